@@ -1,0 +1,46 @@
+# Shared build rules: one static library per folder with code, named after its path,
+# and its GoogleTest program in the folder's tests/.
+
+add_library(zorvik_options INTERFACE)
+target_include_directories(zorvik_options INTERFACE "${PROJECT_SOURCE_DIR}")
+target_compile_options(zorvik_options INTERFACE
+  -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Wold-style-cast -Wcast-align
+  -Woverloaded-virtual -Wconversion -Wsign-conversion -Wformat=2 -Wimplicit-fallthrough)
+if(ZORVIK_WARNINGS_AS_ERRORS)
+  target_compile_options(zorvik_options INTERFACE -Werror)
+endif()
+if(ZORVIK_SANITIZE)
+  target_compile_options(zorvik_options INTERFACE
+    -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+  target_link_options(zorvik_options INTERFACE -fsanitize=address,undefined)
+endif()
+
+if(ZORVIK_FUZZ)
+  # The libraries are instrumented for coverage too, so the fuzzer sees inside them.
+  target_compile_options(zorvik_options INTERFACE
+    -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined
+    -fno-omit-frame-pointer)
+  target_link_options(zorvik_options INTERFACE -fsanitize=address,undefined)
+endif()
+
+# zorvik_library(<name> SOURCES <files...> [DEPS <libraries...>])
+function(zorvik_library name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_library(${name} STATIC ${ARG_SOURCES})
+  target_link_libraries(${name} PUBLIC zorvik_options ${ARG_DEPS})
+endfunction()
+
+# zorvik_tests(<name> SOURCES <files...> [DEPS <libraries...>])
+# Builds <name>_tests and registers every test case with CTest.
+function(zorvik_tests name)
+  if(NOT ZORVIK_TESTS)
+    return()
+  endif()
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(${name}_tests ${ARG_SOURCES})
+  target_link_libraries(${name}_tests PRIVATE ${name} ${ARG_DEPS} GTest::gtest GTest::gtest_main)
+  gtest_discover_tests(${name}_tests
+    DISCOVERY_MODE PRE_TEST
+    WORKING_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}"
+    PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")
+endfunction()

@@ -1,0 +1,107 @@
+#include "engine/core/object/NiItemPool.h"
+
+#include <cstring>
+#include <new>
+
+#include "engine/core/object/NiCriticalSection.h"
+
+namespace {
+
+struct PoolRecord {
+    PoolRecord* m_pkNext; // the free list, or in record 0 of a block the block chain
+    void* m_apvWords[2];
+};
+static_assert(sizeof(PoolRecord) == NiItemPool::RECORD_SIZE);
+static_assert(alignof(PoolRecord) == NiItemPool::RECORD_ALIGN);
+
+struct PoolState {
+    NiCriticalSection m_kLock;
+    PoolRecord* m_pkFreeList = nullptr;
+    PoolRecord* m_pkBlocks = nullptr;
+    std::uint32_t m_uiBlockCount = 0;
+    std::uint32_t m_uiFreeCount = 0;
+};
+
+// Built on first use in static storage and never destroyed: lists and maps in other static
+// objects may return records during static destruction, and the blocks stay reachable.
+PoolState& GetPool() {
+    alignas(PoolState) static unsigned char s_aucStorage[sizeof(PoolState)];
+    static PoolState* const s_pkPool = ::new (s_aucStorage) PoolState();
+    return *s_pkPool;
+}
+
+// Called with the lock held and the free list empty.
+void AddBlock(PoolState& kPool) {
+    // The block chain owns the block; FreeAllBlocks deletes it.
+    PoolRecord* pkBlock = new PoolRecord[NiItemPool::RECORDS_PER_BLOCK]();
+    for (std::uint32_t ui = 1; ui + 1 < NiItemPool::RECORDS_PER_BLOCK; ui++) {
+        pkBlock[ui].m_pkNext = &pkBlock[ui + 1];
+    }
+    pkBlock[NiItemPool::RECORDS_PER_BLOCK - 1].m_pkNext = kPool.m_pkFreeList;
+    kPool.m_pkFreeList = &pkBlock[1];
+    pkBlock[0].m_pkNext = kPool.m_pkBlocks;
+    kPool.m_pkBlocks = pkBlock;
+    kPool.m_uiBlockCount++;
+    kPool.m_uiFreeCount += NiItemPool::RECORDS_PER_BLOCK - 1;
+}
+
+} // namespace
+
+void* NiItemPool::TakeRecord() {
+    PoolState& kPool = GetPool();
+    kPool.m_kLock.Lock();
+    if (!kPool.m_pkFreeList) {
+        AddBlock(kPool);
+    }
+    PoolRecord* pkRecord = kPool.m_pkFreeList;
+    kPool.m_pkFreeList = pkRecord->m_pkNext;
+    kPool.m_uiFreeCount--;
+    std::memset(static_cast<void*>(pkRecord), 0, sizeof(PoolRecord));
+    kPool.m_kLock.Unlock();
+    return pkRecord;
+}
+
+void NiItemPool::ReturnRecord(void* pvRecord) {
+    if (!pvRecord) {
+        return;
+    }
+    PoolState& kPool = GetPool();
+    kPool.m_kLock.Lock();
+    // The record held a node or item until now; it becomes a pool record again.
+    PoolRecord* pkRecord = ::new (pvRecord) PoolRecord;
+    pkRecord->m_apvWords[0] = nullptr;
+    pkRecord->m_pkNext = kPool.m_pkFreeList;
+    kPool.m_pkFreeList = pkRecord;
+    kPool.m_uiFreeCount++;
+    kPool.m_kLock.Unlock();
+}
+
+void NiItemPool::FreeAllBlocks() {
+    PoolState& kPool = GetPool();
+    kPool.m_kLock.Lock();
+    while (kPool.m_pkBlocks) {
+        PoolRecord* pkBlock = kPool.m_pkBlocks;
+        kPool.m_pkBlocks = pkBlock->m_pkNext;
+        delete[] pkBlock;
+    }
+    kPool.m_pkFreeList = nullptr;
+    kPool.m_uiBlockCount = 0;
+    kPool.m_uiFreeCount = 0;
+    kPool.m_kLock.Unlock();
+}
+
+std::uint32_t NiItemPool::GetBlockCount() {
+    PoolState& kPool = GetPool();
+    kPool.m_kLock.Lock();
+    const std::uint32_t uiCount = kPool.m_uiBlockCount;
+    kPool.m_kLock.Unlock();
+    return uiCount;
+}
+
+std::uint32_t NiItemPool::GetFreeCount() {
+    PoolState& kPool = GetPool();
+    kPool.m_kLock.Lock();
+    const std::uint32_t uiCount = kPool.m_uiFreeCount;
+    kPool.m_kLock.Unlock();
+    return uiCount;
+}
