@@ -1,12 +1,17 @@
 #include "engine/core/object/NiBoundedString.h"
+#include "engine/core/object/NiCoreLibrary.h"
+#include "engine/core/object/NiLibraryRegistry.h"
 #include "engine/core/object/NiRefObject.h"
 #include "platform/system/DebugOutput.h"
 
-// The program entry. Until the engine libraries and the application exist it does what the
-// entry does around them: it takes the live-object count before and after its work and
-// reports the difference on the debugger output.
+// The program entry. Until the application exists it does what the entry does around it: it
+// takes the live-object count, starts and shuts down the engine libraries, and reports the
+// difference of the counts on the debugger output.
 int main() {
     const unsigned int uiInitialCount = NiRefObject::GetLiveObjectCount();
+    NiInit();
+
+    NiShutdown();
 
     const unsigned int uiFinalCount = NiRefObject::GetLiveObjectCount();
     char acBuffer[256];

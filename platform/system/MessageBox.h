@@ -9,6 +9,7 @@
 
 constexpr UINT MB_OK = 0;
 constexpr UINT MB_ICONHAND = 16;
+constexpr UINT MB_TOPMOST = 0x00040000;
 
 using MessageBoxHook = std::function<int(HWND, LPCSTR, LPCSTR, UINT)>;
 

@@ -76,9 +76,15 @@ void NiItemPool::ReturnRecord(void* pvRecord) {
     kPool.m_kLock.Unlock();
 }
 
-void NiItemPool::FreeAllBlocks() {
+bool NiItemPool::FreeAllBlocks() {
     PoolState& kPool = GetPool();
     kPool.m_kLock.Lock();
+    // A list or map that outlives the engine still holds records; freeing their blocks under
+    // them would leave it pointing into freed memory, so the blocks stay until all are back.
+    if (kPool.m_uiFreeCount != kPool.m_uiBlockCount * (NiItemPool::RECORDS_PER_BLOCK - 1)) {
+        kPool.m_kLock.Unlock();
+        return false;
+    }
     while (kPool.m_pkBlocks) {
         PoolRecord* pkBlock = kPool.m_pkBlocks;
         kPool.m_pkBlocks = pkBlock->m_pkNext;
@@ -88,6 +94,7 @@ void NiItemPool::FreeAllBlocks() {
     kPool.m_uiBlockCount = 0;
     kPool.m_uiFreeCount = 0;
     kPool.m_kLock.Unlock();
+    return true;
 }
 
 std::uint32_t NiItemPool::GetBlockCount() {

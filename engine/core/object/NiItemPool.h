@@ -20,9 +20,9 @@ public:
     static void ReturnRecord(void* pvRecord);
 
     // FreeAllBlocks
-    //   Frees every block, for the core library's shutdown; returns with no blocks and an empty
-    //   free list. No list or map may still hold a record.
-    static void FreeAllBlocks();
+    //   Frees every block, for the core library's shutdown, and returns true; while any list or
+    //   map still holds a record nothing is freed and the result is false.
+    static bool FreeAllBlocks();
 
     // GetBlockCount
     //   Returns the number of blocks allocated, 0 before the first take.

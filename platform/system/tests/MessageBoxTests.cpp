@@ -20,6 +20,7 @@ private:
 TEST_F(MessageBoxTest, ConstantsKeepThePlatformValues) {
     EXPECT_EQ(MB_OK, 0u);
     EXPECT_EQ(MB_ICONHAND, 16u);
+    EXPECT_EQ(MB_TOPMOST, 0x00040000u);
 }
 
 TEST_F(MessageBoxTest, DefaultWritesTextAndCaptionAndAnswersZero) {

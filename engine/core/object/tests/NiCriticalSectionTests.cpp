@@ -44,9 +44,9 @@ TEST(NiCriticalSection, AnotherThreadWaitsUntilTheLastUnlock) {
     kLock.Lock();
     std::thread kOther([&] {
         kLock.Lock();
-        bEntered = true;
         uiOwnerSeen = kLock.GetOwningThreadId();
         uiDepthSeen = kLock.GetLockCount();
+        bEntered = true; // last: the main thread reads what was seen once this is set
         while (!bRelease) {
             std::this_thread::yield();
         }

@@ -124,7 +124,7 @@ TEST(NiItemPool, ConcurrentTakersKeepTheFreeListConsistent) {
 TEST(NiItemPool, FreeAllBlocksEmptiesThePoolAndItGrowsAgain) {
     // Nothing else in this test program holds a record between tests.
     NiItemPool::ReturnRecord(NiItemPool::TakeRecord());
-    NiItemPool::FreeAllBlocks();
+    EXPECT_TRUE(NiItemPool::FreeAllBlocks());
     EXPECT_EQ(NiItemPool::GetBlockCount(), 0u);
     EXPECT_EQ(NiItemPool::GetFreeCount(), 0u);
 
@@ -135,6 +135,19 @@ TEST(NiItemPool, FreeAllBlocksEmptiesThePoolAndItGrowsAgain) {
     NiItemPool::ReturnRecord(pvRecord);
     NiItemPool::ReturnRecord(nullptr);
     EXPECT_EQ(NiItemPool::GetFreeCount(), 2047u);
+}
+
+TEST(NiItemPool, FreeAllBlocksKeepsBlocksWhileARecordIsOut) {
+    void* pvHeld = NiItemPool::TakeRecord();
+    const std::uint32_t uiBlocks = NiItemPool::GetBlockCount();
+    EXPECT_FALSE(NiItemPool::FreeAllBlocks());
+    EXPECT_EQ(NiItemPool::GetBlockCount(), uiBlocks);
+
+    // The held record is still usable memory and goes back normally.
+    std::memset(pvHeld, 0xAB, NiItemPool::RECORD_SIZE);
+    NiItemPool::ReturnRecord(pvHeld);
+    EXPECT_TRUE(NiItemPool::FreeAllBlocks());
+    EXPECT_EQ(NiItemPool::GetBlockCount(), 0u);
 }
 
 } // namespace

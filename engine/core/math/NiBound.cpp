@@ -1,0 +1,73 @@
+#include "engine/core/math/NiBound.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+
+#include "engine/core/math/NiMath.h"
+#include "engine/core/math/NiTransform.h"
+#include "engine/core/object/NiObjectStream.h"
+
+void NiBound::ComputeFromData(int iCount, const NiPoint3* pkPoints) {
+    if (iCount < 1 || !pkPoints) {
+        m_kCenter = NiPoint3::ZERO;
+        m_fRadius = 0.0f;
+        return;
+    }
+    const std::size_t uiCount = static_cast<std::size_t>(iCount);
+
+    // Two passes and no allocation: the box gives the centre, the farthest point the radius.
+    NiPoint3 kMin = pkPoints[0];
+    NiPoint3 kMax = pkPoints[0];
+    for (std::size_t ui = 1; ui < uiCount; ui++) {
+        const NiPoint3& kPoint = pkPoints[ui];
+        kMin = NiPoint3(std::min(kMin.x, kPoint.x), std::min(kMin.y, kPoint.y),
+                        std::min(kMin.z, kPoint.z));
+        kMax = NiPoint3(std::max(kMax.x, kPoint.x), std::max(kMax.y, kPoint.y),
+                        std::max(kMax.z, kPoint.z));
+    }
+    m_kCenter =
+        NiPoint3((kMin.x + kMax.x) * 0.5f, (kMin.y + kMax.y) * 0.5f, (kMin.z + kMax.z) * 0.5f);
+
+    float fMaxSqrDistance = 0.0f;
+    for (std::size_t ui = 0; ui < uiCount; ui++) {
+        fMaxSqrDistance = std::max(fMaxSqrDistance, (pkPoints[ui] - m_kCenter).SqrLength());
+    }
+    m_fRadius = std::sqrt(fMaxSqrDistance);
+}
+
+void NiBound::Merge(const NiBound& kOther) {
+    const NiPoint3 kDiff = m_kCenter - kOther.m_kCenter;
+    const float fRadiusDiff = kOther.m_fRadius - m_fRadius;
+    const float fSqrDistance = kDiff.SqrLength();
+    const float fSqrRadiusDiff = fRadiusDiff * fRadiusDiff;
+    if (fSqrRadiusDiff >= fSqrDistance) {
+        if (fRadiusDiff >= 0.0f) {
+            // The other sphere holds this one (equal spheres land here too).
+            *this = kOther;
+        }
+        return;
+    }
+
+    const float fDistance = std::sqrt(fSqrDistance);
+    if (fDistance > NI_NORMALIZE_EPSILON) {
+        m_kCenter = kOther.m_kCenter + kDiff * ((fDistance - fRadiusDiff) / (2.0f * fDistance));
+    }
+    m_fRadius = (fDistance + m_fRadius + kOther.m_fRadius) * 0.5f;
+}
+
+void NiBound::Transform(const NiBound& kModel, const NiTransform& kWorld) {
+    m_kCenter =
+        kWorld.m_kTranslate + kWorld.m_fScale * kWorld.m_kRotate.TimesPoint(kModel.m_kCenter);
+    m_fRadius = kModel.m_fRadius * kWorld.m_fScale;
+}
+
+void NiBound::LoadBinary(NiObjectStream& kStream) {
+    m_kCenter.LoadBinary(kStream);
+    kStream.LoadBinary(m_fRadius);
+}
+
+void NiBound::SaveBinary(NiObjectStream& kStream) const {
+    m_kCenter.SaveBinary(kStream);
+    kStream.SaveBinary(m_fRadius);
+}

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "engine/core/math/NiPoint3.h"
+
+class NiObjectStream;
+class NiTransform;
+
+// A bounding sphere: every point within the radius of the centre. Radius 0 is a point, which a
+// node also reads as an empty bound to skip.
+class NiBound {
+public:
+    // NiBound
+    //   The point sphere at (0, 0, 0), radius 0.
+    constexpr NiBound() : m_kCenter(NiPoint3::ZERO), m_fRadius(0.0f) {}
+
+    // NiBound
+    //   The sphere of the given centre and radius.
+    constexpr NiBound(const NiPoint3& kCenter, float fRadius)
+        : m_kCenter(kCenter), m_fRadius(fRadius) {}
+
+    // GetCenter / GetRadius
+    //   The sphere's centre and radius.
+    constexpr const NiPoint3& GetCenter() const { return m_kCenter; }
+    constexpr float GetRadius() const { return m_fRadius; }
+
+    // SetCenter / SetRadius / SetCenterAndRadius
+    //   Replace the centre, the radius, or both.
+    constexpr void SetCenter(const NiPoint3& kCenter) { m_kCenter = kCenter; }
+    constexpr void SetRadius(float fRadius) { m_fRadius = fRadius; }
+    constexpr void SetCenterAndRadius(const NiPoint3& kCenter, float fRadius) {
+        m_kCenter = kCenter;
+        m_fRadius = fRadius;
+    }
+
+    // ComputeFromData
+    //   Becomes the sphere centred on the axis-aligned box of the iCount points and reaching the
+    //   farthest of them (not the smallest enclosing sphere); no points (or a null array) give
+    //   centre (0, 0, 0) and radius 0.
+    void ComputeFromData(int iCount, const NiPoint3* pkPoints);
+
+    // Merge
+    //   Grows this sphere to hold kOther as well: it becomes kOther when kOther holds it, stays
+    //   when it holds kOther, else spans the far sides of both along the line of centres.
+    void Merge(const NiBound& kOther);
+
+    // Transform
+    //   Becomes kModel carried by kWorld: centre through the transform, radius times its scale.
+    void Transform(const NiBound& kModel, const NiTransform& kWorld);
+
+    // operator== / operator!=
+    //   Exact comparison of radius and centre.
+    constexpr bool operator==(const NiBound& kBound) const {
+        return m_fRadius == kBound.m_fRadius && m_kCenter == kBound.m_kCenter;
+    }
+    constexpr bool operator!=(const NiBound& kBound) const { return !(*this == kBound); }
+
+    // LoadBinary
+    //   Reads the centre (three floats) and the radius; zeros when the stream runs short.
+    void LoadBinary(NiObjectStream& kStream);
+
+    // SaveBinary
+    //   Writes the centre (three floats) and the radius.
+    void SaveBinary(NiObjectStream& kStream) const;
+
+    NiPoint3 m_kCenter;
+    float m_fRadius;
+};

@@ -1,0 +1,100 @@
+#include "engine/core/math/NiPoint3.h"
+
+#include <bit>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+
+#include "engine/core/math/NiMath.h"
+#include "engine/core/math/NiMathStrings.h"
+#include "engine/core/math/NiMatrix3.h"
+#include "engine/core/object/NiObjectStream.h"
+
+namespace {
+
+// The factor that brings a point of squared length fSqrLength to unit length, approximated from
+// the square-root table: the exponent is halved and the root of the leading 7 mantissa bits is
+// looked up (the odd-exponent half of the table carries the extra factor sqrt(2)).
+float FastUnitizeFactor(float fSqrLength) {
+    if (fSqrLength == 0.0f) {
+        return 0.0f;
+    }
+    const std::uint32_t uiBits = std::bit_cast<std::uint32_t>(fSqrLength);
+    const std::int32_t iExponentField = static_cast<std::int32_t>((uiBits >> 23) & 0xFF);
+    if (iExponentField == 0) {
+        // A subnormal has no implicit leading bit, so the table would give a wrong length.
+        return 1.0f / std::sqrt(fSqrLength);
+    }
+    const std::int32_t iExponent = iExponentField - 127;
+    const std::uint32_t uiMantissa = uiBits & 0x7FFFFF;
+    std::uint32_t uiIndex = uiMantissa >> 16;
+    if ((iExponent & 1) != 0) {
+        uiIndex |= 0x80;
+    }
+    const std::uint32_t uiLengthExponent = static_cast<std::uint32_t>((iExponent >> 1) + 127);
+    const float fLength = std::bit_cast<float>(uiLengthExponent << 23 | NiFastSqrtTable[uiIndex]);
+    return 1.0f / fLength;
+}
+
+} // namespace
+
+float NiPoint3::Length() const {
+    return std::sqrt(x * x + y * y + z * z);
+}
+
+float NiPoint3::Normalize() {
+    const float fLength = Length();
+    if (fLength > NI_NORMALIZE_EPSILON) {
+        const float fRecip = 1.0f / fLength;
+        x *= fRecip;
+        y *= fRecip;
+        z *= fRecip;
+        return fLength;
+    }
+    x = 0.0f;
+    y = 0.0f;
+    z = 0.0f;
+    return 0.0f;
+}
+
+NiPoint3 NiPoint3::NormalizedCross(const NiPoint3& kA, const NiPoint3& kB) {
+    NiPoint3 kCross = Cross(kA, kB);
+    kCross.Normalize();
+    return kCross;
+}
+
+NiPoint3 NiPoint3::TimesMatrix(const NiPoint3& kPoint, const NiMatrix3& kMatrix) {
+    return NiPoint3(kPoint.Dot(kMatrix.GetCol(0)), kPoint.Dot(kMatrix.GetCol(1)),
+                    kPoint.Dot(kMatrix.GetCol(2)));
+}
+
+void NiPoint3::UnitizeFast(NiPoint3& kPoint) {
+    kPoint *= FastUnitizeFactor(kPoint.SqrLength());
+}
+
+void NiPoint3::UnitizeVectorsFast(NiPoint3* pkFirst, unsigned int uiCount, unsigned int uiStride) {
+    // Normals, binormals and tangents sit inside interleaved vertex records, hence the stride.
+    std::byte* pkBytes = reinterpret_cast<std::byte*>(pkFirst);
+    for (unsigned int ui = 0; ui < uiCount; ui++) {
+        UnitizeFast(
+            *reinterpret_cast<NiPoint3*>(pkBytes + static_cast<std::size_t>(ui) * uiStride));
+    }
+}
+
+char* NiPoint3::DebugString(const char* pcLabel) const {
+    return NiMakeSizedString(NiLabelLength(pcLabel) + 64, "%s = (%g,%g,%g)", NiLabelText(pcLabel),
+                             static_cast<double>(x), static_cast<double>(y),
+                             static_cast<double>(z));
+}
+
+void NiPoint3::LoadBinary(NiObjectStream& kStream) {
+    kStream.LoadBinary(x);
+    kStream.LoadBinary(y);
+    kStream.LoadBinary(z);
+}
+
+void NiPoint3::SaveBinary(NiObjectStream& kStream) const {
+    kStream.SaveBinary(x);
+    kStream.SaveBinary(y);
+    kStream.SaveBinary(z);
+}

@@ -1,0 +1,78 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "engine/core/object/NiBinaryStream.h"
+
+// A byte stream in memory: either over a caller's buffer, which it reads and never writes or
+// frees, or over a buffer of its own that grows as it is written and can be read back.
+class NiMemStream : public NiBinaryStream {
+public:
+    // The capacity a stream for writing starts with.
+    static constexpr std::uint32_t INITIAL_CAPACITY = 1024;
+
+    // NiMemStream
+    //   An empty stream for writing with INITIAL_CAPACITY bytes of room.
+    NiMemStream();
+
+    // NiMemStream
+    //   A stream that reads the caller's uiSize bytes in place (capacity 0: it writes nothing);
+    //   a null buffer reads nothing.
+    NiMemStream(const void* pvBuffer, std::uint32_t uiSize);
+
+    ~NiMemStream() override;
+
+    // IsGood
+    //   Always true.
+    bool IsGood() override;
+
+    // SetEndianSwap
+    //   Reads and writes through the swapping (true) or raw (false) functions.
+    void SetEndianSwap(bool bDoSwap) override;
+
+    // GetBuffer
+    //   Hands the written bytes (GetSize of them) to the caller; the stream then reads and
+    //   writes nothing. Null for a stream over a caller's buffer and once handed out.
+    std::unique_ptr<char[]> GetBuffer();
+
+    // GetSize
+    //   The bytes written or given.
+    std::uint32_t GetSize() const { return m_uiSize; }
+
+    // GetCapacity
+    //   The room of the stream's own buffer; 0 over a caller's buffer or once handed out.
+    std::uint32_t GetCapacity() const { return m_uiCapacity; }
+
+    // GetPosition
+    //   The read position.
+    std::uint32_t GetPosition() const { return m_uiPos; }
+
+    // GetRemainingBytes
+    //   The bytes between the read position and the size; 0 once the buffer is handed out.
+    std::uint64_t GetRemainingBytes() override;
+
+private:
+    std::uint32_t ReadBytes(void* pvBuffer, std::uint32_t uiBytes);
+    std::uint32_t WriteBytes(const void* pvBuffer, std::uint32_t uiBytes);
+
+    static std::uint32_t MemRead(NiBinaryStream* pkStream, void* pvBuffer, std::uint32_t uiBytes,
+                                 const std::uint32_t* puiComponentSizes,
+                                 std::uint32_t uiNumComponents);
+    static std::uint32_t MemReadSwap(NiBinaryStream* pkStream, void* pvBuffer,
+                                     std::uint32_t uiBytes, const std::uint32_t* puiComponentSizes,
+                                     std::uint32_t uiNumComponents);
+    static std::uint32_t MemWrite(NiBinaryStream* pkStream, const void* pvBuffer,
+                                  std::uint32_t uiBytes, const std::uint32_t* puiComponentSizes,
+                                  std::uint32_t uiNumComponents);
+    static std::uint32_t MemWriteSwap(NiBinaryStream* pkStream, const void* pvBuffer,
+                                      std::uint32_t uiBytes, const std::uint32_t* puiComponentSizes,
+                                      std::uint32_t uiNumComponents);
+
+    const char* m_pcBuffer;                // what is read: the caller's bytes or m_spOwnBuffer
+    std::unique_ptr<char[]> m_spOwnBuffer; // a writing stream's bytes until handed out
+    std::uint32_t m_uiPos;                 // read position
+    std::uint32_t m_uiSize;
+    std::uint32_t m_uiCapacity;
+    bool m_bReturned; // the buffer was handed out
+};

@@ -1,0 +1,727 @@
+#include "engine/core/object/NiObjectStream.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+#include "engine/core/object/NiBlockGroup.h"
+#include "engine/core/object/NiBoundedString.h"
+#include "engine/core/object/NiCriticalSection.h"
+#include "engine/core/object/NiFile.h"
+#include "engine/core/object/NiLoaderRegistry.h"
+#include "engine/core/object/NiMemStream.h"
+#include "engine/core/object/NiObject.h"
+#include "engine/core/object/NiTextHashMap.h"
+
+namespace {
+
+constexpr std::uint32_t OLDEST_VERSION = NiStreamVersion(4, 2, 1, 0);
+constexpr std::uint32_t FILE_BUFFER_SIZE = 32768;
+constexpr std::uint32_t MAX_HEADER_LINE = 128;
+constexpr std::uint32_t MAX_CLASS_NAME = 255;
+constexpr const char* HEADER_LINE = "Voduroru File Format, Version 20.0.0.4\n";
+
+// The error code for a file whose contents are damaged: counts the rest of the file cannot
+// hold, indices and links out of range, a read past the end.
+constexpr std::uint32_t ERROR_DAMAGED = 7;
+
+// Both user-version bounds are 0: only user version 0 loads, and the writer writes 0.
+constexpr std::uint32_t USER_VERSION_LOWER = 0;
+constexpr std::uint32_t USER_VERSION_UPPER = 0;
+
+// Files that need swapping are read with swapping on; nothing in the client refuses them.
+constexpr bool REFUSE_SWAPPING = false;
+
+// The lock that guards the release of a stream's object tables. Made on first use in static
+// storage that is never destroyed, so streams that die during exit can still take it.
+NiCriticalSection& GetStreamLock() {
+    alignas(NiCriticalSection) static unsigned char s_aucStorage[sizeof(NiCriticalSection)];
+    static NiCriticalSection* const s_pkLock = ::new (s_aucStorage) NiCriticalSection();
+    return *s_pkLock;
+}
+
+// Appends a value to a link queue, doubling its capacity from 1 when it is full.
+void QueueValue(NiSimpleArray<std::uint32_t>& kQueue, std::uint32_t uiValue) {
+    kQueue.Add(uiValue);
+}
+
+} // namespace
+
+NiObjectStream::NiObjectStream()
+    : m_kGroups(0, 1), m_uiVersion(0), m_uiUserVersion(0), m_acFilePath{}, m_ucSaveEndian(1),
+      m_ucFileEndian(1), m_kObjects(0, 1024), m_kTopObjects(0, 1), m_uiObjectCount(0),
+      m_pkSaveGroups(nullptr), m_pkIStream(nullptr), m_pkOStream(nullptr), m_uiLinkIDIndex(0),
+      m_uiLinkIDCountIndex(0), m_kRegisterMap(37), m_uiObjectIndex(0), m_uiLinkIndex(0),
+      m_uiAfterLinkIndex(0), m_usSavedControllerFlags(0), m_usSavedPropertyFlags(0),
+      m_bReadFailed(false), m_uiErrorCode(0), m_acErrorText{} {}
+
+NiObjectStream::~NiObjectStream() {
+    GetStreamLock().Lock();
+    m_kTopObjects.RemoveAll();
+    m_kObjects.RemoveAll();
+    GetStreamLock().Unlock();
+    ReleaseGroups();
+}
+
+bool NiObjectStream::Load(NiBinaryStream* pkIStream) {
+    if (!pkIStream || !pkIStream->IsGood()) {
+        return false;
+    }
+    m_pkIStream = pkIStream;
+    const bool bLoaded = LoadObjects();
+    m_pkIStream = nullptr;
+    return bLoaded;
+}
+
+bool NiObjectStream::Load(const char* pcBuffer, std::uint32_t uiBufferSize) {
+    NiMemStream kStream(pcBuffer, uiBufferSize);
+    return Load(&kStream);
+}
+
+bool NiObjectStream::Load(const char* pcFileName) {
+    BoundedStrcpy(m_acFilePath, sizeof(m_acFilePath), pcFileName ? pcFileName : "");
+    m_kSearchPath.SetReferencePath(m_acFilePath);
+    std::unique_ptr<NiFile> spFile =
+        NiFile::Open(m_acFilePath, NiFile::READ_ONLY, FILE_BUFFER_SIZE);
+    if (!spFile || !spFile->IsGood()) {
+        SetError(1, "Cannot open file.");
+        return false;
+    }
+    return Load(spFile.get());
+}
+
+bool NiObjectStream::Save(NiBinaryStream* pkOStream) {
+    if (!pkOStream || !pkOStream->IsGood()) {
+        return false;
+    }
+    m_pkOStream = pkOStream;
+    const bool bSaved = SaveObjects() && pkOStream->IsGood();
+    m_pkOStream = nullptr;
+    return bSaved;
+}
+
+bool NiObjectStream::Save(std::unique_ptr<char[]>& spBuffer, std::uint32_t& uiBufferSize) {
+    NiMemStream kStream;
+    if (!Save(&kStream)) {
+        spBuffer.reset();
+        uiBufferSize = 0;
+        return false;
+    }
+    uiBufferSize = kStream.GetSize();
+    spBuffer = kStream.GetBuffer();
+    return true;
+}
+
+bool NiObjectStream::Save(const char* pcFileName) {
+    BoundedStrcpy(m_acFilePath, sizeof(m_acFilePath), pcFileName ? pcFileName : "");
+    m_kSearchPath.SetReferencePath(m_acFilePath);
+    std::unique_ptr<NiFile> spFile =
+        NiFile::Open(m_acFilePath, NiFile::WRITE_ONLY, FILE_BUFFER_SIZE);
+    if (!spFile || !spFile->IsGood()) {
+        return false;
+    }
+    return Save(spFile.get());
+}
+
+bool NiObjectStream::RegisterSaveObject(NiObject* pkObject) {
+    if (!pkObject) {
+        return false;
+    }
+    std::uint32_t uiLinkID = 0;
+    if (m_kRegisterMap.GetAt(pkObject, uiLinkID)) {
+        return false;
+    }
+    uiLinkID = m_kObjects.GetSize();
+    m_kObjects.Add(pkObject);
+    m_kRegisterMap.SetAt(pkObject, uiLinkID);
+    return true;
+}
+
+void NiObjectStream::ReplaceObject(NiObject* pkObject) {
+    m_kObjects.SetAt(m_uiObjectIndex, pkObject);
+}
+
+std::uint32_t NiObjectStream::GetLinkIDFromObject(const NiObject* pkObject) const {
+    std::uint32_t uiLinkID = NULL_LINK_ID;
+    if (!pkObject || !m_kRegisterMap.GetAt(pkObject, uiLinkID)) {
+        return NULL_LINK_ID;
+    }
+    return uiLinkID;
+}
+
+void NiObjectStream::SaveLinkID(const NiObject* pkObject) {
+    SaveBinary(GetLinkIDFromObject(pkObject));
+}
+
+bool NiObjectStream::LoadHeader() {
+    char acLine[MAX_HEADER_LINE];
+    m_pkIStream->ReadLine(acLine, sizeof(acLine));
+    if (!std::strstr(acLine, "File Format")) {
+        SetError(2, "Not a NIF file");
+        return false;
+    }
+
+    m_pkIStream->SetEndianSwap(false);
+    LoadBinary(m_uiVersion);
+    if (m_bReadFailed) {
+        SetError(2, "Not a NIF file");
+        return false;
+    }
+    if (m_uiVersion < OLDEST_VERSION) {
+        SetError(3, "NIF version is too old.");
+        return false;
+    }
+    if (m_uiVersion > WRITE_VERSION) {
+        SetError(4, "Unknown NIF version.");
+        return false;
+    }
+
+    m_ucFileEndian = 1;
+    if (m_uiVersion >= NiStreamVersion(20, 0, 0, 3)) {
+        LoadBinary(m_ucFileEndian);
+    }
+    if (m_ucFileEndian != 1) {
+        if (REFUSE_SWAPPING) {
+            SetError(6, "Endian mismatch.");
+            return false;
+        }
+        // A warning only: the code stays 0 and the load goes on with swapping.
+        BoundedSprintf(m_acErrorText, sizeof(m_acErrorText),
+                       "Warning: %s has to be endian swapped.\n",
+                       m_acFilePath[0] ? m_acFilePath : "Stream");
+    }
+
+    m_uiUserVersion = 0;
+    if (m_uiVersion >= NiStreamVersion(10, 0, 1, 8)) {
+        LoadBinary(m_uiUserVersion);
+        if (m_uiUserVersion < USER_VERSION_LOWER) {
+            SetError(3, "NIF user defined version is too old.");
+            return false;
+        }
+        if (m_uiUserVersion > USER_VERSION_UPPER) {
+            SetError(4, "Unknown NIF user defined version.");
+            return false;
+        }
+    }
+
+    std::uint32_t uiObjectCount = 0;
+    LoadBinary(uiObjectCount);
+    // Every object takes at least its type index (or, in old files, its class name's length).
+    const std::uint32_t uiLeast = m_uiVersion >= NiStreamVersion(5, 0, 0, 1) ? 2 : 4;
+    if (m_bReadFailed || !CanRead(uiObjectCount, uiLeast)) {
+        SetError(ERROR_DAMAGED, "NIF file is damaged: bad object count.");
+        return false;
+    }
+    m_kObjects.RemoveAll();
+    m_kObjects.SetSize(uiObjectCount);
+    m_uiObjectCount = uiObjectCount;
+
+    if (m_ucFileEndian != 1) {
+        m_pkIStream->SetEndianSwap(true);
+    }
+    return true;
+}
+
+void NiObjectStream::SaveHeader() {
+    m_pkOStream->SetEndianSwap(false);
+    m_pkOStream->WriteText(HEADER_LINE);
+    SaveBinary(WRITE_VERSION);
+    SaveBinary(m_ucSaveEndian);
+    SaveBinary(USER_VERSION_UPPER);
+    SaveBinary(m_kObjects.GetSize());
+    if (m_ucSaveEndian != 1) {
+        m_pkOStream->SetEndianSwap(true);
+    }
+}
+
+bool NiObjectStream::LoadObjects() {
+    m_bReadFailed = false;
+    if (!LoadHeader()) {
+        DropLoadTables();
+        return false;
+    }
+
+    m_uiObjectIndex = 0;
+    m_uiLinkIndex = 0;
+    m_uiAfterLinkIndex = 0;
+    m_uiLinkIDIndex = 0;
+    m_uiLinkIDCountIndex = 0;
+    RemoveAllObjects();
+
+    const std::uint32_t uiObjectCount = m_uiObjectCount;
+    const bool bTypeTable = m_uiVersion >= NiStreamVersion(5, 0, 0, 1);
+    if (bTypeTable && !LoadTypeTable(uiObjectCount)) {
+        DropLoadTables();
+        return false;
+    }
+    if (m_uiVersion >= NiStreamVersion(5, 0, 0, 6) && !LoadGroupTable()) {
+        DropLoadTables();
+        return false;
+    }
+
+    for (m_uiObjectIndex = 0; m_uiObjectIndex < uiObjectCount; m_uiObjectIndex++) {
+        if (bTypeTable) {
+            m_kObjects.GetAt(m_uiObjectIndex)->LoadBinary(*this);
+        } else if (!LoadObjectByName()) {
+            DropLoadTables();
+            return false;
+        }
+        if (m_bReadFailed) {
+            SetError(ERROR_DAMAGED, "NIF file is damaged: an object runs past the end.");
+            DropLoadTables();
+            return false;
+        }
+    }
+
+    if (!LoadTopObjects()) {
+        DropLoadTables();
+        return false;
+    }
+
+    for (m_uiLinkIndex = 0; m_uiLinkIndex < uiObjectCount; m_uiLinkIndex++) {
+        NiObject* pkObject = m_kObjects.GetAt(m_uiLinkIndex);
+        if (pkObject) {
+            pkObject->ResolveLinks(*this);
+        }
+    }
+    for (m_uiAfterLinkIndex = 0; m_uiAfterLinkIndex < uiObjectCount; m_uiAfterLinkIndex++) {
+        NiObject* pkObject = m_kObjects.GetAt(m_uiAfterLinkIndex);
+        if (pkObject) {
+            pkObject->AfterLink(*this);
+        }
+    }
+    if (m_bReadFailed) {
+        SetError(ERROR_DAMAGED, "NIF file is damaged: a link names no object.");
+        RemoveAllObjects();
+        DropLoadTables();
+        return false;
+    }
+
+    for (std::uint32_t ui = 0; ui < m_kTopObjects.GetSize(); ui++) {
+        NiObject* pkObject = m_kTopObjects.GetAt(ui);
+        if (!pkObject) {
+            continue;
+        }
+        for (std::uint32_t uj = 0; uj < NiLoaderRegistry::GetPostProcessCallbackSize(); uj++) {
+            NiLoaderRegistry::PostProcessCallback pfnCallback =
+                NiLoaderRegistry::GetPostProcessCallbackAt(uj);
+            if (pfnCallback) {
+                pfnCallback(*this, pkObject);
+            }
+        }
+    }
+
+    DropLoadTables();
+    return true;
+}
+
+bool NiObjectStream::LoadTypeTable(std::uint32_t uiObjectCount) {
+    std::uint16_t usTypeCount = 0;
+    LoadBinary(usTypeCount);
+    if (m_bReadFailed || !CanRead(usTypeCount, 4)) {
+        SetError(ERROR_DAMAGED, "NIF file is damaged: bad type table.");
+        return false;
+    }
+
+    NiSimpleArray<NiLoaderRegistry::CreateFunction> kLoaders(usTypeCount);
+    for (std::uint16_t us = 0; us < usTypeCount; us++) {
+        std::uint32_t uiLength = 0;
+        LoadBinary(uiLength);
+        if (m_bReadFailed || uiLength > MAX_CLASS_NAME || !CanRead(uiLength, 1)) {
+            SetError(ERROR_DAMAGED, "NIF file is damaged: bad class name.");
+            return false;
+        }
+        char acClassName[MAX_CLASS_NAME + 1];
+        m_pkIStream->Read(acClassName, uiLength);
+        acClassName[uiLength] = '\0';
+
+        NiLoaderRegistry::CreateFunction pfnCreate = NiLoaderRegistry::GetLoader(acClassName);
+        if (!pfnCreate) {
+            char acText[MAX_PATH_LENGTH];
+            BoundedSprintf(acText, sizeof(acText), "%s: cannot find create function.", acClassName);
+            SetError(5, acText);
+            return false;
+        }
+        kLoaders.Add(pfnCreate);
+    }
+
+    for (std::uint32_t ui = 0; ui < uiObjectCount; ui++) {
+        std::uint16_t usType = 0;
+        LoadBinary(usType);
+        if (m_bReadFailed || usType >= usTypeCount) {
+            SetError(ERROR_DAMAGED, "NIF file is damaged: bad type index.");
+            return false;
+        }
+        NiObject* pkObject = kLoaders.GetAt(usType)();
+        if (!pkObject) {
+            SetError(ERROR_DAMAGED, "NIF file is damaged: an object cannot be made.");
+            return false;
+        }
+        m_kObjects.SetAt(ui, pkObject);
+    }
+    return true;
+}
+
+bool NiObjectStream::LoadGroupTable() {
+    std::uint32_t uiGroupCount = 0;
+    LoadBinary(uiGroupCount);
+    if (m_bReadFailed || !CanRead(uiGroupCount, 4)) {
+        SetError(ERROR_DAMAGED, "NIF file is damaged: bad group table.");
+        return false;
+    }
+    NiSimpleArray<std::uint32_t> kSizes(uiGroupCount);
+    std::uint64_t uiTotal = 0;
+    for (std::uint32_t ui = 0; ui < uiGroupCount; ui++) {
+        std::uint32_t uiSize = 0;
+        LoadBinary(uiSize);
+        kSizes.Add(uiSize);
+        uiTotal += uiSize;
+    }
+    // The groups hold arrays read from the rest of the file, so together they cannot be larger.
+    const std::uint64_t uiRemaining = m_pkIStream->GetRemainingBytes();
+    if (m_bReadFailed || uiTotal > uiRemaining) {
+        SetError(ERROR_DAMAGED, "NIF file is damaged: bad group table.");
+        return false;
+    }
+
+    ReleaseGroups();
+    m_kGroups.SetSize(uiGroupCount + 1);
+    m_kGroups.SetAt(0, nullptr);
+    for (std::uint32_t ui = 0; ui < uiGroupCount; ui++) {
+        m_kGroups.SetAt(ui + 1, NiBlockGroup::Create(kSizes.GetAt(ui)));
+    }
+    return true;
+}
+
+bool NiObjectStream::SaveObjects() {
+    RegisterTopObjects();
+    SaveHeader();
+
+    // Classes are numbered in the order their first object stands in the object table.
+    NiTextHashMap<std::uint32_t> kTypeIndices(37, false);
+    NiSimpleArray<const char*> kTypeNames;
+    NiSimpleArray<std::uint16_t> kObjectTypes;
+    for (std::uint32_t ui = 0; ui < m_kObjects.GetSize(); ui++) {
+        const char* pcName = m_kObjects.GetAt(ui)->GetTypeRecord()->GetName();
+        std::uint32_t uiType = 0;
+        if (!kTypeIndices.GetAt(pcName, uiType)) {
+            uiType = kTypeNames.GetSize();
+            kTypeIndices.SetAt(pcName, uiType);
+            kTypeNames.Add(pcName);
+        }
+        kObjectTypes.Add(static_cast<std::uint16_t>(uiType));
+    }
+    SaveBinary(static_cast<std::uint16_t>(kTypeNames.GetSize()));
+    for (std::uint32_t ui = 0; ui < kTypeNames.GetSize(); ui++) {
+        SaveCString(kTypeNames.GetAt(ui));
+    }
+    for (std::uint32_t ui = 0; ui < kObjectTypes.GetSize(); ui++) {
+        SaveBinary(kObjectTypes.GetAt(ui));
+    }
+
+    // Groups in the order their first object stands; each group's size is what its objects need.
+    NiPtrArray<NiBlockGroup*> kSaveGroups(0, 1);
+    kSaveGroups.Add(nullptr);
+    for (std::uint32_t ui = 0; ui < m_kObjects.GetSize(); ui++) {
+        NiBlockGroup* pkGroup = m_kObjects.GetAt(ui)->GetBlockGroup();
+        if (!pkGroup) {
+            continue;
+        }
+        bool bSeen = false;
+        for (std::uint32_t uj = 1; uj < kSaveGroups.GetSize() && !bSeen; uj++) {
+            bSeen = kSaveGroups.GetAt(uj) == pkGroup;
+        }
+        if (!bSeen) {
+            pkGroup->SetSize(0);
+            kSaveGroups.Add(pkGroup);
+        }
+    }
+    for (std::uint32_t ui = 0; ui < m_kObjects.GetSize(); ui++) {
+        NiObject* pkObject = m_kObjects.GetAt(ui);
+        NiBlockGroup* pkGroup = pkObject->GetBlockGroup();
+        if (pkGroup) {
+            pkGroup->SetSize(pkGroup->GetSaveSize() + pkObject->GetDataSize());
+        }
+    }
+    SaveBinary(kSaveGroups.GetSize() - 1);
+    for (std::uint32_t ui = 1; ui < kSaveGroups.GetSize(); ui++) {
+        SaveBinary(kSaveGroups.GetAt(ui)->GetSaveSize());
+    }
+    m_pkSaveGroups = &kSaveGroups;
+
+    for (std::uint32_t ui = 0; ui < m_kObjects.GetSize(); ui++) {
+        m_kObjects.GetAt(ui)->SaveBinary(*this);
+    }
+    SaveTopObjects();
+    m_pkSaveGroups = nullptr;
+
+    GetStreamLock().Lock();
+    m_kObjects.RemoveAll();
+    GetStreamLock().Unlock();
+    m_kRegisterMap.RemoveAll();
+    return true;
+}
+
+void NiObjectStream::RegisterTopObjects() {
+    for (std::uint32_t ui = 0; ui < m_kTopObjects.GetSize(); ui++) {
+        NiObject* pkObject = m_kTopObjects.GetAt(ui);
+        if (pkObject) {
+            pkObject->RegisterForSave(*this);
+        }
+    }
+}
+
+bool NiObjectStream::LoadTopObjects() {
+    std::uint32_t uiCount = 0;
+    LoadBinary(uiCount);
+    if (m_bReadFailed || !CanRead(uiCount, 4)) {
+        SetError(ERROR_DAMAGED, "NIF file is damaged: bad top-level list.");
+        return false;
+    }
+    m_kTopObjects.RemoveAll();
+    m_kTopObjects.SetSize(uiCount);
+    for (std::uint32_t ui = 0; ui < uiCount; ui++) {
+        m_kTopObjects.SetAt(ui, ReadLinkedObject());
+    }
+    if (m_bReadFailed) {
+        SetError(ERROR_DAMAGED, "NIF file is damaged: bad top-level list.");
+        m_kTopObjects.RemoveAll();
+        return false;
+    }
+    return true;
+}
+
+void NiObjectStream::SaveTopObjects() {
+    SaveBinary(m_kTopObjects.GetSize());
+    for (std::uint32_t ui = 0; ui < m_kTopObjects.GetSize(); ui++) {
+        SaveLinkID(m_kTopObjects.GetAt(ui));
+    }
+}
+
+bool NiObjectStream::LoadObjectByName() {
+    char acClassName[MAX_CLASS_NAME + 1];
+    LoadFixedString(acClassName);
+    if (m_bReadFailed) {
+        SetError(ERROR_DAMAGED, "NIF file is damaged: bad class name.");
+        return false;
+    }
+    NiObject* pkObject = NiLoaderRegistry::CreateObjectByName(acClassName);
+    if (!pkObject) {
+        char acText[MAX_PATH_LENGTH];
+        BoundedSprintf(acText, sizeof(acText), "%s: cannot find create function.", acClassName);
+        SetError(5, acText);
+        return false;
+    }
+    m_kObjects.SetAt(m_uiObjectIndex, pkObject);
+    pkObject->LoadBinary(*this);
+    return true;
+}
+
+void NiObjectStream::ReadLinkID() {
+    std::uint32_t uiLinkID = NULL_LINK_ID;
+    LoadBinary(uiLinkID);
+    if (m_bReadFailed) {
+        uiLinkID = NULL_LINK_ID;
+    }
+    QueueValue(m_kLinkIDs, uiLinkID);
+}
+
+void NiObjectStream::ReadMultipleLinkIDs() {
+    std::uint32_t uiCount = 0;
+    LoadBinary(uiCount);
+    if (m_bReadFailed || !CanRead(uiCount, 4)) {
+        QueueValue(m_kLinkIDCounts, 0);
+        return;
+    }
+    QueueValue(m_kLinkIDCounts, uiCount);
+    for (std::uint32_t ui = 0; ui < uiCount; ui++) {
+        ReadLinkID();
+    }
+}
+
+NiObject* NiObjectStream::ReadLinkedObject() {
+    std::uint32_t uiLinkID = NULL_LINK_ID;
+    LoadBinary(uiLinkID);
+    return ObjectFromLinkID(uiLinkID);
+}
+
+NiObject* NiObjectStream::GetObjectFromLinkID() {
+    if (m_uiLinkIDIndex >= m_kLinkIDs.GetSize()) {
+        return nullptr;
+    }
+    return ObjectFromLinkID(m_kLinkIDs.GetAt(m_uiLinkIDIndex++));
+}
+
+void NiObjectStream::SetNumberOfLinkIDs(std::uint32_t uiNum) {
+    QueueValue(m_kLinkIDCounts, uiNum);
+}
+
+std::uint32_t NiObjectStream::GetNumberOfLinkIDs() {
+    if (m_uiLinkIDCountIndex >= m_kLinkIDCounts.GetSize()) {
+        return 0;
+    }
+    return m_kLinkIDCounts.GetAt(m_uiLinkIDCountIndex++);
+}
+
+void NiObjectStream::LoadCString(char*& pcString) {
+    pcString = nullptr;
+    std::int32_t iLength = 0;
+    LoadBinary(iLength);
+    if (iLength < 1) {
+        return;
+    }
+    const std::uint32_t uiLength = static_cast<std::uint32_t>(iLength);
+    if (!CanRead(uiLength, 1)) {
+        return;
+    }
+    pcString = new (std::nothrow) char[uiLength + 1];
+    if (!pcString) {
+        m_bReadFailed = true;
+        return;
+    }
+    if (m_pkIStream->Read(pcString, uiLength) != uiLength) {
+        m_bReadFailed = true;
+    }
+    pcString[uiLength] = '\0';
+}
+
+void NiObjectStream::SaveCString(const char* pcString) {
+    const std::uint32_t uiLength = pcString ? static_cast<std::uint32_t>(std::strlen(pcString)) : 0;
+    SaveBinary(uiLength);
+    if (uiLength && m_pkOStream) {
+        m_pkOStream->Write(pcString, uiLength);
+    }
+}
+
+void NiObjectStream::LoadFixedString(char acBuffer[256]) {
+    acBuffer[0] = '\0';
+    std::uint32_t uiLength = 0;
+    LoadBinary(uiLength);
+    if (m_bReadFailed || uiLength > MAX_CLASS_NAME || !CanRead(uiLength, 1)) {
+        m_bReadFailed = true;
+        return;
+    }
+    if (m_pkIStream->Read(acBuffer, uiLength) != uiLength) {
+        m_bReadFailed = true;
+        uiLength = 0;
+    }
+    acBuffer[uiLength] = '\0';
+}
+
+void NiObjectStream::LoadBool(bool& bValue) {
+    std::uint8_t ucValue = 0;
+    LoadBinary(ucValue);
+    bValue = ucValue != 0;
+}
+
+void NiObjectStream::SaveBool(bool bValue) {
+    SaveBinary(static_cast<std::uint8_t>(bValue ? 1 : 0));
+}
+
+bool NiObjectStream::CanRead(std::uint32_t uiCount, std::uint32_t uiElementSize) {
+    if (!m_pkIStream) {
+        m_bReadFailed = true;
+        return false;
+    }
+    const std::uint64_t uiBytes = static_cast<std::uint64_t>(uiCount) * uiElementSize;
+    if (uiBytes > m_pkIStream->GetRemainingBytes()) {
+        m_bReadFailed = true;
+        return false;
+    }
+    return true;
+}
+
+NiBlockGroup* NiObjectStream::GetGroupFromID(std::uint32_t uiID) const {
+    if (m_pkSaveGroups) {
+        return m_pkSaveGroups->GetAt(uiID);
+    }
+    return m_kGroups.GetAt(uiID);
+}
+
+std::uint32_t NiObjectStream::GetGroupID(const NiBlockGroup* pkGroup) const {
+    if (!pkGroup) {
+        return 0;
+    }
+    const NiPtrArray<NiBlockGroup*>& kGroups = m_pkSaveGroups ? *m_pkSaveGroups : m_kGroups;
+    for (std::uint32_t ui = 1; ui < kGroups.GetSize(); ui++) {
+        if (kGroups.GetAt(ui) == pkGroup) {
+            return ui;
+        }
+    }
+    return 0;
+}
+
+void NiObjectStream::InsertObject(NiObject* pkObject) {
+    m_kTopObjects.Add(pkObject);
+}
+
+std::uint32_t NiObjectStream::GetObjectCount() const {
+    return m_kTopObjects.GetSize();
+}
+
+NiObject* NiObjectStream::GetObjectAt(std::uint32_t uiIndex) const {
+    return m_kTopObjects.GetAt(uiIndex);
+}
+
+void NiObjectStream::RemoveAllObjects() {
+    GetStreamLock().Lock();
+    m_kTopObjects.RemoveAll();
+    GetStreamLock().Unlock();
+}
+
+std::uint32_t NiObjectStream::GetVersionFromString(const char* pcVersion) {
+    if (!pcVersion) {
+        return 0;
+    }
+    char acText[16];
+    BoundedStrcpy(acText, sizeof(acText), pcVersion);
+    std::uint32_t uiVersion = 0;
+    std::uint32_t uiShift = 24;
+    char* pcPart = acText;
+    for (int i = 0; i < 4 && pcPart; i++) {
+        char* pcDot = std::strchr(pcPart, '.');
+        if (pcDot) {
+            *pcDot = '\0';
+        }
+        const std::uint32_t uiPart = static_cast<std::uint32_t>(std::atoi(pcPart)) & 0xFF;
+        uiVersion |= uiPart << uiShift;
+        uiShift -= 8;
+        pcPart = pcDot ? pcDot + 1 : nullptr;
+    }
+    return uiVersion;
+}
+
+void NiObjectStream::SetError(std::uint32_t uiCode, const char* pcText) {
+    m_uiErrorCode = uiCode;
+    BoundedStrcpy(m_acErrorText, sizeof(m_acErrorText), pcText);
+}
+
+NiObject* NiObjectStream::ObjectFromLinkID(std::uint32_t uiLinkID) {
+    if (uiLinkID == NULL_LINK_ID) {
+        return nullptr;
+    }
+    if (uiLinkID >= m_kObjects.GetSize()) {
+        m_bReadFailed = true;
+        return nullptr;
+    }
+    return m_kObjects.GetAt(uiLinkID);
+}
+
+void NiObjectStream::DropLoadTables() {
+    GetStreamLock().Lock();
+    m_kObjects.RemoveAll();
+    GetStreamLock().Unlock();
+    m_kLinkIDs.RemoveAll();
+    m_kLinkIDCounts.RemoveAll();
+    m_uiLinkIDIndex = 0;
+    m_uiLinkIDCountIndex = 0;
+    ReleaseGroups();
+}
+
+void NiObjectStream::ReleaseGroups() {
+    // Groups that no loaded object carved from go now; the others live on in their arrays.
+    for (std::uint32_t ui = 1; ui < m_kGroups.GetSize(); ui++) {
+        NiBlockGroup::ReleaseUse(m_kGroups.GetAt(ui));
+    }
+    m_kGroups.RemoveAll();
+}

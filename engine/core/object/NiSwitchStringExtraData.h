@@ -1,0 +1,61 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "engine/core/object/NiExtraData.h"
+
+// Extra data holding an array of texts (entries may be null) and the index of the selected one, -1
+// for none.
+class NiSwitchStringExtraData : public NiExtraData {
+    NiDeclareTypeRecord(NiSwitchStringExtraData, NiExtraData);
+
+public:
+    // NiSwitchStringExtraData
+    //   An empty array, index -1, or copies of uiSize texts.
+    NiSwitchStringExtraData();
+    NiSwitchStringExtraData(std::uint32_t uiSize, const char* const* ppcValue);
+    ~NiSwitchStringExtraData() override;
+
+    // CreateObject
+    //   A new empty NiSwitchStringExtraData for the loader registry.
+    static NiObject* CreateObject();
+
+    // NiObject's operations (NiObject.h); IsEqual compares the value, not the name.
+    NiObject* MakeClone(NiCloneContext& kCloning) override;
+    void LoadBinary(NiObjectStream& kStream) override;
+    void SaveBinary(NiObjectStream& kStream) override;
+    bool IsEqual(NiObject* pkObject) override;
+    void GetDebugStrings(NiPtrArray<char*>& kStrings) override;
+
+    // GetSize
+    //   The number of texts.
+    std::uint32_t GetSize() const { return m_uiSize; }
+
+    // GetValue
+    //   The text at uiIndex; null for a null entry or an index not below the count.
+    const char* GetValue(std::uint32_t uiIndex) const;
+
+    // SetValue
+    //   Stores a copy of pcValue at uiIndex; false when the index is not below the count.
+    bool SetValue(std::uint32_t uiIndex, const char* pcValue);
+
+    // SetArray
+    //   Replaces the texts with copies of uiSize of them; 0 or null leaves no array.
+    void SetArray(std::uint32_t uiSize, const char* const* ppcValue);
+
+    // GetIndex / SetIndex
+    //   The selected text's index; -1 for none.
+    std::int32_t GetIndex() const { return m_iIndex; }
+    void SetIndex(std::int32_t iIndex) { m_iIndex = iIndex; }
+
+protected:
+    // CopyMembers
+    //   Copies the name and the texts; the index only when it selects one of them, else -1.
+    void CopyMembers(NiSwitchStringExtraData* pkClone, NiCloneContext& kCloning);
+
+private:
+    std::uint32_t m_uiSize;
+    std::unique_ptr<std::unique_ptr<char[]>[]> m_ppcValue;
+    std::int32_t m_iIndex;
+};

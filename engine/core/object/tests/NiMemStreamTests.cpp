@@ -1,0 +1,129 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "engine/core/object/NiMemStream.h"
+
+namespace {
+
+std::vector<char> Pattern(std::uint32_t uiSize, int iSeed = 0) {
+    std::vector<char> kBytes(uiSize);
+    for (std::uint32_t ui = 0; ui < uiSize; ui++) {
+        kBytes[ui] = static_cast<char>((ui * 7 + static_cast<std::uint32_t>(iSeed)) & 0xFF);
+    }
+    return kBytes;
+}
+
+struct GrowthCase {
+    const char* pcName;
+    std::vector<std::uint32_t> kWrites;
+    std::uint32_t uiCapacity;
+};
+
+} // namespace
+
+TEST(NiMemStream, StartsEmptyWithRoomFor1024Bytes) {
+    NiMemStream kStream;
+    EXPECT_TRUE(kStream.IsGood());
+    EXPECT_EQ(kStream.GetSize(), 0u);
+    EXPECT_EQ(kStream.GetCapacity(), 1024u);
+    EXPECT_EQ(kStream.GetRemainingBytes(), 0u);
+}
+
+TEST(NiMemStream, GrowsToTwiceItsCapacityOrToExactlyWhatIsNeeded) {
+    const GrowthCase akCases[] = {
+        {"1024 fit", {1024}, 1024},
+        {"1025 after nothing doubles", {1025}, 2048},
+        {"5000 at once is taken exactly", {5000}, 5000},
+        {"2048 after nothing still doubles", {2048}, 2048},
+        {"2049 after nothing is exact", {2049}, 2049},
+        {"1000 then 100 doubles", {1000, 100}, 2048},
+        {"1000 then 3000 is exact", {1000, 3000}, 4000},
+        {"5000 then 1 doubles the exact size", {5000, 1}, 10000},
+        {"growth repeats", {1025, 1024, 1}, 4096},
+    };
+    for (const GrowthCase& kCase : akCases) {
+        SCOPED_TRACE(kCase.pcName);
+        NiMemStream kStream;
+        std::vector<char> kAll;
+        int iSeed = 0;
+        for (std::uint32_t uiBytes : kCase.kWrites) {
+            const std::vector<char> kBytes = Pattern(uiBytes, iSeed++);
+            ASSERT_EQ(kStream.Write(kBytes.data(), uiBytes), uiBytes);
+            kAll.insert(kAll.end(), kBytes.begin(), kBytes.end());
+        }
+        EXPECT_EQ(kStream.GetCapacity(), kCase.uiCapacity);
+        ASSERT_EQ(kStream.GetSize(), kAll.size());
+        // What was written before a growth survives it.
+        std::vector<char> kRead(kAll.size());
+        EXPECT_EQ(kStream.Read(kRead.data(), static_cast<std::uint32_t>(kRead.size())),
+                  kRead.size());
+        EXPECT_EQ(kRead, kAll);
+    }
+}
+
+TEST(NiMemStream, GetBufferHandsOverTheWrittenBytes) {
+    NiMemStream kStream;
+    const std::vector<char> kBytes = Pattern(3000);
+    ASSERT_EQ(kStream.Write(kBytes.data(), 3000), 3000u);
+    std::unique_ptr<char[]> spBuffer = kStream.GetBuffer();
+    ASSERT_NE(spBuffer, nullptr);
+    EXPECT_EQ(kStream.GetSize(), 3000u);
+    EXPECT_EQ(std::memcmp(spBuffer.get(), kBytes.data(), 3000), 0);
+
+    // The stream no longer has a buffer: nothing more goes in or comes out.
+    EXPECT_EQ(kStream.GetBuffer(), nullptr);
+    EXPECT_EQ(kStream.GetCapacity(), 0u);
+    EXPECT_EQ(kStream.Write("abc", 3), 0u);
+    char c = 0;
+    EXPECT_EQ(kStream.Read(&c, 1), 0u);
+    EXPECT_EQ(kStream.GetRemainingBytes(), 0u);
+}
+
+TEST(NiMemStream, GetBufferOfAnUnwrittenStreamIsItsEmptyBuffer) {
+    NiMemStream kStream;
+    EXPECT_NE(kStream.GetBuffer(), nullptr);
+    EXPECT_EQ(kStream.GetSize(), 0u);
+}
+
+TEST(NiMemStream, ReadsACallersBufferInPlaceAndNeverWritesIt) {
+    char acBuffer[8] = {'a', 'b', 'c', 'd', 'e', 'f', 'g', 'h'};
+    NiMemStream kStream(acBuffer, 6);
+    EXPECT_TRUE(kStream.IsGood());
+    EXPECT_EQ(kStream.GetSize(), 6u);
+    EXPECT_EQ(kStream.GetCapacity(), 0u);
+    EXPECT_EQ(kStream.Write("XYZ", 3), 0u);
+    EXPECT_EQ(std::string(acBuffer, 8), "abcdefgh");
+    EXPECT_EQ(kStream.GetSize(), 6u);
+    EXPECT_EQ(kStream.GetBuffer(), nullptr) << "the caller's buffer is not the stream's to give";
+
+    char acRead[16] = {};
+    EXPECT_EQ(kStream.Read(acRead, 4), 4u);
+    EXPECT_EQ(kStream.GetRemainingBytes(), 2u);
+    EXPECT_EQ(kStream.Read(acRead + 4, 16), 2u) << "at most size - position";
+    EXPECT_EQ(std::string(acRead), "abcdef");
+    EXPECT_EQ(kStream.Read(acRead, 1), 0u);
+    EXPECT_EQ(kStream.GetRemainingBytes(), 0u);
+}
+
+TEST(NiMemStream, ANullCallerBufferReadsNothing) {
+    NiMemStream kStream(nullptr, 100);
+    EXPECT_EQ(kStream.GetSize(), 0u);
+    char c = 0;
+    EXPECT_EQ(kStream.Read(&c, 1), 0u);
+    EXPECT_EQ(kStream.GetRemainingBytes(), 0u);
+}
+
+TEST(NiMemStream, ReadsFollowWritesAndStopAtTheSize) {
+    NiMemStream kStream;
+    ASSERT_EQ(kStream.Write("hello", 5), 5u);
+    char acRead[8] = {};
+    EXPECT_EQ(kStream.Read(acRead, 3), 3u);
+    ASSERT_EQ(kStream.Write("!", 1), 1u);
+    EXPECT_EQ(kStream.GetRemainingBytes(), 3u);
+    EXPECT_EQ(kStream.Read(acRead + 3, 8), 3u);
+    EXPECT_EQ(std::string(acRead), "hello!");
+    EXPECT_EQ(kStream.GetPosition(), 6u);
+}

@@ -1,0 +1,401 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "engine/core/object/NiLoaderRegistry.h"
+#include "engine/core/object/NiObject.h"
+#include "engine/core/object/NiObjectStream.h"
+#include "testkit/ByteBuilder.h"
+#include "testkit/TempFolder.h"
+
+namespace {
+
+int g_iLinkedObjectsAlive = 0;
+
+// A streamable object with one number and one owning link, enough to build shared and
+// unreachable objects in a file.
+class LinkedObject : public NiObject {
+    NiDeclareTypeRecord(LinkedObject, NiObject);
+
+public:
+    LinkedObject() { g_iLinkedObjectsAlive++; }
+    ~LinkedObject() override { g_iLinkedObjectsAlive--; }
+
+    static NiObject* CreateObject() { return new LinkedObject; }
+
+    void LoadBinary(NiObjectStream& kStream) override {
+        NiObject::LoadBinary(kStream);
+        kStream.LoadBinary(m_uiValue);
+        kStream.ReadLinkID();
+    }
+    void ResolveLinks(NiObjectStream& kStream) override {
+        NiObject::ResolveLinks(kStream);
+        m_spChild = kStream.GetObjectFromLinkIDAs<LinkedObject>();
+    }
+    bool RegisterForSave(NiObjectStream& kStream) override {
+        if (!NiObject::RegisterForSave(kStream)) {
+            return false;
+        }
+        if (m_spChild) {
+            m_spChild->RegisterForSave(kStream);
+        }
+        return true;
+    }
+    void SaveBinary(NiObjectStream& kStream) override {
+        NiObject::SaveBinary(kStream);
+        kStream.SaveBinary(m_uiValue);
+        kStream.SaveLinkID(m_spChild);
+    }
+
+    std::uint32_t m_uiValue = 0;
+    NiRefPtr<LinkedObject> m_spChild;
+};
+
+// A second class, so that a link of the wrong kind can be written.
+class OtherObject : public NiObject {
+    NiDeclareTypeRecord(OtherObject, NiObject);
+
+public:
+    static NiObject* CreateObject() { return new OtherObject; }
+};
+
+class NiObjectStreamTest : public testing::Test {
+protected:
+    void SetUp() override {
+        m_bRegistryExisted = NiLoaderRegistry::Exists();
+        NiLoaderRegistry::Create();
+        NiLoaderRegistry::RegisterLoader("LinkedObject", LinkedObject::CreateObject);
+        NiLoaderRegistry::RegisterLoader("OtherObject", OtherObject::CreateObject);
+        m_uiLiveBefore = NiRefObject::GetLiveObjectCount();
+    }
+    void TearDown() override {
+        EXPECT_EQ(g_iLinkedObjectsAlive, 0);
+        EXPECT_EQ(NiRefObject::GetLiveObjectCount(), m_uiLiveBefore);
+        NiLoaderRegistry::UnregisterLoader("LinkedObject");
+        NiLoaderRegistry::UnregisterLoader("OtherObject");
+        if (!m_bRegistryExisted) {
+            NiLoaderRegistry::Destroy();
+        }
+    }
+
+    // The bytes of a 20.0.0.4 file: header, type table, group table, then the caller's objects.
+    static ByteBuilder Header(std::uint32_t uiVersion, std::uint32_t uiObjects) {
+        ByteBuilder kBytes;
+        kBytes.Text("Voduroru File Format, Version 20.0.0.4\n").U32(uiVersion);
+        if (uiVersion >= NiStreamVersion(20, 0, 0, 3)) {
+            kBytes.U8(1);
+        }
+        if (uiVersion >= NiStreamVersion(10, 0, 1, 8)) {
+            kBytes.U32(0);
+        }
+        kBytes.U32(uiObjects);
+        return kBytes;
+    }
+
+    static bool Load(NiObjectStream& kStream, const ByteBuilder& kBytes) {
+        return kStream.Load(reinterpret_cast<const char*>(kBytes.Data()),
+                            static_cast<std::uint32_t>(kBytes.Size()));
+    }
+
+    bool m_bRegistryExisted = false;
+    std::uint32_t m_uiLiveBefore = 0;
+};
+
+TEST_F(NiObjectStreamTest, EmptyFileLoadsWithNoObjects) {
+    ByteBuilder kBytes = Header(NiStreamVersion(20, 0, 0, 4), 0);
+    kBytes.U16(0).U32(0).U32(0);
+    NiObjectStream kStream;
+    EXPECT_TRUE(Load(kStream, kBytes));
+    EXPECT_EQ(kStream.GetObjectCount(), 0u);
+    EXPECT_EQ(kStream.GetErrorCode(), 0u);
+    EXPECT_EQ(kStream.GetFileVersion(), NiStreamVersion(20, 0, 0, 4));
+}
+
+TEST_F(NiObjectStreamTest, SharedChildIsWrittenOnceAndComesBackShared) {
+    NiRefPtr<LinkedObject> spChild = new LinkedObject;
+    spChild->m_uiValue = 7;
+    NiRefPtr<LinkedObject> spFirst = new LinkedObject;
+    spFirst->m_uiValue = 1;
+    spFirst->m_spChild = spChild;
+    NiRefPtr<LinkedObject> spSecond = new LinkedObject;
+    spSecond->m_uiValue = 2;
+    spSecond->m_spChild = spChild;
+
+    std::unique_ptr<char[]> spBuffer;
+    std::uint32_t uiSize = 0;
+    {
+        NiObjectStream kStream;
+        kStream.InsertObject(spFirst);
+        kStream.InsertObject(spSecond);
+        ASSERT_TRUE(kStream.Save(spBuffer, uiSize));
+    }
+
+    NiObjectStream kStream;
+    ASSERT_TRUE(kStream.Load(spBuffer.get(), uiSize));
+    ASSERT_EQ(kStream.GetObjectCount(), 2u);
+    auto* pkFirst = NiDynamicCast<LinkedObject>(kStream.GetObjectAt(0));
+    auto* pkSecond = NiDynamicCast<LinkedObject>(kStream.GetObjectAt(1));
+    ASSERT_NE(pkFirst, nullptr);
+    ASSERT_NE(pkSecond, nullptr);
+    EXPECT_EQ(pkFirst->m_uiValue, 1u);
+    EXPECT_EQ(pkSecond->m_uiValue, 2u);
+    ASSERT_NE(pkFirst->m_spChild, nullptr);
+    EXPECT_EQ(pkFirst->m_spChild, pkSecond->m_spChild);
+    EXPECT_EQ(pkFirst->m_spChild->m_uiValue, 7u);
+    EXPECT_EQ(g_iLinkedObjectsAlive, 6); // three saved, three loaded
+}
+
+TEST_F(NiObjectStreamTest, FileRoundTripThroughTheClientFolder) {
+    TempFolder kFolder;
+    ASSERT_TRUE(kFolder.IsValid());
+    const std::string kPath = kFolder.PathOf("Scene.nif");
+    NiRefPtr<LinkedObject> spObject = new LinkedObject;
+    spObject->m_uiValue = 42;
+    {
+        NiObjectStream kStream;
+        kStream.InsertObject(spObject);
+        ASSERT_TRUE(kStream.Save(kPath.c_str()));
+    }
+    NiObjectStream kStream;
+    ASSERT_TRUE(kStream.Load(kPath.c_str()));
+    auto* pkLoaded = NiDynamicCast<LinkedObject>(kStream.GetObjectAt(0));
+    ASSERT_NE(pkLoaded, nullptr);
+    EXPECT_EQ(pkLoaded->m_uiValue, 42u);
+}
+
+TEST_F(NiObjectStreamTest, UnreachableObjectIsDeletedWhenTheLoadEnds) {
+    // Object 0 is top level; object 1 is linked from nothing.
+    ByteBuilder kBytes = Header(NiStreamVersion(20, 0, 0, 4), 2);
+    kBytes.U16(1).SizedText("LinkedObject").U16(0).U16(0).U32(0);
+    kBytes.U32(10).U32(0xFFFFFFFF);
+    kBytes.U32(11).U32(0xFFFFFFFF);
+    kBytes.U32(1).U32(0);
+    NiObjectStream kStream;
+    ASSERT_TRUE(Load(kStream, kBytes));
+    EXPECT_EQ(kStream.GetObjectCount(), 1u);
+    EXPECT_EQ(g_iLinkedObjectsAlive, 1);
+}
+
+TEST_F(NiObjectStreamTest, NullTopLevelEntriesAreKeptAndSkippedByCallbacks) {
+    static int s_iCalls = 0;
+    s_iCalls = 0;
+    auto Count = [](NiObjectStream&, NiObject*) { s_iCalls++; };
+    NiLoaderRegistry::AddPostProcessCallback(Count);
+    NiLoaderRegistry::AddPostProcessCallback(Count);
+
+    ByteBuilder kBytes = Header(NiStreamVersion(20, 0, 0, 4), 1);
+    kBytes.U16(1).SizedText("LinkedObject").U16(0).U32(0);
+    kBytes.U32(5).U32(0xFFFFFFFF);
+    kBytes.U32(2).U32(0xFFFFFFFF).U32(0);
+    NiObjectStream kStream;
+    EXPECT_TRUE(Load(kStream, kBytes));
+    EXPECT_EQ(kStream.GetObjectCount(), 2u);
+    EXPECT_EQ(kStream.GetObjectAt(0), nullptr);
+    EXPECT_NE(kStream.GetObjectAt(1), nullptr);
+    EXPECT_EQ(s_iCalls, 2); // one object, two registrations of the callback
+
+    NiLoaderRegistry::RemovePostProcessCallback(Count);
+    NiLoaderRegistry::RemovePostProcessCallback(Count);
+}
+
+struct BadFileCase {
+    const char* m_pcName;
+    std::vector<std::uint8_t> m_kBytes;
+    std::uint32_t m_uiCode;
+    const char* m_pcText; // a part of the error text
+};
+
+std::vector<std::uint8_t> Bytes(const ByteBuilder& kBuilder) {
+    return {kBuilder.Data(), kBuilder.Data() + kBuilder.Size()};
+}
+
+std::vector<BadFileCase> BadFiles() {
+    const std::uint32_t v20 = NiStreamVersion(20, 0, 0, 4);
+    std::vector<BadFileCase> kCases;
+    kCases.push_back(
+        {"NotANif", Bytes(ByteBuilder().Text("Hello world\n").U32(v20)), 2, "Not a NIF file"});
+    kCases.push_back({"TooOld",
+                      Bytes(ByteBuilder().Text("x File Format\n").U32(NiStreamVersion(4, 2, 0, 0))),
+                      3, "NIF version is too old."});
+    kCases.push_back(
+        {"TooNew", Bytes(ByteBuilder().Text("x File Format\n").U32(NiStreamVersion(20, 0, 0, 5))),
+         4, "Unknown NIF version."});
+    kCases.push_back(
+        {"UserVersion",
+         Bytes(
+             ByteBuilder().Text("x File Format\n").U32(NiStreamVersion(10, 0, 1, 8)).U32(1).U32(0)),
+         4, "Unknown NIF user defined version."});
+    kCases.push_back({"UnknownClass",
+                      Bytes(ByteBuilder()
+                                .Text("x File Format\n")
+                                .U32(v20)
+                                .U8(1)
+                                .U32(0)
+                                .U32(1)
+                                .U16(1)
+                                .SizedText("NiNoSuchThing")
+                                .U16(0)),
+                      5, "NiNoSuchThing: cannot find create function."});
+    kCases.push_back(
+        {"HugeObjectCount",
+         Bytes(ByteBuilder().Text("x File Format\n").U32(v20).U8(1).U32(0).U32(0x40000000)), 7,
+         "object count"});
+    kCases.push_back({"TypeIndexOutOfRange",
+                      Bytes(ByteBuilder()
+                                .Text("x File Format\n")
+                                .U32(v20)
+                                .U8(1)
+                                .U32(0)
+                                .U32(1)
+                                .U16(1)
+                                .SizedText("LinkedObject")
+                                .U16(3)
+                                .U32(0)),
+                      7, "type index"});
+    kCases.push_back({"LongClassName",
+                      Bytes(ByteBuilder()
+                                .Text("x File Format\n")
+                                .U32(v20)
+                                .U8(1)
+                                .U32(0)
+                                .U32(1)
+                                .U16(1)
+                                .SizedText(std::string(300, 'A'))
+                                .U16(0)),
+                      7, "class name"});
+    kCases.push_back({"HugeGroupTable",
+                      Bytes(ByteBuilder()
+                                .Text("x File Format\n")
+                                .U32(v20)
+                                .U8(1)
+                                .U32(0)
+                                .U32(0)
+                                .U16(0)
+                                .U32(1)
+                                .U32(0x7FFFFFFF)
+                                .U32(0)),
+                      7, "group table"});
+    kCases.push_back({"ObjectCutShort",
+                      Bytes(ByteBuilder()
+                                .Text("x File Format\n")
+                                .U32(v20)
+                                .U8(1)
+                                .U32(0)
+                                .U32(1)
+                                .U16(1)
+                                .SizedText("LinkedObject")
+                                .U16(0)
+                                .U32(0)
+                                .U16(5)),
+                      7, "past the end"});
+    kCases.push_back({"LinkOutOfRange",
+                      Bytes(ByteBuilder()
+                                .Text("x File Format\n")
+                                .U32(v20)
+                                .U8(1)
+                                .U32(0)
+                                .U32(1)
+                                .U16(1)
+                                .SizedText("LinkedObject")
+                                .U16(0)
+                                .U32(0)
+                                .U32(5)
+                                .U32(99)
+                                .U32(1)
+                                .U32(0)),
+                      7, "link"});
+    kCases.push_back({"LinkOfTheWrongClass",
+                      Bytes(ByteBuilder()
+                                .Text("x File Format\n")
+                                .U32(v20)
+                                .U8(1)
+                                .U32(0)
+                                .U32(2)
+                                .U16(2)
+                                .SizedText("LinkedObject")
+                                .SizedText("OtherObject")
+                                .U16(0)
+                                .U16(1)
+                                .U32(0)
+                                .U32(5)
+                                .U32(1)
+                                .U32(1)
+                                .U32(0)),
+                      7, "link"});
+    kCases.push_back({"TopLevelOutOfRange",
+                      Bytes(ByteBuilder()
+                                .Text("x File Format\n")
+                                .U32(v20)
+                                .U8(1)
+                                .U32(0)
+                                .U32(0)
+                                .U16(0)
+                                .U32(0)
+                                .U32(1)
+                                .U32(3)),
+                      7, "top-level"});
+    return kCases;
+}
+
+TEST_F(NiObjectStreamTest, BadFilesFailWithTheirCodeAndLeaveNoObjects) {
+    for (const BadFileCase& kCase : BadFiles()) {
+        SCOPED_TRACE(kCase.m_pcName);
+        NiObjectStream kStream;
+        EXPECT_FALSE(kStream.Load(reinterpret_cast<const char*>(kCase.m_kBytes.data()),
+                                  static_cast<std::uint32_t>(kCase.m_kBytes.size())));
+        EXPECT_EQ(kStream.GetErrorCode(), kCase.m_uiCode);
+        EXPECT_NE(std::strstr(kStream.GetErrorText(), kCase.m_pcText), nullptr)
+            << kStream.GetErrorText();
+        EXPECT_EQ(kStream.GetObjectCount(), 0u);
+        EXPECT_EQ(g_iLinkedObjectsAlive, 0);
+    }
+}
+
+TEST_F(NiObjectStreamTest, MissingFileIsCodeOne) {
+    NiObjectStream kStream;
+    EXPECT_FALSE(kStream.Load("NoSuchFolder\\NoSuchScene.nif"));
+    EXPECT_EQ(kStream.GetErrorCode(), 1u);
+    EXPECT_STREQ(kStream.GetErrorText(), "Cannot open file.");
+}
+
+TEST_F(NiObjectStreamTest, SwappedFileLoadsWithAWarningAndCodeZero) {
+    // A big-endian 20.0.0.3 file: everything after the object count is byte-swapped.
+    ByteBuilder kBytes;
+    kBytes.Text("x File Format\n").U32(NiStreamVersion(20, 0, 0, 3)).U8(0).U32(0).U32(1);
+    kBytes.Bytes("\x00\x01", 2).Bytes("\x00\x00\x00\x0C", 4).Text("LinkedObject");
+    kBytes.Bytes("\x00\x00", 2);         // type index 0
+    kBytes.Bytes("\x00\x00\x00\x00", 4); // group count 0
+    kBytes.Bytes("\x01\x02\x03\x04", 4); // value
+    kBytes.Bytes("\xFF\xFF\xFF\xFF", 4); // child: null
+    kBytes.Bytes("\x00\x00\x00\x01", 4).Bytes("\x00\x00\x00\x00", 4);
+    NiObjectStream kStream;
+    ASSERT_TRUE(Load(kStream, kBytes));
+    EXPECT_EQ(kStream.GetErrorCode(), 0u);
+    EXPECT_STREQ(kStream.GetErrorText(), "Warning: Stream has to be endian swapped.\n");
+    auto* pkObject = NiDynamicCast<LinkedObject>(kStream.GetObjectAt(0));
+    ASSERT_NE(pkObject, nullptr);
+    EXPECT_EQ(pkObject->m_uiValue, 0x01020304u);
+}
+
+TEST(NiObjectStreamVersion, VersionTextsBecomeNumbers) {
+    struct Case {
+        const char* m_pcText;
+        std::uint32_t m_uiVersion;
+    } kCases[] = {
+        {"20.0.0.4", 0x14000004},
+        {"4.2.1.0", 0x04020100},
+        {"10.1.0.114", 0x0A010072},
+        {"", 0},
+        {"abc", 0},
+        {"5.0", 0x05000000},
+    };
+    for (const Case& kCase : kCases) {
+        EXPECT_EQ(NiObjectStream::GetVersionFromString(kCase.m_pcText), kCase.m_uiVersion)
+            << kCase.m_pcText;
+    }
+    EXPECT_EQ(NiObjectStream::GetVersionFromString(nullptr), 0u);
+}
+
+} // namespace

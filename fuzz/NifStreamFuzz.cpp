@@ -1,0 +1,45 @@
+// Arbitrary bytes as a scene file: the load either succeeds or fails with an error code, and
+// in both cases every object it made is gone once the stream and its top-level objects are.
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+
+#include "engine/core/object/NiLibraryRegistry.h"
+#include "engine/core/object/NiObjectStream.h"
+#include "engine/core/object/NiRefObject.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pucData, std::size_t uiSize) {
+    static const bool s_bStarted = [] {
+        NiInit();
+        return true;
+    }();
+    (void)s_bStarted;
+    if (uiSize > 0xFFFFFFFFu) {
+        return 0;
+    }
+
+    const std::uint32_t uiLiveBefore = NiRefObject::GetLiveObjectCount();
+    {
+        NiObjectStream kStream;
+        const bool bLoaded = kStream.Load(reinterpret_cast<const char*>(pucData),
+                                          static_cast<std::uint32_t>(uiSize));
+        if (!bLoaded && kStream.GetErrorCode() == 0) {
+            std::abort(); // a failed load must say why
+        }
+        if (bLoaded) {
+            // What was loaded must save again.
+            std::unique_ptr<char[]> spBuffer;
+            std::uint32_t uiSaved = 0;
+            NiObjectStream kOut;
+            for (std::uint32_t ui = 0; ui < kStream.GetObjectCount(); ui++) {
+                kOut.InsertObject(kStream.GetObjectAt(ui));
+            }
+            kOut.Save(spBuffer, uiSaved);
+        }
+    }
+    if (NiRefObject::GetLiveObjectCount() != uiLiveBefore) {
+        std::abort(); // objects of the load outlived it
+    }
+    return 0;
+}
