@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 
+#include "engine/core/NiCoreLibrary.h"
 #include "engine/core/object/NiBinaryExtraData.h"
 #include "engine/core/object/NiBooleanExtraData.h"
 #include "engine/core/object/NiColorExtraData.h"

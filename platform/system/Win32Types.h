@@ -14,6 +14,21 @@ using UINT = std::uint32_t;
 using LPCSTR = const char*;
 using LPSTR = char*;
 using HWND = void*;
+using INT = std::int32_t;
+using ULONG = std::uint32_t;
+using FLOAT = float;
+using LPVOID = void*;
+using LPCVOID = const void*;
+using HANDLE = void*;
+using HMODULE = void*;
+using HMONITOR = void*;
+
+// A COM or system result: negative values are failures.
+using HRESULT = std::int32_t;
+
+// An exported function as GetProcAddress hands it out; callers cast it to its real type.
+// It takes and returns nothing here, the one function pointer type a cast may leave silently.
+using FARPROC = void (*)();
 
 #ifndef TRUE
 #define TRUE 1
@@ -25,4 +40,25 @@ using HWND = void*;
 // A 64-bit signed value as the performance counter functions pass it.
 struct LARGE_INTEGER {
     std::int64_t QuadPart;
+};
+
+// A rectangle in pixels; right and bottom lie just outside it.
+struct RECT {
+    LONG left;
+    LONG top;
+    LONG right;
+    LONG bottom;
+};
+
+struct POINT {
+    LONG x;
+    LONG y;
+};
+
+// A 128-bit identifier of an interface or a class, in the Windows field layout.
+struct GUID {
+    DWORD Data1;
+    WORD Data2;
+    WORD Data3;
+    BYTE Data4[8];
 };

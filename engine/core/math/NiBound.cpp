@@ -5,6 +5,7 @@
 #include <cstddef>
 
 #include "engine/core/math/NiMath.h"
+#include "engine/core/math/NiMathStrings.h"
 #include "engine/core/math/NiTransform.h"
 #include "engine/core/object/NiObjectStream.h"
 
@@ -70,4 +71,11 @@ void NiBound::LoadBinary(NiObjectStream& kStream) {
 void NiBound::SaveBinary(NiObjectStream& kStream) const {
     m_kCenter.SaveBinary(kStream);
     kStream.SaveBinary(m_fRadius);
+}
+
+char* NiBound::DebugString(const char* pcLabel) const {
+    return NiMakeSizedString(NiLabelLength(pcLabel) + 96, "%s = (%g, %g, %g) , %g",
+                             NiLabelText(pcLabel), static_cast<double>(m_kCenter.x),
+                             static_cast<double>(m_kCenter.y), static_cast<double>(m_kCenter.z),
+                             static_cast<double>(m_fRadius));
 }

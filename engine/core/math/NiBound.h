@@ -62,6 +62,11 @@ public:
     //   Writes the centre (three floats) and the radius.
     void SaveBinary(NiObjectStream& kStream) const;
 
+    // DebugString
+    //   Returns a new text "<label> = (x, y, z) , radius" in %g form, sized the label's length
+    //   plus 96; the caller owns it (new[]).
+    char* DebugString(const char* pcLabel) const;
+
     NiPoint3 m_kCenter;
     float m_fRadius;
 };

@@ -53,6 +53,7 @@ NiObjectStream::NiObjectStream()
       m_pkSaveGroups(nullptr), m_pkIStream(nullptr), m_pkOStream(nullptr), m_uiLinkIDIndex(0),
       m_uiLinkIDCountIndex(0), m_kRegisterMap(37), m_uiObjectIndex(0), m_uiLinkIndex(0),
       m_uiAfterLinkIndex(0), m_usSavedControllerFlags(0), m_usSavedPropertyFlags(0),
+      m_usSavedObjectFlags(0), m_acLoadingClassName{}, m_pcLoadingClassName(""),
       m_bReadFailed(false), m_uiErrorCode(0), m_acErrorText{} {}
 
 NiObjectStream::~NiObjectStream() {
@@ -261,7 +262,10 @@ bool NiObjectStream::LoadObjects() {
 
     for (m_uiObjectIndex = 0; m_uiObjectIndex < uiObjectCount; m_uiObjectIndex++) {
         if (bTypeTable) {
+            m_pcLoadingClassName = m_kTypeNames.c_str() +
+                                   m_kTypeNameOffsets.GetAt(m_kObjectTypes.GetAt(m_uiObjectIndex));
             m_kObjects.GetAt(m_uiObjectIndex)->LoadBinary(*this);
+            m_pcLoadingClassName = "";
         } else if (!LoadObjectByName()) {
             DropLoadTables();
             return false;
@@ -324,6 +328,10 @@ bool NiObjectStream::LoadTypeTable(std::uint32_t uiObjectCount) {
     }
 
     NiSimpleArray<NiLoaderRegistry::CreateFunction> kLoaders(usTypeCount);
+    // Each name is kept with its terminator for GetLoadingClassName.
+    m_kTypeNames.clear();
+    m_kTypeNameOffsets.RemoveAll();
+    m_kTypeNameOffsets.Reallocate(usTypeCount);
     for (std::uint16_t us = 0; us < usTypeCount; us++) {
         std::uint32_t uiLength = 0;
         LoadBinary(uiLength);
@@ -334,6 +342,8 @@ bool NiObjectStream::LoadTypeTable(std::uint32_t uiObjectCount) {
         char acClassName[MAX_CLASS_NAME + 1];
         m_pkIStream->Read(acClassName, uiLength);
         acClassName[uiLength] = '\0';
+        m_kTypeNameOffsets.Add(static_cast<std::uint32_t>(m_kTypeNames.size()));
+        m_kTypeNames.append(acClassName, uiLength + 1);
 
         NiLoaderRegistry::CreateFunction pfnCreate = NiLoaderRegistry::GetLoader(acClassName);
         if (!pfnCreate) {
@@ -345,6 +355,8 @@ bool NiObjectStream::LoadTypeTable(std::uint32_t uiObjectCount) {
         kLoaders.Add(pfnCreate);
     }
 
+    m_kObjectTypes.RemoveAll();
+    m_kObjectTypes.Reallocate(uiObjectCount);
     for (std::uint32_t ui = 0; ui < uiObjectCount; ui++) {
         std::uint16_t usType = 0;
         LoadBinary(usType);
@@ -352,6 +364,7 @@ bool NiObjectStream::LoadTypeTable(std::uint32_t uiObjectCount) {
             SetError(ERROR_DAMAGED, "NIF file is damaged: bad type index.");
             return false;
         }
+        m_kObjectTypes.Add(usType);
         NiObject* pkObject = kLoaders.GetAt(usType)();
         if (!pkObject) {
             SetError(ERROR_DAMAGED, "NIF file is damaged: an object cannot be made.");
@@ -513,7 +526,10 @@ bool NiObjectStream::LoadObjectByName() {
         return false;
     }
     m_kObjects.SetAt(m_uiObjectIndex, pkObject);
+    BoundedStrcpy(m_acLoadingClassName, sizeof(m_acLoadingClassName), acClassName);
+    m_pcLoadingClassName = m_acLoadingClassName;
     pkObject->LoadBinary(*this);
+    m_pcLoadingClassName = "";
     return true;
 }
 
@@ -713,6 +729,11 @@ void NiObjectStream::DropLoadTables() {
     GetStreamLock().Unlock();
     m_kLinkIDs.RemoveAll();
     m_kLinkIDCounts.RemoveAll();
+    m_kTypeNames.clear();
+    m_kTypeNames.shrink_to_fit();
+    m_kTypeNameOffsets.Reallocate(0);
+    m_kObjectTypes.Reallocate(0);
+    m_pcLoadingClassName = "";
     m_uiLinkIDIndex = 0;
     m_uiLinkIDCountIndex = 0;
     ReleaseGroups();

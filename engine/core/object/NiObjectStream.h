@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <type_traits>
 
 #include "engine/core/object/NiBinaryStream.h"
@@ -208,6 +209,13 @@ public:
     void SetSavedControllerFlags(std::uint16_t usFlags) { m_usSavedControllerFlags = usFlags; }
     std::uint16_t GetSavedPropertyFlags() const { return m_usSavedPropertyFlags; }
     void SetSavedPropertyFlags(std::uint16_t usFlags) { m_usSavedPropertyFlags = usFlags; }
+    std::uint16_t GetSavedObjectFlags() const { return m_usSavedObjectFlags; }
+    void SetSavedObjectFlags(std::uint16_t usFlags) { m_usSavedObjectFlags = usFlags; }
+
+    // GetLoadingClassName
+    //   While an object's LoadBinary runs: the class name the file stores it under (which may
+    //   name an older class that loads as another); "" at any other time.
+    const char* GetLoadingClassName() const { return m_pcLoadingClassName; }
 
     // InsertObject
     //   Adds a top-level object to be saved.
@@ -271,6 +279,14 @@ protected:
     std::uint32_t m_uiAfterLinkIndex;
     std::uint16_t m_usSavedControllerFlags;
     std::uint16_t m_usSavedPropertyFlags;
+    std::uint16_t m_usSavedObjectFlags;
+    // The class names of the type table, one after another, and where each begins; the type of
+    // every object; and the name of the object being read.
+    std::string m_kTypeNames;
+    NiSimpleArray<std::uint32_t> m_kTypeNameOffsets;
+    NiSimpleArray<std::uint16_t> m_kObjectTypes;
+    char m_acLoadingClassName[256];
+    const char* m_pcLoadingClassName;
     bool m_bReadFailed;
     std::uint32_t m_uiErrorCode;
     char m_acErrorText[MAX_PATH_LENGTH];

@@ -53,6 +53,15 @@ public:
     //   a pointer to const, so that the built-in pointer comparison does not tie with it.
     bool operator==(T* pkObject) const { return m_pkObject == pkObject; }
 
+    // operator==
+    //   Returns true when a smart pointer to a related class holds the same object.
+    template <class U>
+    requires(!std::is_same_v<U, T> &&
+             (std::is_convertible_v<U*, T*> || std::is_convertible_v<T*, U*>)) bool
+    operator==(const NiRefPtr<U>& kPtr) const {
+        return m_pkObject == static_cast<U*>(kPtr);
+    }
+
 private:
     T* m_pkObject;
 };

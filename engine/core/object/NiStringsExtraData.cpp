@@ -1,17 +1,12 @@
 #include "engine/core/object/NiStringsExtraData.h"
 
-#include <new>
-#include <utility>
-
 #include "engine/core/object/NiDebugStrings.h"
-#include "engine/core/object/NiHeapText.h"
 #include "engine/core/object/NiObjectStream.h"
 
-NiStringsExtraData::NiStringsExtraData() : m_uiSize(0) {}
+NiStringsExtraData::NiStringsExtraData() = default;
 
-NiStringsExtraData::NiStringsExtraData(std::uint32_t uiSize, const char* const* ppcValue)
-    : m_uiSize(0) {
-    SetArray(uiSize, ppcValue);
+NiStringsExtraData::NiStringsExtraData(std::uint32_t uiSize, const char* const* ppcValue) {
+    m_kValues.SetArray(uiSize, ppcValue);
 }
 
 NiStringsExtraData::~NiStringsExtraData() = default;
@@ -29,33 +24,12 @@ NiObject* NiStringsExtraData::MakeClone(NiCloneContext& kCloning) {
 
 void NiStringsExtraData::LoadBinary(NiObjectStream& kStream) {
     NiExtraData::LoadBinary(kStream);
-
-    std::uint32_t uiSize = 0;
-    kStream.LoadBinary(uiSize);
-    // Every text takes at least its length.
-    if (uiSize && kStream.CanRead(uiSize, 4)) {
-        std::unique_ptr<std::unique_ptr<char[]>[]> ppcValue(new (std::nothrow)
-                                                                std::unique_ptr<char[]>[uiSize]);
-        if (!ppcValue) {
-            kStream.SetReadFailed();
-            return;
-        }
-        for (std::uint32_t ui = 0; ui < uiSize; ui++) {
-            char* pcValue = nullptr;
-            kStream.LoadCString(pcValue);
-            ppcValue[ui].reset(pcValue);
-        }
-        m_ppcValue = std::move(ppcValue);
-        m_uiSize = uiSize;
-    }
+    m_kValues.LoadBinary(kStream);
 }
 
 void NiStringsExtraData::SaveBinary(NiObjectStream& kStream) {
     NiExtraData::SaveBinary(kStream);
-    kStream.SaveBinary(m_uiSize);
-    for (std::uint32_t ui = 0; ui < m_uiSize; ui++) {
-        kStream.SaveCString(m_ppcValue[ui].get());
-    }
+    m_kValues.SaveBinary(kStream);
 }
 
 bool NiStringsExtraData::IsEqual(NiObject* pkObject) {
@@ -63,60 +37,28 @@ bool NiStringsExtraData::IsEqual(NiObject* pkObject) {
         return false;
     }
     NiStringsExtraData* pkOther = NiDynamicCast<NiStringsExtraData>(pkObject);
-    if (!pkOther || m_uiSize != pkOther->m_uiSize) {
-        return false;
-    }
-    for (std::uint32_t ui = 0; ui < m_uiSize; ui++) {
-        if (!NiIsTextEqual(m_ppcValue[ui].get(), pkOther->m_ppcValue[ui].get())) {
-            return false;
-        }
-    }
-    return true;
+    return pkOther && m_kValues.IsEqual(pkOther->m_kValues);
 }
 
 void NiStringsExtraData::GetDebugStrings(NiPtrArray<char*>& kStrings) {
     NiExtraData::GetDebugStrings(kStrings);
     kStrings.Add(NiMakeHeaderString("NiStringsExtraData"));
-    kStrings.Add(NiMakeUIntString("m_uiSize", m_uiSize));
-    for (std::uint32_t ui = 0; ui < m_uiSize; ui++) {
-        kStrings.Add(NiMakeTextString("m_ppcValue[i]", m_ppcValue[ui].get()));
-    }
+    m_kValues.AddDebugStrings(kStrings);
 }
 
 const char* NiStringsExtraData::GetValue(std::uint32_t uiIndex) const {
-    return uiIndex < m_uiSize ? m_ppcValue[uiIndex].get() : nullptr;
+    return m_kValues.GetValue(uiIndex);
 }
 
 bool NiStringsExtraData::SetValue(std::uint32_t uiIndex, const char* pcValue) {
-    if (uiIndex >= m_uiSize) {
-        return false;
-    }
-    m_ppcValue[uiIndex] = NiCopyText(pcValue);
-    return true;
+    return m_kValues.SetValue(uiIndex, pcValue);
 }
 
 void NiStringsExtraData::SetArray(std::uint32_t uiSize, const char* const* ppcValue) {
-    m_ppcValue.reset();
-    m_uiSize = 0;
-    if (uiSize == 0 || !ppcValue) {
-        return;
-    }
-    m_ppcValue.reset(new std::unique_ptr<char[]>[uiSize]);
-    for (std::uint32_t ui = 0; ui < uiSize; ui++) {
-        m_ppcValue[ui] = NiCopyText(ppcValue[ui]);
-    }
-    m_uiSize = uiSize;
+    m_kValues.SetArray(uiSize, ppcValue);
 }
 
 void NiStringsExtraData::CopyMembers(NiStringsExtraData* pkClone, NiCloneContext& kCloning) {
     NiExtraData::CopyMembers(pkClone, kCloning);
-    pkClone->m_ppcValue.reset();
-    pkClone->m_uiSize = 0;
-    if (m_uiSize) {
-        pkClone->m_ppcValue.reset(new std::unique_ptr<char[]>[m_uiSize]);
-        for (std::uint32_t ui = 0; ui < m_uiSize; ui++) {
-            pkClone->m_ppcValue[ui] = NiCopyText(m_ppcValue[ui].get());
-        }
-        pkClone->m_uiSize = m_uiSize;
-    }
+    m_kValues.CopyTo(pkClone->m_kValues);
 }

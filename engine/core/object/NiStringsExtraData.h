@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "engine/core/object/NiExtraData.h"
+#include "engine/core/object/NiTextArray.h"
 
 // Extra data holding an array of texts (entries may be null).
 class NiStringsExtraData : public NiExtraData {
@@ -29,7 +30,7 @@ public:
 
     // GetSize
     //   The number of texts.
-    std::uint32_t GetSize() const { return m_uiSize; }
+    std::uint32_t GetSize() const { return m_kValues.GetSize(); }
 
     // GetValue
     //   The text at uiIndex; null for a null entry or an index not below the count.
@@ -49,6 +50,5 @@ protected:
     void CopyMembers(NiStringsExtraData* pkClone, NiCloneContext& kCloning);
 
 private:
-    std::uint32_t m_uiSize;
-    std::unique_ptr<std::unique_ptr<char[]>[]> m_ppcValue;
+    NiTextArray m_kValues;
 };

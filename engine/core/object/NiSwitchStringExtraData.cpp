@@ -1,17 +1,13 @@
 #include "engine/core/object/NiSwitchStringExtraData.h"
 
-#include <new>
-#include <utility>
-
 #include "engine/core/object/NiDebugStrings.h"
-#include "engine/core/object/NiHeapText.h"
 #include "engine/core/object/NiObjectStream.h"
 
-NiSwitchStringExtraData::NiSwitchStringExtraData() : m_uiSize(0), m_iIndex(-1) {}
+NiSwitchStringExtraData::NiSwitchStringExtraData() : m_iIndex(-1) {}
 
 NiSwitchStringExtraData::NiSwitchStringExtraData(std::uint32_t uiSize, const char* const* ppcValue)
-    : m_uiSize(0), m_iIndex(-1) {
-    SetArray(uiSize, ppcValue);
+    : m_iIndex(-1) {
+    m_kValues.SetArray(uiSize, ppcValue);
 }
 
 NiSwitchStringExtraData::~NiSwitchStringExtraData() = default;
@@ -29,25 +25,7 @@ NiObject* NiSwitchStringExtraData::MakeClone(NiCloneContext& kCloning) {
 
 void NiSwitchStringExtraData::LoadBinary(NiObjectStream& kStream) {
     NiExtraData::LoadBinary(kStream);
-
-    std::uint32_t uiSize = 0;
-    kStream.LoadBinary(uiSize);
-    // Every text takes at least its length.
-    if (uiSize && kStream.CanRead(uiSize, 4)) {
-        std::unique_ptr<std::unique_ptr<char[]>[]> ppcValue(new (std::nothrow)
-                                                                std::unique_ptr<char[]>[uiSize]);
-        if (!ppcValue) {
-            kStream.SetReadFailed();
-            return;
-        }
-        for (std::uint32_t ui = 0; ui < uiSize; ui++) {
-            char* pcValue = nullptr;
-            kStream.LoadCString(pcValue);
-            ppcValue[ui].reset(pcValue);
-        }
-        m_ppcValue = std::move(ppcValue);
-        m_uiSize = uiSize;
-    }
+    m_kValues.LoadBinary(kStream);
     if (!kStream.HasReadFailed()) {
         kStream.LoadBinary(m_iIndex);
     }
@@ -55,10 +33,7 @@ void NiSwitchStringExtraData::LoadBinary(NiObjectStream& kStream) {
 
 void NiSwitchStringExtraData::SaveBinary(NiObjectStream& kStream) {
     NiExtraData::SaveBinary(kStream);
-    kStream.SaveBinary(m_uiSize);
-    for (std::uint32_t ui = 0; ui < m_uiSize; ui++) {
-        kStream.SaveCString(m_ppcValue[ui].get());
-    }
+    m_kValues.SaveBinary(kStream);
     kStream.SaveBinary(m_iIndex);
 }
 
@@ -67,64 +42,33 @@ bool NiSwitchStringExtraData::IsEqual(NiObject* pkObject) {
         return false;
     }
     NiSwitchStringExtraData* pkOther = NiDynamicCast<NiSwitchStringExtraData>(pkObject);
-    if (!pkOther || m_uiSize != pkOther->m_uiSize) {
-        return false;
-    }
-    for (std::uint32_t ui = 0; ui < m_uiSize; ui++) {
-        if (!NiIsTextEqual(m_ppcValue[ui].get(), pkOther->m_ppcValue[ui].get())) {
-            return false;
-        }
-    }
-    return m_iIndex == pkOther->m_iIndex;
+    return pkOther && m_kValues.IsEqual(pkOther->m_kValues) && m_iIndex == pkOther->m_iIndex;
 }
 
 void NiSwitchStringExtraData::GetDebugStrings(NiPtrArray<char*>& kStrings) {
     NiExtraData::GetDebugStrings(kStrings);
     kStrings.Add(NiMakeHeaderString("NiSwitchStringExtraData"));
-    kStrings.Add(NiMakeUIntString("m_uiSize", m_uiSize));
-    for (std::uint32_t ui = 0; ui < m_uiSize; ui++) {
-        kStrings.Add(NiMakeTextString("m_ppcValue[i]", m_ppcValue[ui].get()));
-    }
+    m_kValues.AddDebugStrings(kStrings);
     kStrings.Add(NiMakeIntString("m_iIndex", m_iIndex));
 }
 
 const char* NiSwitchStringExtraData::GetValue(std::uint32_t uiIndex) const {
-    return uiIndex < m_uiSize ? m_ppcValue[uiIndex].get() : nullptr;
+    return m_kValues.GetValue(uiIndex);
 }
 
 bool NiSwitchStringExtraData::SetValue(std::uint32_t uiIndex, const char* pcValue) {
-    if (uiIndex >= m_uiSize) {
-        return false;
-    }
-    m_ppcValue[uiIndex] = NiCopyText(pcValue);
-    return true;
+    return m_kValues.SetValue(uiIndex, pcValue);
 }
 
 void NiSwitchStringExtraData::SetArray(std::uint32_t uiSize, const char* const* ppcValue) {
-    m_ppcValue.reset();
-    m_uiSize = 0;
-    if (uiSize == 0 || !ppcValue) {
-        return;
-    }
-    m_ppcValue.reset(new std::unique_ptr<char[]>[uiSize]);
-    for (std::uint32_t ui = 0; ui < uiSize; ui++) {
-        m_ppcValue[ui] = NiCopyText(ppcValue[ui]);
-    }
-    m_uiSize = uiSize;
+    m_kValues.SetArray(uiSize, ppcValue);
 }
 
 void NiSwitchStringExtraData::CopyMembers(NiSwitchStringExtraData* pkClone,
                                           NiCloneContext& kCloning) {
     NiExtraData::CopyMembers(pkClone, kCloning);
-    pkClone->m_ppcValue.reset();
-    pkClone->m_uiSize = 0;
-    if (m_uiSize) {
-        pkClone->m_ppcValue.reset(new std::unique_ptr<char[]>[m_uiSize]);
-        for (std::uint32_t ui = 0; ui < m_uiSize; ui++) {
-            pkClone->m_ppcValue[ui] = NiCopyText(m_ppcValue[ui].get());
-        }
-        pkClone->m_uiSize = m_uiSize;
-    }
+    m_kValues.CopyTo(pkClone->m_kValues);
+    // An index outside the texts does not survive the copy.
     pkClone->m_iIndex =
-        m_iIndex >= 0 && static_cast<std::uint32_t>(m_iIndex) < m_uiSize ? m_iIndex : -1;
+        m_iIndex >= 0 && static_cast<std::uint32_t>(m_iIndex) < m_kValues.GetSize() ? m_iIndex : -1;
 }

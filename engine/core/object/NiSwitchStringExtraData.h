@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "engine/core/object/NiExtraData.h"
+#include "engine/core/object/NiTextArray.h"
 
 // Extra data holding an array of texts (entries may be null) and the index of the selected one, -1
 // for none.
@@ -30,7 +31,7 @@ public:
 
     // GetSize
     //   The number of texts.
-    std::uint32_t GetSize() const { return m_uiSize; }
+    std::uint32_t GetSize() const { return m_kValues.GetSize(); }
 
     // GetValue
     //   The text at uiIndex; null for a null entry or an index not below the count.
@@ -55,7 +56,6 @@ protected:
     void CopyMembers(NiSwitchStringExtraData* pkClone, NiCloneContext& kCloning);
 
 private:
-    std::uint32_t m_uiSize;
-    std::unique_ptr<std::unique_ptr<char[]>[]> m_ppcValue;
+    NiTextArray m_kValues;
     std::int32_t m_iIndex;
 };

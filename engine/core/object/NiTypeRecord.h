@@ -102,3 +102,10 @@ TTarget* NiDynamicCast(T* pkObject) {
     return static_cast<TTarget*>(
         NiIsKindOf(std::remove_cv_t<TTarget>::GetStaticTypeRecord(), pkObject));
 }
+
+// NiDynamicCast
+//   The same test on a smart pointer's object; the result holds no reference.
+template <class TTarget, class T>
+TTarget* NiDynamicCast(const NiRefPtr<T>& spObject) {
+    return NiDynamicCast<TTarget>(static_cast<T*>(spObject));
+}

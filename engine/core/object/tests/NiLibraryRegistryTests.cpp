@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/object/NiCoreLibrary.h"
+#include "engine/core/NiCoreLibrary.h"
 #include "engine/core/object/NiLibraryRegistry.h"
 #include "engine/core/object/NiLoaderRegistry.h"
 #include "engine/core/object/NiLogManager.h"

@@ -168,4 +168,18 @@ TEST(NiDynamicCast, CastsOnlyToTheObjectsOwnLine) {
     EXPECT_EQ(NiDynamicCast<TestLevel1>(pkNone), nullptr);
 }
 
+TEST(NiTypeRecord, SmartPointersOfRelatedClassesCastAndCompare) {
+    NiRefPtr<TestRoot> spRoot = new TestLevel2;
+    NiRefPtr<TestLevel2> spLevel2 = NiDynamicCast<TestLevel2>(spRoot);
+    ASSERT_NE(spLevel2, nullptr);
+    EXPECT_EQ(spRoot->GetRefCount(), 2u);
+    EXPECT_TRUE(spRoot == spLevel2);
+    EXPECT_TRUE(spLevel2 == spRoot);
+    EXPECT_EQ(NiDynamicCast<TestSibling2>(spRoot), nullptr);
+
+    NiRefPtr<TestLevel1> spOther = new TestLevel1;
+    EXPECT_TRUE(spOther != spLevel2);
+    EXPECT_FALSE(spRoot == spOther);
+}
+
 } // namespace

@@ -1,9 +1,10 @@
 #pragma once
 
 // The core library's start-up and shutdown: the pair that the engine's start-up runs before
-// every other library's and its shutdown runs after them. The start-up makes the loader
-// registry and registers every core class that a scene file can name; the shutdown takes them
-// away again and frees the item pool. Each runs once per pairing.
+// every other library's and its shutdown runs after them. The start-up makes the shared
+// default render-state properties, then the loader registry, and registers every core class
+// that a scene file can name; the shutdown takes them away again, releases the defaults and
+// frees the item pool. Each runs once per pairing.
 
 // NiCoreLibraryStartup
 //   Starts the core library; nothing happens when it is already started.

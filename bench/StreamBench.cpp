@@ -1,0 +1,79 @@
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/core/NiCoreLibrary.h"
+#include "engine/core/object/NiFloatsExtraData.h"
+#include "engine/core/object/NiIntegersExtraData.h"
+#include "engine/core/object/NiLibraryRegistry.h"
+#include "engine/core/object/NiObjectStream.h"
+
+namespace {
+
+// A scene file in memory, saved once per benchmark run.
+struct SavedScene {
+    std::unique_ptr<char[]> m_spBuffer;
+    std::uint32_t m_uiSize = 0;
+    std::uint32_t m_uiObjects = 0;
+};
+
+void StartEngine() {
+    static const bool s_bStarted = [] {
+        NiInit();
+        return true;
+    }();
+    (void)s_bStarted;
+}
+
+// Array-heavy: a few large number arrays, as geometry data will be.
+SavedScene SaveArrayScene(std::uint32_t uiValues) {
+    std::vector<float> kFloats(uiValues);
+    std::vector<std::int32_t> kInts(uiValues);
+    for (std::uint32_t ui = 0; ui < uiValues; ui++) {
+        kFloats[ui] = static_cast<float>(ui) * 0.5f;
+        kInts[ui] = static_cast<std::int32_t>(ui);
+    }
+    SavedScene kScene;
+    NiObjectStream kStream;
+    for (int i = 0; i < 4; i++) {
+        kStream.InsertObject(new NiFloatsExtraData(uiValues, kFloats.data()));
+        kStream.InsertObject(new NiIntegersExtraData(uiValues, kInts.data()));
+    }
+    kScene.m_uiObjects = 8;
+    kStream.Save(kScene.m_spBuffer, kScene.m_uiSize);
+    return kScene;
+}
+
+void BM_LoadArrayHeavy(benchmark::State& kState) {
+    StartEngine();
+    const SavedScene kScene = SaveArrayScene(static_cast<std::uint32_t>(kState.range(0)));
+    for (auto _ : kState) {
+        NiObjectStream kStream;
+        const bool bLoaded = kStream.Load(kScene.m_spBuffer.get(), kScene.m_uiSize);
+        benchmark::DoNotOptimize(bLoaded);
+    }
+    kState.SetBytesProcessed(static_cast<std::int64_t>(kState.iterations()) * kScene.m_uiSize);
+}
+BENCHMARK(BM_LoadArrayHeavy)->Arg(1 << 20)->Arg(4 << 20)->Unit(benchmark::kMillisecond);
+
+void BM_SaveArrayHeavy(benchmark::State& kState) {
+    StartEngine();
+    const SavedScene kScene = SaveArrayScene(static_cast<std::uint32_t>(kState.range(0)));
+    NiObjectStream kLoaded;
+    kLoaded.Load(kScene.m_spBuffer.get(), kScene.m_uiSize);
+    for (auto _ : kState) {
+        NiObjectStream kStream;
+        for (std::uint32_t ui = 0; ui < kLoaded.GetObjectCount(); ui++) {
+            kStream.InsertObject(kLoaded.GetObjectAt(ui));
+        }
+        std::unique_ptr<char[]> spBuffer;
+        std::uint32_t uiSize = 0;
+        benchmark::DoNotOptimize(kStream.Save(spBuffer, uiSize));
+    }
+    kState.SetBytesProcessed(static_cast<std::int64_t>(kState.iterations()) * kScene.m_uiSize);
+}
+BENCHMARK(BM_SaveArrayHeavy)->Arg(1 << 20)->Arg(4 << 20)->Unit(benchmark::kMillisecond);
+
+} // namespace

@@ -1,0 +1,247 @@
+#include "client/services/DataTable.h"
+
+#include <climits>
+#include <cstdio>
+#include <cstring>
+#include <new>
+#include <string>
+
+#include "client/services/Md5Context.h"
+#include "client/services/TableScramble.h"
+#include "platform/system/PlatformFile.h"
+
+DataTable::DataTable()
+    : m_fileSize(0), m_bufferCapacity(0), m_recordPointerCapacity(0), m_digest{},
+      m_firstRecord(nullptr), m_recordCount(0) {}
+
+DataTable::~DataTable() {
+    Release();
+}
+
+void DataTable::Init() {
+    // The owners free what a loaded table held instead of dropping it.
+    Release();
+    m_fileSize = 0;
+    m_digest.fill('\0');
+}
+
+void DataTable::ReleaseBuffer() {
+    m_fileBuffer.reset();
+    m_bufferCapacity = 0;
+    m_firstRecord = nullptr;
+    m_recordCount = 0;
+}
+
+void DataTable::Release() {
+    ReleaseBuffer();
+    m_recordPointers.reset();
+    m_recordPointerCapacity = 0;
+}
+
+int DataTable::Fail() {
+    ReleaseBuffer();
+    m_digest.fill('\0');
+    return 0;
+}
+
+int DataTable::Load(const char* path) {
+    bool opened = false;
+    if (!ReadFile(path, opened)) {
+        return opened ? Fail() : 0;
+    }
+    if (m_fileSize < kColumnsOffset) {
+        return Fail();
+    }
+    BoundedReader header(m_fileBuffer.get(), m_fileSize);
+    std::uint32_t scrambled = 0;
+    header.Seek(kScrambledFlagOffset);
+    header.U32(scrambled);
+    if (scrambled != 0) {
+        Unscramble(m_fileBuffer.get() + kBodyOffset,
+                   static_cast<std::int32_t>(m_fileSize - kBodyOffset));
+    }
+    if (!WalkRecords()) {
+        return Fail();
+    }
+    const std::string digest = Md5HexDigest(m_fileBuffer.get(), m_fileSize);
+    m_digest.fill('\0');
+    std::memcpy(m_digest.data(), digest.data(), m_digest.size());
+    TableDigestRegistry::Instance().Record(path, m_digest);
+    return 1;
+}
+
+bool DataTable::ReadFile(const char* path, bool& opened) {
+    opened = false;
+    if (path == nullptr) {
+        return false;
+    }
+    const std::unique_ptr<PlatformFile> file = PlatformFile::Open(path, "rb");
+    if (file == nullptr) {
+        return false;
+    }
+    opened = true;
+    if (!file->Seek(0, SEEK_END)) {
+        return false;
+    }
+    // Bodies are unscrambled with a signed 32-bit length; no table comes near that, so a
+    // larger file is taken as one that cannot be read, like an empty one.
+    const std::int64_t size = file->Tell();
+    m_fileSize = size > 0 && size <= INT32_MAX ? static_cast<std::uint32_t>(size) : 0;
+    if (m_fileSize == 0 || !file->Seek(0, SEEK_SET)) {
+        return false;
+    }
+    if (m_bufferCapacity < m_fileSize) {
+        ReleaseBuffer();
+        m_fileBuffer.reset(new (std::nothrow) std::uint8_t[m_fileSize]);
+        if (m_fileBuffer == nullptr) {
+            return false;
+        }
+        m_bufferCapacity = m_fileSize;
+    }
+    return file->Read(m_fileBuffer.get(), m_fileSize) == m_fileSize;
+}
+
+bool DataTable::WalkRecords() {
+    BoundedReader reader(m_fileBuffer.get(), m_fileSize);
+    std::uint32_t recordCount = 0;
+    std::uint32_t columnCount = 0;
+    reader.Seek(kRecordCountOffset);
+    reader.U32(recordCount);
+    reader.Seek(kColumnCountOffset);
+    reader.U32(columnCount);
+
+    const std::uint64_t firstRecord =
+        kColumnsOffset + static_cast<std::uint64_t>(columnCount) * kColumnSize;
+    if (firstRecord > m_fileSize) {
+        return false;
+    }
+    // Every record takes at least its length, so a count the rest cannot hold is refused
+    // before anything is allocated for it.
+    if (recordCount > (m_fileSize - firstRecord) / kRecordLengthSize) {
+        return false;
+    }
+    if (m_recordPointerCapacity < recordCount) {
+        m_recordPointers.reset();
+        m_recordPointerCapacity = 0;
+        m_recordPointers.reset(new (std::nothrow) const std::uint8_t*[recordCount]);
+        if (m_recordPointers == nullptr) {
+            return false;
+        }
+        m_recordPointerCapacity = recordCount;
+    }
+    reader.Seek(static_cast<std::size_t>(firstRecord));
+    for (std::uint32_t i = 0; i < recordCount; i++) {
+        std::uint16_t length = 0;
+        if (!reader.U16(length) || length < kRecordLengthSize) {
+            return false;
+        }
+        m_recordPointers[i] = m_fileBuffer.get() + reader.Position();
+        if (!reader.Skip(length - kRecordLengthSize)) {
+            return false;
+        }
+    }
+    m_firstRecord = m_fileBuffer.get() + firstRecord;
+    m_recordCount = recordCount;
+    return true;
+}
+
+int DataTable::LoadChecked(const char* path, std::uint32_t expectedVersion,
+                           std::uint32_t expectedDataSize) {
+    if (Load(path) == 0) {
+        return 0;
+    }
+    if (GetVersion() != expectedVersion) {
+        return 0;
+    }
+    BoundedReader reader(m_fileBuffer.get(), m_fileSize);
+    std::uint32_t recordSize = 0;
+    reader.Seek(kRecordSizeOffset);
+    reader.U32(recordSize);
+    return recordSize - kRecordLengthSize == expectedDataSize ? 1 : 0;
+}
+
+const std::uint8_t* DataTable::GetRecord(std::uint32_t index) const {
+    if (m_fileBuffer == nullptr || index >= m_recordCount) {
+        return nullptr;
+    }
+    return m_recordPointers[index];
+}
+
+std::uint32_t DataTable::GetRecordDataSize(std::uint32_t index) const {
+    const std::uint8_t* record = GetRecord(index);
+    if (record == nullptr) {
+        return 0;
+    }
+    const auto length = static_cast<std::uint32_t>(record[-2] | record[-1] << 8);
+    return length - kRecordLengthSize;
+}
+
+BoundedReader DataTable::GetRecordReader(std::uint32_t index) const {
+    return BoundedReader(GetRecord(index), GetRecordDataSize(index));
+}
+
+std::uint32_t DataTable::GetRecordCount() const {
+    return m_fileBuffer != nullptr ? m_recordCount : 0;
+}
+
+std::uint32_t DataTable::GetVersion() const {
+    if (m_fileBuffer == nullptr) {
+        return 0;
+    }
+    BoundedReader reader(m_fileBuffer.get(), m_fileSize);
+    std::uint32_t version = 0;
+    reader.U32(version);
+    return version;
+}
+
+// The block unscrambling below needs the key's step to repeat within 256 positions.
+static_assert(kTableScrambleLowBitMask < 256);
+
+void DataTable::Unscramble(std::uint8_t* bytes, std::int32_t length) {
+    if (bytes == nullptr || length <= 0) {
+        return;
+    }
+    // The key moves on by a value of the position alone, which repeats every 256 positions, so
+    // 256 positions further down the key differs only by the XOR of one whole period. The keys of
+    // the top 256 positions are made one by one; every lower block reuses them, XORed with that
+    // period every other block, in a loop the compiler can widen.
+    constexpr std::uint32_t kBlock = 256;
+    const auto size = static_cast<std::uint32_t>(length);
+    std::uint8_t key = TableScrambleFirstKey(size);
+    std::uint8_t pattern[kBlock];
+    const std::uint32_t top = size < kBlock ? size : kBlock;
+    for (std::uint32_t i = 0; i < top; i++) {
+        const std::uint32_t position = size - 1 - i;
+        pattern[kBlock - 1 - i] = key; // the block's keys, lowest position first
+        bytes[position] ^= key;
+        key = TableScrambleNextKey(position, key);
+    }
+    if (size <= kBlock) {
+        return;
+    }
+    std::uint8_t period = 0;
+    for (std::uint32_t position = 0; position < kBlock; position++) {
+        period ^= TableScrambleNextKey(position, 0);
+    }
+    std::uint32_t end = size - kBlock; // one past the highest position of the next block
+    while (end > 0) {
+        for (std::uint8_t& value : pattern) {
+            value ^= period;
+        }
+        if (end >= kBlock) {
+            // A whole block: a fixed count the compiler turns into wide XORs.
+            std::uint8_t* block = bytes + end - kBlock;
+            for (std::uint32_t i = 0; i < kBlock; i++) {
+                block[i] ^= pattern[i];
+            }
+            end -= kBlock;
+        } else {
+            // The lowest positions, fewer than a block: the pattern's top end.
+            const std::uint32_t skipped = kBlock - end;
+            for (std::uint32_t i = 0; i < end; i++) {
+                bytes[i] ^= pattern[skipped + i];
+            }
+            end = 0;
+        }
+    }
+}

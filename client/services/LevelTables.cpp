@@ -1,0 +1,162 @@
+#include "client/services/LevelTables.h"
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+
+LevelDataTable::LevelDataTable() : m_indexSize(0) {
+    Init();
+}
+
+LevelDataTable::~LevelDataTable() {
+    Release();
+}
+
+void LevelDataTable::FreeLevelIndex() {
+    m_levelIndex.reset();
+    m_indexSize = 0;
+}
+
+void LevelDataTable::Release() {
+    FreeLevelIndex();
+    DataTable::Release();
+}
+
+std::uint32_t LevelDataTable::ThresholdOf(const std::uint8_t* record) {
+    const std::uint8_t* field = record + kThresholdOffset;
+    return static_cast<std::uint32_t>(field[0] | field[1] << 8 | field[2] << 16) |
+           static_cast<std::uint32_t>(field[3]) << 24;
+}
+
+int LevelDataTable::Load(const char* path, std::uint32_t version, std::uint32_t recordDataSize) {
+    FreeLevelIndex();
+    if (LoadChecked(path, version, recordDataSize) == 0) {
+        return 0;
+    }
+    const std::uint32_t count = GetRecordCount();
+    std::uint32_t size = 0;
+    for (std::uint32_t i = 0; i < count; i++) {
+        // The header's record size says nothing of each record's own length.
+        if (GetRecordDataSize(i) < kThresholdOffset + 4) {
+            return 0;
+        }
+        const std::uint8_t* record = GetRecord(i);
+        const std::uint32_t level = record[kLevelOffset];
+        if (level >= kLevelCount) {
+            return 0;
+        }
+        const std::uint32_t id = static_cast<std::uint32_t>(record[0] | record[1] << 8);
+        size = std::max(size, id * kLevelCount + level + 1);
+    }
+    if (size == 0) {
+        return 1;
+    }
+    std::unique_ptr<const std::uint8_t*[]> index(new (std::nothrow) const std::uint8_t* [size] {});
+    if (index == nullptr) {
+        return 0;
+    }
+    for (std::uint32_t i = 0; i < count; i++) {
+        const std::uint8_t* record = GetRecord(i);
+        const std::uint32_t id = static_cast<std::uint32_t>(record[0] | record[1] << 8);
+        index[id * kLevelCount + record[kLevelOffset]] = record;
+    }
+    m_levelIndex = std::move(index);
+    m_indexSize = size;
+    return 1;
+}
+
+const std::uint8_t* LevelDataTable::Entry(std::uint64_t position) const {
+    return position < m_indexSize ? m_levelIndex[position] : nullptr;
+}
+
+std::int32_t LevelDataTable::GetLastLevel(std::uint16_t id) const {
+    const std::uint32_t base = id * kLevelCount;
+    if (base >= m_indexSize) {
+        return -1;
+    }
+    std::uint32_t count = 0;
+    while (count < kLevelCount && Entry(base + count) != nullptr) {
+        count++;
+    }
+    return static_cast<std::int32_t>(count) - 1;
+}
+
+std::int32_t LevelDataTable::FindLevel(std::uint16_t id, std::uint32_t counter) const {
+    const std::uint32_t base = id * kLevelCount;
+    if (base >= m_indexSize) {
+        return -1;
+    }
+    std::int32_t looked = 0;
+    for (std::uint32_t level = 0; level < kLevelCount; level++) {
+        const std::uint8_t* record = Entry(base + level);
+        if (record == nullptr) {
+            break;
+        }
+        if (counter < ThresholdOf(record)) {
+            return static_cast<std::int32_t>(level);
+        }
+        looked++;
+    }
+    return looked - 1;
+}
+
+const std::uint8_t* LevelDataTable::FindByValue(std::uint16_t id, std::uint32_t counter,
+                                                std::int32_t& level) const {
+    level = FindLevel(id, counter);
+    if (level < 0) {
+        return nullptr;
+    }
+    return Entry(static_cast<std::uint64_t>(id) * kLevelCount + static_cast<std::uint32_t>(level));
+}
+
+const std::uint8_t* LevelDataTable::GetRecordByGrade(std::uint16_t id, std::uint32_t grade) const {
+    if (grade < 1 || grade > kLevelCount) {
+        return nullptr;
+    }
+    return Entry(static_cast<std::uint64_t>(id) * kLevelCount + grade - 1);
+}
+
+const std::uint8_t* LevelDataTable::GetRecordByLevel(std::uint16_t id, std::uint32_t level) const {
+    return Entry(static_cast<std::uint64_t>(id) * kLevelCount + level);
+}
+
+int CharacterTitleData::Load(const char* path, std::uint32_t version,
+                             std::uint32_t recordDataSize) {
+    return LoadChecked(path, version, recordDataSize);
+}
+
+const char* CharacterTitleData::GetTitleText(std::uint8_t index, std::uint8_t level) const {
+    if (!HasFileBuffer() || index >= GetRecordCount() || level >= kTitleCount) {
+        return "";
+    }
+    // The header's record size is checked at load, not each record's own length.
+    const std::uint32_t offset = kTitleOffset + kTitleSize * level;
+    if (GetRecordDataSize(index) < offset + kTitleSize) {
+        return "";
+    }
+    const std::uint8_t* title = GetRecord(index) + offset;
+    if (std::memchr(title, 0, kTitleSize) == nullptr) {
+        return "";
+    }
+    return reinterpret_cast<const char*>(title);
+}
+
+LevelDataTable& GetWeaponTitleTable() {
+    static LevelDataTable s_table;
+    return s_table;
+}
+
+CharacterTitleData& GetCharacterTitleTable() {
+    static CharacterTitleData s_table;
+    return s_table;
+}
+
+bool LoadWeaponTitleData(const char* path) {
+    return GetWeaponTitleTable().Load(path, kWeaponTitleDataVersion,
+                                      kWeaponTitleDataRecordDataSize) == 1;
+}
+
+bool LoadCharacterTitleData(const char* path) {
+    return GetCharacterTitleTable().Load(path, kCharacterTitleDataVersion,
+                                         kCharacterTitleDataRecordDataSize) == 1;
+}

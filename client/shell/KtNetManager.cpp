@@ -1,0 +1,23 @@
+#include "client/shell/KtNetManager.h"
+
+KtNetManager::KtNetManager() : m_sendCount(0) {}
+
+KtNetManager& KtNetManager::GetInstance() {
+    static KtNetManager s_manager;
+    return s_manager;
+}
+
+bool KtNetManager::Send(std::uint16_t department, std::uint16_t command, const void* body,
+                        std::uint32_t length) {
+    const auto opcode = static_cast<std::uint16_t>(department << 10 | (command & 0x3FF));
+    m_lastPayload.clear();
+    m_lastPayload.push_back(static_cast<std::uint8_t>(opcode));
+    m_lastPayload.push_back(static_cast<std::uint8_t>(opcode >> 8));
+    if (body != nullptr) {
+        const auto* bytes = static_cast<const std::uint8_t*>(body);
+        m_lastPayload.insert(m_lastPayload.end(), bytes, bytes + length);
+    }
+    m_sendCount++;
+    // There is no zone connection to send on yet.
+    return false;
+}

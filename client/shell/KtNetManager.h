@@ -1,0 +1,37 @@
+#pragma once
+
+// The owner of the client's server connections, one global instance. Only the generic sender
+// of the in-game code is here so far. No connection exists yet, so nothing goes out: the sender
+// builds the payload it would send and keeps the last one, with a count, until the connections
+// are made.
+
+#include <cstdint>
+#include <vector>
+
+class KtNetManager {
+public:
+    // GetInstance
+    //   The network manager.
+    static KtNetManager& GetInstance();
+
+    // Send
+    //   Sends one message on the current zone connection: the u16 opcode department << 10 |
+    //   (command & 0x3FF), low byte first, then length bytes of body (none for a null body).
+    //   False, nothing sent, while there is no current zone connection.
+    bool Send(std::uint16_t department, std::uint16_t command, const void* body,
+              std::uint32_t length);
+
+    // GetLastPayload
+    //   The payload of the last Send: opcode and body; empty before any.
+    const std::vector<std::uint8_t>& GetLastPayload() const { return m_lastPayload; }
+
+    // GetSendCount
+    //   The number of Send calls so far.
+    std::uint32_t GetSendCount() const { return m_sendCount; }
+
+private:
+    KtNetManager();
+
+    std::vector<std::uint8_t> m_lastPayload;
+    std::uint32_t m_sendCount;
+};

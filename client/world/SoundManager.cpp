@@ -1,0 +1,31 @@
+#include "client/world/SoundManager.h"
+
+#include "client/characters/MainChar.h"
+#include "engine/core/object/NiBoundedString.h"
+
+SoundManager::SoundManager()
+    : m_lastVoiceFile{}, m_lastInterfaceFile{}, m_voiceCount(0), m_interfaceSoundCount(0) {}
+
+SoundManager& SoundManager::GetInstance() {
+    static SoundManager s_manager;
+    return s_manager;
+}
+
+void SoundManager::PlayVoice(const char* name) {
+    if (name == nullptr) {
+        return;
+    }
+    const bool female = g_PKMAINCHAR != nullptr && g_PKMAINCHAR->GetGender() == 0;
+    // The name is an argument, never the format: it comes from a data table.
+    BoundedSprintf(m_lastVoiceFile, sizeof(m_lastVoiceFile),
+                   female ? "FemaleVoice\\%s.wav" : "MaleVoice\\%s.wav", name);
+    m_voiceCount++;
+}
+
+void SoundManager::PlayInterfaceSound(const char* name) {
+    if (name == nullptr) {
+        return;
+    }
+    BoundedSprintf(m_lastInterfaceFile, sizeof(m_lastInterfaceFile), "interface\\%s.wav", name);
+    m_interfaceSoundCount++;
+}

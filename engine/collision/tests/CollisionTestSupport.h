@@ -1,0 +1,55 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/collision/NiCollisionLibrary.h"
+#include "engine/core/NiCoreLibrary.h"
+#include "engine/core/object/NiDebugStrings.h"
+#include "engine/core/object/NiRefObject.h"
+#include "engine/core/scene/tests/SceneTestClasses.h"
+
+// Runs the core and collision libraries for a test and checks that no object outlives it.
+class CollisionTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_bOwnCore = !NiIsCoreLibraryStarted();
+        if (m_bOwnCore) {
+            NiCoreLibraryStartup();
+        }
+        NiCollisionLibrary::Init();
+        m_uiLive = NiRefObject::GetLiveObjectCount();
+    }
+    void TearDown() override {
+        EXPECT_EQ(NiRefObject::GetLiveObjectCount(), m_uiLive) << "objects leaked";
+        NiCollisionLibrary::Shutdown();
+        if (m_bOwnCore) {
+            NiCoreLibraryShutdown();
+        }
+    }
+
+    bool m_bOwnCore = false;
+    std::uint32_t m_uiLive = 0;
+};
+
+// ViewerLines
+//   The viewer lines a volume appends under pcLabel.
+inline std::vector<std::string> ViewerLines(const NiBoundingVolume& kVolume, const char* pcLabel) {
+    NiDebugStringArray kStrings;
+    kVolume.AddViewerStrings(pcLabel, kStrings);
+    std::vector<std::string> kLines;
+    for (std::uint32_t ui = 0; ui < kStrings.GetSize(); ui++) {
+        kLines.push_back(kStrings.GetAt(ui));
+    }
+    return kLines;
+}
+
+// SameVolume
+//   Whether two volumes are equal, compared as volumes (their own classes would make the
+//   comparison ambiguous to C++20's reversed operators).
+inline bool SameVolume(const NiBoundingVolume& kA, const NiBoundingVolume& kB) {
+    return kA == kB;
+}

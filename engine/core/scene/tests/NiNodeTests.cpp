@@ -1,0 +1,614 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/scene/tests/SceneTestClasses.h"
+#include "engine/core/texture/NiAlphaProperty.h"
+#include "engine/core/texture/NiMaterialProperty.h"
+#include "engine/core/texture/NiZBufferProperty.h"
+
+namespace {
+
+using NiNodeTest = SceneTest;
+
+// A quarter turn about z: x goes to y, y to -x.
+const NiMatrix3 QUARTER_TURN(0, -1, 0, 1, 0, 0, 0, 0, 1);
+
+// The children of a node by slot, null for empty slots.
+std::vector<NiAVObject*> Slots(const NiNode* pkNode) {
+    std::vector<NiAVObject*> kSlots;
+    for (std::uint32_t ui = 0; ui < pkNode->GetChildCount(); ui++) {
+        kSlots.push_back(pkNode->GetAt(ui));
+    }
+    return kSlots;
+}
+
+// The lights of an effect state in index order.
+std::vector<NiDynamicEffect*> Lights(const NiDynamicEffectState* pkState) {
+    std::vector<NiDynamicEffect*> kLights;
+    if (!pkState) {
+        return kLights;
+    }
+    NiDynamicEffectState::Iterator kPos = pkState->GetLightHeadPos();
+    while (kPos) {
+        kLights.push_back(pkState->GetNextLight(kPos));
+    }
+    return kLights;
+}
+
+TEST_F(NiNodeTest, DetachingAMiddleChildLeavesAnEmptySlotThatFirstAvailableFills) {
+    NiRefPtr<NiNode> spNode = new NiNode;
+    NiRefPtr<TestLeaf> spA = new TestLeaf;
+    NiRefPtr<TestLeaf> spB = new TestLeaf;
+    NiRefPtr<TestLeaf> spC = new TestLeaf;
+    spNode->AttachChild(spA);
+    spNode->AttachChild(spB);
+    spNode->AttachChild(spC);
+
+    NiRefPtr<NiAVObject> spDetached = spNode->DetachChild(spB);
+    EXPECT_EQ(spDetached, spB);
+    EXPECT_EQ(spB->GetParent(), nullptr);
+    EXPECT_EQ(Slots(spNode), (std::vector<NiAVObject*>{spA, nullptr, spC}));
+
+    NiRefPtr<TestLeaf> spD = new TestLeaf;
+    NiRefPtr<TestLeaf> spE = new TestLeaf;
+    spNode->AttachChild(spD, true);
+    spNode->AttachChild(spE);
+    EXPECT_EQ(Slots(spNode), (std::vector<NiAVObject*>{spA, spD, spC, spE}));
+    EXPECT_EQ(spE->GetParent(), spNode);
+}
+
+TEST_F(NiNodeTest, DetachingTheLastChildShrinksTheSizeByOneOnly) {
+    NiRefPtr<NiNode> spNode = new NiNode;
+    NiRefPtr<TestLeaf> spA = new TestLeaf;
+    NiRefPtr<TestLeaf> spB = new TestLeaf;
+    NiRefPtr<TestLeaf> spC = new TestLeaf;
+    spNode->AttachChild(spA);
+    spNode->AttachChild(spB);
+    spNode->AttachChild(spC);
+    spNode->DetachChildAt(1);
+    EXPECT_EQ(spNode->DetachChildAt(2), spC);
+    EXPECT_EQ(Slots(spNode), (std::vector<NiAVObject*>{spA, nullptr}));
+
+    EXPECT_EQ(spNode->DetachChildAt(1), nullptr);
+    EXPECT_EQ(spNode->DetachChildAt(7), nullptr);
+    EXPECT_EQ(spNode->DetachChild(spC), nullptr);
+    EXPECT_EQ(spNode->DetachChild(nullptr), nullptr);
+    EXPECT_EQ(spNode->GetChildCount(), 2u);
+}
+
+TEST_F(NiNodeTest, SetAtPastTheSizeLeavesEmptySlotsBetween) {
+    NiRefPtr<NiNode> spNode = new NiNode;
+    NiRefPtr<TestLeaf> spA = new TestLeaf;
+    NiRefPtr<TestLeaf> spB = new TestLeaf;
+    NiRefPtr<TestLeaf> spX = new TestLeaf;
+    spNode->AttachChild(spA);
+    spNode->AttachChild(spB);
+
+    EXPECT_EQ(spNode->SetAt(5, spX), nullptr);
+    EXPECT_EQ(Slots(spNode), (std::vector<NiAVObject*>{spA, spB, nullptr, nullptr, nullptr, spX}));
+    EXPECT_EQ(spNode->GetChildCapacity(), 6u);
+    EXPECT_EQ(spX->GetParent(), spNode);
+
+    // Replacing hands the old child back with its reference and clears its parent.
+    NiRefPtr<TestLeaf> spY = new TestLeaf;
+    NiRefPtr<NiAVObject> spOld = spNode->SetAt(0, spY);
+    EXPECT_EQ(spOld, spA);
+    EXPECT_EQ(spA->GetParent(), nullptr);
+    EXPECT_EQ(spA->GetRefCount(), 2u);
+    EXPECT_EQ(spNode->SetAt(1, nullptr), spB);
+    EXPECT_EQ(Slots(spNode),
+              (std::vector<NiAVObject*>{spY, nullptr, nullptr, nullptr, nullptr, spX}));
+}
+
+TEST_F(NiNodeTest, AttachingAnotherNodesChildMovesIt) {
+    NiRefPtr<NiNode> spFirst = new NiNode;
+    NiRefPtr<NiNode> spSecond = new NiNode;
+    // Only the first node holds the child: the move must not let it die on the way.
+    TestLeaf* pkChild = new TestLeaf;
+    spFirst->AttachChild(pkChild);
+    spFirst->AttachChild(new TestLeaf);
+
+    spSecond->AttachChild(pkChild);
+    EXPECT_EQ(pkChild->GetParent(), spSecond);
+    EXPECT_EQ(pkChild->GetRefCount(), 1u);
+    EXPECT_EQ(spFirst->GetAt(0), nullptr);
+    EXPECT_EQ(spSecond->GetAt(0), pkChild);
+
+    // Setting it into a slot of the first node moves it back the same way.
+    spFirst->SetAt(0, pkChild);
+    EXPECT_EQ(pkChild->GetParent(), spFirst);
+    EXPECT_EQ(spSecond->GetChildCount(), 0u);
+
+    // Attaching an own child again moves it to the end.
+    spFirst->AttachChild(pkChild);
+    EXPECT_EQ(spFirst->GetAt(0), nullptr);
+    EXPECT_EQ(spFirst->GetAt(2), pkChild);
+}
+
+TEST_F(NiNodeTest, NodeRefusesItselfAndItsAncestorsAsChildren) {
+    NiRefPtr<NiNode> spRoot = new NiNode;
+    NiRefPtr<NiNode> spMiddle = new NiNode;
+    NiRefPtr<NiNode> spLow = new NiNode;
+    spRoot->AttachChild(spMiddle);
+    spMiddle->AttachChild(spLow);
+
+    spLow->AttachChild(spLow);
+    spLow->AttachChild(spRoot, true);
+    EXPECT_EQ(spLow->SetAt(0, spMiddle), nullptr);
+    EXPECT_EQ(spLow->SetAt(3, spRoot), nullptr);
+    EXPECT_EQ(spLow->GetChildCount(), 0u);
+    EXPECT_EQ(spRoot->GetParent(), nullptr);
+    EXPECT_EQ(spMiddle->GetParent(), spRoot);
+    EXPECT_TRUE(spLow->IsAncestorOrSelf(spRoot));
+    EXPECT_FALSE(spRoot->IsAncestorOrSelf(spLow));
+
+    // A descendant may still become an ancestor's sibling.
+    spRoot->AttachChild(spLow);
+    EXPECT_EQ(spLow->GetParent(), spRoot);
+}
+
+TEST_F(NiNodeTest, ChildrenReleaseTheirParentWhenTheNodeGoes) {
+    NiRefPtr<TestLeaf> spChild = new TestLeaf;
+    {
+        NiRefPtr<NiNode> spNode = new NiNode(4);
+        spNode->AttachChild(spChild);
+        EXPECT_EQ(spChild->GetRefCount(), 2u);
+    }
+    EXPECT_EQ(spChild->GetParent(), nullptr);
+    EXPECT_EQ(spChild->GetRefCount(), 1u);
+}
+
+TEST_F(NiNodeTest, FullUpdateComposesTransformsAndMergesBoundsDownTheTree) {
+    NiRefPtr<NiNode> spRoot = new NiNode;
+    spRoot->SetRotate(QUARTER_TURN);
+    spRoot->SetTranslate(10, 0, 0);
+    spRoot->SetScale(2.0f);
+    NiNode* pkChild = new NiNode;
+    pkChild->SetTranslate(1, 0, 0);
+    pkChild->SetScale(3.0f);
+    spRoot->AttachChild(pkChild);
+    TestLeaf* pkLeaf = new TestLeaf(NiBound(NiPoint3::ZERO, 1.0f));
+    pkLeaf->SetTranslate(0, 1, 0);
+    pkChild->AttachChild(pkLeaf);
+
+    spRoot->Update(0.0f);
+    EXPECT_EQ(spRoot->GetWorldTransform(), spRoot->GetLocalTransform());
+    EXPECT_FLOAT_EQ(pkChild->GetWorldScale(), 6.0f);
+    EXPECT_EQ(pkChild->GetWorldRotate(), QUARTER_TURN);
+    EXPECT_EQ(pkChild->GetWorldTranslate(), NiPoint3(10, 2, 0));
+    EXPECT_EQ(pkLeaf->GetWorldTranslate(), NiPoint3(4, 2, 0));
+    EXPECT_EQ(pkLeaf->GetWorldBound(), NiBound(NiPoint3(4, 2, 0), 6.0f));
+    EXPECT_EQ(pkChild->GetWorldBound(), pkLeaf->GetWorldBound());
+    EXPECT_EQ(spRoot->GetWorldBound(), pkLeaf->GetWorldBound());
+}
+
+TEST_F(NiNodeTest, UpdateOfAChildRecomputesAncestorBoundsButNotTheirTransforms) {
+    NiRefPtr<NiNode> spRoot = new NiNode;
+    NiNode* pkMiddle = new NiNode;
+    spRoot->AttachChild(pkMiddle);
+    TestLeaf* pkFixed = new TestLeaf(NiBound(NiPoint3::ZERO, 1.0f));
+    TestLeaf* pkMoved = new TestLeaf(NiBound(NiPoint3::ZERO, 1.0f));
+    spRoot->AttachChild(pkFixed);
+    pkMiddle->AttachChild(pkMoved);
+    spRoot->Update(0.0f);
+    EXPECT_EQ(spRoot->GetWorldBound(), NiBound(NiPoint3::ZERO, 1.0f));
+
+    spRoot->SetTranslate(100, 0, 0);
+    pkMoved->SetTranslate(4, 0, 0);
+    pkMoved->Update(0.0f);
+    EXPECT_EQ(spRoot->GetWorldTranslate(), NiPoint3::ZERO);
+    EXPECT_EQ(pkMiddle->GetWorldBound(), NiBound(NiPoint3(4, 0, 0), 1.0f));
+    EXPECT_EQ(spRoot->GetWorldBound(), NiBound(NiPoint3(2, 0, 0), 3.0f));
+}
+
+TEST_F(NiNodeTest, NodeWithoutBoundedChildrenKeepsRadiusZeroAndItsCentre) {
+    NiRefPtr<NiNode> spNode = new NiNode;
+    spNode->AttachChild(new TestLeaf(NiBound(NiPoint3(1, 1, 1), 0.0f)));
+    spNode->AttachChild(new NiNode);
+    spNode->SetWorldBound(NiBound(NiPoint3(5, 5, 5), 2.0f));
+    spNode->UpdateWorldBound();
+    EXPECT_EQ(spNode->GetWorldBound(), NiBound(NiPoint3(5, 5, 5), 0.0f));
+}
+
+// root -> [A -> [animated, still], B -> [leafB]]
+struct SelectiveTree {
+    NiRefPtr<NiNode> m_spRoot = new NiNode;
+    NiNode* m_pkA = new NiNode;
+    NiNode* m_pkB = new NiNode;
+    TestLeaf* m_pkAnimated = new TestLeaf;
+    TestLeaf* m_pkStill = new TestLeaf;
+    TestLeaf* m_pkLeafB = new TestLeaf;
+
+    SelectiveTree() {
+        m_spRoot->AttachChild(m_pkA);
+        m_spRoot->AttachChild(m_pkB);
+        m_pkA->AttachChild(m_pkAnimated);
+        m_pkA->AttachChild(m_pkStill);
+        m_pkB->AttachChild(m_pkLeafB);
+        m_pkStill->SetTranslate(0, 3, 0);
+        m_pkLeafB->SetTranslate(0, 0, 3);
+        (new TestController(true))->SetTarget(m_pkAnimated);
+    }
+};
+
+TEST_F(NiNodeTest, SelectiveFlagsMarkThePathToTheOnlyAnimatedLeaf) {
+    SelectiveTree kTree;
+    bool bSelective = false;
+    bool bRigid = true;
+    kTree.m_spRoot->SetSelectiveUpdateFlags(bSelective, false, bRigid);
+    EXPECT_TRUE(bSelective);
+    EXPECT_FALSE(bRigid);
+
+    struct Expect {
+        NiAVObject* m_pkObject;
+        std::uint16_t m_usBits;
+    };
+    const Expect akExpected[] = {
+        {kTree.m_spRoot, 0x02},  {kTree.m_pkA, 0x02}, {kTree.m_pkAnimated, 0x16},
+        {kTree.m_pkStill, 0x10}, {kTree.m_pkB, 0x10}, {kTree.m_pkLeafB, 0x10},
+    };
+    for (const Expect& kExpect : akExpected) {
+        EXPECT_EQ(kExpect.m_pkObject->GetFlags() & 0x1E, kExpect.m_usBits)
+            << kExpect.m_pkObject->GetTypeRecord()->GetName();
+    }
+}
+
+TEST_F(NiNodeTest, SelectiveUpdateTouchesOnlyTheAnimatedPathButMergesEveryBound) {
+    SelectiveTree kTree;
+    kTree.m_spRoot->Update(0.0f);
+    bool bSelective = false;
+    bool bRigid = true;
+    kTree.m_spRoot->SetSelectiveUpdateFlags(bSelective, false, bRigid);
+
+    // Changes that only a full update would pick up.
+    kTree.m_pkStill->SetTranslate(50, 0, 0);
+    kTree.m_pkB->SetTranslate(0, 50, 0);
+
+    kTree.m_spRoot->UpdateSelected(4.0f);
+    EXPECT_EQ(kTree.m_pkAnimated->GetWorldTranslate(), NiPoint3(4, 0, 0));
+    EXPECT_EQ(kTree.m_pkStill->GetWorldTranslate(), NiPoint3(0, 3, 0));
+    EXPECT_EQ(kTree.m_pkB->GetWorldTranslate(), NiPoint3::ZERO);
+
+    NiBound kExpected(NiPoint3(4, 0, 0), 1.0f);
+    kExpected.Merge(NiBound(NiPoint3(0, 3, 0), 1.0f));
+    NiBound kRoot = kExpected;
+    kRoot.Merge(NiBound(NiPoint3(0, 0, 3), 1.0f));
+    EXPECT_EQ(kTree.m_pkA->GetWorldBound(), kExpected);
+    EXPECT_EQ(kTree.m_spRoot->GetWorldBound(), kRoot);
+
+    // The upward form also brings the ancestors' bounds along.
+    kTree.m_pkAnimated->UpdateSelectedUpward(6.0f);
+    EXPECT_EQ(kTree.m_pkAnimated->GetWorldTranslate(), NiPoint3(6, 0, 0));
+    NiBound kMoved(NiPoint3(6, 0, 0), 1.0f);
+    kMoved.Merge(NiBound(NiPoint3(0, 3, 0), 1.0f));
+    EXPECT_EQ(kTree.m_pkA->GetWorldBound(), kMoved);
+}
+
+TEST_F(NiNodeTest, RigidUpdateCarriesTheStoredModelBound) {
+    NiRefPtr<NiNode> spRoot = new NiNode;
+    NiNode* pkMover = new NiNode;
+    spRoot->AttachChild(pkMover);
+    TestLeaf* pkFirst = new TestLeaf(NiBound(NiPoint3(0, 1, 0), 1.0f));
+    TestLeaf* pkSecond = new TestLeaf(NiBound(NiPoint3(0, -1, 0), 1.0f));
+    pkMover->AttachChild(pkFirst);
+    pkMover->AttachChild(pkSecond);
+    (new TestController(true))->SetTarget(pkMover);
+
+    bool bSelective = false;
+    bool bRigid = true;
+    spRoot->SetSelectiveUpdateFlags(bSelective, false, bRigid);
+    EXPECT_FALSE(bRigid);
+    EXPECT_TRUE(pkMover->GetSelectiveUpdateRigid());
+    EXPECT_TRUE(pkMover->GetSelectiveUpdateTransforms());
+    EXPECT_FALSE(spRoot->GetSelectiveUpdateRigid());
+    EXPECT_EQ(pkFirst->GetFlags() & 0x1E, 0x16);
+
+    spRoot->Update(0.0f);
+    spRoot->UpdateModelBound();
+    const NiBound kModel = pkMover->GetModelBound();
+    EXPECT_EQ(kModel, NiBound(NiPoint3::ZERO, 2.0f));
+    EXPECT_EQ(pkFirst->m_uiModelBoundCalls, 1u);
+
+    // A leaf bound that changed since is not seen: the rigid bound comes from the model bound.
+    pkFirst->m_kModelBound = NiBound(NiPoint3(0, 1, 0), 5.0f);
+    spRoot->UpdateSelected(3.0f);
+    EXPECT_EQ(pkMover->GetWorldTranslate(), NiPoint3(3, 0, 0));
+    EXPECT_EQ(pkMover->GetWorldBound(), NiBound(NiPoint3(3, 0, 0), 2.0f));
+    EXPECT_EQ(pkFirst->GetWorldBound(), NiBound(NiPoint3(3, 1, 0), 5.0f));
+    EXPECT_EQ(spRoot->GetWorldBound(), pkMover->GetWorldBound());
+}
+
+TEST_F(NiNodeTest, PropertyUpdatePushesInheritedStateWithTheOldestOfATypeWinning) {
+    NiRefPtr<NiNode> spRoot = new NiNode;
+    NiRefPtr<NiAlphaProperty> spOlder = new NiAlphaProperty;
+    NiRefPtr<NiAlphaProperty> spNewer = new NiAlphaProperty;
+    spRoot->AttachPropertyRef(spOlder);
+    spRoot->AttachPropertyRef(spNewer);
+    NiNode* pkPlain = new NiNode;
+    spRoot->AttachChild(pkPlain);
+    TestLeaf* pkFirst = new TestLeaf;
+    TestLeaf* pkSecond = new TestLeaf;
+    pkPlain->AttachChild(pkFirst);
+    pkPlain->AttachChild(pkSecond);
+    NiRefPtr<NiZBufferProperty> spZBuffer = new NiZBufferProperty;
+    pkSecond->AttachPropertyRef(spZBuffer);
+
+    spRoot->UpdateProperties();
+    EXPECT_EQ(spRoot->GetProperty(NiProperty::ALPHA), spNewer);
+    ASSERT_TRUE(pkFirst->m_spPropertyState);
+    EXPECT_EQ(pkFirst->m_spPropertyState->GetProperty(NiProperty::ALPHA), spOlder);
+    EXPECT_EQ(pkFirst->m_spPropertyState->GetProperty(NiProperty::ZBUFFER),
+              NiPropertyState::GetDefaultProperty(NiProperty::ZBUFFER));
+    EXPECT_EQ(pkSecond->m_spPropertyState->GetProperty(NiProperty::ALPHA), spOlder);
+    EXPECT_EQ(pkSecond->m_spPropertyState->GetProperty(NiProperty::ZBUFFER), spZBuffer);
+
+    // A leaf without properties keeps the state its parent pushed; the plain node passes the
+    // root's on, so a sibling without properties would share it.
+    NiRefPtr<NiPropertyState> spAtPlain = pkPlain->GetPropertyState();
+    EXPECT_EQ(spAtPlain->GetProperty(NiProperty::ALPHA), spOlder);
+
+    // Updating from inside the tree still sees the ancestors' properties.
+    NiRefPtr<NiAlphaProperty> spOwn = new NiAlphaProperty;
+    pkFirst->AttachPropertyRef(spOwn);
+    pkFirst->UpdateProperties();
+    EXPECT_EQ(pkFirst->m_spPropertyState->GetProperty(NiProperty::ALPHA), spOwn);
+    EXPECT_EQ(pkSecond->m_spPropertyState->GetProperty(NiProperty::ZBUFFER), spZBuffer);
+}
+
+TEST_F(NiNodeTest, NodesWithoutPropertiesShareOneStateDownTheTree) {
+    NiRefPtr<NiNode> spRoot = new NiNode;
+    NiNode* pkMiddle = new NiNode;
+    spRoot->AttachChild(pkMiddle);
+    TestLeaf* pkFirst = new TestLeaf;
+    TestLeaf* pkSecond = new TestLeaf;
+    pkMiddle->AttachChild(pkFirst);
+    spRoot->AttachChild(pkSecond);
+    spRoot->UpdateProperties();
+    ASSERT_TRUE(pkFirst->m_spPropertyState);
+    EXPECT_EQ(pkFirst->m_spPropertyState, pkSecond->m_spPropertyState);
+    EXPECT_EQ(pkFirst->m_spPropertyState->GetProperty(NiProperty::ALPHA),
+              NiPropertyState::GetDefaultProperty(NiProperty::ALPHA));
+}
+
+TEST_F(NiNodeTest, EffectLinksAreTwoSidedWhicheverSideMakesThem) {
+    NiRefPtr<NiNode> spNode = new NiNode;
+    NiRefPtr<TestEffect> spLight = new TestEffect;
+    spNode->AttachEffect(spLight);
+    spLight->AttachAffectedNode(spNode);
+    spNode->AttachEffect(spLight);
+    EXPECT_EQ(spNode->GetEffectList().GetSize(), 1u);
+    EXPECT_EQ(spLight->GetAffectedNodeList().GetSize(), 1u);
+    EXPECT_EQ(spLight->GetAffectedNodeList().GetHead(), spNode);
+
+    spLight->DetachAffectedNode(spNode);
+    EXPECT_TRUE(spNode->GetEffectList().IsEmpty());
+    EXPECT_TRUE(spLight->GetAffectedNodeList().IsEmpty());
+
+    spLight->AttachAffectedNode(spNode);
+    EXPECT_EQ(spNode->GetEffectList().GetHead(), spLight);
+    spNode->DetachEffect(spLight);
+    EXPECT_TRUE(spLight->GetAffectedNodeList().IsEmpty());
+
+    NiRefPtr<TestEffect> spOther = new TestEffect;
+    spNode->AttachEffect(spLight);
+    spNode->AttachEffect(spOther);
+    spNode->AttachEffect(nullptr);
+    spNode->DetachAllEffects();
+    EXPECT_TRUE(spNode->GetEffectList().IsEmpty());
+    EXPECT_TRUE(spLight->GetAffectedNodeList().IsEmpty());
+    EXPECT_TRUE(spOther->GetAffectedNodeList().IsEmpty());
+}
+
+TEST_F(NiNodeTest, EitherSideGoingRemovesTheLinkFromTheOther) {
+    NiRefPtr<NiNode> spNode = new NiNode;
+    {
+        NiRefPtr<TestEffect> spLight = new TestEffect;
+        spNode->AttachEffect(spLight);
+    }
+    EXPECT_TRUE(spNode->GetEffectList().IsEmpty());
+
+    NiRefPtr<TestEffect> spLight = new TestEffect;
+    {
+        NiRefPtr<NiNode> spGoing = new NiNode;
+        spGoing->AttachEffect(spLight);
+        spNode->AttachEffect(spLight);
+    }
+    EXPECT_EQ(spLight->GetAffectedNodeList().GetSize(), 1u);
+    EXPECT_EQ(spLight->GetAffectedNodeList().GetHead(), spNode);
+}
+
+TEST_F(NiNodeTest, EffectReachesTheSubtreeExceptUnaffectedNodes) {
+    NiRefPtr<NiNode> spRoot = new NiNode;
+    NiRefPtr<TestEffect> spSun = new TestEffect(NiDynamicEffect::DIR_LIGHT);
+    NiRefPtr<TestEffect> spLamp = new TestEffect(NiDynamicEffect::POINT_LIGHT);
+    spRoot->AttachChild(spSun);
+    NiNode* pkInside = new NiNode;
+    NiNode* pkShaded = new NiNode;
+    spRoot->AttachChild(pkInside);
+    spRoot->AttachChild(pkShaded);
+    TestLeaf* pkLit = new TestLeaf;
+    TestLeaf* pkShadedLeaf = new TestLeaf;
+    TestLeaf* pkBoth = new TestLeaf;
+    pkInside->AttachChild(pkLit);
+    pkShaded->AttachChild(pkShadedLeaf);
+    pkShaded->AttachChild(pkBoth);
+    spRoot->AttachEffect(spSun);
+    pkShaded->AttachEffect(spLamp);
+    spSun->AttachUnaffectedNode(pkShaded);
+
+    spRoot->UpdateEffects();
+    EXPECT_EQ(Lights(pkLit->m_spEffectState), (std::vector<NiDynamicEffect*>{spSun}));
+    EXPECT_EQ(Lights(pkShadedLeaf->m_spEffectState), (std::vector<NiDynamicEffect*>{spLamp}));
+    EXPECT_EQ(pkShadedLeaf->m_spEffectState, pkBoth->m_spEffectState);
+    // A node that adds nothing passes its parent's state on.
+    NiRefPtr<NiDynamicEffectState> spAtInside = pkInside->GetEffectState();
+    EXPECT_EQ(Lights(spAtInside), (std::vector<NiDynamicEffect*>{spSun}));
+
+    // From inside the tree the accumulated state is the same.
+    pkShaded->UpdateEffects();
+    EXPECT_EQ(Lights(pkBoth->m_spEffectState), (std::vector<NiDynamicEffect*>{spLamp}));
+
+    // Without any effect no state reaches the leaves.
+    spRoot->DetachAllEffects();
+    pkShaded->DetachAllEffects();
+    spRoot->UpdateEffects();
+    EXPECT_EQ(pkLit->m_spEffectState, nullptr);
+    EXPECT_EQ(pkBoth->m_spEffectState, nullptr);
+}
+
+TEST_F(NiNodeTest, ApplyTransformIsCarriedIntoTheNodesFrame) {
+    NiRefPtr<NiNode> spNode = new NiNode;
+    spNode->SetRotate(QUARTER_TURN);
+    spNode->SetTranslate(1, 0, 0);
+    spNode->SetScale(2.0f);
+    TestLeaf* pkLeaf = new TestLeaf;
+    spNode->AttachChild(pkLeaf);
+
+    spNode->ApplyTransform(QUARTER_TURN, NiPoint3(1, 2, 3), false);
+    EXPECT_EQ(pkLeaf->m_kAppliedRotate, QUARTER_TURN);
+    EXPECT_EQ(pkLeaf->m_kAppliedTranslate, NiPoint3(1, 2, 3));
+    EXPECT_TRUE(pkLeaf->m_bAppliedOnLeft);
+
+    spNode->ApplyTransform(NiMatrix3::IDENTITY, NiPoint3(2, 0, 0), true);
+    EXPECT_EQ(pkLeaf->m_kAppliedRotate, NiMatrix3::IDENTITY);
+    EXPECT_EQ(pkLeaf->m_kAppliedTranslate, NiPoint3(0, -1, 0));
+    EXPECT_EQ(spNode->GetTranslate(), NiPoint3(1, 0, 0));
+}
+
+TEST_F(NiNodeTest, FindObjectByNameSearchesDepthFirstInSlotOrder) {
+    NiRefPtr<NiNode> spRoot = new NiNode;
+    NiNode* pkBranch = new NiNode;
+    TestLeaf* pkDeep = new TestLeaf;
+    TestLeaf* pkShallow = new TestLeaf;
+    pkDeep->SetName("target");
+    pkShallow->SetName("target");
+    spRoot->SetAt(1, pkBranch);
+    pkBranch->AttachChild(pkDeep);
+    spRoot->AttachChild(pkShallow);
+    EXPECT_EQ(spRoot->FindObjectByName("target"), pkDeep);
+    EXPECT_EQ(spRoot->FindObjectByName("missing"), nullptr);
+    spRoot->SetName("target");
+    EXPECT_EQ(spRoot->FindObjectByName("target"), spRoot);
+}
+
+TEST_F(NiNodeTest, CloneCopiesTheTreeAndRelinksEffects) {
+    NiRefPtr<NiNode> spRoot = new NiNode;
+    NiRefPtr<NiAlphaProperty> spShared = new NiAlphaProperty;
+    TestLeaf* pkA = new TestLeaf;
+    pkA->AttachPropertyRef(spShared);
+    NiNode* pkB = new NiNode;
+    TestLeaf* pkC = new TestLeaf;
+    pkC->AttachPropertyRef(spShared);
+    pkB->AttachChild(pkC);
+    TestEffect* pkInner = new TestEffect;
+    spRoot->SetAt(0, pkA);
+    spRoot->SetAt(2, pkB);
+    spRoot->SetAt(3, pkInner);
+    spRoot->AttachEffect(pkInner);
+    NiRefPtr<TestEffect> spOutside = new TestEffect;
+    pkB->AttachEffect(spOutside);
+    spRoot->Update(0.0f);
+
+    NiRefPtr<NiNode> spClone = NiDynamicCast<NiNode>(spRoot->Clone());
+    ASSERT_TRUE(spClone);
+    EXPECT_TRUE(spClone->IsEqual(spRoot));
+    EXPECT_EQ(spClone->GetParent(), nullptr);
+    ASSERT_EQ(spClone->GetChildCount(), 4u);
+    EXPECT_EQ(spClone->GetAt(1), nullptr);
+    EXPECT_NE(spClone->GetAt(0), pkA);
+
+    NiNode* pkCloneB = NiDynamicCast<NiNode>(spClone->GetAt(2));
+    ASSERT_TRUE(pkCloneB);
+    EXPECT_EQ(pkCloneB->GetParent(), spClone);
+    NiAVObject* pkCloneA = spClone->GetAt(0);
+    NiAVObject* pkCloneC = pkCloneB->GetAt(0);
+    EXPECT_NE(pkCloneA->GetProperty(NiProperty::ALPHA), spShared);
+    EXPECT_EQ(pkCloneA->GetProperty(NiProperty::ALPHA), pkCloneC->GetProperty(NiProperty::ALPHA));
+
+    // The effect inside the tree is replaced by its clone; the one outside keeps lighting.
+    ASSERT_EQ(spClone->GetEffectList().GetSize(), 1u);
+    EXPECT_EQ(spClone->GetEffectList().GetHead(), spClone->GetAt(3));
+    EXPECT_EQ(pkCloneB->GetEffectList().GetHead(), spOutside);
+    EXPECT_EQ(spOutside->GetAffectedNodeList().GetSize(), 2u);
+}
+
+TEST_F(NiNodeTest, ComparisonLooksAtSlotsAndEffects) {
+    const auto kMake = [] {
+        NiRefPtr<NiNode> spNode = new NiNode;
+        spNode->SetAt(0, new TestLeaf);
+        spNode->SetAt(2, new TestLeaf);
+        return spNode;
+    };
+    NiRefPtr<NiNode> spA = kMake();
+    NiRefPtr<NiNode> spB = kMake();
+    EXPECT_TRUE(spA->IsEqual(spB));
+
+    spB->SetAt(1, new TestLeaf);
+    EXPECT_FALSE(spA->IsEqual(spB));
+    spB->DetachChildAt(1);
+    EXPECT_TRUE(spA->IsEqual(spB));
+    spB->SetAt(3, new TestLeaf);
+    EXPECT_FALSE(spA->IsEqual(spB));
+    spB->DetachChildAt(3);
+    EXPECT_TRUE(spA->IsEqual(spB));
+
+    NiRefPtr<TestEffect> spLight = new TestEffect;
+    spB->AttachEffect(spLight);
+    EXPECT_FALSE(spA->IsEqual(spB));
+    spA->AttachEffect(spLight);
+    EXPECT_TRUE(spA->IsEqual(spB));
+
+    NiRefPtr<TestLeaf> spLeaf = new TestLeaf;
+    EXPECT_FALSE(spA->IsEqual(spLeaf));
+}
+
+TEST_F(NiNodeTest, DebugStringsTellVisibilityAndEffects) {
+    NiRefPtr<NiNode> spNode = new NiNode;
+    NiRefPtr<TestEffect> spFirst = new TestEffect;
+    NiRefPtr<TestEffect> spSecond = new TestEffect;
+    spNode->AttachEffect(spFirst);
+    spNode->AttachEffect(spSecond);
+    EXPECT_EQ(DebugLinesAfter(spNode, "NiNode"),
+              (std::vector<std::string>{"m_bVisual = false", "effect[0] = " + PointerText(spSecond),
+                                        "effect[1] = " + PointerText(spFirst)}));
+    spNode->AttachChild(new TestLeaf);
+    spNode->Update(0.0f);
+    EXPECT_EQ(DebugLinesAfter(spNode, "NiNode").front(), "m_bVisual = true");
+}
+
+TEST_F(NiNodeTest, PurgeReachesEffectsAndEveryChild) {
+    RecordingRenderer kRenderer;
+    NiRefPtr<NiNode> spRoot = new NiNode;
+    NiRefPtr<TestEffect> spLight = new TestEffect;
+    spRoot->AttachEffect(spLight);
+    NiNode* pkChild = new NiNode;
+    spRoot->AttachChild(pkChild);
+    TestLeaf* pkLeaf = new TestLeaf;
+    pkChild->SetAt(1, pkLeaf);
+    NiRefPtr<NiMaterialProperty> spMaterial = new NiMaterialProperty;
+    pkLeaf->AttachPropertyRef(spMaterial);
+
+    spRoot->PurgeRendererData(&kRenderer);
+    EXPECT_EQ(kRenderer.m_kEffects, (std::vector<NiDynamicEffect*>{spLight}));
+    EXPECT_EQ(kRenderer.m_kMaterials, (std::vector<NiMaterialProperty*>{spMaterial}));
+}
+
+TEST_F(NiNodeTest, ControllersOfTheWholeTreeRun) {
+    std::vector<std::string> kLog;
+    NiRefPtr<NiNode> spRoot = new NiNode;
+    TestLeaf* pkLeaf = new TestLeaf;
+    spRoot->SetAt(1, pkLeaf);
+    (new TestController(false, &kLog, "root"))->SetTarget(spRoot);
+    (new TestController(false, &kLog, "leaf"))->SetTarget(pkLeaf);
+    spRoot->UpdateControllers(1.0f);
+    EXPECT_EQ(kLog, (std::vector<std::string>{"root", "leaf"}));
+    kLog.clear();
+    spRoot->Update(2.0f, false);
+    EXPECT_TRUE(kLog.empty());
+    spRoot->Update(3.0f);
+    EXPECT_EQ(kLog, (std::vector<std::string>{"root", "leaf"}));
+}
+
+} // namespace

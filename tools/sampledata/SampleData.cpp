@@ -1,0 +1,311 @@
+#include "tools/sampledata/SampleData.h"
+
+#include <filesystem>
+#include <set>
+#include <string>
+#include <system_error>
+
+#include "client/services/DisplayText.h"
+#include "client/services/LevelTables.h"
+
+namespace {
+
+constexpr std::uint32_t kNameWidth = 32;
+constexpr std::uint32_t kColorCount = 54;
+constexpr const char* kNone = TextTableHolder::kNoSoundName;
+
+// The actions the emotion words name, with their ids in "ActionViewInfo.brn".
+struct SampleAction {
+    const char* word;
+    const char* action;
+};
+constexpr SampleAction kActions[] = {
+    {"wave", "Wave"}, {"bow", "Bow"}, {"dance", "Dance"}, {"laugh", "Laugh"}, {"cry", "Cry"},
+};
+
+std::string Stem(TableId id) {
+    const std::string file = GetTableFacts(id).fileName;
+    return file.substr(0, file.size() - 4);
+}
+
+TableWriter Begin(std::uint32_t version) {
+    TableWriter writer(version);
+    writer.SetScrambled(true);
+    return writer;
+}
+
+void AddText(TableWriter& writer, std::uint32_t id, const char* voice, const char* sound,
+             const std::string& text) {
+    TableRecord record;
+    record.U32(id).Text(voice, kNameWidth).Text(sound, kNameWidth).Text(text, text.size() + 1);
+    writer.AddRecord(record);
+}
+
+// The rows every text table carries: one per text id its server codes answer, then fillers.
+void AddServerTexts(TableWriter& writer, std::uint8_t table) {
+    std::set<std::uint32_t> written;
+    for (const std::int32_t code : GetServerErrorCodes(table)) {
+        const std::uint32_t id = FindServerErrorTextId(code).id;
+        if (written.insert(id).second) {
+            AddText(writer, id, kNone, kNone,
+                    "The server refused the request (" + std::to_string(code) + ").");
+        }
+    }
+}
+
+void FillTexts(TableWriter& writer, std::uint32_t base, std::uint32_t rows) {
+    for (std::uint32_t i = 0; writer.GetRecordCount() < rows; i++) {
+        AddText(writer, base + i, kNone, kNone, "Sample text " + std::to_string(i));
+    }
+}
+
+TableWriter FirstTexts(std::uint32_t version, std::uint32_t rows) {
+    TableWriter writer = Begin(version);
+    AddText(writer, kSampleGreetingTextId, "Greeting", kNone, "Welcome to ZorvikOnline!");
+    AddText(writer, 2, kNone, "SFX_CLICK", "Click");
+    AddText(writer, 3, kNone, kNone,
+            "\xBE\xC8\xB3\xE7\xC7\xCF\xBC\xBC\xBF\xE4"); // a double-byte greeting
+    AddText(writer, kGenericFailureTextId, kNone, kNone, "Request failed");
+    AddServerTexts(writer, 1);
+    FillTexts(writer, 0x10000000, rows);
+    return writer;
+}
+
+TableWriter SecondTexts(std::uint32_t version, std::uint32_t rows) {
+    TableWriter writer = Begin(version);
+    AddText(writer, 1, kNone, kNone, "Second table");
+    AddServerTexts(writer, 2);
+    FillTexts(writer, 0x20000000, rows);
+    return writer;
+}
+
+// The id of row i: 1, 2, 3 ... for u16 ids, wrapping after 255 for u8 ids.
+std::uint16_t RowId(std::uint32_t i, HolderKind kind) {
+    if (kind == HolderKind::IdU8) {
+        return static_cast<std::uint16_t>(1 + i % 255);
+    }
+    return static_cast<std::uint16_t>(1 + i % 65534);
+}
+
+// Item rows as the item code reads them: id, name of 20 bytes at 2, maximum stack at 106.
+TableWriter ItemRows(const TableFacts& facts, std::uint32_t rows) {
+    TableWriter writer = Begin(facts.version);
+    writer.AddColumn("Id", TableColumnType::U16, 2);
+    writer.AddColumn("Name", TableColumnType::Text, 20);
+    writer.AddColumn("Reserved", TableColumnType::Text, 84);
+    writer.AddColumn("MaxStack", TableColumnType::U32, 4);
+    for (std::uint32_t i = 0; i < rows; i++) {
+        TableRecord record;
+        record.U16(RowId(i, facts.kind)).Text("Item " + std::to_string(i + 1), 20).Zeros(84);
+        record.U32(i % 3 == 0 ? 1 : 99);
+        writer.AddRecord(record);
+    }
+    return writer;
+}
+
+TableWriter ActionRows(const TableFacts& facts, std::uint32_t rows) {
+    TableWriter writer = Begin(facts.version);
+    writer.AddColumn("Id", TableColumnType::U8, 1);
+    writer.AddColumn("Name", TableColumnType::Text, kNameWidth);
+    for (std::uint32_t i = 0; i < rows; i++) {
+        const std::uint32_t named = static_cast<std::uint32_t>(std::size(kActions));
+        const std::string name = i < named ? kActions[i].action : "Action" + std::to_string(i + 1);
+        TableRecord record;
+        record.U8(static_cast<std::uint8_t>(RowId(i, facts.kind))).Text(name, kNameWidth);
+        writer.AddRecord(record);
+    }
+    return writer;
+}
+
+TableWriter SlanderRows(const TableFacts& facts, std::uint32_t rows) {
+    TableWriter writer = Begin(facts.version);
+    for (std::uint32_t i = 0; i < rows; i++) {
+        const std::string word = i == 0 ? "darn" : "badword" + std::to_string(i);
+        TableRecord record;
+        record.Text(word, kNameWidth).Text("****", 5);
+        writer.AddRecord(record);
+    }
+    return writer;
+}
+
+TableWriter EmotionRows(const TableFacts& facts, std::uint32_t rows) {
+    TableWriter writer = Begin(facts.version);
+    for (std::uint32_t i = 0; i < rows; i++) {
+        const SampleAction& action = kActions[i % std::size(kActions)];
+        const std::string word =
+            i < std::size(kActions) ? action.word : action.word + std::to_string(i);
+        const std::string name = action.action;
+        TableRecord record;
+        record.Text(word, kNameWidth).Text(name, name.size() + 1);
+        writer.AddRecord(record);
+    }
+    return writer;
+}
+
+TableWriter BadNameRows(const TableFacts& facts, std::uint32_t rows) {
+    TableWriter writer = Begin(facts.version);
+    for (std::uint32_t i = 0; i < rows; i++) {
+        TableRecord record;
+        if (i == 0) {
+            record.Text("admin", kNameWidth).U32(0);
+        } else if (i == 1) {
+            record.Text("gm", kNameWidth).U32(1);
+        } else {
+            record.Text("banned" + std::to_string(i), kNameWidth).U32(i % 2);
+        }
+        writer.AddRecord(record);
+    }
+    return writer;
+}
+
+TableWriter ColorRows(const TableFacts& facts) {
+    TableWriter writer = Begin(facts.version);
+    writer.AddColumn("Index", TableColumnType::U8, 1);
+    writer.AddColumn("Color", TableColumnType::U32, 4);
+    for (std::uint32_t i = 0; i < kColorCount; i++) {
+        TableRecord record;
+        record.U8(static_cast<std::uint8_t>(i)).U32(0xFF000000u | (i * 0x040404u));
+        writer.AddRecord(record);
+    }
+    return writer;
+}
+
+// Rows keyed by a u32 whose fifth byte is a flag, as the action-permission states read them.
+TableWriter BelongRows(const TableFacts& facts, std::uint32_t rows) {
+    TableWriter writer = Begin(facts.version);
+    writer.AddColumn("Key", TableColumnType::U32, 4);
+    writer.AddColumn("FirstUse", TableColumnType::U8, 1);
+    writer.AddColumn("Name", TableColumnType::Text, kNameWidth);
+    for (std::uint32_t i = 0; i < rows; i++) {
+        TableRecord record;
+        record.U32(i + 1).U8(i == 0 ? 1 : 0).Text("Belong " + std::to_string(i + 1), kNameWidth);
+        writer.AddRecord(record);
+    }
+    return writer;
+}
+
+// An id (or, for a plain table, the row's number) and a name.
+TableWriter IdNameRows(TableId id, std::uint32_t rows) {
+    const TableFacts& facts = GetTableFacts(id);
+    TableWriter writer = Begin(facts.version);
+    const bool byteId = facts.kind == HolderKind::IdU8;
+    writer.AddColumn("Id", byteId ? TableColumnType::U8 : TableColumnType::U16, byteId ? 1 : 2);
+    writer.AddColumn("Name", TableColumnType::Text, kNameWidth);
+    const std::string stem = Stem(id);
+    for (std::uint32_t i = 0; i < rows; i++) {
+        TableRecord record;
+        const std::uint16_t rowId = RowId(i, facts.kind);
+        if (byteId) {
+            record.U8(static_cast<std::uint8_t>(rowId));
+        } else {
+            record.U16(rowId);
+        }
+        // Long table names lose letters rather than overflow the field.
+        const std::string number = " " + std::to_string(rowId);
+        record.Text(stem.substr(0, kNameWidth - 1 - number.size()) + number, kNameWidth);
+        writer.AddRecord(record);
+    }
+    return writer;
+}
+
+bool WriteTable(const std::filesystem::path& folder, const char* fileName,
+                const TableWriter& writer, std::string& error) {
+    const std::string path = (folder / fileName).string();
+    if (!writer.Write(path)) {
+        error = "cannot write " + path;
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+TableWriter BuildSampleTable(TableId id, std::uint32_t rows) {
+    const TableFacts& facts = GetTableFacts(id);
+    switch (id) {
+    case TableId::TextData:
+        return FirstTexts(facts.version, rows);
+    case TableId::TextData2:
+        return SecondTexts(facts.version, rows);
+    case TableId::ItemInfo:
+        return ItemRows(facts, rows);
+    case TableId::ActionViewInfo:
+        return ActionRows(facts, rows);
+    case TableId::SlanderFilter:
+        return SlanderRows(facts, rows);
+    case TableId::EmotionFilter:
+        return EmotionRows(facts, rows);
+    case TableId::BadNameFilter:
+        return BadNameRows(facts, rows);
+    case TableId::BelongTypeInfo:
+        return BelongRows(facts, rows);
+    default:
+        break;
+    }
+    if (facts.kind == HolderKind::Colors) {
+        return ColorRows(facts);
+    }
+    return IdNameRows(id, rows);
+}
+
+TableWriter BuildSampleWeaponTitles(std::uint32_t rows) {
+    TableWriter writer = Begin(kWeaponTitleDataVersion);
+    writer.AddColumn("MobId", TableColumnType::U16, 2);
+    writer.AddColumn("Level", TableColumnType::U8, 1);
+    writer.AddColumn("Title", TableColumnType::Text, 32);
+    writer.AddColumn("Threshold", TableColumnType::U32, 4);
+    writer.AddColumn("Reserved", TableColumnType::Text, 25);
+    const std::uint32_t mobs =
+        rows / LevelDataTable::kLevelCount > 0 ? rows / LevelDataTable::kLevelCount : 1;
+    for (std::uint32_t mob = 0; mob < mobs; mob++) {
+        // The monster ids of "MobInfo.brn", which numbers its rows from 1.
+        const auto mobId = static_cast<std::uint16_t>(1 + mob % 65534);
+        for (std::uint32_t level = 0; level < LevelDataTable::kLevelCount; level++) {
+            TableRecord record;
+            record.U16(mobId).U8(static_cast<std::uint8_t>(level));
+            record.Text(
+                "Hunter of MobInfo " + std::to_string(mobId) + " " + std::to_string(level + 1), 32);
+            record.U32(100 * (level + 1) * (level + 1)).Zeros(25);
+            writer.AddRecord(record);
+        }
+    }
+    return writer;
+}
+
+TableWriter BuildSampleCharacterTitles(std::uint32_t rows) {
+    TableWriter writer = Begin(kCharacterTitleDataVersion);
+    writer.AddColumn("Id", TableColumnType::U32, 4);
+    writer.AddColumn("Reserved", TableColumnType::Text, 8);
+    for (std::uint32_t level = 0; level < CharacterTitleData::kTitleCount; level++) {
+        writer.AddColumn("Title" + std::to_string(level), TableColumnType::Text,
+                         CharacterTitleData::kTitleSize);
+    }
+    static const char* const kRanks[] = {"Novice", "Adept", "Expert", "Master"};
+    for (std::uint32_t i = 0; i < rows; i++) {
+        TableRecord record;
+        record.U32(i + 1).Zeros(8);
+        for (const char* rank : kRanks) {
+            record.Text(std::string(rank) + " of title " + std::to_string(i + 1),
+                        CharacterTitleData::kTitleSize);
+        }
+        writer.AddRecord(record);
+    }
+    return writer;
+}
+
+bool WriteSampleData(const std::string& folder, std::uint32_t rows, std::string& error) {
+    const std::filesystem::path data = std::filesystem::path(folder) / "ResSystem";
+    std::error_code failure;
+    std::filesystem::create_directories(data, failure);
+    if (failure) {
+        error = "cannot make " + data.string() + ": " + failure.message();
+        return false;
+    }
+    for (const DataTableHolderInfo& info : GetDataTableHolders()) {
+        if (!WriteTable(data, info.facts->fileName, BuildSampleTable(info.id, rows), error)) {
+            return false;
+        }
+    }
+    return WriteTable(data, "WeaponTitleData.brn", BuildSampleWeaponTitles(rows), error) &&
+           WriteTable(data, "CharacterTitleData.brn", BuildSampleCharacterTitles(rows), error);
+}

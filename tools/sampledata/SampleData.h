@@ -1,0 +1,35 @@
+#pragma once
+
+// The sample data folder: every table the client's holders load, and the weapon-title and
+// character-title tables, written with the table writer into "ResSystem" under a client folder.
+// Each table has a few rows in the shape its readers expect: the right version, ids that agree
+// between tables (the view tables carry the ids of their info tables, the weapon titles the
+// monster ids), 54 colours, display texts for every server code the client maps, and filter
+// words with the actions they name. The same builder scales every table up for the benchmarks.
+
+#include <cstdint>
+#include <string>
+
+#include "client/services/DataTableHolders.h"
+#include "tools/tablewriter/TableWriter.h"
+
+// A display text of the sample data: a greeting, with a voice, in "TextData.brn".
+inline constexpr std::uint32_t kSampleGreetingTextId = 0x00000001;
+
+// BuildSampleTable
+//   The sample table of holder id with rows rows (a colour table always has 54), scrambled.
+TableWriter BuildSampleTable(TableId id, std::uint32_t rows);
+
+// BuildSampleWeaponTitles
+//   The sample weapon-title table: ten levels for each of the first rows / 10 monster ids (at
+//   least one), scrambled.
+TableWriter BuildSampleWeaponTitles(std::uint32_t rows);
+
+// BuildSampleCharacterTitles
+//   The sample character-title table with rows records of four titles, scrambled.
+TableWriter BuildSampleCharacterTitles(std::uint32_t rows);
+
+// WriteSampleData
+//   Writes every sample table with rows rows into folder/ResSystem (folder and ResSystem made
+//   when missing) and returns true; false with error naming the file that failed.
+bool WriteSampleData(const std::string& folder, std::uint32_t rows, std::string& error);

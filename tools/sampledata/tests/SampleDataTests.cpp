@@ -1,0 +1,130 @@
+#include "tools/sampledata/SampleData.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "client/services/ClientDirectories.h"
+#include "client/services/DisplayText.h"
+#include "client/services/ExecutablePath.h"
+#include "client/services/JoinPath.h"
+#include "client/services/LevelTables.h"
+#include "client/services/StartupTables.h"
+#include "client/services/TableDigestRegistry.h"
+#include "client/services/WordFilters.h"
+#include "testkit/TempFolder.h"
+
+namespace {
+
+// The sample folder written once and pointed at as the client folder.
+class SampleDataTest : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(m_folder.IsValid());
+        std::string error;
+        ASSERT_TRUE(WriteSampleData(m_folder.Path(), 5, error)) << error;
+        InitClientDirectories(ExecutablePath((m_folder.Path() + "/zorvik").c_str()));
+    }
+
+    void TearDown() override {
+        ReleaseAllDataTableHolders();
+        ResetWordFilters();
+        GetWeaponTitleTable().Release();
+        GetCharacterTitleTable().Release();
+        InitClientDirectories();
+    }
+
+    static bool Load(const DataTableHolderInfo& info) {
+        return info.load(JoinPath(GetDataDir(), info.facts->fileName));
+    }
+
+    TempFolder m_folder;
+};
+
+// Every id of the view table's rows has a row in the info table.
+void ExpectIdsIn(TableId view, TableId info) {
+    const IndexedDataTableHolder* views = GetDataTableHolderInfo(view).indexed();
+    const IndexedDataTableHolder* infos = GetDataTableHolderInfo(info).indexed();
+    ASSERT_NE(views, nullptr);
+    ASSERT_NE(infos, nullptr);
+    const DataTable& table = views->GetTable();
+    ASSERT_GT(table.GetRecordCount(), 0u);
+    for (std::uint32_t i = 0; i < table.GetRecordCount(); i++) {
+        EXPECT_NE(infos->FindById(views->GetRecordId(table.GetRecord(i))), nullptr)
+            << GetTableFacts(view).fileName << " row " << i;
+    }
+}
+
+} // namespace
+
+TEST_F(SampleDataTest, EveryStartUpTableAndHolderLoads) {
+    for (const StartupTableStep& step : GetStartupTableSteps()) {
+        EXPECT_TRUE(step.load(JoinPath(GetDataDir(), step.fileName))) << step.failureText;
+    }
+    for (const DataTableHolderInfo& info : GetDataTableHolders()) {
+        ASSERT_TRUE(Load(info)) << info.facts->fileName;
+        EXPECT_GT(info.instance()->GetTable().GetRecordCount(), 0u) << info.facts->fileName;
+    }
+    for (std::int32_t i = 0; i < kTableDigestCount; i++) {
+        EXPECT_TRUE(TableDigestRegistry::Instance().IsRecorded(i));
+    }
+    EXPECT_TRUE(CheckSlanderFilterTable());
+}
+
+TEST_F(SampleDataTest, IdsAgreeBetweenTables) {
+    for (const DataTableHolderInfo& info : GetDataTableHolders()) {
+        ASSERT_TRUE(Load(info)) << info.facts->fileName;
+    }
+    ExpectIdsIn(TableId::MobViewInfo, TableId::MobInfo);
+    ExpectIdsIn(TableId::MapViewInfo, TableId::MapInfo);
+    ExpectIdsIn(TableId::ItemViewInfo, TableId::ItemInfo);
+    ExpectIdsIn(TableId::AbStateView, TableId::AbState);
+    ExpectIdsIn(TableId::ActiveSkillView, TableId::ActiveSkill);
+    ExpectIdsIn(TableId::PassiveSkillView, TableId::PassiveSkill);
+
+    ASSERT_TRUE(LoadWeaponTitleData(JoinPath(GetDataDir(), "WeaponTitleData.brn")));
+    const LevelDataTable& titles = GetWeaponTitleTable();
+    for (std::uint32_t i = 0; i < titles.GetRecordCount(); i++) {
+        const std::uint8_t* row = titles.GetRecord(i);
+        const auto mob = static_cast<std::uint16_t>(row[0] | row[1] << 8);
+        EXPECT_NE(MobInfoHolder::Instance()->FindById(mob), nullptr) << mob;
+        EXPECT_EQ(titles.GetLastLevel(mob), 9);
+    }
+    EXPECT_EQ(titles.FindLevel(1, 150), 1);
+}
+
+TEST_F(SampleDataTest, TextsFiltersAndActionsWorkTogether) {
+    for (const DataTableHolderInfo& info : GetDataTableHolders()) {
+        ASSERT_TRUE(Load(info)) << info.facts->fileName;
+    }
+    EXPECT_STREQ(GetTextData(kSampleGreetingTextId), "Welcome to ZorvikOnline!");
+    EXPECT_STREQ(GetServerErrorText(9), "Request failed: 9");
+    for (const std::uint8_t table : {std::uint8_t{1}, std::uint8_t{2}}) {
+        for (const std::int32_t code : GetServerErrorCodes(table)) {
+            EXPECT_STRNE(GetServerErrorText(code), "") << code;
+        }
+    }
+    EXPECT_STREQ(FilterChatText("oh darn it"), "oh **** it");
+    EXPECT_TRUE(IsBadName("Admin"));
+    EXPECT_FALSE(IsBadName("Fred"));
+    // Every action an emotion word names has its row.
+    EXPECT_NE(FindActionViewInfo("Wave"), nullptr);
+    EXPECT_NE(FindActionViewInfo("Cry"), nullptr);
+}
+
+TEST(SampleDataScale, EveryTableTakesTheRowsAskedForButTheColours) {
+    // Past 255 rows the one-byte ids wrap; ids and names of five digits still fit.
+    for (const std::uint32_t rows : {300u, 65534u}) {
+        for (const DataTableHolderInfo& info : GetDataTableHolders()) {
+            if (rows > 300 && info.id != TableId::MiniHouseFurnitureObjEffect) {
+                continue;
+            }
+            const TableWriter writer = BuildSampleTable(info.id, rows);
+            const std::size_t expected = info.facts->kind == HolderKind::Colors ? 54 : rows;
+            EXPECT_EQ(writer.GetRecordCount(), expected) << info.facts->fileName;
+        }
+    }
+    EXPECT_EQ(BuildSampleWeaponTitles(300).GetRecordCount(), 300u);
+    EXPECT_EQ(BuildSampleCharacterTitles(300).GetRecordCount(), 300u);
+    EXPECT_EQ(BuildSampleWeaponTitles(3).GetRecordCount(), 10u);
+}
