@@ -9,6 +9,10 @@
 #include "engine/core/object/NiIntegersExtraData.h"
 #include "engine/core/object/NiLibraryRegistry.h"
 #include "engine/core/object/NiObjectStream.h"
+#include "engine/core/object/NiStringExtraData.h"
+#include "engine/core/scene/NiNode.h"
+#include "engine/core/texture/NiAlphaProperty.h"
+#include "engine/core/texture/NiMaterialProperty.h"
 
 namespace {
 
@@ -75,5 +79,57 @@ void BM_SaveArrayHeavy(benchmark::State& kState) {
     kState.SetBytesProcessed(static_cast<std::int64_t>(kState.iterations()) * kScene.m_uiSize);
 }
 BENCHMARK(BM_SaveArrayHeavy)->Arg(1 << 20)->Arg(4 << 20)->Unit(benchmark::kMillisecond);
+
+// Object-heavy: a tree of nodes, each with two properties and a named extra data.
+SavedScene SaveNodeScene(std::uint32_t uiNodes) {
+    SavedScene kScene;
+    NiRefPtr<NiNode> spRoot = new NiNode;
+    std::vector<NiNode*> kNodes;
+    kNodes.push_back(spRoot);
+    for (std::uint32_t ui = 1; ui < uiNodes; ui++) {
+        NiNode* pkNode = new NiNode;
+        pkNode->SetName("Node");
+        pkNode->AttachPropertyRef(new NiAlphaProperty);
+        pkNode->AttachPropertyRef(new NiMaterialProperty);
+        pkNode->AddExtraData("Tag", new NiStringExtraData("Value"));
+        // Ten children per node, filled breadth first: a shallow tree like a scene's.
+        kNodes[(ui - 1) / 10]->AttachChild(pkNode);
+        kNodes.push_back(pkNode);
+    }
+    kScene.m_uiObjects = uiNodes * 4 - 3;
+    NiObjectStream kStream;
+    kStream.InsertObject(spRoot);
+    kStream.Save(kScene.m_spBuffer, kScene.m_uiSize);
+    return kScene;
+}
+
+void BM_LoadObjectHeavy(benchmark::State& kState) {
+    StartEngine();
+    const SavedScene kScene = SaveNodeScene(static_cast<std::uint32_t>(kState.range(0)));
+    for (auto _ : kState) {
+        NiObjectStream kStream;
+        const bool bLoaded = kStream.Load(kScene.m_spBuffer.get(), kScene.m_uiSize);
+        benchmark::DoNotOptimize(bLoaded);
+    }
+    kState.SetItemsProcessed(static_cast<std::int64_t>(kState.iterations()) * kScene.m_uiObjects);
+    kState.SetBytesProcessed(static_cast<std::int64_t>(kState.iterations()) * kScene.m_uiSize);
+}
+BENCHMARK(BM_LoadObjectHeavy)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+void BM_SaveObjectHeavy(benchmark::State& kState) {
+    StartEngine();
+    const SavedScene kScene = SaveNodeScene(static_cast<std::uint32_t>(kState.range(0)));
+    NiObjectStream kLoaded;
+    kLoaded.Load(kScene.m_spBuffer.get(), kScene.m_uiSize);
+    for (auto _ : kState) {
+        NiObjectStream kStream;
+        kStream.InsertObject(kLoaded.GetObjectAt(0));
+        std::unique_ptr<char[]> spBuffer;
+        std::uint32_t uiSize = 0;
+        benchmark::DoNotOptimize(kStream.Save(spBuffer, uiSize));
+    }
+    kState.SetItemsProcessed(static_cast<std::int64_t>(kState.iterations()) * kScene.m_uiObjects);
+}
+BENCHMARK(BM_SaveObjectHeavy)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <utility>
 
 #include "engine/core/object/NiBlockGroup.h"
 #include "engine/core/object/NiBoundedString.h"
@@ -51,10 +52,11 @@ NiObjectStream::NiObjectStream()
     : m_kGroups(0, 1), m_uiVersion(0), m_uiUserVersion(0), m_acFilePath{}, m_ucSaveEndian(1),
       m_ucFileEndian(1), m_kObjects(0, 1024), m_kTopObjects(0, 1), m_uiObjectCount(0),
       m_pkSaveGroups(nullptr), m_pkIStream(nullptr), m_pkOStream(nullptr), m_uiLinkIDIndex(0),
-      m_uiLinkIDCountIndex(0), m_kRegisterMap(37), m_uiObjectIndex(0), m_uiLinkIndex(0),
-      m_uiAfterLinkIndex(0), m_usSavedControllerFlags(0), m_usSavedPropertyFlags(0),
-      m_usSavedObjectFlags(0), m_acLoadingClassName{}, m_pcLoadingClassName(""),
-      m_bReadFailed(false), m_uiErrorCode(0), m_acErrorText{} {}
+      m_uiLinkIDCountIndex(0),
+      m_spRegisterMap(std::make_unique<NiHashMap<const NiObject*, std::uint32_t>>(37)),
+      m_uiObjectIndex(0), m_uiLinkIndex(0), m_uiAfterLinkIndex(0), m_usSavedControllerFlags(0),
+      m_usSavedPropertyFlags(0), m_usSavedObjectFlags(0), m_acLoadingClassName{},
+      m_pcLoadingClassName(""), m_bReadFailed(false), m_uiErrorCode(0), m_acErrorText{} {}
 
 NiObjectStream::~NiObjectStream() {
     GetStreamLock().Lock();
@@ -129,12 +131,15 @@ bool NiObjectStream::RegisterSaveObject(NiObject* pkObject) {
         return false;
     }
     std::uint32_t uiLinkID = 0;
-    if (m_kRegisterMap.GetAt(pkObject, uiLinkID)) {
+    if (m_spRegisterMap->GetAt(pkObject, uiLinkID)) {
         return false;
     }
     uiLinkID = m_kObjects.GetSize();
     m_kObjects.Add(pkObject);
-    m_kRegisterMap.SetAt(pkObject, uiLinkID);
+    m_spRegisterMap->SetAt(pkObject, uiLinkID);
+    if (m_spRegisterMap->GetCount() > 4 * m_spRegisterMap->GetBucketCount()) {
+        GrowRegisterMap();
+    }
     return true;
 }
 
@@ -144,7 +149,7 @@ void NiObjectStream::ReplaceObject(NiObject* pkObject) {
 
 std::uint32_t NiObjectStream::GetLinkIDFromObject(const NiObject* pkObject) const {
     std::uint32_t uiLinkID = NULL_LINK_ID;
-    if (!pkObject || !m_kRegisterMap.GetAt(pkObject, uiLinkID)) {
+    if (!pkObject || !m_spRegisterMap->GetAt(pkObject, uiLinkID)) {
         return NULL_LINK_ID;
     }
     return uiLinkID;
@@ -471,7 +476,7 @@ bool NiObjectStream::SaveObjects() {
     GetStreamLock().Lock();
     m_kObjects.RemoveAll();
     GetStreamLock().Unlock();
-    m_kRegisterMap.RemoveAll();
+    m_spRegisterMap = std::make_unique<NiHashMap<const NiObject*, std::uint32_t>>(37);
     return true;
 }
 
@@ -737,6 +742,30 @@ void NiObjectStream::DropLoadTables() {
     m_uiLinkIDIndex = 0;
     m_uiLinkIDCountIndex = 0;
     ReleaseGroups();
+}
+
+void NiObjectStream::GrowRegisterMap() {
+    // Prime chain counts, each about eight times the one before.
+    static const std::uint32_t s_auiBuckets[] = {37, 331, 2053, 16411, 131101, 1048583};
+    std::uint32_t uiBuckets = m_spRegisterMap->GetBucketCount();
+    for (std::uint32_t uiCandidate : s_auiBuckets) {
+        if (uiCandidate > uiBuckets) {
+            uiBuckets = uiCandidate;
+            break;
+        }
+    }
+    if (uiBuckets == m_spRegisterMap->GetBucketCount()) {
+        return;
+    }
+    auto spMap = std::make_unique<NiHashMap<const NiObject*, std::uint32_t>>(uiBuckets);
+    auto kPos = m_spRegisterMap->GetFirstPos();
+    while (kPos) {
+        const NiObject* pkObject = nullptr;
+        std::uint32_t uiLinkID = 0;
+        m_spRegisterMap->GetNext(kPos, pkObject, uiLinkID);
+        spMap->SetAt(pkObject, uiLinkID);
+    }
+    m_spRegisterMap = std::move(spMap);
 }
 
 void NiObjectStream::ReleaseGroups() {

@@ -255,6 +255,7 @@ protected:
     NiObject* ObjectFromLinkID(std::uint32_t uiLinkID);
     void DropLoadTables();
     void ReleaseGroups();
+    void GrowRegisterMap();
 
     NiPtrArray<NiBlockGroup*> m_kGroups;
     std::uint32_t m_uiVersion;
@@ -273,7 +274,9 @@ protected:
     std::uint32_t m_uiLinkIDIndex;
     NiSimpleArray<std::uint32_t> m_kLinkIDCounts;
     std::uint32_t m_uiLinkIDCountIndex;
-    NiHashMap<const NiObject*, std::uint32_t> m_kRegisterMap;
+    // Starts at 37 chains and is rebuilt larger as a save registers more objects, so that
+    // link-id look-ups stay short in scenes of many thousand objects.
+    std::unique_ptr<NiHashMap<const NiObject*, std::uint32_t>> m_spRegisterMap;
     std::uint32_t m_uiObjectIndex;
     std::uint32_t m_uiLinkIndex;
     std::uint32_t m_uiAfterLinkIndex;
