@@ -29,8 +29,8 @@ protected:
 } // namespace
 
 TEST_F(DynamicLibraryTest, NamesMatchAsWindowsMatchesThem) {
-    const char* names[] = {"TESTLIB.DLL", "testlib.dll", "TestLib", "C:\\Windows\\System32\\testlib.dll",
-                           "./libs/TESTLIB.dll"};
+    const char* names[] = {"TESTLIB.DLL", "testlib.dll", "TestLib",
+                           "C:\\Windows\\System32\\testlib.dll", "./libs/TESTLIB.dll"};
     HMODULE first = nullptr;
     for (const char* name : names) {
         HMODULE handle = LoadLibraryA(name);

@@ -1,0 +1,147 @@
+#pragma once
+
+// The layer's call log and failure injection, one per process. Every Direct3D call made from
+// outside the layer is counted by its name ("IDirect3DDevice9::SetRenderState"); while
+// recording is on (it is off at the start, so a running client keeps no history) each call is
+// also kept with its arguments, as 64-bit values (pointers by address, floats by their bits),
+// and its result. A test can make any call answer a chosen failure, once or always, without
+// doing anything else. AddRef and Release are neither counted nor failed.
+
+#include <cstdint>
+#include <cstring>
+#include <map>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "platform/system/ComBase.h"
+
+namespace d3d9 {
+
+struct CallRecord {
+    std::string Name;
+    std::vector<std::uint64_t> Args;
+    HRESULT Result = S_OK; // for calls that answer no HRESULT: S_OK, or the injected failure
+};
+
+class CallLog {
+public:
+    // SetRecording, IsRecording
+    //   Whether calls are kept with their arguments (counting goes on either way).
+    void SetRecording(bool on) { m_recording = on; }
+    bool IsRecording() const { return m_recording; }
+
+    // Count
+    //   How often the named call was made since the last Clear; 0 for a name never called.
+    std::size_t Count(std::string_view name) const;
+
+    // Records, RecordsOf
+    //   The calls kept while recording, in order; those of one name.
+    const std::vector<CallRecord>& Records() const { return m_records; }
+    std::vector<CallRecord> RecordsOf(std::string_view name) const;
+
+    // Clear
+    //   Forgets counts and records; the failures to inject stay.
+    void Clear();
+
+    // FailNext
+    //   The named call answers result once, after letting skip calls through first.
+    void FailNext(std::string_view name, HRESULT result, unsigned skip = 0);
+
+    // FailAlways
+    //   The named call answers result until StopFailing.
+    void FailAlways(std::string_view name, HRESULT result);
+
+    // StopFailing, StopAllFailures
+    //   Drops the injections of one name, or all.
+    void StopFailing(std::string_view name);
+    void StopAllFailures();
+
+    // Begin
+    //   Counts and (when recording) keeps a call, giving its record's number (0: not kept);
+    //   true with the failure in result when one is injected for it. The layer calls this at
+    //   the top of every call.
+    bool Begin(std::string_view name, std::vector<std::uint64_t> args, HRESULT& result,
+               std::size_t& record);
+
+    // End
+    //   Stores the result in the record Begin numbered; nothing for 0 or a cleared record.
+    void End(std::size_t record, HRESULT result);
+
+private:
+    struct Injection {
+        std::string Name;
+        HRESULT Result;
+        bool Always;
+        unsigned Skip;
+    };
+
+    bool m_recording = false;
+    std::map<std::string, std::size_t, std::less<>> m_counts;
+    std::vector<CallRecord> m_records;
+    std::vector<Injection> m_injections;
+};
+
+// Calls
+//   The process's call log.
+CallLog& Calls();
+
+// CallArg
+//   An argument as the log keeps it.
+template <class T>
+std::uint64_t CallArg(const T& value) {
+    if constexpr (std::is_pointer_v<T> || std::is_null_pointer_v<T>) {
+        return reinterpret_cast<std::uintptr_t>(value);
+    } else if constexpr (std::is_floating_point_v<T>) {
+        std::uint32_t bits = 0;
+        const float narrow = static_cast<float>(value);
+        std::memcpy(&bits, &narrow, sizeof(bits));
+        return bits;
+    } else if constexpr (std::is_enum_v<T>) {
+        return static_cast<std::uint64_t>(value);
+    } else if constexpr (std::is_signed_v<T>) {
+        return static_cast<std::uint64_t>(static_cast<std::int64_t>(value));
+    } else {
+        return static_cast<std::uint64_t>(value);
+    }
+}
+
+// One call of the layer, from its entry to its answer.
+class Call {
+public:
+    // Call
+    //   Counts the call by name, keeps its arguments while recording, and learns whether a
+    //   failure is injected for it.
+    template <class... Args>
+    Call(std::string_view name, const Args&... args) {
+        std::vector<std::uint64_t> kept;
+        if (Calls().IsRecording()) {
+            kept = {CallArg(args)...};
+        }
+        m_failed = Calls().Begin(name, std::move(kept), m_result, m_record);
+    }
+    Call(const Call&) = delete;
+    Call& operator=(const Call&) = delete;
+    ~Call() {} // written out, so that a call that is only counted is not an unused variable
+
+    // Failed, Failure
+    //   Whether a failure is injected for this call, and which.
+    bool Failed() const { return m_failed; }
+    HRESULT Failure() const { return m_result; }
+
+    // Return
+    //   Logs the answer and hands it back.
+    HRESULT Return(HRESULT result) {
+        Calls().End(m_record, result);
+        return result;
+    }
+
+private:
+    bool m_failed = false;
+    HRESULT m_result = S_OK;
+    std::size_t m_record = 0;
+};
+
+} // namespace d3d9

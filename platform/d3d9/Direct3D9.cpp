@@ -1,0 +1,332 @@
+#include "platform/d3d9/Direct3D9.h"
+
+#include <memory>
+#include <new>
+
+#include "platform/d3d9/CallLog.h"
+#include "platform/d3d9/DeviceChild.h"
+#include "platform/d3d9/DeviceImpl.h"
+#include "platform/d3d9/LayerSettings.h"
+#include "platform/d3d9/PresentParameters.h"
+
+namespace d3d9 {
+
+namespace {
+
+constexpr DWORD kVertexProcessing = D3DCREATE_SOFTWARE_VERTEXPROCESSING |
+                                    D3DCREATE_HARDWARE_VERTEXPROCESSING |
+                                    D3DCREATE_MIXED_VERTEXPROCESSING;
+constexpr DWORD kKnownBehavior =
+    kVertexProcessing | D3DCREATE_FPU_PRESERVE | D3DCREATE_MULTITHREADED | D3DCREATE_PUREDEVICE |
+    D3DCREATE_DISABLE_DRIVER_MANAGEMENT | D3DCREATE_ADAPTERGROUP_DEVICE |
+    D3DCREATE_DISABLE_DRIVER_MANAGEMENT_EX | D3DCREATE_NOWINDOWCHANGES;
+
+// The Direct3D object: the answers of the system description it took when it was made.
+class Direct3D9Object final : public RefCounted<IDirect3D9> {
+public:
+    explicit Direct3D9Object(std::shared_ptr<const SystemDescription> system)
+        : m_system(std::move(system)) {}
+
+    HRESULT QueryInterface(REFIID riid, void** ppvObject) override {
+        Call call("IDirect3D9::QueryInterface", &riid, ppvObject);
+        if (call.Failed()) {
+            return call.Failure();
+        }
+        if (ppvObject == nullptr) {
+            return call.Return(E_POINTER);
+        }
+        if (riid == IID_IUnknown || riid == IID_IDirect3D9) {
+            AddRef();
+            *ppvObject = static_cast<IDirect3D9*>(this);
+            return call.Return(S_OK);
+        }
+        *ppvObject = nullptr;
+        return call.Return(E_NOINTERFACE);
+    }
+
+    HRESULT RegisterSoftwareDevice(void* pInitializeFunction) override {
+        Call call("IDirect3D9::RegisterSoftwareDevice", pInitializeFunction);
+        if (call.Failed()) {
+            return call.Failure();
+        }
+        return call.Return(D3DERR_NOTAVAILABLE);
+    }
+
+    UINT GetAdapterCount() override {
+        Call call("IDirect3D9::GetAdapterCount");
+        if (call.Failed()) {
+            return 0;
+        }
+        return static_cast<UINT>(m_system->Adapters.size());
+    }
+
+    HRESULT GetAdapterIdentifier(UINT Adapter, DWORD Flags,
+                                 D3DADAPTER_IDENTIFIER9* pIdentifier) override {
+        Call call("IDirect3D9::GetAdapterIdentifier", Adapter, Flags, pIdentifier);
+        if (call.Failed()) {
+            return call.Failure();
+        }
+        const AdapterDescription* adapter = AdapterAt(Adapter);
+        if (adapter == nullptr || pIdentifier == nullptr || (Flags & ~D3DENUM_WHQL_LEVEL) != 0) {
+            return call.Return(D3DERR_INVALIDCALL);
+        }
+        *pIdentifier = adapter->Identifier;
+        if ((Flags & D3DENUM_WHQL_LEVEL) == 0) {
+            pIdentifier->WHQLLevel = 0; // only worked out when asked for
+        }
+        return call.Return(D3D_OK);
+    }
+
+    UINT GetAdapterModeCount(UINT Adapter, D3DFORMAT Format) override {
+        Call call("IDirect3D9::GetAdapterModeCount", Adapter, Format);
+        const AdapterDescription* adapter = AdapterAt(Adapter);
+        if (call.Failed() || adapter == nullptr) {
+            return 0;
+        }
+        return CountModes(*adapter, Format);
+    }
+
+    HRESULT EnumAdapterModes(UINT Adapter, D3DFORMAT Format, UINT Mode,
+                             D3DDISPLAYMODE* pMode) override {
+        Call call("IDirect3D9::EnumAdapterModes", Adapter, Format, Mode, pMode);
+        if (call.Failed()) {
+            return call.Failure();
+        }
+        const AdapterDescription* adapter = AdapterAt(Adapter);
+        D3DDISPLAYMODE mode{};
+        if (adapter == nullptr || pMode == nullptr || !FindMode(*adapter, Format, Mode, mode)) {
+            return call.Return(D3DERR_INVALIDCALL);
+        }
+        *pMode = mode;
+        return call.Return(D3D_OK);
+    }
+
+    HRESULT GetAdapterDisplayMode(UINT Adapter, D3DDISPLAYMODE* pMode) override {
+        Call call("IDirect3D9::GetAdapterDisplayMode", Adapter, pMode);
+        if (call.Failed()) {
+            return call.Failure();
+        }
+        const AdapterDescription* adapter = AdapterAt(Adapter);
+        if (adapter == nullptr || pMode == nullptr) {
+            return call.Return(D3DERR_INVALIDCALL);
+        }
+        *pMode = adapter->DesktopMode;
+        return call.Return(D3D_OK);
+    }
+
+    HRESULT CheckDeviceType(UINT Adapter, D3DDEVTYPE DevType, D3DFORMAT AdapterFormat,
+                            D3DFORMAT BackBufferFormat, BOOL bWindowed) override {
+        Call call("IDirect3D9::CheckDeviceType", Adapter, DevType, AdapterFormat, BackBufferFormat,
+                  bWindowed);
+        if (call.Failed()) {
+            return call.Failure();
+        }
+        const AdapterDescription* adapter = nullptr;
+        const DeviceDescription* device = nullptr;
+        const HRESULT hr = Find(Adapter, DevType, adapter, device);
+        if (FAILED(hr)) {
+            return call.Return(hr);
+        }
+        return call.Return(
+            CheckType(*adapter, *device, AdapterFormat, BackBufferFormat, bWindowed != FALSE));
+    }
+
+    HRESULT CheckDeviceFormat(UINT Adapter, D3DDEVTYPE DeviceType, D3DFORMAT AdapterFormat,
+                              DWORD Usage, D3DRESOURCETYPE RType, D3DFORMAT CheckFormat) override {
+        Call call("IDirect3D9::CheckDeviceFormat", Adapter, DeviceType, AdapterFormat, Usage, RType,
+                  CheckFormat);
+        if (call.Failed()) {
+            return call.Failure();
+        }
+        const AdapterDescription* adapter = nullptr;
+        const DeviceDescription* device = nullptr;
+        const HRESULT hr = Find(Adapter, DeviceType, adapter, device);
+        if (FAILED(hr)) {
+            return call.Return(hr);
+        }
+        if (RType < D3DRTYPE_SURFACE || RType > D3DRTYPE_INDEXBUFFER) {
+            return call.Return(D3DERR_INVALIDCALL);
+        }
+        return call.Return(
+            d3d9::CheckFormat(*adapter, *device, AdapterFormat, Usage, RType, CheckFormat));
+    }
+
+    HRESULT CheckDeviceMultiSampleType(UINT Adapter, D3DDEVTYPE DeviceType, D3DFORMAT SurfaceFormat,
+                                       BOOL Windowed, D3DMULTISAMPLE_TYPE MultiSampleType,
+                                       DWORD* pQualityLevels) override {
+        Call call("IDirect3D9::CheckDeviceMultiSampleType", Adapter, DeviceType, SurfaceFormat,
+                  Windowed, MultiSampleType, pQualityLevels);
+        if (call.Failed()) {
+            return call.Failure();
+        }
+        const AdapterDescription* adapter = nullptr;
+        const DeviceDescription* device = nullptr;
+        const HRESULT hr = Find(Adapter, DeviceType, adapter, device);
+        if (FAILED(hr)) {
+            return call.Return(hr);
+        }
+        if (MultiSampleType > D3DMULTISAMPLE_16_SAMPLES) {
+            return call.Return(D3DERR_INVALIDCALL);
+        }
+        return call.Return(CheckMultiSample(*device, SurfaceFormat, Windowed != FALSE,
+                                            MultiSampleType, pQualityLevels));
+    }
+
+    HRESULT CheckDepthStencilMatch(UINT Adapter, D3DDEVTYPE DeviceType, D3DFORMAT AdapterFormat,
+                                   D3DFORMAT RenderTargetFormat,
+                                   D3DFORMAT DepthStencilFormat) override {
+        Call call("IDirect3D9::CheckDepthStencilMatch", Adapter, DeviceType, AdapterFormat,
+                  RenderTargetFormat, DepthStencilFormat);
+        if (call.Failed()) {
+            return call.Failure();
+        }
+        const AdapterDescription* adapter = nullptr;
+        const DeviceDescription* device = nullptr;
+        const HRESULT hr = Find(Adapter, DeviceType, adapter, device);
+        if (FAILED(hr)) {
+            return call.Return(hr);
+        }
+        return call.Return(CheckDepthMatch(*adapter, *device, AdapterFormat, RenderTargetFormat,
+                                           DepthStencilFormat));
+    }
+
+    HRESULT CheckDeviceFormatConversion(UINT Adapter, D3DDEVTYPE DeviceType, D3DFORMAT SourceFormat,
+                                        D3DFORMAT TargetFormat) override {
+        Call call("IDirect3D9::CheckDeviceFormatConversion", Adapter, DeviceType, SourceFormat,
+                  TargetFormat);
+        if (call.Failed()) {
+            return call.Failure();
+        }
+        const AdapterDescription* adapter = nullptr;
+        const DeviceDescription* device = nullptr;
+        const HRESULT hr = Find(Adapter, DeviceType, adapter, device);
+        if (FAILED(hr)) {
+            return call.Return(hr);
+        }
+        // StretchRect converts between any two colour formats it can read and write.
+        const D3DFORMAT display = adapter->DesktopMode.Format;
+        const bool source = SUCCEEDED(
+            d3d9::CheckFormat(*adapter, *device, display, 0, D3DRTYPE_SURFACE, SourceFormat));
+        const bool target = SUCCEEDED(d3d9::CheckFormat(
+            *adapter, *device, display, D3DUSAGE_RENDERTARGET, D3DRTYPE_SURFACE, TargetFormat));
+        return call.Return(source && target ? D3D_OK : D3DERR_NOTAVAILABLE);
+    }
+
+    HRESULT GetDeviceCaps(UINT Adapter, D3DDEVTYPE DeviceType, D3DCAPS9* pCaps) override {
+        Call call("IDirect3D9::GetDeviceCaps", Adapter, DeviceType, pCaps);
+        if (call.Failed()) {
+            return call.Failure();
+        }
+        if (pCaps == nullptr) {
+            return call.Return(D3DERR_INVALIDCALL);
+        }
+        const AdapterDescription* adapter = nullptr;
+        const DeviceDescription* device = nullptr;
+        const HRESULT hr = Find(Adapter, DeviceType, adapter, device);
+        if (FAILED(hr)) {
+            return call.Return(hr);
+        }
+        *pCaps = device->Caps;
+        return call.Return(D3D_OK);
+    }
+
+    HMONITOR GetAdapterMonitor(UINT Adapter) override {
+        Call call("IDirect3D9::GetAdapterMonitor", Adapter);
+        const AdapterDescription* adapter = AdapterAt(Adapter);
+        if (call.Failed() || adapter == nullptr) {
+            return nullptr;
+        }
+        return const_cast<AdapterDescription*>(adapter);
+    }
+
+    HRESULT CreateDevice(UINT Adapter, D3DDEVTYPE DeviceType, HWND hFocusWindow,
+                         DWORD BehaviorFlags, D3DPRESENT_PARAMETERS* pPresentationParameters,
+                         IDirect3DDevice9** ppReturnedDeviceInterface) override {
+        Call call("IDirect3D9::CreateDevice", Adapter, DeviceType, hFocusWindow, BehaviorFlags,
+                  pPresentationParameters, ppReturnedDeviceInterface);
+        if (call.Failed()) {
+            return call.Failure();
+        }
+        if (ppReturnedDeviceInterface == nullptr || pPresentationParameters == nullptr) {
+            return call.Return(D3DERR_INVALIDCALL);
+        }
+        *ppReturnedDeviceInterface = nullptr;
+        const AdapterDescription* adapter = nullptr;
+        const DeviceDescription* device = nullptr;
+        HRESULT hr = Find(Adapter, DeviceType, adapter, device);
+        if (FAILED(hr)) {
+            return call.Return(hr);
+        }
+        if (!BehaviorAllowed(*device, BehaviorFlags) ||
+            (!pPresentationParameters->Windowed && hFocusWindow == nullptr)) {
+            return call.Return(D3DERR_INVALIDCALL);
+        }
+        D3DPRESENT_PARAMETERS resolved{};
+        UINT countAllowed = 0;
+        hr = ResolvePresentParameters(*adapter, *device, hFocusWindow, *pPresentationParameters,
+                                      resolved, countAllowed);
+        if (FAILED(hr)) {
+            if (countAllowed < pPresentationParameters->BackBufferCount) {
+                pPresentationParameters->BackBufferCount = countAllowed;
+            }
+            return call.Return(hr);
+        }
+        hr = Device::Create(this, m_system, Adapter, DeviceType, hFocusWindow, BehaviorFlags,
+                            resolved, ppReturnedDeviceInterface);
+        if (SUCCEEDED(hr)) {
+            *pPresentationParameters = resolved;
+        }
+        return call.Return(hr);
+    }
+
+private:
+    const AdapterDescription* AdapterAt(UINT adapter) const {
+        return adapter < m_system->Adapters.size() ? &m_system->Adapters[adapter] : nullptr;
+    }
+
+    // The adapter and device asked for: INVALIDCALL for an adapter out of range or no device
+    // type, D3DERR_NOTAVAILABLE for a device type the adapter lacks.
+    HRESULT Find(UINT adapterIndex, D3DDEVTYPE type, const AdapterDescription*& adapter,
+                 const DeviceDescription*& device) const {
+        adapter = AdapterAt(adapterIndex);
+        if (adapter == nullptr || type < D3DDEVTYPE_HAL || type > D3DDEVTYPE_NULLREF) {
+            return D3DERR_INVALIDCALL;
+        }
+        device = FindDevice(*adapter, type);
+        return device != nullptr ? D3D_OK : D3DERR_NOTAVAILABLE;
+    }
+
+    static bool BehaviorAllowed(const DeviceDescription& device, DWORD flags) {
+        const DWORD processing = flags & kVertexProcessing;
+        if ((flags & ~kKnownBehavior) != 0 || (processing != D3DCREATE_SOFTWARE_VERTEXPROCESSING &&
+                                               processing != D3DCREATE_HARDWARE_VERTEXPROCESSING &&
+                                               processing != D3DCREATE_MIXED_VERTEXPROCESSING)) {
+            return false;
+        }
+        if (processing != D3DCREATE_SOFTWARE_VERTEXPROCESSING &&
+            (device.Caps.DevCaps & D3DDEVCAPS_HWTRANSFORMANDLIGHT) == 0) {
+            return false;
+        }
+        if ((flags & D3DCREATE_PUREDEVICE) != 0 &&
+            (processing != D3DCREATE_HARDWARE_VERTEXPROCESSING ||
+             (device.Caps.DevCaps & D3DDEVCAPS_PUREDEVICE) == 0)) {
+            return false;
+        }
+        return true;
+    }
+
+    std::shared_ptr<const SystemDescription> m_system;
+};
+
+} // namespace
+
+} // namespace d3d9
+
+IDirect3D9* Direct3DCreate9(UINT SDKVersion) {
+    d3d9::Call call("Direct3DCreate9", SDKVersion);
+    if (call.Failed() || (SDKVersion & 0x7FFFFFFFu) != D3D_SDK_VERSION) {
+        return nullptr;
+    }
+    // The object owns itself through its reference count; the caller's Release frees it.
+    return new (std::nothrow) d3d9::Direct3D9Object(d3d9::CurrentSystemDescription());
+}

@@ -1,0 +1,50 @@
+#include "platform/d3d9/LayerSettings.h"
+
+#include <utility>
+
+#include "platform/d3d9/CallLog.h"
+#include "platform/d3d9/D3D9Module.h"
+
+namespace d3d9 {
+
+namespace {
+
+struct Settings {
+    std::shared_ptr<const SystemDescription> System =
+        std::make_shared<const SystemDescription>(DefaultSystemDescription());
+    UINT PitchPadding = 0;
+};
+
+Settings& State() {
+    static Settings settings;
+    return settings;
+}
+
+} // namespace
+
+void SetSystemDescription(SystemDescription description) {
+    State().System = std::make_shared<const SystemDescription>(std::move(description));
+}
+
+std::shared_ptr<const SystemDescription> CurrentSystemDescription() {
+    return State().System;
+}
+
+void SetPitchPadding(UINT bytes) {
+    State().PitchPadding = bytes;
+}
+
+UINT PitchPadding() {
+    return State().PitchPadding;
+}
+
+void ResetLayer() {
+    SetSystemDescription(DefaultSystemDescription());
+    SetPitchPadding(0);
+    Calls().Clear();
+    Calls().StopAllFailures();
+    Calls().SetRecording(false);
+    RegisterDirect3D9Module();
+}
+
+} // namespace d3d9

@@ -1,0 +1,32 @@
+#pragma once
+
+// Settings of the whole layer that tests change: the system description the next Direct3D
+// object takes its answers from, and how much wider than a row the pitch of new surfaces is.
+
+#include <memory>
+
+#include "platform/d3d9/SystemDescription.h"
+
+namespace d3d9 {
+
+// SetSystemDescription
+//   The description Direct3D objects made from now on answer from; objects made earlier keep
+//   the one they took.
+void SetSystemDescription(SystemDescription description);
+
+// CurrentSystemDescription
+//   The description in force (the default until a test sets another).
+std::shared_ptr<const SystemDescription> CurrentSystemDescription();
+
+// SetPitchPadding, PitchPadding
+//   Bytes added to every row of surfaces and volumes made from now on (0 at the start), so
+//   that code ignoring the pitch reads the wrong pixels.
+void SetPitchPadding(UINT bytes);
+UINT PitchPadding();
+
+// ResetLayer
+//   The start state: default description, no padding, the call log cleared with no
+//   injections and recording off, and D3D9.DLL registered.
+void ResetLayer();
+
+} // namespace d3d9

@@ -1,0 +1,57 @@
+#include "platform/d3d9/ShaderCode.h"
+
+#include "platform/d3d9/D3D9Caps.h"
+#include "platform/d3d9/D3D9ShaderTokens.h"
+
+namespace d3d9 {
+
+bool IsShaderVersion(ShaderKind kind, DWORD token) {
+    const DWORD type = kind == ShaderKind::Vertex ? 0xFFFE0000u : 0xFFFF0000u;
+    if ((token & 0xFFFF0000u) != type) {
+        return false;
+    }
+    const DWORD major = D3DSHADER_VERSION_MAJOR(token);
+    const DWORD minor = D3DSHADER_VERSION_MINOR(token);
+    switch (major) {
+    case 1:
+        return kind == ShaderKind::Vertex ? minor <= 1 : minor <= 4;
+    case 2:
+        return minor <= 1;
+    case 3:
+        return minor == 0;
+    default:
+        return false;
+    }
+}
+
+bool MeasureShaderCode(const DWORD* code, std::size_t maxTokens, std::size_t& tokens) {
+    if (code == nullptr || maxTokens == 0) {
+        return false;
+    }
+    const bool lengthInToken = D3DSHADER_VERSION_MAJOR(code[0]) >= 2;
+    std::size_t at = 1;
+    while (at < maxTokens) {
+        const DWORD token = code[at];
+        const DWORD opcode = token & D3DSI_OPCODE_MASK;
+        if (token == D3DVS_END()) {
+            tokens = at + 1;
+            return true;
+        }
+        std::size_t length = 0;
+        if (opcode == D3DSIO_COMMENT) {
+            length = (token & D3DSI_COMMENTSIZE_MASK) >> D3DSI_COMMENTSIZE_SHIFT;
+        } else if (lengthInToken) {
+            length = (token & D3DSI_INSTLENGTH_MASK) >> D3DSI_INSTLENGTH_SHIFT;
+        } else if (opcode == D3DSIO_DEF) {
+            length = 5; // the register and four raw floats
+        } else {
+            while (at + 1 + length < maxTokens && (code[at + 1 + length] & 0x80000000u) != 0) {
+                ++length;
+            }
+        }
+        at += 1 + length;
+    }
+    return false;
+}
+
+} // namespace d3d9

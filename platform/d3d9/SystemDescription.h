@@ -1,0 +1,124 @@
+#pragma once
+
+// The machine the layer pretends to be: its adapters, their display modes and desktop mode,
+// and for each device type (HAL, REF, SW) the caps and the answers of the Check* queries.
+// DefaultSystemDescription() describes one adapter with a HAL device of a typical
+// shader-model-3 card; a test changes any part of a copy and installs it (LayerSettings.h).
+// The answers are looked up here; IDirect3D9 and the device only ask.
+
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+#include "platform/d3d9/D3D9Caps.h"
+#include "platform/d3d9/D3D9Results.h"
+#include "platform/d3d9/D3D9Structures.h"
+
+namespace d3d9 {
+
+// A back-buffer format the device can show on a display format, windowed and/or full screen.
+struct BackBufferSupport {
+    D3DFORMAT DisplayFormat;
+    D3DFORMAT BackBufferFormat;
+    bool Windowed;
+    bool Fullscreen;
+};
+
+// A format the device accepts for a resource type, and the usages it accepts with it (the
+// D3DUSAGE_ and D3DUSAGE_QUERY_ bits); usage 0 is always accepted.
+struct FormatSupport {
+    D3DFORMAT Format;
+    D3DRESOURCETYPE Type;
+    DWORD Usages;
+};
+
+// A multisample type the device supports for a surface format, with its quality levels.
+struct MultiSampleSupport {
+    D3DFORMAT Format;
+    D3DMULTISAMPLE_TYPE Type;
+    DWORD QualityLevels;
+    bool Windowed;
+    bool Fullscreen;
+};
+
+struct DeviceDescription {
+    bool Present = false; // false: the adapter has no device of this type
+    D3DCAPS9 Caps{};
+    std::vector<BackBufferSupport> BackBuffers;
+    std::vector<FormatSupport> Formats;
+    std::vector<MultiSampleSupport> MultiSamples;
+    // Pairs (render-target format, depth format) that CheckDepthStencilMatch refuses although
+    // both are supported in their roles.
+    std::vector<std::pair<D3DFORMAT, D3DFORMAT>> DepthStencilMismatches;
+};
+
+struct AdapterDescription {
+    D3DADAPTER_IDENTIFIER9 Identifier{};
+    std::vector<D3DDISPLAYMODE> Modes; // in the order EnumAdapterModes gives them
+    D3DDISPLAYMODE DesktopMode{};
+    std::uint64_t VideoMemoryBytes = 0; // what default-pool and managed resources may take
+    DeviceDescription Hal;
+    DeviceDescription Ref;
+    DeviceDescription Sw;
+};
+
+struct SystemDescription {
+    std::vector<AdapterDescription> Adapters;
+};
+
+// DefaultSystemDescription
+//   One adapter, desktop 1920 x 1080 X8R8G8B8 at 60 Hz, modes from 640 x 480 to 1920 x 1080 in
+//   X8R8G8B8 and R5G6B5, 256 MB, and a HAL device with shader model 3 caps; no REF or SW device.
+SystemDescription DefaultSystemDescription();
+
+// DefaultHalDevice
+//   The default adapter's HAL device, for building other descriptions.
+DeviceDescription DefaultHalDevice(UINT adapterOrdinal);
+
+// ReferenceDevice
+//   A reference rasteriser as the SDK installs it: the HAL device's answers with the REF
+//   device type and no hardware bits, for descriptions that want one.
+DeviceDescription ReferenceDevice(UINT adapterOrdinal);
+
+// FindDevice
+//   The adapter's description of a device type; null for a type that is none of HAL, REF, SW
+//   or that the adapter lacks.
+const DeviceDescription* FindDevice(const AdapterDescription& adapter, D3DDEVTYPE type);
+
+// IsDisplayFormat
+//   True when some display mode of the adapter, or its desktop, has the format.
+bool IsDisplayFormat(const AdapterDescription& adapter, D3DFORMAT format);
+
+// CountModes, FindMode
+//   The adapter's modes of exactly that format; the mode number index of them (false past the
+//   last).
+UINT CountModes(const AdapterDescription& adapter, D3DFORMAT format);
+bool FindMode(const AdapterDescription& adapter, D3DFORMAT format, UINT index,
+              D3DDISPLAYMODE& mode);
+
+// CheckType
+//   D3D_OK when the device shows the back buffer on the display format in that window mode
+//   (an unknown windowed back-buffer format stands for the display format), else
+//   D3DERR_NOTAVAILABLE.
+HRESULT CheckType(const AdapterDescription& adapter, const DeviceDescription& device,
+                  D3DFORMAT displayFormat, D3DFORMAT backBufferFormat, bool windowed);
+
+// CheckFormat
+//   D3D_OK when the adapter format is a display format and the format is listed for the
+//   resource type with every usage bit asked, else D3DERR_NOTAVAILABLE.
+HRESULT CheckFormat(const AdapterDescription& adapter, const DeviceDescription& device,
+                    D3DFORMAT adapterFormat, DWORD usage, D3DRESOURCETYPE type, D3DFORMAT format);
+
+// CheckMultiSample
+//   D3D_OK with the quality levels when listed (type none always, with one level), else
+//   D3DERR_NOTAVAILABLE with 0 levels.
+HRESULT CheckMultiSample(const DeviceDescription& device, D3DFORMAT format, bool windowed,
+                         D3DMULTISAMPLE_TYPE type, DWORD* qualityLevels);
+
+// CheckDepthMatch
+//   D3D_OK when the render target is a render-target surface format, the depth format a
+//   depth surface format and the pair no listed mismatch, else D3DERR_NOTAVAILABLE.
+HRESULT CheckDepthMatch(const AdapterDescription& adapter, const DeviceDescription& device,
+                        D3DFORMAT adapterFormat, D3DFORMAT renderTarget, D3DFORMAT depth);
+
+} // namespace d3d9
