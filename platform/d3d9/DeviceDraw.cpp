@@ -234,12 +234,7 @@ HRESULT Device::DrawPrimitive(D3DPRIMITIVETYPE PrimitiveType, UINT StartVertex,
     request.Type = PrimitiveType;
     request.PrimitiveCount = PrimitiveCount;
     request.StartVertex = StartVertex;
-    DrawRecord record;
-    const HRESULT hr = ValidateDraw(request, record);
-    if (SUCCEEDED(hr)) {
-        Record(std::move(record));
-    }
-    return call.Return(hr);
+    return call.Return(ValidateAndRecord(request));
 }
 
 HRESULT Device::DrawIndexedPrimitive(D3DPRIMITIVETYPE PrimitiveType, INT BaseVertexIndex,
@@ -262,12 +257,22 @@ HRESULT Device::DrawIndexedPrimitive(D3DPRIMITIVETYPE PrimitiveType, INT BaseVer
     request.MinVertexIndex = MinVertexIndex;
     request.NumVertices = NumVertices;
     request.StartIndex = startIndex;
+    return call.Return(ValidateAndRecord(request));
+}
+
+HRESULT Device::ValidateAndRecord(const DrawRequest& request) {
     DrawRecord record;
     const HRESULT hr = ValidateDraw(request, record);
     if (SUCCEEDED(hr)) {
         Record(std::move(record));
     }
-    return call.Return(hr);
+    return hr;
+}
+
+void Device::ReleaseStreamZero() {
+    Rebind<IDirect3DVertexBuffer9>(m_states.Streams[0].Buffer, nullptr);
+    m_states.Streams[0].Offset = 0;
+    m_states.Streams[0].Stride = 0;
 }
 
 HRESULT Device::DrawPrimitiveUP(D3DPRIMITIVETYPE PrimitiveType, UINT PrimitiveCount,
@@ -286,16 +291,10 @@ HRESULT Device::DrawPrimitiveUP(D3DPRIMITIVETYPE PrimitiveType, UINT PrimitiveCo
         request.UserMemory = true;
         request.UserVertices = pVertexStreamZeroData;
         request.UserStride = VertexStreamZeroStride;
-        DrawRecord record;
-        hr = ValidateDraw(request, record);
-        if (SUCCEEDED(hr)) {
-            Record(std::move(record));
-        }
+        hr = ValidateAndRecord(request);
     }
     // The caller's memory took stream 0's place, and stream 0 is left empty.
-    Rebind<IDirect3DVertexBuffer9>(m_states.Streams[0].Buffer, nullptr);
-    m_states.Streams[0].Offset = 0;
-    m_states.Streams[0].Stride = 0;
+    ReleaseStreamZero();
     return call.Return(hr);
 }
 
@@ -324,16 +323,10 @@ HRESULT Device::DrawIndexedPrimitiveUP(D3DPRIMITIVETYPE PrimitiveType, UINT MinV
         request.UserStride = VertexStreamZeroStride;
         request.UserIndices = pIndexData;
         request.UserIndexFormat = IndexDataFormat;
-        DrawRecord record;
-        hr = ValidateDraw(request, record);
-        if (SUCCEEDED(hr)) {
-            Record(std::move(record));
-        }
+        hr = ValidateAndRecord(request);
     }
     // The caller's memory took the place of stream 0 and the indices, which are left empty.
-    Rebind<IDirect3DVertexBuffer9>(m_states.Streams[0].Buffer, nullptr);
-    m_states.Streams[0].Offset = 0;
-    m_states.Streams[0].Stride = 0;
+    ReleaseStreamZero();
     Rebind<IDirect3DIndexBuffer9>(m_states.Indices, nullptr);
     return call.Return(hr);
 }

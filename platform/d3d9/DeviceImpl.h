@@ -354,6 +354,14 @@ private:
     HRESULT ValidateDraw(const DrawRequest& request, DrawRecord& record) const;
     void Record(DrawRecord record);
 
+    // ValidateAndRecord
+    //   ValidateDraw, keeping the record when the draw is valid; its result.
+    HRESULT ValidateAndRecord(const DrawRequest& request);
+
+    // ReleaseStreamZero
+    //   Empties stream 0, as a draw from the caller's memory leaves it.
+    void ReleaseStreamZero();
+
     // RenderTargetSurface, DepthSurface
     //   The surface bound as render target index or as depth buffer; null for none.
     Surface* RenderTargetSurface(UINT index) const;

@@ -7,32 +7,16 @@
 #include <vector>
 
 #include "engine/collision/NiCollisionLibrary.h"
-#include "engine/core/NiCoreLibrary.h"
 #include "engine/core/object/NiDebugStrings.h"
 #include "engine/core/object/NiRefObject.h"
 #include "engine/core/scene/tests/SceneTestClasses.h"
+#include "engine/core/tests/CoreLibraryTest.h"
 
 // Runs the core and collision libraries for a test and checks that no object outlives it.
-class CollisionTest : public ::testing::Test {
+class CollisionTest : public CoreLibraryTest {
 protected:
-    void SetUp() override {
-        m_bOwnCore = !NiIsCoreLibraryStarted();
-        if (m_bOwnCore) {
-            NiCoreLibraryStartup();
-        }
-        NiCollisionLibrary::Init();
-        m_uiLive = NiRefObject::GetLiveObjectCount();
-    }
-    void TearDown() override {
-        EXPECT_EQ(NiRefObject::GetLiveObjectCount(), m_uiLive) << "objects leaked";
-        NiCollisionLibrary::Shutdown();
-        if (m_bOwnCore) {
-            NiCoreLibraryShutdown();
-        }
-    }
-
-    bool m_bOwnCore = false;
-    std::uint32_t m_uiLive = 0;
+    void StartTestLibraries() override { NiCollisionLibrary::Init(); }
+    void StopTestLibraries() override { NiCollisionLibrary::Shutdown(); }
 };
 
 // ViewerLines

@@ -41,11 +41,6 @@ NiCriticalSection& GetStreamLock() {
     return *s_pkLock;
 }
 
-// Appends a value to a link queue, doubling its capacity from 1 when it is full.
-void QueueValue(NiSimpleArray<std::uint32_t>& kQueue, std::uint32_t uiValue) {
-    kQueue.Add(uiValue);
-}
-
 } // namespace
 
 NiObjectStream::NiObjectStream()
@@ -544,17 +539,17 @@ void NiObjectStream::ReadLinkID() {
     if (m_bReadFailed) {
         uiLinkID = NULL_LINK_ID;
     }
-    QueueValue(m_kLinkIDs, uiLinkID);
+    m_kLinkIDs.Add(uiLinkID);
 }
 
 void NiObjectStream::ReadMultipleLinkIDs() {
     std::uint32_t uiCount = 0;
     LoadBinary(uiCount);
     if (m_bReadFailed || !CanRead(uiCount, 4)) {
-        QueueValue(m_kLinkIDCounts, 0);
+        m_kLinkIDCounts.Add(0);
         return;
     }
-    QueueValue(m_kLinkIDCounts, uiCount);
+    m_kLinkIDCounts.Add(uiCount);
     for (std::uint32_t ui = 0; ui < uiCount; ui++) {
         ReadLinkID();
     }
@@ -574,7 +569,7 @@ NiObject* NiObjectStream::GetObjectFromLinkID() {
 }
 
 void NiObjectStream::SetNumberOfLinkIDs(std::uint32_t uiNum) {
-    QueueValue(m_kLinkIDCounts, uiNum);
+    m_kLinkIDCounts.Add(uiNum);
 }
 
 std::uint32_t NiObjectStream::GetNumberOfLinkIDs() {

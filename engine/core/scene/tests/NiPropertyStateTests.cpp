@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "engine/core/NiCoreLibrary.h"
 #include "engine/core/object/NiRefObject.h"
 #include "engine/core/scene/NiPropertyState.h"
+#include "engine/core/tests/CoreLibraryTest.h"
 #include "engine/core/texture/NiAlphaProperty.h"
 #include "engine/core/texture/NiDitherProperty.h"
 #include "engine/core/texture/NiFogProperty.h"
@@ -35,25 +35,7 @@ private:
 };
 
 // Runs the core library (the default properties) and checks that no object is left behind.
-class NiPropertyStateTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        m_bOwnCore = !NiIsCoreLibraryStarted();
-        if (m_bOwnCore) {
-            NiCoreLibraryStartup();
-        }
-        m_uiLive = NiRefObject::GetLiveObjectCount();
-    }
-    void TearDown() override {
-        EXPECT_EQ(NiRefObject::GetLiveObjectCount(), m_uiLive) << "objects leaked";
-        if (m_bOwnCore) {
-            NiCoreLibraryShutdown();
-        }
-    }
-
-    bool m_bOwnCore = false;
-    std::uint32_t m_uiLive = 0;
-};
+using NiPropertyStateTest = CoreLibraryTest;
 
 struct SlotCase {
     const char* pcLabel;

@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/NiCoreLibrary.h"
 #include "engine/core/object/NiDebugStrings.h"
 #include "engine/core/object/NiLoaderRegistry.h"
 #include "engine/core/object/NiObjectStream.h"
@@ -20,6 +19,7 @@
 #include "engine/core/scene/NiFrustumPlaneSet.h"
 #include "engine/core/scene/NiNode.h"
 #include "engine/core/scene/NiPropertyState.h"
+#include "engine/core/tests/CoreLibraryTest.h"
 #include "engine/renderer/dx9/NiRenderer.h"
 #include "testkit/ByteBuilder.h"
 
@@ -214,34 +214,22 @@ public:
 
 // Runs the core library (loader registry, default properties) with the test classes
 // registered, and checks that no object outlives a test.
-class SceneTest : public ::testing::Test {
+class SceneTest : public CoreLibraryTest {
 protected:
-    void SetUp() override {
-        m_bOwnCore = !NiIsCoreLibraryStarted();
-        if (m_bOwnCore) {
-            NiCoreLibraryStartup();
-        }
+    void StartTestLibraries() override {
         NiLoaderRegistry::RegisterLoader("TestLeaf", TestLeaf::CreateObject);
         NiLoaderRegistry::RegisterLoader("TestEffect", TestEffect::CreateObject);
         NiLoaderRegistry::RegisterLoader("TestController", TestController::CreateObject);
         NiLoaderRegistry::RegisterLoader("TestCollisionObject", TestCollisionObject::CreateObject);
-        m_uiLive = NiRefObject::GetLiveObjectCount();
     }
-    void TearDown() override {
+    void StopTestLibraries() override {
         TestLeaf::ms_pkVisible = nullptr;
-        EXPECT_EQ(NiRefObject::GetLiveObjectCount(), m_uiLive) << "objects leaked";
         NiLoaderRegistry::UnregisterLoader("TestLeaf");
         NiLoaderRegistry::UnregisterLoader("TestEffect");
         NiLoaderRegistry::UnregisterLoader("TestController");
         NiLoaderRegistry::UnregisterLoader("TestCollisionObject");
         NiLoaderRegistry::UnregisterLoader("NiCollisionData");
-        if (m_bOwnCore) {
-            NiCoreLibraryShutdown();
-        }
     }
-
-    bool m_bOwnCore = false;
-    std::uint32_t m_uiLive = 0;
 };
 
 // A scene file of any version, written field by field: the header, the type table (from
@@ -394,26 +382,6 @@ private:
     std::vector<std::string> m_kClasses;
     ByteBuilder m_kBytes;
 };
-
-// SaveToBytes
-//   The scene file the writer makes of pkObject as its only top-level object.
-inline std::vector<std::uint8_t> SaveToBytes(NiObject* pkObject) {
-    NiObjectStream kStream;
-    kStream.InsertObject(pkObject);
-    std::unique_ptr<char[]> spBuffer;
-    std::uint32_t uiSize = 0;
-    if (!kStream.Save(spBuffer, uiSize)) {
-        return {};
-    }
-    return std::vector<std::uint8_t>(spBuffer.get(), spBuffer.get() + uiSize);
-}
-
-// LoadFromBytes
-//   Loads kBytes into kStream; false when the load fails.
-inline bool LoadFromBytes(NiObjectStream& kStream, const std::vector<std::uint8_t>& kBytes) {
-    return kStream.Load(reinterpret_cast<const char*>(kBytes.data()),
-                        static_cast<std::uint32_t>(kBytes.size()));
-}
 
 // RoundTrip
 //   pkObject saved and loaded back (the first top-level object), or null.

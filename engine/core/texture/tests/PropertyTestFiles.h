@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/NiCoreLibrary.h"
 #include "engine/core/object/NiDebugStrings.h"
 #include "engine/core/object/NiObjectStream.h"
 #include "engine/core/object/NiRefObject.h"
+#include "engine/core/tests/CoreLibraryTest.h"
 #include "testkit/ByteBuilder.h"
 
 // Helpers shared by the property tests: a fixture that runs the core library (loader
@@ -19,27 +19,8 @@
 
 constexpr std::uint32_t NULL_LINK = 0xFFFFFFFF;
 
-// Starts the core library when nobody has, and shuts it down again; no object may be left
-// behind by a test.
-class PropertyTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        m_bOwnCore = !NiIsCoreLibraryStarted();
-        if (m_bOwnCore) {
-            NiCoreLibraryStartup();
-        }
-        m_uiLive = NiRefObject::GetLiveObjectCount();
-    }
-    void TearDown() override {
-        EXPECT_EQ(NiRefObject::GetLiveObjectCount(), m_uiLive) << "objects leaked";
-        if (m_bOwnCore) {
-            NiCoreLibraryShutdown();
-        }
-    }
-
-    bool m_bOwnCore = false;
-    std::uint32_t m_uiLive = 0;
-};
+// The core library runs for every property test; no object may be left behind by one.
+using PropertyTest = CoreLibraryTest;
 
 // A scene file of a given version with one object per class name, written field by field:
 // the header, the type table (from 5.0.0.1; before it each object starts with its class name)
@@ -120,26 +101,6 @@ private:
     std::vector<std::string> m_kClasses;
     ByteBuilder m_kBytes;
 };
-
-// SaveToBytes
-//   The scene file the writer makes of pkObject as its only top-level object.
-inline std::vector<std::uint8_t> SaveToBytes(NiObject* pkObject) {
-    NiObjectStream kStream;
-    kStream.InsertObject(pkObject);
-    std::unique_ptr<char[]> spBuffer;
-    std::uint32_t uiSize = 0;
-    if (!kStream.Save(spBuffer, uiSize)) {
-        return {};
-    }
-    return std::vector<std::uint8_t>(spBuffer.get(), spBuffer.get() + uiSize);
-}
-
-// LoadFromBytes
-//   Loads kBytes into kStream; false when the load fails.
-inline bool LoadFromBytes(NiObjectStream& kStream, const std::vector<std::uint8_t>& kBytes) {
-    return kStream.Load(reinterpret_cast<const char*>(kBytes.data()),
-                        static_cast<std::uint32_t>(kBytes.size()));
-}
 
 // DebugLines
 //   The debug strings of pkObject as texts.
