@@ -4,7 +4,11 @@
 #include <memory>
 #include <vector>
 
+#include "bench/AllocationCounter.h"
 #include "engine/core/NiCoreLibrary.h"
+#include "engine/core/geometry/NiTriShape.h"
+#include "engine/core/geometry/NiTriShapeData.h"
+#include "engine/core/object/NiBlockGroup.h"
 #include "engine/core/object/NiFloatsExtraData.h"
 #include "engine/core/object/NiIntegersExtraData.h"
 #include "engine/core/object/NiLibraryRegistry.h"
@@ -131,5 +135,126 @@ void BM_SaveObjectHeavy(benchmark::State& kState) {
     kState.SetItemsProcessed(static_cast<std::int64_t>(kState.iterations()) * kScene.m_uiObjects);
 }
 BENCHMARK(BM_SaveObjectHeavy)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// Geometry-heavy: one million vertices with normals, colours and one texture set, in sixteen
+// triangle shapes of 62,500 vertices (the most a shape holds is 65,535), under one node. With
+// bGrouped the data objects share one block group, so each load carves their arrays from a
+// single block.
+SavedScene SaveGeometryScene(bool bGrouped) {
+    constexpr std::uint32_t SHAPES = 16;
+    constexpr std::uint16_t VERTICES = 62500;
+    constexpr std::uint16_t TRIANGLES = 62000;
+    SavedScene kScene;
+    NiRefPtr<NiNode> spRoot = new NiNode;
+    NiBlockGroup* pkGroup = bGrouped ? NiBlockGroup::Create(0) : nullptr;
+    for (std::uint32_t uiShape = 0; uiShape < SHAPES; uiShape++) {
+        NiPoint3* pkVertices = new NiPoint3[VERTICES];
+        NiPoint3* pkNormals = new NiPoint3[VERTICES];
+        NiColorRGBA* pkColors = new NiColorRGBA[VERTICES];
+        NiPoint2* pkTextures = new NiPoint2[VERTICES];
+        for (std::uint32_t ui = 0; ui < VERTICES; ui++) {
+            const float fX = static_cast<float>(ui % 250);
+            const float fY = static_cast<float>(ui / 250);
+            pkVertices[ui] = NiPoint3(fX, fY, static_cast<float>(uiShape));
+            pkNormals[ui] = NiPoint3(0.0f, 0.0f, 1.0f);
+            pkColors[ui] = NiColorRGBA(fX / 250.0f, fY / 250.0f, 0.5f, 1.0f);
+            pkTextures[ui] = NiPoint2(fX / 250.0f, fY / 250.0f);
+        }
+        std::uint16_t* pusList = new std::uint16_t[3u * TRIANGLES];
+        for (std::uint32_t ui = 0; ui < TRIANGLES; ui++) {
+            // Two triangles per grid cell, cells walked row by row.
+            const std::uint32_t uiCell = ui / 2 + ui / 2 / 249;
+            const bool bUpper = (ui & 1u) != 0;
+            pusList[3 * ui] = static_cast<std::uint16_t>(uiCell);
+            pusList[3 * ui + 1] = static_cast<std::uint16_t>(bUpper ? uiCell + 251 : uiCell + 1);
+            pusList[3 * ui + 2] = static_cast<std::uint16_t>(bUpper ? uiCell + 250 : uiCell + 251);
+        }
+        NiRefPtr<NiTriShapeData> spData = new NiTriShapeData(
+            VERTICES, pkVertices, pkNormals, pkColors, pkTextures, 1, 0, TRIANGLES, pusList);
+        spData->SetBlockGroup(pkGroup);
+        spRoot->AttachChild(new NiTriShape(spData));
+    }
+    NiBlockGroup::ReleaseUse(pkGroup);
+    kScene.m_uiObjects = 1 + 2 * SHAPES;
+    NiObjectStream kStream;
+    kStream.InsertObject(spRoot);
+    kStream.Save(kScene.m_spBuffer, kScene.m_uiSize);
+    return kScene;
+}
+
+void BM_LoadGeometryHeavy(benchmark::State& kState) {
+    StartEngine();
+    const SavedScene kScene = SaveGeometryScene(kState.range(0) != 0);
+    for (auto _ : kState) {
+        NiObjectStream kStream;
+        const bool bLoaded = kStream.Load(kScene.m_spBuffer.get(), kScene.m_uiSize);
+        benchmark::DoNotOptimize(bLoaded);
+    }
+    kState.SetBytesProcessed(static_cast<std::int64_t>(kState.iterations()) * kScene.m_uiSize);
+}
+BENCHMARK(BM_LoadGeometryHeavy)->ArgName("grouped")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+void BM_SaveGeometryHeavy(benchmark::State& kState) {
+    StartEngine();
+    const SavedScene kScene = SaveGeometryScene(kState.range(0) != 0);
+    NiObjectStream kLoaded;
+    kLoaded.Load(kScene.m_spBuffer.get(), kScene.m_uiSize);
+    for (auto _ : kState) {
+        NiObjectStream kStream;
+        kStream.InsertObject(kLoaded.GetObjectAt(0));
+        std::unique_ptr<char[]> spBuffer;
+        std::uint32_t uiSize = 0;
+        benchmark::DoNotOptimize(kStream.Save(spBuffer, uiSize));
+    }
+    kState.SetBytesProcessed(static_cast<std::int64_t>(kState.iterations()) * kScene.m_uiSize);
+}
+BENCHMARK(BM_SaveGeometryHeavy)->ArgName("grouped")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// Peak heap use of a load against what the load leaves behind: the counters give the file
+// size, the bytes its objects keep, the highest bytes in use during the load, and that peak
+// as a multiple of file plus objects (goal: 1.5 or less).
+void MeasureLoadPeak(benchmark::State& kState, const SavedScene& kScene) {
+    double dRatio = 0.0;
+    double dKept = 0.0;
+    double dPeak = 0.0;
+    for (auto _ : kState) {
+        const std::size_t uiBefore = AllocationCounter::GetLiveBytes();
+        AllocationCounter::ResetPeak();
+        {
+            NiObjectStream kStream;
+            benchmark::DoNotOptimize(kStream.Load(kScene.m_spBuffer.get(), kScene.m_uiSize));
+            dKept = static_cast<double>(AllocationCounter::GetLiveBytes() - uiBefore);
+            dPeak = static_cast<double>(AllocationCounter::GetPeakBytes() - uiBefore);
+        }
+        dRatio = dPeak / (static_cast<double>(kScene.m_uiSize) + dKept);
+    }
+    kState.counters["FileBytes"] = static_cast<double>(kScene.m_uiSize);
+    kState.counters["ObjectBytes"] = dKept;
+    kState.counters["PeakBytes"] = dPeak;
+    kState.counters["PeakRatio"] = dRatio;
+}
+
+void BM_LoadPeakArrayHeavy(benchmark::State& kState) {
+    StartEngine();
+    MeasureLoadPeak(kState, SaveArrayScene(static_cast<std::uint32_t>(kState.range(0))));
+}
+BENCHMARK(BM_LoadPeakArrayHeavy)->Arg(4 << 20)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+void BM_LoadPeakObjectHeavy(benchmark::State& kState) {
+    StartEngine();
+    MeasureLoadPeak(kState, SaveNodeScene(static_cast<std::uint32_t>(kState.range(0))));
+}
+BENCHMARK(BM_LoadPeakObjectHeavy)->Arg(10000)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+void BM_LoadPeakGeometryHeavy(benchmark::State& kState) {
+    StartEngine();
+    MeasureLoadPeak(kState, SaveGeometryScene(kState.range(0) != 0));
+}
+BENCHMARK(BM_LoadPeakGeometryHeavy)
+    ->ArgName("grouped")
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace

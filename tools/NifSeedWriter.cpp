@@ -2,11 +2,26 @@
 //   nif_seed_writer <folder>
 // Each file holds top-level objects of the classes the core library registers.
 
+#include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <string>
 
 #include "engine/core/NiCoreLibrary.h"
+#include "engine/core/geometry/NiAdditionalGeometryData.h"
+#include "engine/core/geometry/NiLines.h"
+#include "engine/core/geometry/NiParticleMeshes.h"
+#include "engine/core/geometry/NiScreenElements.h"
+#include "engine/core/geometry/NiScreenGeometry.h"
+#include "engine/core/geometry/NiScreenSpaceCamera.h"
+#include "engine/core/geometry/NiSkinData.h"
+#include "engine/core/geometry/NiSkinInstance.h"
+#include "engine/core/geometry/NiSkinPartition.h"
+#include "engine/core/geometry/NiTriShape.h"
+#include "engine/core/geometry/NiTriShapeDynamicData.h"
+#include "engine/core/geometry/NiTriStrips.h"
 #include "engine/core/object/NiBinaryExtraData.h"
+#include "engine/core/object/NiBlockGroup.h"
 #include "engine/core/object/NiBooleanExtraData.h"
 #include "engine/core/object/NiColorExtraData.h"
 #include "engine/core/object/NiFloatsExtraData.h"
@@ -18,9 +33,172 @@
 #include "engine/core/object/NiStringsExtraData.h"
 #include "engine/core/object/NiSwitchStringExtraData.h"
 #include "engine/core/object/NiVectorExtraData.h"
+#include "engine/core/scene/NiNode.h"
 #include "platform/system/ClientPath.h"
 
 namespace {
+
+// A unit square's arrays, each a new array that the data object given it takes over:
+// positions, normals, colours and two texture sets.
+NiPoint3* NewSquareVertices() {
+    return new NiPoint3[4]{{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}};
+}
+NiPoint3* NewSquareNormals() {
+    return new NiPoint3[4]{{0, 0, 1}, {0, 0, 1}, {0, 0, 1}, {0, 0, 1}};
+}
+NiColorRGBA* NewSquareColors() {
+    return new NiColorRGBA[4]{{1, 0, 0, 1}, {0, 1, 0, 1}, {0, 0, 1, 1}, {1, 1, 1, 1}};
+}
+NiPoint2* NewSquareTextures() {
+    return new NiPoint2[8]{{0, 0}, {1, 0}, {1, 1}, {0, 1}, {0, 0}, {2, 0}, {2, 2}, {0, 2}};
+}
+
+// A node holding a triangle shape (shared normals, additional data, a shader name), triangle
+// strips whose data lies in a block group, and a shape of dynamic data.
+NiRefPtr<NiNode> MakeGeometryScene() {
+    NiRefPtr<NiNode> spRoot = new NiNode;
+
+    NiRefPtr<NiTriShapeData> spShapeData =
+        new NiTriShapeData(4, NewSquareVertices(), NewSquareNormals(), NewSquareColors(),
+                           NewSquareTextures(), 2, 0, 2, new std::uint16_t[6]{0, 1, 2, 0, 2, 3});
+    std::uint16_t ausShared[1] = {3};
+    NiTriShapeData::SharedNormalArray akGroups[4] = {{}, {1, ausShared}, {}, {}};
+    spShapeData->SetSharedNormals(4, akGroups);
+    spShapeData->SetConsistency(NiGeometryData::STATIC);
+    NiRefPtr<NiAdditionalGeometryData> spExtra = new NiAdditionalGeometryData;
+    spExtra->SetVertexCount(4);
+    spExtra->SetDataStreamCount(1);
+    spExtra->SetDataBlockCount(2);
+    spExtra->SetDataBlock(0, 16, nullptr);
+    spExtra->SetDataStream(0, NiAdditionalGeometryData::AGD_NITYPE_UBYTE4, 4, 16, 4, 0, 0, true,
+                           NiAdditionalGeometryData::DataStream::AGD_MUTABLE);
+    spShapeData->SetAdditionalGeometryData(spExtra);
+    NiRefPtr<NiTriShape> spShape = new NiTriShape(spShapeData);
+    NiRefPtr<NiShader> spShader = new NiShader;
+    spShader->SetName("Default");
+    spShape->SetShader(spShader);
+    spRoot->AttachChild(spShape);
+
+    NiRefPtr<NiTriStripsData> spStripData = new NiTriStripsData(
+        4, NewSquareVertices(), nullptr, NewSquareColors(), NewSquareTextures(), 2, 0, 3, 2,
+        new std::uint16_t[2]{4, 3}, new std::uint16_t[7]{0, 1, 3, 2, 2, 1, 0});
+    NiBlockGroup* pkGroup = NiBlockGroup::Create(0);
+    spStripData->SetBlockGroup(pkGroup);
+    NiBlockGroup::ReleaseUse(pkGroup);
+    spRoot->AttachChild(new NiTriStrips(spStripData));
+
+    spRoot->AttachChild(new NiTriShape(new NiTriShapeDynamicData(
+        4, NewSquareVertices(), NewSquareNormals(), NewSquareColors(), NewSquareTextures(), 2, 0, 2,
+        new std::uint16_t[6]{0, 1, 2, 0, 2, 3}, 3, 1)));
+    return spRoot;
+}
+
+// A node holding screen elements (two textured quads), an older screen shape and a
+// screen-space camera; screen polygons go into a file of their own.
+NiRefPtr<NiNode> MakeScreenScene() {
+    NiRefPtr<NiNode> spRoot = new NiNode;
+    NiRefPtr<NiScreenElementsData> spData =
+        new NiScreenElementsData(false, true, 1, 1, 1, 4, 1, 2, 1);
+    for (int i = 0; i < 2; i++) {
+        const int iQuad = spData->Insert(4);
+        spData->SetRectangle(iQuad, 16.0f * static_cast<float>(i), 0, 16, 16);
+        spData->SetTextureRect(iQuad, 0, 0, 0, 1, 1);
+        spData->SetColors(iQuad, NiColorRGBA(1, 1, 1, 1));
+    }
+    spData->UpdateBound();
+    spRoot->AttachChild(new NiScreenElements(spData));
+
+    NiRefPtr<NiScreenGeometryData> spOld = new NiScreenGeometryData;
+    spOld->Replace(4, NewSquareVertices(), nullptr, NewSquareColors(), nullptr, 0, 0);
+    spOld->SetTriangles(2, new std::uint16_t[6]{0, 1, 2, 0, 2, 3});
+    spOld->SetPixelAccurate(true);
+    spRoot->AttachChild(new NiScreenGeometry(spOld));
+    spRoot->AttachChild(new NiScreenSpaceCamera);
+    return spRoot;
+}
+
+// A node holding particles with every per-particle array, particles drawn as meshes, and
+// lines.
+NiRefPtr<NiNode> MakeParticleScene() {
+    NiRefPtr<NiNode> spRoot = new NiNode;
+    NiRefPtr<NiParticlesData> spData = new NiParticlesData(
+        4, NewSquareVertices(), NewSquareNormals(), NewSquareColors(), nullptr, 0, 0);
+    spData->SetRadii(new float[4]{1, 2, 3, 4});
+    spData->SetSizes(new float[4]{1, 1, 0.5f, 0.5f});
+    spData->SetRotations(
+        new NiQuaternion[4]{{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {1, 0, 0, 0}});
+    spData->SetRotationAngles(new float[4]{0, 1, 2, 3});
+    spData->SetRotationAxes(new NiPoint3[4]{{0, 0, 1}, {0, 1, 0}, {1, 0, 0}, {0, 0, 1}});
+    spData->SetActiveVertexCount(3);
+    spRoot->AttachChild(new NiParticles(spData));
+
+    NiRefPtr<NiParticleMeshesData> spMeshData =
+        new NiParticleMeshesData(2, NewSquareVertices(), nullptr, nullptr, nullptr, 0, 0);
+    spMeshData->SetActiveVertexCount(2);
+    spMeshData->SetMeshAt(0, new NiTriShape(4, NewSquareVertices(), nullptr, nullptr, nullptr, 0, 0,
+                                            2, new std::uint16_t[6]{0, 1, 2, 0, 2, 3}));
+    spRoot->AttachChild(new NiParticleMeshes(spMeshData));
+
+    spRoot->AttachChild(new NiLines(new NiLinesData(4, NewSquareVertices(), NewSquareColors(),
+                                                    nullptr, 0, new std::uint8_t[4]{1, 1, 1, 0})));
+    return spRoot;
+}
+
+// A node holding a two-bone skeleton and two skinned squares sharing its skin data: a shape
+// with indexed-blending partitions and strips with one weight per partition bone.
+NiRefPtr<NiNode> MakeSkinnedScene() {
+    NiRefPtr<NiNode> spRoot = new NiNode;
+    NiRefPtr<NiNode> spSkeleton = new NiNode;
+    spSkeleton->SetName("Bip01");
+    spRoot->AttachChild(spSkeleton);
+    NiAVObject* apkBones[2] = {};
+    for (int i = 0; i < 2; i++) {
+        NiRefPtr<NiNode> spBone = new NiNode;
+        spBone->SetName(i == 0 ? "Bip01 Spine" : "Bip01 Head");
+        spBone->SetTranslate(0.0f, static_cast<float>(i), 0.0f);
+        spSkeleton->AttachChild(spBone);
+        apkBones[i] = spBone;
+    }
+
+    auto spBoneData = std::make_unique<NiSkinData::BoneData[]>(2);
+    const NiSkinData::BoneVertData akWeights[2][3] = {{{0, 1.0f}, {1, 1.0f}, {2, 0.25f}},
+                                                      {{2, 0.75f}, {3, 1.0f}, {0, 0.0f}}};
+    for (int i = 0; i < 2; i++) {
+        NiSkinData::BoneData& kBone = spBoneData[static_cast<std::size_t>(i)];
+        kBone.m_kSkinToBone.m_kTranslate = NiPoint3(0.0f, -static_cast<float>(i), 0.0f);
+        kBone.m_kBound = NiBound(NiPoint3(0.5f, 0.5f, 0.0f), 1.0f);
+        kBone.m_usVerts = i == 0 ? 3 : 2;
+        kBone.m_pkBoneVertData = std::make_unique<NiSkinData::BoneVertData[]>(3);
+        std::copy(akWeights[i], akWeights[i] + 3, kBone.m_pkBoneVertData.get());
+    }
+    NiRefPtr<NiSkinData> spSkinData = new NiSkinData(2, std::move(spBoneData), NiTransform());
+
+    NiRefPtr<NiTriShapeData> spShapeData =
+        new NiTriShapeData(4, NewSquareVertices(), NewSquareNormals(), nullptr, nullptr, 0, 0, 2,
+                           new std::uint16_t[6]{0, 1, 2, 0, 2, 3});
+    NiRefPtr<NiTriStripsData> spStripsData =
+        new NiTriStripsData(4, NewSquareVertices(), NewSquareNormals(), nullptr, nullptr, 0, 0, 2,
+                            1, new std::uint16_t[1]{4}, new std::uint16_t[4]{0, 1, 3, 2});
+    NiRefPtr<NiTriBasedGeom> aspGeometry[2] = {new NiTriShape(spShapeData),
+                                               new NiTriStrips(spStripsData)};
+    const std::uint8_t aucBonesPerVertex[2] = {2, 4};
+    for (int i = 0; i < 2; i++) {
+        auto spBones = std::make_unique<NiAVObject*[]>(2);
+        spBones[0] = apkBones[0];
+        spBones[1] = apkBones[1];
+        NiRefPtr<NiSkinInstance> spSkin =
+            new NiSkinInstance(spSkinData, spSkeleton, std::move(spBones));
+        NiRefPtr<NiSkinPartition> spPartition = new NiSkinPartition;
+        NiTriBasedGeomData* pkData =
+            NiDynamicCast<NiTriBasedGeomData>(aspGeometry[i]->GetModelData());
+        if (spPartition->MakePartitions(pkData, spSkinData, 4, aucBonesPerVertex[i], true)) {
+            spSkin->SetSkinPartition(spPartition);
+        }
+        aspGeometry[i]->SetSkinInstance(spSkin);
+        spRoot->AttachChild(aspGeometry[i]);
+    }
+    return spRoot;
+}
 
 bool WriteScene(const std::string& kPath, NiObject* const* ppkObjects, int iCount) {
     NiObjectStream kStream;
@@ -73,6 +251,31 @@ int main(int iArgc, char** ppcArgv) {
         NiRefPtr<NiBinaryExtraData> spBinary = new NiBinaryExtraData();
         NiObject* apkOthers[4] = {spColor, spVector, spBinary, spColor};
         bOk &= WriteScene(kFolder + "/shared.nif", apkOthers, 4);
+
+        NiRefPtr<NiNode> spGeometry = MakeGeometryScene();
+        NiObject* apkGeometry[1] = {spGeometry};
+        bOk &= WriteScene(kFolder + "/geometry.nif", apkGeometry, 1);
+        const char* const apcGeometryFiles[3] = {"/trishape.nif", "/tristrips.nif",
+                                                 "/dynamicshape.nif"};
+        for (std::uint32_t ui = 0; ui < 3; ui++) {
+            NiObject* apkLeaf[1] = {spGeometry->GetAt(ui)};
+            bOk &= WriteScene(kFolder + apcGeometryFiles[ui], apkLeaf, 1);
+        }
+
+        NiRefPtr<NiNode> spScreen = MakeScreenScene();
+        NiObject* apkScreen[1] = {spScreen};
+        bOk &= WriteScene(kFolder + "/screen.nif", apkScreen, 1);
+        const NiPoint3 akCorners[3] = {{0, 0, 0}, {8, 0, 0}, {0, 8, 0}};
+        const NiColorRGBA akColors[3] = {{1, 0, 0, 1}, {0, 1, 0, 1}, {0, 0, 1, 1}};
+        NiRefPtr<NiScreenPolygon> spPolygon = new NiScreenPolygon(3, akCorners, nullptr, akColors);
+        NiObject* apkPolygon[1] = {spPolygon};
+        bOk &= WriteScene(kFolder + "/screenpolygon.nif", apkPolygon, 1);
+        NiRefPtr<NiNode> spParticles = MakeParticleScene();
+        NiObject* apkParticles[1] = {spParticles};
+        bOk &= WriteScene(kFolder + "/particles.nif", apkParticles, 1);
+        NiRefPtr<NiNode> spSkinned = MakeSkinnedScene();
+        NiObject* apkSkinned[1] = {spSkinned};
+        bOk &= WriteScene(kFolder + "/skinned.nif", apkSkinned, 1);
     }
     NiShutdown();
     return bOk ? 0 : 1;

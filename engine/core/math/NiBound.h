@@ -54,6 +54,20 @@ public:
     }
     constexpr bool operator!=(const NiBound& kBound) const { return !(*this == kBound); }
 
+    // TestMovingIntersect
+    //   Whether spheres kA and kB, moving at kVelocityA and kVelocityB, touch at some time in
+    //   [0, fTime].
+    static bool TestMovingIntersect(float fTime, const NiBound& kA, const NiPoint3& kVelocityA,
+                                    const NiBound& kB, const NiPoint3& kVelocityB);
+
+    // FindMovingIntersect
+    //   As TestMovingIntersect; when they touch, also the first time of contact (fIntrTime),
+    //   the touching point on the line of centres and, when bCalcNormal is set, the unit normal
+    //   pointing from kB towards kA. The outputs are left alone when they do not touch.
+    static bool FindMovingIntersect(float fTime, const NiBound& kA, const NiPoint3& kVelocityA,
+                                    const NiBound& kB, const NiPoint3& kVelocityB, float& fIntrTime,
+                                    NiPoint3& kIntrPt, bool bCalcNormal, NiPoint3& kNormal);
+
     // LoadBinary
     //   Reads the centre (three floats) and the radius; zeros when the stream runs short.
     void LoadBinary(NiObjectStream& kStream);

@@ -98,3 +98,18 @@ void NiPoint3::SaveBinary(NiObjectStream& kStream) const {
     kStream.SaveBinary(y);
     kStream.SaveBinary(z);
 }
+
+void AddScaledPoints(NiPoint3* pkDest, float fScale, const NiPoint3* pkSource,
+                     unsigned int uiCount) {
+    // Four points a step, then the rest one by one; each point is independent of the others.
+    unsigned int ui = 0;
+    for (; ui + 4 <= uiCount; ui += 4) {
+        pkDest[ui] += pkSource[ui] * fScale;
+        pkDest[ui + 1] += pkSource[ui + 1] * fScale;
+        pkDest[ui + 2] += pkSource[ui + 2] * fScale;
+        pkDest[ui + 3] += pkSource[ui + 3] * fScale;
+    }
+    for (; ui < uiCount; ui++) {
+        pkDest[ui] += pkSource[ui] * fScale;
+    }
+}

@@ -146,3 +146,8 @@ inline constexpr NiPoint3 NiPoint3::UNIT_ALL(1.0f, 1.0f, 1.0f);
 constexpr NiPoint3 operator*(float fScalar, const NiPoint3& kPoint) {
     return kPoint * fScalar;
 }
+
+// AddScaledPoints
+//   pkDest[i] += fScale * pkSource[i] for each of the uiCount points; the source is only read.
+void AddScaledPoints(NiPoint3* pkDest, float fScale, const NiPoint3* pkSource,
+                     unsigned int uiCount);

@@ -26,6 +26,13 @@ char* NiMakeHeaderString(const char* pcClassName) {
     return pcLine;
 }
 
+char* NiMakeLineString(const char* pcText) {
+    std::size_t uiSize = 0;
+    char* pcLine = NewLine(pcText, 1, uiSize);
+    BoundedSprintf(pcLine, uiSize, "%s", Label(pcText));
+    return pcLine;
+}
+
 char* NiMakeBoolString(const char* pcLabel, bool bValue) {
     std::size_t uiSize = 0;
     char* pcLine = NewLine(pcLabel, 9, uiSize);

@@ -58,6 +58,10 @@ char* NiMakePoint3String(const char* pcLabel, float fX, float fY, float fZ);
 //   "label = (x,y,z,w)" with each value as %5.3f.
 char* NiMakePoint4String(const char* pcLabel, float fX, float fY, float fZ, float fW);
 
+// NiMakeLineString
+//   A copy of a whole line that has no label ("NULL LOD Data"); a null text prints as empty.
+char* NiMakeLineString(const char* pcText);
+
 // NiFreeDebugStrings
 //   Frees every text of the array (delete[]) and empties it.
 void NiFreeDebugStrings(NiPtrArray<char*>& kStrings);

@@ -5,6 +5,7 @@
 #include <new>
 #include <utility>
 
+#include "engine/core/image/NiTexturePalette.h"
 #include "engine/core/object/NiBlockGroup.h"
 #include "engine/core/object/NiBoundedString.h"
 #include "engine/core/object/NiCriticalSection.h"
@@ -33,30 +34,36 @@ constexpr std::uint32_t USER_VERSION_UPPER = 0;
 // Files that need swapping are read with swapping on; nothing in the client refuses them.
 constexpr bool REFUSE_SWAPPING = false;
 
-// The lock that guards the release of a stream's object tables. Made on first use in static
-// storage that is never destroyed, so streams that die during exit can still take it.
-NiCriticalSection& GetStreamLock() {
+} // namespace
+
+NiObjectStream::TexturePaletteCreator NiObjectStream::ms_pfnCreateTexturePalette = nullptr;
+
+NiCriticalSection& NiObjectStream::GetStreamLock() {
+    // Made on first use in static storage that is never destroyed, so streams that die during
+    // exit can still take it.
     alignas(NiCriticalSection) static unsigned char s_aucStorage[sizeof(NiCriticalSection)];
     static NiCriticalSection* const s_pkLock = ::new (s_aucStorage) NiCriticalSection();
     return *s_pkLock;
 }
 
-} // namespace
-
 NiObjectStream::NiObjectStream()
     : m_kGroups(0, 1), m_uiVersion(0), m_uiUserVersion(0), m_acFilePath{}, m_ucSaveEndian(1),
-      m_ucFileEndian(1), m_kObjects(0, 1024), m_kTopObjects(0, 1), m_uiObjectCount(0),
-      m_pkSaveGroups(nullptr), m_pkIStream(nullptr), m_pkOStream(nullptr), m_uiLinkIDIndex(0),
-      m_uiLinkIDCountIndex(0),
+      m_ucFileEndian(1), m_kObjects(0, 1024), m_kReplacedObjects(0, 1), m_kTopObjects(0, 1),
+      m_uiObjectCount(0), m_pkSaveGroups(nullptr), m_pkIStream(nullptr), m_pkOStream(nullptr),
+      m_uiLinkIDIndex(0), m_uiLinkIDCountIndex(0),
       m_spRegisterMap(std::make_unique<NiHashMap<const NiObject*, std::uint32_t>>(37)),
       m_uiObjectIndex(0), m_uiLinkIndex(0), m_uiAfterLinkIndex(0), m_usSavedControllerFlags(0),
       m_usSavedPropertyFlags(0), m_usSavedObjectFlags(0), m_acLoadingClassName{},
-      m_pcLoadingClassName(""), m_bReadFailed(false), m_uiErrorCode(0), m_acErrorText{} {}
+      m_pcLoadingClassName(""), m_bReadFailed(false), m_uiErrorCode(0), m_acErrorText{},
+      m_spTexturePalette(ms_pfnCreateTexturePalette ? ms_pfnCreateTexturePalette(false) : nullptr) {
+}
 
 NiObjectStream::~NiObjectStream() {
     GetStreamLock().Lock();
     m_kTopObjects.RemoveAll();
     m_kObjects.RemoveAll();
+    m_kReplacedObjects.RemoveAll();
+    m_spTexturePalette = nullptr;
     GetStreamLock().Unlock();
     ReleaseGroups();
 }
@@ -138,7 +145,22 @@ bool NiObjectStream::RegisterSaveObject(NiObject* pkObject) {
     return true;
 }
 
-void NiObjectStream::ReplaceObject(NiObject* pkObject) {
+void NiObjectStream::ReplaceObject(NiObject* pkObject, bool bLoaded) {
+    if (m_uiObjectIndex >= m_kObjects.GetSize()) {
+        return;
+    }
+    NiObject* pkRead = m_kObjects.GetAt(m_uiObjectIndex);
+    if (pkRead == pkObject) {
+        return;
+    }
+    // An object loaded before was linked where it was read; resolving the queued links of the
+    // object read on it would overwrite its own. The object read keeps them.
+    if (bLoaded && pkRead && !m_kReplacedObjects.GetAt(m_uiObjectIndex)) {
+        if (m_kReplacedObjects.GetSize() < m_kObjects.GetSize()) {
+            m_kReplacedObjects.SetSize(m_kObjects.GetSize());
+        }
+        m_kReplacedObjects.SetAt(m_uiObjectIndex, pkRead);
+    }
     m_kObjects.SetAt(m_uiObjectIndex, pkObject);
 }
 
@@ -282,15 +304,20 @@ bool NiObjectStream::LoadObjects() {
         return false;
     }
 
+    // An object replaced by one loaded before resolves the links it queued itself; the object
+    // standing in for it was linked where it was read and has its after-link pass there.
     for (m_uiLinkIndex = 0; m_uiLinkIndex < uiObjectCount; m_uiLinkIndex++) {
-        NiObject* pkObject = m_kObjects.GetAt(m_uiLinkIndex);
+        NiObject* pkObject = m_kReplacedObjects.GetAt(m_uiLinkIndex);
+        if (!pkObject) {
+            pkObject = m_kObjects.GetAt(m_uiLinkIndex);
+        }
         if (pkObject) {
             pkObject->ResolveLinks(*this);
         }
     }
     for (m_uiAfterLinkIndex = 0; m_uiAfterLinkIndex < uiObjectCount; m_uiAfterLinkIndex++) {
         NiObject* pkObject = m_kObjects.GetAt(m_uiAfterLinkIndex);
-        if (pkObject) {
+        if (pkObject && !m_kReplacedObjects.GetAt(m_uiAfterLinkIndex)) {
             pkObject->AfterLink(*this);
         }
     }
@@ -707,6 +734,30 @@ std::uint32_t NiObjectStream::GetVersionFromString(const char* pcVersion) {
     return uiVersion;
 }
 
+void NiObjectStream::SetTexturePalette(NiTexturePalette* pkPalette) {
+    GetStreamLock().Lock();
+    m_spTexturePalette = pkPalette;
+    GetStreamLock().Unlock();
+}
+
+NiTexture* NiObjectStream::GetTexture(const char* pcName, NiTexture* pkSkip) {
+    return m_spTexturePalette ? m_spTexturePalette->GetTexture(pcName, pkSkip) : nullptr;
+}
+
+void NiObjectStream::SetTexture(const char* pcName, NiTexture* pkTexture) {
+    if (m_spTexturePalette) {
+        m_spTexturePalette->SetTexture(pcName, pkTexture);
+    }
+}
+
+void NiObjectStream::SetTexturePaletteCreator(TexturePaletteCreator pfnCreate) {
+    ms_pfnCreateTexturePalette = pfnCreate;
+}
+
+NiObjectStream::TexturePaletteCreator NiObjectStream::GetTexturePaletteCreator() {
+    return ms_pfnCreateTexturePalette;
+}
+
 void NiObjectStream::SetError(std::uint32_t uiCode, const char* pcText) {
     m_uiErrorCode = uiCode;
     BoundedStrcpy(m_acErrorText, sizeof(m_acErrorText), pcText);
@@ -726,6 +777,7 @@ NiObject* NiObjectStream::ObjectFromLinkID(std::uint32_t uiLinkID) {
 void NiObjectStream::DropLoadTables() {
     GetStreamLock().Lock();
     m_kObjects.RemoveAll();
+    m_kReplacedObjects.RemoveAll();
     GetStreamLock().Unlock();
     m_kLinkIDs.RemoveAll();
     m_kLinkIDCounts.RemoveAll();

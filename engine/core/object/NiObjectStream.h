@@ -14,7 +14,10 @@
 #include "engine/core/object/NiTypeRecord.h"
 
 class NiBlockGroup;
+class NiCriticalSection;
 class NiObject;
+class NiTexture;
+class NiTexturePalette;
 
 // NiStreamVersion
 //   The scene-file version a.b.c.d as the one number that the file and every class compare.
@@ -30,9 +33,13 @@ constexpr std::uint32_t NiStreamVersion(std::uint32_t a, std::uint32_t b, std::u
 // registers every reachable object, then writes the header, the type and group tables, every
 // object and the top-level list. Each class's LoadBinary, ResolveLinks and SaveBinary use the
 // primitives below. A read past the end of the input yields zeros and marks the stream, and the
-// load then fails instead of going on with made-up data.
+// load then fails instead of going on with made-up data. Every stream has a texture palette of
+// its own (made by the installed creator), through which the textures it reads share images.
 class NiObjectStream {
 public:
+    // Makes the palette of a new stream; the flag asks for lookups in the live texture list.
+    using TexturePaletteCreator = NiTexturePalette* (*)(bool bSearchGlobalList);
+
     static constexpr std::uint32_t NULL_LINK_ID = 0xFFFFFFFF;
     static constexpr std::uint32_t WRITE_VERSION = NiStreamVersion(20, 0, 0, 4);
     static constexpr std::uint32_t MAX_PATH_LENGTH = 260;
@@ -71,8 +78,13 @@ public:
     virtual bool RegisterSaveObject(NiObject* pkObject);
 
     // ReplaceObject
-    //   Puts pkObject in the object table in place of the object being read.
-    virtual void ReplaceObject(NiObject* pkObject);
+    //   Puts pkObject in the object table in place of the object being read, so that every
+    //   link to the object being read resolves to pkObject. A new stand-in takes over the link
+    //   ids the object being read queued and its after-link pass. With bLoaded, pkObject is an
+    //   object loaded before (a texture shared by name) that is linked already: the object being
+    //   read then takes its own queued link ids and is kept until the load ends, and pkObject is
+    //   not linked again.
+    virtual void ReplaceObject(NiObject* pkObject, bool bLoaded = false);
 
     // GetLinkIDFromObject
     //   The link id of a registered object; NULL_LINK_ID for null or an unregistered object.
@@ -248,6 +260,29 @@ public:
     //   The search path whose reference is the file being read, for files named inside it.
     NiSearchPath& GetSearchPath() { return m_kSearchPath; }
 
+    // GetTexturePalette / SetTexturePalette
+    //   The palette through which this stream's textures share images (null when no creator
+    //   was installed); SetTexturePalette replaces it under the global stream lock.
+    NiTexturePalette* GetTexturePalette() const { return m_spTexturePalette; }
+    void SetTexturePalette(NiTexturePalette* pkPalette);
+
+    // GetTexture / SetTexture
+    //   Forwarded to the texture palette: the texture known by pcName (other than pkSkip), or
+    //   null; registers pkTexture under pcName. Nothing without a palette.
+    NiTexture* GetTexture(const char* pcName, NiTexture* pkSkip);
+    void SetTexture(const char* pcName, NiTexture* pkTexture);
+
+    // SetTexturePaletteCreator / GetTexturePaletteCreator
+    //   The function that makes every new stream's palette (with the flag off); the core
+    //   library installs it at start-up and clears it at shutdown. Null: streams get none.
+    static void SetTexturePaletteCreator(TexturePaletteCreator pfnCreate);
+    static TexturePaletteCreator GetTexturePaletteCreator();
+
+    // GetStreamLock
+    //   The global stream lock: held while a stream releases its object tables, while a
+    //   palette is swapped and while textures make their renderer data after linking.
+    static NiCriticalSection& GetStreamLock();
+
 protected:
     void SetError(std::uint32_t uiCode, const char* pcText);
     bool LoadTypeTable(std::uint32_t uiObjectCount);
@@ -265,6 +300,8 @@ protected:
     std::uint8_t m_ucFileEndian;
     NiSearchPath m_kSearchPath;
     NiRefPtrArray<NiObject> m_kObjects;
+    // The objects that ReplaceObject took out of the table, at their index, until the load ends.
+    NiRefPtrArray<NiObject> m_kReplacedObjects;
     NiRefPtrArray<NiObject> m_kTopObjects;
     std::uint32_t m_uiObjectCount;
     const NiPtrArray<NiBlockGroup*>* m_pkSaveGroups;
@@ -293,6 +330,9 @@ protected:
     bool m_bReadFailed;
     std::uint32_t m_uiErrorCode;
     char m_acErrorText[MAX_PATH_LENGTH];
+    NiRefPtr<NiTexturePalette> m_spTexturePalette;
+
+    static TexturePaletteCreator ms_pfnCreateTexturePalette;
 };
 
 template <class T>

@@ -11,7 +11,7 @@
 #include "engine/core/scene/NiNode.h"
 #include "engine/core/scene/NiPropertyState.h"
 #include "engine/core/texture/NiMaterialProperty.h"
-#include "engine/renderer/dx9/NiRenderer.h"
+#include "engine/renderer/NiRenderer.h"
 
 namespace {
 

@@ -35,6 +35,15 @@ public:
     //   Unlinks every affected node (both sides) and forgets the unaffected ones.
     ~NiDynamicEffect() override;
 
+    // NiObject's operations (NiObject.h). The affected nodes are never streamed (the nodes
+    // stream their effect links), copied or compared node by node; the unaffected nodes are
+    // streamed as links but not registered for saving.
+    void LoadBinary(NiObjectStream& kStream) override;
+    void ResolveLinks(NiObjectStream& kStream) override;
+    void SaveBinary(NiObjectStream& kStream) override;
+    bool IsEqual(NiObject* pkObject) override;
+    void GetDebugStrings(NiPtrArray<char*>& kStrings) override;
+
     // GetEffectType
     //   The kind of effect: below TEXTURE_EFFECT a light.
     virtual int GetEffectType() const = 0;
@@ -88,6 +97,16 @@ public:
     // GetUnaffectedNodeList
     //   The nodes listed as unaffected, newest first.
     const NodeList& GetUnaffectedNodeList() const { return m_kUnaffectedNodes; }
+
+protected:
+    // CopyMembers
+    //   The scene object's copy step, then the switch and the revision; the clone keeps its own
+    //   index and starts unlinked.
+    void CopyMembers(NiDynamicEffect* pkClone, NiCloneContext& kCloning);
+
+    // IncrementRevision
+    //   Counts one change of the derived world data.
+    void IncrementRevision() { m_uiRevision++; }
 
 private:
     bool m_bOn;

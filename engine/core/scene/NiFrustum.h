@@ -31,3 +31,6 @@ public:
     float m_fFar;
     bool m_bOrtho;
 };
+
+// The frustum is copied as seven 32-bit words, the flag in the last.
+static_assert(sizeof(NiFrustum) == 7 * 4, "NiFrustum must be seven 32-bit words");

@@ -6,7 +6,7 @@
 #include "engine/core/scene/NiDynamicEffect.h"
 #include "engine/core/scene/NiDynamicEffectState.h"
 #include "engine/core/scene/NiPropertyState.h"
-#include "engine/renderer/dx9/NiRenderer.h"
+#include "engine/renderer/NiRenderer.h"
 
 namespace {
 

@@ -8,6 +8,7 @@
 #include "engine/core/texture/NiShadeProperty.h"
 #include "engine/core/texture/NiSpecularProperty.h"
 #include "engine/core/texture/NiStencilProperty.h"
+#include "engine/core/texture/NiTexturingProperty.h"
 #include "engine/core/texture/NiVertexColorProperty.h"
 #include "engine/core/texture/NiWireframeProperty.h"
 #include "engine/core/texture/NiZBufferProperty.h"
@@ -95,6 +96,10 @@ NiStencilProperty* NiPropertyState::GetStencil() const {
     return SlotAs<NiStencilProperty>(m_aspProps[NiProperty::STENCIL]);
 }
 
+NiTexturingProperty* NiPropertyState::GetTexturing() const {
+    return SlotAs<NiTexturingProperty>(m_aspProps[NiProperty::TEXTURING]);
+}
+
 NiVertexColorProperty* NiPropertyState::GetVertexColor() const {
     return SlotAs<NiVertexColorProperty>(m_aspProps[NiProperty::VERTEX_COLOR]);
 }
@@ -126,9 +131,7 @@ NiProperty* NiPropertyState::GetDefaultProperty(int iType) {
     case NiProperty::STENCIL:
         return NiStencilProperty::GetDefault();
     case NiProperty::TEXTURING:
-        // The texturing property's default instance takes this slot once that class exists;
-        // until then the slot starts empty.
-        return nullptr;
+        return NiTexturingProperty::GetDefault();
     case NiProperty::VERTEX_COLOR:
         return NiVertexColorProperty::GetDefault();
     case NiProperty::WIREFRAME:

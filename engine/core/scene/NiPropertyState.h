@@ -12,6 +12,7 @@ class NiRendererSpecificProperty;
 class NiShadeProperty;
 class NiSpecularProperty;
 class NiStencilProperty;
+class NiTexturingProperty;
 class NiVertexColorProperty;
 class NiWireframeProperty;
 class NiZBufferProperty;
@@ -50,8 +51,7 @@ public:
     NiProperty* GetProperty(int iType) const;
 
     // GetAlpha ... GetZBuffer
-    //   The slot of one type as its class (no reference added). The texturing slot (8) is
-    //   read through GetProperty(NiProperty::TEXTURING).
+    //   The slot of one type as its class (no reference added).
     NiAlphaProperty* GetAlpha() const;
     NiDitherProperty* GetDither() const;
     NiFogProperty* GetFog() const;
@@ -60,13 +60,14 @@ public:
     NiShadeProperty* GetShade() const;
     NiSpecularProperty* GetSpecular() const;
     NiStencilProperty* GetStencil() const;
+    NiTexturingProperty* GetTexturing() const;
     NiVertexColorProperty* GetVertexColor() const;
     NiWireframeProperty* GetWireframe() const;
     NiZBufferProperty* GetZBuffer() const;
 
     // GetDefaultProperty
-    //   The shared default property of iType, or null (outside 0 to 11, before the core
-    //   library's start-up, and for a class without its default yet).
+    //   The shared default property of iType, or null (outside 0 to 11 and outside the core
+    //   library's lifetime).
     static NiProperty* GetDefaultProperty(int iType);
 
 private:

@@ -15,14 +15,15 @@
 #include "engine/core/texture/NiShadeProperty.h"
 #include "engine/core/texture/NiSpecularProperty.h"
 #include "engine/core/texture/NiStencilProperty.h"
+#include "engine/core/texture/NiTexturingProperty.h"
 #include "engine/core/texture/NiVertexColorProperty.h"
 #include "engine/core/texture/NiWireframeProperty.h"
 #include "engine/core/texture/NiZBufferProperty.h"
 
 namespace {
 
-// A property of any type number, standing in for the texturing property and for classes
-// that answer a number outside the table.
+// A property of any type number, standing in for classes that answer a number outside the
+// table.
 class AnyTypeProperty : public NiProperty {
     NiDeclareTypeRecord(AnyTypeProperty, NiProperty);
 
@@ -116,6 +117,9 @@ INSTANTIATE_TEST_SUITE_P(
         SlotCase{"Stencil", NiProperty::STENCIL, DefaultOf<NiStencilProperty>,
                  [](const NiPropertyState& k) -> NiProperty* { return k.GetStencil(); },
                  Make<NiStencilProperty>},
+        SlotCase{"Texturing", NiProperty::TEXTURING, DefaultOf<NiTexturingProperty>,
+                 [](const NiPropertyState& k) -> NiProperty* { return k.GetTexturing(); },
+                 Make<NiTexturingProperty>},
         SlotCase{"VertexColor", NiProperty::VERTEX_COLOR, DefaultOf<NiVertexColorProperty>,
                  [](const NiPropertyState& k) -> NiProperty* { return k.GetVertexColor(); },
                  Make<NiVertexColorProperty>},
@@ -134,18 +138,16 @@ TEST_F(NiPropertyStateTest, DefaultsAreSharedByEveryNewState) {
     NiPropertyStatePtr spSecond = new NiPropertyState;
     for (int iType = 0; iType < NiProperty::MAX_TYPES; iType++) {
         EXPECT_EQ(spFirst->GetProperty(iType), spSecond->GetProperty(iType)) << iType;
-        if (spFirst->GetProperty(iType)) {
-            EXPECT_EQ(spFirst->GetProperty(iType)->GetType(), iType);
-        }
+        ASSERT_NE(spFirst->GetProperty(iType), nullptr) << iType;
+        EXPECT_EQ(spFirst->GetProperty(iType)->GetType(), iType);
     }
-    // The texturing slot has no default until the texturing property exists.
-    EXPECT_EQ(spFirst->GetProperty(NiProperty::TEXTURING), nullptr);
+    EXPECT_EQ(spFirst->GetTexturing(), NiTexturingProperty::GetDefault());
 }
 
 TEST_F(NiPropertyStateTest, SecondTexturingPropertyReplacesTheFirst) {
     NiPropertyStatePtr spState = new NiPropertyState;
-    NiPropertyPtr spFirst = new AnyTypeProperty(NiProperty::TEXTURING);
-    NiPropertyPtr spSecond = new AnyTypeProperty(NiProperty::TEXTURING);
+    NiPropertyPtr spFirst = new NiTexturingProperty;
+    NiPropertyPtr spSecond = new NiTexturingProperty;
     spState->SetProperty(spFirst);
     EXPECT_EQ(spFirst->GetRefCount(), 2u);
     spState->SetProperty(spSecond);

@@ -254,8 +254,8 @@ TEST_F(NiSceneStreamTest, LinkedCollisionObjectOfA10FileIsOfferedItsConversion) 
 TEST_F(NiSceneStreamTest, EffectLinksOfAFileAreAttachedNewestFirst) {
     SceneFile kFile(V20, {"NiNode", "TestEffect", "TestEffect"});
     kFile.BeginObjectNET(0, "root").AVObject({}).Node({1, 2}, {1, 2, 2, NULL_LINK});
-    kFile.BeginObjectNET(1, "first").AVObject({});
-    kFile.BeginObjectNET(2, "second").AVObject({});
+    kFile.BeginObjectNET(1, "first").AVObject({}).DynamicEffect();
+    kFile.BeginObjectNET(2, "second").AVObject({}).DynamicEffect();
     NiObjectStream kStream;
     ASSERT_TRUE(kFile.Load(kStream)) << kStream.GetErrorText();
     NiNode* pkRoot = NiDynamicCast<NiNode>(kStream.GetObjectAt(0));
@@ -362,6 +362,8 @@ TEST_F(NiSceneStreamTest, DamagedTreesFailTheLoadAndLeaveNothingBehind) {
         SceneFile kFile(V20, kCase.m_kClasses);
         kCase.m_pfnWrite(kFile);
         NiObjectStream kStream;
+        // What the stream itself holds (its texture palette) stays while it lives.
+        const std::uint32_t uiWithStream = NiRefObject::GetLiveObjectCount();
         bool bLoaded = false;
         if (std::string(kCase.m_pcName) == "property count the file cannot hold") {
             // The count claims three links but the file ends after the first.
@@ -374,7 +376,7 @@ TEST_F(NiSceneStreamTest, DamagedTreesFailTheLoadAndLeaveNothingBehind) {
         EXPECT_FALSE(bLoaded) << kCase.m_pcName;
         EXPECT_EQ(kStream.GetErrorCode(), 7u) << kCase.m_pcName;
         EXPECT_EQ(kStream.GetObjectCount(), 0u) << kCase.m_pcName;
-        EXPECT_EQ(NiRefObject::GetLiveObjectCount(), m_uiLive) << kCase.m_pcName;
+        EXPECT_EQ(NiRefObject::GetLiveObjectCount(), uiWithStream) << kCase.m_pcName;
     }
 }
 

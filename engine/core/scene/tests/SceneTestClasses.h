@@ -20,7 +20,7 @@
 #include "engine/core/scene/NiNode.h"
 #include "engine/core/scene/NiPropertyState.h"
 #include "engine/core/tests/CoreLibraryTest.h"
-#include "engine/renderer/dx9/NiRenderer.h"
+#include "engine/renderer/tests/TestRenderer.h"
 #include "testkit/ByteBuilder.h"
 
 // Small concrete classes and helpers for the scene tests: a leaf that stands for geometry (its
@@ -201,7 +201,7 @@ public:
 };
 
 // A renderer that records what it was asked to purge.
-class RecordingRenderer : public NiRenderer {
+class RecordingRenderer : public TestRenderer {
 public:
     void PurgeMaterial(NiMaterialProperty* pkMaterial) override {
         m_kMaterials.push_back(pkMaterial);
@@ -351,6 +351,19 @@ public:
                     const std::vector<std::uint32_t>& kEffects = {}) {
         Links(kChildren);
         Links(kEffects);
+        return *this;
+    }
+
+    // DynamicEffect
+    //   The effect fields after the scene object's: the switch (from 10.1.0.102) and the
+    //   unaffected-node links (from 10.0.1.14).
+    SceneFile& DynamicEffect(bool bOn = true, const std::vector<std::uint32_t>& kUnaffected = {}) {
+        if (m_uiVersion >= NiStreamVersion(10, 1, 0, 102)) {
+            m_kBytes.U8(bOn ? 1 : 0);
+        }
+        if (m_uiVersion >= NiStreamVersion(10, 0, 1, 14)) {
+            Links(kUnaffected);
+        }
         return *this;
     }
 

@@ -18,6 +18,7 @@
 #include "engine/core/texture/NiShadeProperty.h"
 #include "engine/core/texture/NiSpecularProperty.h"
 #include "engine/core/texture/NiStencilProperty.h"
+#include "engine/core/texture/NiTexturingProperty.h"
 #include "engine/core/texture/NiVertexColorProperty.h"
 #include "engine/core/texture/NiWireframeProperty.h"
 #include "engine/core/texture/NiZBufferProperty.h"
@@ -264,6 +265,46 @@ const std::vector<PropertyKind>& Kinds() {
            [](NiProperty* pk) {
                As<NiStencilProperty>(pk)->SetDrawMode(NiStencilProperty::DRAW_BOTH);
            }}},
+         {}},
+        {"NiTexturingProperty",
+         NiProperty::TEXTURING,
+         NiTexturingProperty::CreateObject,
+         DefaultOf<NiTexturingProperty>,
+         NiTexturingProperty::CreateDefault,
+         NiTexturingProperty::ReleaseDefault,
+         [](NiProperty* pk) {
+             NiTexturingProperty* p = As<NiTexturingProperty>(pk);
+             p->SetApplyMode(NiTexturingProperty::APPLY_REPLACE);
+             p->SetBaseClampMode(NiTexturingProperty::CLAMP_S_CLAMP_T);
+             p->SetDecalMap(0, new NiTexturingProperty::Map(nullptr, 1,
+                                                            NiTexturingProperty::WRAP_S_WRAP_T,
+                                                            NiTexturingProperty::FILTER_TRILERP));
+             p->SetShaderMap(0, new NiTexturingProperty::ShaderMap(
+                                    nullptr, 0, NiTexturingProperty::WRAP_S_WRAP_T,
+                                    NiTexturingProperty::FILTER_BILERP, 5));
+         },
+         [](ByteBuilder& k) {
+             k.U32(0).U32(7);
+             k.U8(1).U32(NULL_LINK).U32(0).U32(1).U32(0).U8(0);
+             k.U8(0).U8(0).U8(0).U8(0).U8(0);
+             k.U8(1).U32(NULL_LINK).U32(3).U32(2).U32(1).U8(0);
+             k.U32(1).U8(1).U32(NULL_LINK).U32(3).U32(1).U32(0).U8(0).U32(5);
+         },
+         {{"ApplyMode",
+           [](NiProperty* pk) {
+               As<NiTexturingProperty>(pk)->SetApplyMode(NiTexturingProperty::APPLY_MODULATE);
+           }},
+          {"BaseClamp",
+           [](NiProperty* pk) {
+               As<NiTexturingProperty>(pk)->SetBaseClampMode(NiTexturingProperty::WRAP_S_WRAP_T);
+           }},
+          {"DecalFilter",
+           [](NiProperty* pk) {
+               As<NiTexturingProperty>(pk)->GetDecalMap(0)->SetFilterMode(
+                   NiTexturingProperty::FILTER_NEAREST);
+           }},
+          {"ShaderID",
+           [](NiProperty* pk) { As<NiTexturingProperty>(pk)->GetShaderMapAt(0)->SetID(6); }}},
          {}},
         {"NiVertexColorProperty",
          NiProperty::VERTEX_COLOR,
@@ -563,7 +604,15 @@ TEST(NiPropertyCoreLibrary, StartUpMakesEveryDefaultAndShutdownReleasesThem) {
         ASSERT_NE(kKind.pfnGetDefault(), nullptr) << kKind.pcClass;
         EXPECT_EQ(kKind.pfnGetDefault()->GetRefCount(), 1u) << kKind.pcClass;
     }
-    EXPECT_EQ(NiRefObject::GetLiveObjectCount(), uiLive + Kinds().size());
+    // Each default is one object of its own; the start-up makes other objects besides them.
+    const std::uint32_t uiStarted = NiRefObject::GetLiveObjectCount();
+    for (const PropertyKind& kKind : Kinds()) {
+        kKind.pfnReleaseDefault();
+    }
+    EXPECT_EQ(NiRefObject::GetLiveObjectCount(), uiStarted - Kinds().size());
+    for (const PropertyKind& kKind : Kinds()) {
+        kKind.pfnCreateDefault();
+    }
     NiCoreLibraryShutdown();
     for (const PropertyKind& kKind : Kinds()) {
         EXPECT_EQ(kKind.pfnGetDefault(), nullptr) << kKind.pcClass;

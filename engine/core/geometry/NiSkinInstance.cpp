@@ -1,0 +1,475 @@
+#include "engine/core/geometry/NiSkinInstance.h"
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+#include <vector>
+
+#include "engine/core/geometry/NiGeometryData.h"
+#include "engine/core/object/NiBoundedString.h"
+#include "engine/core/object/NiDebugStrings.h"
+#include "engine/core/object/NiObjectStream.h"
+#include "engine/core/scene/NiAVObject.h"
+#include "engine/core/scene/NiNode.h"
+#include "engine/renderer/NiRenderer.h"
+
+namespace {
+
+// From this version the instance links its partition itself; older files keep it with the
+// skin data.
+constexpr std::uint32_t INSTANCE_PARTITION_VERSION = NiStreamVersion(10, 1, 0, 101);
+
+// EntryAt
+//   Entry uiIndex of an array whose entries lie uiStride bytes apart.
+inline NiPoint3& EntryAt(NiPoint3* pkFirst, std::uint32_t uiIndex, std::uint32_t uiStride) {
+    return *reinterpret_cast<NiPoint3*>(reinterpret_cast<std::byte*>(pkFirst) +
+                                        std::size_t{uiIndex} * uiStride);
+}
+
+// ClearEntries
+//   Sets uiCount entries to (0, 0, 0): one block for packed arrays, else entry by entry.
+void ClearEntries(NiPoint3* pkFirst, std::uint32_t uiCount, std::uint32_t uiStride) {
+    if (uiStride == sizeof(NiPoint3)) {
+        std::memset(static_cast<void*>(pkFirst), 0, std::size_t{uiCount} * sizeof(NiPoint3));
+        return;
+    }
+    for (std::uint32_t ui = 0; ui < uiCount; ui++) {
+        EntryAt(pkFirst, ui, uiStride) = NiPoint3::ZERO;
+    }
+}
+
+// Four floats in one register; x, y, z in the first three lanes, 0 in the last.
+typedef float Vector4 __attribute__((vector_size(16)));
+
+// Load / AddTo
+//   A point into a register, and a register's first three lanes added to a point.
+inline Vector4 Load(const NiPoint3& kPoint) {
+    return Vector4{kPoint.x, kPoint.y, kPoint.z, 0.0f};
+}
+inline void AddTo(NiPoint3& kPoint, Vector4 kValue) {
+    kPoint.x += kValue[0];
+    kPoint.y += kValue[1];
+    kPoint.z += kValue[2];
+}
+
+// A matrix as its three columns, so that M × p is a sum of three scaled columns.
+struct Columns {
+    Vector4 m_akColumn[3];
+
+    explicit Columns(const NiMatrix3& kMatrix, float fScale) {
+        for (unsigned int ui = 0; ui < 3; ui++) {
+            const NiPoint3 kColumn = kMatrix.GetCol(ui) * fScale;
+            m_akColumn[ui] = Load(kColumn);
+        }
+    }
+    Vector4 Times(const NiPoint3& kPoint) const {
+        return m_akColumn[0] * kPoint.x + m_akColumn[1] * kPoint.y + m_akColumn[2] * kPoint.z;
+    }
+};
+
+// What one Deform call writes.
+struct DeformTargets {
+    const NiPoint3* m_pkSrcVerts;
+    const NiPoint3* m_pkSrcNormals;
+    const NiPoint3* m_pkSrcBinormals;
+    const NiPoint3* m_pkSrcTangents;
+    std::uint32_t m_uiVertices;
+    NiPoint3* m_pkDstVerts;
+    NiPoint3* m_pkDstNormals;
+    NiPoint3* m_pkDstBinormals;
+    NiPoint3* m_pkDstTangents;
+    std::uint32_t m_uiStride;
+};
+
+// DeformBone
+//   Adds one bone's weighted share to every vertex it lists: positions through the scaled
+//   rotation and the translation, and, as iVectors says (0 none, 1 normals, 3 normals,
+//   binormals and tangents), the vectors through the rotation alone. False when a weight
+//   names a vertex past the count (that weight is skipped).
+template <int iVectors>
+bool DeformBone(const DeformTargets& kTargets, const NiTransform& kBone,
+                const NiSkinData::BoneVertData* pkWeights, std::uint32_t uiWeights) {
+    const Columns kScaled(kBone.m_kRotate, kBone.m_fScale);
+    const Columns kRotate(kBone.m_kRotate, 1.0f);
+    const Vector4 kTranslate = Load(kBone.m_kTranslate);
+    const DeformTargets kTo = kTargets;
+    bool bInside = true;
+
+    for (std::uint32_t ui = 0; ui < uiWeights; ui++) {
+        const std::uint32_t uiVert = pkWeights[ui].m_usVert;
+        const float fWeight = pkWeights[ui].m_fWeight;
+        if (uiVert >= kTo.m_uiVertices) {
+            bInside = false;
+            continue;
+        }
+        AddTo(EntryAt(kTo.m_pkDstVerts, uiVert, kTo.m_uiStride),
+              (kScaled.Times(kTo.m_pkSrcVerts[uiVert]) + kTranslate) * fWeight);
+        if constexpr (iVectors >= 1) {
+            AddTo(EntryAt(kTo.m_pkDstNormals, uiVert, kTo.m_uiStride),
+                  kRotate.Times(kTo.m_pkSrcNormals[uiVert]) * fWeight);
+        }
+        if constexpr (iVectors >= 3) {
+            AddTo(EntryAt(kTo.m_pkDstBinormals, uiVert, kTo.m_uiStride),
+                  kRotate.Times(kTo.m_pkSrcBinormals[uiVert]) * fWeight);
+            AddTo(EntryAt(kTo.m_pkDstTangents, uiVert, kTo.m_uiStride),
+                  kRotate.Times(kTo.m_pkSrcTangents[uiVert]) * fWeight);
+        }
+    }
+    return bInside;
+}
+
+} // namespace
+
+NiSkinInstance::NiSkinInstance()
+    : m_pkRootParent(nullptr), m_uiBoneArraySize(0), m_iFrameID(-1), m_uiBoneMatrixAllocatedSize(0),
+      m_pvBoneMatrices(nullptr), m_uiBoneMatrixForm(0), m_pvRootMatrix(nullptr) {}
+
+NiSkinInstance::NiSkinInstance(NiSkinData* pkSkinData, NiAVObject* pkRootParent,
+                               std::unique_ptr<NiAVObject*[]> spBones)
+    : m_spSkinData(pkSkinData), m_pkRootParent(pkRootParent), m_ppkBones(std::move(spBones)),
+      m_uiBoneArraySize(m_ppkBones && pkSkinData ? pkSkinData->GetBoneCount() : 0), m_iFrameID(-1),
+      m_uiBoneMatrixAllocatedSize(0), m_pvBoneMatrices(nullptr), m_uiBoneMatrixForm(0),
+      m_pvRootMatrix(nullptr) {}
+
+NiSkinInstance::~NiSkinInstance() {
+    m_ppkBones.reset();
+    m_uiBoneArraySize = 0;
+    NiRenderer::RemoveSkinInstance(this);
+    m_spSkinPartition = nullptr;
+    m_spSkinData = nullptr;
+}
+
+NiObject* NiSkinInstance::CreateObject() {
+    return new NiSkinInstance;
+}
+
+NiObject* NiSkinInstance::MakeClone(NiCloneContext& kCloning) {
+    NiObject* pkFound = nullptr;
+    bool bSkeletonCloned = m_pkRootParent && kCloning.m_kCloneMap.GetAt(m_pkRootParent, pkFound);
+    for (std::uint32_t ui = 0; !bSkeletonCloned && ui < m_uiBoneArraySize; ui++) {
+        bSkeletonCloned = m_ppkBones[ui] && kCloning.m_kCloneMap.GetAt(m_ppkBones[ui], pkFound);
+    }
+    // Without its skeleton a clone moves with the same bones: it shares this instance.
+    if (!bSkeletonCloned) {
+        return this;
+    }
+
+    // CloneOf
+    //   The clone the run made of pkObject, else pkObject itself.
+    auto CloneOf = [&kCloning](NiAVObject* pkObject) -> NiAVObject* {
+        NiObject* pkClone = nullptr;
+        if (pkObject && kCloning.m_kCloneMap.GetAt(pkObject, pkClone)) {
+            NiAVObject* pkCloneObject = NiDynamicCast<NiAVObject>(pkClone);
+            return pkCloneObject ? pkCloneObject : pkObject;
+        }
+        return pkObject;
+    };
+
+    NiSkinInstance* pkClone = new NiSkinInstance;
+    NiObject::CopyMembers(pkClone, kCloning);
+    pkClone->m_spSkinData = m_spSkinData;
+    pkClone->m_spSkinPartition = m_spSkinPartition;
+    pkClone->m_pkRootParent = CloneOf(m_pkRootParent);
+    if (m_uiBoneArraySize > 0) {
+        pkClone->m_ppkBones = std::make_unique<NiAVObject*[]>(m_uiBoneArraySize);
+        pkClone->m_uiBoneArraySize = m_uiBoneArraySize;
+        for (std::uint32_t ui = 0; ui < m_uiBoneArraySize; ui++) {
+            pkClone->m_ppkBones[ui] = CloneOf(m_ppkBones[ui]);
+        }
+    }
+    return pkClone;
+}
+
+void NiSkinInstance::LoadBinary(NiObjectStream& kStream) {
+    NiObject::LoadBinary(kStream);
+    kStream.ReadLinkID();
+    if (kStream.GetFileVersion() >= INSTANCE_PARTITION_VERSION) {
+        kStream.ReadLinkID();
+    }
+    kStream.ReadLinkID();
+    kStream.ReadMultipleLinkIDs();
+}
+
+void NiSkinInstance::ResolveLinks(NiObjectStream& kStream) {
+    NiObject::ResolveLinks(kStream);
+    m_spSkinData = kStream.GetObjectFromLinkIDAs<NiSkinData>();
+    if (kStream.GetFileVersion() >= INSTANCE_PARTITION_VERSION) {
+        m_spSkinPartition = kStream.GetObjectFromLinkIDAs<NiSkinPartition>();
+    }
+    m_pkRootParent = kStream.GetObjectFromLinkIDAs<NiAVObject>();
+
+    // Every queued bone link is taken, whatever happens, so that the objects after this one
+    // find their own links.
+    const std::uint32_t uiLinks = kStream.GetNumberOfLinkIDs();
+    std::unique_ptr<NiAVObject*[]> spBones;
+    if (uiLinks > 0) {
+        spBones.reset(new (std::nothrow) NiAVObject*[uiLinks]());
+    }
+    for (std::uint32_t ui = 0; ui < uiLinks; ui++) {
+        NiAVObject* pkBone = kStream.GetObjectFromLinkIDAs<NiAVObject>();
+        if (spBones) {
+            spBones[ui] = pkBone;
+        }
+    }
+    if (uiLinks > 0 && !spBones) {
+        kStream.SetReadFailed();
+        return;
+    }
+    m_ppkBones = std::move(spBones);
+    m_uiBoneArraySize = uiLinks;
+
+    // One bone per bone record: the bones array is read as far as the skin data goes.
+    if (uiLinks != GetBoneCount()) {
+        kStream.SetReadFailed();
+    }
+}
+
+void NiSkinInstance::AfterLink(NiObjectStream& kStream) {
+    NiObject::AfterLink(kStream);
+    if (kStream.GetFileVersion() < INSTANCE_PARTITION_VERSION && m_spSkinData) {
+        // The first instance of the data takes the partition an old file kept with it.
+        m_spSkinPartition = m_spSkinData->GetSkinPartition();
+        m_spSkinData->SetSkinPartition(nullptr);
+    }
+    // The partition's bone lists index the skin data's bone records.
+    if (m_spSkinPartition &&
+        m_spSkinPartition->GetMaxBoneNumber() >= static_cast<std::int64_t>(GetBoneCount())) {
+        kStream.SetReadFailed();
+    }
+    // The instance holds no reference to its root parent and bones: one that nothing of the
+    // load keeps would be gone once the load ends, leaving the instance pointing at nothing.
+    bool bKept = !m_pkRootParent || IsKeptByLoad(kStream, m_pkRootParent);
+    for (std::uint32_t ui = 0; bKept && ui < m_uiBoneArraySize; ui++) {
+        bKept = !m_ppkBones[ui] || IsKeptByLoad(kStream, m_ppkBones[ui]);
+    }
+    if (!bKept) {
+        kStream.SetReadFailed();
+    }
+}
+
+bool NiSkinInstance::IsKeptByLoad(const NiObjectStream& kStream, const NiAVObject* pkObject) {
+    // A scene object lives on when it or one of its ancestors (each holding its children) is a
+    // top-level object of the load.
+    for (const NiAVObject* pkAt = pkObject; pkAt; pkAt = pkAt->GetParent()) {
+        for (std::uint32_t ui = 0; ui < kStream.GetObjectCount(); ui++) {
+            if (kStream.GetObjectAt(ui) == pkAt) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+bool NiSkinInstance::RegisterForSave(NiObjectStream& kStream) {
+    if (!NiObject::RegisterForSave(kStream)) {
+        return false;
+    }
+    if (m_spSkinData) {
+        m_spSkinData->RegisterForSave(kStream);
+    }
+    if (m_spSkinPartition) {
+        m_spSkinPartition->RegisterForSave(kStream);
+    }
+    if (m_pkRootParent) {
+        m_pkRootParent->RegisterForSave(kStream);
+    }
+    for (std::uint32_t ui = 0; ui < m_uiBoneArraySize; ui++) {
+        if (m_ppkBones[ui]) {
+            m_ppkBones[ui]->RegisterForSave(kStream);
+        }
+    }
+    return true;
+}
+
+void NiSkinInstance::SaveBinary(NiObjectStream& kStream) {
+    NiObject::SaveBinary(kStream);
+    kStream.SaveLinkID(m_spSkinData);
+    kStream.SaveLinkID(m_spSkinPartition);
+    kStream.SaveLinkID(m_pkRootParent);
+    const std::uint32_t uiBones = GetBoneCount();
+    kStream.SaveBinary(uiBones);
+    for (std::uint32_t ui = 0; ui < uiBones; ui++) {
+        kStream.SaveLinkID(ui < m_uiBoneArraySize ? m_ppkBones[ui] : nullptr);
+    }
+}
+
+bool NiSkinInstance::IsEqual(NiObject* pkObject) {
+    if (!NiObject::IsEqual(pkObject)) {
+        return false;
+    }
+    const NiSkinInstance* pkOther = NiDynamicCast<NiSkinInstance>(pkObject);
+    if (!pkOther) {
+        return false;
+    }
+    NiSkinData* pkData = m_spSkinData;
+    NiSkinData* pkOtherData = pkOther->m_spSkinData;
+    if ((pkData == nullptr) != (pkOtherData == nullptr) ||
+        (pkData && !pkData->IsEqual(pkOtherData))) {
+        return false;
+    }
+    NiSkinPartition* pkPartition = m_spSkinPartition;
+    NiSkinPartition* pkOtherPartition = pkOther->m_spSkinPartition;
+    if (pkPartition) {
+        return pkOtherPartition && pkPartition->IsEqual(pkOtherPartition);
+    }
+    return pkOtherPartition == nullptr;
+}
+
+void NiSkinInstance::GetDebugStrings(NiPtrArray<char*>& kStrings) {
+    NiObject::GetDebugStrings(kStrings);
+    kStrings.Add(NiMakeHeaderString(NiSkinInstance::GetStaticTypeRecord()->GetName()));
+    if (m_pkRootParent) {
+        kStrings.Add(NiMakeTextString("Root Parent", m_pkRootParent->GetName()));
+    }
+    if (!m_spSkinData) {
+        return;
+    }
+    kStrings.Add(NiMakeUIntString("Hardware partitions",
+                                  m_spSkinPartition ? m_spSkinPartition->GetPartitionCount() : 0));
+    const std::uint32_t uiBones = GetBoneCount();
+    kStrings.Add(NiMakeUIntString("Bone Count", uiBones));
+
+    // The bones are listed by name in byte order; the labels number the sorted list.
+    std::vector<const char*> kNames(uiBones, "<noname>");
+    for (std::uint32_t ui = 0; ui < uiBones && ui < m_uiBoneArraySize; ui++) {
+        if (m_ppkBones[ui] && m_ppkBones[ui]->GetName()) {
+            kNames[ui] = m_ppkBones[ui]->GetName();
+        }
+    }
+    std::sort(kNames.begin(), kNames.end(),
+              [](const char* pcA, const char* pcB) { return std::strcmp(pcA, pcB) < 0; });
+    for (std::uint32_t ui = 0; ui < uiBones; ui++) {
+        char acLabel[16];
+        BoundedSprintf(acLabel, sizeof(acLabel), "  %3d", static_cast<int>(ui));
+        kStrings.Add(NiMakeTextString(acLabel, kNames[ui]));
+    }
+}
+
+void NiSkinInstance::GetSkinnedBound(NiBound& kBound) const {
+    kBound = NiBound();
+    if (!m_spSkinData || !m_pkRootParent) {
+        return;
+    }
+    const NiSkinData::BoneData* pkBoneData = m_spSkinData->GetBoneData();
+    const std::uint32_t uiBones = std::min(GetBoneCount(), m_uiBoneArraySize);
+    NiBound kSkinned;
+    bool bAny = false;
+    for (std::uint32_t ui = 0; ui < uiBones; ui++) {
+        const NiAVObject* pkBone = m_ppkBones[ui];
+        if (!pkBone) {
+            continue;
+        }
+        NiBound kBoneBound;
+        kBoneBound.Transform(pkBoneData[ui].m_kBound, pkBone->GetWorldTransform());
+        if (bAny) {
+            kSkinned.Merge(kBoneBound);
+        } else {
+            kSkinned = kBoneBound;
+            bAny = true;
+        }
+    }
+    // No bone gives an empty bound, not some bone's.
+    if (bAny) {
+        kBound.Transform(kSkinned, GetWorldToSkin());
+    }
+}
+
+bool NiSkinInstance::Deform(const NiPoint3* pkSrcVerts, const NiPoint3* pkSrcNBT,
+                            std::uint32_t uiVertices, NiPoint3* pkDstVerts, NiPoint3* pkDstNormals,
+                            NiPoint3* pkDstBinormals, NiPoint3* pkDstTangents,
+                            std::uint32_t uiStride) const {
+    if (!m_spSkinData || !m_pkRootParent || !HasAllBones() || !pkSrcVerts || !pkDstVerts ||
+        uiStride < sizeof(NiPoint3) || uiStride % alignof(NiPoint3) != 0) {
+        return false;
+    }
+    const bool bNormals = pkSrcNBT && pkDstNormals;
+    const bool bBinormals = bNormals && pkDstBinormals && pkDstTangents;
+
+    ClearEntries(pkDstVerts, uiVertices, uiStride);
+    if (bNormals) {
+        ClearEntries(pkDstNormals, uiVertices, uiStride);
+    }
+    if (bBinormals) {
+        ClearEntries(pkDstBinormals, uiVertices, uiStride);
+        ClearEntries(pkDstTangents, uiVertices, uiStride);
+    }
+
+    DeformTargets kTargets{};
+    kTargets.m_pkSrcVerts = pkSrcVerts;
+    kTargets.m_pkSrcNormals = pkSrcNBT;
+    kTargets.m_pkSrcBinormals = pkSrcNBT ? pkSrcNBT + uiVertices : nullptr;
+    kTargets.m_pkSrcTangents = pkSrcNBT ? pkSrcNBT + 2 * std::size_t{uiVertices} : nullptr;
+    kTargets.m_uiVertices = uiVertices;
+    kTargets.m_pkDstVerts = pkDstVerts;
+    kTargets.m_pkDstNormals = pkDstNormals;
+    kTargets.m_pkDstBinormals = pkDstBinormals;
+    kTargets.m_pkDstTangents = pkDstTangents;
+    kTargets.m_uiStride = uiStride;
+
+    const NiTransform kWorldToSkin = GetWorldToSkin();
+    const NiSkinData::BoneData* pkBoneData = m_spSkinData->GetBoneData();
+    bool bInside = true;
+    for (std::uint32_t ui = 0; ui < GetBoneCount(); ui++) {
+        const NiSkinData::BoneData& kBone = pkBoneData[ui];
+        if (!kBone.m_pkBoneVertData || kBone.m_usVerts == 0) {
+            continue;
+        }
+        // Skin space -> bone space -> world -> skin space, composed once per bone.
+        const NiTransform kSkinToSkin =
+            kWorldToSkin * (m_ppkBones[ui]->GetWorldTransform() * kBone.m_kSkinToBone);
+        if (bBinormals) {
+            bInside &=
+                DeformBone<3>(kTargets, kSkinToSkin, kBone.m_pkBoneVertData.get(), kBone.m_usVerts);
+        } else if (bNormals) {
+            bInside &=
+                DeformBone<1>(kTargets, kSkinToSkin, kBone.m_pkBoneVertData.get(), kBone.m_usVerts);
+        } else {
+            bInside &=
+                DeformBone<0>(kTargets, kSkinToSkin, kBone.m_pkBoneVertData.get(), kBone.m_usVerts);
+        }
+    }
+
+    if (bNormals) {
+        NiPoint3::UnitizeVectorsFast(pkDstNormals, uiVertices, uiStride);
+    }
+    if (bBinormals) {
+        NiPoint3::UnitizeVectorsFast(pkDstBinormals, uiVertices, uiStride);
+        NiPoint3::UnitizeVectorsFast(pkDstTangents, uiVertices, uiStride);
+    }
+    return bInside;
+}
+
+bool NiSkinInstance::IsValidForModelData(const NiGeometryData& kData) const {
+    const std::int32_t iVertices = kData.GetVertexCount();
+    if (m_spSkinData && m_spSkinData->GetMaxVertexIndex() >= iVertices) {
+        return false;
+    }
+    // Before the load's after-link pass an old file's partition still sits with the data.
+    const NiSkinPartition* apkPartitions[2] = {
+        m_spSkinPartition, m_spSkinData ? m_spSkinData->GetSkinPartition() : nullptr};
+    for (const NiSkinPartition* pkPartition : apkPartitions) {
+        if (pkPartition &&
+            (pkPartition->GetMaxVertexIndex() >= iVertices ||
+             pkPartition->GetMaxBoneNumber() >= static_cast<std::int64_t>(GetBoneCount()))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool NiSkinInstance::HasAllBones() const {
+    const std::uint32_t uiBones = GetBoneCount();
+    if (m_uiBoneArraySize < uiBones) {
+        return false;
+    }
+    for (std::uint32_t ui = 0; ui < uiBones; ui++) {
+        if (!m_ppkBones[ui]) {
+            return false;
+        }
+    }
+    return true;
+}
+
+NiTransform NiSkinInstance::GetWorldToSkin() const {
+    return m_spSkinData->GetRootParentToSkin() * m_pkRootParent->GetWorldTransform().Invert();
+}

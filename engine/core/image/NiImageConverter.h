@@ -1,0 +1,69 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "engine/core/object/NiRefObject.h"
+#include "engine/core/object/NiRefPtr.h"
+
+class NiImageFileReader;
+class NiPixelData;
+class NiPixelFormat;
+
+// The process-wide service that turns image files into pixel data and converts pixel data
+// between formats. This base knows only pixel data stored in scene files and converts nothing;
+// the renderer installs a converter that reads the usual image formats. One converter is
+// current at a time.
+class NiImageConverter : public NiRefObject {
+public:
+    // NiImageConverter
+    //   A converter holding the reader of pixel data in scene files.
+    NiImageConverter();
+
+    // ~NiImageConverter
+    //   Releases the reader.
+    ~NiImageConverter() override;
+
+    NiImageConverter(const NiImageConverter&) = delete;
+    NiImageConverter& operator=(const NiImageConverter&) = delete;
+
+    // ReadImageFileInfo
+    //   The format, mipmapping, size and faces of an image file; false when no reader takes its
+    //   extension, it cannot be opened or the reader refuses it.
+    virtual bool ReadImageFileInfo(const char* pcFileName, NiPixelFormat& kFormat, bool& bMipmap,
+                                   std::uint32_t& uiWidth, std::uint32_t& uiHeight,
+                                   std::uint32_t& uiFaces);
+
+    // ReadImageFile
+    //   The image of a file (read into pkOptionalDest when the reader reuses it); null in every
+    //   case ReadImageFileInfo answers false. A new image comes back holding no reference.
+    virtual NiPixelData* ReadImageFile(const char* pcFileName, NiPixelData* pkOptionalDest);
+
+    // CanConvertPixelData
+    //   Whether ConvertPixelData can give kDestFmt from kSrcFmt: only for equal formats here.
+    virtual bool CanConvertPixelData(const NiPixelFormat& kSrcFmt, const NiPixelFormat& kDestFmt);
+
+    // ConvertPixelData
+    //   kSrc in kDestFmt: null for another format; pkOptionalDest itself when it is kSrc; the
+    //   levels (and palette) of kSrc copied into pkOptionalDest when it fits; else a new copy.
+    //   The mipmap request is not used here.
+    virtual NiPixelData* ConvertPixelData(const NiPixelData& kSrc, const NiPixelFormat& kDestFmt,
+                                          NiPixelData* pkOptionalDest, bool bMipmap);
+
+    // GetInstance
+    //   The current converter (no reference added); null before the core start-up.
+    static NiImageConverter* GetInstance() { return ms_spConverter; }
+
+    // SetImageConverter
+    //   Makes pkConverter the current one (held by reference); null releases the current one.
+    static void SetImageConverter(NiImageConverter* pkConverter) { ms_spConverter = pkConverter; }
+
+protected:
+    // The reader of pixel data in scene files.
+    std::unique_ptr<NiImageFileReader> m_spReader;
+
+private:
+    static NiRefPtr<NiImageConverter> ms_spConverter;
+};
+
+using NiImageConverterPtr = NiRefPtr<NiImageConverter>;

@@ -1,0 +1,9 @@
+#include "engine/core/scene/NiAccumulator.h"
+
+#include "engine/core/object/NiDebugStrings.h"
+
+void NiAccumulator::GetDebugStrings(NiPtrArray<char*>& kStrings) {
+    NiObject::GetDebugStrings(kStrings);
+    kStrings.Add(NiMakeHeaderString(NiAccumulator::GetStaticTypeRecord()->GetName()));
+    kStrings.Add(NiMakePointerString("m_pkCamera", m_pkCamera));
+}

@@ -1,0 +1,78 @@
+#include "platform/d3dx9/D3DX9Buffer.h"
+
+#include <cstring>
+#include <memory>
+#include <new>
+#include <utility>
+
+#include "platform/d3d9/CallLog.h"
+#include "platform/d3d9/DeviceChild.h"
+#include "platform/d3dx9/D3DX9Results.h"
+
+namespace d3dx9 {
+namespace {
+
+class BufferObject final : public d3d9::RefCounted<ID3DXBuffer> {
+public:
+    BufferObject(std::unique_ptr<BYTE[]> bytes, DWORD size)
+        : m_bytes(std::move(bytes)), m_size(size) {}
+
+    HRESULT QueryInterface(REFIID riid, void** ppvObject) override {
+        if (ppvObject == nullptr) {
+            return E_POINTER;
+        }
+        if (riid == IID_IUnknown || riid == IID_ID3DXBuffer) {
+            AddRef();
+            *ppvObject = static_cast<ID3DXBuffer*>(this);
+            return S_OK;
+        }
+        *ppvObject = nullptr;
+        return E_NOINTERFACE;
+    }
+
+    LPVOID GetBufferPointer() override { return m_bytes.get(); }
+    DWORD GetBufferSize() override { return m_size; }
+
+private:
+    std::unique_ptr<BYTE[]> m_bytes;
+    DWORD m_size;
+};
+
+} // namespace
+
+ID3DXBuffer* MakeBuffer(const void* data, std::size_t size) {
+    if (size > D3DX_LARGEST_BUFFER) {
+        return nullptr;
+    }
+    // One byte more than asked, so that even an empty buffer has a pointer to hand out.
+    std::unique_ptr<BYTE[]> bytes(new (std::nothrow) BYTE[size + 1]());
+    if (bytes == nullptr) {
+        return nullptr;
+    }
+    if (data != nullptr && size > 0) {
+        std::memcpy(bytes.get(), data, size);
+    }
+    return new (std::nothrow) BufferObject(std::move(bytes), static_cast<DWORD>(size));
+}
+
+ID3DXBuffer* MakeTextBuffer(std::string_view text) {
+    ID3DXBuffer* buffer = MakeBuffer(nullptr, text.size() + 1);
+    if (buffer != nullptr && !text.empty()) {
+        std::memcpy(buffer->GetBufferPointer(), text.data(), text.size());
+    }
+    return buffer;
+}
+
+} // namespace d3dx9
+
+HRESULT D3DXCreateBuffer(DWORD NumBytes, LPD3DXBUFFER* ppBuffer) {
+    d3d9::Call call("D3DXCreateBuffer", NumBytes, ppBuffer);
+    if (call.Failed()) {
+        return call.Failure();
+    }
+    if (ppBuffer == nullptr) {
+        return call.Return(D3DERR_INVALIDCALL);
+    }
+    *ppBuffer = d3dx9::MakeBuffer(nullptr, NumBytes);
+    return call.Return(*ppBuffer != nullptr ? D3D_OK : E_OUTOFMEMORY);
+}

@@ -1,0 +1,61 @@
+// D3DXGetShaderVersion, D3DXGetShaderInputSemantics and D3DXGetShaderConstantTable: reads of a
+// token stream that is handed over by pointer only, so it is walked up to its end token.
+
+#include <vector>
+
+#include "platform/d3d9/CallLog.h"
+#include "platform/d3dx9/D3DX9ConstantTableObject.h"
+#include "platform/d3dx9/D3DX9Shader.h"
+#include "platform/d3dx9/D3DX9ShaderCode.h"
+
+DWORD D3DXGetShaderVersion(const DWORD* pFunction) {
+    d3d9::Call call("D3DXGetShaderVersion", pFunction);
+    if (call.Failed() || pFunction == nullptr) {
+        return 0;
+    }
+    const DWORD token = pFunction[0];
+    return d3dx9::IsVertexShaderVersion(token) || d3dx9::IsPixelShaderVersion(token) ? token : 0;
+}
+
+HRESULT D3DXGetShaderInputSemantics(const DWORD* pFunction, D3DXSEMANTIC* pSemantics,
+                                    UINT* pCount) {
+    d3d9::Call call("D3DXGetShaderInputSemantics", pFunction, pSemantics, pCount);
+    if (call.Failed()) {
+        return call.Failure();
+    }
+    if (pFunction == nullptr) {
+        return call.Return(D3DERR_INVALIDCALL);
+    }
+    std::vector<D3DXSEMANTIC> inputs;
+    const std::size_t tokens = d3dx9::MeasureShader(pFunction);
+    if (tokens == 0 || !d3dx9::ReadInputSemantics(pFunction, tokens, inputs)) {
+        return call.Return(D3DXERR_INVALIDDATA);
+    }
+    if (pSemantics != nullptr) {
+        for (std::size_t i = 0; i < inputs.size(); ++i) {
+            pSemantics[i] = inputs[i];
+        }
+    }
+    if (pCount != nullptr) {
+        *pCount = static_cast<UINT>(inputs.size());
+    }
+    return call.Return(D3D_OK);
+}
+
+HRESULT D3DXGetShaderConstantTable(const DWORD* pFunction, LPD3DXCONSTANTTABLE* ppConstantTable) {
+    d3d9::Call call("D3DXGetShaderConstantTable", pFunction, ppConstantTable);
+    if (ppConstantTable != nullptr) {
+        *ppConstantTable = nullptr;
+    }
+    if (call.Failed()) {
+        return call.Failure();
+    }
+    if (pFunction == nullptr || ppConstantTable == nullptr) {
+        return call.Return(D3DERR_INVALIDCALL);
+    }
+    const std::size_t tokens = d3dx9::MeasureShader(pFunction);
+    if (tokens == 0) {
+        return call.Return(D3DXERR_INVALIDDATA);
+    }
+    return call.Return(d3dx9::FindConstantTable(pFunction, tokens, ppConstantTable));
+}

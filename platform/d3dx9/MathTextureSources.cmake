@@ -1,0 +1,22 @@
+# The matrix and vector functions, image files, surface loading and shader profiles.
+set(D3DX9_MATH_TEXTURE_SOURCES
+  D3DX9BlockCodec.cpp
+  D3DX9ColorImage.cpp
+  D3DX9ImageDecoder.cpp
+  D3DX9Math.cpp
+  D3DX9PixelCodec.cpp
+  D3DX9Profiles.cpp
+  D3DX9RegionLoader.cpp
+  D3DX9Surface.cpp
+  D3DX9Texture.cpp
+  D3DX9TextureFill.cpp
+  D3DX9TextureRequirements.cpp
+)
+set(D3DX9_MATH_TEXTURE_TESTS
+  tests/D3DX9MathTests.cpp
+  tests/D3DX9PixelCodecTests.cpp
+  tests/D3DX9ProfileTests.cpp
+  tests/D3DX9SurfaceTests.cpp
+  tests/D3DX9TextureFileTests.cpp
+  tests/D3DX9TextureTests.cpp
+)
