@@ -127,8 +127,8 @@ Icosahedron MakeIcosahedron() {
                     continue;
                 }
                 const NiPoint3& kA = kIco.m_akDirections[uiA];
-                const NiPoint3 kNormal = NiPoint3::Cross(kIco.m_akDirections[uiB] - kA,
-                                                         kIco.m_akDirections[uiC] - kA);
+                const NiPoint3 kNormal =
+                    NiPoint3::Cross(kIco.m_akDirections[uiB] - kA, kIco.m_akDirections[uiC] - kA);
                 if (kNormal.Dot(kA) >= 0.0f) {
                     kIco.m_akFaces[uiFaces++] = {uiA, uiB, uiC};
                 } else {
@@ -272,8 +272,8 @@ NiRefPtr<NiTriShape> NiBVWireframe::CreateBox(const NiBoxBV& kBox, float fScale)
         kMesh.m_kVertices.push_back(kLayer - kE0 - kE1);
     }
     static const std::uint32_t s_auiTriangles[36] = {3, 2, 1, 3, 1, 0, 0, 1, 5, 0, 5, 4,
-                                                    4, 5, 6, 4, 6, 7, 7, 6, 2, 7, 2, 3,
-                                                    1, 2, 6, 1, 6, 5, 0, 4, 7, 0, 7, 3};
+                                                     4, 5, 6, 4, 6, 7, 7, 6, 2, 7, 2, 3,
+                                                     1, 2, 6, 1, 6, 5, 0, 4, 7, 0, 7, 3};
     for (std::uint32_t ui = 0; ui < 36; ui += 3) {
         kMesh.Triangle(s_auiTriangles[ui], s_auiTriangles[ui + 1], s_auiTriangles[ui + 2]);
     }
@@ -307,9 +307,9 @@ NiRefPtr<NiTriShape> NiBVWireframe::CreateCapsule(const NiCapsuleBV& kCapsule, f
     for (const Ring& kRing : akRings) {
         for (std::uint16_t us = 0; us < RING_POINTS; us++) {
             const float fAngle = static_cast<float>(us) * (NI_PI / 8.0f);
-            kMesh.m_kVertices.push_back(
-                kRing.m_kCenter +
-                (kSide * std::cos(fAngle) + kOther * std::sin(fAngle)) * kRing.m_fRadius);
+            kMesh.m_kVertices.push_back(kRing.m_kCenter +
+                                        (kSide * std::cos(fAngle) + kOther * std::sin(fAngle)) *
+                                            kRing.m_fRadius);
         }
     }
     const std::uint32_t uiStartApex = static_cast<std::uint32_t>(kMesh.m_kVertices.size());

@@ -8,8 +8,7 @@
 #include "engine/core/texture/NiAlphaProperty.h"
 #include "engine/renderer/NiRenderer.h"
 
-NiAlphaAccumulator::NiAlphaAccumulator()
-    : m_bObserveNoSorter(true), m_bSortByNearestPoint(false) {}
+NiAlphaAccumulator::NiAlphaAccumulator() : m_bObserveNoSorter(true), m_bSortByNearestPoint(false) {}
 
 NiAlphaAccumulator::~NiAlphaAccumulator() = default;
 

@@ -68,7 +68,8 @@ void NiBSPNode::ApplyTransform(const NiMatrix3& kRotate, const NiPoint3& kTransl
                           (1.0f / m_kLocal.m_fScale);
     }
     // Normal as a row vector times the inverse rotation.
-    const NiPoint3 kNormal = NiPoint3::TimesMatrix(m_kModelPlane.GetNormal(), kPlaneRotate.Inverse());
+    const NiPoint3 kNormal =
+        NiPoint3::TimesMatrix(m_kModelPlane.GetNormal(), kPlaneRotate.Inverse());
     m_kModelPlane.SetNormal(kNormal);
     m_kModelPlane.SetConstant(m_kModelPlane.GetConstant() + kNormal.Dot(kPlaneTranslate));
     NiNode::ApplyTransform(kRotate, kTranslate, bOnLeft);

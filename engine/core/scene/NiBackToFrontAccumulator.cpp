@@ -85,7 +85,8 @@ void NiBackToFrontAccumulator::SortObjects() {
          kPos = kPos->m_pkNext, uiIndex++) {
         NiGeometry* pkGeometry = kPos->m_element;
         m_ppkItems[uiIndex] = pkGeometry;
-        m_pfDepths[uiIndex] = pkGeometry ? kView.Dot(pkGeometry->GetWorldBound().GetCenter()) : 0.0f;
+        m_pfDepths[uiIndex] =
+            pkGeometry ? kView.Dot(pkGeometry->GetWorldBound().GetCenter()) : 0.0f;
     }
     SortByDepth(0, iCount - 1);
 }

@@ -11,9 +11,8 @@
 namespace {
 
 // Texts of the facing rules, by mode.
-const char* const g_apcModeNames[] = {"ALWAYS_FACE_CAMERA", "ROTATE_ABOUT_UP",
-                                      "RIGID_FACE_CAMERA", "ALWAYS_FACE_CENTER",
-                                      "RIGID_FACE_CENTER"};
+const char* const g_apcModeNames[] = {"ALWAYS_FACE_CAMERA", "ROTATE_ABOUT_UP", "RIGID_FACE_CAMERA",
+                                      "ALWAYS_FACE_CENTER", "RIGID_FACE_CENTER"};
 
 // The facing axes of a camera: the billboard's z axis (towards the camera), up and right.
 struct FacingAxes {
@@ -88,8 +87,8 @@ NiMatrix3 UprightFacing(const FacingAxes& kModel) {
 } // namespace
 
 NiBillboardNode::NiBillboardNode()
-    : m_usBillboardFlags(ROTATE_ABOUT_UP), m_fLastUpdateTime(0.0f),
-      m_bLastUpdateControllers(true) {}
+    : m_usBillboardFlags(ROTATE_ABOUT_UP), m_fLastUpdateTime(0.0f), m_bLastUpdateControllers(true) {
+}
 
 NiBillboardNode::~NiBillboardNode() = default;
 
@@ -177,7 +176,8 @@ void NiBillboardNode::UpdateWorldBound() {
     }
     NiNode::UpdateWorldBound();
     const NiPoint3& kOrigin = m_kWorld.m_kTranslate;
-    const float fRadius = (m_kWorldBound.GetCenter() - kOrigin).Length() + m_kWorldBound.GetRadius();
+    const float fRadius =
+        (m_kWorldBound.GetCenter() - kOrigin).Length() + m_kWorldBound.GetRadius();
     m_kWorldBound.SetCenterAndRadius(kOrigin, fRadius);
 }
 
@@ -192,9 +192,9 @@ NiMatrix3 NiBillboardNode::ComputeFacing(NiCamera* pkCamera) const {
     FacingAxes kAxes;
     switch (GetMode()) {
     case ROTATE_ABOUT_UP: {
-        const NiPoint3 kView = NiPoint3::TimesMatrix(pkCamera->GetWorldLocation() - kPosition,
-                                                     kWorldRotate) *
-                               (1.0f / m_kWorld.m_fScale);
+        const NiPoint3 kView =
+            NiPoint3::TimesMatrix(pkCamera->GetWorldLocation() - kPosition, kWorldRotate) *
+            (1.0f / m_kWorld.m_fScale);
         const float fLength = std::sqrt(kView.x * kView.x + kView.z * kView.z);
         if (fLength < 1e-12f) {
             return NiMatrix3::IDENTITY;

@@ -43,8 +43,7 @@ struct ScreenRect {
 NiPortal::NiPortal()
     : m_usPortalFlags(0), m_usVertices(0), m_pkDestination(nullptr), m_kModelBound() {}
 
-NiPortal::NiPortal(std::uint16_t usVertices, const NiPoint3* pkVertices,
-                   NiAVObject* pkDestination)
+NiPortal::NiPortal(std::uint16_t usVertices, const NiPoint3* pkVertices, NiAVObject* pkDestination)
     : NiPortal() {
     m_pkDestination = pkDestination;
     SetVertices(usVertices, pkVertices);
@@ -180,7 +179,8 @@ bool NiPortal::ClipFrustum(NiFrustumPlaneSet& kCuller) {
     const NiPoint3& kLocation = pkCamera->GetWorldLocation();
 
     // Only the front side of the polygon can be looked through.
-    const NiPoint3 kNormal = NiPoint3::NormalizedCross(pkWorld[1] - pkWorld[0], pkWorld[2] - pkWorld[0]);
+    const NiPoint3 kNormal =
+        NiPoint3::NormalizedCross(pkWorld[1] - pkWorld[0], pkWorld[2] - pkWorld[0]);
     if ((kLocation - pkWorld[0]).Dot(kNormal) < 0.0f) {
         return false;
     }
@@ -200,7 +200,8 @@ bool NiPortal::ClipFrustum(NiFrustumPlaneSet& kCuller) {
         NiPoint3 kPrevious = kFirst;
         bool bPreviousInFront = kFirst.x > CLIP_DEPTH;
         for (std::uint16_t us = 0; us < m_usVertices; us++) {
-            const NiPoint3 kPoint = us == 0 ? kFirst : kToCamera.TimesPoint(pkWorld[us] - kLocation);
+            const NiPoint3 kPoint =
+                us == 0 ? kFirst : kToCamera.TimesPoint(pkWorld[us] - kLocation);
             const bool bInFront = kPoint.x > CLIP_DEPTH;
             if (us > 0 && bInFront != bPreviousInFront) {
                 kRect.ExtendByCut(kPrevious, kPoint);

@@ -108,8 +108,8 @@ public:
 
 protected:
     void SetPortalBit(std::uint16_t usMask, bool bSet) {
-        m_usPortalFlags = static_cast<std::uint16_t>(bSet ? m_usPortalFlags | usMask
-                                                          : m_usPortalFlags & ~usMask);
+        m_usPortalFlags =
+            static_cast<std::uint16_t>(bSet ? m_usPortalFlags | usMask : m_usPortalFlags & ~usMask);
     }
 
     std::uint16_t m_usPortalFlags;

@@ -49,7 +49,8 @@ void RegisterList(NiObjectStream& kStream, const NiPointerList<NiRefPtr<T>>& kLi
 // ListsEqual
 //   Equal lengths and, pairwise, both null or both present and IsEqual.
 template <class T>
-bool ListsEqual(const NiPointerList<NiRefPtr<T>>& kMine, const NiPointerList<NiRefPtr<T>>& kTheirs) {
+bool ListsEqual(const NiPointerList<NiRefPtr<T>>& kMine,
+                const NiPointerList<NiRefPtr<T>>& kTheirs) {
     if (kMine.GetSize() != kTheirs.GetSize()) {
         return false;
     }
@@ -145,6 +146,9 @@ void NiRoom::AfterLink(NiObjectStream& kStream) {
     // a circle.
     if (!ListHeldAsChildren(m_kExitPortals) || !ListHeldAsChildren(m_kContents)) {
         kStream.SetReadFailed();
+        // Such a list may hold the room itself, which would never be freed.
+        m_kExitPortals.RemoveAll();
+        m_kContents.RemoveAll();
     }
     while (!m_kPendingWalls.IsEmpty()) {
         NiRefPtr<NiObject> spObject = m_kPendingWalls.RemoveHead();
@@ -155,9 +159,19 @@ void NiRoom::AfterLink(NiObjectStream& kStream) {
         const NiTransform& kLocal = pkWall->GetLocalTransform();
         const NiPlane& kPlane = pkWall->GetPlane();
         const NiPoint3 kNormal = kLocal.m_kRotate.TimesPoint(kPlane.GetNormal());
-        AddWall(NiPlane(kNormal, kLocal.m_fScale * kPlane.GetConstant() +
-                                     kNormal.Dot(kLocal.m_kTranslate)));
+        AddWall(NiPlane(kNormal,
+                        kLocal.m_fScale * kPlane.GetConstant() + kNormal.Dot(kLocal.m_kTranslate)));
     }
+}
+
+bool NiRoom::ListHeldAsChildren(const ObjectList& kList) const {
+    for (ObjectList::Position kPos = kList.GetHeadPos(); kPos; kPos = kPos->m_pkNext) {
+        const NiAVObject* pkObject = kPos->m_element;
+        if (pkObject && pkObject->GetParent() != this) {
+            return false;
+        }
+    }
+    return true;
 }
 
 bool NiRoom::RegisterForSave(NiObjectStream& kStream) {
@@ -225,8 +239,9 @@ void NiRoom::UpdateWorldData() {
     NiNode::UpdateWorldData();
     for (Wall& kWall : m_kWallPlanes) {
         const NiPoint3 kNormal = m_kWorld.m_kRotate.TimesPoint(kWall.m_kModelPlane.GetNormal());
-        kWall.m_kWorldPlane = NiPlane(kNormal, m_kWorld.m_fScale * kWall.m_kModelPlane.GetConstant() +
-                                                   kNormal.Dot(m_kWorld.m_kTranslate));
+        kWall.m_kWorldPlane =
+            NiPlane(kNormal, m_kWorld.m_fScale * kWall.m_kModelPlane.GetConstant() +
+                                 kNormal.Dot(m_kWorld.m_kTranslate));
     }
 }
 

@@ -35,6 +35,9 @@ void NiRoomGroup::AfterLink(NiObjectStream& kStream) {
     }
     if (!bHeld) {
         kStream.SetReadFailed();
+        // The outside object may be the group itself, which would never be freed.
+        m_spOutside = nullptr;
+        m_kRooms.RemoveAll();
     }
 }
 
@@ -133,8 +136,7 @@ namespace {
 // FindRoom
 //   The node of pkRoom, compared by address: a search element would take a reference to a
 //   room that may have none yet.
-NiRoomGroup::RoomList::Position FindRoom(const NiRoomGroup::RoomList& kRooms,
-                                         NiRoom* pkRoom) {
+NiRoomGroup::RoomList::Position FindRoom(const NiRoomGroup::RoomList& kRooms, NiRoom* pkRoom) {
     for (NiRoomGroup::RoomList::Position kPos = kRooms.GetHeadPos(); kPos; kPos = kPos->m_pkNext) {
         if (kPos->m_element == pkRoom) {
             return kPos;

@@ -137,6 +137,15 @@ public:
                                                        const NiPixelFormat& kSrcFmt);
 
 private:
+    // MipmapInDestinationLayout
+    //   What ConvertPixelData makes of kWorking with mipmaps when kDestFmt keeps 8-bit channels
+    //   at byte positions: level 0 converted, the chain filtered in kDestFmt itself. The filter
+    //   works byte by byte, so it gives the same bytes as filtering before a conversion that
+    //   only moves bytes and writes constants, without the working copy. Null when kDestFmt is
+    //   not such a layout, kWorking cannot be mipmapped or the image cannot be made.
+    NiPixelData* MipmapInDestinationLayout(const NiPixelData& kWorking,
+                                           const NiPixelFormat& kDestFmt);
+
     // ConvertLevels
     //   The row-converter part of ConvertPixelDataInto for levels uiFirst to uiLast.
     bool ConvertLevels(NiPixelData& kDest, const NiPixelData& kSrc, std::uint32_t uiFirst,

@@ -207,6 +207,14 @@ NiPixelData* NiFullImageConverter::ConvertPixelData(const NiPixelData& kSrc,
     const std::uint32_t uiHeight = pkWorking->GetHeight(0);
     if (bMipmap && pkWorking->GetMipmapLevels() < 2 && uiWidth != 0 && IsPowerOfTwo(uiWidth) &&
         IsPowerOfTwo(uiHeight) && (IsColorCode(kDestFmt) || IsBumpCode(kDestFmt))) {
+        // Without a reuse image the steps below only convert the chain into a new image; for a
+        // destination of byte channels the chain is made in it at once, byte for byte the same.
+        if (!pkOptionalDest) {
+            NiPixelData* pkResult = MipmapInDestinationLayout(*pkWorking, kDestFmt);
+            if (pkResult) {
+                return pkResult;
+            }
+        }
         NiPixelData* pkMipmapped = GenerateMipmaps(*pkWorking, pkOptionalDest);
         if (pkMipmapped) {
             if (pkMipmapped == pkOptionalDest) {

@@ -121,7 +121,50 @@ void BumpLevel(const std::uint8_t* pucSrc, std::uint32_t uiW, std::uint32_t uiH,
     }
 }
 
+// ByteLayoutStride
+//   The bytes of a pixel of a 24- or 32-bit colour layout whose red, green, blue and alpha are
+//   each absent or 8 bits on a byte boundary; 0 for any other format.
+std::uint32_t ByteLayoutStride(const NiPixelFormat& kFormat) {
+    const std::uint8_t ucBits = kFormat.GetBitsPerPixel();
+    if (!IsColorCode(kFormat) || !kFormat.GetLittleEndian() || (ucBits != 24 && ucBits != 32)) {
+        return 0;
+    }
+    for (std::uint32_t eComponent : {F::COMP_RED, F::COMP_GREEN, F::COMP_BLUE, F::COMP_ALPHA}) {
+        const std::uint32_t uiMask = kFormat.GetMask(eComponent);
+        if (uiMask != 0 && uiMask != 0xFFu << kFormat.GetShift(eComponent)) {
+            return 0;
+        }
+        if (uiMask != 0 && kFormat.GetShift(eComponent) % 8 != 0) {
+            return 0;
+        }
+    }
+    return ucBits / 8u;
+}
+
 } // namespace
+
+NiPixelData* NiFullImageConverter::MipmapInDestinationLayout(const NiPixelData& kWorking,
+                                                             const NiPixelFormat& kDestFmt) {
+    const std::uint32_t uiStride = ByteLayoutStride(kDestFmt);
+    if (uiStride == 0 || !IsMipmappable(kWorking.GetPixelFormat())) {
+        return nullptr;
+    }
+    const std::uint32_t uiLevels =
+        std::min(NiPixelData::ComputeMipmapLevels(kWorking.GetWidth(0), kWorking.GetHeight(0)),
+                 NiPixelData::MAX_MIPMAP_LEVELS);
+    NewPixelData kNew(kWorking.GetWidth(0), kWorking.GetHeight(0), kDestFmt, uiLevels,
+                      kWorking.GetFaces());
+    if (!kNew.Get() || !IsHalvingChain(*kNew.Get(), uiStride) ||
+        !ConvertPixelDataInto(*kNew.Get(), kWorking, 0)) {
+        return nullptr;
+    }
+    if (uiStride == 3) {
+        FilterChain<3>(*kNew.Get());
+    } else {
+        FilterChain<4>(*kNew.Get());
+    }
+    return kNew.Release();
+}
 
 bool NiFullImageConverter::IsMipmappable(const NiPixelFormat& kFormat) {
     return IsMipmappableWithAlpha(kFormat) || IsMipmappableOpaque(kFormat);

@@ -58,12 +58,12 @@ TEST_F(NiPaletteTest, ConstructorsCopyEntriesAndTellTheRenderer) {
 }
 
 TEST_F(NiPaletteTest, AssignmentCopiesEntriesDropsRendererDataAndMovesTheStamp) {
+    int iDestroyed = 0;
     NiRefPtr<TestRenderer> spRenderer = new TestRenderer;
     const std::vector<NiPalette::PaletteEntry> kSixteen = Entries(16, 1);
     const std::vector<NiPalette::PaletteEntry> kFour = Entries(4, 9);
     NiRefPtr<NiPalette> spTarget = new NiPalette(false, 16, kSixteen.data());
     NiRefPtr<NiPalette> spSource = new NiPalette(true, 4, kFour.data());
-    int iDestroyed = 0;
     spTarget->SetRendererData(new CountedPaletteData(&iDestroyed));
     const std::uint32_t uiStamp = spTarget->GetChangeStamp();
     spRenderer->m_kCalls.clear();
@@ -85,9 +85,10 @@ TEST_F(NiPaletteTest, AssignmentCopiesEntriesDropsRendererDataAndMovesTheStamp) 
 }
 
 TEST_F(NiPaletteTest, SelfAssignmentChangesNothing) {
+    // Declared first: the palette destroys its renderer data when it goes.
+    int iDestroyed = 0;
     const std::vector<NiPalette::PaletteEntry> kEntries = Entries(8, 2);
     NiRefPtr<NiPalette> spPalette = new NiPalette(true, 8, kEntries.data());
-    int iDestroyed = 0;
     CountedPaletteData* pkData = new CountedPaletteData(&iDestroyed);
     spPalette->SetRendererData(pkData);
     const std::uint32_t uiStamp = spPalette->GetChangeStamp();

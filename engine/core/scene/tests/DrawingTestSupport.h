@@ -50,8 +50,8 @@ public:
 //   placed at kCenter by its local translation.
 inline NiRefPtr<NiTriShape> MakeBall(const char* pcName, const NiPoint3& kCenter,
                                      float fRadius = 1.0f) {
-    NiPoint3* pkVertices = new NiPoint3[6]{{fRadius, 0, 0}, {-fRadius, 0, 0}, {0, fRadius, 0},
-                                           {0, -fRadius, 0}, {0, 0, fRadius}, {0, 0, -fRadius}};
+    NiPoint3* pkVertices = new NiPoint3[6]{{fRadius, 0, 0},  {-fRadius, 0, 0}, {0, fRadius, 0},
+                                           {0, -fRadius, 0}, {0, 0, fRadius},  {0, 0, -fRadius}};
     std::uint16_t* pusList = new std::uint16_t[6]{0, 2, 4, 1, 3, 5};
     NiRefPtr<NiTriShape> spShape =
         new NiTriShape(6, pkVertices, nullptr, nullptr, nullptr, 0, 0, 2, pusList);

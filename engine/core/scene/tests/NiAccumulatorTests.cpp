@@ -218,8 +218,11 @@ TEST_F(NiAccumulatorTest, OpaqueGeometryFirstInCullingOrderThenAlphaFarToNear) {
         const char* m_pcName;
         float m_fDepth;
         bool m_bBlend;
-    } akBalls[] = {{"glass near", 3, true},  {"wall far", 9, false}, {"glass far", 8, true},
-                   {"wall near", 2, false}, {"glass mid", 5, true}};
+    } akBalls[] = {{"glass near", 3, true},
+                   {"wall far", 9, false},
+                   {"glass far", 8, true},
+                   {"wall near", 2, false},
+                   {"glass mid", 5, true}};
     for (const auto& kBall : akBalls) {
         NiRefPtr<NiTriShape> spBall = MakeBall(kBall.m_pcName, {kBall.m_fDepth, 0, 0}, 0.5f);
         SetAlpha(*spBall, kBall.m_bBlend);
@@ -289,9 +292,9 @@ TEST_F(NiAccumulatorTest, CloneCopiesTheFlagsButNotTheItems) {
 TEST_F(NiAccumulatorTest, DebugStringsNameTheFlags) {
     NiRefPtr<NiAlphaAccumulator> spAccumulator = new NiAlphaAccumulator;
     spAccumulator->SetSortByNearestPoint(true);
-    EXPECT_EQ(DebugLinesAfter(spAccumulator, "NiAlphaAccumulator"),
-              (std::vector<std::string>{"m_bObserveNoSorter = true",
-                                        "m_bSortByNearestPoint = true"}));
+    EXPECT_EQ(
+        DebugLinesAfter(spAccumulator, "NiAlphaAccumulator"),
+        (std::vector<std::string>{"m_bObserveNoSorter = true", "m_bSortByNearestPoint = true"}));
     EXPECT_EQ(DebugLinesAfter(spAccumulator, "NiAccumulator").front(),
               "m_pkCamera = " + PointerText(nullptr));
 }
@@ -316,8 +319,8 @@ TEST_F(NiAccumulatorTest, AlphaAccumulatorStreamsNoFieldsAndOldNameLoadsIt) {
             kFile.BeginObject(0);
             NiObjectStream kStream;
             ASSERT_TRUE(kFile.Load(kStream)) << pcName << " " << kStream.GetErrorText();
-            EXPECT_TRUE(NiIsExactKindOf(NiAlphaAccumulator::GetStaticTypeRecord(),
-                                        kStream.GetObjectAt(0)))
+            EXPECT_TRUE(
+                NiIsExactKindOf(NiAlphaAccumulator::GetStaticTypeRecord(), kStream.GetObjectAt(0)))
                 << pcName;
         }
     }

@@ -105,7 +105,8 @@ TEST_F(NiDrawSceneTest, TheRenderersAccumulatorGetsOneAccumulationPerDraw) {
 
 // Two alpha balls under a sort-adjust node, added near first.
 struct SortScene {
-    explicit SortScene(std::int32_t iMode) : m_spRoot(new NiNode), m_spAdjust(new NiSortAdjustNode) {
+    explicit SortScene(std::int32_t iMode)
+        : m_spRoot(new NiNode), m_spAdjust(new NiSortAdjustNode) {
         m_spAdjust->SetSortingMode(iMode);
         m_spRoot->AttachChild(m_spAdjust);
         for (const auto& kBall : {std::make_pair("near", 3.0f), std::make_pair("far", 8.0f)}) {

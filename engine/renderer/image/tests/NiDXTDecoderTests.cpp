@@ -1,1 +1,286 @@
-// Being written.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/core/image/NiPixelData.h"
+#include "engine/core/image/NiPixelFormat.h"
+#include "engine/renderer/image/NiDXTDecoder.h"
+#include "engine/renderer/image/tests/ConverterTestSupport.h"
+
+namespace {
+
+using F = NiPixelFormat;
+
+// One R, G, B, A pixel.
+struct Pixel {
+    std::uint8_t m_aucRGBA[4];
+    bool operator==(const Pixel&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& kOut, const Pixel& kPixel) {
+    return kOut << "(" << int{kPixel.m_aucRGBA[0]} << ", " << int{kPixel.m_aucRGBA[1]} << ", "
+                << int{kPixel.m_aucRGBA[2]} << ", " << int{kPixel.m_aucRGBA[3]} << ")";
+}
+
+Pixel PixelAt(const NiPixelData& kData, std::uint32_t uiX, std::uint32_t uiY,
+              std::uint32_t uiLevel = 0, std::uint32_t uiFace = 0) {
+    const std::uint8_t* puc =
+        kData.GetPixels(uiLevel, uiFace) + (static_cast<std::size_t>(uiY) * kData.GetWidth(uiLevel) + uiX) * 4;
+    return {{puc[0], puc[1], puc[2], puc[3]}};
+}
+
+// A colour block: c0, c1 (little-endian) and one index byte per row.
+Bytes ColorBlock(std::uint16_t usC0, std::uint16_t usC1, const Bytes& kRows) {
+    Bytes kBlock = {static_cast<std::uint8_t>(usC0), static_cast<std::uint8_t>(usC0 >> 8),
+                    static_cast<std::uint8_t>(usC1), static_cast<std::uint8_t>(usC1 >> 8)};
+    kBlock.insert(kBlock.end(), kRows.begin(), kRows.end());
+    return kBlock;
+}
+
+// A DXT5 alpha block: a0, a1 and the sixteen 3-bit indices.
+Bytes InterpolatedAlphaBlock(std::uint8_t ucA0, std::uint8_t ucA1,
+                             const std::vector<std::uint32_t>& kIndices) {
+    std::uint64_t uiBits = 0;
+    for (std::size_t ui = 0; ui < 16; ui++) {
+        uiBits |= static_cast<std::uint64_t>(kIndices[ui] & 7) << (3 * ui);
+    }
+    Bytes kBlock = {ucA0, ucA1};
+    for (std::uint32_t ui = 0; ui < 6; ui++) {
+        kBlock.push_back(static_cast<std::uint8_t>(uiBits >> (8 * ui)));
+    }
+    return kBlock;
+}
+
+Bytes Concat(std::initializer_list<Bytes> kParts) {
+    Bytes kAll;
+    for (const Bytes& kPart : kParts) {
+        kAll.insert(kAll.end(), kPart.begin(), kPart.end());
+    }
+    return kAll;
+}
+
+// Index byte with the columns' indices 0, 1, 2, 3.
+constexpr std::uint8_t COLUMNS_0123 = 0xE4;
+
+// Red 31 and blue 31 in 5-6-5.
+constexpr std::uint16_t RED = 0xF800;
+constexpr std::uint16_t BLUE = 0x001F;
+
+class NiDXTDecoderTest : public CoreLibraryTest {
+protected:
+    NiPixelDataPtr Decode(std::uint32_t uiWidth, std::uint32_t uiHeight, const NiPixelFormat& kFormat,
+                          const std::vector<Bytes>& kLevels, std::uint32_t uiFaces = 1) {
+        NiPixelDataPtr spSrc = MakeImage(uiWidth, uiHeight, kFormat, kLevels, uiFaces);
+        return m_kDecoder.Decompress(*spSrc);
+    }
+
+    NiDXTDecoder m_kDecoder;
+};
+
+TEST_F(NiDXTDecoderTest, DXT1WithC0AboveC1UsesFourOpaqueColours) {
+    NiPixelDataPtr spOut = Decode(4, 4, F::DXT1, {ColorBlock(RED, BLUE, Bytes(4, COLUMNS_0123))});
+    ASSERT_TRUE(spOut);
+    EXPECT_EQ(spOut->GetPixelFormat(), F::RGBA32);
+    const Pixel akExpected[4] = {{{248, 0, 0, 255}},
+                                 {{0, 0, 248, 255}},
+                                 {{165, 0, 82, 255}},
+                                 {{82, 0, 165, 255}}};
+    for (std::uint32_t uiY = 0; uiY < 4; uiY++) {
+        for (std::uint32_t uiX = 0; uiX < 4; uiX++) {
+            EXPECT_EQ(PixelAt(*spOut, uiX, uiY), akExpected[uiX]) << uiX << ", " << uiY;
+        }
+    }
+}
+
+TEST_F(NiDXTDecoderTest, DXT1WithC0NotAboveC1UsesThreeColoursAndATransparentAverage) {
+    struct Case {
+        const char* m_pcName;
+        std::uint16_t m_usC0;
+        std::uint16_t m_usC1;
+        Pixel m_akColors[4];
+    };
+    const Case akCases[] = {
+        {"c0 below c1", BLUE, RED,
+         {{{0, 0, 248, 255}}, {{248, 0, 0, 255}}, {{124, 0, 124, 255}}, {{124, 0, 124, 0}}}},
+        {"c0 equal to c1, white",
+         0xFFFF,
+         0xFFFF,
+         {{{248, 252, 248, 255}},
+          {{248, 252, 248, 255}},
+          {{248, 252, 248, 255}},
+          {{248, 252, 248, 0}}}},
+    };
+    for (const Case& kCase : akCases) {
+        SCOPED_TRACE(kCase.m_pcName);
+        // Rows pick the colours in different orders: 0123, 3210, 1111, 3333.
+        NiPixelDataPtr spOut = Decode(
+            4, 4, F::DXT1, {ColorBlock(kCase.m_usC0, kCase.m_usC1, {COLUMNS_0123, 0x1B, 0x55, 0xFF})});
+        ASSERT_TRUE(spOut);
+        const std::uint32_t auiRows[4][4] = {{0, 1, 2, 3}, {3, 2, 1, 0}, {1, 1, 1, 1}, {3, 3, 3, 3}};
+        for (std::uint32_t uiY = 0; uiY < 4; uiY++) {
+            for (std::uint32_t uiX = 0; uiX < 4; uiX++) {
+                EXPECT_EQ(PixelAt(*spOut, uiX, uiY), kCase.m_akColors[auiRows[uiY][uiX]])
+                    << uiX << ", " << uiY;
+            }
+        }
+    }
+}
+
+TEST_F(NiDXTDecoderTest, DXT3AlphaIsSeventeenTimesEachNibbleLowNibbleFirst) {
+    // Pixel i gets nibble i: bytes 0x10, 0x32, ... 0xFE.
+    Bytes kAlpha;
+    for (std::uint8_t uc = 0; uc < 8; uc++) {
+        kAlpha.push_back(static_cast<std::uint8_t>((2 * uc) | ((2 * uc + 1) << 4)));
+    }
+    NiPixelDataPtr spOut =
+        Decode(4, 4, F::DXT3, {Concat({kAlpha, ColorBlock(BLUE, RED, Bytes(4, COLUMNS_0123))})});
+    ASSERT_TRUE(spOut);
+    // The colour block of DXT3 always has four colours, even with c0 below c1.
+    const std::uint8_t aucRed[4] = {0, 248, 82, 165};
+    for (std::uint32_t uiY = 0; uiY < 4; uiY++) {
+        for (std::uint32_t uiX = 0; uiX < 4; uiX++) {
+            const Pixel kPixel = PixelAt(*spOut, uiX, uiY);
+            EXPECT_EQ(kPixel.m_aucRGBA[3], 17 * (uiY * 4 + uiX)) << uiX << ", " << uiY;
+            EXPECT_EQ(kPixel.m_aucRGBA[0], aucRed[uiX]);
+        }
+    }
+
+    // 0xF0: 0 then 255.
+    Bytes kEdge(8, 0);
+    kEdge[0] = 0xF0;
+    spOut = Decode(4, 4, F::DXT3, {Concat({kEdge, ColorBlock(RED, BLUE, Bytes(4, 0))})});
+    ASSERT_TRUE(spOut);
+    EXPECT_EQ(PixelAt(*spOut, 0, 0).m_aucRGBA[3], 0);
+    EXPECT_EQ(PixelAt(*spOut, 1, 0).m_aucRGBA[3], 255);
+}
+
+TEST_F(NiDXTDecoderTest, DXT5AlphaInterpolatesBetweenItsEndpoints) {
+    struct Case {
+        const char* m_pcName;
+        std::uint8_t m_ucA0;
+        std::uint8_t m_ucA1;
+        std::uint8_t m_aucAlphas[8];
+    };
+    const Case akCases[] = {
+        {"eight alphas", 200, 100, {200, 100, 185, 171, 157, 142, 128, 114}},
+        {"six alphas with 0 and 255", 100, 200, {100, 200, 120, 140, 160, 180, 0, 255}},
+        {"equal endpoints", 50, 50, {50, 50, 50, 50, 50, 50, 0, 255}},
+    };
+    std::vector<std::uint32_t> kIndices(16);
+    for (std::uint32_t ui = 0; ui < 16; ui++) {
+        kIndices[ui] = (ui * 3) % 8;
+    }
+    for (const Case& kCase : akCases) {
+        SCOPED_TRACE(kCase.m_pcName);
+        NiPixelDataPtr spOut =
+            Decode(4, 4, F::DXT5,
+                   {Concat({InterpolatedAlphaBlock(kCase.m_ucA0, kCase.m_ucA1, kIndices),
+                            ColorBlock(RED, BLUE, Bytes(4, 0))})});
+        ASSERT_TRUE(spOut);
+        for (std::uint32_t ui = 0; ui < 16; ui++) {
+            const Pixel kPixel = PixelAt(*spOut, ui % 4, ui / 4);
+            EXPECT_EQ(kPixel.m_aucRGBA[3], kCase.m_aucAlphas[kIndices[ui]]) << ui;
+            EXPECT_EQ(kPixel, (Pixel{{248, 0, 0, kPixel.m_aucRGBA[3]}})) << ui;
+        }
+    }
+
+    // 255, 0 with every index 1 is 0 everywhere; 0, 255 with every index 7 is 255.
+    const std::vector<std::uint32_t> kOnes(16, 1);
+    const std::vector<std::uint32_t> kSevens(16, 7);
+    NiPixelDataPtr spZero = Decode(
+        4, 4, F::DXT5, {Concat({InterpolatedAlphaBlock(255, 0, kOnes), ColorBlock(0, 0, Bytes(4, 0))})});
+    NiPixelDataPtr spFull = Decode(
+        4, 4, F::DXT5, {Concat({InterpolatedAlphaBlock(0, 255, kSevens), ColorBlock(0, 0, Bytes(4, 0))})});
+    ASSERT_TRUE(spZero && spFull);
+    for (std::uint32_t ui = 0; ui < 16; ui++) {
+        EXPECT_EQ(PixelAt(*spZero, ui % 4, ui / 4).m_aucRGBA[3], 0);
+        EXPECT_EQ(PixelAt(*spFull, ui % 4, ui / 4).m_aucRGBA[3], 255);
+    }
+}
+
+// Block b of a test image: a solid colour whose red byte tells the block apart.
+Bytes SolidBlock(std::uint32_t uiBlock) {
+    // c0 = c1 = red (uiBlock + 1) in 5 bits; all indices 0: every pixel is c0, opaque.
+    const std::uint16_t usColor = static_cast<std::uint16_t>((uiBlock + 1) << 11);
+    return ColorBlock(usColor, usColor, Bytes(4, 0));
+}
+
+TEST_F(NiDXTDecoderTest, PartialBlocksCopyOnlyThePixelsTheLevelHas) {
+    struct Case {
+        std::uint32_t m_uiWidth;
+        std::uint32_t m_uiHeight;
+    };
+    const Case akCases[] = {{1, 1}, {2, 2}, {6, 4}, {5, 5}, {4, 7}, {9, 3}};
+    for (const Case& kCase : akCases) {
+        SCOPED_TRACE(std::to_string(kCase.m_uiWidth) + " x " + std::to_string(kCase.m_uiHeight));
+        const std::uint32_t uiBlocksX = (kCase.m_uiWidth + 3) / 4;
+        const std::uint32_t uiBlocksY = (kCase.m_uiHeight + 3) / 4;
+        Bytes kLevel;
+        for (std::uint32_t ui = 0; ui < uiBlocksX * uiBlocksY; ui++) {
+            const Bytes kBlock = SolidBlock(ui);
+            kLevel.insert(kLevel.end(), kBlock.begin(), kBlock.end());
+        }
+        NiPixelDataPtr spOut = Decode(kCase.m_uiWidth, kCase.m_uiHeight, F::DXT1, {kLevel});
+        ASSERT_TRUE(spOut);
+        ASSERT_EQ(spOut->GetSizeInBytes(0), kCase.m_uiWidth * kCase.m_uiHeight * 4);
+        for (std::uint32_t uiY = 0; uiY < kCase.m_uiHeight; uiY++) {
+            for (std::uint32_t uiX = 0; uiX < kCase.m_uiWidth; uiX++) {
+                const std::uint32_t uiBlock = (uiY / 4) * uiBlocksX + uiX / 4;
+                EXPECT_EQ(PixelAt(*spOut, uiX, uiY),
+                          (Pixel{{static_cast<std::uint8_t>((uiBlock + 1) << 3), 0, 0, 255}}))
+                    << uiX << ", " << uiY;
+            }
+        }
+    }
+}
+
+TEST_F(NiDXTDecoderTest, EveryLevelOfEveryFaceIsDecoded) {
+    // 8 x 8 with four levels (four blocks, then one block each) on two faces.
+    const std::vector<Bytes> kLevels = {Concat({SolidBlock(0), SolidBlock(1), SolidBlock(2),
+                                                SolidBlock(3)}),
+                                        SolidBlock(4), SolidBlock(5), SolidBlock(6)};
+    NiPixelDataPtr spSrc = MakeImage(8, 8, F::DXT1, kLevels, 2);
+    // The second face: every level's blocks one colour further on.
+    for (std::uint32_t uiLevel = 0; uiLevel < 4; uiLevel++) {
+        std::uint8_t* puc = spSrc->GetPixels(uiLevel, 1);
+        for (std::uint32_t ui = 0; ui < spSrc->GetSizeInBytes(uiLevel); ui += 8) {
+            puc[ui + 1] = static_cast<std::uint8_t>(puc[ui + 1] + 8);
+            puc[ui + 3] = puc[ui + 1];
+        }
+    }
+    NiPixelDataPtr spOut = m_kDecoder.Decompress(*spSrc);
+    ASSERT_TRUE(spOut);
+    ASSERT_EQ(spOut->GetMipmapLevels(), 4u);
+    ASSERT_EQ(spOut->GetFaces(), 2u);
+    for (std::uint32_t uiFace = 0; uiFace < 2; uiFace++) {
+        EXPECT_EQ(PixelAt(*spOut, 7, 7, 0, uiFace).m_aucRGBA[0], (4 + uiFace) << 3);
+        EXPECT_EQ(PixelAt(*spOut, 0, 0, 0, uiFace).m_aucRGBA[0], (1 + uiFace) << 3);
+        EXPECT_EQ(PixelAt(*spOut, 3, 3, 1, uiFace).m_aucRGBA[0], (5 + uiFace) << 3);
+        EXPECT_EQ(PixelAt(*spOut, 1, 1, 2, uiFace).m_aucRGBA[0], (6 + uiFace) << 3);
+        EXPECT_EQ(PixelAt(*spOut, 0, 0, 3, uiFace).m_aucRGBA[0], (7 + uiFace) << 3);
+    }
+}
+
+TEST_F(NiDXTDecoderTest, OnlyBlockFormatsAreDecoded) {
+    for (const NiPixelFormat& kFormat : {F::RGBA32, F::RGB24, F::PAL8, F::BUMP16}) {
+        NiPixelDataPtr spSrc = MakeImage(4, 4, kFormat, {});
+        EXPECT_FALSE(m_kDecoder.Decompress(*spSrc));
+    }
+    NiPixelDataPtr spEmpty = new NiPixelData;
+    spEmpty->SetPalette(nullptr);
+    EXPECT_FALSE(m_kDecoder.Decompress(*spEmpty));
+}
+
+// A stored DXT1 image whose level table passes the load but whose second level is larger than
+// the first: decoding it into a chain of halving levels would write past them.
+TEST_F(NiDXTDecoderTest, ALevelTableThatDoesNotHalveIsRefused) {
+    NiPixelDataPtr spStored = LoadStoredImage(F::DXT1, {{4, 4, 0}, {8, 8, 8}}, 40);
+    ASSERT_TRUE(spStored);
+    NiPixelData* pkStored = spStored;
+    ASSERT_EQ(pkStored->GetWidth(1), 8u);
+    EXPECT_FALSE(m_kDecoder.Decompress(*pkStored));
+}
+
+} // namespace

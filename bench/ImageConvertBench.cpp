@@ -1,0 +1,64 @@
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+
+#include "engine/core/image/NiPixelData.h"
+#include "engine/core/image/NiPixelFormat.h"
+#include "engine/renderer/image/NiDXTDecoder.h"
+#include "engine/renderer/image/NiFullImageConverter.h"
+
+namespace {
+
+constexpr std::uint32_t SIDE = 1024;
+
+// Fills every byte of every level with a pattern of its position.
+void FillPattern(NiPixelData& kData) {
+    std::uint8_t* puc = kData.GetPixels(0);
+    const std::uint32_t uiSize = kData.GetSizeInBytes();
+    for (std::uint32_t ui = 0; ui < uiSize; ui++) {
+        puc[ui] = static_cast<std::uint8_t>(ui * 131 + (ui >> 9));
+    }
+}
+
+// A 1024 x 1024 RGBA32 image to the device's BGRA32 with its mipmap chain built on the way.
+void BM_ConvertRGBA32ToBGRA32WithMipmaps(benchmark::State& kState) {
+    NiFullImageConverterPtr spConverter = new NiFullImageConverter;
+    NiPixelDataPtr spSrc = new NiPixelData(SIDE, SIDE, NiPixelFormat::RGBA32);
+    FillPattern(*spSrc);
+    for (auto _ : kState) {
+        NiPixelDataPtr spOut =
+            spConverter->ConvertPixelData(*spSrc, NiPixelFormat::BGRA32, nullptr, true);
+        benchmark::DoNotOptimize(spOut->GetPixels(0));
+    }
+    kState.SetItemsProcessed(static_cast<std::int64_t>(kState.iterations()) * SIDE * SIDE);
+}
+BENCHMARK(BM_ConvertRGBA32ToBGRA32WithMipmaps)->Unit(benchmark::kMillisecond);
+
+// The same image without mipmaps: the row converter alone.
+void BM_ConvertRGBA32ToBGRA32(benchmark::State& kState) {
+    NiFullImageConverterPtr spConverter = new NiFullImageConverter;
+    NiPixelDataPtr spSrc = new NiPixelData(SIDE, SIDE, NiPixelFormat::RGBA32);
+    FillPattern(*spSrc);
+    for (auto _ : kState) {
+        NiPixelDataPtr spOut =
+            spConverter->ConvertPixelData(*spSrc, NiPixelFormat::BGRA32, nullptr, false);
+        benchmark::DoNotOptimize(spOut->GetPixels(0));
+    }
+    kState.SetItemsProcessed(static_cast<std::int64_t>(kState.iterations()) * SIDE * SIDE);
+}
+BENCHMARK(BM_ConvertRGBA32ToBGRA32)->Unit(benchmark::kMillisecond);
+
+// A 1024 x 1024 DXT5 image expanded to RGBA32.
+void BM_DecodeDXT5(benchmark::State& kState) {
+    NiDXTDecoder kDecoder;
+    NiPixelDataPtr spSrc = new NiPixelData(SIDE, SIDE, NiPixelFormat::DXT5);
+    FillPattern(*spSrc);
+    for (auto _ : kState) {
+        NiPixelDataPtr spOut = kDecoder.Decompress(*spSrc);
+        benchmark::DoNotOptimize(spOut->GetPixels(0));
+    }
+    kState.SetItemsProcessed(static_cast<std::int64_t>(kState.iterations()) * SIDE * SIDE);
+}
+BENCHMARK(BM_DecodeDXT5)->Unit(benchmark::kMillisecond);
+
+} // namespace

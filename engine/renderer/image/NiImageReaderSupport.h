@@ -1,0 +1,85 @@
+#pragma once
+
+#include <cstdint>
+
+#include "engine/core/image/NiPixelData.h"
+#include "engine/core/image/NiPixelFormat.h"
+#include "engine/core/object/NiCriticalSection.h"
+
+class NiFile;
+
+// What the TGA, SGI, DDS and BMP readers share: the hold on a reader's lock, the image a read
+// fills, and checked skips and reads of the file.
+namespace NiImageReaderSupport {
+
+// Holds a reader's recursive lock from construction to destruction, so that every way out of
+// a read gives it back.
+class ReaderLock {
+public:
+    explicit ReaderLock(NiCriticalSection& kLock) : m_kLock(kLock) { m_kLock.Lock(); }
+    ~ReaderLock() { m_kLock.Unlock(); }
+    ReaderLock(const ReaderLock&) = delete;
+    ReaderLock& operator=(const ReaderLock&) = delete;
+
+private:
+    NiCriticalSection& m_kLock;
+};
+
+// The image a read fills: the caller's image when it has the size, format, level and face
+// counts of the file's image (its pixels are overwritten), else a new one. A new image still
+// held when the holder goes (a failed read) is discarded; Release hands the image out.
+class ReadTarget {
+public:
+    // ReadTarget
+    //   pkReuse when it matches and has its pixels, else a new image of that size, format,
+    //   level count and face count; Get is null when the new image could not get its pixels.
+    ReadTarget(NiPixelData* pkReuse, std::uint32_t uiWidth, std::uint32_t uiHeight,
+               const NiPixelFormat& kFormat, std::uint32_t uiLevels, std::uint32_t uiFaces);
+
+    // ~ReadTarget
+    //   Discards a new image that was not released.
+    ~ReadTarget();
+
+    ReadTarget(const ReadTarget&) = delete;
+    ReadTarget& operator=(const ReadTarget&) = delete;
+
+    // Get
+    //   The image being filled; null when none could be had.
+    NiPixelData* Get() const { return m_pkData; }
+
+    // IsReused
+    //   Whether the image is the caller's.
+    bool IsReused() const { return m_bReused; }
+
+    // Release
+    //   The filled image, no longer held: a new one with no reference taken, or the caller's
+    //   with its revision moved on (its pixels changed while it may be in use).
+    NiPixelData* Release();
+
+private:
+    NiPixelData* m_pkData;
+    bool m_bReused;
+};
+
+// HasBytes
+//   Whether the file still holds at least uiBytes from its position.
+bool HasBytes(NiFile& kFile, std::uint64_t uiBytes);
+
+// Skip
+//   Moves past uiBytes of the file; false when the file does not hold them.
+bool Skip(NiFile& kFile, std::uint64_t uiBytes);
+
+// ReadBytes
+//   Reads uiBytes single bytes (never swapped); false on a short read.
+bool ReadBytes(NiFile& kFile, void* pvBuffer, std::uint64_t uiBytes);
+
+// ReadWords
+//   Reads uiCount values of uiWordSize bytes (2 or 4) through the file's byte swapping; false
+//   on a short read.
+bool ReadWords(NiFile& kFile, void* pvBuffer, std::uint64_t uiCount, std::uint32_t uiWordSize);
+
+// IsExtension
+//   Whether pcExtension (with its dot) is one of the null-terminated list, in any letter case.
+bool IsExtension(const char* pcExtension, const char* const* ppcExtensions);
+
+} // namespace NiImageReaderSupport
