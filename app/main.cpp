@@ -7,6 +7,7 @@
 #include "client/services/DisplayText.h"
 #include "client/services/JoinPath.h"
 #include "engine/core/NiCoreLibrary.h"
+#include "engine/core/scene/NiPortalLibrary.h"
 #include "engine/core/object/NiBoundedString.h"
 #include "engine/core/object/NiLibraryRegistry.h"
 #include "engine/core/object/NiRefObject.h"

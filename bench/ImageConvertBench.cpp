@@ -48,6 +48,20 @@ void BM_ConvertRGBA32ToBGRA32(benchmark::State& kState) {
 }
 BENCHMARK(BM_ConvertRGBA32ToBGRA32)->Unit(benchmark::kMillisecond);
 
+// A 1024 x 1024 RGB24 image to 16-bit BGR565 with mipmaps: the chain is built in RGB24 first.
+void BM_ConvertRGB24ToBGR565WithMipmaps(benchmark::State& kState) {
+    NiFullImageConverterPtr spConverter = new NiFullImageConverter;
+    NiPixelDataPtr spSrc = new NiPixelData(SIDE, SIDE, NiPixelFormat::RGB24);
+    FillPattern(*spSrc);
+    for (auto _ : kState) {
+        NiPixelDataPtr spOut =
+            spConverter->ConvertPixelData(*spSrc, NiPixelFormat::BGR565, nullptr, true);
+        benchmark::DoNotOptimize(spOut->GetPixels(0));
+    }
+    kState.SetItemsProcessed(static_cast<std::int64_t>(kState.iterations()) * SIDE * SIDE);
+}
+BENCHMARK(BM_ConvertRGB24ToBGR565WithMipmaps)->Unit(benchmark::kMillisecond);
+
 // A 1024 x 1024 DXT5 image expanded to RGBA32.
 void BM_DecodeDXT5(benchmark::State& kState) {
     NiDXTDecoder kDecoder;

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "engine/core/NiCoreLibrary.h"
+#include "engine/core/scene/NiPortalLibrary.h"
 #include "engine/core/object/NiLibraryRegistry.h"
 #include "engine/core/object/NiObjectStream.h"
 #include "engine/core/object/NiRefObject.h"

@@ -74,6 +74,7 @@
 #include "engine/core/texture/NiVertexColorProperty.h"
 #include "engine/core/texture/NiWireframeProperty.h"
 #include "engine/core/texture/NiZBufferProperty.h"
+#include "engine/renderer/NiRenderer.h"
 
 namespace {
 
@@ -224,6 +225,8 @@ void NiCoreLibraryShutdown() {
     NiSourceTexture::StaticShutdown();
     NiObjectStream::SetTexturePaletteCreator(nullptr);
     NiLoaderRegistry::Destroy();
+    // The renderer interface's global pointer goes before the process-wide data.
+    NiRenderer::ClearRenderer();
     NiScreenGeometryData::ElementPool::Destroy();
 
     // Lists and maps that outlive the engine keep the pool; it is freed once they are gone.

@@ -138,6 +138,16 @@ public:
         return result;
     }
 
+    // Run
+    //   The injected failure without running body; else body's answer, logged and handed back.
+    template <class Body>
+    HRESULT Run(Body&& body) {
+        if (m_failed) {
+            return m_result;
+        }
+        return Return(body());
+    }
+
 private:
     bool m_failed = false;
     HRESULT m_result = S_OK;

@@ -24,32 +24,36 @@ bool IsShaderVersion(ShaderKind kind, DWORD token) {
     }
 }
 
+std::size_t ShaderInstructionLength(const DWORD* code, std::size_t at, std::size_t tokens) {
+    const DWORD token = code[at];
+    const DWORD opcode = token & D3DSI_OPCODE_MASK;
+    if (opcode == D3DSIO_COMMENT) {
+        return (token & D3DSI_COMMENTSIZE_MASK) >> D3DSI_COMMENTSIZE_SHIFT;
+    }
+    if (D3DSHADER_VERSION_MAJOR(code[0]) >= 2) {
+        return (token & D3DSI_INSTLENGTH_MASK) >> D3DSI_INSTLENGTH_SHIFT;
+    }
+    if (opcode == D3DSIO_DEF) {
+        return 5; // the register and four raw floats
+    }
+    std::size_t length = 0;
+    while (at + 1 + length < tokens && (code[at + 1 + length] & 0x80000000u) != 0) {
+        ++length;
+    }
+    return length;
+}
+
 bool MeasureShaderCode(const DWORD* code, std::size_t maxTokens, std::size_t& tokens) {
     if (code == nullptr || maxTokens == 0) {
         return false;
     }
-    const bool lengthInToken = D3DSHADER_VERSION_MAJOR(code[0]) >= 2;
     std::size_t at = 1;
     while (at < maxTokens) {
-        const DWORD token = code[at];
-        const DWORD opcode = token & D3DSI_OPCODE_MASK;
-        if (token == D3DVS_END()) {
+        if (code[at] == D3DVS_END()) {
             tokens = at + 1;
             return true;
         }
-        std::size_t length = 0;
-        if (opcode == D3DSIO_COMMENT) {
-            length = (token & D3DSI_COMMENTSIZE_MASK) >> D3DSI_COMMENTSIZE_SHIFT;
-        } else if (lengthInToken) {
-            length = (token & D3DSI_INSTLENGTH_MASK) >> D3DSI_INSTLENGTH_SHIFT;
-        } else if (opcode == D3DSIO_DEF) {
-            length = 5; // the register and four raw floats
-        } else {
-            while (at + 1 + length < maxTokens && (code[at + 1 + length] & 0x80000000u) != 0) {
-                ++length;
-            }
-        }
-        at += 1 + length;
+        at += 1 + ShaderInstructionLength(code, at, maxTokens);
     }
     return false;
 }

@@ -172,131 +172,94 @@ public:
     }
 
     HRESULT SetBool(IDirect3DDevice9* pDevice, D3DXHANDLE hConstant, BOOL b) override {
-        d3d9::Call call("ID3DXConstantTable::SetBool", pDevice, hConstant, b);
-        if (call.Failed()) {
-            return call.Failure();
-        }
-        return call.Return(SetNumbers(pDevice, hConstant, &b, 1));
+        return d3d9::Call("ID3DXConstantTable::SetBool", pDevice, hConstant, b).Run([&] {
+            return SetNumbers(pDevice, hConstant, &b, 1);
+        });
     }
 
     HRESULT SetBoolArray(IDirect3DDevice9* pDevice, D3DXHANDLE hConstant, const BOOL* pb,
                          UINT Count) override {
-        d3d9::Call call("ID3DXConstantTable::SetBoolArray", pDevice, hConstant, pb, Count);
-        if (call.Failed()) {
-            return call.Failure();
-        }
-        return call.Return(SetNumbers(pDevice, hConstant, pb, Count));
+        return d3d9::Call("ID3DXConstantTable::SetBoolArray", pDevice, hConstant, pb, Count)
+            .Run([&] { return SetNumbers(pDevice, hConstant, pb, Count); });
     }
 
     HRESULT SetInt(IDirect3DDevice9* pDevice, D3DXHANDLE hConstant, INT n) override {
-        d3d9::Call call("ID3DXConstantTable::SetInt", pDevice, hConstant, n);
-        if (call.Failed()) {
-            return call.Failure();
-        }
-        return call.Return(SetNumbers(pDevice, hConstant, &n, 1));
+        return d3d9::Call("ID3DXConstantTable::SetInt", pDevice, hConstant, n).Run([&] {
+            return SetNumbers(pDevice, hConstant, &n, 1);
+        });
     }
 
     HRESULT SetIntArray(IDirect3DDevice9* pDevice, D3DXHANDLE hConstant, const INT* pn,
                         UINT Count) override {
-        d3d9::Call call("ID3DXConstantTable::SetIntArray", pDevice, hConstant, pn, Count);
-        if (call.Failed()) {
-            return call.Failure();
-        }
-        return call.Return(SetNumbers(pDevice, hConstant, pn, Count));
+        return d3d9::Call("ID3DXConstantTable::SetIntArray", pDevice, hConstant, pn, Count)
+            .Run([&] { return SetNumbers(pDevice, hConstant, pn, Count); });
     }
 
     HRESULT SetFloat(IDirect3DDevice9* pDevice, D3DXHANDLE hConstant, FLOAT f) override {
-        d3d9::Call call("ID3DXConstantTable::SetFloat", pDevice, hConstant, f);
-        if (call.Failed()) {
-            return call.Failure();
-        }
-        return call.Return(SetNumbers(pDevice, hConstant, &f, 1));
+        return d3d9::Call("ID3DXConstantTable::SetFloat", pDevice, hConstant, f).Run([&] {
+            return SetNumbers(pDevice, hConstant, &f, 1);
+        });
     }
 
     HRESULT SetFloatArray(IDirect3DDevice9* pDevice, D3DXHANDLE hConstant, const FLOAT* pf,
                           UINT Count) override {
-        d3d9::Call call("ID3DXConstantTable::SetFloatArray", pDevice, hConstant, pf, Count);
-        if (call.Failed()) {
-            return call.Failure();
-        }
-        return call.Return(SetNumbers(pDevice, hConstant, pf, Count));
+        return d3d9::Call("ID3DXConstantTable::SetFloatArray", pDevice, hConstant, pf, Count)
+            .Run([&] { return SetNumbers(pDevice, hConstant, pf, Count); });
     }
 
     HRESULT SetVector(IDirect3DDevice9* pDevice, D3DXHANDLE hConstant,
                       const D3DXVECTOR4* pVector) override {
-        d3d9::Call call("ID3DXConstantTable::SetVector", pDevice, hConstant, pVector);
-        if (call.Failed()) {
-            return call.Failure();
-        }
-        return call.Return(SetVectors(pDevice, hConstant, pVector, 1));
+        return d3d9::Call("ID3DXConstantTable::SetVector", pDevice, hConstant, pVector).Run([&] {
+            return SetVectors(pDevice, hConstant, pVector, 1);
+        });
     }
 
     HRESULT SetVectorArray(IDirect3DDevice9* pDevice, D3DXHANDLE hConstant,
                            const D3DXVECTOR4* pVector, UINT Count) override {
-        d3d9::Call call("ID3DXConstantTable::SetVectorArray", pDevice, hConstant, pVector, Count);
-        if (call.Failed()) {
-            return call.Failure();
-        }
-        return call.Return(SetVectors(pDevice, hConstant, pVector, Count));
+        return d3d9::Call("ID3DXConstantTable::SetVectorArray", pDevice, hConstant, pVector, Count)
+            .Run([&] { return SetVectors(pDevice, hConstant, pVector, Count); });
     }
 
     HRESULT SetMatrix(IDirect3DDevice9* pDevice, D3DXHANDLE hConstant,
                       const D3DXMATRIX* pMatrix) override {
-        d3d9::Call call("ID3DXConstantTable::SetMatrix", pDevice, hConstant, pMatrix);
-        if (call.Failed()) {
-            return call.Failure();
-        }
         const void* matrices[] = {pMatrix};
-        return call.Return(SetMatrices(pDevice, hConstant, matrices, 1, false));
+        return d3d9::Call("ID3DXConstantTable::SetMatrix", pDevice, hConstant, pMatrix).Run([&] {
+            return SetMatrices(pDevice, hConstant, matrices, 1, false);
+        });
     }
 
     HRESULT SetMatrixArray(IDirect3DDevice9* pDevice, D3DXHANDLE hConstant,
                            const D3DXMATRIX* pMatrix, UINT Count) override {
-        d3d9::Call call("ID3DXConstantTable::SetMatrixArray", pDevice, hConstant, pMatrix, Count);
-        if (call.Failed()) {
-            return call.Failure();
-        }
-        return call.Return(SetMatrixBlock(pDevice, hConstant, pMatrix, Count, false));
+        return d3d9::Call("ID3DXConstantTable::SetMatrixArray", pDevice, hConstant, pMatrix, Count)
+            .Run([&] { return SetMatrixBlock(pDevice, hConstant, pMatrix, Count, false); });
     }
 
     HRESULT SetMatrixPointerArray(IDirect3DDevice9* pDevice, D3DXHANDLE hConstant,
                                   const D3DXMATRIX** ppMatrix, UINT Count) override {
-        d3d9::Call call("ID3DXConstantTable::SetMatrixPointerArray", pDevice, hConstant, ppMatrix,
-                        Count);
-        if (call.Failed()) {
-            return call.Failure();
-        }
-        return call.Return(SetMatrixPointers(pDevice, hConstant, ppMatrix, Count, false));
+        return d3d9::Call("ID3DXConstantTable::SetMatrixPointerArray", pDevice, hConstant, ppMatrix,
+                          Count)
+            .Run([&] { return SetMatrixPointers(pDevice, hConstant, ppMatrix, Count, false); });
     }
 
     HRESULT SetMatrixTranspose(IDirect3DDevice9* pDevice, D3DXHANDLE hConstant,
                                const D3DXMATRIX* pMatrix) override {
-        d3d9::Call call("ID3DXConstantTable::SetMatrixTranspose", pDevice, hConstant, pMatrix);
-        if (call.Failed()) {
-            return call.Failure();
-        }
         const void* matrices[] = {pMatrix};
-        return call.Return(SetMatrices(pDevice, hConstant, matrices, 1, true));
+        return d3d9::Call("ID3DXConstantTable::SetMatrixTranspose", pDevice, hConstant, pMatrix)
+            .Run([&] { return SetMatrices(pDevice, hConstant, matrices, 1, true); });
     }
 
     HRESULT SetMatrixTransposeArray(IDirect3DDevice9* pDevice, D3DXHANDLE hConstant,
                                     const D3DXMATRIX* pMatrix, UINT Count) override {
-        d3d9::Call call("ID3DXConstantTable::SetMatrixTransposeArray", pDevice, hConstant, pMatrix,
-                        Count);
-        if (call.Failed()) {
-            return call.Failure();
-        }
-        return call.Return(SetMatrixBlock(pDevice, hConstant, pMatrix, Count, true));
+        return d3d9::Call("ID3DXConstantTable::SetMatrixTransposeArray", pDevice, hConstant,
+                          pMatrix, Count)
+            .Run([&] { return SetMatrixBlock(pDevice, hConstant, pMatrix, Count, true); });
     }
 
     HRESULT SetMatrixTransposePointerArray(IDirect3DDevice9* pDevice, D3DXHANDLE hConstant,
                                            const D3DXMATRIX** ppMatrix, UINT Count) override {
-        d3d9::Call call("ID3DXConstantTable::SetMatrixTransposePointerArray", pDevice, hConstant,
-                        ppMatrix, Count);
-        if (call.Failed()) {
-            return call.Failure();
-        }
-        return call.Return(SetMatrixPointers(pDevice, hConstant, ppMatrix, Count, true));
+        return d3d9::Call("ID3DXConstantTable::SetMatrixTransposePointerArray", pDevice, hConstant,
+                          ppMatrix, Count)
+            .Run([&] { return SetMatrixPointers(pDevice, hConstant, ppMatrix, Count, true); });
     }
 
 private:

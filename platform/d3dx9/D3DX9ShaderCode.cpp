@@ -68,26 +68,13 @@ bool ReadShaderInstructions(const DWORD* code, std::size_t tokens,
         (!IsVertexShaderVersion(code[0]) && !IsPixelShaderVersion(code[0]))) {
         return false;
     }
-    const bool lengthInToken = D3DSHADER_VERSION_MAJOR(code[0]) >= 2;
     std::size_t at = 1;
     while (at < tokens) {
         const DWORD token = code[at];
         if (token == D3DVS_END()) {
             return true;
         }
-        const DWORD opcode = token & D3DSI_OPCODE_MASK;
-        std::size_t length = 0;
-        if (opcode == D3DSIO_COMMENT) {
-            length = (token & D3DSI_COMMENTSIZE_MASK) >> D3DSI_COMMENTSIZE_SHIFT;
-        } else if (lengthInToken) {
-            length = (token & D3DSI_INSTLENGTH_MASK) >> D3DSI_INSTLENGTH_SHIFT;
-        } else if (opcode == D3DSIO_DEF) {
-            length = 5; // the register and four raw floats
-        } else {
-            while (at + 1 + length < tokens && (code[at + 1 + length] & 0x80000000u) != 0) {
-                ++length;
-            }
-        }
+        const std::size_t length = d3d9::ShaderInstructionLength(code, at, tokens);
         if (length >= tokens - at) {
             return false;
         }

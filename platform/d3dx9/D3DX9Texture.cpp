@@ -249,11 +249,11 @@ HRESULT D3DXGetImageInfoFromFileInMemory(LPCVOID pSrcData, UINT SrcDataSize,
 
 HRESULT D3DXCreateTextureFromFileInMemory(IDirect3DDevice9* pDevice, LPCVOID pSrcData,
                                           UINT SrcDataSize, IDirect3DTexture9** ppTexture) {
-    d3d9::Call call("D3DXCreateTextureFromFileInMemory", pDevice, pSrcData, SrcDataSize, ppTexture);
-    if (call.Failed()) {
-        return call.Failure();
-    }
-    return call.Return(CreateFromMemory(pDevice, pSrcData, SrcDataSize, Defaults(), ppTexture));
+    return d3d9::Call("D3DXCreateTextureFromFileInMemory", pDevice, pSrcData, SrcDataSize,
+                      ppTexture)
+        .Run([&] {
+            return CreateFromMemory(pDevice, pSrcData, SrcDataSize, Defaults(), ppTexture);
+        });
 }
 
 HRESULT D3DXCreateTextureFromFileInMemoryEx(IDirect3DDevice9* pDevice, LPCVOID pSrcData,
@@ -262,26 +262,22 @@ HRESULT D3DXCreateTextureFromFileInMemoryEx(IDirect3DDevice9* pDevice, LPCVOID p
                                             D3DPOOL Pool, DWORD Filter, DWORD MipFilter,
                                             D3DCOLOR ColorKey, D3DXIMAGE_INFO* pSrcInfo,
                                             PALETTEENTRY* pPalette, IDirect3DTexture9** ppTexture) {
-    d3d9::Call call("D3DXCreateTextureFromFileInMemoryEx", pDevice, pSrcData, SrcDataSize, Width,
-                    Height, MipLevels, Usage, Format, Pool, Filter, MipFilter, ColorKey, pSrcInfo,
-                    pPalette, ppTexture);
-    if (call.Failed()) {
-        return call.Failure();
-    }
     const Arguments args = {Width, Height, 1,         MipLevels, Usage,   Format,
                             Pool,  Filter, MipFilter, ColorKey,  pSrcInfo};
-    return call.Return(CreateFromMemory(pDevice, pSrcData, SrcDataSize, args, ppTexture));
+    return d3d9::Call("D3DXCreateTextureFromFileInMemoryEx", pDevice, pSrcData, SrcDataSize, Width,
+                      Height, MipLevels, Usage, Format, Pool, Filter, MipFilter, ColorKey, pSrcInfo,
+                      pPalette, ppTexture)
+        .Run([&] { return CreateFromMemory(pDevice, pSrcData, SrcDataSize, args, ppTexture); });
 }
 
 HRESULT D3DXCreateCubeTextureFromFileInMemory(IDirect3DDevice9* pDevice, LPCVOID pSrcData,
                                               UINT SrcDataSize,
                                               IDirect3DCubeTexture9** ppCubeTexture) {
-    d3d9::Call call("D3DXCreateCubeTextureFromFileInMemory", pDevice, pSrcData, SrcDataSize,
-                    ppCubeTexture);
-    if (call.Failed()) {
-        return call.Failure();
-    }
-    return call.Return(CreateFromMemory(pDevice, pSrcData, SrcDataSize, Defaults(), ppCubeTexture));
+    return d3d9::Call("D3DXCreateCubeTextureFromFileInMemory", pDevice, pSrcData, SrcDataSize,
+                      ppCubeTexture)
+        .Run([&] {
+            return CreateFromMemory(pDevice, pSrcData, SrcDataSize, Defaults(), ppCubeTexture);
+        });
 }
 
 HRESULT D3DXCreateCubeTextureFromFileInMemoryEx(IDirect3DDevice9* pDevice, LPCVOID pSrcData,
@@ -290,27 +286,22 @@ HRESULT D3DXCreateCubeTextureFromFileInMemoryEx(IDirect3DDevice9* pDevice, LPCVO
                                                 DWORD Filter, DWORD MipFilter, D3DCOLOR ColorKey,
                                                 D3DXIMAGE_INFO* pSrcInfo, PALETTEENTRY* pPalette,
                                                 IDirect3DCubeTexture9** ppCubeTexture) {
-    d3d9::Call call("D3DXCreateCubeTextureFromFileInMemoryEx", pDevice, pSrcData, SrcDataSize, Size,
-                    MipLevels, Usage, Format, Pool, Filter, MipFilter, ColorKey, pSrcInfo, pPalette,
-                    ppCubeTexture);
-    if (call.Failed()) {
-        return call.Failure();
-    }
     const Arguments args = {Size, Size,   1,         MipLevels, Usage,   Format,
                             Pool, Filter, MipFilter, ColorKey,  pSrcInfo};
-    return call.Return(CreateFromMemory(pDevice, pSrcData, SrcDataSize, args, ppCubeTexture));
+    return d3d9::Call("D3DXCreateCubeTextureFromFileInMemoryEx", pDevice, pSrcData, SrcDataSize,
+                      Size, MipLevels, Usage, Format, Pool, Filter, MipFilter, ColorKey, pSrcInfo,
+                      pPalette, ppCubeTexture)
+        .Run([&] { return CreateFromMemory(pDevice, pSrcData, SrcDataSize, args, ppCubeTexture); });
 }
 
 HRESULT D3DXCreateVolumeTextureFromFileInMemory(IDirect3DDevice9* pDevice, LPCVOID pSrcData,
                                                 UINT SrcDataSize,
                                                 IDirect3DVolumeTexture9** ppVolumeTexture) {
-    d3d9::Call call("D3DXCreateVolumeTextureFromFileInMemory", pDevice, pSrcData, SrcDataSize,
-                    ppVolumeTexture);
-    if (call.Failed()) {
-        return call.Failure();
-    }
-    return call.Return(
-        CreateFromMemory(pDevice, pSrcData, SrcDataSize, Defaults(), ppVolumeTexture));
+    return d3d9::Call("D3DXCreateVolumeTextureFromFileInMemory", pDevice, pSrcData, SrcDataSize,
+                      ppVolumeTexture)
+        .Run([&] {
+            return CreateFromMemory(pDevice, pSrcData, SrcDataSize, Defaults(), ppVolumeTexture);
+        });
 }
 
 HRESULT D3DXCreateVolumeTextureFromFileInMemoryEx(IDirect3DDevice9* pDevice, LPCVOID pSrcData,
@@ -320,15 +311,14 @@ HRESULT D3DXCreateVolumeTextureFromFileInMemoryEx(IDirect3DDevice9* pDevice, LPC
                                                   DWORD MipFilter, D3DCOLOR ColorKey,
                                                   D3DXIMAGE_INFO* pSrcInfo, PALETTEENTRY* pPalette,
                                                   IDirect3DVolumeTexture9** ppVolumeTexture) {
-    d3d9::Call call("D3DXCreateVolumeTextureFromFileInMemoryEx", pDevice, pSrcData, SrcDataSize,
-                    Width, Height, Depth, MipLevels, Usage, Format, Pool, Filter, MipFilter,
-                    ColorKey, pSrcInfo, pPalette, ppVolumeTexture);
-    if (call.Failed()) {
-        return call.Failure();
-    }
     const Arguments args = {Width, Height, Depth,     MipLevels, Usage,   Format,
                             Pool,  Filter, MipFilter, ColorKey,  pSrcInfo};
-    return call.Return(CreateFromMemory(pDevice, pSrcData, SrcDataSize, args, ppVolumeTexture));
+    return d3d9::Call("D3DXCreateVolumeTextureFromFileInMemoryEx", pDevice, pSrcData, SrcDataSize,
+                      Width, Height, Depth, MipLevels, Usage, Format, Pool, Filter, MipFilter,
+                      ColorKey, pSrcInfo, pPalette, ppVolumeTexture)
+        .Run([&] {
+            return CreateFromMemory(pDevice, pSrcData, SrcDataSize, args, ppVolumeTexture);
+        });
 }
 
 HRESULT D3DXCreateTextureFromFileExA(IDirect3DDevice9* pDevice, LPCSTR pSrcFile, UINT Width,
@@ -336,15 +326,12 @@ HRESULT D3DXCreateTextureFromFileExA(IDirect3DDevice9* pDevice, LPCSTR pSrcFile,
                                      D3DPOOL Pool, DWORD Filter, DWORD MipFilter, D3DCOLOR ColorKey,
                                      D3DXIMAGE_INFO* pSrcInfo, PALETTEENTRY* pPalette,
                                      IDirect3DTexture9** ppTexture) {
-    d3d9::Call call("D3DXCreateTextureFromFileExA", pDevice, pSrcFile, Width, Height, MipLevels,
-                    Usage, Format, Pool, Filter, MipFilter, ColorKey, pSrcInfo, pPalette,
-                    ppTexture);
-    if (call.Failed()) {
-        return call.Failure();
-    }
     const Arguments args = {Width, Height, 1,         MipLevels, Usage,   Format,
                             Pool,  Filter, MipFilter, ColorKey,  pSrcInfo};
-    return call.Return(CreateFromFile(pDevice, pSrcFile, args, ppTexture));
+    return d3d9::Call("D3DXCreateTextureFromFileExA", pDevice, pSrcFile, Width, Height, MipLevels,
+                      Usage, Format, Pool, Filter, MipFilter, ColorKey, pSrcInfo, pPalette,
+                      ppTexture)
+        .Run([&] { return CreateFromFile(pDevice, pSrcFile, args, ppTexture); });
 }
 
 HRESULT D3DXCreateCubeTextureFromFileExA(IDirect3DDevice9* pDevice, LPCSTR pSrcFile, UINT Size,
@@ -353,14 +340,11 @@ HRESULT D3DXCreateCubeTextureFromFileExA(IDirect3DDevice9* pDevice, LPCSTR pSrcF
                                          D3DCOLOR ColorKey, D3DXIMAGE_INFO* pSrcInfo,
                                          PALETTEENTRY* pPalette,
                                          IDirect3DCubeTexture9** ppCubeTexture) {
-    d3d9::Call call("D3DXCreateCubeTextureFromFileExA", pDevice, pSrcFile, Size, MipLevels, Usage,
-                    Format, Pool, Filter, MipFilter, ColorKey, pSrcInfo, pPalette, ppCubeTexture);
-    if (call.Failed()) {
-        return call.Failure();
-    }
     const Arguments args = {Size, Size,   1,         MipLevels, Usage,   Format,
                             Pool, Filter, MipFilter, ColorKey,  pSrcInfo};
-    return call.Return(CreateFromFile(pDevice, pSrcFile, args, ppCubeTexture));
+    return d3d9::Call("D3DXCreateCubeTextureFromFileExA", pDevice, pSrcFile, Size, MipLevels, Usage,
+                      Format, Pool, Filter, MipFilter, ColorKey, pSrcInfo, pPalette, ppCubeTexture)
+        .Run([&] { return CreateFromFile(pDevice, pSrcFile, args, ppCubeTexture); });
 }
 
 HRESULT D3DXCreateVolumeTextureFromFileExA(IDirect3DDevice9* pDevice, LPCSTR pSrcFile, UINT Width,
@@ -369,13 +353,10 @@ HRESULT D3DXCreateVolumeTextureFromFileExA(IDirect3DDevice9* pDevice, LPCSTR pSr
                                            DWORD MipFilter, D3DCOLOR ColorKey,
                                            D3DXIMAGE_INFO* pSrcInfo, PALETTEENTRY* pPalette,
                                            IDirect3DVolumeTexture9** ppVolumeTexture) {
-    d3d9::Call call("D3DXCreateVolumeTextureFromFileExA", pDevice, pSrcFile, Width, Height, Depth,
-                    MipLevels, Usage, Format, Pool, Filter, MipFilter, ColorKey, pSrcInfo, pPalette,
-                    ppVolumeTexture);
-    if (call.Failed()) {
-        return call.Failure();
-    }
     const Arguments args = {Width, Height, Depth,     MipLevels, Usage,   Format,
                             Pool,  Filter, MipFilter, ColorKey,  pSrcInfo};
-    return call.Return(CreateFromFile(pDevice, pSrcFile, args, ppVolumeTexture));
+    return d3d9::Call("D3DXCreateVolumeTextureFromFileExA", pDevice, pSrcFile, Width, Height, Depth,
+                      MipLevels, Usage, Format, Pool, Filter, MipFilter, ColorKey, pSrcInfo,
+                      pPalette, ppVolumeTexture)
+        .Run([&] { return CreateFromFile(pDevice, pSrcFile, args, ppVolumeTexture); });
 }

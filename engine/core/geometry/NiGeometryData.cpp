@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "engine/core/geometry/NiAdditionalGeometryData.h"
+#include "engine/core/geometry/NiGeometryArrays.h"
 #include "engine/core/object/NiCriticalSection.h"
 #include "engine/core/object/NiDebugStrings.h"
 #include "engine/core/object/NiObjectStream.h"
@@ -13,7 +14,6 @@
 namespace {
 
 // Version thresholds of the model-data layout.
-constexpr std::uint32_t BYTE_FLAGS_VERSION = NiStreamVersion(4, 1, 0, 0);
 constexpr std::uint32_t WHOLE_DATA_FLAGS_VERSION = NiStreamVersion(5, 0, 0, 10);
 constexpr std::uint32_t EARLY_DATA_FLAGS_VERSION = NiStreamVersion(10, 0, 0, 2);
 constexpr std::uint32_t KEEP_FLAGS_VERSION = NiStreamVersion(10, 0, 1, 16);
@@ -28,6 +28,9 @@ NiCriticalSection& GetDataIDLock() {
     return *s_pkLock;
 }
 
+using NiGeometryArrays::BYTE_FLAGS_VERSION;
+using NiGeometryArrays::LoadPresence;
+
 std::uint16_t g_usNextDataID = 1;
 
 std::uint16_t TakeDataID() {
@@ -36,19 +39,6 @@ std::uint16_t TakeDataID() {
     g_usNextDataID = static_cast<std::uint16_t>(g_usNextDataID + 1);
     GetDataIDLock().Unlock();
     return usID;
-}
-
-// LoadPresence
-//   The "array follows" field: a u32 in the oldest files, else a byte.
-bool LoadPresence(NiObjectStream& kStream) {
-    if (kStream.GetFileVersion() < BYTE_FLAGS_VERSION) {
-        std::uint32_t uiPresent = 0;
-        kStream.LoadBinary(uiPresent);
-        return uiPresent != 0;
-    }
-    bool bPresent = false;
-    kStream.LoadBool(bPresent);
-    return bPresent;
 }
 
 // Compare

@@ -1,8 +1,8 @@
 #include "engine/core/geometry/NiLinesData.h"
 
-#include <algorithm>
 #include <new>
 
+#include "engine/core/geometry/NiGeometryArrays.h"
 #include "engine/core/object/NiDebugStrings.h"
 #include "engine/core/object/NiObjectStream.h"
 
@@ -48,12 +48,8 @@ bool NiLinesData::IsEqual(NiObject* pkObject) {
     if (!NiGeometryData::IsEqual(pkObject)) {
         return false;
     }
-    const std::uint8_t* pucMine = m_pkFlags.get();
-    const std::uint8_t* pucTheirs = static_cast<NiLinesData*>(pkObject)->m_pkFlags.get();
-    if ((pucMine == nullptr) != (pucTheirs == nullptr)) {
-        return false;
-    }
-    return !pucMine || std::equal(pucMine, pucMine + m_usVertices, pucTheirs);
+    return NiGeometryArrays::ArraysEqual(
+        m_pkFlags.get(), static_cast<NiLinesData*>(pkObject)->m_pkFlags.get(), m_usVertices);
 }
 
 void NiLinesData::GetDebugStrings(NiPtrArray<char*>& kStrings) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <new>
 
+#include "engine/core/geometry/NiGeometryArrays.h"
 #include "engine/core/geometry/NiParticleMeshesData.h"
 #include "engine/core/object/NiDebugStrings.h"
 #include "engine/core/object/NiObjectStream.h"
@@ -10,7 +11,6 @@
 namespace {
 
 // Version thresholds of the particle-data layout.
-constexpr std::uint32_t BYTE_FLAGS_VERSION = NiStreamVersion(4, 1, 0, 0);
 constexpr std::uint32_t SIZE_BYTE_VERSION = NiStreamVersion(4, 1, 0, 7);
 constexpr std::uint32_t ROTATIONS_VERSION = NiStreamVersion(5, 0, 0, 8);
 constexpr std::uint32_t KEPT_ROTATIONS_VERSION = NiStreamVersion(10, 0, 1, 1);
@@ -18,18 +18,9 @@ constexpr std::uint32_t RADII_ARRAY_VERSION = NiStreamVersion(10, 0, 1, 13);
 constexpr std::uint32_t STORED_CONSISTENCY_VERSION = NiStreamVersion(10, 0, 1, 16);
 constexpr std::uint32_t ANGLES_VERSION = NiStreamVersion(10, 3, 0, 5);
 
-// LoadPresence
-//   An "array follows" field: a byte, or in files older than uiByteVersion a u32.
-bool LoadPresence(NiObjectStream& kStream, std::uint32_t uiByteVersion) {
-    if (kStream.GetFileVersion() < uiByteVersion) {
-        std::uint32_t uiPresent = 0;
-        kStream.LoadBinary(uiPresent);
-        return uiPresent != 0;
-    }
-    bool bPresent = false;
-    kStream.LoadBool(bPresent);
-    return bPresent;
-}
+using NiGeometryArrays::ArraysEqual;
+using NiGeometryArrays::LoadArray;
+using NiGeometryArrays::LoadPresence;
 
 // NewFilled
 //   uiCount copies of kValue in a new array; null for 0, and null with the stream marked when
@@ -62,22 +53,6 @@ std::unique_ptr<float[]> LoadFloats(NiObjectStream& kStream, std::uint32_t uiCou
     return spArray;
 }
 
-// LoadElements
-//   uiCount values of uiSize bytes, each read by its own LoadBinary, in a new array; null
-//   (the stream marked) when the input cannot hold them.
-template <class T>
-std::unique_ptr<T[]> LoadElements(NiObjectStream& kStream, std::uint32_t uiCount,
-                                  std::uint32_t uiSize) {
-    if (uiCount == 0 || !kStream.CanRead(uiCount, uiSize)) {
-        return nullptr;
-    }
-    std::unique_ptr<T[]> spArray = NewFilled(kStream, uiCount, T());
-    for (std::uint32_t ui = 0; spArray && ui < uiCount; ui++) {
-        spArray[ui].LoadBinary(kStream);
-    }
-    return spArray;
-}
-
 // SaveFloats / SaveElements
 //   The u8 presence of an array and, when present, its uiCount values.
 void SaveFloats(NiObjectStream& kStream, const float* pfValues, std::uint32_t uiCount) {
@@ -95,16 +70,6 @@ void SaveElements(NiObjectStream& kStream, const T* pkValues, std::uint32_t uiCo
         T kValue = pkValues[ui];
         kValue.SaveBinary(kStream);
     }
-}
-
-// ArraysEqual
-//   Both absent, or both present with uiCount equal values.
-template <class T>
-bool ArraysEqual(const T* pkA, const T* pkB, std::uint32_t uiCount) {
-    if ((pkA == nullptr) != (pkB == nullptr)) {
-        return false;
-    }
-    return !pkA || std::equal(pkA, pkA + uiCount, pkB);
 }
 
 } // namespace
@@ -235,15 +200,14 @@ void NiParticlesData::LoadBinary(NiObjectStream& kStream) {
     m_pfSizes = bHasSizes ? LoadFloats(kStream, uiCount) : NewFilled(kStream, uiCount, 1.0f);
 
     if (m_bRotatingLayout) {
-        const bool bHasRotations = LoadPresence(kStream, BYTE_FLAGS_VERSION);
-        m_pkRotations = bHasRotations
-                            ? LoadElements<NiQuaternion>(kStream, uiCount, 4 * sizeof(float))
-                            : NewFilled(kStream, uiCount, NiQuaternion::IDENTITY);
+        const bool bHasRotations = LoadPresence(kStream);
+        m_pkRotations = bHasRotations ? LoadArray<NiQuaternion>(kStream, uiCount, 4 * sizeof(float))
+                                      : NewFilled(kStream, uiCount, NiQuaternion::IDENTITY);
     } else if (uiVersion >= ROTATIONS_VERSION) {
         bool bHasRotations = false;
         kStream.LoadBool(bHasRotations);
         if (bHasRotations) {
-            m_pkRotations = LoadElements<NiQuaternion>(kStream, uiCount, 4 * sizeof(float));
+            m_pkRotations = LoadArray<NiQuaternion>(kStream, uiCount, 4 * sizeof(float));
             // Files of that age stored rotations that only mesh particles use.
             if (uiVersion < KEPT_ROTATIONS_VERSION &&
                 !NiIsKindOf(NiParticleMeshesData::GetStaticTypeRecord(), this)) {
@@ -267,7 +231,7 @@ void NiParticlesData::LoadBinary(NiObjectStream& kStream) {
     bool bHasAxes = false;
     kStream.LoadBool(bHasAxes);
     if (bHasAxes) {
-        m_pkRotationAxes = LoadElements<NiPoint3>(kStream, uiCount, 3 * sizeof(float));
+        m_pkRotationAxes = LoadArray<NiPoint3>(kStream, uiCount, 3 * sizeof(float));
     }
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <new>
 
+#include "engine/core/geometry/NiGeometryArrays.h"
 #include "engine/core/object/NiDebugStrings.h"
 #include "engine/core/object/NiObjectStream.h"
 
@@ -11,35 +12,8 @@ namespace {
 // Files from this version on store the triangle list in the triangle data's fields.
 constexpr std::uint32_t TRI_SHAPE_LAYOUT_VERSION = NiStreamVersion(10, 0, 1, 15);
 
-// LoadArray
-//   uiCount elements of uiSize bytes, each read by its own LoadBinary, in a new array; null
-//   (the stream marked) when the input cannot hold them or memory runs out.
-template <class T>
-std::unique_ptr<T[]> LoadArray(NiObjectStream& kStream, std::uint32_t uiCount,
-                               std::uint32_t uiSize) {
-    if (uiCount == 0 || !kStream.CanRead(uiCount, uiSize)) {
-        return nullptr;
-    }
-    std::unique_ptr<T[]> spArray(new (std::nothrow) T[uiCount]);
-    if (!spArray) {
-        kStream.SetReadFailed();
-        return nullptr;
-    }
-    for (std::uint32_t ui = 0; ui < uiCount; ui++) {
-        spArray[ui].LoadBinary(kStream);
-    }
-    return spArray;
-}
-
-// ArraysEqual
-//   Both absent, or both present with uiCount equal values.
-template <class T>
-bool ArraysEqual(const T* pkA, const T* pkB, std::uint32_t uiCount) {
-    if ((pkA == nullptr) != (pkB == nullptr)) {
-        return false;
-    }
-    return !pkA || std::equal(pkA, pkA + uiCount, pkB);
-}
+using NiGeometryArrays::ArraysEqual;
+using NiGeometryArrays::LoadArray;
 
 } // namespace
 

@@ -1,68 +1,13 @@
 #include "engine/core/geometry/NiScreenPolygon.h"
 
-#include <algorithm>
-#include <new>
-
+#include "engine/core/geometry/NiGeometryArrays.h"
 #include "engine/core/object/NiDebugStrings.h"
 #include "engine/core/object/NiObjectStream.h"
 
-namespace {
-
-// Files before this version store the "array follows" flags as u32 values.
-constexpr std::uint32_t BYTE_FLAGS_VERSION = NiStreamVersion(4, 1, 0, 0);
-
-bool LoadPresence(NiObjectStream& kStream) {
-    if (kStream.GetFileVersion() < BYTE_FLAGS_VERSION) {
-        std::uint32_t uiPresent = 0;
-        kStream.LoadBinary(uiPresent);
-        return uiPresent != 0;
-    }
-    bool bPresent = false;
-    kStream.LoadBool(bPresent);
-    return bPresent;
-}
-
-// CopyArray
-//   A new copy of uiCount elements of pkSource; null for null or 0.
-template <class T>
-std::unique_ptr<T[]> CopyArray(const T* pkSource, std::uint32_t uiCount) {
-    if (!pkSource || uiCount == 0) {
-        return nullptr;
-    }
-    std::unique_ptr<T[]> spCopy(new T[uiCount]);
-    std::copy_n(pkSource, uiCount, spCopy.get());
-    return spCopy;
-}
-
-// LoadArray
-//   uiCount elements of uiSize bytes, each read by its own LoadBinary; null (the stream marked)
-//   when the input cannot hold them or memory runs out.
-template <class T>
-std::unique_ptr<T[]> LoadArray(NiObjectStream& kStream, std::uint32_t uiCount,
-                               std::uint32_t uiSize) {
-    if (uiCount == 0 || !kStream.CanRead(uiCount, uiSize)) {
-        return nullptr;
-    }
-    std::unique_ptr<T[]> spArray(new (std::nothrow) T[uiCount]);
-    if (!spArray) {
-        kStream.SetReadFailed();
-        return nullptr;
-    }
-    for (std::uint32_t ui = 0; ui < uiCount; ui++) {
-        spArray[ui].LoadBinary(kStream);
-    }
-    return spArray;
-}
-
-template <class T>
-bool ArraysEqual(const T* pkA, const T* pkB, std::uint32_t uiCount) {
-    if ((pkA == nullptr) != (pkB == nullptr)) {
-        return false;
-    }
-    return !pkA || std::equal(pkA, pkA + uiCount, pkB);
-}
-
-} // namespace
+using NiGeometryArrays::ArraysEqual;
+using NiGeometryArrays::CopyArray;
+using NiGeometryArrays::LoadArray;
+using NiGeometryArrays::LoadPresence;
 
 NiScreenPolygon::NiScreenPolygon() : m_usVertices(0) {}
 

@@ -62,8 +62,10 @@ std::uint32_t NiPixelFormat::GetMask(std::uint32_t eComponent) const {
             if (kSlot.m_ucBits == 0) {
                 return 0;
             }
-            // Wide enough for 32-bit components and shifts past the low word.
-            const std::uint64_t uiBits = (std::uint64_t{1} << kSlot.m_ucBits) - 1;
+            // Wide enough for 32-bit components and shifts past the low word; a component of
+            // 64 bits or more (only a file can give one) fills every bit.
+            const std::uint64_t uiBits =
+                kSlot.m_ucBits < 64 ? (std::uint64_t{1} << kSlot.m_ucBits) - 1 : ~std::uint64_t{0};
             const std::uint64_t uiWide = uiShift < 64 ? uiBits << uiShift : 0;
             const std::uint32_t uiMask = static_cast<std::uint32_t>(uiWide);
             if (GetLittleEndian()) {

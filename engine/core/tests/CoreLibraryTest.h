@@ -60,3 +60,13 @@ inline bool LoadFromBytes(NiObjectStream& kStream, const std::vector<std::uint8_
     return kStream.Load(reinterpret_cast<const char*>(kBytes.data()),
                         static_cast<std::uint32_t>(kBytes.size()));
 }
+
+// RoundTrip
+//   pkObject saved and loaded back (the first top-level object), or null.
+inline NiRefPtr<NiObject> RoundTrip(NiObject* pkObject) {
+    NiObjectStream kStream;
+    if (!LoadFromBytes(kStream, SaveToBytes(pkObject))) {
+        return nullptr;
+    }
+    return kStream.GetObjectAt(0);
+}

@@ -6,6 +6,7 @@
 #include "engine/core/image/NiPixelData.h"
 #include "engine/core/image/NiPixelFormat.h"
 #include "engine/renderer/image/NiImageConverterSupport.h"
+#include "engine/renderer/image/NiPixelRowSupport.h"
 
 namespace {
 
@@ -39,6 +40,11 @@ inline void FourColors(const Color& kC0, const Color& kC1, Color akColors[4]) {
                    (2 * kC0.m_uiBlue + kC1.m_uiBlue) / 3};
     akColors[3] = {(kC0.m_uiRed + 2 * kC1.m_uiRed) / 3, (kC0.m_uiGreen + 2 * kC1.m_uiGreen) / 3,
                    (kC0.m_uiBlue + 2 * kC1.m_uiBlue) / 3};
+}
+
+// A colour as the first three bytes of an R, G, B, A pixel read as a little-endian u32.
+inline std::uint32_t PackRGB(const Color& kColor) {
+    return kColor.m_uiRed | (kColor.m_uiGreen << 8) | (kColor.m_uiBlue << 16);
 }
 
 // The bytes of the blocks of one level of a compressed format.
@@ -100,8 +106,8 @@ NiPixelData* NiDXTDecoder::Decompress(const NiPixelData& kSrc) {
         }
     }
 
-    NiImageConverterSupport::NewPixelData kDest(uiWidth, uiHeight, NiPixelFormat::RGBA32,
-                                                uiLevels, uiFaces);
+    NiImageConverterSupport::NewPixelData kDest(uiWidth, uiHeight, NiPixelFormat::RGBA32, uiLevels,
+                                                uiFaces);
     NiPixelData* pkDest = kDest.Get();
     if (!pkDest) {
         return nullptr;
@@ -167,7 +173,7 @@ void NiDXTDecoder::DecodeDXT1ColorBlock(std::uint8_t* pucBlock) {
     const Color kC0 = Expand565(uiC0);
     const Color kC1 = Expand565(uiC1);
     Color akColors[4];
-    std::uint8_t aucAlpha[4] = {0xFF, 0xFF, 0xFF, 0xFF};
+    std::uint32_t auiAlpha[4] = {0xFF, 0xFF, 0xFF, 0xFF};
     if (uiC0 > uiC1) {
         FourColors(kC0, kC1, akColors);
     } else {
@@ -177,18 +183,15 @@ void NiDXTDecoder::DecodeDXT1ColorBlock(std::uint8_t* pucBlock) {
         akColors[2] = {(kC0.m_uiRed + kC1.m_uiRed) >> 1, (kC0.m_uiGreen + kC1.m_uiGreen) >> 1,
                        (kC0.m_uiBlue + kC1.m_uiBlue) >> 1};
         akColors[3] = akColors[2];
-        aucAlpha[3] = 0;
+        auiAlpha[3] = 0;
     }
-    std::uint8_t aucPixels[4][4];
+    std::uint32_t auiPixels[4];
     for (std::uint32_t ui = 0; ui < 4; ui++) {
-        aucPixels[ui][0] = static_cast<std::uint8_t>(akColors[ui].m_uiRed);
-        aucPixels[ui][1] = static_cast<std::uint8_t>(akColors[ui].m_uiGreen);
-        aucPixels[ui][2] = static_cast<std::uint8_t>(akColors[ui].m_uiBlue);
-        aucPixels[ui][3] = aucAlpha[ui];
+        auiPixels[ui] = PackRGB(akColors[ui]) | (auiAlpha[ui] << 24);
     }
     std::uint32_t uiIndices = ReadIndices(m_pucCursor + 4);
     for (std::uint32_t uiPixel = 0; uiPixel < 16; uiPixel++, uiIndices >>= 2) {
-        std::memcpy(pucBlock + uiPixel * 4, aucPixels[uiIndices & 3], 4);
+        NiPixelRowSupport::Store32(pucBlock + uiPixel * 4, auiPixels[uiIndices & 3]);
     }
     m_pucCursor += 8;
 }
@@ -198,15 +201,17 @@ void NiDXTDecoder::DecodeFourColorBlock(std::uint8_t* pucBlock) {
     const Color kC1 = Expand565(ReadU16(m_pucCursor + 2));
     Color akColors[4];
     FourColors(kC0, kC1, akColors);
-    std::uint8_t aucPixels[4][3];
+    std::uint32_t auiPixels[4];
     for (std::uint32_t ui = 0; ui < 4; ui++) {
-        aucPixels[ui][0] = static_cast<std::uint8_t>(akColors[ui].m_uiRed);
-        aucPixels[ui][1] = static_cast<std::uint8_t>(akColors[ui].m_uiGreen);
-        aucPixels[ui][2] = static_cast<std::uint8_t>(akColors[ui].m_uiBlue);
+        auiPixels[ui] = PackRGB(akColors[ui]);
     }
+    // Red, green and blue replaced; the alpha byte the alpha routine wrote kept (read as a
+    // byte, as it was written, so that the store is forwarded to the load).
     std::uint32_t uiIndices = ReadIndices(m_pucCursor + 4);
     for (std::uint32_t uiPixel = 0; uiPixel < 16; uiPixel++, uiIndices >>= 2) {
-        std::memcpy(pucBlock + uiPixel * 4, aucPixels[uiIndices & 3], 3);
+        std::uint8_t* pucPixel = pucBlock + uiPixel * 4;
+        const std::uint32_t uiAlpha = pucPixel[3];
+        NiPixelRowSupport::Store32(pucPixel, auiPixels[uiIndices & 3] | (uiAlpha << 24));
     }
     m_pucCursor += 8;
 }

@@ -11,7 +11,11 @@
 #include "engine/core/image/NiPixelFormat.h"
 #include "engine/core/object/NiFile.h"
 #include "engine/core/object/NiPathParts.h"
+#include "engine/renderer/image/NiBMPImageReader.h"
+#include "engine/renderer/image/NiDDSImageReader.h"
 #include "engine/renderer/image/NiImageConverterSupport.h"
+#include "engine/renderer/image/NiSGIImageReader.h"
+#include "engine/renderer/image/NiTGAImageReader.h"
 
 using namespace NiImageConverterSupport;
 
@@ -88,6 +92,10 @@ const NiPixelFormat* CompressedChoice(const NiPixelFormat& kSrcFmt, bool bAlpha)
 NiFullImageConverter::NiFullImageConverter() {
     // In search order.
     m_kReaders.AddTail(new NiNifPixelDataReader);
+    m_kReaders.AddTail(new NiTGAImageReader);
+    m_kReaders.AddTail(new NiSGIImageReader);
+    m_kReaders.AddTail(new NiDDSImageReader);
+    m_kReaders.AddTail(new NiBMPImageReader);
 }
 
 NiFullImageConverter::~NiFullImageConverter() {
@@ -116,8 +124,7 @@ NiPixelData* NiFullImageConverter::ReadImageFile(const char* pcFileName,
 }
 
 bool NiFullImageConverter::CanReadImageFile(const char* pcFileName) {
-    return ForEachReader(m_kReaders, pcFileName,
-                         [](NiImageFileReader&, NiFile&) { return true; });
+    return ForEachReader(m_kReaders, pcFileName, [](NiImageFileReader&, NiFile&) { return true; });
 }
 
 void NiFullImageConverter::AddReader(std::unique_ptr<NiImageFileReader> spReader) {
@@ -131,8 +138,7 @@ NiFullImageConverter::ReaderList& NiFullImageConverter::GetReaderList() {
 }
 
 NiPixelData* NiFullImageConverter::ReadMipmapFiles(const char* const* ppcFileNames,
-                                                   std::uint32_t uiCount,
-                                                   NiPixelData* pkLevel0) {
+                                                   std::uint32_t uiCount, NiPixelData* pkLevel0) {
     if (!ppcFileNames || !ppcFileNames[0] || uiCount == 0 ||
         uiCount > NiPixelData::MAX_MIPMAP_LEVELS) {
         return nullptr;
@@ -174,9 +180,10 @@ NiPixelData* NiFullImageConverter::ReadMipmapFiles(const char* const* ppcFileNam
     return kNew.Release();
 }
 
-const NiPixelFormat* NiFullImageConverter::ChooseFormatForLayout(
-    const NiTexture::FormatPrefs& kPrefs, const NiPixelFormat& kAlphaSrcFmt,
-    const NiPixelFormat& kSrcFmt) {
+const NiPixelFormat*
+NiFullImageConverter::ChooseFormatForLayout(const NiTexture::FormatPrefs& kPrefs,
+                                            const NiPixelFormat& kAlphaSrcFmt,
+                                            const NiPixelFormat& kSrcFmt) {
     using Prefs = NiTexture::FormatPrefs;
     const bool bAlpha = HasAlpha(kAlphaSrcFmt);
     const NiPixelFormat* pkHighColor = bAlpha ? &NiPixelFormat::BGRA4444 : &NiPixelFormat::BGR565;

@@ -166,8 +166,7 @@ bool NiFullImageConverter::CanConvertPixelData(const NiPixelFormat& kSrcFmt,
                kDestFmt == F::PALA4;
     }
     if (kSrcFmt == F::PAL8 || kSrcFmt == F::PALA8) {
-        return (bColor && HasPackedSize(kDestFmt)) || kDestFmt == F::PAL8 ||
-               kDestFmt == F::PALA8;
+        return (bColor && HasPackedSize(kDestFmt)) || kDestFmt == F::PAL8 || kDestFmt == F::PALA8;
     }
     if (kSrcFmt == F::RGB24 || kSrcFmt == F::RGBA32 || IsCompressed(kSrcFmt)) {
         return (bColor || IsBumpCode(kDestFmt)) && HasPackedSize(kDestFmt);

@@ -8,6 +8,7 @@
 #include "engine/core/image/NiPixelFormat.h"
 #include "engine/renderer/image/NiFullImageConverter.h"
 #include "engine/renderer/image/NiImageConverterSupport.h"
+#include "engine/renderer/image/NiPixelRowSupport.h"
 
 using namespace NiImageConverterSupport;
 using F = NiPixelFormat;
@@ -51,7 +52,8 @@ void FilterLevel(const std::uint8_t* pucPrev, std::uint32_t uiPrevW, std::uint32
             const std::uint8_t* pucA = pucPrev + static_cast<std::size_t>(uiA) * uiStride;
             const std::uint8_t* pucB = pucPrev + static_cast<std::size_t>(uiB) * uiStride;
             for (std::uint32_t uiC = 0; uiC < uiStride; uiC++) {
-                pucOut[ui * uiStride + uiC] = static_cast<std::uint8_t>((pucA[uiC] + pucB[uiC]) >> 1);
+                pucOut[ui * uiStride + uiC] =
+                    static_cast<std::uint8_t>((pucA[uiC] + pucB[uiC]) >> 1);
             }
         }
         return;
@@ -60,6 +62,26 @@ void FilterLevel(const std::uint8_t* pucPrev, std::uint32_t uiPrevW, std::uint32
         const std::uint8_t* pucTop = pucPrev + 2 * static_cast<std::size_t>(uiY) * uiPrevPitch;
         const std::uint8_t* pucBottom = pucTop + uiPrevPitch;
         std::uint8_t* pucRow = pucOut + static_cast<std::size_t>(uiY) * uiW * uiStride;
+        if constexpr (uiStride == 4) {
+            // Four channels at once: bytes 0 and 2, and bytes 1 and 3, summed in 16-bit lanes.
+            using NiPixelRowSupport::Load32;
+            constexpr std::uint32_t LANES = 0x00FF00FF;
+            for (std::uint32_t uiX = 0; uiX < uiW; uiX++) {
+                const std::uint8_t* pucA = pucTop + 8 * static_cast<std::size_t>(uiX);
+                const std::uint8_t* pucB = pucBottom + 8 * static_cast<std::size_t>(uiX);
+                const std::uint32_t uiA = Load32(pucA);
+                const std::uint32_t uiB = Load32(pucA + 4);
+                const std::uint32_t uiC = Load32(pucB);
+                const std::uint32_t uiD = Load32(pucB + 4);
+                const std::uint32_t uiEven =
+                    (uiA & LANES) + (uiB & LANES) + (uiC & LANES) + (uiD & LANES);
+                const std::uint32_t uiOdd = ((uiA >> 8) & LANES) + ((uiB >> 8) & LANES) +
+                                            ((uiC >> 8) & LANES) + ((uiD >> 8) & LANES);
+                NiPixelRowSupport::Store32(pucRow + 4 * static_cast<std::size_t>(uiX),
+                                           ((uiEven >> 2) & LANES) | (((uiOdd >> 2) & LANES) << 8));
+            }
+            continue;
+        }
         for (std::uint32_t uiX = 0; uiX < uiW; uiX++) {
             const std::uint8_t* pucA = pucTop + 2 * static_cast<std::size_t>(uiX) * uiStride;
             const std::uint8_t* pucB = pucBottom + 2 * static_cast<std::size_t>(uiX) * uiStride;
@@ -199,8 +221,7 @@ NiPixelData* NiFullImageConverter::GenerateMipmaps(const NiPixelData& kSrc,
         const std::uint32_t uiLevels =
             std::min(NiPixelData::ComputeMipmapLevels(kSrc.GetWidth(0), kSrc.GetHeight(0)),
                      NiPixelData::MAX_MIPMAP_LEVELS);
-        kNew.emplace(kSrc.GetWidth(0), kSrc.GetHeight(0), *pkWorkFormat, uiLevels,
-                     kSrc.GetFaces());
+        kNew.emplace(kSrc.GetWidth(0), kSrc.GetHeight(0), *pkWorkFormat, uiLevels, kSrc.GetFaces());
         pkTarget = kNew->Get();
         if (!pkTarget) {
             return nullptr;

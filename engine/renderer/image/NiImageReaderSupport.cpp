@@ -16,11 +16,19 @@ constexpr std::uint64_t MAX_PIECE = 1u << 30;
 } // namespace
 
 ReadTarget::ReadTarget(NiPixelData* pkReuse, std::uint32_t uiWidth, std::uint32_t uiHeight,
-                       const NiPixelFormat& kFormat, std::uint32_t uiLevels, std::uint32_t uiFaces)
+                       const NiPixelFormat& kFormat, std::uint32_t uiLevels, std::uint32_t uiFaces,
+                       CountMatch eMatch)
     : m_pkData(nullptr), m_bReused(false) {
-    if (pkReuse && pkReuse->GetWidth(0) == uiWidth && pkReuse->GetHeight(0) == uiHeight &&
-        pkReuse->GetPixelFormat() == kFormat && pkReuse->GetMipmapLevels() == uiLevels &&
-        pkReuse->GetFaces() == uiFaces && pkReuse->GetPixels(uiLevels - 1, uiFaces - 1)) {
+    if (uiLevels == 0 || uiFaces == 0) {
+        return;
+    }
+    const bool bCountsFit =
+        eMatch == ANY_COUNTS
+            ? pkReuse && pkReuse->GetMipmapLevels() >= 1 && pkReuse->GetFaces() >= 1
+            : pkReuse && pkReuse->GetMipmapLevels() == uiLevels && pkReuse->GetFaces() == uiFaces;
+    if (bCountsFit && pkReuse->GetWidth(0) == uiWidth && pkReuse->GetHeight(0) == uiHeight &&
+        pkReuse->GetPixelFormat() == kFormat &&
+        pkReuse->GetPixels(pkReuse->GetMipmapLevels() - 1, pkReuse->GetFaces() - 1)) {
         m_pkData = pkReuse;
         m_bReused = true;
         return;
@@ -68,16 +76,23 @@ bool Skip(NiFile& kFile, std::uint64_t uiBytes) {
 }
 
 bool ReadBytes(NiFile& kFile, void* pvBuffer, std::uint64_t uiBytes) {
+    // Single bytes are never swapped, so the swapping read's walk over them is skipped.
+    const bool bSwap = kFile.GetEndianSwap();
+    if (bSwap) {
+        kFile.SetEndianSwap(false);
+    }
     std::uint8_t* pucBuffer = static_cast<std::uint8_t*>(pvBuffer);
-    while (uiBytes > 0) {
+    bool bRead = true;
+    while (bRead && uiBytes > 0) {
         const std::uint32_t uiPiece = static_cast<std::uint32_t>(std::min(uiBytes, MAX_PIECE));
-        if (kFile.Read(pucBuffer, uiPiece) != uiPiece) {
-            return false;
-        }
+        bRead = kFile.Read(pucBuffer, uiPiece) == uiPiece;
         pucBuffer += uiPiece;
         uiBytes -= uiPiece;
     }
-    return true;
+    if (bSwap) {
+        kFile.SetEndianSwap(true);
+    }
+    return bRead;
 }
 
 bool ReadWords(NiFile& kFile, void* pvBuffer, std::uint64_t uiCount, std::uint32_t uiWordSize) {

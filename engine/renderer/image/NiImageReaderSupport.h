@@ -25,16 +25,22 @@ private:
     NiCriticalSection& m_kLock;
 };
 
-// The image a read fills: the caller's image when it has the size, format, level and face
-// counts of the file's image (its pixels are overwritten), else a new one. A new image still
-// held when the holder goes (a failed read) is discarded; Release hands the image out.
+// The image a read fills: the caller's image when its first level has the size and its format
+// is the format of the file's image (and, where asked, it has the same level and face counts),
+// else a new one. A new image still held when the holder goes (a failed read) is discarded;
+// Release hands the image out.
 class ReadTarget {
 public:
+    // Whether a reused image must also have the level and face counts of the file's.
+    enum CountMatch { ANY_COUNTS, SAME_COUNTS };
+
     // ReadTarget
     //   pkReuse when it matches and has its pixels, else a new image of that size, format,
-    //   level count and face count; Get is null when the new image could not get its pixels.
+    //   level count and face count; Get is null when the new image could not get its pixels
+    //   and for counts of 0.
     ReadTarget(NiPixelData* pkReuse, std::uint32_t uiWidth, std::uint32_t uiHeight,
-               const NiPixelFormat& kFormat, std::uint32_t uiLevels, std::uint32_t uiFaces);
+               const NiPixelFormat& kFormat, std::uint32_t uiLevels, std::uint32_t uiFaces,
+               CountMatch eMatch);
 
     // ~ReadTarget
     //   Discards a new image that was not released.
@@ -60,6 +66,16 @@ private:
     NiPixelData* m_pkData;
     bool m_bReused;
 };
+
+// The most pixels an image may have: with no more, every size a reader computes from the
+// image's sides fits 64 bits many times over (and no pixel data can hold more anyway).
+constexpr std::uint64_t MAX_IMAGE_PIXELS = std::uint64_t{1} << 32;
+
+// IsImageSizeInRange
+//   Whether an image of that size has pixels and no more than MAX_IMAGE_PIXELS.
+inline bool IsImageSizeInRange(std::uint32_t uiWidth, std::uint32_t uiHeight) {
+    return uiWidth != 0 && uiHeight != 0 && std::uint64_t{uiWidth} * uiHeight <= MAX_IMAGE_PIXELS;
+}
 
 // HasBytes
 //   Whether the file still holds at least uiBytes from its position.

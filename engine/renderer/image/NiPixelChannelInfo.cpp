@@ -37,10 +37,8 @@ NiPixelChannelInfo NiPixelChannelInfo::FromFormat(const NiPixelFormat& kFormat) 
     }
     NiPixelChannelInfo kInfo{};
     FillSlot(kFormat, aeSlots[0], kInfo.m_uiRedMask, kInfo.m_ucRedShift, kInfo.m_ucRedLoss);
-    FillSlot(kFormat, aeSlots[1], kInfo.m_uiGreenMask, kInfo.m_ucGreenShift,
-             kInfo.m_ucGreenLoss);
+    FillSlot(kFormat, aeSlots[1], kInfo.m_uiGreenMask, kInfo.m_ucGreenShift, kInfo.m_ucGreenLoss);
     FillSlot(kFormat, aeSlots[2], kInfo.m_uiBlueMask, kInfo.m_ucBlueShift, kInfo.m_ucBlueLoss);
-    FillSlot(kFormat, aeSlots[3], kInfo.m_uiAlphaMask, kInfo.m_ucAlphaShift,
-             kInfo.m_ucAlphaLoss);
+    FillSlot(kFormat, aeSlots[3], kInfo.m_uiAlphaMask, kInfo.m_ucAlphaShift, kInfo.m_ucAlphaLoss);
     return kInfo;
 }

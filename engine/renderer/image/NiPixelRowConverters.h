@@ -87,14 +87,14 @@ void Packed32ToRGBA32WithAlpha(std::uint32_t uiWidth, std::uint32_t uiHeight,
 
 // Packed16ToRGBA32Opaque / Packed32ToRGBA32Opaque
 //   16- or 32-bit pixels without alpha to R, G, B bytes and alpha 255.
-void Packed16ToRGBA32Opaque(std::uint32_t uiWidth, std::uint32_t uiHeight,
-                            std::uint32_t uiDestSize, std::uint8_t* pucDest,
-                            const NiPalette* pkSrcPalette, const NiPixelChannelInfo& kDestInfo,
-                            const std::uint8_t* pucSrc, const NiPixelChannelInfo& kSrcInfo);
-void Packed32ToRGBA32Opaque(std::uint32_t uiWidth, std::uint32_t uiHeight,
-                            std::uint32_t uiDestSize, std::uint8_t* pucDest,
-                            const NiPalette* pkSrcPalette, const NiPixelChannelInfo& kDestInfo,
-                            const std::uint8_t* pucSrc, const NiPixelChannelInfo& kSrcInfo);
+void Packed16ToRGBA32Opaque(std::uint32_t uiWidth, std::uint32_t uiHeight, std::uint32_t uiDestSize,
+                            std::uint8_t* pucDest, const NiPalette* pkSrcPalette,
+                            const NiPixelChannelInfo& kDestInfo, const std::uint8_t* pucSrc,
+                            const NiPixelChannelInfo& kSrcInfo);
+void Packed32ToRGBA32Opaque(std::uint32_t uiWidth, std::uint32_t uiHeight, std::uint32_t uiDestSize,
+                            std::uint8_t* pucDest, const NiPalette* pkSrcPalette,
+                            const NiPixelChannelInfo& kDestInfo, const std::uint8_t* pucSrc,
+                            const NiPixelChannelInfo& kSrcInfo);
 
 // Bits24ToRGB24
 //   A 24-bit layout to R, G, B bytes: copied whole for red mask 0xFF, bytes 0 and 2 swapped

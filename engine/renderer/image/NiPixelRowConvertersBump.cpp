@@ -56,8 +56,7 @@ void NiPixelRowConverters::BumpToPacked32(std::uint32_t uiWidth, std::uint32_t u
 
 void NiPixelRowConverters::BumpLumaToPacked16(std::uint32_t uiWidth, std::uint32_t uiHeight,
                                               std::uint32_t uiDestSize, std::uint8_t* pucDest,
-                                              const NiPalette*,
-                                              const NiPixelChannelInfo& kDestInfo,
+                                              const NiPalette*, const NiPixelChannelInfo& kDestInfo,
                                               const std::uint8_t* pucSrc,
                                               const NiPixelChannelInfo&) {
     PackBump<4, 2>(uiWidth, uiHeight, uiDestSize, pucDest, kDestInfo, pucSrc);
@@ -65,8 +64,7 @@ void NiPixelRowConverters::BumpLumaToPacked16(std::uint32_t uiWidth, std::uint32
 
 void NiPixelRowConverters::BumpLumaToPacked32(std::uint32_t uiWidth, std::uint32_t uiHeight,
                                               std::uint32_t uiDestSize, std::uint8_t* pucDest,
-                                              const NiPalette*,
-                                              const NiPixelChannelInfo& kDestInfo,
+                                              const NiPalette*, const NiPixelChannelInfo& kDestInfo,
                                               const std::uint8_t* pucSrc,
                                               const NiPixelChannelInfo&) {
     PackBump<4, 4>(uiWidth, uiHeight, uiDestSize, pucDest, kDestInfo, pucSrc);

@@ -33,8 +33,8 @@ void UnpackToBytes(std::uint32_t uiWidth, std::uint32_t uiHeight, std::uint32_t 
         const std::uint32_t uiPixel = LoadPixel<uiSrcStride>(pucSrc, ui);
         std::uint8_t* pucOut = pucDest + ui * uiDestStride;
         pucOut[0] = NiUnpackChannel(uiPixel, kSrc.m_uiRedMask, kSrc.m_ucRedShift, kSrc.m_ucRedLoss);
-        pucOut[1] = NiUnpackChannel(uiPixel, kSrc.m_uiGreenMask, kSrc.m_ucGreenShift,
-                                    kSrc.m_ucGreenLoss);
+        pucOut[1] =
+            NiUnpackChannel(uiPixel, kSrc.m_uiGreenMask, kSrc.m_ucGreenShift, kSrc.m_ucGreenLoss);
         pucOut[2] =
             NiUnpackChannel(uiPixel, kSrc.m_uiBlueMask, kSrc.m_ucBlueShift, kSrc.m_ucBlueLoss);
         if constexpr (uiDestStride == 4) {
@@ -160,10 +160,8 @@ void NiPixelRowConverters::Repack16(std::uint32_t uiWidth, std::uint32_t uiHeigh
             NiUnpackChannel(uiPixel, kS.m_uiAlphaMask, kS.m_ucAlphaShift, kS.m_ucAlphaLoss);
         Store16(pucDest + ui * 2,
                 NiPackChannel(uiRed, kD.m_uiRedMask, kD.m_ucRedShift, kD.m_ucRedLoss) |
-                    NiPackChannel(uiGreen, kD.m_uiGreenMask, kD.m_ucGreenShift,
-                                  kD.m_ucGreenLoss) |
+                    NiPackChannel(uiGreen, kD.m_uiGreenMask, kD.m_ucGreenShift, kD.m_ucGreenLoss) |
                     NiPackChannel(uiBlue, kD.m_uiBlueMask, kD.m_ucBlueShift, kD.m_ucBlueLoss) |
-                    NiPackChannel(uiAlpha, kD.m_uiAlphaMask, kD.m_ucAlphaShift,
-                                  kD.m_ucAlphaLoss));
+                    NiPackChannel(uiAlpha, kD.m_uiAlphaMask, kD.m_ucAlphaShift, kD.m_ucAlphaLoss));
     }
 }

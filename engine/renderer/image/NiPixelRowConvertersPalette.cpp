@@ -40,15 +40,13 @@ void BuildPackedTable(const NiPalette* pkPalette, const NiPixelChannelInfo& kD,
         NiPackChannel(0xFF, kD.m_uiAlphaMask, kD.m_ucAlphaShift, kD.m_ucAlphaLoss);
     for (std::uint32_t ui = 0; ui < uiSize; ui++) {
         const Entry& kEntry = akEntries[ui];
-        const std::uint32_t uiAlpha =
-            bWithAlpha
-                ? NiPackChannel(kEntry.m_ucAlpha, kD.m_uiAlphaMask, kD.m_ucAlphaShift,
-                                kD.m_ucAlphaLoss)
-                : uiOpaque;
+        const std::uint32_t uiAlpha = bWithAlpha
+                                          ? NiPackChannel(kEntry.m_ucAlpha, kD.m_uiAlphaMask,
+                                                          kD.m_ucAlphaShift, kD.m_ucAlphaLoss)
+                                          : uiOpaque;
         puiTable[ui] =
             NiPackChannel(kEntry.m_ucRed, kD.m_uiRedMask, kD.m_ucRedShift, kD.m_ucRedLoss) |
-            NiPackChannel(kEntry.m_ucGreen, kD.m_uiGreenMask, kD.m_ucGreenShift,
-                          kD.m_ucGreenLoss) |
+            NiPackChannel(kEntry.m_ucGreen, kD.m_uiGreenMask, kD.m_ucGreenShift, kD.m_ucGreenLoss) |
             NiPackChannel(kEntry.m_ucBlue, kD.m_uiBlueMask, kD.m_ucBlueShift, kD.m_ucBlueLoss) |
             uiAlpha;
     }
@@ -144,8 +142,8 @@ void NiPixelRowConverters::Palette8To24(std::uint32_t uiWidth, std::uint32_t uiH
     if (!kDestInfo.Is24BitLayout() || !Fits(uiDestSize, uiWidth, uiHeight, 3)) {
         return;
     }
-    PaletteTo24(pucSrc, PixelCount(uiWidth, uiHeight), pkSrcPalette,
-                NiPaletteTable::PAL8_ENTRIES, kDestInfo, pucDest);
+    PaletteTo24(pucSrc, PixelCount(uiWidth, uiHeight), pkSrcPalette, NiPaletteTable::PAL8_ENTRIES,
+                kDestInfo, pucDest);
 }
 
 void NiPixelRowConverters::Pal4OpaqueToPacked(std::uint32_t uiWidth, std::uint32_t uiHeight,

@@ -9,16 +9,6 @@ using namespace NiPixelRowSupport;
 
 namespace {
 
-// The destination pixel of one source pixel of R, G, B bytes, alpha given already packed.
-inline std::uint32_t PackRGB(const std::uint8_t* pucSrc, const NiPixelChannelInfo& kDest,
-                             std::uint32_t uiAlpha) {
-    return NiPackChannel(pucSrc[0], kDest.m_uiRedMask, kDest.m_ucRedShift, kDest.m_ucRedLoss) |
-           NiPackChannel(pucSrc[1], kDest.m_uiGreenMask, kDest.m_ucGreenShift,
-                         kDest.m_ucGreenLoss) |
-           NiPackChannel(pucSrc[2], kDest.m_uiBlueMask, kDest.m_ucBlueShift, kDest.m_ucBlueLoss) |
-           uiAlpha;
-}
-
 // The opaque alpha of a destination: 0 when it has no alpha bits.
 inline std::uint32_t OpaqueAlpha(const NiPixelChannelInfo& kDest) {
     return NiPackChannel(0xFF, kDest.m_uiAlphaMask, kDest.m_ucAlphaShift, kDest.m_ucAlphaLoss);
@@ -27,21 +17,29 @@ inline std::uint32_t OpaqueAlpha(const NiPixelChannelInfo& kDest) {
 // Source pixels of uiSrcStride bytes to packed pixels of uiDestStride bytes.
 template <std::uint32_t uiSrcStride, std::uint32_t uiDestStride>
 void PackBytes(std::uint32_t uiWidth, std::uint32_t uiHeight, std::uint32_t uiDestSize,
-               std::uint8_t* pucDest, const NiPixelChannelInfo& kDest,
-               const std::uint8_t* pucSrc) {
+               std::uint8_t* pucDest, const NiPixelChannelInfo& kDest, const std::uint8_t* pucSrc) {
     if (!Fits(uiDestSize, uiWidth, uiHeight, uiDestStride)) {
         return;
     }
-    const std::size_t uiPixels = PixelCount(uiWidth, uiHeight);
+    ChannelTable kRed;
+    ChannelTable kGreen;
+    ChannelTable kBlue;
+    ChannelTable kAlpha;
+    kRed.Build(kDest.m_uiRedMask, kDest.m_ucRedShift, kDest.m_ucRedLoss);
+    kGreen.Build(kDest.m_uiGreenMask, kDest.m_ucGreenShift, kDest.m_ucGreenLoss);
+    kBlue.Build(kDest.m_uiBlueMask, kDest.m_ucBlueShift, kDest.m_ucBlueLoss);
+    kAlpha.Build(kDest.m_uiAlphaMask, kDest.m_ucAlphaShift, kDest.m_ucAlphaLoss);
     const std::uint32_t uiOpaque = OpaqueAlpha(kDest);
+    const std::size_t uiPixels = PixelCount(uiWidth, uiHeight);
     for (std::size_t ui = 0; ui < uiPixels; ui++) {
         const std::uint8_t* pucPixel = pucSrc + ui * uiSrcStride;
-        std::uint32_t uiAlpha = uiOpaque;
+        std::uint32_t uiPixel = kRed.m_auiBits[pucPixel[0]] | kGreen.m_auiBits[pucPixel[1]] |
+                                kBlue.m_auiBits[pucPixel[2]];
         if constexpr (uiSrcStride == 4) {
-            uiAlpha = NiPackChannel(pucPixel[3], kDest.m_uiAlphaMask, kDest.m_ucAlphaShift,
-                                    kDest.m_ucAlphaLoss);
+            uiPixel |= kAlpha.m_auiBits[pucPixel[3]];
+        } else {
+            uiPixel |= uiOpaque;
         }
-        const std::uint32_t uiPixel = PackRGB(pucPixel, kDest, uiAlpha);
         if constexpr (uiDestStride == 2) {
             Store16(pucDest + ui * 2, uiPixel);
         } else {
@@ -53,8 +51,7 @@ void PackBytes(std::uint32_t uiWidth, std::uint32_t uiHeight, std::uint32_t uiDe
 // Source pixels of uiSrcStride bytes (R, G, B first) to a 24-bit layout.
 template <std::uint32_t uiSrcStride>
 void BytesTo24(std::uint32_t uiWidth, std::uint32_t uiHeight, std::uint32_t uiDestSize,
-               std::uint8_t* pucDest, const NiPixelChannelInfo& kDest,
-               const std::uint8_t* pucSrc) {
+               std::uint8_t* pucDest, const NiPixelChannelInfo& kDest, const std::uint8_t* pucSrc) {
     if (!kDest.Is24BitLayout() || !Fits(uiDestSize, uiWidth, uiHeight, 3)) {
         return;
     }
@@ -83,16 +80,14 @@ void BytesTo24(std::uint32_t uiWidth, std::uint32_t uiHeight, std::uint32_t uiDe
 void NiPixelRowConverters::RGB24ToPacked16(std::uint32_t uiWidth, std::uint32_t uiHeight,
                                            std::uint32_t uiDestSize, std::uint8_t* pucDest,
                                            const NiPalette*, const NiPixelChannelInfo& kDestInfo,
-                                           const std::uint8_t* pucSrc,
-                                           const NiPixelChannelInfo&) {
+                                           const std::uint8_t* pucSrc, const NiPixelChannelInfo&) {
     PackBytes<3, 2>(uiWidth, uiHeight, uiDestSize, pucDest, kDestInfo, pucSrc);
 }
 
 void NiPixelRowConverters::RGB24ToPacked32(std::uint32_t uiWidth, std::uint32_t uiHeight,
                                            std::uint32_t uiDestSize, std::uint8_t* pucDest,
                                            const NiPalette*, const NiPixelChannelInfo& kDestInfo,
-                                           const std::uint8_t* pucSrc,
-                                           const NiPixelChannelInfo&) {
+                                           const std::uint8_t* pucSrc, const NiPixelChannelInfo&) {
     PackBytes<3, 4>(uiWidth, uiHeight, uiDestSize, pucDest, kDestInfo, pucSrc);
 }
 
@@ -105,19 +100,15 @@ void NiPixelRowConverters::RGB24To24(std::uint32_t uiWidth, std::uint32_t uiHeig
 
 void NiPixelRowConverters::RGBA32ToPacked16(std::uint32_t uiWidth, std::uint32_t uiHeight,
                                             std::uint32_t uiDestSize, std::uint8_t* pucDest,
-                                            const NiPalette*,
-                                            const NiPixelChannelInfo& kDestInfo,
-                                            const std::uint8_t* pucSrc,
-                                            const NiPixelChannelInfo&) {
+                                            const NiPalette*, const NiPixelChannelInfo& kDestInfo,
+                                            const std::uint8_t* pucSrc, const NiPixelChannelInfo&) {
     PackBytes<4, 2>(uiWidth, uiHeight, uiDestSize, pucDest, kDestInfo, pucSrc);
 }
 
 void NiPixelRowConverters::RGBA32ToPacked32(std::uint32_t uiWidth, std::uint32_t uiHeight,
                                             std::uint32_t uiDestSize, std::uint8_t* pucDest,
-                                            const NiPalette*,
-                                            const NiPixelChannelInfo& kDestInfo,
-                                            const std::uint8_t* pucSrc,
-                                            const NiPixelChannelInfo&) {
+                                            const NiPalette*, const NiPixelChannelInfo& kDestInfo,
+                                            const std::uint8_t* pucSrc, const NiPixelChannelInfo&) {
     PackBytes<4, 4>(uiWidth, uiHeight, uiDestSize, pucDest, kDestInfo, pucSrc);
 }
 

@@ -23,17 +23,11 @@
 
 namespace {
 
-// The test renderer with a group of its own, the off-screen flag at hand, and a record of the
-// depth/stencil format question.
+// The test renderer with a group of its own and a record of the depth/stencil format
+// question.
 class FrameRenderer : public TestRenderer {
 public:
-    FrameRenderer() {
-        m_spGroup = NiRenderTargetGroup::Create(1, this);
-        m_pkDefaultGroup = m_spGroup;
-    }
-    ~FrameRenderer() override { m_pkDefaultGroup = nullptr; }
-
-    void SetOffscreenFrame(std::uint32_t uiFlag) { m_bOffscreenFrame = uiFlag; }
+    FrameRenderer() : TestRenderer(OWN_DEFAULT_GROUP) {}
 
     const NiPixelFormat* FindClosestDepthStencilFormat(const NiPixelFormat* pkFormat,
                                                        std::uint32_t uiDepth,
@@ -48,7 +42,6 @@ public:
         std::uint32_t m_uiStencil = 0;
     };
     mutable FormatQuestion m_kFormatQuestion;
-    NiRefPtr<NiRenderTargetGroup> m_spGroup;
 };
 
 // A shape and its data for drawing.
@@ -142,7 +135,7 @@ TEST_F(NiRendererTest, GroupsAreUsedOneAtATimeInsideAFrame) {
 
     // A second group while one is in use: no hook, no change to the lock.
     kRenderer.m_kCalls.clear();
-    EXPECT_FALSE(kRenderer.BeginUsingRenderTargetGroup(kRenderer.m_spGroup, 0));
+    EXPECT_FALSE(kRenderer.BeginUsingRenderTargetGroup(kRenderer.m_spDefaultGroup, 0));
     EXPECT_TRUE(kRenderer.m_kCalls.empty());
     EXPECT_EQ(kRenderer.GetRenderLock().GetLockCount(), 1u);
 
@@ -150,8 +143,8 @@ TEST_F(NiRendererTest, GroupsAreUsedOneAtATimeInsideAFrame) {
     EXPECT_FALSE(kRenderer.IsTargetGroupActive());
     EXPECT_EQ(kRenderer.GetRenderLock().GetLockCount(), 0u);
     // Again, any number of times within the frame.
-    EXPECT_TRUE(
-        kRenderer.BeginUsingRenderTargetGroup(kRenderer.m_spGroup, NiRenderer::CLEAR_ZBUFFER));
+    EXPECT_TRUE(kRenderer.BeginUsingRenderTargetGroup(kRenderer.m_spDefaultGroup,
+                                                      NiRenderer::CLEAR_ZBUFFER));
     EXPECT_TRUE(kRenderer.EndUsingRenderTargetGroup());
     EXPECT_TRUE(kRenderer.EndFrame());
     EXPECT_TRUE(kRenderer.DisplayFrame());
@@ -230,13 +223,13 @@ TEST_F(NiRendererTest, ANullGroupIsRefusedWithItsText) {
 
 TEST_F(NiRendererTest, AnOffscreenFrameActsAsAFrame) {
     FrameRenderer kRenderer;
-    kRenderer.SetOffscreenFrame(1);
+    kRenderer.SetOffscreenFrame(true);
     EXPECT_FALSE(kRenderer.BeginFrame());
     EXPECT_TRUE(kRenderer.BeginUsingDefaultRenderTargetGroup(NiRenderer::CLEAR_ALL));
     EXPECT_TRUE(kRenderer.IsRenderingAllowed());
     EXPECT_TRUE(kRenderer.EndUsingRenderTargetGroup());
     EXPECT_FALSE(kRenderer.EndFrame());
-    kRenderer.SetOffscreenFrame(0);
+    kRenderer.SetOffscreenFrame(false);
 }
 
 TEST_F(NiRendererTest, BatchedGeometryDrawsOnlyInAFrameWithAGroup) {

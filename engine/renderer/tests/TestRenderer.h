@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/target/NiRenderTargetGroup.h"
 #include "engine/renderer/NiRenderer.h"
 
 // A renderer for tests: every device operation succeeds (or answers what the fields below say)
@@ -11,6 +12,17 @@
 // change an answer or to record more.
 class TestRenderer : public NiRenderer {
 public:
+    // Whether the renderer makes a render-target group of its own (one empty colour slot) its
+    // default group, so that BeginUsingDefaultRenderTargetGroup and BeginTestFrame can bind it.
+    enum DefaultGroup { NO_DEFAULT_GROUP, OWN_DEFAULT_GROUP };
+
+    explicit TestRenderer(DefaultGroup eDefaultGroup = NO_DEFAULT_GROUP) {
+        if (eDefaultGroup == OWN_DEFAULT_GROUP) {
+            m_spDefaultGroup = NiRenderTargetGroup::Create(1, this);
+            m_pkDefaultGroup = m_spDefaultGroup;
+        }
+    }
+
     struct Call {
         std::string m_kName;
         const void* m_pvObject = nullptr;
@@ -201,12 +213,17 @@ public:
     // Starts a frame with the default group in use, as the application does.
     bool BeginTestFrame() { return BeginFrame() && BeginUsingDefaultRenderTargetGroup(CLEAR_ALL); }
 
+    // Enters or leaves an off-screen frame, which draws like an open frame.
+    void SetOffscreenFrame(bool bOffscreen) { m_bOffscreenFrame = bOffscreen ? 1 : 0; }
+
     std::vector<Call> m_kCalls;
     // What the device hooks (OnBeginFrame ... OnEndUsingRenderTargetGroup) answer.
     bool m_bDeviceAgrees = true;
     // What the renderer-data creation operations answer.
     bool m_bCreateTextureData = true;
     std::uint32_t m_uiFlags = CAPS_HARDWARESKINNING;
+    // The group of its own (OWN_DEFAULT_GROUP), and the group answered as the default one.
+    NiRenderTargetGroupPtr m_spDefaultGroup;
     NiRenderTargetGroup* m_pkDefaultGroup = nullptr;
     const NiRenderTargetGroup* m_pkCurrentGroup = nullptr;
 

@@ -1,6 +1,8 @@
 // One program of each shader model, assembled and compared token by token with the Direct3D 9
 // token layout, then handed to the device.
 
+#include <ostream>
+
 #include "platform/d3dx9/tests/D3DX9ShaderTestSupport.h"
 
 using d3dx9test::Assemble;
@@ -222,6 +224,11 @@ const Program kPrograms[] = {
       0x02000001, 0x802F0800, 0x80E40003,                                     // mov_pp oC0, r3
       0x0000FFFF}},
 };
+
+// Programs print as their names, so that test names stay the same from run to run.
+void PrintTo(const Program& program, std::ostream* out) {
+    *out << program.Name;
+}
 
 class AssembledPrograms : public d3dx9test::ShaderTest,
                           public testing::WithParamInterface<Program> {};

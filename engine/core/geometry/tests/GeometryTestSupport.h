@@ -18,21 +18,15 @@
 #include "engine/core/object/NiBlockGroup.h"
 #include "engine/core/object/NiMemStream.h"
 #include "engine/core/object/NiObjectStream.h"
-#include "engine/core/target/NiRenderTargetGroup.h"
 #include "engine/core/tests/CoreLibraryTest.h"
 #include "engine/renderer/tests/TestRenderer.h"
 #include "testkit/ByteBuilder.h"
 
-// The test renderer with a render-target group of its own as the default group.
+// The test renderer with a default group of its own, under the name the collision wire-mesh
+// tests know it by.
 class GeometryTestRenderer : public TestRenderer {
 public:
-    GeometryTestRenderer() {
-        m_spGroup = NiRenderTargetGroup::Create(1, this);
-        m_pkDefaultGroup = m_spGroup;
-    }
-    ~GeometryTestRenderer() override { m_pkDefaultGroup = nullptr; }
-
-    NiRefPtr<NiRenderTargetGroup> m_spGroup;
+    GeometryTestRenderer() : TestRenderer(OWN_DEFAULT_GROUP) {}
 };
 
 // New[] arrays for a mesh, to be handed to a data object that takes them over.

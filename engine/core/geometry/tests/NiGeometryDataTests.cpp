@@ -272,7 +272,7 @@ TEST_F(NiGeometryDataTest, DebugStringsNameEveryField) {
 }
 
 TEST_F(NiGeometryDataTest, DestructionTellsTheRendererFirst) {
-    GeometryTestRenderer kRenderer;
+    TestRenderer kRenderer(TestRenderer::OWN_DEFAULT_GROUP);
     const void* pvData = nullptr;
     {
         NiRefPtr<NiTriShapeData> spData = MakeShapeData(SquareArrays(), {0, 1, 2});

@@ -166,9 +166,9 @@ TEST_F(NiGeometryTest, ConsistencyFollowsControllersSkinAndHardware) {
         {"partition, no renderer", false, 2, false, 0, NiGeometryData::STATIC},
     };
     for (const Case& kCase : akCases) {
-        std::unique_ptr<GeometryTestRenderer> spRenderer;
+        std::unique_ptr<TestRenderer> spRenderer;
         if (kCase.m_iRenderer) {
-            spRenderer = std::make_unique<GeometryTestRenderer>();
+            spRenderer = std::make_unique<TestRenderer>(TestRenderer::OWN_DEFAULT_GROUP);
             spRenderer->m_uiFlags =
                 kCase.m_iRenderer == 2 ? std::uint32_t{NiRenderer::CAPS_HARDWARESKINNING} : 0u;
         }
@@ -303,7 +303,7 @@ TEST_F(NiGeometryTest, SkinnedGeometryIsAlwaysUpdatedSelectivelyAndNotRigid) {
 }
 
 TEST_F(NiGeometryTest, StatesArePushedDownAndMadeCurrentWhenDrawn) {
-    GeometryTestRenderer kRenderer;
+    TestRenderer kRenderer(TestRenderer::OWN_DEFAULT_GROUP);
     NiRefPtr<NiNode> spRoot = new NiNode;
     NiRefPtr<NiTriShape> spShape = new NiTriShape(MakeShapeData(SquareArrays(), {0, 1, 2}));
     spRoot->AttachChild(spShape);
@@ -332,7 +332,7 @@ TEST_F(NiGeometryTest, StatesArePushedDownAndMadeCurrentWhenDrawn) {
 }
 
 TEST_F(NiGeometryTest, PurgeRendererDataReachesDataSkinAndPartition) {
-    GeometryTestRenderer kRenderer;
+    TestRenderer kRenderer(TestRenderer::OWN_DEFAULT_GROUP);
     NiRefPtr<NiNode> spRoot = new NiNode;
     NiRefPtr<NiTriShape> spShape = new NiTriShape(MakeShapeData(SquareArrays(), {0, 1, 2}));
     spRoot->AttachChild(spShape);

@@ -186,7 +186,7 @@ TEST_F(NiParticleMeshesTest, CullingAndPurgingReachTheMeshesOnly) {
     EXPECT_EQ(kVisible.GetAt(0), spData->GetMeshAt(0));
     EXPECT_EQ(kVisible.GetAt(1), spData->GetMeshAt(1));
 
-    GeometryTestRenderer kRenderer;
+    TestRenderer kRenderer(TestRenderer::OWN_DEFAULT_GROUP);
     spMeshes->PurgeRendererData(&kRenderer);
     const NiGeometry* pkMesh = NiDynamicCast<NiGeometry>(spData->GetMeshAt(1));
     EXPECT_EQ(kRenderer.CallsOf("PurgeGeometryData"),

@@ -44,7 +44,7 @@ TEST_F(NiParticlesLinesTest, EachDrawsThroughItsOwnOperationOnlyInAFrameWithAGro
         new NiParticleMeshes(MakeParticles<NiParticleMeshesData>(3, 3));
     NiGeometry* apkGeometry[3] = {spParticles, spLines, spMeshes};
 
-    FrameTestRenderer kRenderer;
+    TestRenderer kRenderer(TestRenderer::OWN_DEFAULT_GROUP);
     for (NiGeometry* pkGeometry : apkGeometry) {
         pkGeometry->RenderImmediate(&kRenderer);
     }

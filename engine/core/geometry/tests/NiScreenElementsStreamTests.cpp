@@ -327,7 +327,7 @@ TEST_F(NiScreenElementsStreamTest, ElementsCloneSharingTheirDataAndDrawOnlyInAFr
     EXPECT_EQ(kLines.back(), "--- NiScreenElements ---");
     EXPECT_FALSE(DebugLinesAfter(spClone, "NiTriShape").empty());
 
-    FrameTestRenderer kRenderer;
+    TestRenderer kRenderer(TestRenderer::OWN_DEFAULT_GROUP);
     spElements->Draw(&kRenderer);
     ASSERT_TRUE(kRenderer.BeginFrame());
     spElements->Draw(&kRenderer);

@@ -363,7 +363,7 @@ TEST_F(NiSkinInstanceTest, ComparesDataAndPartitionOnly) {
 }
 
 TEST_F(NiSkinInstanceTest, TellsTheRendererWhenItGoes) {
-    GeometryTestRenderer kRenderer;
+    TestRenderer kRenderer(TestRenderer::OWN_DEFAULT_GROUP);
     NiRefPtr<NiSkinInstance> spSkin = MakeSkinInstance(MakeSkinData(0, {}), nullptr, {});
     const NiSkinInstance* pkSkin = spSkin;
     EXPECT_EQ(spSkin->GetFrameID(), -1);

@@ -255,7 +255,7 @@ TEST_F(MakePartitionsTest, RefusesWhatCannotBePartitioned) {
 
 // Replacing partitions lets the renderer drop its data of the old ones first.
 TEST_F(MakePartitionsTest, TellsTheRendererBeforeReplacingPartitions) {
-    GeometryTestRenderer kRenderer;
+    TestRenderer kRenderer(TestRenderer::OWN_DEFAULT_GROUP);
     NiRefPtr<NiTriShapeData> spMesh = MakeMesh(Spread(3), {0, 1, 2});
     NiRefPtr<NiSkinData> spSkin = MakeSkinData(1, {{0, 0, 1.0f}, {0, 1, 1.0f}, {0, 2, 1.0f}});
     NiRefPtr<NiSkinPartition> spPartition = new NiSkinPartition;

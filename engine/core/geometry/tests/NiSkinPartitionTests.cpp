@@ -212,7 +212,7 @@ TEST_F(NiSkinPartitionTest, ComparesEveryPart) {
 // The renderer drops its data of a partition object when it dies and when its partitions are
 // replaced; clones share the object.
 TEST_F(NiSkinPartitionTest, TellsTheRendererWhenItsPartitionsGo) {
-    GeometryTestRenderer kRenderer;
+    TestRenderer kRenderer(TestRenderer::OWN_DEFAULT_GROUP);
     NiRefPtr<NiSkinPartition> spPartition;
     ASSERT_TRUE(LoadPartition(NiObjectStream::WRITE_VERSION, {OnePartition()}, spPartition));
     NiRefPtr<NiObject> spClone = spPartition->Clone();

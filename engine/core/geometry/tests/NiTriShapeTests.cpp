@@ -181,7 +181,7 @@ TEST_F(NiTriShapeTest, DynamicDataUsesItsActiveCounts) {
 }
 
 TEST_F(NiTriShapeTest, RenderImmediateDrawsOnlyInAFrameWithAGroup) {
-    GeometryTestRenderer kRenderer;
+    TestRenderer kRenderer(TestRenderer::OWN_DEFAULT_GROUP);
     NiRefPtr<NiTriShape> spShape = new NiTriShape(MakeShapeData(TriangleArrays(), {0, 1, 2}));
 
     spShape->RenderImmediate(&kRenderer);

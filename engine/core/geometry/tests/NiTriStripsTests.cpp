@@ -149,7 +149,7 @@ TEST_F(NiTriStripsTest, StripsTrianglesArePositionsOfTheWalk) {
 }
 
 TEST_F(NiTriStripsTest, RenderImmediateDrawsOnlyInAFrameWithAGroup) {
-    GeometryTestRenderer kRenderer;
+    TestRenderer kRenderer(TestRenderer::OWN_DEFAULT_GROUP);
     NiRefPtr<NiTriStrips> spStrips = new NiTriStrips(ThreeStrips());
     spStrips->RenderImmediate(&kRenderer);
     ASSERT_TRUE(kRenderer.BeginTestFrame());

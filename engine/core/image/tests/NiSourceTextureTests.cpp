@@ -270,9 +270,9 @@ protected:
     // Writes the scene and loads it by its path into kStream.
     bool LoadScene(NiObjectStream& kStream, ImageSceneFile& kFile,
                    const std::vector<std::uint32_t>& kTop, const char* pcScene = "maps/scene.nif") {
-        const std::vector<std::uint8_t> kBytes = kFile.Finish(kTop);
-        if (!m_kFolder.WriteFile(pcScene, std::string(reinterpret_cast<const char*>(kBytes.data()),
-                                                      kBytes.size()))) {
+        const ByteBuilder& kBytes = kFile.Finish(kTop);
+        if (!m_kFolder.WriteFile(pcScene, std::string(reinterpret_cast<const char*>(kBytes.Data()),
+                                                      kBytes.Size()))) {
             return false;
         }
         return kStream.Load(m_kFolder.PathOf(pcScene).c_str());

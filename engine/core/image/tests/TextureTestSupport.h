@@ -88,7 +88,7 @@ struct SourceTextureFields {
 
 inline void WriteSourceTexture(ImageSceneFile& kFile, std::size_t uiIndex,
                                const SourceTextureFields& kFields) {
-    kFile.BeginObjectNET(uiIndex, "", kFields.m_kExtraData);
+    kFile.BeginObjectNET(uiIndex, "", NULL_LINK, kFields.m_kExtraData);
     ByteBuilder& kBytes = kFile.Bytes();
     const std::uint32_t uiVersion = kFile.GetVersion();
     kBytes.U8(kFields.m_ucExternal);

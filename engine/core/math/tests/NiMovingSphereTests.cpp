@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+#include <string>
 #include <vector>
 
 #include "engine/core/math/NiBound.h"
@@ -20,6 +22,11 @@ struct MovingCase {
     NiPoint3 m_kPoint;
     NiPoint3 m_kNormal;
 };
+
+// Cases print as their names, so that test names stay the same from run to run.
+void PrintTo(const MovingCase& kCase, std::ostream* pkOut) {
+    *pkOut << kCase.m_pcName;
+}
 
 const MovingCase kMovingCases[] = {
     {"ApproachingTooSlowly", 1.0f, NiBound(NiPoint3(0, 0, 0), 1), NiPoint3(0, 0, 0),

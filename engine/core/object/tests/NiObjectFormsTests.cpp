@@ -23,6 +23,7 @@
 #include "engine/core/object/NiVectorExtraData.h"
 #include "engine/core/object/NiVertWeightsExtraData.h"
 #include "engine/core/object/tests/ObjectTestClasses.h"
+#include "engine/core/tests/SceneFileWriter.h"
 #include "testkit/ByteBuilder.h"
 
 namespace {
@@ -83,65 +84,6 @@ protected:
     std::vector<NiLoaderRegistry::CreateFunction> m_kPrevious;
     std::uint32_t m_uiLive = 0;
 };
-
-// A scene file of an older version, written field by field: the header, the type table (from
-// 5.0.0.1; before it each object starts with its class name) and an empty group table (from
-// 5.0.0.6), then the objects and one top-level object.
-class OldFile {
-public:
-    OldFile(std::uint32_t uiVersion, const std::vector<std::string>& kClasses)
-        : m_uiVersion(uiVersion), m_kClasses(kClasses) {
-        m_kBytes.Text("Voduroru File Format, Version x\n").U32(uiVersion);
-        if (uiVersion >= NiStreamVersion(20, 0, 0, 3)) {
-            m_kBytes.U8(1);
-        }
-        if (uiVersion >= NiStreamVersion(10, 0, 1, 8)) {
-            m_kBytes.U32(0);
-        }
-        m_kBytes.U32(static_cast<std::uint32_t>(kClasses.size()));
-        if (uiVersion >= NiStreamVersion(5, 0, 0, 1)) {
-            m_kBytes.U16(static_cast<std::uint16_t>(kClasses.size()));
-            for (const std::string& kName : kClasses) {
-                m_kBytes.SizedText(kName);
-            }
-            for (std::size_t ui = 0; ui < kClasses.size(); ui++) {
-                m_kBytes.U16(static_cast<std::uint16_t>(ui));
-            }
-        }
-        if (uiVersion >= NiStreamVersion(5, 0, 0, 6)) {
-            m_kBytes.U32(0);
-        }
-    }
-
-    // Begin
-    //   Starts object uiIndex: its class name in the oldest files, its block-group id where
-    //   files carry one.
-    ByteBuilder& Begin(std::size_t uiIndex) {
-        if (m_uiVersion < NiStreamVersion(5, 0, 0, 1)) {
-            m_kBytes.SizedText(m_kClasses[uiIndex]);
-        }
-        if (m_uiVersion >= NiStreamVersion(5, 0, 0, 6) &&
-            m_uiVersion < NiStreamVersion(10, 1, 0, 114)) {
-            m_kBytes.U32(0);
-        }
-        return m_kBytes;
-    }
-
-    // Load
-    //   Ends the file with object 0 as the top-level object and loads it.
-    bool Load(NiObjectStream& kStream) {
-        m_kBytes.U32(1).U32(0);
-        return kStream.Load(reinterpret_cast<const char*>(m_kBytes.Data()),
-                            static_cast<std::uint32_t>(m_kBytes.Size()));
-    }
-
-private:
-    std::uint32_t m_uiVersion;
-    std::vector<std::string> m_kClasses;
-    ByteBuilder m_kBytes;
-};
-
-constexpr std::uint32_t NONE = 0xFFFFFFFF;
 
 std::vector<std::string> ExtraDataNames(const NiObjectNET& kObject) {
     std::vector<std::string> kNames;
@@ -223,12 +165,12 @@ TEST_F(NiObjectFormsTest, StreamCopyIsADeepEqualCopy) {
 TEST_F(NiObjectFormsTest, OldChainOfExtraDataBecomesNamedEntries) {
     // 4.2.2.0: the object names the first of a chain; a plain extra data with raw bytes turns
     // into a binary one in its place.
-    OldFile kFile(NiStreamVersion(4, 2, 2, 0),
-                  {"TestObject", "NiStringExtraData", "NiExtraData", "NiIntegerExtraData"});
-    kFile.Begin(0).SizedText("Box").U32(1).U32(NONE);
-    kFile.Begin(1).U32(2).U32(0).SizedText("blue");
-    kFile.Begin(2).U32(3).U32(12).Text("twelve bytes");
-    kFile.Begin(3).U32(NONE).U32(4).I32(-5);
+    SceneFile kFile(NiStreamVersion(4, 2, 2, 0),
+                    {"TestObject", "NiStringExtraData", "NiExtraData", "NiIntegerExtraData"});
+    kFile.BeginObject(0).Bytes().SizedText("Box").U32(1).U32(NULL_LINK);
+    kFile.BeginObject(1).Bytes().U32(2).U32(0).SizedText("blue");
+    kFile.BeginObject(2).Bytes().U32(3).U32(12).Text("twelve bytes");
+    kFile.BeginObject(3).Bytes().U32(NULL_LINK).U32(4).I32(-5);
 
     NiObjectStream kStream;
     ASSERT_TRUE(kFile.Load(kStream)) << kStream.GetErrorText();
@@ -249,11 +191,11 @@ TEST_F(NiObjectFormsTest, OldChainOfExtraDataBecomesNamedEntries) {
 }
 
 TEST_F(NiObjectFormsTest, ChainThatRunsInACircleStillEnds) {
-    OldFile kFile(NiStreamVersion(4, 2, 2, 0),
-                  {"TestObject", "NiIntegerExtraData", "NiIntegerExtraData"});
-    kFile.Begin(0).SizedText("Loop").U32(1).U32(NONE);
-    kFile.Begin(1).U32(2).U32(4).I32(1);
-    kFile.Begin(2).U32(1).U32(4).I32(2);
+    SceneFile kFile(NiStreamVersion(4, 2, 2, 0),
+                    {"TestObject", "NiIntegerExtraData", "NiIntegerExtraData"});
+    kFile.BeginObject(0).Bytes().SizedText("Loop").U32(1).U32(NULL_LINK);
+    kFile.BeginObject(1).Bytes().U32(2).U32(4).I32(1);
+    kFile.BeginObject(2).Bytes().U32(1).U32(4).I32(2);
     NiObjectStream kStream;
     ASSERT_TRUE(kFile.Load(kStream));
     TestObject* pkObject = NiDynamicCast<TestObject>(kStream.GetObjectAt(0));
@@ -265,9 +207,9 @@ class NiObjectFormsGroup : public NiObjectFormsTest,
                            public ::testing::WithParamInterface<std::uint32_t> {};
 
 TEST_P(NiObjectFormsGroup, BlockGroupIdComesBeforeTheNameOnlyWhereFilesCarryIt) {
-    OldFile kFile(GetParam(), {"TestObject"});
-    ByteBuilder& kBytes = kFile.Begin(0);
-    kBytes.SizedText("Node").U32(0).U32(NONE);
+    SceneFile kFile(GetParam(), {"TestObject"});
+    ByteBuilder& kBytes = kFile.BeginObject(0).Bytes();
+    kBytes.SizedText("Node").U32(0).U32(NULL_LINK);
     NiObjectStream kStream;
     ASSERT_TRUE(kFile.Load(kStream)) << kStream.GetErrorText();
     TestObject* pkObject = NiDynamicCast<TestObject>(kStream.GetObjectAt(0));
@@ -281,12 +223,12 @@ INSTANTIATE_TEST_SUITE_P(Versions, NiObjectFormsGroup,
                                            NiStreamVersion(10, 1, 0, 114)));
 
 TEST_F(NiObjectFormsTest, OldColourAndVectorGetTheirFourthComponentAndWeightsGo) {
-    OldFile kFile(NiStreamVersion(5, 0, 0, 13), {"TestObject", "NiColorExtraData",
-                                                 "NiVectorExtraData", "NiVertWeightsExtraData"});
-    kFile.Begin(0).SizedText("Lamp").U32(3).U32(1).U32(2).U32(3).U32(NONE);
-    kFile.Begin(1).SizedText("Tint").Float(1).Float(0.5f).Float(0.25f);
-    kFile.Begin(2).SizedText("Axis").Float(1).Float(2).Float(3);
-    kFile.Begin(3).SizedText("Weights").U32(2).Float(0.5f).Float(0.5f);
+    SceneFile kFile(NiStreamVersion(5, 0, 0, 13), {"TestObject", "NiColorExtraData",
+                                                   "NiVectorExtraData", "NiVertWeightsExtraData"});
+    kFile.BeginObject(0).Bytes().SizedText("Lamp").U32(3).U32(1).U32(2).U32(3).U32(NULL_LINK);
+    kFile.BeginObject(1).Bytes().SizedText("Tint").Float(1).Float(0.5f).Float(0.25f);
+    kFile.BeginObject(2).Bytes().SizedText("Axis").Float(1).Float(2).Float(3);
+    kFile.BeginObject(3).Bytes().SizedText("Weights").U32(2).Float(0.5f).Float(0.5f);
 
     NiObjectStream kStream;
     ASSERT_TRUE(kFile.Load(kStream)) << kStream.GetErrorText();
@@ -321,10 +263,10 @@ class NiObjectFormsFlags : public NiObjectFormsTest,
 
 TEST_P(NiObjectFormsFlags, OldControllerFlagsAreFixedUp) {
     const FlagsCase& kCase = GetParam();
-    OldFile kFile(kCase.uiVersion, {"TestObject", "TestController"});
-    kFile.Begin(0).SizedText("Door").U32(0).U32(1);
-    ByteBuilder& kBytes = kFile.Begin(1);
-    kBytes.U32(NONE).U16(kCase.usFileFlags).Float(1).Float(0).Float(0).Float(1).U32(0);
+    SceneFile kFile(kCase.uiVersion, {"TestObject", "TestController"});
+    kFile.BeginObject(0).Bytes().SizedText("Door").U32(0).U32(1);
+    ByteBuilder& kBytes = kFile.BeginObject(1).Bytes();
+    kBytes.U32(NULL_LINK).U16(kCase.usFileFlags).Float(1).Float(0).Float(0).Float(1).U32(0);
     if (kCase.iBackwardsByte >= 0) {
         kBytes.U8(static_cast<std::uint8_t>(kCase.iBackwardsByte));
     }
@@ -351,19 +293,20 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<FlagsCase>& kInfo) { return kInfo.param.pcLabel; });
 
 TEST_F(NiObjectFormsTest, CountTheInputCannotHoldFailsTheLoad) {
-    OldFile kFile(NiStreamVersion(20, 0, 0, 4), {"TestObject", "NiIntegersExtraData"});
-    kFile.Begin(0).SizedText("Big").U32(1).U32(1).U32(NONE);
-    kFile.Begin(1).SizedText("Numbers").U32(0x40000000).I32(1);
+    SceneFile kFile(NiStreamVersion(20, 0, 0, 4), {"TestObject", "NiIntegersExtraData"});
+    kFile.BeginObject(0).Bytes().SizedText("Big").U32(1).U32(1).U32(NULL_LINK);
+    kFile.BeginObject(1).Bytes().SizedText("Numbers").U32(0x40000000).I32(1);
     NiObjectStream kStream;
     EXPECT_FALSE(kFile.Load(kStream));
     EXPECT_EQ(kStream.GetObjectCount(), 0u);
 }
 
 TEST_F(NiObjectFormsTest, ControllerChainThatLeadsBackFailsTheLoad) {
-    OldFile kFile(NiStreamVersion(20, 0, 0, 4), {"TestObject", "TestController", "TestController"});
-    kFile.Begin(0).SizedText("Spin").U32(0).U32(1);
-    kFile.Begin(1).U32(2).U16(0x000C).Float(1).Float(0).Float(0).Float(1).U32(0);
-    kFile.Begin(2).U32(1).U16(0x000C).Float(1).Float(0).Float(0).Float(1).U32(0);
+    SceneFile kFile(NiStreamVersion(20, 0, 0, 4),
+                    {"TestObject", "TestController", "TestController"});
+    kFile.BeginObject(0).Bytes().SizedText("Spin").U32(0).U32(1);
+    kFile.BeginObject(1).Bytes().U32(2).U16(0x000C).Float(1).Float(0).Float(0).Float(1).U32(0);
+    kFile.BeginObject(2).Bytes().U32(1).U16(0x000C).Float(1).Float(0).Float(0).Float(1).U32(0);
     NiObjectStream kStream;
     EXPECT_FALSE(kFile.Load(kStream));
 }

@@ -6,10 +6,11 @@
 
 #include "engine/core/object/NiObjectNET.h"
 #include "engine/core/object/NiTimeController.h"
+#include "engine/core/tests/DebugLines.h"
 
 // Small concrete classes for the tests of the object model: an object with a name, extra data
 // and controllers that can also stand for a scene node, and a controller that records its
-// updates.
+// updates. The texts of debug-string arrays (DebugTexts) come with it.
 
 // A cloneable NiObjectNET that can list sub-objects to animate and counts how often its model
 // data was marked volatile.
@@ -104,12 +105,3 @@ public:
         return pkClone;
     }
 };
-
-// The texts of a debug-string array, for comparisons.
-inline std::vector<std::string> DebugTexts(const NiPtrArray<char*>& kStrings) {
-    std::vector<std::string> kTexts;
-    for (std::uint32_t ui = 0; ui < kStrings.GetSize(); ui++) {
-        kTexts.push_back(kStrings.GetAt(ui) ? kStrings.GetAt(ui) : "(null)");
-    }
-    return kTexts;
-}

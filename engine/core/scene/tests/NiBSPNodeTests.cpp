@@ -174,26 +174,30 @@ TEST_F(NiBSPNodeTest, StreamCloneAndDebugStrings) {
 }
 
 TEST_F(NiBSPNodeTest, AFileWithMoreChildrenThanSlotsKeepsTwo) {
-    for (std::uint32_t uiChildren : {1u, 2u, 3u}) {
-        std::vector<std::string> kClasses = {"NiBSPNode"};
-        std::vector<std::uint32_t> kLinks;
-        for (std::uint32_t ui = 0; ui < uiChildren; ui++) {
-            kClasses.push_back("TestLeaf");
-            kLinks.push_back(ui + 1);
+    for (std::uint32_t uiVersion : {NiStreamVersion(4, 2, 1, 0), NiStreamVersion(10, 0, 1, 0),
+                                    NiStreamVersion(20, 0, 0, 4)}) {
+        for (std::uint32_t uiChildren : {1u, 2u, 3u}) {
+            std::vector<std::string> kClasses = {"NiBSPNode"};
+            std::vector<std::uint32_t> kLinks;
+            for (std::uint32_t ui = 0; ui < uiChildren; ui++) {
+                kClasses.push_back("TestLeaf");
+                kLinks.push_back(ui + 1);
+            }
+            SceneFile kFile(uiVersion, kClasses);
+            kFile.BeginObjectNET(0, "bsp").AVObject({}).Node(kLinks);
+            kFile.Bytes().Float(0).Float(0).Float(1).Float(-3);
+            for (std::uint32_t ui = 0; ui < uiChildren; ui++) {
+                kFile.BeginObjectNET(ui + 1, "leaf").AVObject({});
+            }
+            NiObjectStream kStream;
+            ASSERT_TRUE(kFile.Load(kStream))
+                << uiVersion << " " << uiChildren << " " << kStream.GetErrorText();
+            NiBSPNode* pkNode = NiDynamicCast<NiBSPNode>(kStream.GetObjectAt(0));
+            ASSERT_TRUE(pkNode);
+            EXPECT_EQ(pkNode->GetModelPlane(), NiPlane(NiPoint3(0, 0, 1), -3.0f));
+            EXPECT_EQ(pkNode->GetChildCapacity(), 2u) << uiChildren;
+            EXPECT_EQ(pkNode->GetChildCount(), std::min(uiChildren, 2u));
         }
-        SceneFile kFile(NiStreamVersion(20, 0, 0, 4), kClasses);
-        kFile.BeginObjectNET(0, "bsp").AVObject({}).Node(kLinks);
-        kFile.Bytes().Float(0).Float(0).Float(1).Float(-3);
-        for (std::uint32_t ui = 0; ui < uiChildren; ui++) {
-            kFile.BeginObjectNET(ui + 1, "leaf").AVObject({});
-        }
-        NiObjectStream kStream;
-        ASSERT_TRUE(kFile.Load(kStream)) << uiChildren << " " << kStream.GetErrorText();
-        NiBSPNode* pkNode = NiDynamicCast<NiBSPNode>(kStream.GetObjectAt(0));
-        ASSERT_TRUE(pkNode);
-        EXPECT_EQ(pkNode->GetModelPlane(), NiPlane(NiPoint3(0, 0, 1), -3.0f));
-        EXPECT_EQ(pkNode->GetChildCapacity(), 2u) << uiChildren;
-        EXPECT_EQ(pkNode->GetChildCount(), std::min(uiChildren, 2u));
     }
 }
 

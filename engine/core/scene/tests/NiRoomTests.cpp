@@ -273,6 +273,28 @@ TEST_F(NiRoomTest, OldWallObjectsBecomeWallPlanes) {
     EXPECT_EQ(NiRefObject::GetLiveObjectCount(), uiBefore + 1);
 }
 
+TEST_F(NiRoomTest, GroupAndRoomOfAnOlderFile) {
+    SceneFile kFile(NiStreamVersion(10, 0, 1, 0), {"NiRoomGroup", "NiRoom", "NiNode"});
+    kFile.BeginObjectNET(0, "group").AVObject({}).Node({2, 1});
+    kFile.Bytes().U32(2);
+    kFile.Links({1});
+    kFile.BeginObjectNET(1, "room").AVObject({}).Node({});
+    kFile.Bytes().U32(1).Float(0).Float(0).Float(1).Float(-2);
+    kFile.Links({}).Links({}).Links({});
+    kFile.BeginObjectNET(2, "outside").AVObject({}).Node({});
+    NiObjectStream kStream;
+    ASSERT_TRUE(kFile.Load(kStream)) << kStream.GetErrorText();
+    NiRoomGroup* pkGroup = NiDynamicCast<NiRoomGroup>(kStream.GetObjectAt(0));
+    ASSERT_TRUE(pkGroup);
+    ASSERT_TRUE(pkGroup->GetOutside());
+    EXPECT_STREQ(pkGroup->GetOutside()->GetName(), "outside");
+    ASSERT_EQ(pkGroup->GetRooms().GetSize(), 1u);
+    NiRoom* pkRoom = pkGroup->GetRooms().GetHead();
+    ASSERT_EQ(pkRoom->GetWallCount(), 1u);
+    EXPECT_EQ(pkRoom->GetWall(0)->m_kModelPlane, NiPlane(NiPoint3(0, 0, 1), -2.0f));
+    EXPECT_EQ(ChildNames(*pkGroup), (std::vector<std::string>{"outside", "room"}));
+}
+
 TEST_F(NiRoomTest, OldPortalFlagsComeFromTheObjectFlags) {
     SceneFile kFile(NiStreamVersion(10, 0, 1, 0), {"NiPortal"});
     SceneFile::AVFields kFields;

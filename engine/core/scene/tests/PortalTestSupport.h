@@ -5,6 +5,7 @@
 // was culled.
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/scene/NiPortal.h"

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,16 +21,17 @@
 #include "engine/core/scene/NiNode.h"
 #include "engine/core/scene/NiPropertyState.h"
 #include "engine/core/tests/CoreLibraryTest.h"
+#include "engine/core/tests/DebugLines.h"
+#include "engine/core/tests/SceneFileWriter.h"
 #include "engine/renderer/tests/TestRenderer.h"
 #include "testkit/ByteBuilder.h"
 
 // Small concrete classes and helpers for the scene tests: a leaf that stands for geometry (its
 // world bound is its model bound carried by the world transform, it keeps the states pushed to
 // it and reports itself when culled), an effect of a chosen kind, controllers, a collision
-// object, a renderer that records purges, a fixture that runs the core library and checks for
-// leaks, and a writer of scene files of any version.
-
-constexpr std::uint32_t NULL_LINK = 0xFFFFFFFF;
+// object, a renderer that records purges, and a fixture that runs the core library and checks
+// for leaks. The writer of scene files of any version (SceneFile, NULL_LINK), RoundTrip and the
+// debug-line helpers come with it.
 
 // A leaf scene object that plays the part geometry plays for the scene graph.
 class TestLeaf : public NiAVObject {
@@ -231,200 +233,6 @@ protected:
         NiLoaderRegistry::UnregisterLoader("NiCollisionData");
     }
 };
-
-// A scene file of any version, written field by field: the header, the type table (from
-// 5.0.0.1; before it each object starts with its class name), an empty group table (from
-// 5.0.0.6), then the objects, then the top-level list.
-class SceneFile {
-public:
-    SceneFile(std::uint32_t uiVersion, const std::vector<std::string>& kClasses)
-        : m_uiVersion(uiVersion), m_kClasses(kClasses) {
-        m_kBytes.Text("Voduroru File Format, Version x\n").U32(uiVersion);
-        if (uiVersion >= NiStreamVersion(20, 0, 0, 3)) {
-            m_kBytes.U8(1);
-        }
-        if (uiVersion >= NiStreamVersion(10, 0, 1, 8)) {
-            m_kBytes.U32(0);
-        }
-        m_kBytes.U32(static_cast<std::uint32_t>(kClasses.size()));
-        if (uiVersion >= NiStreamVersion(5, 0, 0, 1)) {
-            // One type per distinct name, in the order of first use.
-            std::vector<std::string> kTypes;
-            std::vector<std::uint16_t> kIndices;
-            for (const std::string& kName : kClasses) {
-                std::size_t ui = 0;
-                while (ui < kTypes.size() && kTypes[ui] != kName) {
-                    ui++;
-                }
-                if (ui == kTypes.size()) {
-                    kTypes.push_back(kName);
-                }
-                kIndices.push_back(static_cast<std::uint16_t>(ui));
-            }
-            m_kBytes.U16(static_cast<std::uint16_t>(kTypes.size()));
-            for (const std::string& kName : kTypes) {
-                m_kBytes.SizedText(kName);
-            }
-            for (std::uint16_t usIndex : kIndices) {
-                m_kBytes.U16(usIndex);
-            }
-        }
-        if (uiVersion >= NiStreamVersion(5, 0, 0, 6)) {
-            m_kBytes.U32(0);
-        }
-    }
-
-    std::uint32_t GetVersion() const { return m_uiVersion; }
-    ByteBuilder& Bytes() { return m_kBytes; }
-
-    // BeginObject
-    //   Starts object uiIndex with the fields of NiObject: the class name in the oldest files
-    //   and the block-group id where files carry one.
-    SceneFile& BeginObject(std::size_t uiIndex) {
-        if (m_uiVersion < NiStreamVersion(5, 0, 0, 1)) {
-            m_kBytes.SizedText(m_kClasses[uiIndex]);
-        }
-        if (m_uiVersion >= NiStreamVersion(5, 0, 0, 6) &&
-            m_uiVersion < NiStreamVersion(10, 1, 0, 114)) {
-            m_kBytes.U32(0);
-        }
-        return *this;
-    }
-
-    // BeginObjectNET
-    //   Starts object uiIndex with the fields of NiObjectNET: NiObject's, the name, no extra
-    //   data, and the controller link.
-    SceneFile& BeginObjectNET(std::size_t uiIndex, const char* pcName,
-                              std::uint32_t uiController = NULL_LINK) {
-        BeginObject(uiIndex);
-        m_kBytes.SizedText(pcName);
-        if (m_uiVersion >= NiStreamVersion(5, 0, 0, 11)) {
-            m_kBytes.U32(0);
-        } else {
-            m_kBytes.U32(NULL_LINK);
-        }
-        m_kBytes.U32(uiController);
-        return *this;
-    }
-
-    // The fields of a scene object after NiObjectNET's.
-    struct AVFields {
-        std::uint16_t m_usFlags = 0x0010;
-        NiPoint3 m_kTranslate;
-        float m_fScale = 1.0f;
-        NiPoint3 m_kVelocity;
-        std::vector<std::uint32_t> m_kProperties;
-        std::uint32_t m_uiHasVolume = 0;
-        std::uint32_t m_uiCollision = NULL_LINK;
-    };
-
-    // AVObject
-    //   The scene-object fields as the file's version lays them out (identity rotation).
-    SceneFile& AVObject(const AVFields& kFields) {
-        m_kBytes.U16(kFields.m_usFlags);
-        Point(kFields.m_kTranslate);
-        const float afIdentity[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
-        for (float f : afIdentity) {
-            m_kBytes.Float(f);
-        }
-        m_kBytes.Float(kFields.m_fScale);
-        const bool bOld = m_uiVersion < NiStreamVersion(5, 0, 0, 19);
-        if (bOld) {
-            Point(kFields.m_kVelocity);
-        }
-        Links(kFields.m_kProperties);
-        if (bOld) {
-            if (m_uiVersion < NiStreamVersion(4, 1, 0, 0)) {
-                m_kBytes.U32(kFields.m_uiHasVolume);
-            } else {
-                m_kBytes.U8(static_cast<std::uint8_t>(kFields.m_uiHasVolume));
-            }
-        } else {
-            m_kBytes.U32(kFields.m_uiCollision);
-        }
-        return *this;
-    }
-
-    // Node
-    //   The node fields: child links, then effect links.
-    SceneFile& Node(const std::vector<std::uint32_t>& kChildren,
-                    const std::vector<std::uint32_t>& kEffects = {}) {
-        Links(kChildren);
-        Links(kEffects);
-        return *this;
-    }
-
-    // DynamicEffect
-    //   The effect fields after the scene object's: the switch (from 10.1.0.102) and the
-    //   unaffected-node links (from 10.0.1.14).
-    SceneFile& DynamicEffect(bool bOn = true, const std::vector<std::uint32_t>& kUnaffected = {}) {
-        if (m_uiVersion >= NiStreamVersion(10, 1, 0, 102)) {
-            m_kBytes.U8(bOn ? 1 : 0);
-        }
-        if (m_uiVersion >= NiStreamVersion(10, 0, 1, 14)) {
-            Links(kUnaffected);
-        }
-        return *this;
-    }
-
-    // Links
-    //   A u32 count and that many link ids.
-    SceneFile& Links(const std::vector<std::uint32_t>& kLinks) {
-        m_kBytes.U32(static_cast<std::uint32_t>(kLinks.size()));
-        for (std::uint32_t uiLink : kLinks) {
-            m_kBytes.U32(uiLink);
-        }
-        return *this;
-    }
-
-    SceneFile& Point(const NiPoint3& kPoint) {
-        m_kBytes.Float(kPoint.x).Float(kPoint.y).Float(kPoint.z);
-        return *this;
-    }
-
-    // Load
-    //   Ends the file with object 0 as the only top-level object and loads it.
-    bool Load(NiObjectStream& kStream) {
-        m_kBytes.U32(1).U32(0);
-        return kStream.Load(reinterpret_cast<const char*>(m_kBytes.Data()),
-                            static_cast<std::uint32_t>(m_kBytes.Size()));
-    }
-
-private:
-    std::uint32_t m_uiVersion;
-    std::vector<std::string> m_kClasses;
-    ByteBuilder m_kBytes;
-};
-
-// RoundTrip
-//   pkObject saved and loaded back (the first top-level object), or null.
-inline NiRefPtr<NiObject> RoundTrip(NiObject* pkObject) {
-    NiObjectStream kStream;
-    if (!LoadFromBytes(kStream, SaveToBytes(pkObject))) {
-        return nullptr;
-    }
-    return kStream.GetObjectAt(0);
-}
-
-// DebugLinesAfter
-//   The debug lines of pkObject that follow the header line of pcClass; empty when there is
-//   none.
-inline std::vector<std::string> DebugLinesAfter(NiObject* pkObject, const char* pcClass) {
-    NiDebugStringArray kStrings;
-    pkObject->GetDebugStrings(kStrings);
-    std::vector<std::string> kLines;
-    for (std::uint32_t ui = 0; ui < kStrings.GetSize(); ui++) {
-        kLines.push_back(kStrings.GetAt(ui) ? kStrings.GetAt(ui) : "(null)");
-    }
-    const std::string kHeader = std::string("--- ") + pcClass + " ---";
-    for (std::size_t ui = 0; ui < kLines.size(); ui++) {
-        if (kLines[ui] == kHeader) {
-            return std::vector<std::string>(kLines.begin() + static_cast<std::ptrdiff_t>(ui) + 1,
-                                            kLines.end());
-        }
-    }
-    return {};
-}
 
 // PointerText
 //   An address as the debug strings print it.

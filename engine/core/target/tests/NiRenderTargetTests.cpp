@@ -8,6 +8,7 @@
 #include "engine/core/target/NiDepthStencilBuffer.h"
 #include "engine/core/target/NiRenderTargetGroup.h"
 #include "engine/core/target/tests/TargetTestSupport.h"
+#include "engine/core/tests/DebugLines.h"
 #include "engine/renderer/NiPixelRect.h"
 
 namespace {
@@ -18,16 +19,6 @@ using NiRenderTargetTest = TargetTest;
 Ni2DBufferPtr MakeColorBuffer(std::uint32_t uiWidth, std::uint32_t uiHeight) {
     return Ni2DBuffer::Create(uiWidth, uiHeight,
                               new TestBufferData(uiWidth, uiHeight, &NiPixelFormat::RGBA32));
-}
-
-std::vector<std::string> DebugLines(NiObject* pkObject) {
-    NiDebugStringArray kStrings;
-    pkObject->GetDebugStrings(kStrings);
-    std::vector<std::string> kLines;
-    for (std::uint32_t ui = 0; ui < kStrings.GetSize(); ui++) {
-        kLines.push_back(kStrings.GetAt(ui));
-    }
-    return kLines;
 }
 
 TEST_F(NiRenderTargetTest, BufferCreationRefusesDataWithoutAFormat) {

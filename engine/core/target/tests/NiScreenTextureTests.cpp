@@ -377,7 +377,7 @@ ByteBuilder BuildScreenFile(std::uint32_t uiVersion, std::uint32_t uiCount,
         kBytes.Float(1.0f).Float(0.5f).Float(0.25f).Float(static_cast<float>(ui));
     }
     kBytes.U32(uiPropertyLink);
-    return kFile.Finish(2);
+    return kFile.Finish({0, 1});
 }
 
 TEST_F(NiScreenTextureTest, FilesOfEveryVersionLoadTheRectangles) {

@@ -106,7 +106,7 @@ ByteBuilder BuildOldCube(std::uint8_t ucExternal, const std::vector<std::string>
     for (std::uint32_t ui = 1; ui <= 6; ui++) {
         WritePixelData(kBytes, V10_3_0_5, static_cast<std::uint8_t>(10 * ui));
     }
-    return kFile.Finish(1);
+    return kFile.Finish();
 }
 
 bool LoadBytes(NiObjectStream& kStream, const ByteBuilder& kBytes) {
@@ -229,7 +229,6 @@ TEST_F(NiSourceCubeMapTest, FileFrom10_3_0_6ReadsTheSourceTextureLayout) {
     // External flag, no file name, the pixel data link, preferences, static, load-direct.
     kBytes.U8(0).U32(0).U32(1).U32(2).U32(0).U32(1).U8(1).U8(1);
     WritePixelData(kBytes, V10_3_0_6, 0x5A, 6);
-    kFile.Finish(1);
     NiObjectStream kStream;
     ASSERT_TRUE(kFile.Load(kStream)) << kStream.GetErrorText();
     NiSourceCubeMap* pkCube = NiDynamicCast<NiSourceCubeMap>(kStream.GetObjectAt(0));

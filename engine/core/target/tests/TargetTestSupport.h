@@ -100,9 +100,6 @@ public:
     void* LockDynamicTexture(const NiTexture::RendererData* pkData, std::int32_t& iPitch) override;
     bool UnLockDynamicTexture(const NiTexture::RendererData* pkData) override;
 
-    // Enters or leaves an off-screen frame, which draws like an open frame.
-    void SetOffscreenFrame(bool bOffscreen) { m_bOffscreenFrame = bOffscreen ? 1 : 0; }
-
     bool m_bHasDepthFormat = true;
     NiPixelFormat m_kDepthFormat = DEPTH_FORMAT;
     NiDepthStencilBufferPtr m_spDefaultDepth;

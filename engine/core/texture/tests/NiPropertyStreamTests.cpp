@@ -203,7 +203,7 @@ protected:
             kNext.U16(0x00EC);
         }
         kNext.U8(77);
-        return kFile.Finish(2);
+        return kFile.Finish({0, 1});
     }
 };
 

@@ -106,7 +106,7 @@ protected:
             kNext.U16(0x00EC);
         }
         kNext.U8(77);
-        return kFile.Finish(2);
+        return kFile.Finish({0, 1});
     }
 };
 
@@ -257,7 +257,7 @@ ByteBuilder BuildNewest(std::uint32_t uiMapCount, const std::vector<std::uint32_
     }
     kBytes.U32(uiShaderCount);
     kFile.BeginProperty(1, "Next", 0).U16(0).U8(0);
-    return kFile.Finish(2);
+    return kFile.Finish({0, 1});
 }
 
 TEST_F(NiTexturingPropertyStreamTest, CountsTheInputCannotHoldFailTheLoad) {

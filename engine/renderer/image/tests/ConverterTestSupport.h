@@ -23,7 +23,8 @@ using Bytes = std::vector<std::uint8_t>;
 inline NiPixelData* MakeImage(std::uint32_t uiWidth, std::uint32_t uiHeight,
                               const NiPixelFormat& kFormat, const std::vector<Bytes>& kLevels,
                               std::uint32_t uiFaces = 1) {
-    const std::uint32_t uiLevels = static_cast<std::uint32_t>(std::max<std::size_t>(kLevels.size(), 1));
+    const std::uint32_t uiLevels =
+        static_cast<std::uint32_t>(std::max<std::size_t>(kLevels.size(), 1));
     NiPixelData* pkData = new NiPixelData(uiWidth, uiHeight, kFormat, uiLevels, uiFaces);
     for (std::uint32_t uiFace = 0; uiFace < uiFaces; uiFace++) {
         for (std::uint32_t uiLevel = 0; uiLevel < uiLevels; uiLevel++) {
@@ -31,8 +32,8 @@ inline NiPixelData* MakeImage(std::uint32_t uiWidth, std::uint32_t uiHeight,
             const std::uint32_t uiSize = pkData->GetSizeInBytes(uiLevel);
             std::fill(pucPixels, pucPixels + uiSize, std::uint8_t{0});
             if (uiLevel < kLevels.size()) {
-                std::copy_n(kLevels[uiLevel].begin(), std::min<std::size_t>(uiSize, kLevels[uiLevel].size()),
-                            pucPixels);
+                std::copy_n(kLevels[uiLevel].begin(),
+                            std::min<std::size_t>(uiSize, kLevels[uiLevel].size()), pucPixels);
             }
         }
     }
@@ -66,8 +67,8 @@ inline Bytes PaletteBytes(const NiPalette& kPalette) {
     Bytes kBytes;
     for (std::uint32_t ui = 0; ui < kPalette.GetNumEntries(); ui++) {
         const NiPalette::PaletteEntry& kEntry = kPalette.GetEntries()[ui];
-        kBytes.insert(kBytes.end(), {kEntry.m_ucRed, kEntry.m_ucGreen, kEntry.m_ucBlue,
-                                     kEntry.m_ucAlpha});
+        kBytes.insert(kBytes.end(),
+                      {kEntry.m_ucRed, kEntry.m_ucGreen, kEntry.m_ucBlue, kEntry.m_ucAlpha});
     }
     return kBytes;
 }

@@ -26,8 +26,8 @@ std::ostream& operator<<(std::ostream& kOut, const Pixel& kPixel) {
 
 Pixel PixelAt(const NiPixelData& kData, std::uint32_t uiX, std::uint32_t uiY,
               std::uint32_t uiLevel = 0, std::uint32_t uiFace = 0) {
-    const std::uint8_t* puc =
-        kData.GetPixels(uiLevel, uiFace) + (static_cast<std::size_t>(uiY) * kData.GetWidth(uiLevel) + uiX) * 4;
+    const std::uint8_t* puc = kData.GetPixels(uiLevel, uiFace) +
+                              (static_cast<std::size_t>(uiY) * kData.GetWidth(uiLevel) + uiX) * 4;
     return {{puc[0], puc[1], puc[2], puc[3]}};
 }
 
@@ -70,8 +70,9 @@ constexpr std::uint16_t BLUE = 0x001F;
 
 class NiDXTDecoderTest : public CoreLibraryTest {
 protected:
-    NiPixelDataPtr Decode(std::uint32_t uiWidth, std::uint32_t uiHeight, const NiPixelFormat& kFormat,
-                          const std::vector<Bytes>& kLevels, std::uint32_t uiFaces = 1) {
+    NiPixelDataPtr Decode(std::uint32_t uiWidth, std::uint32_t uiHeight,
+                          const NiPixelFormat& kFormat, const std::vector<Bytes>& kLevels,
+                          std::uint32_t uiFaces = 1) {
         NiPixelDataPtr spSrc = MakeImage(uiWidth, uiHeight, kFormat, kLevels, uiFaces);
         return m_kDecoder.Decompress(*spSrc);
     }
@@ -83,10 +84,8 @@ TEST_F(NiDXTDecoderTest, DXT1WithC0AboveC1UsesFourOpaqueColours) {
     NiPixelDataPtr spOut = Decode(4, 4, F::DXT1, {ColorBlock(RED, BLUE, Bytes(4, COLUMNS_0123))});
     ASSERT_TRUE(spOut);
     EXPECT_EQ(spOut->GetPixelFormat(), F::RGBA32);
-    const Pixel akExpected[4] = {{{248, 0, 0, 255}},
-                                 {{0, 0, 248, 255}},
-                                 {{165, 0, 82, 255}},
-                                 {{82, 0, 165, 255}}};
+    const Pixel akExpected[4] = {
+        {{248, 0, 0, 255}}, {{0, 0, 248, 255}}, {{165, 0, 82, 255}}, {{82, 0, 165, 255}}};
     for (std::uint32_t uiY = 0; uiY < 4; uiY++) {
         for (std::uint32_t uiX = 0; uiX < 4; uiX++) {
             EXPECT_EQ(PixelAt(*spOut, uiX, uiY), akExpected[uiX]) << uiX << ", " << uiY;
@@ -102,7 +101,9 @@ TEST_F(NiDXTDecoderTest, DXT1WithC0NotAboveC1UsesThreeColoursAndATransparentAver
         Pixel m_akColors[4];
     };
     const Case akCases[] = {
-        {"c0 below c1", BLUE, RED,
+        {"c0 below c1",
+         BLUE,
+         RED,
          {{{0, 0, 248, 255}}, {{248, 0, 0, 255}}, {{124, 0, 124, 255}}, {{124, 0, 124, 0}}}},
         {"c0 equal to c1, white",
          0xFFFF,
@@ -115,10 +116,12 @@ TEST_F(NiDXTDecoderTest, DXT1WithC0NotAboveC1UsesThreeColoursAndATransparentAver
     for (const Case& kCase : akCases) {
         SCOPED_TRACE(kCase.m_pcName);
         // Rows pick the colours in different orders: 0123, 3210, 1111, 3333.
-        NiPixelDataPtr spOut = Decode(
-            4, 4, F::DXT1, {ColorBlock(kCase.m_usC0, kCase.m_usC1, {COLUMNS_0123, 0x1B, 0x55, 0xFF})});
+        NiPixelDataPtr spOut =
+            Decode(4, 4, F::DXT1,
+                   {ColorBlock(kCase.m_usC0, kCase.m_usC1, {COLUMNS_0123, 0x1B, 0x55, 0xFF})});
         ASSERT_TRUE(spOut);
-        const std::uint32_t auiRows[4][4] = {{0, 1, 2, 3}, {3, 2, 1, 0}, {1, 1, 1, 1}, {3, 3, 3, 3}};
+        const std::uint32_t auiRows[4][4] = {
+            {0, 1, 2, 3}, {3, 2, 1, 0}, {1, 1, 1, 1}, {3, 3, 3, 3}};
         for (std::uint32_t uiY = 0; uiY < 4; uiY++) {
             for (std::uint32_t uiX = 0; uiX < 4; uiX++) {
                 EXPECT_EQ(PixelAt(*spOut, uiX, uiY), kCase.m_akColors[auiRows[uiY][uiX]])
@@ -189,10 +192,12 @@ TEST_F(NiDXTDecoderTest, DXT5AlphaInterpolatesBetweenItsEndpoints) {
     // 255, 0 with every index 1 is 0 everywhere; 0, 255 with every index 7 is 255.
     const std::vector<std::uint32_t> kOnes(16, 1);
     const std::vector<std::uint32_t> kSevens(16, 7);
-    NiPixelDataPtr spZero = Decode(
-        4, 4, F::DXT5, {Concat({InterpolatedAlphaBlock(255, 0, kOnes), ColorBlock(0, 0, Bytes(4, 0))})});
-    NiPixelDataPtr spFull = Decode(
-        4, 4, F::DXT5, {Concat({InterpolatedAlphaBlock(0, 255, kSevens), ColorBlock(0, 0, Bytes(4, 0))})});
+    NiPixelDataPtr spZero =
+        Decode(4, 4, F::DXT5,
+               {Concat({InterpolatedAlphaBlock(255, 0, kOnes), ColorBlock(0, 0, Bytes(4, 0))})});
+    NiPixelDataPtr spFull =
+        Decode(4, 4, F::DXT5,
+               {Concat({InterpolatedAlphaBlock(0, 255, kSevens), ColorBlock(0, 0, Bytes(4, 0))})});
     ASSERT_TRUE(spZero && spFull);
     for (std::uint32_t ui = 0; ui < 16; ui++) {
         EXPECT_EQ(PixelAt(*spZero, ui % 4, ui / 4).m_aucRGBA[3], 0);
@@ -238,9 +243,9 @@ TEST_F(NiDXTDecoderTest, PartialBlocksCopyOnlyThePixelsTheLevelHas) {
 
 TEST_F(NiDXTDecoderTest, EveryLevelOfEveryFaceIsDecoded) {
     // 8 x 8 with four levels (four blocks, then one block each) on two faces.
-    const std::vector<Bytes> kLevels = {Concat({SolidBlock(0), SolidBlock(1), SolidBlock(2),
-                                                SolidBlock(3)}),
-                                        SolidBlock(4), SolidBlock(5), SolidBlock(6)};
+    const std::vector<Bytes> kLevels = {
+        Concat({SolidBlock(0), SolidBlock(1), SolidBlock(2), SolidBlock(3)}), SolidBlock(4),
+        SolidBlock(5), SolidBlock(6)};
     NiPixelDataPtr spSrc = MakeImage(8, 8, F::DXT1, kLevels, 2);
     // The second face: every level's blocks one colour further on.
     for (std::uint32_t uiLevel = 0; uiLevel < 4; uiLevel++) {

@@ -57,64 +57,203 @@ struct ConversionCase {
 
 const std::vector<ConversionCase>& ConversionCases() {
     static const std::vector<ConversionCase> s_kCases = {
-        {"RGB24 to RGBA32", F::RGB24, 2, 1, {1, 2, 3, 4, 5, 6}, false, F::RGBA32, true,
+        {"RGB24 to RGBA32",
+         F::RGB24,
+         2,
+         1,
+         {1, 2, 3, 4, 5, 6},
+         false,
+         F::RGBA32,
+         true,
          {1, 2, 3, 255, 4, 5, 6, 255}},
         {"RGBA32 to RGB24", F::RGBA32, 1, 1, {1, 2, 3, 4}, false, F::RGB24, true, {1, 2, 3}},
         {"RGB24 to BGRA32", F::RGB24, 1, 1, {1, 2, 3}, false, F::BGRA32, true, {3, 2, 1, 255}},
         {"BGRA32 to RGB24", F::BGRA32, 1, 1, {3, 2, 1, 9}, false, F::RGB24, false, {1, 2, 3}},
         {"RGBA32 to BGRA32", F::RGBA32, 1, 1, {1, 2, 3, 4}, false, F::BGRA32, true, {3, 2, 1, 4}},
         {"BGRA32 to RGBA32", F::BGRA32, 1, 1, {3, 2, 1, 4}, false, F::RGBA32, false, {1, 2, 3, 4}},
-        {"RGB24 to BGR565", F::RGB24, 2, 1, {255, 255, 255, 8, 4, 8}, false, F::BGR565, true,
+        {"RGB24 to BGR565",
+         F::RGB24,
+         2,
+         1,
+         {255, 255, 255, 8, 4, 8},
+         false,
+         F::BGR565,
+         true,
          {0xFF, 0xFF, 0x21, 0x08}},
-        {"BGR565 to RGB24", F::BGR565, 2, 1, {0xFF, 0xFF, 0x21, 0x08}, false, F::RGB24, false,
+        {"BGR565 to RGB24",
+         F::BGR565,
+         2,
+         1,
+         {0xFF, 0xFF, 0x21, 0x08},
+         false,
+         F::RGB24,
+         false,
          {248, 252, 248, 8, 4, 8}},
-        {"BGR565 to RGBA32", F::BGR565, 1, 1, {0x21, 0x08}, false, F::RGBA32, false,
+        {"BGR565 to RGBA32",
+         F::BGR565,
+         1,
+         1,
+         {0x21, 0x08},
+         false,
+         F::RGBA32,
+         false,
          {8, 4, 8, 255}},
-        {"RGBA32 to BGRA4444", F::RGBA32, 1, 1, {0x10, 0x20, 0x30, 0x40}, false, F::BGRA4444,
-         true, {0x23, 0x41}},
-        {"BGRA4444 to RGBA32", F::BGRA4444, 1, 1, {0x23, 0x41}, false, F::RGBA32, false,
+        {"RGBA32 to BGRA4444",
+         F::RGBA32,
+         1,
+         1,
+         {0x10, 0x20, 0x30, 0x40},
+         false,
+         F::BGRA4444,
+         true,
+         {0x23, 0x41}},
+        {"BGRA4444 to RGBA32",
+         F::BGRA4444,
+         1,
+         1,
+         {0x23, 0x41},
+         false,
+         F::RGBA32,
+         false,
          {0x10, 0x20, 0x30, 0x40}},
         {"RGB24 to BGR24", F::RGB24, 1, 1, {1, 2, 3}, false, F::BGR24, true, {3, 2, 1}},
         {"BGR24 to RGB24", F::BGR24, 1, 1, {3, 2, 1}, false, F::RGB24, false, {1, 2, 3}},
         {"BGR24 to RGBA32", F::BGR24, 1, 1, {3, 2, 1}, false, F::RGBA32, false, {1, 2, 3, 255}},
         {"RGBA16 to BGRA16", F::RGBA16, 1, 1, {0x1F, 0x80}, false, F::BGRA16, true, {0x00, 0xFC}},
         {"BGRA16 to RGBA16", F::BGRA16, 1, 1, {0x00, 0xFC}, false, F::RGBA16, true, {0x1F, 0x80}},
-        {"RGBA16 to RGBA32", F::RGBA16, 1, 1, {0x1F, 0x80}, false, F::RGBA32, false,
+        {"RGBA16 to RGBA32",
+         F::RGBA16,
+         1,
+         1,
+         {0x1F, 0x80},
+         false,
+         F::RGBA32,
+         false,
          {248, 0, 0, 128}},
-        {"BGRX32 to RGBA32", F::BGRX32, 1, 1, {3, 2, 1, 77}, false, F::RGBA32, false,
+        {"BGRX32 to RGBA32",
+         F::BGRX32,
+         1,
+         1,
+         {3, 2, 1, 77},
+         false,
+         F::RGBA32,
+         false,
          {1, 2, 3, 255}},
-        {"PAL8 to RGB24", F::PAL8, 3, 1, {0, 1, 2}, true, F::RGB24, true,
+        {"PAL8 to RGB24",
+         F::PAL8,
+         3,
+         1,
+         {0, 1, 2},
+         true,
+         F::RGB24,
+         true,
          {10, 20, 30, 248, 252, 248, 1, 2, 3}},
-        {"PAL8 to BGRA32", F::PAL8, 2, 1, {1, 0}, true, F::BGRA32, true,
+        {"PAL8 to BGRA32",
+         F::PAL8,
+         2,
+         1,
+         {1, 0},
+         true,
+         F::BGRA32,
+         true,
          {248, 252, 248, 255, 30, 20, 10, 255}},
         {"PAL8 to BGR565", F::PAL8, 1, 1, {1}, true, F::BGR565, true, {0xFF, 0xFF}},
-        {"PALA8 to RGBA32", F::PALA8, 2, 1, {0, 1}, true, F::RGBA32, true,
+        {"PALA8 to RGBA32",
+         F::PALA8,
+         2,
+         1,
+         {0, 1},
+         true,
+         F::RGBA32,
+         true,
          {10, 20, 30, 40, 248, 252, 248, 128}},
         {"PALA8 to BGRA4444", F::PALA8, 1, 1, {0}, true, F::BGRA4444, true, {0x11, 0x20}},
         // Index 5 lies past the three entries: a zero entry.
         {"PALA8 past its entries", F::PALA8, 1, 1, {5}, true, F::RGBA32, true, {0, 0, 0, 0}},
-        {"PAL4 to RGB24", F::PAL4, 2, 1, {0x21}, true, F::RGB24, true,
-         {1, 2, 3, 248, 252, 248}},
-        {"PAL4 to RGBA32", F::PAL4, 2, 1, {0x01}, true, F::RGBA32, true,
+        {"PAL4 to RGB24", F::PAL4, 2, 1, {0x21}, true, F::RGB24, true, {1, 2, 3, 248, 252, 248}},
+        {"PAL4 to RGBA32",
+         F::PAL4,
+         2,
+         1,
+         {0x01},
+         true,
+         F::RGBA32,
+         true,
          {10, 20, 30, 255, 248, 252, 248, 255}},
-        {"PALA4 to BGRA32", F::PALA4, 2, 1, {0x10}, true, F::BGRA32, true,
+        {"PALA4 to BGRA32",
+         F::PALA4,
+         2,
+         1,
+         {0x10},
+         true,
+         F::BGRA32,
+         true,
          {248, 252, 248, 128, 30, 20, 10, 40}},
-        {"BUMP16 to BUMPLUMA32", F::BUMP16, 1, 1, {10, 246}, false, F::BUMPLUMA32, true,
+        {"BUMP16 to BUMPLUMA32",
+         F::BUMP16,
+         1,
+         1,
+         {10, 246},
+         false,
+         F::BUMPLUMA32,
+         true,
          {10, 246, 255, 0}},
-        {"BUMPLUMA32 to BUMP16", F::BUMPLUMA32, 1, 1, {10, 246, 200, 0}, false, F::BUMP16, true,
+        {"BUMPLUMA32 to BUMP16",
+         F::BUMPLUMA32,
+         1,
+         1,
+         {10, 246, 200, 0},
+         false,
+         F::BUMP16,
+         true,
          {10, 246}},
-        {"DXT1 to RGBA32", F::DXT1, 2, 1, DXT1_RED, false, F::RGBA32, true,
+        {"DXT1 to RGBA32",
+         F::DXT1,
+         2,
+         1,
+         DXT1_RED,
+         false,
+         F::RGBA32,
+         true,
          {248, 0, 0, 255, 248, 0, 0, 255}},
         {"DXT5 to BGRA32", F::DXT5, 1, 1, DXT5_BLUE, false, F::BGRA32, true, {248, 0, 0, 77}},
         // Heights 10 and 30: U 20 in both columns, V 0 in a one-pixel-high image.
-        {"RGB24 to BUMP16", F::RGB24, 2, 1, {10, 0, 0, 30, 0, 0}, false, F::BUMP16, true,
+        {"RGB24 to BUMP16",
+         F::RGB24,
+         2,
+         1,
+         {10, 0, 0, 30, 0, 0},
+         false,
+         F::BUMP16,
+         true,
          {20, 0, 20, 0}},
-        {"RGBA32 to BUMPLUMA32", F::RGBA32, 2, 1, {10, 0, 0, 77, 30, 0, 0, 88}, false,
-         F::BUMPLUMA32, true, {20, 0, 77, 10, 20, 0, 88, 30}},
-        {"RGB24 to BUMPLUMA32", F::RGB24, 1, 1, {10, 0, 0}, false, F::BUMPLUMA32, true,
+        {"RGBA32 to BUMPLUMA32",
+         F::RGBA32,
+         2,
+         1,
+         {10, 0, 0, 77, 30, 0, 0, 88},
+         false,
+         F::BUMPLUMA32,
+         true,
+         {20, 0, 77, 10, 20, 0, 88, 30}},
+        {"RGB24 to BUMPLUMA32",
+         F::RGB24,
+         1,
+         1,
+         {10, 0, 0},
+         false,
+         F::BUMPLUMA32,
+         true,
          {0, 0, 255, 10}},
-        {"RGBA32 to BUMP16", F::RGBA32, 2, 1, {10, 0, 0, 77, 30, 0, 0, 88}, false, F::BUMP16,
-         true, {20, 0, 20, 0}},
+        {"RGBA32 to BUMP16",
+         F::RGBA32,
+         2,
+         1,
+         {10, 0, 0, 77, 30, 0, 0, 88},
+         false,
+         F::BUMP16,
+         true,
+         {20, 0, 20, 0}},
 
         // Refusals.
         {"RGB24 to DXT1", F::RGB24, 1, 1, {1, 2, 3}, false, F::DXT1, false, {}},
@@ -131,8 +270,15 @@ const std::vector<ConversionCase>& ConversionCases() {
         {"RGBA32 to RGBA64", F::RGBA32, 1, 1, {1, 2, 3, 4}, false, F::RGBA64, false, {}},
         {"BUMP16 to RGB24", F::BUMP16, 1, 1, {1, 2}, false, F::RGB24, false, {}},
         {"a big-endian source", BigEndianRGB24(), 1, 1, {1, 2, 3}, false, F::RGBA32, false, {}},
-        {"a big-endian destination", F::RGBA32, 1, 1, {1, 2, 3, 4}, false, BigEndianRGB24(),
-         false, {}},
+        {"a big-endian destination",
+         F::RGBA32,
+         1,
+         1,
+         {1, 2, 3, 4},
+         false,
+         BigEndianRGB24(),
+         false,
+         {}},
     };
     return s_kCases;
 }
@@ -142,14 +288,15 @@ using NiFullImageConverterConvertTest = ConverterTest;
 TEST_F(NiFullImageConverterConvertTest, ConversionsBetweenThePredefinedFormats) {
     for (const ConversionCase& kCase : ConversionCases()) {
         SCOPED_TRACE(kCase.m_pcName);
-        NiPixelDataPtr spSrc = MakeImage(kCase.m_uiWidth, kCase.m_uiHeight, kCase.m_kSrc,
-                                         {kCase.m_kSrcBytes});
+        NiPixelDataPtr spSrc =
+            MakeImage(kCase.m_uiWidth, kCase.m_uiHeight, kCase.m_kSrc, {kCase.m_kSrcBytes});
         if (kCase.m_bPalette) {
             spSrc->SetPalette(MakeTestPalette(PALETTE));
         }
         EXPECT_EQ(m_spConverter->CanConvertPixelData(kCase.m_kSrc, kCase.m_kDest),
                   kCase.m_bCanConvert);
-        NiPixelDataPtr spOut = m_spConverter->ConvertPixelData(*spSrc, kCase.m_kDest, nullptr, false);
+        NiPixelDataPtr spOut =
+            m_spConverter->ConvertPixelData(*spSrc, kCase.m_kDest, nullptr, false);
         if (kCase.m_kExpected.empty()) {
             EXPECT_FALSE(spOut);
             continue;
@@ -204,7 +351,8 @@ TEST_F(NiFullImageConverterConvertTest, ConvertIntoGoesBeyondWhatCanConvertAnswe
     NiPixelDataPtr spSrc = MakeImage(1, 1, F::BGRA32, {{3, 2, 1, 4}});
     NiPixelDataPtr spDest = MakeImage(1, 1, F::RGBA32, {});
     EXPECT_FALSE(m_spConverter->CanConvertPixelData(F::BGRA32, F::RGBA32));
-    EXPECT_TRUE(m_spConverter->ConvertPixelDataInto(*spDest, *spSrc, NiFullImageConverter::ALL_LEVELS));
+    EXPECT_TRUE(
+        m_spConverter->ConvertPixelDataInto(*spDest, *spSrc, NiFullImageConverter::ALL_LEVELS));
     EXPECT_EQ(LevelBytes(*spDest), (Bytes{1, 2, 3, 4}));
 }
 
@@ -229,12 +377,13 @@ TEST_F(NiFullImageConverterConvertTest, MipmapsAreMadeOnlyForPowersOfTwo) {
     };
     const Case akCases[] = {
         {256, 64, F::BGR565, 9}, {100, 64, F::BGR565, 1}, {64, 100, F::BGRA32, 1},
-        {1, 1, F::BGRA32, 1},    {8, 2, F::BUMP16, 4},     {16, 16, F::PAL8, 1},
+        {1, 1, F::BGRA32, 1},    {8, 2, F::BUMP16, 4},    {16, 16, F::PAL8, 1},
     };
     for (const Case& kCase : akCases) {
         SCOPED_TRACE(std::to_string(kCase.m_uiWidth) + " x " + std::to_string(kCase.m_uiHeight));
         NiPixelDataPtr spSrc = MakeImage(kCase.m_uiWidth, kCase.m_uiHeight, F::RGB24, {});
-        NiPixelDataPtr spOut = m_spConverter->ConvertPixelData(*spSrc, kCase.m_kDest, nullptr, true);
+        NiPixelDataPtr spOut =
+            m_spConverter->ConvertPixelData(*spSrc, kCase.m_kDest, nullptr, true);
         if (kCase.m_kDest == F::PAL8) {
             EXPECT_FALSE(spOut) << "no routine makes palettes";
             continue;
@@ -261,6 +410,41 @@ TEST_F(NiFullImageConverterConvertTest, MipmappedConversionFiltersEveryLevel) {
     spOut = m_spConverter->ConvertPixelData(*spChain, F::RGBA32, nullptr, true);
     ASSERT_TRUE(spOut);
     EXPECT_EQ(LevelBytes(*spOut, 1), (Bytes{7, 8, 9, 255}));
+}
+
+TEST_F(NiFullImageConverterConvertTest, ChainsMadeInTheDestinationMatchTheWorkingChain) {
+    // Without a reuse image a destination of byte channels gets its chain filtered in its own
+    // layout; a reuse image that fits nothing makes the converter go through the working
+    // chain instead. Both must give the same bytes.
+    const NiPixelFormat akSources[] = {F::RGBA32, F::RGB24, F::PAL8, F::PALA4, F::DXT5};
+    const NiPixelFormat akDests[] = {F::BGRA32, F::RGBA32, F::BGR24,  F::RGB24,
+                                     F::BGRX32, F::RGBX32, F::BGR565, F::BGRA4444};
+    for (const NiPixelFormat& kSrcFmt : akSources) {
+        NiPixelDataPtr spSrc = new NiPixelData(8, 4, kSrcFmt);
+        std::uint8_t* puc = spSrc->GetPixels(0);
+        for (std::uint32_t ui = 0; ui < spSrc->GetSizeInBytes(); ui++) {
+            puc[ui] = static_cast<std::uint8_t>(ui * 89 + 7);
+        }
+        Bytes kQuads;
+        for (std::uint32_t ui = 0; ui < 256; ui++) {
+            kQuads.insert(kQuads.end(),
+                          {static_cast<std::uint8_t>(ui * 3), static_cast<std::uint8_t>(ui * 5),
+                           static_cast<std::uint8_t>(ui * 7), static_cast<std::uint8_t>(ui * 11)});
+        }
+        spSrc->SetPalette(MakeTestPalette(kQuads));
+        for (const NiPixelFormat& kDestFmt : akDests) {
+            NiPixelDataPtr spIgnored = new NiPixelData(1, 1, F::BUMP16);
+            NiPixelDataPtr spDirect =
+                m_spConverter->ConvertPixelData(*spSrc, kDestFmt, nullptr, true);
+            NiPixelDataPtr spThrough =
+                m_spConverter->ConvertPixelData(*spSrc, kDestFmt, spIgnored, true);
+            ASSERT_TRUE(spDirect && spThrough);
+            ASSERT_EQ(spDirect->GetMipmapLevels(), 4u);
+            EXPECT_TRUE(spDirect->IsEqual(spThrough))
+                << kSrcFmt.GetFormat() << " " << int{kSrcFmt.GetBitsPerPixel()} << " to "
+                << int{kDestFmt.GetBitsPerPixel()} << "-bit format " << kDestFmt.GetFormat();
+        }
+    }
 }
 
 TEST_F(NiFullImageConverterConvertTest, AReuseImageOfTheFormatIsFilledAndReturned) {
@@ -291,7 +475,8 @@ TEST_F(NiFullImageConverterConvertTest, AReuseImageOfTheFormatIsFilledAndReturne
     }
 
     // A reuse image of the working format takes the mipmaps and is the result.
-    NiPixelDataPtr spSquare = MakeImage(2, 2, F::RGB24, {{0, 4, 8, 4, 8, 12, 8, 12, 16, 12, 16, 21}});
+    NiPixelDataPtr spSquare =
+        MakeImage(2, 2, F::RGB24, {{0, 4, 8, 4, 8, 12, 8, 12, 16, 12, 16, 21}});
     NiPixelDataPtr spChain = MakeImage(2, 2, F::RGB24, {Bytes(12, 0), Bytes(3, 0)});
     EXPECT_EQ(m_spConverter->ConvertPixelData(*spSquare, F::RGB24, spChain, true), spChain);
     EXPECT_EQ(LevelBytes(*spChain, 0), LevelBytes(*spSquare, 0));
@@ -315,7 +500,8 @@ TEST_F(NiFullImageConverterConvertTest, PalettesGainOrLoseAlphaWithTheirIndicesK
     NiPixelDataPtr spDest = MakeImage(3, 1, F::PALA8, {});
     NiPalettePtr spDestPalette = MakeTestPalette({9, 9, 9, 9});
     spDest->SetPalette(spDestPalette);
-    ASSERT_TRUE(m_spConverter->ConvertPixelDataInto(*spDest, *spSrc, NiFullImageConverter::ALL_LEVELS));
+    ASSERT_TRUE(
+        m_spConverter->ConvertPixelDataInto(*spDest, *spSrc, NiFullImageConverter::ALL_LEVELS));
     EXPECT_EQ(spDest->GetPalette(), spDestPalette);
     EXPECT_EQ(PaletteBytes(*spDestPalette), kExpected);
 
@@ -340,7 +526,8 @@ TEST_F(NiFullImageConverterConvertTest, PalettesGainOrLoseAlphaWithTheirIndicesK
             kQuads.insert(kQuads.end(), {static_cast<std::uint8_t>(ui + 1), 1, 2, 3});
         }
         spAlpha->SetPalette(MakeTestPalette(kQuads));
-        NiPixelDataPtr spOpaque = m_spConverter->ConvertPixelData(*spAlpha, kCase.m_kDest, nullptr, false);
+        NiPixelDataPtr spOpaque =
+            m_spConverter->ConvertPixelData(*spAlpha, kCase.m_kDest, nullptr, false);
         ASSERT_TRUE(spOpaque && spOpaque->GetPalette());
         EXPECT_EQ(LevelBytes(*spOpaque), LevelBytes(*spAlpha));
         const NiPalette& kPalette = *spOpaque->GetPalette();
@@ -379,8 +566,8 @@ TEST_F(NiFullImageConverterConvertTest, ConvertIntoChecksSizesFacesAndLevels) {
     };
     for (const Case& kCase : akCases) {
         SCOPED_TRACE(kCase.m_pcName);
-        NiPixelDataPtr spDest =
-            new NiPixelData(kCase.m_uiWidth, kCase.m_uiHeight, F::RGBA32, kCase.m_uiLevels, kCase.m_uiFaces);
+        NiPixelDataPtr spDest = new NiPixelData(kCase.m_uiWidth, kCase.m_uiHeight, F::RGBA32,
+                                                kCase.m_uiLevels, kCase.m_uiFaces);
         for (std::uint32_t ui = 0; ui < spDest->GetMipmapLevels(); ui++) {
             std::fill_n(spDest->GetPixels(ui), spDest->GetSizeInBytes(ui), std::uint8_t{0xAA});
         }
@@ -388,7 +575,8 @@ TEST_F(NiFullImageConverterConvertTest, ConvertIntoChecksSizesFacesAndLevels) {
                   kCase.m_bExpected);
         if (kCase.m_iLevel == 1 && kCase.m_bExpected) {
             EXPECT_EQ(LevelBytes(*spDest, 0), Bytes(64, 0xAA)) << "only level 1 is converted";
-            EXPECT_EQ(LevelBytes(*spDest, 1), (Bytes{2, 2, 2, 255, 2, 2, 2, 255, 2, 2, 2, 255, 2, 2, 2, 255}));
+            EXPECT_EQ(LevelBytes(*spDest, 1),
+                      (Bytes{2, 2, 2, 255, 2, 2, 2, 255, 2, 2, 2, 255, 2, 2, 2, 255}));
         }
     }
 }
@@ -399,7 +587,8 @@ TEST_F(NiFullImageConverterConvertTest, StoredLevelTablesThatDoNotMatchAreRefuse
     NiPixelDataPtr spStored = LoadStoredImage(F::RGB24, {{2, 2, 0}, {4, 1, 12}}, 24);
     ASSERT_TRUE(spStored);
     NiPixelDataPtr spDest = new NiPixelData(2, 2, F::RGBA32, 2);
-    EXPECT_FALSE(m_spConverter->ConvertPixelDataInto(*spDest, *spStored, NiFullImageConverter::ALL_LEVELS));
+    EXPECT_FALSE(
+        m_spConverter->ConvertPixelDataInto(*spDest, *spStored, NiFullImageConverter::ALL_LEVELS));
     EXPECT_FALSE(m_spConverter->ConvertPixelData(*spStored, F::RGBA32, nullptr, false));
     EXPECT_FALSE(m_spConverter->GenerateMipmaps(*spStored, spStored));
     EXPECT_FALSE(m_spConverter->MakeBumpMap(*spStored, F::BUMP16));

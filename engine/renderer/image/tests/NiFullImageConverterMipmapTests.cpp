@@ -66,8 +66,8 @@ TEST_F(NiFullImageConverterMipmapTest, ChainsReachOneByOneForAnySize) {
     };
     for (const Case& kCase : akCases) {
         SCOPED_TRACE(kCase.m_pcName);
-        NiPixelDataPtr spSrc = MakeImage(kCase.m_uiWidth, kCase.m_uiHeight, kCase.m_kFormat,
-                                         {kCase.m_kLevel0});
+        NiPixelDataPtr spSrc =
+            MakeImage(kCase.m_uiWidth, kCase.m_uiHeight, kCase.m_kFormat, {kCase.m_kLevel0});
         NiPixelDataPtr spOut = m_spConverter->GenerateMipmaps(*spSrc, nullptr);
         ASSERT_TRUE(spOut);
         EXPECT_EQ(spOut->GetPixelFormat(), kCase.m_kFormat);
@@ -95,7 +95,8 @@ TEST_F(NiFullImageConverterMipmapTest, PalettesAreMipmappedAsTheirColours) {
         {"PAL4", F::PAL4, {0x01, 0x10}, F::RGB24, {50, 60, 70}},
         {"PALA4", F::PALA4, {0x00, 0x01}, F::RGBA32, {25, 35, 45, 50}},
     };
-    const std::vector<NiPalette::PaletteEntry> kEntries = Entries({0, 10, 20, 0, 100, 110, 120, 200});
+    const std::vector<NiPalette::PaletteEntry> kEntries =
+        Entries({0, 10, 20, 0, 100, 110, 120, 200});
     for (const Case& kCase : akCases) {
         SCOPED_TRACE(kCase.m_pcName);
         NiPixelDataPtr spSrc = MakeImage(2, 2, kCase.m_kFormat, {kCase.m_kIndices});
@@ -127,7 +128,8 @@ TEST_F(NiFullImageConverterMipmapTest, OnlyTheSixPaletteAndByteFormatsAreMipmapp
 }
 
 TEST_F(NiFullImageConverterMipmapTest, ChainsGoIntoAFittingReuseImageOrTheSourceItself) {
-    NiPixelDataPtr spSrc = MakeImage(2, 2, F::RGBA32, {Bytes{0, 0, 0, 0, 4, 4, 4, 4, 8, 8, 8, 8, 12, 12, 12, 12}});
+    NiPixelDataPtr spSrc =
+        MakeImage(2, 2, F::RGBA32, {Bytes{0, 0, 0, 0, 4, 4, 4, 4, 8, 8, 8, 8, 12, 12, 12, 12}});
     // A reuse image of the working format with two levels and the source's faces is filled.
     NiPixelDataPtr spReuse = MakeImage(2, 2, F::RGBA32, {Bytes(16, 0xAA), Bytes(4, 0xAA)});
     EXPECT_EQ(m_spConverter->GenerateMipmaps(*spSrc, spReuse), spReuse);
@@ -135,7 +137,8 @@ TEST_F(NiFullImageConverterMipmapTest, ChainsGoIntoAFittingReuseImageOrTheSource
     EXPECT_EQ(LevelBytes(*spReuse, 1), Bytes(4, 6));
 
     // The source as its own target keeps level 0 and gets the rest.
-    NiPixelDataPtr spSelf = MakeImage(2, 2, F::RGB24, {Bytes{0, 0, 0, 4, 4, 4, 8, 8, 8, 13, 13, 13}, Bytes(3, 0xAA)});
+    NiPixelDataPtr spSelf =
+        MakeImage(2, 2, F::RGB24, {Bytes{0, 0, 0, 4, 4, 4, 8, 8, 8, 13, 13, 13}, Bytes(3, 0xAA)});
     EXPECT_EQ(m_spConverter->GenerateMipmaps(*spSelf, spSelf), spSelf);
     EXPECT_EQ(LevelBytes(*spSelf, 1), Bytes(3, 6));
 
@@ -151,7 +154,8 @@ TEST_F(NiFullImageConverterMipmapTest, ChainsGoIntoAFittingReuseImageOrTheSource
                             {"other faces", F::RGBA32, 2, 6}};
     for (const Case& kCase : akCases) {
         SCOPED_TRACE(kCase.m_pcName);
-        NiPixelDataPtr spOther = new NiPixelData(2, 2, kCase.m_kFormat, kCase.m_uiLevels, kCase.m_uiFaces);
+        NiPixelDataPtr spOther =
+            new NiPixelData(2, 2, kCase.m_kFormat, kCase.m_uiLevels, kCase.m_uiFaces);
         NiPixelDataPtr spOut = m_spConverter->GenerateMipmaps(*spSrc, spOther);
         ASSERT_TRUE(spOut);
         EXPECT_NE(spOut, spOther);
@@ -209,11 +213,10 @@ TEST_F(NiFullImageConverterMipmapTest, BumpOffsetsAreHeightDifferencesModulo256)
     };
     for (const Case& kCase : akCases) {
         SCOPED_TRACE(kCase.m_pcName);
-        NiPixelDataPtr spSrc = HeightField(kCase.m_uiWidth, kCase.m_uiHeight,
-                                           [&](std::uint32_t uiX, std::uint32_t uiY) {
-                                               return 100 + uiX * kCase.m_uiStepX +
-                                                      uiY * kCase.m_uiStepY;
-                                           });
+        NiPixelDataPtr spSrc = HeightField(
+            kCase.m_uiWidth, kCase.m_uiHeight, [&](std::uint32_t uiX, std::uint32_t uiY) {
+                return 100 + uiX * kCase.m_uiStepX + uiY * kCase.m_uiStepY;
+            });
         NiPixelDataPtr spOut = m_spConverter->MakeBumpMap(*spSrc, F::BUMP16);
         ASSERT_TRUE(spOut);
         EXPECT_EQ(spOut->GetPixelFormat(), F::BUMP16);
@@ -228,7 +231,8 @@ TEST_F(NiFullImageConverterMipmapTest, BumpOffsetsAreHeightDifferencesModulo256)
 
 TEST_F(NiFullImageConverterMipmapTest, BumpFormatsByTheSourceAndTheDestination) {
     // 2 x 2 heights 10, 30 / 15, 45.
-    NiPixelDataPtr spRGBA = MakeImage(2, 2, F::RGBA32, {{10, 0, 0, 1, 30, 0, 0, 2, 15, 0, 0, 3, 45, 0, 0, 4}});
+    NiPixelDataPtr spRGBA =
+        MakeImage(2, 2, F::RGBA32, {{10, 0, 0, 1, 30, 0, 0, 2, 15, 0, 0, 3, 45, 0, 0, 4}});
     NiPixelDataPtr spOut = m_spConverter->MakeBumpMap(*spRGBA, F::BUMP16);
     ASSERT_TRUE(spOut);
     EXPECT_EQ(spOut->GetPixelFormat(), F::BUMPLUMA32);
@@ -253,7 +257,8 @@ TEST_F(NiFullImageConverterMipmapTest, BumpFormatsByTheSourceAndTheDestination) 
 }
 
 TEST_F(NiFullImageConverterMipmapTest, BumpMapsKeepTheLevelsAndTakeOneFace) {
-    NiPixelDataPtr spSrc = MakeImage(2, 2, F::RGB24, {{10, 0, 0, 30, 0, 0, 15, 0, 0, 45, 0, 0}, {9, 9, 9}}, 6);
+    NiPixelDataPtr spSrc =
+        MakeImage(2, 2, F::RGB24, {{10, 0, 0, 30, 0, 0, 15, 0, 0, 45, 0, 0}, {9, 9, 9}}, 6);
     NiPixelDataPtr spOut = m_spConverter->MakeBumpMap(*spSrc, F::BUMP16);
     ASSERT_TRUE(spOut);
     EXPECT_EQ(spOut->GetFaces(), 1u);
@@ -262,7 +267,8 @@ TEST_F(NiFullImageConverterMipmapTest, BumpMapsKeepTheLevelsAndTakeOneFace) {
     EXPECT_EQ(LevelBytes(*spOut, 1), (Bytes{0, 0}));
 
     // Through ConvertPixelData with mipmaps: the chain first, then the offsets of each level.
-    NiPixelDataPtr spField = HeightField(4, 4, [](std::uint32_t uiX, std::uint32_t) { return uiX * 8; });
+    NiPixelDataPtr spField =
+        HeightField(4, 4, [](std::uint32_t uiX, std::uint32_t) { return uiX * 8; });
     NiPixelDataPtr spBump = m_spConverter->ConvertPixelData(*spField, F::BUMP16, nullptr, true);
     ASSERT_TRUE(spBump);
     ASSERT_EQ(spBump->GetMipmapLevels(), 3u);

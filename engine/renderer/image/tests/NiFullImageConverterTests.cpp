@@ -50,8 +50,8 @@ public:
             return nullptr;
         }
         NiPixelData* pkData =
-            MakeImage(kHeader.m_uiWidth, kHeader.m_uiHeight, kHeader.m_bPalette ? F::PAL8 : F::RGB24,
-                      {}, kHeader.m_uiFaces);
+            MakeImage(kHeader.m_uiWidth, kHeader.m_uiHeight,
+                      kHeader.m_bPalette ? F::PAL8 : F::RGB24, {}, kHeader.m_uiFaces);
         for (std::uint32_t uiFace = 0; uiFace < pkData->GetFaces(); uiFace++) {
             std::uint8_t* puc = pkData->GetPixels(0, uiFace);
             std::fill(puc, puc + pkData->GetSizeInBytes(0), kHeader.m_ucFill);
@@ -133,10 +133,16 @@ protected:
     ReaderLog m_kSecond;
 };
 
-TEST_F(NiFullImageConverterReadTest, TheListStartsWithTheSceneFileReader) {
+TEST_F(NiFullImageConverterReadTest, TheListHoldsTheFiveReadersInSearchOrder) {
     NiFullImageConverter::ReaderList& kReaders = m_spConverter->GetReaderList();
-    ASSERT_GE(kReaders.GetSize(), 1u);
-    EXPECT_TRUE(kReaders.GetHead()->CanRead(".nif"));
+    ASSERT_EQ(kReaders.GetSize(), 5u);
+    const char* apcExtensions[] = {".nif", ".tga", ".sgi", ".dds", ".bmp"};
+    NiFullImageConverter::ReaderList::Position kPos = kReaders.GetHeadPos();
+    for (const char* pcExtension : apcExtensions) {
+        NiImageFileReader* pkReader = kReaders.GetNext(kPos);
+        ASSERT_TRUE(pkReader);
+        EXPECT_TRUE(pkReader->CanRead(pcExtension)) << pcExtension;
+    }
 
     NiPixelDataPtr spStored = MakeImage(4, 2, F::RGBA32, {{1, 2, 3, 4}});
     NiObjectStream kStream;
@@ -152,8 +158,8 @@ TEST_F(NiFullImageConverterReadTest, TheListStartsWithTheSceneFileReader) {
     std::uint32_t uiWidth = 0;
     std::uint32_t uiHeight = 0;
     std::uint32_t uiFaces = 0;
-    EXPECT_TRUE(
-        m_spConverter->ReadImageFileInfo(kPath.c_str(), kFormat, bMipmap, uiWidth, uiHeight, uiFaces));
+    EXPECT_TRUE(m_spConverter->ReadImageFileInfo(kPath.c_str(), kFormat, bMipmap, uiWidth, uiHeight,
+                                                 uiFaces));
     EXPECT_EQ(kFormat, F::RGBA32);
     EXPECT_FALSE(bMipmap);
     EXPECT_EQ(uiWidth, 4u);
@@ -166,9 +172,9 @@ TEST_F(NiFullImageConverterReadTest, AddedReadersAreAskedFirstAndDeletedWithTheC
         NiFullImageConverterPtr spConverter = new NiFullImageConverter;
         spConverter->AddReader(std::make_unique<TestReader>(".tga", true, m_kFirst));
         spConverter->AddReader(std::make_unique<TestReader>(".tga", true, m_kSecond));
-        EXPECT_EQ(spConverter->GetReaderList().GetSize(), 3u);
+        EXPECT_EQ(spConverter->GetReaderList().GetSize(), 7u);
         spConverter->AddReader(nullptr);
-        EXPECT_EQ(spConverter->GetReaderList().GetSize(), 3u);
+        EXPECT_EQ(spConverter->GetReaderList().GetSize(), 7u);
 
         const std::string kPath = WriteImage("a.tga", 2, 2, 7);
         NiPixelDataPtr spRead = spConverter->ReadImageFile(kPath.c_str(), nullptr);
@@ -208,8 +214,8 @@ TEST_F(NiFullImageConverterReadTest, ARefusedFileGoesOnToTheNextReaderOfItsExten
     std::uint32_t uiWidth = 0;
     std::uint32_t uiHeight = 0;
     std::uint32_t uiFaces = 0;
-    EXPECT_TRUE(
-        m_spConverter->ReadImageFileInfo(kPath.c_str(), kFormat, bMipmap, uiWidth, uiHeight, uiFaces));
+    EXPECT_TRUE(m_spConverter->ReadImageFileInfo(kPath.c_str(), kFormat, bMipmap, uiWidth, uiHeight,
+                                                 uiFaces));
     EXPECT_EQ(m_kSecond.m_iHeaders, 1);
     EXPECT_EQ(m_kFirst.m_iHeaders, 1);
     EXPECT_EQ(kFormat, F::RGB24);
@@ -246,10 +252,11 @@ TEST_F(NiFullImageConverterReadTest, AFileThatDoesNotOpenEndsTheSearchAtOnce) {
     std::uint32_t uiHeight = 0;
     std::uint32_t uiFaces = 0;
     EXPECT_FALSE(m_spConverter->ReadImageFile(kPath.c_str(), nullptr));
-    EXPECT_FALSE(
-        m_spConverter->ReadImageFileInfo(kPath.c_str(), kFormat, bMipmap, uiWidth, uiHeight, uiFaces));
+    EXPECT_FALSE(m_spConverter->ReadImageFileInfo(kPath.c_str(), kFormat, bMipmap, uiWidth,
+                                                  uiHeight, uiFaces));
     EXPECT_FALSE(m_spConverter->CanReadImageFile(kPath.c_str()));
-    EXPECT_EQ(m_kFirst.m_iFiles + m_kFirst.m_iHeaders + m_kSecond.m_iFiles + m_kSecond.m_iHeaders, 0);
+    EXPECT_EQ(m_kFirst.m_iFiles + m_kFirst.m_iHeaders + m_kSecond.m_iFiles + m_kSecond.m_iHeaders,
+              0);
 }
 
 TEST_F(NiFullImageConverterReadTest, LongNamesAreCutTo259Characters) {
@@ -335,7 +342,8 @@ TEST_F(NiFullImageConverterMipmapFilesTest, AnyBadLevelRefusesTheImage) {
     };
     for (const Case& kCase : akCases) {
         SCOPED_TRACE(kCase.m_pcName);
-        EXPECT_FALSE(m_spConverter->ReadMipmapFiles(kCase.m_kNames.data(), kCase.m_uiCount, nullptr));
+        EXPECT_FALSE(
+            m_spConverter->ReadMipmapFiles(kCase.m_kNames.data(), kCase.m_uiCount, nullptr));
     }
     EXPECT_FALSE(m_spConverter->ReadMipmapFiles(nullptr, 1, nullptr));
 }

@@ -1,0 +1,232 @@
+#include "engine/renderer/image/NiSGIImageReader.h"
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <new>
+
+#include "engine/core/image/NiPixelData.h"
+#include "engine/core/object/NiFile.h"
+#include "engine/renderer/image/NiImageReaderSupport.h"
+
+using namespace NiImageReaderSupport;
+
+namespace {
+
+// The header's unused bytes and image name, and its tail.
+constexpr std::uint32_t SKIP_BEFORE_COLOR_MAP = 84;
+constexpr std::uint32_t SKIP_AFTER_COLOR_MAP = 404;
+
+// DecodeRow
+//   Decodes the run-length codes of one row (uiLength bytes at pucSrc) into every uiStride-th
+//   byte from pucDest, at most uiWidth values: a code's low 7 bits count, 0 ends the row, bit 7
+//   set means that many values follow, clear that the next value repeats. With 2-byte samples
+//   codes and values are big-endian words and a value gives its most significant byte. Codes
+//   cut off by the row's end stop it.
+void DecodeRow(const std::uint8_t* pucSrc, std::uint32_t uiLength, std::uint8_t* pucDest,
+               std::uint32_t uiStride, std::uint32_t uiWidth, std::uint32_t uiSampleBytes) {
+    const std::uint8_t* pucEnd = pucSrc + uiLength;
+    std::uint32_t uiLeft = uiWidth;
+    while (uiLeft > 0 && static_cast<std::uint32_t>(pucEnd - pucSrc) >= uiSampleBytes) {
+        const std::uint32_t uiCode = pucSrc[uiSampleBytes - 1];
+        pucSrc += uiSampleBytes;
+        const std::uint32_t uiCount = uiCode & 0x7F;
+        if (uiCount == 0) {
+            return;
+        }
+        const std::uint32_t uiAvailable =
+            static_cast<std::uint32_t>(pucEnd - pucSrc) / uiSampleBytes;
+        if (uiCode & 0x80) {
+            const std::uint32_t uiCopied = std::min({uiCount, uiLeft, uiAvailable});
+            for (std::uint32_t ui = 0; ui < uiCopied; ui++, pucDest += uiStride) {
+                *pucDest = pucSrc[ui * uiSampleBytes];
+            }
+            if (uiCount > uiAvailable) {
+                return;
+            }
+            pucSrc += uiCount * uiSampleBytes;
+            uiLeft -= uiCopied;
+        } else {
+            if (uiAvailable == 0) {
+                return;
+            }
+            const std::uint8_t ucValue = *pucSrc;
+            pucSrc += uiSampleBytes;
+            const std::uint32_t uiRepeats = std::min(uiCount, uiLeft);
+            for (std::uint32_t ui = 0; ui < uiRepeats; ui++, pucDest += uiStride) {
+                *pucDest = ucValue;
+            }
+            uiLeft -= uiRepeats;
+        }
+    }
+}
+
+} // namespace
+
+NiSGIImageReader::NiSGIImageReader()
+    : m_usWidth(0), m_usHeight(0), m_usChannels(0), m_ucBytesPerChannel(0), m_bRunLength(false),
+      m_kOutputFormat(NiPixelFormat::RGB24) {}
+
+NiSGIImageReader::~NiSGIImageReader() = default;
+
+bool NiSGIImageReader::CanRead(const char* pcExtension) const {
+    static const char* const s_apcExtensions[] = {".sgi", ".rgb",  ".rgba",
+                                                  ".int", ".inta", nullptr};
+    return IsExtension(pcExtension, s_apcExtensions);
+}
+
+bool NiSGIImageReader::ReadHeader(NiFile& kFile, std::uint32_t& uiWidth, std::uint32_t& uiHeight,
+                                  NiPixelFormat& kFormat, bool& bMipmap, std::uint32_t& uiFaces) {
+    kFile.SetEndianSwap(true);
+    uiFaces = 1;
+    std::uint16_t usMagic = 0;
+    std::uint8_t ucStorage = 0;
+    if (!NiStreamLoadBinary(kFile, usMagic) || usMagic != MAGIC ||
+        !NiStreamLoadBinary(kFile, ucStorage)) {
+        return false;
+    }
+    const ReaderLock kLock(m_kReadCriticalSection);
+
+    std::uint16_t usDimension = 0;
+    std::uint32_t uiMinimum = 0;
+    std::uint32_t uiMaximum = 0;
+    std::uint32_t uiColorMap = 0;
+    if (!NiStreamLoadBinary(kFile, m_ucBytesPerChannel) ||
+        !NiStreamLoadBinary(kFile, usDimension) || !NiStreamLoadBinary(kFile, m_usWidth) ||
+        !NiStreamLoadBinary(kFile, m_usHeight) || !NiStreamLoadBinary(kFile, m_usChannels) ||
+        !NiStreamLoadBinary(kFile, uiMinimum) || !NiStreamLoadBinary(kFile, uiMaximum) ||
+        !Skip(kFile, SKIP_BEFORE_COLOR_MAP) || !NiStreamLoadBinary(kFile, uiColorMap) ||
+        !Skip(kFile, SKIP_AFTER_COLOR_MAP)) {
+        return false;
+    }
+    if (ucStorage != STORAGE_VERBATIM && ucStorage != STORAGE_RLE) {
+        return false;
+    }
+    m_bRunLength = ucStorage == STORAGE_RLE;
+    // Without channels the image would keep whatever its memory held.
+    if (m_usChannels == 0 || m_usChannels > MAX_CHANNELS ||
+        (m_ucBytesPerChannel != 1 && m_ucBytesPerChannel != 2) || m_usWidth == 0 ||
+        m_usHeight == 0) {
+        return false;
+    }
+    m_kOutputFormat =
+        (m_usChannels == 2 || m_usChannels == 4) ? NiPixelFormat::RGBA32 : NiPixelFormat::RGB24;
+    uiWidth = m_usWidth;
+    uiHeight = m_usHeight;
+    kFormat = m_kOutputFormat;
+    bMipmap = false;
+    return true;
+}
+
+NiPixelData* NiSGIImageReader::ReadFile(NiFile& kFile, NiPixelData* pkOptionalDest) {
+    const ReaderLock kLock(m_kReadCriticalSection);
+    std::uint32_t uiWidth = 0;
+    std::uint32_t uiHeight = 0;
+    NiPixelFormat kFormat;
+    bool bMipmap = false;
+    std::uint32_t uiFaces = 0;
+    if (!ReadHeader(kFile, uiWidth, uiHeight, kFormat, bMipmap, uiFaces)) {
+        return nullptr;
+    }
+    ReadTarget kTarget(pkOptionalDest, uiWidth, uiHeight, m_kOutputFormat, 1, 1,
+                       ReadTarget::ANY_COUNTS);
+    NiPixelData* pkTarget = kTarget.Get();
+    if (!pkTarget) {
+        return nullptr;
+    }
+    const std::uint32_t uiStride = pkTarget->GetPixelStride();
+    std::uint8_t* pucPixels = pkTarget->GetPixels();
+    if (!(m_bRunLength ? ReadRunLength(kFile, pucPixels, uiStride)
+                       : ReadVerbatim(kFile, pucPixels, uiStride))) {
+        return nullptr;
+    }
+
+    const std::size_t uiPixels = std::size_t{uiWidth} * uiHeight;
+    if (m_usChannels == 1) {
+        for (std::size_t ui = 0; ui < uiPixels; ui++, pucPixels += uiStride) {
+            pucPixels[1] = pucPixels[0];
+            pucPixels[2] = pucPixels[0];
+        }
+    } else if (m_usChannels == 2) {
+        for (std::size_t ui = 0; ui < uiPixels; ui++, pucPixels += uiStride) {
+            pucPixels[3] = pucPixels[1];
+            pucPixels[1] = pucPixels[0];
+            pucPixels[2] = pucPixels[0];
+        }
+    }
+    return kTarget.Release();
+}
+
+bool NiSGIImageReader::ReadVerbatim(NiFile& kFile, std::uint8_t* pucPixels,
+                                    std::uint32_t uiStride) {
+    const std::uint32_t uiWidth = m_usWidth;
+    const std::uint32_t uiHeight = m_usHeight;
+    const std::uint32_t uiSampleBytes = m_ucBytesPerChannel;
+    const std::size_t uiSize = std::size_t{uiSampleBytes} * uiWidth * uiHeight * m_usChannels;
+    if (!HasBytes(kFile, uiSize)) {
+        return false;
+    }
+    std::unique_ptr<std::uint8_t[]> spData(new (std::nothrow) std::uint8_t[uiSize]);
+    if (!spData || !ReadBytes(kFile, spData.get(), uiSize)) {
+        return false;
+    }
+    // Each plane's rows run bottom to top; the first byte of a 2-byte sample is its high one.
+    const std::uint8_t* pucSrc = spData.get();
+    for (std::uint32_t uiChannel = 0; uiChannel < m_usChannels; uiChannel++) {
+        for (std::uint32_t uiRow = 0; uiRow < uiHeight; uiRow++) {
+            std::uint8_t* pucDest =
+                pucPixels + std::size_t{uiHeight - 1 - uiRow} * uiWidth * uiStride + uiChannel;
+            for (std::uint32_t uiX = 0; uiX < uiWidth; uiX++, pucSrc += uiSampleBytes) {
+                pucDest[std::size_t{uiX} * uiStride] = *pucSrc;
+            }
+        }
+    }
+    return true;
+}
+
+bool NiSGIImageReader::ReadRunLength(NiFile& kFile, std::uint8_t* pucPixels,
+                                     std::uint32_t uiStride) {
+    const std::uint32_t uiWidth = m_usWidth;
+    const std::uint32_t uiHeight = m_usHeight;
+    const std::uint32_t uiTableLength = std::uint32_t{m_usChannels} * uiHeight;
+    if (!HasBytes(kFile, std::uint64_t{uiTableLength} * 8)) {
+        return false;
+    }
+    std::unique_ptr<std::uint32_t[]> spStarts(new (std::nothrow) std::uint32_t[uiTableLength]);
+    std::unique_ptr<std::uint32_t[]> spLengths(new (std::nothrow) std::uint32_t[uiTableLength]);
+    if (!spStarts || !spLengths || !ReadWords(kFile, spStarts.get(), uiTableLength, 4) ||
+        !ReadWords(kFile, spLengths.get(), uiTableLength, 4)) {
+        return false;
+    }
+    std::uint64_t uiRunBytes = 0;
+    for (std::uint32_t ui = 0; ui < uiTableLength; ui++) {
+        uiRunBytes += spLengths[ui];
+    }
+    // Rows may share their codes, so the run data can be shorter than the lengths' sum; what
+    // the file holds of it is read, and every row must lie inside that.
+    const std::uint64_t uiDataStart = HEADER_SIZE + std::uint64_t{uiTableLength} * 8;
+    const std::uint64_t uiDataSize = std::min(uiRunBytes, kFile.GetRemainingBytes());
+    std::unique_ptr<std::uint8_t[]> spData(
+        new (std::nothrow) std::uint8_t[std::max<std::uint64_t>(uiDataSize, 1)]);
+    if (!spData || !ReadBytes(kFile, spData.get(), uiDataSize)) {
+        return false;
+    }
+
+    std::memset(pucPixels, 0, std::size_t{uiWidth} * uiHeight * uiStride);
+    for (std::uint32_t uiChannel = 0; uiChannel < m_usChannels; uiChannel++) {
+        for (std::uint32_t uiRow = 0; uiRow < uiHeight; uiRow++) {
+            const std::uint32_t uiEntry = uiChannel * uiHeight + uiRow;
+            const std::uint64_t uiStart = spStarts[uiEntry];
+            const std::uint64_t uiLength = spLengths[uiEntry];
+            if (uiStart < uiDataStart || uiStart - uiDataStart > uiDataSize ||
+                uiLength > uiDataSize - (uiStart - uiDataStart)) {
+                return false;
+            }
+            std::uint8_t* pucDest =
+                pucPixels + std::size_t{uiHeight - 1 - uiRow} * uiWidth * uiStride + uiChannel;
+            DecodeRow(spData.get() + (uiStart - uiDataStart), static_cast<std::uint32_t>(uiLength),
+                      pucDest, uiStride, uiWidth, m_ucBytesPerChannel);
+        }
+    }
+    return true;
+}
