@@ -7,10 +7,10 @@
 #include "client/services/DisplayText.h"
 #include "client/services/JoinPath.h"
 #include "engine/core/NiCoreLibrary.h"
-#include "engine/core/scene/NiPortalLibrary.h"
 #include "engine/core/object/NiBoundedString.h"
 #include "engine/core/object/NiLibraryRegistry.h"
 #include "engine/core/object/NiRefObject.h"
+#include "engine/core/scene/NiPortalLibrary.h"
 #include "platform/system/CodePage949.h"
 #include "platform/system/DebugOutput.h"
 

@@ -243,7 +243,10 @@ NiPixelData* NiDDSImageReader::ReadFile(NiFile& kFile, NiPixelData* pkOptionalDe
         return nullptr;
     }
     const std::uint32_t uiLevels = m_uiLevelCount;
-    const bool bStraight = kFormat == m_kSourceFormat;
+    // Block and float formats keep their bytes. Uncompressed pixels always go through their
+    // masks, which for a layout equal to the one reported gives the same bytes, and reads the
+    // words of a byte-swapped file in their order.
+    const bool bStraight = m_uiBitCount == 0;
 
     // The file must hold every level of every face before the image is made.
     std::uint64_t uiFaceBytes = 0;

@@ -22,13 +22,6 @@
 #include "engine/renderer/tests/TestRenderer.h"
 #include "testkit/ByteBuilder.h"
 
-// The test renderer with a default group of its own, under the name the collision wire-mesh
-// tests know it by.
-class GeometryTestRenderer : public TestRenderer {
-public:
-    GeometryTestRenderer() : TestRenderer(OWN_DEFAULT_GROUP) {}
-};
-
 // New[] arrays for a mesh, to be handed to a data object that takes them over.
 template <class T>
 T* NewArray(const std::vector<T>& kValues) {

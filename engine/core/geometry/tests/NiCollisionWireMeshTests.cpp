@@ -345,7 +345,7 @@ TEST_F(NiCollisionWireMeshTest, WithoutAPointsBuilderTheWalkGoesOn) {
 }
 
 TEST_F(NiCollisionWireMeshTest, ProxiesAreDrawnByTheNormalCulling) {
-    GeometryTestRenderer kRenderer;
+    TestRenderer kRenderer(TestRenderer::OWN_DEFAULT_GROUP);
     ASSERT_TRUE(kRenderer.BeginTestFrame());
     NiRefPtr<NiNode> spRoot = new NiNode;
     spRoot->SetTranslate(10, 0, 0);

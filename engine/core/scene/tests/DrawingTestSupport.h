@@ -21,11 +21,7 @@
 // shapes it was asked to draw.
 class DrawRenderer : public TestRenderer {
 public:
-    DrawRenderer() {
-        m_spGroup = NiRenderTargetGroup::Create(1, this);
-        m_pkDefaultGroup = m_spGroup;
-    }
-    ~DrawRenderer() override { m_pkDefaultGroup = nullptr; }
+    DrawRenderer() : TestRenderer(OWN_DEFAULT_GROUP) {}
 
     // Drawn
     //   The names of the shapes drawn, in order.
@@ -41,8 +37,6 @@ public:
     // Forget
     //   Clears the log.
     void Forget() { m_kCalls.clear(); }
-
-    NiRefPtr<NiRenderTargetGroup> m_spGroup;
 };
 
 // MakeBall

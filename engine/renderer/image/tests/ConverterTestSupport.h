@@ -15,8 +15,7 @@
 #include "engine/core/image/tests/ImageTestSupport.h"
 #include "engine/core/tests/CoreLibraryTest.h"
 #include "engine/renderer/image/NiFullImageConverter.h"
-
-using Bytes = std::vector<std::uint8_t>;
+#include "engine/renderer/image/tests/ImageBytes.h"
 
 // MakeImage
 //   An image of one face with the bytes of each level given in order (missing bytes zero).
@@ -40,17 +39,6 @@ inline NiPixelData* MakeImage(std::uint32_t uiWidth, std::uint32_t uiHeight,
     return pkData;
 }
 
-// LevelBytes
-//   The bytes of one level of one face.
-inline Bytes LevelBytes(const NiPixelData& kData, std::uint32_t uiLevel = 0,
-                        std::uint32_t uiFace = 0) {
-    const std::uint8_t* pucPixels = kData.GetPixels(uiLevel, uiFace);
-    if (!pucPixels) {
-        return {};
-    }
-    return Bytes(pucPixels, pucPixels + kData.GetSizeInBytes(uiLevel));
-}
-
 // Entries
 //   Palette entries from (r, g, b, a) quadruples.
 inline std::vector<NiPalette::PaletteEntry> Entries(const Bytes& kQuads) {
@@ -59,18 +47,6 @@ inline std::vector<NiPalette::PaletteEntry> Entries(const Bytes& kQuads) {
         kEntries[ui] = {kQuads[ui * 4], kQuads[ui * 4 + 1], kQuads[ui * 4 + 2], kQuads[ui * 4 + 3]};
     }
     return kEntries;
-}
-
-// PaletteBytes
-//   A palette's entries as (r, g, b, a) quadruples.
-inline Bytes PaletteBytes(const NiPalette& kPalette) {
-    Bytes kBytes;
-    for (std::uint32_t ui = 0; ui < kPalette.GetNumEntries(); ui++) {
-        const NiPalette::PaletteEntry& kEntry = kPalette.GetEntries()[ui];
-        kBytes.insert(kBytes.end(),
-                      {kEntry.m_ucRed, kEntry.m_ucGreen, kEntry.m_ucBlue, kEntry.m_ucAlpha});
-    }
-    return kBytes;
 }
 
 // A stored level of a scene file's pixel data: its size and offset as the file gives them.

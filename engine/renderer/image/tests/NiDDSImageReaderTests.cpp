@@ -324,6 +324,13 @@ TEST_F(DdsTest, ReadsAByteSwappedFileWithSwappingOn) {
     ASSERT_TRUE(spWords);
     EXPECT_EQ(LevelBytes(*spWords), (Bytes{3, 2, 1, 99}));
 
+    // A layout equal to RGBA32 is still read word by word.
+    DdsWriteSpec kRGBA = RGBImage(32, 0xFF, 0xFF00, 0xFF0000, 0xFF000000, true, 1, 1, {4, 3, 2, 1});
+    kRGBA.byteSwapped = true;
+    const NiPixelDataPtr spRGBA = Read(WriteDds(kRGBA));
+    ASSERT_TRUE(spRGBA);
+    EXPECT_EQ(LevelBytes(*spRGBA), (Bytes{1, 2, 3, 4}));
+
     // Blocks are bytes as they are.
     const Bytes kBlock = {1, 2, 3, 4, 5, 6, 7, 8};
     DdsWriteSpec kBlocks = FourCCImage(DdsFourCC("DXT1"), 4, 4, 1, R::CAPS_TEXTURE, kBlock);

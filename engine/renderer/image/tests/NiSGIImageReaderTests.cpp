@@ -44,12 +44,10 @@ TEST_F(SgiTest, EveryChannelCountStorageAndSampleSizePixelByPixel) {
                              std::to_string(ucStorage) + ", " + std::to_string(ucBytes) + " bytes");
                 // Samples with runs and literals; 2-byte samples differ in their low byte.
                 std::vector<std::uint16_t> kSamples(std::size_t{usChannels} * usHeight * usWidth);
-                for (std::size_t ui = 0; ui < kSamples.size(); ui++) {
-                    const std::uint16_t usHigh =
-                        (ui % 6) < 3 ? 77 : Sample(static_cast<std::uint32_t>(ui));
-                    kSamples[ui] = ucBytes == 2
-                                       ? static_cast<std::uint16_t>(usHigh << 8 | (ui & 0xFF))
-                                       : usHigh;
+                for (std::uint32_t ui = 0; ui < kSamples.size(); ui++) {
+                    const std::uint32_t uiHigh = (ui % 6) < 3 ? 77u : Sample(ui);
+                    kSamples[ui] = static_cast<std::uint16_t>(
+                        ucBytes == 2 ? uiHigh << 8 | (ui & 0xFFu) : uiHigh);
                 }
                 const std::string kFile =
                     WriteSgi(Planes(ucStorage, ucBytes, usWidth, usHeight, usChannels, kSamples));
