@@ -58,7 +58,7 @@ struct BenchFiles {
         }
         NiInit();
 
-        TgaWriteSpec kTga;
+        TgaWriteOptions kTga;
         kTga.imageType = 10;
         kTga.depth = 24;
         kTga.descriptor = 0;
@@ -67,7 +67,7 @@ struct BenchFiles {
         kTga.pixels = Picture(3);
         m_kTga = Put("rle24.tga", WriteTga(kTga));
 
-        BmpWriteSpec kBmp;
+        BmpWriteOptions kBmp;
         kBmp.width = SIDE;
         kBmp.height = SIDE;
         const std::vector<std::uint8_t> kBgr = Picture(3);
@@ -77,7 +77,7 @@ struct BenchFiles {
         }
         m_kBmp = Put("rgb24.bmp", WriteBmp(kBmp));
 
-        DdsWriteSpec kDds;
+        DdsWriteOptions kDds;
         kDds.width = SIDE;
         kDds.height = SIDE;
         kDds.mipmapCount = 0;
@@ -96,7 +96,7 @@ struct BenchFiles {
         }
         m_kDds = Put("dxt5.dds", WriteDds(kDds));
 
-        SgiWriteSpec kSgi;
+        SgiWriteOptions kSgi;
         kSgi.storage = 1;
         kSgi.width = SIDE;
         kSgi.height = SIDE;

@@ -31,28 +31,28 @@ bool IsRunLengthTga(std::uint8_t imageType) {
 
 } // namespace
 
-std::string WriteTga(const TgaWriteSpec& spec) {
+std::string WriteTga(const TgaWriteOptions& options) {
     std::string out;
-    Put8(out, static_cast<std::uint32_t>(spec.id.size()));
-    Put8(out, spec.colorMapType);
-    Put8(out, spec.imageType);
-    PutLittle(out, spec.colorMapFirst, 2);
-    PutLittle(out, spec.colorMapLength, 2);
-    Put8(out, spec.colorMapEntrySize);
+    Put8(out, static_cast<std::uint32_t>(options.id.size()));
+    Put8(out, options.colorMapType);
+    Put8(out, options.imageType);
+    PutLittle(out, options.colorMapFirst, 2);
+    PutLittle(out, options.colorMapLength, 2);
+    Put8(out, options.colorMapEntrySize);
     PutLittle(out, 0, 2); // x origin
     PutLittle(out, 0, 2); // y origin
-    PutLittle(out, spec.width, 2);
-    PutLittle(out, spec.height, 2);
-    Put8(out, spec.depth);
-    Put8(out, spec.descriptor);
-    out += spec.id;
-    PutBytes(out, spec.colorMap);
-    if (!IsRunLengthTga(spec.imageType)) {
-        PutBytes(out, spec.pixels);
-    } else if (!spec.packets.empty()) {
-        PutBytes(out, spec.packets);
+    PutLittle(out, options.width, 2);
+    PutLittle(out, options.height, 2);
+    Put8(out, options.depth);
+    Put8(out, options.descriptor);
+    out += options.id;
+    PutBytes(out, options.colorMap);
+    if (!IsRunLengthTga(options.imageType)) {
+        PutBytes(out, options.pixels);
+    } else if (!options.packets.empty()) {
+        PutBytes(out, options.packets);
     } else {
-        PutBytes(out, TgaRunLengthEncode(spec.pixels, std::max(spec.depth / 8u, 1u)));
+        PutBytes(out, TgaRunLengthEncode(options.pixels, std::max(options.depth / 8u, 1u)));
     }
     return out;
 }
@@ -94,40 +94,41 @@ std::vector<std::uint8_t> TgaRunLengthEncode(const std::vector<std::uint8_t>& pi
     return packets;
 }
 
-std::string WriteBmp(const BmpWriteSpec& spec) {
-    const std::uint32_t tableBytes = static_cast<std::uint32_t>(spec.colorTable.size());
-    const std::uint32_t offset =
-        spec.pixelDataOffset ? spec.pixelDataOffset : 14 + spec.headerSize + tableBytes + spec.gap;
+std::string WriteBmp(const BmpWriteOptions& options) {
+    const std::uint32_t tableBytes = static_cast<std::uint32_t>(options.colorTable.size());
+    const std::uint32_t offset = options.pixelDataOffset
+                                     ? options.pixelDataOffset
+                                     : 14 + options.headerSize + tableBytes + options.gap;
     std::string pixels;
-    for (const std::vector<std::uint8_t>& row : spec.rows) {
+    for (const std::vector<std::uint8_t>& row : options.rows) {
         PutBytes(pixels, row);
         pixels.append((4 - row.size() % 4) % 4, '\0');
     }
     std::string out;
     PutLittle(out, 0x4D42, 2);
-    PutLittle(
-        out,
-        static_cast<std::uint32_t>(14 + spec.headerSize + tableBytes + spec.gap + pixels.size()),
-        4);
+    PutLittle(out,
+              static_cast<std::uint32_t>(14 + options.headerSize + tableBytes + options.gap +
+                                         pixels.size()),
+              4);
     PutLittle(out, 0, 2);
     PutLittle(out, 0, 2);
     PutLittle(out, offset, 4);
-    PutLittle(out, spec.headerSize, 4);
-    PutLittle(out, spec.width, 4);
-    PutLittle(out, static_cast<std::uint32_t>(spec.height), 4);
+    PutLittle(out, options.headerSize, 4);
+    PutLittle(out, options.width, 4);
+    PutLittle(out, static_cast<std::uint32_t>(options.height), 4);
     PutLittle(out, 1, 2); // planes
-    PutLittle(out, spec.bitCount, 2);
-    PutLittle(out, spec.compression, 4);
+    PutLittle(out, options.bitCount, 2);
+    PutLittle(out, options.compression, 4);
     PutLittle(out, static_cast<std::uint32_t>(pixels.size()), 4);
     PutLittle(out, 2835, 4); // 72 dots per inch
     PutLittle(out, 2835, 4);
-    PutLittle(out, spec.colorsUsed, 4);
+    PutLittle(out, options.colorsUsed, 4);
     PutLittle(out, 0, 4); // important colours
-    if (spec.headerSize > 40) {
-        out.append(spec.headerSize - 40, '\0');
+    if (options.headerSize > 40) {
+        out.append(options.headerSize - 40, '\0');
     }
-    PutBytes(out, spec.colorTable);
-    out.append(spec.gap, '\0');
+    PutBytes(out, options.colorTable);
+    out.append(options.gap, '\0');
     out += pixels;
     return out;
 }
@@ -169,17 +170,17 @@ std::vector<std::uint8_t> SgiRunLengthEncode(const std::uint16_t* samples, std::
     return codes;
 }
 
-std::string WriteSgi(const SgiWriteSpec& spec) {
+std::string WriteSgi(const SgiWriteOptions& options) {
     std::string out;
-    PutBig(out, spec.magic, 2);
-    Put8(out, spec.storage);
-    Put8(out, spec.bytesPerChannel);
+    PutBig(out, options.magic, 2);
+    Put8(out, options.storage);
+    Put8(out, options.bytesPerChannel);
     PutBig(out, 3, 2); // dimension
-    PutBig(out, spec.width, 2);
-    PutBig(out, spec.height, 2);
-    PutBig(out, spec.channels, 2);
-    PutBig(out, 0, 4);                                       // minimum
-    PutBig(out, spec.bytesPerChannel == 2 ? 65535 : 255, 4); // maximum
+    PutBig(out, options.width, 2);
+    PutBig(out, options.height, 2);
+    PutBig(out, options.channels, 2);
+    PutBig(out, 0, 4);                                          // minimum
+    PutBig(out, options.bytesPerChannel == 2 ? 65535 : 255, 4); // maximum
     out.append(4, '\0');
     std::string name = "test image";
     name.resize(80, '\0');
@@ -187,13 +188,13 @@ std::string WriteSgi(const SgiWriteSpec& spec) {
     PutBig(out, 0, 4); // colour map kind
     out.append(404, '\0');
 
-    const std::size_t rows = std::size_t{spec.channels} * spec.height;
+    const std::size_t rows = std::size_t{options.channels} * options.height;
     auto sample = [&](std::size_t index) {
-        return index < spec.samples.size() ? spec.samples[index] : std::uint16_t{0};
+        return index < options.samples.size() ? options.samples[index] : std::uint16_t{0};
     };
-    if (spec.storage != 1) {
-        for (std::size_t i = 0; i < rows * spec.width; i++) {
-            if (spec.bytesPerChannel == 2) {
+    if (options.storage != 1) {
+        for (std::size_t i = 0; i < rows * options.width; i++) {
+            if (options.bytesPerChannel == 2) {
                 PutBig(out, sample(i), 2);
             } else {
                 Put8(out, sample(i));
@@ -201,14 +202,15 @@ std::string WriteSgi(const SgiWriteSpec& spec) {
         }
         return out;
     }
-    std::vector<std::vector<std::uint8_t>> codes = spec.rowCodes;
+    std::vector<std::vector<std::uint8_t>> codes = options.rowCodes;
     if (codes.empty()) {
         for (std::size_t row = 0; row < rows; row++) {
-            std::vector<std::uint16_t> values(spec.width);
-            for (std::uint32_t x = 0; x < spec.width; x++) {
-                values[x] = sample(row * spec.width + x);
+            std::vector<std::uint16_t> values(options.width);
+            for (std::uint32_t x = 0; x < options.width; x++) {
+                values[x] = sample(row * options.width + x);
             }
-            codes.push_back(SgiRunLengthEncode(values.data(), spec.width, spec.bytesPerChannel));
+            codes.push_back(
+                SgiRunLengthEncode(values.data(), options.width, options.bytesPerChannel));
         }
     }
     codes.resize(rows);
@@ -225,39 +227,39 @@ std::string WriteSgi(const SgiWriteSpec& spec) {
     return out + data;
 }
 
-std::string WriteDds(const DdsWriteSpec& spec) {
+std::string WriteDds(const DdsWriteOptions& options) {
     std::string out;
     auto word = [&](std::uint32_t value) {
-        if (spec.byteSwapped) {
+        if (options.byteSwapped) {
             PutBig(out, value, 4);
         } else {
             PutLittle(out, value, 4);
         }
     };
-    word(spec.magic);
-    word(spec.headerSize);
-    word(spec.flags);
-    word(spec.height);
-    word(spec.width);
-    word(spec.pitch);
-    word(spec.depth);
-    word(spec.mipmapCount);
+    word(options.magic);
+    word(options.headerSize);
+    word(options.flags);
+    word(options.height);
+    word(options.width);
+    word(options.pitch);
+    word(options.depth);
+    word(options.mipmapCount);
     for (int i = 0; i < 11; i++) {
         word(0); // reserved
     }
     word(32); // pixel-format block size
-    word(spec.pixelFormatFlags);
-    word(spec.fourCC);
-    word(spec.bitCount);
-    for (std::uint32_t mask : spec.masks) {
+    word(options.pixelFormatFlags);
+    word(options.fourCC);
+    word(options.bitCount);
+    for (std::uint32_t mask : options.masks) {
         word(mask);
     }
-    word(spec.caps1);
-    word(spec.caps2);
+    word(options.caps1);
+    word(options.caps2);
     for (int i = 0; i < 3; i++) {
         word(0);
     }
-    PutBytes(out, spec.data);
+    PutBytes(out, options.data);
     return out;
 }
 

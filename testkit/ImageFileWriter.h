@@ -2,14 +2,15 @@
 
 // Writes TGA, BMP, SGI and DDS files for tests, seed writers and benchmarks, field by field
 // from a description of the file (header fields as the file stores them, pixels in file order):
-//   TgaWriteSpec spec; spec.width = 2; spec.height = 2; spec.pixels = {...}; WriteTga(spec);
-// Nothing is checked: a spec may describe a damaged file on purpose.
+//   TgaWriteOptions options; options.width = 2; options.height = 2; options.pixels = {...};
+//   WriteTga(options);
+// Nothing is checked: a options may describe a damaged file on purpose.
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
-struct TgaWriteSpec {
+struct TgaWriteOptions {
     std::uint8_t imageType = 2;
     std::uint8_t colorMapType = 0;
     std::uint16_t colorMapFirst = 0;
@@ -31,7 +32,7 @@ struct TgaWriteSpec {
 
 // WriteTga
 //   The file's bytes: header, id, colour map, pixels or packets.
-std::string WriteTga(const TgaWriteSpec& spec);
+std::string WriteTga(const TgaWriteOptions& options);
 
 // TgaRunLengthEncode
 //   Packets for pixels of bytesPerPixel bytes: two or more equal pixels in a row make run
@@ -39,7 +40,7 @@ std::string WriteTga(const TgaWriteSpec& spec);
 std::vector<std::uint8_t> TgaRunLengthEncode(const std::vector<std::uint8_t>& pixels,
                                              std::uint32_t bytesPerPixel);
 
-struct BmpWriteSpec {
+struct BmpWriteOptions {
     std::uint32_t width = 0;
     std::int32_t height = 0; // negative: rows top to bottom
     std::uint16_t bitCount = 24;
@@ -59,9 +60,9 @@ struct BmpWriteSpec {
 
 // WriteBmp
 //   The file's bytes: both headers, the colour table, the gap and the padded rows.
-std::string WriteBmp(const BmpWriteSpec& spec);
+std::string WriteBmp(const BmpWriteOptions& options);
 
-struct SgiWriteSpec {
+struct SgiWriteOptions {
     std::uint16_t magic = 474;
     std::uint8_t storage = 0; // 0 verbatim, 1 run-length
     std::uint8_t bytesPerChannel = 1;
@@ -79,7 +80,7 @@ struct SgiWriteSpec {
 // WriteSgi
 //   The file's bytes: the 512-byte header, then the planes or the row tables and the rows'
 //   codes (each row's start and length in the tables as the writer placed them).
-std::string WriteSgi(const SgiWriteSpec& spec);
+std::string WriteSgi(const SgiWriteOptions& options);
 
 // SgiRunLengthEncode
 //   The codes of one row of samples: three or more equal samples make repeat codes, the others
@@ -87,7 +88,7 @@ std::string WriteSgi(const SgiWriteSpec& spec);
 std::vector<std::uint8_t> SgiRunLengthEncode(const std::uint16_t* samples, std::uint32_t count,
                                              std::uint32_t bytesPerChannel);
 
-struct DdsWriteSpec {
+struct DdsWriteOptions {
     std::uint32_t magic = 0x20534444;
     std::uint32_t headerSize = 124;
     std::uint32_t flags = 0x1007;
@@ -110,7 +111,7 @@ struct DdsWriteSpec {
 
 // WriteDds
 //   The file's bytes: the magic, the 124-byte header and the data.
-std::string WriteDds(const DdsWriteSpec& spec);
+std::string WriteDds(const DdsWriteOptions& options);
 
 // DdsFourCC
 //   The FourCC of four letters ("DXT1").

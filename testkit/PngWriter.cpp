@@ -14,7 +14,7 @@ struct PngSink {
 };
 
 struct PngImage {
-    const PngWriteSpec* spec;
+    const PngWriteOptions* options;
     png_bytepp rows;
     png_colorp palette;
     int paletteCount;
@@ -34,7 +34,7 @@ void FlushNothing(png_structp /*png*/) {}
 void OnWarning(png_structp /*png*/, png_const_charp /*message*/) {}
 
 bool EncodePng(PngSink& sink, const PngImage& image) {
-    const PngWriteSpec& spec = *image.spec;
+    const PngWriteOptions& options = *image.options;
     sink.png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, OnError, OnWarning);
     if (!sink.png) {
         return false;
@@ -49,21 +49,21 @@ bool EncodePng(PngSink& sink, const PngImage& image) {
         return false;
     }
     png_set_write_fn(sink.png, &sink, AppendBytes, FlushNothing);
-    png_set_IHDR(sink.png, sink.info, spec.width, spec.height, spec.bitDepth, spec.colorType,
-                 spec.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
+    png_set_IHDR(sink.png, sink.info, options.width, options.height, options.bitDepth,
+                 options.colorType, options.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     if (image.paletteCount > 0) {
         png_set_PLTE(sink.png, sink.info, image.palette, image.paletteCount);
     }
-    if (!spec.paletteAlpha.empty()) {
-        png_set_tRNS(sink.png, sink.info, spec.paletteAlpha.data(),
-                     static_cast<int>(spec.paletteAlpha.size()), nullptr);
-    } else if (spec.colorKey) {
+    if (!options.paletteAlpha.empty()) {
+        png_set_tRNS(sink.png, sink.info, options.paletteAlpha.data(),
+                     static_cast<int>(options.paletteAlpha.size()), nullptr);
+    } else if (options.colorKey) {
         png_color_16 color = {};
-        color.gray = spec.key[0];
-        color.red = spec.key[0];
-        color.green = spec.key[1];
-        color.blue = spec.key[2];
+        color.gray = options.key[0];
+        color.red = options.key[0];
+        color.green = options.key[1];
+        color.blue = options.key[2];
         png_set_tRNS(sink.png, sink.info, nullptr, 0, &color);
     }
     png_set_rows(sink.png, sink.info, image.rows);
@@ -74,21 +74,22 @@ bool EncodePng(PngSink& sink, const PngImage& image) {
 
 } // namespace
 
-bool WritePng(const PngWriteSpec& spec, std::string& bytes) {
+bool WritePng(const PngWriteOptions& options, std::string& bytes) {
     bytes.clear();
-    if (spec.rows.size() != spec.height) {
+    if (options.rows.size() != options.height) {
         return false;
     }
     std::vector<png_bytep> rows;
-    for (const std::vector<std::uint8_t>& row : spec.rows) {
+    for (const std::vector<std::uint8_t>& row : options.rows) {
         rows.push_back(const_cast<png_bytep>(row.data()));
     }
     std::vector<png_color> palette;
-    for (std::size_t i = 0; i + 2 < spec.palette.size(); i += 3) {
-        palette.push_back({spec.palette[i], spec.palette[i + 1], spec.palette[i + 2]});
+    for (std::size_t i = 0; i + 2 < options.palette.size(); i += 3) {
+        palette.push_back({options.palette[i], options.palette[i + 1], options.palette[i + 2]});
     }
     PngSink sink = {&bytes, nullptr, nullptr};
-    const PngImage image = {&spec, rows.data(), palette.data(), static_cast<int>(palette.size())};
+    const PngImage image = {&options, rows.data(), palette.data(),
+                            static_cast<int>(palette.size())};
     if (!EncodePng(sink, image)) {
         bytes.clear();
         return false;

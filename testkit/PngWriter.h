@@ -2,13 +2,13 @@
 
 // Writes PNG files with libpng for tests and seed writers, from rows given exactly as PNG
 // stores them (packed sub-byte samples, 16-bit samples high byte first):
-//   PngWriteSpec spec; spec.width = 2; ...; std::string bytes; WritePng(spec, bytes);
+//   PngWriteOptions options; options.width = 2; ...; std::string bytes; WritePng(options, bytes);
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
-struct PngWriteSpec {
+struct PngWriteOptions {
     std::uint32_t width = 0;
     std::uint32_t height = 0;
     int colorType = 0; // PNG colour type: 0 grey, 2 RGB, 3 palette, 4 grey+alpha, 6 RGBA
@@ -25,5 +25,5 @@ struct PngWriteSpec {
 };
 
 // WritePng
-//   Encodes spec into bytes; false (bytes cleared) when libpng refuses it.
-bool WritePng(const PngWriteSpec& spec, std::string& bytes);
+//   Encodes options into bytes; false (bytes cleared) when libpng refuses it.
+bool WritePng(const PngWriteOptions& options, std::string& bytes);

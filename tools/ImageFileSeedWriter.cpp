@@ -57,26 +57,26 @@ bool WriteTgaSeeds(const std::string& folder) {
     };
     bool ok = true;
     for (const Seed& seed : seeds) {
-        TgaWriteSpec spec;
-        spec.imageType = seed.type;
-        spec.depth = seed.depth;
-        spec.descriptor = seed.descriptor;
-        spec.width = seed.depth == 4 ? 6 : 7;
-        spec.height = 5;
-        spec.id = seed.type == 2 ? "seed" : "";
+        TgaWriteOptions options;
+        options.imageType = seed.type;
+        options.depth = seed.depth;
+        options.descriptor = seed.descriptor;
+        options.width = seed.depth == 4 ? 6 : 7;
+        options.height = 5;
+        options.id = seed.type == 2 ? "seed" : "";
         if (seed.mapEntrySize) {
-            spec.colorMapType = 1;
-            spec.colorMapEntrySize = seed.mapEntrySize;
-            spec.colorMapLength = seed.mapLength;
-            spec.colorMapFirst = seed.type == 9 ? 2 : 0;
-            spec.colorMap = Pattern(seed.mapLength * ((seed.mapEntrySize + 7u) / 8u), 3);
+            options.colorMapType = 1;
+            options.colorMapEntrySize = seed.mapEntrySize;
+            options.colorMapLength = seed.mapLength;
+            options.colorMapFirst = seed.type == 9 ? 2 : 0;
+            options.colorMap = Pattern(seed.mapLength * ((seed.mapEntrySize + 7u) / 8u), 3);
         }
         const std::uint32_t rowBytes =
-            seed.depth == 4 ? spec.width / 2u : spec.width * (seed.depth + 7u) / 8u;
+            seed.depth == 4 ? options.width / 2u : options.width * (seed.depth + 7u) / 8u;
         const std::uint32_t modulo = seed.type == 1 || seed.type == 9 ? seed.mapLength : 256;
-        spec.pixels = Pattern(std::size_t{rowBytes} * spec.height, seed.depth,
-                              seed.depth == 4 ? 256 : modulo);
-        ok &= Save(folder + "/" + seed.name, WriteTga(spec));
+        options.pixels = Pattern(std::size_t{rowBytes} * options.height, seed.depth,
+                                 seed.depth == 4 ? 256 : modulo);
+        ok &= Save(folder + "/" + seed.name, WriteTga(options));
     }
     return ok;
 }
@@ -98,24 +98,24 @@ bool WriteBmpSeeds(const std::string& folder) {
     };
     bool ok = true;
     for (const Seed& seed : seeds) {
-        BmpWriteSpec spec;
-        spec.bitCount = seed.bitCount;
-        spec.width = seed.width;
-        spec.height = seed.height;
-        spec.colorsUsed = seed.colors;
-        spec.headerSize = seed.headerSize;
+        BmpWriteOptions options;
+        options.bitCount = seed.bitCount;
+        options.width = seed.width;
+        options.height = seed.height;
+        options.colorsUsed = seed.colors;
+        options.headerSize = seed.headerSize;
         if (seed.bitCount <= 8) {
             const std::uint32_t entries = seed.colors ? seed.colors : 1u << seed.bitCount;
-            spec.colorTable = Pattern(entries * 4, 5);
+            options.colorTable = Pattern(entries * 4, 5);
         }
         const std::uint32_t rowBytes =
             seed.bitCount == 4 ? (seed.width + 1) / 2 : seed.width * seed.bitCount / 8;
         const std::uint32_t rows =
             static_cast<std::uint32_t>(seed.height < 0 ? -seed.height : seed.height);
         for (std::uint32_t row = 0; row < rows; row++) {
-            spec.rows.push_back(Pattern(rowBytes, row, seed.colors ? seed.colors : 256));
+            options.rows.push_back(Pattern(rowBytes, row, seed.colors ? seed.colors : 256));
         }
-        ok &= Save(folder + "/" + seed.name, WriteBmp(spec));
+        ok &= Save(folder + "/" + seed.name, WriteBmp(options));
     }
     return ok;
 }
@@ -134,18 +134,19 @@ bool WriteSgiSeeds(const std::string& folder) {
     };
     bool ok = true;
     for (const Seed& seed : seeds) {
-        SgiWriteSpec spec;
-        spec.storage = seed.storage;
-        spec.bytesPerChannel = seed.bytes;
-        spec.width = 6;
-        spec.height = 4;
-        spec.channels = seed.channels;
-        const Bytes samples = Pattern(std::size_t{spec.width} * spec.height * spec.channels, 7);
+        SgiWriteOptions options;
+        options.storage = seed.storage;
+        options.bytesPerChannel = seed.bytes;
+        options.width = 6;
+        options.height = 4;
+        options.channels = seed.channels;
+        const Bytes samples =
+            Pattern(std::size_t{options.width} * options.height * options.channels, 7);
         for (std::uint8_t sample : samples) {
-            spec.samples.push_back(seed.bytes == 2 ? static_cast<std::uint16_t>(sample * 257)
-                                                   : sample);
+            options.samples.push_back(seed.bytes == 2 ? static_cast<std::uint16_t>(sample * 257)
+                                                      : sample);
         }
-        ok &= Save(folder + "/" + seed.name, WriteSgi(spec));
+        ok &= Save(folder + "/" + seed.name, WriteSgi(options));
     }
     return ok;
 }
@@ -181,21 +182,21 @@ bool WriteDdsSeeds(const std::string& folder) {
     };
     bool ok = true;
     for (const Seed& seed : seeds) {
-        DdsWriteSpec spec;
-        spec.width = seed.width;
-        spec.height = seed.height;
-        spec.mipmapCount = seed.mipmaps;
-        spec.byteSwapped = seed.swapped;
-        spec.caps1 = 0x1000 | (seed.mipmaps != 1 ? 0x400008u : 0u);
-        spec.caps2 = seed.cube ? 0xFE00u : 0u;
+        DdsWriteOptions options;
+        options.width = seed.width;
+        options.height = seed.height;
+        options.mipmapCount = seed.mipmaps;
+        options.byteSwapped = seed.swapped;
+        options.caps1 = 0x1000 | (seed.mipmaps != 1 ? 0x400008u : 0u);
+        options.caps2 = seed.cube ? 0xFE00u : 0u;
         if (seed.fourCC) {
-            spec.pixelFormatFlags = 0x4;
-            spec.fourCC = seed.fourCC;
+            options.pixelFormatFlags = 0x4;
+            options.fourCC = seed.fourCC;
         } else {
-            spec.pixelFormatFlags = 0x40 | (seed.alpha ? 0x1u : 0u);
-            spec.bitCount = seed.bitCount;
+            options.pixelFormatFlags = 0x40 | (seed.alpha ? 0x1u : 0u);
+            options.bitCount = seed.bitCount;
             for (int i = 0; i < 4; i++) {
-                spec.masks[i] = seed.masks[i];
+                options.masks[i] = seed.masks[i];
             }
         }
         // Enough bytes for every level of every face of any of these formats.
@@ -213,8 +214,8 @@ bool WriteDdsSeeds(const std::string& folder) {
             width = width > 1 ? width / 2 : 1;
             height = height > 1 ? height / 2 : 1;
         }
-        spec.data = Pattern(levelBytes * (seed.cube ? 6 : 1), seed.bitCount + seed.width);
-        ok &= Save(folder + "/" + seed.name, WriteDds(spec));
+        options.data = Pattern(levelBytes * (seed.cube ? 6 : 1), seed.bitCount + seed.width);
+        ok &= Save(folder + "/" + seed.name, WriteDds(options));
     }
     return ok;
 }

@@ -54,12 +54,12 @@ bool WriteBytes(const std::string& path, const std::string& bytes) {
 }
 
 bool WritePngSeed(const std::string& folder, const PngSeed& seed) {
-    PngWriteSpec spec;
-    spec.width = seed.width;
-    spec.height = seed.height;
-    spec.colorType = seed.colorType;
-    spec.bitDepth = seed.bitDepth;
-    spec.interlaced = seed.interlaced;
+    PngWriteOptions options;
+    options.width = seed.width;
+    options.height = seed.height;
+    options.colorType = seed.colorType;
+    options.bitDepth = seed.bitDepth;
+    options.interlaced = seed.interlaced;
     const std::uint32_t rowBits =
         seed.width * static_cast<std::uint32_t>(Channels(seed.colorType) * seed.bitDepth);
     for (std::uint32_t y = 0; y < seed.height; y++) {
@@ -72,23 +72,23 @@ bool WritePngSeed(const std::string& folder, const PngSeed& seed) {
                 index = static_cast<std::uint8_t>(index % 16);
             }
         }
-        spec.rows.push_back(row);
+        options.rows.push_back(row);
     }
     if (seed.colorType == 3) {
         const std::uint32_t entries = seed.bitDepth == 8 ? 16u : 1u << seed.bitDepth;
         for (std::uint32_t i = 0; i < entries; i++) {
-            spec.palette.push_back(static_cast<std::uint8_t>(i * 16));
-            spec.palette.push_back(static_cast<std::uint8_t>(255 - i * 16));
-            spec.palette.push_back(static_cast<std::uint8_t>(i * 5));
+            options.palette.push_back(static_cast<std::uint8_t>(i * 16));
+            options.palette.push_back(static_cast<std::uint8_t>(255 - i * 16));
+            options.palette.push_back(static_cast<std::uint8_t>(i * 5));
         }
         if (seed.transparency) {
-            spec.paletteAlpha = {0, 100};
+            options.paletteAlpha = {0, 100};
         }
     } else if (seed.transparency) {
-        spec.colorKey = true;
+        options.colorKey = true;
     }
     std::string bytes;
-    if (!WritePng(spec, bytes)) {
+    if (!WritePng(options, bytes)) {
         std::fprintf(stderr, "image_seed_writer: libpng refused %s\n", seed.name);
         return false;
     }

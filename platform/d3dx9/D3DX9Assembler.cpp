@@ -263,22 +263,22 @@ private:
             }
         }
         bool known = false;
-        const InstructionSpec* spec = FindInstruction(base, m_model, known);
-        if (spec == nullptr) {
+        const InstructionEntry* entry = FindInstruction(base, m_model, known);
+        if (entry == nullptr) {
             return Fail(known ? "instruction '" + std::string(mnemonic) + "' is not allowed in " +
                                     m_model.Name()
                               : "unknown instruction '" + std::string(mnemonic) + "'");
         }
-        if (spec->Comparison && comparison == 0) {
+        if (entry->Comparison && comparison == 0) {
             return Fail("'" + base + "' needs a comparison (_gt, _eq, _ge, _lt, _ne or _le)");
         }
         DWORD result = 0;
         for (const std::string& modifier : modifiers) {
-            if (!ResultModifier(modifier, *spec, result)) {
+            if (!ResultModifier(modifier, *entry, result)) {
                 return false;
             }
         }
-        const unsigned expected = OperandCount(*spec);
+        const unsigned expected = OperandCount(*entry);
         if (operands.size() != expected) {
             return Fail("'" + base + "' takes " + std::to_string(expected) + " operand" +
                         (expected == 1 ? "" : "s") + ", found " + std::to_string(operands.size()));
@@ -286,14 +286,14 @@ private:
 
         std::vector<DWORD> params;
         std::size_t first = 0;
-        switch (spec->Form) {
+        switch (entry->Form) {
         case OperandForm::Operation:
         case OperandForm::Kill: {
             OperandSyntax operand;
             if (!ParseOperand(operands[0], operand, m_error) ||
                 !m_encoder.Destination(operand, result,
-                                       spec->Form == OperandForm::Kill ? OperandAccess::Kill
-                                                                       : OperandAccess::Write,
+                                       entry->Form == OperandForm::Kill ? OperandAccess::Kill
+                                                                        : OperandAccess::Write,
                                        params, m_error)) {
                 return false;
             }
@@ -306,7 +306,7 @@ private:
             if (!predicate.empty() || controls != 0) {
                 return Fail("a definition cannot be predicated or co-issued");
             }
-            return Definition(*spec, operands);
+            return Definition(*entry, operands);
         default:
             break;
         }
@@ -318,14 +318,14 @@ private:
                 return false;
             }
         }
-        Emit(spec->Opcode | spec->Controls | comparison << D3DSHADER_COMPARISON_SHIFT | controls,
+        Emit(entry->Opcode | entry->Controls | comparison << D3DSHADER_COMPARISON_SHIFT | controls,
              params);
         return true;
     }
 
     // ResultModifier
     //   Adds an instruction suffix to the destination's modifier bits.
-    bool ResultModifier(const std::string& modifier, const InstructionSpec& spec, DWORD& bits) {
+    bool ResultModifier(const std::string& modifier, const InstructionEntry& entry, DWORD& bits) {
         const struct {
             const char* Name;
             DWORD Bits;
@@ -348,13 +348,13 @@ private:
                 }
             }
             if (add == 0) {
-                return Fail("unknown instruction modifier '_" + modifier + "' on '" + spec.Name +
+                return Fail("unknown instruction modifier '_" + modifier + "' on '" + entry.Name +
                             "'");
             }
             allowed = m_model.Pixel && m_model.Major == 1;
         }
-        if (spec.Form != OperandForm::Operation) {
-            return Fail("'" + std::string(spec.Name) + "' takes no modifier '_" + modifier + "'");
+        if (entry.Form != OperandForm::Operation) {
+            return Fail("'" + std::string(entry.Name) + "' takes no modifier '_" + modifier + "'");
         }
         if (!allowed || (bits & add) != 0 ||
             ((add & D3DSP_DSTSHIFT_MASK) != 0 && (bits & D3DSP_DSTSHIFT_MASK) != 0)) {
@@ -367,8 +367,8 @@ private:
     bool Declaration(std::string_view mnemonic, const std::vector<std::string>& parts,
                      const std::vector<std::string>& operands) {
         bool known = false;
-        const InstructionSpec* spec = FindInstruction("dcl", m_model, known);
-        if (spec == nullptr) {
+        const InstructionEntry* entry = FindInstruction("dcl", m_model, known);
+        if (entry == nullptr) {
             return Fail("instruction 'dcl' is not allowed in " + m_model.Name());
         }
         if (operands.size() != 1) {
@@ -438,10 +438,10 @@ private:
         return kind == "v" ? usage : (!usage && (kind == "vpos" || kind == "vface"));
     }
 
-    bool Definition(const InstructionSpec& spec, const std::vector<std::string>& operands) {
-        const char* kind = spec.Form == OperandForm::Define
+    bool Definition(const InstructionEntry& entry, const std::vector<std::string>& operands) {
+        const char* kind = entry.Form == OperandForm::Define
                                ? "c"
-                               : (spec.Form == OperandForm::DefineInt ? "i" : "b");
+                               : (entry.Form == OperandForm::DefineInt ? "i" : "b");
         OperandSyntax operand;
         ResolvedRegister reg;
         if (!ParseOperand(operands[0], operand, m_error) ||
@@ -450,18 +450,18 @@ private:
         }
         if (operand.Name != kind || operand.Relative || !operand.Swizzle.empty() ||
             !operand.Modifier.empty() || operand.Negate || operand.Not || operand.Complement) {
-            return Fail("'" + std::string(spec.Name) + "' needs a " + kind + " register, found '" +
+            return Fail("'" + std::string(entry.Name) + "' needs a " + kind + " register, found '" +
                         operand.Text + "'");
         }
         std::vector<DWORD> params = {RegisterToken(reg.Type, reg.Number) | D3DSP_WRITEMASK_ALL};
         for (std::size_t i = 1; i < operands.size(); ++i) {
-            if (spec.Form == OperandForm::Define) {
+            if (entry.Form == OperandForm::Define) {
                 float value = 0;
                 if (!ReadFloat(operands[i], value)) {
                     return Fail("invalid number '" + operands[i] + "'");
                 }
                 params.push_back(FloatBits(value));
-            } else if (spec.Form == OperandForm::DefineInt) {
+            } else if (entry.Form == OperandForm::DefineInt) {
                 INT value = 0;
                 if (!ReadInt(operands[i], value)) {
                     return Fail("invalid integer '" + operands[i] + "'");
@@ -475,7 +475,7 @@ private:
                 params.push_back(value == "true" ? 1u : 0u);
             }
         }
-        Emit(spec.Opcode, params);
+        Emit(entry.Opcode, params);
         return true;
     }
 

@@ -52,7 +52,7 @@ constexpr DWORD k30 = 0x0300;
 using F = OperandForm;
 
 // Every instruction, with the models that have it. A name given twice differs by model.
-const InstructionSpec kInstructions[] = {
+const InstructionEntry kInstructions[] = {
     {"nop", D3DSIO_NOP, F::None, 0, 0, k11, k30, k11, k30, false},
     {"mov", D3DSIO_MOV, F::Operation, 1, 0, k11, k30, k11, k30, false},
     {"add", D3DSIO_ADD, F::Operation, 2, 0, k11, k30, k11, k30, false},
@@ -143,10 +143,10 @@ const InstructionSpec kInstructions[] = {
     {"phase", D3DSIO_PHASE, F::None, 0, 0, 0, 0, k14, k14, false},
 };
 
-bool InModel(const InstructionSpec& spec, const ShaderModel& model) {
+bool InModel(const InstructionEntry& entry, const ShaderModel& model) {
     const DWORD version = model.Version();
-    const DWORD from = model.Pixel ? spec.PixelFrom : spec.VertexFrom;
-    const DWORD to = model.Pixel ? spec.PixelTo : spec.VertexTo;
+    const DWORD from = model.Pixel ? entry.PixelFrom : entry.VertexFrom;
+    const DWORD to = model.Pixel ? entry.PixelTo : entry.VertexTo;
     return from != 0 && from <= version && version <= to;
 }
 
@@ -304,29 +304,29 @@ DWORD RegisterCount(const RegisterKind& kind, const ShaderModel& model) {
                        : VertexRegisters(kind.Name, model.Version());
 }
 
-const InstructionSpec* FindInstruction(std::string_view name, const ShaderModel& model,
-                                       bool& known) {
+const InstructionEntry* FindInstruction(std::string_view name, const ShaderModel& model,
+                                        bool& known) {
     known = false;
-    for (const InstructionSpec& spec : kInstructions) {
-        if (name != spec.Name) {
+    for (const InstructionEntry& entry : kInstructions) {
+        if (name != entry.Name) {
             continue;
         }
         known = true;
-        if (InModel(spec, model)) {
-            return &spec;
+        if (InModel(entry, model)) {
+            return &entry;
         }
     }
     return nullptr;
 }
 
-unsigned OperandCount(const InstructionSpec& spec) {
-    switch (spec.Form) {
+unsigned OperandCount(const InstructionEntry& entry) {
+    switch (entry.Form) {
     case OperandForm::None:
         return 0;
     case OperandForm::Operation:
-        return 1 + spec.Sources;
+        return 1 + entry.Sources;
     case OperandForm::Sources:
-        return spec.Sources;
+        return entry.Sources;
     case OperandForm::Kill:
     case OperandForm::Declare:
         return 1;

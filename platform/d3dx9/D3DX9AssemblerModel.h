@@ -70,7 +70,7 @@ enum class OperandForm {
     DefineBool // defb: a b register and true or false
 };
 
-struct InstructionSpec {
+struct InstructionEntry {
     const char* Name;
     DWORD Opcode;
     OperandForm Form;
@@ -86,11 +86,11 @@ struct InstructionSpec {
 // FindInstruction
 //   The instruction of that lower-case name in the model; null when there is none, with known
 //   telling whether some other model has it.
-const InstructionSpec* FindInstruction(std::string_view name, const ShaderModel& model,
-                                       bool& known);
+const InstructionEntry* FindInstruction(std::string_view name, const ShaderModel& model,
+                                        bool& known);
 
 // OperandCount
 //   The operands the instruction is written with.
-unsigned OperandCount(const InstructionSpec& spec);
+unsigned OperandCount(const InstructionEntry& entry);
 
 } // namespace d3dx9

@@ -67,9 +67,11 @@ private:
     bool m_bReused;
 };
 
-// The most pixels an image may have: with no more, every size a reader computes from the
-// image's sides fits 64 bits many times over (and no pixel data can hold more anyway).
-constexpr std::uint64_t MAX_IMAGE_PIXELS = std::uint64_t{1} << 32;
+// The most pixels an image may have, 16384 x 16384 (the PNG reader's limit too). A run-length
+// file whose rows share their codes can claim a huge image in a few bytes, so the size is
+// capped before the pixels are allocated; every size a reader computes from the sides then
+// fits 64 bits many times over.
+constexpr std::uint64_t MAX_IMAGE_PIXELS = std::uint64_t{1} << 28;
 
 // IsImageSizeInRange
 //   Whether an image of that size has pixels and no more than MAX_IMAGE_PIXELS.

@@ -105,8 +105,8 @@ bool NiSGIImageReader::ReadHeader(NiFile& kFile, std::uint32_t& uiWidth, std::ui
     m_bRunLength = ucStorage == STORAGE_RLE;
     // Without channels the image would keep whatever its memory held.
     if (m_usChannels == 0 || m_usChannels > MAX_CHANNELS ||
-        (m_ucBytesPerChannel != 1 && m_ucBytesPerChannel != 2) || m_usWidth == 0 ||
-        m_usHeight == 0) {
+        (m_ucBytesPerChannel != 1 && m_ucBytesPerChannel != 2) ||
+        !IsImageSizeInRange(m_usWidth, m_usHeight)) {
         return false;
     }
     m_kOutputFormat =

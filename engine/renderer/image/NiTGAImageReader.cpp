@@ -80,7 +80,7 @@ bool NiTGAImageReader::ReadHeader(NiFile& kFile, std::uint32_t& uiWidth, std::ui
     m_bPalettized = m_ucImageType == TYPE_COLOR_MAPPED || m_ucImageType == TYPE_RLE_COLOR_MAPPED;
     m_bRunLength = m_ucImageType >= TYPE_RLE_COLOR_MAPPED;
     m_bColorMapHasAlpha = (m_bPalettized ? m_ucColorMapEntrySize : m_ucPixelDepth) == 32;
-    if (m_usWidth == 0 || m_usHeight == 0) {
+    if (!IsImageSizeInRange(m_usWidth, m_usHeight)) {
         return false;
     }
 

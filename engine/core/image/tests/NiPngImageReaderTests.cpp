@@ -103,13 +103,13 @@ struct Expected {
 
 // MakePng
 //   The PNG of the case's samples, and what the reader must give for it.
-void MakePng(const PngCase& kCase, PngWriteSpec& kSpec, Expected& kExpected) {
-    kSpec = PngWriteSpec();
-    kSpec.width = kCase.m_uiWidth;
-    kSpec.height = kCase.m_uiHeight;
-    kSpec.colorType = kCase.m_iColorType;
-    kSpec.bitDepth = kCase.m_iBitDepth;
-    kSpec.interlaced = kCase.m_bInterlaced;
+void MakePng(const PngCase& kCase, PngWriteOptions& kOptions, Expected& kExpected) {
+    kOptions = PngWriteOptions();
+    kOptions.width = kCase.m_uiWidth;
+    kOptions.height = kCase.m_uiHeight;
+    kOptions.colorType = kCase.m_iColorType;
+    kOptions.bitDepth = kCase.m_iBitDepth;
+    kOptions.interlaced = kCase.m_bInterlaced;
     const std::uint32_t uiChannels = Channels(kCase.m_iColorType);
     const std::uint32_t uiDepth = static_cast<std::uint32_t>(kCase.m_iBitDepth);
     const bool bPalette = kCase.m_iColorType == 3;
@@ -135,28 +135,28 @@ void MakePng(const PngCase& kCase, PngWriteSpec& kSpec, Expected& kExpected) {
                                                             usValue << (8 - uiDepth - uiBit % 8));
             }
         }
-        kSpec.rows.push_back(kRow);
+        kOptions.rows.push_back(kRow);
     }
 
     if (bPalette) {
         for (std::uint32_t ui = 0; ui < uiPaletteSize; ui++) {
-            kSpec.palette.push_back(static_cast<std::uint8_t>(ui * 3 + 1));
-            kSpec.palette.push_back(static_cast<std::uint8_t>(ui * 5 + 2));
-            kSpec.palette.push_back(static_cast<std::uint8_t>(255 - ui));
+            kOptions.palette.push_back(static_cast<std::uint8_t>(ui * 3 + 1));
+            kOptions.palette.push_back(static_cast<std::uint8_t>(ui * 5 + 2));
+            kOptions.palette.push_back(static_cast<std::uint8_t>(255 - ui));
         }
         if (kCase.m_bTransparency) {
-            kSpec.paletteAlpha = {0, 128};
+            kOptions.paletteAlpha = {0, 128};
         }
         const bool bPacked = uiDepth == 4 && kCase.m_uiWidth % 2 == 0;
         kExpected.m_kFormat = bPacked ? F::PALA4 : F::PALA8;
         const std::uint32_t uiEntries = bPacked ? 16 : 256;
         kExpected.m_kPalette.assign(uiEntries, {0, 0, 0, 255});
         for (std::uint32_t ui = 0; ui < uiPaletteSize; ui++) {
-            kExpected.m_kPalette[ui] = {kSpec.palette[3 * ui], kSpec.palette[3 * ui + 1],
-                                        kSpec.palette[3 * ui + 2], 255};
+            kExpected.m_kPalette[ui] = {kOptions.palette[3 * ui], kOptions.palette[3 * ui + 1],
+                                        kOptions.palette[3 * ui + 2], 255};
         }
-        for (std::size_t ui = 0; ui < kSpec.paletteAlpha.size(); ui++) {
-            kExpected.m_kPalette[ui].m_ucAlpha = kSpec.paletteAlpha[ui];
+        for (std::size_t ui = 0; ui < kOptions.paletteAlpha.size(); ui++) {
+            kExpected.m_kPalette[ui].m_ucAlpha = kOptions.paletteAlpha[ui];
         }
         for (std::uint32_t ui = 0; ui < kSamples.size(); ui++) {
             if (bPacked) {
@@ -174,9 +174,9 @@ void MakePng(const PngCase& kCase, PngWriteSpec& kSpec, Expected& kExpected) {
 
     // Every other image becomes R, G, B, A bytes; the colour key is the first pixel's colour.
     if (kCase.m_bTransparency) {
-        kSpec.colorKey = true;
+        kOptions.colorKey = true;
         for (std::uint32_t ui = 0; ui < uiChannels; ui++) {
-            kSpec.key[ui] = kSamples[ui];
+            kOptions.key[ui] = kSamples[ui];
         }
     }
     kExpected.m_kFormat = F::RGBA32;
@@ -191,10 +191,10 @@ void MakePng(const PngCase& kCase, PngWriteSpec& kSpec, Expected& kExpected) {
         if (kCase.m_iColorType == 4 || kCase.m_iColorType == 6) {
             aucRGBA[3] = To8(pusPixel[uiChannels - 1], kCase.m_iBitDepth);
         }
-        if (kSpec.colorKey) {
+        if (kOptions.colorKey) {
             bool bKey = true;
             for (std::uint32_t ui = 0; ui < uiChannels; ui++) {
-                bKey = bKey && pusPixel[ui] == kSpec.key[ui];
+                bKey = bKey && pusPixel[ui] == kOptions.key[ui];
             }
             if (bKey) {
                 aucRGBA[3] = 0;
@@ -228,11 +228,11 @@ std::vector<PngCase> AllCases() {
 
 TEST_F(NiPngImageReaderTest, EveryColourTypeAndDepthDecodesToTheExpectedPixels) {
     for (const PngCase& kCase : AllCases()) {
-        PngWriteSpec kSpec;
+        PngWriteOptions kOptions;
         Expected kExpected;
-        MakePng(kCase, kSpec, kExpected);
+        MakePng(kCase, kOptions, kExpected);
         std::string kBytes;
-        ASSERT_TRUE(WritePng(kSpec, kBytes)) << kCase.Name();
+        ASSERT_TRUE(WritePng(kOptions, kBytes)) << kCase.Name();
 
         std::uint32_t uiWidth = 0;
         std::uint32_t uiHeight = 0;
@@ -288,11 +288,11 @@ TEST_F(NiPngImageReaderTest, ReadsOnlyPngExtensions) {
 }
 
 std::string SmallRgb(std::uint32_t uiWidth = 3, std::uint32_t uiHeight = 2) {
-    PngWriteSpec kSpec;
+    PngWriteOptions kOptions;
     Expected kExpected;
-    MakePng({2, 8, false, false, uiWidth, uiHeight}, kSpec, kExpected);
+    MakePng({2, 8, false, false, uiWidth, uiHeight}, kOptions, kExpected);
     std::string kBytes;
-    WritePng(kSpec, kBytes);
+    WritePng(kOptions, kBytes);
     return kBytes;
 }
 
@@ -382,11 +382,11 @@ TEST_F(NiPngImageReaderTest, AHeaderClaimingMoreThanTheFileCanHoldIsRefusedBefor
 }
 
 TEST_F(NiPngImageReaderTest, TruncatedFilesAreRefused) {
-    PngWriteSpec kSpec;
+    PngWriteOptions kOptions;
     Expected kExpected;
-    MakePng({3, 4, true, true, 6, 9}, kSpec, kExpected);
+    MakePng({3, 4, true, true, 6, 9}, kOptions, kExpected);
     std::string kBytes;
-    ASSERT_TRUE(WritePng(kSpec, kBytes));
+    ASSERT_TRUE(WritePng(kOptions, kBytes));
     ASSERT_TRUE(NiRefPtr<NiPixelData>(Read(kBytes)));
     for (std::size_t uiLength = 0; uiLength < kBytes.size(); uiLength++) {
         EXPECT_EQ(Read(kBytes.substr(0, uiLength)), nullptr) << uiLength;
@@ -394,11 +394,11 @@ TEST_F(NiPngImageReaderTest, TruncatedFilesAreRefused) {
 }
 
 TEST_F(NiPngImageReaderTest, DamagedFilesAreRefusedOrReadWhole) {
-    PngWriteSpec kSpec;
+    PngWriteOptions kOptions;
     Expected kExpected;
-    MakePng({6, 8, false, false, 5, 3}, kSpec, kExpected);
+    MakePng({6, 8, false, false, 5, 3}, kOptions, kExpected);
     std::string kGood;
-    ASSERT_TRUE(WritePng(kSpec, kGood));
+    ASSERT_TRUE(WritePng(kOptions, kGood));
 
     // A changed byte of the signature, a header field or the image data breaks a checksum or
     // the format: refused.

@@ -14,14 +14,14 @@ namespace {
 using F = NiPixelFormat;
 using BmpTest = ImageReaderTest<NiBMPImageReader>;
 
-BmpWriteSpec Bitmap(std::uint16_t usBitCount, std::uint32_t uiWidth, std::int32_t iHeight,
-                    const std::vector<Bytes>& kRows) {
-    BmpWriteSpec kSpec;
-    kSpec.bitCount = usBitCount;
-    kSpec.width = uiWidth;
-    kSpec.height = iHeight;
-    kSpec.rows = kRows;
-    return kSpec;
+BmpWriteOptions Bitmap(std::uint16_t usBitCount, std::uint32_t uiWidth, std::int32_t iHeight,
+                       const std::vector<Bytes>& kRows) {
+    BmpWriteOptions kOptions;
+    kOptions.bitCount = usBitCount;
+    kOptions.width = uiWidth;
+    kOptions.height = iHeight;
+    kOptions.rows = kRows;
+    return kOptions;
 }
 
 // A colour table of uiCount entries stored (b, g, r, 0) = (i, 2i, 3i), and the palette of 256
@@ -68,12 +68,12 @@ TEST_F(BmpTest, A24BitFileIsPaddedStoredBottomUpAndBlueFirst) {
 TEST_F(BmpTest, DecodesEveryBitCountPixelByPixel) {
     struct BmpCase {
         const char* m_pcName;
-        BmpWriteSpec m_kSpec;
+        BmpWriteOptions m_kSpec;
         NiPixelFormat m_kFormat;
         Bytes m_kPixels;
     };
     // Rows that need no padding, read top-down in one piece.
-    const BmpWriteSpec kOnePiece =
+    const BmpWriteOptions kOnePiece =
         Bitmap(24, 4, -2, {Bytes(12, 1), {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}});
     Bytes kOnePieceRGB(12, 1);
     kOnePieceRGB.insert(kOnePieceRGB.end(), {3, 2, 1, 6, 5, 4, 9, 8, 7, 12, 11, 10});
@@ -138,12 +138,12 @@ TEST_F(BmpTest, ThePaletteHas256EntriesFromAtMost256OfTheTable) {
     };
     for (const PaletteCase& kCase : akCases) {
         SCOPED_TRACE(kCase.m_pcName);
-        BmpWriteSpec kSpec =
+        BmpWriteOptions kOptions =
             Bitmap(kCase.m_usBitCount, 2, 1, {kCase.m_usBitCount == 8 ? Bytes{1, 0} : Bytes{0x10}});
-        kSpec.colorsUsed = kCase.m_uiColorsUsed;
+        kOptions.colorsUsed = kCase.m_uiColorsUsed;
         Bytes kPalette;
-        ColorTable(kCase.m_uiTableEntries, kCase.m_uiTaken, kSpec.colorTable, kPalette);
-        const NiPixelDataPtr spData = Read(WriteBmp(kSpec));
+        ColorTable(kCase.m_uiTableEntries, kCase.m_uiTaken, kOptions.colorTable, kPalette);
+        const NiPixelDataPtr spData = Read(WriteBmp(kOptions));
         ASSERT_TRUE(spData);
         ASSERT_TRUE(spData->GetPalette());
         EXPECT_FALSE(spData->GetPalette()->GetHasAlpha());
@@ -158,13 +158,13 @@ TEST_F(BmpTest, TheColourTableFollowsAHeaderOfAnySize) {
         for (std::uint32_t uiGap : {0u, 6u}) {
             SCOPED_TRACE("header " + std::to_string(uiHeaderSize) + ", gap " +
                          std::to_string(uiGap));
-            BmpWriteSpec kSpec = Bitmap(8, 1, 1, {{3}});
-            kSpec.headerSize = uiHeaderSize;
-            kSpec.gap = uiGap;
-            kSpec.colorsUsed = 4;
+            BmpWriteOptions kOptions = Bitmap(8, 1, 1, {{3}});
+            kOptions.headerSize = uiHeaderSize;
+            kOptions.gap = uiGap;
+            kOptions.colorsUsed = 4;
             Bytes kPalette;
-            ColorTable(4, 4, kSpec.colorTable, kPalette);
-            const NiPixelDataPtr spData = Read(WriteBmp(kSpec));
+            ColorTable(4, 4, kOptions.colorTable, kPalette);
+            const NiPixelDataPtr spData = Read(WriteBmp(kOptions));
             ASSERT_TRUE(spData);
             ASSERT_TRUE(spData->GetPalette());
             EXPECT_EQ(PaletteBytes(*spData->GetPalette()), kPalette);
@@ -174,11 +174,11 @@ TEST_F(BmpTest, TheColourTableFollowsAHeaderOfAnySize) {
 }
 
 TEST_F(BmpTest, RefusesWhatItCannotRead) {
-    const BmpWriteSpec kGood = Bitmap(24, 2, 2, {Bytes(6, 1), Bytes(6, 2)});
+    const BmpWriteOptions kGood = Bitmap(24, 2, 2, {Bytes(6, 1), Bytes(6, 2)});
     auto with = [&](auto kChange) {
-        BmpWriteSpec kSpec = kGood;
-        kChange(kSpec);
-        return WriteBmp(kSpec);
+        BmpWriteOptions kOptions = kGood;
+        kChange(kOptions);
+        return WriteBmp(kOptions);
     };
     std::string kWrongMagic = WriteBmp(kGood);
     kWrongMagic[1] = 'A';
@@ -190,32 +190,32 @@ TEST_F(BmpTest, RefusesWhatItCannotRead) {
         std::string m_kFile;
     } akRefusals[] = {
         {"another magic", kWrongMagic},
-        {"1 bit", with([](BmpWriteSpec& k) { k.bitCount = 1; })},
-        {"16 bits", with([](BmpWriteSpec& k) { k.bitCount = 16; })},
-        {"0 bits", with([](BmpWriteSpec& k) { k.bitCount = 0; })},
-        {"8-bit run-length", with([](BmpWriteSpec& k) { k.compression = 1; })},
-        {"4-bit run-length", with([](BmpWriteSpec& k) { k.compression = 2; })},
-        {"a 12-byte header", with([](BmpWriteSpec& k) { k.headerSize = 12; })},
+        {"1 bit", with([](BmpWriteOptions& k) { k.bitCount = 1; })},
+        {"16 bits", with([](BmpWriteOptions& k) { k.bitCount = 16; })},
+        {"0 bits", with([](BmpWriteOptions& k) { k.bitCount = 0; })},
+        {"8-bit run-length", with([](BmpWriteOptions& k) { k.compression = 1; })},
+        {"4-bit run-length", with([](BmpWriteOptions& k) { k.compression = 2; })},
+        {"a 12-byte header", with([](BmpWriteOptions& k) { k.headerSize = 12; })},
         {"a header size past the file", kHugeHeader},
-        {"no width", with([](BmpWriteSpec& k) { k.width = 0; })},
-        {"no height", with([](BmpWriteSpec& k) { k.height = 0; })},
-        {"more pixels than sizes can count", with([](BmpWriteSpec& k) {
+        {"no width", with([](BmpWriteOptions& k) { k.width = 0; })},
+        {"no height", with([](BmpWriteOptions& k) { k.height = 0; })},
+        {"more pixels than sizes can count", with([](BmpWriteOptions& k) {
              k.width = 0xFFFFFFFF;
              k.height = 0x7FFFFFFF;
          })},
-        {"a size the file cannot hold", with([](BmpWriteSpec& k) { k.width = 0x10000; })},
+        {"a size the file cannot hold", with([](BmpWriteOptions& k) { k.width = 0x10000; })},
         {"a short header", kGoodFile.substr(0, 40)},
         {"a short last row", kGoodFile.substr(0, kGoodFile.size() - 1)},
         {"a short colour table", WriteBmp(Bitmap(8, 1, 1, {{0}}))},
         {"a pixel data offset past the file",
-         with([](BmpWriteSpec& k) { k.pixelDataOffset = 4000; })},
+         with([](BmpWriteOptions& k) { k.pixelDataOffset = 4000; })},
     };
     for (const auto& kRefusal : akRefusals) {
         SCOPED_TRACE(kRefusal.m_pcName);
         EXPECT_FALSE(NiPixelDataPtr(Read(kRefusal.m_kFile)));
     }
     // Compression values other than run-length are read as plain rows.
-    const NiPixelDataPtr spBitFields = Read(with([](BmpWriteSpec& k) { k.compression = 3; }));
+    const NiPixelDataPtr spBitFields = Read(with([](BmpWriteOptions& k) { k.compression = 3; }));
     EXPECT_TRUE(spBitFields);
     EXPECT_TRUE(NiPixelDataPtr(Read(kGoodFile)));
 }
@@ -223,11 +223,11 @@ TEST_F(BmpTest, RefusesWhatItCannotRead) {
 TEST_F(BmpTest, FillsAnImageOfTheSameSizeAndFormatAndReplacesItsPalette) {
     const NiPixelDataPtr spReuse = new NiPixelData(2, 1, F::PAL8);
     spReuse->SetPalette(new NiPalette(true, 0, nullptr));
-    BmpWriteSpec kSpec = Bitmap(8, 2, 1, {{5, 6}});
-    kSpec.colorsUsed = 1;
+    BmpWriteOptions kOptions = Bitmap(8, 2, 1, {{5, 6}});
+    kOptions.colorsUsed = 1;
     Bytes kPalette;
-    ColorTable(1, 1, kSpec.colorTable, kPalette);
-    const NiPixelDataPtr spData = Read(WriteBmp(kSpec), spReuse);
+    ColorTable(1, 1, kOptions.colorTable, kPalette);
+    const NiPixelDataPtr spData = Read(WriteBmp(kOptions), spReuse);
     EXPECT_EQ(spData, spReuse);
     EXPECT_EQ(spReuse->GetRevisionID(), 2u);
     EXPECT_EQ(LevelBytes(*spReuse), (Bytes{5, 6}));
@@ -235,7 +235,7 @@ TEST_F(BmpTest, FillsAnImageOfTheSameSizeAndFormatAndReplacesItsPalette) {
     EXPECT_EQ(PaletteBytes(*spReuse->GetPalette()), kPalette);
 
     const NiPixelDataPtr spOther = new NiPixelData(2, 2, F::PAL8);
-    const NiPixelDataPtr spNew = Read(WriteBmp(kSpec), spOther);
+    const NiPixelDataPtr spNew = Read(WriteBmp(kOptions), spOther);
     ASSERT_TRUE(spNew);
     EXPECT_NE(spNew, spOther);
 }

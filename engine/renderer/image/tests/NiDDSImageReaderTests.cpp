@@ -20,33 +20,33 @@ using DdsTest = ImageReaderTest<NiDDSImageReader>;
 constexpr std::uint32_t CAPS_MIPMAPPED = R::CAPS_COMPLEX | R::CAPS_TEXTURE | R::CAPS_MIPMAP;
 constexpr std::uint32_t CAPS2_CUBE = R::CAPS2_CUBEMAP | R::CAPS2_CUBEMAP_ALL_FACES;
 
-DdsWriteSpec FourCCImage(std::uint32_t uiFourCC, std::uint32_t uiWidth, std::uint32_t uiHeight,
-                         std::uint32_t uiMipmaps, std::uint32_t uiCaps1, const Bytes& kData) {
-    DdsWriteSpec kSpec;
-    kSpec.width = uiWidth;
-    kSpec.height = uiHeight;
-    kSpec.mipmapCount = uiMipmaps;
-    kSpec.pixelFormatFlags = R::PF_FOURCC;
-    kSpec.fourCC = uiFourCC;
-    kSpec.caps1 = uiCaps1;
-    kSpec.data = kData;
-    return kSpec;
+DdsWriteOptions FourCCImage(std::uint32_t uiFourCC, std::uint32_t uiWidth, std::uint32_t uiHeight,
+                            std::uint32_t uiMipmaps, std::uint32_t uiCaps1, const Bytes& kData) {
+    DdsWriteOptions kOptions;
+    kOptions.width = uiWidth;
+    kOptions.height = uiHeight;
+    kOptions.mipmapCount = uiMipmaps;
+    kOptions.pixelFormatFlags = R::PF_FOURCC;
+    kOptions.fourCC = uiFourCC;
+    kOptions.caps1 = uiCaps1;
+    kOptions.data = kData;
+    return kOptions;
 }
 
-DdsWriteSpec RGBImage(std::uint32_t uiBitCount, std::uint32_t uiRed, std::uint32_t uiGreen,
-                      std::uint32_t uiBlue, std::uint32_t uiAlpha, bool bAlphaFlag,
-                      std::uint32_t uiWidth, std::uint32_t uiHeight, const Bytes& kData) {
-    DdsWriteSpec kSpec;
-    kSpec.width = uiWidth;
-    kSpec.height = uiHeight;
-    kSpec.pixelFormatFlags = R::PF_RGB | (bAlphaFlag ? R::PF_ALPHA_PIXELS : 0);
-    kSpec.bitCount = uiBitCount;
-    kSpec.masks[0] = uiRed;
-    kSpec.masks[1] = uiGreen;
-    kSpec.masks[2] = uiBlue;
-    kSpec.masks[3] = uiAlpha;
-    kSpec.data = kData;
-    return kSpec;
+DdsWriteOptions RGBImage(std::uint32_t uiBitCount, std::uint32_t uiRed, std::uint32_t uiGreen,
+                         std::uint32_t uiBlue, std::uint32_t uiAlpha, bool bAlphaFlag,
+                         std::uint32_t uiWidth, std::uint32_t uiHeight, const Bytes& kData) {
+    DdsWriteOptions kOptions;
+    kOptions.width = uiWidth;
+    kOptions.height = uiHeight;
+    kOptions.pixelFormatFlags = R::PF_RGB | (bAlphaFlag ? R::PF_ALPHA_PIXELS : 0);
+    kOptions.bitCount = uiBitCount;
+    kOptions.masks[0] = uiRed;
+    kOptions.masks[1] = uiGreen;
+    kOptions.masks[2] = uiBlue;
+    kOptions.masks[3] = uiAlpha;
+    kOptions.data = kData;
+    return kOptions;
 }
 
 // The bytes of each level of a chain in a format, filled with distinct samples.
@@ -215,7 +215,7 @@ TEST_F(DdsTest, FloatFormatsAreReadAsTheyAre) {
 TEST_F(DdsTest, UncompressedPixelsBecomeRGB24OrRGBA32PixelByPixel) {
     struct RGBCase {
         const char* m_pcName;
-        DdsWriteSpec m_kSpec;
+        DdsWriteOptions m_kSpec;
         NiPixelFormat m_kFormat;
         Bytes m_kPixels;
     };
@@ -292,11 +292,11 @@ TEST_F(DdsTest, A16BitLevelLargerThanOnePieceAndAMipmappedRGBChain) {
                                                R::ExpandBits(uiBlue, 5)});
         }
     }
-    DdsWriteSpec kSpec =
+    DdsWriteOptions kOptions =
         RGBImage(16, 0xF800, 0x07E0, 0x001F, 0, false, uiWidth, uiHeight, Words16(kValues));
-    kSpec.caps1 = CAPS_MIPMAPPED;
-    kSpec.mipmapCount = 3;
-    const NiPixelDataPtr spData = Read(WriteDds(kSpec));
+    kOptions.caps1 = CAPS_MIPMAPPED;
+    kOptions.mipmapCount = 3;
+    const NiPixelDataPtr spData = Read(WriteDds(kOptions));
     ASSERT_TRUE(spData);
     ASSERT_EQ(spData->GetMipmapLevels(), 3u);
     Bytes kRead;
@@ -308,16 +308,16 @@ TEST_F(DdsTest, A16BitLevelLargerThanOnePieceAndAMipmappedRGBChain) {
 }
 
 TEST_F(DdsTest, ReadsAByteSwappedFileWithSwappingOn) {
-    DdsWriteSpec kSpec =
+    DdsWriteOptions kOptions =
         RGBImage(16, 0xF800, 0x07E0, 0x001F, 0, false, 2, 1, Words16({0xF800, 0x001F}, true));
-    kSpec.byteSwapped = true;
-    const std::string kFile = WriteDds(kSpec);
+    kOptions.byteSwapped = true;
+    const std::string kFile = WriteDds(kOptions);
     EXPECT_EQ(kFile.substr(0, 4), " SDD");
     const NiPixelDataPtr spData = Read(kFile);
     ASSERT_TRUE(spData);
     EXPECT_EQ(LevelBytes(*spData), (Bytes{255, 0, 0, 0, 0, 255}));
 
-    DdsWriteSpec kWords =
+    DdsWriteOptions kWords =
         RGBImage(32, 0xFF0000, 0xFF00, 0xFF, 0xFF000000, true, 1, 1, {99, 3, 2, 1});
     kWords.byteSwapped = true;
     const NiPixelDataPtr spWords = Read(WriteDds(kWords));
@@ -325,7 +325,8 @@ TEST_F(DdsTest, ReadsAByteSwappedFileWithSwappingOn) {
     EXPECT_EQ(LevelBytes(*spWords), (Bytes{3, 2, 1, 99}));
 
     // A layout equal to RGBA32 is still read word by word.
-    DdsWriteSpec kRGBA = RGBImage(32, 0xFF, 0xFF00, 0xFF0000, 0xFF000000, true, 1, 1, {4, 3, 2, 1});
+    DdsWriteOptions kRGBA =
+        RGBImage(32, 0xFF, 0xFF00, 0xFF0000, 0xFF000000, true, 1, 1, {4, 3, 2, 1});
     kRGBA.byteSwapped = true;
     const NiPixelDataPtr spRGBA = Read(WriteDds(kRGBA));
     ASSERT_TRUE(spRGBA);
@@ -333,7 +334,7 @@ TEST_F(DdsTest, ReadsAByteSwappedFileWithSwappingOn) {
 
     // Blocks are bytes as they are.
     const Bytes kBlock = {1, 2, 3, 4, 5, 6, 7, 8};
-    DdsWriteSpec kBlocks = FourCCImage(DdsFourCC("DXT1"), 4, 4, 1, R::CAPS_TEXTURE, kBlock);
+    DdsWriteOptions kBlocks = FourCCImage(DdsFourCC("DXT1"), 4, 4, 1, R::CAPS_TEXTURE, kBlock);
     kBlocks.byteSwapped = true;
     const NiPixelDataPtr spBlocks = Read(WriteDds(kBlocks));
     ASSERT_TRUE(spBlocks);
@@ -343,7 +344,7 @@ TEST_F(DdsTest, ReadsAByteSwappedFileWithSwappingOn) {
 TEST_F(DdsTest, ReadsACompleteCubeMapFaceByFace) {
     struct CubeCase {
         const char* m_pcName;
-        DdsWriteSpec m_kSpec;
+        DdsWriteOptions m_kSpec;
         NiPixelFormat m_kFormat;
     };
     const std::vector<CubeCase> kCases = {
@@ -352,17 +353,18 @@ TEST_F(DdsTest, ReadsACompleteCubeMapFaceByFace) {
     };
     for (CubeCase kCase : kCases) {
         SCOPED_TRACE(kCase.m_pcName);
-        DdsWriteSpec& kSpec = kCase.m_kSpec;
-        kSpec.caps1 |= R::CAPS_COMPLEX | R::CAPS_MIPMAP;
-        kSpec.mipmapCount = 2;
-        kSpec.caps2 = CAPS2_CUBE;
+        DdsWriteOptions& kOptions = kCase.m_kSpec;
+        kOptions.caps1 |= R::CAPS_COMPLEX | R::CAPS_MIPMAP;
+        kOptions.mipmapCount = 2;
+        kOptions.caps2 = CAPS2_CUBE;
         std::vector<std::vector<Bytes>> kFaces;
         for (std::uint32_t uiFace = 0; uiFace < 6; uiFace++) {
-            kFaces.push_back(Chain(kCase.m_kFormat, kSpec.width, kSpec.height, 2, uiFace + 7));
+            kFaces.push_back(
+                Chain(kCase.m_kFormat, kOptions.width, kOptions.height, 2, uiFace + 7));
             const Bytes kFaceBytes = Joined(kFaces.back());
-            kSpec.data.insert(kSpec.data.end(), kFaceBytes.begin(), kFaceBytes.end());
+            kOptions.data.insert(kOptions.data.end(), kFaceBytes.begin(), kFaceBytes.end());
         }
-        const std::string kFile = WriteDds(kSpec);
+        const std::string kFile = WriteDds(kOptions);
         HeaderInfo kInfo;
         ASSERT_TRUE(ReadHeader(kFile, kInfo));
         EXPECT_EQ(kInfo.m_uiFaces, 6u);
@@ -381,7 +383,7 @@ TEST_F(DdsTest, ReadsACompleteCubeMapFaceByFace) {
         EXPECT_FALSE(NiPixelDataPtr(Read(kFile.substr(0, kFile.size() - 1))));
         // Any face bit missing.
         for (std::uint32_t uiBit = 0x400; uiBit <= 0x8000; uiBit <<= 1) {
-            DdsWriteSpec kPartial = kSpec;
+            DdsWriteOptions kPartial = kOptions;
             kPartial.caps2 &= ~uiBit;
             const std::string kPartialFile = WriteDds(kPartial);
             EXPECT_FALSE(ReadHeader(kPartialFile, kInfo)) << "face bit " << uiBit;
@@ -391,18 +393,18 @@ TEST_F(DdsTest, ReadsACompleteCubeMapFaceByFace) {
 }
 
 TEST_F(DdsTest, RefusesWhatItCannotRead) {
-    const DdsWriteSpec kGood =
+    const DdsWriteOptions kGood =
         FourCCImage(DdsFourCC("DXT1"), 4, 4, 1, R::CAPS_TEXTURE, Bytes(8, 1));
     auto with = [&](auto kChange) {
-        DdsWriteSpec kSpec = kGood;
-        kChange(kSpec);
-        return WriteDds(kSpec);
+        DdsWriteOptions kOptions = kGood;
+        kChange(kOptions);
+        return WriteDds(kOptions);
     };
-    const DdsWriteSpec kRGB = RGBImage(32, 0xFF0000, 0xFF00, 0xFF, 0, false, 2, 2, Bytes(16, 3));
+    const DdsWriteOptions kRGB = RGBImage(32, 0xFF0000, 0xFF00, 0xFF, 0, false, 2, 2, Bytes(16, 3));
     auto withRGB = [&](auto kChange) {
-        DdsWriteSpec kSpec = kRGB;
-        kChange(kSpec);
-        return WriteDds(kSpec);
+        DdsWriteOptions kOptions = kRGB;
+        kChange(kOptions);
+        return WriteDds(kOptions);
     };
     const std::string kGoodFile = WriteDds(kGood);
     const std::string kRGBFile = WriteDds(kRGB);
@@ -410,29 +412,30 @@ TEST_F(DdsTest, RefusesWhatItCannotRead) {
         const char* m_pcName;
         std::string m_kFile;
     } akRefusals[] = {
-        {"another magic", with([](DdsWriteSpec& k) { k.magic = DdsFourCC("DDS!"); })},
-        {"a header size of 123", with([](DdsWriteSpec& k) { k.headerSize = 123; })},
-        {"no caps flag", with([](DdsWriteSpec& k) { k.flags = 0x1006; })},
-        {"no height flag", with([](DdsWriteSpec& k) { k.flags = 0x1005; })},
-        {"no width flag", with([](DdsWriteSpec& k) { k.flags = 0x1003; })},
-        {"no pixel-format flag", with([](DdsWriteSpec& k) { k.flags = 0x0007; })},
-        {"a depth", with([](DdsWriteSpec& k) {
+        {"another magic", with([](DdsWriteOptions& k) { k.magic = DdsFourCC("DDS!"); })},
+        {"a header size of 123", with([](DdsWriteOptions& k) { k.headerSize = 123; })},
+        {"no caps flag", with([](DdsWriteOptions& k) { k.flags = 0x1006; })},
+        {"no height flag", with([](DdsWriteOptions& k) { k.flags = 0x1005; })},
+        {"no width flag", with([](DdsWriteOptions& k) { k.flags = 0x1003; })},
+        {"no pixel-format flag", with([](DdsWriteOptions& k) { k.flags = 0x0007; })},
+        {"a depth", with([](DdsWriteOptions& k) {
              k.flags |= R::FLAG_DEPTH;
              k.depth = 2;
          })},
-        {"a volume", with([](DdsWriteSpec& k) { k.caps2 = R::CAPS2_VOLUME; })},
-        {"DXT2", with([](DdsWriteSpec& k) { k.fourCC = DdsFourCC("DXT2"); })},
-        {"DXT4", with([](DdsWriteSpec& k) { k.fourCC = DdsFourCC("DXT4"); })},
-        {"FourCC 0", with([](DdsWriteSpec& k) { k.fourCC = 0; })},
-        {"neither FourCC nor RGB", with([](DdsWriteSpec& k) { k.pixelFormatFlags = 0x2; })},
-        {"caps without texture, mipmap or complex", with([](DdsWriteSpec& k) { k.caps1 = 0x2; })},
-        {"no width", with([](DdsWriteSpec& k) { k.width = 0; })},
-        {"no height", with([](DdsWriteSpec& k) { k.height = 0; })},
-        {"more levels than the chain", with([](DdsWriteSpec& k) {
+        {"a volume", with([](DdsWriteOptions& k) { k.caps2 = R::CAPS2_VOLUME; })},
+        {"DXT2", with([](DdsWriteOptions& k) { k.fourCC = DdsFourCC("DXT2"); })},
+        {"DXT4", with([](DdsWriteOptions& k) { k.fourCC = DdsFourCC("DXT4"); })},
+        {"FourCC 0", with([](DdsWriteOptions& k) { k.fourCC = 0; })},
+        {"neither FourCC nor RGB", with([](DdsWriteOptions& k) { k.pixelFormatFlags = 0x2; })},
+        {"caps without texture, mipmap or complex",
+         with([](DdsWriteOptions& k) { k.caps1 = 0x2; })},
+        {"no width", with([](DdsWriteOptions& k) { k.width = 0; })},
+        {"no height", with([](DdsWriteOptions& k) { k.height = 0; })},
+        {"more levels than the chain", with([](DdsWriteOptions& k) {
              k.caps1 = CAPS_MIPMAPPED;
              k.mipmapCount = 4;
          })},
-        {"a full chain longer than pixel data holds", with([](DdsWriteSpec& k) {
+        {"a full chain longer than pixel data holds", with([](DdsWriteOptions& k) {
              k.caps1 = CAPS_MIPMAPPED;
              k.width = 65536;
              k.height = 4;
@@ -440,21 +443,21 @@ TEST_F(DdsTest, RefusesWhatItCannotRead) {
          })},
         {"a short header", kGoodFile.substr(0, 127)},
         {"short blocks", kGoodFile.substr(0, kGoodFile.size() - 1)},
-        {"more pixels than sizes can count", with([](DdsWriteSpec& k) {
+        {"more pixels than sizes can count", with([](DdsWriteOptions& k) {
              k.width = 0xFFFFFFFF;
              k.height = 0xFFFFFFFF;
          })},
-        {"a width the file cannot hold", with([](DdsWriteSpec& k) { k.width = 0x40000000; })},
-        {"8-bit RGB", withRGB([](DdsWriteSpec& k) { k.bitCount = 8; })},
-        {"48-bit RGB", withRGB([](DdsWriteSpec& k) { k.bitCount = 48; })},
-        {"10-bit channels", withRGB([](DdsWriteSpec& k) {
+        {"a width the file cannot hold", with([](DdsWriteOptions& k) { k.width = 0x40000000; })},
+        {"8-bit RGB", withRGB([](DdsWriteOptions& k) { k.bitCount = 8; })},
+        {"48-bit RGB", withRGB([](DdsWriteOptions& k) { k.bitCount = 48; })},
+        {"10-bit channels", withRGB([](DdsWriteOptions& k) {
              k.masks[0] = 0x3FF00000;
              k.masks[1] = 0x000FFC00;
              k.masks[2] = 0x000003FF;
          })},
-        {"a split mask", withRGB([](DdsWriteSpec& k) { k.masks[1] = 0xF00F; })},
-        {"a mask outside a 16-bit pixel", withRGB([](DdsWriteSpec& k) { k.bitCount = 16; })},
-        {"a 10-bit alpha mask", withRGB([](DdsWriteSpec& k) {
+        {"a split mask", withRGB([](DdsWriteOptions& k) { k.masks[1] = 0xF00F; })},
+        {"a mask outside a 16-bit pixel", withRGB([](DdsWriteOptions& k) { k.bitCount = 16; })},
+        {"a 10-bit alpha mask", withRGB([](DdsWriteOptions& k) {
              k.pixelFormatFlags |= R::PF_ALPHA_PIXELS;
              k.masks[3] = 0xFFC00000;
          })},
@@ -465,16 +468,16 @@ TEST_F(DdsTest, RefusesWhatItCannotRead) {
         EXPECT_FALSE(NiPixelDataPtr(Read(kRefusal.m_kFile)));
     }
     // A depth without its flag, and a depth flag with depth 0, are not volumes.
-    EXPECT_TRUE(NiPixelDataPtr(Read(with([](DdsWriteSpec& k) { k.depth = 3; }))));
-    EXPECT_TRUE(NiPixelDataPtr(Read(with([](DdsWriteSpec& k) { k.flags |= R::FLAG_DEPTH; }))));
+    EXPECT_TRUE(NiPixelDataPtr(Read(with([](DdsWriteOptions& k) { k.depth = 3; }))));
+    EXPECT_TRUE(NiPixelDataPtr(Read(with([](DdsWriteOptions& k) { k.flags |= R::FLAG_DEPTH; }))));
     EXPECT_TRUE(NiPixelDataPtr(Read(kGoodFile)));
     EXPECT_TRUE(NiPixelDataPtr(Read(kRGBFile)));
 }
 
 TEST_F(DdsTest, FillsAnImageOnlyWhenFormatLevelsAndFacesMatch) {
-    DdsWriteSpec kSpec = FourCCImage(DdsFourCC("DXT5"), 8, 8, 2, CAPS_MIPMAPPED, {});
-    kSpec.data = Joined(Chain(F::DXT5, 8, 8, 2, 3));
-    const std::string kFile = WriteDds(kSpec);
+    DdsWriteOptions kOptions = FourCCImage(DdsFourCC("DXT5"), 8, 8, 2, CAPS_MIPMAPPED, {});
+    kOptions.data = Joined(Chain(F::DXT5, 8, 8, 2, 3));
+    const std::string kFile = WriteDds(kOptions);
     const NiPixelDataPtr spReuse = new NiPixelData(8, 8, F::DXT5, 2);
     const NiPixelDataPtr spData = Read(kFile, spReuse);
     EXPECT_EQ(spData, spReuse);

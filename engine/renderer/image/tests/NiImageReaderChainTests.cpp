@@ -35,24 +35,24 @@ protected:
 };
 
 std::string SmallTga() {
-    TgaWriteSpec kSpec;
-    kSpec.width = 2;
-    kSpec.height = 1;
-    kSpec.pixels = {1, 2, 3, 4, 5, 6};
-    return WriteTga(kSpec);
+    TgaWriteOptions kOptions;
+    kOptions.width = 2;
+    kOptions.height = 1;
+    kOptions.pixels = {1, 2, 3, 4, 5, 6};
+    return WriteTga(kOptions);
 }
 
 TEST_F(ImageReaderChainTest, FindsEachReaderByItsExtensionInAnyCase) {
-    BmpWriteSpec kBmp;
+    BmpWriteOptions kBmp;
     kBmp.width = 1;
     kBmp.height = 1;
     kBmp.rows = {{1, 2, 3}};
-    SgiWriteSpec kSgi;
+    SgiWriteOptions kSgi;
     kSgi.width = 1;
     kSgi.height = 1;
     kSgi.channels = 4;
     kSgi.samples = {1, 2, 3, 4};
-    DdsWriteSpec kDds;
+    DdsWriteOptions kDds;
     kDds.width = 4;
     kDds.height = 4;
     kDds.pixelFormatFlags = NiDDSImageReader::PF_FOURCC;
@@ -92,7 +92,7 @@ TEST_F(ImageReaderChainTest, AFileItsReaderRefusesGivesNothing) {
 
 TEST_F(ImageReaderChainTest, ImagesConvertOnward) {
     // A DXT5 chain expands to R, G, B, A.
-    DdsWriteSpec kDds;
+    DdsWriteOptions kDds;
     kDds.width = 4;
     kDds.height = 4;
     kDds.mipmapCount = 3;
@@ -115,7 +115,7 @@ TEST_F(ImageReaderChainTest, ImagesConvertOnward) {
     EXPECT_EQ(pucPixel[3], 0x40);
 
     // Indices past a short colour map name zero entries of the 256 the palette holds.
-    TgaWriteSpec kTga;
+    TgaWriteOptions kTga;
     kTga.imageType = 1;
     kTga.depth = 8;
     kTga.width = 2;

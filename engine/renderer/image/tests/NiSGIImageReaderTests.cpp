@@ -14,17 +14,17 @@ namespace {
 using F = NiPixelFormat;
 using SgiTest = ImageReaderTest<NiSGIImageReader>;
 
-SgiWriteSpec Planes(std::uint8_t ucStorage, std::uint8_t ucBytes, std::uint16_t usWidth,
-                    std::uint16_t usHeight, std::uint16_t usChannels,
-                    const std::vector<std::uint16_t>& kSamples) {
-    SgiWriteSpec kSpec;
-    kSpec.storage = ucStorage;
-    kSpec.bytesPerChannel = ucBytes;
-    kSpec.width = usWidth;
-    kSpec.height = usHeight;
-    kSpec.channels = usChannels;
-    kSpec.samples = kSamples;
-    return kSpec;
+SgiWriteOptions Planes(std::uint8_t ucStorage, std::uint8_t ucBytes, std::uint16_t usWidth,
+                       std::uint16_t usHeight, std::uint16_t usChannels,
+                       const std::vector<std::uint16_t>& kSamples) {
+    SgiWriteOptions kOptions;
+    kOptions.storage = ucStorage;
+    kOptions.bytesPerChannel = ucBytes;
+    kOptions.width = usWidth;
+    kOptions.height = usHeight;
+    kOptions.channels = usChannels;
+    kOptions.samples = kSamples;
+    return kOptions;
 }
 
 // Writes a big-endian u32 into a file's bytes.
@@ -136,9 +136,9 @@ TEST_F(SgiTest, DecodesRunLengthRows) {
     };
     for (const RowCase& kCase : akCases) {
         SCOPED_TRACE(kCase.m_pcName);
-        SgiWriteSpec kSpec = Planes(1, kCase.m_ucBytes, kCase.m_usWidth, 1, 1, {});
-        kSpec.rowCodes = {kCase.m_kCodes};
-        const NiPixelDataPtr spData = Read(WriteSgi(kSpec));
+        SgiWriteOptions kOptions = Planes(1, kCase.m_ucBytes, kCase.m_usWidth, 1, 1, {});
+        kOptions.rowCodes = {kCase.m_kCodes};
+        const NiPixelDataPtr spData = Read(WriteSgi(kOptions));
         ASSERT_TRUE(spData);
         Bytes kExpected;
         for (std::uint8_t ucGrey : kCase.m_kGrey) {
@@ -151,9 +151,9 @@ TEST_F(SgiTest, DecodesRunLengthRows) {
 TEST_F(SgiTest, RowsMayShareTheirCodes) {
     // Two rows, both pointing at the first row's codes; the run data is shorter than the sum of
     // the row lengths.
-    SgiWriteSpec kSpec = Planes(1, 1, 2, 2, 1, {});
-    kSpec.rowCodes = {{0x02, 6, 0x00}, {}};
-    std::string kFile = WriteSgi(kSpec);
+    SgiWriteOptions kOptions = Planes(1, 1, 2, 2, 1, {});
+    kOptions.rowCodes = {{0x02, 6, 0x00}, {}};
+    std::string kFile = WriteSgi(kOptions);
     Patch32(kFile, 512 + 4, 512 + 16);
     Patch32(kFile, 512 + 12, 3);
     const NiPixelDataPtr spData = Read(kFile);
@@ -162,14 +162,14 @@ TEST_F(SgiTest, RowsMayShareTheirCodes) {
 }
 
 TEST_F(SgiTest, RefusesWhatItCannotRead) {
-    const SgiWriteSpec kGood = Planes(0, 1, 2, 2, 3, std::vector<std::uint16_t>(12, 5));
+    const SgiWriteOptions kGood = Planes(0, 1, 2, 2, 3, std::vector<std::uint16_t>(12, 5));
     auto with = [&](auto kChange) {
-        SgiWriteSpec kSpec = kGood;
-        kChange(kSpec);
-        return WriteSgi(kSpec);
+        SgiWriteOptions kOptions = kGood;
+        kChange(kOptions);
+        return WriteSgi(kOptions);
     };
     const std::string kGoodFile = WriteSgi(kGood);
-    SgiWriteSpec kRle = kGood;
+    SgiWriteOptions kRle = kGood;
     kRle.storage = 1;
     const std::string kRleFile = WriteSgi(kRle);
     // Row 0 of channel 0 starts at 512 + 6 rows * 8 = 560; the run data ends at the file's end.
@@ -181,19 +181,25 @@ TEST_F(SgiTest, RefusesWhatItCannotRead) {
     Patch32(kLengthPast, 512 + 6 * 4 + 5 * 4, 1000);
     std::string kHugeLength = kRleFile;
     Patch32(kHugeLength, 512 + 6 * 4, 0xFFFFFFFF);
+    // Rows that share their codes let a small file claim 65535 x 65535 pixels: refused before
+    // anything is allocated.
+    std::string kHugeImage = kRleFile;
+    for (std::size_t uiAt : {std::size_t{6}, std::size_t{7}, std::size_t{8}, std::size_t{9}}) {
+        kHugeImage[uiAt] = '\xFF';
+    }
     const struct {
         const char* m_pcName;
         std::string m_kFile;
         bool m_bHeaderReads;
     } akRefusals[] = {
-        {"another magic", with([](SgiWriteSpec& k) { k.magic = 475; }), false},
-        {"storage 2", with([](SgiWriteSpec& k) { k.storage = 2; }), false},
-        {"no channels", with([](SgiWriteSpec& k) { k.channels = 0; }), false},
-        {"five channels", with([](SgiWriteSpec& k) { k.channels = 5; }), false},
-        {"0-byte samples", with([](SgiWriteSpec& k) { k.bytesPerChannel = 0; }), false},
-        {"3-byte samples", with([](SgiWriteSpec& k) { k.bytesPerChannel = 3; }), false},
-        {"no width", with([](SgiWriteSpec& k) { k.width = 0; }), false},
-        {"no height", with([](SgiWriteSpec& k) { k.height = 0; }), false},
+        {"another magic", with([](SgiWriteOptions& k) { k.magic = 475; }), false},
+        {"storage 2", with([](SgiWriteOptions& k) { k.storage = 2; }), false},
+        {"no channels", with([](SgiWriteOptions& k) { k.channels = 0; }), false},
+        {"five channels", with([](SgiWriteOptions& k) { k.channels = 5; }), false},
+        {"0-byte samples", with([](SgiWriteOptions& k) { k.bytesPerChannel = 0; }), false},
+        {"3-byte samples", with([](SgiWriteOptions& k) { k.bytesPerChannel = 3; }), false},
+        {"no width", with([](SgiWriteOptions& k) { k.width = 0; }), false},
+        {"no height", with([](SgiWriteOptions& k) { k.height = 0; }), false},
         {"a short header", kGoodFile.substr(0, 511), false},
         {"short planes", kGoodFile.substr(0, kGoodFile.size() - 1), true},
         {"short row tables", kRleFile.substr(0, 512 + 47), true},
@@ -201,6 +207,7 @@ TEST_F(SgiTest, RefusesWhatItCannotRead) {
         {"a row starting past the file", kStartPast, true},
         {"a row running past the file", kLengthPast, true},
         {"a row length beyond any file", kHugeLength, true},
+        {"more than 16384 x 16384 pixels", kHugeImage, false},
     };
     for (const auto& kRefusal : akRefusals) {
         SCOPED_TRACE(kRefusal.m_pcName);

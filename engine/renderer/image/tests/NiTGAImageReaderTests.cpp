@@ -14,28 +14,28 @@ namespace {
 using F = NiPixelFormat;
 using TgaTest = ImageReaderTest<NiTGAImageReader>;
 
-TgaWriteSpec Image(std::uint8_t ucType, std::uint8_t ucDepth, std::uint16_t usWidth,
-                   std::uint16_t usHeight, const Bytes& kPixels) {
-    TgaWriteSpec kSpec;
-    kSpec.imageType = ucType;
-    kSpec.depth = ucDepth;
-    kSpec.width = usWidth;
-    kSpec.height = usHeight;
-    kSpec.pixels = kPixels;
-    return kSpec;
+TgaWriteOptions Image(std::uint8_t ucType, std::uint8_t ucDepth, std::uint16_t usWidth,
+                      std::uint16_t usHeight, const Bytes& kPixels) {
+    TgaWriteOptions kOptions;
+    kOptions.imageType = ucType;
+    kOptions.depth = ucDepth;
+    kOptions.width = usWidth;
+    kOptions.height = usHeight;
+    kOptions.pixels = kPixels;
+    return kOptions;
 }
 
 // A colour-mapped image with a map of entries of that size as stored.
-TgaWriteSpec Mapped(std::uint8_t ucType, std::uint8_t ucDepth, std::uint16_t usWidth,
-                    std::uint16_t usHeight, const Bytes& kPixels, std::uint8_t ucEntrySize,
-                    std::uint16_t usFirst, const Bytes& kMap) {
-    TgaWriteSpec kSpec = Image(ucType, ucDepth, usWidth, usHeight, kPixels);
-    kSpec.colorMapType = 1;
-    kSpec.colorMapEntrySize = ucEntrySize;
-    kSpec.colorMapFirst = usFirst;
-    kSpec.colorMapLength = static_cast<std::uint16_t>(kMap.size() / ((ucEntrySize + 7u) / 8u));
-    kSpec.colorMap = kMap;
-    return kSpec;
+TgaWriteOptions Mapped(std::uint8_t ucType, std::uint8_t ucDepth, std::uint16_t usWidth,
+                       std::uint16_t usHeight, const Bytes& kPixels, std::uint8_t ucEntrySize,
+                       std::uint16_t usFirst, const Bytes& kMap) {
+    TgaWriteOptions kOptions = Image(ucType, ucDepth, usWidth, usHeight, kPixels);
+    kOptions.colorMapType = 1;
+    kOptions.colorMapEntrySize = ucEntrySize;
+    kOptions.colorMapFirst = usFirst;
+    kOptions.colorMapLength = static_cast<std::uint16_t>(kMap.size() / ((ucEntrySize + 7u) / 8u));
+    kOptions.colorMap = kMap;
+    return kOptions;
 }
 
 Bytes Little16s(const std::vector<std::uint16_t>& kValues) {
@@ -69,7 +69,7 @@ void Map32(std::uint32_t uiCount, Bytes& kMap, Bytes& kQuads) {
 
 struct TgaCase {
     std::string m_kName;
-    TgaWriteSpec m_kSpec;
+    TgaWriteOptions m_kSpec;
     NiPixelFormat m_kFormat;
     Bytes m_kPixels;
     Bytes m_kPalette; // empty: no palette
@@ -261,9 +261,9 @@ TEST_F(TgaTest, OnlyTheTopOriginBitDecidesTheRowOrder) {
             for (std::uint32_t ui = 0; ui < 6; ui++) {
                 kFilePixels.insert(kFilePixels.end(), {static_cast<std::uint8_t>(ui), 0, 100});
             }
-            TgaWriteSpec kSpec = Image(ucType, 24, 2, 3, kFilePixels);
-            kSpec.descriptor = kOrigin.m_ucDescriptor;
-            const NiPixelDataPtr spData = Read(WriteTga(kSpec));
+            TgaWriteOptions kOptions = Image(ucType, 24, 2, 3, kFilePixels);
+            kOptions.descriptor = kOrigin.m_ucDescriptor;
+            const NiPixelDataPtr spData = Read(WriteTga(kOptions));
             ASSERT_TRUE(spData);
             const Bytes kLevel = LevelBytes(*spData);
             for (std::uint32_t uiRow = 0; uiRow < 3; uiRow++) {
@@ -281,7 +281,7 @@ TEST_F(TgaTest, OnlyTheTopOriginBitDecidesTheRowOrder) {
 TEST_F(TgaTest, RunLengthPacketsRunAcrossRows) {
     // 100 pixels a row: a run of 128 fills row 0 and 28 pixels of row 1, a raw packet of 72
     // the rest; then, bottom-up, a raw packet of 5 pixels over a 3-wide image and a run of 1.
-    TgaWriteSpec kWide = Image(10, 24, 100, 2, {});
+    TgaWriteOptions kWide = Image(10, 24, 100, 2, {});
     kWide.packets = {0xFF, 1, 2, 3, 71};
     for (std::uint32_t ui = 0; ui < 72; ui++) {
         kWide.packets.insert(kWide.packets.end(), {static_cast<std::uint8_t>(ui), 9, 8});
@@ -296,7 +296,7 @@ TEST_F(TgaTest, RunLengthPacketsRunAcrossRows) {
         EXPECT_EQ(kPixel, kExpected) << "pixel " << ui;
     }
 
-    TgaWriteSpec kNarrow = Image(11, 8, 3, 2, {});
+    TgaWriteOptions kNarrow = Image(11, 8, 3, 2, {});
     kNarrow.descriptor = 0;
     kNarrow.packets = {4, 10, 11, 12, 13, 14, 0x80, 15};
     const NiPixelDataPtr spNarrow = Read(WriteTga(kNarrow));
@@ -306,9 +306,9 @@ TEST_F(TgaTest, RunLengthPacketsRunAcrossRows) {
 }
 
 TEST_F(TgaTest, TheImageIdAndWhatFollowsThePixelsAreNotPixels) {
-    TgaWriteSpec kSpec = Image(2, 24, 1, 1, {1, 2, 3});
-    kSpec.id = "made by a test";
-    std::string kFile = WriteTga(kSpec);
+    TgaWriteOptions kOptions = Image(2, 24, 1, 1, {1, 2, 3});
+    kOptions.id = "made by a test";
+    std::string kFile = WriteTga(kOptions);
     kFile += std::string(26, 'x'); // a footer
     const NiPixelDataPtr spData = Read(kFile);
     ASSERT_TRUE(spData);
@@ -317,12 +317,12 @@ TEST_F(TgaTest, TheImageIdAndWhatFollowsThePixelsAreNotPixels) {
 
 TEST_F(TgaTest, AColourMapThePixelsDoNotUseMayHaveAnyEntrySize) {
     // Two 12-bit entries take 2 bytes each and are stepped over.
-    TgaWriteSpec kSpec = Image(2, 24, 1, 1, {1, 2, 3});
-    kSpec.colorMapType = 1;
-    kSpec.colorMapLength = 2;
-    kSpec.colorMapEntrySize = 12;
-    kSpec.colorMap = {0xEE, 0xEE, 0xEE, 0xEE};
-    const NiPixelDataPtr spData = Read(WriteTga(kSpec));
+    TgaWriteOptions kOptions = Image(2, 24, 1, 1, {1, 2, 3});
+    kOptions.colorMapType = 1;
+    kOptions.colorMapLength = 2;
+    kOptions.colorMapEntrySize = 12;
+    kOptions.colorMap = {0xEE, 0xEE, 0xEE, 0xEE};
+    const NiPixelDataPtr spData = Read(WriteTga(kOptions));
     ASSERT_TRUE(spData);
     EXPECT_EQ(LevelBytes(*spData), (Bytes{3, 2, 1}));
 }
@@ -330,11 +330,11 @@ TEST_F(TgaTest, AColourMapThePixelsDoNotUseMayHaveAnyEntrySize) {
 TEST_F(TgaTest, AColourMapMustEndBelowIndex16384) {
     for (std::uint16_t usLength : {std::uint16_t{16382}, std::uint16_t{16383}}) {
         SCOPED_TRACE(usLength);
-        TgaWriteSpec kSpec = Mapped(1, 8, 1, 1, {0}, 8, 0, Bytes(usLength, 7));
-        const NiPixelDataPtr spData = Read(WriteTga(kSpec));
+        TgaWriteOptions kOptions = Mapped(1, 8, 1, 1, {0}, 8, 0, Bytes(usLength, 7));
+        const NiPixelDataPtr spData = Read(WriteTga(kOptions));
         EXPECT_EQ(spData != nullptr, usLength == 16382);
     }
-    TgaWriteSpec kShifted = Mapped(1, 8, 1, 1, {0}, 8, 16000, Bytes(383, 7));
+    TgaWriteOptions kShifted = Mapped(1, 8, 1, 1, {0}, 8, 16000, Bytes(383, 7));
     EXPECT_FALSE(NiPixelDataPtr(Read(WriteTga(kShifted))));
 }
 
@@ -344,32 +344,39 @@ TEST_F(TgaTest, RefusesWhatItCannotRead) {
         std::string m_kFile;
         bool m_bHeaderReads;
     };
-    const TgaWriteSpec kGood = Image(2, 24, 2, 2, Bytes(12, 5));
+    const TgaWriteOptions kGood = Image(2, 24, 2, 2, Bytes(12, 5));
     auto with = [&](auto kChange) {
-        TgaWriteSpec kSpec = kGood;
-        kChange(kSpec);
-        return WriteTga(kSpec);
+        TgaWriteOptions kOptions = kGood;
+        kChange(kOptions);
+        return WriteTga(kOptions);
     };
     const std::string kGoodFile = WriteTga(kGood);
-    const TgaWriteSpec kRle = Image(10, 24, 2, 2, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12});
+    const TgaWriteOptions kRle = Image(10, 24, 2, 2, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12});
     const std::string kRleFile = WriteTga(kRle);
-    const TgaWriteSpec kMapped = Mapped(1, 8, 2, 1, {0, 1}, 24, 0, Bytes(6, 1));
+    const TgaWriteOptions kMapped = Mapped(1, 8, 2, 1, {0, 1}, 24, 0, Bytes(6, 1));
     const std::string kMappedFile = WriteTga(kMapped);
     const Refusal akRefusals[] = {
-        {"image type 0", with([](TgaWriteSpec& k) { k.imageType = 0; }), false},
-        {"image type 4", with([](TgaWriteSpec& k) { k.imageType = 4; }), false},
-        {"image type 32", with([](TgaWriteSpec& k) { k.imageType = 32; }), false},
-        {"4-bit true colour", with([](TgaWriteSpec& k) { k.depth = 4; }), false},
+        {"image type 0", with([](TgaWriteOptions& k) { k.imageType = 0; }), false},
+        {"image type 4", with([](TgaWriteOptions& k) { k.imageType = 4; }), false},
+        {"image type 32", with([](TgaWriteOptions& k) { k.imageType = 32; }), false},
+        {"4-bit true colour", with([](TgaWriteOptions& k) { k.depth = 4; }), false},
         {"4-bit run-length indices",
          WriteTga(Mapped(9, 4, 2, 1, {0x80, 0x12}, 24, 0, Bytes(48, 1))), false},
-        {"no width", with([](TgaWriteSpec& k) { k.width = 0; }), false},
-        {"no height", with([](TgaWriteSpec& k) { k.height = 0; }), false},
+        {"no width", with([](TgaWriteOptions& k) { k.width = 0; }), false},
+        // A run-length file can claim far more pixels than it holds: refused up front.
+        {"more than 16384 x 16384 pixels", with([](TgaWriteOptions& k) {
+             k.imageType = 10;
+             k.width = 0xFFFF;
+             k.height = 0xFFFF;
+         }),
+         false},
+        {"no height", with([](TgaWriteOptions& k) { k.height = 0; }), false},
         {"a short header", kGoodFile.substr(0, 17), false},
         {"an id longer than the file",
-         with([](TgaWriteSpec& k) { k.id = std::string(200, 'i'); }).substr(0, 100), false},
-        {"a depth of 7", with([](TgaWriteSpec& k) { k.depth = 7; }), true},
-        {"a depth of 12", with([](TgaWriteSpec& k) { k.depth = 12; }), true},
-        {"colour-mapped without a map", with([](TgaWriteSpec& k) {
+         with([](TgaWriteOptions& k) { k.id = std::string(200, 'i'); }).substr(0, 100), false},
+        {"a depth of 7", with([](TgaWriteOptions& k) { k.depth = 7; }), true},
+        {"a depth of 12", with([](TgaWriteOptions& k) { k.depth = 12; }), true},
+        {"colour-mapped without a map", with([](TgaWriteOptions& k) {
              k.imageType = 1;
              k.depth = 8;
          }),
