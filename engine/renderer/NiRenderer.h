@@ -294,10 +294,7 @@ public:
 
     // Whether a geometry drawn now reaches the device: in a frame (or an off-screen frame) and
     // with a render-target group in use.
-    bool IsRenderingAllowed() const {
-        return (m_eFrameState == FRAMESTATE_INSIDE_FRAME || m_bOffscreenFrame != 0) &&
-               m_bTargetGroupActive;
-    }
+    bool IsRenderingAllowed() const { return IsInFrame() && m_bTargetGroupActive; }
 
     // Makes a geometry's states the current ones (the first step of its immediate render).
     void SetCurrentStates(NiPropertyState* pkPropertyState, NiDynamicEffectState* pkEffects) {

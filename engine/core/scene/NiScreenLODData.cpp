@@ -92,12 +92,8 @@ NiLODData* NiScreenLODData::Duplicate() {
 
 NiObject* NiScreenLODData::MakeClone(NiCloneContext& kCloning) {
     NiScreenLODData* pkClone = static_cast<NiScreenLODData*>(Duplicate());
-    CopyMembers(pkClone, kCloning);
-    return pkClone;
-}
-
-void NiScreenLODData::CopyMembers(NiScreenLODData* pkClone, NiCloneContext& kCloning) {
     NiLODData::CopyMembers(pkClone, kCloning);
+    return pkClone;
 }
 
 void NiScreenLODData::LoadBinary(NiObjectStream& kStream) {

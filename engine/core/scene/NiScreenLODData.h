@@ -42,8 +42,6 @@ public:
     float GetProportion(std::uint32_t uiIndex) const;
 
 private:
-    void CopyMembers(NiScreenLODData* pkClone, NiCloneContext& kCloning);
-
     NiBound m_kBound;
     NiBound m_kWorldBound;
     std::vector<float> m_kProportions;

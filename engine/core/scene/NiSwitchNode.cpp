@@ -174,35 +174,36 @@ NiRefPtr<NiAVObject> NiSwitchNode::DetachChild(NiAVObject* pkChild) {
     const std::uint32_t uiSize = GetChildCount();
     for (std::uint32_t ui = 0; ui < uiSize; ui++) {
         if (pkChild && GetAt(ui) == pkChild) {
-            if (ui < m_kChildStamps.size()) {
-                m_kChildStamps[ui] = 0;
-                if (ui + 1 == m_kChildStamps.size()) {
-                    m_kChildStamps.pop_back();
-                }
-            }
+            ClearChildStamp(ui);
             break;
         }
     }
     NiRefPtr<NiAVObject> spDetached = NiNode::DetachChild(pkChild);
-    if (m_iIndex >= 0 && GetActiveChild() == nullptr) {
-        m_iIndex = -1;
-    }
+    DropMissingActiveChild();
     return spDetached;
 }
 
 NiRefPtr<NiAVObject> NiSwitchNode::DetachChildAt(std::uint32_t uiIndex) {
     m_uiUpdateCounter = 1;
+    ClearChildStamp(uiIndex);
+    NiRefPtr<NiAVObject> spDetached = NiNode::DetachChildAt(uiIndex);
+    DropMissingActiveChild();
+    return spDetached;
+}
+
+void NiSwitchNode::ClearChildStamp(std::uint32_t uiIndex) {
     if (uiIndex < m_kChildStamps.size()) {
         m_kChildStamps[uiIndex] = 0;
         if (uiIndex + 1 == m_kChildStamps.size()) {
             m_kChildStamps.pop_back();
         }
     }
-    NiRefPtr<NiAVObject> spDetached = NiNode::DetachChildAt(uiIndex);
+}
+
+void NiSwitchNode::DropMissingActiveChild() {
     if (m_iIndex >= 0 && GetActiveChild() == nullptr) {
         m_iIndex = -1;
     }
-    return spDetached;
 }
 
 NiObject* NiSwitchNode::MakeClone(NiCloneContext& kCloning) {

@@ -76,6 +76,12 @@ protected:
     // Records that a child was brought up to date by the current update.
     void SetChildStamp(std::uint32_t uiIndex, std::uint32_t uiStamp);
 
+    // A detached child's stamp goes to 0; the array shrinks when it was the last one.
+    void ClearChildStamp(std::uint32_t uiIndex);
+
+    // An active index that points past the children or at an empty slot becomes -1.
+    void DropMissingActiveChild();
+
     // Common step of the selective and rigid updates while only the active child is updated.
     void UpdateActiveSelective(float fTime, bool bRigid);
 
