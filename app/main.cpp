@@ -6,11 +6,13 @@
 #include "client/services/DataTableHolders.h"
 #include "client/services/DisplayText.h"
 #include "client/services/JoinPath.h"
-#include "engine/core/NiCoreLibrary.h"
+#include "client/world/TexturePalette.h"
 #include "engine/core/object/NiBoundedString.h"
 #include "engine/core/object/NiLibraryRegistry.h"
+#include "engine/core/object/NiObjectStream.h"
 #include "engine/core/object/NiRefObject.h"
 #include "engine/core/scene/NiPortalLibrary.h"
+#include "engine/startup/NiCoreLibrary.h"
 #include "platform/system/CodePage949.h"
 #include "platform/system/DebugOutput.h"
 
@@ -38,6 +40,10 @@ bool LoadDisplayTexts() {
 // prints one of them.
 int main() {
     const unsigned int uiInitialCount = NiRefObject::GetLiveObjectCount();
+    // Every scene-file stream shares its textures through a palette of the world's kind; the
+    // engine's start-up already makes a stream (the image converter's), so the creator is in
+    // place before it runs.
+    NiObjectStream::SetTexturePaletteCreator(TexturePalette::Create);
     NiInit();
 
     InitClientDirectories();

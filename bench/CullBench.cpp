@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "bench/AllocationCounter.h"
-#include "engine/core/NiCoreLibrary.h"
 #include "engine/core/geometry/NiTriShape.h"
 #include "engine/core/geometry/NiTriShapeData.h"
+#include "engine/core/render/tests/TestRenderer.h"
 #include "engine/core/scene/NiAlphaAccumulator.h"
 #include "engine/core/scene/NiCamera.h"
 #include "engine/core/scene/NiDrawScene.h"
@@ -16,7 +16,7 @@
 #include "engine/core/target/NiRenderTargetGroup.h"
 #include "engine/core/texture/NiAlphaProperty.h"
 #include "engine/core/texture/NiMaterialProperty.h"
-#include "engine/renderer/tests/TestRenderer.h"
+#include "engine/startup/NiCoreLibrary.h"
 
 namespace {
 

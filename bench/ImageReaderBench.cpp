@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/NiCoreLibrary.h"
 #include "engine/core/image/NiPixelData.h"
 #include "engine/core/object/NiFile.h"
 #include "engine/core/object/NiLibraryRegistry.h"
@@ -18,6 +17,7 @@
 #include "engine/renderer/image/NiDXTDecoder.h"
 #include "engine/renderer/image/NiSGIImageReader.h"
 #include "engine/renderer/image/NiTGAImageReader.h"
+#include "engine/startup/NiCoreLibrary.h"
 #include "testkit/ImageFileWriter.h"
 #include "testkit/TempFolder.h"
 

@@ -6,13 +6,13 @@
 #include <memory>
 #include <vector>
 
-#include "engine/core/NiCoreLibrary.h"
 #include "engine/core/geometry/NiSkinData.h"
 #include "engine/core/geometry/NiSkinInstance.h"
 #include "engine/core/geometry/NiSkinPartition.h"
 #include "engine/core/geometry/NiTriShapeData.h"
 #include "engine/core/object/NiLibraryRegistry.h"
 #include "engine/core/scene/NiNode.h"
+#include "engine/startup/NiCoreLibrary.h"
 
 namespace {
 

@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "bench/AllocationCounter.h"
-#include "engine/core/NiCoreLibrary.h"
 #include "engine/core/geometry/NiTriShape.h"
 #include "engine/core/geometry/NiTriShapeData.h"
 #include "engine/core/object/NiBlockGroup.h"
@@ -17,6 +16,7 @@
 #include "engine/core/scene/NiNode.h"
 #include "engine/core/texture/NiAlphaProperty.h"
 #include "engine/core/texture/NiMaterialProperty.h"
+#include "engine/startup/NiCoreLibrary.h"
 
 namespace {
 

@@ -30,15 +30,28 @@ function(zorvik_library name)
   target_link_libraries(${name} PUBLIC zorvik_options ${ARG_DEPS})
 endfunction()
 
-# zorvik_tests(<name> SOURCES <files...> [DEPS <libraries...>])
-# Builds <name>_tests and registers every test case with CTest.
+# zorvik_sources(<library> <files...>)
+# Adds the files of one folder of a library that spans sibling folders; the folder becomes a
+# source group of the library.
+function(zorvik_sources library)
+  target_sources(${library} PRIVATE ${ARGN})
+  file(RELATIVE_PATH group "${PROJECT_SOURCE_DIR}" "${CMAKE_CURRENT_SOURCE_DIR}")
+  source_group("${group}" FILES ${ARGN})
+endfunction()
+
+# zorvik_tests(<name> [LIBRARY <library>] SOURCES <files...> [DEPS <libraries...>])
+# Builds <name>_tests against <library> (by default the library <name>) and registers every
+# test case with CTest.
 function(zorvik_tests name)
   if(NOT ZORVIK_TESTS)
     return()
   endif()
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "LIBRARY" "SOURCES;DEPS" ${ARGN})
+  if(NOT ARG_LIBRARY)
+    set(ARG_LIBRARY ${name})
+  endif()
   add_executable(${name}_tests ${ARG_SOURCES})
-  target_link_libraries(${name}_tests PRIVATE ${name} ${ARG_DEPS} GTest::gtest GTest::gtest_main)
+  target_link_libraries(${name}_tests PRIVATE ${ARG_LIBRARY} ${ARG_DEPS} GTest::gtest GTest::gtest_main)
   gtest_discover_tests(${name}_tests
     DISCOVERY_MODE PRE_TEST
     WORKING_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}"

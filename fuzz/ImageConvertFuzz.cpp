@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "engine/core/NiCoreLibrary.h"
 #include "engine/core/image/NiPixelData.h"
 #include "engine/core/image/NiPixelFormat.h"
 #include "engine/core/image/NiTexture.h"
@@ -17,6 +16,7 @@
 #include "engine/core/object/NiTypeRecord.h"
 #include "engine/renderer/image/NiDXTDecoder.h"
 #include "engine/renderer/image/NiFullImageConverter.h"
+#include "engine/startup/NiCoreLibrary.h"
 
 namespace {
 

@@ -8,12 +8,12 @@
 #include <string>
 #include <string_view>
 
-#include "engine/core/NiCoreLibrary.h"
 #include "engine/core/image/NiNifPixelDataReader.h"
 #include "engine/core/image/NiPixelData.h"
 #include "engine/core/object/NiFile.h"
 #include "engine/core/object/NiLibraryRegistry.h"
 #include "engine/core/object/NiRefObject.h"
+#include "engine/startup/NiCoreLibrary.h"
 #include "testkit/TempFolder.h"
 
 namespace {

@@ -5,11 +5,11 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "engine/core/NiCoreLibrary.h"
 #include "engine/core/object/NiLibraryRegistry.h"
 #include "engine/core/object/NiObjectStream.h"
 #include "engine/core/object/NiRefObject.h"
 #include "engine/core/scene/NiPortalLibrary.h"
+#include "engine/startup/NiCoreLibrary.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pucData, std::size_t uiSize) {
     static const bool s_bStarted = [] {

@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/NiCoreLibrary.h"
 #include "engine/core/image/NiPalette.h"
 #include "engine/core/image/NiPixelData.h"
 #include "engine/core/object/NiLibraryRegistry.h"
 #include "engine/core/object/NiObjectStream.h"
+#include "engine/startup/NiCoreLibrary.h"
 #include "platform/system/ClientPath.h"
 #include "testkit/PngWriter.h"
 

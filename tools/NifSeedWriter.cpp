@@ -7,7 +7,6 @@
 #include <memory>
 #include <string>
 
-#include "engine/core/NiCoreLibrary.h"
 #include "engine/core/geometry/NiAdditionalGeometryData.h"
 #include "engine/core/geometry/NiLines.h"
 #include "engine/core/geometry/NiParticleMeshes.h"
@@ -34,6 +33,7 @@
 #include "engine/core/object/NiSwitchStringExtraData.h"
 #include "engine/core/object/NiVectorExtraData.h"
 #include "engine/core/scene/NiNode.h"
+#include "engine/startup/NiCoreLibrary.h"
 #include "platform/system/ClientPath.h"
 
 namespace {

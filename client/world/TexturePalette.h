@@ -3,9 +3,9 @@
 #include <cstdint>
 
 #include "engine/core/image/NiTexture.h"
-#include "engine/core/image/NiTexturePalette.h"
 #include "engine/core/object/NiRefPtr.h"
 #include "engine/core/object/NiTextHashMap.h"
+#include "engine/core/object/NiTexturePalette.h"
 
 // Maps texture file names to loaded textures, so that scene files loaded through one palette
 // share one texture object per file. The object stream, the window manager, the effect manager

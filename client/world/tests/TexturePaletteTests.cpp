@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "client/world/TexturePalette.h"
-#include "engine/core/NiCoreLibrary.h"
 #include "engine/core/image/NiSourceTexture.h"
 #include "engine/core/object/NiObjectStream.h"
-#include "engine/core/tests/CoreLibraryTest.h"
+#include "engine/startup/NiCoreLibrary.h"
+#include "engine/startup/tests/CoreLibraryTest.h"
 
 namespace {
 
@@ -26,14 +26,21 @@ protected:
     void StartTestLibraries() override {
         m_bPreload = NiSourceTexture::GetUsePreloading();
         NiSourceTexture::SetUsePreloading(false);
+        // The client program installs the creator before the engine starts.
+        m_pfnCreator = NiObjectStream::GetTexturePaletteCreator();
+        NiObjectStream::SetTexturePaletteCreator(TexturePalette::Create);
     }
-    void StopTestLibraries() override { NiSourceTexture::SetUsePreloading(m_bPreload); }
+    void StopTestLibraries() override {
+        NiObjectStream::SetTexturePaletteCreator(m_pfnCreator);
+        NiSourceTexture::SetUsePreloading(m_bPreload);
+    }
 
     static NiRefPtr<NiSourceTexture> Texture(const char* pcFileName) {
         return NiSourceTexture::Create(pcFileName, NiTexture::FormatPrefs(), false);
     }
 
     bool m_bPreload = true;
+    NiObjectStream::TexturePaletteCreator m_pfnCreator = nullptr;
 };
 
 TEST(TexturePaletteHashTest, NamesHashBySignedBytesIntoThirtySevenChains) {
@@ -141,20 +148,32 @@ TEST_F(TexturePaletteTest, EveryStreamGetsAPaletteOfItsOwnWithoutTheSearch) {
     kSecond.SetTexture("a.dds", spTexture);
 }
 
-TEST(TexturePaletteCreatorTest, TheCoreLibraryInstallsTheCreatorAndTakesItAway) {
-    if (NiIsCoreLibraryStarted()) {
-        GTEST_SKIP() << "the core library runs for the whole program";
+TEST(TexturePaletteCreatorTest, TheEngineLeavesTheCreatorTheProgramInstalled) {
+    // The engine makes no palette of its own: without a creator a stream has none.
+    const NiObjectStream::TexturePaletteCreator pfnBefore =
+        NiObjectStream::GetTexturePaletteCreator();
+    NiObjectStream::SetTexturePaletteCreator(nullptr);
+    {
+        NiObjectStream kStream;
+        EXPECT_EQ(kStream.GetTexturePalette(), nullptr);
     }
-    NiCoreLibraryStartup();
+
+    NiObjectStream::SetTexturePaletteCreator(TexturePalette::Create);
+    const bool bOwnCore = !NiIsCoreLibraryStarted();
+    if (bOwnCore) {
+        NiCoreLibraryStartup();
+    }
     EXPECT_EQ(NiObjectStream::GetTexturePaletteCreator(), &TexturePalette::Create);
     {
         NiObjectStream kStream;
-        EXPECT_TRUE(kStream.GetTexturePalette());
+        EXPECT_TRUE(dynamic_cast<TexturePalette*>(kStream.GetTexturePalette()));
     }
-    NiCoreLibraryShutdown();
-    EXPECT_EQ(NiObjectStream::GetTexturePaletteCreator(), nullptr);
-    NiObjectStream kStream;
-    EXPECT_EQ(kStream.GetTexturePalette(), nullptr);
+    if (bOwnCore) {
+        NiCoreLibraryShutdown();
+        EXPECT_EQ(NiObjectStream::GetTexturePaletteCreator(), &TexturePalette::Create)
+            << "the shutdown keeps the program's creator for a later start-up";
+    }
+    NiObjectStream::SetTexturePaletteCreator(pfnBefore);
 }
 
 } // namespace

@@ -7,7 +7,7 @@
 #include "engine/animation/NiDefaultAVObjectPalette.h"
 #include "engine/core/object/NiObjectStream.h"
 #include "engine/core/scene/NiNode.h"
-#include "engine/core/tests/CoreLibraryTest.h"
+#include "engine/startup/tests/CoreLibraryTest.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "engine/core/object/NiDebugStrings.h"
 #include "engine/core/object/NiRefObject.h"
 #include "engine/core/scene/tests/SceneTestClasses.h"
-#include "engine/core/tests/CoreLibraryTest.h"
+#include "engine/startup/tests/CoreLibraryTest.h"
 
 // Runs the core and collision libraries for a test and checks that no object outlives it.
 class CollisionTest : public CoreLibraryTest {

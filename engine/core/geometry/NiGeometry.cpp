@@ -7,9 +7,9 @@
 #include "engine/core/object/NiDebugStrings.h"
 #include "engine/core/object/NiObjectStream.h"
 #include "engine/core/object/NiTimeController.h"
+#include "engine/core/render/NiRenderer.h"
 #include "engine/core/scene/NiFrustumPlaneSet.h"
 #include "engine/core/scene/NiVisibleArray.h"
-#include "engine/renderer/NiRenderer.h"
 
 namespace {
 

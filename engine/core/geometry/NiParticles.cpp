@@ -3,7 +3,7 @@
 #include "engine/core/geometry/NiLightsOnlyEffectState.h"
 #include "engine/core/object/NiDebugStrings.h"
 #include "engine/core/object/NiObjectStream.h"
-#include "engine/renderer/NiRenderer.h"
+#include "engine/core/render/NiRenderer.h"
 
 NiParticles::NiParticles() = default;
 

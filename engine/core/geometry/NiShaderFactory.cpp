@@ -3,7 +3,7 @@
 #include <cstdarg>
 
 #include "engine/core/object/NiBoundedString.h"
-#include "engine/renderer/NiRenderer.h"
+#include "engine/core/render/NiRenderer.h"
 
 NiShaderFactory::NiShaderFactory()
     : m_pfnClassCreate(nullptr), m_pfnRunParser(nullptr), m_pfnErrorCallback(nullptr) {}

@@ -9,9 +9,9 @@
 #include "engine/core/object/NiBoundedString.h"
 #include "engine/core/object/NiDebugStrings.h"
 #include "engine/core/object/NiObjectStream.h"
+#include "engine/core/render/NiRenderer.h"
 #include "engine/core/scene/NiAVObject.h"
 #include "engine/core/scene/NiNode.h"
-#include "engine/renderer/NiRenderer.h"
 
 namespace {
 

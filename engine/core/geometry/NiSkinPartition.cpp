@@ -4,7 +4,7 @@
 #include <new>
 
 #include "engine/core/object/NiObjectStream.h"
-#include "engine/renderer/NiRenderer.h"
+#include "engine/core/render/NiRenderer.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include "engine/core/object/NiDebugStrings.h"
 #include "engine/core/object/NiObjectStream.h"
-#include "engine/renderer/NiRenderer.h"
+#include "engine/core/render/NiRenderer.h"
 
 NiTriStrips::NiTriStrips() = default;
 

@@ -7,7 +7,7 @@
 
 #include "engine/core/object/NiDebugStrings.h"
 #include "engine/core/object/NiObjectStream.h"
-#include "engine/renderer/NiRenderer.h"
+#include "engine/core/render/NiRenderer.h"
 
 NiPalette::NiPalette() : m_bAlpha(false), m_uiEntries(0), m_uiChangeStamp(1) {}
 

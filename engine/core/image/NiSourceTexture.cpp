@@ -10,7 +10,7 @@
 #include "engine/core/object/NiFile.h"
 #include "engine/core/object/NiObjectStream.h"
 #include "engine/core/object/NiSearchPath.h"
-#include "engine/renderer/NiRenderer.h"
+#include "engine/core/render/NiRenderer.h"
 
 namespace {
 

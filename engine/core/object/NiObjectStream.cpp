@@ -5,7 +5,6 @@
 #include <new>
 #include <utility>
 
-#include "engine/core/image/NiTexturePalette.h"
 #include "engine/core/object/NiBlockGroup.h"
 #include "engine/core/object/NiBoundedString.h"
 #include "engine/core/object/NiCriticalSection.h"
@@ -14,6 +13,7 @@
 #include "engine/core/object/NiMemStream.h"
 #include "engine/core/object/NiObject.h"
 #include "engine/core/object/NiTextHashMap.h"
+#include "engine/core/object/NiTexturePalette.h"
 
 namespace {
 

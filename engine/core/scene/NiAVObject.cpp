@@ -6,12 +6,12 @@
 #include "engine/core/object/NiLoaderRegistry.h"
 #include "engine/core/object/NiObjectStream.h"
 #include "engine/core/object/NiTimeController.h"
+#include "engine/core/render/NiRenderer.h"
 #include "engine/core/scene/NiDynamicEffectState.h"
 #include "engine/core/scene/NiFrustumPlaneSet.h"
 #include "engine/core/scene/NiNode.h"
 #include "engine/core/scene/NiPropertyState.h"
 #include "engine/core/texture/NiMaterialProperty.h"
-#include "engine/renderer/NiRenderer.h"
 
 namespace {
 

@@ -2,11 +2,11 @@
 
 #include "engine/core/geometry/NiGeometry.h"
 #include "engine/core/object/NiDebugStrings.h"
+#include "engine/core/render/NiRenderer.h"
 #include "engine/core/scene/NiCamera.h"
 #include "engine/core/scene/NiPropertyState.h"
 #include "engine/core/scene/NiVisibleArray.h"
 #include "engine/core/texture/NiAlphaProperty.h"
-#include "engine/renderer/NiRenderer.h"
 
 NiAlphaAccumulator::NiAlphaAccumulator() : m_bObserveNoSorter(true), m_bSortByNearestPoint(false) {}
 

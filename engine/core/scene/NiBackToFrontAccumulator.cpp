@@ -4,9 +4,9 @@
 
 #include "engine/core/geometry/NiGeometry.h"
 #include "engine/core/object/NiDebugStrings.h"
+#include "engine/core/render/NiRenderer.h"
 #include "engine/core/scene/NiCamera.h"
 #include "engine/core/scene/NiVisibleArray.h"
-#include "engine/renderer/NiRenderer.h"
 
 NiBackToFrontAccumulator::NiBackToFrontAccumulator()
     : m_iNumItems(0), m_iMaxItems(0), m_iCurrItem(0) {}

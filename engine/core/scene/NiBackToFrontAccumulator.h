@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "engine/core/object/NiPointerList.h"
-#include "engine/core/scene/NiAccumulator.h"
+#include "engine/core/render/NiAccumulator.h"
 
 class NiGeometry;
 

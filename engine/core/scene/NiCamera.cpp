@@ -5,8 +5,8 @@
 #include "engine/core/math/NiMathStrings.h"
 #include "engine/core/object/NiDebugStrings.h"
 #include "engine/core/object/NiObjectStream.h"
+#include "engine/core/render/NiRenderer.h"
 #include "engine/core/scene/NiNode.h"
-#include "engine/renderer/NiRenderer.h"
 
 namespace {
 

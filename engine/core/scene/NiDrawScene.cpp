@@ -1,11 +1,11 @@
 #include "engine/core/scene/NiDrawScene.h"
 
 #include "engine/core/geometry/NiGeometry.h"
-#include "engine/core/scene/NiAccumulator.h"
+#include "engine/core/render/NiAccumulator.h"
+#include "engine/core/render/NiRenderer.h"
 #include "engine/core/scene/NiCamera.h"
 #include "engine/core/scene/NiFrustumPlaneSet.h"
 #include "engine/core/scene/NiVisibleArray.h"
-#include "engine/renderer/NiRenderer.h"
 
 void NiDrawScene(NiCamera* pkCamera, NiAVObject* pkScene, NiFrustumPlaneSet& kCuller,
                  NiVisibleArray* pkTarget) {

@@ -3,10 +3,10 @@
 #include "engine/core/object/NiBoundedString.h"
 #include "engine/core/object/NiDebugStrings.h"
 #include "engine/core/object/NiObjectStream.h"
+#include "engine/core/render/NiRenderer.h"
 #include "engine/core/scene/NiDynamicEffect.h"
 #include "engine/core/scene/NiDynamicEffectState.h"
 #include "engine/core/scene/NiPropertyState.h"
-#include "engine/renderer/NiRenderer.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "engine/core/math/NiPoint3.h"
 #include "engine/core/object/NiDebugStrings.h"
 #include "engine/core/object/NiObjectStream.h"
-#include "engine/renderer/NiRenderer.h"
+#include "engine/core/render/NiRenderer.h"
 
 namespace {
 

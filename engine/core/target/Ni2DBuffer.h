@@ -5,7 +5,7 @@
 #include "engine/core/object/NiObject.h"
 #include "engine/core/object/NiRefObject.h"
 #include "engine/core/object/NiRefPtr.h"
-#include "engine/renderer/NiRenderer.h"
+#include "engine/core/render/NiRenderer.h"
 
 class NiPixelFormat;
 class NiPixelRect;

@@ -2,8 +2,8 @@
 
 #include <new>
 
+#include "engine/core/render/NiRenderer.h"
 #include "engine/core/target/NiRenderedTexture.h"
-#include "engine/renderer/NiRenderer.h"
 
 NiDynamicTexture::NiDynamicTexture() : m_uiWidth(0), m_uiHeight(0) {}
 

@@ -3,7 +3,7 @@
 #include <new>
 
 #include "engine/core/object/NiDebugStrings.h"
-#include "engine/renderer/NiRenderer.h"
+#include "engine/core/render/NiRenderer.h"
 
 NiRenderTargetGroup::NiRenderTargetGroup() : m_uiNumBuffers(0) {}
 

@@ -2,7 +2,7 @@
 
 #include <new>
 
-#include "engine/renderer/NiRenderer.h"
+#include "engine/core/render/NiRenderer.h"
 
 NiRenderedCubeMap::NiRenderedCubeMap() : m_uiSize(0), m_eFace(FACE_POS_X) {}
 

@@ -2,7 +2,7 @@
 
 #include <new>
 
-#include "engine/renderer/NiRenderer.h"
+#include "engine/core/render/NiRenderer.h"
 
 namespace {
 

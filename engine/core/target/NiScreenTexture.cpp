@@ -4,8 +4,8 @@
 
 #include "engine/core/image/NiTexture.h"
 #include "engine/core/object/NiObjectStream.h"
+#include "engine/core/render/NiRenderer.h"
 #include "engine/core/target/NiRenderTargetGroup.h"
-#include "engine/renderer/NiRenderer.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "engine/core/object/NiDebugStrings.h"
 #include "engine/core/object/NiFile.h"
 #include "engine/core/object/NiObjectStream.h"
-#include "engine/renderer/NiRenderer.h"
+#include "engine/core/render/NiRenderer.h"
 
 namespace {
 

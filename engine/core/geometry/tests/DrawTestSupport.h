@@ -4,4 +4,4 @@
 // helpers and the debug lines of an object.
 
 #include "engine/core/geometry/tests/GeometryTestSupport.h"
-#include "engine/core/tests/DebugLines.h"
+#include "engine/startup/tests/DebugLines.h"

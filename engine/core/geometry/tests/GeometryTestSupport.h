@@ -18,8 +18,8 @@
 #include "engine/core/object/NiBlockGroup.h"
 #include "engine/core/object/NiMemStream.h"
 #include "engine/core/object/NiObjectStream.h"
-#include "engine/core/tests/CoreLibraryTest.h"
-#include "engine/renderer/tests/TestRenderer.h"
+#include "engine/core/render/tests/TestRenderer.h"
+#include "engine/startup/tests/CoreLibraryTest.h"
 #include "testkit/ByteBuilder.h"
 
 // New[] arrays for a mesh, to be handed to a data object that takes them over.

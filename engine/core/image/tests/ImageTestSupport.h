@@ -15,9 +15,9 @@
 #include "engine/core/image/NiPixelFormat.h"
 #include "engine/core/image/NiSourceTexture.h"
 #include "engine/core/object/NiObjectStream.h"
-#include "engine/core/tests/CoreLibraryTest.h"
-#include "engine/core/tests/DebugLines.h"
-#include "engine/core/tests/SceneFileWriter.h"
+#include "engine/startup/tests/CoreLibraryTest.h"
+#include "engine/startup/tests/DebugLines.h"
+#include "engine/startup/tests/SceneFileWriter.h"
 #include "testkit/ByteBuilder.h"
 
 // Runs the core library for each test, with preloading as the test wants it, and checks that

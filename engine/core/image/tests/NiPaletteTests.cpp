@@ -7,7 +7,7 @@
 #include "engine/core/image/NiPalette.h"
 #include "engine/core/image/tests/ImageTestSupport.h"
 #include "engine/core/object/NiLoaderRegistry.h"
-#include "engine/renderer/tests/TestRenderer.h"
+#include "engine/core/render/tests/TestRenderer.h"
 
 namespace {
 

@@ -257,8 +257,12 @@ protected:
         m_kMaps = m_kFolder.PathOf("maps");
         ASSERT_TRUE(m_kFolder.MakeFolder("maps"));
         m_kDefaultPath = NiSearchPath::GetDefaultPath();
+        // Streams share their textures through a palette the program installs.
+        m_pfnCreator = NiObjectStream::GetTexturePaletteCreator();
+        NiObjectStream::SetTexturePaletteCreator(SharingPalette::Create);
     }
     void TearDown() override {
+        NiObjectStream::SetTexturePaletteCreator(m_pfnCreator);
         NiSearchPath::SetDefaultPath(m_kDefaultPath.c_str());
         NiSourceTextureTest::TearDown();
     }
@@ -280,6 +284,7 @@ protected:
 
     TempFolder m_kFolder;
     std::string m_kMaps;
+    NiObjectStream::TexturePaletteCreator m_pfnCreator = nullptr;
     std::string m_kDefaultPath;
 };
 

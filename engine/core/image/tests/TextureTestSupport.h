@@ -3,14 +3,16 @@
 // Renderers, palettes and file writers for the source-texture tests.
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "engine/core/image/NiSourceTexture.h"
-#include "engine/core/image/NiTexturePalette.h"
 #include "engine/core/image/tests/ImageTestSupport.h"
 #include "engine/core/object/NiCriticalSection.h"
-#include "engine/renderer/tests/TestRenderer.h"
+#include "engine/core/object/NiSystem.h"
+#include "engine/core/object/NiTexturePalette.h"
+#include "engine/core/render/tests/TestRenderer.h"
 
 // Renderer data of a fixed size.
 class SizedTextureData : public NiTextureRendererData {
@@ -71,6 +73,50 @@ public:
     std::vector<std::string> m_kSet;
     std::vector<NiRefPtr<NiTexture>> m_kSetTextures;
     bool m_bSearch = false;
+};
+
+// The palette a program installs for its streams, as the engine's tests install it: textures by
+// name and, with the search flag, any live source texture of that file name.
+class SharingPalette : public NiTexturePalette {
+public:
+    explicit SharingPalette(bool bSearchGlobalList) : m_bSearch(bSearchGlobalList) {}
+
+    static NiTexturePalette* Create(bool bSearchGlobalList) {
+        return new SharingPalette(bSearchGlobalList);
+    }
+
+    NiTexture* GetTexture(const char* pcName, NiTexture* pkSkip) override {
+        if (!pcName) {
+            return nullptr;
+        }
+        const auto kFound = m_kTextures.find(pcName);
+        if (kFound != m_kTextures.end()) {
+            return kFound->second;
+        }
+        NiTexture* pkFound = nullptr;
+        NiTexture::LockTextureList();
+        for (NiTexture* pkTexture = NiTexture::GetListHead(); m_bSearch && pkTexture && !pkFound;
+             pkTexture = pkTexture->GetListNext()) {
+            const NiSourceTexture* pkSource = NiDynamicCast<NiSourceTexture>(pkTexture);
+            if (pkTexture != pkSkip && pkSource && pkSource->GetFileName() &&
+                NiStricmp(pkSource->GetFileName(), pcName) == 0) {
+                pkFound = pkTexture;
+            }
+        }
+        NiTexture::UnlockTextureList();
+        return pkFound;
+    }
+    void SetTexture(const char* pcName, NiTexture* pkTexture) override {
+        if (pcName) {
+            m_kTextures[pcName] = pkTexture;
+        }
+    }
+    void SetSearchGlobalList(bool bSearch) override { m_bSearch = bSearch; }
+    bool GetSearchGlobalList() const override { return m_bSearch; }
+
+private:
+    std::map<std::string, NiRefPtr<NiTexture>> m_kTextures;
+    bool m_bSearch;
 };
 
 // The fields of a source texture as a file of any version stores them.

@@ -3,13 +3,13 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/NiCoreLibrary.h"
 #include "engine/core/object/NiLibraryRegistry.h"
 #include "engine/core/object/NiLoaderRegistry.h"
 #include "engine/core/object/NiLogManager.h"
 #include "engine/core/object/NiRefObject.h"
 #include "engine/core/object/NiRefPtr.h"
 #include "engine/core/object/NiSystem.h"
+#include "engine/startup/NiCoreLibrary.h"
 #include "testkit/TempFolder.h"
 
 namespace {

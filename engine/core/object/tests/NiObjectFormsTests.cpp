@@ -23,7 +23,7 @@
 #include "engine/core/object/NiVectorExtraData.h"
 #include "engine/core/object/NiVertWeightsExtraData.h"
 #include "engine/core/object/tests/ObjectTestClasses.h"
-#include "engine/core/tests/SceneFileWriter.h"
+#include "engine/startup/tests/SceneFileWriter.h"
 #include "testkit/ByteBuilder.h"
 
 namespace {

@@ -6,7 +6,7 @@
 
 #include "engine/core/object/NiObjectNET.h"
 #include "engine/core/object/NiTimeController.h"
-#include "engine/core/tests/DebugLines.h"
+#include "engine/startup/tests/DebugLines.h"
 
 // Small concrete classes for the tests of the object model: an object with a name, extra data
 // and controllers that can also stand for a scene node, and a controller that records its

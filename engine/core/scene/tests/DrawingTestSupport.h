@@ -10,12 +10,12 @@
 #include <vector>
 
 #include "engine/core/geometry/NiTriShape.h"
+#include "engine/core/render/tests/TestRenderer.h"
 #include "engine/core/scene/NiCamera.h"
 #include "engine/core/scene/NiNode.h"
 #include "engine/core/scene/tests/SceneTestClasses.h"
 #include "engine/core/target/NiRenderTargetGroup.h"
 #include "engine/core/texture/NiAlphaProperty.h"
-#include "engine/renderer/tests/TestRenderer.h"
 
 // The test renderer with a render-target group of its own, so that a frame can draw, and the
 // shapes it was asked to draw.

@@ -6,7 +6,6 @@
 
 #include "engine/core/object/NiRefObject.h"
 #include "engine/core/scene/NiPropertyState.h"
-#include "engine/core/tests/CoreLibraryTest.h"
 #include "engine/core/texture/NiAlphaProperty.h"
 #include "engine/core/texture/NiDitherProperty.h"
 #include "engine/core/texture/NiFogProperty.h"
@@ -19,6 +18,7 @@
 #include "engine/core/texture/NiVertexColorProperty.h"
 #include "engine/core/texture/NiWireframeProperty.h"
 #include "engine/core/texture/NiZBufferProperty.h"
+#include "engine/startup/tests/CoreLibraryTest.h"
 
 namespace {
 

@@ -13,6 +13,7 @@
 #include "engine/core/object/NiObjectStream.h"
 #include "engine/core/object/NiRefObject.h"
 #include "engine/core/object/NiTimeController.h"
+#include "engine/core/render/tests/TestRenderer.h"
 #include "engine/core/scene/NiAVObject.h"
 #include "engine/core/scene/NiCollisionObject.h"
 #include "engine/core/scene/NiDynamicEffect.h"
@@ -20,10 +21,9 @@
 #include "engine/core/scene/NiFrustumPlaneSet.h"
 #include "engine/core/scene/NiNode.h"
 #include "engine/core/scene/NiPropertyState.h"
-#include "engine/core/tests/CoreLibraryTest.h"
-#include "engine/core/tests/DebugLines.h"
-#include "engine/core/tests/SceneFileWriter.h"
-#include "engine/renderer/tests/TestRenderer.h"
+#include "engine/startup/tests/CoreLibraryTest.h"
+#include "engine/startup/tests/DebugLines.h"
+#include "engine/startup/tests/SceneFileWriter.h"
 #include "testkit/ByteBuilder.h"
 
 // Small concrete classes and helpers for the scene tests: a leaf that stands for geometry (its

@@ -4,12 +4,12 @@
 #include <vector>
 
 #include "engine/core/object/NiDebugStrings.h"
+#include "engine/core/render/NiPixelRect.h"
 #include "engine/core/target/Ni2DBuffer.h"
 #include "engine/core/target/NiDepthStencilBuffer.h"
 #include "engine/core/target/NiRenderTargetGroup.h"
 #include "engine/core/target/tests/TargetTestSupport.h"
-#include "engine/core/tests/DebugLines.h"
-#include "engine/renderer/NiPixelRect.h"
+#include "engine/startup/tests/DebugLines.h"
 
 namespace {
 

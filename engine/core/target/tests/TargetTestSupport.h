@@ -5,12 +5,12 @@
 #include <vector>
 
 #include "engine/core/image/NiPixelFormat.h"
+#include "engine/core/render/tests/TestRenderer.h"
 #include "engine/core/target/Ni2DBuffer.h"
 #include "engine/core/target/NiDepthStencilBuffer.h"
 #include "engine/core/target/NiGeneratedPixelData.h"
 #include "engine/core/target/NiRenderTargetGroup.h"
-#include "engine/core/tests/CoreLibraryTest.h"
-#include "engine/renderer/tests/TestRenderer.h"
+#include "engine/startup/tests/CoreLibraryTest.h"
 
 // What the render-target tests share: surface data with a pixel format, texture data of a size,
 // a renderer whose answers the tests set and which gives the objects it is asked for their

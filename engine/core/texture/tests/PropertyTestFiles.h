@@ -9,9 +9,9 @@
 
 #include "engine/core/object/NiObjectStream.h"
 #include "engine/core/object/NiRefObject.h"
-#include "engine/core/tests/CoreLibraryTest.h"
-#include "engine/core/tests/DebugLines.h"
-#include "engine/core/tests/SceneFileWriter.h"
+#include "engine/startup/tests/CoreLibraryTest.h"
+#include "engine/startup/tests/DebugLines.h"
+#include "engine/startup/tests/SceneFileWriter.h"
 #include "testkit/ByteBuilder.h"
 
 // Helpers shared by the property tests: a fixture that runs the core library (loader

@@ -13,9 +13,9 @@
 #include "engine/core/image/NiPixelData.h"
 #include "engine/core/image/NiPixelFormat.h"
 #include "engine/core/image/tests/ImageTestSupport.h"
-#include "engine/core/tests/CoreLibraryTest.h"
 #include "engine/renderer/image/NiFullImageConverter.h"
 #include "engine/renderer/image/tests/ImageBytes.h"
+#include "engine/startup/tests/CoreLibraryTest.h"
 
 // MakeImage
 //   An image of one face with the bytes of each level given in order (missing bytes zero).

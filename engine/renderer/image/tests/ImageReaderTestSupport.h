@@ -14,8 +14,8 @@
 #include "engine/core/image/NiPixelData.h"
 #include "engine/core/image/NiPixelFormat.h"
 #include "engine/core/object/NiFile.h"
-#include "engine/core/tests/CoreLibraryTest.h"
 #include "engine/renderer/image/tests/ImageBytes.h"
+#include "engine/startup/tests/CoreLibraryTest.h"
 #include "testkit/TempFolder.h"
 
 // What ReadHeader reports.

@@ -7,9 +7,9 @@
 #include <string>
 
 #include "engine/core/image/NiPixelData.h"
-#include "engine/core/tests/CoreLibraryTest.h"
 #include "engine/renderer/image/NiDDSImageReader.h"
 #include "engine/renderer/image/NiFullImageConverter.h"
+#include "engine/startup/tests/CoreLibraryTest.h"
 #include "testkit/ImageFileWriter.h"
 #include "testkit/TempFolder.h"
 

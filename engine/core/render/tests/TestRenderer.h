@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/render/NiRenderer.h"
 #include "engine/core/target/NiRenderTargetGroup.h"
-#include "engine/renderer/NiRenderer.h"
 
 // A renderer for tests: every device operation succeeds (or answers what the fields below say)
 // and is recorded by name, in call order, with the object it was given. Tests derive from it to

@@ -1,11 +1,11 @@
-#include "engine/core/geometry/NiCollisionProxies.h"
+#include "engine/collision/NiCollisionProxies.h"
 
 #include <cmath>
 #include <memory>
 
+#include "engine/collision/NiBVWireframe.h"
 #include "engine/collision/NiBoundingVolume.h"
 #include "engine/collision/NiCollisionData.h"
-#include "engine/core/geometry/NiBVWireframe.h"
 #include "engine/core/geometry/NiTriShape.h"
 #include "engine/core/scene/NiNode.h"
 

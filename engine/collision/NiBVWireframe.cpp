@@ -1,4 +1,4 @@
-#include "engine/core/geometry/NiBVWireframe.h"
+#include "engine/collision/NiBVWireframe.h"
 
 #include <array>
 #include <cmath>

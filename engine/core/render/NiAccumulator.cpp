@@ -1,4 +1,4 @@
-#include "engine/core/scene/NiAccumulator.h"
+#include "engine/core/render/NiAccumulator.h"
 
 #include "engine/core/object/NiDebugStrings.h"
 

@@ -13,12 +13,12 @@
 #include "engine/core/geometry/NiTriStrips.h"
 #include "engine/core/geometry/NiTriStripsData.h"
 #include "engine/core/object/NiDebugStrings.h"
+#include "engine/core/render/NiRenderer.h"
+#include "engine/core/render/tests/TestRenderer.h"
 #include "engine/core/scene/NiCamera.h"
 #include "engine/core/scene/NiPropertyState.h"
 #include "engine/core/target/NiRenderTargetGroup.h"
-#include "engine/core/tests/CoreLibraryTest.h"
-#include "engine/renderer/NiRenderer.h"
-#include "engine/renderer/tests/TestRenderer.h"
+#include "engine/startup/tests/CoreLibraryTest.h"
 #include "platform/system/DebugOutput.h"
 
 namespace {

@@ -5,14 +5,14 @@
 #include <string>
 #include <vector>
 
+#include "engine/collision/NiBVWireframe.h"
 #include "engine/collision/NiBoxBV.h"
 #include "engine/collision/NiCapsuleBV.h"
 #include "engine/collision/NiCollisionData.h"
+#include "engine/collision/NiCollisionProxies.h"
 #include "engine/collision/NiHalfSpaceBV.h"
 #include "engine/collision/NiSphereBV.h"
 #include "engine/collision/NiUnionBV.h"
-#include "engine/core/geometry/NiBVWireframe.h"
-#include "engine/core/geometry/NiCollisionProxies.h"
 #include "engine/core/geometry/tests/GeometryTestSupport.h"
 #include "engine/core/scene/NiCamera.h"
 #include "engine/core/scene/NiDrawScene.h"

@@ -1,6 +1,5 @@
-#include "engine/core/NiCoreLibrary.h"
+#include "engine/startup/NiCoreLibrary.h"
 
-#include "client/world/TexturePalette.h"
 #include "engine/animation/NiDefaultAVObjectPalette.h"
 #include "engine/core/geometry/NiAdditionalGeometryData.h"
 #include "engine/core/geometry/NiLines.h"
@@ -38,12 +37,12 @@
 #include "engine/core/object/NiItemPool.h"
 #include "engine/core/object/NiLibraryRegistry.h"
 #include "engine/core/object/NiLoaderRegistry.h"
-#include "engine/core/object/NiObjectStream.h"
 #include "engine/core/object/NiStringExtraData.h"
 #include "engine/core/object/NiStringsExtraData.h"
 #include "engine/core/object/NiSwitchStringExtraData.h"
 #include "engine/core/object/NiVectorExtraData.h"
 #include "engine/core/object/NiVertWeightsExtraData.h"
+#include "engine/core/render/NiRenderer.h"
 #include "engine/core/scene/NiAlphaAccumulator.h"
 #include "engine/core/scene/NiAmbientLight.h"
 #include "engine/core/scene/NiBSPNode.h"
@@ -74,7 +73,6 @@
 #include "engine/core/texture/NiVertexColorProperty.h"
 #include "engine/core/texture/NiWireframeProperty.h"
 #include "engine/core/texture/NiZBufferProperty.h"
-#include "engine/renderer/NiRenderer.h"
 
 namespace {
 
@@ -197,9 +195,6 @@ void NiCoreLibraryStartup() {
     for (const DefaultInstance& kDefault : g_akDefaultInstances) {
         kDefault.m_pfnCreate();
     }
-    // Every stream gets a texture palette of the world code's kind; the base image converter
-    // holds a stream, so the creator comes first.
-    NiObjectStream::SetTexturePaletteCreator(TexturePalette::Create);
     NiSourceTexture::StaticStartup();
 
     NiLoaderRegistry::Create();
@@ -223,7 +218,6 @@ void NiCoreLibraryShutdown() {
     }
     ReleaseGeneratedPixelData();
     NiSourceTexture::StaticShutdown();
-    NiObjectStream::SetTexturePaletteCreator(nullptr);
     NiLoaderRegistry::Destroy();
     // The renderer interface's global pointer goes before the process-wide data.
     NiRenderer::ClearRenderer();

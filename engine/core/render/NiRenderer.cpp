@@ -1,4 +1,4 @@
-#include "engine/renderer/NiRenderer.h"
+#include "engine/core/render/NiRenderer.h"
 
 #include "engine/core/geometry/NiTriShape.h"
 #include "engine/core/geometry/NiTriStrips.h"

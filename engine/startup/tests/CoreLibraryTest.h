@@ -9,10 +9,10 @@
 #include <memory>
 #include <vector>
 
-#include "engine/core/NiCoreLibrary.h"
 #include "engine/core/object/NiObject.h"
 #include "engine/core/object/NiObjectStream.h"
 #include "engine/core/object/NiRefObject.h"
+#include "engine/startup/NiCoreLibrary.h"
 
 // Starts the core library when nobody has and shuts it down again. A test's own classes and
 // libraries come and go in StartTestLibraries and StopTestLibraries, inside the leak check.

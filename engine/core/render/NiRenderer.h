@@ -6,8 +6,8 @@
 #include "engine/core/math/NiColor.h"
 #include "engine/core/object/NiCriticalSection.h"
 #include "engine/core/object/NiObject.h"
-#include "engine/core/scene/NiAccumulator.h"
-#include "engine/renderer/NiPixelRect.h"
+#include "engine/core/render/NiAccumulator.h"
+#include "engine/core/render/NiPixelRect.h"
 
 class Ni2DBuffer;
 class NiCamera;
