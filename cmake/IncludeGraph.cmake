@@ -1,0 +1,100 @@
+# The include-graph manifest: every project target with its kind, folder, sources and the project
+# libraries it links, written into the build folder for tools/includeguard, which checks that
+# every quoted include follows the link graph. Included at the end of the top-level
+# CMakeLists.txt, once every target exists. One field a line:
+#   target <name> <library|test|program>
+#   dir <absolute source folder>
+#   source <absolute path>      (each listed source)
+#   link <name>                 (each linked project target)
+#   tests <name>                (test targets: the library they test)
+# Imported targets and zorvik_options are left out; generator expressions are skipped.
+
+# zorvik_collect_targets(<dir> <out-var>)
+#   Sets out-var to the targets made in dir and in every folder below it.
+function(zorvik_collect_targets dir out)
+  get_property(found DIRECTORY "${dir}" PROPERTY BUILDSYSTEM_TARGETS)
+  get_property(subdirs DIRECTORY "${dir}" PROPERTY SUBDIRECTORIES)
+  foreach(sub IN LISTS subdirs)
+    zorvik_collect_targets("${sub}" below)
+    list(APPEND found ${below})
+  endforeach()
+  set(${out} "${found}" PARENT_SCOPE)
+endfunction()
+
+# zorvik_write_include_manifest(<path>)
+#   Writes the manifest of every project target to path (rewritten only when it changes).
+function(zorvik_write_include_manifest path)
+  zorvik_collect_targets("${CMAKE_SOURCE_DIR}" all)
+  set(project_targets "")
+  foreach(target IN LISTS all)
+    get_target_property(type ${target} TYPE)
+    if(NOT target STREQUAL "zorvik_options" AND type MATCHES
+       "^(STATIC_LIBRARY|SHARED_LIBRARY|MODULE_LIBRARY|OBJECT_LIBRARY|INTERFACE_LIBRARY|EXECUTABLE)$")
+      list(APPEND project_targets ${target})
+    endif()
+  endforeach()
+
+  set(text "# Written by cmake/IncludeGraph.cmake; read by include_guard.\n")
+  foreach(target IN LISTS project_targets)
+    get_target_property(type ${target} TYPE)
+    get_target_property(dir ${target} SOURCE_DIR)
+    get_target_property(sources ${target} SOURCES)
+    if(type STREQUAL "INTERFACE_LIBRARY")
+      get_target_property(links ${target} INTERFACE_LINK_LIBRARIES)
+    else()
+      get_target_property(links ${target} LINK_LIBRARIES)
+    endif()
+    if(NOT sources)
+      set(sources "")
+    endif()
+    if(NOT links)
+      set(links "")
+    endif()
+
+    set(kind library)
+    set(tested "")
+    if(type STREQUAL "EXECUTABLE")
+      set(kind program)
+      if(target MATCHES "^(.+)_tests$")
+        set(kind test)
+        if(CMAKE_MATCH_1 IN_LIST project_targets)
+          set(tested ${CMAKE_MATCH_1})
+        endif()
+      endif()
+    endif()
+
+    string(APPEND text "target ${target} ${kind}\ndir ${dir}\n")
+    if(tested)
+      string(APPEND text "tests ${tested}\n")
+    endif()
+    foreach(source IN LISTS sources)
+      if(NOT source MATCHES "\\$<")
+        cmake_path(ABSOLUTE_PATH source BASE_DIRECTORY "${dir}" NORMALIZE)
+        string(APPEND text "source ${source}\n")
+      endif()
+    endforeach()
+    foreach(link IN LISTS links)
+      if(TARGET "${link}")
+        get_target_property(aliased "${link}" ALIASED_TARGET)
+        if(aliased)
+          set(link ${aliased})
+        endif()
+      endif()
+      if(link IN_LIST project_targets)
+        string(APPEND text "link ${link}\n")
+      endif()
+    endforeach()
+  endforeach()
+
+  file(WRITE "${path}.new" "${text}")
+  file(COPY_FILE "${path}.new" "${path}" ONLY_IF_DIFFERENT)
+  file(REMOVE "${path}.new")
+endfunction()
+
+set(ZORVIK_INCLUDE_MANIFEST "${CMAKE_BINARY_DIR}/include_graph.manifest")
+zorvik_write_include_manifest("${ZORVIK_INCLUDE_MANIFEST}")
+
+if(ZORVIK_TESTS)
+  add_test(NAME IncludeGraph.OneWay
+    COMMAND include_guard "${CMAKE_SOURCE_DIR}" "${ZORVIK_INCLUDE_MANIFEST}")
+endif()

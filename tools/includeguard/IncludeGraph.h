@@ -1,0 +1,41 @@
+#pragma once
+
+// Checks that the tree's quoted includes follow the library graph of the manifest.
+//
+// Every file has owning targets: a source the targets that list it; a file named like a source
+// in its folder (Foo.h beside Foo.cpp) that source's targets, so a folder may hold several
+// libraries; any other file the targets with sources in its folder (a library before the tests
+// and programs there), or else those of the nearest folder above it that has owners. A target
+// without sources owns its source folder. Every listed source and every header under the top
+// folders that hold owned folders is scanned, included or not. An include F -> H is allowed when
+// each owner of F is an owner of H or reaches one through its links, directly or not. A header in a
+// "tests" folder is test support: no library file outside a tests folder may include it, and
+// another target must reach the library that its owning tests test. The link graph must have no
+// cycle.
+
+#include <cstddef>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tools/includeguard/IncludeManifest.h"
+
+// What a check found, and what it looked at.
+struct IncludeGraphReport {
+    std::vector<std::string> violations; // cycles, then unowned headers, then includes
+    std::size_t targets = 0;
+    std::size_t files = 0;
+    std::size_t includes = 0; // quoted includes that name a file of the tree
+};
+
+// CheckIncludeGraph
+//   Checks the files of targets under root (paths outside root are left out) and returns the
+//   report, one line per violation with paths relative to root:
+//     cycle: a -> b -> a
+//     unowned header: <header>
+//     <file>:<line>: includes <header> (owned by <T>), which <T_F> does not list
+//     <file>:<line>: includes <header> (test support of <T>), which <T_F> does not list
+//     <file>:<line>: library <T_F> includes test support <header> (owned by <T>)
+//   No violations for a clean graph.
+IncludeGraphReport CheckIncludeGraph(const std::filesystem::path& root,
+                                     const std::vector<GuardTarget>& targets);
