@@ -51,6 +51,7 @@ function(zorvik_tests name)
     set(ARG_LIBRARY ${name})
   endif()
   add_executable(${name}_tests ${ARG_SOURCES})
+  set_target_properties(${name}_tests PROPERTIES ZORVIK_TESTED_LIBRARY ${ARG_LIBRARY})
   target_link_libraries(${name}_tests PRIVATE ${ARG_LIBRARY} ${ARG_DEPS} GTest::gtest GTest::gtest_main)
   gtest_discover_tests(${name}_tests
     DISCOVERY_MODE PRE_TEST

@@ -35,6 +35,22 @@ std::string StemKey(const std::string& relative) {
     return (path.parent_path() / path.stem()).generic_string();
 }
 
+// The layer of a path relative to the root: platform below engine below client; -1 for the
+// folders beside them (app, tools, testkit, bench, fuzz), which may use every layer.
+int LayerOf(const std::string& relative) {
+    static const char* const kLayers[] = {"platform", "engine", "client"};
+    const fs::path path(relative);
+    if (path.begin() == path.end()) {
+        return -1;
+    }
+    for (int i = 0; i < 3; i++) {
+        if (*path.begin() == kLayers[i]) {
+            return i;
+        }
+    }
+    return -1;
+}
+
 bool Contains(const Owners& owners, std::size_t target) {
     return std::find(owners.begin(), owners.end(), target) != owners.end();
 }
@@ -76,6 +92,7 @@ private:
     const std::vector<bool>& Reach(std::size_t target);
     void FindOwners();
     void FindCycles(std::size_t target, std::vector<int>& state, std::vector<std::size_t>& path);
+    void CheckLayers();
     void CollectFiles();
     std::string Resolve(const std::string& from, const std::string& quoted) const;
     void CheckFile(const std::string& file);
@@ -93,6 +110,7 @@ private:
     std::set<std::string> m_files;
     std::set<std::string> m_unowned;
     std::vector<std::string> m_cycles;
+    std::vector<std::string> m_badLinks;
     std::vector<std::string> m_badIncludes;
     std::size_t m_includes = 0;
 };
@@ -128,6 +146,7 @@ IncludeGraphReport GraphCheck::Run() {
             FindCycles(i, state, path);
         }
     }
+    CheckLayers();
     CollectFiles();
     for (const std::string& file : m_files) {
         CheckFile(file);
@@ -135,6 +154,7 @@ IncludeGraphReport GraphCheck::Run() {
 
     IncludeGraphReport report;
     report.violations = m_cycles;
+    report.violations.insert(report.violations.end(), m_badLinks.begin(), m_badLinks.end());
     for (const std::string& header : m_unowned) {
         report.violations.push_back("unowned header: " + header);
     }
@@ -271,6 +291,26 @@ void GraphCheck::FindCycles(std::size_t target, std::vector<int>& state,
     state[target] = 2;
 }
 
+// CheckLayers
+//   Adds a line for every link from a target of one layer to a target of a higher layer.
+void GraphCheck::CheckLayers() {
+    std::vector<int> layers(m_targets.size(), -1);
+    for (std::size_t i = 0; i < m_targets.size(); i++) {
+        std::string relative;
+        if (Relative(m_targets[i].sourceDir, relative)) {
+            layers[i] = LayerOf(relative);
+        }
+    }
+    for (std::size_t i = 0; i < m_targets.size(); i++) {
+        for (std::size_t link : m_links[i]) {
+            if (layers[i] >= 0 && layers[link] > layers[i]) {
+                m_badLinks.push_back("layer: " + m_targets[i].name + " links " +
+                                     m_targets[link].name + ", a higher layer");
+            }
+        }
+    }
+}
+
 // CollectFiles
 //   Gathers the listed sources that exist and every header under the top folders holding an
 //   owned folder (hidden folders and build trees left out); headers nothing owns are noted.
@@ -347,6 +387,11 @@ void GraphCheck::CheckFile(const std::string& file) {
             continue;
         }
         const std::string where = file + ":" + std::to_string(include.line) + ": ";
+        const int fileLayer = LayerOf(file);
+        if (fileLayer >= 0 && LayerOf(header) > fileLayer) {
+            m_badIncludes.push_back(where + "includes " + header + ", a higher layer");
+            continue;
+        }
         for (std::size_t owner : *owners) {
             CheckInclude(where, file, owner, header, *headerOwners);
         }

@@ -11,7 +11,8 @@
 // each owner of F is an owner of H or reaches one through its links, directly or not. A header in a
 // "tests" folder is test support: no library file outside a tests folder may include it, and
 // another target must reach the library that its owning tests test. The link graph must have no
-// cycle.
+// cycle, and runs one way between the layers: client above engine above platform (the folders
+// beside them may use every layer); no file or target of a layer uses a higher one.
 
 #include <cstddef>
 #include <filesystem>
@@ -22,7 +23,7 @@
 
 // What a check found, and what it looked at.
 struct IncludeGraphReport {
-    std::vector<std::string> violations; // cycles, then unowned headers, then includes
+    std::vector<std::string> violations; // cycles, layers, unowned headers, then includes
     std::size_t targets = 0;
     std::size_t files = 0;
     std::size_t includes = 0; // quoted includes that name a file of the tree
@@ -32,10 +33,12 @@ struct IncludeGraphReport {
 //   Checks the files of targets under root (paths outside root are left out) and returns the
 //   report, one line per violation with paths relative to root:
 //     cycle: a -> b -> a
+//     layer: <T> links <T2>, a higher layer
 //     unowned header: <header>
 //     <file>:<line>: includes <header> (owned by <T>), which <T_F> does not list
 //     <file>:<line>: includes <header> (test support of <T>), which <T_F> does not list
 //     <file>:<line>: library <T_F> includes test support <header> (owned by <T>)
+//     <file>:<line>: includes <header>, a higher layer
 //   No violations for a clean graph.
 IncludeGraphReport CheckIncludeGraph(const std::filesystem::path& root,
                                      const std::vector<GuardTarget>& targets);

@@ -205,3 +205,41 @@ TEST(IncludeGraph, LinkCyclesFail) {
               (Lines{"cycle: high -> mid -> low -> high", "cycle: high -> side -> low -> high",
                      "cycle: mid_tool -> mid_tool"}));
 }
+
+TEST(IncludeGraph, LayersRunOneWay) {
+    TempFolder folder;
+    ASSERT_TRUE(folder.IsValid());
+    const Files files = {
+        {"platform/p/P.h", "#pragma once\n"},
+        {"platform/p/P.cpp", "#include \"platform/p/P.h\"\n#include \"engine/e/E.h\"\n"},
+        {"engine/e/E.h", "#pragma once\n#include \"platform/p/P.h\"\n"},
+        {"engine/e/E.cpp", "#include \"engine/e/E.h\"\n#include \"client/c/C.h\"\n"},
+        {"client/c/C.h", "#pragma once\n"},
+        {"client/c/C.cpp", "#include \"client/c/C.h\"\n"},
+        {"app/Main.cpp", "#include \"client/c/C.h\"\n#include \"platform/p/P.h\"\n"},
+    };
+    for (const auto& [path, text] : files) {
+        ASSERT_TRUE(folder.WriteFile(path, text)) << path;
+    }
+    // The engine library lists the client one: the links allow its include, the layers do not.
+    const auto Target = [&](const char* name, TargetKind kind, const char* dir, const char* source,
+                            std::vector<std::string> links) {
+        GuardTarget target;
+        target.name = name;
+        target.kind = kind;
+        target.sourceDir = folder.PathOf(dir);
+        target.sources = {folder.PathOf(source)};
+        target.links = std::move(links);
+        return target;
+    };
+    const std::vector<GuardTarget> targets = {
+        Target("p", TargetKind::Library, "platform/p", "platform/p/P.cpp", {}),
+        Target("e", TargetKind::Library, "engine/e", "engine/e/E.cpp", {"p", "c_low"}),
+        Target("c_low", TargetKind::Library, "client/c", "client/c/C.cpp", {}),
+        Target("app", TargetKind::Program, "app", "app/Main.cpp", {"c_low", "e"}),
+    };
+    EXPECT_EQ(CheckIncludeGraph(folder.Path(), targets).violations,
+              (Lines{"layer: e links c_low, a higher layer",
+                     "engine/e/E.cpp:2: includes client/c/C.h, a higher layer",
+                     "platform/p/P.cpp:2: includes engine/e/E.h, a higher layer"}));
+}
