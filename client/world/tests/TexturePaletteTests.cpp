@@ -8,6 +8,7 @@
 #include "engine/core/NiCoreLibrary.h"
 #include "engine/core/image/NiSourceTexture.h"
 #include "engine/core/object/NiObjectStream.h"
+#include "engine/core/tests/CoreLibraryPause.h"
 #include "engine/core/tests/CoreLibraryTest.h"
 
 namespace {
@@ -142,9 +143,7 @@ TEST_F(TexturePaletteTest, EveryStreamGetsAPaletteOfItsOwnWithoutTheSearch) {
 }
 
 TEST(TexturePaletteCreatorTest, TheCoreLibraryInstallsTheCreatorAndTakesItAway) {
-    if (NiIsCoreLibraryStarted()) {
-        GTEST_SKIP() << "the core library runs for the whole program";
-    }
+    const CoreLibraryPause kPause; // the test starts and stops the core library itself
     NiCoreLibraryStartup();
     EXPECT_EQ(NiObjectStream::GetTexturePaletteCreator(), &TexturePalette::Create);
     {

@@ -6,6 +6,7 @@
 
 #include "engine/core/object/NiRefObject.h"
 #include "engine/core/scene/NiPropertyState.h"
+#include "engine/core/tests/CoreLibraryPause.h"
 #include "engine/core/tests/CoreLibraryTest.h"
 #include "engine/core/texture/NiAlphaProperty.h"
 #include "engine/core/texture/NiDitherProperty.h"
@@ -212,9 +213,7 @@ TEST_F(NiPropertyStateTest, DestroyedStateReleasesEverySlot) {
 }
 
 TEST(NiPropertyStateWithoutCore, SlotsStayEmptyBeforeTheDefaultsExist) {
-    if (NiIsCoreLibraryStarted()) {
-        GTEST_SKIP() << "the core library runs for the whole program";
-    }
+    const CoreLibraryPause kPause; // the defaults exist only while the core library runs
     NiPropertyStatePtr spState = new NiPropertyState;
     for (int iType = 0; iType < NiProperty::MAX_TYPES; iType++) {
         EXPECT_EQ(spState->GetProperty(iType), nullptr) << iType;
