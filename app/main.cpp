@@ -2,10 +2,13 @@
 #include <cstdio>
 #include <string>
 
+#include "client/characters/MainChar.h"
 #include "client/services/ClientDirectories.h"
 #include "client/services/DataTableHolders.h"
 #include "client/services/DisplayText.h"
 #include "client/services/JoinPath.h"
+#include "client/shell/KtNetManager.h"
+#include "client/world/SoundManager.h"
 #include "client/world/TexturePalette.h"
 #include "engine/core/object/NiBoundedString.h"
 #include "engine/core/object/NiLibraryRegistry.h"
@@ -35,9 +38,9 @@ bool LoadDisplayTexts() {
 
 // The program entry. Until the application exists it does what the entry does around it: it
 // takes the live-object count, starts and shuts down the engine libraries, and reports the
-// difference of the counts on the debugger output. Between them it loads the display texts
-// from the data directory beside the program, as the application's start-up does first, and
-// prints one of them.
+// difference of the counts on the debugger output. Between them it installs what the client
+// services ask of the subsystems above them, loads the display texts from the data directory
+// beside the program, as the application's start-up does first, and prints one of them.
 int main() {
     const unsigned int uiInitialCount = NiRefObject::GetLiveObjectCount();
     // Every scene-file stream shares its textures through a palette of the world's kind; the
@@ -45,6 +48,10 @@ int main() {
     // place before it runs.
     NiObjectStream::SetTexturePaletteCreator(TexturePalette::Create);
     NiInit();
+
+    InstallShellServiceHooks();
+    InstallWorldServiceHooks();
+    InstallCharacterServiceHooks();
 
     InitClientDirectories();
     const bool bTextsLoaded =

@@ -71,7 +71,9 @@ bool TempFolder::WriteFile(std::string_view relative, std::string_view bytes) co
     if (out == nullptr) {
         return false;
     }
-    const bool wrote = std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
+    // An empty view may have no bytes at all (a null pointer), which fwrite must not see.
+    const bool wrote =
+        bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
     return std::fclose(out) == 0 && wrote;
 }
 

@@ -37,7 +37,8 @@ public:
     bool MakeFolder(std::string_view relative) const;
 
     // WriteFile
-    //   Writes bytes as the whole file relative, making its folders; false on failure.
+    //   Writes bytes as the whole file relative, making its folders (an empty file for no
+    //   bytes); false on failure.
     bool WriteFile(std::string_view relative, std::string_view bytes) const;
 
     // ReadFile

@@ -43,3 +43,8 @@ private:
 
 // The player's character; null before the character manager makes it and after shutdown.
 extern MainChar* g_PKMAINCHAR;
+
+// InstallCharacterServiceHooks
+//   Lets the word filters read the state of g_PKMAINCHAR (none while it is null); called once
+//   at start-up.
+void InstallCharacterServiceHooks();

@@ -2,10 +2,11 @@
 
 #include <algorithm>
 #include <iterator>
+#include <utility>
 
 #include "client/services/DataTableHolders.h"
 #include "client/services/TempFormat.h"
-#include "client/world/SoundManager.h"
+#include "platform/system/DebugOutput.h"
 
 namespace {
 
@@ -76,21 +77,52 @@ bool Contains(const std::int32_t (&codes)[N], std::int32_t code) {
     return std::binary_search(std::begin(codes), std::end(codes), code);
 }
 
+TextSoundHook& TextVoice() {
+    static TextSoundHook s_hook;
+    return s_hook;
+}
+
+TextSoundHook& InterfaceSound() {
+    static TextSoundHook s_hook;
+    return s_hook;
+}
+
+// Plays name through hook; without one, writes notInstalled and plays nothing.
+void Play(const TextSoundHook& hook, const char* name, const char* notInstalled) {
+    if (!hook) {
+        OutputDebugStringA(notInstalled);
+        return;
+    }
+    hook(name);
+}
+
 const char* LookUp(const TextTableHolder* holder, std::uint32_t id) {
     const TextIndexEntry* entry = holder != nullptr ? holder->FindText(id) : nullptr;
     if (entry == nullptr) {
         return "";
     }
     if (entry->hasVoice) {
-        SoundManager::GetInstance().PlayVoice(entry->voice);
+        Play(TextVoice(), entry->voice,
+             "DisplayText: no text voice hook is installed; the voice is not played.\n");
     }
     if (entry->hasSound) {
-        SoundManager::GetInstance().PlayInterfaceSound(entry->sound);
+        Play(InterfaceSound(), entry->sound,
+             "DisplayText: no interface sound hook is installed; the sound is not played.\n");
     }
     return entry->text;
 }
 
 } // namespace
+
+TextSoundHook SetTextVoiceHook(TextSoundHook hook) {
+    std::swap(TextVoice(), hook);
+    return hook;
+}
+
+TextSoundHook SetInterfaceSoundHook(TextSoundHook hook) {
+    std::swap(InterfaceSound(), hook);
+    return hook;
+}
 
 const char* GetTextData(std::uint32_t id) {
     return LookUp(TextDataHolder::Instance(), id);

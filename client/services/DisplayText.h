@@ -6,7 +6,25 @@
 // live in the tables' files and stay valid until the tables are released at exit.
 
 #include <cstdint>
+#include <functional>
 #include <span>
+
+// What a lookup asks of the sound layer above the services, which installs both hooks at
+// start-up. Until a hook is installed, its call does nothing but write one line naming it on
+// the debugger output.
+
+// TextSoundHook
+//   Plays the sound of a row's voice or interface sound name.
+using TextSoundHook = std::function<void(const char* name)>;
+
+// SetTextVoiceHook
+//   Installs the voice player and returns the one it replaces; an empty hook uninstalls it.
+TextSoundHook SetTextVoiceHook(TextSoundHook hook);
+
+// SetInterfaceSoundHook
+//   Installs the interface sound player and returns the one it replaces; an empty hook
+//   uninstalls it.
+TextSoundHook SetInterfaceSoundHook(TextSoundHook hook);
 
 // The text of the generic failure, which answers every server code without a text of its own.
 inline constexpr std::uint32_t kGenericFailureTextId = 0xB4D3F216;
@@ -19,8 +37,9 @@ struct ServerErrorTextId {
 };
 
 // GetTextData
-//   The text of id in "TextData.brn", playing the row's voice and interface sound unless
-//   they are exactly "None"; the empty text, playing nothing, for an absent id or table.
+//   The text of id in "TextData.brn", playing the row's voice and interface sound through the
+//   hooks unless they are exactly "None"; the empty text, playing nothing, for an absent id or
+//   table.
 const char* GetTextData(std::uint32_t id);
 
 // GetTextData2

@@ -2,11 +2,11 @@
 
 #include <array>
 #include <cstring>
+#include <utility>
 
-#include "client/characters/MainChar.h"
 #include "client/services/WordFilters.h"
-#include "client/shell/KtNetManager.h"
 #include "platform/system/CodePage949.h"
+#include "platform/system/DebugOutput.h"
 
 namespace {
 
@@ -19,6 +19,38 @@ constexpr unsigned char kSpecialChars[] = {
 // The emote request: department, command, and one byte of body.
 constexpr std::uint16_t kEmoteDepartment = 8;
 constexpr std::uint16_t kEmoteCommand = 32;
+
+// The player's states in which the character is shown as its player-house model.
+constexpr std::uint8_t kHouseStateResting = 4;
+constexpr std::uint8_t kHouseStateStore = 5;
+
+EmoteSendHook& EmoteSend() {
+    static EmoteSendHook s_hook;
+    return s_hook;
+}
+
+PlayerStateHook& PlayerState() {
+    static PlayerStateHook s_hook;
+    return s_hook;
+}
+
+// Sends through the installed emote send; without one, says so and sends nothing.
+void SendEmote(const void* body, std::uint32_t length) {
+    if (!EmoteSend()) {
+        OutputDebugStringA("WordFilter: no emote send hook is installed; the emote is not sent.\n");
+        return;
+    }
+    EmoteSend()(kEmoteDepartment, kEmoteCommand, body, length);
+}
+
+// The player's state from the installed hook; without one, says so and answers none.
+std::optional<std::uint8_t> GetPlayerState() {
+    if (!PlayerState()) {
+        OutputDebugStringA("WordFilter: no player state hook is installed; no player is known.\n");
+        return std::nullopt;
+    }
+    return PlayerState()();
+}
 
 unsigned char Byte(char value) {
     return static_cast<unsigned char>(value);
@@ -51,6 +83,16 @@ std::string LoweredCopy(const char* text) {
 }
 
 } // namespace
+
+EmoteSendHook SetEmoteSendHook(EmoteSendHook hook) {
+    std::swap(EmoteSend(), hook);
+    return hook;
+}
+
+PlayerStateHook SetPlayerStateHook(PlayerStateHook hook) {
+    std::swap(PlayerState(), hook);
+    return hook;
+}
 
 bool IsSpecialChar(char value) {
     static const std::array<bool, 256> s_special = [] {
@@ -155,12 +197,13 @@ EmotionWord::EmotionWord(const char* word, const char* actionName)
     : FilterWord(word), m_actionName(actionName != nullptr ? actionName : "") {}
 
 void EmotionWord::Apply(FilterTextBuffer& /*buffer*/, std::size_t /*position*/) {
-    if (g_PKMAINCHAR != nullptr && g_PKMAINCHAR->IsInHouseMode()) {
+    const std::optional<std::uint8_t> state = GetPlayerState();
+    if (state == kHouseStateResting || state == kHouseStateStore) {
         return;
     }
     const std::uint8_t* row = FindActionViewInfo(m_actionName.c_str());
     if (row != nullptr) {
-        KtNetManager::GetInstance().Send(kEmoteDepartment, kEmoteCommand, row, 1);
+        SendEmote(row, 1);
     }
 }
 

@@ -8,9 +8,33 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
+
+// What the emotion words ask of the subsystems above the services: the shell installs the emote
+// send and the characters the player's state at start-up. Until a hook is installed, its call
+// does nothing but write one line naming it on the debugger output.
+
+// EmoteSendHook
+//   Sends one message of department and command with length bytes of body on the zone
+//   connection.
+using EmoteSendHook = std::function<void(std::uint16_t department, std::uint16_t command,
+                                         const void* body, std::uint32_t length)>;
+
+// PlayerStateHook
+//   The state number of the player's character; none while there is no such character.
+using PlayerStateHook = std::function<std::optional<std::uint8_t>()>;
+
+// SetEmoteSendHook
+//   Installs the emote send and returns the one it replaces; an empty hook uninstalls it.
+EmoteSendHook SetEmoteSendHook(EmoteSendHook hook);
+
+// SetPlayerStateHook
+//   Installs the player's state and returns the one it replaces; an empty hook uninstalls it.
+PlayerStateHook SetPlayerStateHook(PlayerStateHook hook);
 
 // IsSpecialChar
 //   True for the 31 punctuation characters a filter may skip (printable ASCII punctuation but
@@ -103,9 +127,10 @@ public:
     EmotionWord(const char* word, const char* actionName);
 
     // Apply
-    //   Unless the player's character shows as its player-house model, sends the emote request
-    //   (department 8, command 32, the action id of the "ActionViewInfo.brn" row named
-    //   actionName) on the zone connection; nothing without such a row. The text stays.
+    //   Unless the player's character is in state 4 or 5 (shown as its player-house model),
+    //   sends the emote request (department 8, command 32, the action id of the
+    //   "ActionViewInfo.brn" row named actionName) through the emote send; nothing without such
+    //   a row. The text stays.
     void Apply(FilterTextBuffer& buffer, std::size_t position) override;
 
 private:

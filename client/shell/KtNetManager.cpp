@@ -1,5 +1,7 @@
 #include "client/shell/KtNetManager.h"
 
+#include "client/services/WordFilter.h"
+
 KtNetManager::KtNetManager() : m_sendCount(0) {}
 
 KtNetManager& KtNetManager::GetInstance() {
@@ -20,4 +22,11 @@ bool KtNetManager::Send(std::uint16_t department, std::uint16_t command, const v
     m_sendCount++;
     // There is no zone connection to send on yet.
     return false;
+}
+
+void InstallShellServiceHooks() {
+    SetEmoteSendHook([](std::uint16_t department, std::uint16_t command, const void* body,
+                        std::uint32_t length) {
+        KtNetManager::GetInstance().Send(department, command, body, length);
+    });
 }

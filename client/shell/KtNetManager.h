@@ -35,3 +35,7 @@ private:
     std::vector<std::uint8_t> m_lastPayload;
     std::uint32_t m_sendCount;
 };
+
+// InstallShellServiceHooks
+//   Points the word filters' emote send at KtNetManager::Send; called once at start-up.
+void InstallShellServiceHooks();

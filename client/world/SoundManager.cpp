@@ -1,6 +1,7 @@
 #include "client/world/SoundManager.h"
 
 #include "client/characters/MainChar.h"
+#include "client/services/DisplayText.h"
 #include "engine/core/object/NiBoundedString.h"
 
 SoundManager::SoundManager()
@@ -28,4 +29,10 @@ void SoundManager::PlayInterfaceSound(const char* name) {
     }
     BoundedSprintf(m_lastInterfaceFile, sizeof(m_lastInterfaceFile), "interface\\%s.wav", name);
     m_interfaceSoundCount++;
+}
+
+void InstallWorldServiceHooks() {
+    SetTextVoiceHook([](const char* name) { SoundManager::GetInstance().PlayVoice(name); });
+    SetInterfaceSoundHook(
+        [](const char* name) { SoundManager::GetInstance().PlayInterfaceSound(name); });
 }

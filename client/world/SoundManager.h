@@ -49,3 +49,8 @@ private:
     std::uint32_t m_voiceCount;
     std::uint32_t m_interfaceSoundCount;
 };
+
+// InstallWorldServiceHooks
+//   Points the display texts' voice and interface sound at the sound layer; called once at
+//   start-up.
+void InstallWorldServiceHooks();

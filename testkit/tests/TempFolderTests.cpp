@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 #include "platform/system/ClientPath.h"
 
@@ -35,6 +36,21 @@ TEST(TempFolder, WritesReadsAndRemovesEverything) {
         EXPECT_FALSE(folder.WriteFile("Deep/Er/file.bin/inside", "x")); // a file is in the way
     }
     EXPECT_FALSE(std::filesystem::exists(path));
+}
+
+TEST(TempFolder, WritesEmptyFiles) {
+    TempFolder folder;
+    ASSERT_TRUE(folder.WriteFile("full.bin", "stale"));
+    // A default view has no bytes behind it at all; an empty text has a terminator.
+    for (const std::string_view empty : {std::string_view(), std::string_view("")}) {
+        ASSERT_TRUE(folder.WriteFile("full.bin", empty));
+        EXPECT_EQ(std::filesystem::file_size(folder.PathOf("full.bin")), 0u);
+        std::string read = "stale";
+        ASSERT_TRUE(folder.ReadFile("full.bin", read));
+        EXPECT_EQ(read, "");
+    }
+    EXPECT_TRUE(folder.WriteFile("Sub/empty.bin", {}));
+    EXPECT_TRUE(std::filesystem::is_regular_file(folder.PathOf("Sub/empty.bin")));
 }
 
 TEST(TempFolder, IsAClientRootWhileItLives) {

@@ -3,22 +3,31 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
-#include "client/characters/MainChar.h"
 #include "client/services/DataTableHolders.h"
 #include "client/services/tests/DataFolder.h"
-#include "client/world/SoundManager.h"
+#include "testkit/DebugOutputCapture.h"
 
 namespace {
 
 constexpr std::uint32_t kFirstVersion = 385;
 constexpr std::uint32_t kSecondVersion = 339;
 
+// Runs with hooks of its own in place of the sound layer's, which record the names played.
 class DisplayTextTest : public testing::Test {
 protected:
-    void SetUp() override { ASSERT_TRUE(m_data.IsValid()); }
+    void SetUp() override {
+        m_previousVoice = SetTextVoiceHook([this](const char* name) { m_voices.push_back(name); });
+        m_previousSound =
+            SetInterfaceSoundHook([this](const char* name) { m_sounds.push_back(name); });
+        ASSERT_TRUE(m_data.IsValid());
+    }
 
-    void TearDown() override { g_PKMAINCHAR = nullptr; }
+    void TearDown() override {
+        SetTextVoiceHook(std::move(m_previousVoice));
+        SetInterfaceSoundHook(std::move(m_previousSound));
+    }
 
     bool LoadFirst(std::initializer_list<TextRow> rows) {
         return m_data.Write("TextData.brn", TextTable(kFirstVersion, rows)) &&
@@ -30,10 +39,14 @@ protected:
                TextData2Holder::Load(m_data.PathOf("TextData2.brn").c_str());
     }
 
-    SoundManager& Sound() { return SoundManager::GetInstance(); }
-
     DataFolder m_data;
+    std::vector<std::string> m_voices;
+    std::vector<std::string> m_sounds;
+    TextSoundHook m_previousVoice;
+    TextSoundHook m_previousSound;
 };
+
+using Names = std::vector<std::string>;
 
 } // namespace
 
@@ -54,14 +67,12 @@ TEST_F(DisplayTextTest, TextsAreFoundByIdInTheirOwnTable) {
 
 TEST_F(DisplayTextTest, UnknownIdsGiveTheEmptyTextAndPlayNothing) {
     ASSERT_TRUE(LoadFirst({{5, "Hello", "Click", "five"}}));
-    const std::uint32_t voices = Sound().GetVoiceCount();
-    const std::uint32_t sounds = Sound().GetInterfaceSoundCount();
     for (const std::uint32_t id : {0u, 4u, 6u, 0xFFFFFFFFu}) {
         EXPECT_STREQ(GetTextData(id), "") << id;
         EXPECT_STREQ(GetTextData2(id), "") << id;
     }
-    EXPECT_EQ(Sound().GetVoiceCount(), voices);
-    EXPECT_EQ(Sound().GetInterfaceSoundCount(), sounds);
+    EXPECT_TRUE(m_voices.empty());
+    EXPECT_TRUE(m_sounds.empty());
 }
 
 TEST_F(DisplayTextTest, WithoutTablesEveryLookupIsEmpty) {
@@ -78,31 +89,53 @@ TEST_F(DisplayTextTest, EveryLookupPlaysTheRowsVoiceAndSound) {
                            {2, "None", "Click", "click"},
                            {3, "None", "None", "quiet"},
                            {4, "none", "NONE", "lower case"}}));
-    MainChar player;
-    player.SetGender(0);
-    g_PKMAINCHAR = &player;
-
-    const std::uint32_t voices = Sound().GetVoiceCount();
-    const std::uint32_t sounds = Sound().GetInterfaceSoundCount();
     EXPECT_STREQ(GetTextData(1), "greeting");
     EXPECT_STREQ(GetTextData(1), "greeting");
-    EXPECT_EQ(Sound().GetVoiceCount(), voices + 2);
-    EXPECT_STREQ(Sound().GetLastVoiceFile(), "FemaleVoice\\Hello.wav");
-    EXPECT_EQ(Sound().GetInterfaceSoundCount(), sounds);
+    EXPECT_EQ(m_voices, (Names{"Hello", "Hello"}));
+    EXPECT_TRUE(m_sounds.empty());
 
     EXPECT_STREQ(GetTextData(2), "click");
-    EXPECT_EQ(Sound().GetInterfaceSoundCount(), sounds + 1);
-    EXPECT_STREQ(Sound().GetLastInterfaceFile(), "interface\\Click.wav");
+    EXPECT_EQ(m_sounds, (Names{"Click"}));
 
     EXPECT_STREQ(GetTextData(3), "quiet");
-    EXPECT_EQ(Sound().GetVoiceCount(), voices + 2);
-    EXPECT_EQ(Sound().GetInterfaceSoundCount(), sounds + 1);
+    EXPECT_EQ(m_voices.size(), 2u);
+    EXPECT_EQ(m_sounds.size(), 1u);
 
     // Only the exact "None" means none.
-    player.SetGender(1);
     EXPECT_STREQ(GetTextData(4), "lower case");
-    EXPECT_STREQ(Sound().GetLastVoiceFile(), "MaleVoice\\none.wav");
-    EXPECT_STREQ(Sound().GetLastInterfaceFile(), "interface\\NONE.wav");
+    EXPECT_EQ(m_voices, (Names{"Hello", "Hello", "none"}));
+    EXPECT_EQ(m_sounds, (Names{"Click", "NONE"}));
+}
+
+TEST_F(DisplayTextTest, WithoutHooksTheTextComesBackAndTheSoundsAreSaidToBeMissing) {
+    ASSERT_TRUE(LoadSecond({{1, "Hello", "Click", "both"}, {2, "None", "None", "quiet"}}));
+    const TextSoundHook voice = SetTextVoiceHook({});
+    const TextSoundHook sound = SetInterfaceSoundHook({});
+    ASSERT_TRUE(voice && sound); // the fixture's, handed back
+    DebugOutputCapture output;
+    EXPECT_STREQ(GetTextData2(1), "both");
+    EXPECT_EQ(output.Text(),
+              "DisplayText: no text voice hook is installed; the voice is not played.\n"
+              "DisplayText: no interface sound hook is installed; the sound is not played.\n");
+    output.Clear();
+    EXPECT_STREQ(GetTextData2(2), "quiet");
+    EXPECT_EQ(output.Text(), "") << "a row without sounds needs no hook";
+
+    // Each hook on its own: only the missing one is named.
+    SetTextVoiceHook(voice);
+    output.Clear();
+    EXPECT_STREQ(GetTextData2(1), "both");
+    EXPECT_EQ(m_voices, (Names{"Hello"}));
+    EXPECT_EQ(output.Text(),
+              "DisplayText: no interface sound hook is installed; the sound is not played.\n");
+    SetTextVoiceHook({});
+    SetInterfaceSoundHook(sound);
+    output.Clear();
+    EXPECT_STREQ(GetTextData2(1), "both");
+    EXPECT_EQ(m_sounds, (Names{"Click"}));
+    EXPECT_EQ(output.Text(),
+              "DisplayText: no text voice hook is installed; the voice is not played.\n");
+    EXPECT_EQ(m_voices.size(), 1u);
 }
 
 TEST_F(DisplayTextTest, TheFirstOfTwoRowsWithOneIdAnswers) {

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <string>
+
 namespace {
 
 struct HandleCase {
@@ -21,15 +24,26 @@ const HandleCase kCases[] = {
 
 } // namespace
 
-TEST(HandleKind, BeforeTheTableIsFilledNoHandleDecodes) {
-    // Each test runs in its own process under ctest, where nothing has filled the table yet.
-    if (GetHandleKindTable()[4] != kNoHandleKind) {
-        GTEST_SKIP() << "the kind table was filled by an earlier test of this process";
+// Whether no handle decodes and the serial stays untouched, as before the table is filled.
+bool NothingDecodes() {
+    for (std::uint32_t value = 0; value < 32; value++) {
+        const auto handle = static_cast<std::uint16_t>(value);
+        std::uint16_t serial = 0xBEEF;
+        if (GetHandleKindTable()[value] != kNoHandleKind ||
+            DecodeHandleKind(&handle, &serial) != -1 || serial != 0xBEEF) {
+            return false;
+        }
     }
-    const std::uint16_t handle = 4;
-    std::uint16_t serial = 0xBEEF;
-    EXPECT_EQ(DecodeHandleKind(&handle, &serial), -1);
-    EXPECT_EQ(serial, 0xBEEF);
+    return true;
+}
+
+TEST(HandleKindDeathTest, BeforeTheTableIsFilledNoHandleDecodes) {
+    // The check runs in a new process of this program, started afresh, where nothing has
+    // filled the table yet whatever this one has run.
+    const std::string style = GTEST_FLAG_GET(death_test_style);
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(std::exit(NothingDecodes() ? 0 : 1), testing::ExitedWithCode(0), "");
+    GTEST_FLAG_SET(death_test_style, style);
 }
 
 TEST(HandleKind, DecodesKindAndSerial) {

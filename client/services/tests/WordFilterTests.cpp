@@ -3,15 +3,30 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <optional>
 #include <string>
+#include <vector>
 
-#include "client/characters/MainChar.h"
 #include "client/services/DataTableHolders.h"
 #include "client/services/WordFilters.h"
 #include "client/services/tests/DataFolder.h"
-#include "client/shell/KtNetManager.h"
+#include "testkit/DebugOutputCapture.h"
 
 namespace {
+
+// One request as the emote send received it.
+struct SentEmote {
+    std::uint16_t department;
+    std::uint16_t command;
+    std::vector<std::uint8_t> body;
+
+    bool operator==(const SentEmote&) const = default;
+};
+
+// The emote request of an action id: department 8, command 32, the id as the body.
+SentEmote Emote(std::uint8_t actionId) {
+    return {8, 32, {actionId}};
+}
 
 struct FilterRow {
     const char* word;
@@ -44,11 +59,24 @@ TableWriter BadNameTable(std::initializer_list<NameRow> rows) {
     return writer;
 }
 
+// Runs with hooks of its own in place of the shell's and the characters': the emote send
+// records each request, the player's state is m_playerState.
 class WordFiltersTest : public testing::Test {
 protected:
-    void SetUp() override { ASSERT_TRUE(m_data.IsValid()); }
+    void SetUp() override {
+        m_previousSend = SetEmoteSendHook([this](std::uint16_t department, std::uint16_t command,
+                                                 const void* body, std::uint32_t length) {
+            const auto* bytes = static_cast<const std::uint8_t*>(body);
+            m_sent.push_back({department, command, {bytes, bytes + length}});
+        });
+        m_previousState = SetPlayerStateHook([this] { return m_playerState; });
+        ASSERT_TRUE(m_data.IsValid());
+    }
 
-    void TearDown() override { g_PKMAINCHAR = nullptr; }
+    void TearDown() override {
+        SetEmoteSendHook(std::move(m_previousSend));
+        SetPlayerStateHook(std::move(m_previousState));
+    }
 
     void WriteSlander(std::initializer_list<FilterRow> rows) {
         ASSERT_TRUE(m_data.Write("SlanderFilter.brn", FilterTable(44, rows)));
@@ -70,6 +98,10 @@ protected:
     }
 
     DataFolder m_data;
+    std::vector<SentEmote> m_sent;
+    std::optional<std::uint8_t> m_playerState; // none: no player character
+    EmoteSendHook m_previousSend;
+    PlayerStateHook m_previousState;
 };
 
 } // namespace
@@ -191,39 +223,67 @@ TEST_F(WordFiltersTest, SlanderCheckLoadsAndReleasesTheTable) {
 
 TEST_F(WordFiltersTest, EachEmotionWordSendsItsEmote) {
     WriteEmotionsAndActions();
-    KtNetManager& net = KtNetManager::GetInstance();
-    const std::uint32_t sent = net.GetSendCount();
     const char* line = "Wave and wave! then BOW";
     const char* result = ApplyEmotionFilter(line);
     ASSERT_NE(result, nullptr);
     EXPECT_STREQ(result, line);
-    EXPECT_EQ(net.GetSendCount(), sent + 3);
-    // Department 8, command 32: opcode 0x2020, then the action id of "Bow".
-    EXPECT_EQ(net.GetLastPayload(), (std::vector<std::uint8_t>{0x20, 0x20, 9}));
+    // Each word's matches in turn, in the table's order: "wave" twice, then "bow".
+    EXPECT_EQ(m_sent, (std::vector<SentEmote>{Emote(7), Emote(7), Emote(9)}));
 
+    m_sent.clear();
     ApplyEmotionFilter("wave");
-    EXPECT_EQ(net.GetLastPayload(), (std::vector<std::uint8_t>{0x20, 0x20, 7}));
+    EXPECT_EQ(m_sent, (std::vector<SentEmote>{Emote(7)}));
     // An action name without a row sends nothing.
-    const std::uint32_t before = net.GetSendCount();
+    m_sent.clear();
     ApplyEmotionFilter("nod nod");
-    EXPECT_EQ(net.GetSendCount(), before);
+    EXPECT_TRUE(m_sent.empty());
 }
 
 TEST_F(WordFiltersTest, NoEmotesWhileShownAsAHouseModel) {
     WriteEmotionsAndActions();
-    MainChar player;
-    g_PKMAINCHAR = &player;
-    KtNetManager& net = KtNetManager::GetInstance();
     for (const std::uint8_t state : {std::uint8_t{4}, std::uint8_t{5}}) {
-        player.SetState(state);
-        const std::uint32_t sent = net.GetSendCount();
+        m_playerState = state;
         ApplyEmotionFilter("wave");
-        EXPECT_EQ(net.GetSendCount(), sent) << int{state};
+        EXPECT_TRUE(m_sent.empty()) << int{state};
     }
-    player.SetState(3);
-    const std::uint32_t sent = net.GetSendCount();
+    for (const std::uint8_t state : {std::uint8_t{0}, std::uint8_t{3}, std::uint8_t{6}}) {
+        m_playerState = state;
+        m_sent.clear();
+        ApplyEmotionFilter("wave");
+        EXPECT_EQ(m_sent, (std::vector<SentEmote>{Emote(7)})) << int{state};
+    }
+}
+
+TEST_F(WordFiltersTest, WithoutHooksEmotesAreDroppedAndSaidSo) {
+    WriteEmotionsAndActions();
+    // Installing hands back the hook it replaces: here the fixture's.
+    const EmoteSendHook send = SetEmoteSendHook({});
+    const PlayerStateHook state = SetPlayerStateHook({});
+    ASSERT_TRUE(send && state);
+    DebugOutputCapture output;
+    EXPECT_STREQ(ApplyEmotionFilter("wave bow"), "wave bow");
+    EXPECT_TRUE(m_sent.empty());
+    // One line per call: the player's state, then the emote send, for each of the two words.
+    const std::string line = "WordFilter: no player state hook is installed; no player is "
+                             "known.\nWordFilter: no emote send hook is installed; the emote is "
+                             "not sent.\n";
+    EXPECT_EQ(output.Text(), line + line);
+
+    // Without a player's state only, the emote goes out as for no player character.
+    SetEmoteSendHook(send);
+    output.Clear();
     ApplyEmotionFilter("wave");
-    EXPECT_EQ(net.GetSendCount(), sent + 1);
+    EXPECT_EQ(m_sent, (std::vector<SentEmote>{Emote(7)}));
+    EXPECT_EQ(output.Text(),
+              "WordFilter: no player state hook is installed; no player is known.\n");
+
+    // With both back, nothing more is said.
+    SetPlayerStateHook(state);
+    output.Clear();
+    m_sent.clear();
+    ApplyEmotionFilter("bow");
+    EXPECT_EQ(m_sent, (std::vector<SentEmote>{Emote(9)}));
+    EXPECT_EQ(output.Text(), "");
 }
 
 TEST_F(WordFiltersTest, AMissingEmotionTableAnswersNullOnce) {

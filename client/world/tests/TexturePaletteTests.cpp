@@ -8,6 +8,7 @@
 #include "engine/core/image/NiSourceTexture.h"
 #include "engine/core/object/NiObjectStream.h"
 #include "engine/startup/NiCoreLibrary.h"
+#include "engine/startup/tests/CoreLibraryPause.h"
 #include "engine/startup/tests/CoreLibraryTest.h"
 
 namespace {
@@ -149,30 +150,29 @@ TEST_F(TexturePaletteTest, EveryStreamGetsAPaletteOfItsOwnWithoutTheSearch) {
 }
 
 TEST(TexturePaletteCreatorTest, TheEngineLeavesTheCreatorTheProgramInstalled) {
-    // The engine makes no palette of its own: without a creator a stream has none.
+    const CoreLibraryPause kPause; // the test starts and stops the core library itself
     const NiObjectStream::TexturePaletteCreator pfnBefore =
         NiObjectStream::GetTexturePaletteCreator();
+
+    // The engine makes no palette of its own: without a creator a stream has none.
     NiObjectStream::SetTexturePaletteCreator(nullptr);
+    NiCoreLibraryStartup();
     {
         NiObjectStream kStream;
         EXPECT_EQ(kStream.GetTexturePalette(), nullptr);
     }
+    NiCoreLibraryShutdown();
 
     NiObjectStream::SetTexturePaletteCreator(TexturePalette::Create);
-    const bool bOwnCore = !NiIsCoreLibraryStarted();
-    if (bOwnCore) {
-        NiCoreLibraryStartup();
-    }
+    NiCoreLibraryStartup();
     EXPECT_EQ(NiObjectStream::GetTexturePaletteCreator(), &TexturePalette::Create);
     {
         NiObjectStream kStream;
         EXPECT_TRUE(dynamic_cast<TexturePalette*>(kStream.GetTexturePalette()));
     }
-    if (bOwnCore) {
-        NiCoreLibraryShutdown();
-        EXPECT_EQ(NiObjectStream::GetTexturePaletteCreator(), &TexturePalette::Create)
-            << "the shutdown keeps the program's creator for a later start-up";
-    }
+    NiCoreLibraryShutdown();
+    EXPECT_EQ(NiObjectStream::GetTexturePaletteCreator(), &TexturePalette::Create)
+        << "the shutdown keeps the program's creator for a later start-up";
     NiObjectStream::SetTexturePaletteCreator(pfnBefore);
 }
 

@@ -40,6 +40,12 @@ DWORD ReturnSeven(void*) {
     return 7;
 }
 
+// A routine that raises its flag as the last thing it does.
+DWORD RaiseFlag(void* pvFlag) {
+    static_cast<std::atomic<bool>*>(pvFlag)->store(true);
+    return 7;
+}
+
 void Pause() {
     std::this_thread::sleep_for(std::chrono::milliseconds(30));
 }
@@ -157,12 +163,19 @@ TEST(PlatformThread, SurvivesManyQuickSuspensions) {
 }
 
 TEST(PlatformThread, SuspendingARoutineThatIsEndingNeverHangs) {
-    // The routine ends at any point of the suspension; each answer is either a success or -1.
+    // The routine ends at any point of the suspension; each answer is either a success or -1,
+    // and the routine runs to its end either way.
     for (int i = 0; i < 200; i++) {
-        std::unique_ptr<PlatformThread> spThread = PlatformThread::Create(&ReturnSeven, nullptr);
+        SCOPED_TRACE(i);
+        std::atomic<bool> bDone{false};
+        std::unique_ptr<PlatformThread> spThread = PlatformThread::Create(&RaiseFlag, &bDone);
         ASSERT_NE(spThread, nullptr);
         const DWORD uiAnswer = spThread->Suspend();
-        EXPECT_TRUE(uiAnswer == 0 || uiAnswer == FAILED);
+        EXPECT_TRUE(uiAnswer == 0 || uiAnswer == FAILED) << uiAnswer;
         spThread->Resume();
+        ASSERT_TRUE(spThread->Wait());
+        EXPECT_TRUE(bDone.load());
+        EXPECT_TRUE(spThread->IsFinished());
+        EXPECT_EQ(spThread->GetExitCode(), 7u);
     }
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/object/NiLoaderRegistry.h"
+#include "engine/startup/tests/CoreLibraryPause.h"
 
 namespace {
 
@@ -77,13 +78,18 @@ TEST_F(NiLoaderRegistryTest, CallbackAddedTwiceHoldsTwoSlotsUntilRemovedTwice) {
 }
 
 TEST(NiLoaderRegistryLifetime, NothingRegistersWithoutTheRegistry) {
-    if (NiLoaderRegistry::Exists()) {
-        GTEST_SKIP() << "the registry is alive in this process";
-    }
+    // The registry goes with the core library; one made without it goes too, and an empty one
+    // comes back afterwards.
+    const CoreLibraryPause kPause;
+    const bool bExisted = NiLoaderRegistry::Exists();
+    NiLoaderRegistry::Destroy();
     EXPECT_FALSE(NiLoaderRegistry::RegisterLoader("TestClass", CreateNothingA));
     EXPECT_EQ(NiLoaderRegistry::CreateObjectByName("TestClass"), nullptr);
     NiLoaderRegistry::AddPostProcessCallback(CallbackA);
     EXPECT_EQ(NiLoaderRegistry::GetPostProcessCallbackSize(), 0u);
+    if (bExisted) {
+        NiLoaderRegistry::Create();
+    }
 }
 
 } // namespace

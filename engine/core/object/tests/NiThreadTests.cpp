@@ -11,12 +11,14 @@ namespace {
 struct Worker {
     std::atomic<bool> bStop{false};
     std::atomic<std::uint64_t> uiTicks{0};
+    std::atomic<bool> bDone{false}; // raised as the routine returns
 
     static std::uint32_t Run(void* pvWorker) {
         Worker* pkWorker = static_cast<Worker*>(pvWorker);
         while (!pkWorker->bStop.load()) {
             pkWorker->uiTicks.fetch_add(1);
         }
+        pkWorker->bDone = true;
         return 5;
     }
 
@@ -82,8 +84,9 @@ TEST(NiThread, DestroyingASuspendedThreadLetsItFinish) {
         NiThread kThread(&Worker::Run, &kWorker);
         ASSERT_EQ(kThread.Suspend(), 0);
         kWorker.bStop = true;
+        EXPECT_FALSE(kWorker.bDone.load()) << "parked before it could end";
     }
-    SUCCEED() << "the destructor resumed and joined it";
+    EXPECT_TRUE(kWorker.bDone.load()) << "the destructor resumed and joined it";
 }
 
 TEST(NiThread, AShortProcedureCompletesWithItsResult) {

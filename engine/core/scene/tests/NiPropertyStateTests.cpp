@@ -18,6 +18,7 @@
 #include "engine/core/texture/NiVertexColorProperty.h"
 #include "engine/core/texture/NiWireframeProperty.h"
 #include "engine/core/texture/NiZBufferProperty.h"
+#include "engine/startup/tests/CoreLibraryPause.h"
 #include "engine/startup/tests/CoreLibraryTest.h"
 
 namespace {
@@ -212,9 +213,7 @@ TEST_F(NiPropertyStateTest, DestroyedStateReleasesEverySlot) {
 }
 
 TEST(NiPropertyStateWithoutCore, SlotsStayEmptyBeforeTheDefaultsExist) {
-    if (NiIsCoreLibraryStarted()) {
-        GTEST_SKIP() << "the core library runs for the whole program";
-    }
+    const CoreLibraryPause kPause; // the defaults exist only while the core library runs
     NiPropertyStatePtr spState = new NiPropertyState;
     for (int iType = 0; iType < NiProperty::MAX_TYPES; iType++) {
         EXPECT_EQ(spState->GetProperty(iType), nullptr) << iType;

@@ -11,6 +11,7 @@
 #include "engine/core/target/NiGeneratedPixelData.h"
 #include "engine/core/target/tests/TargetTestSupport.h"
 #include "engine/core/texture/tests/TexturingTestSupport.h"
+#include "engine/startup/tests/CoreLibraryPause.h"
 
 namespace {
 
@@ -241,9 +242,7 @@ TEST_F(NiGeneratedPixelDataTest, CreatorCanBeReplaced) {
 }
 
 TEST(NiGeneratedPixelDataShutdown, CoreShutdownReleasesTheImages) {
-    if (NiIsCoreLibraryStarted()) {
-        GTEST_SKIP() << "the core library runs for the whole program";
-    }
+    const CoreLibraryPause kPause; // the test starts and stops the core library itself
     const NiPixelFormat kSaved = GetGeneratedPixelFormat();
     NiCoreLibraryStartup();
     SetGeneratedPixelFormat(NiPixelFormat::RGBA32);
