@@ -23,6 +23,8 @@
 #include "engine/core/texture/NiWireframeProperty.h"
 #include "engine/core/texture/NiZBufferProperty.h"
 #include "engine/core/texture/tests/PropertyTestFiles.h"
+#include "engine/startup/NiCoreLibrary.h"
+#include "engine/startup/tests/CoreLibraryPause.h"
 #include "testkit/ByteBuilder.h"
 
 namespace {
@@ -594,7 +596,7 @@ TEST_F(PropertyTest, NewPropertiesHoldTheirDefaults) {
 }
 
 TEST(NiPropertyCoreLibrary, StartUpMakesEveryDefaultAndShutdownReleasesThem) {
-    ASSERT_FALSE(NiIsCoreLibraryStarted());
+    const CoreLibraryPause kPause; // the test starts and stops the core library itself
     const std::uint32_t uiLive = NiRefObject::GetLiveObjectCount();
     for (const PropertyKind& kKind : Kinds()) {
         EXPECT_EQ(kKind.pfnGetDefault(), nullptr) << kKind.pcClass;
