@@ -230,7 +230,7 @@ TEST_F(NiBoundingVolumeTest, DamagedUnionsFailTheLoad) {
     for (const Case& kCase : akCases) {
         NiObjectStream kStream;
         EXPECT_FALSE(LoadVolumeFile(kStream, kCase.m_pfnWrite)) << kCase.m_pcName;
-        EXPECT_EQ(kStream.GetErrorCode(), 7u) << kCase.m_pcName;
+        EXPECT_EQ(kStream.GetErrorCode(), NiObjectStream::ERROR_DAMAGED) << kCase.m_pcName;
     }
 
     // Nesting up to the limit loads.

@@ -531,10 +531,8 @@ void NiScreenElementsData::LoadBinary(NiObjectStream& kStream) {
         return;
     }
 
-    // A step of 0 would never make room; the table keeps its steps at 1 or more.
-    m_usPGrowBy = std::max<std::uint16_t>(m_usPGrowBy, 1);
-    m_usVGrowBy = std::max<std::uint16_t>(m_usVGrowBy, 1);
-    m_usIGrowBy = std::max<std::uint16_t>(m_usIGrowBy, 1);
+    // Steps are kept as the file stores them, so that saving writes them back unchanged;
+    // Insert grows by one where a step is 0.
 
     // The loaded arrays hold the entries in use; Insert and the setters rely on the
     // capacities the file claims.

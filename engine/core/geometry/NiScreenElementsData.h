@@ -153,8 +153,8 @@ private:
     int GetTextureIndex(const Polygon& kPolygon, int iVertex, std::uint16_t usSet) const;
 
     // GrownCapacity
-    //   The capacity after growing uiCapacity in steps of uiGrowBy until it holds uiNeeded,
-    //   kept to 16 bits.
+    //   The capacity after growing uiCapacity in steps of uiGrowBy (a step of 0 counts as 1)
+    //   until it holds uiNeeded, kept to 16 bits.
     static std::uint16_t GrownCapacity(std::uint32_t uiCapacity, std::uint32_t uiGrowBy,
                                        std::uint32_t uiNeeded);
 

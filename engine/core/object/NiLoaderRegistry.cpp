@@ -60,6 +60,20 @@ NiObject* NiLoaderRegistry::CreateObjectByName(const char* pcClassName) {
     return pfnCreate ? pfnCreate() : nullptr;
 }
 
+void NiLoaderRegistry::GetClassNames(NiSimpleArray<const char*>& kNames) {
+    if (!GetRegistry()) {
+        return;
+    }
+    const NiTextHashMap<CreateFunction>& kLoaders = GetRegistry()->m_kLoaders;
+    auto kPos = kLoaders.GetFirstPos();
+    while (kPos) {
+        const char* pcName = nullptr;
+        CreateFunction pfnCreate = nullptr;
+        kLoaders.GetNext(kPos, pcName, pfnCreate);
+        kNames.Add(pcName);
+    }
+}
+
 void NiLoaderRegistry::AddPostProcessCallback(PostProcessCallback pfnCallback) {
     if (GetRegistry()) {
         GetRegistry()->m_kCallbacks.AddFirstEmpty(pfnCallback);

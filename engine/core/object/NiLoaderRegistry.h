@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "engine/core/object/NiSimpleArray.h"
+
 class NiObject;
 class NiObjectStream;
 
@@ -39,6 +41,11 @@ public:
     // CreateObjectByName
     //   A new empty object of the named class, or null when the name is not registered.
     static NiObject* CreateObjectByName(const char* pcClassName);
+
+    // GetClassNames
+    //   Appends every registered class name to kNames, in the table's own order; nothing when
+    //   the registry does not exist.
+    static void GetClassNames(NiSimpleArray<const char*>& kNames);
 
     // AddPostProcessCallback
     //   Stores the callback in the first empty slot (a callback added twice runs twice).

@@ -14,6 +14,7 @@
 #include "engine/core/object/NiObject.h"
 #include "engine/core/object/NiTextHashMap.h"
 #include "engine/core/object/NiTexturePalette.h"
+#include "platform/system/DebugOutput.h"
 
 namespace {
 
@@ -22,10 +23,6 @@ constexpr std::uint32_t FILE_BUFFER_SIZE = 32768;
 constexpr std::uint32_t MAX_HEADER_LINE = 128;
 constexpr std::uint32_t MAX_CLASS_NAME = 255;
 constexpr const char* HEADER_LINE = "Voduroru File Format, Version 20.0.0.4\n";
-
-// The error code for a file whose contents are damaged: counts the rest of the file cannot
-// hold, indices and links out of range, a read past the end.
-constexpr std::uint32_t ERROR_DAMAGED = 7;
 
 // Both user-version bounds are 0: only user version 0 loads, and the writer writes 0.
 constexpr std::uint32_t USER_VERSION_LOWER = 0;
@@ -50,11 +47,12 @@ NiObjectStream::NiObjectStream()
     : m_kGroups(0, 1), m_uiVersion(0), m_uiUserVersion(0), m_acFilePath{}, m_ucSaveEndian(1),
       m_ucFileEndian(1), m_kObjects(0, 1024), m_kReplacedObjects(0, 1), m_kTopObjects(0, 1),
       m_uiObjectCount(0), m_pkSaveGroups(nullptr), m_pkIStream(nullptr), m_pkOStream(nullptr),
-      m_uiLinkIDIndex(0), m_uiLinkIDCountIndex(0),
+      m_uiLinkIDIndex(0), m_uiLinkIDCountIndex(0), m_uiLinkIDEnd(0), m_uiLinkIDCountEnd(0),
+      m_uiLinkIDOverrun(0), m_uiLinkIDCountOverrun(0), m_bLinking(false),
       m_spRegisterMap(std::make_unique<NiHashMap<const NiObject*, std::uint32_t>>(37)),
       m_uiObjectIndex(0), m_uiLinkIndex(0), m_uiAfterLinkIndex(0), m_usSavedControllerFlags(0),
       m_usSavedPropertyFlags(0), m_usSavedObjectFlags(0), m_acLoadingClassName{},
-      m_pcLoadingClassName(""), m_bReadFailed(false), m_uiErrorCode(0), m_acErrorText{},
+      m_pcLoadingClassName(""), m_bReadFailed(false), m_eErrorCode(ERROR_NONE), m_acErrorText{},
       m_spTexturePalette(ms_pfnCreateTexturePalette ? ms_pfnCreateTexturePalette(false) : nullptr) {
 }
 
@@ -89,7 +87,7 @@ bool NiObjectStream::Load(const char* pcFileName) {
     std::unique_ptr<NiFile> spFile =
         NiFile::Open(m_acFilePath, NiFile::READ_ONLY, FILE_BUFFER_SIZE);
     if (!spFile || !spFile->IsGood()) {
-        SetError(1, "Cannot open file.");
+        SetError(ERROR_CANNOT_OPEN, "Cannot open file.");
         return false;
     }
     return Load(spFile.get());
@@ -180,22 +178,22 @@ bool NiObjectStream::LoadHeader() {
     char acLine[MAX_HEADER_LINE];
     m_pkIStream->ReadLine(acLine, sizeof(acLine));
     if (!std::strstr(acLine, "File Format")) {
-        SetError(2, "Not a NIF file");
+        SetError(ERROR_NOT_NIF, "Not a NIF file");
         return false;
     }
 
     m_pkIStream->SetEndianSwap(false);
     LoadBinary(m_uiVersion);
     if (m_bReadFailed) {
-        SetError(2, "Not a NIF file");
+        SetError(ERROR_NOT_NIF, "Not a NIF file");
         return false;
     }
     if (m_uiVersion < OLDEST_VERSION) {
-        SetError(3, "NIF version is too old.");
+        SetError(ERROR_VERSION_TOO_OLD, "NIF version is too old.");
         return false;
     }
     if (m_uiVersion > WRITE_VERSION) {
-        SetError(4, "Unknown NIF version.");
+        SetError(ERROR_VERSION_UNKNOWN, "Unknown NIF version.");
         return false;
     }
 
@@ -205,7 +203,7 @@ bool NiObjectStream::LoadHeader() {
     }
     if (m_ucFileEndian != 1) {
         if (REFUSE_SWAPPING) {
-            SetError(6, "Endian mismatch.");
+            SetError(ERROR_ENDIAN_MISMATCH, "Endian mismatch.");
             return false;
         }
         // A warning only: the code stays 0 and the load goes on with swapping.
@@ -218,11 +216,11 @@ bool NiObjectStream::LoadHeader() {
     if (m_uiVersion >= NiStreamVersion(10, 0, 1, 8)) {
         LoadBinary(m_uiUserVersion);
         if (m_uiUserVersion < USER_VERSION_LOWER) {
-            SetError(3, "NIF user defined version is too old.");
+            SetError(ERROR_VERSION_TOO_OLD, "NIF user defined version is too old.");
             return false;
         }
         if (m_uiUserVersion > USER_VERSION_UPPER) {
-            SetError(4, "Unknown NIF user defined version.");
+            SetError(ERROR_VERSION_UNKNOWN, "Unknown NIF user defined version.");
             return false;
         }
     }
@@ -282,38 +280,18 @@ bool NiObjectStream::LoadObjects() {
         return false;
     }
 
-    for (m_uiObjectIndex = 0; m_uiObjectIndex < uiObjectCount; m_uiObjectIndex++) {
-        if (bTypeTable) {
-            m_pcLoadingClassName = m_kTypeNames.c_str() +
-                                   m_kTypeNameOffsets.GetAt(m_kObjectTypes.GetAt(m_uiObjectIndex));
-            m_kObjects.GetAt(m_uiObjectIndex)->LoadBinary(*this);
-            m_pcLoadingClassName = "";
-        } else if (!LoadObjectByName()) {
-            DropLoadTables();
-            return false;
-        }
-        if (m_bReadFailed) {
-            SetError(ERROR_DAMAGED, "NIF file is damaged: an object runs past the end.");
-            DropLoadTables();
-            return false;
-        }
+    if (!ReadObjects(uiObjectCount, bTypeTable)) {
+        DropLoadTables();
+        return false;
     }
-
     if (!LoadTopObjects()) {
         DropLoadTables();
         return false;
     }
-
-    // An object replaced by one loaded before resolves the links it queued itself; the object
-    // standing in for it was linked where it was read and has its after-link pass there.
-    for (m_uiLinkIndex = 0; m_uiLinkIndex < uiObjectCount; m_uiLinkIndex++) {
-        NiObject* pkObject = m_kReplacedObjects.GetAt(m_uiLinkIndex);
-        if (!pkObject) {
-            pkObject = m_kObjects.GetAt(m_uiLinkIndex);
-        }
-        if (pkObject) {
-            pkObject->ResolveLinks(*this);
-        }
+    if (!LinkObjects(uiObjectCount)) {
+        RemoveAllObjects();
+        DropLoadTables();
+        return false;
     }
     for (m_uiAfterLinkIndex = 0; m_uiAfterLinkIndex < uiObjectCount; m_uiAfterLinkIndex++) {
         NiObject* pkObject = m_kObjects.GetAt(m_uiAfterLinkIndex);
@@ -346,6 +324,78 @@ bool NiObjectStream::LoadObjects() {
     return true;
 }
 
+bool NiObjectStream::ReadObjects(std::uint32_t uiObjectCount, bool bTypeTable) {
+    m_kLinkIDEnds.RemoveAll();
+    m_kLinkIDEnds.Reallocate(uiObjectCount);
+    m_kLinkIDCountEnds.RemoveAll();
+    m_kLinkIDCountEnds.Reallocate(uiObjectCount);
+    for (m_uiObjectIndex = 0; m_uiObjectIndex < uiObjectCount; m_uiObjectIndex++) {
+        if (bTypeTable) {
+            m_pcLoadingClassName = m_kTypeNames.c_str() +
+                                   m_kTypeNameOffsets.GetAt(m_kObjectTypes.GetAt(m_uiObjectIndex));
+            m_kObjects.GetAt(m_uiObjectIndex)->LoadBinary(*this);
+            m_pcLoadingClassName = "";
+        } else if (!LoadObjectByName()) {
+            return false;
+        }
+        if (m_bReadFailed) {
+            SetError(ERROR_DAMAGED, "NIF file is damaged: an object runs past the end.");
+            return false;
+        }
+        m_kLinkIDEnds.Add(m_kLinkIDs.GetSize());
+        m_kLinkIDCountEnds.Add(m_kLinkIDCounts.GetSize());
+    }
+    return true;
+}
+
+bool NiObjectStream::LinkObjects(std::uint32_t uiObjectCount) {
+    // An object replaced by one loaded before resolves the links it queued itself; the object
+    // standing in for it was linked where it was read and has its after-link pass there. Each
+    // object may take only its own span of the queues.
+    m_bLinking = true;
+    bool bLinked = true;
+    for (m_uiLinkIndex = 0; m_uiLinkIndex < uiObjectCount && bLinked; m_uiLinkIndex++) {
+        NiObject* pkObject = m_kReplacedObjects.GetAt(m_uiLinkIndex);
+        if (!pkObject) {
+            pkObject = m_kObjects.GetAt(m_uiLinkIndex);
+        }
+        m_uiLinkIDEnd = m_kLinkIDEnds.GetAt(m_uiLinkIndex);
+        m_uiLinkIDCountEnd = m_kLinkIDCountEnds.GetAt(m_uiLinkIndex);
+        m_uiLinkIDOverrun = 0;
+        m_uiLinkIDCountOverrun = 0;
+        if (pkObject) {
+            pkObject->ResolveLinks(*this);
+        }
+        bLinked = CheckLinkSpan(pkObject);
+    }
+    m_bLinking = false;
+    return bLinked;
+}
+
+bool NiObjectStream::CheckLinkSpan(const NiObject* pkObject) {
+    if (m_uiLinkIDIndex == m_uiLinkIDEnd && m_uiLinkIDCountIndex == m_uiLinkIDCountEnd &&
+        m_uiLinkIDOverrun == 0 && m_uiLinkIDCountOverrun == 0) {
+        return true;
+    }
+    const std::uint32_t uiLinkIDStart = m_uiLinkIndex ? m_kLinkIDEnds.GetAt(m_uiLinkIndex - 1) : 0;
+    const std::uint32_t uiCountStart =
+        m_uiLinkIndex ? m_kLinkIDCountEnds.GetAt(m_uiLinkIndex - 1) : 0;
+    const char* pcClass = pkObject ? pkObject->GetTypeRecord()->GetName() : "(no object)";
+    char acText[MAX_PATH_LENGTH];
+    BoundedSprintf(acText, sizeof(acText),
+                   "%s: ResolveLinks took %u of its %u link ids and %u of its %u counts.", pcClass,
+                   m_uiLinkIDIndex - uiLinkIDStart + m_uiLinkIDOverrun,
+                   m_uiLinkIDEnd - uiLinkIDStart,
+                   m_uiLinkIDCountIndex - uiCountStart + m_uiLinkIDCountOverrun,
+                   m_uiLinkIDCountEnd - uiCountStart);
+    SetError(ERROR_LINK_MISMATCH, acText);
+    char acLine[MAX_PATH_LENGTH + 64];
+    BoundedSprintf(acLine, sizeof(acLine), "NiObjectStream: object %u, %s\n", m_uiLinkIndex,
+                   acText);
+    OutputDebugStringA(acLine);
+    return false;
+}
+
 bool NiObjectStream::LoadTypeTable(std::uint32_t uiObjectCount) {
     std::uint16_t usTypeCount = 0;
     LoadBinary(usTypeCount);
@@ -376,7 +426,7 @@ bool NiObjectStream::LoadTypeTable(std::uint32_t uiObjectCount) {
         if (!pfnCreate) {
             char acText[MAX_PATH_LENGTH];
             BoundedSprintf(acText, sizeof(acText), "%s: cannot find create function.", acClassName);
-            SetError(5, acText);
+            SetError(ERROR_NO_CREATE_FUNCTION, acText);
             return false;
         }
         kLoaders.Add(pfnCreate);
@@ -549,7 +599,7 @@ bool NiObjectStream::LoadObjectByName() {
     if (!pkObject) {
         char acText[MAX_PATH_LENGTH];
         BoundedSprintf(acText, sizeof(acText), "%s: cannot find create function.", acClassName);
-        SetError(5, acText);
+        SetError(ERROR_NO_CREATE_FUNCTION, acText);
         return false;
     }
     m_kObjects.SetAt(m_uiObjectIndex, pkObject);
@@ -589,7 +639,10 @@ NiObject* NiObjectStream::ReadLinkedObject() {
 }
 
 NiObject* NiObjectStream::GetObjectFromLinkID() {
-    if (m_uiLinkIDIndex >= m_kLinkIDs.GetSize()) {
+    const std::uint32_t uiEnd = m_bLinking ? m_uiLinkIDEnd : m_kLinkIDs.GetSize();
+    if (m_uiLinkIDIndex >= uiEnd) {
+        // Taking the next object's link would shift every link after it.
+        m_uiLinkIDOverrun++;
         return nullptr;
     }
     return ObjectFromLinkID(m_kLinkIDs.GetAt(m_uiLinkIDIndex++));
@@ -600,7 +653,9 @@ void NiObjectStream::SetNumberOfLinkIDs(std::uint32_t uiNum) {
 }
 
 std::uint32_t NiObjectStream::GetNumberOfLinkIDs() {
-    if (m_uiLinkIDCountIndex >= m_kLinkIDCounts.GetSize()) {
+    const std::uint32_t uiEnd = m_bLinking ? m_uiLinkIDCountEnd : m_kLinkIDCounts.GetSize();
+    if (m_uiLinkIDCountIndex >= uiEnd) {
+        m_uiLinkIDCountOverrun++;
         return 0;
     }
     return m_kLinkIDCounts.GetAt(m_uiLinkIDCountIndex++);
@@ -758,8 +813,8 @@ NiObjectStream::TexturePaletteCreator NiObjectStream::GetTexturePaletteCreator()
     return ms_pfnCreateTexturePalette;
 }
 
-void NiObjectStream::SetError(std::uint32_t uiCode, const char* pcText) {
-    m_uiErrorCode = uiCode;
+void NiObjectStream::SetError(ErrorCode eCode, const char* pcText) {
+    m_eErrorCode = eCode;
     BoundedStrcpy(m_acErrorText, sizeof(m_acErrorText), pcText);
 }
 
@@ -781,6 +836,8 @@ void NiObjectStream::DropLoadTables() {
     GetStreamLock().Unlock();
     m_kLinkIDs.RemoveAll();
     m_kLinkIDCounts.RemoveAll();
+    m_kLinkIDEnds.Reallocate(0);
+    m_kLinkIDCountEnds.Reallocate(0);
     m_kTypeNames.clear();
     m_kTypeNames.shrink_to_fit();
     m_kTypeNameOffsets.Reallocate(0);
@@ -788,6 +845,9 @@ void NiObjectStream::DropLoadTables() {
     m_pcLoadingClassName = "";
     m_uiLinkIDIndex = 0;
     m_uiLinkIDCountIndex = 0;
+    m_uiLinkIDEnd = 0;
+    m_uiLinkIDCountEnd = 0;
+    m_bLinking = false;
     ReleaseGroups();
 }
 

@@ -33,10 +33,27 @@ constexpr std::uint32_t NiStreamVersion(std::uint32_t a, std::uint32_t b, std::u
 // registers every reachable object, then writes the header, the type and group tables, every
 // object and the top-level list. Each class's LoadBinary, ResolveLinks and SaveBinary use the
 // primitives below. A read past the end of the input yields zeros and marks the stream, and the
-// load then fails instead of going on with made-up data. Every stream has a texture palette of
-// its own (made by the installed creator), through which the textures it reads share images.
+// load then fails instead of going on with made-up data. Each object's ResolveLinks must take
+// exactly the link ids and counts its LoadBinary queued; a class that takes fewer or more fails
+// the load (ERROR_LINK_MISMATCH, naming the class) instead of shifting every later object's
+// links. Every stream has a texture palette of its own (made by the installed creator), through
+// which the textures it reads share images.
 class NiObjectStream {
 public:
+    // Why a load failed; GetErrorText holds the message. Callers compare and keep the numbers,
+    // so each keeps its value.
+    enum ErrorCode : std::uint32_t {
+        ERROR_NONE = 0,
+        ERROR_CANNOT_OPEN = 1,        // "Cannot open file."
+        ERROR_NOT_NIF = 2,            // the header line lacks "File Format"
+        ERROR_VERSION_TOO_OLD = 3,    // version or user version below the readable range
+        ERROR_VERSION_UNKNOWN = 4,    // version or user version above it
+        ERROR_NO_CREATE_FUNCTION = 5, // a class name without a loader
+        ERROR_ENDIAN_MISMATCH = 6,    // swapping needed but refused
+        ERROR_DAMAGED = 7,            // bad counts, indices or links; a read past the end
+        ERROR_LINK_MISMATCH = 8,      // a class's ResolveLinks and LoadBinary disagree
+    };
+
     // Makes the palette of a new stream; the flag asks for lookups in the live texture list.
     using TexturePaletteCreator = NiTexturePalette* (*)(bool bSearchGlobalList);
 
@@ -120,7 +137,9 @@ public:
     NiObject* ReadLinkedObject();
 
     // GetObjectFromLinkID
-    //   In ResolveLinks: the object of the next queued link id, null for the null link.
+    //   In ResolveLinks: the object of the next queued link id, null for the null link. Past
+    //   the ids the object's LoadBinary queued: null, and the load fails with
+    //   ERROR_LINK_MISMATCH.
     NiObject* GetObjectFromLinkID();
 
     // GetObjectFromLinkIDAs
@@ -158,7 +177,8 @@ public:
     void SetNumberOfLinkIDs(std::uint32_t uiNum);
 
     // GetNumberOfLinkIDs
-    //   In ResolveLinks: the next queued count; 0 when the queue is exhausted.
+    //   In ResolveLinks: the next queued count; 0 past the counts the object's LoadBinary
+    //   queued (and the load then fails with ERROR_LINK_MISMATCH).
     std::uint32_t GetNumberOfLinkIDs();
 
     // LoadCString
@@ -243,8 +263,8 @@ public:
     void RemoveAllObjects();
 
     // GetErrorCode / GetErrorText
-    //   The last failure's code (0: none) and text; a later success does not clear them.
-    std::uint32_t GetErrorCode() const { return m_uiErrorCode; }
+    //   The last failure's code (ERROR_NONE: none) and text; a later success does not clear them.
+    ErrorCode GetErrorCode() const { return m_eErrorCode; }
     const char* GetErrorText() const { return m_acErrorText; }
 
     // GetVersionFromString
@@ -284,7 +304,23 @@ public:
     static NiCriticalSection& GetStreamLock();
 
 protected:
-    void SetError(std::uint32_t uiCode, const char* pcText);
+    void SetError(ErrorCode eCode, const char* pcText);
+
+    // ReadObjects
+    //   The read phase: every object's LoadBinary, recording where its queued links end; false
+    //   (with the error set) on a short read or an unknown class.
+    bool ReadObjects(std::uint32_t uiObjectCount, bool bTypeTable);
+
+    // LinkObjects
+    //   The link phase: every object's ResolveLinks, each limited to its own links; false at
+    //   the first object that takes fewer or more than it queued.
+    bool LinkObjects(std::uint32_t uiObjectCount);
+
+    // CheckLinkSpan
+    //   True when the object just linked took exactly its own link ids and counts; otherwise
+    //   sets ERROR_LINK_MISMATCH with a text naming its class, logs it, and answers false.
+    bool CheckLinkSpan(const NiObject* pkObject);
+
     bool LoadTypeTable(std::uint32_t uiObjectCount);
     bool LoadGroupTable();
     NiObject* ObjectFromLinkID(std::uint32_t uiLinkID);
@@ -311,6 +347,16 @@ protected:
     std::uint32_t m_uiLinkIDIndex;
     NiSimpleArray<std::uint32_t> m_kLinkIDCounts;
     std::uint32_t m_uiLinkIDCountIndex;
+    // Where each object's queued link ids and counts end, by object index, recorded in the read
+    // phase. While an object's ResolveLinks runs, the ends of its own span and how many takes
+    // went past them; outside the link phase the ends are the queues' sizes.
+    NiSimpleArray<std::uint32_t> m_kLinkIDEnds;
+    NiSimpleArray<std::uint32_t> m_kLinkIDCountEnds;
+    std::uint32_t m_uiLinkIDEnd;
+    std::uint32_t m_uiLinkIDCountEnd;
+    std::uint32_t m_uiLinkIDOverrun;
+    std::uint32_t m_uiLinkIDCountOverrun;
+    bool m_bLinking;
     // Starts at 37 chains and is rebuilt larger as a save registers more objects, so that
     // link-id look-ups stay short in scenes of many thousand objects.
     std::unique_ptr<NiHashMap<const NiObject*, std::uint32_t>> m_spRegisterMap;
@@ -328,7 +374,7 @@ protected:
     char m_acLoadingClassName[256];
     const char* m_pcLoadingClassName;
     bool m_bReadFailed;
-    std::uint32_t m_uiErrorCode;
+    ErrorCode m_eErrorCode;
     char m_acErrorText[MAX_PATH_LENGTH];
     NiRefPtr<NiTexturePalette> m_spTexturePalette;
 

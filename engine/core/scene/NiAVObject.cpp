@@ -163,6 +163,16 @@ void NiAVObject::AfterLink(NiObjectStream& kStream) {
     }
 }
 
+void NiAVObject::GetAnimatedSubObjects(NiPtrArray<NiObjectNET*>& kSubObjects) {
+    NiObjectNET::GetAnimatedSubObjects(kSubObjects);
+    for (PropertyList::Position kPos = m_kPropertyList.GetHeadPos(); kPos; kPos = kPos->m_pkNext) {
+        NiProperty* pkProperty = kPos->m_element;
+        if (pkProperty && pkProperty->GetControllers()) {
+            kSubObjects.Add(pkProperty);
+        }
+    }
+}
+
 bool NiAVObject::RegisterForSave(NiObjectStream& kStream) {
     if (!NiObjectNET::RegisterForSave(kStream)) {
         return false;

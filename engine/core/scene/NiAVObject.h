@@ -52,6 +52,9 @@ public:
     void FinishClone(NiCloneContext& kCloning) override;
     void AfterLink(NiObjectStream& kStream) override;
 
+    // NiObjectNET's operation: the properties that have controllers, in list order.
+    void GetAnimatedSubObjects(NiPtrArray<NiObjectNET*>& kSubObjects) override;
+
     // UpdateControllers
     //   Runs the controllers of this object and of its properties at fTime.
     virtual void UpdateControllers(float fTime);

@@ -112,6 +112,17 @@ void NiNode::AfterLink(NiObjectStream& kStream) {
     }
 }
 
+void NiNode::GetAnimatedSubObjects(NiPtrArray<NiObjectNET*>& kSubObjects) {
+    NiAVObject::GetAnimatedSubObjects(kSubObjects);
+    const std::uint32_t uiSize = m_kChildren.GetSize();
+    for (std::uint32_t ui = 0; ui < uiSize; ui++) {
+        NiAVObject* pkChild = m_kChildren.GetAt(ui);
+        if (pkChild) {
+            kSubObjects.Add(pkChild);
+        }
+    }
+}
+
 bool NiNode::RegisterForSave(NiObjectStream& kStream) {
     if (!NiAVObject::RegisterForSave(kStream)) {
         return false;

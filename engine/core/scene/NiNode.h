@@ -48,6 +48,10 @@ public:
     void FinishClone(NiCloneContext& kCloning) override;
     void AfterLink(NiObjectStream& kStream) override;
 
+    // NiObjectNET's operation: the animated properties (NiAVObject's), then every child that
+    // is not null, in child order.
+    void GetAnimatedSubObjects(NiPtrArray<NiObjectNET*>& kSubObjects) override;
+
     // NiAVObject's operations, recursing into the children (NiAVObject.h).
     void UpdateControllers(float fTime) override;
     void UpdateModelBound() override;

@@ -236,7 +236,7 @@ TEST_F(NiScreenElementsStreamTest, ShortOrOddInputIsRefused) {
     EXPECT_FALSE(kMethodStream.Load(spMethod, kMethod));
 }
 
-TEST_F(NiScreenElementsStreamTest, StepsOfZeroInAFileBecomeOne) {
+TEST_F(NiScreenElementsStreamTest, StepsOfZeroInAFileAreKeptAndGrowByOne) {
     TableFields kTable = OneQuadTable();
     kTable.m_ausCounts[0] = 0;
     kTable.m_ausCounts[3] = 0;
@@ -248,9 +248,10 @@ TEST_F(NiScreenElementsStreamTest, StepsOfZeroInAFileBecomeOne) {
     NiRefPtr<NiScreenElementsData> spData = new NiScreenElementsData;
     SingleObjectStream kStream(V20);
     ASSERT_TRUE(kStream.Load(spData, OneQuadBytes(V20, kTable)));
-    EXPECT_EQ(spData->GetPGrowBy(), 1);
-    EXPECT_EQ(spData->GetVGrowBy(), 1);
-    EXPECT_EQ(spData->GetIGrowBy(), 1);
+    // Kept as stored, so that the data saves back to the same bytes.
+    EXPECT_EQ(spData->GetPGrowBy(), 0);
+    EXPECT_EQ(spData->GetVGrowBy(), 0);
+    EXPECT_EQ(spData->GetIGrowBy(), 0);
     ASSERT_EQ(spData->Insert(4), 1);
     EXPECT_EQ(spData->GetMaxPQuantity(), 2);
     EXPECT_EQ(spData->GetMaxVQuantity(), 9);

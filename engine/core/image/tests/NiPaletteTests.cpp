@@ -206,7 +206,7 @@ TEST_F(NiPaletteTest, AnEntryCountTheFileCannotHoldFailsTheLoad) {
         kFile.Bytes().U8(1).U32(uiCount).U32(0x01020304).U32(0x05060708);
         NiObjectStream kStream;
         EXPECT_FALSE(kFile.Load(kStream)) << uiCount;
-        EXPECT_NE(kStream.GetErrorCode(), 0u);
+        EXPECT_NE(kStream.GetErrorCode(), NiObjectStream::ERROR_NONE);
     }
 }
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "engine/core/object/NiLoaderRegistry.h"
 #include "engine/startup/tests/CoreLibraryPause.h"
 
@@ -56,6 +58,24 @@ TEST_F(NiLoaderRegistryTest, RegisteringAgainReplacesTheFunction) {
     EXPECT_EQ(NiLoaderRegistry::CreateObjectByName(nullptr), nullptr);
 }
 
+TEST_F(NiLoaderRegistryTest, ClassNamesListEachRegisteredNameOnce) {
+    auto Count = [](const char* pcName) {
+        NiSimpleArray<const char*> kNames;
+        NiLoaderRegistry::GetClassNames(kNames);
+        int iCount = 0;
+        for (std::uint32_t ui = 0; ui < kNames.GetSize(); ui++) {
+            iCount += std::strcmp(kNames.GetAt(ui), pcName) == 0;
+        }
+        return iCount;
+    };
+    EXPECT_EQ(Count("TestClass"), 0);
+    NiLoaderRegistry::RegisterLoader("TestClass", CreateNothingA);
+    NiLoaderRegistry::RegisterLoader("TestClass", CreateNothingB);
+    EXPECT_EQ(Count("TestClass"), 1);
+    NiLoaderRegistry::UnregisterLoader("TestClass");
+    EXPECT_EQ(Count("TestClass"), 0);
+}
+
 TEST_F(NiLoaderRegistryTest, CallbackAddedTwiceHoldsTwoSlotsUntilRemovedTwice) {
     NiLoaderRegistry::AddPostProcessCallback(CallbackA);
     NiLoaderRegistry::AddPostProcessCallback(CallbackB);
@@ -87,6 +107,9 @@ TEST(NiLoaderRegistryLifetime, NothingRegistersWithoutTheRegistry) {
     EXPECT_EQ(NiLoaderRegistry::CreateObjectByName("TestClass"), nullptr);
     NiLoaderRegistry::AddPostProcessCallback(CallbackA);
     EXPECT_EQ(NiLoaderRegistry::GetPostProcessCallbackSize(), 0u);
+    NiSimpleArray<const char*> kNames;
+    NiLoaderRegistry::GetClassNames(kNames);
+    EXPECT_EQ(kNames.GetSize(), 0u);
     if (bExisted) {
         NiLoaderRegistry::Create();
     }

@@ -7,6 +7,7 @@
 #include "engine/core/object/NiLoaderRegistry.h"
 #include "engine/core/object/NiObject.h"
 #include "engine/core/object/NiObjectStream.h"
+#include "platform/system/DebugOutput.h"
 #include "testkit/ByteBuilder.h"
 #include "testkit/TempFolder.h"
 
@@ -61,6 +62,44 @@ public:
     static NiObject* CreateObject() { return new OtherObject; }
 };
 
+// A class whose load and link can be made to disagree: its fields say how many link ids and
+// counts LoadBinary queues and how many of each ResolveLinks takes.
+class SpanObject : public NiObject {
+    NiDeclareTypeRecord(SpanObject, NiObject);
+
+public:
+    static NiObject* CreateObject() { return new SpanObject; }
+
+    void LoadBinary(NiObjectStream& kStream) override {
+        NiObject::LoadBinary(kStream);
+        std::uint32_t uiQueueIDs = 0;
+        kStream.LoadBinary(uiQueueIDs);
+        for (std::uint32_t ui = 0; ui < uiQueueIDs && !kStream.HasReadFailed(); ui++) {
+            kStream.ReadLinkID();
+        }
+        std::uint32_t uiQueueCounts = 0;
+        kStream.LoadBinary(uiQueueCounts);
+        for (std::uint32_t ui = 0; ui < uiQueueCounts && ui < 16; ui++) {
+            kStream.SetNumberOfLinkIDs(ui);
+        }
+        kStream.LoadBinary(m_uiTakeIDs);
+        kStream.LoadBinary(m_uiTakeCounts);
+    }
+    void ResolveLinks(NiObjectStream& kStream) override {
+        NiObject::ResolveLinks(kStream);
+        for (std::uint32_t ui = 0; ui < m_uiTakeIDs; ui++) {
+            m_kTaken.push_back(kStream.GetObjectFromLinkID());
+        }
+        for (std::uint32_t ui = 0; ui < m_uiTakeCounts; ui++) {
+            kStream.GetNumberOfLinkIDs();
+        }
+    }
+
+    std::uint32_t m_uiTakeIDs = 0;
+    std::uint32_t m_uiTakeCounts = 0;
+    std::vector<NiObject*> m_kTaken;
+};
+
 class NiObjectStreamTest : public testing::Test {
 protected:
     void SetUp() override {
@@ -68,6 +107,7 @@ protected:
         NiLoaderRegistry::Create();
         NiLoaderRegistry::RegisterLoader("LinkedObject", LinkedObject::CreateObject);
         NiLoaderRegistry::RegisterLoader("OtherObject", OtherObject::CreateObject);
+        NiLoaderRegistry::RegisterLoader("SpanObject", SpanObject::CreateObject);
         m_uiLiveBefore = NiRefObject::GetLiveObjectCount();
     }
     void TearDown() override {
@@ -75,6 +115,7 @@ protected:
         EXPECT_EQ(NiRefObject::GetLiveObjectCount(), m_uiLiveBefore);
         NiLoaderRegistry::UnregisterLoader("LinkedObject");
         NiLoaderRegistry::UnregisterLoader("OtherObject");
+        NiLoaderRegistry::UnregisterLoader("SpanObject");
         if (!m_bRegistryExisted) {
             NiLoaderRegistry::Destroy();
         }
@@ -109,7 +150,7 @@ TEST_F(NiObjectStreamTest, EmptyFileLoadsWithNoObjects) {
     NiObjectStream kStream;
     EXPECT_TRUE(Load(kStream, kBytes));
     EXPECT_EQ(kStream.GetObjectCount(), 0u);
-    EXPECT_EQ(kStream.GetErrorCode(), 0u);
+    EXPECT_EQ(kStream.GetErrorCode(), NiObjectStream::ERROR_NONE);
     EXPECT_EQ(kStream.GetFileVersion(), NiStreamVersion(20, 0, 0, 4));
 }
 
@@ -200,10 +241,18 @@ TEST_F(NiObjectStreamTest, NullTopLevelEntriesAreKeptAndSkippedByCallbacks) {
     NiLoaderRegistry::RemovePostProcessCallback(Count);
 }
 
+// Files and tools compare the codes by number.
+static_assert(NiObjectStream::ERROR_NONE == 0 && NiObjectStream::ERROR_CANNOT_OPEN == 1 &&
+              NiObjectStream::ERROR_NOT_NIF == 2 && NiObjectStream::ERROR_VERSION_TOO_OLD == 3 &&
+              NiObjectStream::ERROR_VERSION_UNKNOWN == 4 &&
+              NiObjectStream::ERROR_NO_CREATE_FUNCTION == 5 &&
+              NiObjectStream::ERROR_ENDIAN_MISMATCH == 6 && NiObjectStream::ERROR_DAMAGED == 7 &&
+              NiObjectStream::ERROR_LINK_MISMATCH == 8);
+
 struct BadFileCase {
     const char* m_pcName;
     std::vector<std::uint8_t> m_kBytes;
-    std::uint32_t m_uiCode;
+    NiObjectStream::ErrorCode m_eCode;
     const char* m_pcText; // a part of the error text
 };
 
@@ -214,19 +263,19 @@ std::vector<std::uint8_t> Bytes(const ByteBuilder& kBuilder) {
 std::vector<BadFileCase> BadFiles() {
     const std::uint32_t v20 = NiStreamVersion(20, 0, 0, 4);
     std::vector<BadFileCase> kCases;
-    kCases.push_back(
-        {"NotANif", Bytes(ByteBuilder().Text("Hello world\n").U32(v20)), 2, "Not a NIF file"});
+    kCases.push_back({"NotANif", Bytes(ByteBuilder().Text("Hello world\n").U32(v20)),
+                      NiObjectStream::ERROR_NOT_NIF, "Not a NIF file"});
     kCases.push_back({"TooOld",
                       Bytes(ByteBuilder().Text("x File Format\n").U32(NiStreamVersion(4, 2, 0, 0))),
-                      3, "NIF version is too old."});
+                      NiObjectStream::ERROR_VERSION_TOO_OLD, "NIF version is too old."});
     kCases.push_back(
         {"TooNew", Bytes(ByteBuilder().Text("x File Format\n").U32(NiStreamVersion(20, 0, 0, 5))),
-         4, "Unknown NIF version."});
+         NiObjectStream::ERROR_VERSION_UNKNOWN, "Unknown NIF version."});
     kCases.push_back(
         {"UserVersion",
          Bytes(
              ByteBuilder().Text("x File Format\n").U32(NiStreamVersion(10, 0, 1, 8)).U32(1).U32(0)),
-         4, "Unknown NIF user defined version."});
+         NiObjectStream::ERROR_VERSION_UNKNOWN, "Unknown NIF user defined version."});
     kCases.push_back({"UnknownClass",
                       Bytes(ByteBuilder()
                                 .Text("x File Format\n")
@@ -237,11 +286,12 @@ std::vector<BadFileCase> BadFiles() {
                                 .U16(1)
                                 .SizedText("NiNoSuchThing")
                                 .U16(0)),
-                      5, "NiNoSuchThing: cannot find create function."});
+                      NiObjectStream::ERROR_NO_CREATE_FUNCTION,
+                      "NiNoSuchThing: cannot find create function."});
     kCases.push_back(
         {"HugeObjectCount",
-         Bytes(ByteBuilder().Text("x File Format\n").U32(v20).U8(1).U32(0).U32(0x40000000)), 7,
-         "object count"});
+         Bytes(ByteBuilder().Text("x File Format\n").U32(v20).U8(1).U32(0).U32(0x40000000)),
+         NiObjectStream::ERROR_DAMAGED, "object count"});
     kCases.push_back({"TypeIndexOutOfRange",
                       Bytes(ByteBuilder()
                                 .Text("x File Format\n")
@@ -253,7 +303,7 @@ std::vector<BadFileCase> BadFiles() {
                                 .SizedText("LinkedObject")
                                 .U16(3)
                                 .U32(0)),
-                      7, "type index"});
+                      NiObjectStream::ERROR_DAMAGED, "type index"});
     kCases.push_back({"LongClassName",
                       Bytes(ByteBuilder()
                                 .Text("x File Format\n")
@@ -264,7 +314,7 @@ std::vector<BadFileCase> BadFiles() {
                                 .U16(1)
                                 .SizedText(std::string(300, 'A'))
                                 .U16(0)),
-                      7, "class name"});
+                      NiObjectStream::ERROR_DAMAGED, "class name"});
     kCases.push_back({"HugeGroupTable",
                       Bytes(ByteBuilder()
                                 .Text("x File Format\n")
@@ -276,7 +326,7 @@ std::vector<BadFileCase> BadFiles() {
                                 .U32(1)
                                 .U32(0x7FFFFFFF)
                                 .U32(0)),
-                      7, "group table"});
+                      NiObjectStream::ERROR_DAMAGED, "group table"});
     kCases.push_back({"ObjectCutShort",
                       Bytes(ByteBuilder()
                                 .Text("x File Format\n")
@@ -289,7 +339,7 @@ std::vector<BadFileCase> BadFiles() {
                                 .U16(0)
                                 .U32(0)
                                 .U16(5)),
-                      7, "past the end"});
+                      NiObjectStream::ERROR_DAMAGED, "past the end"});
     kCases.push_back({"LinkOutOfRange",
                       Bytes(ByteBuilder()
                                 .Text("x File Format\n")
@@ -305,7 +355,7 @@ std::vector<BadFileCase> BadFiles() {
                                 .U32(99)
                                 .U32(1)
                                 .U32(0)),
-                      7, "link"});
+                      NiObjectStream::ERROR_DAMAGED, "link"});
     kCases.push_back({"LinkOfTheWrongClass",
                       Bytes(ByteBuilder()
                                 .Text("x File Format\n")
@@ -323,7 +373,7 @@ std::vector<BadFileCase> BadFiles() {
                                 .U32(1)
                                 .U32(1)
                                 .U32(0)),
-                      7, "link"});
+                      NiObjectStream::ERROR_DAMAGED, "link"});
     kCases.push_back({"TopLevelOutOfRange",
                       Bytes(ByteBuilder()
                                 .Text("x File Format\n")
@@ -335,7 +385,7 @@ std::vector<BadFileCase> BadFiles() {
                                 .U32(0)
                                 .U32(1)
                                 .U32(3)),
-                      7, "top-level"});
+                      NiObjectStream::ERROR_DAMAGED, "top-level"});
     return kCases;
 }
 
@@ -345,7 +395,7 @@ TEST_F(NiObjectStreamTest, BadFilesFailWithTheirCodeAndLeaveNoObjects) {
         NiObjectStream kStream;
         EXPECT_FALSE(kStream.Load(reinterpret_cast<const char*>(kCase.m_kBytes.data()),
                                   static_cast<std::uint32_t>(kCase.m_kBytes.size())));
-        EXPECT_EQ(kStream.GetErrorCode(), kCase.m_uiCode);
+        EXPECT_EQ(kStream.GetErrorCode(), kCase.m_eCode);
         EXPECT_NE(std::strstr(kStream.GetErrorText(), kCase.m_pcText), nullptr)
             << kStream.GetErrorText();
         EXPECT_EQ(kStream.GetObjectCount(), 0u);
@@ -356,7 +406,7 @@ TEST_F(NiObjectStreamTest, BadFilesFailWithTheirCodeAndLeaveNoObjects) {
 TEST_F(NiObjectStreamTest, MissingFileIsCodeOne) {
     NiObjectStream kStream;
     EXPECT_FALSE(kStream.Load("NoSuchFolder\\NoSuchScene.nif"));
-    EXPECT_EQ(kStream.GetErrorCode(), 1u);
+    EXPECT_EQ(kStream.GetErrorCode(), NiObjectStream::ERROR_CANNOT_OPEN);
     EXPECT_STREQ(kStream.GetErrorText(), "Cannot open file.");
 }
 
@@ -372,11 +422,71 @@ TEST_F(NiObjectStreamTest, SwappedFileLoadsWithAWarningAndCodeZero) {
     kBytes.Bytes("\x00\x00\x00\x01", 4).Bytes("\x00\x00\x00\x00", 4);
     NiObjectStream kStream;
     ASSERT_TRUE(Load(kStream, kBytes));
-    EXPECT_EQ(kStream.GetErrorCode(), 0u);
+    EXPECT_EQ(kStream.GetErrorCode(), NiObjectStream::ERROR_NONE);
     EXPECT_STREQ(kStream.GetErrorText(), "Warning: Stream has to be endian swapped.\n");
     auto* pkObject = NiDynamicCast<LinkedObject>(kStream.GetObjectAt(0));
     ASSERT_NE(pkObject, nullptr);
     EXPECT_EQ(pkObject->m_uiValue, 0x01020304u);
+}
+
+struct LinkSpanCase {
+    const char* m_pcName;
+    std::uint32_t m_uiQueueIDs, m_uiQueueCounts, m_uiTakeIDs, m_uiTakeCounts;
+    const char* m_pcText; // a part of the error text; null when the load succeeds
+};
+
+TEST_F(NiObjectStreamTest, ObjectsMustTakeExactlyTheLinksTheyQueued) {
+    const LinkSpanCase kCases[] = {
+        {"Exact", 3, 2, 3, 2, nullptr},
+        {"NothingQueuedNothingTaken", 0, 0, 0, 0, nullptr},
+        {"OneLinkTooFew", 3, 0, 2, 0, "SpanObject: ResolveLinks took 2 of its 3 link ids"},
+        {"OneLinkTooMany", 3, 0, 4, 0, "SpanObject: ResolveLinks took 4 of its 3 link ids"},
+        {"LinkWithNoneQueued", 0, 0, 1, 0, "took 1 of its 0 link ids"},
+        {"OneCountTooFew", 1, 2, 1, 1, "and 1 of its 2 counts"},
+        {"OneCountTooMany", 1, 2, 1, 3, "and 3 of its 2 counts"},
+    };
+    // Left unchecked, a span object that takes too few would leave its last link to the linked
+    // object, which would then take itself as its child and never be freed.
+    for (const LinkSpanCase& kCase : kCases) {
+        SCOPED_TRACE(kCase.m_pcName);
+        // Object 0 is the span object, whose links all name object 1, a linked object without a
+        // child; both are top-level objects.
+        ByteBuilder kBytes = Header(NiStreamVersion(20, 0, 0, 4), 2);
+        kBytes.U16(2).SizedText("SpanObject").SizedText("LinkedObject").U16(0).U16(1).U32(0);
+        kBytes.U32(kCase.m_uiQueueIDs);
+        for (std::uint32_t ui = 0; ui < kCase.m_uiQueueIDs; ui++) {
+            kBytes.U32(1);
+        }
+        kBytes.U32(kCase.m_uiQueueCounts).U32(kCase.m_uiTakeIDs).U32(kCase.m_uiTakeCounts);
+        kBytes.U32(9).U32(0xFFFFFFFF);
+        kBytes.U32(2).U32(0).U32(1);
+
+        std::vector<std::string> kLog;
+        DebugOutputSink kPrevious =
+            SetDebugOutputSink([&kLog](const char* pcText) { kLog.emplace_back(pcText); });
+        NiObjectStream kStream;
+        const bool bLoaded = Load(kStream, kBytes);
+        SetDebugOutputSink(kPrevious);
+
+        if (!kCase.m_pcText) {
+            ASSERT_TRUE(bLoaded) << kStream.GetErrorText();
+            EXPECT_EQ(kStream.GetErrorCode(), NiObjectStream::ERROR_NONE);
+            EXPECT_TRUE(kLog.empty());
+            auto* pkSpan = NiDynamicCast<SpanObject>(kStream.GetObjectAt(0));
+            auto* pkLinked = NiDynamicCast<LinkedObject>(kStream.GetObjectAt(1));
+            ASSERT_NE(pkSpan, nullptr);
+            ASSERT_NE(pkLinked, nullptr);
+            EXPECT_EQ(pkSpan->m_kTaken, std::vector<NiObject*>(kCase.m_uiTakeIDs, pkLinked));
+            continue;
+        }
+        EXPECT_FALSE(bLoaded);
+        EXPECT_EQ(kStream.GetErrorCode(), NiObjectStream::ERROR_LINK_MISMATCH);
+        EXPECT_NE(std::strstr(kStream.GetErrorText(), kCase.m_pcText), nullptr)
+            << kStream.GetErrorText();
+        EXPECT_EQ(kStream.GetObjectCount(), 0u);
+        ASSERT_EQ(kLog.size(), 1u);
+        EXPECT_NE(kLog[0].find("SpanObject"), std::string::npos) << kLog[0];
+    }
 }
 
 TEST(NiObjectStreamVersion, VersionTextsBecomeNumbers) {

@@ -73,7 +73,7 @@ TEST_F(NiCollisionObjectTest, CollisionObjectPointingElsewhereFailsTheLoad) {
         SceneFile kFile = CollisionFile(kCase.m_uiSceneLink, kCase.m_uiSecond);
         NiObjectStream kStream;
         EXPECT_FALSE(kFile.Load(kStream)) << kCase.m_pcName;
-        EXPECT_EQ(kStream.GetErrorCode(), 7u) << kCase.m_pcName;
+        EXPECT_EQ(kStream.GetErrorCode(), NiObjectStream::ERROR_DAMAGED) << kCase.m_pcName;
         EXPECT_EQ(kStream.GetObjectCount(), 0u) << kCase.m_pcName;
     }
 }
@@ -87,7 +87,7 @@ TEST_F(NiCollisionObjectTest, SceneLinkToAnObjectOfAnotherClassFailsTheLoad) {
     kFile.BeginObject(2).Bytes().U32(NULL_LINK);
     NiObjectStream kStream;
     EXPECT_FALSE(kFile.Load(kStream));
-    EXPECT_EQ(kStream.GetErrorCode(), 7u);
+    EXPECT_EQ(kStream.GetErrorCode(), NiObjectStream::ERROR_DAMAGED);
 }
 
 TEST_F(NiCollisionObjectTest, ComparisonAsksOnlyWhetherBothHaveASceneObject) {

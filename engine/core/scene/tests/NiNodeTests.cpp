@@ -595,6 +595,72 @@ TEST_F(NiNodeTest, PurgeReachesEffectsAndEveryChild) {
     EXPECT_EQ(kRenderer.m_kMaterials, (std::vector<NiMaterialProperty*>{spMaterial}));
 }
 
+// A controller that logs its name when it is started.
+class StartLogController : public TestController {
+public:
+    StartLogController(std::vector<std::string>& kLog, const char* pcName)
+        : m_kLog(kLog), m_kName(pcName) {}
+    void Start(float fTime) override {
+        TestController::Start(fTime);
+        m_kLog.push_back(m_kName);
+    }
+
+private:
+    std::vector<std::string>& m_kLog;
+    std::string m_kName;
+};
+
+TEST_F(NiNodeTest, StartAnimationsReachesPropertiesAndChildrenInOrder) {
+    // root (two controllers, an animated and a still property) -> [empty slot, node (animated
+    // property) -> leaf, leaf]; a detached leaf's controller is not started.
+    std::vector<std::string> kLog;
+    NiRefPtr<NiNode> spRoot = new NiNode;
+    NiNode* pkNode = new NiNode;
+    TestLeaf* pkLeaf = new TestLeaf;
+    TestLeaf* pkGrandchild = new TestLeaf;
+    NiRefPtr<TestLeaf> spDetached = new TestLeaf;
+    spRoot->SetAt(1, pkNode);
+    spRoot->SetAt(2, pkLeaf);
+    pkNode->AttachChild(pkGrandchild);
+    NiMaterialProperty* pkRootMaterial = new NiMaterialProperty;
+    spRoot->AttachPropertyRef(new NiAlphaProperty);
+    spRoot->AttachPropertyRef(pkRootMaterial);
+    spRoot->AttachPropertyRef(nullptr);
+    NiZBufferProperty* pkNodeZBuffer = new NiZBufferProperty;
+    pkNode->AttachPropertyRef(pkNodeZBuffer);
+
+    const std::pair<NiObjectNET*, const char*> kTargets[] = {
+        {spRoot, "root 2"},
+        {spRoot, "root 1"},
+        {pkRootMaterial, "root material"},
+        {pkNode, "node"},
+        {pkNodeZBuffer, "node zbuffer"},
+        {pkGrandchild, "grandchild"},
+        {pkLeaf, "leaf"},
+        {spDetached, "detached"},
+    };
+    for (const auto& kTarget : kTargets) {
+        StartLogController* pkController = new StartLogController(kLog, kTarget.second);
+        pkController->SetAnimType(NiTimeController::APP_INIT);
+        pkController->SetTarget(kTarget.first);
+        pkController->Stop();
+    }
+    // Controllers go to the head of their target's chain, so the root's run "root 1" first.
+    NiTimeController::StartAnimations(spRoot, 4.0f);
+    EXPECT_EQ(kLog, (std::vector<std::string>{"root 1", "root 2", "root material", "node",
+                                              "node zbuffer", "grandchild", "leaf"}));
+    EXPECT_EQ(pkLeaf->GetControllers()->GetStartTime(), 4.0f);
+    EXPECT_FALSE(spDetached->GetControllers()->GetActive());
+
+    // A leaf starts its own properties' controllers too.
+    kLog.clear();
+    NiMaterialProperty* pkLeafMaterial = new NiMaterialProperty;
+    pkLeaf->AttachPropertyRef(pkLeafMaterial);
+    (new StartLogController(kLog, "leaf material"))->SetTarget(pkLeafMaterial);
+    NiTimeController::StartAnimations(pkLeaf, 5.0f);
+    EXPECT_EQ(kLog, (std::vector<std::string>{"leaf", "leaf material"}));
+}
+
 TEST_F(NiNodeTest, ControllersOfTheWholeTreeRun) {
     std::vector<std::string> kLog;
     NiRefPtr<NiNode> spRoot = new NiNode;

@@ -374,7 +374,7 @@ TEST_F(NiSceneStreamTest, DamagedTreesFailTheLoadAndLeaveNothingBehind) {
             bLoaded = kFile.Load(kStream);
         }
         EXPECT_FALSE(bLoaded) << kCase.m_pcName;
-        EXPECT_EQ(kStream.GetErrorCode(), 7u) << kCase.m_pcName;
+        EXPECT_EQ(kStream.GetErrorCode(), NiObjectStream::ERROR_DAMAGED) << kCase.m_pcName;
         EXPECT_EQ(kStream.GetObjectCount(), 0u) << kCase.m_pcName;
         EXPECT_EQ(NiRefObject::GetLiveObjectCount(), uiWithStream) << kCase.m_pcName;
     }
@@ -423,7 +423,7 @@ TEST_F(NiSceneStreamTest, EveryCutOfASavedTreeFailsCleanly) {
         const std::vector<std::uint8_t> kCut(kBytes.begin(),
                                              kBytes.begin() + static_cast<std::ptrdiff_t>(uiSize));
         EXPECT_FALSE(LoadFromBytes(kStream, kCut)) << uiSize;
-        EXPECT_NE(kStream.GetErrorCode(), 0u) << uiSize;
+        EXPECT_NE(kStream.GetErrorCode(), NiObjectStream::ERROR_NONE) << uiSize;
     }
     NiObjectStream kStream;
     EXPECT_TRUE(LoadFromBytes(kStream, kBytes));
