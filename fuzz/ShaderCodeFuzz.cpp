@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "platform/d3d9/D3D9.h"
-#include "platform/d3dx9/D3DX9ConstantTableData.h"
-#include "platform/d3dx9/D3DX9ConstantTableObject.h"
-#include "platform/d3dx9/D3DX9ShaderCode.h"
+#include "platform/d3dx9/detail/D3DX9ConstantTableData.h"
+#include "platform/d3dx9/detail/D3DX9ConstantTableObject.h"
+#include "platform/d3dx9/detail/D3DX9ShaderCode.h"
 
 namespace {
 

@@ -3,11 +3,12 @@
 #include <memory>
 #include <new>
 
-#include "platform/d3d9/CallLog.h"
-#include "platform/d3d9/DeviceChild.h"
-#include "platform/d3d9/DeviceImpl.h"
 #include "platform/d3d9/LayerSettings.h"
-#include "platform/d3d9/PresentParameters.h"
+#include "platform/d3d9/detail/Call.h"
+#include "platform/d3d9/detail/DeviceChild.h"
+#include "platform/d3d9/detail/DeviceImpl.h"
+#include "platform/d3d9/detail/PresentParameters.h"
+#include "platform/d3d9/detail/SystemQueries.h"
 
 namespace d3d9 {
 

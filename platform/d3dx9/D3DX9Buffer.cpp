@@ -5,9 +5,9 @@
 #include <new>
 #include <utility>
 
-#include "platform/d3d9/CallLog.h"
-#include "platform/d3d9/DeviceChild.h"
+#include "platform/d3d9/detail/ExtensionServices.h"
 #include "platform/d3dx9/D3DX9Results.h"
+#include "platform/d3dx9/detail/D3DX9BufferFactory.h"
 
 namespace d3dx9 {
 namespace {

@@ -1,9 +1,9 @@
 #include "platform/d3dx9/D3DX9CompiledShaders.h"
 
 #include "platform/d3d9/D3D9ShaderTokens.h"
-#include "platform/d3dx9/D3DX9ConstantTableData.h"
-#include "platform/d3dx9/D3DX9ShaderCode.h"
 #include "platform/d3dx9/D3DX9ShaderValues.h"
+#include "platform/d3dx9/detail/D3DX9ConstantTableData.h"
+#include "platform/d3dx9/detail/D3DX9ShaderCode.h"
 
 namespace d3dx9 {
 namespace {

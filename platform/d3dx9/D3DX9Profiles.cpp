@@ -1,6 +1,6 @@
 #include "platform/d3dx9/D3DX9Profiles.h"
 
-#include "platform/d3d9/CallLog.h"
+#include "platform/d3d9/detail/ExtensionServices.h"
 
 namespace {
 

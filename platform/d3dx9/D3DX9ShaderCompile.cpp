@@ -3,12 +3,13 @@
 
 #include <string>
 
-#include "platform/d3d9/CallLog.h"
+#include "platform/d3d9/detail/ExtensionServices.h"
 #include "platform/d3dx9/D3DX9CompiledShaders.h"
-#include "platform/d3dx9/D3DX9ConstantTableObject.h"
 #include "platform/d3dx9/D3DX9Shader.h"
-#include "platform/d3dx9/D3DX9ShaderErrors.h"
-#include "platform/d3dx9/D3DX9ShaderFiles.h"
+#include "platform/d3dx9/detail/D3DX9BufferFactory.h"
+#include "platform/d3dx9/detail/D3DX9ConstantTableObject.h"
+#include "platform/d3dx9/detail/D3DX9ShaderErrors.h"
+#include "platform/d3dx9/detail/D3DX9ShaderFiles.h"
 
 namespace {
 

@@ -3,10 +3,10 @@
 
 #include <vector>
 
-#include "platform/d3d9/CallLog.h"
-#include "platform/d3dx9/D3DX9ConstantTableObject.h"
+#include "platform/d3d9/detail/ExtensionServices.h"
 #include "platform/d3dx9/D3DX9Shader.h"
-#include "platform/d3dx9/D3DX9ShaderCode.h"
+#include "platform/d3dx9/detail/D3DX9ConstantTableObject.h"
+#include "platform/d3dx9/detail/D3DX9ShaderCode.h"
 
 DWORD D3DXGetShaderVersion(const DWORD* pFunction) {
     d3d9::Call call("D3DXGetShaderVersion", pFunction);

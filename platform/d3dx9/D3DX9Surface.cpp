@@ -3,12 +3,11 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/d3d9/CallLog.h"
 #include "platform/d3d9/Device9.h"
-#include "platform/d3d9/FormatInfo.h"
-#include "platform/d3dx9/D3DX9ColorImage.h"
-#include "platform/d3dx9/D3DX9Held.h"
-#include "platform/d3dx9/D3DX9RegionLoader.h"
+#include "platform/d3d9/detail/ExtensionServices.h"
+#include "platform/d3dx9/detail/D3DX9ColorImage.h"
+#include "platform/d3dx9/detail/D3DX9Held.h"
+#include "platform/d3dx9/detail/D3DX9RegionLoader.h"
 
 namespace {
 

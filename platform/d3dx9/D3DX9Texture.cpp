@@ -4,15 +4,14 @@
 #include <cstdio>
 #include <vector>
 
-#include "platform/d3d9/CallLog.h"
-#include "platform/d3d9/FormatInfo.h"
-#include "platform/d3dx9/D3DX9ColorImage.h"
-#include "platform/d3dx9/D3DX9Held.h"
-#include "platform/d3dx9/D3DX9ImageDecoder.h"
-#include "platform/d3dx9/D3DX9RegionLoader.h"
+#include "platform/d3d9/detail/ExtensionServices.h"
 #include "platform/d3dx9/D3DX9Results.h"
-#include "platform/d3dx9/D3DX9TextureFill.h"
-#include "platform/d3dx9/D3DX9TextureRequirements.h"
+#include "platform/d3dx9/detail/D3DX9ColorImage.h"
+#include "platform/d3dx9/detail/D3DX9Held.h"
+#include "platform/d3dx9/detail/D3DX9ImageFiles.h"
+#include "platform/d3dx9/detail/D3DX9RegionLoader.h"
+#include "platform/d3dx9/detail/D3DX9TextureFill.h"
+#include "platform/d3dx9/detail/D3DX9TextureRequirements.h"
 #include "platform/system/PlatformFile.h"
 
 namespace {
