@@ -5,7 +5,8 @@
 // recording is on (it is off at the start, so a running client keeps no history) each call is
 // also kept with its arguments, as 64-bit values (pointers by address, floats by their bits),
 // and its result. A test can make any call answer a chosen failure, once or always, without
-// doing anything else. AddRef and Release are neither counted nor failed.
+// doing anything else; a call that cannot fail in Direct3D (GetType, SetPriority, PreLoad ...)
+// only records it. AddRef and Release are neither counted nor failed.
 
 #include <cstdint>
 #include <map>

@@ -66,13 +66,11 @@ ID3DXBuffer* MakeTextBuffer(std::string_view text) {
 } // namespace d3dx9
 
 HRESULT D3DXCreateBuffer(DWORD NumBytes, LPD3DXBUFFER* ppBuffer) {
-    d3d9::Call call("D3DXCreateBuffer", NumBytes, ppBuffer);
-    if (call.Failed()) {
-        return call.Failure();
-    }
-    if (ppBuffer == nullptr) {
-        return call.Return(D3DERR_INVALIDCALL);
-    }
-    *ppBuffer = d3dx9::MakeBuffer(nullptr, NumBytes);
-    return call.Return(*ppBuffer != nullptr ? D3D_OK : E_OUTOFMEMORY);
+    return d3d9::Call("D3DXCreateBuffer", NumBytes, ppBuffer).Run([&] {
+        if (ppBuffer == nullptr) {
+            return D3DERR_INVALIDCALL;
+        }
+        *ppBuffer = d3dx9::MakeBuffer(nullptr, NumBytes);
+        return *ppBuffer != nullptr ? D3D_OK : E_OUTOFMEMORY;
+    });
 }

@@ -75,15 +75,14 @@ HRESULT D3DXCompileShader(LPCSTR pSrcData, UINT SrcDataLen, const D3DXMACRO* pDe
     d3d9::Call call("D3DXCompileShader", pSrcData, SrcDataLen, pDefines, pInclude, pFunctionName,
                     pProfile, Flags, ppShader, ppErrorMsgs, ppConstantTable);
     ClearOutputs(ppShader, ppErrorMsgs, ppConstantTable);
-    if (call.Failed()) {
-        return call.Failure();
-    }
-    if (pSrcData == nullptr || pFunctionName == nullptr || pProfile == nullptr ||
-        ppShader == nullptr) {
-        return call.Return(D3DERR_INVALIDCALL);
-    }
-    return call.Return(Compile("memory", std::string_view(pSrcData, SrcDataLen), pFunctionName,
-                               pProfile, ppShader, ppErrorMsgs, ppConstantTable));
+    return call.Run([&] {
+        if (pSrcData == nullptr || pFunctionName == nullptr || pProfile == nullptr ||
+            ppShader == nullptr) {
+            return D3DERR_INVALIDCALL;
+        }
+        return Compile("memory", std::string_view(pSrcData, SrcDataLen), pFunctionName, pProfile,
+                       ppShader, ppErrorMsgs, ppConstantTable);
+    });
 }
 
 HRESULT D3DXCompileShaderFromFileA(LPCSTR pSrcFile, const D3DXMACRO* pDefines,
@@ -93,19 +92,17 @@ HRESULT D3DXCompileShaderFromFileA(LPCSTR pSrcFile, const D3DXMACRO* pDefines,
     d3d9::Call call("D3DXCompileShaderFromFileA", pSrcFile, pDefines, pInclude, pFunctionName,
                     pProfile, Flags, ppShader, ppErrorMsgs, ppConstantTable);
     ClearOutputs(ppShader, ppErrorMsgs, ppConstantTable);
-    if (call.Failed()) {
-        return call.Failure();
-    }
-    if (pSrcFile == nullptr || pFunctionName == nullptr || pProfile == nullptr ||
-        ppShader == nullptr) {
-        return call.Return(D3DERR_INVALIDCALL);
-    }
-    const std::string name = pSrcFile;
-    std::string text;
-    if (!d3dx9::ReadShaderFile(name, text)) {
-        GiveError(ppErrorMsgs, name, "cannot open the file");
-        return call.Return(D3DXERR_INVALIDDATA);
-    }
-    return call.Return(
-        Compile(name, text, pFunctionName, pProfile, ppShader, ppErrorMsgs, ppConstantTable));
+    return call.Run([&] {
+        if (pSrcFile == nullptr || pFunctionName == nullptr || pProfile == nullptr ||
+            ppShader == nullptr) {
+            return D3DERR_INVALIDCALL;
+        }
+        const std::string name = pSrcFile;
+        std::string text;
+        if (!d3dx9::ReadShaderFile(name, text)) {
+            GiveError(ppErrorMsgs, name, "cannot open the file");
+            return D3DXERR_INVALIDDATA;
+        }
+        return Compile(name, text, pFunctionName, pProfile, ppShader, ppErrorMsgs, ppConstantTable);
+    });
 }

@@ -210,11 +210,9 @@ HRESULT D3DXLoadSurfaceFromSurface(IDirect3DSurface9* pDestSurface,
                                    const PALETTEENTRY* pDestPalette, const RECT* pDestRect,
                                    IDirect3DSurface9* pSrcSurface, const PALETTEENTRY* pSrcPalette,
                                    const RECT* pSrcRect, DWORD Filter, D3DCOLOR ColorKey) {
-    d3d9::Call call("D3DXLoadSurfaceFromSurface", pDestSurface, pDestPalette, pDestRect,
-                    pSrcSurface, pSrcPalette, pSrcRect, Filter, ColorKey);
-    if (call.Failed()) {
-        return call.Failure();
-    }
-    return call.Return(
-        LoadSurface(pDestSurface, pDestRect, pSrcSurface, pSrcRect, Filter, ColorKey));
+    return d3d9::Call("D3DXLoadSurfaceFromSurface", pDestSurface, pDestPalette, pDestRect,
+                      pSrcSurface, pSrcPalette, pSrcRect, Filter, ColorKey)
+        .Run([&] {
+            return LoadSurface(pDestSurface, pDestRect, pSrcSurface, pSrcRect, Filter, ColorKey);
+        });
 }

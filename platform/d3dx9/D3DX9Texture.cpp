@@ -236,14 +236,12 @@ HRESULT CreateFromFile(IDirect3DDevice9* device, LPCSTR path, const Arguments& a
 
 HRESULT D3DXGetImageInfoFromFileInMemory(LPCVOID pSrcData, UINT SrcDataSize,
                                          D3DXIMAGE_INFO* pSrcInfo) {
-    d3d9::Call call("D3DXGetImageInfoFromFileInMemory", pSrcData, SrcDataSize, pSrcInfo);
-    if (call.Failed()) {
-        return call.Failure();
-    }
-    if (pSrcData == nullptr || SrcDataSize == 0 || pSrcInfo == nullptr) {
-        return call.Return(D3DERR_INVALIDCALL);
-    }
-    return call.Return(d3dx9::ReadImageInfo(pSrcData, SrcDataSize, *pSrcInfo));
+    return d3d9::Call("D3DXGetImageInfoFromFileInMemory", pSrcData, SrcDataSize, pSrcInfo).Run([&] {
+        if (pSrcData == nullptr || SrcDataSize == 0 || pSrcInfo == nullptr) {
+            return D3DERR_INVALIDCALL;
+        }
+        return d3dx9::ReadImageInfo(pSrcData, SrcDataSize, *pSrcInfo);
+    });
 }
 
 HRESULT D3DXCreateTextureFromFileInMemory(IDirect3DDevice9* pDevice, LPCVOID pSrcData,

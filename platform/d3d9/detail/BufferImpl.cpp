@@ -81,81 +81,72 @@ HRESULT VertexBuffer::Allocate() {
 }
 
 HRESULT VertexBuffer::QueryInterface(REFIID riid, void** ppvObject) {
-    Call call("IDirect3DVertexBuffer9::QueryInterface", &riid, ppvObject);
-    if (call.Failed()) {
-        return call.Failure();
-    }
-    if (ppvObject == nullptr) {
-        return call.Return(E_POINTER);
-    }
-    if (riid == IID_IUnknown || riid == IID_IDirect3DResource9 ||
-        riid == IID_IDirect3DVertexBuffer9) {
-        AddRef();
-        *ppvObject = static_cast<IDirect3DVertexBuffer9*>(this);
-        return call.Return(S_OK);
-    }
-    *ppvObject = nullptr;
-    return call.Return(E_NOINTERFACE);
+    return Call("IDirect3DVertexBuffer9::QueryInterface", &riid, ppvObject).Run([&] {
+        if (ppvObject == nullptr) {
+            return E_POINTER;
+        }
+        if (riid == IID_IUnknown || riid == IID_IDirect3DResource9 ||
+            riid == IID_IDirect3DVertexBuffer9) {
+            AddRef();
+            *ppvObject = static_cast<IDirect3DVertexBuffer9*>(this);
+            return S_OK;
+        }
+        *ppvObject = nullptr;
+        return E_NOINTERFACE;
+    });
 }
 
 HRESULT VertexBuffer::GetDevice(IDirect3DDevice9** ppDevice) {
-    Call call("IDirect3DVertexBuffer9::GetDevice", ppDevice);
-    if (call.Failed()) {
-        return call.Failure();
-    }
-    return call.Return(HandOutDevice(ppDevice));
+    return Call("IDirect3DVertexBuffer9::GetDevice", ppDevice).Run([&] {
+        return HandOutDevice(ppDevice);
+    });
 }
 
 DWORD VertexBuffer::SetPriority(DWORD PriorityNew) {
-    Call call("IDirect3DVertexBuffer9::SetPriority", PriorityNew);
-    if (m_pool != D3DPOOL_MANAGED) {
-        return 0;
-    }
-    const DWORD old = m_priority;
-    m_priority = PriorityNew;
-    return old;
+    return Call("IDirect3DVertexBuffer9::SetPriority", PriorityNew).Infallible([&]() -> DWORD {
+        if (m_pool != D3DPOOL_MANAGED) {
+            return 0;
+        }
+        const DWORD old = m_priority;
+        m_priority = PriorityNew;
+        return old;
+    });
 }
 
 DWORD VertexBuffer::GetPriority() {
-    Call call("IDirect3DVertexBuffer9::GetPriority");
-    return m_pool == D3DPOOL_MANAGED ? m_priority : 0;
+    return Call("IDirect3DVertexBuffer9::GetPriority").Infallible([&]() -> DWORD {
+        return m_pool == D3DPOOL_MANAGED ? m_priority : 0;
+    });
 }
 
 void VertexBuffer::PreLoad() {
-    Call call("IDirect3DVertexBuffer9::PreLoad");
+    return Call("IDirect3DVertexBuffer9::PreLoad").Infallible([] {});
 }
 
 D3DRESOURCETYPE VertexBuffer::GetType() {
-    Call call("IDirect3DVertexBuffer9::GetType");
-    return D3DRTYPE_VERTEXBUFFER;
+    return Call("IDirect3DVertexBuffer9::GetType").Infallible([&]() -> D3DRESOURCETYPE {
+        return D3DRTYPE_VERTEXBUFFER;
+    });
 }
 
 HRESULT VertexBuffer::Lock(UINT OffsetToLock, UINT SizeToLock, void** ppbData, DWORD Flags) {
-    Call call("IDirect3DVertexBuffer9::Lock", OffsetToLock, SizeToLock, ppbData, Flags);
-    if (call.Failed()) {
-        return call.Failure();
-    }
-    return call.Return(LockBytes(OffsetToLock, SizeToLock, ppbData, Flags));
+    return Call("IDirect3DVertexBuffer9::Lock", OffsetToLock, SizeToLock, ppbData, Flags).Run([&] {
+        return LockBytes(OffsetToLock, SizeToLock, ppbData, Flags);
+    });
 }
 
 HRESULT VertexBuffer::Unlock() {
-    Call call("IDirect3DVertexBuffer9::Unlock");
-    if (call.Failed()) {
-        return call.Failure();
-    }
-    return call.Return(UnlockBytes());
+    return Call("IDirect3DVertexBuffer9::Unlock").Run([&] { return UnlockBytes(); });
 }
 
 HRESULT VertexBuffer::GetDesc(D3DVERTEXBUFFER_DESC* pDesc) {
-    Call call("IDirect3DVertexBuffer9::GetDesc", pDesc);
-    if (call.Failed()) {
-        return call.Failure();
-    }
-    if (pDesc == nullptr) {
-        return call.Return(D3DERR_INVALIDCALL);
-    }
-    *pDesc = {D3DFMT_VERTEXDATA, D3DRTYPE_VERTEXBUFFER, m_usage, m_pool, m_size, m_fvf};
-    return call.Return(D3D_OK);
+    return Call("IDirect3DVertexBuffer9::GetDesc", pDesc).Run([&] {
+        if (pDesc == nullptr) {
+            return D3DERR_INVALIDCALL;
+        }
+        *pDesc = {D3DFMT_VERTEXDATA, D3DRTYPE_VERTEXBUFFER, m_usage, m_pool, m_size, m_fvf};
+        return D3D_OK;
+    });
 }
 
 IndexBuffer::IndexBuffer(Device* device, UINT length, DWORD usage, D3DFORMAT format, D3DPOOL pool)
@@ -183,81 +174,72 @@ HRESULT IndexBuffer::Allocate() {
 }
 
 HRESULT IndexBuffer::QueryInterface(REFIID riid, void** ppvObject) {
-    Call call("IDirect3DIndexBuffer9::QueryInterface", &riid, ppvObject);
-    if (call.Failed()) {
-        return call.Failure();
-    }
-    if (ppvObject == nullptr) {
-        return call.Return(E_POINTER);
-    }
-    if (riid == IID_IUnknown || riid == IID_IDirect3DResource9 ||
-        riid == IID_IDirect3DIndexBuffer9) {
-        AddRef();
-        *ppvObject = static_cast<IDirect3DIndexBuffer9*>(this);
-        return call.Return(S_OK);
-    }
-    *ppvObject = nullptr;
-    return call.Return(E_NOINTERFACE);
+    return Call("IDirect3DIndexBuffer9::QueryInterface", &riid, ppvObject).Run([&] {
+        if (ppvObject == nullptr) {
+            return E_POINTER;
+        }
+        if (riid == IID_IUnknown || riid == IID_IDirect3DResource9 ||
+            riid == IID_IDirect3DIndexBuffer9) {
+            AddRef();
+            *ppvObject = static_cast<IDirect3DIndexBuffer9*>(this);
+            return S_OK;
+        }
+        *ppvObject = nullptr;
+        return E_NOINTERFACE;
+    });
 }
 
 HRESULT IndexBuffer::GetDevice(IDirect3DDevice9** ppDevice) {
-    Call call("IDirect3DIndexBuffer9::GetDevice", ppDevice);
-    if (call.Failed()) {
-        return call.Failure();
-    }
-    return call.Return(HandOutDevice(ppDevice));
+    return Call("IDirect3DIndexBuffer9::GetDevice", ppDevice).Run([&] {
+        return HandOutDevice(ppDevice);
+    });
 }
 
 DWORD IndexBuffer::SetPriority(DWORD PriorityNew) {
-    Call call("IDirect3DIndexBuffer9::SetPriority", PriorityNew);
-    if (m_pool != D3DPOOL_MANAGED) {
-        return 0;
-    }
-    const DWORD old = m_priority;
-    m_priority = PriorityNew;
-    return old;
+    return Call("IDirect3DIndexBuffer9::SetPriority", PriorityNew).Infallible([&]() -> DWORD {
+        if (m_pool != D3DPOOL_MANAGED) {
+            return 0;
+        }
+        const DWORD old = m_priority;
+        m_priority = PriorityNew;
+        return old;
+    });
 }
 
 DWORD IndexBuffer::GetPriority() {
-    Call call("IDirect3DIndexBuffer9::GetPriority");
-    return m_pool == D3DPOOL_MANAGED ? m_priority : 0;
+    return Call("IDirect3DIndexBuffer9::GetPriority").Infallible([&]() -> DWORD {
+        return m_pool == D3DPOOL_MANAGED ? m_priority : 0;
+    });
 }
 
 void IndexBuffer::PreLoad() {
-    Call call("IDirect3DIndexBuffer9::PreLoad");
+    return Call("IDirect3DIndexBuffer9::PreLoad").Infallible([] {});
 }
 
 D3DRESOURCETYPE IndexBuffer::GetType() {
-    Call call("IDirect3DIndexBuffer9::GetType");
-    return D3DRTYPE_INDEXBUFFER;
+    return Call("IDirect3DIndexBuffer9::GetType").Infallible([&]() -> D3DRESOURCETYPE {
+        return D3DRTYPE_INDEXBUFFER;
+    });
 }
 
 HRESULT IndexBuffer::Lock(UINT OffsetToLock, UINT SizeToLock, void** ppbData, DWORD Flags) {
-    Call call("IDirect3DIndexBuffer9::Lock", OffsetToLock, SizeToLock, ppbData, Flags);
-    if (call.Failed()) {
-        return call.Failure();
-    }
-    return call.Return(LockBytes(OffsetToLock, SizeToLock, ppbData, Flags));
+    return Call("IDirect3DIndexBuffer9::Lock", OffsetToLock, SizeToLock, ppbData, Flags).Run([&] {
+        return LockBytes(OffsetToLock, SizeToLock, ppbData, Flags);
+    });
 }
 
 HRESULT IndexBuffer::Unlock() {
-    Call call("IDirect3DIndexBuffer9::Unlock");
-    if (call.Failed()) {
-        return call.Failure();
-    }
-    return call.Return(UnlockBytes());
+    return Call("IDirect3DIndexBuffer9::Unlock").Run([&] { return UnlockBytes(); });
 }
 
 HRESULT IndexBuffer::GetDesc(D3DINDEXBUFFER_DESC* pDesc) {
-    Call call("IDirect3DIndexBuffer9::GetDesc", pDesc);
-    if (call.Failed()) {
-        return call.Failure();
-    }
-    if (pDesc == nullptr) {
-        return call.Return(D3DERR_INVALIDCALL);
-    }
-    *pDesc = {m_format, D3DRTYPE_INDEXBUFFER, m_usage, m_pool, m_size};
-    return call.Return(D3D_OK);
+    return Call("IDirect3DIndexBuffer9::GetDesc", pDesc).Run([&] {
+        if (pDesc == nullptr) {
+            return D3DERR_INVALIDCALL;
+        }
+        *pDesc = {m_format, D3DRTYPE_INDEXBUFFER, m_usage, m_pool, m_size};
+        return D3D_OK;
+    });
 }
 
 const BufferStorage* AsBufferStorage(IUnknown* buffer) {

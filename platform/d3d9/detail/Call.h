@@ -34,7 +34,8 @@ std::uint64_t CallArg(const T& value) {
     }
 }
 
-// One call of the layer, from its entry to its answer.
+// One call of the layer, from its entry to its answer. Every call made from outside the layer
+// is written in one form: return Call(name, args...).Run(body), body being the call's work.
 class Call {
 public:
     // Call
@@ -50,28 +51,50 @@ public:
     }
     Call(const Call&) = delete;
     Call& operator=(const Call&) = delete;
-    ~Call() {} // written out, so that a call that is only counted is not an unused variable
+    ~Call() = default;
 
     // Failed, Failure
     //   Whether a failure is injected for this call, and which.
     bool Failed() const { return m_failed; }
     HRESULT Failure() const { return m_result; }
 
-    // Return
-    //   Logs the answer and hands it back.
-    HRESULT Return(HRESULT result) {
-        Calls().End(m_record, result);
-        return result;
+    // Run
+    //   For a call that answers an HRESULT: the injected failure without running body, else
+    //   body's answer, kept in the call's record. For a call that answers nothing: body unless
+    //   a failure is injected.
+    template <class Body>
+    auto Run(Body&& body) -> std::invoke_result_t<Body&> {
+        using Answer = std::invoke_result_t<Body&>;
+        static_assert(std::is_same_v<Answer, HRESULT> || std::is_void_v<Answer>,
+                      "a call answering another value names its answer on a failure");
+        if constexpr (std::is_void_v<Answer>) {
+            if (!m_failed) {
+                body();
+            }
+        } else {
+            if (m_failed) {
+                return m_result;
+            }
+            const HRESULT result = body();
+            Calls().End(m_record, result);
+            return result;
+        }
     }
 
-    // Run
-    //   The injected failure without running body; else body's answer, logged and handed back.
+    // Run (with an answer on failure)
+    //   For a call that answers some other value: onFailure without running body when a
+    //   failure is injected, else body's answer.
     template <class Body>
-    HRESULT Run(Body&& body) {
-        if (m_failed) {
-            return m_result;
-        }
-        return Return(body());
+    std::invoke_result_t<Body&> Run(std::invoke_result_t<Body&> onFailure, Body&& body) {
+        return m_failed ? onFailure : body();
+    }
+
+    // Infallible
+    //   For a call that cannot fail in Direct3D: body's answer; an injected failure is only
+    //   kept in the call's record.
+    template <class Body>
+    auto Infallible(Body&& body) -> std::invoke_result_t<Body&> {
+        return body();
     }
 
 private:

@@ -1,7 +1,10 @@
 #pragma once
 
 // What the layer's COM objects share: the reference count with which an object owns itself,
-// and handing out and rebinding references.
+// answering QueryInterface, handing out and rebinding references, and copying out records.
+
+#include <algorithm>
+#include <initializer_list>
 
 #include "platform/d3d9/D3D9Results.h"
 #include "platform/system/ComBase.h"
@@ -59,6 +62,35 @@ void Rebind(Interface*& slot, Interface* object) {
     if (old != nullptr) {
         old->Release();
     }
+}
+
+// AnswerQuery
+//   QueryInterface of an object that is IUnknown and the interfaces of ids: self with a new
+//   reference in *out and S_OK; E_NOINTERFACE with *out null for another id; E_POINTER for a
+//   null out.
+template <class Interface>
+HRESULT AnswerQuery(Interface* self, REFIID riid, void** out, std::initializer_list<IID> ids) {
+    if (out == nullptr) {
+        return E_POINTER;
+    }
+    if (riid == IID_IUnknown || std::find(ids.begin(), ids.end(), riid) != ids.end()) {
+        self->AddRef();
+        *out = self;
+        return S_OK;
+    }
+    *out = nullptr;
+    return E_NOINTERFACE;
+}
+
+// CopyOut
+//   Stores a copy of value in *out and answers D3D_OK; INVALIDCALL for a null out.
+template <class T>
+HRESULT CopyOut(const T& value, T* out) {
+    if (out == nullptr) {
+        return D3DERR_INVALIDCALL;
+    }
+    *out = value;
+    return D3D_OK;
 }
 
 } // namespace d3d9

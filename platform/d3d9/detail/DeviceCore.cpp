@@ -70,20 +70,18 @@ Device::~Device() {
 }
 
 HRESULT Device::QueryInterface(REFIID riid, void** ppvObject) {
-    Call call("IDirect3DDevice9::QueryInterface", &riid, ppvObject);
-    if (call.Failed()) {
-        return call.Failure();
-    }
-    if (ppvObject == nullptr) {
-        return call.Return(E_POINTER);
-    }
-    if (riid == IID_IUnknown || riid == IID_IDirect3DDevice9) {
-        AddRef();
-        *ppvObject = static_cast<IDirect3DDevice9*>(this);
-        return call.Return(S_OK);
-    }
-    *ppvObject = nullptr;
-    return call.Return(E_NOINTERFACE);
+    return Call("IDirect3DDevice9::QueryInterface", &riid, ppvObject).Run([&] {
+        if (ppvObject == nullptr) {
+            return E_POINTER;
+        }
+        if (riid == IID_IUnknown || riid == IID_IDirect3DDevice9) {
+            AddRef();
+            *ppvObject = static_cast<IDirect3DDevice9*>(this);
+            return S_OK;
+        }
+        *ppvObject = nullptr;
+        return E_NOINTERFACE;
+    });
 }
 
 ULONG Device::AddRef() {
@@ -142,77 +140,61 @@ void Device::ReturnVideoMemory(std::uint64_t bytes) {
 }
 
 UINT Device::GetAvailableTextureMem() {
-    Call call("IDirect3DDevice9::GetAvailableTextureMem");
-    if (call.Failed()) {
-        return 0;
-    }
-    const std::uint64_t free = m_adapterDesc->VideoMemoryBytes - m_videoUsed;
-    const std::uint64_t rounded = free / (1024 * 1024) * (1024 * 1024);
-    return rounded > 0xFFFFFFFFu ? 0xFFFFFFFFu : static_cast<UINT>(rounded);
+    return Call("IDirect3DDevice9::GetAvailableTextureMem").Run(0u, [&] {
+        const std::uint64_t free = m_adapterDesc->VideoMemoryBytes - m_videoUsed;
+        const std::uint64_t rounded = free / (1024 * 1024) * (1024 * 1024);
+        return rounded > 0xFFFFFFFFu ? 0xFFFFFFFFu : static_cast<UINT>(rounded);
+    });
 }
 
 HRESULT Device::EvictManagedResources() {
-    Call call("IDirect3DDevice9::EvictManagedResources");
-    if (call.Failed()) {
-        return call.Failure();
-    }
-    return call.Return(D3D_OK);
+    return Call("IDirect3DDevice9::EvictManagedResources").Run([&] { return D3D_OK; });
 }
 
 HRESULT Device::GetDirect3D(IDirect3D9** ppD3D9) {
-    Call call("IDirect3DDevice9::GetDirect3D", ppD3D9);
-    if (call.Failed()) {
-        return call.Failure();
-    }
-    return call.Return(HandOut(m_direct3d, ppD3D9));
+    return Call("IDirect3DDevice9::GetDirect3D", ppD3D9).Run([&] {
+        return HandOut(m_direct3d, ppD3D9);
+    });
 }
 
 HRESULT Device::GetDeviceCaps(D3DCAPS9* pCaps) {
-    Call call("IDirect3DDevice9::GetDeviceCaps", pCaps);
-    if (call.Failed()) {
-        return call.Failure();
-    }
-    if (pCaps == nullptr) {
-        return call.Return(D3DERR_INVALIDCALL);
-    }
-    *pCaps = m_caps;
-    return call.Return(D3D_OK);
+    return Call("IDirect3DDevice9::GetDeviceCaps", pCaps).Run([&] {
+        if (pCaps == nullptr) {
+            return D3DERR_INVALIDCALL;
+        }
+        *pCaps = m_caps;
+        return D3D_OK;
+    });
 }
 
 HRESULT Device::GetDisplayMode(UINT iSwapChain, D3DDISPLAYMODE* pMode) {
-    Call call("IDirect3DDevice9::GetDisplayMode", iSwapChain, pMode);
-    if (call.Failed()) {
-        return call.Failure();
-    }
-    if (pMode == nullptr || iSwapChain != 0 || m_swapChain == nullptr) {
-        return call.Return(D3DERR_INVALIDCALL);
-    }
-    *pMode = m_swapChain->Mode();
-    return call.Return(D3D_OK);
+    return Call("IDirect3DDevice9::GetDisplayMode", iSwapChain, pMode).Run([&] {
+        if (pMode == nullptr || iSwapChain != 0 || m_swapChain == nullptr) {
+            return D3DERR_INVALIDCALL;
+        }
+        *pMode = m_swapChain->Mode();
+        return D3D_OK;
+    });
 }
 
 HRESULT Device::GetCreationParameters(D3DDEVICE_CREATION_PARAMETERS* pParameters) {
-    Call call("IDirect3DDevice9::GetCreationParameters", pParameters);
-    if (call.Failed()) {
-        return call.Failure();
-    }
-    if (pParameters == nullptr) {
-        return call.Return(D3DERR_INVALIDCALL);
-    }
-    *pParameters = {m_adapter, m_type, m_focusWindow, m_behavior};
-    return call.Return(D3D_OK);
+    return Call("IDirect3DDevice9::GetCreationParameters", pParameters).Run([&] {
+        if (pParameters == nullptr) {
+            return D3DERR_INVALIDCALL;
+        }
+        *pParameters = {m_adapter, m_type, m_focusWindow, m_behavior};
+        return D3D_OK;
+    });
 }
 
 HRESULT Device::ValidateDevice(DWORD* pNumPasses) {
-    Call call("IDirect3DDevice9::ValidateDevice", pNumPasses);
-    if (call.Failed()) {
-        return call.Failure();
-    }
-    if (pNumPasses == nullptr) {
-        return call.Return(D3DERR_INVALIDCALL);
-    }
-    *pNumPasses = 1;
-    return call.Return(D3D_OK);
+    return Call("IDirect3DDevice9::ValidateDevice", pNumPasses).Run([&] {
+        if (pNumPasses == nullptr) {
+            return D3DERR_INVALIDCALL;
+        }
+        *pNumPasses = 1;
+        return D3D_OK;
+    });
 }
 
 DeviceCondition Device::Condition() const {

@@ -222,42 +222,40 @@ void Device::Record(DrawRecord record) {
 
 HRESULT Device::DrawPrimitive(D3DPRIMITIVETYPE PrimitiveType, UINT StartVertex,
                               UINT PrimitiveCount) {
-    Call call("IDirect3DDevice9::DrawPrimitive", PrimitiveType, StartVertex, PrimitiveCount);
-    if (call.Failed()) {
-        return call.Failure();
-    }
-    if (IsLost()) {
-        return call.Return(D3D_OK);
-    }
-    DrawRequest request{};
-    request.Name = "DrawPrimitive";
-    request.Type = PrimitiveType;
-    request.PrimitiveCount = PrimitiveCount;
-    request.StartVertex = StartVertex;
-    return call.Return(ValidateAndRecord(request));
+    return Call("IDirect3DDevice9::DrawPrimitive", PrimitiveType, StartVertex, PrimitiveCount)
+        .Run([&] {
+            if (IsLost()) {
+                return D3D_OK;
+            }
+            DrawRequest request{};
+            request.Name = "DrawPrimitive";
+            request.Type = PrimitiveType;
+            request.PrimitiveCount = PrimitiveCount;
+            request.StartVertex = StartVertex;
+            return ValidateAndRecord(request);
+        });
 }
 
 HRESULT Device::DrawIndexedPrimitive(D3DPRIMITIVETYPE PrimitiveType, INT BaseVertexIndex,
                                      UINT MinVertexIndex, UINT NumVertices, UINT startIndex,
                                      UINT primCount) {
-    Call call("IDirect3DDevice9::DrawIndexedPrimitive", PrimitiveType, BaseVertexIndex,
-              MinVertexIndex, NumVertices, startIndex, primCount);
-    if (call.Failed()) {
-        return call.Failure();
-    }
-    if (IsLost()) {
-        return call.Return(D3D_OK);
-    }
-    DrawRequest request{};
-    request.Name = "DrawIndexedPrimitive";
-    request.Type = PrimitiveType;
-    request.PrimitiveCount = primCount;
-    request.Indexed = true;
-    request.BaseVertexIndex = BaseVertexIndex;
-    request.MinVertexIndex = MinVertexIndex;
-    request.NumVertices = NumVertices;
-    request.StartIndex = startIndex;
-    return call.Return(ValidateAndRecord(request));
+    return Call("IDirect3DDevice9::DrawIndexedPrimitive", PrimitiveType, BaseVertexIndex,
+                MinVertexIndex, NumVertices, startIndex, primCount)
+        .Run([&] {
+            if (IsLost()) {
+                return D3D_OK;
+            }
+            DrawRequest request{};
+            request.Name = "DrawIndexedPrimitive";
+            request.Type = PrimitiveType;
+            request.PrimitiveCount = primCount;
+            request.Indexed = true;
+            request.BaseVertexIndex = BaseVertexIndex;
+            request.MinVertexIndex = MinVertexIndex;
+            request.NumVertices = NumVertices;
+            request.StartIndex = startIndex;
+            return ValidateAndRecord(request);
+        });
 }
 
 HRESULT Device::ValidateAndRecord(const DrawRequest& request) {
@@ -277,25 +275,24 @@ void Device::ReleaseStreamZero() {
 
 HRESULT Device::DrawPrimitiveUP(D3DPRIMITIVETYPE PrimitiveType, UINT PrimitiveCount,
                                 const void* pVertexStreamZeroData, UINT VertexStreamZeroStride) {
-    Call call("IDirect3DDevice9::DrawPrimitiveUP", PrimitiveType, PrimitiveCount,
-              pVertexStreamZeroData, VertexStreamZeroStride);
-    if (call.Failed()) {
-        return call.Failure();
-    }
-    HRESULT hr = D3D_OK;
-    if (!IsLost()) {
-        DrawRequest request{};
-        request.Name = "DrawPrimitiveUP";
-        request.Type = PrimitiveType;
-        request.PrimitiveCount = PrimitiveCount;
-        request.UserMemory = true;
-        request.UserVertices = pVertexStreamZeroData;
-        request.UserStride = VertexStreamZeroStride;
-        hr = ValidateAndRecord(request);
-    }
-    // The caller's memory took stream 0's place, and stream 0 is left empty.
-    ReleaseStreamZero();
-    return call.Return(hr);
+    return Call("IDirect3DDevice9::DrawPrimitiveUP", PrimitiveType, PrimitiveCount,
+                pVertexStreamZeroData, VertexStreamZeroStride)
+        .Run([&] {
+            HRESULT hr = D3D_OK;
+            if (!IsLost()) {
+                DrawRequest request{};
+                request.Name = "DrawPrimitiveUP";
+                request.Type = PrimitiveType;
+                request.PrimitiveCount = PrimitiveCount;
+                request.UserMemory = true;
+                request.UserVertices = pVertexStreamZeroData;
+                request.UserStride = VertexStreamZeroStride;
+                hr = ValidateAndRecord(request);
+            }
+            // The caller's memory took stream 0's place, and stream 0 is left empty.
+            ReleaseStreamZero();
+            return hr;
+        });
 }
 
 HRESULT Device::DrawIndexedPrimitiveUP(D3DPRIMITIVETYPE PrimitiveType, UINT MinVertexIndex,
@@ -303,32 +300,31 @@ HRESULT Device::DrawIndexedPrimitiveUP(D3DPRIMITIVETYPE PrimitiveType, UINT MinV
                                        const void* pIndexData, D3DFORMAT IndexDataFormat,
                                        const void* pVertexStreamZeroData,
                                        UINT VertexStreamZeroStride) {
-    Call call("IDirect3DDevice9::DrawIndexedPrimitiveUP", PrimitiveType, MinVertexIndex,
-              NumVertices, PrimitiveCount, pIndexData, IndexDataFormat, pVertexStreamZeroData,
-              VertexStreamZeroStride);
-    if (call.Failed()) {
-        return call.Failure();
-    }
-    HRESULT hr = D3D_OK;
-    if (!IsLost()) {
-        DrawRequest request{};
-        request.Name = "DrawIndexedPrimitiveUP";
-        request.Type = PrimitiveType;
-        request.PrimitiveCount = PrimitiveCount;
-        request.Indexed = true;
-        request.UserMemory = true;
-        request.MinVertexIndex = MinVertexIndex;
-        request.NumVertices = NumVertices;
-        request.UserVertices = pVertexStreamZeroData;
-        request.UserStride = VertexStreamZeroStride;
-        request.UserIndices = pIndexData;
-        request.UserIndexFormat = IndexDataFormat;
-        hr = ValidateAndRecord(request);
-    }
-    // The caller's memory took the place of stream 0 and the indices, which are left empty.
-    ReleaseStreamZero();
-    Rebind<IDirect3DIndexBuffer9>(m_states.Indices, nullptr);
-    return call.Return(hr);
+    return Call("IDirect3DDevice9::DrawIndexedPrimitiveUP", PrimitiveType, MinVertexIndex,
+                NumVertices, PrimitiveCount, pIndexData, IndexDataFormat, pVertexStreamZeroData,
+                VertexStreamZeroStride)
+        .Run([&] {
+            HRESULT hr = D3D_OK;
+            if (!IsLost()) {
+                DrawRequest request{};
+                request.Name = "DrawIndexedPrimitiveUP";
+                request.Type = PrimitiveType;
+                request.PrimitiveCount = PrimitiveCount;
+                request.Indexed = true;
+                request.UserMemory = true;
+                request.MinVertexIndex = MinVertexIndex;
+                request.NumVertices = NumVertices;
+                request.UserVertices = pVertexStreamZeroData;
+                request.UserStride = VertexStreamZeroStride;
+                request.UserIndices = pIndexData;
+                request.UserIndexFormat = IndexDataFormat;
+                hr = ValidateAndRecord(request);
+            }
+            // The caller's memory took the place of stream 0 and the indices, which are left empty.
+            ReleaseStreamZero();
+            Rebind<IDirect3DIndexBuffer9>(m_states.Indices, nullptr);
+            return hr;
+        });
 }
 
 } // namespace d3d9

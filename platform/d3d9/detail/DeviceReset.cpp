@@ -10,18 +10,16 @@
 namespace d3d9 {
 
 HRESULT Device::TestCooperativeLevel() {
-    Call call("IDirect3DDevice9::TestCooperativeLevel");
-    if (call.Failed()) {
-        return call.Failure();
-    }
-    switch (m_condition) {
-    case DeviceCondition::Lost:
-        return call.Return(D3DERR_DEVICELOST);
-    case DeviceCondition::NotReset:
-        return call.Return(D3DERR_DEVICENOTRESET);
-    default:
-        return call.Return(D3D_OK);
-    }
+    return Call("IDirect3DDevice9::TestCooperativeLevel").Run([&] {
+        switch (m_condition) {
+        case DeviceCondition::Lost:
+            return D3DERR_DEVICELOST;
+        case DeviceCondition::NotReset:
+            return D3DERR_DEVICENOTRESET;
+        default:
+            return D3D_OK;
+        }
+    });
 }
 
 void Device::LoseDevice() {
@@ -37,51 +35,50 @@ void Device::AllowReset() {
 
 HRESULT Device::Reset(D3DPRESENT_PARAMETERS* pPresentationParameters) {
     Call call("IDirect3DDevice9::Reset", pPresentationParameters);
-    if (call.Failed()) {
-        if (call.Failure() != D3DERR_DEVICELOST) {
-            m_condition = DeviceCondition::NotReset; // a failed reset leaves the device lost
+    if (call.Failed() && call.Failure() != D3DERR_DEVICELOST) {
+        m_condition = DeviceCondition::NotReset; // a failed reset leaves the device lost
+    }
+    return call.Run([&] {
+        if (m_condition == DeviceCondition::Lost) {
+            return D3DERR_DEVICELOST;
         }
-        return call.Failure();
-    }
-    if (m_condition == DeviceCondition::Lost) {
-        return call.Return(D3DERR_DEVICELOST);
-    }
-    if (pPresentationParameters == nullptr || m_shutDown) {
-        return call.Return(D3DERR_INVALIDCALL);
-    }
+        if (pPresentationParameters == nullptr || m_shutDown) {
+            return D3DERR_INVALIDCALL;
+        }
 
-    // Every state goes back to its default, which drops what the device held bound; after
-    // that nothing of the default pool may be left, nor a user's hold on the own buffers.
-    ReleaseBindings();
-    if (m_defaultPoolLive != 0 || ImplicitObjectsHeld()) {
-        BindImplicitTargets();
-        m_condition = DeviceCondition::NotReset;
-        return call.Return(D3DERR_INVALIDCALL);
-    }
-    D3DPRESENT_PARAMETERS resolved{};
-    UINT countAllowed = 0;
-    HRESULT hr = ResolvePresentParameters(*m_adapterDesc, *m_deviceDesc, m_focusWindow,
-                                          *pPresentationParameters, resolved, countAllowed);
-    if (FAILED(hr)) {
-        if (countAllowed < pPresentationParameters->BackBufferCount) {
-            pPresentationParameters->BackBufferCount = countAllowed;
+        // Every state goes back to its default, which drops what the device held bound; after
+        // that nothing of the default pool may be left, nor a user's hold on the own buffers.
+        ReleaseBindings();
+        if (m_defaultPoolLive != 0 || ImplicitObjectsHeld()) {
+            BindImplicitTargets();
+            m_condition = DeviceCondition::NotReset;
+            return D3DERR_INVALIDCALL;
         }
+        D3DPRESENT_PARAMETERS resolved{};
+        UINT countAllowed = 0;
+        HRESULT hr = ResolvePresentParameters(*m_adapterDesc, *m_deviceDesc, m_focusWindow,
+                                              *pPresentationParameters, resolved, countAllowed);
+        if (FAILED(hr)) {
+            if (countAllowed < pPresentationParameters->BackBufferCount) {
+                pPresentationParameters->BackBufferCount = countAllowed;
+            }
+            BindImplicitTargets();
+            m_condition = DeviceCondition::NotReset;
+            return D3DERR_INVALIDCALL;
+        }
+        DropImplicitObjects();
+        hr = MakeImplicitObjects(resolved);
+        if (FAILED(hr)) {
+            m_condition = DeviceCondition::NotReset;
+            return hr;
+        }
+        SetDefaultStates();
         BindImplicitTargets();
-        m_condition = DeviceCondition::NotReset;
-        return call.Return(D3DERR_INVALIDCALL);
-    }
-    DropImplicitObjects();
-    hr = MakeImplicitObjects(resolved);
-    if (FAILED(hr)) {
-        m_condition = DeviceCondition::NotReset;
-        return call.Return(hr);
-    }
-    SetDefaultStates();
-    BindImplicitTargets();
-    m_condition = DeviceCondition::Operational;
-    ++m_resets;
-    *pPresentationParameters = resolved;
-    return call.Return(D3D_OK);
+        m_condition = DeviceCondition::Operational;
+        ++m_resets;
+        *pPresentationParameters = resolved;
+        return D3D_OK;
+    });
 }
 
 void Device::ReleaseBindings() {

@@ -179,97 +179,94 @@ HRESULT Device::CheckTextureRequest(D3DRESOURCETYPE type, UINT width, UINT heigh
 
 HRESULT Device::CreateTexture(UINT Width, UINT Height, UINT Levels, DWORD Usage, D3DFORMAT Format,
                               D3DPOOL Pool, IDirect3DTexture9** ppTexture, HANDLE* pSharedHandle) {
-    Call call("IDirect3DDevice9::CreateTexture", Width, Height, Levels, Usage, Format, Pool,
-              ppTexture, pSharedHandle);
-    if (call.Failed()) {
-        return call.Failure();
-    }
-    if (ppTexture == nullptr || pSharedHandle != nullptr ||
-        FAILED(
-            CheckTextureRequest(D3DRTYPE_TEXTURE, Width, Height, 1, Levels, Usage, Format, Pool))) {
-        return call.Return(D3DERR_INVALIDCALL);
-    }
-    // The texture owns itself through its reference count; the caller's Release frees it.
-    return call.Return(Finish(
-        new (std::nothrow) Texture(this, Width, Height, Levels, Usage, Format, Pool), ppTexture));
+    return Call("IDirect3DDevice9::CreateTexture", Width, Height, Levels, Usage, Format, Pool,
+                ppTexture, pSharedHandle)
+        .Run([&] {
+            if (ppTexture == nullptr || pSharedHandle != nullptr ||
+                FAILED(CheckTextureRequest(D3DRTYPE_TEXTURE, Width, Height, 1, Levels, Usage,
+                                           Format, Pool))) {
+                return D3DERR_INVALIDCALL;
+            }
+            // The texture owns itself through its reference count; the caller's Release frees it.
+            return Finish(new (std::nothrow)
+                              Texture(this, Width, Height, Levels, Usage, Format, Pool),
+                          ppTexture);
+        });
 }
 
 HRESULT Device::CreateVolumeTexture(UINT Width, UINT Height, UINT Depth, UINT Levels, DWORD Usage,
                                     D3DFORMAT Format, D3DPOOL Pool,
                                     IDirect3DVolumeTexture9** ppVolumeTexture,
                                     HANDLE* pSharedHandle) {
-    Call call("IDirect3DDevice9::CreateVolumeTexture", Width, Height, Depth, Levels, Usage, Format,
-              Pool, ppVolumeTexture, pSharedHandle);
-    if (call.Failed()) {
-        return call.Failure();
-    }
-    if (ppVolumeTexture == nullptr || pSharedHandle != nullptr ||
-        (Usage & (D3DUSAGE_RENDERTARGET | D3DUSAGE_DEPTHSTENCIL | D3DUSAGE_AUTOGENMIPMAP)) != 0 ||
-        FAILED(CheckTextureRequest(D3DRTYPE_VOLUMETEXTURE, Width, Height, Depth, Levels, Usage,
-                                   Format, Pool))) {
-        return call.Return(D3DERR_INVALIDCALL);
-    }
-    // The texture owns itself through its reference count; the caller's Release frees it.
-    return call.Return(Finish(
-        new (std::nothrow) VolumeTexture(this, Width, Height, Depth, Levels, Usage, Format, Pool),
-        ppVolumeTexture));
+    return Call("IDirect3DDevice9::CreateVolumeTexture", Width, Height, Depth, Levels, Usage,
+                Format, Pool, ppVolumeTexture, pSharedHandle)
+        .Run([&] {
+            if (ppVolumeTexture == nullptr || pSharedHandle != nullptr ||
+                (Usage &
+                 (D3DUSAGE_RENDERTARGET | D3DUSAGE_DEPTHSTENCIL | D3DUSAGE_AUTOGENMIPMAP)) != 0 ||
+                FAILED(CheckTextureRequest(D3DRTYPE_VOLUMETEXTURE, Width, Height, Depth, Levels,
+                                           Usage, Format, Pool))) {
+                return D3DERR_INVALIDCALL;
+            }
+            // The texture owns itself through its reference count; the caller's Release frees it.
+            return Finish(new (std::nothrow) VolumeTexture(this, Width, Height, Depth, Levels,
+                                                           Usage, Format, Pool),
+                          ppVolumeTexture);
+        });
 }
 
 HRESULT Device::CreateCubeTexture(UINT EdgeLength, UINT Levels, DWORD Usage, D3DFORMAT Format,
                                   D3DPOOL Pool, IDirect3DCubeTexture9** ppCubeTexture,
                                   HANDLE* pSharedHandle) {
-    Call call("IDirect3DDevice9::CreateCubeTexture", EdgeLength, Levels, Usage, Format, Pool,
-              ppCubeTexture, pSharedHandle);
-    if (call.Failed()) {
-        return call.Failure();
-    }
-    if (ppCubeTexture == nullptr || pSharedHandle != nullptr ||
-        FAILED(CheckTextureRequest(D3DRTYPE_CUBETEXTURE, EdgeLength, EdgeLength, 1, Levels, Usage,
-                                   Format, Pool))) {
-        return call.Return(D3DERR_INVALIDCALL);
-    }
-    // The texture owns itself through its reference count; the caller's Release frees it.
-    return call.Return(Finish(new (std::nothrow)
-                                  CubeTexture(this, EdgeLength, Levels, Usage, Format, Pool),
-                              ppCubeTexture));
+    return Call("IDirect3DDevice9::CreateCubeTexture", EdgeLength, Levels, Usage, Format, Pool,
+                ppCubeTexture, pSharedHandle)
+        .Run([&] {
+            if (ppCubeTexture == nullptr || pSharedHandle != nullptr ||
+                FAILED(CheckTextureRequest(D3DRTYPE_CUBETEXTURE, EdgeLength, EdgeLength, 1, Levels,
+                                           Usage, Format, Pool))) {
+                return D3DERR_INVALIDCALL;
+            }
+            // The texture owns itself through its reference count; the caller's Release frees it.
+            return Finish(new (std::nothrow)
+                              CubeTexture(this, EdgeLength, Levels, Usage, Format, Pool),
+                          ppCubeTexture);
+        });
 }
 
 HRESULT Device::CreateVertexBuffer(UINT Length, DWORD Usage, DWORD FVF, D3DPOOL Pool,
                                    IDirect3DVertexBuffer9** ppVertexBuffer, HANDLE* pSharedHandle) {
-    Call call("IDirect3DDevice9::CreateVertexBuffer", Length, Usage, FVF, Pool, ppVertexBuffer,
-              pSharedHandle);
-    if (call.Failed()) {
-        return call.Failure();
-    }
-    const UINT vertex = FVF != 0 ? FvfVertexSize(FVF) : 1;
-    if (ppVertexBuffer == nullptr || pSharedHandle != nullptr || Pool > D3DPOOL_SCRATCH ||
-        (Usage & ~kBufferUsages) != 0 ||
-        ((Usage & D3DUSAGE_DYNAMIC) != 0 && Pool == D3DPOOL_MANAGED) || vertex == 0 ||
-        Length < vertex) {
-        return call.Return(D3DERR_INVALIDCALL);
-    }
-    // The buffer owns itself through its reference count; the caller's Release frees it.
-    return call.Return(
-        Finish(new (std::nothrow) VertexBuffer(this, Length, Usage, FVF, Pool), ppVertexBuffer));
+    return Call("IDirect3DDevice9::CreateVertexBuffer", Length, Usage, FVF, Pool, ppVertexBuffer,
+                pSharedHandle)
+        .Run([&] {
+            const UINT vertex = FVF != 0 ? FvfVertexSize(FVF) : 1;
+            if (ppVertexBuffer == nullptr || pSharedHandle != nullptr || Pool > D3DPOOL_SCRATCH ||
+                (Usage & ~kBufferUsages) != 0 ||
+                ((Usage & D3DUSAGE_DYNAMIC) != 0 && Pool == D3DPOOL_MANAGED) || vertex == 0 ||
+                Length < vertex) {
+                return D3DERR_INVALIDCALL;
+            }
+            // The buffer owns itself through its reference count; the caller's Release frees it.
+            return Finish(new (std::nothrow) VertexBuffer(this, Length, Usage, FVF, Pool),
+                          ppVertexBuffer);
+        });
 }
 
 HRESULT Device::CreateIndexBuffer(UINT Length, DWORD Usage, D3DFORMAT Format, D3DPOOL Pool,
                                   IDirect3DIndexBuffer9** ppIndexBuffer, HANDLE* pSharedHandle) {
-    Call call("IDirect3DDevice9::CreateIndexBuffer", Length, Usage, Format, Pool, ppIndexBuffer,
-              pSharedHandle);
-    if (call.Failed()) {
-        return call.Failure();
-    }
-    const UINT index = Format == D3DFMT_INDEX16 ? 2 : (Format == D3DFMT_INDEX32 ? 4 : 0);
-    if (ppIndexBuffer == nullptr || pSharedHandle != nullptr || Pool > D3DPOOL_SCRATCH ||
-        (Usage & ~kBufferUsages) != 0 ||
-        ((Usage & D3DUSAGE_DYNAMIC) != 0 && Pool == D3DPOOL_MANAGED) || index == 0 ||
-        Length < index || (index == 4 && m_caps.MaxVertexIndex <= 0xFFFF)) {
-        return call.Return(D3DERR_INVALIDCALL);
-    }
-    // The buffer owns itself through its reference count; the caller's Release frees it.
-    return call.Return(
-        Finish(new (std::nothrow) IndexBuffer(this, Length, Usage, Format, Pool), ppIndexBuffer));
+    return Call("IDirect3DDevice9::CreateIndexBuffer", Length, Usage, Format, Pool, ppIndexBuffer,
+                pSharedHandle)
+        .Run([&] {
+            const UINT index = Format == D3DFMT_INDEX16 ? 2 : (Format == D3DFMT_INDEX32 ? 4 : 0);
+            if (ppIndexBuffer == nullptr || pSharedHandle != nullptr || Pool > D3DPOOL_SCRATCH ||
+                (Usage & ~kBufferUsages) != 0 ||
+                ((Usage & D3DUSAGE_DYNAMIC) != 0 && Pool == D3DPOOL_MANAGED) || index == 0 ||
+                Length < index || (index == 4 && m_caps.MaxVertexIndex <= 0xFFFF)) {
+                return D3DERR_INVALIDCALL;
+            }
+            // The buffer owns itself through its reference count; the caller's Release frees it.
+            return Finish(new (std::nothrow) IndexBuffer(this, Length, Usage, Format, Pool),
+                          ppIndexBuffer);
+        });
 }
 
 HRESULT Device::MakeStandAloneSurface(UINT width, UINT height, D3DFORMAT format, DWORD usage,
@@ -286,166 +283,158 @@ HRESULT Device::CreateRenderTarget(UINT Width, UINT Height, D3DFORMAT Format,
                                    D3DMULTISAMPLE_TYPE MultiSample, DWORD MultisampleQuality,
                                    BOOL Lockable, IDirect3DSurface9** ppSurface,
                                    HANDLE* pSharedHandle) {
-    Call call("IDirect3DDevice9::CreateRenderTarget", Width, Height, Format, MultiSample,
-              MultisampleQuality, Lockable, ppSurface, pSharedHandle);
-    if (call.Failed()) {
-        return call.Failure();
-    }
-    const bool windowed = m_swapChain == nullptr || m_swapChain->Parameters().Windowed;
-    DWORD levels = 0;
-    if (ppSurface == nullptr || pSharedHandle != nullptr || Width == 0 || Height == 0 ||
-        Width > kLargestSurface || Height > kLargestSurface ||
-        FAILED(CheckFormat(*m_adapterDesc, *m_deviceDesc, m_adapterFormat, D3DUSAGE_RENDERTARGET,
-                           D3DRTYPE_SURFACE, Format)) ||
-        MultiSample > D3DMULTISAMPLE_16_SAMPLES ||
-        FAILED(CheckMultiSample(*m_deviceDesc, Format, windowed, MultiSample, &levels)) ||
-        MultisampleQuality >= levels || (Lockable && MultiSample != D3DMULTISAMPLE_NONE)) {
-        return call.Return(D3DERR_INVALIDCALL);
-    }
-    return call.Return(MakeStandAloneSurface(Width, Height, Format, D3DUSAGE_RENDERTARGET,
-                                             D3DPOOL_DEFAULT, MultiSample, MultisampleQuality,
-                                             Lockable != FALSE, ppSurface));
+    return Call("IDirect3DDevice9::CreateRenderTarget", Width, Height, Format, MultiSample,
+                MultisampleQuality, Lockable, ppSurface, pSharedHandle)
+        .Run([&] {
+            const bool windowed = m_swapChain == nullptr || m_swapChain->Parameters().Windowed;
+            DWORD levels = 0;
+            if (ppSurface == nullptr || pSharedHandle != nullptr || Width == 0 || Height == 0 ||
+                Width > kLargestSurface || Height > kLargestSurface ||
+                FAILED(CheckFormat(*m_adapterDesc, *m_deviceDesc, m_adapterFormat,
+                                   D3DUSAGE_RENDERTARGET, D3DRTYPE_SURFACE, Format)) ||
+                MultiSample > D3DMULTISAMPLE_16_SAMPLES ||
+                FAILED(CheckMultiSample(*m_deviceDesc, Format, windowed, MultiSample, &levels)) ||
+                MultisampleQuality >= levels || (Lockable && MultiSample != D3DMULTISAMPLE_NONE)) {
+                return D3DERR_INVALIDCALL;
+            }
+            return MakeStandAloneSurface(Width, Height, Format, D3DUSAGE_RENDERTARGET,
+                                         D3DPOOL_DEFAULT, MultiSample, MultisampleQuality,
+                                         Lockable != FALSE, ppSurface);
+        });
 }
 
 HRESULT Device::CreateDepthStencilSurface(UINT Width, UINT Height, D3DFORMAT Format,
                                           D3DMULTISAMPLE_TYPE MultiSample, DWORD MultisampleQuality,
                                           BOOL Discard, IDirect3DSurface9** ppSurface,
                                           HANDLE* pSharedHandle) {
-    Call call("IDirect3DDevice9::CreateDepthStencilSurface", Width, Height, Format, MultiSample,
-              MultisampleQuality, Discard, ppSurface, pSharedHandle);
-    if (call.Failed()) {
-        return call.Failure();
-    }
-    const bool windowed = m_swapChain == nullptr || m_swapChain->Parameters().Windowed;
-    DWORD levels = 0;
-    if (ppSurface == nullptr || pSharedHandle != nullptr || Width == 0 || Height == 0 ||
-        Width > kLargestSurface || Height > kLargestSurface || !IsDepthFormat(Format) ||
-        FAILED(CheckFormat(*m_adapterDesc, *m_deviceDesc, m_adapterFormat, D3DUSAGE_DEPTHSTENCIL,
-                           D3DRTYPE_SURFACE, Format)) ||
-        MultiSample > D3DMULTISAMPLE_16_SAMPLES ||
-        FAILED(CheckMultiSample(*m_deviceDesc, Format, windowed, MultiSample, &levels)) ||
-        MultisampleQuality >= levels) {
-        return call.Return(D3DERR_INVALIDCALL);
-    }
-    return call.Return(MakeStandAloneSurface(Width, Height, Format, D3DUSAGE_DEPTHSTENCIL,
-                                             D3DPOOL_DEFAULT, MultiSample, MultisampleQuality,
-                                             IsLockableDepthFormat(Format), ppSurface));
+    return Call("IDirect3DDevice9::CreateDepthStencilSurface", Width, Height, Format, MultiSample,
+                MultisampleQuality, Discard, ppSurface, pSharedHandle)
+        .Run([&] {
+            const bool windowed = m_swapChain == nullptr || m_swapChain->Parameters().Windowed;
+            DWORD levels = 0;
+            if (ppSurface == nullptr || pSharedHandle != nullptr || Width == 0 || Height == 0 ||
+                Width > kLargestSurface || Height > kLargestSurface || !IsDepthFormat(Format) ||
+                FAILED(CheckFormat(*m_adapterDesc, *m_deviceDesc, m_adapterFormat,
+                                   D3DUSAGE_DEPTHSTENCIL, D3DRTYPE_SURFACE, Format)) ||
+                MultiSample > D3DMULTISAMPLE_16_SAMPLES ||
+                FAILED(CheckMultiSample(*m_deviceDesc, Format, windowed, MultiSample, &levels)) ||
+                MultisampleQuality >= levels) {
+                return D3DERR_INVALIDCALL;
+            }
+            return MakeStandAloneSurface(Width, Height, Format, D3DUSAGE_DEPTHSTENCIL,
+                                         D3DPOOL_DEFAULT, MultiSample, MultisampleQuality,
+                                         IsLockableDepthFormat(Format), ppSurface);
+        });
 }
 
 HRESULT Device::CreateOffscreenPlainSurface(UINT Width, UINT Height, D3DFORMAT Format, D3DPOOL Pool,
                                             IDirect3DSurface9** ppSurface, HANDLE* pSharedHandle) {
-    Call call("IDirect3DDevice9::CreateOffscreenPlainSurface", Width, Height, Format, Pool,
-              ppSurface, pSharedHandle);
-    if (call.Failed()) {
-        return call.Failure();
-    }
-    FormatLayout layout{};
-    if (ppSurface == nullptr || pSharedHandle != nullptr || Width == 0 || Height == 0 ||
-        Width > kLargestSurface || Height > kLargestSurface || Pool == D3DPOOL_MANAGED ||
-        Pool > D3DPOOL_SCRATCH || !GetFormatLayout(Format, layout) || IsDepthFormat(Format) ||
-        (Pool != D3DPOOL_SCRATCH &&
-         FAILED(CheckFormat(*m_adapterDesc, *m_deviceDesc, m_adapterFormat, 0, D3DRTYPE_SURFACE,
-                            Format)))) {
-        return call.Return(D3DERR_INVALIDCALL);
-    }
-    return call.Return(MakeStandAloneSurface(Width, Height, Format, 0, Pool, D3DMULTISAMPLE_NONE, 0,
-                                             true, ppSurface));
+    return Call("IDirect3DDevice9::CreateOffscreenPlainSurface", Width, Height, Format, Pool,
+                ppSurface, pSharedHandle)
+        .Run([&] {
+            FormatLayout layout{};
+            if (ppSurface == nullptr || pSharedHandle != nullptr || Width == 0 || Height == 0 ||
+                Width > kLargestSurface || Height > kLargestSurface || Pool == D3DPOOL_MANAGED ||
+                Pool > D3DPOOL_SCRATCH || !GetFormatLayout(Format, layout) ||
+                IsDepthFormat(Format) ||
+                (Pool != D3DPOOL_SCRATCH &&
+                 FAILED(CheckFormat(*m_adapterDesc, *m_deviceDesc, m_adapterFormat, 0,
+                                    D3DRTYPE_SURFACE, Format)))) {
+                return D3DERR_INVALIDCALL;
+            }
+            return MakeStandAloneSurface(Width, Height, Format, 0, Pool, D3DMULTISAMPLE_NONE, 0,
+                                         true, ppSurface);
+        });
 }
 
 HRESULT Device::CreateVertexDeclaration(const D3DVERTEXELEMENT9* pVertexElements,
                                         IDirect3DVertexDeclaration9** ppDecl) {
-    Call call("IDirect3DDevice9::CreateVertexDeclaration", pVertexElements, ppDecl);
-    if (call.Failed()) {
-        return call.Failure();
-    }
-    if (pVertexElements == nullptr || ppDecl == nullptr) {
-        return call.Return(D3DERR_INVALIDCALL);
-    }
-    std::vector<D3DVERTEXELEMENT9> elements;
-    for (UINT i = 0;; ++i) {
-        if (i >= MAXD3DDECLLENGTH) {
-            return call.Return(D3DERR_INVALIDCALL); // no end marker among the first 64
+    return Call("IDirect3DDevice9::CreateVertexDeclaration", pVertexElements, ppDecl).Run([&] {
+        if (pVertexElements == nullptr || ppDecl == nullptr) {
+            return D3DERR_INVALIDCALL;
         }
-        const D3DVERTEXELEMENT9& element = pVertexElements[i];
-        if (element.Stream == 0xFF) {
-            elements.push_back(D3DDECL_END());
-            break;
-        }
-        if (element.Stream >= m_caps.MaxStreams || element.Offset % 4 != 0 ||
-            !DeclTypeAllowed(element.Type, m_caps.DeclTypes) ||
-            element.Method > D3DDECLMETHOD_LOOKUPPRESAMPLED ||
-            element.Usage > D3DDECLUSAGE_SAMPLE || element.UsageIndex >= 16) {
-            return call.Return(D3DERR_INVALIDCALL);
-        }
-        for (const D3DVERTEXELEMENT9& earlier : elements) {
-            if (earlier.Usage == element.Usage && earlier.UsageIndex == element.UsageIndex) {
-                return call.Return(D3DERR_INVALIDCALL);
+        std::vector<D3DVERTEXELEMENT9> elements;
+        for (UINT i = 0;; ++i) {
+            if (i >= MAXD3DDECLLENGTH) {
+                return D3DERR_INVALIDCALL; // no end marker among the first 64
             }
+            const D3DVERTEXELEMENT9& element = pVertexElements[i];
+            if (element.Stream == 0xFF) {
+                elements.push_back(D3DDECL_END());
+                break;
+            }
+            if (element.Stream >= m_caps.MaxStreams || element.Offset % 4 != 0 ||
+                !DeclTypeAllowed(element.Type, m_caps.DeclTypes) ||
+                element.Method > D3DDECLMETHOD_LOOKUPPRESAMPLED ||
+                element.Usage > D3DDECLUSAGE_SAMPLE || element.UsageIndex >= 16) {
+                return D3DERR_INVALIDCALL;
+            }
+            for (const D3DVERTEXELEMENT9& earlier : elements) {
+                if (earlier.Usage == element.Usage && earlier.UsageIndex == element.UsageIndex) {
+                    return D3DERR_INVALIDCALL;
+                }
+            }
+            elements.push_back(element);
         }
-        elements.push_back(element);
-    }
-    // The declaration owns itself through its reference count; the caller's Release frees it.
-    auto* declaration = new (std::nothrow) VertexDeclaration(this, std::move(elements));
-    if (declaration == nullptr) {
-        return call.Return(E_OUTOFMEMORY);
-    }
-    *ppDecl = declaration;
-    return call.Return(D3D_OK);
+        // The declaration owns itself through its reference count; the caller's Release frees it.
+        auto* declaration = new (std::nothrow) VertexDeclaration(this, std::move(elements));
+        if (declaration == nullptr) {
+            return E_OUTOFMEMORY;
+        }
+        *ppDecl = declaration;
+        return D3D_OK;
+    });
 }
 
 HRESULT Device::CreateVertexShader(const DWORD* pFunction, IDirect3DVertexShader9** ppShader) {
-    Call call("IDirect3DDevice9::CreateVertexShader", pFunction, ppShader);
-    if (call.Failed()) {
-        return call.Failure();
-    }
-    // Software vertex processing runs every vertex-shader version.
-    const bool software =
-        (m_behavior & (D3DCREATE_SOFTWARE_VERTEXPROCESSING | D3DCREATE_MIXED_VERTEXPROCESSING)) !=
-        0;
-    const DWORD highest = software ? D3DVS_VERSION(3, 0) : m_caps.VertexShaderVersion;
-    return call.Return(MakeShader<VertexShader>(this, ShaderKind::Vertex, "IDirect3DVertexShader9",
-                                                IID_IDirect3DVertexShader9, pFunction, highest,
-                                                ppShader));
+    return Call("IDirect3DDevice9::CreateVertexShader", pFunction, ppShader).Run([&] {
+        // Software vertex processing runs every vertex-shader version.
+        const bool software = (m_behavior & (D3DCREATE_SOFTWARE_VERTEXPROCESSING |
+                                             D3DCREATE_MIXED_VERTEXPROCESSING)) != 0;
+        const DWORD highest = software ? D3DVS_VERSION(3, 0) : m_caps.VertexShaderVersion;
+        return MakeShader<VertexShader>(this, ShaderKind::Vertex, "IDirect3DVertexShader9",
+                                        IID_IDirect3DVertexShader9, pFunction, highest, ppShader);
+    });
 }
 
 HRESULT Device::CreatePixelShader(const DWORD* pFunction, IDirect3DPixelShader9** ppShader) {
-    Call call("IDirect3DDevice9::CreatePixelShader", pFunction, ppShader);
-    if (call.Failed()) {
-        return call.Failure();
-    }
-    return call.Return(MakeShader<PixelShader>(this, ShaderKind::Pixel, "IDirect3DPixelShader9",
-                                               IID_IDirect3DPixelShader9, pFunction,
-                                               m_caps.PixelShaderVersion, ppShader));
+    return Call("IDirect3DDevice9::CreatePixelShader", pFunction, ppShader).Run([&] {
+        return MakeShader<PixelShader>(this, ShaderKind::Pixel, "IDirect3DPixelShader9",
+                                       IID_IDirect3DPixelShader9, pFunction,
+                                       m_caps.PixelShaderVersion, ppShader);
+    });
 }
 
 HRESULT Device::CreateAdditionalSwapChain(D3DPRESENT_PARAMETERS* pPresentationParameters,
                                           IDirect3DSwapChain9** ppSwapChain) {
-    Call call("IDirect3DDevice9::CreateAdditionalSwapChain", pPresentationParameters, ppSwapChain);
-    if (call.Failed()) {
-        return call.Failure();
-    }
-    if (pPresentationParameters == nullptr || ppSwapChain == nullptr ||
-        !pPresentationParameters->Windowed || m_swapChain == nullptr ||
-        !m_swapChain->Parameters().Windowed) {
-        return call.Return(D3DERR_INVALIDCALL);
-    }
-    D3DPRESENT_PARAMETERS resolved{};
-    UINT countAllowed = 0;
-    if (FAILED(ResolvePresentParameters(*m_adapterDesc, *m_deviceDesc, m_focusWindow,
-                                        *pPresentationParameters, resolved, countAllowed))) {
-        if (countAllowed < pPresentationParameters->BackBufferCount) {
-            pPresentationParameters->BackBufferCount = countAllowed;
-        }
-        return call.Return(D3DERR_INVALIDCALL);
-    }
-    // The swap chain owns itself through its reference count; the caller's Release frees it.
-    const HRESULT hr = Finish(new (std::nothrow) SwapChain(this, false, resolved,
-                                                           DisplayModeOf(*m_adapterDesc, resolved)),
-                              ppSwapChain);
-    if (SUCCEEDED(hr)) {
-        *pPresentationParameters = resolved;
-    }
-    return call.Return(hr);
+    return Call("IDirect3DDevice9::CreateAdditionalSwapChain", pPresentationParameters, ppSwapChain)
+        .Run([&] {
+            if (pPresentationParameters == nullptr || ppSwapChain == nullptr ||
+                !pPresentationParameters->Windowed || m_swapChain == nullptr ||
+                !m_swapChain->Parameters().Windowed) {
+                return D3DERR_INVALIDCALL;
+            }
+            D3DPRESENT_PARAMETERS resolved{};
+            UINT countAllowed = 0;
+            if (FAILED(ResolvePresentParameters(*m_adapterDesc, *m_deviceDesc, m_focusWindow,
+                                                *pPresentationParameters, resolved,
+                                                countAllowed))) {
+                if (countAllowed < pPresentationParameters->BackBufferCount) {
+                    pPresentationParameters->BackBufferCount = countAllowed;
+                }
+                return D3DERR_INVALIDCALL;
+            }
+            // The swap chain owns itself through its reference count; the caller's Release frees
+            // it.
+            const HRESULT hr =
+                Finish(new (std::nothrow) SwapChain(this, false, resolved,
+                                                    DisplayModeOf(*m_adapterDesc, resolved)),
+                       ppSwapChain);
+            if (SUCCEEDED(hr)) {
+                *pPresentationParameters = resolved;
+            }
+            return hr;
+        });
 }
 
 } // namespace d3d9

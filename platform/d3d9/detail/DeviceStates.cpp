@@ -338,611 +338,526 @@ bool Device::OwnsObject(IUnknown* object) const {
 }
 
 HRESULT Device::SetRenderState(D3DRENDERSTATETYPE State, DWORD Value) {
-    Call call("IDirect3DDevice9::SetRenderState", State, Value);
-    if (call.Failed()) {
-        return call.Failure();
-    }
-    if (!IsRenderState(State)) {
-        return call.Return(D3DERR_INVALIDCALL);
-    }
-    m_states.RenderStates[State] = Value;
-    return call.Return(D3D_OK);
+    return Call("IDirect3DDevice9::SetRenderState", State, Value).Run([&] {
+        if (!IsRenderState(State)) {
+            return D3DERR_INVALIDCALL;
+        }
+        m_states.RenderStates[State] = Value;
+        return D3D_OK;
+    });
 }
 
 HRESULT Device::GetRenderState(D3DRENDERSTATETYPE State, DWORD* pValue) {
-    Call call("IDirect3DDevice9::GetRenderState", State, pValue);
-    if (call.Failed()) {
-        return call.Failure();
-    }
-    if (pValue == nullptr || !IsRenderState(State)) {
-        return call.Return(D3DERR_INVALIDCALL);
-    }
-    *pValue = m_states.RenderStates[State];
-    return call.Return(D3D_OK);
+    return Call("IDirect3DDevice9::GetRenderState", State, pValue).Run([&] {
+        if (pValue == nullptr || !IsRenderState(State)) {
+            return D3DERR_INVALIDCALL;
+        }
+        *pValue = m_states.RenderStates[State];
+        return D3D_OK;
+    });
 }
 
 HRESULT Device::SetTextureStageState(DWORD Stage, D3DTEXTURESTAGESTATETYPE Type, DWORD Value) {
-    Call call("IDirect3DDevice9::SetTextureStageState", Stage, Type, Value);
-    if (call.Failed()) {
-        return call.Failure();
-    }
-    if (Stage >= kMaxTextureStages || !IsStageState(Type)) {
-        return call.Return(D3DERR_INVALIDCALL);
-    }
-    m_states.StageStates[Stage][Type] = Value;
-    return call.Return(D3D_OK);
+    return Call("IDirect3DDevice9::SetTextureStageState", Stage, Type, Value).Run([&] {
+        if (Stage >= kMaxTextureStages || !IsStageState(Type)) {
+            return D3DERR_INVALIDCALL;
+        }
+        m_states.StageStates[Stage][Type] = Value;
+        return D3D_OK;
+    });
 }
 
 HRESULT Device::GetTextureStageState(DWORD Stage, D3DTEXTURESTAGESTATETYPE Type, DWORD* pValue) {
-    Call call("IDirect3DDevice9::GetTextureStageState", Stage, Type, pValue);
-    if (call.Failed()) {
-        return call.Failure();
-    }
-    if (pValue == nullptr || Stage >= kMaxTextureStages || !IsStageState(Type)) {
-        return call.Return(D3DERR_INVALIDCALL);
-    }
-    *pValue = m_states.StageStates[Stage][Type];
-    return call.Return(D3D_OK);
+    return Call("IDirect3DDevice9::GetTextureStageState", Stage, Type, pValue).Run([&] {
+        if (pValue == nullptr || Stage >= kMaxTextureStages || !IsStageState(Type)) {
+            return D3DERR_INVALIDCALL;
+        }
+        *pValue = m_states.StageStates[Stage][Type];
+        return D3D_OK;
+    });
 }
 
 HRESULT Device::SetSamplerState(DWORD Sampler, D3DSAMPLERSTATETYPE Type, DWORD Value) {
-    Call call("IDirect3DDevice9::SetSamplerState", Sampler, Type, Value);
-    if (call.Failed()) {
-        return call.Failure();
-    }
-    UINT slot = 0;
-    if (!SamplerSlot(Sampler, slot) || !IsSamplerState(Type)) {
-        return call.Return(D3DERR_INVALIDCALL);
-    }
-    m_states.SamplerStates[slot][Type] = Value;
-    return call.Return(D3D_OK);
+    return Call("IDirect3DDevice9::SetSamplerState", Sampler, Type, Value).Run([&] {
+        UINT slot = 0;
+        if (!SamplerSlot(Sampler, slot) || !IsSamplerState(Type)) {
+            return D3DERR_INVALIDCALL;
+        }
+        m_states.SamplerStates[slot][Type] = Value;
+        return D3D_OK;
+    });
 }
 
 HRESULT Device::GetSamplerState(DWORD Sampler, D3DSAMPLERSTATETYPE Type, DWORD* pValue) {
-    Call call("IDirect3DDevice9::GetSamplerState", Sampler, Type, pValue);
-    if (call.Failed()) {
-        return call.Failure();
-    }
-    UINT slot = 0;
-    if (pValue == nullptr || !SamplerSlot(Sampler, slot) || !IsSamplerState(Type)) {
-        return call.Return(D3DERR_INVALIDCALL);
-    }
-    *pValue = m_states.SamplerStates[slot][Type];
-    return call.Return(D3D_OK);
+    return Call("IDirect3DDevice9::GetSamplerState", Sampler, Type, pValue).Run([&] {
+        UINT slot = 0;
+        if (pValue == nullptr || !SamplerSlot(Sampler, slot) || !IsSamplerState(Type)) {
+            return D3DERR_INVALIDCALL;
+        }
+        *pValue = m_states.SamplerStates[slot][Type];
+        return D3D_OK;
+    });
 }
 
 HRESULT Device::SetTexture(DWORD Stage, IDirect3DBaseTexture9* pTexture) {
-    Call call("IDirect3DDevice9::SetTexture", Stage, pTexture);
-    if (call.Failed()) {
-        return call.Failure();
-    }
-    UINT slot = 0;
-    if (!SamplerSlot(Stage, slot) || (pTexture != nullptr && !OwnsObject(pTexture))) {
-        return call.Return(D3DERR_INVALIDCALL);
-    }
-    Rebind(m_states.Textures[slot], pTexture);
-    return call.Return(D3D_OK);
+    return Call("IDirect3DDevice9::SetTexture", Stage, pTexture).Run([&] {
+        UINT slot = 0;
+        if (!SamplerSlot(Stage, slot) || (pTexture != nullptr && !OwnsObject(pTexture))) {
+            return D3DERR_INVALIDCALL;
+        }
+        Rebind(m_states.Textures[slot], pTexture);
+        return D3D_OK;
+    });
 }
 
 HRESULT Device::GetTexture(DWORD Stage, IDirect3DBaseTexture9** ppTexture) {
-    Call call("IDirect3DDevice9::GetTexture", Stage, ppTexture);
-    if (call.Failed()) {
-        return call.Failure();
-    }
-    UINT slot = 0;
-    if (!SamplerSlot(Stage, slot)) {
-        return call.Return(D3DERR_INVALIDCALL);
-    }
-    return call.Return(HandOut(m_states.Textures[slot], ppTexture));
+    return Call("IDirect3DDevice9::GetTexture", Stage, ppTexture).Run([&] {
+        UINT slot = 0;
+        if (!SamplerSlot(Stage, slot)) {
+            return D3DERR_INVALIDCALL;
+        }
+        return HandOut(m_states.Textures[slot], ppTexture);
+    });
 }
 
 HRESULT Device::SetTransform(D3DTRANSFORMSTATETYPE State, const D3DMATRIX* pMatrix) {
-    Call call("IDirect3DDevice9::SetTransform", State, pMatrix);
-    if (call.Failed()) {
-        return call.Failure();
-    }
-    if (pMatrix == nullptr || !IsTransform(State)) {
-        return call.Return(D3DERR_INVALIDCALL);
-    }
-    m_states.Transforms[State] = *pMatrix;
-    return call.Return(D3D_OK);
+    return Call("IDirect3DDevice9::SetTransform", State, pMatrix).Run([&] {
+        if (pMatrix == nullptr || !IsTransform(State)) {
+            return D3DERR_INVALIDCALL;
+        }
+        m_states.Transforms[State] = *pMatrix;
+        return D3D_OK;
+    });
 }
 
 HRESULT Device::GetTransform(D3DTRANSFORMSTATETYPE State, D3DMATRIX* pMatrix) {
-    Call call("IDirect3DDevice9::GetTransform", State, pMatrix);
-    if (call.Failed()) {
-        return call.Failure();
-    }
-    if (pMatrix == nullptr || !IsTransform(State)) {
-        return call.Return(D3DERR_INVALIDCALL);
-    }
-    *pMatrix = m_states.Transforms[State];
-    return call.Return(D3D_OK);
+    return Call("IDirect3DDevice9::GetTransform", State, pMatrix).Run([&] {
+        if (pMatrix == nullptr || !IsTransform(State)) {
+            return D3DERR_INVALIDCALL;
+        }
+        *pMatrix = m_states.Transforms[State];
+        return D3D_OK;
+    });
 }
 
 HRESULT Device::MultiplyTransform(D3DTRANSFORMSTATETYPE State, const D3DMATRIX* pMatrix) {
-    Call call("IDirect3DDevice9::MultiplyTransform", State, pMatrix);
-    if (call.Failed()) {
-        return call.Failure();
-    }
-    if (pMatrix == nullptr || !IsTransform(State)) {
-        return call.Return(D3DERR_INVALIDCALL);
-    }
-    m_states.Transforms[State] = Multiply(*pMatrix, m_states.Transforms[State]);
-    return call.Return(D3D_OK);
+    return Call("IDirect3DDevice9::MultiplyTransform", State, pMatrix).Run([&] {
+        if (pMatrix == nullptr || !IsTransform(State)) {
+            return D3DERR_INVALIDCALL;
+        }
+        m_states.Transforms[State] = Multiply(*pMatrix, m_states.Transforms[State]);
+        return D3D_OK;
+    });
 }
 
 HRESULT Device::SetViewport(const D3DVIEWPORT9* pViewport) {
-    Call call("IDirect3DDevice9::SetViewport", pViewport);
-    if (call.Failed()) {
-        return call.Failure();
-    }
-    Surface* target = RenderTargetSurface(0);
-    if (pViewport == nullptr || target == nullptr) {
-        return call.Return(D3DERR_INVALIDCALL);
-    }
-    const D3DVIEWPORT9& v = *pViewport;
-    const std::uint64_t right = static_cast<std::uint64_t>(v.X) + v.Width;
-    const std::uint64_t bottom = static_cast<std::uint64_t>(v.Y) + v.Height;
-    if (right > target->Desc().Width || bottom > target->Desc().Height ||
-        !(v.MinZ >= 0.0f && v.MinZ <= 1.0f) || !(v.MaxZ >= 0.0f && v.MaxZ <= 1.0f)) {
-        return call.Return(D3DERR_INVALIDCALL);
-    }
-    m_states.Viewport = v;
-    return call.Return(D3D_OK);
+    return Call("IDirect3DDevice9::SetViewport", pViewport).Run([&] {
+        Surface* target = RenderTargetSurface(0);
+        if (pViewport == nullptr || target == nullptr) {
+            return D3DERR_INVALIDCALL;
+        }
+        const D3DVIEWPORT9& v = *pViewport;
+        const std::uint64_t right = static_cast<std::uint64_t>(v.X) + v.Width;
+        const std::uint64_t bottom = static_cast<std::uint64_t>(v.Y) + v.Height;
+        if (right > target->Desc().Width || bottom > target->Desc().Height ||
+            !(v.MinZ >= 0.0f && v.MinZ <= 1.0f) || !(v.MaxZ >= 0.0f && v.MaxZ <= 1.0f)) {
+            return D3DERR_INVALIDCALL;
+        }
+        m_states.Viewport = v;
+        return D3D_OK;
+    });
 }
 
 HRESULT Device::GetViewport(D3DVIEWPORT9* pViewport) {
-    Call call("IDirect3DDevice9::GetViewport", pViewport);
-    if (call.Failed()) {
-        return call.Failure();
-    }
-    if (pViewport == nullptr) {
-        return call.Return(D3DERR_INVALIDCALL);
-    }
-    *pViewport = m_states.Viewport;
-    return call.Return(D3D_OK);
+    return Call("IDirect3DDevice9::GetViewport", pViewport).Run([&] {
+        if (pViewport == nullptr) {
+            return D3DERR_INVALIDCALL;
+        }
+        *pViewport = m_states.Viewport;
+        return D3D_OK;
+    });
 }
 
 HRESULT Device::SetMaterial(const D3DMATERIAL9* pMaterial) {
-    Call call("IDirect3DDevice9::SetMaterial", pMaterial);
-    if (call.Failed()) {
-        return call.Failure();
-    }
-    if (pMaterial == nullptr) {
-        return call.Return(D3DERR_INVALIDCALL);
-    }
-    m_states.Material = *pMaterial;
-    return call.Return(D3D_OK);
+    return Call("IDirect3DDevice9::SetMaterial", pMaterial).Run([&] {
+        if (pMaterial == nullptr) {
+            return D3DERR_INVALIDCALL;
+        }
+        m_states.Material = *pMaterial;
+        return D3D_OK;
+    });
 }
 
 HRESULT Device::GetMaterial(D3DMATERIAL9* pMaterial) {
-    Call call("IDirect3DDevice9::GetMaterial", pMaterial);
-    if (call.Failed()) {
-        return call.Failure();
-    }
-    if (pMaterial == nullptr) {
-        return call.Return(D3DERR_INVALIDCALL);
-    }
-    *pMaterial = m_states.Material;
-    return call.Return(D3D_OK);
+    return Call("IDirect3DDevice9::GetMaterial", pMaterial).Run([&] {
+        if (pMaterial == nullptr) {
+            return D3DERR_INVALIDCALL;
+        }
+        *pMaterial = m_states.Material;
+        return D3D_OK;
+    });
 }
 
 HRESULT Device::SetLight(DWORD Index, const D3DLIGHT9* pLight) {
-    Call call("IDirect3DDevice9::SetLight", Index, pLight);
-    if (call.Failed()) {
-        return call.Failure();
-    }
-    if (pLight == nullptr || !IsValidLight(*pLight)) {
-        return call.Return(D3DERR_INVALIDCALL);
-    }
-    auto it = m_states.Lights.find(Index);
-    if (it == m_states.Lights.end()) {
-        m_states.Lights.emplace(Index, LightSlot{*pLight, false});
-    } else {
-        it->second.Light = *pLight;
-    }
-    return call.Return(D3D_OK);
+    return Call("IDirect3DDevice9::SetLight", Index, pLight).Run([&] {
+        if (pLight == nullptr || !IsValidLight(*pLight)) {
+            return D3DERR_INVALIDCALL;
+        }
+        auto it = m_states.Lights.find(Index);
+        if (it == m_states.Lights.end()) {
+            m_states.Lights.emplace(Index, LightSlot{*pLight, false});
+        } else {
+            it->second.Light = *pLight;
+        }
+        return D3D_OK;
+    });
 }
 
 HRESULT Device::GetLight(DWORD Index, D3DLIGHT9* pLight) {
-    Call call("IDirect3DDevice9::GetLight", Index, pLight);
-    if (call.Failed()) {
-        return call.Failure();
-    }
-    const auto it = m_states.Lights.find(Index);
-    if (pLight == nullptr || it == m_states.Lights.end()) {
-        return call.Return(D3DERR_INVALIDCALL);
-    }
-    *pLight = it->second.Light;
-    return call.Return(D3D_OK);
+    return Call("IDirect3DDevice9::GetLight", Index, pLight).Run([&] {
+        const auto it = m_states.Lights.find(Index);
+        if (pLight == nullptr || it == m_states.Lights.end()) {
+            return D3DERR_INVALIDCALL;
+        }
+        *pLight = it->second.Light;
+        return D3D_OK;
+    });
 }
 
 HRESULT Device::LightEnable(DWORD Index, BOOL Enable) {
-    Call call("IDirect3DDevice9::LightEnable", Index, Enable);
-    if (call.Failed()) {
-        return call.Failure();
-    }
-    auto it = m_states.Lights.find(Index);
-    if (it == m_states.Lights.end()) {
-        it = m_states.Lights.emplace(Index, LightSlot{DefaultLight(), false}).first;
-    }
-    it->second.Enabled = Enable != FALSE;
-    return call.Return(D3D_OK);
+    return Call("IDirect3DDevice9::LightEnable", Index, Enable).Run([&] {
+        auto it = m_states.Lights.find(Index);
+        if (it == m_states.Lights.end()) {
+            it = m_states.Lights.emplace(Index, LightSlot{DefaultLight(), false}).first;
+        }
+        it->second.Enabled = Enable != FALSE;
+        return D3D_OK;
+    });
 }
 
 HRESULT Device::GetLightEnable(DWORD Index, BOOL* pEnable) {
-    Call call("IDirect3DDevice9::GetLightEnable", Index, pEnable);
-    if (call.Failed()) {
-        return call.Failure();
-    }
-    const auto it = m_states.Lights.find(Index);
-    if (pEnable == nullptr || it == m_states.Lights.end()) {
-        return call.Return(D3DERR_INVALIDCALL);
-    }
-    *pEnable = it->second.Enabled ? TRUE : FALSE;
-    return call.Return(D3D_OK);
+    return Call("IDirect3DDevice9::GetLightEnable", Index, pEnable).Run([&] {
+        const auto it = m_states.Lights.find(Index);
+        if (pEnable == nullptr || it == m_states.Lights.end()) {
+            return D3DERR_INVALIDCALL;
+        }
+        *pEnable = it->second.Enabled ? TRUE : FALSE;
+        return D3D_OK;
+    });
 }
 
 HRESULT Device::SetClipPlane(DWORD Index, const float* pPlane) {
-    Call call("IDirect3DDevice9::SetClipPlane", Index, pPlane);
-    if (call.Failed()) {
-        return call.Failure();
-    }
-    if (pPlane == nullptr || Index >= m_caps.MaxUserClipPlanes || Index >= kMaxClipPlanes) {
-        return call.Return(D3DERR_INVALIDCALL);
-    }
-    std::memcpy(m_states.ClipPlanes[Index], pPlane, sizeof(m_states.ClipPlanes[Index]));
-    return call.Return(D3D_OK);
+    return Call("IDirect3DDevice9::SetClipPlane", Index, pPlane).Run([&] {
+        if (pPlane == nullptr || Index >= m_caps.MaxUserClipPlanes || Index >= kMaxClipPlanes) {
+            return D3DERR_INVALIDCALL;
+        }
+        std::memcpy(m_states.ClipPlanes[Index], pPlane, sizeof(m_states.ClipPlanes[Index]));
+        return D3D_OK;
+    });
 }
 
 HRESULT Device::GetClipPlane(DWORD Index, float* pPlane) {
-    Call call("IDirect3DDevice9::GetClipPlane", Index, pPlane);
-    if (call.Failed()) {
-        return call.Failure();
-    }
-    if (pPlane == nullptr || Index >= m_caps.MaxUserClipPlanes || Index >= kMaxClipPlanes) {
-        return call.Return(D3DERR_INVALIDCALL);
-    }
-    std::memcpy(pPlane, m_states.ClipPlanes[Index], sizeof(m_states.ClipPlanes[Index]));
-    return call.Return(D3D_OK);
+    return Call("IDirect3DDevice9::GetClipPlane", Index, pPlane).Run([&] {
+        if (pPlane == nullptr || Index >= m_caps.MaxUserClipPlanes || Index >= kMaxClipPlanes) {
+            return D3DERR_INVALIDCALL;
+        }
+        std::memcpy(pPlane, m_states.ClipPlanes[Index], sizeof(m_states.ClipPlanes[Index]));
+        return D3D_OK;
+    });
 }
 
 HRESULT Device::SetScissorRect(const RECT* pRect) {
-    Call call("IDirect3DDevice9::SetScissorRect", pRect);
-    if (call.Failed()) {
-        return call.Failure();
-    }
-    if (pRect == nullptr) {
-        return call.Return(D3DERR_INVALIDCALL);
-    }
-    m_states.Scissor = *pRect;
-    return call.Return(D3D_OK);
+    return Call("IDirect3DDevice9::SetScissorRect", pRect).Run([&] {
+        if (pRect == nullptr) {
+            return D3DERR_INVALIDCALL;
+        }
+        m_states.Scissor = *pRect;
+        return D3D_OK;
+    });
 }
 
 HRESULT Device::GetScissorRect(RECT* pRect) {
-    Call call("IDirect3DDevice9::GetScissorRect", pRect);
-    if (call.Failed()) {
-        return call.Failure();
-    }
-    if (pRect == nullptr) {
-        return call.Return(D3DERR_INVALIDCALL);
-    }
-    *pRect = m_states.Scissor;
-    return call.Return(D3D_OK);
+    return Call("IDirect3DDevice9::GetScissorRect", pRect).Run([&] {
+        if (pRect == nullptr) {
+            return D3DERR_INVALIDCALL;
+        }
+        *pRect = m_states.Scissor;
+        return D3D_OK;
+    });
 }
 
 HRESULT Device::SetSoftwareVertexProcessing(BOOL bSoftware) {
-    Call call("IDirect3DDevice9::SetSoftwareVertexProcessing", bSoftware);
-    if (call.Failed()) {
-        return call.Failure();
-    }
-    if ((m_behavior & D3DCREATE_MIXED_VERTEXPROCESSING) == 0) {
-        return call.Return(D3DERR_INVALIDCALL);
-    }
-    m_states.SoftwareVertexProcessing = bSoftware != FALSE ? TRUE : FALSE;
-    return call.Return(D3D_OK);
+    return Call("IDirect3DDevice9::SetSoftwareVertexProcessing", bSoftware).Run([&] {
+        if ((m_behavior & D3DCREATE_MIXED_VERTEXPROCESSING) == 0) {
+            return D3DERR_INVALIDCALL;
+        }
+        m_states.SoftwareVertexProcessing = bSoftware != FALSE ? TRUE : FALSE;
+        return D3D_OK;
+    });
 }
 
 BOOL Device::GetSoftwareVertexProcessing() {
-    Call call("IDirect3DDevice9::GetSoftwareVertexProcessing");
-    return m_states.SoftwareVertexProcessing;
+    return Call("IDirect3DDevice9::GetSoftwareVertexProcessing").Infallible([&]() -> BOOL {
+        return m_states.SoftwareVertexProcessing;
+    });
 }
 
 HRESULT Device::SetFVF(DWORD FVF) {
-    Call call("IDirect3DDevice9::SetFVF", FVF);
-    if (call.Failed()) {
-        return call.Failure();
-    }
-    m_states.FVF = FVF;
-    Rebind<IDirect3DVertexDeclaration9>(m_states.Declaration, nullptr);
-    return call.Return(D3D_OK);
+    return Call("IDirect3DDevice9::SetFVF", FVF).Run([&] {
+        m_states.FVF = FVF;
+        Rebind<IDirect3DVertexDeclaration9>(m_states.Declaration, nullptr);
+        return D3D_OK;
+    });
 }
 
 HRESULT Device::GetFVF(DWORD* pFVF) {
-    Call call("IDirect3DDevice9::GetFVF", pFVF);
-    if (call.Failed()) {
-        return call.Failure();
-    }
-    if (pFVF == nullptr) {
-        return call.Return(D3DERR_INVALIDCALL);
-    }
-    *pFVF = m_states.FVF;
-    return call.Return(D3D_OK);
+    return Call("IDirect3DDevice9::GetFVF", pFVF).Run([&] {
+        if (pFVF == nullptr) {
+            return D3DERR_INVALIDCALL;
+        }
+        *pFVF = m_states.FVF;
+        return D3D_OK;
+    });
 }
 
 HRESULT Device::SetVertexDeclaration(IDirect3DVertexDeclaration9* pDecl) {
-    Call call("IDirect3DDevice9::SetVertexDeclaration", pDecl);
-    if (call.Failed()) {
-        return call.Failure();
-    }
-    if (pDecl != nullptr && !OwnsObject(pDecl)) {
-        return call.Return(D3DERR_INVALIDCALL);
-    }
-    Rebind(m_states.Declaration, pDecl);
-    m_states.FVF = 0;
-    return call.Return(D3D_OK);
+    return Call("IDirect3DDevice9::SetVertexDeclaration", pDecl).Run([&] {
+        if (pDecl != nullptr && !OwnsObject(pDecl)) {
+            return D3DERR_INVALIDCALL;
+        }
+        Rebind(m_states.Declaration, pDecl);
+        m_states.FVF = 0;
+        return D3D_OK;
+    });
 }
 
 HRESULT Device::GetVertexDeclaration(IDirect3DVertexDeclaration9** ppDecl) {
-    Call call("IDirect3DDevice9::GetVertexDeclaration", ppDecl);
-    if (call.Failed()) {
-        return call.Failure();
-    }
-    return call.Return(HandOut(m_states.Declaration, ppDecl));
+    return Call("IDirect3DDevice9::GetVertexDeclaration", ppDecl).Run([&] {
+        return HandOut(m_states.Declaration, ppDecl);
+    });
 }
 
 HRESULT Device::SetVertexShader(IDirect3DVertexShader9* pShader) {
-    Call call("IDirect3DDevice9::SetVertexShader", pShader);
-    if (call.Failed()) {
-        return call.Failure();
-    }
-    if (pShader != nullptr && !OwnsObject(pShader)) {
-        return call.Return(D3DERR_INVALIDCALL);
-    }
-    Rebind(m_states.VertexShader, pShader);
-    return call.Return(D3D_OK);
+    return Call("IDirect3DDevice9::SetVertexShader", pShader).Run([&] {
+        if (pShader != nullptr && !OwnsObject(pShader)) {
+            return D3DERR_INVALIDCALL;
+        }
+        Rebind(m_states.VertexShader, pShader);
+        return D3D_OK;
+    });
 }
 
 HRESULT Device::GetVertexShader(IDirect3DVertexShader9** ppShader) {
-    Call call("IDirect3DDevice9::GetVertexShader", ppShader);
-    if (call.Failed()) {
-        return call.Failure();
-    }
-    return call.Return(HandOut(m_states.VertexShader, ppShader));
+    return Call("IDirect3DDevice9::GetVertexShader", ppShader).Run([&] {
+        return HandOut(m_states.VertexShader, ppShader);
+    });
 }
 
 HRESULT Device::SetPixelShader(IDirect3DPixelShader9* pShader) {
-    Call call("IDirect3DDevice9::SetPixelShader", pShader);
-    if (call.Failed()) {
-        return call.Failure();
-    }
-    if (pShader != nullptr && !OwnsObject(pShader)) {
-        return call.Return(D3DERR_INVALIDCALL);
-    }
-    Rebind(m_states.PixelShader, pShader);
-    return call.Return(D3D_OK);
+    return Call("IDirect3DDevice9::SetPixelShader", pShader).Run([&] {
+        if (pShader != nullptr && !OwnsObject(pShader)) {
+            return D3DERR_INVALIDCALL;
+        }
+        Rebind(m_states.PixelShader, pShader);
+        return D3D_OK;
+    });
 }
 
 HRESULT Device::GetPixelShader(IDirect3DPixelShader9** ppShader) {
-    Call call("IDirect3DDevice9::GetPixelShader", ppShader);
-    if (call.Failed()) {
-        return call.Failure();
-    }
-    return call.Return(HandOut(m_states.PixelShader, ppShader));
+    return Call("IDirect3DDevice9::GetPixelShader", ppShader).Run([&] {
+        return HandOut(m_states.PixelShader, ppShader);
+    });
 }
 
 HRESULT Device::SetVertexShaderConstantF(UINT StartRegister, const float* pConstantData,
                                          UINT Vector4fCount) {
-    Call call("IDirect3DDevice9::SetVertexShaderConstantF", StartRegister, pConstantData,
-              Vector4fCount);
-    if (call.Failed()) {
-        return call.Failure();
-    }
-    return call.Return(CopyConstants<float>(m_states.VertexFloats.data(), VertexFloatRegisters(),
-                                            StartRegister, Vector4fCount, 4, pConstantData,
-                                            nullptr));
+    return Call("IDirect3DDevice9::SetVertexShaderConstantF", StartRegister, pConstantData,
+                Vector4fCount)
+        .Run([&] {
+            return CopyConstants<float>(m_states.VertexFloats.data(), VertexFloatRegisters(),
+                                        StartRegister, Vector4fCount, 4, pConstantData, nullptr);
+        });
 }
 
 HRESULT Device::GetVertexShaderConstantF(UINT StartRegister, float* pConstantData,
                                          UINT Vector4fCount) {
-    Call call("IDirect3DDevice9::GetVertexShaderConstantF", StartRegister, pConstantData,
-              Vector4fCount);
-    if (call.Failed()) {
-        return call.Failure();
-    }
-    return call.Return(CopyConstants<float>(m_states.VertexFloats.data(), VertexFloatRegisters(),
-                                            StartRegister, Vector4fCount, 4, nullptr,
-                                            pConstantData));
+    return Call("IDirect3DDevice9::GetVertexShaderConstantF", StartRegister, pConstantData,
+                Vector4fCount)
+        .Run([&] {
+            return CopyConstants<float>(m_states.VertexFloats.data(), VertexFloatRegisters(),
+                                        StartRegister, Vector4fCount, 4, nullptr, pConstantData);
+        });
 }
 
 HRESULT Device::SetVertexShaderConstantI(UINT StartRegister, const int* pConstantData,
                                          UINT Vector4iCount) {
-    Call call("IDirect3DDevice9::SetVertexShaderConstantI", StartRegister, pConstantData,
-              Vector4iCount);
-    if (call.Failed()) {
-        return call.Failure();
-    }
-    return call.Return(CopyConstants<int>(m_states.VertexInts, kIntegerConstants, StartRegister,
-                                          Vector4iCount, 4, pConstantData, nullptr));
+    return Call("IDirect3DDevice9::SetVertexShaderConstantI", StartRegister, pConstantData,
+                Vector4iCount)
+        .Run([&] {
+            return CopyConstants<int>(m_states.VertexInts, kIntegerConstants, StartRegister,
+                                      Vector4iCount, 4, pConstantData, nullptr);
+        });
 }
 
 HRESULT Device::GetVertexShaderConstantI(UINT StartRegister, int* pConstantData,
                                          UINT Vector4iCount) {
-    Call call("IDirect3DDevice9::GetVertexShaderConstantI", StartRegister, pConstantData,
-              Vector4iCount);
-    if (call.Failed()) {
-        return call.Failure();
-    }
-    return call.Return(CopyConstants<int>(m_states.VertexInts, kIntegerConstants, StartRegister,
-                                          Vector4iCount, 4, nullptr, pConstantData));
+    return Call("IDirect3DDevice9::GetVertexShaderConstantI", StartRegister, pConstantData,
+                Vector4iCount)
+        .Run([&] {
+            return CopyConstants<int>(m_states.VertexInts, kIntegerConstants, StartRegister,
+                                      Vector4iCount, 4, nullptr, pConstantData);
+        });
 }
 
 HRESULT Device::SetVertexShaderConstantB(UINT StartRegister, const BOOL* pConstantData,
                                          UINT BoolCount) {
-    Call call("IDirect3DDevice9::SetVertexShaderConstantB", StartRegister, pConstantData,
-              BoolCount);
-    if (call.Failed()) {
-        return call.Failure();
-    }
-    return call.Return(CopyConstants<BOOL>(m_states.VertexBools, kBooleanConstants, StartRegister,
-                                           BoolCount, 1, pConstantData, nullptr));
+    return Call("IDirect3DDevice9::SetVertexShaderConstantB", StartRegister, pConstantData,
+                BoolCount)
+        .Run([&] {
+            return CopyConstants<BOOL>(m_states.VertexBools, kBooleanConstants, StartRegister,
+                                       BoolCount, 1, pConstantData, nullptr);
+        });
 }
 
 HRESULT Device::GetVertexShaderConstantB(UINT StartRegister, BOOL* pConstantData, UINT BoolCount) {
-    Call call("IDirect3DDevice9::GetVertexShaderConstantB", StartRegister, pConstantData,
-              BoolCount);
-    if (call.Failed()) {
-        return call.Failure();
-    }
-    return call.Return(CopyConstants<BOOL>(m_states.VertexBools, kBooleanConstants, StartRegister,
-                                           BoolCount, 1, nullptr, pConstantData));
+    return Call("IDirect3DDevice9::GetVertexShaderConstantB", StartRegister, pConstantData,
+                BoolCount)
+        .Run([&] {
+            return CopyConstants<BOOL>(m_states.VertexBools, kBooleanConstants, StartRegister,
+                                       BoolCount, 1, nullptr, pConstantData);
+        });
 }
 
 HRESULT Device::SetPixelShaderConstantF(UINT StartRegister, const float* pConstantData,
                                         UINT Vector4fCount) {
-    Call call("IDirect3DDevice9::SetPixelShaderConstantF", StartRegister, pConstantData,
-              Vector4fCount);
-    if (call.Failed()) {
-        return call.Failure();
-    }
-    return call.Return(CopyConstants<float>(m_states.PixelFloats.data(), PixelFloatRegisters(),
-                                            StartRegister, Vector4fCount, 4, pConstantData,
-                                            nullptr));
+    return Call("IDirect3DDevice9::SetPixelShaderConstantF", StartRegister, pConstantData,
+                Vector4fCount)
+        .Run([&] {
+            return CopyConstants<float>(m_states.PixelFloats.data(), PixelFloatRegisters(),
+                                        StartRegister, Vector4fCount, 4, pConstantData, nullptr);
+        });
 }
 
 HRESULT Device::GetPixelShaderConstantF(UINT StartRegister, float* pConstantData,
                                         UINT Vector4fCount) {
-    Call call("IDirect3DDevice9::GetPixelShaderConstantF", StartRegister, pConstantData,
-              Vector4fCount);
-    if (call.Failed()) {
-        return call.Failure();
-    }
-    return call.Return(CopyConstants<float>(m_states.PixelFloats.data(), PixelFloatRegisters(),
-                                            StartRegister, Vector4fCount, 4, nullptr,
-                                            pConstantData));
+    return Call("IDirect3DDevice9::GetPixelShaderConstantF", StartRegister, pConstantData,
+                Vector4fCount)
+        .Run([&] {
+            return CopyConstants<float>(m_states.PixelFloats.data(), PixelFloatRegisters(),
+                                        StartRegister, Vector4fCount, 4, nullptr, pConstantData);
+        });
 }
 
 HRESULT Device::SetPixelShaderConstantI(UINT StartRegister, const int* pConstantData,
                                         UINT Vector4iCount) {
-    Call call("IDirect3DDevice9::SetPixelShaderConstantI", StartRegister, pConstantData,
-              Vector4iCount);
-    if (call.Failed()) {
-        return call.Failure();
-    }
-    return call.Return(CopyConstants<int>(m_states.PixelInts, kIntegerConstants, StartRegister,
-                                          Vector4iCount, 4, pConstantData, nullptr));
+    return Call("IDirect3DDevice9::SetPixelShaderConstantI", StartRegister, pConstantData,
+                Vector4iCount)
+        .Run([&] {
+            return CopyConstants<int>(m_states.PixelInts, kIntegerConstants, StartRegister,
+                                      Vector4iCount, 4, pConstantData, nullptr);
+        });
 }
 
 HRESULT Device::GetPixelShaderConstantI(UINT StartRegister, int* pConstantData,
                                         UINT Vector4iCount) {
-    Call call("IDirect3DDevice9::GetPixelShaderConstantI", StartRegister, pConstantData,
-              Vector4iCount);
-    if (call.Failed()) {
-        return call.Failure();
-    }
-    return call.Return(CopyConstants<int>(m_states.PixelInts, kIntegerConstants, StartRegister,
-                                          Vector4iCount, 4, nullptr, pConstantData));
+    return Call("IDirect3DDevice9::GetPixelShaderConstantI", StartRegister, pConstantData,
+                Vector4iCount)
+        .Run([&] {
+            return CopyConstants<int>(m_states.PixelInts, kIntegerConstants, StartRegister,
+                                      Vector4iCount, 4, nullptr, pConstantData);
+        });
 }
 
 HRESULT Device::SetPixelShaderConstantB(UINT StartRegister, const BOOL* pConstantData,
                                         UINT BoolCount) {
-    Call call("IDirect3DDevice9::SetPixelShaderConstantB", StartRegister, pConstantData, BoolCount);
-    if (call.Failed()) {
-        return call.Failure();
-    }
-    return call.Return(CopyConstants<BOOL>(m_states.PixelBools, kBooleanConstants, StartRegister,
-                                           BoolCount, 1, pConstantData, nullptr));
+    return Call("IDirect3DDevice9::SetPixelShaderConstantB", StartRegister, pConstantData,
+                BoolCount)
+        .Run([&] {
+            return CopyConstants<BOOL>(m_states.PixelBools, kBooleanConstants, StartRegister,
+                                       BoolCount, 1, pConstantData, nullptr);
+        });
 }
 
 HRESULT Device::GetPixelShaderConstantB(UINT StartRegister, BOOL* pConstantData, UINT BoolCount) {
-    Call call("IDirect3DDevice9::GetPixelShaderConstantB", StartRegister, pConstantData, BoolCount);
-    if (call.Failed()) {
-        return call.Failure();
-    }
-    return call.Return(CopyConstants<BOOL>(m_states.PixelBools, kBooleanConstants, StartRegister,
-                                           BoolCount, 1, nullptr, pConstantData));
+    return Call("IDirect3DDevice9::GetPixelShaderConstantB", StartRegister, pConstantData,
+                BoolCount)
+        .Run([&] {
+            return CopyConstants<BOOL>(m_states.PixelBools, kBooleanConstants, StartRegister,
+                                       BoolCount, 1, nullptr, pConstantData);
+        });
 }
 
 HRESULT Device::SetStreamSource(UINT StreamNumber, IDirect3DVertexBuffer9* pStreamData,
                                 UINT OffsetInBytes, UINT Stride) {
-    Call call("IDirect3DDevice9::SetStreamSource", StreamNumber, pStreamData, OffsetInBytes,
-              Stride);
-    if (call.Failed()) {
-        return call.Failure();
-    }
-    const UINT streams = m_caps.MaxStreams < kMaxStreams ? m_caps.MaxStreams : kMaxStreams;
-    if (StreamNumber >= streams || Stride > m_caps.MaxStreamStride || OffsetInBytes % 4 != 0 ||
-        (OffsetInBytes != 0 && (m_caps.DevCaps2 & D3DDEVCAPS2_STREAMOFFSET) == 0) ||
-        (pStreamData != nullptr && !OwnsObject(pStreamData))) {
-        return call.Return(D3DERR_INVALIDCALL);
-    }
-    StreamSlot& stream = m_states.Streams[StreamNumber];
-    Rebind(stream.Buffer, pStreamData);
-    stream.Offset = OffsetInBytes;
-    stream.Stride = Stride;
-    return call.Return(D3D_OK);
+    return Call("IDirect3DDevice9::SetStreamSource", StreamNumber, pStreamData, OffsetInBytes,
+                Stride)
+        .Run([&] {
+            const UINT streams = m_caps.MaxStreams < kMaxStreams ? m_caps.MaxStreams : kMaxStreams;
+            if (StreamNumber >= streams || Stride > m_caps.MaxStreamStride ||
+                OffsetInBytes % 4 != 0 ||
+                (OffsetInBytes != 0 && (m_caps.DevCaps2 & D3DDEVCAPS2_STREAMOFFSET) == 0) ||
+                (pStreamData != nullptr && !OwnsObject(pStreamData))) {
+                return D3DERR_INVALIDCALL;
+            }
+            StreamSlot& stream = m_states.Streams[StreamNumber];
+            Rebind(stream.Buffer, pStreamData);
+            stream.Offset = OffsetInBytes;
+            stream.Stride = Stride;
+            return D3D_OK;
+        });
 }
 
 HRESULT Device::GetStreamSource(UINT StreamNumber, IDirect3DVertexBuffer9** ppStreamData,
                                 UINT* pOffsetInBytes, UINT* pStride) {
-    Call call("IDirect3DDevice9::GetStreamSource", StreamNumber, ppStreamData, pOffsetInBytes,
-              pStride);
-    if (call.Failed()) {
-        return call.Failure();
-    }
-    if (StreamNumber >= kMaxStreams || StreamNumber >= m_caps.MaxStreams ||
-        ppStreamData == nullptr || pOffsetInBytes == nullptr || pStride == nullptr) {
-        return call.Return(D3DERR_INVALIDCALL);
-    }
-    const StreamSlot& stream = m_states.Streams[StreamNumber];
-    *pOffsetInBytes = stream.Offset;
-    *pStride = stream.Stride;
-    return call.Return(HandOut(stream.Buffer, ppStreamData));
+    return Call("IDirect3DDevice9::GetStreamSource", StreamNumber, ppStreamData, pOffsetInBytes,
+                pStride)
+        .Run([&] {
+            if (StreamNumber >= kMaxStreams || StreamNumber >= m_caps.MaxStreams ||
+                ppStreamData == nullptr || pOffsetInBytes == nullptr || pStride == nullptr) {
+                return D3DERR_INVALIDCALL;
+            }
+            const StreamSlot& stream = m_states.Streams[StreamNumber];
+            *pOffsetInBytes = stream.Offset;
+            *pStride = stream.Stride;
+            return HandOut(stream.Buffer, ppStreamData);
+        });
 }
 
 HRESULT Device::SetStreamSourceFreq(UINT StreamNumber, UINT Setting) {
-    Call call("IDirect3DDevice9::SetStreamSourceFreq", StreamNumber, Setting);
-    if (call.Failed()) {
-        return call.Failure();
-    }
-    if (StreamNumber >= kMaxStreams || StreamNumber >= m_caps.MaxStreams) {
-        return call.Return(D3DERR_INVALIDCALL);
-    }
-    m_states.Streams[StreamNumber].Frequency = Setting;
-    return call.Return(D3D_OK);
+    return Call("IDirect3DDevice9::SetStreamSourceFreq", StreamNumber, Setting).Run([&] {
+        if (StreamNumber >= kMaxStreams || StreamNumber >= m_caps.MaxStreams) {
+            return D3DERR_INVALIDCALL;
+        }
+        m_states.Streams[StreamNumber].Frequency = Setting;
+        return D3D_OK;
+    });
 }
 
 HRESULT Device::GetStreamSourceFreq(UINT StreamNumber, UINT* pSetting) {
-    Call call("IDirect3DDevice9::GetStreamSourceFreq", StreamNumber, pSetting);
-    if (call.Failed()) {
-        return call.Failure();
-    }
-    if (pSetting == nullptr || StreamNumber >= kMaxStreams || StreamNumber >= m_caps.MaxStreams) {
-        return call.Return(D3DERR_INVALIDCALL);
-    }
-    *pSetting = m_states.Streams[StreamNumber].Frequency;
-    return call.Return(D3D_OK);
+    return Call("IDirect3DDevice9::GetStreamSourceFreq", StreamNumber, pSetting).Run([&] {
+        if (pSetting == nullptr || StreamNumber >= kMaxStreams ||
+            StreamNumber >= m_caps.MaxStreams) {
+            return D3DERR_INVALIDCALL;
+        }
+        *pSetting = m_states.Streams[StreamNumber].Frequency;
+        return D3D_OK;
+    });
 }
 
 HRESULT Device::SetIndices(IDirect3DIndexBuffer9* pIndexData) {
-    Call call("IDirect3DDevice9::SetIndices", pIndexData);
-    if (call.Failed()) {
-        return call.Failure();
-    }
-    if (pIndexData != nullptr && !OwnsObject(pIndexData)) {
-        return call.Return(D3DERR_INVALIDCALL);
-    }
-    Rebind(m_states.Indices, pIndexData);
-    return call.Return(D3D_OK);
+    return Call("IDirect3DDevice9::SetIndices", pIndexData).Run([&] {
+        if (pIndexData != nullptr && !OwnsObject(pIndexData)) {
+            return D3DERR_INVALIDCALL;
+        }
+        Rebind(m_states.Indices, pIndexData);
+        return D3D_OK;
+    });
 }
 
 HRESULT Device::GetIndices(IDirect3DIndexBuffer9** ppIndexData) {
-    Call call("IDirect3DDevice9::GetIndices", ppIndexData);
-    if (call.Failed()) {
-        return call.Failure();
-    }
-    return call.Return(HandOut(m_states.Indices, ppIndexData));
+    return Call("IDirect3DDevice9::GetIndices", ppIndexData).Run([&] {
+        return HandOut(m_states.Indices, ppIndexData);
+    });
 }
 
 } // namespace d3d9

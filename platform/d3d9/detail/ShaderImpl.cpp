@@ -102,43 +102,37 @@ VertexDeclaration::VertexDeclaration(Device* device, std::vector<D3DVERTEXELEMEN
 VertexDeclaration::~VertexDeclaration() = default;
 
 HRESULT VertexDeclaration::QueryInterface(REFIID riid, void** ppvObject) {
-    Call call("IDirect3DVertexDeclaration9::QueryInterface", &riid, ppvObject);
-    if (call.Failed()) {
-        return call.Failure();
-    }
-    if (ppvObject == nullptr) {
-        return call.Return(E_POINTER);
-    }
-    if (riid == IID_IUnknown || riid == IID_IDirect3DVertexDeclaration9) {
-        AddRef();
-        *ppvObject = static_cast<IDirect3DVertexDeclaration9*>(this);
-        return call.Return(S_OK);
-    }
-    *ppvObject = nullptr;
-    return call.Return(E_NOINTERFACE);
+    return Call("IDirect3DVertexDeclaration9::QueryInterface", &riid, ppvObject).Run([&] {
+        if (ppvObject == nullptr) {
+            return E_POINTER;
+        }
+        if (riid == IID_IUnknown || riid == IID_IDirect3DVertexDeclaration9) {
+            AddRef();
+            *ppvObject = static_cast<IDirect3DVertexDeclaration9*>(this);
+            return S_OK;
+        }
+        *ppvObject = nullptr;
+        return E_NOINTERFACE;
+    });
 }
 
 HRESULT VertexDeclaration::GetDevice(IDirect3DDevice9** ppDevice) {
-    Call call("IDirect3DVertexDeclaration9::GetDevice", ppDevice);
-    if (call.Failed()) {
-        return call.Failure();
-    }
-    return call.Return(HandOutDevice(ppDevice));
+    return Call("IDirect3DVertexDeclaration9::GetDevice", ppDevice).Run([&] {
+        return HandOutDevice(ppDevice);
+    });
 }
 
 HRESULT VertexDeclaration::GetDeclaration(D3DVERTEXELEMENT9* pElement, UINT* pNumElements) {
-    Call call("IDirect3DVertexDeclaration9::GetDeclaration", pElement, pNumElements);
-    if (call.Failed()) {
-        return call.Failure();
-    }
-    if (pNumElements == nullptr) {
-        return call.Return(D3DERR_INVALIDCALL);
-    }
-    *pNumElements = static_cast<UINT>(m_elements.size());
-    if (pElement != nullptr) {
-        std::memcpy(pElement, m_elements.data(), m_elements.size() * sizeof(D3DVERTEXELEMENT9));
-    }
-    return call.Return(D3D_OK);
+    return Call("IDirect3DVertexDeclaration9::GetDeclaration", pElement, pNumElements).Run([&] {
+        if (pNumElements == nullptr) {
+            return D3DERR_INVALIDCALL;
+        }
+        *pNumElements = static_cast<UINT>(m_elements.size());
+        if (pElement != nullptr) {
+            std::memcpy(pElement, m_elements.data(), m_elements.size() * sizeof(D3DVERTEXELEMENT9));
+        }
+        return D3D_OK;
+    });
 }
 
 UINT VertexDeclaration::StreamExtent(UINT stream) const {
@@ -162,51 +156,45 @@ ShaderObject<Interface>::~ShaderObject() = default;
 
 template <class Interface>
 HRESULT ShaderObject<Interface>::QueryInterface(REFIID riid, void** ppvObject) {
-    Call call(std::string(m_name) + "::QueryInterface", &riid, ppvObject);
-    if (call.Failed()) {
-        return call.Failure();
-    }
-    if (ppvObject == nullptr) {
-        return call.Return(E_POINTER);
-    }
-    if (riid == IID_IUnknown || riid == m_iid) {
-        this->AddRef();
-        *ppvObject = static_cast<Interface*>(this);
-        return call.Return(S_OK);
-    }
-    *ppvObject = nullptr;
-    return call.Return(E_NOINTERFACE);
+    return Call(std::string(m_name) + "::QueryInterface", &riid, ppvObject).Run([&] {
+        if (ppvObject == nullptr) {
+            return E_POINTER;
+        }
+        if (riid == IID_IUnknown || riid == m_iid) {
+            this->AddRef();
+            *ppvObject = static_cast<Interface*>(this);
+            return S_OK;
+        }
+        *ppvObject = nullptr;
+        return E_NOINTERFACE;
+    });
 }
 
 template <class Interface>
 HRESULT ShaderObject<Interface>::GetDevice(IDirect3DDevice9** ppDevice) {
-    Call call(std::string(m_name) + "::GetDevice", ppDevice);
-    if (call.Failed()) {
-        return call.Failure();
-    }
-    return call.Return(HandOutDevice(ppDevice));
+    return Call(std::string(m_name) + "::GetDevice", ppDevice).Run([&] {
+        return HandOutDevice(ppDevice);
+    });
 }
 
 template <class Interface>
 HRESULT ShaderObject<Interface>::GetFunction(void* pData, UINT* pSizeOfData) {
-    Call call(std::string(m_name) + "::GetFunction", pData, pSizeOfData);
-    if (call.Failed()) {
-        return call.Failure();
-    }
-    if (pSizeOfData == nullptr) {
-        return call.Return(D3DERR_INVALIDCALL);
-    }
-    const auto bytes = static_cast<UINT>(m_tokens.size() * sizeof(DWORD));
-    if (pData == nullptr) {
+    return Call(std::string(m_name) + "::GetFunction", pData, pSizeOfData).Run([&] {
+        if (pSizeOfData == nullptr) {
+            return D3DERR_INVALIDCALL;
+        }
+        const auto bytes = static_cast<UINT>(m_tokens.size() * sizeof(DWORD));
+        if (pData == nullptr) {
+            *pSizeOfData = bytes;
+            return D3D_OK;
+        }
+        if (*pSizeOfData < bytes) {
+            return D3DERR_INVALIDCALL;
+        }
+        std::memcpy(pData, m_tokens.data(), bytes);
         *pSizeOfData = bytes;
-        return call.Return(D3D_OK);
-    }
-    if (*pSizeOfData < bytes) {
-        return call.Return(D3DERR_INVALIDCALL);
-    }
-    std::memcpy(pData, m_tokens.data(), bytes);
-    *pSizeOfData = bytes;
-    return call.Return(D3D_OK);
+        return D3D_OK;
+    });
 }
 
 template class ShaderObject<IDirect3DVertexShader9>;

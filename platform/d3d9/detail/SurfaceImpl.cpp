@@ -53,20 +53,19 @@ HRESULT Surface::Allocate() {
 }
 
 HRESULT Surface::QueryInterface(REFIID riid, void** ppvObject) {
-    Call call("IDirect3DSurface9::QueryInterface", &riid, ppvObject);
-    if (call.Failed()) {
-        return call.Failure();
-    }
-    if (ppvObject == nullptr) {
-        return call.Return(E_POINTER);
-    }
-    if (riid == IID_IUnknown || riid == IID_IDirect3DResource9 || riid == IID_IDirect3DSurface9) {
-        AddRef();
-        *ppvObject = static_cast<IDirect3DSurface9*>(this);
-        return call.Return(S_OK);
-    }
-    *ppvObject = nullptr;
-    return call.Return(E_NOINTERFACE);
+    return Call("IDirect3DSurface9::QueryInterface", &riid, ppvObject).Run([&] {
+        if (ppvObject == nullptr) {
+            return E_POINTER;
+        }
+        if (riid == IID_IUnknown || riid == IID_IDirect3DResource9 ||
+            riid == IID_IDirect3DSurface9) {
+            AddRef();
+            *ppvObject = static_cast<IDirect3DSurface9*>(this);
+            return S_OK;
+        }
+        *ppvObject = nullptr;
+        return E_NOINTERFACE;
+    });
 }
 
 ULONG Surface::AddRef() {
@@ -98,73 +97,62 @@ void Surface::LetGo() {
 }
 
 HRESULT Surface::GetDevice(IDirect3DDevice9** ppDevice) {
-    Call call("IDirect3DSurface9::GetDevice", ppDevice);
-    if (call.Failed()) {
-        return call.Failure();
-    }
-    return call.Return(HandOutDevice(ppDevice));
+    return Call("IDirect3DSurface9::GetDevice", ppDevice).Run([&] {
+        return HandOutDevice(ppDevice);
+    });
 }
 
 DWORD Surface::SetPriority(DWORD PriorityNew) {
-    Call call("IDirect3DSurface9::SetPriority", PriorityNew);
-    return 0; // only managed resources have priorities, and surfaces are never managed
+    return Call("IDirect3DSurface9::SetPriority", PriorityNew).Infallible([&]() -> DWORD {
+        return 0; // only managed resources have priorities, and surfaces are never managed
+    });
 }
 
 DWORD Surface::GetPriority() {
-    Call call("IDirect3DSurface9::GetPriority");
-    return 0;
+    return Call("IDirect3DSurface9::GetPriority").Infallible([&]() -> DWORD { return 0; });
 }
 
 void Surface::PreLoad() {
-    Call call("IDirect3DSurface9::PreLoad");
+    return Call("IDirect3DSurface9::PreLoad").Infallible([] {});
 }
 
 D3DRESOURCETYPE Surface::GetType() {
-    Call call("IDirect3DSurface9::GetType");
-    return D3DRTYPE_SURFACE;
+    return Call("IDirect3DSurface9::GetType").Infallible([&]() -> D3DRESOURCETYPE {
+        return D3DRTYPE_SURFACE;
+    });
 }
 
 HRESULT Surface::GetContainer(REFIID riid, void** ppContainer) {
-    Call call("IDirect3DSurface9::GetContainer", &riid, ppContainer);
-    if (call.Failed()) {
-        return call.Failure();
-    }
-    if (ppContainer == nullptr) {
-        return call.Return(D3DERR_INVALIDCALL);
-    }
-    IUnknown* container = m_container;
-    if (container == nullptr) {
-        container = static_cast<IDirect3DDevice9*>(m_device);
-    }
-    return call.Return(container->QueryInterface(riid, ppContainer));
+    return Call("IDirect3DSurface9::GetContainer", &riid, ppContainer).Run([&] {
+        if (ppContainer == nullptr) {
+            return D3DERR_INVALIDCALL;
+        }
+        IUnknown* container = m_container;
+        if (container == nullptr) {
+            container = static_cast<IDirect3DDevice9*>(m_device);
+        }
+        return container->QueryInterface(riid, ppContainer);
+    });
 }
 
 HRESULT Surface::GetDesc(D3DSURFACE_DESC* pDesc) {
-    Call call("IDirect3DSurface9::GetDesc", pDesc);
-    if (call.Failed()) {
-        return call.Failure();
-    }
-    if (pDesc == nullptr) {
-        return call.Return(D3DERR_INVALIDCALL);
-    }
-    *pDesc = m_desc;
-    return call.Return(D3D_OK);
+    return Call("IDirect3DSurface9::GetDesc", pDesc).Run([&] {
+        if (pDesc == nullptr) {
+            return D3DERR_INVALIDCALL;
+        }
+        *pDesc = m_desc;
+        return D3D_OK;
+    });
 }
 
 HRESULT Surface::LockRect(D3DLOCKED_RECT* pLockedRect, const RECT* pRect, DWORD Flags) {
-    Call call("IDirect3DSurface9::LockRect", pLockedRect, pRect, Flags);
-    if (call.Failed()) {
-        return call.Failure();
-    }
-    return call.Return(Lock(pLockedRect, pRect, Flags));
+    return Call("IDirect3DSurface9::LockRect", pLockedRect, pRect, Flags).Run([&] {
+        return Lock(pLockedRect, pRect, Flags);
+    });
 }
 
 HRESULT Surface::UnlockRect() {
-    Call call("IDirect3DSurface9::UnlockRect");
-    if (call.Failed()) {
-        return call.Failure();
-    }
-    return call.Return(Unlock());
+    return Call("IDirect3DSurface9::UnlockRect").Run([&] { return Unlock(); });
 }
 
 HRESULT Surface::Lock(D3DLOCKED_RECT* pLockedRect, const RECT* pRect, DWORD Flags) {
@@ -213,20 +201,18 @@ HRESULT Volume::Allocate() {
 }
 
 HRESULT Volume::QueryInterface(REFIID riid, void** ppvObject) {
-    Call call("IDirect3DVolume9::QueryInterface", &riid, ppvObject);
-    if (call.Failed()) {
-        return call.Failure();
-    }
-    if (ppvObject == nullptr) {
-        return call.Return(E_POINTER);
-    }
-    if (riid == IID_IUnknown || riid == IID_IDirect3DVolume9) {
-        AddRef();
-        *ppvObject = static_cast<IDirect3DVolume9*>(this);
-        return call.Return(S_OK);
-    }
-    *ppvObject = nullptr;
-    return call.Return(E_NOINTERFACE);
+    return Call("IDirect3DVolume9::QueryInterface", &riid, ppvObject).Run([&] {
+        if (ppvObject == nullptr) {
+            return E_POINTER;
+        }
+        if (riid == IID_IUnknown || riid == IID_IDirect3DVolume9) {
+            AddRef();
+            *ppvObject = static_cast<IDirect3DVolume9*>(this);
+            return S_OK;
+        }
+        *ppvObject = nullptr;
+        return E_NOINTERFACE;
+    });
 }
 
 ULONG Volume::AddRef() {
@@ -238,50 +224,38 @@ ULONG Volume::Release() {
 }
 
 HRESULT Volume::GetDevice(IDirect3DDevice9** ppDevice) {
-    Call call("IDirect3DVolume9::GetDevice", ppDevice);
-    if (call.Failed()) {
-        return call.Failure();
-    }
-    return call.Return(HandOutDevice(ppDevice));
+    return Call("IDirect3DVolume9::GetDevice", ppDevice).Run([&] {
+        return HandOutDevice(ppDevice);
+    });
 }
 
 HRESULT Volume::GetContainer(REFIID riid, void** ppContainer) {
-    Call call("IDirect3DVolume9::GetContainer", &riid, ppContainer);
-    if (call.Failed()) {
-        return call.Failure();
-    }
-    if (ppContainer == nullptr) {
-        return call.Return(D3DERR_INVALIDCALL);
-    }
-    return call.Return(m_container->QueryInterface(riid, ppContainer));
+    return Call("IDirect3DVolume9::GetContainer", &riid, ppContainer).Run([&] {
+        if (ppContainer == nullptr) {
+            return D3DERR_INVALIDCALL;
+        }
+        return m_container->QueryInterface(riid, ppContainer);
+    });
 }
 
 HRESULT Volume::GetDesc(D3DVOLUME_DESC* pDesc) {
-    Call call("IDirect3DVolume9::GetDesc", pDesc);
-    if (call.Failed()) {
-        return call.Failure();
-    }
-    if (pDesc == nullptr) {
-        return call.Return(D3DERR_INVALIDCALL);
-    }
-    *pDesc = m_desc;
-    return call.Return(D3D_OK);
+    return Call("IDirect3DVolume9::GetDesc", pDesc).Run([&] {
+        if (pDesc == nullptr) {
+            return D3DERR_INVALIDCALL;
+        }
+        *pDesc = m_desc;
+        return D3D_OK;
+    });
 }
 
 HRESULT Volume::LockBox(D3DLOCKED_BOX* pLockedVolume, const D3DBOX* pBox, DWORD Flags) {
-    Call call("IDirect3DVolume9::LockBox", pLockedVolume, pBox, Flags);
-    if (call.Failed()) {
-        return call.Failure();
-    }
-    return call.Return(Lock(pLockedVolume, pBox, Flags));
+    return Call("IDirect3DVolume9::LockBox", pLockedVolume, pBox, Flags).Run([&] {
+        return Lock(pLockedVolume, pBox, Flags);
+    });
 }
 
 HRESULT Volume::UnlockBox() {
-    Call call("IDirect3DVolume9::UnlockBox");
-    if (call.Failed()) {
-        return call.Failure();
-    }
-    return call.Return(Unlock());
+    return Call("IDirect3DVolume9::UnlockBox").Run([&] { return Unlock(); });
 }
 
 HRESULT Volume::Lock(D3DLOCKED_BOX* pLockedVolume, const D3DBOX* pBox, DWORD Flags) {

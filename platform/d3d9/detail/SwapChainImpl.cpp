@@ -82,30 +82,25 @@ Surface* SwapChain::BackBuffer(UINT index) const {
 }
 
 HRESULT SwapChain::QueryInterface(REFIID riid, void** ppvObject) {
-    Call call("IDirect3DSwapChain9::QueryInterface", &riid, ppvObject);
-    if (call.Failed()) {
-        return call.Failure();
-    }
-    if (ppvObject == nullptr) {
-        return call.Return(E_POINTER);
-    }
-    if (riid == IID_IUnknown || riid == IID_IDirect3DSwapChain9) {
-        AddRef();
-        *ppvObject = static_cast<IDirect3DSwapChain9*>(this);
-        return call.Return(S_OK);
-    }
-    *ppvObject = nullptr;
-    return call.Return(E_NOINTERFACE);
+    return Call("IDirect3DSwapChain9::QueryInterface", &riid, ppvObject).Run([&] {
+        if (ppvObject == nullptr) {
+            return E_POINTER;
+        }
+        if (riid == IID_IUnknown || riid == IID_IDirect3DSwapChain9) {
+            AddRef();
+            *ppvObject = static_cast<IDirect3DSwapChain9*>(this);
+            return S_OK;
+        }
+        *ppvObject = nullptr;
+        return E_NOINTERFACE;
+    });
 }
 
 HRESULT SwapChain::Present(const RECT* pSourceRect, const RECT* pDestRect, HWND hDestWindowOverride,
                            const RGNDATA* pDirtyRegion, DWORD dwFlags) {
-    Call call("IDirect3DSwapChain9::Present", pSourceRect, pDestRect, hDestWindowOverride,
-              pDirtyRegion, dwFlags);
-    if (call.Failed()) {
-        return call.Failure();
-    }
-    return call.Return(Show(pSourceRect, pDestRect));
+    return Call("IDirect3DSwapChain9::Present", pSourceRect, pDestRect, hDestWindowOverride,
+                pDirtyRegion, dwFlags)
+        .Run([&] { return Show(pSourceRect, pDestRect); });
 }
 
 HRESULT SwapChain::Show(const RECT* pSourceRect, const RECT* pDestRect) {
@@ -138,11 +133,9 @@ HRESULT SwapChain::Show(const RECT* pSourceRect, const RECT* pDestRect) {
 }
 
 HRESULT SwapChain::GetFrontBufferData(IDirect3DSurface9* pDestSurface) {
-    Call call("IDirect3DSwapChain9::GetFrontBufferData", pDestSurface);
-    if (call.Failed()) {
-        return call.Failure();
-    }
-    return call.Return(CopyFront(pDestSurface));
+    return Call("IDirect3DSwapChain9::GetFrontBufferData", pDestSurface).Run([&] {
+        return CopyFront(pDestSurface);
+    });
 }
 
 HRESULT SwapChain::CopyFront(IDirect3DSurface9* pDestSurface) {
@@ -164,11 +157,9 @@ HRESULT SwapChain::CopyFront(IDirect3DSurface9* pDestSurface) {
 
 HRESULT SwapChain::GetBackBuffer(UINT iBackBuffer, D3DBACKBUFFER_TYPE Type,
                                  IDirect3DSurface9** ppBackBuffer) {
-    Call call("IDirect3DSwapChain9::GetBackBuffer", iBackBuffer, Type, ppBackBuffer);
-    if (call.Failed()) {
-        return call.Failure();
-    }
-    return call.Return(HandOutBackBuffer(iBackBuffer, Type, ppBackBuffer));
+    return Call("IDirect3DSwapChain9::GetBackBuffer", iBackBuffer, Type, ppBackBuffer).Run([&] {
+        return HandOutBackBuffer(iBackBuffer, Type, ppBackBuffer);
+    });
 }
 
 HRESULT SwapChain::HandOutBackBuffer(UINT index, D3DBACKBUFFER_TYPE type, IDirect3DSurface9** out) {
@@ -180,47 +171,39 @@ HRESULT SwapChain::HandOutBackBuffer(UINT index, D3DBACKBUFFER_TYPE type, IDirec
 }
 
 HRESULT SwapChain::GetRasterStatus(D3DRASTER_STATUS* pRasterStatus) {
-    Call call("IDirect3DSwapChain9::GetRasterStatus", pRasterStatus);
-    if (call.Failed()) {
-        return call.Failure();
-    }
-    if (pRasterStatus == nullptr) {
-        return call.Return(D3DERR_INVALIDCALL);
-    }
-    *pRasterStatus = {FALSE, 0};
-    return call.Return(D3D_OK);
+    return Call("IDirect3DSwapChain9::GetRasterStatus", pRasterStatus).Run([&] {
+        if (pRasterStatus == nullptr) {
+            return D3DERR_INVALIDCALL;
+        }
+        *pRasterStatus = {FALSE, 0};
+        return D3D_OK;
+    });
 }
 
 HRESULT SwapChain::GetDisplayMode(D3DDISPLAYMODE* pMode) {
-    Call call("IDirect3DSwapChain9::GetDisplayMode", pMode);
-    if (call.Failed()) {
-        return call.Failure();
-    }
-    if (pMode == nullptr) {
-        return call.Return(D3DERR_INVALIDCALL);
-    }
-    *pMode = m_mode;
-    return call.Return(D3D_OK);
+    return Call("IDirect3DSwapChain9::GetDisplayMode", pMode).Run([&] {
+        if (pMode == nullptr) {
+            return D3DERR_INVALIDCALL;
+        }
+        *pMode = m_mode;
+        return D3D_OK;
+    });
 }
 
 HRESULT SwapChain::GetDevice(IDirect3DDevice9** ppDevice) {
-    Call call("IDirect3DSwapChain9::GetDevice", ppDevice);
-    if (call.Failed()) {
-        return call.Failure();
-    }
-    return call.Return(HandOutDevice(ppDevice));
+    return Call("IDirect3DSwapChain9::GetDevice", ppDevice).Run([&] {
+        return HandOutDevice(ppDevice);
+    });
 }
 
 HRESULT SwapChain::GetPresentParameters(D3DPRESENT_PARAMETERS* pPresentationParameters) {
-    Call call("IDirect3DSwapChain9::GetPresentParameters", pPresentationParameters);
-    if (call.Failed()) {
-        return call.Failure();
-    }
-    if (pPresentationParameters == nullptr) {
-        return call.Return(D3DERR_INVALIDCALL);
-    }
-    *pPresentationParameters = m_parameters;
-    return call.Return(D3D_OK);
+    return Call("IDirect3DSwapChain9::GetPresentParameters", pPresentationParameters).Run([&] {
+        if (pPresentationParameters == nullptr) {
+            return D3DERR_INVALIDCALL;
+        }
+        *pPresentationParameters = m_parameters;
+        return D3D_OK;
+    });
 }
 
 } // namespace d3d9

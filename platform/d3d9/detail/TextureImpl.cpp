@@ -118,106 +118,101 @@ HRESULT TextureObject<Interface>::Allocate() {
 
 template <class Interface>
 HRESULT TextureObject<Interface>::QueryInterface(REFIID riid, void** ppvObject) {
-    Call call(Named("QueryInterface"), &riid, ppvObject);
-    if (call.Failed()) {
-        return call.Failure();
-    }
-    if (ppvObject == nullptr) {
-        return call.Return(E_POINTER);
-    }
-    if (riid == IID_IUnknown || riid == IID_IDirect3DResource9 ||
-        riid == IID_IDirect3DBaseTexture9 || riid == m_iid) {
-        this->AddRef();
-        *ppvObject = static_cast<Interface*>(this);
-        return call.Return(S_OK);
-    }
-    *ppvObject = nullptr;
-    return call.Return(E_NOINTERFACE);
+    return Call(Named("QueryInterface"), &riid, ppvObject).Run([&] {
+        if (ppvObject == nullptr) {
+            return E_POINTER;
+        }
+        if (riid == IID_IUnknown || riid == IID_IDirect3DResource9 ||
+            riid == IID_IDirect3DBaseTexture9 || riid == m_iid) {
+            this->AddRef();
+            *ppvObject = static_cast<Interface*>(this);
+            return S_OK;
+        }
+        *ppvObject = nullptr;
+        return E_NOINTERFACE;
+    });
 }
 
 template <class Interface>
 HRESULT TextureObject<Interface>::GetDevice(IDirect3DDevice9** ppDevice) {
-    Call call(Named("GetDevice"), ppDevice);
-    if (call.Failed()) {
-        return call.Failure();
-    }
-    return call.Return(HandOutDevice(ppDevice));
+    return Call(Named("GetDevice"), ppDevice).Run([&] { return HandOutDevice(ppDevice); });
 }
 
 template <class Interface>
 DWORD TextureObject<Interface>::SetPriority(DWORD PriorityNew) {
-    Call call(Named("SetPriority"), PriorityNew);
-    if (m_pool != D3DPOOL_MANAGED) {
-        return 0;
-    }
-    const DWORD old = m_priority;
-    m_priority = PriorityNew;
-    return old;
+    return Call(Named("SetPriority"), PriorityNew).Infallible([&]() -> DWORD {
+        if (m_pool != D3DPOOL_MANAGED) {
+            return 0;
+        }
+        const DWORD old = m_priority;
+        m_priority = PriorityNew;
+        return old;
+    });
 }
 
 template <class Interface>
 DWORD TextureObject<Interface>::GetPriority() {
-    Call call(Named("GetPriority"));
-    return m_pool == D3DPOOL_MANAGED ? m_priority : 0;
+    return Call(Named("GetPriority")).Infallible([&]() -> DWORD {
+        return m_pool == D3DPOOL_MANAGED ? m_priority : 0;
+    });
 }
 
 template <class Interface>
 void TextureObject<Interface>::PreLoad() {
-    Call call(Named("PreLoad"));
+    return Call(Named("PreLoad")).Infallible([] {});
 }
 
 template <class Interface>
 D3DRESOURCETYPE TextureObject<Interface>::GetType() {
-    Call call(Named("GetType"));
-    return m_type;
+    return Call(Named("GetType")).Infallible([&]() -> D3DRESOURCETYPE { return m_type; });
 }
 
 template <class Interface>
 DWORD TextureObject<Interface>::SetLOD(DWORD LODNew) {
-    Call call(Named("SetLOD"), LODNew);
-    if (m_pool != D3DPOOL_MANAGED) {
-        return 0;
-    }
-    const DWORD old = m_lod;
-    m_lod = LODNew < m_levels ? LODNew : m_levels - 1;
-    return old;
+    return Call(Named("SetLOD"), LODNew).Infallible([&]() -> DWORD {
+        if (m_pool != D3DPOOL_MANAGED) {
+            return 0;
+        }
+        const DWORD old = m_lod;
+        m_lod = LODNew < m_levels ? LODNew : m_levels - 1;
+        return old;
+    });
 }
 
 template <class Interface>
 DWORD TextureObject<Interface>::GetLOD() {
-    Call call(Named("GetLOD"));
-    return m_pool == D3DPOOL_MANAGED ? m_lod : 0;
+    return Call(Named("GetLOD")).Infallible([&]() -> DWORD {
+        return m_pool == D3DPOOL_MANAGED ? m_lod : 0;
+    });
 }
 
 template <class Interface>
 DWORD TextureObject<Interface>::GetLevelCount() {
-    Call call(Named("GetLevelCount"));
-    return m_levels;
+    return Call(Named("GetLevelCount")).Infallible([&]() -> DWORD { return m_levels; });
 }
 
 template <class Interface>
 HRESULT TextureObject<Interface>::SetAutoGenFilterType(D3DTEXTUREFILTERTYPE FilterType) {
-    Call call(Named("SetAutoGenFilterType"), FilterType);
-    if (call.Failed()) {
-        return call.Failure();
-    }
-    if ((m_usage & D3DUSAGE_AUTOGENMIPMAP) == 0 ||
-        (FilterType != D3DTEXF_POINT && FilterType != D3DTEXF_LINEAR)) {
-        return call.Return(D3DERR_INVALIDCALL);
-    }
-    m_autoGenFilter = FilterType;
-    return call.Return(D3D_OK);
+    return Call(Named("SetAutoGenFilterType"), FilterType).Run([&] {
+        if ((m_usage & D3DUSAGE_AUTOGENMIPMAP) == 0 ||
+            (FilterType != D3DTEXF_POINT && FilterType != D3DTEXF_LINEAR)) {
+            return D3DERR_INVALIDCALL;
+        }
+        m_autoGenFilter = FilterType;
+        return D3D_OK;
+    });
 }
 
 template <class Interface>
 D3DTEXTUREFILTERTYPE TextureObject<Interface>::GetAutoGenFilterType() {
-    Call call(Named("GetAutoGenFilterType"));
-    return m_autoGenFilter;
+    return Call(Named("GetAutoGenFilterType")).Infallible([&]() -> D3DTEXTUREFILTERTYPE {
+        return m_autoGenFilter;
+    });
 }
 
 template <class Interface>
 void TextureObject<Interface>::GenerateMipSubLevels() {
-    Call call(Named("GenerateMipSubLevels"));
+    return Call(Named("GenerateMipSubLevels")).Infallible([] {});
 }
 
 template class TextureObject<IDirect3DTexture9>;
@@ -230,60 +225,48 @@ Texture::Texture(Device* device, UINT width, UINT height, UINT levels, DWORD usa
                     height, 1, levels, usage, format, pool) {}
 
 HRESULT Texture::GetLevelDesc(UINT Level, D3DSURFACE_DESC* pDesc) {
-    Call call("IDirect3DTexture9::GetLevelDesc", Level, pDesc);
-    if (call.Failed()) {
-        return call.Failure();
-    }
-    Surface* surface = SurfaceAt(0, Level);
-    if (surface == nullptr || pDesc == nullptr) {
-        return call.Return(D3DERR_INVALIDCALL);
-    }
-    *pDesc = surface->Desc();
-    return call.Return(D3D_OK);
+    return Call("IDirect3DTexture9::GetLevelDesc", Level, pDesc).Run([&] {
+        Surface* surface = SurfaceAt(0, Level);
+        if (surface == nullptr || pDesc == nullptr) {
+            return D3DERR_INVALIDCALL;
+        }
+        *pDesc = surface->Desc();
+        return D3D_OK;
+    });
 }
 
 HRESULT Texture::GetSurfaceLevel(UINT Level, IDirect3DSurface9** ppSurfaceLevel) {
-    Call call("IDirect3DTexture9::GetSurfaceLevel", Level, ppSurfaceLevel);
-    if (call.Failed()) {
-        return call.Failure();
-    }
-    Surface* surface = SurfaceAt(0, Level);
-    if (surface == nullptr) {
-        return call.Return(D3DERR_INVALIDCALL);
-    }
-    return call.Return(HandOut<IDirect3DSurface9>(surface, ppSurfaceLevel));
+    return Call("IDirect3DTexture9::GetSurfaceLevel", Level, ppSurfaceLevel).Run([&] {
+        Surface* surface = SurfaceAt(0, Level);
+        if (surface == nullptr) {
+            return D3DERR_INVALIDCALL;
+        }
+        return HandOut<IDirect3DSurface9>(surface, ppSurfaceLevel);
+    });
 }
 
 HRESULT Texture::LockRect(UINT Level, D3DLOCKED_RECT* pLockedRect, const RECT* pRect, DWORD Flags) {
-    Call call("IDirect3DTexture9::LockRect", Level, pLockedRect, pRect, Flags);
-    if (call.Failed()) {
-        return call.Failure();
-    }
-    Surface* surface = SurfaceAt(0, Level);
-    if (surface == nullptr) {
-        return call.Return(D3DERR_INVALIDCALL);
-    }
-    return call.Return(surface->Lock(pLockedRect, pRect, Flags));
+    return Call("IDirect3DTexture9::LockRect", Level, pLockedRect, pRect, Flags).Run([&] {
+        Surface* surface = SurfaceAt(0, Level);
+        if (surface == nullptr) {
+            return D3DERR_INVALIDCALL;
+        }
+        return surface->Lock(pLockedRect, pRect, Flags);
+    });
 }
 
 HRESULT Texture::UnlockRect(UINT Level) {
-    Call call("IDirect3DTexture9::UnlockRect", Level);
-    if (call.Failed()) {
-        return call.Failure();
-    }
-    Surface* surface = SurfaceAt(0, Level);
-    if (surface == nullptr) {
-        return call.Return(D3DERR_INVALIDCALL);
-    }
-    return call.Return(surface->Unlock());
+    return Call("IDirect3DTexture9::UnlockRect", Level).Run([&] {
+        Surface* surface = SurfaceAt(0, Level);
+        if (surface == nullptr) {
+            return D3DERR_INVALIDCALL;
+        }
+        return surface->Unlock();
+    });
 }
 
 HRESULT Texture::AddDirtyRect(const RECT* pDirtyRect) {
-    Call call("IDirect3DTexture9::AddDirtyRect", pDirtyRect);
-    if (call.Failed()) {
-        return call.Failure();
-    }
-    return call.Return(D3D_OK);
+    return Call("IDirect3DTexture9::AddDirtyRect", pDirtyRect).Run([&] { return D3D_OK; });
 }
 
 CubeTexture::CubeTexture(Device* device, UINT edge, UINT levels, DWORD usage, D3DFORMAT format,
@@ -292,62 +275,54 @@ CubeTexture::CubeTexture(Device* device, UINT edge, UINT levels, DWORD usage, D3
                     D3DRTYPE_CUBETEXTURE, edge, edge, 1, levels, usage, format, pool) {}
 
 HRESULT CubeTexture::GetLevelDesc(UINT Level, D3DSURFACE_DESC* pDesc) {
-    Call call("IDirect3DCubeTexture9::GetLevelDesc", Level, pDesc);
-    if (call.Failed()) {
-        return call.Failure();
-    }
-    Surface* surface = SurfaceAt(0, Level);
-    if (surface == nullptr || pDesc == nullptr) {
-        return call.Return(D3DERR_INVALIDCALL);
-    }
-    *pDesc = surface->Desc();
-    return call.Return(D3D_OK);
+    return Call("IDirect3DCubeTexture9::GetLevelDesc", Level, pDesc).Run([&] {
+        Surface* surface = SurfaceAt(0, Level);
+        if (surface == nullptr || pDesc == nullptr) {
+            return D3DERR_INVALIDCALL;
+        }
+        *pDesc = surface->Desc();
+        return D3D_OK;
+    });
 }
 
 HRESULT CubeTexture::GetCubeMapSurface(D3DCUBEMAP_FACES FaceType, UINT Level,
                                        IDirect3DSurface9** ppCubeMapSurface) {
-    Call call("IDirect3DCubeTexture9::GetCubeMapSurface", FaceType, Level, ppCubeMapSurface);
-    if (call.Failed()) {
-        return call.Failure();
-    }
-    Surface* surface = SurfaceAt(FaceType, Level);
-    if (surface == nullptr) {
-        return call.Return(D3DERR_INVALIDCALL);
-    }
-    return call.Return(HandOut<IDirect3DSurface9>(surface, ppCubeMapSurface));
+    return Call("IDirect3DCubeTexture9::GetCubeMapSurface", FaceType, Level, ppCubeMapSurface)
+        .Run([&] {
+            Surface* surface = SurfaceAt(FaceType, Level);
+            if (surface == nullptr) {
+                return D3DERR_INVALIDCALL;
+            }
+            return HandOut<IDirect3DSurface9>(surface, ppCubeMapSurface);
+        });
 }
 
 HRESULT CubeTexture::LockRect(D3DCUBEMAP_FACES FaceType, UINT Level, D3DLOCKED_RECT* pLockedRect,
                               const RECT* pRect, DWORD Flags) {
-    Call call("IDirect3DCubeTexture9::LockRect", FaceType, Level, pLockedRect, pRect, Flags);
-    if (call.Failed()) {
-        return call.Failure();
-    }
-    Surface* surface = SurfaceAt(FaceType, Level);
-    if (surface == nullptr) {
-        return call.Return(D3DERR_INVALIDCALL);
-    }
-    return call.Return(surface->Lock(pLockedRect, pRect, Flags));
+    return Call("IDirect3DCubeTexture9::LockRect", FaceType, Level, pLockedRect, pRect, Flags)
+        .Run([&] {
+            Surface* surface = SurfaceAt(FaceType, Level);
+            if (surface == nullptr) {
+                return D3DERR_INVALIDCALL;
+            }
+            return surface->Lock(pLockedRect, pRect, Flags);
+        });
 }
 
 HRESULT CubeTexture::UnlockRect(D3DCUBEMAP_FACES FaceType, UINT Level) {
-    Call call("IDirect3DCubeTexture9::UnlockRect", FaceType, Level);
-    if (call.Failed()) {
-        return call.Failure();
-    }
-    Surface* surface = SurfaceAt(FaceType, Level);
-    if (surface == nullptr) {
-        return call.Return(D3DERR_INVALIDCALL);
-    }
-    return call.Return(surface->Unlock());
+    return Call("IDirect3DCubeTexture9::UnlockRect", FaceType, Level).Run([&] {
+        Surface* surface = SurfaceAt(FaceType, Level);
+        if (surface == nullptr) {
+            return D3DERR_INVALIDCALL;
+        }
+        return surface->Unlock();
+    });
 }
 
 HRESULT CubeTexture::AddDirtyRect(D3DCUBEMAP_FACES FaceType, const RECT* pDirtyRect) {
-    Call call("IDirect3DCubeTexture9::AddDirtyRect", FaceType, pDirtyRect);
-    if (call.Failed()) {
-        return call.Failure();
-    }
-    return call.Return(FaceType <= D3DCUBEMAP_FACE_NEGATIVE_Z ? D3D_OK : D3DERR_INVALIDCALL);
+    return Call("IDirect3DCubeTexture9::AddDirtyRect", FaceType, pDirtyRect).Run([&] {
+        return FaceType <= D3DCUBEMAP_FACE_NEGATIVE_Z ? D3D_OK : D3DERR_INVALIDCALL;
+    });
 }
 
 VolumeTexture::VolumeTexture(Device* device, UINT width, UINT height, UINT depth, UINT levels,
@@ -356,61 +331,49 @@ VolumeTexture::VolumeTexture(Device* device, UINT width, UINT height, UINT depth
                     D3DRTYPE_VOLUMETEXTURE, width, height, depth, levels, usage, format, pool) {}
 
 HRESULT VolumeTexture::GetLevelDesc(UINT Level, D3DVOLUME_DESC* pDesc) {
-    Call call("IDirect3DVolumeTexture9::GetLevelDesc", Level, pDesc);
-    if (call.Failed()) {
-        return call.Failure();
-    }
-    Volume* volume = VolumeAt(Level);
-    if (volume == nullptr || pDesc == nullptr) {
-        return call.Return(D3DERR_INVALIDCALL);
-    }
-    *pDesc = volume->Desc();
-    return call.Return(D3D_OK);
+    return Call("IDirect3DVolumeTexture9::GetLevelDesc", Level, pDesc).Run([&] {
+        Volume* volume = VolumeAt(Level);
+        if (volume == nullptr || pDesc == nullptr) {
+            return D3DERR_INVALIDCALL;
+        }
+        *pDesc = volume->Desc();
+        return D3D_OK;
+    });
 }
 
 HRESULT VolumeTexture::GetVolumeLevel(UINT Level, IDirect3DVolume9** ppVolumeLevel) {
-    Call call("IDirect3DVolumeTexture9::GetVolumeLevel", Level, ppVolumeLevel);
-    if (call.Failed()) {
-        return call.Failure();
-    }
-    Volume* volume = VolumeAt(Level);
-    if (volume == nullptr) {
-        return call.Return(D3DERR_INVALIDCALL);
-    }
-    return call.Return(HandOut<IDirect3DVolume9>(volume, ppVolumeLevel));
+    return Call("IDirect3DVolumeTexture9::GetVolumeLevel", Level, ppVolumeLevel).Run([&] {
+        Volume* volume = VolumeAt(Level);
+        if (volume == nullptr) {
+            return D3DERR_INVALIDCALL;
+        }
+        return HandOut<IDirect3DVolume9>(volume, ppVolumeLevel);
+    });
 }
 
 HRESULT VolumeTexture::LockBox(UINT Level, D3DLOCKED_BOX* pLockedVolume, const D3DBOX* pBox,
                                DWORD Flags) {
-    Call call("IDirect3DVolumeTexture9::LockBox", Level, pLockedVolume, pBox, Flags);
-    if (call.Failed()) {
-        return call.Failure();
-    }
-    Volume* volume = VolumeAt(Level);
-    if (volume == nullptr) {
-        return call.Return(D3DERR_INVALIDCALL);
-    }
-    return call.Return(volume->Lock(pLockedVolume, pBox, Flags));
+    return Call("IDirect3DVolumeTexture9::LockBox", Level, pLockedVolume, pBox, Flags).Run([&] {
+        Volume* volume = VolumeAt(Level);
+        if (volume == nullptr) {
+            return D3DERR_INVALIDCALL;
+        }
+        return volume->Lock(pLockedVolume, pBox, Flags);
+    });
 }
 
 HRESULT VolumeTexture::UnlockBox(UINT Level) {
-    Call call("IDirect3DVolumeTexture9::UnlockBox", Level);
-    if (call.Failed()) {
-        return call.Failure();
-    }
-    Volume* volume = VolumeAt(Level);
-    if (volume == nullptr) {
-        return call.Return(D3DERR_INVALIDCALL);
-    }
-    return call.Return(volume->Unlock());
+    return Call("IDirect3DVolumeTexture9::UnlockBox", Level).Run([&] {
+        Volume* volume = VolumeAt(Level);
+        if (volume == nullptr) {
+            return D3DERR_INVALIDCALL;
+        }
+        return volume->Unlock();
+    });
 }
 
 HRESULT VolumeTexture::AddDirtyBox(const D3DBOX* pDirtyBox) {
-    Call call("IDirect3DVolumeTexture9::AddDirtyBox", pDirtyBox);
-    if (call.Failed()) {
-        return call.Failure();
-    }
-    return call.Return(D3D_OK);
+    return Call("IDirect3DVolumeTexture9::AddDirtyBox", pDirtyBox).Run([&] { return D3D_OK; });
 }
 
 TextureStorage* AsTextureStorage(IDirect3DBaseTexture9* texture) {

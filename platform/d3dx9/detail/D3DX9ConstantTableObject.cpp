@@ -30,144 +30,138 @@ public:
           m_handles(std::move(handles)) {}
 
     HRESULT QueryInterface(REFIID riid, void** ppvObject) override {
-        d3d9::Call call("ID3DXConstantTable::QueryInterface", &riid, ppvObject);
-        if (call.Failed()) {
-            return call.Failure();
-        }
-        if (ppvObject == nullptr) {
-            return call.Return(E_POINTER);
-        }
-        if (riid == IID_IUnknown || riid == IID_ID3DXBuffer || riid == IID_ID3DXConstantTable) {
-            AddRef();
-            *ppvObject = static_cast<ID3DXConstantTable*>(this);
-            return call.Return(S_OK);
-        }
-        *ppvObject = nullptr;
-        return call.Return(E_NOINTERFACE);
+        return d3d9::Call("ID3DXConstantTable::QueryInterface", &riid, ppvObject).Run([&] {
+            if (ppvObject == nullptr) {
+                return E_POINTER;
+            }
+            if (riid == IID_IUnknown || riid == IID_ID3DXBuffer || riid == IID_ID3DXConstantTable) {
+                AddRef();
+                *ppvObject = static_cast<ID3DXConstantTable*>(this);
+                return S_OK;
+            }
+            *ppvObject = nullptr;
+            return E_NOINTERFACE;
+        });
     }
 
     LPVOID GetBufferPointer() override { return m_data.Bytes.data(); }
     DWORD GetBufferSize() override { return static_cast<DWORD>(m_data.Bytes.size()); }
 
     HRESULT GetDesc(D3DXCONSTANTTABLE_DESC* pDesc) override {
-        d3d9::Call call("ID3DXConstantTable::GetDesc", pDesc);
-        if (call.Failed()) {
-            return call.Failure();
-        }
-        if (pDesc == nullptr) {
-            return call.Return(D3DERR_INVALIDCALL);
-        }
-        pDesc->Creator = m_data.Creator.c_str();
-        pDesc->Version = m_data.Version;
-        pDesc->Constants = static_cast<UINT>(m_data.TopLevel);
-        return call.Return(D3D_OK);
+        return d3d9::Call("ID3DXConstantTable::GetDesc", pDesc).Run([&] {
+            if (pDesc == nullptr) {
+                return D3DERR_INVALIDCALL;
+            }
+            pDesc->Creator = m_data.Creator.c_str();
+            pDesc->Version = m_data.Version;
+            pDesc->Constants = static_cast<UINT>(m_data.TopLevel);
+            return D3D_OK;
+        });
     }
 
     HRESULT GetConstantDesc(D3DXHANDLE hConstant, D3DXCONSTANT_DESC* pConstantDesc,
                             UINT* pCount) override {
-        d3d9::Call call("ID3DXConstantTable::GetConstantDesc", hConstant, pConstantDesc, pCount);
-        if (call.Failed()) {
-            return call.Failure();
-        }
-        const std::size_t at = Resolve(hConstant);
-        if (at == kNoConstant || pCount == nullptr) {
-            return call.Return(D3DERR_INVALIDCALL);
-        }
-        if (pConstantDesc != nullptr && *pCount >= 1) {
-            Describe(m_data.Nodes[at], *pConstantDesc);
-        }
-        *pCount = 1;
-        return call.Return(D3D_OK);
+        return d3d9::Call("ID3DXConstantTable::GetConstantDesc", hConstant, pConstantDesc, pCount)
+            .Run([&] {
+                const std::size_t at = Resolve(hConstant);
+                if (at == kNoConstant || pCount == nullptr) {
+                    return D3DERR_INVALIDCALL;
+                }
+                if (pConstantDesc != nullptr && *pCount >= 1) {
+                    Describe(m_data.Nodes[at], *pConstantDesc);
+                }
+                *pCount = 1;
+                return D3D_OK;
+            });
     }
 
     UINT GetSamplerIndex(D3DXHANDLE hConstant) override {
-        d3d9::Call call("ID3DXConstantTable::GetSamplerIndex", hConstant);
-        const std::size_t at = call.Failed() ? kNoConstant : Resolve(hConstant);
-        if (at == kNoConstant || m_data.Nodes[at].RegisterSet != D3DXRS_SAMPLER) {
-            return static_cast<UINT>(-1);
-        }
-        return m_data.Nodes[at].RegisterIndex;
+        constexpr UINT kNoSampler = static_cast<UINT>(-1);
+        return d3d9::Call("ID3DXConstantTable::GetSamplerIndex", hConstant).Run(kNoSampler, [&] {
+            const std::size_t at = Resolve(hConstant);
+            if (at == kNoConstant || m_data.Nodes[at].RegisterSet != D3DXRS_SAMPLER) {
+                return kNoSampler;
+            }
+            return m_data.Nodes[at].RegisterIndex;
+        });
     }
 
     D3DXHANDLE GetConstant(D3DXHANDLE hConstant, UINT Index) override {
-        d3d9::Call call("ID3DXConstantTable::GetConstant", hConstant, Index);
-        if (call.Failed()) {
-            return nullptr;
-        }
-        if (hConstant == nullptr) {
-            return Index < m_data.TopLevel ? HandleOf(Index) : nullptr;
-        }
-        const std::size_t at = Resolve(hConstant);
-        if (at == kNoConstant || !HasConstantMembers(m_data.Nodes[at]) ||
-            Index >= m_data.Nodes[at].Children.size()) {
-            return nullptr;
-        }
-        return HandleOf(m_data.Nodes[at].Children[Index]);
+        return d3d9::Call("ID3DXConstantTable::GetConstant", hConstant, Index)
+            .Run(nullptr, [&]() -> D3DXHANDLE {
+                if (hConstant == nullptr) {
+                    return Index < m_data.TopLevel ? HandleOf(Index) : nullptr;
+                }
+                const std::size_t at = Resolve(hConstant);
+                if (at == kNoConstant || !HasConstantMembers(m_data.Nodes[at]) ||
+                    Index >= m_data.Nodes[at].Children.size()) {
+                    return nullptr;
+                }
+                return HandleOf(m_data.Nodes[at].Children[Index]);
+            });
     }
 
     D3DXHANDLE GetConstantByName(D3DXHANDLE hConstant, LPCSTR pName) override {
-        d3d9::Call call("ID3DXConstantTable::GetConstantByName", hConstant, pName);
-        if (call.Failed() || pName == nullptr) {
-            return nullptr;
-        }
-        std::size_t parent = kNoConstant;
-        if (hConstant != nullptr) {
-            parent = Resolve(hConstant);
-            if (parent == kNoConstant) {
-                return nullptr;
-            }
-        }
-        const std::size_t at = FindConstant(m_data, parent, pName);
-        return at != kNoConstant ? HandleOf(at) : nullptr;
+        return d3d9::Call("ID3DXConstantTable::GetConstantByName", hConstant, pName)
+            .Run(nullptr, [&]() -> D3DXHANDLE {
+                if (pName == nullptr) {
+                    return nullptr;
+                }
+                std::size_t parent = kNoConstant;
+                if (hConstant != nullptr) {
+                    parent = Resolve(hConstant);
+                    if (parent == kNoConstant) {
+                        return nullptr;
+                    }
+                }
+                const std::size_t at = FindConstant(m_data, parent, pName);
+                return at != kNoConstant ? HandleOf(at) : nullptr;
+            });
     }
 
     D3DXHANDLE GetConstantElement(D3DXHANDLE hConstant, UINT Index) override {
-        d3d9::Call call("ID3DXConstantTable::GetConstantElement", hConstant, Index);
-        if (call.Failed()) {
-            return nullptr;
-        }
-        const std::size_t at = Resolve(hConstant);
-        if (at == kNoConstant) {
-            return nullptr;
-        }
-        const std::size_t element = ConstantElement(m_data, at, Index);
-        return element != kNoConstant ? HandleOf(element) : nullptr;
+        return d3d9::Call("ID3DXConstantTable::GetConstantElement", hConstant, Index)
+            .Run(nullptr, [&]() -> D3DXHANDLE {
+                const std::size_t at = Resolve(hConstant);
+                if (at == kNoConstant) {
+                    return nullptr;
+                }
+                const std::size_t element = ConstantElement(m_data, at, Index);
+                return element != kNoConstant ? HandleOf(element) : nullptr;
+            });
     }
 
     HRESULT SetDefaults(IDirect3DDevice9* pDevice) override {
-        d3d9::Call call("ID3DXConstantTable::SetDefaults", pDevice);
-        if (call.Failed()) {
-            return call.Failure();
-        }
-        if (pDevice == nullptr) {
-            return call.Return(D3DERR_INVALIDCALL);
-        }
-        for (std::size_t at = 0; at < m_data.TopLevel; ++at) {
-            const ConstantNode& node = m_data.Nodes[at];
-            if (node.DefaultOffset == kNoDefault || node.RegisterSet == D3DXRS_SAMPLER) {
-                continue;
+        return d3d9::Call("ID3DXConstantTable::SetDefaults", pDevice).Run([&] {
+            if (pDevice == nullptr) {
+                return D3DERR_INVALIDCALL;
             }
-            const HRESULT hr =
-                SetRaw(pDevice, at, m_data.Bytes.data() + node.DefaultOffset, node.Bytes);
-            if (FAILED(hr)) {
-                return call.Return(hr);
+            for (std::size_t at = 0; at < m_data.TopLevel; ++at) {
+                const ConstantNode& node = m_data.Nodes[at];
+                if (node.DefaultOffset == kNoDefault || node.RegisterSet == D3DXRS_SAMPLER) {
+                    continue;
+                }
+                const HRESULT hr =
+                    SetRaw(pDevice, at, m_data.Bytes.data() + node.DefaultOffset, node.Bytes);
+                if (FAILED(hr)) {
+                    return hr;
+                }
             }
-        }
-        return call.Return(D3D_OK);
+            return D3D_OK;
+        });
     }
 
     HRESULT SetValue(IDirect3DDevice9* pDevice, D3DXHANDLE hConstant, LPCVOID pData,
                      UINT Bytes) override {
-        d3d9::Call call("ID3DXConstantTable::SetValue", pDevice, hConstant, pData, Bytes);
-        if (call.Failed()) {
-            return call.Failure();
-        }
-        const std::size_t at = Resolve(hConstant);
-        if (at == kNoConstant || pData == nullptr || Bytes % 4 != 0 ||
-            Bytes > m_data.Nodes[at].Bytes) {
-            return call.Return(D3DERR_INVALIDCALL);
-        }
-        return call.Return(SetRaw(pDevice, at, static_cast<const BYTE*>(pData), Bytes));
+        return d3d9::Call("ID3DXConstantTable::SetValue", pDevice, hConstant, pData, Bytes)
+            .Run([&] {
+                const std::size_t at = Resolve(hConstant);
+                if (at == kNoConstant || pData == nullptr || Bytes % 4 != 0 ||
+                    Bytes > m_data.Nodes[at].Bytes) {
+                    return D3DERR_INVALIDCALL;
+                }
+                return SetRaw(pDevice, at, static_cast<const BYTE*>(pData), Bytes);
+            });
     }
 
     HRESULT SetBool(IDirect3DDevice9* pDevice, D3DXHANDLE hConstant, BOOL b) override {
