@@ -30,16 +30,7 @@ public:
 
     HRESULT QueryInterface(REFIID riid, void** ppvObject) override {
         return Call("IDirect3D9::QueryInterface", &riid, ppvObject).Run([&] {
-            if (ppvObject == nullptr) {
-                return E_POINTER;
-            }
-            if (riid == IID_IUnknown || riid == IID_IDirect3D9) {
-                AddRef();
-                *ppvObject = static_cast<IDirect3D9*>(this);
-                return S_OK;
-            }
-            *ppvObject = nullptr;
-            return E_NOINTERFACE;
+            return AnswerQuery<IDirect3D9>(this, riid, ppvObject, {IID_IDirect3D9});
         });
     }
 

@@ -18,16 +18,7 @@ public:
         : m_bytes(std::move(bytes)), m_size(size) {}
 
     HRESULT QueryInterface(REFIID riid, void** ppvObject) override {
-        if (ppvObject == nullptr) {
-            return E_POINTER;
-        }
-        if (riid == IID_IUnknown || riid == IID_ID3DXBuffer) {
-            AddRef();
-            *ppvObject = static_cast<ID3DXBuffer*>(this);
-            return S_OK;
-        }
-        *ppvObject = nullptr;
-        return E_NOINTERFACE;
+        return d3d9::AnswerQuery<ID3DXBuffer>(this, riid, ppvObject, {IID_ID3DXBuffer});
     }
 
     LPVOID GetBufferPointer() override { return m_bytes.get(); }

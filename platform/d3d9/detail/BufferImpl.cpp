@@ -82,17 +82,8 @@ HRESULT VertexBuffer::Allocate() {
 
 HRESULT VertexBuffer::QueryInterface(REFIID riid, void** ppvObject) {
     return Call("IDirect3DVertexBuffer9::QueryInterface", &riid, ppvObject).Run([&] {
-        if (ppvObject == nullptr) {
-            return E_POINTER;
-        }
-        if (riid == IID_IUnknown || riid == IID_IDirect3DResource9 ||
-            riid == IID_IDirect3DVertexBuffer9) {
-            AddRef();
-            *ppvObject = static_cast<IDirect3DVertexBuffer9*>(this);
-            return S_OK;
-        }
-        *ppvObject = nullptr;
-        return E_NOINTERFACE;
+        return AnswerQuery<IDirect3DVertexBuffer9>(
+            this, riid, ppvObject, {IID_IDirect3DResource9, IID_IDirect3DVertexBuffer9});
     });
 }
 
@@ -141,11 +132,8 @@ HRESULT VertexBuffer::Unlock() {
 
 HRESULT VertexBuffer::GetDesc(D3DVERTEXBUFFER_DESC* pDesc) {
     return Call("IDirect3DVertexBuffer9::GetDesc", pDesc).Run([&] {
-        if (pDesc == nullptr) {
-            return D3DERR_INVALIDCALL;
-        }
-        *pDesc = {D3DFMT_VERTEXDATA, D3DRTYPE_VERTEXBUFFER, m_usage, m_pool, m_size, m_fvf};
-        return D3D_OK;
+        return CopyOut<D3DVERTEXBUFFER_DESC>(
+            {D3DFMT_VERTEXDATA, D3DRTYPE_VERTEXBUFFER, m_usage, m_pool, m_size, m_fvf}, pDesc);
     });
 }
 
@@ -175,17 +163,8 @@ HRESULT IndexBuffer::Allocate() {
 
 HRESULT IndexBuffer::QueryInterface(REFIID riid, void** ppvObject) {
     return Call("IDirect3DIndexBuffer9::QueryInterface", &riid, ppvObject).Run([&] {
-        if (ppvObject == nullptr) {
-            return E_POINTER;
-        }
-        if (riid == IID_IUnknown || riid == IID_IDirect3DResource9 ||
-            riid == IID_IDirect3DIndexBuffer9) {
-            AddRef();
-            *ppvObject = static_cast<IDirect3DIndexBuffer9*>(this);
-            return S_OK;
-        }
-        *ppvObject = nullptr;
-        return E_NOINTERFACE;
+        return AnswerQuery<IDirect3DIndexBuffer9>(
+            this, riid, ppvObject, {IID_IDirect3DResource9, IID_IDirect3DIndexBuffer9});
     });
 }
 
@@ -234,11 +213,8 @@ HRESULT IndexBuffer::Unlock() {
 
 HRESULT IndexBuffer::GetDesc(D3DINDEXBUFFER_DESC* pDesc) {
     return Call("IDirect3DIndexBuffer9::GetDesc", pDesc).Run([&] {
-        if (pDesc == nullptr) {
-            return D3DERR_INVALIDCALL;
-        }
-        *pDesc = {m_format, D3DRTYPE_INDEXBUFFER, m_usage, m_pool, m_size};
-        return D3D_OK;
+        return CopyOut<D3DINDEXBUFFER_DESC>(
+            {m_format, D3DRTYPE_INDEXBUFFER, m_usage, m_pool, m_size}, pDesc);
     });
 }
 

@@ -71,16 +71,7 @@ Device::~Device() {
 
 HRESULT Device::QueryInterface(REFIID riid, void** ppvObject) {
     return Call("IDirect3DDevice9::QueryInterface", &riid, ppvObject).Run([&] {
-        if (ppvObject == nullptr) {
-            return E_POINTER;
-        }
-        if (riid == IID_IUnknown || riid == IID_IDirect3DDevice9) {
-            AddRef();
-            *ppvObject = static_cast<IDirect3DDevice9*>(this);
-            return S_OK;
-        }
-        *ppvObject = nullptr;
-        return E_NOINTERFACE;
+        return AnswerQuery<IDirect3DDevice9>(this, riid, ppvObject, {IID_IDirect3DDevice9});
     });
 }
 
@@ -159,11 +150,7 @@ HRESULT Device::GetDirect3D(IDirect3D9** ppD3D9) {
 
 HRESULT Device::GetDeviceCaps(D3DCAPS9* pCaps) {
     return Call("IDirect3DDevice9::GetDeviceCaps", pCaps).Run([&] {
-        if (pCaps == nullptr) {
-            return D3DERR_INVALIDCALL;
-        }
-        *pCaps = m_caps;
-        return D3D_OK;
+        return CopyOut(m_caps, pCaps);
     });
 }
 
@@ -179,21 +166,14 @@ HRESULT Device::GetDisplayMode(UINT iSwapChain, D3DDISPLAYMODE* pMode) {
 
 HRESULT Device::GetCreationParameters(D3DDEVICE_CREATION_PARAMETERS* pParameters) {
     return Call("IDirect3DDevice9::GetCreationParameters", pParameters).Run([&] {
-        if (pParameters == nullptr) {
-            return D3DERR_INVALIDCALL;
-        }
-        *pParameters = {m_adapter, m_type, m_focusWindow, m_behavior};
-        return D3D_OK;
+        return CopyOut<D3DDEVICE_CREATION_PARAMETERS>(
+            {m_adapter, m_type, m_focusWindow, m_behavior}, pParameters);
     });
 }
 
 HRESULT Device::ValidateDevice(DWORD* pNumPasses) {
     return Call("IDirect3DDevice9::ValidateDevice", pNumPasses).Run([&] {
-        if (pNumPasses == nullptr) {
-            return D3DERR_INVALIDCALL;
-        }
-        *pNumPasses = 1;
-        return D3D_OK;
+        return CopyOut<DWORD>(1, pNumPasses);
     });
 }
 

@@ -223,17 +223,14 @@ void Device::Record(DrawRecord record) {
 HRESULT Device::DrawPrimitive(D3DPRIMITIVETYPE PrimitiveType, UINT StartVertex,
                               UINT PrimitiveCount) {
     return Call("IDirect3DDevice9::DrawPrimitive", PrimitiveType, StartVertex, PrimitiveCount)
-        .Run([&] {
-            if (IsLost()) {
-                return D3D_OK;
-            }
+        .Run(SkipWhenLost([&] {
             DrawRequest request{};
             request.Name = "DrawPrimitive";
             request.Type = PrimitiveType;
             request.PrimitiveCount = PrimitiveCount;
             request.StartVertex = StartVertex;
             return ValidateAndRecord(request);
-        });
+        }));
 }
 
 HRESULT Device::DrawIndexedPrimitive(D3DPRIMITIVETYPE PrimitiveType, INT BaseVertexIndex,
@@ -241,10 +238,7 @@ HRESULT Device::DrawIndexedPrimitive(D3DPRIMITIVETYPE PrimitiveType, INT BaseVer
                                      UINT primCount) {
     return Call("IDirect3DDevice9::DrawIndexedPrimitive", PrimitiveType, BaseVertexIndex,
                 MinVertexIndex, NumVertices, startIndex, primCount)
-        .Run([&] {
-            if (IsLost()) {
-                return D3D_OK;
-            }
+        .Run(SkipWhenLost([&] {
             DrawRequest request{};
             request.Name = "DrawIndexedPrimitive";
             request.Type = PrimitiveType;
@@ -255,7 +249,7 @@ HRESULT Device::DrawIndexedPrimitive(D3DPRIMITIVETYPE PrimitiveType, INT BaseVer
             request.NumVertices = NumVertices;
             request.StartIndex = startIndex;
             return ValidateAndRecord(request);
-        });
+        }));
 }
 
 HRESULT Device::ValidateAndRecord(const DrawRequest& request) {

@@ -358,6 +358,14 @@ private:
     //   ValidateDraw, keeping the record when the draw is valid; its result.
     HRESULT ValidateAndRecord(const DrawRequest& request);
 
+    // SkipWhenLost
+    //   A call's work that a lost device skips, answering D3D_OK: drawing, clearing and the
+    //   scene brackets do nothing while the device is lost.
+    template <class Body>
+    auto SkipWhenLost(Body body) const {
+        return [this, body]() -> HRESULT { return IsLost() ? D3D_OK : body(); };
+    }
+
     // ReleaseStreamZero
     //   Empties stream 0, as a draw from the caller's memory leaves it.
     void ReleaseStreamZero();

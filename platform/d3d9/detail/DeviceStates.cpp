@@ -470,11 +470,7 @@ HRESULT Device::SetViewport(const D3DVIEWPORT9* pViewport) {
 
 HRESULT Device::GetViewport(D3DVIEWPORT9* pViewport) {
     return Call("IDirect3DDevice9::GetViewport", pViewport).Run([&] {
-        if (pViewport == nullptr) {
-            return D3DERR_INVALIDCALL;
-        }
-        *pViewport = m_states.Viewport;
-        return D3D_OK;
+        return CopyOut(m_states.Viewport, pViewport);
     });
 }
 
@@ -490,11 +486,7 @@ HRESULT Device::SetMaterial(const D3DMATERIAL9* pMaterial) {
 
 HRESULT Device::GetMaterial(D3DMATERIAL9* pMaterial) {
     return Call("IDirect3DDevice9::GetMaterial", pMaterial).Run([&] {
-        if (pMaterial == nullptr) {
-            return D3DERR_INVALIDCALL;
-        }
-        *pMaterial = m_states.Material;
-        return D3D_OK;
+        return CopyOut(m_states.Material, pMaterial);
     });
 }
 
@@ -578,11 +570,7 @@ HRESULT Device::SetScissorRect(const RECT* pRect) {
 
 HRESULT Device::GetScissorRect(RECT* pRect) {
     return Call("IDirect3DDevice9::GetScissorRect", pRect).Run([&] {
-        if (pRect == nullptr) {
-            return D3DERR_INVALIDCALL;
-        }
-        *pRect = m_states.Scissor;
-        return D3D_OK;
+        return CopyOut(m_states.Scissor, pRect);
     });
 }
 
@@ -611,13 +599,7 @@ HRESULT Device::SetFVF(DWORD FVF) {
 }
 
 HRESULT Device::GetFVF(DWORD* pFVF) {
-    return Call("IDirect3DDevice9::GetFVF", pFVF).Run([&] {
-        if (pFVF == nullptr) {
-            return D3DERR_INVALIDCALL;
-        }
-        *pFVF = m_states.FVF;
-        return D3D_OK;
-    });
+    return Call("IDirect3DDevice9::GetFVF", pFVF).Run([&] { return CopyOut(m_states.FVF, pFVF); });
 }
 
 HRESULT Device::SetVertexDeclaration(IDirect3DVertexDeclaration9* pDecl) {

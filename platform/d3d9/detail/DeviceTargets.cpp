@@ -178,11 +178,10 @@ HRESULT Device::GetBackBuffer(UINT iSwapChain, UINT iBackBuffer, D3DBACKBUFFER_T
 
 HRESULT Device::GetRasterStatus(UINT iSwapChain, D3DRASTER_STATUS* pRasterStatus) {
     return Call("IDirect3DDevice9::GetRasterStatus", iSwapChain, pRasterStatus).Run([&] {
-        if (iSwapChain != 0 || pRasterStatus == nullptr) {
+        if (iSwapChain != 0) {
             return D3DERR_INVALIDCALL;
         }
-        *pRasterStatus = {FALSE, 0};
-        return D3D_OK;
+        return CopyOut<D3DRASTER_STATUS>({FALSE, 0}, pRasterStatus);
     });
 }
 
@@ -203,102 +202,95 @@ void Device::GetGammaRamp(UINT iSwapChain, D3DGAMMARAMP* pRamp) {
 }
 
 HRESULT Device::BeginScene() {
-    return Call("IDirect3DDevice9::BeginScene").Run([&] {
-        if (IsLost()) {
-            return D3D_OK;
-        }
+    return Call("IDirect3DDevice9::BeginScene").Run(SkipWhenLost([&] {
         if (m_inScene) {
             return D3DERR_INVALIDCALL;
         }
         m_inScene = true;
         return D3D_OK;
-    });
+    }));
 }
 
 HRESULT Device::EndScene() {
-    return Call("IDirect3DDevice9::EndScene").Run([&] {
-        if (IsLost()) {
-            return D3D_OK;
-        }
+    return Call("IDirect3DDevice9::EndScene").Run(SkipWhenLost([&] {
         if (!m_inScene) {
             return D3DERR_INVALIDCALL;
         }
         m_inScene = false;
         return D3D_OK;
-    });
+    }));
 }
 
 HRESULT Device::Clear(DWORD Count, const D3DRECT* pRects, DWORD Flags, D3DCOLOR Color, float Z,
                       DWORD Stencil) {
-    return Call("IDirect3DDevice9::Clear", Count, pRects, Flags, Color, Z, Stencil).Run([&] {
-        if (IsLost()) {
-            return D3D_OK;
-        }
-        constexpr DWORD kKnown = D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL;
-        Surface* depth = DepthSurface();
-        if ((Count == 0) != (pRects == nullptr) || (Flags & ~kKnown) != 0 ||
-            ((Flags & (D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL)) != 0 && depth == nullptr) ||
-            ((Flags & D3DCLEAR_STENCIL) != 0 && FormatStencilBits(depth->Desc().Format) == 0) ||
-            ((Flags & D3DCLEAR_ZBUFFER) != 0 && !(Z >= 0.0f && Z <= 1.0f))) {
-            return D3DERR_INVALIDCALL;
-        }
-
-        // The region: the viewport, within the scissor rectangle while the scissor test is on.
-        const D3DVIEWPORT9& viewport = m_states.Viewport;
-        LONG left = static_cast<LONG>(viewport.X);
-        LONG top = static_cast<LONG>(viewport.Y);
-        LONG right = left + static_cast<LONG>(viewport.Width);
-        LONG bottom = top + static_cast<LONG>(viewport.Height);
-        if (m_states.RenderStates[D3DRS_SCISSORTESTENABLE] != FALSE) {
-            left = std::max(left, m_states.Scissor.left);
-            top = std::max(top, m_states.Scissor.top);
-            right = std::min(right, m_states.Scissor.right);
-            bottom = std::min(bottom, m_states.Scissor.bottom);
-        }
-        std::vector<D3DRECT> rects;
-        if (pRects == nullptr) {
-            rects.push_back({left, top, right, bottom});
-        } else {
-            for (DWORD i = 0; i < Count; ++i) {
-                rects.push_back({std::max(pRects[i].x1, left), std::max(pRects[i].y1, top),
-                                 std::min(pRects[i].x2, right), std::min(pRects[i].y2, bottom)});
+    return Call("IDirect3DDevice9::Clear", Count, pRects, Flags, Color, Z, Stencil)
+        .Run(SkipWhenLost([&] {
+            constexpr DWORD kKnown = D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL;
+            Surface* depth = DepthSurface();
+            if ((Count == 0) != (pRects == nullptr) || (Flags & ~kKnown) != 0 ||
+                ((Flags & (D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL)) != 0 && depth == nullptr) ||
+                ((Flags & D3DCLEAR_STENCIL) != 0 && FormatStencilBits(depth->Desc().Format) == 0) ||
+                ((Flags & D3DCLEAR_ZBUFFER) != 0 && !(Z >= 0.0f && Z <= 1.0f))) {
+                return D3DERR_INVALIDCALL;
             }
-        }
 
-        const auto fill = [&](Surface& surface, bool color) {
-            PixelMemory& memory = surface.Memory();
-            const D3DFORMAT format = memory.Format();
-            for (const D3DRECT& rect : rects) {
-                const LONG x2 = std::min(rect.x2, static_cast<LONG>(memory.Width()));
-                const LONG y2 = std::min(rect.y2, static_cast<LONG>(memory.Height()));
-                for (LONG y = std::max(rect.y1, LONG{0}); y < y2; ++y) {
-                    for (LONG x = std::max(rect.x1, LONG{0}); x < x2; ++x) {
-                        std::uint8_t* pixel =
-                            memory.Address(static_cast<UINT>(x), static_cast<UINT>(y));
-                        if (color) {
-                            WriteColor(format, pixel, Color);
-                        } else {
-                            WriteDepthStencil(format, pixel, Z, Stencil,
-                                              (Flags & D3DCLEAR_ZBUFFER) != 0,
-                                              (Flags & D3DCLEAR_STENCIL) != 0);
+            // The region: the viewport, within the scissor rectangle while the scissor test is on.
+            const D3DVIEWPORT9& viewport = m_states.Viewport;
+            LONG left = static_cast<LONG>(viewport.X);
+            LONG top = static_cast<LONG>(viewport.Y);
+            LONG right = left + static_cast<LONG>(viewport.Width);
+            LONG bottom = top + static_cast<LONG>(viewport.Height);
+            if (m_states.RenderStates[D3DRS_SCISSORTESTENABLE] != FALSE) {
+                left = std::max(left, m_states.Scissor.left);
+                top = std::max(top, m_states.Scissor.top);
+                right = std::min(right, m_states.Scissor.right);
+                bottom = std::min(bottom, m_states.Scissor.bottom);
+            }
+            std::vector<D3DRECT> rects;
+            if (pRects == nullptr) {
+                rects.push_back({left, top, right, bottom});
+            } else {
+                for (DWORD i = 0; i < Count; ++i) {
+                    rects.push_back({std::max(pRects[i].x1, left), std::max(pRects[i].y1, top),
+                                     std::min(pRects[i].x2, right),
+                                     std::min(pRects[i].y2, bottom)});
+                }
+            }
+
+            const auto fill = [&](Surface& surface, bool color) {
+                PixelMemory& memory = surface.Memory();
+                const D3DFORMAT format = memory.Format();
+                for (const D3DRECT& rect : rects) {
+                    const LONG x2 = std::min(rect.x2, static_cast<LONG>(memory.Width()));
+                    const LONG y2 = std::min(rect.y2, static_cast<LONG>(memory.Height()));
+                    for (LONG y = std::max(rect.y1, LONG{0}); y < y2; ++y) {
+                        for (LONG x = std::max(rect.x1, LONG{0}); x < x2; ++x) {
+                            std::uint8_t* pixel =
+                                memory.Address(static_cast<UINT>(x), static_cast<UINT>(y));
+                            if (color) {
+                                WriteColor(format, pixel, Color);
+                            } else {
+                                WriteDepthStencil(format, pixel, Z, Stencil,
+                                                  (Flags & D3DCLEAR_ZBUFFER) != 0,
+                                                  (Flags & D3DCLEAR_STENCIL) != 0);
+                            }
                         }
                     }
                 }
-            }
-        };
-        if ((Flags & D3DCLEAR_TARGET) != 0) {
-            for (UINT i = 0; i < kMaxRenderTargets; ++i) {
-                Surface* target = RenderTargetSurface(i);
-                if (target != nullptr && CanConvertColor(target->Desc().Format)) {
-                    fill(*target, true);
+            };
+            if ((Flags & D3DCLEAR_TARGET) != 0) {
+                for (UINT i = 0; i < kMaxRenderTargets; ++i) {
+                    Surface* target = RenderTargetSurface(i);
+                    if (target != nullptr && CanConvertColor(target->Desc().Format)) {
+                        fill(*target, true);
+                    }
                 }
             }
-        }
-        if ((Flags & (D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL)) != 0) {
-            fill(*depth, false);
-        }
-        return D3D_OK;
-    });
+            if ((Flags & (D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL)) != 0) {
+                fill(*depth, false);
+            }
+            return D3D_OK;
+        }));
 }
 
 HRESULT Device::UpdateSurface(IDirect3DSurface9* pSourceSurface, const RECT* pSourceRect,

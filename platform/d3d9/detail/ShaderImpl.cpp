@@ -103,16 +103,8 @@ VertexDeclaration::~VertexDeclaration() = default;
 
 HRESULT VertexDeclaration::QueryInterface(REFIID riid, void** ppvObject) {
     return Call("IDirect3DVertexDeclaration9::QueryInterface", &riid, ppvObject).Run([&] {
-        if (ppvObject == nullptr) {
-            return E_POINTER;
-        }
-        if (riid == IID_IUnknown || riid == IID_IDirect3DVertexDeclaration9) {
-            AddRef();
-            *ppvObject = static_cast<IDirect3DVertexDeclaration9*>(this);
-            return S_OK;
-        }
-        *ppvObject = nullptr;
-        return E_NOINTERFACE;
+        return AnswerQuery<IDirect3DVertexDeclaration9>(this, riid, ppvObject,
+                                                        {IID_IDirect3DVertexDeclaration9});
     });
 }
 
@@ -157,16 +149,7 @@ ShaderObject<Interface>::~ShaderObject() = default;
 template <class Interface>
 HRESULT ShaderObject<Interface>::QueryInterface(REFIID riid, void** ppvObject) {
     return Call(std::string(m_name) + "::QueryInterface", &riid, ppvObject).Run([&] {
-        if (ppvObject == nullptr) {
-            return E_POINTER;
-        }
-        if (riid == IID_IUnknown || riid == m_iid) {
-            this->AddRef();
-            *ppvObject = static_cast<Interface*>(this);
-            return S_OK;
-        }
-        *ppvObject = nullptr;
-        return E_NOINTERFACE;
+        return AnswerQuery<Interface>(this, riid, ppvObject, {m_iid});
     });
 }
 

@@ -54,17 +54,8 @@ HRESULT Surface::Allocate() {
 
 HRESULT Surface::QueryInterface(REFIID riid, void** ppvObject) {
     return Call("IDirect3DSurface9::QueryInterface", &riid, ppvObject).Run([&] {
-        if (ppvObject == nullptr) {
-            return E_POINTER;
-        }
-        if (riid == IID_IUnknown || riid == IID_IDirect3DResource9 ||
-            riid == IID_IDirect3DSurface9) {
-            AddRef();
-            *ppvObject = static_cast<IDirect3DSurface9*>(this);
-            return S_OK;
-        }
-        *ppvObject = nullptr;
-        return E_NOINTERFACE;
+        return AnswerQuery<IDirect3DSurface9>(this, riid, ppvObject,
+                                              {IID_IDirect3DResource9, IID_IDirect3DSurface9});
     });
 }
 
@@ -136,13 +127,7 @@ HRESULT Surface::GetContainer(REFIID riid, void** ppContainer) {
 }
 
 HRESULT Surface::GetDesc(D3DSURFACE_DESC* pDesc) {
-    return Call("IDirect3DSurface9::GetDesc", pDesc).Run([&] {
-        if (pDesc == nullptr) {
-            return D3DERR_INVALIDCALL;
-        }
-        *pDesc = m_desc;
-        return D3D_OK;
-    });
+    return Call("IDirect3DSurface9::GetDesc", pDesc).Run([&] { return CopyOut(m_desc, pDesc); });
 }
 
 HRESULT Surface::LockRect(D3DLOCKED_RECT* pLockedRect, const RECT* pRect, DWORD Flags) {
@@ -202,16 +187,7 @@ HRESULT Volume::Allocate() {
 
 HRESULT Volume::QueryInterface(REFIID riid, void** ppvObject) {
     return Call("IDirect3DVolume9::QueryInterface", &riid, ppvObject).Run([&] {
-        if (ppvObject == nullptr) {
-            return E_POINTER;
-        }
-        if (riid == IID_IUnknown || riid == IID_IDirect3DVolume9) {
-            AddRef();
-            *ppvObject = static_cast<IDirect3DVolume9*>(this);
-            return S_OK;
-        }
-        *ppvObject = nullptr;
-        return E_NOINTERFACE;
+        return AnswerQuery<IDirect3DVolume9>(this, riid, ppvObject, {IID_IDirect3DVolume9});
     });
 }
 
@@ -239,13 +215,7 @@ HRESULT Volume::GetContainer(REFIID riid, void** ppContainer) {
 }
 
 HRESULT Volume::GetDesc(D3DVOLUME_DESC* pDesc) {
-    return Call("IDirect3DVolume9::GetDesc", pDesc).Run([&] {
-        if (pDesc == nullptr) {
-            return D3DERR_INVALIDCALL;
-        }
-        *pDesc = m_desc;
-        return D3D_OK;
-    });
+    return Call("IDirect3DVolume9::GetDesc", pDesc).Run([&] { return CopyOut(m_desc, pDesc); });
 }
 
 HRESULT Volume::LockBox(D3DLOCKED_BOX* pLockedVolume, const D3DBOX* pBox, DWORD Flags) {

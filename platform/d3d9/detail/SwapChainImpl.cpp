@@ -83,16 +83,7 @@ Surface* SwapChain::BackBuffer(UINT index) const {
 
 HRESULT SwapChain::QueryInterface(REFIID riid, void** ppvObject) {
     return Call("IDirect3DSwapChain9::QueryInterface", &riid, ppvObject).Run([&] {
-        if (ppvObject == nullptr) {
-            return E_POINTER;
-        }
-        if (riid == IID_IUnknown || riid == IID_IDirect3DSwapChain9) {
-            AddRef();
-            *ppvObject = static_cast<IDirect3DSwapChain9*>(this);
-            return S_OK;
-        }
-        *ppvObject = nullptr;
-        return E_NOINTERFACE;
+        return AnswerQuery<IDirect3DSwapChain9>(this, riid, ppvObject, {IID_IDirect3DSwapChain9});
     });
 }
 
@@ -172,21 +163,13 @@ HRESULT SwapChain::HandOutBackBuffer(UINT index, D3DBACKBUFFER_TYPE type, IDirec
 
 HRESULT SwapChain::GetRasterStatus(D3DRASTER_STATUS* pRasterStatus) {
     return Call("IDirect3DSwapChain9::GetRasterStatus", pRasterStatus).Run([&] {
-        if (pRasterStatus == nullptr) {
-            return D3DERR_INVALIDCALL;
-        }
-        *pRasterStatus = {FALSE, 0};
-        return D3D_OK;
+        return CopyOut<D3DRASTER_STATUS>({FALSE, 0}, pRasterStatus);
     });
 }
 
 HRESULT SwapChain::GetDisplayMode(D3DDISPLAYMODE* pMode) {
     return Call("IDirect3DSwapChain9::GetDisplayMode", pMode).Run([&] {
-        if (pMode == nullptr) {
-            return D3DERR_INVALIDCALL;
-        }
-        *pMode = m_mode;
-        return D3D_OK;
+        return CopyOut(m_mode, pMode);
     });
 }
 
@@ -198,11 +181,7 @@ HRESULT SwapChain::GetDevice(IDirect3DDevice9** ppDevice) {
 
 HRESULT SwapChain::GetPresentParameters(D3DPRESENT_PARAMETERS* pPresentationParameters) {
     return Call("IDirect3DSwapChain9::GetPresentParameters", pPresentationParameters).Run([&] {
-        if (pPresentationParameters == nullptr) {
-            return D3DERR_INVALIDCALL;
-        }
-        *pPresentationParameters = m_parameters;
-        return D3D_OK;
+        return CopyOut(m_parameters, pPresentationParameters);
     });
 }
 

@@ -119,17 +119,8 @@ HRESULT TextureObject<Interface>::Allocate() {
 template <class Interface>
 HRESULT TextureObject<Interface>::QueryInterface(REFIID riid, void** ppvObject) {
     return Call(Named("QueryInterface"), &riid, ppvObject).Run([&] {
-        if (ppvObject == nullptr) {
-            return E_POINTER;
-        }
-        if (riid == IID_IUnknown || riid == IID_IDirect3DResource9 ||
-            riid == IID_IDirect3DBaseTexture9 || riid == m_iid) {
-            this->AddRef();
-            *ppvObject = static_cast<Interface*>(this);
-            return S_OK;
-        }
-        *ppvObject = nullptr;
-        return E_NOINTERFACE;
+        return AnswerQuery<Interface>(this, riid, ppvObject,
+                                      {IID_IDirect3DResource9, IID_IDirect3DBaseTexture9, m_iid});
     });
 }
 

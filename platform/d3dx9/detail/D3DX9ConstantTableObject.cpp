@@ -31,16 +31,8 @@ public:
 
     HRESULT QueryInterface(REFIID riid, void** ppvObject) override {
         return d3d9::Call("ID3DXConstantTable::QueryInterface", &riid, ppvObject).Run([&] {
-            if (ppvObject == nullptr) {
-                return E_POINTER;
-            }
-            if (riid == IID_IUnknown || riid == IID_ID3DXBuffer || riid == IID_ID3DXConstantTable) {
-                AddRef();
-                *ppvObject = static_cast<ID3DXConstantTable*>(this);
-                return S_OK;
-            }
-            *ppvObject = nullptr;
-            return E_NOINTERFACE;
+            return d3d9::AnswerQuery<ID3DXConstantTable>(this, riid, ppvObject,
+                                                         {IID_ID3DXBuffer, IID_ID3DXConstantTable});
         });
     }
 
