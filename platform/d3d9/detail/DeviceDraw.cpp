@@ -1,4 +1,3 @@
-#include <cstring>
 #include <set>
 #include <utility>
 
@@ -6,6 +5,7 @@
 #include "platform/d3d9/detail/Call.h"
 #include "platform/d3d9/detail/DeviceImpl.h"
 #include "platform/d3d9/detail/ShaderImpl.h"
+#include "platform/system/LittleEndian.h"
 
 namespace d3d9 {
 
@@ -48,15 +48,10 @@ std::uint64_t VerticesOf(D3DPRIMITIVETYPE type, UINT count) {
     }
 }
 
+// The index number i of 16- or 32-bit indices, stored little-endian.
 DWORD IndexAt(const std::uint8_t* indices, UINT size, std::uint64_t i) {
-    if (size == 2) {
-        std::uint16_t value;
-        std::memcpy(&value, indices + i * 2, sizeof(value));
-        return value;
-    }
-    DWORD value;
-    std::memcpy(&value, indices + i * 4, sizeof(value));
-    return value;
+    return size == 2 ? LittleEndian::LoadU16(indices + i * 2)
+                     : LittleEndian::LoadU32(indices + i * 4);
 }
 
 } // namespace

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "platform/system/LittleEndian.h"
+
 namespace d3d9 {
 
 namespace {
@@ -55,27 +57,6 @@ DWORD Luminance(const Channels& c) {
     return (c.R * 77 + c.G * 150 + c.B * 29) >> 8;
 }
 
-std::uint16_t Load16(const std::uint8_t* p) {
-    std::uint16_t value;
-    std::memcpy(&value, p, sizeof(value));
-    return value;
-}
-
-DWORD Load32(const std::uint8_t* p) {
-    DWORD value;
-    std::memcpy(&value, p, sizeof(value));
-    return value;
-}
-
-void Store16(std::uint8_t* p, DWORD value) {
-    const auto narrow = static_cast<std::uint16_t>(value);
-    std::memcpy(p, &narrow, sizeof(narrow));
-}
-
-void Store32(std::uint8_t* p, DWORD value) {
-    std::memcpy(p, &value, sizeof(value));
-}
-
 // A packed pixel of up to 32 bits: four channels given by shift and width, width 0 for a
 // channel the format lacks.
 struct Packing {
@@ -114,9 +95,9 @@ DWORD LoadPacked(const Packing& packing, const std::uint8_t* pixel) {
     case 1:
         return pixel[0];
     case 2:
-        return Load16(pixel);
+        return LittleEndian::LoadU16(pixel);
     default:
-        return Load32(pixel);
+        return LittleEndian::LoadU32(pixel);
     }
 }
 
@@ -126,10 +107,10 @@ void StorePacked(const Packing& packing, std::uint8_t* pixel, DWORD value) {
         pixel[0] = static_cast<std::uint8_t>(value);
         break;
     case 2:
-        Store16(pixel, value);
+        LittleEndian::StoreU16(pixel, static_cast<std::uint16_t>(value));
         break;
     default:
-        Store32(pixel, value);
+        LittleEndian::StoreU32(pixel, value);
         break;
     }
 }
@@ -215,29 +196,29 @@ void WriteDepthStencil(D3DFORMAT format, std::uint8_t* pixel, float z, DWORD ste
     case D3DFMT_D16:
     case D3DFMT_D16_LOCKABLE:
         if (writeDepth) {
-            Store16(pixel, unorm(65535.0));
+            LittleEndian::StoreU16(pixel, static_cast<std::uint16_t>(unorm(65535.0)));
         }
         break;
     case D3DFMT_D15S1: {
-        DWORD value = Load16(pixel);
+        DWORD value = LittleEndian::LoadU16(pixel);
         if (writeDepth) {
             value = (value & 0x1u) | unorm(32767.0) << 1;
         }
         if (writeStencil) {
             value = (value & ~0x1u) | (stencil & 0x1u);
         }
-        Store16(pixel, value);
+        LittleEndian::StoreU16(pixel, static_cast<std::uint16_t>(value));
         break;
     }
     case D3DFMT_D32:
         if (writeDepth) {
-            Store32(pixel, unorm(4294967295.0));
+            LittleEndian::StoreU32(pixel, unorm(4294967295.0));
         }
         break;
     case D3DFMT_D24S8:
     case D3DFMT_D24X8:
     case D3DFMT_D24X4S4: {
-        DWORD value = Load32(pixel);
+        DWORD value = LittleEndian::LoadU32(pixel);
         if (writeDepth) {
             value = (value & 0xFFu) | unorm(16777215.0) << 8;
         }
@@ -245,17 +226,17 @@ void WriteDepthStencil(D3DFORMAT format, std::uint8_t* pixel, float z, DWORD ste
             const DWORD mask = format == D3DFMT_D24S8 ? 0xFFu : 0x0Fu;
             value = (value & ~mask) | (stencil & mask);
         }
-        Store32(pixel, value);
+        LittleEndian::StoreU32(pixel, value);
         break;
     }
     case D3DFMT_D32F_LOCKABLE:
         if (writeDepth) {
-            std::memcpy(pixel, &depth, sizeof(depth));
+            LittleEndian::StoreFloat(pixel, depth);
         }
         break;
     case D3DFMT_D24FS8: {
         // The top 24 bits of the float, the stencil below them.
-        DWORD value = Load32(pixel);
+        DWORD value = LittleEndian::LoadU32(pixel);
         if (writeDepth) {
             DWORD bits;
             std::memcpy(&bits, &depth, sizeof(bits));
@@ -264,7 +245,7 @@ void WriteDepthStencil(D3DFORMAT format, std::uint8_t* pixel, float z, DWORD ste
         if (writeStencil) {
             value = (value & ~0xFFu) | (stencil & 0xFFu);
         }
-        Store32(pixel, value);
+        LittleEndian::StoreU32(pixel, value);
         break;
     }
     default:

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "platform/system/LittleEndian.h"
+
 namespace d3dx9 {
 
 namespace {
@@ -11,15 +13,6 @@ struct Rgb {
     float g;
     float b;
 };
-
-std::uint16_t Load16(const std::uint8_t* p) {
-    return static_cast<std::uint16_t>(p[0] | p[1] << 8);
-}
-
-void Store16(std::uint8_t* p, std::uint16_t value) {
-    p[0] = static_cast<std::uint8_t>(value & 0xFF);
-    p[1] = static_cast<std::uint8_t>(value >> 8);
-}
 
 Rgb Expand565(std::uint16_t c) {
     return {static_cast<float>(c >> 11 & 31) / 31.0f, static_cast<float>(c >> 5 & 63) / 63.0f,
@@ -60,10 +53,9 @@ void ColourPalette(std::uint16_t c0, std::uint16_t c1, bool fourOnly, Rgb palett
 void DecodeColours(const std::uint8_t* block, bool fourOnly, Color pixels[16]) {
     Rgb palette[4];
     bool threeColour = false;
-    ColourPalette(Load16(block), Load16(block + 2), fourOnly, palette, threeColour);
-    const std::uint32_t bits =
-        static_cast<std::uint32_t>(block[4]) | static_cast<std::uint32_t>(block[5]) << 8 |
-        static_cast<std::uint32_t>(block[6]) << 16 | static_cast<std::uint32_t>(block[7]) << 24;
+    ColourPalette(LittleEndian::LoadU16(block), LittleEndian::LoadU16(block + 2), fourOnly, palette,
+                  threeColour);
+    const std::uint32_t bits = LittleEndian::LoadU32(block + 4);
     for (unsigned i = 0; i < 16; ++i) {
         const unsigned index = bits >> (2 * i) & 3;
         const Rgb& c = palette[index];
@@ -88,12 +80,16 @@ void AlphaPalette(unsigned a0, unsigned a1, float palette[8]) {
     }
 }
 
+// Load48, Store48
+//   The 48 bits of sixteen 3-bit alpha indices, little-endian: a 16-bit field and a 32-bit one.
 std::uint64_t Load48(const std::uint8_t* p) {
-    std::uint64_t bits = 0;
-    for (unsigned i = 0; i < 6; ++i) {
-        bits |= std::uint64_t{p[i]} << (8 * i);
-    }
-    return bits;
+    return std::uint64_t{LittleEndian::LoadU16(p)} | std::uint64_t{LittleEndian::LoadU32(p + 2)}
+                                                         << 16;
+}
+
+void Store48(std::uint8_t* p, std::uint64_t bits) {
+    LittleEndian::StoreU16(p, static_cast<std::uint16_t>(bits & 0xFFFF));
+    LittleEndian::StoreU32(p + 2, static_cast<std::uint32_t>(bits >> 16 & 0xFFFFFFFFu));
 }
 
 bool IsPremultiplied(D3DFORMAT format) {
@@ -205,11 +201,9 @@ void EncodeColours(const Rgb colours[16], const bool transparent[16], bool fourO
         }
         bits |= static_cast<std::uint32_t>(best) << (2 * i);
     }
-    Store16(block, c0);
-    Store16(block + 2, c1);
-    for (unsigned i = 0; i < 4; ++i) {
-        block[4 + i] = static_cast<std::uint8_t>(bits >> (8 * i) & 0xFF);
-    }
+    LittleEndian::StoreU16(block, c0);
+    LittleEndian::StoreU16(block + 2, c1);
+    LittleEndian::StoreU32(block + 4, bits);
 }
 
 void EncodeAlpha5(const Color pixels[16], std::uint8_t* block) {
@@ -240,9 +234,7 @@ void EncodeAlpha5(const Color pixels[16], std::uint8_t* block) {
     }
     block[0] = static_cast<std::uint8_t>(a0);
     block[1] = static_cast<std::uint8_t>(a1);
-    for (unsigned i = 0; i < 6; ++i) {
-        block[2 + i] = static_cast<std::uint8_t>(bits >> (8 * i) & 0xFF);
-    }
+    Store48(block + 2, bits);
 }
 
 } // namespace

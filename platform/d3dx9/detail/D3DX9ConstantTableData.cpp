@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <utility>
 
+#include "platform/system/LittleEndian.h"
+
 namespace d3dx9 {
 namespace {
 
@@ -30,23 +32,21 @@ public:
         return offset <= m_size && bytes <= m_size - offset;
     }
 
+    // U16, U32
+    //   The little-endian field at offset; false when it does not lie inside the table.
     bool U16(std::uint64_t offset, UINT& value) const {
-        if (!Fits(offset, 2)) {
+        std::uint16_t field = 0;
+        if (offset > m_size ||
+            !LittleEndian::Load(m_data, m_size, static_cast<std::size_t>(offset), field)) {
             return false;
         }
-        const std::size_t at = static_cast<std::size_t>(offset);
-        value = static_cast<UINT>(m_data[at] | m_data[at + 1] << 8);
+        value = field;
         return true;
     }
 
     bool U32(std::uint64_t offset, DWORD& value) const {
-        if (!Fits(offset, 4)) {
-            return false;
-        }
-        const std::size_t at = static_cast<std::size_t>(offset);
-        value = static_cast<DWORD>(m_data[at] | m_data[at + 1] << 8 | m_data[at + 2] << 16) |
-                static_cast<DWORD>(m_data[at + 3]) << 24;
-        return true;
+        return offset <= m_size &&
+               LittleEndian::Load(m_data, m_size, static_cast<std::size_t>(offset), value);
     }
 
     // Text

@@ -11,6 +11,7 @@
 #include "platform/d3dx9/D3DX9Results.h"
 #include "platform/d3dx9/detail/D3DX9ConstantUpload.h"
 #include "platform/d3dx9/detail/D3DX9ShaderCode.h"
+#include "platform/system/LittleEndian.h"
 
 namespace d3dx9 {
 namespace {
@@ -294,13 +295,9 @@ private:
         std::vector<double> values;
         for (std::size_t i = 0; i < bytes / 4 && i < slots.size(); ++i) {
             if (slots[i].Type == D3DXPT_FLOAT) {
-                float value = 0;
-                std::memcpy(&value, data + i * 4, sizeof(value));
-                values.push_back(value);
+                values.push_back(LittleEndian::LoadFloat(data + i * 4));
             } else {
-                std::int32_t value = 0;
-                std::memcpy(&value, data + i * 4, sizeof(value));
-                values.push_back(value);
+                values.push_back(LittleEndian::LoadI32(data + i * 4));
             }
         }
         return UploadConstants(device, m_vertex, m_data.Nodes[at].RegisterSet, slots, values);

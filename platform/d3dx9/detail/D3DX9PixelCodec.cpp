@@ -1,10 +1,12 @@
 #include "platform/d3dx9/detail/D3DX9PixelCodec.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
 #include "platform/d3d9/detail/ExtensionServices.h"
 #include "platform/d3dx9/detail/D3DX9BlockCodec.h"
+#include "platform/system/LittleEndian.h"
 
 namespace d3dx9 {
 
@@ -70,19 +72,24 @@ const TableFormat* FindTableFormat(D3DFORMAT format) {
     return nullptr;
 }
 
-// The up to eight bytes from the field's first byte, lowest first, within the pixel.
-std::uint64_t LoadWindow(const std::uint8_t* pixel, unsigned bytes, unsigned first) {
-    std::uint64_t window = 0;
-    for (unsigned i = 0; i < 8 && first + i < bytes; ++i) {
-        window |= std::uint64_t{pixel[first + i]} << (8 * i);
-    }
-    return window;
+// The bytes of the window from the field's first byte: at most eight, and none past the pixel.
+std::size_t WindowBytes(unsigned bytes, unsigned first) {
+    return first < bytes ? std::min<std::size_t>(8, bytes - first) : 0;
 }
 
-void StoreWindow(std::uint8_t* pixel, unsigned bytes, unsigned first, std::uint64_t window) {
-    for (unsigned i = 0; i < 8 && first + i < bytes; ++i) {
-        pixel[first + i] = static_cast<std::uint8_t>(window >> (8 * i) & 0xFF);
-    }
+// LoadWindow, StoreWindow
+//   The window as a little-endian 64-bit value, the bytes past the pixel counting 0; storing
+//   it writes none past the pixel.
+std::uint64_t LoadWindow(const std::uint8_t* pixel, unsigned bytes, unsigned first) {
+    std::uint8_t window[8] = {};
+    std::memcpy(window, pixel + first, WindowBytes(bytes, first));
+    return LittleEndian::LoadU64(window);
+}
+
+void StoreWindow(std::uint8_t* pixel, unsigned bytes, unsigned first, std::uint64_t value) {
+    std::uint8_t window[8];
+    LittleEndian::StoreU64(window, value);
+    std::memcpy(pixel + first, window, WindowBytes(bytes, first));
 }
 
 std::uint32_t LoadField(const std::uint8_t* pixel, unsigned bytes, const Field& field) {
