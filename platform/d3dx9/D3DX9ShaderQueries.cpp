@@ -43,11 +43,11 @@ HRESULT D3DXGetShaderInputSemantics(const DWORD* pFunction, D3DXSEMANTIC* pSeman
 }
 
 HRESULT D3DXGetShaderConstantTable(const DWORD* pFunction, LPD3DXCONSTANTTABLE* ppConstantTable) {
-    d3d9::Call call("D3DXGetShaderConstantTable", pFunction, ppConstantTable);
+    // The out pointers are cleared first, also for a call that fails.
     if (ppConstantTable != nullptr) {
         *ppConstantTable = nullptr;
     }
-    return call.Run([&] {
+    return d3d9::Call("D3DXGetShaderConstantTable", pFunction, ppConstantTable).Run([&] {
         if (pFunction == nullptr || ppConstantTable == nullptr) {
             return D3DERR_INVALIDCALL;
         }
