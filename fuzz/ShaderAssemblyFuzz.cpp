@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "platform/d3dx9/D3DX9Shader.h"
-#include "platform/d3dx9/D3DX9ShaderCode.h"
+#include "platform/d3dx9/detail/D3DX9ShaderCode.h"
 
 namespace {
 

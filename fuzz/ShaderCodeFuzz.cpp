@@ -6,14 +6,14 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
 #include <utility>
 #include <vector>
 
 #include "platform/d3d9/D3D9.h"
-#include "platform/d3dx9/D3DX9ConstantTableData.h"
-#include "platform/d3dx9/D3DX9ConstantTableObject.h"
-#include "platform/d3dx9/D3DX9ShaderCode.h"
+#include "platform/d3dx9/detail/D3DX9ConstantTableData.h"
+#include "platform/d3dx9/detail/D3DX9ConstantTableObject.h"
+#include "platform/d3dx9/detail/D3DX9ShaderCode.h"
+#include "platform/system/LittleEndian.h"
 
 namespace {
 
@@ -94,7 +94,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     std::vector<DWORD> tokens(size / 4);
-    std::memcpy(tokens.data(), data, tokens.size() * 4);
+    for (std::size_t i = 0; i < tokens.size(); ++i) {
+        tokens[i] = LittleEndian::LoadU32(data + i * 4);
+    }
     const std::size_t measured = d3dx9::MeasureShader(tokens.data(), tokens.size());
     if (measured > tokens.size()) {
         std::abort();

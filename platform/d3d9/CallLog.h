@@ -5,15 +5,13 @@
 // recording is on (it is off at the start, so a running client keeps no history) each call is
 // also kept with its arguments, as 64-bit values (pointers by address, floats by their bits),
 // and its result. A test can make any call answer a chosen failure, once or always, without
-// doing anything else. AddRef and Release are neither counted nor failed.
+// doing anything else; a call that cannot fail in Direct3D (GetType, SetPriority, PreLoad ...)
+// only records it. AddRef and Release are neither counted nor failed.
 
 #include <cstdint>
-#include <cstring>
 #include <map>
 #include <string>
 #include <string_view>
-#include <type_traits>
-#include <utility>
 #include <vector>
 
 #include "platform/system/ComBase.h"
@@ -87,71 +85,5 @@ private:
 // Calls
 //   The process's call log.
 CallLog& Calls();
-
-// CallArg
-//   An argument as the log keeps it.
-template <class T>
-std::uint64_t CallArg(const T& value) {
-    if constexpr (std::is_pointer_v<T> || std::is_null_pointer_v<T>) {
-        return reinterpret_cast<std::uintptr_t>(value);
-    } else if constexpr (std::is_floating_point_v<T>) {
-        std::uint32_t bits = 0;
-        const float narrow = static_cast<float>(value);
-        std::memcpy(&bits, &narrow, sizeof(bits));
-        return bits;
-    } else if constexpr (std::is_enum_v<T>) {
-        return static_cast<std::uint64_t>(value);
-    } else if constexpr (std::is_signed_v<T>) {
-        return static_cast<std::uint64_t>(static_cast<std::int64_t>(value));
-    } else {
-        return static_cast<std::uint64_t>(value);
-    }
-}
-
-// One call of the layer, from its entry to its answer.
-class Call {
-public:
-    // Call
-    //   Counts the call by name, keeps its arguments while recording, and learns whether a
-    //   failure is injected for it.
-    template <class... Args>
-    Call(std::string_view name, const Args&... args) {
-        std::vector<std::uint64_t> kept;
-        if (Calls().IsRecording()) {
-            kept = {CallArg(args)...};
-        }
-        m_failed = Calls().Begin(name, std::move(kept), m_result, m_record);
-    }
-    Call(const Call&) = delete;
-    Call& operator=(const Call&) = delete;
-    ~Call() {} // written out, so that a call that is only counted is not an unused variable
-
-    // Failed, Failure
-    //   Whether a failure is injected for this call, and which.
-    bool Failed() const { return m_failed; }
-    HRESULT Failure() const { return m_result; }
-
-    // Return
-    //   Logs the answer and hands it back.
-    HRESULT Return(HRESULT result) {
-        Calls().End(m_record, result);
-        return result;
-    }
-
-    // Run
-    //   The injected failure without running body; else body's answer, logged and handed back.
-    template <class Body>
-    HRESULT Run(Body&& body) {
-        if (m_failed) {
-            return m_result;
-        }
-        return Return(body());
-    }
-
-private:
-    bool m_failed = false;
-    HRESULT m_result = S_OK;
-    std::size_t m_record = 0;
-};
 
 } // namespace d3d9

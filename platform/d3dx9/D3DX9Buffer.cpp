@@ -5,9 +5,9 @@
 #include <new>
 #include <utility>
 
-#include "platform/d3d9/CallLog.h"
-#include "platform/d3d9/DeviceChild.h"
+#include "platform/d3d9/detail/ExtensionServices.h"
 #include "platform/d3dx9/D3DX9Results.h"
+#include "platform/d3dx9/detail/D3DX9BufferFactory.h"
 
 namespace d3dx9 {
 namespace {
@@ -18,16 +18,7 @@ public:
         : m_bytes(std::move(bytes)), m_size(size) {}
 
     HRESULT QueryInterface(REFIID riid, void** ppvObject) override {
-        if (ppvObject == nullptr) {
-            return E_POINTER;
-        }
-        if (riid == IID_IUnknown || riid == IID_ID3DXBuffer) {
-            AddRef();
-            *ppvObject = static_cast<ID3DXBuffer*>(this);
-            return S_OK;
-        }
-        *ppvObject = nullptr;
-        return E_NOINTERFACE;
+        return d3d9::AnswerQuery<ID3DXBuffer>(this, riid, ppvObject, {IID_ID3DXBuffer});
     }
 
     LPVOID GetBufferPointer() override { return m_bytes.get(); }
@@ -66,13 +57,11 @@ ID3DXBuffer* MakeTextBuffer(std::string_view text) {
 } // namespace d3dx9
 
 HRESULT D3DXCreateBuffer(DWORD NumBytes, LPD3DXBUFFER* ppBuffer) {
-    d3d9::Call call("D3DXCreateBuffer", NumBytes, ppBuffer);
-    if (call.Failed()) {
-        return call.Failure();
-    }
-    if (ppBuffer == nullptr) {
-        return call.Return(D3DERR_INVALIDCALL);
-    }
-    *ppBuffer = d3dx9::MakeBuffer(nullptr, NumBytes);
-    return call.Return(*ppBuffer != nullptr ? D3D_OK : E_OUTOFMEMORY);
+    return d3d9::Call("D3DXCreateBuffer", NumBytes, ppBuffer).Run([&] {
+        if (ppBuffer == nullptr) {
+            return D3DERR_INVALIDCALL;
+        }
+        *ppBuffer = d3dx9::MakeBuffer(nullptr, NumBytes);
+        return *ppBuffer != nullptr ? D3D_OK : E_OUTOFMEMORY;
+    });
 }

@@ -3,9 +3,6 @@
 // ID3DXBuffer: a block of bytes D3DX hands out (assembled code, error texts), owning itself
 // through its reference count. D3DXCreateBuffer makes one for the caller.
 
-#include <cstddef>
-#include <string_view>
-
 #include "platform/system/ComBase.h"
 
 inline constexpr IID IID_ID3DXBuffer = {
@@ -28,16 +25,3 @@ constexpr DWORD D3DX_LARGEST_BUFFER = 256u << 20;
 //   A new buffer of NumBytes zero bytes in *ppBuffer; D3DERR_INVALIDCALL for a null
 //   ppBuffer, E_OUTOFMEMORY above D3DX_LARGEST_BUFFER or when memory runs out.
 HRESULT D3DXCreateBuffer(DWORD NumBytes, LPD3DXBUFFER* ppBuffer);
-
-namespace d3dx9 {
-
-// MakeBuffer
-//   A new buffer (one reference, the caller's) holding a copy of size bytes of data; null
-//   when the size is above D3DX_LARGEST_BUFFER or memory runs out.
-ID3DXBuffer* MakeBuffer(const void* data, std::size_t size);
-
-// MakeTextBuffer
-//   A new buffer holding the text and a terminating NUL, as error texts are handed out.
-ID3DXBuffer* MakeTextBuffer(std::string_view text);
-
-} // namespace d3dx9

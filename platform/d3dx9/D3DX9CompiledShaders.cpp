@@ -1,9 +1,13 @@
 #include "platform/d3dx9/D3DX9CompiledShaders.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "platform/d3d9/D3D9ShaderTokens.h"
-#include "platform/d3dx9/D3DX9ConstantTableData.h"
-#include "platform/d3dx9/D3DX9ShaderCode.h"
 #include "platform/d3dx9/D3DX9ShaderValues.h"
+#include "platform/d3dx9/detail/D3DX9ConstantTableData.h"
+#include "platform/d3dx9/detail/D3DX9ShaderCode.h"
+#include "platform/system/LittleEndian.h"
 
 namespace d3dx9 {
 namespace {
@@ -44,12 +48,12 @@ bool InstallCompiledShader(std::string_view source, std::string_view entryPoint,
         }
         std::vector<DWORD> comment = {D3DSHADER_COMMENT(static_cast<DWORD>(dwords + 1)),
                                       D3DXSHADER_CONSTANTTABLE_FOURCC};
+        // The table's bytes as little-endian tokens, the last one padded with zeros.
         for (std::size_t i = 0; i < dwords; ++i) {
-            DWORD value = 0;
-            for (std::size_t b = 0; b < 4 && i * 4 + b < constantTable.size(); ++b) {
-                value |= static_cast<DWORD>(constantTable[i * 4 + b]) << (8 * b);
-            }
-            comment.push_back(value);
+            BYTE word[4] = {};
+            std::memcpy(word, constantTable.data() + i * 4,
+                        std::min<std::size_t>(4, constantTable.size() - i * 4));
+            comment.push_back(LittleEndian::LoadU32(word));
         }
         code.insert(code.begin() + 1, comment.begin(), comment.end());
     } else if (hasTable) {

@@ -2,8 +2,9 @@
 
 #include <algorithm>
 
-#include "platform/d3d9/FormatInfo.h"
+#include "platform/d3d9/detail/ExtensionServices.h"
 #include "platform/d3dx9/D3DX9Results.h"
+#include "platform/d3dx9/detail/D3DX9ImageFiles.h"
 
 namespace d3dx9 {
 

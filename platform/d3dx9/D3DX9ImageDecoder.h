@@ -3,8 +3,8 @@
 // The readers of image files behind D3DX's file functions. D3DX itself reads no file format:
 // the program installs its readers at start-up, and each file is offered to them in the order
 // they were installed until one takes it. With none installed, or none that takes the file,
-// the file functions answer D3DXERR_INVALIDDATA. What a reader hands back is checked here
-// before anything relies on it.
+// the file functions answer D3DXERR_INVALIDDATA. What a reader hands back is checked
+// (detail/D3DX9ImageFiles.h) before anything relies on it.
 
 #include <cstddef>
 #include <cstdint>
@@ -62,40 +62,5 @@ bool UninstallImageDecoder(ImageDecoder* decoder);
 // InstalledImageDecoderCount
 //   The readers installed now.
 std::size_t InstalledImageDecoderCount();
-
-// Image limits: the largest side and the most pixels of one level a file may describe.
-constexpr UINT kLargestImageSide = 16384;
-constexpr std::uint64_t kMostImagePixels = std::uint64_t{1} << 26;
-
-// ReadImageInfo
-//   The description of the file from the first reader that takes it. D3D_OK; D3DERR_INVALIDCALL
-//   for null or empty data; D3DXERR_INVALIDDATA when no reader takes the file, the reader
-//   finds it damaged or its description is not one of a texture (CheckImageInfo).
-HRESULT ReadImageInfo(const void* data, std::size_t size, D3DXIMAGE_INFO& info);
-
-// DecodeImage
-//   The decoded file from the first reader that takes it, checked by CheckDecodedImage;
-//   results as for ReadImageInfo.
-HRESULT DecodeImage(const void* data, std::size_t size, DecodedImage& image);
-
-// CheckImageInfo
-//   True for a description of a plain, cube or volume texture of a known file kind, with
-//   sides from 1 to kLargestImageSide and at most kMostImagePixels in its first level (depth
-//   1 unless a volume, equal width and height for a cube), a format with a memory layout,
-//   and from 1 to a full chain of levels.
-bool CheckImageInfo(const D3DXIMAGE_INFO& info);
-
-// CheckDecodedImage
-//   True when the description passes CheckImageInfo and there are as many levels as it says,
-//   each of exactly its size.
-bool CheckDecodedImage(const DecodedImage& image);
-
-// FaceCount
-//   6 for a cube texture's description, else 1.
-UINT FaceCount(const D3DXIMAGE_INFO& info);
-
-// LevelBytes
-//   The bytes of a level of that size in the format, packed as a decoded level holds them.
-std::uint64_t LevelBytes(D3DFORMAT format, UINT width, UINT height, UINT depth);
 
 } // namespace d3dx9

@@ -1,6 +1,6 @@
 #include "platform/d3dx9/D3DX9Profiles.h"
 
-#include "platform/d3d9/CallLog.h"
+#include "platform/d3d9/detail/ExtensionServices.h"
 
 namespace {
 
@@ -48,19 +48,17 @@ bool ShaderVersion(IDirect3DDevice9* device, bool vertex, DWORD& version) {
 } // namespace
 
 LPCSTR D3DXGetVertexShaderProfile(IDirect3DDevice9* pDevice) {
-    d3d9::Call call("D3DXGetVertexShaderProfile", pDevice);
-    DWORD version = 0;
-    if (call.Failed() || !ShaderVersion(pDevice, true, version)) {
-        return nullptr;
-    }
-    return HighestProfile(kVertexProfiles, version);
+    return d3d9::Call("D3DXGetVertexShaderProfile", pDevice).Run(nullptr, [&]() -> LPCSTR {
+        DWORD version = 0;
+        return ShaderVersion(pDevice, true, version) ? HighestProfile(kVertexProfiles, version)
+                                                     : nullptr;
+    });
 }
 
 LPCSTR D3DXGetPixelShaderProfile(IDirect3DDevice9* pDevice) {
-    d3d9::Call call("D3DXGetPixelShaderProfile", pDevice);
-    DWORD version = 0;
-    if (call.Failed() || !ShaderVersion(pDevice, false, version)) {
-        return nullptr;
-    }
-    return HighestProfile(kPixelProfiles, version);
+    return d3d9::Call("D3DXGetPixelShaderProfile", pDevice).Run(nullptr, [&]() -> LPCSTR {
+        DWORD version = 0;
+        return ShaderVersion(pDevice, false, version) ? HighestProfile(kPixelProfiles, version)
+                                                      : nullptr;
+    });
 }

@@ -4,11 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/d3d9/CallLog.h"
-#include "platform/d3dx9/D3DX9Assembler.h"
+#include "platform/d3d9/detail/ExtensionServices.h"
 #include "platform/d3dx9/D3DX9Shader.h"
-#include "platform/d3dx9/D3DX9ShaderErrors.h"
-#include "platform/d3dx9/D3DX9ShaderFiles.h"
+#include "platform/d3dx9/detail/D3DX9Assembler.h"
+#include "platform/d3dx9/detail/D3DX9BufferFactory.h"
+#include "platform/d3dx9/detail/D3DX9ShaderErrors.h"
+#include "platform/d3dx9/detail/D3DX9ShaderFiles.h"
 
 namespace {
 
@@ -45,49 +46,49 @@ void ClearOutputs(LPD3DXBUFFER* ppShader, LPD3DXBUFFER* ppErrorMsgs) {
 HRESULT D3DXAssembleShader(LPCSTR pSrcData, UINT SrcDataLen, const D3DXMACRO* pDefines,
                            LPD3DXINCLUDE pInclude, DWORD Flags, LPD3DXBUFFER* ppShader,
                            LPD3DXBUFFER* ppErrorMsgs) {
-    d3d9::Call call("D3DXAssembleShader", pSrcData, SrcDataLen, pDefines, pInclude, Flags, ppShader,
-                    ppErrorMsgs);
+    // The out pointers are cleared first, also for a call that fails.
     ClearOutputs(ppShader, ppErrorMsgs);
-    if (call.Failed()) {
-        return call.Failure();
-    }
-    if (pSrcData == nullptr || ppShader == nullptr) {
-        return call.Return(D3DERR_INVALIDCALL);
-    }
-    d3dx9::SourceFile source{"memory", std::string(pSrcData, SrcDataLen), pSrcData};
-    d3dx9::CallerIncludeSource includes(pInclude);
-    return call.Return(Assemble(source, pDefines, pInclude != nullptr ? &includes : nullptr, Flags,
-                                ppShader, ppErrorMsgs));
+    return d3d9::Call("D3DXAssembleShader", pSrcData, SrcDataLen, pDefines, pInclude, Flags,
+                      ppShader, ppErrorMsgs)
+        .Run([&] {
+            if (pSrcData == nullptr || ppShader == nullptr) {
+                return D3DERR_INVALIDCALL;
+            }
+            d3dx9::SourceFile source{"memory", std::string(pSrcData, SrcDataLen), pSrcData};
+            d3dx9::CallerIncludeSource includes(pInclude);
+            return Assemble(source, pDefines, pInclude != nullptr ? &includes : nullptr, Flags,
+                            ppShader, ppErrorMsgs);
+        });
 }
 
 HRESULT D3DXAssembleShaderFromFileA(LPCSTR pSrcFile, const D3DXMACRO* pDefines,
                                     LPD3DXINCLUDE pInclude, DWORD Flags, LPD3DXBUFFER* ppShader,
                                     LPD3DXBUFFER* ppErrorMsgs) {
-    d3d9::Call call("D3DXAssembleShaderFromFileA", pSrcFile, pDefines, pInclude, Flags, ppShader,
-                    ppErrorMsgs);
+    // The out pointers are cleared first, also for a call that fails.
     ClearOutputs(ppShader, ppErrorMsgs);
-    if (call.Failed()) {
-        return call.Failure();
-    }
-    if (pSrcFile == nullptr || ppShader == nullptr) {
-        return call.Return(D3DERR_INVALIDCALL);
-    }
-    d3dx9::SourceFile source;
-    source.Name = pSrcFile;
-    if (!d3dx9::ReadShaderFile(source.Name, source.Text)) {
-        if (ppErrorMsgs != nullptr) {
-            std::string errors;
-            d3dx9::AppendShaderError(errors, source.Name, 1, "cannot open the file");
-            *ppErrorMsgs = d3dx9::MakeTextBuffer(errors);
-        }
-        return call.Return(D3DXERR_INVALIDDATA);
-    }
-    source.Data = source.Text.data();
-    d3dx9::CallerIncludeSource callerIncludes(pInclude);
-    d3dx9::FileIncludeSource fileIncludes;
-    d3dx9::IncludeSource* includes = &fileIncludes;
-    if (pInclude != nullptr) {
-        includes = &callerIncludes;
-    }
-    return call.Return(Assemble(source, pDefines, includes, Flags, ppShader, ppErrorMsgs));
+    return d3d9::Call("D3DXAssembleShaderFromFileA", pSrcFile, pDefines, pInclude, Flags, ppShader,
+                      ppErrorMsgs)
+        .Run([&] {
+            if (pSrcFile == nullptr || ppShader == nullptr) {
+                return D3DERR_INVALIDCALL;
+            }
+            d3dx9::SourceFile source;
+            source.Name = pSrcFile;
+            if (!d3dx9::ReadShaderFile(source.Name, source.Text)) {
+                if (ppErrorMsgs != nullptr) {
+                    std::string errors;
+                    d3dx9::AppendShaderError(errors, source.Name, 1, "cannot open the file");
+                    *ppErrorMsgs = d3dx9::MakeTextBuffer(errors);
+                }
+                return D3DXERR_INVALIDDATA;
+            }
+            source.Data = source.Text.data();
+            d3dx9::CallerIncludeSource callerIncludes(pInclude);
+            d3dx9::FileIncludeSource fileIncludes;
+            d3dx9::IncludeSource* includes = &fileIncludes;
+            if (pInclude != nullptr) {
+                includes = &callerIncludes;
+            }
+            return Assemble(source, pDefines, includes, Flags, ppShader, ppErrorMsgs);
+        });
 }

@@ -3,12 +3,13 @@
 
 #include <string>
 
-#include "platform/d3d9/CallLog.h"
+#include "platform/d3d9/detail/ExtensionServices.h"
 #include "platform/d3dx9/D3DX9CompiledShaders.h"
-#include "platform/d3dx9/D3DX9ConstantTableObject.h"
 #include "platform/d3dx9/D3DX9Shader.h"
-#include "platform/d3dx9/D3DX9ShaderErrors.h"
-#include "platform/d3dx9/D3DX9ShaderFiles.h"
+#include "platform/d3dx9/detail/D3DX9BufferFactory.h"
+#include "platform/d3dx9/detail/D3DX9ConstantTableObject.h"
+#include "platform/d3dx9/detail/D3DX9ShaderErrors.h"
+#include "platform/d3dx9/detail/D3DX9ShaderFiles.h"
 
 namespace {
 
@@ -71,40 +72,40 @@ HRESULT D3DXCompileShader(LPCSTR pSrcData, UINT SrcDataLen, const D3DXMACRO* pDe
                           LPD3DXINCLUDE pInclude, LPCSTR pFunctionName, LPCSTR pProfile,
                           DWORD Flags, LPD3DXBUFFER* ppShader, LPD3DXBUFFER* ppErrorMsgs,
                           LPD3DXCONSTANTTABLE* ppConstantTable) {
-    d3d9::Call call("D3DXCompileShader", pSrcData, SrcDataLen, pDefines, pInclude, pFunctionName,
-                    pProfile, Flags, ppShader, ppErrorMsgs, ppConstantTable);
+    // The out pointers are cleared first, also for a call that fails.
     ClearOutputs(ppShader, ppErrorMsgs, ppConstantTable);
-    if (call.Failed()) {
-        return call.Failure();
-    }
-    if (pSrcData == nullptr || pFunctionName == nullptr || pProfile == nullptr ||
-        ppShader == nullptr) {
-        return call.Return(D3DERR_INVALIDCALL);
-    }
-    return call.Return(Compile("memory", std::string_view(pSrcData, SrcDataLen), pFunctionName,
-                               pProfile, ppShader, ppErrorMsgs, ppConstantTable));
+    return d3d9::Call("D3DXCompileShader", pSrcData, SrcDataLen, pDefines, pInclude, pFunctionName,
+                      pProfile, Flags, ppShader, ppErrorMsgs, ppConstantTable)
+        .Run([&] {
+            if (pSrcData == nullptr || pFunctionName == nullptr || pProfile == nullptr ||
+                ppShader == nullptr) {
+                return D3DERR_INVALIDCALL;
+            }
+            return Compile("memory", std::string_view(pSrcData, SrcDataLen), pFunctionName,
+                           pProfile, ppShader, ppErrorMsgs, ppConstantTable);
+        });
 }
 
 HRESULT D3DXCompileShaderFromFileA(LPCSTR pSrcFile, const D3DXMACRO* pDefines,
                                    LPD3DXINCLUDE pInclude, LPCSTR pFunctionName, LPCSTR pProfile,
                                    DWORD Flags, LPD3DXBUFFER* ppShader, LPD3DXBUFFER* ppErrorMsgs,
                                    LPD3DXCONSTANTTABLE* ppConstantTable) {
-    d3d9::Call call("D3DXCompileShaderFromFileA", pSrcFile, pDefines, pInclude, pFunctionName,
-                    pProfile, Flags, ppShader, ppErrorMsgs, ppConstantTable);
+    // The out pointers are cleared first, also for a call that fails.
     ClearOutputs(ppShader, ppErrorMsgs, ppConstantTable);
-    if (call.Failed()) {
-        return call.Failure();
-    }
-    if (pSrcFile == nullptr || pFunctionName == nullptr || pProfile == nullptr ||
-        ppShader == nullptr) {
-        return call.Return(D3DERR_INVALIDCALL);
-    }
-    const std::string name = pSrcFile;
-    std::string text;
-    if (!d3dx9::ReadShaderFile(name, text)) {
-        GiveError(ppErrorMsgs, name, "cannot open the file");
-        return call.Return(D3DXERR_INVALIDDATA);
-    }
-    return call.Return(
-        Compile(name, text, pFunctionName, pProfile, ppShader, ppErrorMsgs, ppConstantTable));
+    return d3d9::Call("D3DXCompileShaderFromFileA", pSrcFile, pDefines, pInclude, pFunctionName,
+                      pProfile, Flags, ppShader, ppErrorMsgs, ppConstantTable)
+        .Run([&] {
+            if (pSrcFile == nullptr || pFunctionName == nullptr || pProfile == nullptr ||
+                ppShader == nullptr) {
+                return D3DERR_INVALIDCALL;
+            }
+            const std::string name = pSrcFile;
+            std::string text;
+            if (!d3dx9::ReadShaderFile(name, text)) {
+                GiveError(ppErrorMsgs, name, "cannot open the file");
+                return D3DXERR_INVALIDDATA;
+            }
+            return Compile(name, text, pFunctionName, pProfile, ppShader, ppErrorMsgs,
+                           ppConstantTable);
+        });
 }

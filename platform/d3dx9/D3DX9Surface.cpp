@@ -3,12 +3,11 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/d3d9/CallLog.h"
 #include "platform/d3d9/Device9.h"
-#include "platform/d3d9/FormatInfo.h"
-#include "platform/d3dx9/D3DX9ColorImage.h"
-#include "platform/d3dx9/D3DX9Held.h"
-#include "platform/d3dx9/D3DX9RegionLoader.h"
+#include "platform/d3d9/detail/ExtensionServices.h"
+#include "platform/d3dx9/detail/D3DX9ColorImage.h"
+#include "platform/d3dx9/detail/D3DX9Held.h"
+#include "platform/d3dx9/detail/D3DX9RegionLoader.h"
 
 namespace {
 
@@ -211,11 +210,9 @@ HRESULT D3DXLoadSurfaceFromSurface(IDirect3DSurface9* pDestSurface,
                                    const PALETTEENTRY* pDestPalette, const RECT* pDestRect,
                                    IDirect3DSurface9* pSrcSurface, const PALETTEENTRY* pSrcPalette,
                                    const RECT* pSrcRect, DWORD Filter, D3DCOLOR ColorKey) {
-    d3d9::Call call("D3DXLoadSurfaceFromSurface", pDestSurface, pDestPalette, pDestRect,
-                    pSrcSurface, pSrcPalette, pSrcRect, Filter, ColorKey);
-    if (call.Failed()) {
-        return call.Failure();
-    }
-    return call.Return(
-        LoadSurface(pDestSurface, pDestRect, pSrcSurface, pSrcRect, Filter, ColorKey));
+    return d3d9::Call("D3DXLoadSurfaceFromSurface", pDestSurface, pDestPalette, pDestRect,
+                      pSrcSurface, pSrcPalette, pSrcRect, Filter, ColorKey)
+        .Run([&] {
+            return LoadSurface(pDestSurface, pDestRect, pSrcSurface, pSrcRect, Filter, ColorKey);
+        });
 }

@@ -4,15 +4,14 @@
 #include <cstdio>
 #include <vector>
 
-#include "platform/d3d9/CallLog.h"
-#include "platform/d3d9/FormatInfo.h"
-#include "platform/d3dx9/D3DX9ColorImage.h"
-#include "platform/d3dx9/D3DX9Held.h"
-#include "platform/d3dx9/D3DX9ImageDecoder.h"
-#include "platform/d3dx9/D3DX9RegionLoader.h"
+#include "platform/d3d9/detail/ExtensionServices.h"
 #include "platform/d3dx9/D3DX9Results.h"
-#include "platform/d3dx9/D3DX9TextureFill.h"
-#include "platform/d3dx9/D3DX9TextureRequirements.h"
+#include "platform/d3dx9/detail/D3DX9ColorImage.h"
+#include "platform/d3dx9/detail/D3DX9Held.h"
+#include "platform/d3dx9/detail/D3DX9ImageFiles.h"
+#include "platform/d3dx9/detail/D3DX9RegionLoader.h"
+#include "platform/d3dx9/detail/D3DX9TextureFill.h"
+#include "platform/d3dx9/detail/D3DX9TextureRequirements.h"
 #include "platform/system/PlatformFile.h"
 
 namespace {
@@ -237,14 +236,12 @@ HRESULT CreateFromFile(IDirect3DDevice9* device, LPCSTR path, const Arguments& a
 
 HRESULT D3DXGetImageInfoFromFileInMemory(LPCVOID pSrcData, UINT SrcDataSize,
                                          D3DXIMAGE_INFO* pSrcInfo) {
-    d3d9::Call call("D3DXGetImageInfoFromFileInMemory", pSrcData, SrcDataSize, pSrcInfo);
-    if (call.Failed()) {
-        return call.Failure();
-    }
-    if (pSrcData == nullptr || SrcDataSize == 0 || pSrcInfo == nullptr) {
-        return call.Return(D3DERR_INVALIDCALL);
-    }
-    return call.Return(d3dx9::ReadImageInfo(pSrcData, SrcDataSize, *pSrcInfo));
+    return d3d9::Call("D3DXGetImageInfoFromFileInMemory", pSrcData, SrcDataSize, pSrcInfo).Run([&] {
+        if (pSrcData == nullptr || SrcDataSize == 0 || pSrcInfo == nullptr) {
+            return D3DERR_INVALIDCALL;
+        }
+        return d3dx9::ReadImageInfo(pSrcData, SrcDataSize, *pSrcInfo);
+    });
 }
 
 HRESULT D3DXCreateTextureFromFileInMemory(IDirect3DDevice9* pDevice, LPCVOID pSrcData,

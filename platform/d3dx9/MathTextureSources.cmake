@@ -1,16 +1,16 @@
 # The matrix and vector functions, image files, surface loading and shader profiles.
 set(D3DX9_MATH_TEXTURE_SOURCES
-  D3DX9BlockCodec.cpp
-  D3DX9ColorImage.cpp
   D3DX9ImageDecoder.cpp
   D3DX9Math.cpp
-  D3DX9PixelCodec.cpp
   D3DX9Profiles.cpp
-  D3DX9RegionLoader.cpp
   D3DX9Surface.cpp
   D3DX9Texture.cpp
-  D3DX9TextureFill.cpp
-  D3DX9TextureRequirements.cpp
+  detail/D3DX9BlockCodec.cpp
+  detail/D3DX9ColorImage.cpp
+  detail/D3DX9PixelCodec.cpp
+  detail/D3DX9RegionLoader.cpp
+  detail/D3DX9TextureFill.cpp
+  detail/D3DX9TextureRequirements.cpp
 )
 set(D3DX9_MATH_TEXTURE_TESTS
   tests/D3DX9MathTests.cpp

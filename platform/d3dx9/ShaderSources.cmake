@@ -1,21 +1,21 @@
 # The shader assembler, constant tables and high-level compilation.
 set(D3DX9_SHADER_SOURCES
-  D3DX9Assembler.cpp
-  D3DX9AssemblerEncoder.cpp
-  D3DX9AssemblerModel.cpp
-  D3DX9AssemblerOperand.cpp
   D3DX9Buffer.cpp
   D3DX9CompiledShaders.cpp
-  D3DX9ConstantTableData.cpp
-  D3DX9ConstantTableObject.cpp
-  D3DX9ConstantUpload.cpp
   D3DX9ShaderAssembly.cpp
-  D3DX9ShaderCode.cpp
   D3DX9ShaderCompile.cpp
-  D3DX9ShaderExpression.cpp
-  D3DX9ShaderFiles.cpp
-  D3DX9ShaderPreprocessor.cpp
   D3DX9ShaderQueries.cpp
+  detail/D3DX9Assembler.cpp
+  detail/D3DX9AssemblerEncoder.cpp
+  detail/D3DX9AssemblerModel.cpp
+  detail/D3DX9AssemblerOperand.cpp
+  detail/D3DX9ConstantTableData.cpp
+  detail/D3DX9ConstantTableObject.cpp
+  detail/D3DX9ConstantUpload.cpp
+  detail/D3DX9ShaderCode.cpp
+  detail/D3DX9ShaderExpression.cpp
+  detail/D3DX9ShaderFiles.cpp
+  detail/D3DX9ShaderPreprocessor.cpp
 )
 set(D3DX9_SHADER_TESTS
   tests/AssemblerErrorTests.cpp

@@ -3,6 +3,7 @@
 using d3d9::CallLog;
 using d3d9::Calls;
 using d3d9test::LayerTest;
+using d3d9test::Ref;
 
 namespace {
 
@@ -80,4 +81,33 @@ TEST_F(CallLogTest, AnInjectedFailureChangesNothing) {
     EXPECT_EQ(Calls().Records()[0].Result, E_FAIL);
     Calls().StopAllFailures();
     EXPECT_EQ(m_d3d->GetAdapterCount(), 1u);
+}
+
+TEST_F(CallLogTest, CallsAnsweringNoResultSkipTheirWorkUnlessTheyCannotFail) {
+    ASSERT_EQ(CreateDevice(), D3D_OK);
+    Calls().SetRecording(true);
+
+    // A call that answers nothing does nothing on a failure.
+    Calls().FailNext("IDirect3DDevice9::SetCursorPosition", E_FAIL);
+    m_device->SetCursorPosition(5, 6, 0);
+    EXPECT_EQ(Control().Cursor().X, 0);
+    EXPECT_EQ(Control().Cursor().Y, 0);
+
+    // ShowCursor answers the visibility it found, which a failure leaves as it was.
+    Calls().FailNext("IDirect3DDevice9::ShowCursor", E_FAIL);
+    EXPECT_EQ(m_device->ShowCursor(TRUE), FALSE);
+    EXPECT_FALSE(Control().Cursor().Visible);
+
+    // A call that cannot fail in Direct3D does its work; the record keeps the failure.
+    Ref<IDirect3DTexture9> texture;
+    ASSERT_EQ(m_device->CreateTexture(8, 8, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, texture.Out(),
+                                      nullptr),
+              D3D_OK);
+    Calls().FailNext("IDirect3DTexture9::SetPriority", E_FAIL);
+    EXPECT_EQ(texture->SetPriority(7), 0u);
+    EXPECT_EQ(texture->GetPriority(), 7u);
+    const auto priorities = Calls().RecordsOf("IDirect3DTexture9::SetPriority");
+    ASSERT_EQ(priorities.size(), 1u);
+    EXPECT_EQ(priorities[0].Result, E_FAIL);
+    EXPECT_EQ(Calls().RecordsOf("IDirect3DDevice9::SetCursorPosition").at(0).Result, E_FAIL);
 }

@@ -1,13 +1,13 @@
-#include "platform/d3d9/FormatInfo.h"
+#include "platform/d3d9/detail/FormatInfo.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "platform/d3d9/PixelConversion.h"
-#include "platform/d3d9/PixelMemory.h"
-#include "platform/d3d9/ShaderCode.h"
+#include "platform/d3d9/detail/PixelConversion.h"
+#include "platform/d3d9/detail/PixelMemory.h"
+#include "platform/d3d9/detail/ShaderCode.h"
 
 using namespace d3d9;
 

@@ -2,7 +2,7 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/d3d9/FormatInfo.h"
+#include "platform/d3d9/detail/FormatInfo.h"
 
 #include "platform/d3d9/tests/D3D9TestSupport.h"
 

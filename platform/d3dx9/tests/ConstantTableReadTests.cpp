@@ -1,7 +1,7 @@
 // Reading constant tables: the description, finding constants by index, name, member and
 // element, their descriptions, and the tables that are refused.
 
-#include "platform/d3dx9/D3DX9ConstantTableData.h"
+#include "platform/d3dx9/detail/D3DX9ConstantTableData.h"
 #include "platform/d3dx9/tests/ConstantTableSamples.h"
 
 using d3dx9test::Ref;

@@ -4,12 +4,12 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/d3d9/FormatInfo.h"
-#include "platform/d3dx9/D3DX9BlockCodec.h"
-#include "platform/d3dx9/D3DX9ColorImage.h"
-#include "platform/d3dx9/D3DX9PixelCodec.h"
-#include "platform/d3dx9/D3DX9RegionLoader.h"
+#include "platform/d3d9/detail/ExtensionServices.h"
 #include "platform/d3dx9/D3DX9TextureValues.h"
+#include "platform/d3dx9/detail/D3DX9BlockCodec.h"
+#include "platform/d3dx9/detail/D3DX9ColorImage.h"
+#include "platform/d3dx9/detail/D3DX9PixelCodec.h"
+#include "platform/d3dx9/detail/D3DX9RegionLoader.h"
 
 using d3dx9::Color;
 using d3dx9::ColorImage;

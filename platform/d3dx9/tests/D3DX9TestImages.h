@@ -10,9 +10,8 @@
 #include <functional>
 #include <vector>
 
-#include "platform/d3d9/FormatInfo.h"
-#include "platform/d3d9/PixelConversion.h"
-#include "platform/d3dx9/D3DX9ImageDecoder.h"
+#include "platform/d3d9/detail/ExtensionServices.h"
+#include "platform/d3dx9/detail/D3DX9ImageFiles.h"
 
 namespace d3dx9test {
 

@@ -7,8 +7,7 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/d3d9/FormatInfo.h"
-#include "platform/d3d9/PixelConversion.h"
+#include "platform/d3d9/detail/ExtensionServices.h"
 #include "platform/d3d9/tests/D3D9TestSupport.h"
 #include "platform/d3dx9/D3DX9.h"
 #include "platform/d3dx9/D3DX9ImageDecoder.h"

@@ -1,5 +1,6 @@
 // ID3DXBuffer and D3DXCreateBuffer.
 
+#include "platform/d3dx9/detail/D3DX9BufferFactory.h"
 #include "platform/d3dx9/tests/D3DX9ShaderTestSupport.h"
 
 using d3dx9test::Ref;

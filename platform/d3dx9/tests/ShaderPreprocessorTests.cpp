@@ -4,8 +4,8 @@
 
 #include <map>
 
-#include "platform/d3dx9/D3DX9ShaderExpression.h"
-#include "platform/d3dx9/D3DX9ShaderPreprocessor.h"
+#include "platform/d3dx9/detail/D3DX9ShaderExpression.h"
+#include "platform/d3dx9/detail/D3DX9ShaderPreprocessor.h"
 #include "platform/d3dx9/tests/D3DX9ShaderTestSupport.h"
 
 using d3dx9test::Assemble;

@@ -1,7 +1,7 @@
 // The reads of a token stream: its version, its inputs, and the walk over its instructions
 // that every read rests on.
 
-#include "platform/d3dx9/D3DX9ShaderCode.h"
+#include "platform/d3dx9/detail/D3DX9ShaderCode.h"
 #include "platform/d3dx9/tests/D3DX9ShaderTestSupport.h"
 
 using d3dx9test::Assemble;

@@ -1,0 +1,225 @@
+#include "platform/d3d9/detail/BufferImpl.h"
+
+#include <new>
+
+#include "platform/d3d9/detail/Call.h"
+#include "platform/d3d9/detail/DeviceImpl.h"
+#include "platform/d3d9/detail/SurfaceImpl.h"
+
+namespace d3d9 {
+
+BufferStorage::BufferStorage(UINT size, DWORD usage, D3DPOOL pool, D3DFORMAT format)
+    : m_size(size), m_usage(usage), m_pool(pool), m_format(format) {}
+
+BufferStorage::~BufferStorage() = default;
+
+bool BufferStorage::AllocateBytes() {
+    m_bytes.reset(new (std::nothrow) std::uint8_t[m_size]());
+    return m_bytes != nullptr;
+}
+
+HRESULT BufferStorage::LockBytes(UINT offset, UINT size, void** data, DWORD flags) {
+    if (data == nullptr || offset > m_size || FAILED(CheckLockFlags(m_usage, flags))) {
+        return D3DERR_INVALIDCALL;
+    }
+    if (size == 0) {
+        size = m_size - offset;
+    }
+    if (size > m_size - offset) {
+        return D3DERR_INVALIDCALL;
+    }
+    *data = m_bytes.get() + offset;
+    ++m_locks;
+    return D3D_OK;
+}
+
+HRESULT BufferStorage::UnlockBytes() {
+    if (m_locks == 0) {
+        return D3DERR_INVALIDCALL;
+    }
+    --m_locks;
+    return D3D_OK;
+}
+
+namespace {
+
+// Takes the buffer's video memory for the pools that live there.
+HRESULT ReserveFor(Device* device, D3DPOOL pool, UINT size, std::uint64_t& reserved) {
+    if (pool == D3DPOOL_DEFAULT || pool == D3DPOOL_MANAGED) {
+        if (!device->ReserveVideoMemory(size)) {
+            return D3DERR_OUTOFVIDEOMEMORY;
+        }
+        reserved = size;
+    }
+    return D3D_OK;
+}
+
+} // namespace
+
+VertexBuffer::VertexBuffer(Device* device, UINT length, DWORD usage, DWORD fvf, D3DPOOL pool)
+    : DeviceChild(device), BufferStorage(length, usage, pool, D3DFMT_VERTEXDATA), m_fvf(fvf) {
+    if (pool == D3DPOOL_DEFAULT) {
+        m_device->CountDefaultPool(+1);
+    }
+}
+
+VertexBuffer::~VertexBuffer() {
+    if (m_pool == D3DPOOL_DEFAULT) {
+        m_device->CountDefaultPool(-1);
+    }
+    if (m_videoBytes != 0) {
+        m_device->ReturnVideoMemory(m_videoBytes);
+    }
+}
+
+HRESULT VertexBuffer::Allocate() {
+    const HRESULT hr = ReserveFor(m_device, m_pool, m_size, m_videoBytes);
+    if (FAILED(hr)) {
+        return hr;
+    }
+    return AllocateBytes() ? D3D_OK : E_OUTOFMEMORY;
+}
+
+HRESULT VertexBuffer::QueryInterface(REFIID riid, void** ppvObject) {
+    return Call("IDirect3DVertexBuffer9::QueryInterface", &riid, ppvObject).Run([&] {
+        return AnswerQuery<IDirect3DVertexBuffer9>(
+            this, riid, ppvObject, {IID_IDirect3DResource9, IID_IDirect3DVertexBuffer9});
+    });
+}
+
+HRESULT VertexBuffer::GetDevice(IDirect3DDevice9** ppDevice) {
+    return Call("IDirect3DVertexBuffer9::GetDevice", ppDevice).Run([&] {
+        return HandOutDevice(ppDevice);
+    });
+}
+
+DWORD VertexBuffer::SetPriority(DWORD PriorityNew) {
+    return Call("IDirect3DVertexBuffer9::SetPriority", PriorityNew).Infallible([&]() -> DWORD {
+        if (m_pool != D3DPOOL_MANAGED) {
+            return 0;
+        }
+        const DWORD old = m_priority;
+        m_priority = PriorityNew;
+        return old;
+    });
+}
+
+DWORD VertexBuffer::GetPriority() {
+    return Call("IDirect3DVertexBuffer9::GetPriority").Infallible([&]() -> DWORD {
+        return m_pool == D3DPOOL_MANAGED ? m_priority : 0;
+    });
+}
+
+void VertexBuffer::PreLoad() {
+    return Call("IDirect3DVertexBuffer9::PreLoad").Infallible([] {});
+}
+
+D3DRESOURCETYPE VertexBuffer::GetType() {
+    return Call("IDirect3DVertexBuffer9::GetType").Infallible([&]() -> D3DRESOURCETYPE {
+        return D3DRTYPE_VERTEXBUFFER;
+    });
+}
+
+HRESULT VertexBuffer::Lock(UINT OffsetToLock, UINT SizeToLock, void** ppbData, DWORD Flags) {
+    return Call("IDirect3DVertexBuffer9::Lock", OffsetToLock, SizeToLock, ppbData, Flags).Run([&] {
+        return LockBytes(OffsetToLock, SizeToLock, ppbData, Flags);
+    });
+}
+
+HRESULT VertexBuffer::Unlock() {
+    return Call("IDirect3DVertexBuffer9::Unlock").Run([&] { return UnlockBytes(); });
+}
+
+HRESULT VertexBuffer::GetDesc(D3DVERTEXBUFFER_DESC* pDesc) {
+    return Call("IDirect3DVertexBuffer9::GetDesc", pDesc).Run([&] {
+        return CopyOut<D3DVERTEXBUFFER_DESC>(
+            {D3DFMT_VERTEXDATA, D3DRTYPE_VERTEXBUFFER, m_usage, m_pool, m_size, m_fvf}, pDesc);
+    });
+}
+
+IndexBuffer::IndexBuffer(Device* device, UINT length, DWORD usage, D3DFORMAT format, D3DPOOL pool)
+    : DeviceChild(device), BufferStorage(length, usage, pool, format) {
+    if (pool == D3DPOOL_DEFAULT) {
+        m_device->CountDefaultPool(+1);
+    }
+}
+
+IndexBuffer::~IndexBuffer() {
+    if (m_pool == D3DPOOL_DEFAULT) {
+        m_device->CountDefaultPool(-1);
+    }
+    if (m_videoBytes != 0) {
+        m_device->ReturnVideoMemory(m_videoBytes);
+    }
+}
+
+HRESULT IndexBuffer::Allocate() {
+    const HRESULT hr = ReserveFor(m_device, m_pool, m_size, m_videoBytes);
+    if (FAILED(hr)) {
+        return hr;
+    }
+    return AllocateBytes() ? D3D_OK : E_OUTOFMEMORY;
+}
+
+HRESULT IndexBuffer::QueryInterface(REFIID riid, void** ppvObject) {
+    return Call("IDirect3DIndexBuffer9::QueryInterface", &riid, ppvObject).Run([&] {
+        return AnswerQuery<IDirect3DIndexBuffer9>(
+            this, riid, ppvObject, {IID_IDirect3DResource9, IID_IDirect3DIndexBuffer9});
+    });
+}
+
+HRESULT IndexBuffer::GetDevice(IDirect3DDevice9** ppDevice) {
+    return Call("IDirect3DIndexBuffer9::GetDevice", ppDevice).Run([&] {
+        return HandOutDevice(ppDevice);
+    });
+}
+
+DWORD IndexBuffer::SetPriority(DWORD PriorityNew) {
+    return Call("IDirect3DIndexBuffer9::SetPriority", PriorityNew).Infallible([&]() -> DWORD {
+        if (m_pool != D3DPOOL_MANAGED) {
+            return 0;
+        }
+        const DWORD old = m_priority;
+        m_priority = PriorityNew;
+        return old;
+    });
+}
+
+DWORD IndexBuffer::GetPriority() {
+    return Call("IDirect3DIndexBuffer9::GetPriority").Infallible([&]() -> DWORD {
+        return m_pool == D3DPOOL_MANAGED ? m_priority : 0;
+    });
+}
+
+void IndexBuffer::PreLoad() {
+    return Call("IDirect3DIndexBuffer9::PreLoad").Infallible([] {});
+}
+
+D3DRESOURCETYPE IndexBuffer::GetType() {
+    return Call("IDirect3DIndexBuffer9::GetType").Infallible([&]() -> D3DRESOURCETYPE {
+        return D3DRTYPE_INDEXBUFFER;
+    });
+}
+
+HRESULT IndexBuffer::Lock(UINT OffsetToLock, UINT SizeToLock, void** ppbData, DWORD Flags) {
+    return Call("IDirect3DIndexBuffer9::Lock", OffsetToLock, SizeToLock, ppbData, Flags).Run([&] {
+        return LockBytes(OffsetToLock, SizeToLock, ppbData, Flags);
+    });
+}
+
+HRESULT IndexBuffer::Unlock() {
+    return Call("IDirect3DIndexBuffer9::Unlock").Run([&] { return UnlockBytes(); });
+}
+
+HRESULT IndexBuffer::GetDesc(D3DINDEXBUFFER_DESC* pDesc) {
+    return Call("IDirect3DIndexBuffer9::GetDesc", pDesc).Run([&] {
+        return CopyOut<D3DINDEXBUFFER_DESC>(
+            {m_format, D3DRTYPE_INDEXBUFFER, m_usage, m_pool, m_size}, pDesc);
+    });
+}
+
+const BufferStorage* AsBufferStorage(IUnknown* buffer) {
+    return dynamic_cast<const BufferStorage*>(buffer);
+}
+
+} // namespace d3d9

@@ -1,0 +1,110 @@
+#pragma once
+
+// The layer's vertex and index buffers: a block of bytes with nesting locks.
+
+#include <cstdint>
+#include <memory>
+
+#include "platform/d3d9/detail/DeviceChild.h"
+
+namespace d3d9 {
+
+// What both buffer kinds share.
+class BufferStorage {
+public:
+    BufferStorage(const BufferStorage&) = delete;
+    BufferStorage& operator=(const BufferStorage&) = delete;
+
+    // Bytes, Size, Usage, Pool, Format, LockCount
+    //   The buffer's memory and what it was made with, and how many locks are open.
+    const std::uint8_t* Bytes() const { return m_bytes.get(); }
+    UINT Size() const { return m_size; }
+    DWORD Usage() const { return m_usage; }
+    D3DPOOL Pool() const { return m_pool; }
+    D3DFORMAT Format() const { return m_format; }
+    UINT LockCount() const { return m_locks; }
+
+protected:
+    // BufferStorage, ~BufferStorage
+    //   A buffer of that description without its bytes until AllocateBytes.
+    BufferStorage(UINT size, DWORD usage, D3DPOOL pool, D3DFORMAT format);
+    ~BufferStorage();
+
+    // AllocateBytes
+    //   The zeroed bytes; false when memory runs out.
+    bool AllocateBytes();
+
+    // LockBytes, UnlockBytes
+    //   The locking rules of both kinds.
+    HRESULT LockBytes(UINT offset, UINT size, void** data, DWORD flags);
+    HRESULT UnlockBytes();
+
+    UINT m_size;
+    DWORD m_usage;
+    D3DPOOL m_pool;
+    D3DFORMAT m_format;
+    UINT m_locks = 0;
+    DWORD m_priority = 0;
+    std::uint64_t m_videoBytes = 0;
+    std::unique_ptr<std::uint8_t[]> m_bytes;
+};
+
+class VertexBuffer final : public RefCounted<IDirect3DVertexBuffer9>,
+                           public DeviceChild,
+                           public BufferStorage {
+public:
+    // VertexBuffer
+    //   A buffer of that length, usage, vertex code and pool, without memory until Allocate.
+    VertexBuffer(Device* device, UINT length, DWORD usage, DWORD fvf, D3DPOOL pool);
+    ~VertexBuffer() override;
+
+    // Allocate
+    //   The memory (video memory first for default-pool and managed buffers);
+    //   D3DERR_OUTOFVIDEOMEMORY or E_OUTOFMEMORY when it is not there.
+    HRESULT Allocate();
+
+    // IUnknown, IDirect3DResource9 and IDirect3DVertexBuffer9, as the interfaces describe them.
+    HRESULT QueryInterface(REFIID riid, void** ppvObject) override;
+    HRESULT GetDevice(IDirect3DDevice9** ppDevice) override;
+    DWORD SetPriority(DWORD PriorityNew) override;
+    DWORD GetPriority() override;
+    void PreLoad() override;
+    D3DRESOURCETYPE GetType() override;
+    HRESULT Lock(UINT OffsetToLock, UINT SizeToLock, void** ppbData, DWORD Flags) override;
+    HRESULT Unlock() override;
+    HRESULT GetDesc(D3DVERTEXBUFFER_DESC* pDesc) override;
+
+private:
+    DWORD m_fvf;
+};
+
+class IndexBuffer final : public RefCounted<IDirect3DIndexBuffer9>,
+                          public DeviceChild,
+                          public BufferStorage {
+public:
+    // IndexBuffer
+    //   A buffer of that length, usage, index format and pool, without memory until Allocate.
+    IndexBuffer(Device* device, UINT length, DWORD usage, D3DFORMAT format, D3DPOOL pool);
+    ~IndexBuffer() override;
+
+    // Allocate
+    //   As for vertex buffers.
+    HRESULT Allocate();
+
+    // IUnknown, IDirect3DResource9 and IDirect3DIndexBuffer9, as the interfaces describe them.
+    HRESULT QueryInterface(REFIID riid, void** ppvObject) override;
+    HRESULT GetDevice(IDirect3DDevice9** ppDevice) override;
+    DWORD SetPriority(DWORD PriorityNew) override;
+    DWORD GetPriority() override;
+    void PreLoad() override;
+    D3DRESOURCETYPE GetType() override;
+    HRESULT Lock(UINT OffsetToLock, UINT SizeToLock, void** ppbData, DWORD Flags) override;
+    HRESULT Unlock() override;
+    HRESULT GetDesc(D3DINDEXBUFFER_DESC* pDesc) override;
+};
+
+// AsBufferStorage
+//   The bytes behind a buffer of this layer; null for null or another implementation.
+const BufferStorage* AsBufferStorage(IUnknown* buffer);
+
+} // namespace d3d9

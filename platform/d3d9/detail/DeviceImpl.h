@@ -1,0 +1,419 @@
+#pragma once
+
+// The layer's device. Its users hold it by the COM count; every object it makes holds an
+// inner count on it as well, so the device's memory outlives its objects. When the users' count
+// falls to 0 the device shuts down (unbinds everything, lets go of its swap chain and depth
+// buffer) and is freed once its last object is gone.
+//
+// The member functions are spread over files by what they do: DeviceCore.cpp (lifetime, caps,
+// inner services, test hooks), DeviceStates.cpp (states and their getters), DeviceResources.cpp
+// (creation), DeviceTargets.cpp (render targets, swap chains, copies, clears, the cursor),
+// DeviceDraw.cpp (draws) and DeviceReset.cpp (loss and reset).
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "platform/d3d9/DeviceControl.h"
+#include "platform/d3d9/Direct3D9.h"
+#include "platform/d3d9/SystemDescription.h"
+
+namespace d3d9 {
+
+class Surface;
+class SwapChain;
+
+constexpr UINT kMaxStreams = 16;
+constexpr UINT kMaxRenderTargets = 4;
+constexpr UINT kMaxTextureStages = 8;
+constexpr UINT kSamplerSlots = 21; // 16 pixel samplers, the displacement sampler, 4 vertex ones
+constexpr UINT kMaxClipPlanes = 32;
+constexpr UINT kSoftwareVertexConstants = 8192;
+constexpr UINT kIntegerConstants = 16;
+constexpr UINT kBooleanConstants = 16;
+
+struct StreamSlot {
+    IDirect3DVertexBuffer9* Buffer = nullptr;
+    UINT Offset = 0;
+    UINT Stride = 0;
+    UINT Frequency = 1;
+};
+
+struct LightSlot {
+    D3DLIGHT9 Light;
+    bool Enabled;
+};
+
+// Everything SetXxx stores. The pointers hold a reference each.
+struct DeviceStates {
+    DWORD RenderStates[256];
+    DWORD StageStates[kMaxTextureStages][33];
+    DWORD SamplerStates[kSamplerSlots][14];
+    IDirect3DBaseTexture9* Textures[kSamplerSlots];
+    D3DMATRIX Transforms[512];
+    D3DMATERIAL9 Material;
+    std::map<DWORD, LightSlot> Lights;
+    D3DVIEWPORT9 Viewport;
+    RECT Scissor;
+    float ClipPlanes[kMaxClipPlanes][4];
+    StreamSlot Streams[kMaxStreams];
+    IDirect3DIndexBuffer9* Indices;
+    DWORD FVF;
+    IDirect3DVertexDeclaration9* Declaration;
+    IDirect3DVertexShader9* VertexShader;
+    IDirect3DPixelShader9* PixelShader;
+    std::vector<float> VertexFloats;
+    int VertexInts[kIntegerConstants * 4];
+    BOOL VertexBools[kBooleanConstants];
+    std::vector<float> PixelFloats;
+    int PixelInts[kIntegerConstants * 4];
+    BOOL PixelBools[kBooleanConstants];
+    BOOL SoftwareVertexProcessing;
+    IDirect3DSurface9* RenderTargets[kMaxRenderTargets];
+    IDirect3DSurface9* DepthStencil;
+};
+
+class Device final : public IDirect3DDevice9, public DeviceControl {
+public:
+    // Create
+    //   A new device as IDirect3D9::CreateDevice makes it, the arguments checked and the
+    //   presentation parameters resolved there already; E_OUTOFMEMORY when memory runs out.
+    static HRESULT Create(IDirect3D9* direct3d, std::shared_ptr<const SystemDescription> system,
+                          UINT adapter, D3DDEVTYPE type, HWND focusWindow, DWORD behavior,
+                          const D3DPRESENT_PARAMETERS& resolved, IDirect3DDevice9** out);
+
+    // IUnknown and IDirect3DDevice9, as the interfaces describe them.
+    HRESULT QueryInterface(REFIID riid, void** ppvObject) override;
+    ULONG AddRef() override;
+    ULONG Release() override;
+    HRESULT TestCooperativeLevel() override;
+    UINT GetAvailableTextureMem() override;
+    HRESULT EvictManagedResources() override;
+    HRESULT GetDirect3D(IDirect3D9** ppD3D9) override;
+    HRESULT GetDeviceCaps(D3DCAPS9* pCaps) override;
+    HRESULT GetDisplayMode(UINT iSwapChain, D3DDISPLAYMODE* pMode) override;
+    HRESULT GetCreationParameters(D3DDEVICE_CREATION_PARAMETERS* pParameters) override;
+    HRESULT SetCursorProperties(UINT XHotSpot, UINT YHotSpot,
+                                IDirect3DSurface9* pCursorBitmap) override;
+    void SetCursorPosition(int X, int Y, DWORD Flags) override;
+    BOOL ShowCursor(BOOL bShow) override;
+    HRESULT CreateAdditionalSwapChain(D3DPRESENT_PARAMETERS* pPresentationParameters,
+                                      IDirect3DSwapChain9** ppSwapChain) override;
+    HRESULT GetSwapChain(UINT iSwapChain, IDirect3DSwapChain9** ppSwapChain) override;
+    UINT GetNumberOfSwapChains() override;
+    HRESULT Reset(D3DPRESENT_PARAMETERS* pPresentationParameters) override;
+    HRESULT Present(const RECT* pSourceRect, const RECT* pDestRect, HWND hDestWindowOverride,
+                    const RGNDATA* pDirtyRegion) override;
+    HRESULT GetBackBuffer(UINT iSwapChain, UINT iBackBuffer, D3DBACKBUFFER_TYPE Type,
+                          IDirect3DSurface9** ppBackBuffer) override;
+    HRESULT GetRasterStatus(UINT iSwapChain, D3DRASTER_STATUS* pRasterStatus) override;
+    void SetGammaRamp(UINT iSwapChain, DWORD Flags, const D3DGAMMARAMP* pRamp) override;
+    void GetGammaRamp(UINT iSwapChain, D3DGAMMARAMP* pRamp) override;
+    HRESULT CreateTexture(UINT Width, UINT Height, UINT Levels, DWORD Usage, D3DFORMAT Format,
+                          D3DPOOL Pool, IDirect3DTexture9** ppTexture,
+                          HANDLE* pSharedHandle) override;
+    HRESULT CreateVolumeTexture(UINT Width, UINT Height, UINT Depth, UINT Levels, DWORD Usage,
+                                D3DFORMAT Format, D3DPOOL Pool,
+                                IDirect3DVolumeTexture9** ppVolumeTexture,
+                                HANDLE* pSharedHandle) override;
+    HRESULT CreateCubeTexture(UINT EdgeLength, UINT Levels, DWORD Usage, D3DFORMAT Format,
+                              D3DPOOL Pool, IDirect3DCubeTexture9** ppCubeTexture,
+                              HANDLE* pSharedHandle) override;
+    HRESULT CreateVertexBuffer(UINT Length, DWORD Usage, DWORD FVF, D3DPOOL Pool,
+                               IDirect3DVertexBuffer9** ppVertexBuffer,
+                               HANDLE* pSharedHandle) override;
+    HRESULT CreateIndexBuffer(UINT Length, DWORD Usage, D3DFORMAT Format, D3DPOOL Pool,
+                              IDirect3DIndexBuffer9** ppIndexBuffer,
+                              HANDLE* pSharedHandle) override;
+    HRESULT CreateRenderTarget(UINT Width, UINT Height, D3DFORMAT Format,
+                               D3DMULTISAMPLE_TYPE MultiSample, DWORD MultisampleQuality,
+                               BOOL Lockable, IDirect3DSurface9** ppSurface,
+                               HANDLE* pSharedHandle) override;
+    HRESULT CreateDepthStencilSurface(UINT Width, UINT Height, D3DFORMAT Format,
+                                      D3DMULTISAMPLE_TYPE MultiSample, DWORD MultisampleQuality,
+                                      BOOL Discard, IDirect3DSurface9** ppSurface,
+                                      HANDLE* pSharedHandle) override;
+    HRESULT UpdateSurface(IDirect3DSurface9* pSourceSurface, const RECT* pSourceRect,
+                          IDirect3DSurface9* pDestinationSurface, const POINT* pDestPoint) override;
+    HRESULT UpdateTexture(IDirect3DBaseTexture9* pSourceTexture,
+                          IDirect3DBaseTexture9* pDestinationTexture) override;
+    HRESULT GetRenderTargetData(IDirect3DSurface9* pRenderTarget,
+                                IDirect3DSurface9* pDestSurface) override;
+    HRESULT GetFrontBufferData(UINT iSwapChain, IDirect3DSurface9* pDestSurface) override;
+    HRESULT StretchRect(IDirect3DSurface9* pSourceSurface, const RECT* pSourceRect,
+                        IDirect3DSurface9* pDestSurface, const RECT* pDestRect,
+                        D3DTEXTUREFILTERTYPE Filter) override;
+    HRESULT ColorFill(IDirect3DSurface9* pSurface, const RECT* pRect, D3DCOLOR color) override;
+    HRESULT CreateOffscreenPlainSurface(UINT Width, UINT Height, D3DFORMAT Format, D3DPOOL Pool,
+                                        IDirect3DSurface9** ppSurface,
+                                        HANDLE* pSharedHandle) override;
+    HRESULT SetRenderTarget(DWORD RenderTargetIndex, IDirect3DSurface9* pRenderTarget) override;
+    HRESULT GetRenderTarget(DWORD RenderTargetIndex, IDirect3DSurface9** ppRenderTarget) override;
+    HRESULT SetDepthStencilSurface(IDirect3DSurface9* pNewZStencil) override;
+    HRESULT GetDepthStencilSurface(IDirect3DSurface9** ppZStencilSurface) override;
+    HRESULT BeginScene() override;
+    HRESULT EndScene() override;
+    HRESULT Clear(DWORD Count, const D3DRECT* pRects, DWORD Flags, D3DCOLOR Color, float Z,
+                  DWORD Stencil) override;
+    HRESULT SetTransform(D3DTRANSFORMSTATETYPE State, const D3DMATRIX* pMatrix) override;
+    HRESULT GetTransform(D3DTRANSFORMSTATETYPE State, D3DMATRIX* pMatrix) override;
+    HRESULT MultiplyTransform(D3DTRANSFORMSTATETYPE State, const D3DMATRIX* pMatrix) override;
+    HRESULT SetViewport(const D3DVIEWPORT9* pViewport) override;
+    HRESULT GetViewport(D3DVIEWPORT9* pViewport) override;
+    HRESULT SetMaterial(const D3DMATERIAL9* pMaterial) override;
+    HRESULT GetMaterial(D3DMATERIAL9* pMaterial) override;
+    HRESULT SetLight(DWORD Index, const D3DLIGHT9* pLight) override;
+    HRESULT GetLight(DWORD Index, D3DLIGHT9* pLight) override;
+    HRESULT LightEnable(DWORD Index, BOOL Enable) override;
+    HRESULT GetLightEnable(DWORD Index, BOOL* pEnable) override;
+    HRESULT SetClipPlane(DWORD Index, const float* pPlane) override;
+    HRESULT GetClipPlane(DWORD Index, float* pPlane) override;
+    HRESULT SetRenderState(D3DRENDERSTATETYPE State, DWORD Value) override;
+    HRESULT GetRenderState(D3DRENDERSTATETYPE State, DWORD* pValue) override;
+    HRESULT GetTexture(DWORD Stage, IDirect3DBaseTexture9** ppTexture) override;
+    HRESULT SetTexture(DWORD Stage, IDirect3DBaseTexture9* pTexture) override;
+    HRESULT GetTextureStageState(DWORD Stage, D3DTEXTURESTAGESTATETYPE Type,
+                                 DWORD* pValue) override;
+    HRESULT SetTextureStageState(DWORD Stage, D3DTEXTURESTAGESTATETYPE Type, DWORD Value) override;
+    HRESULT GetSamplerState(DWORD Sampler, D3DSAMPLERSTATETYPE Type, DWORD* pValue) override;
+    HRESULT SetSamplerState(DWORD Sampler, D3DSAMPLERSTATETYPE Type, DWORD Value) override;
+    HRESULT ValidateDevice(DWORD* pNumPasses) override;
+    HRESULT SetScissorRect(const RECT* pRect) override;
+    HRESULT GetScissorRect(RECT* pRect) override;
+    HRESULT SetSoftwareVertexProcessing(BOOL bSoftware) override;
+    BOOL GetSoftwareVertexProcessing() override;
+    HRESULT DrawPrimitive(D3DPRIMITIVETYPE PrimitiveType, UINT StartVertex,
+                          UINT PrimitiveCount) override;
+    HRESULT DrawIndexedPrimitive(D3DPRIMITIVETYPE PrimitiveType, INT BaseVertexIndex,
+                                 UINT MinVertexIndex, UINT NumVertices, UINT startIndex,
+                                 UINT primCount) override;
+    HRESULT DrawPrimitiveUP(D3DPRIMITIVETYPE PrimitiveType, UINT PrimitiveCount,
+                            const void* pVertexStreamZeroData,
+                            UINT VertexStreamZeroStride) override;
+    HRESULT DrawIndexedPrimitiveUP(D3DPRIMITIVETYPE PrimitiveType, UINT MinVertexIndex,
+                                   UINT NumVertices, UINT PrimitiveCount, const void* pIndexData,
+                                   D3DFORMAT IndexDataFormat, const void* pVertexStreamZeroData,
+                                   UINT VertexStreamZeroStride) override;
+    HRESULT CreateVertexDeclaration(const D3DVERTEXELEMENT9* pVertexElements,
+                                    IDirect3DVertexDeclaration9** ppDecl) override;
+    HRESULT SetVertexDeclaration(IDirect3DVertexDeclaration9* pDecl) override;
+    HRESULT GetVertexDeclaration(IDirect3DVertexDeclaration9** ppDecl) override;
+    HRESULT SetFVF(DWORD FVF) override;
+    HRESULT GetFVF(DWORD* pFVF) override;
+    HRESULT CreateVertexShader(const DWORD* pFunction, IDirect3DVertexShader9** ppShader) override;
+    HRESULT SetVertexShader(IDirect3DVertexShader9* pShader) override;
+    HRESULT GetVertexShader(IDirect3DVertexShader9** ppShader) override;
+    HRESULT SetVertexShaderConstantF(UINT StartRegister, const float* pConstantData,
+                                     UINT Vector4fCount) override;
+    HRESULT GetVertexShaderConstantF(UINT StartRegister, float* pConstantData,
+                                     UINT Vector4fCount) override;
+    HRESULT SetVertexShaderConstantI(UINT StartRegister, const int* pConstantData,
+                                     UINT Vector4iCount) override;
+    HRESULT GetVertexShaderConstantI(UINT StartRegister, int* pConstantData,
+                                     UINT Vector4iCount) override;
+    HRESULT SetVertexShaderConstantB(UINT StartRegister, const BOOL* pConstantData,
+                                     UINT BoolCount) override;
+    HRESULT GetVertexShaderConstantB(UINT StartRegister, BOOL* pConstantData,
+                                     UINT BoolCount) override;
+    HRESULT SetStreamSource(UINT StreamNumber, IDirect3DVertexBuffer9* pStreamData,
+                            UINT OffsetInBytes, UINT Stride) override;
+    HRESULT GetStreamSource(UINT StreamNumber, IDirect3DVertexBuffer9** ppStreamData,
+                            UINT* pOffsetInBytes, UINT* pStride) override;
+    HRESULT SetStreamSourceFreq(UINT StreamNumber, UINT Setting) override;
+    HRESULT GetStreamSourceFreq(UINT StreamNumber, UINT* pSetting) override;
+    HRESULT SetIndices(IDirect3DIndexBuffer9* pIndexData) override;
+    HRESULT GetIndices(IDirect3DIndexBuffer9** ppIndexData) override;
+    HRESULT CreatePixelShader(const DWORD* pFunction, IDirect3DPixelShader9** ppShader) override;
+    HRESULT SetPixelShader(IDirect3DPixelShader9* pShader) override;
+    HRESULT GetPixelShader(IDirect3DPixelShader9** ppShader) override;
+    HRESULT SetPixelShaderConstantF(UINT StartRegister, const float* pConstantData,
+                                    UINT Vector4fCount) override;
+    HRESULT GetPixelShaderConstantF(UINT StartRegister, float* pConstantData,
+                                    UINT Vector4fCount) override;
+    HRESULT SetPixelShaderConstantI(UINT StartRegister, const int* pConstantData,
+                                    UINT Vector4iCount) override;
+    HRESULT GetPixelShaderConstantI(UINT StartRegister, int* pConstantData,
+                                    UINT Vector4iCount) override;
+    HRESULT SetPixelShaderConstantB(UINT StartRegister, const BOOL* pConstantData,
+                                    UINT BoolCount) override;
+    HRESULT GetPixelShaderConstantB(UINT StartRegister, BOOL* pConstantData,
+                                    UINT BoolCount) override;
+
+    // DeviceControl, as DeviceControl.h describes it.
+    void LoseDevice() override;
+    void AllowReset() override;
+    DeviceCondition Condition() const override;
+    const std::vector<DrawRecord>& Draws() const override;
+    void ClearDraws() override;
+    void WatchRenderState(D3DRENDERSTATETYPE state) override;
+    void WatchTextureStageState(DWORD stage, D3DTEXTURESTAGESTATETYPE type) override;
+    void WatchSamplerState(DWORD sampler, D3DSAMPLERSTATETYPE type) override;
+    void WatchTexture(DWORD sampler) override;
+    void WatchTransform(D3DTRANSFORMSTATETYPE state) override;
+    UINT LiveDefaultPoolResources() const override;
+    UINT PresentCount() const override;
+    UINT ResetCount() const override;
+    CursorState Cursor() const override;
+
+    // AddInternalRef, ReleaseInternalRef
+    //   The inner count the device's objects hold; the device is freed when it and the
+    //   users' count are both 0.
+    void AddInternalRef();
+    void ReleaseInternalRef();
+
+    // CountDefaultPool
+    //   A default-pool resource (or additional swap chain) came (+1) or went (-1).
+    void CountDefaultPool(int delta);
+
+    // ReserveVideoMemory, ReturnVideoMemory
+    //   Takes bytes of the adapter's video memory for a default-pool or managed resource;
+    //   false when they are not there. Returning gives them back.
+    bool ReserveVideoMemory(std::uint64_t bytes);
+    void ReturnVideoMemory(std::uint64_t bytes);
+
+    // Caps, AdapterFormat, Adapter, Description, IsLost
+    //   The device's caps, the display format its format checks are made against, the
+    //   adapter and device descriptions, and whether it is lost or waiting for Reset.
+    const D3DCAPS9& Caps() const { return m_caps; }
+    D3DFORMAT AdapterFormat() const { return m_adapterFormat; }
+    const AdapterDescription& Adapter() const { return *m_adapterDesc; }
+    const DeviceDescription& Description() const { return *m_deviceDesc; }
+    bool IsLost() const { return m_condition != DeviceCondition::Operational; }
+
+    // NotePresent
+    //   A swap chain showed a frame.
+    void NotePresent() { ++m_presents; }
+
+private:
+    struct DrawRequest;
+
+    // Device, ~Device
+    //   A device of the adapter and type, holding the Direct3D object, without its swap chain
+    //   until MakeImplicitObjects; the destructor lets go of the Direct3D object.
+    Device(IDirect3D9* direct3d, std::shared_ptr<const SystemDescription> system, UINT adapter,
+           D3DDEVTYPE type, HWND focusWindow, DWORD behavior);
+    ~Device() override;
+
+    // MakeImplicitObjects, DropImplicitObjects
+    //   The device's own swap chain and automatic depth buffer for resolved parameters
+    //   (E_OUTOFMEMORY, and none kept, when memory runs out), and letting go of them.
+    HRESULT MakeImplicitObjects(const D3DPRESENT_PARAMETERS& resolved);
+    void DropImplicitObjects();
+
+    // ShutDown
+    //   The users are gone: unbind everything, let go of the own objects, and free the device
+    //   when no object of it is left.
+    void ShutDown();
+
+    // ReleaseBindings, BindImplicitTargets
+    //   Drop every bound object; bind back buffer 0 and the automatic depth buffer where
+    //   nothing is bound, and fit the viewport and scissor to the target.
+    void ReleaseBindings();
+    void BindImplicitTargets();
+
+    // ImplicitObjectsHeld
+    //   True while a user holds the own swap chain, a back buffer or the depth buffer.
+    bool ImplicitObjectsHeld() const;
+
+    // SetDefaultStates, ResetTargetRectangles
+    //   Every stored value back to Direct3D's default (bindings aside); the viewport and the
+    //   scissor rectangle to the whole render target 0 (0 x 0 without one).
+    void SetDefaultStates();
+    void ResetTargetRectangles();
+
+    // SamplerSlot
+    //   The slot of a sampler number (0-15, the displacement and vertex samplers); false for
+    //   any other.
+    bool SamplerSlot(DWORD sampler, UINT& slot) const;
+
+    // VertexFloatRegisters, PixelFloatRegisters
+    //   The float constant registers of the processing and pixel-shader version in force.
+    UINT VertexFloatRegisters() const;
+    UINT PixelFloatRegisters() const;
+
+    // OwnsObject
+    //   True when the object is one this device made.
+    bool OwnsObject(IUnknown* object) const;
+
+    // CheckTextureRequest
+    //   D3D_OK with the levels resolved (0: the whole chain) when the caps, the pool, the
+    //   usage and the format allow the texture; INVALIDCALL otherwise.
+    HRESULT CheckTextureRequest(D3DRESOURCETYPE type, UINT width, UINT height, UINT depth,
+                                UINT& levels, DWORD usage, D3DFORMAT format, D3DPOOL pool) const;
+
+    // MakeStandAloneSurface
+    //   A new stand-alone surface with its memory in *out; what allocation answers on failure.
+    HRESULT MakeStandAloneSurface(UINT width, UINT height, D3DFORMAT format, DWORD usage,
+                                  D3DPOOL pool, D3DMULTISAMPLE_TYPE multiSample, DWORD quality,
+                                  bool lockable, IDirect3DSurface9** out);
+
+    // ValidateDraw, Record
+    //   D3D_OK with the draw's record filled when what is bound carries the draw, INVALIDCALL
+    //   otherwise; adding the watched values to a record and keeping it.
+    HRESULT ValidateDraw(const DrawRequest& request, DrawRecord& record) const;
+    void Record(DrawRecord record);
+
+    // ValidateAndRecord
+    //   ValidateDraw, keeping the record when the draw is valid; its result.
+    HRESULT ValidateAndRecord(const DrawRequest& request);
+
+    // SkipWhenLost
+    //   A call's work that a lost device skips, answering D3D_OK: drawing, clearing and the
+    //   scene brackets do nothing while the device is lost.
+    template <class Body>
+    auto SkipWhenLost(Body body) const {
+        return [this, body]() -> HRESULT { return IsLost() ? D3D_OK : body(); };
+    }
+
+    // ReleaseStreamZero
+    //   Empties stream 0, as a draw from the caller's memory leaves it.
+    void ReleaseStreamZero();
+
+    // RenderTargetSurface, DepthSurface
+    //   The surface bound as render target index or as depth buffer; null for none.
+    Surface* RenderTargetSurface(UINT index) const;
+    Surface* DepthSurface() const;
+
+    IDirect3D9* m_direct3d;
+    std::shared_ptr<const SystemDescription> m_system;
+    UINT m_adapter;
+    D3DDEVTYPE m_type;
+    HWND m_focusWindow;
+    DWORD m_behavior;
+    const AdapterDescription* m_adapterDesc;
+    const DeviceDescription* m_deviceDesc;
+    D3DCAPS9 m_caps;
+    D3DFORMAT m_adapterFormat = D3DFMT_UNKNOWN;
+
+    ULONG m_refs = 1;
+    ULONG m_internalRefs = 0;
+    bool m_shutDown = false;
+    bool m_inShutDown = false;
+
+    DeviceCondition m_condition = DeviceCondition::Operational;
+    bool m_inScene = false;
+    SwapChain* m_swapChain = nullptr;
+    Surface* m_autoDepth = nullptr;
+    DeviceStates m_states{};
+
+    std::vector<DrawRecord> m_draws;
+    std::vector<D3DRENDERSTATETYPE> m_watchedRenderStates;
+    std::vector<std::pair<DWORD, D3DTEXTURESTAGESTATETYPE>> m_watchedStageStates;
+    std::vector<std::pair<DWORD, D3DSAMPLERSTATETYPE>> m_watchedSamplerStates;
+    std::vector<DWORD> m_watchedTextures;
+    std::vector<D3DTRANSFORMSTATETYPE> m_watchedTransforms;
+
+    UINT m_defaultPoolLive = 0;
+    std::uint64_t m_videoUsed = 0;
+    UINT m_presents = 0;
+    UINT m_resets = 0;
+    D3DGAMMARAMP m_gamma{};
+    CursorState m_cursor;
+};
+
+// AsDevice
+//   The layer's device behind an interface; null for null or another implementation.
+Device* AsDevice(IDirect3DDevice9* device);
+
+} // namespace d3d9

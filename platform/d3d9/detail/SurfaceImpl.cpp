@@ -1,0 +1,262 @@
+#include "platform/d3d9/detail/SurfaceImpl.h"
+
+#include "platform/d3d9/LayerSettings.h"
+#include "platform/d3d9/detail/Call.h"
+#include "platform/d3d9/detail/DeviceImpl.h"
+#include "platform/d3d9/detail/FormatInfo.h"
+
+namespace d3d9 {
+
+HRESULT CheckLockFlags(DWORD usage, DWORD flags) {
+    if ((flags & (D3DLOCK_DISCARD | D3DLOCK_NOOVERWRITE)) != 0 && (usage & D3DUSAGE_DYNAMIC) == 0) {
+        return D3DERR_INVALIDCALL;
+    }
+    return D3D_OK;
+}
+
+Surface::Surface(Device* device, SurfaceKind kind, IUnknown* container, const D3DSURFACE_DESC& desc,
+                 bool lockable)
+    : DeviceChild(device), m_kind(kind), m_container(container), m_desc(desc), m_lockable(lockable),
+      m_owned(kind == SurfaceKind::Owned) {
+    if (kind == SurfaceKind::Owned) {
+        m_refs = 0; // the owner holds it without a count
+    }
+    if (kind == SurfaceKind::StandAlone && desc.Pool == D3DPOOL_DEFAULT) {
+        m_device->CountDefaultPool(+1);
+        m_countedDefault = true;
+    }
+}
+
+Surface::~Surface() {
+    if (m_countedDefault) {
+        m_device->CountDefaultPool(-1);
+    }
+    if (m_videoBytes != 0) {
+        m_device->ReturnVideoMemory(m_videoBytes);
+    }
+}
+
+HRESULT Surface::Allocate() {
+    if (m_kind == SurfaceKind::StandAlone &&
+        (m_desc.Pool == D3DPOOL_DEFAULT || m_desc.Pool == D3DPOOL_MANAGED)) {
+        const std::uint64_t bytes =
+            static_cast<std::uint64_t>(RowBytes(m_desc.Format, m_desc.Width)) *
+            RowCount(m_desc.Format, m_desc.Height);
+        if (!m_device->ReserveVideoMemory(bytes)) {
+            return D3DERR_OUTOFVIDEOMEMORY;
+        }
+        m_videoBytes = bytes;
+    }
+    const HRESULT hr =
+        m_memory.Allocate(m_desc.Format, m_desc.Width, m_desc.Height, 1, PitchPadding());
+    return FAILED(hr) ? E_OUTOFMEMORY : D3D_OK;
+}
+
+HRESULT Surface::QueryInterface(REFIID riid, void** ppvObject) {
+    return Call("IDirect3DSurface9::QueryInterface", &riid, ppvObject).Run([&] {
+        return AnswerQuery<IDirect3DSurface9>(this, riid, ppvObject,
+                                              {IID_IDirect3DResource9, IID_IDirect3DSurface9});
+    });
+}
+
+ULONG Surface::AddRef() {
+    if (m_kind == SurfaceKind::Level) {
+        return m_container->AddRef();
+    }
+    return RefCounted::AddRef();
+}
+
+ULONG Surface::Release() {
+    if (m_kind == SurfaceKind::Level) {
+        return m_container->Release();
+    }
+    return RefCounted::Release();
+}
+
+void Surface::OnLastRelease() {
+    if (!m_owned) {
+        delete this;
+    }
+}
+
+void Surface::LetGo() {
+    m_owned = false;
+    m_container = nullptr; // the owner goes; GetContainer answers the device from now on
+    if (m_refs == 0) {
+        delete this;
+    }
+}
+
+HRESULT Surface::GetDevice(IDirect3DDevice9** ppDevice) {
+    return Call("IDirect3DSurface9::GetDevice", ppDevice).Run([&] {
+        return HandOutDevice(ppDevice);
+    });
+}
+
+DWORD Surface::SetPriority(DWORD PriorityNew) {
+    return Call("IDirect3DSurface9::SetPriority", PriorityNew).Infallible([&]() -> DWORD {
+        return 0; // only managed resources have priorities, and surfaces are never managed
+    });
+}
+
+DWORD Surface::GetPriority() {
+    return Call("IDirect3DSurface9::GetPriority").Infallible([&]() -> DWORD { return 0; });
+}
+
+void Surface::PreLoad() {
+    return Call("IDirect3DSurface9::PreLoad").Infallible([] {});
+}
+
+D3DRESOURCETYPE Surface::GetType() {
+    return Call("IDirect3DSurface9::GetType").Infallible([&]() -> D3DRESOURCETYPE {
+        return D3DRTYPE_SURFACE;
+    });
+}
+
+HRESULT Surface::GetContainer(REFIID riid, void** ppContainer) {
+    return Call("IDirect3DSurface9::GetContainer", &riid, ppContainer).Run([&] {
+        if (ppContainer == nullptr) {
+            return D3DERR_INVALIDCALL;
+        }
+        IUnknown* container = m_container;
+        if (container == nullptr) {
+            container = static_cast<IDirect3DDevice9*>(m_device);
+        }
+        return container->QueryInterface(riid, ppContainer);
+    });
+}
+
+HRESULT Surface::GetDesc(D3DSURFACE_DESC* pDesc) {
+    return Call("IDirect3DSurface9::GetDesc", pDesc).Run([&] { return CopyOut(m_desc, pDesc); });
+}
+
+HRESULT Surface::LockRect(D3DLOCKED_RECT* pLockedRect, const RECT* pRect, DWORD Flags) {
+    return Call("IDirect3DSurface9::LockRect", pLockedRect, pRect, Flags).Run([&] {
+        return Lock(pLockedRect, pRect, Flags);
+    });
+}
+
+HRESULT Surface::UnlockRect() {
+    return Call("IDirect3DSurface9::UnlockRect").Run([&] { return Unlock(); });
+}
+
+HRESULT Surface::Lock(D3DLOCKED_RECT* pLockedRect, const RECT* pRect, DWORD Flags) {
+    if (pLockedRect == nullptr || !m_lockable || m_locked ||
+        FAILED(CheckLockFlags(m_desc.Usage, Flags)) || m_memory.Data() == nullptr) {
+        return D3DERR_INVALIDCALL;
+    }
+    RECT area = {0, 0, static_cast<LONG>(m_desc.Width), static_cast<LONG>(m_desc.Height)};
+    if (pRect != nullptr) {
+        area = *pRect;
+        if (area.left < 0 || area.top < 0 || area.left >= area.right || area.top >= area.bottom ||
+            area.right > static_cast<LONG>(m_desc.Width) ||
+            area.bottom > static_cast<LONG>(m_desc.Height)) {
+            return D3DERR_INVALIDCALL;
+        }
+    }
+    const auto left = static_cast<UINT>(area.left);
+    const auto top = static_cast<UINT>(area.top);
+    if (!m_memory.IsBlockAligned(left, top, static_cast<UINT>(area.right),
+                                 static_cast<UINT>(area.bottom))) {
+        return D3DERR_INVALIDCALL;
+    }
+    pLockedRect->pBits = m_memory.Address(left, top);
+    pLockedRect->Pitch = static_cast<INT>(m_memory.RowPitch());
+    m_locked = true;
+    return D3D_OK;
+}
+
+HRESULT Surface::Unlock() {
+    if (!m_locked) {
+        return D3DERR_INVALIDCALL;
+    }
+    m_locked = false;
+    return D3D_OK;
+}
+
+Volume::Volume(Device* device, IUnknown* container, const D3DVOLUME_DESC& desc, bool lockable)
+    : DeviceChild(device), m_container(container), m_desc(desc), m_lockable(lockable) {}
+
+Volume::~Volume() = default;
+
+HRESULT Volume::Allocate() {
+    const HRESULT hr =
+        m_memory.Allocate(m_desc.Format, m_desc.Width, m_desc.Height, m_desc.Depth, PitchPadding());
+    return FAILED(hr) ? E_OUTOFMEMORY : D3D_OK;
+}
+
+HRESULT Volume::QueryInterface(REFIID riid, void** ppvObject) {
+    return Call("IDirect3DVolume9::QueryInterface", &riid, ppvObject).Run([&] {
+        return AnswerQuery<IDirect3DVolume9>(this, riid, ppvObject, {IID_IDirect3DVolume9});
+    });
+}
+
+ULONG Volume::AddRef() {
+    return m_container->AddRef();
+}
+
+ULONG Volume::Release() {
+    return m_container->Release();
+}
+
+HRESULT Volume::GetDevice(IDirect3DDevice9** ppDevice) {
+    return Call("IDirect3DVolume9::GetDevice", ppDevice).Run([&] {
+        return HandOutDevice(ppDevice);
+    });
+}
+
+HRESULT Volume::GetContainer(REFIID riid, void** ppContainer) {
+    return Call("IDirect3DVolume9::GetContainer", &riid, ppContainer).Run([&] {
+        if (ppContainer == nullptr) {
+            return D3DERR_INVALIDCALL;
+        }
+        return m_container->QueryInterface(riid, ppContainer);
+    });
+}
+
+HRESULT Volume::GetDesc(D3DVOLUME_DESC* pDesc) {
+    return Call("IDirect3DVolume9::GetDesc", pDesc).Run([&] { return CopyOut(m_desc, pDesc); });
+}
+
+HRESULT Volume::LockBox(D3DLOCKED_BOX* pLockedVolume, const D3DBOX* pBox, DWORD Flags) {
+    return Call("IDirect3DVolume9::LockBox", pLockedVolume, pBox, Flags).Run([&] {
+        return Lock(pLockedVolume, pBox, Flags);
+    });
+}
+
+HRESULT Volume::UnlockBox() {
+    return Call("IDirect3DVolume9::UnlockBox").Run([&] { return Unlock(); });
+}
+
+HRESULT Volume::Lock(D3DLOCKED_BOX* pLockedVolume, const D3DBOX* pBox, DWORD Flags) {
+    if (pLockedVolume == nullptr || !m_lockable || m_locked ||
+        FAILED(CheckLockFlags(m_desc.Usage, Flags)) || m_memory.Data() == nullptr) {
+        return D3DERR_INVALIDCALL;
+    }
+    D3DBOX box = {0, 0, m_desc.Width, m_desc.Height, 0, m_desc.Depth};
+    if (pBox != nullptr) {
+        box = *pBox;
+        if (box.Left >= box.Right || box.Top >= box.Bottom || box.Front >= box.Back ||
+            box.Right > m_desc.Width || box.Bottom > m_desc.Height || box.Back > m_desc.Depth) {
+            return D3DERR_INVALIDCALL;
+        }
+    }
+    if (!m_memory.IsBlockAligned(box.Left, box.Top, box.Right, box.Bottom)) {
+        return D3DERR_INVALIDCALL;
+    }
+    pLockedVolume->pBits = m_memory.Address(box.Left, box.Top, box.Front);
+    pLockedVolume->RowPitch = static_cast<INT>(m_memory.RowPitch());
+    pLockedVolume->SlicePitch = static_cast<INT>(m_memory.SlicePitch());
+    m_locked = true;
+    return D3D_OK;
+}
+
+HRESULT Volume::Unlock() {
+    if (!m_locked) {
+        return D3DERR_INVALIDCALL;
+    }
+    m_locked = false;
+    return D3D_OK;
+}
+
+} // namespace d3d9

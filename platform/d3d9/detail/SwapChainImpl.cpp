@@ -1,0 +1,188 @@
+#include "platform/d3d9/detail/SwapChainImpl.h"
+
+#include <cstring>
+#include <new>
+#include <utility>
+
+#include "platform/d3d9/detail/Call.h"
+#include "platform/d3d9/detail/DeviceImpl.h"
+#include "platform/d3d9/detail/PixelConversion.h"
+#include "platform/d3d9/detail/SurfaceImpl.h"
+
+namespace d3d9 {
+
+SwapChain::SwapChain(Device* device, bool owned, const D3DPRESENT_PARAMETERS& resolved,
+                     const D3DDISPLAYMODE& mode)
+    : DeviceChild(device), m_owned(owned), m_counted(!owned), m_parameters(resolved), m_mode(mode) {
+    if (owned) {
+        m_refs = 0; // the device holds it without a count
+    } else {
+        m_device->CountDefaultPool(+1);
+    }
+}
+
+SwapChain::~SwapChain() {
+    for (Surface* buffer : m_backBuffers) {
+        buffer->LetGo();
+    }
+    if (m_counted) {
+        m_device->CountDefaultPool(-1);
+    }
+}
+
+HRESULT SwapChain::Allocate() {
+    const bool lockable = (m_parameters.Flags & D3DPRESENTFLAG_LOCKABLE_BACKBUFFER) != 0;
+    const D3DSURFACE_DESC desc = {m_parameters.BackBufferFormat, D3DRTYPE_SURFACE,
+                                  D3DUSAGE_RENDERTARGET,         D3DPOOL_DEFAULT,
+                                  m_parameters.MultiSampleType,  m_parameters.MultiSampleQuality,
+                                  m_parameters.BackBufferWidth,  m_parameters.BackBufferHeight};
+    for (UINT i = 0; i < m_parameters.BackBufferCount; ++i) {
+        // Owned by this chain: let go in the destructor.
+        auto* buffer = new (std::nothrow) Surface(
+            m_device, SurfaceKind::Owned, static_cast<IDirect3DSwapChain9*>(this), desc, lockable);
+        if (buffer == nullptr) {
+            return E_OUTOFMEMORY;
+        }
+        m_backBuffers.push_back(buffer);
+        if (FAILED(buffer->Allocate())) {
+            return E_OUTOFMEMORY;
+        }
+    }
+    const HRESULT hr = m_front.Allocate(D3DFMT_A8R8G8B8, m_mode.Width, m_mode.Height, 1, 0);
+    return FAILED(hr) ? E_OUTOFMEMORY : D3D_OK;
+}
+
+void SwapChain::OnLastRelease() {
+    if (!m_owned) {
+        delete this;
+    }
+}
+
+void SwapChain::LetGo() {
+    m_owned = false;
+    if (m_refs == 0) {
+        delete this;
+    }
+}
+
+bool SwapChain::IsHeld() const {
+    if (m_refs != 0) {
+        return true;
+    }
+    for (const Surface* buffer : m_backBuffers) {
+        if (buffer->UserRefs() != 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+Surface* SwapChain::BackBuffer(UINT index) const {
+    return index < m_backBuffers.size() ? m_backBuffers[index] : nullptr;
+}
+
+HRESULT SwapChain::QueryInterface(REFIID riid, void** ppvObject) {
+    return Call("IDirect3DSwapChain9::QueryInterface", &riid, ppvObject).Run([&] {
+        return AnswerQuery<IDirect3DSwapChain9>(this, riid, ppvObject, {IID_IDirect3DSwapChain9});
+    });
+}
+
+HRESULT SwapChain::Present(const RECT* pSourceRect, const RECT* pDestRect, HWND hDestWindowOverride,
+                           const RGNDATA* pDirtyRegion, DWORD dwFlags) {
+    return Call("IDirect3DSwapChain9::Present", pSourceRect, pDestRect, hDestWindowOverride,
+                pDirtyRegion, dwFlags)
+        .Run([&] { return Show(pSourceRect, pDestRect); });
+}
+
+HRESULT SwapChain::Show(const RECT* pSourceRect, const RECT* pDestRect) {
+    if (m_device->IsLost()) {
+        return D3DERR_DEVICELOST;
+    }
+    if ((pSourceRect != nullptr || pDestRect != nullptr) &&
+        m_parameters.SwapEffect != D3DSWAPEFFECT_COPY) {
+        return D3DERR_INVALIDCALL;
+    }
+    PixelMemory& back = m_backBuffers[0]->Memory();
+    const D3DFORMAT format = back.Format();
+    const UINT width = back.Width() < m_front.Width() ? back.Width() : m_front.Width();
+    const UINT height = back.Height() < m_front.Height() ? back.Height() : m_front.Height();
+    if (CanConvertColor(format)) {
+        for (UINT y = 0; y < height; ++y) {
+            for (UINT x = 0; x < width; ++x) {
+                const DWORD color = ReadColor(format, back.Address(x, y)) | 0xFF000000u;
+                std::memcpy(m_front.Address(x, y), &color, sizeof(color));
+            }
+        }
+    }
+    if (m_parameters.SwapEffect == D3DSWAPEFFECT_FLIP) {
+        for (std::size_t i = 1; i < m_backBuffers.size(); ++i) {
+            std::swap(m_backBuffers[i - 1]->Memory(), m_backBuffers[i]->Memory());
+        }
+    }
+    m_device->NotePresent();
+    return D3D_OK;
+}
+
+HRESULT SwapChain::GetFrontBufferData(IDirect3DSurface9* pDestSurface) {
+    return Call("IDirect3DSwapChain9::GetFrontBufferData", pDestSurface).Run([&] {
+        return CopyFront(pDestSurface);
+    });
+}
+
+HRESULT SwapChain::CopyFront(IDirect3DSurface9* pDestSurface) {
+    auto* dest = dynamic_cast<Surface*>(pDestSurface);
+    if (dest == nullptr || dest->OwnerDevice() != m_device) {
+        return D3DERR_INVALIDCALL;
+    }
+    if (m_device->IsLost()) {
+        return D3DERR_DEVICELOST;
+    }
+    const D3DSURFACE_DESC& desc = dest->Desc();
+    if (desc.Format != D3DFMT_A8R8G8B8 || desc.Pool != D3DPOOL_SYSTEMMEM ||
+        desc.Width != m_front.Width() || desc.Height != m_front.Height() || dest->IsLocked()) {
+        return D3DERR_INVALIDCALL;
+    }
+    CopyRect(m_front, 0, 0, dest->Memory(), 0, 0, desc.Width, desc.Height);
+    return D3D_OK;
+}
+
+HRESULT SwapChain::GetBackBuffer(UINT iBackBuffer, D3DBACKBUFFER_TYPE Type,
+                                 IDirect3DSurface9** ppBackBuffer) {
+    return Call("IDirect3DSwapChain9::GetBackBuffer", iBackBuffer, Type, ppBackBuffer).Run([&] {
+        return HandOutBackBuffer(iBackBuffer, Type, ppBackBuffer);
+    });
+}
+
+HRESULT SwapChain::HandOutBackBuffer(UINT index, D3DBACKBUFFER_TYPE type, IDirect3DSurface9** out) {
+    Surface* buffer = BackBuffer(index);
+    if (buffer == nullptr || type != D3DBACKBUFFER_TYPE_MONO) {
+        return D3DERR_INVALIDCALL;
+    }
+    return HandOut<IDirect3DSurface9>(buffer, out);
+}
+
+HRESULT SwapChain::GetRasterStatus(D3DRASTER_STATUS* pRasterStatus) {
+    return Call("IDirect3DSwapChain9::GetRasterStatus", pRasterStatus).Run([&] {
+        return CopyOut<D3DRASTER_STATUS>({FALSE, 0}, pRasterStatus);
+    });
+}
+
+HRESULT SwapChain::GetDisplayMode(D3DDISPLAYMODE* pMode) {
+    return Call("IDirect3DSwapChain9::GetDisplayMode", pMode).Run([&] {
+        return CopyOut(m_mode, pMode);
+    });
+}
+
+HRESULT SwapChain::GetDevice(IDirect3DDevice9** ppDevice) {
+    return Call("IDirect3DSwapChain9::GetDevice", ppDevice).Run([&] {
+        return HandOutDevice(ppDevice);
+    });
+}
+
+HRESULT SwapChain::GetPresentParameters(D3DPRESENT_PARAMETERS* pPresentationParameters) {
+    return Call("IDirect3DSwapChain9::GetPresentParameters", pPresentationParameters).Run([&] {
+        return CopyOut(m_parameters, pPresentationParameters);
+    });
+}
+
+} // namespace d3d9

@@ -1,0 +1,79 @@
+#pragma once
+
+// The layer's swap chains. The device's own chain is owned by the device (its count is its
+// users' alone); additional chains free themselves and count as default-pool resources. Each
+// chain holds its back buffers and the front buffer it shows them on, an A8R8G8B8 image of the
+// display mode's size.
+
+#include <vector>
+
+#include "platform/d3d9/detail/DeviceChild.h"
+#include "platform/d3d9/detail/PixelMemory.h"
+
+namespace d3d9 {
+
+class Surface;
+
+class SwapChain final : public RefCounted<IDirect3DSwapChain9>, public DeviceChild {
+public:
+    // SwapChain
+    //   A chain for resolved parameters shown in the display mode, without buffers until
+    //   Allocate; owned says the device holds it.
+    SwapChain(Device* device, bool owned, const D3DPRESENT_PARAMETERS& resolved,
+              const D3DDISPLAYMODE& mode);
+    ~SwapChain() override;
+
+    // Allocate
+    //   The back buffers and the front buffer; E_OUTOFMEMORY when memory runs out.
+    HRESULT Allocate();
+
+    // IUnknown and IDirect3DSwapChain9, as the interfaces describe them.
+    HRESULT QueryInterface(REFIID riid, void** ppvObject) override;
+    HRESULT Present(const RECT* pSourceRect, const RECT* pDestRect, HWND hDestWindowOverride,
+                    const RGNDATA* pDirtyRegion, DWORD dwFlags) override;
+    HRESULT GetFrontBufferData(IDirect3DSurface9* pDestSurface) override;
+    HRESULT GetBackBuffer(UINT iBackBuffer, D3DBACKBUFFER_TYPE Type,
+                          IDirect3DSurface9** ppBackBuffer) override;
+    HRESULT GetRasterStatus(D3DRASTER_STATUS* pRasterStatus) override;
+    HRESULT GetDisplayMode(D3DDISPLAYMODE* pMode) override;
+    HRESULT GetDevice(IDirect3DDevice9** ppDevice) override;
+    HRESULT GetPresentParameters(D3DPRESENT_PARAMETERS* pPresentationParameters) override;
+
+    // Show, CopyFront, HandOutBackBuffer
+    //   Present, GetFrontBufferData and GetBackBuffer without the call log, for the device.
+    HRESULT Show(const RECT* pSourceRect, const RECT* pDestRect);
+    HRESULT CopyFront(IDirect3DSurface9* pDestSurface);
+    HRESULT HandOutBackBuffer(UINT index, D3DBACKBUFFER_TYPE type, IDirect3DSurface9** out);
+
+    // BackBuffer, BackBufferCount, Parameters, Mode, Front
+    //   Back buffer i (null past the last), how many there are, the resolved parameters, the
+    //   display mode, and the front buffer.
+    Surface* BackBuffer(UINT index) const;
+    UINT BackBufferCount() const { return static_cast<UINT>(m_backBuffers.size()); }
+    const D3DPRESENT_PARAMETERS& Parameters() const { return m_parameters; }
+    const D3DDISPLAYMODE& Mode() const { return m_mode; }
+    const PixelMemory& Front() const { return m_front; }
+
+    // IsHeld
+    //   True while a user holds the chain or one of its back buffers.
+    bool IsHeld() const;
+
+    // LetGo
+    //   The device is done with its own chain: freed now when nobody holds it, else at its
+    //   users' last Release.
+    void LetGo();
+
+private:
+    // OnLastRelease
+    //   Frees the chain, unless the device still keeps it.
+    void OnLastRelease() override;
+
+    bool m_owned;
+    bool m_counted; // counted as a default-pool resource
+    D3DPRESENT_PARAMETERS m_parameters;
+    D3DDISPLAYMODE m_mode;
+    std::vector<Surface*> m_backBuffers; // owned surfaces, let go in the destructor
+    PixelMemory m_front;
+};
+
+} // namespace d3d9
