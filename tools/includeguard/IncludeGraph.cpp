@@ -51,6 +51,17 @@ int LayerOf(const std::string& relative) {
     return -1;
 }
 
+// The folder whose internals a header in a "detail" folder is ("platform/d3d9" for
+// "platform/d3d9/detail/X.h"); empty for any other header, and for the one header of a detail
+// folder the layer above may use, "ExtensionServices.h".
+std::string InternalsOf(const std::string& relative) {
+    const fs::path path(relative);
+    if (path.parent_path().filename() != "detail" || path.filename() == "ExtensionServices.h") {
+        return std::string();
+    }
+    return path.parent_path().parent_path().generic_string();
+}
+
 bool Contains(const Owners& owners, std::size_t target) {
     return std::find(owners.begin(), owners.end(), target) != owners.end();
 }
@@ -403,6 +414,13 @@ void GraphCheck::CheckFile(const std::string& file) {
 void GraphCheck::CheckInclude(const std::string& where, const std::string& file, std::size_t owner,
                               const std::string& header, const Owners& headerOwners) {
     const GuardTarget& target = m_targets[owner];
+    const std::string internals = InternalsOf(header);
+    if (!internals.empty() && target.kind == TargetKind::Library &&
+        !file.starts_with(internals + "/")) {
+        m_badIncludes.push_back(where + "library " + target.name + " includes " + header +
+                                ", an internal of " + internals);
+        return;
+    }
     const bool testSupport = IsTestSupport(header);
     if (testSupport && target.kind == TargetKind::Library && !IsTestSupport(file)) {
         m_badIncludes.push_back(where + "library " + target.name + " includes test support " +

@@ -12,7 +12,9 @@
 // "tests" folder is test support: no library file outside a tests folder may include it, and
 // another target must reach the library that its owning tests test. The link graph must have no
 // cycle, and runs one way between the layers: client above engine above platform (the folders
-// beside them may use every layer); no file or target of a layer uses a higher one.
+// beside them may use every layer); no file or target of a layer uses a higher one. A header in a
+// "detail" folder is an internal of the folder above it: no library outside that folder may
+// include it, but for the folder's "ExtensionServices.h" (tests and programs may).
 
 #include <cstddef>
 #include <filesystem>
@@ -39,6 +41,7 @@ struct IncludeGraphReport {
 //     <file>:<line>: includes <header> (test support of <T>), which <T_F> does not list
 //     <file>:<line>: library <T_F> includes test support <header> (owned by <T>)
 //     <file>:<line>: includes <header>, a higher layer
+//     <file>:<line>: library <T_F> includes <header>, an internal of <folder>
 //   No violations for a clean graph.
 IncludeGraphReport CheckIncludeGraph(const std::filesystem::path& root,
                                      const std::vector<GuardTarget>& targets);

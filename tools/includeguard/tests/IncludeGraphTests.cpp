@@ -178,6 +178,15 @@ TEST(IncludeGraph, IncludesFollowTheLinks) {
          {{"lib/low/tests/LowTests.cpp", "#include \"lib/mid/tests/MidTestSupport.h\"\n"}},
          {"lib/low/tests/LowTests.cpp:1: includes lib/mid/tests/MidTestSupport.h (test support "
           "of mid), which low_tests does not list"}},
+        {"internals stay inside their folder",
+         {{"lib/low/detail/Inner.h", "#pragma once\n"},
+          {"lib/low/detail/ExtensionServices.h", "#pragma once\n#include \"Inner.h\"\n"},
+          {"lib/low/Low.cpp", "#include \"lib/low/detail/Inner.h\"\n"},
+          {"lib/mid/Mid.cpp", "#include \"lib/low/detail/Inner.h\"\n"
+                              "#include \"lib/low/detail/ExtensionServices.h\"\n"},
+          {"app/Main.cpp", "#include \"lib/low/detail/Inner.h\"\n"}},
+         {"lib/mid/Mid.cpp:1: library mid includes lib/low/detail/Inner.h, an internal of "
+          "lib/low"}},
         {"unowned headers, included or not",
          {{"stray/Stray.h", "#include \"lib/high/High.h\"\n"},
           {"lib/orphan/Orphan.h", "#pragma once\n"},
