@@ -128,8 +128,13 @@ public:
     //   true exactly when it holds a file of kColorCount records; true for the others.
     bool OnLoaded() override {
         if constexpr (kKind == HolderKind::Colors) {
-            return this->GetTable().HasFileBuffer() &&
-                   this->GetTable().GetRecordCount() == kColorCount;
+            const std::uint32_t count = this->GetTable().GetRecordCount();
+            if (!this->GetTable().HasFileBuffer() || count != kColorCount) {
+                this->SetLoadFailure("%u records, a colour table has exactly %u", count,
+                                     kColorCount);
+                return false;
+            }
+            return true;
         } else if constexpr (kKind == HolderKind::Texts) {
             return s_instance != nullptr && Base::OnLoaded();
         } else {
