@@ -18,6 +18,7 @@
 
 #include "client/services/DataTableHolder.h"
 #include "client/services/DataTableList.h"
+#include "client/services/TableLoadReport.h"
 #include "client/services/TextTableHolder.h"
 
 // The design of a holder; see DataTableList.h.
@@ -96,11 +97,13 @@ public:
     // Load
     //   Makes the holder when there is none, reads the file at path into it and returns true
     //   when the version is kVersion and the post-load step agrees. False when the holder cannot
-    //   be made, the file cannot be read (the table empty) or it is refused (the file kept).
+    //   be made, the file cannot be read (the table empty) or it is refused (the file kept);
+    //   every false reports the path and its cause.
     static bool Load(const char* path) {
         if (s_instance == nullptr) {
             s_instance.reset(new (std::nothrow) TableHolder);
             if (s_instance == nullptr) {
+                ReportTableLoadFailure(path, "no memory for its holder");
                 return false;
             }
         }
