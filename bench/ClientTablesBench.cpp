@@ -132,9 +132,7 @@ void BM_TextLookups(benchmark::State& state) {
     std::uniform_int_distribution<std::uint32_t> row(0, table.GetRecordCount() - 1);
     std::vector<std::uint32_t> ids(kLookupCount);
     for (std::uint32_t& id : ids) {
-        const std::uint8_t* data = table.GetRecord(row(random));
-        id = static_cast<std::uint32_t>(data[0] | data[1] << 8 | data[2] << 16) |
-             static_cast<std::uint32_t>(data[3]) << 24;
+        table.GetRecordReader(row(random)).U32(id);
     }
     for (auto _ : state) {
         for (const std::uint32_t id : ids) {

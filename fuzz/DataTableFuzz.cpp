@@ -19,23 +19,26 @@
 #include "client/services/JoinPath.h"
 #include "client/services/LevelTables.h"
 #include "client/services/WordFilters.h"
+#include "platform/system/DebugOutput.h"
+#include "platform/system/LittleEndian.h"
 #include "testkit/TempFolder.h"
 
 namespace {
 
-std::uint32_t U32At(const std::uint8_t* pucBytes) {
-    return static_cast<std::uint32_t>(pucBytes[0] | pucBytes[1] << 8 | pucBytes[2] << 16) |
-           static_cast<std::uint32_t>(pucBytes[3]) << 24;
+// The u32 at the start of a record's data; 0 for a shorter record.
+std::uint32_t FirstU32Of(const std::uint8_t* pucRecord) {
+    std::uint32_t uiValue = 0;
+    DataTable::GetRecordReaderOf(pucRecord).U32(uiValue);
+    return uiValue;
 }
 
 // Writes the loaded file, body plain and with uiVersion, as the data directory's pcName.
 void PutPlainCopy(const TempFolder& kFolder, const DataTable& kTable, const char* pcName,
                   std::uint32_t uiVersion) {
     std::string kBytes(reinterpret_cast<const char*>(kTable.GetFileBuffer()), kTable.GetFileSize());
-    for (std::size_t ui = 0; ui < 4; ui++) {
-        kBytes[ui] = static_cast<char>(uiVersion >> (8 * ui));
-        kBytes[DataTable::kScrambledFlagOffset + ui] = 0;
-    }
+    LittleEndian::Store(kBytes.data(), kBytes.size(), DataTable::kVersionOffset, uiVersion);
+    LittleEndian::Store(kBytes.data(), kBytes.size(), DataTable::kScrambledFlagOffset,
+                        std::uint32_t{0});
     if (!kFolder.WriteFile(std::string("ResSystem/") + pcName, kBytes)) {
         std::abort();
     }
@@ -71,23 +74,29 @@ void RunRecordReaders(const TempFolder& kFolder, const DataTable& kTable) {
     if (LoadPlainCopy<TextDataHolder>(kFolder, kTable)) {
         const DataTable& kTexts = TextDataHolder::Instance()->GetTable();
         for (std::uint32_t ui = 0; ui < kTexts.GetRecordCount(); ui++) {
-            volatile std::size_t uiLength = std::strlen(GetTextData(U32At(kTexts.GetRecord(ui))));
+            volatile std::size_t uiLength =
+                std::strlen(GetTextData(FirstU32Of(kTexts.GetRecord(ui))));
             static_cast<void>(uiLength);
         }
         GetServerErrorText(9);
     }
 
     // The level and title tables take the record size the header gives.
-    const std::uint32_t uiDataSize =
-        U32At(kTable.GetFileBuffer() + DataTable::kRecordSizeOffset) - 2;
+    std::uint32_t uiRecordSize = 0;
+    LittleEndian::Load(kTable.GetFileBuffer(), kTable.GetFileSize(), DataTable::kRecordSizeOffset,
+                       uiRecordSize);
+    const std::uint32_t uiDataSize = uiRecordSize - 2;
     PutPlainCopy(kFolder, kTable, "WeaponTitleData.brn", kWeaponTitleDataVersion);
     LevelDataTable kLevels;
     if (kLevels.Load(JoinPath(GetDataDir(), "WeaponTitleData.brn"), kWeaponTitleDataVersion,
                      uiDataSize) == 1) {
         for (std::uint32_t ui = 0; ui < kLevels.GetRecordCount(); ui++) {
-            const std::uint8_t* pucRecord = kLevels.GetRecord(ui);
-            const auto usId = static_cast<std::uint16_t>(pucRecord[0] | pucRecord[1] << 8);
-            if (kLevels.GetLastLevel(usId) < 0 && pucRecord[2] == 0) {
+            BoundedReader kRecord = kLevels.GetRecordReader(ui);
+            std::uint16_t usId = 0;
+            std::uint8_t ucLevel = 0;
+            kRecord.U16(usId);
+            kRecord.U8(ucLevel);
+            if (kLevels.GetLastLevel(usId) < 0 && ucLevel == 0) {
                 std::abort(); // an id with a level 0 has a run of levels
             }
             kLevels.FindLevel(usId, 1000);
@@ -134,6 +143,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pucData, std::size_t u
     if (!s_bDirectories) {
         std::abort();
     }
+    // Nearly every input is a table that does not load; its report would only slow the run.
+    SetDebugOutputEnabled(false);
     if (!s_folder.IsValid() ||
         !s_folder.WriteFile("ItemInfo.brn",
                             std::string_view(reinterpret_cast<const char*>(pucData), uiSize))) {

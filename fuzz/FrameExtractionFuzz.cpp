@@ -1,8 +1,9 @@
 // Arbitrary received bytes through frame extraction. The first byte sets how many bytes each
 // read brings (0: as many as the buffer takes), the rest is the stream from the server. Every
 // payload taken must be exactly the next frame of the stream as a plain reading of the framing
-// finds it, a refusal must come exactly where that reading meets a bad length, and a full
-// buffer never waits for more.
+// finds it (an empty frame is taken with a result of 0, a payload shorter than the opcode is
+// handed on), a refusal must come exactly where that reading meets a length that cannot fit,
+// and a full buffer never waits for more.
 
 #include <cstddef>
 #include <cstdint>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "client/shell/KtSocket.h"
+#include "platform/system/LittleEndian.h"
 
 namespace {
 
@@ -31,12 +33,14 @@ Next ReadNext(const std::uint8_t* stream, std::size_t at, std::size_t end, std::
             return Next::Incomplete;
         }
         header = 3;
-        length = static_cast<std::size_t>(stream[at + 1] | stream[at + 2] << 8);
+        length = LittleEndian::LoadU16(stream + at + 1);
     }
-    if (length < KtSocket::MIN_PAYLOAD_LENGTH || length > KtSocket::MAX_PAYLOAD_LENGTH) {
+    if (length > KtSocket::MAX_PAYLOAD_LENGTH) {
         return Next::Bad;
     }
-    if (have < header + length) {
+    // Fewer than four bytes wait, but for the opcode-only frame 02 xx yy.
+    const bool opcodeOnly = have == 3 && stream[at] == 2;
+    if ((have < 4 && !opcodeOnly) || have < header + length) {
         return Next::Incomplete;
     }
     payload = at + header;
@@ -68,6 +72,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 std::abort();
             }
             taken = payload + length;
+            if (spSocket->GetReceiveLength() != fed - taken) {
+                std::abort();
+            }
+            continue;
+        }
+        if (result == 0 && next == Next::Frame && length == 0) {
+            taken = payload; // an empty frame, taken with nothing to give
             if (spSocket->GetReceiveLength() != fed - taken) {
                 std::abort();
             }

@@ -1,39 +1,41 @@
 #include "testkit/ByteBuilder.h"
 
-#include <cstring>
+#include "platform/system/LittleEndian.h"
 
-static_assert(sizeof(float) == 4 && sizeof(double) == 8, "IEEE-754 widths expected");
+template <typename T>
+ByteBuilder& ByteBuilder::Field(T value) {
+    const std::size_t at = m_bytes.size();
+    m_bytes.resize(at + sizeof(T));
+    LittleEndian::Store(m_bytes.data() + at, value);
+    return *this;
+}
 
 ByteBuilder& ByteBuilder::U8(std::uint8_t value) {
-    return Little(value, 1);
+    return Field(value);
 }
 
 ByteBuilder& ByteBuilder::U16(std::uint16_t value) {
-    return Little(value, 2);
+    return Field(value);
 }
 
 ByteBuilder& ByteBuilder::U32(std::uint32_t value) {
-    return Little(value, 4);
+    return Field(value);
 }
 
 ByteBuilder& ByteBuilder::U64(std::uint64_t value) {
-    return Little(value, 8);
+    return Field(value);
 }
 
 ByteBuilder& ByteBuilder::I32(std::int32_t value) {
-    return Little(static_cast<std::uint32_t>(value), 4);
+    return Field(value);
 }
 
 ByteBuilder& ByteBuilder::Float(float value) {
-    std::uint32_t bits = 0;
-    std::memcpy(&bits, &value, sizeof(bits));
-    return Little(bits, 4);
+    return Field(value);
 }
 
 ByteBuilder& ByteBuilder::Double(double value) {
-    std::uint64_t bits = 0;
-    std::memcpy(&bits, &value, sizeof(bits));
-    return Little(bits, 8);
+    return Field(value);
 }
 
 ByteBuilder& ByteBuilder::Bytes(const void* data, std::size_t size) {
@@ -59,11 +61,4 @@ const std::uint8_t* ByteBuilder::Data() const {
 
 std::size_t ByteBuilder::Size() const {
     return m_bytes.size();
-}
-
-ByteBuilder& ByteBuilder::Little(std::uint64_t value, std::size_t width) {
-    for (std::size_t i = 0; i < width; ++i) {
-        m_bytes.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
-    }
-    return *this;
 }

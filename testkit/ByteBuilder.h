@@ -59,7 +59,10 @@ public:
     std::size_t Size() const;
 
 private:
-    ByteBuilder& Little(std::uint64_t value, std::size_t width);
+    // Field
+    //   Appends value through the little-endian store; returns the builder.
+    template <typename T>
+    ByteBuilder& Field(T value);
 
     std::vector<std::uint8_t> m_bytes;
 };

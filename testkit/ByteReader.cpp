@@ -2,65 +2,46 @@
 
 #include <cstring>
 
+#include "platform/system/LittleEndian.h"
+
 ByteReader::ByteReader(const void* data, std::size_t size)
     : m_data(static_cast<const std::uint8_t*>(data)), m_size(data != nullptr ? size : 0) {}
 
-bool ByteReader::U8(std::uint8_t& value) {
-    std::uint64_t raw = 0;
-    if (!Little(1, raw)) {
+template <typename T>
+bool ByteReader::Field(T& value) {
+    if (!LittleEndian::Load(m_data, m_size, m_position, value)) {
         return false;
     }
-    value = static_cast<std::uint8_t>(raw);
+    m_position += sizeof(T);
     return true;
+}
+
+bool ByteReader::U8(std::uint8_t& value) {
+    return Field(value);
 }
 
 bool ByteReader::U16(std::uint16_t& value) {
-    std::uint64_t raw = 0;
-    if (!Little(2, raw)) {
-        return false;
-    }
-    value = static_cast<std::uint16_t>(raw);
-    return true;
+    return Field(value);
 }
 
 bool ByteReader::U32(std::uint32_t& value) {
-    std::uint64_t raw = 0;
-    if (!Little(4, raw)) {
-        return false;
-    }
-    value = static_cast<std::uint32_t>(raw);
-    return true;
+    return Field(value);
 }
 
 bool ByteReader::U64(std::uint64_t& value) {
-    return Little(8, value);
+    return Field(value);
 }
 
 bool ByteReader::I32(std::int32_t& value) {
-    std::uint32_t raw = 0;
-    if (!U32(raw)) {
-        return false;
-    }
-    value = static_cast<std::int32_t>(raw);
-    return true;
+    return Field(value);
 }
 
 bool ByteReader::Float(float& value) {
-    std::uint32_t bits = 0;
-    if (!U32(bits)) {
-        return false;
-    }
-    std::memcpy(&value, &bits, sizeof(value));
-    return true;
+    return Field(value);
 }
 
 bool ByteReader::Double(double& value) {
-    std::uint64_t bits = 0;
-    if (!U64(bits)) {
-        return false;
-    }
-    std::memcpy(&value, &bits, sizeof(value));
-    return true;
+    return Field(value);
 }
 
 bool ByteReader::Bytes(void* out, std::size_t size) {
@@ -107,17 +88,4 @@ std::size_t ByteReader::Remaining() const {
 
 std::size_t ByteReader::Position() const {
     return m_position;
-}
-
-bool ByteReader::Little(std::size_t width, std::uint64_t& value) {
-    if (width > Remaining()) {
-        return false;
-    }
-    std::uint64_t result = 0;
-    for (std::size_t i = 0; i < width; ++i) {
-        result |= static_cast<std::uint64_t>(m_data[m_position + i]) << (8 * i);
-    }
-    m_position += width;
-    value = result;
-    return true;
 }

@@ -67,7 +67,11 @@ public:
     std::size_t Position() const;
 
 private:
-    bool Little(std::size_t width, std::uint64_t& value);
+    // Field
+    //   Reads the next T through the checked little-endian load and moves past it; false,
+    //   nothing changed, when it does not fit.
+    template <typename T>
+    bool Field(T& value);
 
     const std::uint8_t* m_data;
     std::size_t m_size;

@@ -2,10 +2,14 @@
 
 // Reads little-endian fields from bytes it does not own, such as a table file or one of its
 // records. Every read checks the bytes left first: a short buffer makes it return false and
-// leaves the value and the position as they were, so nothing is read past the end.
+// leaves the value and the position as they were, so nothing is read past the end. The fields
+// are taken apart by the checked loads of LittleEndian.h; the small reads stay in this header
+// because the table loaders call them once per record.
 
 #include <cstddef>
 #include <cstdint>
+
+#include "platform/system/LittleEndian.h"
 
 class BoundedReader {
 public:
@@ -15,23 +19,23 @@ public:
 
     // U8
     //   Reads one byte and returns true; false at the end.
-    bool U8(std::uint8_t& value);
+    bool U8(std::uint8_t& value) { return Field(value); }
 
     // U16
     //   Reads two bytes, low byte first, and returns true; false when fewer are left.
-    bool U16(std::uint16_t& value);
+    bool U16(std::uint16_t& value) { return Field(value); }
 
     // U32
     //   Reads four bytes, low byte first, and returns true; false when fewer are left.
-    bool U32(std::uint32_t& value);
+    bool U32(std::uint32_t& value) { return Field(value); }
 
     // I32
     //   Reads a four-byte two's complement value and returns true; false when fewer are left.
-    bool I32(std::int32_t& value);
+    bool I32(std::int32_t& value) { return Field(value); }
 
     // Float
     //   Reads four IEEE-754 bytes, low byte first, and returns true; false when fewer are left.
-    bool Float(float& value);
+    bool Float(float& value) { return Field(value); }
 
     // Bytes
     //   Copies the next size bytes to out and returns true; false when too few are left.
@@ -54,7 +58,16 @@ public:
     std::size_t Position() const { return m_position; }
 
 private:
-    bool Little(std::size_t width, std::uint32_t& value);
+    // Field
+    //   Reads the next T and moves past it; false, nothing changed, when it does not fit.
+    template <LittleEndian::Field T>
+    bool Field(T& value) {
+        if (!LittleEndian::Load(m_data, m_size, m_position, value)) {
+            return false;
+        }
+        m_position += sizeof(T);
+        return true;
+    }
 
     const std::uint8_t* m_data;
     std::size_t m_size;

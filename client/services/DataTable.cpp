@@ -7,7 +7,9 @@
 #include <string>
 
 #include "client/services/Md5Context.h"
+#include "client/services/TableLoadReport.h"
 #include "client/services/TableScramble.h"
+#include "platform/system/LittleEndian.h"
 #include "platform/system/PlatformFile.h"
 
 DataTable::DataTable()
@@ -50,17 +52,17 @@ int DataTable::Load(const char* path) {
         return opened ? Fail() : 0;
     }
     if (m_fileSize < kColumnsOffset) {
+        ReportTableLoadFailure(path, "size %u, shorter than the %u-byte header", m_fileSize,
+                               kColumnsOffset);
         return Fail();
     }
-    BoundedReader header(m_fileBuffer.get(), m_fileSize);
     std::uint32_t scrambled = 0;
-    header.Seek(kScrambledFlagOffset);
-    header.U32(scrambled);
+    LittleEndian::Load(m_fileBuffer.get(), m_fileSize, kScrambledFlagOffset, scrambled);
     if (scrambled != 0) {
         Unscramble(m_fileBuffer.get() + kBodyOffset,
                    static_cast<std::int32_t>(m_fileSize - kBodyOffset));
     }
-    if (!WalkRecords()) {
+    if (!WalkRecords(path)) {
         return Fail();
     }
     const std::string digest = Md5HexDigest(m_fileBuffer.get(), m_fileSize);
@@ -73,35 +75,52 @@ int DataTable::Load(const char* path) {
 bool DataTable::ReadFile(const char* path, bool& opened) {
     opened = false;
     if (path == nullptr) {
+        ReportTableLoadFailure(path, "no file named");
         return false;
     }
     const std::unique_ptr<PlatformFile> file = PlatformFile::Open(path, "rb");
     if (file == nullptr) {
+        ReportTableLoadFailure(path, "the file cannot be opened");
         return false;
     }
     opened = true;
     if (!file->Seek(0, SEEK_END)) {
+        ReportTableLoadFailure(path, "the file's length cannot be taken");
         return false;
     }
     // Bodies are unscrambled with a signed 32-bit length; no table comes near that, so a
     // larger file is taken as one that cannot be read, like an empty one.
     const std::int64_t size = file->Tell();
     m_fileSize = size > 0 && size <= INT32_MAX ? static_cast<std::uint32_t>(size) : 0;
-    if (m_fileSize == 0 || !file->Seek(0, SEEK_SET)) {
+    if (m_fileSize == 0) {
+        const char* cause = size == 0  ? "the file is empty"
+                            : size > 0 ? "the file is larger than 2 GiB"
+                                       : "the file's length cannot be taken";
+        ReportTableLoadFailure(path, "%s", cause);
+        return false;
+    }
+    if (!file->Seek(0, SEEK_SET)) {
+        ReportTableLoadFailure(path, "the file cannot be read from its start");
         return false;
     }
     if (m_bufferCapacity < m_fileSize) {
         ReleaseBuffer();
         m_fileBuffer.reset(new (std::nothrow) std::uint8_t[m_fileSize]);
         if (m_fileBuffer == nullptr) {
+            ReportTableLoadFailure(path, "no memory for a buffer of %u bytes", m_fileSize);
             return false;
         }
         m_bufferCapacity = m_fileSize;
     }
-    return file->Read(m_fileBuffer.get(), m_fileSize) == m_fileSize;
+    const std::size_t read = file->Read(m_fileBuffer.get(), m_fileSize);
+    if (read != m_fileSize) {
+        ReportTableLoadFailure(path, "only %zu of its %u bytes could be read", read, m_fileSize);
+        return false;
+    }
+    return true;
 }
 
-bool DataTable::WalkRecords() {
+bool DataTable::WalkRecords(const char* path) {
     BoundedReader reader(m_fileBuffer.get(), m_fileSize);
     std::uint32_t recordCount = 0;
     std::uint32_t columnCount = 0;
@@ -113,11 +132,15 @@ bool DataTable::WalkRecords() {
     const std::uint64_t firstRecord =
         kColumnsOffset + static_cast<std::uint64_t>(columnCount) * kColumnSize;
     if (firstRecord > m_fileSize) {
+        ReportTableLoadFailure(path, "column count %u runs past the end of the file (%u bytes)",
+                               columnCount, m_fileSize);
         return false;
     }
     // Every record takes at least its length, so a count the rest cannot hold is refused
     // before anything is allocated for it.
     if (recordCount > (m_fileSize - firstRecord) / kRecordLengthSize) {
+        ReportTableLoadFailure(path, "record count %u is more than the file can hold (%u bytes)",
+                               recordCount, m_fileSize);
         return false;
     }
     if (m_recordPointerCapacity < recordCount) {
@@ -125,6 +148,7 @@ bool DataTable::WalkRecords() {
         m_recordPointerCapacity = 0;
         m_recordPointers.reset(new (std::nothrow) const std::uint8_t*[recordCount]);
         if (m_recordPointers == nullptr) {
+            ReportTableLoadFailure(path, "no memory for %u record pointers", recordCount);
             return false;
         }
         m_recordPointerCapacity = recordCount;
@@ -132,11 +156,19 @@ bool DataTable::WalkRecords() {
     reader.Seek(static_cast<std::size_t>(firstRecord));
     for (std::uint32_t i = 0; i < recordCount; i++) {
         std::uint16_t length = 0;
-        if (!reader.U16(length) || length < kRecordLengthSize) {
+        if (!reader.U16(length)) {
+            ReportTableLoadFailure(path, "the file ends before record %u of %u", i, recordCount);
+            return false;
+        }
+        if (length < kRecordLengthSize) {
+            ReportTableLoadFailure(path, "record %u has length %u, less than its own 2 bytes", i,
+                                   length);
             return false;
         }
         m_recordPointers[i] = m_fileBuffer.get() + reader.Position();
         if (!reader.Skip(length - kRecordLengthSize)) {
+            ReportTableLoadFailure(path, "record %u (length %u) runs past the end of the file", i,
+                                   length);
             return false;
         }
     }
@@ -150,14 +182,19 @@ int DataTable::LoadChecked(const char* path, std::uint32_t expectedVersion,
     if (Load(path) == 0) {
         return 0;
     }
-    if (GetVersion() != expectedVersion) {
+    const std::uint32_t version = GetVersion();
+    if (version != expectedVersion) {
+        ReportTableLoadFailure(path, "version %u, expected %u", version, expectedVersion);
         return 0;
     }
-    BoundedReader reader(m_fileBuffer.get(), m_fileSize);
     std::uint32_t recordSize = 0;
-    reader.Seek(kRecordSizeOffset);
-    reader.U32(recordSize);
-    return recordSize - kRecordLengthSize == expectedDataSize ? 1 : 0;
+    LittleEndian::Load(m_fileBuffer.get(), m_fileSize, kRecordSizeOffset, recordSize);
+    if (recordSize - kRecordLengthSize != expectedDataSize) {
+        ReportTableLoadFailure(path, "record size %u, expected %u", recordSize,
+                               expectedDataSize + kRecordLengthSize);
+        return 0;
+    }
+    return 1;
 }
 
 const std::uint8_t* DataTable::GetRecord(std::uint32_t index) const {
@@ -168,16 +205,24 @@ const std::uint8_t* DataTable::GetRecord(std::uint32_t index) const {
 }
 
 std::uint32_t DataTable::GetRecordDataSize(std::uint32_t index) const {
-    const std::uint8_t* record = GetRecord(index);
-    if (record == nullptr) {
-        return 0;
-    }
-    const auto length = static_cast<std::uint32_t>(record[-2] | record[-1] << 8);
-    return length - kRecordLengthSize;
+    return GetRecordDataSizeOf(GetRecord(index));
 }
 
 BoundedReader DataTable::GetRecordReader(std::uint32_t index) const {
-    return BoundedReader(GetRecord(index), GetRecordDataSize(index));
+    return GetRecordReaderOf(GetRecord(index));
+}
+
+std::uint32_t DataTable::GetRecordDataSizeOf(const std::uint8_t* record) {
+    if (record == nullptr) {
+        return 0;
+    }
+    // The walk at load time made sure every length covers at least itself.
+    const std::uint16_t length = LittleEndian::LoadU16(record - kRecordLengthSize);
+    return length >= kRecordLengthSize ? length - kRecordLengthSize : 0u;
+}
+
+BoundedReader DataTable::GetRecordReaderOf(const std::uint8_t* record) {
+    return BoundedReader(record, GetRecordDataSizeOf(record));
 }
 
 std::uint32_t DataTable::GetRecordCount() const {
@@ -185,12 +230,8 @@ std::uint32_t DataTable::GetRecordCount() const {
 }
 
 std::uint32_t DataTable::GetVersion() const {
-    if (m_fileBuffer == nullptr) {
-        return 0;
-    }
-    BoundedReader reader(m_fileBuffer.get(), m_fileSize);
     std::uint32_t version = 0;
-    reader.U32(version);
+    LittleEndian::Load(m_fileBuffer.get(), m_fileSize, kVersionOffset, version);
     return version;
 }
 

@@ -4,7 +4,9 @@
 // that is scrambled as a whole when the header says so: the record count, the header's record
 // size and the column count, 56-byte column descriptors, and the records, each a u16 length
 // (counting its own two bytes) and its data. Records are read in place through pointers into
-// the file buffer, which stay valid until the table is released or loaded again.
+// the file buffer, which stay valid until the table is released or loaded again; their fields
+// are read through a BoundedReader over the record's data. A load that fails writes its file
+// and cause to the debug output (TableLoadReport.h).
 
 #include <cstdint>
 #include <memory>
@@ -42,12 +44,14 @@ public:
 
     // Load
     //   Reads the whole file at path and returns 1; 0 and the table untouched when it cannot be
-    //   opened, 0 and the table empty when it cannot be read or breaks the format.
+    //   opened, 0 and the table empty when it cannot be read or breaks the format. Every 0
+    //   reports the path and its cause.
     int Load(const char* path);
 
     // LoadChecked
     //   1 when Load succeeds, the version is expectedVersion and the header's record size less
-    //   two is expectedDataSize; 0 otherwise, the table staying loaded on a mismatch.
+    //   two is expectedDataSize; 0 otherwise, the table staying loaded on a mismatch, which is
+    //   reported like a failed load.
     int LoadChecked(const char* path, std::uint32_t expectedVersion,
                     std::uint32_t expectedDataSize);
 
@@ -62,6 +66,15 @@ public:
     // GetRecordReader
     //   A reader over the data of record index; an empty reader where GetRecord is null.
     BoundedReader GetRecordReader(std::uint32_t index) const;
+
+    // GetRecordDataSizeOf
+    //   The number of data bytes of a record handed out by a table (GetRecord, or an index
+    //   built from it), read from the length in front of it; 0 for null.
+    static std::uint32_t GetRecordDataSizeOf(const std::uint8_t* record);
+
+    // GetRecordReaderOf
+    //   A reader over the data of a record handed out by a table; an empty reader for null.
+    static BoundedReader GetRecordReaderOf(const std::uint8_t* record);
 
     // GetRecordCount
     //   The header's record count; 0 when empty.
@@ -112,7 +125,7 @@ public:
 private:
     int Fail();
     bool ReadFile(const char* path, bool& opened);
-    bool WalkRecords();
+    bool WalkRecords(const char* path);
 
     std::uint32_t m_fileSize;
     std::uint32_t m_bufferCapacity;

@@ -1,8 +1,12 @@
 #include "client/services/DataTableHolder.h"
 
+#include <cstdarg>
+#include <cstdio>
 #include <new>
 
-DataTableHolder::DataTableHolder() {
+#include "client/services/TableLoadReport.h"
+
+DataTableHolder::DataTableHolder() : m_loadFailure{} {
     m_table.Init();
 }
 
@@ -17,15 +21,33 @@ bool DataTableHolder::OnLoaded() {
     return true;
 }
 
+void DataTableHolder::SetLoadFailure(const char* format, ...) {
+    va_list arguments;
+    va_start(arguments, format);
+    std::vsnprintf(m_loadFailure, sizeof(m_loadFailure), format, arguments);
+    va_end(arguments);
+}
+
 bool DataTableHolder::LoadFile(const char* path, std::uint32_t version) {
     m_table.ReleaseBuffer();
     if (m_table.Load(path) == 0) {
+        return false; // the table reported why
+    }
+    if (!m_table.HasFileBuffer()) {
+        ReportTableLoadFailure(path, "the table holds no file");
         return false;
     }
-    if (!m_table.HasFileBuffer() || m_table.GetVersion() != version) {
+    if (m_table.GetVersion() != version) {
+        ReportTableLoadFailure(path, "version %u, expected %u", m_table.GetVersion(), version);
         return false;
     }
-    return OnLoaded();
+    m_loadFailure[0] = '\0';
+    if (!OnLoaded()) {
+        ReportTableLoadFailure(path, "%s",
+                               m_loadFailure[0] != '\0' ? m_loadFailure : "refused after reading");
+        return false;
+    }
+    return true;
 }
 
 IndexedDataTableHolder::IndexedDataTableHolder(std::uint32_t idSize)
@@ -40,7 +62,7 @@ bool IndexedDataTableHolder::OnLoaded() {
 }
 
 bool IndexedDataTableHolder::IsValidId(std::uint16_t id) const {
-    return id != 0xFFFF;
+    return id != kNoRecordId;
 }
 
 bool IndexedDataTableHolder::BuildIdIndex() {
@@ -49,21 +71,25 @@ bool IndexedDataTableHolder::BuildIdIndex() {
     std::int32_t largest = -1;
     for (std::uint32_t i = 0; i < count; i++) {
         // A record too short for its id would make the id read run into the next record.
-        if (table.GetRecordDataSize(i) < m_idSize) {
+        const std::uint8_t* data = table.GetRecord(i);
+        if (DataTable::GetRecordDataSizeOf(data) < m_idSize) {
+            SetLoadFailure("record %u is too short for its %u-byte id", i, m_idSize);
             return false;
         }
-        const std::int32_t id = GetRecordId(table.GetRecord(i));
+        const std::int32_t id = GetRecordId(data);
         if (id > largest) {
             largest = id;
         }
     }
     if (largest < 0) {
+        SetLoadFailure("no records to index by id");
         return false;
     }
     const auto entries = static_cast<std::uint32_t>(largest) + 1;
     std::unique_ptr<const std::uint8_t*[]> idArray(new (std::nothrow)
                                                        const std::uint8_t* [entries] {});
     if (idArray == nullptr) {
+        SetLoadFailure("no memory for an id index of %u entries", entries);
         return false;
     }
     for (std::uint32_t i = 0; i < count; i++) {
@@ -88,9 +114,15 @@ const std::uint8_t* IndexedDataTableHolder::FindById(std::uint16_t id) const {
 }
 
 std::uint16_t U16IdTableHolder::GetRecordId(const std::uint8_t* data) const {
-    return static_cast<std::uint16_t>(data[0] | data[1] << 8);
+    std::uint16_t id = kNoRecordId;
+    DataTable::GetRecordReaderOf(data).U16(id);
+    return id;
 }
 
 std::uint16_t U8IdTableHolder::GetRecordId(const std::uint8_t* data) const {
-    return data[0];
+    std::uint8_t id = 0;
+    if (!DataTable::GetRecordReaderOf(data).U8(id)) {
+        return kNoRecordId;
+    }
+    return id;
 }

@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "client/services/DataTable.h"
+#include "client/services/TableLoadReport.h"
 
 class DataTableHolder {
 public:
@@ -40,15 +41,22 @@ protected:
     // LoadFile
     //   Drops the table's buffer, reads the file at path, and returns the post-load step's
     //   result when the file's version is version; false when the read fails (the table
-    //   empty) or the version differs (the file stays loaded).
+    //   empty) or the version differs (the file stays loaded). Every false reports the path
+    //   and its cause (the post-load step's, when it refused).
     bool LoadFile(const char* path, std::uint32_t version);
 
     // MutableTable
     //   The table, for the loaders.
     DataTable& MutableTable() { return m_table; }
 
+    // SetLoadFailure
+    //   Keeps why the post-load step refuses the table, formatted like printf, for the report
+    //   of LoadFile; a text too long for kTableLoadCauseSize is cut.
+    void SetLoadFailure(const char* format, ...) __attribute__((format(printf, 2, 3)));
+
 private:
     DataTable m_table;
+    char m_loadFailure[kTableLoadCauseSize]; // set by a refusing post-load step
 };
 
 class IndexedDataTableHolder : public DataTableHolder {
@@ -61,8 +69,12 @@ public:
     //   Frees the id array, then the table.
     ~IndexedDataTableHolder() override;
 
+    // The id that names no record, also given for a record too short to hold an id.
+    static constexpr std::uint16_t kNoRecordId = 0xFFFF;
+
     // GetRecordId
-    //   The id at the start of a record's data; the data holds at least GetRecordIdSize bytes.
+    //   The id at the start of a record's data, a record the table handed out; kNoRecordId
+    //   when the record is shorter than GetRecordIdSize bytes.
     virtual std::uint16_t GetRecordId(const std::uint8_t* data) const = 0;
 
     // IsValidId
@@ -111,7 +123,7 @@ private:
 class U16IdTableHolder : public IndexedDataTableHolder {
 public:
     // GetRecordId
-    //   The u16 at the start of the record's data.
+    //   The u16 at the start of the record's data; kNoRecordId for a shorter record.
     std::uint16_t GetRecordId(const std::uint8_t* data) const override;
 
 protected:
@@ -124,7 +136,7 @@ protected:
 class U8IdTableHolder : public IndexedDataTableHolder {
 public:
     // GetRecordId
-    //   The first byte of the record's data.
+    //   The first byte of the record's data; kNoRecordId for a record without data.
     std::uint16_t GetRecordId(const std::uint8_t* data) const override;
 
 protected:

@@ -18,6 +18,7 @@
 
 #include "client/services/DataTableHolder.h"
 #include "client/services/DataTableList.h"
+#include "client/services/TableLoadReport.h"
 #include "client/services/TextTableHolder.h"
 
 // The design of a holder; see DataTableList.h.
@@ -96,11 +97,13 @@ public:
     // Load
     //   Makes the holder when there is none, reads the file at path into it and returns true
     //   when the version is kVersion and the post-load step agrees. False when the holder cannot
-    //   be made, the file cannot be read (the table empty) or it is refused (the file kept).
+    //   be made, the file cannot be read (the table empty) or it is refused (the file kept);
+    //   every false reports the path and its cause.
     static bool Load(const char* path) {
         if (s_instance == nullptr) {
             s_instance.reset(new (std::nothrow) TableHolder);
             if (s_instance == nullptr) {
+                ReportTableLoadFailure(path, "no memory for its holder");
                 return false;
             }
         }
@@ -128,8 +131,13 @@ public:
     //   true exactly when it holds a file of kColorCount records; true for the others.
     bool OnLoaded() override {
         if constexpr (kKind == HolderKind::Colors) {
-            return this->GetTable().HasFileBuffer() &&
-                   this->GetTable().GetRecordCount() == kColorCount;
+            const std::uint32_t count = this->GetTable().GetRecordCount();
+            if (!this->GetTable().HasFileBuffer() || count != kColorCount) {
+                this->SetLoadFailure("%u records, a colour table has exactly %u", count,
+                                     kColorCount);
+                return false;
+            }
+            return true;
         } else if constexpr (kKind == HolderKind::Texts) {
             return s_instance != nullptr && Base::OnLoaded();
         } else {

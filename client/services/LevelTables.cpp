@@ -4,6 +4,8 @@
 #include <cstring>
 #include <new>
 
+#include "client/services/TableLoadReport.h"
+
 LevelDataTable::LevelDataTable() : m_indexSize(0) {
     Init();
 }
@@ -22,43 +24,64 @@ void LevelDataTable::Release() {
     DataTable::Release();
 }
 
+// ReadLevelFields
+//   Reads the id, level and threshold of a record; false when the record is too short.
+bool LevelDataTable::ReadLevelFields(const std::uint8_t* record, LevelFields& fields) {
+    BoundedReader reader = GetRecordReaderOf(record);
+    return reader.Seek(kIdOffset) && reader.U16(fields.id) && reader.Seek(kLevelOffset) &&
+           reader.U8(fields.level) && reader.Seek(kThresholdOffset) && reader.U32(fields.threshold);
+}
+
+// PositionOf
+//   The level index entry of a record: id x 10 + level.
+std::uint32_t LevelDataTable::PositionOf(const LevelFields& fields) {
+    return static_cast<std::uint32_t>(fields.id) * kLevelCount + fields.level;
+}
+
+// ThresholdOf
+//   The threshold of an indexed record.
 std::uint32_t LevelDataTable::ThresholdOf(const std::uint8_t* record) {
-    const std::uint8_t* field = record + kThresholdOffset;
-    return static_cast<std::uint32_t>(field[0] | field[1] << 8 | field[2] << 16) |
-           static_cast<std::uint32_t>(field[3]) << 24;
+    // Every indexed record was read whole at load time.
+    LevelFields fields;
+    ReadLevelFields(record, fields);
+    return fields.threshold;
 }
 
 int LevelDataTable::Load(const char* path, std::uint32_t version, std::uint32_t recordDataSize) {
     FreeLevelIndex();
     if (LoadChecked(path, version, recordDataSize) == 0) {
-        return 0;
+        return 0; // the table reported why
     }
     const std::uint32_t count = GetRecordCount();
     std::uint32_t size = 0;
     for (std::uint32_t i = 0; i < count; i++) {
         // The header's record size says nothing of each record's own length.
-        if (GetRecordDataSize(i) < kThresholdOffset + 4) {
+        LevelFields fields;
+        if (!ReadLevelFields(GetRecord(i), fields)) {
+            ReportTableLoadFailure(path, "record %u is too short for its threshold at %u", i,
+                                   kThresholdOffset);
             return 0;
         }
-        const std::uint8_t* record = GetRecord(i);
-        const std::uint32_t level = record[kLevelOffset];
-        if (level >= kLevelCount) {
+        if (fields.level >= kLevelCount) {
+            ReportTableLoadFailure(path, "record %u has level %u, levels run from 0 to %u", i,
+                                   fields.level, kLevelCount - 1);
             return 0;
         }
-        const std::uint32_t id = static_cast<std::uint32_t>(record[0] | record[1] << 8);
-        size = std::max(size, id * kLevelCount + level + 1);
+        size = std::max(size, PositionOf(fields) + 1);
     }
     if (size == 0) {
         return 1;
     }
     std::unique_ptr<const std::uint8_t*[]> index(new (std::nothrow) const std::uint8_t* [size] {});
     if (index == nullptr) {
+        ReportTableLoadFailure(path, "no memory for a level index of %u entries", size);
         return 0;
     }
     for (std::uint32_t i = 0; i < count; i++) {
         const std::uint8_t* record = GetRecord(i);
-        const std::uint32_t id = static_cast<std::uint32_t>(record[0] | record[1] << 8);
-        index[id * kLevelCount + record[kLevelOffset]] = record;
+        LevelFields fields;
+        ReadLevelFields(record, fields);
+        index[PositionOf(fields)] = record;
     }
     m_levelIndex = std::move(index);
     m_indexSize = size;

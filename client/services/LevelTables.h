@@ -38,7 +38,8 @@ public:
     // Load
     //   Reads the file at path with LoadChecked and indexes its records by id and level; 1 on
     //   success (also with no records). 0 when LoadChecked fails, or when a record has a level
-    //   of 10 or more or is too short for its threshold (the file then stays loaded, unindexed).
+    //   of 10 or more or is too short for its threshold (the file then stays loaded, unindexed);
+    //   every 0 reports the path and its cause.
     int Load(const char* path, std::uint32_t version, std::uint32_t recordDataSize);
 
     // GetLastLevel
@@ -74,8 +75,17 @@ public:
     std::uint32_t GetIndexSize() const { return m_indexSize; }
 
 private:
+    // The fields of a record the table itself reads.
+    struct LevelFields {
+        std::uint16_t id = 0;
+        std::uint8_t level = 0;
+        std::uint32_t threshold = 0;
+    };
+
     void FreeLevelIndex();
     const std::uint8_t* Entry(std::uint64_t position) const;
+    static bool ReadLevelFields(const std::uint8_t* record, LevelFields& fields);
+    static std::uint32_t PositionOf(const LevelFields& fields);
     static std::uint32_t ThresholdOf(const std::uint8_t* record);
 
     std::unique_ptr<const std::uint8_t*[]> m_levelIndex; // id x 10 + level, or null

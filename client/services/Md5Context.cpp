@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "platform/system/LittleEndian.h"
+
 namespace {
 
 constexpr std::uint32_t kInitialState[4] = {0x67452301u, 0xEFCDAB89u, 0x98BADCFEu, 0x10325476u};
@@ -66,12 +68,10 @@ void Md5Context::Update(const std::uint8_t* data, std::uint32_t length) {
 }
 
 void Md5Context::Transform(const std::uint8_t block[64]) {
+    // The block is sixteen little-endian words.
     std::uint32_t words[16];
     for (std::uint32_t i = 0; i < 16; i++) {
-        words[i] = static_cast<std::uint32_t>(block[4 * i]) |
-                   static_cast<std::uint32_t>(block[4 * i + 1]) << 8 |
-                   static_cast<std::uint32_t>(block[4 * i + 2]) << 16 |
-                   static_cast<std::uint32_t>(block[4 * i + 3]) << 24;
+        words[i] = LittleEndian::LoadU32(block + 4 * i);
     }
     std::uint32_t a = m_state[0];
     std::uint32_t b = m_state[1];
@@ -113,19 +113,24 @@ void Md5Context::Transform(const std::uint8_t block[64]) {
 }
 
 std::string Md5Context::FinalHex() {
+    // The bit count goes last as a little-endian u64: its low word first.
     std::uint8_t lengthBytes[8];
-    for (std::uint32_t i = 0; i < 8; i++) {
-        lengthBytes[i] = static_cast<std::uint8_t>(m_bitCount[i / 4] >> (8 * (i % 4)));
-    }
+    LittleEndian::StoreU32(lengthBytes, m_bitCount[0]);
+    LittleEndian::StoreU32(lengthBytes + 4, m_bitCount[1]);
     static constexpr std::uint8_t kPadding[64] = {0x80};
     const std::uint32_t index = (m_bitCount[0] >> 3) & 0x3Fu;
     Update(kPadding, index < 56 ? 56 - index : 120 - index);
     Update(lengthBytes, 8);
 
+    // The digest is the four state words little-endian, written out byte by byte in hex.
+    std::uint8_t digest[16];
+    for (std::uint32_t i = 0; i < 4; i++) {
+        LittleEndian::StoreU32(digest + 4 * i, m_state[i]);
+    }
     static constexpr char kDigits[] = "0123456789abcdef";
     std::string text(32, '0');
     for (std::uint32_t i = 0; i < 16; i++) {
-        const auto byte = static_cast<std::uint8_t>(m_state[i / 4] >> (8 * (i % 4)));
+        const std::uint8_t byte = digest[i];
         text[2 * i] = kDigits[byte >> 4];
         text[2 * i + 1] = kDigits[byte & 0x0F];
     }

@@ -48,6 +48,7 @@ bool TextTableHolder::BuildTextIndex() {
     FreeTextIndex();
     std::unique_ptr<TextIndexEntry[]> index(new (std::nothrow) TextIndexEntry[count]);
     if (index == nullptr) {
+        SetLoadFailure("no memory for a text index of %u entries", count);
         return false;
     }
     for (std::uint32_t i = 0; i < count; i++) {
@@ -57,11 +58,13 @@ bool TextTableHolder::BuildTextIndex() {
         if (!IsTerminatedField(data, size, kVoiceOffset, kNameSize) ||
             !IsTerminatedField(data, size, kSoundOffset, kNameSize) ||
             !IsTerminatedField(data, size, kTextOffset, size)) {
+            SetLoadFailure("record %u is too short for its fields or a text of it is not ended", i);
             return false;
         }
         TextIndexEntry& entry = index[i];
-        entry.id = static_cast<std::uint32_t>(data[0] | data[1] << 8 | data[2] << 16) |
-                   static_cast<std::uint32_t>(data[3]) << 24;
+        BoundedReader record(data, size);
+        record.Seek(kIdOffset);
+        record.U32(entry.id);
         entry.text = TextAt(data, kTextOffset);
         entry.voice = TextAt(data, kVoiceOffset);
         entry.sound = TextAt(data, kSoundOffset);
@@ -73,6 +76,7 @@ bool TextTableHolder::BuildTextIndex() {
                      [](const TextIndexEntry& a, const TextIndexEntry& b) { return a.id < b.id; });
     std::unique_ptr<std::uint32_t[]> ids(new (std::nothrow) std::uint32_t[count]);
     if (ids == nullptr) {
+        SetLoadFailure("no memory for %u text ids", count);
         return false;
     }
     for (std::uint32_t i = 0; i < count; i++) {

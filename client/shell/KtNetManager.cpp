@@ -1,6 +1,7 @@
 #include "client/shell/KtNetManager.h"
 
 #include "client/services/WordFilter.h"
+#include "platform/system/LittleEndian.h"
 
 KtNetManager::KtNetManager() : m_sendCount(0) {}
 
@@ -12,9 +13,8 @@ KtNetManager& KtNetManager::GetInstance() {
 bool KtNetManager::Send(std::uint16_t department, std::uint16_t command, const void* body,
                         std::uint32_t length) {
     const auto opcode = static_cast<std::uint16_t>(department << 10 | (command & 0x3FF));
-    m_lastPayload.clear();
-    m_lastPayload.push_back(static_cast<std::uint8_t>(opcode));
-    m_lastPayload.push_back(static_cast<std::uint8_t>(opcode >> 8));
+    m_lastPayload.assign(2, 0);
+    LittleEndian::StoreU16(m_lastPayload.data(), opcode);
     if (body != nullptr) {
         const auto* bytes = static_cast<const std::uint8_t*>(body);
         m_lastPayload.insert(m_lastPayload.end(), bytes, bytes + length);

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "client/shell/ScrambleOutgoing.h"
+#include "platform/system/LittleEndian.h"
 #include "platform/system/PerformanceCounter.h"
 
 namespace {
@@ -99,6 +100,10 @@ bool KtSocket::Connect(std::uint8_t a, std::uint8_t b, std::uint8_t c, std::uint
 
     m_uiLastSelectError = 0;
     do {
+        // Each wait takes what is left of the time-out, so nothing spins while the connect is
+        // under way; a last look with no wait comes once the time is up.
+        const DWORD uiElapsed = timeGetTime() - uiStart;
+        const DWORD uiLeft = uiElapsed < CONNECT_TIMEOUT_MS ? CONNECT_TIMEOUT_MS - uiElapsed : 0;
         winsock::fd_set kRead;
         winsock::fd_set kWrite;
         winsock::fd_set kExcept;
@@ -108,8 +113,9 @@ bool KtSocket::Connect(std::uint8_t a, std::uint8_t b, std::uint8_t c, std::uint
         winsock::FD_SET(m_kSocket, &kRead);
         winsock::FD_SET(m_kSocket, &kWrite);
         winsock::FD_SET(m_kSocket, &kExcept);
-        const winsock::timeval kNoWait{0, 0};
-        if (winsock::select(0, &kRead, &kWrite, &kExcept, &kNoWait) == winsock::SOCKET_ERROR) {
+        const winsock::timeval kWait{static_cast<std::int32_t>(uiLeft / 1000),
+                                     static_cast<std::int32_t>(uiLeft % 1000 * 1000)};
+        if (winsock::select(0, &kRead, &kWrite, &kExcept, &kWait) == winsock::SOCKET_ERROR) {
             const int iError = winsock::WSAGetLastError();
             if (iError != winsock::WSAEWOULDBLOCK && m_uiLastSelectError == 0) {
                 m_uiLastSelectError = static_cast<std::uint32_t>(iError);
@@ -169,8 +175,8 @@ bool KtSocket::SendFrame(const void* pvPayload, std::uint32_t uiLength) {
         *pucAt++ = static_cast<std::uint8_t>(uiLength);
     } else {
         *pucAt++ = 0;
-        *pucAt++ = static_cast<std::uint8_t>(uiLength & 0xFF);
-        *pucAt++ = static_cast<std::uint8_t>(uiLength >> 8);
+        LittleEndian::StoreU16(pucAt, static_cast<std::uint16_t>(uiLength));
+        pucAt += 2;
     }
     std::memcpy(pucAt, pvPayload, uiLength);
     ScrambleOutgoing(m_usScrambleIndex, pucAt, static_cast<int>(uiLength));
@@ -244,17 +250,20 @@ int KtSocket::ExtractFrame(std::uint8_t* pucBuffer, std::uint32_t uiBufferSize) 
             return 0;
         }
         uiHeader = 3;
-        uiLength = static_cast<std::uint32_t>(pucFrame[1] | pucFrame[2] << 8);
+        uiLength = LittleEndian::LoadU16(pucFrame + 1);
     }
-    // Judged on the header alone, so a bad length fails before any wait for its bytes.
-    if (uiLength < MIN_PAYLOAD_LENGTH || uiLength > MAX_PAYLOAD_LENGTH || uiLength > uiBufferSize ||
-        pucBuffer == nullptr) {
+    // Judged on the header alone, so a length that can never fit fails before any wait.
+    if (uiLength > MAX_PAYLOAD_LENGTH || uiLength > uiBufferSize || pucBuffer == nullptr) {
         m_uiReceiveLength = 0;
         return -1;
     }
-    if (uiHave < uiHeader + uiLength) {
+    // Short frames wait for a fourth byte, except three bytes 02 xx yy: an opcode alone.
+    const bool bOpcodeOnly = uiHave == 3 && pucFrame[0] == 2;
+    if ((uiHave < 4 && !bOpcodeOnly) || uiHave < uiHeader + uiLength) {
         return 0;
     }
+    // A payload shorter than the opcode goes on as it is (the dispatcher drops it), and an
+    // empty one is taken with nothing to give: the frames after either are kept.
     std::memcpy(pucBuffer, pucFrame + uiHeader, uiLength);
     const std::uint32_t uiRest = uiHave - uiHeader - uiLength;
     std::memmove(m_aucReceiveBuffer, pucFrame + uiHeader + uiLength, uiRest);

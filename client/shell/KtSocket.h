@@ -7,8 +7,9 @@
 // from the frame loop: only Connect (up to 5 s) and Close (up to 10 s) wait.
 //
 // Frames never exceed the 32,768-byte buffers, so a payload is 32,765 bytes at most. A received
-// frame longer than that, or with a payload shorter than the 2-byte opcode, fails the
-// connection; nothing is ever read past a buffer.
+// frame longer than that fails the connection; an empty one (00 00 00) is taken and dropped,
+// and one shorter than the 2-byte opcode is handed on for the dispatcher to drop; nothing is
+// ever read past a buffer.
 
 #include <cstdint>
 
@@ -18,7 +19,7 @@ class KtSocket {
 public:
     static constexpr std::uint32_t BUFFER_SIZE = 32768;
     static constexpr std::uint32_t MAX_PAYLOAD_LENGTH = BUFFER_SIZE - 3;
-    static constexpr std::uint32_t MIN_PAYLOAD_LENGTH = 2; // the opcode
+    static constexpr std::uint32_t MIN_PAYLOAD_LENGTH = 2; // the opcode; shorter goes on as it is
     static constexpr std::uint32_t CONNECT_TIMEOUT_MS = 5000;
     static constexpr std::int32_t CLOSE_TIMEOUT_S = 10;
     static constexpr int SEND_BUFFER_BYTES = 8192;
@@ -42,7 +43,7 @@ public:
     void Create();
 
     // Connect
-    //   Connects to a.b.c.d at usPort (host order), polling up to CONNECT_TIMEOUT_MS; true
+    //   Connects to a.b.c.d at usPort (host order), waiting up to CONNECT_TIMEOUT_MS; true
     //   when connected, with the queue and buffer emptied. False on the time-out or as soon
     //   as the connect is refused; the failed socket is then closed, so a retry starts anew.
     bool Connect(std::uint8_t a, std::uint8_t b, std::uint8_t c, std::uint8_t d,
@@ -67,14 +68,17 @@ public:
 
     // Receive
     //   The length of the next payload, copied to pucBuffer (> 0); 0 when no complete frame
-    //   is there yet; -1 when the connection is closed or failed, the socket then closed. A
-    //   frame that does not fit uiBufferSize fails like a bad one.
+    //   is there yet or an empty frame was dropped; -1 when the connection is closed or
+    //   failed, the socket then closed. A frame that does not fit uiBufferSize fails like one
+    //   over MAX_PAYLOAD_LENGTH.
     int Receive(std::uint8_t* pucBuffer, std::uint32_t uiBufferSize);
 
     // ExtractFrame
-    //   Takes the first complete frame of the receive buffer and returns its payload length;
-    //   0 while it is incomplete; -1 for a bad frame (length under MIN_PAYLOAD_LENGTH, over
-    //   MAX_PAYLOAD_LENGTH or over uiBufferSize), which empties the receive buffer.
+    //   Takes the first complete frame of the receive buffer and returns its payload length,
+    //   which may be below MIN_PAYLOAD_LENGTH; 0 while it is incomplete (fewer than four bytes
+    //   always are, but for the three bytes 02 xx yy) and for an empty frame, which is taken;
+    //   -1 for a length over MAX_PAYLOAD_LENGTH or uiBufferSize (or a null pucBuffer), which
+    //   empties the receive buffer.
     int ExtractFrame(std::uint8_t* pucBuffer, std::uint32_t uiBufferSize);
 
     // SetSeed

@@ -1,43 +1,41 @@
 #include "tools/tablewriter/TableRecord.h"
 
-#include <cstring>
+#include "platform/system/LittleEndian.h"
 
-TableRecord& TableRecord::Little(std::uint32_t value, std::size_t width) {
-    for (std::size_t i = 0; i < width; i++) {
-        m_data.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
-    }
+template <typename T>
+TableRecord& TableRecord::Field(T value) {
+    const std::size_t at = m_data.size();
+    m_data.resize(at + sizeof(T));
+    LittleEndian::Store(m_data.data() + at, value);
     return *this;
 }
 
 TableRecord& TableRecord::U8(std::uint8_t value) {
-    return Little(value, 1);
+    return Field(value);
 }
 
 TableRecord& TableRecord::U16(std::uint16_t value) {
-    return Little(value, 2);
+    return Field(value);
 }
 
 TableRecord& TableRecord::U32(std::uint32_t value) {
-    return Little(value, 4);
+    return Field(value);
 }
 
 TableRecord& TableRecord::I8(std::int8_t value) {
-    return Little(static_cast<std::uint8_t>(value), 1);
+    return Field(value);
 }
 
 TableRecord& TableRecord::I16(std::int16_t value) {
-    return Little(static_cast<std::uint16_t>(value), 2);
+    return Field(value);
 }
 
 TableRecord& TableRecord::I32(std::int32_t value) {
-    return Little(static_cast<std::uint32_t>(value), 4);
+    return Field(value);
 }
 
 TableRecord& TableRecord::Float(float value) {
-    static_assert(sizeof(float) == 4, "floats in files are four bytes");
-    std::uint32_t bits = 0;
-    std::memcpy(&bits, &value, sizeof(bits));
-    return Little(bits, 4);
+    return Field(value);
 }
 
 TableRecord& TableRecord::Text(std::string_view text, std::size_t width) {

@@ -61,7 +61,10 @@ public:
     const std::vector<std::uint8_t>& Data() const { return m_data; }
 
 private:
-    TableRecord& Little(std::uint32_t value, std::size_t width);
+    // Field
+    //   Appends value through the little-endian store; returns the record.
+    template <typename T>
+    TableRecord& Field(T value);
 
     std::vector<std::uint8_t> m_data;
     bool m_valid = true;

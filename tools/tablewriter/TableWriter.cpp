@@ -4,20 +4,27 @@
 #include <cstring>
 
 #include "client/services/DataTable.h"
+#include "platform/system/LittleEndian.h"
 
 namespace {
 
 constexpr std::size_t kColumnNameSize = 48;
 
+// Writes value at offset of bytes, which must hold it.
 void PutU32(std::vector<std::uint8_t>& bytes, std::size_t offset, std::uint32_t value) {
-    for (std::size_t i = 0; i < 4; i++) {
-        bytes[offset + i] = static_cast<std::uint8_t>(value >> (8 * i));
-    }
+    LittleEndian::Store(bytes.data(), bytes.size(), offset, value);
+}
+
+// Appends value to bytes, little-endian.
+template <typename T>
+void Append(std::vector<std::uint8_t>& bytes, T value) {
+    const std::size_t at = bytes.size();
+    bytes.resize(at + sizeof(T));
+    LittleEndian::Store(bytes.data() + at, value);
 }
 
 void AppendU32(std::vector<std::uint8_t>& bytes, std::uint32_t value) {
-    bytes.resize(bytes.size() + 4);
-    PutU32(bytes, bytes.size() - 4, value);
+    Append(bytes, value);
 }
 
 } // namespace
@@ -87,9 +94,8 @@ std::vector<std::uint8_t> TableWriter::Build() const {
         AppendU32(file, column.width);
     }
     for (const std::vector<std::uint8_t>& record : m_records) {
-        const std::size_t length = record.size() + DataTable::kRecordLengthSize;
-        file.push_back(static_cast<std::uint8_t>(length));
-        file.push_back(static_cast<std::uint8_t>(length >> 8));
+        // AddRecordBytes keeps every record within a u16 length.
+        Append(file, static_cast<std::uint16_t>(record.size() + DataTable::kRecordLengthSize));
         file.insert(file.end(), record.begin(), record.end());
     }
     if (m_scrambled) {

@@ -8,6 +8,7 @@
 #include "client/services/StartupTables.h"
 #include "client/services/TableDigestRegistry.h"
 #include "client/services/tests/DataFolder.h"
+#include "testkit/DebugOutputCapture.h"
 #include "testkit/TempFolder.h"
 
 namespace {
@@ -223,6 +224,82 @@ TEST_F(DataTableHolderTest, RecordTooShortForItsIdFailsTheIndex) {
     ASSERT_TRUE(m_data.Write("MobInfo.brn", writer));
     EXPECT_FALSE(MobInfoHolder::Load(m_data.PathOf("MobInfo.brn").c_str()));
     EXPECT_EQ(MobInfoHolder::Instance()->FindById(4), nullptr);
+}
+
+TEST_F(DataTableHolderTest, EveryRefusedTableReportsItsFileAndCause) {
+    TableWriter shortId(1193);
+    shortId.AddRecord(TableRecord().U16(4).U8(0));
+    shortId.AddRecord(TableRecord().U8(9));
+    TableWriter colours(22);
+    for (std::uint32_t i = 0; i < 53; i++) {
+        colours.AddRecord(TableRecord().U32(i));
+    }
+    TableWriter shortText(385);
+    shortText.AddRecord(TableRecord().U32(1).Text("None", 32));
+    TableWriter badLevel(1728);
+    badLevel.SetRecordSize(66);
+    badLevel.AddRecord(TableRecord().U16(1).U8(12).Zeros(61));
+
+    struct Case {
+        const char* file;
+        const TableWriter* table; // null: no file, or bytes
+        const char* bytes;        // written when there is no table; null: nothing written
+        bool (*load)(const char* path);
+        const char* cause;
+    };
+    const Case cases[] = {
+        {"ItemInfo.brn", nullptr, nullptr, &ItemInfoHolder::Load, "the file cannot be opened"},
+        {"MobInfo.brn", nullptr, "too short", &MobInfoHolder::Load,
+         "size 9, shorter than the 52-byte header"},
+        {"MobInfo.brn", nullptr, "", &MobInfoHolder::Load, "the file is empty"},
+        {"MobInfo.brn", &shortId, nullptr, &MobInfoHolder::Load,
+         "record 1 is too short for its 2-byte id"},
+        {"ColorInfo.brn", &colours, nullptr, &ColorInfoHolder::Load,
+         "53 records, a colour table has exactly 54"},
+        {"TextData.brn", &shortText, nullptr, &TextDataHolder::Load,
+         "record 0 is too short for its fields or a text of it is not ended"},
+        {"WeaponTitleData.brn", &badLevel, nullptr, &LoadWeaponTitleData,
+         "record 0 has level 12, levels run from 0 to 9"},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.cause);
+        if (test.table != nullptr) {
+            ASSERT_TRUE(m_data.Write(test.file, *test.table));
+        } else if (test.bytes != nullptr) {
+            ASSERT_TRUE(m_data.WriteBytes(test.file, test.bytes));
+        }
+        const std::string path = m_data.PathOf(test.file);
+        DebugOutputCapture log;
+        EXPECT_FALSE(test.load(path.c_str()));
+        EXPECT_EQ(log.Text(), "Table not loaded: " + path + ": " + test.cause + "\n");
+    }
+    GetWeaponTitleTable().Release();
+
+    // Another version and an indexed table without records, for every holder that has them.
+    for (const DataTableHolderInfo& info : GetDataTableHolders()) {
+        const TableFacts& facts = *info.facts;
+        SCOPED_TRACE(facts.fileName);
+        const std::string path = m_data.PathOf(facts.fileName);
+        TableWriter other = ValidTable(facts);
+        other.SetVersion(facts.version + 1);
+        ASSERT_TRUE(m_data.Write(facts.fileName, other));
+        DebugOutputCapture log;
+        EXPECT_FALSE(info.load(path.c_str()));
+        EXPECT_EQ(log.Text(), "Table not loaded: " + path + ": version " +
+                                  std::to_string(facts.version + 1) + ", expected " +
+                                  std::to_string(facts.version) + "\n");
+        if (info.indexed() != nullptr) {
+            ASSERT_TRUE(m_data.Write(facts.fileName, IdNameTable(facts.version, 2, {})));
+            log.Clear();
+            EXPECT_FALSE(info.load(path.c_str()));
+            EXPECT_EQ(log.Text(), "Table not loaded: " + path + ": no records to index by id\n");
+        }
+        // A table that loads says nothing.
+        ASSERT_TRUE(m_data.Write(facts.fileName, ValidTable(facts)));
+        log.Clear();
+        EXPECT_TRUE(info.load(path.c_str()));
+        EXPECT_EQ(log.Text(), "");
+    }
 }
 
 TEST_F(DataTableHolderTest, LoadingAgainReusesTheHolderAndReplacesTheIndex) {

@@ -10,6 +10,7 @@
 #include "client/services/Md5Context.h"
 #include "client/services/TableDigestRegistry.h"
 #include "client/services/TableScramble.h"
+#include "testkit/DebugOutputCapture.h"
 #include "testkit/TempFolder.h"
 #include "tools/tablewriter/TableWriter.h"
 
@@ -59,6 +60,11 @@ void PutU32(Bytes& bytes, std::size_t offset, std::uint32_t value) {
 void PutU16(Bytes& bytes, std::size_t offset, std::uint16_t value) {
     bytes[offset] = static_cast<std::uint8_t>(value);
     bytes[offset + 1] = static_cast<std::uint8_t>(value >> 8);
+}
+
+// The line a failed load of path leaves on the debug output.
+std::string ReportLine(const std::string& path, const std::string& cause) {
+    return "Table not loaded: " + path + ": " + cause + "\n";
 }
 
 std::string DigestText(const DataTable& table) {
@@ -282,8 +288,13 @@ TEST_F(DataTableTest, MissingFileLeavesALoadedTableAlone) {
     ASSERT_EQ(table.Load(path.c_str()), 1);
     const std::string digest = DigestText(table);
     const std::int32_t recordings = TableDigestRegistry::Instance().GetRecordedCount();
-    EXPECT_EQ(table.Load(m_folder.PathOf("Missing/ItemInfo.brn").c_str()), 0);
+    DebugOutputCapture log;
+    const std::string missing = m_folder.PathOf("Missing/ItemInfo.brn");
+    EXPECT_EQ(table.Load(missing.c_str()), 0);
+    EXPECT_EQ(log.Text(), ReportLine(missing, "the file cannot be opened"));
+    log.Clear();
     EXPECT_EQ(table.Load(nullptr), 0);
+    EXPECT_EQ(log.Text(), ReportLine("(no path)", "no file named"));
     EXPECT_EQ(TableDigestRegistry::Instance().GetRecordedCount(), recordings);
     ExpectRows(table);
     EXPECT_EQ(DigestText(table), digest);
@@ -313,26 +324,41 @@ TEST_F(DataTableTest, DamagedFilesLeaveTheTableEmpty) {
     struct Case {
         const char* what;
         std::function<void(Bytes&)> damage;
+        const char* cause; // as the load reports it
     };
     const Case cases[] = {
-        {"empty file", [](Bytes& f) { f.clear(); }},
-        {"one byte", [](Bytes& f) { f.resize(1); }},
-        {"header only", [](Bytes& f) { f.resize(36); }},
-        {"counts cut", [](Bytes& f) { f.resize(51); }},
-        {"descriptors cut", [](Bytes& f) { f.resize(52 + 56 + 10); }},
-        {"no records at all", [](Bytes& f) { f.resize(first); }},
-        {"body cut inside a record", [](Bytes& f) { f.resize(last + 5); }},
-        {"last byte missing", [](Bytes& f) { f.pop_back(); }},
-        {"too many columns", [](Bytes& f) { PutU32(f, 48, 1000); }},
-        {"column count overflowing 32 bits", [](Bytes& f) { PutU32(f, 48, 0x04924925u); }},
-        {"largest column count", [](Bytes& f) { PutU32(f, 48, 0xFFFFFFFFu); }},
-        {"one record more than present", [](Bytes& f) { PutU32(f, 40, 4); }},
-        {"record count beyond the file", [](Bytes& f) { PutU32(f, 40, 0x80000000u); }},
-        {"largest record count", [](Bytes& f) { PutU32(f, 40, 0xFFFFFFFFu); }},
-        {"zero record length", [](Bytes& f) { PutU16(f, first, 0); }},
-        {"record length shorter than itself", [](Bytes& f) { PutU16(f, first, 1); }},
-        {"record length past the end", [](Bytes& f) { PutU16(f, last, 2 + kDataSize + 1); }},
-        {"largest record length", [](Bytes& f) { PutU16(f, last, 0xFFFF); }},
+        {"empty file", [](Bytes& f) { f.clear(); }, "the file is empty"},
+        {"one byte", [](Bytes& f) { f.resize(1); }, "size 1, shorter than the 52-byte header"},
+        {"header only", [](Bytes& f) { f.resize(36); }, "size 36, shorter than the 52-byte header"},
+        {"counts cut", [](Bytes& f) { f.resize(51); }, "size 51, shorter than the 52-byte header"},
+        {"descriptors cut", [](Bytes& f) { f.resize(52 + 56 + 10); },
+         "column count 3 runs past the end of the file (118 bytes)"},
+        {"no records at all", [](Bytes& f) { f.resize(first); },
+         "record count 3 is more than the file can hold (220 bytes)"},
+        {"body cut inside a record", [](Bytes& f) { f.resize(last + 5); },
+         "record 2 (length 24) runs past the end of the file"},
+        {"last byte missing", [](Bytes& f) { f.pop_back(); },
+         "record 2 (length 24) runs past the end of the file"},
+        {"too many columns", [](Bytes& f) { PutU32(f, 48, 1000); },
+         "column count 1000 runs past the end of the file (292 bytes)"},
+        {"column count overflowing 32 bits", [](Bytes& f) { PutU32(f, 48, 0x04924925u); },
+         "column count 76695845 runs past the end of the file (292 bytes)"},
+        {"largest column count", [](Bytes& f) { PutU32(f, 48, 0xFFFFFFFFu); },
+         "column count 4294967295 runs past the end of the file (292 bytes)"},
+        {"one record more than present", [](Bytes& f) { PutU32(f, 40, 4); },
+         "the file ends before record 3 of 4"},
+        {"record count beyond the file", [](Bytes& f) { PutU32(f, 40, 0x80000000u); },
+         "record count 2147483648 is more than the file can hold (292 bytes)"},
+        {"largest record count", [](Bytes& f) { PutU32(f, 40, 0xFFFFFFFFu); },
+         "record count 4294967295 is more than the file can hold (292 bytes)"},
+        {"zero record length", [](Bytes& f) { PutU16(f, first, 0); },
+         "record 0 has length 0, less than its own 2 bytes"},
+        {"record length shorter than itself", [](Bytes& f) { PutU16(f, first, 1); },
+         "record 0 has length 1, less than its own 2 bytes"},
+        {"record length past the end", [](Bytes& f) { PutU16(f, last, 2 + kDataSize + 1); },
+         "record 2 (length 25) runs past the end of the file"},
+        {"largest record length", [](Bytes& f) { PutU16(f, last, 0xFFFF); },
+         "record 2 (length 65535) runs past the end of the file"},
     };
     for (const bool scrambled : {false, true}) {
         for (const Case& test : cases) {
@@ -347,7 +373,11 @@ TEST_F(DataTableTest, DamagedFilesLeaveTheTableEmpty) {
             ASSERT_EQ(table.Load(Put("Good.brn", good).c_str()), 1);
             TableDigestRegistry& registry = TableDigestRegistry::Instance();
             const std::int32_t recordings = registry.GetRecordedCount();
-            EXPECT_EQ(table.Load(Put("ItemInfo.brn", file).c_str()), 0);
+            const std::string path = Put("ItemInfo.brn", file);
+            DebugOutputCapture log;
+            EXPECT_EQ(table.Load(path.c_str()), 0);
+            // The file and the cause, once.
+            EXPECT_EQ(log.Text(), ReportLine(path, test.cause));
             ExpectEmpty(table);
             EXPECT_EQ(DigestText(table), std::string(32, '\0'));
             EXPECT_EQ(registry.GetRecordedCount(), recordings);
@@ -360,19 +390,22 @@ TEST_F(DataTableTest, LoadCheckedComparesVersionAndRecordSize) {
         std::uint32_t version;
         std::uint32_t dataSize;
         int result;
+        const char* cause; // reported for a 0
     };
     const Case cases[] = {
-        {kVersion, kDataSize, 1},
-        {kVersion + 1, kDataSize, 0},
-        {kVersion, kDataSize + 1, 0},
-        {kVersion, kDataSize - 1, 0},
-        {0, 0, 0},
+        {kVersion, kDataSize, 1, ""},
+        {kVersion + 1, kDataSize, 0, "version 48899, expected 48900"},
+        {kVersion, kDataSize + 1, 0, "record size 24, expected 25"},
+        {kVersion, kDataSize - 1, 0, "record size 24, expected 23"},
+        {0, 0, 0, "version 48899, expected 0"},
     };
     const std::string path = Put("Titles.brn", RowsWriter(true).Build());
     for (const Case& test : cases) {
         DataTable table;
+        DebugOutputCapture log;
         EXPECT_EQ(table.LoadChecked(path.c_str(), test.version, test.dataSize), test.result)
             << test.version << " " << test.dataSize;
+        EXPECT_EQ(log.Text(), test.result == 1 ? std::string() : ReportLine(path, test.cause));
         // A mismatch leaves the table loaded all the same.
         ExpectRows(table);
     }

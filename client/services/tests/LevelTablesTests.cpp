@@ -5,6 +5,7 @@
 #include <string>
 
 #include "client/services/tests/DataFolder.h"
+#include "testkit/DebugOutputCapture.h"
 
 namespace {
 
@@ -117,13 +118,21 @@ TEST_F(LevelTablesTest, LaterRecordOfOneIdAndLevelWins) {
 }
 
 TEST_F(LevelTablesTest, BadFilesAreRefused) {
+    // Each refusal leaves one line on the debug output: the file and why.
+    DebugOutputCapture log;
+    const std::string prefix = "Table not loaded: " + Path() + ": ";
     EXPECT_EQ(Load({{1, 0, 5}, {1, 10, 50}}), 0); // a level of 10
     EXPECT_EQ(m_table.GetIndexSize(), 0u);
     EXPECT_TRUE(m_table.HasFileBuffer());
+    EXPECT_EQ(log.Text(), prefix + "record 1 has level 10, levels run from 0 to 9\n");
 
     ASSERT_TRUE(m_data.Write("WeaponTitleData.brn", WeaponTitles({{1, 0, 5}}, kVersion + 1)));
-    EXPECT_EQ(m_table.Load(Path().c_str(), kVersion, kDataSize), 0);         // another version
+    log.Clear();
+    EXPECT_EQ(m_table.Load(Path().c_str(), kVersion, kDataSize), 0); // another version
+    EXPECT_EQ(log.Text(), prefix + "version 1729, expected 1728\n");
+    log.Clear();
     EXPECT_EQ(m_table.Load(Path().c_str(), kVersion + 1, kDataSize + 1), 0); // another size
+    EXPECT_EQ(log.Text(), prefix + "record size 66, expected 67\n");
 
     // A record shorter than its threshold field, whatever the header says.
     TableWriter writer(kVersion);
@@ -132,9 +141,14 @@ TEST_F(LevelTablesTest, BadFilesAreRefused) {
     record.U16(1).U8(0).Zeros(30);
     writer.AddRecord(record);
     ASSERT_TRUE(m_data.Write("WeaponTitleData.brn", writer));
+    log.Clear();
     EXPECT_EQ(m_table.Load(Path().c_str(), kVersion, kDataSize), 0);
+    EXPECT_EQ(log.Text(), prefix + "record 0 is too short for its threshold at 35\n");
 
-    EXPECT_EQ(m_table.Load(m_data.PathOf("Missing.brn").c_str(), kVersion, kDataSize), 0);
+    log.Clear();
+    const std::string missing = m_data.PathOf("Missing.brn");
+    EXPECT_EQ(m_table.Load(missing.c_str(), kVersion, kDataSize), 0);
+    EXPECT_EQ(log.Text(), "Table not loaded: " + missing + ": the file cannot be opened\n");
     EXPECT_EQ(m_table.FindLevel(1, 0), -1);
 }
 

@@ -236,10 +236,8 @@ TEST_F(KtSocketTest, PeerCloseAndResetGiveMinusOne) {
 
 TEST_F(KtSocketTest, BadFrameHeadersFailTheConnectionAtOnce) {
     const std::vector<Bytes> headers = {
-        {0x00, 0xFE, 0x7F},       // 32,766: more than a frame may hold
-        {0x00, 0xFF, 0xFF},       // 65,535
-        {0x01, 0x44, 0x02, 0x08}, // a payload shorter than the opcode
-        {0x00, 0x00, 0x00, 0x02}, // an empty payload
+        {0x00, 0xFE, 0x7F}, // 32,766: more than a frame may hold
+        {0x00, 0xFF, 0xFF}, // 65,535
     };
     for (const Bytes& header : headers) {
         KtSocket kSocket;
@@ -254,6 +252,25 @@ TEST_F(KtSocketTest, BadFrameHeadersFailTheConnectionAtOnce) {
         EXPECT_EQ(kSocket.GetReceiveLength(), 0u);
         EXPECT_TRUE(peer.Finish()) << peer.GetFailure();
     }
+}
+
+TEST_F(KtSocketTest, EmptyAndShortFramesKeepTheConnection) {
+    KtSocket& kSocket = *m_spSocket;
+    // An empty frame is dropped, a one-byte payload handed on, and the frames after both come.
+    const Bytes stream = {0x00, 0x00, 0x00, 0x01, 0x44, 0x02, 0x04, 0x08,
+                          0x00, 0x00, 0x00, 0x03, 0x01, 0x02, 0x03};
+    const std::vector<Bytes> payloads = {{0x44}, {0x04, 0x08}, {0x01, 0x02, 0x03}};
+    ScriptedPeer peer(Table());
+    peer.Accept().Send(stream);
+    ASSERT_TRUE(ConnectToPeer(kSocket, peer));
+    for (const Bytes& expected : payloads) {
+        Bytes payload;
+        ASSERT_EQ(ReceiveWithin(kSocket, payload), static_cast<int>(expected.size()));
+        EXPECT_EQ(payload, expected);
+    }
+    EXPECT_NE(kSocket.GetSocket(), winsock::INVALID_SOCKET);
+    EXPECT_EQ(kSocket.GetReceiveLength(), 0u);
+    EXPECT_TRUE(peer.Finish()) << peer.GetFailure();
 }
 
 TEST_F(KtSocketTest, RefusedPortFailsFastWithTheErrorKept) {
@@ -276,29 +293,60 @@ TEST_F(KtSocketTest, RefusedPortFailsFastWithTheErrorKept) {
     EXPECT_EQ(kSocket.GetLastSelectError(), 0u);
 }
 
-TEST_F(KtSocketTest, ConnectGivesUpAfterFiveSecondsOfItsClock) {
+TEST_F(KtSocketTest, ConnectWaitsWhatIsLeftOfFiveSecondsOfItsClock) {
     StalledPort port;
     ASSERT_NE(port.GetPort(), 0);
-    // The clock jumps 100 ms at each reading; one start is close to the 32-bit wrap.
+    // The clock starts, then reads 4,800 ms later and goes on 100 ms at each reading: 200 ms
+    // are left for the wait, which a spinning connect would not take. One start is close to
+    // the 32-bit wrap.
     for (std::int64_t iStart : {std::int64_t{1000}, std::int64_t{0xFFFFFFFF} - 2000}) {
         KtSocket kSocket;
         std::int64_t iNow = iStart;
+        int iReadings = 0;
         ASSERT_TRUE(SetPerformanceCounterSource(
-            [&iNow] {
-                iNow += 100;
+            [&iNow, &iReadings] {
+                if (iReadings++ > 0) {
+                    iNow += iReadings == 2 ? 4800 : 100;
+                }
                 return iNow;
             },
             1000));
         const Clock::time_point start = Clock::now();
         EXPECT_FALSE(kSocket.Connect(127, 0, 0, 1, port.GetPort())) << iStart;
         SetPerformanceCounterSource(nullptr, 0);
-        EXPECT_LT(Clock::now() - start, std::chrono::seconds(3)) << iStart;
+        const Clock::duration taken = Clock::now() - start;
+        EXPECT_GE(taken, std::chrono::milliseconds(190)) << iStart;
+        EXPECT_LT(taken, std::chrono::seconds(2)) << iStart;
         EXPECT_GE(iNow - iStart, 5000) << iStart;
         EXPECT_LE(iNow - iStart, 5200) << iStart;
+        EXPECT_LE(iReadings, 6) << iStart;
         EXPECT_EQ(kSocket.GetLastConnectError(), 0u);
         EXPECT_EQ(kSocket.GetLastSelectError(), 0u);
         EXPECT_EQ(kSocket.GetSocket(), winsock::INVALID_SOCKET);
     }
+}
+
+TEST_F(KtSocketTest, ConnectToAStalledPortWaitsFiveSecondsWithoutSpinning) {
+    StalledPort port;
+    ASSERT_NE(port.GetPort(), 0);
+    // The real clock, counted: a connect that polls would read it thousands of times.
+    int iReadings = 0;
+    const Clock::time_point origin = Clock::now();
+    ASSERT_TRUE(SetPerformanceCounterSource(
+        [&iReadings, origin] {
+            iReadings++;
+            return static_cast<std::int64_t>(
+                std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - origin)
+                    .count());
+        },
+        1000000000));
+    EXPECT_FALSE(m_spSocket->Connect(127, 0, 0, 1, port.GetPort()));
+    SetPerformanceCounterSource(nullptr, 0);
+    const Clock::duration taken = Clock::now() - origin;
+    EXPECT_GE(taken, std::chrono::milliseconds(4990));
+    EXPECT_LT(taken, std::chrono::milliseconds(6500));
+    EXPECT_LE(iReadings, 10);
+    EXPECT_EQ(m_spSocket->GetSocket(), winsock::INVALID_SOCKET);
 }
 
 TEST_F(KtSocketTest, AddressTextIsFourNumbersWithinSixteenBytes) {
@@ -459,12 +507,28 @@ TEST(KtSocketFrames, ExtractionTakesCompleteFramesOnly) {
         {"long frame", {0x00, 0x02, 0x00, 1, 2}, {2, 0}, 0},
         {"two frames", {0x02, 1, 2, 0x00, 0x03, 0x00, 4, 5, 6, 0x02}, {2, 3, 0}, 1},
         {"largest, waiting", {0x00, 0xFD, 0x7F, 1, 2, 3}, {0}, 6},
-        {"empty payload", {0x00, 0x00, 0x00, 0x02, 1, 2}, {-1, 0}, 0},
-        {"one-byte payload", {0x01, 0x44, 0x02, 0x08, 0x09}, {-1, 0}, 0},
-        {"long one-byte payload", {0x00, 0x01, 0x00}, {-1}, 0},
         {"over the limit", {0x00, 0xFE, 0x7F}, {-1}, 0},
         {"far over", {0x00, 0xFF, 0xFF, 1, 2, 3, 4}, {-1}, 0},
-        {"bad after good", {0x02, 1, 2, 0x01, 7}, {2, -1, 0}, 0},
+        // An empty frame is taken and gives 0; a payload under the opcode's two bytes is
+        // handed on; the frames after either are kept. Under four bytes, only 02 xx yy goes.
+        {"empty frame alone waits", {0x00, 0x00, 0x00}, {0}, 3},
+        {"empty frame, then opcode only", {0x00, 0x00, 0x00, 0x02, 1, 2}, {0, 2, 0}, 0},
+        {"empty frame, then a frame", {0x00, 0x00, 0x00, 0x03, 4, 5, 6}, {0, 3, 0}, 0},
+        {"empty frames in a row",
+         {0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x02, 7, 8},
+         {0, 0, 2, 0},
+         0},
+        {"empty frame, then one byte of the next", {0x00, 0x00, 0x00, 0x05}, {0, 0}, 1},
+        {"one-byte payload, then opcode only", {0x01, 0x44, 0x02, 0x08, 0x09}, {1, 2, 0}, 0},
+        {"one-byte payload, then a long frame",
+         {0x01, 0x44, 0x00, 0x03, 0x00, 1, 2, 3},
+         {1, 3, 0},
+         0},
+        {"one-byte payload alone waits", {0x01, 0x44}, {0}, 2},
+        {"one-byte payload and a byte wait", {0x01, 0x44, 0x45}, {0}, 3},
+        {"long one-byte payload waits", {0x00, 0x01, 0x00}, {0}, 3},
+        {"long one-byte payload", {0x00, 0x01, 0x00, 0x41}, {1, 0}, 0},
+        {"one-byte payload after a good frame waits", {0x02, 1, 2, 0x01, 7}, {2, 0}, 2},
     };
     for (const Case& c : cases) {
         auto spSocket = std::make_unique<KtSocket>();

@@ -1,7 +1,8 @@
 #pragma once
 
 #include <cstdint>
-#include <type_traits>
+
+#include "platform/system/LittleEndian.h"
 
 // The base of every byte stream of the engine (files, memory). Reads and writes go through a
 // pair of function pointers that SetEndianSwap exchanges, so a stream moves its bytes either
@@ -86,52 +87,82 @@ protected:
     bool m_bEndianSwap;
 };
 
+// The numbers of a stream are little-endian on the wire: a raw stream moves them as they are,
+// a swapping one turns each around first (its file is big-endian), and the templates below
+// take them apart and put them together through LittleEndian.h.
+
 // NiStreamLoadBinary
 //   Reads one number as a single component of its own size; false (value zeroed) on a short read.
-template <class T>
-requires(std::is_arithmetic_v<T> &&
-         !std::is_same_v<T, bool>) bool NiStreamLoadBinary(NiBinaryStream& kStream, T& value) {
+template <LittleEndian::Field T>
+bool NiStreamLoadBinary(NiBinaryStream& kStream, T& value) {
     const std::uint32_t uiSize = sizeof(T);
-    if (kStream.BinaryRead(&value, uiSize, &uiSize, 1) != uiSize) {
+    std::uint8_t aucBytes[sizeof(T)];
+    if (kStream.BinaryRead(aucBytes, uiSize, &uiSize, 1) != uiSize) {
         value = T();
         return false;
     }
+    value = LittleEndian::Load<T>(aucBytes);
     return true;
 }
 
 // NiStreamLoadBinary
 //   Reads uiCount numbers in one block; false on a short read (the values are then undefined).
-template <class T>
-requires(std::is_arithmetic_v<T> &&
-         !std::is_same_v<T, bool>) bool NiStreamLoadBinary(NiBinaryStream& kStream, T* pValues,
-                                                           std::uint32_t uiCount) {
+template <LittleEndian::Field T>
+bool NiStreamLoadBinary(NiBinaryStream& kStream, T* pValues, std::uint32_t uiCount) {
     const std::uint32_t uiSize = sizeof(T);
     const std::uint64_t uiBytes = static_cast<std::uint64_t>(uiCount) * uiSize;
     if (uiBytes > UINT32_MAX) {
         return false;
     }
-    return kStream.BinaryRead(pValues, static_cast<std::uint32_t>(uiBytes), &uiSize, 1) == uiBytes;
+    if (kStream.BinaryRead(pValues, static_cast<std::uint32_t>(uiBytes), &uiSize, 1) != uiBytes) {
+        return false;
+    }
+    // Each value's bytes become the value in place; nothing moves on a little-endian host.
+    for (std::uint32_t ui = 0; ui < uiCount; ui++) {
+        pValues[ui] = LittleEndian::Load<T>(pValues + ui);
+    }
+    return true;
 }
 
 // NiStreamSaveBinary
 //   Writes one number as a single component of its own size; false when it was not written.
-template <class T>
-requires(std::is_arithmetic_v<T> &&
-         !std::is_same_v<T, bool>) bool NiStreamSaveBinary(NiBinaryStream& kStream,
-                                                           const T& value) {
+template <LittleEndian::Field T>
+bool NiStreamSaveBinary(NiBinaryStream& kStream, const T& value) {
     const std::uint32_t uiSize = sizeof(T);
-    return kStream.BinaryWrite(&value, uiSize, &uiSize, 1) == uiSize;
+    std::uint8_t aucBytes[sizeof(T)];
+    LittleEndian::Store<T>(aucBytes, value);
+    return kStream.BinaryWrite(aucBytes, uiSize, &uiSize, 1) == uiSize;
 }
 
 // NiStreamSaveBinary
-//   Writes uiCount numbers in one block; false when they were not all written.
-template <class T>
-requires(std::is_arithmetic_v<T> && !std::is_same_v<T, bool>) bool NiStreamSaveBinary(
-    NiBinaryStream& kStream, const T* pValues, std::uint32_t uiCount) {
+//   Writes uiCount numbers as one block, in pieces of at most NI_STREAM_SAVE_PIECE bytes; false
+//   when they were not all written.
+inline constexpr std::uint32_t NI_STREAM_SAVE_PIECE = 4096;
+template <LittleEndian::Field T>
+bool NiStreamSaveBinary(NiBinaryStream& kStream, const T* pValues, std::uint32_t uiCount) {
     const std::uint32_t uiSize = sizeof(T);
     const std::uint64_t uiBytes = static_cast<std::uint64_t>(uiCount) * uiSize;
     if (uiBytes > UINT32_MAX) {
         return false;
     }
-    return kStream.BinaryWrite(pValues, static_cast<std::uint32_t>(uiBytes), &uiSize, 1) == uiBytes;
+    // Single bytes have no order to put right, and nothing to write needs no copy.
+    if (sizeof(T) == 1 || !pValues || !uiCount) {
+        return kStream.BinaryWrite(pValues, static_cast<std::uint32_t>(uiBytes), &uiSize, 1) ==
+               uiBytes;
+    }
+    constexpr std::uint32_t uiPieceCount = NI_STREAM_SAVE_PIECE / sizeof(T);
+    std::uint8_t aucPiece[uiPieceCount * sizeof(T)];
+    for (std::uint32_t uiDone = 0; uiDone < uiCount;) {
+        const std::uint32_t uiCountLeft = uiCount - uiDone;
+        const std::uint32_t uiPiece = uiCountLeft < uiPieceCount ? uiCountLeft : uiPieceCount;
+        for (std::uint32_t ui = 0; ui < uiPiece; ui++) {
+            LittleEndian::Store<T>(aucPiece + ui * sizeof(T), pValues[uiDone + ui]);
+        }
+        const std::uint32_t uiPieceBytes = uiPiece * uiSize;
+        if (kStream.BinaryWrite(aucPiece, uiPieceBytes, &uiSize, 1) != uiPieceBytes) {
+            return false;
+        }
+        uiDone += uiPiece;
+    }
+    return true;
 }

@@ -173,6 +173,39 @@ TEST(NiBinaryStreamTemplates, SwappedU32IsBigEndianOnTheWire) {
     EXPECT_EQ(std::memcmp(spBuffer.get(), "\x01\x02\x03\x04", 4), 0);
 }
 
+TEST(NiBinaryStreamTemplates, LongBlocksGoOutLittleEndianPieceByPiece) {
+    // More values than one piece holds, and not a whole number of pieces.
+    std::vector<std::uint32_t> kValues(2 * NI_STREAM_SAVE_PIECE / 4 + 7);
+    for (std::size_t i = 0; i < kValues.size(); i++) {
+        kValues[i] = static_cast<std::uint32_t>(i * 0x01010101u + 0x00020304u);
+    }
+    for (bool bSwap : {false, true}) {
+        SCOPED_TRACE(bSwap ? "swapped" : "raw");
+        NiMemStream kStream;
+        kStream.SetEndianSwap(bSwap);
+        const auto uiCount = static_cast<std::uint32_t>(kValues.size());
+        ASSERT_TRUE(NiStreamSaveBinary(kStream, kValues.data(), uiCount));
+        ASSERT_EQ(kStream.GetSize(), uiCount * 4u);
+
+        ByteBuilder kExpected;
+        for (const std::uint32_t uiValue : kValues) {
+            kExpected.U32(bSwap ? (uiValue >> 24 | (uiValue >> 8 & 0xFF00u) |
+                                   (uiValue << 8 & 0xFF0000u) | uiValue << 24)
+                                : uiValue);
+        }
+        std::vector<std::uint8_t> kWire(kStream.GetSize());
+        kStream.SetEndianSwap(false);
+        ASSERT_EQ(kStream.Read(kWire.data(), kStream.GetSize()), kStream.GetSize());
+        EXPECT_EQ(0, std::memcmp(kWire.data(), kExpected.Data(), kWire.size()));
+
+        NiMemStream kIn(kWire.data(), static_cast<std::uint32_t>(kWire.size()));
+        kIn.SetEndianSwap(bSwap);
+        std::vector<std::uint32_t> kRead(kValues.size());
+        ASSERT_TRUE(NiStreamLoadBinary(kIn, kRead.data(), uiCount));
+        EXPECT_EQ(kRead, kValues);
+    }
+}
+
 TEST(NiBinaryStreamTemplates, ShortReadsFailAndZeroASingleValue) {
     ByteBuilder kBytes;
     kBytes.U16(7);
