@@ -11,6 +11,8 @@
 #include <unistd.h>
 #include <utility>
 
+#include "platform/system/LittleEndian.h"
+
 namespace {
 
 // How often a wait looks whether the peer is being torn down.
@@ -305,7 +307,7 @@ std::string ScriptedPeer::ReadFrame(Frame& frame) {
         }
         frame.Header.push_back(size[0]);
         frame.Header.push_back(size[1]);
-        length = static_cast<std::size_t>(size[0] | size[1] << 8);
+        length = LittleEndian::LoadU16(size);
     }
     frame.Payload.assign(length, 0);
     if (length > 0 && ReadExactly(frame.Payload.data(), length, deadline) != Io::Done) {
