@@ -114,6 +114,28 @@ bool Store(void* pvData, std::size_t uiSize, std::size_t uiOffset, T tValue) {
     return true;
 }
 
+// FromLittleInPlace
+//   Turns uiCount values just copied byte for byte from little-endian data into host values;
+//   nothing to do on a little-endian host, so a block of numbers costs one copy.
+template <Field T>
+void FromLittleInPlace(T* ptValues, std::size_t uiCount) {
+    if constexpr (sizeof(T) > 1 && std::endian::native == std::endian::big) {
+        for (std::size_t i = 0; i < uiCount; ++i) {
+            ptValues[i] = Load<T>(ptValues + i);
+        }
+    } else {
+        (void)ptValues;
+        (void)uiCount;
+    }
+}
+
+// IsLittleHost
+//   Whether host values already are their little-endian bytes, so a block can be written as it
+//   stands.
+constexpr bool IsLittleHost() {
+    return std::endian::native == std::endian::little;
+}
+
 // The named forms of the fields the formats use.
 inline std::uint16_t LoadU16(const void* pvData) {
     return Load<std::uint16_t>(pvData);

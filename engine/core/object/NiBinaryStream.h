@@ -117,10 +117,7 @@ bool NiStreamLoadBinary(NiBinaryStream& kStream, T* pValues, std::uint32_t uiCou
     if (kStream.BinaryRead(pValues, static_cast<std::uint32_t>(uiBytes), &uiSize, 1) != uiBytes) {
         return false;
     }
-    // Each value's bytes become the value in place; nothing moves on a little-endian host.
-    for (std::uint32_t ui = 0; ui < uiCount; ui++) {
-        pValues[ui] = LittleEndian::Load<T>(pValues + ui);
-    }
+    LittleEndian::FromLittleInPlace(pValues, uiCount);
     return true;
 }
 
@@ -135,8 +132,9 @@ bool NiStreamSaveBinary(NiBinaryStream& kStream, const T& value) {
 }
 
 // NiStreamSaveBinary
-//   Writes uiCount numbers as one block, in pieces of at most NI_STREAM_SAVE_PIECE bytes; false
-//   when they were not all written.
+//   Writes uiCount numbers as one block (on a big-endian host in pieces of at most
+//   NI_STREAM_SAVE_PIECE bytes, turned little-endian first); false when they were not all
+//   written.
 inline constexpr std::uint32_t NI_STREAM_SAVE_PIECE = 4096;
 template <LittleEndian::Field T>
 bool NiStreamSaveBinary(NiBinaryStream& kStream, const T* pValues, std::uint32_t uiCount) {
@@ -145,8 +143,9 @@ bool NiStreamSaveBinary(NiBinaryStream& kStream, const T* pValues, std::uint32_t
     if (uiBytes > UINT32_MAX) {
         return false;
     }
-    // Single bytes have no order to put right, and nothing to write needs no copy.
-    if (sizeof(T) == 1 || !pValues || !uiCount) {
+    // Single bytes and the values of a little-endian host are already in the file's order, and
+    // nothing to write needs no copy.
+    if (sizeof(T) == 1 || LittleEndian::IsLittleHost() || !pValues || !uiCount) {
         return kStream.BinaryWrite(pValues, static_cast<std::uint32_t>(uiBytes), &uiSize, 1) ==
                uiBytes;
     }

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <vector>
 
@@ -92,6 +94,27 @@ TEST(LittleEndianTest, CheckedStoresWriteNothingWhenTheFieldDoesNotFit) {
     EXPECT_TRUE(LittleEndian::Store(kOut.data(), kOut.size(), 2, std::uint32_t{0x01020304}));
     EXPECT_EQ(kOut, (std::vector<std::uint8_t>{0xAA, 0xAA, 0x04, 0x03, 0x02, 0x01}));
     EXPECT_FALSE(LittleEndian::Store(nullptr, 8, 0, 1.0f));
+}
+
+} // namespace
+
+namespace {
+
+TEST(LittleEndianTest, ABlockCopiedFromLittleEndianBytesReadsAsItsValues) {
+    const std::uint8_t aucBytes[] = {0x01, 0x00, 0x00, 0x00, 0xFE, 0xFF,
+                                     0xFF, 0xFF, 0x00, 0x00, 0x80, 0x3F};
+    std::int32_t aiValues[2];
+    std::memcpy(aiValues, aucBytes, sizeof(aiValues));
+    LittleEndian::FromLittleInPlace(aiValues, 2);
+    EXPECT_EQ(aiValues[0], 1);
+    EXPECT_EQ(aiValues[1], -2);
+    float fValue;
+    std::memcpy(&fValue, aucBytes + 8, sizeof(fValue));
+    LittleEndian::FromLittleInPlace(&fValue, 1);
+    EXPECT_EQ(fValue, 1.0f);
+    // On such a host a block of values is written as it stands.
+    EXPECT_EQ(LittleEndian::IsLittleHost(),
+              LittleEndian::LoadU16(aucBytes) == 1 && std::endian::native == std::endian::little);
 }
 
 } // namespace
