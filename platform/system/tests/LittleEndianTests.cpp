@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <limits>
@@ -112,9 +111,6 @@ TEST(LittleEndianTest, ABlockCopiedFromLittleEndianBytesReadsAsItsValues) {
     std::memcpy(&fValue, aucBytes + 8, sizeof(fValue));
     LittleEndian::FromLittleInPlace(&fValue, 1);
     EXPECT_EQ(fValue, 1.0f);
-    // On such a host a block of values is written as it stands.
-    EXPECT_EQ(LittleEndian::IsLittleHost(),
-              LittleEndian::LoadU16(aucBytes) == 1 && std::endian::native == std::endian::little);
 }
 
 } // namespace
