@@ -4,7 +4,8 @@
 // kind. The reader either refuses them, or gives pixel data that agrees with what its header
 // read reported, whose levels fill their faces as its format says, whose palette (for the
 // palette formats) names every index, and which it fills again when handed back for reuse.
-// Nothing it made outlives the image.
+// A refusal says why (GetLastError), a success leaves no reason. Nothing it made outlives the
+// image.
 
 #include <cstddef>
 #include <cstdint>
@@ -12,6 +13,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/image/NiImageFileReader.h"
 #include "engine/core/image/NiPalette.h"
 #include "engine/core/image/NiPixelData.h"
 #include "engine/core/object/NiFile.h"
@@ -68,6 +70,11 @@ inline bool PaletteAgrees(const NiPixelData& image) {
     return palette && palette->GetNumEntries() >= (1u << image.GetPixelFormat().GetBitsPerPixel());
 }
 
+// Whether the reader's last error is empty exactly when its last read succeeded.
+inline bool GivesReasonOnlyForRefusal(const NiImageFileReader& reader, bool succeeded) {
+    return succeeded == (reader.GetLastError()[0] == '\0');
+}
+
 template <class Reader>
 int Run(const std::uint8_t* data, std::size_t size) {
     static Fixture<Reader> fixture;
@@ -87,9 +94,15 @@ int Run(const std::uint8_t* data, std::size_t size) {
         {
             NiFile file(path.c_str(), NiFile::READ_ONLY);
             header = fixture.ImageReader.ReadHeader(file, width, height, format, mipmap, faces);
+            if (!GivesReasonOnlyForRefusal(fixture.ImageReader, header)) {
+                std::abort(); // a refused header without a reason, or a reason for a success
+            }
         }
         NiFile file(path.c_str(), NiFile::READ_ONLY);
         NiPixelDataPtr image = fixture.ImageReader.ReadFile(file, nullptr);
+        if (!GivesReasonOnlyForRefusal(fixture.ImageReader, image != nullptr)) {
+            std::abort(); // a refused file without a reason, or a reason for a success
+        }
         if (image) {
             if (!header || image->GetWidth(0) != width || image->GetHeight(0) != height ||
                 image->GetPixelFormat() != format || image->GetFaces() != faces) {

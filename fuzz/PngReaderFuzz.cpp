@@ -1,5 +1,5 @@
-// Arbitrary bytes as a PNG file: the reader either refuses them or gives pixel data whose
-// size agrees with its format, and nothing it made outlives the image.
+// Arbitrary bytes as a PNG file: the reader either refuses them, saying why, or gives pixel data
+// whose size agrees with its format, and nothing it made outlives the image.
 
 #include <cstddef>
 #include <cstdint>
@@ -46,6 +46,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     {
         NiFile file(fixture.Folder.PathOf("input.png").c_str(), NiFile::READ_ONLY);
         NiRefPtr<NiPixelData> image = fixture.Reader.ReadFile(file, nullptr);
+        if ((image != nullptr) != (fixture.Reader.GetLastError()[0] == '\0')) {
+            std::abort(); // a refused file without a reason, or a reason for a success
+        }
         if (image) {
             const std::uint64_t pixels =
                 static_cast<std::uint64_t>(image->GetWidth()) * image->GetHeight();

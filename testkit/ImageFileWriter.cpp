@@ -52,7 +52,7 @@ std::string WriteTga(const TgaWriteOptions& options) {
     } else if (!options.packets.empty()) {
         PutBytes(out, options.packets);
     } else {
-        PutBytes(out, TgaRunLengthEncode(options.pixels, std::max(options.depth / 8u, 1u)));
+        PutBytes(out, TgaRunLengthEncode(options.pixels, std::max((options.depth + 7u) / 8u, 1u)));
     }
     return out;
 }

@@ -9,8 +9,23 @@ namespace {
 // What the encoder sees: plain data only, since libpng's errors jump back into EncodePng.
 struct PngSink {
     std::string* bytes;
-    png_structp png;
-    png_infop info;
+};
+
+// Owns the libpng write and info structures of one encoding and frees both however it ends.
+// It lives in WritePng, outside the frames libpng's error jump crosses.
+class PngWriteState {
+public:
+    PngWriteState() = default;
+    ~PngWriteState() {
+        if (png) {
+            png_destroy_write_struct(&png, &info);
+        }
+    }
+    PngWriteState(const PngWriteState&) = delete;
+    PngWriteState& operator=(const PngWriteState&) = delete;
+
+    png_structp png = nullptr;
+    png_infop info = nullptr;
 };
 
 struct PngImage {
@@ -33,30 +48,32 @@ void FlushNothing(png_structp /*png*/) {}
 
 void OnWarning(png_structp /*png*/, png_const_charp /*message*/) {}
 
-bool EncodePng(PngSink& sink, const PngImage& image) {
+// EncodePng
+//   Encodes the image into the sink through state's structures (made here, freed by state);
+//   false when they cannot be made or libpng fails. Kept free of C++ objects with destructors,
+//   since libpng's error path jumps back into it.
+bool EncodePng(PngWriteState& state, PngSink& sink, const PngImage& image) {
     const PngWriteOptions& options = *image.options;
-    sink.png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, OnError, OnWarning);
-    if (!sink.png) {
+    state.png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, OnError, OnWarning);
+    if (!state.png) {
         return false;
     }
-    sink.info = png_create_info_struct(sink.png);
-    if (!sink.info) {
-        png_destroy_write_struct(&sink.png, nullptr);
+    state.info = png_create_info_struct(state.png);
+    if (!state.info) {
         return false;
     }
-    if (setjmp(png_jmpbuf(sink.png))) {
-        png_destroy_write_struct(&sink.png, &sink.info);
+    if (setjmp(png_jmpbuf(state.png))) {
         return false;
     }
-    png_set_write_fn(sink.png, &sink, AppendBytes, FlushNothing);
-    png_set_IHDR(sink.png, sink.info, options.width, options.height, options.bitDepth,
+    png_set_write_fn(state.png, &sink, AppendBytes, FlushNothing);
+    png_set_IHDR(state.png, state.info, options.width, options.height, options.bitDepth,
                  options.colorType, options.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     if (image.paletteCount > 0) {
-        png_set_PLTE(sink.png, sink.info, image.palette, image.paletteCount);
+        png_set_PLTE(state.png, state.info, image.palette, image.paletteCount);
     }
     if (!options.paletteAlpha.empty()) {
-        png_set_tRNS(sink.png, sink.info, options.paletteAlpha.data(),
+        png_set_tRNS(state.png, state.info, options.paletteAlpha.data(),
                      static_cast<int>(options.paletteAlpha.size()), nullptr);
     } else if (options.colorKey) {
         png_color_16 color = {};
@@ -64,11 +81,10 @@ bool EncodePng(PngSink& sink, const PngImage& image) {
         color.red = options.key[0];
         color.green = options.key[1];
         color.blue = options.key[2];
-        png_set_tRNS(sink.png, sink.info, nullptr, 0, &color);
+        png_set_tRNS(state.png, state.info, nullptr, 0, &color);
     }
-    png_set_rows(sink.png, sink.info, image.rows);
-    png_write_png(sink.png, sink.info, PNG_TRANSFORM_IDENTITY, nullptr);
-    png_destroy_write_struct(&sink.png, &sink.info);
+    png_set_rows(state.png, state.info, image.rows);
+    png_write_png(state.png, state.info, PNG_TRANSFORM_IDENTITY, nullptr);
     return true;
 }
 
@@ -87,10 +103,11 @@ bool WritePng(const PngWriteOptions& options, std::string& bytes) {
     for (std::size_t i = 0; i + 2 < options.palette.size(); i += 3) {
         palette.push_back({options.palette[i], options.palette[i + 1], options.palette[i + 2]});
     }
-    PngSink sink = {&bytes, nullptr, nullptr};
+    PngSink sink = {&bytes};
     const PngImage image = {&options, rows.data(), palette.data(),
                             static_cast<int>(palette.size())};
-    if (!EncodePng(sink, image)) {
+    PngWriteState state;
+    if (!EncodePng(state, sink, image)) {
         bytes.clear();
         return false;
     }

@@ -54,6 +54,7 @@ bool WriteTgaSeeds(const std::string& folder) {
         {"rle-rgb24.tga", 10, 24, 0x00, 0, 0},   {"rle-rgba32.tga", 10, 32, 0x20, 0, 0},
         {"rle-grey.tga", 11, 8, 0x20, 0, 0},     {"rle-mapped8.tga", 9, 8, 0x00, 24, 64},
         {"rle-rgb16.tga", 10, 16, 0x20, 0, 0},   {"truecolor-map.tga", 2, 24, 0x20, 24, 4},
+        {"grey16.tga", 3, 16, 0x28, 0, 0},       {"rle-grey16.tga", 11, 16, 0x08, 0, 0},
     };
     bool ok = true;
     for (const Seed& seed : seeds) {

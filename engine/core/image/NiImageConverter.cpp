@@ -1,15 +1,42 @@
 #include "engine/core/image/NiImageConverter.h"
 
 #include <algorithm>
+#include <string>
 
 #include "engine/core/image/NiNifPixelDataReader.h"
 #include "engine/core/image/NiPixelData.h"
+#include "engine/core/object/NiBoundedString.h"
 #include "engine/core/object/NiFile.h"
+#include "engine/core/object/NiLogManager.h"
 #include "engine/core/object/NiPathParts.h"
+#include "platform/system/ClientPath.h"
 
 namespace {
 
 constexpr std::uint32_t FILE_BUFFER_SIZE = 32768;
+
+// ReadWithReader
+//   Opens the file when pkReader takes its extension and runs kStep (reader, file) under the
+//   reader's lock; what came of it, with the reader's reason in pcReason (MAX_ERROR_LENGTH
+//   characters) when kStep answers false.
+template <class Step>
+NiImageConverter::ReadOutcome ReadWithReader(NiImageFileReader* pkReader, const char* pcFileName,
+                                             char* pcReason, Step&& kStep) {
+    const NiPathParts kParts(pcFileName);
+    if (!pkReader || !pkReader->CanRead(kParts.GetExtension())) {
+        return NiImageConverter::READ_NO_READER;
+    }
+    std::unique_ptr<NiFile> spFile = NiFile::Open(pcFileName, NiFile::READ_ONLY, FILE_BUFFER_SIZE);
+    if (!spFile || !spFile->IsGood()) {
+        return NiImageConverter::READ_NOT_OPENED;
+    }
+    const NiImageFileReader::ReadLock kLock(*pkReader);
+    if (kStep(*pkReader, *spFile)) {
+        return NiImageConverter::READ_DONE;
+    }
+    BoundedStrcpy(pcReason, NiImageFileReader::MAX_ERROR_LENGTH, pkReader->GetLastError());
+    return NiImageConverter::READ_REFUSED;
+}
 
 } // namespace
 
@@ -22,33 +49,67 @@ NiImageConverter::~NiImageConverter() = default;
 bool NiImageConverter::ReadImageFileInfo(const char* pcFileName, NiPixelFormat& kFormat,
                                          bool& bMipmap, std::uint32_t& uiWidth,
                                          std::uint32_t& uiHeight, std::uint32_t& uiFaces) {
-    if (!pcFileName || !m_spReader) {
+    if (!pcFileName) {
         return false;
     }
-    const NiPathParts kParts(pcFileName);
-    if (!m_spReader->CanRead(kParts.GetExtension())) {
-        return false;
-    }
-    std::unique_ptr<NiFile> spFile = NiFile::Open(pcFileName, NiFile::READ_ONLY, FILE_BUFFER_SIZE);
-    if (!spFile || !spFile->IsGood()) {
-        return false;
-    }
-    return m_spReader->ReadHeader(*spFile, uiWidth, uiHeight, kFormat, bMipmap, uiFaces);
+    char acReason[NiImageFileReader::MAX_ERROR_LENGTH] = {};
+    const ReadOutcome eOutcome = ReadWithReader(
+        m_spReader.get(), pcFileName, acReason, [&](NiImageFileReader& kReader, NiFile& kFile) {
+            return kReader.ReadHeader(kFile, uiWidth, uiHeight, kFormat, bMipmap, uiFaces);
+        });
+    LogReadFailure(pcFileName, eOutcome, acReason);
+    return eOutcome == READ_DONE;
 }
 
 NiPixelData* NiImageConverter::ReadImageFile(const char* pcFileName, NiPixelData* pkOptionalDest) {
-    if (!pcFileName || !m_spReader) {
+    if (!pcFileName) {
         return nullptr;
     }
-    const NiPathParts kParts(pcFileName);
-    if (!m_spReader->CanRead(kParts.GetExtension())) {
-        return nullptr;
+    char acReason[NiImageFileReader::MAX_ERROR_LENGTH] = {};
+    NiPixelData* pkResult = nullptr;
+    const ReadOutcome eOutcome = ReadWithReader(
+        m_spReader.get(), pcFileName, acReason, [&](NiImageFileReader& kReader, NiFile& kFile) {
+            pkResult = kReader.ReadFile(kFile, pkOptionalDest);
+            return pkResult != nullptr;
+        });
+    LogReadFailure(pcFileName, eOutcome, acReason);
+    return pkResult;
+}
+
+void NiImageConverter::LogReadFailure(const char* pcFileName, ReadOutcome eOutcome,
+                                      const char* pcReason) {
+    if (eOutcome == READ_DONE || NiLogManager::GetChannelLog(NiLogManager::ENGINE_LOG) < 0) {
+        return;
     }
-    std::unique_ptr<NiFile> spFile = NiFile::Open(pcFileName, NiFile::READ_ONLY, FILE_BUFFER_SIZE);
-    if (!spFile || !spFile->IsGood()) {
-        return nullptr;
+    char acLine[1024];
+    switch (eOutcome) {
+    case READ_NO_READER: {
+        const NiPathParts kParts(pcFileName);
+        BoundedSprintf(acLine, sizeof(acLine),
+                       "Image file \"%s\" not read: no image reader takes the extension \"%s\".\n",
+                       pcFileName, kParts.GetExtension());
+        break;
     }
-    return m_spReader->ReadFile(*spFile, pkOptionalDest);
+    case READ_NOT_OPENED: {
+        std::string kMapped;
+        if (MapClientPath(pcFileName, kMapped)) {
+            BoundedSprintf(acLine, sizeof(acLine),
+                           "Image file \"%s\" not read: cannot open \"%s\".\n", pcFileName,
+                           kMapped.c_str());
+        } else {
+            BoundedSprintf(acLine, sizeof(acLine),
+                           "Image file \"%s\" not read: the path mapping refuses its name.\n",
+                           pcFileName);
+        }
+        break;
+    }
+    default:
+        BoundedSprintf(acLine, sizeof(acLine),
+                       "Image file \"%s\" not read: the reader refused it: %s.\n", pcFileName,
+                       pcReason && pcReason[0] ? pcReason : "no reason given");
+        break;
+    }
+    NiLogManager::WriteToChannel(NiLogManager::ENGINE_LOG, acLine);
 }
 
 bool NiImageConverter::CanConvertPixelData(const NiPixelFormat& kSrcFmt,

@@ -14,8 +14,21 @@ class NiPixelFormat;
 // between formats. This base knows only pixel data stored in scene files and converts nothing;
 // the renderer installs a converter that reads the usual image formats. One converter is
 // current at a time.
+//
+// A file that is not read gives null or false, and the reason goes to the engine log
+// (NiLogManager's ENGINE_LOG channel, when a log is attached to it): no reader takes the
+// extension, the file does not open (with the path the client path mapping made of its name),
+// or the reader refused it (with the reader's reason).
 class NiImageConverter : public NiRefObject {
 public:
+    // What became of a request to read an image file.
+    enum ReadOutcome : std::uint8_t {
+        READ_DONE,       // a reader read it
+        READ_NO_READER,  // no reader takes the extension
+        READ_NOT_OPENED, // the file does not open
+        READ_REFUSED,    // every reader that takes the extension refused the file
+    };
+
     // NiImageConverter
     //   A converter holding the reader of pixel data in scene files.
     NiImageConverter();
@@ -59,6 +72,11 @@ public:
     static void SetImageConverter(NiImageConverter* pkConverter) { ms_spConverter = pkConverter; }
 
 protected:
+    // LogReadFailure
+    //   Writes to the engine log why pcFileName was not read (pcReason: the refusing reader's
+    //   text); nothing for READ_DONE or when no log is attached to the channel.
+    static void LogReadFailure(const char* pcFileName, ReadOutcome eOutcome, const char* pcReason);
+
     // The reader of pixel data in scene files.
     std::unique_ptr<NiImageFileReader> m_spReader;
 

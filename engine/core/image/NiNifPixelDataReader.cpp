@@ -9,28 +9,39 @@ bool NiNifPixelDataReader::CanRead(const char* pcExtension) const {
 }
 
 NiPixelData* NiNifPixelDataReader::ReadFile(NiFile& kFile, NiPixelData* /*pkOptionalDest*/) {
-    m_kReadCriticalSection.Lock();
+    const ReadLock kLock(*this);
+    ClearLastError();
     m_kStream.RemoveAllObjects();
-    NiPixelData* pkPixelData = nullptr;
-    if (m_kStream.Load(&kFile) && m_kStream.GetObjectCount() == 1) {
-        pkPixelData = NiDynamicCast<NiPixelData>(m_kStream.GetObjectAt(0));
+    m_kStream.ClearError();
+    if (!m_kStream.Load(&kFile)) {
+        const char* pcText = m_kStream.GetErrorText();
+        SetLastError("not a scene file: %s", pcText[0] ? pcText : "the load failed");
+        return nullptr;
     }
-    m_kReadCriticalSection.Unlock();
+    if (m_kStream.GetObjectCount() != 1) {
+        SetLastError("the scene file holds %u top-level objects, not one",
+                     m_kStream.GetObjectCount());
+        return nullptr;
+    }
+    NiPixelData* pkPixelData = NiDynamicCast<NiPixelData>(m_kStream.GetObjectAt(0));
+    if (!pkPixelData) {
+        SetLastError("the scene file's object is not pixel data");
+    }
     return pkPixelData;
 }
 
 bool NiNifPixelDataReader::ReadHeader(NiFile& kFile, std::uint32_t& uiWidth,
                                       std::uint32_t& uiHeight, NiPixelFormat& kFormat,
                                       bool& bMipmap, std::uint32_t& uiFaces) {
-    m_kReadCriticalSection.Lock();
+    const ReadLock kLock(*this);
     const NiPixelData* pkPixelData = ReadFile(kFile, nullptr);
-    if (pkPixelData) {
-        uiWidth = pkPixelData->GetWidth(0);
-        uiHeight = pkPixelData->GetHeight(0);
-        kFormat = pkPixelData->GetPixelFormat();
-        bMipmap = pkPixelData->GetMipmapLevels() > 1;
-        uiFaces = pkPixelData->GetFaces();
+    if (!pkPixelData) {
+        return false;
     }
-    m_kReadCriticalSection.Unlock();
-    return pkPixelData != nullptr;
+    uiWidth = pkPixelData->GetWidth(0);
+    uiHeight = pkPixelData->GetHeight(0);
+    kFormat = pkPixelData->GetPixelFormat();
+    bMipmap = pkPixelData->GetMipmapLevels() > 1;
+    uiFaces = pkPixelData->GetFaces();
+    return true;
 }

@@ -7,7 +7,8 @@
 
 // Reads pixel data stored in a scene file (".nif") whose only top-level object is an
 // NiPixelData. One stream serves every read, so reads are serialised by the reader's lock; the
-// object read stays held by the stream until the next read.
+// object read stays held by the stream until the next read. A refused file's reason is the
+// stream's error text, or what the file holds instead of one pixel data.
 class NiNifPixelDataReader : public NiImageFileReader {
 public:
     NiNifPixelDataReader() = default;
@@ -29,5 +30,12 @@ public:
                     NiPixelFormat& kFormat, bool& bMipmap, std::uint32_t& uiFaces) override;
 
 private:
-    NiObjectStream m_kStream;
+    // The stream, with its last failure forgotten at the start of each read, so that the
+    // reason a read gives is that read's own.
+    class PixelDataStream : public NiObjectStream {
+    public:
+        void ClearError() { SetError(0, ""); }
+    };
+
+    PixelDataStream m_kStream;
 };

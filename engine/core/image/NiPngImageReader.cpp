@@ -8,6 +8,7 @@
 #include <new>
 
 #include "engine/core/image/NiPixelData.h"
+#include "engine/core/object/NiBoundedString.h"
 #include "engine/core/object/NiFile.h"
 #include "engine/core/object/NiSystem.h"
 
@@ -54,56 +55,76 @@ std::uint32_t SamplesPerPixel(std::uint8_t ucColorType) {
     }
 }
 
-// The decoder's side of one read. Every member is trivially destructible: libpng leaves a
-// failed read by a long jump, which must not pass any object with a destructor.
+// The longest libpng message kept as a refusal's reason.
+constexpr std::size_t MAX_PNG_MESSAGE = 96;
+
+// The decoder's side of one read: the file and libpng's last error message. Every member is
+// trivially destructible: libpng leaves a failed read by a long jump, which must not pass any
+// object with a destructor.
 struct PngDecode {
     NiFile* m_pkFile;
-    png_structp m_pkPng;
-    png_infop m_pkInfo;
+    char m_acMessage[MAX_PNG_MESSAGE];
+};
+
+// Owns one decode's libpng read and info structures and frees both however the read ends. It
+// lives in ReadFile, outside the frames libpng's error jump crosses.
+class PngReadState {
+public:
+    PngReadState() = default;
+    ~PngReadState() {
+        if (m_pkPng) {
+            png_destroy_read_struct(&m_pkPng, &m_pkInfo, nullptr);
+        }
+    }
+    PngReadState(const PngReadState&) = delete;
+    PngReadState& operator=(const PngReadState&) = delete;
+
+    png_structp m_pkPng = nullptr;
+    png_infop m_pkInfo = nullptr;
 };
 
 void ReadPngBytes(png_structp pkPng, png_bytep pucData, png_size_t uiLength) {
     PngDecode* pkDecode = static_cast<PngDecode*>(png_get_io_ptr(pkPng));
     const std::uint32_t uiWanted = static_cast<std::uint32_t>(uiLength);
     if (uiWanted != uiLength || pkDecode->m_pkFile->Read(pucData, uiWanted) != uiWanted) {
-        png_error(pkPng, "read past the end");
+        png_error(pkPng, "the file ends early");
     }
 }
 
-// Ends a failed read at once through the error jump, without a message.
-[[noreturn]] void OnPngError(png_structp pkPng, png_const_charp /*pcMessage*/) {
+// Keeps libpng's message and ends the failed read at once through the error jump.
+[[noreturn]] void OnPngError(png_structp pkPng, png_const_charp pcMessage) {
+    PngDecode* pkDecode = static_cast<PngDecode*>(png_get_io_ptr(pkPng));
+    if (pkDecode) {
+        BoundedStrcpy(pkDecode->m_acMessage, sizeof(pkDecode->m_acMessage),
+                      pcMessage ? pcMessage : "");
+    }
     png_longjmp(pkPng, 1);
 }
 
 void OnPngWarning(png_structp /*pkPng*/, png_const_charp /*pcMessage*/) {}
 
 // DecodePng
-//   Reads the whole image of the file with the transforms given into kDecode's structures.
-//   False, with both structures freed, when they cannot be made or libpng fails. Kept free of
-//   C++ objects, since libpng's error path jumps back into it.
-bool DecodePng(PngDecode& kDecode, int iTransforms) {
-    kDecode.m_pkPng =
+//   Makes kState's structures and reads the whole image of the file with the transforms given
+//   into them. False when they cannot be made or libpng fails (its message in kDecode); kState
+//   frees them either way. Kept free of C++ objects, since libpng's error path jumps back into
+//   it.
+bool DecodePng(PngReadState& kState, PngDecode& kDecode, int iTransforms) {
+    kState.m_pkPng =
         png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, OnPngError, OnPngWarning);
-    if (!kDecode.m_pkPng) {
+    if (!kState.m_pkPng) {
         return false;
     }
-    kDecode.m_pkInfo = png_create_info_struct(kDecode.m_pkPng);
-    if (!kDecode.m_pkInfo) {
-        png_destroy_read_struct(&kDecode.m_pkPng, nullptr, nullptr);
+    kState.m_pkInfo = png_create_info_struct(kState.m_pkPng);
+    if (!kState.m_pkInfo) {
         return false;
     }
-    if (setjmp(png_jmpbuf(kDecode.m_pkPng))) {
-        png_destroy_read_struct(&kDecode.m_pkPng, &kDecode.m_pkInfo, nullptr);
+    png_set_read_fn(kState.m_pkPng, &kDecode, ReadPngBytes);
+    if (setjmp(png_jmpbuf(kState.m_pkPng))) {
         return false;
     }
-    png_set_read_fn(kDecode.m_pkPng, &kDecode, ReadPngBytes);
-    png_set_sig_bytes(kDecode.m_pkPng, 0);
-    png_read_png(kDecode.m_pkPng, kDecode.m_pkInfo, iTransforms, nullptr);
+    png_set_sig_bytes(kState.m_pkPng, 0);
+    png_read_png(kState.m_pkPng, kState.m_pkInfo, iTransforms, nullptr);
     return true;
-}
-
-void FreePng(PngDecode& kDecode) {
-    png_destroy_read_struct(&kDecode.m_pkPng, &kDecode.m_pkInfo, nullptr);
 }
 
 } // namespace
@@ -123,23 +144,25 @@ bool NiPngImageReader::CanRead(const char* pcExtension) const {
 
 bool NiPngImageReader::ReadHeader(NiFile& kFile, std::uint32_t& uiWidth, std::uint32_t& uiHeight,
                                   NiPixelFormat& kFormat, bool& bMipmap, std::uint32_t& uiFaces) {
+    const ReadLock kLock(*this);
+    ClearLastError();
     // The signature is checked by libpng when the image is decoded.
     std::uint8_t aucChunk[8];
     std::uint8_t aucHeader[17];
     if (kFile.Read(m_aucSignature, sizeof(m_aucSignature)) != sizeof(m_aucSignature) ||
         kFile.Read(aucChunk, sizeof(aucChunk)) != sizeof(aucChunk)) {
-        return false;
+        return SetLastError("the file ends before its first chunk");
     }
     m_uiChunkLength = BigEndian32(aucChunk);
     std::memcpy(m_aucChunkType, aucChunk + 4, sizeof(m_aucChunkType));
     std::memcpy(m_acChunkType, m_aucChunkType, sizeof(m_aucChunkType));
     m_acChunkType[4] = '\0';
     if (std::memcmp(m_aucChunkType, "IHDR", 4) != 0) {
-        return false;
+        return SetLastError("the first chunk is not IHDR");
     }
     // Width, height, depth, colour type, compression, filter and interlace methods, checksum.
     if (kFile.Read(aucHeader, sizeof(aucHeader)) != sizeof(aucHeader)) {
-        return false;
+        return SetLastError("the file ends inside its IHDR chunk");
     }
     const std::uint32_t uiFileWidth = BigEndian32(aucHeader);
     const std::uint32_t uiFileHeight = BigEndian32(aucHeader + 4);
@@ -148,9 +171,13 @@ bool NiPngImageReader::ReadHeader(NiFile& kFile, std::uint32_t& uiWidth, std::ui
     m_ucInterlace = aucHeader[12];
     if (uiFileWidth == 0 || uiFileHeight == 0 || uiFileWidth > MAX_SIDE ||
         uiFileHeight > MAX_SIDE ||
-        static_cast<std::uint64_t>(uiFileWidth) * uiFileHeight > MAX_PIXELS ||
-        !IsValidColorDepth(m_ucColorType, m_ucBitDepth)) {
-        return false;
+        static_cast<std::uint64_t>(uiFileWidth) * uiFileHeight > MAX_PIXELS) {
+        return SetLastError("an image of %u x %u pixels is empty or too large", uiFileWidth,
+                            uiFileHeight);
+    }
+    if (!IsValidColorDepth(m_ucColorType, m_ucBitDepth)) {
+        return SetLastError("colour type %u at bit depth %u is not a PNG image", m_ucColorType,
+                            m_ucBitDepth);
     }
     uiWidth = uiFileWidth;
     uiHeight = uiFileHeight;
@@ -181,6 +208,7 @@ bool NiPngImageReader::ReadHeader(NiFile& kFile, std::uint32_t& uiWidth, std::ui
 }
 
 NiPixelData* NiPngImageReader::ReadFile(NiFile& kFile, NiPixelData* pkOptionalDest) {
+    const ReadLock kLock(*this);
     std::uint32_t uiWidth = 0;
     std::uint32_t uiHeight = 0;
     NiPixelFormat kFormat;
@@ -194,9 +222,12 @@ NiPixelData* NiPngImageReader::ReadFile(NiFile& kFile, NiPixelData* pkOptionalDe
         8;
     const std::uint64_t uiFileSize = kFile.GetFileSize();
     if (uiRowBytes * uiHeight > uiFileSize * MAX_DEFLATE_RATIO + DEFLATE_SLACK) {
+        SetLastError("the file is too short for the %u x %u image its header announces", uiWidth,
+                     uiHeight);
         return nullptr;
     }
     if (!kFile.Seek(0, NiFile::ms_iSeekSet)) {
+        SetLastError("the file cannot be read again from its start");
         return nullptr;
     }
 
@@ -209,15 +240,21 @@ NiPixelData* NiPngImageReader::ReadFile(NiFile& kFile, NiPixelData* pkOptionalDe
         // Grey to R, G, B; colour-key transparency to alpha; low depths up and 16 bits down.
         iTransforms = PNG_TRANSFORM_EXPAND | PNG_TRANSFORM_STRIP_16 | PNG_TRANSFORM_GRAY_TO_RGB;
     }
-    PngDecode kDecode = {&kFile, nullptr, nullptr};
-    if (!DecodePng(kDecode, iTransforms)) {
+    PngDecode kDecode = {&kFile, {}};
+    PngReadState kState;
+    if (!DecodePng(kState, kDecode, iTransforms)) {
+        if (!kState.m_pkPng || !kState.m_pkInfo) {
+            SetLastError("libpng's structures cannot be made");
+        } else {
+            SetLastError("libpng: %s", kDecode.m_acMessage);
+        }
         return nullptr;
     }
 
     // What the transforms made of the rows decides the converter (transparency turns R, G, B
     // into R, G, B, A).
-    const png_structp pkPng = kDecode.m_pkPng;
-    const png_infop pkInfo = kDecode.m_pkInfo;
+    const png_structp pkPng = kState.m_pkPng;
+    const png_infop pkInfo = kState.m_pkInfo;
     const std::uint32_t uiChannels = png_get_channels(pkPng, pkInfo);
     const std::uint32_t uiDepth = png_get_bit_depth(pkPng, pkInfo);
     if (!m_ucPalettized && uiChannels == 4) {
@@ -229,7 +266,7 @@ NiPixelData* NiPngImageReader::ReadFile(NiFile& kFile, NiPixelData* pkOptionalDe
     if (png_get_image_width(pkPng, pkInfo) != uiWidth ||
         png_get_image_height(pkPng, pkInfo) != uiHeight || !ppucRows || !m_pfnRowConverter ||
         uiChannels * uiDepth != m_ucBitsPerPixel || png_get_rowbytes(pkPng, pkInfo) < uiNeeded) {
-        FreePng(kDecode);
+        SetLastError("the decoded rows are not those the header announced");
         return nullptr;
     }
 
@@ -237,7 +274,7 @@ NiPixelData* NiPngImageReader::ReadFile(NiFile& kFile, NiPixelData* pkOptionalDe
         png_colorp pkColors = nullptr;
         int iColors = 0;
         if (!png_get_PLTE(pkPng, pkInfo, &pkColors, &iColors) || iColors < 1) {
-            FreePng(kDecode);
+            SetLastError("the palette image has no palette");
             return nullptr;
         }
         png_bytep pucAlphas = nullptr;
@@ -270,7 +307,7 @@ NiPixelData* NiPngImageReader::ReadFile(NiFile& kFile, NiPixelData* pkOptionalDe
         if (!pkDest || !pkDest->GetPixels()) {
             // Held once so that it goes.
             const NiRefPtr<NiPixelData> spDrop = pkDest;
-            FreePng(kDecode);
+            SetLastError("no memory for an image of %u x %u pixels", uiWidth, uiHeight);
             return nullptr;
         }
     }
@@ -288,7 +325,6 @@ NiPixelData* NiPngImageReader::ReadFile(NiFile& kFile, NiPixelData* pkOptionalDe
         (this->*m_pfnRowConverter)(pucDest + uiDestStride * uiY);
     }
     m_pucSourceRow = nullptr;
-    FreePng(kDecode);
     return pkDest;
 }
 

@@ -9,7 +9,7 @@
 
 std::unique_ptr<NiLogFile> NiLogManager::ms_aspLogFiles[NiLogManager::MAX_NUM_LOGFILES];
 std::uint32_t NiLogManager::ms_uiNumLogs = 0;
-int NiLogManager::ms_aiChannelLogs[NiLogManager::NUM_CHANNELS] = {-1, -1};
+int NiLogManager::ms_aiChannelLogs[NiLogManager::NUM_CHANNELS] = {-1, -1, -1};
 NiLogSetup* NiLogManager::ms_pkLogSetup = nullptr;
 
 namespace {

@@ -72,8 +72,15 @@ public:
     // The open modes: 0 appends ("a+t"), 1 starts the file anew ("wt").
     enum OpenMode : std::uint32_t { OPEN_APPEND = 0, OPEN_OVERWRITE = 1 };
 
-    // The channels that a log can be the target of.
-    enum LogChannel : std::uint32_t { MEMORY_LOG = 0, PROFILE_LOG = 1, NUM_CHANNELS = 2 };
+    // The channels that a log can be the target of: the memory and profile logs, and the
+    // engine's log of failures that its callers see only as a null or false result (an image
+    // file that was not read, and why).
+    enum LogChannel : std::uint32_t {
+        MEMORY_LOG = 0,
+        PROFILE_LOG = 1,
+        ENGINE_LOG = 2,
+        NUM_CHANNELS = 3
+    };
 
     // OpenLog
     //   Opens the log in the first empty slot and returns the slot; -1 when all 16 are in use,

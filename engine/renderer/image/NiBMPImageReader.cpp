@@ -9,10 +9,24 @@
 #include "engine/core/object/NiFile.h"
 #include "engine/renderer/image/NiImageReaderSupport.h"
 #include "engine/renderer/image/NiPaletteTable.h"
+#include "platform/system/LittleEndian.h"
 
 using namespace NiImageReaderSupport;
 
 namespace {
+
+// The offset of each field used in the file header and the information header after it (the
+// file size, reserved words, planes, image size, resolutions and important colours are not).
+enum HeaderOffset : std::size_t {
+    AT_MAGIC = 0,
+    AT_PIXEL_DATA_OFFSET = 10,
+    AT_INFO_SIZE = 14,
+    AT_WIDTH = 18,
+    AT_HEIGHT = 22,
+    AT_BIT_COUNT = 28,
+    AT_COMPRESSION = 30,
+    AT_COLORS_USED = 46,
+};
 
 // The bytes of a file row of that many bytes of pixels, padded to a multiple of 4.
 std::uint64_t PaddedRow(std::uint64_t uiBytes) {
@@ -41,34 +55,30 @@ bool NiBMPImageReader::CanRead(const char* pcExtension) const {
 
 bool NiBMPImageReader::ReadHeader(NiFile& kFile, std::uint32_t& uiWidth, std::uint32_t& uiHeight,
                                   NiPixelFormat& kFormat, bool& bMipmap, std::uint32_t& uiFaces) {
+    const ReadLock kLock(*this);
+    ClearLastError();
     kFile.SetEndianSwap(false);
     uiFaces = 1;
+    std::uint8_t aucHeader[FILE_HEADER_SIZE + INFO_HEADER_SIZE];
+    using LittleEndian::Load;
+    const std::size_t uiSize = sizeof(aucHeader);
     std::uint16_t usMagic = 0;
-    if (!NiStreamLoadBinary(kFile, usMagic) || usMagic != MAGIC) {
-        return false;
+    if (!ReadBytes(kFile, aucHeader, sizeof(usMagic)) ||
+        !Load(aucHeader, uiSize, AT_MAGIC, usMagic) || usMagic != MAGIC) {
+        return SetLastError("the file does not start with \"BM\"");
     }
-    const ReaderLock kLock(m_kReadCriticalSection);
 
-    std::uint32_t uiFileSize = 0;
-    std::uint16_t usReserved1 = 0;
-    std::uint16_t usReserved2 = 0;
     std::int32_t iHeight = 0;
-    std::uint16_t usPlanes = 0;
     std::uint32_t uiCompression = 0;
-    std::uint32_t uiImageSize = 0;
-    std::int32_t iXResolution = 0;
-    std::int32_t iYResolution = 0;
-    std::uint32_t uiImportantColors = 0;
-    if (!NiStreamLoadBinary(kFile, uiFileSize) || !NiStreamLoadBinary(kFile, usReserved1) ||
-        !NiStreamLoadBinary(kFile, usReserved2) ||
-        !NiStreamLoadBinary(kFile, m_uiPixelDataOffset) ||
-        !NiStreamLoadBinary(kFile, m_uiHeaderSize) || !NiStreamLoadBinary(kFile, m_uiWidth) ||
-        !NiStreamLoadBinary(kFile, iHeight) || !NiStreamLoadBinary(kFile, usPlanes) ||
-        !NiStreamLoadBinary(kFile, m_usBitCount) || !NiStreamLoadBinary(kFile, uiCompression) ||
-        !NiStreamLoadBinary(kFile, uiImageSize) || !NiStreamLoadBinary(kFile, iXResolution) ||
-        !NiStreamLoadBinary(kFile, iYResolution) || !NiStreamLoadBinary(kFile, m_uiColorsUsed) ||
-        !NiStreamLoadBinary(kFile, uiImportantColors)) {
-        return false;
+    if (!ReadBytes(kFile, aucHeader + sizeof(usMagic), uiSize - sizeof(usMagic)) ||
+        !Load(aucHeader, uiSize, AT_PIXEL_DATA_OFFSET, m_uiPixelDataOffset) ||
+        !Load(aucHeader, uiSize, AT_INFO_SIZE, m_uiHeaderSize) ||
+        !Load(aucHeader, uiSize, AT_WIDTH, m_uiWidth) ||
+        !Load(aucHeader, uiSize, AT_HEIGHT, iHeight) ||
+        !Load(aucHeader, uiSize, AT_BIT_COUNT, m_usBitCount) ||
+        !Load(aucHeader, uiSize, AT_COMPRESSION, uiCompression) ||
+        !Load(aucHeader, uiSize, AT_COLORS_USED, m_uiColorsUsed)) {
+        return SetLastError("the file ends inside its headers");
     }
 
     switch (m_usBitCount) {
@@ -83,20 +93,22 @@ bool NiBMPImageReader::ReadHeader(NiFile& kFile, std::uint32_t& uiWidth, std::ui
         m_kOutputFormat = NiPixelFormat::RGBA32;
         break;
     default:
-        return false;
+        return SetLastError("%u bits per pixel, not 4, 8, 24 or 32", m_usBitCount);
     }
     if (uiCompression == COMPRESSION_RLE8 || uiCompression == COMPRESSION_RLE4) {
-        return false;
+        return SetLastError("run-length compressed pixels");
     }
     // A smaller header (the oldest bitmaps) holds other fields than those just read.
     if (m_uiHeaderSize < INFO_HEADER_SIZE) {
-        return false;
+        return SetLastError("an information header of %u bytes, fewer than %u", m_uiHeaderSize,
+                            INFO_HEADER_SIZE);
     }
     m_bBottomUp = iHeight >= 0;
     m_uiHeight = iHeight >= 0 ? static_cast<std::uint32_t>(iHeight)
                               : 0u - static_cast<std::uint32_t>(iHeight);
     if (!IsImageSizeInRange(m_uiWidth, m_uiHeight)) {
-        return false;
+        return SetLastError("an image of %u x %u pixels is empty or too large", m_uiWidth,
+                            m_uiHeight);
     }
     if (m_uiColorsUsed == 0 && m_usBitCount != 24 && m_usBitCount != 32) {
         m_uiColorsUsed = 1u << m_usBitCount;
@@ -113,7 +125,7 @@ bool NiBMPImageReader::ReadHeader(NiFile& kFile, std::uint32_t& uiWidth, std::ui
 }
 
 NiPixelData* NiBMPImageReader::ReadFile(NiFile& kFile, NiPixelData* pkOptionalDest) {
-    const ReaderLock kLock(m_kReadCriticalSection);
+    const ReadLock kLock(*this);
     std::uint32_t uiWidth = 0;
     std::uint32_t uiHeight = 0;
     NiPixelFormat kFormat;
@@ -127,15 +139,18 @@ NiPixelData* NiBMPImageReader::ReadFile(NiFile& kFile, NiPixelData* pkOptionalDe
     const bool bPalettized = m_kOutputFormat == NiPixelFormat::PAL8;
     NiPalette::PaletteEntry akEntries[MAX_COLORS];
     if (!Skip(kFile, m_uiHeaderSize - INFO_HEADER_SIZE)) {
+        SetLastError("the file ends inside its information header");
         return nullptr;
     }
     if (bPalettized ? !ReadColorTable(kFile, akEntries)
                     : !Skip(kFile, std::uint64_t{m_uiColorsUsed} * 4)) {
+        SetLastError("the file ends inside its colour table");
         return nullptr;
     }
     const std::int64_t iGap = std::int64_t{m_uiPixelDataOffset} - FILE_HEADER_SIZE -
                               std::int64_t{m_uiHeaderSize} - std::int64_t{m_uiColorsUsed} * 4;
     if (iGap > 0 && !Skip(kFile, static_cast<std::uint64_t>(iGap))) {
+        SetLastError("the file ends before its pixels");
         return nullptr;
     }
 
@@ -144,6 +159,7 @@ NiPixelData* NiBMPImageReader::ReadFile(NiFile& kFile, NiPixelData* pkOptionalDe
                                          ? (std::uint64_t{uiWidth} + 1) / 2
                                          : std::uint64_t{uiWidth} * (m_usBitCount / 8u);
     if (!HasBytes(kFile, PaddedRow(uiRowBytes) * uiHeight)) {
+        SetLastError("the file is too short for its rows");
         return nullptr;
     }
 
@@ -151,6 +167,7 @@ NiPixelData* NiBMPImageReader::ReadFile(NiFile& kFile, NiPixelData* pkOptionalDe
                        ReadTarget::ANY_COUNTS);
     NiPixelData* pkTarget = kTarget.Get();
     if (!pkTarget) {
+        SetLastError("no memory for an image of %u x %u pixels", uiWidth, uiHeight);
         return nullptr;
     }
     if (bPalettized) {
@@ -158,6 +175,7 @@ NiPixelData* NiBMPImageReader::ReadFile(NiFile& kFile, NiPixelData* pkOptionalDe
             NiPaletteTable::Create(false, akEntries, m_uiColorsUsed, NiPaletteTable::PAL8_ENTRIES));
     }
     if (!ReadRows(kFile, *pkTarget)) {
+        SetLastError("the file ends inside its rows");
         return nullptr;
     }
     return kTarget.Release();

@@ -7,15 +7,28 @@
 #include "engine/core/image/NiPixelData.h"
 #include "engine/core/object/NiFile.h"
 #include "engine/renderer/image/NiImageReaderSupport.h"
+#include "platform/system/LittleEndian.h"
 
 using namespace NiImageReaderSupport;
 
 namespace {
 
-// The header's reserved words, the rest of a FourCC pixel-format block, and the caps' tail.
-constexpr std::uint32_t RESERVED_BYTES = 44;
-constexpr std::uint32_t FOURCC_BLOCK_REST = 20;
-constexpr std::uint32_t CAPS_REST = 12;
+// The offset of each header field used, in the 124 bytes after the magic (the pitch, the 44
+// reserved bytes, the pixel-format block's size and the caps' tail are not used).
+enum HeaderOffset : std::size_t {
+    AT_HEADER_SIZE = 0,
+    AT_FLAGS = 4,
+    AT_HEIGHT = 8,
+    AT_WIDTH = 12,
+    AT_DEPTH = 20,
+    AT_MIPMAP_COUNT = 24,
+    AT_PF_FLAGS = 76,
+    AT_FOURCC = 80,
+    AT_BIT_COUNT = 84,
+    AT_MASKS = 88,
+    AT_CAPS1 = 104,
+    AT_CAPS2 = 108,
+};
 
 // 16-bit levels are read in pieces of this many bytes.
 constexpr std::uint32_t PIECE_BYTES = 512;
@@ -56,13 +69,34 @@ bool IsUsableMask(std::uint32_t uiMask, std::uint32_t uiBitCount) {
            (uiBitCount >= 32 || (uiMask >> uiBitCount) == 0);
 }
 
-std::uint32_t Little32(const std::uint8_t* pucBytes) {
-    return static_cast<std::uint32_t>(pucBytes[0]) | static_cast<std::uint32_t>(pucBytes[1]) << 8 |
-           static_cast<std::uint32_t>(pucBytes[2]) << 16 |
-           static_cast<std::uint32_t>(pucBytes[3]) << 24;
+std::uint32_t ReverseBytes(std::uint32_t uiValue) {
+    return (uiValue >> 24) | ((uiValue >> 8) & 0xFF00) | ((uiValue << 8) & 0xFF0000) |
+           (uiValue << 24);
 }
 
 } // namespace
+
+// The header's u32 words: little-endian, or big-endian in a byte-swapped file.
+class NiDDSImageReader::HeaderWords {
+public:
+    HeaderWords(const std::uint8_t* pucHeader, bool bSwapped)
+        : m_pucHeader(pucHeader), m_bSwapped(bSwapped) {}
+
+    // Get
+    //   Reads the word at uiOffset into uiValue; false, uiValue untouched, past the header.
+    bool Get(std::size_t uiOffset, std::uint32_t& uiValue) const {
+        std::uint32_t uiWord = 0;
+        if (!LittleEndian::Load(m_pucHeader, HEADER_SIZE, uiOffset, uiWord)) {
+            return false;
+        }
+        uiValue = m_bSwapped ? ReverseBytes(uiWord) : uiWord;
+        return true;
+    }
+
+private:
+    const std::uint8_t* m_pucHeader;
+    bool m_bSwapped;
+};
 
 NiDDSImageReader::NiDDSImageReader()
     : m_uiHeight(0), m_uiWidth(0), m_uiLevelCount(0), m_kSourceFormat(NiPixelFormat::DXT1),
@@ -89,53 +123,66 @@ std::uint8_t NiDDSImageReader::ExpandBits(std::uint32_t uiValue, std::uint32_t u
 
 bool NiDDSImageReader::ReadHeader(NiFile& kFile, std::uint32_t& uiWidth, std::uint32_t& uiHeight,
                                   NiPixelFormat& kFormat, bool& bMipmap, std::uint32_t& uiFaces) {
-    const ReaderLock kLock(m_kReadCriticalSection);
+    const ReadLock kLock(*this);
+    ClearLastError();
     kFile.SetEndianSwap(false);
-    std::uint32_t uiMagic = 0;
-    if (!NiStreamLoadBinary(kFile, uiMagic)) {
-        return false;
+    std::uint8_t aucMagic[4];
+    if (!ReadBytes(kFile, aucMagic, sizeof(aucMagic))) {
+        return SetLastError("the file ends before its magic");
     }
-    if (uiMagic != MAGIC) {
-        const std::uint32_t uiReversed = (uiMagic >> 24) | ((uiMagic >> 8) & 0xFF00) |
-                                         ((uiMagic << 8) & 0xFF0000) | (uiMagic << 24);
-        if (uiReversed != MAGIC) {
-            return false;
+    const std::uint32_t uiMagic = LittleEndian::LoadU32(aucMagic);
+    const bool bSwapped = uiMagic != MAGIC;
+    if (bSwapped) {
+        if (ReverseBytes(uiMagic) != MAGIC) {
+            return SetLastError("the file does not start with \"DDS \"");
         }
         kFile.SetEndianSwap(true);
     }
 
+    std::uint8_t aucHeader[HEADER_SIZE];
+    if (!ReadBytes(kFile, aucHeader, sizeof(aucHeader))) {
+        return SetLastError("the file ends inside its 124-byte header");
+    }
+    const HeaderWords kWords(aucHeader, bSwapped);
     std::uint32_t uiHeaderSize = 0;
     std::uint32_t uiFlags = 0;
     std::uint32_t uiDepth = 0;
     std::uint32_t uiMipmapCount = 0;
-    if (!NiStreamLoadBinary(kFile, uiHeaderSize) || uiHeaderSize != HEADER_SIZE ||
-        !NiStreamLoadBinary(kFile, uiFlags) || (uiFlags & FLAGS_REQUIRED) != FLAGS_REQUIRED ||
-        !NiStreamLoadBinary(kFile, m_uiHeight) || !NiStreamLoadBinary(kFile, m_uiWidth) ||
-        !Skip(kFile, 4) || !NiStreamLoadBinary(kFile, uiDepth) ||
-        ((uiFlags & FLAG_DEPTH) && uiDepth != 0) || !NiStreamLoadBinary(kFile, uiMipmapCount) ||
-        !Skip(kFile, RESERVED_BYTES)) {
-        return false;
+    std::uint32_t uiCaps1 = 0;
+    std::uint32_t uiCaps2 = 0;
+    if (!kWords.Get(AT_HEADER_SIZE, uiHeaderSize) || !kWords.Get(AT_FLAGS, uiFlags) ||
+        !kWords.Get(AT_HEIGHT, m_uiHeight) || !kWords.Get(AT_WIDTH, m_uiWidth) ||
+        !kWords.Get(AT_DEPTH, uiDepth) || !kWords.Get(AT_MIPMAP_COUNT, uiMipmapCount) ||
+        !kWords.Get(AT_CAPS1, uiCaps1) || !kWords.Get(AT_CAPS2, uiCaps2)) {
+        return SetLastError("the header is cut short");
+    }
+    if (uiHeaderSize != HEADER_SIZE) {
+        return SetLastError("a header size of %u, not %u", uiHeaderSize, HEADER_SIZE);
+    }
+    if ((uiFlags & FLAGS_REQUIRED) != FLAGS_REQUIRED) {
+        return SetLastError("header flags 0x%X lack caps, height, width or pixel format", uiFlags);
+    }
+    if ((uiFlags & FLAG_DEPTH) && uiDepth != 0) {
+        return SetLastError("a volume texture of depth %u", uiDepth);
     }
     NiPixelFormat kReported;
-    if (!ReadPixelFormat(kFile, kReported)) {
+    if (!ReadPixelFormat(kWords, kReported)) {
         return false;
     }
 
-    std::uint32_t uiCaps1 = 0;
-    std::uint32_t uiCaps2 = 0;
-    if (!NiStreamLoadBinary(kFile, uiCaps1) || !NiStreamLoadBinary(kFile, uiCaps2) ||
-        !Skip(kFile, CAPS_REST)) {
-        return false;
+    if (!(uiCaps1 & (CAPS_COMPLEX | CAPS_TEXTURE | CAPS_MIPMAP))) {
+        return SetLastError("caps 0x%X lack the texture, mipmap and complex bits", uiCaps1);
     }
-    if (!(uiCaps1 & (CAPS_COMPLEX | CAPS_TEXTURE | CAPS_MIPMAP)) || (uiCaps2 & CAPS2_VOLUME)) {
-        return false;
+    if (uiCaps2 & CAPS2_VOLUME) {
+        return SetLastError("a volume texture");
     }
     const bool bCube = (uiCaps2 & CAPS2_CUBEMAP) != 0;
     if (bCube && (uiCaps2 & CAPS2_CUBEMAP_ALL_FACES) != CAPS2_CUBEMAP_ALL_FACES) {
-        return false;
+        return SetLastError("a cube map without all six faces");
     }
     if (!IsImageSizeInRange(m_uiWidth, m_uiHeight)) {
-        return false;
+        return SetLastError("an image of %u x %u pixels is empty or too large", m_uiWidth,
+                            m_uiHeight);
     }
 
     // A count of 0 asks for the full chain; a longer chain than the image has, or than pixel
@@ -145,7 +192,8 @@ bool NiDDSImageReader::ReadHeader(NiFile& kFile, std::uint32_t& uiWidth, std::ui
     const std::uint32_t uiFullChain = NiPixelData::ComputeMipmapLevels(m_uiWidth, m_uiHeight);
     m_uiLevelCount = bMipmapped ? (uiMipmapCount ? uiMipmapCount : uiFullChain) : 1;
     if (m_uiLevelCount > uiFullChain || m_uiLevelCount > NiPixelData::MAX_MIPMAP_LEVELS) {
-        return false;
+        return SetLastError("%u mipmap levels, more than the image's chain of %u", m_uiLevelCount,
+                            std::min(uiFullChain, NiPixelData::MAX_MIPMAP_LEVELS));
     }
 
     uiWidth = m_uiWidth;
@@ -156,13 +204,11 @@ bool NiDDSImageReader::ReadHeader(NiFile& kFile, std::uint32_t& uiWidth, std::ui
     return true;
 }
 
-bool NiDDSImageReader::ReadPixelFormat(NiFile& kFile, NiPixelFormat& kFormat) {
-    std::uint32_t uiSize = 0;
+bool NiDDSImageReader::ReadPixelFormat(const HeaderWords& kWords, NiPixelFormat& kFormat) {
     std::uint32_t uiFlags = 0;
     std::uint32_t uiFourCC = 0;
-    if (!NiStreamLoadBinary(kFile, uiSize) || !NiStreamLoadBinary(kFile, uiFlags) ||
-        !NiStreamLoadBinary(kFile, uiFourCC)) {
-        return false;
+    if (!kWords.Get(AT_PF_FLAGS, uiFlags) || !kWords.Get(AT_FOURCC, uiFourCC)) {
+        return SetLastError("the header is cut short");
     }
     if (uiFlags & PF_FOURCC) {
         switch (uiFourCC) {
@@ -194,30 +240,32 @@ bool NiDDSImageReader::ReadPixelFormat(NiFile& kFile, NiPixelFormat& kFormat) {
             m_kSourceFormat = NiPixelFormat::RGBA128;
             break;
         default:
-            return false;
+            return SetLastError("the FourCC 0x%08X is not read", uiFourCC);
         }
         m_uiBitCount = 0;
         std::fill(m_auiMasks, m_auiMasks + NUM_MASKS, 0u);
         kFormat = m_kSourceFormat;
-        return Skip(kFile, FOURCC_BLOCK_REST);
+        return true;
     }
     if (!(uiFlags & PF_RGB)) {
-        return false;
+        return SetLastError("pixel-format flags 0x%X are neither FourCC nor RGB", uiFlags);
     }
-    if (!NiStreamLoadBinary(kFile, m_uiBitCount) || !NiStreamLoadBinary(kFile, m_auiMasks[0]) ||
-        !NiStreamLoadBinary(kFile, m_auiMasks[1]) || !NiStreamLoadBinary(kFile, m_auiMasks[2]) ||
-        !NiStreamLoadBinary(kFile, m_auiMasks[3])) {
-        return false;
+    if (!kWords.Get(AT_BIT_COUNT, m_uiBitCount) ||
+        !kWords.Get(AT_MASKS + 4 * MASK_RED, m_auiMasks[MASK_RED]) ||
+        !kWords.Get(AT_MASKS + 4 * MASK_GREEN, m_auiMasks[MASK_GREEN]) ||
+        !kWords.Get(AT_MASKS + 4 * MASK_BLUE, m_auiMasks[MASK_BLUE]) ||
+        !kWords.Get(AT_MASKS + 4 * MASK_ALPHA, m_auiMasks[MASK_ALPHA])) {
+        return SetLastError("the header is cut short");
     }
     if (!(uiFlags & PF_ALPHA_PIXELS)) {
         m_auiMasks[MASK_ALPHA] = 0;
     }
     if (m_uiBitCount != 16 && m_uiBitCount != 24 && m_uiBitCount != 32) {
-        return false;
+        return SetLastError("an RGB bit count of %u, not 16, 24 or 32", m_uiBitCount);
     }
     for (std::uint32_t uiMask : m_auiMasks) {
         if (!IsUsableMask(uiMask, m_uiBitCount)) {
-            return false;
+            return SetLastError("the channel mask 0x%08X is not one run of at most 8 bits", uiMask);
         }
     }
     m_kSourceFormat = NiPixelFormat::CreateFromRGBAMasks(
@@ -233,7 +281,7 @@ bool NiDDSImageReader::ReadPixelFormat(NiFile& kFile, NiPixelFormat& kFormat) {
 }
 
 NiPixelData* NiDDSImageReader::ReadFile(NiFile& kFile, NiPixelData* pkOptionalDest) {
-    const ReaderLock kLock(m_kReadCriticalSection);
+    const ReadLock kLock(*this);
     std::uint32_t uiWidth = 0;
     std::uint32_t uiHeight = 0;
     NiPixelFormat kFormat;
@@ -258,6 +306,7 @@ NiPixelData* NiDDSImageReader::ReadFile(NiFile& kFile, NiPixelData* pkOptionalDe
                       : std::uint64_t{uiLevelWidth} * uiLevelHeight * (m_uiBitCount / 8);
     }
     if (!HasBytes(kFile, uiFaceBytes * uiFaces)) {
+        SetLastError("the file is too short for its levels and faces");
         return nullptr;
     }
 
@@ -265,6 +314,7 @@ NiPixelData* NiDDSImageReader::ReadFile(NiFile& kFile, NiPixelData* pkOptionalDe
                        ReadTarget::SAME_COUNTS);
     NiPixelData* pkTarget = kTarget.Get();
     if (!pkTarget) {
+        SetLastError("no memory for an image of %u x %u pixels", uiWidth, uiHeight);
         return nullptr;
     }
     for (std::uint32_t uiFace = 0; uiFace < uiFaces; uiFace++) {
@@ -276,6 +326,7 @@ NiPixelData* NiDDSImageReader::ReadFile(NiFile& kFile, NiPixelData* pkOptionalDe
                                          pkTarget->GetWidth(uiLevel) * pkTarget->GetHeight(uiLevel),
                                          kFormat);
             if (!bRead) {
+                SetLastError("the file ends inside level %u of face %u", uiLevel, uiFace);
                 return nullptr;
             }
         }
@@ -308,7 +359,7 @@ bool NiDDSImageReader::ReadRGBLevel(NiFile& kFile, std::uint8_t* pucDest, std::u
             return false;
         }
         for (std::uint32_t ui = 0; ui < uiPixels; ui++, pucDest += 4) {
-            const std::uint32_t uiPixel = Little32(pucDest);
+            const std::uint32_t uiPixel = LittleEndian::LoadU32(pucDest);
             pucDest[0] = akChannels[MASK_RED].Get(uiPixel);
             pucDest[1] = akChannels[MASK_GREEN].Get(uiPixel);
             pucDest[2] = akChannels[MASK_BLUE].Get(uiPixel);
@@ -318,14 +369,15 @@ bool NiDDSImageReader::ReadRGBLevel(NiFile& kFile, std::uint8_t* pucDest, std::u
     }
 
     const std::uint32_t uiStride = kFormat.GetBitsPerPixel() / 8u;
-    std::uint16_t ausPiece[PIECE_BYTES / 2];
+    // The words come little-endian from the stream (a byte-swapped file's are swapped by it).
+    std::uint8_t aucPiece[PIECE_BYTES];
     while (uiPixels > 0) {
         const std::uint32_t uiCount = std::min<std::uint32_t>(uiPixels, PIECE_BYTES / 2);
-        if (!ReadWords(kFile, ausPiece, uiCount, 2)) {
+        if (!ReadWords(kFile, aucPiece, uiCount, 2)) {
             return false;
         }
         for (std::uint32_t ui = 0; ui < uiCount; ui++, pucDest += uiStride) {
-            const std::uint32_t uiPixel = ausPiece[ui];
+            const std::uint32_t uiPixel = LittleEndian::LoadU16(aucPiece + 2 * ui);
             pucDest[0] = akChannels[MASK_RED].Get(uiPixel);
             pucDest[1] = akChannels[MASK_GREEN].Get(uiPixel);
             pucDest[2] = akChannels[MASK_BLUE].Get(uiPixel);

@@ -87,10 +87,13 @@ private:
     // The channel masks in the order red, green, blue, alpha.
     enum { MASK_RED, MASK_GREEN, MASK_BLUE, MASK_ALPHA, NUM_MASKS };
 
+    // The header's u32 words, in the file's byte order.
+    class HeaderWords;
+
     // ReadPixelFormat
-    //   The pixel-format block: the source format and the format ReadFile gives; false for a
-    //   format this reader does not take or a short read.
-    bool ReadPixelFormat(NiFile& kFile, NiPixelFormat& kFormat);
+    //   The header's pixel-format block: the source format and the format ReadFile gives;
+    //   false (with the reason kept) for a format this reader does not take.
+    bool ReadPixelFormat(const HeaderWords& kWords, NiPixelFormat& kFormat);
 
     // ReadRGBLevel
     //   Reads one level of uiPixels uncompressed pixels into pucDest in kFormat.

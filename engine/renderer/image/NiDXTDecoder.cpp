@@ -7,6 +7,7 @@
 #include "engine/core/image/NiPixelFormat.h"
 #include "engine/renderer/image/NiImageConverterSupport.h"
 #include "engine/renderer/image/NiPixelRowSupport.h"
+#include "platform/system/LittleEndian.h"
 
 namespace {
 
@@ -21,15 +22,17 @@ inline Color Expand565(std::uint32_t uiColor) {
     return {(uiColor >> 8) & 0xF8, (uiColor >> 3) & 0xFC, (uiColor << 3) & 0xFF};
 }
 
-inline std::uint32_t ReadU16(const std::uint8_t* puc) {
-    return static_cast<std::uint32_t>(puc[0]) | (static_cast<std::uint32_t>(puc[1]) << 8);
+// A colour block: two little-endian 5-6-5 endpoints, then the 2-bit colour index of each of
+// the sixteen pixels, row by row from the top, column 0 in the low bits, as one little-endian
+// u32.
+inline std::uint32_t ReadColor0(const std::uint8_t* puc) {
+    return LittleEndian::LoadU16(puc);
 }
-
-// The 2-bit colour index of each of the sixteen pixels, row by row from the top, column 0 in
-// the low bits: the four index bytes of a colour block read as one little-endian u32.
+inline std::uint32_t ReadColor1(const std::uint8_t* puc) {
+    return LittleEndian::LoadU16(puc + 2);
+}
 inline std::uint32_t ReadIndices(const std::uint8_t* puc) {
-    return static_cast<std::uint32_t>(puc[0]) | (static_cast<std::uint32_t>(puc[1]) << 8) |
-           (static_cast<std::uint32_t>(puc[2]) << 16) | (static_cast<std::uint32_t>(puc[3]) << 24);
+    return LittleEndian::LoadU32(puc + 4);
 }
 
 // The four colours of the four-colour rule: c0, c1, (2 c0 + c1) / 3, (c0 + 2 c1) / 3.
@@ -168,8 +171,8 @@ void NiDXTDecoder::DecodeBlock(std::uint8_t* pucBlock) {
 }
 
 void NiDXTDecoder::DecodeDXT1ColorBlock(std::uint8_t* pucBlock) {
-    const std::uint32_t uiC0 = ReadU16(m_pucCursor);
-    const std::uint32_t uiC1 = ReadU16(m_pucCursor + 2);
+    const std::uint32_t uiC0 = ReadColor0(m_pucCursor);
+    const std::uint32_t uiC1 = ReadColor1(m_pucCursor);
     const Color kC0 = Expand565(uiC0);
     const Color kC1 = Expand565(uiC1);
     Color akColors[4];
@@ -189,7 +192,7 @@ void NiDXTDecoder::DecodeDXT1ColorBlock(std::uint8_t* pucBlock) {
     for (std::uint32_t ui = 0; ui < 4; ui++) {
         auiPixels[ui] = PackRGB(akColors[ui]) | (auiAlpha[ui] << 24);
     }
-    std::uint32_t uiIndices = ReadIndices(m_pucCursor + 4);
+    std::uint32_t uiIndices = ReadIndices(m_pucCursor);
     for (std::uint32_t uiPixel = 0; uiPixel < 16; uiPixel++, uiIndices >>= 2) {
         NiPixelRowSupport::Store32(pucBlock + uiPixel * 4, auiPixels[uiIndices & 3]);
     }
@@ -197,8 +200,8 @@ void NiDXTDecoder::DecodeDXT1ColorBlock(std::uint8_t* pucBlock) {
 }
 
 void NiDXTDecoder::DecodeFourColorBlock(std::uint8_t* pucBlock) {
-    const Color kC0 = Expand565(ReadU16(m_pucCursor));
-    const Color kC1 = Expand565(ReadU16(m_pucCursor + 2));
+    const Color kC0 = Expand565(ReadColor0(m_pucCursor));
+    const Color kC1 = Expand565(ReadColor1(m_pucCursor));
     Color akColors[4];
     FourColors(kC0, kC1, akColors);
     std::uint32_t auiPixels[4];
@@ -207,7 +210,7 @@ void NiDXTDecoder::DecodeFourColorBlock(std::uint8_t* pucBlock) {
     }
     // Red, green and blue replaced; the alpha byte the alpha routine wrote kept (read as a
     // byte, as it was written, so that the store is forwarded to the load).
-    std::uint32_t uiIndices = ReadIndices(m_pucCursor + 4);
+    std::uint32_t uiIndices = ReadIndices(m_pucCursor);
     for (std::uint32_t uiPixel = 0; uiPixel < 16; uiPixel++, uiIndices >>= 2) {
         std::uint8_t* pucPixel = pucBlock + uiPixel * 4;
         const std::uint32_t uiAlpha = pucPixel[3];
@@ -243,11 +246,9 @@ void NiDXTDecoder::DecodeInterpolatedAlphaBlock(std::uint8_t* pucBlock) {
         aucAlphas[6] = 0;
         aucAlphas[7] = 255;
     }
-    // Sixteen 3-bit indices in six bytes, least significant bits first.
-    std::uint64_t uiIndices = 0;
-    for (std::uint32_t ui = 0; ui < 6; ui++) {
-        uiIndices |= static_cast<std::uint64_t>(m_pucCursor[2 + ui]) << (8 * ui);
-    }
+    // Sixteen 3-bit indices in the six bytes after the endpoints, least significant bits
+    // first: the block as one little-endian u64 without its low two bytes.
+    std::uint64_t uiIndices = LittleEndian::LoadU64(m_pucCursor) >> 16;
     for (std::uint32_t uiPixel = 0; uiPixel < 16; uiPixel++, uiIndices >>= 3) {
         pucBlock[uiPixel * 4 + 3] = aucAlphas[uiIndices & 7];
     }

@@ -9,6 +9,7 @@
 #include "engine/core/image/NiNifPixelDataReader.h"
 #include "engine/core/image/NiPixelData.h"
 #include "engine/core/image/NiPixelFormat.h"
+#include "engine/core/object/NiBoundedString.h"
 #include "engine/core/object/NiFile.h"
 #include "engine/core/object/NiPathParts.h"
 #include "engine/renderer/image/NiBMPImageReader.h"
@@ -21,23 +22,27 @@ using namespace NiImageConverterSupport;
 
 namespace {
 
+// A file name cut to the characters the converter keeps.
+struct CutName {
+    explicit CutName(const char* pcFileName) {
+        const std::size_t uiLength = std::min(
+            std::strlen(pcFileName), std::size_t{NiFullImageConverter::MAX_PATH_CHARS - 1});
+        std::memcpy(m_acName, pcFileName, uiLength);
+        m_acName[uiLength] = '\0';
+    }
+    char m_acName[NiFullImageConverter::MAX_PATH_CHARS];
+};
+
 // ForEachReader
 //   Offers the file to each reader that takes its extension, from the head of the list, opening
-//   it afresh for each, until kStep (reader, file) answers true; answers whether one did. A
-//   file that does not open ends the walk at once.
+//   it afresh for each, until kStep (reader, file), run under the reader's lock, answers true.
+//   A file that does not open ends the walk at once. What came of it; when every reader
+//   refused, pcReason (MAX_ERROR_LENGTH characters) holds the last one's reason.
 template <class Step>
-bool ForEachReader(const NiFullImageConverter::ReaderList& kReaders, const char* pcFileName,
-                   Step&& kStep) {
-    if (!pcFileName) {
-        return false;
-    }
-    char acName[NiFullImageConverter::MAX_PATH_CHARS];
-    const std::size_t uiLength =
-        std::min(std::strlen(pcFileName), std::size_t{NiFullImageConverter::MAX_PATH_CHARS - 1});
-    std::memcpy(acName, pcFileName, uiLength);
-    acName[uiLength] = '\0';
-    const NiPathParts kParts(acName);
-
+NiImageConverter::ReadOutcome ForEachReader(const NiFullImageConverter::ReaderList& kReaders,
+                                            const char* pcName, char* pcReason, Step&& kStep) {
+    const NiPathParts kParts(pcName);
+    NiImageConverter::ReadOutcome eOutcome = NiImageConverter::READ_NO_READER;
     NiFullImageConverter::ReaderList::Position kPos = kReaders.GetHeadPos();
     while (kPos) {
         NiImageFileReader* pkReader = kReaders.GetNext(kPos);
@@ -45,15 +50,18 @@ bool ForEachReader(const NiFullImageConverter::ReaderList& kReaders, const char*
             continue;
         }
         std::unique_ptr<NiFile> spFile =
-            NiFile::Open(acName, NiFile::READ_ONLY, NiFullImageConverter::FILE_BUFFER_SIZE);
+            NiFile::Open(pcName, NiFile::READ_ONLY, NiFullImageConverter::FILE_BUFFER_SIZE);
         if (!spFile || !spFile->IsGood()) {
-            return false;
+            return NiImageConverter::READ_NOT_OPENED;
         }
+        const NiImageFileReader::ReadLock kLock(*pkReader);
         if (kStep(*pkReader, *spFile)) {
-            return true;
+            return NiImageConverter::READ_DONE;
         }
+        BoundedStrcpy(pcReason, NiImageFileReader::MAX_ERROR_LENGTH, pkReader->GetLastError());
+        eOutcome = NiImageConverter::READ_REFUSED;
     }
-    return false;
+    return eOutcome;
 }
 
 // HasAlpha
@@ -108,23 +116,45 @@ NiFullImageConverter::~NiFullImageConverter() {
 bool NiFullImageConverter::ReadImageFileInfo(const char* pcFileName, NiPixelFormat& kFormat,
                                              bool& bMipmap, std::uint32_t& uiWidth,
                                              std::uint32_t& uiHeight, std::uint32_t& uiFaces) {
-    return ForEachReader(m_kReaders, pcFileName, [&](NiImageFileReader& kReader, NiFile& kFile) {
-        return kReader.ReadHeader(kFile, uiWidth, uiHeight, kFormat, bMipmap, uiFaces);
-    });
+    if (!pcFileName) {
+        return false;
+    }
+    const CutName kName(pcFileName);
+    char acReason[NiImageFileReader::MAX_ERROR_LENGTH] = {};
+    const ReadOutcome eOutcome = ForEachReader(
+        m_kReaders, kName.m_acName, acReason, [&](NiImageFileReader& kReader, NiFile& kFile) {
+            return kReader.ReadHeader(kFile, uiWidth, uiHeight, kFormat, bMipmap, uiFaces);
+        });
+    LogReadFailure(kName.m_acName, eOutcome, acReason);
+    return eOutcome == READ_DONE;
 }
 
 NiPixelData* NiFullImageConverter::ReadImageFile(const char* pcFileName,
                                                  NiPixelData* pkOptionalDest) {
+    if (!pcFileName) {
+        return nullptr;
+    }
+    const CutName kName(pcFileName);
+    char acReason[NiImageFileReader::MAX_ERROR_LENGTH] = {};
     NiPixelData* pkResult = nullptr;
-    ForEachReader(m_kReaders, pcFileName, [&](NiImageFileReader& kReader, NiFile& kFile) {
-        pkResult = kReader.ReadFile(kFile, pkOptionalDest);
-        return pkResult != nullptr;
-    });
+    const ReadOutcome eOutcome = ForEachReader(
+        m_kReaders, kName.m_acName, acReason, [&](NiImageFileReader& kReader, NiFile& kFile) {
+            pkResult = kReader.ReadFile(kFile, pkOptionalDest);
+            return pkResult != nullptr;
+        });
+    LogReadFailure(kName.m_acName, eOutcome, acReason);
     return pkResult;
 }
 
 bool NiFullImageConverter::CanReadImageFile(const char* pcFileName) {
-    return ForEachReader(m_kReaders, pcFileName, [](NiImageFileReader&, NiFile&) { return true; });
+    // A question, not a read: its answer is the whole result, and nothing is logged.
+    if (!pcFileName) {
+        return false;
+    }
+    const CutName kName(pcFileName);
+    char acReason[NiImageFileReader::MAX_ERROR_LENGTH] = {};
+    return ForEachReader(m_kReaders, kName.m_acName, acReason,
+                         [](NiImageFileReader&, NiFile&) { return true; }) == READ_DONE;
 }
 
 void NiFullImageConverter::AddReader(std::unique_ptr<NiImageFileReader> spReader) {

@@ -22,7 +22,8 @@ class NiPixelFormat;
 // The reader list is searched from the head. The constructor puts in, in search order, the
 // reader of pixel data in scene files (".nif") and the TGA, SGI, DDS and BMP readers; AddReader
 // puts a reader ahead of them. The list is changed only at start-up, so it takes no lock; each
-// reader serialises its own reads.
+// reader serialises its own reads. A file that is not read is logged as the base converter
+// logs it; when several readers refused it, the last one's reason is given.
 class NiFullImageConverter : public NiImageConverter {
 public:
     using ReaderList = NiPointerList<NiImageFileReader*>;

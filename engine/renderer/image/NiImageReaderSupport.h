@@ -4,26 +4,12 @@
 
 #include "engine/core/image/NiPixelData.h"
 #include "engine/core/image/NiPixelFormat.h"
-#include "engine/core/object/NiCriticalSection.h"
 
 class NiFile;
 
-// What the TGA, SGI, DDS and BMP readers share: the hold on a reader's lock, the image a read
-// fills, and checked skips and reads of the file.
+// What the TGA, SGI, DDS and BMP readers share: the image a read fills, and checked skips and
+// reads of the file.
 namespace NiImageReaderSupport {
-
-// Holds a reader's recursive lock from construction to destruction, so that every way out of
-// a read gives it back.
-class ReaderLock {
-public:
-    explicit ReaderLock(NiCriticalSection& kLock) : m_kLock(kLock) { m_kLock.Lock(); }
-    ~ReaderLock() { m_kLock.Unlock(); }
-    ReaderLock(const ReaderLock&) = delete;
-    ReaderLock& operator=(const ReaderLock&) = delete;
-
-private:
-    NiCriticalSection& m_kLock;
-};
 
 // The image a read fills: the caller's image when its first level has the size and its format
 // is the format of the file's image (and, where asked, it has the same level and face counts),

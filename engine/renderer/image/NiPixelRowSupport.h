@@ -1,9 +1,9 @@
 #pragma once
 
-#include <bit>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
+
+#include "platform/system/LittleEndian.h"
 
 // What the pixel row converters share: the size check of a destination level and the loads and
 // stores of packed pixels. Packed pixels are little-endian in memory, the first channel in the
@@ -23,49 +23,22 @@ inline bool Fits(std::uint32_t uiDestSize, std::uint32_t uiWidth, std::uint32_t 
     return static_cast<std::uint64_t>(uiWidth) * uiHeight * uiBytesPerPixel <= uiDestSize;
 }
 
-// On a little-endian machine a packed pixel is one load or store; elsewhere it is put
-// together byte by byte.
+// A packed pixel's load and store, little-endian whatever the machine (one load or store on a
+// little-endian one).
 inline std::uint32_t Load16(const std::uint8_t* puc) {
-    if constexpr (std::endian::native == std::endian::little) {
-        std::uint16_t usPixel;
-        std::memcpy(&usPixel, puc, sizeof(usPixel));
-        return usPixel;
-    } else {
-        return static_cast<std::uint32_t>(puc[0]) | (static_cast<std::uint32_t>(puc[1]) << 8);
-    }
+    return LittleEndian::LoadU16(puc);
 }
 
 inline std::uint32_t Load32(const std::uint8_t* puc) {
-    if constexpr (std::endian::native == std::endian::little) {
-        std::uint32_t uiPixel;
-        std::memcpy(&uiPixel, puc, sizeof(uiPixel));
-        return uiPixel;
-    } else {
-        return static_cast<std::uint32_t>(puc[0]) | (static_cast<std::uint32_t>(puc[1]) << 8) |
-               (static_cast<std::uint32_t>(puc[2]) << 16) |
-               (static_cast<std::uint32_t>(puc[3]) << 24);
-    }
+    return LittleEndian::LoadU32(puc);
 }
 
 inline void Store16(std::uint8_t* puc, std::uint32_t uiPixel) {
-    if constexpr (std::endian::native == std::endian::little) {
-        const std::uint16_t usPixel = static_cast<std::uint16_t>(uiPixel);
-        std::memcpy(puc, &usPixel, sizeof(usPixel));
-    } else {
-        puc[0] = static_cast<std::uint8_t>(uiPixel);
-        puc[1] = static_cast<std::uint8_t>(uiPixel >> 8);
-    }
+    LittleEndian::StoreU16(puc, static_cast<std::uint16_t>(uiPixel));
 }
 
 inline void Store32(std::uint8_t* puc, std::uint32_t uiPixel) {
-    if constexpr (std::endian::native == std::endian::little) {
-        std::memcpy(puc, &uiPixel, sizeof(uiPixel));
-    } else {
-        puc[0] = static_cast<std::uint8_t>(uiPixel);
-        puc[1] = static_cast<std::uint8_t>(uiPixel >> 8);
-        puc[2] = static_cast<std::uint8_t>(uiPixel >> 16);
-        puc[3] = static_cast<std::uint8_t>(uiPixel >> 24);
-    }
+    LittleEndian::StoreU32(puc, uiPixel);
 }
 
 // ChannelTable

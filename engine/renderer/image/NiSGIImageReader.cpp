@@ -77,37 +77,42 @@ bool NiSGIImageReader::CanRead(const char* pcExtension) const {
 
 bool NiSGIImageReader::ReadHeader(NiFile& kFile, std::uint32_t& uiWidth, std::uint32_t& uiHeight,
                                   NiPixelFormat& kFormat, bool& bMipmap, std::uint32_t& uiFaces) {
+    const ReadLock kLock(*this);
+    ClearLastError();
     kFile.SetEndianSwap(true);
     uiFaces = 1;
     std::uint16_t usMagic = 0;
     std::uint8_t ucStorage = 0;
-    if (!NiStreamLoadBinary(kFile, usMagic) || usMagic != MAGIC ||
-        !NiStreamLoadBinary(kFile, ucStorage)) {
-        return false;
+    if (!NiStreamLoadBinary(kFile, usMagic) || usMagic != MAGIC) {
+        return SetLastError("the file does not start with the magic %u", MAGIC);
     }
-    const ReaderLock kLock(m_kReadCriticalSection);
 
     std::uint16_t usDimension = 0;
     std::uint32_t uiMinimum = 0;
     std::uint32_t uiMaximum = 0;
     std::uint32_t uiColorMap = 0;
-    if (!NiStreamLoadBinary(kFile, m_ucBytesPerChannel) ||
+    if (!NiStreamLoadBinary(kFile, ucStorage) || !NiStreamLoadBinary(kFile, m_ucBytesPerChannel) ||
         !NiStreamLoadBinary(kFile, usDimension) || !NiStreamLoadBinary(kFile, m_usWidth) ||
         !NiStreamLoadBinary(kFile, m_usHeight) || !NiStreamLoadBinary(kFile, m_usChannels) ||
         !NiStreamLoadBinary(kFile, uiMinimum) || !NiStreamLoadBinary(kFile, uiMaximum) ||
         !Skip(kFile, SKIP_BEFORE_COLOR_MAP) || !NiStreamLoadBinary(kFile, uiColorMap) ||
         !Skip(kFile, SKIP_AFTER_COLOR_MAP)) {
-        return false;
+        return SetLastError("the file ends inside its 512-byte header");
     }
     if (ucStorage != STORAGE_VERBATIM && ucStorage != STORAGE_RLE) {
-        return false;
+        return SetLastError("storage kind %u is neither verbatim nor run-length", ucStorage);
     }
     m_bRunLength = ucStorage == STORAGE_RLE;
     // Without channels the image would keep whatever its memory held.
-    if (m_usChannels == 0 || m_usChannels > MAX_CHANNELS ||
-        (m_ucBytesPerChannel != 1 && m_ucBytesPerChannel != 2) ||
-        !IsImageSizeInRange(m_usWidth, m_usHeight)) {
-        return false;
+    if (m_usChannels == 0 || m_usChannels > MAX_CHANNELS) {
+        return SetLastError("%u channels, not 1 to %u", m_usChannels, MAX_CHANNELS);
+    }
+    if (m_ucBytesPerChannel != 1 && m_ucBytesPerChannel != 2) {
+        return SetLastError("samples of %u bytes, not 1 or 2", m_ucBytesPerChannel);
+    }
+    if (!IsImageSizeInRange(m_usWidth, m_usHeight)) {
+        return SetLastError("an image of %u x %u pixels is empty or too large", m_usWidth,
+                            m_usHeight);
     }
     m_kOutputFormat =
         (m_usChannels == 2 || m_usChannels == 4) ? NiPixelFormat::RGBA32 : NiPixelFormat::RGB24;
@@ -119,7 +124,7 @@ bool NiSGIImageReader::ReadHeader(NiFile& kFile, std::uint32_t& uiWidth, std::ui
 }
 
 NiPixelData* NiSGIImageReader::ReadFile(NiFile& kFile, NiPixelData* pkOptionalDest) {
-    const ReaderLock kLock(m_kReadCriticalSection);
+    const ReadLock kLock(*this);
     std::uint32_t uiWidth = 0;
     std::uint32_t uiHeight = 0;
     NiPixelFormat kFormat;
@@ -132,6 +137,7 @@ NiPixelData* NiSGIImageReader::ReadFile(NiFile& kFile, NiPixelData* pkOptionalDe
                        ReadTarget::ANY_COUNTS);
     NiPixelData* pkTarget = kTarget.Get();
     if (!pkTarget) {
+        SetLastError("no memory for an image of %u x %u pixels", uiWidth, uiHeight);
         return nullptr;
     }
     const std::uint32_t uiStride = pkTarget->GetPixelStride();
@@ -164,11 +170,14 @@ bool NiSGIImageReader::ReadVerbatim(NiFile& kFile, std::uint8_t* pucPixels,
     const std::uint32_t uiSampleBytes = m_ucBytesPerChannel;
     const std::size_t uiSize = std::size_t{uiSampleBytes} * uiWidth * uiHeight * m_usChannels;
     if (!HasBytes(kFile, uiSize)) {
-        return false;
+        return SetLastError("the file is too short for its planes");
     }
     std::unique_ptr<std::uint8_t[]> spData(new (std::nothrow) std::uint8_t[uiSize]);
-    if (!spData || !ReadBytes(kFile, spData.get(), uiSize)) {
-        return false;
+    if (!spData) {
+        return SetLastError("no memory for the planes");
+    }
+    if (!ReadBytes(kFile, spData.get(), uiSize)) {
+        return SetLastError("the file ends inside its planes");
     }
     // Each plane's rows run bottom to top; the first byte of a 2-byte sample is its high one.
     const std::uint8_t* pucSrc = spData.get();
@@ -190,13 +199,16 @@ bool NiSGIImageReader::ReadRunLength(NiFile& kFile, std::uint8_t* pucPixels,
     const std::uint32_t uiHeight = m_usHeight;
     const std::uint32_t uiTableLength = std::uint32_t{m_usChannels} * uiHeight;
     if (!HasBytes(kFile, std::uint64_t{uiTableLength} * 8)) {
-        return false;
+        return SetLastError("the file is too short for its row tables");
     }
     std::unique_ptr<std::uint32_t[]> spStarts(new (std::nothrow) std::uint32_t[uiTableLength]);
     std::unique_ptr<std::uint32_t[]> spLengths(new (std::nothrow) std::uint32_t[uiTableLength]);
-    if (!spStarts || !spLengths || !ReadWords(kFile, spStarts.get(), uiTableLength, 4) ||
+    if (!spStarts || !spLengths) {
+        return SetLastError("no memory for the row tables");
+    }
+    if (!ReadWords(kFile, spStarts.get(), uiTableLength, 4) ||
         !ReadWords(kFile, spLengths.get(), uiTableLength, 4)) {
-        return false;
+        return SetLastError("the file ends inside its row tables");
     }
     std::uint64_t uiRunBytes = 0;
     for (std::uint32_t ui = 0; ui < uiTableLength; ui++) {
@@ -208,8 +220,11 @@ bool NiSGIImageReader::ReadRunLength(NiFile& kFile, std::uint8_t* pucPixels,
     const std::uint64_t uiDataSize = std::min(uiRunBytes, kFile.GetRemainingBytes());
     std::unique_ptr<std::uint8_t[]> spData(
         new (std::nothrow) std::uint8_t[std::max<std::uint64_t>(uiDataSize, 1)]);
-    if (!spData || !ReadBytes(kFile, spData.get(), uiDataSize)) {
-        return false;
+    if (!spData) {
+        return SetLastError("no memory for the run-length rows");
+    }
+    if (!ReadBytes(kFile, spData.get(), uiDataSize)) {
+        return SetLastError("the file ends inside its run-length rows");
     }
 
     std::memset(pucPixels, 0, std::size_t{uiWidth} * uiHeight * uiStride);
@@ -220,7 +235,7 @@ bool NiSGIImageReader::ReadRunLength(NiFile& kFile, std::uint8_t* pucPixels,
             const std::uint64_t uiLength = spLengths[uiEntry];
             if (uiStart < uiDataStart || uiStart - uiDataStart > uiDataSize ||
                 uiLength > uiDataSize - (uiStart - uiDataStart)) {
-                return false;
+                return SetLastError("row %u of channel %u lies outside the file", uiRow, uiChannel);
             }
             std::uint8_t* pucDest =
                 pucPixels + std::size_t{uiHeight - 1 - uiRow} * uiWidth * uiStride + uiChannel;

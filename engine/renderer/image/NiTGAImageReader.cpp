@@ -8,6 +8,7 @@
 #include "engine/core/object/NiFile.h"
 #include "engine/renderer/image/NiImageReaderSupport.h"
 #include "engine/renderer/image/NiPaletteTable.h"
+#include "platform/system/LittleEndian.h"
 
 using namespace NiImageReaderSupport;
 
@@ -16,6 +17,23 @@ namespace {
 // A run-length packet holds at most this many pixels.
 constexpr std::uint32_t MAX_PACKET_PIXELS = 128;
 
+// The header's bytes, and the offset of each field in them.
+constexpr std::size_t HEADER_BYTES = 18;
+enum HeaderOffset : std::size_t {
+    AT_ID_LENGTH = 0,
+    AT_COLOR_MAP_TYPE = 1,
+    AT_IMAGE_TYPE = 2,
+    AT_COLOR_MAP_FIRST = 3,
+    AT_COLOR_MAP_LENGTH = 5,
+    AT_COLOR_MAP_ENTRY_SIZE = 7,
+    AT_X_ORIGIN = 8,
+    AT_Y_ORIGIN = 10,
+    AT_WIDTH = 12,
+    AT_HEIGHT = 14,
+    AT_PIXEL_DEPTH = 16,
+    AT_DESCRIPTOR = 17,
+};
+
 const NiPalette::PaletteEntry ZERO_ENTRY = {0, 0, 0, 0};
 
 // The red, green and blue of a 16-bit (A1 R5 G5 B5) value; the attribute bit is dropped.
@@ -23,10 +41,6 @@ void Expand16Bit(std::uint32_t uiValue, std::uint8_t* pucRGB) {
     pucRGB[0] = static_cast<std::uint8_t>(((uiValue >> 10) & 31) << 3);
     pucRGB[1] = static_cast<std::uint8_t>(((uiValue >> 5) & 31) << 3);
     pucRGB[2] = static_cast<std::uint8_t>((uiValue & 31) << 3);
-}
-
-std::uint32_t Little16(const std::uint8_t* pucBytes) {
-    return static_cast<std::uint32_t>(pucBytes[0]) | static_cast<std::uint32_t>(pucBytes[1]) << 8;
 }
 
 } // namespace
@@ -48,21 +62,32 @@ bool NiTGAImageReader::CanRead(const char* pcExtension) const {
 
 bool NiTGAImageReader::ReadHeader(NiFile& kFile, std::uint32_t& uiWidth, std::uint32_t& uiHeight,
                                   NiPixelFormat& kFormat, bool& bMipmap, std::uint32_t& uiFaces) {
+    const ReadLock kLock(*this);
+    ClearLastError();
     kFile.SetEndianSwap(false);
-    const ReaderLock kLock(m_kReadCriticalSection);
     uiFaces = 1;
 
+    std::uint8_t aucHeader[HEADER_BYTES];
+    if (!ReadBytes(kFile, aucHeader, sizeof(aucHeader))) {
+        return SetLastError("the file ends inside its 18-byte header");
+    }
+    using LittleEndian::Load;
+    const std::size_t uiSize = sizeof(aucHeader);
+    const bool bDecoded = Load(aucHeader, uiSize, AT_ID_LENGTH, m_ucIDLength) &&
+                          Load(aucHeader, uiSize, AT_COLOR_MAP_TYPE, m_ucColorMapType) &&
+                          Load(aucHeader, uiSize, AT_IMAGE_TYPE, m_ucImageType) &&
+                          Load(aucHeader, uiSize, AT_COLOR_MAP_FIRST, m_usColorMapFirstIndex) &&
+                          Load(aucHeader, uiSize, AT_COLOR_MAP_LENGTH, m_usColorMapLength) &&
+                          Load(aucHeader, uiSize, AT_COLOR_MAP_ENTRY_SIZE, m_ucColorMapEntrySize) &&
+                          Load(aucHeader, uiSize, AT_X_ORIGIN, m_usXOrigin) &&
+                          Load(aucHeader, uiSize, AT_Y_ORIGIN, m_usYOrigin) &&
+                          Load(aucHeader, uiSize, AT_WIDTH, m_usWidth) &&
+                          Load(aucHeader, uiSize, AT_HEIGHT, m_usHeight) &&
+                          Load(aucHeader, uiSize, AT_PIXEL_DEPTH, m_ucPixelDepth) &&
+                          Load(aucHeader, uiSize, AT_DESCRIPTOR, m_ucImageDescriptor);
     std::uint8_t aucID[255];
-    if (!NiStreamLoadBinary(kFile, m_ucIDLength) || !NiStreamLoadBinary(kFile, m_ucColorMapType) ||
-        !NiStreamLoadBinary(kFile, m_ucImageType) ||
-        !NiStreamLoadBinary(kFile, m_usColorMapFirstIndex) ||
-        !NiStreamLoadBinary(kFile, m_usColorMapLength) ||
-        !NiStreamLoadBinary(kFile, m_ucColorMapEntrySize) ||
-        !NiStreamLoadBinary(kFile, m_usXOrigin) || !NiStreamLoadBinary(kFile, m_usYOrigin) ||
-        !NiStreamLoadBinary(kFile, m_usWidth) || !NiStreamLoadBinary(kFile, m_usHeight) ||
-        !NiStreamLoadBinary(kFile, m_ucPixelDepth) ||
-        !NiStreamLoadBinary(kFile, m_ucImageDescriptor) || !ReadBytes(kFile, aucID, m_ucIDLength)) {
-        return false;
+    if (!bDecoded || !ReadBytes(kFile, aucID, m_ucIDLength)) {
+        return SetLastError("the file ends inside its image id");
     }
     m_bBottomUp = (m_ucImageDescriptor & DESCRIPTOR_TOP_ORIGIN) == 0;
 
@@ -75,14 +100,16 @@ bool NiTGAImageReader::ReadHeader(NiFile& kFile, std::uint32_t& uiWidth, std::ui
     case TYPE_RLE_GREY:
         break;
     default:
-        return false;
+        return SetLastError("image type %u is none of 1, 2, 3, 9, 10 and 11", m_ucImageType);
     }
     m_bPalettized = m_ucImageType == TYPE_COLOR_MAPPED || m_ucImageType == TYPE_RLE_COLOR_MAPPED;
     m_bRunLength = m_ucImageType >= TYPE_RLE_COLOR_MAPPED;
     m_bColorMapHasAlpha = (m_bPalettized ? m_ucColorMapEntrySize : m_ucPixelDepth) == 32;
     if (!IsImageSizeInRange(m_usWidth, m_usHeight)) {
-        return false;
+        return SetLastError("an image of %u x %u pixels is empty or too large", m_usWidth,
+                            m_usHeight);
     }
+    const bool bGrey = m_ucImageType == TYPE_GREY || m_ucImageType == TYPE_RLE_GREY;
 
     // The output format follows what the pixels hold: indices of 4 or 8 bits stay indices, so
     // that a row never holds more than its target row; wider colour-mapped pixels become colours.
@@ -92,7 +119,7 @@ bool NiTGAImageReader::ReadHeader(NiFile& kFile, std::uint32_t& uiWidth, std::ui
     case 4:
         // Packets of half-byte pixels have no size in bytes.
         if (!m_bPalettized || m_bRunLength) {
-            return false;
+            return SetLastError("4-bit pixels need a colour map and no run-length encoding");
         }
         m_ucSourceBytesPerPixel = 0;
         m_pfnUnpacker = &NiTGAImageReader::Unpack4BitIndices;
@@ -115,6 +142,9 @@ bool NiTGAImageReader::ReadHeader(NiFile& kFile, std::uint32_t& uiWidth, std::ui
             m_pfnUnpacker = bAlpha ? &NiTGAImageReader::Unpack16BitIndicesToRGBA
                                    : &NiTGAImageReader::Unpack16BitIndicesToRGB;
             m_kOutputFormat = kColors;
+        } else if (bGrey) {
+            m_pfnUnpacker = &NiTGAImageReader::UnpackGreyAlphaToRGBA;
+            m_kOutputFormat = NiPixelFormat::RGBA32;
         } else {
             m_pfnUnpacker = &NiTGAImageReader::Unpack16BitColorToRGB;
             m_kOutputFormat = NiPixelFormat::RGB24;
@@ -155,24 +185,32 @@ bool NiTGAImageReader::ReadHeader(NiFile& kFile, std::uint32_t& uiWidth, std::ui
 }
 
 NiPixelData* NiTGAImageReader::ReadFile(NiFile& kFile, NiPixelData* pkOptionalDest) {
-    const ReaderLock kLock(m_kReadCriticalSection);
+    const ReadLock kLock(*this);
     std::uint32_t uiWidth = 0;
     std::uint32_t uiHeight = 0;
     NiPixelFormat kFormat;
     bool bMipmap = false;
     std::uint32_t uiFaces = 0;
-    if (!ReadHeader(kFile, uiWidth, uiHeight, kFormat, bMipmap, uiFaces) || !m_pfnUnpacker) {
+    if (!ReadHeader(kFile, uiWidth, uiHeight, kFormat, bMipmap, uiFaces)) {
+        return nullptr;
+    }
+    if (!m_pfnUnpacker) {
+        SetLastError("a pixel depth of %u bits is not read", m_ucPixelDepth);
         return nullptr;
     }
     const std::uint32_t uiRowSize =
         m_ucSourceBytesPerPixel ? uiWidth * m_ucSourceBytesPerPixel : uiWidth / 2;
 
     if (m_ucColorMapType != 0) {
-        if (std::uint32_t{m_usColorMapFirstIndex} + m_usColorMapLength + 1 >= MAX_COLOR_MAP_END ||
-            !ReadColorMap(kFile)) {
+        if (std::uint32_t{m_usColorMapFirstIndex} + m_usColorMapLength + 1 >= MAX_COLOR_MAP_END) {
+            SetLastError("the colour map reaches index %u", MAX_COLOR_MAP_END);
+            return nullptr;
+        }
+        if (!ReadColorMap(kFile)) {
             return nullptr;
         }
     } else if (m_bPalettized) {
+        SetLastError("a colour-mapped image without a colour map");
         return nullptr;
     }
 
@@ -184,6 +222,7 @@ NiPixelData* NiTGAImageReader::ReadFile(NiFile& kFile, NiPixelData* pkOptionalDe
                                             (1u + m_ucSourceBytesPerPixel)
                                       : std::uint64_t{uiRowSize} * uiHeight;
     if (!HasBytes(kFile, uiLeast)) {
+        SetLastError("the file is too short for its pixels");
         return nullptr;
     }
 
@@ -191,6 +230,7 @@ NiPixelData* NiTGAImageReader::ReadFile(NiFile& kFile, NiPixelData* pkOptionalDe
                        ReadTarget::ANY_COUNTS);
     NiPixelData* pkTarget = kTarget.Get();
     if (!pkTarget) {
+        SetLastError("no memory for an image of %u x %u pixels", uiWidth, uiHeight);
         return nullptr;
     }
     const bool bIndices = m_ucPixelDepth == 4 || (m_ucPixelDepth == 8 && m_bPalettized);
@@ -205,6 +245,7 @@ NiPixelData* NiTGAImageReader::ReadFile(NiFile& kFile, NiPixelData* pkOptionalDe
         m_spRowBuffer.reset(new (std::nothrow) std::uint8_t[std::max(uiRowSize, 1u)]);
         m_uiRowBufferSize = m_spRowBuffer ? std::max(uiRowSize, 1u) : 0;
         if (!m_spRowBuffer) {
+            SetLastError("no memory for a row of %u bytes", uiRowSize);
             return nullptr;
         }
     }
@@ -221,6 +262,7 @@ NiPixelData* NiTGAImageReader::ReadFile(NiFile& kFile, NiPixelData* pkOptionalDe
         const bool bRead = m_bRunLength ? ReadRunLengthRow(kFile)
                                         : ReadBytes(kFile, m_spRowBuffer.get(), uiRowSize);
         if (!bRead) {
+            SetLastError("the file ends inside row %u", uiRow);
             return nullptr;
         }
         (this->*m_pfnUnpacker)(pucPixels + uiDestRow * uiDestY);
@@ -247,22 +289,31 @@ bool NiTGAImageReader::ReadColorMap(NiFile& kFile) {
         break;
     default:
         // A map the pixels do not use is stepped over; one they use cannot be read.
-        return !m_bPalettized &&
-               Skip(kFile, std::uint64_t{uiLength} * ((m_ucColorMapEntrySize + 7u) / 8u));
+        if (m_bPalettized) {
+            return SetLastError("colour-map entries of %u bits are not read",
+                                m_ucColorMapEntrySize);
+        }
+        if (!Skip(kFile, std::uint64_t{uiLength} * ((m_ucColorMapEntrySize + 7u) / 8u))) {
+            return SetLastError("the file ends inside its colour map");
+        }
+        return true;
     }
     if (m_uiColorMapCapacity < uiLength) {
         m_spColorMap.reset(new (std::nothrow) NiPalette::PaletteEntry[uiLength]);
         m_uiColorMapCapacity = m_spColorMap ? uiLength : 0;
         if (!m_spColorMap) {
-            return false;
+            return SetLastError("no memory for the colour map");
         }
     }
     if (uiLength == 0) {
         return true;
     }
     std::unique_ptr<std::uint8_t[]> spRaw(new (std::nothrow) std::uint8_t[uiLength * 4]);
-    if (!spRaw || !ReadBytes(kFile, spRaw.get(), uiLength * uiEntryBytes)) {
-        return false;
+    if (!spRaw) {
+        return SetLastError("no memory for the colour map");
+    }
+    if (!ReadBytes(kFile, spRaw.get(), uiLength * uiEntryBytes)) {
+        return SetLastError("the file ends inside its colour map");
     }
     const std::uint8_t* pucRaw = spRaw.get();
     for (std::uint32_t ui = 0; ui < uiLength; ui++, pucRaw += uiEntryBytes) {
@@ -273,7 +324,7 @@ bool NiTGAImageReader::ReadColorMap(NiFile& kFile) {
             break;
         case 2: {
             std::uint8_t aucRGB[3];
-            Expand16Bit(Little16(pucRaw), aucRGB);
+            Expand16Bit(LittleEndian::LoadU16(pucRaw), aucRGB);
             kEntry = {aucRGB[0], aucRGB[1], aucRGB[2], 255};
             break;
         }
@@ -362,10 +413,20 @@ void NiTGAImageReader::UnpackGreyToRGB(std::uint8_t* pucDest) const {
     }
 }
 
+void NiTGAImageReader::UnpackGreyAlphaToRGBA(std::uint8_t* pucDest) const {
+    const std::uint8_t* pucSrc = m_spRowBuffer.get();
+    for (std::uint32_t ui = 0; ui < m_usWidth; ui++, pucSrc += 2, pucDest += 4) {
+        pucDest[0] = pucSrc[0];
+        pucDest[1] = pucSrc[0];
+        pucDest[2] = pucSrc[0];
+        pucDest[3] = pucSrc[1];
+    }
+}
+
 void NiTGAImageReader::Unpack16BitColorToRGB(std::uint8_t* pucDest) const {
     const std::uint8_t* pucSrc = m_spRowBuffer.get();
     for (std::uint32_t ui = 0; ui < m_usWidth; ui++, pucSrc += 2, pucDest += 3) {
-        Expand16Bit(Little16(pucSrc), pucDest);
+        Expand16Bit(LittleEndian::LoadU16(pucSrc), pucDest);
     }
 }
 
@@ -378,7 +439,7 @@ const NiPalette::PaletteEntry& NiTGAImageReader::ColorMapEntry(std::uint32_t uiV
 void NiTGAImageReader::Unpack16BitIndicesToRGB(std::uint8_t* pucDest) const {
     const std::uint8_t* pucSrc = m_spRowBuffer.get();
     for (std::uint32_t ui = 0; ui < m_usWidth; ui++, pucSrc += 2, pucDest += 3) {
-        const NiPalette::PaletteEntry& kEntry = ColorMapEntry(Little16(pucSrc));
+        const NiPalette::PaletteEntry& kEntry = ColorMapEntry(LittleEndian::LoadU16(pucSrc));
         pucDest[0] = kEntry.m_ucRed;
         pucDest[1] = kEntry.m_ucGreen;
         pucDest[2] = kEntry.m_ucBlue;
@@ -388,7 +449,7 @@ void NiTGAImageReader::Unpack16BitIndicesToRGB(std::uint8_t* pucDest) const {
 void NiTGAImageReader::Unpack16BitIndicesToRGBA(std::uint8_t* pucDest) const {
     const std::uint8_t* pucSrc = m_spRowBuffer.get();
     for (std::uint32_t ui = 0; ui < m_usWidth; ui++, pucSrc += 2, pucDest += 4) {
-        const NiPalette::PaletteEntry& kEntry = ColorMapEntry(Little16(pucSrc));
+        const NiPalette::PaletteEntry& kEntry = ColorMapEntry(LittleEndian::LoadU16(pucSrc));
         pucDest[0] = kEntry.m_ucRed;
         pucDest[1] = kEntry.m_ucGreen;
         pucDest[2] = kEntry.m_ucBlue;

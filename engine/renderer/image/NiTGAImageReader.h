@@ -15,11 +15,13 @@
 //   taken from the colour map and the rest zero, so every index names an entry;
 // - colour-mapped images with 15- or 16-bit indices through the colour map as RGB24 (RGBA32
 //   for 32-bit entries), with 24- or 32-bit pixels as RGB24 or RGBA32, the map unused;
-// - true-colour and greyscale images as RGB24, or RGBA32 at 32 bits.
+// - true-colour and greyscale images as RGB24, or RGBA32 at 32 bits; greyscale images of 15
+//   or 16 bits (a grey byte, then an alpha byte) as RGBA32 (grey, grey, grey, alpha).
 // Refused: other image types, 4-bit pixels without a colour map or run-length encoded, a
 // colour-mapped image without a colour map or whose map has entries of an unknown size, a map
 // reaching index 16384, an empty image, and files too short for their pixels. The x and y
 // origins, the alpha-bit count, the right-to-left bit and anything after the pixels are not read.
+// A refused file's reason is in GetLastError.
 class NiTGAImageReader : public NiImageFileReader {
 public:
     NiTGAImageReader();
@@ -73,6 +75,7 @@ private:
     void Unpack4BitIndices(std::uint8_t* pucDest) const;
     void Unpack8BitIndices(std::uint8_t* pucDest) const;
     void UnpackGreyToRGB(std::uint8_t* pucDest) const;
+    void UnpackGreyAlphaToRGBA(std::uint8_t* pucDest) const;
     void Unpack16BitColorToRGB(std::uint8_t* pucDest) const;
     void Unpack16BitIndicesToRGB(std::uint8_t* pucDest) const;
     void Unpack16BitIndicesToRGBA(std::uint8_t* pucDest) const;

@@ -1,11 +1,12 @@
 #pragma once
 
 // What the image tests share: a fixture that runs the core library and checks for leaks, the
-// scene-file writer with the pixel-format fields, and pixel data with known contents. The
-// debug-line helpers and RoundTrip come with it.
+// scene-file writer with the pixel-format fields, pixel data with known contents, and a log
+// attached to the engine log channel. The debug-line helpers and RoundTrip come with it.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -14,11 +15,13 @@
 #include "engine/core/image/NiPixelData.h"
 #include "engine/core/image/NiPixelFormat.h"
 #include "engine/core/image/NiSourceTexture.h"
+#include "engine/core/object/NiLogManager.h"
 #include "engine/core/object/NiObjectStream.h"
 #include "engine/startup/tests/CoreLibraryTest.h"
 #include "engine/startup/tests/DebugLines.h"
 #include "engine/startup/tests/SceneFileWriter.h"
 #include "testkit/ByteBuilder.h"
+#include "testkit/TempFolder.h"
 
 // Runs the core library for each test, with preloading as the test wants it, and checks that
 // no object outlives the test.
@@ -91,3 +94,41 @@ inline NiPalette* MakePalette(std::uint32_t uiCount, bool bAlpha = true) {
     }
     return new NiPalette(bAlpha, uiCount, kEntries.data());
 }
+
+// Attaches a log file of its own to the engine log channel while it lives, and gives back what
+// was written to it.
+class EngineLogCapture {
+public:
+    EngineLogCapture()
+        : m_iSlot(NiLogManager::OpenLog(m_kFolder.PathOf("engine.log").c_str(),
+                                        NiLogManager::OPEN_OVERWRITE, true, false)),
+          m_iPrevious(NiLogManager::GetChannelLog(NiLogManager::ENGINE_LOG)) {
+        NiLogManager::SetChannelLog(NiLogManager::ENGINE_LOG, m_iSlot);
+    }
+    ~EngineLogCapture() {
+        NiLogManager::SetChannelLog(NiLogManager::ENGINE_LOG, m_iPrevious);
+        NiLogManager::CloseLog(m_iSlot);
+    }
+    EngineLogCapture(const EngineLogCapture&) = delete;
+    EngineLogCapture& operator=(const EngineLogCapture&) = delete;
+
+    // IsValid
+    //   Whether the log file was opened.
+    bool IsValid() const { return m_iSlot >= 0; }
+
+    // TakeNew
+    //   What was written since the last call (the opening banner before the first).
+    std::string TakeNew() {
+        std::string kText;
+        m_kFolder.ReadFile("engine.log", kText);
+        const std::string kNew = kText.substr(std::min(m_uiTaken, kText.size()));
+        m_uiTaken = kText.size();
+        return kNew;
+    }
+
+private:
+    TempFolder m_kFolder;
+    int m_iSlot;
+    int m_iPrevious;
+    std::size_t m_uiTaken = 0;
+};

@@ -137,6 +137,62 @@ TEST_F(NiImageConverterTest, EverythingElseIsNoImage) {
     EXPECT_NE(m_spConverter->ReadImageFile(kPixels.c_str(), nullptr), nullptr);
 }
 
+TEST_F(NiImageConverterTest, AFileNotReadIsLoggedWithItsCause) {
+    EngineLogCapture kLog;
+    ASSERT_TRUE(kLog.IsValid());
+    kLog.TakeNew();
+    NiSourceTexture::SetUsePreloading(false);
+    NiRefPtr<NiPixelData> spPixels = new NiPixelData(2, 2, F::RGB24);
+    NiRefPtr<NiSourceTexture> spTexture = NiSourceTexture::Create("a.dds", {}, false);
+    ASSERT_TRUE(m_kFolder.WriteFile("garbage.nif", "not a scene file at all"));
+    ASSERT_TRUE(m_kFolder.MakeFolder("sub"));
+    const std::string kTga = m_kFolder.PathOf("pixels.tga");
+    // The path as the game names it, and where the path mapping looks for it.
+    const std::string kMissing = m_kFolder.Path() + "\\SUB\\Missing.nif";
+    const std::string kMapped = m_kFolder.PathOf("sub/Missing.nif");
+    const std::string kGarbage = m_kFolder.PathOf("garbage.nif");
+    const std::string kTwo = SaveScene("two.nif", {spPixels, spPixels});
+    const std::string kTexture = SaveScene("texture.nif", {spTexture});
+    struct Case {
+        const char* m_pcName;
+        std::string m_kPath;
+        std::string m_kLine;
+    };
+    const Case akCases[] = {
+        {"no reader takes the extension", kTga,
+         "Image file \"" + kTga + "\" not read: no image reader takes the extension \".tga\"."},
+        {"the file does not open", kMissing,
+         "Image file \"" + kMissing + "\" not read: cannot open \"" + kMapped + "\"."},
+        {"not a scene file", kGarbage,
+         "Image file \"" + kGarbage +
+             "\" not read: the reader refused it: not a scene file: Not a NIF file."},
+        {"two objects", kTwo,
+         "Image file \"" + kTwo +
+             "\" not read: the reader refused it: the scene file holds 2 top-level objects, not "
+             "one."},
+        {"not pixel data", kTexture,
+         "Image file \"" + kTexture +
+             "\" not read: the reader refused it: the scene file's object is not pixel data."},
+    };
+    for (const Case& kCase : akCases) {
+        SCOPED_TRACE(kCase.m_pcName);
+        EXPECT_EQ(m_spConverter->ReadImageFile(kCase.m_kPath.c_str(), nullptr), nullptr);
+        EXPECT_NE(kLog.TakeNew().find(kCase.m_kLine), std::string::npos) << kCase.m_kLine;
+        NiPixelFormat kFormat;
+        bool bMipmap = false;
+        std::uint32_t uiWidth = 0;
+        std::uint32_t uiHeight = 0;
+        std::uint32_t uiFaces = 0;
+        EXPECT_FALSE(m_spConverter->ReadImageFileInfo(kCase.m_kPath.c_str(), kFormat, bMipmap,
+                                                      uiWidth, uiHeight, uiFaces));
+        EXPECT_NE(kLog.TakeNew().find(kCase.m_kLine), std::string::npos) << kCase.m_kLine;
+    }
+    // A file that is read leaves nothing in the log.
+    const std::string kGood = SaveScene("good.nif", {spPixels});
+    EXPECT_NE(m_spConverter->ReadImageFile(kGood.c_str(), nullptr), nullptr);
+    EXPECT_EQ(kLog.TakeNew(), "");
+}
+
 TEST_F(NiImageConverterTest, TheBaseConverterConvertsOnlyToTheSameFormat) {
     EXPECT_TRUE(m_spConverter->CanConvertPixelData(F::RGBA32, F::RGBA32));
     EXPECT_FALSE(m_spConverter->CanConvertPixelData(F::RGBA32, F::BGRA32));

@@ -17,7 +17,14 @@ namespace {
 
 using F = NiPixelFormat;
 
-// Writes PNG files into a temporary folder and reads them back with one reader.
+// A reader whose lock a test can look at.
+class LockVisiblePngReader : public NiPngImageReader {
+public:
+    std::uint32_t GetLockCount() const { return m_kReadCriticalSection.GetLockCount(); }
+};
+
+// Writes PNG files into a temporary folder and reads them back with one reader, checking that
+// its lock is free after every call and that it gives a reason exactly when it refuses a file.
 class NiPngImageReaderTest : public ImageTest {
 protected:
     void SetUp() override {
@@ -34,7 +41,11 @@ protected:
             return nullptr;
         }
         NiFile kFile(m_kFolder.PathOf(kName).c_str(), NiFile::READ_ONLY);
-        return m_kReader.ReadFile(kFile, pkDest);
+        NiPixelData* pkData = m_kReader.ReadFile(kFile, pkDest);
+        EXPECT_EQ(m_kReader.GetLockCount(), 0u) << "ReadFile kept its lock";
+        EXPECT_EQ(pkData == nullptr, m_kReader.GetLastError()[0] != '\0')
+            << "ReadFile's reason: \"" << m_kReader.GetLastError() << '"';
+        return pkData;
     }
 
     bool ReadHeader(const std::string& kBytes, std::uint32_t& uiWidth, std::uint32_t& uiHeight,
@@ -43,11 +54,16 @@ protected:
             return false;
         }
         NiFile kFile(m_kFolder.PathOf("header.png").c_str(), NiFile::READ_ONLY);
-        return m_kReader.ReadHeader(kFile, uiWidth, uiHeight, kFormat, bMipmap, uiFaces);
+        const bool bRead =
+            m_kReader.ReadHeader(kFile, uiWidth, uiHeight, kFormat, bMipmap, uiFaces);
+        EXPECT_EQ(m_kReader.GetLockCount(), 0u) << "ReadHeader kept its lock";
+        EXPECT_EQ(!bRead, m_kReader.GetLastError()[0] != '\0')
+            << "ReadHeader's reason: \"" << m_kReader.GetLastError() << '"';
+        return bRead;
     }
 
     TempFolder m_kFolder;
-    NiPngImageReader m_kReader;
+    LockVisiblePngReader m_kReader;
     std::uint32_t m_uiFiles = 0;
 };
 
@@ -391,6 +407,39 @@ TEST_F(NiPngImageReaderTest, TruncatedFilesAreRefused) {
     for (std::size_t uiLength = 0; uiLength < kBytes.size(); uiLength++) {
         EXPECT_EQ(Read(kBytes.substr(0, uiLength)), nullptr) << uiLength;
     }
+}
+
+TEST_F(NiPngImageReaderTest, ARefusalSaysWhatWasWrong) {
+    const std::string kGood = SmallRgb();
+    struct Case {
+        const char* m_pcName;
+        std::string m_kBytes;
+        const char* m_pcReason;
+    };
+    std::string kChunk = kGood;
+    std::memcpy(&kChunk[12], "IDAT", 4);
+    std::string kColorType = kGood;
+    kColorType[25] = 5;
+    std::string kSignature = kGood;
+    kSignature[1] = 'Q';
+    std::string kData = kGood;
+    kData[kData.size() - 20] = static_cast<char>(kData[kData.size() - 20] ^ 0x5A);
+    const Case akCases[] = {
+        {"a first chunk other than the header", kChunk, "the first chunk is not IHDR"},
+        {"colour type 5", kColorType, "colour type 5 at bit depth 8 is not a PNG image"},
+        {"a damaged signature", kSignature, "libpng: "},
+        {"damaged image data", kData, "libpng: "},
+        {"a file cut inside its header", kGood.substr(0, 20), "the file ends inside its IHDR"},
+    };
+    for (const Case& kCase : akCases) {
+        SCOPED_TRACE(kCase.m_pcName);
+        EXPECT_EQ(Read(kCase.m_kBytes), nullptr);
+        EXPECT_NE(std::string(m_kReader.GetLastError()).find(kCase.m_pcReason), std::string::npos)
+            << m_kReader.GetLastError();
+    }
+    // The next good file clears the reason.
+    EXPECT_TRUE(NiRefPtr<NiPixelData>(Read(kGood)));
+    EXPECT_STREQ(m_kReader.GetLastError(), "");
 }
 
 TEST_F(NiPngImageReaderTest, DamagedFilesAreRefusedOrReadWhole) {

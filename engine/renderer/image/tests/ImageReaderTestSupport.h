@@ -2,7 +2,8 @@
 
 // What the image-file reader tests share: a fixture that runs the core library, checks for
 // leaks, writes files into a temporary folder and reads them with one reader (checking that
-// the reader's lock is free after every call), and the bytes of an image's levels.
+// the reader's lock is free after every call, and that it gives a reason exactly when it
+// refuses a file), and the bytes of an image's levels.
 
 #include <gtest/gtest.h>
 
@@ -49,6 +50,8 @@ protected:
         NiFile kFile(kPath.c_str(), NiFile::READ_ONLY);
         NiPixelData* pkData = m_kReader.ReadFile(kFile, pkReuse);
         EXPECT_EQ(m_kReader.GetLockCount(), 0u) << "ReadFile kept its lock";
+        EXPECT_EQ(pkData == nullptr, m_kReader.GetLastError()[0] != '\0')
+            << "ReadFile's reason: \"" << m_kReader.GetLastError() << '"';
         return pkData;
     }
 
@@ -60,6 +63,8 @@ protected:
         const bool bRead = m_kReader.ReadHeader(kFile, kInfo.m_uiWidth, kInfo.m_uiHeight,
                                                 kInfo.m_kFormat, kInfo.m_bMipmap, kInfo.m_uiFaces);
         EXPECT_EQ(m_kReader.GetLockCount(), 0u) << "ReadHeader kept its lock";
+        EXPECT_EQ(!bRead, m_kReader.GetLastError()[0] != '\0')
+            << "ReadHeader's reason: \"" << m_kReader.GetLastError() << '"';
         return bRead;
     }
 

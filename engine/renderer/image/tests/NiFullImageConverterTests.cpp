@@ -31,7 +31,8 @@ struct ReaderLog {
 
 // A reader of a test format: u32 width, u32 height, u32 faces, u8 fill byte, u8 palettised.
 // The image is RGB24 (or PAL8 with a palette whose entries are all the fill byte), every byte
-// the fill byte. A refusing reader takes the extension but refuses every file.
+// the fill byte. A refusing reader takes the extension but refuses every file; each refusal
+// says why.
 class TestReader : public NiImageFileReader {
 public:
     TestReader(const char* pcExtension, bool bAccept, ReaderLog& kLog)
@@ -46,7 +47,7 @@ public:
         m_kLog.m_iFiles++;
         m_kLog.m_pkLastReuse = pkOptionalDest;
         Header kHeader;
-        if (!m_bAccept || !ReadFields(kFile, kHeader)) {
+        if (!Accept(kFile, kHeader)) {
             return nullptr;
         }
         NiPixelData* pkData =
@@ -69,7 +70,7 @@ public:
                     NiPixelFormat& kFormat, bool& bMipmap, std::uint32_t& uiFaces) override {
         m_kLog.m_iHeaders++;
         Header kHeader;
-        if (!m_bAccept || !ReadFields(kFile, kHeader)) {
+        if (!Accept(kFile, kHeader)) {
             return false;
         }
         uiWidth = kHeader.m_uiWidth;
@@ -88,6 +89,17 @@ private:
         std::uint8_t m_ucFill = 0;
         bool m_bPalette = false;
     };
+
+    bool Accept(NiFile& kFile, Header& kHeader) {
+        ClearLastError();
+        if (!m_bAccept) {
+            return SetLastError("the %s test reader refuses every file", m_kExtension.c_str());
+        }
+        if (!ReadFields(kFile, kHeader)) {
+            return SetLastError("not a test image");
+        }
+        return true;
+    }
 
     static bool ReadFields(NiFile& kFile, Header& kHeader) {
         std::uint8_t ucPalette = 0;
@@ -271,6 +283,60 @@ TEST_F(NiFullImageConverterReadTest, LongNamesAreCutTo259Characters) {
     NiPixelDataPtr spRead = m_spConverter->ReadImageFile(kLonger.c_str(), nullptr);
     ASSERT_TRUE(spRead);
     EXPECT_EQ(LevelBytes(*spRead), Bytes(3, 5));
+}
+
+TEST_F(NiFullImageConverterReadTest, AFileNotReadIsLoggedWithItsCause) {
+    EngineLogCapture kLog;
+    ASSERT_TRUE(kLog.IsValid());
+    kLog.TakeNew();
+    AddReader(".tst", true, m_kFirst);
+    AddReader(".tst", false, m_kSecond);
+    AddReader(".bad", false, m_kSecond);
+    ASSERT_TRUE(m_kFolder.MakeFolder("images"));
+    const std::string kPng = WriteImage("e.png", 1, 1, 1);
+    // The path as the game names it, and where the path mapping looks for it.
+    const std::string kMissing = m_kFolder.Path() + "\\IMAGES\\Missing.tst";
+    const std::string kMapped = m_kFolder.PathOf("images/Missing.tst");
+    const std::string kRefused = WriteImage("f.bad", 1, 1, 1);
+    // The second .tst reader refuses, the first finds no test image: its reason is given.
+    m_kFolder.WriteFile("g.tst", "x");
+    const std::string kNotImage = m_kFolder.PathOf("g.tst");
+    struct Case {
+        const char* m_pcName;
+        std::string m_kPath;
+        std::string m_kLine;
+    };
+    const Case akCases[] = {
+        {"no reader takes the extension", kPng,
+         "Image file \"" + kPng + "\" not read: no image reader takes the extension \".png\"."},
+        {"the file does not open", kMissing,
+         "Image file \"" + kMissing + "\" not read: cannot open \"" + kMapped + "\"."},
+        {"the reader refuses it", kRefused,
+         "Image file \"" + kRefused +
+             "\" not read: the reader refused it: the .bad test reader refuses every file."},
+        {"every reader refuses it", kNotImage,
+         "Image file \"" + kNotImage + "\" not read: the reader refused it: not a test image."},
+    };
+    for (const Case& kCase : akCases) {
+        SCOPED_TRACE(kCase.m_pcName);
+        EXPECT_FALSE(m_spConverter->ReadImageFile(kCase.m_kPath.c_str(), nullptr));
+        EXPECT_NE(kLog.TakeNew().find(kCase.m_kLine), std::string::npos) << kCase.m_kLine;
+        NiPixelFormat kFormat;
+        bool bMipmap = false;
+        std::uint32_t uiWidth = 0;
+        std::uint32_t uiHeight = 0;
+        std::uint32_t uiFaces = 0;
+        EXPECT_FALSE(m_spConverter->ReadImageFileInfo(kCase.m_kPath.c_str(), kFormat, bMipmap,
+                                                      uiWidth, uiHeight, uiFaces));
+        EXPECT_NE(kLog.TakeNew().find(kCase.m_kLine), std::string::npos) << kCase.m_kLine;
+        // Asking whether a file can be read is not a read.
+        m_spConverter->CanReadImageFile(kCase.m_kPath.c_str());
+        EXPECT_EQ(kLog.TakeNew(), "");
+    }
+    // A file that is read leaves nothing in the log, even after a reader refused it.
+    const std::string kGood = WriteImage("h.tst", 2, 2, 1);
+    EXPECT_TRUE(NiPixelDataPtr(m_spConverter->ReadImageFile(kGood.c_str(), nullptr)));
+    EXPECT_EQ(kLog.TakeNew(), "");
 }
 
 class NiFullImageConverterMipmapFilesTest : public NiFullImageConverterReadTest {

@@ -1,16 +1,36 @@
 // The TGA, SGI, DDS and BMP readers the full image converter is made with: found by extension
-// in any letter case, and their images converted onward.
+// in any letter case, and their images converted onward. Every reader, the engine core's too,
+// serves one file at a time under its lock, while readers of different kinds run in parallel.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
+#include <vector>
 
+#include "engine/core/image/NiImageFileReader.h"
+#include "engine/core/image/NiNifPixelDataReader.h"
 #include "engine/core/image/NiPixelData.h"
+#include "engine/core/image/NiPngImageReader.h"
+#include "engine/core/image/tests/ImageTestSupport.h"
+#include "engine/core/object/NiCriticalSection.h"
+#include "engine/core/object/NiFile.h"
+#include "engine/renderer/image/NiBMPImageReader.h"
 #include "engine/renderer/image/NiDDSImageReader.h"
 #include "engine/renderer/image/NiFullImageConverter.h"
+#include "engine/renderer/image/NiSGIImageReader.h"
+#include "engine/renderer/image/NiTGAImageReader.h"
 #include "engine/startup/tests/CoreLibraryTest.h"
+#include "platform/system/CriticalSection.h"
 #include "testkit/ImageFileWriter.h"
+#include "testkit/PngWriter.h"
 #include "testkit/TempFolder.h"
 
 namespace {
@@ -85,9 +105,16 @@ TEST_F(ImageReaderChainTest, FindsEachReaderByItsExtensionInAnyCase) {
 }
 
 TEST_F(ImageReaderChainTest, AFileItsReaderRefusesGivesNothing) {
-    // Only the DDS reader takes ".dds"; a TGA's bytes under that name are refused.
+    // Only the DDS reader takes ".dds"; a TGA's bytes under that name are refused, and the log
+    // says why.
+    EngineLogCapture kLog;
+    ASSERT_TRUE(kLog.IsValid());
     const std::string kPath = Put("wrong.dds", SmallTga());
     EXPECT_FALSE(NiPixelDataPtr(m_spConverter->ReadImageFile(kPath.c_str(), nullptr)));
+    EXPECT_NE(kLog.TakeNew().find("Image file \"" + kPath +
+                                  "\" not read: the reader refused it: the file does not start "
+                                  "with \"DDS \"."),
+              std::string::npos);
 }
 
 TEST_F(ImageReaderChainTest, ImagesConvertOnward) {
@@ -133,6 +160,271 @@ TEST_F(ImageReaderChainTest, ImagesConvertOnward) {
     ASSERT_TRUE(spColors);
     const std::uint8_t* pucColors = spColors->GetPixels();
     EXPECT_EQ(std::string(pucColors, pucColors + 6), std::string("\x1e\x14\x0a\0\0\0", 6));
+}
+
+// Watches the reads of several threads: how many are under way at once, counted from a read's
+// first file access to its return, and whether every file access happened under the reader's
+// lock. A read's first access waits, up to a limit, for another read to start too or to end,
+// so that two reads that may overlap do.
+class ReadWatch {
+public:
+    explicit ReadWatch(std::chrono::milliseconds kPatience) : m_kPatience(kPatience) {}
+
+    // Start: a read's first file access.
+    void Start() {
+        std::unique_lock<std::mutex> kHold(m_kMutex);
+        m_iUnderWay++;
+        m_iMostUnderWay = std::max(m_iMostUnderWay, m_iUnderWay);
+        m_kChanged.notify_all();
+        m_kChanged.wait_for(kHold, m_kPatience, [this] { return m_iUnderWay > 1 || m_iEnded > 0; });
+    }
+
+    // End: a read returned (started or not).
+    void End(bool bStarted) {
+        const std::lock_guard<std::mutex> kHold(m_kMutex);
+        m_iUnderWay -= bStarted ? 1 : 0;
+        m_iEnded++;
+        m_kChanged.notify_all();
+    }
+
+    void NoteUnlockedAccess() {
+        const std::lock_guard<std::mutex> kHold(m_kMutex);
+        m_iUnlockedAccesses++;
+    }
+
+    int GetMostUnderWay() {
+        const std::lock_guard<std::mutex> kHold(m_kMutex);
+        return m_iMostUnderWay;
+    }
+    int GetUnlockedAccesses() {
+        const std::lock_guard<std::mutex> kHold(m_kMutex);
+        return m_iUnlockedAccesses;
+    }
+
+private:
+    const std::chrono::milliseconds m_kPatience;
+    std::mutex m_kMutex;
+    std::condition_variable m_kChanged;
+    int m_iUnderWay = 0;
+    int m_iMostUnderWay = 0;
+    int m_iEnded = 0;
+    int m_iUnlockedAccesses = 0;
+};
+
+// A file that tells the watch about every read the reader makes of it, through whichever read
+// function (raw or swapping) the reader installs.
+class WatchedFile : public NiFile {
+public:
+    WatchedFile(const std::string& kPath, const NiCriticalSection& kReaderLock, ReadWatch& kWatch)
+        : NiFile(kPath.c_str(), NiFile::READ_ONLY), m_kReaderLock(kReaderLock), m_kWatch(kWatch) {
+        Wrap();
+    }
+
+    void SetEndianSwap(bool bDoSwap) override {
+        NiFile::SetEndianSwap(bDoSwap);
+        Wrap();
+    }
+
+    bool HasStarted() const { return m_bStarted; }
+
+private:
+    void Wrap() {
+        if (m_pfnRead != &WatchedRead) {
+            m_pfnInner = m_pfnRead;
+            m_pfnRead = &WatchedRead;
+        }
+    }
+
+    static std::uint32_t WatchedRead(NiBinaryStream* pkStream, void* pvBuffer,
+                                     std::uint32_t uiBytes, const std::uint32_t* puiSizes,
+                                     std::uint32_t uiSizes) {
+        WatchedFile* pkFile = static_cast<WatchedFile*>(pkStream);
+        if (pkFile->m_kReaderLock.GetOwningThreadId() != GetCurrentThreadId()) {
+            pkFile->m_kWatch.NoteUnlockedAccess();
+        }
+        if (!pkFile->m_bStarted) {
+            pkFile->m_bStarted = true;
+            pkFile->m_kWatch.Start();
+        }
+        return pkFile->m_pfnInner(pkStream, pvBuffer, uiBytes, puiSizes, uiSizes);
+    }
+
+    const NiCriticalSection& m_kReaderLock;
+    ReadWatch& m_kWatch;
+    ReadFunction m_pfnInner = nullptr;
+    bool m_bStarted = false;
+};
+
+// A reader whose lock the watched file can look at.
+template <class Reader>
+class WatchableReader : public Reader {
+public:
+    const NiCriticalSection& GetLock() const { return this->m_kReadCriticalSection; }
+};
+
+// One reader of each kind with a file it reads.
+struct ReaderUnderTest {
+    const char* m_pcName;
+    std::unique_ptr<NiImageFileReader> m_spReader;
+    const NiCriticalSection* m_pkLock;
+    std::string m_kBytes;
+};
+
+template <class Reader>
+ReaderUnderTest MakeReader(const char* pcName, std::string kBytes) {
+    auto spReader = std::make_unique<WatchableReader<Reader>>();
+    const NiCriticalSection* pkLock = &spReader->GetLock();
+    return {pcName, std::move(spReader), pkLock, std::move(kBytes)};
+}
+
+std::vector<ReaderUnderTest> EveryReader() {
+    const std::vector<std::uint8_t> kNif =
+        SaveToBytes(NiPixelDataPtr(new NiPixelData(4, 2, F::RGB24)));
+    PngWriteOptions kPng;
+    kPng.width = 2;
+    kPng.height = 1;
+    kPng.colorType = 2;
+    kPng.rows = {{1, 2, 3, 4, 5, 6}};
+    std::string kPngBytes;
+    WritePng(kPng, kPngBytes);
+    BmpWriteOptions kBmp;
+    kBmp.width = 1;
+    kBmp.height = 1;
+    kBmp.rows = {{1, 2, 3}};
+    SgiWriteOptions kSgi;
+    kSgi.width = 1;
+    kSgi.height = 1;
+    kSgi.channels = 3;
+    kSgi.samples = {1, 2, 3};
+    DdsWriteOptions kDds;
+    kDds.width = 2;
+    kDds.height = 2;
+    kDds.pixelFormatFlags = NiDDSImageReader::PF_RGB;
+    kDds.bitCount = 32;
+    kDds.masks[0] = 0xFF0000;
+    kDds.masks[1] = 0xFF00;
+    kDds.masks[2] = 0xFF;
+    kDds.data.assign(16, 7);
+
+    std::vector<ReaderUnderTest> kReaders;
+    kReaders.push_back(
+        MakeReader<NiNifPixelDataReader>("NIF", std::string(kNif.begin(), kNif.end())));
+    kReaders.push_back(MakeReader<NiPngImageReader>("PNG", kPngBytes));
+    kReaders.push_back(MakeReader<NiTGAImageReader>("TGA", SmallTga()));
+    kReaders.push_back(MakeReader<NiBMPImageReader>("BMP", WriteBmp(kBmp)));
+    kReaders.push_back(MakeReader<NiSGIImageReader>("SGI", WriteSgi(kSgi)));
+    kReaders.push_back(MakeReader<NiDDSImageReader>("DDS", WriteDds(kDds)));
+    return kReaders;
+}
+
+class ImageReaderLockTest : public CoreLibraryTest {
+protected:
+    void SetUp() override {
+        CoreLibraryTest::SetUp();
+        ASSERT_TRUE(m_kFolder.IsValid());
+    }
+
+    std::string Put(const std::string& kName, const std::string& kBytes) {
+        EXPECT_TRUE(m_kFolder.WriteFile(kName, kBytes));
+        return m_kFolder.PathOf(kName);
+    }
+
+    // ReadOnThreads
+    //   Runs each read on a thread of its own at once and waits for all; whether each gave its
+    //   image (or header).
+    static std::vector<bool> ReadOnThreads(const std::vector<std::function<bool()>>& kReads) {
+        std::vector<char> kResults(kReads.size(), 0);
+        std::vector<std::thread> kThreads;
+        for (std::size_t ui = 0; ui < kReads.size(); ui++) {
+            kThreads.emplace_back([&, ui] { kResults[ui] = kReads[ui]() ? 1 : 0; });
+        }
+        for (std::thread& kThread : kThreads) {
+            kThread.join();
+        }
+        return std::vector<bool>(kResults.begin(), kResults.end());
+    }
+
+    // ReadFileWatched / ReadHeaderWatched
+    //   One read of the file through a watched file; whether it gave its image (or header).
+    static bool ReadFileWatched(ReaderUnderTest& kReader, const std::string& kPath,
+                                ReadWatch& kWatch) {
+        WatchedFile kFile(kPath, *kReader.m_pkLock, kWatch);
+        const NiPixelDataPtr spData = kReader.m_spReader->ReadFile(kFile, nullptr);
+        kWatch.End(kFile.HasStarted());
+        return spData != nullptr;
+    }
+    static bool ReadHeaderWatched(ReaderUnderTest& kReader, const std::string& kPath,
+                                  ReadWatch& kWatch) {
+        WatchedFile kFile(kPath, *kReader.m_pkLock, kWatch);
+        std::uint32_t uiWidth = 0;
+        std::uint32_t uiHeight = 0;
+        NiPixelFormat kFormat;
+        bool bMipmap = false;
+        std::uint32_t uiFaces = 0;
+        const bool bRead =
+            kReader.m_spReader->ReadHeader(kFile, uiWidth, uiHeight, kFormat, bMipmap, uiFaces);
+        kWatch.End(kFile.HasStarted());
+        return bRead;
+    }
+
+    TempFolder m_kFolder;
+};
+
+TEST_F(ImageReaderLockTest, OneReaderServesOneThreadAtATime) {
+    std::vector<ReaderUnderTest> kReaders = EveryReader();
+    for (ReaderUnderTest& kReader : kReaders) {
+        SCOPED_TRACE(kReader.m_pcName);
+        const std::string kPath = Put(std::string("one.") + kReader.m_pcName, kReader.m_kBytes);
+        // The first read to touch the file waits a while for the other to start: it cannot
+        // while the first holds the reader.
+        ReadWatch kWatch(std::chrono::milliseconds(150));
+        const std::vector<bool> kRead = ReadOnThreads({
+            [&] { return ReadFileWatched(kReader, kPath, kWatch); },
+            [&] { return ReadHeaderWatched(kReader, kPath, kWatch); },
+        });
+        EXPECT_TRUE(kRead[0]);
+        EXPECT_TRUE(kRead[1]);
+        EXPECT_EQ(kWatch.GetMostUnderWay(), 1) << "two reads ran in one reader at once";
+        EXPECT_EQ(kWatch.GetUnlockedAccesses(), 0) << "the file was read outside the lock";
+    }
+}
+
+TEST_F(ImageReaderLockTest, ReadersOfDifferentKindsRunTogether) {
+    std::vector<ReaderUnderTest> kReaders = EveryReader();
+    for (std::size_t ui = 0; ui < kReaders.size(); ui++) {
+        ReaderUnderTest& kFirst = kReaders[ui];
+        ReaderUnderTest& kSecond = kReaders[(ui + 1) % kReaders.size()];
+        SCOPED_TRACE(std::string(kFirst.m_pcName) + " with " + kSecond.m_pcName);
+        const std::string kFirstPath =
+            Put(std::string("first.") + kFirst.m_pcName, kFirst.m_kBytes);
+        const std::string kSecondPath =
+            Put(std::string("second.") + kSecond.m_pcName, kSecond.m_kBytes);
+        // Each read waits at its first access until the other has started too.
+        ReadWatch kWatch(std::chrono::seconds(20));
+        const std::vector<bool> kRead = ReadOnThreads({
+            [&] { return ReadFileWatched(kFirst, kFirstPath, kWatch); },
+            [&] { return ReadFileWatched(kSecond, kSecondPath, kWatch); },
+        });
+        EXPECT_TRUE(kRead[0]);
+        EXPECT_TRUE(kRead[1]);
+        EXPECT_EQ(kWatch.GetMostUnderWay(), 2) << "the readers did not overlap";
+        EXPECT_EQ(kWatch.GetUnlockedAccesses(), 0);
+    }
+}
+
+TEST_F(ImageReaderLockTest, AReaderTakesItsLockAgainOnTheSameThread) {
+    // A read on a thread that already holds the reader (as the converter does to ask for the
+    // reason afterwards) goes through.
+    std::vector<ReaderUnderTest> kReaders = EveryReader();
+    for (ReaderUnderTest& kReader : kReaders) {
+        SCOPED_TRACE(kReader.m_pcName);
+        const std::string kPath = Put(std::string("again.") + kReader.m_pcName, kReader.m_kBytes);
+        const NiImageFileReader::ReadLock kHold(*kReader.m_spReader);
+        NiFile kFile(kPath.c_str(), NiFile::READ_ONLY);
+        EXPECT_TRUE(NiPixelDataPtr(kReader.m_spReader->ReadFile(kFile, nullptr)));
+        EXPECT_EQ(kReader.m_pkLock->GetLockCount(), 1u);
+        EXPECT_STREQ(kReader.m_spReader->GetLastError(), "");
+    }
 }
 
 } // namespace

@@ -96,6 +96,17 @@ std::vector<TgaCase> DecodeCases() {
                       F::RGB24,
                       {0, 0, 0, 127, 127, 127, 255, 255, 255},
                       {}});
+    // Greyscale at 16 bits is a grey byte, then an alpha byte; the right-to-left bit (0x10 of the
+    // descriptor) is not read, so the pixels keep their order.
+    const Bytes kGreyAlpha = {0, 255, 127, 64, 255, 0};
+    const Bytes kGreyAlphaRgba = {0, 0, 0, 255, 127, 127, 127, 64, 255, 255, 255, 0};
+    kCases.push_back(
+        {"16-bit grey with alpha", Image(3, 16, 3, 1, kGreyAlpha), F::RGBA32, kGreyAlphaRgba, {}});
+    kCases.push_back(
+        {"15-bit grey with alpha", Image(3, 15, 3, 1, kGreyAlpha), F::RGBA32, kGreyAlphaRgba, {}});
+    TgaWriteOptions kRightToLeft = Image(3, 16, 3, 1, kGreyAlpha);
+    kRightToLeft.descriptor = 0x38;
+    kCases.push_back({"16-bit grey, right to left", kRightToLeft, F::RGBA32, kGreyAlphaRgba, {}});
     kCases.push_back({"8-bit true colour reads as grey",
                       Image(2, 8, 2, 1, {9, 200}),
                       F::RGB24,
@@ -199,6 +210,25 @@ std::vector<TgaCase> DecodeCases() {
         kGreyRgb.insert(kGreyRgb.end(), {kGrey[ui], kGrey[ui], kGrey[ui]});
     }
     kCases.push_back({"run-length grey", Image(11, 8, 4, 5, kGrey), F::RGB24, kGreyRgb, {}});
+    // Runs and raw packets of grey-alpha pairs, running across the rows of a 3-wide image.
+    Bytes kGreyAlphaRuns;
+    Bytes kGreyAlphaRunsRgba;
+    for (std::uint32_t ui = 0; ui < 3 * 4; ui++) {
+        const std::uint8_t ucGrey = static_cast<std::uint8_t>(ui < 5 ? 40 : ui * 9);
+        const std::uint8_t ucAlpha = static_cast<std::uint8_t>(ui < 5 ? 200 : 255 - ui);
+        kGreyAlphaRuns.insert(kGreyAlphaRuns.end(), {ucGrey, ucAlpha});
+        kGreyAlphaRunsRgba.insert(kGreyAlphaRunsRgba.end(), {ucGrey, ucGrey, ucGrey, ucAlpha});
+    }
+    kCases.push_back({"run-length 16-bit grey with alpha",
+                      Image(11, 16, 3, 4, kGreyAlphaRuns),
+                      F::RGBA32,
+                      kGreyAlphaRunsRgba,
+                      {}});
+    kCases.push_back({"run-length 15-bit grey with alpha",
+                      Image(11, 15, 3, 4, kGreyAlphaRuns),
+                      F::RGBA32,
+                      kGreyAlphaRunsRgba,
+                      {}});
     kCases.push_back({"run-length 8-bit indices", Mapped(9, 8, 4, 5, kGrey, 32, 0, kMap256),
                       F::PALA8, kGrey, kQuads256});
     kCases.push_back(
