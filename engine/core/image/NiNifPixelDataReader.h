@@ -34,7 +34,7 @@ private:
     // reason a read gives is that read's own.
     class PixelDataStream : public NiObjectStream {
     public:
-        void ClearError() { SetError(0, ""); }
+        void ClearError() { SetError(ERROR_NONE, ""); }
     };
 
     PixelDataStream m_kStream;
