@@ -10,6 +10,7 @@
 #include "engine/core/object/NiLogManager.h"
 #include "engine/core/object/NiPathParts.h"
 #include "platform/system/ClientPath.h"
+#include "platform/system/DebugOutput.h"
 
 namespace {
 
@@ -78,7 +79,7 @@ NiPixelData* NiImageConverter::ReadImageFile(const char* pcFileName, NiPixelData
 
 void NiImageConverter::LogReadFailure(const char* pcFileName, ReadOutcome eOutcome,
                                       const char* pcReason) {
-    if (eOutcome == READ_DONE || NiLogManager::GetChannelLog(NiLogManager::ENGINE_LOG) < 0) {
+    if (eOutcome == READ_DONE) {
         return;
     }
     char acLine[1024];
@@ -109,7 +110,13 @@ void NiImageConverter::LogReadFailure(const char* pcFileName, ReadOutcome eOutco
                        pcReason && pcReason[0] ? pcReason : "no reason given");
         break;
     }
-    NiLogManager::WriteToChannel(NiLogManager::ENGINE_LOG, acLine);
+    // The program opens no engine log of its own: the line then goes to the debugger output,
+    // where the stream's and the renderer's warnings go too.
+    if (NiLogManager::GetChannelLog(NiLogManager::ENGINE_LOG) >= 0) {
+        NiLogManager::WriteToChannel(NiLogManager::ENGINE_LOG, acLine);
+    } else {
+        OutputDebugStringA(acLine);
+    }
 }
 
 bool NiImageConverter::CanConvertPixelData(const NiPixelFormat& kSrcFmt,

@@ -16,7 +16,8 @@ class NiPixelFormat;
 // current at a time.
 //
 // A file that is not read gives null or false, and the reason goes to the engine log
-// (NiLogManager's ENGINE_LOG channel, when a log is attached to it): no reader takes the
+// (NiLogManager's ENGINE_LOG channel when a log is attached to it, else the debugger output):
+// no reader takes the
 // extension, the file does not open (with the path the client path mapping made of its name),
 // or the reader refused it (with the reader's reason).
 class NiImageConverter : public NiRefObject {

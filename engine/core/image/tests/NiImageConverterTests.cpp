@@ -10,6 +10,7 @@
 #include "engine/core/image/NiSourceTexture.h"
 #include "engine/core/image/tests/ImageTestSupport.h"
 #include "engine/core/object/NiFile.h"
+#include "testkit/DebugOutputCapture.h"
 #include "testkit/TempFolder.h"
 
 namespace {
@@ -191,6 +192,15 @@ TEST_F(NiImageConverterTest, AFileNotReadIsLoggedWithItsCause) {
     const std::string kGood = SaveScene("good.nif", {spPixels});
     EXPECT_NE(m_spConverter->ReadImageFile(kGood.c_str(), nullptr), nullptr);
     EXPECT_EQ(kLog.TakeNew(), "");
+}
+
+TEST_F(NiImageConverterTest, WithoutAnEngineLogTheCauseGoesToTheDebuggerOutput) {
+    ASSERT_LT(NiLogManager::GetChannelLog(NiLogManager::ENGINE_LOG), 0);
+    const std::string kMissing = m_kFolder.PathOf("missing.nif");
+    DebugOutputCapture kOutput;
+    EXPECT_EQ(m_spConverter->ReadImageFile(kMissing.c_str(), nullptr), nullptr);
+    EXPECT_EQ(kOutput.Text(),
+              "Image file \"" + kMissing + "\" not read: cannot open \"" + kMissing + "\".\n");
 }
 
 TEST_F(NiImageConverterTest, TheBaseConverterConvertsOnlyToTheSameFormat) {
