@@ -16,29 +16,6 @@ namespace {
 
 constexpr std::uint32_t FILE_BUFFER_SIZE = 32768;
 
-// ReadWithReader
-//   Opens the file when pkReader takes its extension and runs kStep (reader, file) under the
-//   reader's lock; what came of it, with the reader's reason in pcReason (MAX_ERROR_LENGTH
-//   characters) when kStep answers false.
-template <class Step>
-NiImageConverter::ReadOutcome ReadWithReader(NiImageFileReader* pkReader, const char* pcFileName,
-                                             char* pcReason, Step&& kStep) {
-    const NiPathParts kParts(pcFileName);
-    if (!pkReader || !pkReader->CanRead(kParts.GetExtension())) {
-        return NiImageConverter::READ_NO_READER;
-    }
-    std::unique_ptr<NiFile> spFile = NiFile::Open(pcFileName, NiFile::READ_ONLY, FILE_BUFFER_SIZE);
-    if (!spFile || !spFile->IsGood()) {
-        return NiImageConverter::READ_NOT_OPENED;
-    }
-    const NiImageFileReader::ReadLock kLock(*pkReader);
-    if (kStep(*pkReader, *spFile)) {
-        return NiImageConverter::READ_DONE;
-    }
-    BoundedStrcpy(pcReason, NiImageFileReader::MAX_ERROR_LENGTH, pkReader->GetLastError());
-    return NiImageConverter::READ_REFUSED;
-}
-
 } // namespace
 
 NiRefPtr<NiImageConverter> NiImageConverter::ms_spConverter;
@@ -55,7 +32,8 @@ bool NiImageConverter::ReadImageFileInfo(const char* pcFileName, NiPixelFormat& 
     }
     char acReason[NiImageFileReader::MAX_ERROR_LENGTH] = {};
     const ReadOutcome eOutcome = ReadWithReader(
-        m_spReader.get(), pcFileName, acReason, [&](NiImageFileReader& kReader, NiFile& kFile) {
+        m_spReader.get(), pcFileName, FILE_BUFFER_SIZE, acReason,
+        [&](NiImageFileReader& kReader, NiFile& kFile) {
             return kReader.ReadHeader(kFile, uiWidth, uiHeight, kFormat, bMipmap, uiFaces);
         });
     LogReadFailure(pcFileName, eOutcome, acReason);
@@ -68,11 +46,12 @@ NiPixelData* NiImageConverter::ReadImageFile(const char* pcFileName, NiPixelData
     }
     char acReason[NiImageFileReader::MAX_ERROR_LENGTH] = {};
     NiPixelData* pkResult = nullptr;
-    const ReadOutcome eOutcome = ReadWithReader(
-        m_spReader.get(), pcFileName, acReason, [&](NiImageFileReader& kReader, NiFile& kFile) {
-            pkResult = kReader.ReadFile(kFile, pkOptionalDest);
-            return pkResult != nullptr;
-        });
+    const ReadOutcome eOutcome =
+        ReadWithReader(m_spReader.get(), pcFileName, FILE_BUFFER_SIZE, acReason,
+                       [&](NiImageFileReader& kReader, NiFile& kFile) {
+                           pkResult = kReader.ReadFile(kFile, pkOptionalDest);
+                           return pkResult != nullptr;
+                       });
     LogReadFailure(pcFileName, eOutcome, acReason);
     return pkResult;
 }

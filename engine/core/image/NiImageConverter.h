@@ -3,6 +3,10 @@
 #include <cstdint>
 #include <memory>
 
+#include "engine/core/image/NiImageFileReader.h"
+#include "engine/core/object/NiBoundedString.h"
+#include "engine/core/object/NiFile.h"
+#include "engine/core/object/NiPathParts.h"
 #include "engine/core/object/NiRefObject.h"
 #include "engine/core/object/NiRefPtr.h"
 
@@ -72,10 +76,34 @@ public:
     //   Makes pkConverter the current one (held by reference); null releases the current one.
     static void SetImageConverter(NiImageConverter* pkConverter) { ms_spConverter = pkConverter; }
 
+    // ReadWithReader
+    //   Opens pcFileName (with a buffer of uiBufferSize bytes) when pkReader takes its extension
+    //   and runs kStep (reader, file) under the reader's lock; what came of it, with the reader's
+    //   reason copied into pcReason (MAX_ERROR_LENGTH characters) when kStep answers false.
+    template <class Step>
+    static ReadOutcome ReadWithReader(NiImageFileReader* pkReader, const char* pcFileName,
+                                      std::uint32_t uiBufferSize, char* pcReason, Step&& kStep) {
+        const NiPathParts kParts(pcFileName);
+        if (!pkReader || !pkReader->CanRead(kParts.GetExtension())) {
+            return READ_NO_READER;
+        }
+        std::unique_ptr<NiFile> spFile = NiFile::Open(pcFileName, NiFile::READ_ONLY, uiBufferSize);
+        if (!spFile || !spFile->IsGood()) {
+            return READ_NOT_OPENED;
+        }
+        const NiImageFileReader::ReadLock kLock(*pkReader);
+        if (kStep(*pkReader, *spFile)) {
+            return READ_DONE;
+        }
+        BoundedStrcpy(pcReason, NiImageFileReader::MAX_ERROR_LENGTH, pkReader->GetLastError());
+        return READ_REFUSED;
+    }
+
 protected:
     // LogReadFailure
-    //   Writes to the engine log why pcFileName was not read (pcReason: the refusing reader's
-    //   text); nothing for READ_DONE or when no log is attached to the channel.
+    //   Writes why pcFileName was not read (pcReason: the refusing reader's text) to the engine
+    //   log, or to the debugger output when no log is attached to its channel; nothing for
+    //   READ_DONE.
     static void LogReadFailure(const char* pcFileName, ReadOutcome eOutcome, const char* pcReason);
 
     // The reader of pixel data in scene files.

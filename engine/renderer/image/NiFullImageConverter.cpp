@@ -41,25 +41,22 @@ struct CutName {
 template <class Step>
 NiImageConverter::ReadOutcome ForEachReader(const NiFullImageConverter::ReaderList& kReaders,
                                             const char* pcName, char* pcReason, Step&& kStep) {
-    const NiPathParts kParts(pcName);
     NiImageConverter::ReadOutcome eOutcome = NiImageConverter::READ_NO_READER;
     NiFullImageConverter::ReaderList::Position kPos = kReaders.GetHeadPos();
     while (kPos) {
-        NiImageFileReader* pkReader = kReaders.GetNext(kPos);
-        if (!pkReader || !pkReader->CanRead(kParts.GetExtension())) {
-            continue;
-        }
-        std::unique_ptr<NiFile> spFile =
-            NiFile::Open(pcName, NiFile::READ_ONLY, NiFullImageConverter::FILE_BUFFER_SIZE);
-        if (!spFile || !spFile->IsGood()) {
-            return NiImageConverter::READ_NOT_OPENED;
-        }
-        const NiImageFileReader::ReadLock kLock(*pkReader);
-        if (kStep(*pkReader, *spFile)) {
+        switch (NiImageConverter::ReadWithReader(kReaders.GetNext(kPos), pcName,
+                                                 NiFullImageConverter::FILE_BUFFER_SIZE, pcReason,
+                                                 kStep)) {
+        case NiImageConverter::READ_DONE:
             return NiImageConverter::READ_DONE;
+        case NiImageConverter::READ_NOT_OPENED:
+            return NiImageConverter::READ_NOT_OPENED;
+        case NiImageConverter::READ_REFUSED:
+            eOutcome = NiImageConverter::READ_REFUSED;
+            break;
+        case NiImageConverter::READ_NO_READER:
+            break;
         }
-        BoundedStrcpy(pcReason, NiImageFileReader::MAX_ERROR_LENGTH, pkReader->GetLastError());
-        eOutcome = NiImageConverter::READ_REFUSED;
     }
     return eOutcome;
 }
