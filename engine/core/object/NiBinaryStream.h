@@ -96,12 +96,11 @@ protected:
 template <LittleEndian::Field T>
 bool NiStreamLoadBinary(NiBinaryStream& kStream, T& value) {
     const std::uint32_t uiSize = sizeof(T);
-    std::uint8_t aucBytes[sizeof(T)];
-    if (kStream.BinaryRead(aucBytes, uiSize, &uiSize, 1) != uiSize) {
+    if (kStream.BinaryRead(&value, uiSize, &uiSize, 1) != uiSize) {
         value = T();
         return false;
     }
-    value = LittleEndian::Load<T>(aucBytes);
+    LittleEndian::FromLittleInPlace(&value, 1);
     return true;
 }
 
@@ -126,9 +125,13 @@ bool NiStreamLoadBinary(NiBinaryStream& kStream, T* pValues, std::uint32_t uiCou
 template <LittleEndian::Field T>
 bool NiStreamSaveBinary(NiBinaryStream& kStream, const T& value) {
     const std::uint32_t uiSize = sizeof(T);
-    std::uint8_t aucBytes[sizeof(T)];
-    LittleEndian::Store<T>(aucBytes, value);
-    return kStream.BinaryWrite(aucBytes, uiSize, &uiSize, 1) == uiSize;
+    if constexpr (LittleEndian::IsLittleHost()) {
+        return kStream.BinaryWrite(&value, uiSize, &uiSize, 1) == uiSize;
+    } else {
+        std::uint8_t aucBytes[sizeof(T)];
+        LittleEndian::Store<T>(aucBytes, value);
+        return kStream.BinaryWrite(aucBytes, uiSize, &uiSize, 1) == uiSize;
+    }
 }
 
 // NiStreamSaveBinary
