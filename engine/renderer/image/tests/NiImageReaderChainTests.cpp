@@ -13,6 +13,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "engine/core/image/NiImageFileReader.h"
@@ -179,12 +180,39 @@ public:
         m_kChanged.wait_for(kHold, m_kPatience, [this] { return m_iUnderWay > 1 || m_iEnded > 0; });
     }
 
-    // End: a read returned (started or not).
-    void End(bool bStarted) {
+    // End: a read returned (started or not), having touched the file from access number
+    //   uiFirst to uiLast.
+    void End(bool bStarted, std::uint64_t uiFirst, std::uint64_t uiLast) {
         const std::lock_guard<std::mutex> kHold(m_kMutex);
         m_iUnderWay -= bStarted ? 1 : 0;
         m_iEnded++;
+        if (bStarted) {
+            m_kSpans.push_back({uiFirst, uiLast});
+        }
         m_kChanged.notify_all();
+    }
+
+    // NextAccess: the number of a file access, counted across every read of the watch.
+    std::uint64_t NextAccess() {
+        const std::lock_guard<std::mutex> kHold(m_kMutex);
+        return ++m_uiAccesses;
+    }
+
+    // AccessesInterleaved
+    //   Whether the file accesses of two reads came between each other. The accesses are
+    //   numbered while they happen, under the reader's lock when it is held, so reads that hold
+    //   it throughout never interleave, however late each thread reports its end.
+    bool AccessesInterleaved() {
+        const std::lock_guard<std::mutex> kHold(m_kMutex);
+        for (std::size_t ui = 0; ui < m_kSpans.size(); ui++) {
+            for (std::size_t uj = ui + 1; uj < m_kSpans.size(); uj++) {
+                if (m_kSpans[ui].first < m_kSpans[uj].second &&
+                    m_kSpans[uj].first < m_kSpans[ui].second) {
+                    return true;
+                }
+            }
+        }
+        return false;
     }
 
     void NoteUnlockedAccess() {
@@ -209,6 +237,8 @@ private:
     int m_iMostUnderWay = 0;
     int m_iEnded = 0;
     int m_iUnlockedAccesses = 0;
+    std::uint64_t m_uiAccesses = 0;
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> m_kSpans;
 };
 
 // A file that tells the watch about every read the reader makes of it, through whichever read
@@ -226,6 +256,8 @@ public:
     }
 
     bool HasStarted() const { return m_bStarted; }
+    std::uint64_t GetFirstAccess() const { return m_uiFirstAccess; }
+    std::uint64_t GetLastAccess() const { return m_uiLastAccess; }
 
 private:
     void Wrap() {
@@ -242,8 +274,10 @@ private:
         if (pkFile->m_kReaderLock.GetOwningThreadId() != GetCurrentThreadId()) {
             pkFile->m_kWatch.NoteUnlockedAccess();
         }
+        pkFile->m_uiLastAccess = pkFile->m_kWatch.NextAccess();
         if (!pkFile->m_bStarted) {
             pkFile->m_bStarted = true;
+            pkFile->m_uiFirstAccess = pkFile->m_uiLastAccess;
             pkFile->m_kWatch.Start();
         }
         return pkFile->m_pfnInner(pkStream, pvBuffer, uiBytes, puiSizes, uiSizes);
@@ -253,6 +287,8 @@ private:
     ReadWatch& m_kWatch;
     ReadFunction m_pfnInner = nullptr;
     bool m_bStarted = false;
+    std::uint64_t m_uiFirstAccess = 0;
+    std::uint64_t m_uiLastAccess = 0;
 };
 
 // A reader whose lock the watched file can look at.
@@ -350,7 +386,7 @@ protected:
                                 ReadWatch& kWatch) {
         WatchedFile kFile(kPath, *kReader.m_pkLock, kWatch);
         const NiPixelDataPtr spData = kReader.m_spReader->ReadFile(kFile, nullptr);
-        kWatch.End(kFile.HasStarted());
+        kWatch.End(kFile.HasStarted(), kFile.GetFirstAccess(), kFile.GetLastAccess());
         return spData != nullptr;
     }
     static bool ReadHeaderWatched(ReaderUnderTest& kReader, const std::string& kPath,
@@ -363,7 +399,7 @@ protected:
         std::uint32_t uiFaces = 0;
         const bool bRead =
             kReader.m_spReader->ReadHeader(kFile, uiWidth, uiHeight, kFormat, bMipmap, uiFaces);
-        kWatch.End(kFile.HasStarted());
+        kWatch.End(kFile.HasStarted(), kFile.GetFirstAccess(), kFile.GetLastAccess());
         return bRead;
     }
 
@@ -384,7 +420,7 @@ TEST_F(ImageReaderLockTest, OneReaderServesOneThreadAtATime) {
         });
         EXPECT_TRUE(kRead[0]);
         EXPECT_TRUE(kRead[1]);
-        EXPECT_EQ(kWatch.GetMostUnderWay(), 1) << "two reads ran in one reader at once";
+        EXPECT_FALSE(kWatch.AccessesInterleaved()) << "two reads ran in one reader at once";
         EXPECT_EQ(kWatch.GetUnlockedAccesses(), 0) << "the file was read outside the lock";
     }
 }
