@@ -1,0 +1,96 @@
+#include "engine/renderer/dx9/NiDX9DeviceInfo.h"
+
+#include <new>
+
+#include "engine/renderer/dx9/NiDX9FormatTables.h"
+
+NiDX9DeviceInfo::NiDX9DeviceInfo(IDirect3D9* pkD3D9, std::uint32_t uiAdapter,
+                                 D3DDEVTYPE eDeviceType, D3DFORMAT eDesktopFormat,
+                                 const NiPointerList<D3DFORMAT>& kDisplayFormats)
+    : m_eDeviceType(eDeviceType), m_kD3DCaps9{}, m_bWindowedOnDesktop(false) {
+    if (FAILED(pkD3D9->GetDeviceCaps(uiAdapter, eDeviceType, &m_kD3DCaps9))) {
+        m_kD3DCaps9.DeviceType = static_cast<D3DDEVTYPE>(0);
+        return;
+    }
+
+    NiPointerList<D3DFORMAT>::Position kPos = kDisplayFormats.GetHeadPos();
+    while (kPos) {
+        const D3DFORMAT eFormat = kDisplayFormats.GetNext(kPos);
+        if (eFormat == D3DFMT_UNKNOWN) {
+            continue;
+        }
+        const UINT uiModes = pkD3D9->GetAdapterModeCount(uiAdapter, eFormat);
+        for (UINT uiMode = 0; uiMode < uiModes; uiMode++) {
+            D3DDISPLAYMODE kMode{};
+            if (FAILED(pkD3D9->EnumAdapterModes(uiAdapter, eFormat, uiMode, &kMode))) {
+                continue;
+            }
+            const bool bFullscreen = SUCCEEDED(
+                pkD3D9->CheckDeviceType(uiAdapter, eDeviceType, eFormat, kMode.Format, FALSE));
+            const bool bWindowed = SUCCEEDED(pkD3D9->CheckDeviceType(
+                uiAdapter, eDeviceType, eDesktopFormat, kMode.Format, TRUE));
+            // The first readable mode of a format decides its flags.
+            if ((!bFullscreen && !bWindowed) || GetDisplayFormatInfo(kMode.Format)) {
+                continue;
+            }
+            NiDX9DisplayFormatInfo* pkInfo = new (std::nothrow) NiDX9DisplayFormatInfo(
+                pkD3D9, uiAdapter, eDeviceType, kMode.Format, bFullscreen, bWindowed);
+            if (pkInfo) {
+                m_kDisplayFormats.AddTail(pkInfo);
+            }
+        }
+    }
+
+    const NiDX9DisplayFormatInfo* pkDesktop = GetDisplayFormatInfo(eDesktopFormat);
+    m_bWindowedOnDesktop = pkDesktop && pkDesktop->m_bWindowed;
+}
+
+NiDX9DeviceInfo::~NiDX9DeviceInfo() {
+    while (!m_kDisplayFormats.IsEmpty()) {
+        delete m_kDisplayFormats.RemoveHead();
+    }
+}
+
+const NiDX9DisplayFormatInfo* NiDX9DeviceInfo::GetDisplayFormatInfo(D3DFORMAT eFormat) const {
+    NiPointerList<NiDX9DisplayFormatInfo*>::Position kPos = m_kDisplayFormats.GetHeadPos();
+    while (kPos) {
+        const NiDX9DisplayFormatInfo* pkInfo = m_kDisplayFormats.GetNext(kPos);
+        if (pkInfo->m_eFormat == eFormat) {
+            return pkInfo;
+        }
+    }
+    return nullptr;
+}
+
+std::uint32_t NiDX9DeviceInfo::GetFrameBufferFormat(bool bWindowed, std::uint32_t uiBPP) const {
+    NiPointerList<NiDX9DisplayFormatInfo*>::Position kPos = m_kDisplayFormats.GetHeadPos();
+    while (kPos) {
+        const NiDX9DisplayFormatInfo* pkInfo = m_kDisplayFormats.GetNext(kPos);
+        const bool bMatch =
+            bWindowed ? pkInfo->m_bWindowed
+                      : pkInfo->m_bFullscreen && NiDX9FormatBitsPerPixel(pkInfo->m_eFormat) ==
+                                                     static_cast<std::int64_t>(uiBPP);
+        if (bMatch) {
+            return NiDX9DisplayFormatInfo::FrameBufferIndexOfFormat(pkInfo->m_eFormat);
+        }
+    }
+    return 0;
+}
+
+D3DFORMAT NiDX9DeviceInfo::FindDepthStencilFormat(bool bWindowed, D3DFORMAT eDisplayFormat,
+                                                  D3DFORMAT eRenderTarget,
+                                                  std::uint32_t uiDepthBits,
+                                                  std::uint32_t uiStencilBits) const {
+    const NiDX9DisplayFormatInfo* pkInfo = GetDisplayFormatInfo(eDisplayFormat);
+    if (!pkInfo) {
+        return D3DFMT_UNKNOWN;
+    }
+    if (uiStencilBits == 0) {
+        return pkInfo->FindClosestDepthStencil(bWindowed, eRenderTarget, uiDepthBits, 0);
+    }
+    if (uiStencilBits == 1) {
+        return pkInfo->FindClosestDepthStencil(bWindowed, eRenderTarget, uiDepthBits < 17 ? 15 : 24,
+                                               1);
+    }
+    return pkInfo->FindClosestDepthStencil(bWindowed, eRenderTarget, 24, 8);
+}
