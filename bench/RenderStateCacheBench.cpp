@@ -1,5 +1,6 @@
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdint>
 #include <random>
 #include <vector>
@@ -160,26 +161,57 @@ double AllocationsPerFrame(std::uint64_t uiBefore, const benchmark::State& kStat
     return static_cast<double>(uiMade) / static_cast<double>(kState.iterations());
 }
 
-// The trace sent straight to the device: every state, binding and register of every draw.
+// ReplayStraight
+//   The trace sent straight to the device: every state, binding and register of every draw.
+void ReplayStraight(const std::vector<RecordedDraw>& kTrace, IDirect3DDevice9* pkDevice) {
+    for (const RecordedDraw& kDraw : kTrace) {
+        for (std::uint32_t i = 0; i < kStatesPerDraw; ++i) {
+            pkDevice->SetRenderState(static_cast<D3DRENDERSTATETYPE>(kDraw.m_auiStates[i]),
+                                     kDraw.m_auiValues[i]);
+        }
+        for (std::uint32_t i = 0; i < kTexturesPerDraw; ++i) {
+            pkDevice->SetTexture(i, kDraw.m_apkTextures[i]);
+        }
+        pkDevice->SetVertexShaderConstantF(0, kDraw.m_afRegisters, kRegistersPerDraw);
+    }
+}
+
+// ReplayCached
+//   The same trace through the state cache: states and bindings reach the device only when
+//   they change; the registers are written to the constant cache and committed before each
+//   draw.
+void ReplayCached(const std::vector<RecordedDraw>& kTrace, NiDX9RenderStateCache* pkCache) {
+    NiDX9ShaderConstantCache* pkConstants = pkCache->GetShaderConstantCache();
+    for (const RecordedDraw& kDraw : kTrace) {
+        for (std::uint32_t i = 0; i < kStatesPerDraw; ++i) {
+            pkCache->SetRenderState(kDraw.m_auiStates[i], kDraw.m_auiValues[i], false);
+        }
+        for (std::uint32_t i = 0; i < kTexturesPerDraw; ++i) {
+            pkCache->SetTexture(i, kDraw.m_apkTextures[i]);
+        }
+        pkConstants->SetVertexShaderConstantF(0, kDraw.m_afRegisters, kRegistersPerDraw, false);
+        pkConstants->Commit();
+    }
+}
+
+// MakeCache
+//   A state cache for the world's device in the engine's start state; null when none.
+NiDX9RenderStateCachePtr MakeCache(BenchWorld& kWorld) {
+    NiDX9RenderStateCachePtr spCache =
+        NiDX9RenderStateCache::Create(&kWorld.m_kHost, &kWorld.m_kCaps, true);
+    if (spCache != nullptr) {
+        spCache->ResetToDefaults();
+    }
+    return spCache;
+}
+
 void BM_TraceStraightToDevice(benchmark::State& kState) {
     BenchWorld kWorld;
     if (!kWorld.m_bReady) {
         kState.SkipWithError("no device");
         return;
     }
-    IDirect3DDevice9* pkDevice = kWorld.m_kHost.m_pkDevice;
-    auto replay = [&] {
-        for (const RecordedDraw& kDraw : kWorld.m_kTrace) {
-            for (std::uint32_t i = 0; i < kStatesPerDraw; ++i) {
-                pkDevice->SetRenderState(static_cast<D3DRENDERSTATETYPE>(kDraw.m_auiStates[i]),
-                                         kDraw.m_auiValues[i]);
-            }
-            for (std::uint32_t i = 0; i < kTexturesPerDraw; ++i) {
-                pkDevice->SetTexture(i, kDraw.m_apkTextures[i]);
-            }
-            pkDevice->SetVertexShaderConstantF(0, kDraw.m_afRegisters, kRegistersPerDraw);
-        }
-    };
+    auto replay = [&] { ReplayStraight(kWorld.m_kTrace, kWorld.m_kHost.m_pkDevice); };
     replay();
     const std::uint64_t uiBefore = AllocationCounter::GetAllocationCount();
     for (auto _ : kState) {
@@ -191,35 +223,14 @@ void BM_TraceStraightToDevice(benchmark::State& kState) {
 }
 BENCHMARK(BM_TraceStraightToDevice)->Unit(benchmark::kMicrosecond);
 
-// The same trace through the state cache: states and bindings reach the device only when
-// they change; the registers are written to the constant cache and committed before each
-// draw.
 void BM_TraceThroughStateCache(benchmark::State& kState) {
     BenchWorld kWorld;
-    if (!kWorld.m_bReady) {
-        kState.SkipWithError("no device");
-        return;
-    }
-    NiDX9RenderStateCachePtr spCache =
-        NiDX9RenderStateCache::Create(&kWorld.m_kHost, &kWorld.m_kCaps, true);
+    NiDX9RenderStateCachePtr spCache = kWorld.m_bReady ? MakeCache(kWorld) : nullptr;
     if (spCache == nullptr) {
-        kState.SkipWithError("no cache");
+        kState.SkipWithError("no device or cache");
         return;
     }
-    spCache->ResetToDefaults();
-    NiDX9ShaderConstantCache* pkConstants = spCache->GetShaderConstantCache();
-    auto replay = [&] {
-        for (const RecordedDraw& kDraw : kWorld.m_kTrace) {
-            for (std::uint32_t i = 0; i < kStatesPerDraw; ++i) {
-                spCache->SetRenderState(kDraw.m_auiStates[i], kDraw.m_auiValues[i], false);
-            }
-            for (std::uint32_t i = 0; i < kTexturesPerDraw; ++i) {
-                spCache->SetTexture(i, kDraw.m_apkTextures[i]);
-            }
-            pkConstants->SetVertexShaderConstantF(0, kDraw.m_afRegisters, kRegistersPerDraw, false);
-            pkConstants->Commit();
-        }
-    };
+    auto replay = [&] { ReplayCached(kWorld.m_kTrace, spCache); };
     replay();
     const std::uint64_t uiBefore = AllocationCounter::GetAllocationCount();
     for (auto _ : kState) {
@@ -230,5 +241,30 @@ void BM_TraceThroughStateCache(benchmark::State& kState) {
     kState.counters["calls/frame"] = DeviceCallsPerFrame(replay);
 }
 BENCHMARK(BM_TraceThroughStateCache)->Unit(benchmark::kMicrosecond);
+
+// Both replays in turn within each iteration, so that both see the same machine load; the
+// counter is the straight replay's time over the cached one's.
+void BM_TraceCacheSpeedup(benchmark::State& kState) {
+    BenchWorld kWorld;
+    NiDX9RenderStateCachePtr spCache = kWorld.m_bReady ? MakeCache(kWorld) : nullptr;
+    if (spCache == nullptr) {
+        kState.SkipWithError("no device or cache");
+        return;
+    }
+    using Clock = std::chrono::steady_clock;
+    Clock::duration kStraight{};
+    Clock::duration kCached{};
+    for (auto _ : kState) {
+        const Clock::time_point kStart = Clock::now();
+        ReplayStraight(kWorld.m_kTrace, kWorld.m_kHost.m_pkDevice);
+        const Clock::time_point kMiddle = Clock::now();
+        ReplayCached(kWorld.m_kTrace, spCache);
+        kCached += Clock::now() - kMiddle;
+        kStraight += kMiddle - kStart;
+    }
+    kState.counters["speedup"] =
+        static_cast<double>(kStraight.count()) / static_cast<double>(kCached.count());
+}
+BENCHMARK(BM_TraceCacheSpeedup)->Unit(benchmark::kMicrosecond);
 
 } // namespace

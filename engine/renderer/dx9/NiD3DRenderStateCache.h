@@ -192,6 +192,12 @@ public:
     virtual void RestoreDeclaration() = 0;
     virtual void ClearDeclaration(IDirect3DVertexDeclaration9* pkDecl) = 0;
 
+    // SetVertexDeclaration
+    //   SetDeclaration under the name the renderer's callers use.
+    void SetVertexDeclaration(IDirect3DVertexDeclaration9* pkDecl, bool bSave) {
+        SetDeclaration(pkDecl, bSave);
+    }
+
     // InitTextureStageStates
     //   Stage and sampler defaults written to the device for every stage in use (COLOROP and
     //   ALPHAOP DISABLE above stage 0, TEXCOORDINDEX the stage number).

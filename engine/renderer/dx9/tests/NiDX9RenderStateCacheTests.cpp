@@ -21,6 +21,8 @@
 #include "engine/core/texture/NiZBufferProperty.h"
 #include "engine/renderer/dx9/NiDX9RenderStateDefaults.h"
 #include "engine/renderer/dx9/tests/NiDX9RenderStateTestSupport.h"
+#include "platform/d3d9/DeviceControl.h"
+#include "platform/d3d9/DrawLog.h"
 
 namespace {
 
@@ -821,6 +823,72 @@ TEST_F(NiDX9RenderStateCacheTest, ResetToDefaultsPutsDeviceAndCacheInTheStartSta
     Record();
     m_spCache->ApplyMaterial(NiMaterialProperty::GetDefault());
     EXPECT_EQ(Count("SetMaterial"), 1u);
+}
+
+TEST_F(NiDX9RenderStateCacheTest, DrawsSeeWhatThePassSetAndThenWhatItRestored) {
+    ASSERT_TRUE(MakeCache());
+    d3d9::DeviceControl* pkControl = d3d9::ControlOf(m_kHost.m_pkDevice);
+    ASSERT_NE(pkControl, nullptr);
+    pkControl->WatchRenderState(D3DRS_CULLMODE);
+    pkControl->WatchRenderState(D3DRS_ALPHABLENDENABLE);
+    pkControl->WatchRenderState(D3DRS_SRCBLEND);
+    pkControl->WatchTextureStageState(0, D3DTSS_COLOROP);
+    pkControl->WatchSamplerState(0, D3DSAMP_ADDRESSU);
+    IDirect3DTexture9* pkTexture = nullptr;
+    ASSERT_EQ(m_kHost.m_pkDevice->CreateTexture(8, 8, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED,
+                                                &pkTexture, nullptr),
+              D3D_OK);
+    struct Vertex {
+        float m_fX, m_fY, m_fZ;
+    };
+    const Vertex akTriangle[3] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
+    ASSERT_EQ(m_kHost.m_pkDevice->BeginScene(), D3D_OK);
+    auto draw = [&] {
+        m_spCache->GetShaderConstantCache()->Commit();
+        ASSERT_EQ(
+            m_kHost.m_pkDevice->DrawPrimitiveUP(D3DPT_TRIANGLELIST, 1, akTriangle, sizeof(Vertex)),
+            D3D_OK);
+    };
+
+    m_spCache->ResetToDefaults();
+    m_spCache->SetFVF(D3DFVF_XYZ, false);
+    m_spCache->SaveRenderStates();
+    m_spCache->SaveTextureStageStates();
+    NiAlphaPropertyPtr spAlpha = new NiAlphaProperty;
+    spAlpha->SetAlphaBlending(true);
+    spAlpha->SetSrcBlendMode(NiAlphaProperty::ALPHA_ONE);
+    m_spCache->ApplyAlpha(spAlpha);
+    m_spCache->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE, false);
+    m_spCache->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_ADD, false);
+    m_spCache->SetSamplerState(0, 0, D3DTADDRESS_CLAMP, false);
+    m_spCache->SetTexture(0, pkTexture);
+    const float afRegister[4] = {1, 2, 3, 4};
+    ASSERT_TRUE(
+        m_spCache->GetShaderConstantCache()->SetVertexShaderConstantF(0, afRegister, 1, false));
+    draw();
+    m_spCache->RestoreRenderStates();
+    m_spCache->RestoreTextureStageStates();
+    m_spCache->SetTexture(0, nullptr);
+    draw();
+
+    const auto& kDraws = pkControl->Draws();
+    ASSERT_EQ(kDraws.size(), 2u);
+    EXPECT_EQ(kDraws[0].RenderState(D3DRS_CULLMODE), DWORD{D3DCULL_NONE});
+    EXPECT_EQ(kDraws[0].RenderState(D3DRS_ALPHABLENDENABLE), DWORD{TRUE});
+    EXPECT_EQ(kDraws[0].RenderState(D3DRS_SRCBLEND), DWORD{D3DBLEND_ONE});
+    EXPECT_EQ(kDraws[0].TextureStageState(0, D3DTSS_COLOROP), DWORD{D3DTOP_ADD});
+    EXPECT_EQ(kDraws[0].SamplerState(0, D3DSAMP_ADDRESSU), DWORD{D3DTADDRESS_CLAMP});
+    EXPECT_EQ(kDraws[0].FVF, DWORD{D3DFVF_XYZ});
+    EXPECT_EQ(kDraws[1].RenderState(D3DRS_CULLMODE), DWORD{D3DCULL_CW});
+    EXPECT_EQ(kDraws[1].RenderState(D3DRS_ALPHABLENDENABLE), DWORD{FALSE});
+    EXPECT_EQ(kDraws[1].RenderState(D3DRS_SRCBLEND), DWORD{D3DBLEND_SRCALPHA});
+    EXPECT_EQ(kDraws[1].TextureStageState(0, D3DTSS_COLOROP), DWORD{D3DTOP_MODULATE});
+    EXPECT_EQ(kDraws[1].SamplerState(0, D3DSAMP_ADDRESSU), DWORD{D3DTADDRESS_WRAP});
+    float afDevice[4] = {};
+    m_kHost.m_pkDevice->GetVertexShaderConstantF(0, afDevice, 1);
+    EXPECT_EQ(afDevice[3], 4.0f);
+    m_kHost.m_pkDevice->EndScene();
+    pkTexture->Release();
 }
 
 } // namespace
