@@ -97,6 +97,15 @@ std::uint8_t NiPixelFormat::GetShift(std::uint32_t eComponent) const {
     return 0;
 }
 
+std::uint8_t NiPixelFormat::GetBits(std::uint32_t eComponent) const {
+    for (const ComponentSlot& kSlot : m_akComponents) {
+        if (kSlot.m_eType == eComponent) {
+            return kSlot.m_ucBits;
+        }
+    }
+    return 0;
+}
+
 NiPixelFormat NiPixelFormat::CreateFromRGBAMasks(std::uint8_t ucBitsPerPixel,
                                                  std::uint32_t uiRedMask, std::uint32_t uiGreenMask,
                                                  std::uint32_t uiBlueMask,

@@ -100,6 +100,10 @@ public:
     //   The bit position of the component of that type; 0 when absent.
     std::uint8_t GetShift(std::uint32_t eComponent) const;
 
+    // GetBits
+    //   The width in bits of the first component of that type; 0 when no component has it.
+    std::uint8_t GetBits(std::uint32_t eComponent) const;
+
     // CreateFromRGBAMasks
     //   A little-endian format of that width whose components have as many bits as their masks
     //   and stand in the order of the masks, lowest first; format code 1 with an alpha mask,

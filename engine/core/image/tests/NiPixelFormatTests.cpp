@@ -92,6 +92,27 @@ TEST(NiPixelFormatTest, MasksAndShiftsFollowTheComponentOrder) {
     }
 }
 
+TEST(NiPixelFormatTest, BitsAreThoseOfTheFirstComponentOfTheType) {
+    using NiPixelFormatSlots::Pad;
+    using NiPixelFormatSlots::R;
+    using NiPixelFormatSlots::Slot;
+    // A depth/stencil layout (codes 17 and 18) with padding given twice.
+    const NiPixelFormat kFormat(32, F::FORMAT_DEPTH_STENCIL, Slot(18, 4), Pad(4), Slot(17, 20),
+                                Pad(4));
+    EXPECT_EQ(kFormat.GetBits(17), 20);
+    EXPECT_EQ(kFormat.GetBits(18), 4);
+    EXPECT_EQ(kFormat.GetBits(F::COMP_PADDING), 4);
+    EXPECT_EQ(kFormat.GetBits(F::COMP_RED), 0);
+    EXPECT_EQ(F::BGR565.GetBits(F::COMP_GREEN), 6);
+    EXPECT_EQ(F::RGBA128.GetBits(F::COMP_ALPHA), 32);
+    // The empty slots are components of their own type, without bits.
+    EXPECT_EQ(F::R32F.GetBits(F::COMP_EMPTY), 0);
+    EXPECT_EQ(
+        NiPixelFormat(8, F::FORMAT_RGB, R(8), Slot(F::COMP_EMPTY, 3), F::EMPTY_SLOT, F::EMPTY_SLOT)
+            .GetBits(F::COMP_EMPTY),
+        3);
+}
+
 TEST(NiPixelFormatTest, FormatsFromMasksMatchThePredefinedOnes) {
     struct Case {
         const char* m_pcName;
