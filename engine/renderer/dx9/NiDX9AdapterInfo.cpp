@@ -8,30 +8,19 @@ NiDX9AdapterInfo::NiDX9AdapterInfo(IDirect3D9* pkD3D9, std::uint32_t uiAdapter,
       m_pkREFDeviceInfo(nullptr) {
     pkD3D9->GetAdapterIdentifier(uiAdapter, 0, &m_kAdapterIdentifier);
 
-    NiPointerList<D3DFORMAT>::Position kPos = kDisplayFormats.GetHeadPos();
-    while (kPos) {
-        const D3DFORMAT eFormat = kDisplayFormats.GetNext(kPos);
-        if (eFormat == D3DFMT_UNKNOWN) {
-            continue;
-        }
-        const UINT uiModes = pkD3D9->GetAdapterModeCount(uiAdapter, eFormat);
-        for (UINT uiMode = 0; uiMode < uiModes; uiMode++) {
-            D3DDISPLAYMODE kMode{};
-            if (FAILED(pkD3D9->EnumAdapterModes(uiAdapter, eFormat, uiMode, &kMode))) {
-                continue;
-            }
+    NiDX9ForEachDisplayMode(
+        pkD3D9, uiAdapter, kDisplayFormats, [&](D3DFORMAT eFormat, const D3DDISPLAYMODE& kMode) {
             NiDX9ModeInfo* pkModeInfo = FindModeInfo(eFormat, kMode.Width, kMode.Height);
             if (pkModeInfo) {
                 pkModeInfo->m_kRefreshRates.AddTail(kMode.RefreshRate);
-                continue;
+                return;
             }
             pkModeInfo = new (std::nothrow)
                 NiDX9ModeInfo(kMode.Width, kMode.Height, kMode.Format, kMode.RefreshRate);
             if (pkModeInfo) {
                 m_kModes.Add(pkModeInfo);
             }
-        }
-    }
+        });
 
     D3DDISPLAYMODE kDesktop{};
     pkD3D9->GetAdapterDisplayMode(uiAdapter, &kDesktop);

@@ -3,6 +3,7 @@
 #include <new>
 
 #include "engine/renderer/dx9/NiDX9FormatTables.h"
+#include "engine/renderer/dx9/NiDX9ModeInfo.h"
 
 NiDX9DeviceInfo::NiDX9DeviceInfo(IDirect3D9* pkD3D9, std::uint32_t uiAdapter,
                                  D3DDEVTYPE eDeviceType, D3DFORMAT eDesktopFormat,
@@ -13,33 +14,22 @@ NiDX9DeviceInfo::NiDX9DeviceInfo(IDirect3D9* pkD3D9, std::uint32_t uiAdapter,
         return;
     }
 
-    NiPointerList<D3DFORMAT>::Position kPos = kDisplayFormats.GetHeadPos();
-    while (kPos) {
-        const D3DFORMAT eFormat = kDisplayFormats.GetNext(kPos);
-        if (eFormat == D3DFMT_UNKNOWN) {
-            continue;
-        }
-        const UINT uiModes = pkD3D9->GetAdapterModeCount(uiAdapter, eFormat);
-        for (UINT uiMode = 0; uiMode < uiModes; uiMode++) {
-            D3DDISPLAYMODE kMode{};
-            if (FAILED(pkD3D9->EnumAdapterModes(uiAdapter, eFormat, uiMode, &kMode))) {
-                continue;
-            }
+    NiDX9ForEachDisplayMode(
+        pkD3D9, uiAdapter, kDisplayFormats, [&](D3DFORMAT eFormat, const D3DDISPLAYMODE& kMode) {
             const bool bFullscreen = SUCCEEDED(
                 pkD3D9->CheckDeviceType(uiAdapter, eDeviceType, eFormat, kMode.Format, FALSE));
             const bool bWindowed = SUCCEEDED(pkD3D9->CheckDeviceType(
                 uiAdapter, eDeviceType, eDesktopFormat, kMode.Format, TRUE));
             // The first readable mode of a format decides its flags.
             if ((!bFullscreen && !bWindowed) || GetDisplayFormatInfo(kMode.Format)) {
-                continue;
+                return;
             }
             NiDX9DisplayFormatInfo* pkInfo = new (std::nothrow) NiDX9DisplayFormatInfo(
                 pkD3D9, uiAdapter, eDeviceType, kMode.Format, bFullscreen, bWindowed);
             if (pkInfo) {
                 m_kDisplayFormats.AddTail(pkInfo);
             }
-        }
-    }
+        });
 
     const NiDX9DisplayFormatInfo* pkDesktop = GetDisplayFormatInfo(eDesktopFormat);
     m_bWindowedOnDesktop = pkDesktop && pkDesktop->m_bWindowed;

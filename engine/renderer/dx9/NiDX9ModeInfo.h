@@ -8,6 +8,7 @@
 
 #include "engine/core/object/NiPointerList.h"
 #include "platform/d3d9/D3D9Formats.h"
+#include "platform/d3d9/Direct3D9.h"
 
 class NiDX9ModeInfo {
 public:
@@ -32,3 +33,26 @@ public:
     // In discovery order; a rate listed twice stays twice.
     NiPointerList<std::uint32_t> m_kRefreshRates;
 };
+
+// NiDX9ForEachDisplayMode
+//   Calls kVisit (display format, mode) for every readable mode of every display format of the
+//   list on the adapter, formats in list order (zero entries skipped), modes in the order
+//   Direct3D numbers them; a mode that cannot be read is passed over.
+template <class Visit>
+void NiDX9ForEachDisplayMode(IDirect3D9* pkD3D9, UINT uiAdapter,
+                             const NiPointerList<D3DFORMAT>& kDisplayFormats, Visit&& kVisit) {
+    NiPointerList<D3DFORMAT>::Position kPos = kDisplayFormats.GetHeadPos();
+    while (kPos) {
+        const D3DFORMAT eFormat = kDisplayFormats.GetNext(kPos);
+        if (eFormat == D3DFMT_UNKNOWN) {
+            continue;
+        }
+        const UINT uiModes = pkD3D9->GetAdapterModeCount(uiAdapter, eFormat);
+        for (UINT uiMode = 0; uiMode < uiModes; uiMode++) {
+            D3DDISPLAYMODE kMode{};
+            if (SUCCEEDED(pkD3D9->EnumAdapterModes(uiAdapter, eFormat, uiMode, &kMode))) {
+                kVisit(eFormat, kMode);
+            }
+        }
+    }
+}
