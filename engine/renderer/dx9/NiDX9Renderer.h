@@ -1,25 +1,247 @@
 #pragma once
 
-// The Direct3D 9 renderer. So far only its process-wide part is here: the Direct3D 9 library
-// loaded at run time, the cached description of the machine's adapters and the list of display
-// formats that description tests, and the support routines that need no renderer object (the
-// last-error text, the conversions of creation arguments, the transform conversions and the
-// format-size table). The renderer object itself (creation, frames, targets, reset) is added to
-// this class later.
+// The Direct3D 9 renderer. Its process-wide part: the Direct3D 9 library loaded at run time,
+// the cached description of the machine's adapters and the list of display formats that
+// description tests, and the support routines that need no renderer object (the last-error
+// text, the conversions of creation arguments, the transform conversions and the format-size
+// table). Its object part: creation with its fall-back through weaker devices, the device
+// capabilities, the texture format tables and the default render-target group. Frames,
+// render-target groups in use, device reset and texture renderer data are refused until they
+// are built.
 
 #include <cstdint>
 
+#include "engine/core/image/NiPixelData.h"
+#include "engine/core/image/NiSourceTexture.h"
 #include "engine/core/math/NiMatrix3.h"
 #include "engine/core/math/NiPoint3.h"
 #include "engine/core/object/NiPointerList.h"
 #include "engine/core/render/NiRenderer.h"
+#include "engine/core/target/NiRenderTargetGroup.h"
+#include "engine/renderer/dx9/NiDX92DBufferData.h"
+#include "engine/renderer/dx9/NiDX9RenderStateHost.h"
+#include "engine/renderer/dx9/NiDX9TextureData.h"
 #include "platform/d3d9/Direct3D9.h"
 #include "platform/system/Win32Types.h"
 
+class NiDX9AdapterInfo;
 class NiDX9AdapterSet;
+class NiDX9DeviceInfo;
+class NiDX9RenderStateCache;
 
-class NiDX9Renderer : public NiRenderer {
+class NiDX9Renderer : public NiRenderer,
+                      public NiDX9RenderStateHost,
+                      public NiDX92DBufferRendererLink {
+    NiDeclareTypeRecord(NiDX9Renderer, NiRenderer);
+
 public:
+    // Creation flags.
+    enum CreationFlags : std::uint32_t {
+        USE_NOFLAGS = 0x00,
+        USE_MANUALDEPTHSTENCIL = 0x01,
+        USE_FULLSCREEN = 0x04,
+        USE_STENCIL = 0x08,
+        USE_16BITBUFFERS = 0x10,
+        USE_MULTITHREADED = 0x20,
+        USE_FPU_PRESERVE = 0x40,
+    };
+
+    // Device numbers of creation: 0 to 3 hardware (pure, hardware, mixed, software vertex
+    // processing), 4 to 6 reference (software, hardware, mixed).
+    static constexpr std::uint32_t DEVDESC_PURE = 0;
+    static constexpr std::uint32_t DEVDESC_HAL_HWVERTEX = 1;
+    static constexpr std::uint32_t DEVDESC_HAL_MIXEDVERTEX = 2;
+    static constexpr std::uint32_t DEVDESC_HAL_SWVERTEX = 3;
+    static constexpr std::uint32_t DEVDESC_REF = 4;
+    static constexpr std::uint32_t DEVDESC_REF_HWVERTEX = 5;
+    static constexpr std::uint32_t DEVDESC_REF_MIXEDVERTEX = 6;
+    static constexpr std::uint32_t DEVDESC_NUM = 7;
+
+    // Device types as the renderer keeps them.
+    static constexpr std::uint32_t DEVTYPE_HAL = 1;
+    static constexpr std::uint32_t DEVTYPE_REF = 2;
+
+    // The four texture format tables.
+    enum TextureTable : std::uint32_t {
+        TEX_TABLE_TEXTURE = 0,
+        TEX_TABLE_RENDERED_TEXTURE = 1,
+        TEX_TABLE_CUBE = 2,
+        TEX_TABLE_RENDERED_CUBE = 3,
+        TEX_TABLE_COUNT = 4,
+    };
+
+    // The length of the driver-information text, its terminator included.
+    static constexpr std::uint32_t MAX_DRIVER_INFO = 512;
+    // The length of the device-behaviour text, its terminator included.
+    static constexpr std::uint32_t MAX_BEHAVIOR_TEXT = 32;
+
+    // Create
+    //   A renderer with its device made from the fourteen creation arguments; null (with the
+    //   last-error text) when Direct3D cannot be loaded or initialisation fails.
+    static NiRefPtr<NiDX9Renderer>
+    Create(std::uint32_t uiWidth, std::uint32_t uiHeight, std::uint32_t uiFlags, HWND hDeviceWnd,
+           HWND hFocusWnd, std::uint32_t uiAdapter = 0, std::uint32_t uiDevice = DEVDESC_PURE,
+           std::uint32_t uiFrameBufferFormat = 0, std::uint32_t uiDepthStencilFormat = 0,
+           std::uint32_t uiPresentationInterval = 0, std::uint32_t uiSwapEffect = 0,
+           std::uint32_t uiMultiSample = 0, std::uint32_t uiBackBufferCount = 1,
+           std::uint32_t uiRefreshRate = 0);
+
+    // ~NiDX9Renderer
+    //   Unbinds what the device holds, frees the format tables and default data, releases the
+    //   render-target groups, the helpers and the device.
+    ~NiDX9Renderer() override;
+
+    // MapDeviceType
+    //   Sets the device type and the vertex-processing behaviour flags (cleared first) of a
+    //   device number; false for a number of 7 or more (nothing changed).
+    static bool MapDeviceType(std::uint32_t uiDevice, std::uint32_t& uiDevType,
+                              std::uint32_t& uiBehaviorFlags);
+
+    // Recreate
+    //   Resets the device with new presentation parameters: 2 reset, 1 reset after the
+    //   parameters had to change, 0 failed (the parameters stay as they were).
+    std::uint32_t Recreate(std::uint32_t uiWidth, std::uint32_t uiHeight, std::uint32_t uiFlags,
+                           HWND hWnd, std::uint32_t uiFrameBufferFormat = 0,
+                           std::uint32_t uiDepthStencilFormat = 0,
+                           std::uint32_t uiPresentationInterval = 0, std::uint32_t uiSwapEffect = 0,
+                           std::uint32_t uiMultiSample = 0, std::uint32_t uiBackBufferCount = 1,
+                           std::uint32_t uiRefreshRate = 0);
+
+    // BuildTextureFormatTable
+    //   Fills the 22 entries of apkTable (freeing what they held) with copies of the standard
+    //   pixel formats the device supports as that resource type; entries 6 and 7 stay null.
+    //   uiFlag 1 asks for render-target usage, 0 for none.
+    void BuildTextureFormatTable(NiPixelFormat** apkTable, std::uint32_t uiFlag,
+                                 D3DRESOURCETYPE eResourceType);
+
+    // GetDeviceBehaviorText
+    //   "PURE", " MT", " HWVP", " MIXVP", " SWVP" for the set behaviour flags, in that order;
+    //   empty for none.
+    const char* GetDeviceBehaviorText();
+
+    // Accessors of what creation chose.
+    std::uint32_t GetAdapter() const { return m_uiAdapter; }
+    std::uint32_t GetDevType() const { return m_uiDevType; }
+    std::uint32_t GetBehaviorFlags() const { return m_uiBehaviorFlags; }
+    D3DFORMAT GetAdapterFormat() const { return m_eAdapterFormat; }
+    const D3DCAPS9& GetDeviceCaps() const { return m_kD3DCaps9; }
+    HWND GetDeviceWindow() const { return m_hDeviceWnd; }
+    HWND GetFocusWindow() const { return m_hFocusWnd; }
+    std::uint32_t GetMaxBoneCount() const { return m_uiMaxNumBonesPerPass; }
+    std::uint32_t GetMaxStreams() const { return m_uiMaxStreams; }
+    std::uint32_t GetPixelShaderVersion() const { return m_uiMaxPixelShaderVersion; }
+    std::uint32_t GetVertexShaderVersion() const { return m_uiMaxVertexShaderVersion; }
+    bool GetMipmapCubeMaps() const { return m_bMipmapCubeMaps; }
+    bool GetDynamicTexturesCapable() const { return m_bDynamicTexturesCapable; }
+    bool GetPostPixelShaderBlending() const { return m_bMRTPostPixelShaderBlending; }
+    std::uint32_t GetResetCounter() const { return m_uiResetCounter; }
+    bool IsDeviceLost() const { return m_bDeviceLost; }
+    std::uint32_t GetBackgroundColorARGB() const { return m_uiBackground; }
+    NiDX9RenderStateCache* GetRenderState() const { return m_pkRenderState; }
+    const NiPixelFormat* const* GetTextureFormatTable(TextureTable eTable) const {
+        return m_aapkTextureFormats[eTable];
+    }
+    const NiPixelFormat* GetDefaultTextureFormat(TextureTable eTable) const {
+        return m_apkDefaultTextureFormat[eTable];
+    }
+    NiPixelData* GetDefaultTextureData(TextureTable eTable) const {
+        return m_aspDefaultTextureData[eTable];
+    }
+    NiSourceTexture* GetDefaultTexture() const { return m_spDefaultTexture; }
+
+    // The render-state host.
+    IDirect3DDevice9* GetD3DDevice() const override { return m_pkD3DDevice9; }
+    bool GetSWVertexProcessing() const override { return m_bSWVertexProcessing; }
+    bool GetMixedVertexProcessing() const override { return m_bMixedVertexProcessing; }
+    std::uint32_t GetTextureStageCount() const override {
+        return m_kD3DCaps9.MaxTextureBlendStages;
+    }
+
+    // The buffer data's link (GetMaxBuffersPerRenderTargetGroup and
+    // GetIndependentBufferBitDepths below serve both).
+    HRESULT CheckDeviceFormat(DWORD uiUsage, D3DRESOURCETYPE eType,
+                              D3DFORMAT eFormat) const override;
+
+    // NiRenderer: queries and settings.
+    const char* GetDriverInfo() const override;
+    std::uint32_t GetFlags() const override { return m_uiRendFlags; }
+    void SetDepthClear(float fZClear) override { m_fZClear = fZClear; }
+    float GetDepthClear() const override { return m_fZClear; }
+    void SetBackgroundColor(const NiColorRGBA& kColor) override;
+    void SetBackgroundColor(const NiColor& kColor) override;
+    void GetBackgroundColor(NiColorRGBA& kColor) const override;
+    void SetStencilClear(std::uint32_t uiClear) override { m_uiStencilClear = uiClear; }
+    std::uint32_t GetStencilClear() const override { return m_uiStencilClear; }
+    bool ValidateRenderTargetGroup(NiRenderTargetGroup* pkGroup) override;
+    bool IsDepthBufferCompatible(Ni2DBuffer* pkBuffer,
+                                 NiDepthStencilBuffer* pkDepthBuffer) override;
+    NiRenderTargetGroup* GetDefaultRenderTargetGroup() const override { return m_spDefaultGroup; }
+    const NiRenderTargetGroup* GetCurrentRenderTargetGroup() const override {
+        return m_pkCurrentGroup;
+    }
+    NiDepthStencilBuffer* GetDefaultDepthStencilBuffer() const override;
+    Ni2DBuffer* GetDefaultBackBuffer() const override;
+    const NiPixelFormat*
+    FindClosestPixelFormat(const NiTexture::FormatPrefs& kPrefs) const override;
+    const NiPixelFormat* FindClosestDepthStencilFormat(const NiPixelFormat* pkFrontBufferFormat,
+                                                       std::uint32_t uiDepthBPP,
+                                                       std::uint32_t uiStencilBPP) const override;
+    std::uint32_t GetMaxBuffersPerRenderTargetGroup() const override {
+        return m_uiMaxNumRenderTargets;
+    }
+    bool GetIndependentBufferBitDepths() const override { return m_bIndependentBitDepths; }
+    bool PrepareSourceTexture(NiSourceTexture* pkTexture, bool& bChanged, bool& bMipmap) override;
+    bool SetMipmapSkipLevel(std::uint32_t uiSkip) override;
+    std::uint32_t GetMipmapSkipLevel() const override { return m_uiMipmapSkipLevel; }
+
+    // NiRenderer: renderer data.
+    void PurgeGeometryData(NiGeometryData* pkData) override;
+    void PurgeMaterial(NiMaterialProperty* pkMaterial) override;
+    void PurgeEffect(NiDynamicEffect* pkEffect) override;
+    void PurgeScreenTextureRendererData(NiScreenTexture* pkScreenTexture) override;
+    void PurgeSkinPartitionRendererData(NiSkinPartition* pkPartition) override;
+    void PurgeSkinInstance(NiSkinInstance* pkSkinInstance) override;
+    bool PurgeTexture(NiTexture* pkTexture) override;
+    bool PurgeAllTextures(bool bPurgeLocked) override;
+    NiPixelData* TakeScreenShot(const NiPixelRect* pkScreenRect) override;
+    bool FastCopy(const Ni2DBuffer* pkSrc, Ni2DBuffer* pkDest, const NiPixelRect* pkSrcRect,
+                  std::uint32_t uiDestX, std::uint32_t uiDestY) override;
+    bool Copy(const Ni2DBuffer* pkSrc, Ni2DBuffer* pkDest, const NiPixelRect* pkSrcRect,
+              const NiPixelRect* pkDestRect, CopyFilter eFilter) override;
+    bool GetLeftRightSwap() const override { return m_bLeftRightSwap; }
+    bool SetLeftRightSwap(bool bSwap) override;
+    float GetMaxFogValue() const override { return m_fMaxFogValue; }
+    void SetMaxFogValue(float fFogVal) override;
+    bool CreateSourceTextureRendererData(NiSourceTexture* pkTexture) override;
+    bool CreateRenderedTextureRendererData(NiRenderedTexture* pkTexture) override;
+    bool CreateSourceCubeMapRendererData(NiSourceCubeMap* pkCubeMap) override;
+    bool CreateRenderedCubeMapRendererData(NiRenderedCubeMap* pkCubeMap) override;
+    bool CreateDynamicTextureRendererData(NiDynamicTexture* pkTexture) override;
+    void OnPaletteChanged(NiPalette* pkPalette) override;
+    bool CreateDepthStencilRendererData(NiDepthStencilBuffer* pkBuffer,
+                                        const NiPixelFormat* pkFormat) override;
+    void* LockDynamicTexture(const NiTexture::RendererData* pkData, std::int32_t& iPitch) override;
+    bool UnLockDynamicTexture(const NiTexture::RendererData* pkData) override;
+
+    // NiRenderer: frames and drawing.
+    bool OnBeginFrame() override;
+    bool OnEndFrame() override;
+    bool OnDisplayFrame() override;
+    bool Clear(const NiViewportRect* pkRect, std::uint32_t uiFlags) override;
+    using NiRenderer::SetCameraData;
+    void SetCameraData(const NiPoint3& kWorldLoc, const NiPoint3& kWorldDir,
+                       const NiPoint3& kWorldUp, const NiPoint3& kWorldRight,
+                       const NiFrustum& kFrustum, const NiViewportRect& kPort) override;
+    void SetScreenSpaceCameraData(const NiViewportRect* pkPort) override;
+    bool OnBeginUsingRenderTargetGroup(NiRenderTargetGroup* pkGroup,
+                                       std::uint32_t uiClearFlags) override;
+    bool OnEndUsingRenderTargetGroup() override;
+    void EndBatch() override;
+    void RenderShape(NiTriShape* pkTriShape) override;
+    void RenderStrips(NiTriStrips* pkTriStrips) override;
+    void RenderParticles(NiParticles* pkParticles) override;
+    void RenderLines(NiLines* pkLines) override;
+    void RenderScreenTexture(NiScreenTexture* pkScreenTexture) override;
     // GetSystemDesc
     //   The cached description of the adapters, built on the first call that can load
     //   "D3D9.DLL", find "Direct3DCreate9" and make a Direct3D object; null (nothing cached, a
@@ -86,6 +308,110 @@ public:
     static std::uint8_t GetFormatSize(D3DFORMAT eFormat);
 
 protected:
+    // NiDX9Renderer
+    //   The construction defaults: no device, hardware device type, grey background, depth
+    //   clear 1, the world matrix's fourth column (0, 0, 0, 1), a 1 x 1 viewport.
+    NiDX9Renderer();
+
+    // CreateDirect3D
+    //   0 when the renderer's Direct3D object exists or could be made; -1 otherwise.
+    static int CreateDirect3D();
+
+    // Initialize
+    //   Creation's algorithm; false (with the last-error text) at the first failing step.
+    bool Initialize(std::uint32_t uiWidth, std::uint32_t uiHeight, std::uint32_t uiFlags,
+                    HWND hDeviceWnd, HWND hFocusWnd, std::uint32_t uiAdapter,
+                    std::uint32_t uiDevice, std::uint32_t uiFrameBufferFormat,
+                    std::uint32_t uiDepthStencilFormat, std::uint32_t uiPresentationInterval,
+                    std::uint32_t uiSwapEffect, std::uint32_t uiMultiSample,
+                    std::uint32_t uiBackBufferCount, std::uint32_t uiRefreshRate);
+
+    // InitializePresentParams
+    //   Fills kParams from the creation arguments and the chosen device; false (with the
+    //   last-error text) when no frame-buffer, depth/stencil format or full-screen mode fits.
+    bool InitializePresentParams(HWND hWnd, std::uint32_t uiWidth, std::uint32_t uiHeight,
+                                 std::uint32_t uiFlags, std::uint32_t uiMultiSample,
+                                 std::uint32_t uiFrameBufferFormat,
+                                 std::uint32_t uiDepthStencilFormat,
+                                 std::uint32_t uiBackBufferCount, std::uint32_t uiSwapEffect,
+                                 std::uint32_t uiRefreshRate, std::uint32_t uiPresentationInterval,
+                                 D3DPRESENT_PARAMETERS& kParams) const;
+
+    // InitializeDeviceCaps
+    //   Reads the device caps and the values derived from them; false when the caps cannot be
+    //   read or the device has fewer than two texture stages.
+    bool InitializeDeviceCaps(const D3DPRESENT_PARAMETERS& kParams);
+
+    // InitializeTextureDefaults
+    //   The four format tables, their default formats and pixel data and the 2 x 1 default
+    //   texture; false without a default format for plain textures.
+    bool InitializeTextureDefaults();
+
+    // ResetDevice
+    //   Lets the default group's buffers and the additional depth/stencil surfaces go, resets
+    //   the device with the back buffer data's parameters and takes everything again; false
+    //   when the reset or the texture defaults fail.
+    bool ResetDevice();
+
+    // The device info of the current device type on the chosen adapter; null when unusable.
+    const NiDX9DeviceInfo* GetUsableDeviceInfo() const;
+
+    IDirect3DDevice9* m_pkD3DDevice9 = nullptr;
+    D3DCAPS9 m_kD3DCaps9{};
+    HWND m_hDeviceWnd = nullptr;
+    HWND m_hFocusWnd = nullptr;
+    std::uint32_t m_uiAdapter = 0;
+    std::uint32_t m_uiDevType = DEVTYPE_HAL;
+    std::uint32_t m_uiBehaviorFlags = 0;
+    D3DFORMAT m_eAdapterFormat = D3DFMT_UNKNOWN;
+    bool m_bSWVertexProcessing = false;
+    bool m_bMixedVertexProcessing = false;
+    const NiDX9AdapterInfo* m_pkAdapterInfo = nullptr;
+    const NiDX9DeviceInfo* m_pkDeviceInfo = nullptr;
+
+    std::uint32_t m_uiBackground = 0xFF808080;
+    float m_fZClear = 1.0f;
+    std::uint32_t m_uiStencilClear = 0;
+
+    std::uint32_t m_uiRendFlags = 0;
+    std::uint32_t m_uiMaxNumBonesPerPass = 0;
+    std::uint32_t m_uiMaxStreams = 0;
+    std::uint32_t m_uiMaxPixelShaderVersion = 0;
+    std::uint32_t m_uiMaxVertexShaderVersion = 0;
+    bool m_bMipmapCubeMaps = false;
+    bool m_bDynamicTexturesCapable = false;
+    std::uint32_t m_uiMaxNumRenderTargets = 0;
+    bool m_bIndependentBitDepths = false;
+    bool m_bMRTPostPixelShaderBlending = false;
+
+    bool m_bDeviceLost = false;
+    std::uint32_t m_uiResetCounter = 0;
+
+    NiPixelFormat* m_aapkTextureFormats[TEX_TABLE_COUNT][NI_DX9_TEXTURE_FORMAT_KINDS] = {};
+    const NiPixelFormat* m_apkDefaultTextureFormat[TEX_TABLE_COUNT] = {};
+    NiRefPtr<NiPixelData> m_aspDefaultTextureData[TEX_TABLE_COUNT];
+    NiRefPtr<NiSourceTexture> m_spDefaultTexture;
+
+    NiRenderTargetGroupPtr m_spDefaultGroup;
+    const NiRenderTargetGroup* m_pkCurrentGroup = nullptr;
+    const NiRenderTargetGroup* m_pkCurrentOnscreenGroup = nullptr;
+
+    // The default group's buffer data (owned by its buffers).
+    NiDX9ImplicitBufferData* m_pkBackBufferData = nullptr;
+    NiDX9ImplicitDepthStencilBufferData* m_pkDepthBufferData = nullptr;
+
+    NiDX9RenderStateCache* m_pkRenderState = nullptr;
+
+    D3DVIEWPORT9 m_kD3DPort{};
+    D3DMATRIX m_kD3DWorld{};
+
+    std::uint32_t m_uiMipmapSkipLevel = 0;
+    bool m_bLeftRightSwap = false;
+    float m_fMaxFogValue = 1.0f;
+
+    char m_acDriverDesc[MAX_DRIVER_INFO] = {};
+    char m_acBehavior[MAX_BEHAVIOR_TEXT] = {};
+
     using D3DCreate9Function = IDirect3D9* (*)(UINT);
 
     // LoadDirect3DEntry
@@ -103,3 +429,5 @@ protected:
     static char ms_acLastError[MAX_LAST_ERROR];
     static std::uint8_t ms_aucFormatSizes[FORMAT_SIZE_COUNT];
 };
+
+using NiDX9RendererPtr = NiRefPtr<NiDX9Renderer>;
