@@ -10,17 +10,21 @@
 // are built.
 
 #include <cstdint>
+#include <memory>
 
 #include "engine/core/image/NiPixelData.h"
 #include "engine/core/image/NiSourceTexture.h"
 #include "engine/core/math/NiMatrix3.h"
 #include "engine/core/math/NiPoint3.h"
+#include "engine/core/object/NiHashMap.h"
 #include "engine/core/object/NiPointerList.h"
 #include "engine/core/render/NiRenderer.h"
 #include "engine/core/target/NiRenderTargetGroup.h"
 #include "engine/renderer/dx9/NiDX92DBufferData.h"
+#include "engine/renderer/dx9/NiDX9IndexBufferManager.h"
 #include "engine/renderer/dx9/NiDX9RenderStateHost.h"
 #include "engine/renderer/dx9/NiDX9TextureData.h"
+#include "engine/renderer/dx9/NiDX9VertexBufferManager.h"
 #include "platform/d3d9/Direct3D9.h"
 #include "platform/system/Win32Types.h"
 
@@ -138,6 +142,8 @@ public:
     bool IsDeviceLost() const { return m_bDeviceLost; }
     std::uint32_t GetBackgroundColorARGB() const { return m_uiBackground; }
     NiDX9RenderStateCache* GetRenderState() const { return m_pkRenderState; }
+    NiDX9VertexBufferManager* GetVBManager() const { return m_pkVBManager.get(); }
+    NiDX9IndexBufferManager* GetIBManager() const { return m_pkIBManager.get(); }
     const NiPixelFormat* const* GetTextureFormatTable(TextureTable eTable) const {
         return m_aapkTextureFormats[eTable];
     }
@@ -148,6 +154,9 @@ public:
         return m_aspDefaultTextureData[eTable];
     }
     NiSourceTexture* GetDefaultTexture() const { return m_spDefaultTexture; }
+    // GetOnscreenRenderTargetGroup
+    //   The on-screen group kept for a window; null for a window without one.
+    NiRenderTargetGroup* GetOnscreenRenderTargetGroup(HWND hWnd) const;
 
     // The render-state host.
     IDirect3DDevice9* GetD3DDevice() const override { return m_pkD3DDevice9; }
@@ -395,12 +404,17 @@ protected:
     NiRenderTargetGroupPtr m_spDefaultGroup;
     const NiRenderTargetGroup* m_pkCurrentGroup = nullptr;
     const NiRenderTargetGroup* m_pkCurrentOnscreenGroup = nullptr;
+    // Window handle -> on-screen render-target group (a reference held per entry); the default
+    // group is kept under the device window.
+    NiHashMap<HWND, NiRenderTargetGroup*> m_kOnscreenGroups{37};
 
     // The default group's buffer data (owned by its buffers).
     NiDX9ImplicitBufferData* m_pkBackBufferData = nullptr;
     NiDX9ImplicitDepthStencilBufferData* m_pkDepthBufferData = nullptr;
 
     NiDX9RenderStateCache* m_pkRenderState = nullptr;
+    std::unique_ptr<NiDX9VertexBufferManager> m_pkVBManager;
+    std::unique_ptr<NiDX9IndexBufferManager> m_pkIBManager;
 
     D3DVIEWPORT9 m_kD3DPort{};
     D3DMATRIX m_kD3DWorld{};

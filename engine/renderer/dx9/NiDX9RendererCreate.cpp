@@ -224,6 +224,8 @@ bool NiDX9Renderer::Initialize(std::uint32_t uiWidth, std::uint32_t uiHeight, st
         return false;
     }
     m_spDefaultGroup->SetDepthStencilBuffer(spDepthBuffer);
+    m_spDefaultGroup->IncRefCount();
+    m_kOnscreenGroups.SetAt(m_hDeviceWnd, m_spDefaultGroup);
 
     const NiPixelFormat* pkBackFormat = m_spDefaultGroup->GetPixelFormat(0);
     m_eAdapterFormat = pkBackFormat
@@ -242,6 +244,9 @@ bool NiDX9Renderer::Initialize(std::uint32_t uiWidth, std::uint32_t uiHeight, st
     if (m_pkRenderState) {
         m_pkRenderState->IncRefCount();
     }
+
+    m_pkVBManager.reset(new (std::nothrow) NiDX9VertexBufferManager(m_pkD3DDevice9));
+    m_pkIBManager.reset(new (std::nothrow) NiDX9IndexBufferManager(m_pkD3DDevice9));
 
     SetCameraData(NiPoint3(0.0f, 0.0f, 0.0f), NiPoint3(1.0f, 0.0f, 0.0f),
                   NiPoint3(0.0f, 1.0f, 0.0f), NiPoint3(0.0f, 0.0f, 1.0f),
@@ -397,21 +402,29 @@ NiDX9Renderer::~NiDX9Renderer() {
         m_aspDefaultTextureData[uiTable] = nullptr;
     }
     NiDX92DBufferData::ShutdownAll();
-    if (m_spDefaultGroup) {
-        for (std::uint32_t ui = 0; ui < m_spDefaultGroup->GetBufferCount(); ui++) {
-            if (Ni2DBuffer* pkBuffer = m_spDefaultGroup->GetBuffer(ui)) {
+    NiHashMap<HWND, NiRenderTargetGroup*>::Position kPos = m_kOnscreenGroups.GetFirstPos();
+    while (kPos) {
+        HWND hWnd = nullptr;
+        NiRenderTargetGroup* pkGroup = nullptr;
+        m_kOnscreenGroups.GetNext(kPos, hWnd, pkGroup);
+        for (std::uint32_t ui = 0; ui < pkGroup->GetBufferCount(); ui++) {
+            if (Ni2DBuffer* pkBuffer = pkGroup->GetBuffer(ui)) {
                 pkBuffer->SetRendererData(nullptr);
             }
         }
-        if (NiDepthStencilBuffer* pkDepth = m_spDefaultGroup->GetDepthStencilBuffer()) {
+        if (NiDepthStencilBuffer* pkDepth = pkGroup->GetDepthStencilBuffer()) {
             pkDepth->SetRendererData(nullptr);
         }
-        m_spDefaultGroup = nullptr;
+        pkGroup->DecRefCount();
     }
+    m_kOnscreenGroups.RemoveAll();
+    m_spDefaultGroup = nullptr;
     m_pkBackBufferData = nullptr;
     m_pkDepthBufferData = nullptr;
     m_pkCurrentGroup = nullptr;
     m_pkCurrentOnscreenGroup = nullptr;
+    m_pkVBManager.reset();
+    m_pkIBManager.reset();
     if (m_pkRenderState) {
         m_pkRenderState->DecRefCount();
         m_pkRenderState = nullptr;
@@ -476,6 +489,11 @@ const char* NiDX9Renderer::GetDeviceBehaviorText() {
         Append(" SWVP");
     }
     return m_acBehavior;
+}
+
+NiRenderTargetGroup* NiDX9Renderer::GetOnscreenRenderTargetGroup(HWND hWnd) const {
+    NiRenderTargetGroup* pkGroup = nullptr;
+    return m_kOnscreenGroups.GetAt(hWnd, pkGroup) ? pkGroup : nullptr;
 }
 
 HRESULT NiDX9Renderer::CheckDeviceFormat(DWORD uiUsage, D3DRESOURCETYPE eType,

@@ -5,6 +5,12 @@ bool NiDX9Renderer::ResetDevice() {
     if (!m_pkD3DDevice9 || !m_pkBackBufferData) {
         return false;
     }
+    if (m_pkIBManager) {
+        m_pkIBManager->DestroyDefaultBuffers();
+    }
+    if (m_pkVBManager) {
+        m_pkVBManager->DestroyDefaultBuffers();
+    }
     m_pkBackBufferData->Shutdown();
     if (m_pkDepthBufferData) {
         m_pkDepthBufferData->Shutdown();

@@ -106,6 +106,8 @@ TEST_F(NiDX9RendererCreateTest, CreatesOnTheDefaultSystemAndLeavesNothingBehind)
         NiRenderTargetGroup* pkGroup = spRenderer->GetDefaultRenderTargetGroup();
         ASSERT_NE(pkGroup, nullptr);
         EXPECT_EQ(spRenderer->GetCurrentRenderTargetGroup(), pkGroup);
+        EXPECT_EQ(spRenderer->GetOnscreenRenderTargetGroup(TestWindow()), pkGroup);
+        EXPECT_EQ(spRenderer->GetOnscreenRenderTargetGroup(nullptr), nullptr);
         EXPECT_EQ(pkGroup->GetWidth(0), 800u);
         EXPECT_EQ(pkGroup->GetHeight(0), 600u);
         EXPECT_NE(spRenderer->GetDefaultDepthStencilBuffer(), nullptr);
