@@ -248,6 +248,14 @@ bool NiDX9Renderer::Initialize(std::uint32_t uiWidth, std::uint32_t uiHeight, st
     m_pkVBManager.reset(new (std::nothrow) NiDX9VertexBufferManager(m_pkD3DDevice9));
     m_pkIBManager.reset(new (std::nothrow) NiDX9IndexBufferManager(m_pkD3DDevice9));
 
+    m_pkPGManager.reset(new (std::nothrow)
+                            NiDX9PackingGroupManager(m_pkD3DDevice9, m_pkVBManager.get()));
+    if (m_pkPGManager) {
+        m_pkPGManager->SetHardwareSkinning((m_uiRendFlags & CAPS_HARDWARESKINNING) != 0);
+        m_pkStaticGroup = m_pkPGManager->GetPackingGroup(NiPackingGroupManager::STATIC_GROUP);
+        m_pkVolatileGroup = m_pkPGManager->GetPackingGroup(NiPackingGroupManager::VOLATILE_GROUP);
+    }
+
     SetCameraData(NiPoint3(0.0f, 0.0f, 0.0f), NiPoint3(1.0f, 0.0f, 0.0f),
                   NiPoint3(0.0f, 1.0f, 0.0f), NiPoint3(0.0f, 0.0f, 1.0f),
                   NiFrustum(-1.0f, 1.0f, 1.0f, -1.0f, 0.1f, 1.0f),
@@ -423,6 +431,9 @@ NiDX9Renderer::~NiDX9Renderer() {
     m_pkDepthBufferData = nullptr;
     m_pkCurrentGroup = nullptr;
     m_pkCurrentOnscreenGroup = nullptr;
+    m_pkStaticGroup = nullptr;
+    m_pkVolatileGroup = nullptr;
+    m_pkPGManager.reset();
     m_pkVBManager.reset();
     m_pkIBManager.reset();
     if (m_pkRenderState) {

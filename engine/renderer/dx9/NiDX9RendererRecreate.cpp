@@ -16,6 +16,9 @@ bool NiDX9Renderer::ResetDevice() {
         m_pkDepthBufferData->Shutdown();
     }
     NiDX92DBufferData::ShutdownAll();
+    if (m_pkVolatileGroup) {
+        static_cast<NiDX9PackingGroup*>(m_pkVolatileGroup)->DestroyDeviceObjects();
+    }
     if (FAILED(m_pkD3DDevice9->Reset(&m_pkBackBufferData->GetPresentParams()))) {
         return false;
     }

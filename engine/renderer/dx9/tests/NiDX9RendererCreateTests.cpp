@@ -115,6 +115,19 @@ TEST_F(NiDX9RendererCreateTest, CreatesOnTheDefaultSystemAndLeavesNothingBehind)
         EXPECT_EQ(NiDX92DBufferData::GetRendererLink(), pkLink);
         EXPECT_NE(spRenderer->GetRenderState(), nullptr);
 
+        // The helpers made after the device; the packing-group manager is the one in place.
+        EXPECT_NE(spRenderer->GetVBManager(), nullptr);
+        EXPECT_NE(spRenderer->GetIBManager(), nullptr);
+        NiDX9PackingGroupManager* pkPacking = spRenderer->GetPackingGroupManager();
+        ASSERT_NE(pkPacking, nullptr);
+        EXPECT_EQ(NiPackingGroupManager::GetManager(), pkPacking);
+        EXPECT_TRUE(pkPacking->GetHardwareSkinning());
+        EXPECT_EQ(pkPacking->GetPackingGroup(NiPackingGroupManager::STATIC_GROUP),
+                  spRenderer->GetStaticPackingGroup());
+        EXPECT_EQ(pkPacking->GetPackingGroup(NiPackingGroupManager::VOLATILE_GROUP),
+                  spRenderer->GetVolatilePackingGroup());
+        EXPECT_NE(spRenderer->GetStaticPackingGroup(), spRenderer->GetVolatilePackingGroup());
+
         // Construction defaults that creation leaves alone.
         EXPECT_EQ(spRenderer->GetBackgroundColorARGB(), 0xFF808080u);
         EXPECT_EQ(spRenderer->GetDepthClear(), 1.0f);
@@ -123,6 +136,7 @@ TEST_F(NiDX9RendererCreateTest, CreatesOnTheDefaultSystemAndLeavesNothingBehind)
         EXPECT_EQ(spRenderer->GetResetCounter(), 0u);
     }
     EXPECT_EQ(NiDX92DBufferData::GetRendererLink(), nullptr);
+    EXPECT_EQ(NiPackingGroupManager::GetManager(), nullptr);
     EXPECT_EQ(NiRefObject::GetLiveObjectCount(), m_uiLiveObjects);
     EXPECT_EQ(d3d9::NewestDevice(), nullptr);
 }
