@@ -401,6 +401,18 @@ bool NiDX9Renderer::InitializeDeviceCaps(const D3DPRESENT_PARAMETERS& kParams) {
 }
 
 NiDX9Renderer::~NiDX9Renderer() {
+    if (m_pkD3DDevice9) {
+        // Nothing stays bound to the device: textures, vertex streams, indices.
+        if (m_pkRenderState) {
+            for (std::uint32_t uiStage = 0; uiStage < 16; uiStage++) {
+                m_pkRenderState->SetTexture(uiStage, nullptr);
+            }
+        }
+        for (std::uint32_t uiStream = 0; uiStream < m_kD3DCaps9.MaxStreams; uiStream++) {
+            m_pkD3DDevice9->SetStreamSource(uiStream, nullptr, 0, 0);
+        }
+        m_pkD3DDevice9->SetIndices(nullptr);
+    }
     for (std::uint32_t uiTable = 0; uiTable < TEX_TABLE_COUNT; uiTable++) {
         for (NiPixelFormat*& pkFormat : m_aapkTextureFormats[uiTable]) {
             delete pkFormat;

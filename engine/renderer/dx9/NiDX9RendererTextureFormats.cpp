@@ -3,6 +3,7 @@
 
 #include "engine/core/image/NiPixelData.h"
 #include "engine/core/image/NiSourceTexture.h"
+#include "engine/core/target/NiGeneratedPixelData.h"
 #include "engine/renderer/dx9/NiDX9Renderer.h"
 
 namespace {
@@ -67,6 +68,7 @@ bool NiDX9Renderer::InitializeTextureDefaults() {
     if (!pkDefault) {
         return false;
     }
+    SetGeneratedPixelFormat(*pkDefault);
 
     // A 2 x 1 texture: one texel of all 0 bits, one of all 1 bits.
     NiPixelDataPtr spData = new (std::nothrow) NiPixelData(2, 1, *pkDefault, 1, 1);

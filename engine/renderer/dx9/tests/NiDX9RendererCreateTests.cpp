@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/object/NiRefObject.h"
+#include "engine/core/target/NiGeneratedPixelData.h"
 #include "engine/renderer/dx9/NiDX92DBufferData.h"
 #include "engine/renderer/dx9/NiDX9Renderer.h"
 #include "engine/renderer/dx9/tests/NiDX9EnumerationTestSupport.h"
@@ -76,10 +77,13 @@ protected:
 } // namespace
 
 TEST_F(NiDX9RendererCreateTest, CreatesOnTheDefaultSystemAndLeavesNothingBehind) {
+    std::size_t uiStreams = 0;
     {
         DebugOutputCapture kDebug;
         NiDX9RendererPtr spRenderer = CreateRenderer({});
         ASSERT_TRUE(spRenderer);
+        uiStreams = spRenderer->GetMaxStreams();
+        EXPECT_GT(uiStreams, 0u);
         EXPECT_NE(kDebug.Text().find("Create D3D9 instance...SUCCESSFUL\n"), std::string::npos);
         EXPECT_NE(spRenderer->GetD3DDevice(), nullptr);
         EXPECT_EQ(spRenderer->GetDevType(), NiDX9Renderer::DEVTYPE_HAL);
@@ -134,9 +138,13 @@ TEST_F(NiDX9RendererCreateTest, CreatesOnTheDefaultSystemAndLeavesNothingBehind)
         EXPECT_EQ(spRenderer->GetStencilClear(), 0u);
         EXPECT_FALSE(spRenderer->IsDeviceLost());
         EXPECT_EQ(spRenderer->GetResetCounter(), 0u);
+        d3d9::Calls().Clear();
     }
     EXPECT_EQ(NiDX92DBufferData::GetRendererLink(), nullptr);
     EXPECT_EQ(NiPackingGroupManager::GetManager(), nullptr);
+    // Every stream and the indices were unbound before the device went.
+    EXPECT_EQ(d3d9::Calls().Count("IDirect3DDevice9::SetStreamSource"), uiStreams);
+    EXPECT_EQ(d3d9::Calls().Count("IDirect3DDevice9::SetIndices"), 1u);
     EXPECT_EQ(NiRefObject::GetLiveObjectCount(), m_uiLiveObjects);
     EXPECT_EQ(d3d9::NewestDevice(), nullptr);
 }
@@ -411,8 +419,9 @@ TEST_F(NiDX9RendererCreateTest, TextureFormatTablesAskForTheirUsage) {
     }
     ASSERT_NE(apkTable[1], nullptr);
     EXPECT_EQ(apkTable[1]->GetRendererHint(), static_cast<std::uint32_t>(D3DFMT_R5G6B5));
-    // 5-6-5 is tried first for the default.
+    // 5-6-5 is tried first for the default; the generated images take it.
     EXPECT_EQ(spRenderer->GetDefaultTextureFormat(NiDX9Renderer::TEX_TABLE_TEXTURE), apkTable[1]);
+    EXPECT_TRUE(GetGeneratedPixelFormat() == *apkTable[1]);
     NiPixelData* pkData = spRenderer->GetDefaultTextureData(NiDX9Renderer::TEX_TABLE_TEXTURE);
     ASSERT_NE(pkData, nullptr);
     EXPECT_EQ(pkData->GetWidth(), 4u);
