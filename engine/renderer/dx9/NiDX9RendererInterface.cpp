@@ -3,6 +3,7 @@
 // they are built; the settings keep their values.
 
 #include "engine/core/target/NiDepthStencilBuffer.h"
+#include "engine/renderer/dx9/NiDX9RenderStateCache.h"
 #include "engine/renderer/dx9/NiDX9Renderer.h"
 
 namespace {
@@ -75,7 +76,12 @@ bool NiDX9Renderer::SetMipmapSkipLevel(std::uint32_t uiSkip) {
 }
 
 void NiDX9Renderer::PurgeGeometryData(NiGeometryData*) {}
-void NiDX9Renderer::PurgeMaterial(NiMaterialProperty*) {}
+void NiDX9Renderer::PurgeMaterial(NiMaterialProperty* pkMaterial) {
+    // The device material hangs on the property; the state cache made it and frees it.
+    if (m_pkRenderState && pkMaterial) {
+        m_pkRenderState->PurgeMaterial(pkMaterial);
+    }
+}
 void NiDX9Renderer::PurgeEffect(NiDynamicEffect*) {}
 void NiDX9Renderer::PurgeScreenTextureRendererData(NiScreenTexture*) {}
 void NiDX9Renderer::PurgeSkinPartitionRendererData(NiSkinPartition*) {}

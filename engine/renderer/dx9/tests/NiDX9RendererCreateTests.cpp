@@ -8,7 +8,9 @@
 
 #include "engine/core/object/NiRefObject.h"
 #include "engine/core/target/NiGeneratedPixelData.h"
+#include "engine/core/texture/NiMaterialProperty.h"
 #include "engine/renderer/dx9/NiDX92DBufferData.h"
+#include "engine/renderer/dx9/NiDX9RenderStateCache.h"
 #include "engine/renderer/dx9/NiDX9Renderer.h"
 #include "engine/renderer/dx9/tests/NiDX9EnumerationTestSupport.h"
 #include "platform/d3d9/CallLog.h"
@@ -492,4 +494,15 @@ TEST_F(NiDX9RendererCreateTest, CreationFlagsReachTheBehaviourFlags) {
     EXPECT_EQ(spRenderer->GetMaxBoneCount(), 4u);
     EXPECT_EQ(std::string(spRenderer->GetDriverInfo()),
               "Zorvik Direct3D 9 Display Adapter (HAL- MT SWVP)");
+}
+
+TEST_F(NiDX9RendererCreateTest, PurgingAMaterialFreesItsDeviceMaterial) {
+    NiDX9RendererPtr spRenderer = CreateRenderer({});
+    ASSERT_TRUE(spRenderer);
+    NiRefPtr<NiMaterialProperty> spMaterial = new NiMaterialProperty;
+    spRenderer->GetRenderState()->ApplyMaterial(spMaterial);
+    ASSERT_NE(spMaterial->GetRendererData(), nullptr) << "the state cache made a device material";
+    spRenderer->PurgeMaterial(spMaterial);
+    EXPECT_EQ(spMaterial->GetRendererData(), nullptr);
+    spRenderer->PurgeMaterial(nullptr);
 }
