@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "engine/core/image/NiPixelData.h"
 #include "engine/core/image/NiSourceTexture.h"
@@ -29,10 +30,19 @@
 #include "platform/d3d9/Direct3D9.h"
 #include "platform/system/Win32Types.h"
 
+class NiD3DShaderInterface;
 class NiDX9AdapterInfo;
 class NiDX9AdapterSet;
 class NiDX9DeviceInfo;
+class NiDX9DynamicTextureData;
+class NiDX9LightManager;
 class NiDX9RenderStateCache;
+class NiDX9RenderedCubeMapData;
+class NiDX9RenderedTextureData;
+class NiDX9TextureManager;
+class NiDynamicTexture;
+class NiRenderedCubeMap;
+class NiRenderedTexture;
 
 class NiDX9Renderer : public NiRenderer,
                       public NiDX9RenderStateHost,
@@ -74,6 +84,10 @@ public:
         TEX_TABLE_RENDERED_CUBE = 3,
         TEX_TABLE_COUNT = 4,
     };
+
+    // The texturing property's filter and clamp modes the renderer's tables cover.
+    static constexpr std::uint32_t TEXTURE_FILTER_MODES = 6;
+    static constexpr std::uint32_t TEXTURE_CLAMP_MODES = 4;
 
     // The length of the driver-information text, its terminator included.
     static constexpr std::uint32_t MAX_DRIVER_INFO = 512;
@@ -119,6 +133,40 @@ public:
     void BuildTextureFormatTable(NiPixelFormat** apkTable, std::uint32_t uiFlag,
                                  D3DRESOURCETYPE eResourceType);
 
+    // A function told about a device reset: bBeforeReset true before it, false after it; false
+    // fails the reset.
+    using ResetNotifyFunction = bool (*)(bool bBeforeReset, void* pvData);
+    // A function told that the device was lost; false ends the calls.
+    using LostDeviceNotifyFunction = bool (*)(void* pvData);
+
+    // AddResetNotificationFunc / AddLostDeviceNotificationFunc
+    //   Appends a function with its data to the list the reset (or the loss) calls in order;
+    //   a null function is ignored.
+    void AddResetNotificationFunc(ResetNotifyFunction pfnNotify, void* pvData);
+    void AddLostDeviceNotificationFunc(LostDeviceNotifyFunction pfnNotify, void* pvData);
+
+    // RemoveResetNotificationFunc / RemoveLostDeviceNotificationFunc
+    //   Empties the first entry holding that function and data; false when none does.
+    bool RemoveResetNotificationFunc(ResetNotifyFunction pfnNotify, void* pvData);
+    bool RemoveLostDeviceNotificationFunc(LostDeviceNotifyFunction pfnNotify, void* pvData);
+
+    // LostDeviceRestore
+    //   Asks the device whether it is lost: resets it when it can be (false when that fails),
+    //   false while it is lost (telling the lost-device functions once), else true.
+    bool LostDeviceRestore();
+
+    // RegisterD3DShader / ReleaseD3DShader
+    //   Adds a shader at the head of the list the device reset tells, or takes it out.
+    void RegisterD3DShader(NiD3DShaderInterface* pkShader);
+    void ReleaseD3DShader(NiD3DShaderInterface* pkShader);
+
+    // RemoveRenderedTextureData / RemoveRenderedCubeMapData / RemoveDynamicTextureData
+    //   Clears the texture's renderer data field and drops its entry from the renderer's map;
+    //   false when the texture was not there. The texture data call them when destroyed.
+    bool RemoveRenderedTextureData(NiRenderedTexture* pkTexture);
+    bool RemoveRenderedCubeMapData(NiRenderedCubeMap* pkCubeMap);
+    bool RemoveDynamicTextureData(NiDynamicTexture* pkTexture);
+
     // GetDeviceBehaviorText
     //   "PURE", " MT", " HWVP", " MIXVP", " SWVP" for the set behaviour flags, in that order;
     //   empty for none.
@@ -160,6 +208,42 @@ public:
         return m_aspDefaultTextureData[eTable];
     }
     NiSourceTexture* GetDefaultTexture() const { return m_spDefaultTexture; }
+    // GetTextureFilter / GetTextureClamp
+    //   A filter mode's (minification, magnification, mip) filters and a clamp mode's (u, v)
+    //   address modes, as Direct3D values; null for a mode past the table.
+    const std::uint32_t* GetTextureFilter(std::uint32_t uiMode) const {
+        return uiMode < TEXTURE_FILTER_MODES ? m_aauiTextureFilters[uiMode] : nullptr;
+    }
+    const std::uint32_t* GetTextureClamp(std::uint32_t uiMode) const {
+        return uiMode < TEXTURE_CLAMP_MODES ? m_aauiTextureClamps[uiMode] : nullptr;
+    }
+    // The texture-transform flags of projected textures: three coordinates projected when the
+    // device can, else two.
+    std::uint32_t GetProjectedTextureFlags() const { return m_uiProjectedTextureFlags; }
+    NiDX9LightManager* GetLightManager() const { return m_pkLightManager.get(); }
+    NiDX9TextureManager* GetTextureManager() const { return m_spTextureManager; }
+    const NiRenderTargetGroup* GetCurrentOnscreenRenderTargetGroup() const {
+        return m_pkCurrentOnscreenGroup;
+    }
+    // The on-screen buffer data rendered to in this frame and still to be presented.
+    const NiPointerList<NiDX92DBufferData*>& GetDisplayList() const { return m_kDisplayList; }
+    // The camera as the last SetCameraData or SetScreenSpaceCameraData left it.
+    const D3DVIEWPORT9& GetViewport() const { return m_kD3DPort; }
+    const D3DMATRIX& GetD3DView() const { return m_kD3DView; }
+    const D3DMATRIX& GetD3DProj() const { return m_kD3DProj; }
+    const D3DMATRIX& GetInvView() const { return m_kInvView; }
+    const NiPoint3& GetCameraRight() const { return m_kCamRight; }
+    const NiPoint3& GetCameraUp() const { return m_kCamUp; }
+    // The texture data the renderer made and tracks; null values were dropped by a reset.
+    const NiHashMap<NiRenderedTexture*, NiDX9RenderedTextureData*>& GetRenderedTextures() const {
+        return m_kRenderedTextures;
+    }
+    const NiHashMap<NiRenderedCubeMap*, NiDX9RenderedCubeMapData*>& GetRenderedCubeMaps() const {
+        return m_kRenderedCubeMaps;
+    }
+    const NiHashMap<NiDynamicTexture*, NiDX9DynamicTextureData*>& GetDynamicTextures() const {
+        return m_kDynamicTextures;
+    }
     // GetOnscreenRenderTargetGroup
     //   The on-screen group kept for a window; null for a window without one.
     NiRenderTargetGroup* GetOnscreenRenderTargetGroup(HWND hWnd) const;
@@ -398,6 +482,9 @@ protected:
     std::uint32_t m_uiMaxNumRenderTargets = 0;
     bool m_bIndependentBitDepths = false;
     bool m_bMRTPostPixelShaderBlending = false;
+    std::uint32_t m_aauiTextureFilters[TEXTURE_FILTER_MODES][3] = {};
+    std::uint32_t m_aauiTextureClamps[TEXTURE_CLAMP_MODES][2] = {};
+    std::uint32_t m_uiProjectedTextureFlags = 0;
 
     bool m_bDeviceLost = false;
     std::uint32_t m_uiResetCounter = 0;
@@ -426,8 +513,42 @@ protected:
     NiPackingGroupManager::PackingGroup* m_pkStaticGroup = nullptr;
     NiPackingGroupManager::PackingGroup* m_pkVolatileGroup = nullptr;
 
+    NiRefPtr<NiDX9TextureManager> m_spTextureManager;
+    std::unique_ptr<NiDX9LightManager> m_pkLightManager;
+
     D3DVIEWPORT9 m_kD3DPort{};
     D3DMATRIX m_kD3DWorld{};
+    D3DMATRIX m_kD3DView{};
+    D3DMATRIX m_kD3DProj{};
+    D3DMATRIX m_kInvView{};
+    NiPoint3 m_kCamRight{1.0f, 0.0f, 0.0f};
+    NiPoint3 m_kCamUp{0.0f, 1.0f, 0.0f};
+    // The camera's right and up in the model space of the geometry being drawn (particles).
+    NiPoint3 m_kModelCamRight{1.0f, 0.0f, 0.0f};
+    NiPoint3 m_kModelCamUp{0.0f, 1.0f, 0.0f};
+
+    // On-screen buffer data to present, each held by one reference and at most once.
+    NiPointerList<NiDX92DBufferData*> m_kDisplayList;
+    // The D3D shaders told about device resets (not held).
+    NiPointerList<NiD3DShaderInterface*> m_kD3DShaders;
+
+    // Texture -> the renderer data made for it (owned by the texture); the value is null after
+    // a device reset dropped it, until it is made again.
+    NiHashMap<NiRenderedTexture*, NiDX9RenderedTextureData*> m_kRenderedTextures{37};
+    NiHashMap<NiRenderedCubeMap*, NiDX9RenderedCubeMapData*> m_kRenderedCubeMaps{37};
+    NiHashMap<NiDynamicTexture*, NiDX9DynamicTextureData*> m_kDynamicTextures{37};
+
+    struct ResetNotification {
+        ResetNotifyFunction m_pfnNotify;
+        void* m_pvData;
+    };
+    struct LostDeviceNotification {
+        LostDeviceNotifyFunction m_pfnNotify;
+        void* m_pvData;
+    };
+    // Emptied entries stay as nulls and are skipped.
+    std::vector<ResetNotification> m_kResetNotifications;
+    std::vector<LostDeviceNotification> m_kLostDeviceNotifications;
 
     std::uint32_t m_uiMipmapSkipLevel = 0;
     bool m_bLeftRightSwap = false;

@@ -9,8 +9,13 @@
 #include "engine/core/scene/NiViewportRect.h"
 #include "engine/renderer/dx9/NiDX9AdapterSet.h"
 #include "engine/renderer/dx9/NiDX9DisplayFormatInfo.h"
+#include "engine/renderer/dx9/NiDX9LightManager.h"
 #include "engine/renderer/dx9/NiDX9RenderStateCache.h"
 #include "engine/renderer/dx9/NiDX9Renderer.h"
+#include "engine/renderer/dx9/NiDX9TextureManager.h"
+#include "engine/renderer/shader/NiD3DShaderInterface.h"
+#include "engine/renderer/shader/NiD3DShaderSystem.h"
+#include "engine/renderer/shader/NiD3DTextureStage.h"
 #include "platform/system/DebugOutput.h"
 
 namespace {
@@ -245,8 +250,11 @@ bool NiDX9Renderer::Initialize(std::uint32_t uiWidth, std::uint32_t uiHeight, st
         m_pkRenderState->IncRefCount();
     }
 
+    AttachShaderSystem(this);
+
     m_pkVBManager.reset(new (std::nothrow) NiDX9VertexBufferManager(m_pkD3DDevice9));
     m_pkIBManager.reset(new (std::nothrow) NiDX9IndexBufferManager(m_pkD3DDevice9));
+    m_spTextureManager = new (std::nothrow) NiDX9TextureManager(this);
 
     m_pkPGManager.reset(new (std::nothrow)
                             NiDX9PackingGroupManager(m_pkD3DDevice9, m_pkVBManager.get()));
@@ -255,6 +263,8 @@ bool NiDX9Renderer::Initialize(std::uint32_t uiWidth, std::uint32_t uiHeight, st
         m_pkStaticGroup = m_pkPGManager->GetPackingGroup(NiPackingGroupManager::STATIC_GROUP);
         m_pkVolatileGroup = m_pkPGManager->GetPackingGroup(NiPackingGroupManager::VOLATILE_GROUP);
     }
+
+    m_pkLightManager.reset(new (std::nothrow) NiDX9LightManager(m_pkRenderState, m_pkD3DDevice9));
 
     SetCameraData(NiPoint3(0.0f, 0.0f, 0.0f), NiPoint3(1.0f, 0.0f, 0.0f),
                   NiPoint3(0.0f, 1.0f, 0.0f), NiPoint3(0.0f, 0.0f, 1.0f),
@@ -397,6 +407,34 @@ bool NiDX9Renderer::InitializeDeviceCaps(const D3DPRESENT_PARAMETERS& kParams) {
         (m_kD3DCaps9.PrimitiveMiscCaps & D3DPMISCCAPS_MRTINDEPENDENTBITDEPTHS) != 0;
     m_bMRTPostPixelShaderBlending =
         (m_kD3DCaps9.PrimitiveMiscCaps & D3DPMISCCAPS_MRTPOSTPIXELSHADERBLENDING) != 0;
+
+    // The limits the shader framework's texture stages are checked against.
+    NiD3DTextureStage::SetMaxTextureBlendStages(m_kD3DCaps9.MaxTextureBlendStages);
+    NiD3DTextureStage::SetMaxSimultaneousTextures(m_kD3DCaps9.MaxSimultaneousTextures);
+    NiD3DTextureStage::SetMaxSamplerStages(
+        m_uiMaxPixelShaderVersion >= D3DPS_VERSION(2, 0) ? 16 : m_kD3DCaps9.MaxTextureBlendStages);
+
+    // Filter modes as (minification, magnification, mip) filters, clamp modes as (u, v)
+    // addresses, in the order of the texturing property's modes.
+    static constexpr std::uint32_t kaauiFilters[TEXTURE_FILTER_MODES][3] = {
+        {D3DTEXF_POINT, D3DTEXF_POINT, D3DTEXF_NONE},
+        {D3DTEXF_LINEAR, D3DTEXF_LINEAR, D3DTEXF_NONE},
+        {D3DTEXF_LINEAR, D3DTEXF_LINEAR, D3DTEXF_LINEAR},
+        {D3DTEXF_POINT, D3DTEXF_POINT, D3DTEXF_POINT},
+        {D3DTEXF_POINT, D3DTEXF_POINT, D3DTEXF_LINEAR},
+        {D3DTEXF_LINEAR, D3DTEXF_LINEAR, D3DTEXF_POINT},
+    };
+    static constexpr std::uint32_t kaauiClamps[TEXTURE_CLAMP_MODES][2] = {
+        {D3DTADDRESS_CLAMP, D3DTADDRESS_CLAMP},
+        {D3DTADDRESS_CLAMP, D3DTADDRESS_WRAP},
+        {D3DTADDRESS_WRAP, D3DTADDRESS_CLAMP},
+        {D3DTADDRESS_WRAP, D3DTADDRESS_WRAP},
+    };
+    std::memcpy(m_aauiTextureFilters, kaauiFilters, sizeof(kaauiFilters));
+    std::memcpy(m_aauiTextureClamps, kaauiClamps, sizeof(kaauiClamps));
+    m_uiProjectedTextureFlags = (m_kD3DCaps9.TextureCaps & D3DPTEXTURECAPS_PROJECTED)
+                                    ? (D3DTTFF_COUNT3 | D3DTTFF_PROJECTED)
+                                    : D3DTTFF_COUNT2;
     return true;
 }
 
@@ -421,7 +459,15 @@ NiDX9Renderer::~NiDX9Renderer() {
         m_apkDefaultTextureFormat[uiTable] = nullptr;
         m_aspDefaultTextureData[uiTable] = nullptr;
     }
+    DetachShaderSystem();
+    m_kD3DShaders.RemoveAll();
     NiDX92DBufferData::ShutdownAll();
+
+    // The texture data the maps track drops out of them as it is destroyed.
+    PurgeAllTextures(true);
+    m_kRenderedTextures.RemoveAll();
+    m_kRenderedCubeMaps.RemoveAll();
+    m_kDynamicTextures.RemoveAll();
     NiHashMap<HWND, NiRenderTargetGroup*>::Position kPos = m_kOnscreenGroups.GetFirstPos();
     while (kPos) {
         HWND hWnd = nullptr;
@@ -448,6 +494,8 @@ NiDX9Renderer::~NiDX9Renderer() {
     m_pkPGManager.reset();
     m_pkVBManager.reset();
     m_pkIBManager.reset();
+    m_spTextureManager = nullptr;
+    m_pkLightManager.reset();
     if (m_pkRenderState) {
         m_pkRenderState->DecRefCount();
         m_pkRenderState = nullptr;
@@ -458,6 +506,11 @@ NiDX9Renderer::~NiDX9Renderer() {
     if (m_pkD3DDevice9) {
         m_pkD3DDevice9->Release();
         m_pkD3DDevice9 = nullptr;
+    }
+    m_kResetNotifications.clear();
+    m_kLostDeviceNotifications.clear();
+    while (!m_kDisplayList.IsEmpty()) {
+        m_kDisplayList.RemoveHead()->DecRefCount();
     }
     m_spDefaultTexture = nullptr;
 }
