@@ -30,7 +30,9 @@
 #include "platform/d3d9/Direct3D9.h"
 #include "platform/system/Win32Types.h"
 
+class NiD3DPixelShader;
 class NiD3DShaderInterface;
+class NiD3DVertexShader;
 class NiDX9AdapterInfo;
 class NiDX9AdapterSet;
 class NiDX9DeviceInfo;
@@ -159,6 +161,12 @@ public:
     //   Adds a shader at the head of the list the device reset tells, or takes it out.
     void RegisterD3DShader(NiD3DShaderInterface* pkShader);
     void ReleaseD3DShader(NiD3DShaderInterface* pkShader);
+
+    // ReleaseVertexShader / ReleasePixelShader
+    //   Binds no vertex (pixel) shader through the state cache, then releases the program's
+    //   Direct3D shader when it has one and leaves it without.
+    void ReleaseVertexShader(NiD3DVertexShader* pkShader);
+    void ReleasePixelShader(NiD3DPixelShader* pkShader);
 
     // RemoveRenderedTextureData / RemoveRenderedCubeMapData / RemoveDynamicTextureData
     //   Clears the texture's renderer data field and drops its entry from the renderer's map;
@@ -307,9 +315,9 @@ public:
                   std::uint32_t uiDestX, std::uint32_t uiDestY) override;
     bool Copy(const Ni2DBuffer* pkSrc, Ni2DBuffer* pkDest, const NiPixelRect* pkSrcRect,
               const NiPixelRect* pkDestRect, CopyFilter eFilter) override;
-    bool GetLeftRightSwap() const override { return m_bLeftRightSwap; }
+    bool GetLeftRightSwap() const override;
     bool SetLeftRightSwap(bool bSwap) override;
-    float GetMaxFogValue() const override { return m_fMaxFogValue; }
+    float GetMaxFogValue() const override;
     void SetMaxFogValue(float fFogVal) override;
     bool CreateSourceTextureRendererData(NiSourceTexture* pkTexture) override;
     bool CreateRenderedTextureRendererData(NiRenderedTexture* pkTexture) override;
@@ -447,10 +455,31 @@ protected:
     bool InitializeTextureDefaults();
 
     // ResetDevice
-    //   Lets the default group's buffers and the additional depth/stencil surfaces go, resets
-    //   the device with the back buffer data's parameters and takes everything again; false
-    //   when the reset or the texture defaults fail.
+    //   Lets every holder of default-pool objects go (managers, on-screen and depth/stencil
+    //   buffer data, rendered and dynamic texture data, shaders), tells the reset functions,
+    //   resets the device with the back buffer data's parameters and takes everything again;
+    //   false when a reset function, the reset or the texture defaults fail.
     bool ResetDevice();
+
+    // BindRenderTargetGroup
+    //   OnBeginUsingRenderTargetGroup's work: binds the group's buffers and clears them. When a
+    //   bind fails and bRestoreOnFailure is set, the previous group is bound again (without a
+    //   further restore); false either way.
+    bool BindRenderTargetGroup(NiRenderTargetGroup* pkGroup, std::uint32_t uiClearFlags,
+                               bool bRestoreOnFailure);
+
+    // ForEachOnscreenGroup
+    //   Runs kWork on every group of the window map.
+    template <class TWORK>
+    void ForEachOnscreenGroup(TWORK&& kWork) const {
+        NiHashMap<HWND, NiRenderTargetGroup*>::Position kPos = m_kOnscreenGroups.GetFirstPos();
+        while (kPos) {
+            HWND hWnd = nullptr;
+            NiRenderTargetGroup* pkGroup = nullptr;
+            m_kOnscreenGroups.GetNext(kPos, hWnd, pkGroup);
+            kWork(pkGroup);
+        }
+    }
 
     // The device info of the current device type on the chosen adapter; null when unusable.
     const NiDX9DeviceInfo* GetUsableDeviceInfo() const;

@@ -6,38 +6,6 @@
 #include "engine/renderer/dx9/NiDX9RenderStateCache.h"
 #include "engine/renderer/dx9/NiDX9Renderer.h"
 
-namespace {
-
-// ToByte
-//   A colour channel 0..1 as 0..255 (clamped).
-std::uint32_t ToByte(float fValue) {
-    if (!(fValue > 0.0f)) {
-        return 0;
-    }
-    if (fValue >= 1.0f) {
-        return 255;
-    }
-    return static_cast<std::uint32_t>(fValue * 255.0f + 0.5f);
-}
-
-} // namespace
-
-void NiDX9Renderer::SetBackgroundColor(const NiColorRGBA& kColor) {
-    m_uiBackground = (ToByte(kColor.a) << 24) | (ToByte(kColor.r) << 16) | (ToByte(kColor.g) << 8) |
-                     ToByte(kColor.b);
-}
-
-void NiDX9Renderer::SetBackgroundColor(const NiColor& kColor) {
-    SetBackgroundColor(NiColorRGBA(kColor.r, kColor.g, kColor.b, 1.0f));
-}
-
-void NiDX9Renderer::GetBackgroundColor(NiColorRGBA& kColor) const {
-    kColor.a = static_cast<float>((m_uiBackground >> 24) & 0xFF) / 255.0f;
-    kColor.r = static_cast<float>((m_uiBackground >> 16) & 0xFF) / 255.0f;
-    kColor.g = static_cast<float>((m_uiBackground >> 8) & 0xFF) / 255.0f;
-    kColor.b = static_cast<float>(m_uiBackground & 0xFF) / 255.0f;
-}
-
 bool NiDX9Renderer::ValidateRenderTargetGroup(NiRenderTargetGroup*) {
     return false;
 }
@@ -108,15 +76,6 @@ bool NiDX9Renderer::Copy(const Ni2DBuffer*, Ni2DBuffer*, const NiPixelRect*, con
     return false;
 }
 
-bool NiDX9Renderer::SetLeftRightSwap(bool bSwap) {
-    m_bLeftRightSwap = bSwap;
-    return true;
-}
-
-void NiDX9Renderer::SetMaxFogValue(float fFogVal) {
-    m_fMaxFogValue = fFogVal;
-}
-
 bool NiDX9Renderer::CreateSourceTextureRendererData(NiSourceTexture*) {
     return false;
 }
@@ -134,8 +93,14 @@ bool NiDX9Renderer::CreateDynamicTextureRendererData(NiDynamicTexture*) {
 }
 void NiDX9Renderer::OnPaletteChanged(NiPalette*) {}
 
-bool NiDX9Renderer::CreateDepthStencilRendererData(NiDepthStencilBuffer*, const NiPixelFormat*) {
-    return false;
+bool NiDX9Renderer::CreateDepthStencilRendererData(NiDepthStencilBuffer* pkBuffer,
+                                                   const NiPixelFormat* pkFormat) {
+    if (!pkBuffer || !pkFormat) {
+        return false;
+    }
+    NiDepthStencilBufferPtr spBuffer = pkBuffer;
+    return NiDX9AdditionalDepthStencilBufferData::Create(m_pkD3DDevice9, spBuffer, pkFormat) !=
+           nullptr;
 }
 
 void* NiDX9Renderer::LockDynamicTexture(const NiTexture::RendererData*, std::int32_t& iPitch) {
@@ -144,32 +109,6 @@ void* NiDX9Renderer::LockDynamicTexture(const NiTexture::RendererData*, std::int
 }
 
 bool NiDX9Renderer::UnLockDynamicTexture(const NiTexture::RendererData*) {
-    return false;
-}
-
-bool NiDX9Renderer::OnBeginFrame() {
-    return false;
-}
-bool NiDX9Renderer::OnEndFrame() {
-    return false;
-}
-bool NiDX9Renderer::OnDisplayFrame() {
-    return false;
-}
-bool NiDX9Renderer::Clear(const NiViewportRect*, std::uint32_t) {
-    return false;
-}
-
-void NiDX9Renderer::SetCameraData(const NiPoint3&, const NiPoint3&, const NiPoint3&,
-                                  const NiPoint3&, const NiFrustum&, const NiViewportRect&) {}
-
-void NiDX9Renderer::SetScreenSpaceCameraData(const NiViewportRect*) {}
-
-bool NiDX9Renderer::OnBeginUsingRenderTargetGroup(NiRenderTargetGroup*, std::uint32_t) {
-    return false;
-}
-
-bool NiDX9Renderer::OnEndUsingRenderTargetGroup() {
     return false;
 }
 

@@ -2,7 +2,9 @@
 
 #include "engine/core/object/NiBoundedString.h"
 #include "engine/renderer/dx9/NiDX9FormatTables.h"
+#include "engine/renderer/dx9/NiDX9RenderStateCache.h"
 #include "engine/renderer/dx9/NiDX9Renderer.h"
+#include "engine/renderer/shader/NiD3DShaderProgram.h"
 
 char NiDX9Renderer::ms_acLastError[MAX_LAST_ERROR] = {};
 std::uint8_t NiDX9Renderer::ms_aucFormatSizes[FORMAT_SIZE_COUNT] = {};
@@ -93,4 +95,30 @@ void NiDX9Renderer::InitializeFormatSizeTable() {
 
 std::uint8_t NiDX9Renderer::GetFormatSize(D3DFORMAT eFormat) {
     return eFormat < FORMAT_SIZE_COUNT ? ms_aucFormatSizes[eFormat] : 0;
+}
+
+void NiDX9Renderer::ReleaseVertexShader(NiD3DVertexShader* pkShader) {
+    if (m_pkRenderState) {
+        m_pkRenderState->SetVertexShader(nullptr, false);
+    }
+    if (!pkShader) {
+        return;
+    }
+    if (IDirect3DVertexShader9* pkD3DShader = pkShader->GetVertexShader()) {
+        pkD3DShader->Release();
+    }
+    pkShader->SetVertexShader(nullptr);
+}
+
+void NiDX9Renderer::ReleasePixelShader(NiD3DPixelShader* pkShader) {
+    if (m_pkRenderState) {
+        m_pkRenderState->SetPixelShader(nullptr, false);
+    }
+    if (!pkShader) {
+        return;
+    }
+    if (IDirect3DPixelShader9* pkD3DShader = pkShader->GetPixelShader()) {
+        pkD3DShader->Release();
+    }
+    pkShader->SetPixelShader(nullptr);
 }

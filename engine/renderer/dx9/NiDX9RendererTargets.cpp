@@ -1,0 +1,99 @@
+// Binding a render-target group's buffers to the device and recording which on-screen buffers
+// a frame must present.
+
+#include <cstdio>
+
+#include "engine/core/target/NiDepthStencilBuffer.h"
+#include "engine/renderer/dx9/NiDX9Renderer.h"
+#include "platform/system/DebugOutput.h"
+
+namespace {
+
+// As2DBufferData
+//   The buffer's renderer data when it is this renderer's; null otherwise.
+NiDX92DBufferData* As2DBufferData(const Ni2DBuffer* pkBuffer) {
+    return pkBuffer ? dynamic_cast<NiDX92DBufferData*>(pkBuffer->GetRendererData()) : nullptr;
+}
+
+// ReportBindFailure
+//   The debug text of a failed bind.
+void ReportBindFailure(const char* pcReason) {
+    char acText[256];
+    std::snprintf(acText, sizeof(acText), "NiDX9Renderer::BeginUsingRenderTargetGroup> Failed - %s",
+                  pcReason);
+    OutputDebugStringA(acText);
+}
+
+} // namespace
+
+bool NiDX9Renderer::OnBeginUsingRenderTargetGroup(NiRenderTargetGroup* pkGroup,
+                                                  std::uint32_t uiClearFlags) {
+    return BindRenderTargetGroup(pkGroup, uiClearFlags, true);
+}
+
+bool NiDX9Renderer::BindRenderTargetGroup(NiRenderTargetGroup* pkGroup, std::uint32_t uiClearFlags,
+                                          bool bRestoreOnFailure) {
+    if (m_bDeviceLost) {
+        return true;
+    }
+    if (!pkGroup || !m_pkD3DDevice9) {
+        return false;
+    }
+    for (std::uint32_t ui = 1; ui < NiDX92DBufferData::MAX_RENDER_TARGETS; ui++) {
+        NiDX92DBufferData::ClearRenderTarget(m_pkD3DDevice9, ui);
+    }
+
+    const char* pcFailure = nullptr;
+    for (std::uint32_t ui = 0; ui < pkGroup->GetBufferCount() && !pcFailure; ui++) {
+        NiDX92DBufferData* pkData = As2DBufferData(pkGroup->GetBuffer(ui));
+        if (pkData && !pkData->SetRenderTarget(m_pkD3DDevice9, ui)) {
+            pcFailure = "Setting an output target failed. Resetting to previous target.";
+        }
+    }
+    if (!pcFailure) {
+        NiDepthStencilBuffer* pkDepth = pkGroup->GetDepthStencilBuffer();
+        NiDX92DBufferData* pkDepthData =
+            pkDepth ? dynamic_cast<NiDX9DepthStencilBufferData*>(pkDepth->GetRendererData())
+                    : nullptr;
+        if (pkDepthData) {
+            if (!pkDepthData->SetDepthTarget(m_pkD3DDevice9)) {
+                pcFailure =
+                    "Setting the depth/stencil buffer failed. Resetting to previous target.";
+            }
+        } else if (!NiDX92DBufferData::ClearDepthStencil(m_pkD3DDevice9)) {
+            pcFailure =
+                "Setting the depth/stencil buffer to NULL failed. Resetting to previous target.";
+        }
+    }
+    if (pcFailure) {
+        // The previous group is bound again, once: when that fails too there is nothing
+        // better to go back to.
+        NiRenderTargetGroup* pkPrevious = const_cast<NiRenderTargetGroup*>(m_pkCurrentGroup);
+        if (bRestoreOnFailure && pkPrevious && pkPrevious != pkGroup) {
+            BindRenderTargetGroup(pkPrevious, uiClearFlags, false);
+        }
+        ReportBindFailure(pcFailure);
+        return false;
+    }
+
+    m_pkCurrentGroup = pkGroup;
+    if (dynamic_cast<NiDX9OnscreenBufferData*>(As2DBufferData(pkGroup->GetBuffer(0)))) {
+        m_pkCurrentOnscreenGroup = pkGroup;
+    }
+    Clear(nullptr, uiClearFlags);
+    return true;
+}
+
+bool NiDX9Renderer::OnEndUsingRenderTargetGroup() {
+    if (!m_pkCurrentGroup) {
+        return true;
+    }
+    for (std::uint32_t ui = 0; ui < m_pkCurrentGroup->GetBufferCount(); ui++) {
+        NiDX92DBufferData* pkData = As2DBufferData(m_pkCurrentGroup->GetBuffer(ui));
+        if (pkData && pkData->CanDisplayFrame() && !m_kDisplayList.FindPos(pkData)) {
+            pkData->IncRefCount();
+            m_kDisplayList.AddTail(pkData);
+        }
+    }
+    return true;
+}

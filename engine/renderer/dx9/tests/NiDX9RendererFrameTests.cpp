@@ -1,0 +1,574 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "engine/core/scene/NiFrustum.h"
+#include "engine/core/scene/NiViewportRect.h"
+#include "engine/core/target/NiDepthStencilBuffer.h"
+#include "engine/core/target/NiRenderTargetGroup.h"
+#include "engine/renderer/dx9/NiDX92DBufferData.h"
+#include "engine/renderer/dx9/NiDX9RenderStateCache.h"
+#include "engine/renderer/dx9/NiDX9Renderer.h"
+#include "engine/renderer/dx9/NiDX9TextureData.h"
+#include "engine/renderer/dx9/tests/NiDX9EnumerationTestSupport.h"
+#include "engine/renderer/shader/NiD3DShaderProgram.h"
+#include "platform/d3d9/CallLog.h"
+#include "platform/d3d9/DeviceControl.h"
+#include "testkit/DebugOutputCapture.h"
+
+namespace {
+
+HWND TestWindow() {
+    static int iWindow = 0;
+    return &iWindow;
+}
+
+// The Direct3D clear and its arguments as the call log keeps them.
+struct ClearCall {
+    std::uint64_t uiCount;
+    std::uint64_t uiFlags;
+    std::uint64_t uiColor;
+};
+
+class NiDX9RendererFrameTest : public ni_dx9_test::EnumerationTest {
+protected:
+    void SetUp() override {
+        ni_dx9_test::EnumerationTest::SetUp();
+        // A windowed 800 x 600 renderer whose back buffer can be read (anti-aliasing
+        // argument 1).
+        m_spRenderer =
+            NiDX9Renderer::Create(800, 600, NiDX9Renderer::USE_STENCIL, TestWindow(), TestWindow(),
+                                  0, NiDX9Renderer::DEVDESC_PURE, 0, 0, 0, 0, 1);
+        ASSERT_TRUE(m_spRenderer);
+        m_pkDevice = m_spRenderer->GetD3DDevice();
+        m_pkControl = d3d9::ControlOf(m_pkDevice);
+        ASSERT_NE(m_pkControl, nullptr);
+    }
+
+    void TearDown() override {
+        d3d9::Calls().StopAllFailures();
+        m_spRenderer = nullptr;
+        ni_dx9_test::EnumerationTest::TearDown();
+    }
+
+    // BackBufferData / BackSurface
+    //   The default group's back-buffer data and its surface.
+    NiDX92DBufferData* BackBufferData() const {
+        return static_cast<NiDX92DBufferData*>(
+            m_spRenderer->GetDefaultRenderTargetGroup()->GetBuffer(0)->GetRendererData());
+    }
+
+    // Pixel
+    //   The back buffer's pixel at (x, y) as a 32-bit value (16-bit formats widened as read).
+    std::uint32_t Pixel(std::uint32_t uiX, std::uint32_t uiY) const {
+        IDirect3DSurface9* pkSurface = BackBufferData()->GetSurface();
+        D3DLOCKED_RECT kLock{};
+        if (FAILED(pkSurface->LockRect(&kLock, nullptr, D3DLOCK_READONLY))) {
+            ADD_FAILURE() << "the back buffer cannot be locked";
+            return 0;
+        }
+        const std::uint32_t uiBytes = BackBufferData()->GetPixelFormat()->GetBitsPerPixel() / 8u;
+        const std::uint8_t* pucRow = static_cast<const std::uint8_t*>(kLock.pBits) +
+                                     static_cast<std::size_t>(kLock.Pitch) * uiY;
+        std::uint32_t uiValue = 0;
+        std::memcpy(&uiValue, pucRow + uiX * uiBytes, uiBytes);
+        pkSurface->UnlockRect();
+        return uiValue;
+    }
+
+    // Packed
+    //   An opaque ARGB colour as the back buffer's format holds it.
+    std::uint32_t Packed(std::uint32_t uiARGB) const {
+        if (BackBufferData()->GetPixelFormat()->GetBitsPerPixel() == 16) {
+            const std::uint32_t uiR = (uiARGB >> 19) & 0x1F;
+            const std::uint32_t uiG = (uiARGB >> 10) & 0x3F;
+            const std::uint32_t uiB = (uiARGB >> 3) & 0x1F;
+            return (uiR << 11) | (uiG << 5) | uiB;
+        }
+        return uiARGB & 0x00FFFFFFu;
+    }
+
+    std::uint32_t PixelRGB(std::uint32_t uiX, std::uint32_t uiY) const {
+        const std::uint32_t uiValue = Pixel(uiX, uiY);
+        return BackBufferData()->GetPixelFormat()->GetBitsPerPixel() == 16 ? uiValue
+                                                                           : uiValue & 0xFFFFFF;
+    }
+
+    // ClearCalls
+    //   The recorded device clears.
+    static std::vector<ClearCall> ClearCalls() {
+        std::vector<ClearCall> kCalls;
+        for (const d3d9::CallRecord& kRecord : d3d9::Calls().RecordsOf("IDirect3DDevice9::Clear")) {
+            kCalls.push_back({kRecord.Args[0], kRecord.Args[2], kRecord.Args[3]});
+        }
+        return kCalls;
+    }
+
+    // OffscreenBuffer
+    //   A render-target texture's level 0 as a buffer of this renderer (the texture lives in
+    //   the default pool, so a test with one must not reset the device).
+    Ni2DBufferPtr OffscreenBuffer(std::uint32_t uiWidth, std::uint32_t uiHeight,
+                                  D3DFORMAT eFormat = D3DFMT_X8R8G8B8) const {
+        IDirect3DTexture9* pkTexture = nullptr;
+        if (FAILED(m_pkDevice->CreateTexture(uiWidth, uiHeight, 1, D3DUSAGE_RENDERTARGET, eFormat,
+                                             D3DPOOL_DEFAULT, &pkTexture, nullptr))) {
+            ADD_FAILURE() << "no render-target texture";
+            return nullptr;
+        }
+        Ni2DBufferPtr spBuffer;
+        const bool bMade = NiDX9TextureBufferData::Create(pkTexture, spBuffer) != nullptr;
+        pkTexture->Release();
+        EXPECT_TRUE(bMade);
+        return spBuffer;
+    }
+
+    // RunFrame
+    //   One whole frame on the default group with every buffer cleared.
+    void RunFrame() {
+        ASSERT_TRUE(m_spRenderer->BeginFrame());
+        ASSERT_TRUE(m_spRenderer->BeginUsingDefaultRenderTargetGroup(NiRenderer::CLEAR_ALL));
+        ASSERT_TRUE(m_spRenderer->EndUsingRenderTargetGroup());
+        ASSERT_TRUE(m_spRenderer->EndFrame());
+        ASSERT_TRUE(m_spRenderer->DisplayFrame());
+    }
+
+    NiDX9RendererPtr m_spRenderer;
+    IDirect3DDevice9* m_pkDevice = nullptr;
+    d3d9::DeviceControl* m_pkControl = nullptr;
+};
+
+// What the notification functions were told, in order.
+struct NotificationLog {
+    std::vector<std::string> m_kEvents;
+    bool m_bAnswer = true;
+};
+
+bool LogReset(bool bBeforeReset, void* pvData) {
+    NotificationLog* pkLog = static_cast<NotificationLog*>(pvData);
+    pkLog->m_kEvents.push_back(bBeforeReset ? "before" : "after");
+    return pkLog->m_bAnswer;
+}
+
+bool LogLost(void* pvData) {
+    NotificationLog* pkLog = static_cast<NotificationLog*>(pvData);
+    pkLog->m_kEvents.push_back("lost");
+    return pkLog->m_bAnswer;
+}
+
+TEST_F(NiDX9RendererFrameTest, AHundredFramesSurviveALostDeviceAndItsReset) {
+    NotificationLog kLog;
+    m_spRenderer->AddResetNotificationFunc(LogReset, &kLog);
+    m_spRenderer->AddLostDeviceNotificationFunc(LogLost, &kLog);
+
+    // An additional depth/stencil buffer lives through the reset: the layer refuses a reset
+    // while its surface exists, so the reset succeeding shows it was let go.
+    const NiPixelFormat* pkBackFormat = BackBufferData()->GetPixelFormat();
+    const std::unique_ptr<NiPixelFormat> spDepthFormat = NewPixelFormatFromD3DFormat(D3DFMT_D24S8);
+    NiDepthStencilBufferPtr spExtraDepth =
+        NiDepthStencilBuffer::Create(256, 256, m_spRenderer, spDepthFormat.get());
+    ASSERT_TRUE(spExtraDepth);
+    ASSERT_NE(pkBackFormat, nullptr);
+
+    const std::size_t uiClearsBefore = d3d9::Calls().Count("IDirect3DDevice9::Clear");
+    const UINT uiPresentsBefore = m_pkControl->PresentCount();
+    for (int iFrame = 0; iFrame < 100; iFrame++) {
+        if (iFrame == 30) {
+            m_pkControl->LoseDevice();
+        }
+        if (iFrame == 40) {
+            m_pkControl->AllowReset();
+        }
+        if (iFrame % 25 == 0) {
+            // Calls in the wrong state are refused and change nothing.
+            EXPECT_FALSE(m_spRenderer->EndFrame());
+            EXPECT_FALSE(m_spRenderer->DisplayFrame());
+            EXPECT_FALSE(m_spRenderer->EndUsingRenderTargetGroup());
+        }
+        RunFrame();
+        EXPECT_EQ(m_spRenderer->IsDeviceLost(), iFrame >= 30 && iFrame < 40) << iFrame;
+    }
+    // Ten frames ran lost: nothing was cleared or presented in them.
+    EXPECT_EQ(m_pkControl->PresentCount() - uiPresentsBefore, 90u);
+    EXPECT_EQ(d3d9::Calls().Count("IDirect3DDevice9::Clear") - uiClearsBefore, 90u);
+    EXPECT_EQ(m_pkControl->ResetCount(), 1u);
+    EXPECT_EQ(m_spRenderer->GetResetCounter(), 1u);
+    EXPECT_EQ(kLog.m_kEvents, (std::vector<std::string>{"lost", "before", "after"}));
+
+    // Everything came back: the back buffer, the automatic and the additional depth buffer.
+    EXPECT_NE(BackBufferData()->GetSurface(), nullptr);
+    EXPECT_NE(static_cast<NiDX92DBufferData*>(
+                  m_spRenderer->GetDefaultDepthStencilBuffer()->GetRendererData())
+                  ->GetSurface(),
+              nullptr);
+    EXPECT_NE(static_cast<NiDX92DBufferData*>(spExtraDepth->GetRendererData())->GetSurface(),
+              nullptr);
+    EXPECT_EQ(m_spRenderer->GetCurrentRenderTargetGroup(),
+              m_spRenderer->GetDefaultRenderTargetGroup());
+}
+
+TEST_F(NiDX9RendererFrameTest, AFailingNotificationEndsTheCallsAndTheReset) {
+    NotificationLog kFirst;
+    NotificationLog kSecond;
+    kFirst.m_bAnswer = false;
+    m_spRenderer->AddLostDeviceNotificationFunc(LogLost, &kFirst);
+    m_spRenderer->AddLostDeviceNotificationFunc(LogLost, &kSecond);
+    m_spRenderer->AddResetNotificationFunc(LogReset, &kFirst);
+    m_spRenderer->AddResetNotificationFunc(LogReset, &kSecond);
+
+    DebugOutputCapture kDebug;
+    m_pkControl->LoseDevice();
+    EXPECT_FALSE(m_spRenderer->LostDeviceRestore());
+    EXPECT_FALSE(m_spRenderer->LostDeviceRestore());
+    // Told once, and the second function not at all.
+    EXPECT_EQ(kFirst.m_kEvents, (std::vector<std::string>{"lost"}));
+    EXPECT_TRUE(kSecond.m_kEvents.empty());
+    EXPECT_NE(kDebug.Text().find("NiDX9Renderer::LostDeviceRestore> Lost device notification "
+                                 "function failed\n"),
+              std::string::npos);
+
+    m_pkControl->AllowReset();
+    EXPECT_FALSE(m_spRenderer->LostDeviceRestore());
+    EXPECT_TRUE(m_spRenderer->IsDeviceLost());
+    EXPECT_EQ(m_pkControl->ResetCount(), 0u);
+    EXPECT_NE(kDebug.Text().find("NiDX9Renderer::Recreate> Reset notification function failed "
+                                 "before device reset - FAILING\n"),
+              std::string::npos);
+
+    // Removed, the failing function is skipped and the reset goes through.
+    EXPECT_TRUE(m_spRenderer->RemoveResetNotificationFunc(LogReset, &kFirst));
+    EXPECT_FALSE(m_spRenderer->RemoveResetNotificationFunc(LogReset, &kFirst));
+    EXPECT_TRUE(m_spRenderer->LostDeviceRestore());
+    EXPECT_FALSE(m_spRenderer->IsDeviceLost());
+    EXPECT_EQ(kSecond.m_kEvents, (std::vector<std::string>{"before", "after"}));
+}
+
+TEST_F(NiDX9RendererFrameTest, TheDisplayListHoldsEachOnscreenBufferOnceUntilAUsableFrame) {
+    const UINT uiPresents = m_pkControl->PresentCount();
+    ASSERT_TRUE(m_spRenderer->BeginFrame());
+    for (int i = 0; i < 2; i++) {
+        ASSERT_TRUE(m_spRenderer->BeginUsingDefaultRenderTargetGroup(NiRenderer::CLEAR_ALL));
+        ASSERT_TRUE(m_spRenderer->EndUsingRenderTargetGroup());
+    }
+    EXPECT_EQ(m_spRenderer->GetDisplayList().GetSize(), 1u);
+    EXPECT_EQ(m_spRenderer->GetDisplayList().GetHead(), BackBufferData());
+    ASSERT_TRUE(m_spRenderer->EndFrame());
+    ASSERT_TRUE(m_spRenderer->DisplayFrame());
+    EXPECT_TRUE(m_spRenderer->GetDisplayList().IsEmpty());
+    EXPECT_EQ(m_pkControl->PresentCount(), uiPresents + 1);
+
+    // A frame on a lost device records the buffer but presents nothing.
+    m_pkControl->LoseDevice();
+    for (int i = 0; i < 2; i++) {
+        RunFrame();
+        EXPECT_EQ(m_spRenderer->GetDisplayList().GetSize(), 1u);
+    }
+    EXPECT_EQ(m_pkControl->PresentCount(), uiPresents + 1);
+
+    // The first frame on the reset device starts with an empty list.
+    m_pkControl->AllowReset();
+    ASSERT_TRUE(m_spRenderer->BeginFrame());
+    EXPECT_TRUE(m_spRenderer->GetDisplayList().IsEmpty());
+    ASSERT_TRUE(m_spRenderer->BeginUsingDefaultRenderTargetGroup(NiRenderer::CLEAR_ALL));
+    ASSERT_TRUE(m_spRenderer->EndUsingRenderTargetGroup());
+    ASSERT_TRUE(m_spRenderer->EndFrame());
+    ASSERT_TRUE(m_spRenderer->DisplayFrame());
+    EXPECT_EQ(m_pkControl->PresentCount(), uiPresents + 2);
+}
+
+TEST_F(NiDX9RendererFrameTest, ClearsTheRectangleOfTheCurrentTarget) {
+    d3d9::Calls().SetRecording(true);
+    ASSERT_TRUE(m_spRenderer->BeginFrame());
+    ASSERT_TRUE(m_spRenderer->BeginUsingDefaultRenderTargetGroup(0));
+    m_spRenderer->SetBackgroundColor(NiColor(0.0f, 0.0f, 1.0f));
+    ASSERT_TRUE(m_spRenderer->Clear(nullptr, NiRenderer::CLEAR_BACKBUFFER));
+    m_spRenderer->SetBackgroundColor(NiColor(1.0f, 0.0f, 0.0f));
+    const NiViewportRect kLeftHalf(0.0f, 0.5f, 1.0f, 0.0f);
+    ASSERT_TRUE(m_spRenderer->Clear(&kLeftHalf, NiRenderer::CLEAR_BACKBUFFER));
+
+    // The left half (0, 0, 400, 600) is red, the right half still blue.
+    EXPECT_EQ(PixelRGB(0, 0), Packed(0xFFFF0000));
+    EXPECT_EQ(PixelRGB(399, 599), Packed(0xFFFF0000));
+    EXPECT_EQ(PixelRGB(400, 0), Packed(0xFF0000FF));
+    EXPECT_EQ(PixelRGB(799, 599), Packed(0xFF0000FF));
+    // The viewport covers the whole target again.
+    EXPECT_EQ(m_spRenderer->GetViewport().Width, 800u);
+    EXPECT_EQ(m_spRenderer->GetViewport().Height, 600u);
+
+    // Depth and stencil go with the target when the group's depth buffer has them.
+    d3d9::Calls().Clear();
+    ASSERT_TRUE(m_spRenderer->Clear(nullptr, NiRenderer::CLEAR_ALL));
+    std::vector<ClearCall> kCalls = ClearCalls();
+    ASSERT_EQ(kCalls.size(), 1u);
+    EXPECT_EQ(kCalls[0].uiCount, 1u);
+    EXPECT_EQ(kCalls[0].uiFlags, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL);
+    EXPECT_EQ(kCalls[0].uiColor, 0xFFFF0000u);
+
+    // No flags: no clear at all.
+    d3d9::Calls().Clear();
+    ASSERT_TRUE(m_spRenderer->Clear(nullptr, 0));
+    EXPECT_EQ(d3d9::Calls().Count("IDirect3DDevice9::Clear"), 0u);
+    ASSERT_TRUE(m_spRenderer->EndUsingRenderTargetGroup());
+
+    // A group without depth/stencil data: the viewport is still set and the clear issued with
+    // no Direct3D flags.
+    NiRenderTargetGroupPtr spNoDepth = NiRenderTargetGroup::Create(
+        m_spRenderer->GetDefaultRenderTargetGroup()->GetBuffer(0), m_spRenderer, nullptr);
+    ASSERT_TRUE(spNoDepth);
+    ASSERT_TRUE(m_spRenderer->BeginUsingRenderTargetGroup(spNoDepth, 0));
+    d3d9::Calls().Clear();
+    ASSERT_TRUE(m_spRenderer->Clear(nullptr, NiRenderer::CLEAR_ZBUFFER));
+    EXPECT_EQ(d3d9::Calls().Count("IDirect3DDevice9::SetViewport"), 1u);
+    kCalls = ClearCalls();
+    ASSERT_EQ(kCalls.size(), 1u);
+    EXPECT_EQ(kCalls[0].uiFlags, 0u);
+    ASSERT_TRUE(m_spRenderer->EndUsingRenderTargetGroup());
+    ASSERT_TRUE(m_spRenderer->EndFrame());
+    ASSERT_TRUE(m_spRenderer->DisplayFrame());
+}
+
+// ExpectMatrix
+//   Compares a Direct3D matrix with the rows expected.
+void ExpectMatrix(const D3DMATRIX& kActual, const float (&afExpected)[4][4], const char* pcName) {
+    for (int iRow = 0; iRow < 4; iRow++) {
+        for (int iCol = 0; iCol < 4; iCol++) {
+            EXPECT_FLOAT_EQ(kActual.m[iRow][iCol], afExpected[iRow][iCol])
+                << pcName << " [" << iRow << "][" << iCol << "]";
+        }
+    }
+}
+
+TEST_F(NiDX9RendererFrameTest, TheCameraGivesViewProjectionAndViewport) {
+    const NiPoint3 kLoc(1.0f, 2.0f, 3.0f);
+    const NiPoint3 kDir(0.0f, 0.0f, -1.0f);
+    const NiPoint3 kUp(0.0f, 1.0f, 0.0f);
+    const NiPoint3 kRight(1.0f, 0.0f, 0.0f);
+    const NiFrustum kFrustum(-0.5f, 1.5f, 1.0f, -1.0f, 1.0f, 101.0f);
+    const NiViewportRect kPort(0.25f, 0.75f, 0.75f, 0.25f);
+
+    struct Case {
+        bool bMirror;
+        bool bOrtho;
+    };
+    for (const Case& kCase : {Case{false, false}, Case{true, false}, Case{false, true}}) {
+        SCOPED_TRACE(std::to_string(kCase.bMirror) + std::to_string(kCase.bOrtho));
+        m_spRenderer->SetLeftRightSwap(kCase.bMirror);
+        EXPECT_EQ(m_spRenderer->GetRenderState()->GetLeftRightSwap(), kCase.bMirror);
+        NiFrustum kUsed = kFrustum;
+        kUsed.SetOrtho(kCase.bOrtho);
+        m_spRenderer->SetCameraData(kLoc, kDir, kUp, kRight, kUsed, kPort);
+
+        // R.L = 1, U.L = 2, D.L = -3.
+        const float afView[4][4] = {{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, -1, 0}, {-1, -2, 3, 1}};
+        const float afInvView[4][4] = {{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, -1, 0}, {1, 2, 3, 1}};
+        ExpectMatrix(m_spRenderer->GetD3DView(), afView, "view");
+        ExpectMatrix(m_spRenderer->GetInvView(), afInvView, "inverse view");
+
+        // r - l = 2, t - b = 2, f - n = 100, l + r = 1.
+        const float s = kCase.bMirror ? -1.0f : 1.0f;
+        if (kCase.bOrtho) {
+            const float afProj[4][4] = {
+                {s * 1.0f, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 0.01f, 0}, {-s * 0.5f, 0, -0.01f, 1}};
+            ExpectMatrix(m_spRenderer->GetD3DProj(), afProj, "orthographic");
+        } else {
+            const float afProj[4][4] = {
+                {s * 1.0f, 0, 0, 0}, {0, 1, 0, 0}, {-s * 0.5f, 0, 1.01f, 1}, {0, 0, -1.01f, 0}};
+            ExpectMatrix(m_spRenderer->GetD3DProj(), afProj, "perspective");
+        }
+        const D3DVIEWPORT9& kViewport = m_spRenderer->GetViewport();
+        EXPECT_EQ(kViewport.X, 200u);
+        EXPECT_EQ(kViewport.Y, 150u);
+        EXPECT_EQ(kViewport.Width, 400u);
+        EXPECT_EQ(kViewport.Height, 300u);
+        EXPECT_EQ(kViewport.MinZ, 0.0f);
+        EXPECT_EQ(kViewport.MaxZ, 1.0f);
+        EXPECT_EQ(m_spRenderer->GetCameraRight(), kRight);
+        EXPECT_EQ(m_spRenderer->GetCameraUp(), kUp);
+    }
+
+    // The screen-space camera: y downwards, half a pixel of shift.
+    m_spRenderer->SetScreenSpaceCameraData(nullptr);
+    const float afView[4][4] = {{1, 0, 0, 0}, {0, -1, 0, 0}, {0, 0, 1, 0}, {-0.5f, 0.5f, 1, 1}};
+    const float afInvView[4][4] = {{1, 0, 0, 0}, {0, -1, 0, 0}, {0, 0, 1, 0}, {0.5f, 0.5f, -1, 1}};
+    const float afProj[4][4] = {{2, 0, 0, 0},
+                                {0, 2, 0, 0},
+                                {0, 0, 1.0f / 9999.0f, 0},
+                                {-1.0f / 800.0f, 1.0f / 600.0f, -1.0f / 9999.0f, 1}};
+    ExpectMatrix(m_spRenderer->GetD3DView(), afView, "screen view");
+    ExpectMatrix(m_spRenderer->GetInvView(), afInvView, "screen inverse view");
+    ExpectMatrix(m_spRenderer->GetD3DProj(), afProj, "screen projection");
+    EXPECT_EQ(m_spRenderer->GetViewport().X, 0u);
+    EXPECT_EQ(m_spRenderer->GetViewport().Width, 800u);
+    EXPECT_EQ(m_spRenderer->GetViewport().Height, 600u);
+    EXPECT_EQ(m_spRenderer->GetCameraUp(), NiPoint3(0.0f, -1.0f, 0.0f));
+    m_spRenderer->SetScreenSpaceCameraData(&kPort);
+    EXPECT_EQ(m_spRenderer->GetViewport().X, 200u);
+    EXPECT_EQ(m_spRenderer->GetViewport().Height, 300u);
+
+    // While the device is lost nothing changes.
+    m_pkControl->LoseDevice();
+    ASSERT_FALSE(m_spRenderer->LostDeviceRestore());
+    d3d9::Calls().Clear();
+    m_spRenderer->SetCameraData(kLoc, kDir, kUp, kRight, kFrustum, NiViewportRect());
+    EXPECT_EQ(d3d9::Calls().Count("IDirect3DDevice9::SetTransform"), 0u);
+    EXPECT_EQ(m_spRenderer->GetViewport().X, 200u);
+}
+
+TEST_F(NiDX9RendererFrameTest, BackgroundColourChannelsAreTruncatedAndWrap) {
+    struct Case {
+        NiColorRGBA kColor;
+        std::uint32_t uiARGB;
+    };
+    const Case akCases[] = {
+        {NiColorRGBA(1.0f, 0.5f, 0.25f, 1.0f), 0xFFFF7F3F},
+        {NiColorRGBA(0.0f, 0.0f, 0.0f, 0.0f), 0x00000000},
+        // 1.5 x 255 = 382 keeps its low byte; -0.5 x 255 truncates to -127.
+        {NiColorRGBA(1.5f, -0.5f, 0.999f, 0.5f), 0x7F7E81FE},
+    };
+    for (const Case& kCase : akCases) {
+        m_spRenderer->SetBackgroundColor(kCase.kColor);
+        EXPECT_EQ(m_spRenderer->GetBackgroundColorARGB(), kCase.uiARGB);
+    }
+    m_spRenderer->SetBackgroundColor(NiColor(0.2f, 0.4f, 0.6f));
+    EXPECT_EQ(m_spRenderer->GetBackgroundColorARGB(), 0xFF336699u);
+    NiColorRGBA kBack;
+    m_spRenderer->GetBackgroundColor(kBack);
+    EXPECT_FLOAT_EQ(kBack.r, 0x33 / 255.0f);
+    EXPECT_FLOAT_EQ(kBack.a, 1.0f);
+
+    m_spRenderer->SetMaxFogValue(0.0f);
+    EXPECT_FLOAT_EQ(m_spRenderer->GetMaxFogValue(), 0.00001f);
+    m_spRenderer->SetMaxFogValue(0.75f);
+    EXPECT_FLOAT_EQ(m_spRenderer->GetRenderState()->GetMaxFogValue(), 0.75f);
+}
+
+TEST_F(NiDX9RendererFrameTest, AFailedBindRestoresThePreviousGroupOnce) {
+    Ni2DBufferPtr spFirst = OffscreenBuffer(64, 64);
+    Ni2DBufferPtr spSecond = OffscreenBuffer(64, 64);
+    Ni2DBufferPtr spOther = OffscreenBuffer(64, 64);
+    NiRenderTargetGroupPtr spPrevious = NiRenderTargetGroup::Create(2, m_spRenderer);
+    ASSERT_TRUE(spPrevious);
+    ASSERT_TRUE(spPrevious->SetBuffer(spFirst, 0));
+    ASSERT_TRUE(spPrevious->SetBuffer(spSecond, 1));
+    NiRenderTargetGroupPtr spNext = NiRenderTargetGroup::Create(spOther, m_spRenderer, nullptr);
+    ASSERT_TRUE(spNext);
+    ASSERT_TRUE(m_spRenderer->OnBeginUsingRenderTargetGroup(spPrevious, 0));
+    EXPECT_EQ(m_spRenderer->GetCurrentRenderTargetGroup(), spPrevious);
+    // An off-screen group is not the on-screen one.
+    EXPECT_EQ(m_spRenderer->GetCurrentOnscreenRenderTargetGroup(),
+              m_spRenderer->GetDefaultRenderTargetGroup());
+
+    // The next group's buffer fails (after render target 1 was emptied); binding the
+    // previous group again works.
+    DebugOutputCapture kDebug;
+    d3d9::Calls().FailNext("IDirect3DDevice9::SetRenderTarget", D3DERR_INVALIDCALL, 1);
+    EXPECT_FALSE(m_spRenderer->OnBeginUsingRenderTargetGroup(spNext, 0));
+    EXPECT_EQ(kDebug.Text(), "NiDX9Renderer::BeginUsingRenderTargetGroup> Failed - Setting an "
+                             "output target failed. Resetting to previous target.");
+    EXPECT_EQ(m_spRenderer->GetCurrentRenderTargetGroup(), spPrevious);
+    EXPECT_EQ(NiDX92DBufferData::GetCurrentRenderTarget(1),
+              static_cast<NiDX92DBufferData*>(spSecond->GetRendererData())->GetSurface());
+
+    // When the previous group cannot be bound either, the answer is false after one try.
+    d3d9::Calls().Clear();
+    d3d9::Calls().FailAlways("IDirect3DDevice9::SetRenderTarget", D3DERR_INVALIDCALL);
+    EXPECT_FALSE(m_spRenderer->OnBeginUsingRenderTargetGroup(spNext, 0));
+    EXPECT_LE(d3d9::Calls().Count("IDirect3DDevice9::SetRenderTarget"), 6u);
+    d3d9::Calls().StopAllFailures();
+
+    // Depth/stencil failures report their own texts.
+    const std::unique_ptr<NiPixelFormat> spDepthFormat = NewPixelFormatFromD3DFormat(D3DFMT_D16);
+    NiDepthStencilBufferPtr spDepth =
+        NiDepthStencilBuffer::Create(64, 64, m_spRenderer, spDepthFormat.get());
+    ASSERT_TRUE(spDepth);
+    NiRenderTargetGroupPtr spWithDepth =
+        NiRenderTargetGroup::Create(spOther, m_spRenderer, spDepth);
+    ASSERT_TRUE(spWithDepth);
+    kDebug.Clear();
+    d3d9::Calls().FailNext("IDirect3DDevice9::SetDepthStencilSurface", D3DERR_INVALIDCALL);
+    EXPECT_FALSE(m_spRenderer->OnBeginUsingRenderTargetGroup(spWithDepth, 0));
+    EXPECT_NE(kDebug.Text().find("Setting the depth/stencil buffer failed. Resetting to previous "
+                                 "target."),
+              std::string::npos);
+
+    ASSERT_TRUE(m_spRenderer->OnBeginUsingRenderTargetGroup(spWithDepth, 0));
+    kDebug.Clear();
+    d3d9::Calls().FailNext("IDirect3DDevice9::SetDepthStencilSurface", D3DERR_INVALIDCALL);
+    EXPECT_FALSE(m_spRenderer->OnBeginUsingRenderTargetGroup(spNext, 0));
+    EXPECT_NE(kDebug.Text().find("Setting the depth/stencil buffer to NULL failed. Resetting to "
+                                 "previous target."),
+              std::string::npos);
+    ASSERT_TRUE(m_spRenderer->OnBeginUsingRenderTargetGroup(
+        m_spRenderer->GetDefaultRenderTargetGroup(), 0));
+}
+
+TEST_F(NiDX9RendererFrameTest, TheRendererMakesItsHelpersAndTheFilterTables) {
+    EXPECT_NE(m_spRenderer->GetLightManager(), nullptr);
+    EXPECT_NE(m_spRenderer->GetTextureManager(), nullptr);
+    struct FilterCase {
+        std::uint32_t uiMode;
+        std::uint32_t auiFilters[3];
+    };
+    const FilterCase akFilters[] = {
+        {0, {D3DTEXF_POINT, D3DTEXF_POINT, D3DTEXF_NONE}},
+        {1, {D3DTEXF_LINEAR, D3DTEXF_LINEAR, D3DTEXF_NONE}},
+        {2, {D3DTEXF_LINEAR, D3DTEXF_LINEAR, D3DTEXF_LINEAR}},
+        {3, {D3DTEXF_POINT, D3DTEXF_POINT, D3DTEXF_POINT}},
+        {4, {D3DTEXF_POINT, D3DTEXF_POINT, D3DTEXF_LINEAR}},
+        {5, {D3DTEXF_LINEAR, D3DTEXF_LINEAR, D3DTEXF_POINT}},
+    };
+    for (const FilterCase& kCase : akFilters) {
+        const std::uint32_t* puiFilters = m_spRenderer->GetTextureFilter(kCase.uiMode);
+        ASSERT_NE(puiFilters, nullptr);
+        for (int i = 0; i < 3; i++) {
+            EXPECT_EQ(puiFilters[i], kCase.auiFilters[i]) << kCase.uiMode;
+        }
+    }
+    EXPECT_EQ(m_spRenderer->GetTextureFilter(6), nullptr);
+    EXPECT_EQ(m_spRenderer->GetTextureClamp(1)[0], static_cast<std::uint32_t>(D3DTADDRESS_CLAMP));
+    EXPECT_EQ(m_spRenderer->GetTextureClamp(1)[1], static_cast<std::uint32_t>(D3DTADDRESS_WRAP));
+    EXPECT_EQ(m_spRenderer->GetTextureClamp(2)[0], static_cast<std::uint32_t>(D3DTADDRESS_WRAP));
+    EXPECT_EQ(m_spRenderer->GetTextureClamp(4), nullptr);
+    const bool bProjected =
+        (m_spRenderer->GetDeviceCaps().TextureCaps & D3DPTEXTURECAPS_PROJECTED) != 0;
+    EXPECT_EQ(m_spRenderer->GetProjectedTextureFlags(),
+              bProjected ? static_cast<std::uint32_t>(D3DTTFF_COUNT3 | D3DTTFF_PROJECTED)
+                         : static_cast<std::uint32_t>(D3DTTFF_COUNT2));
+}
+
+TEST_F(NiDX9RendererFrameTest, ReleasingAProgramUnbindsAndReleasesItsShader) {
+    const std::vector<DWORD> kVs11 = {0xFFFE0101, 0x0000001F, 0x80000000, 0x900F0000, 0x00000014,
+                                      0xC00F0000, 0x90E40000, 0xA0E40000, 0x0000FFFF};
+    const std::vector<DWORD> kPs20 = {0xFFFF0200, 0x05000051, 0xA00F0000, 0x3F800000,
+                                      0x00000000, 0x00000000, 0x3F800000, 0x02000001,
+                                      0x800F0800, 0xA0E40000, 0x0000FFFF};
+    IDirect3DVertexShader9* pkVs = nullptr;
+    IDirect3DPixelShader9* pkPs = nullptr;
+    ASSERT_EQ(m_pkDevice->CreateVertexShader(kVs11.data(), &pkVs), D3D_OK);
+    ASSERT_EQ(m_pkDevice->CreatePixelShader(kPs20.data(), &pkPs), D3D_OK);
+    NiDX9RenderStateCache* pkCache = m_spRenderer->GetRenderState();
+    pkCache->SetVertexShader(pkVs, false);
+    pkCache->SetPixelShader(pkPs, false);
+
+    NiRefPtr<NiD3DVertexShader> spVertex = new NiD3DVertexShader;
+    NiRefPtr<NiD3DPixelShader> spPixel = new NiD3DPixelShader;
+    pkVs->AddRef();
+    spVertex->SetVertexShader(pkVs);
+    spPixel->SetPixelShader(pkPs);
+    m_spRenderer->ReleaseVertexShader(spVertex);
+    m_spRenderer->ReleasePixelShader(spPixel);
+    EXPECT_EQ(spVertex->GetVertexShader(), nullptr);
+    EXPECT_EQ(spPixel->GetPixelShader(), nullptr);
+    EXPECT_EQ(pkCache->GetVertexShader(), nullptr);
+    EXPECT_EQ(pkCache->GetPixelShader(), nullptr);
+    // The program's reference went; the test's own is the last one.
+    EXPECT_EQ(pkVs->Release(), 0u);
+
+    // A program without a shader only unbinds.
+    m_spRenderer->ReleaseVertexShader(spVertex);
+    m_spRenderer->ReleasePixelShader(nullptr);
+}
+
+} // namespace
