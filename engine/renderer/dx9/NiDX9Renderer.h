@@ -5,9 +5,9 @@
 // description tests, and the support routines that need no renderer object (the last-error
 // text, the conversions of creation arguments, the transform conversions and the format-size
 // table). Its object part: creation with its fall-back through weaker devices, the device
-// capabilities, the texture format tables and the default render-target group. Frames,
-// render-target groups in use, device reset and texture renderer data are refused until they
-// are built.
+// capabilities, the texture format tables and the helpers made after the device; frames,
+// clears and cameras; render-target groups; the lost device and its reset; texture renderer
+// data, copies and screenshots. Drawing is not built yet.
 
 #include <cstdint>
 #include <memory>

@@ -1,6 +1,6 @@
-// The renderer interface's operations that creation does not build. Frames, render-target
-// groups in use, copies, screen shots and texture renderer data refuse (false or null) until
-// they are built; the settings keep their values.
+// The renderer interface's operations built elsewhere or not yet: the depth/stencil data of a
+// group's depth buffer; the renderer data purges of geometry, effects, screen textures and
+// skins, and drawing, which do nothing until drawing is built.
 
 #include "engine/core/target/NiDepthStencilBuffer.h"
 #include "engine/renderer/dx9/NiDX9RenderStateCache.h"
@@ -15,11 +15,11 @@ bool NiDX9Renderer::IsDepthBufferCompatible(Ni2DBuffer*, NiDepthStencilBuffer*) 
 }
 
 NiDepthStencilBuffer* NiDX9Renderer::GetDefaultDepthStencilBuffer() const {
-    return m_spDefaultGroup ? m_spDefaultGroup->GetDepthStencilBuffer() : nullptr;
+    return m_pkCurrentOnscreenGroup ? m_pkCurrentOnscreenGroup->GetDepthStencilBuffer() : nullptr;
 }
 
 Ni2DBuffer* NiDX9Renderer::GetDefaultBackBuffer() const {
-    return m_spDefaultGroup ? m_spDefaultGroup->GetBuffer(0) : nullptr;
+    return m_pkCurrentOnscreenGroup ? m_pkCurrentOnscreenGroup->GetBuffer(0) : nullptr;
 }
 
 const NiPixelFormat* NiDX9Renderer::FindClosestPixelFormat(const NiTexture::FormatPrefs&) const {

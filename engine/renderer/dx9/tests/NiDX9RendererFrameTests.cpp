@@ -172,6 +172,9 @@ TEST_F(NiDX9RendererFrameTest, AHundredFramesSurviveALostDeviceAndItsReset) {
     ASSERT_TRUE(spExtraDepth);
     ASSERT_NE(pkBackFormat, nullptr);
 
+    // A state changed before the loss is back at its default after the reset.
+    m_spRenderer->GetRenderState()->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE, false);
+
     const std::size_t uiClearsBefore = d3d9::Calls().Count("IDirect3DDevice9::Clear");
     const UINT uiPresentsBefore = m_pkControl->PresentCount();
     for (int iFrame = 0; iFrame < 100; iFrame++) {
@@ -207,6 +210,8 @@ TEST_F(NiDX9RendererFrameTest, AHundredFramesSurviveALostDeviceAndItsReset) {
               nullptr);
     EXPECT_EQ(m_spRenderer->GetCurrentRenderTargetGroup(),
               m_spRenderer->GetDefaultRenderTargetGroup());
+    EXPECT_EQ(m_spRenderer->GetRenderState()->GetRenderState(D3DRS_ALPHABLENDENABLE),
+              static_cast<std::uint32_t>(FALSE));
 }
 
 TEST_F(NiDX9RendererFrameTest, AFailingNotificationEndsTheCallsAndTheReset) {
