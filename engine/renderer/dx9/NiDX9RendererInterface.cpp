@@ -38,14 +38,6 @@ void NiDX9Renderer::GetBackgroundColor(NiColorRGBA& kColor) const {
     kColor.b = static_cast<float>(m_uiBackground & 0xFF) / 255.0f;
 }
 
-bool NiDX9Renderer::ValidateRenderTargetGroup(NiRenderTargetGroup*) {
-    return false;
-}
-
-bool NiDX9Renderer::IsDepthBufferCompatible(Ni2DBuffer*, NiDepthStencilBuffer*) {
-    return false;
-}
-
 NiDepthStencilBuffer* NiDX9Renderer::GetDefaultDepthStencilBuffer() const {
     return m_spDefaultGroup ? m_spDefaultGroup->GetDepthStencilBuffer() : nullptr;
 }
@@ -91,20 +83,6 @@ bool NiDX9Renderer::PurgeTexture(NiTexture*) {
     return false;
 }
 bool NiDX9Renderer::PurgeAllTextures(bool) {
-    return false;
-}
-
-NiPixelData* NiDX9Renderer::TakeScreenShot(const NiPixelRect*) {
-    return nullptr;
-}
-
-bool NiDX9Renderer::FastCopy(const Ni2DBuffer*, Ni2DBuffer*, const NiPixelRect*, std::uint32_t,
-                             std::uint32_t) {
-    return false;
-}
-
-bool NiDX9Renderer::Copy(const Ni2DBuffer*, Ni2DBuffer*, const NiPixelRect*, const NiPixelRect*,
-                         CopyFilter) {
     return false;
 }
 
