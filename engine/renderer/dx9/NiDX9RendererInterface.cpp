@@ -6,14 +6,6 @@
 #include "engine/renderer/dx9/NiDX9RenderStateCache.h"
 #include "engine/renderer/dx9/NiDX9Renderer.h"
 
-bool NiDX9Renderer::ValidateRenderTargetGroup(NiRenderTargetGroup*) {
-    return false;
-}
-
-bool NiDX9Renderer::IsDepthBufferCompatible(Ni2DBuffer*, NiDepthStencilBuffer*) {
-    return false;
-}
-
 NiDepthStencilBuffer* NiDX9Renderer::GetDefaultDepthStencilBuffer() const {
     return m_pkCurrentOnscreenGroup ? m_pkCurrentOnscreenGroup->GetDepthStencilBuffer() : nullptr;
 }
@@ -59,20 +51,6 @@ bool NiDX9Renderer::PurgeTexture(NiTexture*) {
     return false;
 }
 bool NiDX9Renderer::PurgeAllTextures(bool) {
-    return false;
-}
-
-NiPixelData* NiDX9Renderer::TakeScreenShot(const NiPixelRect*) {
-    return nullptr;
-}
-
-bool NiDX9Renderer::FastCopy(const Ni2DBuffer*, Ni2DBuffer*, const NiPixelRect*, std::uint32_t,
-                             std::uint32_t) {
-    return false;
-}
-
-bool NiDX9Renderer::Copy(const Ni2DBuffer*, Ni2DBuffer*, const NiPixelRect*, const NiPixelRect*,
-                         CopyFilter) {
     return false;
 }
 
