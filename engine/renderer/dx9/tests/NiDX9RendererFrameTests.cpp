@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/image/NiPixelData.h"
+#include "engine/core/render/NiPixelRect.h"
 #include "engine/core/scene/NiFrustum.h"
 #include "engine/core/scene/NiViewportRect.h"
 #include "engine/core/target/NiDepthStencilBuffer.h"
@@ -301,6 +303,21 @@ TEST_F(NiDX9RendererFrameTest, ClearsTheRectangleOfTheCurrentTarget) {
     // The viewport covers the whole target again.
     EXPECT_EQ(m_spRenderer->GetViewport().Width, 800u);
     EXPECT_EQ(m_spRenderer->GetViewport().Height, 600u);
+
+    // A screenshot across the edge of the two halves shows both colours.
+    const NiPixelRect kAcross(398, 401, 10, 10);
+    NiRefPtr<NiPixelData> spShot = m_spRenderer->TakeScreenShot(&kAcross);
+    ASSERT_TRUE(spShot);
+    ASSERT_EQ(spShot->GetWidth(), 4u);
+    ASSERT_EQ(spShot->GetHeight(), 1u);
+    const std::uint32_t uiBytes = BackBufferData()->GetPixelFormat()->GetBitsPerPixel() / 8u;
+    const auto ShotPixel = [&](std::uint32_t uiX) {
+        std::uint32_t uiValue = 0;
+        std::memcpy(&uiValue, spShot->GetPixels() + uiX * uiBytes, uiBytes);
+        return uiBytes == 2 ? uiValue : uiValue & 0xFFFFFFu;
+    };
+    EXPECT_EQ(ShotPixel(1), Packed(0xFFFF0000));
+    EXPECT_EQ(ShotPixel(2), Packed(0xFF0000FF));
 
     // Depth and stencil go with the target when the group's depth buffer has them.
     d3d9::Calls().Clear();
