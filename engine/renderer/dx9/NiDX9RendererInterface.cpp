@@ -1,6 +1,6 @@
-// The renderer interface's operations that creation does not build. Frames, render-target
-// groups in use, copies, screen shots and texture renderer data refuse (false or null) until
-// they are built; the settings keep their values.
+// The renderer interface's operations that creation and the texture renderer data do not
+// build. Frames, render-target groups in use, copies and screen shots refuse (false or null)
+// until they are built; the settings keep their values.
 
 #include "engine/core/target/NiDepthStencilBuffer.h"
 #include "engine/renderer/dx9/NiDX9RenderStateCache.h"
@@ -54,27 +54,6 @@ Ni2DBuffer* NiDX9Renderer::GetDefaultBackBuffer() const {
     return m_spDefaultGroup ? m_spDefaultGroup->GetBuffer(0) : nullptr;
 }
 
-const NiPixelFormat* NiDX9Renderer::FindClosestPixelFormat(const NiTexture::FormatPrefs&) const {
-    return nullptr;
-}
-
-const NiPixelFormat* NiDX9Renderer::FindClosestDepthStencilFormat(const NiPixelFormat*,
-                                                                  std::uint32_t,
-                                                                  std::uint32_t) const {
-    return nullptr;
-}
-
-bool NiDX9Renderer::PrepareSourceTexture(NiSourceTexture*, bool& bChanged, bool& bMipmap) {
-    bChanged = false;
-    bMipmap = false;
-    return false;
-}
-
-bool NiDX9Renderer::SetMipmapSkipLevel(std::uint32_t uiSkip) {
-    m_uiMipmapSkipLevel = uiSkip;
-    return true;
-}
-
 void NiDX9Renderer::PurgeGeometryData(NiGeometryData*) {}
 void NiDX9Renderer::PurgeMaterial(NiMaterialProperty* pkMaterial) {
     // The device material hangs on the property; the state cache made it and frees it.
@@ -86,13 +65,6 @@ void NiDX9Renderer::PurgeEffect(NiDynamicEffect*) {}
 void NiDX9Renderer::PurgeScreenTextureRendererData(NiScreenTexture*) {}
 void NiDX9Renderer::PurgeSkinPartitionRendererData(NiSkinPartition*) {}
 void NiDX9Renderer::PurgeSkinInstance(NiSkinInstance*) {}
-
-bool NiDX9Renderer::PurgeTexture(NiTexture*) {
-    return false;
-}
-bool NiDX9Renderer::PurgeAllTextures(bool) {
-    return false;
-}
 
 NiPixelData* NiDX9Renderer::TakeScreenShot(const NiPixelRect*) {
     return nullptr;
@@ -117,35 +89,7 @@ void NiDX9Renderer::SetMaxFogValue(float fFogVal) {
     m_fMaxFogValue = fFogVal;
 }
 
-bool NiDX9Renderer::CreateSourceTextureRendererData(NiSourceTexture*) {
-    return false;
-}
-bool NiDX9Renderer::CreateRenderedTextureRendererData(NiRenderedTexture*) {
-    return false;
-}
-bool NiDX9Renderer::CreateSourceCubeMapRendererData(NiSourceCubeMap*) {
-    return false;
-}
-bool NiDX9Renderer::CreateRenderedCubeMapRendererData(NiRenderedCubeMap*) {
-    return false;
-}
-bool NiDX9Renderer::CreateDynamicTextureRendererData(NiDynamicTexture*) {
-    return false;
-}
 void NiDX9Renderer::OnPaletteChanged(NiPalette*) {}
-
-bool NiDX9Renderer::CreateDepthStencilRendererData(NiDepthStencilBuffer*, const NiPixelFormat*) {
-    return false;
-}
-
-void* NiDX9Renderer::LockDynamicTexture(const NiTexture::RendererData*, std::int32_t& iPitch) {
-    iPitch = 0;
-    return nullptr;
-}
-
-bool NiDX9Renderer::UnLockDynamicTexture(const NiTexture::RendererData*) {
-    return false;
-}
 
 bool NiDX9Renderer::OnBeginFrame() {
     return false;
