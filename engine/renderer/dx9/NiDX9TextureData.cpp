@@ -1,5 +1,8 @@
 #include "engine/renderer/dx9/NiDX9TextureData.h"
 
+#include "engine/renderer/dx9/NiDX9RenderStateCache.h"
+#include "engine/renderer/dx9/NiDX9Renderer.h"
+
 #include <initializer_list>
 #include <new>
 
@@ -447,4 +450,98 @@ const NiPixelFormat* ChooseTargetFormat(const NiTexture::FormatPrefs& kPrefs,
         break;
     }
     return kList.FirstPresent(apkTable);
+}
+
+NiDX9TextureData::NiDX9TextureData(NiTexture* pkTexture, NiDX9Renderer* pkRenderer)
+    : m_pkTexture(pkTexture), m_pkRenderer(pkRenderer), m_kPixelFormat(), m_pkD3DTexture(nullptr),
+      m_uiWidth(0), m_uiHeight(0), m_uiLevels(0) {}
+
+NiDX9TextureData::~NiDX9TextureData() {
+    if (m_pkD3DTexture) {
+        // No stage may keep a texture that is about to go.
+        if (m_pkRenderer && m_pkRenderer->GetRenderState()) {
+            m_pkRenderer->GetRenderState()->ClearTexture(m_pkD3DTexture);
+        }
+        m_pkD3DTexture->Release();
+        m_pkD3DTexture = nullptr;
+    }
+}
+
+std::uint32_t NiDX9TextureData::GetWidth() const {
+    return m_uiWidth;
+}
+
+std::uint32_t NiDX9TextureData::GetHeight() const {
+    return m_uiHeight;
+}
+
+const NiPixelFormat* NiDX9TextureData::GetPixelFormat() const {
+    return &m_kPixelFormat;
+}
+
+std::uint32_t NiDX9TextureData::GetLevels() const {
+    return m_uiLevels;
+}
+
+IDirect3DBaseTexture9* NiDX9TextureData::GetD3DTexture() const {
+    return m_pkD3DTexture;
+}
+
+NiDX9RenderedTextureData* NiDX9TextureData::GetAsRenderedTexture() {
+    return nullptr;
+}
+
+NiDX9SourceTextureData* NiDX9TextureData::GetAsSourceTexture() {
+    return nullptr;
+}
+
+NiDX9DynamicTextureData* NiDX9TextureData::GetAsDynamicTexture() {
+    return nullptr;
+}
+
+bool NiDX9TextureData::InitializeFromD3DTexture(IDirect3DBaseTexture9* pkD3DTexture) {
+    if (!pkD3DTexture) {
+        return false;
+    }
+    m_uiLevels = pkD3DTexture->GetLevelCount();
+    D3DFORMAT eFormat = D3DFMT_UNKNOWN;
+    switch (pkD3DTexture->GetType()) {
+    case D3DRTYPE_TEXTURE: {
+        D3DSURFACE_DESC kDesc{};
+        if (FAILED(static_cast<IDirect3DTexture9*>(pkD3DTexture)->GetLevelDesc(0, &kDesc))) {
+            return false;
+        }
+        m_uiWidth = kDesc.Width;
+        m_uiHeight = kDesc.Height;
+        eFormat = kDesc.Format;
+        break;
+    }
+    case D3DRTYPE_CUBETEXTURE: {
+        D3DSURFACE_DESC kDesc{};
+        if (FAILED(static_cast<IDirect3DCubeTexture9*>(pkD3DTexture)->GetLevelDesc(0, &kDesc))) {
+            return false;
+        }
+        m_uiWidth = kDesc.Width;
+        m_uiHeight = kDesc.Height;
+        eFormat = kDesc.Format;
+        break;
+    }
+    case D3DRTYPE_VOLUMETEXTURE: {
+        D3DVOLUME_DESC kDesc{};
+        if (FAILED(static_cast<IDirect3DVolumeTexture9*>(pkD3DTexture)->GetLevelDesc(0, &kDesc))) {
+            return false;
+        }
+        m_uiWidth = kDesc.Width;
+        m_uiHeight = kDesc.Height;
+        eFormat = kDesc.Format;
+        break;
+    }
+    default:
+        return true;
+    }
+    if (eFormat == D3DFMT_A8P8 || eFormat == D3DFMT_P8) {
+        return false;
+    }
+    CreatePixelFormatFromD3DFormat(eFormat, m_kPixelFormat);
+    return true;
 }

@@ -1,16 +1,23 @@
 #pragma once
 
-// The pixel-format side of the renderer's texture data: the mapping between the engine's
-// pixel-format records and Direct3D 9 formats in both directions, the palette test, and the
-// choice of a render-target or dynamic texture's format from the renderer's format tables.
-// None of them keeps state or needs a renderer.
+// The renderer's texture data: the common base every kind of texture data derives from (the
+// Direct3D texture made for an engine texture with its pixel format, size and levels), and the
+// pixel-format side: the mapping between the engine's pixel-format records and Direct3D 9
+// formats in both directions, the palette test, and the choice of a render-target or dynamic
+// texture's format from the renderer's format tables. The free functions keep no state and need
+// no renderer.
 
 #include <cstdint>
 #include <memory>
 
 #include "engine/core/image/NiPixelFormat.h"
 #include "engine/core/image/NiTexture.h"
-#include "platform/d3d9/D3D9Formats.h"
+#include "platform/d3d9/D3D9.h"
+
+class NiDX9DynamicTextureData;
+class NiDX9RenderedTextureData;
+class NiDX9Renderer;
+class NiDX9SourceTextureData;
 
 // The number of texture-format kinds, the size of each of the renderer's four format tables.
 // The kind is the index: 0 X1R5G5B5, 1 R5G6B5, 2 X8R8G8B8, 3 A1R5G5B5, 4 A4R4G4B4,
@@ -47,3 +54,62 @@ bool IsPalettized(const NiPixelFormat& kFormat);
 //   a null table.
 const NiPixelFormat* ChooseTargetFormat(const NiTexture::FormatPrefs& kPrefs,
                                         const NiPixelFormat* const* apkTable);
+
+// The Direct3D texture the renderer made for an engine texture, with what it was made with.
+// The engine texture owns the data; the data owns one reference to the Direct3D texture.
+class NiDX9TextureData : public NiTextureRendererData {
+public:
+    // ~NiDX9TextureData
+    //   Unbinds the Direct3D texture from every stage of the renderer's state cache, then
+    //   releases it; nothing without one.
+    ~NiDX9TextureData() override;
+
+    // GetWidth / GetHeight
+    //   The size the Direct3D texture was made with (0 before).
+    std::uint32_t GetWidth() const override;
+    std::uint32_t GetHeight() const override;
+
+    // GetPixelFormat
+    //   The data's pixel-format record: the default record until a format is chosen.
+    virtual const NiPixelFormat* GetPixelFormat() const;
+
+    // GetLevels
+    //   The mipmap levels of the Direct3D texture (0 before it is made).
+    virtual std::uint32_t GetLevels() const;
+
+    // GetD3DTexture
+    //   The Direct3D texture (no reference added); null when it could not be made.
+    virtual IDirect3DBaseTexture9* GetD3DTexture() const;
+
+    // GetAsRenderedTexture / GetAsSourceTexture / GetAsDynamicTexture
+    //   The data as that kind: itself in the matching kind (the cube kinds answer as their 2D
+    //   counterparts), null here.
+    virtual NiDX9RenderedTextureData* GetAsRenderedTexture();
+    virtual NiDX9SourceTextureData* GetAsSourceTexture();
+    virtual NiDX9DynamicTextureData* GetAsDynamicTexture();
+
+    // InitializeFromD3DTexture
+    //   Reads levels, level-0 size and pixel format from a Direct3D texture without keeping
+    //   it. False for a null texture, when a level-0 description cannot be had and for a
+    //   palettised level 0 (P8, A8P8); true with nothing read for another resource type.
+    virtual bool InitializeFromD3DTexture(IDirect3DBaseTexture9* pkD3DTexture);
+
+    // GetTexture / GetRenderer
+    //   The engine texture that owns the data (not held) and the renderer that made it.
+    NiTexture* GetTexture() const { return m_pkTexture; }
+    NiDX9Renderer* GetRenderer() const { return m_pkRenderer; }
+
+protected:
+    // NiDX9TextureData
+    //   Data of that texture and renderer: default pixel format, no Direct3D texture, size and
+    //   levels 0.
+    NiDX9TextureData(NiTexture* pkTexture, NiDX9Renderer* pkRenderer);
+
+    NiTexture* m_pkTexture;
+    NiDX9Renderer* m_pkRenderer;
+    NiPixelFormat m_kPixelFormat;
+    IDirect3DBaseTexture9* m_pkD3DTexture;
+    std::uint32_t m_uiWidth;
+    std::uint32_t m_uiHeight;
+    std::uint32_t m_uiLevels;
+};
