@@ -299,7 +299,7 @@ public:
     bool GetIndependentBufferBitDepths() const override { return m_bIndependentBitDepths; }
     bool PrepareSourceTexture(NiSourceTexture* pkTexture, bool& bChanged, bool& bMipmap) override;
     bool SetMipmapSkipLevel(std::uint32_t uiSkip) override;
-    std::uint32_t GetMipmapSkipLevel() const override { return m_uiMipmapSkipLevel; }
+    std::uint32_t GetMipmapSkipLevel() const override { return ms_uiMipmapSkipLevel; }
 
     // NiRenderer: renderer data.
     void PurgeGeometryData(NiGeometryData* pkData) override;
@@ -579,7 +579,8 @@ protected:
     std::vector<ResetNotification> m_kResetNotifications;
     std::vector<LostDeviceNotification> m_kLostDeviceNotifications;
 
-    std::uint32_t m_uiMipmapSkipLevel = 0;
+    // Top mipmap levels source textures leave out, for the whole process.
+    inline static std::uint32_t ms_uiMipmapSkipLevel = 0;
     bool m_bLeftRightSwap = false;
     float m_fMaxFogValue = 1.0f;
 

@@ -190,7 +190,7 @@ bool NiDX9Renderer::RemoveDynamicTextureData(NiDynamicTexture* pkTexture) {
 }
 
 bool NiDX9Renderer::SetMipmapSkipLevel(std::uint32_t uiSkip) {
-    m_uiMipmapSkipLevel = uiSkip;
+    ms_uiMipmapSkipLevel = uiSkip;
     return true;
 }
 

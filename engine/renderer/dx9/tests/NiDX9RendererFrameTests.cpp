@@ -10,9 +10,14 @@
 #include "engine/core/scene/NiFrustum.h"
 #include "engine/core/scene/NiViewportRect.h"
 #include "engine/core/target/NiDepthStencilBuffer.h"
+#include "engine/core/target/NiDynamicTexture.h"
 #include "engine/core/target/NiRenderTargetGroup.h"
+#include "engine/core/target/NiRenderedCubeMap.h"
+#include "engine/core/target/NiRenderedTexture.h"
 #include "engine/renderer/dx9/NiDX92DBufferData.h"
+#include "engine/renderer/dx9/NiDX9DynamicTextureData.h"
 #include "engine/renderer/dx9/NiDX9RenderStateCache.h"
+#include "engine/renderer/dx9/NiDX9RenderedTextureData.h"
 #include "engine/renderer/dx9/NiDX9Renderer.h"
 #include "engine/renderer/dx9/NiDX9TextureData.h"
 #include "engine/renderer/dx9/tests/NiDX9EnumerationTestSupport.h"
@@ -160,10 +165,64 @@ bool LogLost(void* pvData) {
     return pkLog->m_bAnswer;
 }
 
+// What a reset notification saw of the renderer's textures just before the device reset.
+struct ResetProbe {
+    NiDX9Renderer* m_pkRenderer = nullptr;
+    NiRenderedTexture* m_pkRendered = nullptr;
+    NiRenderedCubeMap* m_pkCubeMap = nullptr;
+    NiDynamicTexture* m_pkDynamic = nullptr;
+    bool m_bSeen = false;
+    bool m_bEntriesKept = false;
+    bool m_bDataGone = false;
+};
+
+bool ProbeReset(bool bBeforeReset, void* pvData) {
+    ResetProbe* pkProbe = static_cast<ResetProbe*>(pvData);
+    if (bBeforeReset) {
+        NiDX9RenderedTextureData* pkRendered = nullptr;
+        NiDX9RenderedCubeMapData* pkCube = nullptr;
+        NiDX9DynamicTextureData* pkDynamic = nullptr;
+        pkProbe->m_bSeen = true;
+        pkProbe->m_bEntriesKept =
+            pkProbe->m_pkRenderer->GetRenderedTextures().GetAt(pkProbe->m_pkRendered, pkRendered) &&
+            !pkRendered &&
+            pkProbe->m_pkRenderer->GetRenderedCubeMaps().GetAt(pkProbe->m_pkCubeMap, pkCube) &&
+            !pkCube &&
+            pkProbe->m_pkRenderer->GetDynamicTextures().GetAt(pkProbe->m_pkDynamic, pkDynamic) &&
+            !pkDynamic;
+        pkProbe->m_bDataGone = !pkProbe->m_pkRendered->GetRendererData() &&
+                               !pkProbe->m_pkRendered->GetBuffer()->GetRendererData() &&
+                               !pkProbe->m_pkCubeMap->GetRendererData() &&
+                               !pkProbe->m_pkCubeMap->GetFaceBuffer(0)->GetRendererData() &&
+                               !pkProbe->m_pkDynamic->GetRendererData();
+    }
+    return true;
+}
+
 TEST_F(NiDX9RendererFrameTest, AHundredFramesSurviveALostDeviceAndItsReset) {
+    // A small window keeps a hundred clears quick.
+    m_spRenderer = nullptr;
+    m_spRenderer =
+        NiDX9Renderer::Create(160, 120, NiDX9Renderer::USE_STENCIL, TestWindow(), TestWindow());
+    ASSERT_TRUE(m_spRenderer);
+    m_pkDevice = m_spRenderer->GetD3DDevice();
+    m_pkControl = d3d9::ControlOf(m_pkDevice);
+    ASSERT_NE(m_pkControl, nullptr);
+
     NotificationLog kLog;
     m_spRenderer->AddResetNotificationFunc(LogReset, &kLog);
     m_spRenderer->AddLostDeviceNotificationFunc(LogLost, &kLog);
+
+    // Rendered, cube-map and dynamic textures live in the default pool: they let go before the
+    // reset, keep their map entries through it and are made again after it.
+    NiRefPtr<NiRenderedTexture> spRendered = NiRenderedTexture::Create(64, 64, m_spRenderer);
+    NiRefPtr<NiRenderedCubeMap> spCubeMap = NiRenderedCubeMap::Create(32, m_spRenderer);
+    NiRefPtr<NiDynamicTexture> spDynamic = NiDynamicTexture::Create(16, 16);
+    ASSERT_TRUE(spRendered);
+    ASSERT_TRUE(spCubeMap);
+    ASSERT_TRUE(spDynamic);
+    ResetProbe kProbe{m_spRenderer, spRendered, spCubeMap, spDynamic};
+    m_spRenderer->AddResetNotificationFunc(ProbeReset, &kProbe);
 
     // An additional depth/stencil buffer lives through the reset: the layer refuses a reset
     // while its surface exists, so the reset succeeding shows it was let go.
@@ -214,6 +273,55 @@ TEST_F(NiDX9RendererFrameTest, AHundredFramesSurviveALostDeviceAndItsReset) {
               m_spRenderer->GetDefaultRenderTargetGroup());
     EXPECT_EQ(m_spRenderer->GetRenderState()->GetRenderState(D3DRS_ALPHABLENDENABLE),
               static_cast<std::uint32_t>(FALSE));
+
+    EXPECT_TRUE(kProbe.m_bSeen);
+    EXPECT_TRUE(kProbe.m_bEntriesKept);
+    EXPECT_TRUE(kProbe.m_bDataGone);
+    NiDX9RenderedTextureData* pkRenderedData = nullptr;
+    ASSERT_TRUE(m_spRenderer->GetRenderedTextures().GetAt(spRendered, pkRenderedData));
+    EXPECT_NE(pkRenderedData, nullptr);
+    EXPECT_EQ(spRendered->GetRendererData(), pkRenderedData);
+    EXPECT_NE(spRendered->GetBuffer()->GetRendererData(), nullptr);
+    for (std::uint32_t uiFace = 0; uiFace < 6; uiFace++) {
+        EXPECT_NE(spCubeMap->GetFaceBuffer(uiFace)->GetRendererData(), nullptr) << uiFace;
+    }
+    ASSERT_NE(spDynamic->GetRendererData(), nullptr);
+    std::int32_t iPitch = 0;
+    EXPECT_NE(m_spRenderer->LockDynamicTexture(spDynamic->GetRendererData(), iPitch), nullptr);
+    EXPECT_GT(iPitch, 0);
+    EXPECT_TRUE(m_spRenderer->UnLockDynamicTexture(spDynamic->GetRendererData()));
+    EXPECT_EQ(m_spRenderer->GetRenderedTextures().GetCount(), 1u);
+    EXPECT_EQ(m_spRenderer->GetDynamicTextures().GetCount(), 1u);
+}
+
+TEST_F(NiDX9RendererFrameTest, RendersIntoATexture) {
+    NiRefPtr<NiRenderedTexture> spTexture = NiRenderedTexture::Create(32, 32, m_spRenderer);
+    ASSERT_TRUE(spTexture);
+    NiRenderTargetGroupPtr spGroup =
+        NiRenderTargetGroup::Create(spTexture->GetBuffer(), m_spRenderer, nullptr);
+    ASSERT_TRUE(spGroup);
+
+    ASSERT_TRUE(m_spRenderer->BeginFrame());
+    m_spRenderer->SetBackgroundColor(NiColor(0.0f, 1.0f, 0.0f));
+    ASSERT_TRUE(m_spRenderer->BeginUsingRenderTargetGroup(spGroup, NiRenderer::CLEAR_BACKBUFFER));
+    EXPECT_EQ(m_spRenderer->GetCurrentRenderTargetGroup(), spGroup);
+    EXPECT_EQ(m_spRenderer->GetViewport().Width, 32u);
+    ASSERT_TRUE(m_spRenderer->EndUsingRenderTargetGroup());
+    // A texture is never presented.
+    EXPECT_TRUE(m_spRenderer->GetDisplayList().IsEmpty());
+
+    m_spRenderer->SetBackgroundColor(NiColor(0.0f, 0.0f, 0.0f));
+    ASSERT_TRUE(m_spRenderer->BeginUsingDefaultRenderTargetGroup(NiRenderer::CLEAR_BACKBUFFER));
+    // The texture's green, stretched onto the top-left corner of the back buffer.
+    const NiPixelRect kCorner(0, 64, 0, 64);
+    ASSERT_TRUE(m_spRenderer->Copy(spTexture->GetBuffer(), m_spRenderer->GetDefaultBackBuffer(),
+                                   nullptr, &kCorner, NiRenderer::COPY_FILTER_NONE));
+    ASSERT_TRUE(m_spRenderer->EndUsingRenderTargetGroup());
+    ASSERT_TRUE(m_spRenderer->EndFrame());
+    ASSERT_TRUE(m_spRenderer->DisplayFrame());
+    EXPECT_EQ(PixelRGB(10, 10), Packed(0xFF00FF00));
+    EXPECT_EQ(PixelRGB(63, 63), Packed(0xFF00FF00));
+    EXPECT_EQ(PixelRGB(64, 64), Packed(0xFF000000));
 }
 
 TEST_F(NiDX9RendererFrameTest, AFailingNotificationEndsTheCallsAndTheReset) {
