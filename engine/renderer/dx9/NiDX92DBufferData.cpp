@@ -39,19 +39,6 @@ bool AttachData(NiRefPtr<TBuffer>& spBuffer, Ni2DBuffer::RendererData* pkData,
     return true;
 }
 
-// Debug
-//   Formats a text (cut to 255 characters) into the debugger output.
-void Debug(const char* pcFormat, ...) __attribute__((format(printf, 1, 2)));
-
-void Debug(const char* pcFormat, ...) {
-    char acLine[256];
-    va_list kArgs;
-    va_start(kArgs, pcFormat);
-    BoundedVsprintf(acLine, sizeof(acLine), pcFormat, kArgs);
-    va_end(kArgs);
-    OutputDebugStringA(acLine);
-}
-
 } // namespace
 
 IDirect3DSurface9* NiDX92DBufferData::ms_apkCurrentRenderTargets[MAX_RENDER_TARGETS] = {};
@@ -242,7 +229,8 @@ NiDX9TextureBufferData* NiDX9TextureBufferData::Create(IDirect3DTexture9* pkText
     const HRESULT hr = pkTexture->GetSurfaceLevel(0, &spData->m_pkSurface);
     if (FAILED(hr)) {
         spData->m_pkSurface = nullptr;
-        Debug("NiDX9TextureBufferData::Create> FAILED- GetSurfaceLevel - %s", GetD3DErrorName(hr));
+        NiDX9DebugText("NiDX9TextureBufferData::Create> FAILED- GetSurfaceLevel - %s",
+                       GetD3DErrorName(hr));
         return nullptr;
     }
     return spData->Attach(spBuffer) ? static_cast<NiDX9TextureBufferData*>(spData) : nullptr;
@@ -261,7 +249,8 @@ NiDX9TextureBufferData* NiDX9TextureBufferData::Create(IDirect3DCubeTexture9* pk
                                                         &spData->m_pkSurface);
     if (FAILED(hr)) {
         spData->m_pkSurface = nullptr;
-        Debug("NiDX9TextureBufferData::Create> FAILED- GetSurfaceLevel - %s", GetD3DErrorName(hr));
+        NiDX9DebugText("NiDX9TextureBufferData::Create> FAILED- GetSurfaceLevel - %s",
+                       GetD3DErrorName(hr));
         return nullptr;
     }
     return spData->Attach(spBuffer) ? static_cast<NiDX9TextureBufferData*>(spData) : nullptr;
@@ -368,7 +357,8 @@ NiDX9AdditionalDepthStencilBufferData* NiDX9AdditionalDepthStencilBufferData::Cr
     HRESULT hr =
         ms_pkRendererLink->CheckDeviceFormat(D3DUSAGE_DEPTHSTENCIL, D3DRTYPE_SURFACE, eFormat);
     if (FAILED(hr)) {
-        Debug("NiDX9AdditionalDepthStencilBufferData::Create> FAILED %s", GetD3DErrorName(hr));
+        NiDX9DebugText("NiDX9AdditionalDepthStencilBufferData::Create> FAILED %s",
+                       GetD3DErrorName(hr));
         return nullptr;
     }
     NiRefPtr<NiDX9AdditionalDepthStencilBufferData> spData =
@@ -378,7 +368,8 @@ NiDX9AdditionalDepthStencilBufferData* NiDX9AdditionalDepthStencilBufferData::Cr
                                              nullptr);
     if (FAILED(hr)) {
         spData->m_pkSurface = nullptr;
-        Debug("NiDX9AdditionalDepthStencilBufferData::Create> FAILED %s", GetD3DErrorName(hr));
+        NiDX9DebugText("NiDX9AdditionalDepthStencilBufferData::Create> FAILED %s",
+                       GetD3DErrorName(hr));
         return nullptr;
     }
     D3DSURFACE_DESC kDesc;
@@ -400,7 +391,8 @@ bool NiDX9AdditionalDepthStencilBufferData::Recreate(IDirect3DDevice9* pkDevice)
     }
     const HRESULT hr = CreateSurface(pkDevice);
     if (FAILED(hr)) {
-        Debug("NiDX9AdditionalDepthStencilBufferData::Recreate> FAILED %s", GetD3DErrorName(hr));
+        NiDX9DebugText("NiDX9AdditionalDepthStencilBufferData::Recreate> FAILED %s",
+                       GetD3DErrorName(hr));
         return false;
     }
     D3DSURFACE_DESC kDesc;
@@ -463,7 +455,8 @@ NiDX9ImplicitBufferData::Create(IDirect3DDevice9* pkDevice,
     if (!spData->ReadSurfaceDesc(kDesc)) {
         return nullptr;
     }
-    Debug("NiDX9Renderer::Create> Using %s backbuffer format\n", NiDX9FormatName(kDesc.Format));
+    NiDX9DebugText("NiDX9Renderer::Create> Using %s backbuffer format\n",
+                   NiDX9FormatName(kDesc.Format));
     if (ms_uiMaxRenderTargets == 0 && ms_pkRendererLink) {
         ms_uiMaxRenderTargets = ms_pkRendererLink->GetMaxBuffersPerRenderTargetGroup();
         ms_bIndependentBitDepths = ms_pkRendererLink->GetIndependentBufferBitDepths();
@@ -510,7 +503,8 @@ bool NiDX9ImplicitBufferData::Recreate(IDirect3DDevice9* pkDevice) {
     if (m_pkBuffer) {
         m_pkBuffer->SetSize(kDesc.Width, kDesc.Height);
     }
-    Debug("NiDX9Renderer::Recreate> Using %s backbuffer format\n", NiDX9FormatName(kDesc.Format));
+    NiDX9DebugText("NiDX9Renderer::Recreate> Using %s backbuffer format\n",
+                   NiDX9FormatName(kDesc.Format));
     return true;
 }
 

@@ -106,6 +106,13 @@ public:
     bool HasDepth() const;
     bool HasStencil() const;
 
+    // FromBuffer
+    //   The buffer's renderer data when it is this renderer's buffer data; null for a null
+    //   buffer, a buffer without data and data of another renderer.
+    static NiDX92DBufferData* FromBuffer(const Ni2DBuffer* pkBuffer) {
+        return pkBuffer ? dynamic_cast<NiDX92DBufferData*>(pkBuffer->GetRendererData()) : nullptr;
+    }
+
     // GetSurface / GetBuffer
     //   The surface (no reference added; null while lost) and the owner buffer.
     IDirect3DSurface9* GetSurface() const { return m_pkSurface; }

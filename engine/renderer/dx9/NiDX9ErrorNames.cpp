@@ -1,5 +1,10 @@
 #include "engine/renderer/dx9/NiDX9ErrorNames.h"
 
+#include <cstdarg>
+
+#include "engine/core/object/NiBoundedString.h"
+#include "platform/system/DebugOutput.h"
+
 namespace {
 
 struct ErrorName {
@@ -48,4 +53,13 @@ const char* GetD3DErrorName(HRESULT hResult) {
         }
     }
     return "UNKNOWN!";
+}
+
+void NiDX9DebugText(const char* pcFormat, ...) {
+    char acLine[256];
+    va_list kArgs;
+    va_start(kArgs, pcFormat);
+    BoundedVsprintf(acLine, sizeof(acLine), pcFormat, kArgs);
+    va_end(kArgs);
+    OutputDebugStringA(acLine);
 }

@@ -13,26 +13,6 @@
 
 namespace {
 
-void Debug(const char* pcFormat, ...) __attribute__((format(printf, 1, 2)));
-
-// Debug
-//   Writes one formatted line (at most 255 characters) to the debug output.
-void Debug(const char* pcFormat, ...) {
-    char acLine[256];
-    va_list kArgs;
-    va_start(kArgs, pcFormat);
-    BoundedVsprintf(acLine, sizeof(acLine), pcFormat, kArgs);
-    va_end(kArgs);
-    OutputDebugStringA(acLine);
-}
-
-// BufferData
-//   The buffer's renderer data when it is Direct3D 9 buffer data; null for a null buffer, a
-//   buffer without data or data of another renderer.
-NiDX92DBufferData* BufferData(const Ni2DBuffer* pkBuffer) {
-    return pkBuffer ? dynamic_cast<NiDX92DBufferData*>(pkBuffer->GetRendererData()) : nullptr;
-}
-
 // ToD3DRect
 //   The pixel rectangle (left, right, top, bottom) in Direct3D's order (left, top, right,
 //   bottom); the whole buffer of that size for a null rectangle.
@@ -60,14 +40,14 @@ bool NiDX9Renderer::Copy(const Ni2DBuffer* pkSrc, Ni2DBuffer* pkDest, const NiPi
     if (m_bDeviceLost || !m_pkD3DDevice9) {
         return false;
     }
-    NiDX92DBufferData* pkSrcData = BufferData(pkSrc);
-    NiDX92DBufferData* pkDestData = BufferData(pkDest);
+    NiDX92DBufferData* pkSrcData = NiDX92DBufferData::FromBuffer(pkSrc);
+    NiDX92DBufferData* pkDestData = NiDX92DBufferData::FromBuffer(pkDest);
     if (!pkSrcData || !pkDestData) {
-        Debug("NiDX9Renderer::Copy> Failed - %s", "No RendererData found");
+        NiDX9DebugText("NiDX9Renderer::Copy> Failed - %s", "No RendererData found");
         return false;
     }
     if (!pkSrcData->GetSurface() || !pkDestData->GetSurface()) {
-        Debug("NiDX9Renderer::Copy> Failed - %s", "NULL Surface found");
+        NiDX9DebugText("NiDX9Renderer::Copy> Failed - %s", "NULL Surface found");
         return false;
     }
 
@@ -83,7 +63,7 @@ bool NiDX9Renderer::Copy(const Ni2DBuffer* pkSrc, Ni2DBuffer* pkDest, const NiPi
     const HRESULT hr = m_pkD3DDevice9->StretchRect(pkSrcData->GetSurface(), &kSrc,
                                                    pkDestData->GetSurface(), &kDest, eD3DFilter);
     if (FAILED(hr)) {
-        Debug("NiDX9Renderer::Copy> Failed StretchRect - %s", GetD3DErrorName(hr));
+        NiDX9DebugText("NiDX9Renderer::Copy> Failed StretchRect - %s", GetD3DErrorName(hr));
         return false;
     }
     return true;
@@ -95,18 +75,18 @@ bool NiDX9Renderer::FastCopy(const Ni2DBuffer* pkSrc, Ni2DBuffer* pkDest,
     if (m_bDeviceLost || !m_pkD3DDevice9) {
         return false;
     }
-    NiDX92DBufferData* pkSrcData = BufferData(pkSrc);
-    NiDX92DBufferData* pkDestData = BufferData(pkDest);
+    NiDX92DBufferData* pkSrcData = NiDX92DBufferData::FromBuffer(pkSrc);
+    NiDX92DBufferData* pkDestData = NiDX92DBufferData::FromBuffer(pkDest);
     if (!pkSrcData || !pkDestData) {
-        Debug("NiDX9Renderer::FastCopy> Failed - %s", "No RendererData found");
+        NiDX9DebugText("NiDX9Renderer::FastCopy> Failed - %s", "No RendererData found");
         return false;
     }
     if (!SamePixelFormat(pkSrcData->GetPixelFormat(), pkDestData->GetPixelFormat())) {
-        Debug("NiDX9Renderer::FastCopy> Failed - %s", "Pixel formats do not match");
+        NiDX9DebugText("NiDX9Renderer::FastCopy> Failed - %s", "Pixel formats do not match");
         return false;
     }
     if (!pkSrcData->GetSurface() || !pkDestData->GetSurface()) {
-        Debug("NiDX9Renderer::FastCopy> Failed - %s", "NULL Surface found");
+        NiDX9DebugText("NiDX9Renderer::FastCopy> Failed - %s", "NULL Surface found");
         return false;
     }
 
@@ -125,7 +105,7 @@ bool NiDX9Renderer::FastCopy(const Ni2DBuffer* pkSrc, Ni2DBuffer* pkDest,
                                          nullptr, D3DTEXF_NONE);
     }
     if (FAILED(hr)) {
-        Debug("NiDX9Renderer::FastCopy> Failed StretchRect - %s", GetD3DErrorName(hr));
+        NiDX9DebugText("NiDX9Renderer::FastCopy> Failed StretchRect - %s", GetD3DErrorName(hr));
         return false;
     }
     return true;

@@ -1,30 +1,11 @@
 // Binding a render-target group's buffers to the device and recording which on-screen buffers
 // a frame must present.
 
-#include <cstdio>
-
 #include "engine/core/target/NiDepthStencilBuffer.h"
+#include "engine/renderer/dx9/NiDX9ErrorNames.h"
 #include "engine/renderer/dx9/NiDX9Renderer.h"
-#include "platform/system/DebugOutput.h"
 
-namespace {
-
-// As2DBufferData
-//   The buffer's renderer data when it is this renderer's; null otherwise.
-NiDX92DBufferData* As2DBufferData(const Ni2DBuffer* pkBuffer) {
-    return pkBuffer ? dynamic_cast<NiDX92DBufferData*>(pkBuffer->GetRendererData()) : nullptr;
-}
-
-// ReportBindFailure
-//   The debug text of a failed bind.
-void ReportBindFailure(const char* pcReason) {
-    char acText[256];
-    std::snprintf(acText, sizeof(acText), "NiDX9Renderer::BeginUsingRenderTargetGroup> Failed - %s",
-                  pcReason);
-    OutputDebugStringA(acText);
-}
-
-} // namespace
+namespace {} // namespace
 
 bool NiDX9Renderer::OnBeginUsingRenderTargetGroup(NiRenderTargetGroup* pkGroup,
                                                   std::uint32_t uiClearFlags) {
@@ -45,7 +26,7 @@ bool NiDX9Renderer::BindRenderTargetGroup(NiRenderTargetGroup* pkGroup, std::uin
 
     const char* pcFailure = nullptr;
     for (std::uint32_t ui = 0; ui < pkGroup->GetBufferCount() && !pcFailure; ui++) {
-        NiDX92DBufferData* pkData = As2DBufferData(pkGroup->GetBuffer(ui));
+        NiDX92DBufferData* pkData = NiDX92DBufferData::FromBuffer(pkGroup->GetBuffer(ui));
         if (pkData && !pkData->SetRenderTarget(m_pkD3DDevice9, ui)) {
             pcFailure = "Setting an output target failed. Resetting to previous target.";
         }
@@ -72,12 +53,13 @@ bool NiDX9Renderer::BindRenderTargetGroup(NiRenderTargetGroup* pkGroup, std::uin
         if (bRestoreOnFailure && pkPrevious && pkPrevious != pkGroup) {
             BindRenderTargetGroup(pkPrevious, uiClearFlags, false);
         }
-        ReportBindFailure(pcFailure);
+        NiDX9DebugText("NiDX9Renderer::BeginUsingRenderTargetGroup> Failed - %s", pcFailure);
         return false;
     }
 
     m_pkCurrentGroup = pkGroup;
-    if (dynamic_cast<NiDX9OnscreenBufferData*>(As2DBufferData(pkGroup->GetBuffer(0)))) {
+    if (dynamic_cast<NiDX9OnscreenBufferData*>(
+            NiDX92DBufferData::FromBuffer(pkGroup->GetBuffer(0)))) {
         m_pkCurrentOnscreenGroup = pkGroup;
     }
     Clear(nullptr, uiClearFlags);
@@ -89,7 +71,7 @@ bool NiDX9Renderer::OnEndUsingRenderTargetGroup() {
         return true;
     }
     for (std::uint32_t ui = 0; ui < m_pkCurrentGroup->GetBufferCount(); ui++) {
-        NiDX92DBufferData* pkData = As2DBufferData(m_pkCurrentGroup->GetBuffer(ui));
+        NiDX92DBufferData* pkData = NiDX92DBufferData::FromBuffer(m_pkCurrentGroup->GetBuffer(ui));
         if (pkData && pkData->CanDisplayFrame() && !m_kDisplayList.FindPos(pkData)) {
             pkData->IncRefCount();
             m_kDisplayList.AddTail(pkData);
