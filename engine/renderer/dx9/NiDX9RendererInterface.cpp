@@ -1,8 +1,10 @@
 // The renderer interface's operations that other files do not build: the default back and
-// depth buffers; the renderer data purges of geometry, effects, screen textures and skins, the
-// palette change and drawing, which do nothing until drawing is built.
+// depth buffers; the purge of a light; the renderer data purges of geometry, screen textures
+// and skins, the palette change and drawing, which do nothing until drawing is built.
 
+#include "engine/core/scene/NiLight.h"
 #include "engine/core/target/NiDepthStencilBuffer.h"
+#include "engine/renderer/dx9/NiDX9LightManager.h"
 #include "engine/renderer/dx9/NiDX9RenderStateCache.h"
 #include "engine/renderer/dx9/NiDX9Renderer.h"
 
@@ -21,7 +23,13 @@ void NiDX9Renderer::PurgeMaterial(NiMaterialProperty* pkMaterial) {
         m_pkRenderState->PurgeMaterial(pkMaterial);
     }
 }
-void NiDX9Renderer::PurgeEffect(NiDynamicEffect*) {}
+void NiDX9Renderer::PurgeEffect(NiDynamicEffect* pkEffect) {
+    // A light's Direct3D light and index go with it (its destructor comes here).
+    NiDynamicEffect* pkLight = NiIsKindOf(NiLight::GetStaticTypeRecord(), pkEffect);
+    if (pkLight && m_pkLightManager) {
+        m_pkLightManager->PurgeLight(static_cast<NiLight*>(pkLight));
+    }
+}
 void NiDX9Renderer::PurgeScreenTextureRendererData(NiScreenTexture*) {}
 void NiDX9Renderer::PurgeSkinPartitionRendererData(NiSkinPartition*) {}
 void NiDX9Renderer::PurgeSkinInstance(NiSkinInstance*) {}

@@ -7,15 +7,19 @@
 
 #include "engine/core/image/NiPixelData.h"
 #include "engine/core/render/NiPixelRect.h"
+#include "engine/core/scene/NiDynamicEffectState.h"
 #include "engine/core/scene/NiFrustum.h"
+#include "engine/core/scene/NiPointLight.h"
 #include "engine/core/scene/NiViewportRect.h"
 #include "engine/core/target/NiDepthStencilBuffer.h"
 #include "engine/core/target/NiDynamicTexture.h"
 #include "engine/core/target/NiRenderTargetGroup.h"
 #include "engine/core/target/NiRenderedCubeMap.h"
 #include "engine/core/target/NiRenderedTexture.h"
+#include "engine/core/texture/NiVertexColorProperty.h"
 #include "engine/renderer/dx9/NiDX92DBufferData.h"
 #include "engine/renderer/dx9/NiDX9DynamicTextureData.h"
+#include "engine/renderer/dx9/NiDX9LightManager.h"
 #include "engine/renderer/dx9/NiDX9RenderStateCache.h"
 #include "engine/renderer/dx9/NiDX9RenderedTextureData.h"
 #include "engine/renderer/dx9/NiDX9Renderer.h"
@@ -666,6 +670,27 @@ TEST_F(NiDX9RendererFrameTest, TheRendererMakesItsHelpersAndTheFilterTables) {
     EXPECT_EQ(m_spRenderer->GetProjectedTextureFlags(),
               bProjected ? static_cast<std::uint32_t>(D3DTTFF_COUNT3 | D3DTTFF_PROJECTED)
                          : static_cast<std::uint32_t>(D3DTTFF_COUNT2));
+}
+
+TEST_F(NiDX9RendererFrameTest, ADestroyedLightLeavesTheLightManager) {
+    NiPointLightPtr spLight = new NiPointLight;
+    NiDynamicEffectStatePtr spEffects = new NiDynamicEffectState;
+    spEffects->AddEffect(spLight);
+    NiVertexColorPropertyPtr spVertexColor = new NiVertexColorProperty;
+    m_spRenderer->GetLightManager()->SetState(spEffects, nullptr, spVertexColor);
+    ASSERT_NE(spLight->GetRendererData(), nullptr);
+    d3d9::Calls().SetRecording(true);
+    spEffects = nullptr;
+    spLight = nullptr;
+    // The light's Direct3D light was disabled as it went.
+    const std::vector<d3d9::CallRecord> kEnables =
+        d3d9::Calls().RecordsOf("IDirect3DDevice9::LightEnable");
+    ASSERT_EQ(kEnables.size(), 1u);
+    EXPECT_EQ(kEnables[0].Args[1], 0u);
+    // A reset purges every light the manager holds: none is left to touch.
+    m_pkControl->LoseDevice();
+    m_pkControl->AllowReset();
+    EXPECT_TRUE(m_spRenderer->LostDeviceRestore());
 }
 
 TEST_F(NiDX9RendererFrameTest, ReleasingAProgramUnbindsAndReleasesItsShader) {
