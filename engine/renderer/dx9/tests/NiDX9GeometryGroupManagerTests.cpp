@@ -1,0 +1,1 @@
+#include "engine/renderer/dx9/NiDX9GeometryGroupManager.h"
