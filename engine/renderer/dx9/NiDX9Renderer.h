@@ -22,8 +22,8 @@
 #include "engine/core/render/NiRenderer.h"
 #include "engine/core/target/NiRenderTargetGroup.h"
 #include "engine/renderer/dx9/NiDX92DBufferData.h"
+#include "engine/renderer/dx9/NiDX9GeometryGroupManager.h"
 #include "engine/renderer/dx9/NiDX9IndexBufferManager.h"
-#include "engine/renderer/dx9/NiDX9PackingGroupManager.h"
 #include "engine/renderer/dx9/NiDX9RenderStateHost.h"
 #include "engine/renderer/dx9/NiDX9TextureData.h"
 #include "engine/renderer/dx9/NiDX9VertexBufferManager.h"
@@ -201,7 +201,7 @@ public:
     NiDX9RenderStateCache* GetRenderState() const { return m_pkRenderState; }
     NiDX9VertexBufferManager* GetVBManager() const { return m_pkVBManager.get(); }
     NiDX9IndexBufferManager* GetIBManager() const { return m_pkIBManager.get(); }
-    NiDX9PackingGroupManager* GetPackingGroupManager() const { return m_pkPGManager.get(); }
+    NiDX9GeometryGroupManager* GetPackingGroupManager() const { return m_pkPGManager.get(); }
     NiPackingGroupManager::PackingGroup* GetStaticPackingGroup() const { return m_pkStaticGroup; }
     NiPackingGroupManager::PackingGroup* GetVolatilePackingGroup() const {
         return m_pkVolatileGroup;
@@ -537,7 +537,7 @@ protected:
     NiDX9RenderStateCache* m_pkRenderState = nullptr;
     std::unique_ptr<NiDX9VertexBufferManager> m_pkVBManager;
     std::unique_ptr<NiDX9IndexBufferManager> m_pkIBManager;
-    std::unique_ptr<NiDX9PackingGroupManager> m_pkPGManager;
+    std::unique_ptr<NiDX9GeometryGroupManager> m_pkPGManager;
     // Owned by the packing-group manager.
     NiPackingGroupManager::PackingGroup* m_pkStaticGroup = nullptr;
     NiPackingGroupManager::PackingGroup* m_pkVolatileGroup = nullptr;

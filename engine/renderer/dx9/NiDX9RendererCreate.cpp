@@ -257,7 +257,7 @@ bool NiDX9Renderer::Initialize(std::uint32_t uiWidth, std::uint32_t uiHeight, st
     m_spTextureManager = new (std::nothrow) NiDX9TextureManager(this);
 
     m_pkPGManager.reset(new (std::nothrow)
-                            NiDX9PackingGroupManager(m_pkD3DDevice9, m_pkVBManager.get()));
+                            NiDX9GeometryGroupManager(m_pkD3DDevice9, m_pkVBManager.get()));
     if (m_pkPGManager) {
         m_pkPGManager->SetHardwareSkinning((m_uiRendFlags & CAPS_HARDWARESKINNING) != 0);
         m_pkStaticGroup = m_pkPGManager->GetPackingGroup(NiPackingGroupManager::STATIC_GROUP);

@@ -67,7 +67,7 @@ bool NiDX9Renderer::OnEndFrame() {
             return false;
         }
         if (m_pkVBManager) {
-            m_pkVBManager->NextFrame();
+            m_pkVBManager->AdvanceFrame();
         }
     }
     return true;

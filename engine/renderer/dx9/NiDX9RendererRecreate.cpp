@@ -64,7 +64,7 @@ bool NiDX9Renderer::ResetDevice() {
         m_pkIBManager->DestroyDefaultBuffers();
     }
     if (m_pkVBManager) {
-        m_pkVBManager->DestroyDefaultBuffers();
+        m_pkVBManager->ReleasePool(D3DPOOL_DEFAULT);
     }
     for (std::uint32_t ui = 1; ui < NiDX92DBufferData::MAX_RENDER_TARGETS; ui++) {
         NiDX92DBufferData::ClearRenderTarget(m_pkD3DDevice9, ui);
@@ -102,7 +102,7 @@ bool NiDX9Renderer::ResetDevice() {
         m_kD3DShaders.GetNext(kShader)->OnDeviceLost();
     }
     if (m_pkVolatileGroup) {
-        static_cast<NiDX9PackingGroup*>(m_pkVolatileGroup)->DestroyDeviceObjects();
+        static_cast<NiDX9GeometryGroup*>(m_pkVolatileGroup)->Purge();
     }
 
     const std::size_t uiNotifications = m_kResetNotifications.size();

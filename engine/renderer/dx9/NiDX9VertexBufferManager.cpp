@@ -1,4 +1,531 @@
 #include "engine/renderer/dx9/NiDX9VertexBufferManager.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <new>
+
+#include "engine/core/geometry/NiGeometryData.h"
+#include "engine/core/geometry/NiSkinInstance.h"
+#include "engine/renderer/dx9/NiDX9GeometryBufferData.h"
+#include "engine/renderer/dx9/NiDX9GeometryGroup.h"
+#include "engine/renderer/shader/NiD3DTextureStage.h"
+
+namespace {
+
+constexpr std::uint32_t kPositionSize = 12;
+constexpr std::uint32_t kWeightsSize = 12;
+constexpr std::uint32_t kNormalSize = 12;
+constexpr std::uint32_t kColorSize = 4;
+constexpr std::uint32_t kTexCoordSize = 8;
+constexpr std::uint32_t kScreenPositionSize = 16;
+
+// StoreFloat / StorePoint3 / StorePoint2
+//   Writes floats at a byte address of a vertex.
+void StoreFloat(std::uint8_t* pucDest, float fValue) {
+    std::memcpy(pucDest, &fValue, sizeof(float));
+}
+
+void StorePoint3(std::uint8_t* pucDest, const NiPoint3& kPoint) {
+    StoreFloat(pucDest, kPoint.x);
+    StoreFloat(pucDest + 4, kPoint.y);
+    StoreFloat(pucDest + 8, kPoint.z);
+}
+
+void StorePoint2(std::uint8_t* pucDest, const NiPoint2& kPoint) {
+    StoreFloat(pucDest, kPoint.x);
+    StoreFloat(pucDest + 4, kPoint.y);
+}
+
+// ColorChannel
+//   A colour channel (clamped to 0..1) × 255, rounded to the nearest byte value.
+std::uint32_t ColorChannel(float fValue) {
+    const float fClamped = std::clamp(fValue, 0.0f, 1.0f);
+    return static_cast<std::uint32_t>(std::lround(fClamped * 255.0f));
+}
+
+// StoreColor
+//   Writes a colour as D3DCOLOR: A << 24 | R << 16 | G << 8 | B.
+void StoreColor(std::uint8_t* pucDest, const NiColorRGBA& kColor) {
+    const std::uint32_t uiColor = ColorChannel(kColor.a) << 24 | ColorChannel(kColor.r) << 16 |
+                                  ColorChannel(kColor.g) << 8 | ColorChannel(kColor.b);
+    std::memcpy(pucDest, &uiColor, sizeof(uiColor));
+}
+
+// BufferDataOf
+//   The buffer data hung on renderer data (only this renderer hangs any); null for null.
+NiDX9GeometryBufferData* BufferDataOf(NiGeometryData::RendererData* pkData) {
+    return static_cast<NiDX9GeometryBufferData*>(pkData);
+}
+
+} // namespace
+
 NiDX9VertexBufferManager::NiDX9VertexBufferManager(IDirect3DDevice9* pkDevice)
-    : m_pkD3DDevice(pkDevice) {}
+    : m_pkD3DDevice(pkDevice) {
+    if (m_pkD3DDevice) {
+        m_pkD3DDevice->AddRef();
+    }
+}
+
+NiDX9VertexBufferManager::~NiDX9VertexBufferManager() {
+    if (m_pkLockedVB) {
+        Unlock(m_pkLockedVB);
+    }
+    for (std::uint32_t ui = 0; ui < NUM_POOLS; ui++) {
+        ReleasePool(ui);
+    }
+    m_pucScratch.reset();
+    if (m_pkD3DDevice) {
+        m_pkD3DDevice->Release();
+    }
+}
+
+void* NiDX9VertexBufferManager::Lock(IDirect3DVertexBuffer9* pkVB, std::uint32_t uiOffset,
+                                     std::uint32_t uiSize, std::uint32_t uiFlags) {
+    if (!pkVB) {
+        return nullptr;
+    }
+    m_kCriticalSection.Lock();
+    if (m_pkLockedVB) {
+        // The scratch buffer belongs to the lock that is held.
+        m_kCriticalSection.Unlock();
+        return nullptr;
+    }
+    if (uiSize == 0) {
+        D3DVERTEXBUFFER_DESC kDesc{};
+        if (FAILED(pkVB->GetDesc(&kDesc)) || uiOffset >= kDesc.Size) {
+            m_kCriticalSection.Unlock();
+            return nullptr;
+        }
+        uiSize = kDesc.Size - uiOffset;
+    }
+    void* pvLocked = nullptr;
+    if (FAILED(pkVB->Lock(uiOffset, uiSize, &pvLocked, uiFlags)) || !pvLocked) {
+        m_kCriticalSection.Unlock();
+        return nullptr;
+    }
+    if (m_uiScratchSize < uiSize) {
+        m_pucScratch.reset();
+        m_uiScratchSize = 0;
+        m_pucScratch.reset(new (std::nothrow) std::uint8_t[uiSize]());
+        if (!m_pucScratch) {
+            pkVB->Unlock();
+            m_kCriticalSection.Unlock();
+            return nullptr;
+        }
+        m_uiScratchSize = uiSize;
+    }
+    m_pkLockedVB = pkVB;
+    m_pvLocked = pvLocked;
+    m_uiLockedSize = uiSize;
+    if ((uiFlags & (D3DLOCK_DISCARD | D3DLOCK_NOOVERWRITE)) == 0) {
+        // Partial writes keep the rest of the range.
+        std::memcpy(m_pucScratch.get(), pvLocked, uiSize);
+    }
+    return m_pucScratch.get();
+}
+
+bool NiDX9VertexBufferManager::Unlock(IDirect3DVertexBuffer9* pkVB) {
+    if (!pkVB || pkVB != m_pkLockedVB) {
+        return false;
+    }
+    std::memcpy(m_pvLocked, m_pucScratch.get(), m_uiLockedSize);
+    m_pkLockedVB = nullptr;
+    m_pvLocked = nullptr;
+    m_uiLockedSize = 0;
+    m_kCriticalSection.Unlock();
+    return SUCCEEDED(pkVB->Unlock());
+}
+
+bool NiDX9VertexBufferManager::CreateStreamBuffer(NiDX9GeometryBufferData* pkBuffData,
+                                                  std::uint32_t uiStream) {
+    if (!pkBuffData || !pkBuffData->GetGroup() || uiStream >= pkBuffData->GetStreamCount()) {
+        return false;
+    }
+    NiDX9GeometryGroup* pkGroup = pkBuffData->GetGroup();
+    pkGroup->FreeStream(pkBuffData, uiStream);
+    NiDX9VBChip* pkChip = pkGroup->AllocateStream(pkBuffData, uiStream);
+    if (!pkChip) {
+        return false;
+    }
+    pkBuffData->SetChip(uiStream, pkChip);
+    return true;
+}
+
+bool NiDX9VertexBufferManager::CalculateFVF(const NiGeometryData* pkData,
+                                            const NiSkinPartition::Partition* pkPartition,
+                                            FVFLayout& kLayout) {
+    kLayout = FVFLayout();
+    if (!pkData) {
+        return false;
+    }
+    std::uint32_t uiStride = kPositionSize;
+    if (pkPartition && pkPartition->m_usBones != 0) {
+        kLayout.m_uiFVF = D3DFVF_XYZB3;
+        uiStride += kWeightsSize;
+    } else {
+        kLayout.m_uiFVF = D3DFVF_XYZ;
+    }
+    if (pkData->GetNormals()) {
+        kLayout.m_uiFVF |= D3DFVF_NORMAL;
+        kLayout.m_uiNormalOffset = uiStride;
+        uiStride += kNormalSize;
+    }
+    if (pkData->GetColors()) {
+        kLayout.m_uiFVF |= D3DFVF_DIFFUSE;
+        kLayout.m_uiColorOffset = uiStride;
+        uiStride += kColorSize;
+    }
+    const std::uint32_t uiStages = NiD3DTextureStage::GetMaxTextureBlendStages();
+    std::uint32_t uiSets = std::max<std::uint32_t>(pkData->GetTextureSets(), 1);
+    uiSets = std::min({uiSets, uiStages, MAX_TEXTURE_SETS});
+    if (uiSets > 0) {
+        kLayout.m_uiFVF |= uiSets << D3DFVF_TEXCOUNT_SHIFT;
+        kLayout.m_uiTextureOffset = uiStride;
+        uiStride += uiSets * kTexCoordSize;
+    }
+    kLayout.m_uiTextureSets = uiSets;
+    kLayout.m_uiStride = uiStride;
+    return true;
+}
+
+bool NiDX9VertexBufferManager::IsReusable(const NiDX9VBChip* pkChip, const NiGeometryData* pkData,
+                                          std::uint32_t uiFVF, bool bCheckFVF,
+                                          std::uint64_t uiBytes) {
+    if (!pkChip || !pkChip->m_pkVB) {
+        return false;
+    }
+    if (pkData && (pkData->GetDirtyFlagsWord() & NiGeometryData::CONSISTENCY_MASK) ==
+                      NiGeometryData::VOLATILE) {
+        return false;
+    }
+    D3DVERTEXBUFFER_DESC kDesc{};
+    if (FAILED(pkChip->m_pkVB->GetDesc(&kDesc)) || kDesc.Format != D3DFMT_VERTEXDATA) {
+        return false;
+    }
+    if (bCheckFVF && kDesc.FVF != uiFVF) {
+        return false;
+    }
+    // The chip's own range must hold the vertices too, or the writes would leave it.
+    return kDesc.Size >= uiBytes && pkChip->m_uiSize >= uiBytes &&
+           std::uint64_t{pkChip->m_uiOffset} + pkChip->m_uiSize <= kDesc.Size;
+}
+
+std::uint8_t* NiDX9VertexBufferManager::PrepareDestination(NiDX9GeometryBufferData* pkBuffData,
+                                                           const NiGeometryData* pkData,
+                                                           std::uint32_t uiFVF, bool bCheckFVF,
+                                                           std::uint64_t uiBytes,
+                                                           NiDX9VBChip*& pkChip, void* pvLockedDest,
+                                                           std::uint32_t& uiDirty, bool& bLocked) {
+    bLocked = false;
+    if (pvLockedDest) {
+        return static_cast<std::uint8_t*>(pvLockedDest);
+    }
+    if (!IsReusable(pkChip, pkData, uiFVF, bCheckFVF, uiBytes)) {
+        if (!CreateStreamBuffer(pkBuffData, 0)) {
+            return nullptr;
+        }
+        pkChip = pkBuffData->GetChip(0);
+        if (!pkChip || !pkChip->m_pkVB || pkChip->m_uiSize < uiBytes) {
+            return nullptr;
+        }
+        uiDirty = DIRTY_ALL;
+    }
+    void* pvDest =
+        Lock(pkChip->m_pkVB, pkChip->m_uiOffset, pkChip->m_uiSize, pkChip->m_uiLockFlags);
+    if (!pvDest) {
+        return nullptr;
+    }
+    bLocked = true;
+    return static_cast<std::uint8_t*>(pvDest);
+}
+
+NiDX9VBChip* NiDX9VertexBufferManager::PackUntransformedVB(NiGeometryData* pkData,
+                                                           NiSkinInstance* pkSkin,
+                                                           std::uint32_t uiDirty,
+                                                           NiDX9VBChip* pkChip,
+                                                           void* pvLockedDest) {
+    if (!pkData) {
+        return nullptr;
+    }
+    const std::uint32_t uiVertices =
+        std::min(pkData->GetActiveVertexCount(), pkData->GetVertexCount());
+    if (uiVertices == 0) {
+        return pkChip;
+    }
+    NiDX9GeometryBufferData* pkBuffData = BufferDataOf(pkData->GetRendererData());
+    if (!pkBuffData) {
+        return nullptr;
+    }
+    FVFLayout kLayout;
+    CalculateFVF(pkData, nullptr, kLayout);
+    pkBuffData->SetFVF(kLayout.m_uiFVF);
+    pkBuffData->SetStride(0, kLayout.m_uiStride);
+    pkBuffData->SetVertCount(uiVertices);
+    const std::uint32_t uiStride = kLayout.m_uiStride;
+
+    bool bLocked = false;
+    std::uint8_t* pucDest = PrepareDestination(pkBuffData, pkData, kLayout.m_uiFVF, true,
+                                               std::uint64_t{uiStride} * uiVertices, pkChip,
+                                               pvLockedDest, uiDirty, bLocked);
+    if (!pucDest) {
+        return nullptr;
+    }
+
+    const NiPoint3* pkVertex = pkData->GetVertices();
+    const NiPoint3* pkNormal = pkData->GetNormals();
+    bool bNormalsDone = false;
+    if ((uiDirty & DIRTY_POSITIONS) && pkVertex) {
+        bool bDeformed = false;
+        if (pkSkin) {
+            NiPoint3* pkDstNormals =
+                pkNormal ? reinterpret_cast<NiPoint3*>(pucDest + kLayout.m_uiNormalOffset)
+                         : nullptr;
+            bDeformed =
+                pkSkin->Deform(pkVertex, pkNormal, uiVertices, reinterpret_cast<NiPoint3*>(pucDest),
+                               pkDstNormals, nullptr, nullptr, uiStride);
+            bNormalsDone = bDeformed && pkDstNormals;
+        }
+        if (!bDeformed) {
+            for (std::uint32_t ui = 0; ui < uiVertices; ui++) {
+                StorePoint3(pucDest + ui * uiStride, pkVertex[ui]);
+            }
+        }
+    }
+    if ((uiDirty & DIRTY_NORMALS) && pkNormal && !bNormalsDone) {
+        for (std::uint32_t ui = 0; ui < uiVertices; ui++) {
+            StorePoint3(pucDest + ui * uiStride + kLayout.m_uiNormalOffset, pkNormal[ui]);
+        }
+    }
+    const NiColorRGBA* pkColor = pkData->GetColors();
+    if ((uiDirty & DIRTY_COLORS) && pkColor) {
+        for (std::uint32_t ui = 0; ui < uiVertices; ui++) {
+            StoreColor(pucDest + ui * uiStride + kLayout.m_uiColorOffset, pkColor[ui]);
+        }
+    }
+    if (uiDirty & DIRTY_TEXTURES) {
+        for (std::uint32_t uiSet = 0; uiSet < kLayout.m_uiTextureSets; uiSet++) {
+            const NiPoint2* pkSet = pkData->GetTextureSet(uiSet);
+            if (!pkSet) {
+                continue;
+            }
+            const std::uint32_t uiOffset = kLayout.m_uiTextureOffset + uiSet * kTexCoordSize;
+            for (std::uint32_t ui = 0; ui < uiVertices; ui++) {
+                StorePoint2(pucDest + ui * uiStride + uiOffset, pkSet[ui]);
+            }
+        }
+    }
+    if (bLocked && !Unlock(pkChip->m_pkVB)) {
+        return nullptr;
+    }
+    return pkChip;
+}
+
+NiDX9VBChip* NiDX9VertexBufferManager::PackSkinnedVB(NiGeometryData* pkData, NiSkinInstance*,
+                                                     NiSkinPartition::Partition* pkPartition,
+                                                     std::uint32_t uiDirty, NiDX9VBChip* pkChip,
+                                                     void* pvLockedDest) {
+    if (!pkData || !pkPartition) {
+        return nullptr;
+    }
+    const std::uint32_t uiVertices = pkPartition->m_usVertices;
+    if (uiVertices == 0) {
+        return pkChip;
+    }
+    NiDX9GeometryBufferData* pkBuffData = BufferDataOf(pkPartition->m_pkBuffData);
+    const std::uint16_t* pusMap = pkPartition->m_pusVertexMap.get();
+    const std::uint32_t uiBonesPerVertex = pkPartition->m_usBonesPerVertex;
+    const bool bWeights = pkPartition->m_usBones != 0;
+    if (!pkBuffData || !pusMap || (bWeights && uiBonesPerVertex > 4) ||
+        (bWeights && uiBonesPerVertex > 0 && !pkPartition->m_pfWeights)) {
+        return nullptr;
+    }
+    const std::uint32_t uiDataVertices = pkData->GetVertexCount();
+    for (std::uint32_t ui = 0; ui < uiVertices; ui++) {
+        if (pusMap[ui] >= uiDataVertices) {
+            return nullptr;
+        }
+    }
+    FVFLayout kLayout;
+    CalculateFVF(pkData, pkPartition, kLayout);
+    pkBuffData->SetFVF(kLayout.m_uiFVF);
+    pkBuffData->SetStride(0, kLayout.m_uiStride);
+    pkBuffData->SetVertCount(uiVertices);
+    const std::uint32_t uiStride = kLayout.m_uiStride;
+
+    bool bLocked = false;
+    std::uint8_t* pucDest = PrepareDestination(pkBuffData, pkData, kLayout.m_uiFVF, true,
+                                               std::uint64_t{uiStride} * uiVertices, pkChip,
+                                               pvLockedDest, uiDirty, bLocked);
+    if (!pucDest) {
+        return nullptr;
+    }
+
+    const NiPoint3* pkVertex = pkData->GetVertices();
+    if ((uiDirty & DIRTY_POSITIONS) && pkVertex) {
+        const float* pfWeights = pkPartition->m_pfWeights.get();
+        // The vertex-blend state uses 1, 1, 2 or 3 of these for 1 to 4 bones per vertex.
+        const std::uint32_t uiWritten =
+            uiBonesPerVertex == 0
+                ? 0
+                : uiBonesPerVertex - 1 + ((uiBonesPerVertex == 1 || uiBonesPerVertex == 3) ? 1 : 0);
+        for (std::uint32_t ui = 0; ui < uiVertices; ui++) {
+            std::uint8_t* pucVertex = pucDest + ui * uiStride;
+            StorePoint3(pucVertex, pkVertex[pusMap[ui]]);
+            if (!bWeights || uiBonesPerVertex == 0) {
+                continue;
+            }
+            const float* pfVertexWeights = pfWeights + std::size_t{ui} * uiBonesPerVertex;
+            float fSum = 0.0f;
+            for (std::uint32_t uiBone = 0; uiBone < uiBonesPerVertex; uiBone++) {
+                fSum += pfVertexWeights[uiBone];
+            }
+            const float fDiff = 1.0f - fSum;
+            if (std::fabs(fDiff) > 1e-5f) {
+                std::snprintf(m_acWeightDiagnostic, sizeof(m_acWeightDiagnostic),
+                              "ILLEGAL WEIGHTS! Vertex %4d - Weight Sum %8.5f  (%8.5f)\n",
+                              static_cast<int>(ui), static_cast<double>(1.0f - fDiff),
+                              static_cast<double>(fDiff));
+            }
+            for (std::uint32_t uiWeight = 0; uiWeight < uiWritten; uiWeight++) {
+                StoreFloat(pucVertex + kPositionSize + uiWeight * 4, pfVertexWeights[uiWeight]);
+            }
+        }
+    }
+    const NiPoint3* pkNormal = pkData->GetNormals();
+    if ((uiDirty & DIRTY_NORMALS) && pkNormal) {
+        for (std::uint32_t ui = 0; ui < uiVertices; ui++) {
+            StorePoint3(pucDest + ui * uiStride + kLayout.m_uiNormalOffset, pkNormal[pusMap[ui]]);
+        }
+    }
+    const NiColorRGBA* pkColor = pkData->GetColors();
+    if ((uiDirty & DIRTY_COLORS) && pkColor) {
+        for (std::uint32_t ui = 0; ui < uiVertices; ui++) {
+            StoreColor(pucDest + ui * uiStride + kLayout.m_uiColorOffset, pkColor[pusMap[ui]]);
+        }
+    }
+    if (uiDirty & DIRTY_TEXTURES) {
+        for (std::uint32_t uiSet = 0; uiSet < kLayout.m_uiTextureSets; uiSet++) {
+            const NiPoint2* pkSet = pkData->GetTextureSet(uiSet);
+            if (!pkSet) {
+                continue;
+            }
+            const std::uint32_t uiOffset = kLayout.m_uiTextureOffset + uiSet * kTexCoordSize;
+            for (std::uint32_t ui = 0; ui < uiVertices; ui++) {
+                StorePoint2(pucDest + ui * uiStride + uiOffset, pkSet[pusMap[ui]]);
+            }
+        }
+    }
+    if (bLocked && !Unlock(pkChip->m_pkVB)) {
+        return nullptr;
+    }
+    return pkChip;
+}
+
+NiDX9VBChip* NiDX9VertexBufferManager::PackTransformedVB(
+    NiDX9GeometryBufferData* pkBuffData, std::uint32_t uiVertices, const NiPoint2* pkPoints,
+    const NiColorRGBA* pkColors, const NiPoint2* pkTexCoords, std::uint32_t uiDirty,
+    NiDX9VBChip* pkChip, void* pvLockedDest) {
+    if (uiVertices == 0 || !pkPoints) {
+        return pkChip;
+    }
+    if (!pkBuffData) {
+        return nullptr;
+    }
+    std::uint32_t uiFVF = D3DFVF_XYZRHW;
+    std::uint32_t uiStride = kScreenPositionSize;
+    const std::uint32_t uiColorOffset = uiStride;
+    if (pkColors) {
+        uiFVF |= D3DFVF_DIFFUSE;
+        uiStride += kColorSize;
+    }
+    const std::uint32_t uiTexOffset = uiStride;
+    if (pkTexCoords) {
+        uiFVF |= D3DFVF_TEX1;
+        uiStride += kTexCoordSize;
+    }
+    pkBuffData->SetFVF(uiFVF);
+    pkBuffData->SetStride(0, uiStride);
+    pkBuffData->SetVertCount(uiVertices);
+
+    bool bLocked = false;
+    std::uint8_t* pucDest =
+        PrepareDestination(pkBuffData, nullptr, uiFVF, true, std::uint64_t{uiStride} * uiVertices,
+                           pkChip, pvLockedDest, uiDirty, bLocked);
+    if (!pucDest) {
+        return nullptr;
+    }
+    if (uiDirty & DIRTY_POSITIONS) {
+        for (std::uint32_t ui = 0; ui < uiVertices; ui++) {
+            std::uint8_t* pucVertex = pucDest + ui * uiStride;
+            StorePoint2(pucVertex, pkPoints[ui]);
+            StoreFloat(pucVertex + 8, 0.0f);
+            StoreFloat(pucVertex + 12, 1.0f);
+        }
+    }
+    if ((uiDirty & DIRTY_COLORS) && pkColors) {
+        for (std::uint32_t ui = 0; ui < uiVertices; ui++) {
+            StoreColor(pucDest + ui * uiStride + uiColorOffset, pkColors[ui]);
+        }
+    }
+    // Screen-space texture coordinates are bit 1.
+    if ((uiDirty & DIRTY_NORMALS) && pkTexCoords) {
+        for (std::uint32_t ui = 0; ui < uiVertices; ui++) {
+            StorePoint2(pucDest + ui * uiStride + uiTexOffset, pkTexCoords[ui]);
+        }
+    }
+    if (bLocked && !Unlock(pkChip->m_pkVB)) {
+        return nullptr;
+    }
+    return pkChip;
+}
+
+bool NiDX9VertexBufferManager::AddPoolBuffer(std::uint32_t uiPool, std::uint32_t uiKey,
+                                             IDirect3DVertexBuffer9* pkVB, std::uint32_t uiOffset,
+                                             std::uint32_t uiSize, std::uint32_t uiLockFlags) {
+    if (!pkVB || uiPool >= NUM_POOLS) {
+        return false;
+    }
+    PoolEntry* pkEntry = nullptr;
+    if (!m_akPools[uiPool].GetAt(uiKey, pkEntry)) {
+        pkEntry = new (std::nothrow) PoolEntry;
+        if (!pkEntry) {
+            return false;
+        }
+        m_akPools[uiPool].SetAt(uiKey, pkEntry);
+    }
+    if (pkEntry->m_uiCount >= MAX_ENTRY_CHIPS) {
+        return false;
+    }
+    NiDX9VBChip& kChip = pkEntry->m_akChips[pkEntry->m_uiCount++];
+    kChip.m_pkVB = pkVB;
+    kChip.m_uiOffset = uiOffset;
+    kChip.m_uiSize = uiSize;
+    kChip.m_uiLockFlags = uiLockFlags;
+    return true;
+}
+
+void NiDX9VertexBufferManager::ReleasePool(std::uint32_t uiPool) {
+    if (uiPool >= NUM_POOLS) {
+        return;
+    }
+    NiHashMap<std::uint32_t, PoolEntry*>& kPool = m_akPools[uiPool];
+    NiHashMap<std::uint32_t, PoolEntry*>::Position kPos = kPool.GetFirstPos();
+    while (kPos) {
+        std::uint32_t uiKey = 0;
+        PoolEntry* pkEntry = nullptr;
+        kPool.GetNext(kPos, uiKey, pkEntry);
+        for (std::uint32_t ui = 0; ui < pkEntry->m_uiCount; ui++) {
+            if (pkEntry->m_akChips[ui].m_pkVB) {
+                pkEntry->m_akChips[ui].m_pkVB->Release();
+            }
+        }
+        delete pkEntry;
+    }
+    kPool.RemoveAll();
+}
+
+std::uint32_t NiDX9VertexBufferManager::GetPoolEntryCount(std::uint32_t uiPool) const {
+    return uiPool < NUM_POOLS ? m_akPools[uiPool].GetCount() : 0;
+}

@@ -124,7 +124,7 @@ TEST_F(NiDX9RendererCreateTest, CreatesOnTheDefaultSystemAndLeavesNothingBehind)
         // The helpers made after the device; the packing-group manager is the one in place.
         EXPECT_NE(spRenderer->GetVBManager(), nullptr);
         EXPECT_NE(spRenderer->GetIBManager(), nullptr);
-        NiDX9PackingGroupManager* pkPacking = spRenderer->GetPackingGroupManager();
+        NiDX9GeometryGroupManager* pkPacking = spRenderer->GetPackingGroupManager();
         ASSERT_NE(pkPacking, nullptr);
         EXPECT_EQ(NiPackingGroupManager::GetManager(), pkPacking);
         EXPECT_TRUE(pkPacking->GetHardwareSkinning());

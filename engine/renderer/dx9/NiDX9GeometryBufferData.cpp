@@ -1,0 +1,128 @@
+#include "engine/renderer/dx9/NiDX9GeometryBufferData.h"
+
+#include <algorithm>
+#include <new>
+
+#include "engine/renderer/dx9/NiDX9GeometryGroup.h"
+#include "engine/renderer/dx9/NiDX9VBChip.h"
+
+NiDX9GeometryBufferData::NiDX9GeometryBufferData() = default;
+
+NiDX9GeometryBufferData::~NiDX9GeometryBufferData() {
+    ReleaseAll();
+}
+
+bool NiDX9GeometryBufferData::IsComplete() const {
+    if (m_uiStreamCount == 0) {
+        return false;
+    }
+    for (std::uint32_t ui = 0; ui < m_uiStreamCount; ui++) {
+        if (!m_ppkChips[ui] || !m_ppkChips[ui]->m_pkVB) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void NiDX9GeometryBufferData::ReleaseIndexBuffer() {
+    m_uiIndexCount = 0;
+    if (m_pkIB) {
+        m_pkIB->Release();
+        m_pkIB = nullptr;
+    }
+}
+
+bool NiDX9GeometryBufferData::SetStreamCount(std::uint32_t uiCount) {
+    if (uiCount == m_uiStreamCount) {
+        return true;
+    }
+    std::unique_ptr<std::uint32_t[]> spStrides;
+    std::unique_ptr<NiDX9VBChip*[]> spChips;
+    if (uiCount > 0) {
+        spStrides.reset(new (std::nothrow) std::uint32_t[uiCount]());
+        spChips.reset(new (std::nothrow) NiDX9VBChip*[uiCount]());
+        if (!spStrides || !spChips) {
+            return false;
+        }
+    }
+    // The dropped streams' chips go back to the group that made them.
+    for (std::uint32_t ui = uiCount; ui < m_uiStreamCount; ui++) {
+        if (m_pkGroup) {
+            m_pkGroup->FreeStream(this, ui);
+        }
+    }
+    const std::uint32_t uiKept = std::min(uiCount, m_uiStreamCount);
+    for (std::uint32_t ui = 0; ui < uiKept; ui++) {
+        spStrides[ui] = m_puiStrides[ui];
+        spChips[ui] = m_ppkChips[ui];
+    }
+    m_puiStrides = std::move(spStrides);
+    m_ppkChips = std::move(spChips);
+    m_uiStreamCount = uiCount;
+    return true;
+}
+
+void NiDX9GeometryBufferData::SetFVF(std::uint32_t uiFVF) {
+    m_uiFVF = uiFVF;
+    if (m_pkVertexDecl) {
+        m_pkVertexDecl->Release();
+        m_pkVertexDecl = nullptr;
+    }
+}
+
+void NiDX9GeometryBufferData::SetDeclaration(IDirect3DVertexDeclaration9* pkDecl) {
+    if (pkDecl != m_pkVertexDecl) {
+        if (pkDecl) {
+            pkDecl->AddRef();
+        }
+        if (m_pkVertexDecl) {
+            m_pkVertexDecl->Release();
+        }
+        m_pkVertexDecl = pkDecl;
+    }
+    m_uiFVF = 0;
+}
+
+void NiDX9GeometryBufferData::ReleaseAll() {
+    for (std::uint32_t ui = 0; ui < m_uiStreamCount; ui++) {
+        if (m_pkGroup) {
+            m_pkGroup->FreeStream(this, ui);
+        }
+    }
+    ReleaseIndexBuffer();
+    m_puiStrides.reset();
+    m_ppkChips.reset();
+    m_uiStreamCount = 0;
+    if (m_pkVertexDecl) {
+        m_pkVertexDecl->Release();
+        m_pkVertexDecl = nullptr;
+    }
+}
+
+std::uint32_t NiDX9GeometryBufferData::GetStride(std::uint32_t uiStream) const {
+    return uiStream < m_uiStreamCount ? m_puiStrides[uiStream] : 0;
+}
+
+void NiDX9GeometryBufferData::SetStride(std::uint32_t uiStream, std::uint32_t uiStride) {
+    if (uiStream < m_uiStreamCount) {
+        m_puiStrides[uiStream] = uiStride;
+    }
+}
+
+NiDX9VBChip* NiDX9GeometryBufferData::GetChip(std::uint32_t uiStream) const {
+    return uiStream < m_uiStreamCount ? m_ppkChips[uiStream] : nullptr;
+}
+
+void NiDX9GeometryBufferData::SetChip(std::uint32_t uiStream, NiDX9VBChip* pkChip) {
+    if (uiStream < m_uiStreamCount) {
+        m_ppkChips[uiStream] = pkChip;
+    }
+}
+
+void NiDX9GeometryBufferData::SetIB(IDirect3DIndexBuffer9* pkIB, std::uint32_t uiIndexCount) {
+    if (m_pkIB && m_pkIB != pkIB) {
+        m_pkIB->Release();
+    }
+    m_pkIB = pkIB;
+    m_uiIndexCount = pkIB ? uiIndexCount : 0;
+}

@@ -1,0 +1,263 @@
+#include "engine/renderer/dx9/NiDX9GeometryGroupManager.h"
+
+#include <new>
+
+#include "engine/core/geometry/NiGeometryData.h"
+#include "engine/core/geometry/NiSkinInstance.h"
+#include "engine/core/target/NiScreenTexture.h"
+#include "engine/renderer/dx9/NiDX9DynamicGeometryGroup.h"
+#include "engine/renderer/dx9/NiDX9GeometryBufferData.h"
+#include "engine/renderer/dx9/NiDX9SharedGeometryGroup.h"
+#include "engine/renderer/dx9/NiDX9UnsharedGeometryGroup.h"
+#include "engine/renderer/dx9/NiDX9VBList.h"
+
+namespace {
+
+// BufferDataOf
+//   The buffer data hung on renderer data (only this renderer hangs any); null for null.
+NiDX9GeometryBufferData* BufferDataOf(NiGeometryData::RendererData* pkData) {
+    return static_cast<NiDX9GeometryBufferData*>(pkData);
+}
+
+} // namespace
+
+NiDX9GeometryGroupManager::NiDX9GeometryGroupManager(IDirect3DDevice9* pkDevice,
+                                                     NiDX9VertexBufferManager* pkSkinned)
+    : m_pkD3DDevice(pkDevice), m_pkSkinned(pkSkinned) {
+    if (m_pkD3DDevice) {
+        m_pkD3DDevice->AddRef();
+    }
+}
+
+NiDX9GeometryGroupManager::~NiDX9GeometryGroupManager() {
+    for (NiDX9GeometryGroup* pkGroup : m_kGroups) {
+        delete pkGroup;
+    }
+    m_kGroups.clear();
+    m_pkUnshared = nullptr;
+    m_pkDynamic = nullptr;
+    // Chunks and chips still held by buffer data elsewhere keep the pools' blocks.
+    NiDX9VBList::GetChunkPool().FreeAll();
+    NiDX9GeometryGroup::GetChipPool().FreeAll();
+    if (m_pkD3DDevice) {
+        m_pkD3DDevice->Release();
+    }
+}
+
+NiDX9GeometryGroup* NiDX9GeometryGroupManager::CreateGroup(std::uint32_t uiKind) {
+    NiDX9GeometryGroup* pkGroup = nullptr;
+    switch (uiKind) {
+    case SHARED:
+        pkGroup = new (std::nothrow) NiDX9SharedGeometryGroup;
+        break;
+    case UNSHARED:
+        if (!m_pkUnshared) {
+            m_pkUnshared = new (std::nothrow) NiDX9UnsharedGeometryGroup;
+        }
+        pkGroup = m_pkUnshared;
+        break;
+    case DYNAMIC:
+        if (!m_pkDynamic) {
+            m_pkDynamic = new (std::nothrow) NiDX9DynamicGeometryGroup;
+        }
+        pkGroup = m_pkDynamic;
+        break;
+    default:
+        return nullptr;
+    }
+    if (!pkGroup || FindGroup(pkGroup)) {
+        return pkGroup;
+    }
+    if (m_kGroups.size() == m_kGroups.capacity()) {
+        m_kGroups.reserve(m_kGroups.empty() ? 1 : m_kGroups.capacity() * 2);
+    }
+    m_kGroups.push_back(pkGroup);
+    pkGroup->SetDevice(m_pkD3DDevice);
+    return pkGroup;
+}
+
+bool NiDX9GeometryGroupManager::DestroyGroup(NiDX9GeometryGroup* pkGroup) {
+    if (!pkGroup || !pkGroup->IsEmpty()) {
+        return false;
+    }
+    for (std::size_t ui = 0; ui < m_kGroups.size(); ui++) {
+        if (m_kGroups[ui] == pkGroup) {
+            m_kGroups[ui] = m_kGroups.back();
+            m_kGroups.pop_back();
+            if (pkGroup == m_pkUnshared) {
+                m_pkUnshared = nullptr;
+            }
+            if (pkGroup == m_pkDynamic) {
+                m_pkDynamic = nullptr;
+            }
+            delete pkGroup;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool NiDX9GeometryGroupManager::IsGroupEmpty(NiDX9GeometryGroup* pkGroup) {
+    return !pkGroup || pkGroup->IsEmpty();
+}
+
+bool NiDX9GeometryGroupManager::AddObjectToGroup(NiGeometryData* pkData,
+                                                 NiDX9GeometryGroup* pkGroup) {
+    if (!pkData || !pkGroup || pkData->GetRendererData()) {
+        return false;
+    }
+    return pkGroup->CreateBufferData(pkData) != nullptr;
+}
+
+bool NiDX9GeometryGroupManager::AddSkinnedObjectToGroup(NiDX9GeometryGroup* pkGroup,
+                                                        NiGeometryData* pkData,
+                                                        NiSkinInstance* pkSkin) {
+    if (!pkGroup || !pkData || !pkSkin) {
+        return false;
+    }
+    NiSkinPartition* pkSkinPartition = pkSkin->GetSkinPartition();
+    if (m_bHardwareSkinning && pkSkinPartition) {
+        NiSkinPartition::Partition* pkPartitions = pkSkinPartition->GetPartitions();
+        const std::uint32_t uiCount = pkSkinPartition->GetPartitionCount();
+        if (!pkPartitions || uiCount == 0 || pkPartitions[0].m_pkBuffData) {
+            return false;
+        }
+        bool bAll = true;
+        for (std::uint32_t ui = 0; ui < uiCount; ui++) {
+            if (!pkPartitions[ui].m_pkBuffData &&
+                !pkGroup->CreatePartitionBufferData(pkData, pkSkin, &pkPartitions[ui])) {
+                bAll = false;
+            }
+        }
+        return bAll;
+    }
+    if (pkData->GetRendererData()) {
+        return false;
+    }
+    return pkGroup->CreatePartitionBufferData(pkData, pkSkin, nullptr) != nullptr;
+}
+
+void NiDX9GeometryGroupManager::PurgeIfEmpty(NiDX9GeometryGroup* pkGroup) {
+    if (pkGroup && pkGroup->IsEmpty()) {
+        pkGroup->Purge();
+    }
+}
+
+bool NiDX9GeometryGroupManager::RemoveObjectFromGroup(NiGeometryData* pkData) {
+    if (!pkData) {
+        return false;
+    }
+    NiDX9GeometryBufferData* pkBuffData = BufferDataOf(pkData->GetRendererData());
+    NiDX9GeometryGroup* pkGroup = pkBuffData ? pkBuffData->GetGroup() : nullptr;
+    if (!pkGroup || !pkGroup->RemoveBufferData(pkData)) {
+        return false;
+    }
+    PurgeIfEmpty(pkGroup);
+    return true;
+}
+
+bool NiDX9GeometryGroupManager::RemoveSkinned(NiGeometryData* pkData,
+                                              NiSkinPartition* pkSkinPartition) {
+    bool bRemoved = false;
+    if (pkSkinPartition && pkSkinPartition->GetPartitions()) {
+        NiSkinPartition::Partition* pkPartitions = pkSkinPartition->GetPartitions();
+        for (std::uint32_t ui = 0; ui < pkSkinPartition->GetPartitionCount(); ui++) {
+            NiDX9GeometryBufferData* pkBuffData = BufferDataOf(pkPartitions[ui].m_pkBuffData);
+            NiDX9GeometryGroup* pkGroup = pkBuffData ? pkBuffData->GetGroup() : nullptr;
+            if (pkGroup && pkGroup->RemovePartitionBufferData(&pkPartitions[ui])) {
+                bRemoved = true;
+                PurgeIfEmpty(pkGroup);
+            }
+        }
+    }
+    if (pkData) {
+        NiDX9GeometryBufferData* pkBuffData = BufferDataOf(pkData->GetRendererData());
+        NiDX9GeometryGroup* pkGroup = pkBuffData ? pkBuffData->GetGroup() : nullptr;
+        if (pkGroup && pkGroup->RemoveSkinnedBufferData(pkData)) {
+            bRemoved = true;
+            PurgeIfEmpty(pkGroup);
+        }
+    }
+    return bRemoved;
+}
+
+bool NiDX9GeometryGroupManager::RemoveSkinnedObjectFromGroup(NiGeometryData* pkData,
+                                                             NiSkinInstance* pkSkin) {
+    return RemoveSkinned(pkData, pkSkin ? pkSkin->GetSkinPartition() : nullptr);
+}
+
+NiDX9GeometryGroup* NiDX9GeometryGroupManager::FindGroup(const PackingGroup* pkGroup) const {
+    if (!pkGroup) {
+        return nullptr;
+    }
+    for (NiDX9GeometryGroup* pkOwned : m_kGroups) {
+        if (static_cast<const PackingGroup*>(pkOwned) == pkGroup) {
+            return pkOwned;
+        }
+    }
+    return nullptr;
+}
+
+NiPackingGroupManager::PackingGroup*
+NiDX9GeometryGroupManager::GetPackingGroup(std::uint32_t uiKind) {
+    return CreateGroup(uiKind);
+}
+
+bool NiDX9GeometryGroupManager::DestroyPackingGroup(PackingGroup* pkGroup) {
+    NiDX9GeometryGroup* pkOwned = FindGroup(pkGroup);
+    return pkOwned && DestroyGroup(pkOwned);
+}
+
+bool NiDX9GeometryGroupManager::IsPackingGroupEmpty(PackingGroup* pkGroup) {
+    return IsGroupEmpty(FindGroup(pkGroup));
+}
+
+bool NiDX9GeometryGroupManager::AddModelData(PackingGroup* pkGroup, NiGeometryData* pkData,
+                                             NiSkinInstance* pkSkinInstance) {
+    NiDX9GeometryGroup* pkOwned = FindGroup(pkGroup);
+    if (!pkOwned) {
+        return false;
+    }
+    if (pkSkinInstance) {
+        return AddSkinnedObjectToGroup(pkOwned, pkData, pkSkinInstance);
+    }
+    return AddObjectToGroup(pkData, pkOwned);
+}
+
+bool NiDX9GeometryGroupManager::ReleaseModelData(NiGeometryData* pkData,
+                                                 NiSkinPartition* pkPartition) {
+    if (pkPartition) {
+        return RemoveSkinned(pkData, pkPartition);
+    }
+    return RemoveObjectFromGroup(pkData);
+}
+
+bool NiDX9GeometryGroupManager::AddScreenTexture(PackingGroup* pkGroup,
+                                                 NiScreenTexture* pkScreenTexture) {
+    NiDX9GeometryGroup* pkOwned = FindGroup(pkGroup);
+    if (!pkOwned || !pkScreenTexture || pkScreenTexture->GetRendererData()) {
+        return false;
+    }
+    NiDX9GeometryBufferData* pkBuffData = new (std::nothrow) NiDX9GeometryBufferData;
+    if (!pkBuffData) {
+        return false;
+    }
+    pkOwned->AddBufferData(pkBuffData);
+    pkScreenTexture->SetRendererData(pkBuffData);
+    return true;
+}
+
+bool NiDX9GeometryGroupManager::ReleaseScreenTexture(NiScreenTexture* pkScreenTexture) {
+    if (!pkScreenTexture) {
+        return false;
+    }
+    NiDX9GeometryBufferData* pkBuffData = BufferDataOf(pkScreenTexture->GetRendererData());
+    NiDX9GeometryGroup* pkGroup = pkBuffData ? pkBuffData->GetGroup() : nullptr;
+    if (!pkGroup || !pkGroup->ReleaseBufferData(pkBuffData)) {
+        return false;
+    }
+    delete pkBuffData;
+    pkScreenTexture->SetRendererData(nullptr);
+    PurgeIfEmpty(pkGroup);
+    return true;
+}
