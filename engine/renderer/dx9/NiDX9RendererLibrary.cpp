@@ -1,5 +1,6 @@
 #include "engine/renderer/dx9/NiDX9RendererLibrary.h"
 
+#include "engine/renderer/dx9/NiD3DPackerRegistry.h"
 #include "engine/renderer/dx9/NiDX9Renderer.h"
 
 namespace {
@@ -20,6 +21,9 @@ void NiDX9RendererInit() {
     NiDX9Renderer::AddDisplayFormat(D3DFMT_X1R5G5B5);
     NiDX9Renderer::AddDisplayFormat(D3DFMT_X8R8G8B8);
 
+    // The shader declarations pack their vertex streams through the packer registry.
+    NiD3DPackerRegistry::Startup();
+
     // Still to come here, in this order, as their parts of the renderer arrive: the
     // render-state group pool, the stage-group pool, the pass and stage pools, the further
     // renderer-library object, the D3D shader factory (CreateShaderFactory), the
@@ -32,6 +36,7 @@ void NiDX9RendererShutdown() {
     // three program creators, clear the constant maps' renderer, destroy the creator registry,
     // the D3D shader factory (DestroyShaderFactory), the further renderer-library object, the
     // pass and stage pools, the render-state group pool and the stage-group pool.
+    NiD3DPackerRegistry::Shutdown();
     NiDX9Renderer::ReleaseDirect3D();
     g_bDX9RendererStarted = false;
 }
