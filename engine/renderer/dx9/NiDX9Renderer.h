@@ -200,7 +200,7 @@ public:
     std::uint32_t GetBackgroundColorARGB() const { return m_uiBackground; }
     NiDX9RenderStateCache* GetRenderState() const { return m_pkRenderState; }
     NiDX9VertexBufferManager* GetVBManager() const { return m_pkVBManager.get(); }
-    NiDX9IndexBufferManager* GetIBManager() const { return m_pkIBManager.get(); }
+    NiDX9IndexBufferManager* GetIBManager() const { return m_spIBManager; }
     NiDX9GeometryGroupManager* GetPackingGroupManager() const { return m_pkPGManager.get(); }
     NiPackingGroupManager::PackingGroup* GetStaticPackingGroup() const { return m_pkStaticGroup; }
     NiPackingGroupManager::PackingGroup* GetVolatilePackingGroup() const {
@@ -536,7 +536,7 @@ protected:
 
     NiDX9RenderStateCache* m_pkRenderState = nullptr;
     std::unique_ptr<NiDX9VertexBufferManager> m_pkVBManager;
-    std::unique_ptr<NiDX9IndexBufferManager> m_pkIBManager;
+    NiRefPtr<NiDX9IndexBufferManager> m_spIBManager;
     std::unique_ptr<NiDX9GeometryGroupManager> m_pkPGManager;
     // Owned by the packing-group manager.
     NiPackingGroupManager::PackingGroup* m_pkStaticGroup = nullptr;

@@ -253,7 +253,7 @@ bool NiDX9Renderer::Initialize(std::uint32_t uiWidth, std::uint32_t uiHeight, st
     AttachShaderSystem(this);
 
     m_pkVBManager.reset(new (std::nothrow) NiDX9VertexBufferManager(m_pkD3DDevice9));
-    m_pkIBManager.reset(new (std::nothrow) NiDX9IndexBufferManager(m_pkD3DDevice9));
+    m_spIBManager = new (std::nothrow) NiDX9IndexBufferManager(m_pkD3DDevice9);
     m_spTextureManager = new (std::nothrow) NiDX9TextureManager(this);
 
     m_pkPGManager.reset(new (std::nothrow)
@@ -493,7 +493,7 @@ NiDX9Renderer::~NiDX9Renderer() {
     m_pkVolatileGroup = nullptr;
     m_pkPGManager.reset();
     m_pkVBManager.reset();
-    m_pkIBManager.reset();
+    m_spIBManager = nullptr;
     m_spTextureManager = nullptr;
     m_pkLightManager.reset();
     if (m_pkRenderState) {

@@ -60,8 +60,8 @@ bool NiDX9Renderer::ResetDevice() {
     if (m_pkLightManager) {
         m_pkLightManager->PurgeAllLights();
     }
-    if (m_pkIBManager) {
-        m_pkIBManager->DestroyDefaultBuffers();
+    if (m_spIBManager) {
+        m_spIBManager->DestroyDefaultBuffers();
     }
     if (m_pkVBManager) {
         m_pkVBManager->ReleasePool(D3DPOOL_DEFAULT);
