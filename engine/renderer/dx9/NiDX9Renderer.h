@@ -13,6 +13,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/geometry/NiSkinPartition.h"
 #include "engine/core/image/NiPixelData.h"
 #include "engine/core/image/NiSourceTexture.h"
 #include "engine/core/math/NiMatrix3.h"
@@ -43,6 +44,7 @@ class NiDX9RenderedCubeMapData;
 class NiDX9RenderedTextureData;
 class NiDX9TextureManager;
 class NiDynamicTexture;
+class NiSkinInstance;
 class NiRenderedCubeMap;
 class NiRenderedTexture;
 
@@ -161,6 +163,27 @@ public:
     //   Adds a shader at the head of the list the device reset tells, or takes it out.
     void RegisterD3DShader(NiD3DShaderInterface* pkShader);
     void ReleaseD3DShader(NiD3DShaderInterface* pkShader);
+
+    // SetModelTransform
+    //   The world matrix of a draw from kXform, set on the device when asked and given to the
+    //   state cache.
+    void SetModelTransform(const NiTransform& kXform, bool bSetOnDevice);
+
+    // SetSkinnedModelTransform
+    //   The state cache and the world matrix take kWorld; for a partition of at most 4 bones
+    //   the device's world matrices 0.. take the bone matrices of the partition's bones (the
+    //   untransposed 4 x 4 form of CalculateBoneMatrices). More bones set none.
+    void SetSkinnedModelTransform(const NiSkinPartition::Partition* pkPartition,
+                                  const NiSkinInstance* pkSkin, const NiTransform& kWorld);
+
+    // CalculateBoneMatrices
+    //   Once per skin instance and frame: the bone matrices of the skin under world transform
+    //   kWorld, 4 x 4 (row-vector or, transposed, shader form) or 4 x 3 (uiRows 3, always
+    //   transposed), with the root transform folded in or kept as a separate root matrix. A
+    //   scale outside 0.99 to 1.01 switches the state cache's normal renormalisation on.
+    //   False without skin data, root parent or bones, or when memory runs out.
+    bool CalculateBoneMatrices(NiSkinInstance* pkSkin, const NiTransform& kWorld, bool bTransposed,
+                               std::uint32_t uiRows, bool bSeparateRoot);
 
     // ReleaseVertexShader / ReleasePixelShader
     //   Binds no vertex (pixel) shader through the state cache, then releases the program's

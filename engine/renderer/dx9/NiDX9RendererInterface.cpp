@@ -1,6 +1,6 @@
 // The renderer interface's operations that other files do not build: the default back and
-// depth buffers; the purge of a light; the renderer data purges of geometry, screen textures
-// and skins, the palette change and drawing, which do nothing until drawing is built.
+// depth buffers; the purge of a light and of a material; the palette change and drawing, which
+// do nothing until drawing is built.
 
 #include "engine/core/scene/NiLight.h"
 #include "engine/core/target/NiDepthStencilBuffer.h"
@@ -16,7 +16,6 @@ Ni2DBuffer* NiDX9Renderer::GetDefaultBackBuffer() const {
     return m_pkCurrentOnscreenGroup ? m_pkCurrentOnscreenGroup->GetBuffer(0) : nullptr;
 }
 
-void NiDX9Renderer::PurgeGeometryData(NiGeometryData*) {}
 void NiDX9Renderer::PurgeMaterial(NiMaterialProperty* pkMaterial) {
     // The device material hangs on the property; the state cache made it and frees it.
     if (m_pkRenderState && pkMaterial) {
@@ -30,9 +29,6 @@ void NiDX9Renderer::PurgeEffect(NiDynamicEffect* pkEffect) {
         m_pkLightManager->PurgeLight(static_cast<NiLight*>(pkLight));
     }
 }
-void NiDX9Renderer::PurgeScreenTextureRendererData(NiScreenTexture*) {}
-void NiDX9Renderer::PurgeSkinPartitionRendererData(NiSkinPartition*) {}
-void NiDX9Renderer::PurgeSkinInstance(NiSkinInstance*) {}
 
 void NiDX9Renderer::OnPaletteChanged(NiPalette*) {}
 
