@@ -160,9 +160,15 @@ public:
     bool LostDeviceRestore();
 
     // RegisterD3DShader / ReleaseD3DShader
-    //   Adds a shader at the head of the list the device reset tells, or takes it out.
+    //   Adds a shader at the head of the list the device reset tells, or takes it out and
+    //   clears its renderer.
     void RegisterD3DShader(NiD3DShaderInterface* pkShader);
     void ReleaseD3DShader(NiD3DShaderInterface* pkShader);
+
+    // PurgeAllD3DShaders
+    //   Each listed shader, first to last, lets go of its device objects and its renderer and
+    //   leaves the list.
+    void PurgeAllD3DShaders();
 
     // SetModelTransform
     //   The world matrix of a draw from kXform, set on the device when asked and given to the

@@ -459,8 +459,8 @@ NiDX9Renderer::~NiDX9Renderer() {
         m_apkDefaultTextureFormat[uiTable] = nullptr;
         m_aspDefaultTextureData[uiTable] = nullptr;
     }
+    PurgeAllD3DShaders();
     DetachShaderSystem();
-    m_kD3DShaders.RemoveAll();
     NiDX92DBufferData::ShutdownAll();
 
     // The texture data the maps track drops out of them as it is destroyed.

@@ -236,7 +236,18 @@ void NiDX9Renderer::RegisterD3DShader(NiD3DShaderInterface* pkShader) {
 }
 
 void NiDX9Renderer::ReleaseD3DShader(NiD3DShaderInterface* pkShader) {
-    m_kD3DShaders.Remove(pkShader);
+    if (pkShader) {
+        m_kD3DShaders.Remove(pkShader);
+        pkShader->SetRenderer(nullptr);
+    }
+}
+
+void NiDX9Renderer::PurgeAllD3DShaders() {
+    while (!m_kD3DShaders.IsEmpty()) {
+        NiD3DShaderInterface* pkShader = m_kD3DShaders.RemoveHead();
+        pkShader->DestroyRendererData();
+        pkShader->SetRenderer(nullptr);
+    }
 }
 
 std::uint32_t

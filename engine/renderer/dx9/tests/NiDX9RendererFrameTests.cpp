@@ -25,6 +25,7 @@
 #include "engine/renderer/dx9/NiDX9Renderer.h"
 #include "engine/renderer/dx9/NiDX9TextureData.h"
 #include "engine/renderer/dx9/tests/NiDX9EnumerationTestSupport.h"
+#include "engine/renderer/shader/NiD3DShaderInterface.h"
 #include "engine/renderer/shader/NiD3DShaderProgram.h"
 #include "platform/d3d9/CallLog.h"
 #include "platform/d3d9/DeviceControl.h"
@@ -691,6 +692,51 @@ TEST_F(NiDX9RendererFrameTest, ADestroyedLightLeavesTheLightManager) {
     m_pkControl->LoseDevice();
     m_pkControl->AllowReset();
     EXPECT_TRUE(m_spRenderer->LostDeviceRestore());
+}
+
+// A shader that counts what the renderer tells it.
+class CountingShader : public NiD3DShaderInterface {
+public:
+    void OnDeviceLost() override { m_iLost++; }
+    void OnDeviceReset() override { m_iReset++; }
+    void DestroyRendererData() override {
+        m_iDestroyed++;
+        NiD3DShaderInterface::DestroyRendererData();
+    }
+    int m_iLost = 0;
+    int m_iReset = 0;
+    int m_iDestroyed = 0;
+};
+
+TEST_F(NiDX9RendererFrameTest, RegisteredShadersHearOfResetsAndArePurgedWithTheRenderer) {
+    NiRefPtr<CountingShader> spKept = new CountingShader;
+    NiRefPtr<CountingShader> spReleased = new CountingShader;
+    for (CountingShader* pkShader :
+         {static_cast<CountingShader*>(spKept), static_cast<CountingShader*>(spReleased)}) {
+        ASSERT_TRUE(pkShader->Initialize(m_spRenderer));
+        m_spRenderer->RegisterD3DShader(pkShader);
+    }
+    EXPECT_EQ(spKept->GetD3DDevice(), m_pkDevice);
+    EXPECT_EQ(spKept->GetD3DRenderState(), m_spRenderer->GetRenderState());
+
+    m_pkControl->LoseDevice();
+    m_pkControl->AllowReset();
+    ASSERT_TRUE(m_spRenderer->LostDeviceRestore());
+    EXPECT_EQ(spKept->m_iLost, 1);
+    EXPECT_EQ(spKept->m_iReset, 1);
+
+    m_spRenderer->ReleaseD3DShader(spReleased);
+    EXPECT_EQ(spReleased->GetD3DRenderer(), nullptr);
+    EXPECT_EQ(spReleased->GetD3DDevice(), nullptr);
+
+    m_spRenderer = nullptr;
+    EXPECT_EQ(spKept->m_iDestroyed, 1);
+    EXPECT_FALSE(spKept->IsInitialized());
+    EXPECT_EQ(spKept->GetD3DRenderer(), nullptr);
+    EXPECT_EQ(spKept->GetD3DDevice(), nullptr);
+    EXPECT_EQ(spReleased->m_iDestroyed, 0);
+    // The device went with the renderer: the shaders held no reference past it.
+    EXPECT_EQ(d3d9::NewestDevice(), nullptr);
 }
 
 TEST_F(NiDX9RendererFrameTest, ReleasingAProgramUnbindsAndReleasesItsShader) {
