@@ -50,7 +50,9 @@ public:
 
     // ReadFile
     //   The image of kFile (opened for reading, at its start), read into pkOptionalDest when
-    //   the reader can reuse it, else into new pixel data; null when the file is refused.
+    //   the reader can reuse it, else into new pixel data; null when the file is refused. The
+    //   scene-file reader's image is held by the reader until its next read, so a caller whose
+    //   reads may meet another thread's takes a ReadLock around the read and its reference.
     virtual NiPixelData* ReadFile(NiFile& kFile, NiPixelData* pkOptionalDest) = 0;
 
     // ReadHeader

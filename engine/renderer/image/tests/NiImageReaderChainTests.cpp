@@ -385,7 +385,13 @@ protected:
     static bool ReadFileWatched(ReaderUnderTest& kReader, const std::string& kPath,
                                 ReadWatch& kWatch) {
         WatchedFile kFile(kPath, *kReader.m_pkLock, kWatch);
-        const NiPixelDataPtr spData = kReader.m_spReader->ReadFile(kFile, nullptr);
+        // The scene-file reader's image lives until that reader's next read: a caller that
+        // reads beside other threads takes its reference before giving the reader back.
+        NiPixelDataPtr spData;
+        {
+            const NiImageFileReader::ReadLock kHold(*kReader.m_spReader);
+            spData = kReader.m_spReader->ReadFile(kFile, nullptr);
+        }
         kWatch.End(kFile.HasStarted(), kFile.GetFirstAccess(), kFile.GetLastAccess());
         return spData != nullptr;
     }
