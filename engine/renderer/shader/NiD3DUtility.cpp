@@ -10,11 +10,11 @@
 
 namespace {
 
-// The component list of a stored length and of the bytes after it.
-constexpr std::uint32_t kLengthComponent = sizeof(std::uint32_t);
+// The component size of the bytes after a stored length.
 constexpr std::uint32_t kByteComponent = 1;
 
-// Reads a stored length; false on a short read.
+// Reads a stored length (one u32 component, swapped by a swapping stream); false on a short
+// read.
 bool ReadLength(NiBinaryStream& kStream, std::uint32_t& uiLength) {
     return NiStreamLoadBinary(kStream, uiLength);
 }
