@@ -41,8 +41,15 @@ void StorePoint2(std::uint8_t* pucDest, const NiPoint2& kPoint) {
 // ColorChannel
 //   A colour channel (clamped to 0..1) × 255, rounded to the nearest byte value.
 std::uint32_t ColorChannel(float fValue) {
-    const float fClamped = std::clamp(fValue, 0.0f, 1.0f);
-    return static_cast<std::uint32_t>(std::lround(fClamped * 255.0f));
+    // Written out rather than through lround: this runs four times a vertex. A value that is
+    // not a number counts as 0.
+    if (!(fValue > 0.0f)) {
+        return 0;
+    }
+    if (fValue >= 1.0f) {
+        return 255;
+    }
+    return static_cast<std::uint32_t>(fValue * 255.0f + 0.5f);
 }
 
 // StoreColor
