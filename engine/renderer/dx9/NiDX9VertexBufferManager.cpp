@@ -4,6 +4,10 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <new>
 
 #include "engine/core/geometry/NiGeometryData.h"
@@ -38,25 +42,32 @@ void StorePoint2(std::uint8_t* pucDest, const NiPoint2& kPoint) {
     StoreFloat(pucDest + 4, kPoint.y);
 }
 
-// ColorChannel
-//   A colour channel (clamped to 0..1) × 255, rounded to the nearest byte value.
-std::uint32_t ColorChannel(float fValue) {
-    // Written out rather than through lround: this runs four times a vertex. A value that is
-    // not a number counts as 0.
-    if (!(fValue > 0.0f)) {
-        return 0;
-    }
-    if (fValue >= 1.0f) {
-        return 255;
-    }
-    return static_cast<std::uint32_t>(fValue * 255.0f + 0.5f);
-}
-
 // StoreColor
-//   Writes a colour as D3DCOLOR: A << 24 | R << 16 | G << 8 | B.
-void StoreColor(std::uint8_t* pucDest, const NiColorRGBA& kColor) {
-    const std::uint32_t uiColor = ColorChannel(kColor.a) << 24 | ColorChannel(kColor.r) << 16 |
-                                  ColorChannel(kColor.g) << 8 | ColorChannel(kColor.b);
+//   Writes a colour as D3DCOLOR (A << 24 | R << 16 | G << 8 | B): each channel clamped to
+//   0..1 and rounded to the nearest of 0..255; a channel that is not a number counts as 0. It
+//   runs for every vertex, so where SSE2 is there the four channels go together.
+inline void StoreColor(std::uint8_t* pucDest, const NiColorRGBA& kColor) {
+#if defined(__SSE2__)
+    // The channels as (b, g, r, a), the byte order of a D3DCOLOR in memory.
+    const __m128 kChannels = _mm_set_ps(kColor.a, kColor.r, kColor.g, kColor.b);
+    __m128 kScaled = _mm_add_ps(_mm_mul_ps(kChannels, _mm_set1_ps(255.0f)), _mm_set1_ps(0.5f));
+    // maxps answers its second operand when the first is not a number.
+    kScaled = _mm_min_ps(_mm_max_ps(kScaled, _mm_setzero_ps()), _mm_set1_ps(255.0f));
+    const __m128i kWords = _mm_cvttps_epi32(kScaled);
+    const __m128i kShorts = _mm_packs_epi32(kWords, kWords);
+    const __m128i kBytes = _mm_packus_epi16(kShorts, kShorts);
+    const std::uint32_t uiColor = static_cast<std::uint32_t>(_mm_cvtsi128_si32(kBytes));
+#else
+    const auto Channel = [](float fValue) {
+        const float fScaled = fValue * 255.0f + 0.5f;
+        if (!(fScaled > 0.0f)) {
+            return 0u;
+        }
+        return fScaled < 255.0f ? static_cast<std::uint32_t>(fScaled) : 255u;
+    };
+    const std::uint32_t uiColor = Channel(kColor.a) << 24 | Channel(kColor.r) << 16 |
+                                  Channel(kColor.g) << 8 | Channel(kColor.b);
+#endif
     std::memcpy(pucDest, &uiColor, sizeof(uiColor));
 }
 
@@ -282,44 +293,47 @@ NiDX9VBChip* NiDX9VertexBufferManager::PackUntransformedVB(NiGeometryData* pkDat
 
     const NiPoint3* pkVertex = pkData->GetVertices();
     const NiPoint3* pkNormal = pkData->GetNormals();
-    bool bNormalsDone = false;
-    if ((uiDirty & DIRTY_POSITIONS) && pkVertex) {
-        bool bDeformed = false;
-        if (pkSkin) {
-            NiPoint3* pkDstNormals =
-                pkNormal ? reinterpret_cast<NiPoint3*>(pucDest + kLayout.m_uiNormalOffset)
-                         : nullptr;
-            bDeformed =
-                pkSkin->Deform(pkVertex, pkNormal, uiVertices, reinterpret_cast<NiPoint3*>(pucDest),
-                               pkDstNormals, nullptr, nullptr, uiStride);
-            bNormalsDone = bDeformed && pkDstNormals;
-        }
-        if (!bDeformed) {
-            for (std::uint32_t ui = 0; ui < uiVertices; ui++) {
-                StorePoint3(pucDest + ui * uiStride, pkVertex[ui]);
-            }
-        }
-    }
-    if ((uiDirty & DIRTY_NORMALS) && pkNormal && !bNormalsDone) {
-        for (std::uint32_t ui = 0; ui < uiVertices; ui++) {
-            StorePoint3(pucDest + ui * uiStride + kLayout.m_uiNormalOffset, pkNormal[ui]);
+    bool bPositions = (uiDirty & DIRTY_POSITIONS) && pkVertex;
+    bool bNormals = (uiDirty & DIRTY_NORMALS) && pkNormal;
+    if (bPositions && pkSkin) {
+        NiPoint3* pkDstNormals =
+            pkNormal ? reinterpret_cast<NiPoint3*>(pucDest + kLayout.m_uiNormalOffset) : nullptr;
+        if (pkSkin->Deform(pkVertex, pkNormal, uiVertices, reinterpret_cast<NiPoint3*>(pucDest),
+                           pkDstNormals, nullptr, nullptr, uiStride)) {
+            bPositions = false;
+            bNormals = bNormals && !pkDstNormals;
         }
     }
     const NiColorRGBA* pkColor = pkData->GetColors();
-    if ((uiDirty & DIRTY_COLORS) && pkColor) {
-        for (std::uint32_t ui = 0; ui < uiVertices; ui++) {
-            StoreColor(pucDest + ui * uiStride + kLayout.m_uiColorOffset, pkColor[ui]);
+    const bool bColors = (uiDirty & DIRTY_COLORS) && pkColor;
+    const NiPoint2* apkSets[MAX_TEXTURE_SETS] = {};
+    std::uint32_t uiSets = 0;
+    if (uiDirty & DIRTY_TEXTURES) {
+        uiSets = std::min(kLayout.m_uiTextureSets, MAX_TEXTURE_SETS);
+        for (std::uint32_t uiSet = 0; uiSet < uiSets; uiSet++) {
+            apkSets[uiSet] = pkData->GetTextureSet(uiSet);
         }
     }
-    if (uiDirty & DIRTY_TEXTURES) {
-        for (std::uint32_t uiSet = 0; uiSet < kLayout.m_uiTextureSets; uiSet++) {
-            const NiPoint2* pkSet = pkData->GetTextureSet(uiSet);
-            if (!pkSet) {
-                continue;
-            }
-            const std::uint32_t uiOffset = kLayout.m_uiTextureOffset + uiSet * kTexCoordSize;
-            for (std::uint32_t ui = 0; ui < uiVertices; ui++) {
-                StorePoint2(pucDest + ui * uiStride + uiOffset, pkSet[ui]);
+
+    // One pass over the vertices writes every component that changed, in vertex order.
+    const std::uint32_t uiNormalOffset = kLayout.m_uiNormalOffset;
+    const std::uint32_t uiColorOffset = kLayout.m_uiColorOffset;
+    const std::uint32_t uiTextureOffset = kLayout.m_uiTextureOffset;
+    for (std::uint32_t ui = 0; ui < uiVertices; ui++) {
+        std::uint8_t* pucVertex = pucDest + std::size_t{ui} * uiStride;
+        if (bPositions) {
+            StorePoint3(pucVertex, pkVertex[ui]);
+        }
+        if (bNormals) {
+            StorePoint3(pucVertex + uiNormalOffset, pkNormal[ui]);
+        }
+        if (bColors) {
+            StoreColor(pucVertex + uiColorOffset, pkColor[ui]);
+        }
+        for (std::uint32_t uiSet = 0; uiSet < uiSets; uiSet++) {
+            if (apkSets[uiSet]) {
+                StorePoint2(pucVertex + uiTextureOffset + uiSet * kTexCoordSize,
+                            apkSets[uiSet][ui]);
             }
         }
     }
@@ -370,19 +384,35 @@ NiDX9VBChip* NiDX9VertexBufferManager::PackSkinnedVB(NiGeometryData* pkData, NiS
     }
 
     const NiPoint3* pkVertex = pkData->GetVertices();
-    if ((uiDirty & DIRTY_POSITIONS) && pkVertex) {
-        const float* pfWeights = pkPartition->m_pfWeights.get();
-        // The vertex-blend state uses 1, 1, 2 or 3 of these for 1 to 4 bones per vertex.
-        const std::uint32_t uiWritten =
-            uiBonesPerVertex == 0
-                ? 0
-                : uiBonesPerVertex - 1 + ((uiBonesPerVertex == 1 || uiBonesPerVertex == 3) ? 1 : 0);
-        for (std::uint32_t ui = 0; ui < uiVertices; ui++) {
-            std::uint8_t* pucVertex = pucDest + ui * uiStride;
-            StorePoint3(pucVertex, pkVertex[pusMap[ui]]);
-            if (!bWeights || uiBonesPerVertex == 0) {
-                continue;
-            }
+    const NiPoint3* pkNormal = pkData->GetNormals();
+    const NiColorRGBA* pkColor = pkData->GetColors();
+    const bool bPositions = (uiDirty & DIRTY_POSITIONS) && pkVertex;
+    const bool bNormals = (uiDirty & DIRTY_NORMALS) && pkNormal;
+    const bool bColors = (uiDirty & DIRTY_COLORS) && pkColor;
+    const bool bBlend = bPositions && bWeights && uiBonesPerVertex != 0;
+    const float* pfWeights = pkPartition->m_pfWeights.get();
+    // The vertex-blend state uses 1, 1, 2 or 3 of these for 1 to 4 bones per vertex.
+    const std::uint32_t uiWritten =
+        uiBonesPerVertex == 0
+            ? 0
+            : uiBonesPerVertex - 1 + ((uiBonesPerVertex == 1 || uiBonesPerVertex == 3) ? 1 : 0);
+    const NiPoint2* apkSets[MAX_TEXTURE_SETS] = {};
+    std::uint32_t uiSets = 0;
+    if (uiDirty & DIRTY_TEXTURES) {
+        uiSets = std::min(kLayout.m_uiTextureSets, MAX_TEXTURE_SETS);
+        for (std::uint32_t uiSet = 0; uiSet < uiSets; uiSet++) {
+            apkSets[uiSet] = pkData->GetTextureSet(uiSet);
+        }
+    }
+
+    // One pass over the partition's vertices writes every component that changed.
+    for (std::uint32_t ui = 0; ui < uiVertices; ui++) {
+        std::uint8_t* pucVertex = pucDest + std::size_t{ui} * uiStride;
+        const std::uint32_t uiSource = pusMap[ui];
+        if (bPositions) {
+            StorePoint3(pucVertex, pkVertex[uiSource]);
+        }
+        if (bBlend) {
             const float* pfVertexWeights = pfWeights + std::size_t{ui} * uiBonesPerVertex;
             float fSum = 0.0f;
             for (std::uint32_t uiBone = 0; uiBone < uiBonesPerVertex; uiBone++) {
@@ -399,28 +429,16 @@ NiDX9VBChip* NiDX9VertexBufferManager::PackSkinnedVB(NiGeometryData* pkData, NiS
                 StoreFloat(pucVertex + kPositionSize + uiWeight * 4, pfVertexWeights[uiWeight]);
             }
         }
-    }
-    const NiPoint3* pkNormal = pkData->GetNormals();
-    if ((uiDirty & DIRTY_NORMALS) && pkNormal) {
-        for (std::uint32_t ui = 0; ui < uiVertices; ui++) {
-            StorePoint3(pucDest + ui * uiStride + kLayout.m_uiNormalOffset, pkNormal[pusMap[ui]]);
+        if (bNormals) {
+            StorePoint3(pucVertex + kLayout.m_uiNormalOffset, pkNormal[uiSource]);
         }
-    }
-    const NiColorRGBA* pkColor = pkData->GetColors();
-    if ((uiDirty & DIRTY_COLORS) && pkColor) {
-        for (std::uint32_t ui = 0; ui < uiVertices; ui++) {
-            StoreColor(pucDest + ui * uiStride + kLayout.m_uiColorOffset, pkColor[pusMap[ui]]);
+        if (bColors) {
+            StoreColor(pucVertex + kLayout.m_uiColorOffset, pkColor[uiSource]);
         }
-    }
-    if (uiDirty & DIRTY_TEXTURES) {
-        for (std::uint32_t uiSet = 0; uiSet < kLayout.m_uiTextureSets; uiSet++) {
-            const NiPoint2* pkSet = pkData->GetTextureSet(uiSet);
-            if (!pkSet) {
-                continue;
-            }
-            const std::uint32_t uiOffset = kLayout.m_uiTextureOffset + uiSet * kTexCoordSize;
-            for (std::uint32_t ui = 0; ui < uiVertices; ui++) {
-                StorePoint2(pucDest + ui * uiStride + uiOffset, pkSet[pusMap[ui]]);
+        for (std::uint32_t uiSet = 0; uiSet < uiSets; uiSet++) {
+            if (apkSets[uiSet]) {
+                StorePoint2(pucVertex + kLayout.m_uiTextureOffset + uiSet * kTexCoordSize,
+                            apkSets[uiSet][uiSource]);
             }
         }
     }
