@@ -951,18 +951,51 @@ TEST_F(NiD3DShaderDeclarationTest, PacksIntoTheChipItLocksAndReplacesUnfitChips)
 }
 
 TEST_F(NiD3DShaderDeclarationTest, CopiesTheSoftwareFlagOnlyUnderSoftwareProcessing) {
-    NiRefPtr<NiTriShapeData> spData = MakeData(2, false);
-    NiDX9GeometryBufferData* pkBuffData = AddToUnshared(spData, 2);
-    ASSERT_NE(pkBuffData, nullptr);
-    NiD3DShaderDeclarationPtr spDecl = MakeDecl(
-        1, 1, {{0, 0, Decl::SHADERPARAM_NI_POSITION, D3DDECLTYPE_FLOAT3, D3DDECLUSAGE_POSITION}});
-    ASSERT_TRUE(spDecl);
-    spDecl->SetSoftwareProcessing(true);
-    std::vector<std::uint8_t> kDest(24, kSentinel);
-    NiDX9VBChip kChip;
-    ASSERT_EQ(spDecl->PackUntransformedVB(spData, nullptr, nullptr, 0xFFF, &kChip, 0, kDest.data()),
-              &kChip);
-    EXPECT_EQ(pkBuffData->GetSoftwareVP(), m_spRenderer->GetSWVertexProcessing());
+    struct Case {
+        const char* m_pcName;
+        std::uint32_t m_uiDevice;
+        bool m_bSoftware;
+    };
+    const Case akCases[] = {
+        {"hardware vertex processing", NiDX9Renderer::DEVDESC_HAL_HWVERTEX, false},
+        {"software vertex processing", NiDX9Renderer::DEVDESC_HAL_SWVERTEX, true},
+    };
+    for (const Case& kCase : akCases) {
+        SCOPED_TRACE(kCase.m_pcName);
+        // A renderer of the device kind asked for, in place of the fixture's.
+        for (const NiRefPtr<NiGeometryData>& spGrouped : m_kGrouped) {
+            EXPECT_TRUE(m_pkGroups->RemoveObjectFromGroup(spGrouped));
+        }
+        m_kGrouped.clear();
+        m_spRenderer = nullptr;
+        m_spRenderer =
+            NiDX9Renderer::Create(64, 64, 0, TestWindow(), TestWindow(), 0, kCase.m_uiDevice);
+        ASSERT_TRUE(m_spRenderer);
+        ASSERT_EQ(m_spRenderer->GetSWVertexProcessing(), kCase.m_bSoftware);
+        m_pkGroups = m_spRenderer->GetPackingGroupManager();
+
+        NiRefPtr<NiTriShapeData> spData = MakeData(2, false);
+        NiDX9GeometryBufferData* pkBuffData = AddToUnshared(spData, 2);
+        ASSERT_NE(pkBuffData, nullptr);
+        NiD3DShaderDeclarationPtr spDecl = MakeDecl(
+            1, 1,
+            {{0, 0, Decl::SHADERPARAM_NI_POSITION, D3DDECLTYPE_FLOAT3, D3DDECLUSAGE_POSITION}});
+        ASSERT_TRUE(spDecl);
+        std::vector<std::uint8_t> kDest(24, kSentinel);
+        NiDX9VBChip kChip;
+        spDecl->SetSoftwareProcessing(true);
+        ASSERT_EQ(
+            spDecl->PackUntransformedVB(spData, nullptr, nullptr, 0xFFF, &kChip, 0, kDest.data()),
+            &kChip);
+        EXPECT_EQ(pkBuffData->GetSoftwareVP(), kCase.m_bSoftware);
+        if (kCase.m_bSoftware) {
+            spDecl->SetSoftwareProcessing(false);
+            ASSERT_EQ(spDecl->PackUntransformedVB(spData, nullptr, nullptr, 0xFFF, &kChip, 0,
+                                                  kDest.data()),
+                      &kChip);
+            EXPECT_FALSE(pkBuffData->GetSoftwareVP());
+        }
+    }
 }
 
 TEST_F(NiD3DShaderDeclarationTest, SoftwareSkinningDeformsIntoTheStream) {
