@@ -1,10 +1,15 @@
 #include "engine/renderer/dx9/NiDX9RendererLibrary.h"
 
+#include "engine/renderer/dx9/NiDX9ImageFileDecoder.h"
 #include "engine/renderer/dx9/NiDX9Renderer.h"
+#include "platform/d3dx9/D3DX9ImageDecoder.h"
 
 namespace {
 
 bool g_bDX9RendererStarted = false;
+
+// The engine's image readers behind D3DX's file functions, while the library runs.
+NiDX9ImageFileDecoder* g_pkImageFileDecoder = nullptr;
 
 } // namespace
 
@@ -20,6 +25,9 @@ void NiDX9RendererInit() {
     NiDX9Renderer::AddDisplayFormat(D3DFMT_X1R5G5B5);
     NiDX9Renderer::AddDisplayFormat(D3DFMT_X8R8G8B8);
 
+    g_pkImageFileDecoder = new NiDX9ImageFileDecoder;
+    d3dx9::InstallImageDecoder(g_pkImageFileDecoder);
+
     // Still to come here, in this order, as their parts of the renderer arrive: the
     // render-state group pool, the stage-group pool, the pass and stage pools, the further
     // renderer-library object, the D3D shader factory (CreateShaderFactory), the
@@ -33,5 +41,10 @@ void NiDX9RendererShutdown() {
     // the D3D shader factory (DestroyShaderFactory), the further renderer-library object, the
     // pass and stage pools, the render-state group pool and the stage-group pool.
     NiDX9Renderer::ReleaseDirect3D();
+    if (g_pkImageFileDecoder) {
+        d3dx9::UninstallImageDecoder(g_pkImageFileDecoder);
+        delete g_pkImageFileDecoder;
+        g_pkImageFileDecoder = nullptr;
+    }
     g_bDX9RendererStarted = false;
 }
