@@ -140,8 +140,7 @@ NiDX9ImageFileDecoder::FileKind NiDX9ImageFileDecoder::KindOf(const std::uint8_t
     if (uiSize >= 4) {
         // The DDS reader also reads files whose words are all byte-reversed.
         const std::uint32_t uiMagic = LittleEndian::Load<std::uint32_t>(pucData);
-        if (uiMagic == NiDDSImageReader::MAGIC ||
-            uiMagic == SWAPPED_DDS_MAGIC) {
+        if (uiMagic == NiDDSImageReader::MAGIC || uiMagic == SWAPPED_DDS_MAGIC) {
             return FileKind::DDS;
         }
     }

@@ -53,7 +53,12 @@ std::uint32_t HalveUp(std::uint32_t uiSide) {
 //   The bytes of a level of that size in a Direct3D format: bits per pixel times pixels,
 //   in bytes.
 std::uint64_t FormatBytes(D3DFORMAT eFormat, std::uint32_t uiWidth, std::uint32_t uiHeight) {
-    const std::int32_t iBits = NiDX9FormatBitsPerPixel(eFormat);
+    std::int32_t iBits = NiDX9FormatBitsPerPixel(eFormat);
+    if (eFormat == D3DFMT_DXT1) {
+        iBits = 4;
+    } else if (eFormat >= D3DFMT_DXT2 && eFormat <= D3DFMT_DXT5) {
+        iBits = 8;
+    }
     const std::uint64_t uiBits = iBits > 0 ? static_cast<std::uint64_t>(iBits) : 0u;
     return uiBits * uiWidth * uiHeight / 8u;
 }

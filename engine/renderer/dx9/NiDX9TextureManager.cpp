@@ -37,7 +37,7 @@ NiDX9TextureData* NiDX9TextureManager::FindOrCreateData(NiTexture* pkTexture, bo
     if (!pkData) {
         if (NiSourceTexture* pkSource = NiDynamicCast<NiSourceTexture>(pkTexture)) {
             pkData = NiDX9SourceTextureData::Create(pkSource, m_pkRenderer);
-            bCreated = true;
+            bCreated = pkData != nullptr;
         }
     }
     kLock.Unlock();
