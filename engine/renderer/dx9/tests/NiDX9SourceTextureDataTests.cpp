@@ -11,6 +11,7 @@
 #include "engine/renderer/dx9/NiDX9SourceCubeMapData.h"
 #include "engine/renderer/dx9/NiDX9TextureManager.h"
 #include "engine/renderer/dx9/tests/NiDX9SourceTextureTestSupport.h"
+#include "platform/d3d9/DeviceControl.h"
 #include "testkit/DebugOutputCapture.h"
 #include "testkit/ImageFileWriter.h"
 #include "testkit/PngWriter.h"
@@ -675,4 +676,53 @@ TEST_F(NiDX9SourceTextureDataTest, TheDefaultMipmapPreferenceFollowsTheEngineFla
         EXPECT_EQ(pkData->GetMipmapped(), bDefault);
         EXPECT_EQ(pkData->GetLevels(), bDefault ? 4u : 1u);
     }
+}
+
+namespace {
+
+// PurgeBeforeReset
+//   A device-reset notification that drops every texture's data before the device is reset.
+bool PurgeBeforeReset(bool bBeforeReset, void*) {
+    if (bBeforeReset) {
+        PurgeAllRendererData();
+    }
+    return true;
+}
+
+} // namespace
+
+TEST_F(NiDX9SourceTextureDataTest, SourceDataSurvivesAResetOrIsMadeAgainWhenTheResetPurgesIt) {
+    MakeRenderer();
+    NiPixelDataPtr spImage = MakeImage(8, 8, NiPixelFormat::BGRX32);
+    NiSourceTexturePtr spTexture = NiSourceTexture::CreateFromPixelData(spImage, Prefs(2, 0, 0));
+    NiRenderedTexturePtr spRendered = NiRenderedTexture::Create(16, 16, m_spRenderer);
+    ASSERT_NE(SourceData(spTexture), nullptr);
+    d3d9::DeviceControl* pkControl = d3d9::ControlOf(m_spRenderer->GetD3DDevice());
+    ASSERT_NE(pkControl, nullptr);
+
+    // Managed textures come through a reset as they are.
+    const NiTexture::RendererData* pkBefore = spTexture->GetRendererData();
+    pkControl->LoseDevice();
+    pkControl->AllowReset();
+    ASSERT_TRUE(m_spRenderer->LostDeviceRestore());
+    EXPECT_EQ(spTexture->GetRendererData(), pkBefore);
+    ExpectLevelsEqual(SourceData(spTexture)->GetD3DTexture(), *spImage);
+
+    // A reset that purges all texture data: rendered data is made again by the reset, source
+    // data on its next use.
+    m_spRenderer->AddResetNotificationFunc(PurgeBeforeReset, nullptr);
+    pkControl->LoseDevice();
+    pkControl->AllowReset();
+    ASSERT_TRUE(m_spRenderer->LostDeviceRestore());
+    EXPECT_EQ(spTexture->GetRendererData(), nullptr);
+    EXPECT_NE(spRendered->GetRendererData(), nullptr);
+    bool bChanged = false;
+    bool bMipmap = false;
+    bool bNonPow2 = false;
+    IDirect3DBaseTexture9* pkTexture =
+        m_spRenderer->GetTextureManager()->PrepareTextureForRendering(spTexture, bChanged, bMipmap,
+                                                                      bNonPow2);
+    EXPECT_TRUE(bChanged);
+    ExpectLevelsEqual(pkTexture, *spImage);
+    EXPECT_TRUE(m_spRenderer->RemoveResetNotificationFunc(PurgeBeforeReset, nullptr));
 }
