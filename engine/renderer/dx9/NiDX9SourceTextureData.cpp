@@ -286,8 +286,10 @@ bool NiDX9SourceTextureData::InitializeFromD3DTexture(IDirect3DBaseTexture9* pkD
     }
     const std::uint32_t uiLevels = pkD3DTexture->GetLevelCount();
     const D3DRESOURCETYPE eType = pkD3DTexture->GetType();
-    m_uiLevels = uiLevels;
-    m_bMipmapped = uiLevels != 1;
+    // Read whole before anything is kept, so that a refused texture leaves the data as it was.
+    D3DFORMAT eFirstFormat = D3DFMT_UNKNOWN;
+    std::uint32_t uiFirstWidth = 0;
+    std::uint32_t uiFirstHeight = 0;
     std::uint64_t uiBytes = 0;
     for (std::uint32_t uiLevel = 0; uiLevel < uiLevels; uiLevel++) {
         D3DFORMAT eFormat = D3DFMT_UNKNOWN;
@@ -323,17 +325,27 @@ bool NiDX9SourceTextureData::InitializeFromD3DTexture(IDirect3DBaseTexture9* pkD
             if (eFormat == D3DFMT_A8P8 || eFormat == D3DFMT_P8) {
                 return false;
             }
-            m_uiWidth = uiWidth;
-            m_uiHeight = uiHeight;
-            m_kPixelFormat = NiPixelFormat();
-            CreatePixelFormatFromD3DFormat(eFormat, m_kPixelFormat);
+            eFirstFormat = eFormat;
+            uiFirstWidth = uiWidth;
+            uiFirstHeight = uiHeight;
         }
         uiBytes += FormatBytes(eFormat, uiWidth, uiHeight) * uiDepth;
     }
     if (eType == D3DRTYPE_CUBETEXTURE) {
         uiBytes *= 6u;
     }
+    m_uiLevels = uiLevels;
+    m_bMipmapped = uiLevels != 1;
+    if (uiLevels > 0) {
+        m_uiWidth = uiFirstWidth;
+        m_uiHeight = uiFirstHeight;
+        m_kPixelFormat = NiPixelFormat();
+        CreatePixelFormatFromD3DFormat(eFirstFormat, m_kPixelFormat);
+    }
     m_uiByteSize = static_cast<std::uint32_t>(std::min<std::uint64_t>(uiBytes, UINT32_MAX));
+    if (m_pkD3DTexture && m_pkD3DTexture != pkD3DTexture) {
+        m_pkD3DTexture->Release();
+    }
     m_pkD3DTexture = pkD3DTexture;
     return true;
 }

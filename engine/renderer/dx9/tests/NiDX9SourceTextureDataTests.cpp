@@ -726,3 +726,42 @@ TEST_F(NiDX9SourceTextureDataTest, SourceDataSurvivesAResetOrIsMadeAgainWhenTheR
     ExpectLevelsEqual(pkTexture, *spImage);
     EXPECT_TRUE(m_spRenderer->RemoveResetNotificationFunc(PurgeBeforeReset, nullptr));
 }
+
+TEST_F(NiDX9SourceTextureDataTest, LoadDirectMakesCubesFromCubeFilesAndRefusesNonBumpFiles) {
+    MakeRenderer();
+    // Six faces of 4 x 4 with three levels, 32 bits a pixel.
+    DdsWriteOptions kOptions;
+    kOptions.width = 4;
+    kOptions.height = 4;
+    kOptions.flags = 0x1007 | 0x20000;
+    kOptions.mipmapCount = 3;
+    kOptions.pixelFormatFlags = 0x41;
+    kOptions.bitCount = 32;
+    kOptions.masks[0] = 0x00FF0000;
+    kOptions.masks[1] = 0x0000FF00;
+    kOptions.masks[2] = 0x000000FF;
+    kOptions.masks[3] = 0xFF000000;
+    kOptions.caps1 = 0x1000 | 0x400000 | 0x8;
+    kOptions.caps2 = 0x200 | 0xFC00;
+    kOptions.data.resize(6 * (16 + 4 + 1) * 4, 0x5A);
+    const std::string kPath = WriteFile("sky.dds", WriteDds(kOptions));
+
+    NiSourceTexturePtr spCube = NiSourceTexture::Create(kPath.c_str(), Prefs(), true);
+    NiDX9SourceTextureData* pkData = SourceData(spCube);
+    ASSERT_NE(pkData, nullptr);
+    EXPECT_EQ(d3d9::Calls().Count("D3DXCreateCubeTextureFromFileInMemory"), 1u);
+    ASSERT_NE(pkData->GetD3DTexture(), nullptr);
+    EXPECT_EQ(pkData->GetD3DTexture()->GetType(), D3DRTYPE_CUBETEXTURE);
+    EXPECT_EQ(pkData->GetLevels(), 3u);
+    EXPECT_EQ(pkData->GetByteSize(), 6u * (16 + 4 + 1) * 4);
+    EXPECT_EQ(DetermineD3DFormat(*pkData->GetPixelFormat()), D3DFMT_A8R8G8B8);
+
+    // The bump layout takes only files in a bump format; this one is read as an image instead.
+    d3d9::Calls().Clear();
+    NiSourceTexturePtr spBump = NiSourceTexture::Create(kPath.c_str(), Prefs(4, 0, 0), true);
+    NiDX9SourceTextureData* pkBump = SourceData(spBump);
+    ASSERT_NE(pkBump, nullptr);
+    EXPECT_EQ(d3d9::Calls().Count("D3DXGetImageInfoFromFileInMemory"), 1u);
+    EXPECT_EQ(d3d9::Calls().Count("D3DXCreateCubeTextureFromFileInMemory"), 0u);
+    EXPECT_NE(pkBump->GetPixelFormat()->GetExtraData(), 0u);
+}
