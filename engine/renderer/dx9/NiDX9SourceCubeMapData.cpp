@@ -84,9 +84,8 @@ NiDX9SourceCubeMapData* NiDX9SourceCubeMapData::Create(NiSourceCubeMap* pkCubeMa
     NiPixelDataPtr spUpload;
     if (pkData->m_bReplaced) {
         spUpload = spImage;
-    } else if (pkConverter) {
-        spUpload = pkConverter->ConvertPixelData(*spImage, pkData->m_kPixelFormat, spImage,
-                                                 pkData->m_bMipmapped);
+    } else {
+        spUpload = ConvertForUpload(*spImage, pkData->m_kPixelFormat, pkData->m_bMipmapped);
     }
     if (!spUpload && !pkData->m_bReplaced) {
         // The replacement is built in the default format, so the data takes that format too.
@@ -163,12 +162,7 @@ void NiDX9SourceCubeMapData::Update() {
     if (pkImage->GetRevisionID() == m_uiCubePixelRevision && !bPaletteChanged) {
         return;
     }
-    NiImageConverter* pkConverter = NiImageConverter::GetInstance();
-    if (!pkConverter) {
-        return;
-    }
-    const NiPixelDataPtr spUpload =
-        pkConverter->ConvertPixelData(*pkImage, m_kPixelFormat, pkImage, m_bMipmapped);
+    const NiPixelDataPtr spUpload = ConvertForUpload(*pkImage, m_kPixelFormat, m_bMipmapped);
     m_uiCubePixelRevision = pkImage->GetRevisionID();
     if (spUpload && m_pkD3DTexture) {
         for (std::uint32_t uiFace = 0; uiFace < spUpload->GetFaces(); uiFace++) {

@@ -100,6 +100,15 @@ NiPixelDataPtr NiDX9SourceTextureData::Replacement(NiTexture* pkTexture, std::ui
     return GetGeneratedPixelData(pkTexture, static_cast<std::int32_t>(uiCode));
 }
 
+NiPixelDataPtr NiDX9SourceTextureData::ConvertForUpload(NiPixelData& kImage,
+                                                        const NiPixelFormat& kFormat,
+                                                        bool bMipmap) {
+    if (NiImageConverter* pkConverter = NiImageConverter::GetInstance()) {
+        return pkConverter->ConvertPixelData(kImage, kFormat, &kImage, bMipmap);
+    }
+    return kImage.GetPixelFormat() == kFormat ? NiPixelDataPtr(&kImage) : NiPixelDataPtr();
+}
+
 bool NiDX9SourceTextureData::PaletteChanged(const NiPixelData& kImage) {
     NiPalette* pkPalette = kImage.GetPalette();
     const std::uint32_t uiStamp = pkPalette ? pkPalette->GetChangeStamp() : 0u;
@@ -187,9 +196,8 @@ NiDX9SourceTextureData* NiDX9SourceTextureData::Create(NiSourceTexture* pkTextur
     NiPixelDataPtr spUpload;
     if (pkData->m_bReplaced) {
         spUpload = spInUse;
-    } else if (NiImageConverter* pkConverter = NiImageConverter::GetInstance()) {
-        spUpload = pkConverter->ConvertPixelData(*spImage, pkData->m_kPixelFormat, spImage,
-                                                 pkData->m_bMipmapped);
+    } else {
+        spUpload = ConvertForUpload(*spImage, pkData->m_kPixelFormat, pkData->m_bMipmapped);
     }
     if (spUpload) {
         if (pkData->CreateSurf(*spUpload)) {
@@ -458,12 +466,7 @@ void NiDX9SourceTextureData::Update() {
     if (pkImage->GetRevisionID() == m_uiPixelRevision && !bPaletteChanged) {
         return;
     }
-    NiImageConverter* pkConverter = NiImageConverter::GetInstance();
-    if (!pkConverter) {
-        return;
-    }
-    const NiPixelDataPtr spUpload =
-        pkConverter->ConvertPixelData(*pkImage, m_kPixelFormat, pkImage, m_bMipmapped);
+    const NiPixelDataPtr spUpload = ConvertForUpload(*pkImage, m_kPixelFormat, m_bMipmapped);
     m_uiPixelRevision = pkImage->GetRevisionID();
     if (spUpload && m_pkD3DTexture) {
         CopyDataToSurface(*spUpload);

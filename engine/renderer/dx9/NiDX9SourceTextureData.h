@@ -113,6 +113,13 @@ protected:
     //   engine has none.
     static NiPixelDataPtr Replacement(NiTexture* pkTexture, std::uint32_t uiCode);
 
+    // ConvertForUpload
+    //   The image in kFormat, mipmapped when bMipmap asks and the converter can: the image
+    //   itself when it has the format already, a new image otherwise; null when the current
+    //   converter cannot convert it (without a converter, when the formats differ).
+    static NiPixelDataPtr ConvertForUpload(NiPixelData& kImage, const NiPixelFormat& kFormat,
+                                           bool bMipmap);
+
     // PaletteChanged
     //   Whether the image's palette is another than the stored one or has changed since;
     //   stores the image's palette and its stamp.

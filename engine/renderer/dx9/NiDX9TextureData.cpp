@@ -277,14 +277,15 @@ public:
 
     // FirstConvertible
     //   The first listed entry of the table that is not null and that the converter can
-    //   convert kSrcFormat to; null when none is.
+    //   convert kSrcFormat to (without a converter: that equals kSrcFormat); null when none is.
     const NiPixelFormat* FirstConvertible(const NiPixelFormat* const* apkTable,
-                                          NiImageConverter& kConverter,
+                                          NiImageConverter* pkConverter,
                                           const NiPixelFormat& kSrcFormat) const {
         for (std::uint32_t ui = 0; ui < m_uiCount; ui++) {
             const std::uint32_t uiKind = m_auiKinds[ui];
             if (uiKind < NI_DX9_TEXTURE_FORMAT_KINDS && apkTable[uiKind] &&
-                kConverter.CanConvertPixelData(kSrcFormat, *apkTable[uiKind])) {
+                (pkConverter ? pkConverter->CanConvertPixelData(kSrcFormat, *apkTable[uiKind])
+                             : kSrcFormat == *apkTable[uiKind])) {
                 return apkTable[uiKind];
             }
         }
@@ -459,7 +460,7 @@ const NiPixelFormat* ChooseTextureFormat(const NiPixelFormat& kSrcFormat,
                                          const NiTexture::FormatPrefs& kPrefs,
                                          const NiPixelFormat* const* apkTable) {
     NiImageConverter* pkConverter = NiImageConverter::GetInstance();
-    if (!apkTable || !pkConverter || kSrcFormat.GetTiling() != 0) {
+    if (!apkTable || kSrcFormat.GetTiling() != 0) {
         return nullptr;
     }
     const std::uint32_t eFormat = kSrcFormat.GetFormat();
@@ -470,7 +471,7 @@ const NiPixelFormat* ChooseTextureFormat(const NiPixelFormat& kSrcFormat,
         } else {
             kList.Add({11, 13, 12});
         }
-        return kList.FirstConvertible(apkTable, *pkConverter, kSrcFormat);
+        return kList.FirstConvertible(apkTable, pkConverter, kSrcFormat);
     }
 
     switch (eFormat) {
@@ -485,7 +486,7 @@ const NiPixelFormat* ChooseTextureFormat(const NiPixelFormat& kSrcFormat,
         } else {
             kList.Add({2, 5, 1, 0, 3, 4});
         }
-        return kList.FirstConvertible(apkTable, *pkConverter, kSrcFormat);
+        return kList.FirstConvertible(apkTable, pkConverter, kSrcFormat);
     case NiPixelFormat::FORMAT_DXT1:
     case NiPixelFormat::FORMAT_DXT3:
     case NiPixelFormat::FORMAT_DXT5:
@@ -497,10 +498,10 @@ const NiPixelFormat* ChooseTextureFormat(const NiPixelFormat& kSrcFormat,
         break;
     case NiPixelFormat::FORMAT_BUMP:
         kList.Add({11, 13, 12});
-        return kList.FirstConvertible(apkTable, *pkConverter, kSrcFormat);
+        return kList.FirstConvertible(apkTable, pkConverter, kSrcFormat);
     case NiPixelFormat::FORMAT_BUMPLUMA:
         kList.Add({12, 13, 11});
-        return kList.FirstConvertible(apkTable, *pkConverter, kSrcFormat);
+        return kList.FirstConvertible(apkTable, pkConverter, kSrcFormat);
     case NiPixelFormat::FORMAT_ONE_CHANNEL:
         kList.Add({kPrefs.m_eAlphaFmt == Prefs::ALPHA_SMOOTH ? 15u : 14u});
         break;
@@ -515,7 +516,7 @@ const NiPixelFormat* ChooseTextureFormat(const NiPixelFormat& kSrcFormat,
     }
     AddFloatKinds(kList, kSrcFormat);
     AddAlphaColorKinds(kList, kPrefs);
-    return kList.FirstConvertible(apkTable, *pkConverter, kSrcFormat);
+    return kList.FirstConvertible(apkTable, pkConverter, kSrcFormat);
 }
 
 void PurgeAllRendererData() {

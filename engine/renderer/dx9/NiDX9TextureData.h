@@ -49,8 +49,8 @@ bool IsPalettized(const NiPixelFormat& kFormat);
 // ChooseTextureFormat
 //   The format a source image of kSrcFormat is uploaded in: the first listed kind, for the
 //   image's format code and the preferences, whose table entry is there and which the current
-//   image converter can convert the image to. Null when none is, for a tiled source, without
-//   a converter and for a null table.
+//   image converter can convert the image to (without a converter: that is the image's own
+//   format). Null when none is, for a tiled source and for a null table.
 const NiPixelFormat* ChooseTextureFormat(const NiPixelFormat& kSrcFormat,
                                          const NiTexture::FormatPrefs& kPrefs,
                                          const NiPixelFormat* const* apkTable);
