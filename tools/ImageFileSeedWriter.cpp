@@ -1,7 +1,8 @@
 // Writes small TGA, BMP, SGI and DDS files that start the image-file reader fuzz targets off
 // inside their formats:
 //   image_file_seed_writer <seeds folder>
-// into <seeds folder>/tga_reader, bmp_reader, sgi_reader and dds_reader (which must exist).
+// into <seeds folder>/tga_reader, bmp_reader, sgi_reader and dds_reader, and the TGA, BMP and
+// DDS files again into image_file_decoder (all of which must exist).
 // Together they cover every pixel kind, storage and layout the readers decode.
 
 #include <cstdint>
@@ -233,5 +234,9 @@ int main(int argc, char** argv) {
     ok &= WriteBmpSeeds(seeds + "/bmp_reader");
     ok &= WriteSgiSeeds(seeds + "/sgi_reader");
     ok &= WriteDdsSeeds(seeds + "/dds_reader");
+    // The renderer's decoder behind D3DX reads the same three kinds from memory.
+    ok &= WriteTgaSeeds(seeds + "/image_file_decoder");
+    ok &= WriteBmpSeeds(seeds + "/image_file_decoder");
+    ok &= WriteDdsSeeds(seeds + "/image_file_decoder");
     return ok ? 0 : 1;
 }

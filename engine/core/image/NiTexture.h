@@ -118,6 +118,12 @@ public:
     //   The list's lock, for callers that ask who holds it.
     static NiCriticalSection& GetTextureListLock();
 
+    // GetMipmapByDefault / SetMipmapByDefault
+    //   The process-wide answer for textures whose mipmap preference is the default one (off
+    //   until the application turns it on).
+    static bool GetMipmapByDefault() { return ms_bMipmapByDefault; }
+    static void SetMipmapByDefault(bool bMipmap) { ms_bMipmapByDefault = bMipmap; }
+
 private:
     void AddToList();
     void RemoveFromList();
@@ -129,6 +135,7 @@ private:
 
     static NiTexture* ms_pkHead;
     static NiTexture* ms_pkTail;
+    inline static bool ms_bMipmapByDefault = false;
 };
 
 using NiTexturePtr = NiRefPtr<NiTexture>;

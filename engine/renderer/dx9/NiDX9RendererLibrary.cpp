@@ -1,11 +1,18 @@
 #include "engine/renderer/dx9/NiDX9RendererLibrary.h"
 
+#include <memory>
+
 #include "engine/renderer/dx9/NiD3DPackerRegistry.h"
+#include "engine/renderer/dx9/NiDX9ImageFileDecoder.h"
 #include "engine/renderer/dx9/NiDX9Renderer.h"
+#include "platform/d3dx9/D3DX9ImageDecoder.h"
 
 namespace {
 
 bool g_bDX9RendererStarted = false;
+
+// The engine's image readers behind D3DX's file functions, while the library runs.
+std::unique_ptr<NiDX9ImageFileDecoder> g_spImageFileDecoder;
 
 } // namespace
 
@@ -23,6 +30,8 @@ void NiDX9RendererInit() {
 
     // The shader declarations pack their vertex streams through the packer registry.
     NiD3DPackerRegistry::Startup();
+    g_spImageFileDecoder = std::make_unique<NiDX9ImageFileDecoder>();
+    d3dx9::InstallImageDecoder(g_spImageFileDecoder.get());
 
     // Still to come here, in this order, as their parts of the renderer arrive: the
     // render-state group pool, the stage-group pool, the pass and stage pools, the further
@@ -38,5 +47,9 @@ void NiDX9RendererShutdown() {
     // pass and stage pools, the render-state group pool and the stage-group pool.
     NiD3DPackerRegistry::Shutdown();
     NiDX9Renderer::ReleaseDirect3D();
+    if (g_spImageFileDecoder) {
+        d3dx9::UninstallImageDecoder(g_spImageFileDecoder.get());
+        g_spImageFileDecoder.reset();
+    }
     g_bDX9RendererStarted = false;
 }

@@ -19,6 +19,8 @@
 #include "engine/renderer/dx9/NiDX9ErrorNames.h"
 #include "engine/renderer/dx9/NiDX9RenderedTextureData.h"
 #include "engine/renderer/dx9/NiDX9Renderer.h"
+#include "engine/renderer/dx9/NiDX9SourceCubeMapData.h"
+#include "engine/renderer/dx9/NiDX9SourceTextureData.h"
 #include "engine/renderer/dx9/NiDX9TextureData.h"
 #include "engine/renderer/dx9/NiDX9TextureManager.h"
 #include "platform/system/DebugOutput.h"
@@ -52,7 +54,9 @@ bool NiDX9Renderer::CreateSourceTextureRendererData(NiSourceTexture* pkTexture) 
         return false;
     }
     m_kSourceDataCriticalSection.Lock();
-    // Source texture data is made here once its data class exists.
+    if (!pkTexture->GetRendererData()) {
+        NiDX9SourceTextureData::Create(pkTexture, this);
+    }
     const bool bHasData = pkTexture->GetRendererData() != nullptr;
     m_kSourceDataCriticalSection.Unlock();
     return bHasData;
@@ -77,7 +81,9 @@ bool NiDX9Renderer::CreateSourceCubeMapRendererData(NiSourceCubeMap* pkCubeMap) 
         return false;
     }
     m_kSourceDataCriticalSection.Lock();
-    // Source cube-map data is made here once its data class exists.
+    if (!pkCubeMap->GetRendererData()) {
+        NiDX9SourceCubeMapData::Create(pkCubeMap, this);
+    }
     const bool bHasData = pkCubeMap->GetRendererData() != nullptr;
     m_kSourceDataCriticalSection.Unlock();
     return bHasData;

@@ -1,5 +1,6 @@
 #include "engine/renderer/dx9/NiDX9TextureData.h"
 
+#include "engine/core/image/NiImageConverter.h"
 #include "engine/renderer/dx9/NiDX9RenderStateCache.h"
 #include "engine/renderer/dx9/NiDX9Renderer.h"
 
@@ -19,6 +20,7 @@ using NiPixelFormatSlots::Slot;
 // Components and a format code the predefined records do not use.
 constexpr std::uint32_t COMP_DEPTH = 17;
 constexpr std::uint32_t COMP_STENCIL = 18;
+constexpr std::uint32_t FORMAT_THREE_CHANNEL = 13;
 constexpr std::uint32_t FORMAT_FOUR_CHANNEL = 14;
 
 constexpr NiPixelFormat::ComponentSlot Luma(std::uint8_t ucBits, std::uint8_t ucFlag = 1) {
@@ -273,8 +275,25 @@ public:
         return nullptr;
     }
 
+    // FirstConvertible
+    //   The first listed entry of the table that is not null and that the converter can
+    //   convert kSrcFormat to (without a converter: that equals kSrcFormat); null when none is.
+    const NiPixelFormat* FirstConvertible(const NiPixelFormat* const* apkTable,
+                                          NiImageConverter* pkConverter,
+                                          const NiPixelFormat& kSrcFormat) const {
+        for (std::uint32_t ui = 0; ui < m_uiCount; ui++) {
+            const std::uint32_t uiKind = m_auiKinds[ui];
+            if (uiKind < NI_DX9_TEXTURE_FORMAT_KINDS && apkTable[uiKind] &&
+                (pkConverter ? pkConverter->CanConvertPixelData(kSrcFormat, *apkTable[uiKind])
+                             : kSrcFormat == *apkTable[uiKind])) {
+                return apkTable[uiKind];
+            }
+        }
+        return nullptr;
+    }
+
 private:
-    static constexpr std::uint32_t MAX_KINDS = 16;
+    static constexpr std::uint32_t MAX_KINDS = 24;
     std::uint32_t m_auiKinds[MAX_KINDS] = {};
     std::uint32_t m_uiCount = 0;
 };
@@ -300,6 +319,67 @@ void AddTrueColorKinds(KindList& kList, std::uint32_t eAlpha) {
         kList.Add({5, 3, 4});
     } else if (eAlpha == Prefs::ALPHA_SMOOTH) {
         kList.Add({5, 4});
+    }
+}
+
+// AddFloatKinds
+//   The floating-point kinds of a source whose first channel is a half or a full float, by
+//   the number of channels before the first empty one; none for other sources.
+void AddFloatKinds(KindList& kList, const NiPixelFormat& kSrcFormat) {
+    const NiPixelFormat::ComponentSlot kFirst = kSrcFormat.GetComponent(0);
+    if (kFirst.m_eType == NiPixelFormat::COMP_EMPTY ||
+        (kFirst.m_eRepresentation != NiPixelFormat::REP_HALF &&
+         kFirst.m_eRepresentation != NiPixelFormat::REP_FLOAT)) {
+        return;
+    }
+    std::uint32_t uiChannels = 0;
+    while (uiChannels < NiPixelFormat::NUM_COMPONENTS &&
+           kSrcFormat.GetComponent(uiChannels).m_eType != NiPixelFormat::COMP_EMPTY) {
+        uiChannels++;
+    }
+    if (kFirst.m_ucBits == 16) {
+        if (uiChannels < 2) {
+            kList.Add({16, 19});
+        }
+        if (uiChannels < 3) {
+            kList.Add({17, 20});
+        }
+        kList.Add({18, 21});
+    } else if (kFirst.m_ucBits == 32) {
+        if (uiChannels < 2) {
+            kList.Add({19});
+        }
+        if (uiChannels < 3) {
+            kList.Add({20});
+        }
+        kList.Add({21});
+        if (uiChannels < 2) {
+            kList.Add({16});
+        }
+        if (uiChannels < 3) {
+            kList.Add({17});
+        }
+        kList.Add({18});
+    }
+}
+
+// AddAlphaColorKinds
+//   The kinds every source with alpha, floats or one channel ends with: the block formats for
+//   the compressed layout, then the 32-bit and the 16-bit colour kinds with alpha in the
+//   order the layout and the alpha format prefer.
+void AddAlphaColorKinds(KindList& kList, const NiTexture::FormatPrefs& kPrefs) {
+    const bool bBinary = kPrefs.m_eAlphaFmt == Prefs::ALPHA_BINARY;
+    if (kPrefs.m_ePixelLayout == Prefs::COMPRESSED) {
+        kList.Add(bBinary ? std::initializer_list<std::uint32_t>{8, 9, 10}
+                          : std::initializer_list<std::uint32_t>{9, 10, 8});
+    }
+    if (kPrefs.m_ePixelLayout != Prefs::HIGH_COLOR_16) {
+        kList.Add({5});
+        kList.Add(bBinary ? std::initializer_list<std::uint32_t>{3, 4}
+                          : std::initializer_list<std::uint32_t>{4, 3});
+    } else {
+        kList.Add(bBinary ? std::initializer_list<std::uint32_t>{3, 4, 5}
+                          : std::initializer_list<std::uint32_t>{4, 5, 3});
     }
 }
 
@@ -374,6 +454,78 @@ std::unique_ptr<NiPixelFormat> NewPixelFormatFromD3DFormat(D3DFORMAT eD3DFormat)
 bool IsPalettized(const NiPixelFormat& kFormat) {
     return kFormat.GetFormat() == NiPixelFormat::FORMAT_PAL ||
            kFormat.GetFormat() == NiPixelFormat::FORMAT_PALALPHA;
+}
+
+const NiPixelFormat* ChooseTextureFormat(const NiPixelFormat& kSrcFormat,
+                                         const NiTexture::FormatPrefs& kPrefs,
+                                         const NiPixelFormat* const* apkTable) {
+    NiImageConverter* pkConverter = NiImageConverter::GetInstance();
+    if (!apkTable || kSrcFormat.GetTiling() != 0) {
+        return nullptr;
+    }
+    const std::uint32_t eFormat = kSrcFormat.GetFormat();
+    KindList kList;
+    if (kPrefs.m_ePixelLayout == Prefs::BUMPMAP) {
+        if (eFormat == NiPixelFormat::FORMAT_BUMPLUMA || eFormat == NiPixelFormat::FORMAT_RGBA) {
+            kList.Add({13, 12, 11});
+        } else {
+            kList.Add({11, 13, 12});
+        }
+        return kList.FirstConvertible(apkTable, pkConverter, kSrcFormat);
+    }
+
+    switch (eFormat) {
+    case NiPixelFormat::FORMAT_RGB:
+    case NiPixelFormat::FORMAT_PAL:
+        // Opaque sources: no list with alpha first.
+        if (kPrefs.m_ePixelLayout == Prefs::COMPRESSED) {
+            kList.Add({8, 9, 10});
+        }
+        if (kPrefs.m_ePixelLayout == Prefs::HIGH_COLOR_16) {
+            kList.Add({1, 0, 2, 5, 3, 4});
+        } else {
+            kList.Add({2, 5, 1, 0, 3, 4});
+        }
+        return kList.FirstConvertible(apkTable, pkConverter, kSrcFormat);
+    case NiPixelFormat::FORMAT_DXT1:
+    case NiPixelFormat::FORMAT_DXT3:
+    case NiPixelFormat::FORMAT_DXT5:
+        // A block image stays in its own block format unless a colour layout is asked for.
+        if (kPrefs.m_ePixelLayout != Prefs::HIGH_COLOR_16 &&
+            kPrefs.m_ePixelLayout != Prefs::TRUE_COLOR_32) {
+            kList.Add({8 + (eFormat - NiPixelFormat::FORMAT_DXT1)});
+        }
+        break;
+    case NiPixelFormat::FORMAT_BUMP:
+        kList.Add({11, 13, 12});
+        return kList.FirstConvertible(apkTable, pkConverter, kSrcFormat);
+    case NiPixelFormat::FORMAT_BUMPLUMA:
+        kList.Add({12, 13, 11});
+        return kList.FirstConvertible(apkTable, pkConverter, kSrcFormat);
+    case NiPixelFormat::FORMAT_ONE_CHANNEL:
+        kList.Add({kPrefs.m_eAlphaFmt == Prefs::ALPHA_SMOOTH ? 15u : 14u});
+        break;
+    case NiPixelFormat::FORMAT_RGBA:
+    case NiPixelFormat::FORMAT_PALALPHA:
+    case NiPixelFormat::FORMAT_TWO_CHANNEL:
+    case FORMAT_THREE_CHANNEL:
+    case FORMAT_FOUR_CHANNEL:
+        break;
+    default:
+        return nullptr;
+    }
+    AddFloatKinds(kList, kSrcFormat);
+    AddAlphaColorKinds(kList, kPrefs);
+    return kList.FirstConvertible(apkTable, pkConverter, kSrcFormat);
+}
+
+void PurgeAllRendererData() {
+    NiTexture::LockTextureList();
+    for (NiTexture* pkTexture = NiTexture::GetListHead(); pkTexture;
+         pkTexture = pkTexture->GetListNext()) {
+        pkTexture->SetRendererData(nullptr);
+    }
+    NiTexture::UnlockTextureList();
 }
 
 const NiPixelFormat* ChooseTargetFormat(const NiTexture::FormatPrefs& kPrefs,

@@ -46,6 +46,20 @@ std::unique_ptr<NiPixelFormat> NewPixelFormatFromD3DFormat(D3DFORMAT eD3DFormat)
 //   Whether the format holds palette indices: format codes 2 and 3.
 bool IsPalettized(const NiPixelFormat& kFormat);
 
+// ChooseTextureFormat
+//   The format a source image of kSrcFormat is uploaded in: the first listed kind, for the
+//   image's format code and the preferences, whose table entry is there and which the current
+//   image converter can convert the image to (without a converter: that is the image's own
+//   format). Null when none is, for a tiled source and for a null table.
+const NiPixelFormat* ChooseTextureFormat(const NiPixelFormat& kSrcFormat,
+                                         const NiTexture::FormatPrefs& kPrefs,
+                                         const NiPixelFormat* const* apkTable);
+
+// PurgeAllRendererData
+//   Deletes the renderer data of every texture of the engine's texture list and clears the
+//   textures' pointers; the next use makes the data again.
+void PurgeAllRendererData();
+
 // ChooseTargetFormat
 //   The format of a texture that is rendered into or written by the program: the first entry
 //   that is not null among the kinds its preferences list, from a table of

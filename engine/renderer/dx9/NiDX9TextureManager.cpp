@@ -3,6 +3,7 @@
 #include "engine/core/image/NiSourceTexture.h"
 #include "engine/core/object/NiTypeRecord.h"
 #include "engine/renderer/dx9/NiDX9Renderer.h"
+#include "engine/renderer/dx9/NiDX9SourceTextureData.h"
 #include "engine/renderer/dx9/NiDX9TextureData.h"
 
 namespace {
@@ -28,11 +29,17 @@ NiDX9TextureManager::~NiDX9TextureManager() {
     }
 }
 
-NiDX9TextureData* NiDX9TextureManager::FindOrCreateData(NiTexture* pkTexture) {
+NiDX9TextureData* NiDX9TextureManager::FindOrCreateData(NiTexture* pkTexture, bool& bCreated) {
+    bCreated = false;
     NiRendererLock& kLock = m_pkRenderer->GetTextureLock();
     kLock.Lock();
-    // Source texture data is made here, with the changed flag set, once its data class exists.
     NiTexture::RendererData* pkData = pkTexture->GetRendererData();
+    if (!pkData) {
+        if (NiSourceTexture* pkSource = NiDynamicCast<NiSourceTexture>(pkTexture)) {
+            pkData = NiDX9SourceTextureData::Create(pkSource, m_pkRenderer);
+            bCreated = pkData != nullptr;
+        }
+    }
     kLock.Unlock();
     return dynamic_cast<NiDX9TextureData*>(pkData);
 }
@@ -47,7 +54,7 @@ IDirect3DBaseTexture9* NiDX9TextureManager::PrepareTextureForRendering(NiTexture
     if (!pkTexture || !m_pkRenderer) {
         return nullptr;
     }
-    NiDX9TextureData* pkData = FindOrCreateData(pkTexture);
+    NiDX9TextureData* pkData = FindOrCreateData(pkTexture, bChanged);
     if (!pkData) {
         return nullptr;
     }
@@ -55,7 +62,15 @@ IDirect3DBaseTexture9* NiDX9TextureManager::PrepareTextureForRendering(NiTexture
     if (pkData->GetAsRenderedTexture() || pkData->GetAsDynamicTexture()) {
         return pkData->GetD3DTexture();
     }
-    // Source data is brought up to date with its pixels here once its data class exists.
+    if (NiDX9SourceTextureData* pkSource = pkData->GetAsSourceTexture()) {
+        // A static texture's pixels are taken not to change once uploaded.
+        if (!pkSource->GetD3DTexture()) {
+            pkSource->Update();
+            bChanged = true;
+        } else if (!static_cast<NiSourceTexture*>(pkTexture)->GetStatic()) {
+            pkSource->Update();
+        }
+    }
     bMipmap = pkData->GetLevels() > 1;
     return pkData->GetD3DTexture();
 }
@@ -64,7 +79,8 @@ bool NiDX9TextureManager::PrecacheTexture(NiTexture* pkTexture, std::uint32_t, s
     if (!pkTexture || !m_pkRenderer) {
         return false;
     }
-    NiDX9TextureData* pkData = FindOrCreateData(pkTexture);
+    bool bCreated = false;
+    NiDX9TextureData* pkData = FindOrCreateData(pkTexture, bCreated);
     if (!pkData) {
         return false;
     }

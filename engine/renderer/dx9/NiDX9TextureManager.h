@@ -54,8 +54,9 @@ public:
 protected:
     // FindOrCreateData
     //   Under the renderer's texture lock: the texture's data (only a source texture without
-    //   any is given some); null when it has none or none of this renderer's.
-    NiDX9TextureData* FindOrCreateData(NiTexture* pkTexture);
+    //   any is given some, and bCreated tells so); null when it has none or none of this
+    //   renderer's.
+    NiDX9TextureData* FindOrCreateData(NiTexture* pkTexture, bool& bCreated);
 
     IDirect3DDevice9* m_pkD3DDevice;
     NiDX9Renderer* m_pkRenderer;

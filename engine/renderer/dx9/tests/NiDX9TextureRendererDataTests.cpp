@@ -10,6 +10,7 @@
 #include "engine/core/object/NiRefObject.h"
 #include "engine/core/target/NiDepthStencilBuffer.h"
 #include "engine/core/target/NiDynamicTexture.h"
+#include "engine/core/target/NiGeneratedPixelData.h"
 #include "engine/core/target/NiRenderedCubeMap.h"
 #include "engine/core/target/NiRenderedTexture.h"
 #include "engine/core/target/NiSourceCubeMap.h"
@@ -67,11 +68,14 @@ class NiDX9TextureRendererDataTest : public ni_dx9_test::EnumerationTest {
 protected:
     void SetUp() override {
         ni_dx9_test::EnumerationTest::SetUp();
+        // The engine's replacement images are kept between tests; they are no leak.
+        ReleaseGeneratedPixelData();
         m_uiLiveObjects = NiRefObject::GetLiveObjectCount();
     }
     void TearDown() override {
         d3d9::Calls().StopAllFailures();
         m_spRenderer = nullptr;
+        ReleaseGeneratedPixelData();
         EXPECT_EQ(NiRefObject::GetLiveObjectCount(), m_uiLiveObjects);
         ni_dx9_test::EnumerationTest::TearDown();
     }
@@ -500,11 +504,14 @@ TEST_F(NiDX9TextureRendererDataTest, SourceDataCreationLeavesTheTextureLockFree)
     NiSourceCubeMapPtr spCube = new NiSourceCubeMap;
     NiRendererLock& kLock = pkRenderer->GetTextureLock();
 
+    // A cube map whose cube texture cannot be made gets no data.
+    d3d9::Calls().FailAlways("IDirect3DDevice9::CreateCubeTexture", E_OUTOFMEMORY);
     EXPECT_FALSE(pkRenderer->CreateSourceCubeMapRendererData(spCube));
     EXPECT_EQ(kLock.GetLockCount(), 0u);
     EXPECT_FALSE(pkRenderer->CreateSourceTextureRendererData(spCube));
     EXPECT_EQ(kLock.GetLockCount(), 0u);
     EXPECT_FALSE(pkRenderer->CreateSourceCubeMapRendererData(nullptr));
+    d3d9::Calls().StopFailing("IDirect3DDevice9::CreateCubeTexture");
 
     // A cube map that has data keeps it.
     ForeignData* pkData = new ForeignData;
@@ -620,7 +627,9 @@ TEST_F(NiDX9TextureRendererDataTest, TheTextureManagerMakesNoDataButForSourceTex
     NiRenderedTexturePtr spTexture = NiRenderedTexture::Create(32, 32, pkRenderer);
     ASSERT_TRUE(spTexture);
     ASSERT_TRUE(pkRenderer->PurgeTexture(spTexture));
+    // A source cube map gets data unless its cube texture cannot be made.
     NiSourceCubeMapPtr spSource = new NiSourceCubeMap;
+    d3d9::Calls().FailAlways("IDirect3DDevice9::CreateCubeTexture", E_OUTOFMEMORY);
     NiSourceCubeMapPtr spForeign = new NiSourceCubeMap;
     spForeign->SetRendererData(new ForeignData);
 
