@@ -164,8 +164,8 @@ protected:
 class NiD3DVertexShader : public NiD3DShaderProgram {
 public:
     // NiD3DVertexShader
-    //   A program of the renderer without code, shader or declaration.
-    explicit NiD3DVertexShader(NiDX9Renderer* pkRenderer);
+    //   A program of the renderer (none by default) without code, shader or declaration.
+    explicit NiD3DVertexShader(NiDX9Renderer* pkRenderer = nullptr);
 
     // ~NiD3DVertexShader
     //   Leaves the factory's vertex cache and lets the renderer release the Direct3D shader.
@@ -240,8 +240,8 @@ protected:
 class NiD3DPixelShader : public NiD3DShaderProgram {
 public:
     // NiD3DPixelShader
-    //   A program of the renderer without code or shader.
-    explicit NiD3DPixelShader(NiDX9Renderer* pkRenderer);
+    //   A program of the renderer (none by default) without code or shader.
+    explicit NiD3DPixelShader(NiDX9Renderer* pkRenderer = nullptr);
 
     // ~NiD3DPixelShader
     //   Leaves the factory's pixel cache and lets the renderer release the Direct3D shader.
