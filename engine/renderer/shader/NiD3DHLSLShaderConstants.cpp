@@ -91,10 +91,13 @@ bool NiD3DShaderProgram::WriteNamedConstant(bool bVertex, ID3DXConstantTable* pk
     case VALUE_POINT4:
     case VALUE_COLOR:
     case VALUE_UINT:
-    case VALUE_BOOL:
-        bWritten =
-            WriteRegisters(bVertex, uiValueClass, kDesc.RegisterIndex, pvData, kDesc.RegisterCount);
+    case VALUE_BOOL: {
+        // No more registers than the entry's data holds.
+        const std::uint32_t uiHeld = pkEntry->GetRegisterCount() ? pkEntry->GetRegisterCount() : 1;
+        bWritten = WriteRegisters(bVertex, uiValueClass, kDesc.RegisterIndex, pvData,
+                                  kDesc.RegisterCount < uiHeld ? kDesc.RegisterCount : uiHeld);
         break;
+    }
     default:
         return false;
     }

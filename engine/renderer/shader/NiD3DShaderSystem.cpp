@@ -5,10 +5,10 @@
 #include "engine/renderer/shader/NiD3DShaderProgramFactory.h"
 
 void AttachShaderSystem(NiDX9Renderer* pkRenderer) {
+    NiD3DShaderProgramFactory::SetRenderer(pkRenderer);
     if (pkRenderer && pkRenderer->GetRenderState()) {
         pkRenderer->GetRenderState()->ResetToDefaults();
     }
-    NiD3DShaderProgramFactory::SetRenderer(pkRenderer);
     if (!NiD3DShaderProgramFactory::GetProgramFactory()) {
         NiD3DShaderProgramFactory::CreateProgramFactory();
     }

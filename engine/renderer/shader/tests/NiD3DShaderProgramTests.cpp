@@ -69,7 +69,8 @@ protected:
     }
 
     // The high-level programs' table: World float4x4 c0-c3, Tint float4 c4, Bones float4x4[3]
-    // c10-c21, Counts int4 i1, Flag bool b2, Scale float c5.
+    // c10-c21, Counts int4 i1, Flag bool b2, Scale float c5, Pair float4[2]
+    // c6-c7.
     static std::vector<TableConstant> Constants() {
         return {
             {"World", D3DXRS_FLOAT4, 0, 4, D3DXPC_MATRIX_ROWS, D3DXPT_FLOAT, 4, 4, 1},
@@ -78,6 +79,7 @@ protected:
             {"Counts", D3DXRS_INT4, 1, 1, D3DXPC_VECTOR, D3DXPT_INT, 1, 4, 1},
             {"Flag", D3DXRS_BOOL, 2, 1, D3DXPC_SCALAR, D3DXPT_BOOL, 1, 1, 1},
             {"Scale", D3DXRS_FLOAT4, 5, 1, D3DXPC_SCALAR, D3DXPT_FLOAT, 1, 1, 1},
+            {"Pair", D3DXRS_FLOAT4, 6, 2, D3DXPC_VECTOR, D3DXPT_FLOAT, 1, 4, 2},
         };
     }
 
@@ -241,6 +243,15 @@ TEST_F(NiD3DShaderProgramTest, HighLevelConstantsAreFoundByVariableName) {
     NiD3DShaderConstantMapEntryPtr spFlag = MakeEntry("Flag", kBool, 0, 1, nullptr, &bFlag);
     EXPECT_TRUE(spPixel->SetShaderConstant(spFlag, nullptr, 0));
     EXPECT_EQ(PixelBools(2, 1), (std::vector<BOOL>{TRUE}));
+
+    // A variable larger than the entry's data gets only the registers the entry holds.
+    const float afPair[8] = {1, 2, 3, 4, 5, 6, 7, 8};
+    NiD3DShaderConstantMapEntryPtr spPair = MakeEntry("Pair", kPoint4, 0xFFFFFFFF, 2);
+    EXPECT_TRUE(spVertex->SetShaderConstant(spPair, afPair, 0));
+    EXPECT_EQ(VertexFloats(6, 2), (std::vector<float>{1, 2, 3, 4, 5, 6, 7, 8}));
+    NiD3DShaderConstantMapEntryPtr spHalf = MakeEntry("Pair", kPoint4, 0xFFFFFFFF, 0);
+    EXPECT_TRUE(spVertex->SetShaderConstant(spHalf, afPair + 4, 0));
+    EXPECT_EQ(VertexFloats(6, 2), (std::vector<float>{5, 6, 7, 8, 5, 6, 7, 8}));
 
     // Other types and programs without a table write nothing.
     NiD3DShaderConstantMapEntryPtr spText = MakeEntry("Tint", kString, 0, 1, nullptr, afTint);
