@@ -5,6 +5,10 @@
 #include "engine/renderer/dx9/NiD3DPackerRegistry.h"
 #include "engine/renderer/dx9/NiDX9ImageFileDecoder.h"
 #include "engine/renderer/dx9/NiDX9Renderer.h"
+#include "engine/renderer/shader/NiD3DShaderProgramCreatorAsm.h"
+#include "engine/renderer/shader/NiD3DShaderProgramCreatorHLSL.h"
+#include "engine/renderer/shader/NiD3DShaderProgramCreatorObj.h"
+#include "engine/renderer/shader/NiD3DShaderProgramFactory.h"
 #include "platform/d3dx9/D3DX9ImageDecoder.h"
 
 namespace {
@@ -13,6 +17,36 @@ bool g_bDX9RendererStarted = false;
 
 // The engine's image readers behind D3DX's file functions, while the library runs.
 std::unique_ptr<NiDX9ImageFileDecoder> g_spImageFileDecoder;
+
+// The program creators the library registers: assembly, compiled code, high-level source.
+std::unique_ptr<NiD3DShaderProgramCreatorAsm> g_spAsmCreator;
+std::unique_ptr<NiD3DShaderProgramCreatorObj> g_spObjCreator;
+std::unique_ptr<NiD3DShaderProgramCreatorHLSL> g_spHLSLCreator;
+
+// RegisterProgramCreators
+//   The creator registry and the three creators, in the order the library keeps.
+void RegisterProgramCreators() {
+    NiD3DShaderProgramFactory::CreateProgramCreatorMap();
+    g_spAsmCreator = std::make_unique<NiD3DShaderProgramCreatorAsm>();
+    NiD3DShaderProgramFactory::RegisterProgramCreator("vsh", g_spAsmCreator.get());
+    NiD3DShaderProgramFactory::RegisterProgramCreator("psh", g_spAsmCreator.get());
+    g_spObjCreator = std::make_unique<NiD3DShaderProgramCreatorObj>();
+    NiD3DShaderProgramFactory::RegisterProgramCreator("vso", g_spObjCreator.get());
+    NiD3DShaderProgramFactory::RegisterProgramCreator("pso", g_spObjCreator.get());
+    g_spHLSLCreator = std::make_unique<NiD3DShaderProgramCreatorHLSL>();
+    NiD3DShaderProgramFactory::RegisterProgramCreator("hlsl", g_spHLSLCreator.get());
+}
+
+// UnregisterProgramCreators
+//   Takes every registration of the three creators back and deletes them.
+void UnregisterProgramCreators() {
+    NiD3DShaderProgramFactory::UnregisterProgramCreator(g_spAsmCreator.get());
+    NiD3DShaderProgramFactory::UnregisterProgramCreator(g_spObjCreator.get());
+    NiD3DShaderProgramFactory::UnregisterProgramCreator(g_spHLSLCreator.get());
+    g_spAsmCreator.reset();
+    g_spObjCreator.reset();
+    g_spHLSLCreator.reset();
+}
 
 } // namespace
 
@@ -35,16 +69,18 @@ void NiDX9RendererInit() {
 
     // Still to come here, in this order, as their parts of the renderer arrive: the
     // render-state group pool, the stage-group pool, the pass and stage pools, the further
-    // renderer-library object, the D3D shader factory (CreateShaderFactory), the
-    // program-creator registry and the three program creators, and last the projection
-    // set-ups (InstallProjectionSetups).
+    // renderer-library object, the D3D shader factory (CreateShaderFactory).
+    RegisterProgramCreators();
+    // Still to come: the projection set-ups (InstallProjectionSetups).
 }
 
 void NiDX9RendererShutdown() {
-    // Still to come here, in this order, before Direct3D is released: unregister and delete the
-    // three program creators, clear the constant maps' renderer, destroy the creator registry,
-    // the D3D shader factory (DestroyShaderFactory), the further renderer-library object, the
-    // pass and stage pools, the render-state group pool and the stage-group pool.
+    UnregisterProgramCreators();
+    // Still to come here: clear the constant maps' renderer.
+    NiD3DShaderProgramFactory::DestroyProgramCreatorMap();
+    // Still to come here, in this order, before Direct3D is released: the D3D shader factory
+    // (DestroyShaderFactory), the further renderer-library object, the pass and stage pools,
+    // the render-state group pool and the stage-group pool.
     NiD3DPackerRegistry::Shutdown();
     NiDX9Renderer::ReleaseDirect3D();
     if (g_spImageFileDecoder) {

@@ -7,9 +7,9 @@ class NiDX9Renderer;
 
 // AttachShaderSystem
 //   The framework takes the renderer and the renderer's state cache writes its whole state to
-//   the device.
+//   the device; the program factory is made when there is none.
 void AttachShaderSystem(NiDX9Renderer* pkRenderer);
 
 // DetachShaderSystem
-//   The framework forgets the renderer.
+//   The framework forgets the renderer and the program factory goes.
 void DetachShaderSystem();
