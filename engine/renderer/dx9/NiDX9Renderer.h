@@ -32,6 +32,9 @@
 #include "platform/system/Win32Types.h"
 
 class NiD3DPixelShader;
+class NiD3DShaderDeclaration;
+class NiDX9GeometryBufferData;
+struct NiDX9IndexDescription;
 class NiD3DShaderInterface;
 class NiD3DVertexShader;
 class NiDX9AdapterInfo;
@@ -169,6 +172,21 @@ public:
     //   Each listed shader, first to last, lets go of its device objects and its renderer and
     //   leaves the list.
     void PurgeAllD3DShaders();
+
+    // PackGeometryBuffer
+    //   Brings the buffer data of a geometry up to date: its draw description, its vertex
+    //   streams (through the declaration, else the fixed-function layout; positions deformed
+    //   by the skin instance when one is given) and its indices. Static data already packed is
+    //   left alone unless bForce; volatile data is packed whole; a skin repacks its positions
+    //   and normals once a frame. False for null arguments or when packing fails.
+    bool PackGeometryBuffer(NiDX9GeometryBufferData* pkBuffData, NiGeometryData* pkData,
+                            NiSkinInstance* pkSkin, NiD3DShaderDeclaration* pkDecl, bool bForce);
+
+    // PackSkinPartitionBuffer
+    //   The same for one skin partition's vertices (with their blend weights) and triangles.
+    bool PackSkinPartitionBuffer(NiDX9GeometryBufferData* pkBuffData, NiGeometryData* pkData,
+                                 NiSkinInstance* pkSkin, NiSkinPartition::Partition* pkPartition,
+                                 NiD3DShaderDeclaration* pkDecl, bool bForce);
 
     // SetModelTransform
     //   The world matrix of a draw from kXform, set on the device when asked and given to the
@@ -489,6 +507,13 @@ protected:
     //   resets the device with the back buffer data's parameters and takes everything again;
     //   false when a reset function, the reset or the texture defaults fail.
     bool ResetDevice();
+
+    // PackBuffer
+    //   The packing both forms share, for uiVertices vertices and the indices described.
+    bool PackBuffer(NiDX9GeometryBufferData* pkBuffData, NiGeometryData* pkData,
+                    NiSkinInstance* pkSkin, NiSkinPartition::Partition* pkPartition,
+                    const NiDX9IndexDescription& kIndices, std::uint32_t uiVertices,
+                    NiD3DShaderDeclaration* pkDecl, bool bForce);
 
     // BindRenderTargetGroup
     //   OnBeginUsingRenderTargetGroup's work: binds the group's buffers and clears them. When a

@@ -12,6 +12,7 @@
 #include "engine/renderer/dx9/NiDX9LightManager.h"
 #include "engine/renderer/dx9/NiDX9RenderStateCache.h"
 #include "engine/renderer/dx9/NiDX9Renderer.h"
+#include "engine/renderer/dx9/NiDX9TextureData.h"
 #include "engine/renderer/shader/NiD3DShaderInterface.h"
 #include "platform/system/DebugOutput.h"
 
@@ -95,6 +96,9 @@ bool NiDX9Renderer::ResetDevice() {
         static_cast<NiTexture*>(pkTexture)->SetRendererData(nullptr);
         m_kDynamicTextures.SetAt(pkTexture, nullptr);
     }
+    // Source textures drop theirs too; the texture manager makes it again on their next use.
+    // (Rendered and dynamic data went first, so that they keep their map entries.)
+    PurgeAllRendererData();
 
     NiDX92DBufferData::ShutdownAll();
     NiPointerList<NiD3DShaderInterface*>::Position kShader = m_kD3DShaders.GetHeadPos();

@@ -109,8 +109,12 @@ protected:
         m_spLink = std::make_unique<TestRendererLink>(m_pkD3D, kRendererLimit, true);
         NiDX92DBufferData::SetRendererLink(m_spLink.get());
 
+        // The limit is recorded once a process: when an earlier test of this process made a
+        // back buffer, its renderer's limit is the one in force.
+        m_bLimitRecordedBefore = NiDX92DBufferData::GetMaxRenderTargets() != 0;
         m_pkBackData = NiDX9ImplicitBufferData::Create(m_pkDevice, m_kPresentParams, m_spBack);
         ASSERT_NE(m_pkBackData, nullptr);
+        m_uiLimit = NiDX92DBufferData::GetMaxRenderTargets();
         // A surface of an earlier test may share an address with one of this test: re-reading
         // the back buffer forgets target 0 and the depth/stencil surface, the rest is unbound.
         ASSERT_TRUE(m_pkBackData->Recreate(m_pkDevice));
@@ -180,6 +184,8 @@ protected:
     Ni2DBufferPtr m_spBack;
     NiDepthStencilBufferPtr m_spDepth;
     NiDX9ImplicitBufferData* m_pkBackData = nullptr;
+    bool m_bLimitRecordedBefore = false;
+    std::uint32_t m_uiLimit = 0;
     NiDX9ImplicitDepthStencilBufferData* m_pkDepthData = nullptr;
 };
 
@@ -243,6 +249,9 @@ TEST_F(NiDX92DBufferDataTest, BackBufferDataDescribesRenderTargetZero) {
     pkTarget->Release();
 
     // The first creation recorded the renderer's limit and flag; a later one keeps them.
+    if (m_bLimitRecordedBefore) {
+        GTEST_SKIP() << "an earlier test of this process recorded the limit";
+    }
     EXPECT_EQ(NiDX92DBufferData::GetMaxRenderTargets(), kRendererLimit);
     EXPECT_TRUE(NiDX92DBufferData::GetIndependentBitDepths());
     TestRendererLink kOther(m_pkD3D, 4, false);
@@ -380,9 +389,10 @@ TEST_F(NiDX92DBufferDataTest, BindingTheBoundSurfaceAgainMakesNoCall) {
     Ni2DBufferPtr spBuffer;
     NiDX9TextureBufferData* pkData = NiDX9TextureBufferData::Create(pkTexture, spBuffer);
     ASSERT_NE(pkData, nullptr);
-    // Index 2 equals the renderer's limit: refused although the device has four targets.
+    // An index at the renderer's limit (2 in a process of its own) is refused although the
+    // device has four targets.
     d3d9::Calls().Clear();
-    EXPECT_FALSE(pkData->SetRenderTarget(m_pkDevice, kRendererLimit));
+    EXPECT_FALSE(pkData->SetRenderTarget(m_pkDevice, m_uiLimit));
     EXPECT_FALSE(pkData->SetRenderTarget(m_pkDevice, 7));
     EXPECT_EQ(Count("IDirect3DDevice9::SetRenderTarget"), 0u);
     EXPECT_TRUE(pkData->SetRenderTarget(m_pkDevice, 1));

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/image/NiPixelData.h"
+#include "engine/core/image/NiSourceTexture.h"
 #include "engine/core/render/NiPixelRect.h"
 #include "engine/core/scene/NiDynamicEffectState.h"
 #include "engine/core/scene/NiFrustum.h"
@@ -24,6 +25,7 @@
 #include "engine/renderer/dx9/NiDX9RenderedTextureData.h"
 #include "engine/renderer/dx9/NiDX9Renderer.h"
 #include "engine/renderer/dx9/NiDX9TextureData.h"
+#include "engine/renderer/dx9/NiDX9TextureManager.h"
 #include "engine/renderer/dx9/tests/NiDX9EnumerationTestSupport.h"
 #include "engine/renderer/shader/NiD3DShaderInterface.h"
 #include "engine/renderer/shader/NiD3DShaderProgram.h"
@@ -297,6 +299,31 @@ TEST_F(NiDX9RendererFrameTest, AHundredFramesSurviveALostDeviceAndItsReset) {
     EXPECT_TRUE(m_spRenderer->UnLockDynamicTexture(spDynamic->GetRendererData()));
     EXPECT_EQ(m_spRenderer->GetRenderedTextures().GetCount(), 1u);
     EXPECT_EQ(m_spRenderer->GetDynamicTextures().GetCount(), 1u);
+}
+
+TEST_F(NiDX9RendererFrameTest, SourceTexturesAreMadeAgainOnTheirFirstUseAfterAReset) {
+    NiRefPtr<NiPixelData> spPixels = new NiPixelData(8, 8, NiPixelFormat::RGBA32);
+    ASSERT_NE(spPixels->GetPixels(), nullptr);
+    NiTexture::FormatPrefs kPrefs;
+    NiRefPtr<NiSourceTexture> spTexture = NiSourceTexture::CreateFromPixelData(spPixels, kPrefs);
+    ASSERT_TRUE(spTexture);
+    NiDX9TextureManager* pkManager = m_spRenderer->GetTextureManager();
+    bool bChanged = false;
+    bool bMipmap = false;
+    bool bNonPow2 = false;
+    // Made when the texture was made (its preloading step), or here.
+    ASSERT_NE(pkManager->PrepareTextureForRendering(spTexture, bChanged, bMipmap, bNonPow2),
+              nullptr);
+    ASSERT_NE(spTexture->GetRendererData(), nullptr);
+
+    m_pkControl->LoseDevice();
+    m_pkControl->AllowReset();
+    ASSERT_TRUE(m_spRenderer->LostDeviceRestore());
+    EXPECT_EQ(spTexture->GetRendererData(), nullptr);
+    EXPECT_NE(pkManager->PrepareTextureForRendering(spTexture, bChanged, bMipmap, bNonPow2),
+              nullptr);
+    EXPECT_TRUE(bChanged);
+    EXPECT_NE(spTexture->GetRendererData(), nullptr);
 }
 
 TEST_F(NiDX9RendererFrameTest, RendersIntoATexture) {

@@ -678,20 +678,7 @@ TEST_F(NiDX9SourceTextureDataTest, TheDefaultMipmapPreferenceFollowsTheEngineFla
     }
 }
 
-namespace {
-
-// PurgeBeforeReset
-//   A device-reset notification that drops every texture's data before the device is reset.
-bool PurgeBeforeReset(bool bBeforeReset, void*) {
-    if (bBeforeReset) {
-        PurgeAllRendererData();
-    }
-    return true;
-}
-
-} // namespace
-
-TEST_F(NiDX9SourceTextureDataTest, SourceDataSurvivesAResetOrIsMadeAgainWhenTheResetPurgesIt) {
+TEST_F(NiDX9SourceTextureDataTest, SourceDataIsPurgedByAResetAndMadeAgainOnItsNextUse) {
     MakeRenderer();
     NiPixelDataPtr spImage = MakeImage(8, 8, NiPixelFormat::BGRX32);
     NiSourceTexturePtr spTexture = NiSourceTexture::CreateFromPixelData(spImage, Prefs(2, 0, 0));
@@ -700,17 +687,8 @@ TEST_F(NiDX9SourceTextureDataTest, SourceDataSurvivesAResetOrIsMadeAgainWhenTheR
     d3d9::DeviceControl* pkControl = d3d9::ControlOf(m_spRenderer->GetD3DDevice());
     ASSERT_NE(pkControl, nullptr);
 
-    // Managed textures come through a reset as they are.
-    const NiTexture::RendererData* pkBefore = spTexture->GetRendererData();
-    pkControl->LoseDevice();
-    pkControl->AllowReset();
-    ASSERT_TRUE(m_spRenderer->LostDeviceRestore());
-    EXPECT_EQ(spTexture->GetRendererData(), pkBefore);
-    ExpectLevelsEqual(SourceData(spTexture)->GetD3DTexture(), *spImage);
-
-    // A reset that purges all texture data: rendered data is made again by the reset, source
+    // The reset drops every texture's data: rendered data is made again by the reset, source
     // data on its next use.
-    m_spRenderer->AddResetNotificationFunc(PurgeBeforeReset, nullptr);
     pkControl->LoseDevice();
     pkControl->AllowReset();
     ASSERT_TRUE(m_spRenderer->LostDeviceRestore());
@@ -724,7 +702,6 @@ TEST_F(NiDX9SourceTextureDataTest, SourceDataSurvivesAResetOrIsMadeAgainWhenTheR
                                                                       bNonPow2);
     EXPECT_TRUE(bChanged);
     ExpectLevelsEqual(pkTexture, *spImage);
-    EXPECT_TRUE(m_spRenderer->RemoveResetNotificationFunc(PurgeBeforeReset, nullptr));
 }
 
 TEST_F(NiDX9SourceTextureDataTest, LoadDirectMakesCubesFromCubeFilesAndRefusesNonBumpFiles) {
