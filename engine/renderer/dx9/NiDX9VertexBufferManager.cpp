@@ -31,15 +31,15 @@ void StoreFloat(std::uint8_t* pucDest, float fValue) {
     std::memcpy(pucDest, &fValue, sizeof(float));
 }
 
-void StorePoint3(std::uint8_t* pucDest, const NiPoint3& kPoint) {
-    StoreFloat(pucDest, kPoint.x);
-    StoreFloat(pucDest + 4, kPoint.y);
-    StoreFloat(pucDest + 8, kPoint.z);
+// A point is its floats in x, y (, z) order with nothing between them, so it is copied whole.
+static_assert(sizeof(NiPoint3) == 3 * sizeof(float) && sizeof(NiPoint2) == 2 * sizeof(float));
+
+inline void StorePoint3(std::uint8_t* pucDest, const NiPoint3& kPoint) {
+    std::memcpy(pucDest, &kPoint, sizeof(NiPoint3));
 }
 
-void StorePoint2(std::uint8_t* pucDest, const NiPoint2& kPoint) {
-    StoreFloat(pucDest, kPoint.x);
-    StoreFloat(pucDest + 4, kPoint.y);
+inline void StorePoint2(std::uint8_t* pucDest, const NiPoint2& kPoint) {
+    std::memcpy(pucDest, &kPoint, sizeof(NiPoint2));
 }
 
 // StoreColor
