@@ -1,4 +1,5 @@
 #include <bit>
+#include <cmath>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -8,6 +9,7 @@
 #include "platform/d3d9/detail/FixedFunctionCache.h"
 #include "platform/d3d9/detail/FixedFunctionGenerator.h"
 #include "platform/d3d9/detail/FixedFunctionKey.h"
+#include "platform/d3d9/detail/FixedFunctionUniforms.h"
 #include "platform/d3d9/tests/D3D9TestSupport.h"
 
 using d3d9::FixedFunctionKey;
@@ -843,4 +845,142 @@ TEST_F(FixedFunctionKeys, RepeatedDrawStatesHitTheCache) {
     }
     EXPECT_EQ(cache.Lookups(), 40u);
     EXPECT_EQ(cache.Generations(), 2u);
+}
+
+// ---- Uniform values ----
+
+namespace {
+
+class FixedFunctionValues : public LayerTest {
+protected:
+    void SetUp() override {
+        LayerTest::SetUp();
+        ASSERT_EQ(CreateDevice(), D3D_OK);
+    }
+
+    const d3d9::DeviceStates& States() const { return d3d9::AsDevice(m_device.Get())->States(); }
+
+    std::vector<float> Value(d3d9::FixedFunctionValue value, unsigned element = 0) const {
+        const d3d9::FixedFunctionDraw draw = d3d9::PrepareFixedFunctionDraw(States(), -1.0f);
+        float out[d3d9::kFixedFunctionValueFloats] = {};
+        const unsigned count = d3d9::ComputeFixedFunctionValue(States(), draw, value, element, out);
+        return std::vector<float>(out, out + count);
+    }
+};
+
+// A view matrix that moves the camera to (0, 0, -10) and scales x by 2.
+D3DMATRIX TestView() {
+    D3DMATRIX view{};
+    view.m[0][0] = 2.0f;
+    view.m[1][1] = 1.0f;
+    view.m[2][2] = 1.0f;
+    view.m[3][3] = 1.0f;
+    view.m[3][2] = 10.0f;
+    return view;
+}
+
+} // namespace
+
+TEST_F(FixedFunctionValues, LightsGoToCameraSpaceInSlotOrder) {
+    const D3DMATRIX view = TestView();
+    ASSERT_EQ(m_device->SetTransform(D3DTS_VIEW, &view), D3D_OK);
+    D3DLIGHT9 light{};
+    light.Type = D3DLIGHT_SPOT;
+    light.Position = {1.0f, 2.0f, 3.0f};
+    light.Direction = {1.0f, 0.0f, 0.0f};
+    light.Diffuse = {0.25f, 0.5f, 0.75f, 1.0f};
+    light.Range = 7.0f;
+    light.Attenuation1 = 0.5f;
+    light.Theta = 1.0f;
+    light.Phi = 2.0f;
+    light.Falloff = 3.0f;
+    ASSERT_EQ(m_device->SetLight(4, &light), D3D_OK);
+    ASSERT_EQ(m_device->LightEnable(4, TRUE), D3D_OK);
+    ASSERT_EQ(m_device->LightEnable(9, TRUE), D3D_OK); // a default directional light
+
+    EXPECT_EQ(Value(d3d9::FixedFunctionValue::LightPosition, 0),
+              (std::vector<float>{2.0f, 2.0f, 13.0f}));
+    EXPECT_EQ(Value(d3d9::FixedFunctionValue::LightDirection, 0),
+              (std::vector<float>{1.0f, 0.0f, 0.0f}))
+        << "directions are normalised after the view's scale";
+    EXPECT_EQ(Value(d3d9::FixedFunctionValue::LightDiffuse, 0),
+              (std::vector<float>{0.25f, 0.5f, 0.75f, 1.0f}));
+    EXPECT_EQ(Value(d3d9::FixedFunctionValue::LightAttenuation, 0),
+              (std::vector<float>{0.0f, 0.5f, 0.0f, 7.0f}));
+    const std::vector<float> spot = Value(d3d9::FixedFunctionValue::LightSpot, 0);
+    ASSERT_EQ(spot.size(), 3u);
+    EXPECT_FLOAT_EQ(spot[0], std::cos(0.5f));
+    EXPECT_FLOAT_EQ(spot[1], std::cos(1.0f));
+    EXPECT_FLOAT_EQ(spot[2], 3.0f);
+    EXPECT_EQ(Value(d3d9::FixedFunctionValue::LightDirection, 1),
+              (std::vector<float>{0.0f, 0.0f, 1.0f}));
+    EXPECT_TRUE(Value(d3d9::FixedFunctionValue::LightDiffuse, 2).empty());
+}
+
+TEST_F(FixedFunctionValues, MatricesAsTheCodeReadsThem) {
+    const D3DMATRIX view = TestView();
+    D3DMATRIX world{};
+    world.m[0][0] = world.m[1][1] = world.m[2][2] = world.m[3][3] = 1.0f;
+    world.m[1][1] = 4.0f;
+    world.m[3][0] = 5.0f;
+    ASSERT_EQ(m_device->SetTransform(D3DTS_VIEW, &view), D3D_OK);
+    ASSERT_EQ(m_device->SetTransform(D3DTS_WORLDMATRIX(3), &world), D3D_OK);
+    // World then view: x scales by 2 after moving by 5, z moves by 10.
+    const std::vector<float> worldView = Value(d3d9::FixedFunctionValue::WorldView, 3);
+    ASSERT_EQ(worldView.size(), 16u);
+    EXPECT_FLOAT_EQ(worldView[0], 2.0f);
+    EXPECT_FLOAT_EQ(worldView[5], 4.0f);
+    EXPECT_FLOAT_EQ(worldView[12], 10.0f);
+    EXPECT_FLOAT_EQ(worldView[14], 10.0f);
+    // Normals take the inverse transpose: the scales invert.
+    const std::vector<float> normal = Value(d3d9::FixedFunctionValue::NormalMatrix, 3);
+    ASSERT_EQ(normal.size(), 9u);
+    EXPECT_FLOAT_EQ(normal[0], 0.5f);
+    EXPECT_FLOAT_EQ(normal[4], 0.25f);
+    EXPECT_FLOAT_EQ(normal[8], 1.0f);
+    EXPECT_FLOAT_EQ(normal[1], 0.0f);
+    EXPECT_TRUE(Value(d3d9::FixedFunctionValue::TextureMatrix, 8).empty());
+}
+
+TEST_F(FixedFunctionValues, ClipPlanesKeepTheirDistancesInCameraSpace) {
+    const D3DMATRIX view = TestView();
+    ASSERT_EQ(m_device->SetTransform(D3DTS_VIEW, &view), D3D_OK);
+    const float plane[4] = {1.0f, 2.0f, -1.0f, 0.5f};
+    ASSERT_EQ(m_device->SetClipPlane(2, plane), D3D_OK);
+    const std::vector<float> camera = Value(d3d9::FixedFunctionValue::ClipPlane, 2);
+    ASSERT_EQ(camera.size(), 4u);
+    const float world[4] = {3.0f, -1.0f, 2.0f, 1.0f};
+    float eye[4];
+    for (int c = 0; c < 4; ++c) {
+        eye[c] = world[0] * view.m[0][c] + world[1] * view.m[1][c] + world[2] * view.m[2][c] +
+                 world[3] * view.m[3][c];
+    }
+    const float worldDistance = 3.0f * 1.0f - 1.0f * 2.0f - 2.0f * 1.0f + 0.5f;
+    EXPECT_FLOAT_EQ(eye[0] * camera[0] + eye[1] * camera[1] + eye[2] * camera[2] +
+                        eye[3] * camera[3],
+                    worldDistance);
+}
+
+TEST_F(FixedFunctionValues, ColoursFogAndReferences) {
+    ASSERT_EQ(m_device->SetRenderState(D3DRS_TEXTUREFACTOR, D3DCOLOR_ARGB(0x80, 0xFF, 0, 0x33)),
+              D3D_OK);
+    ASSERT_EQ(m_device->SetRenderState(D3DRS_ALPHAREF, 0x17F), D3D_OK);
+    ASSERT_EQ(m_device->SetRenderState(D3DRS_FOGSTART, std::bit_cast<DWORD>(10.0f)), D3D_OK);
+    ASSERT_EQ(m_device->SetRenderState(D3DRS_FOGEND, std::bit_cast<DWORD>(30.0f)), D3D_OK);
+    ASSERT_EQ(m_device->SetTextureStageState(1, D3DTSS_BUMPENVMAT10, std::bit_cast<DWORD>(-0.5f)),
+              D3D_OK);
+    EXPECT_EQ(Value(d3d9::FixedFunctionValue::TextureFactor),
+              (std::vector<float>{1.0f, 0.0f, 0.2f, 128.0f / 255.0f}));
+    EXPECT_EQ(Value(d3d9::FixedFunctionValue::AlphaReference), (std::vector<float>{127.0f}));
+    EXPECT_EQ(Value(d3d9::FixedFunctionValue::FogParameters),
+              (std::vector<float>{30.0f, 0.05f, 1.0f, 0.0f}));
+    EXPECT_EQ(Value(d3d9::FixedFunctionValue::BumpMatrix, 1),
+              (std::vector<float>{0.0f, 0.0f, -0.5f, 0.0f}));
+    D3DMATRIX projection{};
+    projection.m[0][0] = projection.m[1][1] = projection.m[2][2] = 1.0f;
+    projection.m[2][3] = 1.0f;
+    ASSERT_EQ(m_device->SetTransform(D3DTS_PROJECTION, &projection), D3D_OK);
+    EXPECT_EQ(Value(d3d9::FixedFunctionValue::FogParameters)[3], 1.0f)
+        << "a perspective projection makes table fog read w";
+    EXPECT_TRUE(Value(d3d9::FixedFunctionValue::Sampler).empty());
 }
