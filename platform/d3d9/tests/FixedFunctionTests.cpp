@@ -1,6 +1,10 @@
+#include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -983,4 +987,80 @@ TEST_F(FixedFunctionValues, ColoursFogAndReferences) {
     EXPECT_EQ(Value(d3d9::FixedFunctionValue::FogParameters)[3], 1.0f)
         << "a perspective projection makes table fog read w";
     EXPECT_TRUE(Value(d3d9::FixedFunctionValue::Sampler).empty());
+}
+
+// ---- Compiling the text, when a standalone GLSL checker is installed ----
+
+namespace {
+
+// GlslChecker
+//   The path of glslangValidator on PATH; empty when there is none.
+std::string GlslChecker() {
+    const char* path = std::getenv("PATH");
+    std::string list = path != nullptr ? path : "";
+    std::size_t at = 0;
+    while (at <= list.size()) {
+        const std::size_t end = std::min(list.find(':', at), list.size());
+        const std::string candidate = list.substr(at, end - at) + "/glslangValidator";
+        if (end > at && std::filesystem::exists(candidate)) {
+            return candidate;
+        }
+        at = end + 1;
+    }
+    return {};
+}
+
+// Checks
+//   True when the checker accepts the text as a shader of the file's stage (by extension).
+bool Checks(const std::string& checker, const std::string& text, const std::string& file) {
+    const std::filesystem::path path = std::filesystem::path(testing::TempDir()) / file;
+    {
+        std::ofstream out(path);
+        out << text;
+    }
+    const std::string command = "'" + checker + "' '" + path.string() + "' > /dev/null 2>&1";
+    return std::system(command.c_str()) == 0;
+}
+
+} // namespace
+
+TEST(FixedFunctionText, GeneratedProgramsCompile) {
+    const std::string checker = GlslChecker();
+    if (checker.empty()) {
+        GTEST_SKIP() << "no glslangValidator installed";
+    }
+    std::vector<FixedFunctionKey> keys;
+    for (DWORD op = D3DTOP_SELECTARG1; op <= D3DTOP_LERP; ++op) {
+        keys.push_back(StageKey(op));
+    }
+    FixedFunctionKey lit = PlainKey();
+    lit.HasNormal = 1;
+    lit.Lighting = 1;
+    lit.SpecularEnable = 1;
+    lit.LocalViewer = 1;
+    lit.LightCount = 3;
+    lit.LightTypes[0] = D3DLIGHT_POINT;
+    lit.LightTypes[1] = D3DLIGHT_SPOT;
+    lit.LightTypes[2] = D3DLIGHT_DIRECTIONAL;
+    lit.BlendWeights = 3;
+    lit.IndexedBlend = 1;
+    lit.BlendIndices = d3d9::BlendIndexKind::Ubyte4;
+    lit.ClipPlaneMask = 0x3F;
+    lit.Fog = d3d9::FogKind::Vertex;
+    lit.FogMode = D3DFOG_EXP2;
+    keys.push_back(lit);
+    FixedFunctionKey rhw = StageKey(D3DTOP_MODULATE);
+    rhw.PositionT = 1;
+    rhw.Fog = d3d9::FogKind::Table;
+    rhw.FogMode = D3DFOG_LINEAR;
+    rhw.AlphaFunc = D3DCMP_GREATER;
+    rhw.FlatShade = 1;
+    keys.push_back(rhw);
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        const d3d9::FixedFunctionProgram program = Generate(keys[i]);
+        EXPECT_TRUE(Checks(checker, program.VertexSource, "ff" + std::to_string(i) + ".vert"))
+            << program.VertexSource;
+        EXPECT_TRUE(Checks(checker, program.FragmentSource, "ff" + std::to_string(i) + ".frag"))
+            << program.FragmentSource;
+    }
 }
