@@ -84,6 +84,8 @@ public:
         m_program.Uniforms.clear();
     }
 
+    // Vertex, Fragment
+    //   The text of each stage so far.
     std::string& Vertex() { return m_program.VertexSource; }
     std::string& Fragment() { return m_program.FragmentSource; }
 
@@ -114,6 +116,8 @@ public:
     }
 
 private:
+    // Declare
+    //   The declaration line of a uniform, added to the stages named.
     void Declare(const char* name, FixedFunctionValue value, FixedFunctionType type,
                  std::uint16_t count, std::uint8_t stages, StageTexture texture) {
         std::string line = "uniform ";
@@ -135,6 +139,8 @@ private:
     FixedFunctionProgram& m_program;
 };
 
+// Num
+//   The decimal text of a number.
 std::string Num(unsigned value) {
     return std::to_string(value);
 }

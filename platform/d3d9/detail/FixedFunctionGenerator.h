@@ -12,8 +12,13 @@
 //   - Vertex attributes sit at fixed locations by usage (FixedFunctionAttribute); each is
 //     fetched as GL converts the declared type: normalised types normalised, UBYTE4 as plain
 //     0..255 values, D3DCOLOR with GL_BGRA size so .rgba are its red, green, blue and alpha.
-//   - Sampler uniform uTextureN reads texture unit N (stage N).
-//   - Flat shading expects glProvokingVertex(GL_FIRST_VERTEX_CONVENTION).
+//   - Sampler uniform uTextureN reads texture unit N (stage N). Bump maps come as signed
+//     values (du, dv in .rg, a luminance in .b); textures upload with Direct3D's row 0 first.
+//   - Clip z runs 0..w as Direct3D's and glDepthRange takes the viewport's MinZ and MaxZ;
+//     pre-transformed z goes through the same range.
+//   - Flat shading expects glProvokingVertex(GL_FIRST_VERTEX_CONVENTION); uPointSize is
+//     read when GL_PROGRAM_POINT_SIZE is on; gl_ClipDistance i is written for each bit i of
+//     the key's ClipPlaneMask, which GL_CLIP_DISTANCEi enables.
 
 #include <cstdint>
 #include <string>

@@ -133,6 +133,8 @@ unsigned WriteFloats(float (&out)[kFixedFunctionValueFloats], float x, float y, 
     return count;
 }
 
+// StateFloat, StageFloat, Transform
+//   A render state or stage state holding a float, and a stored transform by number.
 float StateFloat(const DeviceStates& states, D3DRENDERSTATETYPE state) {
     return std::bit_cast<float>(states.RenderStates[state]);
 }
