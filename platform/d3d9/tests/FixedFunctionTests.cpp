@@ -499,6 +499,14 @@ TEST(FixedFunctionText, BumpMappingMovesTheNextStagesCoordinates) {
         << f;
     EXPECT_NE(program.FindUniform(d3d9::FixedFunctionValue::BumpMatrix), nullptr);
     EXPECT_NE(program.FindUniform(d3d9::FixedFunctionValue::BumpLuminance), nullptr);
+
+    // PREMODULATE modulates with the next stage's texture, sampled before the cascade.
+    key.Stages[0].ColorOp = D3DTOP_PREMODULATE;
+    const std::string premodulated = Generate(key).FragmentSource;
+    EXPECT_NE(premodulated.find("vec3 color = a1.rgb * tex1.rgb;"), std::string::npos)
+        << premodulated;
+    EXPECT_EQ(premodulated.find("uBumpMatrix"), std::string::npos);
+    EXPECT_LT(premodulated.find("vec4 tex1 ="), premodulated.find("vec4 current = diffuse;"));
 }
 
 TEST(FixedFunctionText, FogModes) {
