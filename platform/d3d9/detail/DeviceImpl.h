@@ -285,6 +285,11 @@ public:
     //   A swap chain showed a frame.
     void NotePresent() { ++m_presents; }
 
+    // ---- Read access for the fixed-function program key (FixedFunctionKey.cpp) ----
+    // States
+    //   Everything SetXxx stored, read-only.
+    const DeviceStates& States() const { return m_states; }
+
 private:
     struct DrawRequest;
 

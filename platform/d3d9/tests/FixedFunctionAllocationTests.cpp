@@ -1,0 +1,115 @@
+// Its own program: it replaces the global operator new to count allocations, which the other
+// tests of the layer should not run under.
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+#include "platform/d3d9/detail/DeviceImpl.h"
+#include "platform/d3d9/detail/FixedFunctionCache.h"
+#include "platform/d3d9/detail/FixedFunctionKey.h"
+#include "platform/d3d9/tests/D3D9TestSupport.h"
+
+namespace {
+
+std::atomic<unsigned long> g_allocations{0};
+
+void* Take(std::size_t size) {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    void* block = std::malloc(size == 0 ? 1 : size);
+    if (block == nullptr) {
+        throw std::bad_alloc();
+    }
+    return block;
+}
+
+} // namespace
+
+void* operator new(std::size_t size) {
+    return Take(size);
+}
+void* operator new[](std::size_t size) {
+    return Take(size);
+}
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    return std::malloc(size == 0 ? 1 : size);
+}
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    return std::malloc(size == 0 ? 1 : size);
+}
+void operator delete(void* block, const std::nothrow_t&) noexcept {
+    std::free(block);
+}
+void operator delete[](void* block, const std::nothrow_t&) noexcept {
+    std::free(block);
+}
+void operator delete(void* block) noexcept {
+    std::free(block);
+}
+void operator delete[](void* block) noexcept {
+    std::free(block);
+}
+void operator delete(void* block, std::size_t) noexcept {
+    std::free(block);
+}
+void operator delete[](void* block, std::size_t) noexcept {
+    std::free(block);
+}
+
+namespace {
+
+class FixedFunctionAllocations : public d3d9test::LayerTest {
+protected:
+    void SetUp() override {
+        LayerTest::SetUp();
+        ASSERT_EQ(CreateDevice(), D3D_OK);
+        ASSERT_EQ(m_device->CreateTexture(4, 4, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED,
+                                          m_texture.Out(), nullptr),
+                  D3D_OK);
+        ASSERT_EQ(m_device->SetFVF(D3DFVF_XYZ | D3DFVF_NORMAL | D3DFVF_DIFFUSE | D3DFVF_TEX1),
+                  D3D_OK);
+        ASSERT_EQ(m_device->SetTexture(0, m_texture.Get()), D3D_OK);
+        D3DLIGHT9 light{};
+        light.Type = D3DLIGHT_POINT;
+        light.Range = 10.0f;
+        light.Attenuation0 = 1.0f;
+        ASSERT_EQ(m_device->SetLight(0, &light), D3D_OK);
+        ASSERT_EQ(m_device->LightEnable(0, TRUE), D3D_OK);
+    }
+    void TearDown() override {
+        m_texture.Reset();
+        LayerTest::TearDown();
+    }
+
+    d3d9test::Ref<IDirect3DTexture9> m_texture;
+};
+
+} // namespace
+
+TEST_F(FixedFunctionAllocations, KeyingAndLookingUpAllocateNothingOnceWarm) {
+    const d3d9::DeviceStates& states = d3d9::AsDevice(m_device.Get())->States();
+    d3d9::FixedFunctionCache cache;
+    d3d9::FixedFunctionKey key;
+    const DWORD ops[] = {D3DTOP_MODULATE, D3DTOP_ADD, D3DTOP_LERP};
+    // Warm: every key once.
+    for (DWORD op : ops) {
+        ASSERT_EQ(m_device->SetTextureStageState(0, D3DTSS_COLOROP, op), D3D_OK);
+        ASSERT_TRUE(d3d9::BuildFixedFunctionKey(states, key));
+        cache.Find(key);
+    }
+    ASSERT_EQ(cache.Generations(), 3u);
+    // Draws with those states again; only keying and looking up are counted.
+    unsigned long during = 0;
+    for (int draw = 0; draw < 300; ++draw) {
+        ASSERT_EQ(m_device->SetTextureStageState(0, D3DTSS_COLOROP, ops[draw % 3]), D3D_OK);
+        ASSERT_EQ(m_device->SetRenderState(D3DRS_TEXTUREFACTOR, static_cast<DWORD>(draw)), D3D_OK);
+        const unsigned long before = g_allocations.load();
+        ASSERT_TRUE(d3d9::BuildFixedFunctionKey(states, key));
+        cache.Find(key);
+        during += g_allocations.load() - before;
+    }
+    EXPECT_EQ(during, 0u);
+    EXPECT_EQ(cache.Generations(), 3u);
+}
