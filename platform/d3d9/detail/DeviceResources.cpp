@@ -8,6 +8,7 @@
 #include "platform/d3d9/detail/PresentParameters.h"
 #include "platform/d3d9/detail/ShaderCode.h"
 #include "platform/d3d9/detail/ShaderImpl.h"
+#include "platform/d3d9/detail/ShaderProgram.h"
 #include "platform/d3d9/detail/SurfaceImpl.h"
 #include "platform/d3d9/detail/SwapChainImpl.h"
 #include "platform/d3d9/detail/SystemQueries.h"
@@ -67,6 +68,12 @@ HRESULT MakeShader(Device* device, ShaderKind kind, const char* name, const IID&
     }
     std::size_t tokens = 0;
     if (!MeasureShaderCode(function, kLongestShader, tokens)) {
+        return D3DERR_INVALIDCALL;
+    }
+    // A stream that does not read (unknown opcode, a register the version lacks, operands
+    // that do not fit) is refused here rather than when it is drawn with.
+    ShaderProgram program;
+    if (ReadShaderProgram(kind, function, tokens, program) != ShaderReadError::None) {
         return D3DERR_INVALIDCALL;
     }
     // The shader owns itself through its reference count; the caller's Release frees it.
