@@ -127,9 +127,33 @@ inline constexpr ShaderSourceText kTranslatorPrograms[] = {
     {"ps_1_3_depth", "ps_1_3\n"
                      "tex t0\n"
                      "texm3x2pad t1, t0\n"
-                     "texm3x2tex t2, t0\n"
-                     "texdp3tex t3, t2\n"
-                     "dp4 r0, t2, t3\n"},
+                     "texm3x2depth t2, t0\n"
+                     "texdp3 t3, t0\n"
+                     "mov r0, t3\n"},
+    {"ps_1_2", "ps_1_2\n"
+               "tex t0\n"
+               "texm3x2pad t1, t0\n"
+               "texm3x2tex t2, t0\n"
+               "texreg2rgb t3, t2\n"
+               "dp4 r0, t2, t3\n"},
+    {"ps_1_2_bump", "ps_1_2\n"
+                    "tex t0\n"
+                    "texbeml t1, t0\n"
+                    "texreg2gb t2, t1\n"
+                    "texdp3tex t3, t0\n"
+                    "add r0, t1, t2\n"},
+    {"ps_1_1_vspec", "ps_1_1\n"
+                     "tex t0\n"
+                     "texm3x3pad t1, t0\n"
+                     "texm3x3pad t2, t0\n"
+                     "texm3x3vspec t3, t0\n"
+                     "mov r0, t3\n"},
+    {"ps_1_2_texm3x3", "ps_1_2\n"
+                       "tex t0\n"
+                       "texm3x3pad t1, t0\n"
+                       "texm3x3pad t2, t0\n"
+                       "texm3x3tex t3, t0\n"
+                       "mov r0, t3\n"},
     {"ps_1_4", "ps_1_4\n"
                "def c0, 0.5, 0.5, 0.5, 0.5\n"
                "texld r0, t0\n"
