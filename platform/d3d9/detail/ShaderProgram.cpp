@@ -268,11 +268,13 @@ bool IsFloatDestination(ShaderKind kind, DWORD version, DWORD type) {
            (type == D3DSPR_TEXTURE && version < k14);
 }
 
+// The components of each register declared so far.
 struct Declared {
-    bool Inputs[16] = {};
-    bool Textures[8] = {};
-    bool Outputs[12] = {};
-    bool Samplers[16] = {};
+    DWORD Inputs[16] = {};
+    DWORD Textures[8] = {};
+    DWORD Outputs[12] = {};
+    DWORD Samplers[16] = {};
+    DWORD Misc[2] = {};
 };
 
 class Reader {
@@ -565,13 +567,13 @@ private:
         const ShaderRegister& reg = source.Register;
         const bool pixel = m_kind == ShaderKind::Pixel;
         if (reg.Type == D3DSPR_INPUT && (!pixel || m_version >= k20) && !source.Relative) {
-            return m_declared.Inputs[reg.Number];
+            return m_declared.Inputs[reg.Number] != 0;
         }
         if (reg.Type == D3DSPR_TEXTURE && pixel && m_version >= k20) {
-            return m_declared.Textures[reg.Number];
+            return m_declared.Textures[reg.Number] != 0;
         }
         if (reg.Type == D3DSPR_SAMPLER) {
-            return m_declared.Samplers[reg.Number];
+            return m_declared.Samplers[reg.Number] != 0;
         }
         if (reg.Type == D3DSPR_MISCTYPE) {
             return true;
@@ -586,7 +588,7 @@ private:
         }
         if (m_kind == ShaderKind::Vertex && m_version >= k30 && reg.Type == D3DSPR_OUTPUT &&
             !destination.Relative) {
-            return m_declared.Outputs[reg.Number];
+            return m_declared.Outputs[reg.Number] != 0;
         }
         return true;
     }
@@ -674,39 +676,46 @@ private:
                 out.TextureType != D3DSTT_VOLUME) {
                 return ShaderReadError::BadDeclaration;
             }
-            m_declared.Samplers[number] = true;
-            return ShaderReadError::None;
+            return Declare(m_declared.Samplers[number], 0xF);
         }
         if (out.TextureType != 0) {
             return ShaderReadError::BadDeclaration;
         }
+        const DWORD mask = d.Mask;
         if (!pixel) {
             if (type == D3DSPR_INPUT) {
-                m_declared.Inputs[number] = true;
-                return ShaderReadError::None;
+                // A vertex input is one attribute: it is declared once, whole.
+                return Declare(m_declared.Inputs[number], 0xF);
             }
             if (type == D3DSPR_OUTPUT && m_version >= k30) {
-                m_declared.Outputs[number] = true;
-                return ShaderReadError::None;
+                return Declare(m_declared.Outputs[number], mask);
             }
             return ShaderReadError::BadDeclaration;
         }
         if (m_version < k30) {
             if (type == D3DSPR_INPUT) {
-                m_declared.Inputs[number] = true;
-                return ShaderReadError::None;
+                return Declare(m_declared.Inputs[number], mask);
             }
             if (type == D3DSPR_TEXTURE) {
-                m_declared.Textures[number] = true;
-                return ShaderReadError::None;
+                return Declare(m_declared.Textures[number], mask);
             }
             return ShaderReadError::BadDeclaration;
         }
         if (type == D3DSPR_INPUT) {
-            m_declared.Inputs[number] = true;
-            return ShaderReadError::None;
+            return Declare(m_declared.Inputs[number], mask);
         }
-        return type == D3DSPR_MISCTYPE ? ShaderReadError::None : ShaderReadError::BadDeclaration;
+        return type == D3DSPR_MISCTYPE ? Declare(m_declared.Misc[number], mask)
+                                       : ShaderReadError::BadDeclaration;
+    }
+
+    // Declare
+    //   Adds the components to a register's declared ones; BadDeclaration when some already are.
+    static ShaderReadError Declare(DWORD& declared, DWORD mask) {
+        if ((declared & mask) != 0) {
+            return ShaderReadError::BadDeclaration;
+        }
+        declared |= mask;
+        return ShaderReadError::None;
     }
 
     ShaderReadError Definition(const OpcodeEntry& entry, ShaderInstruction& out) {
