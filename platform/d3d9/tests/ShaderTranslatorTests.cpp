@@ -16,6 +16,7 @@
 
 #include "platform/d3d9/D3D9ShaderTokens.h"
 #include "platform/d3d9/D3D9VertexValues.h"
+#include "platform/d3d9/detail/ShaderImpl.h"
 #include "platform/d3d9/detail/ShaderTranslator.h"
 #include "platform/d3d9/tests/D3D9TestSupport.h"
 #include "platform/d3d9/tests/ShaderTranslatorPrograms.h"
@@ -516,7 +517,7 @@ std::vector<BadStream> BadStreams() {
     };
 }
 
-class RefusedShaders : public d3d9test::LayerTest {
+class DeviceShaders : public d3d9test::LayerTest {
 protected:
     void SetUp() override {
         LayerTest::SetUp();
@@ -526,7 +527,7 @@ protected:
 
 } // namespace
 
-TEST_F(RefusedShaders, AreNamedByTheReaderAndRefusedByTheDevice) {
+TEST_F(DeviceShaders, RefuseWhatTheReaderRefuses) {
     for (const BadStream& bad : BadStreams()) {
         SCOPED_TRACE(bad.What);
         d3d9::ShaderProgram program;
@@ -552,6 +553,28 @@ TEST_F(RefusedShaders, AreNamedByTheReaderAndRefusedByTheDevice) {
                       D3DERR_INVALIDCALL);
             EXPECT_FALSE(shader);
         }
+    }
+}
+
+TEST_F(DeviceShaders, KeepTheTranslationOfTheirTokens) {
+    for (const char* name : {"vs_3_0", "ps_1_4"}) {
+        SCOPED_TRACE(name);
+        const std::vector<DWORD> tokens = Assembled(ProgramText(name));
+        ShaderTranslation expected;
+        ASSERT_EQ(Translate(KindOf(name), tokens, expected), ShaderReadError::None);
+        const d3d9::ShaderTranslation* kept = nullptr;
+        Ref<IDirect3DVertexShader9> vs;
+        Ref<IDirect3DPixelShader9> ps;
+        if (KindOf(name) == ShaderKind::Vertex) {
+            ASSERT_EQ(m_device->CreateVertexShader(tokens.data(), vs.Out()), D3D_OK);
+            kept = &dynamic_cast<d3d9::VertexShader*>(vs.Get())->Translation();
+        } else {
+            ASSERT_EQ(m_device->CreatePixelShader(tokens.data(), ps.Out()), D3D_OK);
+            kept = &dynamic_cast<d3d9::PixelShader*>(ps.Get())->Translation();
+        }
+        EXPECT_EQ(kept->Source, expected.Source);
+        EXPECT_EQ(kept->Samplers.size(), expected.Samplers.size());
+        EXPECT_EQ(kept->Version, tokens[0]);
     }
 }
 
