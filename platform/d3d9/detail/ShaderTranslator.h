@@ -13,9 +13,10 @@
 //                                      texture sampler D3DVERTEXTEXTURESAMPLER0 + n)
 //   uniform vec4  d3d_posFixup         vertex programs: x is the factor of clip-space y (1, or -1
 //                                      to draw upside down into a GL framebuffer); zw are added to
-//                                      clip-space xy per unit of w, the half-pixel offset that
-//                                      puts Direct3D's pixel centres on GL's: (-1/width,
-//                                      x/height) for a viewport of width by height pixels.
+//                                      clip-space xy (after that factor) per unit of w: the
+//                                      half-pixel offset that moves Direct3D's pixel centres
+//                                      (on whole pixel coordinates) onto GL's, (1/width,
+//                                      -x/height) for a viewport of width by height pixels.
 //                                      Clip-space z is then taken from 0..w to GL's -w..w.
 //   uniform vec4  d3d_fragFixup        pixel programs reading vPos (or using dsy): vPos.y is
 //                                      gl_FragCoord.y * x + y (x = -1, y = height - 0.5 for a
