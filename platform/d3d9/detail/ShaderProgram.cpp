@@ -133,6 +133,33 @@ const OpcodeEntry kOpcodes[] = {
     {D3DSIO_PHASE, Form::Flow, false, 0, 0, 0, k14, k14},
 };
 
+// The ps 1.x instructions that sample or read the coordinates of their destination's stage.
+bool IsStageInstruction(DWORD opcode) {
+    switch (opcode) {
+    case D3DSIO_TEX:
+    case D3DSIO_TEXCOORD:
+    case D3DSIO_TEXBEM:
+    case D3DSIO_TEXBEML:
+    case D3DSIO_TEXREG2AR:
+    case D3DSIO_TEXREG2GB:
+    case D3DSIO_TEXREG2RGB:
+    case D3DSIO_TEXM3x2PAD:
+    case D3DSIO_TEXM3x2TEX:
+    case D3DSIO_TEXM3x2DEPTH:
+    case D3DSIO_TEXM3x3PAD:
+    case D3DSIO_TEXM3x3TEX:
+    case D3DSIO_TEXM3x3:
+    case D3DSIO_TEXM3x3SPEC:
+    case D3DSIO_TEXM3x3VSPEC:
+    case D3DSIO_TEXDP3TEX:
+    case D3DSIO_TEXDP3:
+    case D3DSIO_TEXDEPTH:
+        return true;
+    default:
+        return false;
+    }
+}
+
 bool IsKnownOpcode(DWORD opcode) {
     for (const OpcodeEntry& entry : kOpcodes) {
         if (entry.Opcode == opcode) {
@@ -606,6 +633,14 @@ private:
                      m_kind == ShaderKind::Vertex)) {
                     return (in.Opcode == D3DSIO_MOVA || m_version < k20) &&
                            in.Destination.Register.Type == D3DSPR_ADDR && FloatSources(in, 0, 1);
+                }
+                if (IsStageInstruction(in.Opcode) && m_kind == ShaderKind::Pixel &&
+                    m_version < k20 &&
+                    in.Destination.Register.Type !=
+                        (m_version < k14 ? D3DSPR_TEXTURE : D3DSPR_TEMP)) {
+                    // The stage of a ps 1.x texture instruction is its destination's number:
+                    // a t register before 1.4, an r register in 1.4.
+                    return false;
                 }
                 return FloatDestination(in.Destination) && FloatSources(in, 0, in.SourceCount);
             case Form::Kill:

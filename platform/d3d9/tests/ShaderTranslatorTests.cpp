@@ -589,6 +589,8 @@ TEST(ShaderReading, RefusesRegistersTheAssemblerLetThrough) {
         {"ps_2_0\nmov r0, c40\n", ShaderKind::Pixel},
         {"vs_1_1\nmov r12, c0\n", ShaderKind::Vertex},
         {"vs_2_0\nmov oT8, c0\n", ShaderKind::Vertex},
+        {"ps_1_1\ntex r0\n", ShaderKind::Pixel},       // the stage is a t register
+        {"ps_1_4\ntexld t0, t0\n", ShaderKind::Pixel}, // and an r register in 1.4
     };
     for (const auto& c : cases) {
         const std::vector<DWORD> tokens = Assembled(c.Source, D3DXSHADER_SKIPVALIDATION);
