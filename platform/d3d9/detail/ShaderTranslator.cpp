@@ -24,6 +24,7 @@ constexpr const char* kLetters = "xyzw";
 // (its MaxVertexShaderConst).
 constexpr DWORD kVertexConstantsReached = 256;
 
+// The decimal text of a number.
 std::string Num(DWORD value) {
     return std::to_string(value);
 }
@@ -46,6 +47,7 @@ std::string FloatText(DWORD bits) {
     return literal;
 }
 
+// An int literal of GLSL for the raw bits of a defi value (the least int without overflow).
 std::string IntText(DWORD bits) {
     const auto value = static_cast<INT>(bits);
     if (value == INT32_MIN) {
@@ -80,6 +82,7 @@ std::string MaskText(DWORD mask) {
     return text;
 }
 
+// How many components a write mask has.
 unsigned MaskSize(DWORD mask) {
     unsigned size = 0;
     for (unsigned i = 0; i < 4; ++i) {
@@ -97,6 +100,7 @@ std::string VectorType(const char* base, unsigned size) {
     return prefix + Num(size);
 }
 
+// The GLSL operator and vector function of a D3DSPC_* comparison.
 const char* ComparisonOperator(DWORD comparison) {
     switch (comparison) {
     case D3DSPC_GT:
@@ -131,6 +135,7 @@ const char* ComparisonFunction(DWORD comparison) {
     }
 }
 
+// The GLSL sampler type of a D3DSTT_* texture type (2D for any other).
 const char* SamplerTypeName(DWORD textureType) {
     switch (textureType) {
     case D3DSTT_CUBE:
@@ -173,6 +178,8 @@ struct InputDecl {
     DWORD Mask = 0xF;
 };
 
+// Writes the GLSL of one program: a scan of its declarations and definitions, the body of
+// its functions (which records what they use), then the declarations and main() around them.
 class GlslWriter {
 public:
     GlslWriter(const ShaderProgram& program, const ShaderTranslationOptions& options,
@@ -181,6 +188,8 @@ public:
           m_vertex(program.Kind == ShaderKind::Vertex), m_version(program.Version & 0xFFFF),
           m_prefix(m_vertex ? "vs_" : "ps_") {}
 
+    // Write
+    //   Fills in the translation.
     void Write() {
         m_out = ShaderTranslation();
         m_out.Kind = m_program.Kind;
@@ -220,6 +229,7 @@ private:
         }
     }
 
+    // Keeps a dcl: sampler types, vertex and ps_3_0 inputs, vs_3_0 outputs.
     void Declaration(const ShaderInstruction& in) {
         const ShaderRegister& reg = in.Destination.Register;
         InputDecl decl{reg.Number, in.Usage, in.UsageIndex, in.Destination.Mask};
@@ -234,6 +244,7 @@ private:
 
     // Text --------------------------------------------------------------------------------
 
+    // Appends a line of the body at the current indent.
     void Line(const std::string& text) {
         m_body.append(static_cast<std::size_t>(m_indent) * 4, ' ');
         m_body += text;
@@ -242,6 +253,7 @@ private:
 
     void UseVarying(DWORD usage, DWORD index) { m_varyingsRead.insert({usage, index}); }
 
+    // The address of a relative operand (a0.<c> or aL), and the clamped index it makes.
     std::string AddressText(const ShaderRegister& address, DWORD component) {
         if (address.Type == D3DSPR_LOOP) {
             m_usesLoop = true;
@@ -257,6 +269,8 @@ private:
                Num(count - 1) + ")";
     }
 
+    // A float constant: baked from def, else the uniform array (or its copy with the
+    // definitions, for relative reads).
     std::string ConstantText(const ShaderSource& s, DWORD offset) {
         const DWORD number = s.Register.Number + offset;
         std::string text;
@@ -278,6 +292,7 @@ private:
         return text;
     }
 
+    // The vec4 a source register names, before swizzle and modifier.
     std::string RegisterText(const ShaderSource& s, DWORD offset) {
         const DWORD n = s.Register.Number;
         switch (s.Register.Type) {
@@ -367,6 +382,7 @@ private:
         return s.Modifier == (D3DSPSM_NOT >> D3DSP_SRCMOD_SHIFT) ? "!" + text : text;
     }
 
+    // The ivec4 of an i register: baked from defi, else the uniform.
     std::string Integer(const ShaderSource& s) {
         if (m_intDefs.count(s.Register.Number) != 0) {
             return m_prefix + "idef" + Num(s.Register.Number);
@@ -375,6 +391,7 @@ private:
         return m_prefix + "i[" + Num(s.Register.Number) + "]";
     }
 
+    // The variable a destination register is kept in.
     std::string DestinationText(const ShaderDestination& d) {
         const DWORD n = d.Register.Number;
         switch (d.Register.Type) {
@@ -473,6 +490,7 @@ private:
              floats + "(" + dst + "), " + floats + "(" + value + "), " + p + "));");
     }
 
+    // Computes and stores one instruction's value in a block of its own.
     void Write(const ShaderInstruction& in, const std::string& value,
                ValueKind kind = ValueKind::Float) {
         Line("{");
@@ -485,6 +503,8 @@ private:
 
     // Samples ----------------------------------------------------------------------------
 
+    // The texture type of a sampler: the options' for ps 1.x stages, else its dcl (2D when
+    // undeclared); the name of its uniform, recorded as used; the coordinate it takes; a sample.
     DWORD SamplerType(DWORD sampler) {
         if (!m_vertex && m_version < k20) {
             return m_options.TextureTypes[sampler & 7];
@@ -507,6 +527,7 @@ private:
         return "texture(" + SamplerName(sampler) + ", " + Coordinate(sampler, coord) + ")";
     }
 
+    // The texture coordinate varying of a stage, recorded as read.
     std::string TexCoord(DWORD stage) {
         UseVarying(D3DDECLUSAGE_TEXCOORD, stage & 7);
         return "d3d_TexCoord" + Num(stage & 7);
@@ -521,6 +542,7 @@ private:
         return coord;
     }
 
+    // texld (plain, projected, biased), texldl and texldd of 2.0 on.
     std::string Texld(const ShaderInstruction& in) {
         const DWORD sampler = in.Sources[1].Register.Number;
         const std::string coord = Source(in.Sources[0]);
@@ -545,6 +567,7 @@ private:
         return Sample(sampler, coord);
     }
 
+    // The bump-environment matrix uniform of a stage, recorded as read.
     std::string BumpMatrix(DWORD stage) {
         m_out.BumpStages |= 1u << (stage & 7);
         return "d3d_bumpEnv[" + Num(stage & 7) + "]";
@@ -759,6 +782,7 @@ private:
                Source(in.Sources[0]) + ").xyz)";
     }
 
+    // A pad row of a texm3x2 or texm3x3 group, into the next component of d3d_texm.
     void TexmPad(const ShaderInstruction& in) {
         m_usesTexm = true;
         Line(std::string("d3d_texm.") + kLetters[m_texmRow % 3] + " = " + TexmDot(in) + ";");
@@ -773,6 +797,7 @@ private:
         m_texmRow = 0;
     }
 
+    // The depth of texdepth and texm3x2depth: 1 for a zero denominator.
     void Depth(const std::string& numerator, const std::string& denominator) {
         m_out.WritesDepth = true;
         Line("oDepth = vec4(" + denominator + " == 0.0 ? 1.0 : clamp(" + numerator + " / " +
@@ -859,6 +884,7 @@ private:
         }
     }
 
+    // texkill: discards when a tested component is below zero.
     void Kill(const ShaderInstruction& in) {
         const ShaderDestination& d = in.Destination;
         std::string value;
@@ -894,6 +920,7 @@ private:
         Line("}");
     }
 
+    // Flow control: blocks open and close, loops keep aL, labels become functions.
     void Flow(const ShaderInstruction& in) {
         const ShaderSource* s = in.Sources;
         const std::string depth = Num(m_loopDepth);
@@ -985,6 +1012,9 @@ private:
         }
     }
 
+    // Body
+    //   Every instruction in order into d3d_main() and the label functions; co-issued pairs
+    //   together.
     void Body() {
         Line("void d3d_main() {");
         ++m_indent;
@@ -1032,6 +1062,7 @@ private:
     void pro(const std::string& line) { m_prologue += "    " + line + "\n"; }
     void epi(const std::string& line) { m_epilogue += "    " + line + "\n"; }
 
+    // The float constants a relative read can reach; the name of the version ("ps_2_x").
     DWORD ConstantArrayLength() const {
         if (m_vertex) {
             return kVertexConstantsReached;
@@ -1047,6 +1078,7 @@ private:
         return name;
     }
 
+    // Lists a varying in the description once.
     void AddVarying(DWORD usage, DWORD index) {
         for (const ShaderVarying& v : m_out.Varyings) {
             if (v.Usage == usage && v.UsageIndex == index) {
@@ -1056,10 +1088,13 @@ private:
         m_out.Varyings.push_back({usage, index, ShaderVaryingName(usage, index)});
     }
 
+    // Fog is a float; every other varying a vec4.
     static std::string VaryingType(DWORD usage) {
         return usage == D3DDECLUSAGE_FOG ? "float" : "vec4";
     }
 
+    // Compose
+    //   The whole source: uniforms, constants, interface, registers, helpers, functions, main().
     void Compose() {
         std::string text = "#version 330 core\n// " + VersionName() + "\n";
 
@@ -1157,6 +1192,7 @@ private:
         m_out.Source = std::move(text);
     }
 
+    // The inputs, varyings and position epilogue of a vertex program.
     void VertexInterface() {
         decl("uniform vec4 d3d_posFixup;");
         decl("vec4 v[16];");
@@ -1231,6 +1267,7 @@ private:
         epi("gl_Position.z = gl_Position.z * 2.0 - gl_Position.w;");
     }
 
+    // The varyings, vPos/vFace and colour and depth outputs of a pixel program.
     void PixelInterface() {
         if (m_version >= k30) {
             decl("vec4 v[10];");
