@@ -1,4 +1,5 @@
 #include <new>
+#include <utility>
 #include <vector>
 
 #include "platform/d3d9/detail/BufferImpl.h"
@@ -8,6 +9,8 @@
 #include "platform/d3d9/detail/PresentParameters.h"
 #include "platform/d3d9/detail/ShaderCode.h"
 #include "platform/d3d9/detail/ShaderImpl.h"
+#include "platform/d3d9/detail/ShaderProgram.h"
+#include "platform/d3d9/detail/ShaderTranslator.h"
 #include "platform/d3d9/detail/SurfaceImpl.h"
 #include "platform/d3d9/detail/SwapChainImpl.h"
 #include "platform/d3d9/detail/SystemQueries.h"
@@ -69,9 +72,18 @@ HRESULT MakeShader(Device* device, ShaderKind kind, const char* name, const IID&
     if (!MeasureShaderCode(function, kLongestShader, tokens)) {
         return D3DERR_INVALIDCALL;
     }
+    // A stream that does not read (unknown opcode, a register the version lacks, operands
+    // that do not fit) is refused here rather than when it is drawn with; one that reads
+    // becomes GLSL now.
+    ShaderProgram program;
+    if (ReadShaderProgram(kind, function, tokens, program) != ShaderReadError::None) {
+        return D3DERR_INVALIDCALL;
+    }
+    ShaderTranslation translation;
+    TranslateShaderProgram(program, ShaderTranslationOptions(), translation);
     // The shader owns itself through its reference count; the caller's Release frees it.
-    auto* shader = new (std::nothrow)
-        Object(device, name, iid, std::vector<DWORD>(function, function + tokens));
+    auto* shader = new (std::nothrow) Object(
+        device, name, iid, std::vector<DWORD>(function, function + tokens), std::move(translation));
     if (shader == nullptr) {
         return E_OUTOFMEMORY;
     }

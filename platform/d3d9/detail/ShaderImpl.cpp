@@ -140,8 +140,9 @@ UINT VertexDeclaration::StreamExtent(UINT stream) const {
 
 template <class Interface>
 ShaderObject<Interface>::ShaderObject(Device* device, const char* name, const IID& iid,
-                                      std::vector<DWORD> tokens)
-    : DeviceChild(device), m_name(name), m_iid(iid), m_tokens(std::move(tokens)) {}
+                                      std::vector<DWORD> tokens, ShaderTranslation translation)
+    : DeviceChild(device), m_name(name), m_iid(iid), m_tokens(std::move(tokens)),
+      m_translation(std::move(translation)) {}
 
 template <class Interface>
 ShaderObject<Interface>::~ShaderObject() = default;

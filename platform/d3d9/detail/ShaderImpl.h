@@ -1,11 +1,12 @@
 #pragma once
 
 // The layer's vertex declarations and shader programs. A declaration keeps its elements and
-// the stride each stream needs; a shader keeps its tokens and version.
+// the stride each stream needs; a shader keeps its tokens, version and GLSL translation.
 
 #include <vector>
 
 #include "platform/d3d9/detail/DeviceChild.h"
+#include "platform/d3d9/detail/ShaderTranslator.h"
 
 namespace d3d9 {
 
@@ -46,9 +47,10 @@ template <class Interface>
 class ShaderObject final : public RefCounted<Interface>, public DeviceChild {
 public:
     // ShaderObject
-    //   A shader of the tokens (version through end token); name is the interface's name in
-    //   the call log.
-    ShaderObject(Device* device, const char* name, const IID& iid, std::vector<DWORD> tokens);
+    //   A shader of the tokens (version through end token, already read) and their translation;
+    //   name is the interface's name in the call log.
+    ShaderObject(Device* device, const char* name, const IID& iid, std::vector<DWORD> tokens,
+                 ShaderTranslation translation);
     ~ShaderObject() override;
 
     // IUnknown, GetDevice and GetFunction, as the interfaces describe them.
@@ -61,10 +63,16 @@ public:
     const std::vector<DWORD>& Tokens() const { return m_tokens; }
     DWORD Version() const { return m_tokens.empty() ? 0 : m_tokens[0]; }
 
+    // Translation
+    //   The GLSL of the tokens, made when the shader was created with the default options
+    //   (ps 1.x stages sampled as 2D textures, unprojected); other options translate Tokens().
+    const ShaderTranslation& Translation() const { return m_translation; }
+
 private:
     const char* m_name;
     const IID& m_iid;
     std::vector<DWORD> m_tokens;
+    ShaderTranslation m_translation;
 };
 
 using VertexShader = ShaderObject<IDirect3DVertexShader9>;

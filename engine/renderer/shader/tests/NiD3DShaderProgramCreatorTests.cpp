@@ -160,13 +160,15 @@ TEST_F(NiD3DShaderProgramCreatorTest, AssemblyFlagsReachTheAssemblerMaskedToTwoB
         << Reports().front();
     EXPECT_NE(Reports().front().find("r20"), std::string::npos);
 
-    // The universal flags are added to the creator's own.
+    // The universal flags are added to the creator's own: the assembler now lets the file
+    // through, and the device, which checks every stream it is given, refuses the register.
     Reports().clear();
     NiD3DShaderProgramCreator::SetUniversalShaderCreationFlags(D3DXSHADER_SKIPVALIDATION);
-    NiD3DVertexShaderPtr spProgram = CreateVertex("unchecked.vsh");
-    ASSERT_TRUE(spProgram) << (Reports().empty() ? "" : Reports().front());
-    EXPECT_EQ(CodeOf(spProgram.operator NiD3DVertexShader*()),
-              Assemble(kUncheckedSource, D3DXSHADER_SKIPVALIDATION));
+    EXPECT_FALSE(CreateVertex("unchecked.vsh"));
+    ASSERT_FALSE(Reports().empty());
+    EXPECT_EQ(Reports().front().rfind("Failed to assemble", 0), std::string::npos)
+        << Reports().front();
+    EXPECT_FALSE(Assemble(kUncheckedSource, D3DXSHADER_SKIPVALIDATION).empty());
 }
 
 TEST_F(NiD3DShaderProgramCreatorTest, MissingFilesAndBadBuffersAreReported) {
