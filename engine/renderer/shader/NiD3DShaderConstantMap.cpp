@@ -66,6 +66,13 @@ NiD3DShaderConstantMap::NiD3DShaderConstantMap(NiDX9Renderer* pkRenderer) : m_as
 }
 
 NiD3DShaderConstantMap::~NiD3DShaderConstantMap() {
+    // Clearing the map releases the global constants its entries registered.
+    for (std::uint32_t ui = 0; ui < m_aspEntries.GetSize(); ui++) {
+        const NiD3DShaderConstantMapEntry* pkEntry = m_aspEntries.GetAt(ui);
+        if (pkEntry && pkEntry->GetMapping() == Entry::MAPPING_GLOBAL) {
+            NiD3DGlobalConstantStore::ReleaseGlobalConstant(pkEntry->GetKey());
+        }
+    }
     m_aspEntries.RemoveAll();
     SetRenderer(nullptr);
 }

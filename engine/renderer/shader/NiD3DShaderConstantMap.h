@@ -132,7 +132,7 @@ public:
     explicit NiD3DShaderConstantMap(NiDX9Renderer* pkRenderer);
 
     // ~NiD3DShaderConstantMap
-    //   Releases the entries and the device.
+    //   Releases the entries (global entries also their global constants) and the device.
     ~NiD3DShaderConstantMap() override;
 
     NiD3DShaderConstantMap(const NiD3DShaderConstantMap&) = delete;
