@@ -478,3 +478,41 @@ TEST_F(NiD3DShaderConstantMapValueTest, TextureEffectConstants) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(NiD3DShaderConstantMapValueTest, ModelSpaceValuesUndoTheGeometrysTurn) {
+    NiMatrix3 kTurn;
+    kTurn.MakeZRotation(0.7f);
+    NiDirectionalLight* pkSun = AddLight(new NiDirectionalLight);
+    pkSun->SetRotate(kTurn);
+    pkSun->Update(0.0f);
+    NiRefPtr<NiTextureEffect> spEnv = new NiTextureEffect;
+    spEnv->SetTextureType(NiTextureEffect::ENVIRONMENT_MAP);
+    spEnv->SetTextureCoordGen(NiTextureEffect::SPHERE_MAP);
+    spEnv->SetRotate(kTurn);
+    spEnv->Update(0.0f);
+    m_spEffects->AddEffect(spEnv);
+    // The geometry turns as the sun does: in model space the sun shines along x.
+    m_kWorld = NiTransform();
+    m_kWorld.m_kRotate = kTurn;
+
+    AddObjectConstant("ModelDirection@@d", Entry::OBJECT_DIRECTIONALLIGHT, 0, 0);
+    AddObjectConstant("ModelProjectionMatrix@@e", Entry::OBJECT_ENVIRONMENTMAP, 0, 1);
+    AddObjectConstant("ModelTransform@@e", Entry::OBJECT_ENVIRONMENTMAP, 0, 4);
+    EXPECT_FALSE(Upload());
+    ExpectNear(Registers(0, 1), {1, 0, 0, 1}, "model direction", 1e-5f);
+    const NiMatrix3 kModelProj = spEnv->GetWorldProjectionMatrix() * kTurn;
+    std::vector<float> kRows;
+    for (unsigned int uiRow = 0; uiRow < 3; uiRow++) {
+        for (unsigned int uiCol = 0; uiCol < 3; uiCol++) {
+            kRows.push_back(kModelProj.GetEntry(uiRow, uiCol));
+        }
+        kRows.push_back(0.0f);
+    }
+    ExpectNear(Registers(1, 3), kRows, "model projection", 1e-5f);
+    // The effect turns with the geometry: relative to it, no turn at all.
+    ExpectNear(Registers(4, 4), Identity(), "model transform", 1e-5f);
+}
+
+} // namespace
