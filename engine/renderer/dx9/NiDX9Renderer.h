@@ -287,6 +287,8 @@ public:
     const D3DMATRIX& GetD3DView() const { return m_kD3DView; }
     const D3DMATRIX& GetD3DProj() const { return m_kD3DProj; }
     const D3DMATRIX& GetInvView() const { return m_kInvView; }
+    // The world matrix of the draw in progress (SetModelTransform, SetSkinnedModelTransform).
+    const D3DMATRIX& GetD3DWorld() const { return m_kD3DWorld; }
     const NiPoint3& GetCameraRight() const { return m_kCamRight; }
     const NiPoint3& GetCameraUp() const { return m_kCamUp; }
     // The texture data the renderer made and tracks; null values were dropped by a reset.

@@ -1,0 +1,83 @@
+#include "engine/renderer/shader/NiD3DGlobalConstantStore.h"
+
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace {
+
+// One named constant: its type code, its users and its bytes.
+struct GlobalConstant {
+    std::uint32_t m_uiType = 0;
+    std::uint32_t m_uiUsers = 0;
+    std::vector<std::uint8_t> m_kData;
+};
+
+// Constants
+//   The store, made on first use.
+std::unordered_map<std::string, GlobalConstant>& Constants() {
+    static std::unordered_map<std::string, GlobalConstant> s_kConstants;
+    return s_kConstants;
+}
+
+} // namespace
+
+bool NiD3DGlobalConstantStore::RegisterGlobalConstant(const char* pcName, std::uint32_t uiType,
+                                                      std::uint32_t uiSize, const void* pvData) {
+    if (!pcName || pcName[0] == '\0') {
+        return false;
+    }
+    auto kFound = Constants().find(pcName);
+    if (kFound != Constants().end()) {
+        if (kFound->second.m_uiType != uiType) {
+            return false;
+        }
+        kFound->second.m_uiUsers++;
+        return true;
+    }
+    GlobalConstant kConstant;
+    kConstant.m_uiType = uiType;
+    kConstant.m_uiUsers = 1;
+    if (pvData && uiSize > 0) {
+        const std::uint8_t* pucData = static_cast<const std::uint8_t*>(pvData);
+        kConstant.m_kData.assign(pucData, pucData + uiSize);
+    }
+    Constants().emplace(pcName, std::move(kConstant));
+    return true;
+}
+
+bool NiD3DGlobalConstantStore::ReleaseGlobalConstant(const char* pcName) {
+    if (!pcName) {
+        return false;
+    }
+    auto kFound = Constants().find(pcName);
+    if (kFound == Constants().end()) {
+        return false;
+    }
+    if (--kFound->second.m_uiUsers == 0) {
+        Constants().erase(kFound);
+    }
+    return true;
+}
+
+bool NiD3DGlobalConstantStore::GetGlobalConstant(const char* pcName, std::uint32_t& uiSize,
+                                                 const void*& pvData) {
+    if (!pcName) {
+        return false;
+    }
+    auto kFound = Constants().find(pcName);
+    if (kFound == Constants().end()) {
+        return false;
+    }
+    uiSize = static_cast<std::uint32_t>(kFound->second.m_kData.size());
+    pvData = kFound->second.m_kData.empty() ? nullptr : kFound->second.m_kData.data();
+    return true;
+}
+
+std::uint32_t NiD3DGlobalConstantStore::GetGlobalConstantUsers(const char* pcName) {
+    if (!pcName) {
+        return 0;
+    }
+    auto kFound = Constants().find(pcName);
+    return kFound == Constants().end() ? 0 : kFound->second.m_uiUsers;
+}

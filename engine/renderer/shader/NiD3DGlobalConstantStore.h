@@ -1,0 +1,31 @@
+#pragma once
+
+// The process-wide global constants of the constant maps: named values that every map's global
+// entries share. A name is registered once per user and goes away with its last release. The
+// shader factory owns this store; until it exists the maps reach the store directly.
+
+#include <cstdint>
+
+class NiD3DGlobalConstantStore {
+public:
+    // RegisterGlobalConstant
+    //   One more user of the constant pcName. A new name is stored with its type and a copy of
+    //   uiSize bytes of pvData (none when null) and one user; an existing name of the same type
+    //   counts one more user. False for a null or empty name or an existing name of another
+    //   type.
+    static bool RegisterGlobalConstant(const char* pcName, std::uint32_t uiType,
+                                       std::uint32_t uiSize, const void* pvData);
+
+    // ReleaseGlobalConstant
+    //   One user fewer; the constant is removed with its last user. False for an unknown name.
+    static bool ReleaseGlobalConstant(const char* pcName);
+
+    // GetGlobalConstant
+    //   The size and data of the constant pcName (data null when it has none); false, leaving
+    //   both alone, for an unknown name.
+    static bool GetGlobalConstant(const char* pcName, std::uint32_t& uiSize, const void*& pvData);
+
+    // GetGlobalConstantUsers
+    //   How many users hold the constant pcName; 0 for an unknown name.
+    static std::uint32_t GetGlobalConstantUsers(const char* pcName);
+};
