@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <new>
+#include <string>
 #include <utility>
 
 #include "platform/d3d9/detail/Call.h"
@@ -8,6 +9,7 @@
 #include "platform/d3d9/detail/SurfaceImpl.h"
 #include "platform/d3d9/detail/SwapChainImpl.h"
 #include "platform/d3d9/detail/SystemQueries.h"
+#include "platform/system/DebugOutput.h"
 
 namespace d3d9 {
 
@@ -37,7 +39,10 @@ HRESULT Device::Create(IDirect3D9* direct3d, std::shared_ptr<const SystemDescrip
     if (device == nullptr) {
         return E_OUTOFMEMORY;
     }
-    const HRESULT hr = device->MakeImplicitObjects(resolved);
+    HRESULT hr = device->StartGL();
+    if (SUCCEEDED(hr)) {
+        hr = device->MakeImplicitObjects(resolved);
+    }
     if (FAILED(hr)) {
         device->Release();
         return hr;
@@ -67,6 +72,24 @@ Device::Device(IDirect3D9* direct3d, std::shared_ptr<const SystemDescription> sy
 
 Device::~Device() {
     m_direct3d->Release();
+    if (m_gl != nullptr) {
+        m_gl->MakeCurrent();
+    }
+}
+
+HRESULT Device::StartGL() {
+    std::string error;
+    m_gl = CreateHeadlessGLContext(error);
+    if (m_gl == nullptr) {
+        const std::string text = "Direct3D9: no OpenGL 3.3 core context: " + error + "\n";
+        OutputDebugStringA(text.c_str());
+        return D3DERR_NOTAVAILABLE;
+    }
+    return D3D_OK;
+}
+
+bool Device::MakeGLCurrent() {
+    return m_gl != nullptr && m_gl->MakeCurrent();
 }
 
 HRESULT Device::QueryInterface(REFIID riid, void** ppvObject) {
@@ -179,6 +202,14 @@ HRESULT Device::ValidateDevice(DWORD* pNumPasses) {
 
 DeviceCondition Device::Condition() const {
     return m_condition;
+}
+
+void Device::SetDrawLogEnabled(bool enabled) {
+    m_drawLogOn = enabled;
+}
+
+bool Device::IsDrawLogEnabled() const {
+    return m_drawLogOn;
 }
 
 const std::vector<DrawRecord>& Device::Draws() const {

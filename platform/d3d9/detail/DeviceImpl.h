@@ -18,6 +18,7 @@
 #include "platform/d3d9/DeviceControl.h"
 #include "platform/d3d9/Direct3D9.h"
 #include "platform/d3d9/SystemDescription.h"
+#include "platform/d3d9/detail/GLContext.h"
 
 namespace d3d9 {
 
@@ -244,6 +245,8 @@ public:
     void LoseDevice() override;
     void AllowReset() override;
     DeviceCondition Condition() const override;
+    void SetDrawLogEnabled(bool enabled) override;
+    bool IsDrawLogEnabled() const override;
     const std::vector<DrawRecord>& Draws() const override;
     void ClearDraws() override;
     void WatchRenderState(D3DRENDERSTATETYPE state) override;
@@ -285,6 +288,22 @@ public:
     //   A swap chain showed a frame.
     void NotePresent() { ++m_presents; }
 
+    // MakeGLCurrent, GL
+    //   Makes the device's GL context current (false when GL refuses), and the context.
+    bool MakeGLCurrent();
+    GLContext& GL() { return *m_gl; }
+
+    // GLGeneration
+    //   Counts the resets; a managed resource whose GL objects are of an older generation
+    //   uploads again at its next use.
+    UINT GLGeneration() const { return m_resets; }
+
+    // PrepareForDraw
+    //   Brings the GL objects of what a draw reads up to their memory: the bound textures,
+    //   the vertex streams and the index buffer. A draw binds its program, vertex layout and
+    //   states after this.
+    void PrepareForDraw();
+
 private:
     struct DrawRequest;
 
@@ -300,6 +319,17 @@ private:
     //   (E_OUTOFMEMORY, and none kept, when memory runs out), and letting go of them.
     HRESULT MakeImplicitObjects(const D3DPRESENT_PARAMETERS& resolved);
     void DropImplicitObjects();
+
+    // StartGL
+    //   The device's GL context; D3DERR_NOTAVAILABLE, with the reason written to the debug
+    //   output, when there is no GL.
+    HRESULT StartGL();
+
+    // ClearTargetInGL
+    //   Clears rectangles of a GL-backed target (colour, or depth and stencil as flags say),
+    //   rectangles in Direct3D's top-left pixel coordinates.
+    void ClearTargetInGL(Surface& surface, const std::vector<D3DRECT>& rects, DWORD flags,
+                         D3DCOLOR color, float z, DWORD stencil);
 
     // ShutDown
     //   The users are gone: unbind everything, let go of the own objects, and free the device
@@ -351,7 +381,8 @@ private:
     // ValidateDraw, Record
     //   D3D_OK with the draw's record filled when what is bound carries the draw, INVALIDCALL
     //   otherwise; adding the watched values to a record and keeping it.
-    HRESULT ValidateDraw(const DrawRequest& request, DrawRecord& record) const;
+    //   Without a record (the log off) only the checks run, and nothing is allocated.
+    HRESULT ValidateDraw(const DrawRequest& request, DrawRecord* record) const;
     void Record(DrawRecord record);
 
     // ValidateAndRecord
@@ -375,6 +406,7 @@ private:
     Surface* RenderTargetSurface(UINT index) const;
     Surface* DepthSurface() const;
 
+    std::unique_ptr<GLContext> m_gl; // made first, so that it outlives every GL object
     IDirect3D9* m_direct3d;
     std::shared_ptr<const SystemDescription> m_system;
     UINT m_adapter;
@@ -397,6 +429,7 @@ private:
     Surface* m_autoDepth = nullptr;
     DeviceStates m_states{};
 
+    bool m_drawLogOn = false;
     std::vector<DrawRecord> m_draws;
     std::vector<D3DRENDERSTATETYPE> m_watchedRenderStates;
     std::vector<std::pair<DWORD, D3DTEXTURESTAGESTATETYPE>> m_watchedStageStates;
