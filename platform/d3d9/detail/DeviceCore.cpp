@@ -71,25 +71,8 @@ Device::Device(IDirect3D9* direct3d, std::shared_ptr<const SystemDescription> sy
 }
 
 Device::~Device() {
+    ReleaseGLObjects();
     m_direct3d->Release();
-    if (m_gl != nullptr) {
-        m_gl->MakeCurrent();
-    }
-}
-
-HRESULT Device::StartGL() {
-    std::string error;
-    m_gl = CreateHeadlessGLContext(error);
-    if (m_gl == nullptr) {
-        const std::string text = "Direct3D9: no OpenGL 3.3 core context: " + error + "\n";
-        OutputDebugStringA(text.c_str());
-        return D3DERR_NOTAVAILABLE;
-    }
-    return D3D_OK;
-}
-
-bool Device::MakeGLCurrent() {
-    return m_gl != nullptr && m_gl->MakeCurrent();
 }
 
 HRESULT Device::QueryInterface(REFIID riid, void** ppvObject) {

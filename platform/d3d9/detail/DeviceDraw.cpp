@@ -279,25 +279,6 @@ HRESULT Device::ValidateAndRecord(const DrawRequest& request) {
     return hr;
 }
 
-void Device::PrepareForDraw() {
-    if (!MakeGLCurrent()) {
-        return;
-    }
-    for (IDirect3DBaseTexture9* texture : m_states.Textures) {
-        if (TextureStorage* storage = AsTextureStorage(texture)) {
-            storage->PrepareGL(*this);
-        }
-    }
-    for (const StreamSlot& slot : m_states.Streams) {
-        if (BufferStorage* buffer = AsBufferStorage(slot.Buffer)) {
-            buffer->PrepareGL(GL_COPY_WRITE_BUFFER, GLGeneration());
-        }
-    }
-    if (BufferStorage* buffer = AsBufferStorage(m_states.Indices)) {
-        buffer->PrepareGL(GL_COPY_WRITE_BUFFER, GLGeneration());
-    }
-}
-
 void Device::ReleaseStreamZero() {
     Rebind<IDirect3DVertexBuffer9>(m_states.Streams[0].Buffer, nullptr);
     m_states.Streams[0].Offset = 0;

@@ -8,7 +8,8 @@
 // The member functions are spread over files by what they do: DeviceCore.cpp (lifetime, caps,
 // inner services, test hooks), DeviceStates.cpp (states and their getters), DeviceResources.cpp
 // (creation), DeviceTargets.cpp (render targets, swap chains, copies, clears, the cursor),
-// DeviceDraw.cpp (draws) and DeviceReset.cpp (loss and reset).
+// DeviceDraw.cpp (draws), DeviceReset.cpp (loss and reset) and DeviceGL.cpp (the GL context,
+// GL clears, the draw framebuffer and the uploads before a draw).
 
 #include <cstdint>
 #include <map>
@@ -18,6 +19,8 @@
 #include "platform/d3d9/DeviceControl.h"
 #include "platform/d3d9/Direct3D9.h"
 #include "platform/d3d9/SystemDescription.h"
+#include <epoxy/gl.h>
+
 #include "platform/d3d9/detail/GLContext.h"
 
 namespace d3d9 {
@@ -304,6 +307,18 @@ public:
     //   states after this.
     void PrepareForDraw();
 
+    // BindDrawFramebuffer
+    //   Binds, as GL's draw framebuffer, the device's framebuffer with the bound render targets
+    //   (colour attachments 0-3) and depth buffer attached and brought up to their memory, and
+    //   sets GL's viewport, depth range and scissor from Direct3D's; false when GL refuses or
+    //   the framebuffer is not complete.
+    bool BindDrawFramebuffer();
+
+    // NoteTargetsDrawn
+    //   A draw wrote the bound render targets (and the depth buffer when depthWritten): their
+    //   memory reads back from GL when next wanted.
+    void NoteTargetsDrawn(bool depthWritten);
+
 private:
     struct DrawRequest;
 
@@ -330,6 +345,10 @@ private:
     //   rectangles in Direct3D's top-left pixel coordinates.
     void ClearTargetInGL(Surface& surface, const std::vector<D3DRECT>& rects, DWORD flags,
                          D3DCOLOR color, float z, DWORD stencil);
+
+    // ReleaseGLObjects
+    //   Deletes the device's own GL objects (the draw framebuffer).
+    void ReleaseGLObjects();
 
     // ShutDown
     //   The users are gone: unbind everything, let go of the own objects, and free the device
@@ -407,6 +426,7 @@ private:
     Surface* DepthSurface() const;
 
     std::unique_ptr<GLContext> m_gl; // made first, so that it outlives every GL object
+    GLuint m_drawFramebuffer = 0;
     IDirect3D9* m_direct3d;
     std::shared_ptr<const SystemDescription> m_system;
     UINT m_adapter;

@@ -336,67 +336,6 @@ HRESULT Device::Clear(DWORD Count, const D3DRECT* pRects, DWORD Flags, D3DCOLOR 
         }));
 }
 
-void Device::ClearTargetInGL(Surface& surface, const std::vector<D3DRECT>& rects, DWORD flags,
-                             D3DCOLOR color, float z, DWORD stencil) {
-    if (!MakeGLCurrent()) {
-        return;
-    }
-    surface.SyncGL();
-    GLImage& image = surface.Image();
-    const GLuint framebuffer = image.Framebuffer();
-    if (framebuffer == 0) {
-        return;
-    }
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffer);
-    glEnable(GL_SCISSOR_TEST);
-    const auto width = static_cast<LONG>(surface.Desc().Width);
-    const auto height = static_cast<LONG>(surface.Desc().Height);
-    // The colour as the format keeps it, so that GL rounds to the value the layer's own
-    // conversion writes.
-    std::uint8_t stored[16] = {};
-    DWORD kept = color;
-    if (CanConvertColor(surface.Desc().Format)) {
-        WriteColor(surface.Desc().Format, stored, color);
-        kept = ReadColor(surface.Desc().Format, stored);
-    }
-    const float rgba[4] = {static_cast<float>(kept >> 16 & 0xFFu) / 255.0f,
-                           static_cast<float>(kept >> 8 & 0xFFu) / 255.0f,
-                           static_cast<float>(kept & 0xFFu) / 255.0f,
-                           static_cast<float>(kept >> 24 & 0xFFu) / 255.0f};
-    for (const D3DRECT& rect : rects) {
-        const LONG x1 = std::max(rect.x1, LONG{0});
-        const LONG y1 = std::max(rect.y1, LONG{0});
-        const LONG x2 = std::min(rect.x2, width);
-        const LONG y2 = std::min(rect.y2, height);
-        if (x1 >= x2 || y1 >= y2) {
-            continue;
-        }
-        // Images are stored top row first, so Direct3D's rows are GL's rows.
-        glScissor(x1, y1, x2 - x1, y2 - y1);
-        if ((flags & D3DCLEAR_TARGET) != 0) {
-            glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-            glClearBufferfv(GL_COLOR, 0, rgba);
-        }
-        const bool depth = (flags & D3DCLEAR_ZBUFFER) != 0;
-        const bool stencilToo = (flags & D3DCLEAR_STENCIL) != 0 && image.HasStencil();
-        if (depth || stencilToo) {
-            glDepthMask(depth ? GL_TRUE : GL_FALSE);
-            glStencilMask(stencilToo ? 0xFFu : 0u);
-            const float clampedZ = std::clamp(z, 0.0f, 1.0f);
-            if (image.HasStencil()) {
-                glClearBufferfi(GL_DEPTH_STENCIL, 0, clampedZ, static_cast<GLint>(stencil));
-            } else {
-                glClearBufferfv(GL_DEPTH, 0, &clampedZ);
-            }
-            glDepthMask(GL_TRUE);
-            glStencilMask(0xFFu);
-        }
-    }
-    glDisable(GL_SCISSOR_TEST);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    surface.GLWritten();
-}
-
 HRESULT Device::UpdateSurface(IDirect3DSurface9* pSourceSurface, const RECT* pSourceRect,
                               IDirect3DSurface9* pDestinationSurface, const POINT* pDestPoint) {
     return Call("IDirect3DDevice9::UpdateSurface", pSourceSurface, pSourceRect, pDestinationSurface,

@@ -351,7 +351,8 @@ void PackDepthForGL(const PixelMemory& memory, std::vector<std::uint8_t>& out) {
             switch (format) {
             case D3DFMT_D15S1: {
                 const DWORD value = LittleEndian::LoadU16(pixel);
-                const DWORD depth = (value >> 1) * 16777215u / 32767u;
+                const auto depth =
+                    static_cast<DWORD>(std::uint64_t{value >> 1} * 16777215u / 32767u);
                 LittleEndian::StoreU32(to, depth << 8 | (value & 1u));
                 break;
             }
@@ -390,7 +391,8 @@ void UnpackDepthFromGL(const std::vector<std::uint8_t>& data, PixelMemory& memor
             switch (format) {
             case D3DFMT_D15S1: {
                 const DWORD value = LittleEndian::LoadU32(from);
-                const DWORD depth = ((value >> 8) * 32767u + 8388607u) / 16777215u;
+                const auto depth =
+                    static_cast<DWORD>((std::uint64_t{value >> 8} * 32767u + 8388607u) / 16777215u);
                 LittleEndian::StoreU16(pixel,
                                        static_cast<std::uint16_t>(depth << 1 | (value & 1u)));
                 break;

@@ -161,8 +161,8 @@ void GLImage::Release() {
     m_ownsTexture = false;
 }
 
-void GLImage::Attach(GLenum framebufferTarget) const {
-    GLenum attachment = GL_COLOR_ATTACHMENT0;
+void GLImage::AttachTo(GLenum framebufferTarget, UINT colorIndex) const {
+    GLenum attachment = GL_COLOR_ATTACHMENT0 + colorIndex;
     if (m_format.Depth) {
         attachment = HasStencil() ? GL_DEPTH_STENCIL_ATTACHMENT : GL_DEPTH_ATTACHMENT;
     }
@@ -179,7 +179,7 @@ GLuint GLImage::Framebuffer() {
     }
     glGenFramebuffers(1, &m_framebuffer);
     glBindFramebuffer(GL_FRAMEBUFFER, m_framebuffer);
-    Attach(GL_FRAMEBUFFER);
+    AttachTo(GL_FRAMEBUFFER);
     if (m_format.Depth) {
         glDrawBuffer(GL_NONE);
         glReadBuffer(GL_NONE);

@@ -63,17 +63,20 @@ public:
     //   Trades everything with another image (the flip of a swap chain's buffers).
     void Swap(GLImage& other);
 
-    // Texture, Target, Level
-    //   The texture name, face target and level (0 for a renderbuffer image).
+    // Texture, Target, Level, Width, Height
+    //   The texture name, face target and level (0 for a renderbuffer image), and the size.
     GLuint Texture() const { return m_texture; }
     GLenum Target() const { return m_target; }
     GLint Level() const { return m_level; }
+    UINT Width() const { return m_width; }
+    UINT Height() const { return m_height; }
+
+    // AttachTo
+    //   Attaches the image to the framebuffer bound to framebufferTarget: a depth image at the
+    //   depth (and stencil) point, a colour image at colour attachment colorIndex.
+    void AttachTo(GLenum framebufferTarget, UINT colorIndex = 0) const;
 
 private:
-    // Attach
-    //   Attaches the image to the bound draw framebuffer.
-    void Attach(GLenum framebufferTarget) const;
-
     GLFormat m_format;
     D3DFORMAT m_d3dFormat = D3DFMT_UNKNOWN;
     UINT m_width = 0;

@@ -9,10 +9,14 @@
 
 #include "platform/d3d9/detail/BufferImpl.h"
 #include "platform/d3d9/detail/DeviceImpl.h"
+#include "platform/d3d9/detail/FormatInfo.h"
 #include "platform/d3d9/detail/GLContext.h"
+#include "platform/d3d9/detail/PixelConversion.h"
+#include "platform/d3d9/detail/SurfaceImpl.h"
 #include "platform/d3d9/detail/TextureImpl.h"
 #include "platform/d3d9/tests/D3D9TestSupport.h"
 #include "platform/d3d9/tests/PixelTestSupport.h"
+#include "platform/system/LittleEndian.h"
 #include "testkit/DebugOutputCapture.h"
 
 namespace {
@@ -244,6 +248,213 @@ TEST_F(GLDevice, AResetGivesNewTargetsInGL) {
     ASSERT_EQ(image.Width, 32u);
     EXPECT_EQ(image.At(31, 15)[0], 0x80);
     EXPECT_EQ(image.At(31, 15)[2], 0x20);
+}
+
+// An adapter that offers every format the layer holds as render target, depth buffer and
+// texture, so that each one's GL form is tried.
+d3d9::SystemDescription EveryFormat() {
+    d3d9::SystemDescription system = d3d9::DefaultSystemDescription();
+    std::vector<d3d9::FormatSupport>& formats = system.Adapters[0].Hal.Formats;
+    const auto offer = [&formats](D3DFORMAT format, DWORD usage) {
+        for (d3d9::FormatSupport& entry : formats) {
+            if (entry.Format == format && entry.Type == D3DRTYPE_SURFACE) {
+                entry.Usages |= usage;
+                return;
+            }
+        }
+        formats.push_back({format, D3DRTYPE_SURFACE, usage});
+    };
+    for (D3DFORMAT format : {D3DFMT_A4R4G4B4, D3DFMT_X4R4G4B4, D3DFMT_X1R5G5B5, D3DFMT_R3G3B2,
+                             D3DFMT_A2B10G10R10, D3DFMT_A8B8G8R8, D3DFMT_X8B8G8R8}) {
+        offer(format, D3DUSAGE_RENDERTARGET);
+    }
+    for (D3DFORMAT format : {D3DFMT_D15S1, D3DFMT_D24X4S4, D3DFMT_D32, D3DFMT_D24FS8}) {
+        offer(format, D3DUSAGE_DEPTHSTENCIL);
+    }
+    return system;
+}
+
+class GLFormats : public LayerTest {
+protected:
+    void SetUp() override {
+        d3d9::ResetLayer();
+        d3d9::SetSystemDescription(EveryFormat());
+        m_d3d = Ref<IDirect3D9>(Direct3DCreate9(D3D_SDK_VERSION));
+        ASSERT_TRUE(m_d3d);
+        ASSERT_EQ(CreateDevice(d3d9test::PresentParameters(64, 64)), D3D_OK);
+    }
+};
+
+TEST_F(GLFormats, ClearsInGLStoreWhatTheLayersOwnConversionStores) {
+    const D3DFORMAT formats[] = {D3DFMT_A8R8G8B8,    D3DFMT_X8R8G8B8, D3DFMT_R5G6B5,
+                                 D3DFMT_X1R5G5B5,    D3DFMT_A1R5G5B5, D3DFMT_A4R4G4B4,
+                                 D3DFMT_X4R4G4B4,    D3DFMT_R3G3B2,   D3DFMT_A2R10G10B10,
+                                 D3DFMT_A2B10G10R10, D3DFMT_A8B8G8R8, D3DFMT_X8B8G8R8};
+    const D3DCOLOR colors[] = {0xFF336699, 0x80FF0000, 0x00000000, 0x7F7F7F7F, 0xC0123456};
+    for (D3DFORMAT format : formats) {
+        SCOPED_TRACE(d3d9::FormatName(format));
+        Ref<IDirect3DSurface9> target;
+        ASSERT_EQ(m_device->CreateRenderTarget(4, 2, format, D3DMULTISAMPLE_NONE, 0, TRUE,
+                                               target.Out(), nullptr),
+                  D3D_OK);
+        auto* surface = dynamic_cast<d3d9::Surface*>(target.Get());
+        ASSERT_TRUE(surface->HasGL());
+        ASSERT_EQ(m_device->SetRenderTarget(0, target.Get()), D3D_OK);
+        for (D3DCOLOR color : colors) {
+            SCOPED_TRACE(color);
+            ASSERT_EQ(m_device->Clear(0, nullptr, D3DCLEAR_TARGET, color, 1.0f, 0), D3D_OK);
+            std::uint8_t expected[8] = {};
+            d3d9::WriteColor(format, expected, color);
+            const d3d9::PixelMemory& memory = surface->SyncedMemory();
+            EXPECT_EQ(std::memcmp(memory.Address(3, 1), expected, memory.BlockBytes()), 0)
+                << "read " << d3d9::ReadColor(format, memory.Address(3, 1)) << ", wrote "
+                << d3d9::ReadColor(format, expected);
+        }
+    }
+}
+
+TEST_F(GLFormats, DepthClearsInGLStoreWhatTheLayersOwnConversionStores) {
+    const D3DFORMAT formats[] = {D3DFMT_D16_LOCKABLE, D3DFMT_D16,           D3DFMT_D24X8,
+                                 D3DFMT_D24S8,        D3DFMT_D15S1,         D3DFMT_D24X4S4,
+                                 D3DFMT_D32,          D3DFMT_D32F_LOCKABLE, D3DFMT_D24FS8};
+    const float depths[] = {0.0f, 0.25f, 0.5f, 1.0f};
+    for (D3DFORMAT format : formats) {
+        SCOPED_TRACE(d3d9::FormatName(format));
+        Ref<IDirect3DSurface9> depth;
+        ASSERT_EQ(m_device->CreateDepthStencilSurface(4, 2, format, D3DMULTISAMPLE_NONE, 0, FALSE,
+                                                      depth.Out(), nullptr),
+                  D3D_OK);
+        auto* surface = dynamic_cast<d3d9::Surface*>(depth.Get());
+        ASSERT_TRUE(surface->HasGL());
+        ASSERT_EQ(m_device->SetDepthStencilSurface(depth.Get()), D3D_OK);
+        const bool stencil = d3d9::FormatStencilBits(format) != 0;
+        for (float z : depths) {
+            SCOPED_TRACE(z);
+            const DWORD flags = D3DCLEAR_ZBUFFER | (stencil ? D3DCLEAR_STENCIL : 0u);
+            ASSERT_EQ(m_device->Clear(0, nullptr, flags, 0, z, 0x5A), D3D_OK);
+            std::uint8_t expected[4] = {};
+            d3d9::WriteDepthStencil(format, expected, z, 0x5A, true, stencil);
+            const d3d9::PixelMemory& memory = surface->SyncedMemory();
+            if (format == D3DFMT_D32) {
+                // GL keeps 32-bit fixed-point depth through a float: the top 24 bits hold.
+                EXPECT_NEAR(static_cast<double>(LittleEndian::LoadU32(memory.Address(3, 1))),
+                            static_cast<double>(LittleEndian::LoadU32(expected)), 256.0);
+                continue;
+            }
+            EXPECT_EQ(std::memcmp(memory.Address(3, 1), expected, memory.BlockBytes()), 0);
+        }
+    }
+}
+
+TEST_F(GLDevice, CubeAndVolumeTexturesUploadEveryFaceAndSlice) {
+    Ref<IDirect3DCubeTexture9> cube;
+    ASSERT_EQ(
+        m_device->CreateCubeTexture(2, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, cube.Out(), nullptr),
+        D3D_OK);
+    for (UINT face = 0; face < 6; ++face) {
+        D3DLOCKED_RECT locked{};
+        ASSERT_EQ(cube->LockRect(static_cast<D3DCUBEMAP_FACES>(face), 0, &locked, nullptr, 0),
+                  D3D_OK);
+        static_cast<std::uint32_t*>(locked.pBits)[0] = 0xFF000000u | face;
+        ASSERT_EQ(cube->UnlockRect(static_cast<D3DCUBEMAP_FACES>(face), 0), D3D_OK);
+    }
+    Ref<IDirect3DVolumeTexture9> volume;
+    ASSERT_EQ(m_device->CreateVolumeTexture(2, 2, 2, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED,
+                                            volume.Out(), nullptr),
+              D3D_OK);
+    D3DLOCKED_BOX box{};
+    ASSERT_EQ(volume->LockBox(0, &box, nullptr, 0), D3D_OK);
+    auto* slice1 =
+        reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(box.pBits) + box.SlicePitch);
+    slice1[3] = 0xFF0000EEu;
+    ASSERT_EQ(volume->UnlockBox(0), D3D_OK);
+
+    ASSERT_TRUE(Impl().MakeGLCurrent());
+    d3d9::TextureStorage* cubeStorage = d3d9::AsTextureStorage(cube.Get());
+    d3d9::TextureStorage* volumeStorage = d3d9::AsTextureStorage(volume.Get());
+    cubeStorage->PrepareGL(Impl());
+    volumeStorage->PrepareGL(Impl());
+    ASSERT_EQ(cubeStorage->GLTarget(), GLenum{GL_TEXTURE_CUBE_MAP});
+    glBindTexture(GL_TEXTURE_CUBE_MAP, cubeStorage->GLTexture());
+    for (UINT face = 0; face < 6; ++face) {
+        std::array<std::uint8_t, 16> texels{};
+        glGetTexImage(GL_TEXTURE_CUBE_MAP_POSITIVE_X + face, 0, GL_BGRA, GL_UNSIGNED_BYTE,
+                      texels.data());
+        EXPECT_EQ(texels[0], face) << "face " << face;
+    }
+    glBindTexture(GL_TEXTURE_CUBE_MAP, 0);
+    ASSERT_EQ(volumeStorage->GLTarget(), GLenum{GL_TEXTURE_3D});
+    std::array<std::uint8_t, 32> voxels{};
+    glBindTexture(GL_TEXTURE_3D, volumeStorage->GLTexture());
+    glGetTexImage(GL_TEXTURE_3D, 0, GL_BGRA, GL_UNSIGNED_BYTE, voxels.data());
+    glBindTexture(GL_TEXTURE_3D, 0);
+    EXPECT_EQ(voxels[(4 + 3) * 4], 0xEE);
+    EXPECT_FALSE(volumeStorage->VolumeAt(0)->IsDirty());
+}
+
+TEST_F(GLDevice, ManagedTexturesUploadAgainAfterAReset) {
+    Ref<IDirect3DTexture9> texture;
+    ASSERT_EQ(m_device->CreateTexture(2, 2, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, texture.Out(),
+                                      nullptr),
+              D3D_OK);
+    D3DLOCKED_RECT locked{};
+    ASSERT_EQ(texture->LockRect(0, &locked, nullptr, 0), D3D_OK);
+    static_cast<std::uint32_t*>(locked.pBits)[0] = 0xFF112233u;
+    ASSERT_EQ(texture->UnlockRect(0), D3D_OK);
+    d3d9::TextureStorage* storage = d3d9::AsTextureStorage(texture.Get());
+    ASSERT_TRUE(Impl().MakeGLCurrent());
+    storage->PrepareGL(Impl());
+    // Something else overwrites the GL copy, as a lost device loses it.
+    const std::uint32_t garbage[4] = {0, 0, 0, 0};
+    glBindTexture(GL_TEXTURE_2D, storage->GLTexture());
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 2, 2, GL_BGRA, GL_UNSIGNED_BYTE, garbage);
+    glBindTexture(GL_TEXTURE_2D, 0);
+
+    D3DPRESENT_PARAMETERS pp = d3d9test::PresentParameters(800, 600);
+    ASSERT_EQ(m_device->Reset(&pp), D3D_OK);
+    ASSERT_TRUE(Impl().MakeGLCurrent());
+    storage->PrepareGL(Impl());
+    std::array<std::uint32_t, 4> texels{};
+    glBindTexture(GL_TEXTURE_2D, storage->GLTexture());
+    glGetTexImage(GL_TEXTURE_2D, 0, GL_BGRA, GL_UNSIGNED_BYTE, texels.data());
+    glBindTexture(GL_TEXTURE_2D, 0);
+    EXPECT_EQ(texels[0], 0xFF112233u);
+}
+
+TEST_F(GLDevice, TheDrawFramebufferHoldsTheBoundTargetsWithDirect3DsViewport) {
+    Ref<IDirect3DSurface9> first = Target(D3DMULTISAMPLE_NONE, FALSE);
+    Ref<IDirect3DSurface9> second = Target(D3DMULTISAMPLE_NONE, FALSE);
+    Ref<IDirect3DSurface9> depth;
+    ASSERT_EQ(m_device->CreateDepthStencilSurface(16, 8, D3DFMT_D24S8, D3DMULTISAMPLE_NONE, 0,
+                                                  FALSE, depth.Out(), nullptr),
+              D3D_OK);
+    ASSERT_EQ(m_device->SetRenderTarget(0, first.Get()), D3D_OK);
+    ASSERT_EQ(m_device->SetRenderTarget(1, second.Get()), D3D_OK);
+    ASSERT_EQ(m_device->SetDepthStencilSurface(depth.Get()), D3D_OK);
+    ASSERT_EQ(m_device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000, 1.0f, 0), D3D_OK);
+    const D3DVIEWPORT9 viewport = {2, 1, 8, 4, 0.0f, 1.0f};
+    ASSERT_EQ(m_device->SetViewport(&viewport), D3D_OK);
+
+    ASSERT_TRUE(Impl().BindDrawFramebuffer());
+    std::array<GLint, 4> glViewportNow{};
+    glGetIntegerv(GL_VIEWPORT, glViewportNow.data());
+    EXPECT_EQ(glViewportNow, (std::array<GLint, 4>{2, 1, 8, 4}));
+    // Stands in for a draw: writes colour attachment 1 inside the viewport's rows.
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(2, 1, 8, 4);
+    const float green[4] = {0.0f, 1.0f, 0.0f, 1.0f};
+    glClearBufferfv(GL_COLOR, 1, green);
+    glDisable(GL_SCISSOR_TEST);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    Impl().NoteTargetsDrawn(false);
+
+    RgbaImage image;
+    ASSERT_TRUE(d3d9test::ReadTarget(m_device.Get(), second.Get(), image));
+    EXPECT_EQ(image.At(2, 1)[1], 0xFF);
+    EXPECT_EQ(image.At(1, 1)[1], 0x00);
+    EXPECT_EQ(image.At(2, 0)[1], 0x00) << "row 0 is the top row";
+    ASSERT_TRUE(d3d9test::ReadTarget(m_device.Get(), first.Get(), image));
+    EXPECT_EQ(image.At(2, 1)[1], 0x00);
 }
 
 } // namespace
