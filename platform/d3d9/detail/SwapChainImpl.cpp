@@ -114,13 +114,10 @@ HRESULT SwapChain::Show(const RECT* pSourceRect, const RECT* pDestRect) {
             }
         }
     }
-    if (m_parameters.SwapEffect == D3DSWAPEFFECT_FLIP) {
-        for (std::size_t i = 1; i < m_backBuffers.size(); ++i) {
-            m_backBuffers[i - 1]->SwapContents(*m_backBuffers[i]);
-        }
-    }
     // A context with a real framebuffer (a window) shows the frame there, flipped to GL's
-    // bottom-up rows; headless, the front buffer above is the frame.
+    // bottom-up rows; headless, the front buffer above is the frame. (A multisampled back
+    // buffer needs resolving into a plain image before a flipped blit; the window's context
+    // brings that.)
     GLContext& gl = m_device->GL();
     if (gl.HasDefaultFramebuffer() && m_device->MakeGLCurrent()) {
         Surface& shown = *m_backBuffers[0];
@@ -134,6 +131,11 @@ HRESULT SwapChain::Show(const RECT* pSourceRect, const RECT* pDestRect) {
             glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
         }
         gl.Swap();
+    }
+    if (m_parameters.SwapEffect == D3DSWAPEFFECT_FLIP) {
+        for (std::size_t i = 1; i < m_backBuffers.size(); ++i) {
+            m_backBuffers[i - 1]->SwapContents(*m_backBuffers[i]);
+        }
     }
     m_device->NotePresent();
     return D3D_OK;
