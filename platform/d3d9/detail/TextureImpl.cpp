@@ -44,7 +44,13 @@ void TextureStorage::MakeGL(Device& device) {
     m_glGeneration = device.GLGeneration();
     glGenTextures(1, &m_glTexture);
     glBindTexture(m_glTarget, m_glTexture);
-    glTexParameteri(m_glTarget, GL_TEXTURE_MAX_LEVEL, static_cast<GLint>(m_levels) - 1);
+    // A texture with generated levels holds one level; GL makes the rest after each upload.
+    UINT glLevels = m_levels;
+    if ((m_usage & D3DUSAGE_AUTOGENMIPMAP) != 0 && SurfaceAt(0, 0) != nullptr) {
+        const D3DSURFACE_DESC& top = SurfaceAt(0, 0)->Desc();
+        glLevels = MipLevelCount(top.Width, top.Height);
+    }
+    glTexParameteri(m_glTarget, GL_TEXTURE_MAX_LEVEL, static_cast<GLint>(glLevels) - 1);
     SetSwizzle(m_glTarget, format);
     glBindTexture(m_glTarget, 0);
     for (UINT face = 0; face < m_faces && m_type != D3DRTYPE_VOLUMETEXTURE; ++face) {
@@ -74,11 +80,18 @@ void TextureStorage::PrepareGL(Device& device) {
     const bool again = m_glGeneration != device.GLGeneration();
     m_glGeneration = device.GLGeneration();
     if (m_type != D3DRTYPE_VOLUMETEXTURE) {
+        bool uploaded = false;
         for (const std::unique_ptr<Surface>& surface : m_surfaces) {
             if (again) {
                 surface->MemoryWritten();
             }
+            uploaded = uploaded || surface->IsMemoryNewer();
             surface->SyncGL();
+        }
+        if (uploaded && (m_usage & D3DUSAGE_AUTOGENMIPMAP) != 0) {
+            glBindTexture(m_glTarget, m_glTexture);
+            glGenerateMipmap(m_glTarget);
+            glBindTexture(m_glTarget, 0);
         }
         return;
     }
