@@ -20,6 +20,8 @@ HRESULT Device::StartGL() {
         OutputDebugStringA(text.c_str());
         return D3DERR_NOTAVAILABLE;
     }
+    glGenVertexArrays(1, &m_vertexArray);
+    glBindVertexArray(m_vertexArray);
     return D3D_OK;
 }
 
@@ -180,10 +182,19 @@ void Device::NoteTargetsDrawn(bool depthWritten) {
 }
 
 void Device::ReleaseGLObjects() {
-    if (m_drawFramebuffer != 0 && MakeGLCurrent()) {
+    if (!MakeGLCurrent()) {
+        return;
+    }
+    m_programs.Clear();
+    if (m_drawFramebuffer != 0) {
         glDeleteFramebuffers(1, &m_drawFramebuffer);
     }
+    if (m_vertexArray != 0) {
+        glBindVertexArray(0);
+        glDeleteVertexArrays(1, &m_vertexArray);
+    }
     m_drawFramebuffer = 0;
+    m_vertexArray = 0;
 }
 
 } // namespace d3d9

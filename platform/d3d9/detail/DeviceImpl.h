@@ -22,6 +22,7 @@
 #include <epoxy/gl.h>
 
 #include "platform/d3d9/detail/GLContext.h"
+#include "platform/d3d9/detail/GLProgram.h"
 
 namespace d3d9 {
 
@@ -314,6 +315,10 @@ public:
     //   the framebuffer is not complete.
     bool BindDrawFramebuffer();
 
+    // Programs
+    //   The device's cache of linked GL programs, by the key of what they were made from.
+    GLProgramCache& Programs() { return m_programs; }
+
     // NoteTargetsDrawn
     //   A draw wrote the bound render targets (and the depth buffer when depthWritten): their
     //   memory reads back from GL when next wanted.
@@ -347,7 +352,8 @@ private:
                          D3DCOLOR color, float z, DWORD stencil);
 
     // ReleaseGLObjects
-    //   Deletes the device's own GL objects (the draw framebuffer).
+    //   Deletes the device's own GL objects (the draw framebuffer, the vertex array, the
+    //   programs).
     void ReleaseGLObjects();
 
     // ShutDown
@@ -427,6 +433,8 @@ private:
 
     std::unique_ptr<GLContext> m_gl; // made first, so that it outlives every GL object
     GLuint m_drawFramebuffer = 0;
+    GLuint m_vertexArray = 0; // bound for the context's life: core-profile draws need one
+    GLProgramCache m_programs;
     IDirect3D9* m_direct3d;
     std::shared_ptr<const SystemDescription> m_system;
     UINT m_adapter;
