@@ -26,11 +26,23 @@ using d3d9test::LayerTest;
 using d3d9test::Ref;
 using d3d9test::RgbaImage;
 
+// Every GL call the device made in a test left no GL error behind.
+void ExpectNoGLError(IDirect3DDevice9* device) {
+    if (device != nullptr && d3d9::AsDevice(device)->MakeGLCurrent()) {
+        EXPECT_EQ(glGetError(), GLenum{GL_NO_ERROR});
+    }
+}
+
 class GLDevice : public LayerTest {
 protected:
     void SetUp() override {
         LayerTest::SetUp();
         ASSERT_EQ(CreateDevice(), D3D_OK);
+    }
+
+    void TearDown() override {
+        ExpectNoGLError(m_device.Get());
+        LayerTest::TearDown();
     }
 
     d3d9::Device& Impl() { return *d3d9::AsDevice(m_device.Get()); }
@@ -283,6 +295,11 @@ protected:
         m_d3d = Ref<IDirect3D9>(Direct3DCreate9(D3D_SDK_VERSION));
         ASSERT_TRUE(m_d3d);
         ASSERT_EQ(CreateDevice(d3d9test::PresentParameters(64, 64)), D3D_OK);
+    }
+
+    void TearDown() override {
+        ExpectNoGLError(m_device.Get());
+        LayerTest::TearDown();
     }
 };
 
