@@ -44,6 +44,10 @@ float Unorm(DWORD value, DWORD maximum) {
     return static_cast<float>(value) / static_cast<float>(maximum);
 }
 
+DWORD Widen5(DWORD value) {
+    return value << 3 | value >> 2;
+}
+
 float Snorm8(std::uint8_t value) {
     const auto s = static_cast<float>(static_cast<std::int8_t>(value));
     return s < -127.0f ? -1.0f : s / 127.0f;
@@ -132,6 +136,64 @@ void YuvToRgba(int y, int u, int v, float* rgba) {
     rgba[1] = clamp(c - 0.392f * d - 0.813f * e);
     rgba[2] = clamp(c + 2.017f * d);
     rgba[3] = 1.0f;
+}
+
+// The RGB of a 5-6-5 colour as 0-255 values.
+void Rgb565(DWORD value, int* rgb) {
+    rgb[0] = static_cast<int>(Widen5(value >> 11 & 0x1Fu));
+    rgb[1] = static_cast<int>((value >> 5 & 0x3Fu) << 2 | (value >> 9 & 0x3u));
+    rgb[2] = static_cast<int>(Widen5(value & 0x1Fu));
+}
+
+// The 16 texels of one DXT block as RGBA floats, row by row.
+void DecodeDxtBlock(D3DFORMAT format, const std::uint8_t* block, float (*texels)[4]) {
+    const bool dxt1 = format == D3DFMT_DXT1;
+    const std::uint8_t* colour = dxt1 ? block : block + 8;
+    const DWORD c0 = LittleEndian::LoadU16(colour);
+    const DWORD c1 = LittleEndian::LoadU16(colour + 2);
+    int palette[4][4] = {};
+    Rgb565(c0, palette[0]);
+    Rgb565(c1, palette[1]);
+    palette[0][3] = palette[1][3] = palette[2][3] = palette[3][3] = 255;
+    for (int c = 0; c < 3; ++c) {
+        if (!dxt1 || c0 > c1) {
+            palette[2][c] = (2 * palette[0][c] + palette[1][c]) / 3;
+            palette[3][c] = (palette[0][c] + 2 * palette[1][c]) / 3;
+        } else {
+            palette[2][c] = (palette[0][c] + palette[1][c]) / 2;
+            palette[3][c] = 0;
+        }
+    }
+    if (dxt1 && c0 <= c1) {
+        palette[3][3] = 0;
+    }
+    const DWORD indices = LittleEndian::LoadU32(colour + 4);
+    // DXT5's alpha: two end points and eight levels between or six and the two extremes.
+    int alphas[8] = {};
+    const int a0 = block[0];
+    const int a1 = block[1];
+    alphas[0] = a0;
+    alphas[1] = a1;
+    for (int i = 1; i < 7; ++i) {
+        alphas[i + 1] = a0 > a1 ? ((7 - i) * a0 + i * a1) / 7
+                                : (i < 5 ? ((5 - i) * a0 + i * a1) / 5 : (i == 5 ? 0 : 255));
+    }
+    std::uint64_t alphaBits = 0;
+    for (int i = 0; i < 6; ++i) {
+        alphaBits |= std::uint64_t{block[2 + i]} << (8 * i);
+    }
+    for (int i = 0; i < 16; ++i) {
+        const int* entry = palette[indices >> (2 * i) & 0x3u];
+        for (int c = 0; c < 4; ++c) {
+            texels[i][c] = Unorm(static_cast<DWORD>(entry[c]), 255);
+        }
+        if (format == D3DFMT_DXT2 || format == D3DFMT_DXT3) {
+            const DWORD alpha = DWORD{block[i / 2]} >> (4 * (i % 2)) & 0xFu;
+            texels[i][3] = Unorm(alpha, 15);
+        } else if (format == D3DFMT_DXT4 || format == D3DFMT_DXT5) {
+            texels[i][3] = Unorm(static_cast<DWORD>(alphas[alphaBits >> (3 * i) & 0x7u]), 255);
+        }
+    }
 }
 
 } // namespace
@@ -232,17 +294,19 @@ bool GetGLFormat(D3DFORMAT format, GLFormat& out) {
         out = Plain(GL_RGBA32F, GL_RGBA, GL_FLOAT, true);
         return true;
     case D3DFMT_DXT1:
-        out = Plain(GL_COMPRESSED_RGBA_S3TC_DXT1_EXT, 0, 0, false);
-        out.Compressed = true;
-        return true;
     case D3DFMT_DXT2:
     case D3DFMT_DXT3:
-        out = Plain(GL_COMPRESSED_RGBA_S3TC_DXT3_EXT, 0, 0, false);
-        out.Compressed = true;
-        return true;
     case D3DFMT_DXT4:
     case D3DFMT_DXT5:
-        out = Plain(GL_COMPRESSED_RGBA_S3TC_DXT5_EXT, 0, 0, false);
+        if (!epoxy_has_gl_extension("GL_EXT_texture_compression_s3tc")) {
+            out = Expanded(); // a GL without S3TC gets the blocks decoded
+            return true;
+        }
+        out = Plain(format == D3DFMT_DXT1 ? GL_COMPRESSED_RGBA_S3TC_DXT1_EXT
+                                          : (format == D3DFMT_DXT2 || format == D3DFMT_DXT3
+                                                 ? GL_COMPRESSED_RGBA_S3TC_DXT3_EXT
+                                                 : GL_COMPRESSED_RGBA_S3TC_DXT5_EXT),
+                    0, 0, false);
         out.Compressed = true;
         return true;
     case D3DFMT_D16:
@@ -287,6 +351,23 @@ void ExpandPixels(const PixelMemory& memory, UINT width, UINT height, const std:
                   std::vector<float>& out) {
     out.assign(static_cast<std::size_t>(width) * height * 4, 0.0f);
     const D3DFORMAT format = memory.Format();
+    if (IsBlockCompressed(format)) {
+        float texels[16][4];
+        for (UINT by = 0; by < height; by += 4) {
+            for (UINT bx = 0; bx < width; bx += 4) {
+                DecodeDxtBlock(format, memory.Address(bx, by), texels);
+                for (UINT i = 0; i < 16; ++i) {
+                    const UINT x = bx + i % 4;
+                    const UINT y = by + i / 4;
+                    if (x < width && y < height) {
+                        std::memcpy(&out[(static_cast<std::size_t>(y) * width + x) * 4], texels[i],
+                                    sizeof(texels[i]));
+                    }
+                }
+            }
+        }
+        return;
+    }
     for (UINT y = 0; y < height; ++y) {
         float* row = &out[static_cast<std::size_t>(y) * width * 4];
         if (memory.BlockWidth() == 2) {

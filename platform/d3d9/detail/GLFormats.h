@@ -32,9 +32,12 @@ struct GLFormat {
 //   The GL form of the format; false for formats GL cannot hold at all (layout-less values).
 bool GetGLFormat(D3DFORMAT format, GLFormat& out);
 
+// GetGLFormat needs the device's context current (it asks GL for S3TC).
+//
 // ExpandPixels
 //   The pixels of a w x h rectangle of memory (at its origin) as RGBA floats, row by row; the
-//   palette (256 RGBA entries) serves P8 and A8P8, an opaque grey ramp without one.
+//   palette (256 RGBA entries) serves P8 and A8P8, an opaque grey ramp without one. DXT
+//   blocks are decoded (volume textures, and a GL without S3TC).
 void ExpandPixels(const PixelMemory& memory, UINT width, UINT height, const std::uint8_t* palette,
                   std::vector<float>& out);
 

@@ -90,7 +90,7 @@ private:
     GLuint m_framebuffer = 0;
 };
 
-// PixelBytesOf
+// GLPixelBytes
 //   Bytes of one pixel of a read-back or upload of the GL form (0 for compressed ones).
 UINT GLPixelBytes(const GLFormat& format, D3DFORMAT d3dFormat);
 

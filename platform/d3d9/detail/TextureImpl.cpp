@@ -97,6 +97,14 @@ void TextureStorage::PrepareGL(Device& device) {
     }
     GLFormat format;
     GetGLFormat(m_format, format);
+    if (format.Compressed) {
+        // S3TC holds 2D images only: volumes of DXT blocks go up decoded.
+        format.Internal = GL_RGBA32F;
+        format.Format = GL_RGBA;
+        format.Type = GL_FLOAT;
+        format.Compressed = false;
+        format.Expanded = true;
+    }
     glBindTexture(GL_TEXTURE_3D, m_glTexture);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
@@ -116,11 +124,7 @@ void TextureStorage::PrepareGL(Device& device) {
                 packed.insert(packed.end(), from, from + memory.RowBytes());
             }
         }
-        if (format.Compressed) {
-            glCompressedTexImage3D(GL_TEXTURE_3D, static_cast<GLint>(level), format.Internal, width,
-                                   height, depth, 0, static_cast<GLsizei>(packed.size()),
-                                   packed.data());
-        } else if (!format.Expanded) {
+        if (!format.Expanded) {
             glTexImage3D(GL_TEXTURE_3D, static_cast<GLint>(level),
                          static_cast<GLint>(format.Internal), width, height, depth, 0,
                          format.Format, format.Type, packed.data());

@@ -11,6 +11,7 @@
 #include "platform/d3d9/detail/DeviceImpl.h"
 #include "platform/d3d9/detail/FormatInfo.h"
 #include "platform/d3d9/detail/GLContext.h"
+#include "platform/d3d9/detail/GLFormats.h"
 #include "platform/d3d9/detail/GLProgram.h"
 #include "platform/d3d9/detail/PixelConversion.h"
 #include "platform/d3d9/detail/SurfaceImpl.h"
@@ -556,6 +557,77 @@ TEST_F(GLDevice, ProgramsLinkFromGlslAndStayCachedByKey) {
     EXPECT_EQ(
         d3d9::LinkProgram(vertex, "#version 330 core\nvoid main() { undeclared = 1; }\n", log), 0u);
     EXPECT_NE(log.find("fragment: "), std::string::npos) << log;
+}
+
+TEST_F(GLDevice, DecodedDxtBlocksMatchGLsOwnDecoding) {
+    // Blocks of each kind: both DXT1 modes, explicit alpha, both interpolated-alpha modes.
+    struct Case {
+        D3DFORMAT Format;
+        std::vector<std::uint8_t> Block;
+    };
+    const Case cases[] = {
+        {D3DFMT_DXT1, {0x1F, 0xF8, 0xE0, 0x07, 0x1B, 0x6C, 0xB1, 0xE4}},
+        {D3DFMT_DXT1, {0xE0, 0x07, 0x1F, 0xF8, 0xE4, 0x1B, 0xFF, 0x00}},
+        {D3DFMT_DXT3,
+         {0x10, 0x32, 0x54, 0x76, 0x98, 0xBA, 0xDC, 0xFE, 0x1F, 0xF8, 0xE0, 0x07, 0x1B, 0x6C, 0xB1,
+          0xE4}},
+        {D3DFMT_DXT5,
+         {0xF0, 0x10, 0x88, 0x46, 0x3A, 0xC9, 0x05, 0xFA, 0x1F, 0xF8, 0xE0, 0x07, 0x1B, 0x6C, 0xB1,
+          0xE4}},
+        {D3DFMT_DXT5,
+         {0x10, 0xF0, 0x88, 0x46, 0x3A, 0xC9, 0x05, 0xFA, 0x00, 0x00, 0xFF, 0xFF, 0x1B, 0x6C, 0xB1,
+          0xE4}},
+    };
+    ASSERT_TRUE(Impl().MakeGLCurrent());
+    ASSERT_TRUE(epoxy_has_gl_extension("GL_EXT_texture_compression_s3tc"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(d3d9::FormatName(c.Format));
+        d3d9::PixelMemory memory;
+        ASSERT_EQ(memory.Allocate(c.Format, 4, 4, 1, 0), D3D_OK);
+        std::memcpy(memory.Data(), c.Block.data(), c.Block.size());
+        std::vector<float> decoded;
+        d3d9::ExpandPixels(memory, 4, 4, nullptr, decoded);
+
+        d3d9::GLFormat format;
+        ASSERT_TRUE(d3d9::GetGLFormat(c.Format, format));
+        ASSERT_TRUE(format.Compressed);
+        GLuint texture = 0;
+        glGenTextures(1, &texture);
+        glBindTexture(GL_TEXTURE_2D, texture);
+        d3d9::UploadLevel(GL_TEXTURE_2D, 0, format, memory, nullptr);
+        std::vector<float> fromGL(4 * 4 * 4);
+        glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_FLOAT, fromGL.data());
+        glBindTexture(GL_TEXTURE_2D, 0);
+        glDeleteTextures(1, &texture);
+        for (std::size_t i = 0; i < decoded.size(); ++i) {
+            EXPECT_NEAR(decoded[i], fromGL[i], 2.5f / 255.0f)
+                << "texel " << i / 4 << " channel " << i % 4;
+        }
+    }
+}
+
+TEST_F(GLDevice, DxtVolumesGoUpDecoded) {
+    Ref<IDirect3DVolumeTexture9> volume;
+    ASSERT_EQ(m_device->CreateVolumeTexture(4, 4, 2, 1, 0, D3DFMT_DXT1, D3DPOOL_MANAGED,
+                                            volume.Out(), nullptr),
+              D3D_OK);
+    D3DLOCKED_BOX box{};
+    ASSERT_EQ(volume->LockBox(0, &box, nullptr, 0), D3D_OK);
+    // Slice 1: a block of pure red (colour 0 everywhere).
+    auto* slice1 = static_cast<std::uint8_t*>(box.pBits) + box.SlicePitch;
+    slice1[0] = 0x00;
+    slice1[1] = 0xF8;
+    ASSERT_EQ(volume->UnlockBox(0), D3D_OK);
+    d3d9::TextureStorage* storage = d3d9::AsTextureStorage(volume.Get());
+    ASSERT_TRUE(Impl().MakeGLCurrent());
+    storage->PrepareGL(Impl());
+    std::vector<float> voxels(4 * 4 * 2 * 4);
+    glBindTexture(GL_TEXTURE_3D, storage->GLTexture());
+    glGetTexImage(GL_TEXTURE_3D, 0, GL_RGBA, GL_FLOAT, voxels.data());
+    glBindTexture(GL_TEXTURE_3D, 0);
+    EXPECT_FLOAT_EQ(voxels[16 * 4 + 0], 1.0f);
+    EXPECT_FLOAT_EQ(voxels[16 * 4 + 1], 0.0f);
+    EXPECT_FLOAT_EQ(voxels[0], 0.0f) << "slice 0 stays black";
 }
 
 } // namespace
