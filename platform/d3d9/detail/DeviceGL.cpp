@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cstring>
 #include <string>
 
 #include "platform/d3d9/detail/BufferImpl.h"
@@ -11,6 +12,42 @@
 #include "platform/system/LittleEndian.h"
 
 namespace d3d9 {
+
+namespace {
+
+// GL's wrap mode of a Direct3D address mode (wrap for unknown values).
+GLint WrapOf(DWORD address) {
+    switch (address) {
+    case D3DTADDRESS_MIRROR:
+        return GL_MIRRORED_REPEAT;
+    case D3DTADDRESS_CLAMP:
+        return GL_CLAMP_TO_EDGE;
+    case D3DTADDRESS_BORDER:
+        return GL_CLAMP_TO_BORDER;
+    case D3DTADDRESS_MIRRORONCE:
+        return epoxy_has_gl_extension("GL_ARB_texture_mirror_clamp_to_edge") ||
+                       epoxy_has_gl_extension("GL_EXT_texture_mirror_clamp")
+                   ? GL_MIRROR_CLAMP_TO_EDGE
+                   : GL_MIRRORED_REPEAT;
+    default:
+        return GL_REPEAT;
+    }
+}
+
+// GL's minifying filter of Direct3D's minifying and mip filters.
+GLint MinFilterOf(DWORD minFilter, DWORD mipFilter) {
+    const bool linear = minFilter != D3DTEXF_POINT && minFilter != D3DTEXF_NONE;
+    switch (mipFilter) {
+    case D3DTEXF_NONE:
+        return linear ? GL_LINEAR : GL_NEAREST;
+    case D3DTEXF_POINT:
+        return linear ? GL_LINEAR_MIPMAP_NEAREST : GL_NEAREST_MIPMAP_NEAREST;
+    default:
+        return linear ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_LINEAR;
+    }
+}
+
+} // namespace
 
 HRESULT Device::StartGL() {
     std::string error;
@@ -181,9 +218,65 @@ void Device::NoteTargetsDrawn(bool depthWritten) {
     }
 }
 
+void Device::BindSamplers() {
+    for (UINT slot = 0; slot < kSamplerSlots; ++slot) {
+        glActiveTexture(GL_TEXTURE0 + slot);
+        TextureStorage* texture = AsTextureStorage(m_states.Textures[slot]);
+        if (texture == nullptr || texture->GLTexture() == 0) {
+            glBindTexture(GL_TEXTURE_2D, 0);
+            glBindSampler(slot, 0);
+            continue;
+        }
+        glBindTexture(texture->GLTarget(), texture->GLTexture());
+        if (m_samplers[slot] == 0) {
+            glGenSamplers(1, &m_samplers[slot]);
+        }
+        const GLuint sampler = m_samplers[slot];
+        const DWORD* states = m_states.SamplerStates[slot];
+        glSamplerParameteri(sampler, GL_TEXTURE_WRAP_S, WrapOf(states[D3DSAMP_ADDRESSU]));
+        glSamplerParameteri(sampler, GL_TEXTURE_WRAP_T, WrapOf(states[D3DSAMP_ADDRESSV]));
+        glSamplerParameteri(sampler, GL_TEXTURE_WRAP_R, WrapOf(states[D3DSAMP_ADDRESSW]));
+        const DWORD border = states[D3DSAMP_BORDERCOLOR];
+        const float borderColor[4] = {static_cast<float>(border >> 16 & 0xFFu) / 255.0f,
+                                      static_cast<float>(border >> 8 & 0xFFu) / 255.0f,
+                                      static_cast<float>(border & 0xFFu) / 255.0f,
+                                      static_cast<float>(border >> 24 & 0xFFu) / 255.0f};
+        glSamplerParameterfv(sampler, GL_TEXTURE_BORDER_COLOR, borderColor);
+        const DWORD magFilter = states[D3DSAMP_MAGFILTER];
+        const DWORD minFilter = states[D3DSAMP_MINFILTER];
+        glSamplerParameteri(sampler, GL_TEXTURE_MAG_FILTER,
+                            magFilter == D3DTEXF_POINT || magFilter == D3DTEXF_NONE ? GL_NEAREST
+                                                                                    : GL_LINEAR);
+        glSamplerParameteri(sampler, GL_TEXTURE_MIN_FILTER,
+                            MinFilterOf(minFilter, states[D3DSAMP_MIPFILTER]));
+        float bias = 0.0f;
+        const DWORD biasBits = states[D3DSAMP_MIPMAPLODBIAS];
+        std::memcpy(&bias, &biasBits, sizeof(bias));
+        glSamplerParameterf(sampler, GL_TEXTURE_LOD_BIAS, bias);
+        // Direct3D's largest level is the first level used: GL's lowest level of detail.
+        glSamplerParameterf(sampler, GL_TEXTURE_MIN_LOD,
+                            static_cast<float>(states[D3DSAMP_MAXMIPLEVEL]));
+        if (epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic")) {
+            const bool anisotropic =
+                minFilter == D3DTEXF_ANISOTROPIC || magFilter == D3DTEXF_ANISOTROPIC;
+            const DWORD most = states[D3DSAMP_MAXANISOTROPY];
+            glSamplerParameterf(sampler, GL_TEXTURE_MAX_ANISOTROPY_EXT,
+                                anisotropic && most > 1 ? static_cast<float>(most) : 1.0f);
+        }
+        glBindSampler(slot, sampler);
+    }
+    glActiveTexture(GL_TEXTURE0);
+}
+
 void Device::ReleaseGLObjects() {
     if (!MakeGLCurrent()) {
         return;
+    }
+    for (GLuint& sampler : m_samplers) {
+        if (sampler != 0) {
+            glDeleteSamplers(1, &sampler);
+            sampler = 0;
+        }
     }
     m_programs.Clear();
     if (m_drawFramebuffer != 0) {

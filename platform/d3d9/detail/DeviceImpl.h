@@ -315,6 +315,14 @@ public:
     //   the framebuffer is not complete.
     bool BindDrawFramebuffer();
 
+    // BindSamplers
+    //   Binds each sampler slot's texture (slot = GL texture unit: 0-15 the pixel samplers,
+    //   16 the displacement sampler, 17-20 the vertex samplers) with a GL sampler object of
+    //   that slot's Direct3D sampler states (address modes, border colour, filters, level-of-
+    //   detail bias, largest level, anisotropy); an empty slot binds no texture. The textures
+    //   must be prepared (PrepareForDraw) and the context current.
+    void BindSamplers();
+
     // Programs
     //   The device's cache of linked GL programs, by the key of what they were made from.
     GLProgramCache& Programs() { return m_programs; }
@@ -434,6 +442,7 @@ private:
     std::unique_ptr<GLContext> m_gl; // made first, so that it outlives every GL object
     GLuint m_drawFramebuffer = 0;
     GLuint m_vertexArray = 0; // bound for the context's life: core-profile draws need one
+    GLuint m_samplers[kSamplerSlots] = {};
     GLProgramCache m_programs;
     IDirect3D9* m_direct3d;
     std::shared_ptr<const SystemDescription> m_system;

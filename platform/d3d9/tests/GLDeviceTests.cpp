@@ -630,4 +630,58 @@ TEST_F(GLDevice, DxtVolumesGoUpDecoded) {
     EXPECT_FLOAT_EQ(voxels[0], 0.0f) << "slice 0 stays black";
 }
 
+TEST_F(GLDevice, SamplersBindTheTexturesWithTheirDirect3DStates) {
+    Ref<IDirect3DTexture9> texture;
+    ASSERT_EQ(m_device->CreateTexture(4, 4, 0, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, texture.Out(),
+                                      nullptr),
+              D3D_OK);
+    ASSERT_EQ(m_device->SetTexture(2, texture.Get()), D3D_OK);
+    ASSERT_EQ(m_device->SetSamplerState(2, D3DSAMP_ADDRESSU, D3DTADDRESS_CLAMP), D3D_OK);
+    ASSERT_EQ(m_device->SetSamplerState(2, D3DSAMP_ADDRESSV, D3DTADDRESS_BORDER), D3D_OK);
+    ASSERT_EQ(m_device->SetSamplerState(2, D3DSAMP_BORDERCOLOR, 0xFF0000FF), D3D_OK);
+    ASSERT_EQ(m_device->SetSamplerState(2, D3DSAMP_MINFILTER, D3DTEXF_LINEAR), D3D_OK);
+    ASSERT_EQ(m_device->SetSamplerState(2, D3DSAMP_MIPFILTER, D3DTEXF_POINT), D3D_OK);
+    ASSERT_EQ(m_device->SetSamplerState(2, D3DSAMP_MAXMIPLEVEL, 1), D3D_OK);
+    const float bias = -0.5f;
+    DWORD biasBits = 0;
+    std::memcpy(&biasBits, &bias, sizeof(biasBits));
+    ASSERT_EQ(m_device->SetSamplerState(2, D3DSAMP_MIPMAPLODBIAS, biasBits), D3D_OK);
+
+    ASSERT_TRUE(Impl().MakeGLCurrent());
+    Impl().PrepareForDraw();
+    Impl().BindSamplers();
+    glActiveTexture(GL_TEXTURE2);
+    GLint bound = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    GLint samplerName = 0;
+    glGetIntegerv(GL_SAMPLER_BINDING, &samplerName);
+    glActiveTexture(GL_TEXTURE0);
+    EXPECT_EQ(static_cast<GLuint>(bound), d3d9::AsTextureStorage(texture.Get())->GLTexture());
+    ASSERT_NE(samplerName, 0);
+    const auto sampler = static_cast<GLuint>(samplerName);
+    const auto parameter = [sampler](GLenum name) {
+        GLint value = 0;
+        glGetSamplerParameteriv(sampler, name, &value);
+        return value;
+    };
+    EXPECT_EQ(parameter(GL_TEXTURE_WRAP_S), GL_CLAMP_TO_EDGE);
+    EXPECT_EQ(parameter(GL_TEXTURE_WRAP_T), GL_CLAMP_TO_BORDER);
+    EXPECT_EQ(parameter(GL_TEXTURE_WRAP_R), GL_REPEAT);
+    EXPECT_EQ(parameter(GL_TEXTURE_MAG_FILTER), GL_NEAREST);
+    EXPECT_EQ(parameter(GL_TEXTURE_MIN_FILTER), GL_LINEAR_MIPMAP_NEAREST);
+    std::array<float, 4> border{};
+    glGetSamplerParameterfv(sampler, GL_TEXTURE_BORDER_COLOR, border.data());
+    EXPECT_EQ(border, (std::array<float, 4>{0.0f, 0.0f, 1.0f, 1.0f}));
+    float value = 0.0f;
+    glGetSamplerParameterfv(sampler, GL_TEXTURE_LOD_BIAS, &value);
+    EXPECT_FLOAT_EQ(value, -0.5f);
+    glGetSamplerParameterfv(sampler, GL_TEXTURE_MIN_LOD, &value);
+    EXPECT_FLOAT_EQ(value, 1.0f);
+
+    // An empty slot binds nothing.
+    glActiveTexture(GL_TEXTURE0);
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    EXPECT_EQ(bound, 0);
+}
+
 } // namespace
