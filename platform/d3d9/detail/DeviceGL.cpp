@@ -5,6 +5,7 @@
 #include "platform/d3d9/detail/BufferImpl.h"
 #include "platform/d3d9/detail/DeviceImpl.h"
 #include "platform/d3d9/detail/FormatInfo.h"
+#include "platform/d3d9/detail/GLRenderStates.h"
 #include "platform/d3d9/detail/PixelConversion.h"
 #include "platform/d3d9/detail/SurfaceImpl.h"
 #include "platform/d3d9/detail/TextureImpl.h"
@@ -216,6 +217,16 @@ void Device::NoteTargetsDrawn(bool depthWritten) {
     if (depthWritten && depth != nullptr) {
         depth->GLWritten();
     }
+}
+
+void Device::ApplyRenderStates() {
+    GLTargetsBound targets;
+    if (Surface* depth = DepthSurface(); depth != nullptr && depth->HasGL()) {
+        targets.Depth = true;
+        targets.Stencil = FormatStencilBits(depth->Desc().Format) != 0;
+        targets.DepthBits = FormatDepthBits(depth->Desc().Format);
+    }
+    d3d9::ApplyRenderStates(m_states.RenderStates, targets);
 }
 
 void Device::BindSamplers() {

@@ -315,6 +315,11 @@ public:
     //   the framebuffer is not complete.
     bool BindDrawFramebuffer();
 
+    // ApplyRenderStates
+    //   Sets GL's depth, blend, colour-write, stencil, cull, fill and depth-bias state from the
+    //   render states for the bound targets; the context must be current.
+    void ApplyRenderStates();
+
     // BindSamplers
     //   Binds each sampler slot's texture (slot = GL texture unit: 0-15 the pixel samplers,
     //   16 the displacement sampler, 17-20 the vertex samplers) with a GL sampler object of

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "platform/d3d9/detail/BufferImpl.h"
@@ -682,6 +683,66 @@ TEST_F(GLDevice, SamplersBindTheTexturesWithTheirDirect3DStates) {
     glActiveTexture(GL_TEXTURE0);
     glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
     EXPECT_EQ(bound, 0);
+}
+
+TEST_F(GLDevice, RenderStatesBecomeGLState) {
+    const std::pair<D3DRENDERSTATETYPE, DWORD> states[] = {
+        {D3DRS_ZFUNC, D3DCMP_GREATEREQUAL},
+        {D3DRS_ZWRITEENABLE, FALSE},
+        {D3DRS_ALPHABLENDENABLE, TRUE},
+        {D3DRS_SRCBLEND, D3DBLEND_BOTHINVSRCALPHA},
+        {D3DRS_DESTBLEND, D3DBLEND_ONE},
+        {D3DRS_BLENDOP, D3DBLENDOP_REVSUBTRACT},
+        {D3DRS_COLORWRITEENABLE, D3DCOLORWRITEENABLE_RED | D3DCOLORWRITEENABLE_ALPHA},
+        {D3DRS_STENCILENABLE, TRUE},
+        {D3DRS_STENCILFUNC, D3DCMP_EQUAL},
+        {D3DRS_STENCILREF, 7},
+        {D3DRS_STENCILPASS, D3DSTENCILOP_INCR},
+        {D3DRS_TWOSIDEDSTENCILMODE, TRUE},
+        {D3DRS_CCW_STENCILPASS, D3DSTENCILOP_DECRSAT},
+        {D3DRS_CULLMODE, D3DCULL_CW},
+        {D3DRS_FILLMODE, D3DFILL_WIREFRAME},
+    };
+    for (const auto& [state, value] : states) {
+        ASSERT_EQ(m_device->SetRenderState(state, value), D3D_OK);
+    }
+    // As a draw does: the targets first (the stencil reference is read against their bits).
+    ASSERT_TRUE(Impl().BindDrawFramebuffer());
+    Impl().ApplyRenderStates();
+    const auto integer = [](GLenum name) {
+        GLint value = 0;
+        glGetIntegerv(name, &value);
+        return value;
+    };
+    EXPECT_TRUE(glIsEnabled(GL_DEPTH_TEST)) << "the automatic depth buffer is bound";
+    EXPECT_EQ(integer(GL_DEPTH_FUNC), GL_GEQUAL);
+    EXPECT_EQ(integer(GL_DEPTH_WRITEMASK), GL_FALSE);
+    EXPECT_TRUE(glIsEnabled(GL_BLEND));
+    EXPECT_EQ(integer(GL_BLEND_SRC_RGB), GL_ONE_MINUS_SRC_ALPHA);
+    EXPECT_EQ(integer(GL_BLEND_DST_RGB), GL_SRC_ALPHA) << "the BOTH form sets both";
+    EXPECT_EQ(integer(GL_BLEND_EQUATION_RGB), GL_FUNC_REVERSE_SUBTRACT);
+    std::array<GLboolean, 4> mask{};
+    glGetBooleanv(GL_COLOR_WRITEMASK, mask.data());
+    EXPECT_EQ(mask, (std::array<GLboolean, 4>{GL_TRUE, GL_FALSE, GL_FALSE, GL_TRUE}));
+    EXPECT_TRUE(glIsEnabled(GL_STENCIL_TEST));
+    EXPECT_EQ(integer(GL_STENCIL_FUNC), GL_EQUAL);
+    EXPECT_EQ(integer(GL_STENCIL_REF), 7);
+    EXPECT_EQ(integer(GL_STENCIL_PASS_DEPTH_PASS), GL_INCR_WRAP);
+    EXPECT_EQ(integer(GL_STENCIL_BACK_PASS_DEPTH_PASS), GL_DECR);
+    EXPECT_TRUE(glIsEnabled(GL_CULL_FACE));
+    EXPECT_EQ(integer(GL_FRONT_FACE), GL_CCW);
+    EXPECT_EQ(integer(GL_CULL_FACE_MODE), GL_FRONT) << "clockwise faces are GL's front ones";
+    std::array<GLint, 2> polygonMode{};
+    glGetIntegerv(GL_POLYGON_MODE, polygonMode.data());
+    EXPECT_EQ(polygonMode[0], GL_LINE);
+
+    // Without a depth buffer there is no depth test or stencil.
+    ASSERT_EQ(m_device->SetDepthStencilSurface(nullptr), D3D_OK);
+    ASSERT_TRUE(Impl().BindDrawFramebuffer());
+    Impl().ApplyRenderStates();
+    EXPECT_FALSE(glIsEnabled(GL_DEPTH_TEST));
+    EXPECT_FALSE(glIsEnabled(GL_STENCIL_TEST));
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
 }
 
 } // namespace
