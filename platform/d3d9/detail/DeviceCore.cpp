@@ -39,7 +39,8 @@ HRESULT Device::Create(IDirect3D9* direct3d, std::shared_ptr<const SystemDescrip
     if (device == nullptr) {
         return E_OUTOFMEMORY;
     }
-    HRESULT hr = device->StartGL();
+    HRESULT hr =
+        device->StartGL(resolved.hDeviceWindow != nullptr ? resolved.hDeviceWindow : focusWindow);
     if (SUCCEEDED(hr)) {
         hr = device->MakeImplicitObjects(resolved);
     }

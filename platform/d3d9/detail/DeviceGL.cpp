@@ -50,9 +50,9 @@ GLint MinFilterOf(DWORD minFilter, DWORD mipFilter) {
 
 } // namespace
 
-HRESULT Device::StartGL() {
+HRESULT Device::StartGL(HWND window) {
     std::string error;
-    m_gl = CreateHeadlessGLContext(error);
+    m_gl = MakeGLContext(window, error);
     if (m_gl == nullptr) {
         const std::string text = "Direct3D9: no OpenGL 3.3 core context: " + error + "\n";
         OutputDebugStringA(text.c_str());

@@ -354,9 +354,9 @@ private:
     void DropImplicitObjects();
 
     // StartGL
-    //   The device's GL context; D3DERR_NOTAVAILABLE, with the reason written to the debug
-    //   output, when there is no GL.
-    HRESULT StartGL();
+    //   The device's GL context for frames shown in window; D3DERR_NOTAVAILABLE, with the
+    //   reason written to the debug output, when there is no GL.
+    HRESULT StartGL(HWND window);
 
     // ClearTargetInGL
     //   Clears rectangles of a GL-backed target (colour, or depth and stencil as flags say),

@@ -35,6 +35,18 @@ public:
     virtual void Swap() = 0;
 };
 
+// GLContextMaker
+//   Makes the context of a device whose frames go to window (null headless), current on
+//   return; null with the reason in error when it cannot.
+using GLContextMaker = std::unique_ptr<GLContext> (*)(void* window, std::string& error);
+
+// SetGLContextMaker, MakeGLContext
+//   Installs the maker new devices take their context from (null: the headless context), as
+//   the window layer does for a window with a GL context; MakeGLContext asks the installed
+//   one, or CreateHeadlessGLContext, honouring SetGLDisabledForTesting.
+void SetGLContextMaker(GLContextMaker maker);
+std::unique_ptr<GLContext> MakeGLContext(void* window, std::string& error);
+
 // CreateHeadlessGLContext
 //   A new OpenGL 3.3 core context on the process's one surfaceless EGL display, which is made
 //   on first use (with Mesa told to use llvmpipe) and stays for the life of the process; null

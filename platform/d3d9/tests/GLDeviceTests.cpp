@@ -745,4 +745,80 @@ TEST_F(GLDevice, RenderStatesBecomeGLState) {
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
 }
 
+// A context standing for a window's: the headless context with a framebuffer of its own as
+// the "default" one, counting its swaps.
+class WindowLikeContext final : public d3d9::GLContext {
+public:
+    explicit WindowLikeContext(std::unique_ptr<d3d9::GLContext> inner) : m_inner(std::move(inner)) {
+        glGenRenderbuffers(1, &m_colour);
+        glBindRenderbuffer(GL_RENDERBUFFER, m_colour);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, 32, 16);
+        glGenFramebuffers(1, &m_framebuffer);
+        glBindFramebuffer(GL_FRAMEBUFFER, m_framebuffer);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, m_colour);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
+    ~WindowLikeContext() override {
+        m_inner->MakeCurrent();
+        glDeleteFramebuffers(1, &m_framebuffer);
+        glDeleteRenderbuffers(1, &m_colour);
+    }
+    bool MakeCurrent() override { return m_inner->MakeCurrent(); }
+    unsigned DefaultFramebuffer() const override { return m_framebuffer; }
+    bool HasDefaultFramebuffer() const override { return true; }
+    void Swap() override { ++s_swaps; }
+
+    static inline int s_swaps = 0;
+    static inline void* s_window = nullptr;
+
+private:
+    std::unique_ptr<d3d9::GLContext> m_inner;
+    GLuint m_colour = 0;
+    GLuint m_framebuffer = 0;
+};
+
+std::unique_ptr<d3d9::GLContext> MakeWindowLikeContext(void* window, std::string& error) {
+    WindowLikeContext::s_window = window;
+    std::unique_ptr<d3d9::GLContext> inner = d3d9::CreateHeadlessGLContext(error);
+    if (inner == nullptr) {
+        return nullptr;
+    }
+    return std::make_unique<WindowLikeContext>(std::move(inner));
+}
+
+TEST(GLWindowContext, PresentShowsTheFrameBottomUpOnTheWindowsFramebufferAndSwaps) {
+    d3d9::ResetLayer();
+    d3d9::SetGLContextMaker(MakeWindowLikeContext);
+    WindowLikeContext::s_swaps = 0;
+    {
+        Ref<IDirect3D9> d3d(Direct3DCreate9(D3D_SDK_VERSION));
+        D3DPRESENT_PARAMETERS pp = d3d9test::PresentParameters(32, 16);
+        Ref<IDirect3DDevice9> device;
+        ASSERT_EQ(d3d->CreateDevice(0, D3DDEVTYPE_HAL, d3d9test::TestWindow(),
+                                    D3DCREATE_HARDWARE_VERTEXPROCESSING, &pp, device.Out()),
+                  D3D_OK);
+        EXPECT_EQ(WindowLikeContext::s_window, d3d9test::TestWindow());
+        ASSERT_EQ(device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF0000FF, 1.0f, 0), D3D_OK);
+        const D3DRECT top = {0, 0, 32, 4};
+        ASSERT_EQ(device->Clear(1, &top, D3DCLEAR_TARGET, 0xFFFF0000, 1.0f, 0), D3D_OK);
+        ASSERT_EQ(device->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
+        EXPECT_EQ(WindowLikeContext::s_swaps, 1);
+
+        d3d9::Device* impl = d3d9::AsDevice(device.Get());
+        ASSERT_TRUE(impl->MakeGLCurrent());
+        std::array<std::uint8_t, 4> lowest{};
+        std::array<std::uint8_t, 4> highest{};
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, impl->GL().DefaultFramebuffer());
+        glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, lowest.data());
+        glReadPixels(0, 15, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, highest.data());
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+        EXPECT_EQ(highest[0], 0xFF) << "the top rows end up at the top of a window";
+        EXPECT_EQ(lowest[2], 0xFF);
+        EXPECT_EQ(lowest[0], 0x00);
+        EXPECT_EQ(glGetError(), GLenum{GL_NO_ERROR});
+    }
+    d3d9::SetGLContextMaker(nullptr);
+    d3d9::ResetLayer();
+}
+
 } // namespace
