@@ -188,6 +188,37 @@ GLuint GLImage::Framebuffer() {
     return m_framebuffer;
 }
 
+void GLImage::Clear() {
+    if (m_texture != 0 && m_ownsTexture && !m_format.Compressed && !m_format.Expanded) {
+        glBindTexture(GL_TEXTURE_2D, m_texture);
+        glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(m_format.Internal),
+                     static_cast<GLsizei>(m_width), static_cast<GLsizei>(m_height), 0,
+                     m_format.Format, m_format.Type, nullptr);
+        glBindTexture(GL_TEXTURE_2D, 0);
+    }
+    const GLuint framebuffer = Framebuffer();
+    if (framebuffer == 0) {
+        return;
+    }
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffer);
+    glDisable(GL_SCISSOR_TEST);
+    if (m_format.Depth) {
+        glDepthMask(GL_TRUE);
+        glStencilMask(0xFFu);
+        const float zero = 0.0f;
+        if (HasStencil()) {
+            glClearBufferfi(GL_DEPTH_STENCIL, 0, zero, 0);
+        } else {
+            glClearBufferfv(GL_DEPTH, 0, &zero);
+        }
+    } else {
+        const float zeros[4] = {};
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        glClearBufferfv(GL_COLOR, 0, zeros);
+    }
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+}
+
 void GLImage::Upload(const PixelMemory& memory, const std::uint8_t* palette) {
     if (m_texture == 0) {
         return;

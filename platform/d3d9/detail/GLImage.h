@@ -49,6 +49,10 @@ public:
     //   0 when the image cannot be attached.
     GLuint Framebuffer();
 
+    // Clear
+    //   Gives the image storage (a texture's first) and fills it with zeros, as new memory is.
+    void Clear();
+
     // Upload
     //   The whole memory into the image (nothing for a multisampled one, which starts
     //   cleared); the palette serves P8 and A8P8.

@@ -1,6 +1,5 @@
 #include "platform/d3d9/detail/SurfaceImpl.h"
 
-#include <array>
 #include <utility>
 
 #include "platform/d3d9/LayerSettings.h"
@@ -64,8 +63,9 @@ HRESULT Surface::Allocate() {
     if (m_kind != SurfaceKind::Level && m_desc.Pool == D3DPOOL_DEFAULT &&
         (m_desc.Usage & (D3DUSAGE_RENDERTARGET | D3DUSAGE_DEPTHSTENCIL)) != 0 &&
         m_device->MakeGLCurrent() && m_image.CreateOwn(m_desc)) {
-        m_newer = Newer::Memory;
-        SyncGL();
+        // New memory is zeros; so is the new image, without the upload.
+        m_image.Clear();
+        m_newer = Newer::Neither;
     }
     return D3D_OK;
 }
@@ -84,22 +84,8 @@ void Surface::SyncGL(const std::uint8_t* palette) {
     }
     if (m_image.Texture() != 0) {
         m_image.Upload(m_memory, palette);
-    } else if (const GLuint framebuffer = m_image.Framebuffer(); framebuffer != 0) {
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffer);
-        glDisable(GL_SCISSOR_TEST);
-        if (m_image.IsDepth()) {
-            glDepthMask(GL_TRUE);
-            glStencilMask(0xFFu);
-            if (m_image.HasStencil()) {
-                glClearBufferfi(GL_DEPTH_STENCIL, 0, 0.0f, 0);
-            } else {
-                glClearBufferfv(GL_DEPTH, 0, std::array<float, 1>{0.0f}.data());
-            }
-        } else {
-            glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-            glClearBufferfv(GL_COLOR, 0, std::array<float, 4>{}.data());
-        }
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    } else {
+        m_image.Clear(); // a multisampled image cannot be loaded; it starts cleared
     }
     m_newer = Newer::Neither;
 }
