@@ -324,7 +324,11 @@ HRESULT Device::Clear(DWORD Count, const D3DRECT* pRects, DWORD Flags, D3DCOLOR 
             if ((Flags & D3DCLEAR_TARGET) != 0) {
                 for (UINT i = 0; i < kMaxRenderTargets; ++i) {
                     Surface* target = RenderTargetSurface(i);
-                    if (target != nullptr && CanConvertColor(target->Desc().Format)) {
+                    // GL clears every format it renders (the float ones too); memory only
+                    // those the layer converts.
+                    if (target != nullptr &&
+                        (CanConvertColor(target->Desc().Format) ||
+                         (target->HasGL() && target->Image().IsRenderable()))) {
                         fill(*target, true);
                     }
                 }

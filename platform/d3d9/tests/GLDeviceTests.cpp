@@ -4,6 +4,7 @@
 #include <epoxy/gl.h>
 
 #include <array>
+#include <cmath>
 #include <cstring>
 #include <utility>
 #include <vector>
@@ -329,6 +330,50 @@ TEST_F(GLFormats, ClearsInGLStoreWhatTheLayersOwnConversionStores) {
             EXPECT_EQ(std::memcmp(memory.Address(3, 1), expected, memory.BlockBytes()), 0)
                 << "read " << d3d9::ReadColor(format, memory.Address(3, 1)) << ", wrote "
                 << d3d9::ReadColor(format, expected);
+        }
+    }
+}
+
+TEST_F(GLFormats, FloatAndWideTargetsClearToTheColoursChannels) {
+    struct Case {
+        D3DFORMAT Format;
+        UINT Channels;
+        bool Half; // 16-bit floats (else 32-bit floats or, with Unorm16, 16-bit unsigned)
+        bool Unorm16;
+    };
+    const Case cases[] = {
+        {D3DFMT_A32B32G32R32F, 4, false, false}, {D3DFMT_R32F, 1, false, false},
+        {D3DFMT_G32R32F, 2, false, false},       {D3DFMT_A16B16G16R16F, 4, true, false},
+        {D3DFMT_R16F, 1, true, false},           {D3DFMT_G16R16, 2, false, true},
+        {D3DFMT_A16B16G16R16, 4, false, true},
+    };
+    const D3DCOLOR color = 0x80FF3300;
+    const float expected[4] = {1.0f, 0x33 / 255.0f, 0.0f, 0x80 / 255.0f}; // R, G, B, A
+    for (const Case& c : cases) {
+        SCOPED_TRACE(d3d9::FormatName(c.Format));
+        Ref<IDirect3DSurface9> target;
+        ASSERT_EQ(m_device->CreateRenderTarget(4, 2, c.Format, D3DMULTISAMPLE_NONE, 0, FALSE,
+                                               target.Out(), nullptr),
+                  D3D_OK);
+        ASSERT_EQ(m_device->SetRenderTarget(0, target.Get()), D3D_OK);
+        ASSERT_EQ(m_device->Clear(0, nullptr, D3DCLEAR_TARGET, color, 1.0f, 0), D3D_OK);
+        const d3d9::PixelMemory& memory =
+            dynamic_cast<d3d9::Surface*>(target.Get())->SyncedMemory();
+        const std::uint8_t* pixel = memory.Address(3, 1);
+        for (UINT i = 0; i < c.Channels; ++i) {
+            float value = 0.0f;
+            if (c.Unorm16) {
+                value = static_cast<float>(LittleEndian::LoadU16(pixel + i * 2)) / 65535.0f;
+            } else if (c.Half) {
+                // Half floats: sign, 5 exponent bits, 10 mantissa bits; these are normal.
+                const unsigned bits = LittleEndian::LoadU16(pixel + i * 2);
+                const int exponent = static_cast<int>(bits >> 10 & 0x1Fu) - 15;
+                value = (1.0f + static_cast<float>(bits & 0x3FFu) / 1024.0f) *
+                        std::ldexp(1.0f, exponent) * (bits == 0 ? 0.0f : 1.0f);
+            } else {
+                value = LittleEndian::LoadFloat(pixel + i * 4);
+            }
+            EXPECT_NEAR(value, expected[i], 0.002f) << "channel " << i;
         }
     }
 }
