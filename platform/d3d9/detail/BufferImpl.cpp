@@ -51,7 +51,7 @@ void BufferStorage::PrepareGL(GLenum target, UINT generation) {
     }
     const auto size = static_cast<GLsizeiptr>(m_size);
     const GLenum usage = (m_usage & D3DUSAGE_DYNAMIC) != 0 ? GL_DYNAMIC_DRAW : GL_STATIC_DRAW;
-    if (m_glBuffer == 0 || m_glGeneration != generation) {
+    if (m_glBuffer == 0 || (m_pool == D3DPOOL_MANAGED && m_glGeneration != generation)) {
         if (m_glBuffer == 0) {
             glGenBuffers(1, &m_glBuffer);
         }

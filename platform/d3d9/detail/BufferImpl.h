@@ -3,7 +3,7 @@
 // The layer's vertex and index buffers: a block of bytes with nesting locks. Buffers outside
 // the system-memory pool reach a GL buffer at their first use after a change: the locked ranges
 // since the last upload go up (a DISCARD lock gives GL a fresh buffer, a NOOVERWRITE lock only
-// its range); managed buffers upload whole again after a reset.
+// its range); managed buffers upload whole again after a reset or an eviction.
 
 #include <cstdint>
 #include <memory>

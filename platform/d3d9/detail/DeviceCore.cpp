@@ -146,7 +146,10 @@ UINT Device::GetAvailableTextureMem() {
 }
 
 HRESULT Device::EvictManagedResources() {
-    return Call("IDirect3DDevice9::EvictManagedResources").Run([&] { return D3D_OK; });
+    return Call("IDirect3DDevice9::EvictManagedResources").Run([&] {
+        ++m_managedGeneration; // managed resources upload again at their next use
+        return D3D_OK;
+    });
 }
 
 HRESULT Device::GetDirect3D(IDirect3D9** ppD3D9) {

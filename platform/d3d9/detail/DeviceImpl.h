@@ -298,9 +298,9 @@ public:
     GLContext& GL() { return *m_gl; }
 
     // GLGeneration
-    //   Counts the resets; a managed resource whose GL objects are of an older generation
-    //   uploads again at its next use.
-    UINT GLGeneration() const { return m_resets; }
+    //   Counts the resets and evictions of managed resources; a managed resource whose GL
+    //   objects are of an older generation uploads again at its next use.
+    UINT GLGeneration() const { return m_managedGeneration; }
 
     // PrepareForDraw
     //   Brings the GL objects of what a draw reads up to their memory: the bound textures,
@@ -483,6 +483,7 @@ private:
     std::uint64_t m_videoUsed = 0;
     UINT m_presents = 0;
     UINT m_resets = 0;
+    UINT m_managedGeneration = 0;
     D3DGAMMARAMP m_gamma{};
     CursorState m_cursor;
 };

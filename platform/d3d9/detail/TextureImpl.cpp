@@ -77,7 +77,7 @@ void TextureStorage::PrepareGL(Device& device) {
         return;
     }
     // A managed texture's GL objects were made again by a reset: every level goes up.
-    const bool again = m_glGeneration != device.GLGeneration();
+    const bool again = m_pool == D3DPOOL_MANAGED && m_glGeneration != device.GLGeneration();
     m_glGeneration = device.GLGeneration();
     if (m_type != D3DRTYPE_VOLUMETEXTURE) {
         bool uploaded = false;

@@ -36,7 +36,8 @@ public:
 
     // PrepareGL
     //   Brings the GL texture up to the levels' memory: the levels changed since the last
-    //   upload go up (all of them for a managed texture after a reset); nothing for the
+    //   upload go up (all of them for a managed texture after a reset or an eviction); nothing
+    //   for the
     //   system-memory pool. The device's context must be current.
     void PrepareGL(Device& device);
 

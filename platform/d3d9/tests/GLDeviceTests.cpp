@@ -457,7 +457,7 @@ TEST_F(GLDevice, CubeAndVolumeTexturesUploadEveryFaceAndSlice) {
     EXPECT_FALSE(volumeStorage->VolumeAt(0)->IsDirty());
 }
 
-TEST_F(GLDevice, ManagedTexturesUploadAgainAfterAReset) {
+TEST_F(GLDevice, ManagedTexturesUploadAgainAfterAResetOrAnEviction) {
     Ref<IDirect3DTexture9> texture;
     ASSERT_EQ(m_device->CreateTexture(2, 2, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, texture.Out(),
                                       nullptr),
@@ -475,15 +475,30 @@ TEST_F(GLDevice, ManagedTexturesUploadAgainAfterAReset) {
     glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 2, 2, GL_BGRA, GL_UNSIGNED_BYTE, garbage);
     glBindTexture(GL_TEXTURE_2D, 0);
 
+    const auto firstTexel = [&] {
+        std::array<std::uint32_t, 4> texels{};
+        glBindTexture(GL_TEXTURE_2D, storage->GLTexture());
+        glGetTexImage(GL_TEXTURE_2D, 0, GL_BGRA, GL_UNSIGNED_BYTE, texels.data());
+        glBindTexture(GL_TEXTURE_2D, 0);
+        return texels[0];
+    };
+    storage->PrepareGL(Impl());
+    EXPECT_EQ(firstTexel(), 0u) << "nothing changed, nothing goes up";
+
     D3DPRESENT_PARAMETERS pp = d3d9test::PresentParameters(800, 600);
     ASSERT_EQ(m_device->Reset(&pp), D3D_OK);
     ASSERT_TRUE(Impl().MakeGLCurrent());
     storage->PrepareGL(Impl());
-    std::array<std::uint32_t, 4> texels{};
+    EXPECT_EQ(firstTexel(), 0xFF112233u);
+
+    // An eviction does the same.
     glBindTexture(GL_TEXTURE_2D, storage->GLTexture());
-    glGetTexImage(GL_TEXTURE_2D, 0, GL_BGRA, GL_UNSIGNED_BYTE, texels.data());
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 2, 2, GL_BGRA, GL_UNSIGNED_BYTE, garbage);
     glBindTexture(GL_TEXTURE_2D, 0);
-    EXPECT_EQ(texels[0], 0xFF112233u);
+    ASSERT_EQ(m_device->EvictManagedResources(), D3D_OK);
+    ASSERT_TRUE(Impl().MakeGLCurrent());
+    storage->PrepareGL(Impl());
+    EXPECT_EQ(firstTexel(), 0xFF112233u);
 }
 
 TEST_F(GLDevice, TheDrawFramebufferHoldsTheBoundTargetsWithDirect3DsViewport) {
