@@ -1,8 +1,8 @@
 #pragma once
 
 // What a test may do to a device and read from it beyond Direct3D: lose it, allow its reset,
-// read its draw log (and choose which states each draw record keeps), count its live
-// default-pool resources, presents and resets, and see the hardware cursor.
+// read its draw log once switched on (and choose which states each draw record keeps), count its
+// live default-pool resources, presents and resets, and see the hardware cursor.
 
 #include <vector>
 
@@ -39,8 +39,14 @@ public:
     //   The device's condition now.
     virtual DeviceCondition Condition() const = 0;
 
+    // SetDrawLogEnabled, IsDrawLogEnabled
+    //   Switches the draw log on or off (off when the device is made: draws then keep nothing);
+    //   whether it is on.
+    virtual void SetDrawLogEnabled(bool enabled) = 0;
+    virtual bool IsDrawLogEnabled() const = 0;
+
     // Draws, ClearDraws
-    //   The accepted draws in order, and forgetting them.
+    //   The draws accepted while the log was on, in order, and forgetting them.
     virtual const std::vector<DrawRecord>& Draws() const = 0;
     virtual void ClearDraws() = 0;
 

@@ -4,6 +4,7 @@
 
 #include "platform/d3d9/CallLog.h"
 #include "platform/d3d9/D3D9Module.h"
+#include "platform/d3d9/detail/GLContext.h"
 
 namespace d3d9 {
 
@@ -44,6 +45,7 @@ void ResetLayer() {
     Calls().Clear();
     Calls().StopAllFailures();
     Calls().SetRecording(false);
+    SetGLDisabledForTesting(false);
     RegisterDirect3D9Module();
 }
 

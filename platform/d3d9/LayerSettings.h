@@ -26,7 +26,7 @@ UINT PitchPadding();
 
 // ResetLayer
 //   The start state: default description, no padding, the call log cleared with no
-//   injections and recording off, and D3D9.DLL registered.
+//   injections and recording off, OpenGL available again, and D3D9.DLL registered.
 void ResetLayer();
 
 } // namespace d3d9

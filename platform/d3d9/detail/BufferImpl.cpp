@@ -30,7 +30,58 @@ HRESULT BufferStorage::LockBytes(UINT offset, UINT size, void** data, DWORD flag
     }
     *data = m_bytes.get() + offset;
     ++m_locks;
+    if ((flags & D3DLOCK_READONLY) == 0) {
+        if ((flags & D3DLOCK_DISCARD) != 0) {
+            m_orphan = true;
+        }
+        if (m_dirtyBegin == m_dirtyEnd) {
+            m_dirtyBegin = offset;
+            m_dirtyEnd = offset + size;
+        } else {
+            m_dirtyBegin = offset < m_dirtyBegin ? offset : m_dirtyBegin;
+            m_dirtyEnd = offset + size > m_dirtyEnd ? offset + size : m_dirtyEnd;
+        }
+    }
     return D3D_OK;
+}
+
+void BufferStorage::PrepareGL(GLenum target, UINT generation) {
+    if (m_pool == D3DPOOL_SYSTEMMEM || m_bytes == nullptr || m_size == 0) {
+        return;
+    }
+    const auto size = static_cast<GLsizeiptr>(m_size);
+    const GLenum usage = (m_usage & D3DUSAGE_DYNAMIC) != 0 ? GL_DYNAMIC_DRAW : GL_STATIC_DRAW;
+    if (m_glBuffer == 0 || (m_pool == D3DPOOL_MANAGED && m_glGeneration != generation)) {
+        if (m_glBuffer == 0) {
+            glGenBuffers(1, &m_glBuffer);
+        }
+        glBindBuffer(target, m_glBuffer);
+        glBufferData(target, size, m_bytes.get(), usage);
+    } else if (m_orphan) {
+        // A discarded buffer: GL gets fresh storage and the draws in flight keep the old one.
+        glBindBuffer(target, m_glBuffer);
+        glBufferData(target, size, nullptr, usage);
+        glBufferData(target, size, m_bytes.get(), usage);
+    } else if (m_dirtyBegin != m_dirtyEnd) {
+        glBindBuffer(target, m_glBuffer);
+        glBufferSubData(target, static_cast<GLintptr>(m_dirtyBegin),
+                        static_cast<GLsizeiptr>(m_dirtyEnd - m_dirtyBegin),
+                        m_bytes.get() + m_dirtyBegin);
+    } else {
+        return;
+    }
+    glBindBuffer(target, 0);
+    m_glGeneration = generation;
+    m_orphan = false;
+    m_dirtyBegin = 0;
+    m_dirtyEnd = 0;
+}
+
+void BufferStorage::ReleaseGL(Device* device) {
+    if (m_glBuffer != 0 && device->MakeGLCurrent()) {
+        glDeleteBuffers(1, &m_glBuffer);
+    }
+    m_glBuffer = 0;
 }
 
 HRESULT BufferStorage::UnlockBytes() {
@@ -64,6 +115,7 @@ VertexBuffer::VertexBuffer(Device* device, UINT length, DWORD usage, DWORD fvf, 
 }
 
 VertexBuffer::~VertexBuffer() {
+    ReleaseGL(m_device);
     if (m_pool == D3DPOOL_DEFAULT) {
         m_device->CountDefaultPool(-1);
     }
@@ -145,6 +197,7 @@ IndexBuffer::IndexBuffer(Device* device, UINT length, DWORD usage, D3DFORMAT for
 }
 
 IndexBuffer::~IndexBuffer() {
+    ReleaseGL(m_device);
     if (m_pool == D3DPOOL_DEFAULT) {
         m_device->CountDefaultPool(-1);
     }
@@ -218,8 +271,8 @@ HRESULT IndexBuffer::GetDesc(D3DINDEXBUFFER_DESC* pDesc) {
     });
 }
 
-const BufferStorage* AsBufferStorage(IUnknown* buffer) {
-    return dynamic_cast<const BufferStorage*>(buffer);
+BufferStorage* AsBufferStorage(IUnknown* buffer) {
+    return dynamic_cast<BufferStorage*>(buffer);
 }
 
 } // namespace d3d9

@@ -1,9 +1,14 @@
 #pragma once
 
-// The layer's vertex and index buffers: a block of bytes with nesting locks.
+// The layer's vertex and index buffers: a block of bytes with nesting locks. Buffers outside
+// the system-memory pool reach a GL buffer at their first use after a change: the locked ranges
+// since the last upload go up (a DISCARD lock gives GL a fresh buffer, a NOOVERWRITE lock only
+// its range); managed buffers upload whole again after a reset or an eviction.
 
 #include <cstdint>
 #include <memory>
+
+#include <epoxy/gl.h>
 
 #include "platform/d3d9/detail/DeviceChild.h"
 
@@ -24,6 +29,19 @@ public:
     D3DFORMAT Format() const { return m_format; }
     UINT LockCount() const { return m_locks; }
 
+    // PrepareGL
+    //   Makes the GL buffer (bound to target) hold the bytes, uploading what changed; nothing
+    //   for the system-memory pool. The device's context must be current; generation is the
+    //   device's GLGeneration.
+    void PrepareGL(GLenum target, UINT generation);
+
+    // GLBuffer, DirtyBegin, DirtyEnd
+    //   The GL buffer name (0 before the first use), and the byte range waiting for upload
+    //   (empty when begin == end).
+    GLuint GLBuffer() const { return m_glBuffer; }
+    UINT DirtyBegin() const { return m_dirtyBegin; }
+    UINT DirtyEnd() const { return m_dirtyEnd; }
+
 protected:
     // BufferStorage, ~BufferStorage
     //   A buffer of that description without its bytes until AllocateBytes.
@@ -39,6 +57,10 @@ protected:
     HRESULT LockBytes(UINT offset, UINT size, void** data, DWORD flags);
     HRESULT UnlockBytes();
 
+    // ReleaseGL
+    //   Deletes the GL buffer, with the device's context made current.
+    void ReleaseGL(Device* device);
+
     UINT m_size;
     DWORD m_usage;
     D3DPOOL m_pool;
@@ -47,6 +69,11 @@ protected:
     DWORD m_priority = 0;
     std::uint64_t m_videoBytes = 0;
     std::unique_ptr<std::uint8_t[]> m_bytes;
+    GLuint m_glBuffer = 0;
+    UINT m_glGeneration = 0;
+    UINT m_dirtyBegin = 0;
+    UINT m_dirtyEnd = 0;
+    bool m_orphan = false; // a DISCARD lock since the last upload
 };
 
 class VertexBuffer final : public RefCounted<IDirect3DVertexBuffer9>,
@@ -105,6 +132,6 @@ public:
 
 // AsBufferStorage
 //   The bytes behind a buffer of this layer; null for null or another implementation.
-const BufferStorage* AsBufferStorage(IUnknown* buffer);
+BufferStorage* AsBufferStorage(IUnknown* buffer);
 
 } // namespace d3d9

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <new>
+#include <string>
 #include <utility>
 
 #include "platform/d3d9/detail/Call.h"
@@ -8,6 +9,7 @@
 #include "platform/d3d9/detail/SurfaceImpl.h"
 #include "platform/d3d9/detail/SwapChainImpl.h"
 #include "platform/d3d9/detail/SystemQueries.h"
+#include "platform/system/DebugOutput.h"
 
 namespace d3d9 {
 
@@ -37,7 +39,11 @@ HRESULT Device::Create(IDirect3D9* direct3d, std::shared_ptr<const SystemDescrip
     if (device == nullptr) {
         return E_OUTOFMEMORY;
     }
-    const HRESULT hr = device->MakeImplicitObjects(resolved);
+    HRESULT hr =
+        device->StartGL(resolved.hDeviceWindow != nullptr ? resolved.hDeviceWindow : focusWindow);
+    if (SUCCEEDED(hr)) {
+        hr = device->MakeImplicitObjects(resolved);
+    }
     if (FAILED(hr)) {
         device->Release();
         return hr;
@@ -66,6 +72,7 @@ Device::Device(IDirect3D9* direct3d, std::shared_ptr<const SystemDescription> sy
 }
 
 Device::~Device() {
+    ReleaseGLObjects();
     m_direct3d->Release();
 }
 
@@ -139,7 +146,10 @@ UINT Device::GetAvailableTextureMem() {
 }
 
 HRESULT Device::EvictManagedResources() {
-    return Call("IDirect3DDevice9::EvictManagedResources").Run([&] { return D3D_OK; });
+    return Call("IDirect3DDevice9::EvictManagedResources").Run([&] {
+        ++m_managedGeneration; // managed resources upload again at their next use
+        return D3D_OK;
+    });
 }
 
 HRESULT Device::GetDirect3D(IDirect3D9** ppD3D9) {
@@ -179,6 +189,14 @@ HRESULT Device::ValidateDevice(DWORD* pNumPasses) {
 
 DeviceCondition Device::Condition() const {
     return m_condition;
+}
+
+void Device::SetDrawLogEnabled(bool enabled) {
+    m_drawLogOn = enabled;
+}
+
+bool Device::IsDrawLogEnabled() const {
+    return m_drawLogOn;
 }
 
 const std::vector<DrawRecord>& Device::Draws() const {

@@ -1,10 +1,11 @@
-#include <set>
+#include <array>
 #include <utility>
 
 #include "platform/d3d9/detail/BufferImpl.h"
 #include "platform/d3d9/detail/Call.h"
 #include "platform/d3d9/detail/DeviceImpl.h"
 #include "platform/d3d9/detail/ShaderImpl.h"
+#include "platform/d3d9/detail/TextureImpl.h"
 #include "platform/system/LittleEndian.h"
 
 namespace d3d9 {
@@ -56,7 +57,7 @@ DWORD IndexAt(const std::uint8_t* indices, UINT size, std::uint64_t i) {
 
 } // namespace
 
-HRESULT Device::ValidateDraw(const DrawRequest& request, DrawRecord& record) const {
+HRESULT Device::ValidateDraw(const DrawRequest& request, DrawRecord* record) const {
     const std::uint64_t vertices = VerticesOf(request.Type, request.PrimitiveCount);
     if (!m_inScene || vertices == 0 || request.PrimitiveCount > m_caps.MaxPrimitiveCount) {
         return D3DERR_INVALIDCALL;
@@ -92,17 +93,24 @@ HRESULT Device::ValidateDraw(const DrawRequest& request, DrawRecord& record) con
                                 : vertices;
     }
 
-    std::set<UINT> streams;
+    // The streams the layout reads (a fixed set: a draw with the log off allocates nothing).
+    std::array<bool, kMaxStreams> streams{};
     if (declaration != nullptr) {
         for (const D3DVERTEXELEMENT9& element : declaration->Elements()) {
             if (element.Stream != 0xFF) {
-                streams.insert(element.Stream);
+                if (element.Stream >= kMaxStreams) {
+                    return D3DERR_INVALIDCALL;
+                }
+                streams[element.Stream] = true;
             }
         }
     } else {
-        streams.insert(0);
+        streams[0] = true;
     }
-    for (UINT stream : streams) {
+    for (UINT stream = 0; stream < kMaxStreams; ++stream) {
+        if (!streams[stream]) {
+            continue;
+        }
         const UINT extent = declaration != nullptr ? declaration->StreamExtent(stream) : fvfSize;
         if (request.UserMemory) {
             if (stream != 0 || request.UserVertices == nullptr || request.UserStride == 0 ||
@@ -122,7 +130,9 @@ HRESULT Device::ValidateDraw(const DrawRequest& request, DrawRecord& record) con
         if (needed > buffer->Size()) {
             return D3DERR_INVALIDCALL;
         }
-        record.Streams.push_back({stream, slot.Buffer, slot.Offset, slot.Stride});
+        if (record != nullptr) {
+            record->Streams.push_back({stream, slot.Buffer, slot.Offset, slot.Stride});
+        }
     }
 
     if (request.Indexed) {
@@ -150,8 +160,6 @@ HRESULT Device::ValidateDraw(const DrawRequest& request, DrawRecord& record) con
                 return D3DERR_INVALIDCALL;
             }
             indices += static_cast<std::size_t>(request.StartIndex) * indexSize;
-            record.Indices = m_states.Indices;
-            record.IndexFormat = buffer->Format();
         }
         for (std::uint64_t i = 0; i < vertices; ++i) {
             const DWORD index = IndexAt(indices, indexSize, i);
@@ -160,29 +168,36 @@ HRESULT Device::ValidateDraw(const DrawRequest& request, DrawRecord& record) con
                 return D3DERR_INVALIDCALL;
             }
         }
-        if (request.UserMemory) {
-            record.IndexFormat = request.UserIndexFormat;
-            record.IndexData.assign(indices, indices + vertices * indexSize);
+        if (record != nullptr && request.UserMemory) {
+            record->IndexFormat = request.UserIndexFormat;
+            record->IndexData.assign(indices, indices + vertices * indexSize);
+        } else if (record != nullptr) {
+            record->Indices = m_states.Indices;
+            record->IndexFormat = AsBufferStorage(m_states.Indices)->Format();
         }
+    }
+    if (record == nullptr) {
+        return D3D_OK;
     }
 
     if (request.UserMemory) {
         const auto* bytes = static_cast<const std::uint8_t*>(request.UserVertices);
-        record.VertexData.assign(bytes, bytes + count * request.UserStride);
-        record.VertexStride = request.UserStride;
+        record->VertexData.assign(bytes, bytes + count * request.UserStride);
+        record->VertexStride = request.UserStride;
     }
-    record.Call = request.Name;
-    record.PrimitiveType = request.Type;
-    record.PrimitiveCount = request.PrimitiveCount;
-    record.StartVertex = request.StartVertex;
-    record.BaseVertexIndex = request.BaseVertexIndex;
-    record.MinVertexIndex = request.MinVertexIndex;
-    record.NumVertices = request.Indexed ? request.NumVertices : static_cast<UINT>(count);
-    record.StartIndex = request.StartIndex;
-    record.FVF = m_states.FVF;
-    record.Declaration = m_states.Declaration;
-    record.VertexShader = m_states.VertexShader;
-    record.PixelShader = m_states.PixelShader;
+    DrawRecord& out = *record;
+    out.Call = request.Name;
+    out.PrimitiveType = request.Type;
+    out.PrimitiveCount = request.PrimitiveCount;
+    out.StartVertex = request.StartVertex;
+    out.BaseVertexIndex = request.BaseVertexIndex;
+    out.MinVertexIndex = request.MinVertexIndex;
+    out.NumVertices = request.Indexed ? request.NumVertices : static_cast<UINT>(count);
+    out.StartIndex = request.StartIndex;
+    out.FVF = m_states.FVF;
+    out.Declaration = m_states.Declaration;
+    out.VertexShader = m_states.VertexShader;
+    out.PixelShader = m_states.PixelShader;
     return D3D_OK;
 }
 
@@ -248,9 +263,17 @@ HRESULT Device::DrawIndexedPrimitive(D3DPRIMITIVETYPE PrimitiveType, INT BaseVer
 }
 
 HRESULT Device::ValidateAndRecord(const DrawRequest& request) {
+    if (!m_drawLogOn) {
+        const HRESULT hr = ValidateDraw(request, nullptr);
+        if (SUCCEEDED(hr)) {
+            PrepareForDraw();
+        }
+        return hr;
+    }
     DrawRecord record;
-    const HRESULT hr = ValidateDraw(request, record);
+    const HRESULT hr = ValidateDraw(request, &record);
     if (SUCCEEDED(hr)) {
+        PrepareForDraw();
         Record(std::move(record));
     }
     return hr;

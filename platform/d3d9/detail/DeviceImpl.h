@@ -8,7 +8,8 @@
 // The member functions are spread over files by what they do: DeviceCore.cpp (lifetime, caps,
 // inner services, test hooks), DeviceStates.cpp (states and their getters), DeviceResources.cpp
 // (creation), DeviceTargets.cpp (render targets, swap chains, copies, clears, the cursor),
-// DeviceDraw.cpp (draws) and DeviceReset.cpp (loss and reset).
+// DeviceDraw.cpp (draws), DeviceReset.cpp (loss and reset) and DeviceGL.cpp (the GL context,
+// GL clears, the draw framebuffer and the uploads before a draw).
 
 #include <cstdint>
 #include <map>
@@ -18,6 +19,10 @@
 #include "platform/d3d9/DeviceControl.h"
 #include "platform/d3d9/Direct3D9.h"
 #include "platform/d3d9/SystemDescription.h"
+#include <epoxy/gl.h>
+
+#include "platform/d3d9/detail/GLContext.h"
+#include "platform/d3d9/detail/GLProgram.h"
 
 namespace d3d9 {
 
@@ -244,6 +249,8 @@ public:
     void LoseDevice() override;
     void AllowReset() override;
     DeviceCondition Condition() const override;
+    void SetDrawLogEnabled(bool enabled) override;
+    bool IsDrawLogEnabled() const override;
     const std::vector<DrawRecord>& Draws() const override;
     void ClearDraws() override;
     void WatchRenderState(D3DRENDERSTATETYPE state) override;
@@ -290,6 +297,51 @@ public:
     //   Everything SetXxx stored, read-only.
     const DeviceStates& States() const { return m_states; }
 
+    // MakeGLCurrent, GL
+    //   Makes the device's GL context current (false when GL refuses), and the context.
+    bool MakeGLCurrent();
+    GLContext& GL() { return *m_gl; }
+
+    // GLGeneration
+    //   Counts the resets and evictions of managed resources; a managed resource whose GL
+    //   objects are of an older generation uploads again at its next use.
+    UINT GLGeneration() const { return m_managedGeneration; }
+
+    // PrepareForDraw
+    //   Brings the GL objects of what a draw reads up to their memory: the bound textures,
+    //   the vertex streams and the index buffer. A draw binds its program, vertex layout and
+    //   states after this.
+    void PrepareForDraw();
+
+    // BindDrawFramebuffer
+    //   Binds, as GL's draw framebuffer, the device's framebuffer with the bound render targets
+    //   (colour attachments 0-3) and depth buffer attached and brought up to their memory, and
+    //   sets GL's viewport, depth range and scissor from Direct3D's; false when GL refuses or
+    //   the framebuffer is not complete.
+    bool BindDrawFramebuffer();
+
+    // ApplyRenderStates
+    //   Sets GL's depth, blend, colour-write, stencil, cull, fill and depth-bias state from the
+    //   render states for the bound targets; the context must be current.
+    void ApplyRenderStates();
+
+    // BindSamplers
+    //   Binds each sampler slot's texture (slot = GL texture unit: 0-15 the pixel samplers,
+    //   16 the displacement sampler, 17-20 the vertex samplers) with a GL sampler object of
+    //   that slot's Direct3D sampler states (address modes, border colour, filters, level-of-
+    //   detail bias, largest level, anisotropy); an empty slot binds no texture. The textures
+    //   must be prepared (PrepareForDraw) and the context current.
+    void BindSamplers();
+
+    // Programs
+    //   The device's cache of linked GL programs, by the key of what they were made from.
+    GLProgramCache& Programs() { return m_programs; }
+
+    // NoteTargetsDrawn
+    //   A draw wrote the bound render targets (and the depth buffer when depthWritten): their
+    //   memory reads back from GL when next wanted.
+    void NoteTargetsDrawn(bool depthWritten);
+
 private:
     struct DrawRequest;
 
@@ -305,6 +357,22 @@ private:
     //   (E_OUTOFMEMORY, and none kept, when memory runs out), and letting go of them.
     HRESULT MakeImplicitObjects(const D3DPRESENT_PARAMETERS& resolved);
     void DropImplicitObjects();
+
+    // StartGL
+    //   The device's GL context for frames shown in window; D3DERR_NOTAVAILABLE, with the
+    //   reason written to the debug output, when there is no GL.
+    HRESULT StartGL(HWND window);
+
+    // ClearTargetInGL
+    //   Clears rectangles of a GL-backed target (colour, or depth and stencil as flags say),
+    //   rectangles in Direct3D's top-left pixel coordinates.
+    void ClearTargetInGL(Surface& surface, const std::vector<D3DRECT>& rects, DWORD flags,
+                         D3DCOLOR color, float z, DWORD stencil);
+
+    // ReleaseGLObjects
+    //   Deletes the device's own GL objects (the draw framebuffer, the vertex array, the
+    //   programs).
+    void ReleaseGLObjects();
 
     // ShutDown
     //   The users are gone: unbind everything, let go of the own objects, and free the device
@@ -356,7 +424,8 @@ private:
     // ValidateDraw, Record
     //   D3D_OK with the draw's record filled when what is bound carries the draw, INVALIDCALL
     //   otherwise; adding the watched values to a record and keeping it.
-    HRESULT ValidateDraw(const DrawRequest& request, DrawRecord& record) const;
+    //   Without a record (the log off) only the checks run, and nothing is allocated.
+    HRESULT ValidateDraw(const DrawRequest& request, DrawRecord* record) const;
     void Record(DrawRecord record);
 
     // ValidateAndRecord
@@ -380,6 +449,11 @@ private:
     Surface* RenderTargetSurface(UINT index) const;
     Surface* DepthSurface() const;
 
+    std::unique_ptr<GLContext> m_gl; // made first, so that it outlives every GL object
+    GLuint m_drawFramebuffer = 0;
+    GLuint m_vertexArray = 0; // bound for the context's life: core-profile draws need one
+    GLuint m_samplers[kSamplerSlots] = {};
+    GLProgramCache m_programs;
     IDirect3D9* m_direct3d;
     std::shared_ptr<const SystemDescription> m_system;
     UINT m_adapter;
@@ -402,6 +476,7 @@ private:
     Surface* m_autoDepth = nullptr;
     DeviceStates m_states{};
 
+    bool m_drawLogOn = false;
     std::vector<DrawRecord> m_draws;
     std::vector<D3DRENDERSTATETYPE> m_watchedRenderStates;
     std::vector<std::pair<DWORD, D3DTEXTURESTAGESTATETYPE>> m_watchedStageStates;
@@ -413,6 +488,7 @@ private:
     std::uint64_t m_videoUsed = 0;
     UINT m_presents = 0;
     UINT m_resets = 0;
+    UINT m_managedGeneration = 0;
     D3DGAMMARAMP m_gamma{};
     CursorState m_cursor;
 };

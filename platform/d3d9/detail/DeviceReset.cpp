@@ -76,6 +76,7 @@ HRESULT Device::Reset(D3DPRESENT_PARAMETERS* pPresentationParameters) {
         BindImplicitTargets();
         m_condition = DeviceCondition::Operational;
         ++m_resets;
+        ++m_managedGeneration; // managed resources upload again
         *pPresentationParameters = resolved;
         return D3D_OK;
     });

@@ -77,6 +77,40 @@ void CopyVolume(Volume& source, Volume& dest) {
     }
 }
 
+// Copies rectangle a of one GL-backed target to rectangle b of another in GL (colour scaled with
+// the filter, depth whole); false when either side is not in GL, and the memory copy does it.
+bool BlitInGL(Device& device, Surface& source, const Area& a, Surface& dest, const Area& b,
+              bool depth, D3DTEXTUREFILTERTYPE filter) {
+    if (!source.HasGL() || !dest.HasGL() || !source.Image().IsRenderable() ||
+        !dest.Image().IsRenderable() || source.Image().IsDepth() != depth ||
+        dest.Image().IsDepth() != depth || !device.MakeGLCurrent()) {
+        return false;
+    }
+    source.SyncGL();
+    dest.SyncGL();
+    const GLuint from = source.Image().Framebuffer();
+    const GLuint to = dest.Image().Framebuffer();
+    if (from == 0 || to == 0) {
+        return false;
+    }
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, from);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, to);
+    GLbitfield mask = GL_COLOR_BUFFER_BIT;
+    if (depth) {
+        mask =
+            GL_DEPTH_BUFFER_BIT |
+            (source.Image().HasStencil() && dest.Image().HasStencil() ? GL_STENCIL_BUFFER_BIT : 0u);
+    }
+    const auto glInt = [](UINT value) { return static_cast<GLint>(value); };
+    glBlitFramebuffer(glInt(a.Left), glInt(a.Top), glInt(a.Right), glInt(a.Bottom), glInt(b.Left),
+                      glInt(b.Top), glInt(b.Right), glInt(b.Bottom), mask,
+                      !depth && filter == D3DTEXF_LINEAR ? GL_LINEAR : GL_NEAREST);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    dest.GLWritten();
+    return true;
+}
+
 } // namespace
 
 Surface* Device::RenderTargetSurface(UINT index) const {
@@ -258,7 +292,14 @@ HRESULT Device::Clear(DWORD Count, const D3DRECT* pRects, DWORD Flags, D3DCOLOR 
             }
 
             const auto fill = [&](Surface& surface, bool color) {
-                PixelMemory& memory = surface.Memory();
+                if (surface.HasGL() && surface.Image().IsRenderable()) {
+                    ClearTargetInGL(surface, rects,
+                                    color ? DWORD{D3DCLEAR_TARGET}
+                                          : (Flags & (D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL)),
+                                    Color, Z, Stencil);
+                    return;
+                }
+                PixelMemory& memory = surface.SyncedMemory();
                 const D3DFORMAT format = memory.Format();
                 for (const D3DRECT& rect : rects) {
                     const LONG x2 = std::min(rect.x2, static_cast<LONG>(memory.Width()));
@@ -277,11 +318,17 @@ HRESULT Device::Clear(DWORD Count, const D3DRECT* pRects, DWORD Flags, D3DCOLOR 
                         }
                     }
                 }
+                surface.MemoryWritten();
+                surface.SyncGL();
             };
             if ((Flags & D3DCLEAR_TARGET) != 0) {
                 for (UINT i = 0; i < kMaxRenderTargets; ++i) {
                     Surface* target = RenderTargetSurface(i);
-                    if (target != nullptr && CanConvertColor(target->Desc().Format)) {
+                    // GL clears every format it renders (the float ones too); memory only
+                    // those the layer converts.
+                    if (target != nullptr &&
+                        (CanConvertColor(target->Desc().Format) ||
+                         (target->HasGL() && target->Image().IsRenderable()))) {
                         fill(*target, true);
                     }
                 }
@@ -324,8 +371,12 @@ HRESULT Device::UpdateSurface(IDirect3DSurface9* pSourceSurface, const RECT* pSo
                 return D3DERR_INVALIDCALL;
             }
             if (!IsLost()) {
-                CopyRect(source->Memory(), area.Left, area.Top, dest->Memory(),
+                CopyRect(source->SyncedMemory(), area.Left, area.Top, dest->SyncedMemory(),
                          static_cast<UINT>(dx), static_cast<UINT>(dy), area.Width(), area.Height());
+                dest->MemoryWritten();
+                if ((to.Usage & D3DUSAGE_RENDERTARGET) != 0) {
+                    dest->SyncGL();
+                }
             }
             return D3D_OK;
         });
@@ -366,13 +417,15 @@ HRESULT Device::UpdateTexture(IDirect3DBaseTexture9* pSourceTexture,
         for (UINT level = 0; level < dest->StorageLevels(); ++level) {
             if (volume) {
                 CopyVolume(*source->VolumeAt(first + level), *dest->VolumeAt(level));
+                dest->VolumeAt(level)->SetDirty(true);
                 continue;
             }
             for (UINT face = 0; face < dest->StorageFaces(); ++face) {
                 Surface* from = source->SurfaceAt(face, first + level);
                 Surface* to = dest->SurfaceAt(face, level);
-                CopyRect(from->Memory(), 0, 0, to->Memory(), 0, 0, to->Desc().Width,
+                CopyRect(from->SyncedMemory(), 0, 0, to->SyncedMemory(), 0, 0, to->Desc().Width,
                          to->Desc().Height);
+                to->MemoryWritten();
             }
         }
         return D3D_OK;
@@ -398,7 +451,7 @@ HRESULT Device::GetRenderTargetData(IDirect3DSurface9* pRenderTarget,
             dest->IsLocked()) {
             return D3DERR_INVALIDCALL;
         }
-        CopyRect(source->Memory(), 0, 0, dest->Memory(), 0, 0, to.Width, to.Height);
+        CopyRect(source->SyncedMemory(), 0, 0, dest->Memory(), 0, 0, to.Width, to.Height);
         return D3D_OK;
     });
 }
@@ -458,8 +511,11 @@ HRESULT Device::StretchRect(IDirect3DSurface9* pSourceSurface, const RECT* pSour
             if (IsLost()) {
                 return D3D_OK;
             }
-            PixelMemory& fromMemory = source->Memory();
-            PixelMemory& toMemory = dest->Memory();
+            if (BlitInGL(*this, *source, a, *dest, b, depth, Filter)) {
+                return D3D_OK;
+            }
+            PixelMemory& fromMemory = source->SyncedMemory();
+            PixelMemory& toMemory = dest->SyncedMemory();
             const UINT bytes = fromMemory.BlockBytes();
             for (UINT y = 0; y < b.Height(); ++y) {
                 const UINT sy =
@@ -478,6 +534,8 @@ HRESULT Device::StretchRect(IDirect3DSurface9* pSourceSurface, const RECT* pSour
                     }
                 }
             }
+            dest->MemoryWritten();
+            dest->SyncGL();
             return D3D_OK;
         });
 }
@@ -491,9 +549,19 @@ HRESULT Device::ColorFill(IDirect3DSurface9* pSurface, const RECT* pRect, D3DCOL
             !ToArea(pRect, surface->Desc().Width, surface->Desc().Height, area)) {
             return D3DERR_INVALIDCALL;
         }
-        if (!IsLost()) {
-            FillColor(surface->Memory(), area, color);
+        if (IsLost()) {
+            return D3D_OK;
         }
+        if (surface->HasGL() && surface->Image().IsRenderable()) {
+            ClearTargetInGL(
+                *surface,
+                {D3DRECT{static_cast<LONG>(area.Left), static_cast<LONG>(area.Top),
+                         static_cast<LONG>(area.Right), static_cast<LONG>(area.Bottom)}},
+                D3DCLEAR_TARGET, color, 0.0f, 0);
+            return D3D_OK;
+        }
+        FillColor(surface->SyncedMemory(), area, color);
+        surface->MemoryWritten();
         return D3D_OK;
     });
 }
@@ -521,7 +589,7 @@ HRESULT Device::SetCursorProperties(UINT XHotSpot, UINT YHotSpot,
             m_cursor.Pixels.resize(static_cast<std::size_t>(desc.Width) * desc.Height);
             for (UINT y = 0; y < desc.Height; ++y) {
                 std::memcpy(&m_cursor.Pixels[static_cast<std::size_t>(y) * desc.Width],
-                            bitmap->Memory().Address(0, y), desc.Width * sizeof(DWORD));
+                            bitmap->SyncedMemory().Address(0, y), desc.Width * sizeof(DWORD));
             }
             return D3D_OK;
         });

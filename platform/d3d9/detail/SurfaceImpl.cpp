@@ -1,5 +1,7 @@
 #include "platform/d3d9/detail/SurfaceImpl.h"
 
+#include <utility>
+
 #include "platform/d3d9/LayerSettings.h"
 #include "platform/d3d9/detail/Call.h"
 #include "platform/d3d9/detail/DeviceImpl.h"
@@ -28,6 +30,10 @@ Surface::Surface(Device* device, SurfaceKind kind, IUnknown* container, const D3
 }
 
 Surface::~Surface() {
+    if (m_image.IsValid()) {
+        m_device->MakeGLCurrent();
+        m_image.Release();
+    }
     if (m_countedDefault) {
         m_device->CountDefaultPool(-1);
     }
@@ -49,7 +55,57 @@ HRESULT Surface::Allocate() {
     }
     const HRESULT hr =
         m_memory.Allocate(m_desc.Format, m_desc.Width, m_desc.Height, 1, PitchPadding());
-    return FAILED(hr) ? E_OUTOFMEMORY : D3D_OK;
+    if (FAILED(hr)) {
+        return E_OUTOFMEMORY;
+    }
+    // Stand-alone targets and depth buffers and the back buffers draw in GL; texture levels
+    // get their GL side from the texture.
+    if (m_kind != SurfaceKind::Level && m_desc.Pool == D3DPOOL_DEFAULT &&
+        (m_desc.Usage & (D3DUSAGE_RENDERTARGET | D3DUSAGE_DEPTHSTENCIL)) != 0 &&
+        m_device->MakeGLCurrent() && m_image.CreateOwn(m_desc)) {
+        // New memory is zeros; so is the new image, without the upload.
+        m_image.Clear();
+        m_newer = Newer::Neither;
+    }
+    return D3D_OK;
+}
+
+PixelMemory& Surface::SyncedMemory() {
+    if (m_newer == Newer::GL && m_image.IsValid() && m_device->MakeGLCurrent()) {
+        m_image.ReadBack(m_memory);
+        m_newer = Newer::Neither;
+    }
+    return m_memory;
+}
+
+void Surface::SyncGL(const std::uint8_t* palette) {
+    if (m_newer != Newer::Memory || !m_image.IsValid() || !m_device->MakeGLCurrent()) {
+        return;
+    }
+    if (m_image.Texture() != 0) {
+        m_image.Upload(m_memory, palette);
+    } else {
+        m_image.Clear(); // a multisampled image cannot be loaded; it starts cleared
+    }
+    m_newer = Newer::Neither;
+}
+
+void Surface::MemoryWritten() {
+    if (m_image.IsValid()) {
+        m_newer = Newer::Memory;
+    }
+}
+
+void Surface::GLWritten() {
+    if (m_image.IsValid()) {
+        m_newer = Newer::GL;
+    }
+}
+
+void Surface::SwapContents(Surface& other) {
+    std::swap(m_memory, other.m_memory);
+    m_image.Swap(other.m_image);
+    std::swap(m_newer, other.m_newer);
 }
 
 HRESULT Surface::QueryInterface(REFIID riid, void** ppvObject) {
@@ -160,9 +216,11 @@ HRESULT Surface::Lock(D3DLOCKED_RECT* pLockedRect, const RECT* pRect, DWORD Flag
                                  static_cast<UINT>(area.bottom))) {
         return D3DERR_INVALIDCALL;
     }
+    SyncedMemory();
     pLockedRect->pBits = m_memory.Address(left, top);
     pLockedRect->Pitch = static_cast<INT>(m_memory.RowPitch());
     m_locked = true;
+    m_lockFlags = Flags;
     return D3D_OK;
 }
 
@@ -171,6 +229,14 @@ HRESULT Surface::Unlock() {
         return D3DERR_INVALIDCALL;
     }
     m_locked = false;
+    if ((m_lockFlags & D3DLOCK_READONLY) == 0) {
+        MemoryWritten();
+        // A target's writes go back now; a texture level's wait for the texture's next use.
+        if (m_image.IsValid() && m_image.IsRenderable() &&
+            (m_desc.Usage & (D3DUSAGE_RENDERTARGET | D3DUSAGE_DEPTHSTENCIL)) != 0) {
+            SyncGL();
+        }
+    }
     return D3D_OK;
 }
 
@@ -248,6 +314,9 @@ HRESULT Volume::Lock(D3DLOCKED_BOX* pLockedVolume, const D3DBOX* pBox, DWORD Fla
     pLockedVolume->RowPitch = static_cast<INT>(m_memory.RowPitch());
     pLockedVolume->SlicePitch = static_cast<INT>(m_memory.SlicePitch());
     m_locked = true;
+    if ((Flags & D3DLOCK_READONLY) == 0) {
+        m_dirty = true;
+    }
     return D3D_OK;
 }
 

@@ -8,6 +8,7 @@
 // A volume is always a level of a volume texture.
 
 #include "platform/d3d9/detail/DeviceChild.h"
+#include "platform/d3d9/detail/GLImage.h"
 #include "platform/d3d9/detail/PixelMemory.h"
 
 namespace d3d9 {
@@ -55,6 +56,34 @@ public:
     SurfaceKind Kind() const { return m_kind; }
     ULONG UserRefs() const { return m_refs; }
 
+    // HasGL, Image
+    //   Whether the surface has a GL side (render targets, depth buffers, back buffers and the
+    //   levels of textures outside the system-memory pool), and that side.
+    bool HasGL() const { return m_image.IsValid(); }
+    GLImage& Image() { return m_image; }
+
+    // SyncedMemory
+    //   The memory, with the GL side's newer pixels read back first.
+    PixelMemory& SyncedMemory();
+
+    // SyncGL
+    //   Brings the GL side up to the memory when the memory is newer (a multisampled image,
+    //   which cannot be loaded, is cleared); the palette serves P8 and A8P8.
+    void SyncGL(const std::uint8_t* palette = nullptr);
+
+    // MemoryWritten, GLWritten
+    //   The memory, or the GL side, now holds the surface's newest pixels.
+    void MemoryWritten();
+    void GLWritten();
+
+    // IsMemoryNewer
+    //   True while the GL side waits for an upload.
+    bool IsMemoryNewer() const { return m_newer == Newer::Memory; }
+
+    // SwapContents
+    //   Trades pixels (memory and GL side) with another surface of the same description.
+    void SwapContents(Surface& other);
+
     // LetGo
     //   The owner of an owned surface is done with it: it is freed now when nobody else holds
     //   it, else at its users' last Release, and its container is forgotten.
@@ -69,15 +98,21 @@ private:
     //   Frees the surface, unless its owner still keeps it.
     void OnLastRelease() override;
 
+    // Which side holds the newest pixels.
+    enum class Newer : std::uint8_t { Neither, Memory, GL };
+
     SurfaceKind m_kind;
     IUnknown* m_container;
     D3DSURFACE_DESC m_desc;
     bool m_lockable;
     bool m_locked = false;
+    DWORD m_lockFlags = 0;
     bool m_owned;
     bool m_countedDefault = false;
     std::uint64_t m_videoBytes = 0;
     PixelMemory m_memory;
+    GLImage m_image;
+    Newer m_newer = Newer::Neither;
 };
 
 class Volume final : public IDirect3DVolume9, public DeviceChild {
@@ -111,11 +146,17 @@ public:
     const D3DVOLUME_DESC& Desc() const { return m_desc; }
     PixelMemory& Memory() { return m_memory; }
 
+    // IsDirty, SetDirty
+    //   Whether the voxels changed since the volume texture's last upload.
+    bool IsDirty() const { return m_dirty; }
+    void SetDirty(bool dirty) { m_dirty = dirty; }
+
 private:
     IUnknown* m_container;
     D3DVOLUME_DESC m_desc;
     bool m_lockable;
     bool m_locked = false;
+    bool m_dirty = true;
     PixelMemory m_memory;
 };
 

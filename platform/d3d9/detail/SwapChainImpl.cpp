@@ -102,7 +102,7 @@ HRESULT SwapChain::Show(const RECT* pSourceRect, const RECT* pDestRect) {
         m_parameters.SwapEffect != D3DSWAPEFFECT_COPY) {
         return D3DERR_INVALIDCALL;
     }
-    PixelMemory& back = m_backBuffers[0]->Memory();
+    PixelMemory& back = m_backBuffers[0]->SyncedMemory();
     const D3DFORMAT format = back.Format();
     const UINT width = back.Width() < m_front.Width() ? back.Width() : m_front.Width();
     const UINT height = back.Height() < m_front.Height() ? back.Height() : m_front.Height();
@@ -114,9 +114,27 @@ HRESULT SwapChain::Show(const RECT* pSourceRect, const RECT* pDestRect) {
             }
         }
     }
+    // A context with a real framebuffer (a window) shows the frame there, flipped to GL's
+    // bottom-up rows; headless, the front buffer above is the frame. (A multisampled back
+    // buffer needs resolving into a plain image before a flipped blit; the window's context
+    // brings that.)
+    GLContext& gl = m_device->GL();
+    if (gl.HasDefaultFramebuffer() && m_device->MakeGLCurrent()) {
+        Surface& shown = *m_backBuffers[0];
+        if (const GLuint framebuffer = shown.Image().Framebuffer(); framebuffer != 0) {
+            const auto w = static_cast<GLint>(width);
+            const auto h = static_cast<GLint>(height);
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, gl.DefaultFramebuffer());
+            glBlitFramebuffer(0, 0, w, h, 0, h, w, 0, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        }
+        gl.Swap();
+    }
     if (m_parameters.SwapEffect == D3DSWAPEFFECT_FLIP) {
         for (std::size_t i = 1; i < m_backBuffers.size(); ++i) {
-            std::swap(m_backBuffers[i - 1]->Memory(), m_backBuffers[i]->Memory());
+            m_backBuffers[i - 1]->SwapContents(*m_backBuffers[i]);
         }
     }
     m_device->NotePresent();

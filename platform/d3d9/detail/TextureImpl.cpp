@@ -1,10 +1,13 @@
 #include "platform/d3d9/detail/TextureImpl.h"
 
+#include <cstring>
 #include <new>
+#include <vector>
 
 #include "platform/d3d9/detail/Call.h"
 #include "platform/d3d9/detail/DeviceImpl.h"
 #include "platform/d3d9/detail/FormatInfo.h"
+#include "platform/d3d9/detail/GLFormats.h"
 
 namespace d3d9 {
 
@@ -27,6 +30,128 @@ Volume* TextureStorage::VolumeAt(UINT level) const {
     return level < m_volumes.size() ? m_volumes[level].get() : nullptr;
 }
 
+void TextureStorage::MakeGL(Device& device) {
+    if (m_pool == D3DPOOL_SYSTEMMEM || !device.MakeGLCurrent()) {
+        return;
+    }
+    GLFormat format;
+    if (!GetGLFormat(m_format, format) || format.Depth) {
+        return;
+    }
+    m_glTarget = m_type == D3DRTYPE_VOLUMETEXTURE
+                     ? GL_TEXTURE_3D
+                     : (m_type == D3DRTYPE_CUBETEXTURE ? GL_TEXTURE_CUBE_MAP : GL_TEXTURE_2D);
+    m_glGeneration = device.GLGeneration();
+    glGenTextures(1, &m_glTexture);
+    glBindTexture(m_glTarget, m_glTexture);
+    // A texture with generated levels holds one level; GL makes the rest after each upload.
+    UINT glLevels = m_levels;
+    if ((m_usage & D3DUSAGE_AUTOGENMIPMAP) != 0 && SurfaceAt(0, 0) != nullptr) {
+        const D3DSURFACE_DESC& top = SurfaceAt(0, 0)->Desc();
+        glLevels = MipLevelCount(top.Width, top.Height);
+    }
+    glTexParameteri(m_glTarget, GL_TEXTURE_MAX_LEVEL, static_cast<GLint>(glLevels) - 1);
+    SetSwizzle(m_glTarget, format);
+    glBindTexture(m_glTarget, 0);
+    for (UINT face = 0; face < m_faces && m_type != D3DRTYPE_VOLUMETEXTURE; ++face) {
+        const GLenum target =
+            m_type == D3DRTYPE_CUBETEXTURE ? GL_TEXTURE_CUBE_MAP_POSITIVE_X + face : GL_TEXTURE_2D;
+        for (UINT level = 0; level < m_levels; ++level) {
+            Surface* surface = SurfaceAt(face, level);
+            surface->Image().UseLevel(m_glTexture, target, static_cast<GLint>(level), m_format,
+                                      surface->Desc().Width, surface->Desc().Height);
+            surface->MemoryWritten();
+        }
+    }
+}
+
+void TextureStorage::ReleaseGL(Device& device) {
+    if (m_glTexture != 0 && device.MakeGLCurrent()) {
+        glDeleteTextures(1, &m_glTexture);
+    }
+    m_glTexture = 0;
+}
+
+void TextureStorage::PrepareGL(Device& device) {
+    if (m_glTexture == 0) {
+        return;
+    }
+    // A managed texture's GL objects were made again by a reset: every level goes up.
+    const bool again = m_pool == D3DPOOL_MANAGED && m_glGeneration != device.GLGeneration();
+    m_glGeneration = device.GLGeneration();
+    if (m_type != D3DRTYPE_VOLUMETEXTURE) {
+        bool uploaded = false;
+        for (const std::unique_ptr<Surface>& surface : m_surfaces) {
+            if (again) {
+                surface->MemoryWritten();
+            }
+            uploaded = uploaded || surface->IsMemoryNewer();
+            surface->SyncGL();
+        }
+        if (uploaded && (m_usage & D3DUSAGE_AUTOGENMIPMAP) != 0) {
+            glBindTexture(m_glTarget, m_glTexture);
+            glGenerateMipmap(m_glTarget);
+            glBindTexture(m_glTarget, 0);
+        }
+        return;
+    }
+    GLFormat format;
+    GetGLFormat(m_format, format);
+    if (format.Compressed) {
+        // S3TC holds 2D images only: volumes of DXT blocks go up decoded.
+        format.Internal = GL_RGBA32F;
+        format.Format = GL_RGBA;
+        format.Type = GL_FLOAT;
+        format.Compressed = false;
+        format.Expanded = true;
+    }
+    glBindTexture(GL_TEXTURE_3D, m_glTexture);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    for (UINT level = 0; level < m_volumes.size(); ++level) {
+        Volume& volume = *m_volumes[level];
+        if (!again && !volume.IsDirty()) {
+            continue;
+        }
+        const PixelMemory& memory = volume.Memory();
+        const auto width = static_cast<GLsizei>(memory.Width());
+        const auto height = static_cast<GLsizei>(memory.Height());
+        const auto depth = static_cast<GLsizei>(memory.Depth());
+        std::vector<std::uint8_t> packed;
+        for (UINT z = 0; z < memory.Depth(); ++z) {
+            for (UINT row = 0; row < memory.Rows(); ++row) {
+                const std::uint8_t* from = memory.Address(0, row * memory.BlockHeight(), z);
+                packed.insert(packed.end(), from, from + memory.RowBytes());
+            }
+        }
+        if (!format.Expanded) {
+            glTexImage3D(GL_TEXTURE_3D, static_cast<GLint>(level),
+                         static_cast<GLint>(format.Internal), width, height, depth, 0,
+                         format.Format, format.Type, packed.data());
+        } else {
+            // Expanded formats go slice by slice through a 2D view of each slice's memory.
+            std::vector<float> all;
+            for (UINT z = 0; z < memory.Depth(); ++z) {
+                PixelMemory slice;
+                slice.Allocate(memory.Format(), memory.Width(), memory.Height(), 1, 0);
+                for (UINT row = 0; row < memory.Rows(); ++row) {
+                    std::memcpy(slice.Address(0, row * memory.BlockHeight()),
+                                memory.Address(0, row * memory.BlockHeight(), z),
+                                memory.RowBytes());
+                }
+                std::vector<float> floats;
+                ExpandPixels(slice, slice.Width(), slice.Height(), nullptr, floats);
+                all.insert(all.end(), floats.begin(), floats.end());
+            }
+            glTexImage3D(GL_TEXTURE_3D, static_cast<GLint>(level),
+                         static_cast<GLint>(format.Internal), width, height, depth, 0,
+                         format.Format, format.Type, all.data());
+        }
+        volume.SetDirty(false);
+    }
+    glBindTexture(GL_TEXTURE_3D, 0);
+}
+
 template <class Interface>
 TextureObject<Interface>::TextureObject(Device* device, const char* name, const IID& iid,
                                         D3DRESOURCETYPE type, UINT width, UINT height, UINT depth,
@@ -45,6 +170,7 @@ template <class Interface>
 TextureObject<Interface>::~TextureObject() {
     m_surfaces.clear();
     m_volumes.clear();
+    ReleaseGL(*m_device);
     if (m_pool == D3DPOOL_DEFAULT) {
         m_device->CountDefaultPool(-1);
     }
@@ -93,6 +219,7 @@ HRESULT TextureObject<Interface>::Allocate() {
             }
             m_volumes.push_back(std::move(volume));
         }
+        MakeGL(*m_device);
         return D3D_OK;
     }
     for (UINT face = 0; face < m_faces; ++face) {
@@ -113,6 +240,7 @@ HRESULT TextureObject<Interface>::Allocate() {
             m_surfaces.push_back(std::move(surface));
         }
     }
+    MakeGL(*m_device);
     return D3D_OK;
 }
 

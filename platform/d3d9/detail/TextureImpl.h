@@ -34,7 +34,25 @@ public:
     Surface* SurfaceAt(UINT face, UINT level) const;
     Volume* VolumeAt(UINT level) const;
 
+    // PrepareGL
+    //   Brings the GL texture up to the levels' memory: the levels changed since the last
+    //   upload go up (all of them for a managed texture after a reset or an eviction); nothing
+    //   for the
+    //   system-memory pool. The device's context must be current.
+    void PrepareGL(Device& device);
+
+    // GLTexture, GLTarget
+    //   The GL texture (0 for the system-memory pool) and its target (2D, cube map or 3D).
+    GLuint GLTexture() const { return m_glTexture; }
+    GLenum GLTarget() const { return m_glTarget; }
+
 protected:
+    // MakeGL, ReleaseGL
+    //   The GL texture of a texture outside the system-memory pool, its levels' GL sides
+    //   pointing at it; deleting it.
+    void MakeGL(Device& device);
+    void ReleaseGL(Device& device);
+
     // TextureStorage, ~TextureStorage
     //   The description of the levels, without any yet; the levels go with the storage.
     TextureStorage(D3DRESOURCETYPE type, D3DFORMAT format, D3DPOOL pool, DWORD usage, UINT levels,
@@ -49,6 +67,9 @@ protected:
     UINT m_faces;
     std::vector<std::unique_ptr<Surface>> m_surfaces; // face * levels + level
     std::vector<std::unique_ptr<Volume>> m_volumes;
+    GLuint m_glTexture = 0;
+    GLenum m_glTarget = GL_TEXTURE_2D;
+    UINT m_glGeneration = 0;
 };
 
 // What the three texture kinds share: the resource and base-texture operations. Name is the

@@ -86,6 +86,7 @@ TEST_F(DeviceLoss, ALostDeviceDrawsAndClearsNothingButKeepsStates) {
         D3D_OK);
     m_device->SetStreamSource(0, vertices.Get(), 0, 12);
     m_device->SetFVF(D3DFVF_XYZ);
+    Control().SetDrawLogEnabled(true);
     ASSERT_EQ(m_device->BeginScene(), D3D_OK);
     Control().LoseDevice();
     EXPECT_EQ(m_device->DrawPrimitive(D3DPT_TRIANGLELIST, 0, 1), D3D_OK);

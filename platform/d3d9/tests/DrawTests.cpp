@@ -18,6 +18,7 @@ protected:
     void SetUp() override {
         LayerTest::SetUp();
         ASSERT_EQ(CreateDevice(), D3D_OK);
+        Control().SetDrawLogEnabled(true);
         ASSERT_EQ(m_device->CreateVertexBuffer(10 * kStride, D3DUSAGE_WRITEONLY, kFvf,
                                                D3DPOOL_MANAGED, m_vertices.Out(), nullptr),
                   D3D_OK);

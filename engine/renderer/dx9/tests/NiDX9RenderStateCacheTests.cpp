@@ -829,6 +829,7 @@ TEST_F(NiDX9RenderStateCacheTest, DrawsSeeWhatThePassSetAndThenWhatItRestored) {
     ASSERT_TRUE(MakeCache());
     d3d9::DeviceControl* pkControl = d3d9::ControlOf(m_kHost.m_pkDevice);
     ASSERT_NE(pkControl, nullptr);
+    pkControl->SetDrawLogEnabled(true);
     pkControl->WatchRenderState(D3DRS_CULLMODE);
     pkControl->WatchRenderState(D3DRS_ALPHABLENDENABLE);
     pkControl->WatchRenderState(D3DRS_SRCBLEND);

@@ -1,0 +1,304 @@
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+#include "platform/d3d9/detail/BufferImpl.h"
+#include "platform/d3d9/detail/DeviceImpl.h"
+#include "platform/d3d9/detail/FormatInfo.h"
+#include "platform/d3d9/detail/GLRenderStates.h"
+#include "platform/d3d9/detail/PixelConversion.h"
+#include "platform/d3d9/detail/SurfaceImpl.h"
+#include "platform/d3d9/detail/TextureImpl.h"
+#include "platform/system/DebugOutput.h"
+#include "platform/system/LittleEndian.h"
+
+namespace d3d9 {
+
+namespace {
+
+// GL's wrap mode of a Direct3D address mode (wrap for unknown values).
+GLint WrapOf(DWORD address) {
+    switch (address) {
+    case D3DTADDRESS_MIRROR:
+        return GL_MIRRORED_REPEAT;
+    case D3DTADDRESS_CLAMP:
+        return GL_CLAMP_TO_EDGE;
+    case D3DTADDRESS_BORDER:
+        return GL_CLAMP_TO_BORDER;
+    case D3DTADDRESS_MIRRORONCE:
+        return epoxy_has_gl_extension("GL_ARB_texture_mirror_clamp_to_edge") ||
+                       epoxy_has_gl_extension("GL_EXT_texture_mirror_clamp")
+                   ? GL_MIRROR_CLAMP_TO_EDGE
+                   : GL_MIRRORED_REPEAT;
+    default:
+        return GL_REPEAT;
+    }
+}
+
+// GL's minifying filter of Direct3D's minifying and mip filters.
+GLint MinFilterOf(DWORD minFilter, DWORD mipFilter) {
+    const bool linear = minFilter != D3DTEXF_POINT && minFilter != D3DTEXF_NONE;
+    switch (mipFilter) {
+    case D3DTEXF_NONE:
+        return linear ? GL_LINEAR : GL_NEAREST;
+    case D3DTEXF_POINT:
+        return linear ? GL_LINEAR_MIPMAP_NEAREST : GL_NEAREST_MIPMAP_NEAREST;
+    default:
+        return linear ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_LINEAR;
+    }
+}
+
+} // namespace
+
+HRESULT Device::StartGL(HWND window) {
+    std::string error;
+    m_gl = MakeGLContext(window, error);
+    if (m_gl == nullptr) {
+        const std::string text = "Direct3D9: no OpenGL 3.3 core context: " + error + "\n";
+        OutputDebugStringA(text.c_str());
+        return D3DERR_NOTAVAILABLE;
+    }
+    glGenVertexArrays(1, &m_vertexArray);
+    glBindVertexArray(m_vertexArray);
+    return D3D_OK;
+}
+
+bool Device::MakeGLCurrent() {
+    return m_gl != nullptr && m_gl->MakeCurrent();
+}
+
+void Device::PrepareForDraw() {
+    if (!MakeGLCurrent()) {
+        return;
+    }
+    for (IDirect3DBaseTexture9* texture : m_states.Textures) {
+        if (TextureStorage* storage = AsTextureStorage(texture)) {
+            storage->PrepareGL(*this);
+        }
+    }
+    for (const StreamSlot& slot : m_states.Streams) {
+        if (BufferStorage* buffer = AsBufferStorage(slot.Buffer)) {
+            buffer->PrepareGL(GL_COPY_WRITE_BUFFER, GLGeneration());
+        }
+    }
+    if (BufferStorage* buffer = AsBufferStorage(m_states.Indices)) {
+        buffer->PrepareGL(GL_COPY_WRITE_BUFFER, GLGeneration());
+    }
+}
+
+void Device::ClearTargetInGL(Surface& surface, const std::vector<D3DRECT>& rects, DWORD flags,
+                             D3DCOLOR color, float z, DWORD stencil) {
+    if (!MakeGLCurrent()) {
+        return;
+    }
+    surface.SyncGL();
+    GLImage& image = surface.Image();
+    const GLuint framebuffer = image.Framebuffer();
+    if (framebuffer == 0) {
+        return;
+    }
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffer);
+    glEnable(GL_SCISSOR_TEST);
+    const auto width = static_cast<LONG>(surface.Desc().Width);
+    const auto height = static_cast<LONG>(surface.Desc().Height);
+    // The colour as the format keeps it, so that GL rounds to the value the layer's own
+    // conversion writes.
+    std::uint8_t stored[16] = {};
+    DWORD kept = color;
+    if (CanConvertColor(surface.Desc().Format)) {
+        WriteColor(surface.Desc().Format, stored, color);
+        kept = ReadColor(surface.Desc().Format, stored);
+    }
+    float rgba[4] = {static_cast<float>(kept >> 16 & 0xFFu) / 255.0f,
+                     static_cast<float>(kept >> 8 & 0xFFu) / 255.0f,
+                     static_cast<float>(kept & 0xFFu) / 255.0f,
+                     static_cast<float>(kept >> 24 & 0xFFu) / 255.0f};
+    const D3DFORMAT format = surface.Desc().Format;
+    if (format == D3DFMT_A2R10G10B10 || format == D3DFMT_A2B10G10R10) {
+        // Ten-bit channels: their stored values exactly, which eight bits cannot say.
+        const DWORD value = LittleEndian::LoadU32(stored);
+        const auto field = [value](int shift) {
+            return static_cast<float>(value >> shift & 0x3FFu) / 1023.0f;
+        };
+        const bool red = format == D3DFMT_A2R10G10B10;
+        rgba[0] = field(red ? 20 : 0);
+        rgba[1] = field(10);
+        rgba[2] = field(red ? 0 : 20);
+        rgba[3] = static_cast<float>(value >> 30) / 3.0f;
+    }
+    for (const D3DRECT& rect : rects) {
+        const LONG x1 = std::max(rect.x1, LONG{0});
+        const LONG y1 = std::max(rect.y1, LONG{0});
+        const LONG x2 = std::min(rect.x2, width);
+        const LONG y2 = std::min(rect.y2, height);
+        if (x1 >= x2 || y1 >= y2) {
+            continue;
+        }
+        // Images are stored top row first, so Direct3D's rows are GL's rows.
+        glScissor(x1, y1, x2 - x1, y2 - y1);
+        if ((flags & D3DCLEAR_TARGET) != 0) {
+            glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+            glClearBufferfv(GL_COLOR, 0, rgba);
+        }
+        const bool depth = (flags & D3DCLEAR_ZBUFFER) != 0;
+        const bool stencilToo = (flags & D3DCLEAR_STENCIL) != 0 && image.HasStencil();
+        if (depth || stencilToo) {
+            glDepthMask(depth ? GL_TRUE : GL_FALSE);
+            glStencilMask(stencilToo ? 0xFFu : 0u);
+            const float clampedZ = std::clamp(z, 0.0f, 1.0f);
+            if (image.HasStencil()) {
+                glClearBufferfi(GL_DEPTH_STENCIL, 0, clampedZ, static_cast<GLint>(stencil));
+            } else {
+                glClearBufferfv(GL_DEPTH, 0, &clampedZ);
+            }
+            glDepthMask(GL_TRUE);
+            glStencilMask(0xFFu);
+        }
+    }
+    glDisable(GL_SCISSOR_TEST);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    surface.GLWritten();
+}
+
+bool Device::BindDrawFramebuffer() {
+    if (!MakeGLCurrent()) {
+        return false;
+    }
+    if (m_drawFramebuffer == 0) {
+        glGenFramebuffers(1, &m_drawFramebuffer);
+    }
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, m_drawFramebuffer);
+    GLenum buffers[kMaxRenderTargets];
+    for (UINT i = 0; i < kMaxRenderTargets; ++i) {
+        Surface* target = RenderTargetSurface(i);
+        if (target != nullptr && target->HasGL() && target->Image().IsRenderable() &&
+            !target->Image().IsDepth()) {
+            target->SyncGL();
+            target->Image().AttachTo(GL_DRAW_FRAMEBUFFER, i);
+            buffers[i] = GL_COLOR_ATTACHMENT0 + i;
+        } else {
+            glFramebufferRenderbuffer(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0 + i,
+                                      GL_RENDERBUFFER, 0);
+            buffers[i] = GL_NONE;
+        }
+    }
+    glFramebufferRenderbuffer(GL_DRAW_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, 0);
+    Surface* depth = DepthSurface();
+    if (depth != nullptr && depth->HasGL() && depth->Image().IsDepth()) {
+        depth->SyncGL();
+        depth->Image().AttachTo(GL_DRAW_FRAMEBUFFER);
+    }
+    glDrawBuffers(static_cast<GLsizei>(kMaxRenderTargets), buffers);
+
+    // Images are stored top row first, so the viewport and scissor rectangle keep Direct3D's
+    // numbers; a draw's vertex program flips clip-space y to match.
+    const D3DVIEWPORT9& viewport = m_states.Viewport;
+    glViewport(static_cast<GLint>(viewport.X), static_cast<GLint>(viewport.Y),
+               static_cast<GLsizei>(viewport.Width), static_cast<GLsizei>(viewport.Height));
+    glDepthRange(static_cast<double>(viewport.MinZ), static_cast<double>(viewport.MaxZ));
+    if (m_states.RenderStates[D3DRS_SCISSORTESTENABLE] != FALSE) {
+        const RECT& scissor = m_states.Scissor;
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(scissor.left, scissor.top, std::max(scissor.right - scissor.left, LONG{0}),
+                  std::max(scissor.bottom - scissor.top, LONG{0}));
+    } else {
+        glDisable(GL_SCISSOR_TEST);
+    }
+    return glCheckFramebufferStatus(GL_DRAW_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+}
+
+void Device::NoteTargetsDrawn(bool depthWritten) {
+    for (UINT i = 0; i < kMaxRenderTargets; ++i) {
+        if (Surface* target = RenderTargetSurface(i)) {
+            target->GLWritten();
+        }
+    }
+    Surface* depth = DepthSurface();
+    if (depthWritten && depth != nullptr) {
+        depth->GLWritten();
+    }
+}
+
+void Device::ApplyRenderStates() {
+    GLTargetsBound targets;
+    if (Surface* depth = DepthSurface(); depth != nullptr && depth->HasGL()) {
+        targets.Depth = true;
+        targets.Stencil = FormatStencilBits(depth->Desc().Format) != 0;
+        targets.DepthBits = FormatDepthBits(depth->Desc().Format);
+    }
+    d3d9::ApplyRenderStates(m_states.RenderStates, targets);
+}
+
+void Device::BindSamplers() {
+    for (UINT slot = 0; slot < kSamplerSlots; ++slot) {
+        glActiveTexture(GL_TEXTURE0 + slot);
+        TextureStorage* texture = AsTextureStorage(m_states.Textures[slot]);
+        if (texture == nullptr || texture->GLTexture() == 0) {
+            glBindTexture(GL_TEXTURE_2D, 0);
+            glBindSampler(slot, 0);
+            continue;
+        }
+        glBindTexture(texture->GLTarget(), texture->GLTexture());
+        if (m_samplers[slot] == 0) {
+            glGenSamplers(1, &m_samplers[slot]);
+        }
+        const GLuint sampler = m_samplers[slot];
+        const DWORD* states = m_states.SamplerStates[slot];
+        glSamplerParameteri(sampler, GL_TEXTURE_WRAP_S, WrapOf(states[D3DSAMP_ADDRESSU]));
+        glSamplerParameteri(sampler, GL_TEXTURE_WRAP_T, WrapOf(states[D3DSAMP_ADDRESSV]));
+        glSamplerParameteri(sampler, GL_TEXTURE_WRAP_R, WrapOf(states[D3DSAMP_ADDRESSW]));
+        const DWORD border = states[D3DSAMP_BORDERCOLOR];
+        const float borderColor[4] = {static_cast<float>(border >> 16 & 0xFFu) / 255.0f,
+                                      static_cast<float>(border >> 8 & 0xFFu) / 255.0f,
+                                      static_cast<float>(border & 0xFFu) / 255.0f,
+                                      static_cast<float>(border >> 24 & 0xFFu) / 255.0f};
+        glSamplerParameterfv(sampler, GL_TEXTURE_BORDER_COLOR, borderColor);
+        const DWORD magFilter = states[D3DSAMP_MAGFILTER];
+        const DWORD minFilter = states[D3DSAMP_MINFILTER];
+        glSamplerParameteri(sampler, GL_TEXTURE_MAG_FILTER,
+                            magFilter == D3DTEXF_POINT || magFilter == D3DTEXF_NONE ? GL_NEAREST
+                                                                                    : GL_LINEAR);
+        glSamplerParameteri(sampler, GL_TEXTURE_MIN_FILTER,
+                            MinFilterOf(minFilter, states[D3DSAMP_MIPFILTER]));
+        float bias = 0.0f;
+        const DWORD biasBits = states[D3DSAMP_MIPMAPLODBIAS];
+        std::memcpy(&bias, &biasBits, sizeof(bias));
+        glSamplerParameterf(sampler, GL_TEXTURE_LOD_BIAS, bias);
+        // Direct3D's largest level is the first level used: GL's lowest level of detail.
+        glSamplerParameterf(sampler, GL_TEXTURE_MIN_LOD,
+                            static_cast<float>(states[D3DSAMP_MAXMIPLEVEL]));
+        if (epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic")) {
+            const bool anisotropic =
+                minFilter == D3DTEXF_ANISOTROPIC || magFilter == D3DTEXF_ANISOTROPIC;
+            const DWORD most = states[D3DSAMP_MAXANISOTROPY];
+            glSamplerParameterf(sampler, GL_TEXTURE_MAX_ANISOTROPY_EXT,
+                                anisotropic && most > 1 ? static_cast<float>(most) : 1.0f);
+        }
+        glBindSampler(slot, sampler);
+    }
+    glActiveTexture(GL_TEXTURE0);
+}
+
+void Device::ReleaseGLObjects() {
+    if (!MakeGLCurrent()) {
+        return;
+    }
+    for (GLuint& sampler : m_samplers) {
+        if (sampler != 0) {
+            glDeleteSamplers(1, &sampler);
+            sampler = 0;
+        }
+    }
+    m_programs.Clear();
+    if (m_drawFramebuffer != 0) {
+        glDeleteFramebuffers(1, &m_drawFramebuffer);
+    }
+    if (m_vertexArray != 0) {
+        glBindVertexArray(0);
+        glDeleteVertexArrays(1, &m_vertexArray);
+    }
+    m_drawFramebuffer = 0;
+    m_vertexArray = 0;
+}
+
+} // namespace d3d9

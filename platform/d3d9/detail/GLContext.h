@@ -1,0 +1,61 @@
+#pragma once
+
+// The OpenGL 3.3 core context a device draws with, behind the three things the device needs of
+// it: making it current, the framebuffer a frame ends up on, and showing that framebuffer. The
+// headless context (tests, CI, no window) is EGL's surfaceless platform on Mesa's llvmpipe; a
+// window's context (SDL2) can take its place without the drawing code knowing.
+
+#include <memory>
+#include <string>
+
+namespace d3d9 {
+
+class GLContext {
+public:
+    GLContext() = default;
+    GLContext(const GLContext&) = delete;
+    GLContext& operator=(const GLContext&) = delete;
+    virtual ~GLContext() = default;
+
+    // MakeCurrent
+    //   Makes the context the thread's current one; false when GL refuses.
+    virtual bool MakeCurrent() = 0;
+
+    // DefaultFramebuffer
+    //   The GL framebuffer name a presented frame is copied to (0 for a window's own); a
+    //   headless context answers 0 and has nothing behind it.
+    virtual unsigned DefaultFramebuffer() const = 0;
+
+    // HasDefaultFramebuffer
+    //   True when DefaultFramebuffer is something that can be drawn to and shown.
+    virtual bool HasDefaultFramebuffer() const = 0;
+
+    // Swap
+    //   Shows what the default framebuffer holds (nothing to do headless).
+    virtual void Swap() = 0;
+};
+
+// GLContextMaker
+//   Makes the context of a device whose frames go to window (null headless), current on
+//   return; null with the reason in error when it cannot.
+using GLContextMaker = std::unique_ptr<GLContext> (*)(void* window, std::string& error);
+
+// SetGLContextMaker, MakeGLContext
+//   Installs the maker new devices take their context from (null: the headless context), as
+//   the window layer does for a window with a GL context; MakeGLContext asks the installed
+//   one, or CreateHeadlessGLContext, honouring SetGLDisabledForTesting.
+void SetGLContextMaker(GLContextMaker maker);
+std::unique_ptr<GLContext> MakeGLContext(void* window, std::string& error);
+
+// CreateHeadlessGLContext
+//   A new OpenGL 3.3 core context on the process's one surfaceless EGL display, which is made
+//   on first use (with Mesa told to use llvmpipe) and stays for the life of the process; null
+//   with the reason in error when EGL or GL cannot be had.
+std::unique_ptr<GLContext> CreateHeadlessGLContext(std::string& error);
+
+// SetGLDisabledForTesting, IsGLDisabledForTesting
+//   While disabled, CreateHeadlessGLContext fails as a machine without GL would.
+void SetGLDisabledForTesting(bool disabled);
+bool IsGLDisabledForTesting();
+
+} // namespace d3d9

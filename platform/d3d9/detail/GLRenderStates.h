@@ -1,0 +1,33 @@
+#pragma once
+
+// Direct3D's rasterizer and output-merger render states as GL state: depth test and writes,
+// blending (separate alpha, blend factor), colour write masks per target, stencil (two-sided),
+// culling, fill mode and depth bias. Alpha test, fog, lighting and the texture stages are the
+// programs' part. Images are stored top row first and draws flip clip-space y, which turns
+// Direct3D's clockwise front faces into GL's counter-clockwise ones.
+
+#include <epoxy/gl.h>
+
+#include "platform/d3d9/D3D9RenderStates.h"
+
+namespace d3d9 {
+
+struct GLTargetsBound {
+    bool Depth = false;   // a depth buffer is attached
+    bool Stencil = false; // it has stencil bits
+    UINT DepthBits = 24;  // its depth bits, for the depth bias
+};
+
+// ApplyRenderStates
+//   Sets GL's state from the 256 render-state values for a draw into targets as bound; the
+//   context must be current.
+void ApplyRenderStates(const DWORD (&states)[256], const GLTargetsBound& targets);
+
+// GLCompareOf, GLBlendOf, GLStencilOpOf
+//   GL's comparison, blend factor and stencil operation of a Direct3D value (ALWAYS, ONE and
+//   KEEP for values Direct3D does not define).
+GLenum GLCompareOf(DWORD compare);
+GLenum GLBlendOf(DWORD blend);
+GLenum GLStencilOpOf(DWORD operation);
+
+} // namespace d3d9
