@@ -5,6 +5,7 @@
 #include "engine/core/image/NiPixelData.h"
 #include "engine/core/image/NiSourceTexture.h"
 #include "engine/core/math/NiMatrix3.h"
+#include "engine/core/render/NiRenderer.h"
 #include "engine/core/scene/NiFrustum.h"
 #include "engine/core/scene/NiViewportRect.h"
 #include "engine/renderer/dx9/NiDX9RenderStateCache.h"
@@ -42,12 +43,21 @@ class NiD3DTextureStageTest : public ni_dx9_test::RendererTargetTest {
 protected:
     void SetUp() override { ni_dx9_test::RendererTargetTest::SetUp(); }
 
+    // MakeConditionalRenderer
+    //   A renderer whose device takes non-power-of-two textures only conditionally.
+    void MakeConditionalRenderer() {
+        d3d9::SystemDescription kSystem = d3d9::DefaultSystemDescription();
+        kSystem.Adapters[0].Hal.Caps.TextureCaps |=
+            D3DPTEXTURECAPS_POW2 | D3DPTEXTURECAPS_NONPOW2CONDITIONAL;
+        MakeRenderer(kSystem);
+    }
+
     // Texture
     //   A source texture of that size, with or without mip levels.
     static NiRefPtr<NiSourceTexture> Texture(std::uint32_t uiWidth, std::uint32_t uiHeight,
                                              bool bMipmap) {
         NiPixelDataPtr spPixels =
-            new NiPixelData(uiWidth, uiHeight, NiPixelFormat::RGBA32, bMipmap ? 2u : 1u);
+            new NiPixelData(uiWidth, uiHeight, NiPixelFormat::BGRX32, bMipmap ? 2u : 1u);
         NiTexture::FormatPrefs kPrefs(
             NiTexture::FormatPrefs::PIX_DEFAULT, NiTexture::FormatPrefs::ALPHA_DEFAULT,
             bMipmap ? NiTexture::FormatPrefs::MIP_YES : NiTexture::FormatPrefs::MIP_NO);
@@ -107,6 +117,10 @@ TEST_F(NiD3DTextureStageTest, ConfigureStagePreparesTheTextureAndTurnsTheMipFilt
     EXPECT_EQ(Sampler(1, D3DSAMP_ADDRESSV), puiClamp[1]);
     EXPECT_EQ(StageState(1, D3DTSS_TEXTURETRANSFORMFLAGS), DWORD{D3DTTFF_DISABLE});
 
+    // A mipmapped texture keeps the table's mip filter.
+    spStage->SetTexture(Texture(8, 8, true));
+    EXPECT_TRUE(spStage->ConfigureStage());
+    EXPECT_EQ(Sampler(1, D3DSAMP_MIPFILTER), puiFilter[2]);
     // Without a texture the stage keeps its own index and binds nothing.
     spStage->SetTexture(nullptr);
     spStage->GetTextureStageGroup()->RemoveAllStageStates();
@@ -114,6 +128,44 @@ TEST_F(NiD3DTextureStageTest, ConfigureStagePreparesTheTextureAndTurnsTheMipFilt
     ASSERT_EQ(m_pkDevice->GetTexture(1, &pkBound), D3D_OK);
     EXPECT_EQ(pkBound, nullptr);
     EXPECT_EQ(StageState(1, D3DTSS_TEXCOORDINDEX), 1u);
+}
+
+TEST_F(NiD3DTextureStageTest, ConditionalNonPowerOfTwoTexturesAreClampedWithoutWrapping) {
+    MakeConditionalRenderer();
+    ASSERT_EQ(m_spRenderer->GetFlags() &
+                  (NiRenderer::CAPS_NONPOW2_CONDITIONAL_TEXT | NiRenderer::CAPS_NONPOW2_TEXT),
+              std::uint32_t{NiRenderer::CAPS_NONPOW2_CONDITIONAL_TEXT});
+    NiDX9RenderStateCache* pkCache = m_spRenderer->GetRenderState();
+    pkCache->SetRenderState(D3DRS_WRAP3, D3DWRAP_U, false);
+    pkCache->SetRenderState(D3DRS_WRAP12, D3DWRAP_V, false);
+    NiD3DTextureStagePtr spStage = NiD3DTextureStage::CreateNewStage();
+    spStage->SetClampMode(NiTexturingProperty::WRAP_S_WRAP_T);
+    spStage->SetTexture(Texture(6, 10, false));
+    EXPECT_TRUE(spStage->ConfigureStage());
+    EXPECT_EQ(Sampler(0, D3DSAMP_ADDRESSU), DWORD{D3DTADDRESS_CLAMP});
+    EXPECT_EQ(Sampler(0, D3DSAMP_ADDRESSV), DWORD{D3DTADDRESS_CLAMP});
+    EXPECT_EQ(RenderState(D3DRS_WRAP3), 0u);
+    EXPECT_EQ(RenderState(D3DRS_WRAP12), 0u);
+
+    // A power-of-two texture keeps its wrap modes.
+    pkCache->SetRenderState(D3DRS_WRAP3, D3DWRAP_U, false);
+    spStage->SetTexture(Texture(8, 8, false));
+    EXPECT_TRUE(spStage->ConfigureStage());
+    EXPECT_EQ(Sampler(0, D3DSAMP_ADDRESSU), DWORD{D3DTADDRESS_WRAP});
+    EXPECT_EQ(RenderState(D3DRS_WRAP3), DWORD{D3DWRAP_U});
+}
+
+TEST_F(NiD3DTextureStageTest, AnyNonPowerOfTwoDeviceKeepsTheStageAddressModes) {
+    d3d9::SystemDescription kSystem = d3d9::DefaultSystemDescription();
+    kSystem.Adapters[0].Hal.Caps.TextureCaps &=
+        ~static_cast<DWORD>(D3DPTEXTURECAPS_POW2 | D3DPTEXTURECAPS_NONPOW2CONDITIONAL);
+    MakeRenderer(kSystem);
+    ASSERT_NE(m_spRenderer->GetFlags() & NiRenderer::CAPS_NONPOW2_TEXT, 0u);
+    NiD3DTextureStagePtr spStage = NiD3DTextureStage::CreateNewStage();
+    spStage->SetClampMode(NiTexturingProperty::WRAP_S_WRAP_T);
+    spStage->SetTexture(Texture(6, 10, false));
+    EXPECT_TRUE(spStage->ConfigureStage());
+    EXPECT_EQ(Sampler(0, D3DSAMP_ADDRESSU), DWORD{D3DTADDRESS_WRAP});
 }
 
 TEST_F(NiD3DTextureStageTest, CalculateTextureTransformFollowsTheModes) {
