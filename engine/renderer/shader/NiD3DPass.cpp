@@ -161,9 +161,9 @@ void NiD3DPass::SetVertexShaderProgramShaderTarget(const char* pcTarget) {
 // SetupShaderPrograms
 //   Programs do their own texture transforms, so with a vertex program only the projective
 //   divide stays in force on the stages. Nothing reaches the device without a renderer.
-std::uint32_t NiD3DPass::SetupShaderPrograms(NiGeometry* pkGeometry, const NiSkinInstance*,
-                                             const NiSkinPartition::Partition* pkPartition,
-                                             NiGeometryData::RendererData* pkRendererData,
+std::uint32_t NiD3DPass::SetupShaderPrograms(NiGeometry* pkGeometry, NiSkinInstance*,
+                                             NiSkinPartition::Partition* pkPartition,
+                                             NiDX9GeometryBufferData* pkBuffData,
                                              const NiPropertyState*, const NiDynamicEffectState*,
                                              const NiTransform&, const NiBound&, std::uint32_t) {
     if (!ms_pkRenderState) {
@@ -194,14 +194,15 @@ std::uint32_t NiD3DPass::SetupShaderPrograms(NiGeometry* pkGeometry, const NiSki
     }
 
     ms_pkRenderState->SetVertexShader(nullptr, false);
-    NiGeometryData::RendererData* pkData = pkRendererData;
+    // The geometry buffer data is the argument, else the partition's, else the model data's.
+    NiGeometryData::RendererData* pkData = pkBuffData;
     if (!pkData && pkPartition) {
         pkData = pkPartition->m_pkBuffData;
     }
     if (!pkData && pkGeometry && pkGeometry->GetModelData()) {
         pkData = pkGeometry->GetModelData()->GetRendererData();
     }
-    const auto* pkBuffData = static_cast<const NiDX9GeometryBufferData*>(pkData);
+    pkBuffData = static_cast<NiDX9GeometryBufferData*>(pkData);
     if (pkBuffData) {
         if (pkBuffData->GetFVF() != 0) {
             ms_pkRenderState->SetFVF(pkBuffData->GetFVF(), false);
@@ -214,10 +215,9 @@ std::uint32_t NiD3DPass::SetupShaderPrograms(NiGeometry* pkGeometry, const NiSki
 
 // SetupRenderingPass
 //   Nothing reaches the device without a renderer.
-std::uint32_t NiD3DPass::SetupRenderingPass(NiGeometry*, const NiSkinInstance*,
-                                            NiGeometryData::RendererData*, const NiPropertyState*,
-                                            const NiDynamicEffectState*, const NiTransform&,
-                                            const NiBound&, std::uint32_t) {
+std::uint32_t NiD3DPass::SetupRenderingPass(NiGeometry*, NiSkinInstance*, NiDX9GeometryBufferData*,
+                                            const NiPropertyState*, const NiDynamicEffectState*,
+                                            const NiTransform&, const NiBound&, std::uint32_t) {
     if (!ms_pkRenderState) {
         return 0;
     }

@@ -7,7 +7,6 @@
 
 #include <cstdint>
 
-#include "engine/core/geometry/NiGeometryData.h"
 #include "engine/core/geometry/NiSkinPartition.h"
 #include "engine/core/object/NiRefPtr.h"
 #include "engine/core/object/NiRefPtrArray.h"
@@ -17,6 +16,7 @@
 
 class NiBound;
 class NiD3DRenderStateGroup;
+class NiDX9GeometryBufferData;
 class NiDX9RenderStateCache;
 class NiDX9Renderer;
 class NiDynamicEffectState;
@@ -125,9 +125,9 @@ public:
     // SetupShaderPrograms
     //   Binds the pixel and vertex programs (or the FVF or declaration of the buffer data
     //   without a vertex program). Returns 0.
-    virtual std::uint32_t SetupShaderPrograms(NiGeometry* pkGeometry, const NiSkinInstance* pkSkin,
-                                              const NiSkinPartition::Partition* pkPartition,
-                                              NiGeometryData::RendererData* pkRendererData,
+    virtual std::uint32_t SetupShaderPrograms(NiGeometry* pkGeometry, NiSkinInstance* pkSkin,
+                                              NiSkinPartition::Partition* pkPartition,
+                                              NiDX9GeometryBufferData* pkBuffData,
                                               const NiPropertyState* pkState,
                                               const NiDynamicEffectState* pkEffects,
                                               const NiTransform& kWorld, const NiBound& kWorldBound,
@@ -137,8 +137,8 @@ public:
     //   Vertex processing, the render states and every stage from 0 up to the first empty
     //   slot; the stages after it are disabled. Returns the last stage's ConfigureStage
     //   result (0 when none was configured).
-    virtual std::uint32_t SetupRenderingPass(NiGeometry* pkGeometry, const NiSkinInstance* pkSkin,
-                                             NiGeometryData::RendererData* pkRendererData,
+    virtual std::uint32_t SetupRenderingPass(NiGeometry* pkGeometry, NiSkinInstance* pkSkin,
+                                             NiDX9GeometryBufferData* pkBuffData,
                                              const NiPropertyState* pkState,
                                              const NiDynamicEffectState* pkEffects,
                                              const NiTransform& kWorld, const NiBound& kWorldBound,

@@ -5,6 +5,7 @@
 
 #include "engine/core/math/NiBound.h"
 #include "engine/core/math/NiTransform.h"
+#include "engine/renderer/dx9/NiDX9GeometryBufferData.h"
 #include "engine/renderer/dx9/NiDX9RenderStateCache.h"
 #include "engine/renderer/dx9/tests/NiDX9RendererTargetTestSupport.h"
 #include "engine/renderer/shader/NiD3DPass.h"
@@ -129,6 +130,63 @@ TEST_F(NiD3DPassTest, RenderingPassSetsGroupAndStagesAndDisablesTheRest) {
         0u);
     EXPECT_EQ(StageState(0, D3DTSS_COLOROP), DWORD{D3DTOP_DISABLE});
     EXPECT_EQ(StageState(0, D3DTSS_TEXTURETRANSFORMFLAGS), DWORD{D3DTTFF_DISABLE});
+}
+
+TEST_F(NiD3DPassTest, WithAVertexProgramOnlyTheProjectiveDivideStays) {
+    const std::uint32_t uiBlend = NiD3DTextureStage::GetMaxTextureBlendStages();
+    ASSERT_GE(uiBlend, 3u);
+    NiDX9RenderStateCache* pkCache = m_spRenderer->GetRenderState();
+    NiD3DPassPtr spPass = NiD3DPass::CreateNewPass();
+    spPass->SetVertexShader(new NiD3DVertexShader(m_spRenderer));
+    // Stage 0 projects, stage 1 has other flags, stage 2 is empty.
+    NiD3DTextureStagePtr spProjected = NiD3DTextureStage::CreateNewStage();
+    spProjected->SetStageState(D3DTSS_TEXTURETRANSFORMFLAGS, D3DTTFF_COUNT3 | D3DTTFF_PROJECTED,
+                               true);
+    spPass->SetStage(0, spProjected);
+    NiD3DTextureStagePtr spPlain = NiD3DTextureStage::CreateNewStage();
+    spPlain->SetStageState(D3DTSS_TEXTURETRANSFORMFLAGS, D3DTTFF_COUNT2, false);
+    spPass->SetStage(1, spPlain);
+    for (std::uint32_t ui = 0; ui < uiBlend; ui++) {
+        pkCache->SetTextureStageState(ui, D3DTSS_TEXCOORDINDEX, 7, false);
+        pkCache->SetTextureStageState(ui, D3DTSS_TEXTURETRANSFORMFLAGS, D3DTTFF_COUNT4, false);
+    }
+
+    const NiTransform kWorld;
+    const NiBound kBound;
+    EXPECT_EQ(spPass->SetupShaderPrograms(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                                          kWorld, kBound, 0),
+              0u);
+    for (std::uint32_t ui = 0; ui < uiBlend; ui++) {
+        EXPECT_EQ(StageState(ui, D3DTSS_TEXCOORDINDEX), ui);
+        EXPECT_EQ(StageState(ui, D3DTSS_TEXTURETRANSFORMFLAGS),
+                  ui == 0 ? DWORD{D3DTTFF_PROJECTED} : DWORD{D3DTTFF_DISABLE})
+            << ui;
+    }
+}
+
+TEST_F(NiD3DPassTest, WithoutAVertexProgramTheBufferDataPicksFVFOrDeclaration) {
+    NiD3DPassPtr spPass = NiD3DPass::CreateNewPass();
+    NiDX9RenderStateCache* pkCache = m_spRenderer->GetRenderState();
+    NiDX9GeometryBufferData kData;
+    kData.SetFVF(D3DFVF_XYZ | D3DFVF_DIFFUSE);
+    const NiTransform kWorld;
+    const NiBound kBound;
+    EXPECT_EQ(spPass->SetupShaderPrograms(nullptr, nullptr, nullptr, &kData, nullptr, nullptr,
+                                          kWorld, kBound, 0),
+              0u);
+    EXPECT_EQ(pkCache->GetFVF(), std::uint32_t{D3DFVF_XYZ | D3DFVF_DIFFUSE});
+    EXPECT_EQ(pkCache->GetVertexShader(), nullptr);
+    EXPECT_EQ(pkCache->GetPixelShader(), nullptr);
+
+    // The partition's data stands in for a missing argument.
+    NiDX9GeometryBufferData kPartitionData;
+    kPartitionData.SetFVF(D3DFVF_XYZ | D3DFVF_TEX1);
+    NiSkinPartition::Partition kPartition;
+    kPartition.m_pkBuffData = &kPartitionData;
+    spPass->SetupShaderPrograms(nullptr, nullptr, &kPartition, nullptr, nullptr, nullptr, kWorld,
+                                kBound, 0);
+    EXPECT_EQ(pkCache->GetFVF(), std::uint32_t{D3DFVF_XYZ | D3DFVF_TEX1});
+    kPartition.m_pkBuffData = nullptr;
 }
 
 TEST_F(NiD3DPassTest, ProgramTextsAreCopiedAndFreed) {
