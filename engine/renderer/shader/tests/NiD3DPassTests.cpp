@@ -11,6 +11,7 @@
 #include "engine/renderer/shader/NiD3DPass.h"
 #include "engine/renderer/shader/NiD3DRenderStateGroup.h"
 #include "engine/renderer/shader/NiD3DTextureStageGroup.h"
+#include "engine/renderer/shader/NiD3DTextureTransforms.h"
 
 namespace {
 
@@ -204,6 +205,61 @@ TEST_F(NiD3DPassTest, ProgramTextsAreCopiedAndFreed) {
     EXPECT_EQ(pkRaw->GetVertexShaderProgramFileName(), nullptr);
     EXPECT_EQ(pkRaw->GetPixelShaderProgramShaderTarget(), nullptr);
     EXPECT_FALSE(pkRaw->GetSoftwareVertexProcessing());
+}
+
+} // namespace
+
+namespace {
+
+using NiD3DPassLibraryTest = ni_dx9_test::EnumerationTest;
+
+TEST_F(NiD3DPassLibraryTest, TheRendererLibraryMakesAndFreesThePoolsAndInstallsTheSetups) {
+    EXPECT_NE(NiD3DPass::GetPool(), nullptr);
+    EXPECT_NE(NiD3DTextureStage::GetPool(), nullptr);
+    EXPECT_NE(NiD3DTextureStageGroup::GetPool(), nullptr);
+    EXPECT_NE(NiD3DRenderStateGroup::GetGroupPool(), nullptr);
+    EXPECT_NE(NiD3DRenderStateGroup::GetEntryPool(), nullptr);
+    for (std::uint32_t ui = 0; ui < PROJECTION_SETUP_COUNT; ui++) {
+        EXPECT_NE(GetProjectionSetup(ui), nullptr) << ui;
+    }
+
+    // Items still taken at shut-down go with their pools.
+    NiD3DPassPtr spPass = NiD3DPass::CreateNewPass();
+    spPass->SetStage(0, NiD3DTextureStage::CreateNewStage());
+    NiD3DRenderStateGroup* pkGroup = NiD3DRenderStateGroup::GetFreeGroup();
+    pkGroup->SetRenderState(D3DRS_ZENABLE, 0, true);
+    spPass->SetRenderStateGroup(pkGroup);
+    NiD3DPass* pkPass = spPass;
+    pkPass->IncRefCount();
+    spPass = nullptr;
+    NiDX9RendererShutdown();
+    EXPECT_EQ(NiD3DPass::GetPool(), nullptr);
+    EXPECT_EQ(NiD3DTextureStage::GetPool(), nullptr);
+    EXPECT_EQ(NiD3DTextureStageGroup::GetPool(), nullptr);
+    EXPECT_EQ(NiD3DRenderStateGroup::GetGroupPool(), nullptr);
+    EXPECT_EQ(NiD3DRenderStateGroup::GetEntryPool(), nullptr);
+    EXPECT_EQ(NiD3DPass::CreateNewPass(), nullptr);
+    NiDX9RendererInit();
+}
+
+TEST_F(NiD3DPassTest, ADetachedRendererLeavesTheDeviceAlone) {
+    NiD3DPassPtr spPass = NiD3DPass::CreateNewPass();
+    NiD3DRenderStateGroup* pkGroup = NiD3DRenderStateGroup::GetFreeGroup();
+    pkGroup->SetRenderState(D3DRS_ALPHAREF, 0x21, true);
+    spPass->SetRenderStateGroup(pkGroup);
+    spPass->SetStage(0, NiD3DTextureStage::CreateNewStage());
+    m_spRenderer = nullptr;
+    m_pkDevice = nullptr;
+    const NiTransform kWorld;
+    const NiBound kBound;
+    EXPECT_EQ(
+        spPass->SetupRenderingPass(nullptr, nullptr, nullptr, nullptr, nullptr, kWorld, kBound, 0),
+        0u);
+    EXPECT_EQ(spPass->SetupShaderPrograms(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                                          kWorld, kBound, 0),
+              0u);
+    EXPECT_EQ(spPass->PostProcessRenderingPass(0), 0u);
+    EXPECT_TRUE(spPass->GetStage(0)->ConfigureStage());
 }
 
 } // namespace
