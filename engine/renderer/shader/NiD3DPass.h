@@ -1,7 +1,7 @@
 #pragma once
 
-// One draw call of a D3D shader beyond the geometry: a group of render states, up to the
-// device's number of texture stages, and a vertex and a pixel program. Passes are reference
+// One draw call of a D3D shader (NiD3DShader) beyond the geometry: a group of render states, up to
+// the device's number of texture stages, and a vertex and a pixel program. Passes are reference
 // counted and come from a process-wide pool, to which they go back when their count falls
 // to 0.
 
@@ -69,7 +69,7 @@ public:
 
     // SetStage
     //   Stores the stage at uiIndex (null empties the slot) and keeps the counts; 1 (nothing
-    //   stored) for an index at or above the sampler stages, else 0.
+    //   stored) for an index at or above MaxSamplerStages, else 0.
     std::uint32_t SetStage(std::uint32_t uiIndex, NiD3DTextureStage* pkStage);
 
     // GetStage

@@ -154,19 +154,23 @@ void NiD3DTextureStageGroup::RemoveAllSamplerStates() {
 }
 
 // SetStageStates
-//   Nothing reaches the device without a renderer or for a stage past the blend stages.
+//   Stage states only for a stage below the device's blend stages; sampler states for any
+//   stage (a device may sample more textures than it blends). Nothing reaches the device
+//   without a renderer.
 std::uint32_t NiD3DTextureStageGroup::SetStageStates(std::uint32_t uiStage) {
-    if (!ms_pkRenderState || uiStage >= NiD3DTextureStage::GetMaxTextureBlendStages()) {
+    if (!ms_pkRenderState) {
         return 0;
     }
-    for (std::uint32_t ui = 0; ui < STAGE_STATE_COUNT; ui++) {
-        std::uint32_t uiValue = 0;
-        bool bSave = false;
-        if (GetStageState(ui, uiValue, bSave)) {
-            ms_pkRenderState->SetTextureStageState(uiStage, ui, uiValue, false);
+    if (uiStage < NiD3DTextureStage::GetMaxTextureBlendStages()) {
+        for (std::uint32_t ui = 0; ui < STAGE_STATE_COUNT; ui++) {
+            std::uint32_t uiValue = 0;
+            bool bSave = false;
+            if (GetStageState(ui, uiValue, bSave)) {
+                ms_pkRenderState->SetTextureStageState(uiStage, ui, uiValue, false);
+            }
         }
     }
-    // Slot 13 stands for no Direct3D state; the cache ignores it.
+    // Slot 13 stands for no Direct3D state and is never sent.
     for (std::uint32_t ui = 0; ui < NiD3DRenderStateCache::SAMPLER_STATE_COUNT; ui++) {
         std::uint32_t uiValue = 0;
         bool bSave = false;

@@ -70,9 +70,9 @@ public:
     void RemoveAllSamplerStates();
 
     // SetStageStates
-    //   For a stage below the device's blend-stage count: every set stage state, then every set
-    //   sampler slot below 13, through the state cache without saving (a P value winning over
-    //   an S value). Returns 0.
+    //   Every set stage state (for a stage below the device's blend-stage count), then every
+    //   set sampler slot below 13, through the state cache without saving (a P value winning
+    //   over an S value). Returns 0.
     std::uint32_t SetStageStates(std::uint32_t uiStage);
 
     // The set counts of the banks and of the map flags.

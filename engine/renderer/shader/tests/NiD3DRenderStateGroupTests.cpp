@@ -6,6 +6,7 @@
 #include "engine/renderer/dx9/NiDX9RenderStateCache.h"
 #include "engine/renderer/dx9/tests/NiDX9RendererTargetTestSupport.h"
 #include "engine/renderer/shader/NiD3DRenderStateGroup.h"
+#include "engine/renderer/shader/NiD3DTextureStage.h"
 #include "engine/renderer/shader/NiD3DTextureStageGroup.h"
 #include "platform/d3d9/CallLog.h"
 
@@ -192,6 +193,15 @@ TEST_F(NiD3DRenderStateGroupTest, StageGroupBanksAndMapFlags) {
     m_spRenderer->GetRenderState()->RestoreTextureStageState(1, D3DTSS_COLOROP);
     m_pkDevice->GetTextureStageState(1, D3DTSS_COLOROP, &uiDevice);
     EXPECT_NE(uiDevice, DWORD{D3DTOP_ADD});
+
+    // Past the blend stages only the sampler states are sent.
+    const std::uint32_t uiBlend = NiD3DTextureStage::GetMaxTextureBlendStages();
+    ASSERT_LT(uiBlend, 16u);
+    NiDX9RenderStateCache* pkCache = m_spRenderer->GetRenderState();
+    const std::uint32_t uiColorOp = pkCache->GetTextureStageState(uiBlend, D3DTSS_COLOROP);
+    EXPECT_EQ(pkGroup->SetStageStates(uiBlend), 0u);
+    EXPECT_EQ(pkCache->GetTextureStageState(uiBlend, D3DTSS_COLOROP), uiColorOp);
+    EXPECT_EQ(pkCache->GetSamplerState(uiBlend, D3DSAMP_ADDRESSW - 1), 6u);
 
     pkGroup->RemoveAllStageStates();
     pkGroup->RemoveAllSamplerStates();
