@@ -10,7 +10,7 @@
 
 class NiDX9RenderStateCache;
 class NiDX9Renderer;
-struct IDirect3DDevice9;
+class IDirect3DDevice9;
 
 class NiD3DTextureStageGroup {
 public:
