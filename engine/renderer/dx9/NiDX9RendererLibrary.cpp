@@ -5,10 +5,15 @@
 #include "engine/renderer/dx9/NiD3DPackerRegistry.h"
 #include "engine/renderer/dx9/NiDX9ImageFileDecoder.h"
 #include "engine/renderer/dx9/NiDX9Renderer.h"
+#include "engine/renderer/shader/NiD3DPass.h"
+#include "engine/renderer/shader/NiD3DRenderStateGroup.h"
 #include "engine/renderer/shader/NiD3DShaderProgramCreatorAsm.h"
 #include "engine/renderer/shader/NiD3DShaderProgramCreatorHLSL.h"
 #include "engine/renderer/shader/NiD3DShaderProgramCreatorObj.h"
 #include "engine/renderer/shader/NiD3DShaderProgramFactory.h"
+#include "engine/renderer/shader/NiD3DTextureStage.h"
+#include "engine/renderer/shader/NiD3DTextureStageGroup.h"
+#include "engine/renderer/shader/NiD3DTextureTransforms.h"
 #include "platform/d3dx9/D3DX9ImageDecoder.h"
 
 namespace {
@@ -67,20 +72,28 @@ void NiDX9RendererInit() {
     g_spImageFileDecoder = std::make_unique<NiDX9ImageFileDecoder>();
     d3dx9::InstallImageDecoder(g_spImageFileDecoder.get());
 
-    // Still to come here, in this order, as their parts of the renderer arrive: the
-    // render-state group pool, the stage-group pool, the pass and stage pools, the further
+    NiD3DRenderStateGroup::CreatePools();
+    NiD3DTextureStageGroup::CreatePools();
+    NiD3DPass::CreatePools();
+    NiD3DTextureStage::CreatePools();
+    // Still to come here, in this order, as their parts of the renderer arrive: the further
     // renderer-library object, the D3D shader factory (CreateShaderFactory).
     RegisterProgramCreators();
-    // Still to come: the projection set-ups (InstallProjectionSetups).
+    InstallProjectionSetups();
 }
 
 void NiDX9RendererShutdown() {
     UnregisterProgramCreators();
     // Still to come here: clear the constant maps' renderer.
     NiD3DShaderProgramFactory::DestroyProgramCreatorMap();
-    // Still to come here, in this order, before Direct3D is released: the D3D shader factory
-    // (DestroyShaderFactory), the further renderer-library object, the pass and stage pools,
-    // the render-state group pool and the stage-group pool.
+    // Still to come here, in this order: the D3D shader factory (DestroyShaderFactory), the
+    // further renderer-library object.
+    // A pass lets go of its stages and group, a stage of its stage group: each pool goes
+    // before the pools its items give back to.
+    NiD3DPass::DestroyPools();
+    NiD3DTextureStage::DestroyPools();
+    NiD3DRenderStateGroup::DestroyPools();
+    NiD3DTextureStageGroup::DestroyPools();
     NiD3DPackerRegistry::Shutdown();
     NiDX9Renderer::ReleaseDirect3D();
     if (g_spImageFileDecoder) {

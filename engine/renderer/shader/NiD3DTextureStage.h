@@ -1,12 +1,127 @@
 #pragma once
 
-// One texture stage of a shader pass. The device limits every stage is checked against are
-// process-wide; the renderer sets them from the device capabilities when it is made.
+// One texture stage of a shader pass: the texture bound to it, its group of stage and sampler
+// states and its texture transform. Stages are reference counted and come from a
+// process-wide pool, to which they go back when their count falls to 0. The device limits
+// every stage is checked against are process-wide; the renderer sets them from the device
+// capabilities when it is made.
 
 #include <cstdint>
 
+#include "engine/core/image/NiTexture.h"
+#include "engine/core/object/NiRefPtr.h"
+#include "engine/core/texture/NiTexturingProperty.h"
+#include "engine/renderer/shader/NiD3DPool.h"
+#include "platform/d3d9/D3D9.h"
+
+class NiD3DTextureStageGroup;
+class NiDX9RenderStateCache;
+class NiDX9Renderer;
+
 class NiD3DTextureStage {
 public:
+    // The source of the texture matrix, bits 28-31 of the texture-transform flags; bits 0-27
+    // hold the coordinate-generation mode (sources 1 and 2).
+    static constexpr std::uint32_t TTFF_SOURCE_SHIFT = 28;
+    static constexpr std::uint32_t TTFF_MODE_MASK = 0x0FFFFFFF;
+    static constexpr std::uint32_t TTFF_SOURCE_STAGE = 0;
+    static constexpr std::uint32_t TTFF_SOURCE_GLOBAL = 1;
+    static constexpr std::uint32_t TTFF_SOURCE_STAGE_CALCULATED = 2;
+    static constexpr std::uint32_t POOL_BLOCK = 8;
+
+    // NiD3DTextureStage
+    //   Stage 0, no texture, no transform, an identity matrix and a stage group of its own
+    //   (from the group pool when it exists).
+    NiD3DTextureStage();
+
+    // ~NiD3DTextureStage
+    //   Gives the group back and releases the texture.
+    ~NiD3DTextureStage();
+
+    NiD3DTextureStage(const NiD3DTextureStage&) = delete;
+    NiD3DTextureStage& operator=(const NiD3DTextureStage&) = delete;
+
+    // CreatePools / DestroyPools
+    //   The stage pool (the renderer library's start-up and shut-down); the stage-group pool
+    //   must exist while stages are made and destroyed.
+    static void CreatePools();
+    static void DestroyPools();
+
+    // CreateNewStage
+    //   A stage from the pool, marked as pooled; null without a pool or memory.
+    static NiRefPtr<NiD3DTextureStage> CreateNewStage();
+
+    // IncRefCount / DecRefCount / GetRefCount
+    //   The stage's own count; falling to 0 returns it (ReturnToPool).
+    void IncRefCount() { m_uiRefCount++; }
+    std::uint32_t DecRefCount();
+    std::uint32_t GetRefCount() const { return m_uiRefCount; }
+
+    // ReturnToPool
+    //   A pooled stage is cleared (its group stays with it) and goes back to the pool; any
+    //   other stage is deleted.
+    void ReturnToPool();
+
+    // SetRenderer
+    //   Keeps the renderer, its device (with a reference) and its state cache for every stage;
+    //   null releases the device and clears the copies.
+    static void SetRenderer(NiDX9Renderer* pkRenderer);
+
+    // ConfigureStage
+    //   The group's states, the coordinate index, the texture and its transform reach the
+    //   device for this stage. Returns true.
+    bool ConfigureStage();
+
+    // SetTexture / GetTexture, SetStage / GetStage, GetTextureStageGroup
+    void SetTexture(NiTexture* pkTexture) { m_spTexture = pkTexture; }
+    NiTexture* GetTexture() const { return m_spTexture; }
+    void SetStage(std::uint32_t uiStage) { m_uiStage = uiStage; }
+    std::uint32_t GetStage() const { return m_uiStage; }
+    NiD3DTextureStageGroup* GetTextureStageGroup() const { return m_pkGroup; }
+
+    // SetStageState / SetSamplerState
+    //   Into the stage's group (see NiD3DTextureStageGroup).
+    void SetStageState(std::uint32_t uiState, std::uint32_t uiValue, bool bSave);
+    void SetSamplerState(std::uint32_t uiSlot, std::uint32_t uiValue, bool bSave,
+                         bool bMapFlag = false);
+
+    // SetClampMode
+    //   Both address modes (bank P) from the renderer's clamp table; nothing without a
+    //   renderer or for a mode past the table.
+    void SetClampMode(NiTexturingProperty::ClampMode eClampMode);
+
+    // SetFilterMode
+    //   Magnification, minification and mip filter (bank P) from the renderer's filter table;
+    //   nothing without a renderer or for a mode past the table.
+    void SetFilterMode(NiTexturingProperty::FilterMode eFilterMode);
+
+    // SetTextureTransformFlags
+    //   The flags word; any non-zero value puts the texture transform in force. The global
+    //   name is for the factory's global constants, which supply the matrix of source 1.
+    void SetTextureTransformFlags(std::uint32_t uiFlags, const char* pcGlobalName);
+    std::uint32_t GetTextureTransformFlags() const { return m_uiTextureTransformFlags; }
+
+    // GetUseTextureTransformation / SetUseTextureTransformation
+    bool GetUseTextureTransformation() const { return m_bUseTextureTransformation != 0; }
+    void SetUseTextureTransformation(bool bUse) { m_bUseTextureTransformation = bUse ? 1 : 0; }
+
+    // GetTextureTransformation / SetTextureTransformation
+    //   The stage's own matrix, in Direct3D row order.
+    const D3DMATRIX& GetTextureTransformation() const { return m_kTextureMatrix; }
+    void SetTextureTransformation(const D3DMATRIX& kMatrix) { m_kTextureMatrix = kMatrix; }
+
+    // GetTextureFlags / SetTextureFlags
+    //   A word kept for the shader libraries.
+    std::uint32_t GetTextureFlags() const { return m_uiTextureFlags; }
+    void SetTextureFlags(std::uint32_t uiFlags) { m_uiTextureFlags = uiFlags; }
+
+    // GetTexCoordIndex
+    //   The group's D3DTSS_TEXCOORDINDEX value, else the stage index.
+    std::uint32_t GetTexCoordIndex() const;
+
+    bool IsPooled() const { return m_bPooled != 0; }
+    static NiD3DPool<NiD3DTextureStage>* GetPool() { return ms_pkPool; }
+
     // SetMaxTextureBlendStages / SetMaxSimultaneousTextures / SetMaxSamplerStages
     //   The device limits; each is 2 until the renderer sets it.
     static void SetMaxTextureBlendStages(std::uint32_t uiStages) {
@@ -24,7 +139,30 @@ public:
     static std::uint32_t GetMaxSamplerStages() { return ms_uiMaxSamplerStages; }
 
 private:
+    // ApplyTextureTransform
+    //   The transform part of ConfigureStage, for a stage below the blend stages.
+    void ApplyTextureTransform();
+
+    std::uint32_t m_uiStage = 0;
+    NiRefPtr<NiTexture> m_spTexture;
+    std::uint32_t m_uiTextureFlags = 0;
+    NiD3DTextureStageGroup* m_pkGroup = nullptr;
+    std::uint32_t m_uiTextureTransformFlags = 0;
+    D3DMATRIX m_kTextureMatrix{};
+    std::uint8_t m_bUseTextureTransformation = 0;
+    std::uint8_t m_bPooled = 0;
+    std::uint32_t m_uiRefCount = 0;
+
     inline static std::uint32_t ms_uiMaxTextureBlendStages = 2;
     inline static std::uint32_t ms_uiMaxSimultaneousTextures = 2;
     inline static std::uint32_t ms_uiMaxSamplerStages = 2;
+
+    inline static NiD3DPool<NiD3DTextureStage>* ms_pkPool = nullptr;
+    inline static NiDX9Renderer* ms_pkRenderer = nullptr;
+    inline static IDirect3DDevice9* ms_pkD3DDevice = nullptr;
+    inline static NiDX9RenderStateCache* ms_pkRenderState = nullptr;
+    // The matrix CalculateTextureTransform computes for the stage being configured.
+    inline static D3DMATRIX ms_kCalculatedMatrix{};
 };
+
+using NiD3DTextureStagePtr = NiRefPtr<NiD3DTextureStage>;
