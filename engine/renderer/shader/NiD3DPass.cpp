@@ -74,7 +74,9 @@ void NiD3DPass::ReturnToPool() {
 }
 
 void NiD3DPass::ReleaseContents() {
+    m_spPixelConstantMap = nullptr;
     m_spPixelShader = nullptr;
+    m_spVertexConstantMap = nullptr;
     m_spVertexShader = nullptr;
     NiD3DRenderStateGroup::ReleaseGroup(m_pkRenderStateGroup);
     m_pkRenderStateGroup = nullptr;
@@ -161,19 +163,34 @@ void NiD3DPass::SetVertexShaderProgramShaderTarget(const char* pcTarget) {
 // SetupShaderPrograms
 //   Programs do their own texture transforms, so with a vertex program only the projective
 //   divide stays in force on the stages. Nothing reaches the device without a renderer.
-std::uint32_t NiD3DPass::SetupShaderPrograms(NiGeometry* pkGeometry, NiSkinInstance*,
+std::uint32_t NiD3DPass::SetupShaderPrograms(NiGeometry* pkGeometry, NiSkinInstance* pkSkin,
                                              NiSkinPartition::Partition* pkPartition,
                                              NiDX9GeometryBufferData* pkBuffData,
-                                             const NiPropertyState*, const NiDynamicEffectState*,
-                                             const NiTransform&, const NiBound&, std::uint32_t) {
+                                             const NiPropertyState* pkState,
+                                             const NiDynamicEffectState* pkEffects,
+                                             const NiTransform& kWorld, const NiBound& kWorldBound,
+                                             std::uint32_t uiPass) {
     if (!ms_pkRenderState) {
         return 0;
     }
-    ms_pkRenderState->SetPixelShader(m_spPixelShader ? m_spPixelShader->GetShaderHandle() : nullptr,
-                                     false);
+    if (m_spPixelShader) {
+        ms_pkRenderState->SetPixelShader(m_spPixelShader->GetShaderHandle(), false);
+        if (m_spPixelConstantMap) {
+            m_spPixelConstantMap->SetShaderConstants(m_spPixelShader, pkGeometry, pkSkin,
+                                                     pkPartition, pkBuffData, pkState, pkEffects,
+                                                     kWorld, kWorldBound, uiPass, false);
+        }
+    } else {
+        ms_pkRenderState->SetPixelShader(nullptr, false);
+    }
 
     if (m_spVertexShader) {
         ms_pkRenderState->SetVertexShader(m_spVertexShader->GetShaderHandle(), false);
+        if (m_spVertexConstantMap) {
+            m_spVertexConstantMap->SetShaderConstants(m_spVertexShader, pkGeometry, pkSkin,
+                                                      pkPartition, pkBuffData, pkState, pkEffects,
+                                                      kWorld, kWorldBound, uiPass, false);
+        }
         const std::uint32_t uiStages = NiD3DTextureStage::GetMaxTextureBlendStages();
         for (std::uint32_t ui = 0; ui < uiStages; ui++) {
             ms_pkRenderState->SetTextureStageState(ui, D3DTSS_TEXCOORDINDEX, ui, false);

@@ -11,6 +11,7 @@
 #include "engine/core/object/NiRefPtr.h"
 #include "engine/core/object/NiRefPtrArray.h"
 #include "engine/renderer/shader/NiD3DPool.h"
+#include "engine/renderer/shader/NiD3DShaderConstantMap.h"
 #include "engine/renderer/shader/NiD3DShaderProgram.h"
 #include "engine/renderer/shader/NiD3DTextureStage.h"
 
@@ -99,6 +100,13 @@ public:
     void SetVertexShader(NiD3DVertexShader* pkShader) { m_spVertexShader = pkShader; }
     NiD3DVertexShader* GetVertexShader() const { return m_spVertexShader; }
 
+    // SetPixelConstantMap / GetPixelConstantMap / SetVertexConstantMap / GetVertexConstantMap
+    //   The maps whose constants reach the programs before each draw (one reference held).
+    void SetPixelConstantMap(NiD3DShaderConstantMap* pkMap) { m_spPixelConstantMap = pkMap; }
+    NiD3DShaderConstantMap* GetPixelConstantMap() const { return m_spPixelConstantMap; }
+    void SetVertexConstantMap(NiD3DShaderConstantMap* pkMap) { m_spVertexConstantMap = pkMap; }
+    NiD3DShaderConstantMap* GetVertexConstantMap() const { return m_spVertexConstantMap; }
+
     // The program texts kept for the libraries that build the programs: copies; null or
     // empty leaves the field null.
     void SetPixelShaderProgramFileName(const char* pcName);
@@ -161,10 +169,12 @@ private:
     char* m_pcPixelShaderProgramFile = nullptr;
     char* m_pcPixelShaderEntryPoint = nullptr;
     char* m_pcPixelShaderTarget = nullptr;
+    NiRefPtr<NiD3DShaderConstantMap> m_spPixelConstantMap;
     NiRefPtr<NiD3DPixelShader> m_spPixelShader;
     char* m_pcVertexShaderProgramFile = nullptr;
     char* m_pcVertexShaderEntryPoint = nullptr;
     char* m_pcVertexShaderTarget = nullptr;
+    NiRefPtr<NiD3DShaderConstantMap> m_spVertexConstantMap;
     NiRefPtr<NiD3DVertexShader> m_spVertexShader;
     std::uint8_t m_bSoftwareVP = 0;
     std::uint8_t m_bPooled = 0;

@@ -15,6 +15,7 @@
 #include "engine/core/object/NiIntegerExtraData.h"
 #include "engine/core/texture/NiMaterialProperty.h"
 #include "engine/renderer/shader/NiD3DGlobalConstantStore.h"
+#include "engine/renderer/shader/NiD3DPass.h"
 #include "engine/renderer/shader/NiD3DShaderOperands.h"
 #include "engine/renderer/shader/NiSCMExtraData.h"
 #include "engine/renderer/shader/tests/NiD3DShaderConstantMapTestSupport.h"
@@ -478,6 +479,30 @@ TEST(NiD3DShaderOperandsTest, FetchesFillTheSlotsByType) {
     EXPECT_EQ(GetOperandSlot(0)->m_afVector[0], 5.0f);
     spEntry->SetKey("Absent");
     EXPECT_EQ(FetchOperandAttribute(0, spEntry, spGeometry), 0x80000010u);
+}
+
+} // namespace
+
+namespace {
+
+class NiD3DPassConstantsTest : public ni_cmap_test::ConstantMapTest {};
+
+TEST_F(NiD3DPassConstantsTest, APassUploadsItsProgramsConstantsBeforeTheDraw) {
+    const float afTint[4] = {0.25f, 0.5f, 0.75f, 1.0f};
+    Add("Tint", kConstant, 0, 6, 1, afTint, 16, 4);
+    NiRefPtr<NiD3DPass> spPass = NiD3DPass::CreateNewPass();
+    ASSERT_TRUE(spPass);
+    spPass->SetVertexShader(m_spProgram);
+    spPass->SetVertexConstantMap(m_spMap);
+    EXPECT_EQ(spPass->GetVertexConstantMap(), m_spMap);
+    spPass->SetupShaderPrograms(m_spGeometry, nullptr, nullptr, nullptr, m_spState, m_spEffects,
+                                m_kWorld, m_kBound, 0);
+    ni_cmap_test::ExpectNear(Registers(6, 1), {0.25f, 0.5f, 0.75f, 1.0f}, "Tint");
+
+    // Given back to its pool, the pass lets go of the map.
+    const std::uint32_t uiMapRefs = m_spMap->GetRefCount();
+    spPass = nullptr;
+    EXPECT_EQ(m_spMap->GetRefCount(), uiMapRefs - 1);
 }
 
 } // namespace
