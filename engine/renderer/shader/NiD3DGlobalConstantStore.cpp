@@ -95,6 +95,16 @@ bool NiD3DGlobalConstantStore::SetGlobalConstant(const char* pcName, std::uint32
     return true;
 }
 
+void NiD3DGlobalConstantStore::ReleaseEveryConstantOnce() {
+    for (auto kAt = Constants().begin(); kAt != Constants().end();) {
+        if (--kAt->second.m_uiUsers == 0) {
+            kAt = Constants().erase(kAt);
+        } else {
+            ++kAt;
+        }
+    }
+}
+
 std::uint32_t NiD3DGlobalConstantStore::GetGlobalConstantUsers(const char* pcName) {
     if (!pcName) {
         return 0;

@@ -30,6 +30,11 @@ public:
     //   buffer when uiSize exceeds it; the buffer never shrinks. False for an unknown name.
     static bool SetGlobalConstant(const char* pcName, std::uint32_t uiSize, const void* pvData);
 
+    // ReleaseEveryConstantOnce
+    //   One user fewer for every constant, as the shader factory does when it goes; the
+    //   constants with one user are removed.
+    static void ReleaseEveryConstantOnce();
+
     // GetGlobalConstantUsers
     //   How many users hold the constant pcName; 0 for an unknown name.
     static std::uint32_t GetGlobalConstantUsers(const char* pcName);

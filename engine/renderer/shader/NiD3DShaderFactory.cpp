@@ -34,6 +34,7 @@ NiD3DShaderFactory::NiD3DShaderFactory() = default;
 NiD3DShaderFactory::~NiD3DShaderFactory() {
     RemoveAllShaders();
     RemoveAllLibraries();
+    NiD3DGlobalConstantStore::ReleaseEveryConstantOnce();
     m_pkD3DRenderer = nullptr;
 }
 

@@ -23,7 +23,8 @@ public:
     NiD3DShaderFactory();
 
     // ~NiD3DShaderFactory
-    //   Empties the cache and the library list and forgets the renderer.
+    //   Empties the cache and the library list, releases every global constant once and
+    //   forgets the renderer.
     ~NiD3DShaderFactory() override;
 
     // RetrieveShader

@@ -10,6 +10,7 @@
 #include "engine/core/geometry/NiTriShape.h"
 #include "engine/renderer/dx9/NiDX9RendererLibrary.h"
 #include "engine/renderer/dx9/tests/NiDX9RendererTargetTestSupport.h"
+#include "engine/renderer/shader/NiD3DGlobalConstantStore.h"
 #include "engine/renderer/shader/NiD3DShaderInterface.h"
 #include "engine/renderer/shader/NiD3DShaderLibrary.h"
 
@@ -375,6 +376,18 @@ TEST_F(NiD3DShaderFactoryTest, GlobalConstantsCountTheirUsers) {
     EXPECT_TRUE(NiD3DShaderFactory::ReleaseGlobalConstant("g_Fog"));
     EXPECT_FALSE(NiD3DShaderFactory::GetGlobalConstant("g_Fog", uiSize, pvData));
     EXPECT_FALSE(NiD3DShaderFactory::ReleaseGlobalConstant("g_Fog"));
+}
+
+TEST_F(NiD3DShaderFactoryTest, TheFactoryReleasesEveryGlobalConstantOnceWhenItGoes) {
+    ASSERT_TRUE(NiD3DShaderFactory::RegisterGlobalConstant("g_Shared", 1, 0, nullptr));
+    ASSERT_TRUE(NiD3DShaderFactory::RegisterGlobalConstant("g_Shared", 1, 0, nullptr));
+    ASSERT_TRUE(NiD3DShaderFactory::RegisterGlobalConstant("g_Single", 1, 0, nullptr));
+    NiD3DShaderFactory::DestroyShaderFactory();
+    EXPECT_EQ(NiD3DGlobalConstantStore::GetGlobalConstantUsers("g_Shared"), 1u);
+    EXPECT_EQ(NiD3DGlobalConstantStore::GetGlobalConstantUsers("g_Single"), 0u);
+    EXPECT_TRUE(NiD3DGlobalConstantStore::ReleaseGlobalConstant("g_Shared"));
+    ASSERT_TRUE(NiD3DShaderFactory::CreateShaderFactory());
+    m_pkFactory = NiD3DShaderFactory::GetD3DShaderFactory();
 }
 
 TEST_F(NiD3DShaderFactoryTest, ReportsAreCutAt2047Characters) {
