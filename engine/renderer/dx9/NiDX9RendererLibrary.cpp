@@ -7,6 +7,7 @@
 #include "engine/renderer/dx9/NiDX9Renderer.h"
 #include "engine/renderer/shader/NiD3DPass.h"
 #include "engine/renderer/shader/NiD3DRenderStateGroup.h"
+#include "engine/renderer/shader/NiD3DShaderFactory.h"
 #include "engine/renderer/shader/NiD3DShaderProgramCreatorAsm.h"
 #include "engine/renderer/shader/NiD3DShaderProgramCreatorHLSL.h"
 #include "engine/renderer/shader/NiD3DShaderProgramCreatorObj.h"
@@ -76,8 +77,8 @@ void NiDX9RendererInit() {
     NiD3DTextureStageGroup::CreatePools();
     NiD3DPass::CreatePools();
     NiD3DTextureStage::CreatePools();
-    // Still to come here, in this order, as their parts of the renderer arrive: the further
-    // renderer-library object, the D3D shader factory (CreateShaderFactory).
+    // Still to come here, before the shader factory: the further renderer-library object.
+    NiD3DShaderFactory::CreateShaderFactory();
     RegisterProgramCreators();
     InstallProjectionSetups();
 }
@@ -86,8 +87,8 @@ void NiDX9RendererShutdown() {
     UnregisterProgramCreators();
     // Still to come here: clear the constant maps' renderer.
     NiD3DShaderProgramFactory::DestroyProgramCreatorMap();
-    // Still to come here, in this order: the D3D shader factory (DestroyShaderFactory), the
-    // further renderer-library object.
+    NiD3DShaderFactory::DestroyShaderFactory();
+    // Still to come here: the further renderer-library object.
     // A pass lets go of its stages and group, a stage of its stage group: each pool goes
     // before the pools its items give back to.
     NiD3DPass::DestroyPools();

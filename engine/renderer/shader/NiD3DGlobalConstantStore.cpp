@@ -1,5 +1,6 @@
 #include "engine/renderer/shader/NiD3DGlobalConstantStore.h"
 
+#include <algorithm>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -72,6 +73,36 @@ bool NiD3DGlobalConstantStore::GetGlobalConstant(const char* pcName, std::uint32
     uiSize = static_cast<std::uint32_t>(kFound->second.m_kData.size());
     pvData = kFound->second.m_kData.empty() ? nullptr : kFound->second.m_kData.data();
     return true;
+}
+
+bool NiD3DGlobalConstantStore::SetGlobalConstant(const char* pcName, std::uint32_t uiSize,
+                                                 const void* pvData) {
+    if (!pcName) {
+        return false;
+    }
+    auto kFound = Constants().find(pcName);
+    if (kFound == Constants().end()) {
+        return false;
+    }
+    std::vector<std::uint8_t>& kData = kFound->second.m_kData;
+    if (uiSize > kData.size()) {
+        kData.resize(uiSize);
+    }
+    if (pvData && uiSize > 0) {
+        const std::uint8_t* pucData = static_cast<const std::uint8_t*>(pvData);
+        std::copy(pucData, pucData + uiSize, kData.begin());
+    }
+    return true;
+}
+
+void NiD3DGlobalConstantStore::ReleaseEveryConstantOnce() {
+    for (auto kAt = Constants().begin(); kAt != Constants().end();) {
+        if (--kAt->second.m_uiUsers == 0) {
+            kAt = Constants().erase(kAt);
+        } else {
+            ++kAt;
+        }
+    }
 }
 
 std::uint32_t NiD3DGlobalConstantStore::GetGlobalConstantUsers(const char* pcName) {

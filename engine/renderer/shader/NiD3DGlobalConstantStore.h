@@ -25,6 +25,16 @@ public:
     //   both alone, for an unknown name.
     static bool GetGlobalConstant(const char* pcName, std::uint32_t& uiSize, const void*& pvData);
 
+    // SetGlobalConstant
+    //   Copies uiSize bytes of pvData (none when null) into the constant pcName, growing its
+    //   buffer when uiSize exceeds it; the buffer never shrinks. False for an unknown name.
+    static bool SetGlobalConstant(const char* pcName, std::uint32_t uiSize, const void* pvData);
+
+    // ReleaseEveryConstantOnce
+    //   One user fewer for every constant, as the shader factory does when it goes; the
+    //   constants with one user are removed.
+    static void ReleaseEveryConstantOnce();
+
     // GetGlobalConstantUsers
     //   How many users hold the constant pcName; 0 for an unknown name.
     static std::uint32_t GetGlobalConstantUsers(const char* pcName);
