@@ -4,20 +4,24 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/geometry/NiSkinData.h"
+#include "engine/core/geometry/NiSkinInstance.h"
 #include "engine/core/geometry/NiTriShape.h"
 #include "engine/core/geometry/NiTriShapeData.h"
 #include "engine/core/math/NiBound.h"
 #include "engine/core/math/NiTransform.h"
 #include "engine/core/object/NiColorExtraData.h"
 #include "engine/core/object/NiFloatExtraData.h"
+#include "engine/core/scene/NiNode.h"
 #include "engine/renderer/dx9/NiDX9GeometryBufferData.h"
 #include "engine/renderer/dx9/NiDX9GeometryGroupManager.h"
 #include "engine/renderer/dx9/NiDX9VBChip.h"
-#include "engine/renderer/dx9/tests/NiDX9RendererTargetTestSupport.h"
+#include "engine/renderer/shader/NiD3DRenderStateGroup.h"
 #include "engine/renderer/shader/NiD3DShader.h"
 #include "engine/renderer/shader/NiD3DShaderConstantMapEntry.h"
 #include "engine/renderer/shader/NiDX9ShaderConstantMap.h"
 #include "engine/renderer/shader/NiSCMExtraData.h"
+#include "engine/renderer/shader/tests/NiD3DShaderProgramTestSupport.h"
 #include "platform/d3d9/CallLog.h"
 
 namespace {
@@ -85,11 +89,33 @@ NiRefPtr<NiTriShapeData> Square() {
     return new NiTriShapeData(4, pkVertex, nullptr, nullptr, nullptr, 0, 0, 2, pusTriangles);
 }
 
-class NiD3DShaderTest : public ni_dx9_test::RendererTargetTest {
+// A shader factory whose cache is a list of (name, implementation, shader), logging removals.
+class CachingShaderFactory : public ni_shader_test::ReportingShaderFactory {
+public:
+    struct Cached {
+        std::string m_kName;
+        std::uint32_t m_uiImplementation;
+        NiShader* m_pkShader;
+    };
+    NiShader* FindShader(const char* pcName, std::uint32_t uiImplementation) override {
+        for (const Cached& kCached : m_kCache) {
+            if (kCached.m_kName == pcName && kCached.m_uiImplementation == uiImplementation) {
+                return kCached.m_pkShader;
+            }
+        }
+        return nullptr;
+    }
+    void RemoveShader(const char* pcName, std::uint32_t uiImplementation) override {
+        m_kRemoved.push_back(std::string(pcName) + " " + std::to_string(uiImplementation));
+    }
+    std::vector<Cached> m_kCache;
+    Log m_kRemoved;
+};
+
+class NiD3DShaderTest : public ni_shader_test::ProgramTest {
 protected:
     void SetUp() override {
-        ni_dx9_test::RendererTargetTest::SetUp();
-        MakeRenderer();
+        ni_shader_test::ProgramTest::SetUp();
         m_kBound.SetCenterAndRadius(NiPoint3(0.0f, 0.0f, 0.0f), 1.0f);
     }
 
@@ -413,6 +439,159 @@ TEST_F(NiD3DShaderTest, DestroyedShaderLeavesTheRenderersList) {
     spShader = nullptr;
     // The renderer's purge would reach a freed shader had it stayed listed.
     m_spRenderer->PurgeAllD3DShaders();
+}
+
+TEST_F(NiD3DShaderTest, SkinPartitionsBlendOnEveryPass) {
+    NiRefPtr<NiNode> spRoot = new NiNode;
+    NiRefPtr<NiNode> spBone = new NiNode;
+    auto spBoneData = std::make_unique<NiSkinData::BoneData[]>(1);
+    NiRefPtr<NiSkinData> spSkinData = new NiSkinData(1, std::move(spBoneData), NiTransform());
+    auto spBones = std::make_unique<NiAVObject*[]>(1);
+    spBones[0] = spBone;
+    NiRefPtr<NiSkinInstance> spSkin = new NiSkinInstance(spSkinData, spRoot, std::move(spBones));
+    NiSkinPartition::Partition kPartition;
+    kPartition.m_usBones = 1;
+    kPartition.m_usBonesPerVertex = 2;
+    kPartition.m_pusBones = std::make_unique<std::uint16_t[]>(1);
+    kPartition.m_pusBones[0] = 0;
+
+    TestShaderPtr spShader = new TestShader;
+    spShader->SetPassCount(2);
+    ASSERT_TRUE(spShader->Initialize(m_spRenderer));
+    NiDX9RenderStateCache* pkCache = m_spRenderer->GetRenderState();
+    pkCache->SetBoneCount(0);
+    const std::uint32_t uiDisabled = pkCache->GetRenderState(D3DRS_VERTEXBLEND);
+    pkCache->SetBoneCount(2);
+    const std::uint32_t uiTwoBones = pkCache->GetRenderState(D3DRS_VERTEXBLEND);
+    ASSERT_NE(uiDisabled, uiTwoBones);
+
+    pkCache->SetBoneCount(0);
+    spShader->FirstPass();
+    spShader->SetupTransformations(nullptr, spSkin, &kPartition, nullptr, nullptr, nullptr,
+                                   m_kWorld, m_kBound);
+    EXPECT_NE(spSkin->GetBoneMatrices(), nullptr);
+    EXPECT_EQ(pkCache->GetRenderState(D3DRS_VERTEXBLEND), uiTwoBones);
+
+    // Later passes set the blending and the bone transforms again.
+    pkCache->SetBoneCount(0);
+    spShader->NextPass();
+    d3d9::Calls().Clear();
+    spShader->SetupTransformations(nullptr, spSkin, &kPartition, nullptr, nullptr, nullptr,
+                                   m_kWorld, m_kBound);
+    EXPECT_EQ(pkCache->GetRenderState(D3DRS_VERTEXBLEND), uiTwoBones);
+    EXPECT_EQ(d3d9::Calls().Count("IDirect3DDevice9::SetTransform"), 1u);
+
+    // Unskinned geometry on the first pass: no blending.
+    spShader->FirstPass();
+    spShader->SetupTransformations(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, m_kWorld,
+                                   m_kBound);
+    EXPECT_EQ(pkCache->GetRenderState(D3DRS_VERTEXBLEND), uiDisabled);
+}
+
+TEST_F(NiD3DShaderTest, TheShadersRenderStatesFrameTheBatch) {
+    TestShaderPtr spShader = new TestShader;
+    NiD3DRenderStateGroup* pkGroup = NiD3DRenderStateGroup::GetFreeGroup();
+    ASSERT_NE(pkGroup, nullptr);
+    pkGroup->SetRenderState(D3DRS_FILLMODE, D3DFILL_WIREFRAME, true);
+    spShader->SetRenderStateGroup(pkGroup);
+    ASSERT_TRUE(spShader->Initialize(m_spRenderer));
+    NiDX9RenderStateCache* pkCache = m_spRenderer->GetRenderState();
+    const std::uint32_t uiBefore = pkCache->GetRenderState(D3DRS_FILLMODE);
+    ASSERT_NE(uiBefore, static_cast<std::uint32_t>(D3DFILL_WIREFRAME));
+
+    EXPECT_EQ(spShader->PreProcessPipeline(nullptr, nullptr, nullptr, nullptr, nullptr, m_kWorld,
+                                           m_kBound),
+              0u);
+    EXPECT_EQ(pkCache->GetRenderState(D3DRS_FILLMODE),
+              static_cast<std::uint32_t>(D3DFILL_WIREFRAME));
+    EXPECT_EQ(spShader->PostProcessPipeline(nullptr, nullptr, nullptr, nullptr, nullptr, m_kWorld,
+                                            m_kBound),
+              0u);
+    EXPECT_EQ(pkCache->GetRenderState(D3DRS_FILLMODE), uiBefore);
+}
+
+TEST_F(NiD3DShaderTest, ShaderWideConstantsReachEveryPassAndTheDeclarationTheFirst) {
+    using Entry = NiD3DShaderConstantMapEntry;
+    const float afValue[4] = {1, 2, 3, 4};
+    NiRefPtr<NiD3DShaderConstantMap> spMap = new NiDX9ShaderConstantMap(m_spRenderer);
+    ASSERT_EQ(spMap->AddEntry("Shared", Entry::MAPPING_CONSTANT << Entry::MAPPING_SHIFT, 0, 10, 1,
+                              nullptr, 16, 4, afValue, true),
+              0u);
+    NiRefPtr<NiD3DShaderDeclaration> spDecl = NiD3DShaderDeclaration::Create(m_spRenderer, 1, 1);
+    ASSERT_TRUE(spDecl);
+    ASSERT_TRUE(spDecl->SetEntryForParameter(0, 0, 0, D3DDECLTYPE_FLOAT3, 0));
+    ASSERT_NE(spDecl->GetD3DDeclaration(), nullptr);
+
+    TestShaderPtr spShader = new TestShader;
+    spShader->SetVertexConstantMap(spMap);
+    spShader->SetShaderDecl(spDecl);
+    EXPECT_EQ(spShader->GetShaderDecl(), spDecl);
+    for (std::uint32_t ui = 0; ui < 2; ui++) {
+        NiD3DPassPtr spPass = new NiD3DPass;
+        spPass->SetVertexShader(new NiD3DVertexShader(m_spRenderer));
+        spShader->SetPass(ui, spPass);
+    }
+    spShader->SetPassCount(2);
+    ASSERT_TRUE(spShader->Initialize(m_spRenderer));
+    NiDX9RenderStateCache* pkCache = m_spRenderer->GetRenderState();
+
+    spShader->FirstPass();
+    spShader->SetupShaderPrograms(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, m_kWorld,
+                                  m_kBound);
+    EXPECT_EQ(VertexFloats(10, 1), (std::vector<float>{1, 2, 3, 4}));
+    EXPECT_EQ(pkCache->GetDeclaration(), spDecl->GetD3DDeclaration());
+
+    // The second pass uploads the shared constants again but leaves the declaration alone.
+    NiRefPtr<NiD3DShaderDeclaration> spOtherDecl =
+        NiD3DShaderDeclaration::Create(m_spRenderer, 1, 1);
+    ASSERT_TRUE(spOtherDecl);
+    ASSERT_TRUE(spOtherDecl->SetEntryForParameter(0, 0, 0, D3DDECLTYPE_FLOAT4, 0));
+    pkCache->SetDeclaration(spOtherDecl->GetD3DDeclaration(), false);
+    const float afZero[4] = {0, 0, 0, 0};
+    m_pkDevice->SetVertexShaderConstantF(10, afZero, 1);
+    spShader->NextPass();
+    spShader->SetupShaderPrograms(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, m_kWorld,
+                                  m_kBound);
+    EXPECT_EQ(VertexFloats(10, 1), (std::vector<float>{1, 2, 3, 4}));
+    EXPECT_EQ(pkCache->GetDeclaration(), spOtherDecl->GetD3DDeclaration());
+}
+
+TEST_F(NiD3DShaderTest, DestructionLeavesTheFactoryCacheUnderItsKeys) {
+    NiRefPtr<CachingShaderFactory> spFactory = new CachingShaderFactory;
+    NiShaderFactory::SetInstance(spFactory);
+    TestShader* pkOther = new TestShader;
+    NiShaderPtr spOther = pkOther;
+
+    struct Case {
+        const char* pcName;
+        bool bBest;
+        bool bCachedUnderBest;
+        Log kRemoved;
+    };
+    const Case akCases[] = {
+        {"Toon", false, false, {"Toon 2"}},
+        {"Toon", false, true, {"Toon 2"}},
+        {"Toon", true, true, {"Toon 2", "Toon 4294967295"}},
+        {"Toon", true, false, {"Toon 2"}},
+        {"", true, true, {}},
+    };
+    for (const Case& kCase : akCases) {
+        SCOPED_TRACE(std::string(kCase.pcName) + (kCase.bBest ? " best" : ""));
+        TestShader* pkShader = new TestShader;
+        TestShaderPtr spShader = pkShader;
+        spShader->SetName(kCase.pcName);
+        spShader->SetImplementation(2);
+        spShader->SetIsBestImplementation(kCase.bBest);
+        spFactory->m_kCache = {
+            {kCase.pcName, 2, pkShader},
+            {kCase.pcName, 0xFFFFFFFF,
+             kCase.bCachedUnderBest ? static_cast<NiShader*>(pkShader) : spOther.operator->()}};
+        spFactory->m_kRemoved.clear();
+        spShader = nullptr;
+        EXPECT_EQ(spFactory->m_kRemoved, kCase.kRemoved);
+    }
+    spFactory->m_kCache.clear();
+    NiShaderFactory::SetInstance(m_spShaderFactory);
 }
 
 } // namespace
