@@ -13,6 +13,8 @@
 #include "engine/core/object/NiColorExtraData.h"
 #include "engine/core/object/NiFloatExtraData.h"
 #include "engine/core/scene/NiNode.h"
+#include "engine/core/scene/NiPropertyState.h"
+#include "engine/core/texture/NiWireframeProperty.h"
 #include "engine/renderer/dx9/NiDX9GeometryBufferData.h"
 #include "engine/renderer/dx9/NiDX9GeometryGroupManager.h"
 #include "engine/renderer/dx9/NiDX9VBChip.h"
@@ -508,6 +510,25 @@ TEST_F(NiD3DShaderTest, TheShadersRenderStatesFrameTheBatch) {
                                             m_kBound),
               0u);
     EXPECT_EQ(pkCache->GetRenderState(D3DRS_FILLMODE), uiBefore);
+}
+
+TEST_F(NiD3DShaderTest, ThePropertyStateIsAppliedOnlyWhenTheShaderUsesIt) {
+    TestShaderPtr spShader = new TestShader;
+    ASSERT_TRUE(spShader->Initialize(m_spRenderer));
+    NiRefPtr<NiPropertyState> spState = new NiPropertyState;
+    spState->SetProperty(new NiWireframeProperty); // solid
+    NiDX9RenderStateCache* pkCache = m_spRenderer->GetRenderState();
+    const std::uint32_t uiWireframe = D3DFILL_WIREFRAME;
+
+    for (bool bUses : {false, true}) {
+        SCOPED_TRACE(bUses);
+        pkCache->SetRenderState(D3DRS_FILLMODE, uiWireframe, false);
+        spShader->SetUsesNiRenderState(bUses);
+        EXPECT_EQ(spShader->PreProcessPipeline(nullptr, nullptr, nullptr, spState, nullptr,
+                                               m_kWorld, m_kBound),
+                  0u);
+        EXPECT_EQ(pkCache->GetRenderState(D3DRS_FILLMODE) == uiWireframe, !bUses);
+    }
 }
 
 TEST_F(NiD3DShaderTest, ShaderWideConstantsReachEveryPassAndTheDeclarationTheFirst) {
