@@ -286,6 +286,34 @@ TEST_F(NiD3DShaderTest, GeometryIsPackedOnTheFirstPassOnly) {
     EXPECT_EQ(d3d9::Calls().Count("IDirect3DVertexBuffer9::Lock"), 1u);
 }
 
+TEST_F(NiD3DShaderTest, VolatilePartitionsAreTakenAgainOnEveryPass) {
+    NiRefPtr<NiTriShapeData> spData = Square();
+    NiDX9GeometryGroupManager* pkGroups = m_spRenderer->GetPackingGroupManager();
+    ASSERT_TRUE(pkGroups->AddObjectToGroup(
+        spData, pkGroups->CreateGroup(NiDX9GeometryGroupManager::UNSHARED)));
+    auto* pkPartitionData = static_cast<NiDX9GeometryBufferData*>(spData->GetRendererData());
+    ASSERT_NE(pkPartitionData, nullptr);
+    NiRefPtr<NiTriShape> spGeometry = new NiTriShape(spData);
+    // The partition's buffer data stands in for what the renderer makes for it; the pointer
+    // is all this test looks at.
+    NiSkinPartition::Partition kPartition;
+    kPartition.m_pkBuffData = pkPartitionData;
+
+    TestShaderPtr spShader = new TestShader;
+    spShader->SetPassCount(2);
+    ASSERT_TRUE(spShader->Initialize(m_spRenderer));
+    spShader->FirstPass();
+    spShader->NextPass();
+    NiDX9GeometryBufferData* pkGiven = nullptr;
+    spData->SetConsistency(NiGeometryData::STATIC);
+    EXPECT_EQ(spShader->PrepareGeometryForRendering(spGeometry, &kPartition, pkGiven, nullptr),
+              pkGiven);
+    spData->SetConsistency(NiGeometryData::VOLATILE);
+    EXPECT_EQ(spShader->PrepareGeometryForRendering(spGeometry, &kPartition, pkGiven, nullptr),
+              pkPartitionData);
+    kPartition.m_pkBuffData = nullptr;
+}
+
 TEST_F(NiD3DShaderTest, UnskinnedTransformIsSetOnTheFirstPassOnly) {
     TestShaderPtr spShader = new TestShader;
     spShader->SetPassCount(2);
