@@ -136,12 +136,21 @@ bool NiD3DShaderProgramCreatorHLSL::CompileShaderFromBuffer(
     return bResult;
 }
 
+bool NiD3DShaderProgramCreatorHLSL::CompileSource(
+    const char* pcFileName, const void* pvBuffer, std::uint32_t uiBufferSize,
+    const char* pcEntryPoint, const char* pcShaderTarget, std::unique_ptr<DWORD[]>& spCode,
+    std::uint32_t& uiCodeSize, ID3DXConstantTable*& pkConstantTable) {
+    return pcFileName
+               ? CompileShaderFromFile(pcFileName, pcEntryPoint, pcShaderTarget, spCode, uiCodeSize,
+                                       pkConstantTable)
+               : CompileShaderFromBuffer(pvBuffer, uiBufferSize, pcEntryPoint, pcShaderTarget,
+                                         spCode, uiCodeSize, pkConstantTable);
+}
+
 NiD3DVertexShader* NiD3DShaderProgramCreatorHLSL::CreateVertexShader(
     const char* pcFileName, const void* pvBuffer, std::uint32_t uiBufferSize,
     const char* pcProgramName, const char* pcEntryPoint, const char* pcShaderTarget,
     IDirect3DVertexDeclaration9* pkDeclaration, bool bSoftwareVP) {
-    NiD3DHLSLVertexShader* pkShader =
-        new NiD3DHLSLVertexShader(NiD3DShaderProgramFactory::GetRenderer());
     if (!pcEntryPoint) {
         pcEntryPoint = kDefaultEntryPoint;
     }
@@ -151,18 +160,15 @@ NiD3DVertexShader* NiD3DShaderProgramCreatorHLSL::CreateVertexShader(
     std::unique_ptr<DWORD[]> spCode;
     std::uint32_t uiCodeSize = 0;
     ID3DXConstantTable* pkTable = nullptr;
-    const bool bCompiled =
-        pcFileName ? CompileShaderFromFile(pcFileName, pcEntryPoint, pcShaderTarget, spCode,
-                                           uiCodeSize, pkTable)
-                   : CompileShaderFromBuffer(pvBuffer, uiBufferSize, pcEntryPoint, pcShaderTarget,
-                                             spCode, uiCodeSize, pkTable);
     IDirect3DVertexShader9* pkD3DShader = nullptr;
-    if (!bCompiled ||
+    if (!CompileSource(pcFileName, pvBuffer, uiBufferSize, pcEntryPoint, pcShaderTarget, spCode,
+                       uiCodeSize, pkTable) ||
         !MakeVertexShader(spCode.get(), pcProgramName ? pcProgramName : "", &pkD3DShader)) {
         ReleaseObject(pkTable);
-        delete pkShader;
         return nullptr;
     }
+    NiD3DHLSLVertexShader* pkShader =
+        new NiD3DHLSLVertexShader(NiD3DShaderProgramFactory::GetRenderer());
     pkShader->SetName(pcProgramName);
     pkShader->SetFileName(pcFileName);
     pkShader->SetCode(uiCodeSize, std::move(spCode));
@@ -180,8 +186,6 @@ NiD3DVertexShader* NiD3DShaderProgramCreatorHLSL::CreateVertexShader(
 NiD3DPixelShader* NiD3DShaderProgramCreatorHLSL::CreatePixelShader(
     const char* pcFileName, const void* pvBuffer, std::uint32_t uiBufferSize,
     const char* pcProgramName, const char* pcEntryPoint, const char* pcShaderTarget) {
-    NiD3DHLSLPixelShader* pkShader =
-        new NiD3DHLSLPixelShader(NiD3DShaderProgramFactory::GetRenderer());
     if (!pcEntryPoint) {
         pcEntryPoint = kDefaultEntryPoint;
     }
@@ -191,18 +195,15 @@ NiD3DPixelShader* NiD3DShaderProgramCreatorHLSL::CreatePixelShader(
     std::unique_ptr<DWORD[]> spCode;
     std::uint32_t uiCodeSize = 0;
     ID3DXConstantTable* pkTable = nullptr;
-    const bool bCompiled =
-        pcFileName ? CompileShaderFromFile(pcFileName, pcEntryPoint, pcShaderTarget, spCode,
-                                           uiCodeSize, pkTable)
-                   : CompileShaderFromBuffer(pvBuffer, uiBufferSize, pcEntryPoint, pcShaderTarget,
-                                             spCode, uiCodeSize, pkTable);
     IDirect3DPixelShader9* pkD3DShader = nullptr;
-    if (!bCompiled ||
+    if (!CompileSource(pcFileName, pvBuffer, uiBufferSize, pcEntryPoint, pcShaderTarget, spCode,
+                       uiCodeSize, pkTable) ||
         !MakePixelShader(spCode.get(), pcProgramName ? pcProgramName : "", &pkD3DShader)) {
         ReleaseObject(pkTable);
-        delete pkShader;
         return nullptr;
     }
+    NiD3DHLSLPixelShader* pkShader =
+        new NiD3DHLSLPixelShader(NiD3DShaderProgramFactory::GetRenderer());
     pkShader->SetName(pcProgramName);
     pkShader->SetFileName(pcFileName);
     pkShader->SetCode(uiCodeSize, std::move(spCode));

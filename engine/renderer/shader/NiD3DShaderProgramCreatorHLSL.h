@@ -61,6 +61,13 @@ public:
                                  ID3DXConstantTable*& pkConstantTable);
 
 private:
+    // CompileSource
+    //   CompileShaderFromFile when pcFileName is set, else CompileShaderFromBuffer.
+    bool CompileSource(const char* pcFileName, const void* pvBuffer, std::uint32_t uiBufferSize,
+                       const char* pcEntryPoint, const char* pcShaderTarget,
+                       std::unique_ptr<DWORD[]>& spCode, std::uint32_t& uiCodeSize,
+                       ID3DXConstantTable*& pkConstantTable);
+
     // CreateVertexShader / CreatePixelShader
     //   The creation steps shared by files (pcFileName set) and buffers.
     NiD3DVertexShader* CreateVertexShader(const char* pcFileName, const void* pvBuffer,
