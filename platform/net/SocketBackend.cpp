@@ -1,5 +1,7 @@
 #include "platform/net/SocketBackend.h"
 
+#include "platform/net/TcpHistory.h"
+
 #include <arpa/inet.h>
 #include <cerrno>
 #include <chrono>
@@ -49,9 +51,11 @@ bool HasPeer(int descriptor) {
 // Sorts one polled socket into what the caller may see. Windows never reports a failed connect
 // as writable, only under except; Linux marks it writable and hung up.
 void Classify(WaitEntry& entry, short events) {
+    // A connection the peer reset before this wait has no peer either, but its connect did
+    // succeed: Windows shows it writable (and readable, the reset waiting), never failed.
     bool peer = true;
     if ((events & (POLLOUT | POLLERR | POLLHUP)) != 0) {
-        peer = HasPeer(entry.Descriptor);
+        peer = HasPeer(entry.Descriptor) || HadConnection(entry.Descriptor);
     }
     const bool failed = (events & (POLLERR | POLLHUP)) != 0 && !peer;
     entry.Readable = entry.WantRead && (events & (POLLIN | POLLERR)) != 0;

@@ -433,6 +433,28 @@ TEST_F(WinSockTest, PeerResetIsWSAECONNRESETAndSendsRaiseNoSignal) {
     closesocket(s);
 }
 
+// The reset can come before the caller first looks: the connect did succeed, and the socket
+// must show so, with the reset kept for the receive.
+TEST_F(WinSockTest, ConnectionResetBeforeTheFirstSelectStillShowsConnected) {
+    ScriptedPeer peer;
+    peer.Accept().Reset();
+    const SOCKET s = NonBlockingSocket();
+    ASSERT_NE(s, INVALID_SOCKET);
+    ConnectTo(s, peer.GetPort());
+    ASSERT_TRUE(peer.Finish()) << peer.GetFailure();
+    // Loopback delivers the reset at once; a little slack keeps slow machines honest.
+    usleep(20000);
+
+    const Shown shown = WaitShown(s, false, true, true, 5000);
+    EXPECT_TRUE(shown.Write);
+    EXPECT_FALSE(shown.Except);
+    char byte = 0;
+    int error = 0;
+    EXPECT_EQ(ReadSome(s, &byte, 1, error), 0);
+    EXPECT_EQ(error, WSAECONNRESET);
+    closesocket(s);
+}
+
 TEST_F(WinSockTest, SendsToAClosedPeerFailWithoutSignal) {
     ScriptedPeer peer;
     peer.Accept().Close();
