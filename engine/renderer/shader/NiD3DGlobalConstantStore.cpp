@@ -47,6 +47,18 @@ bool NiD3DGlobalConstantStore::RegisterGlobalConstant(const char* pcName, std::u
     return true;
 }
 
+bool NiD3DGlobalConstantStore::AddGlobalConstantUser(const char* pcName) {
+    if (!pcName) {
+        return false;
+    }
+    auto kFound = Constants().find(pcName);
+    if (kFound == Constants().end()) {
+        return false;
+    }
+    kFound->second.m_uiUsers++;
+    return true;
+}
+
 bool NiD3DGlobalConstantStore::ReleaseGlobalConstant(const char* pcName) {
     if (!pcName) {
         return false;

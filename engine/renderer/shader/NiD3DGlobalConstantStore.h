@@ -16,6 +16,11 @@ public:
     static bool RegisterGlobalConstant(const char* pcName, std::uint32_t uiType,
                                        std::uint32_t uiSize, const void* pvData);
 
+    // AddGlobalConstantUser
+    //   One more user of the existing constant pcName, whatever its type; false for an unknown
+    //   name.
+    static bool AddGlobalConstantUser(const char* pcName);
+
     // ReleaseGlobalConstant
     //   One user fewer; the constant is removed with its last user. False for an unknown name.
     static bool ReleaseGlobalConstant(const char* pcName);

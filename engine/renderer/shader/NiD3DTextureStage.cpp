@@ -1,9 +1,12 @@
 #include "engine/renderer/shader/NiD3DTextureStage.h"
 
+#include <cstring>
+
 #include "engine/core/render/NiRenderer.h"
 #include "engine/renderer/dx9/NiDX9RenderStateCache.h"
 #include "engine/renderer/dx9/NiDX9Renderer.h"
 #include "engine/renderer/dx9/NiDX9TextureManager.h"
+#include "engine/renderer/shader/NiD3DGlobalConstantStore.h"
 #include "engine/renderer/shader/NiD3DTextureStageGroup.h"
 #include "engine/renderer/shader/NiD3DTextureTransforms.h"
 
@@ -38,6 +41,7 @@ NiD3DTextureStage::NiD3DTextureStage() : m_kTextureMatrix(IdentityMatrix()) {
 }
 
 NiD3DTextureStage::~NiD3DTextureStage() {
+    ReleaseGlobalConstant();
     NiD3DTextureStageGroup::ReleaseStageGroup(m_pkGroup);
     m_pkGroup = nullptr;
     m_spTexture = nullptr;
@@ -92,6 +96,7 @@ void NiD3DTextureStage::ReturnToPool() {
     }
     m_uiStage = 0;
     m_uiTextureFlags = 0;
+    ReleaseGlobalConstant();
     m_uiTextureTransformFlags = 0;
     m_bUseTextureTransformation = 0;
     if (ms_pkPool) {
@@ -148,15 +153,27 @@ void NiD3DTextureStage::SetFilterMode(NiTexturingProperty::FilterMode eFilterMod
     SetSamplerState(SLOT_MIPFILTER, puiFilter[2], false);
 }
 
-// SetTextureTransformFlags
-//   The global constants belong to the D3D shader factory, which this build does not have
-//   yet: a global name is accepted and a source-1 stage gets no matrix.
 void NiD3DTextureStage::SetTextureTransformFlags(std::uint32_t uiFlags, const char* pcGlobalName) {
-    static_cast<void>(pcGlobalName);
     if (uiFlags != 0) {
         m_bUseTextureTransformation = 1;
     }
     m_uiTextureTransformFlags = uiFlags;
+    const bool bGlobal = pcGlobalName && pcGlobalName[0] != '\0' &&
+                         (uiFlags >> TTFF_SOURCE_SHIFT) == TTFF_SOURCE_GLOBAL;
+    if (bGlobal && m_kGlobalName == pcGlobalName) {
+        return;
+    }
+    ReleaseGlobalConstant();
+    if (bGlobal && NiD3DGlobalConstantStore::AddGlobalConstantUser(pcGlobalName)) {
+        m_kGlobalName = pcGlobalName;
+    }
+}
+
+void NiD3DTextureStage::ReleaseGlobalConstant() {
+    if (!m_kGlobalName.empty()) {
+        NiD3DGlobalConstantStore::ReleaseGlobalConstant(m_kGlobalName.c_str());
+        m_kGlobalName.clear();
+    }
 }
 
 std::uint32_t NiD3DTextureStage::GetTexCoordIndex() const {
@@ -238,6 +255,16 @@ void NiD3DTextureStage::ApplyTextureTransform() {
     const D3DMATRIX* pkMatrix = nullptr;
     if (uiSource == TTFF_SOURCE_STAGE_CALCULATED) {
         pkMatrix = &m_kTextureMatrix;
+    } else if (uiSource == TTFF_SOURCE_GLOBAL && !m_kGlobalName.empty()) {
+        // The constant's bytes are the matrix as the application stored it in memory; one
+        // too small for a matrix sets nothing.
+        std::uint32_t uiSize = 0;
+        const void* pvData = nullptr;
+        if (NiD3DGlobalConstantStore::GetGlobalConstant(m_kGlobalName.c_str(), uiSize, pvData) &&
+            pvData && uiSize >= sizeof(D3DMATRIX)) {
+            std::memcpy(&ms_kGlobalMatrix, pvData, sizeof(D3DMATRIX));
+            pkMatrix = &ms_kGlobalMatrix;
+        }
     }
     if (!pkMatrix) {
         return;

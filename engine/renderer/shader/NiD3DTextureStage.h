@@ -7,6 +7,7 @@
 // capabilities when it is made.
 
 #include <cstdint>
+#include <string>
 
 #include "engine/core/image/NiTexture.h"
 #include "engine/core/object/NiRefPtr.h"
@@ -96,10 +97,15 @@ public:
     void SetFilterMode(NiTexturingProperty::FilterMode eFilterMode);
 
     // SetTextureTransformFlags
-    //   The flags word; any non-zero value puts the texture transform in force. The global
-    //   name is for the factory's global constants, which supply the matrix of source 1.
+    //   The flags word; any non-zero value puts the texture transform in force. With source 1
+    //   and a name, the global constant of that name (when it exists) supplies the matrix and
+    //   the stage counts as one of its users; otherwise a constant held before is let go.
     void SetTextureTransformFlags(std::uint32_t uiFlags, const char* pcGlobalName);
     std::uint32_t GetTextureTransformFlags() const { return m_uiTextureTransformFlags; }
+
+    // GetGlobalConstantName
+    //   The name of the global constant the stage holds; empty for none.
+    const std::string& GetGlobalConstantName() const { return m_kGlobalName; }
 
     // GetUseTextureTransformation / SetUseTextureTransformation
     bool GetUseTextureTransformation() const { return m_bUseTextureTransformation != 0; }
@@ -143,11 +149,16 @@ private:
     //   The transform part of ConfigureStage, for a stage below the blend stages.
     void ApplyTextureTransform();
 
+    // ReleaseGlobalConstant
+    //   Lets go of the global constant held, if any.
+    void ReleaseGlobalConstant();
+
     std::uint32_t m_uiStage = 0;
     NiRefPtr<NiTexture> m_spTexture;
     std::uint32_t m_uiTextureFlags = 0;
     NiD3DTextureStageGroup* m_pkGroup = nullptr;
     std::uint32_t m_uiTextureTransformFlags = 0;
+    std::string m_kGlobalName;
     D3DMATRIX m_kTextureMatrix{};
     std::uint8_t m_bUseTextureTransformation = 0;
     std::uint8_t m_bPooled = 0;
@@ -163,6 +174,8 @@ private:
     inline static NiDX9RenderStateCache* ms_pkRenderState = nullptr;
     // The matrix CalculateTextureTransform computes for the stage being configured.
     inline static D3DMATRIX ms_kCalculatedMatrix{};
+    // The global constant's matrix of the stage being configured.
+    inline static D3DMATRIX ms_kGlobalMatrix{};
 };
 
 using NiD3DTextureStagePtr = NiRefPtr<NiD3DTextureStage>;

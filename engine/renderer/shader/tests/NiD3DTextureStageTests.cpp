@@ -10,6 +10,7 @@
 #include "engine/core/scene/NiViewportRect.h"
 #include "engine/renderer/dx9/NiDX9RenderStateCache.h"
 #include "engine/renderer/dx9/tests/NiDX9RendererTargetTestSupport.h"
+#include "engine/renderer/shader/NiD3DGlobalConstantStore.h"
 #include "engine/renderer/shader/NiD3DTextureStage.h"
 #include "engine/renderer/shader/NiD3DTextureStageGroup.h"
 #include "engine/renderer/shader/NiD3DTextureTransforms.h"
@@ -234,6 +235,58 @@ TEST_F(NiD3DTextureStageTest, StageTransformsReachTheDevice) {
                                                          D3DTTFF_COUNT2, false);
     EXPECT_TRUE(spStage->ConfigureStage());
     EXPECT_EQ(StageState(0, D3DTSS_TEXTURETRANSFORMFLAGS), DWORD{D3DTTFF_DISABLE});
+}
+
+// Source 1 takes its matrix from a global constant, which the stage holds while it uses it.
+TEST_F(NiD3DTextureStageTest, GlobalConstantsSupplySourceOneMatrices) {
+    MakeRenderer();
+    const char* pcName = "StageGlobalMatrix";
+    const D3DMATRIX kGlobal = Rows({{2, 0, 0, 0}, {0, 3, 0, 0}, {0, 0, 1, 0}, {0.25f, 0.5f, 0, 1}});
+    ASSERT_TRUE(
+        NiD3DGlobalConstantStore::RegisterGlobalConstant(pcName, 7, sizeof(kGlobal), &kGlobal));
+    {
+        NiD3DTextureStagePtr spStage = NiD3DTextureStage::CreateNewStage();
+        spStage->SetTexture(Texture(4, 4, false));
+        spStage->SetTextureTransformFlags(1u << 28, pcName);
+        EXPECT_EQ(spStage->GetGlobalConstantName(), pcName);
+        EXPECT_EQ(NiD3DGlobalConstantStore::GetGlobalConstantUsers(pcName), 2u);
+        // Setting the same name again holds it once.
+        spStage->SetTextureTransformFlags(1u << 28, pcName);
+        EXPECT_EQ(NiD3DGlobalConstantStore::GetGlobalConstantUsers(pcName), 2u);
+        EXPECT_TRUE(spStage->ConfigureStage());
+        ExpectMatrix(Transform(0), kGlobal);
+
+        // Mode 4 runs the constant through the sphere-map calculation, as for source 2.
+        spStage->SetTextureTransformFlags((1u << 28) | 4u, pcName);
+        D3DMATRIX kExpected{};
+        ASSERT_TRUE(CalculateTextureTransform(4, m_spRenderer->GetInvView(), kGlobal, kExpected));
+        EXPECT_TRUE(spStage->ConfigureStage());
+        ExpectMatrix(Transform(0), kExpected);
+
+        // A constant too small for a matrix sets nothing.
+        const float afShort[4] = {9, 9, 9, 9};
+        ASSERT_TRUE(NiD3DGlobalConstantStore::RegisterGlobalConstant("StageShortConstant", 7,
+                                                                     sizeof(afShort), afShort));
+        spStage->SetTextureTransformFlags(1u << 28, "StageShortConstant");
+        EXPECT_EQ(NiD3DGlobalConstantStore::GetGlobalConstantUsers(pcName), 1u);
+        const D3DMATRIX kBefore = Transform(0);
+        EXPECT_TRUE(spStage->ConfigureStage());
+        ExpectMatrix(Transform(0), kBefore);
+
+        // Another source lets the constant go; an unknown name holds nothing.
+        spStage->SetTextureTransformFlags(2u << 28, "StageShortConstant");
+        EXPECT_TRUE(spStage->GetGlobalConstantName().empty());
+        EXPECT_EQ(NiD3DGlobalConstantStore::GetGlobalConstantUsers("StageShortConstant"), 1u);
+        spStage->SetTextureTransformFlags(1u << 28, "NoSuchConstant");
+        EXPECT_TRUE(spStage->GetGlobalConstantName().empty());
+
+        // Going back to the pool releases it too.
+        spStage->SetTextureTransformFlags(1u << 28, pcName);
+        EXPECT_EQ(NiD3DGlobalConstantStore::GetGlobalConstantUsers(pcName), 2u);
+    }
+    EXPECT_EQ(NiD3DGlobalConstantStore::GetGlobalConstantUsers(pcName), 1u);
+    EXPECT_TRUE(NiD3DGlobalConstantStore::ReleaseGlobalConstant(pcName));
+    EXPECT_TRUE(NiD3DGlobalConstantStore::ReleaseGlobalConstant("StageShortConstant"));
 }
 
 TEST_F(NiD3DTextureStageTest, ProjectionSetupsFillTheStage) {
