@@ -46,6 +46,7 @@ class NiDX9RenderStateCache;
 class NiDX9RenderedCubeMapData;
 class NiDX9RenderedTextureData;
 class NiDX9TextureManager;
+class NiD3DDefaultShader;
 class NiDynamicTexture;
 class NiSkinInstance;
 class NiRenderedCubeMap;
@@ -277,6 +278,9 @@ public:
     std::uint32_t GetProjectedTextureFlags() const { return m_uiProjectedTextureFlags; }
     NiDX9LightManager* GetLightManager() const { return m_pkLightManager.get(); }
     NiDX9TextureManager* GetTextureManager() const { return m_spTextureManager; }
+    // GetDefaultShader
+    //   The shader of every geometry without one of its own; null before initialisation.
+    NiD3DDefaultShader* GetDefaultShader() const { return m_spDefaultShader; }
     const NiRenderTargetGroup* GetCurrentOnscreenRenderTargetGroup() const {
         return m_pkCurrentOnscreenGroup;
     }
@@ -599,6 +603,7 @@ protected:
     NiPackingGroupManager::PackingGroup* m_pkVolatileGroup = nullptr;
 
     NiRefPtr<NiDX9TextureManager> m_spTextureManager;
+    NiRefPtr<NiD3DDefaultShader> m_spDefaultShader;
     std::unique_ptr<NiDX9LightManager> m_pkLightManager;
 
     D3DVIEWPORT9 m_kD3DPort{};

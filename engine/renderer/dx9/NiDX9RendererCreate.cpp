@@ -13,6 +13,7 @@
 #include "engine/renderer/dx9/NiDX9RenderStateCache.h"
 #include "engine/renderer/dx9/NiDX9Renderer.h"
 #include "engine/renderer/dx9/NiDX9TextureManager.h"
+#include "engine/renderer/shader/NiD3DDefaultShader.h"
 #include "engine/renderer/shader/NiD3DShaderInterface.h"
 #include "engine/renderer/shader/NiD3DShaderSystem.h"
 #include "engine/renderer/shader/NiD3DTextureStage.h"
@@ -252,6 +253,11 @@ bool NiDX9Renderer::Initialize(std::uint32_t uiWidth, std::uint32_t uiHeight, st
 
     AttachShaderSystem(this);
 
+    m_spDefaultShader = new (std::nothrow) NiD3DDefaultShader;
+    if (m_spDefaultShader) {
+        m_spDefaultShader->Initialize(this);
+    }
+
     m_pkVBManager.reset(new (std::nothrow) NiDX9VertexBufferManager(m_pkD3DDevice9));
     m_spIBManager = new (std::nothrow) NiDX9IndexBufferManager(m_pkD3DDevice9);
     m_spTextureManager = new (std::nothrow) NiDX9TextureManager(this);
@@ -459,6 +465,7 @@ NiDX9Renderer::~NiDX9Renderer() {
         m_apkDefaultTextureFormat[uiTable] = nullptr;
         m_aspDefaultTextureData[uiTable] = nullptr;
     }
+    m_spDefaultShader = nullptr;
     PurgeAllD3DShaders();
     DetachShaderSystem();
     NiDX92DBufferData::ShutdownAll();

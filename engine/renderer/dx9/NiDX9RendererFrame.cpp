@@ -7,6 +7,7 @@
 #include "engine/renderer/dx9/NiDX9LightManager.h"
 #include "engine/renderer/dx9/NiDX9RenderStateCache.h"
 #include "engine/renderer/dx9/NiDX9Renderer.h"
+#include "engine/renderer/shader/NiD3DDefaultShader.h"
 
 namespace {
 
@@ -47,8 +48,11 @@ bool NiDX9Renderer::OnBeginFrame() {
         // The frame goes on with the device lost: nothing reaches the device in it.
         return true;
     }
-    // No geometry is queued for precaching before drawing exists; the default shader's
-    // texture effects are reset by the default shader once the shader framework makes it.
+    // No geometry is queued for precaching before drawing exists. Effect states may have
+    // changed or died since the last frame.
+    if (m_spDefaultShader) {
+        m_spDefaultShader->ResetTextureEffects();
+    }
     if (m_pkLightManager) {
         m_pkLightManager->RemoveAllLights();
     }

@@ -1,0 +1,396 @@
+#include "engine/renderer/shader/NiD3DDefaultShader.h"
+
+#include <algorithm>
+#include <bit>
+
+#include "engine/core/scene/NiPropertyState.h"
+#include "engine/core/scene/NiTextureEffect.h"
+#include "engine/core/texture/NiTextureTransform.h"
+#include "engine/renderer/dx9/NiD3DRenderStateCache.h"
+#include "engine/renderer/dx9/NiDX9LightManager.h"
+#include "engine/renderer/dx9/NiDX9Renderer.h"
+#include "engine/renderer/shader/NiD3DRenderStateGroup.h"
+#include "engine/renderer/shader/NiD3DTextureStage.h"
+#include "engine/renderer/shader/NiD3DTextureTransforms.h"
+
+namespace {
+
+// TakeOne
+//   One less of a budget, which stays at 0.
+void TakeOne(std::uint32_t& uiLeft) {
+    if (uiLeft > 0) {
+        uiLeft--;
+    }
+}
+
+} // namespace
+
+NiD3DDefaultShader::NiD3DDefaultShader() = default;
+
+NiD3DDefaultShader::~NiD3DDefaultShader() {
+    for (NiPtrArray<NiTextureEffect*>& kList : m_akEffects) {
+        kList.RemoveAll();
+    }
+    m_puiPassFogFlags.reset();
+    m_uiPassFogFlagCapacity = 0;
+}
+
+bool NiD3DDefaultShader::Initialize(NiDX9Renderer* pkRenderer) {
+    if (m_bInitialized && m_pkD3DRenderer == pkRenderer) {
+        return true;
+    }
+    if (!NiD3DShader::Initialize(pkRenderer)) {
+        return false;
+    }
+    const DWORD uiOps = pkRenderer->GetDeviceCaps().TextureOpCaps;
+    m_bBlendTextureAlpha = (uiOps & D3DTEXOPCAPS_BLENDTEXTUREALPHA) != 0;
+    if (uiOps & D3DTEXOPCAPS_BUMPENVMAPLUMINANCE) {
+        m_uiBumpOp = D3DTOP_BUMPENVMAPLUMINANCE;
+    } else if (uiOps & D3DTEXOPCAPS_BUMPENVMAP) {
+        m_uiBumpOp = D3DTOP_BUMPENVMAP;
+    }
+    return true;
+}
+
+std::uint32_t NiD3DDefaultShader::PreProcessPipeline(NiGeometry* pkGeometry, NiSkinInstance* pkSkin,
+                                                     NiDX9GeometryBufferData* pkBuffData,
+                                                     const NiPropertyState* pkState,
+                                                     const NiDynamicEffectState* pkEffects,
+                                                     const NiTransform& kWorld,
+                                                     const NiBound& kWorldBound) {
+    if (m_pkD3DRenderState) {
+        m_pkD3DRenderState->UpdateRenderState(pkState);
+    }
+    if (m_pkD3DRenderer && m_pkD3DRenderer->GetLightManager()) {
+        m_pkD3DRenderer->GetLightManager()->SetState(pkEffects,
+                                                     pkState ? pkState->GetTexturing() : nullptr,
+                                                     pkState ? pkState->GetVertexColor() : nullptr);
+    }
+    const std::uint32_t uiResult = NiD3DShader::PreProcessPipeline(
+        pkGeometry, pkSkin, pkBuffData, pkState, pkEffects, kWorld, kWorldBound);
+    if (m_pkD3DRenderState) {
+        m_uiSavedLighting = m_pkD3DRenderState->GetRenderState(D3DRS_LIGHTING);
+    }
+    return uiResult;
+}
+
+std::uint32_t NiD3DDefaultShader::UpdatePipeline(NiGeometry* pkGeometry, NiSkinInstance* pkSkin,
+                                                 NiDX9GeometryBufferData* pkBuffData,
+                                                 const NiPropertyState* pkState,
+                                                 const NiDynamicEffectState* pkEffects,
+                                                 const NiTransform& kWorld,
+                                                 const NiBound& kWorldBound) {
+    ResetPasses();
+    return BuildPasses(pkGeometry, pkSkin, pkBuffData, pkState, pkEffects, kWorld, kWorldBound);
+}
+
+std::uint32_t NiD3DDefaultShader::PostProcessPipeline(
+    NiGeometry* pkGeometry, NiSkinInstance* pkSkin, NiDX9GeometryBufferData* pkBuffData,
+    const NiPropertyState* pkState, const NiDynamicEffectState* pkEffects,
+    const NiTransform& kWorld, const NiBound& kWorldBound) {
+    if (m_pkD3DRenderState) {
+        m_pkD3DRenderState->SetRenderState(D3DRS_LIGHTING, m_uiSavedLighting, false);
+    }
+    return NiD3DShader::PostProcessPipeline(pkGeometry, pkSkin, pkBuffData, pkState, pkEffects,
+                                            kWorld, kWorldBound);
+}
+
+void NiD3DDefaultShader::ResetTextureEffects() {
+    for (NiPtrArray<NiTextureEffect*>& kList : m_akEffects) {
+        kList.RemoveAll();
+    }
+    m_pkLastEffectState = nullptr;
+}
+
+void NiD3DDefaultShader::SetupTextureEffectStage(const NiTextureEffect* pkEffect,
+                                                 NiD3DTextureStage* pkStage, bool bSave,
+                                                 NiDX9Renderer* pkRenderer) {
+    if (!pkEffect || !pkStage) {
+        return;
+    }
+    // Coordinate modes 0 to 4 take the set-ups in table order.
+    const NiD3DProjectionSetup pfnSetup = GetProjectionSetup(pkEffect->GetTextureCoordGen());
+    if (pfnSetup) {
+        pfnSetup(pkEffect->GetWorldProjectionMatrix(), pkEffect->GetWorldProjectionTranslation(),
+                 pkStage, bSave, pkRenderer);
+    }
+}
+
+void NiD3DDefaultShader::SetStageTextureMatrix(const NiMatrix3& kMatrix,
+                                               NiD3DTextureStage* pkStage) {
+    if (!pkStage) {
+        return;
+    }
+    D3DMATRIX kStage{};
+    kStage.m[0][0] = kMatrix.GetEntry(0, 0);
+    kStage.m[1][0] = kMatrix.GetEntry(0, 1);
+    kStage.m[2][0] = kMatrix.GetEntry(0, 2);
+    kStage.m[0][1] = kMatrix.GetEntry(1, 0);
+    kStage.m[1][1] = kMatrix.GetEntry(1, 1);
+    kStage.m[2][1] = kMatrix.GetEntry(1, 2);
+    pkStage->SetTextureTransformation(kStage);
+    pkStage->SetUseTextureTransformation(true);
+    pkStage->SetStageState(D3DTSS_TEXTURETRANSFORMFLAGS, D3DTTFF_COUNT2, false);
+}
+
+void NiD3DDefaultShader::PassRenderState(NiD3DPass* pkPass, std::uint32_t uiState,
+                                         std::uint32_t uiValue, bool bSave) {
+    if (!pkPass) {
+        return;
+    }
+    NiD3DRenderStateGroup* pkGroup = pkPass->GetRenderStateGroup();
+    if (!pkGroup) {
+        pkGroup = NiD3DRenderStateGroup::GetFreeGroup();
+        if (!pkGroup) {
+            return;
+        }
+        pkPass->SetRenderStateGroup(pkGroup);
+    }
+    pkGroup->SetRenderState(uiState, uiValue, bSave);
+}
+
+void NiD3DDefaultShader::StartPass(std::uint32_t uiSrcBlend, std::uint32_t uiDestBlend,
+                                   bool bReserve, bool bVertexAlphaFirst) {
+    if (m_spCurrentPass) {
+        return;
+    }
+    NiD3DPassPtr spPass = NiD3DPass::CreateNewPass();
+    if (!spPass) {
+        return;
+    }
+    if (m_uiPassCount >= m_kPasses.GetAllocatedSize()) {
+        m_kPasses.SetSize(m_uiPassCount + m_kPasses.GetGrowBy());
+    }
+    m_kPasses.SetAt(m_uiPassCount, spPass);
+    m_spCurrentPass = spPass;
+
+    if (m_uiPassCount > 0) {
+        if (uiSrcBlend == D3DBLEND_ONE && uiDestBlend == D3DBLEND_ZERO) {
+            PassRenderState(spPass, D3DRS_ALPHABLENDENABLE, FALSE, true);
+        } else {
+            PassRenderState(spPass, D3DRS_SRCBLEND, uiSrcBlend, false);
+            PassRenderState(spPass, D3DRS_DESTBLEND, uiDestBlend, false);
+            PassRenderState(spPass, D3DRS_ALPHABLENDENABLE, TRUE, true);
+        }
+    }
+    m_bReserveAlphaStage = bReserve;
+    m_bVertexAlphaFirst = bVertexAlphaFirst;
+    m_uiStagesLeft = NiD3DTextureStage::GetMaxTextureBlendStages();
+    m_uiTexturesLeft = NiD3DTextureStage::GetMaxSimultaneousTextures();
+    if (bReserve) {
+        TakeOne(m_uiStagesLeft);
+        TakeOne(m_uiTexturesLeft);
+    }
+}
+
+void NiD3DDefaultShader::EndPass(NiTexturingProperty::Map* pkBaseMap) {
+    if (!m_spCurrentPass) {
+        return;
+    }
+    if (m_bReserveAlphaStage && pkBaseMap) {
+        // The stage kept back: the colour stays, the alpha becomes the base map's alpha times
+        // the vertex alpha.
+        m_uiStagesLeft++;
+        m_uiTexturesLeft++;
+        NiD3DTextureStage* pkStage =
+            AddMapStage(pkBaseMap, std::min(pkBaseMap->GetTextureIndex(), m_uiLastTexCoordSet));
+        if (pkStage) {
+            pkStage->SetStageState(D3DTSS_COLOROP, D3DTOP_SELECTARG2, false);
+            pkStage->SetStageState(D3DTSS_ALPHAOP, D3DTOP_MODULATE, false);
+            pkStage->SetStageState(D3DTSS_ALPHAARG2, D3DTA_DIFFUSE, false);
+        }
+    }
+    m_spCurrentPass = nullptr;
+    m_uiPassCount++;
+    m_uiStagesLeft = 0;
+    m_uiTexturesLeft = 0;
+}
+
+bool NiD3DDefaultShader::CurrentPassBlendIs(std::uint32_t uiSrcBlend,
+                                            std::uint32_t uiDestBlend) const {
+    if (m_uiPassCount == 0 || !m_spCurrentPass) {
+        return true;
+    }
+    const NiD3DRenderStateGroup* pkGroup = m_spCurrentPass->GetRenderStateGroup();
+    if (!pkGroup) {
+        return false;
+    }
+    std::uint32_t uiSrc = 0;
+    std::uint32_t uiDest = 0;
+    bool bSaved = false;
+    return pkGroup->GetRenderState(D3DRS_SRCBLEND, uiSrc, bSaved) && uiSrc == uiSrcBlend &&
+           pkGroup->GetRenderState(D3DRS_DESTBLEND, uiDest, bSaved) && uiDest == uiDestBlend;
+}
+
+NiD3DTextureStage* NiD3DDefaultShader::AddMapStage(NiTexturingProperty::Map* pkMap,
+                                                   std::uint32_t uiSet) {
+    if (!m_spCurrentPass || !m_spCurrentPass->CheckFreeStages(1, pkMap ? 1 : 0)) {
+        return nullptr;
+    }
+    NiRefPtr<NiD3DTextureStage> spStage = NiD3DTextureStage::CreateNewStage();
+    if (!spStage) {
+        return nullptr;
+    }
+    NiTexture* pkTexture = pkMap ? pkMap->GetTexture() : nullptr;
+    spStage->SetStageState(D3DTSS_RESULTARG, D3DTA_CURRENT, false);
+    if (!pkTexture) {
+        spStage->SetStageState(D3DTSS_COLOROP, D3DTOP_SELECTARG1, false);
+        spStage->SetStageState(D3DTSS_COLORARG1, D3DTA_DIFFUSE, false);
+        spStage->SetStageState(D3DTSS_COLORARG2, D3DTA_CURRENT, false);
+        spStage->SetStageState(D3DTSS_ALPHAARG1, D3DTA_DIFFUSE, false);
+        spStage->SetStageState(D3DTSS_ALPHAARG2, D3DTA_CURRENT, false);
+        spStage->SetStageState(D3DTSS_ALPHAOP,
+                               m_bVertexAlphaFirst ? D3DTOP_SELECTARG1 : D3DTOP_SELECTARG2, false);
+        m_bVertexAlphaFirst = false;
+        TakeOne(m_uiStagesLeft);
+        TakeOne(m_uiTexturesLeft);
+        m_spCurrentPass->SetStage(m_spCurrentPass->GetStageCount(), spStage);
+        return spStage;
+    }
+
+    spStage->SetTexture(pkTexture);
+    spStage->SetStageState(D3DTSS_TEXCOORDINDEX, uiSet, false);
+    spStage->SetStageState(D3DTSS_COLOROP, D3DTOP_SELECTARG1, false);
+    spStage->SetStageState(D3DTSS_COLORARG1, D3DTA_TEXTURE, false);
+    spStage->SetStageState(D3DTSS_COLORARG2, D3DTA_CURRENT, false);
+    spStage->SetStageState(D3DTSS_ALPHAOP, D3DTOP_SELECTARG2, false);
+    spStage->SetStageState(D3DTSS_ALPHAARG1, D3DTA_TEXTURE, false);
+    spStage->SetStageState(D3DTSS_ALPHAARG2, m_bVertexAlphaFirst ? D3DTA_DIFFUSE : D3DTA_CURRENT,
+                           false);
+    m_bVertexAlphaFirst = false;
+    spStage->SetFilterMode(pkMap->GetFilterMode());
+    spStage->SetClampMode(pkMap->GetClampMode());
+    if (NiTextureTransform* pkTransform = pkMap->GetTextureTransform()) {
+        SetStageTextureMatrix(pkTransform->GetMatrix(), spStage);
+    } else {
+        spStage->SetUseTextureTransformation(false);
+    }
+    TakeOne(m_uiStagesLeft);
+    TakeOne(m_uiTexturesLeft);
+    m_spCurrentPass->SetStage(m_spCurrentPass->GetStageCount(), spStage);
+    return spStage;
+}
+
+NiD3DTextureStage* NiD3DDefaultShader::AddBumpStage(NiTexturingProperty::BumpMap* pkMap,
+                                                    std::uint32_t uiSet) {
+    if (!pkMap || !m_spCurrentPass || !m_spCurrentPass->CheckFreeStages(1, 1)) {
+        return nullptr;
+    }
+    NiRefPtr<NiD3DTextureStage> spStage = NiD3DTextureStage::CreateNewStage();
+    if (!spStage) {
+        return nullptr;
+    }
+    spStage->SetTexture(pkMap->GetTexture());
+    spStage->SetStageState(D3DTSS_TEXCOORDINDEX, uiSet, false);
+    spStage->SetStageState(D3DTSS_COLOROP, m_uiBumpOp, false);
+    spStage->SetStageState(D3DTSS_COLORARG1, D3DTA_TEXTURE, false);
+    spStage->SetStageState(D3DTSS_COLORARG2, D3DTA_CURRENT, false);
+    spStage->SetStageState(D3DTSS_ALPHAOP, D3DTOP_SELECTARG2, false);
+    spStage->SetStageState(D3DTSS_ALPHAARG1, D3DTA_TEXTURE, false);
+    spStage->SetStageState(D3DTSS_ALPHAARG2, m_bVertexAlphaFirst ? D3DTA_DIFFUSE : D3DTA_CURRENT,
+                           false);
+    m_bVertexAlphaFirst = false;
+    if (pkMap->GetTexture()) {
+        spStage->SetFilterMode(pkMap->GetFilterMode());
+        spStage->SetClampMode(pkMap->GetClampMode());
+        if (NiTextureTransform* pkTransform = pkMap->GetTextureTransform()) {
+            SetStageTextureMatrix(pkTransform->GetMatrix(), spStage);
+        } else {
+            spStage->SetUseTextureTransformation(false);
+        }
+        // The stage states take the floats' bits, as Direct3D reads them.
+        spStage->SetStageState(D3DTSS_BUMPENVMAT00, std::bit_cast<DWORD>(pkMap->GetBumpMat00()),
+                               false);
+        spStage->SetStageState(D3DTSS_BUMPENVMAT01, std::bit_cast<DWORD>(pkMap->GetBumpMat01()),
+                               false);
+        spStage->SetStageState(D3DTSS_BUMPENVMAT10, std::bit_cast<DWORD>(pkMap->GetBumpMat10()),
+                               false);
+        spStage->SetStageState(D3DTSS_BUMPENVMAT11, std::bit_cast<DWORD>(pkMap->GetBumpMat11()),
+                               false);
+        spStage->SetStageState(D3DTSS_BUMPENVLSCALE, std::bit_cast<DWORD>(pkMap->GetLumaScale()),
+                               false);
+        spStage->SetStageState(D3DTSS_BUMPENVLOFFSET, std::bit_cast<DWORD>(pkMap->GetLumaOffset()),
+                               false);
+    }
+    TakeOne(m_uiStagesLeft);
+    TakeOne(m_uiTexturesLeft);
+    m_spCurrentPass->SetStage(m_spCurrentPass->GetStageCount(), spStage);
+    return spStage;
+}
+
+NiD3DTextureStage* NiD3DDefaultShader::AddTextureEffectStage(NiTextureEffect* pkEffect) {
+    if (!pkEffect || !m_spCurrentPass || !m_spCurrentPass->CheckFreeStages(1, 1)) {
+        return nullptr;
+    }
+    NiRefPtr<NiD3DTextureStage> spStage = NiD3DTextureStage::CreateNewStage();
+    if (!spStage) {
+        return nullptr;
+    }
+    spStage->SetTexture(pkEffect->GetEffectTexture());
+    spStage->SetStageState(D3DTSS_COLOROP, D3DTOP_SELECTARG1, false);
+    spStage->SetStageState(D3DTSS_COLORARG1, D3DTA_TEXTURE, false);
+    spStage->SetStageState(D3DTSS_COLORARG2, D3DTA_CURRENT, false);
+    spStage->SetStageState(D3DTSS_ALPHAOP, D3DTOP_SELECTARG2, false);
+    spStage->SetStageState(D3DTSS_ALPHAARG1, D3DTA_TEXTURE, false);
+    spStage->SetStageState(D3DTSS_ALPHAARG2, m_bVertexAlphaFirst ? D3DTA_DIFFUSE : D3DTA_CURRENT,
+                           false);
+    m_bVertexAlphaFirst = false;
+    SetupTextureEffectStage(pkEffect, spStage, false, m_pkD3DRenderer);
+    spStage->SetFilterMode(pkEffect->GetTextureFilter());
+    spStage->SetClampMode(pkEffect->GetTextureClamp());
+    TakeOne(m_uiStagesLeft);
+    TakeOne(m_uiTexturesLeft);
+    m_spCurrentPass->SetStage(m_spCurrentPass->GetStageCount(), spStage);
+    return spStage;
+}
+
+NiD3DTextureStage* NiD3DDefaultShader::AddClippingPlaneStage(NiTextureEffect* pkEffect) {
+    if (!pkEffect || !m_pkD3DRenderer || !m_spCurrentPass ||
+        !m_spCurrentPass->CheckFreeStages(1, 1)) {
+        return nullptr;
+    }
+    NiRefPtr<NiD3DTextureStage> spStage = NiD3DTextureStage::CreateNewStage();
+    if (!spStage) {
+        return nullptr;
+    }
+    // The default texture's first texel is all zeros, its second all ones: sampled nearest
+    // and clamped at u = distance from the plane + 0.5, it is one on the plane's positive
+    // side and zero on the other.
+    spStage->SetTexture(m_pkD3DRenderer->GetDefaultTexture());
+    spStage->SetStageState(D3DTSS_TEXCOORDINDEX, D3DTSS_TCI_CAMERASPACEPOSITION, false);
+    spStage->SetStageState(D3DTSS_TEXTURETRANSFORMFLAGS, D3DTTFF_COUNT2, false);
+    spStage->SetStageState(D3DTSS_COLOROP, D3DTOP_MODULATE, false);
+    spStage->SetStageState(D3DTSS_COLORARG1, D3DTA_TEXTURE, false);
+    spStage->SetStageState(D3DTSS_COLORARG2, D3DTA_CURRENT, false);
+    spStage->SetStageState(D3DTSS_ALPHAOP, D3DTOP_SELECTARG2, false);
+    spStage->SetStageState(D3DTSS_ALPHAARG1, D3DTA_TEXTURE, false);
+    spStage->SetStageState(D3DTSS_ALPHAARG2, m_bVertexAlphaFirst ? D3DTA_DIFFUSE : D3DTA_CURRENT,
+                           false);
+    m_bVertexAlphaFirst = false;
+    spStage->SetFilterMode(NiTexturingProperty::FILTER_NEAREST);
+    spStage->SetClampMode(NiTexturingProperty::CLAMP_S_CLAMP_T);
+
+    // Column 0 maps a camera-space position to its signed distance from the world plane
+    // (negated for a shadow) plus 0.5, through the inverse view.
+    const NiPlane& kPlane = pkEffect->GetWorldClippingPlane();
+    NiPoint3 kNormal = kPlane.GetNormal();
+    float fConstant = kPlane.GetConstant();
+    if (pkEffect->GetTextureType() == NiTextureEffect::PROJECTED_SHADOW) {
+        kNormal = -kNormal;
+        fConstant = -fConstant;
+    }
+    const D3DMATRIX& kInvView = m_pkD3DRenderer->GetInvView();
+    D3DMATRIX kMatrix{};
+    for (int i = 0; i < 4; i++) {
+        kMatrix.m[i][0] = kNormal.x * kInvView.m[i][0] + kNormal.y * kInvView.m[i][1] +
+                          kNormal.z * kInvView.m[i][2];
+    }
+    kMatrix.m[3][0] += 0.5f - fConstant;
+    spStage->SetTextureTransformation(kMatrix);
+    spStage->SetUseTextureTransformation(true);
+
+    TakeOne(m_uiStagesLeft);
+    TakeOne(m_uiTexturesLeft);
+    m_spCurrentPass->SetStage(m_spCurrentPass->GetStageCount(), spStage);
+    return spStage;
+}
