@@ -113,6 +113,11 @@ NiDX9VBChip* NiDX9GeometryBufferData::GetChip(std::uint32_t uiStream) const {
     return uiStream < m_uiStreamCount ? m_ppkChips[uiStream] : nullptr;
 }
 
+IDirect3DVertexBuffer9* NiDX9GeometryBufferData::GetVertexBufferAt(std::uint32_t uiStream) const {
+    NiDX9VBChip* pkChip = GetChip(uiStream);
+    return pkChip ? pkChip->m_pkVB : nullptr;
+}
+
 void NiDX9GeometryBufferData::SetChip(std::uint32_t uiStream, NiDX9VBChip* pkChip) {
     if (uiStream < m_uiStreamCount) {
         m_ppkChips[uiStream] = pkChip;

@@ -66,6 +66,9 @@ public:
     std::uint32_t GetStride(std::uint32_t uiStream) const;
     void SetStride(std::uint32_t uiStream, std::uint32_t uiStride);
     NiDX9VBChip* GetChip(std::uint32_t uiStream) const;
+    // GetVertexBufferAt
+    //   The vertex buffer of a stream's chip; null without a chip, or at or past the count.
+    IDirect3DVertexBuffer9* GetVertexBufferAt(std::uint32_t uiStream) const;
     void SetChip(std::uint32_t uiStream, NiDX9VBChip* pkChip);
 
     // GetGroup / SetGroup

@@ -8,7 +8,6 @@
 #include "engine/renderer/dx9/NiDX9GeometryBufferData.h"
 #include "engine/renderer/dx9/NiDX9LightManager.h"
 #include "engine/renderer/dx9/NiDX9Renderer.h"
-#include "engine/renderer/dx9/NiDX9VBChip.h"
 #include "engine/renderer/shader/NiD3DRenderStateGroup.h"
 #include "engine/renderer/shader/NiD3DShaderConstantMapEntry.h"
 #include "engine/renderer/shader/NiSCMExtraData.h"
@@ -272,8 +271,7 @@ NiDX9GeometryBufferData* NiD3DShader::PrepareGeometryForRendering(
 
     if (pkBuffData && m_pkD3DDevice) {
         for (std::uint32_t ui = 0; ui < pkBuffData->GetStreamCount(); ui++) {
-            NiDX9VBChip* pkChip = pkBuffData->GetChip(ui);
-            m_pkD3DDevice->SetStreamSource(ui, pkChip ? pkChip->m_pkVB : nullptr, 0,
+            m_pkD3DDevice->SetStreamSource(ui, pkBuffData->GetVertexBufferAt(ui), 0,
                                            pkBuffData->GetStride(ui));
         }
         m_pkD3DDevice->SetIndices(pkBuffData->GetIB());

@@ -874,6 +874,8 @@ TEST_F(NiD3DShaderDeclarationTest, PacksIntoTheChipItLocksAndReplacesUnfitChips)
     ASSERT_NE(pkChip, nullptr);
     ASSERT_NE(pkChip->m_pkVB, nullptr);
     EXPECT_EQ(pkBuffData->GetChip(0), pkChip);
+    EXPECT_EQ(pkBuffData->GetVertexBufferAt(0), pkChip->m_pkVB);
+    EXPECT_EQ(pkBuffData->GetVertexBufferAt(pkBuffData->GetStreamCount()), nullptr);
     EXPECT_EQ(d3d9::Calls().Count(kCreateVB), 1u);
     EXPECT_EQ(d3d9::Calls().Count("IDirect3DVertexBuffer9::Lock"), 1u);
     EXPECT_FALSE(m_spRenderer->GetVBManager()->IsLocked());

@@ -391,6 +391,7 @@ TEST_F(NiDX9GeometryGroupManagerTest, UnsharedGroupGivesEveryStreamItsOwnBuffer)
     pkVB->AddRef();
     pkGroup->FreeStream(pkBuffData, 1);
     EXPECT_EQ(pkBuffData->GetChip(1), nullptr);
+    EXPECT_EQ(pkBuffData->GetVertexBufferAt(1), nullptr);
     EXPECT_EQ(pkVB->Release(), 0u);
     EXPECT_TRUE(m_pkManager->RemoveObjectFromGroup(spData));
 }
