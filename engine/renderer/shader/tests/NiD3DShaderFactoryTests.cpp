@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/core/geometry/NiTriShape.h"
@@ -13,6 +16,7 @@
 #include "engine/renderer/shader/NiD3DGlobalConstantStore.h"
 #include "engine/renderer/shader/NiD3DShaderInterface.h"
 #include "engine/renderer/shader/NiD3DShaderLibrary.h"
+#include "platform/d3d9/DeviceControl.h"
 
 namespace {
 
@@ -468,4 +472,129 @@ TEST(NiD3DShaderFactoryVersionTest, VersionsPackMajorAndMinor) {
     EXPECT_EQ(spFactory->GetMinorPixelShaderVersion(0xFFFF0104u), 4u);
     EXPECT_EQ(spFactory->GetMajorVertexShaderVersion(0xFFFE0301u), 3u);
     EXPECT_EQ(spFactory->GetMinorVertexShaderVersion(0xFFFE0301u), 1u);
+}
+
+namespace {
+
+// A shader that holds a texture of the default pool, as an effect does: a device reset only
+// succeeds when the shader lets go of it before and makes it again after.
+class DefaultPoolShader : public TestShader {
+public:
+    DefaultPoolShader(const char* pcName, bool bReleases)
+        : TestShader(pcName, 0), m_bReleases(bReleases) {}
+    ~DefaultPoolShader() override { ReleaseTexture(); }
+
+    bool Initialize(NiDX9Renderer* pkRenderer) override {
+        if (!TestShader::Initialize(pkRenderer)) {
+            return false;
+        }
+        return MakeTexture();
+    }
+    void OnDeviceLost() override {
+        m_iLost++;
+        if (m_bReleases) {
+            ReleaseTexture();
+        }
+    }
+    void OnDeviceReset() override {
+        m_iReset++;
+        MakeTexture();
+    }
+
+    bool MakeTexture() {
+        if (!m_pkTexture && GetD3DDevice()) {
+            GetD3DDevice()->CreateTexture(4, 4, 1, D3DUSAGE_RENDERTARGET, D3DFMT_A8R8G8B8,
+                                          D3DPOOL_DEFAULT, &m_pkTexture, nullptr);
+        }
+        return m_pkTexture != nullptr;
+    }
+    void ReleaseTexture() {
+        if (m_pkTexture) {
+            m_pkTexture->Release();
+            m_pkTexture = nullptr;
+        }
+    }
+
+    IDirect3DTexture9* m_pkTexture = nullptr;
+    bool m_bReleases;
+    int m_iLost = 0;
+    int m_iReset = 0;
+};
+
+} // namespace
+
+TEST_F(NiD3DShaderFactoryTest, ShadersFromLibrariesHearOfEveryReset) {
+    TestLibrary* pkLibrary = Register("Effects");
+    NiRefPtr<DefaultPoolShader> spShader = new DefaultPoolShader("Glass", true);
+    pkLibrary->m_kShaders.push_back(spShader.operator->());
+    ASSERT_EQ(m_pkFactory->RetrieveShader("Glass", 0, true), spShader);
+    // The factory gave it the renderer: its device makes the texture.
+    ASSERT_TRUE(spShader->MakeTexture());
+
+    d3d9::DeviceControl* pkControl = d3d9::ControlOf(m_spRenderer->GetD3DDevice());
+    ASSERT_NE(pkControl, nullptr);
+    for (int i = 1; i <= 2; i++) {
+        pkControl->LoseDevice();
+        pkControl->AllowReset();
+        EXPECT_TRUE(m_spRenderer->LostDeviceRestore()) << i;
+        EXPECT_EQ(spShader->m_iLost, i);
+        EXPECT_EQ(spShader->m_iReset, i);
+        EXPECT_NE(spShader->m_pkTexture, nullptr) << i;
+    }
+}
+
+TEST_F(NiD3DShaderFactoryTest, AShaderKeepingDefaultPoolTexturesBlocksTheReset) {
+    TestLibrary* pkLibrary = Register("Effects");
+    NiRefPtr<DefaultPoolShader> spShader = new DefaultPoolShader("Stubborn", false);
+    pkLibrary->m_kShaders.push_back(spShader.operator->());
+    ASSERT_EQ(m_pkFactory->RetrieveShader("Stubborn", 0, true), spShader);
+    ASSERT_TRUE(spShader->MakeTexture());
+
+    d3d9::DeviceControl* pkControl = d3d9::ControlOf(m_spRenderer->GetD3DDevice());
+    ASSERT_NE(pkControl, nullptr);
+    pkControl->LoseDevice();
+    pkControl->AllowReset();
+    EXPECT_FALSE(m_spRenderer->LostDeviceRestore());
+    EXPECT_EQ(spShader->m_iLost, 1);
+
+    // Once it lets go, the next try succeeds.
+    spShader->ReleaseTexture();
+    EXPECT_TRUE(m_spRenderer->LostDeviceRestore());
+    EXPECT_NE(spShader->m_pkTexture, nullptr);
+}
+
+namespace {
+
+// The load of a library that, as the effect library does, holds the render lock meanwhile;
+// another thread that wants to render must wait until the load is over.
+std::atomic<bool> g_bOtherThreadRendered{false};
+bool g_bRenderedDuringLoad = true;
+
+bool MakeLibraryUnderRenderLock(const char* pcLibFile, NiRenderer* pkRenderer, int, char*[], bool,
+                                NiShaderLibrary** ppkLibrary) {
+    pkRenderer->LockRenderer();
+    std::thread kOther([pkRenderer] {
+        pkRenderer->LockRenderer();
+        g_bOtherThreadRendered = true;
+        pkRenderer->UnlockRenderer();
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    g_bRenderedDuringLoad = g_bOtherThreadRendered;
+    *ppkLibrary = new TestLibrary(pcLibFile);
+    pkRenderer->UnlockRenderer();
+    kOther.join();
+    return true;
+}
+
+} // namespace
+
+TEST_F(NiD3DShaderFactoryTest, ALibraryLoadingUnderTheRenderLockKeepsOtherThreadsOut) {
+    char acDirectory[] = "data/shader";
+    char* apcDirectories[] = {acDirectory};
+    ASSERT_TRUE(NiShaderFactory::SetClassCreateCallback(&MakeLibraryUnderRenderLock));
+    EXPECT_TRUE(NiShaderFactory::LoadAndRegisterShaderLibrary("Locked", 1, apcDirectories, true));
+    EXPECT_FALSE(g_bRenderedDuringLoad);
+    EXPECT_TRUE(g_bOtherThreadRendered);
+    EXPECT_NE(m_pkFactory->FindLibrary("Locked"), nullptr);
+    NiShaderFactory::SetClassCreateCallback(nullptr);
 }
