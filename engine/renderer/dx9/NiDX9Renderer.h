@@ -47,6 +47,9 @@ class NiDX9RenderedCubeMapData;
 class NiDX9RenderedTextureData;
 class NiDX9TextureManager;
 class NiD3DDefaultShader;
+class NiGeometry;
+class NiBound;
+class NiTransform;
 class NiDynamicTexture;
 class NiSkinInstance;
 class NiRenderedCubeMap;
@@ -513,6 +516,26 @@ protected:
     //   resets the device with the back buffer data's parameters and takes everything again;
     //   false when a reset function, the reset or the texture defaults fail.
     bool ResetDevice();
+
+    // DrawPrimitive
+    //   The plain draw: one geometry (or, without one, the buffer data alone) through the
+    //   geometry's D3D shader or else the default shader, pass by pass, with the current
+    //   property and effect states; each pass draws the buffer data the shader prepares.
+    void DrawPrimitive(NiGeometry* pkGeometry, NiSkinInstance* pkSkin, const NiTransform& kWorld,
+                       const NiBound& kWorldBound, NiDX9GeometryBufferData* pkBuffData);
+
+    // GetShaderFor
+    //   The geometry's shader when it is a D3D shader, else the default shader.
+    NiD3DShaderInterface* GetShaderFor(NiGeometry* pkGeometry) const;
+
+    // CommitPendingStates
+    //   What the state cache holds back until a draw: the material and the shader constants.
+    void CommitPendingStates();
+
+    // DrawBuffer
+    //   The device draws of one buffer data: one non-indexed draw without indices, else one
+    //   indexed draw per strip (strip length - 2 primitives each, or the primitive count).
+    void DrawBuffer(const NiDX9GeometryBufferData* pkBuffData);
 
     // PackBuffer
     //   The packing both forms share, for uiVertices vertices and the indices described.
