@@ -112,11 +112,18 @@ bool NiDX9GeometryGroupManager::AddObjectToGroup(NiGeometryData* pkData,
 bool NiDX9GeometryGroupManager::AddSkinnedObjectToGroup(NiDX9GeometryGroup* pkGroup,
                                                         NiGeometryData* pkData,
                                                         NiSkinInstance* pkSkin) {
+    return AddSkinnedObjectToGroup(pkGroup, pkData, pkSkin, m_bHardwareSkinning);
+}
+
+bool NiDX9GeometryGroupManager::AddSkinnedObjectToGroup(NiDX9GeometryGroup* pkGroup,
+                                                        NiGeometryData* pkData,
+                                                        NiSkinInstance* pkSkin,
+                                                        bool bHardwareSkinning) {
     if (!pkGroup || !pkData || !pkSkin) {
         return false;
     }
     NiSkinPartition* pkSkinPartition = pkSkin->GetSkinPartition();
-    if (m_bHardwareSkinning && pkSkinPartition) {
+    if (bHardwareSkinning && pkSkinPartition) {
         NiSkinPartition::Partition* pkPartitions = pkSkinPartition->GetPartitions();
         const std::uint32_t uiCount = pkSkinPartition->GetPartitionCount();
         if (!pkPartitions || uiCount == 0 || pkPartitions[0].m_pkBuffData) {
@@ -214,12 +221,18 @@ bool NiDX9GeometryGroupManager::IsPackingGroupEmpty(PackingGroup* pkGroup) {
 
 bool NiDX9GeometryGroupManager::AddModelData(PackingGroup* pkGroup, NiGeometryData* pkData,
                                              NiSkinInstance* pkSkinInstance) {
+    return AddModelData(pkGroup, pkData, pkSkinInstance, m_bHardwareSkinning);
+}
+
+bool NiDX9GeometryGroupManager::AddModelData(PackingGroup* pkGroup, NiGeometryData* pkData,
+                                             NiSkinInstance* pkSkinInstance,
+                                             bool bHardwareSkinning) {
     NiDX9GeometryGroup* pkOwned = FindGroup(pkGroup);
     if (!pkOwned) {
         return false;
     }
     if (pkSkinInstance) {
-        return AddSkinnedObjectToGroup(pkOwned, pkData, pkSkinInstance);
+        return AddSkinnedObjectToGroup(pkOwned, pkData, pkSkinInstance, bHardwareSkinning);
     }
     return AddObjectToGroup(pkData, pkOwned);
 }

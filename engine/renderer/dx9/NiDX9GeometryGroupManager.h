@@ -59,6 +59,10 @@ public:
     //   data, once (false when it exists).
     virtual bool AddSkinnedObjectToGroup(NiDX9GeometryGroup* pkGroup, NiGeometryData* pkData,
                                          NiSkinInstance* pkSkin);
+    // AddSkinnedObjectToGroup (with the flag)
+    //   As above, with the draw's own choice of hardware skinning instead of the caps'.
+    bool AddSkinnedObjectToGroup(NiDX9GeometryGroup* pkGroup, NiGeometryData* pkData,
+                                 NiSkinInstance* pkSkin, bool bHardwareSkinning);
 
     // RemoveObjectFromGroup / RemoveSkinnedObjectFromGroup
     //   The owning group removes the buffer data (partition by partition for skinned
@@ -74,6 +78,10 @@ public:
     bool AddModelData(PackingGroup* pkGroup, NiGeometryData* pkData,
                       NiSkinInstance* pkSkinInstance) override;
     bool ReleaseModelData(NiGeometryData* pkData, NiSkinPartition* pkPartition) override;
+    // AddModelData (with the flag)
+    //   As AddModelData, skinned data split into partitions when bHardwareSkinning is set.
+    bool AddModelData(PackingGroup* pkGroup, NiGeometryData* pkData, NiSkinInstance* pkSkinInstance,
+                      bool bHardwareSkinning);
 
     // AddScreenTexture
     //   Makes the screen texture's buffer data in the group unless it has renderer data;

@@ -48,6 +48,7 @@ class NiDX9RenderedTextureData;
 class NiDX9TextureManager;
 class NiD3DDefaultShader;
 class NiGeometry;
+class NiGeometryData;
 class NiBound;
 class NiTransform;
 class NiDynamicTexture;
@@ -399,6 +400,11 @@ public:
     bool OnBeginUsingRenderTargetGroup(NiRenderTargetGroup* pkGroup,
                                        std::uint32_t uiClearFlags) override;
     bool OnEndUsingRenderTargetGroup() override;
+    bool PrecacheGeometry(NiGeometry* pkGeometry, std::uint32_t uiValue1,
+                          std::uint32_t uiValue2) override;
+    void BeginBatch(NiPropertyState* pkPropertyState, NiDynamicEffectState* pkEffects) override;
+    void BatchRenderShape(NiTriShape* pkTriShape) override;
+    void BatchRenderStrips(NiTriStrips* pkTriStrips) override;
     void EndBatch() override;
     void RenderShape(NiTriShape* pkTriShape) override;
     void RenderStrips(NiTriStrips* pkTriStrips) override;
@@ -532,6 +538,86 @@ protected:
     //   What the state cache holds back until a draw: the material and the shader constants.
     void CommitPendingStates();
 
+    // UseHardwareSkinning
+    //   Whether the geometry is drawn partition by partition with skinning on the device:
+    //   false for data with buffer data of its own or without skin partitions; true once its
+    //   first partition has buffer data, with the caps' hardware skinning, or when its shader
+    //   (else pkShader) runs programs in every pass or has a software-processing declaration
+    //   on a mixed device.
+    bool UseHardwareSkinning(NiGeometry* pkGeometry, NiD3DShaderInterface* pkShader) const;
+
+    // AddToPackingGroup
+    //   Puts the geometry's data into the volatile group (VOLATILE data, or skinned without
+    //   hardware skinning) or the static one; false when nothing was added.
+    bool AddToPackingGroup(NiGeometry* pkGeometry, bool bHardwareSkinning);
+
+    // RenderGeometry
+    //   The immediate draw of a shape or strips.
+    void RenderGeometry(NiGeometry* pkGeometry);
+
+    // DrawSkinnedPrimitive
+    //   The draw of a hardware-skinned geometry, partition by partition in every pass; a
+    //   partition with more bones than the device blends is skipped for the default shader.
+    void DrawSkinnedPrimitive(NiGeometry* pkGeometry, NiGeometryData* pkData,
+                              NiSkinInstance* pkSkin, const NiTransform& kWorld,
+                              const NiBound& kWorldBound);
+
+    // DrawIndexedStrips
+    //   One indexed draw of that type per strip of the buffer data over uiVertices vertices.
+    void DrawIndexedStrips(const NiDX9GeometryBufferData* pkBuffData, D3DPRIMITIVETYPE eType,
+                           std::uint32_t uiVertices);
+
+    // One pending pack of a vertex stream, queued by PrecacheGeometry for the next frame.
+    struct PrecacheRecord {
+        NiGeometryData* m_pkData = nullptr;
+        NiSkinInstance* m_pkSkin = nullptr;
+        NiSkinPartition::Partition* m_pkPartition = nullptr;
+        NiDX9GeometryBufferData* m_pkBuffData = nullptr;
+        std::uint32_t m_uiStream = 0;
+        NiRefPtr<NiD3DShaderDeclaration> m_spDecl;
+        std::uint32_t m_auiValues[2] = {};
+        PrecacheRecord* m_pkNext = nullptr;
+    };
+
+    // QueuePrecacheRecords
+    //   One record per stream of buffer data that has no vertex buffers yet, under its group;
+    //   true when queued or already packed, false when no vertex layout can be had (a
+    //   partition of more than 4 bones cannot use the fixed-function one).
+    bool QueuePrecacheRecords(NiGeometryData* pkData, NiSkinInstance* pkSkin,
+                              NiSkinPartition::Partition* pkPartition,
+                              NiDX9GeometryBufferData* pkBuffData, NiD3DShaderDeclaration* pkDecl,
+                              std::uint32_t uiValue1, std::uint32_t uiValue2);
+
+    // ProcessPrecacheQueue
+    //   Packs every queued record (forced) and empties the queue; packed STATIC data then has
+    //   its dirty bits cleared and the arrays its keep flags do not protect freed.
+    void ProcessPrecacheQueue();
+
+    // RemovePrecacheRecords
+    //   Drops the queued records of that buffer data.
+    void RemovePrecacheRecords(const NiDX9GeometryBufferData* pkBuffData);
+
+    // ClearPrecacheQueue
+    //   Drops every queued record.
+    void ClearPrecacheQueue();
+
+    // AddBatchNode
+    //   Appends a node (from the free list, else new); false when none can be had.
+    bool AddBatchNode(NiGeometry* pkGeometry, NiSkinPartition::Partition* pkPartition,
+                      NiDX9GeometryBufferData* pkBuffData);
+
+    // BatchRenderGeometry
+    //   BatchRenderShape's and BatchRenderStrips' body.
+    void BatchRenderGeometry(NiGeometry* pkGeometry);
+
+    // EndBatchCleanUp
+    //   Lets the batch shader go, forgets the batch states and gives every node back.
+    void EndBatchCleanUp();
+
+    // FreeBatchNodes
+    //   Deletes the shared free list.
+    static void FreeBatchNodes();
+
     // DrawBuffer
     //   The device draws of one buffer data: one non-indexed draw without indices, else one
     //   indexed draw per strip (strip length - 2 primitives each, or the primitive count).
@@ -639,6 +725,24 @@ protected:
     // The camera's right and up in the model space of the geometry being drawn (particles).
     NiPoint3 m_kModelCamRight{1.0f, 0.0f, 0.0f};
     NiPoint3 m_kModelCamUp{0.0f, 1.0f, 0.0f};
+
+    // The batch: one node per geometry (or per skin partition of a hardware-skinned one),
+    // drawn by the batch shader with the batch states at EndBatch. Nodes come from and go
+    // back to a free list that every renderer shares; it is freed when a renderer goes.
+    struct BatchNode {
+        NiGeometry* m_pkGeometry = nullptr;
+        NiSkinPartition::Partition* m_pkPartition = nullptr;
+        NiDX9GeometryBufferData* m_pkBuffData = nullptr;
+        BatchNode* m_pkNext = nullptr;
+    };
+    // Vertex-buffer group -> the chain of records waiting to be packed.
+    NiHashMap<NiDX9GeometryGroup*, PrecacheRecord*> m_kPrecacheMap{37};
+    BatchNode* m_pkBatchHead = nullptr;
+    BatchNode* m_pkBatchTail = nullptr;
+    NiRefPtr<NiD3DShaderInterface> m_spBatchShader;
+    NiPropertyState* m_pkBatchPropertyState = nullptr;
+    NiDynamicEffectState* m_pkBatchEffectState = nullptr;
+    inline static BatchNode* ms_pkFreeBatchNodes = nullptr;
 
     // On-screen buffer data to present, each held by one reference and at most once.
     NiPointerList<NiDX92DBufferData*> m_kDisplayList;

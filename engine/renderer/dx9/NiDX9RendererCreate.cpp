@@ -465,6 +465,9 @@ NiDX9Renderer::~NiDX9Renderer() {
         m_apkDefaultTextureFormat[uiTable] = nullptr;
         m_aspDefaultTextureData[uiTable] = nullptr;
     }
+    EndBatchCleanUp();
+    FreeBatchNodes();
+    ClearPrecacheQueue();
     m_spDefaultShader = nullptr;
     PurgeAllD3DShaders();
     DetachShaderSystem();

@@ -48,8 +48,8 @@ bool NiDX9Renderer::OnBeginFrame() {
         // The frame goes on with the device lost: nothing reaches the device in it.
         return true;
     }
-    // No geometry is queued for precaching before drawing exists. Effect states may have
-    // changed or died since the last frame.
+    ProcessPrecacheQueue();
+    // Effect states may have changed or died since the last frame.
     if (m_spDefaultShader) {
         m_spDefaultShader->ResetTextureEffects();
     }

@@ -187,19 +187,6 @@ bool NiDX9Renderer::CalculateBoneMatrices(NiSkinInstance* pkSkin, const NiTransf
     return true;
 }
 
-void NiDX9Renderer::PurgeGeometryData(NiGeometryData* pkData) {
-    // No geometry is queued for precaching before drawing exists, so only the buffers go.
-    if (pkData && pkData->GetRendererData() && m_pkPGManager) {
-        m_pkPGManager->ReleaseModelData(pkData, nullptr);
-    }
-}
-
-void NiDX9Renderer::PurgeSkinPartitionRendererData(NiSkinPartition* pkPartition) {
-    if (pkPartition && m_pkPGManager) {
-        m_pkPGManager->ReleaseModelData(nullptr, pkPartition);
-    }
-}
-
 void NiDX9Renderer::PurgeSkinInstance(NiSkinInstance* pkSkinInstance) {
     if (pkSkinInstance) {
         FreeBoneMatrices(pkSkinInstance);
