@@ -465,6 +465,7 @@ NiDX9Renderer::~NiDX9Renderer() {
         m_apkDefaultTextureFormat[uiTable] = nullptr;
         m_aspDefaultTextureData[uiTable] = nullptr;
     }
+    m_spScreenTexturePropertyState = nullptr;
     m_spDefaultShader = nullptr;
     PurgeAllD3DShaders();
     DetachShaderSystem();

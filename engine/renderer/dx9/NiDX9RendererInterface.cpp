@@ -35,6 +35,3 @@ void NiDX9Renderer::OnPaletteChanged(NiPalette*) {}
 void NiDX9Renderer::EndBatch() {}
 void NiDX9Renderer::RenderShape(NiTriShape*) {}
 void NiDX9Renderer::RenderStrips(NiTriStrips*) {}
-void NiDX9Renderer::RenderParticles(NiParticles*) {}
-void NiDX9Renderer::RenderLines(NiLines*) {}
-void NiDX9Renderer::RenderScreenTexture(NiScreenTexture*) {}
