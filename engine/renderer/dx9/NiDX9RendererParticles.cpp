@@ -78,6 +78,10 @@ NiDX9GeometryBufferData* BufferDataOf(NiGeometryData::RendererData* pkData) {
 
 } // namespace
 
+// RenderParticles
+//   Rebuilds a quad facing the camera for every active particle and draws them through the
+//   default shader; nothing on a lost device, without active particles or when a buffer cannot
+//   be had.
 void NiDX9Renderer::RenderParticles(NiParticles* pkParticles) {
     NiParticlesData* pkData = pkParticles ? pkParticles->GetParticlesData() : nullptr;
     if (m_bDeviceLost || !pkData || !m_pkD3DDevice9 || !m_pkVBManager || !m_spIBManager ||
@@ -215,6 +219,9 @@ void NiDX9Renderer::RenderParticles(NiParticles* pkParticles) {
     pkShader->PostProcessPipeline(nullptr, nullptr, pkBuffData, pkState, pkEffects, kWorld, kBound);
 }
 
+// RenderLines
+//   Copies the line vertices and draws the joined pairs as a line list through the default
+//   shader; nothing on a lost device, without vertices or without a joined pair.
 void NiDX9Renderer::RenderLines(NiLines* pkLines) {
     NiLinesData* pkData = pkLines ? pkLines->GetLinesData() : nullptr;
     if (m_bDeviceLost || !pkData || !m_pkD3DDevice9 || !m_pkVBManager || !m_spIBManager ||
@@ -335,6 +342,10 @@ void NiDX9Renderer::RenderLines(NiLines* pkLines) {
     pkShader->PostProcessPipeline(nullptr, nullptr, pkBuffData, pkState, pkEffects, kWorld, kBound);
 }
 
+// RenderScreenTexture
+//   Draws the rectangles with the screen-texture states, rebuilding their geometry only when
+//   it changed or cannot hold them; the states current before are current again afterwards.
+//   Nothing on a lost device or without a texture.
 void NiDX9Renderer::RenderScreenTexture(NiScreenTexture* pkScreenTexture) {
     if (m_bDeviceLost || !pkScreenTexture || !pkScreenTexture->GetTexture() || !m_pkPGManager) {
         return;

@@ -543,3 +543,35 @@ TEST_F(NiDX9RendererScreenTextureTest, WithoutATextureNothingIsDrawn) {
 }
 
 } // namespace
+
+TEST_F(NiDX9RendererScreenTextureTest, AVertexBufferTooSmallForTheRectanglesIsRewritten) {
+    m_spRenderer->RenderScreenTexture(m_spScreen);
+    ASSERT_EQ(Draws().size(), 1u);
+    // More rectangles without a change mark: the packing still sees its buffer cannot hold them.
+    m_spScreen->AddNewScreenRect(10, 10, 4, 4, 1, 1);
+    m_spScreen->ClearChangeFlags();
+    m_spRenderer->RenderScreenTexture(m_spScreen);
+    ASSERT_EQ(Draws().size(), 2u);
+    EXPECT_EQ(Draws()[1].PrimitiveCount, 4u);
+    EXPECT_EQ(Draws()[1].NumVertices, 8u);
+}
+
+TEST_F(NiDX9RendererScreenTextureTest, NothingIsDrawnOnALostDevice) {
+    m_pkControl->LoseDevice();
+    EXPECT_FALSE(m_spRenderer->LostDeviceRestore());
+    ASSERT_TRUE(m_spRenderer->IsDeviceLost());
+    d3d9::Calls().Clear();
+
+    m_spRenderer->RenderScreenTexture(m_spScreen);
+    NiRefPtr<NiParticles> spParticles = Particles(2, 2);
+    m_spRenderer->RenderParticles(spParticles);
+    NiPoint3* pkVertex = new NiPoint3[2]{NiPoint3(0, 0, 0), NiPoint3(1, 0, 0)};
+    NiRefPtr<NiLines> spLines =
+        new NiLines(new NiLinesData(2, pkVertex, nullptr, nullptr, 0, new std::uint8_t[2]{1, 0}));
+    m_spRenderer->RenderLines(spLines);
+
+    EXPECT_TRUE(Draws().empty());
+    EXPECT_EQ(d3d9::Calls().Count("IDirect3DVertexBuffer9::Lock"), 0u);
+    EXPECT_NE(m_spScreen->GetChangeFlags(), 0u);
+    EXPECT_EQ(m_spRenderer->GetPropertyState(), m_spState);
+}
