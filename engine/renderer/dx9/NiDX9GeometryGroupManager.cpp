@@ -1,15 +1,20 @@
 #include "engine/renderer/dx9/NiDX9GeometryGroupManager.h"
 
+#include <algorithm>
+#include <memory>
 #include <new>
 
 #include "engine/core/geometry/NiGeometryData.h"
 #include "engine/core/geometry/NiSkinInstance.h"
+#include "engine/core/target/NiRenderTargetGroup.h"
 #include "engine/core/target/NiScreenTexture.h"
 #include "engine/renderer/dx9/NiDX9DynamicGeometryGroup.h"
 #include "engine/renderer/dx9/NiDX9GeometryBufferData.h"
+#include "engine/renderer/dx9/NiDX9IndexBufferManager.h"
 #include "engine/renderer/dx9/NiDX9SharedGeometryGroup.h"
 #include "engine/renderer/dx9/NiDX9UnsharedGeometryGroup.h"
 #include "engine/renderer/dx9/NiDX9VBList.h"
+#include "engine/renderer/dx9/NiDX9VertexBufferManager.h"
 
 namespace {
 
@@ -272,5 +277,107 @@ bool NiDX9GeometryGroupManager::ReleaseScreenTexture(NiScreenTexture* pkScreenTe
     delete pkBuffData;
     pkScreenTexture->SetRendererData(nullptr);
     PurgeIfEmpty(pkGroup);
+    return true;
+}
+
+NiDX9GeometryBufferData*
+NiDX9GeometryGroupManager::PrepareScreenTexture(PackingGroup* pkGroup,
+                                                NiScreenTexture* pkScreenTexture, bool& bRewrite) {
+    bRewrite = false;
+    if (!pkScreenTexture) {
+        return nullptr;
+    }
+    if (!pkScreenTexture->GetRendererData()) {
+        AddScreenTexture(pkGroup, pkScreenTexture);
+    }
+    NiDX9GeometryBufferData* pkBuffData = BufferDataOf(pkScreenTexture->GetRendererData());
+    if (!pkBuffData || !pkBuffData->SetStreamCount(1)) {
+        return nullptr;
+    }
+    pkBuffData->SetFlags(0x1400000);
+    const std::uint32_t uiVertices =
+        4 * std::min(pkScreenTexture->GetNumScreenRects(), MAX_SCREEN_RECTS);
+    const std::uint64_t uiBytes = std::uint64_t{uiVertices} * SCREEN_STRIDE;
+    if (!pkBuffData->IsComplete()) {
+        bRewrite = true;
+        if (uiVertices != 0 && m_pkSkinned) {
+            pkBuffData->SetFVF(SCREEN_FVF);
+            pkBuffData->SetStride(0, SCREEN_STRIDE);
+            pkBuffData->SetVertCount(uiVertices);
+            m_pkSkinned->CreateStreamBuffer(pkBuffData, 0);
+        }
+        return pkBuffData;
+    }
+    const NiDX9VBChip* pkChip = pkBuffData->GetChip(0);
+    bRewrite = pkBuffData->GetFVF() != SCREEN_FVF || pkChip->m_uiSize < uiBytes;
+    return pkBuffData;
+}
+
+bool NiDX9GeometryGroupManager::PackScreenTexture(NiScreenTexture* pkScreenTexture,
+                                                  const NiRenderTargetGroup* pkTarget,
+                                                  NiDX9IndexBufferManager* pkIBManager) {
+    NiDX9GeometryBufferData* pkBuffData =
+        pkScreenTexture ? BufferDataOf(pkScreenTexture->GetRendererData()) : nullptr;
+    if (!pkBuffData || !m_pkSkinned || !pkIBManager || pkBuffData->GetStreamCount() == 0) {
+        return false;
+    }
+    const std::uint32_t uiRects = std::min(pkScreenTexture->GetNumScreenRects(), MAX_SCREEN_RECTS);
+    pkBuffData->SetType(D3DPT_TRIANGLELIST);
+    pkBuffData->SetArrays(1, nullptr);
+    if (uiRects == 0) {
+        pkBuffData->SetVertCount(0);
+        pkBuffData->SetTotalVertCount(0);
+        pkBuffData->SetTriCount(0);
+        pkBuffData->ReleaseIndexBuffer();
+        return true;
+    }
+    const std::uint32_t uiVertices = 4 * uiRects;
+    const std::uint32_t uiIndices = 6 * uiRects;
+    std::unique_ptr<NiPoint2[]> spPoints(new (std::nothrow) NiPoint2[uiVertices]);
+    std::unique_ptr<NiPoint2[]> spTexCoords(new (std::nothrow) NiPoint2[uiVertices]);
+    std::unique_ptr<NiColorRGBA[]> spColors(new (std::nothrow) NiColorRGBA[uiVertices]);
+    std::unique_ptr<std::uint16_t[]> spIndices(new (std::nothrow) std::uint16_t[uiIndices]);
+    if (!spPoints || !spTexCoords || !spColors || !spIndices) {
+        return false;
+    }
+    for (std::uint32_t uiRect = 0; uiRect < uiRects; uiRect++) {
+        NiScreenTexture::ScreenVertex akCorners[4];
+        if (!pkScreenTexture->GetScreenRectVertices(uiRect, pkTarget, akCorners)) {
+            // Nothing to place it on: four equal corners draw nothing.
+            for (NiScreenTexture::ScreenVertex& kCorner : akCorners) {
+                kCorner = NiScreenTexture::ScreenVertex();
+            }
+        }
+        const std::uint32_t uiFirst = 4 * uiRect;
+        for (std::uint32_t ui = 0; ui < 4; ui++) {
+            spPoints[uiFirst + ui] = NiPoint2(akCorners[ui].m_fX, akCorners[ui].m_fY);
+            spTexCoords[uiFirst + ui] = NiPoint2(akCorners[ui].m_fU, akCorners[ui].m_fV);
+            spColors[uiFirst + ui] = akCorners[ui].m_kColor;
+        }
+        // Corners run top-left, bottom-left, top-right, bottom-right.
+        std::uint16_t* pusTriangles = &spIndices[6 * uiRect];
+        pusTriangles[0] = static_cast<std::uint16_t>(uiFirst);
+        pusTriangles[1] = static_cast<std::uint16_t>(uiFirst + 1);
+        pusTriangles[2] = static_cast<std::uint16_t>(uiFirst + 2);
+        pusTriangles[3] = static_cast<std::uint16_t>(uiFirst + 2);
+        pusTriangles[4] = static_cast<std::uint16_t>(uiFirst + 1);
+        pusTriangles[5] = static_cast<std::uint16_t>(uiFirst + 3);
+    }
+
+    NiDX9VBChip* pkChip = m_pkSkinned->PackTransformedVB(
+        pkBuffData, uiVertices, spPoints.get(), spColors.get(), spTexCoords.get(),
+        NiDX9VertexBufferManager::DIRTY_ALL, pkBuffData->GetChip(0), nullptr);
+    if (!pkChip) {
+        return false;
+    }
+    pkBuffData->SetChip(0, pkChip);
+    IDirect3DIndexBuffer9* pkIB = pkIBManager->CreateIndexBuffer(spIndices.get(), uiIndices);
+    if (!pkIB) {
+        return false;
+    }
+    pkBuffData->SetIB(pkIB, uiIndices);
+    pkBuffData->SetVertCount(uiVertices);
+    pkBuffData->SetTotalVertCount(uiVertices);
+    pkBuffData->SetTriCount(2 * uiRects);
     return true;
 }

@@ -14,6 +14,8 @@
 
 class NiDX9DynamicGeometryGroup;
 class NiDX9GeometryBufferData;
+class NiDX9IndexBufferManager;
+class NiRenderTargetGroup;
 class NiDX9UnsharedGeometryGroup;
 class NiDX9VertexBufferManager;
 
@@ -91,6 +93,31 @@ public:
     // ReleaseScreenTexture
     //   The owning group releases the screen texture's buffer data; false when there is none.
     bool ReleaseScreenTexture(NiScreenTexture* pkScreenTexture) override;
+
+    // The most rectangles a screen texture's geometry holds: the four vertices of each must stay
+    // within the reach of 16-bit indices.
+    static constexpr std::uint32_t MAX_SCREEN_RECTS = 0x10000 / 4;
+    // The screen vertex: pixel position (x, y, 0, 1), colour, one texture-coordinate pair.
+    static constexpr std::uint32_t SCREEN_FVF = D3DFVF_XYZRHW | D3DFVF_DIFFUSE | D3DFVF_TEX1;
+    static constexpr std::uint32_t SCREEN_STRIDE = 28;
+
+    // PrepareScreenTexture
+    //   The screen texture's buffer data, made in the group when it has none, with flags
+    //   0x1400000 (one texture set, colours) and one stream. bRewrite tells whether its vertex
+    //   buffer must be rewritten: it had none (one is then made for the rectangles' vertices,
+    //   base vertex 0; none for no rectangles) or the one it has cannot hold them. Null when
+    //   there is no buffer data and it cannot be made in the group.
+    NiDX9GeometryBufferData* PrepareScreenTexture(PackingGroup* pkGroup,
+                                                  NiScreenTexture* pkScreenTexture, bool& bRewrite);
+
+    // PackScreenTexture
+    //   Rebuilds the screen texture's geometry from its rectangles placed on buffer 0 of
+    //   pkTarget: four screen vertices and two triangles (six indices) per rectangle, at most
+    //   MAX_SCREEN_RECTS of them (the rest are left out); a rectangle that cannot be placed
+    //   collapses to a point. No rectangles leave no indices and nothing to draw. False
+    //   without buffer data or managers, or when a buffer cannot be made or written.
+    bool PackScreenTexture(NiScreenTexture* pkScreenTexture, const NiRenderTargetGroup* pkTarget,
+                           NiDX9IndexBufferManager* pkIBManager);
 
     // SetHardwareSkinning / GetHardwareSkinning
     //   Whether the renderer's capability flags have four-matrix vertex blending.

@@ -21,6 +21,7 @@
 #include "engine/core/object/NiHashMap.h"
 #include "engine/core/object/NiPointerList.h"
 #include "engine/core/render/NiRenderer.h"
+#include "engine/core/scene/NiPropertyState.h"
 #include "engine/core/target/NiRenderTargetGroup.h"
 #include "engine/renderer/dx9/NiDX92DBufferData.h"
 #include "engine/renderer/dx9/NiDX9GeometryGroupManager.h"
@@ -299,6 +300,13 @@ public:
     const D3DMATRIX& GetD3DWorld() const { return m_kD3DWorld; }
     const NiPoint3& GetCameraRight() const { return m_kCamRight; }
     const NiPoint3& GetCameraUp() const { return m_kCamUp; }
+    // The camera's right and up in the model space of the last particles drawn.
+    const NiPoint3& GetModelCameraRight() const { return m_kModelCamRight; }
+    const NiPoint3& GetModelCameraUp() const { return m_kModelCamUp; }
+    // The property state screen textures are drawn with; null before the first is drawn.
+    NiPropertyState* GetScreenTexturePropertyState() const {
+        return m_spScreenTexturePropertyState;
+    }
     // The texture data the renderer made and tracks; null values were dropped by a reset.
     const NiHashMap<NiRenderedTexture*, NiDX9RenderedTextureData*>& GetRenderedTextures() const {
         return m_kRenderedTextures;
@@ -725,6 +733,8 @@ protected:
     // The camera's right and up in the model space of the geometry being drawn (particles).
     NiPoint3 m_kModelCamRight{1.0f, 0.0f, 0.0f};
     NiPoint3 m_kModelCamUp{0.0f, 1.0f, 0.0f};
+    // The states screen textures are drawn with, made on the first one drawn.
+    NiRefPtr<NiPropertyState> m_spScreenTexturePropertyState;
 
     // The batch: one node per geometry (or per skin partition of a hardware-skinned one),
     // drawn by the batch shader with the batch states at EndBatch. Nodes come from and go

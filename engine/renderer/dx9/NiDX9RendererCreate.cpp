@@ -468,6 +468,7 @@ NiDX9Renderer::~NiDX9Renderer() {
     EndBatchCleanUp();
     FreeBatchNodes();
     ClearPrecacheQueue();
+    m_spScreenTexturePropertyState = nullptr;
     m_spDefaultShader = nullptr;
     PurgeAllD3DShaders();
     DetachShaderSystem();

@@ -1,6 +1,6 @@
 // The renderer interface's operations that other files do not build: the default back and
-// depth buffers; the purge of a light and of a material; the palette change and drawing, which
-// do nothing until drawing is built.
+// depth buffers, the purge of a light and of a material, and the palette change, which this
+// renderer ignores.
 
 #include "engine/core/scene/NiLight.h"
 #include "engine/core/target/NiDepthStencilBuffer.h"
@@ -32,6 +32,3 @@ void NiDX9Renderer::PurgeEffect(NiDynamicEffect* pkEffect) {
 
 void NiDX9Renderer::OnPaletteChanged(NiPalette*) {}
 
-void NiDX9Renderer::RenderParticles(NiParticles*) {}
-void NiDX9Renderer::RenderLines(NiLines*) {}
-void NiDX9Renderer::RenderScreenTexture(NiScreenTexture*) {}
