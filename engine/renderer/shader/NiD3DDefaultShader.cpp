@@ -264,6 +264,7 @@ NiD3DTextureStage* NiD3DDefaultShader::AddMapStage(NiTexturingProperty::Map* pkM
         SetStageTextureMatrix(pkTransform->GetMatrix(), spStage);
     } else {
         spStage->SetUseTextureTransformation(false);
+        spStage->SetStageState(D3DTSS_TEXTURETRANSFORMFLAGS, D3DTTFF_DISABLE, false);
     }
     TakeOne(m_uiStagesLeft);
     TakeOne(m_uiTexturesLeft);
@@ -297,6 +298,7 @@ NiD3DTextureStage* NiD3DDefaultShader::AddBumpStage(NiTexturingProperty::BumpMap
             SetStageTextureMatrix(pkTransform->GetMatrix(), spStage);
         } else {
             spStage->SetUseTextureTransformation(false);
+            spStage->SetStageState(D3DTSS_TEXTURETRANSFORMFLAGS, D3DTTFF_DISABLE, false);
         }
         // The stage states take the floats' bits, as Direct3D reads them.
         spStage->SetStageState(D3DTSS_BUMPENVMAT00, std::bit_cast<DWORD>(pkMap->GetBumpMat00()),

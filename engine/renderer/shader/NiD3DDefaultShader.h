@@ -99,11 +99,10 @@ public:
     // BuildPasses
     //   Fills the passes for one geometry; 0, or 0xFFFFFFFF when nothing can be built (no
     //   buffer data, no property state, or no geometry and incomplete buffer data).
-    virtual std::uint32_t BuildPasses(NiGeometry* pkGeometry, NiSkinInstance* pkSkin,
-                                      NiDX9GeometryBufferData* pkBuffData,
-                                      const NiPropertyState* pkState,
-                                      const NiDynamicEffectState* pkEffects,
-                                      const NiTransform& kWorld, const NiBound& kWorldBound);
+    std::uint32_t BuildPasses(NiGeometry* pkGeometry, NiSkinInstance* pkSkin,
+                              NiDX9GeometryBufferData* pkBuffData, const NiPropertyState* pkState,
+                              const NiDynamicEffectState* pkEffects, const NiTransform& kWorld,
+                              const NiBound& kWorldBound);
 
     // What the last classification holds, for the game's shaders and the tests.
     const NiPtrArray<NiTextureEffect*>& GetEffectList(EffectList eList) const {

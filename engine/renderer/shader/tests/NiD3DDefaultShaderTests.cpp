@@ -695,8 +695,18 @@ TEST_F(NiD3DDefaultShaderTest, NothingIsBuiltWithoutBufferDataOrState) {
 TEST_F(NiD3DDefaultShaderTest, TextureTransformsBecomeTheStageMatrix) {
     Make();
     Geometry(1);
-    NiTexturingProperty* pkTexturing =
+    NiRefPtr<NiTexturingProperty> spTexturing =
         BaseOnly(Texture("base"), NiTexturingProperty::APPLY_MODULATE);
+    NiTexturingProperty* pkTexturing = spTexturing;
+    // Without a transform the stage turns the device's texture transform off.
+    State(pkTexturing);
+    ASSERT_EQ(Build(), 0u);
+    std::uint32_t uiDisabled = 0;
+    ASSERT_TRUE(
+        StageState(m_spShader->GetPass(0)->GetStage(0), D3DTSS_TEXTURETRANSFORMFLAGS, uiDisabled));
+    EXPECT_EQ(uiDisabled, DWORD{D3DTTFF_DISABLE});
+    EXPECT_FALSE(m_spShader->GetPass(0)->GetStage(0)->GetUseTextureTransformation());
+
     NiTextureTransform* pkTransform = new NiTextureTransform;
     pkTransform->SetTranslate(NiPoint2(0.25f, 0.5f));
     pkTransform->SetScale(NiPoint2(2.0f, 3.0f));
