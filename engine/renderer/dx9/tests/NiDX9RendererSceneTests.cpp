@@ -41,6 +41,7 @@
 #include "engine/core/texture/NiAlphaProperty.h"
 #include "engine/core/texture/NiTexturingProperty.h"
 #include "engine/renderer/dx9/NiDX9Renderer.h"
+#include "engine/renderer/dx9/tests/NiDX9LoginFrame.h"
 #include "engine/renderer/dx9/tests/NiDX9RendererTargetTestSupport.h"
 #include "platform/d3d9/DeviceControl.h"
 #include "platform/system/DebugOutput.h"
@@ -353,6 +354,43 @@ TEST_F(NiDX9RendererSceneTest, ASceneFileDrawsAsTheReferenceLogSays) {
     std::ostringstream kExpected;
     kExpected << kFile.rdbuf();
     EXPECT_EQ(kLog, kExpected.str());
+}
+
+} // namespace
+
+namespace {
+
+// The login-like frame: one screen-texture draw of the background's sixteen rectangles, then
+// one draw per interface quad, blended and without the depth test.
+TEST_F(NiDX9RendererSceneTest, TheLoginFrameDrawsItsBackgroundThenEveryQuad) {
+    m_spRenderer =
+        NiDX9Renderer::Create(ni_dx9_test::LoginFrame::WIDTH, ni_dx9_test::LoginFrame::HEIGHT, 0,
+                              SceneWindow(), SceneWindow());
+    ASSERT_TRUE(m_spRenderer);
+    d3d9::DeviceControl* pkControl = d3d9::ControlOf(m_spRenderer->GetD3DDevice());
+    ASSERT_NE(pkControl, nullptr);
+    pkControl->SetDrawLogEnabled(true);
+    pkControl->WatchRenderState(D3DRS_ALPHABLENDENABLE);
+    pkControl->WatchRenderState(D3DRS_ZENABLE);
+    pkControl->WatchTexture(0);
+
+    ni_dx9_test::LoginFrame kFrame;
+    for (int iFrame = 0; iFrame < 2; iFrame++) {
+        pkControl->ClearDraws();
+        ASSERT_TRUE(kFrame.Draw(m_spRenderer)) << iFrame;
+        ASSERT_TRUE(m_spRenderer->DisplayFrame()) << iFrame;
+        const std::vector<d3d9::DrawRecord>& kDraws = pkControl->Draws();
+        ASSERT_EQ(kDraws.size(), 1u + ni_dx9_test::LoginFrame::QUADS) << iFrame;
+        EXPECT_EQ(kDraws[0].FVF, DWORD{D3DFVF_XYZRHW | D3DFVF_DIFFUSE | D3DFVF_TEX1});
+        EXPECT_EQ(kDraws[0].PrimitiveCount, 32u);
+        for (std::size_t ui = 1; ui < kDraws.size(); ui++) {
+            ASSERT_EQ(kDraws[ui].PrimitiveCount, 2u) << ui;
+            ASSERT_EQ(kDraws[ui].RenderState(D3DRS_ALPHABLENDENABLE), std::optional<DWORD>(TRUE))
+                << ui;
+            ASSERT_EQ(kDraws[ui].RenderState(D3DRS_ZENABLE), std::optional<DWORD>(FALSE)) << ui;
+            ASSERT_TRUE(kDraws[ui].Texture(0) && *kDraws[ui].Texture(0)) << ui;
+        }
+    }
 }
 
 } // namespace
