@@ -7,7 +7,8 @@
 // table). Its object part: creation with its fall-back through weaker devices, the device
 // capabilities, the texture format tables and the helpers made after the device; frames,
 // clears and cameras; render-target groups; the lost device and its reset; texture renderer
-// data, copies and screenshots. Drawing is not built yet.
+// data, copies and screenshots; drawing shapes, strips, skinned partitions, batches,
+// particles, lines and screen textures through their shaders, and the precache queue.
 
 #include <cstdint>
 #include <memory>
