@@ -60,6 +60,10 @@ HRESULT Device::StartGL(HWND window) {
     }
     glGenVertexArrays(1, &m_vertexArray);
     glBindVertexArray(m_vertexArray);
+    // Fixed for the context's life: the programs write their point size, and flat shading
+    // takes a primitive's first vertex as Direct3D does.
+    glEnable(GL_PROGRAM_POINT_SIZE);
+    glProvokingVertex(GL_FIRST_VERTEX_CONVENTION);
     return D3D_OK;
 }
 
@@ -290,6 +294,13 @@ void Device::ReleaseGLObjects() {
         }
     }
     m_programs.Clear();
+    m_pipelines.Clear();
+    if (m_streamBuffer != 0) {
+        glDeleteBuffers(1, &m_streamBuffer);
+        m_streamBuffer = 0;
+        m_streamCapacity = 0;
+        m_streamOffset = 0;
+    }
     if (m_drawFramebuffer != 0) {
         glDeleteFramebuffers(1, &m_drawFramebuffer);
     }

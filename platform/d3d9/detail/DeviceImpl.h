@@ -22,6 +22,7 @@
 #include <epoxy/gl.h>
 
 #include "platform/d3d9/detail/GLContext.h"
+#include "platform/d3d9/detail/GLPipeline.h"
 #include "platform/d3d9/detail/GLProgram.h"
 
 namespace d3d9 {
@@ -342,8 +343,35 @@ public:
     //   memory reads back from GL when next wanted.
     void NoteTargetsDrawn(bool depthWritten);
 
+    // Pipelines
+    //   The device's linked programs of draws, by what their two sides are made of.
+    GLPipelineCache& Pipelines() { return m_pipelines; }
+
 private:
-    struct DrawRequest;
+    // One draw call's arguments, as ValidateDraw and DrawInGL read them.
+    struct DrawRequest {
+        const char* Name;
+        D3DPRIMITIVETYPE Type;
+        UINT PrimitiveCount;
+        bool Indexed;
+        bool UserMemory;
+        UINT StartVertex;
+        INT BaseVertexIndex;
+        UINT MinVertexIndex;
+        UINT NumVertices;
+        UINT StartIndex;
+        const void* UserVertices;
+        UINT UserStride;
+        const void* UserIndices;
+        D3DFORMAT UserIndexFormat;
+    };
+
+    // A vertex stream as GL reads it in a draw: the buffer and the byte of vertex 0.
+    struct GLStream {
+        GLuint Buffer = 0;
+        std::uintptr_t Base = 0;
+        GLsizei Stride = 0;
+    };
 
     // Device, ~Device
     //   A device of the adapter and type, holding the Direct3D object, without its swap chain
@@ -428,6 +456,34 @@ private:
     HRESULT ValidateDraw(const DrawRequest& request, DrawRecord* record) const;
     void Record(DrawRecord record);
 
+    // DrawInGL
+    //   Draws a validated request with GL: the program of the bound shaders or of the
+    //   fixed-function states, its uniforms, the vertex layout and streams, the indices, the
+    //   targets, viewport, render states and samplers. Nothing is drawn when GL refuses (no
+    //   context, an incomplete framebuffer, a program that does not link).
+    void DrawInGL(const DrawRequest& request);
+
+    // PipelineForDraw
+    //   The linked pipeline of the bound shaders and states, built on first sight; null when
+    //   there is no vertex layout for the fixed-function side.
+    GLPipeline* PipelineForDraw();
+
+    // UploadUniforms
+    //   The pipeline's uniforms from the stored states and constants; the program in use.
+    void UploadUniforms(const GLPipeline& pipeline);
+
+    // BindVertexLayout
+    //   The attributes of the bound declaration (or FVF) at the pipeline's locations, fed from
+    //   the streams (caller's memory and system-memory buffers through the streaming buffer);
+    //   false when a stream has no GL side.
+    bool BindVertexLayout(const DrawRequest& request, const GLPipeline& pipeline,
+                          std::uint64_t vertices);
+
+    // StreamUpload
+    //   Copies bytes into the device's streaming GL buffer (bound to target), growing it when
+    //   needed; the byte offset they start at.
+    std::uintptr_t StreamUpload(GLenum target, const void* bytes, std::size_t size);
+
     // ValidateAndRecord
     //   ValidateDraw, keeping the record when the draw is valid; its result.
     HRESULT ValidateAndRecord(const DrawRequest& request);
@@ -454,6 +510,14 @@ private:
     GLuint m_vertexArray = 0; // bound for the context's life: core-profile draws need one
     GLuint m_samplers[kSamplerSlots] = {};
     GLProgramCache m_programs;
+    GLPipelineCache m_pipelines;
+    GLuint m_streamBuffer = 0;        // caller's memory and system-memory buffers for draws
+    std::size_t m_streamCapacity = 0; // bytes of m_streamBuffer
+    std::size_t m_streamOffset = 0;   // where the next upload goes
+    std::uint32_t m_enabledAttributes = 0;
+    std::uint32_t m_constantAttributes = 0;    // those of stride-0 streams, divisor 1
+    std::uint8_t m_clipDistances = 0;          // the GL_CLIP_DISTANCEi enabled
+    std::unique_ptr<float[]> m_uniformScratch; // the largest fixed-function uniform array
     IDirect3D9* m_direct3d;
     std::shared_ptr<const SystemDescription> m_system;
     UINT m_adapter;
@@ -496,5 +560,9 @@ private:
 // AsDevice
 //   The layer's device behind an interface; null for null or another implementation.
 Device* AsDevice(IDirect3DDevice9* device);
+
+// PrimitiveVertices
+//   The vertices (or indices) a primitive count of a type reads; 0 for an unknown type.
+std::uint64_t PrimitiveVertices(D3DPRIMITIVETYPE type, UINT count);
 
 } // namespace d3d9

@@ -1,0 +1,232 @@
+#include "platform/d3d9/detail/GLPipeline.h"
+
+#include <cstring>
+
+#include "platform/d3d9/detail/GLProgram.h"
+
+namespace d3d9 {
+
+namespace {
+
+constexpr GLint kVertexSamplerUnit = 17; // D3DVERTEXTEXTURESAMPLER0's slot
+
+// ReplaceAll
+//   text with every from replaced by to.
+void ReplaceAll(std::string& text, const std::string& from, const std::string& to) {
+    std::size_t at = 0;
+    while ((at = text.find(from, at)) != std::string::npos) {
+        text.replace(at, from.size(), to);
+        at += to.size();
+    }
+}
+
+// ToTranslatorVaryings
+//   Fixed-function code with its varyings named and interpolated as the translated programs'.
+void ToTranslatorVaryings(std::string& text) {
+    ReplaceAll(text, "flat ", "");
+    ReplaceAll(text, "vDiffuse", "d3d_Color0");
+    ReplaceAll(text, "vSpecular", "d3d_Color1");
+    ReplaceAll(text, "vTex", "d3d_TexCoord");
+    ReplaceAll(text, "vFog", "d3d_Fog");
+}
+
+// AddMissingVaryings
+//   Fixed-function vertex code that also writes (as 0, fog as 1) every varying the pixel
+//   program reads and the code does not write.
+void AddMissingVaryings(std::string& vertex, const ShaderTranslation& pixel) {
+    std::string declarations;
+    std::string assignments;
+    for (const ShaderVarying& varying : pixel.Varyings) {
+        const bool fog = varying.Name == "d3d_Fog";
+        const std::string declaration =
+            std::string("out ") + (fog ? "float " : "vec4 ") + varying.Name + ";\n";
+        if (vertex.find(declaration) != std::string::npos) {
+            continue;
+        }
+        declarations += declaration;
+        assignments += "    " + varying.Name + (fog ? " = 1.0;\n" : " = vec4(0.0);\n");
+    }
+    const std::size_t firstLine = vertex.find('\n');
+    const std::size_t lastBrace = vertex.rfind('}');
+    if (firstLine == std::string::npos || lastBrace == std::string::npos) {
+        return;
+    }
+    vertex.insert(lastBrace, assignments);
+    vertex.insert(firstLine + 1, declarations);
+}
+
+// Location
+//   The location of a uniform, -1 when the program has none of that name.
+GLint Location(GLuint program, const std::string& name) {
+    return name.empty() ? -1 : glGetUniformLocation(program, name.c_str());
+}
+
+} // namespace
+
+bool GLPipelineKey::operator==(const GLPipelineKey& other) const {
+    return VertexShader == other.VertexShader && PixelShader == other.PixelShader &&
+           FixedFunction == other.FixedFunction;
+}
+
+std::size_t GLPipelineKeyHash::operator()(const GLPipelineKey& key) const {
+    std::uint64_t hash = HashFixedFunctionKey(key.FixedFunction);
+    hash ^= key.VertexShader * 0x9E3779B97F4A7C15ull;
+    hash ^= (key.PixelShader + 0x632BE59BD9B4E019ull) * 0xC2B2AE3D27D4EB4Full;
+    return static_cast<std::size_t>(hash ^ (hash >> 29));
+}
+
+int FixedFunctionAttributeOf(unsigned usage, unsigned usageIndex) {
+    using A = FixedFunctionAttribute;
+    const auto at = [](A attribute) { return static_cast<int>(attribute); };
+    switch (usage) {
+    case D3DDECLUSAGE_POSITION:
+    case D3DDECLUSAGE_POSITIONT:
+        return usageIndex == 0 ? at(A::Position) : -1;
+    case D3DDECLUSAGE_BLENDWEIGHT:
+        return usageIndex == 0 ? at(A::BlendWeight) : -1;
+    case D3DDECLUSAGE_BLENDINDICES:
+        return usageIndex == 0 ? at(A::BlendIndices) : -1;
+    case D3DDECLUSAGE_NORMAL:
+        return usageIndex == 0 ? at(A::Normal) : -1;
+    case D3DDECLUSAGE_PSIZE:
+        return usageIndex == 0 ? at(A::PointSize) : -1;
+    case D3DDECLUSAGE_COLOR:
+        return usageIndex < 2 ? at(A::Color0) + static_cast<int>(usageIndex) : -1;
+    case D3DDECLUSAGE_TEXCOORD:
+        return usageIndex < kFixedFunctionTexCoords
+                   ? at(A::TexCoord0) + static_cast<int>(usageIndex)
+                   : -1;
+    default:
+        return -1;
+    }
+}
+
+bool BuildGLPipeline(const ShaderTranslation* vertex, const ShaderTranslation* pixel,
+                     const FixedFunctionKey& key, GLPipeline& pipeline, std::string& log) {
+    pipeline = GLPipeline{};
+    pipeline.FixedVertex = vertex == nullptr;
+    pipeline.FixedPixel = pixel == nullptr;
+    FixedFunctionProgram fixed;
+    if (vertex == nullptr || pixel == nullptr) {
+        GenerateFixedFunctionProgram(key, fixed);
+    }
+    std::string vertexSource = vertex != nullptr ? vertex->Source : fixed.VertexSource;
+    std::string fragmentSource = pixel != nullptr ? pixel->Source : fixed.FragmentSource;
+    if (vertex == nullptr && pixel != nullptr) {
+        ToTranslatorVaryings(vertexSource);
+        AddMissingVaryings(vertexSource, *pixel);
+    } else if (vertex != nullptr && pixel == nullptr) {
+        ToTranslatorVaryings(fragmentSource);
+    }
+    const GLuint program = LinkProgram(vertexSource, fragmentSource, log);
+    if (program == 0) {
+        return false;
+    }
+    pipeline.Program = program;
+    glUseProgram(program);
+
+    std::memset(pipeline.Attributes, -1, sizeof(pipeline.Attributes));
+    for (unsigned usage = 0; usage < kVertexUsages; ++usage) {
+        for (unsigned index = 0; index < kVertexUsageIndices; ++index) {
+            if (vertex == nullptr) {
+                pipeline.Attributes[usage][index] =
+                    static_cast<std::int8_t>(FixedFunctionAttributeOf(usage, index));
+            }
+        }
+    }
+    if (vertex != nullptr) {
+        for (const ShaderVertexInput& input : vertex->Inputs) {
+            if (input.Usage < kVertexUsages && input.UsageIndex < kVertexUsageIndices &&
+                input.Register < kVertexAttributes) {
+                pipeline.Attributes[input.Usage][input.UsageIndex] =
+                    static_cast<std::int8_t>(input.Register);
+            }
+        }
+    } else {
+        pipeline.ClipPlaneMask = key.ClipPlaneMask;
+    }
+
+    const auto programUniforms = [&](const ShaderTranslation& t, GLint& floats, GLsizei& count,
+                                     GLint& ints, GLint& bools, GLint samplerBase) {
+        floats = t.FloatConstantCount != 0 ? Location(program, t.FloatConstantName) : -1;
+        count = static_cast<GLsizei>(t.FloatConstantCount);
+        ints = t.IntConstantMask != 0 ? Location(program, t.IntConstantName) : -1;
+        bools = t.BoolConstantMask != 0 ? Location(program, t.BoolConstantName) : -1;
+        for (const ShaderSamplerUse& sampler : t.Samplers) {
+            const GLint location = Location(program, sampler.Name);
+            if (location >= 0) {
+                glUniform1i(location, samplerBase + static_cast<GLint>(sampler.Sampler));
+            }
+        }
+    };
+    if (vertex != nullptr) {
+        programUniforms(*vertex, pipeline.VertexFloats, pipeline.VertexFloatCount,
+                        pipeline.VertexInts, pipeline.VertexBools, kVertexSamplerUnit);
+        pipeline.PosFixup = Location(program, "d3d_posFixup");
+    }
+    if (pixel != nullptr) {
+        programUniforms(*pixel, pipeline.PixelFloats, pipeline.PixelFloatCount, pipeline.PixelInts,
+                        pipeline.PixelBools, 0);
+        pipeline.FragFixup = Location(program, "d3d_fragFixup");
+        pipeline.BumpEnv = Location(program, "d3d_bumpEnv");
+        pipeline.BumpLum = Location(program, "d3d_bumpLum");
+    }
+    const std::uint8_t sides = static_cast<std::uint8_t>((vertex == nullptr ? kVertexStage : 0) |
+                                                         (pixel == nullptr ? kFragmentStage : 0));
+    for (const FixedFunctionUniform& uniform : fixed.Uniforms) {
+        if ((uniform.Stages & sides) == 0) {
+            continue;
+        }
+        const GLint location = Location(program, uniform.Name);
+        if (location < 0) {
+            continue;
+        }
+        if (uniform.Value == FixedFunctionValue::Sampler) {
+            glUniform1i(location, uniform.Index);
+            continue;
+        }
+        pipeline.Fixed.push_back({location, uniform});
+    }
+    return true;
+}
+
+GLPipelineCache::~GLPipelineCache() {
+    Clear();
+}
+
+GLPipeline* GLPipelineCache::Find(const GLPipelineKey& key) {
+    if (m_last != nullptr && m_lastKey == key) {
+        return m_last;
+    }
+    const auto found = m_pipelines.find(key);
+    if (found == m_pipelines.end()) {
+        return nullptr;
+    }
+    m_lastKey = key;
+    m_last = found->second.get();
+    return m_last;
+}
+
+GLPipeline* GLPipelineCache::Keep(const GLPipelineKey& key, std::unique_ptr<GLPipeline> pipeline) {
+    ++m_links;
+    std::unique_ptr<GLPipeline>& slot = m_pipelines[key];
+    if (slot != nullptr && slot->Program != 0) {
+        glDeleteProgram(slot->Program);
+    }
+    slot = std::move(pipeline);
+    m_lastKey = key;
+    m_last = slot.get();
+    return m_last;
+}
+
+void GLPipelineCache::Clear() {
+    for (const auto& [key, pipeline] : m_pipelines) {
+        if (pipeline->Program != 0) {
+            glDeleteProgram(pipeline->Program);
+        }
+    }
+    m_pipelines.clear();
+    m_last = nullptr;
+}
+
+} // namespace d3d9

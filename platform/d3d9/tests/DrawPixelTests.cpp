@@ -1,0 +1,452 @@
+// Pixel tests of draws: small scenes drawn headless through the fixed-function pipeline and
+// through shader programs, read back and compared with reviewed reference pictures.
+
+#include <array>
+#include <cmath>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/d3d9/detail/DeviceImpl.h"
+#include "platform/d3d9/tests/D3D9TestSupport.h"
+#include "platform/d3d9/tests/PixelTestSupport.h"
+#include "platform/d3dx9/D3DX9Shader.h"
+
+namespace {
+
+using d3d9test::LayerTest;
+using d3d9test::Ref;
+using d3d9test::RgbaImage;
+
+constexpr UINT kSize = 64;
+constexpr D3DCOLOR kBackground = 0xFF203040;
+constexpr DWORD kScreenFvf = D3DFVF_XYZRHW | D3DFVF_DIFFUSE | D3DFVF_TEX1;
+constexpr DWORD kLitFvf = D3DFVF_XYZ | D3DFVF_NORMAL | D3DFVF_TEX1;
+
+struct ScreenVertex {
+    float X, Y, Z, Rhw;
+    D3DCOLOR Color;
+    float U, V;
+};
+
+struct LitVertex {
+    float X, Y, Z;
+    float NX, NY, NZ;
+    float U, V;
+};
+
+// Bits
+//   A float as a render state takes it.
+DWORD Bits(float value) {
+    DWORD bits = 0;
+    std::memcpy(&bits, &value, sizeof(bits));
+    return bits;
+}
+
+// ---- Row-vector matrices as Direct3D keeps them ----
+
+D3DMATRIX Identity() {
+    D3DMATRIX m{};
+    for (int i = 0; i < 4; ++i) {
+        m.m[i][i] = 1.0f;
+    }
+    return m;
+}
+
+D3DMATRIX Multiply(const D3DMATRIX& a, const D3DMATRIX& b) {
+    D3DMATRIX r{};
+    for (int i = 0; i < 4; ++i) {
+        for (int j = 0; j < 4; ++j) {
+            for (int k = 0; k < 4; ++k) {
+                r.m[i][j] += a.m[i][k] * b.m[k][j];
+            }
+        }
+    }
+    return r;
+}
+
+D3DMATRIX Translation(float x, float y, float z) {
+    D3DMATRIX m = Identity();
+    m.m[3][0] = x;
+    m.m[3][1] = y;
+    m.m[3][2] = z;
+    return m;
+}
+
+D3DMATRIX RotationX(float a) {
+    D3DMATRIX m = Identity();
+    m.m[1][1] = std::cos(a);
+    m.m[1][2] = std::sin(a);
+    m.m[2][1] = -std::sin(a);
+    m.m[2][2] = std::cos(a);
+    return m;
+}
+
+D3DMATRIX RotationY(float a) {
+    D3DMATRIX m = Identity();
+    m.m[0][0] = std::cos(a);
+    m.m[0][2] = -std::sin(a);
+    m.m[2][0] = std::sin(a);
+    m.m[2][2] = std::cos(a);
+    return m;
+}
+
+// A left-handed perspective projection of a vertical field of view.
+D3DMATRIX Perspective(float fovY, float aspect, float zn, float zf) {
+    D3DMATRIX m{};
+    const float y = 1.0f / std::tan(fovY / 2.0f);
+    m.m[0][0] = y / aspect;
+    m.m[1][1] = y;
+    m.m[2][2] = zf / (zf - zn);
+    m.m[2][3] = 1.0f;
+    m.m[3][2] = -zn * zf / (zf - zn);
+    return m;
+}
+
+// A unit cube's 36 vertices (two triangles a face, clockwise from outside), texture 0..1 a face.
+std::vector<LitVertex> CubeVertices() {
+    std::vector<LitVertex> out;
+    const float faces[6][3] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
+    for (const auto& n : faces) {
+        // Two axes across the face.
+        const float u[3] = {n[1] != 0 || n[2] != 0 ? 1.0f : 0.0f, 0.0f, n[0] != 0 ? 1.0f : 0.0f};
+        const float v[3] = {0.0f, n[1] == 0 ? 1.0f : 0.0f, n[1] != 0 ? 1.0f : 0.0f};
+        const auto corner = [&](float s, float t) {
+            return LitVertex{0.5f * (n[0] + s * u[0] + t * v[0]),
+                             0.5f * (n[1] + s * u[1] + t * v[1]),
+                             0.5f * (n[2] + s * u[2] + t * v[2]),
+                             n[0],
+                             n[1],
+                             n[2],
+                             (s + 1.0f) / 2.0f,
+                             (1.0f - t) / 2.0f};
+        };
+        const LitVertex quad[4] = {corner(-1, -1), corner(-1, 1), corner(1, 1), corner(1, -1)};
+        const int triangles[2][3] = {{0, 1, 2}, {0, 2, 3}};
+        for (const auto& tri : triangles) {
+            LitVertex a = quad[tri[0]];
+            LitVertex b = quad[tri[1]];
+            LitVertex c = quad[tri[2]];
+            const float e1[3] = {b.X - a.X, b.Y - a.Y, b.Z - a.Z};
+            const float e2[3] = {c.X - a.X, c.Y - a.Y, c.Z - a.Z};
+            const float cross[3] = {e1[1] * e2[2] - e1[2] * e2[1], e1[2] * e2[0] - e1[0] * e2[2],
+                                    e1[0] * e2[1] - e1[1] * e2[0]};
+            // Clockwise seen from outside: the edges' cross product points outwards.
+            if (cross[0] * n[0] + cross[1] * n[1] + cross[2] * n[2] < 0.0f) {
+                std::swap(b, c);
+            }
+            out.push_back(a);
+            out.push_back(b);
+            out.push_back(c);
+        }
+    }
+    return out;
+}
+
+// A screen-space quad as a strip from (x0, y0) to (x1, y1), texture 0..1 across it.
+std::array<ScreenVertex, 4> Quad(float x0, float y0, float x1, float y1, D3DCOLOR color,
+                                 float z = 0.5f) {
+    return {{{x0, y0, z, 1.0f, color, 0.0f, 0.0f},
+             {x1, y0, z, 1.0f, color, 1.0f, 0.0f},
+             {x0, y1, z, 1.0f, color, 0.0f, 1.0f},
+             {x1, y1, z, 1.0f, color, 1.0f, 1.0f}}};
+}
+
+class DrawPixels : public LayerTest {
+protected:
+    void SetUp() override {
+        LayerTest::SetUp();
+        ASSERT_EQ(CreateDevice(), D3D_OK);
+        ASSERT_EQ(m_device->CreateRenderTarget(kSize, kSize, D3DFMT_A8R8G8B8, D3DMULTISAMPLE_NONE,
+                                               0, FALSE, m_target.Out(), nullptr),
+                  D3D_OK);
+        ASSERT_EQ(m_device->CreateDepthStencilSurface(kSize, kSize, D3DFMT_D24S8,
+                                                      D3DMULTISAMPLE_NONE, 0, FALSE, m_depth.Out(),
+                                                      nullptr),
+                  D3D_OK);
+        ASSERT_EQ(m_device->SetRenderTarget(0, m_target.Get()), D3D_OK);
+        ASSERT_EQ(m_device->SetDepthStencilSurface(m_depth.Get()), D3D_OK);
+        ASSERT_EQ(m_device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL,
+                                  kBackground, 1.0f, 0),
+                  D3D_OK);
+        ASSERT_EQ(m_device->BeginScene(), D3D_OK);
+    }
+
+    void TearDown() override {
+        m_target.Reset();
+        m_depth.Reset();
+        LayerTest::TearDown();
+    }
+
+    // Texture
+    //   A managed texture of one level whose texel (x, y) is texel(x, y) as A8R8G8B8 (or the
+    //   format's own bits through write for other formats).
+    Ref<IDirect3DTexture9> Texture(UINT width, UINT height,
+                                   const std::function<D3DCOLOR(UINT, UINT)>& texel) {
+        Ref<IDirect3DTexture9> texture;
+        EXPECT_EQ(m_device->CreateTexture(width, height, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED,
+                                          texture.Out(), nullptr),
+                  D3D_OK);
+        D3DLOCKED_RECT locked{};
+        if (!texture || texture->LockRect(0, &locked, nullptr, 0) != D3D_OK) {
+            ADD_FAILURE() << "no texture";
+            return texture;
+        }
+        for (UINT y = 0; y < height; ++y) {
+            auto* row = static_cast<std::uint8_t*>(locked.pBits) +
+                        static_cast<std::size_t>(y) * static_cast<std::size_t>(locked.Pitch);
+            for (UINT x = 0; x < width; ++x) {
+                const D3DCOLOR c = texel(x, y);
+                row[x * 4 + 0] = static_cast<std::uint8_t>(c & 0xFF);
+                row[x * 4 + 1] = static_cast<std::uint8_t>(c >> 8 & 0xFF);
+                row[x * 4 + 2] = static_cast<std::uint8_t>(c >> 16 & 0xFF);
+                row[x * 4 + 3] = static_cast<std::uint8_t>(c >> 24 & 0xFF);
+            }
+        }
+        texture->UnlockRect(0);
+        return texture;
+    }
+
+    // DrawQuad
+    //   A screen-space quad from the caller's memory.
+    void DrawQuad(const std::array<ScreenVertex, 4>& quad) {
+        ASSERT_EQ(m_device->SetFVF(kScreenFvf), D3D_OK);
+        ASSERT_EQ(
+            m_device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, quad.data(), sizeof(ScreenVertex)),
+            D3D_OK);
+    }
+
+    // Picture
+    //   Ends the scene and reads the target back.
+    RgbaImage Picture(IDirect3DSurface9* target = nullptr) {
+        EXPECT_EQ(m_device->EndScene(), D3D_OK);
+        RgbaImage image;
+        EXPECT_TRUE(d3d9test::ReadTarget(m_device.Get(),
+                                         target != nullptr ? target : m_target.Get(), image));
+        return image;
+    }
+
+    // PixelOf
+    //   The D3DCOLOR of an image's pixel.
+    static D3DCOLOR PixelOf(const RgbaImage& image, UINT x, UINT y) {
+        const std::uint8_t* p = image.At(x, y);
+        return static_cast<D3DCOLOR>(p[3]) << 24 | static_cast<D3DCOLOR>(p[0]) << 16 |
+               static_cast<D3DCOLOR>(p[1]) << 8 | p[2];
+    }
+
+    // SetCamera
+    //   The world, a view from the origin looking down +z, and a 60-degree projection.
+    void SetCamera(const D3DMATRIX& world) {
+        const D3DMATRIX view = Identity();
+        const D3DMATRIX projection = Perspective(3.14159265f / 3.0f, 1.0f, 1.0f, 20.0f);
+        ASSERT_EQ(m_device->SetTransform(D3DTS_WORLD, &world), D3D_OK);
+        ASSERT_EQ(m_device->SetTransform(D3DTS_VIEW, &view), D3D_OK);
+        ASSERT_EQ(m_device->SetTransform(D3DTS_PROJECTION, &projection), D3D_OK);
+    }
+
+    Ref<IDirect3DSurface9> m_target;
+    Ref<IDirect3DSurface9> m_depth;
+};
+
+// A 64 x 64 texture of distinct texels: red and green count x and y, blue a checker.
+D3DCOLOR PatternTexel(UINT x, UINT y) {
+    return D3DCOLOR_ARGB(0xFF, x * 4, y * 4, ((x / 8 + y / 8) % 2) * 0xFF);
+}
+
+TEST_F(DrawPixels, PreTransformedQuadMapsTexelsToPixels) {
+    Ref<IDirect3DTexture9> texture = Texture(kSize, kSize, PatternTexel);
+    ASSERT_EQ(m_device->SetTexture(0, texture.Get()), D3D_OK);
+    ASSERT_EQ(m_device->SetRenderState(D3DRS_LIGHTING, FALSE), D3D_OK);
+    ASSERT_EQ(m_device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1), D3D_OK);
+    // Direct3D's pixel centres are on whole coordinates: the texels' edges sit half a pixel
+    // before them, and even linear filtering then reads each texel alone.
+    ASSERT_EQ(m_device->SetSamplerState(0, D3DSAMP_MAGFILTER, D3DTEXF_LINEAR), D3D_OK);
+    ASSERT_EQ(m_device->SetSamplerState(0, D3DSAMP_MINFILTER, D3DTEXF_LINEAR), D3D_OK);
+    DrawQuad(Quad(-0.5f, -0.5f, kSize - 0.5f, kSize - 0.5f, 0xFFFFFFFF));
+    const RgbaImage image = Picture();
+    for (UINT y = 0; y < kSize; ++y) {
+        for (UINT x = 0; x < kSize; ++x) {
+            ASSERT_EQ(PixelOf(image, x, y), PatternTexel(x, y)) << "at " << x << ", " << y;
+        }
+    }
+    EXPECT_TRUE(d3d9test::MatchesReference(image, "draw_texel_quad"));
+}
+
+// The lit cube of each light type: a textured cube turned to show three faces, one white light
+// and a dim ambient term.
+TEST_F(DrawPixels, LitTexturedCubeForEachLightType) {
+    Ref<IDirect3DTexture9> texture = Texture(8, 8, [](UINT x, UINT y) {
+        return (x + y) % 2 == 0 ? D3DCOLOR{0xFFFFFFFF} : D3DCOLOR{0xFFE08020};
+    });
+    const std::vector<LitVertex> cube = CubeVertices();
+    struct Case {
+        const char* Name;
+        D3DLIGHTTYPE Type;
+    };
+    const Case cases[] = {{"draw_cube_directional", D3DLIGHT_DIRECTIONAL},
+                          {"draw_cube_point", D3DLIGHT_POINT},
+                          {"draw_cube_spot", D3DLIGHT_SPOT}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        if (c.Type != D3DLIGHT_DIRECTIONAL) {
+            ASSERT_EQ(m_device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, kBackground,
+                                      1.0f, 0),
+                      D3D_OK);
+            ASSERT_EQ(m_device->BeginScene(), D3D_OK);
+        }
+        SetCamera(Multiply(Multiply(RotationY(0.6f), RotationX(0.5f)), Translation(0, 0, 2.5f)));
+        D3DMATERIAL9 material{};
+        material.Diffuse = {1.0f, 1.0f, 1.0f, 1.0f};
+        material.Ambient = {1.0f, 1.0f, 1.0f, 1.0f};
+        ASSERT_EQ(m_device->SetMaterial(&material), D3D_OK);
+        D3DLIGHT9 light{};
+        light.Type = c.Type;
+        light.Diffuse = {1.0f, 1.0f, 1.0f, 1.0f};
+        light.Direction = {0.4f, -0.6f, 1.0f};
+        light.Position = {-1.0f, 1.5f, 0.0f};
+        light.Range = 20.0f;
+        light.Attenuation0 = 0.5f;
+        light.Attenuation1 = 0.2f;
+        if (c.Type == D3DLIGHT_SPOT) {
+            light.Position = {0.0f, 0.0f, 0.0f};
+            light.Direction = {0.0f, 0.0f, 1.0f};
+            light.Theta = 0.15f;
+            light.Phi = 0.35f;
+            light.Falloff = 1.0f;
+        }
+        ASSERT_EQ(m_device->SetLight(0, &light), D3D_OK);
+        ASSERT_EQ(m_device->LightEnable(0, TRUE), D3D_OK);
+        ASSERT_EQ(m_device->SetRenderState(D3DRS_AMBIENT, 0xFF303030), D3D_OK);
+        ASSERT_EQ(m_device->SetTexture(0, texture.Get()), D3D_OK);
+        ASSERT_EQ(m_device->SetFVF(kLitFvf), D3D_OK);
+        ASSERT_EQ(m_device->DrawPrimitiveUP(D3DPT_TRIANGLELIST, 12, cube.data(), sizeof(LitVertex)),
+                  D3D_OK);
+        const RgbaImage image = Picture();
+        EXPECT_EQ(PixelOf(image, 0, 0), kBackground);
+        EXPECT_TRUE(d3d9test::MatchesReference(image, c.Name));
+    }
+}
+
+// Quads blended back to front over each other: source alpha over the inverse.
+TEST_F(DrawPixels, SortedAlphaBlendedQuads) {
+    ASSERT_EQ(m_device->SetRenderState(D3DRS_LIGHTING, FALSE), D3D_OK);
+    ASSERT_EQ(m_device->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE), D3D_OK);
+    ASSERT_EQ(m_device->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA), D3D_OK);
+    ASSERT_EQ(m_device->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA), D3D_OK);
+    DrawQuad(Quad(4, 4, 40, 40, 0x80FF0000));
+    DrawQuad(Quad(16, 16, 52, 52, 0x8000FF00));
+    DrawQuad(Quad(28, 28, 60, 60, 0xC00000FF));
+    const RgbaImage image = Picture();
+    // Red at half over the background: (0xFF + 0x20) / 2 and so on.
+    const std::uint8_t* red = image.At(8, 8);
+    EXPECT_NEAR(red[0], (0xFF * 0x80 + 0x20 * 0x7F) / 0xFF, 1);
+    EXPECT_NEAR(red[1], (0x30 * 0x7F) / 0xFF, 1);
+    EXPECT_TRUE(d3d9test::MatchesReference(image, "draw_alpha_blend"));
+}
+
+// The alpha test drops the pixels whose alpha fails the reference: the texture's alpha rises
+// left to right, so the left half goes.
+TEST_F(DrawPixels, AlphaTestDropsFailingPixels) {
+    Ref<IDirect3DTexture9> texture = Texture(
+        kSize, kSize, [](UINT x, UINT y) { return D3DCOLOR_ARGB(x * 4, 0xFF, y * 4, 0x40); });
+    ASSERT_EQ(m_device->SetTexture(0, texture.Get()), D3D_OK);
+    ASSERT_EQ(m_device->SetRenderState(D3DRS_LIGHTING, FALSE), D3D_OK);
+    ASSERT_EQ(m_device->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_SELECTARG1), D3D_OK);
+    ASSERT_EQ(m_device->SetRenderState(D3DRS_ALPHATESTENABLE, TRUE), D3D_OK);
+    ASSERT_EQ(m_device->SetRenderState(D3DRS_ALPHAREF, 0x80), D3D_OK);
+    ASSERT_EQ(m_device->SetRenderState(D3DRS_ALPHAFUNC, D3DCMP_GREATEREQUAL), D3D_OK);
+    DrawQuad(Quad(-0.5f, -0.5f, kSize - 0.5f, kSize / 2 - 0.5f, 0xFFFFFFFF));
+    // The lower half: only alpha below 0x40 passes.
+    ASSERT_EQ(m_device->SetRenderState(D3DRS_ALPHAREF, 0x40), D3D_OK);
+    ASSERT_EQ(m_device->SetRenderState(D3DRS_ALPHAFUNC, D3DCMP_LESS), D3D_OK);
+    auto lower = Quad(-0.5f, kSize / 2 - 0.5f, kSize - 0.5f, kSize - 0.5f, 0xFFFFFFFF);
+    for (ScreenVertex& v : lower) {
+        v.V = v.V * 0.5f + 0.5f;
+    }
+    DrawQuad(lower);
+    const RgbaImage image = Picture();
+    EXPECT_EQ(PixelOf(image, 31, 5), kBackground);
+    EXPECT_NE(PixelOf(image, 32, 5), kBackground);
+    EXPECT_NE(PixelOf(image, 15, 40), kBackground);
+    EXPECT_EQ(PixelOf(image, 16, 40), kBackground);
+    EXPECT_TRUE(d3d9test::MatchesReference(image, "draw_alpha_test"));
+}
+
+// A quad writes 1 into the stencil buffer and no colour; the next covers the target and only
+// passes where the stencil holds 1.
+TEST_F(DrawPixels, StencilMaskLimitsALaterDraw) {
+    ASSERT_EQ(m_device->SetRenderState(D3DRS_LIGHTING, FALSE), D3D_OK);
+    ASSERT_EQ(m_device->SetRenderState(D3DRS_STENCILENABLE, TRUE), D3D_OK);
+    ASSERT_EQ(m_device->SetRenderState(D3DRS_STENCILFUNC, D3DCMP_ALWAYS), D3D_OK);
+    ASSERT_EQ(m_device->SetRenderState(D3DRS_STENCILPASS, D3DSTENCILOP_REPLACE), D3D_OK);
+    ASSERT_EQ(m_device->SetRenderState(D3DRS_STENCILREF, 1), D3D_OK);
+    ASSERT_EQ(m_device->SetRenderState(D3DRS_COLORWRITEENABLE, 0), D3D_OK);
+    // A diamond as a fan.
+    const ScreenVertex diamond[4] = {{32, 4, 0.5f, 1, 0xFFFFFFFF, 0, 0},
+                                     {60, 32, 0.5f, 1, 0xFFFFFFFF, 0, 0},
+                                     {32, 60, 0.5f, 1, 0xFFFFFFFF, 0, 0},
+                                     {4, 32, 0.5f, 1, 0xFFFFFFFF, 0, 0}};
+    ASSERT_EQ(m_device->SetFVF(kScreenFvf), D3D_OK);
+    ASSERT_EQ(m_device->DrawPrimitiveUP(D3DPT_TRIANGLEFAN, 2, diamond, sizeof(ScreenVertex)),
+              D3D_OK);
+    ASSERT_EQ(m_device->SetRenderState(D3DRS_COLORWRITEENABLE, 0xF), D3D_OK);
+    ASSERT_EQ(m_device->SetRenderState(D3DRS_STENCILFUNC, D3DCMP_EQUAL), D3D_OK);
+    ASSERT_EQ(m_device->SetRenderState(D3DRS_STENCILPASS, D3DSTENCILOP_KEEP), D3D_OK);
+    DrawQuad(Quad(0, 0, kSize, kSize, 0xFFF0C020));
+    const RgbaImage image = Picture();
+    EXPECT_EQ(PixelOf(image, 32, 32), 0xFFF0C020u);
+    EXPECT_EQ(PixelOf(image, 4, 4), kBackground);
+    EXPECT_TRUE(d3d9test::MatchesReference(image, "draw_stencil_mask"));
+}
+
+// Four quads going away from the camera, fogged per vertex (linear) and per pixel (exp2).
+TEST_F(DrawPixels, VertexAndTableFog) {
+    struct Case {
+        const char* Name;
+        D3DRENDERSTATETYPE Mode;
+        DWORD Fog;
+    };
+    const Case cases[] = {{"draw_fog_vertex_linear", D3DRS_FOGVERTEXMODE, D3DFOG_LINEAR},
+                          {"draw_fog_table_exp2", D3DRS_FOGTABLEMODE, D3DFOG_EXP2}};
+    struct Vertex {
+        float X, Y, Z;
+        D3DCOLOR Color;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        if (c.Mode == D3DRS_FOGTABLEMODE) {
+            ASSERT_EQ(m_device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, kBackground,
+                                      1.0f, 0),
+                      D3D_OK);
+            ASSERT_EQ(m_device->BeginScene(), D3D_OK);
+            ASSERT_EQ(m_device->SetRenderState(D3DRS_FOGVERTEXMODE, D3DFOG_NONE), D3D_OK);
+        }
+        SetCamera(Identity());
+        ASSERT_EQ(m_device->SetRenderState(D3DRS_LIGHTING, FALSE), D3D_OK);
+        ASSERT_EQ(m_device->SetRenderState(D3DRS_FOGENABLE, TRUE), D3D_OK);
+        ASSERT_EQ(m_device->SetRenderState(D3DRS_FOGCOLOR, 0xFFC0C0C0), D3D_OK);
+        ASSERT_EQ(m_device->SetRenderState(D3DRS_FOGSTART, Bits(2.0f)), D3D_OK);
+        ASSERT_EQ(m_device->SetRenderState(D3DRS_FOGEND, Bits(12.0f)), D3D_OK);
+        ASSERT_EQ(m_device->SetRenderState(D3DRS_FOGDENSITY, Bits(0.15f)), D3D_OK);
+        ASSERT_EQ(m_device->SetRenderState(c.Mode, c.Fog), D3D_OK);
+        ASSERT_EQ(m_device->SetFVF(D3DFVF_XYZ | D3DFVF_DIFFUSE), D3D_OK);
+        for (int i = 0; i < 4; ++i) {
+            // Each quad at its own depth, placed so that it covers a quarter column.
+            const float z = 2.0f + 3.0f * static_cast<float>(i);
+            const float half = z * std::tan(3.14159265f / 6.0f);
+            const float x0 = -half + 2.0f * half * static_cast<float>(i) / 4.0f;
+            const float x1 = x0 + 2.0f * half / 4.0f;
+            const Vertex quad[4] = {{x0, half, z, 0xFF2060E0},
+                                    {x1, half, z, 0xFF2060E0},
+                                    {x0, -half, z, 0xFF2060E0},
+                                    {x1, -half, z, 0xFF2060E0}};
+            ASSERT_EQ(m_device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, quad, sizeof(Vertex)),
+                      D3D_OK);
+        }
+        const RgbaImage image = Picture();
+        EXPECT_TRUE(d3d9test::MatchesReference(image, c.Name));
+    }
+}
+
+} // namespace
