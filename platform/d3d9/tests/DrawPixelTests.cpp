@@ -449,4 +449,276 @@ TEST_F(DrawPixels, VertexAndTableFog) {
     }
 }
 
+// A table of the texture-stage operations: each 16 x 16 cell one operation of the texture (red
+// and alpha rising left to right, green top to bottom) with the diffuse colour and TFACTOR.
+TEST_F(DrawPixels, TextureStageOperations) {
+    constexpr UINT kCell = 16;
+    Ref<IDirect3DTexture9> texture = Texture(kCell, kCell, [](UINT x, UINT y) {
+        return D3DCOLOR_ARGB(x * 16 + 8, x * 16 + 8, y * 16 + 8, 0x80);
+    });
+    struct Case {
+        DWORD Op;
+        DWORD Arg0;
+        DWORD Arg1;
+        DWORD Arg2;
+    };
+    const Case cases[16] = {
+        {D3DTOP_MODULATE, 0, D3DTA_TEXTURE, D3DTA_DIFFUSE},
+        {D3DTOP_MODULATE2X, 0, D3DTA_TEXTURE, D3DTA_DIFFUSE},
+        {D3DTOP_MODULATE4X, 0, D3DTA_TEXTURE, D3DTA_DIFFUSE},
+        {D3DTOP_ADD, 0, D3DTA_TEXTURE, D3DTA_DIFFUSE},
+        {D3DTOP_ADDSIGNED, 0, D3DTA_TEXTURE, D3DTA_DIFFUSE},
+        {D3DTOP_ADDSIGNED2X, 0, D3DTA_TEXTURE, D3DTA_DIFFUSE},
+        {D3DTOP_SUBTRACT, 0, D3DTA_TEXTURE, D3DTA_DIFFUSE},
+        {D3DTOP_ADDSMOOTH, 0, D3DTA_TEXTURE, D3DTA_DIFFUSE},
+        {D3DTOP_BLENDTEXTUREALPHA, 0, D3DTA_TEXTURE, D3DTA_DIFFUSE},
+        {D3DTOP_BLENDDIFFUSEALPHA, 0, D3DTA_TEXTURE, D3DTA_TFACTOR},
+        {D3DTOP_BLENDFACTORALPHA, 0, D3DTA_TEXTURE, D3DTA_DIFFUSE},
+        {D3DTOP_DOTPRODUCT3, 0, D3DTA_TEXTURE, D3DTA_DIFFUSE},
+        {D3DTOP_MULTIPLYADD, D3DTA_TFACTOR, D3DTA_TEXTURE, D3DTA_DIFFUSE},
+        {D3DTOP_LERP, D3DTA_TEXTURE | D3DTA_ALPHAREPLICATE, D3DTA_TFACTOR, D3DTA_DIFFUSE},
+        {D3DTOP_SELECTARG1, 0, D3DTA_TEXTURE | D3DTA_COMPLEMENT, 0},
+        {D3DTOP_MODULATEALPHA_ADDCOLOR, 0, D3DTA_TEXTURE, D3DTA_DIFFUSE | D3DTA_COMPLEMENT},
+    };
+    constexpr D3DCOLOR kDiffuse = 0xC04080C0;
+    ASSERT_EQ(m_device->SetTexture(0, texture.Get()), D3D_OK);
+    ASSERT_EQ(m_device->SetRenderState(D3DRS_LIGHTING, FALSE), D3D_OK);
+    ASSERT_EQ(m_device->SetRenderState(D3DRS_TEXTUREFACTOR, 0x60FF8000), D3D_OK);
+    ASSERT_EQ(m_device->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_SELECTARG2), D3D_OK);
+    ASSERT_EQ(m_device->SetTextureStageState(0, D3DTSS_ALPHAARG2, D3DTA_DIFFUSE), D3D_OK);
+    for (UINT i = 0; i < 16; ++i) {
+        const Case& c = cases[i];
+        ASSERT_EQ(m_device->SetTextureStageState(0, D3DTSS_COLOROP, c.Op), D3D_OK);
+        ASSERT_EQ(m_device->SetTextureStageState(0, D3DTSS_COLORARG0, c.Arg0), D3D_OK);
+        ASSERT_EQ(m_device->SetTextureStageState(0, D3DTSS_COLORARG1, c.Arg1), D3D_OK);
+        ASSERT_EQ(m_device->SetTextureStageState(0, D3DTSS_COLORARG2, c.Arg2), D3D_OK);
+        const float x = static_cast<float>(i % 4 * kCell) - 0.5f;
+        const float y = static_cast<float>(i / 4 * kCell) - 0.5f;
+        DrawQuad(Quad(x, y, x + kCell, y + kCell, kDiffuse));
+    }
+    const RgbaImage image = Picture();
+    // MODULATE2X at texel (3, 5) of cell 1: 2 * texture * diffuse, clamped.
+    const std::uint8_t* p = image.At(kCell + 3, 5);
+    EXPECT_NEAR(p[0], std::min(2 * (3 * 16 + 8) * 0x40 / 255, 255), 2);
+    EXPECT_NEAR(p[1], std::min(2 * (5 * 16 + 8) * 0x80 / 255, 255), 2);
+    EXPECT_NEAR(p[2], std::min(2 * 0x80 * 0xC0 / 255, 255), 2);
+    EXPECT_EQ(p[3], 0xC0);
+    EXPECT_TRUE(d3d9test::MatchesReference(image, "draw_stage_operations"));
+}
+
+// A scene drawn into a texture's level and that texture drawn onto the target, texel for pixel.
+TEST_F(DrawPixels, RenderToTextureAndSampleItBack) {
+    constexpr UINT kInner = 32;
+    Ref<IDirect3DTexture9> texture;
+    ASSERT_EQ(m_device->CreateTexture(kInner, kInner, 1, D3DUSAGE_RENDERTARGET, D3DFMT_A8R8G8B8,
+                                      D3DPOOL_DEFAULT, texture.Out(), nullptr),
+              D3D_OK);
+    Ref<IDirect3DSurface9> level;
+    ASSERT_EQ(texture->GetSurfaceLevel(0, level.Out()), D3D_OK);
+    ASSERT_EQ(m_device->SetRenderTarget(0, level.Get()), D3D_OK);
+    ASSERT_EQ(m_device->SetDepthStencilSurface(nullptr), D3D_OK);
+    ASSERT_EQ(m_device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF404040, 1.0f, 0), D3D_OK);
+    ASSERT_EQ(m_device->SetRenderState(D3DRS_LIGHTING, FALSE), D3D_OK);
+    ASSERT_EQ(m_device->SetRenderState(D3DRS_ZENABLE, D3DZB_FALSE), D3D_OK);
+    const ScreenVertex triangle[3] = {{16, 2, 0.5f, 1, 0xFFFF0000, 0, 0},
+                                      {30, 28, 0.5f, 1, 0xFF0000FF, 0, 0},
+                                      {2, 28, 0.5f, 1, 0xFF00FF00, 0, 0}};
+    ASSERT_EQ(m_device->SetFVF(kScreenFvf), D3D_OK);
+    ASSERT_EQ(m_device->DrawPrimitiveUP(D3DPT_TRIANGLELIST, 1, triangle, sizeof(ScreenVertex)),
+              D3D_OK);
+
+    ASSERT_EQ(m_device->SetRenderTarget(0, m_target.Get()), D3D_OK);
+    ASSERT_EQ(m_device->SetTexture(0, texture.Get()), D3D_OK);
+    ASSERT_EQ(m_device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1), D3D_OK);
+    DrawQuad(Quad(15.5f, 15.5f, 15.5f + kInner, 15.5f + kInner, 0xFFFFFFFF));
+    const RgbaImage image = Picture();
+    RgbaImage inner;
+    ASSERT_TRUE(d3d9test::ReadTarget(m_device.Get(), level.Get(), inner));
+    for (UINT y = 0; y < kInner; ++y) {
+        for (UINT x = 0; x < kInner; ++x) {
+            ASSERT_EQ(PixelOf(image, x + 16, y + 16), PixelOf(inner, x, y)) << x << ", " << y;
+        }
+    }
+    EXPECT_EQ(PixelOf(image, 17, 17), 0xFF404040u);
+    EXPECT_TRUE(d3d9test::MatchesReference(image, "draw_render_to_texture"));
+}
+
+// Assembled
+//   The tokens of an assembler source; empty (with a test failure) when it does not assemble.
+std::vector<DWORD> Assembled(const std::string& text) {
+    Ref<ID3DXBuffer> code;
+    Ref<ID3DXBuffer> errors;
+    if (FAILED(D3DXAssembleShader(text.data(), static_cast<UINT>(text.size()), nullptr, nullptr, 0,
+                                  code.Out(), errors.Out()))) {
+        ADD_FAILURE() << "does not assemble: " << text << "\n"
+                      << (errors ? static_cast<const char*>(errors->GetBufferPointer()) : "");
+        return {};
+    }
+    std::vector<DWORD> tokens(code->GetBufferSize() / sizeof(DWORD));
+    std::memcpy(tokens.data(), code->GetBufferPointer(), tokens.size() * sizeof(DWORD));
+    return tokens;
+}
+
+// Transposed
+//   A matrix as four constant registers that m4x4 multiplies by.
+std::array<float, 16> Transposed(const D3DMATRIX& m) {
+    std::array<float, 16> out{};
+    for (int i = 0; i < 4; ++i) {
+        for (int j = 0; j < 4; ++j) {
+            out[static_cast<std::size_t>(i * 4 + j)] = m.m[j][i];
+        }
+    }
+    return out;
+}
+
+// A vs_2_0 / ps_2_0 pair: the textured cube lit in the vertex program by a constant direction,
+// the texture modulated and a constant added in the pixel program.
+TEST_F(DrawPixels, ShaderModel2ProgramPair) {
+    const std::vector<DWORD> vs = Assembled("vs_2_0\n"
+                                            "def c7, 0, 0, 0, 0\n"
+                                            "dcl_position v0\n"
+                                            "dcl_normal v1\n"
+                                            "dcl_texcoord0 v2\n"
+                                            "m4x4 oPos, v0, c0\n"
+                                            "m3x3 r0.xyz, v1, c8\n"
+                                            "dp3 r1.x, r0, c5\n"
+                                            "max r1.x, r1.x, c7.x\n"
+                                            "mad oD0, c4, r1.x, c6\n"
+                                            "mov oT0, v2\n");
+    const std::vector<DWORD> ps = Assembled("ps_2_0\n"
+                                            "dcl t0.xy\n"
+                                            "dcl v0\n"
+                                            "dcl_2d s0\n"
+                                            "texld r0, t0, s0\n"
+                                            "mul r0, r0, v0\n"
+                                            "add r0, r0, c0\n"
+                                            "mov oC0, r0\n");
+    ASSERT_FALSE(vs.empty());
+    ASSERT_FALSE(ps.empty());
+    Ref<IDirect3DVertexShader9> vertex;
+    Ref<IDirect3DPixelShader9> pixel;
+    ASSERT_EQ(m_device->CreateVertexShader(vs.data(), vertex.Out()), D3D_OK);
+    ASSERT_EQ(m_device->CreatePixelShader(ps.data(), pixel.Out()), D3D_OK);
+    const D3DVERTEXELEMENT9 elements[] = {
+        {0, 0, D3DDECLTYPE_FLOAT3, D3DDECLMETHOD_DEFAULT, D3DDECLUSAGE_POSITION, 0},
+        {0, 12, D3DDECLTYPE_FLOAT3, D3DDECLMETHOD_DEFAULT, D3DDECLUSAGE_NORMAL, 0},
+        {0, 24, D3DDECLTYPE_FLOAT2, D3DDECLMETHOD_DEFAULT, D3DDECLUSAGE_TEXCOORD, 0},
+        D3DDECL_END()};
+    Ref<IDirect3DVertexDeclaration9> declaration;
+    ASSERT_EQ(m_device->CreateVertexDeclaration(elements, declaration.Out()), D3D_OK);
+
+    const std::vector<LitVertex> cube = CubeVertices();
+    Ref<IDirect3DVertexBuffer9> buffer;
+    const auto bytes = static_cast<UINT>(cube.size() * sizeof(LitVertex));
+    ASSERT_EQ(m_device->CreateVertexBuffer(bytes, D3DUSAGE_WRITEONLY, 0, D3DPOOL_MANAGED,
+                                           buffer.Out(), nullptr),
+              D3D_OK);
+    void* data = nullptr;
+    ASSERT_EQ(buffer->Lock(0, 0, &data, 0), D3D_OK);
+    std::memcpy(data, cube.data(), bytes);
+    ASSERT_EQ(buffer->Unlock(), D3D_OK);
+    Ref<IDirect3DTexture9> texture = Texture(4, 4, [](UINT x, UINT y) {
+        return (x + y) % 2 == 0 ? D3DCOLOR{0xFFFFFFFF} : D3DCOLOR{0xFF4080FF};
+    });
+
+    const D3DMATRIX world = Multiply(RotationY(-0.7f), RotationX(0.4f));
+    const D3DMATRIX all = Multiply(Multiply(world, Translation(0, 0, 2.5f)),
+                                   Perspective(3.14159265f / 3.0f, 1.0f, 1.0f, 20.0f));
+    const std::array<float, 16> position = Transposed(all);
+    const std::array<float, 16> normal = Transposed(world);
+    const float colors[12] = {0.9f,  0.8f,  0.6f,  1.0f,  // c4: light colour
+                              -0.3f, 0.5f,  -0.8f, 0.0f,  // c5: towards the light
+                              0.15f, 0.15f, 0.2f,  1.0f}; // c6: ambient
+    const float added[4] = {0.05f, 0.0f, 0.1f, 0.0f};
+    ASSERT_EQ(m_device->SetVertexShaderConstantF(0, position.data(), 4), D3D_OK);
+    ASSERT_EQ(m_device->SetVertexShaderConstantF(4, colors, 3), D3D_OK);
+    ASSERT_EQ(m_device->SetVertexShaderConstantF(8, normal.data(), 3), D3D_OK);
+    ASSERT_EQ(m_device->SetPixelShaderConstantF(0, added, 1), D3D_OK);
+    ASSERT_EQ(m_device->SetVertexShader(vertex.Get()), D3D_OK);
+    ASSERT_EQ(m_device->SetPixelShader(pixel.Get()), D3D_OK);
+    ASSERT_EQ(m_device->SetVertexDeclaration(declaration.Get()), D3D_OK);
+    ASSERT_EQ(m_device->SetStreamSource(0, buffer.Get(), 0, sizeof(LitVertex)), D3D_OK);
+    ASSERT_EQ(m_device->SetTexture(0, texture.Get()), D3D_OK);
+    ASSERT_EQ(m_device->DrawPrimitive(D3DPT_TRIANGLELIST, 0, 12), D3D_OK);
+    const RgbaImage image = Picture();
+    EXPECT_EQ(PixelOf(image, 0, 0), kBackground);
+    EXPECT_NE(PixelOf(image, 32, 32), kBackground);
+    EXPECT_TRUE(d3d9test::MatchesReference(image, "draw_shader_model_2"));
+}
+
+// A vs_3_0 / ps_3_0 pair with flow control: the vertex program sums three constants in a loop,
+// the pixel program takes that colour or its complement on either side of u = 0.5, indexed by
+// a vertical strip drawn through an index buffer.
+TEST_F(DrawPixels, ShaderModel3ProgramPairWithFlowControl) {
+    const std::vector<DWORD> vs = Assembled("vs_3_0\n"
+                                            "defi i0, 3, 0, 1, 0\n"
+                                            "def c10, 0, 0, 0, 0\n"
+                                            "dcl_position v0\n"
+                                            "dcl_texcoord0 v1\n"
+                                            "dcl_position o0\n"
+                                            "dcl_texcoord0 o1\n"
+                                            "dcl_color0 o2\n"
+                                            "m4x4 o0, v0, c0\n"
+                                            "mov o1, v1\n"
+                                            "mov r0, c10\n"
+                                            "loop aL, i0\n"
+                                            "add r0, r0, c4[aL]\n"
+                                            "endloop\n"
+                                            "mov o2, r0\n");
+    const std::vector<DWORD> ps = Assembled("ps_3_0\n"
+                                            "def c0, 0.5, 0.25, 0, 0\n"
+                                            "def c1, 1, 1, 1, 1\n"
+                                            "dcl_texcoord0 v0.xy\n"
+                                            "dcl_color0 v1\n"
+                                            "if_gt v0.x, c0.x\n"
+                                            "mov oC0, v1\n"
+                                            "else\n"
+                                            "if_lt v0.y, c0.y\n"
+                                            "mov oC0, c1\n"
+                                            "else\n"
+                                            "sub oC0, c1, v1\n"
+                                            "endif\n"
+                                            "endif\n");
+    ASSERT_FALSE(vs.empty());
+    ASSERT_FALSE(ps.empty());
+    Ref<IDirect3DVertexShader9> vertex;
+    Ref<IDirect3DPixelShader9> pixel;
+    ASSERT_EQ(m_device->CreateVertexShader(vs.data(), vertex.Out()), D3D_OK);
+    ASSERT_EQ(m_device->CreatePixelShader(ps.data(), pixel.Out()), D3D_OK);
+    const D3DVERTEXELEMENT9 elements[] = {
+        {0, 0, D3DDECLTYPE_FLOAT3, D3DDECLMETHOD_DEFAULT, D3DDECLUSAGE_POSITION, 0},
+        {0, 12, D3DDECLTYPE_FLOAT2, D3DDECLMETHOD_DEFAULT, D3DDECLUSAGE_TEXCOORD, 0},
+        D3DDECL_END()};
+    Ref<IDirect3DVertexDeclaration9> declaration;
+    ASSERT_EQ(m_device->CreateVertexDeclaration(elements, declaration.Out()), D3D_OK);
+    struct Vertex {
+        float X, Y, Z, U, V;
+    };
+    // Clip-space positions straight through an identity matrix.
+    const Vertex vertices[4] = {{-0.75f, 0.75f, 0.5f, 0, 0},
+                                {0.75f, 0.75f, 0.5f, 1, 0},
+                                {-0.75f, -0.75f, 0.5f, 0, 1},
+                                {0.75f, -0.75f, 0.5f, 1, 1}};
+    const WORD indices[6] = {0, 1, 2, 2, 1, 3};
+    const std::array<float, 16> identity = Transposed(Identity());
+    const float parts[12] = {0.8f, 0.0f, 0.0f, 0.3f, 0.0f, 0.5f,
+                             0.0f, 0.3f, 0.0f, 0.0f, 0.2f, 0.4f};
+    ASSERT_EQ(m_device->SetVertexShaderConstantF(0, identity.data(), 4), D3D_OK);
+    ASSERT_EQ(m_device->SetVertexShaderConstantF(4, parts, 3), D3D_OK);
+    ASSERT_EQ(m_device->SetVertexShader(vertex.Get()), D3D_OK);
+    ASSERT_EQ(m_device->SetPixelShader(pixel.Get()), D3D_OK);
+    ASSERT_EQ(m_device->SetVertexDeclaration(declaration.Get()), D3D_OK);
+    ASSERT_EQ(m_device->DrawIndexedPrimitiveUP(D3DPT_TRIANGLELIST, 0, 4, 2, indices, D3DFMT_INDEX16,
+                                               vertices, sizeof(Vertex)),
+              D3D_OK);
+    const RgbaImage image = Picture();
+    EXPECT_EQ(PixelOf(image, 2, 2), kBackground);
+    EXPECT_NEAR(image.At(48, 32)[0], 0xCC, 2); // the summed colour
+    EXPECT_NEAR(image.At(48, 32)[1], 0x80, 2);
+    EXPECT_NEAR(image.At(48, 32)[2], 0x33, 2);
+    EXPECT_EQ(PixelOf(image, 16, 12), 0xFFFFFFFFu); // the nested branch
+    EXPECT_NEAR(image.At(16, 40)[0], 0x33, 2);      // the complement
+    EXPECT_TRUE(d3d9test::MatchesReference(image, "draw_shader_model_3"));
+}
+
 } // namespace
