@@ -721,4 +721,270 @@ TEST_F(DrawPixels, ShaderModel3ProgramPairWithFlowControl) {
     EXPECT_TRUE(d3d9test::MatchesReference(image, "draw_shader_model_3"));
 }
 
+// Texture coordinates made from camera-space normals and positions, and a texture projected
+// from the camera: its texels land on the cube where they would on the screen.
+TEST_F(DrawPixels, GeneratedAndProjectedTextureCoordinates) {
+    Ref<IDirect3DTexture9> texture = Texture(16, 16, [](UINT x, UINT y) {
+        return D3DCOLOR_ARGB(0xFF, x * 16 + 8, y * 16 + 8, ((x / 4 + y / 4) % 2) * 0xC0);
+    });
+    const std::vector<LitVertex> cube = CubeVertices();
+    struct Case {
+        const char* Name;
+        DWORD Index;
+        DWORD Flags;
+        D3DMATRIX Matrix;
+    };
+    D3DMATRIX half = Identity(); // -1..1 to 0..1, y down
+    half.m[0][0] = 0.5f;
+    half.m[1][1] = -0.5f;
+    half.m[3][0] = 0.5f;
+    half.m[3][1] = 0.5f;
+    D3DMATRIX spread = half; // camera-space positions about the cube's middle
+    spread.m[0][0] = 0.6f;
+    spread.m[1][1] = -0.6f;
+    // The camera's projection, in texture space: u = 0.5 + 0.5 x / (z tan 30) and so on.
+    const float cot = 1.0f / std::tan(3.14159265f / 6.0f);
+    D3DMATRIX projector{};
+    projector.m[0][0] = 0.5f * cot;
+    projector.m[1][1] = -0.5f * cot;
+    projector.m[2][0] = 0.5f;
+    projector.m[2][1] = 0.5f;
+    projector.m[2][2] = 1.0f;
+    const Case cases[] = {
+        {"draw_texgen_normal", D3DTSS_TCI_CAMERASPACENORMAL, D3DTTFF_COUNT2, half},
+        {"draw_texgen_position", D3DTSS_TCI_CAMERASPACEPOSITION, D3DTTFF_COUNT2, spread},
+        {"draw_texture_projected", D3DTSS_TCI_CAMERASPACEPOSITION,
+         D3DTTFF_COUNT3 | D3DTTFF_PROJECTED, projector},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        if (&c != &cases[0]) {
+            ASSERT_EQ(m_device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, kBackground,
+                                      1.0f, 0),
+                      D3D_OK);
+            ASSERT_EQ(m_device->BeginScene(), D3D_OK);
+        }
+        SetCamera(Multiply(Multiply(RotationY(0.6f), RotationX(0.5f)), Translation(0, 0, 2.5f)));
+        if (&c == &cases[1]) {
+            // Positions relative to the cube: move the origin of the generated coordinates.
+            D3DMATRIX centred = c.Matrix;
+            centred.m[3][0] = 0.5f;
+            centred.m[3][1] = 0.5f;
+            centred.m[2][0] = 0.0f;
+            ASSERT_EQ(m_device->SetTransform(D3DTS_TEXTURE0, &centred), D3D_OK);
+        } else {
+            ASSERT_EQ(m_device->SetTransform(D3DTS_TEXTURE0, &c.Matrix), D3D_OK);
+        }
+        ASSERT_EQ(m_device->SetRenderState(D3DRS_LIGHTING, FALSE), D3D_OK);
+        ASSERT_EQ(m_device->SetTexture(0, texture.Get()), D3D_OK);
+        ASSERT_EQ(m_device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1), D3D_OK);
+        ASSERT_EQ(m_device->SetTextureStageState(0, D3DTSS_TEXCOORDINDEX, c.Index), D3D_OK);
+        ASSERT_EQ(m_device->SetTextureStageState(0, D3DTSS_TEXTURETRANSFORMFLAGS, c.Flags), D3D_OK);
+        ASSERT_EQ(m_device->SetSamplerState(0, D3DSAMP_ADDRESSU, D3DTADDRESS_CLAMP), D3D_OK);
+        ASSERT_EQ(m_device->SetSamplerState(0, D3DSAMP_ADDRESSV, D3DTADDRESS_CLAMP), D3D_OK);
+        ASSERT_EQ(m_device->SetFVF(kLitFvf), D3D_OK);
+        ASSERT_EQ(m_device->DrawPrimitiveUP(D3DPT_TRIANGLELIST, 12, cube.data(), sizeof(LitVertex)),
+                  D3D_OK);
+        const RgbaImage image = Picture();
+        if (&c == &cases[2]) {
+            // Projected from the camera, pixel (x, y) shows texel (x / 4, y / 4).
+            const std::uint8_t* p = image.At(30, 34);
+            EXPECT_NEAR(p[0], 7 * 16 + 8, 2);
+            EXPECT_NEAR(p[1], 8 * 16 + 8, 2);
+        }
+        EXPECT_TRUE(d3d9test::MatchesReference(image, c.Name));
+    }
+}
+
+// A bar of quads bent by vertex blending between three world matrices with two weights a
+// vertex: the weights move from the first matrix (left) to the third (right).
+TEST_F(DrawPixels, VertexBlendingWithTwoWeights) {
+    struct Vertex {
+        float X, Y, Z;
+        float W0, W1;
+        D3DCOLOR Color;
+    };
+    std::vector<Vertex> strip;
+    for (int i = 0; i <= 8; ++i) {
+        const float t = static_cast<float>(i) / 8.0f;
+        const float w0 = t < 0.5f ? 1.0f - 2.0f * t : 0.0f;
+        const float w1 = t < 0.5f ? 2.0f * t : 2.0f - 2.0f * t;
+        const D3DCOLOR color = D3DCOLOR_ARGB(0xFF, static_cast<DWORD>(0x40 + i * 0x14), 0xC0,
+                                             static_cast<DWORD>(0xFF - i * 0x14));
+        const float x = -1.2f + 2.4f * t;
+        strip.push_back({x, 0.25f, 0.0f, w0, w1, color});
+        strip.push_back({x, -0.25f, 0.0f, w0, w1, color});
+    }
+    const D3DMATRIX view = Translation(0, 0, 3.0f);
+    const D3DMATRIX projection = Perspective(3.14159265f / 3.0f, 1.0f, 1.0f, 20.0f);
+    const D3DMATRIX first = Identity();
+    const D3DMATRIX second = Translation(0.0f, 0.6f, 0.0f);
+    D3DMATRIX third = Multiply(RotationX(0.0f), Translation(0.2f, -0.6f, 0.0f));
+    third.m[1][1] = 2.0f; // taller at the right end
+    ASSERT_EQ(m_device->SetTransform(D3DTS_VIEW, &view), D3D_OK);
+    ASSERT_EQ(m_device->SetTransform(D3DTS_PROJECTION, &projection), D3D_OK);
+    ASSERT_EQ(m_device->SetTransform(D3DTS_WORLDMATRIX(0), &first), D3D_OK);
+    ASSERT_EQ(m_device->SetTransform(D3DTS_WORLDMATRIX(1), &second), D3D_OK);
+    ASSERT_EQ(m_device->SetTransform(D3DTS_WORLDMATRIX(2), &third), D3D_OK);
+    ASSERT_EQ(m_device->SetRenderState(D3DRS_LIGHTING, FALSE), D3D_OK);
+    ASSERT_EQ(m_device->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE), D3D_OK);
+    ASSERT_EQ(m_device->SetRenderState(D3DRS_VERTEXBLEND, D3DVBF_2WEIGHTS), D3D_OK);
+    ASSERT_EQ(m_device->SetFVF(D3DFVF_XYZB2 | D3DFVF_DIFFUSE), D3D_OK);
+    ASSERT_EQ(m_device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 16, strip.data(), sizeof(Vertex)),
+              D3D_OK);
+    const RgbaImage image = Picture();
+    EXPECT_NE(PixelOf(image, 32, 32 - 12), kBackground) << "the middle goes up with matrix 1";
+    EXPECT_EQ(PixelOf(image, 32, 32), kBackground);
+    EXPECT_TRUE(d3d9test::MatchesReference(image, "draw_vertex_blend"));
+}
+
+// Texture
+//   A one-level managed texture of the format with the bytes of its level given row by row
+//   (block rows for compressed formats).
+Ref<IDirect3DTexture9> RawTexture(IDirect3DDevice9* device, UINT width, UINT height,
+                                  D3DFORMAT format, const std::vector<std::uint8_t>& rows,
+                                  UINT rowBytes, UINT rowCount) {
+    Ref<IDirect3DTexture9> texture;
+    EXPECT_EQ(
+        device->CreateTexture(width, height, 1, 0, format, D3DPOOL_MANAGED, texture.Out(), nullptr),
+        D3D_OK);
+    D3DLOCKED_RECT locked{};
+    if (!texture || texture->LockRect(0, &locked, nullptr, 0) != D3D_OK) {
+        ADD_FAILURE() << "no texture of format " << format;
+        return texture;
+    }
+    for (UINT y = 0; y < rowCount; ++y) {
+        std::memcpy(static_cast<std::uint8_t*>(locked.pBits) +
+                        static_cast<std::size_t>(y) * static_cast<std::size_t>(locked.Pitch),
+                    rows.data() + static_cast<std::size_t>(y) * rowBytes, rowBytes);
+    }
+    texture->UnlockRect(0);
+    return texture;
+}
+
+// A DXT1 texture (four blocks, one with the transparent colour), an R5G6B5 and an A4R4G4B4 one,
+// each drawn four times magnified with point sampling; alpha blending shows the 4444 alpha.
+TEST_F(DrawPixels, CompressedAndSixteenBitTextures) {
+    // DXT1 blocks: colour 0 and 1 (565, little-endian) and 2-bit indices, rows of 4 pixels.
+    const auto block = [](std::uint16_t c0, std::uint16_t c1, std::uint32_t indices) {
+        return std::array<std::uint8_t, 8>{static_cast<std::uint8_t>(c0),
+                                           static_cast<std::uint8_t>(c0 >> 8),
+                                           static_cast<std::uint8_t>(c1),
+                                           static_cast<std::uint8_t>(c1 >> 8),
+                                           static_cast<std::uint8_t>(indices),
+                                           static_cast<std::uint8_t>(indices >> 8),
+                                           static_cast<std::uint8_t>(indices >> 16),
+                                           static_cast<std::uint8_t>(indices >> 24)};
+    };
+    std::vector<std::uint8_t> dxt;
+    // Four-colour blocks (c0 > c1): red to blue ramps by columns; the last block three-colour
+    // (c0 <= c1) with index 3 transparent black in its middle.
+    const std::array<std::uint8_t, 8> blocks[4] = {
+        block(0xF800, 0x001F, 0x00000000 | 0xE4E4E4E4), block(0x07E0, 0xF800, 0x1B1B1B1B),
+        block(0xFFE0, 0x001F, 0x55AA55AA), block(0x0010, 0xFFFF, 0x003CC300 | 0x10000001)};
+    for (int row = 0; row < 2; ++row) {
+        for (int column = 0; column < 2; ++column) {
+            const auto& b = blocks[row * 2 + column];
+            dxt.insert(dxt.end(), b.begin(), b.end());
+        }
+    }
+    Ref<IDirect3DTexture9> compressed = RawTexture(m_device.Get(), 8, 8, D3DFMT_DXT1, dxt, 16, 2);
+
+    std::vector<std::uint8_t> r565;
+    std::vector<std::uint8_t> a4444;
+    for (UINT y = 0; y < 8; ++y) {
+        for (UINT x = 0; x < 8; ++x) {
+            const auto rgb = static_cast<std::uint16_t>((x * 4) << 11 | (y * 9) << 5 | 0x10);
+            r565.push_back(static_cast<std::uint8_t>(rgb));
+            r565.push_back(static_cast<std::uint8_t>(rgb >> 8));
+            const auto argb = static_cast<std::uint16_t>((x * 2 + 1) << 12 | 0xF << 8 | y * 2 << 4);
+            a4444.push_back(static_cast<std::uint8_t>(argb));
+            a4444.push_back(static_cast<std::uint8_t>(argb >> 8));
+        }
+    }
+    Ref<IDirect3DTexture9> wide = RawTexture(m_device.Get(), 8, 8, D3DFMT_R5G6B5, r565, 16, 8);
+    Ref<IDirect3DTexture9> alpha = RawTexture(m_device.Get(), 8, 8, D3DFMT_A4R4G4B4, a4444, 16, 8);
+
+    ASSERT_EQ(m_device->SetRenderState(D3DRS_LIGHTING, FALSE), D3D_OK);
+    ASSERT_EQ(m_device->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE), D3D_OK);
+    ASSERT_EQ(m_device->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA), D3D_OK);
+    ASSERT_EQ(m_device->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA), D3D_OK);
+    ASSERT_EQ(m_device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1), D3D_OK);
+    ASSERT_EQ(m_device->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_SELECTARG1), D3D_OK);
+    const struct {
+        IDirect3DTexture9* Texture;
+        float X;
+        float Y;
+    } quads[3] = {{compressed.Get(), 0, 0}, {wide.Get(), 32, 0}, {alpha.Get(), 16, 32}};
+    for (const auto& q : quads) {
+        ASSERT_EQ(m_device->SetTexture(0, q.Texture), D3D_OK);
+        DrawQuad(Quad(q.X - 0.5f, q.Y - 0.5f, q.X + 31.5f, q.Y + 31.5f, 0xFFFFFFFF));
+    }
+    const RgbaImage image = Picture();
+    EXPECT_EQ(PixelOf(image, 1, 1), 0xFFFF0000u) << "DXT1 colour 0 of the first block";
+    EXPECT_EQ(PixelOf(image, 32 + 1, 1), 0xFF000084u) << "565 texel (0, 0)";
+    EXPECT_TRUE(d3d9test::MatchesReference(image, "draw_dxt1_16bit"));
+}
+
+// Frames on the device's own back buffer before and after a Reset to another size, and the
+// last frame shown read back with GetFrontBufferData.
+TEST_F(DrawPixels, ResetBetweenFramesAndFrontBufferData) {
+    ASSERT_EQ(m_device->EndScene(), D3D_OK);
+    m_target.Reset();
+    m_depth.Reset();
+    D3DPRESENT_PARAMETERS pp = d3d9test::PresentParameters(48, 32);
+    ASSERT_EQ(m_device->Reset(&pp), D3D_OK);
+    const auto frame = [&](D3DCOLOR color, float inset) {
+        ASSERT_EQ(
+            m_device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, kBackground, 1.0f, 0),
+            D3D_OK);
+        ASSERT_EQ(m_device->BeginScene(), D3D_OK);
+        ASSERT_EQ(m_device->SetRenderState(D3DRS_LIGHTING, FALSE), D3D_OK);
+        D3DVIEWPORT9 viewport{};
+        ASSERT_EQ(m_device->GetViewport(&viewport), D3D_OK);
+        DrawQuad(Quad(inset, inset, static_cast<float>(viewport.Width) - inset,
+                      static_cast<float>(viewport.Height) - inset, color));
+        ASSERT_EQ(m_device->EndScene(), D3D_OK);
+    };
+    frame(0xFFE04020, 4.0f);
+    Ref<IDirect3DSurface9> back;
+    ASSERT_EQ(m_device->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, back.Out()), D3D_OK);
+    RgbaImage before;
+    ASSERT_TRUE(d3d9test::ReadTarget(m_device.Get(), back.Get(), before));
+    EXPECT_TRUE(d3d9test::MatchesReference(before, "draw_before_reset"));
+    back.Reset();
+
+    pp = d3d9test::PresentParameters(64, 40);
+    ASSERT_EQ(m_device->Reset(&pp), D3D_OK);
+    frame(0xFF20C0E0, 8.0f);
+    ASSERT_EQ(m_device->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
+    D3DDISPLAYMODE mode{};
+    ASSERT_EQ(m_device->GetDisplayMode(0, &mode), D3D_OK);
+    Ref<IDirect3DSurface9> screen;
+    ASSERT_EQ(m_device->CreateOffscreenPlainSurface(mode.Width, mode.Height, D3DFMT_A8R8G8B8,
+                                                    D3DPOOL_SYSTEMMEM, screen.Out(), nullptr),
+              D3D_OK);
+    ASSERT_EQ(m_device->GetFrontBufferData(0, screen.Get()), D3D_OK);
+    // The window's frame sits at the top left of the screen picture.
+    RgbaImage shown;
+    shown.Width = 64;
+    shown.Height = 40;
+    D3DLOCKED_RECT locked{};
+    ASSERT_EQ(screen->LockRect(&locked, nullptr, D3DLOCK_READONLY), D3D_OK);
+    for (UINT y = 0; y < shown.Height; ++y) {
+        const auto* row = static_cast<const std::uint8_t*>(locked.pBits) +
+                          static_cast<std::size_t>(y) * static_cast<std::size_t>(locked.Pitch);
+        for (UINT x = 0; x < shown.Width; ++x) {
+            shown.Pixels.push_back(row[x * 4 + 2]);
+            shown.Pixels.push_back(row[x * 4 + 1]);
+            shown.Pixels.push_back(row[x * 4 + 0]);
+            shown.Pixels.push_back(row[x * 4 + 3]);
+        }
+    }
+    ASSERT_EQ(screen->UnlockRect(), D3D_OK);
+    EXPECT_EQ(PixelOf(shown, 32, 20), 0xFF20C0E0u);
+    EXPECT_EQ(PixelOf(shown, 7, 7), kBackground);
+    EXPECT_TRUE(d3d9test::MatchesReference(shown, "draw_after_reset_front_buffer"));
+}
+
 } // namespace
