@@ -271,12 +271,14 @@ void VertexSideKey(const DeviceStates& states, const VertexLayoutSummary& layout
 
 } // namespace
 
-std::uintptr_t Device::StreamUpload(GLenum target, const void* bytes, std::size_t size) {
+std::uintptr_t Device::StreamUpload(GLenum target, const void* bytes, std::size_t size,
+                                    std::size_t alignment) {
     if (m_streamBuffer == 0) {
         glGenBuffers(1, &m_streamBuffer);
     }
     glBindBuffer(target, m_streamBuffer);
-    const std::size_t aligned = (m_streamOffset + 15) & ~std::size_t{15};
+    const std::size_t step = std::max<std::size_t>(alignment, 1);
+    const std::size_t aligned = (m_streamOffset + step - 1) / step * step;
     if (aligned + size > m_streamCapacity) {
         // A fresh store: the draws already made keep the old one.
         m_streamCapacity = std::max({m_streamCapacity, kStreamMinimum, size * 2});
@@ -437,8 +439,14 @@ bool Device::BindVertexLayout(const DrawRequest& request, const GLPipeline& pipe
             if (number != 0) {
                 return nullptr;
             }
-            stream.Base = StreamUpload(GL_ARRAY_BUFFER, request.UserVertices,
-                                       static_cast<std::size_t>(vertices) * request.UserStride);
+            // At a whole number of vertices into the buffer, reached through the first (or
+            // base) vertex: the attributes' offsets stay the same from draw to draw, which
+            // lets GL keep its fetch code.
+            const std::uintptr_t at = StreamUpload(
+                GL_ARRAY_BUFFER, request.UserVertices,
+                static_cast<std::size_t>(vertices) * request.UserStride, request.UserStride);
+            m_userBaseVertex = static_cast<GLint>(at / request.UserStride);
+            stream.Base = 0;
             stream.Buffer = m_streamBuffer;
             stream.Stride = static_cast<GLsizei>(request.UserStride);
             return &stream;
@@ -455,7 +463,7 @@ bool Device::BindVertexLayout(const DrawRequest& request, const GLPipeline& pipe
         } else if (buffer->Bytes() != nullptr) {
             // A system-memory buffer goes up through the streaming buffer.
             stream.Base =
-                StreamUpload(GL_ARRAY_BUFFER, buffer->Bytes(), buffer->Size()) + slot.Offset;
+                StreamUpload(GL_ARRAY_BUFFER, buffer->Bytes(), buffer->Size(), 16) + slot.Offset;
             stream.Buffer = m_streamBuffer;
         }
         return stream.Buffer != 0 ? &stream : nullptr;
@@ -548,13 +556,16 @@ void Device::DrawInGL(const DrawRequest& request) {
     const GLenum mode = ModeOf(request.Type);
     const auto drawn = static_cast<GLsizei>(indices);
     if (!request.Indexed) {
-        glDrawArrays(mode, request.UserMemory ? 0 : static_cast<GLint>(request.StartVertex), drawn);
+        glDrawArrays(
+            mode, request.UserMemory ? m_userBaseVertex : static_cast<GLint>(request.StartVertex),
+            drawn);
     } else if (request.UserMemory) {
         const bool wide = request.UserIndexFormat == D3DFMT_INDEX32;
         const std::size_t size = static_cast<std::size_t>(indices) * (wide ? 4 : 2);
-        const std::uintptr_t at = StreamUpload(GL_ELEMENT_ARRAY_BUFFER, request.UserIndices, size);
-        glDrawElements(mode, drawn, wide ? GL_UNSIGNED_INT : GL_UNSIGNED_SHORT,
-                       reinterpret_cast<const void*>(at));
+        const std::uintptr_t at =
+            StreamUpload(GL_ELEMENT_ARRAY_BUFFER, request.UserIndices, size, 16);
+        glDrawElementsBaseVertex(mode, drawn, wide ? GL_UNSIGNED_INT : GL_UNSIGNED_SHORT,
+                                 reinterpret_cast<const void*>(at), m_userBaseVertex);
     } else {
         BufferStorage* buffer = AsBufferStorage(m_states.Indices);
         const bool wide = buffer->Format() == D3DFMT_INDEX32;
@@ -563,7 +574,7 @@ void Device::DrawInGL(const DrawRequest& request) {
         if (buffer->GLBuffer() != 0) {
             glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffer->GLBuffer());
         } else {
-            at += StreamUpload(GL_ELEMENT_ARRAY_BUFFER, buffer->Bytes(), buffer->Size());
+            at += StreamUpload(GL_ELEMENT_ARRAY_BUFFER, buffer->Bytes(), buffer->Size(), 16);
         }
         glDrawElementsBaseVertex(mode, drawn, wide ? GL_UNSIGNED_INT : GL_UNSIGNED_SHORT,
                                  reinterpret_cast<const void*>(at), request.BaseVertexIndex);

@@ -480,9 +480,10 @@ private:
                           std::uint64_t vertices);
 
     // StreamUpload
-    //   Copies bytes into the device's streaming GL buffer (bound to target), growing it when
-    //   needed; the byte offset they start at.
-    std::uintptr_t StreamUpload(GLenum target, const void* bytes, std::size_t size);
+    //   Copies bytes into the device's streaming GL buffer (bound to target) at a multiple of
+    //   alignment, growing it when needed; the byte offset they start at.
+    std::uintptr_t StreamUpload(GLenum target, const void* bytes, std::size_t size,
+                                std::size_t alignment);
 
     // ValidateAndRecord
     //   ValidateDraw, keeping the record when the draw is valid; its result.
@@ -514,6 +515,7 @@ private:
     GLuint m_streamBuffer = 0;        // caller's memory and system-memory buffers for draws
     std::size_t m_streamCapacity = 0; // bytes of m_streamBuffer
     std::size_t m_streamOffset = 0;   // where the next upload goes
+    GLint m_userBaseVertex = 0;       // vertex 0 of the caller's memory in m_streamBuffer
     std::uint32_t m_enabledAttributes = 0;
     std::uint32_t m_constantAttributes = 0;    // those of stride-0 streams, divisor 1
     std::uint8_t m_clipDistances = 0;          // the GL_CLIP_DISTANCEi enabled
