@@ -366,6 +366,15 @@ private:
         D3DFORMAT UserIndexFormat;
     };
 
+    // What a colour or depth attachment point of the draw framebuffer holds.
+    struct GLAttachment {
+        GLuint Texture = 0;
+        GLuint Renderbuffer = 0;
+        GLenum Target = 0;
+        GLint Level = 0;
+        bool operator==(const GLAttachment&) const = default;
+    };
+
     // A vertex stream as GL reads it in a draw: the buffer and the byte of vertex 0.
     struct GLStream {
         GLuint Buffer = 0;
@@ -508,8 +517,15 @@ private:
 
     std::unique_ptr<GLContext> m_gl; // made first, so that it outlives every GL object
     GLuint m_drawFramebuffer = 0;
+    GLAttachment m_attached[kMaxRenderTargets + 1]; // colour 0-3, then depth
+    std::uint64_t m_attachedReleases = 0;           // GLImageReleases when attached
+    bool m_framebufferComplete = false;
     GLuint m_vertexArray = 0; // bound for the context's life: core-profile draws need one
     GLuint m_samplers[kSamplerSlots] = {};
+    DWORD m_samplerApplied[kSamplerSlots][14] = {}; // the states each sampler object holds
+    bool m_samplerKnown[kSamplerSlots] = {};
+    bool m_mirrorClamp = false; // GL has GL_MIRROR_CLAMP_TO_EDGE
+    bool m_anisotropy = false;  // GL has anisotropic filtering
     GLProgramCache m_programs;
     GLPipelineCache m_pipelines;
     GLuint m_streamBuffer = 0;        // caller's memory and system-memory buffers for draws

@@ -145,7 +145,18 @@ void GLImage::Swap(GLImage& other) {
     std::swap(m_framebuffer, other.m_framebuffer);
 }
 
+namespace {
+
+std::uint64_t g_releases = 0;
+
+} // namespace
+
+std::uint64_t GLImageReleases() {
+    return g_releases;
+}
+
 void GLImage::Release() {
+    ++g_releases;
     if (m_framebuffer != 0) {
         glDeleteFramebuffers(1, &m_framebuffer);
     }
