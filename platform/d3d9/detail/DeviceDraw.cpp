@@ -247,8 +247,7 @@ HRESULT Device::DrawIndexedPrimitive(D3DPRIMITIVETYPE PrimitiveType, INT BaseVer
 HRESULT Device::ValidateAndRecord(const DrawRequest& request) {
     if (!m_drawLogOn) {
         const HRESULT hr = ValidateDraw(request, nullptr);
-        if (SUCCEEDED(hr)) {
-            PrepareForDraw();
+        if (SUCCEEDED(hr) && PrepareForDraw()) {
             DrawInGL(request);
         }
         return hr;
@@ -256,8 +255,9 @@ HRESULT Device::ValidateAndRecord(const DrawRequest& request) {
     DrawRecord record;
     const HRESULT hr = ValidateDraw(request, &record);
     if (SUCCEEDED(hr)) {
-        PrepareForDraw();
-        DrawInGL(request);
+        if (PrepareForDraw()) {
+            DrawInGL(request);
+        }
         Record(std::move(record));
     }
     return hr;

@@ -519,15 +519,12 @@ bool Device::BindVertexLayout(const DrawRequest& request, const GLPipeline& pipe
 }
 
 void Device::DrawInGL(const DrawRequest& request) {
-    if (!MakeGLCurrent()) {
-        return;
-    }
     const D3DVIEWPORT9& viewport = m_states.Viewport;
     if (viewport.Width == 0 || viewport.Height == 0) {
         return;
     }
     GLPipeline* pipeline = PipelineForDraw();
-    if (pipeline == nullptr || pipeline->Program == 0 || !BindDrawFramebuffer()) {
+    if (pipeline == nullptr || pipeline->Program == 0 || !BindDrawFramebufferCurrent()) {
         return;
     }
     glUseProgram(pipeline->Program);

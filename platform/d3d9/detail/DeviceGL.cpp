@@ -73,9 +73,9 @@ bool Device::MakeGLCurrent() {
     return m_gl != nullptr && m_gl->MakeCurrent();
 }
 
-void Device::PrepareForDraw() {
+bool Device::PrepareForDraw() {
     if (!MakeGLCurrent()) {
-        return;
+        return false;
     }
     for (IDirect3DBaseTexture9* texture : m_states.Textures) {
         if (TextureStorage* storage = AsTextureStorage(texture)) {
@@ -90,6 +90,7 @@ void Device::PrepareForDraw() {
     if (BufferStorage* buffer = AsBufferStorage(m_states.Indices)) {
         buffer->PrepareGL(GL_COPY_WRITE_BUFFER, GLGeneration());
     }
+    return true;
 }
 
 void Device::ClearTargetInGL(Surface& surface, const std::vector<D3DRECT>& rects, DWORD flags,
@@ -167,9 +168,10 @@ void Device::ClearTargetInGL(Surface& surface, const std::vector<D3DRECT>& rects
 }
 
 bool Device::BindDrawFramebuffer() {
-    if (!MakeGLCurrent()) {
-        return false;
-    }
+    return MakeGLCurrent() && BindDrawFramebufferCurrent();
+}
+
+bool Device::BindDrawFramebufferCurrent() {
     if (m_drawFramebuffer == 0) {
         glGenFramebuffers(1, &m_drawFramebuffer);
         m_attachedReleases = GLImageReleases() - 1;

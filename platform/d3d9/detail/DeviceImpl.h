@@ -311,8 +311,8 @@ public:
     // PrepareForDraw
     //   Brings the GL objects of what a draw reads up to their memory: the bound textures,
     //   the vertex streams and the index buffer. A draw binds its program, vertex layout and
-    //   states after this.
-    void PrepareForDraw();
+    //   states after this. False (nothing done) when the context cannot be made current.
+    bool PrepareForDraw();
 
     // BindDrawFramebuffer
     //   Binds, as GL's draw framebuffer, the device's framebuffer with the bound render targets
@@ -320,6 +320,10 @@ public:
     //   sets GL's viewport, depth range and scissor from Direct3D's; false when GL refuses or
     //   the framebuffer is not complete.
     bool BindDrawFramebuffer();
+
+    // BindDrawFramebufferCurrent
+    //   BindDrawFramebuffer with the context already current.
+    bool BindDrawFramebufferCurrent();
 
     // ApplyRenderStates
     //   Sets GL's depth, blend, colour-write, stencil, cull, fill and depth-bias state from the
