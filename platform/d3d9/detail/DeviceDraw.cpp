@@ -102,7 +102,7 @@ HRESULT Device::ValidateDraw(const DrawRequest& request, DrawRecord* record) con
             continue;
         }
         const StreamSlot& slot = m_states.Streams[stream];
-        const BufferStorage* buffer = AsBufferStorage(slot.Buffer);
+        const BufferStorage* buffer = BoundStream(stream);
         if (buffer == nullptr || (slot.Stride == 0 && declaration == nullptr) ||
             (slot.Stride != 0 && slot.Stride < extent)) {
             return D3DERR_INVALIDCALL;
@@ -131,7 +131,7 @@ HRESULT Device::ValidateDraw(const DrawRequest& request, DrawRecord* record) con
             indices = static_cast<const std::uint8_t*>(request.UserIndices);
             available = vertices;
         } else {
-            const BufferStorage* buffer = AsBufferStorage(m_states.Indices);
+            const BufferStorage* buffer = BoundIndices();
             if (buffer == nullptr) {
                 return D3DERR_INVALIDCALL;
             }
@@ -155,7 +155,7 @@ HRESULT Device::ValidateDraw(const DrawRequest& request, DrawRecord* record) con
             record->IndexData.assign(indices, indices + vertices * indexSize);
         } else if (record != nullptr) {
             record->Indices = m_states.Indices;
-            record->IndexFormat = AsBufferStorage(m_states.Indices)->Format();
+            record->IndexFormat = BoundIndices()->Format();
         }
     }
     if (record == nullptr) {

@@ -452,7 +452,7 @@ bool Device::BindVertexLayout(const DrawRequest& request, const GLPipeline& pipe
             return &stream;
         }
         const StreamSlot& slot = m_states.Streams[number];
-        BufferStorage* buffer = AsBufferStorage(slot.Buffer);
+        BufferStorage* buffer = BoundStream(number);
         if (buffer == nullptr) {
             return nullptr;
         }
@@ -564,7 +564,7 @@ void Device::DrawInGL(const DrawRequest& request) {
         glDrawElementsBaseVertex(mode, drawn, wide ? GL_UNSIGNED_INT : GL_UNSIGNED_SHORT,
                                  reinterpret_cast<const void*>(at), m_userBaseVertex);
     } else {
-        BufferStorage* buffer = AsBufferStorage(m_states.Indices);
+        BufferStorage* buffer = BoundIndices();
         const bool wide = buffer->Format() == D3DFMT_INDEX32;
         const std::size_t size = wide ? 4 : 2;
         std::uintptr_t at = std::uintptr_t{request.StartIndex} * size;

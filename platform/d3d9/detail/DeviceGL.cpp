@@ -77,17 +77,17 @@ bool Device::PrepareForDraw() {
     if (!MakeGLCurrent()) {
         return false;
     }
-    for (IDirect3DBaseTexture9* texture : m_states.Textures) {
-        if (TextureStorage* storage = AsTextureStorage(texture)) {
+    for (UINT slot = 0; slot < kSamplerSlots; ++slot) {
+        if (TextureStorage* storage = BoundTexture(slot)) {
             storage->PrepareGL(*this);
         }
     }
-    for (const StreamSlot& slot : m_states.Streams) {
-        if (BufferStorage* buffer = AsBufferStorage(slot.Buffer)) {
+    for (UINT stream = 0; stream < kMaxStreams; ++stream) {
+        if (BufferStorage* buffer = BoundStream(stream)) {
             buffer->PrepareGL(GL_COPY_WRITE_BUFFER, GLGeneration());
         }
     }
-    if (BufferStorage* buffer = AsBufferStorage(m_states.Indices)) {
+    if (BufferStorage* buffer = BoundIndices()) {
         buffer->PrepareGL(GL_COPY_WRITE_BUFFER, GLGeneration());
     }
     return true;
@@ -276,7 +276,7 @@ void Device::ApplyRenderStates() {
 void Device::BindSamplers() {
     for (UINT slot = 0; slot < kSamplerSlots; ++slot) {
         glActiveTexture(GL_TEXTURE0 + slot);
-        TextureStorage* texture = AsTextureStorage(m_states.Textures[slot]);
+        TextureStorage* texture = BoundTexture(slot);
         if (texture == nullptr || texture->GLTexture() == 0) {
             glBindTexture(GL_TEXTURE_2D, 0);
             glBindSampler(slot, 0);

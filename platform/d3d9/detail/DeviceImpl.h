@@ -21,14 +21,17 @@
 #include "platform/d3d9/SystemDescription.h"
 #include <epoxy/gl.h>
 
+#include "platform/d3d9/detail/CastMemo.h"
 #include "platform/d3d9/detail/GLContext.h"
 #include "platform/d3d9/detail/GLPipeline.h"
 #include "platform/d3d9/detail/GLProgram.h"
 
 namespace d3d9 {
 
+class BufferStorage;
 class Surface;
 class SwapChain;
+class TextureStorage;
 
 constexpr UINT kMaxStreams = 16;
 constexpr UINT kMaxRenderTargets = 4;
@@ -519,7 +522,19 @@ private:
     Surface* RenderTargetSurface(UINT index) const;
     Surface* DepthSurface() const;
 
+    // BoundTexture, BoundStream, BoundIndices
+    //   The storage of the texture in a sampler slot, of a stream's vertex buffer and of the
+    //   index buffer; null for none.
+    TextureStorage* BoundTexture(UINT slot) const;
+    BufferStorage* BoundStream(UINT stream) const;
+    BufferStorage* BoundIndices() const;
+
     std::unique_ptr<GLContext> m_gl; // made first, so that it outlives every GL object
+    mutable CastMemo<Surface, IDirect3DSurface9> m_targetCasts[kMaxRenderTargets];
+    mutable CastMemo<Surface, IDirect3DSurface9> m_depthCast;
+    mutable CastMemo<TextureStorage, IDirect3DBaseTexture9> m_textureCasts[kSamplerSlots];
+    mutable CastMemo<BufferStorage, IDirect3DVertexBuffer9> m_streamCasts[kMaxStreams];
+    mutable CastMemo<BufferStorage, IDirect3DIndexBuffer9> m_indexCast;
     GLuint m_drawFramebuffer = 0;
     GLAttachment m_attached[kMaxRenderTargets + 1]; // colour 0-3, then depth
     std::uint64_t m_attachedReleases = 0;           // GLImageReleases when attached
