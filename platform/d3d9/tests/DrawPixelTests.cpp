@@ -400,28 +400,37 @@ TEST_F(DrawPixels, StencilMaskLimitsALaterDraw) {
     EXPECT_TRUE(d3d9test::MatchesReference(image, "draw_stencil_mask"));
 }
 
-// Four quads going away from the camera, fogged per vertex (linear) and per pixel (exp2).
+// Four quads going away from the camera, fogged per vertex and per pixel in each mode, and per
+// vertex by the distance from the camera (range fog: more fog towards the edges).
 TEST_F(DrawPixels, VertexAndTableFog) {
     struct Case {
         const char* Name;
         D3DRENDERSTATETYPE Mode;
         DWORD Fog;
+        DWORD Range;
     };
-    const Case cases[] = {{"draw_fog_vertex_linear", D3DRS_FOGVERTEXMODE, D3DFOG_LINEAR},
-                          {"draw_fog_table_exp2", D3DRS_FOGTABLEMODE, D3DFOG_EXP2}};
+    const Case cases[] = {
+        {"draw_fog_vertex_linear", D3DRS_FOGVERTEXMODE, D3DFOG_LINEAR, FALSE},
+        {"draw_fog_table_exp2", D3DRS_FOGTABLEMODE, D3DFOG_EXP2, FALSE},
+        {"draw_fog_vertex_exp", D3DRS_FOGVERTEXMODE, D3DFOG_EXP, FALSE},
+        {"draw_fog_table_linear", D3DRS_FOGTABLEMODE, D3DFOG_LINEAR, FALSE},
+        {"draw_fog_vertex_range", D3DRS_FOGVERTEXMODE, D3DFOG_LINEAR, TRUE},
+    };
     struct Vertex {
         float X, Y, Z;
         D3DCOLOR Color;
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
-        if (c.Mode == D3DRS_FOGTABLEMODE) {
+        if (&c != &cases[0]) {
             ASSERT_EQ(m_device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, kBackground,
                                       1.0f, 0),
                       D3D_OK);
             ASSERT_EQ(m_device->BeginScene(), D3D_OK);
-            ASSERT_EQ(m_device->SetRenderState(D3DRS_FOGVERTEXMODE, D3DFOG_NONE), D3D_OK);
         }
+        ASSERT_EQ(m_device->SetRenderState(D3DRS_FOGVERTEXMODE, D3DFOG_NONE), D3D_OK);
+        ASSERT_EQ(m_device->SetRenderState(D3DRS_FOGTABLEMODE, D3DFOG_NONE), D3D_OK);
+        ASSERT_EQ(m_device->SetRenderState(D3DRS_RANGEFOGENABLE, c.Range), D3D_OK);
         SetCamera(Identity());
         ASSERT_EQ(m_device->SetRenderState(D3DRS_LIGHTING, FALSE), D3D_OK);
         ASSERT_EQ(m_device->SetRenderState(D3DRS_FOGENABLE, TRUE), D3D_OK);
@@ -985,6 +994,35 @@ TEST_F(DrawPixels, ResetBetweenFramesAndFrontBufferData) {
     EXPECT_EQ(PixelOf(shown, 32, 20), 0xFF20C0E0u);
     EXPECT_EQ(PixelOf(shown, 7, 7), kBackground);
     EXPECT_TRUE(d3d9test::MatchesReference(shown, "draw_after_reset_front_buffer"));
+}
+
+// A user clip plane cuts the lit cube along a plane in world space: what lies above y = 0.1
+// goes. Without clipping the cube's top reaches above that line.
+TEST_F(DrawPixels, UserClipPlaneCutsTheCube) {
+    const std::vector<LitVertex> cube = CubeVertices();
+    SetCamera(Multiply(Multiply(RotationY(0.6f), RotationX(0.5f)), Translation(0, 0, 2.5f)));
+    D3DMATERIAL9 material{};
+    material.Diffuse = {0.9f, 0.6f, 0.3f, 1.0f};
+    material.Ambient = {1.0f, 1.0f, 1.0f, 1.0f};
+    ASSERT_EQ(m_device->SetMaterial(&material), D3D_OK);
+    D3DLIGHT9 light{};
+    light.Type = D3DLIGHT_DIRECTIONAL;
+    light.Diffuse = {1.0f, 1.0f, 1.0f, 1.0f};
+    light.Direction = {0.4f, -0.6f, 1.0f};
+    ASSERT_EQ(m_device->SetLight(0, &light), D3D_OK);
+    ASSERT_EQ(m_device->LightEnable(0, TRUE), D3D_OK);
+    ASSERT_EQ(m_device->SetRenderState(D3DRS_AMBIENT, 0xFF303030), D3D_OK);
+    // Kept where -y + 0.1 >= 0, in world space.
+    const float plane[4] = {0.0f, -1.0f, 0.0f, 0.1f};
+    ASSERT_EQ(m_device->SetClipPlane(0, plane), D3D_OK);
+    ASSERT_EQ(m_device->SetRenderState(D3DRS_CLIPPLANEENABLE, 1), D3D_OK);
+    ASSERT_EQ(m_device->SetFVF(kLitFvf), D3D_OK);
+    ASSERT_EQ(m_device->DrawPrimitiveUP(D3DPT_TRIANGLELIST, 12, cube.data(), sizeof(LitVertex)),
+              D3D_OK);
+    const RgbaImage image = Picture();
+    EXPECT_EQ(PixelOf(image, 32, 16), kBackground) << "the top is cut away";
+    EXPECT_NE(PixelOf(image, 32, 44), kBackground);
+    EXPECT_TRUE(d3d9test::MatchesReference(image, "draw_clip_plane"));
 }
 
 } // namespace
