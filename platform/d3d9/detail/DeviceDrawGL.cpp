@@ -318,14 +318,31 @@ GLPipeline* Device::PipelineForDraw() {
             key.FixedFunction.Fog = FogKind::SpecularAlpha; // the program's oFog
         }
     }
+    if (pixel != nullptr) {
+        // The fixed stages after a pixel shader: the alpha test always, fog below 3.0.
+        const DWORD* rs = m_states.RenderStates;
+        const DWORD alphaFunc = rs[D3DRS_ALPHAFUNC];
+        if (rs[D3DRS_ALPHATESTENABLE] != FALSE && alphaFunc >= D3DCMP_NEVER &&
+            alphaFunc < D3DCMP_ALWAYS) {
+            key.ShaderAlphaFunc = static_cast<std::uint8_t>(alphaFunc);
+        }
+        const DWORD table = rs[D3DRS_FOGTABLEMODE];
+        if (rs[D3DRS_FOGENABLE] != FALSE && D3DSHADER_VERSION_MAJOR(pixel->Version()) < 3) {
+            if (table >= D3DFOG_EXP && table <= D3DFOG_LINEAR) {
+                key.ShaderFog = FogKind::Table;
+                key.ShaderFogMode = static_cast<std::uint8_t>(table);
+            } else {
+                key.ShaderFog = FogKind::Vertex;
+            }
+        }
+    }
     if (GLPipeline* found = m_pipelines.Find(key)) {
         return found;
     }
     auto pipeline = std::make_unique<GLPipeline>();
     std::string log;
     if (!BuildGLPipeline(vertex != nullptr ? &vertex->Translation() : nullptr,
-                         pixel != nullptr ? &pixel->Translation() : nullptr, key.FixedFunction,
-                         *pipeline, log)) {
+                         pixel != nullptr ? &pixel->Translation() : nullptr, key, *pipeline, log)) {
         const std::string text = "Direct3D9: a draw's program does not link: " + log + "\n";
         OutputDebugStringA(text.c_str());
     }

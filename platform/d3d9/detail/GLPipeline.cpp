@@ -55,6 +55,77 @@ void AddMissingVaryings(std::string& vertex, const ShaderTranslation& pixel) {
     vertex.insert(firstLine + 1, declarations);
 }
 
+// AlphaCompareText
+//   The GLSL operator of a D3DCMP_* function; null for NEVER, ALWAYS and unknown ones.
+const char* AlphaCompareText(std::uint8_t func) {
+    switch (func) {
+    case D3DCMP_LESS:
+        return "<";
+    case D3DCMP_EQUAL:
+        return "==";
+    case D3DCMP_LESSEQUAL:
+        return "<=";
+    case D3DCMP_GREATER:
+        return ">";
+    case D3DCMP_NOTEQUAL:
+        return "!=";
+    case D3DCMP_GREATEREQUAL:
+        return ">=";
+    default:
+        return nullptr;
+    }
+}
+
+// AddShaderOutputStages
+//   A translated pixel program followed by the fog and alpha test of the key, on d3d_oC0.
+void AddShaderOutputStages(std::string& fragment, const GLPipelineKey& key) {
+    const bool alphaTest = key.ShaderAlphaFunc != 0;
+    if ((!alphaTest && key.ShaderFog == FogKind::None) ||
+        fragment.find("out vec4 d3d_oC0;") == std::string::npos) {
+        return;
+    }
+    std::string declarations;
+    std::string code;
+    if (key.ShaderFog != FogKind::None) {
+        declarations += "uniform vec4 d3d_fogColor;\n";
+        if (key.ShaderFog == FogKind::Table) {
+            declarations += "uniform vec4 d3d_fogParameters;\n";
+            code += "    float d3d_fogDepth = d3d_fogParameters.w != 0.0 ? 1.0 / gl_FragCoord.w : "
+                    "gl_FragCoord.z;\n";
+            const char* mode = key.ShaderFogMode == D3DFOG_EXP
+                                   ? "exp(-d3d_fogDepth * d3d_fogParameters.z)"
+                               : key.ShaderFogMode == D3DFOG_EXP2
+                                   ? "exp(-(d3d_fogDepth * d3d_fogParameters.z) * (d3d_fogDepth * "
+                                     "d3d_fogParameters.z))"
+                                   : "(d3d_fogParameters.x - d3d_fogDepth) * d3d_fogParameters.y";
+            code += std::string("    float d3d_fogFactor = clamp(") + mode + ", 0.0, 1.0);\n";
+        } else {
+            if (fragment.find("in float d3d_Fog;") == std::string::npos) {
+                declarations += "in float d3d_Fog;\n";
+            }
+            code += "    float d3d_fogFactor = clamp(d3d_Fog, 0.0, 1.0);\n";
+        }
+        code += "    d3d_oC0.rgb = mix(d3d_fogColor.rgb, d3d_oC0.rgb, d3d_fogFactor);\n";
+    }
+    if (alphaTest) {
+        const char* compare = AlphaCompareText(key.ShaderAlphaFunc);
+        if (compare == nullptr) {
+            code += "    discard;\n"; // NEVER
+        } else {
+            declarations += "uniform float d3d_alphaReference;\n";
+            code += std::string("    if (!(floor(clamp(d3d_oC0.a, 0.0, 1.0) * 255.0 + 0.5) ") +
+                    compare + " d3d_alphaReference)) {\n        discard;\n    }\n";
+        }
+    }
+    const std::size_t firstLine = fragment.find('\n');
+    const std::size_t lastBrace = fragment.rfind('}');
+    if (firstLine == std::string::npos || lastBrace == std::string::npos) {
+        return;
+    }
+    fragment.insert(lastBrace, code);
+    fragment.insert(firstLine + 1, declarations);
+}
+
 // Location
 //   The location of a uniform, -1 when the program has none of that name.
 GLint Location(GLuint program, const std::string& name) {
@@ -65,13 +136,17 @@ GLint Location(GLuint program, const std::string& name) {
 
 bool GLPipelineKey::operator==(const GLPipelineKey& other) const {
     return VertexShader == other.VertexShader && PixelShader == other.PixelShader &&
-           FixedFunction == other.FixedFunction;
+           ShaderAlphaFunc == other.ShaderAlphaFunc && ShaderFog == other.ShaderFog &&
+           ShaderFogMode == other.ShaderFogMode && FixedFunction == other.FixedFunction;
 }
 
 std::size_t GLPipelineKeyHash::operator()(const GLPipelineKey& key) const {
     std::uint64_t hash = HashFixedFunctionKey(key.FixedFunction);
     hash ^= key.VertexShader * 0x9E3779B97F4A7C15ull;
     hash ^= (key.PixelShader + 0x632BE59BD9B4E019ull) * 0xC2B2AE3D27D4EB4Full;
+    hash ^= (std::uint64_t{key.ShaderAlphaFunc} | std::uint64_t{key.ShaderFogMode} << 8 |
+             static_cast<std::uint64_t>(key.ShaderFog) << 16) *
+            0x165667B19E3779F9ull;
     return static_cast<std::size_t>(hash ^ (hash >> 29));
 }
 
@@ -102,7 +177,8 @@ int FixedFunctionAttributeOf(unsigned usage, unsigned usageIndex) {
 }
 
 bool BuildGLPipeline(const ShaderTranslation* vertex, const ShaderTranslation* pixel,
-                     const FixedFunctionKey& key, GLPipeline& pipeline, std::string& log) {
+                     const GLPipelineKey& pipelineKey, GLPipeline& pipeline, std::string& log) {
+    const FixedFunctionKey& key = pipelineKey.FixedFunction;
     pipeline = GLPipeline{};
     pipeline.FixedVertex = vertex == nullptr;
     pipeline.FixedPixel = pixel == nullptr;
@@ -117,6 +193,16 @@ bool BuildGLPipeline(const ShaderTranslation* vertex, const ShaderTranslation* p
         AddMissingVaryings(vertexSource, *pixel);
     } else if (vertex != nullptr && pixel == nullptr) {
         ToTranslatorVaryings(fragmentSource);
+    }
+    if (pixel != nullptr) {
+        AddShaderOutputStages(fragmentSource, pipelineKey);
+        if (vertex == nullptr && pipelineKey.ShaderFog == FogKind::Vertex &&
+            vertexSource.find("out float d3d_Fog;") == std::string::npos) {
+            // Fixed-function vertices without a fog factor of their own: no fog.
+            ShaderTranslation fog;
+            fog.Varyings.push_back({D3DDECLUSAGE_FOG, 0, "d3d_Fog"});
+            AddMissingVaryings(vertexSource, fog);
+        }
     }
     const GLuint program = LinkProgram(vertexSource, fragmentSource, log);
     if (program == 0) {
@@ -186,6 +272,23 @@ bool BuildGLPipeline(const ShaderTranslation* vertex, const ShaderTranslation* p
             continue;
         }
         pipeline.Fixed.push_back({location, uniform});
+    }
+    if (pixel != nullptr) {
+        // The stages after the pixel shader read values of the fixed-function list.
+        static const FixedFunctionUniform kAfterShader[] = {
+            {"d3d_alphaReference", FixedFunctionValue::AlphaReference, FixedFunctionType::Float, 1,
+             0, kFragmentStage},
+            {"d3d_fogColor", FixedFunctionValue::FogColor, FixedFunctionType::Vec4, 1, 0,
+             kFragmentStage},
+            {"d3d_fogParameters", FixedFunctionValue::FogParameters, FixedFunctionType::Vec4, 1, 0,
+             kFragmentStage},
+        };
+        for (const FixedFunctionUniform& uniform : kAfterShader) {
+            const GLint location = Location(program, uniform.Name);
+            if (location >= 0) {
+                pipeline.Fixed.push_back({location, uniform});
+            }
+        }
     }
     return true;
 }

@@ -6,6 +6,10 @@
 // device keeps one per pairing in a GLPipelineCache; a draw that finds its pairing there again
 // allocates nothing.
 //
+// Pixel shaders keep Direct3D's fixed stages after them: the alpha test for every version, fog
+// for versions below 3.0 (the factor from the vertex side's d3d_Fog, or per pixel from the
+// depth for table fog), added after the translated code as the key says.
+//
 // Mixed pairs meet on the shader translator's varyings: fixed-function code going with a shader
 // has its vDiffuse, vSpecular, vTexN and vFog renamed d3d_Color0, d3d_Color1, d3d_TexCoordN and
 // d3d_Fog, interpolated smoothly as the translated programs declare them.
@@ -29,6 +33,11 @@ struct GLPipelineKey {
     std::uint64_t VertexShader = 0;   // the shader's serial, 0 for fixed-function vertices
     std::uint64_t PixelShader = 0;    // the shader's serial, 0 for fixed-function pixels
     FixedFunctionKey FixedFunction{}; // zero when neither side is fixed function
+    // After a pixel shader (zero for fixed-function pixels): D3DCMP_* of the alpha test (0 for
+    // none), the fog and its D3DFOG_* mode for table fog.
+    std::uint8_t ShaderAlphaFunc = 0;
+    FogKind ShaderFog = FogKind::None;
+    std::uint8_t ShaderFogMode = 0;
 
     // operator==
     //   True when both keys name the same program.
@@ -78,12 +87,12 @@ struct GLPipeline {
 };
 
 // BuildGLPipeline
-//   Generates the fixed-function side(s) of key, joins them with the translations given (null
-//   for a fixed-function side), links and finds the uniforms and attributes; false with the
-//   compiler's or linker's log when GL refuses, pipeline.Program then 0. The context must be
+//   Generates the fixed-function side(s) of the key's state key, joins them with the translations
+//   given (null for a fixed-function side), links and finds the uniforms and attributes; false with
+//   the compiler's or linker's log when GL refuses, pipeline.Program then 0. The context must be
 //   current.
 bool BuildGLPipeline(const ShaderTranslation* vertex, const ShaderTranslation* pixel,
-                     const FixedFunctionKey& key, GLPipeline& pipeline, std::string& log);
+                     const GLPipelineKey& key, GLPipeline& pipeline, std::string& log);
 
 // FixedFunctionAttributeOf
 //   The attribute location the fixed-function vertex code reads a usage and index at; -1 for

@@ -1025,4 +1025,54 @@ TEST_F(DrawPixels, UserClipPlaneCutsTheCube) {
     EXPECT_TRUE(d3d9test::MatchesReference(image, "draw_clip_plane"));
 }
 
+// A pixel shader's colour still goes through Direct3D's fog and alpha test: the vertex program
+// writes its fog factor from u (fogged on the left), the pixel program its alpha from v, and
+// the alpha test keeps the lower half.
+TEST_F(DrawPixels, PixelShaderOutputIsFoggedAndAlphaTested) {
+    const std::vector<DWORD> vs = Assembled("vs_2_0\n"
+                                            "dcl_position v0\n"
+                                            "dcl_texcoord0 v1\n"
+                                            "m4x4 oPos, v0, c0\n"
+                                            "mov oT0, v1\n"
+                                            "mov oD0, c4\n"
+                                            "mov oFog, v1.x\n");
+    const std::vector<DWORD> ps = Assembled("ps_2_0\n"
+                                            "dcl t0.xy\n"
+                                            "dcl v0\n"
+                                            "mov r0, v0\n"
+                                            "mov r0.w, t0.y\n"
+                                            "mov oC0, r0\n");
+    ASSERT_FALSE(vs.empty());
+    ASSERT_FALSE(ps.empty());
+    Ref<IDirect3DVertexShader9> vertex;
+    Ref<IDirect3DPixelShader9> pixel;
+    ASSERT_EQ(m_device->CreateVertexShader(vs.data(), vertex.Out()), D3D_OK);
+    ASSERT_EQ(m_device->CreatePixelShader(ps.data(), pixel.Out()), D3D_OK);
+    struct Vertex {
+        float X, Y, Z, U, V;
+    };
+    const Vertex quad[4] = {
+        {-1, 1, 0.5f, 0, 0}, {1, 1, 0.5f, 1, 0}, {-1, -1, 0.5f, 0, 1}, {1, -1, 0.5f, 1, 1}};
+    const std::array<float, 16> identity = Transposed(Identity());
+    const float color[4] = {0.1f, 0.3f, 0.9f, 1.0f};
+    ASSERT_EQ(m_device->SetVertexShaderConstantF(0, identity.data(), 4), D3D_OK);
+    ASSERT_EQ(m_device->SetVertexShaderConstantF(4, color, 1), D3D_OK);
+    ASSERT_EQ(m_device->SetVertexShader(vertex.Get()), D3D_OK);
+    ASSERT_EQ(m_device->SetPixelShader(pixel.Get()), D3D_OK);
+    ASSERT_EQ(m_device->SetFVF(D3DFVF_XYZ | D3DFVF_TEX1), D3D_OK);
+    ASSERT_EQ(m_device->SetRenderState(D3DRS_FOGENABLE, TRUE), D3D_OK);
+    ASSERT_EQ(m_device->SetRenderState(D3DRS_FOGCOLOR, 0xFFE0E0E0), D3D_OK);
+    ASSERT_EQ(m_device->SetRenderState(D3DRS_ALPHATESTENABLE, TRUE), D3D_OK);
+    ASSERT_EQ(m_device->SetRenderState(D3DRS_ALPHAREF, 0x80), D3D_OK);
+    ASSERT_EQ(m_device->SetRenderState(D3DRS_ALPHAFUNC, D3DCMP_GREATER), D3D_OK);
+    ASSERT_EQ(m_device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, quad, sizeof(Vertex)), D3D_OK);
+    const RgbaImage image = Picture();
+    EXPECT_EQ(PixelOf(image, 32, 16), kBackground) << "alpha below the reference";
+    const std::uint8_t* left = image.At(0, 48);
+    const std::uint8_t* right = image.At(63, 48);
+    EXPECT_NEAR(left[0], 0xE0, 3) << "fully fogged";
+    EXPECT_NEAR(right[2], 0.9 * 255, 6) << "no fog";
+    EXPECT_TRUE(d3d9test::MatchesReference(image, "draw_shader_fog_alpha_test"));
+}
+
 } // namespace
