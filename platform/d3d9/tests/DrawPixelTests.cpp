@@ -1075,4 +1075,61 @@ TEST_F(DrawPixels, PixelShaderOutputIsFoggedAndAlphaTested) {
     EXPECT_TRUE(d3d9test::MatchesReference(image, "draw_shader_fog_alpha_test"));
 }
 
+// Programs on one side only: fixed-function vertices (pre-transformed, left) with a pixel
+// shader sampling the texture through the stage's coordinates, and a vertex shader (right)
+// with the fixed-function texture stage modulating the texture by the shader's colour.
+TEST_F(DrawPixels, ProgramsPairWithTheFixedFunctionOtherSide) {
+    const std::vector<DWORD> ps = Assembled("ps_2_0\n"
+                                            "dcl t0.xy\n"
+                                            "dcl_2d s0\n"
+                                            "texld r0, t0, s0\n"
+                                            "mov oC0, r0\n");
+    const std::vector<DWORD> vs = Assembled("vs_2_0\n"
+                                            "dcl_position v0\n"
+                                            "dcl_texcoord0 v1\n"
+                                            "m4x4 oPos, v0, c0\n"
+                                            "mov oT0, v1\n"
+                                            "mov oD0, c4\n");
+    ASSERT_FALSE(vs.empty());
+    ASSERT_FALSE(ps.empty());
+    Ref<IDirect3DVertexShader9> vertex;
+    Ref<IDirect3DPixelShader9> pixel;
+    ASSERT_EQ(m_device->CreateVertexShader(vs.data(), vertex.Out()), D3D_OK);
+    ASSERT_EQ(m_device->CreatePixelShader(ps.data(), pixel.Out()), D3D_OK);
+    Ref<IDirect3DTexture9> texture = Texture(kSize, kSize, PatternTexel);
+    ASSERT_EQ(m_device->SetTexture(0, texture.Get()), D3D_OK);
+    ASSERT_EQ(m_device->SetRenderState(D3DRS_LIGHTING, FALSE), D3D_OK);
+
+    // Left: fixed-function vertices, the pixel shader; texel for pixel over the left half.
+    ASSERT_EQ(m_device->SetPixelShader(pixel.Get()), D3D_OK);
+    auto left = Quad(-0.5f, -0.5f, kSize / 2 - 0.5f, kSize - 0.5f, 0xFFFFFFFF);
+    for (ScreenVertex& v : left) {
+        v.U *= 0.5f;
+    }
+    DrawQuad(left);
+
+    // Right: the vertex shader, the fixed-function stage.
+    ASSERT_EQ(m_device->SetPixelShader(nullptr), D3D_OK);
+    ASSERT_EQ(m_device->SetVertexShader(vertex.Get()), D3D_OK);
+    ASSERT_EQ(m_device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_MODULATE), D3D_OK);
+    const std::array<float, 16> identity = Transposed(Identity());
+    const float color[4] = {1.0f, 0.5f, 1.0f, 1.0f};
+    ASSERT_EQ(m_device->SetVertexShaderConstantF(0, identity.data(), 4), D3D_OK);
+    ASSERT_EQ(m_device->SetVertexShaderConstantF(4, color, 1), D3D_OK);
+    struct Vertex {
+        float X, Y, Z, U, V;
+    };
+    const Vertex quad[4] = {
+        {0, 1, 0.5f, 0.5f, 0}, {1, 1, 0.5f, 1, 0}, {0, -1, 0.5f, 0.5f, 1}, {1, -1, 0.5f, 1, 1}};
+    ASSERT_EQ(m_device->SetFVF(D3DFVF_XYZ | D3DFVF_TEX1), D3D_OK);
+    ASSERT_EQ(m_device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, quad, sizeof(Vertex)), D3D_OK);
+    const RgbaImage image = Picture();
+    EXPECT_EQ(PixelOf(image, 10, 20), PatternTexel(10, 20));
+    const std::uint8_t* p = image.At(50, 12);
+    const D3DCOLOR texel = PatternTexel(50, 12);
+    EXPECT_NEAR(p[0], texel >> 16 & 0xFF, 2);
+    EXPECT_NEAR(p[1], (texel >> 8 & 0xFF) / 2, 2);
+    EXPECT_TRUE(d3d9test::MatchesReference(image, "draw_mixed_pairs"));
+}
+
 } // namespace
