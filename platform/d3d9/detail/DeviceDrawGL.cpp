@@ -546,7 +546,7 @@ void Device::DrawInGL(const DrawRequest& request) {
     }
     glUseProgram(pipeline->Program);
     UploadUniforms(*pipeline);
-    ApplyRenderStates();
+    ApplyDrawRenderStates();
     if (pipeline->ClipPlaneMask != m_clipDistances) {
         for (GLenum i = 0; i < kFixedFunctionClipPlanes; ++i) {
             if ((pipeline->ClipPlaneMask & (1u << i)) != 0) {

@@ -99,6 +99,7 @@ void Device::ClearTargetInGL(Surface& surface, const std::vector<D3DRECT>& rects
         return;
     }
     surface.SyncGL();
+    NoteGLStateChanged();
     GLImage& image = surface.Image();
     const GLuint framebuffer = image.Framebuffer();
     if (framebuffer == 0) {
@@ -263,14 +264,34 @@ void Device::NoteTargetsDrawn(bool depthWritten) {
     }
 }
 
-void Device::ApplyRenderStates() {
+GLTargetsBound Device::TargetsBound() const {
     GLTargetsBound targets;
     if (Surface* depth = DepthSurface(); depth != nullptr && depth->HasGL()) {
         targets.Depth = true;
         targets.Stencil = FormatStencilBits(depth->Desc().Format) != 0;
         targets.DepthBits = FormatDepthBits(depth->Desc().Format);
     }
+    return targets;
+}
+
+void Device::ApplyRenderStates() {
+    m_renderStatesKnown = false;
+    d3d9::ApplyRenderStates(m_states.RenderStates, TargetsBound());
+}
+
+void Device::ApplyDrawRenderStates() {
+    const GLTargetsBound targets = TargetsBound();
+    if (m_renderStatesKnown && m_appliedChanges == GLStateChanges() &&
+        targets == m_appliedTargets &&
+        std::memcmp(m_appliedRenderStates, m_states.RenderStates, sizeof(m_appliedRenderStates)) ==
+            0) {
+        return;
+    }
     d3d9::ApplyRenderStates(m_states.RenderStates, targets);
+    std::memcpy(m_appliedRenderStates, m_states.RenderStates, sizeof(m_appliedRenderStates));
+    m_appliedTargets = targets;
+    m_appliedChanges = GLStateChanges();
+    m_renderStatesKnown = true;
 }
 
 void Device::BindSamplers() {

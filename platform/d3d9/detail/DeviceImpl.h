@@ -25,6 +25,7 @@
 #include "platform/d3d9/detail/GLContext.h"
 #include "platform/d3d9/detail/GLPipeline.h"
 #include "platform/d3d9/detail/GLProgram.h"
+#include "platform/d3d9/detail/GLRenderStates.h"
 
 namespace d3d9 {
 
@@ -333,6 +334,15 @@ public:
     //   render states for the bound targets; the context must be current.
     void ApplyRenderStates();
 
+    // ApplyDrawRenderStates
+    //   ApplyRenderStates for a draw, skipped when the render states and targets are those
+    //   set last and nothing else changed that GL state since.
+    void ApplyDrawRenderStates();
+
+    // TargetsBound
+    //   What ApplyRenderStates needs to know of the bound depth buffer.
+    GLTargetsBound TargetsBound() const;
+
     // BindSamplers
     //   Binds each sampler slot's texture (slot = GL texture unit: 0-15 the pixel samplers,
     //   16 the displacement sampler, 17-20 the vertex samplers) with a GL sampler object of
@@ -543,6 +553,10 @@ private:
     GLuint m_samplers[kSamplerSlots] = {};
     DWORD m_samplerApplied[kSamplerSlots][14] = {}; // the states each sampler object holds
     bool m_samplerKnown[kSamplerSlots] = {};
+    DWORD m_appliedRenderStates[256] = {}; // the render states GL holds, once known
+    GLTargetsBound m_appliedTargets;
+    std::uint64_t m_appliedChanges = 0; // GLStateChanges when they were set
+    bool m_renderStatesKnown = false;
     bool m_mirrorClamp = false; // GL has GL_MIRROR_CLAMP_TO_EDGE
     bool m_anisotropy = false;  // GL has anisotropic filtering
     GLProgramCache m_programs;

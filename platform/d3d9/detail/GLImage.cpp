@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/d3d9/detail/FormatInfo.h"
+#include "platform/d3d9/detail/GLRenderStates.h"
 
 namespace d3d9 {
 
@@ -200,6 +201,7 @@ GLuint GLImage::Framebuffer() {
 }
 
 void GLImage::Clear() {
+    NoteGLStateChanged();
     if (m_texture != 0 && m_ownsTexture && !m_format.Compressed && !m_format.Expanded) {
         glBindTexture(GL_TEXTURE_2D, m_texture);
         glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(m_format.Internal),

@@ -1132,4 +1132,17 @@ TEST_F(DrawPixels, ProgramsPairWithTheFixedFunctionOtherSide) {
     EXPECT_TRUE(d3d9test::MatchesReference(image, "draw_mixed_pairs"));
 }
 
+// A clear between two draws of the same states sets GL's write masks for itself; the second
+// draw still writes no colour when the render states say so.
+TEST_F(DrawPixels, DrawsAfterAClearKeepTheirWriteMasks) {
+    ASSERT_EQ(m_device->SetRenderState(D3DRS_LIGHTING, FALSE), D3D_OK);
+    ASSERT_EQ(m_device->SetRenderState(D3DRS_COLORWRITEENABLE, D3DCOLORWRITEENABLE_RED), D3D_OK);
+    DrawQuad(Quad(0, 0, kSize, kSize, 0xFFFFFFFF));
+    ASSERT_EQ(m_device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF102030, 1.0f, 0), D3D_OK);
+    DrawQuad(Quad(0, 0, kSize / 2, kSize, 0xFFFFFFFF));
+    const RgbaImage image = Picture();
+    EXPECT_EQ(PixelOf(image, 8, 8), 0xFFFF2030u) << "red written, the rest kept";
+    EXPECT_EQ(PixelOf(image, 40, 8), 0xFF102030u);
+}
+
 } // namespace
