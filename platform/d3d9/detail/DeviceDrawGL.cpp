@@ -18,7 +18,7 @@ namespace {
 
 constexpr std::size_t kStreamMinimum = 1u << 20;               // the streaming buffer's first size
 constexpr std::size_t kScratchFloats = 256 * 16;               // the palette of 256 matrices
-constexpr unsigned kFvfElements = 6 + kFixedFunctionTexCoords; // position .. texture sets
+constexpr unsigned kFvfElements = 7 + kFixedFunctionTexCoords; // position .. texture sets
 
 // The elements of a fixed-function vertex code, all in stream 0.
 struct FvfLayout {

@@ -1145,4 +1145,39 @@ TEST_F(DrawPixels, DrawsAfterAClearKeepTheirWriteMasks) {
     EXPECT_EQ(PixelOf(image, 40, 8), 0xFF102030u);
 }
 
+// A vertex code with every element there is (five betas, the last the blend indices, normal,
+// point size, both colours, eight texture sets) lays out where Direct3D puts them: the diffuse
+// colour comes out of its place.
+TEST_F(DrawPixels, EveryElementOfAVertexCodeIsFoundInPlace) {
+    struct Vertex {
+        float X, Y, Z;
+        float Betas[4];
+        DWORD Indices;
+        float NX, NY, NZ;
+        float Size;
+        D3DCOLOR Diffuse;
+        D3DCOLOR Specular;
+        float Sets[8][2];
+    };
+    const DWORD fvf = D3DFVF_XYZB5 | D3DFVF_LASTBETA_UBYTE4 | D3DFVF_NORMAL | D3DFVF_PSIZE |
+                      D3DFVF_DIFFUSE | D3DFVF_SPECULAR | D3DFVF_TEX8;
+    std::array<Vertex, 4> quad{};
+    const float corners[4][2] = {{-1, 1}, {1, 1}, {-1, -1}, {1, -1}};
+    for (std::size_t i = 0; i < quad.size(); ++i) {
+        quad[i].X = corners[i][0] * 4.0f;
+        quad[i].Y = corners[i][1] * 4.0f;
+        quad[i].Z = 3.0f;
+        quad[i].Size = 1.0f;
+        quad[i].Diffuse = 0xFF30A050;
+        quad[i].Specular = 0xFFFFFFFF;
+    }
+    SetCamera(Identity());
+    ASSERT_EQ(m_device->SetRenderState(D3DRS_LIGHTING, FALSE), D3D_OK);
+    ASSERT_EQ(m_device->SetFVF(fvf), D3D_OK);
+    ASSERT_EQ(m_device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, quad.data(), sizeof(Vertex)),
+              D3D_OK);
+    const RgbaImage image = Picture();
+    EXPECT_EQ(PixelOf(image, 32, 32), 0xFF30A050u);
+}
+
 } // namespace
