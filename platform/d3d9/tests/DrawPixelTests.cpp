@@ -1180,4 +1180,60 @@ TEST_F(DrawPixels, EveryElementOfAVertexCodeIsFoundInPlace) {
     EXPECT_EQ(PixelOf(image, 32, 32), 0xFF30A050u);
 }
 
+// Buffers in the managed and the system-memory pool (which GL reads through the device's
+// streaming buffer), read from a start vertex, a stream offset, a start index and a base
+// vertex: each draw shows the quad it names, and only that one.
+TEST_F(DrawPixels, BufferDrawsReadFromTheirStartsAndOffsets) {
+    constexpr D3DCOLOR kColors[3] = {0xFFE04040, 0xFF40E040, 0xFF4040E0};
+    for (D3DPOOL pool : {D3DPOOL_MANAGED, D3DPOOL_SYSTEMMEM}) {
+        SCOPED_TRACE(pool == D3DPOOL_MANAGED ? "managed" : "system memory");
+        if (pool == D3DPOOL_SYSTEMMEM) {
+            ASSERT_EQ(m_device->Clear(0, nullptr, D3DCLEAR_TARGET, kBackground, 1.0f, 0), D3D_OK);
+            ASSERT_EQ(m_device->BeginScene(), D3D_OK);
+        }
+        // Quad q (strip order) covers the q-th column of 16 pixels, rows 8-24, in colour q.
+        std::vector<ScreenVertex> vertices;
+        for (int q = 0; q < 3; ++q) {
+            const float x = 16.0f * static_cast<float>(q);
+            for (const ScreenVertex& v : Quad(x, 8, x + 16, 24, kColors[q])) {
+                vertices.push_back(v);
+            }
+        }
+        const WORD indices[9] = {0xFFFF, 0xFFFF, 0xFFFF, 0, 1, 2, 2, 1, 3};
+        Ref<IDirect3DVertexBuffer9> buffer;
+        Ref<IDirect3DIndexBuffer9> indexBuffer;
+        const auto bytes = static_cast<UINT>(vertices.size() * sizeof(ScreenVertex));
+        ASSERT_EQ(m_device->CreateVertexBuffer(bytes, 0, kScreenFvf, pool, buffer.Out(), nullptr),
+                  D3D_OK);
+        ASSERT_EQ(m_device->CreateIndexBuffer(sizeof(indices), 0, D3DFMT_INDEX16, pool,
+                                              indexBuffer.Out(), nullptr),
+                  D3D_OK);
+        void* data = nullptr;
+        ASSERT_EQ(buffer->Lock(0, 0, &data, 0), D3D_OK);
+        std::memcpy(data, vertices.data(), bytes);
+        ASSERT_EQ(buffer->Unlock(), D3D_OK);
+        ASSERT_EQ(indexBuffer->Lock(0, 0, &data, 0), D3D_OK);
+        std::memcpy(data, indices, sizeof(indices));
+        ASSERT_EQ(indexBuffer->Unlock(), D3D_OK);
+        ASSERT_EQ(m_device->SetRenderState(D3DRS_LIGHTING, FALSE), D3D_OK);
+        ASSERT_EQ(m_device->SetFVF(kScreenFvf), D3D_OK);
+        ASSERT_EQ(m_device->SetIndices(indexBuffer.Get()), D3D_OK);
+        constexpr UINT kStride = sizeof(ScreenVertex);
+        // Quad 1 from its start vertex.
+        ASSERT_EQ(m_device->SetStreamSource(0, buffer.Get(), 0, kStride), D3D_OK);
+        ASSERT_EQ(m_device->DrawPrimitive(D3DPT_TRIANGLESTRIP, 4, 2), D3D_OK);
+        // Quad 0 through the indices after three unused ones; quad 2 through the same
+        // indices from a stream offset of four vertices and base vertex 4.
+        ASSERT_EQ(m_device->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, 0, 4, 3, 2), D3D_OK);
+        ASSERT_EQ(m_device->SetStreamSource(0, buffer.Get(), 4 * kStride, kStride), D3D_OK);
+        ASSERT_EQ(m_device->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 4, 0, 4, 3, 2), D3D_OK);
+        const RgbaImage image = Picture();
+        for (UINT q = 0; q < 3; ++q) {
+            EXPECT_EQ(PixelOf(image, 16 * q + 8, 16), kColors[q]) << "quad " << q;
+        }
+        EXPECT_EQ(PixelOf(image, 56, 16), kBackground);
+        EXPECT_EQ(PixelOf(image, 8, 30), kBackground);
+    }
+}
+
 } // namespace
