@@ -1,6 +1,8 @@
 // Pixel tests of draws: small scenes drawn headless through the fixed-function pipeline and
 // through shader programs, read back and compared with reviewed reference pictures.
 
+#include <epoxy/gl.h>
+
 #include <array>
 #include <cmath>
 #include <cstring>
@@ -174,6 +176,10 @@ protected:
     }
 
     void TearDown() override {
+        // Every GL call the draws made was one GL took.
+        if (m_device && d3d9::AsDevice(m_device.Get())->MakeGLCurrent()) {
+            EXPECT_EQ(glGetError(), GLenum{GL_NO_ERROR});
+        }
         m_target.Reset();
         m_depth.Reset();
         LayerTest::TearDown();
