@@ -1242,4 +1242,32 @@ TEST_F(DrawPixels, BufferDrawsReadFromTheirStartsAndOffsets) {
     }
 }
 
+// A pixel shader writing two colours draws into both render targets bound.
+TEST_F(DrawPixels, APixelShaderFillsMultipleRenderTargets) {
+    const std::vector<DWORD> ps = Assembled("ps_2_0\n"
+                                            "mov oC0, c0\n"
+                                            "mov oC1, c1\n");
+    ASSERT_FALSE(ps.empty());
+    Ref<IDirect3DPixelShader9> pixel;
+    ASSERT_EQ(m_device->CreatePixelShader(ps.data(), pixel.Out()), D3D_OK);
+    Ref<IDirect3DSurface9> second;
+    ASSERT_EQ(m_device->CreateRenderTarget(kSize, kSize, D3DFMT_A8R8G8B8, D3DMULTISAMPLE_NONE, 0,
+                                           FALSE, second.Out(), nullptr),
+              D3D_OK);
+    ASSERT_EQ(m_device->SetRenderTarget(1, second.Get()), D3D_OK);
+    ASSERT_EQ(m_device->ColorFill(second.Get(), nullptr, 0xFF000000), D3D_OK);
+    const float colors[8] = {1.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f, 1.0f, 1.0f};
+    ASSERT_EQ(m_device->SetPixelShaderConstantF(0, colors, 2), D3D_OK);
+    ASSERT_EQ(m_device->SetPixelShader(pixel.Get()), D3D_OK);
+    DrawQuad(Quad(0, 0, kSize / 2, kSize, 0xFFFFFFFF));
+    const RgbaImage first = Picture();
+    RgbaImage other;
+    ASSERT_TRUE(d3d9test::ReadTarget(m_device.Get(), second.Get(), other));
+    EXPECT_EQ(PixelOf(first, 8, 8), 0xFFFF0000u);
+    EXPECT_EQ(PixelOf(other, 8, 8), 0xFF0000FFu);
+    EXPECT_EQ(PixelOf(first, 40, 8), kBackground);
+    EXPECT_EQ(PixelOf(other, 40, 8), 0xFF000000u);
+    ASSERT_EQ(m_device->SetRenderTarget(1, nullptr), D3D_OK);
+}
+
 } // namespace
