@@ -21,6 +21,9 @@ std::vector<CallRecord> CallLog::RecordsOf(std::string_view name) const {
 
 void CallLog::Clear() {
     m_counts.clear();
+    for (CountSlot& slot : m_countSlots) {
+        slot = CountSlot{};
+    }
     m_records.clear();
 }
 
@@ -43,11 +46,17 @@ void CallLog::StopAllFailures() {
 
 bool CallLog::Begin(std::string_view name, std::vector<std::uint64_t> args, HRESULT& result,
                     std::size_t& record) {
-    auto count = m_counts.find(name);
-    if (count == m_counts.end()) {
-        count = m_counts.emplace(std::string(name), 0).first;
+    CountSlot& slot =
+        m_countSlots[(reinterpret_cast<std::uintptr_t>(name.data()) >> 3) % kCountSlots];
+    if (slot.Count == nullptr || slot.Name != name) {
+        auto count = m_counts.find(name);
+        if (count == m_counts.end()) {
+            count = m_counts.emplace(std::string(name), 0).first;
+        }
+        slot.Name = count->first;
+        slot.Count = &count->second;
     }
-    ++count->second;
+    ++*slot.Count;
 
     bool failed = false;
     for (auto it = m_injections.begin(); it != m_injections.end(); ++it) {

@@ -76,8 +76,17 @@ private:
         unsigned Skip;
     };
 
+    // A count found before, by the address of the name asked for (names are mostly literals
+    // asked again and again); a hit still compares the text.
+    struct CountSlot {
+        std::string_view Name;
+        std::size_t* Count = nullptr;
+    };
+    static constexpr std::size_t kCountSlots = 256;
+
     bool m_recording = false;
     std::map<std::string, std::size_t, std::less<>> m_counts;
+    CountSlot m_countSlots[kCountSlots];
     std::vector<CallRecord> m_records;
     std::vector<Injection> m_injections;
 };

@@ -10,27 +10,7 @@
 
 namespace d3d9 {
 
-struct Device::DrawRequest {
-    const char* Name;
-    D3DPRIMITIVETYPE Type;
-    UINT PrimitiveCount;
-    bool Indexed;
-    bool UserMemory;
-    UINT StartVertex;
-    INT BaseVertexIndex;
-    UINT MinVertexIndex;
-    UINT NumVertices;
-    UINT StartIndex;
-    const void* UserVertices;
-    UINT UserStride;
-    const void* UserIndices;
-    D3DFORMAT UserIndexFormat;
-};
-
-namespace {
-
-// The vertices (or indices) a primitive count of a type reads; 0 for an unknown type.
-std::uint64_t VerticesOf(D3DPRIMITIVETYPE type, UINT count) {
+std::uint64_t PrimitiveVertices(D3DPRIMITIVETYPE type, UINT count) {
     const std::uint64_t n = count;
     switch (type) {
     case D3DPT_POINTLIST:
@@ -49,6 +29,8 @@ std::uint64_t VerticesOf(D3DPRIMITIVETYPE type, UINT count) {
     }
 }
 
+namespace {
+
 // The index number i of 16- or 32-bit indices, stored little-endian.
 DWORD IndexAt(const std::uint8_t* indices, UINT size, std::uint64_t i) {
     return size == 2 ? LittleEndian::LoadU16(indices + i * 2)
@@ -58,7 +40,7 @@ DWORD IndexAt(const std::uint8_t* indices, UINT size, std::uint64_t i) {
 } // namespace
 
 HRESULT Device::ValidateDraw(const DrawRequest& request, DrawRecord* record) const {
-    const std::uint64_t vertices = VerticesOf(request.Type, request.PrimitiveCount);
+    const std::uint64_t vertices = PrimitiveVertices(request.Type, request.PrimitiveCount);
     if (!m_inScene || vertices == 0 || request.PrimitiveCount > m_caps.MaxPrimitiveCount) {
         return D3DERR_INVALIDCALL;
     }
@@ -120,7 +102,7 @@ HRESULT Device::ValidateDraw(const DrawRequest& request, DrawRecord* record) con
             continue;
         }
         const StreamSlot& slot = m_states.Streams[stream];
-        const BufferStorage* buffer = AsBufferStorage(slot.Buffer);
+        const BufferStorage* buffer = BoundStream(stream);
         if (buffer == nullptr || (slot.Stride == 0 && declaration == nullptr) ||
             (slot.Stride != 0 && slot.Stride < extent)) {
             return D3DERR_INVALIDCALL;
@@ -149,7 +131,7 @@ HRESULT Device::ValidateDraw(const DrawRequest& request, DrawRecord* record) con
             indices = static_cast<const std::uint8_t*>(request.UserIndices);
             available = vertices;
         } else {
-            const BufferStorage* buffer = AsBufferStorage(m_states.Indices);
+            const BufferStorage* buffer = BoundIndices();
             if (buffer == nullptr) {
                 return D3DERR_INVALIDCALL;
             }
@@ -173,7 +155,7 @@ HRESULT Device::ValidateDraw(const DrawRequest& request, DrawRecord* record) con
             record->IndexData.assign(indices, indices + vertices * indexSize);
         } else if (record != nullptr) {
             record->Indices = m_states.Indices;
-            record->IndexFormat = AsBufferStorage(m_states.Indices)->Format();
+            record->IndexFormat = BoundIndices()->Format();
         }
     }
     if (record == nullptr) {
@@ -265,15 +247,17 @@ HRESULT Device::DrawIndexedPrimitive(D3DPRIMITIVETYPE PrimitiveType, INT BaseVer
 HRESULT Device::ValidateAndRecord(const DrawRequest& request) {
     if (!m_drawLogOn) {
         const HRESULT hr = ValidateDraw(request, nullptr);
-        if (SUCCEEDED(hr)) {
-            PrepareForDraw();
+        if (SUCCEEDED(hr) && PrepareForDraw()) {
+            DrawInGL(request);
         }
         return hr;
     }
     DrawRecord record;
     const HRESULT hr = ValidateDraw(request, &record);
     if (SUCCEEDED(hr)) {
-        PrepareForDraw();
+        if (PrepareForDraw()) {
+            DrawInGL(request);
+        }
         Record(std::move(record));
     }
     return hr;

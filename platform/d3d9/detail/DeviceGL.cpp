@@ -16,8 +16,9 @@ namespace d3d9 {
 
 namespace {
 
-// GL's wrap mode of a Direct3D address mode (wrap for unknown values).
-GLint WrapOf(DWORD address) {
+// GL's wrap mode of a Direct3D address mode (wrap for unknown values); mirrorClamp says whether
+// GL has the mirror-once mode.
+GLint WrapOf(DWORD address, bool mirrorClamp) {
     switch (address) {
     case D3DTADDRESS_MIRROR:
         return GL_MIRRORED_REPEAT;
@@ -26,10 +27,7 @@ GLint WrapOf(DWORD address) {
     case D3DTADDRESS_BORDER:
         return GL_CLAMP_TO_BORDER;
     case D3DTADDRESS_MIRRORONCE:
-        return epoxy_has_gl_extension("GL_ARB_texture_mirror_clamp_to_edge") ||
-                       epoxy_has_gl_extension("GL_EXT_texture_mirror_clamp")
-                   ? GL_MIRROR_CLAMP_TO_EDGE
-                   : GL_MIRRORED_REPEAT;
+        return mirrorClamp ? GL_MIRROR_CLAMP_TO_EDGE : GL_MIRRORED_REPEAT;
     default:
         return GL_REPEAT;
     }
@@ -60,6 +58,14 @@ HRESULT Device::StartGL(HWND window) {
     }
     glGenVertexArrays(1, &m_vertexArray);
     glBindVertexArray(m_vertexArray);
+    // Fixed for the context's life: the programs write their point size, and flat shading
+    // takes a primitive's first vertex as Direct3D does.
+    glEnable(GL_PROGRAM_POINT_SIZE);
+    glProvokingVertex(GL_FIRST_VERTEX_CONVENTION);
+    // Asked once: each question walks GL's extension list.
+    m_mirrorClamp = epoxy_has_gl_extension("GL_ARB_texture_mirror_clamp_to_edge") ||
+                    epoxy_has_gl_extension("GL_EXT_texture_mirror_clamp");
+    m_anisotropy = epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic");
     return D3D_OK;
 }
 
@@ -67,23 +73,24 @@ bool Device::MakeGLCurrent() {
     return m_gl != nullptr && m_gl->MakeCurrent();
 }
 
-void Device::PrepareForDraw() {
+bool Device::PrepareForDraw() {
     if (!MakeGLCurrent()) {
-        return;
+        return false;
     }
-    for (IDirect3DBaseTexture9* texture : m_states.Textures) {
-        if (TextureStorage* storage = AsTextureStorage(texture)) {
+    for (UINT slot = 0; slot < kSamplerSlots; ++slot) {
+        if (TextureStorage* storage = BoundTexture(slot)) {
             storage->PrepareGL(*this);
         }
     }
-    for (const StreamSlot& slot : m_states.Streams) {
-        if (BufferStorage* buffer = AsBufferStorage(slot.Buffer)) {
+    for (UINT stream = 0; stream < kMaxStreams; ++stream) {
+        if (BufferStorage* buffer = BoundStream(stream)) {
             buffer->PrepareGL(GL_COPY_WRITE_BUFFER, GLGeneration());
         }
     }
-    if (BufferStorage* buffer = AsBufferStorage(m_states.Indices)) {
+    if (BufferStorage* buffer = BoundIndices()) {
         buffer->PrepareGL(GL_COPY_WRITE_BUFFER, GLGeneration());
     }
+    return true;
 }
 
 void Device::ClearTargetInGL(Surface& surface, const std::vector<D3DRECT>& rects, DWORD flags,
@@ -92,6 +99,7 @@ void Device::ClearTargetInGL(Surface& surface, const std::vector<D3DRECT>& rects
         return;
     }
     surface.SyncGL();
+    NoteGLStateChanged();
     GLImage& image = surface.Image();
     const GLuint framebuffer = image.Framebuffer();
     if (framebuffer == 0) {
@@ -161,34 +169,71 @@ void Device::ClearTargetInGL(Surface& surface, const std::vector<D3DRECT>& rects
 }
 
 bool Device::BindDrawFramebuffer() {
-    if (!MakeGLCurrent()) {
-        return false;
-    }
+    return MakeGLCurrent() && BindDrawFramebufferCurrent();
+}
+
+bool Device::BindDrawFramebufferCurrent() {
     if (m_drawFramebuffer == 0) {
         glGenFramebuffers(1, &m_drawFramebuffer);
+        m_attachedReleases = GLImageReleases() - 1;
     }
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, m_drawFramebuffer);
+    // The attachments change only when the targets (or their GL objects) do: re-attaching
+    // makes GL finish the draws in flight.
+    const bool released = m_attachedReleases != GLImageReleases();
+    m_attachedReleases = GLImageReleases();
+    const auto wanted = [](const GLImage* image) {
+        return image == nullptr ? GLAttachment{}
+                                : GLAttachment{image->Texture(), image->Renderbuffer(),
+                                               image->Target(), image->Level()};
+    };
+    bool colorsChanged = released;
     GLenum buffers[kMaxRenderTargets];
     for (UINT i = 0; i < kMaxRenderTargets; ++i) {
         Surface* target = RenderTargetSurface(i);
+        const GLImage* image = nullptr;
         if (target != nullptr && target->HasGL() && target->Image().IsRenderable() &&
             !target->Image().IsDepth()) {
             target->SyncGL();
-            target->Image().AttachTo(GL_DRAW_FRAMEBUFFER, i);
-            buffers[i] = GL_COLOR_ATTACHMENT0 + i;
+            image = &target->Image();
+        }
+        buffers[i] = image != nullptr ? GL_COLOR_ATTACHMENT0 + i : GL_NONE;
+        const GLAttachment attachment = wanted(image);
+        if (!released && attachment == m_attached[i]) {
+            continue;
+        }
+        colorsChanged = true;
+        m_attached[i] = attachment;
+        if (image != nullptr) {
+            image->AttachTo(GL_DRAW_FRAMEBUFFER, i);
         } else {
             glFramebufferRenderbuffer(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0 + i,
                                       GL_RENDERBUFFER, 0);
-            buffers[i] = GL_NONE;
         }
     }
-    glFramebufferRenderbuffer(GL_DRAW_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, 0);
     Surface* depth = DepthSurface();
+    const GLImage* depthImage = nullptr;
     if (depth != nullptr && depth->HasGL() && depth->Image().IsDepth()) {
         depth->SyncGL();
-        depth->Image().AttachTo(GL_DRAW_FRAMEBUFFER);
+        depthImage = &depth->Image();
     }
-    glDrawBuffers(static_cast<GLsizei>(kMaxRenderTargets), buffers);
+    const GLAttachment depthAttachment = wanted(depthImage);
+    const bool depthChanged = released || !(depthAttachment == m_attached[kMaxRenderTargets]);
+    if (depthChanged) {
+        m_attached[kMaxRenderTargets] = depthAttachment;
+        glFramebufferRenderbuffer(GL_DRAW_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
+                                  0);
+        if (depthImage != nullptr) {
+            depthImage->AttachTo(GL_DRAW_FRAMEBUFFER);
+        }
+    }
+    if (colorsChanged) {
+        glDrawBuffers(static_cast<GLsizei>(kMaxRenderTargets), buffers);
+    }
+    if (colorsChanged || depthChanged) {
+        m_framebufferComplete =
+            glCheckFramebufferStatus(GL_DRAW_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    }
 
     // Images are stored top row first, so the viewport and scissor rectangle keep Direct3D's
     // numbers; a draw's vertex program flips clip-space y to match.
@@ -204,7 +249,7 @@ bool Device::BindDrawFramebuffer() {
     } else {
         glDisable(GL_SCISSOR_TEST);
     }
-    return glCheckFramebufferStatus(GL_DRAW_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    return m_framebufferComplete;
 }
 
 void Device::NoteTargetsDrawn(bool depthWritten) {
@@ -219,20 +264,40 @@ void Device::NoteTargetsDrawn(bool depthWritten) {
     }
 }
 
-void Device::ApplyRenderStates() {
+GLTargetsBound Device::TargetsBound() const {
     GLTargetsBound targets;
     if (Surface* depth = DepthSurface(); depth != nullptr && depth->HasGL()) {
         targets.Depth = true;
         targets.Stencil = FormatStencilBits(depth->Desc().Format) != 0;
         targets.DepthBits = FormatDepthBits(depth->Desc().Format);
     }
+    return targets;
+}
+
+void Device::ApplyRenderStates() {
+    m_renderStatesKnown = false;
+    d3d9::ApplyRenderStates(m_states.RenderStates, TargetsBound());
+}
+
+void Device::ApplyDrawRenderStates() {
+    const GLTargetsBound targets = TargetsBound();
+    if (m_renderStatesKnown && m_appliedChanges == GLStateChanges() &&
+        targets == m_appliedTargets &&
+        std::memcmp(m_appliedRenderStates, m_states.RenderStates, sizeof(m_appliedRenderStates)) ==
+            0) {
+        return;
+    }
     d3d9::ApplyRenderStates(m_states.RenderStates, targets);
+    std::memcpy(m_appliedRenderStates, m_states.RenderStates, sizeof(m_appliedRenderStates));
+    m_appliedTargets = targets;
+    m_appliedChanges = GLStateChanges();
+    m_renderStatesKnown = true;
 }
 
 void Device::BindSamplers() {
     for (UINT slot = 0; slot < kSamplerSlots; ++slot) {
         glActiveTexture(GL_TEXTURE0 + slot);
-        TextureStorage* texture = AsTextureStorage(m_states.Textures[slot]);
+        TextureStorage* texture = BoundTexture(slot);
         if (texture == nullptr || texture->GLTexture() == 0) {
             glBindTexture(GL_TEXTURE_2D, 0);
             glBindSampler(slot, 0);
@@ -244,9 +309,19 @@ void Device::BindSamplers() {
         }
         const GLuint sampler = m_samplers[slot];
         const DWORD* states = m_states.SamplerStates[slot];
-        glSamplerParameteri(sampler, GL_TEXTURE_WRAP_S, WrapOf(states[D3DSAMP_ADDRESSU]));
-        glSamplerParameteri(sampler, GL_TEXTURE_WRAP_T, WrapOf(states[D3DSAMP_ADDRESSV]));
-        glSamplerParameteri(sampler, GL_TEXTURE_WRAP_R, WrapOf(states[D3DSAMP_ADDRESSW]));
+        if (m_samplerKnown[slot] &&
+            std::memcmp(m_samplerApplied[slot], states, sizeof(m_samplerApplied[slot])) == 0) {
+            glBindSampler(slot, sampler);
+            continue;
+        }
+        m_samplerKnown[slot] = true;
+        std::memcpy(m_samplerApplied[slot], states, sizeof(m_samplerApplied[slot]));
+        glSamplerParameteri(sampler, GL_TEXTURE_WRAP_S,
+                            WrapOf(states[D3DSAMP_ADDRESSU], m_mirrorClamp));
+        glSamplerParameteri(sampler, GL_TEXTURE_WRAP_T,
+                            WrapOf(states[D3DSAMP_ADDRESSV], m_mirrorClamp));
+        glSamplerParameteri(sampler, GL_TEXTURE_WRAP_R,
+                            WrapOf(states[D3DSAMP_ADDRESSW], m_mirrorClamp));
         const DWORD border = states[D3DSAMP_BORDERCOLOR];
         const float borderColor[4] = {static_cast<float>(border >> 16 & 0xFFu) / 255.0f,
                                       static_cast<float>(border >> 8 & 0xFFu) / 255.0f,
@@ -267,7 +342,7 @@ void Device::BindSamplers() {
         // Direct3D's largest level is the first level used: GL's lowest level of detail.
         glSamplerParameterf(sampler, GL_TEXTURE_MIN_LOD,
                             static_cast<float>(states[D3DSAMP_MAXMIPLEVEL]));
-        if (epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic")) {
+        if (m_anisotropy) {
             const bool anisotropic =
                 minFilter == D3DTEXF_ANISOTROPIC || magFilter == D3DTEXF_ANISOTROPIC;
             const DWORD most = states[D3DSAMP_MAXANISOTROPY];
@@ -289,7 +364,17 @@ void Device::ReleaseGLObjects() {
             sampler = 0;
         }
     }
+    for (bool& known : m_samplerKnown) {
+        known = false;
+    }
     m_programs.Clear();
+    m_pipelines.Clear();
+    if (m_streamBuffer != 0) {
+        glDeleteBuffers(1, &m_streamBuffer);
+        m_streamBuffer = 0;
+        m_streamCapacity = 0;
+        m_streamOffset = 0;
+    }
     if (m_drawFramebuffer != 0) {
         glDeleteFramebuffers(1, &m_drawFramebuffer);
     }

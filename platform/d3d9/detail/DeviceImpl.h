@@ -21,13 +21,18 @@
 #include "platform/d3d9/SystemDescription.h"
 #include <epoxy/gl.h>
 
+#include "platform/d3d9/detail/CastMemo.h"
 #include "platform/d3d9/detail/GLContext.h"
+#include "platform/d3d9/detail/GLPipeline.h"
 #include "platform/d3d9/detail/GLProgram.h"
+#include "platform/d3d9/detail/GLRenderStates.h"
 
 namespace d3d9 {
 
+class BufferStorage;
 class Surface;
 class SwapChain;
+class TextureStorage;
 
 constexpr UINT kMaxStreams = 16;
 constexpr UINT kMaxRenderTargets = 4;
@@ -310,8 +315,8 @@ public:
     // PrepareForDraw
     //   Brings the GL objects of what a draw reads up to their memory: the bound textures,
     //   the vertex streams and the index buffer. A draw binds its program, vertex layout and
-    //   states after this.
-    void PrepareForDraw();
+    //   states after this. False (nothing done) when the context cannot be made current.
+    bool PrepareForDraw();
 
     // BindDrawFramebuffer
     //   Binds, as GL's draw framebuffer, the device's framebuffer with the bound render targets
@@ -320,10 +325,23 @@ public:
     //   the framebuffer is not complete.
     bool BindDrawFramebuffer();
 
+    // BindDrawFramebufferCurrent
+    //   BindDrawFramebuffer with the context already current.
+    bool BindDrawFramebufferCurrent();
+
     // ApplyRenderStates
     //   Sets GL's depth, blend, colour-write, stencil, cull, fill and depth-bias state from the
     //   render states for the bound targets; the context must be current.
     void ApplyRenderStates();
+
+    // ApplyDrawRenderStates
+    //   ApplyRenderStates for a draw, skipped when the render states and targets are those
+    //   set last and nothing else changed that GL state since.
+    void ApplyDrawRenderStates();
+
+    // TargetsBound
+    //   What ApplyRenderStates needs to know of the bound depth buffer.
+    GLTargetsBound TargetsBound() const;
 
     // BindSamplers
     //   Binds each sampler slot's texture (slot = GL texture unit: 0-15 the pixel samplers,
@@ -342,8 +360,44 @@ public:
     //   memory reads back from GL when next wanted.
     void NoteTargetsDrawn(bool depthWritten);
 
+    // Pipelines
+    //   The device's linked programs of draws, by what their two sides are made of.
+    GLPipelineCache& Pipelines() { return m_pipelines; }
+
 private:
-    struct DrawRequest;
+    // One draw call's arguments, as ValidateDraw and DrawInGL read them.
+    struct DrawRequest {
+        const char* Name;
+        D3DPRIMITIVETYPE Type;
+        UINT PrimitiveCount;
+        bool Indexed;
+        bool UserMemory;
+        UINT StartVertex;
+        INT BaseVertexIndex;
+        UINT MinVertexIndex;
+        UINT NumVertices;
+        UINT StartIndex;
+        const void* UserVertices;
+        UINT UserStride;
+        const void* UserIndices;
+        D3DFORMAT UserIndexFormat;
+    };
+
+    // What a colour or depth attachment point of the draw framebuffer holds.
+    struct GLAttachment {
+        GLuint Texture = 0;
+        GLuint Renderbuffer = 0;
+        GLenum Target = 0;
+        GLint Level = 0;
+        bool operator==(const GLAttachment&) const = default;
+    };
+
+    // A vertex stream as GL reads it in a draw: the buffer and the byte of vertex 0.
+    struct GLStream {
+        GLuint Buffer = 0;
+        std::uintptr_t Base = 0;
+        GLsizei Stride = 0;
+    };
 
     // Device, ~Device
     //   A device of the adapter and type, holding the Direct3D object, without its swap chain
@@ -428,6 +482,35 @@ private:
     HRESULT ValidateDraw(const DrawRequest& request, DrawRecord* record) const;
     void Record(DrawRecord record);
 
+    // DrawInGL
+    //   Draws a validated request with GL: the program of the bound shaders or of the
+    //   fixed-function states, its uniforms, the vertex layout and streams, the indices, the
+    //   targets, viewport, render states and samplers. Nothing is drawn when GL refuses (no
+    //   context, an incomplete framebuffer, a program that does not link).
+    void DrawInGL(const DrawRequest& request);
+
+    // PipelineForDraw
+    //   The linked pipeline of the bound shaders and states, built on first sight; null when
+    //   there is no vertex layout for the fixed-function side.
+    GLPipeline* PipelineForDraw();
+
+    // UploadUniforms
+    //   The pipeline's uniforms from the stored states and constants; the program in use.
+    void UploadUniforms(const GLPipeline& pipeline);
+
+    // BindVertexLayout
+    //   The attributes of the bound declaration (or FVF) at the pipeline's locations, fed from
+    //   the streams (caller's memory and system-memory buffers through the streaming buffer);
+    //   false when a stream has no GL side.
+    bool BindVertexLayout(const DrawRequest& request, const GLPipeline& pipeline,
+                          std::uint64_t vertices);
+
+    // StreamUpload
+    //   Copies bytes into the device's streaming GL buffer (bound to target) at a multiple of
+    //   alignment, growing it when needed; the byte offset they start at.
+    std::uintptr_t StreamUpload(GLenum target, const void* bytes, std::size_t size,
+                                std::size_t alignment);
+
     // ValidateAndRecord
     //   ValidateDraw, keeping the record when the draw is valid; its result.
     HRESULT ValidateAndRecord(const DrawRequest& request);
@@ -449,11 +532,43 @@ private:
     Surface* RenderTargetSurface(UINT index) const;
     Surface* DepthSurface() const;
 
+    // BoundTexture, BoundStream, BoundIndices
+    //   The storage of the texture in a sampler slot, of a stream's vertex buffer and of the
+    //   index buffer; null for none.
+    TextureStorage* BoundTexture(UINT slot) const;
+    BufferStorage* BoundStream(UINT stream) const;
+    BufferStorage* BoundIndices() const;
+
     std::unique_ptr<GLContext> m_gl; // made first, so that it outlives every GL object
+    mutable CastMemo<Surface, IDirect3DSurface9> m_targetCasts[kMaxRenderTargets];
+    mutable CastMemo<Surface, IDirect3DSurface9> m_depthCast;
+    mutable CastMemo<TextureStorage, IDirect3DBaseTexture9> m_textureCasts[kSamplerSlots];
+    mutable CastMemo<BufferStorage, IDirect3DVertexBuffer9> m_streamCasts[kMaxStreams];
+    mutable CastMemo<BufferStorage, IDirect3DIndexBuffer9> m_indexCast;
     GLuint m_drawFramebuffer = 0;
+    GLAttachment m_attached[kMaxRenderTargets + 1]; // colour 0-3, then depth
+    std::uint64_t m_attachedReleases = 0;           // GLImageReleases when attached
+    bool m_framebufferComplete = false;
     GLuint m_vertexArray = 0; // bound for the context's life: core-profile draws need one
     GLuint m_samplers[kSamplerSlots] = {};
+    DWORD m_samplerApplied[kSamplerSlots][14] = {}; // the states each sampler object holds
+    bool m_samplerKnown[kSamplerSlots] = {};
+    DWORD m_appliedRenderStates[256] = {}; // the render states GL holds, once known
+    GLTargetsBound m_appliedTargets;
+    std::uint64_t m_appliedChanges = 0; // GLStateChanges when they were set
+    bool m_renderStatesKnown = false;
+    bool m_mirrorClamp = false; // GL has GL_MIRROR_CLAMP_TO_EDGE
+    bool m_anisotropy = false;  // GL has anisotropic filtering
     GLProgramCache m_programs;
+    GLPipelineCache m_pipelines;
+    GLuint m_streamBuffer = 0;        // caller's memory and system-memory buffers for draws
+    std::size_t m_streamCapacity = 0; // bytes of m_streamBuffer
+    std::size_t m_streamOffset = 0;   // where the next upload goes
+    GLint m_userBaseVertex = 0;       // vertex 0 of the caller's memory in m_streamBuffer
+    std::uint32_t m_enabledAttributes = 0;
+    std::uint32_t m_constantAttributes = 0;    // those of stride-0 streams, divisor 1
+    std::uint8_t m_clipDistances = 0;          // the GL_CLIP_DISTANCEi enabled
+    std::unique_ptr<float[]> m_uniformScratch; // the largest fixed-function uniform array
     IDirect3D9* m_direct3d;
     std::shared_ptr<const SystemDescription> m_system;
     UINT m_adapter;
@@ -496,5 +611,9 @@ private:
 // AsDevice
 //   The layer's device behind an interface; null for null or another implementation.
 Device* AsDevice(IDirect3DDevice9* device);
+
+// PrimitiveVertices
+//   The vertices (or indices) a primitive count of a type reads; 0 for an unknown type.
+std::uint64_t PrimitiveVertices(D3DPRIMITIVETYPE type, UINT count);
 
 } // namespace d3d9

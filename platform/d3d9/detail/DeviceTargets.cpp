@@ -3,6 +3,7 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/d3d9/detail/BufferImpl.h"
 #include "platform/d3d9/detail/Call.h"
 #include "platform/d3d9/detail/DeviceImpl.h"
 #include "platform/d3d9/detail/FormatInfo.h"
@@ -114,12 +115,24 @@ bool BlitInGL(Device& device, Surface& source, const Area& a, Surface& dest, con
 } // namespace
 
 Surface* Device::RenderTargetSurface(UINT index) const {
-    return index < kMaxRenderTargets ? dynamic_cast<Surface*>(m_states.RenderTargets[index])
+    return index < kMaxRenderTargets ? m_targetCasts[index](m_states.RenderTargets[index])
                                      : nullptr;
 }
 
 Surface* Device::DepthSurface() const {
-    return dynamic_cast<Surface*>(m_states.DepthStencil);
+    return m_depthCast(m_states.DepthStencil);
+}
+
+TextureStorage* Device::BoundTexture(UINT slot) const {
+    return slot < kSamplerSlots ? m_textureCasts[slot](m_states.Textures[slot]) : nullptr;
+}
+
+BufferStorage* Device::BoundStream(UINT stream) const {
+    return stream < kMaxStreams ? m_streamCasts[stream](m_states.Streams[stream].Buffer) : nullptr;
+}
+
+BufferStorage* Device::BoundIndices() const {
+    return m_indexCast(m_states.Indices);
 }
 
 HRESULT Device::SetRenderTarget(DWORD RenderTargetIndex, IDirect3DSurface9* pRenderTarget) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/d3d9/detail/FormatInfo.h"
+#include "platform/d3d9/detail/GLRenderStates.h"
 
 namespace d3d9 {
 
@@ -145,7 +146,18 @@ void GLImage::Swap(GLImage& other) {
     std::swap(m_framebuffer, other.m_framebuffer);
 }
 
+namespace {
+
+std::uint64_t g_releases = 0;
+
+} // namespace
+
+std::uint64_t GLImageReleases() {
+    return g_releases;
+}
+
 void GLImage::Release() {
+    ++g_releases;
     if (m_framebuffer != 0) {
         glDeleteFramebuffers(1, &m_framebuffer);
     }
@@ -189,6 +201,7 @@ GLuint GLImage::Framebuffer() {
 }
 
 void GLImage::Clear() {
+    NoteGLStateChanged();
     if (m_texture != 0 && m_ownsTexture && !m_format.Compressed && !m_format.Expanded) {
         glBindTexture(GL_TEXTURE_2D, m_texture);
         glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(m_format.Internal),

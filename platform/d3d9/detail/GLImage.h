@@ -70,6 +70,7 @@ public:
     // Texture, Target, Level, Width, Height
     //   The texture name, face target and level (0 for a renderbuffer image), and the size.
     GLuint Texture() const { return m_texture; }
+    GLuint Renderbuffer() const { return m_renderbuffer; }
     GLenum Target() const { return m_target; }
     GLint Level() const { return m_level; }
     UINT Width() const { return m_width; }
@@ -93,6 +94,12 @@ private:
     bool m_ownsTexture = false;
     GLuint m_framebuffer = 0;
 };
+
+// GLImageReleases
+//   How many times GL images have let go of their GL objects since the program started: a
+//   framebuffer that keeps attachments by name attaches again once this moves, as GL may give
+//   a released name to a new object.
+std::uint64_t GLImageReleases();
 
 // GLPixelBytes
 //   Bytes of one pixel of a read-back or upload of the GL form (0 for compressed ones).

@@ -6,6 +6,20 @@ namespace d3d9 {
 
 namespace {
 
+std::uint64_t g_stateChanges = 0;
+
+} // namespace
+
+void NoteGLStateChanged() {
+    ++g_stateChanges;
+}
+
+std::uint64_t GLStateChanges() {
+    return g_stateChanges;
+}
+
+namespace {
+
 float FloatOf(DWORD bits) {
     float value = 0.0f;
     std::memcpy(&value, &bits, sizeof(value));

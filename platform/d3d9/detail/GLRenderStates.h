@@ -6,6 +6,8 @@
 // programs' part. Images are stored top row first and draws flip clip-space y, which turns
 // Direct3D's clockwise front faces into GL's counter-clockwise ones.
 
+#include <cstdint>
+
 #include <epoxy/gl.h>
 
 #include "platform/d3d9/D3D9RenderStates.h"
@@ -16,12 +18,21 @@ struct GLTargetsBound {
     bool Depth = false;   // a depth buffer is attached
     bool Stencil = false; // it has stencil bits
     UINT DepthBits = 24;  // its depth bits, for the depth bias
+
+    bool operator==(const GLTargetsBound&) const = default;
 };
 
 // ApplyRenderStates
 //   Sets GL's state from the 256 render-state values for a draw into targets as bound; the
 //   context must be current.
 void ApplyRenderStates(const DWORD (&states)[256], const GLTargetsBound& targets);
+
+// NoteGLStateChanged, GLStateChanges
+//   Code outside the draw path that changes state ApplyRenderStates sets (the write masks of
+//   clears) notes it; a draw whose render states are those it set last sets them again only
+//   when the count has moved.
+void NoteGLStateChanged();
+std::uint64_t GLStateChanges();
 
 // GLCompareOf, GLBlendOf, GLStencilOpOf
 //   GL's comparison, blend factor and stencil operation of a Direct3D value (ALWAYS, ONE and

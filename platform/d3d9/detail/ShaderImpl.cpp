@@ -1,5 +1,6 @@
 #include "platform/d3d9/detail/ShaderImpl.h"
 
+#include <atomic>
 #include <cstring>
 #include <string>
 #include <utility>
@@ -7,6 +8,17 @@
 #include "platform/d3d9/detail/Call.h"
 
 namespace d3d9 {
+
+namespace {
+
+// NextShaderSerial
+//   The next shader serial, from 1.
+std::uint64_t NextShaderSerial() {
+    static std::atomic<std::uint64_t> next{1};
+    return next.fetch_add(1, std::memory_order_relaxed);
+}
+
+} // namespace
 
 UINT DeclTypeSize(DWORD type) {
     switch (type) {
@@ -142,7 +154,7 @@ template <class Interface>
 ShaderObject<Interface>::ShaderObject(Device* device, const char* name, const IID& iid,
                                       std::vector<DWORD> tokens, ShaderTranslation translation)
     : DeviceChild(device), m_name(name), m_iid(iid), m_tokens(std::move(tokens)),
-      m_translation(std::move(translation)) {}
+      m_translation(std::move(translation)), m_serial(NextShaderSerial()) {}
 
 template <class Interface>
 ShaderObject<Interface>::~ShaderObject() = default;

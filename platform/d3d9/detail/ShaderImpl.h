@@ -3,6 +3,7 @@
 // The layer's vertex declarations and shader programs. A declaration keeps its elements and
 // the stride each stream needs; a shader keeps its tokens, version and GLSL translation.
 
+#include <cstdint>
 #include <vector>
 
 #include "platform/d3d9/detail/DeviceChild.h"
@@ -68,11 +69,17 @@ public:
     //   (ps 1.x stages sampled as 2D textures, unprojected); other options translate Tokens().
     const ShaderTranslation& Translation() const { return m_translation; }
 
+    // Serial
+    //   A number no other shader of the process has had (from 1), which keys the linked
+    //   programs: an address can come back for a new shader once the old one is gone.
+    std::uint64_t Serial() const { return m_serial; }
+
 private:
     const char* m_name;
     const IID& m_iid;
     std::vector<DWORD> m_tokens;
     ShaderTranslation m_translation;
+    std::uint64_t m_serial;
 };
 
 using VertexShader = ShaderObject<IDirect3DVertexShader9>;

@@ -3,6 +3,7 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <cstring>
 #include <new>
 
 #include "platform/d3d9/detail/DeviceImpl.h"
@@ -112,4 +113,61 @@ TEST_F(FixedFunctionAllocations, KeyingAndLookingUpAllocateNothingOnceWarm) {
     }
     EXPECT_EQ(during, 0u);
     EXPECT_EQ(cache.Generations(), 3u);
+}
+
+// Draws with the draw log off, once their programs are linked: fixed-function draws from
+// buffers and from the caller's memory, state changes between them that only feed uniforms.
+TEST_F(FixedFunctionAllocations, WarmDrawsAllocateNothing) {
+    struct Vertex {
+        float X, Y, Z, NX, NY, NZ;
+        D3DCOLOR Color;
+        float U, V;
+    };
+    const Vertex quad[4] = {{-1, -1, 2, 0, 0, -1, 0xFFFFFFFF, 0, 0},
+                            {1, -1, 2, 0, 0, -1, 0xFFFFFFFF, 1, 0},
+                            {-1, 1, 2, 0, 0, -1, 0xFFFFFFFF, 0, 1},
+                            {1, 1, 2, 0, 0, -1, 0xFFFFFFFF, 1, 1}};
+    const WORD indices[6] = {0, 1, 2, 2, 1, 3};
+    d3d9test::Ref<IDirect3DVertexBuffer9> vertices;
+    d3d9test::Ref<IDirect3DIndexBuffer9> indexBuffer;
+    ASSERT_EQ(
+        m_device->CreateVertexBuffer(sizeof(quad), 0, 0, D3DPOOL_MANAGED, vertices.Out(), nullptr),
+        D3D_OK);
+    ASSERT_EQ(m_device->CreateIndexBuffer(sizeof(indices), 0, D3DFMT_INDEX16, D3DPOOL_MANAGED,
+                                          indexBuffer.Out(), nullptr),
+              D3D_OK);
+    void* data = nullptr;
+    ASSERT_EQ(vertices->Lock(0, 0, &data, 0), D3D_OK);
+    std::memcpy(data, quad, sizeof(quad));
+    ASSERT_EQ(vertices->Unlock(), D3D_OK);
+    ASSERT_EQ(indexBuffer->Lock(0, 0, &data, 0), D3D_OK);
+    std::memcpy(data, indices, sizeof(indices));
+    ASSERT_EQ(indexBuffer->Unlock(), D3D_OK);
+    ASSERT_EQ(m_device->BeginScene(), D3D_OK);
+    const auto draws = [&](int round) {
+        ASSERT_EQ(m_device->SetRenderState(D3DRS_TEXTUREFACTOR, static_cast<DWORD>(round)), D3D_OK);
+        ASSERT_EQ(m_device->SetStreamSource(0, vertices.Get(), 0, sizeof(Vertex)), D3D_OK);
+        ASSERT_EQ(m_device->SetIndices(indexBuffer.Get()), D3D_OK);
+        ASSERT_EQ(m_device->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, 0, 4, 0, 2), D3D_OK);
+        ASSERT_EQ(m_device->SetRenderState(D3DRS_LIGHTING, FALSE), D3D_OK);
+        ASSERT_EQ(m_device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, quad, sizeof(Vertex)), D3D_OK);
+        ASSERT_EQ(m_device->DrawIndexedPrimitiveUP(D3DPT_TRIANGLELIST, 0, 4, 2, indices,
+                                                   D3DFMT_INDEX16, quad, sizeof(Vertex)),
+                  D3D_OK);
+        ASSERT_EQ(m_device->SetRenderState(D3DRS_LIGHTING, TRUE), D3D_OK);
+    };
+    // Links the programs; GL compiles its own code for the first draws of a kind as well
+    // (llvmpipe takes a few rounds).
+    for (int round = 0; round < 4; ++round) {
+        draws(round);
+    }
+    const std::size_t linked = d3d9::AsDevice(m_device.Get())->Pipelines().Size();
+    EXPECT_EQ(linked, 2u);
+    const unsigned long before = g_allocations.load();
+    for (int round = 4; round < 50; ++round) {
+        draws(round);
+    }
+    EXPECT_EQ(g_allocations.load() - before, 0u);
+    EXPECT_EQ(d3d9::AsDevice(m_device.Get())->Pipelines().Size(), linked);
+    ASSERT_EQ(m_device->EndScene(), D3D_OK);
 }

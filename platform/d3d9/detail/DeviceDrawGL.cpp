@@ -1,0 +1,603 @@
+// The GL side of a draw: program, uniforms, vertex layout, streams and the draw call itself.
+// Once the pairings of a scene have been linked a draw allocates nothing.
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+#include "platform/d3d9/detail/BufferImpl.h"
+#include "platform/d3d9/detail/DeviceImpl.h"
+#include "platform/d3d9/detail/FixedFunctionUniforms.h"
+#include "platform/d3d9/detail/ShaderImpl.h"
+#include "platform/d3d9/detail/SurfaceImpl.h"
+#include "platform/system/DebugOutput.h"
+
+namespace d3d9 {
+
+namespace {
+
+constexpr std::size_t kStreamMinimum = 1u << 20;               // the streaming buffer's first size
+constexpr std::size_t kScratchFloats = 256 * 16;               // the palette of 256 matrices
+constexpr unsigned kFvfElements = 7 + kFixedFunctionTexCoords; // position .. texture sets
+
+// The elements of a fixed-function vertex code, all in stream 0.
+struct FvfLayout {
+    D3DVERTEXELEMENT9 Elements[kFvfElements];
+    unsigned Count = 0;
+};
+
+// AddElement
+//   Appends an element of the type and usage at offset, and moves offset past it.
+void AddElement(FvfLayout& layout, UINT& offset, BYTE type, BYTE usage, BYTE usageIndex) {
+    D3DVERTEXELEMENT9& element = layout.Elements[layout.Count++];
+    element.Stream = 0;
+    element.Offset = static_cast<WORD>(offset);
+    element.Type = type;
+    element.Method = D3DDECLMETHOD_DEFAULT;
+    element.Usage = usage;
+    element.UsageIndex = usageIndex;
+    offset += DeclTypeSize(type);
+}
+
+// FvfElements
+//   The elements of a vertex code in Direct3D's order (position, weights and indices, normal,
+//   point size, diffuse, specular, texture sets); none for a code without a position.
+FvfLayout FvfElements(DWORD fvf) {
+    FvfLayout layout;
+    UINT offset = 0;
+    const DWORD position = fvf & D3DFVF_POSITION_MASK;
+    unsigned betas = 0;
+    switch (position) {
+    case D3DFVF_XYZ:
+        AddElement(layout, offset, D3DDECLTYPE_FLOAT3, D3DDECLUSAGE_POSITION, 0);
+        break;
+    case D3DFVF_XYZW:
+        AddElement(layout, offset, D3DDECLTYPE_FLOAT4, D3DDECLUSAGE_POSITION, 0);
+        break;
+    case D3DFVF_XYZRHW:
+        AddElement(layout, offset, D3DDECLTYPE_FLOAT4, D3DDECLUSAGE_POSITIONT, 0);
+        break;
+    case D3DFVF_XYZB1:
+    case D3DFVF_XYZB2:
+    case D3DFVF_XYZB3:
+    case D3DFVF_XYZB4:
+    case D3DFVF_XYZB5:
+        AddElement(layout, offset, D3DDECLTYPE_FLOAT3, D3DDECLUSAGE_POSITION, 0);
+        betas = (position - D3DFVF_XYZB1) / 2 + 1;
+        break;
+    default:
+        return layout;
+    }
+    const bool lastIndices = (fvf & (D3DFVF_LASTBETA_UBYTE4 | D3DFVF_LASTBETA_D3DCOLOR)) != 0;
+    const unsigned weights = lastIndices && betas > 0 ? betas - 1 : betas;
+    if (weights > 0) {
+        // Five weights are more than a declaration type holds; the fifth is never read.
+        static constexpr BYTE kTypes[4] = {D3DDECLTYPE_FLOAT1, D3DDECLTYPE_FLOAT2,
+                                           D3DDECLTYPE_FLOAT3, D3DDECLTYPE_FLOAT4};
+        AddElement(layout, offset, kTypes[std::min(weights, 4u) - 1], D3DDECLUSAGE_BLENDWEIGHT, 0);
+        offset += weights > 4 ? 4 : 0;
+    }
+    if (lastIndices && betas > 0) {
+        AddElement(layout, offset,
+                   (fvf & D3DFVF_LASTBETA_D3DCOLOR) != 0 ? D3DDECLTYPE_D3DCOLOR
+                                                         : D3DDECLTYPE_UBYTE4,
+                   D3DDECLUSAGE_BLENDINDICES, 0);
+    }
+    if ((fvf & D3DFVF_NORMAL) != 0) {
+        AddElement(layout, offset, D3DDECLTYPE_FLOAT3, D3DDECLUSAGE_NORMAL, 0);
+    }
+    if ((fvf & D3DFVF_PSIZE) != 0) {
+        AddElement(layout, offset, D3DDECLTYPE_FLOAT1, D3DDECLUSAGE_PSIZE, 0);
+    }
+    if ((fvf & D3DFVF_DIFFUSE) != 0) {
+        AddElement(layout, offset, D3DDECLTYPE_D3DCOLOR, D3DDECLUSAGE_COLOR, 0);
+    }
+    if ((fvf & D3DFVF_SPECULAR) != 0) {
+        AddElement(layout, offset, D3DDECLTYPE_D3DCOLOR, D3DDECLUSAGE_COLOR, 1);
+    }
+    const DWORD sets = std::min<DWORD>((fvf & D3DFVF_TEXCOUNT_MASK) >> D3DFVF_TEXCOUNT_SHIFT,
+                                       kFixedFunctionTexCoords);
+    for (DWORD set = 0; set < sets; ++set) {
+        static constexpr BYTE kTypes[4] = {D3DDECLTYPE_FLOAT2, D3DDECLTYPE_FLOAT3,
+                                           D3DDECLTYPE_FLOAT4, D3DDECLTYPE_FLOAT1};
+        AddElement(layout, offset, kTypes[(fvf >> (set * 2 + 16)) & 3], D3DDECLUSAGE_TEXCOORD,
+                   static_cast<BYTE>(set));
+    }
+    return layout;
+}
+
+// How GL fetches a declaration type.
+struct GLAttributeFormat {
+    GLint Size;
+    GLenum Type;
+    GLboolean Normalized;
+};
+
+// AttributeFormatOf
+//   GL's fetch of a declaration type; size 0 for one GL cannot fetch.
+GLAttributeFormat AttributeFormatOf(BYTE type) {
+    switch (type) {
+    case D3DDECLTYPE_FLOAT1:
+        return {1, GL_FLOAT, GL_FALSE};
+    case D3DDECLTYPE_FLOAT2:
+        return {2, GL_FLOAT, GL_FALSE};
+    case D3DDECLTYPE_FLOAT3:
+        return {3, GL_FLOAT, GL_FALSE};
+    case D3DDECLTYPE_FLOAT4:
+        return {4, GL_FLOAT, GL_FALSE};
+    case D3DDECLTYPE_D3DCOLOR:
+        return {GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE};
+    case D3DDECLTYPE_UBYTE4:
+        return {4, GL_UNSIGNED_BYTE, GL_FALSE};
+    case D3DDECLTYPE_SHORT2:
+        return {2, GL_SHORT, GL_FALSE};
+    case D3DDECLTYPE_SHORT4:
+        return {4, GL_SHORT, GL_FALSE};
+    case D3DDECLTYPE_UBYTE4N:
+        return {4, GL_UNSIGNED_BYTE, GL_TRUE};
+    case D3DDECLTYPE_SHORT2N:
+        return {2, GL_SHORT, GL_TRUE};
+    case D3DDECLTYPE_SHORT4N:
+        return {4, GL_SHORT, GL_TRUE};
+    case D3DDECLTYPE_USHORT2N:
+        return {2, GL_UNSIGNED_SHORT, GL_TRUE};
+    case D3DDECLTYPE_USHORT4N:
+        return {4, GL_UNSIGNED_SHORT, GL_TRUE};
+    case D3DDECLTYPE_UDEC3:
+        // GL fetches packed values as four; the two-bit w is not Direct3D's 1.
+        return {4, GL_UNSIGNED_INT_2_10_10_10_REV, GL_FALSE};
+    case D3DDECLTYPE_DEC3N:
+        return {4, GL_INT_2_10_10_10_REV, GL_TRUE};
+    case D3DDECLTYPE_FLOAT16_2:
+        return {2, GL_HALF_FLOAT, GL_FALSE};
+    case D3DDECLTYPE_FLOAT16_4:
+        return {4, GL_HALF_FLOAT, GL_FALSE};
+    default:
+        return {0, GL_FLOAT, GL_FALSE};
+    }
+}
+
+// ModeOf
+//   GL's primitive mode of a Direct3D primitive type (triangles for unknown types, which
+//   validation refuses).
+GLenum ModeOf(D3DPRIMITIVETYPE type) {
+    switch (type) {
+    case D3DPT_POINTLIST:
+        return GL_POINTS;
+    case D3DPT_LINELIST:
+        return GL_LINES;
+    case D3DPT_LINESTRIP:
+        return GL_LINE_STRIP;
+    case D3DPT_TRIANGLESTRIP:
+        return GL_TRIANGLE_STRIP;
+    case D3DPT_TRIANGLEFAN:
+        return GL_TRIANGLE_FAN;
+    default:
+        return GL_TRIANGLES;
+    }
+}
+
+// FloatOf
+//   A render or stage state's bits as the float they hold.
+float FloatOf(DWORD bits) {
+    float value = 0.0f;
+    std::memcpy(&value, &bits, sizeof(value));
+    return value;
+}
+
+// UploadFixed
+//   One fixed-function uniform's elements from out (floats packed per element).
+void UploadFixed(const GLPipelineUniform& uniform, const float* data) {
+    const GLint at = uniform.Location;
+    const GLsizei n = uniform.Description.Count;
+    switch (uniform.Description.Type) {
+    case FixedFunctionType::Float:
+        glUniform1fv(at, n, data);
+        break;
+    case FixedFunctionType::Vec2:
+        glUniform2fv(at, n, data);
+        break;
+    case FixedFunctionType::Vec3:
+        glUniform3fv(at, n, data);
+        break;
+    case FixedFunctionType::Vec4:
+        glUniform4fv(at, n, data);
+        break;
+    case FixedFunctionType::Mat2:
+        glUniformMatrix2fv(at, n, GL_FALSE, data);
+        break;
+    case FixedFunctionType::Mat3:
+        glUniformMatrix3fv(at, n, GL_FALSE, data);
+        break;
+    case FixedFunctionType::Mat4:
+        glUniformMatrix4fv(at, n, GL_FALSE, data);
+        break;
+    case FixedFunctionType::Sampler:
+        break;
+    }
+}
+
+// FloatsOf
+//   The floats of one element of a uniform type.
+unsigned FloatsOf(FixedFunctionType type) {
+    switch (type) {
+    case FixedFunctionType::Float:
+        return 1;
+    case FixedFunctionType::Vec2:
+        return 2;
+    case FixedFunctionType::Vec3:
+        return 3;
+    case FixedFunctionType::Vec4:
+    case FixedFunctionType::Mat2:
+        return 4;
+    case FixedFunctionType::Mat3:
+        return 9;
+    case FixedFunctionType::Mat4:
+        return 16;
+    case FixedFunctionType::Sampler:
+        break;
+    }
+    return 0;
+}
+
+// VertexSideKey
+//   A fixed-function key made for the vertex side alone, going with a pixel shader: every
+//   stage's coordinates are written (a pixel shader reads the sets it likes), the pixel part
+//   is zero.
+void VertexSideKey(const DeviceStates& states, const VertexLayoutSummary& layout,
+                   FixedFunctionKey& key) {
+    for (unsigned s = 0; s < kFixedFunctionStages; ++s) {
+        FixedFunctionStageKey& stage = key.Stages[s];
+        const DWORD* ts = states.StageStates[s];
+        const DWORD index = ts[D3DTSS_TEXCOORDINDEX];
+        const DWORD texGen = (index >> 16) & 0xFFFF;
+        const DWORD count = ts[D3DTSS_TEXTURETRANSFORMFLAGS] & 0xFF;
+        stage = FixedFunctionStageKey{};
+        stage.Texture = StageTexture::Flat;
+        stage.CoordSet = static_cast<std::uint8_t>(index & 7);
+        stage.TexGen = key.PositionT == 0 && texGen <= 4 ? static_cast<std::uint8_t>(texGen) : 0;
+        stage.TransformCount = count <= 4 ? static_cast<std::uint8_t>(count) : 0;
+        if (stage.TexGen == 0) {
+            key.TexCoordSize[stage.CoordSet] = layout.TexCoordSize[stage.CoordSet];
+        }
+    }
+    key.StageCount = kFixedFunctionStages;
+    key.AlphaFunc = 0;
+    if (key.Fog == FogKind::Table) {
+        key.Fog = FogKind::None;
+        key.FogMode = 0;
+    }
+}
+
+} // namespace
+
+std::uintptr_t Device::StreamUpload(GLenum target, const void* bytes, std::size_t size,
+                                    std::size_t alignment) {
+    if (m_streamBuffer == 0) {
+        glGenBuffers(1, &m_streamBuffer);
+    }
+    glBindBuffer(target, m_streamBuffer);
+    const std::size_t step = std::max<std::size_t>(alignment, 1);
+    const std::size_t aligned = (m_streamOffset + step - 1) / step * step;
+    if (aligned + size > m_streamCapacity) {
+        // A fresh store: the draws already made keep the old one.
+        m_streamCapacity = std::max({m_streamCapacity, kStreamMinimum, size * 2});
+        glBufferData(target, static_cast<GLsizeiptr>(m_streamCapacity), nullptr, GL_STREAM_DRAW);
+        m_streamOffset = 0;
+    } else {
+        m_streamOffset = aligned;
+    }
+    const std::uintptr_t at = m_streamOffset;
+    glBufferSubData(target, static_cast<GLintptr>(at), static_cast<GLsizeiptr>(size), bytes);
+    m_streamOffset += size;
+    return at;
+}
+
+GLPipeline* Device::PipelineForDraw() {
+    auto* vertex = dynamic_cast<VertexShader*>(m_states.VertexShader);
+    auto* pixel = dynamic_cast<PixelShader*>(m_states.PixelShader);
+    GLPipelineKey key;
+    key.VertexShader = vertex != nullptr ? vertex->Serial() : 0;
+    key.PixelShader = pixel != nullptr ? pixel->Serial() : 0;
+    if (vertex == nullptr) {
+        const VertexLayoutSummary layout = SummariseVertexLayout(m_states);
+        if (!BuildFixedFunctionKeyForLayout(m_states, layout, key.FixedFunction)) {
+            return nullptr;
+        }
+        if (pixel != nullptr) {
+            VertexSideKey(m_states, layout, key.FixedFunction);
+        }
+    } else if (pixel == nullptr) {
+        // The pixel side alone: a vertex program writes both colours and every set.
+        VertexLayoutSummary layout;
+        layout.Valid = true;
+        layout.HasColor0 = true;
+        layout.HasColor1 = true;
+        BuildFixedFunctionKeyForLayout(m_states, layout, key.FixedFunction);
+        if (key.FixedFunction.Fog == FogKind::Vertex) {
+            key.FixedFunction.Fog = FogKind::SpecularAlpha; // the program's oFog
+        }
+    }
+    if (pixel != nullptr) {
+        // The fixed stages after a pixel shader: the alpha test always, fog below 3.0.
+        const DWORD* rs = m_states.RenderStates;
+        const DWORD alphaFunc = rs[D3DRS_ALPHAFUNC];
+        if (rs[D3DRS_ALPHATESTENABLE] != FALSE && alphaFunc >= D3DCMP_NEVER &&
+            alphaFunc < D3DCMP_ALWAYS) {
+            key.ShaderAlphaFunc = static_cast<std::uint8_t>(alphaFunc);
+        }
+        const DWORD table = rs[D3DRS_FOGTABLEMODE];
+        if (rs[D3DRS_FOGENABLE] != FALSE && D3DSHADER_VERSION_MAJOR(pixel->Version()) < 3) {
+            if (table >= D3DFOG_EXP && table <= D3DFOG_LINEAR) {
+                key.ShaderFog = FogKind::Table;
+                key.ShaderFogMode = static_cast<std::uint8_t>(table);
+            } else {
+                key.ShaderFog = FogKind::Vertex;
+            }
+        }
+    }
+    if (GLPipeline* found = m_pipelines.Find(key)) {
+        return found;
+    }
+    auto pipeline = std::make_unique<GLPipeline>();
+    std::string log;
+    if (!BuildGLPipeline(vertex != nullptr ? &vertex->Translation() : nullptr,
+                         pixel != nullptr ? &pixel->Translation() : nullptr, key, *pipeline, log)) {
+        const std::string text = "Direct3D9: a draw's program does not link: " + log + "\n";
+        OutputDebugStringA(text.c_str());
+    }
+    return m_pipelines.Keep(key, std::move(pipeline));
+}
+
+void Device::UploadUniforms(const GLPipeline& pipeline) {
+    const D3DVIEWPORT9& viewport = m_states.Viewport;
+    const float width = static_cast<float>(viewport.Width);
+    const float height = static_cast<float>(viewport.Height);
+    if (pipeline.PosFixup >= 0) {
+        // Rows are stored top first: clip-space y flips, then the half-pixel shift.
+        glUniform4f(pipeline.PosFixup, -1.0f, 0.0f, 1.0f / width, 1.0f / height);
+    }
+    if (pipeline.FragFixup >= 0) {
+        glUniform4f(pipeline.FragFixup, 1.0f, -0.5f, 0.0f, 0.0f);
+    }
+    const auto constants = [](GLint floats, GLsizei count, const std::vector<float>& values,
+                              GLint ints, const int* intValues, GLint bools,
+                              const BOOL* boolValues) {
+        if (floats >= 0) {
+            const auto held = static_cast<GLsizei>(values.size() / 4);
+            glUniform4fv(floats, std::min(count, held), values.data());
+        }
+        if (ints >= 0) {
+            glUniform4iv(ints, kIntegerConstants, intValues);
+        }
+        if (bools >= 0) {
+            glUniform1iv(bools, kBooleanConstants, boolValues);
+        }
+    };
+    constants(pipeline.VertexFloats, pipeline.VertexFloatCount, m_states.VertexFloats,
+              pipeline.VertexInts, m_states.VertexInts, pipeline.VertexBools, m_states.VertexBools);
+    constants(pipeline.PixelFloats, pipeline.PixelFloatCount, m_states.PixelFloats,
+              pipeline.PixelInts, m_states.PixelInts, pipeline.PixelBools, m_states.PixelBools);
+    if (pipeline.BumpEnv >= 0 || pipeline.BumpLum >= 0) {
+        float bump[kMaxTextureStages * 4];
+        float luminance[kMaxTextureStages * 2];
+        for (UINT s = 0; s < kMaxTextureStages; ++s) {
+            const DWORD* ts = m_states.StageStates[s];
+            bump[s * 4 + 0] = FloatOf(ts[D3DTSS_BUMPENVMAT00]);
+            bump[s * 4 + 1] = FloatOf(ts[D3DTSS_BUMPENVMAT01]);
+            bump[s * 4 + 2] = FloatOf(ts[D3DTSS_BUMPENVMAT10]);
+            bump[s * 4 + 3] = FloatOf(ts[D3DTSS_BUMPENVMAT11]);
+            luminance[s * 2 + 0] = FloatOf(ts[D3DTSS_BUMPENVLSCALE]);
+            luminance[s * 2 + 1] = FloatOf(ts[D3DTSS_BUMPENVLOFFSET]);
+        }
+        if (pipeline.BumpEnv >= 0) {
+            glUniform4fv(pipeline.BumpEnv, kMaxTextureStages, bump);
+        }
+        if (pipeline.BumpLum >= 0) {
+            glUniform2fv(pipeline.BumpLum, kMaxTextureStages, luminance);
+        }
+    }
+    if (pipeline.Fixed.empty()) {
+        return;
+    }
+    if (m_uniformScratch == nullptr) {
+        m_uniformScratch = std::make_unique<float[]>(kScratchFloats);
+    }
+    const FixedFunctionDraw draw = PrepareFixedFunctionDraw(m_states, -1.0f);
+    float element[kFixedFunctionValueFloats];
+    for (const GLPipelineUniform& uniform : pipeline.Fixed) {
+        const unsigned floats = FloatsOf(uniform.Description.Type);
+        const unsigned count = uniform.Description.Count;
+        if (floats == 0 || std::size_t{floats} * count > kScratchFloats) {
+            continue;
+        }
+        float* out = m_uniformScratch.get();
+        for (unsigned e = 0; e < count; ++e) {
+            const unsigned written =
+                ComputeFixedFunctionValue(m_states, draw, uniform.Description.Value, e, element);
+            std::memcpy(out + std::size_t{e} * floats, element,
+                        sizeof(float) * std::min(written, floats));
+            if (written < floats) {
+                std::fill(out + std::size_t{e} * floats + written,
+                          out + std::size_t{e + 1} * floats, 0.0f);
+            }
+        }
+        UploadFixed(uniform, out);
+    }
+}
+
+bool Device::BindVertexLayout(const DrawRequest& request, const GLPipeline& pipeline,
+                              std::uint64_t vertices) {
+    const D3DVERTEXELEMENT9* elements = nullptr;
+    std::size_t count = 0;
+    FvfLayout fvf;
+    if (const auto* declaration = dynamic_cast<const VertexDeclaration*>(m_states.Declaration)) {
+        elements = declaration->Elements().data();
+        count = declaration->Elements().size();
+    } else {
+        fvf = FvfElements(m_states.FVF);
+        elements = fvf.Elements;
+        count = fvf.Count;
+    }
+
+    // Where each stream's vertex 0 is in GL.
+    GLStream streams[kMaxStreams];
+    bool resolved[kMaxStreams] = {};
+    const auto streamOf = [&](UINT number) -> const GLStream* {
+        if (number >= kMaxStreams) {
+            return nullptr;
+        }
+        if (resolved[number]) {
+            return streams[number].Buffer != 0 ? &streams[number] : nullptr;
+        }
+        resolved[number] = true;
+        GLStream& stream = streams[number];
+        if (request.UserMemory) {
+            if (number != 0) {
+                return nullptr;
+            }
+            // At a whole number of vertices into the buffer, reached through the first (or
+            // base) vertex: the attributes' offsets stay the same from draw to draw, which
+            // lets GL keep its fetch code.
+            const std::uintptr_t at = StreamUpload(
+                GL_ARRAY_BUFFER, request.UserVertices,
+                static_cast<std::size_t>(vertices) * request.UserStride, request.UserStride);
+            m_userBaseVertex = static_cast<GLint>(at / request.UserStride);
+            stream.Base = 0;
+            stream.Buffer = m_streamBuffer;
+            stream.Stride = static_cast<GLsizei>(request.UserStride);
+            return &stream;
+        }
+        const StreamSlot& slot = m_states.Streams[number];
+        BufferStorage* buffer = BoundStream(number);
+        if (buffer == nullptr) {
+            return nullptr;
+        }
+        stream.Stride = static_cast<GLsizei>(slot.Stride);
+        if (buffer->GLBuffer() != 0) {
+            stream.Buffer = buffer->GLBuffer();
+            stream.Base = slot.Offset;
+        } else if (buffer->Bytes() != nullptr) {
+            // A system-memory buffer goes up through the streaming buffer.
+            stream.Base =
+                StreamUpload(GL_ARRAY_BUFFER, buffer->Bytes(), buffer->Size(), 16) + slot.Offset;
+            stream.Buffer = m_streamBuffer;
+        }
+        return stream.Buffer != 0 ? &stream : nullptr;
+    };
+
+    std::uint32_t enabled = 0;
+    std::uint32_t constant = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        const D3DVERTEXELEMENT9& element = elements[i];
+        if (element.Stream == 0xFF) {
+            break;
+        }
+        if (element.Usage >= kVertexUsages || element.UsageIndex >= kVertexUsageIndices) {
+            continue;
+        }
+        const int location = pipeline.Attributes[element.Usage][element.UsageIndex];
+        if (location < 0 || (enabled & (1u << location)) != 0) {
+            continue;
+        }
+        const GLAttributeFormat format = AttributeFormatOf(element.Type);
+        if (format.Size == 0) {
+            continue;
+        }
+        const GLStream* stream = streamOf(element.Stream);
+        if (stream == nullptr) {
+            return false;
+        }
+        const auto at = static_cast<GLuint>(location);
+        glBindBuffer(GL_ARRAY_BUFFER, stream->Buffer);
+        glVertexAttribPointer(at, format.Size, format.Type, format.Normalized, stream->Stride,
+                              reinterpret_cast<const void*>(stream->Base + element.Offset));
+        enabled |= 1u << location;
+        if (stream->Stride == 0) {
+            constant |= 1u << location; // every vertex reads the same values
+        }
+    }
+    for (GLuint at = 0; at < kVertexAttributes; ++at) {
+        const std::uint32_t bit = 1u << at;
+        if ((enabled & bit) != (m_enabledAttributes & bit)) {
+            if ((enabled & bit) != 0) {
+                glEnableVertexAttribArray(at);
+            } else {
+                glDisableVertexAttribArray(at);
+            }
+        }
+        if ((constant & bit) != (m_constantAttributes & bit)) {
+            glVertexAttribDivisor(at, (constant & bit) != 0 ? 1u : 0u);
+        }
+    }
+    m_enabledAttributes = enabled;
+    m_constantAttributes = constant;
+    return true;
+}
+
+void Device::DrawInGL(const DrawRequest& request) {
+    const D3DVIEWPORT9& viewport = m_states.Viewport;
+    if (viewport.Width == 0 || viewport.Height == 0) {
+        return;
+    }
+    GLPipeline* pipeline = PipelineForDraw();
+    if (pipeline == nullptr || pipeline->Program == 0 || !BindDrawFramebufferCurrent()) {
+        return;
+    }
+    glUseProgram(pipeline->Program);
+    UploadUniforms(*pipeline);
+    ApplyDrawRenderStates();
+    if (pipeline->ClipPlaneMask != m_clipDistances) {
+        for (GLenum i = 0; i < kFixedFunctionClipPlanes; ++i) {
+            if ((pipeline->ClipPlaneMask & (1u << i)) != 0) {
+                glEnable(GL_CLIP_DISTANCE0 + i);
+            } else {
+                glDisable(GL_CLIP_DISTANCE0 + i);
+            }
+        }
+        m_clipDistances = pipeline->ClipPlaneMask;
+    }
+    BindSamplers();
+
+    const std::uint64_t indices = PrimitiveVertices(request.Type, request.PrimitiveCount);
+    std::uint64_t vertices = indices;
+    if (request.UserMemory && request.Indexed) {
+        vertices = std::uint64_t{request.MinVertexIndex} + request.NumVertices;
+    }
+    if (!BindVertexLayout(request, *pipeline, vertices)) {
+        return;
+    }
+    const GLenum mode = ModeOf(request.Type);
+    const auto drawn = static_cast<GLsizei>(indices);
+    if (!request.Indexed) {
+        glDrawArrays(
+            mode, request.UserMemory ? m_userBaseVertex : static_cast<GLint>(request.StartVertex),
+            drawn);
+    } else if (request.UserMemory) {
+        const bool wide = request.UserIndexFormat == D3DFMT_INDEX32;
+        const std::size_t size = static_cast<std::size_t>(indices) * (wide ? 4 : 2);
+        const std::uintptr_t at =
+            StreamUpload(GL_ELEMENT_ARRAY_BUFFER, request.UserIndices, size, 16);
+        glDrawElementsBaseVertex(mode, drawn, wide ? GL_UNSIGNED_INT : GL_UNSIGNED_SHORT,
+                                 reinterpret_cast<const void*>(at), m_userBaseVertex);
+    } else {
+        BufferStorage* buffer = BoundIndices();
+        const bool wide = buffer->Format() == D3DFMT_INDEX32;
+        const std::size_t size = wide ? 4 : 2;
+        std::uintptr_t at = std::uintptr_t{request.StartIndex} * size;
+        if (buffer->GLBuffer() != 0) {
+            glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffer->GLBuffer());
+        } else {
+            at += StreamUpload(GL_ELEMENT_ARRAY_BUFFER, buffer->Bytes(), buffer->Size(), 16);
+        }
+        glDrawElementsBaseVertex(mode, drawn, wide ? GL_UNSIGNED_INT : GL_UNSIGNED_SHORT,
+                                 reinterpret_cast<const void*>(at), request.BaseVertexIndex);
+    }
+    const DWORD* rs = m_states.RenderStates;
+    const bool depthWritten =
+        (rs[D3DRS_ZENABLE] != D3DZB_FALSE && rs[D3DRS_ZWRITEENABLE] != FALSE) ||
+        rs[D3DRS_STENCILENABLE] != FALSE;
+    NoteTargetsDrawn(depthWritten);
+}
+
+} // namespace d3d9

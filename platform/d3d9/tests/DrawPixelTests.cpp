@@ -1,0 +1,1273 @@
+// Pixel tests of draws: small scenes drawn headless through the fixed-function pipeline and
+// through shader programs, read back and compared with reviewed reference pictures.
+
+#include <epoxy/gl.h>
+
+#include <array>
+#include <cmath>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/d3d9/detail/DeviceImpl.h"
+#include "platform/d3d9/tests/D3D9TestSupport.h"
+#include "platform/d3d9/tests/PixelTestSupport.h"
+#include "platform/d3dx9/D3DX9Shader.h"
+
+namespace {
+
+using d3d9test::LayerTest;
+using d3d9test::Ref;
+using d3d9test::RgbaImage;
+
+constexpr UINT kSize = 64;
+constexpr D3DCOLOR kBackground = 0xFF203040;
+constexpr DWORD kScreenFvf = D3DFVF_XYZRHW | D3DFVF_DIFFUSE | D3DFVF_TEX1;
+constexpr DWORD kLitFvf = D3DFVF_XYZ | D3DFVF_NORMAL | D3DFVF_TEX1;
+
+struct ScreenVertex {
+    float X, Y, Z, Rhw;
+    D3DCOLOR Color;
+    float U, V;
+};
+
+struct LitVertex {
+    float X, Y, Z;
+    float NX, NY, NZ;
+    float U, V;
+};
+
+// Bits
+//   A float as a render state takes it.
+DWORD Bits(float value) {
+    DWORD bits = 0;
+    std::memcpy(&bits, &value, sizeof(bits));
+    return bits;
+}
+
+// ---- Row-vector matrices as Direct3D keeps them ----
+
+D3DMATRIX Identity() {
+    D3DMATRIX m{};
+    for (int i = 0; i < 4; ++i) {
+        m.m[i][i] = 1.0f;
+    }
+    return m;
+}
+
+D3DMATRIX Multiply(const D3DMATRIX& a, const D3DMATRIX& b) {
+    D3DMATRIX r{};
+    for (int i = 0; i < 4; ++i) {
+        for (int j = 0; j < 4; ++j) {
+            for (int k = 0; k < 4; ++k) {
+                r.m[i][j] += a.m[i][k] * b.m[k][j];
+            }
+        }
+    }
+    return r;
+}
+
+D3DMATRIX Translation(float x, float y, float z) {
+    D3DMATRIX m = Identity();
+    m.m[3][0] = x;
+    m.m[3][1] = y;
+    m.m[3][2] = z;
+    return m;
+}
+
+D3DMATRIX RotationX(float a) {
+    D3DMATRIX m = Identity();
+    m.m[1][1] = std::cos(a);
+    m.m[1][2] = std::sin(a);
+    m.m[2][1] = -std::sin(a);
+    m.m[2][2] = std::cos(a);
+    return m;
+}
+
+D3DMATRIX RotationY(float a) {
+    D3DMATRIX m = Identity();
+    m.m[0][0] = std::cos(a);
+    m.m[0][2] = -std::sin(a);
+    m.m[2][0] = std::sin(a);
+    m.m[2][2] = std::cos(a);
+    return m;
+}
+
+// A left-handed perspective projection of a vertical field of view.
+D3DMATRIX Perspective(float fovY, float aspect, float zn, float zf) {
+    D3DMATRIX m{};
+    const float y = 1.0f / std::tan(fovY / 2.0f);
+    m.m[0][0] = y / aspect;
+    m.m[1][1] = y;
+    m.m[2][2] = zf / (zf - zn);
+    m.m[2][3] = 1.0f;
+    m.m[3][2] = -zn * zf / (zf - zn);
+    return m;
+}
+
+// A unit cube's 36 vertices (two triangles a face, clockwise from outside), texture 0..1 a face.
+std::vector<LitVertex> CubeVertices() {
+    std::vector<LitVertex> out;
+    const float faces[6][3] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
+    for (const auto& n : faces) {
+        // Two axes across the face.
+        const float u[3] = {n[1] != 0 || n[2] != 0 ? 1.0f : 0.0f, 0.0f, n[0] != 0 ? 1.0f : 0.0f};
+        const float v[3] = {0.0f, n[1] == 0 ? 1.0f : 0.0f, n[1] != 0 ? 1.0f : 0.0f};
+        const auto corner = [&](float s, float t) {
+            return LitVertex{0.5f * (n[0] + s * u[0] + t * v[0]),
+                             0.5f * (n[1] + s * u[1] + t * v[1]),
+                             0.5f * (n[2] + s * u[2] + t * v[2]),
+                             n[0],
+                             n[1],
+                             n[2],
+                             (s + 1.0f) / 2.0f,
+                             (1.0f - t) / 2.0f};
+        };
+        const LitVertex quad[4] = {corner(-1, -1), corner(-1, 1), corner(1, 1), corner(1, -1)};
+        const int triangles[2][3] = {{0, 1, 2}, {0, 2, 3}};
+        for (const auto& tri : triangles) {
+            LitVertex a = quad[tri[0]];
+            LitVertex b = quad[tri[1]];
+            LitVertex c = quad[tri[2]];
+            const float e1[3] = {b.X - a.X, b.Y - a.Y, b.Z - a.Z};
+            const float e2[3] = {c.X - a.X, c.Y - a.Y, c.Z - a.Z};
+            const float cross[3] = {e1[1] * e2[2] - e1[2] * e2[1], e1[2] * e2[0] - e1[0] * e2[2],
+                                    e1[0] * e2[1] - e1[1] * e2[0]};
+            // Clockwise seen from outside: the edges' cross product points outwards.
+            if (cross[0] * n[0] + cross[1] * n[1] + cross[2] * n[2] < 0.0f) {
+                std::swap(b, c);
+            }
+            out.push_back(a);
+            out.push_back(b);
+            out.push_back(c);
+        }
+    }
+    return out;
+}
+
+// A screen-space quad as a strip from (x0, y0) to (x1, y1), texture 0..1 across it.
+std::array<ScreenVertex, 4> Quad(float x0, float y0, float x1, float y1, D3DCOLOR color,
+                                 float z = 0.5f) {
+    return {{{x0, y0, z, 1.0f, color, 0.0f, 0.0f},
+             {x1, y0, z, 1.0f, color, 1.0f, 0.0f},
+             {x0, y1, z, 1.0f, color, 0.0f, 1.0f},
+             {x1, y1, z, 1.0f, color, 1.0f, 1.0f}}};
+}
+
+class DrawPixels : public LayerTest {
+protected:
+    void SetUp() override {
+        LayerTest::SetUp();
+        ASSERT_EQ(CreateDevice(), D3D_OK);
+        ASSERT_EQ(m_device->CreateRenderTarget(kSize, kSize, D3DFMT_A8R8G8B8, D3DMULTISAMPLE_NONE,
+                                               0, FALSE, m_target.Out(), nullptr),
+                  D3D_OK);
+        ASSERT_EQ(m_device->CreateDepthStencilSurface(kSize, kSize, D3DFMT_D24S8,
+                                                      D3DMULTISAMPLE_NONE, 0, FALSE, m_depth.Out(),
+                                                      nullptr),
+                  D3D_OK);
+        ASSERT_EQ(m_device->SetRenderTarget(0, m_target.Get()), D3D_OK);
+        ASSERT_EQ(m_device->SetDepthStencilSurface(m_depth.Get()), D3D_OK);
+        ASSERT_EQ(m_device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL,
+                                  kBackground, 1.0f, 0),
+                  D3D_OK);
+        ASSERT_EQ(m_device->BeginScene(), D3D_OK);
+    }
+
+    void TearDown() override {
+        // Every GL call the draws made was one GL took.
+        if (m_device && d3d9::AsDevice(m_device.Get())->MakeGLCurrent()) {
+            EXPECT_EQ(glGetError(), GLenum{GL_NO_ERROR});
+        }
+        m_target.Reset();
+        m_depth.Reset();
+        LayerTest::TearDown();
+    }
+
+    // Texture
+    //   A managed texture of one level whose texel (x, y) is texel(x, y) as A8R8G8B8 (or the
+    //   format's own bits through write for other formats).
+    Ref<IDirect3DTexture9> Texture(UINT width, UINT height,
+                                   const std::function<D3DCOLOR(UINT, UINT)>& texel) {
+        Ref<IDirect3DTexture9> texture;
+        EXPECT_EQ(m_device->CreateTexture(width, height, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED,
+                                          texture.Out(), nullptr),
+                  D3D_OK);
+        D3DLOCKED_RECT locked{};
+        if (!texture || texture->LockRect(0, &locked, nullptr, 0) != D3D_OK) {
+            ADD_FAILURE() << "no texture";
+            return texture;
+        }
+        for (UINT y = 0; y < height; ++y) {
+            auto* row = static_cast<std::uint8_t*>(locked.pBits) +
+                        static_cast<std::size_t>(y) * static_cast<std::size_t>(locked.Pitch);
+            for (UINT x = 0; x < width; ++x) {
+                const D3DCOLOR c = texel(x, y);
+                row[x * 4 + 0] = static_cast<std::uint8_t>(c & 0xFF);
+                row[x * 4 + 1] = static_cast<std::uint8_t>(c >> 8 & 0xFF);
+                row[x * 4 + 2] = static_cast<std::uint8_t>(c >> 16 & 0xFF);
+                row[x * 4 + 3] = static_cast<std::uint8_t>(c >> 24 & 0xFF);
+            }
+        }
+        texture->UnlockRect(0);
+        return texture;
+    }
+
+    // DrawQuad
+    //   A screen-space quad from the caller's memory.
+    void DrawQuad(const std::array<ScreenVertex, 4>& quad) {
+        ASSERT_EQ(m_device->SetFVF(kScreenFvf), D3D_OK);
+        ASSERT_EQ(
+            m_device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, quad.data(), sizeof(ScreenVertex)),
+            D3D_OK);
+    }
+
+    // Picture
+    //   Ends the scene and reads the target back.
+    RgbaImage Picture(IDirect3DSurface9* target = nullptr) {
+        EXPECT_EQ(m_device->EndScene(), D3D_OK);
+        RgbaImage image;
+        EXPECT_TRUE(d3d9test::ReadTarget(m_device.Get(),
+                                         target != nullptr ? target : m_target.Get(), image));
+        return image;
+    }
+
+    // PixelOf
+    //   The D3DCOLOR of an image's pixel.
+    static D3DCOLOR PixelOf(const RgbaImage& image, UINT x, UINT y) {
+        const std::uint8_t* p = image.At(x, y);
+        return static_cast<D3DCOLOR>(p[3]) << 24 | static_cast<D3DCOLOR>(p[0]) << 16 |
+               static_cast<D3DCOLOR>(p[1]) << 8 | p[2];
+    }
+
+    // SetCamera
+    //   The world, a view from the origin looking down +z, and a 60-degree projection.
+    void SetCamera(const D3DMATRIX& world) {
+        const D3DMATRIX view = Identity();
+        const D3DMATRIX projection = Perspective(3.14159265f / 3.0f, 1.0f, 1.0f, 20.0f);
+        ASSERT_EQ(m_device->SetTransform(D3DTS_WORLD, &world), D3D_OK);
+        ASSERT_EQ(m_device->SetTransform(D3DTS_VIEW, &view), D3D_OK);
+        ASSERT_EQ(m_device->SetTransform(D3DTS_PROJECTION, &projection), D3D_OK);
+    }
+
+    Ref<IDirect3DSurface9> m_target;
+    Ref<IDirect3DSurface9> m_depth;
+};
+
+// A 64 x 64 texture of distinct texels: red and green count x and y, blue a checker.
+D3DCOLOR PatternTexel(UINT x, UINT y) {
+    return D3DCOLOR_ARGB(0xFF, x * 4, y * 4, ((x / 8 + y / 8) % 2) * 0xFF);
+}
+
+TEST_F(DrawPixels, PreTransformedQuadMapsTexelsToPixels) {
+    Ref<IDirect3DTexture9> texture = Texture(kSize, kSize, PatternTexel);
+    ASSERT_EQ(m_device->SetTexture(0, texture.Get()), D3D_OK);
+    ASSERT_EQ(m_device->SetRenderState(D3DRS_LIGHTING, FALSE), D3D_OK);
+    ASSERT_EQ(m_device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1), D3D_OK);
+    // Direct3D's pixel centres are on whole coordinates: the texels' edges sit half a pixel
+    // before them, and even linear filtering then reads each texel alone.
+    ASSERT_EQ(m_device->SetSamplerState(0, D3DSAMP_MAGFILTER, D3DTEXF_LINEAR), D3D_OK);
+    ASSERT_EQ(m_device->SetSamplerState(0, D3DSAMP_MINFILTER, D3DTEXF_LINEAR), D3D_OK);
+    DrawQuad(Quad(-0.5f, -0.5f, kSize - 0.5f, kSize - 0.5f, 0xFFFFFFFF));
+    const RgbaImage image = Picture();
+    for (UINT y = 0; y < kSize; ++y) {
+        for (UINT x = 0; x < kSize; ++x) {
+            ASSERT_EQ(PixelOf(image, x, y), PatternTexel(x, y)) << "at " << x << ", " << y;
+        }
+    }
+    EXPECT_TRUE(d3d9test::MatchesReference(image, "draw_texel_quad"));
+}
+
+// The lit cube of each light type: a textured cube turned to show three faces, one white light
+// and a dim ambient term.
+TEST_F(DrawPixels, LitTexturedCubeForEachLightType) {
+    Ref<IDirect3DTexture9> texture = Texture(8, 8, [](UINT x, UINT y) {
+        return (x + y) % 2 == 0 ? D3DCOLOR{0xFFFFFFFF} : D3DCOLOR{0xFFE08020};
+    });
+    const std::vector<LitVertex> cube = CubeVertices();
+    struct Case {
+        const char* Name;
+        D3DLIGHTTYPE Type;
+    };
+    const Case cases[] = {{"draw_cube_directional", D3DLIGHT_DIRECTIONAL},
+                          {"draw_cube_point", D3DLIGHT_POINT},
+                          {"draw_cube_spot", D3DLIGHT_SPOT}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        if (c.Type != D3DLIGHT_DIRECTIONAL) {
+            ASSERT_EQ(m_device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, kBackground,
+                                      1.0f, 0),
+                      D3D_OK);
+            ASSERT_EQ(m_device->BeginScene(), D3D_OK);
+        }
+        SetCamera(Multiply(Multiply(RotationY(0.6f), RotationX(0.5f)), Translation(0, 0, 2.5f)));
+        D3DMATERIAL9 material{};
+        material.Diffuse = {1.0f, 1.0f, 1.0f, 1.0f};
+        material.Ambient = {1.0f, 1.0f, 1.0f, 1.0f};
+        ASSERT_EQ(m_device->SetMaterial(&material), D3D_OK);
+        D3DLIGHT9 light{};
+        light.Type = c.Type;
+        light.Diffuse = {1.0f, 1.0f, 1.0f, 1.0f};
+        light.Direction = {0.4f, -0.6f, 1.0f};
+        light.Position = {-1.0f, 1.5f, 0.0f};
+        light.Range = 20.0f;
+        light.Attenuation0 = 0.5f;
+        light.Attenuation1 = 0.2f;
+        if (c.Type == D3DLIGHT_SPOT) {
+            light.Position = {0.0f, 0.0f, 0.0f};
+            light.Direction = {0.0f, 0.0f, 1.0f};
+            light.Theta = 0.15f;
+            light.Phi = 0.35f;
+            light.Falloff = 1.0f;
+        }
+        ASSERT_EQ(m_device->SetLight(0, &light), D3D_OK);
+        ASSERT_EQ(m_device->LightEnable(0, TRUE), D3D_OK);
+        ASSERT_EQ(m_device->SetRenderState(D3DRS_AMBIENT, 0xFF303030), D3D_OK);
+        ASSERT_EQ(m_device->SetTexture(0, texture.Get()), D3D_OK);
+        ASSERT_EQ(m_device->SetFVF(kLitFvf), D3D_OK);
+        ASSERT_EQ(m_device->DrawPrimitiveUP(D3DPT_TRIANGLELIST, 12, cube.data(), sizeof(LitVertex)),
+                  D3D_OK);
+        const RgbaImage image = Picture();
+        EXPECT_EQ(PixelOf(image, 0, 0), kBackground);
+        EXPECT_TRUE(d3d9test::MatchesReference(image, c.Name));
+    }
+}
+
+// Quads blended back to front over each other: source alpha over the inverse.
+TEST_F(DrawPixels, SortedAlphaBlendedQuads) {
+    ASSERT_EQ(m_device->SetRenderState(D3DRS_LIGHTING, FALSE), D3D_OK);
+    ASSERT_EQ(m_device->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE), D3D_OK);
+    ASSERT_EQ(m_device->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA), D3D_OK);
+    ASSERT_EQ(m_device->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA), D3D_OK);
+    DrawQuad(Quad(4, 4, 40, 40, 0x80FF0000));
+    DrawQuad(Quad(16, 16, 52, 52, 0x8000FF00));
+    DrawQuad(Quad(28, 28, 60, 60, 0xC00000FF));
+    const RgbaImage image = Picture();
+    // Red at half over the background: (0xFF + 0x20) / 2 and so on.
+    const std::uint8_t* red = image.At(8, 8);
+    EXPECT_NEAR(red[0], (0xFF * 0x80 + 0x20 * 0x7F) / 0xFF, 1);
+    EXPECT_NEAR(red[1], (0x30 * 0x7F) / 0xFF, 1);
+    EXPECT_TRUE(d3d9test::MatchesReference(image, "draw_alpha_blend"));
+}
+
+// The alpha test drops the pixels whose alpha fails the reference: the texture's alpha rises
+// left to right, so the left half goes.
+TEST_F(DrawPixels, AlphaTestDropsFailingPixels) {
+    Ref<IDirect3DTexture9> texture = Texture(
+        kSize, kSize, [](UINT x, UINT y) { return D3DCOLOR_ARGB(x * 4, 0xFF, y * 4, 0x40); });
+    ASSERT_EQ(m_device->SetTexture(0, texture.Get()), D3D_OK);
+    ASSERT_EQ(m_device->SetRenderState(D3DRS_LIGHTING, FALSE), D3D_OK);
+    ASSERT_EQ(m_device->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_SELECTARG1), D3D_OK);
+    ASSERT_EQ(m_device->SetRenderState(D3DRS_ALPHATESTENABLE, TRUE), D3D_OK);
+    ASSERT_EQ(m_device->SetRenderState(D3DRS_ALPHAREF, 0x80), D3D_OK);
+    ASSERT_EQ(m_device->SetRenderState(D3DRS_ALPHAFUNC, D3DCMP_GREATEREQUAL), D3D_OK);
+    DrawQuad(Quad(-0.5f, -0.5f, kSize - 0.5f, kSize / 2 - 0.5f, 0xFFFFFFFF));
+    // The lower half: only alpha below 0x40 passes.
+    ASSERT_EQ(m_device->SetRenderState(D3DRS_ALPHAREF, 0x40), D3D_OK);
+    ASSERT_EQ(m_device->SetRenderState(D3DRS_ALPHAFUNC, D3DCMP_LESS), D3D_OK);
+    auto lower = Quad(-0.5f, kSize / 2 - 0.5f, kSize - 0.5f, kSize - 0.5f, 0xFFFFFFFF);
+    for (ScreenVertex& v : lower) {
+        v.V = v.V * 0.5f + 0.5f;
+    }
+    DrawQuad(lower);
+    const RgbaImage image = Picture();
+    EXPECT_EQ(PixelOf(image, 31, 5), kBackground);
+    EXPECT_NE(PixelOf(image, 32, 5), kBackground);
+    EXPECT_NE(PixelOf(image, 15, 40), kBackground);
+    EXPECT_EQ(PixelOf(image, 16, 40), kBackground);
+    EXPECT_TRUE(d3d9test::MatchesReference(image, "draw_alpha_test"));
+}
+
+// A quad writes 1 into the stencil buffer and no colour; the next covers the target and only
+// passes where the stencil holds 1.
+TEST_F(DrawPixels, StencilMaskLimitsALaterDraw) {
+    ASSERT_EQ(m_device->SetRenderState(D3DRS_LIGHTING, FALSE), D3D_OK);
+    ASSERT_EQ(m_device->SetRenderState(D3DRS_STENCILENABLE, TRUE), D3D_OK);
+    ASSERT_EQ(m_device->SetRenderState(D3DRS_STENCILFUNC, D3DCMP_ALWAYS), D3D_OK);
+    ASSERT_EQ(m_device->SetRenderState(D3DRS_STENCILPASS, D3DSTENCILOP_REPLACE), D3D_OK);
+    ASSERT_EQ(m_device->SetRenderState(D3DRS_STENCILREF, 1), D3D_OK);
+    ASSERT_EQ(m_device->SetRenderState(D3DRS_COLORWRITEENABLE, 0), D3D_OK);
+    // A diamond as a fan.
+    const ScreenVertex diamond[4] = {{32, 4, 0.5f, 1, 0xFFFFFFFF, 0, 0},
+                                     {60, 32, 0.5f, 1, 0xFFFFFFFF, 0, 0},
+                                     {32, 60, 0.5f, 1, 0xFFFFFFFF, 0, 0},
+                                     {4, 32, 0.5f, 1, 0xFFFFFFFF, 0, 0}};
+    ASSERT_EQ(m_device->SetFVF(kScreenFvf), D3D_OK);
+    ASSERT_EQ(m_device->DrawPrimitiveUP(D3DPT_TRIANGLEFAN, 2, diamond, sizeof(ScreenVertex)),
+              D3D_OK);
+    ASSERT_EQ(m_device->SetRenderState(D3DRS_COLORWRITEENABLE, 0xF), D3D_OK);
+    ASSERT_EQ(m_device->SetRenderState(D3DRS_STENCILFUNC, D3DCMP_EQUAL), D3D_OK);
+    ASSERT_EQ(m_device->SetRenderState(D3DRS_STENCILPASS, D3DSTENCILOP_KEEP), D3D_OK);
+    DrawQuad(Quad(0, 0, kSize, kSize, 0xFFF0C020));
+    const RgbaImage image = Picture();
+    EXPECT_EQ(PixelOf(image, 32, 32), 0xFFF0C020u);
+    EXPECT_EQ(PixelOf(image, 4, 4), kBackground);
+    EXPECT_TRUE(d3d9test::MatchesReference(image, "draw_stencil_mask"));
+}
+
+// Four quads going away from the camera, fogged per vertex and per pixel in each mode, and per
+// vertex by the distance from the camera (range fog: more fog towards the edges).
+TEST_F(DrawPixels, VertexAndTableFog) {
+    struct Case {
+        const char* Name;
+        D3DRENDERSTATETYPE Mode;
+        DWORD Fog;
+        DWORD Range;
+    };
+    const Case cases[] = {
+        {"draw_fog_vertex_linear", D3DRS_FOGVERTEXMODE, D3DFOG_LINEAR, FALSE},
+        {"draw_fog_table_exp2", D3DRS_FOGTABLEMODE, D3DFOG_EXP2, FALSE},
+        {"draw_fog_vertex_exp", D3DRS_FOGVERTEXMODE, D3DFOG_EXP, FALSE},
+        {"draw_fog_table_linear", D3DRS_FOGTABLEMODE, D3DFOG_LINEAR, FALSE},
+        {"draw_fog_vertex_range", D3DRS_FOGVERTEXMODE, D3DFOG_LINEAR, TRUE},
+    };
+    struct Vertex {
+        float X, Y, Z;
+        D3DCOLOR Color;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        if (&c != &cases[0]) {
+            ASSERT_EQ(m_device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, kBackground,
+                                      1.0f, 0),
+                      D3D_OK);
+            ASSERT_EQ(m_device->BeginScene(), D3D_OK);
+        }
+        ASSERT_EQ(m_device->SetRenderState(D3DRS_FOGVERTEXMODE, D3DFOG_NONE), D3D_OK);
+        ASSERT_EQ(m_device->SetRenderState(D3DRS_FOGTABLEMODE, D3DFOG_NONE), D3D_OK);
+        ASSERT_EQ(m_device->SetRenderState(D3DRS_RANGEFOGENABLE, c.Range), D3D_OK);
+        SetCamera(Identity());
+        ASSERT_EQ(m_device->SetRenderState(D3DRS_LIGHTING, FALSE), D3D_OK);
+        ASSERT_EQ(m_device->SetRenderState(D3DRS_FOGENABLE, TRUE), D3D_OK);
+        ASSERT_EQ(m_device->SetRenderState(D3DRS_FOGCOLOR, 0xFFC0C0C0), D3D_OK);
+        ASSERT_EQ(m_device->SetRenderState(D3DRS_FOGSTART, Bits(2.0f)), D3D_OK);
+        ASSERT_EQ(m_device->SetRenderState(D3DRS_FOGEND, Bits(12.0f)), D3D_OK);
+        ASSERT_EQ(m_device->SetRenderState(D3DRS_FOGDENSITY, Bits(0.15f)), D3D_OK);
+        ASSERT_EQ(m_device->SetRenderState(c.Mode, c.Fog), D3D_OK);
+        ASSERT_EQ(m_device->SetFVF(D3DFVF_XYZ | D3DFVF_DIFFUSE), D3D_OK);
+        for (int i = 0; i < 4; ++i) {
+            // Each quad at its own depth, placed so that it covers a quarter column.
+            const float z = 2.0f + 3.0f * static_cast<float>(i);
+            const float half = z * std::tan(3.14159265f / 6.0f);
+            const float x0 = -half + 2.0f * half * static_cast<float>(i) / 4.0f;
+            const float x1 = x0 + 2.0f * half / 4.0f;
+            const Vertex quad[4] = {{x0, half, z, 0xFF2060E0},
+                                    {x1, half, z, 0xFF2060E0},
+                                    {x0, -half, z, 0xFF2060E0},
+                                    {x1, -half, z, 0xFF2060E0}};
+            ASSERT_EQ(m_device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, quad, sizeof(Vertex)),
+                      D3D_OK);
+        }
+        const RgbaImage image = Picture();
+        EXPECT_TRUE(d3d9test::MatchesReference(image, c.Name));
+    }
+}
+
+// A table of the texture-stage operations: each 16 x 16 cell one operation of the texture (red
+// and alpha rising left to right, green top to bottom) with the diffuse colour and TFACTOR.
+TEST_F(DrawPixels, TextureStageOperations) {
+    constexpr UINT kCell = 16;
+    Ref<IDirect3DTexture9> texture = Texture(kCell, kCell, [](UINT x, UINT y) {
+        return D3DCOLOR_ARGB(x * 16 + 8, x * 16 + 8, y * 16 + 8, 0x80);
+    });
+    struct Case {
+        DWORD Op;
+        DWORD Arg0;
+        DWORD Arg1;
+        DWORD Arg2;
+    };
+    const Case cases[16] = {
+        {D3DTOP_MODULATE, 0, D3DTA_TEXTURE, D3DTA_DIFFUSE},
+        {D3DTOP_MODULATE2X, 0, D3DTA_TEXTURE, D3DTA_DIFFUSE},
+        {D3DTOP_MODULATE4X, 0, D3DTA_TEXTURE, D3DTA_DIFFUSE},
+        {D3DTOP_ADD, 0, D3DTA_TEXTURE, D3DTA_DIFFUSE},
+        {D3DTOP_ADDSIGNED, 0, D3DTA_TEXTURE, D3DTA_DIFFUSE},
+        {D3DTOP_ADDSIGNED2X, 0, D3DTA_TEXTURE, D3DTA_DIFFUSE},
+        {D3DTOP_SUBTRACT, 0, D3DTA_TEXTURE, D3DTA_DIFFUSE},
+        {D3DTOP_ADDSMOOTH, 0, D3DTA_TEXTURE, D3DTA_DIFFUSE},
+        {D3DTOP_BLENDTEXTUREALPHA, 0, D3DTA_TEXTURE, D3DTA_DIFFUSE},
+        {D3DTOP_BLENDDIFFUSEALPHA, 0, D3DTA_TEXTURE, D3DTA_TFACTOR},
+        {D3DTOP_BLENDFACTORALPHA, 0, D3DTA_TEXTURE, D3DTA_DIFFUSE},
+        {D3DTOP_DOTPRODUCT3, 0, D3DTA_TEXTURE, D3DTA_DIFFUSE},
+        {D3DTOP_MULTIPLYADD, D3DTA_TFACTOR, D3DTA_TEXTURE, D3DTA_DIFFUSE},
+        {D3DTOP_LERP, D3DTA_TEXTURE | D3DTA_ALPHAREPLICATE, D3DTA_TFACTOR, D3DTA_DIFFUSE},
+        {D3DTOP_SELECTARG1, 0, D3DTA_TEXTURE | D3DTA_COMPLEMENT, 0},
+        {D3DTOP_MODULATEALPHA_ADDCOLOR, 0, D3DTA_TEXTURE, D3DTA_DIFFUSE | D3DTA_COMPLEMENT},
+    };
+    constexpr D3DCOLOR kDiffuse = 0xC04080C0;
+    ASSERT_EQ(m_device->SetTexture(0, texture.Get()), D3D_OK);
+    ASSERT_EQ(m_device->SetRenderState(D3DRS_LIGHTING, FALSE), D3D_OK);
+    ASSERT_EQ(m_device->SetRenderState(D3DRS_TEXTUREFACTOR, 0x60FF8000), D3D_OK);
+    ASSERT_EQ(m_device->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_SELECTARG2), D3D_OK);
+    ASSERT_EQ(m_device->SetTextureStageState(0, D3DTSS_ALPHAARG2, D3DTA_DIFFUSE), D3D_OK);
+    for (UINT i = 0; i < 16; ++i) {
+        const Case& c = cases[i];
+        ASSERT_EQ(m_device->SetTextureStageState(0, D3DTSS_COLOROP, c.Op), D3D_OK);
+        ASSERT_EQ(m_device->SetTextureStageState(0, D3DTSS_COLORARG0, c.Arg0), D3D_OK);
+        ASSERT_EQ(m_device->SetTextureStageState(0, D3DTSS_COLORARG1, c.Arg1), D3D_OK);
+        ASSERT_EQ(m_device->SetTextureStageState(0, D3DTSS_COLORARG2, c.Arg2), D3D_OK);
+        const float x = static_cast<float>(i % 4 * kCell) - 0.5f;
+        const float y = static_cast<float>(i / 4 * kCell) - 0.5f;
+        DrawQuad(Quad(x, y, x + kCell, y + kCell, kDiffuse));
+    }
+    const RgbaImage image = Picture();
+    // MODULATE2X at texel (3, 5) of cell 1: 2 * texture * diffuse, clamped.
+    const std::uint8_t* p = image.At(kCell + 3, 5);
+    EXPECT_NEAR(p[0], std::min(2 * (3 * 16 + 8) * 0x40 / 255, 255), 2);
+    EXPECT_NEAR(p[1], std::min(2 * (5 * 16 + 8) * 0x80 / 255, 255), 2);
+    EXPECT_NEAR(p[2], std::min(2 * 0x80 * 0xC0 / 255, 255), 2);
+    EXPECT_EQ(p[3], 0xC0);
+    EXPECT_TRUE(d3d9test::MatchesReference(image, "draw_stage_operations"));
+}
+
+// A scene drawn into a texture's level and that texture drawn onto the target, texel for pixel.
+TEST_F(DrawPixels, RenderToTextureAndSampleItBack) {
+    constexpr UINT kInner = 32;
+    Ref<IDirect3DTexture9> texture;
+    ASSERT_EQ(m_device->CreateTexture(kInner, kInner, 1, D3DUSAGE_RENDERTARGET, D3DFMT_A8R8G8B8,
+                                      D3DPOOL_DEFAULT, texture.Out(), nullptr),
+              D3D_OK);
+    Ref<IDirect3DSurface9> level;
+    ASSERT_EQ(texture->GetSurfaceLevel(0, level.Out()), D3D_OK);
+    ASSERT_EQ(m_device->SetRenderTarget(0, level.Get()), D3D_OK);
+    ASSERT_EQ(m_device->SetDepthStencilSurface(nullptr), D3D_OK);
+    ASSERT_EQ(m_device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF404040, 1.0f, 0), D3D_OK);
+    ASSERT_EQ(m_device->SetRenderState(D3DRS_LIGHTING, FALSE), D3D_OK);
+    ASSERT_EQ(m_device->SetRenderState(D3DRS_ZENABLE, D3DZB_FALSE), D3D_OK);
+    const ScreenVertex triangle[3] = {{16, 2, 0.5f, 1, 0xFFFF0000, 0, 0},
+                                      {30, 28, 0.5f, 1, 0xFF0000FF, 0, 0},
+                                      {2, 28, 0.5f, 1, 0xFF00FF00, 0, 0}};
+    ASSERT_EQ(m_device->SetFVF(kScreenFvf), D3D_OK);
+    ASSERT_EQ(m_device->DrawPrimitiveUP(D3DPT_TRIANGLELIST, 1, triangle, sizeof(ScreenVertex)),
+              D3D_OK);
+
+    ASSERT_EQ(m_device->SetRenderTarget(0, m_target.Get()), D3D_OK);
+    ASSERT_EQ(m_device->SetTexture(0, texture.Get()), D3D_OK);
+    ASSERT_EQ(m_device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1), D3D_OK);
+    DrawQuad(Quad(15.5f, 15.5f, 15.5f + kInner, 15.5f + kInner, 0xFFFFFFFF));
+    const RgbaImage image = Picture();
+    RgbaImage inner;
+    ASSERT_TRUE(d3d9test::ReadTarget(m_device.Get(), level.Get(), inner));
+    for (UINT y = 0; y < kInner; ++y) {
+        for (UINT x = 0; x < kInner; ++x) {
+            ASSERT_EQ(PixelOf(image, x + 16, y + 16), PixelOf(inner, x, y)) << x << ", " << y;
+        }
+    }
+    EXPECT_EQ(PixelOf(image, 17, 17), 0xFF404040u);
+    EXPECT_TRUE(d3d9test::MatchesReference(image, "draw_render_to_texture"));
+}
+
+// Assembled
+//   The tokens of an assembler source; empty (with a test failure) when it does not assemble.
+std::vector<DWORD> Assembled(const std::string& text) {
+    Ref<ID3DXBuffer> code;
+    Ref<ID3DXBuffer> errors;
+    if (FAILED(D3DXAssembleShader(text.data(), static_cast<UINT>(text.size()), nullptr, nullptr, 0,
+                                  code.Out(), errors.Out()))) {
+        ADD_FAILURE() << "does not assemble: " << text << "\n"
+                      << (errors ? static_cast<const char*>(errors->GetBufferPointer()) : "");
+        return {};
+    }
+    std::vector<DWORD> tokens(code->GetBufferSize() / sizeof(DWORD));
+    std::memcpy(tokens.data(), code->GetBufferPointer(), tokens.size() * sizeof(DWORD));
+    return tokens;
+}
+
+// Transposed
+//   A matrix as four constant registers that m4x4 multiplies by.
+std::array<float, 16> Transposed(const D3DMATRIX& m) {
+    std::array<float, 16> out{};
+    for (int i = 0; i < 4; ++i) {
+        for (int j = 0; j < 4; ++j) {
+            out[static_cast<std::size_t>(i * 4 + j)] = m.m[j][i];
+        }
+    }
+    return out;
+}
+
+// A vs_2_0 / ps_2_0 pair: the textured cube lit in the vertex program by a constant direction,
+// the texture modulated and a constant added in the pixel program.
+TEST_F(DrawPixels, ShaderModel2ProgramPair) {
+    const std::vector<DWORD> vs = Assembled("vs_2_0\n"
+                                            "def c7, 0, 0, 0, 0\n"
+                                            "dcl_position v0\n"
+                                            "dcl_normal v1\n"
+                                            "dcl_texcoord0 v2\n"
+                                            "m4x4 oPos, v0, c0\n"
+                                            "m3x3 r0.xyz, v1, c8\n"
+                                            "dp3 r1.x, r0, c5\n"
+                                            "max r1.x, r1.x, c7.x\n"
+                                            "mad oD0, c4, r1.x, c6\n"
+                                            "mov oT0, v2\n");
+    const std::vector<DWORD> ps = Assembled("ps_2_0\n"
+                                            "dcl t0.xy\n"
+                                            "dcl v0\n"
+                                            "dcl_2d s0\n"
+                                            "texld r0, t0, s0\n"
+                                            "mul r0, r0, v0\n"
+                                            "add r0, r0, c0\n"
+                                            "mov oC0, r0\n");
+    ASSERT_FALSE(vs.empty());
+    ASSERT_FALSE(ps.empty());
+    Ref<IDirect3DVertexShader9> vertex;
+    Ref<IDirect3DPixelShader9> pixel;
+    ASSERT_EQ(m_device->CreateVertexShader(vs.data(), vertex.Out()), D3D_OK);
+    ASSERT_EQ(m_device->CreatePixelShader(ps.data(), pixel.Out()), D3D_OK);
+    const D3DVERTEXELEMENT9 elements[] = {
+        {0, 0, D3DDECLTYPE_FLOAT3, D3DDECLMETHOD_DEFAULT, D3DDECLUSAGE_POSITION, 0},
+        {0, 12, D3DDECLTYPE_FLOAT3, D3DDECLMETHOD_DEFAULT, D3DDECLUSAGE_NORMAL, 0},
+        {0, 24, D3DDECLTYPE_FLOAT2, D3DDECLMETHOD_DEFAULT, D3DDECLUSAGE_TEXCOORD, 0},
+        D3DDECL_END()};
+    Ref<IDirect3DVertexDeclaration9> declaration;
+    ASSERT_EQ(m_device->CreateVertexDeclaration(elements, declaration.Out()), D3D_OK);
+
+    const std::vector<LitVertex> cube = CubeVertices();
+    Ref<IDirect3DVertexBuffer9> buffer;
+    const auto bytes = static_cast<UINT>(cube.size() * sizeof(LitVertex));
+    ASSERT_EQ(m_device->CreateVertexBuffer(bytes, D3DUSAGE_WRITEONLY, 0, D3DPOOL_MANAGED,
+                                           buffer.Out(), nullptr),
+              D3D_OK);
+    void* data = nullptr;
+    ASSERT_EQ(buffer->Lock(0, 0, &data, 0), D3D_OK);
+    std::memcpy(data, cube.data(), bytes);
+    ASSERT_EQ(buffer->Unlock(), D3D_OK);
+    Ref<IDirect3DTexture9> texture = Texture(4, 4, [](UINT x, UINT y) {
+        return (x + y) % 2 == 0 ? D3DCOLOR{0xFFFFFFFF} : D3DCOLOR{0xFF4080FF};
+    });
+
+    const D3DMATRIX world = Multiply(RotationY(-0.7f), RotationX(0.4f));
+    const D3DMATRIX all = Multiply(Multiply(world, Translation(0, 0, 2.5f)),
+                                   Perspective(3.14159265f / 3.0f, 1.0f, 1.0f, 20.0f));
+    const std::array<float, 16> position = Transposed(all);
+    const std::array<float, 16> normal = Transposed(world);
+    const float colors[12] = {0.9f,  0.8f,  0.6f,  1.0f,  // c4: light colour
+                              -0.3f, 0.5f,  -0.8f, 0.0f,  // c5: towards the light
+                              0.15f, 0.15f, 0.2f,  1.0f}; // c6: ambient
+    const float added[4] = {0.05f, 0.0f, 0.1f, 0.0f};
+    ASSERT_EQ(m_device->SetVertexShaderConstantF(0, position.data(), 4), D3D_OK);
+    ASSERT_EQ(m_device->SetVertexShaderConstantF(4, colors, 3), D3D_OK);
+    ASSERT_EQ(m_device->SetVertexShaderConstantF(8, normal.data(), 3), D3D_OK);
+    ASSERT_EQ(m_device->SetPixelShaderConstantF(0, added, 1), D3D_OK);
+    ASSERT_EQ(m_device->SetVertexShader(vertex.Get()), D3D_OK);
+    ASSERT_EQ(m_device->SetPixelShader(pixel.Get()), D3D_OK);
+    ASSERT_EQ(m_device->SetVertexDeclaration(declaration.Get()), D3D_OK);
+    ASSERT_EQ(m_device->SetStreamSource(0, buffer.Get(), 0, sizeof(LitVertex)), D3D_OK);
+    ASSERT_EQ(m_device->SetTexture(0, texture.Get()), D3D_OK);
+    ASSERT_EQ(m_device->DrawPrimitive(D3DPT_TRIANGLELIST, 0, 12), D3D_OK);
+    const RgbaImage image = Picture();
+    EXPECT_EQ(PixelOf(image, 0, 0), kBackground);
+    EXPECT_NE(PixelOf(image, 32, 32), kBackground);
+    EXPECT_TRUE(d3d9test::MatchesReference(image, "draw_shader_model_2"));
+}
+
+// A vs_3_0 / ps_3_0 pair with flow control: the vertex program sums three constants in a loop,
+// the pixel program takes that colour or its complement on either side of u = 0.5, indexed by
+// a vertical strip drawn through an index buffer.
+TEST_F(DrawPixels, ShaderModel3ProgramPairWithFlowControl) {
+    const std::vector<DWORD> vs = Assembled("vs_3_0\n"
+                                            "defi i0, 3, 0, 1, 0\n"
+                                            "def c10, 0, 0, 0, 0\n"
+                                            "dcl_position v0\n"
+                                            "dcl_texcoord0 v1\n"
+                                            "dcl_position o0\n"
+                                            "dcl_texcoord0 o1\n"
+                                            "dcl_color0 o2\n"
+                                            "m4x4 o0, v0, c0\n"
+                                            "mov o1, v1\n"
+                                            "mov r0, c10\n"
+                                            "loop aL, i0\n"
+                                            "add r0, r0, c4[aL]\n"
+                                            "endloop\n"
+                                            "mov o2, r0\n");
+    const std::vector<DWORD> ps = Assembled("ps_3_0\n"
+                                            "def c0, 0.5, 0.25, 0, 0\n"
+                                            "def c1, 1, 1, 1, 1\n"
+                                            "dcl_texcoord0 v0.xy\n"
+                                            "dcl_color0 v1\n"
+                                            "if_gt v0.x, c0.x\n"
+                                            "mov oC0, v1\n"
+                                            "else\n"
+                                            "if_lt v0.y, c0.y\n"
+                                            "mov oC0, c1\n"
+                                            "else\n"
+                                            "sub oC0, c1, v1\n"
+                                            "endif\n"
+                                            "endif\n");
+    ASSERT_FALSE(vs.empty());
+    ASSERT_FALSE(ps.empty());
+    Ref<IDirect3DVertexShader9> vertex;
+    Ref<IDirect3DPixelShader9> pixel;
+    ASSERT_EQ(m_device->CreateVertexShader(vs.data(), vertex.Out()), D3D_OK);
+    ASSERT_EQ(m_device->CreatePixelShader(ps.data(), pixel.Out()), D3D_OK);
+    const D3DVERTEXELEMENT9 elements[] = {
+        {0, 0, D3DDECLTYPE_FLOAT3, D3DDECLMETHOD_DEFAULT, D3DDECLUSAGE_POSITION, 0},
+        {0, 12, D3DDECLTYPE_FLOAT2, D3DDECLMETHOD_DEFAULT, D3DDECLUSAGE_TEXCOORD, 0},
+        D3DDECL_END()};
+    Ref<IDirect3DVertexDeclaration9> declaration;
+    ASSERT_EQ(m_device->CreateVertexDeclaration(elements, declaration.Out()), D3D_OK);
+    struct Vertex {
+        float X, Y, Z, U, V;
+    };
+    // Clip-space positions straight through an identity matrix.
+    const Vertex vertices[4] = {{-0.75f, 0.75f, 0.5f, 0, 0},
+                                {0.75f, 0.75f, 0.5f, 1, 0},
+                                {-0.75f, -0.75f, 0.5f, 0, 1},
+                                {0.75f, -0.75f, 0.5f, 1, 1}};
+    const WORD indices[6] = {0, 1, 2, 2, 1, 3};
+    const std::array<float, 16> identity = Transposed(Identity());
+    const float parts[12] = {0.8f, 0.0f, 0.0f, 0.3f, 0.0f, 0.5f,
+                             0.0f, 0.3f, 0.0f, 0.0f, 0.2f, 0.4f};
+    ASSERT_EQ(m_device->SetVertexShaderConstantF(0, identity.data(), 4), D3D_OK);
+    ASSERT_EQ(m_device->SetVertexShaderConstantF(4, parts, 3), D3D_OK);
+    ASSERT_EQ(m_device->SetVertexShader(vertex.Get()), D3D_OK);
+    ASSERT_EQ(m_device->SetPixelShader(pixel.Get()), D3D_OK);
+    ASSERT_EQ(m_device->SetVertexDeclaration(declaration.Get()), D3D_OK);
+    ASSERT_EQ(m_device->DrawIndexedPrimitiveUP(D3DPT_TRIANGLELIST, 0, 4, 2, indices, D3DFMT_INDEX16,
+                                               vertices, sizeof(Vertex)),
+              D3D_OK);
+    const RgbaImage image = Picture();
+    EXPECT_EQ(PixelOf(image, 2, 2), kBackground);
+    EXPECT_NEAR(image.At(48, 32)[0], 0xCC, 2); // the summed colour
+    EXPECT_NEAR(image.At(48, 32)[1], 0x80, 2);
+    EXPECT_NEAR(image.At(48, 32)[2], 0x33, 2);
+    EXPECT_EQ(PixelOf(image, 16, 12), 0xFFFFFFFFu); // the nested branch
+    EXPECT_NEAR(image.At(16, 40)[0], 0x33, 2);      // the complement
+    EXPECT_TRUE(d3d9test::MatchesReference(image, "draw_shader_model_3"));
+}
+
+// Texture coordinates made from camera-space normals and positions, and a texture projected
+// from the camera: its texels land on the cube where they would on the screen.
+TEST_F(DrawPixels, GeneratedAndProjectedTextureCoordinates) {
+    Ref<IDirect3DTexture9> texture = Texture(16, 16, [](UINT x, UINT y) {
+        return D3DCOLOR_ARGB(0xFF, x * 16 + 8, y * 16 + 8, ((x / 4 + y / 4) % 2) * 0xC0);
+    });
+    const std::vector<LitVertex> cube = CubeVertices();
+    struct Case {
+        const char* Name;
+        DWORD Index;
+        DWORD Flags;
+        D3DMATRIX Matrix;
+    };
+    D3DMATRIX half = Identity(); // -1..1 to 0..1, y down
+    half.m[0][0] = 0.5f;
+    half.m[1][1] = -0.5f;
+    half.m[3][0] = 0.5f;
+    half.m[3][1] = 0.5f;
+    D3DMATRIX spread = half; // camera-space positions about the cube's middle
+    spread.m[0][0] = 0.6f;
+    spread.m[1][1] = -0.6f;
+    // The camera's projection, in texture space: u = 0.5 + 0.5 x / (z tan 30) and so on.
+    const float cot = 1.0f / std::tan(3.14159265f / 6.0f);
+    D3DMATRIX projector{};
+    projector.m[0][0] = 0.5f * cot;
+    projector.m[1][1] = -0.5f * cot;
+    projector.m[2][0] = 0.5f;
+    projector.m[2][1] = 0.5f;
+    projector.m[2][2] = 1.0f;
+    const Case cases[] = {
+        {"draw_texgen_normal", D3DTSS_TCI_CAMERASPACENORMAL, D3DTTFF_COUNT2, half},
+        {"draw_texgen_position", D3DTSS_TCI_CAMERASPACEPOSITION, D3DTTFF_COUNT2, spread},
+        {"draw_texture_projected", D3DTSS_TCI_CAMERASPACEPOSITION,
+         D3DTTFF_COUNT3 | D3DTTFF_PROJECTED, projector},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        if (&c != &cases[0]) {
+            ASSERT_EQ(m_device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, kBackground,
+                                      1.0f, 0),
+                      D3D_OK);
+            ASSERT_EQ(m_device->BeginScene(), D3D_OK);
+        }
+        SetCamera(Multiply(Multiply(RotationY(0.6f), RotationX(0.5f)), Translation(0, 0, 2.5f)));
+        if (&c == &cases[1]) {
+            // Positions relative to the cube: move the origin of the generated coordinates.
+            D3DMATRIX centred = c.Matrix;
+            centred.m[3][0] = 0.5f;
+            centred.m[3][1] = 0.5f;
+            centred.m[2][0] = 0.0f;
+            ASSERT_EQ(m_device->SetTransform(D3DTS_TEXTURE0, &centred), D3D_OK);
+        } else {
+            ASSERT_EQ(m_device->SetTransform(D3DTS_TEXTURE0, &c.Matrix), D3D_OK);
+        }
+        ASSERT_EQ(m_device->SetRenderState(D3DRS_LIGHTING, FALSE), D3D_OK);
+        ASSERT_EQ(m_device->SetTexture(0, texture.Get()), D3D_OK);
+        ASSERT_EQ(m_device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1), D3D_OK);
+        ASSERT_EQ(m_device->SetTextureStageState(0, D3DTSS_TEXCOORDINDEX, c.Index), D3D_OK);
+        ASSERT_EQ(m_device->SetTextureStageState(0, D3DTSS_TEXTURETRANSFORMFLAGS, c.Flags), D3D_OK);
+        ASSERT_EQ(m_device->SetSamplerState(0, D3DSAMP_ADDRESSU, D3DTADDRESS_CLAMP), D3D_OK);
+        ASSERT_EQ(m_device->SetSamplerState(0, D3DSAMP_ADDRESSV, D3DTADDRESS_CLAMP), D3D_OK);
+        ASSERT_EQ(m_device->SetFVF(kLitFvf), D3D_OK);
+        ASSERT_EQ(m_device->DrawPrimitiveUP(D3DPT_TRIANGLELIST, 12, cube.data(), sizeof(LitVertex)),
+                  D3D_OK);
+        const RgbaImage image = Picture();
+        if (&c == &cases[2]) {
+            // Projected from the camera, pixel (x, y) shows texel (x / 4, y / 4).
+            const std::uint8_t* p = image.At(30, 34);
+            EXPECT_NEAR(p[0], 7 * 16 + 8, 2);
+            EXPECT_NEAR(p[1], 8 * 16 + 8, 2);
+        }
+        EXPECT_TRUE(d3d9test::MatchesReference(image, c.Name));
+    }
+}
+
+// A bar of quads bent by vertex blending between three world matrices with two weights a
+// vertex: the weights move from the first matrix (left) to the third (right).
+TEST_F(DrawPixels, VertexBlendingWithTwoWeights) {
+    struct Vertex {
+        float X, Y, Z;
+        float W0, W1;
+        D3DCOLOR Color;
+    };
+    std::vector<Vertex> strip;
+    for (int i = 0; i <= 8; ++i) {
+        const float t = static_cast<float>(i) / 8.0f;
+        const float w0 = t < 0.5f ? 1.0f - 2.0f * t : 0.0f;
+        const float w1 = t < 0.5f ? 2.0f * t : 2.0f - 2.0f * t;
+        const D3DCOLOR color = D3DCOLOR_ARGB(0xFF, static_cast<DWORD>(0x40 + i * 0x14), 0xC0,
+                                             static_cast<DWORD>(0xFF - i * 0x14));
+        const float x = -1.2f + 2.4f * t;
+        strip.push_back({x, 0.25f, 0.0f, w0, w1, color});
+        strip.push_back({x, -0.25f, 0.0f, w0, w1, color});
+    }
+    const D3DMATRIX view = Translation(0, 0, 3.0f);
+    const D3DMATRIX projection = Perspective(3.14159265f / 3.0f, 1.0f, 1.0f, 20.0f);
+    const D3DMATRIX first = Identity();
+    const D3DMATRIX second = Translation(0.0f, 0.6f, 0.0f);
+    D3DMATRIX third = Multiply(RotationX(0.0f), Translation(0.2f, -0.6f, 0.0f));
+    third.m[1][1] = 2.0f; // taller at the right end
+    ASSERT_EQ(m_device->SetTransform(D3DTS_VIEW, &view), D3D_OK);
+    ASSERT_EQ(m_device->SetTransform(D3DTS_PROJECTION, &projection), D3D_OK);
+    ASSERT_EQ(m_device->SetTransform(D3DTS_WORLDMATRIX(0), &first), D3D_OK);
+    ASSERT_EQ(m_device->SetTransform(D3DTS_WORLDMATRIX(1), &second), D3D_OK);
+    ASSERT_EQ(m_device->SetTransform(D3DTS_WORLDMATRIX(2), &third), D3D_OK);
+    ASSERT_EQ(m_device->SetRenderState(D3DRS_LIGHTING, FALSE), D3D_OK);
+    ASSERT_EQ(m_device->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE), D3D_OK);
+    ASSERT_EQ(m_device->SetRenderState(D3DRS_VERTEXBLEND, D3DVBF_2WEIGHTS), D3D_OK);
+    ASSERT_EQ(m_device->SetFVF(D3DFVF_XYZB2 | D3DFVF_DIFFUSE), D3D_OK);
+    ASSERT_EQ(m_device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 16, strip.data(), sizeof(Vertex)),
+              D3D_OK);
+    const RgbaImage image = Picture();
+    EXPECT_NE(PixelOf(image, 32, 32 - 12), kBackground) << "the middle goes up with matrix 1";
+    EXPECT_EQ(PixelOf(image, 32, 32), kBackground);
+    EXPECT_TRUE(d3d9test::MatchesReference(image, "draw_vertex_blend"));
+}
+
+// Texture
+//   A one-level managed texture of the format with the bytes of its level given row by row
+//   (block rows for compressed formats).
+Ref<IDirect3DTexture9> RawTexture(IDirect3DDevice9* device, UINT width, UINT height,
+                                  D3DFORMAT format, const std::vector<std::uint8_t>& rows,
+                                  UINT rowBytes, UINT rowCount) {
+    Ref<IDirect3DTexture9> texture;
+    EXPECT_EQ(
+        device->CreateTexture(width, height, 1, 0, format, D3DPOOL_MANAGED, texture.Out(), nullptr),
+        D3D_OK);
+    D3DLOCKED_RECT locked{};
+    if (!texture || texture->LockRect(0, &locked, nullptr, 0) != D3D_OK) {
+        ADD_FAILURE() << "no texture of format " << format;
+        return texture;
+    }
+    for (UINT y = 0; y < rowCount; ++y) {
+        std::memcpy(static_cast<std::uint8_t*>(locked.pBits) +
+                        static_cast<std::size_t>(y) * static_cast<std::size_t>(locked.Pitch),
+                    rows.data() + static_cast<std::size_t>(y) * rowBytes, rowBytes);
+    }
+    texture->UnlockRect(0);
+    return texture;
+}
+
+// A DXT1 texture (four blocks, one with the transparent colour), an R5G6B5 and an A4R4G4B4 one,
+// each drawn four times magnified with point sampling; alpha blending shows the 4444 alpha.
+TEST_F(DrawPixels, CompressedAndSixteenBitTextures) {
+    // DXT1 blocks: colour 0 and 1 (565, little-endian) and 2-bit indices, rows of 4 pixels.
+    const auto block = [](std::uint16_t c0, std::uint16_t c1, std::uint32_t indices) {
+        return std::array<std::uint8_t, 8>{static_cast<std::uint8_t>(c0),
+                                           static_cast<std::uint8_t>(c0 >> 8),
+                                           static_cast<std::uint8_t>(c1),
+                                           static_cast<std::uint8_t>(c1 >> 8),
+                                           static_cast<std::uint8_t>(indices),
+                                           static_cast<std::uint8_t>(indices >> 8),
+                                           static_cast<std::uint8_t>(indices >> 16),
+                                           static_cast<std::uint8_t>(indices >> 24)};
+    };
+    std::vector<std::uint8_t> dxt;
+    // Four-colour blocks (c0 > c1): red to blue ramps by columns; the last block three-colour
+    // (c0 <= c1) with index 3 transparent black in its middle.
+    const std::array<std::uint8_t, 8> blocks[4] = {
+        block(0xF800, 0x001F, 0x00000000 | 0xE4E4E4E4), block(0x07E0, 0xF800, 0x1B1B1B1B),
+        block(0xFFE0, 0x001F, 0x55AA55AA), block(0x0010, 0xFFFF, 0x003CC300 | 0x10000001)};
+    for (int row = 0; row < 2; ++row) {
+        for (int column = 0; column < 2; ++column) {
+            const auto& b = blocks[row * 2 + column];
+            dxt.insert(dxt.end(), b.begin(), b.end());
+        }
+    }
+    Ref<IDirect3DTexture9> compressed = RawTexture(m_device.Get(), 8, 8, D3DFMT_DXT1, dxt, 16, 2);
+
+    std::vector<std::uint8_t> r565;
+    std::vector<std::uint8_t> a4444;
+    for (UINT y = 0; y < 8; ++y) {
+        for (UINT x = 0; x < 8; ++x) {
+            const auto rgb = static_cast<std::uint16_t>((x * 4) << 11 | (y * 9) << 5 | 0x10);
+            r565.push_back(static_cast<std::uint8_t>(rgb));
+            r565.push_back(static_cast<std::uint8_t>(rgb >> 8));
+            const auto argb = static_cast<std::uint16_t>((x * 2 + 1) << 12 | 0xF << 8 | y * 2 << 4);
+            a4444.push_back(static_cast<std::uint8_t>(argb));
+            a4444.push_back(static_cast<std::uint8_t>(argb >> 8));
+        }
+    }
+    Ref<IDirect3DTexture9> wide = RawTexture(m_device.Get(), 8, 8, D3DFMT_R5G6B5, r565, 16, 8);
+    Ref<IDirect3DTexture9> alpha = RawTexture(m_device.Get(), 8, 8, D3DFMT_A4R4G4B4, a4444, 16, 8);
+
+    ASSERT_EQ(m_device->SetRenderState(D3DRS_LIGHTING, FALSE), D3D_OK);
+    ASSERT_EQ(m_device->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE), D3D_OK);
+    ASSERT_EQ(m_device->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA), D3D_OK);
+    ASSERT_EQ(m_device->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA), D3D_OK);
+    ASSERT_EQ(m_device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1), D3D_OK);
+    ASSERT_EQ(m_device->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_SELECTARG1), D3D_OK);
+    const struct {
+        IDirect3DTexture9* Texture;
+        float X;
+        float Y;
+    } quads[3] = {{compressed.Get(), 0, 0}, {wide.Get(), 32, 0}, {alpha.Get(), 16, 32}};
+    for (const auto& q : quads) {
+        ASSERT_EQ(m_device->SetTexture(0, q.Texture), D3D_OK);
+        DrawQuad(Quad(q.X - 0.5f, q.Y - 0.5f, q.X + 31.5f, q.Y + 31.5f, 0xFFFFFFFF));
+    }
+    const RgbaImage image = Picture();
+    EXPECT_EQ(PixelOf(image, 1, 1), 0xFFFF0000u) << "DXT1 colour 0 of the first block";
+    EXPECT_EQ(PixelOf(image, 32 + 1, 1), 0xFF000084u) << "565 texel (0, 0)";
+    EXPECT_TRUE(d3d9test::MatchesReference(image, "draw_dxt1_16bit"));
+}
+
+// Frames on the device's own back buffer before and after a Reset to another size, and the
+// last frame shown read back with GetFrontBufferData.
+TEST_F(DrawPixels, ResetBetweenFramesAndFrontBufferData) {
+    ASSERT_EQ(m_device->EndScene(), D3D_OK);
+    m_target.Reset();
+    m_depth.Reset();
+    D3DPRESENT_PARAMETERS pp = d3d9test::PresentParameters(48, 32);
+    ASSERT_EQ(m_device->Reset(&pp), D3D_OK);
+    const auto frame = [&](D3DCOLOR color, float inset) {
+        ASSERT_EQ(
+            m_device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, kBackground, 1.0f, 0),
+            D3D_OK);
+        ASSERT_EQ(m_device->BeginScene(), D3D_OK);
+        ASSERT_EQ(m_device->SetRenderState(D3DRS_LIGHTING, FALSE), D3D_OK);
+        D3DVIEWPORT9 viewport{};
+        ASSERT_EQ(m_device->GetViewport(&viewport), D3D_OK);
+        DrawQuad(Quad(inset, inset, static_cast<float>(viewport.Width) - inset,
+                      static_cast<float>(viewport.Height) - inset, color));
+        ASSERT_EQ(m_device->EndScene(), D3D_OK);
+    };
+    frame(0xFFE04020, 4.0f);
+    Ref<IDirect3DSurface9> back;
+    ASSERT_EQ(m_device->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, back.Out()), D3D_OK);
+    RgbaImage before;
+    ASSERT_TRUE(d3d9test::ReadTarget(m_device.Get(), back.Get(), before));
+    EXPECT_TRUE(d3d9test::MatchesReference(before, "draw_before_reset"));
+    back.Reset();
+
+    pp = d3d9test::PresentParameters(64, 40);
+    ASSERT_EQ(m_device->Reset(&pp), D3D_OK);
+    frame(0xFF20C0E0, 8.0f);
+    ASSERT_EQ(m_device->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
+    D3DDISPLAYMODE mode{};
+    ASSERT_EQ(m_device->GetDisplayMode(0, &mode), D3D_OK);
+    Ref<IDirect3DSurface9> screen;
+    ASSERT_EQ(m_device->CreateOffscreenPlainSurface(mode.Width, mode.Height, D3DFMT_A8R8G8B8,
+                                                    D3DPOOL_SYSTEMMEM, screen.Out(), nullptr),
+              D3D_OK);
+    ASSERT_EQ(m_device->GetFrontBufferData(0, screen.Get()), D3D_OK);
+    // The window's frame sits at the top left of the screen picture.
+    RgbaImage shown;
+    shown.Width = 64;
+    shown.Height = 40;
+    D3DLOCKED_RECT locked{};
+    ASSERT_EQ(screen->LockRect(&locked, nullptr, D3DLOCK_READONLY), D3D_OK);
+    for (UINT y = 0; y < shown.Height; ++y) {
+        const auto* row = static_cast<const std::uint8_t*>(locked.pBits) +
+                          static_cast<std::size_t>(y) * static_cast<std::size_t>(locked.Pitch);
+        for (UINT x = 0; x < shown.Width; ++x) {
+            shown.Pixels.push_back(row[x * 4 + 2]);
+            shown.Pixels.push_back(row[x * 4 + 1]);
+            shown.Pixels.push_back(row[x * 4 + 0]);
+            shown.Pixels.push_back(row[x * 4 + 3]);
+        }
+    }
+    ASSERT_EQ(screen->UnlockRect(), D3D_OK);
+    EXPECT_EQ(PixelOf(shown, 32, 20), 0xFF20C0E0u);
+    EXPECT_EQ(PixelOf(shown, 7, 7), kBackground);
+    EXPECT_TRUE(d3d9test::MatchesReference(shown, "draw_after_reset_front_buffer"));
+}
+
+// A user clip plane cuts the lit cube along a plane in world space: what lies above y = 0.1
+// goes. Without clipping the cube's top reaches above that line.
+TEST_F(DrawPixels, UserClipPlaneCutsTheCube) {
+    const std::vector<LitVertex> cube = CubeVertices();
+    SetCamera(Multiply(Multiply(RotationY(0.6f), RotationX(0.5f)), Translation(0, 0, 2.5f)));
+    D3DMATERIAL9 material{};
+    material.Diffuse = {0.9f, 0.6f, 0.3f, 1.0f};
+    material.Ambient = {1.0f, 1.0f, 1.0f, 1.0f};
+    ASSERT_EQ(m_device->SetMaterial(&material), D3D_OK);
+    D3DLIGHT9 light{};
+    light.Type = D3DLIGHT_DIRECTIONAL;
+    light.Diffuse = {1.0f, 1.0f, 1.0f, 1.0f};
+    light.Direction = {0.4f, -0.6f, 1.0f};
+    ASSERT_EQ(m_device->SetLight(0, &light), D3D_OK);
+    ASSERT_EQ(m_device->LightEnable(0, TRUE), D3D_OK);
+    ASSERT_EQ(m_device->SetRenderState(D3DRS_AMBIENT, 0xFF303030), D3D_OK);
+    // Kept where -y + 0.1 >= 0, in world space.
+    const float plane[4] = {0.0f, -1.0f, 0.0f, 0.1f};
+    ASSERT_EQ(m_device->SetClipPlane(0, plane), D3D_OK);
+    ASSERT_EQ(m_device->SetRenderState(D3DRS_CLIPPLANEENABLE, 1), D3D_OK);
+    ASSERT_EQ(m_device->SetFVF(kLitFvf), D3D_OK);
+    ASSERT_EQ(m_device->DrawPrimitiveUP(D3DPT_TRIANGLELIST, 12, cube.data(), sizeof(LitVertex)),
+              D3D_OK);
+    const RgbaImage image = Picture();
+    EXPECT_EQ(PixelOf(image, 32, 16), kBackground) << "the top is cut away";
+    EXPECT_NE(PixelOf(image, 32, 44), kBackground);
+    EXPECT_TRUE(d3d9test::MatchesReference(image, "draw_clip_plane"));
+}
+
+// A pixel shader's colour still goes through Direct3D's fog and alpha test: the vertex program
+// writes its fog factor from u (fogged on the left), the pixel program its alpha from v, and
+// the alpha test keeps the lower half.
+TEST_F(DrawPixels, PixelShaderOutputIsFoggedAndAlphaTested) {
+    const std::vector<DWORD> vs = Assembled("vs_2_0\n"
+                                            "dcl_position v0\n"
+                                            "dcl_texcoord0 v1\n"
+                                            "m4x4 oPos, v0, c0\n"
+                                            "mov oT0, v1\n"
+                                            "mov oD0, c4\n"
+                                            "mov oFog, v1.x\n");
+    const std::vector<DWORD> ps = Assembled("ps_2_0\n"
+                                            "dcl t0.xy\n"
+                                            "dcl v0\n"
+                                            "mov r0, v0\n"
+                                            "mov r0.w, t0.y\n"
+                                            "mov oC0, r0\n");
+    ASSERT_FALSE(vs.empty());
+    ASSERT_FALSE(ps.empty());
+    Ref<IDirect3DVertexShader9> vertex;
+    Ref<IDirect3DPixelShader9> pixel;
+    ASSERT_EQ(m_device->CreateVertexShader(vs.data(), vertex.Out()), D3D_OK);
+    ASSERT_EQ(m_device->CreatePixelShader(ps.data(), pixel.Out()), D3D_OK);
+    struct Vertex {
+        float X, Y, Z, U, V;
+    };
+    const Vertex quad[4] = {
+        {-1, 1, 0.5f, 0, 0}, {1, 1, 0.5f, 1, 0}, {-1, -1, 0.5f, 0, 1}, {1, -1, 0.5f, 1, 1}};
+    const std::array<float, 16> identity = Transposed(Identity());
+    const float color[4] = {0.1f, 0.3f, 0.9f, 1.0f};
+    ASSERT_EQ(m_device->SetVertexShaderConstantF(0, identity.data(), 4), D3D_OK);
+    ASSERT_EQ(m_device->SetVertexShaderConstantF(4, color, 1), D3D_OK);
+    ASSERT_EQ(m_device->SetVertexShader(vertex.Get()), D3D_OK);
+    ASSERT_EQ(m_device->SetPixelShader(pixel.Get()), D3D_OK);
+    ASSERT_EQ(m_device->SetFVF(D3DFVF_XYZ | D3DFVF_TEX1), D3D_OK);
+    ASSERT_EQ(m_device->SetRenderState(D3DRS_FOGENABLE, TRUE), D3D_OK);
+    ASSERT_EQ(m_device->SetRenderState(D3DRS_FOGCOLOR, 0xFFE0E0E0), D3D_OK);
+    ASSERT_EQ(m_device->SetRenderState(D3DRS_ALPHATESTENABLE, TRUE), D3D_OK);
+    ASSERT_EQ(m_device->SetRenderState(D3DRS_ALPHAREF, 0x80), D3D_OK);
+    ASSERT_EQ(m_device->SetRenderState(D3DRS_ALPHAFUNC, D3DCMP_GREATER), D3D_OK);
+    ASSERT_EQ(m_device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, quad, sizeof(Vertex)), D3D_OK);
+    const RgbaImage image = Picture();
+    EXPECT_EQ(PixelOf(image, 32, 16), kBackground) << "alpha below the reference";
+    const std::uint8_t* left = image.At(0, 48);
+    const std::uint8_t* right = image.At(63, 48);
+    EXPECT_NEAR(left[0], 0xE0, 3) << "fully fogged";
+    EXPECT_NEAR(right[2], 0.9 * 255, 6) << "no fog";
+    EXPECT_TRUE(d3d9test::MatchesReference(image, "draw_shader_fog_alpha_test"));
+}
+
+// Programs on one side only: fixed-function vertices (pre-transformed, left) with a pixel
+// shader sampling the texture through the stage's coordinates, and a vertex shader (right)
+// with the fixed-function texture stage modulating the texture by the shader's colour.
+TEST_F(DrawPixels, ProgramsPairWithTheFixedFunctionOtherSide) {
+    const std::vector<DWORD> ps = Assembled("ps_2_0\n"
+                                            "dcl t0.xy\n"
+                                            "dcl_2d s0\n"
+                                            "texld r0, t0, s0\n"
+                                            "mov oC0, r0\n");
+    const std::vector<DWORD> vs = Assembled("vs_2_0\n"
+                                            "dcl_position v0\n"
+                                            "dcl_texcoord0 v1\n"
+                                            "m4x4 oPos, v0, c0\n"
+                                            "mov oT0, v1\n"
+                                            "mov oD0, c4\n");
+    ASSERT_FALSE(vs.empty());
+    ASSERT_FALSE(ps.empty());
+    Ref<IDirect3DVertexShader9> vertex;
+    Ref<IDirect3DPixelShader9> pixel;
+    ASSERT_EQ(m_device->CreateVertexShader(vs.data(), vertex.Out()), D3D_OK);
+    ASSERT_EQ(m_device->CreatePixelShader(ps.data(), pixel.Out()), D3D_OK);
+    Ref<IDirect3DTexture9> texture = Texture(kSize, kSize, PatternTexel);
+    ASSERT_EQ(m_device->SetTexture(0, texture.Get()), D3D_OK);
+    ASSERT_EQ(m_device->SetRenderState(D3DRS_LIGHTING, FALSE), D3D_OK);
+
+    // Left: fixed-function vertices, the pixel shader; texel for pixel over the left half.
+    ASSERT_EQ(m_device->SetPixelShader(pixel.Get()), D3D_OK);
+    auto left = Quad(-0.5f, -0.5f, kSize / 2 - 0.5f, kSize - 0.5f, 0xFFFFFFFF);
+    for (ScreenVertex& v : left) {
+        v.U *= 0.5f;
+    }
+    DrawQuad(left);
+
+    // Right: the vertex shader, the fixed-function stage.
+    ASSERT_EQ(m_device->SetPixelShader(nullptr), D3D_OK);
+    ASSERT_EQ(m_device->SetVertexShader(vertex.Get()), D3D_OK);
+    ASSERT_EQ(m_device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_MODULATE), D3D_OK);
+    const std::array<float, 16> identity = Transposed(Identity());
+    const float color[4] = {1.0f, 0.5f, 1.0f, 1.0f};
+    ASSERT_EQ(m_device->SetVertexShaderConstantF(0, identity.data(), 4), D3D_OK);
+    ASSERT_EQ(m_device->SetVertexShaderConstantF(4, color, 1), D3D_OK);
+    struct Vertex {
+        float X, Y, Z, U, V;
+    };
+    const Vertex quad[4] = {
+        {0, 1, 0.5f, 0.5f, 0}, {1, 1, 0.5f, 1, 0}, {0, -1, 0.5f, 0.5f, 1}, {1, -1, 0.5f, 1, 1}};
+    ASSERT_EQ(m_device->SetFVF(D3DFVF_XYZ | D3DFVF_TEX1), D3D_OK);
+    ASSERT_EQ(m_device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, quad, sizeof(Vertex)), D3D_OK);
+    const RgbaImage image = Picture();
+    EXPECT_EQ(PixelOf(image, 10, 20), PatternTexel(10, 20));
+    const std::uint8_t* p = image.At(50, 12);
+    const D3DCOLOR texel = PatternTexel(50, 12);
+    EXPECT_NEAR(p[0], texel >> 16 & 0xFF, 2);
+    EXPECT_NEAR(p[1], (texel >> 8 & 0xFF) / 2, 2);
+    EXPECT_TRUE(d3d9test::MatchesReference(image, "draw_mixed_pairs"));
+}
+
+// A clear between two draws of the same states sets GL's write masks for itself; the second
+// draw still writes no colour when the render states say so.
+TEST_F(DrawPixels, DrawsAfterAClearKeepTheirWriteMasks) {
+    ASSERT_EQ(m_device->SetRenderState(D3DRS_LIGHTING, FALSE), D3D_OK);
+    ASSERT_EQ(m_device->SetRenderState(D3DRS_COLORWRITEENABLE, D3DCOLORWRITEENABLE_RED), D3D_OK);
+    DrawQuad(Quad(0, 0, kSize, kSize, 0xFFFFFFFF));
+    ASSERT_EQ(m_device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF102030, 1.0f, 0), D3D_OK);
+    DrawQuad(Quad(0, 0, kSize / 2, kSize, 0xFFFFFFFF));
+    const RgbaImage image = Picture();
+    EXPECT_EQ(PixelOf(image, 8, 8), 0xFFFF2030u) << "red written, the rest kept";
+    EXPECT_EQ(PixelOf(image, 40, 8), 0xFF102030u);
+}
+
+// A vertex code with every element there is (five betas, the last the blend indices, normal,
+// point size, both colours, eight texture sets) lays out where Direct3D puts them: the diffuse
+// colour comes out of its place.
+TEST_F(DrawPixels, EveryElementOfAVertexCodeIsFoundInPlace) {
+    struct Vertex {
+        float X, Y, Z;
+        float Betas[4];
+        DWORD Indices;
+        float NX, NY, NZ;
+        float Size;
+        D3DCOLOR Diffuse;
+        D3DCOLOR Specular;
+        float Sets[8][2];
+    };
+    const DWORD fvf = D3DFVF_XYZB5 | D3DFVF_LASTBETA_UBYTE4 | D3DFVF_NORMAL | D3DFVF_PSIZE |
+                      D3DFVF_DIFFUSE | D3DFVF_SPECULAR | D3DFVF_TEX8;
+    std::array<Vertex, 4> quad{};
+    const float corners[4][2] = {{-1, 1}, {1, 1}, {-1, -1}, {1, -1}};
+    for (std::size_t i = 0; i < quad.size(); ++i) {
+        quad[i].X = corners[i][0] * 4.0f;
+        quad[i].Y = corners[i][1] * 4.0f;
+        quad[i].Z = 3.0f;
+        quad[i].Size = 1.0f;
+        quad[i].Diffuse = 0xFF30A050;
+        quad[i].Specular = 0xFFFFFFFF;
+    }
+    SetCamera(Identity());
+    ASSERT_EQ(m_device->SetRenderState(D3DRS_LIGHTING, FALSE), D3D_OK);
+    ASSERT_EQ(m_device->SetFVF(fvf), D3D_OK);
+    ASSERT_EQ(m_device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, quad.data(), sizeof(Vertex)),
+              D3D_OK);
+    const RgbaImage image = Picture();
+    EXPECT_EQ(PixelOf(image, 32, 32), 0xFF30A050u);
+}
+
+// Buffers in the managed and the system-memory pool (which GL reads through the device's
+// streaming buffer), read from a start vertex, a stream offset, a start index and a base
+// vertex: each draw shows the quad it names, and only that one.
+TEST_F(DrawPixels, BufferDrawsReadFromTheirStartsAndOffsets) {
+    constexpr D3DCOLOR kColors[3] = {0xFFE04040, 0xFF40E040, 0xFF4040E0};
+    for (D3DPOOL pool : {D3DPOOL_MANAGED, D3DPOOL_SYSTEMMEM}) {
+        SCOPED_TRACE(pool == D3DPOOL_MANAGED ? "managed" : "system memory");
+        if (pool == D3DPOOL_SYSTEMMEM) {
+            ASSERT_EQ(m_device->Clear(0, nullptr, D3DCLEAR_TARGET, kBackground, 1.0f, 0), D3D_OK);
+            ASSERT_EQ(m_device->BeginScene(), D3D_OK);
+        }
+        // Quad q (strip order) covers the q-th column of 16 pixels, rows 8-24, in colour q.
+        std::vector<ScreenVertex> vertices;
+        for (int q = 0; q < 3; ++q) {
+            const float x = 16.0f * static_cast<float>(q);
+            for (const ScreenVertex& v : Quad(x, 8, x + 16, 24, kColors[q])) {
+                vertices.push_back(v);
+            }
+        }
+        const WORD indices[9] = {0xFFFF, 0xFFFF, 0xFFFF, 0, 1, 2, 2, 1, 3};
+        Ref<IDirect3DVertexBuffer9> buffer;
+        Ref<IDirect3DIndexBuffer9> indexBuffer;
+        const auto bytes = static_cast<UINT>(vertices.size() * sizeof(ScreenVertex));
+        ASSERT_EQ(m_device->CreateVertexBuffer(bytes, 0, kScreenFvf, pool, buffer.Out(), nullptr),
+                  D3D_OK);
+        ASSERT_EQ(m_device->CreateIndexBuffer(sizeof(indices), 0, D3DFMT_INDEX16, pool,
+                                              indexBuffer.Out(), nullptr),
+                  D3D_OK);
+        void* data = nullptr;
+        ASSERT_EQ(buffer->Lock(0, 0, &data, 0), D3D_OK);
+        std::memcpy(data, vertices.data(), bytes);
+        ASSERT_EQ(buffer->Unlock(), D3D_OK);
+        ASSERT_EQ(indexBuffer->Lock(0, 0, &data, 0), D3D_OK);
+        std::memcpy(data, indices, sizeof(indices));
+        ASSERT_EQ(indexBuffer->Unlock(), D3D_OK);
+        ASSERT_EQ(m_device->SetRenderState(D3DRS_LIGHTING, FALSE), D3D_OK);
+        ASSERT_EQ(m_device->SetFVF(kScreenFvf), D3D_OK);
+        ASSERT_EQ(m_device->SetIndices(indexBuffer.Get()), D3D_OK);
+        constexpr UINT kStride = sizeof(ScreenVertex);
+        // Quad 1 from its start vertex.
+        ASSERT_EQ(m_device->SetStreamSource(0, buffer.Get(), 0, kStride), D3D_OK);
+        ASSERT_EQ(m_device->DrawPrimitive(D3DPT_TRIANGLESTRIP, 4, 2), D3D_OK);
+        // Quad 0 through the indices after three unused ones; quad 2 through the same
+        // indices from a stream offset of four vertices and base vertex 4.
+        ASSERT_EQ(m_device->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, 0, 4, 3, 2), D3D_OK);
+        ASSERT_EQ(m_device->SetStreamSource(0, buffer.Get(), 4 * kStride, kStride), D3D_OK);
+        ASSERT_EQ(m_device->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 4, 0, 4, 3, 2), D3D_OK);
+        const RgbaImage image = Picture();
+        for (UINT q = 0; q < 3; ++q) {
+            EXPECT_EQ(PixelOf(image, 16 * q + 8, 16), kColors[q]) << "quad " << q;
+        }
+        EXPECT_EQ(PixelOf(image, 56, 16), kBackground);
+        EXPECT_EQ(PixelOf(image, 8, 30), kBackground);
+    }
+}
+
+// A pixel shader writing two colours draws into both render targets bound.
+TEST_F(DrawPixels, APixelShaderFillsMultipleRenderTargets) {
+    const std::vector<DWORD> ps = Assembled("ps_2_0\n"
+                                            "mov oC0, c0\n"
+                                            "mov oC1, c1\n");
+    ASSERT_FALSE(ps.empty());
+    Ref<IDirect3DPixelShader9> pixel;
+    ASSERT_EQ(m_device->CreatePixelShader(ps.data(), pixel.Out()), D3D_OK);
+    Ref<IDirect3DSurface9> second;
+    ASSERT_EQ(m_device->CreateRenderTarget(kSize, kSize, D3DFMT_A8R8G8B8, D3DMULTISAMPLE_NONE, 0,
+                                           FALSE, second.Out(), nullptr),
+              D3D_OK);
+    ASSERT_EQ(m_device->SetRenderTarget(1, second.Get()), D3D_OK);
+    ASSERT_EQ(m_device->ColorFill(second.Get(), nullptr, 0xFF000000), D3D_OK);
+    const float colors[8] = {1.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f, 1.0f, 1.0f};
+    ASSERT_EQ(m_device->SetPixelShaderConstantF(0, colors, 2), D3D_OK);
+    ASSERT_EQ(m_device->SetPixelShader(pixel.Get()), D3D_OK);
+    DrawQuad(Quad(0, 0, kSize / 2, kSize, 0xFFFFFFFF));
+    const RgbaImage first = Picture();
+    RgbaImage other;
+    ASSERT_TRUE(d3d9test::ReadTarget(m_device.Get(), second.Get(), other));
+    EXPECT_EQ(PixelOf(first, 8, 8), 0xFFFF0000u);
+    EXPECT_EQ(PixelOf(other, 8, 8), 0xFF0000FFu);
+    EXPECT_EQ(PixelOf(first, 40, 8), kBackground);
+    EXPECT_EQ(PixelOf(other, 40, 8), 0xFF000000u);
+    ASSERT_EQ(m_device->SetRenderTarget(1, nullptr), D3D_OK);
+}
+
+} // namespace
