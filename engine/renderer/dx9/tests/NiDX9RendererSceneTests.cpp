@@ -43,6 +43,7 @@
 #include "engine/renderer/dx9/NiDX9Renderer.h"
 #include "engine/renderer/dx9/tests/NiDX9LoginFrame.h"
 #include "engine/renderer/dx9/tests/NiDX9RendererTargetTestSupport.h"
+#include "engine/renderer/image/NiFullImageConverter.h"
 #include "platform/d3d9/DeviceControl.h"
 #include "platform/system/DebugOutput.h"
 #include "testkit/TempFolder.h"
@@ -268,7 +269,12 @@ std::string DescribeDraws(const std::vector<d3d9::DrawRecord>& kDraws) {
 
 class NiDX9RendererSceneTest : public ni_dx9_test::EnumerationTest {
 protected:
-    static void SetUpTestSuite() { NiInit(); }
+    // The application installs the renderer's image converter, which converts the pixel
+    // data of textures made in memory.
+    static void SetUpTestSuite() {
+        NiInit();
+        NiImageConverter::SetImageConverter(new NiFullImageConverter);
+    }
     static void TearDownTestSuite() { NiShutdown(); }
 
     void TearDown() override {
