@@ -22,6 +22,10 @@ SwapChain::SwapChain(Device* device, bool owned, const D3DPRESENT_PARAMETERS& re
 }
 
 SwapChain::~SwapChain() {
+    if (m_frontImage.IsValid()) {
+        m_device->MakeGLCurrent();
+        m_frontImage.Release();
+    }
     for (Surface* buffer : m_backBuffers) {
         buffer->LetGo();
     }
@@ -102,15 +106,21 @@ HRESULT SwapChain::Show(const RECT* pSourceRect, const RECT* pDestRect) {
         m_parameters.SwapEffect != D3DSWAPEFFECT_COPY) {
         return D3DERR_INVALIDCALL;
     }
-    PixelMemory& back = m_backBuffers[0]->SyncedMemory();
-    const D3DFORMAT format = back.Format();
-    const UINT width = back.Width() < m_front.Width() ? back.Width() : m_front.Width();
-    const UINT height = back.Height() < m_front.Height() ? back.Height() : m_front.Height();
-    if (CanConvertColor(format)) {
-        for (UINT y = 0; y < height; ++y) {
-            for (UINT x = 0; x < width; ++x) {
-                const DWORD color = ReadColor(format, back.Address(x, y)) | 0xFF000000u;
-                std::memcpy(m_front.Address(x, y), &color, sizeof(color));
+    Surface& shown = *m_backBuffers[0];
+    const D3DSURFACE_DESC& backDesc = shown.Desc();
+    const UINT width = backDesc.Width < m_front.Width() ? backDesc.Width : m_front.Width();
+    const UINT height = backDesc.Height < m_front.Height() ? backDesc.Height : m_front.Height();
+    // A frame drawn in GL stays there: reading every frame back would cost more than drawing
+    // it, and only GetFrontBufferData looks at it.
+    if (!KeepFrontInGL(shown, width, height)) {
+        PixelMemory& back = shown.SyncedMemory();
+        const D3DFORMAT format = back.Format();
+        if (CanConvertColor(format)) {
+            for (UINT y = 0; y < height; ++y) {
+                for (UINT x = 0; x < width; ++x) {
+                    const DWORD color = ReadColor(format, back.Address(x, y)) | 0xFF000000u;
+                    std::memcpy(m_front.Address(x, y), &color, sizeof(color));
+                }
             }
         }
     }
@@ -120,7 +130,6 @@ HRESULT SwapChain::Show(const RECT* pSourceRect, const RECT* pDestRect) {
     // brings that.)
     GLContext& gl = m_device->GL();
     if (gl.HasDefaultFramebuffer() && m_device->MakeGLCurrent()) {
-        Surface& shown = *m_backBuffers[0];
         if (const GLuint framebuffer = shown.Image().Framebuffer(); framebuffer != 0) {
             const auto w = static_cast<GLint>(width);
             const auto h = static_cast<GLint>(height);
@@ -160,8 +169,69 @@ HRESULT SwapChain::CopyFront(IDirect3DSurface9* pDestSurface) {
         desc.Width != m_front.Width() || desc.Height != m_front.Height() || dest->IsLocked()) {
         return D3DERR_INVALIDCALL;
     }
+    SyncFront();
     CopyRect(m_front, 0, 0, dest->Memory(), 0, 0, desc.Width, desc.Height);
     return D3D_OK;
+}
+
+bool SwapChain::KeepFrontInGL(Surface& shown, UINT width, UINT height) {
+    m_frontInGL = false;
+    const D3DSURFACE_DESC& backDesc = shown.Desc();
+    // A multisampled image resolves only into an image of its own size.
+    const bool resolves = backDesc.MultiSampleType != D3DMULTISAMPLE_NONE;
+    if (!shown.HasGL() || shown.IsMemoryNewer() || !CanConvertColor(backDesc.Format) ||
+        (resolves && (width != backDesc.Width || height != backDesc.Height)) ||
+        !m_device->MakeGLCurrent()) {
+        return false;
+    }
+    if (!m_frontImage.IsValid()) {
+        D3DSURFACE_DESC frontDesc{};
+        frontDesc.Format = D3DFMT_A8R8G8B8;
+        frontDesc.Type = D3DRTYPE_SURFACE;
+        frontDesc.Usage = D3DUSAGE_RENDERTARGET;
+        frontDesc.Pool = D3DPOOL_DEFAULT;
+        frontDesc.MultiSampleType = D3DMULTISAMPLE_NONE;
+        frontDesc.Width = m_front.Width();
+        frontDesc.Height = m_front.Height();
+        if (!m_frontImage.CreateOwn(frontDesc)) {
+            return false;
+        }
+        m_frontImage.Clear();
+    }
+    const GLuint from = shown.Image().Framebuffer();
+    const GLuint to = m_frontImage.Framebuffer();
+    if (from == 0 || to == 0) {
+        return false;
+    }
+    const auto w = static_cast<GLint>(width);
+    const auto h = static_cast<GLint>(height);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, from);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, to);
+    glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    m_frontInGL = true;
+    m_frontShownWidth = width;
+    m_frontShownHeight = height;
+    return true;
+}
+
+void SwapChain::SyncFront() {
+    if (!m_frontInGL || !m_device->MakeGLCurrent()) {
+        return;
+    }
+    m_frontImage.ReadBack(m_front);
+    m_frontInGL = false;
+    for (UINT y = 0; y < m_frontShownHeight; ++y) {
+        for (UINT x = 0; x < m_frontShownWidth; ++x) {
+            m_front.Address(x, y)[3] = 0xFF;
+        }
+    }
+}
+
+const PixelMemory& SwapChain::Front() {
+    SyncFront();
+    return m_front;
 }
 
 HRESULT SwapChain::GetBackBuffer(UINT iBackBuffer, D3DBACKBUFFER_TYPE Type,

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/d3d9/detail/DeviceChild.h"
+#include "platform/d3d9/detail/GLImage.h"
 #include "platform/d3d9/detail/PixelMemory.h"
 
 namespace d3d9 {
@@ -52,7 +53,7 @@ public:
     UINT BackBufferCount() const { return static_cast<UINT>(m_backBuffers.size()); }
     const D3DPRESENT_PARAMETERS& Parameters() const { return m_parameters; }
     const D3DDISPLAYMODE& Mode() const { return m_mode; }
-    const PixelMemory& Front() const { return m_front; }
+    const PixelMemory& Front();
 
     // IsHeld
     //   True while a user holds the chain or one of its back buffers.
@@ -68,12 +69,26 @@ private:
     //   Frees the chain, unless the device still keeps it.
     void OnLastRelease() override;
 
+    // KeepFrontInGL
+    //   Copies the back buffer into the front image on the GL side; false (nothing kept) when
+    //   that cannot be done, and the frame must be kept in memory instead.
+    bool KeepFrontInGL(Surface& shown, UINT width, UINT height);
+
+    // SyncFront
+    //   Brings the front memory up to a frame kept on the GL side, opaque as a shown frame is.
+    void SyncFront();
+
     bool m_owned;
     bool m_counted; // counted as a default-pool resource
     D3DPRESENT_PARAMETERS m_parameters;
     D3DDISPLAYMODE m_mode;
     std::vector<Surface*> m_backBuffers; // owned surfaces, let go in the destructor
     PixelMemory m_front;
+    // The last frame is read back only when asked for: until then it waits in this image.
+    GLImage m_frontImage;
+    bool m_frontInGL = false;
+    UINT m_frontShownWidth = 0; // the part of the front image the frame covers
+    UINT m_frontShownHeight = 0;
 };
 
 } // namespace d3d9
