@@ -31,12 +31,19 @@
 #include "engine/core/texture/NiTexturingProperty.h"
 #include "engine/core/texture/NiVertexColorProperty.h"
 #include "engine/core/texture/NiZBufferProperty.h"
+#include "engine/renderer/dx9/NiD3DShaderDeclaration.h"
 #include "engine/renderer/dx9/NiDX9DisplayFormatInfo.h"
 #include "engine/renderer/dx9/NiDX9Renderer.h"
 #include "engine/renderer/dx9/tests/NiDX9EnumerationTestSupport.h"
 #include "engine/renderer/dx9/tests/NiDX9LoginFrame.h"
 #include "engine/renderer/image/NiFullImageConverter.h"
+#include "engine/renderer/shader/NiD3DShader.h"
+#include "engine/renderer/shader/NiD3DShaderProgram.h"
+#include "engine/renderer/shader/NiD3DShaderProgramFactory.h"
+#include "engine/renderer/shader/NiDX9ShaderConstantMap.h"
 #include "platform/d3d9/tests/PixelTestSupport.h"
+#include "platform/system/ClientPath.h"
+#include "testkit/TempFolder.h"
 
 namespace {
 
@@ -407,4 +414,69 @@ TEST_F(NiDX9RendererPixelTest, TheLoginFrame) {
     ReadBackBuffer(kImage);
     EXPECT_TRUE(d3d9test::MatchesReference(kImage, "renderer_login_frame"));
     EXPECT_TRUE(m_spRenderer->DisplayFrame());
+}
+
+namespace {
+
+// A shader of one pass running a vertex and a pixel program, with the world-view-projection
+// matrix in the vertex program's first four registers.
+class ProgramPairShader : public NiD3DShader {
+public:
+    ProgramPairShader(NiDX9Renderer* pkRenderer, NiD3DVertexShader* pkVertex,
+                      NiD3DPixelShader* pkPixel) {
+        NiD3DPassPtr spPass = NiD3DPass::CreateNewPass();
+        spPass->SetVertexShader(pkVertex);
+        spPass->SetPixelShader(pkPixel);
+        NiRefPtr<NiDX9ShaderConstantMap> spMap = new NiDX9ShaderConstantMap(pkRenderer);
+        spMap->AddPredefinedEntry("WorldViewProjTranspose", 0, 0, nullptr);
+        spPass->SetVertexConstantMap(spMap);
+        SetPass(0, spPass);
+        SetPassCount(1);
+        NiRefPtr<NiD3DShaderDeclaration> spDecl = NiD3DShaderDeclaration::Create(pkRenderer, 2, 1);
+        spDecl->SetEntry(0, 0, 0, NiShaderDeclarationBase::SHADERPARAM_NI_POSITION,
+                         D3DDECLTYPE_FLOAT3, D3DDECLUSAGE_POSITION, 0, D3DDECLMETHOD_DEFAULT);
+        spDecl->SetEntry(0, 1, 1, NiShaderDeclarationBase::SHADERPARAM_NI_COLOR,
+                         D3DDECLTYPE_D3DCOLOR, D3DDECLUSAGE_COLOR, 0, D3DDECLMETHOD_DEFAULT);
+        SetShaderDecl(spDecl);
+    }
+};
+
+} // namespace
+
+// Programs assembled from files by the program factory's creators draw a square in its vertex
+// colour, halved in red by the pixel program.
+TEST_F(NiDX9RendererPixelTest, AnAssembledProgramPairFromFilesDraws) {
+    TempFolder kFolder;
+    ASSERT_TRUE(kFolder.IsValid());
+    ASSERT_TRUE(kFolder.WriteFile("shader/pair.vsh", "vs_2_0\ndcl_position v0\ndcl_color v1\n"
+                                                     "m4x4 oPos, v0, c0\nmov oD0, v1\n"));
+    ASSERT_TRUE(kFolder.WriteFile("shader/pair.psh", "ps_2_0\ndef c0, 0.5, 1, 1, 1\ndcl v0\n"
+                                                     "mul r0, v0, c0\nmov oC0, r0\n"));
+    ASSERT_TRUE(SetClientFolder(kFolder.Path().c_str()));
+    Make(64, 64);
+    NiD3DShaderProgramFactory::AddProgramDirectory("shader");
+    NiRefPtr<NiD3DVertexShader> spVertex = NiD3DShaderProgramFactory::CreateVertexShader(
+        "pair.vsh", "PairVS", nullptr, nullptr, nullptr, 0, false);
+    NiRefPtr<NiD3DPixelShader> spPixel =
+        NiD3DShaderProgramFactory::CreatePixelShader("pair.psh", "PairPS", nullptr, nullptr);
+    ASSERT_TRUE(spVertex);
+    ASSERT_TRUE(spPixel);
+    NiRefPtr<ProgramPairShader> spShader = new ProgramPairShader(m_spRenderer, spVertex, spPixel);
+    ASSERT_TRUE(spShader->Initialize(m_spRenderer));
+
+    NiRefPtr<NiNode> spRoot = new NiNode;
+    NiTriShape* pkShape = Square(NiPoint3(10, 0, 0), NiColorRGBA(1, 0.5f, 0, 1));
+    pkShape->SetShader(spShader);
+    spRoot->AttachChild(pkShape);
+    const d3d9test::RgbaImage kImage = Frame([&] { DrawScene(spRoot); });
+    EXPECT_TRUE(d3d9test::MatchesReference(kImage, "renderer_program_pair"));
+    const std::uint8_t* pucCentre = kImage.At(32, 32);
+    EXPECT_NEAR(pucCentre[0], 128, 2);
+    EXPECT_NEAR(pucCentre[1], 128, 2);
+    EXPECT_EQ(pucCentre[2], 0);
+
+    spRoot = nullptr;
+    spShader = nullptr;
+    NiD3DShaderProgramFactory::RemoveAllProgramDirectories();
+    SetClientFolder(nullptr);
 }
