@@ -1271,3 +1271,43 @@ TEST_F(DrawPixels, APixelShaderFillsMultipleRenderTargets) {
 }
 
 } // namespace
+
+// A triangle drawn into a four-sample target and resolved by StretchRect: its slanted edge
+// gets pixels between the two colours, which one sample per pixel cannot give.
+TEST_F(DrawPixels, AMultisampledTargetResolvesSmoothEdges) {
+    Ref<IDirect3DSurface9> multisampled;
+    ASSERT_EQ(m_device->CreateRenderTarget(kSize, kSize, D3DFMT_A8R8G8B8, D3DMULTISAMPLE_4_SAMPLES,
+                                           0, FALSE, multisampled.Out(), nullptr),
+              D3D_OK);
+    Ref<IDirect3DSurface9> depth;
+    ASSERT_EQ(m_device->CreateDepthStencilSurface(kSize, kSize, D3DFMT_D24S8,
+                                                  D3DMULTISAMPLE_4_SAMPLES, 0, FALSE, depth.Out(),
+                                                  nullptr),
+              D3D_OK);
+    ASSERT_EQ(m_device->SetRenderTarget(0, multisampled.Get()), D3D_OK);
+    ASSERT_EQ(m_device->SetDepthStencilSurface(depth.Get()), D3D_OK);
+    ASSERT_EQ(m_device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, kBackground, 1.0f, 0),
+              D3D_OK);
+    const ScreenVertex triangle[3] = {{8.0f, 8.0f, 0.5f, 1.0f, 0xFFFFFFFF, 0.0f, 0.0f},
+                                      {56.0f, 20.0f, 0.5f, 1.0f, 0xFFFFFFFF, 0.0f, 0.0f},
+                                      {20.0f, 56.0f, 0.5f, 1.0f, 0xFFFFFFFF, 0.0f, 0.0f}};
+    ASSERT_EQ(m_device->SetFVF(kScreenFvf), D3D_OK);
+    ASSERT_EQ(m_device->DrawPrimitiveUP(D3DPT_TRIANGLELIST, 1, triangle, sizeof(ScreenVertex)),
+              D3D_OK);
+    ASSERT_EQ(
+        m_device->StretchRect(multisampled.Get(), nullptr, m_target.Get(), nullptr, D3DTEXF_NONE),
+        D3D_OK);
+    const RgbaImage image = Picture();
+    EXPECT_TRUE(d3d9test::MatchesReference(image, "draw_multisample_resolve"));
+    // Along the long edge some pixels are partly covered.
+    int partial = 0;
+    for (UINT x = 8; x < 56; ++x) {
+        for (UINT y = 8; y < 56; ++y) {
+            const std::uint8_t red = image.At(x, y)[0];
+            partial += red > 0x20 && red < 0xFF ? 1 : 0;
+        }
+    }
+    EXPECT_GT(partial, 20);
+    EXPECT_EQ(PixelOf(image, 24, 24), 0xFFFFFFFFu);
+    EXPECT_EQ(PixelOf(image, 60, 60), kBackground);
+}
