@@ -11,6 +11,7 @@
 // particles, lines and screen textures through their shaders, and the precache queue.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -609,6 +610,10 @@ protected:
     // ClearPrecacheQueue
     //   Drops every queued record.
     void ClearPrecacheQueue();
+
+    // TakePrecacheRecords
+    //   Hands every queued record to kVisit, then frees it; the queue is empty afterwards.
+    void TakePrecacheRecords(const std::function<void(PrecacheRecord*)>& kVisit);
 
     // AddBatchNode
     //   Appends a node (from the free list, else new); false when none can be had.

@@ -2,6 +2,7 @@
 // the next frame's start packs them and frees the arrays packed STATIC data no longer needs,
 // and the purges drop the records of data that dies first.
 
+#include <functional>
 #include <new>
 #include <vector>
 
@@ -154,41 +155,29 @@ void NiDX9Renderer::ProcessPrecacheQueue() {
         bool m_bPartition;
     };
     std::vector<Packed> kPacked;
-    auto kPosition = m_kPrecacheMap.GetFirstPos();
-    while (kPosition) {
-        NiDX9GeometryGroup* pkGroup = nullptr;
-        PrecacheRecord* pkRecord = nullptr;
-        m_kPrecacheMap.GetNext(kPosition, pkGroup, pkRecord);
-        while (pkRecord) {
-            PrecacheRecord* pkNext = pkRecord->m_pkNext;
-            // One pack fills every stream; the other streams' records only wait for it.
-            if (pkRecord->m_uiStream == 0) {
-                const bool bDone =
-                    pkRecord->m_pkPartition
-                        ? PackSkinPartitionBuffer(pkRecord->m_pkBuffData, pkRecord->m_pkData,
-                                                  pkRecord->m_pkSkin, pkRecord->m_pkPartition,
-                                                  pkRecord->m_spDecl, true)
-                        : PackGeometryBuffer(pkRecord->m_pkBuffData, pkRecord->m_pkData, nullptr,
-                                             pkRecord->m_spDecl, true);
-                if (bDone) {
-                    bool bKnown = false;
-                    for (Packed& kEntry : kPacked) {
-                        if (kEntry.m_pkData == pkRecord->m_pkData) {
-                            kEntry.m_bPartition |= pkRecord->m_pkPartition != nullptr;
-                            bKnown = true;
-                        }
-                    }
-                    if (!bKnown) {
-                        kPacked.push_back({pkRecord->m_pkData, pkRecord->m_pkSkin,
-                                           pkRecord->m_pkPartition != nullptr});
-                    }
-                }
-            }
-            delete pkRecord;
-            pkRecord = pkNext;
+    TakePrecacheRecords([&](PrecacheRecord* pkRecord) {
+        // One pack fills every stream; the other streams' records only wait for it.
+        if (pkRecord->m_uiStream != 0) {
+            return;
         }
-    }
-    m_kPrecacheMap.RemoveAll();
+        const bool bDone = pkRecord->m_pkPartition
+                               ? PackSkinPartitionBuffer(
+                                     pkRecord->m_pkBuffData, pkRecord->m_pkData, pkRecord->m_pkSkin,
+                                     pkRecord->m_pkPartition, pkRecord->m_spDecl, true)
+                               : PackGeometryBuffer(pkRecord->m_pkBuffData, pkRecord->m_pkData,
+                                                    nullptr, pkRecord->m_spDecl, true);
+        if (!bDone) {
+            return;
+        }
+        for (Packed& kEntry : kPacked) {
+            if (kEntry.m_pkData == pkRecord->m_pkData) {
+                kEntry.m_bPartition |= pkRecord->m_pkPartition != nullptr;
+                return;
+            }
+        }
+        kPacked.push_back(
+            {pkRecord->m_pkData, pkRecord->m_pkSkin, pkRecord->m_pkPartition != nullptr});
+    });
     for (const Packed& kEntry : kPacked) {
         if (kEntry.m_pkData->GetConsistency() != NiGeometryData::STATIC) {
             continue;
@@ -227,6 +216,10 @@ void NiDX9Renderer::RemovePrecacheRecords(const NiDX9GeometryBufferData* pkBuffD
 }
 
 void NiDX9Renderer::ClearPrecacheQueue() {
+    TakePrecacheRecords([](PrecacheRecord*) {});
+}
+
+void NiDX9Renderer::TakePrecacheRecords(const std::function<void(PrecacheRecord*)>& kVisit) {
     auto kPosition = m_kPrecacheMap.GetFirstPos();
     while (kPosition) {
         NiDX9GeometryGroup* pkGroup = nullptr;
@@ -234,6 +227,7 @@ void NiDX9Renderer::ClearPrecacheQueue() {
         m_kPrecacheMap.GetNext(kPosition, pkGroup, pkRecord);
         while (pkRecord) {
             PrecacheRecord* pkNext = pkRecord->m_pkNext;
+            kVisit(pkRecord);
             delete pkRecord;
             pkRecord = pkNext;
         }

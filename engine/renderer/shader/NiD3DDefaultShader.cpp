@@ -222,6 +222,35 @@ bool NiD3DDefaultShader::CurrentPassBlendIs(std::uint32_t uiSrcBlend,
            pkGroup->GetRenderState(D3DRS_DESTBLEND, uiDest, bSaved) && uiDest == uiDestBlend;
 }
 
+void NiD3DDefaultShader::SetTextureArguments(NiD3DTextureStage* pkStage, std::uint32_t uiColorOp) {
+    pkStage->SetStageState(D3DTSS_COLOROP, uiColorOp, false);
+    pkStage->SetStageState(D3DTSS_COLORARG1, D3DTA_TEXTURE, false);
+    pkStage->SetStageState(D3DTSS_COLORARG2, D3DTA_CURRENT, false);
+    pkStage->SetStageState(D3DTSS_ALPHAOP, D3DTOP_SELECTARG2, false);
+    pkStage->SetStageState(D3DTSS_ALPHAARG1, D3DTA_TEXTURE, false);
+    pkStage->SetStageState(D3DTSS_ALPHAARG2, m_bVertexAlphaFirst ? D3DTA_DIFFUSE : D3DTA_CURRENT,
+                           false);
+    m_bVertexAlphaFirst = false;
+}
+
+void NiD3DDefaultShader::SetMapSampling(NiD3DTextureStage* pkStage,
+                                        NiTexturingProperty::Map* pkMap) {
+    pkStage->SetFilterMode(pkMap->GetFilterMode());
+    pkStage->SetClampMode(pkMap->GetClampMode());
+    if (NiTextureTransform* pkTransform = pkMap->GetTextureTransform()) {
+        SetStageTextureMatrix(pkTransform->GetMatrix(), pkStage);
+    } else {
+        pkStage->SetUseTextureTransformation(false);
+        pkStage->SetStageState(D3DTSS_TEXTURETRANSFORMFLAGS, D3DTTFF_DISABLE, false);
+    }
+}
+
+void NiD3DDefaultShader::PlaceStage(NiD3DTextureStage* pkStage) {
+    TakeOne(m_uiStagesLeft);
+    TakeOne(m_uiTexturesLeft);
+    m_spCurrentPass->SetStage(m_spCurrentPass->GetStageCount(), pkStage);
+}
+
 NiD3DTextureStage* NiD3DDefaultShader::AddMapStage(NiTexturingProperty::Map* pkMap,
                                                    std::uint32_t uiSet) {
     if (!m_spCurrentPass || !m_spCurrentPass->CheckFreeStages(1, pkMap ? 1 : 0)) {
@@ -242,33 +271,15 @@ NiD3DTextureStage* NiD3DDefaultShader::AddMapStage(NiTexturingProperty::Map* pkM
         spStage->SetStageState(D3DTSS_ALPHAOP,
                                m_bVertexAlphaFirst ? D3DTOP_SELECTARG1 : D3DTOP_SELECTARG2, false);
         m_bVertexAlphaFirst = false;
-        TakeOne(m_uiStagesLeft);
-        TakeOne(m_uiTexturesLeft);
-        m_spCurrentPass->SetStage(m_spCurrentPass->GetStageCount(), spStage);
+        PlaceStage(spStage);
         return spStage;
     }
 
     spStage->SetTexture(pkTexture);
     spStage->SetStageState(D3DTSS_TEXCOORDINDEX, uiSet, false);
-    spStage->SetStageState(D3DTSS_COLOROP, D3DTOP_SELECTARG1, false);
-    spStage->SetStageState(D3DTSS_COLORARG1, D3DTA_TEXTURE, false);
-    spStage->SetStageState(D3DTSS_COLORARG2, D3DTA_CURRENT, false);
-    spStage->SetStageState(D3DTSS_ALPHAOP, D3DTOP_SELECTARG2, false);
-    spStage->SetStageState(D3DTSS_ALPHAARG1, D3DTA_TEXTURE, false);
-    spStage->SetStageState(D3DTSS_ALPHAARG2, m_bVertexAlphaFirst ? D3DTA_DIFFUSE : D3DTA_CURRENT,
-                           false);
-    m_bVertexAlphaFirst = false;
-    spStage->SetFilterMode(pkMap->GetFilterMode());
-    spStage->SetClampMode(pkMap->GetClampMode());
-    if (NiTextureTransform* pkTransform = pkMap->GetTextureTransform()) {
-        SetStageTextureMatrix(pkTransform->GetMatrix(), spStage);
-    } else {
-        spStage->SetUseTextureTransformation(false);
-        spStage->SetStageState(D3DTSS_TEXTURETRANSFORMFLAGS, D3DTTFF_DISABLE, false);
-    }
-    TakeOne(m_uiStagesLeft);
-    TakeOne(m_uiTexturesLeft);
-    m_spCurrentPass->SetStage(m_spCurrentPass->GetStageCount(), spStage);
+    SetTextureArguments(spStage, D3DTOP_SELECTARG1);
+    SetMapSampling(spStage, pkMap);
+    PlaceStage(spStage);
     return spStage;
 }
 
@@ -283,23 +294,9 @@ NiD3DTextureStage* NiD3DDefaultShader::AddBumpStage(NiTexturingProperty::BumpMap
     }
     spStage->SetTexture(pkMap->GetTexture());
     spStage->SetStageState(D3DTSS_TEXCOORDINDEX, uiSet, false);
-    spStage->SetStageState(D3DTSS_COLOROP, m_uiBumpOp, false);
-    spStage->SetStageState(D3DTSS_COLORARG1, D3DTA_TEXTURE, false);
-    spStage->SetStageState(D3DTSS_COLORARG2, D3DTA_CURRENT, false);
-    spStage->SetStageState(D3DTSS_ALPHAOP, D3DTOP_SELECTARG2, false);
-    spStage->SetStageState(D3DTSS_ALPHAARG1, D3DTA_TEXTURE, false);
-    spStage->SetStageState(D3DTSS_ALPHAARG2, m_bVertexAlphaFirst ? D3DTA_DIFFUSE : D3DTA_CURRENT,
-                           false);
-    m_bVertexAlphaFirst = false;
+    SetTextureArguments(spStage, m_uiBumpOp);
     if (pkMap->GetTexture()) {
-        spStage->SetFilterMode(pkMap->GetFilterMode());
-        spStage->SetClampMode(pkMap->GetClampMode());
-        if (NiTextureTransform* pkTransform = pkMap->GetTextureTransform()) {
-            SetStageTextureMatrix(pkTransform->GetMatrix(), spStage);
-        } else {
-            spStage->SetUseTextureTransformation(false);
-            spStage->SetStageState(D3DTSS_TEXTURETRANSFORMFLAGS, D3DTTFF_DISABLE, false);
-        }
+        SetMapSampling(spStage, pkMap);
         // The stage states take the floats' bits, as Direct3D reads them.
         spStage->SetStageState(D3DTSS_BUMPENVMAT00, std::bit_cast<DWORD>(pkMap->GetBumpMat00()),
                                false);
@@ -314,9 +311,7 @@ NiD3DTextureStage* NiD3DDefaultShader::AddBumpStage(NiTexturingProperty::BumpMap
         spStage->SetStageState(D3DTSS_BUMPENVLOFFSET, std::bit_cast<DWORD>(pkMap->GetLumaOffset()),
                                false);
     }
-    TakeOne(m_uiStagesLeft);
-    TakeOne(m_uiTexturesLeft);
-    m_spCurrentPass->SetStage(m_spCurrentPass->GetStageCount(), spStage);
+    PlaceStage(spStage);
     return spStage;
 }
 
@@ -329,20 +324,11 @@ NiD3DTextureStage* NiD3DDefaultShader::AddTextureEffectStage(NiTextureEffect* pk
         return nullptr;
     }
     spStage->SetTexture(pkEffect->GetEffectTexture());
-    spStage->SetStageState(D3DTSS_COLOROP, D3DTOP_SELECTARG1, false);
-    spStage->SetStageState(D3DTSS_COLORARG1, D3DTA_TEXTURE, false);
-    spStage->SetStageState(D3DTSS_COLORARG2, D3DTA_CURRENT, false);
-    spStage->SetStageState(D3DTSS_ALPHAOP, D3DTOP_SELECTARG2, false);
-    spStage->SetStageState(D3DTSS_ALPHAARG1, D3DTA_TEXTURE, false);
-    spStage->SetStageState(D3DTSS_ALPHAARG2, m_bVertexAlphaFirst ? D3DTA_DIFFUSE : D3DTA_CURRENT,
-                           false);
-    m_bVertexAlphaFirst = false;
+    SetTextureArguments(spStage, D3DTOP_SELECTARG1);
     SetupTextureEffectStage(pkEffect, spStage, false, m_pkD3DRenderer);
     spStage->SetFilterMode(pkEffect->GetTextureFilter());
     spStage->SetClampMode(pkEffect->GetTextureClamp());
-    TakeOne(m_uiStagesLeft);
-    TakeOne(m_uiTexturesLeft);
-    m_spCurrentPass->SetStage(m_spCurrentPass->GetStageCount(), spStage);
+    PlaceStage(spStage);
     return spStage;
 }
 
@@ -361,14 +347,7 @@ NiD3DTextureStage* NiD3DDefaultShader::AddClippingPlaneStage(NiTextureEffect* pk
     spStage->SetTexture(m_pkD3DRenderer->GetDefaultTexture());
     spStage->SetStageState(D3DTSS_TEXCOORDINDEX, D3DTSS_TCI_CAMERASPACEPOSITION, false);
     spStage->SetStageState(D3DTSS_TEXTURETRANSFORMFLAGS, D3DTTFF_COUNT2, false);
-    spStage->SetStageState(D3DTSS_COLOROP, D3DTOP_MODULATE, false);
-    spStage->SetStageState(D3DTSS_COLORARG1, D3DTA_TEXTURE, false);
-    spStage->SetStageState(D3DTSS_COLORARG2, D3DTA_CURRENT, false);
-    spStage->SetStageState(D3DTSS_ALPHAOP, D3DTOP_SELECTARG2, false);
-    spStage->SetStageState(D3DTSS_ALPHAARG1, D3DTA_TEXTURE, false);
-    spStage->SetStageState(D3DTSS_ALPHAARG2, m_bVertexAlphaFirst ? D3DTA_DIFFUSE : D3DTA_CURRENT,
-                           false);
-    m_bVertexAlphaFirst = false;
+    SetTextureArguments(spStage, D3DTOP_MODULATE);
     spStage->SetFilterMode(NiTexturingProperty::FILTER_NEAREST);
     spStage->SetClampMode(NiTexturingProperty::CLAMP_S_CLAMP_T);
 
@@ -391,8 +370,6 @@ NiD3DTextureStage* NiD3DDefaultShader::AddClippingPlaneStage(NiTextureEffect* pk
     spStage->SetTextureTransformation(kMatrix);
     spStage->SetUseTextureTransformation(true);
 
-    TakeOne(m_uiStagesLeft);
-    TakeOne(m_uiTexturesLeft);
-    m_spCurrentPass->SetStage(m_spCurrentPass->GetStageCount(), spStage);
+    PlaceStage(spStage);
     return spStage;
 }

@@ -137,6 +137,21 @@ protected:
     NiD3DTextureStage* AddTextureEffectStage(NiTextureEffect* pkEffect);
     NiD3DTextureStage* AddClippingPlaneStage(NiTextureEffect* pkEffect);
 
+    // SetTextureArguments
+    //   A textured stage's arguments: that colour operation on the texture and the current
+    //   colour, the texture's alpha kept over the current (or, vertex alpha first, the vertex)
+    //   alpha; the vertex-alpha-first flag is cleared.
+    void SetTextureArguments(NiD3DTextureStage* pkStage, std::uint32_t uiColorOp);
+
+    // SetMapSampling
+    //   A map's filter and clamp modes, and its texture transform (or none).
+    static void SetMapSampling(NiD3DTextureStage* pkStage, NiTexturingProperty::Map* pkMap);
+
+    // PlaceStage
+    //   Takes a stage and a texture from the budgets and stores the stage after the pass's
+    //   last one.
+    void PlaceStage(NiD3DTextureStage* pkStage);
+
     // RoomLeft
     //   Whether the pass under construction has a stage and a texture left.
     bool RoomLeft() const { return m_uiStagesLeft > 0 && m_uiTexturesLeft > 0; }
