@@ -10,10 +10,12 @@
 #include <string>
 #include <vector>
 
+#include "platform/d3d9/LayerSettings.h"
 #include "platform/d3d9/detail/DeviceImpl.h"
 #include "platform/d3d9/tests/D3D9TestSupport.h"
 #include "platform/d3d9/tests/PixelTestSupport.h"
 #include "platform/d3dx9/D3DX9Shader.h"
+#include "platform/d3dx9/D3DX9TextureValues.h"
 
 namespace {
 
@@ -159,6 +161,11 @@ class DrawPixels : public LayerTest {
 protected:
     void SetUp() override {
         LayerTest::SetUp();
+        d3d9::SystemDescription system = d3d9::DefaultSystemDescription();
+        if (OfferFormats(system)) {
+            d3d9::SetSystemDescription(system);
+            m_d3d = Ref<IDirect3D9>(Direct3DCreate9(D3D_SDK_VERSION));
+        }
         ASSERT_EQ(CreateDevice(), D3D_OK);
         ASSERT_EQ(m_device->CreateRenderTarget(kSize, kSize, D3DFMT_A8R8G8B8, D3DMULTISAMPLE_NONE,
                                                0, FALSE, m_target.Out(), nullptr),
@@ -184,6 +191,10 @@ protected:
         m_depth.Reset();
         LayerTest::TearDown();
     }
+
+    // OfferFormats
+    //   Adds formats to the adapter the scene's device is made on; true when it did.
+    virtual bool OfferFormats(d3d9::SystemDescription& /*system*/) { return false; }
 
     // Texture
     //   A managed texture of one level whose texel (x, y) is texel(x, y) as A8R8G8B8 (or the
@@ -1268,6 +1279,116 @@ TEST_F(DrawPixels, APixelShaderFillsMultipleRenderTargets) {
     EXPECT_EQ(PixelOf(first, 40, 8), kBackground);
     EXPECT_EQ(PixelOf(other, 40, 8), 0xFF000000u);
     ASSERT_EQ(m_device->SetRenderTarget(1, nullptr), D3D_OK);
+}
+
+// ---- Palettised textures ----
+
+// PaletteOf
+//   A palette whose entry i is colour(i), as SetPaletteEntries takes it.
+std::array<PALETTEENTRY, 256> PaletteOf(const std::function<D3DCOLOR(UINT)>& colour) {
+    std::array<PALETTEENTRY, 256> entries{};
+    for (UINT i = 0; i < 256; ++i) {
+        const D3DCOLOR c = colour(i);
+        entries[i] = {static_cast<BYTE>(c >> 16 & 0xFF), static_cast<BYTE>(c >> 8 & 0xFF),
+                      static_cast<BYTE>(c & 0xFF), static_cast<BYTE>(c >> 24 & 0xFF)};
+    }
+    return entries;
+}
+
+// The palettes are kept by number, read back as set, and only palettes that were set can be
+// made current.
+TEST_F(DrawPixels, PalettesAreKeptByNumber) {
+    const auto palette = PaletteOf([](UINT i) { return D3DCOLOR_ARGB(0xFF, i, 255 - i, i / 2); });
+    std::array<PALETTEENTRY, 256> back{};
+    EXPECT_EQ(m_device->GetPaletteEntries(3, back.data()), D3DERR_INVALIDCALL);
+    EXPECT_EQ(m_device->SetCurrentTexturePalette(3), D3DERR_INVALIDCALL);
+    EXPECT_EQ(m_device->SetPaletteEntries(3, nullptr), D3DERR_INVALIDCALL);
+    EXPECT_EQ(m_device->SetPaletteEntries(65536, palette.data()), D3DERR_INVALIDCALL);
+    EXPECT_EQ(m_device->GetCurrentTexturePalette(nullptr), D3DERR_INVALIDCALL);
+    ASSERT_EQ(m_device->SetPaletteEntries(3, palette.data()), D3D_OK);
+    ASSERT_EQ(m_device->GetPaletteEntries(3, back.data()), D3D_OK);
+    EXPECT_EQ(std::memcmp(back.data(), palette.data(), sizeof(back)), 0);
+    EXPECT_EQ(m_device->GetPaletteEntries(3, nullptr), D3DERR_INVALIDCALL);
+    ASSERT_EQ(m_device->SetCurrentTexturePalette(3), D3D_OK);
+    UINT current = 0;
+    ASSERT_EQ(m_device->GetCurrentTexturePalette(&current), D3D_OK);
+    EXPECT_EQ(current, 3u);
+}
+
+// The scenes on an adapter that offers palettised textures, which the default card does not.
+class PalettisedDrawPixels : public DrawPixels {
+protected:
+    bool OfferFormats(d3d9::SystemDescription& system) override {
+        for (D3DFORMAT format : {D3DFMT_P8, D3DFMT_A8P8}) {
+            system.Adapters[0].Hal.Formats.push_back({format, D3DRTYPE_TEXTURE, 0});
+        }
+        return true;
+    }
+};
+
+// P8 and A8P8 textures read the current palette at each draw: a texture drawn four times
+// shows the first palette, the second, the second's new entries, and (A8P8, blended) the
+// texels' own alpha over the background.
+TEST_F(PalettisedDrawPixels, TexturesFollowTheCurrentPalette) {
+    // Texel (x, y) of the 4 x 4 textures holds index y * 4 + x (and A8P8 alpha 0x80).
+    const auto make = [&](D3DFORMAT format) {
+        Ref<IDirect3DTexture9> texture;
+        EXPECT_EQ(
+            m_device->CreateTexture(4, 4, 1, 0, format, D3DPOOL_MANAGED, texture.Out(), nullptr),
+            D3D_OK);
+        D3DLOCKED_RECT locked{};
+        if (!texture || texture->LockRect(0, &locked, nullptr, 0) != D3D_OK) {
+            ADD_FAILURE() << "no texture";
+            return texture;
+        }
+        const UINT bytes = format == D3DFMT_A8P8 ? 2 : 1;
+        for (UINT y = 0; y < 4; ++y) {
+            auto* row = static_cast<std::uint8_t*>(locked.pBits) +
+                        static_cast<std::size_t>(y) * static_cast<std::size_t>(locked.Pitch);
+            for (UINT x = 0; x < 4; ++x) {
+                row[x * bytes] = static_cast<std::uint8_t>(y * 4 + x);
+                if (bytes == 2) {
+                    row[x * bytes + 1] = 0x80;
+                }
+            }
+        }
+        texture->UnlockRect(0);
+        return texture;
+    };
+    Ref<IDirect3DTexture9> p8 = make(D3DFMT_P8);
+    Ref<IDirect3DTexture9> a8p8 = make(D3DFMT_A8P8);
+    ASSERT_TRUE(p8 && a8p8);
+    const auto warm = PaletteOf([](UINT i) { return D3DCOLOR_ARGB(0xFF, 0xF0, i * 16, 0x20); });
+    const auto cold = PaletteOf([](UINT i) { return D3DCOLOR_ARGB(0xFF, 0x20, i * 16, 0xF0); });
+    const auto grey = PaletteOf([](UINT i) { return D3DCOLOR_ARGB(0xFF, i * 16, i * 16, i * 16); });
+    ASSERT_EQ(m_device->SetPaletteEntries(1, warm.data()), D3D_OK);
+    ASSERT_EQ(m_device->SetPaletteEntries(2, cold.data()), D3D_OK);
+    ASSERT_EQ(m_device->SetRenderState(D3DRS_LIGHTING, FALSE), D3D_OK);
+    ASSERT_EQ(m_device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1), D3D_OK);
+    ASSERT_EQ(m_device->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_SELECTARG1), D3D_OK);
+    ASSERT_EQ(m_device->SetTexture(0, p8.Get()), D3D_OK);
+    ASSERT_EQ(m_device->SetCurrentTexturePalette(1), D3D_OK);
+    DrawQuad(Quad(0, 0, 32, 32, 0xFFFFFFFF));
+    ASSERT_EQ(m_device->SetCurrentTexturePalette(2), D3D_OK);
+    DrawQuad(Quad(32, 0, 64, 32, 0xFFFFFFFF));
+    ASSERT_EQ(m_device->SetPaletteEntries(2, grey.data()), D3D_OK);
+    DrawQuad(Quad(0, 32, 32, 64, 0xFFFFFFFF));
+    ASSERT_EQ(m_device->SetTexture(0, a8p8.Get()), D3D_OK);
+    ASSERT_EQ(m_device->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE), D3D_OK);
+    ASSERT_EQ(m_device->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA), D3D_OK);
+    ASSERT_EQ(m_device->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA), D3D_OK);
+    DrawQuad(Quad(32, 32, 64, 64, 0xFFFFFFFF));
+    const RgbaImage image = Picture();
+    // Index 5 is texel (1, 1): pixels 8-15 of each 32-pixel quad.
+    EXPECT_EQ(PixelOf(image, 12, 12), 0xFFF05020u);
+    EXPECT_EQ(PixelOf(image, 44, 12), 0xFF2050F0u);
+    EXPECT_EQ(PixelOf(image, 12, 44), 0xFF505050u);
+    // Half of grey 0x50 over the background 0x203040.
+    const std::uint8_t* blended = image.At(44, 44);
+    EXPECT_NEAR(blended[0], (0x50 + 0x20) / 2, 2);
+    EXPECT_NEAR(blended[1], (0x50 + 0x30) / 2, 2);
+    EXPECT_NEAR(blended[2], (0x50 + 0x40) / 2, 2);
+    EXPECT_TRUE(d3d9test::MatchesReference(image, "draw_palettised"));
 }
 
 } // namespace
