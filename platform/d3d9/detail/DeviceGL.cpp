@@ -62,6 +62,8 @@ HRESULT Device::StartGL(HWND window) {
     // takes a primitive's first vertex as Direct3D does.
     glEnable(GL_PROGRAM_POINT_SIZE);
     glProvokingVertex(GL_FIRST_VERTEX_CONVENTION);
+    // Sprite coordinates start at Direct3D's top row, which is GL's row 0.
+    glPointParameteri(GL_POINT_SPRITE_COORD_ORIGIN, GL_LOWER_LEFT);
     // Asked once: each question walks GL's extension list.
     m_mirrorClamp = epoxy_has_gl_extension("GL_ARB_texture_mirror_clamp_to_edge") ||
                     epoxy_has_gl_extension("GL_EXT_texture_mirror_clamp");

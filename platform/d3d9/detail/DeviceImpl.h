@@ -504,9 +504,10 @@ private:
     void DrawInGL(const DrawRequest& request);
 
     // PipelineForDraw
-    //   The linked pipeline of the bound shaders and states, built on first sight; null when
-    //   there is no vertex layout for the fixed-function side.
-    GLPipeline* PipelineForDraw();
+    //   The linked pipeline of the bound shaders and states for a draw of the primitive type
+    //   (points may be sprites), built on first sight; null when there is no vertex layout for
+    //   the fixed-function side.
+    GLPipeline* PipelineForDraw(D3DPRIMITIVETYPE type);
 
     // UploadUniforms
     //   The pipeline's uniforms from the stored states and constants; the program in use.

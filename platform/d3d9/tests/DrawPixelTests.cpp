@@ -1391,4 +1391,103 @@ TEST_F(PalettisedDrawPixels, TexturesFollowTheCurrentPalette) {
     EXPECT_TRUE(d3d9test::MatchesReference(image, "draw_palettised"));
 }
 
+// ---- Points ----
+
+// Sprites span every stage's texture: stage 0's quadrants show across each sprite at its
+// per-vertex size, and stage 1, whose vertex coordinates name its left texel only, darkens the
+// right half of each sprite. The second sprite is half the first's size.
+TEST_F(DrawPixels, PointSpritesSpanEveryStageTexture) {
+    Ref<IDirect3DTexture9> quadrants = Texture(2, 2, [](UINT x, UINT y) {
+        constexpr D3DCOLOR kColors[4] = {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFFFFFF};
+        return kColors[y * 2 + x];
+    });
+    Ref<IDirect3DTexture9> halves =
+        Texture(2, 1, [](UINT x, UINT) { return x == 0 ? D3DCOLOR{0xFFFFFFFF} : 0xFF808080u; });
+    struct SpriteVertex {
+        float X, Y, Z, Rhw, Size;
+        D3DCOLOR Color;
+        float U0, V0, U1, V1;
+    };
+    const SpriteVertex points[2] = {
+        {15.5f, 15.5f, 0.5f, 1.0f, 16.0f, 0xFFFFFFFF, 0.1f, 0.1f, 0.1f, 0.1f},
+        {43.5f, 15.5f, 0.5f, 1.0f, 8.0f, 0xFFFFFFFF, 0.1f, 0.1f, 0.1f, 0.1f}};
+    ASSERT_EQ(m_device->SetRenderState(D3DRS_LIGHTING, FALSE), D3D_OK);
+    ASSERT_EQ(m_device->SetRenderState(D3DRS_POINTSPRITEENABLE, TRUE), D3D_OK);
+    ASSERT_EQ(m_device->SetTexture(0, quadrants.Get()), D3D_OK);
+    ASSERT_EQ(m_device->SetTexture(1, halves.Get()), D3D_OK);
+    ASSERT_EQ(m_device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1), D3D_OK);
+    ASSERT_EQ(m_device->SetTextureStageState(1, D3DTSS_COLOROP, D3DTOP_MODULATE), D3D_OK);
+    ASSERT_EQ(m_device->SetTextureStageState(1, D3DTSS_TEXCOORDINDEX, 1), D3D_OK);
+    ASSERT_EQ(m_device->SetFVF(D3DFVF_XYZRHW | D3DFVF_PSIZE | D3DFVF_DIFFUSE | D3DFVF_TEX2),
+              D3D_OK);
+    ASSERT_EQ(m_device->DrawPrimitiveUP(D3DPT_POINTLIST, 2, points, sizeof(SpriteVertex)), D3D_OK);
+    // The same points as plain points: one texel across each, at the render state's size.
+    ASSERT_EQ(m_device->SetRenderState(D3DRS_POINTSPRITEENABLE, FALSE), D3D_OK);
+    ASSERT_EQ(m_device->SetFVF(D3DFVF_XYZRHW | D3DFVF_DIFFUSE | D3DFVF_TEX2), D3D_OK);
+    ASSERT_EQ(m_device->SetRenderState(D3DRS_POINTSIZE, Bits(6.0f)), D3D_OK);
+    struct PlainVertex {
+        float X, Y, Z, Rhw;
+        D3DCOLOR Color;
+        float U0, V0, U1, V1;
+    };
+    const PlainVertex plain = {15.5f, 47.5f, 0.5f, 1.0f, 0xFFFFFFFF, 0.9f, 0.9f, 0.1f, 0.1f};
+    ASSERT_EQ(m_device->DrawPrimitiveUP(D3DPT_POINTLIST, 1, &plain, sizeof(PlainVertex)), D3D_OK);
+    const RgbaImage image = Picture();
+    EXPECT_EQ(PixelOf(image, 10, 10), 0xFFFF0000u);
+    EXPECT_EQ(PixelOf(image, 20, 10), 0xFF008000u);
+    EXPECT_EQ(PixelOf(image, 10, 20), 0xFF0000FFu);
+    EXPECT_EQ(PixelOf(image, 20, 20), 0xFF808080u);
+    EXPECT_EQ(PixelOf(image, 7, 10), kBackground);
+    EXPECT_EQ(PixelOf(image, 24, 10), kBackground);
+    // The half-size sprite covers pixels 40-47.
+    EXPECT_EQ(PixelOf(image, 40, 12), 0xFFFF0000u);
+    EXPECT_EQ(PixelOf(image, 47, 19), 0xFF808080u);
+    EXPECT_EQ(PixelOf(image, 39, 12), kBackground);
+    EXPECT_EQ(PixelOf(image, 48, 19), kBackground);
+    // The plain point is white (texel (1, 1) of stage 0 by the left texel of stage 1) over
+    // pixels 13-18.
+    EXPECT_EQ(PixelOf(image, 13, 45), 0xFFFFFFFFu);
+    EXPECT_EQ(PixelOf(image, 18, 50), 0xFFFFFFFFu);
+    EXPECT_EQ(PixelOf(image, 12, 47), kBackground);
+    EXPECT_EQ(PixelOf(image, 19, 47), kBackground);
+    EXPECT_TRUE(d3d9test::MatchesReference(image, "draw_point_sprites"));
+}
+
+// Scaled points: the size is viewport height * POINTSIZE * sqrt(1 / (A + B d + C d^2)) for
+// camera distance d, then held to POINTSIZE_MIN and POINTSIZE_MAX.
+TEST_F(DrawPixels, PointSizesScaleWithDistance) {
+    SetCamera(Identity());
+    struct Vertex {
+        float X, Y, Z;
+        D3DCOLOR Color;
+    };
+    // A 60-degree view: x / z = 0.2887 is 16 pixels off the centre.
+    const float k = 0.288675f;
+    const Vertex points[3] = {{-k * 2.0f, k * 2.0f, 2.0f, 0xFFE0E040}, // d 2.16: 14.8, held to 12
+                              {k * 4.0f, k * 4.0f, 4.0f, 0xFF40E0E0},  // d 4.32: 7.4
+                              {0.0f, -k * 16.0f, 16.0f, 0xFFE040E0}};  // d 16.5: 1.9, held to 4
+    ASSERT_EQ(m_device->SetRenderState(D3DRS_LIGHTING, FALSE), D3D_OK);
+    ASSERT_EQ(m_device->SetRenderState(D3DRS_POINTSCALEENABLE, TRUE), D3D_OK);
+    ASSERT_EQ(m_device->SetRenderState(D3DRS_POINTSIZE, Bits(0.5f)), D3D_OK);
+    ASSERT_EQ(m_device->SetRenderState(D3DRS_POINTSCALE_A, Bits(0.0f)), D3D_OK);
+    ASSERT_EQ(m_device->SetRenderState(D3DRS_POINTSCALE_C, Bits(1.0f)), D3D_OK);
+    ASSERT_EQ(m_device->SetRenderState(D3DRS_POINTSIZE_MIN, Bits(4.0f)), D3D_OK);
+    ASSERT_EQ(m_device->SetRenderState(D3DRS_POINTSIZE_MAX, Bits(12.0f)), D3D_OK);
+    ASSERT_EQ(m_device->SetFVF(D3DFVF_XYZ | D3DFVF_DIFFUSE), D3D_OK);
+    ASSERT_EQ(m_device->DrawPrimitiveUP(D3DPT_POINTLIST, 3, points, sizeof(Vertex)), D3D_OK);
+    const RgbaImage image = Picture();
+    // The run of pixels of a point's colour along row y.
+    const auto width = [&image](UINT y, D3DCOLOR colour) {
+        int count = 0;
+        for (UINT x = 0; x < kSize; ++x) {
+            count += PixelOf(image, x, y) == colour ? 1 : 0;
+        }
+        return count;
+    };
+    EXPECT_EQ(width(16, 0xFFE0E040), 12);
+    EXPECT_NEAR(width(16, 0xFF40E0E0), 7.4, 1.0);
+    EXPECT_EQ(width(48, 0xFFE040E0), 4);
+    EXPECT_TRUE(d3d9test::MatchesReference(image, "draw_point_scale"));
+}
+
 } // namespace
