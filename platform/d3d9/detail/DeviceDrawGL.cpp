@@ -578,6 +578,12 @@ void Device::DrawInGL(const DrawRequest& request) {
     }
     const GLenum mode = ModeOf(request.Type);
     const auto drawn = static_cast<GLsizei>(indices);
+    // Encoding to sRGB is on for the draw alone: clears and copies write their values as
+    // they are. GL encodes into the targets held in sRGB formats only.
+    const bool srgbWrite = m_states.RenderStates[D3DRS_SRGBWRITEENABLE] != FALSE;
+    if (srgbWrite) {
+        glEnable(GL_FRAMEBUFFER_SRGB);
+    }
     if (!request.Indexed) {
         glDrawArrays(
             mode, request.UserMemory ? m_userBaseVertex : static_cast<GLint>(request.StartVertex),
@@ -601,6 +607,9 @@ void Device::DrawInGL(const DrawRequest& request) {
         }
         glDrawElementsBaseVertex(mode, drawn, wide ? GL_UNSIGNED_INT : GL_UNSIGNED_SHORT,
                                  reinterpret_cast<const void*>(at), request.BaseVertexIndex);
+    }
+    if (srgbWrite) {
+        glDisable(GL_FRAMEBUFFER_SRGB);
     }
     const DWORD* rs = m_states.RenderStates;
     const bool depthWritten =

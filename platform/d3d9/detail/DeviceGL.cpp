@@ -5,6 +5,7 @@
 #include "platform/d3d9/detail/BufferImpl.h"
 #include "platform/d3d9/detail/DeviceImpl.h"
 #include "platform/d3d9/detail/FormatInfo.h"
+#include "platform/d3d9/detail/GLFormats.h"
 #include "platform/d3d9/detail/GLRenderStates.h"
 #include "platform/d3d9/detail/PixelConversion.h"
 #include "platform/d3d9/detail/SurfaceImpl.h"
@@ -68,6 +69,7 @@ HRESULT Device::StartGL(HWND window) {
     m_mirrorClamp = epoxy_has_gl_extension("GL_ARB_texture_mirror_clamp_to_edge") ||
                     epoxy_has_gl_extension("GL_EXT_texture_mirror_clamp");
     m_anisotropy = epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic");
+    m_srgbDecode = GLSamplerDecodesSrgb();
     return D3D_OK;
 }
 
@@ -337,6 +339,12 @@ void Device::BindSamplers() {
                                                                                     : GL_LINEAR);
         glSamplerParameteri(sampler, GL_TEXTURE_MIN_FILTER,
                             MinFilterOf(minFilter, states[D3DSAMP_MIPFILTER]));
+        if (m_srgbDecode) {
+            // Textures of the sRGB-readable formats are held in GL's sRGB formats.
+            glSamplerParameteri(sampler, GL_TEXTURE_SRGB_DECODE_EXT,
+                                states[D3DSAMP_SRGBTEXTURE] != FALSE ? GL_DECODE_EXT
+                                                                     : GL_SKIP_DECODE_EXT);
+        }
         float bias = 0.0f;
         const DWORD biasBits = states[D3DSAMP_MIPMAPLODBIAS];
         std::memcpy(&bias, &biasBits, sizeof(bias));

@@ -574,6 +574,7 @@ private:
     bool m_renderStatesKnown = false;
     bool m_mirrorClamp = false; // GL has GL_MIRROR_CLAMP_TO_EDGE
     bool m_anisotropy = false;  // GL has anisotropic filtering
+    bool m_srgbDecode = false;  // GL's samplers switch sRGB decoding (GLSamplerDecodesSrgb)
     GLProgramCache m_programs;
     GLPipelineCache m_pipelines;
     GLuint m_streamBuffer = 0;        // caller's memory and system-memory buffers for draws

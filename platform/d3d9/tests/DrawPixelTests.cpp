@@ -12,6 +12,7 @@
 
 #include "platform/d3d9/LayerSettings.h"
 #include "platform/d3d9/detail/DeviceImpl.h"
+#include "platform/d3d9/detail/GLFormats.h"
 #include "platform/d3d9/tests/D3D9TestSupport.h"
 #include "platform/d3d9/tests/PixelTestSupport.h"
 #include "platform/d3dx9/D3DX9Shader.h"
@@ -1488,6 +1489,71 @@ TEST_F(DrawPixels, PointSizesScaleWithDistance) {
     EXPECT_NEAR(width(16, 0xFF40E0E0), 7.4, 1.0);
     EXPECT_EQ(width(48, 0xFFE040E0), 4);
     EXPECT_TRUE(d3d9test::MatchesReference(image, "draw_point_scale"));
+}
+
+// ---- sRGB ----
+
+// SrgbToLinear, LinearToSrgb
+//   An 8-bit value decoded from sRGB and encoded to it, as 0..255 floats.
+double SrgbToLinear(double value) {
+    const double c = value / 255.0;
+    return 255.0 * (c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4));
+}
+
+double LinearToSrgb(double value) {
+    const double c = value / 255.0;
+    return 255.0 * (c <= 0.0031308 ? c * 12.92 : 1.055 * std::pow(c, 1.0 / 2.4) - 0.055);
+}
+
+// A grey ramp drawn four ways: decoded on sampling (top left), as stored (top right), decoded
+// and encoded again on writing (bottom right, the stored ramp back); the bottom left quad
+// encodes its diffuse colour. A clear while encoding is on writes its colour as it is.
+TEST_F(DrawPixels, SrgbTexturesDecodeAndTargetsEncode) {
+    ASSERT_TRUE(d3d9::AsDevice(m_device.Get())->MakeGLCurrent());
+    if (!d3d9::GLSamplerDecodesSrgb()) {
+        GTEST_SKIP() << "GL cannot switch sRGB decoding";
+    }
+    Ref<IDirect3DTexture9> ramp = Texture(32, 1, [](UINT x, UINT) {
+        const auto v = static_cast<DWORD>(x * 8 + 4);
+        return D3DCOLOR_ARGB(0xFF, v, v, v);
+    });
+    ASSERT_EQ(m_device->SetRenderState(D3DRS_LIGHTING, FALSE), D3D_OK);
+    ASSERT_EQ(m_device->SetTexture(0, ramp.Get()), D3D_OK);
+    ASSERT_EQ(m_device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1), D3D_OK);
+    ASSERT_EQ(m_device->SetSamplerState(0, D3DSAMP_SRGBTEXTURE, TRUE), D3D_OK);
+    DrawQuad(Quad(0, 0, 32, 32, 0xFFFFFFFF));
+    ASSERT_EQ(m_device->SetSamplerState(0, D3DSAMP_SRGBTEXTURE, FALSE), D3D_OK);
+    DrawQuad(Quad(32, 0, 64, 32, 0xFFFFFFFF));
+    ASSERT_EQ(m_device->SetRenderState(D3DRS_SRGBWRITEENABLE, TRUE), D3D_OK);
+    ASSERT_EQ(m_device->SetSamplerState(0, D3DSAMP_SRGBTEXTURE, TRUE), D3D_OK);
+    DrawQuad(Quad(32, 32, 64, 64, 0xFFFFFFFF));
+    ASSERT_EQ(m_device->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_DIFFUSE), D3D_OK);
+    DrawQuad(Quad(0, 32, 32, 64, 0xFF373737));
+    const D3DRECT corner = {0, 60, 4, 64};
+    ASSERT_EQ(m_device->Clear(1, &corner, D3DCLEAR_TARGET, 0xFF373737, 1.0f, 0), D3D_OK);
+    const RgbaImage image = Picture();
+    for (UINT x = 0; x < 32; x += 5) {
+        SCOPED_TRACE(x);
+        const double stored = x * 8 + 4;
+        EXPECT_NEAR(image.At(x, 8)[1], SrgbToLinear(stored), 2.0);
+        EXPECT_NEAR(image.At(32 + x, 8)[1], stored, 1.0);
+        EXPECT_NEAR(image.At(32 + x, 40)[1], stored, 2.0);
+    }
+    EXPECT_NEAR(image.At(16, 40)[0], LinearToSrgb(0x37), 2.0);
+    EXPECT_EQ(PixelOf(image, 1, 62), 0xFF373737u);
+    EXPECT_TRUE(d3d9test::MatchesReference(image, "draw_srgb"));
+
+    // An X8R8G8B8 target encodes as well.
+    Ref<IDirect3DSurface9> opaque;
+    ASSERT_EQ(m_device->CreateRenderTarget(kSize, kSize, D3DFMT_X8R8G8B8, D3DMULTISAMPLE_NONE, 0,
+                                           FALSE, opaque.Out(), nullptr),
+              D3D_OK);
+    ASSERT_EQ(m_device->SetRenderTarget(0, opaque.Get()), D3D_OK);
+    ASSERT_EQ(m_device->BeginScene(), D3D_OK);
+    DrawQuad(Quad(0, 0, 32, 32, 0xFF373737));
+    const RgbaImage encoded = Picture(opaque.Get());
+    EXPECT_NEAR(encoded.At(16, 16)[2], LinearToSrgb(0x37), 2.0);
+    ASSERT_EQ(m_device->SetRenderTarget(0, m_target.Get()), D3D_OK);
 }
 
 } // namespace
