@@ -1551,8 +1551,29 @@ TEST_F(DrawPixels, SrgbTexturesDecodeAndTargetsEncode) {
     ASSERT_EQ(m_device->SetRenderTarget(0, opaque.Get()), D3D_OK);
     ASSERT_EQ(m_device->BeginScene(), D3D_OK);
     DrawQuad(Quad(0, 0, 32, 32, 0xFF373737));
+    // DXT1 blocks decode as well, where GL has sRGB S3TC: one block of 0x848284.
+    const bool srgbBlocks = epoxy_has_gl_extension("GL_EXT_texture_compression_s3tc") &&
+                            (epoxy_has_gl_extension("GL_EXT_texture_compression_s3tc_srgb") ||
+                             epoxy_has_gl_extension("GL_EXT_texture_sRGB"));
+    Ref<IDirect3DTexture9> block;
+    ASSERT_EQ(
+        m_device->CreateTexture(4, 4, 1, 0, D3DFMT_DXT1, D3DPOOL_MANAGED, block.Out(), nullptr),
+        D3D_OK);
+    D3DLOCKED_RECT locked{};
+    ASSERT_EQ(block->LockRect(0, &locked, nullptr, 0), D3D_OK);
+    const std::uint8_t bits[8] = {0x10, 0x84, 0x10, 0x84, 0, 0, 0, 0};
+    std::memcpy(locked.pBits, bits, sizeof(bits));
+    ASSERT_EQ(block->UnlockRect(0), D3D_OK);
+    ASSERT_EQ(m_device->SetRenderState(D3DRS_SRGBWRITEENABLE, FALSE), D3D_OK);
+    ASSERT_EQ(m_device->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_TEXTURE), D3D_OK);
+    ASSERT_EQ(m_device->SetTexture(0, block.Get()), D3D_OK);
+    DrawQuad(Quad(32, 0, 64, 32, 0xFFFFFFFF));
     const RgbaImage encoded = Picture(opaque.Get());
     EXPECT_NEAR(encoded.At(16, 16)[2], LinearToSrgb(0x37), 2.0);
+    if (srgbBlocks) {
+        EXPECT_NEAR(encoded.At(48, 16)[0], SrgbToLinear(0x84), 2.0);
+        EXPECT_NEAR(encoded.At(48, 16)[1], SrgbToLinear(0x82), 2.0);
+    }
     ASSERT_EQ(m_device->SetRenderTarget(0, m_target.Get()), D3D_OK);
 }
 
