@@ -94,7 +94,7 @@ void TextureStorage::PrepareGL(Device& device) {
                 surface->MemoryWritten();
             }
             uploaded = uploaded || surface->IsMemoryNewer();
-            surface->SyncGL(palette);
+            surface->SyncGL();
         }
         if (uploaded && (m_usage & D3DUSAGE_AUTOGENMIPMAP) != 0) {
             glBindTexture(m_glTarget, m_glTexture);

@@ -1332,11 +1332,10 @@ protected:
 // texels' own alpha over the background.
 TEST_F(PalettisedDrawPixels, TexturesFollowTheCurrentPalette) {
     // Texel (x, y) of the 4 x 4 textures holds index y * 4 + x (and A8P8 alpha 0x80).
-    const auto make = [&](D3DFORMAT format) {
+    const auto make = [&](D3DFORMAT format, D3DPOOL pool = D3DPOOL_MANAGED) {
         Ref<IDirect3DTexture9> texture;
-        EXPECT_EQ(
-            m_device->CreateTexture(4, 4, 1, 0, format, D3DPOOL_MANAGED, texture.Out(), nullptr),
-            D3D_OK);
+        EXPECT_EQ(m_device->CreateTexture(4, 4, 1, 0, format, pool, texture.Out(), nullptr),
+                  D3D_OK);
         D3DLOCKED_RECT locked{};
         if (!texture || texture->LockRect(0, &locked, nullptr, 0) != D3D_OK) {
             ADD_FAILURE() << "no texture";
@@ -1390,6 +1389,20 @@ TEST_F(PalettisedDrawPixels, TexturesFollowTheCurrentPalette) {
     EXPECT_NEAR(blended[1], (0x50 + 0x30) / 2, 2);
     EXPECT_NEAR(blended[2], (0x50 + 0x40) / 2, 2);
     EXPECT_TRUE(d3d9test::MatchesReference(image, "draw_palettised"));
+
+    // A default-pool texture loaded by UpdateTexture expands through the palette too.
+    Ref<IDirect3DTexture9> staged = make(D3DFMT_P8, D3DPOOL_SYSTEMMEM);
+    Ref<IDirect3DTexture9> loaded;
+    ASSERT_EQ(
+        m_device->CreateTexture(4, 4, 1, 0, D3DFMT_P8, D3DPOOL_DEFAULT, loaded.Out(), nullptr),
+        D3D_OK);
+    ASSERT_EQ(m_device->UpdateTexture(staged.Get(), loaded.Get()), D3D_OK);
+    ASSERT_EQ(m_device->SetCurrentTexturePalette(1), D3D_OK);
+    ASSERT_EQ(m_device->SetRenderState(D3DRS_ALPHABLENDENABLE, FALSE), D3D_OK);
+    ASSERT_EQ(m_device->SetTexture(0, loaded.Get()), D3D_OK);
+    ASSERT_EQ(m_device->BeginScene(), D3D_OK);
+    DrawQuad(Quad(0, 0, 32, 32, 0xFFFFFFFF));
+    EXPECT_EQ(PixelOf(Picture(), 12, 12), 0xFFF05020u);
 }
 
 // ---- Points ----
