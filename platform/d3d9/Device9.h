@@ -15,6 +15,10 @@
 #include "platform/d3d9/SwapChain9.h"
 #include "platform/d3d9/Texture9.h"
 
+// A palette colour: red, green, blue and, in peFlags, alpha. The structure comes with the
+// system's graphics headers; the device reads its four bytes in that order.
+struct PALETTEENTRY;
+
 class IDirect3DDevice9 : public IUnknown {
 public:
     // TestCooperativeLevel
@@ -232,6 +236,19 @@ public:
     // ValidateDevice
     //   D3D_OK and one pass: every stage set-up is accepted.
     virtual HRESULT ValidateDevice(DWORD* pNumPasses) = 0;
+
+    // SetPaletteEntries, GetPaletteEntries
+    //   The 256 entries of palette PaletteNumber (below 65536), which P8 and A8P8 textures
+    //   read while it is the current palette (A8P8 takes its alpha from the texel); getting
+    //   a palette never set, a number out of range or a null pointer is INVALIDCALL.
+    virtual HRESULT SetPaletteEntries(UINT PaletteNumber, const PALETTEENTRY* pEntries) = 0;
+    virtual HRESULT GetPaletteEntries(UINT PaletteNumber, PALETTEENTRY* pEntries) = 0;
+
+    // SetCurrentTexturePalette, GetCurrentTexturePalette
+    //   The palette every palettised texture reads; INVALIDCALL for a palette never set (or a
+    //   null out). Until one is set, palettised textures read an opaque grey ramp.
+    virtual HRESULT SetCurrentTexturePalette(UINT PaletteNumber) = 0;
+    virtual HRESULT GetCurrentTexturePalette(UINT* PaletteNumber) = 0;
 
     // SetScissorRect, GetScissorRect
     //   The scissor rectangle (the whole render target after it is bound).

@@ -293,7 +293,7 @@ std::uintptr_t Device::StreamUpload(GLenum target, const void* bytes, std::size_
     return at;
 }
 
-GLPipeline* Device::PipelineForDraw() {
+GLPipeline* Device::PipelineForDraw(D3DPRIMITIVETYPE type) {
     auto* vertex = dynamic_cast<VertexShader*>(m_states.VertexShader);
     auto* pixel = dynamic_cast<PixelShader*>(m_states.PixelShader);
     GLPipelineKey key;
@@ -317,6 +317,15 @@ GLPipeline* Device::PipelineForDraw() {
         if (key.FixedFunction.Fog == FogKind::Vertex) {
             key.FixedFunction.Fog = FogKind::SpecularAlpha; // the program's oFog
         }
+    }
+    if (type == D3DPT_POINTLIST) {
+        // Sprites and scaled sizes are of points alone; other draws keep their programs.
+        const DWORD* rs = m_states.RenderStates;
+        FixedFunctionKey& fixed = key.FixedFunction;
+        fixed.PointSprite = pixel == nullptr && rs[D3DRS_POINTSPRITEENABLE] != FALSE ? 1 : 0;
+        fixed.PointScale =
+            vertex == nullptr && fixed.PositionT == 0 && rs[D3DRS_POINTSCALEENABLE] != FALSE ? 1
+                                                                                             : 0;
     }
     if (pixel != nullptr) {
         // The fixed stages after a pixel shader: the alpha test always, fog below 3.0.
@@ -540,7 +549,7 @@ void Device::DrawInGL(const DrawRequest& request) {
     if (viewport.Width == 0 || viewport.Height == 0) {
         return;
     }
-    GLPipeline* pipeline = PipelineForDraw();
+    GLPipeline* pipeline = PipelineForDraw(request.Type);
     if (pipeline == nullptr || pipeline->Program == 0 || !BindDrawFramebufferCurrent()) {
         return;
     }
@@ -569,6 +578,12 @@ void Device::DrawInGL(const DrawRequest& request) {
     }
     const GLenum mode = ModeOf(request.Type);
     const auto drawn = static_cast<GLsizei>(indices);
+    // Encoding to sRGB is on for the draw alone: clears and copies write their values as
+    // they are. GL encodes into the targets held in sRGB formats only.
+    const bool srgbWrite = m_states.RenderStates[D3DRS_SRGBWRITEENABLE] != FALSE;
+    if (srgbWrite) {
+        glEnable(GL_FRAMEBUFFER_SRGB);
+    }
     if (!request.Indexed) {
         glDrawArrays(
             mode, request.UserMemory ? m_userBaseVertex : static_cast<GLint>(request.StartVertex),
@@ -592,6 +607,9 @@ void Device::DrawInGL(const DrawRequest& request) {
         }
         glDrawElementsBaseVertex(mode, drawn, wide ? GL_UNSIGNED_INT : GL_UNSIGNED_SHORT,
                                  reinterpret_cast<const void*>(at), request.BaseVertexIndex);
+    }
+    if (srgbWrite) {
+        glDisable(GL_FRAMEBUFFER_SRGB);
     }
     const DWORD* rs = m_states.RenderStates;
     const bool depthWritten =

@@ -5,6 +5,7 @@
 #include "platform/d3d9/detail/BufferImpl.h"
 #include "platform/d3d9/detail/DeviceImpl.h"
 #include "platform/d3d9/detail/FormatInfo.h"
+#include "platform/d3d9/detail/GLFormats.h"
 #include "platform/d3d9/detail/GLRenderStates.h"
 #include "platform/d3d9/detail/PixelConversion.h"
 #include "platform/d3d9/detail/SurfaceImpl.h"
@@ -62,10 +63,13 @@ HRESULT Device::StartGL(HWND window) {
     // takes a primitive's first vertex as Direct3D does.
     glEnable(GL_PROGRAM_POINT_SIZE);
     glProvokingVertex(GL_FIRST_VERTEX_CONVENTION);
+    // Sprite coordinates start at Direct3D's top row, which is GL's row 0.
+    glPointParameteri(GL_POINT_SPRITE_COORD_ORIGIN, GL_LOWER_LEFT);
     // Asked once: each question walks GL's extension list.
     m_mirrorClamp = epoxy_has_gl_extension("GL_ARB_texture_mirror_clamp_to_edge") ||
                     epoxy_has_gl_extension("GL_EXT_texture_mirror_clamp");
     m_anisotropy = epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic");
+    m_srgbDecode = GLSamplerDecodesSrgb();
     return D3D_OK;
 }
 
@@ -335,6 +339,12 @@ void Device::BindSamplers() {
                                                                                     : GL_LINEAR);
         glSamplerParameteri(sampler, GL_TEXTURE_MIN_FILTER,
                             MinFilterOf(minFilter, states[D3DSAMP_MIPFILTER]));
+        if (m_srgbDecode) {
+            // Textures of the sRGB-readable formats are held in GL's sRGB formats.
+            glSamplerParameteri(sampler, GL_TEXTURE_SRGB_DECODE_EXT,
+                                states[D3DSAMP_SRGBTEXTURE] != FALSE ? GL_DECODE_EXT
+                                                                     : GL_SKIP_DECODE_EXT);
+        }
         float bias = 0.0f;
         const DWORD biasBits = states[D3DSAMP_MIPMAPLODBIAS];
         std::memcpy(&bias, &biasBits, sizeof(bias));

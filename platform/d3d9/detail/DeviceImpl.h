@@ -11,6 +11,7 @@
 // DeviceDraw.cpp (draws), DeviceReset.cpp (loss and reset) and DeviceGL.cpp (the GL context,
 // GL clears, the draw framebuffer and the uploads before a draw).
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -42,6 +43,8 @@ constexpr UINT kMaxClipPlanes = 32;
 constexpr UINT kSoftwareVertexConstants = 8192;
 constexpr UINT kIntegerConstants = 16;
 constexpr UINT kBooleanConstants = 16;
+constexpr UINT kPaletteCount = 65536;
+constexpr std::size_t kPaletteBytes = 256 * 4; // 256 entries of red, green, blue, alpha
 
 struct StreamSlot {
     IDirect3DVertexBuffer9* Buffer = nullptr;
@@ -189,6 +192,10 @@ public:
     HRESULT GetSamplerState(DWORD Sampler, D3DSAMPLERSTATETYPE Type, DWORD* pValue) override;
     HRESULT SetSamplerState(DWORD Sampler, D3DSAMPLERSTATETYPE Type, DWORD Value) override;
     HRESULT ValidateDevice(DWORD* pNumPasses) override;
+    HRESULT SetPaletteEntries(UINT PaletteNumber, const PALETTEENTRY* pEntries) override;
+    HRESULT GetPaletteEntries(UINT PaletteNumber, PALETTEENTRY* pEntries) override;
+    HRESULT SetCurrentTexturePalette(UINT PaletteNumber) override;
+    HRESULT GetCurrentTexturePalette(UINT* PaletteNumber) override;
     HRESULT SetScissorRect(const RECT* pRect) override;
     HRESULT GetScissorRect(RECT* pRect) override;
     HRESULT SetSoftwareVertexProcessing(BOOL bSoftware) override;
@@ -311,6 +318,13 @@ public:
     //   Counts the resets and evictions of managed resources; a managed resource whose GL
     //   objects are of an older generation uploads again at its next use.
     UINT GLGeneration() const { return m_managedGeneration; }
+
+    // CurrentPalette, PaletteSerial
+    //   The 256 RGBA entries of the current texture palette (null while none is set), and a
+    //   count that moves whenever what CurrentPalette answers changes, so palettised textures
+    //   know to expand again.
+    const std::uint8_t* CurrentPalette() const;
+    std::uint64_t PaletteSerial() const { return m_paletteSerial; }
 
     // PrepareForDraw
     //   Brings the GL objects of what a draw reads up to their memory: the bound textures,
@@ -490,9 +504,10 @@ private:
     void DrawInGL(const DrawRequest& request);
 
     // PipelineForDraw
-    //   The linked pipeline of the bound shaders and states, built on first sight; null when
-    //   there is no vertex layout for the fixed-function side.
-    GLPipeline* PipelineForDraw();
+    //   The linked pipeline of the bound shaders and states for a draw of the primitive type
+    //   (points may be sprites), built on first sight; null when there is no vertex layout for
+    //   the fixed-function side.
+    GLPipeline* PipelineForDraw(D3DPRIMITIVETYPE type);
 
     // UploadUniforms
     //   The pipeline's uniforms from the stored states and constants; the program in use.
@@ -559,6 +574,7 @@ private:
     bool m_renderStatesKnown = false;
     bool m_mirrorClamp = false; // GL has GL_MIRROR_CLAMP_TO_EDGE
     bool m_anisotropy = false;  // GL has anisotropic filtering
+    bool m_srgbDecode = false;  // GL's samplers switch sRGB decoding (GLSamplerDecodesSrgb)
     GLProgramCache m_programs;
     GLPipelineCache m_pipelines;
     GLuint m_streamBuffer = 0;        // caller's memory and system-memory buffers for draws
@@ -605,6 +621,10 @@ private:
     UINT m_resets = 0;
     UINT m_managedGeneration = 0;
     D3DGAMMARAMP m_gamma{};
+    std::map<UINT, std::array<std::uint8_t, kPaletteBytes>> m_palettes; // by palette number
+    UINT m_currentPalette = 0;
+    bool m_hasCurrentPalette = false;
+    std::uint64_t m_paletteSerial = 0;
     CursorState m_cursor;
 };
 

@@ -574,6 +574,61 @@ HRESULT Device::GetScissorRect(RECT* pRect) {
     });
 }
 
+HRESULT Device::SetPaletteEntries(UINT PaletteNumber, const PALETTEENTRY* pEntries) {
+    return Call("IDirect3DDevice9::SetPaletteEntries", PaletteNumber, pEntries).Run([&] {
+        if (pEntries == nullptr || PaletteNumber >= kPaletteCount) {
+            return D3DERR_INVALIDCALL;
+        }
+        // An entry is four bytes, red, green, blue and alpha: the order expansion reads.
+        const auto* bytes = reinterpret_cast<const std::uint8_t*>(pEntries);
+        std::array<std::uint8_t, kPaletteBytes>& palette = m_palettes[PaletteNumber];
+        std::memcpy(palette.data(), bytes, kPaletteBytes);
+        if (m_hasCurrentPalette && m_currentPalette == PaletteNumber) {
+            ++m_paletteSerial;
+        }
+        return D3D_OK;
+    });
+}
+
+HRESULT Device::GetPaletteEntries(UINT PaletteNumber, PALETTEENTRY* pEntries) {
+    return Call("IDirect3DDevice9::GetPaletteEntries", PaletteNumber, pEntries).Run([&] {
+        const auto found = m_palettes.find(PaletteNumber);
+        if (pEntries == nullptr || found == m_palettes.end()) {
+            return D3DERR_INVALIDCALL;
+        }
+        std::memcpy(reinterpret_cast<std::uint8_t*>(pEntries), found->second.data(), kPaletteBytes);
+        return D3D_OK;
+    });
+}
+
+HRESULT Device::SetCurrentTexturePalette(UINT PaletteNumber) {
+    return Call("IDirect3DDevice9::SetCurrentTexturePalette", PaletteNumber).Run([&] {
+        if (m_palettes.find(PaletteNumber) == m_palettes.end()) {
+            return D3DERR_INVALIDCALL;
+        }
+        if (!m_hasCurrentPalette || m_currentPalette != PaletteNumber) {
+            ++m_paletteSerial;
+        }
+        m_currentPalette = PaletteNumber;
+        m_hasCurrentPalette = true;
+        return D3D_OK;
+    });
+}
+
+HRESULT Device::GetCurrentTexturePalette(UINT* PaletteNumber) {
+    return Call("IDirect3DDevice9::GetCurrentTexturePalette", PaletteNumber).Run([&] {
+        return CopyOut(m_currentPalette, PaletteNumber);
+    });
+}
+
+const std::uint8_t* Device::CurrentPalette() const {
+    if (!m_hasCurrentPalette) {
+        return nullptr;
+    }
+    const auto found = m_palettes.find(m_currentPalette);
+    return found != m_palettes.end() ? found->second.data() : nullptr;
+}
+
 HRESULT Device::SetSoftwareVertexProcessing(BOOL bSoftware) {
     return Call("IDirect3DDevice9::SetSoftwareVertexProcessing", bSoftware).Run([&] {
         if ((m_behavior & D3DCREATE_MIXED_VERTEXPROCESSING) == 0) {

@@ -527,6 +527,10 @@ void WriteVertexProgram(const FixedFunctionKey& key, Writer& w) {
     }
     w.Uniform("uPointSize", FixedFunctionValue::PointSize, FixedFunctionType::Vec3, 1,
               kVertexStage);
+    if (key.PointScale != 0) {
+        w.Uniform("uPointScale", FixedFunctionValue::PointScale, FixedFunctionType::Vec4, 1,
+                  kVertexStage);
+    }
     if (key.Fog == FogKind::Vertex) {
         w.Uniform("uFogParameters", FixedFunctionValue::FogParameters, FixedFunctionType::Vec4, 1,
                   kVertexStage);
@@ -586,9 +590,17 @@ void WriteVertexProgram(const FixedFunctionKey& key, Writer& w) {
         v += key.HasColor1 != 0 ? "    vFog = aColor1.a;\n" : "    vFog = 1.0;\n";
     }
     WriteTexCoords(key, w);
-    v += key.HasPointSize != 0
-             ? "    gl_PointSize = clamp(aPointSize, uPointSize.y, uPointSize.z);\n"
-             : "    gl_PointSize = clamp(uPointSize.x, uPointSize.y, uPointSize.z);\n";
+    v += key.HasPointSize != 0 ? "    float pointSize = aPointSize;\n"
+                               : "    float pointSize = uPointSize.x;\n";
+    if (key.PointScale != 0 && !transformed) {
+        // Direct3D's scale: viewport height * size * sqrt(1 / (A + B * d + C * d * d)), d the
+        // camera-space distance of the vertex.
+        v += "    float pointDistance = length(eye.xyz);\n"
+             "    float pointScale = uPointScale.x + uPointScale.y * pointDistance + "
+             "uPointScale.z * pointDistance * pointDistance;\n"
+             "    pointSize = uPointScale.w * pointSize * inversesqrt(max(pointScale, 1e-20));\n";
+    }
+    v += "    gl_PointSize = clamp(pointSize, uPointSize.y, uPointSize.z);\n";
     v += "}\n";
 }
 
@@ -706,8 +718,13 @@ void WriteSamples(const FixedFunctionKey& key, Writer& w) {
         }
         const FixedFunctionStageKey& stage = key.Stages[s];
         const std::string n = Num(s);
-        f += "    vec4 coord" + n + " = vTex" + n + ";\n";
-        if (stage.Projected >= 2) {
+        if (key.PointSprite != 0) {
+            // A sprite spans its texture: (0, 0) at its top-left corner, (1, 1) at the other.
+            f += "    vec4 coord" + n + " = vec4(gl_PointCoord, 0.0, 1.0);\n";
+        } else {
+            f += "    vec4 coord" + n + " = vTex" + n + ";\n";
+        }
+        if (stage.Projected >= 2 && key.PointSprite == 0) {
             static const char* kComponents[4] = {"x", "y", "z", "w"};
             f += "    coord" + n + " /= coord" + n + "." + kComponents[stage.Projected - 1] + ";\n";
         }

@@ -17,8 +17,9 @@
 //   - Clip z runs 0..w as Direct3D's and glDepthRange takes the viewport's MinZ and MaxZ;
 //     pre-transformed z goes through the same range.
 //   - Flat shading expects glProvokingVertex(GL_FIRST_VERTEX_CONVENTION); uPointSize is
-//     read when GL_PROGRAM_POINT_SIZE is on; gl_ClipDistance i is written for each bit i of
-//     the key's ClipPlaneMask, which GL_CLIP_DISTANCEi enables.
+//     read when GL_PROGRAM_POINT_SIZE is on, and sprites (the key's PointSprite) take
+//     gl_PointCoord with GL_POINT_SPRITE_COORD_ORIGIN GL_LOWER_LEFT; gl_ClipDistance i is written
+//     for each bit i of the key's ClipPlaneMask, which GL_CLIP_DISTANCEi enables.
 
 #include <cstdint>
 #include <string>
@@ -78,6 +79,7 @@ enum class FixedFunctionValue : std::uint8_t {
     BumpMatrix,       // mat2[8]: BUMPENVMAT00, 01, 10, 11 in that order
     BumpLuminance,    // vec2[8]: BUMPENVLSCALE, BUMPENVLOFFSET
     AlphaReference,   // float: D3DRS_ALPHAREF & 0xFF (0..255)
+    PointScale,       // vec4: D3DRS_POINTSCALE_A, B, C, the viewport's height
     Sampler,          // sampler: texture unit Index
 };
 

@@ -63,7 +63,8 @@ struct FixedFunctionKey {
     std::uint8_t HasColor1;
     std::uint8_t HasPointSize;
     BlendIndexKind BlendIndices;
-    std::uint8_t Reserved0[2];
+    std::uint8_t PointSprite; // points drawn as sprites: every stage reads the sprite's corners
+    std::uint8_t PointScale;  // the point size scales with the distance (untransformed points)
     std::uint8_t TexCoordSize[kFixedFunctionTexCoords]; // floats of each read set, 0 unread
 
     // Vertex processing.

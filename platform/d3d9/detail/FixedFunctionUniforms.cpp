@@ -282,6 +282,12 @@ unsigned ComputeFixedFunctionValue(const DeviceStates& states, const FixedFuncti
                                           StateFloat(states, D3DRS_POINTSIZE_MIN),
                                           StateFloat(states, D3DRS_POINTSIZE_MAX), 0.0f, 3)
                             : 0;
+    case FixedFunctionValue::PointScale:
+        return element == 0 ? WriteFloats(out, StateFloat(states, D3DRS_POINTSCALE_A),
+                                          StateFloat(states, D3DRS_POINTSCALE_B),
+                                          StateFloat(states, D3DRS_POINTSCALE_C),
+                                          static_cast<float>(states.Viewport.Height), 4)
+                            : 0;
     case FixedFunctionValue::FogParameters: {
         if (element != 0) {
             return 0;

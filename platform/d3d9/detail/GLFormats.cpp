@@ -34,6 +34,51 @@ GLFormat DepthOf(GLenum internal, GLenum format, GLenum type) {
     return made;
 }
 
+// RenderableInGL
+//   True when GL completes a framebuffer of a 1 x 1 texture of the internal format; the
+//   texture and framebuffer bindings are put back.
+bool RenderableInGL(GLenum internal, GLenum format) {
+    GLint texture = 0;
+    GLint framebuffer = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &texture);
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &framebuffer);
+    GLuint probe = 0;
+    GLuint target = 0;
+    glGenTextures(1, &probe);
+    glBindTexture(GL_TEXTURE_2D, probe);
+    glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(internal), 1, 1, 0, format, GL_UNSIGNED_BYTE,
+                 nullptr);
+    glGenFramebuffers(1, &target);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target);
+    glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, probe, 0);
+    const bool complete = glCheckFramebufferStatus(GL_DRAW_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(framebuffer));
+    glDeleteFramebuffers(1, &target);
+    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(texture));
+    glDeleteTextures(1, &probe);
+    return complete;
+}
+
+// What GL offers for sRGB, asked once (the layer runs on one GL).
+struct SrgbSupport {
+    bool Decode = false;     // a sampler can read sRGB images with or without decoding
+    bool Rgb = false;        // GL_SRGB8 is renderable, so X8R8G8B8 can live in it
+    bool Compressed = false; // the S3TC blocks have sRGB forms
+};
+
+const SrgbSupport& Srgb() {
+    static const SrgbSupport support = [] {
+        SrgbSupport made;
+        made.Decode = epoxy_has_gl_extension("GL_EXT_texture_sRGB_decode");
+        made.Rgb = made.Decode && RenderableInGL(GL_SRGB8, GL_RGB);
+        made.Compressed =
+            made.Decode && (epoxy_has_gl_extension("GL_EXT_texture_compression_s3tc_srgb") ||
+                            epoxy_has_gl_extension("GL_EXT_texture_sRGB"));
+        return made;
+    }();
+    return support;
+}
+
 GLFormat Expanded() {
     GLFormat made = Plain(GL_RGBA32F, GL_RGBA, GL_FLOAT, false);
     made.Expanded = true;
@@ -198,13 +243,21 @@ void DecodeDxtBlock(D3DFORMAT format, const std::uint8_t* block, float (*texels)
 
 } // namespace
 
+bool GLSamplerDecodesSrgb() {
+    return Srgb().Decode;
+}
+
 bool GetGLFormat(D3DFORMAT format, GLFormat& out) {
     switch (format) {
+    // The formats Direct3D reads and writes as sRGB live in GL's sRGB formats, which read
+    // and write their bytes as they are until a sampler decodes or a draw encodes.
     case D3DFMT_A8R8G8B8:
-        out = Plain(GL_RGBA8, GL_BGRA, GL_UNSIGNED_BYTE, true);
+        out = Plain(Srgb().Decode ? GL_SRGB8_ALPHA8 : GL_RGBA8, GL_BGRA, GL_UNSIGNED_BYTE, true);
+        out.Srgb = Srgb().Decode;
         return true;
     case D3DFMT_X8R8G8B8:
-        out = Plain(GL_RGB8, GL_BGRA, GL_UNSIGNED_BYTE, true);
+        out = Plain(Srgb().Rgb ? GL_SRGB8 : GL_RGB8, GL_BGRA, GL_UNSIGNED_BYTE, true);
+        out.Srgb = Srgb().Rgb;
         return true;
     case D3DFMT_A8B8G8R8:
         out = Plain(GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE, true);
@@ -308,6 +361,15 @@ bool GetGLFormat(D3DFORMAT format, GLFormat& out) {
                                                  : GL_COMPRESSED_RGBA_S3TC_DXT5_EXT),
                     0, 0, false);
         out.Compressed = true;
+        if (Srgb().Compressed &&
+            (format == D3DFMT_DXT1 || format == D3DFMT_DXT3 || format == D3DFMT_DXT5)) {
+            // DXT2 and DXT4 hold premultiplied colour, which Direct3D does not read as sRGB.
+            out.Internal = format == D3DFMT_DXT1
+                               ? GL_COMPRESSED_SRGB_ALPHA_S3TC_DXT1_EXT
+                               : (format == D3DFMT_DXT3 ? GL_COMPRESSED_SRGB_ALPHA_S3TC_DXT3_EXT
+                                                        : GL_COMPRESSED_SRGB_ALPHA_S3TC_DXT5_EXT);
+            out.Srgb = true;
+        }
         return true;
     case D3DFMT_D16:
     case D3DFMT_D16_LOCKABLE:

@@ -24,6 +24,7 @@ struct GLFormat {
     bool Expanded = false;   // uploaded as RGBA floats through ExpandPixels
     bool Depth = false;      // a depth (and maybe stencil) format
     bool Renderable = false; // usable as a colour attachment and read back as it is stored
+    bool Srgb = false;       // a GL sRGB format: samplers choose to decode, draws to encode
     GLint Swizzle[4] = {GL_RED, GL_GREEN, GL_BLUE, GL_ALPHA};
     std::uint32_t KeepMask = 0xFFFFFFFFu; // bits of a pixel a read-back keeps (the X bits go)
 };
@@ -32,7 +33,13 @@ struct GLFormat {
 //   The GL form of the format; false for formats GL cannot hold at all (layout-less values).
 bool GetGLFormat(D3DFORMAT format, GLFormat& out);
 
-// GetGLFormat needs the device's context current (it asks GL for S3TC).
+// GetGLFormat needs the device's context current (it asks GL for S3TC and sRGB).
+//
+// GLSamplerDecodesSrgb
+//   True when GL's samplers switch sRGB decoding (GL_EXT_texture_sRGB_decode): A8R8G8B8,
+//   X8R8G8B8 (where GL renders GL_SRGB8) and DXT1, 3 and 5 then live in sRGB formats. False
+//   keeps them linear, and D3DSAMP_SRGBTEXTURE and D3DRS_SRGBWRITEENABLE do nothing.
+bool GLSamplerDecodesSrgb();
 //
 // ExpandPixels
 //   The pixels of a w x h rectangle of memory (at its origin) as RGBA floats, row by row; the

@@ -51,6 +51,9 @@ UINT GLPixelBytes(const GLFormat& format, D3DFORMAT d3dFormat) {
 
 void SetSwizzle(GLenum target, const GLFormat& format) {
     glTexParameteriv(target, GL_TEXTURE_SWIZZLE_RGBA, format.Swizzle);
+    if (format.Srgb) {
+        glTexParameteri(target, GL_TEXTURE_SRGB_DECODE_EXT, GL_SKIP_DECODE_EXT);
+    }
 }
 
 void UploadLevel(GLenum target, GLint level, const GLFormat& format, const PixelMemory& memory,

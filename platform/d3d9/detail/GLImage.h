@@ -106,7 +106,8 @@ std::uint64_t GLImageReleases();
 UINT GLPixelBytes(const GLFormat& format, D3DFORMAT d3dFormat);
 
 // SetSwizzle
-//   Gives the bound texture of target the format's swizzle.
+//   Gives the bound texture of target the format's swizzle; an sRGB format's texture reads
+//   its bytes undecoded unless a sampler object says otherwise.
 void SetSwizzle(GLenum target, const GLFormat& format);
 
 // UploadLevel

@@ -78,12 +78,14 @@ PixelMemory& Surface::SyncedMemory() {
     return m_memory;
 }
 
-void Surface::SyncGL(const std::uint8_t* palette) {
+void Surface::SyncGL() {
     if (m_newer != Newer::Memory || !m_image.IsValid() || !m_device->MakeGLCurrent()) {
         return;
     }
     if (m_image.Texture() != 0) {
-        m_image.Upload(m_memory, palette);
+        const D3DFORMAT format = m_desc.Format;
+        const bool palettised = format == D3DFMT_P8 || format == D3DFMT_A8P8;
+        m_image.Upload(m_memory, palettised ? m_device->CurrentPalette() : nullptr);
     } else {
         m_image.Clear(); // a multisampled image cannot be loaded; it starts cleared
     }

@@ -68,8 +68,9 @@ public:
 
     // SyncGL
     //   Brings the GL side up to the memory when the memory is newer (a multisampled image,
-    //   which cannot be loaded, is cleared); the palette serves P8 and A8P8.
-    void SyncGL(const std::uint8_t* palette = nullptr);
+    //   which cannot be loaded, is cleared). P8 and A8P8 expand through the device's current
+    //   palette.
+    void SyncGL();
 
     // MemoryWritten, GLWritten
     //   The memory, or the GL side, now holds the surface's newest pixels.

@@ -77,8 +77,16 @@ void TextureStorage::PrepareGL(Device& device) {
         return;
     }
     // A managed texture's GL objects were made again by a reset: every level goes up.
-    const bool again = m_pool == D3DPOOL_MANAGED && m_glGeneration != device.GLGeneration();
+    bool again = m_pool == D3DPOOL_MANAGED && m_glGeneration != device.GLGeneration();
     m_glGeneration = device.GLGeneration();
+    // Palettised levels are expanded through the current palette: a new palette (or new
+    // entries in it) expands every level again.
+    const bool palettised = m_format == D3DFMT_P8 || m_format == D3DFMT_A8P8;
+    const std::uint8_t* palette = palettised ? device.CurrentPalette() : nullptr;
+    if (palettised && m_paletteSerial != device.PaletteSerial()) {
+        m_paletteSerial = device.PaletteSerial();
+        again = true;
+    }
     if (m_type != D3DRTYPE_VOLUMETEXTURE) {
         bool uploaded = false;
         for (const std::unique_ptr<Surface>& surface : m_surfaces) {
@@ -140,7 +148,7 @@ void TextureStorage::PrepareGL(Device& device) {
                                 memory.RowBytes());
                 }
                 std::vector<float> floats;
-                ExpandPixels(slice, slice.Width(), slice.Height(), nullptr, floats);
+                ExpandPixels(slice, slice.Width(), slice.Height(), palette, floats);
                 all.insert(all.end(), floats.begin(), floats.end());
             }
             glTexImage3D(GL_TEXTURE_3D, static_cast<GLint>(level),

@@ -70,6 +70,7 @@ protected:
     GLuint m_glTexture = 0;
     GLenum m_glTarget = GL_TEXTURE_2D;
     UINT m_glGeneration = 0;
+    std::uint64_t m_paletteSerial = 0; // the device's PaletteSerial the levels were expanded at
 };
 
 // What the three texture kinds share: the resource and base-texture operations. Name is the

@@ -10,10 +10,13 @@
 #include <string>
 #include <vector>
 
+#include "platform/d3d9/LayerSettings.h"
 #include "platform/d3d9/detail/DeviceImpl.h"
+#include "platform/d3d9/detail/GLFormats.h"
 #include "platform/d3d9/tests/D3D9TestSupport.h"
 #include "platform/d3d9/tests/PixelTestSupport.h"
 #include "platform/d3dx9/D3DX9Shader.h"
+#include "platform/d3dx9/D3DX9TextureValues.h"
 
 namespace {
 
@@ -159,6 +162,11 @@ class DrawPixels : public LayerTest {
 protected:
     void SetUp() override {
         LayerTest::SetUp();
+        d3d9::SystemDescription system = d3d9::DefaultSystemDescription();
+        if (OfferFormats(system)) {
+            d3d9::SetSystemDescription(system);
+            m_d3d = Ref<IDirect3D9>(Direct3DCreate9(D3D_SDK_VERSION));
+        }
         ASSERT_EQ(CreateDevice(), D3D_OK);
         ASSERT_EQ(m_device->CreateRenderTarget(kSize, kSize, D3DFMT_A8R8G8B8, D3DMULTISAMPLE_NONE,
                                                0, FALSE, m_target.Out(), nullptr),
@@ -184,6 +192,10 @@ protected:
         m_depth.Reset();
         LayerTest::TearDown();
     }
+
+    // OfferFormats
+    //   Adds formats to the adapter the scene's device is made on; true when it did.
+    virtual bool OfferFormats(d3d9::SystemDescription& /*system*/) { return false; }
 
     // Texture
     //   A managed texture of one level whose texel (x, y) is texel(x, y) as A8R8G8B8 (or the
@@ -1268,6 +1280,314 @@ TEST_F(DrawPixels, APixelShaderFillsMultipleRenderTargets) {
     EXPECT_EQ(PixelOf(first, 40, 8), kBackground);
     EXPECT_EQ(PixelOf(other, 40, 8), 0xFF000000u);
     ASSERT_EQ(m_device->SetRenderTarget(1, nullptr), D3D_OK);
+}
+
+// ---- Palettised textures ----
+
+// PaletteOf
+//   A palette whose entry i is colour(i), as SetPaletteEntries takes it.
+std::array<PALETTEENTRY, 256> PaletteOf(const std::function<D3DCOLOR(UINT)>& colour) {
+    std::array<PALETTEENTRY, 256> entries{};
+    for (UINT i = 0; i < 256; ++i) {
+        const D3DCOLOR c = colour(i);
+        entries[i] = {static_cast<BYTE>(c >> 16 & 0xFF), static_cast<BYTE>(c >> 8 & 0xFF),
+                      static_cast<BYTE>(c & 0xFF), static_cast<BYTE>(c >> 24 & 0xFF)};
+    }
+    return entries;
+}
+
+// The palettes are kept by number, read back as set, and only palettes that were set can be
+// made current.
+TEST_F(DrawPixels, PalettesAreKeptByNumber) {
+    const auto palette = PaletteOf([](UINT i) { return D3DCOLOR_ARGB(0xFF, i, 255 - i, i / 2); });
+    std::array<PALETTEENTRY, 256> back{};
+    EXPECT_EQ(m_device->GetPaletteEntries(3, back.data()), D3DERR_INVALIDCALL);
+    EXPECT_EQ(m_device->SetCurrentTexturePalette(3), D3DERR_INVALIDCALL);
+    EXPECT_EQ(m_device->SetPaletteEntries(3, nullptr), D3DERR_INVALIDCALL);
+    EXPECT_EQ(m_device->SetPaletteEntries(65536, palette.data()), D3DERR_INVALIDCALL);
+    EXPECT_EQ(m_device->GetCurrentTexturePalette(nullptr), D3DERR_INVALIDCALL);
+    ASSERT_EQ(m_device->SetPaletteEntries(3, palette.data()), D3D_OK);
+    ASSERT_EQ(m_device->GetPaletteEntries(3, back.data()), D3D_OK);
+    EXPECT_EQ(std::memcmp(back.data(), palette.data(), sizeof(back)), 0);
+    EXPECT_EQ(m_device->GetPaletteEntries(3, nullptr), D3DERR_INVALIDCALL);
+    ASSERT_EQ(m_device->SetCurrentTexturePalette(3), D3D_OK);
+    UINT current = 0;
+    ASSERT_EQ(m_device->GetCurrentTexturePalette(&current), D3D_OK);
+    EXPECT_EQ(current, 3u);
+}
+
+// The scenes on an adapter that offers palettised textures, which the default card does not.
+class PalettisedDrawPixels : public DrawPixels {
+protected:
+    bool OfferFormats(d3d9::SystemDescription& system) override {
+        for (D3DFORMAT format : {D3DFMT_P8, D3DFMT_A8P8}) {
+            system.Adapters[0].Hal.Formats.push_back({format, D3DRTYPE_TEXTURE, 0});
+        }
+        return true;
+    }
+};
+
+// P8 and A8P8 textures read the current palette at each draw: a texture drawn four times
+// shows the first palette, the second, the second's new entries, and (A8P8, blended) the
+// texels' own alpha over the background.
+TEST_F(PalettisedDrawPixels, TexturesFollowTheCurrentPalette) {
+    // Texel (x, y) of the 4 x 4 textures holds index y * 4 + x (and A8P8 alpha 0x80).
+    const auto make = [&](D3DFORMAT format, D3DPOOL pool = D3DPOOL_MANAGED) {
+        Ref<IDirect3DTexture9> texture;
+        EXPECT_EQ(m_device->CreateTexture(4, 4, 1, 0, format, pool, texture.Out(), nullptr),
+                  D3D_OK);
+        D3DLOCKED_RECT locked{};
+        if (!texture || texture->LockRect(0, &locked, nullptr, 0) != D3D_OK) {
+            ADD_FAILURE() << "no texture";
+            return texture;
+        }
+        const UINT bytes = format == D3DFMT_A8P8 ? 2 : 1;
+        for (UINT y = 0; y < 4; ++y) {
+            auto* row = static_cast<std::uint8_t*>(locked.pBits) +
+                        static_cast<std::size_t>(y) * static_cast<std::size_t>(locked.Pitch);
+            for (UINT x = 0; x < 4; ++x) {
+                row[x * bytes] = static_cast<std::uint8_t>(y * 4 + x);
+                if (bytes == 2) {
+                    row[x * bytes + 1] = 0x80;
+                }
+            }
+        }
+        texture->UnlockRect(0);
+        return texture;
+    };
+    Ref<IDirect3DTexture9> p8 = make(D3DFMT_P8);
+    Ref<IDirect3DTexture9> a8p8 = make(D3DFMT_A8P8);
+    ASSERT_TRUE(p8 && a8p8);
+    const auto warm = PaletteOf([](UINT i) { return D3DCOLOR_ARGB(0xFF, 0xF0, i * 16, 0x20); });
+    const auto cold = PaletteOf([](UINT i) { return D3DCOLOR_ARGB(0xFF, 0x20, i * 16, 0xF0); });
+    const auto grey = PaletteOf([](UINT i) { return D3DCOLOR_ARGB(0xFF, i * 16, i * 16, i * 16); });
+    ASSERT_EQ(m_device->SetPaletteEntries(1, warm.data()), D3D_OK);
+    ASSERT_EQ(m_device->SetPaletteEntries(2, cold.data()), D3D_OK);
+    ASSERT_EQ(m_device->SetRenderState(D3DRS_LIGHTING, FALSE), D3D_OK);
+    ASSERT_EQ(m_device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1), D3D_OK);
+    ASSERT_EQ(m_device->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_SELECTARG1), D3D_OK);
+    ASSERT_EQ(m_device->SetTexture(0, p8.Get()), D3D_OK);
+    ASSERT_EQ(m_device->SetCurrentTexturePalette(1), D3D_OK);
+    DrawQuad(Quad(0, 0, 32, 32, 0xFFFFFFFF));
+    ASSERT_EQ(m_device->SetCurrentTexturePalette(2), D3D_OK);
+    DrawQuad(Quad(32, 0, 64, 32, 0xFFFFFFFF));
+    ASSERT_EQ(m_device->SetPaletteEntries(2, grey.data()), D3D_OK);
+    DrawQuad(Quad(0, 32, 32, 64, 0xFFFFFFFF));
+    ASSERT_EQ(m_device->SetTexture(0, a8p8.Get()), D3D_OK);
+    ASSERT_EQ(m_device->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE), D3D_OK);
+    ASSERT_EQ(m_device->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA), D3D_OK);
+    ASSERT_EQ(m_device->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA), D3D_OK);
+    DrawQuad(Quad(32, 32, 64, 64, 0xFFFFFFFF));
+    const RgbaImage image = Picture();
+    // Index 5 is texel (1, 1): pixels 8-15 of each 32-pixel quad.
+    EXPECT_EQ(PixelOf(image, 12, 12), 0xFFF05020u);
+    EXPECT_EQ(PixelOf(image, 44, 12), 0xFF2050F0u);
+    EXPECT_EQ(PixelOf(image, 12, 44), 0xFF505050u);
+    // Half of grey 0x50 over the background 0x203040.
+    const std::uint8_t* blended = image.At(44, 44);
+    EXPECT_NEAR(blended[0], (0x50 + 0x20) / 2, 2);
+    EXPECT_NEAR(blended[1], (0x50 + 0x30) / 2, 2);
+    EXPECT_NEAR(blended[2], (0x50 + 0x40) / 2, 2);
+    EXPECT_TRUE(d3d9test::MatchesReference(image, "draw_palettised"));
+
+    // A default-pool texture loaded by UpdateTexture expands through the palette too.
+    Ref<IDirect3DTexture9> staged = make(D3DFMT_P8, D3DPOOL_SYSTEMMEM);
+    Ref<IDirect3DTexture9> loaded;
+    ASSERT_EQ(
+        m_device->CreateTexture(4, 4, 1, 0, D3DFMT_P8, D3DPOOL_DEFAULT, loaded.Out(), nullptr),
+        D3D_OK);
+    ASSERT_EQ(m_device->UpdateTexture(staged.Get(), loaded.Get()), D3D_OK);
+    ASSERT_EQ(m_device->SetCurrentTexturePalette(1), D3D_OK);
+    ASSERT_EQ(m_device->SetRenderState(D3DRS_ALPHABLENDENABLE, FALSE), D3D_OK);
+    ASSERT_EQ(m_device->SetTexture(0, loaded.Get()), D3D_OK);
+    ASSERT_EQ(m_device->BeginScene(), D3D_OK);
+    DrawQuad(Quad(0, 0, 32, 32, 0xFFFFFFFF));
+    EXPECT_EQ(PixelOf(Picture(), 12, 12), 0xFFF05020u);
+}
+
+// ---- Points ----
+
+// Sprites span every stage's texture: stage 0's quadrants show across each sprite at its
+// per-vertex size, and stage 1, whose vertex coordinates name its left texel only, darkens the
+// right half of each sprite. The second sprite is half the first's size.
+TEST_F(DrawPixels, PointSpritesSpanEveryStageTexture) {
+    Ref<IDirect3DTexture9> quadrants = Texture(2, 2, [](UINT x, UINT y) {
+        constexpr D3DCOLOR kColors[4] = {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFFFFFF};
+        return kColors[y * 2 + x];
+    });
+    Ref<IDirect3DTexture9> halves =
+        Texture(2, 1, [](UINT x, UINT) { return x == 0 ? D3DCOLOR{0xFFFFFFFF} : 0xFF808080u; });
+    struct SpriteVertex {
+        float X, Y, Z, Rhw, Size;
+        D3DCOLOR Color;
+        float U0, V0, U1, V1;
+    };
+    const SpriteVertex points[2] = {
+        {15.5f, 15.5f, 0.5f, 1.0f, 16.0f, 0xFFFFFFFF, 0.1f, 0.1f, 0.1f, 0.1f},
+        {43.5f, 15.5f, 0.5f, 1.0f, 8.0f, 0xFFFFFFFF, 0.1f, 0.1f, 0.1f, 0.1f}};
+    ASSERT_EQ(m_device->SetRenderState(D3DRS_LIGHTING, FALSE), D3D_OK);
+    ASSERT_EQ(m_device->SetRenderState(D3DRS_POINTSPRITEENABLE, TRUE), D3D_OK);
+    ASSERT_EQ(m_device->SetTexture(0, quadrants.Get()), D3D_OK);
+    ASSERT_EQ(m_device->SetTexture(1, halves.Get()), D3D_OK);
+    ASSERT_EQ(m_device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1), D3D_OK);
+    ASSERT_EQ(m_device->SetTextureStageState(1, D3DTSS_COLOROP, D3DTOP_MODULATE), D3D_OK);
+    ASSERT_EQ(m_device->SetTextureStageState(1, D3DTSS_TEXCOORDINDEX, 1), D3D_OK);
+    ASSERT_EQ(m_device->SetFVF(D3DFVF_XYZRHW | D3DFVF_PSIZE | D3DFVF_DIFFUSE | D3DFVF_TEX2),
+              D3D_OK);
+    ASSERT_EQ(m_device->DrawPrimitiveUP(D3DPT_POINTLIST, 2, points, sizeof(SpriteVertex)), D3D_OK);
+    // The same points as plain points: one texel across each, at the render state's size.
+    ASSERT_EQ(m_device->SetRenderState(D3DRS_POINTSPRITEENABLE, FALSE), D3D_OK);
+    ASSERT_EQ(m_device->SetFVF(D3DFVF_XYZRHW | D3DFVF_DIFFUSE | D3DFVF_TEX2), D3D_OK);
+    ASSERT_EQ(m_device->SetRenderState(D3DRS_POINTSIZE, Bits(6.0f)), D3D_OK);
+    struct PlainVertex {
+        float X, Y, Z, Rhw;
+        D3DCOLOR Color;
+        float U0, V0, U1, V1;
+    };
+    const PlainVertex plain = {15.5f, 47.5f, 0.5f, 1.0f, 0xFFFFFFFF, 0.9f, 0.9f, 0.1f, 0.1f};
+    ASSERT_EQ(m_device->DrawPrimitiveUP(D3DPT_POINTLIST, 1, &plain, sizeof(PlainVertex)), D3D_OK);
+    const RgbaImage image = Picture();
+    EXPECT_EQ(PixelOf(image, 10, 10), 0xFFFF0000u);
+    EXPECT_EQ(PixelOf(image, 20, 10), 0xFF008000u);
+    EXPECT_EQ(PixelOf(image, 10, 20), 0xFF0000FFu);
+    EXPECT_EQ(PixelOf(image, 20, 20), 0xFF808080u);
+    EXPECT_EQ(PixelOf(image, 7, 10), kBackground);
+    EXPECT_EQ(PixelOf(image, 24, 10), kBackground);
+    // The half-size sprite covers pixels 40-47.
+    EXPECT_EQ(PixelOf(image, 40, 12), 0xFFFF0000u);
+    EXPECT_EQ(PixelOf(image, 47, 19), 0xFF808080u);
+    EXPECT_EQ(PixelOf(image, 39, 12), kBackground);
+    EXPECT_EQ(PixelOf(image, 48, 19), kBackground);
+    // The plain point is white (texel (1, 1) of stage 0 by the left texel of stage 1) over
+    // pixels 13-18.
+    EXPECT_EQ(PixelOf(image, 13, 45), 0xFFFFFFFFu);
+    EXPECT_EQ(PixelOf(image, 18, 50), 0xFFFFFFFFu);
+    EXPECT_EQ(PixelOf(image, 12, 47), kBackground);
+    EXPECT_EQ(PixelOf(image, 19, 47), kBackground);
+    EXPECT_TRUE(d3d9test::MatchesReference(image, "draw_point_sprites"));
+}
+
+// Scaled points: the size is viewport height * POINTSIZE * sqrt(1 / (A + B d + C d^2)) for
+// camera distance d, then held to POINTSIZE_MIN and POINTSIZE_MAX.
+TEST_F(DrawPixels, PointSizesScaleWithDistance) {
+    SetCamera(Identity());
+    struct Vertex {
+        float X, Y, Z;
+        D3DCOLOR Color;
+    };
+    // A 60-degree view: x / z = 0.2887 is 16 pixels off the centre.
+    const float k = 0.288675f;
+    const Vertex points[3] = {{-k * 2.0f, k * 2.0f, 2.0f, 0xFFE0E040}, // d 2.16: 14.8, held to 12
+                              {k * 4.0f, k * 4.0f, 4.0f, 0xFF40E0E0},  // d 4.32: 7.4
+                              {0.0f, -k * 16.0f, 16.0f, 0xFFE040E0}};  // d 16.5: 1.9, held to 4
+    ASSERT_EQ(m_device->SetRenderState(D3DRS_LIGHTING, FALSE), D3D_OK);
+    ASSERT_EQ(m_device->SetRenderState(D3DRS_POINTSCALEENABLE, TRUE), D3D_OK);
+    ASSERT_EQ(m_device->SetRenderState(D3DRS_POINTSIZE, Bits(0.5f)), D3D_OK);
+    ASSERT_EQ(m_device->SetRenderState(D3DRS_POINTSCALE_A, Bits(0.0f)), D3D_OK);
+    ASSERT_EQ(m_device->SetRenderState(D3DRS_POINTSCALE_C, Bits(1.0f)), D3D_OK);
+    ASSERT_EQ(m_device->SetRenderState(D3DRS_POINTSIZE_MIN, Bits(4.0f)), D3D_OK);
+    ASSERT_EQ(m_device->SetRenderState(D3DRS_POINTSIZE_MAX, Bits(12.0f)), D3D_OK);
+    ASSERT_EQ(m_device->SetFVF(D3DFVF_XYZ | D3DFVF_DIFFUSE), D3D_OK);
+    ASSERT_EQ(m_device->DrawPrimitiveUP(D3DPT_POINTLIST, 3, points, sizeof(Vertex)), D3D_OK);
+    const RgbaImage image = Picture();
+    // The run of pixels of a point's colour along row y.
+    const auto width = [&image](UINT y, D3DCOLOR colour) {
+        int count = 0;
+        for (UINT x = 0; x < kSize; ++x) {
+            count += PixelOf(image, x, y) == colour ? 1 : 0;
+        }
+        return count;
+    };
+    EXPECT_EQ(width(16, 0xFFE0E040), 12);
+    EXPECT_NEAR(width(16, 0xFF40E0E0), 7.4, 1.0);
+    EXPECT_EQ(width(48, 0xFFE040E0), 4);
+    EXPECT_TRUE(d3d9test::MatchesReference(image, "draw_point_scale"));
+}
+
+// ---- sRGB ----
+
+// SrgbToLinear, LinearToSrgb
+//   An 8-bit value decoded from sRGB and encoded to it, as 0..255 floats.
+double SrgbToLinear(double value) {
+    const double c = value / 255.0;
+    return 255.0 * (c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4));
+}
+
+double LinearToSrgb(double value) {
+    const double c = value / 255.0;
+    return 255.0 * (c <= 0.0031308 ? c * 12.92 : 1.055 * std::pow(c, 1.0 / 2.4) - 0.055);
+}
+
+// A grey ramp drawn four ways: decoded on sampling (top left), as stored (top right), decoded
+// and encoded again on writing (bottom right, the stored ramp back); the bottom left quad
+// encodes its diffuse colour. A clear while encoding is on writes its colour as it is.
+TEST_F(DrawPixels, SrgbTexturesDecodeAndTargetsEncode) {
+    ASSERT_TRUE(d3d9::AsDevice(m_device.Get())->MakeGLCurrent());
+    if (!d3d9::GLSamplerDecodesSrgb()) {
+        GTEST_SKIP() << "GL cannot switch sRGB decoding";
+    }
+    Ref<IDirect3DTexture9> ramp = Texture(32, 1, [](UINT x, UINT) {
+        const auto v = static_cast<DWORD>(x * 8 + 4);
+        return D3DCOLOR_ARGB(0xFF, v, v, v);
+    });
+    ASSERT_EQ(m_device->SetRenderState(D3DRS_LIGHTING, FALSE), D3D_OK);
+    ASSERT_EQ(m_device->SetTexture(0, ramp.Get()), D3D_OK);
+    ASSERT_EQ(m_device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1), D3D_OK);
+    ASSERT_EQ(m_device->SetSamplerState(0, D3DSAMP_SRGBTEXTURE, TRUE), D3D_OK);
+    DrawQuad(Quad(0, 0, 32, 32, 0xFFFFFFFF));
+    ASSERT_EQ(m_device->SetSamplerState(0, D3DSAMP_SRGBTEXTURE, FALSE), D3D_OK);
+    DrawQuad(Quad(32, 0, 64, 32, 0xFFFFFFFF));
+    ASSERT_EQ(m_device->SetRenderState(D3DRS_SRGBWRITEENABLE, TRUE), D3D_OK);
+    ASSERT_EQ(m_device->SetSamplerState(0, D3DSAMP_SRGBTEXTURE, TRUE), D3D_OK);
+    DrawQuad(Quad(32, 32, 64, 64, 0xFFFFFFFF));
+    ASSERT_EQ(m_device->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_DIFFUSE), D3D_OK);
+    DrawQuad(Quad(0, 32, 32, 64, 0xFF373737));
+    const D3DRECT corner = {0, 60, 4, 64};
+    ASSERT_EQ(m_device->Clear(1, &corner, D3DCLEAR_TARGET, 0xFF373737, 1.0f, 0), D3D_OK);
+    const RgbaImage image = Picture();
+    for (UINT x = 0; x < 32; x += 5) {
+        SCOPED_TRACE(x);
+        const double stored = x * 8 + 4;
+        EXPECT_NEAR(image.At(x, 8)[1], SrgbToLinear(stored), 2.0);
+        EXPECT_NEAR(image.At(32 + x, 8)[1], stored, 1.0);
+        EXPECT_NEAR(image.At(32 + x, 40)[1], stored, 2.0);
+    }
+    EXPECT_NEAR(image.At(16, 40)[0], LinearToSrgb(0x37), 2.0);
+    EXPECT_EQ(PixelOf(image, 1, 62), 0xFF373737u);
+    EXPECT_TRUE(d3d9test::MatchesReference(image, "draw_srgb"));
+
+    // An X8R8G8B8 target encodes as well.
+    Ref<IDirect3DSurface9> opaque;
+    ASSERT_EQ(m_device->CreateRenderTarget(kSize, kSize, D3DFMT_X8R8G8B8, D3DMULTISAMPLE_NONE, 0,
+                                           FALSE, opaque.Out(), nullptr),
+              D3D_OK);
+    ASSERT_EQ(m_device->SetRenderTarget(0, opaque.Get()), D3D_OK);
+    ASSERT_EQ(m_device->BeginScene(), D3D_OK);
+    DrawQuad(Quad(0, 0, 32, 32, 0xFF373737));
+    // DXT1 blocks decode as well, where GL has sRGB S3TC: one block of 0x848284.
+    const bool srgbBlocks = epoxy_has_gl_extension("GL_EXT_texture_compression_s3tc") &&
+                            (epoxy_has_gl_extension("GL_EXT_texture_compression_s3tc_srgb") ||
+                             epoxy_has_gl_extension("GL_EXT_texture_sRGB"));
+    Ref<IDirect3DTexture9> block;
+    ASSERT_EQ(
+        m_device->CreateTexture(4, 4, 1, 0, D3DFMT_DXT1, D3DPOOL_MANAGED, block.Out(), nullptr),
+        D3D_OK);
+    D3DLOCKED_RECT locked{};
+    ASSERT_EQ(block->LockRect(0, &locked, nullptr, 0), D3D_OK);
+    const std::uint8_t bits[8] = {0x10, 0x84, 0x10, 0x84, 0, 0, 0, 0};
+    std::memcpy(locked.pBits, bits, sizeof(bits));
+    ASSERT_EQ(block->UnlockRect(0), D3D_OK);
+    ASSERT_EQ(m_device->SetRenderState(D3DRS_SRGBWRITEENABLE, FALSE), D3D_OK);
+    ASSERT_EQ(m_device->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_TEXTURE), D3D_OK);
+    ASSERT_EQ(m_device->SetTexture(0, block.Get()), D3D_OK);
+    DrawQuad(Quad(32, 0, 64, 32, 0xFFFFFFFF));
+    const RgbaImage encoded = Picture(opaque.Get());
+    EXPECT_NEAR(encoded.At(16, 16)[2], LinearToSrgb(0x37), 2.0);
+    if (srgbBlocks) {
+        EXPECT_NEAR(encoded.At(48, 16)[0], SrgbToLinear(0x84), 2.0);
+        EXPECT_NEAR(encoded.At(48, 16)[1], SrgbToLinear(0x82), 2.0);
+    }
+    ASSERT_EQ(m_device->SetRenderTarget(0, m_target.Get()), D3D_OK);
 }
 
 } // namespace
