@@ -17,7 +17,6 @@
 
 // A palette colour: red, green, blue and, in peFlags, alpha. The structure comes with the
 // system's graphics headers; the device reads its four bytes in that order.
-struct PALETTEENTRY;
 
 class IDirect3DDevice9 : public IUnknown {
 public:

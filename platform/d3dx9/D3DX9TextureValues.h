@@ -71,10 +71,4 @@ struct D3DXIMAGE_INFO {
     D3DXIMAGE_FILEFORMAT ImageFileFormat;
 };
 
-// A palette colour, as the loaders' palette arguments take them.
-struct PALETTEENTRY {
-    BYTE peRed;
-    BYTE peGreen;
-    BYTE peBlue;
-    BYTE peFlags;
-};
+// PALETTEENTRY, the loaders' palette colour, is the system's (platform/system/Win32Types.h).

@@ -56,6 +56,14 @@ struct POINT {
 };
 
 // A 128-bit identifier of an interface or a class, in the Windows field layout.
+// A palette colour: red, green, blue and a flags byte that Direct3D reads as alpha.
+struct PALETTEENTRY {
+    BYTE peRed;
+    BYTE peGreen;
+    BYTE peBlue;
+    BYTE peFlags;
+};
+
 struct GUID {
     DWORD Data1;
     WORD Data2;

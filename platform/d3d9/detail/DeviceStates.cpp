@@ -579,10 +579,14 @@ HRESULT Device::SetPaletteEntries(UINT PaletteNumber, const PALETTEENTRY* pEntri
         if (pEntries == nullptr || PaletteNumber >= kPaletteCount) {
             return D3DERR_INVALIDCALL;
         }
-        // An entry is four bytes, red, green, blue and alpha: the order expansion reads.
-        const auto* bytes = reinterpret_cast<const std::uint8_t*>(pEntries);
+        // Kept as red, green, blue and alpha (the flags byte), the order expansion reads.
         std::array<std::uint8_t, kPaletteBytes>& palette = m_palettes[PaletteNumber];
-        std::memcpy(palette.data(), bytes, kPaletteBytes);
+        for (std::size_t i = 0; i < kPaletteBytes / 4; ++i) {
+            palette[i * 4 + 0] = pEntries[i].peRed;
+            palette[i * 4 + 1] = pEntries[i].peGreen;
+            palette[i * 4 + 2] = pEntries[i].peBlue;
+            palette[i * 4 + 3] = pEntries[i].peFlags;
+        }
         if (m_hasCurrentPalette && m_currentPalette == PaletteNumber) {
             ++m_paletteSerial;
         }
@@ -596,7 +600,11 @@ HRESULT Device::GetPaletteEntries(UINT PaletteNumber, PALETTEENTRY* pEntries) {
         if (pEntries == nullptr || found == m_palettes.end()) {
             return D3DERR_INVALIDCALL;
         }
-        std::memcpy(reinterpret_cast<std::uint8_t*>(pEntries), found->second.data(), kPaletteBytes);
+        const std::array<std::uint8_t, kPaletteBytes>& palette = found->second;
+        for (std::size_t i = 0; i < kPaletteBytes / 4; ++i) {
+            pEntries[i] = {palette[i * 4 + 0], palette[i * 4 + 1], palette[i * 4 + 2],
+                           palette[i * 4 + 3]};
+        }
         return D3D_OK;
     });
 }
