@@ -177,34 +177,34 @@ HRESULT SwapChain::CopyFront(IDirect3DSurface9* pDestSurface) {
 bool SwapChain::KeepFrontInGL(Surface& shown, UINT width, UINT height) {
     m_frontInGL = false;
     const D3DSURFACE_DESC& backDesc = shown.Desc();
-    // A multisampled image resolves only into an image of its own size.
-    const bool resolves = backDesc.MultiSampleType != D3DMULTISAMPLE_NONE;
     if (!shown.HasGL() || shown.IsMemoryNewer() || !CanConvertColor(backDesc.Format) ||
-        (resolves && (width != backDesc.Width || height != backDesc.Height)) ||
         !m_device->MakeGLCurrent()) {
         return false;
     }
-    if (!m_frontImage.IsValid()) {
-        D3DSURFACE_DESC frontDesc{};
-        frontDesc.Format = D3DFMT_A8R8G8B8;
-        frontDesc.Type = D3DRTYPE_SURFACE;
+    // The front image is a plain image of the back buffer's size and format; the frame
+    // covers its top-left width x height.
+    if (!m_frontImage.IsValid() || m_frontImage.Width() != backDesc.Width ||
+        m_frontImage.Height() != backDesc.Height || m_frontFormat != backDesc.Format) {
+        D3DSURFACE_DESC frontDesc = backDesc;
         frontDesc.Usage = D3DUSAGE_RENDERTARGET;
         frontDesc.Pool = D3DPOOL_DEFAULT;
         frontDesc.MultiSampleType = D3DMULTISAMPLE_NONE;
-        frontDesc.Width = m_front.Width();
-        frontDesc.Height = m_front.Height();
+        frontDesc.MultiSampleQuality = 0;
         if (!m_frontImage.CreateOwn(frontDesc)) {
             return false;
         }
         m_frontImage.Clear();
+        m_frontFormat = backDesc.Format;
     }
+    // A copy, not a swap of images: callers read the back buffer after a present (the
+    // renderer's screenshots), which Direct3D leaves to the driver with a discarding swap.
     const GLuint from = shown.Image().Framebuffer();
     const GLuint to = m_frontImage.Framebuffer();
     if (from == 0 || to == 0) {
         return false;
     }
-    const auto w = static_cast<GLint>(width);
-    const auto h = static_cast<GLint>(height);
+    const auto w = static_cast<GLint>(backDesc.Width);
+    const auto h = static_cast<GLint>(backDesc.Height);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, from);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, to);
     glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
@@ -220,11 +220,16 @@ void SwapChain::SyncFront() {
     if (!m_frontInGL || !m_device->MakeGLCurrent()) {
         return;
     }
-    m_frontImage.ReadBack(m_front);
     m_frontInGL = false;
+    PixelMemory frame;
+    if (FAILED(frame.Allocate(m_frontFormat, m_frontImage.Width(), m_frontImage.Height(), 1, 0))) {
+        return;
+    }
+    m_frontImage.ReadBack(frame);
     for (UINT y = 0; y < m_frontShownHeight; ++y) {
         for (UINT x = 0; x < m_frontShownWidth; ++x) {
-            m_front.Address(x, y)[3] = 0xFF;
+            const DWORD color = ReadColor(m_frontFormat, frame.Address(x, y)) | 0xFF000000u;
+            std::memcpy(m_front.Address(x, y), &color, sizeof(color));
         }
     }
 }

@@ -70,8 +70,9 @@ private:
     void OnLastRelease() override;
 
     // KeepFrontInGL
-    //   Copies the back buffer into the front image on the GL side; false (nothing kept) when
-    //   that cannot be done, and the frame must be kept in memory instead.
+    //   Copies the frame into the front image on the GL side (a multisampled one resolved);
+    //   false (nothing kept) when that cannot be done, and the frame must be kept in memory
+    //   instead.
     bool KeepFrontInGL(Surface& shown, UINT width, UINT height);
 
     // SyncFront
@@ -87,7 +88,8 @@ private:
     // The last frame is read back only when asked for: until then it waits in this image.
     GLImage m_frontImage;
     bool m_frontInGL = false;
-    UINT m_frontShownWidth = 0; // the part of the front image the frame covers
+    D3DFORMAT m_frontFormat = D3DFMT_UNKNOWN; // the front image's, the back buffer's format
+    UINT m_frontShownWidth = 0;               // the part of the front memory the frame covers
     UINT m_frontShownHeight = 0;
 };
 
