@@ -607,6 +607,10 @@ protected:
     //   Drops the queued records of that buffer data.
     void RemovePrecacheRecords(const NiDX9GeometryBufferData* pkBuffData);
 
+    // DropPrecacheRecords
+    //   Drops the queued records kDrop answers true for.
+    void DropPrecacheRecords(const std::function<bool(const PrecacheRecord&)>& kDrop);
+
     // ClearPrecacheQueue
     //   Drops every queued record.
     void ClearPrecacheQueue();

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <new>
+#include <utility>
 #include <vector>
 
 #include "engine/core/geometry/NiGeometry.h"
@@ -189,29 +190,46 @@ void NiDX9Renderer::ProcessPrecacheQueue() {
 }
 
 void NiDX9Renderer::RemovePrecacheRecords(const NiDX9GeometryBufferData* pkBuffData) {
-    if (!pkBuffData || m_kPrecacheMap.IsEmpty()) {
+    if (pkBuffData) {
+        DropPrecacheRecords([pkBuffData](const PrecacheRecord& kRecord) {
+            return kRecord.m_pkBuffData == pkBuffData;
+        });
+    }
+}
+
+void NiDX9Renderer::DropPrecacheRecords(const std::function<bool(const PrecacheRecord&)>& kDrop) {
+    if (m_kPrecacheMap.IsEmpty()) {
         return;
     }
-    NiDX9GeometryGroup* pkGroup = pkBuffData->GetGroup();
-    PrecacheRecord* pkChain = nullptr;
-    if (!m_kPrecacheMap.GetAt(pkGroup, pkChain)) {
-        return;
-    }
-    PrecacheRecord* pkKept = nullptr;
-    while (pkChain) {
-        PrecacheRecord* pkNext = pkChain->m_pkNext;
-        if (pkChain->m_pkBuffData == pkBuffData) {
-            delete pkChain;
-        } else {
-            pkChain->m_pkNext = pkKept;
-            pkKept = pkChain;
+    // The chains are rebuilt without the dropped records, and the map is changed only after
+    // the walk: emptied chains leave it.
+    std::vector<std::pair<NiDX9GeometryGroup*, PrecacheRecord*>> kChains;
+    auto kPosition = m_kPrecacheMap.GetFirstPos();
+    while (kPosition) {
+        NiDX9GeometryGroup* pkGroup = nullptr;
+        PrecacheRecord* pkChain = nullptr;
+        m_kPrecacheMap.GetNext(kPosition, pkGroup, pkChain);
+        PrecacheRecord* pkKept = nullptr;
+        PrecacheRecord** ppkTail = &pkKept;
+        while (pkChain) {
+            PrecacheRecord* pkNext = pkChain->m_pkNext;
+            if (kDrop(*pkChain)) {
+                delete pkChain;
+            } else {
+                pkChain->m_pkNext = nullptr;
+                *ppkTail = pkChain;
+                ppkTail = &pkChain->m_pkNext;
+            }
+            pkChain = pkNext;
         }
-        pkChain = pkNext;
+        kChains.emplace_back(pkGroup, pkKept);
     }
-    if (pkKept) {
-        m_kPrecacheMap.SetAt(pkGroup, pkKept);
-    } else {
-        m_kPrecacheMap.RemoveAt(pkGroup);
+    for (const auto& [pkGroup, pkKept] : kChains) {
+        if (pkKept) {
+            m_kPrecacheMap.SetAt(pkGroup, pkKept);
+        } else {
+            m_kPrecacheMap.RemoveAt(pkGroup);
+        }
     }
 }
 

@@ -190,6 +190,13 @@ bool NiDX9Renderer::CalculateBoneMatrices(NiSkinInstance* pkSkin, const NiTransf
 void NiDX9Renderer::PurgeSkinInstance(NiSkinInstance* pkSkinInstance) {
     if (pkSkinInstance) {
         FreeBoneMatrices(pkSkinInstance);
+        // A partition shared with a clone outlives this instance: its queued packs must not
+        // reach the instance.
+        LockRenderer();
+        DropPrecacheRecords([pkSkinInstance](const PrecacheRecord& kRecord) {
+            return kRecord.m_pkSkin == pkSkinInstance;
+        });
+        UnlockRenderer();
     }
 }
 

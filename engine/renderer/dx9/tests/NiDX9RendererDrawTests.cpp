@@ -450,3 +450,18 @@ TEST_F(NiDX9RendererDrawTest, DataPurgedBeforeTheFrameLeavesNoPendingRecord) {
     EXPECT_EQ(d3d9::Calls().Count("IDirect3DVertexBuffer9::Lock"), 1u);
     EXPECT_EQ(spKept->GetModelData()->GetVertices(), nullptr);
 }
+
+TEST_F(NiDX9RendererDrawTest, ASkinInstanceThatDiesTakesItsQueuedPacksAlong) {
+    Make();
+    NiRefPtr<NiTriShape> spShape = SkinnedSquare({2});
+    spShape->GetModelData()->SetConsistency(NiGeometryData::STATIC);
+    ASSERT_TRUE(m_spRenderer->PrecacheGeometry(spShape, 0, 0));
+    // The partition lives on (a clone could share it); the instance goes.
+    NiRefPtr<NiSkinPartition> spPartition = spShape->GetSkinInstance()->GetSkinPartition();
+    ASSERT_NE(spPartition->GetPartitions()[0].m_pkBuffData, nullptr);
+    spShape->SetSkinInstance(nullptr);
+    d3d9::Calls().Clear();
+    EndFrame();
+    BeginFrame();
+    EXPECT_EQ(d3d9::Calls().Count("IDirect3DVertexBuffer9::Lock"), 0u);
+}
