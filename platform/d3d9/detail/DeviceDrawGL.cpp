@@ -318,6 +318,10 @@ GLPipeline* Device::PipelineForDraw(D3DPRIMITIVETYPE type) {
             key.FixedFunction.Fog = FogKind::SpecularAlpha; // the program's oFog
         }
     }
+    if (vertex != nullptr) {
+        key.ShaderClipPlanes = static_cast<std::uint8_t>(
+            m_states.RenderStates[D3DRS_CLIPPLANEENABLE] & ((1u << kFixedFunctionClipPlanes) - 1));
+    }
     if (type == D3DPT_POINTLIST) {
         // Sprites and scaled sizes are of points alone; other draws keep their programs.
         const DWORD* rs = m_states.RenderStates;
@@ -368,6 +372,11 @@ void Device::UploadUniforms(const GLPipeline& pipeline) {
     }
     if (pipeline.FragFixup >= 0) {
         glUniform4f(pipeline.FragFixup, 1.0f, -0.5f, 0.0f, 0.0f);
+    }
+    if (pipeline.ShaderClipPlanes >= 0) {
+        // As the program's clip space has them, unchanged.
+        glUniform4fv(pipeline.ShaderClipPlanes, static_cast<GLsizei>(kFixedFunctionClipPlanes),
+                     &m_states.ClipPlanes[0][0]);
     }
     const auto constants = [](GLint floats, GLsizei count, const std::vector<float>& values,
                               GLint ints, const int* intValues, GLint bools,

@@ -137,7 +137,8 @@ GLint Location(GLuint program, const std::string& name) {
 bool GLPipelineKey::operator==(const GLPipelineKey& other) const {
     return VertexShader == other.VertexShader && PixelShader == other.PixelShader &&
            ShaderAlphaFunc == other.ShaderAlphaFunc && ShaderFog == other.ShaderFog &&
-           ShaderFogMode == other.ShaderFogMode && FixedFunction == other.FixedFunction;
+           ShaderFogMode == other.ShaderFogMode && ShaderClipPlanes == other.ShaderClipPlanes &&
+           FixedFunction == other.FixedFunction;
 }
 
 std::size_t GLPipelineKeyHash::operator()(const GLPipelineKey& key) const {
@@ -145,7 +146,8 @@ std::size_t GLPipelineKeyHash::operator()(const GLPipelineKey& key) const {
     hash ^= key.VertexShader * 0x9E3779B97F4A7C15ull;
     hash ^= (key.PixelShader + 0x632BE59BD9B4E019ull) * 0xC2B2AE3D27D4EB4Full;
     hash ^= (std::uint64_t{key.ShaderAlphaFunc} | std::uint64_t{key.ShaderFogMode} << 8 |
-             static_cast<std::uint64_t>(key.ShaderFog) << 16) *
+             static_cast<std::uint64_t>(key.ShaderFog) << 16 |
+             std::uint64_t{key.ShaderClipPlanes} << 24) *
             0x165667B19E3779F9ull;
     return static_cast<std::size_t>(hash ^ (hash >> 29));
 }
@@ -176,6 +178,34 @@ int FixedFunctionAttributeOf(unsigned usage, unsigned usageIndex) {
     }
 }
 
+namespace {
+
+// AddShaderClipPlanes
+//   Writes the distances of the planes in force from a vertex program's position.
+void AddShaderClipPlanes(std::string& vertexSource, std::uint8_t planes) {
+    // A vertex program's planes are in its clip space: the distances are taken from the
+    // position it wrote, before Direct3D's pixel-centre and depth fix-ups move it.
+    const std::string fixup = "    gl_Position.y *= d3d_posFixup.x;\n";
+    const std::size_t at = vertexSource.find(fixup);
+    const std::size_t declaration = vertexSource.find("uniform vec4 d3d_posFixup;");
+    if (at == std::string::npos || declaration == std::string::npos) {
+        return;
+    }
+    std::string distances;
+    for (unsigned i = 0; i < kFixedFunctionClipPlanes; ++i) {
+        if ((planes & (1u << i)) != 0) {
+            distances += "    gl_ClipDistance[" + std::to_string(i) +
+                         "] = dot(gl_Position, d3d_clipPlane[" + std::to_string(i) + "]);\n";
+        }
+    }
+    vertexSource.insert(at, distances);
+    const std::string count = std::to_string(kFixedFunctionClipPlanes);
+    vertexSource.insert(declaration, "uniform vec4 d3d_clipPlane[" + count +
+                                         "];\nout float gl_ClipDistance[" + count + "];\n");
+}
+
+} // namespace
+
 bool BuildGLPipeline(const ShaderTranslation* vertex, const ShaderTranslation* pixel,
                      const GLPipelineKey& pipelineKey, GLPipeline& pipeline, std::string& log) {
     const FixedFunctionKey& key = pipelineKey.FixedFunction;
@@ -193,6 +223,9 @@ bool BuildGLPipeline(const ShaderTranslation* vertex, const ShaderTranslation* p
         AddMissingVaryings(vertexSource, *pixel);
     } else if (vertex != nullptr && pixel == nullptr) {
         ToTranslatorVaryings(fragmentSource);
+    }
+    if (vertex != nullptr && pipelineKey.ShaderClipPlanes != 0) {
+        AddShaderClipPlanes(vertexSource, pipelineKey.ShaderClipPlanes);
     }
     if (pixel != nullptr) {
         AddShaderOutputStages(fragmentSource, pipelineKey);
@@ -230,6 +263,10 @@ bool BuildGLPipeline(const ShaderTranslation* vertex, const ShaderTranslation* p
         }
     } else {
         pipeline.ClipPlaneMask = key.ClipPlaneMask;
+    }
+    if (vertex != nullptr && pipelineKey.ShaderClipPlanes != 0) {
+        pipeline.ClipPlaneMask = pipelineKey.ShaderClipPlanes;
+        pipeline.ShaderClipPlanes = Location(program, "d3d_clipPlane");
     }
 
     const auto programUniforms = [&](const ShaderTranslation& t, GLint& floats, GLsizei& count,

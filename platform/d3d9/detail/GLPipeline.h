@@ -38,6 +38,9 @@ struct GLPipelineKey {
     std::uint8_t ShaderAlphaFunc = 0;
     FogKind ShaderFog = FogKind::None;
     std::uint8_t ShaderFogMode = 0;
+    // With a vertex shader (zero without one): the user clip planes in force, bit i for
+    // D3DRS_CLIPPLANEENABLE's plane i, in the program's clip space.
+    std::uint8_t ShaderClipPlanes = 0;
 
     // operator==
     //   True when both keys name the same program.
@@ -63,6 +66,7 @@ struct GLPipeline {
     bool FixedVertex = false;
     bool FixedPixel = false;
     std::uint8_t ClipPlaneMask = 0; // the gl_ClipDistance the vertex side writes
+    GLint ShaderClipPlanes = -1;    // a vertex shader's d3d_clipPlane uniform array
 
     // The attribute location of each declaration usage and usage index, -1 for none read.
     std::int8_t Attributes[kVertexUsages][kVertexUsageIndices] = {};

@@ -1631,3 +1631,36 @@ TEST_F(DrawPixels, AMultisampledTargetResolvesSmoothEdges) {
     EXPECT_EQ(PixelOf(image, 24, 24), 0xFFFFFFFFu);
     EXPECT_EQ(PixelOf(image, 60, 60), kBackground);
 }
+
+// With a vertex program the planes are in its clip space: a plane x >= 0 keeps the right half
+// of a quad that covers the whole target.
+TEST_F(DrawPixels, ClipPlanesOfAVertexProgramAreInClipSpace) {
+    const std::vector<DWORD> vs = Assembled("vs_2_0\n"
+                                            "dcl_position v0\n"
+                                            "dcl_color v1\n"
+                                            "mov oPos, v0\n"
+                                            "mov oD0, v1\n");
+    ASSERT_FALSE(vs.empty());
+    Ref<IDirect3DVertexShader9> vertex;
+    ASSERT_EQ(m_device->CreateVertexShader(vs.data(), vertex.Out()), D3D_OK);
+    struct ClipVertex {
+        float X, Y, Z, W;
+        D3DCOLOR Color;
+    };
+    const ClipVertex quad[4] = {{-1.0f, 1.0f, 0.5f, 1.0f, 0xFFFF8000},
+                                {1.0f, 1.0f, 0.5f, 1.0f, 0xFFFF8000},
+                                {-1.0f, -1.0f, 0.5f, 1.0f, 0xFFFF8000},
+                                {1.0f, -1.0f, 0.5f, 1.0f, 0xFFFF8000}};
+    ASSERT_EQ(m_device->SetVertexShader(vertex.Get()), D3D_OK);
+    ASSERT_EQ(m_device->SetFVF(D3DFVF_XYZW | D3DFVF_DIFFUSE), D3D_OK);
+    ASSERT_EQ(m_device->SetRenderState(D3DRS_LIGHTING, FALSE), D3D_OK);
+    ASSERT_EQ(m_device->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE), D3D_OK);
+    const float plane[4] = {1.0f, 0.0f, 0.0f, 0.0f};
+    ASSERT_EQ(m_device->SetClipPlane(0, plane), D3D_OK);
+    ASSERT_EQ(m_device->SetRenderState(D3DRS_CLIPPLANEENABLE, 1), D3D_OK);
+    ASSERT_EQ(m_device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, quad, sizeof(ClipVertex)), D3D_OK);
+    const RgbaImage clipped = Picture();
+    EXPECT_TRUE(d3d9test::MatchesReference(clipped, "draw_vertex_program_clip_plane"));
+    EXPECT_EQ(PixelOf(clipped, 8, 32), kBackground);
+    EXPECT_EQ(PixelOf(clipped, 56, 32), 0xFFFF8000u);
+}
