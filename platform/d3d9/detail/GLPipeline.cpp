@@ -21,9 +21,12 @@ void ReplaceAll(std::string& text, const std::string& from, const std::string& t
 }
 
 // ToTranslatorVaryings
-//   Fixed-function code with its varyings named and interpolated as the translated programs'.
-void ToTranslatorVaryings(std::string& text) {
-    ReplaceAll(text, "flat ", "");
+//   Fixed-function code with its varyings named as the translated programs', and interpolated
+//   as theirs unless the colours keep their flat shading.
+void ToTranslatorVaryings(std::string& text, bool keepFlat = false) {
+    if (!keepFlat) {
+        ReplaceAll(text, "flat ", "");
+    }
     ReplaceAll(text, "vDiffuse", "d3d_Color0");
     ReplaceAll(text, "vSpecular", "d3d_Color1");
     ReplaceAll(text, "vTex", "d3d_TexCoord");
@@ -222,7 +225,14 @@ bool BuildGLPipeline(const ShaderTranslation* vertex, const ShaderTranslation* p
         ToTranslatorVaryings(vertexSource);
         AddMissingVaryings(vertexSource, *pixel);
     } else if (vertex != nullptr && pixel == nullptr) {
-        ToTranslatorVaryings(fragmentSource);
+        // Flat shading takes each colour from a triangle's first vertex: both sides of the
+        // colours must say so.
+        const bool flat = key.FlatShade != 0;
+        ToTranslatorVaryings(fragmentSource, flat);
+        if (flat) {
+            ReplaceAll(vertexSource, "\nout vec4 d3d_Color0;", "\nflat out vec4 d3d_Color0;");
+            ReplaceAll(vertexSource, "\nout vec4 d3d_Color1;", "\nflat out vec4 d3d_Color1;");
+        }
     }
     if (vertex != nullptr && pipelineKey.ShaderClipPlanes != 0) {
         AddShaderClipPlanes(vertexSource, pipelineKey.ShaderClipPlanes);

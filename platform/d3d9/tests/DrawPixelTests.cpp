@@ -1664,3 +1664,34 @@ TEST_F(DrawPixels, ClipPlanesOfAVertexProgramAreInClipSpace) {
     EXPECT_EQ(PixelOf(clipped, 8, 32), kBackground);
     EXPECT_EQ(PixelOf(clipped, 56, 32), 0xFFFF8000u);
 }
+
+// Flat shading with a vertex program and fixed-function pixels: the triangle takes its first
+// vertex's colour, as without a program.
+TEST_F(DrawPixels, FlatShadingHoldsWithAVertexProgram) {
+    const std::vector<DWORD> vs = Assembled("vs_2_0\n"
+                                            "dcl_position v0\n"
+                                            "dcl_color v1\n"
+                                            "mov oPos, v0\n"
+                                            "mov oD0, v1\n");
+    ASSERT_FALSE(vs.empty());
+    Ref<IDirect3DVertexShader9> vertex;
+    ASSERT_EQ(m_device->CreateVertexShader(vs.data(), vertex.Out()), D3D_OK);
+    struct ClipVertex {
+        float X, Y, Z, W;
+        D3DCOLOR Color;
+    };
+    const ClipVertex triangle[3] = {{-0.9f, 0.9f, 0.5f, 1.0f, 0xFF20C040},
+                                    {0.9f, 0.9f, 0.5f, 1.0f, 0xFFFF0000},
+                                    {-0.9f, -0.9f, 0.5f, 1.0f, 0xFF0000FF}};
+    ASSERT_EQ(m_device->SetVertexShader(vertex.Get()), D3D_OK);
+    ASSERT_EQ(m_device->SetFVF(D3DFVF_XYZW | D3DFVF_DIFFUSE), D3D_OK);
+    ASSERT_EQ(m_device->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE), D3D_OK);
+    ASSERT_EQ(m_device->SetRenderState(D3DRS_SHADEMODE, D3DSHADE_FLAT), D3D_OK);
+    ASSERT_EQ(m_device->DrawPrimitiveUP(D3DPT_TRIANGLELIST, 1, triangle, sizeof(ClipVertex)),
+              D3D_OK);
+    const RgbaImage image = Picture();
+    EXPECT_EQ(PixelOf(image, 10, 10), 0xFF20C040u);
+    EXPECT_EQ(PixelOf(image, 40, 10), 0xFF20C040u);
+    EXPECT_EQ(PixelOf(image, 10, 40), 0xFF20C040u);
+    EXPECT_EQ(PixelOf(image, 60, 60), kBackground);
+}
