@@ -1632,26 +1632,39 @@ TEST_F(DrawPixels, AMultisampledTargetResolvesSmoothEdges) {
     EXPECT_EQ(PixelOf(image, 60, 60), kBackground);
 }
 
+// A vertex in clip space with a colour, and a vs_2_0 program that passes both on.
+struct ClipVertex {
+    float X, Y, Z, W;
+    D3DCOLOR Color;
+};
+
+class PassThroughProgram : public DrawPixels {
+protected:
+    void SetUp() override {
+        DrawPixels::SetUp();
+        const std::vector<DWORD> vs = Assembled("vs_2_0\n"
+                                                "dcl_position v0\n"
+                                                "dcl_color v1\n"
+                                                "mov oPos, v0\n"
+                                                "mov oD0, v1\n");
+        ASSERT_FALSE(vs.empty());
+        ASSERT_EQ(m_device->CreateVertexShader(vs.data(), m_program.Out()), D3D_OK);
+    }
+    void TearDown() override {
+        m_program.Reset();
+        DrawPixels::TearDown();
+    }
+    Ref<IDirect3DVertexShader9> m_program;
+};
+
 // With a vertex program the planes are in its clip space: a plane x >= 0 keeps the right half
 // of a quad that covers the whole target.
-TEST_F(DrawPixels, ClipPlanesOfAVertexProgramAreInClipSpace) {
-    const std::vector<DWORD> vs = Assembled("vs_2_0\n"
-                                            "dcl_position v0\n"
-                                            "dcl_color v1\n"
-                                            "mov oPos, v0\n"
-                                            "mov oD0, v1\n");
-    ASSERT_FALSE(vs.empty());
-    Ref<IDirect3DVertexShader9> vertex;
-    ASSERT_EQ(m_device->CreateVertexShader(vs.data(), vertex.Out()), D3D_OK);
-    struct ClipVertex {
-        float X, Y, Z, W;
-        D3DCOLOR Color;
-    };
+TEST_F(PassThroughProgram, ClipPlanesOfAVertexProgramAreInClipSpace) {
     const ClipVertex quad[4] = {{-1.0f, 1.0f, 0.5f, 1.0f, 0xFFFF8000},
                                 {1.0f, 1.0f, 0.5f, 1.0f, 0xFFFF8000},
                                 {-1.0f, -1.0f, 0.5f, 1.0f, 0xFFFF8000},
                                 {1.0f, -1.0f, 0.5f, 1.0f, 0xFFFF8000}};
-    ASSERT_EQ(m_device->SetVertexShader(vertex.Get()), D3D_OK);
+    ASSERT_EQ(m_device->SetVertexShader(m_program.Get()), D3D_OK);
     ASSERT_EQ(m_device->SetFVF(D3DFVF_XYZW | D3DFVF_DIFFUSE), D3D_OK);
     ASSERT_EQ(m_device->SetRenderState(D3DRS_LIGHTING, FALSE), D3D_OK);
     ASSERT_EQ(m_device->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE), D3D_OK);
@@ -1667,23 +1680,11 @@ TEST_F(DrawPixels, ClipPlanesOfAVertexProgramAreInClipSpace) {
 
 // Flat shading with a vertex program and fixed-function pixels: the triangle takes its first
 // vertex's colour, as without a program.
-TEST_F(DrawPixels, FlatShadingHoldsWithAVertexProgram) {
-    const std::vector<DWORD> vs = Assembled("vs_2_0\n"
-                                            "dcl_position v0\n"
-                                            "dcl_color v1\n"
-                                            "mov oPos, v0\n"
-                                            "mov oD0, v1\n");
-    ASSERT_FALSE(vs.empty());
-    Ref<IDirect3DVertexShader9> vertex;
-    ASSERT_EQ(m_device->CreateVertexShader(vs.data(), vertex.Out()), D3D_OK);
-    struct ClipVertex {
-        float X, Y, Z, W;
-        D3DCOLOR Color;
-    };
+TEST_F(PassThroughProgram, FlatShadingHoldsWithAVertexProgram) {
     const ClipVertex triangle[3] = {{-0.9f, 0.9f, 0.5f, 1.0f, 0xFF20C040},
                                     {0.9f, 0.9f, 0.5f, 1.0f, 0xFFFF0000},
                                     {-0.9f, -0.9f, 0.5f, 1.0f, 0xFF0000FF}};
-    ASSERT_EQ(m_device->SetVertexShader(vertex.Get()), D3D_OK);
+    ASSERT_EQ(m_device->SetVertexShader(m_program.Get()), D3D_OK);
     ASSERT_EQ(m_device->SetFVF(D3DFVF_XYZW | D3DFVF_DIFFUSE), D3D_OK);
     ASSERT_EQ(m_device->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE), D3D_OK);
     ASSERT_EQ(m_device->SetRenderState(D3DRS_SHADEMODE, D3DSHADE_FLAT), D3D_OK);
