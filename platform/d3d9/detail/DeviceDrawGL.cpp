@@ -18,6 +18,7 @@ namespace {
 
 constexpr std::size_t kStreamMinimum = 1u << 20;               // the streaming buffer's first size
 constexpr std::size_t kScratchFloats = 256 * 16;               // the palette of 256 matrices
+constexpr UINT kDrawsPerSubmit = 128;                          // draws between glFlush calls
 constexpr unsigned kFvfElements = 7 + kFixedFunctionTexCoords; // position .. texture sets
 
 // The elements of a fixed-function vertex code, all in stream 0.
@@ -625,6 +626,12 @@ void Device::DrawInGL(const DrawRequest& request) {
         (rs[D3DRS_ZENABLE] != D3DZB_FALSE && rs[D3DRS_ZWRITEENABLE] != FALSE) ||
         rs[D3DRS_STENCILENABLE] != FALSE;
     NoteTargetsDrawn(depthWritten);
+    // A frame of many small draws goes to GL in batches: the rasteriser starts on the first
+    // ones while later ones are still being prepared, instead of all at the frame's end.
+    if (++m_drawsUnsubmitted >= kDrawsPerSubmit) {
+        glFlush();
+        m_drawsUnsubmitted = 0;
+    }
 }
 
 } // namespace d3d9

@@ -102,6 +102,15 @@ void Device::ClearTargetInGL(Surface& surface, const std::vector<D3DRECT>& rects
     if (!MakeGLCurrent()) {
         return;
     }
+    // A colour clear of every pixel need not keep what the surface held.
+    const auto width = static_cast<LONG>(surface.Desc().Width);
+    const auto height = static_cast<LONG>(surface.Desc().Height);
+    const bool whole =
+        (flags & D3DCLEAR_TARGET) != 0 &&
+        std::any_of(rects.begin(), rects.end(), [&](const D3DRECT& rect) {
+            return rect.x1 <= 0 && rect.y1 <= 0 && rect.x2 >= width && rect.y2 >= height;
+        });
+    surface.BeforeGLWrite(whole);
     surface.SyncGL();
     NoteGLStateChanged();
     GLImage& image = surface.Image();
@@ -111,8 +120,6 @@ void Device::ClearTargetInGL(Surface& surface, const std::vector<D3DRECT>& rects
     }
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffer);
     glEnable(GL_SCISSOR_TEST);
-    const auto width = static_cast<LONG>(surface.Desc().Width);
-    const auto height = static_cast<LONG>(surface.Desc().Height);
     // The colour as the format keeps it, so that GL rounds to the value the layer's own
     // conversion writes.
     std::uint8_t stored[16] = {};

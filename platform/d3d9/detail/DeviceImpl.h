@@ -302,7 +302,10 @@ public:
 
     // NotePresent
     //   A swap chain showed a frame.
-    void NotePresent() { ++m_presents; }
+    void NotePresent() {
+        ++m_presents;
+        m_drawsUnsubmitted = 0;
+    }
 
     // ---- Read access for the fixed-function program key (FixedFunctionKey.cpp) ----
     // States
@@ -572,9 +575,10 @@ private:
     GLTargetsBound m_appliedTargets;
     std::uint64_t m_appliedChanges = 0; // GLStateChanges when they were set
     bool m_renderStatesKnown = false;
-    bool m_mirrorClamp = false; // GL has GL_MIRROR_CLAMP_TO_EDGE
-    bool m_anisotropy = false;  // GL has anisotropic filtering
-    bool m_srgbDecode = false;  // GL's samplers switch sRGB decoding (GLSamplerDecodesSrgb)
+    bool m_mirrorClamp = false;  // GL has GL_MIRROR_CLAMP_TO_EDGE
+    bool m_anisotropy = false;   // GL has anisotropic filtering
+    bool m_srgbDecode = false;   // GL's samplers switch sRGB decoding (GLSamplerDecodesSrgb)
+    UINT m_drawsUnsubmitted = 0; // draws since GL last took the work (glFlush) or a present
     GLProgramCache m_programs;
     GLPipelineCache m_pipelines;
     GLuint m_streamBuffer = 0;        // caller's memory and system-memory buffers for draws

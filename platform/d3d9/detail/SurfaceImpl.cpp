@@ -79,6 +79,8 @@ PixelMemory& Surface::SyncedMemory() {
 }
 
 void Surface::SyncGL() {
+    // Every write to the GL side brings it up to date first.
+    BeforeGLWrite(false);
     if (m_newer != Newer::Memory || !m_image.IsValid() || !m_device->MakeGLCurrent()) {
         return;
     }
@@ -105,6 +107,8 @@ void Surface::GLWritten() {
 }
 
 void Surface::SwapContents(Surface& other) {
+    BeforeGLWrite(false);
+    other.BeforeGLWrite(false);
     std::swap(m_memory, other.m_memory);
     m_image.Swap(other.m_image);
     std::swap(m_newer, other.m_newer);

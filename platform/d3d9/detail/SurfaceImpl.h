@@ -15,6 +15,21 @@ namespace d3d9 {
 
 enum class SurfaceKind { Level, StandAlone, Owned };
 
+class Surface;
+
+// Told once, before the GL side of a surface it watches is next written: a swap chain whose
+// front image still is a back buffer's GL side takes the frame away first.
+class SurfaceWriteWatcher {
+public:
+    // BeforeSurfaceWrite
+    //   The surface's GL side is about to change; whole says that the write covers every
+    //   pixel, so that its present pixels need not be kept on the surface.
+    virtual void BeforeSurfaceWrite(Surface& surface, bool whole) = 0;
+
+protected:
+    ~SurfaceWriteWatcher() = default;
+};
+
 class Surface final : public RefCounted<IDirect3DSurface9>, public DeviceChild {
 public:
     // Surface
@@ -85,6 +100,21 @@ public:
     //   Trades pixels (memory and GL side) with another surface of the same description.
     void SwapContents(Surface& other);
 
+    // WatchWrites
+    //   Tells the watcher (null for none) once, before the GL side is next written.
+    void WatchWrites(SurfaceWriteWatcher* watcher) { m_writeWatcher = watcher; }
+
+    // BeforeGLWrite
+    //   Called before the GL side changes, whole when every pixel is written: the watcher, if
+    //   any, is told and forgotten.
+    void BeforeGLWrite(bool whole) {
+        if (m_writeWatcher != nullptr) {
+            SurfaceWriteWatcher* watcher = m_writeWatcher;
+            m_writeWatcher = nullptr;
+            watcher->BeforeSurfaceWrite(*this, whole);
+        }
+    }
+
     // LetGo
     //   The owner of an owned surface is done with it: it is freed now when nobody else holds
     //   it, else at its users' last Release, and its container is forgotten.
@@ -114,6 +144,7 @@ private:
     PixelMemory m_memory;
     GLImage m_image;
     Newer m_newer = Newer::Neither;
+    SurfaceWriteWatcher* m_writeWatcher = nullptr;
 };
 
 class Volume final : public IDirect3DVolume9, public DeviceChild {

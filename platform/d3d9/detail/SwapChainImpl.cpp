@@ -22,6 +22,7 @@ SwapChain::SwapChain(Device* device, bool owned, const D3DPRESENT_PARAMETERS& re
 }
 
 SwapChain::~SwapChain() {
+    ForgetFrontBuffer();
     if (m_frontImage.IsValid()) {
         m_device->MakeGLCurrent();
         m_frontImage.Release();
@@ -179,6 +180,7 @@ bool SwapChain::KeepFrontInGL(Surface& shown, UINT width, UINT height) {
     const D3DSURFACE_DESC& backDesc = shown.Desc();
     if (!shown.HasGL() || shown.IsMemoryNewer() || !CanConvertColor(backDesc.Format) ||
         !m_device->MakeGLCurrent()) {
+        ForgetFrontBuffer();
         return false;
     }
     // The front image is a plain image of the back buffer's size and format; the frame
@@ -190,35 +192,76 @@ bool SwapChain::KeepFrontInGL(Surface& shown, UINT width, UINT height) {
         frontDesc.Pool = D3DPOOL_DEFAULT;
         frontDesc.MultiSampleType = D3DMULTISAMPLE_NONE;
         frontDesc.MultiSampleQuality = 0;
+        ForgetFrontBuffer();
         if (!m_frontImage.CreateOwn(frontDesc)) {
             return false;
         }
         m_frontImage.Clear();
         m_frontFormat = backDesc.Format;
     }
-    // A copy, not a swap of images: callers read the back buffer after a present (the
-    // renderer's screenshots), which Direct3D leaves to the driver with a discarding swap.
-    const GLuint from = shown.Image().Framebuffer();
-    const GLuint to = m_frontImage.Framebuffer();
-    if (from == 0 || to == 0) {
-        return false;
+    // Not copied yet: the frame stays in the back buffer, which callers may still read (the
+    // renderer's screenshots), until its next write.
+    if (m_frontBuffer != &shown) {
+        ForgetFrontBuffer();
+        m_frontBuffer = &shown;
+        shown.WatchWrites(this);
     }
-    const auto w = static_cast<GLint>(backDesc.Width);
-    const auto h = static_cast<GLint>(backDesc.Height);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, from);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, to);
-    glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     m_frontInGL = true;
     m_frontShownWidth = width;
     m_frontShownHeight = height;
     return true;
 }
 
+void SwapChain::BeforeSurfaceWrite(Surface& surface, bool whole) {
+    if (&surface != m_frontBuffer) {
+        return;
+    }
+    m_frontBuffer = nullptr;
+    if (!m_device->MakeGLCurrent()) {
+        m_frontInGL = false;
+        return;
+    }
+    GLImage& image = surface.Image();
+    const D3DSURFACE_DESC& desc = surface.Desc();
+    // A write over every pixel leaves nothing of the frame to keep on the buffer: the
+    // images trade places, and the buffer is written over the front's old one.
+    if (whole && desc.MultiSampleType == D3DMULTISAMPLE_NONE && image.Texture() != 0 &&
+        m_frontImage.Texture() != 0 && image.Width() == m_frontImage.Width() &&
+        image.Height() == m_frontImage.Height() && desc.Format == m_frontFormat) {
+        image.Swap(m_frontImage);
+        return;
+    }
+    const GLuint from = image.Framebuffer();
+    const GLuint to = m_frontImage.Framebuffer();
+    if (from == 0 || to == 0) {
+        m_frontInGL = false;
+        return;
+    }
+    const auto w = static_cast<GLint>(m_frontImage.Width());
+    const auto h = static_cast<GLint>(m_frontImage.Height());
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, from);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, to);
+    glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+}
+
+void SwapChain::ForgetFrontBuffer() {
+    if (m_frontBuffer != nullptr) {
+        m_frontBuffer->WatchWrites(nullptr);
+        m_frontBuffer = nullptr;
+    }
+}
+
 void SwapChain::SyncFront() {
     if (!m_frontInGL || !m_device->MakeGLCurrent()) {
         return;
+    }
+    if (m_frontBuffer != nullptr) {
+        m_frontBuffer->BeforeGLWrite(false); // the front image takes the frame now
+        if (!m_frontInGL) {
+            return;
+        }
     }
     m_frontInGL = false;
     PixelMemory frame;

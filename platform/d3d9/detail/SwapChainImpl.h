@@ -10,12 +10,13 @@
 #include "platform/d3d9/detail/DeviceChild.h"
 #include "platform/d3d9/detail/GLImage.h"
 #include "platform/d3d9/detail/PixelMemory.h"
+#include "platform/d3d9/detail/SurfaceImpl.h"
 
 namespace d3d9 {
 
-class Surface;
-
-class SwapChain final : public RefCounted<IDirect3DSwapChain9>, public DeviceChild {
+class SwapChain final : public RefCounted<IDirect3DSwapChain9>,
+                        public DeviceChild,
+                        private SurfaceWriteWatcher {
 public:
     // SwapChain
     //   A chain for resolved parameters shown in the display mode, without buffers until
@@ -70,10 +71,21 @@ private:
     void OnLastRelease() override;
 
     // KeepFrontInGL
-    //   Copies the frame into the front image on the GL side (a multisampled one resolved);
-    //   false (nothing kept) when that cannot be done, and the frame must be kept in memory
-    //   instead.
+    //   Makes the frame the front on the GL side without copying it yet: the back buffer's
+    //   GL side stays the front until the buffer is next written, and the front image takes
+    //   the frame then (trading images with the buffer when the write covers it all, else a
+    //   copy, a multisampled frame resolved). False (nothing kept) when that cannot be done,
+    //   and the frame must be kept in memory instead.
     bool KeepFrontInGL(Surface& shown, UINT width, UINT height);
+
+    // BeforeSurfaceWrite
+    //   The back buffer that still holds the front frame is about to be written: the front
+    //   image takes the frame.
+    void BeforeSurfaceWrite(Surface& surface, bool whole) override;
+
+    // ForgetFrontBuffer
+    //   No back buffer holds the front frame any more (its frame is dropped).
+    void ForgetFrontBuffer();
 
     // SyncFront
     //   Brings the front memory up to a frame kept on the GL side, opaque as a shown frame is.
@@ -88,6 +100,7 @@ private:
     // The last frame is read back only when asked for: until then it waits in this image.
     GLImage m_frontImage;
     bool m_frontInGL = false;
+    Surface* m_frontBuffer = nullptr; // the back buffer whose GL side still is the front frame
     D3DFORMAT m_frontFormat = D3DFMT_UNKNOWN; // the front image's, the back buffer's format
     UINT m_frontShownWidth = 0;               // the part of the front memory the frame covers
     UINT m_frontShownHeight = 0;

@@ -572,6 +572,204 @@ TEST_F(GLDevice, PresentKeepsTheFrameAsFrontBufferAndFlipsTheBackBuffers) {
     EXPECT_EQ(image.At(0, 0)[1], 0x00);
 }
 
+// What writes the back buffer after a present, in the ways a frame can begin.
+enum class NextWrite { WholeClear, ViewportClear, DepthClear, Draw, ColorFill, StretchRect, Lock };
+
+struct FrontCase {
+    const char* Name;
+    NextWrite Write;
+    D3DMULTISAMPLE_TYPE Samples;
+};
+
+class FrontAfterPresent : public LayerTest, public testing::WithParamInterface<FrontCase> {
+protected:
+    static constexpr UINT kWidth = 32;
+    static constexpr UINT kHeight = 16;
+
+    void SetUp() override {
+        LayerTest::SetUp();
+        D3DPRESENT_PARAMETERS pp = d3d9test::PresentParameters(kWidth, kHeight);
+        pp.MultiSampleType = GetParam().Samples;
+        if (pp.MultiSampleType == D3DMULTISAMPLE_NONE) {
+            pp.Flags = D3DPRESENTFLAG_LOCKABLE_BACKBUFFER;
+        }
+        ASSERT_EQ(CreateDevice(pp), D3D_OK);
+        ASSERT_EQ(m_device->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, m_back.Out()), D3D_OK);
+    }
+
+    void TearDown() override {
+        ExpectNoGLError(m_device.Get());
+        m_back = {};
+        LayerTest::TearDown();
+    }
+
+    // The front buffer's pixel (x, y) as A8R8G8B8.
+    std::uint32_t Front(UINT x, UINT y) {
+        D3DDISPLAYMODE mode{};
+        EXPECT_EQ(m_device->GetDisplayMode(0, &mode), D3D_OK);
+        Ref<IDirect3DSurface9> screen;
+        EXPECT_EQ(m_device->CreateOffscreenPlainSurface(mode.Width, mode.Height, D3DFMT_A8R8G8B8,
+                                                        D3DPOOL_SYSTEMMEM, screen.Out(), nullptr),
+                  D3D_OK);
+        EXPECT_EQ(m_device->GetFrontBufferData(0, screen.Get()), D3D_OK);
+        D3DLOCKED_RECT locked{};
+        EXPECT_EQ(screen->LockRect(&locked, nullptr, D3DLOCK_READONLY), D3D_OK);
+        std::uint32_t pixel = 0;
+        std::memcpy(&pixel,
+                    static_cast<const std::uint8_t*>(locked.pBits) +
+                        y * static_cast<UINT>(locked.Pitch) + x * 4,
+                    4);
+        screen->UnlockRect();
+        return pixel;
+    }
+
+    // The back buffer's pixel (x, y) as A8R8G8B8 (a multisampled one resolved).
+    std::uint32_t Back(UINT x, UINT y) {
+        Ref<IDirect3DSurface9> plain;
+        EXPECT_EQ(m_device->CreateRenderTarget(kWidth, kHeight, D3DFMT_X8R8G8B8,
+                                               D3DMULTISAMPLE_NONE, 0, FALSE, plain.Out(), nullptr),
+                  D3D_OK);
+        EXPECT_EQ(m_device->StretchRect(m_back.Get(), nullptr, plain.Get(), nullptr, D3DTEXF_NONE),
+                  D3D_OK);
+        RgbaImage image;
+        EXPECT_TRUE(d3d9test::ReadTarget(m_device.Get(), plain.Get(), image));
+        const std::uint8_t* rgba = image.At(x, y);
+        return 0xFF000000u | std::uint32_t{rgba[0]} << 16 | std::uint32_t{rgba[1]} << 8 | rgba[2];
+    }
+
+    // A frame that is red with a green top-left quarter.
+    void DrawFrame() {
+        ASSERT_EQ(
+            m_device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFFFF0000, 1.0f, 0),
+            D3D_OK);
+        const D3DRECT quarter = {0, 0, kWidth / 2, kHeight / 2};
+        ASSERT_EQ(m_device->Clear(1, &quarter, D3DCLEAR_TARGET, 0xFF00FF00, 1.0f, 0), D3D_OK);
+    }
+
+    // Writes blue over the right half of the back buffer, or over all of it for the whole
+    // clear and StretchRect; the depth clear writes no colour.
+    void WriteBlue(NextWrite write) {
+        switch (write) {
+        case NextWrite::WholeClear:
+            ASSERT_EQ(m_device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF0000FF, 1.0f, 0), D3D_OK);
+            break;
+        case NextWrite::ViewportClear: {
+            const D3DVIEWPORT9 viewport = {kWidth / 2, 0, kWidth / 2, kHeight, 0.0f, 1.0f};
+            const D3DVIEWPORT9 whole = {0, 0, kWidth, kHeight, 0.0f, 1.0f};
+            ASSERT_EQ(m_device->SetViewport(&viewport), D3D_OK);
+            ASSERT_EQ(m_device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF0000FF, 1.0f, 0), D3D_OK);
+            ASSERT_EQ(m_device->SetViewport(&whole), D3D_OK);
+            break;
+        }
+        case NextWrite::DepthClear:
+            ASSERT_EQ(m_device->Clear(0, nullptr, D3DCLEAR_ZBUFFER, 0, 0.5f, 0), D3D_OK);
+            break;
+        case NextWrite::Draw: {
+            struct Vertex {
+                float X, Y, Z, Rhw;
+                DWORD Color;
+            };
+            const auto l = static_cast<float>(kWidth / 2) - 0.5f;
+            const auto r = static_cast<float>(kWidth) - 0.5f;
+            const auto b = static_cast<float>(kHeight) - 0.5f;
+            const Vertex quad[4] = {{l, -0.5f, 0.0f, 1.0f, 0xFF0000FF},
+                                    {r, -0.5f, 0.0f, 1.0f, 0xFF0000FF},
+                                    {l, b, 0.0f, 1.0f, 0xFF0000FF},
+                                    {r, b, 0.0f, 1.0f, 0xFF0000FF}};
+            ASSERT_EQ(m_device->SetFVF(D3DFVF_XYZRHW | D3DFVF_DIFFUSE), D3D_OK);
+            ASSERT_EQ(m_device->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE), D3D_OK);
+            ASSERT_EQ(m_device->SetRenderState(D3DRS_LIGHTING, FALSE), D3D_OK);
+            ASSERT_EQ(m_device->BeginScene(), D3D_OK);
+            ASSERT_EQ(m_device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, quad, sizeof(Vertex)),
+                      D3D_OK);
+            ASSERT_EQ(m_device->EndScene(), D3D_OK);
+            break;
+        }
+        case NextWrite::ColorFill: {
+            const RECT rect = {kWidth / 2, 0, kWidth, kHeight};
+            ASSERT_EQ(m_device->ColorFill(m_back.Get(), &rect, 0xFF0000FF), D3D_OK);
+            break;
+        }
+        case NextWrite::StretchRect: {
+            Ref<IDirect3DSurface9> blue;
+            ASSERT_EQ(m_device->CreateRenderTarget(kWidth, kHeight, D3DFMT_X8R8G8B8,
+                                                   D3DMULTISAMPLE_NONE, 0, FALSE, blue.Out(),
+                                                   nullptr),
+                      D3D_OK);
+            ASSERT_EQ(m_device->ColorFill(blue.Get(), nullptr, 0xFF0000FF), D3D_OK);
+            ASSERT_EQ(
+                m_device->StretchRect(blue.Get(), nullptr, m_back.Get(), nullptr, D3DTEXF_NONE),
+                D3D_OK);
+            break;
+        }
+        case NextWrite::Lock: {
+            D3DLOCKED_RECT locked{};
+            const RECT rect = {kWidth / 2, 0, kWidth, kHeight};
+            ASSERT_EQ(m_back->LockRect(&locked, &rect, 0), D3D_OK);
+            for (UINT y = 0; y < kHeight; ++y) {
+                for (UINT x = 0; x < kWidth / 2; ++x) {
+                    const std::uint32_t blue = 0xFF0000FF;
+                    std::memcpy(static_cast<std::uint8_t*>(locked.pBits) +
+                                    y * static_cast<UINT>(locked.Pitch) + x * 4,
+                                &blue, 4);
+                }
+            }
+            ASSERT_EQ(m_back->UnlockRect(), D3D_OK);
+            break;
+        }
+        }
+    }
+
+    Ref<IDirect3DSurface9> m_back;
+};
+
+// The front buffer keeps the presented frame whatever writes the back buffer next; the back
+// buffer still holds the frame under the write, as the renderer's screenshots after a present
+// expect; and the next present shows the new frame.
+TEST_P(FrontAfterPresent, KeepsThePresentedFrameWhileTheBackBufferChanges) {
+    const FrontCase& c = GetParam();
+    DrawFrame();
+    ASSERT_EQ(m_device->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
+    EXPECT_EQ(Back(1, 1), 0xFF00FF00u) << "the back buffer is read after a present";
+
+    WriteBlue(c.Write);
+    const bool whole = c.Write == NextWrite::WholeClear || c.Write == NextWrite::StretchRect;
+    const bool colour = c.Write != NextWrite::DepthClear;
+    EXPECT_EQ(Front(1, 1), 0xFF00FF00u);
+    EXPECT_EQ(Front(kWidth - 2, kHeight - 2), 0xFFFF0000u);
+    EXPECT_EQ(Front(1, kHeight - 2), 0xFFFF0000u);
+    EXPECT_EQ(Back(1, 1), whole ? 0xFF0000FFu : 0xFF00FF00u);
+    EXPECT_EQ(Back(kWidth - 2, kHeight - 2), colour ? 0xFF0000FFu : 0xFFFF0000u);
+    EXPECT_EQ(Back(1, kHeight - 2), whole ? 0xFF0000FFu : 0xFFFF0000u);
+
+    ASSERT_EQ(m_device->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
+    EXPECT_EQ(Front(kWidth - 2, kHeight - 2), colour ? 0xFF0000FFu : 0xFFFF0000u);
+    EXPECT_EQ(Front(1, 1), whole ? 0xFF0000FFu : 0xFF00FF00u);
+
+    // And again over the traded images: a whole clear, another frame, its present.
+    ASSERT_EQ(m_device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFFFFFFFF, 1.0f, 0), D3D_OK);
+    EXPECT_EQ(Front(kWidth - 2, kHeight - 2), colour ? 0xFF0000FFu : 0xFFFF0000u);
+    ASSERT_EQ(m_device->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
+    EXPECT_EQ(Front(3, 3), 0xFFFFFFFFu);
+}
+
+const FrontCase kFrontCases[] = {
+    {"WholeClear", NextWrite::WholeClear, D3DMULTISAMPLE_NONE},
+    {"ViewportClear", NextWrite::ViewportClear, D3DMULTISAMPLE_NONE},
+    {"DepthClear", NextWrite::DepthClear, D3DMULTISAMPLE_NONE},
+    {"Draw", NextWrite::Draw, D3DMULTISAMPLE_NONE},
+    {"ColorFill", NextWrite::ColorFill, D3DMULTISAMPLE_NONE},
+    {"StretchRect", NextWrite::StretchRect, D3DMULTISAMPLE_NONE},
+    {"Lock", NextWrite::Lock, D3DMULTISAMPLE_NONE},
+    {"MultisampledWholeClear", NextWrite::WholeClear, D3DMULTISAMPLE_4_SAMPLES},
+    {"MultisampledDraw", NextWrite::Draw, D3DMULTISAMPLE_4_SAMPLES},
+};
+
+INSTANTIATE_TEST_SUITE_P(Writes, FrontAfterPresent, testing::ValuesIn(kFrontCases),
+                         [](const testing::TestParamInfo<FrontCase>& param) {
+                             return std::string(param.param.Name);
+                         });
+
 TEST_F(GLDevice, AutoGeneratedMipmapsFollowTheTopLevel) {
     Ref<IDirect3DTexture9> texture;
     ASSERT_EQ(m_device->CreateTexture(4, 4, 0, D3DUSAGE_AUTOGENMIPMAP, D3DFMT_A8R8G8B8,
