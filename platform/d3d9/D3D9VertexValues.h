@@ -132,3 +132,9 @@ struct D3DVERTEXELEMENT9 {
 constexpr D3DVERTEXELEMENT9 D3DDECL_END() {
     return {0xFF, 0, static_cast<BYTE>(D3DDECLTYPE_UNUSED), 0, 0, 0};
 }
+
+// Stream frequency settings of geometry instancing (SetStreamSourceFreq), joined with a count
+// in the low 30 bits: the indexed geometry drawn count times, or instance data that advances
+// one element every count instances.
+constexpr UINT D3DSTREAMSOURCE_INDEXEDDATA = 1u << 30;
+constexpr UINT D3DSTREAMSOURCE_INSTANCEDATA = 2u << 30;

@@ -324,7 +324,10 @@ public:
     // SetStreamSource, GetStreamSource, SetStreamSourceFreq, GetStreamSourceFreq
     //   The vertex buffer, byte offset and stride of a stream below the caps' stream count
     //   (INVALIDCALL for an offset the caps refuse or not a multiple of 4, or a stride above
-    //   the caps'), and its frequency divider (1 at the start).
+    //   the caps'), and its frequency setting (1 at the start): D3DSTREAMSOURCE_INDEXEDDATA | n
+    //   on the geometry streams draws an indexed draw's geometry n times, and
+    //   D3DSTREAMSOURCE_INSTANCEDATA | k on another stream advances it one element every k
+    //   instances. INVALIDCALL for 0, for both flags at once and for instance data on stream 0.
     virtual HRESULT SetStreamSource(UINT StreamNumber, IDirect3DVertexBuffer9* pStreamData,
                                     UINT OffsetInBytes, UINT Stride) = 0;
     virtual HRESULT GetStreamSource(UINT StreamNumber, IDirect3DVertexBuffer9** ppStreamData,

@@ -35,6 +35,7 @@ struct DrawRecord {
     UINT MinVertexIndex = 0;           // indexed forms
     UINT NumVertices = 0;              // indexed forms; vertices read by the others
     UINT StartIndex = 0;               // DrawIndexedPrimitive
+    UINT Instances = 1;                // DrawIndexedPrimitive: the geometry instances drawn
     std::vector<StreamRecord> Streams; // the streams the layout reads
     IDirect3DIndexBuffer9* Indices = nullptr;
     D3DFORMAT IndexFormat = D3DFMT_UNKNOWN;

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <array>
 #include <utility>
 
@@ -27,6 +28,13 @@ std::uint64_t PrimitiveVertices(D3DPRIMITIVETYPE type, UINT count) {
     default:
         return 0;
     }
+}
+
+UINT InstanceStep(UINT frequency) {
+    if ((frequency & D3DSTREAMSOURCE_INSTANCEDATA) == 0) {
+        return 0;
+    }
+    return std::max<UINT>(frequency & kFrequencyCount, 1);
 }
 
 namespace {
@@ -107,10 +115,19 @@ HRESULT Device::ValidateDraw(const DrawRequest& request, DrawRecord* record) con
             (slot.Stride != 0 && slot.Stride < extent)) {
             return D3DERR_INVALIDCALL;
         }
-        const std::uint64_t last = static_cast<std::uint64_t>(first) + count - 1;
-        const std::uint64_t needed = std::uint64_t{slot.Offset} + last * slot.Stride + extent;
-        if (needed > buffer->Size()) {
-            return D3DERR_INVALIDCALL;
+        // Instance data is read by instance from the stream's own offset, not by vertex.
+        std::uint64_t streamFirst = static_cast<std::uint64_t>(first);
+        std::uint64_t streamCount = count;
+        if (const UINT step = InstanceStep(slot.Frequency); request.Instancing && step != 0) {
+            streamFirst = 0;
+            streamCount = (std::uint64_t{request.Instances} + step - 1) / step;
+        }
+        if (streamCount > 0) {
+            const std::uint64_t last = streamFirst + streamCount - 1;
+            const std::uint64_t needed = std::uint64_t{slot.Offset} + last * slot.Stride + extent;
+            if (needed > buffer->Size()) {
+                return D3DERR_INVALIDCALL;
+            }
         }
         if (record != nullptr) {
             record->Streams.push_back({stream, slot.Buffer, slot.Offset, slot.Stride});
@@ -176,11 +193,31 @@ HRESULT Device::ValidateDraw(const DrawRequest& request, DrawRecord* record) con
     out.MinVertexIndex = request.MinVertexIndex;
     out.NumVertices = request.Indexed ? request.NumVertices : static_cast<UINT>(count);
     out.StartIndex = request.StartIndex;
+    out.Instances = request.Instances;
     out.FVF = m_states.FVF;
     out.Declaration = m_states.Declaration;
     out.VertexShader = m_states.VertexShader;
     out.PixelShader = m_states.PixelShader;
     return D3D_OK;
+}
+
+UINT Device::InstanceCount() const {
+    std::uint32_t read = 1; // a vertex code reads stream 0
+    if (const auto* declaration = dynamic_cast<const VertexDeclaration*>(m_states.Declaration)) {
+        read = 0;
+        for (const D3DVERTEXELEMENT9& element : declaration->Elements()) {
+            if (element.Stream < kMaxStreams) {
+                read |= 1u << element.Stream;
+            }
+        }
+    }
+    for (UINT stream = 0; stream < kMaxStreams; ++stream) {
+        const UINT frequency = m_states.Streams[stream].Frequency;
+        if ((read & (1u << stream)) != 0 && (frequency & D3DSTREAMSOURCE_INDEXEDDATA) != 0) {
+            return frequency & kFrequencyCount;
+        }
+    }
+    return 1;
 }
 
 void Device::Record(DrawRecord record) {
@@ -240,6 +277,8 @@ HRESULT Device::DrawIndexedPrimitive(D3DPRIMITIVETYPE PrimitiveType, INT BaseVer
             request.MinVertexIndex = MinVertexIndex;
             request.NumVertices = NumVertices;
             request.StartIndex = startIndex;
+            request.Instancing = true;
+            request.Instances = InstanceCount();
             return ValidateAndRecord(request);
         }));
 }

@@ -20,6 +20,9 @@ constexpr std::size_t kStreamMinimum = 1u << 20;               // the streaming 
 constexpr std::size_t kScratchFloats = 256 * 16;               // the palette of 256 matrices
 constexpr UINT kDrawsPerSubmit = 128;                          // draws between glFlush calls
 constexpr unsigned kFvfElements = 7 + kFixedFunctionTexCoords; // position .. texture sets
+// The divisor of a stride-0 stream: above every instance count, so each instance and vertex
+// reads its one element.
+constexpr GLuint kConstantDivisor = kFrequencyCount + 1;
 
 // The elements of a fixed-function vertex code, all in stream 0.
 struct FvfLayout {
@@ -506,7 +509,7 @@ bool Device::BindVertexLayout(const DrawRequest& request, const GLPipeline& pipe
     };
 
     std::uint32_t enabled = 0;
-    std::uint32_t constant = 0;
+    GLuint divisors[kVertexAttributes] = {};
     for (std::size_t i = 0; i < count; ++i) {
         const D3DVERTEXELEMENT9& element = elements[i];
         if (element.Stream == 0xFF) {
@@ -533,7 +536,11 @@ bool Device::BindVertexLayout(const DrawRequest& request, const GLPipeline& pipe
                               reinterpret_cast<const void*>(stream->Base + element.Offset));
         enabled |= 1u << location;
         if (stream->Stride == 0) {
-            constant |= 1u << location; // every vertex reads the same values
+            divisors[location] = kConstantDivisor; // every vertex reads the same values
+        } else if (request.Instancing) {
+            // Instance data steps by instance from the stream's own offset: GL's base vertex
+            // moves the vertex streams alone.
+            divisors[location] = InstanceStep(m_states.Streams[element.Stream].Frequency);
         }
     }
     for (GLuint at = 0; at < kVertexAttributes; ++at) {
@@ -545,12 +552,12 @@ bool Device::BindVertexLayout(const DrawRequest& request, const GLPipeline& pipe
                 glDisableVertexAttribArray(at);
             }
         }
-        if ((constant & bit) != (m_constantAttributes & bit)) {
-            glVertexAttribDivisor(at, (constant & bit) != 0 ? 1u : 0u);
+        if (divisors[at] != m_attributeDivisors[at]) {
+            glVertexAttribDivisor(at, divisors[at]);
+            m_attributeDivisors[at] = divisors[at];
         }
     }
     m_enabledAttributes = enabled;
-    m_constantAttributes = constant;
     return true;
 }
 
@@ -615,8 +622,10 @@ void Device::DrawInGL(const DrawRequest& request) {
         } else {
             at += StreamUpload(GL_ELEMENT_ARRAY_BUFFER, buffer->Bytes(), buffer->Size(), 16);
         }
-        glDrawElementsBaseVertex(mode, drawn, wide ? GL_UNSIGNED_INT : GL_UNSIGNED_SHORT,
-                                 reinterpret_cast<const void*>(at), request.BaseVertexIndex);
+        glDrawElementsInstancedBaseVertex(mode, drawn, wide ? GL_UNSIGNED_INT : GL_UNSIGNED_SHORT,
+                                          reinterpret_cast<const void*>(at),
+                                          static_cast<GLsizei>(request.Instances),
+                                          request.BaseVertexIndex);
     }
     if (srgbWrite) {
         glDisable(GL_FRAMEBUFFER_SRGB);

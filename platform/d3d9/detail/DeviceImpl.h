@@ -398,6 +398,10 @@ private:
         UINT UserStride;
         const void* UserIndices;
         D3DFORMAT UserIndexFormat;
+        // DrawIndexedPrimitive alone follows the stream frequencies: the instances drawn, and
+        // the instance-data streams stepping per instance.
+        bool Instancing;
+        UINT Instances = 1;
     };
 
     // What a colour or depth attachment point of the draw framebuffer holds.
@@ -518,8 +522,9 @@ private:
 
     // BindVertexLayout
     //   The attributes of the bound declaration (or FVF) at the pipeline's locations, fed from
-    //   the streams (caller's memory and system-memory buffers through the streaming buffer);
-    //   false when a stream has no GL side.
+    //   the streams (caller's memory and system-memory buffers through the streaming buffer),
+    //   the instance-data streams of an instancing request stepping by instance; false when a
+    //   stream has no GL side.
     bool BindVertexLayout(const DrawRequest& request, const GLPipeline& pipeline,
                           std::uint64_t vertices);
 
@@ -528,6 +533,11 @@ private:
     //   alignment, growing it when needed; the byte offset they start at.
     std::uintptr_t StreamUpload(GLenum target, const void* bytes, std::size_t size,
                                 std::size_t alignment);
+
+    // InstanceCount
+    //   The instances of an indexed draw from buffers: n of D3DSTREAMSOURCE_INDEXEDDATA | n on
+    //   the lowest stream the layout reads that has it (0 draws nothing); 1 when none has.
+    UINT InstanceCount() const;
 
     // ValidateAndRecord
     //   ValidateDraw, keeping the record when the draw is valid; its result.
@@ -586,9 +596,9 @@ private:
     std::size_t m_streamOffset = 0;   // where the next upload goes
     GLint m_userBaseVertex = 0;       // vertex 0 of the caller's memory in m_streamBuffer
     std::uint32_t m_enabledAttributes = 0;
-    std::uint32_t m_constantAttributes = 0;    // those of stride-0 streams, divisor 1
-    std::uint8_t m_clipDistances = 0;          // the GL_CLIP_DISTANCEi enabled
-    std::unique_ptr<float[]> m_uniformScratch; // the largest fixed-function uniform array
+    GLuint m_attributeDivisors[kVertexAttributes] = {}; // each attribute's GL divisor
+    std::uint8_t m_clipDistances = 0;                   // the GL_CLIP_DISTANCEi enabled
+    std::unique_ptr<float[]> m_uniformScratch;          // the largest fixed-function uniform array
     IDirect3D9* m_direct3d;
     std::shared_ptr<const SystemDescription> m_system;
     UINT m_adapter;
@@ -635,6 +645,14 @@ private:
 // AsDevice
 //   The layer's device behind an interface; null for null or another implementation.
 Device* AsDevice(IDirect3DDevice9* device);
+
+// The count of a stream frequency setting, below its two flags.
+constexpr UINT kFrequencyCount = D3DSTREAMSOURCE_INDEXEDDATA - 1;
+
+// InstanceStep
+//   The instances that read each element of a stream of the frequency setting when it is
+//   instance data (a count of 0 steps as 1); 0 for a stream that is not.
+UINT InstanceStep(UINT frequency);
 
 // PrimitiveVertices
 //   The vertices (or indices) a primitive count of a type reads; 0 for an unknown type.

@@ -870,7 +870,12 @@ HRESULT Device::GetStreamSource(UINT StreamNumber, IDirect3DVertexBuffer9** ppSt
 
 HRESULT Device::SetStreamSourceFreq(UINT StreamNumber, UINT Setting) {
     return Call("IDirect3DDevice9::SetStreamSourceFreq", StreamNumber, Setting).Run([&] {
-        if (StreamNumber >= kMaxStreams || StreamNumber >= m_caps.MaxStreams) {
+        // Instance data and indexed geometry exclude each other, stream 0 is never instance
+        // data, and 0 is no setting; a flag with a count of 0 is taken as it is.
+        const bool indexed = (Setting & D3DSTREAMSOURCE_INDEXEDDATA) != 0;
+        const bool instance = (Setting & D3DSTREAMSOURCE_INSTANCEDATA) != 0;
+        if (StreamNumber >= kMaxStreams || StreamNumber >= m_caps.MaxStreams || Setting == 0 ||
+            (indexed && instance) || (instance && StreamNumber == 0)) {
             return D3DERR_INVALIDCALL;
         }
         m_states.Streams[StreamNumber].Frequency = Setting;

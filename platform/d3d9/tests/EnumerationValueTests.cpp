@@ -473,6 +473,8 @@ TEST(EnumerationValues, VertexFormatsAndDeclarations) {
         PIN(D3DDECLUSAGE_DEPTH, 12),
         PIN(D3DDECLUSAGE_SAMPLE, 13),
         PIN(MAXD3DDECLLENGTH, 64),
+        PIN(D3DSTREAMSOURCE_INDEXEDDATA, 0x40000000),
+        PIN(D3DSTREAMSOURCE_INSTANCEDATA, 0x80000000),
     };
     ExpectPins(pins);
     // The particle and line layouts of the renderer.

@@ -171,3 +171,67 @@ TEST_F(FixedFunctionAllocations, WarmDrawsAllocateNothing) {
     EXPECT_EQ(d3d9::AsDevice(m_device.Get())->Pipelines().Size(), linked);
     ASSERT_EQ(m_device->EndScene(), D3D_OK);
 }
+
+// Instanced draws with the draw log off, once warm: the divisors of an instance stream go on
+// and off between instanced and plain draws of one declaration without allocating.
+TEST_F(FixedFunctionAllocations, WarmInstancedDrawsAllocateNothing) {
+    const float positions[4][3] = {{-1, -1, 2}, {1, -1, 2}, {-1, 1, 2}, {1, 1, 2}};
+    const D3DCOLOR colors[4] = {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFFFFFF};
+    const WORD indices[6] = {0, 1, 2, 2, 1, 3};
+    const D3DVERTEXELEMENT9 elements[] = {
+        {0, 0, D3DDECLTYPE_FLOAT3, D3DDECLMETHOD_DEFAULT, D3DDECLUSAGE_POSITION, 0},
+        {1, 0, D3DDECLTYPE_D3DCOLOR, D3DDECLMETHOD_DEFAULT, D3DDECLUSAGE_COLOR, 0},
+        D3DDECL_END()};
+    d3d9test::Ref<IDirect3DVertexDeclaration9> declaration;
+    d3d9test::Ref<IDirect3DVertexBuffer9> geometry;
+    d3d9test::Ref<IDirect3DVertexBuffer9> instances;
+    d3d9test::Ref<IDirect3DIndexBuffer9> indexBuffer;
+    ASSERT_EQ(m_device->CreateVertexDeclaration(elements, declaration.Out()), D3D_OK);
+    ASSERT_EQ(m_device->CreateVertexBuffer(sizeof(positions), 0, 0, D3DPOOL_MANAGED, geometry.Out(),
+                                           nullptr),
+              D3D_OK);
+    ASSERT_EQ(m_device->CreateVertexBuffer(sizeof(colors), 0, 0, D3DPOOL_SYSTEMMEM, instances.Out(),
+                                           nullptr),
+              D3D_OK);
+    ASSERT_EQ(m_device->CreateIndexBuffer(sizeof(indices), 0, D3DFMT_INDEX16, D3DPOOL_MANAGED,
+                                          indexBuffer.Out(), nullptr),
+              D3D_OK);
+    void* data = nullptr;
+    ASSERT_EQ(geometry->Lock(0, 0, &data, 0), D3D_OK);
+    std::memcpy(data, positions, sizeof(positions));
+    ASSERT_EQ(geometry->Unlock(), D3D_OK);
+    ASSERT_EQ(instances->Lock(0, 0, &data, 0), D3D_OK);
+    std::memcpy(data, colors, sizeof(colors));
+    ASSERT_EQ(instances->Unlock(), D3D_OK);
+    ASSERT_EQ(indexBuffer->Lock(0, 0, &data, 0), D3D_OK);
+    std::memcpy(data, indices, sizeof(indices));
+    ASSERT_EQ(indexBuffer->Unlock(), D3D_OK);
+    ASSERT_EQ(m_device->SetRenderState(D3DRS_LIGHTING, FALSE), D3D_OK);
+    ASSERT_EQ(m_device->SetVertexDeclaration(declaration.Get()), D3D_OK);
+    ASSERT_EQ(m_device->SetStreamSource(0, geometry.Get(), 0, 12), D3D_OK);
+    ASSERT_EQ(m_device->SetStreamSource(1, instances.Get(), 0, sizeof(D3DCOLOR)), D3D_OK);
+    ASSERT_EQ(m_device->SetIndices(indexBuffer.Get()), D3D_OK);
+    ASSERT_EQ(m_device->BeginScene(), D3D_OK);
+    const auto draws = [&](int round) {
+        ASSERT_EQ(m_device->SetRenderState(D3DRS_TEXTUREFACTOR, static_cast<DWORD>(round)), D3D_OK);
+        ASSERT_EQ(m_device->SetStreamSourceFreq(0, D3DSTREAMSOURCE_INDEXEDDATA | 4), D3D_OK);
+        ASSERT_EQ(m_device->SetStreamSourceFreq(1, D3DSTREAMSOURCE_INSTANCEDATA | 1), D3D_OK);
+        ASSERT_EQ(m_device->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, 0, 4, 0, 2), D3D_OK);
+        ASSERT_EQ(m_device->DrawPrimitive(D3DPT_TRIANGLESTRIP, 0, 2), D3D_OK);
+        ASSERT_EQ(m_device->SetStreamSourceFreq(0, 1), D3D_OK);
+        ASSERT_EQ(m_device->SetStreamSourceFreq(1, 1), D3D_OK);
+        ASSERT_EQ(m_device->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, 0, 4, 0, 2), D3D_OK);
+    };
+    for (int round = 0; round < 4; ++round) {
+        draws(round);
+    }
+    const std::size_t linked = d3d9::AsDevice(m_device.Get())->Pipelines().Size();
+    EXPECT_EQ(linked, 1u);
+    const unsigned long before = g_allocations.load();
+    for (int round = 4; round < 50; ++round) {
+        draws(round);
+    }
+    EXPECT_EQ(g_allocations.load() - before, 0u);
+    EXPECT_EQ(d3d9::AsDevice(m_device.Get())->Pipelines().Size(), linked);
+    ASSERT_EQ(m_device->EndScene(), D3D_OK);
+}
