@@ -312,15 +312,7 @@ GLPipeline* Device::PipelineForDraw(D3DPRIMITIVETYPE type) {
             VertexSideKey(m_states, layout, key.FixedFunction);
         }
     } else if (pixel == nullptr) {
-        // The pixel side alone: a vertex program writes both colours and every set.
-        VertexLayoutSummary layout;
-        layout.Valid = true;
-        layout.HasColor0 = true;
-        layout.HasColor1 = true;
-        BuildFixedFunctionKeyForLayout(m_states, layout, key.FixedFunction);
-        if (key.FixedFunction.Fog == FogKind::Vertex) {
-            key.FixedFunction.Fog = FogKind::SpecularAlpha; // the program's oFog
-        }
+        BuildFixedFunctionPixelKey(m_states, key.FixedFunction); // the pixel side alone
     }
     if (vertex != nullptr) {
         key.ShaderClipPlanes = static_cast<std::uint8_t>(
@@ -336,6 +328,7 @@ GLPipeline* Device::PipelineForDraw(D3DPRIMITIVETYPE type) {
                                                                                              : 0;
     }
     if (pixel != nullptr) {
+        KeyPixelShaderVariant(m_states, pixel->Translation(), type == D3DPT_POINTLIST, key);
         // The fixed stages after a pixel shader: the alpha test always, fog below 3.0.
         const DWORD* rs = m_states.RenderStates;
         const DWORD alphaFunc = rs[D3DRS_ALPHAFUNC];
@@ -358,8 +351,12 @@ GLPipeline* Device::PipelineForDraw(D3DPRIMITIVETYPE type) {
     }
     auto pipeline = std::make_unique<GLPipeline>();
     std::string log;
-    if (!BuildGLPipeline(vertex != nullptr ? &vertex->Translation() : nullptr,
-                         pixel != nullptr ? &pixel->Translation() : nullptr, key, *pipeline, log)) {
+    ShaderTranslation variant;
+    const ShaderTranslation* pixelTranslation =
+        pixel != nullptr ? &PixelTranslationOf(pixel->Translation(), pixel->Tokens(), key, variant)
+                         : nullptr;
+    if (!BuildGLPipeline(vertex != nullptr ? &vertex->Translation() : nullptr, pixelTranslation,
+                         key, *pipeline, log)) {
         const std::string text = "Direct3D9: a draw's program does not link: " + log + "\n";
         OutputDebugStringA(text.c_str());
     }

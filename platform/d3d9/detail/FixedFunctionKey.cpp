@@ -111,8 +111,8 @@ void SetOperation(DWORD op, DWORD arg0, DWORD arg1, DWORD arg2, bool textureBoun
     }
 }
 
-// TextureKind
-//   What a bound texture is; None for none or one of another implementation.
+} // namespace
+
 StageTexture TextureKind(IDirect3DBaseTexture9* texture) {
     if (texture == nullptr) {
         return StageTexture::None;
@@ -130,6 +130,8 @@ StageTexture TextureKind(IDirect3DBaseTexture9* texture) {
         return StageTexture::Flat;
     }
 }
+
+namespace {
 
 // MaterialSource
 //   The source of a material colour: MATERIAL without vertex colours or without the colour.
@@ -445,6 +447,36 @@ bool BuildFixedFunctionKeyForLayout(const DeviceStates& states, const VertexLayo
         alphaFunc < D3DCMP_ALWAYS) {
         key.AlphaFunc = static_cast<std::uint8_t>(alphaFunc);
     }
+    return true;
+}
+
+bool BuildFixedFunctionPixelKey(const DeviceStates& states, FixedFunctionKey& key) {
+    // A vertex program writes both colours and every set.
+    VertexLayoutSummary layout;
+    layout.Valid = true;
+    layout.HasColor0 = true;
+    layout.HasColor1 = true;
+    BuildFixedFunctionKeyForLayout(states, layout, key);
+    if (key.Fog == FogKind::Vertex) {
+        key.Fog = FogKind::SpecularAlpha; // the program's oFog
+    }
+    // The program makes each stage's coordinates in its own output register: the set, the
+    // generation and the transform are its business. Only the projective divide stays, by
+    // the last component of the count, the fourth without one.
+    for (unsigned s = 0; s < key.StageCount; ++s) {
+        FixedFunctionStageKey& stage = key.Stages[s];
+        stage.CoordSet = 0;
+        stage.TexGen = 0;
+        stage.TransformCount = 0;
+        stage.Projected = 0;
+        const DWORD flags = states.StageStates[s][D3DTSS_TEXTURETRANSFORMFLAGS];
+        const DWORD count = flags & 0xFF;
+        if (stage.Texture != StageTexture::None && (flags & D3DTTFF_PROJECTED) != 0 && count != 1 &&
+            count <= 4) {
+            stage.Projected = static_cast<std::uint8_t>(count == 0 ? 4 : count);
+        }
+    }
+    std::memset(key.TexCoordSize, 0, sizeof(key.TexCoordSize));
     return true;
 }
 

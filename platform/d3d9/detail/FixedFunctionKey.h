@@ -154,4 +154,15 @@ bool BuildFixedFunctionKey(const DeviceStates& states, FixedFunctionKey& key);
 bool BuildFixedFunctionKeyForLayout(const DeviceStates& states, const VertexLayoutSummary& layout,
                                     FixedFunctionKey& key);
 
+// BuildFixedFunctionPixelKey
+//   The key of fixed-function pixels going with a vertex shader: the stages, fog and alpha
+//   test of the stored states, with the vertex part as a program makes it (both colours, the
+//   stages' coordinates in their own registers, D3DTTFF_PROJECTED dividing by the count's last
+//   component, w for count 0). Always true. Allocates nothing.
+bool BuildFixedFunctionPixelKey(const DeviceStates& states, FixedFunctionKey& key);
+
+// TextureKind
+//   What a bound texture is; None for none or one of another implementation.
+StageTexture TextureKind(IDirect3DBaseTexture9* texture);
+
 } // namespace d3d9

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "platform/d3d9/detail/DeviceImpl.h"
 #include "platform/d3d9/detail/GLProgram.h"
 
 namespace d3d9 {
@@ -141,7 +142,8 @@ bool GLPipelineKey::operator==(const GLPipelineKey& other) const {
     return VertexShader == other.VertexShader && PixelShader == other.PixelShader &&
            ShaderAlphaFunc == other.ShaderAlphaFunc && ShaderFog == other.ShaderFog &&
            ShaderFogMode == other.ShaderFogMode && ShaderClipPlanes == other.ShaderClipPlanes &&
-           FixedFunction == other.FixedFunction;
+           PixelSprite == other.PixelSprite && PixelTextureTypes == other.PixelTextureTypes &&
+           PixelProjected == other.PixelProjected && FixedFunction == other.FixedFunction;
 }
 
 std::size_t GLPipelineKeyHash::operator()(const GLPipelineKey& key) const {
@@ -150,9 +152,75 @@ std::size_t GLPipelineKeyHash::operator()(const GLPipelineKey& key) const {
     hash ^= (key.PixelShader + 0x632BE59BD9B4E019ull) * 0xC2B2AE3D27D4EB4Full;
     hash ^= (std::uint64_t{key.ShaderAlphaFunc} | std::uint64_t{key.ShaderFogMode} << 8 |
              static_cast<std::uint64_t>(key.ShaderFog) << 16 |
-             std::uint64_t{key.ShaderClipPlanes} << 24) *
+             std::uint64_t{key.ShaderClipPlanes} << 24 | std::uint64_t{key.PixelSprite} << 32 |
+             std::uint64_t{key.PixelTextureTypes} << 40) *
             0x165667B19E3779F9ull;
+    hash ^= (std::uint64_t{key.PixelProjected} + 1) * 0x27D4EB2F165667C5ull;
     return static_cast<std::size_t>(hash ^ (hash >> 29));
+}
+
+void KeyPixelShaderVariant(const DeviceStates& states, const ShaderTranslation& pixel, bool points,
+                           GLPipelineKey& key) {
+    key.PixelSprite = points && states.RenderStates[D3DRS_POINTSPRITEENABLE] != FALSE ? 1 : 0;
+    key.PixelTextureTypes = 0;
+    key.PixelProjected = 0;
+    const DWORD version = pixel.Version & 0xFFFF;
+    if (version >= 0x0200) {
+        return;
+    }
+    // ps 1.x samples each stage as the texture bound there is made.
+    for (const ShaderSamplerUse& sampler : pixel.Samplers) {
+        if (sampler.Sampler >= 8) {
+            continue;
+        }
+        const StageTexture texture = TextureKind(states.Textures[sampler.Sampler]);
+        const unsigned type = texture == StageTexture::Cube     ? 1
+                              : texture == StageTexture::Volume ? 2
+                                                                : 0;
+        key.PixelTextureTypes =
+            static_cast<std::uint16_t>(key.PixelTextureTypes | type << (sampler.Sampler * 2));
+    }
+    if (version >= 0x0104 || key.PixelSprite != 0) {
+        return; // 1.4 projects by its own modifiers; a sprite's coordinates are final
+    }
+    for (unsigned s = 0; s < 8; ++s) {
+        if ((pixel.ProjectableStages >> s & 1) == 0) {
+            continue;
+        }
+        // Divided by the count's last component, the fourth without a count.
+        const DWORD flags = states.StageStates[s][D3DTSS_TEXTURETRANSFORMFLAGS];
+        const DWORD count = flags & 0xFF;
+        if ((flags & D3DTTFF_PROJECTED) != 0 && count != 1 && count <= 4) {
+            const unsigned component = (count == 0 ? 4 : count) - 1;
+            key.PixelProjected =
+                static_cast<std::uint16_t>(key.PixelProjected | component << (s * 2));
+        }
+    }
+}
+
+ShaderTranslationOptions PixelShaderOptions(const GLPipelineKey& key) {
+    ShaderTranslationOptions options;
+    static constexpr DWORD kTypes[4] = {D3DSTT_2D, D3DSTT_CUBE, D3DSTT_VOLUME, D3DSTT_2D};
+    for (unsigned s = 0; s < 8; ++s) {
+        options.TextureTypes[s] = kTypes[key.PixelTextureTypes >> (s * 2) & 3];
+        const unsigned component = key.PixelProjected >> (s * 2) & 3;
+        options.Projected[s] = static_cast<BYTE>(component != 0 ? component + 1 : 0);
+    }
+    options.PointSprite = key.PixelSprite != 0;
+    return options;
+}
+
+const ShaderTranslation& PixelTranslationOf(const ShaderTranslation& created,
+                                            const std::vector<DWORD>& tokens,
+                                            const GLPipelineKey& key, ShaderTranslation& variant) {
+    if (key.PixelSprite == 0 && key.PixelTextureTypes == 0 && key.PixelProjected == 0) {
+        return created;
+    }
+    if (TranslateShaderCode(ShaderKind::Pixel, tokens.data(), tokens.size(),
+                            PixelShaderOptions(key), variant) != ShaderReadError::None) {
+        return created;
+    }
+    return variant;
 }
 
 int FixedFunctionAttributeOf(unsigned usage, unsigned usageIndex) {

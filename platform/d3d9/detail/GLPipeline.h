@@ -13,6 +13,11 @@
 // Mixed pairs meet on the shader translator's varyings: fixed-function code going with a shader
 // has its vDiffuse, vSpecular, vTexN and vFog renamed d3d_Color0, d3d_Color1, d3d_TexCoordN and
 // d3d_Fog, interpolated smoothly as the translated programs declare them.
+//
+// A pixel shader is linked as translated when it was created, except where the draw's state
+// changes its code: ps 1.x programs are translated again at link time for the types of the
+// textures bound to their stages and (1.1-1.3) the stages projected, and any version for point
+// sprites, whose texture coordinates are the sprite's. The key holds those few bits alone.
 
 #include <cstdint>
 #include <memory>
@@ -28,6 +33,8 @@
 
 namespace d3d9 {
 
+struct DeviceStates;
+
 // What a pipeline is made of. Equal keys make the same program.
 struct GLPipelineKey {
     std::uint64_t VertexShader = 0;   // the shader's serial, 0 for fixed-function vertices
@@ -41,6 +48,15 @@ struct GLPipelineKey {
     // With a vertex shader (zero without one): the user clip planes in force, bit i for
     // D3DRS_CLIPPLANEENABLE's plane i, in the program's clip space.
     std::uint8_t ShaderClipPlanes = 0;
+    // For points drawn as sprites with a pixel shader: 1, its texture coordinates are the
+    // sprite's (zero otherwise).
+    std::uint8_t PixelSprite = 0;
+    // The translation of a ps 1.x pixel shader (zero for 2.0 on, whose samplers declare their
+    // types, and for the translation made when the shader was created), two bits per stage:
+    // the type of the texture bound to each stage it samples (0 2D, 1 cube, 2 volume), and for
+    // 1.1-1.3 the stages tex reads projected, by component 1 (y), 2 (z) or 3 (w).
+    std::uint16_t PixelTextureTypes = 0;
+    std::uint16_t PixelProjected = 0;
 
     // operator==
     //   True when both keys name the same program.
@@ -97,6 +113,25 @@ struct GLPipeline {
 //   current.
 bool BuildGLPipeline(const ShaderTranslation* vertex, const ShaderTranslation* pixel,
                      const GLPipelineKey& key, GLPipeline& pipeline, std::string& log);
+
+// KeyPixelShaderVariant
+//   Sets the key's pixel-shader variant (PixelSprite, PixelTextureTypes, PixelProjected) from
+//   the stored states for a pixel shader of the translation made at its creation, drawing points
+//   or not. Allocates nothing.
+void KeyPixelShaderVariant(const DeviceStates& states, const ShaderTranslation& pixel, bool points,
+                           GLPipelineKey& key);
+
+// PixelShaderOptions
+//   The translation options of the key's pixel-shader variant.
+ShaderTranslationOptions PixelShaderOptions(const GLPipelineKey& key);
+
+// PixelTranslationOf
+//   The translation of a pixel shader the key's variant draws with: translated (into variant)
+//   from the shader's tokens when the key names a variant, else the shader's own translation.
+//   The created translation too when the tokens no longer read.
+const ShaderTranslation& PixelTranslationOf(const ShaderTranslation& created,
+                                            const std::vector<DWORD>& tokens,
+                                            const GLPipelineKey& key, ShaderTranslation& variant);
 
 // FixedFunctionAttributeOf
 //   The attribute location the fixed-function vertex code reads a usage and index at; -1 for

@@ -533,11 +533,14 @@ private:
         return "d3d_TexCoord" + Num(stage & 7);
     }
 
-    // The ps 1.1-1.3 texture coordinate of a stage, divided by w when it is projected.
+    // The ps 1.1-1.3 texture coordinate of a stage, divided by the last of its count when it
+    // is projected.
     std::string StageCoordinate(DWORD stage) {
         const std::string coord = TexCoord(stage);
-        if ((m_options.ProjectedStages >> (stage & 7) & 1) != 0) {
-            return "(" + coord + " / " + coord + ".w)";
+        m_out.ProjectableStages |= 1u << (stage & 7);
+        const BYTE count = m_options.Projected[stage & 7];
+        if (count >= 2 && count <= 4) {
+            return "(" + coord + " / " + coord + "." + kLetters[count - 1] + ")";
         }
         return coord;
     }
@@ -813,9 +816,13 @@ private:
         case D3DSIO_TEXBEML: {
             const std::string e = BumpMatrix(m);
             const std::string s = Source(in.Sources[0]);
-            std::string value = "texture(" + SamplerName(m) + ", " + TexCoord(m) +
-                                ".xy + vec2(dot((" + s + ").xy, " + e + ".xz), dot((" + s +
-                                ").xy, " + e + ".yw)))";
+            const std::string moved = TexCoord(m) + ".xy + vec2(dot((" + s + ").xy, " + e +
+                                      ".xz), dot((" + s + ").xy, " + e + ".yw))";
+            // A cube or volume bound there takes the moved xy with the coordinate's own z.
+            std::string value =
+                SamplerType(m) == D3DSTT_2D
+                    ? "texture(" + SamplerName(m) + ", " + moved + ")"
+                    : "texture(" + SamplerName(m) + ", vec3(" + moved + ", " + TexCoord(m) + ".z))";
             if (in.Opcode == D3DSIO_TEXBEML) {
                 const std::string l = "d3d_bumpLum[" + Num(m & 7) + "]";
                 value =
@@ -1282,8 +1289,16 @@ private:
             }
         }
         for (const auto& [usage, index] : m_varyingsRead) {
+            const std::string name = ShaderVaryingName(usage, index);
+            if (m_options.PointSprite && usage == D3DDECLUSAGE_TEXCOORD) {
+                // Not interpolated: the sprite's coordinate, before the program reads it (GL's
+                // point origin is set to the lower left, which the y flip makes the top left).
+                decl("vec4 " + name + " = vec4(0.0);");
+                m_prologue.insert(0, "    " + name + " = vec4(gl_PointCoord, 0.0, 1.0);\n");
+                continue;
+            }
             AddVarying(usage, index);
-            decl("in " + VaryingType(usage) + " " + ShaderVaryingName(usage, index) + ";");
+            decl("in " + VaryingType(usage) + " " + name + ";");
         }
         if (m_out.ReadsPosition) {
             decl("uniform vec4 d3d_fragFixup;");

@@ -1,8 +1,9 @@
 #pragma once
 
 // The translation of a Direct3D 9 shader program into GLSL 3.30 core source, with what the
-// source needs from the draw path to link and run it. A pure function of the tokens (and of
-// the texture types of the ps 1.x stages, which those programs do not declare): no GL call.
+// source needs from the draw path to link and run it. A pure function of the tokens and of the
+// options (the texture types and projected stages of ps 1.x, which those programs do not
+// declare, and point sprites' coordinates): no GL call.
 //
 // What the draw path provides and matches, by name:
 //   uniform vec4  vs_c[n], ps_c[n]     float constants F, n = FloatConstantCount; registers a
@@ -62,11 +63,15 @@ struct ShaderSamplerUse {
 };
 
 struct ShaderTranslationOptions {
-    // The texture types of the stages a ps 1.x program samples, and the stages whose
-    // coordinates are projected (D3DTTFF_PROJECTED), bit n for stage n.
+    // The texture types of the stages a ps 1.x program samples.
     DWORD TextureTypes[8] = {D3DSTT_2D, D3DSTT_2D, D3DSTT_2D, D3DSTT_2D,
                              D3DSTT_2D, D3DSTT_2D, D3DSTT_2D, D3DSTT_2D};
-    DWORD ProjectedStages = 0;
+    // ps 1.1-1.3, per stage: 0 for coordinates taken as they are, else the coordinate count
+    // (2-4) whose last component divides the others before tex samples (D3DTTFF_PROJECTED).
+    BYTE Projected[8] = {};
+    // Points drawn as sprites: every texture coordinate a pixel program reads is the sprite's,
+    // (0, 0, 0, 1) at its top-left corner to (1, 1, 0, 1) at its bottom-right one.
+    bool PointSprite = false;
 };
 
 struct ShaderTranslation {
@@ -87,8 +92,9 @@ struct ShaderTranslation {
 
     DWORD ColorOutputs = 0; // bit n: d3d_oC<n> is written
     bool WritesDepth = false;
-    bool ReadsPosition = false; // vPos or dsy: d3d_fragFixup is used
-    DWORD BumpStages = 0;       // bit n: d3d_bumpEnv[n] (and d3d_bumpLum[n]) are read
+    bool ReadsPosition = false;  // vPos or dsy: d3d_fragFixup is used
+    DWORD BumpStages = 0;        // bit n: d3d_bumpEnv[n] (and d3d_bumpLum[n]) are read
+    DWORD ProjectableStages = 0; // ps 1.1-1.3: bit n when tex samples stage n at its coordinates
 };
 
 // ShaderVaryingName

@@ -5,11 +5,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <vector>
 
 #include "platform/d3d9/detail/DeviceImpl.h"
 #include "platform/d3d9/detail/FixedFunctionCache.h"
 #include "platform/d3d9/detail/FixedFunctionKey.h"
 #include "platform/d3d9/tests/D3D9TestSupport.h"
+#include "platform/d3dx9/D3DX9Shader.h"
 
 namespace {
 
@@ -234,4 +236,73 @@ TEST_F(FixedFunctionAllocations, WarmInstancedDrawsAllocateNothing) {
     EXPECT_EQ(g_allocations.load() - before, 0u);
     EXPECT_EQ(d3d9::AsDevice(m_device.Get())->Pipelines().Size(), linked);
     ASSERT_EQ(m_device->EndScene(), D3D_OK);
+}
+
+// Draws of the program variants a draw's state picks, once linked: a ps_1_1 program sampling
+// a 2D and a cube texture in turn through a projected stage, and ps_2_0 point sprites.
+TEST_F(FixedFunctionAllocations, WarmShaderVariantDrawsAllocateNothing) {
+    const auto assembled = [](const char* text) {
+        d3d9test::Ref<ID3DXBuffer> code;
+        EXPECT_EQ(D3DXAssembleShader(text, static_cast<UINT>(std::strlen(text)), nullptr, nullptr,
+                                     0, code.Out(), nullptr),
+                  D3D_OK);
+        std::vector<DWORD> tokens(code ? code->GetBufferSize() / sizeof(DWORD) : 0);
+        if (code) {
+            std::memcpy(tokens.data(), code->GetBufferPointer(), tokens.size() * sizeof(DWORD));
+        }
+        return tokens;
+    };
+    const std::vector<DWORD> ps1 = assembled("ps_1_1\ntex t0\nmov r0, t0\n");
+    const std::vector<DWORD> ps2 =
+        assembled("ps_2_0\ndcl t0.xy\ndcl_2d s0\ntexld r0, t0, s0\nmov oC0, r0\n");
+    ASSERT_FALSE(ps1.empty());
+    ASSERT_FALSE(ps2.empty());
+    d3d9test::Ref<IDirect3DPixelShader9> projecting;
+    d3d9test::Ref<IDirect3DPixelShader9> sprites;
+    ASSERT_EQ(m_device->CreatePixelShader(ps1.data(), projecting.Out()), D3D_OK);
+    ASSERT_EQ(m_device->CreatePixelShader(ps2.data(), sprites.Out()), D3D_OK);
+    d3d9test::Ref<IDirect3DCubeTexture9> cube;
+    ASSERT_EQ(
+        m_device->CreateCubeTexture(4, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, cube.Out(), nullptr),
+        D3D_OK);
+    struct Vertex {
+        float X, Y, Z, NX, NY, NZ;
+        D3DCOLOR Color;
+        float U, V;
+    };
+    const Vertex quad[4] = {{-1, -1, 2, 0, 0, -1, 0xFFFFFFFF, 0, 0},
+                            {1, -1, 2, 0, 0, -1, 0xFFFFFFFF, 1, 0},
+                            {-1, 1, 2, 0, 0, -1, 0xFFFFFFFF, 0, 1},
+                            {1, 1, 2, 0, 0, -1, 0xFFFFFFFF, 1, 1}};
+    ASSERT_EQ(m_device->SetRenderState(D3DRS_LIGHTING, FALSE), D3D_OK);
+    ASSERT_EQ(m_device->SetRenderState(D3DRS_POINTSPRITEENABLE, TRUE), D3D_OK);
+    ASSERT_EQ(m_device->SetTextureStageState(0, D3DTSS_TEXTURETRANSFORMFLAGS,
+                                             D3DTTFF_COUNT2 | D3DTTFF_PROJECTED),
+              D3D_OK);
+    ASSERT_EQ(m_device->BeginScene(), D3D_OK);
+    const auto draws = [&](int round) {
+        ASSERT_EQ(m_device->SetPixelShader(projecting.Get()), D3D_OK);
+        ASSERT_EQ(m_device->SetTexture(0, m_texture.Get()), D3D_OK);
+        ASSERT_EQ(m_device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, quad, sizeof(Vertex)), D3D_OK);
+        ASSERT_EQ(m_device->SetTexture(0, cube.Get()), D3D_OK);
+        ASSERT_EQ(m_device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, quad, sizeof(Vertex)), D3D_OK);
+        ASSERT_EQ(m_device->SetPixelShader(sprites.Get()), D3D_OK);
+        ASSERT_EQ(m_device->SetTexture(0, m_texture.Get()), D3D_OK);
+        ASSERT_EQ(m_device->SetRenderState(D3DRS_TEXTUREFACTOR, static_cast<DWORD>(round)), D3D_OK);
+        ASSERT_EQ(m_device->DrawPrimitiveUP(D3DPT_POINTLIST, 4, quad, sizeof(Vertex)), D3D_OK);
+    };
+    for (int round = 0; round < 4; ++round) {
+        draws(round);
+    }
+    const std::size_t linked = d3d9::AsDevice(m_device.Get())->Pipelines().Size();
+    EXPECT_EQ(linked, 3u);
+    const unsigned long before = g_allocations.load();
+    for (int round = 4; round < 50; ++round) {
+        draws(round);
+    }
+    EXPECT_EQ(g_allocations.load() - before, 0u);
+    EXPECT_EQ(d3d9::AsDevice(m_device.Get())->Pipelines().Size(), linked);
+    ASSERT_EQ(m_device->EndScene(), D3D_OK);
+    ASSERT_EQ(m_device->SetPixelShader(nullptr), D3D_OK);
+    ASSERT_EQ(m_device->SetTexture(0, nullptr), D3D_OK);
 }

@@ -270,6 +270,43 @@ TEST_F(FixedFunctionKeys, AStageReadingAnUnboundTexturePassesCurrentThrough) {
     EXPECT_EQ(key.TexCoordSize[0], 0) << "an unread coordinate set is no input";
 }
 
+// Fixed-function pixels after a vertex program keep only the projective divide of a stage's
+// flags: by the count's last component, the fourth without a count, none for one component.
+// The set, generation and transform are the program's, and leave the key alone.
+TEST_F(FixedFunctionKeys, PixelsAfterAVertexProgramKeepTheProjectiveDivide) {
+    const struct Case {
+        DWORD Flags;
+        bool Bound;
+        std::uint8_t Projected;
+    } cases[] = {
+        {D3DTTFF_PROJECTED, true, 4},
+        {D3DTTFF_COUNT2 | D3DTTFF_PROJECTED, true, 2},
+        {D3DTTFF_COUNT3 | D3DTTFF_PROJECTED, true, 3},
+        {D3DTTFF_COUNT4 | D3DTTFF_PROJECTED, true, 4},
+        {D3DTTFF_COUNT1 | D3DTTFF_PROJECTED, true, 0},
+        {D3DTTFF_COUNT3, true, 0},
+        {D3DTTFF_PROJECTED, false, 0}, // a stage that samples nothing
+    };
+    const d3d9::DeviceStates& states = d3d9::AsDevice(m_device.Get())->States();
+    ASSERT_EQ(
+        m_device->SetTextureStageState(0, D3DTSS_TEXCOORDINDEX, 2 | D3DTSS_TCI_CAMERASPACEPOSITION),
+        D3D_OK);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Flags);
+        ASSERT_EQ(m_device->SetTexture(0, c.Bound ? m_texture.Get() : nullptr), D3D_OK);
+        ASSERT_EQ(m_device->SetTextureStageState(0, D3DTSS_TEXTURETRANSFORMFLAGS, c.Flags), D3D_OK);
+        FixedFunctionKey key;
+        ASSERT_TRUE(d3d9::BuildFixedFunctionPixelKey(states, key));
+        EXPECT_EQ(key.Stages[0].Projected, c.Projected);
+        EXPECT_EQ(key.Stages[0].TransformCount, 0);
+        EXPECT_EQ(key.Stages[0].TexGen, 0);
+        EXPECT_EQ(key.Stages[0].CoordSet, 0);
+        EXPECT_EQ(key.TexCoordSize[2], 0);
+        EXPECT_EQ(key.HasColor0, 1);
+        EXPECT_EQ(key.HasColor1, 1);
+    }
+}
+
 TEST_F(FixedFunctionKeys, NoVertexLayoutGivesNoKey) {
     ASSERT_EQ(m_device->SetFVF(0), D3D_OK);
     FixedFunctionKey key;

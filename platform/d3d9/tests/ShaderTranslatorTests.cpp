@@ -139,7 +139,13 @@ INSTANTIATE_TEST_SUITE_P(EveryModel, TranslatedPrograms,
 TEST(ShaderTranslation, CarriesWhatEachModelNeeds) {
     d3d9::ShaderTranslationOptions cube;
     cube.TextureTypes[3] = D3DSTT_CUBE;
-    cube.ProjectedStages = 1u << 0;
+    cube.Projected[0] = 4;
+    d3d9::ShaderTranslationOptions byThird; // COUNT3 | PROJECTED: divided by z
+    byThird.Projected[0] = 3;
+    byThird.TextureTypes[0] = D3DSTT_VOLUME;
+    byThird.TextureTypes[3] = D3DSTT_CUBE;
+    d3d9::ShaderTranslationOptions sprite;
+    sprite.PointSprite = true;
     const struct Case {
         const char* Program;
         d3d9::ShaderTranslationOptions Options;
@@ -230,6 +236,15 @@ TEST(ShaderTranslation, CarriesWhatEachModelNeeds) {
              EXPECT_FALSE(HasVarying(t, D3DDECLUSAGE_TEXCOORD, 4));
              EXPECT_EQ(t.FloatConstantCount, 2u);
          }},
+        {"ps_1_1",
+         byThird,
+         {"texture(ps_s0, ((d3d_TexCoord0 / d3d_TexCoord0.z)).xyz)", "uniform sampler3D ps_s0;",
+          "uniform samplerCube ps_s3;", ".yw)), d3d_TexCoord3.z))"},
+         [](const ShaderTranslation& t) {
+             EXPECT_EQ(t.ProjectableStages, 1u); // texbem's coordinates are never projected
+             ASSERT_EQ(t.Samplers.size(), 2u);
+             EXPECT_EQ(t.Samplers[0].TextureType, static_cast<DWORD>(D3DSTT_VOLUME));
+         }},
         {"ps_1_3",
          cube,
          {"texture(ps_s0, ((d3d_TexCoord0 / d3d_TexCoord0.w)).xy)",
@@ -295,6 +310,24 @@ TEST(ShaderTranslation, CarriesWhatEachModelNeeds) {
              EXPECT_EQ(t.FloatConstantCount, 0u); // c3 is defined
              EXPECT_TRUE(HasVarying(t, D3DDECLUSAGE_TEXCOORD, 0));
              EXPECT_TRUE(HasVarying(t, D3DDECLUSAGE_COLOR, 0));
+         }},
+        {"ps_2_0",
+         sprite,
+         {"    d3d_TexCoord0 = vec4(gl_PointCoord, 0.0, 1.0);\n",
+          "texture(ps_s0, (d3d_TexCoord0).xy)", "in vec4 d3d_Color0;"},
+         [](const ShaderTranslation& t) {
+             EXPECT_EQ(t.Source.find("in vec4 d3d_TexCoord0;"), std::string::npos);
+             EXPECT_FALSE(HasVarying(t, D3DDECLUSAGE_TEXCOORD, 0));
+             EXPECT_TRUE(HasVarying(t, D3DDECLUSAGE_COLOR, 0));
+         }},
+        {"ps_3_0",
+         sprite,
+         // The sprite's coordinate is in place before the inputs are copied to v.
+         {"    d3d_TexCoord0 = vec4(gl_PointCoord, 0.0, 1.0);\n    for (int i = 0; i < 10;",
+          "v[0].xy = d3d_TexCoord0.xy;", "v[2] = d3d_Usage3_2;"},
+         [](const ShaderTranslation& t) {
+             EXPECT_FALSE(HasVarying(t, D3DDECLUSAGE_TEXCOORD, 0));
+             EXPECT_TRUE(HasVarying(t, D3DDECLUSAGE_NORMAL, 2));
          }},
         {"ps_3_0",
          {},
