@@ -306,69 +306,91 @@ void Device::ApplyDrawRenderStates() {
 }
 
 void Device::BindSamplers() {
-    for (UINT slot = 0; slot < kSamplerSlots; ++slot) {
-        glActiveTexture(GL_TEXTURE0 + slot);
-        TextureStorage* texture = BoundTexture(slot);
-        if (texture == nullptr || texture->GLTexture() == 0) {
-            glBindTexture(GL_TEXTURE_2D, 0);
-            glBindSampler(slot, 0);
-            continue;
+    // The units hold what this function bound last, unless texture code outside the draw
+    // path has bound or deleted a texture since.
+    if (m_unitBindings != TextureBindingChanges()) {
+        m_unitBindings = TextureBindingChanges();
+        for (UnitBinding& unit : m_unitsBound) {
+            unit = UnitBinding{};
         }
-        glBindTexture(texture->GLTarget(), texture->GLTexture());
-        if (m_samplers[slot] == 0) {
-            glGenSamplers(1, &m_samplers[slot]);
-        }
-        const GLuint sampler = m_samplers[slot];
-        const DWORD* states = m_states.SamplerStates[slot];
-        if (m_samplerKnown[slot] &&
-            std::memcmp(m_samplerApplied[slot], states, sizeof(m_samplerApplied[slot])) == 0) {
-            glBindSampler(slot, sampler);
-            continue;
-        }
-        m_samplerKnown[slot] = true;
-        std::memcpy(m_samplerApplied[slot], states, sizeof(m_samplerApplied[slot]));
-        glSamplerParameteri(sampler, GL_TEXTURE_WRAP_S,
-                            WrapOf(states[D3DSAMP_ADDRESSU], m_mirrorClamp));
-        glSamplerParameteri(sampler, GL_TEXTURE_WRAP_T,
-                            WrapOf(states[D3DSAMP_ADDRESSV], m_mirrorClamp));
-        glSamplerParameteri(sampler, GL_TEXTURE_WRAP_R,
-                            WrapOf(states[D3DSAMP_ADDRESSW], m_mirrorClamp));
-        const DWORD border = states[D3DSAMP_BORDERCOLOR];
-        const float borderColor[4] = {static_cast<float>(border >> 16 & 0xFFu) / 255.0f,
-                                      static_cast<float>(border >> 8 & 0xFFu) / 255.0f,
-                                      static_cast<float>(border & 0xFFu) / 255.0f,
-                                      static_cast<float>(border >> 24 & 0xFFu) / 255.0f};
-        glSamplerParameterfv(sampler, GL_TEXTURE_BORDER_COLOR, borderColor);
-        const DWORD magFilter = states[D3DSAMP_MAGFILTER];
-        const DWORD minFilter = states[D3DSAMP_MINFILTER];
-        glSamplerParameteri(sampler, GL_TEXTURE_MAG_FILTER,
-                            magFilter == D3DTEXF_POINT || magFilter == D3DTEXF_NONE ? GL_NEAREST
-                                                                                    : GL_LINEAR);
-        glSamplerParameteri(sampler, GL_TEXTURE_MIN_FILTER,
-                            MinFilterOf(minFilter, states[D3DSAMP_MIPFILTER]));
-        if (m_srgbDecode) {
-            // Textures of the sRGB-readable formats are held in GL's sRGB formats.
-            glSamplerParameteri(sampler, GL_TEXTURE_SRGB_DECODE_EXT,
-                                states[D3DSAMP_SRGBTEXTURE] != FALSE ? GL_DECODE_EXT
-                                                                     : GL_SKIP_DECODE_EXT);
-        }
-        float bias = 0.0f;
-        const DWORD biasBits = states[D3DSAMP_MIPMAPLODBIAS];
-        std::memcpy(&bias, &biasBits, sizeof(bias));
-        glSamplerParameterf(sampler, GL_TEXTURE_LOD_BIAS, bias);
-        // Direct3D's largest level is the first level used: GL's lowest level of detail.
-        glSamplerParameterf(sampler, GL_TEXTURE_MIN_LOD,
-                            static_cast<float>(states[D3DSAMP_MAXMIPLEVEL]));
-        if (m_anisotropy) {
-            const bool anisotropic =
-                minFilter == D3DTEXF_ANISOTROPIC || magFilter == D3DTEXF_ANISOTROPIC;
-            const DWORD most = states[D3DSAMP_MAXANISOTROPY];
-            glSamplerParameterf(sampler, GL_TEXTURE_MAX_ANISOTROPY_EXT,
-                                anisotropic && most > 1 ? static_cast<float>(most) : 1.0f);
-        }
-        glBindSampler(slot, sampler);
     }
-    glActiveTexture(GL_TEXTURE0);
+    bool switched = false;
+    for (UINT slot = 0; slot < kSamplerSlots; ++slot) {
+        TextureStorage* texture = BoundTexture(slot);
+        UnitBinding wanted{true, GL_TEXTURE_2D, 0, 0};
+        if (texture != nullptr && texture->GLTexture() != 0) {
+            if (m_samplers[slot] == 0) {
+                glGenSamplers(1, &m_samplers[slot]);
+            }
+            SetSamplerStates(slot);
+            wanted = {true, texture->GLTarget(), texture->GLTexture(), m_samplers[slot]};
+        }
+        if (wanted == m_unitsBound[slot]) {
+            continue;
+        }
+        glActiveTexture(GL_TEXTURE0 + slot);
+        switched = true;
+        const UnitBinding& held = m_unitsBound[slot];
+        if (held.Known && held.Texture != 0 && held.Target != wanted.Target) {
+            glBindTexture(held.Target, 0); // a unit samples one texture, of any type
+        }
+        glBindTexture(wanted.Target, wanted.Texture);
+        glBindSampler(slot, wanted.Sampler);
+        m_unitsBound[slot] = wanted;
+    }
+    if (switched) {
+        glActiveTexture(GL_TEXTURE0);
+    }
+}
+
+void Device::SetSamplerStates(UINT slot) {
+    const GLuint sampler = m_samplers[slot];
+    const DWORD* states = m_states.SamplerStates[slot];
+    if (m_samplerKnown[slot] &&
+        std::memcmp(m_samplerApplied[slot], states, sizeof(m_samplerApplied[slot])) == 0) {
+        return;
+    }
+    m_samplerKnown[slot] = true;
+    std::memcpy(m_samplerApplied[slot], states, sizeof(m_samplerApplied[slot]));
+    glSamplerParameteri(sampler, GL_TEXTURE_WRAP_S,
+                        WrapOf(states[D3DSAMP_ADDRESSU], m_mirrorClamp));
+    glSamplerParameteri(sampler, GL_TEXTURE_WRAP_T,
+                        WrapOf(states[D3DSAMP_ADDRESSV], m_mirrorClamp));
+    glSamplerParameteri(sampler, GL_TEXTURE_WRAP_R,
+                        WrapOf(states[D3DSAMP_ADDRESSW], m_mirrorClamp));
+    const DWORD border = states[D3DSAMP_BORDERCOLOR];
+    const float borderColor[4] = {static_cast<float>(border >> 16 & 0xFFu) / 255.0f,
+                                  static_cast<float>(border >> 8 & 0xFFu) / 255.0f,
+                                  static_cast<float>(border & 0xFFu) / 255.0f,
+                                  static_cast<float>(border >> 24 & 0xFFu) / 255.0f};
+    glSamplerParameterfv(sampler, GL_TEXTURE_BORDER_COLOR, borderColor);
+    const DWORD magFilter = states[D3DSAMP_MAGFILTER];
+    const DWORD minFilter = states[D3DSAMP_MINFILTER];
+    glSamplerParameteri(sampler, GL_TEXTURE_MAG_FILTER,
+                        magFilter == D3DTEXF_POINT || magFilter == D3DTEXF_NONE ? GL_NEAREST
+                                                                                : GL_LINEAR);
+    glSamplerParameteri(sampler, GL_TEXTURE_MIN_FILTER,
+                        MinFilterOf(minFilter, states[D3DSAMP_MIPFILTER]));
+    if (m_srgbDecode) {
+        // Textures of the sRGB-readable formats are held in GL's sRGB formats.
+        glSamplerParameteri(sampler, GL_TEXTURE_SRGB_DECODE_EXT,
+                            states[D3DSAMP_SRGBTEXTURE] != FALSE ? GL_DECODE_EXT
+                                                                 : GL_SKIP_DECODE_EXT);
+    }
+    float bias = 0.0f;
+    const DWORD biasBits = states[D3DSAMP_MIPMAPLODBIAS];
+    std::memcpy(&bias, &biasBits, sizeof(bias));
+    glSamplerParameterf(sampler, GL_TEXTURE_LOD_BIAS, bias);
+    // Direct3D's largest level is the first level used: GL's lowest level of detail.
+    glSamplerParameterf(sampler, GL_TEXTURE_MIN_LOD,
+                        static_cast<float>(states[D3DSAMP_MAXMIPLEVEL]));
+    if (m_anisotropy) {
+        const bool anisotropic =
+            minFilter == D3DTEXF_ANISOTROPIC || magFilter == D3DTEXF_ANISOTROPIC;
+        const DWORD most = states[D3DSAMP_MAXANISOTROPY];
+        glSamplerParameterf(sampler, GL_TEXTURE_MAX_ANISOTROPY_EXT,
+                            anisotropic && most > 1 ? static_cast<float>(most) : 1.0f);
+    }
 }
 
 void Device::ReleaseGLObjects() {
@@ -383,6 +405,9 @@ void Device::ReleaseGLObjects() {
     }
     for (bool& known : m_samplerKnown) {
         known = false;
+    }
+    for (UnitBinding& unit : m_unitsBound) {
+        unit = UnitBinding{};
     }
     m_programs.Clear();
     m_pipelines.Clear();

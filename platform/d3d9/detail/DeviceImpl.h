@@ -368,6 +368,11 @@ public:
     //   must be prepared (PrepareForDraw) and the context current.
     void BindSamplers();
 
+    // SetSamplerStates
+    //   Gives slot's sampler object the slot's Direct3D sampler states when they differ from
+    //   those it holds.
+    void SetSamplerStates(UINT slot);
+
     // Programs
     //   The device's cache of linked GL programs, by the key of what they were made from.
     GLProgramCache& Programs() { return m_programs; }
@@ -581,6 +586,16 @@ private:
     GLuint m_samplers[kSamplerSlots] = {};
     DWORD m_samplerApplied[kSamplerSlots][14] = {}; // the states each sampler object holds
     bool m_samplerKnown[kSamplerSlots] = {};
+    // What a texture unit holds as BindSamplers bound it (not Known: unknown).
+    struct UnitBinding {
+        bool Known = false;
+        GLenum Target = GL_TEXTURE_2D;
+        GLuint Texture = 0;
+        GLuint Sampler = 0;
+        bool operator==(const UnitBinding&) const = default;
+    };
+    UnitBinding m_unitsBound[kSamplerSlots] = {};
+    std::uint64_t m_unitBindings = 0;      // TextureBindingChanges when m_unitsBound was right
     DWORD m_appliedRenderStates[256] = {}; // the render states GL holds, once known
     GLTargetsBound m_appliedTargets;
     std::uint64_t m_appliedChanges = 0; // GLStateChanges when they were set

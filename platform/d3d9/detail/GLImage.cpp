@@ -118,6 +118,7 @@ bool GLImage::CreateOwn(const D3DSURFACE_DESC& desc) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     SetSwizzle(GL_TEXTURE_2D, m_format);
+    NoteTextureBindingsChanged(); // unit 0 no longer holds what the draws bound
     glBindTexture(GL_TEXTURE_2D, 0);
     return true;
 }
@@ -168,6 +169,7 @@ void GLImage::Release() {
         glDeleteRenderbuffers(1, &m_renderbuffer);
     }
     if (m_ownsTexture && m_texture != 0) {
+        NoteTextureBindingsChanged(); // units holding it hold none now
         glDeleteTextures(1, &m_texture);
     }
     m_framebuffer = 0;
@@ -210,6 +212,7 @@ void GLImage::Clear() {
         glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(m_format.Internal),
                      static_cast<GLsizei>(m_width), static_cast<GLsizei>(m_height), 0,
                      m_format.Format, m_format.Type, nullptr);
+        NoteTextureBindingsChanged(); // unit 0 no longer holds what the draws bound
         glBindTexture(GL_TEXTURE_2D, 0);
     }
     const GLuint framebuffer = Framebuffer();
@@ -241,6 +244,7 @@ void GLImage::Upload(const PixelMemory& memory, const std::uint8_t* palette) {
     }
     glBindTexture(m_target == GL_TEXTURE_2D ? GL_TEXTURE_2D : GL_TEXTURE_CUBE_MAP, m_texture);
     UploadLevel(m_target, m_level, m_format, memory, palette);
+    NoteTextureBindingsChanged(); // unit 0 no longer holds what the draws bound
     glBindTexture(m_target == GL_TEXTURE_2D ? GL_TEXTURE_2D : GL_TEXTURE_CUBE_MAP, 0);
 }
 

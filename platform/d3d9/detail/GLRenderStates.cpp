@@ -7,6 +7,7 @@ namespace d3d9 {
 namespace {
 
 std::uint64_t g_stateChanges = 0;
+std::uint64_t g_textureBindingChanges = 0;
 
 } // namespace
 
@@ -16,6 +17,14 @@ void NoteGLStateChanged() {
 
 std::uint64_t GLStateChanges() {
     return g_stateChanges;
+}
+
+void NoteTextureBindingsChanged() {
+    ++g_textureBindingChanges;
+}
+
+std::uint64_t TextureBindingChanges() {
+    return g_textureBindingChanges;
 }
 
 namespace {

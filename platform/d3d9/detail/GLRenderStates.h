@@ -34,6 +34,12 @@ void ApplyRenderStates(const DWORD (&states)[256], const GLTargetsBound& targets
 void NoteGLStateChanged();
 std::uint64_t GLStateChanges();
 
+// NoteTextureBindingsChanged, TextureBindingChanges
+//   Code outside the draw path that binds or deletes a texture notes it; the draw path binds
+//   its textures and samplers again only after the count has moved or its own bindings change.
+void NoteTextureBindingsChanged();
+std::uint64_t TextureBindingChanges();
+
 // GLCompareOf, GLBlendOf, GLStencilOpOf
 //   GL's comparison, blend factor and stencil operation of a Direct3D value (ALWAYS, ONE and
 //   KEEP for values Direct3D does not define).

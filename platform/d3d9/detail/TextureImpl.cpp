@@ -8,6 +8,7 @@
 #include "platform/d3d9/detail/DeviceImpl.h"
 #include "platform/d3d9/detail/FormatInfo.h"
 #include "platform/d3d9/detail/GLFormats.h"
+#include "platform/d3d9/detail/GLRenderStates.h"
 
 namespace d3d9 {
 
@@ -52,6 +53,7 @@ void TextureStorage::MakeGL(Device& device) {
     }
     glTexParameteri(m_glTarget, GL_TEXTURE_MAX_LEVEL, static_cast<GLint>(glLevels) - 1);
     SetSwizzle(m_glTarget, format);
+    NoteTextureBindingsChanged(); // unit 0 no longer holds what the draws bound
     glBindTexture(m_glTarget, 0);
     for (UINT face = 0; face < m_faces && m_type != D3DRTYPE_VOLUMETEXTURE; ++face) {
         const GLenum target =
@@ -67,6 +69,7 @@ void TextureStorage::MakeGL(Device& device) {
 
 void TextureStorage::ReleaseGL(Device& device) {
     if (m_glTexture != 0 && device.MakeGLCurrent()) {
+        NoteTextureBindingsChanged(); // units holding it hold none now
         glDeleteTextures(1, &m_glTexture);
     }
     m_glTexture = 0;
@@ -99,6 +102,7 @@ void TextureStorage::PrepareGL(Device& device) {
         if (uploaded && (m_usage & D3DUSAGE_AUTOGENMIPMAP) != 0) {
             glBindTexture(m_glTarget, m_glTexture);
             glGenerateMipmap(m_glTarget);
+            NoteTextureBindingsChanged(); // unit 0 no longer holds what the draws bound
             glBindTexture(m_glTarget, 0);
         }
         return;
@@ -157,6 +161,7 @@ void TextureStorage::PrepareGL(Device& device) {
         }
         volume.SetDirty(false);
     }
+    NoteTextureBindingsChanged(); // unit 0 no longer holds what the draws bound
     glBindTexture(GL_TEXTURE_3D, 0);
 }
 

@@ -291,6 +291,62 @@ TEST_F(DrawPixels, PreTransformedQuadMapsTexelsToPixels) {
     EXPECT_TRUE(d3d9test::MatchesReference(image, "draw_texel_quad"));
 }
 
+// Each draw samples the texture its stage holds now, however the textures changed between
+// draws: rewritten (an upload binds it outside the draws), released with another made in its
+// place (GL may give the new one the old one's name), and moved from stage to stage.
+TEST_F(DrawPixels, DrawsSampleTheTexturesTheyHoldAfterUploadsAndReleases) {
+    ASSERT_EQ(m_device->SetRenderState(D3DRS_LIGHTING, FALSE), D3D_OK);
+    ASSERT_EQ(m_device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1), D3D_OK);
+    const auto plain = [&](D3DCOLOR colour) {
+        return Texture(4, 4, [colour](UINT, UINT) { return colour; });
+    };
+    const auto drawAt = [&](float left) {
+        DrawQuad(Quad(left - 0.5f, -0.5f, left + 7.5f, 7.5f, 0xFFFFFFFF));
+    };
+    Ref<IDirect3DTexture9> red = plain(0xFFFF0000);
+    ASSERT_EQ(m_device->SetTexture(0, red.Get()), D3D_OK);
+    drawAt(0);
+
+    // Rewritten between draws.
+    D3DLOCKED_RECT locked{};
+    ASSERT_EQ(red->LockRect(0, &locked, nullptr, 0), D3D_OK);
+    for (UINT y = 0; y < 4; ++y) {
+        auto* row = static_cast<std::uint8_t*>(locked.pBits) +
+                    static_cast<std::size_t>(y) * static_cast<std::size_t>(locked.Pitch);
+        for (UINT x = 0; x < 4; ++x) {
+            const std::uint8_t yellow[4] = {0x00, 0xFF, 0xFF, 0xFF};
+            std::memcpy(row + x * 4, yellow, 4);
+        }
+    }
+    ASSERT_EQ(red->UnlockRect(0), D3D_OK);
+    drawAt(8);
+
+    // Released, another made in its place and set in the same stage.
+    ASSERT_EQ(m_device->SetTexture(0, nullptr), D3D_OK);
+    red.Reset();
+    Ref<IDirect3DTexture9> green = plain(0xFF00FF00);
+    ASSERT_EQ(m_device->SetTexture(0, green.Get()), D3D_OK);
+    drawAt(16);
+
+    // A stage without a texture, then the texture in stage 1 read through it.
+    ASSERT_EQ(m_device->SetTexture(0, nullptr), D3D_OK);
+    ASSERT_EQ(m_device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1), D3D_OK);
+    ASSERT_EQ(m_device->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_DIFFUSE), D3D_OK);
+    ASSERT_EQ(m_device->SetTexture(1, green.Get()), D3D_OK);
+    ASSERT_EQ(m_device->SetTextureStageState(1, D3DTSS_COLOROP, D3DTOP_MODULATE), D3D_OK);
+    ASSERT_EQ(m_device->SetTextureStageState(1, D3DTSS_COLORARG1, D3DTA_TEXTURE), D3D_OK);
+    ASSERT_EQ(m_device->SetTextureStageState(1, D3DTSS_COLORARG2, D3DTA_CURRENT), D3D_OK);
+    ASSERT_EQ(m_device->SetTextureStageState(1, D3DTSS_TEXCOORDINDEX, 0), D3D_OK);
+    drawAt(24);
+
+    const RgbaImage image = Picture();
+    EXPECT_EQ(PixelOf(image, 3, 3), 0xFFFF0000u);
+    EXPECT_EQ(PixelOf(image, 11, 3), 0xFFFFFF00u);
+    EXPECT_EQ(PixelOf(image, 19, 3), 0xFF00FF00u);
+    EXPECT_EQ(PixelOf(image, 27, 3), 0xFF00FF00u);
+    ASSERT_EQ(m_device->SetTexture(1, nullptr), D3D_OK);
+}
+
 // The lit cube of each light type: a textured cube turned to show three faces, one white light
 // and a dim ambient term.
 TEST_F(DrawPixels, LitTexturedCubeForEachLightType) {
