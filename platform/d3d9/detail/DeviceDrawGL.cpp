@@ -16,9 +16,9 @@ namespace d3d9 {
 
 namespace {
 
-constexpr std::size_t kStreamMinimum = 1u << 20;               // the streaming buffer's first size
-constexpr std::size_t kScratchFloats = 256 * 16;               // the palette of 256 matrices
-constexpr UINT kDrawsPerSubmit = 128;                          // draws between glFlush calls
+constexpr std::size_t kStreamMinimum = 1u << 20; // the streaming buffer's first size
+constexpr std::size_t kScratchFloats = 256 * 16; // the palette of 256 matrices
+constexpr UINT kDrawsBeforeSubmit = 128;         // draws of a frame before its first ones go to GL
 constexpr unsigned kFvfElements = 7 + kFixedFunctionTexCoords; // position .. texture sets
 // The divisor of a stride-0 stream: above every instance count, so each instance and vertex
 // reads its one element.
@@ -632,11 +632,11 @@ void Device::DrawInGL(const DrawRequest& request) {
         (rs[D3DRS_ZENABLE] != D3DZB_FALSE && rs[D3DRS_ZWRITEENABLE] != FALSE) ||
         rs[D3DRS_STENCILENABLE] != FALSE;
     NoteTargetsDrawn(depthWritten);
-    // A frame of many small draws goes to GL in batches: the rasteriser starts on the first
-    // ones while later ones are still being prepared, instead of all at the frame's end.
-    if (++m_drawsUnsubmitted >= kDrawsPerSubmit) {
+    // A frame of many draws sends its first ones to GL early, once: the rasteriser works on
+    // them while the rest are prepared, instead of on all of them at the frame's end. (Each
+    // submission costs the rasteriser a pass over the target, so it is done once a frame.)
+    if (++m_drawsSincePresent == kDrawsBeforeSubmit) {
         glFlush();
-        m_drawsUnsubmitted = 0;
     }
 }
 

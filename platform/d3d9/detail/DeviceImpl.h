@@ -304,7 +304,7 @@ public:
     //   A swap chain showed a frame.
     void NotePresent() {
         ++m_presents;
-        m_drawsUnsubmitted = 0;
+        m_drawsSincePresent = 0;
     }
 
     // ---- Read access for the fixed-function program key (FixedFunctionKey.cpp) ----
@@ -600,10 +600,10 @@ private:
     GLTargetsBound m_appliedTargets;
     std::uint64_t m_appliedChanges = 0; // GLStateChanges when they were set
     bool m_renderStatesKnown = false;
-    bool m_mirrorClamp = false;  // GL has GL_MIRROR_CLAMP_TO_EDGE
-    bool m_anisotropy = false;   // GL has anisotropic filtering
-    bool m_srgbDecode = false;   // GL's samplers switch sRGB decoding (GLSamplerDecodesSrgb)
-    UINT m_drawsUnsubmitted = 0; // draws since GL last took the work (glFlush) or a present
+    bool m_mirrorClamp = false;   // GL has GL_MIRROR_CLAMP_TO_EDGE
+    bool m_anisotropy = false;    // GL has anisotropic filtering
+    bool m_srgbDecode = false;    // GL's samplers switch sRGB decoding (GLSamplerDecodesSrgb)
+    UINT m_drawsSincePresent = 0; // draws in GL since the last present
     GLProgramCache m_programs;
     GLPipelineCache m_pipelines;
     GLuint m_streamBuffer = 0;        // caller's memory and system-memory buffers for draws
