@@ -13,6 +13,7 @@
 #include "platform/d3d9/detail/DeviceImpl.h"
 #include "platform/d3d9/tests/D3D9TestSupport.h"
 #include "platform/d3d9/tests/PixelTestSupport.h"
+#include "platform/d3d9/tests/TargetScene.h"
 #include "platform/d3dx9/D3DX9Shader.h"
 
 namespace {
@@ -57,32 +58,14 @@ InstanceData InstanceOffset(int i, D3DCOLOR color) {
 }
 
 // A scene on a black 64 x 64 target without depth, the draw log on, in a scene.
-class InstancedDraws : public LayerTest {
+class InstancedDraws : public d3d9test::TargetScene {
 protected:
     void SetUp() override {
-        LayerTest::SetUp();
-        ASSERT_EQ(CreateDevice(), D3D_OK);
+        TargetScene::SetUp();
         Control().SetDrawLogEnabled(true);
-        ASSERT_EQ(m_device->CreateRenderTarget(kSize, kSize, D3DFMT_A8R8G8B8, D3DMULTISAMPLE_NONE,
-                                               0, FALSE, m_target.Out(), nullptr),
-                  D3D_OK);
-        ASSERT_EQ(m_device->SetRenderTarget(0, m_target.Get()), D3D_OK);
-        ASSERT_EQ(m_device->SetDepthStencilSurface(nullptr), D3D_OK);
-        ASSERT_EQ(m_device->SetRenderState(D3DRS_ZENABLE, D3DZB_FALSE), D3D_OK);
-        ASSERT_EQ(m_device->SetRenderState(D3DRS_LIGHTING, FALSE), D3D_OK);
-        ASSERT_EQ(m_device->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE), D3D_OK);
-        ASSERT_EQ(m_device->Clear(0, nullptr, D3DCLEAR_TARGET, kBlack, 1.0f, 0), D3D_OK);
-        ASSERT_EQ(m_device->BeginScene(), D3D_OK);
     }
 
-    void TearDown() override {
-        // Every GL call the draws made was one GL took.
-        if (m_device && d3d9::AsDevice(m_device.Get())->MakeGLCurrent()) {
-            EXPECT_EQ(glGetError(), GLenum{GL_NO_ERROR});
-        }
-        m_target.Reset();
-        LayerTest::TearDown();
-    }
+    D3DCOLOR Background() const override { return kBlack; }
 
     // Buffer
     //   A vertex buffer of the pool holding the bytes.
@@ -162,7 +145,6 @@ protected:
 
     const std::vector<d3d9::DrawRecord>& Log() { return Control().Draws(); }
 
-    Ref<IDirect3DSurface9> m_target;
     Ref<IDirect3DIndexBuffer9> m_indices;
     Ref<IDirect3DVertexDeclaration9> m_declaration;
     Ref<IDirect3DVertexShader9> m_program;

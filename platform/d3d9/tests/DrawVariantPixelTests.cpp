@@ -12,6 +12,7 @@
 #include "platform/d3d9/detail/DeviceImpl.h"
 #include "platform/d3d9/tests/D3D9TestSupport.h"
 #include "platform/d3d9/tests/PixelTestSupport.h"
+#include "platform/d3d9/tests/TargetScene.h"
 #include "platform/d3dx9/D3DX9Shader.h"
 
 namespace {
@@ -78,31 +79,9 @@ std::array<ScreenVertex, 4> QuadOf(float x0, float y0, float x1, float y1, Corne
     return quad;
 }
 
-class DrawVariants : public LayerTest {
+class DrawVariants : public d3d9test::TargetScene {
 protected:
-    void SetUp() override {
-        LayerTest::SetUp();
-        ASSERT_EQ(CreateDevice(), D3D_OK);
-        ASSERT_EQ(m_device->CreateRenderTarget(kSize, kSize, D3DFMT_A8R8G8B8, D3DMULTISAMPLE_NONE,
-                                               0, FALSE, m_target.Out(), nullptr),
-                  D3D_OK);
-        ASSERT_EQ(m_device->SetRenderTarget(0, m_target.Get()), D3D_OK);
-        ASSERT_EQ(m_device->SetDepthStencilSurface(nullptr), D3D_OK);
-        ASSERT_EQ(m_device->SetRenderState(D3DRS_ZENABLE, D3DZB_FALSE), D3D_OK);
-        ASSERT_EQ(m_device->SetRenderState(D3DRS_LIGHTING, FALSE), D3D_OK);
-        ASSERT_EQ(m_device->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE), D3D_OK);
-        ASSERT_EQ(m_device->Clear(0, nullptr, D3DCLEAR_TARGET, kBackground, 1.0f, 0), D3D_OK);
-        ASSERT_EQ(m_device->BeginScene(), D3D_OK);
-    }
-
-    void TearDown() override {
-        // Every GL call the draws made was one GL took.
-        if (m_device && d3d9::AsDevice(m_device.Get())->MakeGLCurrent()) {
-            EXPECT_EQ(glGetError(), GLenum{GL_NO_ERROR});
-        }
-        m_target.Reset();
-        LayerTest::TearDown();
-    }
+    D3DCOLOR Background() const override { return kBackground; }
 
     // Quadrants
     //   A 2 x 2 texture of kQuadrants, point sampled.
@@ -186,8 +165,6 @@ protected:
     // Links
     //   The programs the device has linked so far.
     std::uint64_t Links() { return d3d9::AsDevice(m_device.Get())->Pipelines().Links(); }
-
-    Ref<IDirect3DSurface9> m_target;
 };
 
 } // namespace
