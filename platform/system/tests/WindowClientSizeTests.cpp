@@ -1,4 +1,5 @@
 #include "platform/system/WindowClientSize.h"
+#include "platform/system/WindowSurface.h"
 
 #include <gtest/gtest.h>
 
@@ -31,4 +32,25 @@ TEST(WindowClientSize, NullWindowIsNeverRecorded) {
     UINT width = 0;
     UINT height = 0;
     EXPECT_FALSE(FindWindowClientSize(nullptr, width, height));
+}
+
+TEST(WindowSurface, RecordsReplacesAndForgetsEachWindowsSdlWindow) {
+    int windowA = 0;
+    int windowB = 0;
+    auto* first = reinterpret_cast<SDL_Window*>(&windowB);
+    auto* second = reinterpret_cast<SDL_Window*>(&windowA);
+    EXPECT_EQ(FindWindowSurface(&windowA), nullptr);
+    SetWindowSurface(&windowA, first);
+    SetWindowSurface(&windowB, second);
+    SetWindowSurface(nullptr, first);
+    EXPECT_EQ(FindWindowSurface(&windowA), first);
+    SetWindowSurface(&windowA, second);
+    EXPECT_EQ(FindWindowSurface(&windowA), second);
+    EXPECT_EQ(FindWindowSurface(&windowB), second);
+    SetWindowSurface(&windowB, nullptr);
+    EXPECT_EQ(FindWindowSurface(&windowB), nullptr);
+    EXPECT_TRUE(ForgetWindowSurface(&windowA));
+    EXPECT_FALSE(ForgetWindowSurface(&windowA));
+    EXPECT_EQ(FindWindowSurface(&windowA), nullptr);
+    EXPECT_EQ(FindWindowSurface(nullptr), nullptr);
 }
