@@ -22,7 +22,6 @@ using d3d9test::LayerTest;
 using d3d9test::Ref;
 using d3d9test::RgbaImage;
 
-constexpr UINT kSize = 64;
 constexpr D3DCOLOR kBlack = 0xFF000000;
 constexpr UINT kIndexed = D3DSTREAMSOURCE_INDEXEDDATA;
 constexpr UINT kInstance = D3DSTREAMSOURCE_INSTANCEDATA;

@@ -21,7 +21,6 @@ using d3d9test::LayerTest;
 using d3d9test::Ref;
 using d3d9test::RgbaImage;
 
-constexpr UINT kSize = 64;
 constexpr D3DCOLOR kBackground = 0xFF203040;
 constexpr D3DCOLOR kRed = 0xFFFF0000;
 constexpr D3DCOLOR kGreen = 0xFF00FF00;
