@@ -274,8 +274,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, PresentIntoWindow, testing::ValuesIn(kPresentCas
 
 TEST_F(SdlWindowTest, ADeviceOnTheWindowAndAHeadlessOneDrawTurnAboutWithoutMixingUp) {
     StartWindow(32, 16);
-    ASSERT_EQ(CreateDevice(d3d9test::PresentParameters(32, 16), m_device), D3D_OK);
+    // The headless device comes first: SDL makes its context while an EGL one is current.
     ASSERT_EQ(CreateDevice(d3d9test::PresentParameters(32, 16), m_other, OtherWindow()), D3D_OK);
+    ASSERT_EQ(CreateDevice(d3d9test::PresentParameters(32, 16), m_device), D3D_OK);
     EXPECT_TRUE(ContextOf(m_device.Get()).HasDefaultFramebuffer());
     EXPECT_FALSE(ContextOf(m_other.Get()).HasDefaultFramebuffer()) << "no SDL window behind it";
     Ref<IDirect3DSurface9> front;
