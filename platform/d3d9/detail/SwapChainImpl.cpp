@@ -9,6 +9,7 @@
 #include "platform/d3d9/detail/GLRenderStates.h"
 #include "platform/d3d9/detail/PixelConversion.h"
 #include "platform/d3d9/detail/SurfaceImpl.h"
+#include "platform/system/FramePresented.h"
 
 namespace d3d9 {
 
@@ -165,6 +166,7 @@ HRESULT SwapChain::Show(const RECT* pSourceRect, const RECT* pDestRect) {
         }
     }
     m_device->NotePresent();
+    NoteFramePresented(); // the window layer counts the frames shown
     return D3D_OK;
 }
 

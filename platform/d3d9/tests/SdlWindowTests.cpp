@@ -17,6 +17,7 @@
 #include "platform/d3d9/detail/GLContext.h"
 #include "platform/d3d9/detail/SdlGLContext.h"
 #include "platform/d3d9/tests/D3D9TestSupport.h"
+#include "platform/system/FramePresented.h"
 #include "platform/system/WindowSurface.h"
 #include "testkit/DebugOutputCapture.h"
 
@@ -43,11 +44,16 @@ struct Recorded {
     SDL_Window* WarpedIn = nullptr;
     int GammaCalls = 0;
     std::array<std::uint16_t, 3> GammaAt100{};
+    int FramesPresented = 0; // through the window layer's hook
 };
 
 Recorded& Calls() {
     static Recorded recorded;
     return recorded;
+}
+
+void CountFrame() {
+    ++Calls().FramesPresented;
 }
 
 std::array<int, 4> g_cursors{}; // what the fake cursors point at
@@ -145,6 +151,7 @@ protected:
         }
         SetWindowSurface(d3d9test::TestWindow(), m_window);
         d3d9::SetSdlWindowCallsForTesting(&kFakeCalls);
+        SetFramePresentedHook(CountFrame);
         m_d3d = Ref<IDirect3D9>(Direct3DCreate9(D3D_SDK_VERSION));
         ASSERT_TRUE(m_d3d);
     }
@@ -154,6 +161,7 @@ protected:
         m_other.Reset();
         m_d3d.Reset();
         d3d9::SetSdlWindowCallsForTesting(nullptr);
+        SetFramePresentedHook(nullptr);
         SetWindowSurface(d3d9test::TestWindow(), nullptr);
         if (m_window != nullptr) {
             SDL_DestroyWindow(m_window);
@@ -265,6 +273,13 @@ TEST_P(PresentIntoWindow, DrawsTheFrameUprightOverTheWholeWindowBeforeTheSwap) {
     EXPECT_EQ(Calls().Swaps, 2);
     const std::array<std::uint8_t, 4> green = {0, 0xFF, 0, 0xFF};
     EXPECT_EQ(FramePixel(c.WindowWidth - 1, c.WindowHeight - 1), green);
+    EXPECT_EQ(Calls().FramesPresented, 2) << "the window layer hears of every frame";
+
+    // A lost device presents nothing, and no frame is counted.
+    d3d9::ControlOf(m_device.Get())->LoseDevice();
+    EXPECT_EQ(m_device->Present(nullptr, nullptr, nullptr, nullptr), D3DERR_DEVICELOST);
+    EXPECT_EQ(Calls().Swaps, 2);
+    EXPECT_EQ(Calls().FramesPresented, 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, PresentIntoWindow, testing::ValuesIn(kPresentCases),
@@ -292,6 +307,7 @@ TEST_F(SdlWindowTest, ADeviceOnTheWindowAndAHeadlessOneDrawTurnAboutWithoutMixin
         ASSERT_EQ(m_other->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
         ASSERT_EQ(m_device->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
         EXPECT_EQ(Calls().Swaps, round + 1) << "the headless device does not swap the window";
+        EXPECT_EQ(Calls().FramesPresented, 2 * (round + 1)) << "headless frames count too";
         ExpectTestFrame("round " + std::to_string(round));
         ASSERT_EQ(m_other->GetFrontBufferData(0, front.Get()), D3D_OK);
         D3DLOCKED_RECT locked{};
