@@ -236,6 +236,11 @@ void Device::SetGammaRamp(UINT iSwapChain, DWORD Flags, const D3DGAMMARAMP* pRam
     return Call("IDirect3DDevice9::SetGammaRamp", iSwapChain, Flags, pRamp).Run([&] {
         if (iSwapChain == 0 && pRamp != nullptr) {
             m_gamma = *pRamp;
+            // Full screen the display takes the ramp; a window keeps the desktop's, as
+            // Direct3D's windowed devices do, and the ramp is only kept.
+            if (m_swapChain != nullptr && !m_swapChain->Parameters().Windowed && m_gl != nullptr) {
+                m_gl->SetGammaRamp(m_gamma.red, m_gamma.green, m_gamma.blue);
+            }
         }
     });
 }
@@ -604,6 +609,10 @@ HRESULT Device::SetCursorProperties(UINT XHotSpot, UINT YHotSpot,
                 std::memcpy(&m_cursor.Pixels[static_cast<std::size_t>(y) * desc.Width],
                             bitmap->SyncedMemory().Address(0, y), desc.Width * sizeof(DWORD));
             }
+            if (m_gl != nullptr) {
+                m_gl->SetCursorImage(desc.Width, desc.Height, m_cursor.Pixels.data(), XHotSpot,
+                                     YHotSpot);
+            }
             return D3D_OK;
         });
 }
@@ -612,6 +621,9 @@ void Device::SetCursorPosition(int X, int Y, DWORD Flags) {
     return Call("IDirect3DDevice9::SetCursorPosition", X, Y, Flags).Run([&] {
         m_cursor.X = X;
         m_cursor.Y = Y;
+        if (m_gl != nullptr) {
+            m_gl->MoveCursor(X, Y);
+        }
     });
 }
 
@@ -620,6 +632,9 @@ BOOL Device::ShowCursor(BOOL bShow) {
     const BOOL before = m_cursor.Visible ? TRUE : FALSE;
     return Call("IDirect3DDevice9::ShowCursor", bShow).Run(before, [&] {
         m_cursor.Visible = bShow != FALSE;
+        if (m_gl != nullptr) {
+            m_gl->ShowCursorImage(m_cursor.Visible);
+        }
         return before;
     });
 }

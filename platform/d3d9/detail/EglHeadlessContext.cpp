@@ -14,11 +14,6 @@ bool& GLDisabled() {
     return disabled;
 }
 
-GLContextMaker& InstalledMaker() {
-    static GLContextMaker maker = nullptr;
-    return maker;
-}
-
 // The process's one EGL display and its config. It is initialised once and never terminated:
 // terminating it unloads Mesa's driver, whose own allocations then look like leaks.
 struct HeadlessDisplay {
@@ -133,21 +128,6 @@ std::unique_ptr<GLContext> CreateHeadlessGLContext(std::string& error) {
         return nullptr;
     }
     return made;
-}
-
-void SetGLContextMaker(GLContextMaker maker) {
-    InstalledMaker() = maker;
-}
-
-std::unique_ptr<GLContext> MakeGLContext(void* window, std::string& error) {
-    if (GLDisabled()) {
-        error = "OpenGL is switched off for this test";
-        return nullptr;
-    }
-    if (InstalledMaker() != nullptr) {
-        return InstalledMaker()(window, error);
-    }
-    return CreateHeadlessGLContext(error);
 }
 
 void SetGLDisabledForTesting(bool disabled) {

@@ -1,10 +1,12 @@
 #pragma once
 
-// The OpenGL 3.3 core context a device draws with, behind the three things the device needs of
-// it: making it current, the framebuffer a frame ends up on, and showing that framebuffer. The
-// headless context (tests, CI, no window) is EGL's surfaceless platform on Mesa's llvmpipe; a
-// window's context (SDL2) can take its place without the drawing code knowing.
+// The OpenGL 3.3 core context a device draws with, behind the things the device needs of it:
+// making it current, the framebuffer a frame ends up on, and showing that framebuffer, and of
+// the window behind it its gamma ramp and cursor. The headless context (tests, CI, no window)
+// is EGL's surfaceless platform on Mesa's llvmpipe; a window's context (SDL2, SdlGLContext.h)
+// takes its place without the drawing code knowing.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -33,6 +35,26 @@ public:
     // Swap
     //   Shows what the default framebuffer holds (nothing to do headless).
     virtual void Swap() = 0;
+
+    // DefaultFramebufferSize
+    //   The default framebuffer's size in pixels (a window's drawable), which a frame is
+    //   stretched to; false when the context does not know it, and frames keep their size.
+    virtual bool DefaultFramebufferSize(unsigned& width, unsigned& height) const;
+
+    // SetGammaRamp
+    //   Gives the window's display the ramp (256 levels a channel); false when there is no
+    //   display to give it to (headless).
+    virtual bool SetGammaRamp(const std::uint16_t* red, const std::uint16_t* green,
+                              const std::uint16_t* blue);
+
+    // SetCursorImage, ShowCursorImage, MoveCursor
+    //   The window's cursor becomes the width x height A8R8G8B8 image (row by row) with its
+    //   hot spot; is shown or hidden; and the mouse moves to (x, y) of the window's client
+    //   area. SetCursorImage is false when no cursor could be made; headless nothing happens.
+    virtual bool SetCursorImage(unsigned width, unsigned height, const std::uint32_t* pixels,
+                                unsigned hotSpotX, unsigned hotSpotY);
+    virtual void ShowCursorImage(bool visible);
+    virtual void MoveCursor(int x, int y);
 };
 
 // GLContextMaker
@@ -41,9 +63,9 @@ public:
 using GLContextMaker = std::unique_ptr<GLContext> (*)(void* window, std::string& error);
 
 // SetGLContextMaker, MakeGLContext
-//   Installs the maker new devices take their context from (null: the headless context), as
-//   the window layer does for a window with a GL context; MakeGLContext asks the installed
-//   one, or CreateHeadlessGLContext, honouring SetGLDisabledForTesting.
+//   Installs the maker new devices take their context from (null: the layer's own choice);
+//   MakeGLContext asks the installed one, else the SDL window behind window
+//   (CreateSdlGLContext), else CreateHeadlessGLContext, honouring SetGLDisabledForTesting.
 void SetGLContextMaker(GLContextMaker maker);
 std::unique_ptr<GLContext> MakeGLContext(void* window, std::string& error);
 

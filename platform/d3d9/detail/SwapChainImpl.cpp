@@ -6,10 +6,37 @@
 
 #include "platform/d3d9/detail/Call.h"
 #include "platform/d3d9/detail/DeviceImpl.h"
+#include "platform/d3d9/detail/GLRenderStates.h"
 #include "platform/d3d9/detail/PixelConversion.h"
 #include "platform/d3d9/detail/SurfaceImpl.h"
+#include "platform/system/FramePresented.h"
 
 namespace d3d9 {
+
+namespace {
+
+// BlitColor
+//   Copies the colour of from's w x h from the origin onto to's toW x toH, upside down when
+//   flip says, filtered when the sizes differ. Blits obey the scissor test, which is off for
+//   it (the draws set it again); the framebuffers bound before are bound again, as a draw may
+//   be setting its own up when its target gives the front frame away.
+void BlitColor(GLuint from, GLuint to, GLint w, GLint h, GLint toW, GLint toH, bool flip) {
+    NoteGLStateChanged();
+    glDisable(GL_SCISSOR_TEST);
+    GLint reading = 0;
+    GLint drawing = 0;
+    glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &reading);
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &drawing);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, from);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, to);
+    const GLenum filter = w == toW && h == toH ? GL_NEAREST : GL_LINEAR;
+    glBlitFramebuffer(0, 0, w, h, 0, flip ? toH : 0, toW, flip ? 0 : toH, GL_COLOR_BUFFER_BIT,
+                      filter);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(reading));
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(drawing));
+}
+
+} // namespace
 
 SwapChain::SwapChain(Device* device, bool owned, const D3DPRESENT_PARAMETERS& resolved,
                      const D3DDISPLAYMODE& mode)
@@ -23,9 +50,10 @@ SwapChain::SwapChain(Device* device, bool owned, const D3DPRESENT_PARAMETERS& re
 
 SwapChain::~SwapChain() {
     ForgetFrontBuffer();
-    if (m_frontImage.IsValid()) {
+    if (m_frontImage.IsValid() || m_resolveImage.IsValid()) {
         m_device->MakeGLCurrent();
         m_frontImage.Release();
+        m_resolveImage.Release();
     }
     for (Surface* buffer : m_backBuffers) {
         buffer->LetGo();
@@ -125,21 +153,11 @@ HRESULT SwapChain::Show(const RECT* pSourceRect, const RECT* pDestRect) {
             }
         }
     }
-    // A context with a real framebuffer (a window) shows the frame there, flipped to GL's
-    // bottom-up rows; headless, the front buffer above is the frame. (A multisampled back
-    // buffer needs resolving into a plain image before a flipped blit; the window's context
-    // brings that.)
+    // A context with a real framebuffer (a window) shows the frame there; headless, the front
+    // buffer above is the frame.
     GLContext& gl = m_device->GL();
     if (gl.HasDefaultFramebuffer() && m_device->MakeGLCurrent()) {
-        if (const GLuint framebuffer = shown.Image().Framebuffer(); framebuffer != 0) {
-            const auto w = static_cast<GLint>(width);
-            const auto h = static_cast<GLint>(height);
-            glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
-            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, gl.DefaultFramebuffer());
-            glBlitFramebuffer(0, 0, w, h, 0, h, w, 0, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-            glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
-            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-        }
+        ShowInWindow(shown, width, height);
         gl.Swap();
     }
     if (m_parameters.SwapEffect == D3DSWAPEFFECT_FLIP) {
@@ -148,6 +166,7 @@ HRESULT SwapChain::Show(const RECT* pSourceRect, const RECT* pDestRect) {
         }
     }
     m_device->NotePresent();
+    NoteFramePresented(); // the window layer counts the frames shown
     return D3D_OK;
 }
 
@@ -239,11 +258,47 @@ void SwapChain::BeforeSurfaceWrite(Surface& surface, bool whole) {
     }
     const auto w = static_cast<GLint>(m_frontImage.Width());
     const auto h = static_cast<GLint>(m_frontImage.Height());
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, from);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, to);
-    glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    BlitColor(from, to, w, h, w, h, false);
+}
+
+void SwapChain::ShowInWindow(Surface& shown, UINT width, UINT height) {
+    GLuint framebuffer = shown.Image().Framebuffer();
+    if (framebuffer == 0) {
+        return;
+    }
+    const auto w = static_cast<GLint>(width);
+    const auto h = static_cast<GLint>(height);
+    // GL blits samples only between rectangles of one size, unflipped: a multisampled frame
+    // is resolved into a plain image of the back buffer's first.
+    const D3DSURFACE_DESC& desc = shown.Desc();
+    if (desc.MultiSampleType != D3DMULTISAMPLE_NONE) {
+        if (!m_resolveImage.IsValid() || m_resolveImage.Width() != desc.Width ||
+            m_resolveImage.Height() != desc.Height || m_resolveFormat != desc.Format) {
+            D3DSURFACE_DESC plain = desc;
+            plain.MultiSampleType = D3DMULTISAMPLE_NONE;
+            plain.MultiSampleQuality = 0;
+            m_resolveFormat = D3DFMT_UNKNOWN;
+            if (!m_resolveImage.CreateOwn(plain)) {
+                return;
+            }
+            m_resolveImage.Clear();
+            m_resolveFormat = desc.Format;
+        }
+        const GLuint resolved = m_resolveImage.Framebuffer();
+        if (resolved == 0) {
+            return;
+        }
+        BlitColor(framebuffer, resolved, w, h, w, h, false);
+        framebuffer = resolved;
+    }
+    // The frame fills the window, as Direct3D stretches it over the client area, flipped to
+    // GL's bottom-up rows.
+    unsigned windowWidth = width;
+    unsigned windowHeight = height;
+    GLContext& gl = m_device->GL();
+    gl.DefaultFramebufferSize(windowWidth, windowHeight);
+    BlitColor(framebuffer, gl.DefaultFramebuffer(), w, h, static_cast<GLint>(windowWidth),
+              static_cast<GLint>(windowHeight), true);
 }
 
 void SwapChain::ForgetFrontBuffer() {

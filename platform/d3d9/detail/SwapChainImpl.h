@@ -83,6 +83,11 @@ private:
     //   image takes the frame.
     void BeforeSurfaceWrite(Surface& surface, bool whole) override;
 
+    // ShowInWindow
+    //   Draws the frame (width x height of the back buffer, shown) over the window's default
+    //   framebuffer, a multisampled one resolved first; nothing when GL cannot.
+    void ShowInWindow(Surface& shown, UINT width, UINT height);
+
     // ForgetFrontBuffer
     //   No back buffer holds the front frame any more (its frame is dropped).
     void ForgetFrontBuffer();
@@ -104,6 +109,9 @@ private:
     D3DFORMAT m_frontFormat = D3DFMT_UNKNOWN; // the front image's, the back buffer's format
     UINT m_frontShownWidth = 0;               // the part of the front memory the frame covers
     UINT m_frontShownHeight = 0;
+    // A multisampled frame is resolved here on its way into a window.
+    GLImage m_resolveImage;
+    D3DFORMAT m_resolveFormat = D3DFMT_UNKNOWN;
 };
 
 } // namespace d3d9
