@@ -119,6 +119,9 @@ bool EnsureVideo() {
     if (!display) {
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
     }
+    // On X11 the windows' GL contexts come through EGL, as the headless context does: a GLX
+    // context made current on a thread that has had an EGL context current fails.
+    SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0 && display) {
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
         SDL_InitSubSystem(SDL_INIT_VIDEO);
