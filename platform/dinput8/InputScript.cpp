@@ -50,6 +50,10 @@ void SetPadButton(int pad, PadButton button, bool down) {
     Hub().SetPadButton(pad, button, down, NowMs());
 }
 
+void SetPadHat(int pad, DWORD angle) {
+    Hub().SetPadHat(pad, angle, NowMs());
+}
+
 void SetFocus(bool focused) {
     Hub().SetFocus(focused);
 }

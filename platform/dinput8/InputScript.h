@@ -88,6 +88,12 @@ GUID PadInstance(int pad);
 void SetPadAxis(int pad, PadAxis axis, int value);
 void SetPadButton(int pad, PadButton button, bool down);
 
+// SetPadHat
+//   A hat that reports any angle (hundredths of a degree, DIPOV_CENTERED for none) in place of
+//   the D-pad's eight directions, until a D-pad button changes; nothing for an unknown
+//   controller.
+void SetPadHat(int pad, DWORD angle);
+
 // SetFocus
 //   The window gaining or losing the focus: losing it takes the acquisition of every
 //   foreground device (DIERR_INPUTLOST until acquired again).

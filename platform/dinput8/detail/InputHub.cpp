@@ -129,6 +129,7 @@ bool InputHub::UnplugPad(int id) {
     pad->Axes.fill(0);
     pad->Buttons.fill(false);
     pad->TriggerButtons.fill(false);
+    pad->HatSet = false;
     for (DeviceImpl* device : m_devices) {
         if (device->Kind() == DeviceKind::Pad && device->PadId() == id) {
             device->OnUnplugged();
@@ -184,11 +185,24 @@ void InputHub::SetPadButton(int id, PadButton button, bool down, DWORD time) {
         return;
     }
     slot = down;
-    const DWORD sequence = NextSequence();
     const int object = kButtonObject[Index(button)];
+    if (object < 0) {
+        pad->HatSet = false;
+    }
+    const DWORD sequence = NextSequence();
     NotifyPad(id,
               object < 0 ? kPadPovObject : kPadFirstButtonObject + static_cast<std::size_t>(object),
               time, sequence);
+}
+
+void InputHub::SetPadHat(int id, DWORD angle, DWORD time) {
+    PadState* pad = Pad(id);
+    if (pad == nullptr || !pad->Attached) {
+        return;
+    }
+    pad->HatSet = true;
+    pad->Hat = angle;
+    NotifyPad(id, kPadPovObject, time, NextSequence());
 }
 
 void InputHub::SetFocus(bool focused) {
@@ -232,6 +246,9 @@ const PadState* InputHub::FindPadByInstance(REFGUID instance) const {
 }
 
 DWORD InputHub::PovAngle(const PadState& pad) {
+    if (pad.HatSet) {
+        return pad.Hat;
+    }
     const bool up = pad.Buttons[Index(PadButton::DpadUp)];
     const bool down = pad.Buttons[Index(PadButton::DpadDown)];
     const bool left = pad.Buttons[Index(PadButton::DpadLeft)];

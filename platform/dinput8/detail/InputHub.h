@@ -23,6 +23,8 @@ struct PadState {
     std::array<int, static_cast<std::size_t>(PadAxis::Count)> Axes{};
     std::array<bool, static_cast<std::size_t>(PadButton::Count)> Buttons{};
     std::array<bool, 2> TriggerButtons{}; // left and right trigger past half way
+    bool HatSet = false;                  // a scripted hat angle replaces the D-pad's
+    DWORD Hat = DIPOV_CENTERED;
 };
 
 // NowMs
@@ -53,6 +55,7 @@ public:
     //   A controller's axis (clamped) or button changing at time (ms).
     void SetPadAxis(int id, PadAxis axis, int value, DWORD time);
     void SetPadButton(int id, PadButton button, bool down, DWORD time);
+    void SetPadHat(int id, DWORD angle, DWORD time);
 
     // SetFocus, HasFocus, LoseAcquisition
     //   The window's focus (losing it takes foreground devices' acquisition), and taking every
@@ -74,7 +77,7 @@ public:
 
     // PovAngle
     //   The D-pad as a POV angle in hundredths of a degree (up 0, right 9000 ...); DIPOV_CENTERED
-    //   when no direction (or two opposite ones only) is held.
+    //   when no direction (or two opposite ones only) is held; a scripted hat's angle instead.
     static DWORD PovAngle(const PadState& pad);
 
     // Register, Unregister

@@ -91,6 +91,21 @@ INSTANTIATE_TEST_SUITE_P(Directions, DpadAngles,
                                            PovCase{true, true, false, false, DIPOV_CENTERED},
                                            PovCase{true, true, false, true, 9000}));
 
+TEST_F(InputTest, ScriptedHatReportsAnyAngleUntilTheDpadMoves) {
+    const int pad = dinput8::AttachPad();
+    ActionFormat format;
+    Ref<IDirectInputDevice8A> device(Pad(pad, format));
+    dinput8::SetPadHat(pad, 3000);
+    EXPECT_EQ(Read(device.Get())[8], 3000u);
+    dinput8::SetPadHat(pad, 3000); // unchanged: no second event
+    dinput8::SetPadButton(pad, PadButton::DpadDown, true);
+    EXPECT_EQ(Read(device.Get())[8], 18000u);
+    const std::vector<DIDEVICEOBJECTDATA> events = Drain(device.Get());
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[0].dwData, 3000u);
+    EXPECT_EQ(events[1].dwData, 18000u);
+}
+
 TEST_F(InputTest, PadButtonsReadAs0x80AndTriggersPastHalfWay) {
     const int pad = dinput8::AttachPad();
     ActionFormat format;
