@@ -30,6 +30,11 @@ using HRESULT = std::int32_t;
 // It takes and returns nothing here, the one function pointer type a cast may leave silently.
 using FARPROC = void (*)();
 
+// The longest path of the Windows calls, terminator included, and the count or time-out that
+// means "no limit".
+constexpr DWORD MAX_PATH = 260;
+constexpr DWORD INFINITE = 0xFFFFFFFF;
+
 #ifndef TRUE
 #define TRUE 1
 #endif

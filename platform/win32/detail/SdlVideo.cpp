@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/system/CodePage949.h"
+#include "platform/system/InputEventSink.h"
 #include "platform/system/MessageBox.h"
 #include "platform/win32/WinWindow.h"
 
@@ -241,11 +242,13 @@ void ReleaseRetiredSdlWindows() {
 }
 
 void PumpSdlEvents() {
-    if (!Video().Real) {
+    // Under the dummy driver only pushed events arrive; they are taken as a display's are.
+    if (!Video().Running) {
         return;
     }
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0) {
+        NoteSdlEvent(event); // the input layer's view of the same event
         TranslateSdlEvent(event);
     }
 }
