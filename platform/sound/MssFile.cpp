@@ -2,6 +2,7 @@
 // ADPCM and MP3 decompressors, and the library's blocks.
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <vector>
@@ -196,16 +197,37 @@ S32 AIL_decompress_ASI(const void* indata, U32 insize, const char*, void** outda
     ClearOutputs(outdata, outsize);
     MssLibrary& kLibrary = Library();
     const std::uint8_t* pucData = static_cast<const std::uint8_t*>(indata);
-    std::vector<std::int16_t> kPcm;
+    std::size_t uiPcmBytes = 0;
     std::uint16_t usChannels = 0;
     std::uint32_t uiRate = 0;
-    const bool bDecoded = outdata != nullptr && LooksLikeMp3(pucData, insize) &&
-                          DecodeMp3(pucData, insize, kPcm, usChannels, uiRate) && !kPcm.empty();
+    // Decoded straight into the block after room for its WAV header.
+    std::uint8_t* pucBlock =
+        outdata != nullptr && LooksLikeMp3(pucData, insize)
+            ? static_cast<std::uint8_t*>(DecodeMp3Block(pucData, insize, kPcmWavHeaderSize,
+                                                        uiPcmBytes, usChannels, uiRate))
+            : nullptr;
+    if (pucBlock != nullptr && uiPcmBytes > 0xFFFFFFFFu - kPcmWavHeaderSize) {
+        std::free(pucBlock);
+        pucBlock = nullptr;
+    }
     std::lock_guard<std::mutex> kLock(kLibrary.kMutex);
-    if (!bDecoded) {
+    if (pucBlock == nullptr) {
         kLibrary.SetError("no MPEG layer 3 audio decodes");
         return 0;
     }
-    *outdata = NewPcmWavBlock(kLibrary, kPcm.data(), kPcm.size(), usChannels, uiRate, outsize);
-    return *outdata != nullptr ? 1 : 0;
+    WritePcmWavHeader(pucBlock, usChannels, uiRate, static_cast<std::uint32_t>(uiPcmBytes));
+    if (!LittleEndian::IsLittleHost()) {
+        for (std::size_t i = 0; i < uiPcmBytes; i += 2) {
+            std::int16_t sValue;
+            std::memcpy(&sValue, pucBlock + kPcmWavHeaderSize + i, sizeof(sValue));
+            LittleEndian::Store(pucBlock + kPcmWavHeaderSize + i, sValue);
+        }
+    }
+    const std::size_t uiSize = kPcmWavHeaderSize + uiPcmBytes;
+    kLibrary.AdoptBlock(pucBlock, uiSize);
+    *outdata = pucBlock;
+    if (outsize != nullptr) {
+        *outsize = static_cast<U32>(uiSize);
+    }
+    return 1;
 }

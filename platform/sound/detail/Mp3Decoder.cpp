@@ -1,5 +1,7 @@
 #include "platform/sound/detail/Mp3Decoder.h"
 
+#include <cstdlib>
+#include <cstring>
 #include <mpg123.h>
 #include <mutex>
 
@@ -101,30 +103,47 @@ bool LooksLikeMp3(const std::uint8_t* pucData, std::size_t uiSize) {
     return true;
 }
 
-bool DecodeMp3(const std::uint8_t* pucData, std::size_t uiSize, std::vector<std::int16_t>& kPcm,
-               std::uint16_t& usChannels, std::uint32_t& uiRate) {
-    kPcm.clear();
+void* DecodeMp3Block(const std::uint8_t* pucData, std::size_t uiSize, std::size_t uiHeader,
+                     std::size_t& uiPcmBytes, std::uint16_t& usChannels, std::uint32_t& uiRate) {
+    uiPcmBytes = 0;
     Mp3Handle kHandle = NewMp3Handle();
     if (!kHandle || mpg123_open_feed(kHandle.get()) != MPG123_OK ||
         mpg123_feed(kHandle.get(), pucData, uiSize) != MPG123_OK) {
-        return false;
+        return nullptr;
     }
-    // About eleven bytes of output per byte of a 128 kbit/s file.
-    kPcm.reserve(uiSize < (std::size_t{1} << 26) ? uiSize * 6 : std::size_t{1} << 29);
+    std::uint8_t* pucBlock = nullptr;
+    std::size_t uiCapacity = 0; // bytes for samples after the header
+    std::size_t uiUsed = 0;
     long lRate = 0;
     int iChannels = 0;
     bool bHasFormat = false;
-    constexpr std::size_t kChunk = 1152 * 2 * 4;
+    bool bFailed = false;
     for (;;) {
-        std::size_t uiUsed = kPcm.size();
-        if (kPcm.capacity() - uiUsed < kChunk) {
-            kPcm.reserve(kPcm.capacity() * 2 + kChunk);
+        if (uiCapacity - uiUsed < 4608) {
+            // About eleven bytes of output per byte of a 128 kbit/s file at first, then double.
+            std::size_t uiWanted = uiCapacity == 0 ? uiSize * 12 + 65536 : uiCapacity * 2;
+            if (uiCapacity == 0 && bHasFormat) {
+                // A gapless tag gives the exact length.
+                const off_t lFrames = mpg123_length(kHandle.get());
+                if (lFrames > 0) {
+                    uiWanted = static_cast<std::size_t>(lFrames) *
+                                   static_cast<std::size_t>(iChannels) * 2u +
+                               4608u;
+                }
+            }
+            std::uint8_t* pucGrown =
+                static_cast<std::uint8_t*>(std::realloc(pucBlock, uiHeader + uiWanted));
+            if (pucGrown == nullptr) {
+                bFailed = true;
+                break;
+            }
+            pucBlock = pucGrown;
+            uiCapacity = uiWanted;
         }
-        kPcm.resize(uiUsed + kChunk);
         std::size_t uiDone = 0;
-        const int iResult = mpg123_read(kHandle.get(), kPcm.data() + uiUsed,
-                                        kChunk * sizeof(std::int16_t), &uiDone);
-        kPcm.resize(uiUsed + uiDone / sizeof(std::int16_t));
+        const int iResult =
+            mpg123_read(kHandle.get(), pucBlock + uiHeader + uiUsed, uiCapacity - uiUsed, &uiDone);
+        uiUsed += uiDone;
         if (iResult == MPG123_NEW_FORMAT) {
             long lNewRate = 0;
             int iNewChannels = 0;
@@ -135,10 +154,18 @@ bool DecodeMp3(const std::uint8_t* pucData, std::size_t uiSize, std::vector<std:
             }
             if (iEncoding != MPG123_ENC_SIGNED_16 || (iNewChannels != 1 && iNewChannels != 2) ||
                 lNewRate <= 0) {
-                return false;
+                bFailed = true;
+                break;
             }
             lRate = lNewRate;
             iChannels = iNewChannels;
+            if (!bHasFormat && uiUsed == 0) {
+                // Size the block by the length, now that it may be known.
+                bHasFormat = true;
+                std::free(pucBlock);
+                pucBlock = nullptr;
+                uiCapacity = 0;
+            }
             bHasFormat = true;
             continue;
         }
@@ -146,12 +173,28 @@ bool DecodeMp3(const std::uint8_t* pucData, std::size_t uiSize, std::vector<std:
             break; // the end of the data (MPG123_NEED_MORE) or a frame it cannot decode
         }
     }
-    if (!bHasFormat || kPcm.size() < static_cast<std::size_t>(iChannels)) {
-        return false;
+    const std::size_t uiFrameBytes = static_cast<std::size_t>(iChannels) * 2u;
+    if (bFailed || !bHasFormat || uiUsed < uiFrameBytes) {
+        std::free(pucBlock);
+        return nullptr;
     }
-    kPcm.resize(kPcm.size() - kPcm.size() % static_cast<std::size_t>(iChannels));
+    uiPcmBytes = uiUsed - uiUsed % uiFrameBytes;
     usChannels = static_cast<std::uint16_t>(iChannels);
     uiRate = static_cast<std::uint32_t>(lRate);
+    return pucBlock;
+}
+
+bool DecodeMp3(const std::uint8_t* pucData, std::size_t uiSize, std::vector<std::int16_t>& kPcm,
+               std::uint16_t& usChannels, std::uint32_t& uiRate) {
+    kPcm.clear();
+    std::size_t uiBytes = 0;
+    void* pvBlock = DecodeMp3Block(pucData, uiSize, 0, uiBytes, usChannels, uiRate);
+    if (pvBlock == nullptr) {
+        return false;
+    }
+    kPcm.resize(uiBytes / sizeof(std::int16_t));
+    std::memcpy(kPcm.data(), pvBlock, uiBytes);
+    std::free(pvBlock);
     return true;
 }
 

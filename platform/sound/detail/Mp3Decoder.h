@@ -26,6 +26,13 @@ Mp3Handle NewMp3Handle();
 //   header is sound, followed by the end of the image or another such header.
 bool LooksLikeMp3(const std::uint8_t* pucData, std::size_t uiSize);
 
+// DecodeMp3Block
+//   Decodes the image into a new malloc block (free with std::free) of uiHeader bytes left for
+//   the caller followed by the interleaved 16-bit samples of its first format, whose byte count
+//   goes to uiPcmBytes; null when no frame decodes or memory runs out.
+void* DecodeMp3Block(const std::uint8_t* pucData, std::size_t uiSize, std::size_t uiHeader,
+                     std::size_t& uiPcmBytes, std::uint16_t& usChannels, std::uint32_t& uiRate);
+
 // DecodeMp3
 //   Decodes the image into interleaved 16-bit samples of its first format (a later change of
 //   format ends the sound there); false when no frame decodes.

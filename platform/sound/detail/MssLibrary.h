@@ -41,9 +41,11 @@ struct MssLibrary {
 
     // NewBlock / FreeBlock / BlockSize
     //   A block of the library of uiSize bytes (null when memory runs out), freeing one, and the
-    //   size of one (0 for memory the library did not hand out).
+    //   size of one (0 for memory the library did not hand out); AdoptBlock takes a block the
+    //   decoders made with malloc.
     void* NewBlock(std::size_t uiSize);
     void FreeBlock(void* pvBlock);
+    void AdoptBlock(void* pvBlock, std::size_t uiSize) { kBlocks[pvBlock] = uiSize; }
     std::size_t BlockSize(const void* pvBlock) const;
 
     // ImageSize

@@ -2,6 +2,7 @@
 // decompressors, and damaged files.
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <gtest/gtest.h>
@@ -249,6 +250,42 @@ TEST(SoundFileTest, DamagedFilesAreRefusedEverywhere) {
     // Information that claims more samples than its data holds.
     kInfo.samples += 1000;
     EXPECT_EQ(AIL_decompress_ADPCM(&kInfo, &pvPcm, nullptr), 0);
+}
+
+} // namespace
+
+namespace {
+
+// The seeds of the sound-file fuzz target, written into $SOUND_FUZZ_SEEDS when it is set
+// (fuzz/seeds/sound_file holds what this wrote); the benchmark loads the MP3 tone too.
+TEST(SoundFileTest, WritesTheFuzzSeedsWhenAsked) {
+    const char* pcFolder = std::getenv("SOUND_FUZZ_SEEDS");
+    if (pcFolder == nullptr) {
+        GTEST_SKIP() << "SOUND_FUZZ_SEEDS is not set";
+    }
+    const std::string kFolder = pcFolder;
+    const std::string kAdpcm = AdpcmWav(Sine(1500, 1, 22050, 440.0f, 8000.0f), 1, 22050, 256);
+    const struct {
+        const char* pcName;
+        std::string kBytes;
+    } akSeeds[] = {
+        {"pcm16-mono.wav", PcmWav(Sine(800, 1, 22050, 440.0f, 8000.0f), 1, 22050)},
+        {"pcm8-stereo.wav", PcmWav(Sine(600, 2, 11025, 440.0f, 8000.0f), 2, 11025, 8)},
+        {"adpcm-mono.wav", kAdpcm},
+        {"adpcm-stereo.wav", AdpcmWav(Sine(1500, 2, 44100, 440.0f, 8000.0f), 2, 44100, 512)},
+        {"adpcm-bad-block.wav", Patched(kAdpcm, 60 + 256 + 2, 89, 1)},
+        {"pcm-data-past-end.wav",
+         Patched(PcmWav(Sine(100, 1, 8000, 440.0f, 8000.0f), 1, 8000), 40, 1000, 4)},
+        {"mono-22050.mp3", Mp3(Sine(4410, 1, 22050, 440.0f, 8000.0f), 1, 22050)},
+        {"tone-stereo.mp3", Mp3(Sine(44100, 2, 44100, 440.0f, 8000.0f), 2, 44100)},
+    };
+    for (const auto& kSeed : akSeeds) {
+        std::FILE* pkFile = std::fopen((kFolder + "/" + kSeed.pcName).c_str(), "wb");
+        ASSERT_NE(pkFile, nullptr) << kSeed.pcName;
+        EXPECT_EQ(std::fwrite(kSeed.kBytes.data(), 1, kSeed.kBytes.size(), pkFile),
+                  kSeed.kBytes.size());
+        std::fclose(pkFile);
+    }
 }
 
 } // namespace
