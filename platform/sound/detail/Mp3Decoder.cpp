@@ -123,12 +123,15 @@ void* DecodeMp3Block(const std::uint8_t* pucData, std::size_t uiSize, std::size_
             // About eleven bytes of output per byte of a 128 kbit/s file at first, then double.
             std::size_t uiWanted = uiCapacity == 0 ? uiSize * 12 + 65536 : uiCapacity * 2;
             if (uiCapacity == 0 && bHasFormat) {
-                // A gapless tag gives the exact length.
                 const off_t lFrames = mpg123_length(kHandle.get());
-                if (lFrames > 0) {
-                    uiWanted = static_cast<std::size_t>(lFrames) *
-                                   static_cast<std::size_t>(iChannels) * 2u +
-                               4608u;
+                // A gapless tag gives the exact length; one the data cannot hold (at most 64
+                // bytes of output per byte of input) is not believed.
+                const std::size_t uiLimit = uiSize * 64u + 65536u;
+                if (lFrames > 0 && static_cast<std::uint64_t>(lFrames) < uiLimit) {
+                    const std::size_t uiExact = static_cast<std::size_t>(lFrames) *
+                                                    static_cast<std::size_t>(iChannels) * 2u +
+                                                4608u;
+                    uiWanted = uiExact < uiLimit ? uiExact : uiWanted;
                 }
             }
             std::uint8_t* pucGrown =
