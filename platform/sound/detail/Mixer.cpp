@@ -283,14 +283,14 @@ void Mixer::MixVoice(Voice& kVoice, float fLeft, float fRight, std::size_t uiFra
     const bool bMono = kVoice.eKind == VoiceKind::Sample3D || kVoice.usChannels == 1;
     const bool bStereoSource = kVoice.usChannels == 2;
     float* pfOut = m_kMix.data();
-    for (std::size_t k = 0; k < uiFrames; ++k) {
+    std::size_t k = 0;
+    while (k < uiFrames) {
         const std::uint64_t i = kVoice.ulPosition >> 32;
         if (AtEnd(kVoice, i)) {
             if (!EndOfPlay(kVoice)) {
                 return;
             }
-            --k; // the frame is mixed from the start
-            continue;
+            continue; // this output frame is mixed from the start again
         }
         const std::uint64_t j = i - kVoice.ulWindowStart;
         const std::uint64_t jNext = j + 1 < kVoice.ulFrames ? j + 1 : j;
@@ -312,6 +312,7 @@ void Mixer::MixVoice(Voice& kVoice, float fLeft, float fRight, std::size_t uiFra
         pfOut[2 * k] += fSampleLeft * fLeft;
         pfOut[2 * k + 1] += fSampleRight * fRight;
         kVoice.ulPosition += ulStep;
+        ++k;
     }
     // The last frame mixed ends the play now, not at the next render.
     if (kVoice.uiStatus == SMP_PLAYING && AtEnd(kVoice, kVoice.ulPosition >> 32)) {
