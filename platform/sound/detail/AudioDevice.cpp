@@ -1,0 +1,56 @@
+#include "platform/sound/detail/AudioDevice.h"
+
+#include <SDL.h>
+
+namespace MssDetail {
+
+namespace {
+
+// The render function of the one open device.
+AudioDevice::RenderFunction g_pfnRender = nullptr;
+
+void Callback(void*, Uint8* pucStream, int iLength) {
+    const AudioDevice::RenderFunction pfnRender = g_pfnRender;
+    const std::size_t uiFrames = static_cast<std::size_t>(iLength) / (2 * sizeof(std::int16_t));
+    pfnRender(reinterpret_cast<std::int16_t*>(pucStream), uiFrames);
+}
+
+} // namespace
+
+std::unique_ptr<AudioDevice> AudioDevice::Open(std::uint32_t uiRate, RenderFunction pfnRender,
+                                               std::string& kError) {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        kError = SDL_GetError();
+        return nullptr;
+    }
+    SDL_AudioSpec kWanted = {};
+    kWanted.freq = static_cast<int>(uiRate);
+    kWanted.format = AUDIO_S16SYS;
+    kWanted.channels = 2;
+    kWanted.samples = 1024;
+    kWanted.callback = Callback;
+    g_pfnRender = pfnRender;
+    SDL_AudioSpec kObtained = {};
+    const SDL_AudioDeviceID uiDevice =
+        SDL_OpenAudioDevice(nullptr, 0, &kWanted, &kObtained, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+    if (uiDevice == 0 || kObtained.freq <= 0) {
+        kError = SDL_GetError();
+        if (uiDevice != 0) {
+            SDL_CloseAudioDevice(uiDevice);
+        }
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return nullptr;
+    }
+    std::unique_ptr<AudioDevice> kDevice(new AudioDevice);
+    kDevice->m_uiDevice = uiDevice;
+    kDevice->m_uiRate = static_cast<std::uint32_t>(kObtained.freq);
+    SDL_PauseAudioDevice(uiDevice, 0);
+    return kDevice;
+}
+
+AudioDevice::~AudioDevice() {
+    SDL_CloseAudioDevice(m_uiDevice);
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+} // namespace MssDetail
