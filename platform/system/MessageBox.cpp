@@ -9,6 +9,7 @@ namespace {
 struct MessageBoxState {
     std::mutex Lock;
     MessageBoxHook Hook;
+    MessageBoxDisplay Display = nullptr;
 };
 
 MessageBoxState& State() {
@@ -27,12 +28,20 @@ int DefaultMessageBox(LPCSTR text, LPCSTR caption) {
 int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
     MessageBoxState& state = State();
     MessageBoxHook hook;
+    MessageBoxDisplay display = nullptr;
     {
         std::lock_guard<std::mutex> guard(state.Lock);
         hook = state.Hook;
+        display = state.Display;
     }
     if (hook) {
         return hook(owner, text, caption, type);
+    }
+    if (display != nullptr) {
+        const int answer = display(owner, text, caption, type);
+        if (answer != 0) {
+            return answer;
+        }
     }
     return DefaultMessageBox(text, caption);
 }
@@ -41,4 +50,10 @@ MessageBoxHook SetMessageBoxHook(MessageBoxHook hook) {
     MessageBoxState& state = State();
     std::lock_guard<std::mutex> guard(state.Lock);
     return std::exchange(state.Hook, std::move(hook));
+}
+
+MessageBoxDisplay SetMessageBoxDisplay(MessageBoxDisplay display) {
+    MessageBoxState& state = State();
+    std::lock_guard<std::mutex> guard(state.Lock);
+    return std::exchange(state.Display, display);
 }
