@@ -32,15 +32,14 @@ void ResizeMainWindow(HWND hWnd, LONG iDelta) {
 
 } // namespace
 
-NiAppWindow::NiAppWindow(const char* pcWindowCaption, std::uint32_t uiWidth,
-                         std::uint32_t uiHeight, std::uint32_t uiNumStatusPanes,
-                         std::uint32_t uiWindowStyle)
+NiAppWindow::NiAppWindow(const char* pcWindowCaption, std::uint32_t uiWidth, std::uint32_t uiHeight,
+                         std::uint32_t uiNumStatusPanes, std::uint32_t uiWindowStyle)
     : m_uiWidth(uiWidth), m_uiParentWidth(uiWidth), m_uiHeight(uiHeight),
       m_uiParentHeight(uiHeight), m_uiNumStatusPanes(uiNumStatusPanes),
       m_uiWindowStyle(uiWindowStyle) {
-    const char* pcCaption =
-        pcWindowCaption != nullptr && pcWindowCaption[0] != '\0' ? pcWindowCaption
-                                                                 : WINDOW_CLASS_NAME;
+    const char* pcCaption = pcWindowCaption != nullptr && pcWindowCaption[0] != '\0'
+                                ? pcWindowCaption
+                                : WINDOW_CLASS_NAME;
     const std::size_t uiLength = std::strlen(pcCaption) + 1;
     m_pcWindowCaption = new char[uiLength];
     std::memcpy(m_pcWindowCaption, pcCaption, uiLength);
@@ -59,9 +58,9 @@ NiAppWindow::~NiAppWindow() {
 }
 
 HWND NiAppWindow::Create(int iShowCommand, HWND hParent) {
-    const std::uint32_t uiMenuID =
-        NiApplication::ms_pkApplication != nullptr ? NiApplication::ms_pkApplication->GetMenuID()
-                                                   : 0;
+    const std::uint32_t uiMenuID = NiApplication::ms_pkApplication != nullptr
+                                       ? NiApplication::ms_pkApplication->GetMenuID()
+                                       : 0;
     RECT kRect = {0, 0, static_cast<LONG>(m_uiWidth), static_cast<LONG>(m_uiHeight)};
     AdjustWindowRect(&kRect, m_uiWindowStyle, uiMenuID != 0 ? TRUE : FALSE);
 

@@ -243,8 +243,8 @@ bool NiApplication::OnWindowResize(int iWidth, int iHeight, unsigned int uiSizeT
         GetClientRect(hWnd, &kClient);
         int* piEnds = new int[uiPanes];
         for (std::uint32_t i = 0; i + 1 < uiPanes; i++) {
-            piEnds[i] = static_cast<int>((i + 1) * static_cast<std::uint32_t>(kClient.right) /
-                                         uiPanes);
+            piEnds[i] =
+                static_cast<int>((i + 1) * static_cast<std::uint32_t>(kClient.right) / uiPanes);
         }
         piEnds[uiPanes - 1] = kClient.right;
         SendMessageA(hStatusWnd, SB_SETPARTS, static_cast<WPARAM>(uiPanes),
@@ -299,10 +299,11 @@ bool NiApplication::CreateCamera() {
 }
 
 bool NiApplication::CreateRenderer() {
-    m_spRenderer = CreateRendererFromOptions(
+    NiRefPtr<NiDX9Renderer> spRenderer = CreateRendererFromOptions(
         m_pkAppWindow->GetWindowReference(), m_pkAppWindow->GetRenderWindowReference(),
         m_bUseDeviceDialog, m_uiBitDepth, m_pkAppWindow->GetWidth(), m_pkAppWindow->GetHeight(),
         m_bStencil, m_bMultiThread, m_bRefRast, m_bSWVertex, m_bNVPerfHUD, m_bFullscreen);
+    m_spRenderer = static_cast<NiDX9Renderer*>(spRenderer);
     if (!m_spRenderer) {
         return false;
     }
