@@ -115,8 +115,9 @@ constexpr UINT PM_NOYIELD = 0x0002;
 BOOL PeekMessageA(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax, UINT wRemoveMsg);
 
 // TranslateMessage
-//   For a WM_KEYDOWN / WM_SYSKEYDOWN that SDL text input gave text to: posts one WM_CHAR
-//   (WM_SYSCHAR) per code page 949 byte of it and answers TRUE; FALSE for anything else.
+//   For the WM_KEYDOWN / WM_SYSKEYDOWN last removed, when SDL text input gave text to it: posts
+//   one WM_CHAR (WM_SYSCHAR) per code page 949 byte of the text. TRUE for every key message
+//   (WM_KEYDOWN, WM_KEYUP, WM_SYSKEYDOWN, WM_SYSKEYUP), FALSE for anything else.
 BOOL TranslateMessage(const MSG* lpMsg);
 
 // TranslateAcceleratorA
