@@ -178,10 +178,11 @@ TEST_F(NiDeviceDialogTest, ListsFollowTheWindowModeAndTheMachine) {
         EXPECT_EQ(SelectedText(hDlg, 1004), "No Multisampling");
         EXPECT_EQ(IsDlgButtonChecked(hDlg, 1003), static_cast<UINT>(BST_CHECKED));
 
-        // Full screen lists every mode and preselects 640 x 480 x 32 over the 16-bit one.
+        // Full screen lists every mode in the adapter's order (format by format, the 16-bit
+        // one first) and preselects 640 x 480 x 32 although the 16-bit one comes before it.
         ASSERT_TRUE(ChooseDialogComboItem(hDlg, 1001, 1));
         EXPECT_EQ(ComboTexts(hDlg, 1002),
-                  (std::vector<std::string>{"800 x 600 x 32 bpp", "640 x 480 x 16 bpp",
+                  (std::vector<std::string>{"640 x 480 x 16 bpp", "800 x 600 x 32 bpp",
                                             "640 x 480 x 32 bpp", "1024 x 768 x 32 bpp"}));
         EXPECT_EQ(SelectedText(hDlg, 1002), "640 x 480 x 32 bpp");
         ASSERT_NE(NiDeviceSelection::Get().m_pkMode, nullptr);
