@@ -26,8 +26,8 @@ BOOL ClickDialogButton(HWND dialog, int id);
 
 // ChooseDialogComboItem
 //   Selects item index of the dialog's combo box (CB_SETCURSEL) and sends the dialog
-//   WM_COMMAND (id, CBN_SELCHANGE), as a user's choice does; FALSE when the box does not exist
-//   or the index is not an item.
+//   WM_COMMAND (id, CBN_SELCHANGE), as a user's choice does; FALSE (nothing changed) when the
+//   box does not exist or the index is not an item.
 BOOL ChooseDialogComboItem(HWND dialog, int id, int index);
 
 // One display mode of the test list.

@@ -232,9 +232,10 @@ BOOL ChooseDialogComboItem(HWND dialog, int id, int index) {
     if (combo == nullptr || ModelOf<ComboBoxModel>(combo) == nullptr) {
         return FALSE;
     }
-    if (SendMessageA(combo, CB_SETCURSEL, static_cast<WPARAM>(index), 0) == CB_ERR) {
+    if (index < 0 || index >= SendMessageA(combo, CB_GETCOUNT, 0, 0)) {
         return FALSE;
     }
+    SendMessageA(combo, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
     SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(static_cast<WORD>(id), CBN_SELCHANGE),
                  reinterpret_cast<LPARAM>(combo));
     return TRUE;

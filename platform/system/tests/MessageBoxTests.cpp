@@ -74,3 +74,29 @@ TEST_F(MessageBoxTest, SetReturnsThePreviousHookAndEmptyRestoresTheDefault) {
     EXPECT_EQ(MessageBoxA(nullptr, "default again", "", MB_OK), 0);
     EXPECT_NE(testing::internal::GetCapturedStderr().find("default again"), std::string::npos);
 }
+
+namespace {
+
+int ShowOnScreen(HWND, LPCSTR, LPCSTR, UINT type) {
+    return (type & MB_TYPEMASK) == MB_YESNO ? IDNO : IDOK;
+}
+
+int CannotShow(HWND, LPCSTR, LPCSTR, UINT) {
+    return 0;
+}
+
+} // namespace
+
+TEST_F(MessageBoxTest, TheDisplayAnswersWhenNoHookIsSetAndTheDefaultFollowsItsFailure) {
+    const MessageBoxDisplay previous = SetMessageBoxDisplay(&ShowOnScreen);
+    EXPECT_EQ(MessageBoxA(nullptr, "text", "caption", MB_OK), IDOK);
+    EXPECT_EQ(MessageBoxA(nullptr, "text", "caption", MB_YESNO), IDNO);
+    SetMessageBoxHook([](HWND, LPCSTR, LPCSTR, UINT) { return 42; });
+    EXPECT_EQ(MessageBoxA(nullptr, "text", "caption", MB_OK), 42) << "the hook comes first";
+    SetMessageBoxHook(nullptr);
+    EXPECT_EQ(SetMessageBoxDisplay(&CannotShow), &ShowOnScreen);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(MessageBoxA(nullptr, "shown on stderr", "caption", MB_OK), 0);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("shown on stderr"), std::string::npos);
+    SetMessageBoxDisplay(previous);
+}
