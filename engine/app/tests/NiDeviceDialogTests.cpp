@@ -301,3 +301,46 @@ TEST_F(NiDeviceDialogTest, FailedCreationShowsTheDialogAgain) {
     EXPECT_EQ(g_kCalls[1], kFull);
     EXPECT_FALSE(bNVPerf);
 }
+
+TEST_F(NiDeviceDialogTest, OnlyA16BitVGAModeIsPreselectedWhenAlone) {
+    d3d9::SystemDescription kSystem = DialogMachine();
+    kSystem.Adapters[0].Modes = {{800, 600, 60, D3DFMT_X8R8G8B8}, {640, 480, 60, D3DFMT_R5G6B5}};
+    // The description is cached until the renderer library starts again.
+    NiDX9RendererShutdown();
+    NiDX9RendererInit();
+    NiDeviceSelection::Get().m_pkSystemDesc = Describe(kSystem);
+    ASSERT_NE(NiDeviceSelection::Get().m_pkSystemDesc, nullptr);
+    std::string kSelected;
+    std::string kSelectedWithout;
+    SetDialogScript([&](HWND hDlg) {
+        ASSERT_TRUE(ChooseDialogComboItem(hDlg, 1001, 1));
+        kSelected = SelectedText(hDlg, 1002);
+        ASSERT_NE(NiDeviceSelection::Get().m_pkMode, nullptr);
+        EXPECT_EQ(NiDeviceSelection::Get().m_pkMode->m_uiBPP, 16u);
+        ClickDialogButton(hDlg, IDCANCEL);
+    });
+    bool bFullscreen = false;
+    bool bDepth = false;
+    const NiDX9AdapterInfo* pkAdapter = nullptr;
+    const NiDX9DeviceInfo* pkDevice = nullptr;
+    const NiDX9ModeInfo* pkMode = nullptr;
+    std::uint32_t uiMultisample = 0;
+    EXPECT_EQ(NiDeviceDialog::Run(nullptr, bFullscreen, bDepth, pkAdapter, pkDevice, pkMode,
+                                  uiMultisample),
+              2);
+    EXPECT_EQ(kSelected, "640 x 480 x 16 bpp");
+
+    // Without any 640 x 480 mode nothing is preselected and no mode is stored.
+    kSystem.Adapters[0].Modes = {{800, 600, 60, D3DFMT_X8R8G8B8}};
+    NiDX9RendererShutdown();
+    NiDX9RendererInit();
+    NiDeviceSelection::Get().m_pkSystemDesc = Describe(kSystem);
+    SetDialogScript([&](HWND hDlg) {
+        ASSERT_TRUE(ChooseDialogComboItem(hDlg, 1001, 1));
+        kSelectedWithout = SelectedText(hDlg, 1002);
+        EXPECT_EQ(NiDeviceSelection::Get().m_pkMode, nullptr);
+        ClickDialogButton(hDlg, IDCANCEL);
+    });
+    NiDeviceDialog::Run(nullptr, bFullscreen, bDepth, pkAdapter, pkDevice, pkMode, uiMultisample);
+    EXPECT_EQ(kSelectedWithout, "");
+}
