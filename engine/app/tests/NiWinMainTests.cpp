@@ -153,3 +153,46 @@ TEST_F(WinMainTest, NoApplicationShowsOneBoxAndReturnsZero) {
     // The engine is shut down without a report.
     EXPECT_EQ(kOutput.Text().find("Voduroru NiRefObject counts"), std::string::npos);
 }
+
+namespace {
+
+// An application that runs the engine's whole start-up and asks to quit after three frames.
+class ThreeFrameApp : public NiApplication {
+public:
+    ThreeFrameApp() : NiApplication("Three frames", 320, 240) { m_bUseDeviceDialog = false; }
+
+    void OnIdle() override {
+        // The clock is the test's: each idle step is a frame period later.
+        app_test::g_dNow += 0.02;
+        NiApplication::OnIdle();
+        if (GetNumFrames() == 3 && !m_bQuitAsked) {
+            m_bQuitAsked = true;
+            RequestQuit();
+        }
+    }
+    void Terminate() override {
+        ms_uiFrames = GetNumFrames();
+        ms_bHadRenderer = GetRenderer() != nullptr;
+        NiApplication::Terminate();
+    }
+
+    static NiApplication* Create() { return new ThreeFrameApp; }
+
+    bool m_bQuitAsked = false;
+    static inline std::uint32_t ms_uiFrames = 0;
+    static inline bool ms_bHadRenderer = false;
+};
+
+} // namespace
+
+TEST_F(WinMainTest, AFullRunDrawsFramesQuitsAndLeaksNothing) {
+    DebugOutputCapture kOutput;
+    std::string kLine;
+    EXPECT_EQ(WinMain(nullptr, nullptr, kLine.data(), SW_SHOWDEFAULT, ThreeFrameApp::Create), 0);
+    EXPECT_TRUE(NiGetWinMainOutcome().m_bApplicationMade);
+    EXPECT_TRUE(NiGetWinMainOutcome().m_bInitialized);
+    EXPECT_TRUE(ThreeFrameApp::ms_bHadRenderer);
+    EXPECT_EQ(ThreeFrameApp::ms_uiFrames, 3u);
+    EXPECT_NE(kOutput.Text().find("Application has no object leaks.\n\n"), std::string::npos)
+        << kOutput.Text();
+}

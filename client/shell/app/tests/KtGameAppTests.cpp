@@ -120,3 +120,19 @@ TEST_F(KtGameAppTest, ActivationUpdatesInputAndReleasesTwoButtons) {
     EXPECT_FALSE(spApp->OnWindowMessage(&kOther));
     spApp->Terminate();
 }
+
+TEST_F(KtGameAppTest, InputReadsTheCursorInRenderWindowCoordinates) {
+    WNDCLASSA kClass{};
+    kClass.lpfnWndProc = NiApplication::WndProc;
+    kClass.lpszClassName = NiAppWindow::WINDOW_CLASS_NAME;
+    RegisterClassA(&kClass);
+    std::unique_ptr<NiApplication> spApp(KtGameApp::Create());
+    ASSERT_NE(spApp->GetAppWindow()->Create(SW_SHOWDEFAULT, nullptr), nullptr);
+    HWND hRender = spApp->GetAppWindow()->GetRenderWindowReference();
+    POINT kOrigin = {0, 0};
+    ClientToScreen(hRender, &kOrigin);
+    SetCursorPos(kOrigin.x + 30, kOrigin.y + 40);
+    spApp->ProcessInput();
+    EXPECT_EQ(KtGameApp::ms_pkGameApp->GetCursorPosition().x, 30);
+    EXPECT_EQ(KtGameApp::ms_pkGameApp->GetCursorPosition().y, 40);
+}
