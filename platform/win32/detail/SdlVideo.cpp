@@ -42,7 +42,7 @@ std::string ToUtf8(const std::string& text) {
 
 // The on-screen message box: an SDL box with the buttons the type asks for.
 int ShowSdlMessageBox(HWND, LPCSTR text, LPCSTR caption, UINT type) {
-    if (!Video().Real) {
+    if (!EnsureVideo() || !Video().Real) {
         return 0;
     }
     const std::string message = ToUtf8(text != nullptr ? text : "");
@@ -103,6 +103,10 @@ int ShowSdlMessageBox(HWND, LPCSTR text, LPCSTR caption, UINT type) {
     return pressed;
 }
 
+// The on-screen box is there from the start, so that a failure before the first window is
+// shown too; headless it answers 0 and the text goes to stderr.
+const bool g_messageBoxInstalled = (SetMessageBoxDisplay(&ShowSdlMessageBox), true);
+
 } // namespace
 
 bool EnsureVideo() {
@@ -126,7 +130,6 @@ bool EnsureVideo() {
                      std::strcmp(driver, "offscreen") != 0;
     }
     if (video.Real) {
-        SetMessageBoxDisplay(&ShowSdlMessageBox);
         SDL_StartTextInput();
     }
     return video.Running;

@@ -1,3 +1,5 @@
+#include <string>
+
 #include "platform/win32/tests/Win32TestSupport.h"
 
 namespace {
@@ -312,6 +314,47 @@ TEST_F(WindowTest, ResourcesAnswerStableHandles) {
     EXPECT_NE(LoadIconA(instance, MAKEINTRESOURCEA(5)), LoadIconA(nullptr, IDI_APPLICATION));
     EXPECT_NE(GetStockObject(WHITE_BRUSH), nullptr);
     EXPECT_EQ(GetStockObject(99), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+using namespace win32test;
+
+TEST_F(WindowTest, DestroyingAnOwnerTakesItsOwnedWindowsAlong) {
+    const HWND main = CreateMain(100, 100);
+    const HWND owned = CreateWindowExA(0, kClassName, "owned", WS_POPUP, 0, 0, 10, 10, main,
+                                       nullptr, nullptr, nullptr);
+    ASSERT_NE(owned, nullptr);
+    EXPECT_EQ(GetParent(owned), main) << "the owner";
+    EXPECT_FALSE(IsChild(main, owned));
+    Log().clear();
+    ASSERT_TRUE(DestroyWindow(main));
+    EXPECT_FALSE(IsWindow(owned));
+    ASSERT_FALSE(Log().empty());
+    EXPECT_EQ(Log().front().Window, owned) << "owned windows go first";
+}
+
+TEST_F(WindowTest, UpdateWindowPaintsOnlyAVisibleWindow) {
+    const HWND main = CreateMain(100, 100);
+    Log().clear();
+    EXPECT_TRUE(UpdateWindow(main));
+    EXPECT_TRUE(Messages(main, WM_PAINT).empty());
+    ShowWindow(main, SW_SHOWNORMAL);
+    EXPECT_TRUE(UpdateWindow(main));
+    EXPECT_EQ(Messages(main, WM_PAINT).size(), 1u);
+    EXPECT_FALSE(UpdateWindow(nullptr));
+}
+
+TEST_F(WindowTest, MessageBoxesGoToStandardErrorHeadless) {
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(MessageBoxA(nullptr, "Text Data2 Initialize Fail!", "Application Initialize Error!",
+                          MB_ICONHAND),
+              0);
+    const std::string written = testing::internal::GetCapturedStderr();
+    EXPECT_NE(written.find("Text Data2 Initialize Fail!"), std::string::npos);
+    EXPECT_FALSE(IsDisplayAvailable());
 }
 
 } // namespace
