@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "engine/app/tests/AppTestSupport.h"
+// The engine libraries the program starts, so that WinMain starts and stops them as it does there.
+#include "engine/startup/NiCoreLibrary.h"
 #include "platform/system/ClientPath.h"
 #include "testkit/DebugOutputCapture.h"
 #include "testkit/MessageBoxCapture.h"
