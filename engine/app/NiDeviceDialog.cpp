@@ -196,7 +196,9 @@ int NiDeviceDialog::Run(HWND hParent, bool& bFullscreen, bool& bDepth2432,
     const INT_PTR iResult = DialogBoxIndirectParamA(
         hInstance, reinterpret_cast<LPCDLGTEMPLATEA>(pucTemplate), hParent, DialogProc, 0);
     delete[] pucTemplate;
-    if (iResult == 0) {
+    // 0 is Cancel; -1 means the dialog could not be made, which must not count as OK (the
+    // creation loop would retry for ever without asking anyone).
+    if (iResult <= 0) {
         return 2;
     }
     const NiDeviceSelection& kSelection = NiDeviceSelection::Get();

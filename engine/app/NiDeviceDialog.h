@@ -39,7 +39,7 @@ public:
 
     // Run
     //   Shows the dialog over the parent; 0 after OK (the outputs filled from the selection),
-    //   2 after Cancel or when no template could be built.
+    //   2 after Cancel, when no template could be built or when the dialog could not be made.
     static int Run(HWND hParent, bool& bFullscreen, bool& bDepth2432,
                    const NiDX9AdapterInfo*& pkAdapter, const NiDX9DeviceInfo*& pkDevice,
                    const NiDX9ModeInfo*& pkMode, std::uint32_t& uiMultisample);

@@ -5,8 +5,12 @@
 #include <cstring>
 #include <vector>
 
+#include "engine/app/NiApplication.h"
 #include "engine/app/NiDeviceSelection.h"
 #include "engine/renderer/dx9/tests/NiDX9EnumerationTestSupport.h"
+#include "platform/d3d9/D3D9Module.h"
+#include "platform/system/DynamicLibrary.h"
+#include "platform/win32/Win32Testing.h"
 
 namespace {
 
@@ -142,4 +146,30 @@ TEST_F(NiRendererCreationTest, MultisampleComesFromTheSelectionAtTheCall) {
     ASSERT_EQ(g_kCalls.size(), 2u);
     EXPECT_EQ(g_kCalls[0].m_uiMultiSample, 0x80000001u);
     EXPECT_EQ(g_kCalls[1].m_uiMultiSample, 4u);
+}
+
+TEST_F(NiRendererCreationTest, FromOptionsPicksTheRoadAndNeedsADescription) {
+    bool bNVPerf = false;
+    bool bFullscreen = false;
+    // The dialog is allowed only without a colour depth; unscripted, it is cancelled.
+    ResetWin32ForTesting();
+    EXPECT_FALSE(NiApplication::CreateRendererFromOptions(
+        kMain, kRender, true, 0, 1024, 768, false, false, false, false, bNVPerf, bFullscreen));
+    EXPECT_TRUE(g_kCalls.empty());
+    EXPECT_NE(NiDeviceSelection::Get().m_pkSystemDesc, nullptr);
+
+    // A colour depth takes the road without the dialog even when the dialog is allowed.
+    EXPECT_FALSE(NiApplication::CreateRendererFromOptions(
+        kMain, kRender, true, 32, 1024, 768, true, false, false, false, bNVPerf, bFullscreen));
+    ASSERT_EQ(g_kCalls.size(), 1u);
+    EXPECT_EQ(g_kCalls[0], Expected(1024, 768, 4 | 8, kMain, kMain, 0, 0));
+
+    // Without Direct3D there is no description and no creation.
+    g_kCalls.clear();
+    NiDX9Renderer::ReleaseDirect3D();
+    ASSERT_TRUE(UnregisterBuiltInModule("D3D9.DLL"));
+    EXPECT_FALSE(NiApplication::CreateRendererFromOptions(
+        kMain, kRender, false, 0, 1024, 768, false, false, false, false, bNVPerf, bFullscreen));
+    EXPECT_TRUE(g_kCalls.empty());
+    d3d9::RegisterDirect3D9Module();
 }
