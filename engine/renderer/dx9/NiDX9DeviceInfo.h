@@ -38,6 +38,12 @@ public:
     //   bits per pixel; 0 when none does.
     std::uint32_t GetFrameBufferFormat(bool bWindowed, std::uint32_t uiBPP) const;
 
+    // FindRenderFormat
+    //   The name the device dialog asks by: GetFrameBufferFormat.
+    std::uint32_t FindRenderFormat(bool bWindowed, std::uint32_t uiBPP) const {
+        return GetFrameBufferFormat(bWindowed, uiBPP);
+    }
+
     // FindDepthStencilFormat
     //   The depth/stencil format for that display format and render target in the window mode
     //   asked for: no stencil looks for (depth, 0), 1 stencil bit for (15, 1) up to 16 depth

@@ -66,6 +66,28 @@ public:
     D3DFORMAT FindClosestDepthStencilForSelf(bool bWindowed, std::uint32_t uiDepthBits,
                                              std::uint32_t uiStencilBits) const;
 
+    // FindDepthStencilFormat
+    //   The depth/stencil format chosen for this display format as its own render target
+    //   (FindClosestDepthStencilForSelf); 0 when nothing fits.
+    D3DFORMAT FindDepthStencilFormat(bool bWindowed, std::uint32_t uiDepthBits,
+                                     std::uint32_t uiStencilBits) const {
+        return FindClosestDepthStencilForSelf(bWindowed, uiDepthBits, uiStencilBits);
+    }
+
+    // GetNonmaskableQualityLevels
+    //   The name the device dialog asks by: GetNonmaskableQuality.
+    std::uint32_t GetNonmaskableQualityLevels(bool bWindowed, D3DFORMAT eRenderTarget,
+                                              D3DFORMAT eDepthStencil) const {
+        return GetNonmaskableQuality(bWindowed, eRenderTarget, eDepthStencil);
+    }
+
+    // IsMultisampleSupported
+    //   The name the device dialog asks by: IsMultiSampleSupported.
+    bool IsMultisampleSupported(bool bWindowed, std::uint32_t uiType, D3DFORMAT eRenderTarget,
+                                D3DFORMAT eDepthStencil) const {
+        return IsMultiSampleSupported(bWindowed, uiType, eRenderTarget, eDepthStencil);
+    }
+
     // GetNonmaskableQuality
     //   The non-maskable quality count of that render target and depth format; 0 when the
     //   render target has no table or the depth format is outside the depth/stencil order.
@@ -92,3 +114,16 @@ public:
     // Render-target format -> owned table; present only when a depth/stencil format matched.
     NiHashMap<D3DFORMAT, NiDX9DepthStencilTable*> m_kRenderTargets;
 };
+
+// NiDX9FrameBufferFormatToD3D
+//   The D3D format of an engine frame-buffer format code (1 to 17); D3DFMT_UNKNOWN for 0 and
+//   any other code.
+inline D3DFORMAT NiDX9FrameBufferFormatToD3D(std::uint32_t uiCode) {
+    return NiDX9DisplayFormatInfo::FrameBufferFormatOfIndex(uiCode);
+}
+
+// NiDX9FrameBufferFormatFromD3D
+//   The engine frame-buffer format code of a D3D format; 0 for a format not in the table.
+inline std::uint32_t NiDX9FrameBufferFormatFromD3D(D3DFORMAT eFormat) {
+    return NiDX9DisplayFormatInfo::FrameBufferIndexOfFormat(eFormat);
+}

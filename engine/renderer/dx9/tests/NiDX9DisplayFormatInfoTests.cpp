@@ -165,3 +165,39 @@ TEST(NiDX9DisplayFormatInfo, FrameBufferIndicesAndFormats) {
     EXPECT_EQ(NiDX9DisplayFormatInfo::FrameBufferIndexOfFormat(D3DFMT_A2R10G10B10), 0u);
     EXPECT_EQ(NiDX9DisplayFormatInfo::FrameBufferIndexOfFormat(D3DFMT_D16), 0u);
 }
+
+TEST(NiDX9DisplayFormatInfo, FrameBufferCodesHoldTheirD3DNumbers) {
+    // The numbers scene settings and the device dialog carry: codes 1 to 11 are 20 to 30,
+    // 12 to 17 are 111 to 116; anything else is 0 both ways.
+    for (std::uint32_t uiCode = 1; uiCode <= 17; uiCode++) {
+        const std::uint32_t uiD3D = uiCode <= 11 ? uiCode + 19 : uiCode + 99;
+        EXPECT_EQ(static_cast<std::uint32_t>(NiDX9FrameBufferFormatToD3D(uiCode)), uiD3D) << uiCode;
+        EXPECT_EQ(NiDX9FrameBufferFormatFromD3D(static_cast<D3DFORMAT>(uiD3D)), uiCode) << uiCode;
+    }
+    for (std::uint32_t uiCode : {0u, 18u, 100u, 0xFFFFFFFFu}) {
+        EXPECT_EQ(NiDX9FrameBufferFormatToD3D(uiCode), D3DFMT_UNKNOWN) << uiCode;
+    }
+    for (std::uint32_t uiD3D : {0u, 19u, 31u, 32u, 80u, 110u, 117u}) {
+        EXPECT_EQ(NiDX9FrameBufferFormatFromD3D(static_cast<D3DFORMAT>(uiD3D)), 0u) << uiD3D;
+    }
+}
+
+TEST_F(NiDX9DisplayFormatInfoTest, DialogQueriesAnswerAsTheDescriptionSays) {
+    d3d9::SetSystemDescription(TwoAdapters());
+    const NiDX9DeviceInfo* pkDevice = HALDevice(1);
+    ASSERT_NE(pkDevice, nullptr);
+
+    // The windowed render format is the first display format that runs windowed.
+    const std::uint32_t uiWindowed = pkDevice->FindRenderFormat(true, 32);
+    EXPECT_EQ(uiWindowed, pkDevice->GetFrameBufferFormat(true, 32));
+    EXPECT_NE(uiWindowed, 0u);
+    EXPECT_EQ(pkDevice->FindRenderFormat(false, 16), NiDX9FrameBufferFormatFromD3D(D3DFMT_R5G6B5));
+
+    const NiDX9DisplayFormatInfo* pkInfo = pkDevice->GetDisplayFormatInfo(D3DFMT_X8R8G8B8);
+    ASSERT_NE(pkInfo, nullptr);
+    const D3DFORMAT eDepth = pkInfo->FindDepthStencilFormat(true, 32, 0);
+    EXPECT_EQ(eDepth, pkInfo->FindClosestDepthStencilForSelf(true, 32, 0));
+    EXPECT_EQ(pkInfo->GetNonmaskableQualityLevels(true, D3DFMT_X8R8G8B8, D3DFMT_D24S8), 2u);
+    EXPECT_TRUE(pkInfo->IsMultisampleSupported(true, 2, D3DFMT_X8R8G8B8, D3DFMT_D24S8));
+    EXPECT_FALSE(pkInfo->IsMultisampleSupported(false, 2, D3DFMT_X8R8G8B8, D3DFMT_D24S8));
+}

@@ -1,0 +1,74 @@
+#include "client/shell/app/KtGameApp.h"
+
+#include <new>
+
+#include "client/services/ClientDirectories.h"
+#include "client/services/DataTableHolders.h"
+#include "client/services/JoinPath.h"
+#include "client/shell/app/KtStartupTexts.h"
+#include "platform/system/MessageBox.h"
+
+KtGameApp* KtGameApp::ms_pkGameApp = nullptr;
+
+NiApplication* KtGameApp::Create() {
+    ms_pkGameApp = new (std::nothrow) KtGameApp;
+    return ms_pkGameApp;
+}
+
+KtGameApp::KtGameApp() : NiApplication("ZorvikOnline", 1024, 768, 0, 0, 0) {
+    m_bUseDeviceDialog = false;
+    m_bExclusiveMouse = false;
+    m_bUpdateInputSystem = true;
+}
+
+KtGameApp::~KtGameApp() {
+    if (ms_pkGameApp == this) {
+        ms_pkGameApp = nullptr;
+    }
+}
+
+bool KtGameApp::Initialize() {
+    if (!LoadTextData(JoinPath(GetDataDir(), TextDataHolder::kFileName))) {
+        ShowInitError("Text Data Initialize Fail!");
+        return false;
+    }
+    if (!LoadTextData2(JoinPath(GetDataDir(), TextData2Holder::kFileName))) {
+        ShowInitError("Text Data2 Initialize Fail!");
+        return false;
+    }
+    return NiApplication::Initialize();
+}
+
+void KtGameApp::Terminate() {
+    NiApplication::Terminate();
+}
+
+void KtGameApp::ProcessInput() {
+    POINT kPoint = {0, 0};
+    GetCursorPos(&kPoint);
+    if (!GetFullscreen()) {
+        ScreenToClient(m_pkAppWindow->GetRenderWindowReference(), &kPoint);
+    }
+    m_kCursor = kPoint;
+}
+
+bool KtGameApp::OnWindowMessage(NiWindowMessage* pkMessage) {
+    if (pkMessage == nullptr || pkMessage->m_uiMsg != WM_ACTIVATE) {
+        return NiApplication::OnWindowMessage(pkMessage);
+    }
+    if (m_spInputSystem) {
+        m_spInputSystem->UpdateAllDevices();
+    }
+    const WORD usState = LOWORD(pkMessage->m_wParam);
+    if (usState == WA_ACTIVE || usState == WA_CLICKACTIVE) {
+        if (m_spInputSystem && m_spInputSystem->GetMouse() != nullptr) {
+            m_spInputSystem->GetMouse()->ReleaseButton(0);
+            m_spInputSystem->GetMouse()->ReleaseButton(1);
+        }
+    }
+    return true;
+}
+
+void KtGameApp::ShowInitError(const char* pcText) {
+    MessageBoxA(nullptr, pcText, kInitErrorCaption, MB_ICONHAND);
+}

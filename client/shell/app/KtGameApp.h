@@ -1,0 +1,59 @@
+#pragma once
+
+// The game's application. So far it opens the 1024 x 768 window "ZorvikOnline", loads the two
+// display-text tables and runs the engine's start-up and frame; the later start-up steps, the
+// game's own frame and its window handling join it as the shell grows.
+
+#include <cstdint>
+
+#include "engine/app/NiApplication.h"
+
+class KtGameApp : public NiApplication {
+public:
+    // Create
+    //   The game's application, also stored as the game's process-wide application; null when
+    //   it cannot be allocated. The engine's program entry calls it once.
+    static NiApplication* Create();
+
+    // KtGameApp
+    //   "ZorvikOnline", 1024 x 768, no menu, no status panes, windowed; the device dialog and
+    //   the exclusive mouse off, the per-frame input update on.
+    KtGameApp();
+
+    // ~KtGameApp
+    //   Stops being the game's application.
+    ~KtGameApp() override;
+
+    // Initialize
+    //   Loads "TextData.brn" and "TextData2.brn" from the data folder (each failure shown with
+    //   ShowInitError), then the engine's start-up (silent on failure); false stops the program.
+    bool Initialize() override;
+
+    // Terminate
+    //   The engine's release steps.
+    void Terminate() override;
+
+    // ProcessInput
+    //   Reads the cursor position, in the render window's client coordinates unless full screen.
+    void ProcessInput() override;
+
+    // OnWindowMessage
+    //   WM_ACTIVATE: one immediate input update, and on activation mouse buttons 0 and 1
+    //   released; handled. Everything else is left to the default.
+    bool OnWindowMessage(NiWindowMessage* pkMessage) override;
+
+    // ShowInitError
+    //   A modal box with the text, the caption "Application Initialize Error!" and the stop
+    //   icon; returns when it was closed.
+    static void ShowInitError(const char* pcText);
+
+    // The game's process-wide application; null outside its life.
+    static KtGameApp* ms_pkGameApp;
+
+    bool GetUpdateInputSystem() const { return m_bUpdateInputSystem; }
+    const POINT& GetCursorPosition() const { return m_kCursor; }
+
+private:
+    bool m_bUpdateInputSystem = false;
+    POINT m_kCursor = {0, 0};
+};

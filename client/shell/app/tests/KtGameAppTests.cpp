@@ -1,0 +1,138 @@
+#include "client/shell/app/KtGameApp.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "client/services/ClientDirectories.h"
+#include "client/services/ExecutablePath.h"
+#include "client/services/JoinPath.h"
+#include "client/shell/app/KtStartupTexts.h"
+#include "engine/app/NiRendererCreation.h"
+#include "platform/win32/Win32Testing.h"
+#include "testkit/MessageBoxCapture.h"
+#include "testkit/TempFolder.h"
+#include "tools/sampledata/SampleData.h"
+
+namespace {
+
+class KtGameAppTest : public testing::Test {
+protected:
+    void SetUp() override {
+        ResetWin32ForTesting();
+        ASSERT_TRUE(m_kFolder.IsValid());
+        std::string kError;
+        ASSERT_TRUE(WriteSampleData(m_kFolder.Path(), 4, kError)) << kError;
+        InitClientDirectories(ExecutablePath((m_kFolder.Path() + "/zorvik").c_str()));
+    }
+    void TearDown() override {
+        InitClientDirectories();
+        NiSetRendererCreateFunction(nullptr);
+        ResetWin32ForTesting();
+    }
+
+    TempFolder m_kFolder;
+};
+
+NiRefPtr<NiDX9Renderer> FailCreate(const NiRendererCreateArgs&) {
+    return nullptr;
+}
+
+} // namespace
+
+TEST_F(KtGameAppTest, CreateMakesTheGamesWindowedApplication) {
+    std::unique_ptr<NiApplication> spApp(KtGameApp::Create());
+    ASSERT_NE(spApp, nullptr);
+    EXPECT_EQ(KtGameApp::ms_pkGameApp, spApp.get());
+    EXPECT_EQ(NiApplication::ms_pkApplication, spApp.get());
+    NiAppWindow* pkWindow = spApp->GetAppWindow();
+    EXPECT_STREQ(pkWindow->GetWindowCaption(), "ZorvikOnline");
+    EXPECT_EQ(pkWindow->GetWidth(), 1024u);
+    EXPECT_EQ(pkWindow->GetHeight(), 768u);
+    EXPECT_EQ(pkWindow->GetNumStatusPanes(), 0u);
+    EXPECT_EQ(spApp->GetMenuID(), 0u);
+    EXPECT_FALSE(spApp->GetFullscreen());
+    EXPECT_FALSE(spApp->GetUseDeviceDialog());
+    EXPECT_FALSE(spApp->GetExclusiveMouse());
+    EXPECT_TRUE(KtGameApp::ms_pkGameApp->GetUpdateInputSystem());
+    spApp.reset();
+    EXPECT_EQ(KtGameApp::ms_pkGameApp, nullptr);
+}
+
+TEST_F(KtGameAppTest, MissingTextTablesStopStartUpWithTheirTexts) {
+    struct Case {
+        const char* m_pcRemove;
+        const char* m_pcText;
+    };
+    const Case akCases[] = {
+        {"ResSystem/TextData2.brn", "Text Data2 Initialize Fail!"},
+        {"ResSystem/TextData.brn", "Text Data Initialize Fail!"},
+    };
+    for (const Case& kCase : akCases) {
+        std::filesystem::remove(m_kFolder.PathOf(kCase.m_pcRemove));
+        MessageBoxCapture kBoxes;
+        std::unique_ptr<NiApplication> spApp(KtGameApp::Create());
+        EXPECT_FALSE(spApp->Initialize());
+        ASSERT_EQ(kBoxes.Calls().size(), 1u) << kCase.m_pcText;
+        EXPECT_EQ(kBoxes.Calls()[0].Text, kCase.m_pcText);
+        EXPECT_EQ(kBoxes.Calls()[0].Caption, "Application Initialize Error!");
+        EXPECT_EQ(kBoxes.Calls()[0].Type, static_cast<UINT>(MB_ICONHAND));
+        EXPECT_EQ(kBoxes.Calls()[0].Owner, nullptr);
+        // The engine's start-up did not run.
+        EXPECT_EQ(spApp->GetCamera(), nullptr);
+        spApp->Terminate();
+    }
+}
+
+TEST_F(KtGameAppTest, EngineStartUpFailureIsSilent) {
+    NiSetRendererCreateFunction(FailCreate);
+    MessageBoxCapture kBoxes;
+    std::unique_ptr<NiApplication> spApp(KtGameApp::Create());
+    EXPECT_TRUE(LoadTextData(JoinPath(GetDataDir(), "TextData.brn")));
+    EXPECT_FALSE(spApp->Initialize());
+    EXPECT_TRUE(kBoxes.Calls().empty());
+    // The text steps ran; the engine got as far as the camera.
+    EXPECT_NE(spApp->GetCamera(), nullptr);
+    spApp->Terminate();
+}
+
+TEST_F(KtGameAppTest, ActivationUpdatesInputAndReleasesTwoButtons) {
+    std::unique_ptr<NiApplication> spApp(KtGameApp::Create());
+    ASSERT_TRUE(spApp->CreateInputSystem());
+    NiInputMouse* pkMouse = spApp->GetInputSystem()->GetMouse();
+    ASSERT_NE(pkMouse, nullptr);
+    struct Case {
+        WORD m_usState;
+        std::uint32_t m_uiReleases;
+    };
+    const Case akCases[] = {{WA_ACTIVE, 1}, {WA_CLICKACTIVE, 2}, {WA_INACTIVE, 2}};
+    for (const Case& kCase : akCases) {
+        NiApplication::NiWindowMessage kMessage = {nullptr, WM_ACTIVATE,
+                                                   static_cast<WPARAM>(kCase.m_usState), 0};
+        EXPECT_TRUE(spApp->OnWindowMessage(&kMessage));
+        EXPECT_EQ(pkMouse->GetReleaseCount(0), kCase.m_uiReleases);
+        EXPECT_EQ(pkMouse->GetReleaseCount(1), kCase.m_uiReleases);
+        EXPECT_EQ(pkMouse->GetReleaseCount(2), 0u);
+    }
+    NiApplication::NiWindowMessage kOther = {nullptr, WM_CLOSE, 0, 0};
+    EXPECT_FALSE(spApp->OnWindowMessage(&kOther));
+    spApp->Terminate();
+}
+
+TEST_F(KtGameAppTest, InputReadsTheCursorInRenderWindowCoordinates) {
+    WNDCLASSA kClass{};
+    kClass.lpfnWndProc = NiApplication::WndProc;
+    kClass.lpszClassName = NiAppWindow::WINDOW_CLASS_NAME;
+    RegisterClassA(&kClass);
+    std::unique_ptr<NiApplication> spApp(KtGameApp::Create());
+    ASSERT_NE(spApp->GetAppWindow()->Create(SW_SHOWDEFAULT, nullptr), nullptr);
+    HWND hRender = spApp->GetAppWindow()->GetRenderWindowReference();
+    POINT kOrigin = {0, 0};
+    ClientToScreen(hRender, &kOrigin);
+    SetCursorPos(kOrigin.x + 30, kOrigin.y + 40);
+    spApp->ProcessInput();
+    EXPECT_EQ(KtGameApp::ms_pkGameApp->GetCursorPosition().x, 30);
+    EXPECT_EQ(KtGameApp::ms_pkGameApp->GetCursorPosition().y, 40);
+}
