@@ -61,6 +61,12 @@ bool NiMilesAudioSystem::Startup(const char* pcDirectory) {
 }
 
 void NiMilesAudioSystem::Shutdown() {
+    // The provider records go below while the sources live on: none may keep pointing at one.
+    for (Position kPos = m_pkSources->GetHeadPos(); kPos;) {
+        if (NiMilesSource* pkSource = NiDynamicCast<NiMilesSource>(m_pkSources->GetNext(kPos))) {
+            pkSource->m_pkProvider = nullptr;
+        }
+    }
     NiAudioSystem::Shutdown();
     while (!m_pkProviders->IsEmpty()) {
         delete m_pkProviders->RemoveHead();

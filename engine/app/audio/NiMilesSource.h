@@ -100,6 +100,9 @@ public:
     NiMilesProvider* GetProvider() const { return m_pkProvider; }
 
 private:
+    // The system's shut-down takes the provider records away from its sources.
+    friend class NiMilesAudioSystem;
+
     // The kinds of handle a source holds.
     enum class Kind { NONE, SAMPLE_3D, SAMPLE_2D, STREAM_2D };
 

@@ -290,10 +290,17 @@ TEST_F(NiAudioSystemTest, SourcesListThemselvesAndShutdownUnloadsThem) {
     NiMilesAudioSystem::ProviderPosition kProviders = nullptr;
     EXPECT_EQ(pkSystem->GetFirstProvider(kProviders), nullptr);
     EXPECT_EQ(pkSystem->GetProvider(), nullptr);
+    // The source lives on without the provider record that went with the shut-down.
+    EXPECT_EQ(NiDynamicCast<NiMilesSource>(spSecond)->GetProvider(), nullptr);
     pkSystem->Shutdown(); // finds nothing to close
-    // The system starts again.
+    // The system starts again; the old source plays once it is given its file anew.
     EXPECT_TRUE(StartSound());
     EXPECT_NE(Listener()->GetHandle(), nullptr);
+    ASSERT_TRUE(spSecond->Load());
+    EXPECT_FALSE(spSecond->Play());
+    spSecond->SetFilename(WriteFile("b.wav", ConstantWav(1000)).c_str());
+    ASSERT_TRUE(spSecond->Load());
+    EXPECT_TRUE(spSecond->Play());
 }
 
 } // namespace
