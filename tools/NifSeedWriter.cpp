@@ -7,6 +7,10 @@
 #include <memory>
 #include <string>
 
+#include "engine/app/audio/NiAudioLibrary.h"
+#include "engine/app/audio/NiAudioSystem.h"
+#include "engine/app/audio/NiMilesListener.h"
+#include "engine/app/audio/NiMilesSource.h"
 #include "engine/core/geometry/NiAdditionalGeometryData.h"
 #include "engine/core/geometry/NiLines.h"
 #include "engine/core/geometry/NiParticleMeshes.h"
@@ -200,6 +204,34 @@ NiRefPtr<NiNode> MakeSkinnedScene() {
     return spRoot;
 }
 
+// A node holding a directional 3D source, a streamed 2D source and the audio system's listener
+// (which takes the audio system into the file).
+NiRefPtr<NiNode> MakeAudioScene() {
+    NiRefPtr<NiNode> spRoot = new NiNode;
+    NiRefPtr<NiMilesSource> spHit = new NiMilesSource(NiAudioSource::TYPE_3D);
+    spHit->SetName("hit");
+    spHit->SetFilename("sound\\fx\\hit.wav");
+    spHit->SetCone(60.0f, 120.0f, 0.25f);
+    spHit->SetMinMaxDistance(2.0f, 500.0f);
+    spHit->SetGain(0.8f);
+    spHit->SetLoopCount(0);
+    spHit->SetVelocity(NiPoint3(1.0f, 0.0f, -1.0f));
+    spHit->FadeGain(0.0f, 3.0f, 1.5f);
+    spRoot->AttachChild(spHit);
+    NiRefPtr<NiMilesSource> spMusic = new NiMilesSource(NiAudioSource::TYPE_2D);
+    spMusic->SetFilename("sound\\bgm\\town.mp3");
+    spMusic->SetStreamed(true);
+    spMusic->SetGain(0.5f);
+    spRoot->AttachChild(spMusic);
+    NiAudioSystem* pkSystem = NiAudioSystem::GetAudioSystem();
+    if (pkSystem && pkSystem->GetListener()) {
+        NiAudioListener* pkListener = pkSystem->GetListener();
+        pkListener->SetDirection(NiPoint3(0.0f, 0.0f, 1.0f));
+        spRoot->AttachChild(pkListener);
+    }
+    return spRoot;
+}
+
 bool WriteScene(const std::string& kPath, NiObject* const* ppkObjects, int iCount) {
     NiObjectStream kStream;
     for (int i = 0; i < iCount; i++) {
@@ -276,6 +308,9 @@ int main(int iArgc, char** ppcArgv) {
         NiRefPtr<NiNode> spSkinned = MakeSkinnedScene();
         NiObject* apkSkinned[1] = {spSkinned};
         bOk &= WriteScene(kFolder + "/skinned.nif", apkSkinned, 1);
+        NiRefPtr<NiNode> spAudio = MakeAudioScene();
+        NiObject* apkAudio[1] = {spAudio};
+        bOk &= WriteScene(kFolder + "/audio.nif", apkAudio, 1);
     }
     NiShutdown();
     return bOk ? 0 : 1;

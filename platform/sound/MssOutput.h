@@ -19,3 +19,7 @@ std::uint32_t MssOutputRate();
 //   Mixes uiFrames stereo frames (left, right) into psFrames and returns uiFrames; 0, nothing
 //   written, when there is no deviceless driver.
 std::size_t MssRenderOutput(std::int16_t* psFrames, std::size_t uiFrames);
+
+// MssLiveBlockCount
+//   How many blocks the library has handed out (file reads, decompressions) and not yet freed.
+std::size_t MssLiveBlockCount();

@@ -329,3 +329,9 @@ std::size_t MssRenderOutput(std::int16_t* psFrames, std::size_t uiFrames) {
     kLibrary.kMixer.Render(psFrames, uiFrames);
     return uiFrames;
 }
+
+std::size_t MssLiveBlockCount() {
+    MssLibrary& kLibrary = Library();
+    std::lock_guard<std::mutex> kLock(kLibrary.kMutex);
+    return kLibrary.kBlocks.size();
+}
