@@ -7,6 +7,7 @@
 #include "client/world/SoundManager.h"
 #include "client/world/TexturePalette.h"
 #include "engine/app/NiWinMain.h"
+#include "engine/app/audio/NiAudioLibrary.h"
 #include "engine/core/object/NiObjectStream.h"
 #include "engine/core/scene/NiPortalLibrary.h"
 #include "engine/renderer/dx9/NiDX9RendererLibrary.h"
