@@ -70,6 +70,7 @@ public:
 
     NiInputDeviceInfo* GetDeviceInfo() const { return m_spDeviceInfo; }
     std::int32_t GetStatus() const { return m_iStatus; }
+    void SetStatus(std::int32_t iStatus) { m_iStatus = iStatus; }
     std::uint32_t GetModifiers() const { return m_uiModifiers; }
     void SetModifiers(std::uint32_t uiModifiers) { m_uiModifiers = uiModifiers; }
     bool IsActionMapped() const { return m_bActionMapped; }

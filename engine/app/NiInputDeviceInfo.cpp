@@ -39,3 +39,10 @@ std::int32_t NiInputDeviceInfo::AddControl(std::unique_ptr<NiInputControlInfo> p
 const NiInputControlInfo* NiInputDeviceInfo::GetControl(std::uint32_t uiIndex) const {
     return uiIndex < m_kControls.size() ? m_kControls[uiIndex].get() : nullptr;
 }
+
+void NiInputDeviceInfo::SetNames(std::uint32_t uiKind, const char* pcProductName,
+                                 const char* pcInstanceName) {
+    m_uiKind = uiKind;
+    m_kProductName = pcProductName != nullptr ? pcProductName : "";
+    m_kInstanceName = pcInstanceName != nullptr ? pcInstanceName : "";
+}

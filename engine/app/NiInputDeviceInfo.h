@@ -40,6 +40,14 @@ public:
     //   Secondary id << 16 | port.
     std::uint32_t GetDeviceID() const { return m_uiSecondaryId << 16 | m_uiPort; }
 
+    // SetNames
+    //   Sets the kind and both names (an empty instance name is kept as none).
+    void SetNames(std::uint32_t uiKind, const char* pcProductName, const char* pcInstanceName);
+
+    // CountKey
+    //   Counts a key of a keyboard as a button without a control record.
+    void CountKey() { m_uiButtons++; }
+
     std::uint32_t GetKind() const { return m_uiKind; }
     std::uint32_t GetPort() const { return m_uiPort; }
     void SetPort(std::uint32_t uiPort) { m_uiPort = uiPort; }
