@@ -216,6 +216,8 @@ void NiDI8InputSystem::AddDefaultActionMappedDevice(const DIDEVICEINSTANCEA* pkI
     }
     // The pad reads no state of its own yet; the system keeps its DirectInput device.
     NiRefPtr<NiInputGamePad> spPad(new NiInputGamePad(spInfo));
+    spPad->SetActionMapped(true);
+    spPad->SetStatus(NiInputDevice::STATUS_READY);
     pkDevice->AddRef();
     m_apkPadDevices[uiSlot] = pkDevice;
     m_aspGamePads[uiSlot] = spPad;

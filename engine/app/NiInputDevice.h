@@ -74,6 +74,7 @@ public:
     std::uint32_t GetModifiers() const { return m_uiModifiers; }
     void SetModifiers(std::uint32_t uiModifiers) { m_uiModifiers = uiModifiers; }
     bool IsActionMapped() const { return m_bActionMapped; }
+    void SetActionMapped(bool bActionMapped) { m_bActionMapped = bActionMapped; }
     std::uint32_t GetLastError() const { return m_uiLastError; }
     // GetMappingCount
     //   The number of mapped actions; 0 without a list.
