@@ -370,15 +370,14 @@ NiInputMouse* NiDI8InputSystem::OpenMouse() {
         m_uiLastError = NIIERR_DEVICECREATEFAILED;
         return nullptr;
     }
-    // The mouse reads no state of its own yet; its DirectInput device is let go.
-    pkDevice->Release();
-    NiRefPtr<NiInputMouse> spMouse(new NiInputMouse(pkInfo));
+    NiRefPtr<NiInputDI8Mouse> spMouse(
+        new NiInputDI8Mouse(pkInfo, pkDevice, m_uiMouseFlags, g_hWnd));
     if (m_uiLastError != NIIERR_OK) {
         m_uiLastError = NIIERR_DEVICECREATEFAILED;
         return nullptr;
     }
     spMouse->SetStatus(NiInputDevice::STATUS_READY);
-    m_spMouse = spMouse;
+    m_spMouse = static_cast<NiInputDI8Mouse*>(spMouse);
     MapMouseActions();
     return m_spMouse;
 }

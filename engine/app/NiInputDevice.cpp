@@ -75,21 +75,6 @@ std::uint32_t NiInputDevice::GetMappingCount() const {
     return m_pkMappings ? static_cast<std::uint32_t>(m_pkMappings->size()) : 0;
 }
 
-bool NiInputMouse::ButtonIsDown(std::uint32_t uiButton) const {
-    return uiButton < BUTTON_COUNT && m_abDown[uiButton];
-}
-
-void NiInputMouse::ReleaseButton(std::uint32_t uiButton) {
-    if (uiButton < BUTTON_COUNT) {
-        m_abDown[uiButton] = false;
-        m_auiReleases[uiButton]++;
-    }
-}
-
-std::uint32_t NiInputMouse::GetReleaseCount(std::uint32_t uiButton) const {
-    return uiButton < BUTTON_COUNT ? m_auiReleases[uiButton] : 0;
-}
-
 bool NiInputGamePad::ButtonIsDown(std::uint32_t uiButton) const {
     return uiButton < BUTTON_COUNT && m_abDown[uiButton];
 }

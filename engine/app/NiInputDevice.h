@@ -89,28 +89,6 @@ protected:
     std::uint32_t m_uiLastError = 0;
 };
 
-class NiInputMouse : public NiInputDevice {
-public:
-    static constexpr std::uint32_t BUTTON_COUNT = 8;
-
-    using NiInputDevice::NiInputDevice;
-
-    // ButtonIsDown
-    //   Whether button uiButton (0 to 7) is down; false past the buttons.
-    bool ButtonIsDown(std::uint32_t uiButton) const;
-
-    // ReleaseButton
-    //   Marks button uiButton up (the game calls it when its window is activated).
-    void ReleaseButton(std::uint32_t uiButton);
-
-    // Each button's count of ReleaseButton calls, for whoever watches the window's activation.
-    std::uint32_t GetReleaseCount(std::uint32_t uiButton) const;
-
-private:
-    bool m_abDown[BUTTON_COUNT] = {};
-    std::uint32_t m_auiReleases[BUTTON_COUNT] = {};
-};
-
 class NiInputGamePad : public NiInputDevice {
 public:
     static constexpr std::uint32_t BUTTON_COUNT = 16;

@@ -14,6 +14,7 @@
 #include "engine/app/NiInputDevice.h"
 #include "engine/app/NiInputDeviceInfo.h"
 #include "engine/app/NiInputKeyboard.h"
+#include "engine/app/NiInputMouse.h"
 #include "engine/core/object/NiRefObject.h"
 #include "engine/core/object/NiRefPtr.h"
 #include "engine/core/render/NiRenderer.h"
