@@ -104,13 +104,6 @@ std::uint32_t NiDI8InputSystem::Initialize(CreateParams* pkParams) {
 
 void NiDI8InputSystem::Shutdown() {
     NiInputSystem::Shutdown();
-    for (IDirectInputDevice8A*& pkDevice : m_apkPadDevices) {
-        if (pkDevice != nullptr) {
-            pkDevice->Unacquire();
-            pkDevice->Release();
-            pkDevice = nullptr;
-        }
-    }
     if (m_pkDirectInput != nullptr) {
         m_pkDirectInput->Release();
         m_pkDirectInput = nullptr;
@@ -214,14 +207,14 @@ void NiDI8InputSystem::AddDefaultActionMappedDevice(const DIDEVICEINSTANCEA* pkI
     if (AddDeviceInfo(spInfo) != spInfo->GetPort() + 1) {
         return;
     }
-    // The pad reads no state of its own yet; the system keeps its DirectInput device.
-    NiRefPtr<NiInputGamePad> spPad(new NiInputGamePad(spInfo));
+    NiRefPtr<NiInputDI8GamePad> spPad(
+        new NiInputDI8GamePad(spInfo, pkDevice, m_iAxisRangeLow, m_iAxisRangeHigh));
+    spPad->SetSlot(uiSlot);
     spPad->SetActionMapped(true);
     spPad->SetStatus(NiInputDevice::STATUS_READY);
     pkDevice->AddRef();
-    m_apkPadDevices[uiSlot] = pkDevice;
-    m_aspGamePads[uiSlot] = spPad;
-    MapGamePadActions(spPad);
+    m_aspGamePads[uiSlot] = static_cast<NiInputDI8GamePad*>(spPad);
+    MapGamePadActions(m_aspGamePads[uiSlot]);
 }
 
 BOOL NiDI8InputSystem::EnumDevicesCallback(const DIDEVICEINSTANCEA* pkInstance, void* pvRef) {
@@ -438,9 +431,11 @@ std::uint32_t NiDI8InputSystem::ConfigureDevices() {
     kParams.lprgFormats = &m_kActionFormat;
     kParams.hwnd = g_hWnd;
     if (SUCCEEDED(m_pkDirectInput->ConfigureDevices(nullptr, &kParams, DICD_EDIT, this))) {
-        for (IDirectInputDevice8A* pkDevice : m_apkPadDevices) {
-            if (pkDevice != nullptr) {
-                BuildAndSetActionMap(pkDevice);
+        for (const NiRefPtr<NiInputGamePad>& spPad : m_aspGamePads) {
+            if (spPad) {
+                BuildAndSetActionMap(
+                    static_cast<NiInputDI8GamePad*>(static_cast<NiInputGamePad*>(spPad))
+                        ->GetDIDevice());
             }
         }
         RestoreDevices();

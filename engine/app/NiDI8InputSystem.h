@@ -130,5 +130,4 @@ private:
     DIACTIONFORMATA m_kActionFormat = {};
     std::string m_akActionNames[ACTION_NAMES];
     bool m_abActionNamed[ACTION_NAMES] = {};
-    IDirectInputDevice8A* m_apkPadDevices[MAX_GAMEPADS] = {};
 };

@@ -74,13 +74,3 @@ std::uint32_t NiInputDevice::GetDeviceID() const {
 std::uint32_t NiInputDevice::GetMappingCount() const {
     return m_pkMappings ? static_cast<std::uint32_t>(m_pkMappings->size()) : 0;
 }
-
-bool NiInputGamePad::ButtonIsDown(std::uint32_t uiButton) const {
-    return uiButton < BUTTON_COUNT && m_abDown[uiButton];
-}
-
-void NiInputGamePad::SetButton(std::uint32_t uiButton, bool bDown) {
-    if (uiButton < BUTTON_COUNT) {
-        m_abDown[uiButton] = bDown;
-    }
-}

@@ -1,8 +1,7 @@
 #pragma once
 
 // The base of every input device: its description, status, modifier word and the list of
-// actions mapped onto it, with the operations the input system calls each frame. The mouse and
-// the game pad below keep the button state the application and the game read.
+// actions mapped onto it, with the operations the input system calls each frame.
 
 #include <cstdint>
 #include <memory>
@@ -87,24 +86,4 @@ protected:
     bool m_bActionMapped = false;
     std::unique_ptr<std::vector<NiInputAction*>> m_pkMappings;
     std::uint32_t m_uiLastError = 0;
-};
-
-class NiInputGamePad : public NiInputDevice {
-public:
-    static constexpr std::uint32_t BUTTON_COUNT = 16;
-    static constexpr std::uint32_t BUTTON_START = 14;
-    static constexpr std::uint32_t BUTTON_SELECT = 15;
-
-    using NiInputDevice::NiInputDevice;
-
-    // ButtonIsDown
-    //   Whether button uiButton (0 to 15) is down; false past the buttons.
-    bool ButtonIsDown(std::uint32_t uiButton) const;
-
-    // SetButton
-    //   Sets a button's state (the device that reads real pads writes them).
-    void SetButton(std::uint32_t uiButton, bool bDown);
-
-private:
-    bool m_abDown[BUTTON_COUNT] = {};
 };

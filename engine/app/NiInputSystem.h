@@ -13,6 +13,7 @@
 #include "engine/app/NiInputAction.h"
 #include "engine/app/NiInputDevice.h"
 #include "engine/app/NiInputDeviceInfo.h"
+#include "engine/app/NiInputGamePad.h"
 #include "engine/app/NiInputKeyboard.h"
 #include "engine/app/NiInputMouse.h"
 #include "engine/core/object/NiRefObject.h"
