@@ -12,6 +12,8 @@
 class NiInputAction {
 public:
     enum Flags : std::uint32_t {
+        USE_RANGE = 0x40,
+        ONLY_CHANGES = 0x80,
         RETURN_BOOLEAN = 0x100,
         USE_MODIFIERS = 0x200,
         DEVICE_SPECIFIC = 0x400,

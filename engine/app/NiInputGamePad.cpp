@@ -120,6 +120,102 @@ void NiInputGamePad::SavePreviousState() {
     }
 }
 
+std::uint32_t NiInputGamePad::UpdateActionMap(NiInputSystem* pkSystem) {
+    const std::uint32_t uiResult = UpdateDevice();
+    if (uiResult != 0 || GetMappingCount() == 0 || pkSystem == nullptr) {
+        return uiResult;
+    }
+    const bool bButtons = ReportButtonActions(pkSystem);
+    const bool bAxes = ReportAxisActions(pkSystem);
+    return bButtons && bAxes ? 0u : std::uint32_t{NiInputSystem::NIIERR_REPORTFAILED};
+}
+
+bool NiInputGamePad::ReportButtonActions(NiInputSystem* pkSystem) {
+    for (NiInputAction* pkAction : *m_pkMappings) {
+        const std::uint32_t uiSemantic = pkAction->m_uiSemantic;
+        if ((uiSemantic >= 0x10000001 && uiSemantic <= 0x10000008) ||
+            !MatchesAction(pkAction, pkAction->m_uiGamePadModifiers)) {
+            continue;
+        }
+        const std::uint32_t uiButton = pkAction->m_uiControl;
+        if (uiButton >= BUTTON_COUNT) {
+            continue;
+        }
+        const NiInputButton& kButton = m_akButtons[uiButton];
+        const std::uint32_t uiFlags = pkAction->m_uiFlags;
+        const bool bContinuous = (uiFlags & NiInputAction::CONTINUOUS) != 0;
+        if (!bContinuous) {
+            if (uiFlags & NiInputAction::ONLY_CHANGES) {
+                if (kButton.m_ucValue == kButton.m_ucPreviousValue) {
+                    continue;
+                }
+            } else if (!ButtonWasPressed(uiButton) && !ButtonWasReleased(uiButton)) {
+                continue;
+            }
+        }
+        std::uint32_t uiValue = kButton.m_ucValue;
+        if (uiFlags & NiInputAction::USE_RANGE) {
+            auto kInside = [pkAction](std::int32_t iValue) {
+                return iValue >= pkAction->m_iRangeLow && iValue <= pkAction->m_iRangeHigh;
+            };
+            const bool bInside = kInside(kButton.m_ucValue);
+            if (!bInside) {
+                uiValue = 0;
+            }
+            if (!bContinuous && bInside == kInside(kButton.m_ucPreviousValue)) {
+                continue;
+            }
+        }
+        const std::uint32_t uiData =
+            (uiFlags & NiInputAction::RETURN_BOOLEAN) ? (kButton.m_bPressed ? 1u : 0u) : uiValue;
+        pkSystem->ReportAction(this, pkAction->m_uiAppData, 0, uiData, pkAction->m_uiContext);
+    }
+    return true;
+}
+
+bool NiInputGamePad::ReportAxisActions(NiInputSystem* pkSystem) {
+    for (NiInputAction* pkAction : *m_pkMappings) {
+        const std::uint32_t uiSemantic = pkAction->m_uiSemantic;
+        if (uiSemantic < 0x10000001 || uiSemantic > 0x10000008 ||
+            !MatchesAction(pkAction, pkAction->m_uiGamePadModifiers)) {
+            continue;
+        }
+        std::uint32_t uiAxis = AXIS_COUNT;
+        switch (pkAction->m_uiControl) {
+        case 0x10001:
+            uiAxis = 0;
+            break;
+        case 0x10002:
+            uiAxis = 1;
+            break;
+        case 0x20001:
+            uiAxis = 2;
+            break;
+        case 0x20002:
+            uiAxis = 3;
+            break;
+        case 0x40001:
+            uiAxis = 4;
+            break;
+        case 0x40002:
+            uiAxis = 5;
+            break;
+        case 0x80001:
+            uiAxis = 6;
+            break;
+        case 0x80002:
+            uiAxis = 7;
+            break;
+        default:
+            break;
+        }
+        if (uiAxis < AXIS_COUNT) {
+            NiInputReportAxis(pkSystem, this, pkAction, m_akAxes[uiAxis]);
+        }
+    }
+    return true;
+}
+
 NiInputDI8GamePad::NiInputDI8GamePad(NiInputDeviceInfo* pkInfo, IDirectInputDevice8A* pkDevice,
                                      std::int32_t iAxisLow, std::int32_t iAxisHigh)
     : NiInputGamePad(pkInfo, iAxisLow, iAxisHigh), m_pkDevice(pkDevice) {

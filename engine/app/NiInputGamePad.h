@@ -84,6 +84,15 @@ public:
     //   Every axis's and button's previous values from the current ones.
     void SavePreviousState() override;
 
+    // UpdateActionMap
+    //   Updates, then reports the mapped buttons and axes; the update's error, else 0.
+    std::uint32_t UpdateActionMap(NiInputSystem* pkSystem) override;
+
+    // ReportButtonActions / ReportAxisActions
+    //   Reports the mapped buttons / axes that changed (every update when continuous); true.
+    virtual bool ReportButtonActions(NiInputSystem* pkSystem);
+    virtual bool ReportAxisActions(NiInputSystem* pkSystem);
+
 protected:
     std::uint32_t m_uiSlot = 0;
     std::uint32_t m_uiDownMask = 0;

@@ -68,6 +68,101 @@ void NiInputMouse::SavePreviousState() {
     }
 }
 
+std::uint32_t NiInputMouse::UpdateActionMap(NiInputSystem* pkSystem) {
+    const std::uint32_t uiResult = UpdateDevice();
+    if (uiResult != 0 || GetMappingCount() == 0 || pkSystem == nullptr) {
+        return uiResult;
+    }
+    const bool bButtons = ReportButtonActions(pkSystem);
+    const bool bAxes = ReportAxisActions(pkSystem);
+    return bButtons && bAxes ? 0u : std::uint32_t{NiInputSystem::NIIERR_REPORTFAILED};
+}
+
+bool NiInputMouse::IsControlMapped(std::uint32_t uiControl, std::uint32_t uiSemantic,
+                                   bool bUseModifiers, std::uint32_t uiModifiers, bool,
+                                   std::int32_t, std::int32_t) {
+    if (!m_pkMappings) {
+        return false;
+    }
+    for (const NiInputAction* pkAction : *m_pkMappings) {
+        if (pkAction->m_uiControl != uiControl ||
+            (pkAction->m_uiSemantic & ~0xFFFu) != (uiSemantic & ~0xFFFu)) {
+            continue;
+        }
+        const bool bActionModifiers = (pkAction->m_uiFlags & NiInputAction::USE_MODIFIERS) != 0;
+        if (bUseModifiers ? bActionModifiers && pkAction->m_uiMouseModifiers == uiModifiers
+                          : !bActionModifiers) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool NiInputMouse::ReportButtonActions(NiInputSystem* pkSystem) {
+    for (NiInputAction* pkAction : *m_pkMappings) {
+        const std::uint32_t uiSemantic = pkAction->m_uiSemantic;
+        if ((uiSemantic >= 0x40000001 && uiSemantic <= 0x40000003) ||
+            (uiSemantic >= 0x40010001 && uiSemantic <= 0x40010003) ||
+            !MatchesAction(pkAction, pkAction->m_uiMouseModifiers)) {
+            continue;
+        }
+        const std::uint32_t uiButton = pkAction->m_uiControl;
+        if (uiButton >= BUTTON_COUNT) {
+            continue;
+        }
+        if (!(pkAction->m_uiFlags & NiInputAction::CONTINUOUS) && !ButtonWasPressed(uiButton) &&
+            !ButtonWasReleased(uiButton)) {
+            continue;
+        }
+        const NiInputButton& kButton = m_akButtons[uiButton];
+        const std::uint32_t uiData = (pkAction->m_uiFlags & NiInputAction::RETURN_BOOLEAN)
+                                         ? (kButton.m_bPressed ? 1u : 0u)
+                                         : kButton.m_ucValue;
+        pkSystem->ReportAction(this, pkAction->m_uiAppData, 0, uiData, pkAction->m_uiContext);
+    }
+    return true;
+}
+
+bool NiInputReportAxis(NiInputSystem* pkSystem, NiInputDevice* pkDevice,
+                       const NiInputAction* pkAction, const NiInputAxis& kAxis) {
+    const std::uint32_t uiFlags = pkAction->m_uiFlags;
+    const bool bContinuous = (uiFlags & NiInputAction::CONTINUOUS) != 0;
+    const bool bBoolean = (uiFlags & NiInputAction::RETURN_BOOLEAN) != 0;
+    if (!bContinuous && kAxis.m_iValue == kAxis.m_iPreviousValue) {
+        return false;
+    }
+    std::uint32_t uiData = static_cast<std::uint32_t>(kAxis.m_iValue);
+    if (uiFlags & NiInputAction::USE_RANGE) {
+        auto kInside = [pkAction](std::int32_t iValue) {
+            return iValue >= pkAction->m_iRangeLow && iValue <= pkAction->m_iRangeHigh;
+        };
+        const bool bInside = kInside(kAxis.m_iValue);
+        if (!bContinuous && bInside == kInside(kAxis.m_iPreviousValue)) {
+            return false;
+        }
+        if (bBoolean) {
+            uiData = bInside ? 1u : 0u;
+        }
+    } else if (bBoolean && kAxis.m_iValue != 0) {
+        uiData = 1;
+    }
+    pkSystem->ReportAction(pkDevice, pkAction->m_uiAppData, 0, uiData, pkAction->m_uiContext);
+    return true;
+}
+
+bool NiInputMouse::ReportAxisActions(NiInputSystem* pkSystem) {
+    for (NiInputAction* pkAction : *m_pkMappings) {
+        const std::uint32_t uiSemantic = pkAction->m_uiSemantic;
+        if ((uiSemantic >= 0x40001000 && uiSemantic <= 0x40001007) ||
+            !MatchesAction(pkAction, pkAction->m_uiMouseModifiers) ||
+            pkAction->m_uiControl >= AXIS_COUNT) {
+            continue;
+        }
+        NiInputReportAxis(pkSystem, this, pkAction, m_akAxes[pkAction->m_uiControl]);
+    }
+    return true;
+}
+
 NiInputDI8Mouse::NiInputDI8Mouse(NiInputDeviceInfo* pkInfo, IDirectInputDevice8A* pkDevice,
                                  std::uint32_t uiFlags, HWND hWnd)
     : NiInputMouse(pkInfo), m_pkDevice(pkDevice) {

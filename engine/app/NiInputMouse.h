@@ -39,6 +39,12 @@ struct NiInputButton {
     }
 };
 
+// NiInputReportAxis
+//   Reports an axis action of a device when its rules let it (changed value, or range
+//   crossing with the range flag; every update when continuous); whether it reported.
+bool NiInputReportAxis(NiInputSystem* pkSystem, NiInputDevice* pkDevice,
+                       const NiInputAction* pkAction, const NiInputAxis& kAxis);
+
 class NiInputMouse : public NiInputDevice {
 public:
     static constexpr std::uint32_t BUTTON_COUNT = 8;
@@ -73,6 +79,24 @@ public:
     // SavePreviousState
     //   Every axis's and button's previous values from the current ones.
     void SavePreviousState() override;
+
+    // UpdateActionMap
+    //   Updates, then reports the mapped buttons and axes; the update's error, else 0.
+    std::uint32_t UpdateActionMap(NiInputSystem* pkSystem) override;
+
+    // IsControlMapped
+    //   Whether a mapped action with the control and semantic family conflicts: with
+    //   bUseModifiers, one using modifiers with equal mouse modifiers; without, one not
+    //   using modifiers.
+    bool IsControlMapped(std::uint32_t uiControl, std::uint32_t uiSemantic, bool bUseModifiers,
+                         std::uint32_t uiModifiers, bool bUseRange, std::int32_t iRangeLow,
+                         std::int32_t iRangeHigh) override;
+
+    // ReportButtonActions / ReportAxisActions
+    //   Reports the mapped buttons that changed (every update when continuous) / the mapped
+    //   axes whose value changed; true.
+    virtual bool ReportButtonActions(NiInputSystem* pkSystem);
+    virtual bool ReportAxisActions(NiInputSystem* pkSystem);
 
 protected:
     NiInputAxis m_akAxes[AXIS_COUNT];

@@ -127,3 +127,36 @@ TEST_F(PadTest, UnpluggedPadIsRemovedUntilItComesBack) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(PadTest, MappedButtonAndAxisReport) {
+    NiRefPtr<NiInputActionMap> spMap(new NiInputActionMap);
+    NiInputAction kStart;
+    kStart.m_uiSemantic = 0x1000010E;
+    kStart.m_uiAppData = 1;
+    spMap->AddAction(kStart);
+    NiInputAction kStick;
+    kStick.m_uiSemantic = 0x10000001;
+    kStick.m_uiAppData = 2;
+    kStick.m_uiFlags = NiInputAction::RETURN_BOOLEAN;
+    spMap->AddAction(kStick);
+    EXPECT_EQ(m_spSystem->SetActionMap(spMap), 0u);
+    EXPECT_EQ(m_pkPad->GetMappingCount(), 2u);
+
+    dinput8::SetPadButton(m_iPad, dinput8::PadButton::Start, true);
+    dinput8::SetPadAxis(m_iPad, dinput8::PadAxis::LeftX, 32767);
+    ASSERT_EQ(m_spSystem->UpdateActionMap(), 0u);
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> kReports;
+    for (NiInputActionData* pkData = m_spSystem->GetFirstActionData(); pkData != nullptr;
+         pkData = m_spSystem->GetNextActionData()) {
+        kReports.emplace_back(pkData->m_uiAppData, pkData->m_uiDataValue);
+        EXPECT_EQ(pkData->m_uiDeviceID, m_pkPad->GetDeviceID());
+    }
+    EXPECT_EQ(kReports, (std::vector<std::pair<std::uint32_t, std::uint32_t>>{{1, 0xFF}, {2, 1}}));
+    m_spSystem->ReleaseActionData();
+    ASSERT_EQ(m_spSystem->UpdateActionMap(), 0u);
+    EXPECT_EQ(m_spSystem->GetActionDataCount(), 0u);
+}
+
+} // namespace

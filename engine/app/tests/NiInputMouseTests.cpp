@@ -121,3 +121,49 @@ TEST_F(MouseTest, FocusLossAnswersLostUntilFocused) {
 }
 
 } // namespace
+
+namespace {
+
+// The reports of one update as (app data, data) pairs; the reports are given back.
+std::vector<std::pair<std::uint32_t, std::uint32_t>> Reports(NiInputSystem* pkSystem) {
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> kReports;
+    for (NiInputActionData* pkData = pkSystem->GetFirstActionData(); pkData != nullptr;
+         pkData = pkSystem->GetNextActionData()) {
+        kReports.emplace_back(pkData->m_uiAppData, pkData->m_uiDataValue);
+    }
+    pkSystem->ReleaseActionData();
+    return kReports;
+}
+
+TEST_F(MouseTest, MappedButtonAndAxisReport) {
+    NiRefPtr<NiInputActionMap> spMap(new NiInputActionMap);
+    NiInputAction kButton;
+    kButton.m_uiSemantic = 0x40001003;
+    kButton.m_uiAppData = 1;
+    kButton.m_uiFlags = NiInputAction::RETURN_BOOLEAN;
+    spMap->AddAction(kButton);
+    NiInputAction kAxis;
+    kAxis.m_uiSemantic = 0x40000001;
+    kAxis.m_uiAppData = 2;
+    spMap->AddAction(kAxis);
+    NiInputAction kSecond = kButton; // the same button again: refused
+    kSecond.m_uiAppData = 3;
+    spMap->AddAction(kSecond);
+    EXPECT_EQ(m_spSystem->SetActionMap(spMap), NiInputSystem::NIIERR_MOUSEMAPFAILED);
+    EXPECT_EQ(m_pkMouse->GetMappingCount(), 2u);
+
+    using Pairs = std::vector<std::pair<std::uint32_t, std::uint32_t>>;
+    dinput8::SetMouseButton(3, true);
+    dinput8::MoveMouse(5, 0);
+    ASSERT_EQ(m_spSystem->UpdateActionMap(), 0u);
+    EXPECT_EQ(Reports(m_spSystem), (Pairs{{1, 1}, {2, 5}}));
+    ASSERT_EQ(m_spSystem->UpdateActionMap(), 0u); // held, motion back to 0
+    EXPECT_EQ(Reports(m_spSystem), (Pairs{{2, 0}}));
+    ASSERT_EQ(m_spSystem->UpdateActionMap(), 0u);
+    EXPECT_EQ(Reports(m_spSystem), Pairs{});
+    dinput8::SetMouseButton(3, false);
+    ASSERT_EQ(m_spSystem->UpdateActionMap(), 0u);
+    EXPECT_EQ(Reports(m_spSystem), (Pairs{{1, 0}}));
+}
+
+} // namespace
