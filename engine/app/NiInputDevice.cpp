@@ -1,50 +1,76 @@
 #include "engine/app/NiInputDevice.h"
 
-#include <cstring>
+NiInputDevice::NiInputDevice(NiInputDeviceInfo* pkInfo) : m_spDeviceInfo(pkInfo) {
+    if (m_spDeviceInfo) {
+        m_spDeviceInfo->SetInUse(true);
+    }
+}
+
+NiInputDevice::~NiInputDevice() {
+    if (m_spDeviceInfo) {
+        m_spDeviceInfo->SetInUse(false);
+    }
+}
 
 std::uint32_t NiInputDevice::UpdateDevice() {
     return 0;
 }
 
-std::uint32_t NiInputDevice::UpdateActionMappedDevice() {
-    return UpdateDevice();
-}
-
-bool NiInputKeyboard::KeyIsDown(std::uint32_t uiKey) const {
-    return uiKey < KEY_TOTAL_COUNT && m_aucCurrent[uiKey] != 0;
-}
-
-bool NiInputKeyboard::KeyWasPressed(std::uint32_t uiKey) const {
-    return uiKey < KEY_TOTAL_COUNT && m_aucCurrent[uiKey] != 0 && m_aucPrevious[uiKey] == 0;
-}
-
-std::uint32_t NiInputKeyboard::UpdateDevice() {
-    // The previous state moves on; nothing feeds the current one yet.
-    std::memcpy(m_aucPrevious, m_aucCurrent, sizeof(m_aucCurrent));
+std::uint32_t NiInputDevice::UpdateActionMap(NiInputSystem*) {
     return 0;
 }
 
-bool NiInputMouse::ButtonIsDown(std::uint32_t uiButton) const {
-    return uiButton < BUTTON_COUNT && m_abDown[uiButton];
+std::uint32_t NiInputDevice::Unacquire() {
+    return 0;
 }
 
-void NiInputMouse::ReleaseButton(std::uint32_t uiButton) {
-    if (uiButton < BUTTON_COUNT) {
-        m_abDown[uiButton] = false;
-        m_auiReleases[uiButton]++;
+std::uint32_t NiInputDevice::Reacquire() {
+    return 0;
+}
+
+void NiInputDevice::SavePreviousState() {}
+
+bool NiInputDevice::IsControlMapped(std::uint32_t, std::uint32_t, bool, std::uint32_t, bool,
+                                    std::int32_t, std::int32_t) {
+    return false;
+}
+
+std::uint32_t NiInputDevice::AddMapping(NiInputAction* pkAction) {
+    if (!m_pkMappings) {
+        m_pkMappings = std::make_unique<std::vector<NiInputAction*>>();
     }
+    m_pkMappings->push_back(pkAction);
+    return 0;
 }
 
-std::uint32_t NiInputMouse::GetReleaseCount(std::uint32_t uiButton) const {
-    return uiButton < BUTTON_COUNT ? m_auiReleases[uiButton] : 0;
-}
-
-bool NiInputGamePad::ButtonIsDown(std::uint32_t uiButton) const {
-    return uiButton < BUTTON_COUNT && m_abDown[uiButton];
-}
-
-void NiInputGamePad::SetButton(std::uint32_t uiButton, bool bDown) {
-    if (uiButton < BUTTON_COUNT) {
-        m_abDown[uiButton] = bDown;
+std::uint32_t NiInputDevice::ClearMappings() {
+    if (!m_pkMappings) {
+        m_uiLastError = 0x80000002;
+        return m_uiLastError;
     }
+    m_pkMappings->clear();
+    return 0;
+}
+
+bool NiInputDevice::MatchesAction(const NiInputAction* pkAction, std::uint32_t uiModifiers) const {
+    if (pkAction == nullptr) {
+        return false;
+    }
+    if ((pkAction->m_uiFlags & NiInputAction::DEVICE_SPECIFIC) &&
+        pkAction->m_uiDeviceID != GetDeviceID()) {
+        return false;
+    }
+    if (pkAction->m_uiFlags & NiInputAction::USE_MODIFIERS) {
+        const std::uint32_t uiShift = pkAction->m_uiControl & 31;
+        return m_uiModifiers == ((1u << uiShift) | uiModifiers) || m_uiModifiers == uiModifiers;
+    }
+    return true;
+}
+
+std::uint32_t NiInputDevice::GetDeviceID() const {
+    return m_spDeviceInfo ? m_spDeviceInfo->GetDeviceID() : 0;
+}
+
+std::uint32_t NiInputDevice::GetMappingCount() const {
+    return m_pkMappings ? static_cast<std::uint32_t>(m_pkMappings->size()) : 0;
 }

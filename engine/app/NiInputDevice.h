@@ -1,83 +1,89 @@
 #pragma once
 
-// The input devices the application opens: keyboard, mouse and game pad. Until they read
-// DirectInput 8 devices their states stay empty: no key or button is ever down, and an
-// update always succeeds.
+// The base of every input device: its description, status, modifier word and the list of
+// actions mapped onto it, with the operations the input system calls each frame.
 
 #include <cstdint>
+#include <memory>
+#include <vector>
 
+#include "engine/app/NiInputAction.h"
+#include "engine/app/NiInputDeviceInfo.h"
 #include "engine/core/object/NiRefObject.h"
+#include "engine/core/object/NiRefPtr.h"
+
+class NiInputSystem;
 
 class NiInputDevice : public NiRefObject {
 public:
+    enum Status : std::int32_t { STATUS_UNOPENED = -1, STATUS_READY = 0, STATUS_REMOVED = 2 };
+
+    // NiInputDevice
+    //   Binds the device to its description (which becomes in use); none is allowed.
+    explicit NiInputDevice(NiInputDeviceInfo* pkInfo = nullptr);
+
+    // ~NiInputDevice
+    //   The description is no longer in use.
+    ~NiInputDevice() override;
+
     // UpdateDevice
-    //   Reads the device's new state; 0, or 0x80000006 when the device was lost.
+    //   Reads the device's new state; 0, or an error code (0x80000006 when lost).
     virtual std::uint32_t UpdateDevice();
 
-    // UpdateActionMappedDevice
-    //   The same in action-map mode.
-    virtual std::uint32_t UpdateActionMappedDevice();
-};
+    // UpdateActionMap
+    //   Reads the device and reports its mapped actions to the system; 0 here.
+    virtual std::uint32_t UpdateActionMap(NiInputSystem* pkSystem);
 
-class NiInputKeyboard : public NiInputDevice {
-public:
-    // Key codes the application tests (DirectInput scan codes).
-    enum KeyCode : std::uint32_t {
-        KEY_ESCAPE = 0x01,
-        KEY_TAB = 0x0F,
-        KEY_Q = 0x10,
-        KEY_TOTAL_COUNT = 0x100,
-    };
+    // Unacquire / Reacquire
+    //   Lets the device go / takes it again; 0 here.
+    virtual std::uint32_t Unacquire();
+    virtual std::uint32_t Reacquire();
 
-    // KeyIsDown
-    //   Whether the key is down now; false past the key table.
-    bool KeyIsDown(std::uint32_t uiKey) const;
+    // SavePreviousState
+    //   Keeps the current state as the previous one; nothing here.
+    virtual void SavePreviousState();
 
-    // KeyWasPressed
-    //   Whether the key went down this frame (down now, not in the previous state).
-    bool KeyWasPressed(std::uint32_t uiKey) const;
+    // IsControlMapped
+    //   Whether an action already covers the control; false here.
+    virtual bool IsControlMapped(std::uint32_t uiControl, std::uint32_t uiSemantic,
+                                 bool bUseModifiers, std::uint32_t uiModifiers, bool bUseRange,
+                                 std::int32_t iRangeLow, std::int32_t iRangeHigh);
 
-    std::uint32_t UpdateDevice() override;
+    // AddMapping
+    //   Appends the action to the mapping list (made on first use); 0.
+    virtual std::uint32_t AddMapping(NiInputAction* pkAction);
 
-private:
-    std::uint8_t m_aucCurrent[KEY_TOTAL_COUNT] = {};
-    std::uint8_t m_aucPrevious[KEY_TOTAL_COUNT] = {};
-};
+    // ClearMappings
+    //   Empties the mapping list (the actions stay); 0x80000002 when there is none.
+    std::uint32_t ClearMappings();
 
-class NiInputMouse : public NiInputDevice {
-public:
-    static constexpr std::uint32_t BUTTON_COUNT = 8;
+    // MatchesAction
+    //   Whether the action applies now: a device-specific action must name this device, a
+    //   modifier action needs the modifier word to equal ((1 << control) | modifiers) or
+    //   modifiers.
+    bool MatchesAction(const NiInputAction* pkAction, std::uint32_t uiModifiers) const;
 
-    // ButtonIsDown
-    //   Whether button uiButton (0 to 7) is down; false past the buttons.
-    bool ButtonIsDown(std::uint32_t uiButton) const;
+    // GetDeviceID
+    //   That of the description; 0 without one.
+    std::uint32_t GetDeviceID() const;
 
-    // ReleaseButton
-    //   Marks button uiButton up (the game calls it when its window is activated).
-    void ReleaseButton(std::uint32_t uiButton);
+    NiInputDeviceInfo* GetDeviceInfo() const { return m_spDeviceInfo; }
+    std::int32_t GetStatus() const { return m_iStatus; }
+    void SetStatus(std::int32_t iStatus) { m_iStatus = iStatus; }
+    std::uint32_t GetModifiers() const { return m_uiModifiers; }
+    void SetModifiers(std::uint32_t uiModifiers) { m_uiModifiers = uiModifiers; }
+    bool IsActionMapped() const { return m_bActionMapped; }
+    void SetActionMapped(bool bActionMapped) { m_bActionMapped = bActionMapped; }
+    std::uint32_t GetLastError() const { return m_uiLastError; }
+    // GetMappingCount
+    //   The number of mapped actions; 0 without a list.
+    std::uint32_t GetMappingCount() const;
 
-    // Each button's count of ReleaseButton calls, for whoever watches the window's activation.
-    std::uint32_t GetReleaseCount(std::uint32_t uiButton) const;
-
-private:
-    bool m_abDown[BUTTON_COUNT] = {};
-    std::uint32_t m_auiReleases[BUTTON_COUNT] = {};
-};
-
-class NiInputGamePad : public NiInputDevice {
-public:
-    static constexpr std::uint32_t BUTTON_COUNT = 16;
-    static constexpr std::uint32_t BUTTON_START = 14;
-    static constexpr std::uint32_t BUTTON_SELECT = 15;
-
-    // ButtonIsDown
-    //   Whether button uiButton (0 to 15) is down; false past the buttons.
-    bool ButtonIsDown(std::uint32_t uiButton) const;
-
-    // SetButton
-    //   Sets a button's state (the device that reads real pads writes them).
-    void SetButton(std::uint32_t uiButton, bool bDown);
-
-private:
-    bool m_abDown[BUTTON_COUNT] = {};
+protected:
+    NiRefPtr<NiInputDeviceInfo> m_spDeviceInfo;
+    std::int32_t m_iStatus = STATUS_UNOPENED;
+    std::uint32_t m_uiModifiers = 0;
+    bool m_bActionMapped = false;
+    std::unique_ptr<std::vector<NiInputAction*>> m_pkMappings;
+    std::uint32_t m_uiLastError = 0;
 };

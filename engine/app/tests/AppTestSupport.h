@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/app/NiAppClock.h"
+#include "engine/app/NiAppWindow.h"
 #include "engine/app/NiApplication.h"
 #include "engine/app/NiDeviceSelection.h"
 #include "engine/app/NiRendererCreation.h"
@@ -57,10 +58,27 @@ public:
     std::vector<std::string> m_kSteps;
 };
 
+// AppTestInstance
+//   The program instance the tests hand to WinMain and the application (DirectInput needs one).
+inline HINSTANCE AppTestInstance() {
+    static int s_iInstance = 0;
+    return &s_iInstance;
+}
+
+// RegisterAppTestClass
+//   The main window's class, served by the application's procedure.
+inline void RegisterAppTestClass() {
+    WNDCLASSA kClass{};
+    kClass.lpfnWndProc = NiApplication::WndProc;
+    kClass.lpszClassName = NiAppWindow::WINDOW_CLASS_NAME;
+    RegisterClassA(&kClass);
+}
+
 class AppTest : public testing::Test {
 protected:
     void SetUp() override {
         ResetWin32ForTesting();
+        NiApplication::ms_hInstance = AppTestInstance();
         g_dNow = 100.0;
         m_pfnClock = NiSetAppClock(ManualClock);
         NiDeviceSelection::Reset();

@@ -268,6 +268,9 @@ TEST_F(AppTest, InputParametersFollowTheMouseMode) {
 
 TEST_F(AppTest, DefaultInputSystemOpensKeyboardAndMouse) {
     TestApp kApp;
+    // DirectInput needs the program instance and the main window.
+    app_test::RegisterAppTestClass();
+    ASSERT_NE(kApp.GetAppWindow()->Create(SW_SHOWDEFAULT, nullptr), nullptr);
     ASSERT_TRUE(kApp.CreateInputSystem());
     NiInputSystem* pkSystem = kApp.GetInputSystem();
     ASSERT_NE(pkSystem->GetKeyboard(), nullptr);

@@ -82,7 +82,8 @@ protected:
     //   WinMain with that process command line and the recording application.
     static int Run(const char* pcProcessLine) {
         std::string kLine = pcProcessLine;
-        return WinMain(nullptr, nullptr, kLine.data(), SW_SHOWDEFAULT, RecordingApp::Create);
+        return WinMain(app_test::AppTestInstance(), nullptr, kLine.data(), SW_SHOWDEFAULT,
+                       RecordingApp::Create);
     }
 
     TempFolder m_kFolder;
@@ -147,7 +148,9 @@ TEST_F(WinMainTest, NoApplicationShowsOneBoxAndReturnsZero) {
     MessageBoxCapture kBoxes;
     DebugOutputCapture kOutput;
     std::string kLine;
-    EXPECT_EQ(WinMain(nullptr, nullptr, kLine.data(), SW_SHOWDEFAULT, CreateNothing), 0);
+    EXPECT_EQ(
+        WinMain(app_test::AppTestInstance(), nullptr, kLine.data(), SW_SHOWDEFAULT, CreateNothing),
+        0);
     ASSERT_EQ(kBoxes.Calls().size(), 1u);
     EXPECT_EQ(kBoxes.Calls()[0].Text, "Unable to create application");
     EXPECT_EQ(kBoxes.Calls()[0].Caption, "Voduroru Application");
@@ -190,7 +193,9 @@ public:
 TEST_F(WinMainTest, AFullRunDrawsFramesQuitsAndLeaksNothing) {
     DebugOutputCapture kOutput;
     std::string kLine;
-    EXPECT_EQ(WinMain(nullptr, nullptr, kLine.data(), SW_SHOWDEFAULT, ThreeFrameApp::Create), 0);
+    EXPECT_EQ(WinMain(app_test::AppTestInstance(), nullptr, kLine.data(), SW_SHOWDEFAULT,
+                      ThreeFrameApp::Create),
+              0);
     EXPECT_TRUE(NiGetWinMainOutcome().m_bApplicationMade);
     EXPECT_TRUE(NiGetWinMainOutcome().m_bInitialized);
     EXPECT_TRUE(ThreeFrameApp::ms_bHadRenderer);

@@ -10,6 +10,7 @@
 #include "client/services/ExecutablePath.h"
 #include "client/services/JoinPath.h"
 #include "client/shell/app/KtStartupTexts.h"
+#include "engine/app/NiAppWindow.h"
 #include "engine/app/NiRendererCreation.h"
 #include "platform/win32/Win32Testing.h"
 #include "testkit/MessageBoxCapture.h"
@@ -100,6 +101,14 @@ TEST_F(KtGameAppTest, EngineStartUpFailureIsSilent) {
 
 TEST_F(KtGameAppTest, ActivationUpdatesInputAndReleasesTwoButtons) {
     std::unique_ptr<NiApplication> spApp(KtGameApp::Create());
+    // DirectInput needs the program instance and the main window.
+    static int s_iInstance = 0;
+    NiApplication::ms_hInstance = &s_iInstance;
+    WNDCLASSA kClass{};
+    kClass.lpfnWndProc = NiApplication::WndProc;
+    kClass.lpszClassName = NiAppWindow::WINDOW_CLASS_NAME;
+    RegisterClassA(&kClass);
+    ASSERT_NE(spApp->GetAppWindow()->Create(SW_SHOWDEFAULT, nullptr), nullptr);
     ASSERT_TRUE(spApp->CreateInputSystem());
     NiInputMouse* pkMouse = spApp->GetInputSystem()->GetMouse();
     ASSERT_NE(pkMouse, nullptr);
