@@ -43,7 +43,9 @@ void* NewPcmWavBlock(MssLibrary& kLibrary, const std::int16_t* psPcm, std::size_
     }
     WritePcmWavHeader(pucBlock, usChannels, uiRate, static_cast<std::uint32_t>(uiDataLength));
     std::uint8_t* pucData = pucBlock + kPcmWavHeaderSize;
-    if (LittleEndian::IsLittleHost()) {
+    if (uiDataLength == 0) {
+        // A file that decodes to no frames gives a WAV image with an empty data chunk.
+    } else if (LittleEndian::IsLittleHost()) {
         std::memcpy(pucData, psPcm, uiDataLength);
     } else {
         for (std::size_t i = 0; i < uiSamples; ++i) {
