@@ -3,6 +3,9 @@
 #include <cstring>
 
 #include "engine/app/NiInputKeyboard.h"
+#include "engine/core/target/NiRenderTargetGroup.h"
+#include "engine/renderer/dx9/NiDX92DBufferData.h"
+#include "engine/renderer/dx9/NiDX9Renderer.h"
 
 namespace {
 
@@ -73,7 +76,7 @@ HWND NiDI8InputSystem::GetProcessWindow() {
 }
 
 NiInputSystem* NiDI8InputSystem::CreateSystem(CreateParams* pkParams) {
-    DI8CreateParams* pkDI8Params = dynamic_cast<DI8CreateParams*>(pkParams);
+    DI8CreateParams* pkDI8Params = NiDynamicCast<DI8CreateParams>(pkParams);
     if (pkDI8Params == nullptr) {
         return nullptr;
     }
@@ -420,6 +423,19 @@ std::uint32_t NiDI8InputSystem::CheckEnumerationStatus() {
     return NIIERR_ENUM_NOTRUNYET;
 }
 
+D3DPRESENT_PARAMETERS* NiDI8InputSystem::GetOnscreenPresentParams() const {
+    NiRenderer* pkRenderer = GetRenderer();
+    NiRenderTargetGroup* pkGroup =
+        pkRenderer != nullptr ? pkRenderer->GetDefaultRenderTargetGroup() : nullptr;
+    if (pkGroup == nullptr || pkGroup->GetBufferCount() == 0) {
+        return nullptr;
+    }
+    // Only the Direct3D 9 renderer's data carries the base class's type record.
+    auto* pkData = dynamic_cast<NiDX92DBufferData*>(pkGroup->GetBufferRendererData(0));
+    auto* pkOnscreen = NiDynamicCast<NiDX9OnscreenBufferData>(pkData);
+    return pkOnscreen != nullptr ? &pkOnscreen->GetPresentParams() : nullptr;
+}
+
 std::uint32_t NiDI8InputSystem::ConfigureDevices() {
     if (m_pkDirectInput == nullptr) {
         return NIIERR_OK;
@@ -430,7 +446,29 @@ std::uint32_t NiDI8InputSystem::ConfigureDevices() {
     kParams.dwcFormats = 1;
     kParams.lprgFormats = &m_kActionFormat;
     kParams.hwnd = g_hWnd;
-    if (SUCCEEDED(m_pkDirectInput->ConfigureDevices(nullptr, &kParams, DICD_EDIT, this))) {
+
+    // DirectInput's screen is a window: a full-screen device becomes a 640 x 480 window while
+    // it is shown, and returns to its size afterwards.
+    NiDX9Renderer* pkDX9 = NiDynamicCast<NiDX9Renderer>(GetRenderer());
+    const D3DPRESENT_PARAMETERS* pkPresent = GetOnscreenPresentParams();
+    bool bSwitched = false;
+    std::uint32_t uiWidth = 0;
+    std::uint32_t uiHeight = 0;
+    if (pkDX9 != nullptr && pkPresent != nullptr && !pkPresent->Windowed) {
+        NiRenderTargetGroup* pkGroup = pkDX9->GetDefaultRenderTargetGroup();
+        uiWidth = pkGroup->GetWidth(0);
+        uiHeight = pkGroup->GetHeight(0);
+        pkDX9->Recreate(640, 480, 0, g_hWnd, 0, 0, 1, 0, 0, 1, 0);
+        bSwitched = true;
+    }
+
+    const HRESULT hr = m_pkDirectInput->ConfigureDevices(nullptr, &kParams, DICD_EDIT, this);
+
+    if (bSwitched) {
+        pkDX9->Recreate(uiWidth, uiHeight, NiDX9Renderer::USE_FULLSCREEN, g_hWnd, 0, 0, 1, 0, 0, 1,
+                        0);
+    }
+    if (SUCCEEDED(hr)) {
         for (const NiRefPtr<NiInputGamePad>& spPad : m_aspGamePads) {
             if (spPad) {
                 BuildAndSetActionMap(
@@ -438,7 +476,18 @@ std::uint32_t NiDI8InputSystem::ConfigureDevices() {
                         ->GetDIDevice());
             }
         }
-        RestoreDevices();
+        // Every pad, then the keyboard, then the mouse.
+        for (const NiRefPtr<NiInputGamePad>& spPad : m_aspGamePads) {
+            if (spPad) {
+                spPad->Reacquire();
+            }
+        }
+        if (m_spKeyboard) {
+            m_spKeyboard->Reacquire();
+        }
+        if (m_spMouse) {
+            m_spMouse->Reacquire();
+        }
         UpdateAllDevices();
     }
     return NIIERR_OK;

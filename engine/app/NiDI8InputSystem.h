@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/app/NiInputSystem.h"
+#include "platform/d3d9/D3D9Structures.h"
 #include "platform/dinput8/DInput8.h"
 #include "platform/system/Win32Types.h"
 
@@ -20,12 +21,16 @@ public:
 };
 
 class NiDI8InputSystem : public NiInputSystem {
+    NiDeclareTypeRecord(NiDI8InputSystem, NiInputSystem);
+
 public:
     static constexpr std::uint32_t ACTION_NAMES = 21;
 
     // The parameters of this system: the program instance and main window beside the shared
     // ones, and the names of the 21 game-pad actions (null: the default name).
     class DI8CreateParams : public NiInputSystem::CreateParams {
+        NiDeclareNamedTypeRecord("NiDI8InputSystem::DI8CreateParams", NiInputSystem::CreateParams);
+
     public:
         DI8CreateParams() = default;
 
@@ -71,9 +76,15 @@ public:
     std::uint32_t CheckEnumerationStatus() override;
 
     // ConfigureDevices
-    //   DirectInput's configuration screen for the action format; after it, the pads' action
-    //   maps are set again and every device restored and updated. 0.
+    //   DirectInput's configuration screen for the action format, with a full-screen renderer
+    //   made a 640 x 480 window while it shows; after it, the pads' action maps are set again
+    //   and every device restored and updated. 0.
     std::uint32_t ConfigureDevices() override;
+
+    // GetOnscreenPresentParams
+    //   The presentation parameters of the renderer's default on-screen buffer; null without a
+    //   Direct3D 9 renderer.
+    D3DPRESENT_PARAMETERS* GetOnscreenPresentParams() const;
 
     // EnumerateDeviceObjects
     //   Lists the device's objects as controls of the description; 0, or 0x80000002 without

@@ -11,10 +11,13 @@
 #include "engine/app/NiInputDeviceInfo.h"
 #include "engine/core/object/NiRefObject.h"
 #include "engine/core/object/NiRefPtr.h"
+#include "engine/core/object/NiTypeRecord.h"
 
 class NiInputSystem;
 
 class NiInputDevice : public NiRefObject {
+    NiDeclareRootTypeRecord(NiInputDevice);
+
 public:
     enum Status : std::int32_t { STATUS_UNOPENED = -1, STATUS_READY = 0, STATUS_REMOVED = 2 };
 

@@ -15,6 +15,8 @@
 void NiInputAxisUpdate(NiInputAxis& kAxis, std::int32_t iRaw, bool bInvert, float fDeadZone);
 
 class NiInputGamePad : public NiInputDevice {
+    NiDeclareTypeRecord(NiInputGamePad, NiInputDevice);
+
 public:
     static constexpr std::uint32_t BUTTON_COUNT = 16;
     static constexpr std::uint32_t AXIS_COUNT = 8;
@@ -103,6 +105,8 @@ protected:
 };
 
 class NiInputDI8GamePad : public NiInputGamePad {
+    NiDeclareTypeRecord(NiInputDI8GamePad, NiInputGamePad);
+
 public:
     static constexpr DWORD EVENT_RECORDS = 17;
 

@@ -10,6 +10,8 @@
 #include "platform/dinput8/DInput8.h"
 
 class NiInputKeyboard : public NiInputDevice {
+    NiDeclareTypeRecord(NiInputKeyboard, NiInputDevice);
+
 public:
     // Engine key codes: 1 to 0x53 are DirectInput's scan codes, 84 to 144 the scan codes from
     // DIK_OEM_102 up to DIK_MEDIASELECT in ascending order.
@@ -99,6 +101,8 @@ private:
 };
 
 class NiInputDI8Keyboard : public NiInputKeyboard {
+    NiDeclareTypeRecord(NiInputDI8Keyboard, NiInputKeyboard);
+
 public:
     // NiInputDI8Keyboard
     //   Takes the DirectInput keyboard (its reference) and sets it up: key table, data format,

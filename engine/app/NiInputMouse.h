@@ -46,6 +46,8 @@ bool NiInputReportAxis(NiInputSystem* pkSystem, NiInputDevice* pkDevice,
                        const NiInputAction* pkAction, const NiInputAxis& kAxis);
 
 class NiInputMouse : public NiInputDevice {
+    NiDeclareTypeRecord(NiInputMouse, NiInputDevice);
+
 public:
     static constexpr std::uint32_t BUTTON_COUNT = 8;
     enum Axis : std::uint32_t { AXIS_X = 0, AXIS_Y = 1, AXIS_Z = 2, AXIS_COUNT = 3 };
@@ -105,6 +107,8 @@ protected:
 };
 
 class NiInputDI8Mouse : public NiInputMouse {
+    NiDeclareTypeRecord(NiInputDI8Mouse, NiInputMouse);
+
 public:
     static constexpr DWORD BUFFER_SIZE = 64;
 

@@ -18,9 +18,12 @@
 #include "engine/app/NiInputMouse.h"
 #include "engine/core/object/NiRefObject.h"
 #include "engine/core/object/NiRefPtr.h"
+#include "engine/core/object/NiTypeRecord.h"
 #include "engine/core/render/NiRenderer.h"
 
 class NiInputSystem : public NiRefObject {
+    NiDeclareRootTypeRecord(NiInputSystem);
+
 public:
     // Error codes of the system and its devices; 0 is success.
     enum ErrorCode : std::uint32_t {
@@ -68,6 +71,8 @@ public:
 
     // The creation parameters shared by every system.
     class CreateParams {
+        NiDeclareNamedRootTypeRecord("NiInputSystem::CreateParams");
+
     public:
         CreateParams() = default;
         virtual ~CreateParams() = default;

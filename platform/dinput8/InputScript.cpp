@@ -25,6 +25,10 @@ void SetMouseButton(unsigned button, bool down) {
     Hub().SetMouseButton(button, down, NowMs());
 }
 
+void SetConfigureScreen(ConfigureScreen screen, void* data) {
+    Hub().SetConfigureScreen(screen, data);
+}
+
 int AttachPad(const PadSpec& spec) {
     return Hub().AttachPad(spec);
 }

@@ -105,6 +105,13 @@ bool HasFocus();
 //   program's exclusive use would.
 void LoseAcquisition();
 
+// SetConfigureScreen
+//   A function that stands for the configuration screen: IDirectInput8A::ConfigureDevices
+//   calls it with its parameters while the screen would be open (null: none). ResetInput
+//   forgets it.
+using ConfigureScreen = void (*)(const DICONFIGUREDEVICESPARAMSA& params, void* data);
+void SetConfigureScreen(ConfigureScreen screen, void* data);
+
 // FailNext, FailAlways, StopAllFailures
 //   The named call ("DirectInput8Create", "IDirectInput8A::CreateDevice",
 //   "IDirectInputDevice8A::BuildActionMap" ...) answers result once after letting skip calls

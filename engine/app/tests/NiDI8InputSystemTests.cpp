@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/app/NiDI8InputSystem.h"
+#include "engine/renderer/dx9/NiDX92DBufferData.h"
+#include "engine/renderer/dx9/tests/NiDX9EnumerationTestSupport.h"
 #include "platform/dinput8/InputScript.h"
 
 namespace {
@@ -11,24 +13,24 @@ namespace {
 int g_iInstance = 0;
 int g_iWindow = 0;
 
+// MakeSystem
+//   A system created as the application creates it; null when creation fails.
+NiRefPtr<NiDI8InputSystem> MakeSystem(bool bWindow = true, NiRenderer* pkRenderer = nullptr) {
+    NiDI8InputSystem::DI8CreateParams kParams;
+    kParams.m_hInstance = &g_iInstance;
+    kParams.m_hWnd = bWindow ? &g_iWindow : nullptr;
+    kParams.m_uiKeyboardFlags = NiInputSystem::NONEXCLUSIVE | NiInputSystem::FOREGROUND;
+    kParams.m_uiMouseFlags = NiInputSystem::NONEXCLUSIVE | NiInputSystem::FOREGROUND;
+    kParams.m_apcActionNames[15] = "Pause";
+    kParams.m_spRenderer = pkRenderer;
+    NiRefPtr<NiInputSystem> spSystem = NiDI8InputSystem::CreateSystem(&kParams);
+    return NiRefPtr<NiDI8InputSystem>(NiDynamicCast<NiDI8InputSystem>(spSystem));
+}
+
 class DI8SystemTest : public ::testing::Test {
 protected:
     void SetUp() override { dinput8::ResetInput(); }
     void TearDown() override { dinput8::ResetInput(); }
-
-    // MakeSystem
-    //   A system created as the application creates it; null when creation fails.
-    static NiRefPtr<NiDI8InputSystem> MakeSystem(bool bWindow = true) {
-        NiDI8InputSystem::DI8CreateParams kParams;
-        kParams.m_hInstance = &g_iInstance;
-        kParams.m_hWnd = bWindow ? &g_iWindow : nullptr;
-        kParams.m_uiKeyboardFlags = NiInputSystem::NONEXCLUSIVE | NiInputSystem::FOREGROUND;
-        kParams.m_uiMouseFlags = NiInputSystem::NONEXCLUSIVE | NiInputSystem::FOREGROUND;
-        kParams.m_apcActionNames[15] = "Pause";
-        NiRefPtr<NiInputSystem> spSystem = NiDI8InputSystem::CreateSystem(&kParams);
-        return NiRefPtr<NiDI8InputSystem>(
-            dynamic_cast<NiDI8InputSystem*>(static_cast<NiInputSystem*>(spSystem)));
-    }
 };
 
 TEST_F(DI8SystemTest, CreationNeedsWindowAndDirectInput) {
@@ -169,6 +171,142 @@ TEST_F(DI8SystemTest, ConfigureDevicesSetsThePadMapsAgain) {
     ASSERT_TRUE(dinput8::FailNext("IDirectInput8A::ConfigureDevices", DIERR_GENERIC));
     EXPECT_EQ(spSystem->ConfigureDevices(), 0u);
     EXPECT_EQ(dinput8::CallCount("IDirectInputDevice8A::BuildActionMap"), uiBuilds + 1);
+}
+
+TEST_F(DI8SystemTest, TypeRecordsNameTheClassesAndTheirParents) {
+    struct Case {
+        const NiTypeRecord* pkRecord;
+        const char* pcName;
+        const NiTypeRecord* pkParent;
+    };
+    const Case akCases[] = {
+        {NiInputSystem::GetStaticTypeRecord(), "NiInputSystem", nullptr},
+        {NiDI8InputSystem::GetStaticTypeRecord(), "NiDI8InputSystem",
+         NiInputSystem::GetStaticTypeRecord()},
+        {NiInputSystem::CreateParams::GetStaticTypeRecord(), "NiInputSystem::CreateParams",
+         nullptr},
+        {NiDI8InputSystem::DI8CreateParams::GetStaticTypeRecord(),
+         "NiDI8InputSystem::DI8CreateParams", NiInputSystem::CreateParams::GetStaticTypeRecord()},
+        {NiInputDevice::GetStaticTypeRecord(), "NiInputDevice", nullptr},
+        {NiInputKeyboard::GetStaticTypeRecord(), "NiInputKeyboard",
+         NiInputDevice::GetStaticTypeRecord()},
+        {NiInputDI8Keyboard::GetStaticTypeRecord(), "NiInputDI8Keyboard",
+         NiInputKeyboard::GetStaticTypeRecord()},
+        {NiInputMouse::GetStaticTypeRecord(), "NiInputMouse", NiInputDevice::GetStaticTypeRecord()},
+        {NiInputDI8Mouse::GetStaticTypeRecord(), "NiInputDI8Mouse",
+         NiInputMouse::GetStaticTypeRecord()},
+        {NiInputGamePad::GetStaticTypeRecord(), "NiInputGamePad",
+         NiInputDevice::GetStaticTypeRecord()},
+        {NiInputDI8GamePad::GetStaticTypeRecord(), "NiInputDI8GamePad",
+         NiInputGamePad::GetStaticTypeRecord()},
+    };
+    for (const Case& kCase : akCases) {
+        SCOPED_TRACE(kCase.pcName);
+        EXPECT_STREQ(kCase.pkRecord->GetName(), kCase.pcName);
+        EXPECT_EQ(kCase.pkRecord->GetParent(), kCase.pkParent);
+    }
+
+    // The opened devices answer their DirectInput classes' records.
+    dinput8::AttachPad();
+    NiRefPtr<NiDI8InputSystem> spSystem = MakeSystem();
+    ASSERT_TRUE(spSystem);
+    EXPECT_TRUE(
+        NiIsExactKindOf(NiInputDI8Keyboard::GetStaticTypeRecord(), spSystem->OpenKeyboard()));
+    EXPECT_TRUE(NiIsExactKindOf(NiInputDI8Mouse::GetStaticTypeRecord(), spSystem->OpenMouse()));
+    EXPECT_TRUE(NiIsExactKindOf(NiInputDI8GamePad::GetStaticTypeRecord(), spSystem->GetGamePad(0)));
+    EXPECT_NE(NiDynamicCast<NiInputGamePad>(spSystem->GetGamePad(0)), nullptr);
+    EXPECT_EQ(NiDynamicCast<NiInputMouse>(static_cast<NiInputDevice*>(spSystem->OpenKeyboard())),
+              nullptr);
+}
+
+// The configuration screen over a renderer: the Direct3D 9 layer and the input both start
+// fresh, and the screen records the renderer's presentation while it shows.
+class DI8ConfigureTest : public ni_dx9_test::EnumerationTest {
+protected:
+    void SetUp() override {
+        EnumerationTest::SetUp();
+        dinput8::ResetInput();
+    }
+    void TearDown() override {
+        dinput8::ResetInput();
+        EnumerationTest::TearDown();
+    }
+
+    struct Seen {
+        NiDI8InputSystem* pkSystem = nullptr;
+        int iShown = 0;
+        bool bWindowed = false;
+        std::uint32_t uiWidth = 0;
+        std::uint32_t uiHeight = 0;
+        DWORD dwFormats = 0;
+        HWND hWnd = nullptr;
+    };
+
+    static void Screen(const DICONFIGUREDEVICESPARAMSA& kParams, void* pvData) {
+        Seen& kSeen = *static_cast<Seen*>(pvData);
+        const D3DPRESENT_PARAMETERS* pkPresent = kSeen.pkSystem->GetOnscreenPresentParams();
+        kSeen.iShown++;
+        kSeen.bWindowed = pkPresent->Windowed != FALSE;
+        kSeen.uiWidth = pkPresent->BackBufferWidth;
+        kSeen.uiHeight = pkPresent->BackBufferHeight;
+        kSeen.dwFormats = kParams.dwcFormats;
+        kSeen.hWnd = kParams.hwnd;
+    }
+
+    static NiDX9RendererPtr MakeRenderer(std::uint32_t uiFlags) {
+        return NiDX9Renderer::Create(1024, 768, uiFlags, &g_iWindow, &g_iWindow, 0,
+                                     NiDX9Renderer::DEVDESC_PURE, 0, 0, 0, 0, 0, 1, 0);
+    }
+};
+
+TEST_F(DI8ConfigureTest, FullScreenBecomesAWindowWhileTheScreenShows) {
+    NiDX9RendererPtr spRenderer = MakeRenderer(NiDX9Renderer::USE_FULLSCREEN);
+    ASSERT_TRUE(spRenderer) << NiDX9Renderer::GetLastErrorString();
+    NiRefPtr<NiDI8InputSystem> spSystem = MakeSystem(true, spRenderer);
+    ASSERT_TRUE(spSystem);
+    ASSERT_NE(spSystem->GetOnscreenPresentParams(), nullptr);
+    EXPECT_FALSE(spSystem->GetOnscreenPresentParams()->Windowed);
+
+    Seen kSeen;
+    kSeen.pkSystem = spSystem;
+    dinput8::SetConfigureScreen(Screen, &kSeen);
+    EXPECT_EQ(spSystem->ConfigureDevices(), 0u);
+    EXPECT_EQ(kSeen.iShown, 1);
+    EXPECT_TRUE(kSeen.bWindowed);
+    EXPECT_EQ(kSeen.uiWidth, 640u);
+    EXPECT_EQ(kSeen.uiHeight, 480u);
+    EXPECT_EQ(kSeen.dwFormats, 1u);
+    EXPECT_EQ(kSeen.hWnd, static_cast<HWND>(&g_iWindow));
+
+    const D3DPRESENT_PARAMETERS& kAfter = *spSystem->GetOnscreenPresentParams();
+    EXPECT_FALSE(kAfter.Windowed);
+    EXPECT_EQ(kAfter.BackBufferWidth, 1024u);
+    EXPECT_EQ(kAfter.BackBufferHeight, 768u);
+    EXPECT_EQ(spRenderer->GetDefaultRenderTargetGroup()->GetWidth(0), 1024u);
+    EXPECT_EQ(spRenderer->GetResetCounter(), 2u);
+
+    // A refused screen still gives the renderer back its size.
+    ASSERT_TRUE(dinput8::FailNext("IDirectInput8A::ConfigureDevices", DIERR_GENERIC));
+    EXPECT_EQ(spSystem->ConfigureDevices(), 0u);
+    EXPECT_FALSE(spSystem->GetOnscreenPresentParams()->Windowed);
+    EXPECT_EQ(spSystem->GetOnscreenPresentParams()->BackBufferWidth, 1024u);
+    spSystem = nullptr;
+}
+
+TEST_F(DI8ConfigureTest, AWindowStaysAsItIs) {
+    NiDX9RendererPtr spRenderer = MakeRenderer(0);
+    ASSERT_TRUE(spRenderer) << NiDX9Renderer::GetLastErrorString();
+    NiRefPtr<NiDI8InputSystem> spSystem = MakeSystem(true, spRenderer);
+    ASSERT_TRUE(spSystem);
+    Seen kSeen;
+    kSeen.pkSystem = spSystem;
+    dinput8::SetConfigureScreen(Screen, &kSeen);
+    EXPECT_EQ(spSystem->ConfigureDevices(), 0u);
+    EXPECT_EQ(kSeen.iShown, 1);
+    EXPECT_TRUE(kSeen.bWindowed);
+    EXPECT_EQ(kSeen.uiWidth, 1024u);
+    EXPECT_EQ(spRenderer->GetResetCounter(), 0u);
+    spSystem = nullptr;
 }
 
 } // namespace

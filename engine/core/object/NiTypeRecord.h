@@ -32,9 +32,17 @@ private:
 
 // Declares the record of a root class (NiObject and the few counted roots beside it) and the
 // virtual GetTypeRecord that every class below it overrides. Leaves the access public.
-#define NiDeclareRootTypeRecord(classname)                                                         \
+#define NiDeclareRootTypeRecord(classname) NiDeclareNamedRootTypeRecord(#classname)
+
+// Declares the record of a class derived from parentname, e.g. NiDeclareTypeRecord(NiNode,
+// NiAVObject). Leaves the access public.
+#define NiDeclareTypeRecord(classname, parentname) NiDeclareNamedTypeRecord(#classname, parentname)
+
+// The same two with the record's name given as text, for nested classes whose record names
+// their outer class ("NiInputSystem::CreateParams").
+#define NiDeclareNamedRootTypeRecord(name)                                                         \
 public:                                                                                            \
-    static constexpr NiTypeRecord ms_kTypeRecord{#classname, nullptr};                             \
+    static constexpr NiTypeRecord ms_kTypeRecord{name, nullptr};                                   \
     static const NiTypeRecord* GetStaticTypeRecord() {                                             \
         return &ms_kTypeRecord;                                                                    \
     }                                                                                              \
@@ -43,11 +51,9 @@ public:                                                                         
     }                                                                                              \
     static_assert(true)
 
-// Declares the record of a class derived from parentname, e.g. NiDeclareTypeRecord(NiNode,
-// NiAVObject). Leaves the access public.
-#define NiDeclareTypeRecord(classname, parentname)                                                 \
+#define NiDeclareNamedTypeRecord(name, parentname)                                                 \
 public:                                                                                            \
-    static constexpr NiTypeRecord ms_kTypeRecord{#classname, &parentname::ms_kTypeRecord};         \
+    static constexpr NiTypeRecord ms_kTypeRecord{name, &parentname::ms_kTypeRecord};               \
     static const NiTypeRecord* GetStaticTypeRecord() {                                             \
         return &ms_kTypeRecord;                                                                    \
     }                                                                                              \

@@ -244,13 +244,17 @@ HRESULT DirectInputImpl::ConfigureDevices(LPDICONFIGUREDEVICESCALLBACK lpdiCallb
                                           LPDICONFIGUREDEVICESPARAMSA lpdiCDParams, DWORD dwFlags,
                                           LPVOID pvRefData) {
     static_cast<void>(lpdiCallback);
-    static_cast<void>(lpdiCDParams);
     static_cast<void>(dwFlags);
     static_cast<void>(pvRefData);
     HRESULT result = DI_OK;
     if (BeginCall(Call::ConfigureDevices, result)) {
         return result;
     }
+    if (lpdiCDParams == nullptr || lpdiCDParams->dwSize != sizeof(DICONFIGUREDEVICESPARAMSA)) {
+        return DIERR_INVALIDPARAM;
+    }
+    // There is no screen to show: the mapping stays as it was.
+    Hub().ShowConfigureScreen(*lpdiCDParams);
     return DI_OK;
 }
 

@@ -42,6 +42,8 @@ void InputHub::Reset() {
     m_keys.fill(false);
     m_mouseButtons.fill(false);
     m_focus = true;
+    m_configureScreen = nullptr;
+    m_configureData = nullptr;
     ClearCalls();
     ClearFailures();
 }

@@ -64,6 +64,18 @@ public:
     bool HasFocus() const { return m_focus; }
     void LoseAcquisition();
 
+    // SetConfigureScreen, ShowConfigureScreen
+    //   The function standing for the configuration screen, and calling it (nothing without).
+    void SetConfigureScreen(ConfigureScreen screen, void* data) {
+        m_configureScreen = screen;
+        m_configureData = data;
+    }
+    void ShowConfigureScreen(const DICONFIGUREDEVICESPARAMSA& params) const {
+        if (m_configureScreen != nullptr) {
+            m_configureScreen(params, m_configureData);
+        }
+    }
+
     // KeyDown, MouseButtonDown
     //   Whether the key (by DirectInput number) or the mouse button is down.
     bool KeyDown(BYTE dik) const { return m_keys[dik]; }
@@ -97,6 +109,8 @@ private:
     int m_nextPadId = 1;
     std::vector<PadState> m_pads;
     std::vector<DeviceImpl*> m_devices;
+    ConfigureScreen m_configureScreen = nullptr;
+    void* m_configureData = nullptr;
 };
 
 // Hub
