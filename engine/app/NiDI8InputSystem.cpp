@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "engine/app/NiInputKeyboard.h"
+#include "engine/app/NiInputTrace.h"
 #include "engine/core/target/NiRenderTargetGroup.h"
 #include "engine/renderer/dx9/NiDX92DBufferData.h"
 #include "engine/renderer/dx9/NiDX9Renderer.h"
@@ -181,16 +182,30 @@ std::uint32_t NiDI8InputSystem::EnumerateDevices() {
 }
 
 BOOL NiDI8InputSystem::EnumDevicesBySemanticsCallback(const DIDEVICEINSTANCEA* pkInstance,
-                                                      IDirectInputDevice8A* pkDevice, DWORD, DWORD,
-                                                      void* pvRef) {
+                                                      IDirectInputDevice8A* pkDevice, DWORD,
+                                                      DWORD dwRemaining, void* pvRef) {
+    NiInputTrace("EDBSCB> Devices Remaining: %2d\n", static_cast<int>(dwRemaining));
     static_cast<NiDI8InputSystem*>(pvRef)->AddDefaultActionMappedDevice(pkInstance, pkDevice);
     return DIENUM_CONTINUE;
 }
 
 void NiDI8InputSystem::AddDefaultActionMappedDevice(const DIDEVICEINSTANCEA* pkInstance,
                                                     IDirectInputDevice8A* pkDevice) {
-    if (pkInstance == nullptr || pkDevice == nullptr ||
-        KindOfType(pkInstance->dwDevType) != NiInputDeviceInfo::GAMEPAD) {
+    if (pkInstance == nullptr || pkDevice == nullptr) {
+        return;
+    }
+    NiInputTrace(
+        "AddDefaultActionMappedDevice> %.*s\n",
+        static_cast<int>(strnlen(pkInstance->tszInstanceName, sizeof(pkInstance->tszInstanceName))),
+        pkInstance->tszInstanceName);
+    const std::uint32_t uiKind = KindOfType(pkInstance->dwDevType);
+    if (uiKind == NiInputDeviceInfo::KEYBOARD || uiKind == NiInputDeviceInfo::MOUSE) {
+        NiInputTrace("AddDefaultActionMappedDevice> Does not use Keyboard or Mouse - REJECTING "
+                     "DEVICE!\n");
+        return;
+    }
+    if (uiKind != NiInputDeviceInfo::GAMEPAD) {
+        NiInputTrace("AddDefaultActionMappedDevice> Not a gampad - REJECTING DEVICE!\n");
         return;
     }
     std::uint32_t uiSlot = 0;
@@ -226,6 +241,11 @@ BOOL NiDI8InputSystem::EnumDevicesCallback(const DIDEVICEINSTANCEA* pkInstance, 
     if (pkInstance == nullptr || FAILED(pkSystem->m_pkDirectInput->CreateDevice(
                                      pkInstance->guidInstance, &pkDevice, nullptr))) {
         return DIENUM_CONTINUE;
+    }
+    if (pkInstance->guidInstance == GUID_SysKeyboard) {
+        NiInputTrace("SYSTEM KEYBOARD FOUND.\n");
+    } else if (pkInstance->guidInstance == GUID_SysMouse) {
+        NiInputTrace("SYSTEM MOUSE FOUND.\n");
     }
     const std::uint32_t uiKind = KindOfType(pkInstance->dwDevType);
     if (uiKind == NiInputDeviceInfo::KEYBOARD || uiKind == NiInputDeviceInfo::MOUSE) {
@@ -296,10 +316,14 @@ std::uint32_t NiDI8InputSystem::BuildAndSetActionMap(IDirectInputDevice8A* pkDev
         return m_uiLastError;
     }
     pkDevice->Unacquire();
-    if (FAILED(pkDevice->BuildActionMap(&m_kActionFormat, nullptr, 0))) {
+    HRESULT hr = pkDevice->BuildActionMap(&m_kActionFormat, nullptr, 0);
+    if (FAILED(hr)) {
+        NiInputTrace("BuildActionMap> Failed - 0x%08x!\n", static_cast<unsigned>(hr));
         m_uiLastError = NIIERR_MAPFAILED;
     }
-    if (FAILED(pkDevice->SetActionMap(&m_kActionFormat, nullptr, 0))) {
+    hr = pkDevice->SetActionMap(&m_kActionFormat, nullptr, 0);
+    if (FAILED(hr)) {
+        NiInputTrace("SetActionMap> Failed - 0x%08x!\n", static_cast<unsigned>(hr));
         m_uiLastError = NIIERR_MAPFAILED;
     } else {
         pkDevice->Acquire();

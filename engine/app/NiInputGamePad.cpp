@@ -2,6 +2,7 @@
 
 #include "engine/app/NiInputKeyboard.h"
 #include "engine/app/NiInputSystem.h"
+#include "engine/app/NiInputTrace.h"
 
 void NiInputAxisUpdate(NiInputAxis& kAxis, std::int32_t iRaw, bool bInvert, float fDeadZone) {
     kAxis.m_iPreviousRaw = kAxis.m_iRaw;
@@ -227,8 +228,9 @@ NiInputDI8GamePad::NiInputDI8GamePad(NiInputDeviceInfo* pkInfo, IDirectInputDevi
     kDeadZone.diph.dwHeaderSize = sizeof(DIPROPHEADER);
     kDeadZone.diph.dwHow = DIPH_DEVICE;
     kDeadZone.dwData = 2500;
-    if (SUCCEEDED(m_pkDevice->SetProperty(DIPROP_DEADZONE, &kDeadZone.diph)) &&
-        FAILED(m_pkDevice->Acquire())) {
+    if (FAILED(m_pkDevice->SetProperty(DIPROP_DEADZONE, &kDeadZone.diph))) {
+        NiInputTrace("DI8GamePad> Warning - Set DeadZone failed!\n");
+    } else if (FAILED(m_pkDevice->Acquire())) {
         m_uiLastError = NiInputSystem::NIIERR_DEVICELOST;
     }
     for (NiInputAxis& kAxis : m_akAxes) {

@@ -2,6 +2,7 @@
 
 #include "engine/app/NiInputKeyboard.h"
 #include "engine/app/NiInputSystem.h"
+#include "engine/app/NiInputTrace.h"
 
 void NiInputMouse::PressButton(std::uint32_t uiButton) {
     if (uiButton >= BUTTON_COUNT) {
@@ -234,6 +235,9 @@ std::uint32_t NiInputDI8Mouse::UpdateDevice() {
         }
         m_uiModifiers &= ~0xFFu;
         m_pkDevice->Unacquire();
+        if (hr == DI_BUFFEROVERFLOW) {
+            NiInputTrace("Mouse> BUFFER OVERFLOW!\n");
+        }
         const bool bLost =
             hr == DIERR_INPUTLOST || hr == DIERR_NOTACQUIRED || hr == DIERR_OTHERAPPHASPRIO;
         m_uiLastError = bLost ? NiInputSystem::NIIERR_DEVICELOST : NiInputSystem::NIIERR_READFAILED;
