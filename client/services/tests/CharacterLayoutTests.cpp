@@ -274,7 +274,8 @@ TEST_F(CharacterLayoutTest, AKillInTheMiddleOfASaveLeavesTheOldFileWhole) {
 }
 
 // The seeds of the FPLIST.yvo fuzz target, written into $FPLIST_FUZZ_SEEDS when it is set
-// (fuzz/seeds/fplist holds what this wrote). The target's player is "Fuzzer".
+// (fuzz/seeds/fplist holds what this wrote). The target's player is the first record's name
+// when the file's first byte is odd (the 'O' of "Other"), else "Fuzzer".
 TEST(CharacterLayoutSeedTest, WritesTheFuzzSeedsWhenAsked) {
     const char* pcFolder = std::getenv("FPLIST_FUZZ_SEEDS");
     if (pcFolder == nullptr) {
