@@ -23,8 +23,9 @@ std::int32_t ZFileInflater::UncompressFile(const char* path) {
         return m_lastResult;
     }
 
-    // The init macro passes the version and sizeof(z_stream) of the zlib built against; a fixed
-    // version with the 32-bit stream size would be refused on 64-bit hosts.
+    // inflateInit calls inflateInit_ with the version and sizeof(z_stream) of the zlib built
+    // against: a fixed version with the size of a 32-bit build's stream (56) is refused on
+    // 64-bit hosts.
     m_lastResult = inflateInit(&m_stream);
     if (m_lastResult == Z_OK) {
         Inflate();

@@ -29,8 +29,9 @@ std::int32_t ZMemStream::Run(Direction direction, const std::uint8_t* data, std:
     m_stream.avail_out = kChunkSize;
     m_result = 0;
 
-    // The init macros pass the version and sizeof(z_stream) of the zlib built against; a fixed
-    // version with the 32-bit stream size would be refused on 64-bit hosts.
+    // deflateInit and inflateInit call deflateInit_ and inflateInit_ with the version and
+    // sizeof(z_stream) of the zlib built against: a fixed version with the size of a 32-bit
+    // build's stream (56) is refused on 64-bit hosts.
     const int init =
         direction == Direction::Deflate ? deflateInit(&m_stream, level) : inflateInit(&m_stream);
     if (init != Z_OK) {
