@@ -1,12 +1,14 @@
 #include "tools/sampledata/SampleData.h"
 
 #include <filesystem>
+#include <fstream>
 #include <set>
 #include <string>
 #include <system_error>
 
 #include "client/services/DisplayText.h"
 #include "client/services/LevelTables.h"
+#include "tools/sampledata/GroupedTextWriter.h"
 
 namespace {
 
@@ -218,6 +220,20 @@ bool WriteTable(const std::filesystem::path& folder, const char* fileName,
     return true;
 }
 
+// The client settings file in the client root: group 0 holds one channel name, "Original".
+bool WriteSettingsFile(const std::filesystem::path& folder, std::string& error) {
+    const std::string path = (folder / "Zorvik.ini").string();
+    const std::string bytes = BuildGroupedTextFile({{0, 0, "Original"}});
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    file.close();
+    if (!file) {
+        error = "cannot write " + path;
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 TableWriter BuildSampleTable(TableId id, std::uint32_t rows) {
@@ -307,5 +323,6 @@ bool WriteSampleData(const std::string& folder, std::uint32_t rows, std::string&
         }
     }
     return WriteTable(data, "WeaponTitleData.brn", BuildSampleWeaponTitles(rows), error) &&
-           WriteTable(data, "CharacterTitleData.brn", BuildSampleCharacterTitles(rows), error);
+           WriteTable(data, "CharacterTitleData.brn", BuildSampleCharacterTitles(rows), error) &&
+           WriteSettingsFile(folder, error);
 }

@@ -6,6 +6,7 @@
 // between tables (the view tables carry the ids of their info tables, the weapon titles the
 // monster ids), 54 colours, display texts for every server code the client maps, and filter
 // words with the actions they name. The same builder scales every table up for the benchmarks.
+// The client root gets the settings file "Zorvik.ini" (one channel name, "Original").
 
 #include <cstdint>
 #include <string>
@@ -31,5 +32,6 @@ TableWriter BuildSampleCharacterTitles(std::uint32_t rows);
 
 // WriteSampleData
 //   Writes every sample table with rows rows into folder/ResSystem (folder and ResSystem made
-//   when missing) and returns true; false with error naming the file that failed.
+//   when missing) and "Zorvik.ini" into folder, and returns true; false with error naming the
+//   file that failed.
 bool WriteSampleData(const std::string& folder, std::uint32_t rows, std::string& error);

@@ -7,6 +7,7 @@
 #include "client/services/ClientDirectories.h"
 #include "client/services/DisplayText.h"
 #include "client/services/ExecutablePath.h"
+#include "client/services/GroupedTextFile.h"
 #include "client/services/JoinPath.h"
 #include "client/services/LevelTables.h"
 #include "client/services/StartupTables.h"
@@ -110,6 +111,16 @@ TEST_F(SampleDataTest, TextsFiltersAndActionsWorkTogether) {
     // Every action an emotion word names has its row.
     EXPECT_NE(FindActionViewInfo("Wave"), nullptr);
     EXPECT_NE(FindActionViewInfo("Cry"), nullptr);
+}
+
+TEST_F(SampleDataTest, TheSettingsFileInTheRootNamesTheOriginalChannel) {
+    GroupedTextFile settings;
+    ASSERT_TRUE(settings.Load(JoinPath(GetRootDir(), "Zorvik.ini")));
+    EXPECT_EQ(settings.GetCount(), 1);
+    EXPECT_EQ(settings.GetLastIndex(0), 0);
+    const GroupedTextRecord* channel = settings.Find(0, 0);
+    ASSERT_NE(channel, nullptr);
+    EXPECT_STREQ(channel->text, "Original");
 }
 
 TEST(SampleDataScale, EveryTableTakesTheRowsAskedForButTheColours) {
