@@ -10,6 +10,7 @@
 #include "client/services/ShaderStartup.h"
 #include "client/services/tests/HeadlessRenderer.h"
 #include "engine-ext/RdKtToonExtraData.h"
+#include "engine-ext/RdKtToonRegister_v2.h"
 #include "engine/core/geometry/NiTriShape.h"
 #include "engine/core/geometry/NiTriShapeData.h"
 #include "engine/core/texture/NiVertexColorProperty.h"
@@ -121,6 +122,10 @@ TEST_F(RenderToTextureTest, DrawsTheSceneIntoTheTextureAndPutsTheToonCameraBack)
     MakeRenderer();
     NiCameraPtr spWorldCamera = new NiCamera;
     StartToonSettings(spWorldCamera);
+    // The Direct3D 9 renderer takes toon shaders, but the outline shader is not built: the
+    // register answers that toon shading is off.
+    ASSERT_NE(GetToonRegister(), nullptr);
+    EXPECT_FALSE(GetToonRegister()->IsSupported());
     std::unique_ptr<RenderToTexture> spPicture = RenderToTexture::Create(m_spRenderer, 5);
     ASSERT_NE(spPicture, nullptr);
     spPicture->SetScene(ColouredSquare(NiColorRGBA(0.0f, 1.0f, 0.0f, 1.0f)));
