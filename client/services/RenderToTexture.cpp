@@ -16,7 +16,14 @@ RenderToTexture::RenderToTexture()
     m_spCamera->Update(0.0f);
 }
 
-RenderToTexture::~RenderToTexture() = default;
+RenderToTexture::~RenderToTexture() {
+    // The renderer goes last: the texture and the group hand their renderer data back to it.
+    m_spScene = nullptr;
+    m_spCamera = nullptr;
+    m_spTargetGroup = nullptr;
+    m_spTexture = nullptr;
+    m_spRenderer = nullptr;
+}
 
 std::unique_ptr<RenderToTexture> RenderToTexture::Create(NiRenderer* pkRenderer,
                                                          std::uint32_t uiExponent) {

@@ -26,7 +26,7 @@ public:
                                                    std::uint32_t uiExponent);
 
     // ~RenderToTexture
-    //   Releases the scene, the camera, the renderer, the texture and the target group.
+    //   Releases the scene, the camera, the target group, the texture, then the renderer.
     ~RenderToTexture();
 
     RenderToTexture(const RenderToTexture&) = delete;
