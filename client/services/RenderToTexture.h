@@ -38,7 +38,8 @@ public:
 
     // Render
     //   Draws the scene into the texture in a frame of its own, the toon outline settings
-    //   pointed at this camera meanwhile. Nothing without a renderer, scene, texture or camera.
+    //   pointed at this camera meanwhile. Nothing without a renderer, scene, texture or camera,
+    //   and nothing drawn while another frame is open (the renderer refuses a second frame).
     void Render();
 
     NiCamera* GetCamera() const { return m_spCamera; }

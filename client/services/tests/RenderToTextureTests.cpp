@@ -165,6 +165,23 @@ TEST_F(RenderToTextureTest, DrawsTheSceneIntoTheTextureAndPutsTheToonCameraBack)
     EXPECT_EQ(m_spRenderer->GetFrameCounter(), uiFrames + 2);
 }
 
+TEST_F(RenderToTextureTest, InsideAnOpenFrameNothingIsDrawnAndTheFrameStaysOpen) {
+    MakeRenderer();
+    NiCameraPtr spWorldCamera = new NiCamera;
+    StartToonSettings(spWorldCamera);
+    std::unique_ptr<RenderToTexture> spPicture = RenderToTexture::Create(m_spRenderer, 5);
+    ASSERT_NE(spPicture, nullptr);
+    spPicture->SetScene(ColouredSquare(NiColorRGBA(0.0f, 1.0f, 0.0f, 1.0f)));
+    ASSERT_TRUE(m_spRenderer->BeginFrame());
+    spPicture->Render();
+    EXPECT_EQ(m_spRenderer->GetFrameState(), NiRenderer::FRAMESTATE_INSIDE_FRAME);
+    EXPECT_FALSE(m_spRenderer->IsTargetGroupActive());
+    EXPECT_EQ(spPicture->GetVisibleArray().GetCount(), 0u);
+    EXPECT_EQ(GetToonExtraData()->m_pCamera, spWorldCamera);
+    EXPECT_TRUE(m_spRenderer->EndFrame());
+    EXPECT_TRUE(m_spRenderer->DisplayFrame());
+}
+
 TEST_F(RenderToTextureTest, ReplacingTheSceneReleasesTheOldOne) {
     MakeRenderer();
     std::unique_ptr<RenderToTexture> spPicture = RenderToTexture::Create(m_spRenderer, 5);
