@@ -1,0 +1,25 @@
+#include "engine-ext/RdKtToonRegister_v2.h"
+
+#include "engine/core/object/NiLoaderRegistry.h"
+
+RdKtToonRegister_v2::RdKtToonRegister_v2() {
+    NiLoaderRegistry::UnregisterLoader("RdKtToonExtraData");
+    NiLoaderRegistry::UnregisterLoader("QKTR_ISShader_v2");
+    NiLoaderRegistry::RegisterLoader("RdKtToonExtraData", &RdKtToonExtraData::CreateObject);
+    NiLoaderRegistry::RegisterLoader("QKTR_ISShader_v2", &QKTR_ISShader_v2::CreateObject);
+    m_spMarker = new QKTR_ISShader_v2;
+    m_spMarker->SetName("QKTR_IS");
+}
+
+RdKtToonRegister_v2::~RdKtToonRegister_v2() = default;
+
+bool RdKtToonRegister_v2::CreateShaders(NiRenderer* /*pkRenderer*/) {
+    return false;
+}
+
+void RdKtToonRegister_v2::SetToonData(RdKtToonExtraData* pkData) {
+    m_spToonData = pkData;
+    if (pkData) {
+        pkData->SetName("KTSEV2");
+    }
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <string>
+
+#include "engine-ext/IQkShader.h"
+#include "engine-ext/QKTR_ISShader_v2.h"
+#include "engine-ext/RdKtToonExtraData.h"
+
+// The studio's toon shader registration: it makes the stream loaders of the toon settings and
+// the marker known, holds the shader folder, the shared settings and the marker, and makes the
+// toon shaders for the renderer.
+class RdKtToonRegister_v2 : public IQkShader {
+    NiDeclareTypeRecord(RdKtToonRegister_v2, IQkShader);
+
+public:
+    // RdKtToonRegister_v2
+    //   Replaces the loaders of "RdKtToonExtraData" and "QKTR_ISShader_v2" by this system's
+    //   and makes the marker named "QKTR_IS"; no settings yet.
+    RdKtToonRegister_v2();
+    ~RdKtToonRegister_v2() override;
+
+    // CreateShaders
+    //   The outline shader ("RdKtToonNoAni", "RdKtToonAni") is not part of this build yet, so
+    //   no shader can be made: false, and toon shading stays off (objects keep their shaders).
+    bool CreateShaders(NiRenderer* pkRenderer) override;
+
+    // SetToonData
+    //   Holds pkData as the shared settings and names it "KTSEV2"; null clears them.
+    void SetToonData(RdKtToonExtraData* pkData);
+
+    // GetToonData / GetMarker
+    //   The shared settings (or null) and the marker.
+    RdKtToonExtraData* GetToonData() const { return m_spToonData; }
+    QKTR_ISShader_v2* GetMarker() const { return m_spMarker; }
+
+    RdKtToonExtraDataPtr m_spToonData;
+    NiRefPtr<QKTR_ISShader_v2> m_spMarker;
+    // The shader folder, ending in a backslash; the owner sets it.
+    std::string m_kShaderDir;
+};
+
+using RdKtToonRegister_v2Ptr = NiRefPtr<RdKtToonRegister_v2>;

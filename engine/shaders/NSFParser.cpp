@@ -1,0 +1,5 @@
+#include "engine/shaders/NSFParser.h"
+
+std::uint32_t NSFParser::CompileDirectory(const char* /*pcDirectory*/, bool /*bRecurse*/) {
+    return 0;
+}
