@@ -36,10 +36,12 @@ constexpr std::size_t kKeySize = 260;
 bool KeyOf(const char* name, char (&key)[kKeySize]) {
     std::size_t length = 0;
     bool dot = false;
+    bool overlong = false; // the current component does not fit
     for (const char* p = name; *p != '\0'; ++p) {
         if (*p == '\\' || *p == '/' || *p == ':') {
             length = 0;
             dot = false;
+            overlong = false;
             continue;
         }
         char c = *p;
@@ -48,9 +50,13 @@ bool KeyOf(const char* name, char (&key)[kKeySize]) {
         }
         dot = dot || c == '.';
         if (length + 1 >= kKeySize) {
-            return false;
+            overlong = true;
+        } else {
+            key[length++] = c;
         }
-        key[length++] = c;
+    }
+    if (overlong) {
+        return false;
     }
     if (length > 0 && !dot) {
         if (length + 5 > kKeySize) {
