@@ -99,9 +99,10 @@ TEST_P(CrashChild, LeavesTheDumpBesideTheProgramAndEndsByItsSignal) {
     EXPECT_EQ(Has(dump, "#1 "), c.Callers) << dump;
     EXPECT_TRUE(Has(dump, "\nStack (1024 bytes from 0x"));
     EXPECT_TRUE(Has(dump, "\nCode (32 bytes from 0x"));
-    EXPECT_TRUE(Has(dump, "\nModules:\n"));
-    EXPECT_TRUE(Has(dump, folder.PathOf(kChildName) + "\n"));
-    EXPECT_TRUE(Has(dump, "libc.so"));
+    const std::size_t modules = dump.find("\nModules:\n0x");
+    ASSERT_NE(modules, std::string::npos) << dump;
+    EXPECT_TRUE(Has(dump.substr(modules), " " + folder.PathOf(kChildName) + "\n"));
+    EXPECT_TRUE(Has(dump.substr(modules), "/libc.so.6\n"));
 
     // The report lines, written as the client does not (it sets no crash log file).
     const std::string& log = run.CrashLog;

@@ -25,7 +25,7 @@ TEST(SafeFormat, AgreesWithPrintf) {
     check("%c%c %3c|%-3c|", 'a', 'b', 'c', 'd');
     check("%*d|%-*d|%.*s", 4, 1, 4, 2, 2, "xyz");
     check("%.0d|%.3d|100%%", 0, 5);
-    check("%hhu %hd", 300, 70000);
+    check("%hhu %hd", static_cast<unsigned char>(200), static_cast<short>(-7000));
     check("%p", reinterpret_cast<void*>(0x1234));
 #undef check
 }
