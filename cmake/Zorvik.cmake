@@ -58,3 +58,20 @@ function(zorvik_tests name)
     WORKING_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}"
     PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")
 endfunction()
+
+# zorvik_plain_library(<name> SOURCES <files...> [DEPS <libraries...>])
+# A static library built like zorvik_library but without the sanitizers, for test programs
+# that must see their own signals first (the sanitizers' handlers would take them). Frame
+# pointers are kept, for stack walks. Only made when the tests are built.
+function(zorvik_plain_library name)
+  if(NOT ZORVIK_TESTS)
+    return()
+  endif()
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  get_target_property(options zorvik_options INTERFACE_COMPILE_OPTIONS)
+  list(FILTER options EXCLUDE REGEX "sanitize")
+  add_library(${name} STATIC ${ARG_SOURCES})
+  target_include_directories(${name} PUBLIC "${PROJECT_SOURCE_DIR}")
+  target_compile_options(${name} PUBLIC ${options} -fno-sanitize=all -fno-omit-frame-pointer)
+  target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+endfunction()

@@ -1,9 +1,12 @@
 #include "platform/system/DynamicLibrary.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -24,26 +27,65 @@ ModuleTable& Table() {
     return table;
 }
 
-// The registry key of a library name: the last path component, upper case, ".DLL" added when
-// the name has no extension.
-std::string KeyOf(const char* name) {
-    std::string key;
+// The longest registry key kept; a longer name matches no library.
+constexpr std::size_t kKeySize = 260;
+
+// The registry key of a library name, written into key without allocating: the last path
+// component, upper case, ".DLL" added when the name has no extension. False when it does not
+// fit.
+bool KeyOf(const char* name, char (&key)[kKeySize]) {
+    std::size_t length = 0;
+    bool dot = false;
+    bool overlong = false; // the current component does not fit
     for (const char* p = name; *p != '\0'; ++p) {
         if (*p == '\\' || *p == '/' || *p == ':') {
-            key.clear();
+            length = 0;
+            dot = false;
+            overlong = false;
             continue;
         }
         char c = *p;
         if (c >= 'a' && c <= 'z') {
             c = static_cast<char>(c - 'a' + 'A');
         }
-        key.push_back(c);
+        dot = dot || c == '.';
+        if (length + 1 >= kKeySize) {
+            overlong = true;
+        } else {
+            key[length++] = c;
+        }
     }
-    if (!key.empty() && key.find('.') == std::string::npos) {
-        key += ".DLL";
+    if (overlong) {
+        return false;
     }
-    return key;
+    if (length > 0 && !dot) {
+        if (length + 5 > kKeySize) {
+            return false;
+        }
+        std::memcpy(key + length, ".DLL", 4);
+        length += 4;
+    }
+    key[length] = '\0';
+    return true;
 }
+
+thread_local bool t_withoutWaiting = false;
+
+// Holds the table's lock for one call; without waiting when the thread asked for that.
+class TableGuard {
+public:
+    explicit TableGuard(ModuleTable& table) : m_lock(table.Lock, std::defer_lock) {
+        if (t_withoutWaiting) {
+            m_lock.try_lock();
+        } else {
+            m_lock.lock();
+        }
+    }
+    bool IsHeld() const { return m_lock.owns_lock(); }
+
+private:
+    std::unique_lock<std::mutex> m_lock;
+};
 
 // The module of a handle while the handle is known, else null; the table lock is held.
 Module* FindHandle(ModuleTable& table, HMODULE handle) {
@@ -61,8 +103,8 @@ bool RegisterBuiltInModule(const char* name, std::initializer_list<BuiltInExport
     if (name == nullptr) {
         return false;
     }
-    const std::string key = KeyOf(name);
-    if (key.empty()) {
+    char key[kKeySize];
+    if (!KeyOf(name, key) || key[0] == '\0') {
         return false;
     }
     ModuleTable& table = Table();
@@ -91,7 +133,10 @@ bool UnregisterBuiltInModule(const char* name) {
     if (name == nullptr) {
         return false;
     }
-    const std::string key = KeyOf(name);
+    char key[kKeySize];
+    if (!KeyOf(name, key)) {
+        return false;
+    }
     ModuleTable& table = Table();
     std::lock_guard<std::mutex> guard(table.Lock);
     for (auto it = table.Modules.begin(); it != table.Modules.end(); ++it) {
@@ -107,11 +152,17 @@ HMODULE LoadLibraryA(LPCSTR lpLibFileName) {
     if (lpLibFileName == nullptr) {
         return nullptr;
     }
-    const std::string key = KeyOf(lpLibFileName);
+    char key[kKeySize];
+    if (!KeyOf(lpLibFileName, key)) {
+        return nullptr;
+    }
     ModuleTable& table = Table();
-    std::lock_guard<std::mutex> guard(table.Lock);
+    const TableGuard guard(table);
+    if (!guard.IsHeld()) {
+        return nullptr;
+    }
     for (const std::unique_ptr<Module>& module : table.Modules) {
-        if (module->Name == key) {
+        if (std::strcmp(module->Name.c_str(), key) == 0) {
             ++module->LoadCount;
             return module.get();
         }
@@ -125,7 +176,10 @@ FARPROC GetProcAddress(HMODULE hModule, LPCSTR lpProcName) {
         return nullptr;
     }
     ModuleTable& table = Table();
-    std::lock_guard<std::mutex> guard(table.Lock);
+    const TableGuard guard(table);
+    if (!guard.IsHeld()) {
+        return nullptr;
+    }
     const Module* module = FindHandle(table, hModule);
     if (module == nullptr || module->LoadCount == 0) {
         return nullptr;
@@ -140,11 +194,18 @@ FARPROC GetProcAddress(HMODULE hModule, LPCSTR lpProcName) {
 
 BOOL FreeLibrary(HMODULE hLibModule) {
     ModuleTable& table = Table();
-    std::lock_guard<std::mutex> guard(table.Lock);
+    const TableGuard guard(table);
+    if (!guard.IsHeld()) {
+        return FALSE;
+    }
     Module* module = FindHandle(table, hLibModule);
     if (module == nullptr || module->LoadCount == 0) {
         return FALSE;
     }
     --module->LoadCount;
     return TRUE;
+}
+
+bool SetLibraryCallsWithoutWaiting(bool on) {
+    return std::exchange(t_withoutWaiting, on);
 }

@@ -4,7 +4,8 @@
 // asks for are built into the program, and each one registers its name and its exported
 // functions here (the Direct3D 9 layer registers "D3D9.DLL"). Names compare without regard to
 // ASCII case, a folder in front of the name is ignored, and a name without an extension gets
-// ".DLL", as Windows does.
+// ".DLL", as Windows does. LoadLibraryA, GetProcAddress and FreeLibrary allocate nothing, so
+// that the crash handler can load "DBGHELP.DLL" from inside a signal handler.
 
 #include <initializer_list>
 
@@ -39,3 +40,10 @@ FARPROC GetProcAddress(HMODULE hModule, LPCSTR lpProcName);
 //   Counts one load off; the handle stops working when the count reaches 0. FALSE for a handle
 //   that is not loaded.
 BOOL FreeLibrary(HMODULE hLibModule);
+
+// SetLibraryCallsWithoutWaiting
+//   For a signal handler, which must not wait on a lock that its own thread may hold: while on,
+//   the calling thread's LoadLibraryA, GetProcAddress and FreeLibrary fail (null, FALSE) at once
+//   when another call holds the library table instead of waiting for it. Returns the previous
+//   setting.
+bool SetLibraryCallsWithoutWaiting(bool on);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <string>
 
 namespace {
 
@@ -96,4 +97,23 @@ TEST_F(DynamicLibraryTest, ReRegisteringReplacesTheExports) {
     proc();
     EXPECT_EQ(g_calls, 100);
     EXPECT_TRUE(FreeLibrary(handle));
+}
+
+TEST_F(DynamicLibraryTest, CallsWithoutWaitingWorkWhileTheTableIsFree) {
+    EXPECT_FALSE(SetLibraryCallsWithoutWaiting(true));
+    HMODULE handle = LoadLibraryA("testlib");
+    ASSERT_NE(handle, nullptr);
+    EXPECT_NE(GetProcAddress(handle, "Count"), nullptr);
+    EXPECT_TRUE(FreeLibrary(handle));
+    EXPECT_TRUE(SetLibraryCallsWithoutWaiting(false));
+    EXPECT_FALSE(SetLibraryCallsWithoutWaiting(false));
+}
+
+TEST_F(DynamicLibraryTest, OnlyTheFileNameCountsTowardsTheNameLength) {
+    // A long folder in front is dropped; a file name past the room matches no library.
+    const std::string folder = "C:\\" + std::string(400, 'f') + "\\";
+    HMODULE handle = LoadLibraryA((folder + "TESTLIB.DLL").c_str());
+    EXPECT_NE(handle, nullptr);
+    FreeLibrary(handle);
+    EXPECT_EQ(LoadLibraryA((std::string(300, 'T') + ".DLL").c_str()), nullptr);
 }
