@@ -5,7 +5,9 @@ add_library(zorvik_options INTERFACE)
 target_include_directories(zorvik_options INTERFACE "${PROJECT_SOURCE_DIR}")
 target_compile_options(zorvik_options INTERFACE
   -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Wold-style-cast -Wcast-align
-  -Woverloaded-virtual -Wconversion -Wsign-conversion -Wformat=2 -Wimplicit-fallthrough)
+  -Woverloaded-virtual -Wconversion -Wsign-conversion -Wformat=2 -Wimplicit-fallthrough
+  # The crash reporter walks the stack by frame pointers, also in release builds.
+  -fno-omit-frame-pointer)
 if(ZORVIK_WARNINGS_AS_ERRORS)
   target_compile_options(zorvik_options INTERFACE -Werror)
 endif()
