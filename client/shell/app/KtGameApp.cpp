@@ -3,8 +3,12 @@
 #include <new>
 
 #include "client/services/ClientDirectories.h"
+#include "client/services/CrashFilter.h"
 #include "client/services/DataTableHolders.h"
+#include "client/services/IconTextures.h"
 #include "client/services/JoinPath.h"
+#include "client/services/OptionSettings.h"
+#include "client/services/ShaderStartup.h"
 #include "client/shell/app/KtStartupTexts.h"
 #include "platform/system/MessageBox.h"
 
@@ -16,12 +20,21 @@ NiApplication* KtGameApp::Create() {
 }
 
 KtGameApp::KtGameApp() : NiApplication("ZorvikOnline", 1024, 768, 0, 0, 0) {
+    // A crash from here on writes its dump and ends the process without a box.
+    m_pfnPreviousFilter = InstallCrashHandler(nullptr);
+    SetCrashMessageBox(false);
+
     m_bUseDeviceDialog = false;
     m_bExclusiveMouse = false;
     m_bUpdateInputSystem = true;
+
+    // The display mode is chosen from the graphic option block, so the option files are read
+    // first; they are written back at termination.
+    LoadOptionFiles();
 }
 
 KtGameApp::~KtGameApp() {
+    SetUnhandledExceptionFilter(m_pfnPreviousFilter);
     if (ms_pkGameApp == this) {
         ms_pkGameApp = nullptr;
     }
@@ -40,6 +53,10 @@ bool KtGameApp::Initialize() {
 }
 
 void KtGameApp::Terminate() {
+    ReleaseShaders();
+    ClearIconCache();
+    ReleaseAllSlotTextures();
+    SaveOptionFiles();
     NiApplication::Terminate();
 }
 

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "engine/app/NiApplication.h"
+#include "platform/dump/ExceptionHandling.h"
 
 class KtGameApp : public NiApplication {
 public:
@@ -16,12 +17,13 @@ public:
     static NiApplication* Create();
 
     // KtGameApp
-    //   "ZorvikOnline", 1024 x 768, no menu, no status panes, windowed; the device dialog and
-    //   the exclusive mouse off, the per-frame input update on.
+    //   "ZorvikOnline", 1024 x 768, no menu, no status panes, windowed; the crash reporter
+    //   installed with its message box off; the device dialog and the exclusive mouse off, the
+    //   per-frame input update on; the option files read.
     KtGameApp();
 
     // ~KtGameApp
-    //   Stops being the game's application.
+    //   Stops being the game's application and puts back the exception filter it replaced.
     ~KtGameApp() override;
 
     // Initialize
@@ -30,7 +32,8 @@ public:
     bool Initialize() override;
 
     // Terminate
-    //   The engine's release steps.
+    //   The release chain: shaders, the icon cache and interface sheets, the installed fonts,
+    //   the option files written, then the engine's release steps.
     void Terminate() override;
 
     // ProcessInput
@@ -54,6 +57,7 @@ public:
     const POINT& GetCursorPosition() const { return m_kCursor; }
 
 private:
+    LPTOP_LEVEL_EXCEPTION_FILTER m_pfnPreviousFilter = nullptr;
     bool m_bUpdateInputSystem = false;
     POINT m_kCursor = {0, 0};
 };
