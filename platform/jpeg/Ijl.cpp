@@ -5,16 +5,11 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/system/ClientPath.h"
 
 namespace {
-
-// Frees what TurboJPEG allocated for a compressed picture.
-struct TurboBufferDeleter {
-    void operator()(unsigned char* buffer) const { tjFree(buffer); }
-};
-using TurboBuffer = std::unique_ptr<unsigned char, TurboBufferDeleter>;
 
 // Closes a C file.
 struct FileCloser {
@@ -94,16 +89,20 @@ IJLERR ijlWrite(JPEG_CORE_PROPERTIES* jcprops, IJLIOTYPE iotype) {
     const int width = static_cast<int>(jcprops->DIBWidth);
     const int height = jcprops->DIBHeight;
     const int pitch = static_cast<int>(jcprops->DIBWidth * 3 + jcprops->DIBPadBytes);
-    // One buffer of the largest size the picture can take, so the encoder never grows it.
+    // One buffer of the largest size the picture can take, so the encoder never grows it. It
+    // is kept for the thread's next picture: fresh memory of that size costs more to touch
+    // than the encoding of a screen takes.
     const unsigned long capacity = tjBufSize(width, height, TJSAMP_420);
     if (capacity == static_cast<unsigned long>(-1)) {
         return IJL_INVALID_JPEG_PROPERTIES;
     }
-    TurboBuffer buffer(tjAlloc(static_cast<int>(capacity)));
-    if (!buffer) {
-        return IJL_MEMORY_ERROR;
+    thread_local std::vector<unsigned char> buffer;
+    if (buffer.size() < capacity) {
+        buffer.clear();
+        buffer.shrink_to_fit();
+        buffer.resize(capacity);
     }
-    unsigned char* out = buffer.get();
+    unsigned char* out = buffer.data();
     unsigned long size = capacity;
     auto* encoder = static_cast<tjhandle>(jcprops->jprops);
     if (tjCompress2(encoder, jcprops->DIBBytes, width, pitch, height, TJPF_BGR, &out, &size,
