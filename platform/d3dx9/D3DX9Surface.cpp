@@ -145,18 +145,12 @@ HRESULT LoadSurface(IDirect3DSurface9* dest, const RECT* destRect, IDirect3DSurf
     }
 
     const RECT fromBlocks = AlignToBlocks(from, sourceDesc);
-    SourceCopy copy;
-    hr = copy.Take(source, sourceDesc, fromBlocks);
-    if (FAILED(hr)) {
-        return hr;
-    }
     const RegionPart sourcePart = {static_cast<UINT>(from.left - fromBlocks.left),
                                    static_cast<UINT>(from.top - fromBlocks.top),
                                    0,
                                    Width(from),
                                    Height(from),
                                    1};
-
     const RECT toBlocks = AlignToBlocks(to, destDesc);
     const RegionPart destPart = {static_cast<UINT>(to.left - toBlocks.left),
                                  static_cast<UINT>(to.top - toBlocks.top),
@@ -164,7 +158,28 @@ HRESULT LoadSurface(IDirect3DSurface9* dest, const RECT* destRect, IDirect3DSurf
                                  Width(to),
                                  Height(to),
                                  1};
+
+    // Two surfaces that both lock are converted from one lock into the other, without a copy
+    // of the source (a screenshot's whole screen).
     D3DLOCKED_RECT locked{};
+    if (source != dest && SUCCEEDED(source->LockRect(&locked, &fromBlocks, D3DLOCK_READONLY))) {
+        D3DLOCKED_RECT destLocked{};
+        if (SUCCEEDED(dest->LockRect(&destLocked, &toBlocks, 0))) {
+            hr = d3dx9::LoadRegion(LockedRegion(destDesc.Format, toBlocks, destLocked), destPart,
+                                   LockedRegion(sourceDesc.Format, fromBlocks, locked), sourcePart,
+                                   filter, colorKey);
+            dest->UnlockRect();
+            source->UnlockRect();
+            return hr;
+        }
+        source->UnlockRect();
+    }
+
+    SourceCopy copy;
+    hr = copy.Take(source, sourceDesc, fromBlocks);
+    if (FAILED(hr)) {
+        return hr;
+    }
     if (SUCCEEDED(dest->LockRect(&locked, &toBlocks, 0))) {
         hr = d3dx9::LoadRegion(LockedRegion(destDesc.Format, toBlocks, locked), destPart,
                                copy.Region(), sourcePart, filter, colorKey);

@@ -651,6 +651,11 @@ BOOL GetWindowRect(HWND hWnd, LPRECT lpRect) {
         return FALSE;
     }
     RECT rect = window->Rect;
+    if (window->Minimized) {
+        // Nothing of a minimised window shows on the screen: an empty rectangle at its place.
+        rect.right = rect.left;
+        rect.bottom = rect.top;
+    }
     if (const WindowRecord* parent = FindWindowRecord(window->Parent)) {
         const POINT origin = ClientOrigin(*parent);
         rect.left += origin.x;

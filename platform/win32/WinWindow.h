@@ -262,7 +262,8 @@ ULONG_PTR GetClassLongA(HWND hWnd, int nIndex);
 ULONG_PTR SetClassLongA(HWND hWnd, int nIndex, LONG_PTR dwNewLong);
 
 // GetWindowRect
-//   The window's outer rectangle in screen coordinates; FALSE (rect untouched) when unknown.
+//   The window's outer rectangle in screen coordinates, empty (right = left, bottom = top) while
+//   it is minimised; FALSE (rect untouched) when unknown.
 BOOL GetWindowRect(HWND hWnd, LPRECT lpRect);
 
 // GetClientRect

@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "client/services/DisplayText.h"
+#include "client/services/JpegScreenshot.h"
 #include "client/services/LevelTables.h"
 #include "tools/sampledata/GroupedTextWriter.h"
 
@@ -68,6 +69,7 @@ TableWriter FirstTexts(std::uint32_t version, std::uint32_t rows) {
     AddText(writer, 3, kNone, kNone,
             "\xBE\xC8\xB3\xE7\xC7\xCF\xBC\xBC\xBF\xE4"); // a double-byte greeting
     AddText(writer, kGenericFailureTextId, kNone, kNone, "Request failed");
+    AddText(writer, kScreenshotFolderTextId, kNone, kNone, "\\ZorvikOnline Screenshots");
     AddServerTexts(writer, 1);
     FillTexts(writer, 0x10000000, rows);
     return writer;

@@ -1,12 +1,99 @@
 #include "platform/d3d9/detail/PixelMemory.h"
 
 #include <cstring>
+#include <deque>
+#include <mutex>
 #include <new>
 #include <utility>
 
 #include "platform/d3d9/detail/FormatInfo.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+#define ZORVIK_POISON(bytes, size) ASAN_POISON_MEMORY_REGION(bytes, size)
+#define ZORVIK_UNPOISON(bytes, size) ASAN_UNPOISON_MEMORY_REGION(bytes, size)
+#else
+#define ZORVIK_POISON(bytes, size) static_cast<void>(0)
+#define ZORVIK_UNPOISON(bytes, size) static_cast<void>(0)
+#endif
+
 namespace d3d9 {
+
+namespace {
+
+// Blocks of at least this size are kept when let go, at most kKeptLimit bytes of them.
+constexpr std::size_t kKeptSmallest = std::size_t{1} << 20;
+constexpr std::size_t kKeptLimit = std::size_t{64} << 20;
+
+struct KeptBlock {
+    std::size_t Size;
+    std::uint8_t* Bytes;
+};
+
+// The kept blocks, the most recently let go last. Never destroyed: surfaces that live until
+// the program ends still give their blocks back.
+struct KeptBlocks {
+    std::mutex Lock;
+    std::deque<KeptBlock> Blocks;
+    std::size_t Bytes = 0;
+};
+
+KeptBlocks& Kept() {
+    static auto* kept = new KeptBlocks;
+    return *kept;
+}
+
+// TakeBlock
+//   Zeroed memory of size bytes: a kept block of that size when there is one, else new
+//   memory; null when none can be had.
+std::uint8_t* TakeBlock(std::size_t size) {
+    if (size >= kKeptSmallest) {
+        KeptBlocks& kept = Kept();
+        std::uint8_t* bytes = nullptr;
+        {
+            const std::lock_guard<std::mutex> guard(kept.Lock);
+            for (auto it = kept.Blocks.rbegin(); it != kept.Blocks.rend(); ++it) {
+                if (it->Size == size) {
+                    bytes = it->Bytes;
+                    kept.Bytes -= size;
+                    kept.Blocks.erase(std::next(it).base());
+                    break;
+                }
+            }
+        }
+        if (bytes != nullptr) {
+            ZORVIK_UNPOISON(bytes, size);
+            std::memset(bytes, 0, size);
+            return bytes;
+        }
+    }
+    return new (std::nothrow) std::uint8_t[size]();
+}
+
+} // namespace
+
+void PixelBlockDeleter::operator()(std::uint8_t* bytes) const {
+    if (Size < kKeptSmallest || Size > kKeptLimit / 2) {
+        delete[] bytes;
+        return;
+    }
+    KeptBlocks& kept = Kept();
+    const std::lock_guard<std::mutex> guard(kept.Lock);
+    while (!kept.Blocks.empty() && kept.Bytes + Size > kKeptLimit) {
+        delete[] kept.Blocks.front().Bytes; // the block let go longest ago goes first
+        kept.Bytes -= kept.Blocks.front().Size;
+        kept.Blocks.pop_front();
+    }
+    ZORVIK_POISON(bytes, Size);
+    kept.Blocks.push_back({Size, bytes});
+    kept.Bytes += Size;
+}
+
+std::size_t KeptPixelBytes() {
+    KeptBlocks& kept = Kept();
+    const std::lock_guard<std::mutex> guard(kept.Lock);
+    return kept.Bytes;
+}
 
 HRESULT PixelMemory::Allocate(D3DFORMAT format, UINT width, UINT height, UINT depth,
                               UINT extraPitch) {
@@ -22,7 +109,9 @@ HRESULT PixelMemory::Allocate(D3DFORMAT format, UINT width, UINT height, UINT de
     if (pitch > 0x7FFFFFFFu || slice > 0xFFFFFFFFu || size > 0xFFFFFFFFu) {
         return E_OUTOFMEMORY;
     }
-    std::unique_ptr<std::uint8_t[]> bytes(new (std::nothrow) std::uint8_t[size]());
+    std::unique_ptr<std::uint8_t[], PixelBlockDeleter> bytes(
+        TakeBlock(static_cast<std::size_t>(size)),
+        PixelBlockDeleter{static_cast<std::size_t>(size)});
     if (!bytes) {
         return E_OUTOFMEMORY;
     }

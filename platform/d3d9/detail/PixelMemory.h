@@ -12,6 +12,18 @@
 
 namespace d3d9 {
 
+// Gives a block of pixel memory back: large blocks are kept for the next allocation of their
+// size (a screenshot makes and drops surfaces of the screen's size each time; fresh memory
+// from the system costs more than the copy into it), the rest are freed.
+struct PixelBlockDeleter {
+    std::size_t Size = 0;
+    void operator()(std::uint8_t* bytes) const;
+};
+
+// KeptPixelBytes
+//   The bytes of the large blocks now kept for reuse.
+std::size_t KeptPixelBytes();
+
 class PixelMemory {
 public:
     // PixelMemory
@@ -71,7 +83,7 @@ private:
     UINT m_rowPitch = 0;
     UINT m_slicePitch = 0;
     std::size_t m_size = 0;
-    std::unique_ptr<std::uint8_t[]> m_bytes;
+    std::unique_ptr<std::uint8_t[], PixelBlockDeleter> m_bytes;
 };
 
 // CopyRect

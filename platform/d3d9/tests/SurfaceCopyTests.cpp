@@ -2,6 +2,7 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/d3d9/detail/PixelMemory.h"
 #include "platform/d3d9/tests/D3D9TestSupport.h"
 
 using d3d9test::LayerTest;
@@ -303,4 +304,25 @@ TEST_F(SurfaceCopies, GammaRampAndCursor) {
     EXPECT_EQ(cursor.X, 100);
     EXPECT_EQ(cursor.Y, 200);
     EXPECT_TRUE(cursor.Visible);
+}
+
+TEST_F(SurfaceCopies, LargeSurfacesReuseTheMemoryOfThoseLetGoAndStartZeroed) {
+    // A screenshot makes and drops surfaces of the screen's size every time.
+    const std::size_t keptBefore = d3d9::KeptPixelBytes();
+    std::size_t size = 0;
+    {
+        Ref<IDirect3DSurface9> first = Surface(1024, 768, D3DFMT_A8R8G8B8, D3DPOOL_SYSTEMMEM);
+        D3DLOCKED_RECT locked{};
+        ASSERT_EQ(first->LockRect(&locked, nullptr, 0), D3D_OK);
+        size = static_cast<std::size_t>(locked.Pitch) * 768;
+        std::memset(locked.pBits, 0xAB, size);
+        first->UnlockRect();
+    }
+    EXPECT_EQ(d3d9::KeptPixelBytes(), keptBefore + size) << "kept when let go";
+    Ref<IDirect3DSurface9> second = Surface(1024, 768, D3DFMT_A8R8G8B8, D3DPOOL_SYSTEMMEM);
+    EXPECT_EQ(d3d9::KeptPixelBytes(), keptBefore) << "taken again";
+    EXPECT_EQ(PixelAt(second.Get(), 0, 0), 0u) << "zeroed as new memory is";
+    EXPECT_EQ(PixelAt(second.Get(), 1023, 767), 0u);
+    { Ref<IDirect3DSurface9> small = Surface(64, 64, D3DFMT_A8R8G8B8, D3DPOOL_SYSTEMMEM); }
+    EXPECT_EQ(d3d9::KeptPixelBytes(), keptBefore) << "small surfaces are freed";
 }

@@ -1,7 +1,10 @@
 #include "platform/d3dx9/detail/D3DX9RegionLoader.h"
 
+#include <cstdint>
+
 #include "platform/d3d9/detail/ExtensionServices.h"
 #include "platform/d3dx9/D3DX9TextureValues.h"
+#include "platform/system/LittleEndian.h"
 
 namespace d3dx9 {
 
@@ -91,6 +94,40 @@ HRESULT WritePart(const ColorImage& image, const PixelRegion& dest, const Region
     return WriteRegion(merged, slices);
 }
 
+// The 32-bit RGB pixels of from as the 24-bit RGB pixels of to (the same size): the low three
+// bytes of each pixel, blue, green and red, with the alpha or unused byte dropped. This is the
+// conversion a screenshot makes of the whole screen, so it does not go through colours.
+void CopyToRgb24(const PixelRegion& from, const PixelRegion& to) {
+    for (UINT z = 0; z < from.Depth; ++z) {
+        for (UINT y = 0; y < from.Height; ++y) {
+            const std::uint8_t* source =
+                from.Bits + std::size_t{z} * from.SlicePitch + std::size_t{y} * from.RowPitch;
+            std::uint8_t* dest =
+                to.Bits + std::size_t{z} * to.SlicePitch + std::size_t{y} * to.RowPitch;
+            UINT x = 0;
+            // Four pixels (16 bytes) become three words (12 bytes): B G R B, G R B G, R B G R.
+            for (; x + 4 <= from.Width; x += 4) {
+                const std::uint32_t p0 = LittleEndian::LoadU32(source);
+                const std::uint32_t p1 = LittleEndian::LoadU32(source + 4);
+                const std::uint32_t p2 = LittleEndian::LoadU32(source + 8);
+                const std::uint32_t p3 = LittleEndian::LoadU32(source + 12);
+                LittleEndian::StoreU32(dest, (p0 & 0xFFFFFFu) | (p1 << 24));
+                LittleEndian::StoreU32(dest + 4, ((p1 >> 8) & 0xFFFFu) | (p2 << 16));
+                LittleEndian::StoreU32(dest + 8, ((p2 >> 16) & 0xFFu) | (p3 << 8));
+                source += 16;
+                dest += 12;
+            }
+            for (; x < from.Width; ++x) {
+                dest[0] = source[0];
+                dest[1] = source[1];
+                dest[2] = source[2];
+                source += 4;
+                dest += 3;
+            }
+        }
+    }
+}
+
 } // namespace
 
 RegionPart WholeRegion(const PixelRegion& region) {
@@ -113,6 +150,16 @@ HRESULT LoadRegion(const PixelRegion& dest, const RegionPart& destPart, const Pi
         PixelRegion to{};
         if (SubRegion(source, sourcePart, from) && SubRegion(dest, destPart, to)) {
             CopyRegion(from, to);
+            return S_OK;
+        }
+    }
+    if ((source.Format == D3DFMT_A8R8G8B8 || source.Format == D3DFMT_X8R8G8B8) &&
+        dest.Format == D3DFMT_R8G8B8 && sameSize && colorKey == 0 &&
+        (srgb == 0 || srgb == D3DX_FILTER_SRGB)) {
+        PixelRegion from{};
+        PixelRegion to{};
+        if (SubRegion(source, sourcePart, from) && SubRegion(dest, destPart, to)) {
+            CopyToRgb24(from, to);
             return S_OK;
         }
     }

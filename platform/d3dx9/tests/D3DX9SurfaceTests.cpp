@@ -58,6 +58,33 @@ TEST_F(SurfaceLoads, ScreenshotAreaIntoTwentyFourBitRgb) {
     EXPECT_EQ(d3d9::Calls().Count("D3DXLoadSurfaceFromSurface"), 1u);
 }
 
+TEST_F(SurfaceLoads, ThirtyTwoBitRgbToTwentyFourBitsAgreesWithTheColourPath) {
+    // The direct copy (no key, no scaling) and the colour path (a key no pixel has) must give
+    // the same bytes, from either 32-bit source and whatever the unused byte holds.
+    for (const D3DFORMAT format : {D3DFMT_A8R8G8B8, D3DFMT_X8R8G8B8}) {
+        Ref<IDirect3DSurface9> source = Surface(7, 5, format);
+        Fill(source.Get(), [](UINT x, UINT y) {
+            return static_cast<DWORD>((x * 37 + y) << 24 | (x * 36) << 16 | (y * 50) << 8 | 201);
+        });
+        const RECT area = {1, 1, 6, 4};
+        Ref<IDirect3DSurface9> direct = Surface(5, 3, D3DFMT_R8G8B8);
+        Ref<IDirect3DSurface9> converted = Surface(5, 3, D3DFMT_R8G8B8);
+        ASSERT_EQ(D3DXLoadSurfaceFromSurface(direct.Get(), nullptr, nullptr, source.Get(), nullptr,
+                                             &area, D3DX_FILTER_NONE, 0),
+                  D3D_OK);
+        ASSERT_EQ(D3DXLoadSurfaceFromSurface(converted.Get(), nullptr, nullptr, source.Get(),
+                                             nullptr, &area, D3DX_FILTER_NONE, 0x00123456),
+                  D3D_OK);
+        const std::vector<std::uint8_t> bytes = Bytes(direct.Get());
+        EXPECT_EQ(bytes, Bytes(converted.Get())) << d3d9::FormatName(format);
+        ASSERT_EQ(bytes.size(), 45u);
+        EXPECT_EQ(bytes[0], 201); // blue of (1, 1)
+        EXPECT_EQ(bytes[1], 50);  // green
+        EXPECT_EQ(bytes[2], 36);  // red
+        EXPECT_EQ(bytes[44], 5 * 36) << "red of (5, 3)";
+    }
+}
+
 TEST_F(SurfaceLoads, PixelsAreConvertedBetweenFormats) {
     struct Case {
         D3DFORMAT Format;

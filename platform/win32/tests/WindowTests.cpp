@@ -235,6 +235,34 @@ TEST_F(WindowTest, MaximiseMinimiseAndRestoreReportTheirSizes) {
     EXPECT_EQ(HIWORD(sizes[2].LParam), 600);
 }
 
+TEST_F(WindowTest, AMinimisedWindowHasAnEmptyWindowRectangle) {
+    const HWND main = CreateMain(640, 480, WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX);
+    ShowWindow(main, SW_SHOW);
+    RECT normal{};
+    ASSERT_TRUE(GetWindowRect(main, &normal));
+    ASSERT_GT(normal.right, normal.left);
+    const HWND child = CreateChild(main, 10, 20, 30, 40);
+    for (const int command : {SW_MINIMIZE, SW_SHOWMINIMIZED}) {
+        ShowWindow(main, command);
+        RECT minimised{};
+        ASSERT_TRUE(GetWindowRect(main, &minimised));
+        EXPECT_EQ(minimised.left, normal.left) << command;
+        EXPECT_EQ(minimised.top, normal.top) << command;
+        EXPECT_EQ(minimised.right, minimised.left) << command << ": nothing of it shows";
+        EXPECT_EQ(minimised.bottom, minimised.top) << command;
+        ShowWindow(main, SW_RESTORE);
+        RECT restored{};
+        ASSERT_TRUE(GetWindowRect(main, &restored));
+        EXPECT_EQ(restored.left, normal.left);
+        EXPECT_EQ(restored.top, normal.top);
+        EXPECT_EQ(restored.right, normal.right);
+        EXPECT_EQ(restored.bottom, normal.bottom);
+    }
+    RECT childRect{};
+    ASSERT_TRUE(GetWindowRect(child, &childRect));
+    EXPECT_EQ(childRect.right - childRect.left, 30) << "a child keeps its own rectangle";
+}
+
 TEST_F(WindowTest, SetWindowPosMovesSizesShowsAndHides) {
     const HWND main = CreateMain(200, 100, WS_POPUP);
     Log().clear();
