@@ -8,6 +8,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <fstream>
+#include <iterator>
+#include <strings.h>
 
 #include "platform/system/CodePage949.h"
 
@@ -183,10 +186,20 @@ bool ReadFontFile(const std::string& kFile, std::vector<FaceInfo>& kFaces) {
     if (pkLibrary == nullptr) {
         return false;
     }
+    std::ifstream kIn(kFile, std::ios::binary);
+    if (!kIn) {
+        return false;
+    }
+    auto spBytes = std::make_shared<std::vector<std::uint8_t>>(
+        (std::istreambuf_iterator<char>(kIn)), std::istreambuf_iterator<char>());
+    if (kIn.bad() || spBytes->empty()) {
+        return false;
+    }
     long lCount = 1;
     for (long lIndex = 0; lIndex < lCount; lIndex++) {
         FT_Face pkFace = nullptr;
-        if (FT_New_Face(pkLibrary, kFile.c_str(), lIndex, &pkFace) != 0) {
+        if (FT_New_Memory_Face(pkLibrary, spBytes->data(), static_cast<FT_Long>(spBytes->size()),
+                               lIndex, &pkFace) != 0) {
             kFaces.clear();
             return false;
         }
@@ -195,6 +208,7 @@ bool ReadFontFile(const std::string& kFile, std::vector<FaceInfo>& kFaces) {
         // Only scalable faces are fonts the client can use; a family needs a name.
         if (FT_IS_SCALABLE(pkFace) && pkFace->family_name != nullptr) {
             kFaces.push_back(DescribeFace(kFile, lIndex, pkFace));
+            kFaces.back().Bytes = spBytes;
         }
     }
     return !kFaces.empty();
@@ -218,15 +232,25 @@ int AddFontFile(const std::string& kFile) {
 
 bool RemoveFontFile(const std::string& kFile) {
     std::vector<FontSystem::AddedFile>& kAdded = System().Added;
-    for (auto it = kAdded.begin(); it != kAdded.end(); ++it) {
-        if (it->File == kFile) {
-            if (--it->Count == 0) {
-                kAdded.erase(it);
-            }
-            return true;
+    // The exact path first; a file deleted since it was added maps to the name as given, which
+    // may differ in letter case.
+    auto it = kAdded.begin();
+    while (it != kAdded.end() && it->File != kFile) {
+        ++it;
+    }
+    if (it == kAdded.end()) {
+        it = kAdded.begin();
+        while (it != kAdded.end() && strcasecmp(it->File.c_str(), kFile.c_str()) != 0) {
+            ++it;
         }
     }
-    return false;
+    if (it == kAdded.end()) {
+        return false;
+    }
+    if (--it->Count == 0) {
+        kAdded.erase(it);
+    }
+    return true;
 }
 
 std::vector<FaceInfo> GetAddedFaces() {
@@ -317,11 +341,18 @@ bool FindFace(const char* pcFamily, int iWeight, bool bItalic, FaceInfo& kFace) 
 FacePtr OpenFace(const FaceInfo& kFace) {
     FT_Library pkLibrary = System().Library();
     FT_Face pkFace = nullptr;
-    if (pkLibrary == nullptr ||
-        FT_New_Face(pkLibrary, kFace.File.c_str(), kFace.Index, &pkFace) != 0) {
+    FT_Error iError = 1;
+    if (pkLibrary != nullptr && kFace.Bytes != nullptr) {
+        iError =
+            FT_New_Memory_Face(pkLibrary, kFace.Bytes->data(),
+                               static_cast<FT_Long>(kFace.Bytes->size()), kFace.Index, &pkFace);
+    } else if (pkLibrary != nullptr) {
+        iError = FT_New_Face(pkLibrary, kFace.File.c_str(), kFace.Index, &pkFace);
+    }
+    if (iError != 0) {
         return nullptr;
     }
-    FacePtr spFace(pkFace);
+    FacePtr spFace(pkFace, FaceCloser{kFace.Bytes});
     if (!FT_IS_SCALABLE(pkFace) || pkFace->units_per_EM == 0) {
         return nullptr;
     }

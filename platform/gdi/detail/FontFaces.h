@@ -4,6 +4,7 @@
 // installed ones. The font files added as resources are kept here with their faces, and so is
 // the opened face of every font object. Family, style and full names are code page 949 texts.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,7 +18,10 @@ namespace gdi_detail {
 // One face of a font file.
 struct FaceInfo {
     std::string File; // Linux path
-    long Index = 0;   // face index in the file, as FreeType takes it
+    // The whole file of an added font, read when it was added: its fonts stay usable when the
+    // file is deleted afterwards, as Windows keeps an added file. Null for installed faces.
+    std::shared_ptr<const std::vector<std::uint8_t>> Bytes;
+    long Index = 0; // face index in the file, as FreeType takes it
     std::string Family;
     std::string Style;
     std::string FullName;
@@ -25,15 +29,16 @@ struct FaceInfo {
     bool Italic = false;
 };
 
-// A face opened with FreeType, closed when it goes away.
+// A face opened with FreeType, closed when it goes away; it keeps the bytes of an added file.
 struct FaceCloser {
+    std::shared_ptr<const std::vector<std::uint8_t>> Bytes;
     void operator()(FT_FaceRec_* pkFace) const;
 };
 using FacePtr = std::unique_ptr<FT_FaceRec_, FaceCloser>;
 
 // ReadFontFile
-//   Every face of the file at kFile, read with FreeType; false (faces empty) when the file
-//   cannot be read as a font.
+//   Every face of the file at kFile, read whole and parsed with FreeType (each face keeps the
+//   bytes); false (faces empty) when the file cannot be read as a font.
 bool ReadFontFile(const std::string& kFile, std::vector<FaceInfo>& kFaces);
 
 // AddFontFile

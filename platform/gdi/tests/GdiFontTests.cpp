@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -269,4 +270,20 @@ TEST(GdiHandleTest, UnknownHandlesAnswerFailure) {
     ASSERT_TRUE(GetTextMetricsA(hScreen, &kMetrics));
     EXPECT_EQ(kMetrics.tmHeight, 16);
     EXPECT_EQ(ReleaseDC(nullptr, hScreen), 1);
+}
+
+TEST_F(GdiFontTest, KeepsAnAddedFontUsableWhenItsFileIsDeleted) {
+    ASSERT_EQ(AddFontResourceA(m_kPath.c_str()), 1);
+    ASSERT_EQ(std::remove(m_kFolder.PathOf("Fonts/ZorvikSans.TTF").c_str()), 0);
+    HFONT hFont = Create(16, "Zorvik Sans");
+    ASSERT_NE(hFont, nullptr);
+    EXPECT_EQ(FileOf(hFont), m_kFolder.PathOf("Fonts/ZorvikSans.TTF"));
+    HDC hMemory = CreateCompatibleDC(nullptr);
+    SelectObject(hMemory, hFont);
+    TEXTMETRICA kMetrics{};
+    EXPECT_TRUE(GetTextMetricsA(hMemory, &kMetrics));
+    EXPECT_EQ(kMetrics.tmAscent, 13);
+    EXPECT_TRUE(DeleteDC(hMemory));
+    EXPECT_TRUE(DeleteObject(hFont));
+    EXPECT_TRUE(RemoveFontResourceA(m_kPath.c_str()));
 }
