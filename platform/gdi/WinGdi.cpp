@@ -47,9 +47,11 @@ private:
     std::uintptr_t m_uiNext = 0x7A000000;
 };
 
+// Never freed: fonts held by other statics (the font slots) are deleted at exit after every
+// static of this file would be gone.
 GdiObjects& Objects() {
-    static GdiObjects s_kObjects;
-    return s_kObjects;
+    static GdiObjects* const s_pkObjects = new GdiObjects;
+    return *s_pkObjects;
 }
 
 std::uintptr_t ValueOf(const void* pvHandle) {
