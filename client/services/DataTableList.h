@@ -10,7 +10,8 @@
 //                                                    the weapon-title and character-title
 //                                                    tables, which are not holders
 // ZORVIK_OTHER_TABLES (TABLE) lists the holders that are loaded elsewhere (row 0): the display
-// texts before the start-up list, the word filters on first use and the skill tables.
+// texts before the start-up list, the word filters on first use, the skill tables and the font
+// table of the font start-up.
 //
 // Kind is the holder's design: Plain (no post-load step), Colors (exactly 54 records), Texts
 // (the display-text index), IdU16 and IdU8 (an index by the u16 or u8 at the start of each
@@ -105,7 +106,8 @@
     TABLE(0, ActiveSkill, IdU16, 139959, "")                                                       \
     TABLE(0, ActiveSkillView, IdU16, 27513, "")                                                    \
     TABLE(0, PassiveSkill, IdU16, 7168, "")                                                        \
-    TABLE(0, PassiveSkillView, IdU16, 13247, "")
+    TABLE(0, PassiveSkillView, IdU16, 13247, "")                                                   \
+    TABLE(0, FontSet, Plain, 156, "FontSet.brn InitError!!")
 
 // Expands to nothing: passed for the kind of entry a generator skips.
 #define ZORVIK_SKIP_TABLE(...)

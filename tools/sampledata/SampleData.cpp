@@ -1,5 +1,6 @@
 #include "tools/sampledata/SampleData.h"
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -7,6 +8,7 @@
 #include <system_error>
 
 #include "client/services/DisplayText.h"
+#include "client/services/Fonts.h"
 #include "client/services/JpegScreenshot.h"
 #include "client/services/LevelTables.h"
 #include "tools/sampledata/GroupedTextWriter.h"
@@ -188,6 +190,31 @@ TableWriter BelongRows(const TableFacts& facts, std::uint32_t rows) {
     return writer;
 }
 
+// The font table: the name panel's row first (18 high, bold, not italic, outline 2), then rows
+// of other names.
+TableWriter FontSetRows(const TableFacts& facts, std::uint32_t rows) {
+    TableWriter writer = Begin(facts.version);
+    writer.AddColumn("Name", TableColumnType::Text, kFontSetTextSize);
+    writer.AddColumn("Face", TableColumnType::Text, kFontSetTextSize);
+    for (const char* column :
+         {"Height", "Bold", "Italic", "Outline", "Style1", "Style2", "Style3"}) {
+        writer.AddColumn(column, TableColumnType::U8, 1);
+    }
+    for (std::uint32_t i = 0; i < rows; i++) {
+        TableRecord record;
+        if (i == 0) {
+            record.Text(kNamePanelRow, kFontSetTextSize).Text(kSampleFontFace, kFontSetTextSize);
+            record.U8(18).U8(1).U8(0).U8(2);
+        } else {
+            record.Text("FS_Sample" + std::to_string(i), kFontSetTextSize);
+            record.Text(kSampleFontFace, kFontSetTextSize).U8(12).U8(0).U8(0).U8(0);
+        }
+        record.U8(0).U8(0).U8(0);
+        writer.AddRecord(record);
+    }
+    return writer;
+}
+
 // An id (or, for a plain table, the row's number) and a name.
 TableWriter IdNameRows(TableId id, std::uint32_t rows) {
     const TableFacts& facts = GetTableFacts(id);
@@ -236,6 +263,23 @@ bool WriteSettingsFile(const std::filesystem::path& folder, std::string& error) 
     return true;
 }
 
+// "font.ini": the client face (its blank written as '#') and the scrambled fonts switched on.
+bool WriteFontIni(const std::filesystem::path& folder, std::string& error) {
+    const std::string path = (folder / "font.ini").string();
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (file == nullptr) {
+        error = "cannot write " + path;
+        return false;
+    }
+    const std::string line = std::string(kSampleFontIniLine) + "\r\n";
+    const bool written = std::fwrite(line.data(), 1, line.size(), file) == line.size();
+    if (std::fclose(file) != 0 || !written) {
+        error = "cannot write " + path;
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 TableWriter BuildSampleTable(TableId id, std::uint32_t rows) {
@@ -257,6 +301,8 @@ TableWriter BuildSampleTable(TableId id, std::uint32_t rows) {
         return BadNameRows(facts, rows);
     case TableId::BelongTypeInfo:
         return BelongRows(facts, rows);
+    case TableId::FontSet:
+        return FontSetRows(facts, rows);
     default:
         break;
     }
@@ -326,5 +372,5 @@ bool WriteSampleData(const std::string& folder, std::uint32_t rows, std::string&
     }
     return WriteTable(data, "WeaponTitleData.brn", BuildSampleWeaponTitles(rows), error) &&
            WriteTable(data, "CharacterTitleData.brn", BuildSampleCharacterTitles(rows), error) &&
-           WriteSettingsFile(folder, error);
+           WriteSettingsFile(folder, error) && WriteFontIni(data, error);
 }

@@ -1,7 +1,8 @@
 #pragma once
 
 // The sample data folder: every table the client's holders load, and the weapon-title and
-// character-title tables, written with the table writer into "ResSystem" under a client folder.
+// character-title tables, written with the table writer into "ResSystem" under a client folder,
+// and "font.ini" beside them.
 // Each table has a few rows in the shape its readers expect: the right version, ids that agree
 // between tables (the view tables carry the ids of their info tables, the weapon titles the
 // monster ids), 54 colours, display texts for every server code the client maps, and filter
@@ -13,6 +14,12 @@
 
 #include "client/services/DataTableHolders.h"
 #include "tools/tablewriter/TableWriter.h"
+
+// The face of the sample data's fonts (one fontconfig knows from fonts-dejavu-core; no font
+// file is copied into the sample data), and the first line of its "font.ini" naming it with
+// the scrambled fonts on.
+inline constexpr const char kSampleFontFace[] = "DejaVu Sans";
+inline constexpr const char kSampleFontIniLine[] = "DejaVu#Sans 1";
 
 // A display text of the sample data: a greeting, with a voice, in "TextData.brn".
 inline constexpr std::uint32_t kSampleGreetingTextId = 0x00000001;
@@ -31,7 +38,7 @@ TableWriter BuildSampleWeaponTitles(std::uint32_t rows);
 TableWriter BuildSampleCharacterTitles(std::uint32_t rows);
 
 // WriteSampleData
-//   Writes every sample table with rows rows into folder/ResSystem (folder and ResSystem made
-//   when missing) and "Zorvik.ini" into folder, and returns true; false with error naming the
-//   file that failed.
+//   Writes every sample table with rows rows and "font.ini" into folder/ResSystem (folder and
+//   ResSystem made when missing) and "Zorvik.ini" into folder, and returns true; false with
+//   error naming the file that failed.
 bool WriteSampleData(const std::string& folder, std::uint32_t rows, std::string& error);

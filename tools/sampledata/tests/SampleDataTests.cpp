@@ -2,17 +2,20 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 
 #include "client/services/ClientDirectories.h"
 #include "client/services/DisplayText.h"
 #include "client/services/ExecutablePath.h"
 #include "client/services/GroupedTextFile.h"
+#include "client/services/Fonts.h"
 #include "client/services/JoinPath.h"
 #include "client/services/LevelTables.h"
 #include "client/services/StartupTables.h"
 #include "client/services/TableDigestRegistry.h"
 #include "client/services/WordFilters.h"
+#include "testkit/MessageBoxCapture.h"
 #include "testkit/TempFolder.h"
 
 namespace {
@@ -138,4 +141,51 @@ TEST(SampleDataScale, EveryTableTakesTheRowsAskedForButTheColours) {
     EXPECT_EQ(BuildSampleWeaponTitles(300).GetRecordCount(), 300u);
     EXPECT_EQ(BuildSampleCharacterTitles(300).GetRecordCount(), 300u);
     EXPECT_EQ(BuildSampleWeaponTitles(3).GetRecordCount(), 10u);
+}
+
+namespace {
+
+// A slot font that is always made, for the font start-up without the user interface.
+class SampleFont : public KtSlotFont {
+public:
+    bool Init(const char*, std::int32_t, std::int32_t, std::int32_t, std::uint32_t, std::uint32_t,
+              std::uint32_t, std::uint32_t, std::uint32_t, std::uint32_t, std::uint32_t,
+              std::uint32_t) override {
+        return true;
+    }
+};
+
+KtSlotFont* MakeSampleFont() {
+    return new SampleFont;
+}
+
+} // namespace
+
+TEST_F(SampleDataTest, TheFontStartUpPassesOnTheSampleFolderAndFailsWithoutFontIni) {
+    const KtSlotFontFactory pfnPrevious = SetSlotFontFactory(&MakeSampleFont);
+    ResetFontState();
+    MessageBoxCapture kBoxes;
+    ASSERT_TRUE(InitFonts());
+    EXPECT_TRUE(kBoxes.Calls().empty()); // "FontSet.brn" loaded
+    EXPECT_STREQ(GetFontState().acClientFace, kSampleFontFace);
+    EXPECT_TRUE(GetFontState().bUseScrambledFonts);
+    const FontDesc* pkPanel = GetFontDesc(kNamePanelSlot);
+    EXPECT_EQ(pkPanel->iHeight, 18);
+    EXPECT_EQ(pkPanel->iWeight, 700);
+    EXPECT_EQ(pkPanel->uiItalic, 0u);
+    EXPECT_EQ(pkPanel->uiOutline, 2u);
+    EXPECT_STREQ(pkPanel->pcFace, kSampleFontFace);
+    EXPECT_NE(GetFontSlot(2), nullptr);
+    ReleaseFonts();
+    ResetFontState();
+
+    // No font file was written into the sample data.
+    std::string kBytes;
+    EXPECT_FALSE(m_folder.ReadFile("ResSystem/verdana.ttf", kBytes));
+    ASSERT_TRUE(m_folder.ReadFile("ResSystem/font.ini", kBytes));
+    EXPECT_EQ(kBytes, std::string(kSampleFontIniLine) + "\r\n");
+    ASSERT_EQ(std::remove(m_folder.PathOf("ResSystem/font.ini").c_str()), 0);
+    EXPECT_FALSE(InitFonts());
+    ResetFontState();
+    SetSlotFontFactory(pfnPrevious);
 }
