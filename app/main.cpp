@@ -4,6 +4,7 @@
 #include "client/services/ClientDirectories.h"
 #include "client/shell/KtNetManager.h"
 #include "client/shell/app/KtGameApp.h"
+#include "client/ui/KtFont.h"
 #include "client/world/SoundManager.h"
 #include "client/world/TexturePalette.h"
 #include "engine/app/NiWinMain.h"
@@ -26,6 +27,7 @@ int main(int argc, char** argv) {
     InstallShellServiceHooks();
     InstallWorldServiceHooks();
     InstallCharacterServiceHooks();
+    InstallUiFontFactory(); // the font slots make their fonts as the interface's KtFont
     InitClientDirectories();
 
     // The process command line is the arguments after the program name, joined as Windows

@@ -5,6 +5,7 @@
 #include "client/services/ClientDirectories.h"
 #include "client/services/CrashFilter.h"
 #include "client/services/DataTableHolders.h"
+#include "client/services/Fonts.h"
 #include "client/services/IconTextures.h"
 #include "client/services/JoinPath.h"
 #include "client/services/OptionSettings.h"
@@ -49,13 +50,21 @@ bool KtGameApp::Initialize() {
         ShowInitError("Text Data2 Initialize Fail!");
         return false;
     }
-    return NiApplication::Initialize();
+    if (!NiApplication::Initialize()) {
+        return false;
+    }
+    if (!InitFonts()) {
+        ShowInitError("Font Initialize Fail!");
+        return false;
+    }
+    return true;
 }
 
 void KtGameApp::Terminate() {
     ReleaseShaders();
     ClearIconCache();
     ReleaseAllSlotTextures();
+    ReleaseFonts();
     SaveOptionFiles();
     NiApplication::Terminate();
 }

@@ -28,7 +28,8 @@ public:
 
     // Initialize
     //   Loads "TextData.brn" and "TextData2.brn" from the data folder (each failure shown with
-    //   ShowInitError), then the engine's start-up (silent on failure); false stops the program.
+    //   ShowInitError), then the engine's start-up (silent on failure), then the fonts ("Font
+    //   Initialize Fail!"); false stops the program.
     bool Initialize() override;
 
     // Terminate

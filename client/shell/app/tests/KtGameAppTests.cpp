@@ -7,11 +7,18 @@
 #include <string>
 
 #include "client/services/ClientDirectories.h"
+#include "client/services/CrashFilter.h"
 #include "client/services/ExecutablePath.h"
+#include "client/services/Fonts.h"
 #include "client/services/JoinPath.h"
+#include "client/services/OptionBlocks.h"
+#include "client/services/OptionSettings.h"
 #include "client/shell/app/KtStartupTexts.h"
 #include "engine/app/NiAppWindow.h"
 #include "engine/app/NiRendererCreation.h"
+#include "engine/app/NiWinMain.h"
+#include "engine/renderer/dx9/NiDX9RendererLibrary.h"
+#include "engine/startup/NiCoreLibrary.h"
 #include "platform/win32/Win32Testing.h"
 #include "testkit/MessageBoxCapture.h"
 #include "testkit/TempFolder.h"
@@ -36,6 +43,16 @@ protected:
 
     TempFolder m_kFolder;
 };
+
+// RunWholeProgram
+//   The program entry with the game's application, as the executable runs it. The renderer
+//   library starts afresh, since earlier tests described the adapters before its start-up.
+void RunWholeProgram() {
+    NiDX9RendererShutdown();
+    ResetFontState();
+    std::string kLine;
+    WinMain(GetModuleHandleA(nullptr), nullptr, kLine.data(), SW_SHOWDEFAULT, KtGameApp::Create);
+}
 
 NiRefPtr<NiDX9Renderer> FailCreate(const NiRendererCreateArgs&) {
     return nullptr;
@@ -144,4 +161,51 @@ TEST_F(KtGameAppTest, InputReadsTheCursorInRenderWindowCoordinates) {
     spApp->ProcessInput();
     EXPECT_EQ(KtGameApp::ms_pkGameApp->GetCursorPosition().x, 30);
     EXPECT_EQ(KtGameApp::ms_pkGameApp->GetCursorPosition().y, 40);
+}
+
+TEST_F(KtGameAppTest, AWholeRunPassesTheFontStepAndKeepsTheOptionFiles) {
+    // The option files are read at construction and written back at termination.
+    OptionBlock kStored;
+    kStored.m_fGamma = 1.75f;
+    kStored.m_uiScreenWidth = 800;
+    std::uint8_t aucBytes[OptionBlock::kSize];
+    kStored.Write(aucBytes);
+    ASSERT_TRUE(m_kFolder.WriteFile(
+        "ResSystem/Option.mco",
+        std::string(reinterpret_cast<const char*>(aucBytes), sizeof(aucBytes))));
+
+    MessageBoxCapture kBoxes;
+    RunWholeProgram();
+    EXPECT_TRUE(NiGetWinMainOutcome().m_bInitialized);
+    for (const MessageBoxCall& kCall : kBoxes.Calls()) {
+        EXPECT_NE(kCall.Text, "Font Initialize Fail!");
+    }
+    EXPECT_EQ(GetGraphicOptionBlock().m_fGamma, 1.75f);
+    EXPECT_EQ(GetGraphicOptionBlock().m_uiScreenWidth, 800u);
+    std::string kSaved;
+    ASSERT_TRUE(m_kFolder.ReadFile("ResSystem/OptionSound.mco", kSaved));
+    EXPECT_EQ(kSaved.size(), SoundOptionBlock::kSize);
+    ASSERT_TRUE(m_kFolder.ReadFile("ResSystem/Option.mco", kSaved));
+    EXPECT_EQ(kSaved, std::string(reinterpret_cast<const char*>(aucBytes), sizeof(aucBytes)));
+    GetGraphicOptionBlock() = OptionBlock();
+}
+
+TEST_F(KtGameAppTest, WithoutFontIniStartUpStopsAtTheFontStep) {
+    std::filesystem::remove(m_kFolder.PathOf("ResSystem/font.ini"));
+    MessageBoxCapture kBoxes;
+    RunWholeProgram();
+    EXPECT_FALSE(NiGetWinMainOutcome().m_bInitialized);
+    ASSERT_FALSE(kBoxes.Calls().empty());
+    EXPECT_EQ(kBoxes.Calls().back().Text, "Font Initialize Fail!");
+    EXPECT_EQ(kBoxes.Calls().back().Caption, "Application Initialize Error!");
+}
+
+TEST_F(KtGameAppTest, TheApplicationInstallsTheCrashReporterForItsLife) {
+    const LPTOP_LEVEL_EXCEPTION_FILTER pfnBefore = SetUnhandledExceptionFilter(nullptr);
+    {
+        std::unique_ptr<NiApplication> spApp(KtGameApp::Create());
+        const LPTOP_LEVEL_EXCEPTION_FILTER pfnNow = SetUnhandledExceptionFilter(CrashFilter);
+        EXPECT_EQ(pfnNow, CrashFilter);
+    }
+    EXPECT_EQ(SetUnhandledExceptionFilter(pfnBefore), nullptr);
 }
