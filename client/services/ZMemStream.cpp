@@ -1,5 +1,6 @@
 #include "client/services/ZMemStream.h"
 
+#include <algorithm>
 #include <cstring>
 
 ZMemStream::ZMemStream() : m_stream{}, m_chunk{} {}
@@ -85,13 +86,10 @@ std::uint32_t ZMemStream::FlushChunk() {
             return 0;
         }
         const std::uint32_t capacity = m_outputCapacity + kChunkSize;
-        void* grown = std::realloc(m_output.get(), capacity);
-        if (grown == nullptr) {
+        if (capacity > m_outputAllocated && !GrowBlock(capacity)) {
             m_result = kOutputFailed;
             return 0;
         }
-        static_cast<void>(m_output.release());
-        m_output.reset(static_cast<std::uint8_t*>(grown));
         m_outputCapacity = capacity;
     }
     std::memcpy(m_output.get() + m_outputSize, m_chunk, used);
@@ -101,8 +99,23 @@ std::uint32_t ZMemStream::FlushChunk() {
     return used;
 }
 
+bool ZMemStream::GrowBlock(std::size_t uiNeeded) {
+    // Doubling first; when that much cannot be had, exactly what is needed.
+    for (const std::size_t uiSize : {std::max(uiNeeded, m_outputAllocated * 2), uiNeeded}) {
+        void* grown = std::realloc(m_output.get(), uiSize);
+        if (grown != nullptr) {
+            static_cast<void>(m_output.release());
+            m_output.reset(static_cast<std::uint8_t*>(grown));
+            m_outputAllocated = uiSize;
+            return true;
+        }
+    }
+    return false;
+}
+
 void ZMemStream::ReleaseOutput() {
     m_output.reset();
     m_outputSize = 0;
     m_outputCapacity = 0;
+    m_outputAllocated = 0;
 }

@@ -73,6 +73,10 @@ private:
     //   kOutputFailed).
     std::uint32_t FlushChunk();
 
+    // GrowBlock
+    //   Makes the block beneath the output hold at least uiNeeded bytes; false when it cannot.
+    bool GrowBlock(std::size_t uiNeeded);
+
     // ReleaseOutput
     //   Frees the output; size and capacity 0.
     void ReleaseOutput();
@@ -83,4 +87,7 @@ private:
     std::unique_ptr<std::uint8_t, FreeDeleter> m_output;
     std::uint32_t m_outputSize = 0;
     std::uint32_t m_outputCapacity = 0;
+    // The bytes really allocated: the capacity grows a chunk at a time, the block beneath it
+    // by doubling, so a large output is not copied on every chunk.
+    std::size_t m_outputAllocated = 0;
 };
