@@ -31,6 +31,7 @@ void LayOut(HWND hWnd) {
     bar->ReportedWidth = width;
     bar->ReportedHeight = kStatusBarHeight;
     SetWindowClientSize(hWnd, static_cast<UINT>(width), static_cast<UINT>(kStatusBarHeight));
+    RecordClientOrigins(*bar);
 }
 
 int BarWidth(HWND hWnd) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/system/WindowClientOrigin.h"
 #include "platform/system/WindowClientSize.h"
 #include "platform/system/WindowSurface.h"
 #include "platform/win32/WinMessages.h"
@@ -103,6 +104,7 @@ void RemoveWindow(HWND hWnd) {
         return;
     }
     ForgetWindowClientSize(hWnd);
+    ForgetWindowClientOrigin(hWnd);
     ForgetWindowSurface(hWnd);
     if (window->Sdl != nullptr) {
         RetireSdlWindow(window->Sdl);
@@ -255,6 +257,7 @@ HWND CreateWindowExA(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWindowName, D
         int height = 0;
         ClientSize(window, width, height);
         SetWindowClientSize(handle, static_cast<UINT>(width), static_cast<UINT>(height));
+        SetWindowClientOrigin(handle, ClientOrigin(window));
     }
 
     CREATESTRUCTA create{};
@@ -571,11 +574,13 @@ LONG_PTR SetWindowLongPtrA(HWND hWnd, int nIndex, LONG_PTR dwNewLong) {
         int height = 0;
         ClientSize(*window, width, height);
         SetWindowClientSize(hWnd, static_cast<UINT>(width), static_cast<UINT>(height));
+        RecordClientOrigins(*window);
         return previous;
     }
     case GWL_EXSTYLE:
         previous = static_cast<LONG_PTR>(window->ExStyle);
         window->ExStyle = static_cast<DWORD>(dwNewLong);
+        RecordClientOrigins(*window);
         return previous;
     case GWL_USERDATA:
         previous = window->UserData;

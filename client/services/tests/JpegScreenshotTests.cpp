@@ -163,6 +163,14 @@ protected:
         return m_documents.PathOf("Zorvik Shots/" + name);
     }
 
+    // PresentFrame
+    //   Clears the back buffer to color and presents it: the front buffer shows it where the
+    //   game window now lies.
+    void PresentFrame(D3DCOLOR color) {
+        ASSERT_EQ(m_pkDevice->Clear(0, nullptr, D3DCLEAR_TARGET, color, 1.0f, 0), D3D_OK);
+        ASSERT_EQ(m_pkDevice->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
+    }
+
     // Take
     //   TakeScreenshot of the game window; the path it answered, empty when it failed.
     std::string Take(HWND hWnd) {
@@ -274,6 +282,7 @@ TEST_F(JpegScreenshotTest, AWindowPartlyOffTheScreenIsCut) {
     int iNumber = 0;
     for (const Case& kCase : kCases) {
         ASSERT_TRUE(MoveWindow(m_hWnd, kCase.X, kCase.Y, kCase.Width, kCase.Height, TRUE));
+        PresentFrame(kClearColor);
         const std::string kPath = Take(m_hWnd);
         ASSERT_FALSE(kPath.empty()) << kCase.X;
         char acName[32];
@@ -283,17 +292,48 @@ TEST_F(JpegScreenshotTest, AWindowPartlyOffTheScreenIsCut) {
         EXPECT_EQ(kShot->Width, kCase.ExpectedWidth) << acName;
         EXPECT_EQ(kShot->Height, kCase.ExpectedHeight) << acName;
     }
-    // The window's top left at (700, 500) of the screen: the frame's corner is at (100, 100).
+    // The window's top left at (700, 500) of the screen: the frame lies there, cut where
+    // the screen ends, so the shot is all frame.
     const std::optional<Decoded> kCorner = Decode(Shot("screenshot001.jpg"));
     ASSERT_TRUE(kCorner);
-    EXPECT_TRUE(Near(kCorner->At(80, 80), kClearColor & 0xFFFFFF))
-        << std::hex << kCorner->At(80, 80);
-    EXPECT_TRUE(Near(kCorner->At(130, 130), 0)) << std::hex << kCorner->At(130, 130);
+    for (const auto& [x, y] : {std::pair{0, 0}, {80, 80}, {130, 130}, {323, 267}}) {
+        EXPECT_TRUE(Near(kCorner->At(x, y), kClearColor & 0xFFFFFF))
+            << x << "," << y << ": " << std::hex << kCorner->At(x, y);
+    }
 
     // A window wholly off the screen gives nothing.
     ASSERT_TRUE(MoveWindow(m_hWnd, 2000, 100, 300, 300, TRUE));
     EXPECT_EQ(Take(m_hWnd), "");
     EXPECT_EQ(FileCount(), 3u);
+}
+
+// A window away from the screen's corner gets its own frame, not what lies at the corner;
+// the screen around it is black.
+TEST_F(JpegScreenshotTest, AWindowAtAnOffsetGetsItsOwnFrame) {
+    ASSERT_TRUE(MoveWindow(m_hWnd, 150, 100, 800, 600, TRUE));
+    constexpr D3DCOLOR kMoved = 0xFF30C060;
+    PresentFrame(kMoved);
+    ASSERT_FALSE(Take(m_hWnd).empty());
+    const std::optional<Decoded> kWindow = Decode(Shot("screenshot000.jpg"));
+    ASSERT_TRUE(kWindow);
+    EXPECT_EQ(kWindow->Width, 800);
+    EXPECT_EQ(kWindow->Height, 600);
+    for (const auto& [x, y] : {std::pair{0, 0}, {400, 300}, {799, 599}, {10, 590}}) {
+        EXPECT_TRUE(Near(kWindow->At(x, y), kMoved & 0xFFFFFF))
+            << x << "," << y << ": " << std::hex << kWindow->At(x, y);
+    }
+
+    ASSERT_FALSE(Take(nullptr).empty());
+    const std::optional<Decoded> kScreen = Decode(Shot("screenshot001.jpg"));
+    ASSERT_TRUE(kScreen);
+    EXPECT_TRUE(Near(kScreen->At(166, 116), kMoved & 0xFFFFFF))
+        << std::hex << kScreen->At(166, 116);
+    EXPECT_TRUE(Near(kScreen->At(940, 690), kMoved & 0xFFFFFF))
+        << std::hex << kScreen->At(940, 690);
+    for (const auto& [x, y] : {std::pair{0, 0}, {100, 50}, {140, 700}, {1000, 80}}) {
+        EXPECT_TRUE(Near(kScreen->At(x, y), 0))
+            << x << "," << y << ": " << std::hex << kScreen->At(x, y);
+    }
 }
 
 TEST_F(JpegScreenshotTest, AMinimisedWindowMakesNoFile) {

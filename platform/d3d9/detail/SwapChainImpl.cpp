@@ -1,5 +1,7 @@
 #include "platform/d3d9/detail/SwapChainImpl.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <new>
 #include <utility>
@@ -10,6 +12,7 @@
 #include "platform/d3d9/detail/PixelConversion.h"
 #include "platform/d3d9/detail/SurfaceImpl.h"
 #include "platform/system/FramePresented.h"
+#include "platform/system/WindowClientOrigin.h"
 
 namespace d3d9 {
 
@@ -82,7 +85,11 @@ HRESULT SwapChain::Allocate() {
         }
     }
     const HRESULT hr = m_front.Allocate(D3DFMT_A8R8G8B8, m_mode.Width, m_mode.Height, 1, 0);
-    return FAILED(hr) ? E_OUTOFMEMORY : D3D_OK;
+    if (FAILED(hr)) {
+        return E_OUTOFMEMORY;
+    }
+    FillBlack({0, 0, static_cast<LONG>(m_mode.Width), static_cast<LONG>(m_mode.Height)});
+    return D3D_OK;
 }
 
 void SwapChain::OnLastRelease() {
@@ -139,18 +146,18 @@ HRESULT SwapChain::Show(const RECT* pSourceRect, const RECT* pDestRect) {
     const D3DSURFACE_DESC& backDesc = shown.Desc();
     const UINT width = backDesc.Width < m_front.Width() ? backDesc.Width : m_front.Width();
     const UINT height = backDesc.Height < m_front.Height() ? backDesc.Height : m_front.Height();
+    // The front buffer is the screen: a windowed frame lies at its window's client origin
+    // (where the window layer last put it), a full-screen one at the top left.
+    m_frontOrigin = POINT{0, 0};
+    if (m_parameters.Windowed) {
+        FindWindowClientOrigin(m_parameters.hDeviceWindow, m_frontOrigin);
+    }
     // A frame drawn in GL stays there: reading every frame back would cost more than drawing
     // it, and only GetFrontBufferData looks at it.
-    if (!KeepFrontInGL(shown, width, height)) {
+    if (!KeepFrontInGL(shown, backDesc.Width, backDesc.Height)) {
         PixelMemory& back = shown.SyncedMemory();
-        const D3DFORMAT format = back.Format();
-        if (CanConvertColor(format)) {
-            for (UINT y = 0; y < height; ++y) {
-                for (UINT x = 0; x < width; ++x) {
-                    const DWORD color = ReadColor(format, back.Address(x, y)) | 0xFF000000u;
-                    std::memcpy(m_front.Address(x, y), &color, sizeof(color));
-                }
-            }
+        if (CanConvertColor(back.Format())) {
+            PlaceFrame(back, back.Format(), backDesc.Width, backDesc.Height);
         }
     }
     // A context with a real framebuffer (a window) shows the frame there; headless, the front
@@ -203,7 +210,7 @@ bool SwapChain::KeepFrontInGL(Surface& shown, UINT width, UINT height) {
         return false;
     }
     // The front image is a plain image of the back buffer's size and format; the frame
-    // covers its top-left width x height.
+    // fills it.
     if (!m_frontImage.IsValid() || m_frontImage.Width() != backDesc.Width ||
         m_frontImage.Height() != backDesc.Height || m_frontFormat != backDesc.Format) {
         D3DSURFACE_DESC frontDesc = backDesc;
@@ -324,10 +331,45 @@ void SwapChain::SyncFront() {
         return;
     }
     m_frontImage.ReadBack(frame);
-    for (UINT y = 0; y < m_frontShownHeight; ++y) {
-        for (UINT x = 0; x < m_frontShownWidth; ++x) {
-            const DWORD color = ReadColor(m_frontFormat, frame.Address(x, y)) | 0xFF000000u;
-            std::memcpy(m_front.Address(x, y), &color, sizeof(color));
+    PlaceFrame(frame, m_frontFormat, m_frontShownWidth, m_frontShownHeight);
+}
+
+void SwapChain::PlaceFrame(const PixelMemory& frame, D3DFORMAT format, UINT width, UINT height) {
+    // The frame's rectangle on the screen, clipped to it (in 64 bits: origins come from
+    // outside and may lie far off).
+    const std::int64_t x0 = m_frontOrigin.x;
+    const std::int64_t y0 = m_frontOrigin.y;
+    const std::int64_t screenWidth = m_front.Width();
+    const std::int64_t screenHeight = m_front.Height();
+    const std::int64_t left = std::clamp<std::int64_t>(x0, 0, screenWidth);
+    const std::int64_t top = std::clamp<std::int64_t>(y0, 0, screenHeight);
+    const std::int64_t right = std::clamp<std::int64_t>(x0 + width, left, screenWidth);
+    const std::int64_t bottom = std::clamp<std::int64_t>(y0 + height, top, screenHeight);
+    const RECT placed = {static_cast<LONG>(left), static_cast<LONG>(top), static_cast<LONG>(right),
+                         static_cast<LONG>(bottom)};
+    // The rest of the screen is black: a frame placed elsewhere before is wiped.
+    if (placed.left != m_framePlaced.left || placed.top != m_framePlaced.top ||
+        placed.right != m_framePlaced.right || placed.bottom != m_framePlaced.bottom) {
+        FillBlack(m_framePlaced);
+        m_framePlaced = placed;
+    }
+    for (std::int64_t y = top; y < bottom; ++y) {
+        for (std::int64_t x = left; x < right; ++x) {
+            const DWORD color = ReadColor(format, frame.Address(static_cast<UINT>(x - x0),
+                                                                static_cast<UINT>(y - y0))) |
+                                0xFF000000u;
+            std::memcpy(m_front.Address(static_cast<UINT>(x), static_cast<UINT>(y)), &color,
+                        sizeof(color));
+        }
+    }
+}
+
+void SwapChain::FillBlack(const RECT& area) {
+    const DWORD black = 0xFF000000u;
+    for (LONG y = area.top; y < area.bottom; ++y) {
+        for (LONG x = area.left; x < area.right; ++x) {
+            std::memcpy(m_front.Address(static_cast<UINT>(x), static_cast<UINT>(y)), &black,
+                        sizeof(black));
         }
     }
 }

@@ -3,7 +3,8 @@
 // The layer's swap chains. The device's own chain is owned by the device (its count is its
 // users' alone); additional chains free themselves and count as default-pool resources. Each
 // chain holds its back buffers and the front buffer it shows them on, an A8R8G8B8 image of the
-// display mode's size.
+// display mode's size: the screen, black but for the last frame shown, at its window's client
+// origin (windowed) or at the top left (full screen).
 
 #include <vector>
 
@@ -96,6 +97,15 @@ private:
     //   Brings the front memory up to a frame kept on the GL side, opaque as a shown frame is.
     void SyncFront();
 
+    // PlaceFrame
+    //   Writes width x height of frame (in format, opaque) onto the front memory at the front
+    //   origin, clipped to the screen; the place an earlier frame covered elsewhere turns black.
+    void PlaceFrame(const PixelMemory& frame, D3DFORMAT format, UINT width, UINT height);
+
+    // FillBlack
+    //   Makes the area of the front memory (inside it) opaque black.
+    void FillBlack(const RECT& area);
+
     bool m_owned;
     bool m_counted; // counted as a default-pool resource
     D3DPRESENT_PARAMETERS m_parameters;
@@ -107,8 +117,10 @@ private:
     bool m_frontInGL = false;
     Surface* m_frontBuffer = nullptr; // the back buffer whose GL side still is the front frame
     D3DFORMAT m_frontFormat = D3DFMT_UNKNOWN; // the front image's, the back buffer's format
-    UINT m_frontShownWidth = 0;               // the part of the front memory the frame covers
+    UINT m_frontShownWidth = 0;               // the size of the frame kept on the GL side
     UINT m_frontShownHeight = 0;
+    POINT m_frontOrigin = {0, 0};      // where the last frame lies on the screen
+    RECT m_framePlaced = {0, 0, 0, 0}; // the part of the front memory it covers
     // A multisampled frame is resolved here on its way into a window.
     GLImage m_resolveImage;
     D3DFORMAT m_resolveFormat = D3DFMT_UNKNOWN;

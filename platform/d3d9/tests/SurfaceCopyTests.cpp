@@ -1,13 +1,16 @@
 #include <cstdint>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "platform/d3d9/detail/PixelMemory.h"
 #include "platform/d3d9/tests/D3D9TestSupport.h"
+#include "platform/system/WindowClientOrigin.h"
 
 using d3d9test::LayerTest;
 using d3d9test::PresentParameters;
 using d3d9test::Ref;
+using d3d9test::TestWindow;
 
 namespace {
 
@@ -17,6 +20,11 @@ protected:
         LayerTest::SetUp();
         d3d9::SetPitchPadding(8); // every copy here must step by the pitch
         ASSERT_EQ(CreateDevice(PresentParameters(64, 32)), D3D_OK);
+    }
+
+    void TearDown() override {
+        ForgetWindowClientOrigin(TestWindow());
+        LayerTest::TearDown();
     }
 
     Ref<IDirect3DSurface9> Surface(UINT width, UINT height, D3DFORMAT format, D3DPOOL pool) {
@@ -224,7 +232,7 @@ TEST_F(SurfaceCopies, TheFrontBufferShowsWhatWasPresented) {
         Surface(mode.Width, mode.Height, D3DFMT_A8R8G8B8, D3DPOOL_SYSTEMMEM);
     ASSERT_EQ(m_device->GetFrontBufferData(0, screen.Get()), D3D_OK);
     EXPECT_EQ(PixelAt(screen.Get(), 63, 31), 0xFF405060u);
-    EXPECT_EQ(PixelAt(screen.Get(), 64, 32), 0u);
+    EXPECT_EQ(PixelAt(screen.Get(), 64, 32), 0xFF000000u) << "the rest of the screen is black";
 
     Ref<IDirect3DSurface9> small = Surface(64, 32, D3DFMT_A8R8G8B8, D3DPOOL_SYSTEMMEM);
     EXPECT_EQ(m_device->GetFrontBufferData(0, small.Get()), D3DERR_INVALIDCALL);
@@ -235,6 +243,93 @@ TEST_F(SurfaceCopies, TheFrontBufferShowsWhatWasPresented) {
     const RECT part = {0, 0, 4, 4};
     EXPECT_EQ(m_device->Present(&part, nullptr, nullptr, nullptr), D3DERR_INVALIDCALL)
         << "rectangles need the copy swap effect";
+}
+
+// A windowed frame lies on the screen at its window's client origin, clipped to the screen,
+// the rest black; the frame drawn on the GL side and the one written through a lock alike.
+TEST_F(SurfaceCopies, AWindowedFrameLiesAtItsWindowsClientOrigin) {
+    D3DDISPLAYMODE mode{};
+    ASSERT_EQ(m_device->GetDisplayMode(0, &mode), D3D_OK);
+    const auto w = static_cast<LONG>(mode.Width);
+    const auto h = static_cast<LONG>(mode.Height);
+    struct Place {
+        POINT Origin;
+        std::vector<POINT> Inside;  // screen pixels the frame covers
+        std::vector<POINT> Outside; // screen pixels that are black
+    };
+    const Place places[] = {
+        {{100, 50}, {{100, 50}, {163, 81}}, {{0, 0}, {99, 50}}},
+        {{100, 50}, {{100, 50}, {163, 81}}, {{164, 81}, {100, 82}}},
+        {{-10, -5}, {{0, 0}, {53, 26}}, {{54, 0}, {0, 27}}},
+        {{w - 20, h - 10}, {{w - 20, h - 10}, {w - 1, h - 1}}, {{w - 21, h - 1}, {100, 50}}},
+        {{w + 5, 0}, {}, {{w - 1, 0}, {0, 0}}},
+    };
+    Ref<IDirect3DSurface9> screen =
+        Surface(mode.Width, mode.Height, D3DFMT_A8R8G8B8, D3DPOOL_SYSTEMMEM);
+    for (const bool throughLock : {false, true}) {
+        if (throughLock) {
+            D3DPRESENT_PARAMETERS pp = PresentParameters(64, 32);
+            pp.Flags = D3DPRESENTFLAG_LOCKABLE_BACKBUFFER;
+            ASSERT_EQ(m_device->Reset(&pp), D3D_OK);
+        }
+        DWORD color = throughLock ? 0xFF0080FFu : 0xFF405060u;
+        for (const Place& place : places) {
+            SetWindowClientOrigin(TestWindow(), place.Origin);
+            color ^= 0x00010101u; // a new frame each time
+            if (throughLock) {
+                Ref<IDirect3DSurface9> back;
+                ASSERT_EQ(m_device->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, back.Out()),
+                          D3D_OK);
+                D3DLOCKED_RECT locked{};
+                ASSERT_EQ(back->LockRect(&locked, nullptr, 0), D3D_OK);
+                for (UINT y = 0; y < 32; ++y) {
+                    for (UINT x = 0; x < 64; ++x) {
+                        std::memcpy(static_cast<std::uint8_t*>(locked.pBits) +
+                                        y * static_cast<UINT>(locked.Pitch) + x * 4,
+                                    &color, 4);
+                    }
+                }
+                ASSERT_EQ(back->UnlockRect(), D3D_OK);
+            } else {
+                ASSERT_EQ(m_device->Clear(0, nullptr, D3DCLEAR_TARGET, color, 1.0f, 0), D3D_OK);
+            }
+            ASSERT_EQ(m_device->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
+            ASSERT_EQ(m_device->GetFrontBufferData(0, screen.Get()), D3D_OK);
+            const std::string where = (throughLock ? "locked, at " : "drawn, at ") +
+                                      std::to_string(place.Origin.x) + ", " +
+                                      std::to_string(place.Origin.y);
+            for (const POINT& at : place.Inside) {
+                EXPECT_EQ(PixelAt(screen.Get(), static_cast<UINT>(at.x), static_cast<UINT>(at.y)),
+                          color)
+                    << where << ": " << at.x << ", " << at.y;
+            }
+            for (const POINT& at : place.Outside) {
+                EXPECT_EQ(PixelAt(screen.Get(), static_cast<UINT>(at.x), static_cast<UINT>(at.y)),
+                          0xFF000000u)
+                    << where << ": " << at.x << ", " << at.y;
+            }
+        }
+    }
+}
+
+// A full-screen frame lies at the top left whatever the window's recorded origin.
+TEST_F(SurfaceCopies, AFullScreenFrameLiesAtTheTopLeft) {
+    D3DPRESENT_PARAMETERS pp = PresentParameters(800, 600);
+    pp.Windowed = FALSE;
+    pp.BackBufferFormat = D3DFMT_X8R8G8B8;
+    pp.PresentationInterval = D3DPRESENT_INTERVAL_ONE;
+    ASSERT_EQ(m_device->Reset(&pp), D3D_OK);
+    SetWindowClientOrigin(TestWindow(), {100, 50});
+    ASSERT_EQ(m_device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF123456, 1.0f, 0), D3D_OK);
+    ASSERT_EQ(m_device->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
+    D3DDISPLAYMODE mode{};
+    ASSERT_EQ(m_device->GetDisplayMode(0, &mode), D3D_OK);
+    ASSERT_EQ(mode.Width, 800u);
+    Ref<IDirect3DSurface9> screen =
+        Surface(mode.Width, mode.Height, D3DFMT_A8R8G8B8, D3DPOOL_SYSTEMMEM);
+    ASSERT_EQ(m_device->GetFrontBufferData(0, screen.Get()), D3D_OK);
+    EXPECT_EQ(PixelAt(screen.Get(), 0, 0), 0xFF123456u);
+    EXPECT_EQ(PixelAt(screen.Get(), 799, 599), 0xFF123456u);
 }
 
 TEST_F(SurfaceCopies, RenderTargetsBindAndReadBack) {

@@ -1,3 +1,4 @@
+#include "platform/system/WindowClientOrigin.h"
 #include "platform/system/WindowClientSize.h"
 #include "platform/system/WindowSurface.h"
 
@@ -32,6 +33,32 @@ TEST(WindowClientSize, NullWindowIsNeverRecorded) {
     UINT width = 0;
     UINT height = 0;
     EXPECT_FALSE(FindWindowClientSize(nullptr, width, height));
+}
+
+TEST(WindowClientOrigin, RecordsReplacesAndForgetsNegativeOriginsToo) {
+    int windowA = 0;
+    int windowB = 0;
+    POINT origin = {7, 9};
+    EXPECT_FALSE(FindWindowClientOrigin(&windowA, origin));
+    EXPECT_EQ(origin.x, 7);
+    EXPECT_EQ(origin.y, 9);
+
+    SetWindowClientOrigin(&windowA, {100, 50});
+    SetWindowClientOrigin(&windowB, {-20, -5});
+    SetWindowClientOrigin(nullptr, {1, 1});
+    ASSERT_TRUE(FindWindowClientOrigin(&windowB, origin));
+    EXPECT_EQ(origin.x, -20);
+    EXPECT_EQ(origin.y, -5);
+    SetWindowClientOrigin(&windowA, {300, 200});
+    ASSERT_TRUE(FindWindowClientOrigin(&windowA, origin));
+    EXPECT_EQ(origin.x, 300);
+    EXPECT_EQ(origin.y, 200);
+    EXPECT_FALSE(FindWindowClientOrigin(nullptr, origin));
+
+    EXPECT_TRUE(ForgetWindowClientOrigin(&windowA));
+    EXPECT_FALSE(ForgetWindowClientOrigin(&windowA));
+    EXPECT_FALSE(FindWindowClientOrigin(&windowA, origin));
+    EXPECT_TRUE(ForgetWindowClientOrigin(&windowB));
 }
 
 TEST(WindowSurface, RecordsReplacesAndForgetsEachWindowsSdlWindow) {

@@ -255,6 +255,7 @@ bool TranslateWindowEvent(const SDL_WindowEvent& event) {
         window->Rect.top = event.data2 - insets.top;
         window->Rect.right = window->Rect.left + width;
         window->Rect.bottom = window->Rect.top + height;
+        RecordClientOrigins(*window);
         SendMessageA(handle, WM_MOVE, 0,
                      MAKELPARAM(static_cast<WORD>(event.data1), static_cast<WORD>(event.data2)));
         return true;

@@ -1,5 +1,6 @@
 #include "platform/win32/detail/WindowState.h"
 
+#include "platform/system/WindowClientOrigin.h"
 #include "platform/system/WindowClientSize.h"
 #include "platform/system/WindowSurface.h"
 #include "platform/win32/WinMessages.h"
@@ -105,6 +106,15 @@ POINT ClientOrigin(const WindowRecord& window) {
     return origin;
 }
 
+void RecordClientOrigins(const WindowRecord& window) {
+    SetWindowClientOrigin(window.Handle, ClientOrigin(window));
+    for (const HWND child : window.Children) {
+        if (const WindowRecord* inside = FindWindowRecord(child)) {
+            RecordClientOrigins(*inside);
+        }
+    }
+}
+
 WindowRecord* TopLevelOf(WindowRecord* window) {
     while (window != nullptr && window->Parent != nullptr) {
         window = FindWindowRecord(window->Parent);
@@ -131,6 +141,7 @@ void ReportGeometry(HWND hWnd, WPARAM kind) {
     if (!window->Minimized) {
         SetWindowClientSize(hWnd, static_cast<UINT>(width), static_cast<UINT>(height));
     }
+    RecordClientOrigins(*window);
     if (width == window->ReportedWidth && height == window->ReportedHeight) {
         return;
     }
@@ -197,6 +208,7 @@ void DestroyAllWindows() {
     }
     for (auto& [handle, window] : windows) {
         ForgetWindowClientSize(handle);
+        ForgetWindowClientOrigin(handle);
         ForgetWindowSurface(handle);
         if (window->Sdl != nullptr) {
             RetireSdlWindow(window->Sdl);

@@ -104,6 +104,11 @@ void ClientSize(const WindowRecord& window, int& width, int& height);
 //   The screen position of the window's client area.
 POINT ClientOrigin(const WindowRecord& window);
 
+// RecordClientOrigins
+//   Records the client origin of the window and of every window inside it (theirs move with
+//   it) in the client-origin registry.
+void RecordClientOrigins(const WindowRecord& window);
+
 // TopLevelOf
 //   The top-level ancestor of the window (itself for a top-level window).
 WindowRecord* TopLevelOf(WindowRecord* window);
@@ -114,7 +119,7 @@ LRESULT Deliver(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
 
 // ReportGeometry
 //   Sends WM_SIZE (and updates the client-size registry) when the client size differs from
-//   the last one reported; kind is the WM_SIZE wParam.
+//   the last one reported; kind is the WM_SIZE wParam. The client origins are recorded anew.
 void ReportGeometry(HWND hWnd, WPARAM kind);
 
 // Activate

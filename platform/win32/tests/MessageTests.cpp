@@ -106,6 +106,9 @@ TEST_F(MessageTest, CloseThroughTheDefaultProcedureDestroysAndTheDestroyHookQuit
     UINT height = 0;
     EXPECT_FALSE(FindWindowClientSize(m_main, width, height));
     EXPECT_FALSE(FindWindowClientSize(child, width, height));
+    POINT origin{};
+    EXPECT_FALSE(FindWindowClientOrigin(m_main, origin));
+    EXPECT_FALSE(FindWindowClientOrigin(child, origin));
 }
 
 TEST_F(MessageTest, FiltersSelectByWindowAndRange) {

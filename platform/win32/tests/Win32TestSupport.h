@@ -8,6 +8,7 @@
 #include <functional>
 #include <vector>
 
+#include "platform/system/WindowClientOrigin.h"
 #include "platform/system/WindowClientSize.h"
 #include "platform/system/WindowSurface.h"
 #include "platform/win32/Win32Testing.h"

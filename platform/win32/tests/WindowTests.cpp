@@ -285,6 +285,51 @@ TEST_F(WindowTest, SetWindowPosMovesSizesShowsAndHides) {
     EXPECT_FALSE(SetWindowPos(nullptr, nullptr, 0, 0, 0, 0, 0));
 }
 
+// The client origin recorded for the Direct3D layer is ClientToScreen's (0, 0), through
+// creation, moves of the window and of its parent, and frame changes.
+TEST_F(WindowTest, TheRecordedClientOriginFollowsTheWindow) {
+    const auto expectRecorded = [](HWND hWnd, const char* when) {
+        POINT screen{0, 0};
+        ASSERT_TRUE(ClientToScreen(hWnd, &screen)) << when;
+        POINT recorded{-1, -1};
+        ASSERT_TRUE(FindWindowClientOrigin(hWnd, recorded)) << when;
+        EXPECT_EQ(recorded.x, screen.x) << when;
+        EXPECT_EQ(recorded.y, screen.y) << when;
+    };
+    const HWND main = CreateMain(200, 100);
+    const HWND child = CreateChild(main, 10, 20, 50, 40);
+    ASSERT_NE(child, nullptr);
+    expectRecorded(main, "created");
+    expectRecorded(child, "child created");
+
+    ASSERT_TRUE(SetWindowPos(main, nullptr, 100, 50, 0, 0, SWP_NOSIZE | SWP_NOZORDER));
+    expectRecorded(main, "moved");
+    expectRecorded(child, "parent moved");
+    POINT origin{};
+    ASSERT_TRUE(FindWindowClientOrigin(main, origin));
+    EXPECT_EQ(origin.x, 100 + GetSystemMetrics(SM_CXDLGFRAME));
+    ASSERT_TRUE(FindWindowClientOrigin(child, origin));
+    EXPECT_EQ(origin.x, 110 + GetSystemMetrics(SM_CXDLGFRAME));
+
+    ASSERT_TRUE(MoveWindow(main, -30, -10, 300, 200, FALSE));
+    expectRecorded(main, "moved off the screen and resized");
+    ASSERT_TRUE(FindWindowClientOrigin(main, origin));
+    EXPECT_LT(origin.x, 0);
+    ASSERT_TRUE(MoveWindow(child, 5, 6, 50, 40, FALSE));
+    expectRecorded(child, "child moved");
+
+    SetWindowLongA(main, GWL_STYLE, static_cast<LONG_PTR>(WS_POPUP));
+    expectRecorded(main, "frame dropped");
+    expectRecorded(child, "parent's frame dropped");
+    ASSERT_TRUE(FindWindowClientOrigin(main, origin));
+    EXPECT_EQ(origin.x, -30);
+    EXPECT_EQ(origin.y, -10);
+
+    ASSERT_TRUE(DestroyWindow(main));
+    EXPECT_FALSE(FindWindowClientOrigin(main, origin));
+    EXPECT_FALSE(FindWindowClientOrigin(child, origin));
+}
+
 TEST_F(WindowTest, FocusAndActivationMoveBetweenWindows) {
     const HWND first = CreateMain(100, 100, WS_POPUP | WS_VISIBLE);
     const HWND child = CreateChild(first, 0, 0, 10, 10);
