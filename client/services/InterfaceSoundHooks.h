@@ -11,7 +11,7 @@
 
 // InterfaceSoundPoolHook
 //   Plays entry uiEntry of the interface sound pool (the sound manager's pooled effect channel)
-//   once, on a free source of the pool.
+//   once, on a free source of the pool: SoundPool::Play (pool, entry, 0, 0) above.
 using InterfaceSoundPoolHook = std::function<void(std::uint32_t uiEntry)>;
 
 // WindowSoundFlagHook
