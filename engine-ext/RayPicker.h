@@ -1,0 +1,99 @@
+#pragma once
+
+// Casts a ray into a scene subtree and records what it hits, one PickResult per hit: objects by
+// their bounding spheres, triangles with the hit point, texture coordinate, normal and colour,
+// or the collision volumes of objects. A picker is a plain object owned by its user; it keeps
+// the results of the last pick until the next pick or its destruction.
+//
+// The hit tests are not here yet: they come with the collision sets' hit interface. Until then
+// Pick clears the results as a pick does and finds nothing.
+
+#include <cstdint>
+
+#include "engine/core/math/NiColor.h"
+#include "engine/core/math/NiPoint2.h"
+#include "engine/core/math/NiPoint3.h"
+#include "engine/core/object/NiPtrArray.h"
+#include "engine/core/object/NiRefPtr.h"
+#include "engine/core/scene/NiAVObject.h"
+
+// One hit of a pick, owned by the picker that made it.
+class PickResult {
+public:
+    // PickResult
+    //   A hit of pkObject (counted) with everything else at its default: no second object,
+    //   point, distance, indices, texture coordinate and normal zero, colour (0, 0, 0, 1),
+    //   volume kind -1.
+    explicit PickResult(NiAVObject* pkObject = nullptr);
+
+    // The object hit: a node, a geometry, or the object that owns a collision volume.
+    NiRefPtr<NiAVObject> m_spObject;
+    // A second object reference that the picker leaves empty.
+    NiRefPtr<NiAVObject> m_spSecondObject;
+    NiPoint3 m_kIntersection;
+    // The ray parameter of the hit: a distance when the direction has unit length.
+    float m_fDistance;
+    // The triangle hit and its three vertex indices.
+    std::uint16_t m_usTriangle;
+    std::uint16_t m_usVertex0;
+    std::uint16_t m_usVertex1;
+    std::uint16_t m_usVertex2;
+    // The barycentric texture coordinate of the hit.
+    NiPoint2 m_kTexture;
+    NiPoint3 m_kNormal;
+    NiColorRGBA m_kColor;
+    // -1 for bound and triangle hits; for a collision volume 0 sphere, 1 box, 2 capsule.
+    std::int32_t m_iVolumeKind;
+};
+
+class RayPicker {
+public:
+    // RayPicker
+    //   All hits, sorted, triangle test, world coordinates, front faces only, application
+    //   culling ignored, nothing extra returned, no target and no results.
+    RayPicker();
+
+    // ~RayPicker
+    //   Clears the results and releases the target.
+    virtual ~RayPicker();
+
+    RayPicker(const RayPicker&) = delete;
+    RayPicker& operator=(const RayPicker&) = delete;
+
+    // Pick
+    //   Casts the ray from kOrigin along kDirection into the target, clearing the earlier
+    //   results unless bAppend is set; true when the target reported a hit and a result is held.
+    //   Nothing is hit yet: the hit tests come with the collision sets' hit interface, so this
+    //   answers false.
+    bool Pick(const NiPoint3& kOrigin, const NiPoint3& kDirection, bool bAppend);
+
+    // ClearResults
+    //   Destroys every result and empties the array; there is no last result afterwards.
+    void ClearResults();
+
+    // Added to each half-extent of a box volume in the collision-volume test.
+    float m_fVolumeMargin;
+    // 0 keeps all hits, 1 the first.
+    std::int32_t m_ePickType;
+    // 0 sorts (all hits by distance; first-hit mode keeps only the nearest), 1 does not.
+    std::int32_t m_eSortType;
+    // 0 bounding spheres only, 1 triangles, 2 collision volumes.
+    std::int32_t m_eIntersectType;
+    // 1 keeps triangle hit points and normals in world space, any other value in model space.
+    std::int32_t m_eCoordinateType;
+    // Triangles facing away from the ray are ignored.
+    std::uint8_t m_bFrontOnly;
+    // Objects the application hid (flag bit 0) are skipped with their subtrees.
+    std::uint8_t m_bObserveAppCull;
+    // The root of the subtree that is picked.
+    NiRefPtr<NiAVObject> m_spTarget;
+    // The results, owned by the picker; the array's count of non-null slots is the number of
+    // results. The hit tests append with AddFirstEmpty.
+    NiPtrArray<PickResult*> m_kResults;
+    // The result most recently added; null when there is none.
+    PickResult* m_pkLastResult;
+    std::uint8_t m_bReturnTexture;
+    std::uint8_t m_bReturnNormal;
+    std::uint8_t m_bUseVertexNormals;
+    std::uint8_t m_bReturnColor;
+};
