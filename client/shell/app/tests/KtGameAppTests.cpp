@@ -300,7 +300,7 @@ TEST_F(KtGameAppTest, AWholeRunLoadsEveryTableWithItsLoadingFrames) {
     }
     // The steps of the subsystems above ran: the item names, the skills and the action files.
     EXPECT_NE(FindItemInfoByName("Item 1"), nullptr);
-    EXPECT_NE(FindActiveSkillByName("ActiveSkill 1"), nullptr);
+    EXPECT_NE(FindActiveSkillByName("Skill001"), nullptr);
     EXPECT_EQ(GetPlayerActionFileCount(), kPlayerModelCount);
     EXPECT_NE(AttendRewardHolder::Instance(), nullptr) << "the last table";
 }

@@ -12,6 +12,7 @@
 #include "client/services/ExecutablePath.h"
 #include "client/services/StartupTableHooks.h"
 #include "testkit/TempFolder.h"
+#include "tools/sampledata/SampleData.h"
 #include "tools/tablewriter/TableWriter.h"
 
 namespace {
@@ -281,4 +282,25 @@ TEST_F(SkillTablesTest, TheStartUpLoadRunsTheSkillTableStep) {
     WriteOthers();
     EXPECT_TRUE(RunLoadSkillTables());
     EXPECT_EQ(SetSkillTablesHook(pfnBefore), &LoadSkillTables);
+}
+
+TEST_F(SkillTablesTest, TheSampleSkillsComeInFamiliesOfFiveLevels) {
+    std::string kError;
+    ASSERT_TRUE(WriteSampleData(m_kFolder.Path(), 12, kError)) << kError;
+    ASSERT_TRUE(LoadSkillTables());
+    std::uint32_t uiCount = 0;
+    EXPECT_EQ(GetSkillFamily(8, uiCount), 6u) << "ids 6 to 10 are family 1";
+    EXPECT_EQ(uiCount, 6u);
+    EXPECT_EQ(GetSkillFamily(12, uiCount), 11u);
+    EXPECT_EQ(uiCount, 3u) << "the last family has two levels";
+    EXPECT_EQ(FindActiveSkillByName("Skill102"), GetActiveSkillInfo(7));
+    EXPECT_EQ(FindActiveSkillViewByName("Skill102"),
+              ActiveSkillViewHolder::Instance()->FindById(7));
+    EXPECT_TRUE(IsActiveSkillFlagged(1));
+    EXPECT_FALSE(IsActiveSkillFlagged(2));
+    Learned()[6] = {6, {0, 0, 0, 1}};
+    Learned()[7] = {7, {0, 0, 0, 2}};
+    EXPECT_EQ(GetSkillCooldownMs(7), 2000u - 150u) << "level 3 of category 4 takes 150 ms";
+    EXPECT_NE(FindPassiveSkillInfo(3), nullptr);
+    EXPECT_NE(PassiveSkillViewHolder::Instance()->FindById(12), nullptr);
 }
