@@ -1,10 +1,12 @@
 #include <string>
 
+#include "client/characters/CharacterTableHooks.h"
 #include "client/characters/MainChar.h"
 #include "client/services/ClientDirectories.h"
 #include "client/shell/KtNetManager.h"
 #include "client/shell/app/KtGameApp.h"
 #include "client/ui/KtFont.h"
+#include "client/windows/travel/SkillTables.h"
 #include "client/world/SoundManager.h"
 #include "client/world/TexturePalette.h"
 #include "engine/app/NiWinMain.h"
@@ -16,10 +18,10 @@
 #include "platform/win32/Windows.h"
 
 // The program entry. It gives the engine what the game provides before the engine starts (the
-// texture palette every scene-file stream shares, the service hooks, the client folders) and
-// hands the program entry the game's application factory. WinMain answers 0 on every path, so
-// the exit status says what it found: 1 when no application could be made or its Initialize
-// failed, 0 otherwise.
+// texture palette every scene-file stream shares, the service hooks, the start-up table steps,
+// the client folders) and hands the program entry the game's application factory. WinMain
+// answers 0 on every path, so the exit status says what it found: 1 when no application could
+// be made or its Initialize failed, 0 otherwise.
 int main(int argc, char** argv) {
     // The engine's start-up already makes a stream (the image converter's), so the palette
     // creator is in place before WinMain starts the engine.
@@ -27,7 +29,9 @@ int main(int argc, char** argv) {
     InstallShellServiceHooks();
     InstallWorldServiceHooks();
     InstallCharacterServiceHooks();
-    InstallUiFontFactory(); // the font slots make their fonts as the interface's KtFont
+    InstallCharacterTableHooks(); // the item-name index and the action files of start-up
+    InstallSkillTableHooks();     // the skill tables of start-up
+    InstallUiFontFactory();       // the font slots make their fonts as the interface's KtFont
     InitClientDirectories();
 
     // The process command line is the arguments after the program name, joined as Windows

@@ -11,6 +11,7 @@
 #include "client/services/Fonts.h"
 #include "client/services/JpegScreenshot.h"
 #include "client/services/LevelTables.h"
+#include "client/windows/travel/SkillTables.h"
 #include "tools/sampledata/GroupedTextWriter.h"
 
 namespace {
@@ -176,6 +177,113 @@ TableWriter ColorRows(const TableFacts& facts) {
     return writer;
 }
 
+// The sample skills come in families of five levels: row i is level i % 5 + 1 of family i / 5,
+// named "Skill<family><level>" with consecutive ids, as the skill lookups walk them.
+constexpr std::uint32_t kSkillFamilyLevels = 5;
+constexpr std::uint32_t kSkillIconNameSize = 32;
+constexpr std::uint32_t kPowerLevels = 10;
+
+std::string SkillName(const char* stem, std::uint32_t i) {
+    char level[8];
+    std::snprintf(level, sizeof(level), "%02u", i % kSkillFamilyLevels + 1);
+    return stem + std::to_string(i / kSkillFamilyLevels) + level;
+}
+
+// "ActiveSkill.brn": id, internal name, display name ending in its level tag "[01]", SP cost,
+// the flag byte, cooldown, cooldown group and shared-cooldown flag, the four maximum power
+// levels, and ten SP and ten cooldown reductions, at the offsets the skill lookups read.
+TableWriter ActiveSkillRows(const TableFacts& facts, std::uint32_t rows) {
+    TableWriter writer = Begin(facts.version);
+    writer.AddColumn("Id", TableColumnType::U16, 2);
+    writer.AddColumn("InxName", TableColumnType::Text, kActiveSkillNameSize);
+    writer.AddColumn("Name", TableColumnType::Text, 126);
+    writer.AddColumn("SpCost", TableColumnType::U32, 4);
+    writer.AddColumn("Reserved1", TableColumnType::Text, kActiveSkillFlagOffset - 164);
+    writer.AddColumn("Flag", TableColumnType::U8, 1);
+    writer.AddColumn("Reserved2", TableColumnType::Text, kActiveSkillCooldownOffset - 189);
+    writer.AddColumn("Cooldown", TableColumnType::U32, 4);
+    writer.AddColumn("CooldownGroup", TableColumnType::U32, 4);
+    writer.AddColumn("SharedCooldown", TableColumnType::U32, 4);
+    writer.AddColumn("Reserved3", TableColumnType::Text, 427 - 215);
+    for (const char* column : {"MaxPower1", "MaxPower2", "MaxPower3", "MaxPower4"}) {
+        writer.AddColumn(column, TableColumnType::U32, 4);
+    }
+    writer.AddColumn("Reserved4", TableColumnType::Text, 463 - 443);
+    writer.AddColumn("SpReductions", TableColumnType::Text, 4 * kPowerLevels);
+    writer.AddColumn("CooldownReductions", TableColumnType::Text, 4 * kPowerLevels);
+    for (std::uint32_t i = 0; i < rows; i++) {
+        const std::uint32_t level = i % kSkillFamilyLevels + 1;
+        char display[32];
+        std::snprintf(display, sizeof(display), "Skill %u [%02u]", i / kSkillFamilyLevels, level);
+        TableRecord record;
+        record.U16(RowId(i, facts.kind)).Text(SkillName("Skill", i), kActiveSkillNameSize);
+        record.Text(display, 126).U32(10 * level).Zeros(kActiveSkillFlagOffset - 164);
+        record.U8(i % 2 == 0 ? 1 : 0).Zeros(kActiveSkillCooldownOffset - 189);
+        record.U32(1000 * level).U32(i / kSkillFamilyLevels).U32(0).Zeros(427 - 215);
+        record.U32(kPowerLevels).U32(kPowerLevels).U32(kPowerLevels).U32(kPowerLevels);
+        record.Zeros(463 - 443);
+        for (std::uint32_t k = 1; k <= kPowerLevels; k++) {
+            record.U32(k);
+        }
+        for (std::uint32_t k = 1; k <= kPowerLevels; k++) {
+            record.U32(50 * k);
+        }
+        writer.AddRecord(record);
+    }
+    return writer;
+}
+
+// "ActiveSkillView.brn": the icon of the active skill with the same id and name.
+TableWriter ActiveSkillViewRows(const TableFacts& facts, std::uint32_t rows) {
+    TableWriter writer = Begin(facts.version);
+    writer.AddColumn("Id", TableColumnType::U16, 2);
+    writer.AddColumn("InxName", TableColumnType::Text, kActiveSkillViewNameSize);
+    writer.AddColumn("IconIndex", TableColumnType::U32, 4);
+    writer.AddColumn("IconFile", TableColumnType::Text, kSkillIconNameSize);
+    for (const char* column : {"R", "G", "B"}) {
+        writer.AddColumn(column, TableColumnType::U32, 4);
+    }
+    for (std::uint32_t i = 0; i < rows; i++) {
+        TableRecord record;
+        record.U16(RowId(i, facts.kind)).Text(SkillName("Skill", i), kActiveSkillViewNameSize);
+        record.U32(i % 64).Text("SkillIcon01", kSkillIconNameSize).U32(255).U32(255).U32(255);
+        writer.AddRecord(record);
+    }
+    return writer;
+}
+
+// "PassiveSkill.brn": id, internal name and display name; "PassiveSkillView.brn": the icon
+// of the passive skill with the same id.
+TableWriter PassiveSkillRows(const TableFacts& facts, std::uint32_t rows, bool view) {
+    TableWriter writer = Begin(facts.version);
+    writer.AddColumn("Id", TableColumnType::U16, 2);
+    writer.AddColumn("InxName", TableColumnType::Text, kActiveSkillNameSize);
+    if (view) {
+        writer.AddColumn("IconIndex", TableColumnType::U32, 4);
+        writer.AddColumn("IconFile", TableColumnType::Text, kSkillIconNameSize);
+        for (const char* column : {"R", "G", "B"}) {
+            writer.AddColumn(column, TableColumnType::U32, 4);
+        }
+    } else {
+        writer.AddColumn("Name", TableColumnType::Text, kActiveSkillNameSize);
+    }
+    for (std::uint32_t i = 0; i < rows; i++) {
+        TableRecord record;
+        record.U16(RowId(i, facts.kind)).Text(SkillName("Passive", i), kActiveSkillNameSize);
+        if (view) {
+            record.U32(i % 64).Text("PassiveIcon01", kSkillIconNameSize);
+            record.U32(255).U32(255).U32(255);
+        } else {
+            char display[32];
+            std::snprintf(display, sizeof(display), "Passive %u [%02u]", i / kSkillFamilyLevels,
+                          i % kSkillFamilyLevels + 1);
+            record.Text(display, kActiveSkillNameSize);
+        }
+        writer.AddRecord(record);
+    }
+    return writer;
+}
+
 // Rows keyed by a u32 whose fifth byte is a flag, as the action-permission states read them.
 TableWriter BelongRows(const TableFacts& facts, std::uint32_t rows) {
     TableWriter writer = Begin(facts.version);
@@ -303,6 +411,14 @@ TableWriter BuildSampleTable(TableId id, std::uint32_t rows) {
         return BelongRows(facts, rows);
     case TableId::FontSet:
         return FontSetRows(facts, rows);
+    case TableId::ActiveSkill:
+        return ActiveSkillRows(facts, rows);
+    case TableId::ActiveSkillView:
+        return ActiveSkillViewRows(facts, rows);
+    case TableId::PassiveSkill:
+        return PassiveSkillRows(facts, rows, false);
+    case TableId::PassiveSkillView:
+        return PassiveSkillRows(facts, rows, true);
     default:
         break;
     }

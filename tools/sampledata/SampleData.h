@@ -5,9 +5,10 @@
 // and "font.ini" beside them.
 // Each table has a few rows in the shape its readers expect: the right version, ids that agree
 // between tables (the view tables carry the ids of their info tables, the weapon titles the
-// monster ids), 54 colours, display texts for every server code the client maps, and filter
-// words with the actions they name. The same builder scales every table up for the benchmarks.
-// The client root gets the settings file "Zorvik.ini" (one channel name, "Original").
+// monster ids), skills in families of five levels, 54 colours, display texts for every server
+// code the client maps, and filter words with the actions they name. The same builder scales every
+// table up for the benchmarks. The client root gets the settings file "Zorvik.ini" (one channel
+// name, "Original").
 
 #include <cstdint>
 #include <string>

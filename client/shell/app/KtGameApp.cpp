@@ -7,6 +7,7 @@
 #include "client/services/DataTableHolders.h"
 #include "client/services/Fonts.h"
 #include "client/services/IconTextures.h"
+#include "client/services/InitTables.h"
 #include "client/services/JoinPath.h"
 #include "client/services/OptionSettings.h"
 #include "client/services/ShaderStartup.h"
@@ -53,11 +54,34 @@ bool KtGameApp::Initialize() {
     if (!NiApplication::Initialize()) {
         return false;
     }
+    m_kLoadingPicture = JoinPath(GetMenuDir(), "loading\\NowLoading.TGA");
+    m_kProgressBar = JoinPath(GetMenuDir(), "loading\\ProgressBar.tga");
     if (!InitFonts()) {
         ShowInitError("Font Initialize Fail!");
         return false;
     }
+    DrawLoadingProgress(GetLoadingPicture(), GetProgressBarPicture(), 20);
+    if (!InitTables(*this)) {
+        ShowInitError("Game Data Initialize Fail!");
+        return false;
+    }
+    // The loading screen is over once start-up has finished.
+    m_kLoadingPicture.clear();
+    m_kProgressBar.clear();
     return true;
+}
+
+void KtGameApp::DrawLoadingProgress(const char*, const char*, std::uint32_t) {
+    if (!m_spRenderer) {
+        return;
+    }
+    BeginFrame();
+    if (m_spRenderer->GetFrameState() == NiRenderer::FRAMESTATE_INSIDE_FRAME &&
+        m_spRenderer->BeginUsingDefaultRenderTargetGroup(NiRenderer::CLEAR_ALL)) {
+        m_spRenderer->EndUsingRenderTargetGroup();
+    }
+    EndFrame();
+    DisplayFrame();
 }
 
 void KtGameApp::Terminate() {

@@ -5,15 +5,23 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "client/characters/CharacterTableHooks.h"
+#include "client/characters/ItemNameIndex.h"
+#include "client/characters/PlayerActionFiles.h"
 #include "client/services/ClientDirectories.h"
 #include "client/services/CrashFilter.h"
+#include "client/services/DataTableHolders.h"
 #include "client/services/ExecutablePath.h"
 #include "client/services/Fonts.h"
 #include "client/services/JoinPath.h"
 #include "client/services/OptionBlocks.h"
 #include "client/services/OptionSettings.h"
+#include "client/services/StartupTableHooks.h"
+#include "client/services/WordFilters.h"
 #include "client/shell/app/KtStartupTexts.h"
+#include "client/windows/travel/SkillTables.h"
 #include "engine/app/NiAppWindow.h"
 #include "engine/app/NiRendererCreation.h"
 #include "engine/app/NiWinMain.h"
@@ -34,8 +42,16 @@ protected:
         std::string kError;
         ASSERT_TRUE(WriteSampleData(m_kFolder.Path(), 4, kError)) << kError;
         InitClientDirectories(ExecutablePath((m_kFolder.Path() + "/zorvik").c_str()));
+        // The start-up table steps, as the program installs them.
+        InstallCharacterTableHooks();
+        InstallSkillTableHooks();
     }
     void TearDown() override {
+        SetItemNameIndexHook(nullptr);
+        SetPlayerActionFilesHook(nullptr);
+        SetSkillTablesHook(nullptr);
+        ReleaseAllDataTableHolders();
+        ResetWordFilters();
         InitClientDirectories();
         NiSetRendererCreateFunction(nullptr);
         ResetWin32ForTesting();
@@ -52,6 +68,60 @@ void RunWholeProgram() {
     ResetFontState();
     std::string kLine;
     WinMain(GetModuleHandleA(nullptr), nullptr, kLine.data(), SW_SHOWDEFAULT, KtGameApp::Create);
+}
+
+// One loading frame as the application drew it.
+struct LoadingFrame {
+    std::uint32_t m_uiPercent;
+    std::string m_kLoadingPicture;
+    std::string m_kProgressBar;
+    std::uint32_t m_uiFramesBefore; // the renderer's presented frames before and after
+    std::uint32_t m_uiFramesAfter;
+};
+
+std::vector<LoadingFrame>& LoadingFrames() {
+    static std::vector<LoadingFrame> s_frames;
+    return s_frames;
+}
+
+// The game's application with its loading frames recorded.
+class RecordingGameApp : public KtGameApp {
+public:
+    void DrawLoadingProgress(const char* pcLoadingPicture, const char* pcProgressBar,
+                             std::uint32_t uiPercent) override {
+        NiRenderer* pkRenderer = GetRenderer();
+        LoadingFrame kFrame = {uiPercent, pcLoadingPicture, pcProgressBar,
+                               pkRenderer != nullptr ? pkRenderer->GetFrameCounter() : 0, 0};
+        KtGameApp::DrawLoadingProgress(pcLoadingPicture, pcProgressBar, uiPercent);
+        kFrame.m_uiFramesAfter = pkRenderer != nullptr ? pkRenderer->GetFrameCounter() : 0;
+        LoadingFrames().push_back(kFrame);
+    }
+};
+
+NiApplication* CreateRecordingGameApp() {
+    RecordingGameApp* pkApp = new RecordingGameApp;
+    KtGameApp::ms_pkGameApp = pkApp;
+    return pkApp;
+}
+
+// RunRecordedProgram
+//   RunWholeProgram with the recording application; the loading frames start empty.
+void RunRecordedProgram() {
+    NiDX9RendererShutdown();
+    ResetFontState();
+    LoadingFrames().clear();
+    std::string kLine;
+    WinMain(GetModuleHandleA(nullptr), nullptr, kLine.data(), SW_SHOWDEFAULT,
+            CreateRecordingGameApp);
+}
+
+// The texts of the boxes shown, in order.
+std::vector<std::string> BoxTexts(const MessageBoxCapture& kBoxes) {
+    std::vector<std::string> kTexts;
+    for (const MessageBoxCall& kCall : kBoxes.Calls()) {
+        kTexts.push_back(kCall.Text);
+    }
+    return kTexts;
 }
 
 NiRefPtr<NiDX9Renderer> FailCreate(const NiRendererCreateArgs&) {
@@ -208,4 +278,67 @@ TEST_F(KtGameAppTest, TheApplicationInstallsTheCrashReporterForItsLife) {
         EXPECT_EQ(pfnNow, CrashFilter);
     }
     EXPECT_EQ(SetUnhandledExceptionFilter(pfnBefore), nullptr);
+}
+
+TEST_F(KtGameAppTest, AWholeRunLoadsEveryTableWithItsLoadingFrames) {
+    MessageBoxCapture kBoxes;
+    RunRecordedProgram();
+    EXPECT_TRUE(NiGetWinMainOutcome().m_bInitialized);
+    for (const MessageBoxCall& kCall : kBoxes.Calls()) {
+        EXPECT_EQ(kCall.Text.find("Initialize"), std::string::npos) << kCall.Text;
+        EXPECT_EQ(kCall.Text.find("InitError"), std::string::npos) << kCall.Text;
+    }
+    const std::uint32_t auiPercents[] = {20, 40, 50, 60};
+    ASSERT_EQ(LoadingFrames().size(), std::size(auiPercents));
+    const std::string kMenu = JoinPath(GetMenuDir(), "loading\\");
+    for (std::size_t i = 0; i < LoadingFrames().size(); i++) {
+        const LoadingFrame& kFrame = LoadingFrames()[i];
+        EXPECT_EQ(kFrame.m_uiPercent, auiPercents[i]);
+        EXPECT_EQ(kFrame.m_kLoadingPicture, kMenu + "NowLoading.TGA");
+        EXPECT_EQ(kFrame.m_kProgressBar, kMenu + "ProgressBar.tga");
+        EXPECT_EQ(kFrame.m_uiFramesAfter, kFrame.m_uiFramesBefore + 1) << "one frame presented";
+    }
+    // The steps of the subsystems above ran: the item names, the skills and the action files.
+    EXPECT_NE(FindItemInfoByName("Item 1"), nullptr);
+    EXPECT_NE(FindActiveSkillByName("Skill001"), nullptr);
+    EXPECT_EQ(GetPlayerActionFileCount(), kPlayerModelCount);
+    EXPECT_NE(AttendRewardHolder::Instance(), nullptr) << "the last table";
+}
+
+TEST_F(KtGameAppTest, AMissingOrDamagedTableStopsStartUpWithItsText) {
+    struct Case {
+        const char* m_pcFile;
+        bool m_bDamage; // cut to its first ten bytes instead of removed
+        std::vector<std::string> m_kBoxes;
+        std::size_t m_uiFrames;
+    };
+    const Case akCases[] = {
+        {"MobInfo.brn", false, {"MobInfo.brn InitError!!", "Game Data Initialize Fail!"}, 1},
+        {"ScriptMsg.brn", true, {"ScriptMsg.brn InitError!!", "Game Data Initialize Fail!"}, 4},
+        {"SlanderFilter.brn", true, {"FilterSlander InitError!!", "Game Data Initialize Fail!"}, 4},
+        // The skill tables fail without a message of their own.
+        {"ActiveSkill.brn", false, {"Game Data Initialize Fail!"}, 1},
+    };
+    for (const Case& kCase : akCases) {
+        const std::string kName = std::string("ResSystem/") + kCase.m_pcFile;
+        std::string kSaved;
+        ASSERT_TRUE(m_kFolder.ReadFile(kName, kSaved));
+        if (kCase.m_bDamage) {
+            ASSERT_TRUE(m_kFolder.WriteFile(kName, kSaved.substr(0, 10)));
+        } else {
+            std::filesystem::remove(m_kFolder.PathOf(kName));
+        }
+        MessageBoxCapture kBoxes;
+        RunRecordedProgram();
+        EXPECT_FALSE(NiGetWinMainOutcome().m_bInitialized) << kCase.m_pcFile;
+        EXPECT_EQ(BoxTexts(kBoxes), kCase.m_kBoxes) << kCase.m_pcFile;
+        for (const MessageBoxCall& kCall : kBoxes.Calls()) {
+            EXPECT_EQ(kCall.Caption, "Application Initialize Error!");
+            EXPECT_EQ(kCall.Type, static_cast<UINT>(MB_ICONHAND));
+        }
+        EXPECT_EQ(LoadingFrames().size(), kCase.m_uiFrames) << kCase.m_pcFile;
+        ASSERT_TRUE(m_kFolder.WriteFile(kName, kSaved));
+        ReleaseAllDataTableHolders();
+        ResetWordFilters();
+    }
 }
