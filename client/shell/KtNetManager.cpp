@@ -1,5 +1,6 @@
 #include "client/shell/KtNetManager.h"
 
+#include "client/services/StatPointHooks.h"
 #include "client/services/WordFilter.h"
 #include "platform/system/LittleEndian.h"
 
@@ -27,6 +28,10 @@ bool KtNetManager::Send(std::uint16_t department, std::uint16_t command, const v
 void InstallShellServiceHooks() {
     SetEmoteSendHook([](std::uint16_t department, std::uint16_t command, const void* body,
                         std::uint32_t length) {
+        KtNetManager::GetInstance().Send(department, command, body, length);
+    });
+    SetStatPointSendHook([](std::uint16_t department, std::uint16_t command, const void* body,
+                            std::uint32_t length) {
         KtNetManager::GetInstance().Send(department, command, body, length);
     });
 }

@@ -37,5 +37,6 @@ private:
 };
 
 // InstallShellServiceHooks
-//   Points the word filters' emote send at KtNetManager::Send; called once at start-up.
+//   Points the word filters' emote send and the stat point requests' send at
+//   KtNetManager::Send; called once at start-up.
 void InstallShellServiceHooks();

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "client/services/StatPointHooks.h"
 #include "client/services/WordFilter.h"
 
 namespace {
@@ -49,4 +50,18 @@ TEST(KtNetManager, TheInstalledEmoteSendGoesThroughSend) {
     installed(8, 32, &actionId, 1);
     EXPECT_EQ(net.GetSendCount(), sent + 1);
     EXPECT_EQ(net.GetLastPayload(), (Bytes{0x20, 0x20, 9}));
+}
+
+TEST(KtNetManager, TheInstalledStatPointSendGoesThroughSend) {
+    const StatPointSendHook previous = SetStatPointSendHook({});
+    InstallShellServiceHooks();
+    const StatPointSendHook installed = SetStatPointSendHook(previous);
+    ASSERT_TRUE(installed);
+
+    KtNetManager& net = KtNetManager::GetInstance();
+    const std::uint32_t sent = net.GetSendCount();
+    const std::uint8_t stat = 3;
+    installed(4, 92, &stat, 1);
+    EXPECT_EQ(net.GetSendCount(), sent + 1);
+    EXPECT_EQ(net.GetLastPayload(), (Bytes{0x5C, 0x10, 3}));
 }
