@@ -22,7 +22,7 @@ namespace {
 constexpr std::int32_t kWaypoints = 2000;
 constexpr std::int32_t kMaps = 20;
 constexpr std::int32_t kLinks = 6000;
-constexpr std::size_t kQueries = 2000;
+constexpr std::size_t kQueryCount = 2000;
 constexpr std::size_t kCheckedQueries = 400;
 
 class BenchGraph {
@@ -71,7 +71,7 @@ public:
             Link(iMap * kPerMap + static_cast<std::int32_t>(Next(kPerMap)),
                  iMap * kPerMap + static_cast<std::int32_t>(Next(kPerMap)));
         }
-        while (m_kQueries.size() < kQueries) {
+        while (m_kQueries.size() < kQueryCount) {
             const auto iStart = static_cast<std::int32_t>(Next(kWaypoints));
             const auto iGoal = static_cast<std::int32_t>(Next(kWaypoints));
             if (iStart != iGoal) {
@@ -216,7 +216,7 @@ void BM_RouteQuery(benchmark::State& kState) {
     kState.counters["checked"] = static_cast<double>(kCheckedQueries);
     kState.counters["checked_found"] = static_cast<double>(uiFound);
 }
-BENCHMARK(BM_RouteQuery)->Unit(benchmark::kMicrosecond)->Iterations(static_cast<int>(kQueries));
+BENCHMARK(BM_RouteQuery)->Unit(benchmark::kMicrosecond)->Iterations(static_cast<int>(kQueryCount));
 
 void BM_RouteQuerySortedList(benchmark::State& kState) {
     BenchGraph& kBench = TheGraph();
