@@ -89,6 +89,17 @@ EmoteSendHook SetEmoteSendHook(EmoteSendHook hook) {
     return hook;
 }
 
+bool SendThroughEmoteSendHook(std::uint16_t department, std::uint16_t command, const void* body,
+                              std::uint32_t length) {
+    if (!EmoteSend()) {
+        OutputDebugStringA(
+            "WordFilter: no emote send hook is installed; the message is not sent.\n");
+        return false;
+    }
+    EmoteSend()(department, command, body, length);
+    return true;
+}
+
 PlayerStateHook SetPlayerStateHook(PlayerStateHook hook) {
     std::swap(PlayerState(), hook);
     return hook;

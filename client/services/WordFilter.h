@@ -32,6 +32,12 @@ using PlayerStateHook = std::function<std::optional<std::uint8_t>()>;
 //   Installs the emote send and returns the one it replaces; an empty hook uninstalls it.
 EmoteSendHook SetEmoteSendHook(EmoteSendHook hook);
 
+// SendThroughEmoteSendHook
+//   Sends one message through the installed emote send, the services' one way onto the zone
+//   connection; false, nothing sent, while none is installed.
+bool SendThroughEmoteSendHook(std::uint16_t department, std::uint16_t command, const void* body,
+                              std::uint32_t length);
+
 // SetPlayerStateHook
 //   Installs the player's state and returns the one it replaces; an empty hook uninstalls it.
 PlayerStateHook SetPlayerStateHook(PlayerStateHook hook);
