@@ -136,7 +136,6 @@ protected:
         return {
             {"StorageStore::Load", StorageMessage(),
              [this] {
-                 const std::string kOld = StorageMessage();
                  m_kStorage.Clear();
                  m_kStorage.SetMoney(42);
                  TestItem* pkItem = new TestItem(9, 1, 1);
