@@ -4,70 +4,80 @@
 
 #include "platform/system/LittleEndian.h"
 
-NpcShopList::NpcShopList() : m_iCount(0), m_aucEntries{} {}
+NpcShopList::NpcShopList() : m_iCount(0), m_aaucEntries{} {}
 
-int NpcShopList::Add(const std::uint8_t* pucEntry) {
-    if (m_iCount >= kCapacity) {
-        return 0;
+const std::uint8_t* NpcShopList::GetEntry(std::int32_t iIndex) const {
+    if (iIndex < 0 || iIndex >= m_iCount) {
+        return nullptr;
     }
-    std::memcpy(m_aucEntries[m_iCount++], pucEntry, kEntrySize);
-    return 1;
+    return m_aaucEntries[iIndex];
 }
 
-int NpcShopList::SetSkill(std::uint8_t ucPosition, std::uint16_t usSkillId) {
-    const int iPosition = ucPosition;
-    if (iPosition >= kCapacity) {
-        return 0;
+bool NpcShopList::AddEntry(const std::uint8_t* pucEntry) {
+    if (pucEntry == nullptr || m_iCount < 0 || static_cast<std::size_t>(m_iCount) >= kMaxEntries) {
+        return false;
     }
-    std::uint8_t aucEntry[kEntrySize] = {ucPosition};
-    LittleEndian::StoreU16(aucEntry + 1, usSkillId);
-    if (iPosition < m_iCount) {
-        std::memcpy(m_aucEntries[iPosition], aucEntry, kEntrySize);
-        return 2;
-    }
-    while (m_iCount < iPosition) {
-        std::memset(m_aucEntries[m_iCount++], 0, kEntrySize);
-    }
-    std::memcpy(m_aucEntries[m_iCount++], aucEntry, kEntrySize);
-    return 1;
+    std::memcpy(m_aaucEntries[m_iCount], pucEntry, kEntrySize);
+    m_iCount++;
+    return true;
 }
 
-const std::uint8_t* NpcShopList::GetAt(int iIndex) const {
-    return iIndex < 0 || iIndex >= m_iCount ? nullptr : m_aucEntries[iIndex];
-}
-
-std::uint16_t NpcShopList::GetSkillId(const std::uint8_t* pucEntry) {
-    return LittleEndian::LoadU16(pucEntry + 1);
+bool NpcShopList::PlaceSkillEntry(std::uint8_t ucPosition, std::uint16_t usSkillId) {
+    if (ucPosition >= kMaxEntries || m_iCount < 0) {
+        return false;
+    }
+    while (m_iCount < ucPosition) {
+        std::memset(m_aaucEntries[m_iCount], 0, kEntrySize);
+        m_iCount++;
+    }
+    std::uint8_t* pucEntry = m_aaucEntries[ucPosition];
+    pucEntry[0] = ucPosition;
+    LittleEndian::StoreU16(pucEntry + 1, usSkillId);
+    if (m_iCount == ucPosition) {
+        m_iCount++;
+    }
+    return true;
 }
 
 NpcShopLists::NpcShopLists() : m_aucHeader{} {}
 
-bool NpcShopLists::Reset(const void* pvHeader, std::size_t uiLength) {
-    if (pvHeader == nullptr || uiLength < kHeaderSize) {
+bool NpcShopLists::Reset(const std::uint8_t* pucHeader, std::size_t uiLength) {
+    if (pucHeader == nullptr || uiLength < kHeaderSize) {
         return false;
     }
-    std::memcpy(m_aucHeader, pvHeader, kHeaderSize);
-    for (NpcShopList& kList : m_akGoods) {
-        kList.Clear();
+    for (NpcShopList& rkList : m_akGoods) {
+        rkList.Reset();
     }
-    for (NpcShopList& kList : m_akSkills) {
-        kList.Clear();
+    for (NpcShopList& rkList : m_akSkills) {
+        rkList.Reset();
     }
-    m_kFurther.Clear();
+    m_kFurther.Reset();
+    std::memcpy(m_aucHeader, pucHeader, kHeaderSize);
     return true;
 }
 
-NpcShopList* NpcShopLists::GetGoodsList(int iIndex) {
-    return iIndex < 0 || iIndex >= kGoodsLists ? nullptr : &m_akGoods[iIndex];
+std::int32_t NpcShopLists::GetGoodsCount(std::size_t uiList) const {
+    return uiList < kGoodsListCount ? m_akGoods[uiList].GetCount() : 0;
 }
 
-NpcShopList* NpcShopLists::GetSkillList(int iIndex) {
-    return iIndex < 0 || iIndex >= kSkillLists ? nullptr : &m_akSkills[iIndex];
+const std::uint8_t* NpcShopLists::GetGoodsEntry(std::size_t uiList, std::int32_t iIndex) const {
+    return uiList < kGoodsListCount ? m_akGoods[uiList].GetEntry(iIndex) : nullptr;
 }
 
-const std::uint8_t* NpcShopLists::GetHeaderHalf(int iHalf) const {
-    return iHalf < 0 || iHalf > 1 ? nullptr
-                                  : m_aucHeader + kHalfSize * static_cast<std::size_t>(iHalf);
+std::int32_t NpcShopLists::GetSkillCount(std::size_t uiList) const {
+    return uiList < kSkillListCount ? m_akSkills[uiList].GetCount() : 0;
+}
+
+const std::uint8_t* NpcShopLists::GetSkillEntry(std::size_t uiList, std::int32_t iIndex) const {
+    return uiList < kSkillListCount ? m_akSkills[uiList].GetEntry(iIndex) : nullptr;
+}
+
+NpcShopList* NpcShopLists::GetGoodsList(std::size_t uiList) {
+    return uiList < kGoodsListCount ? &m_akGoods[uiList] : nullptr;
+}
+
+NpcShopList* NpcShopLists::GetSkillList(std::size_t uiList) {
+    return uiList < kSkillListCount ? &m_akSkills[uiList] : nullptr;
 }
 
 NpcShopLists& GetNpcShopLists() {

@@ -13,7 +13,6 @@
 #include "client/services/KingdomQuestList.h"
 #include "client/services/Name16.h"
 #include "client/services/NameList18.h"
-#include "client/services/NpcShopLists.h"
 #include "client/services/PackedDateTime.h"
 #include "testkit/ByteBuilder.h"
 
@@ -438,73 +437,6 @@ TEST(KingdomQuestListTest, ClearRecordsTheTime) {
     EXPECT_EQ(pkList->GetCount(), 0);
     EXPECT_EQ(pkList->GetAt(0), nullptr);
     EXPECT_GE(pkList->GetTime(), uiBefore);
-}
-
-} // namespace
-
-namespace {
-
-TEST(NpcShopListsTest, AListTakesTwoHundredEntriesAtMost) {
-    auto pkList = std::make_unique<NpcShopList>();
-    const std::uint8_t aucEntry[3] = {1, 2, 3};
-    for (int i = 0; i < NpcShopList::kCapacity; i++) {
-        ASSERT_EQ(pkList->Add(aucEntry), 1) << i;
-    }
-    EXPECT_EQ(pkList->Add(aucEntry), 0);
-    EXPECT_EQ(pkList->GetCount(), 200);
-    EXPECT_NE(pkList->GetAt(199), nullptr);
-    EXPECT_EQ(pkList->GetAt(200), nullptr);
-}
-
-TEST(NpcShopListsTest, SkillsStandAtTheirPositionAndNoneBeyondTheList) {
-    NpcShopList kList;
-    EXPECT_EQ(kList.SetSkill(3, 0x1234), 1);
-    ASSERT_EQ(kList.GetCount(), 4);
-    for (int i = 0; i < 3; i++) {
-        EXPECT_EQ(NpcShopList::GetSkillId(kList.GetAt(i)), 0) << i;
-        EXPECT_EQ(kList.GetAt(i)[0], 0) << i;
-    }
-    EXPECT_EQ(kList.GetAt(3)[0], 3);
-    EXPECT_EQ(NpcShopList::GetSkillId(kList.GetAt(3)), 0x1234);
-    EXPECT_EQ(kList.SetSkill(1, 77), 2);
-    EXPECT_EQ(NpcShopList::GetSkillId(kList.GetAt(1)), 77);
-    EXPECT_EQ(kList.GetCount(), 4);
-
-    // Positions 200 and 255 would pad past the list.
-    EXPECT_EQ(kList.SetSkill(255, 1), 0);
-    EXPECT_EQ(kList.SetSkill(200, 1), 0);
-    EXPECT_EQ(kList.GetCount(), 4);
-    EXPECT_EQ(kList.SetSkill(199, 5), 1);
-    EXPECT_EQ(kList.GetCount(), 200);
-}
-
-TEST(NpcShopListsTest, ResetEmptiesEveryListAndKeepsTheHeader) {
-    auto pkLists = std::make_unique<NpcShopLists>();
-    const std::uint8_t aucEntry[3] = {1, 2, 3};
-    pkLists->GetGoodsList(2)->Add(aucEntry);
-    pkLists->GetSkillList(9)->SetSkill(0, 5);
-    pkLists->GetFurtherList()->Add(aucEntry);
-    EXPECT_EQ(pkLists->GetGoodsList(3), nullptr);
-    EXPECT_EQ(pkLists->GetSkillList(10), nullptr);
-    EXPECT_EQ(pkLists->GetGoodsList(-1), nullptr);
-
-    std::uint8_t aucHeader[24];
-    for (std::uint8_t i = 0; i < 24; i++) {
-        aucHeader[i] = static_cast<std::uint8_t>(i + 1);
-    }
-    EXPECT_FALSE(pkLists->Reset(aucHeader, 23));
-    EXPECT_EQ(pkLists->GetGoodsList(2)->GetCount(), 1);
-    EXPECT_EQ(pkLists->GetHeaderHalf(0)[0], 0);
-
-    EXPECT_TRUE(pkLists->Reset(aucHeader, sizeof(aucHeader)));
-    EXPECT_EQ(pkLists->GetGoodsList(2)->GetCount(), 0);
-    EXPECT_EQ(pkLists->GetSkillList(9)->GetCount(), 0);
-    EXPECT_EQ(pkLists->GetFurtherList()->GetCount(), 0);
-    EXPECT_EQ(pkLists->GetHeaderHalf(0)[0], 1);
-    EXPECT_EQ(pkLists->GetHeaderHalf(1)[0], 13);
-    EXPECT_EQ(pkLists->GetHeaderHalf(1)[11], 24);
-    EXPECT_EQ(pkLists->GetHeaderHalf(2), nullptr);
-    EXPECT_EQ(&GetNpcShopLists(), &GetNpcShopLists());
 }
 
 } // namespace

@@ -1,0 +1,59 @@
+#pragma once
+
+// What the client-side stores hold of an item: the characters' item classes (which live above
+// the services) derive from this reference-counted base. Storing an item adds a reference,
+// replacing or clearing it releases one, and the item deletes itself when the last goes.
+
+#include <cstdint>
+
+class CountedItem {
+public:
+    CountedItem(const CountedItem&) = delete;
+    CountedItem& operator=(const CountedItem&) = delete;
+
+    // IncRefCount
+    //   Adds one reference.
+    void IncRefCount() { m_uiRefCount++; }
+
+    // DecRefCount
+    //   Drops one reference and deletes the item when none is left; returns the references
+    //   left (0: the item is gone).
+    std::uint32_t DecRefCount();
+
+    // GetRefCount
+    //   The number of references held.
+    std::uint32_t GetRefCount() const { return m_uiRefCount; }
+
+    // GetItemId
+    //   The item id (the key of its "ItemInfo.brn" row).
+    virtual std::uint16_t GetItemId() const = 0;
+
+    // GetCount
+    //   The stack count; 1 for an item that does not stack.
+    virtual std::uint32_t GetCount() const = 0;
+
+    // GetMaxStack
+    //   The largest stack of the item (the u32 at "ItemInfo.brn" row offset 106).
+    virtual std::uint32_t GetMaxStack() const = 0;
+
+protected:
+    // CountedItem
+    //   An item without references.
+    CountedItem() = default;
+
+    // ~CountedItem
+    //   Only DecRefCount deletes an item.
+    virtual ~CountedItem() = default;
+
+private:
+    std::uint32_t m_uiRefCount = 0;
+};
+
+// AssignCountedItem
+//   Makes the slot hold pkItem (which may be null): the new item gains a reference, then the
+//   old one loses its own. The same item again changes nothing.
+void AssignCountedItem(CountedItem*& rpkSlot, CountedItem* pkItem);
+
+// ReleaseCountedItem
+//   Releases the slot's item, when it holds one, and empties the slot.
+void ReleaseCountedItem(CountedItem*& rpkSlot);

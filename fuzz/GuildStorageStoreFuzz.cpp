@@ -1,0 +1,35 @@
+// Arbitrary bytes as the guild tournament storage message: the store either takes it whole or
+// stays as it was, and holds exactly one reference per stored item.
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+
+#include "client/services/GuildStorageStore.h"
+#include "fuzz/FuzzItems.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    SetItemFromPacketHook(&FuzzItemFromPacket);
+    {
+        GuildStorageStore kStore;
+        kStore.SetMoney(7);
+        const bool bLoaded = kStore.Load(data, size);
+        int iStored = 0;
+        for (std::size_t i = 0; i < GuildStorageStore::kSlotCount; i++) {
+            if (kStore.GetAt(i) != nullptr) {
+                if (kStore.GetAt(i)->GetRefCount() != 1) {
+                    std::abort();
+                }
+                iStored++;
+            }
+        }
+        if (FuzzItem::s_iLive != iStored ||
+            (!bLoaded && (iStored != 0 || kStore.GetMoney() != 7))) {
+            std::abort();
+        }
+    }
+    if (FuzzItem::s_iLive != 0) {
+        std::abort();
+    }
+    return 0;
+}
