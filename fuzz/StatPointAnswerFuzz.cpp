@@ -9,6 +9,7 @@
 
 #include "client/services/StatPointHooks.h"
 #include "client/services/StatPointRequester.h"
+#include "client/services/ZoneSend.h"
 
 namespace {
 
@@ -35,7 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pucData, std::size_t u
     static FuzzPlayer s_kPlayer;
     static const bool s_bReady = [] {
         SetStatPointPlayer(&s_kPlayer);
-        SetStatPointSendHook([](std::uint16_t, std::uint16_t, const void*, std::uint32_t) {});
+        SetZoneSendHook([](std::uint16_t, std::uint16_t, const void*, std::uint32_t) {});
         return true;
     }();
     (void)s_bReady;

@@ -7,7 +7,7 @@
 #include "client/services/DataTableHolders.h"
 #include "client/services/DisplayText.h"
 #include "client/services/RouteHooks.h"
-#include "client/services/WordFilter.h"
+#include "client/services/ZoneSend.h"
 
 namespace {
 
@@ -361,7 +361,7 @@ void RouteGraph::ArriveAtGate(RoutePlayer& kPlayer) {
     }
     kPlayer.TargetNearestGateKeeper();
     const std::uint8_t ucBody = kGateBody;
-    SendThroughEmoteSendHook(kGateDepartment, kGateCommand, &ucBody, sizeof(ucBody));
+    SendZoneMessage(kGateDepartment, kGateCommand, &ucBody, sizeof(ucBody));
     m_uiPhase = PHASE_GATE_WAIT;
 }
 

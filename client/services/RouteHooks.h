@@ -4,7 +4,7 @@
 // character and record (the characters install it), and the game framework with its
 // centre-screen notice window (the framework installs it while it runs). Nothing is installed
 // at first: without a player the walk does nothing, without a framework no auto-run starts.
-// Sends go through the shell's send hook (SendThroughEmoteSendHook, WordFilter.h).
+// Sends go through the zone send (SendZoneMessage, ZoneSend.h).
 
 #include <cstdint>
 

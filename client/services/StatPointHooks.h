@@ -1,28 +1,11 @@
 #pragma once
 
-// What the stat point requests need from the subsystems above the services: the zone send,
-// which the shell installs (KtNetManager::Send), and the player's data and bag, which the
-// characters subsystem installs. Until the send is installed a request says so on the debugger
-// output and is not sent; until the player is installed no request is sent and no count
-// changes.
+// What the stat point requests need from the subsystems above the services: the player's data
+// and bag, which the characters subsystem installs (requests go out through the zone send,
+// ZoneSend.h). Until the player is installed no request is sent and no count changes.
 
 #include <cstdint>
 #include <functional>
-
-// StatPointSendHook
-//   Sends one message of department and command with length bytes of body on the zone
-//   connection.
-using StatPointSendHook = std::function<void(std::uint16_t usDepartment, std::uint16_t usCommand,
-                                             const void* pvBody, std::uint32_t uiLength)>;
-
-// SetStatPointSendHook
-//   Installs the send and returns the one it replaces; an empty hook uninstalls it.
-StatPointSendHook SetStatPointSendHook(StatPointSendHook kHook);
-
-// SendStatPointMessage
-//   Sends through the installed hook and returns true; false, a debugger line, without one.
-bool SendStatPointMessage(std::uint16_t usDepartment, std::uint16_t usCommand, const void* pvBody,
-                          std::uint32_t uiLength);
 
 // The player's data record and bag as the stat point requests read and change them.
 class StatPointPlayer {

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "client/services/StatPointHooks.h"
+#include "client/services/ZoneSend.h"
 #include "platform/system/LittleEndian.h"
 
 namespace {
@@ -65,7 +66,7 @@ void StatPointRequester::Notify(std::uint32_t uiEvent, std::uint32_t uiValue, co
 
 bool StatPointRequester::Request(std::uint16_t usCommand, std::uint8_t ucStat,
                                  std::uint32_t uiState) {
-    if (!SendStatPointMessage(kDepartment, usCommand, &ucStat, 1)) {
+    if (!SendZoneMessage(kDepartment, usCommand, &ucStat, 1)) {
         return false;
     }
     m_uiPendingState = uiState;

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "client/services/WordFilters.h"
+#include "client/services/ZoneSend.h"
 #include "platform/system/CodePage949.h"
 #include "platform/system/DebugOutput.h"
 
@@ -24,23 +25,14 @@ constexpr std::uint16_t kEmoteCommand = 32;
 constexpr std::uint8_t kHouseStateResting = 4;
 constexpr std::uint8_t kHouseStateStore = 5;
 
-EmoteSendHook& EmoteSend() {
-    static EmoteSendHook s_hook;
-    return s_hook;
-}
-
 PlayerStateHook& PlayerState() {
     static PlayerStateHook s_hook;
     return s_hook;
 }
 
-// Sends through the installed emote send; without one, says so and sends nothing.
+// Sends through the zone send; without one, it says so and sends nothing.
 void SendEmote(const void* body, std::uint32_t length) {
-    if (!EmoteSend()) {
-        OutputDebugStringA("WordFilter: no emote send hook is installed; the emote is not sent.\n");
-        return;
-    }
-    EmoteSend()(kEmoteDepartment, kEmoteCommand, body, length);
+    SendZoneMessage(kEmoteDepartment, kEmoteCommand, body, length);
 }
 
 // The player's state from the installed hook; without one, says so and answers none.
@@ -83,22 +75,6 @@ std::string LoweredCopy(const char* text) {
 }
 
 } // namespace
-
-EmoteSendHook SetEmoteSendHook(EmoteSendHook hook) {
-    std::swap(EmoteSend(), hook);
-    return hook;
-}
-
-bool SendThroughEmoteSendHook(std::uint16_t department, std::uint16_t command, const void* body,
-                              std::uint32_t length) {
-    if (!EmoteSend()) {
-        OutputDebugStringA(
-            "WordFilter: no emote send hook is installed; the message is not sent.\n");
-        return false;
-    }
-    EmoteSend()(department, command, body, length);
-    return true;
-}
 
 PlayerStateHook SetPlayerStateHook(PlayerStateHook hook) {
     std::swap(PlayerState(), hook);

@@ -14,29 +14,13 @@
 #include <string>
 #include <vector>
 
-// What the emotion words ask of the subsystems above the services: the shell installs the emote
-// send and the characters the player's state at start-up. Until a hook is installed, its call
-// does nothing but write one line naming it on the debugger output.
-
-// EmoteSendHook
-//   Sends one message of department and command with length bytes of body on the zone
-//   connection.
-using EmoteSendHook = std::function<void(std::uint16_t department, std::uint16_t command,
-                                         const void* body, std::uint32_t length)>;
+// What the emotion words ask of the subsystems above the services: the characters install the
+// player's state at start-up (the emote goes out through the zone send, ZoneSend.h). Until a hook
+// is installed, its call does nothing but write one line naming it on the debugger output.
 
 // PlayerStateHook
 //   The state number of the player's character; none while there is no such character.
 using PlayerStateHook = std::function<std::optional<std::uint8_t>()>;
-
-// SetEmoteSendHook
-//   Installs the emote send and returns the one it replaces; an empty hook uninstalls it.
-EmoteSendHook SetEmoteSendHook(EmoteSendHook hook);
-
-// SendThroughEmoteSendHook
-//   Sends one message through the installed emote send, the services' one way onto the zone
-//   connection; false, nothing sent, while none is installed.
-bool SendThroughEmoteSendHook(std::uint16_t department, std::uint16_t command, const void* body,
-                              std::uint32_t length);
 
 // SetPlayerStateHook
 //   Installs the player's state and returns the one it replaces; an empty hook uninstalls it.

@@ -1,7 +1,6 @@
 #include "client/shell/KtNetManager.h"
 
-#include "client/services/StatPointHooks.h"
-#include "client/services/WordFilter.h"
+#include "client/services/ZoneSend.h"
 #include "platform/system/LittleEndian.h"
 
 KtNetManager::KtNetManager() : m_sendCount(0) {}
@@ -26,12 +25,8 @@ bool KtNetManager::Send(std::uint16_t department, std::uint16_t command, const v
 }
 
 void InstallShellServiceHooks() {
-    SetEmoteSendHook([](std::uint16_t department, std::uint16_t command, const void* body,
-                        std::uint32_t length) {
-        KtNetManager::GetInstance().Send(department, command, body, length);
-    });
-    SetStatPointSendHook([](std::uint16_t department, std::uint16_t command, const void* body,
-                            std::uint32_t length) {
+    SetZoneSendHook([](std::uint16_t department, std::uint16_t command, const void* body,
+                       std::uint32_t length) {
         KtNetManager::GetInstance().Send(department, command, body, length);
     });
 }

@@ -18,6 +18,7 @@
 #include "client/services/ListMessages.h"
 #include "client/services/NameList18.h"
 #include "client/services/StatPointRequester.h"
+#include "client/services/ZoneSend.h"
 #include "client/services/tests/ScriptedStatPlayer.h"
 #include "testkit/ByteBuilder.h"
 
@@ -177,12 +178,12 @@ bool RunStatAnswer(std::uint16_t usCommand, const std::uint8_t* pucBody, std::si
     std::string kEvents;
     RecordingStatListener kListener("window");
     kListener.m_pkLog = &kEvents;
-    const StatPointSendHook kSend =
-        SetStatPointSendHook([](std::uint16_t, std::uint16_t, const void*, std::uint32_t) {});
+    const ZoneSendHook kSend =
+        SetZoneSendHook([](std::uint16_t, std::uint16_t, const void*, std::uint32_t) {});
     StatPointRequester kRequester;
     kRequester.SetFurtherListener(&kListener);
     kRequester.RequestIncrease(1);
-    SetStatPointSendHook(kSend);
+    SetZoneSendHook(kSend);
     const auto fnState = [&] {
         return kPlayer.Counts() + "|" + std::to_string(kRequester.GetPendingState()) + "|" +
                kEvents;

@@ -8,7 +8,7 @@
 #include "client/services/DataTableHolders.h"
 #include "client/services/RouteGraph.h"
 #include "client/services/RouteHooks.h"
-#include "client/services/WordFilter.h"
+#include "client/services/ZoneSend.h"
 #include "client/services/tests/DataFolder.h"
 
 namespace {
@@ -188,8 +188,8 @@ protected:
         m_kFramework.m_pkWindow = &m_kWindow;
         SetRoutePlayer(&m_kPlayer);
         SetRouteFramework(&m_kFramework);
-        SetEmoteSendHook([this](std::uint16_t usDepartment, std::uint16_t usCommand,
-                                const void* pvBody, std::uint32_t uiLength) {
+        SetZoneSendHook([this](std::uint16_t usDepartment, std::uint16_t usCommand,
+                               const void* pvBody, std::uint32_t uiLength) {
             const auto* pucBody = static_cast<const std::uint8_t*>(pvBody);
             m_kSent.push_back(
                 {usDepartment, usCommand, std::vector<std::uint8_t>(pucBody, pucBody + uiLength)});
@@ -206,7 +206,7 @@ protected:
     void TearDown() override {
         SetRoutePlayer(nullptr);
         SetRouteFramework(nullptr);
-        SetEmoteSendHook(nullptr);
+        SetZoneSendHook(nullptr);
         ReleaseRouteGraph();
     }
 
@@ -671,9 +671,9 @@ TEST_F(RouteGraphTest, FinishWithoutAPlayerGoesFromTheStartPosition) {
 
 TEST_F(RouteGraphTest, SendsWithoutASendHookAreDropped) {
     const std::uint8_t ucBody = 0;
-    EXPECT_TRUE(SendThroughEmoteSendHook(8, 112, &ucBody, 1));
+    EXPECT_TRUE(SendZoneMessage(8, 112, &ucBody, 1));
     EXPECT_EQ(m_kSent.size(), 1u);
-    SetEmoteSendHook(nullptr);
-    EXPECT_FALSE(SendThroughEmoteSendHook(8, 112, &ucBody, 1));
+    SetZoneSendHook(nullptr);
+    EXPECT_FALSE(SendZoneMessage(8, 112, &ucBody, 1));
     EXPECT_EQ(m_kSent.size(), 1u);
 }

@@ -7,6 +7,7 @@
 
 #include "client/services/StatPointHooks.h"
 #include "client/services/StatPointRequester.h"
+#include "client/services/ZoneSend.h"
 #include "client/services/tests/ScriptedStatPlayer.h"
 #include "testkit/DebugOutputCapture.h"
 
@@ -17,8 +18,8 @@ class StatPointRequesterTest : public ::testing::Test {
 protected:
     void SetUp() override {
         m_kPreviousSend =
-            SetStatPointSendHook([this](std::uint16_t usDepartment, std::uint16_t usCommand,
-                                        const void* pvBody, std::uint32_t uiLength) {
+            SetZoneSendHook([this](std::uint16_t usDepartment, std::uint16_t usCommand,
+                                   const void* pvBody, std::uint32_t uiLength) {
                 std::string kSent = std::to_string(usDepartment) + "/" + std::to_string(usCommand);
                 const auto* pucBody = static_cast<const std::uint8_t*>(pvBody);
                 for (std::uint32_t i = 0; i < uiLength; i++) {
@@ -32,7 +33,7 @@ protected:
         m_kRequester.SetListener(&m_kFramework);
     }
 
-    void TearDown() override { SetStatPointSendHook(std::move(m_kPreviousSend)); }
+    void TearDown() override { SetZoneSendHook(std::move(m_kPreviousSend)); }
 
     bool Answer(std::uint16_t usCommand, std::vector<std::uint8_t> aucBody) {
         return m_kRequester.OnNetMessage(4, usCommand, static_cast<std::uint32_t>(aucBody.size()),
@@ -47,7 +48,7 @@ protected:
     std::string m_kEvents;
 
 private:
-    StatPointSendHook m_kPreviousSend;
+    ZoneSendHook m_kPreviousSend;
 };
 
 TEST_F(StatPointRequesterTest, TwoQuickClicksSendOneRequestUntilTheAnswer) {
@@ -146,14 +147,14 @@ TEST_F(StatPointRequesterTest, OnlyTheFourAnswersOfDepartmentFourAreTaken) {
 
 TEST_F(StatPointRequesterTest, WithoutASendOrAPlayerNothingIsRequested) {
     m_kPlayer.m_iFree = 1;
-    const StatPointSendHook kSend = SetStatPointSendHook({});
+    const ZoneSendHook kSend = SetZoneSendHook({});
     {
         DebugOutputCapture kCapture;
         EXPECT_FALSE(m_kRequester.RequestIncrease(0));
         EXPECT_NE(kCapture.Text().find("no send hook"), std::string::npos);
     }
     EXPECT_EQ(m_kRequester.GetPendingState(), StatPointRequester::kNonePending);
-    SetStatPointSendHook(kSend);
+    SetZoneSendHook(kSend);
     StatPointPlayer* pkPlayer = SetStatPointPlayer(nullptr);
     EXPECT_FALSE(m_kRequester.RequestIncrease(0));
     EXPECT_TRUE(Answer(95, {0})); // the answer is still taken

@@ -9,6 +9,7 @@
 
 #include "client/services/DataTableHolders.h"
 #include "client/services/WordFilters.h"
+#include "client/services/ZoneSend.h"
 #include "client/services/tests/DataFolder.h"
 #include "testkit/DebugOutputCapture.h"
 
@@ -64,8 +65,8 @@ TableWriter BadNameTable(std::initializer_list<NameRow> rows) {
 class WordFiltersTest : public testing::Test {
 protected:
     void SetUp() override {
-        m_previousSend = SetEmoteSendHook([this](std::uint16_t department, std::uint16_t command,
-                                                 const void* body, std::uint32_t length) {
+        m_previousSend = SetZoneSendHook([this](std::uint16_t department, std::uint16_t command,
+                                                const void* body, std::uint32_t length) {
             const auto* bytes = static_cast<const std::uint8_t*>(body);
             m_sent.push_back({department, command, {bytes, bytes + length}});
         });
@@ -74,7 +75,7 @@ protected:
     }
 
     void TearDown() override {
-        SetEmoteSendHook(std::move(m_previousSend));
+        SetZoneSendHook(std::move(m_previousSend));
         SetPlayerStateHook(std::move(m_previousState));
     }
 
@@ -100,7 +101,7 @@ protected:
     DataFolder m_data;
     std::vector<SentEmote> m_sent;
     std::optional<std::uint8_t> m_playerState; // none: no player character
-    EmoteSendHook m_previousSend;
+    ZoneSendHook m_previousSend;
     PlayerStateHook m_previousState;
 };
 
@@ -257,7 +258,7 @@ TEST_F(WordFiltersTest, NoEmotesWhileShownAsAHouseModel) {
 TEST_F(WordFiltersTest, WithoutHooksEmotesAreDroppedAndSaidSo) {
     WriteEmotionsAndActions();
     // Installing hands back the hook it replaces: here the fixture's.
-    const EmoteSendHook send = SetEmoteSendHook({});
+    const ZoneSendHook send = SetZoneSendHook({});
     const PlayerStateHook state = SetPlayerStateHook({});
     ASSERT_TRUE(send && state);
     DebugOutputCapture output;
@@ -265,12 +266,12 @@ TEST_F(WordFiltersTest, WithoutHooksEmotesAreDroppedAndSaidSo) {
     EXPECT_TRUE(m_sent.empty());
     // One line per call: the player's state, then the emote send, for each of the two words.
     const std::string line = "WordFilter: no player state hook is installed; no player is "
-                             "known.\nWordFilter: no emote send hook is installed; the emote is "
-                             "not sent.\n";
+                             "known.\nZoneSend: no send hook is installed; message 8/32 is not "
+                             "sent.\n";
     EXPECT_EQ(output.Text(), line + line);
 
     // Without a player's state only, the emote goes out as for no player character.
-    SetEmoteSendHook(send);
+    SetZoneSendHook(send);
     output.Clear();
     ApplyEmotionFilter("wave");
     EXPECT_EQ(m_sent, (std::vector<SentEmote>{Emote(7)}));

@@ -5,8 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "client/services/StatPointHooks.h"
-#include "client/services/WordFilter.h"
+#include "client/services/ZoneSend.h"
 
 namespace {
 
@@ -38,30 +37,25 @@ TEST(KtNetManager, SendPutsTheOpcodeLowByteFirstBeforeTheBody) {
     }
 }
 
-TEST(KtNetManager, TheInstalledEmoteSendGoesThroughSend) {
-    const EmoteSendHook previous = SetEmoteSendHook({});
+TEST(KtNetManager, TheInstalledZoneSendGoesThroughSend) {
+    const ZoneSendHook previous = SetZoneSendHook({});
     InstallShellServiceHooks();
-    const EmoteSendHook installed = SetEmoteSendHook(previous);
+    const ZoneSendHook installed = SetZoneSendHook(previous);
     ASSERT_TRUE(installed);
 
+    // The emote words and the stat point requests both send through it.
+    struct Case {
+        std::uint16_t department;
+        std::uint16_t command;
+        std::uint8_t body;
+        Bytes payload;
+    };
+    const Case cases[] = {{8, 32, 9, {0x20, 0x20, 9}}, {4, 92, 3, {0x5C, 0x10, 3}}};
     KtNetManager& net = KtNetManager::GetInstance();
-    const std::uint32_t sent = net.GetSendCount();
-    const std::uint8_t actionId = 9;
-    installed(8, 32, &actionId, 1);
-    EXPECT_EQ(net.GetSendCount(), sent + 1);
-    EXPECT_EQ(net.GetLastPayload(), (Bytes{0x20, 0x20, 9}));
-}
-
-TEST(KtNetManager, TheInstalledStatPointSendGoesThroughSend) {
-    const StatPointSendHook previous = SetStatPointSendHook({});
-    InstallShellServiceHooks();
-    const StatPointSendHook installed = SetStatPointSendHook(previous);
-    ASSERT_TRUE(installed);
-
-    KtNetManager& net = KtNetManager::GetInstance();
-    const std::uint32_t sent = net.GetSendCount();
-    const std::uint8_t stat = 3;
-    installed(4, 92, &stat, 1);
-    EXPECT_EQ(net.GetSendCount(), sent + 1);
-    EXPECT_EQ(net.GetLastPayload(), (Bytes{0x5C, 0x10, 3}));
+    for (const Case& c : cases) {
+        const std::uint32_t sent = net.GetSendCount();
+        installed(c.department, c.command, &c.body, 1);
+        EXPECT_EQ(net.GetSendCount(), sent + 1);
+        EXPECT_EQ(net.GetLastPayload(), c.payload) << c.department << "/" << c.command;
+    }
 }
