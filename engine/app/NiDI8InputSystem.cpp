@@ -340,16 +340,10 @@ NiDI8InputDeviceInfo* NiDI8InputSystem::FindDescription(std::uint32_t uiKind) {
     return nullptr;
 }
 
-NiInputKeyboard* NiDI8InputSystem::OpenKeyboard() {
-    if (m_pkDirectInput == nullptr) {
-        m_uiLastError = NIIERR_INVALIDPARAMS;
-        return nullptr;
-    }
-    if (m_spKeyboard) {
-        return m_spKeyboard;
-    }
+IDirectInputDevice8A* NiDI8InputSystem::CreateDescribedDevice(std::uint32_t uiKind,
+                                                              NiDI8InputDeviceInfo*& pkInfo) {
     m_uiLastError = NIIERR_OK;
-    NiDI8InputDeviceInfo* pkInfo = FindDescription(NiInputDeviceInfo::KEYBOARD);
+    pkInfo = FindDescription(uiKind);
     if (pkInfo == nullptr) {
         m_uiLastError = NIIERR_DEVICENOTFOUND;
         return nullptr;
@@ -359,14 +353,25 @@ NiInputKeyboard* NiDI8InputSystem::OpenKeyboard() {
         m_uiLastError = NIIERR_DEVICECREATEFAILED;
         return nullptr;
     }
-    NiRefPtr<NiInputDI8Keyboard> spKeyboard(
-        new NiInputDI8Keyboard(pkInfo, pkDevice, m_uiKeyboardFlags, g_hWnd));
-    if (m_uiLastError != NIIERR_OK) {
-        m_uiLastError = NIIERR_DEVICECREATEFAILED;
+    return pkDevice;
+}
+
+NiInputKeyboard* NiDI8InputSystem::OpenKeyboard() {
+    if (m_pkDirectInput == nullptr) {
+        m_uiLastError = NIIERR_INVALIDPARAMS;
         return nullptr;
     }
-    spKeyboard->SetStatus(NiInputDevice::STATUS_READY);
-    m_spKeyboard = static_cast<NiInputDI8Keyboard*>(spKeyboard);
+    if (m_spKeyboard) {
+        return m_spKeyboard;
+    }
+    NiDI8InputDeviceInfo* pkInfo = nullptr;
+    IDirectInputDevice8A* pkDevice = CreateDescribedDevice(NiInputDeviceInfo::KEYBOARD, pkInfo);
+    if (pkDevice == nullptr) {
+        return nullptr;
+    }
+    // A keyboard whose set-up failed is still taken; its own last error says so.
+    m_spKeyboard = new NiInputDI8Keyboard(pkInfo, pkDevice, m_uiKeyboardFlags, g_hWnd);
+    m_spKeyboard->SetStatus(NiInputDevice::STATUS_READY);
     MapKeyboardActions();
     return m_spKeyboard;
 }
@@ -379,25 +384,14 @@ NiInputMouse* NiDI8InputSystem::OpenMouse() {
     if (m_spMouse) {
         return m_spMouse;
     }
-    m_uiLastError = NIIERR_OK;
-    NiDI8InputDeviceInfo* pkInfo = FindDescription(NiInputDeviceInfo::MOUSE);
-    if (pkInfo == nullptr) {
-        m_uiLastError = NIIERR_DEVICENOTFOUND;
+    NiDI8InputDeviceInfo* pkInfo = nullptr;
+    IDirectInputDevice8A* pkDevice = CreateDescribedDevice(NiInputDeviceInfo::MOUSE, pkInfo);
+    if (pkDevice == nullptr) {
         return nullptr;
     }
-    IDirectInputDevice8A* pkDevice = nullptr;
-    if (FAILED(m_pkDirectInput->CreateDevice(pkInfo->m_kInstance, &pkDevice, nullptr))) {
-        m_uiLastError = NIIERR_DEVICECREATEFAILED;
-        return nullptr;
-    }
-    NiRefPtr<NiInputDI8Mouse> spMouse(
-        new NiInputDI8Mouse(pkInfo, pkDevice, m_uiMouseFlags, g_hWnd));
-    if (m_uiLastError != NIIERR_OK) {
-        m_uiLastError = NIIERR_DEVICECREATEFAILED;
-        return nullptr;
-    }
-    spMouse->SetStatus(NiInputDevice::STATUS_READY);
-    m_spMouse = static_cast<NiInputDI8Mouse*>(spMouse);
+    // A mouse whose set-up failed is still taken; its own last error says so.
+    m_spMouse = new NiInputDI8Mouse(pkInfo, pkDevice, m_uiMouseFlags, g_hWnd);
+    m_spMouse->SetStatus(NiInputDevice::STATUS_READY);
     MapMouseActions();
     return m_spMouse;
 }

@@ -126,6 +126,12 @@ private:
     void AddDefaultActionMappedDevice(const DIDEVICEINSTANCEA* pkInstance,
                                       IDirectInputDevice8A* pkDevice);
     std::uint32_t BuildAndSetActionMap(IDirectInputDevice8A* pkDevice);
+    // CreateDescribedDevice
+    //   The DirectInput device of the first description of a kind, with that description in
+    //   pkInfo; null with last error 0x80000005 (no description) or 0x80000007 (not made).
+    IDirectInputDevice8A* CreateDescribedDevice(std::uint32_t uiKind,
+                                                NiDI8InputDeviceInfo*& pkInfo);
+
     // FindDescription
     //   The first description of a kind; null for none.
     NiDI8InputDeviceInfo* FindDescription(std::uint32_t uiKind);
