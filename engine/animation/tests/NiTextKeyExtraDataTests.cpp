@@ -64,6 +64,14 @@ TEST_F(TextKeyTest, NoKeysSaveAsTheCountAloneAndLoadWithoutAnArray) {
     EXPECT_TRUE(pkLoaded->IsEqual(spEmpty));
 }
 
+TEST_F(TextKeyTest, ADeepCopyIsEqualAndIndependent) {
+    NiTextKeyExtraDataPtr spKeys = MakeKeys();
+    NiRefPtr<NiObject> spCopy = spKeys->CreateDeepCopy();
+    ASSERT_NE(spCopy, nullptr);
+    EXPECT_NE(spCopy, static_cast<NiObject*>(spKeys));
+    EXPECT_TRUE(spCopy->IsEqual(spKeys));
+}
+
 TEST_F(TextKeyTest, AFileCutAtAnyByteFailsWithNothingLeaked) {
     ExpectEveryCutFails(SaveToBytes(MakeKeys()));
     NiTextKeyExtraDataPtr spEmpty = new NiTextKeyExtraData;
