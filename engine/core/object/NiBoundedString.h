@@ -23,6 +23,13 @@ int BoundedVsprintf(char* pcDest, std::size_t uiDestSize, const char* pcFormat, 
 //   returns pcDest. A size of 0 writes nothing.
 char* BoundedStrcpy(char* pcDest, std::size_t uiDestSize, const char* pcSrc);
 
+// BoundedStrncpy
+//   Copies up to n = min(uiCount, uiDestSize) bytes of pcSrc, stopping at its NUL and NUL-filling
+//   the rest of those n bytes, then writes a NUL at index uiDestSize - 1; returns pcDest. The
+//   copy is not terminated at uiCount: a source of n characters or more gets no NUL within them.
+//   A size of 0 writes nothing.
+char* BoundedStrncpy(char* pcDest, std::size_t uiDestSize, const char* pcSrc, std::size_t uiCount);
+
 // BoundedStrcat
 //   Appends as much of pcSrc as fits after pcDest's text, then a NUL; returns pcDest. A text
 //   already filling uiDestSize - 1 characters or more gets nothing appended; a size of 0 writes

@@ -79,22 +79,20 @@ NiObject* NiObject::GetClone(NiCloneContext& kCloning) {
     return MakeClone(kCloning);
 }
 
-bool NiObject::StreamCopy(NiRefPtr<NiObject>& spCopy) {
-    spCopy = nullptr;
+NiRefPtr<NiObject> NiObject::CreateDeepCopy() {
     NiObjectStream kStream;
     kStream.InsertObject(this);
     std::unique_ptr<char[]> spBuffer;
     std::uint32_t uiSize = 0;
     if (!kStream.Save(spBuffer, uiSize)) {
-        return false;
+        return nullptr;
     }
     const bool bLoaded = kStream.Load(spBuffer.get(), uiSize);
     spBuffer.reset();
     if (!bLoaded || kStream.GetObjectCount() == 0) {
-        return false;
+        return nullptr;
     }
-    spCopy = kStream.GetObjectAt(0);
-    return spCopy != nullptr;
+    return kStream.GetObjectAt(0);
 }
 
 void NiObject::CopyMembers(NiObject* pkClone, NiCloneContext& kCloning) {

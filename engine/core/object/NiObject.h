@@ -97,10 +97,10 @@ public:
     //   several owners share are cloned once per run this way.
     NiObject* GetClone(NiCloneContext& kCloning);
 
-    // StreamCopy
-    //   A deep copy through a memory stream, held in spCopy; false (spCopy null) when the save
-    //   or the load fails.
-    bool StreamCopy(NiRefPtr<NiObject>& spCopy);
+    // CreateDeepCopy
+    //   An independent copy made by saving this object into a memory stream and loading it
+    //   back; null when the save or the load fails.
+    NiRefPtr<NiObject> CreateDeepCopy();
 
 protected:
     // CopyMembers

@@ -768,6 +768,10 @@ void NiObjectStream::RemoveAllObjects() {
 }
 
 std::uint32_t NiObjectStream::GetVersionFromString(const char* pcVersion) {
+    return NiGetVersionFromString(pcVersion);
+}
+
+std::uint32_t NiGetVersionFromString(const char* pcVersion) {
     if (!pcVersion) {
         return 0;
     }

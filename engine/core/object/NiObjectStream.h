@@ -19,6 +19,11 @@ class NiObject;
 class NiTexture;
 class NiTexturePalette;
 
+// NiGetVersionFromString
+//   The number of a dotted version text such as "20.0.0.4" (a << 24 | b << 16 | c << 8 | d),
+//   read from its first 15 characters; 0 for a null or empty text or one without numbers.
+std::uint32_t NiGetVersionFromString(const char* pcVersion);
+
 // NiStreamVersion
 //   The scene-file version a.b.c.d as the one number that the file and every class compare.
 constexpr std::uint32_t NiStreamVersion(std::uint32_t a, std::uint32_t b, std::uint32_t c,
@@ -268,7 +273,7 @@ public:
     const char* GetErrorText() const { return m_acErrorText; }
 
     // GetVersionFromString
-    //   The number of a dotted version text such as "20.0.0.4"; 0 for a text without numbers.
+    //   NiGetVersionFromString, for the stream's callers.
     static std::uint32_t GetVersionFromString(const char* pcVersion);
 
     // GetInputStream / GetOutputStream

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/animation/NiAnimationLibrary.h"
 #include "engine/collision/NiCollisionLibrary.h"
 #include "engine/core/object/NiLoaderRegistry.h"
 #include "engine/core/object/NiObject.h"
@@ -34,8 +35,8 @@ bool Contains(const char* const (&apcList)[N], const std::string& kName) {
     return std::find(std::begin(apcList), std::end(apcList), kName) != std::end(apcList);
 }
 
-// Starts a library whose classes a scene file can name (the portal and collision libraries)
-// when nobody has, and shuts it down again.
+// Starts a library whose classes a scene file can name (the portal, collision and animation
+// libraries) when nobody has, and shuts it down again.
 template <void (*pfnInit)(), void (*pfnShutdown)(), bool (*pfnIsInitialized)()>
 class LibraryScope {
 public:
@@ -63,12 +64,15 @@ struct OtherLibraries {
     LibraryScope<NiCollisionLibrary::Init, NiCollisionLibrary::Shutdown,
                  NiCollisionLibrary::IsInitialized>
         m_kCollision;
+    LibraryScope<NiAnimationLibrary::Init, NiAnimationLibrary::Shutdown,
+                 NiAnimationLibrary::IsInitialized>
+        m_kAnimation;
 };
 
 // RegisteredClassNames
-//   The names the loader registry holds after the core, portal and collision libraries'
-//   start-ups, sorted, without the load-only ones. Runs while the tests are being listed, so it
-//   starts the libraries for itself when nobody has.
+//   The names the loader registry holds after the core, portal, collision and animation
+//   libraries' start-ups, sorted, without the load-only ones. Runs while the tests are being
+//   listed, so it starts the libraries for itself when nobody has.
 std::vector<std::string> RegisteredClassNames() {
     const bool bOwnCore = !NiIsCoreLibraryStarted();
     if (bOwnCore) {
@@ -177,12 +181,13 @@ INSTANTIATE_TEST_SUITE_P(EveryRegisteredClass, NiStreamableRoundTrip,
 
 using NiStreamableRegistry = CoreLibraryTest;
 
-TEST_F(NiStreamableRegistry, TheRoundTripCoversEveryCorePortalAndCollisionClass) {
-    // The 73 core names, the portal library's four less the old wall, and the collision data.
+TEST_F(NiStreamableRegistry, TheRoundTripCoversEveryCorePortalCollisionAndAnimationClass) {
+    // The 73 core names, the portal library's four less the old wall, the collision data, and
+    // the animation library's text keys and string palette.
     const std::vector<std::string> kNames = RegisteredClassNames();
-    EXPECT_EQ(kNames.size(), 77u);
-    for (const char* pcName :
-         {"NiNode", "NiCollisionSwitch", "NiScreenPolygon", "NiRoom", "NiCollisionData"}) {
+    EXPECT_EQ(kNames.size(), 79u);
+    for (const char* pcName : {"NiNode", "NiCollisionSwitch", "NiScreenPolygon", "NiRoom",
+                               "NiCollisionData", "NiTextKeyExtraData", "NiStringPalette"}) {
         EXPECT_TRUE(std::binary_search(kNames.begin(), kNames.end(), pcName)) << pcName;
     }
     EXPECT_FALSE(std::binary_search(kNames.begin(), kNames.end(), "NiWall"));

@@ -3,6 +3,7 @@
 #include <cstdarg>
 #include <cstring>
 #include <string>
+#include <string_view>
 
 #include "engine/core/object/NiBoundedString.h"
 
@@ -123,6 +124,36 @@ TEST(BoundedStrcpy, CopiesWhatFitsAndEndsWithANul) {
 TEST(BoundedStrcpy, ZeroSizeWritesNothing) {
     GuardedBuffer kBuffer;
     EXPECT_EQ(BoundedStrcpy(kBuffer.Target(), 0, "abc"), kBuffer.Target());
+    EXPECT_TRUE(kBuffer.GuardsIntact(0));
+}
+
+TEST(BoundedStrncpy, CopiesAtMostTheCountAndTerminatesTheBufferOnly) {
+    struct NCase {
+        std::size_t uiSize;
+        const char* pcSrc;
+        std::size_t uiCount;
+        // The bytes of the target after the copy, '#' where nothing was written.
+        const char* pcBytes;
+    };
+    const NCase akCases[] = {
+        {8, "abc", 8, std::string_view("abc\0\0\0\0\0", 8).data()},
+        {8, "abc", 5, std::string_view("abc\0\0##\0", 8).data()},
+        {8, "abcdef", 3, std::string_view("abc####\0", 8).data()}, // no NUL after the prefix
+        {8, "abcdefghij", 20, std::string_view("abcdefg\0", 8).data()},
+        {4, "", 2, std::string_view("\0\0#\0", 4).data()},
+        {1, "abc", 5, std::string_view("\0", 1).data()},
+    };
+    for (const NCase& kCase : akCases) {
+        SCOPED_TRACE(std::string(kCase.pcSrc) + " count " + std::to_string(kCase.uiCount));
+        GuardedBuffer kBuffer;
+        EXPECT_EQ(BoundedStrncpy(kBuffer.Target(), kCase.uiSize, kCase.pcSrc, kCase.uiCount),
+                  kBuffer.Target());
+        EXPECT_EQ(std::string(kBuffer.Target(), kCase.uiSize),
+                  std::string(kCase.pcBytes, kCase.uiSize));
+        EXPECT_TRUE(kBuffer.GuardsIntact(kCase.uiSize));
+    }
+    GuardedBuffer kBuffer;
+    EXPECT_EQ(BoundedStrncpy(kBuffer.Target(), 0, "abc", 3), kBuffer.Target());
     EXPECT_TRUE(kBuffer.GuardsIntact(0));
 }
 

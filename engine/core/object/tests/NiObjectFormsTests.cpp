@@ -150,10 +150,9 @@ TEST_F(NiObjectFormsTest, RoundTripThroughAMemoryBufferGivesAnEqualObject) {
     EXPECT_EQ(pkLoaded->GetControllers()->GetChainLength(), 2u);
 }
 
-TEST_F(NiObjectFormsTest, StreamCopyIsADeepEqualCopy) {
+TEST_F(NiObjectFormsTest, CreateDeepCopyIsADeepEqualCopy) {
     NiRefPtr<TestObject> spSource = MakeRichObject();
-    NiRefPtr<NiObject> spCopy;
-    ASSERT_TRUE(spSource->StreamCopy(spCopy));
+    NiRefPtr<NiObject> spCopy = spSource->CreateDeepCopy();
     ASSERT_NE(spCopy, nullptr);
     EXPECT_NE(spCopy, static_cast<NiObject*>(spSource));
     EXPECT_EQ(spCopy->GetRefCount(), 1u);

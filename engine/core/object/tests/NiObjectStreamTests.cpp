@@ -500,11 +500,16 @@ TEST(NiObjectStreamVersion, VersionTextsBecomeNumbers) {
         {"", 0},
         {"abc", 0},
         {"5.0", 0x05000000},
+        // Only the first 15 characters count: the last field is read as 125, not 1257.
+        {"100.100.100.1257", 0x6464647D},
+        {"10.100.100.1239", 0x0A6464D7},
     };
     for (const Case& kCase : kCases) {
+        EXPECT_EQ(NiGetVersionFromString(kCase.m_pcText), kCase.m_uiVersion) << kCase.m_pcText;
         EXPECT_EQ(NiObjectStream::GetVersionFromString(kCase.m_pcText), kCase.m_uiVersion)
             << kCase.m_pcText;
     }
+    EXPECT_EQ(NiGetVersionFromString(nullptr), 0u);
     EXPECT_EQ(NiObjectStream::GetVersionFromString(nullptr), 0u);
 }
 
