@@ -646,7 +646,235 @@ void SaveBool(NiObjectStream& kStream, NiAnimKey* pkKeys, std::uint32_t uiNumKey
     }
 }
 
+// ---- derived values -------------------------------------------------------------------------
+
+// TCBTangents
+//   Incoming and outgoing tangents of a key from its neighbours; a zero time gap counts as an
+//   even split so that equal key times stay finite.
+template <class V>
+void TCBTangents(const V& kP, const V& kPp, const V& kPn, float fDp, float fDn, float fT, float fC,
+                 float fB, V& kIn, V& kOut) {
+    const V kD1 = kP - kPp;
+    const V kD2 = kPn - kP;
+    const float fSum = fDp + fDn;
+    const float fInScale = fSum > 0.0f ? 2.0f * fDp / fSum : 1.0f;
+    const float fOutScale = fSum > 0.0f ? 2.0f * fDn / fSum : 1.0f;
+    const float fOneT = 1.0f - fT;
+    kIn = (kD1 * (fOneT * (1.0f - fC) * (1.0f + fB) * 0.5f) +
+           kD2 * (fOneT * (1.0f + fC) * (1.0f - fB) * 0.5f)) *
+          fInScale;
+    kOut = (kD1 * (fOneT * (1.0f + fC) * (1.0f + fB) * 0.5f) +
+            kD2 * (fOneT * (1.0f - fC) * (1.0f - fB) * 0.5f)) *
+           fOutScale;
+}
+
+// FillTCB
+//   Tangents of every key of a TCB array of K whose value member is pkValue.
+template <class K, class V>
+void FillTCB(NiAnimKey* pkKeys, std::uint32_t uiNumKeys, V K::*pkValue, V K::*pkIn, V K::*pkOut) {
+    if (uiNumKeys < 2) {
+        return;
+    }
+    K* pkK = static_cast<K*>(pkKeys);
+    for (std::uint32_t i = 0; i < uiNumKeys; ++i) {
+        K& kKey = pkK[i];
+        V kPp;
+        V kPn;
+        float fDp = 1.0f;
+        float fDn = 1.0f;
+        if (i == 0) {
+            kPn = pkK[1].*pkValue;
+            kPp = kKey.*pkValue * 2.0f - kPn;
+        } else if (i == uiNumKeys - 1) {
+            kPp = pkK[i - 1].*pkValue;
+            kPn = kKey.*pkValue * 2.0f - kPp;
+        } else {
+            kPp = pkK[i - 1].*pkValue;
+            kPn = pkK[i + 1].*pkValue;
+            fDp = kKey.m_fTime - pkK[i - 1].m_fTime;
+            fDn = pkK[i + 1].m_fTime - kKey.m_fTime;
+        }
+        TCBTangents(kKey.*pkValue, kPp, kPn, fDp, fDn, kKey.m_fTension, kKey.m_fContinuity,
+                    kKey.m_fBias, kKey.*pkIn, kKey.*pkOut);
+    }
+}
+
+// Scalar wrapper so that float tangents share the vector form.
+struct Scalar {
+    float v = 0.0f;
+    Scalar operator-(const Scalar& k) const { return {v - k.v}; }
+    Scalar operator+(const Scalar& k) const { return {v + k.v}; }
+    Scalar operator*(float f) const { return {v * f}; }
+};
+
+void FillTCBFloat(NiAnimKey* pkKeys, std::uint32_t uiNumKeys, std::uint8_t) {
+    if (uiNumKeys < 2) {
+        return;
+    }
+    NiTCBFloatKey* pkK = static_cast<NiTCBFloatKey*>(pkKeys);
+    for (std::uint32_t i = 0; i < uiNumKeys; ++i) {
+        NiTCBFloatKey& kKey = pkK[i];
+        Scalar kPp;
+        Scalar kPn;
+        float fDp = 1.0f;
+        float fDn = 1.0f;
+        if (i == 0) {
+            kPn = {pkK[1].m_fValue};
+            kPp = {2.0f * kKey.m_fValue - kPn.v};
+        } else if (i == uiNumKeys - 1) {
+            kPp = {pkK[i - 1].m_fValue};
+            kPn = {2.0f * kKey.m_fValue - kPp.v};
+        } else {
+            kPp = {pkK[i - 1].m_fValue};
+            kPn = {pkK[i + 1].m_fValue};
+            fDp = kKey.m_fTime - pkK[i - 1].m_fTime;
+            fDn = pkK[i + 1].m_fTime - kKey.m_fTime;
+        }
+        Scalar kIn;
+        Scalar kOut;
+        TCBTangents(Scalar{kKey.m_fValue}, kPp, kPn, fDp, fDn, kKey.m_fTension, kKey.m_fContinuity,
+                    kKey.m_fBias, kIn, kOut);
+        kKey.m_fDS = kIn.v;
+        kKey.m_fDD = kOut.v;
+    }
+}
+
+// Coefficients
+//   A and B of every segment from the two tangents around it.
+template <class K>
+void Coefficients(NiAnimKey* pkKeys, std::uint32_t uiNumKeys, NiPoint3 K::*pkIn,
+                  NiPoint3 K::*pkOut) {
+    K* pkK = static_cast<K*>(pkKeys);
+    for (std::uint32_t i = 0; i + 1 < uiNumKeys; ++i) {
+        const NiPoint3 kD = pkK[i + 1].m_kPos - pkK[i].m_kPos;
+        const NiPoint3& kOut = pkK[i].*pkOut;
+        const NiPoint3& kIn = pkK[i + 1].*pkIn;
+        pkK[i].m_kA = kD * 3.0f - kOut * 2.0f - kIn;
+        pkK[i].m_kB = kOut + kIn - kD * 2.0f;
+    }
+}
+
+void FillBezPos(NiAnimKey* pkKeys, std::uint32_t uiNumKeys, std::uint8_t) {
+    Coefficients<NiBezPosKey>(pkKeys, uiNumKeys, &NiBezPosKey::m_kInTan, &NiBezPosKey::m_kOutTan);
+}
+
+void FillTCBPos(NiAnimKey* pkKeys, std::uint32_t uiNumKeys, std::uint8_t) {
+    FillTCB<NiTCBPosKey, NiPoint3>(pkKeys, uiNumKeys, &NiTCBPosKey::m_kPos, &NiTCBPosKey::m_kDS,
+                                   &NiTCBPosKey::m_kDD);
+    Coefficients<NiTCBPosKey>(pkKeys, uiNumKeys, &NiTCBPosKey::m_kDS, &NiTCBPosKey::m_kDD);
+}
+
+// AlignRotations
+//   Negates every quaternion whose dot with its aligned predecessor is negative; w clamped.
+void AlignRotations(NiAnimKey* pkKeys, std::uint32_t uiNumKeys, std::uint8_t ucKeySize) {
+    for (std::uint32_t i = 0; i + 1 < uiNumKeys; ++i) {
+        const NiQuaternion& kQ0 =
+            static_cast<NiRotKey*>(NiAnimationKey::GetKeyAt(pkKeys, i, ucKeySize))->m_kQuat;
+        NiQuaternion& kQ1 =
+            static_cast<NiRotKey*>(NiAnimationKey::GetKeyAt(pkKeys, i + 1, ucKeySize))->m_kQuat;
+        if (NiQuaternion::Dot(kQ0, kQ1) < 0.0f) {
+            kQ1 = -kQ1;
+        }
+    }
+    for (std::uint32_t i = 0; i < uiNumKeys; ++i) {
+        NiQuaternion& kQ =
+            static_cast<NiRotKey*>(NiAnimationKey::GetKeyAt(pkKeys, i, ucKeySize))->m_kQuat;
+        kQ.w = std::fmin(1.0f, std::fmax(-1.0f, kQ.w));
+    }
+}
+
+void FillBezRot(NiAnimKey* pkKeys, std::uint32_t uiNumKeys, std::uint8_t ucKeySize) {
+    if (uiNumKeys < 2) {
+        return;
+    }
+    AlignRotations(pkKeys, uiNumKeys, ucKeySize);
+    NiBezRotKey* pkK = static_cast<NiBezRotKey*>(pkKeys);
+    for (std::uint32_t i = 0; i < uiNumKeys; ++i) {
+        const std::uint32_t uiPrev = i == 0 ? 0 : i - 1;
+        const std::uint32_t uiNext = i + 1 == uiNumKeys ? i : i + 1;
+        pkK[i].m_kIntQuat =
+            NiQuaternion::Intermediate(pkK[uiPrev].m_kQuat, pkK[i].m_kQuat, pkK[uiNext].m_kQuat);
+    }
+}
+
+// FillTCBRot
+//   Control quaternions; a zero time span around a key counts as an even split.
+void FillTCBRot(NiAnimKey* pkKeys, std::uint32_t uiNumKeys, std::uint8_t ucKeySize) {
+    if (uiNumKeys < 2) {
+        return;
+    }
+    AlignRotations(pkKeys, uiNumKeys, ucKeySize);
+    NiTCBRotKey* pkK = static_cast<NiTCBRotKey*>(pkKeys);
+    for (std::uint32_t i = 0; i < uiNumKeys; ++i) {
+        NiTCBRotKey& kKey = pkK[i];
+        const NiTCBRotKey& kPrev = pkK[i == 0 ? 0 : i - 1];
+        const NiTCBRotKey& kNext = pkK[i + 1 == uiNumKeys ? i : i + 1];
+        const NiQuaternion kL1 = (kPrev.m_kQuat.Conjugate() * kKey.m_kQuat).Log();
+        const NiQuaternion kL2 = (kKey.m_kQuat.Conjugate() * kNext.m_kQuat).Log();
+        const float fSpan = kNext.m_fTime - kPrev.m_fTime;
+        const float fA = fSpan > 0.0f ? (kKey.m_fTime - kPrev.m_fTime) / fSpan : 0.5f;
+        const float fB = fSpan > 0.0f ? (kNext.m_fTime - kKey.m_fTime) / fSpan : 0.5f;
+        const float fOneT = 1.0f - kKey.m_fTension;
+        const float fC = kKey.m_fContinuity;
+        const float fBias = kKey.m_fBias;
+        const float fF1 = fA * fOneT * (1.0f + fC) * (1.0f + fBias);
+        const float fF2 = fA * fOneT * (1.0f - fC) * (1.0f - fBias);
+        const float fG1 = fB * fOneT * (1.0f - fC) * (1.0f + fBias);
+        const float fG2 = fB * fOneT * (1.0f + fC) * (1.0f - fBias);
+        kKey.m_kA = kKey.m_kQuat * ((kL1.Scale(fF1) + kL2.Scale(fF2) - kL2).Scale(0.5f)).Exp();
+        kKey.m_kB = kKey.m_kQuat * ((kL1 - kL1.Scale(fG1) - kL2.Scale(fG2)).Scale(0.5f)).Exp();
+    }
+}
+
+void FillEuler(NiAnimKey* pkKeys, std::uint32_t uiNumKeys, std::uint8_t) {
+    NiEulerRotKey* pkK = static_cast<NiEulerRotKey*>(pkKeys);
+    for (std::uint32_t k = 0; k < uiNumKeys; ++k) {
+        for (int i = 0; i < 3; ++i) {
+            if (pkK[k].m_auiNumKeys[i] == 0) {
+                continue;
+            }
+            const NiAnimationKey::Operations& kOps = NiAnimationKey::GetOperations(
+                NiAnimationKey::FLOATKEY,
+                static_cast<NiAnimationKey::KeyType>(pkK[k].m_auiKeyType[i]));
+            if (kOps.pfnFillDerived) {
+                kOps.pfnFillDerived(pkK[k].m_apkKeys[i], pkK[k].m_auiNumKeys[i],
+                                    pkK[k].m_aucKeySize[i]);
+            }
+        }
+    }
+}
+
+void FillNothing(NiAnimKey*, std::uint32_t, std::uint8_t) {}
+
 // ---- registration ---------------------------------------------------------------------------
+
+// FillFor
+//   The derived-value operation of a row; null for colour rows.
+NiAnimationKey::FillDerivedValsFunction FillFor(std::uint32_t uiContent, std::uint32_t uiType) {
+    using NK = NiAnimationKey;
+    switch (uiContent) {
+    case NK::FLOATKEY:
+        return uiType == NK::TCBKEY ? FillTCBFloat : FillNothing;
+    case NK::POSKEY:
+        return uiType == NK::BEZKEY ? FillBezPos
+                                    : (uiType == NK::TCBKEY ? FillTCBPos : FillNothing);
+    case NK::ROTKEY:
+        switch (uiType) {
+        case NK::BEZKEY:
+            return FillBezRot;
+        case NK::TCBKEY:
+            return FillTCBRot;
+        case NK::EULERKEY:
+            return FillEuler;
+        default:
+            return AlignRotations;
+        }
+    case NK::BOOLKEY:
+        return FillNothing;
+    default:
+        return nullptr;
+    }
+}
 
 bool Register(bool& bDone, std::uint32_t uiContent, std::uint32_t uiType, const Ops& kOps,
               std::size_t uiSize) {
@@ -656,6 +884,7 @@ bool Register(bool& bDone, std::uint32_t uiContent, std::uint32_t uiType, const 
     bDone = true;
     const std::uint32_t uiIndex = RowIndex(uiContent, uiType);
     g_akOperations[uiIndex] = kOps;
+    g_akOperations[uiIndex].pfnFillDerived = FillFor(uiContent, uiType);
     g_aucKeySizes[uiIndex] = static_cast<std::uint8_t>(uiSize);
     return true;
 }

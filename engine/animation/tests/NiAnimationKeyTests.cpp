@@ -364,4 +364,81 @@ TEST(NiAnimationKey, OldEulerKeysCarryAnExtraWordAndBadAxisTypesFail) {
               nullptr);
 }
 
+TEST(NiAnimationKey, TCBTangentsOfEvenlySpacedKeysAndEqualTimes) {
+    // Keys at 0, 1, 2 with values 0, 1, 4 and zero tension, continuity and bias: the middle
+    // key's tangents are (Pn - Pp) / 2 = 2; the first key uses Pp = 2 P0 - P1.
+    const std::uint8_t ucSize = K::GetKeySize(K::FLOATKEY, K::TCBKEY);
+    struct Case {
+        float afTimes[3];
+        float afValues[3];
+        float fMiddleIn;
+        float fMiddleOut;
+        float fFirstOut;
+    };
+    const Case akCases[] = {
+        {{0, 1, 2}, {0, 1, 4}, 2.0f, 2.0f, 1.0f},
+        // Equal times: the zero gap counts as an even split, tangents stay finite.
+        {{1, 1, 1}, {0, 1, 4}, 2.0f, 2.0f, 1.0f},
+        // Uneven gaps 1 and 3 scale the tangents by 2 dp / 4 and 2 dn / 4.
+        {{0, 1, 4}, {0, 1, 4}, 1.0f, 3.0f, 1.0f},
+    };
+    for (const Case& kCase : akCases) {
+        NiAnimKey* pkKeys = K::GetOperations(K::FLOATKEY, K::TCBKEY).pfnNewArray(3);
+        for (std::uint32_t i = 0; i < 3; ++i) {
+            auto* pkKey = static_cast<NiTCBFloatKey*>(K::GetKeyAt(pkKeys, i, ucSize));
+            pkKey->m_fTime = kCase.afTimes[i];
+            pkKey->m_fValue = kCase.afValues[i];
+        }
+        K::GetOperations(K::FLOATKEY, K::TCBKEY).pfnFillDerived(pkKeys, 3, ucSize);
+        const auto* pk1 = static_cast<NiTCBFloatKey*>(K::GetKeyAt(pkKeys, 1, ucSize));
+        EXPECT_FLOAT_EQ(pk1->m_fDS, kCase.fMiddleIn);
+        EXPECT_FLOAT_EQ(pk1->m_fDD, kCase.fMiddleOut);
+        EXPECT_FLOAT_EQ(static_cast<NiTCBFloatKey*>(pkKeys)->m_fDD, kCase.fFirstOut);
+        Free(K::FLOATKEY, K::TCBKEY, pkKeys);
+    }
+}
+
+TEST(NiAnimationKey, PositionTCBCoefficientsReproduceTheKeys) {
+    const std::uint8_t ucSize = K::GetKeySize(K::POSKEY, K::TCBKEY);
+    NiAnimKey* pkKeys = K::GetOperations(K::POSKEY, K::TCBKEY).pfnNewArray(3);
+    const float afX[3] = {0.0f, 1.0f, 4.0f};
+    for (std::uint32_t i = 0; i < 3; ++i) {
+        auto* pkKey = static_cast<NiTCBPosKey*>(K::GetKeyAt(pkKeys, i, ucSize));
+        pkKey->m_fTime = static_cast<float>(i);
+        pkKey->m_kPos = NiPoint3(afX[i], 0, 0);
+    }
+    K::GetOperations(K::POSKEY, K::TCBKEY).pfnFillDerived(pkKeys, 3, ucSize);
+    EXPECT_FLOAT_EQ(static_cast<NiTCBPosKey*>(K::GetKeyAt(pkKeys, 1, ucSize))->m_kDD.x, 2.0f);
+    std::uint32_t uiLast = 0;
+    EXPECT_FLOAT_EQ(K::EvaluatePosition(1.0f, pkKeys, K::TCBKEY, 3, uiLast, ucSize).x, 1.0f);
+    EXPECT_FLOAT_EQ(K::EvaluatePosition(2.0f, pkKeys, K::TCBKEY, 3, uiLast, ucSize).x, 4.0f);
+    Free(K::POSKEY, K::TCBKEY, pkKeys);
+}
+
+TEST(NiAnimationKey, RotationsAreAlignedAndTCBControlsStayFinite) {
+    for (K::KeyType eType : {K::LINKEY, K::BEZKEY, K::TCBKEY, K::STEPKEY}) {
+        SCOPED_TRACE(eType);
+        const std::uint8_t ucSize = K::GetKeySize(K::ROTKEY, eType);
+        NiAnimKey* pkKeys = K::GetOperations(K::ROTKEY, eType).pfnNewArray(3);
+        const NiQuaternion kQ(0.8f, 0.6f, 0.0f, 0.0f);
+        const NiQuaternion akQ[3] = {kQ, -kQ, kQ};
+        for (std::uint32_t i = 0; i < 3; ++i) {
+            auto* pkKey = static_cast<NiRotKey*>(K::GetKeyAt(pkKeys, i, ucSize));
+            pkKey->m_fTime = 1.0f; // equal times
+            pkKey->m_kQuat = akQ[i];
+        }
+        K::GetOperations(K::ROTKEY, eType).pfnFillDerived(pkKeys, 3, ucSize);
+        for (std::uint32_t i = 0; i < 3; ++i) {
+            EXPECT_EQ(static_cast<NiRotKey*>(K::GetKeyAt(pkKeys, i, ucSize))->m_kQuat, kQ) << i;
+        }
+        if (eType == K::TCBKEY) {
+            const auto* pk1 = static_cast<NiTCBRotKey*>(K::GetKeyAt(pkKeys, 1, ucSize));
+            for (float f : {pk1->m_kA.w, pk1->m_kA.x, pk1->m_kB.w, pk1->m_kB.x}) {
+                EXPECT_TRUE(std::isfinite(f));
+            }
+        }
+        Free(K::ROTKEY, eType, pkKeys);
+    }
+}
+
 } // namespace
