@@ -39,6 +39,18 @@ char* BoundedStrcpy(char* pcDest, std::size_t uiDestSize, const char* pcSrc) {
     return pcDest;
 }
 
+char* BoundedStrncpy(char* pcDest, std::size_t uiDestSize, const char* pcSrc, std::size_t uiCount) {
+    if (uiDestSize == 0) {
+        return pcDest;
+    }
+    const std::size_t uiMax = uiCount < uiDestSize ? uiCount : uiDestSize;
+    const std::size_t uiLength = strnlen(pcSrc, uiMax);
+    std::memcpy(pcDest, pcSrc, uiLength);
+    std::memset(pcDest + uiLength, 0, uiMax - uiLength);
+    pcDest[uiDestSize - 1] = '\0';
+    return pcDest;
+}
+
 char* BoundedStrcat(char* pcDest, std::size_t uiDestSize, const char* pcSrc) {
     if (uiDestSize == 0) {
         return pcDest;

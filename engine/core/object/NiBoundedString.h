@@ -23,6 +23,12 @@ int BoundedVsprintf(char* pcDest, std::size_t uiDestSize, const char* pcFormat, 
 //   returns pcDest. A size of 0 writes nothing.
 char* BoundedStrcpy(char* pcDest, std::size_t uiDestSize, const char* pcSrc);
 
+// BoundedStrncpy
+//   Copies at most the smaller of uiCount and uiDestSize characters of pcSrc, NUL-filling the
+//   rest of those bytes after the source's end, then writes a NUL into the last byte; returns
+//   pcDest. A size of 0 writes nothing.
+char* BoundedStrncpy(char* pcDest, std::size_t uiDestSize, const char* pcSrc, std::size_t uiCount);
+
 // BoundedStrcat
 //   Appends as much of pcSrc as fits after pcDest's text, then a NUL; returns pcDest. A text
 //   already filling uiDestSize - 1 characters or more gets nothing appended; a size of 0 writes

@@ -189,3 +189,28 @@ TEST(NiMemcpy, CopiesAndReturnsZero) {
 }
 
 } // namespace
+
+TEST(BoundedStrncpy, CopiesAtMostTheCountAndEndsTheBuffer) {
+    struct Case {
+        std::size_t uiSize;
+        std::size_t uiCount;
+        const char* pcSource;
+        const char* pcExpected; // the text of the first bytes up to the first NUL
+        char cAfterCount;       // the byte at index uiCount (when inside the buffer)
+    };
+    const Case akCases[] = {
+        {8, 3, "abcdef", "abcxxxx", 'x'}, // not terminated at the count
+        {8, 8, "abc", "abc", '\0'},       // short source: the rest is NUL-filled
+        {4, 10, "abcdef", "abc", '\0'},   // the last byte is always NUL
+    };
+    for (const Case& kCase : akCases) {
+        char acBuffer[8];
+        std::memset(acBuffer, 'x', sizeof(acBuffer));
+        EXPECT_EQ(BoundedStrncpy(acBuffer, kCase.uiSize, kCase.pcSource, kCase.uiCount), acBuffer);
+        EXPECT_EQ(std::string(acBuffer, strnlen(acBuffer, kCase.uiSize)), kCase.pcExpected);
+        EXPECT_EQ(acBuffer[kCase.uiSize - 1], '\0');
+        if (kCase.uiCount < kCase.uiSize - 1) {
+            EXPECT_EQ(acBuffer[kCase.uiCount], kCase.cAfterCount);
+        }
+    }
+}
