@@ -441,4 +441,77 @@ TEST(NiAnimationKey, RotationsAreAlignedAndTCBControlsStayFinite) {
     }
 }
 
+TEST(NiAnimationKey, ScanMatchesAPlainSearchForwardAndBackward) {
+    // 30 keys with uneven times, evaluated at advancing and then random-order times: the four
+    // keys a step scan must land on the same segment as a plain search.
+    NiAnimKey* pkKeys = K::GetOperations(K::FLOATKEY, K::LINKEY).pfnNewArray(30);
+    const std::uint8_t ucSize = K::GetKeySize(K::FLOATKEY, K::LINKEY);
+    for (std::uint32_t i = 0; i < 30; ++i) {
+        auto* pkKey = static_cast<NiFloatKey*>(K::GetKeyAt(pkKeys, i, ucSize));
+        pkKey->m_fTime = static_cast<float>(i * i) * 0.1f;
+        pkKey->m_fValue = static_cast<float>(i);
+    }
+    auto fnExpected = [&](float fTime) {
+        for (std::uint32_t i = 1; i < 30; ++i) {
+            const auto* pk0 = static_cast<NiFloatKey*>(K::GetKeyAt(pkKeys, i - 1, ucSize));
+            const auto* pk1 = static_cast<NiFloatKey*>(K::GetKeyAt(pkKeys, i, ucSize));
+            if (fTime <= pk1->m_fTime) {
+                return pk0->m_fValue + (fTime - pk0->m_fTime) / (pk1->m_fTime - pk0->m_fTime);
+            }
+        }
+        return 29.0f;
+    };
+    std::uint32_t uiLast = 0;
+    for (float fTime = 0.0f; fTime <= 84.1f; fTime += 0.37f) {
+        EXPECT_NEAR(K::EvaluateFloat(fTime, pkKeys, K::LINKEY, 30, uiLast, ucSize),
+                    fnExpected(fTime), 1e-4f)
+            << fTime;
+    }
+    for (float fTime : {80.0f, 3.0f, 50.0f, 0.05f, 84.1f, 84.0f, 10.0f}) {
+        EXPECT_NEAR(K::EvaluateFloat(fTime, pkKeys, K::LINKEY, 30, uiLast, ucSize),
+                    fnExpected(fTime), 1e-4f)
+            << fTime;
+    }
+    // A stale cache past the array restarts at 0.
+    uiLast = 400;
+    EXPECT_NEAR(K::EvaluateFloat(0.05f, pkKeys, K::LINKEY, 30, uiLast, ucSize), 0.5f, 1e-5f);
+    Free(K::FLOATKEY, K::LINKEY, pkKeys);
+}
+
+TEST(NiAnimationKey, EqualityAndCopyCoverTheStoredFields) {
+    NiTCBFloatKey kA;
+    kA.m_fTime = 1.0f;
+    kA.m_fValue = 2.0f;
+    kA.m_fBias = 0.5f;
+    kA.m_fDD = 3.0f;
+    NiTCBFloatKey kB;
+    K::GetOperations(K::FLOATKEY, K::TCBKEY).pfnCopy(&kB, &kA);
+    const K::EqualFunction pfnEqual = K::GetOperations(K::FLOATKEY, K::TCBKEY).pfnEqual;
+    EXPECT_TRUE(pfnEqual(kA, kB));
+    EXPECT_EQ(kB.m_fDD, 3.0f);
+    kB.m_fBias = 0.0f;
+    EXPECT_FALSE(pfnEqual(kA, kB));
+
+    // Position Bezier equality ignores the coefficients; position TCB compares them.
+    NiBezPosKey kP;
+    NiBezPosKey kQ;
+    kQ.m_kA = NiPoint3(1, 0, 0);
+    EXPECT_TRUE(K::GetOperations(K::POSKEY, K::BEZKEY).pfnEqual(kP, kQ));
+    kQ.m_kOutTan = NiPoint3(1, 0, 0);
+    EXPECT_FALSE(K::GetOperations(K::POSKEY, K::BEZKEY).pfnEqual(kP, kQ));
+    NiTCBPosKey kS;
+    NiTCBPosKey kT;
+    kT.m_kB = NiPoint3(0, 1, 0);
+    EXPECT_FALSE(K::GetOperations(K::POSKEY, K::TCBKEY).pfnEqual(kS, kT));
+
+    NiBoolKey kOn;
+    kOn.m_bBool = true;
+    NiBoolKey kOff;
+    EXPECT_FALSE(K::GetOperations(K::BOOLKEY, K::STEPKEY).pfnEqual(kOn, kOff));
+    // Null rows create nothing and load nothing.
+    EXPECT_EQ(K::GetOperations(K::POSKEY, K::NULLKEY).pfnNewArray(3), nullptr);
+    EXPECT_EQ(K::GetOperations(K::FLOATKEY, K::NULLKEY).pfnInsert, nullptr);
+    EXPECT_EQ(K::GetOperations(K::COLORKEY, K::LINKEY).pfnFillDerived, nullptr);
+}
+
 } // namespace
