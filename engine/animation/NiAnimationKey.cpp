@@ -1276,6 +1276,11 @@ NiPoint3 NiAnimationKey::GetPositionValue(float fTime, NiAnimKey* pkKeys, KeyTyp
 
 NiQuaternion NiAnimationKey::GetRotationValue(float fTime, NiAnimKey* pkKeys, KeyType eType,
                                               std::uint32_t uiNumKeys, std::uint8_t ucKeySize) {
+    if (eType == EULERKEY) {
+        // Euler keys have no time range of their own; their axes clamp through the cache.
+        std::uint32_t uiLastIdx = 0;
+        return EvaluateRotation(fTime, pkKeys, eType, uiNumKeys, uiLastIdx, ucKeySize);
+    }
     return ClampedT<NiQuaternion>(ROTKEY, fTime, pkKeys, eType, uiNumKeys, ucKeySize,
                                   NiQuaternion::IDENTITY, RotValue);
 }

@@ -240,6 +240,8 @@ TEST(NiAnimationKey, EulerXAngleOfPiAndCopyAndEquality) {
     // Past the axis's last key the axis holds its last angle.
     EXPECT_NEAR(K::EvaluateRotation(3.0f, pkEuler, K::EULERKEY, 1, uiLast, 0).x, 1.0f, 1e-6f);
 
+    EXPECT_NEAR(K::GetRotationValue(1.0f, pkEuler, K::EULERKEY, 1, 0).x, 1.0f, 1e-6f);
+
     NiAnimKey* pkCopy = K::GetOperations(K::ROTKEY, K::EULERKEY).pfnNewArray(1);
     K::GetOperations(K::ROTKEY, K::EULERKEY).pfnCopy(pkCopy, pkEuler);
     EXPECT_NE(static_cast<NiEulerRotKey*>(pkCopy)->m_apkKeys[0], kKey.m_apkKeys[0]);
