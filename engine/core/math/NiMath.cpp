@@ -11,3 +11,10 @@ float NiACos(float fValue) {
     }
     return std::acos(fValue);
 }
+
+void NiDecompressShortsToFloats(const std::int16_t* psValues, std::uint32_t uiCount, float fOffset,
+                                float fHalfRange, float* pfOut) {
+    for (std::uint32_t i = 0; i < uiCount; ++i) {
+        pfOut[i] = fOffset + fHalfRange * (static_cast<float>(psValues[i]) * 3.051851e-5f);
+    }
+}

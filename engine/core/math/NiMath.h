@@ -68,3 +68,8 @@ inline constexpr std::array<std::uint32_t, 256> NiFastSqrtTable = NiBuildFastSqr
 //   Returns acos(fValue), with NI_PI for values at or below -1 and 0 at or above 1, so that a
 //   cosine pushed out of range by rounding never gives NaN.
 float NiACos(float fValue);
+
+// NiDecompressShortsToFloats
+//   pfOut[i] = fOffset + fHalfRange * (psValues[i] / 32767) for uiCount values.
+void NiDecompressShortsToFloats(const std::int16_t* psValues, std::uint32_t uiCount, float fOffset,
+                                float fHalfRange, float* pfOut);

@@ -133,3 +133,13 @@ void NiBinaryStream::SwapEndian(void* pvBuffer, std::uint32_t uiBytes,
         }
     }
 }
+
+std::uint32_t NiBinaryStreamRead4(NiBinaryStream& kStream, void* pvValue) {
+    std::uint32_t uiSize = 4;
+    return kStream.BinaryRead(pvValue, 4, &uiSize, 1);
+}
+
+std::uint32_t NiBinaryStreamWrite4(NiBinaryStream& kStream, const void* pvValue) {
+    std::uint32_t uiSize = 4;
+    return kStream.BinaryWrite(pvValue, 4, &uiSize, 1);
+}

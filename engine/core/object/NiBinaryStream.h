@@ -87,6 +87,15 @@ protected:
     bool m_bEndianSwap;
 };
 
+// NiBinaryStreamRead4
+//   Reads one 4-byte value as a single 4-byte component; returns the bytes read.
+std::uint32_t NiBinaryStreamRead4(NiBinaryStream& kStream, void* pvValue);
+
+// NiBinaryStreamWrite4
+//   Writes one 4-byte value as a single 4-byte component (swapped as one unit by a swapping
+//   stream; the value in memory is unchanged); returns the bytes written.
+std::uint32_t NiBinaryStreamWrite4(NiBinaryStream& kStream, const void* pvValue);
+
 // The numbers of a stream are little-endian on the wire: a raw stream moves them as they are,
 // a swapping one turns each around first (its file is big-endian), and the templates below
 // take them apart and put them together through LittleEndian.h.

@@ -47,3 +47,13 @@ TEST(NiMathHelpers, IntegerSqrtIsTheFloorOfTheRoot) {
 }
 
 } // namespace
+
+TEST(NiDecompressShortsToFloats, MapsTheShortRangeOntoOffsetAndHalfRange) {
+    const std::int16_t asValues[] = {0, 32767, -32767, 16384};
+    float afOut[4] = {};
+    NiDecompressShortsToFloats(asValues, 4, 10.0f, 2.0f, afOut);
+    EXPECT_FLOAT_EQ(afOut[0], 10.0f);
+    EXPECT_NEAR(afOut[1], 12.0f, 1e-5f);
+    EXPECT_NEAR(afOut[2], 8.0f, 1e-5f);
+    EXPECT_NEAR(afOut[3], 11.0000305f, 1e-5f);
+}

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -304,3 +305,27 @@ TEST(NiBinaryStream, RejectsNullBuffersAndZeroCounts) {
     EXPECT_EQ(kStream.BinaryRead(acRead, 4, nullptr, 3), 4u);
     EXPECT_EQ(std::memcmp(acRead, "abcd", 4), 0);
 }
+
+namespace {
+
+TEST(NiBinaryStreamRead4, MovesOneFourByteUnitSwappedWhole) {
+    for (bool bSwap : {false, true}) {
+        NiMemStream kOut;
+        kOut.SetEndianSwap(bSwap);
+        const std::uint32_t uiValue = 0x11223344u;
+        EXPECT_EQ(NiBinaryStreamWrite4(kOut, &uiValue), 4u);
+        EXPECT_EQ(uiValue, 0x11223344u);
+        const std::uint32_t uiSize = kOut.GetSize();
+        std::unique_ptr<char[]> spBuffer = kOut.GetBuffer();
+        ASSERT_EQ(uiSize, 4u);
+        EXPECT_EQ(static_cast<std::uint8_t>(spBuffer[0]), bSwap ? 0x11 : 0x44);
+        NiMemStream kIn(spBuffer.get(), uiSize);
+        kIn.SetEndianSwap(bSwap);
+        std::uint32_t uiRead = 0;
+        EXPECT_EQ(NiBinaryStreamRead4(kIn, &uiRead), 4u);
+        EXPECT_EQ(uiRead, 0x11223344u);
+        EXPECT_EQ(NiBinaryStreamRead4(kIn, &uiRead), 0u);
+    }
+}
+
+} // namespace
