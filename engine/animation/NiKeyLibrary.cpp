@@ -5,11 +5,13 @@
 #include <cstring>
 #include <new>
 
+#include "engine/animation/NiKeyRowOperations.h"
 #include "engine/core/object/NiObjectStream.h"
 
 namespace {
 
 using Ops = NiKeyLibrary::Operations;
+namespace Row = NiKeyRowOperations;
 
 constexpr std::uint32_t ROW_COUNT = 36;
 // The count header keeps the records behind it aligned on every build.
@@ -644,234 +646,7 @@ void SaveBool(NiObjectStream& kStream, NiAnimKey* pkKeys, std::uint32_t uiNumKey
     }
 }
 
-// ---- derived values -------------------------------------------------------------------------
-
-// TCBTangents
-//   Incoming and outgoing tangents of a key from its neighbours; a zero time gap counts as an
-//   even split so that equal key times stay finite.
-template <class V>
-void TCBTangents(const V& kP, const V& kPp, const V& kPn, float fDp, float fDn, float fT, float fC,
-                 float fB, V& kIn, V& kOut) {
-    const V kD1 = kP - kPp;
-    const V kD2 = kPn - kP;
-    const float fSum = fDp + fDn;
-    const float fInScale = fSum > 0.0f ? 2.0f * fDp / fSum : 1.0f;
-    const float fOutScale = fSum > 0.0f ? 2.0f * fDn / fSum : 1.0f;
-    const float fOneT = 1.0f - fT;
-    kIn = (kD1 * (fOneT * (1.0f - fC) * (1.0f + fB) * 0.5f) +
-           kD2 * (fOneT * (1.0f + fC) * (1.0f - fB) * 0.5f)) *
-          fInScale;
-    kOut = (kD1 * (fOneT * (1.0f + fC) * (1.0f + fB) * 0.5f) +
-            kD2 * (fOneT * (1.0f - fC) * (1.0f - fB) * 0.5f)) *
-           fOutScale;
-}
-
-// FillTCB
-//   Tangents of every key of a TCB array of K whose value member is pkValue.
-template <class K, class V>
-void FillTCB(NiAnimKey* pkKeys, std::uint32_t uiNumKeys, V K::*pkValue, V K::*pkIn, V K::*pkOut) {
-    if (uiNumKeys < 2) {
-        return;
-    }
-    K* pkK = static_cast<K*>(pkKeys);
-    for (std::uint32_t i = 0; i < uiNumKeys; ++i) {
-        K& kKey = pkK[i];
-        V kPp;
-        V kPn;
-        float fDp = 1.0f;
-        float fDn = 1.0f;
-        if (i == 0) {
-            kPn = pkK[1].*pkValue;
-            kPp = kKey.*pkValue * 2.0f - kPn;
-        } else if (i == uiNumKeys - 1) {
-            kPp = pkK[i - 1].*pkValue;
-            kPn = kKey.*pkValue * 2.0f - kPp;
-        } else {
-            kPp = pkK[i - 1].*pkValue;
-            kPn = pkK[i + 1].*pkValue;
-            fDp = kKey.m_fTime - pkK[i - 1].m_fTime;
-            fDn = pkK[i + 1].m_fTime - kKey.m_fTime;
-        }
-        TCBTangents(kKey.*pkValue, kPp, kPn, fDp, fDn, kKey.m_fTension, kKey.m_fContinuity,
-                    kKey.m_fBias, kKey.*pkIn, kKey.*pkOut);
-    }
-}
-
-// Scalar wrapper so that float tangents share the vector form.
-struct Scalar {
-    float v = 0.0f;
-    Scalar operator-(const Scalar& k) const { return {v - k.v}; }
-    Scalar operator+(const Scalar& k) const { return {v + k.v}; }
-    Scalar operator*(float f) const { return {v * f}; }
-};
-
-void FillTCBFloat(NiAnimKey* pkKeys, std::uint32_t uiNumKeys, std::uint8_t) {
-    if (uiNumKeys < 2) {
-        return;
-    }
-    NiTCBFloatKey* pkK = static_cast<NiTCBFloatKey*>(pkKeys);
-    for (std::uint32_t i = 0; i < uiNumKeys; ++i) {
-        NiTCBFloatKey& kKey = pkK[i];
-        Scalar kPp;
-        Scalar kPn;
-        float fDp = 1.0f;
-        float fDn = 1.0f;
-        if (i == 0) {
-            kPn = {pkK[1].m_fValue};
-            kPp = {2.0f * kKey.m_fValue - kPn.v};
-        } else if (i == uiNumKeys - 1) {
-            kPp = {pkK[i - 1].m_fValue};
-            kPn = {2.0f * kKey.m_fValue - kPp.v};
-        } else {
-            kPp = {pkK[i - 1].m_fValue};
-            kPn = {pkK[i + 1].m_fValue};
-            fDp = kKey.m_fTime - pkK[i - 1].m_fTime;
-            fDn = pkK[i + 1].m_fTime - kKey.m_fTime;
-        }
-        Scalar kIn;
-        Scalar kOut;
-        TCBTangents(Scalar{kKey.m_fValue}, kPp, kPn, fDp, fDn, kKey.m_fTension, kKey.m_fContinuity,
-                    kKey.m_fBias, kIn, kOut);
-        kKey.m_fDS = kIn.v;
-        kKey.m_fDD = kOut.v;
-    }
-}
-
-// Coefficients
-//   A and B of every segment from the two tangents around it.
-template <class K>
-void Coefficients(NiAnimKey* pkKeys, std::uint32_t uiNumKeys, NiPoint3 K::*pkIn,
-                  NiPoint3 K::*pkOut) {
-    K* pkK = static_cast<K*>(pkKeys);
-    for (std::uint32_t i = 0; i + 1 < uiNumKeys; ++i) {
-        const NiPoint3 kD = pkK[i + 1].m_kPos - pkK[i].m_kPos;
-        const NiPoint3& kOut = pkK[i].*pkOut;
-        const NiPoint3& kIn = pkK[i + 1].*pkIn;
-        pkK[i].m_kA = kD * 3.0f - kOut * 2.0f - kIn;
-        pkK[i].m_kB = kOut + kIn - kD * 2.0f;
-    }
-}
-
-void FillBezPos(NiAnimKey* pkKeys, std::uint32_t uiNumKeys, std::uint8_t) {
-    Coefficients<NiBezPosKey>(pkKeys, uiNumKeys, &NiBezPosKey::m_kInTan, &NiBezPosKey::m_kOutTan);
-}
-
-void FillTCBPos(NiAnimKey* pkKeys, std::uint32_t uiNumKeys, std::uint8_t) {
-    FillTCB<NiTCBPosKey, NiPoint3>(pkKeys, uiNumKeys, &NiTCBPosKey::m_kPos, &NiTCBPosKey::m_kDS,
-                                   &NiTCBPosKey::m_kDD);
-    Coefficients<NiTCBPosKey>(pkKeys, uiNumKeys, &NiTCBPosKey::m_kDS, &NiTCBPosKey::m_kDD);
-}
-
-// AlignRotations
-//   Negates every quaternion whose dot with its aligned predecessor is negative; w clamped.
-void AlignRotations(NiAnimKey* pkKeys, std::uint32_t uiNumKeys, std::uint8_t ucKeySize) {
-    for (std::uint32_t i = 0; i + 1 < uiNumKeys; ++i) {
-        const NiQuaternion& kQ0 =
-            static_cast<NiRotKey*>(NiKeyLibrary::GetKeyAt(pkKeys, i, ucKeySize))->m_kQuat;
-        NiQuaternion& kQ1 =
-            static_cast<NiRotKey*>(NiKeyLibrary::GetKeyAt(pkKeys, i + 1, ucKeySize))->m_kQuat;
-        if (NiQuaternion::Dot(kQ0, kQ1) < 0.0f) {
-            kQ1 = -kQ1;
-        }
-    }
-    for (std::uint32_t i = 0; i < uiNumKeys; ++i) {
-        NiQuaternion& kQ =
-            static_cast<NiRotKey*>(NiKeyLibrary::GetKeyAt(pkKeys, i, ucKeySize))->m_kQuat;
-        kQ.w = std::fmin(1.0f, std::fmax(-1.0f, kQ.w));
-    }
-}
-
-void FillBezRot(NiAnimKey* pkKeys, std::uint32_t uiNumKeys, std::uint8_t ucKeySize) {
-    if (uiNumKeys < 2) {
-        return;
-    }
-    AlignRotations(pkKeys, uiNumKeys, ucKeySize);
-    NiBezRotKey* pkK = static_cast<NiBezRotKey*>(pkKeys);
-    for (std::uint32_t i = 0; i < uiNumKeys; ++i) {
-        const std::uint32_t uiPrev = i == 0 ? 0 : i - 1;
-        const std::uint32_t uiNext = i + 1 == uiNumKeys ? i : i + 1;
-        pkK[i].m_kIntQuat =
-            NiQuaternion::Intermediate(pkK[uiPrev].m_kQuat, pkK[i].m_kQuat, pkK[uiNext].m_kQuat);
-    }
-}
-
-// FillTCBRot
-//   Control quaternions; a zero time span around a key counts as an even split.
-void FillTCBRot(NiAnimKey* pkKeys, std::uint32_t uiNumKeys, std::uint8_t ucKeySize) {
-    if (uiNumKeys < 2) {
-        return;
-    }
-    AlignRotations(pkKeys, uiNumKeys, ucKeySize);
-    NiTCBRotKey* pkK = static_cast<NiTCBRotKey*>(pkKeys);
-    for (std::uint32_t i = 0; i < uiNumKeys; ++i) {
-        NiTCBRotKey& kKey = pkK[i];
-        const NiTCBRotKey& kPrev = pkK[i == 0 ? 0 : i - 1];
-        const NiTCBRotKey& kNext = pkK[i + 1 == uiNumKeys ? i : i + 1];
-        const NiQuaternion kL1 = (kPrev.m_kQuat.Conjugate() * kKey.m_kQuat).Log();
-        const NiQuaternion kL2 = (kKey.m_kQuat.Conjugate() * kNext.m_kQuat).Log();
-        const float fSpan = kNext.m_fTime - kPrev.m_fTime;
-        const float fA = fSpan > 0.0f ? (kKey.m_fTime - kPrev.m_fTime) / fSpan : 0.5f;
-        const float fB = fSpan > 0.0f ? (kNext.m_fTime - kKey.m_fTime) / fSpan : 0.5f;
-        const float fOneT = 1.0f - kKey.m_fTension;
-        const float fC = kKey.m_fContinuity;
-        const float fBias = kKey.m_fBias;
-        const float fF1 = fA * fOneT * (1.0f + fC) * (1.0f + fBias);
-        const float fF2 = fA * fOneT * (1.0f - fC) * (1.0f - fBias);
-        const float fG1 = fB * fOneT * (1.0f - fC) * (1.0f + fBias);
-        const float fG2 = fB * fOneT * (1.0f + fC) * (1.0f - fBias);
-        kKey.m_kA = kKey.m_kQuat * ((kL1.Scale(fF1) + kL2.Scale(fF2) - kL2).Scale(0.5f)).Exp();
-        kKey.m_kB = kKey.m_kQuat * ((kL1 - kL1.Scale(fG1) - kL2.Scale(fG2)).Scale(0.5f)).Exp();
-    }
-}
-
-void FillEuler(NiAnimKey* pkKeys, std::uint32_t uiNumKeys, std::uint8_t) {
-    NiEulerRotKey* pkK = static_cast<NiEulerRotKey*>(pkKeys);
-    for (std::uint32_t k = 0; k < uiNumKeys; ++k) {
-        for (int i = 0; i < 3; ++i) {
-            if (pkK[k].m_auiNumKeys[i] == 0) {
-                continue;
-            }
-            const NiKeyLibrary::Operations& kOps = NiKeyLibrary::GetOperations(
-                NiKeyLibrary::FLOATKEY, static_cast<NiKeyLibrary::KeyType>(pkK[k].m_auiKeyType[i]));
-            if (kOps.ComputeDerivedValues) {
-                kOps.ComputeDerivedValues(pkK[k].m_apkKeys[i], pkK[k].m_auiNumKeys[i],
-                                          pkK[k].m_aucKeySize[i]);
-            }
-        }
-    }
-}
-
-void FillNothing(NiAnimKey*, std::uint32_t, std::uint8_t) {}
-
 // ---- registration ---------------------------------------------------------------------------
-
-// FillFor
-//   The derived-value operation of a row; null for colour rows.
-NiKeyLibrary::FillDerivedValsFunction FillFor(std::uint32_t uiContent, std::uint32_t uiType) {
-    using NK = NiKeyLibrary;
-    switch (uiContent) {
-    case NK::FLOATKEY:
-        return uiType == NK::TCBKEY ? FillTCBFloat : FillNothing;
-    case NK::POSKEY:
-        return uiType == NK::BEZKEY ? FillBezPos
-                                    : (uiType == NK::TCBKEY ? FillTCBPos : FillNothing);
-    case NK::ROTKEY:
-        switch (uiType) {
-        case NK::BEZKEY:
-            return FillBezRot;
-        case NK::TCBKEY:
-            return FillTCBRot;
-        case NK::EULERKEY:
-            return FillEuler;
-        default:
-            return AlignRotations;
-        }
-    case NK::BOOLKEY:
-        return FillNothing;
-    default:
-        return nullptr;
-    }
-}
 
 bool Register(bool& bDone, std::uint32_t uiContent, std::uint32_t uiType, const Ops& kOps,
               std::size_t uiSize) {
@@ -881,7 +656,6 @@ bool Register(bool& bDone, std::uint32_t uiContent, std::uint32_t uiType, const 
     bDone = true;
     const std::uint32_t uiIndex = RowIndex(uiContent, uiType);
     g_akOperations[uiIndex] = kOps;
-    g_akOperations[uiIndex].ComputeDerivedValues = FillFor(uiContent, uiType);
     g_aucKeySizes[uiIndex] = static_cast<std::uint8_t>(uiSize);
     return true;
 }
@@ -918,6 +692,15 @@ Ops WithDerivatives(Ops kOps, NiKeyLibrary::InterpFunction pfnFirst,
     kOps.FirstDerivative = pfnFirst;
     kOps.SecondDerivative = pfnSecond;
     kOps.MaxCurvature = MaxCurvature;
+    return kOps;
+}
+
+// WithChanges
+//   The row with its derived-value and insertion operations (either may be null).
+Ops WithChanges(Ops kOps, NiKeyLibrary::FillDerivedValsFunction ComputeDerivedValues,
+                NiKeyLibrary::InsertFunction InsertKey) {
+    kOps.ComputeDerivedValues = ComputeDerivedValues;
+    kOps.InsertKey = InsertKey;
     return kOps;
 }
 
@@ -1053,157 +836,169 @@ std::uint8_t NiKeyLibrary::GetKeySize(KeyContent eContent, KeyType eType) {
     return IsValidRow(eContent, eType) ? g_aucKeySizes[RowIndex(eContent, eType)] : 0;
 }
 
-bool NiKeyLibrary::SetFillDerivedValues(KeyContent eContent, KeyType eType,
-                                        FillDerivedValsFunction pfnFill) {
-    if (GetKeySize(eContent, eType) == 0) {
-        return false;
-    }
-    g_akOperations[RowIndex(eContent, eType)].ComputeDerivedValues = pfnFill;
-    return true;
-}
-
-bool NiKeyLibrary::SetInsert(KeyContent eContent, KeyType eType, InsertFunction pfnInsert) {
-    if (GetKeySize(eContent, eType) == 0) {
-        return false;
-    }
-    g_akOperations[RowIndex(eContent, eType)].InsertKey = pfnInsert;
-    return true;
-}
-
 bool NiKeyLibrary::RegisterFloatNull() {
     static bool s_bDone = false;
-    return Register(s_bDone, FLOATKEY, NULLKEY, NullRow(EqualFloat, InterpNothing),
+    return Register(s_bDone, FLOATKEY, NULLKEY,
+                    WithChanges(NullRow(EqualFloat, InterpNothing), Row::ComputeNothing, nullptr),
                     sizeof(NiFloatKey));
 }
 bool NiKeyLibrary::RegisterFloatLinear() {
     static bool s_bDone = false;
-    return Register(s_bDone, FLOATKEY, LINKEY,
-                    FullRow<NiFloatKey>(SaveFloat, EqualFloat, InterpLinFloat, LoadFloat),
-                    sizeof(NiFloatKey));
+    return Register(
+        s_bDone, FLOATKEY, LINKEY,
+        WithChanges(FullRow<NiFloatKey>(SaveFloat, EqualFloat, InterpLinFloat, LoadFloat),
+                    Row::ComputeNothing, Row::InsertFloatLinear),
+        sizeof(NiFloatKey));
 }
 bool NiKeyLibrary::RegisterFloatBezier() {
     static bool s_bDone = false;
-    return Register(
-        s_bDone, FLOATKEY, BEZKEY,
-        FullRow<NiBezFloatKey>(SaveBezFloat, EqualBezFloat, InterpBezFloat, LoadBezFloat),
-        sizeof(NiBezFloatKey));
+    return Register(s_bDone, FLOATKEY, BEZKEY,
+                    WithChanges(FullRow<NiBezFloatKey>(SaveBezFloat, EqualBezFloat, InterpBezFloat,
+                                                       LoadBezFloat),
+                                Row::ComputeNothing, Row::InsertFloatBezier),
+                    sizeof(NiBezFloatKey));
 }
 bool NiKeyLibrary::RegisterFloatTCB() {
     static bool s_bDone = false;
-    return Register(
-        s_bDone, FLOATKEY, TCBKEY,
-        FullRow<NiTCBFloatKey>(SaveTCBFloat, EqualTCBFloat, InterpTCBFloat, LoadTCBFloat),
-        sizeof(NiTCBFloatKey));
+    return Register(s_bDone, FLOATKEY, TCBKEY,
+                    WithChanges(FullRow<NiTCBFloatKey>(SaveTCBFloat, EqualTCBFloat, InterpTCBFloat,
+                                                       LoadTCBFloat),
+                                Row::ComputeFloatTCB, Row::InsertFloatTCB),
+                    sizeof(NiTCBFloatKey));
 }
 bool NiKeyLibrary::RegisterFloatStep() {
     static bool s_bDone = false;
-    return Register(s_bDone, FLOATKEY, STEPKEY,
-                    FullRow<NiFloatKey>(SaveFloat, EqualFloat, InterpStepFloat, LoadFloat),
-                    sizeof(NiFloatKey));
+    return Register(
+        s_bDone, FLOATKEY, STEPKEY,
+        WithChanges(FullRow<NiFloatKey>(SaveFloat, EqualFloat, InterpStepFloat, LoadFloat),
+                    Row::ComputeNothing, Row::InsertFloatStep),
+        sizeof(NiFloatKey));
 }
 bool NiKeyLibrary::RegisterPositionNull() {
     static bool s_bDone = false;
     return Register(s_bDone, POSKEY, NULLKEY,
-                    WithDerivatives(NullRow(EqualPos, InterpZeroPoint), InterpZeroPoint,
-                                    InterpZeroPoint, ZeroCurvature),
+                    WithChanges(WithDerivatives(NullRow(EqualPos, InterpZeroPoint), InterpZeroPoint,
+                                                InterpZeroPoint, ZeroCurvature),
+                                Row::ComputeNothing, nullptr),
                     sizeof(NiPosKey));
 }
 bool NiKeyLibrary::RegisterPositionLinear() {
     static bool s_bDone = false;
-    return Register(s_bDone, POSKEY, LINKEY,
-                    WithDerivatives(FullRow<NiPosKey>(SavePos, EqualPos, InterpLinPos, LoadPos),
+    return Register(
+        s_bDone, POSKEY, LINKEY,
+        WithChanges(WithDerivatives(FullRow<NiPosKey>(SavePos, EqualPos, InterpLinPos, LoadPos),
                                     FirstLinPos, InterpZeroPoint, ZeroCurvature),
-                    sizeof(NiPosKey));
+                    Row::ComputeNothing, Row::InsertPositionLinear),
+        sizeof(NiPosKey));
 }
 bool NiKeyLibrary::RegisterPositionBezier() {
     static bool s_bDone = false;
-    return Register(
-        s_bDone, POSKEY, BEZKEY,
-        WithDerivatives(FullRow<NiBezPosKey>(SaveBezPos, EqualBezPos, InterpBezPos, LoadBezPos),
-                        FirstBezPos, SecondBezPos, CurvatureBezPos),
-        sizeof(NiBezPosKey));
+    return Register(s_bDone, POSKEY, BEZKEY,
+                    WithChanges(WithDerivatives(FullRow<NiBezPosKey>(SaveBezPos, EqualBezPos,
+                                                                     InterpBezPos, LoadBezPos),
+                                                FirstBezPos, SecondBezPos, CurvatureBezPos),
+                                Row::ComputePositionBezier, Row::InsertPositionBezier),
+                    sizeof(NiBezPosKey));
 }
 bool NiKeyLibrary::RegisterPositionTCB() {
     static bool s_bDone = false;
-    return Register(
-        s_bDone, POSKEY, TCBKEY,
-        WithDerivatives(FullRow<NiTCBPosKey>(SaveTCBPos, EqualTCBPos, InterpTCBPos, LoadTCBPos),
-                        FirstTCBPos, SecondTCBPos, CurvatureTCBPos),
-        sizeof(NiTCBPosKey));
+    return Register(s_bDone, POSKEY, TCBKEY,
+                    WithChanges(WithDerivatives(FullRow<NiTCBPosKey>(SaveTCBPos, EqualTCBPos,
+                                                                     InterpTCBPos, LoadTCBPos),
+                                                FirstTCBPos, SecondTCBPos, CurvatureTCBPos),
+                                Row::ComputePositionTCB, Row::InsertPositionTCB),
+                    sizeof(NiTCBPosKey));
 }
 bool NiKeyLibrary::RegisterPositionStep() {
     static bool s_bDone = false;
-    return Register(s_bDone, POSKEY, STEPKEY,
-                    WithDerivatives(FullRow<NiPosKey>(SavePos, EqualPos, InterpStepPos, LoadPos),
+    return Register(
+        s_bDone, POSKEY, STEPKEY,
+        WithChanges(WithDerivatives(FullRow<NiPosKey>(SavePos, EqualPos, InterpStepPos, LoadPos),
                                     FirstStepPos, InterpZeroPoint, ZeroCurvature),
-                    sizeof(NiPosKey));
+                    Row::ComputeNothing, Row::InsertPositionStep),
+        sizeof(NiPosKey));
 }
 bool NiKeyLibrary::RegisterRotationNull() {
     static bool s_bDone = false;
-    return Register(s_bDone, ROTKEY, NULLKEY, NullRow(EqualRot, InterpIdentity), sizeof(NiRotKey));
+    return Register(s_bDone, ROTKEY, NULLKEY,
+                    WithChanges(NullRow(EqualRot, InterpIdentity), Row::AlignRotations, nullptr),
+                    sizeof(NiRotKey));
 }
 bool NiKeyLibrary::RegisterRotationLinear() {
     static bool s_bDone = false;
-    return Register(
-        s_bDone, ROTKEY, LINKEY,
-        FullRow<NiRotKey>(SaveRotT<NiRotKey>, EqualRot, InterpLinRot, LoadRotT<NiRotKey>),
-        sizeof(NiRotKey));
+    return Register(s_bDone, ROTKEY, LINKEY,
+                    WithChanges(FullRow<NiRotKey>(SaveRotT<NiRotKey>, EqualRot, InterpLinRot,
+                                                  LoadRotT<NiRotKey>),
+                                Row::AlignRotations, Row::InsertRotationLinear),
+                    sizeof(NiRotKey));
 }
 bool NiKeyLibrary::RegisterRotationBezier() {
     static bool s_bDone = false;
     return Register(s_bDone, ROTKEY, BEZKEY,
-                    FullRow<NiBezRotKey>(SaveRotT<NiBezRotKey>, EqualBezRot, InterpBezRot,
-                                         LoadRotT<NiBezRotKey>),
+                    WithChanges(FullRow<NiBezRotKey>(SaveRotT<NiBezRotKey>, EqualBezRot,
+                                                     InterpBezRot, LoadRotT<NiBezRotKey>),
+                                Row::ComputeRotationBezier, Row::InsertRotationBezier),
                     sizeof(NiBezRotKey));
 }
 bool NiKeyLibrary::RegisterRotationTCB() {
     static bool s_bDone = false;
-    return Register(s_bDone, ROTKEY, TCBKEY,
-                    FullRow<NiTCBRotKey>(SaveTCBRot, EqualTCBRot, InterpTCBRot, LoadTCBRot),
-                    sizeof(NiTCBRotKey));
+    return Register(
+        s_bDone, ROTKEY, TCBKEY,
+        WithChanges(FullRow<NiTCBRotKey>(SaveTCBRot, EqualTCBRot, InterpTCBRot, LoadTCBRot),
+                    Row::ComputeRotationTCB, Row::InsertRotationTCB),
+        sizeof(NiTCBRotKey));
 }
 bool NiKeyLibrary::RegisterRotationEuler() {
     static bool s_bDone = false;
-    Ops kOps = FullRow<NiEulerRotKey>(SaveEuler, EqualEuler, InterpEuler, LoadEuler);
+    Ops kOps = WithChanges(FullRow<NiEulerRotKey>(SaveEuler, EqualEuler, InterpEuler, LoadEuler),
+                           Row::ComputeEuler, Row::InsertRotationEuler);
     kOps.DeleteArray = DeleteEuler;
     kOps.CopyKey = CopyEuler;
     return Register(s_bDone, ROTKEY, EULERKEY, kOps, sizeof(NiEulerRotKey));
 }
 bool NiKeyLibrary::RegisterRotationStep() {
     static bool s_bDone = false;
-    return Register(
-        s_bDone, ROTKEY, STEPKEY,
-        FullRow<NiRotKey>(SaveRotT<NiRotKey>, EqualRot, InterpStepRot, LoadRotT<NiRotKey>),
-        sizeof(NiRotKey));
+    return Register(s_bDone, ROTKEY, STEPKEY,
+                    WithChanges(FullRow<NiRotKey>(SaveRotT<NiRotKey>, EqualRot, InterpStepRot,
+                                                  LoadRotT<NiRotKey>),
+                                Row::AlignRotations, Row::InsertRotationStep),
+                    sizeof(NiRotKey));
 }
 bool NiKeyLibrary::RegisterColorNull() {
     static bool s_bDone = false;
-    return Register(s_bDone, COLORKEY, NULLKEY, NullRow(EqualColor, InterpDefaultColor),
+    return Register(s_bDone, COLORKEY, NULLKEY,
+                    WithChanges(NullRow(EqualColor, InterpDefaultColor), nullptr, nullptr),
                     sizeof(NiColorKey));
 }
 bool NiKeyLibrary::RegisterColorLinear() {
     static bool s_bDone = false;
-    return Register(s_bDone, COLORKEY, LINKEY,
-                    FullRow<NiColorKey>(SaveColor, EqualColor, InterpLinColor, LoadColor),
-                    sizeof(NiColorKey));
+    return Register(
+        s_bDone, COLORKEY, LINKEY,
+        WithChanges(FullRow<NiColorKey>(SaveColor, EqualColor, InterpLinColor, LoadColor), nullptr,
+                    Row::InsertColorLinear),
+        sizeof(NiColorKey));
 }
 bool NiKeyLibrary::RegisterColorStep() {
     static bool s_bDone = false;
-    return Register(s_bDone, COLORKEY, STEPKEY,
-                    FullRow<NiColorKey>(SaveColor, EqualColor, InterpStepColor, LoadColor),
-                    sizeof(NiColorKey));
+    return Register(
+        s_bDone, COLORKEY, STEPKEY,
+        WithChanges(FullRow<NiColorKey>(SaveColor, EqualColor, InterpStepColor, LoadColor), nullptr,
+                    Row::InsertColorStep),
+        sizeof(NiColorKey));
 }
 bool NiKeyLibrary::RegisterBoolNull() {
     static bool s_bDone = false;
-    return Register(
-        s_bDone, BOOLKEY, NULLKEY,
-        WithDerivatives(NullRow(EqualBool, InterpFalse), InterpFalse, InterpFalse, ZeroCurvature),
-        sizeof(NiBoolKey));
+    return Register(s_bDone, BOOLKEY, NULLKEY,
+                    WithChanges(WithDerivatives(NullRow(EqualBool, InterpFalse), InterpFalse,
+                                                InterpFalse, ZeroCurvature),
+                                Row::ComputeNothing, nullptr),
+                    sizeof(NiBoolKey));
 }
 bool NiKeyLibrary::RegisterBoolStep() {
     static bool s_bDone = false;
     return Register(s_bDone, BOOLKEY, STEPKEY,
-                    FullRow<NiBoolKey>(SaveBool, EqualBool, InterpStepBool, LoadBool),
+                    WithChanges(FullRow<NiBoolKey>(SaveBool, EqualBool, InterpStepBool, LoadBool),
+                                Row::ComputeNothing, Row::InsertBoolStep),
                     sizeof(NiBoolKey));
 }
 

@@ -146,12 +146,38 @@ public:
     //   The record size of (content, type); 0 for a type above 5 or an unregistered pair.
     static std::uint8_t GetKeySize(KeyContent eContent, KeyType eType);
 
-    // SetFillDerivedValues / SetInsert
-    //   Installs the derived-value and insertion operations of a registered row (they are built
-    //   with the insertion code); false for an unregistered row.
-    static bool SetFillDerivedValues(KeyContent eContent, KeyType eType,
-                                     FillDerivedValsFunction pfnFill);
-    static bool SetInsert(KeyContent eContent, KeyType eType, InsertFunction pfnInsert);
+    // FindInsertIndex
+    //   Scans from index 0 for the first key whose time is not below fTime and stores its index
+    //   (uiNumKeys when every key lies below fTime; a null array counts as empty). False when
+    //   that key's time equals fTime: a key already sits there.
+    static bool FindInsertIndex(float fTime, const NiAnimKey* pkKeys, std::uint32_t uiNumKeys,
+                                std::uint32_t& uiIndex, std::uint8_t ucKeySize);
+
+    // SplitBezierTangents
+    //   Splits the Bezier segment (value0 at time0, value1 at time1) at fTime: the new key's
+    //   tangents follow the curve's slope there, scaled to the two new segments, and the
+    //   neighbours' outgoing and incoming tangents shrink to their part. fValue is not used.
+    //   A segment without a positive length gives zero tangents and leaves the neighbours alone.
+    static void SplitBezierTangents(float fValue0, float fTime0, float& fOutTan0, float fValue1,
+                                    float fTime1, float& fInTan1, float fTime, float fValue,
+                                    float& fInTan, float& fOutTan);
+
+    // CopyKeysInRange
+    //   A new array (the row's NewArray) holding copies of the keys with begin <= time <= end,
+    //   stopping at the first key above end, each copy's time reduced by fBegin. Euler keys: one
+    //   new Euler key holding the range copies of the first key's axes, count 1. No keys (or no
+    //   source keys) gives null and 0.
+    static void CopyKeysInRange(KeyContent eContent, KeyType eType, NiAnimKey* pkKeys,
+                                std::uint32_t uiNumKeys, float fBegin, float fEnd,
+                                NiAnimKey*& pkNewKeys, std::uint32_t& uiNewNumKeys);
+
+    // AddRangeEndKeys
+    //   Makes sure the array has keys at fBegin and fEnd by inserting interpolated keys there
+    //   (the row's InsertKey; a time that already has a key is left alone). An array of exactly
+    //   one key at fBegin is left unchanged. Euler keys: every axis of the first key that has
+    //   keys, with its float row. A row without InsertKey changes nothing.
+    static void AddRangeEndKeys(KeyContent eContent, KeyType eType, NiAnimKey*& pkKeys,
+                                std::uint32_t& uiNumKeys, float fBegin, float fEnd);
 
     // Row registration, one per registered (content, type), each true only the first time.
     static bool RegisterFloatNull();
