@@ -21,6 +21,24 @@ void NiBoolData::ReplaceKeys(NiBoolKey* pkKeys, std::uint32_t uiNumKeys,
     m_kKeys.Replace(pkKeys, uiNumKeys, eType);
 }
 
+void NiBoolData::AddRangeEndKeys(float fBegin, float fEnd) {
+    m_kKeys.AddRangeEndKeys(fBegin, fEnd);
+}
+
+NiRefPtr<NiBoolData> NiBoolData::CopyForTimeRange(float fBegin, float fEnd) {
+    NiRefPtr<NiObject> spCopy = CreateDeepCopy();
+    NiBoolData* pkCopy = NiDynamicCast<NiBoolData>(spCopy);
+    if (!pkCopy) {
+        return nullptr;
+    }
+    if (m_kKeys.HasKeys()) {
+        std::uint32_t uiNumKeys = 0;
+        NiAnimKey* pkKeys = m_kKeys.CopyInRange(fBegin, fEnd, uiNumKeys);
+        pkCopy->ReplaceKeys(static_cast<NiBoolKey*>(pkKeys), uiNumKeys, m_kKeys.GetType());
+    }
+    return pkCopy;
+}
+
 void NiBoolData::LoadBinary(NiObjectStream& kStream) {
     NiObject::LoadBinary(kStream);
     // Files before 10.1.0.104 hold step keys without a key-type word.

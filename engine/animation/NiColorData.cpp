@@ -21,6 +21,24 @@ void NiColorData::ReplaceKeys(NiColorKey* pkKeys, std::uint32_t uiNumKeys,
     m_kKeys.Replace(pkKeys, uiNumKeys, eType);
 }
 
+void NiColorData::AddRangeEndKeys(float fBegin, float fEnd) {
+    m_kKeys.AddRangeEndKeys(fBegin, fEnd);
+}
+
+NiRefPtr<NiColorData> NiColorData::CopyForTimeRange(float fBegin, float fEnd) {
+    NiRefPtr<NiObject> spCopy = CreateDeepCopy();
+    NiColorData* pkCopy = NiDynamicCast<NiColorData>(spCopy);
+    if (!pkCopy) {
+        return nullptr;
+    }
+    if (m_kKeys.HasKeys()) {
+        std::uint32_t uiNumKeys = 0;
+        NiAnimKey* pkKeys = m_kKeys.CopyInRange(fBegin, fEnd, uiNumKeys);
+        pkCopy->ReplaceKeys(static_cast<NiColorKey*>(pkKeys), uiNumKeys, m_kKeys.GetType());
+    }
+    return pkCopy;
+}
+
 void NiColorData::LoadBinary(NiObjectStream& kStream) {
     NiObject::LoadBinary(kStream);
     m_kKeys.Load(kStream, true, NiKeyLibrary::NULLKEY, false);

@@ -34,6 +34,24 @@ void NiFloatData::SetKeys(NiFloatKey* pkKeys, std::uint32_t uiNumKeys,
     m_kKeys.Set(pkKeys, uiNumKeys, eType);
 }
 
+void NiFloatData::AddRangeEndKeys(float fBegin, float fEnd) {
+    m_kKeys.AddRangeEndKeys(fBegin, fEnd);
+}
+
+NiRefPtr<NiFloatData> NiFloatData::CopyForTimeRange(float fBegin, float fEnd) {
+    NiRefPtr<NiObject> spCopy = CreateDeepCopy();
+    NiFloatData* pkCopy = NiDynamicCast<NiFloatData>(spCopy);
+    if (!pkCopy) {
+        return nullptr;
+    }
+    if (m_kKeys.HasKeys()) {
+        std::uint32_t uiNumKeys = 0;
+        NiAnimKey* pkKeys = m_kKeys.CopyInRange(fBegin, fEnd, uiNumKeys);
+        pkCopy->ReplaceKeys(static_cast<NiFloatKey*>(pkKeys), uiNumKeys, m_kKeys.GetType());
+    }
+    return pkCopy;
+}
+
 void NiFloatData::LoadBinary(NiObjectStream& kStream) {
     NiObject::LoadBinary(kStream);
     m_kKeys.Load(kStream, true, NiKeyLibrary::NULLKEY, true);

@@ -37,10 +37,20 @@ public:
     //   one owner to another, whose caller has taken the old array or knows there is none.
     void SetKeys(NiFloatKey* pkKeys, std::uint32_t uiNumKeys, NiKeyLibrary::KeyType eType);
 
+    // AddRangeEndKeys
+    //   Inserts interpolated keys at fBegin and fEnd where there are none; key type and key size
+    //   stay. Without keys nothing changes.
+    void AddRangeEndKeys(float fBegin, float fEnd);
+
+    // CopyForTimeRange
+    //   A deep copy holding only the keys from fBegin to fEnd, shifted so that fBegin becomes 0;
+    //   this object is unchanged. Null when the copy cannot be made.
+    NiRefPtr<NiFloatData> CopyForTimeRange(float fBegin, float fEnd);
+
     // LoadBinary / SaveBinary
-    //   NiObject's part, the key count and, with keys, the key type and the keys.
-    //   Derived values are computed after loading. A key type whose row cannot load fails the load;
-    //   a key type of 0 reads no keys.
+    //   NiObject's part, the key count and, with keys, the key type and the keys. Derived
+    //   values are computed after loading. A key type whose row cannot load fails the load; a
+    //   key type of 0 reads no keys.
     void LoadBinary(NiObjectStream& kStream) override;
     void SaveBinary(NiObjectStream& kStream) override;
 

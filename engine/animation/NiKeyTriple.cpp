@@ -104,3 +104,25 @@ bool NiKeyTriple::IsEqual(const NiKeyTriple& kOther) const {
     }
     return true;
 }
+
+void NiKeyTriple::AddRangeEndKeys(float fBegin, float fEnd) {
+    // An empty array has the null key type, whose row cannot insert.
+    if (!HasKeys()) {
+        return;
+    }
+    if (m_eType != NiKeyLibrary::EULERKEY &&
+        !NiKeyLibrary::GetOperations(m_eContent, m_eType).InsertKey) {
+        return;
+    }
+    NiKeyLibrary::AddRangeEndKeys(m_eContent, m_eType, m_pkKeys, m_uiNumKeys, fBegin, fEnd);
+}
+
+NiAnimKey* NiKeyTriple::CopyInRange(float fBegin, float fEnd, std::uint32_t& uiNewNumKeys) const {
+    NiAnimKey* pkNewKeys = nullptr;
+    uiNewNumKeys = 0;
+    if (HasKeys()) {
+        NiKeyLibrary::CopyKeysInRange(m_eContent, m_eType, m_pkKeys, m_uiNumKeys, fBegin, fEnd,
+                                      pkNewKeys, uiNewNumKeys);
+    }
+    return pkNewKeys;
+}

@@ -71,6 +71,16 @@ public:
     //   comparison; false when keys exist and the row has none.
     bool IsEqual(const NiKeyTriple& kOther) const;
 
+    // AddRangeEndKeys
+    //   Makes the array hold keys at fBegin and fEnd through the key library; the key type and
+    //   key size stay. An empty triple, or one whose row cannot insert, is left alone.
+    void AddRangeEndKeys(float fBegin, float fEnd);
+
+    // CopyInRange
+    //   A new array of copies of the keys from fBegin to fEnd, their times shifted so that
+    //   fBegin becomes 0, and its count; null and 0 for an empty triple or no key in range.
+    NiAnimKey* CopyInRange(float fBegin, float fEnd, std::uint32_t& uiNewNumKeys) const;
+
 private:
     NiKeyLibrary::KeyContent m_eContent;
     std::uint32_t m_uiNumKeys = 0;

@@ -25,6 +25,24 @@ void NiPosData::SetKeys(NiPosKey* pkKeys, std::uint32_t uiNumKeys, NiKeyLibrary:
     m_kKeys.Set(pkKeys, uiNumKeys, eType);
 }
 
+void NiPosData::AddRangeEndKeys(float fBegin, float fEnd) {
+    m_kKeys.AddRangeEndKeys(fBegin, fEnd);
+}
+
+NiRefPtr<NiPosData> NiPosData::CopyForTimeRange(float fBegin, float fEnd) {
+    NiRefPtr<NiObject> spCopy = CreateDeepCopy();
+    NiPosData* pkCopy = NiDynamicCast<NiPosData>(spCopy);
+    if (!pkCopy) {
+        return nullptr;
+    }
+    if (m_kKeys.HasKeys()) {
+        std::uint32_t uiNumKeys = 0;
+        NiAnimKey* pkKeys = m_kKeys.CopyInRange(fBegin, fEnd, uiNumKeys);
+        pkCopy->ReplaceKeys(static_cast<NiPosKey*>(pkKeys), uiNumKeys, m_kKeys.GetType());
+    }
+    return pkCopy;
+}
+
 void NiPosData::LoadBinary(NiObjectStream& kStream) {
     NiObject::LoadBinary(kStream);
     m_kKeys.Load(kStream, true, NiKeyLibrary::NULLKEY, true);

@@ -21,6 +21,24 @@ void NiRotData::ReplaceKeys(NiRotKey* pkKeys, std::uint32_t uiNumKeys,
     m_kKeys.Replace(pkKeys, uiNumKeys, eType);
 }
 
+void NiRotData::AddRangeEndKeys(float fBegin, float fEnd) {
+    m_kKeys.AddRangeEndKeys(fBegin, fEnd);
+}
+
+NiRefPtr<NiRotData> NiRotData::CopyForTimeRange(float fBegin, float fEnd) {
+    NiRefPtr<NiObject> spCopy = CreateDeepCopy();
+    NiRotData* pkCopy = NiDynamicCast<NiRotData>(spCopy);
+    if (!pkCopy) {
+        return nullptr;
+    }
+    if (m_kKeys.HasKeys()) {
+        std::uint32_t uiNumKeys = 0;
+        NiAnimKey* pkKeys = m_kKeys.CopyInRange(fBegin, fEnd, uiNumKeys);
+        pkCopy->ReplaceKeys(static_cast<NiRotKey*>(pkKeys), uiNumKeys, m_kKeys.GetType());
+    }
+    return pkCopy;
+}
+
 void NiRotData::LoadBinary(NiObjectStream& kStream) {
     NiObject::LoadBinary(kStream);
     m_kKeys.Load(kStream, true, NiKeyLibrary::NULLKEY, true);

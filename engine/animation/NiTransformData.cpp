@@ -53,6 +53,35 @@ void NiTransformData::SetScaleKeys(NiFloatKey* pkKeys, std::uint32_t uiNumKeys,
     m_kScaleKeys.Set(pkKeys, uiNumKeys, eType);
 }
 
+void NiTransformData::AddRangeEndKeys(float fBegin, float fEnd) {
+    m_kRotKeys.AddRangeEndKeys(fBegin, fEnd);
+    m_kPosKeys.AddRangeEndKeys(fBegin, fEnd);
+    m_kScaleKeys.AddRangeEndKeys(fBegin, fEnd);
+}
+
+NiRefPtr<NiTransformData> NiTransformData::CopyForTimeRange(float fBegin, float fEnd) {
+    NiRefPtr<NiObject> spCopy = CreateDeepCopy();
+    NiTransformData* pkCopy = NiDynamicCast<NiTransformData>(spCopy);
+    if (!pkCopy) {
+        return nullptr;
+    }
+    std::uint32_t uiNumKeys = 0;
+    if (m_kRotKeys.HasKeys()) {
+        NiAnimKey* pkKeys = m_kRotKeys.CopyInRange(fBegin, fEnd, uiNumKeys);
+        pkCopy->ReplaceRotKeys(static_cast<NiRotKey*>(pkKeys), uiNumKeys, m_kRotKeys.GetType());
+    }
+    if (m_kPosKeys.HasKeys()) {
+        NiAnimKey* pkKeys = m_kPosKeys.CopyInRange(fBegin, fEnd, uiNumKeys);
+        pkCopy->ReplacePosKeys(static_cast<NiPosKey*>(pkKeys), uiNumKeys, m_kPosKeys.GetType());
+    }
+    if (m_kScaleKeys.HasKeys()) {
+        NiAnimKey* pkKeys = m_kScaleKeys.CopyInRange(fBegin, fEnd, uiNumKeys);
+        pkCopy->ReplaceScaleKeys(static_cast<NiFloatKey*>(pkKeys), uiNumKeys,
+                                 m_kScaleKeys.GetType());
+    }
+    return pkCopy;
+}
+
 void NiTransformData::LoadBinary(NiObjectStream& kStream) {
     NiObject::LoadBinary(kStream);
     m_kRotKeys.Load(kStream, true, NiKeyLibrary::NULLKEY, true);

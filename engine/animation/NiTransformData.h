@@ -46,6 +46,16 @@ public:
     void SetPosKeys(NiPosKey* pkKeys, std::uint32_t uiNumKeys, NiKeyLibrary::KeyType eType);
     void SetScaleKeys(NiFloatKey* pkKeys, std::uint32_t uiNumKeys, NiKeyLibrary::KeyType eType);
 
+    // AddRangeEndKeys
+    //   Inserts interpolated keys at fBegin and fEnd into the rotation, position and scale
+    //   arrays, in that order, where there are none; arrays without keys stay empty.
+    void AddRangeEndKeys(float fBegin, float fEnd);
+
+    // CopyForTimeRange
+    //   A deep copy holding only the keys from fBegin to fEnd of every channel, shifted so that
+    //   fBegin becomes 0; this object is unchanged. Null when the copy cannot be made.
+    NiRefPtr<NiTransformData> CopyForTimeRange(float fBegin, float fEnd);
+
     // LoadBinary / SaveBinary
     //   NiObject's part, then per channel (rotation, position, scale) the key count and, with
     //   keys, the key type and the keys. Derived values are computed after loading. A key type

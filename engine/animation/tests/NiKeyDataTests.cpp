@@ -540,20 +540,21 @@ void CountDerived(NiAnimKey*, std::uint32_t, std::uint8_t) {
 }
 
 // Installs CountDerived on a row for its scope and puts the row's own operation back after.
+// The rows live in the library's writable table; the library offers no setter, so the test
+// writes the entry through the reference GetOperations hands out.
 class DerivedHook {
 public:
     DerivedHook(K::KeyContent eContent, K::KeyType eType)
-        : m_eContent(eContent), m_eType(eType),
-          m_pfnSaved(K::GetOperations(eContent, eType).ComputeDerivedValues) {
-        K::SetFillDerivedValues(eContent, eType, CountDerived);
+        : m_kRow(const_cast<K::Operations&>(K::GetOperations(eContent, eType))),
+          m_pfnSaved(m_kRow.ComputeDerivedValues) {
+        m_kRow.ComputeDerivedValues = CountDerived;
     }
-    ~DerivedHook() { K::SetFillDerivedValues(m_eContent, m_eType, m_pfnSaved); }
+    ~DerivedHook() { m_kRow.ComputeDerivedValues = m_pfnSaved; }
     DerivedHook(const DerivedHook&) = delete;
     DerivedHook& operator=(const DerivedHook&) = delete;
 
 private:
-    K::KeyContent m_eContent;
-    K::KeyType m_eType;
+    K::Operations& m_kRow;
     K::FillDerivedValsFunction m_pfnSaved;
 };
 
@@ -840,6 +841,222 @@ TEST_F(KeyDataTest, TheLibraryRegistersEveryDataClassAndTheOldNames) {
         ASSERT_NE(spObject, nullptr);
         EXPECT_EQ(spObject->GetTypeRecord(), kCase.m_pkRecord);
     }
+}
+
+// ---- time ranges ----------------------------------------------------------------------------
+
+// FloatKeysAt
+//   Linear float keys at the given times whose values are ten times the times.
+NiFloatKey* FloatKeysAt(std::initializer_list<float> kTimes) {
+    const auto uiNum = static_cast<std::uint32_t>(kTimes.size());
+    auto* pkKeys =
+        static_cast<NiFloatKey*>(K::GetOperations(K::FLOATKEY, K::LINKEY).NewArray(uiNum));
+    std::uint32_t ui = 0;
+    for (float fTime : kTimes) {
+        pkKeys[ui].m_fTime = fTime;
+        pkKeys[ui].m_fValue = 10.0f * fTime;
+        ui++;
+    }
+    return pkKeys;
+}
+
+TEST_F(KeyDataTest, CopyForTimeRangeKeepsTheKeysInRangeShiftedToZero) {
+    NiFloatDataPtr spData = new NiFloatData;
+    spData->ReplaceKeys(FloatKeysAt({0.0f, 1.0f, 1.5f, 2.0f, 3.0f}), 5, K::LINKEY);
+    NiRefPtr<NiObject> spBefore = spData->CreateDeepCopy();
+
+    NiFloatDataPtr spCopy = spData->CopyForTimeRange(1.0f, 2.0f);
+    ASSERT_NE(spCopy, nullptr);
+    EXPECT_NE(spCopy, spData);
+    std::uint32_t uiNum = 0;
+    K::KeyType eType = K::NULLKEY;
+    std::uint8_t ucSize = 0;
+    const NiFloatKey* pkKeys = spCopy->GetKeys(uiNum, eType, ucSize);
+    ASSERT_EQ(uiNum, 3u);
+    EXPECT_EQ(eType, K::LINKEY);
+    EXPECT_EQ(ucSize, sizeof(NiFloatKey));
+    const float afTimes[] = {0.0f, 0.5f, 1.0f};
+    const float afValues[] = {10.0f, 15.0f, 20.0f};
+    for (std::uint32_t ui = 0; ui < 3; ui++) {
+        EXPECT_EQ(pkKeys[ui].m_fTime, afTimes[ui]);
+        EXPECT_EQ(pkKeys[ui].m_fValue, afValues[ui]);
+    }
+    // The source keeps its five keys.
+    EXPECT_TRUE(spData->IsEqual(spBefore));
+    EXPECT_EQ(spData->GetKeys(uiNum, eType, ucSize)[4].m_fTime, 3.0f);
+    EXPECT_EQ(uiNum, 5u);
+
+    // A range past every key leaves the copy empty.
+    NiFloatDataPtr spNone = spData->CopyForTimeRange(5.0f, 6.0f);
+    ASSERT_NE(spNone, nullptr);
+    EXPECT_EQ(spNone->GetKeys(uiNum, eType, ucSize), nullptr);
+    EXPECT_EQ(uiNum, 0u);
+    EXPECT_EQ(eType, K::NULLKEY);
+}
+
+TEST_F(KeyDataTest, CopyForTimeRangeCoversEveryClassAndArray) {
+    NiTransformDataPtr spTransform = new NiTransformData;
+    spTransform->ReplaceRotKeys(static_cast<NiRotKey*>(MakeKeys(K::ROTKEY, K::EULERKEY, 1)), 1,
+                                K::EULERKEY);
+    spTransform->ReplacePosKeys(static_cast<NiPosKey*>(MakeKeys(K::POSKEY, K::TCBKEY, 4)), 4,
+                                K::TCBKEY);
+    NiTransformDataPtr spCopy = spTransform->CopyForTimeRange(0.5f, 1.0f);
+    ASSERT_NE(spCopy, nullptr);
+    std::uint32_t uiNum = 0;
+    K::KeyType eType = K::NULLKEY;
+    std::uint8_t ucSize = 0;
+    // The Euler key's axes keep their keys from 0.5 to 1 (times 0, 0.5, 1 per axis).
+    const auto* pkEuler =
+        static_cast<const NiEulerRotKey*>(spCopy->GetRotKeys(uiNum, eType, ucSize));
+    ASSERT_EQ(uiNum, 1u);
+    EXPECT_EQ(eType, K::EULERKEY);
+    EXPECT_EQ(pkEuler->m_auiNumKeys[0], 1u);
+    EXPECT_EQ(pkEuler->m_auiNumKeys[1], 2u);
+    EXPECT_EQ(pkEuler->m_auiNumKeys[2], 2u);
+    EXPECT_EQ(K::GetKeyAt(pkEuler->m_apkKeys[2], 1, pkEuler->m_aucKeySize[2])->m_fTime, 0.5f);
+    NiPosKey* pkPos = spCopy->GetPosKeys(uiNum, eType, ucSize);
+    ASSERT_EQ(uiNum, 2u);
+    EXPECT_EQ(eType, K::TCBKEY);
+    EXPECT_EQ(pkPos[0].m_fTime, 0.0f);
+    const auto* pkSecond = static_cast<const NiPosKey*>(K::GetKeyAt(pkPos, 1, ucSize));
+    EXPECT_EQ(pkSecond->m_fTime, 0.5f);
+    EXPECT_EQ(pkSecond->m_kPos, NiPoint3(3.0f, -6.0f, 2.25f));
+    EXPECT_EQ(spCopy->GetScaleKeys(uiNum, eType, ucSize), nullptr);
+
+    struct Case {
+        const char* m_pcLabel;
+        std::function<std::uint32_t()> m_fnCopiedCount;
+    };
+    const Case akCases[] = {
+        {"NiPosData",
+         [] {
+             NiPosDataPtr spData = new NiPosData;
+             spData->ReplaceKeys(static_cast<NiPosKey*>(MakeKeys(K::POSKEY, K::BEZKEY, 3)), 3,
+                                 K::BEZKEY);
+             std::uint32_t uiCount = 0;
+             K::KeyType eKeyType = K::NULLKEY;
+             std::uint8_t ucKeySize = 0;
+             spData->CopyForTimeRange(0.5f, 2.0f)->GetKeys(uiCount, eKeyType, ucKeySize);
+             return uiCount;
+         }},
+        {"NiRotData",
+         [] {
+             NiRotDataPtr spData = new NiRotData;
+             spData->ReplaceKeys(static_cast<NiRotKey*>(MakeKeys(K::ROTKEY, K::STEPKEY, 3)), 3,
+                                 K::STEPKEY);
+             std::uint32_t uiCount = 0;
+             K::KeyType eKeyType = K::NULLKEY;
+             std::uint8_t ucKeySize = 0;
+             spData->CopyForTimeRange(0.5f, 2.0f)->GetKeys(uiCount, eKeyType, ucKeySize);
+             return uiCount;
+         }},
+        {"NiColorData",
+         [] {
+             NiColorDataPtr spData = new NiColorData;
+             spData->ReplaceKeys(static_cast<NiColorKey*>(MakeKeys(K::COLORKEY, K::LINKEY, 3)), 3,
+                                 K::LINKEY);
+             std::uint32_t uiCount = 0;
+             K::KeyType eKeyType = K::NULLKEY;
+             std::uint8_t ucKeySize = 0;
+             spData->CopyForTimeRange(0.5f, 2.0f)->GetKeys(uiCount, eKeyType, ucKeySize);
+             return uiCount;
+         }},
+        {"NiBoolData",
+         [] {
+             NiBoolDataPtr spData = new NiBoolData;
+             spData->ReplaceKeys(static_cast<NiBoolKey*>(MakeKeys(K::BOOLKEY, K::STEPKEY, 3)), 3,
+                                 K::STEPKEY);
+             std::uint32_t uiCount = 0;
+             K::KeyType eKeyType = K::NULLKEY;
+             std::uint8_t ucKeySize = 0;
+             spData->CopyForTimeRange(0.5f, 2.0f)->GetKeys(uiCount, eKeyType, ucKeySize);
+             return uiCount;
+         }},
+    };
+    // Keys at 0, 0.5 and 1: the range (0.5, 2) keeps two.
+    for (const Case& kCase : akCases) {
+        EXPECT_EQ(kCase.m_fnCopiedCount(), 2u) << kCase.m_pcLabel;
+    }
+}
+
+TEST_F(KeyDataTest, AddRangeEndKeysInsertsSlerpedRotationKeys) {
+    NiRotDataPtr spData = new NiRotData;
+    auto* pkKeys = static_cast<NiRotKey*>(K::GetOperations(K::ROTKEY, K::LINKEY).NewArray(2));
+    const NiQuaternion kQ0(1.0f, 0.0f, 0.0f, 0.0f);
+    const NiQuaternion kQ1(std::cos(0.75f), 0.0f, std::sin(0.75f), 0.0f);
+    pkKeys[0].m_fTime = 0.0f;
+    pkKeys[0].m_kQuat = kQ0;
+    pkKeys[1].m_fTime = 1.0f;
+    pkKeys[1].m_kQuat = kQ1;
+    spData->ReplaceKeys(pkKeys, 2, K::LINKEY);
+
+    spData->AddRangeEndKeys(0.25f, 0.75f);
+    std::uint32_t uiNum = 0;
+    K::KeyType eType = K::NULLKEY;
+    std::uint8_t ucSize = 0;
+    const NiRotKey* pkNew = spData->GetKeys(uiNum, eType, ucSize);
+    ASSERT_EQ(uiNum, 4u);
+    EXPECT_EQ(eType, K::LINKEY);
+    EXPECT_EQ(ucSize, sizeof(NiRotKey));
+    const float afTimes[] = {0.0f, 0.25f, 0.75f, 1.0f};
+    for (std::uint32_t ui = 0; ui < 4; ui++) {
+        EXPECT_EQ(pkNew[ui].m_fTime, afTimes[ui]);
+    }
+    // The new keys hold what the keys give at those times: the key at 0.25 the slerp of the two
+    // keys, the key at 0.75 the slerp from it to the last key (on the same arc, up to the
+    // library's slerp approximation).
+    EXPECT_EQ(pkNew[1].m_kQuat, NiQuaternion::Slerp(0.25f, kQ0, kQ1));
+    const NiQuaternion kAt75 = NiQuaternion::Slerp((0.75f - 0.25f) / 0.75f, pkNew[1].m_kQuat, kQ1);
+    const NiQuaternion kArc75 = NiQuaternion::Slerp(0.75f, kQ0, kQ1);
+    EXPECT_NEAR(pkNew[2].m_kQuat.w, kAt75.w, 1e-6f);
+    EXPECT_NEAR(pkNew[2].m_kQuat.y, kAt75.y, 1e-6f);
+    EXPECT_NEAR(pkNew[2].m_kQuat.w, kArc75.w, 1e-3f);
+    EXPECT_NEAR(pkNew[2].m_kQuat.y, kArc75.y, 1e-3f);
+    for (std::uint32_t ui : {1u, 2u}) {
+        EXPECT_EQ(pkNew[ui].m_kQuat.x, 0.0f) << ui;
+        EXPECT_EQ(pkNew[ui].m_kQuat.z, 0.0f) << ui;
+    }
+    EXPECT_EQ(pkNew[3].m_kQuat, kQ1);
+}
+
+TEST_F(KeyDataTest, AddRangeEndKeysLeavesEmptyArraysEmpty) {
+    NiPosDataPtr spPos = new NiPosData;
+    spPos->AddRangeEndKeys(0.25f, 0.75f);
+    std::uint32_t uiNum = 0;
+    K::KeyType eType = K::LINKEY;
+    std::uint8_t ucSize = 0;
+    EXPECT_EQ(spPos->GetKeys(uiNum, eType, ucSize), nullptr);
+    EXPECT_EQ(uiNum, 0u);
+    EXPECT_EQ(eType, K::NULLKEY);
+
+    NiTransformDataPtr spTransform = new NiTransformData;
+    spTransform->ReplaceRotKeys(static_cast<NiRotKey*>(MakeKeys(K::ROTKEY, K::BEZKEY, 2)), 2,
+                                K::BEZKEY);
+    spTransform->ReplacePosKeys(static_cast<NiPosKey*>(MakeKeys(K::POSKEY, K::LINKEY, 2)), 2,
+                                K::LINKEY);
+    spTransform->AddRangeEndKeys(0.125f, 0.25f);
+    EXPECT_NE(spTransform->GetRotKeys(uiNum, eType, ucSize), nullptr);
+    EXPECT_EQ(uiNum, 4u);
+    EXPECT_EQ(eType, K::BEZKEY);
+    EXPECT_EQ(ucSize, sizeof(NiBezRotKey));
+    const NiPosKey* pkPos = spTransform->GetPosKeys(uiNum, eType, ucSize);
+    ASSERT_EQ(uiNum, 4u);
+    // The position keys run from (1, -2, 0.25) at 0 to (2, -4, 1) at 0.5.
+    EXPECT_EQ(pkPos[1].m_fTime, 0.125f);
+    EXPECT_EQ(pkPos[1].m_kPos, NiPoint3(1.25f, -2.5f, 0.4375f));
+    EXPECT_EQ(spTransform->GetScaleKeys(uiNum, eType, ucSize), nullptr);
+    EXPECT_EQ(uiNum, 0u);
+    EXPECT_EQ(eType, K::NULLKEY);
+
+    // Euler rotation keys get the range ends on every axis that has keys.
+    NiRotDataPtr spEuler = new NiRotData;
+    spEuler->ReplaceKeys(static_cast<NiRotKey*>(MakeKeys(K::ROTKEY, K::EULERKEY, 1)), 1,
+                         K::EULERKEY);
+    spEuler->AddRangeEndKeys(0.25f, 0.75f);
+    const auto* pkEuler = static_cast<const NiEulerRotKey*>(spEuler->GetKeys(uiNum, eType, ucSize));
+    ASSERT_EQ(uiNum, 1u);
+    EXPECT_EQ(pkEuler->m_auiNumKeys[0], 4u);
+    EXPECT_EQ(pkEuler->m_auiNumKeys[1], 5u);
 }
 
 } // namespace
