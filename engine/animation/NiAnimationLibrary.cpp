@@ -1,7 +1,14 @@
 #include "engine/animation/NiAnimationLibrary.h"
 
+#include "engine/animation/NiBoolData.h"
+#include "engine/animation/NiColorData.h"
+#include "engine/animation/NiFloatData.h"
+#include "engine/animation/NiPosData.h"
+#include "engine/animation/NiRotData.h"
 #include "engine/animation/NiStringPalette.h"
 #include "engine/animation/NiTextKeyExtraData.h"
+#include "engine/animation/NiTransformData.h"
+#include "engine/animation/NiUVData.h"
 #include "engine/core/object/NiLoaderRegistry.h"
 
 namespace {
@@ -11,10 +18,20 @@ struct AnimationClass {
     NiLoaderRegistry::CreateFunction m_pfnCreate;
 };
 
-// The classes of the library a scene file can name, in registration order.
+// The classes of the library a scene file can name, in registration order. The old names of
+// the transform and bool data load as those classes.
 const AnimationClass g_akAnimationClasses[] = {
+    {"NiBoolData", NiBoolData::CreateObject},
+    {"NiColorData", NiColorData::CreateObject},
+    {"NiFloatData", NiFloatData::CreateObject},
+    {"NiKeyframeData", NiTransformData::CreateObject},
+    {"NiPosData", NiPosData::CreateObject},
+    {"NiRotData", NiRotData::CreateObject},
     {"NiStringPalette", NiStringPalette::CreateObject},
     {"NiTextKeyExtraData", NiTextKeyExtraData::CreateObject},
+    {"NiTransformData", NiTransformData::CreateObject},
+    {"NiUVData", NiUVData::CreateObject},
+    {"NiVisData", NiBoolData::CreateObject},
 };
 
 bool g_bAnimationStarted = false;

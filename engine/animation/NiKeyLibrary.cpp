@@ -551,9 +551,11 @@ void CopyEuler(NiAnimKey* pkDest, const NiAnimKey* pkSource) {
 
 // LoadEuler
 //   Each key: below 10.1.0.104 an ignored u32, then per axis a count and, with keys, a float
-//   key type and the keys. A type whose float row cannot load fails the stream.
+//   key type and the keys. A type whose float row cannot load fails the stream. Every key
+//   stores at least its three counts (and the old u32), which the input must hold.
 NiAnimKey* LoadEuler(NiObjectStream& kStream, std::uint32_t uiNumKeys) {
-    if (uiNumKeys == 0 || !kStream.CanRead(uiNumKeys, 12)) {
+    const bool bOld = kStream.GetFileVersion() < NiStreamVersion(10, 1, 0, 104);
+    if (uiNumKeys == 0 || !kStream.CanRead(uiNumKeys, bOld ? 16u : 12u)) {
         return nullptr;
     }
     NiAnimKey* pkKeys = NewArrayT<NiEulerRotKey>(uiNumKeys);
@@ -563,7 +565,7 @@ NiAnimKey* LoadEuler(NiObjectStream& kStream, std::uint32_t uiNumKeys) {
     }
     for (std::uint32_t k = 0; k < uiNumKeys && !kStream.HasReadFailed(); ++k) {
         NiEulerRotKey& kKey = *At<NiEulerRotKey>(pkKeys, k);
-        if (kStream.GetFileVersion() < NiStreamVersion(10, 1, 0, 104)) {
+        if (bOld) {
             std::uint32_t uiIgnored = 0;
             kStream.LoadBinary(uiIgnored);
         }

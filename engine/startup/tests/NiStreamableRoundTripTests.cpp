@@ -183,11 +183,14 @@ using NiStreamableRegistry = CoreLibraryTest;
 
 TEST_F(NiStreamableRegistry, TheRoundTripCoversEveryCorePortalCollisionAndAnimationClass) {
     // The 73 core names, the portal library's four less the old wall, the collision data, and
-    // the animation library's text keys and string palette.
+    // the animation library's text keys, string palette, seven key data classes and the two
+    // old names of the transform and bool data.
     const std::vector<std::string> kNames = RegisteredClassNames();
-    EXPECT_EQ(kNames.size(), 79u);
+    EXPECT_EQ(kNames.size(), 88u);
     for (const char* pcName : {"NiNode", "NiCollisionSwitch", "NiScreenPolygon", "NiRoom",
-                               "NiCollisionData", "NiTextKeyExtraData", "NiStringPalette"}) {
+                               "NiCollisionData", "NiTextKeyExtraData", "NiStringPalette",
+                               "NiFloatData", "NiPosData", "NiRotData", "NiColorData", "NiBoolData",
+                               "NiTransformData", "NiUVData", "NiKeyframeData", "NiVisData"}) {
         EXPECT_TRUE(std::binary_search(kNames.begin(), kNames.end(), pcName)) << pcName;
     }
     EXPECT_FALSE(std::binary_search(kNames.begin(), kNames.end(), "NiWall"));
