@@ -1,9 +1,11 @@
 // Writes small scene files that start the animation fuzz target off inside the format:
 //   anim_seed_writer <folder>
-// The files hold text keys and string palettes of sequence names.
+// The files hold every key data class with every row it can hold, text keys and string
+// palettes of sequence names.
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "engine/animation/NiAnimationLibrary.h"
 #include "engine/animation/NiStringPalette.h"
@@ -11,6 +13,7 @@
 #include "engine/core/object/NiObjectStream.h"
 #include "engine/startup/NiCoreLibrary.h"
 #include "platform/system/ClientPath.h"
+#include "tools/animdata/AnimationSamples.h"
 
 namespace {
 
@@ -47,6 +50,26 @@ bool WriteTextSeeds(const std::string& kFolder) {
     return bOk;
 }
 
+// One file per sample key data object, and one file holding all of them.
+bool WriteKeyDataSeeds(const std::string& kFolder) {
+    bool bOk = true;
+    std::vector<NiRefPtr<NiObject>> kAll;
+    int iIndex = 0;
+    for (const KeyDataSample& kSample : KeyDataSamples()) {
+        NiRefPtr<NiObject> spData = kSample.m_fnMake();
+        NiObject* apkOne[1] = {spData};
+        bOk &= WriteScene(kFolder + "/keydata" + std::to_string(iIndex++) + ".nif", apkOne, 1);
+        kAll.push_back(spData);
+    }
+    std::vector<NiObject*> kObjects;
+    for (const NiRefPtr<NiObject>& spData : kAll) {
+        kObjects.push_back(spData);
+    }
+    bOk &= WriteScene(kFolder + "/keydata_all.nif", kObjects.data(),
+                      static_cast<int>(kObjects.size()));
+    return bOk;
+}
+
 } // namespace
 
 int main(int iArgc, char** ppcArgv) {
@@ -58,7 +81,10 @@ int main(int iArgc, char** ppcArgv) {
     AddClientRoot(kFolder.c_str());
     NiInit();
     bool bOk = true;
-    { bOk &= WriteTextSeeds(kFolder); }
+    {
+        bOk &= WriteKeyDataSeeds(kFolder);
+        bOk &= WriteTextSeeds(kFolder);
+    }
     NiShutdown();
     return bOk ? 0 : 1;
 }

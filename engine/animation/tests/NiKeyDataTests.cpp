@@ -19,101 +19,13 @@
 #include "engine/core/object/NiLoaderRegistry.h"
 #include "engine/core/object/NiObjectStream.h"
 #include "engine/startup/tests/SceneFileWriter.h"
+#include "tools/animdata/AnimationSamples.h"
 
 namespace {
 
 using K = NiKeyLibrary;
 
 constexpr std::uint32_t OLD_VERSION = NiStreamVersion(10, 1, 0, 0);
-
-// FillKey
-//   Gives key uiIndex of a (content, type) array a time of 0.5 per index and values (and
-//   tangents or TCB parameters) of its own.
-void FillKey(K::KeyContent eContent, K::KeyType eType, NiAnimKey* pkKey, std::uint32_t uiIndex) {
-    const float f = 1.0f + static_cast<float>(uiIndex);
-    pkKey->m_fTime = 0.5f * static_cast<float>(uiIndex);
-    switch (eContent) {
-    case K::FLOATKEY: {
-        auto& kKey = *static_cast<NiFloatKey*>(pkKey);
-        kKey.m_fValue = 1.5f * f * (uiIndex % 2 ? -1.0f : 1.0f);
-        if (eType == K::BEZKEY) {
-            static_cast<NiBezFloatKey&>(kKey).m_fInTan = 0.25f * f;
-            static_cast<NiBezFloatKey&>(kKey).m_fOutTan = -0.5f * f;
-        } else if (eType == K::TCBKEY) {
-            auto& kTCB = static_cast<NiTCBFloatKey&>(kKey);
-            kTCB.m_fTension = 0.125f * f;
-            kTCB.m_fContinuity = -0.25f;
-            kTCB.m_fBias = 0.5f;
-        }
-        break;
-    }
-    case K::POSKEY: {
-        auto& kKey = *static_cast<NiPosKey*>(pkKey);
-        kKey.m_kPos = NiPoint3(f, -2.0f * f, 0.25f * f * f);
-        if (eType == K::BEZKEY) {
-            static_cast<NiBezPosKey&>(kKey).m_kInTan = NiPoint3(0.5f, f, 0.0f);
-            static_cast<NiBezPosKey&>(kKey).m_kOutTan = NiPoint3(-f, 0.25f, 1.0f);
-        } else if (eType == K::TCBKEY) {
-            auto& kTCB = static_cast<NiTCBPosKey&>(kKey);
-            kTCB.m_fTension = 0.25f;
-            kTCB.m_fContinuity = 0.125f * f;
-            kTCB.m_fBias = -0.5f;
-        }
-        break;
-    }
-    case K::ROTKEY: {
-        auto& kKey = *static_cast<NiRotKey*>(pkKey);
-        const float fHalf = 0.2f * f;
-        kKey.m_kQuat = NiQuaternion(std::cos(fHalf), std::sin(fHalf), 0.0f, 0.0f);
-        if (eType == K::TCBKEY) {
-            auto& kTCB = static_cast<NiTCBRotKey&>(kKey);
-            kTCB.m_fTension = 0.5f;
-            kTCB.m_fContinuity = -0.125f;
-            kTCB.m_fBias = 0.25f * f;
-        }
-        break;
-    }
-    case K::COLORKEY:
-        static_cast<NiColorKey*>(pkKey)->m_kColor = NiColorRGBA(0.25f * f, 0.5f, 1.0f / f, 0.75f);
-        break;
-    case K::BOOLKEY:
-        static_cast<NiBoolKey*>(pkKey)->m_bBool = uiIndex % 2 == 0;
-        break;
-    default:
-        break;
-    }
-}
-
-// MakeKeys
-//   uiNum keys of (content, type) made by the row and filled by FillKey; for Euler keys one
-//   key whose axes hold linear, Bezier and TCB float keys. Derived values are computed, as a
-//   load computes them.
-NiAnimKey* MakeKeys(K::KeyContent eContent, K::KeyType eType, std::uint32_t uiNum) {
-    const K::Operations& kOps = K::GetOperations(eContent, eType);
-    const std::uint8_t ucSize = K::GetKeySize(eContent, eType);
-    NiAnimKey* pkKeys = kOps.NewArray(uiNum);
-    if (eContent == K::ROTKEY && eType == K::EULERKEY) {
-        auto& kEuler = *static_cast<NiEulerRotKey*>(pkKeys);
-        K::SetEulerAxes(kEuler, static_cast<NiFloatKey*>(MakeKeys(K::FLOATKEY, K::LINKEY, 2)), 2,
-                        K::LINKEY, static_cast<NiFloatKey*>(MakeKeys(K::FLOATKEY, K::BEZKEY, 3)), 3,
-                        K::BEZKEY, static_cast<NiFloatKey*>(MakeKeys(K::FLOATKEY, K::TCBKEY, 3)), 3,
-                        K::TCBKEY);
-    } else {
-        for (std::uint32_t ui = 0; ui < uiNum; ui++) {
-            FillKey(eContent, eType, K::GetKeyAt(pkKeys, ui, ucSize), ui);
-        }
-    }
-    if (kOps.ComputeDerivedValues) {
-        kOps.ComputeDerivedValues(pkKeys, uiNum, ucSize);
-    }
-    return pkKeys;
-}
-
-// KeyCount
-//   How many keys MakeKeys gives a row in these tests.
-std::uint32_t KeyCount(K::KeyType eType) {
-    return eType == K::EULERKEY ? 1 : 3;
-}
 
 template <class T>
 T* As(const NiRefPtr<NiObject>& spObject) {
@@ -149,105 +61,8 @@ using KeyDataTest = AnimationTest;
 
 // ---- round trips ----------------------------------------------------------------------------
 
-// One class holding one row (or, for the multi-array classes, one row per array).
-struct RoundTripCase {
-    std::string m_kLabel;
-    std::function<NiRefPtr<NiObject>()> m_fnMake;
-};
-
-NiRefPtr<NiObject> MakeFloatData(K::KeyType eType) {
-    NiFloatDataPtr spData = new NiFloatData;
-    spData->ReplaceKeys(static_cast<NiFloatKey*>(MakeKeys(K::FLOATKEY, eType, KeyCount(eType))),
-                        KeyCount(eType), eType);
-    return NiRefPtr<NiObject>(spData);
-}
-
-std::vector<RoundTripCase> RoundTripCases() {
-    const K::KeyType aeFloat[] = {K::LINKEY, K::BEZKEY, K::TCBKEY, K::STEPKEY};
-    const K::KeyType aePos[] = {K::LINKEY, K::BEZKEY, K::TCBKEY, K::STEPKEY};
-    const K::KeyType aeRot[] = {K::LINKEY, K::BEZKEY, K::TCBKEY, K::EULERKEY, K::STEPKEY};
-    const K::KeyType aeColor[] = {K::LINKEY, K::STEPKEY};
-    std::vector<RoundTripCase> kCases;
-    for (K::KeyType eType : aeFloat) {
-        kCases.push_back(
-            {"NiFloatData " + std::to_string(eType), [=] { return MakeFloatData(eType); }});
-    }
-    for (K::KeyType eType : aePos) {
-        kCases.push_back({"NiPosData " + std::to_string(eType), [=] {
-                              NiPosDataPtr spData = new NiPosData;
-                              spData->ReplaceKeys(
-                                  static_cast<NiPosKey*>(MakeKeys(K::POSKEY, eType, 3)), 3, eType);
-                              return NiRefPtr<NiObject>(spData);
-                          }});
-    }
-    for (K::KeyType eType : aeRot) {
-        kCases.push_back({"NiRotData " + std::to_string(eType), [=] {
-                              NiRotDataPtr spData = new NiRotData;
-                              spData->ReplaceKeys(static_cast<NiRotKey*>(
-                                                      MakeKeys(K::ROTKEY, eType, KeyCount(eType))),
-                                                  KeyCount(eType), eType);
-                              return NiRefPtr<NiObject>(spData);
-                          }});
-    }
-    for (K::KeyType eType : aeColor) {
-        kCases.push_back({"NiColorData " + std::to_string(eType), [=] {
-                              NiColorDataPtr spData = new NiColorData;
-                              spData->ReplaceKeys(
-                                  static_cast<NiColorKey*>(MakeKeys(K::COLORKEY, eType, 3)), 3,
-                                  eType);
-                              return NiRefPtr<NiObject>(spData);
-                          }});
-    }
-    kCases.push_back({"NiBoolData 5", [] {
-                          NiBoolDataPtr spData = new NiBoolData;
-                          spData->ReplaceKeys(
-                              static_cast<NiBoolKey*>(MakeKeys(K::BOOLKEY, K::STEPKEY, 3)), 3,
-                              K::STEPKEY);
-                          return NiRefPtr<NiObject>(spData);
-                      }});
-    // Every rotation row with a position and a scale row beside it; the last leaves the
-    // position array empty.
-    for (std::uint32_t ui = 0; ui < 5; ui++) {
-        kCases.push_back(
-            {"NiTransformData " + std::to_string(ui), [=] {
-                 const K::KeyType eRot = aeRot[ui];
-                 const K::KeyType ePos = aePos[ui % 4];
-                 const K::KeyType eScale = aeFloat[(ui + 1) % 4];
-                 NiTransformDataPtr spData = new NiTransformData;
-                 spData->ReplaceRotKeys(
-                     static_cast<NiRotKey*>(MakeKeys(K::ROTKEY, eRot, KeyCount(eRot))),
-                     KeyCount(eRot), eRot);
-                 if (ui < 4) {
-                     spData->ReplacePosKeys(static_cast<NiPosKey*>(MakeKeys(K::POSKEY, ePos, 3)), 3,
-                                            ePos);
-                 }
-                 spData->ReplaceScaleKeys(
-                     static_cast<NiFloatKey*>(MakeKeys(K::FLOATKEY, eScale, 2)), 2, eScale);
-                 return NiRefPtr<NiObject>(spData);
-             }});
-    }
-    // Every float row in every UV array; the last leaves the V tiling array empty.
-    for (std::uint32_t ui = 0; ui < 4; ui++) {
-        kCases.push_back({"NiUVData " + std::to_string(ui), [=] {
-                              NiUVDataPtr spData = new NiUVData;
-                              for (std::uint32_t uiArray = 0; uiArray < 4; uiArray++) {
-                                  if (ui == 3 && uiArray == 3) {
-                                      continue;
-                                  }
-                                  const K::KeyType eType = aeFloat[(ui + uiArray) % 4];
-                                  spData->ReplaceKeys(uiArray,
-                                                      static_cast<NiFloatKey*>(MakeKeys(
-                                                          K::FLOATKEY, eType, uiArray + 1)),
-                                                      uiArray + 1, eType);
-                              }
-                              return NiRefPtr<NiObject>(spData);
-                          }});
-    }
-    return kCases;
-}
-
 TEST_F(KeyDataTest, EveryClassWithEveryRowRoundTripsEqualAndToTheSameBytes) {
-    for (const RoundTripCase& kCase : RoundTripCases()) {
+    for (const KeyDataSample& kCase : KeyDataSamples()) {
         SCOPED_TRACE(kCase.m_kLabel);
         NiRefPtr<NiObject> spData = kCase.m_fnMake();
         const std::vector<std::uint8_t> kBytes = SaveToBytes(spData);
@@ -265,7 +80,7 @@ TEST_F(KeyDataTest, EveryClassWithEveryRowRoundTripsEqualAndToTheSameBytes) {
 }
 
 TEST_F(KeyDataTest, AFileCutAtAnyByteFailsWithNothingLeaked) {
-    for (const RoundTripCase& kCase : RoundTripCases()) {
+    for (const KeyDataSample& kCase : KeyDataSamples()) {
         SCOPED_TRACE(kCase.m_kLabel);
         ExpectEveryCutFails(SaveToBytes(kCase.m_fnMake()));
     }
@@ -286,7 +101,8 @@ TEST_F(KeyDataTest, EmptyObjectsRoundTripWithNullKeyArrays) {
     EXPECT_TRUE(pkLoaded->IsEqual(spData));
     // The empty object saves its count alone, one key adds the type and the key.
     NiFloatDataPtr spOne = new NiFloatData;
-    spOne->ReplaceKeys(static_cast<NiFloatKey*>(MakeKeys(K::FLOATKEY, K::LINKEY, 1)), 1, K::LINKEY);
+    spOne->ReplaceKeys(static_cast<NiFloatKey*>(MakeSampleKeys(K::FLOATKEY, K::LINKEY, 1)), 1,
+                       K::LINKEY);
     EXPECT_EQ(SaveToBytes(spOne).size(), SaveToBytes(spData).size() + 4 + 8);
 }
 
@@ -608,11 +424,11 @@ TEST_F(KeyDataTest, ReplaceKeysWithNoKeysFreesAndEmpties) {
     };
     for (const Case& kCase : akCases) {
         SCOPED_TRACE(kCase.m_pcLabel);
-        spData->ReplaceKeys(static_cast<NiFloatKey*>(MakeKeys(K::FLOATKEY, K::BEZKEY, 3)), 3,
+        spData->ReplaceKeys(static_cast<NiFloatKey*>(MakeSampleKeys(K::FLOATKEY, K::BEZKEY, 3)), 3,
                             K::BEZKEY);
         NiFloatKey* pkOther = nullptr;
         if (!kCase.m_bNullArray) {
-            pkOther = static_cast<NiFloatKey*>(MakeKeys(K::FLOATKEY, K::LINKEY, 3));
+            pkOther = static_cast<NiFloatKey*>(MakeSampleKeys(K::FLOATKEY, K::LINKEY, 3));
         }
         spData->ReplaceKeys(pkOther, kCase.m_uiCount, kCase.m_eType);
         std::uint32_t uiNum = 9;
@@ -628,7 +444,7 @@ TEST_F(KeyDataTest, ReplaceKeysWithNoKeysFreesAndEmpties) {
 }
 
 TEST_F(KeyDataTest, SetKeysWithNoKeysEmptiesWithoutFreeing) {
-    NiFloatKey* pkKeys = static_cast<NiFloatKey*>(MakeKeys(K::FLOATKEY, K::LINKEY, 3));
+    NiFloatKey* pkKeys = static_cast<NiFloatKey*>(MakeSampleKeys(K::FLOATKEY, K::LINKEY, 3));
     NiFloatDataPtr spFloat = new NiFloatData;
     spFloat->SetKeys(pkKeys, 3, K::LINKEY);
     std::uint32_t uiNum = 0;
@@ -648,7 +464,7 @@ TEST_F(KeyDataTest, SetKeysWithNoKeysEmptiesWithoutFreeing) {
     spTransform->SetScaleKeys(pkKeys, 3, K::LINKEY);
     spTransform->SetScaleKeys(pkKeys, 0, K::LINKEY);
     EXPECT_EQ(spTransform->GetScaleKeys(uiNum, eType, ucSize), nullptr);
-    NiPosKey* pkPos = static_cast<NiPosKey*>(MakeKeys(K::POSKEY, K::LINKEY, 2));
+    NiPosKey* pkPos = static_cast<NiPosKey*>(MakeSampleKeys(K::POSKEY, K::LINKEY, 2));
     NiPosDataPtr spPos = new NiPosData;
     spPos->SetKeys(pkPos, 2, K::LINKEY);
     spTransform->SetPosKeys(pkPos, 2, K::LINKEY);
@@ -661,22 +477,25 @@ TEST_F(KeyDataTest, SetKeysWithNoKeysEmptiesWithoutFreeing) {
 TEST_F(KeyDataTest, EulerAxisArraysAreFreedOnReplaceAndDestroy) {
     // The leak checker reports any axis array left behind.
     NiRotDataPtr spRot = new NiRotData;
-    spRot->ReplaceKeys(static_cast<NiRotKey*>(MakeKeys(K::ROTKEY, K::EULERKEY, 1)), 1, K::EULERKEY);
-    spRot->ReplaceKeys(static_cast<NiRotKey*>(MakeKeys(K::ROTKEY, K::LINKEY, 2)), 2, K::LINKEY);
+    spRot->ReplaceKeys(static_cast<NiRotKey*>(MakeSampleKeys(K::ROTKEY, K::EULERKEY, 1)), 1,
+                       K::EULERKEY);
+    spRot->ReplaceKeys(static_cast<NiRotKey*>(MakeSampleKeys(K::ROTKEY, K::LINKEY, 2)), 2,
+                       K::LINKEY);
     std::uint32_t uiNum = 0;
     K::KeyType eType = K::NULLKEY;
     std::uint8_t ucSize = 0;
     spRot->GetKeys(uiNum, eType, ucSize);
     EXPECT_EQ(eType, K::LINKEY);
     EXPECT_EQ(ucSize, sizeof(NiRotKey));
-    spRot->ReplaceKeys(static_cast<NiRotKey*>(MakeKeys(K::ROTKEY, K::EULERKEY, 1)), 1, K::EULERKEY);
+    spRot->ReplaceKeys(static_cast<NiRotKey*>(MakeSampleKeys(K::ROTKEY, K::EULERKEY, 1)), 1,
+                       K::EULERKEY);
     spRot = nullptr;
 
     NiTransformDataPtr spTransform = new NiTransformData;
-    spTransform->ReplaceRotKeys(static_cast<NiRotKey*>(MakeKeys(K::ROTKEY, K::EULERKEY, 1)), 1,
-                                K::EULERKEY);
-    spTransform->ReplaceRotKeys(static_cast<NiRotKey*>(MakeKeys(K::ROTKEY, K::EULERKEY, 1)), 1,
-                                K::EULERKEY);
+    spTransform->ReplaceRotKeys(static_cast<NiRotKey*>(MakeSampleKeys(K::ROTKEY, K::EULERKEY, 1)),
+                                1, K::EULERKEY);
+    spTransform->ReplaceRotKeys(static_cast<NiRotKey*>(MakeSampleKeys(K::ROTKEY, K::EULERKEY, 1)),
+                                1, K::EULERKEY);
     spTransform = nullptr;
 }
 
@@ -687,9 +506,9 @@ TEST_F(KeyDataTest, UVArraysAreAddressedByIndexAndAppliedValuesAreNotStreamed) {
         EXPECT_EQ(spData->GetAppliedValue(ui), afStart[ui]);
     }
     EXPECT_EQ(spData->GetAppliedValue(4), 0.0f);
-    NiFloatKey* pkKeys = static_cast<NiFloatKey*>(MakeKeys(K::FLOATKEY, K::STEPKEY, 2));
+    NiFloatKey* pkKeys = static_cast<NiFloatKey*>(MakeSampleKeys(K::FLOATKEY, K::STEPKEY, 2));
     spData->ReplaceKeys(2, pkKeys, 2, K::STEPKEY);
-    NiFloatKey* pkSpare = static_cast<NiFloatKey*>(MakeKeys(K::FLOATKEY, K::STEPKEY, 2));
+    NiFloatKey* pkSpare = static_cast<NiFloatKey*>(MakeSampleKeys(K::FLOATKEY, K::STEPKEY, 2));
     spData->ReplaceKeys(4, pkSpare, 2, K::STEPKEY);
     K::GetOperations(K::FLOATKEY, K::STEPKEY).DeleteArray(pkSpare);
     std::uint32_t uiNum = 0;
@@ -716,19 +535,19 @@ TEST_F(KeyDataTest, UVArraysAreAddressedByIndexAndAppliedValuesAreNotStreamed) {
 // ---- equality, cloning and debug strings ----------------------------------------------------
 
 TEST_F(KeyDataTest, EqualityComparesCountsTypesSizesAndKeys) {
-    NiRefPtr<NiObject> spBase = MakeFloatData(K::LINKEY);
+    NiRefPtr<NiObject> spBase = MakeSampleFloatData(K::LINKEY);
     struct Case {
         const char* m_pcLabel;
         std::function<NiRefPtr<NiObject>()> m_fnMake;
         bool m_bEqual;
     };
     const Case akCases[] = {
-        {"same", [] { return MakeFloatData(K::LINKEY); }, true},
-        {"key type of the same size", [] { return MakeFloatData(K::STEPKEY); }, false},
-        {"key type and size", [] { return MakeFloatData(K::BEZKEY); }, false},
+        {"same", [] { return MakeSampleFloatData(K::LINKEY); }, true},
+        {"key type of the same size", [] { return MakeSampleFloatData(K::STEPKEY); }, false},
+        {"key type and size", [] { return MakeSampleFloatData(K::BEZKEY); }, false},
         {"one value",
          [] {
-             NiRefPtr<NiObject> spData = MakeFloatData(K::LINKEY);
+             NiRefPtr<NiObject> spData = MakeSampleFloatData(K::LINKEY);
              std::uint32_t uiNum = 0;
              K::KeyType eType = K::NULLKEY;
              std::uint8_t ucSize = 0;
@@ -739,8 +558,8 @@ TEST_F(KeyDataTest, EqualityComparesCountsTypesSizesAndKeys) {
         {"count",
          [] {
              NiFloatDataPtr spData = new NiFloatData;
-             spData->ReplaceKeys(static_cast<NiFloatKey*>(MakeKeys(K::FLOATKEY, K::LINKEY, 2)), 2,
-                                 K::LINKEY);
+             spData->ReplaceKeys(
+                 static_cast<NiFloatKey*>(MakeSampleKeys(K::FLOATKEY, K::LINKEY, 2)), 2, K::LINKEY);
              return NiRefPtr<NiObject>(spData);
          },
          false},
@@ -759,18 +578,18 @@ TEST_F(KeyDataTest, EqualityComparesCountsTypesSizesAndKeys) {
     NiUVDataPtr spUV = new NiUVData;
     NiUVDataPtr spUVOther = new NiUVData;
     EXPECT_TRUE(spUV->IsEqual(spUVOther));
-    spUVOther->ReplaceKeys(3, static_cast<NiFloatKey*>(MakeKeys(K::FLOATKEY, K::LINKEY, 1)), 1,
-                           K::LINKEY);
+    spUVOther->ReplaceKeys(3, static_cast<NiFloatKey*>(MakeSampleKeys(K::FLOATKEY, K::LINKEY, 1)),
+                           1, K::LINKEY);
     EXPECT_FALSE(spUV->IsEqual(spUVOther));
     NiTransformDataPtr spTransform = new NiTransformData;
     NiTransformDataPtr spTransformOther = new NiTransformData;
     spTransformOther->ReplaceScaleKeys(
-        static_cast<NiFloatKey*>(MakeKeys(K::FLOATKEY, K::LINKEY, 1)), 1, K::LINKEY);
+        static_cast<NiFloatKey*>(MakeSampleKeys(K::FLOATKEY, K::LINKEY, 1)), 1, K::LINKEY);
     EXPECT_FALSE(spTransform->IsEqual(spTransformOther));
 }
 
 TEST_F(KeyDataTest, CloningAScenePartSharesTheData) {
-    NiRefPtr<NiObject> spData = MakeFloatData(K::TCBKEY);
+    NiRefPtr<NiObject> spData = MakeSampleFloatData(K::TCBKEY);
     NiRefPtr<NiObject> spClone = spData->Clone();
     EXPECT_EQ(spClone, spData);
 }
@@ -778,7 +597,8 @@ TEST_F(KeyDataTest, CloningAScenePartSharesTheData) {
 TEST_F(KeyDataTest, DebugStringsNameTheClassAndEveryCount) {
     NiUVDataPtr spUV = new NiUVData;
     for (std::uint32_t ui = 0; ui < 4; ui++) {
-        spUV->ReplaceKeys(ui, static_cast<NiFloatKey*>(MakeKeys(K::FLOATKEY, K::LINKEY, ui + 1)),
+        spUV->ReplaceKeys(ui,
+                          static_cast<NiFloatKey*>(MakeSampleKeys(K::FLOATKEY, K::LINKEY, ui + 1)),
                           ui + 1, K::LINKEY);
     }
     EXPECT_EQ(DebugTail(spUV, 5),
@@ -787,7 +607,7 @@ TEST_F(KeyDataTest, DebugStringsNameTheClassAndEveryCount) {
                                         "m_uiNumVTilingKeys = 4"}));
 
     NiTransformDataPtr spTransform = new NiTransformData;
-    spTransform->ReplacePosKeys(static_cast<NiPosKey*>(MakeKeys(K::POSKEY, K::LINKEY, 2)), 2,
+    spTransform->ReplacePosKeys(static_cast<NiPosKey*>(MakeSampleKeys(K::POSKEY, K::LINKEY, 2)), 2,
                                 K::LINKEY);
     EXPECT_EQ(DebugTail(spTransform, 4),
               (std::vector<std::string>{"--- NiTransformData ---", "m_uiNumRotKeys = 0",
@@ -798,7 +618,7 @@ TEST_F(KeyDataTest, DebugStringsNameTheClassAndEveryCount) {
         NiRefPtr<NiObject> m_spData;
     };
     const Case akCases[] = {
-        {"NiFloatData", MakeFloatData(K::LINKEY)},
+        {"NiFloatData", MakeSampleFloatData(K::LINKEY)},
         {"NiPosData", NiRefPtr<NiObject>(new NiPosData)},
         {"NiRotData", NiRefPtr<NiObject>(new NiRotData)},
         {"NiColorData", NiRefPtr<NiObject>(new NiColorData)},
@@ -896,9 +716,9 @@ TEST_F(KeyDataTest, CopyForTimeRangeKeepsTheKeysInRangeShiftedToZero) {
 
 TEST_F(KeyDataTest, CopyForTimeRangeCoversEveryClassAndArray) {
     NiTransformDataPtr spTransform = new NiTransformData;
-    spTransform->ReplaceRotKeys(static_cast<NiRotKey*>(MakeKeys(K::ROTKEY, K::EULERKEY, 1)), 1,
-                                K::EULERKEY);
-    spTransform->ReplacePosKeys(static_cast<NiPosKey*>(MakeKeys(K::POSKEY, K::TCBKEY, 4)), 4,
+    spTransform->ReplaceRotKeys(static_cast<NiRotKey*>(MakeSampleKeys(K::ROTKEY, K::EULERKEY, 1)),
+                                1, K::EULERKEY);
+    spTransform->ReplacePosKeys(static_cast<NiPosKey*>(MakeSampleKeys(K::POSKEY, K::TCBKEY, 4)), 4,
                                 K::TCBKEY);
     NiTransformDataPtr spCopy = spTransform->CopyForTimeRange(0.5f, 1.0f);
     ASSERT_NE(spCopy, nullptr);
@@ -931,7 +751,7 @@ TEST_F(KeyDataTest, CopyForTimeRangeCoversEveryClassAndArray) {
         {"NiPosData",
          [] {
              NiPosDataPtr spData = new NiPosData;
-             spData->ReplaceKeys(static_cast<NiPosKey*>(MakeKeys(K::POSKEY, K::BEZKEY, 3)), 3,
+             spData->ReplaceKeys(static_cast<NiPosKey*>(MakeSampleKeys(K::POSKEY, K::BEZKEY, 3)), 3,
                                  K::BEZKEY);
              std::uint32_t uiCount = 0;
              K::KeyType eKeyType = K::NULLKEY;
@@ -942,8 +762,8 @@ TEST_F(KeyDataTest, CopyForTimeRangeCoversEveryClassAndArray) {
         {"NiRotData",
          [] {
              NiRotDataPtr spData = new NiRotData;
-             spData->ReplaceKeys(static_cast<NiRotKey*>(MakeKeys(K::ROTKEY, K::STEPKEY, 3)), 3,
-                                 K::STEPKEY);
+             spData->ReplaceKeys(static_cast<NiRotKey*>(MakeSampleKeys(K::ROTKEY, K::STEPKEY, 3)),
+                                 3, K::STEPKEY);
              std::uint32_t uiCount = 0;
              K::KeyType eKeyType = K::NULLKEY;
              std::uint8_t ucKeySize = 0;
@@ -953,8 +773,8 @@ TEST_F(KeyDataTest, CopyForTimeRangeCoversEveryClassAndArray) {
         {"NiColorData",
          [] {
              NiColorDataPtr spData = new NiColorData;
-             spData->ReplaceKeys(static_cast<NiColorKey*>(MakeKeys(K::COLORKEY, K::LINKEY, 3)), 3,
-                                 K::LINKEY);
+             spData->ReplaceKeys(
+                 static_cast<NiColorKey*>(MakeSampleKeys(K::COLORKEY, K::LINKEY, 3)), 3, K::LINKEY);
              std::uint32_t uiCount = 0;
              K::KeyType eKeyType = K::NULLKEY;
              std::uint8_t ucKeySize = 0;
@@ -964,8 +784,8 @@ TEST_F(KeyDataTest, CopyForTimeRangeCoversEveryClassAndArray) {
         {"NiBoolData",
          [] {
              NiBoolDataPtr spData = new NiBoolData;
-             spData->ReplaceKeys(static_cast<NiBoolKey*>(MakeKeys(K::BOOLKEY, K::STEPKEY, 3)), 3,
-                                 K::STEPKEY);
+             spData->ReplaceKeys(static_cast<NiBoolKey*>(MakeSampleKeys(K::BOOLKEY, K::STEPKEY, 3)),
+                                 3, K::STEPKEY);
              std::uint32_t uiCount = 0;
              K::KeyType eKeyType = K::NULLKEY;
              std::uint8_t ucKeySize = 0;
@@ -1030,9 +850,9 @@ TEST_F(KeyDataTest, AddRangeEndKeysLeavesEmptyArraysEmpty) {
     EXPECT_EQ(eType, K::NULLKEY);
 
     NiTransformDataPtr spTransform = new NiTransformData;
-    spTransform->ReplaceRotKeys(static_cast<NiRotKey*>(MakeKeys(K::ROTKEY, K::BEZKEY, 2)), 2,
+    spTransform->ReplaceRotKeys(static_cast<NiRotKey*>(MakeSampleKeys(K::ROTKEY, K::BEZKEY, 2)), 2,
                                 K::BEZKEY);
-    spTransform->ReplacePosKeys(static_cast<NiPosKey*>(MakeKeys(K::POSKEY, K::LINKEY, 2)), 2,
+    spTransform->ReplacePosKeys(static_cast<NiPosKey*>(MakeSampleKeys(K::POSKEY, K::LINKEY, 2)), 2,
                                 K::LINKEY);
     spTransform->AddRangeEndKeys(0.125f, 0.25f);
     EXPECT_NE(spTransform->GetRotKeys(uiNum, eType, ucSize), nullptr);
@@ -1050,7 +870,7 @@ TEST_F(KeyDataTest, AddRangeEndKeysLeavesEmptyArraysEmpty) {
 
     // Euler rotation keys get the range ends on every axis that has keys.
     NiRotDataPtr spEuler = new NiRotData;
-    spEuler->ReplaceKeys(static_cast<NiRotKey*>(MakeKeys(K::ROTKEY, K::EULERKEY, 1)), 1,
+    spEuler->ReplaceKeys(static_cast<NiRotKey*>(MakeSampleKeys(K::ROTKEY, K::EULERKEY, 1)), 1,
                          K::EULERKEY);
     spEuler->AddRangeEndKeys(0.25f, 0.75f);
     const auto* pkEuler = static_cast<const NiEulerRotKey*>(spEuler->GetKeys(uiNum, eType, ucSize));
