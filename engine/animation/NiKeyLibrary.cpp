@@ -994,7 +994,9 @@ inline Segment FindSegment(float fTime, const NiAnimKey* pkKeys, std::uint32_t u
 
 // EvaluateT
 //   The cached evaluation shared by the five contents; V is the content's value type and
-//   fnValue reads a key's value. The cache is read once and written once.
+//   fnValue reads a key's value. The cache is read once and written once, and every path ends
+//   in the one result that the row's Interpolate writes, so the value is never copied between
+//   stack slots on its way out.
 template <class V, class TValue>
 inline V EvaluateT(NiKeyLibrary::KeyContent eContent, float fTime, NiAnimKey* pkKeys,
                    NiKeyLibrary::KeyType eType, std::uint32_t uiNumKeys, std::uint32_t& uiLastIdx,
@@ -1002,20 +1004,20 @@ inline V EvaluateT(NiKeyLibrary::KeyContent eContent, float fTime, NiAnimKey* pk
     V kResult{};
     const Ops& kOps = NiKeyLibrary::GetOperations(eContent, eType);
     if (!pkKeys || uiNumKeys == 0 || !kOps.Interpolate) {
-        return kResult;
-    }
-    if (uiNumKeys == 1) {
-        return fnValue(pkKeys);
-    }
-    NiAnimKey* pkLastKey = NiKeyLibrary::GetKeyAt(pkKeys, uiNumKeys - 1, ucKeySize);
-    if (fTime > pkLastKey->m_fTime) {
+        // the content's zero value
+    } else if (uiNumKeys == 1) {
+        kResult = fnValue(pkKeys);
+    } else if (NiAnimKey* pkLastKey = NiKeyLibrary::GetKeyAt(pkKeys, uiNumKeys - 1, ucKeySize);
+               fTime > pkLastKey->m_fTime) {
         uiLastIdx = uiNumKeys - 2;
-        return fnValue(pkLastKey);
+        kResult = fnValue(pkLastKey);
+    } else {
+        const Segment kSegment = FindSegment(fTime, pkKeys, uiNumKeys, uiLastIdx, ucKeySize);
+        uiLastIdx = kSegment.uiIndex;
+        NiAnimKey* pkKey0 = NiKeyLibrary::GetKeyAt(pkKeys, kSegment.uiIndex, ucKeySize);
+        kOps.Interpolate(kSegment.fU, pkKey0, NiKeyLibrary::GetKeyAt(pkKey0, 1, ucKeySize),
+                         &kResult);
     }
-    const Segment kSegment = FindSegment(fTime, pkKeys, uiNumKeys, uiLastIdx, ucKeySize);
-    uiLastIdx = kSegment.uiIndex;
-    NiAnimKey* pkKey0 = NiKeyLibrary::GetKeyAt(pkKeys, kSegment.uiIndex, ucKeySize);
-    kOps.Interpolate(kSegment.fU, pkKey0, NiKeyLibrary::GetKeyAt(pkKey0, 1, ucKeySize), &kResult);
     return kResult;
 }
 
