@@ -1,13 +1,17 @@
 #include <benchmark/benchmark.h>
 
-#include <cmath>
 #include <cstdint>
+#include <initializer_list>
 #include <new>
 #include <string>
 #include <vector>
 
 #include "bench/AllocationCounter.h"
 #include "engine/animation/NiKeyLibrary.h"
+
+// The key library's cached evaluation of every registered row over 30-key arrays, one
+// evaluation per iteration: at frame times advancing by 1/60 s and at random times inside the
+// key range. Each benchmark fails when an evaluation takes anything from the heap.
 
 namespace {
 
