@@ -732,58 +732,77 @@ struct KeyRowRegistrar {
 };
 const KeyRowRegistrar g_kKeyRowRegistrar;
 
+// KeyTime
+//   The time of the key uiOffset bytes into the array.
+inline float KeyTime(const unsigned char* pucKeys, std::size_t uiOffset) {
+    return reinterpret_cast<const NiAnimKey*>(pucKeys + uiOffset)->m_fTime;
+}
+
+// Segment
+//   The segment FindSegment settled on: its first key's index and u inside it.
+struct Segment {
+    std::uint32_t uiIndex;
+    float fU;
+};
+
 // FindSegment
-//   Advances c to the segment holding t (four keys per step, never past the last key) and
-//   returns u; a zero time gap counts as the segment's end.
-float FindSegment(float fTime, NiAnimKey* pkKeys, std::uint32_t uiNumKeys, std::uint32_t& uiLastIdx,
-                  std::uint8_t ucKeySize, std::uint32_t& uiNext) {
+//   Resumes at the cached index c (0 when t is below K[c] or c is not a segment), advances four
+//   keys per step while t is past the fourth, then one at a time, never beyond the last key;
+//   returns the segment and u, where a zero time gap counts as the segment's end.
+inline Segment FindSegment(float fTime, const NiAnimKey* pkKeys, std::uint32_t uiNumKeys,
+                           std::uint32_t uiLastIdx, std::uint8_t ucKeySize) {
+    const auto* pucKeys = reinterpret_cast<const unsigned char*>(pkKeys);
+    const std::size_t uiStride = ucKeySize;
     std::uint32_t uiLast = uiLastIdx;
-    if (uiLast + 1 >= uiNumKeys ||
-        fTime < NiKeyLibrary::GetKeyAt(pkKeys, uiLast, ucKeySize)->m_fTime) {
+    if (uiLast + 1 >= uiNumKeys || fTime < KeyTime(pucKeys, uiLast * uiStride)) {
         uiLast = 0;
     }
-    std::uint32_t i = uiLast + 1;
     const std::uint32_t uiEnd = uiNumKeys - 1;
-    while (i + 3 < uiEnd && fTime > NiKeyLibrary::GetKeyAt(pkKeys, i + 3, ucKeySize)->m_fTime) {
+    std::uint32_t i = uiLast + 1;
+    while (i + 3 < uiEnd && fTime > KeyTime(pucKeys, (i + 3) * uiStride)) {
         i += 4;
     }
-    while (i < uiEnd && fTime > NiKeyLibrary::GetKeyAt(pkKeys, i, ucKeySize)->m_fTime) {
+    std::size_t uiOffset = i * uiStride;
+    float fT1 = KeyTime(pucKeys, uiOffset);
+    while (i < uiEnd && fTime > fT1) {
         ++i;
+        uiOffset += uiStride;
+        fT1 = KeyTime(pucKeys, uiOffset);
     }
-    uiLastIdx = i - 1;
-    uiNext = i;
-    const float fT0 = NiKeyLibrary::GetKeyAt(pkKeys, i - 1, ucKeySize)->m_fTime;
-    const float fGap = NiKeyLibrary::GetKeyAt(pkKeys, i, ucKeySize)->m_fTime - fT0;
+    const float fT0 = KeyTime(pucKeys, uiOffset - uiStride);
+    const float fGap = fT1 - fT0;
     if (fGap > 0.0f) {
-        return (fTime - fT0) / fGap;
+        return {i - 1, (fTime - fT0) / fGap};
     }
-    return fTime < fT0 ? 0.0f : 1.0f;
+    return {i - 1, fTime < fT0 ? 0.0f : 1.0f};
 }
 
 // EvaluateT
 //   The cached evaluation shared by the five contents; V is the content's value type and
-//   fnValue reads a key's value.
+//   fnValue reads a key's value. The cache is read once and written once, and every path ends
+//   in the one result that the row's Interpolate writes, so the value is never copied between
+//   stack slots on its way out.
 template <class V, class TValue>
-V EvaluateT(NiKeyLibrary::KeyContent eContent, float fTime, NiAnimKey* pkKeys,
-            NiKeyLibrary::KeyType eType, std::uint32_t uiNumKeys, std::uint32_t& uiLastIdx,
-            std::uint8_t ucKeySize, TValue fnValue) {
+inline V EvaluateT(NiKeyLibrary::KeyContent eContent, float fTime, NiAnimKey* pkKeys,
+                   NiKeyLibrary::KeyType eType, std::uint32_t uiNumKeys, std::uint32_t& uiLastIdx,
+                   std::uint8_t ucKeySize, TValue fnValue) {
     V kResult{};
     const Ops& kOps = NiKeyLibrary::GetOperations(eContent, eType);
     if (!pkKeys || uiNumKeys == 0 || !kOps.Interpolate) {
-        return kResult;
-    }
-    if (uiNumKeys == 1) {
-        return fnValue(pkKeys);
-    }
-    NiAnimKey* pkLastKey = NiKeyLibrary::GetKeyAt(pkKeys, uiNumKeys - 1, ucKeySize);
-    if (fTime > pkLastKey->m_fTime) {
+        // the content's zero value
+    } else if (uiNumKeys == 1) {
+        kResult = fnValue(pkKeys);
+    } else if (NiAnimKey* pkLastKey = NiKeyLibrary::GetKeyAt(pkKeys, uiNumKeys - 1, ucKeySize);
+               fTime > pkLastKey->m_fTime) {
         uiLastIdx = uiNumKeys - 2;
-        return fnValue(pkLastKey);
+        kResult = fnValue(pkLastKey);
+    } else {
+        const Segment kSegment = FindSegment(fTime, pkKeys, uiNumKeys, uiLastIdx, ucKeySize);
+        uiLastIdx = kSegment.uiIndex;
+        NiAnimKey* pkKey0 = NiKeyLibrary::GetKeyAt(pkKeys, kSegment.uiIndex, ucKeySize);
+        kOps.Interpolate(kSegment.fU, pkKey0, NiKeyLibrary::GetKeyAt(pkKey0, 1, ucKeySize),
+                         &kResult);
     }
-    std::uint32_t uiNext = 0;
-    const float fU = FindSegment(fTime, pkKeys, uiNumKeys, uiLastIdx, ucKeySize, uiNext);
-    kOps.Interpolate(fU, NiKeyLibrary::GetKeyAt(pkKeys, uiLastIdx, ucKeySize),
-                     NiKeyLibrary::GetKeyAt(pkKeys, uiNext, ucKeySize), &kResult);
     return kResult;
 }
 

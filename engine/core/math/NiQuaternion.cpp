@@ -27,6 +27,42 @@ constexpr float SLERP_CORRECTION = 0.5854922f;
 // Where |sin| falls below this, Log and Exp take the factor as 1 rather than divide.
 constexpr float SINE_EPSILON = 0.001f;
 
+// FastNormalized
+//   kQ scaled by FastNormalize's estimate of 1 / length; inlined into Slerp and Squad.
+[[gnu::always_inline]] inline NiQuaternion FastNormalized(const NiQuaternion& kQ) {
+    const float fSqrLength = kQ.w * kQ.w + kQ.x * kQ.x + kQ.y * kQ.y + kQ.z * kQ.z;
+    float fFactor = FAST_NORMALIZE_K0 + FAST_NORMALIZE_K1 * (fSqrLength - FAST_NORMALIZE_CENTRE);
+    if (fSqrLength < FAST_NORMALIZE_ONCE) {
+        fFactor *= FAST_NORMALIZE_K0 +
+                   FAST_NORMALIZE_K1 * (fFactor * fFactor * fSqrLength - FAST_NORMALIZE_CENTRE);
+        if (fSqrLength < FAST_NORMALIZE_TWICE) {
+            fFactor *= FAST_NORMALIZE_K0 +
+                       FAST_NORMALIZE_K1 * (fFactor * fFactor * fSqrLength - FAST_NORMALIZE_CENTRE);
+        }
+    }
+    return NiQuaternion(kQ.w * fFactor, kQ.x * fFactor, kQ.y * fFactor, kQ.z * fFactor);
+}
+
+// SlerpApprox
+//   Slerp's body, inlined into Slerp and three times into Squad so that Squad's quaternions stay
+//   in registers between its interpolations. A cubic correction of
+//   the linear parameter stands in for the sines of true slerp; it is applied from the nearer
+//   end so that the result is symmetric about t = 0.5.
+[[gnu::always_inline]] inline NiQuaternion SlerpApprox(float fT, const NiQuaternion& kP,
+                                                       const NiQuaternion& kQ) {
+    const float fCos = NiQuaternion::Dot(kP, kQ);
+    const float fK = 1.0f - SLERP_COSINE_FACTOR * fCos;
+    const float fKK = SLERP_CORRECTION * fK * fK;
+    float fTPrime;
+    if (fT > 0.5f) {
+        const float fU = 1.0f - fT;
+        fTPrime = 1.0f - fU * (1.0f + fKK * ((2.0f * fU - 3.0f) * fU + 1.0f));
+    } else {
+        fTPrime = fT * (1.0f + fKK * ((2.0f * fT - 3.0f) * fT + 1.0f));
+    }
+    return FastNormalized(kP + (kQ - kP).Scale(fTPrime));
+}
+
 } // namespace
 
 void NiQuaternion::Normalize() {
@@ -38,20 +74,7 @@ void NiQuaternion::Normalize() {
 }
 
 void NiQuaternion::FastNormalize() {
-    const float fSqrLength = w * w + x * x + y * y + z * z;
-    float fFactor = FAST_NORMALIZE_K0 + FAST_NORMALIZE_K1 * (fSqrLength - FAST_NORMALIZE_CENTRE);
-    if (fSqrLength < FAST_NORMALIZE_ONCE) {
-        fFactor *= FAST_NORMALIZE_K0 +
-                   FAST_NORMALIZE_K1 * (fFactor * fFactor * fSqrLength - FAST_NORMALIZE_CENTRE);
-        if (fSqrLength < FAST_NORMALIZE_TWICE) {
-            fFactor *= FAST_NORMALIZE_K0 +
-                       FAST_NORMALIZE_K1 * (fFactor * fFactor * fSqrLength - FAST_NORMALIZE_CENTRE);
-        }
-    }
-    w *= fFactor;
-    x *= fFactor;
-    y *= fFactor;
-    z *= fFactor;
+    *this = FastNormalized(*this);
 }
 
 void NiQuaternion::FromAngleAxis(float fAngle, const NiPoint3& kAxis) {
@@ -141,26 +164,12 @@ NiQuaternion NiQuaternion::Exp() const {
 }
 
 NiQuaternion NiQuaternion::Slerp(float fT, const NiQuaternion& kP, const NiQuaternion& kQ) {
-    // A cubic correction of the linear parameter stands in for the sines of true slerp; it is
-    // applied from the nearer end so that the result is symmetric about t = 0.5.
-    const float fCos = Dot(kP, kQ);
-    const float fK = 1.0f - SLERP_COSINE_FACTOR * fCos;
-    const float fKK = SLERP_CORRECTION * fK * fK;
-    float fTPrime;
-    if (fT > 0.5f) {
-        const float fU = 1.0f - fT;
-        fTPrime = 1.0f - fU * (1.0f + fKK * ((2.0f * fU - 3.0f) * fU + 1.0f));
-    } else {
-        fTPrime = fT * (1.0f + fKK * ((2.0f * fT - 3.0f) * fT + 1.0f));
-    }
-    NiQuaternion kResult = kP + (kQ - kP).Scale(fTPrime);
-    kResult.FastNormalize();
-    return kResult;
+    return SlerpApprox(fT, kP, kQ);
 }
 
 NiQuaternion NiQuaternion::Squad(float fT, const NiQuaternion& kP, const NiQuaternion& kA,
                                  const NiQuaternion& kB, const NiQuaternion& kQ) {
-    return Slerp(2.0f * fT * (1.0f - fT), Slerp(fT, kP, kQ), Slerp(fT, kA, kB));
+    return SlerpApprox(2.0f * fT * (1.0f - fT), SlerpApprox(fT, kP, kQ), SlerpApprox(fT, kA, kB));
 }
 
 NiQuaternion NiQuaternion::Intermediate(const NiQuaternion& kQ0, const NiQuaternion& kQ1,

@@ -201,6 +201,77 @@ TEST(NiQuaternionInterpolation, SlerpMeetsItsEndsAndFollowsTheArc) {
     ExpectQuaternionNear(NiQuaternion::Slerp(0.5f, kP, kQ), kMid, 1e-6f);
 }
 
+struct ExactCase {
+    float fT;
+    NiQuaternion kSlerp;
+    NiQuaternion kSquad;
+};
+
+void ExpectSameBits(const NiQuaternion& kActual, const NiQuaternion& kExpected) {
+    EXPECT_EQ(kActual.w, kExpected.w);
+    EXPECT_EQ(kActual.x, kExpected.x);
+    EXPECT_EQ(kActual.y, kExpected.y);
+    EXPECT_EQ(kActual.z, kExpected.z);
+}
+
+// Slerp, Squad and FastNormalize are on the per-frame path of every rotation key and are tuned
+// for speed; their results must stay exactly what the formulas give, to the last bit.
+TEST(NiQuaternionInterpolation, SlerpSquadAndFastNormalizeGiveExactValues) {
+    const NiQuaternion kP(0.9950042f, 0.0998334f, 0.0f, 0.0f);
+    const NiQuaternion kQ(0.7648422f, 0.0f, 0.4546487f, 0.4546487f);
+    const NiQuaternion kA(0.9689124f, 0.1745074f, 0.1745074f, 0.0f);
+    const NiQuaternion kB(0.9004471f, 0.0f, 0.3082702f, 0.3082702f);
+    const ExactCase akCases[] = {
+        {0.0f,
+         {0x1.fd41dcp-1f, 0x1.98c4ecp-4f, 0.0f, 0.0f},
+         {0x1.fd44fp-1f, 0x1.98c764p-4f, 0.0f, 0.0f}},
+        {0.1f,
+         {0x1.fcc37cp-1f, 0x1.764c4ep-4f, 0x1.93c13ap-5f, 0x1.93c13ap-5f},
+         {0x1.fb1d1ap-1f, 0x1.a85176p-4f, 0x1.32cb46p-4f, 0x1.7a2d5p-5f}},
+        {0.3f,
+         {0x1.f33dd2p-1f, 0x1.2afaccp-4f, 0x1.2d6906p-3f, 0x1.2d6906p-3f},
+         {0x1.f14ab2p-1f, 0x1.82af6p-4f, 0x1.6b425p-3f, 0x1.00998p-3f}},
+        {0.5f,
+         {0x1.e01ef2p-1f, 0x1.b3c8cep-5f, 0x1.f0260cp-3f, 0x1.f0260cp-3f},
+         {0x1.e44ccep-1f, 0x1.234b28p-4f, 0x1.f461c6p-3f, 0x1.993fe6p-3f}},
+        {0.7f,
+         {0x1.c36254p-1f, 0x1.08d4b8p-5f, 0x1.54831cp-2f, 0x1.54831cp-2f},
+         {0x1.d0268cp-1f, 0x1.53395ap-5f, 0x1.3b2d5ep-2f, 0x1.23fe16p-2f}},
+        {1.0f,
+         {0x1.87cabcp-1f, 0.0f, 0x1.d1ca14p-2f, 0x1.d1ca14p-2f},
+         {0x1.87c796p-1f, 0.0f, 0x1.d1c656p-2f, 0x1.d1c656p-2f}},
+    };
+    for (const ExactCase& kCase : akCases) {
+        SCOPED_TRACE(kCase.fT);
+        ExpectSameBits(NiQuaternion::Slerp(kCase.fT, kP, kQ), kCase.kSlerp);
+        ExpectSameBits(NiQuaternion::Squad(kCase.fT, kP, kA, kB, kQ), kCase.kSquad);
+        ExpectSameBits(NiQuaternion::Squad(kCase.fT, kP, kA, kB, kQ),
+                       NiQuaternion::Slerp(2.0f * kCase.fT * (1.0f - kCase.fT),
+                                           NiQuaternion::Slerp(kCase.fT, kP, kQ),
+                                           NiQuaternion::Slerp(kCase.fT, kA, kB)));
+    }
+    // Towards the far side of the sphere (a negative dot).
+    ExpectSameBits(NiQuaternion::Slerp(0.4f, kP, -kQ),
+                   {0x1.a75908p-2f, 0x1.153cecp-3f, -0x1.1ccc96p-1f, -0x1.1ccc96p-1f});
+
+    // One, two and three estimates of 1 / length (squared lengths 0.95, 0.75 and 0.54).
+    struct NormalizeCase {
+        NiQuaternion kIn;
+        NiQuaternion kOut;
+    };
+    const NormalizeCase akNormalize[] = {
+        {{0.9f, 0.3f, 0.2f, 0.1f},
+         {0x1.d8e6e4p-1f, 0x1.3b449ap-2f, 0x1.a45b76p-3f, 0x1.a45b76p-4f}},
+        {{0.5f, 0.5f, 0.4f, 0.3f}, {0x1.27b1a8p-1f, 0x1.27b1a8p-1f, 0x1.d91c4p-2f, 0x1.62d53p-2f}},
+        {{0.4f, 0.3f, 0.2f, 0.5f}, {0x1.16b0e6p-1f, 0x1.a2095ap-2f, 0x1.16b0e6p-2f, 0x1.5c5d2p-1f}},
+    };
+    for (const NormalizeCase& kCase : akNormalize) {
+        NiQuaternion kQuat = kCase.kIn;
+        kQuat.FastNormalize();
+        ExpectSameBits(kQuat, kCase.kOut);
+    }
+}
+
 TEST(NiQuaternionInterpolation, SlerpMakesNoSignFlip) {
     const NiQuaternion kP = AngleAxis(0.3f, NiPoint3::UNIT_Z);
     const NiQuaternion kQ = -AngleAxis(0.6f, NiPoint3::UNIT_Z); // the same rotation, far side
