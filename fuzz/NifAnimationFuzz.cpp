@@ -5,12 +5,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <memory>
 
 #include "engine/animation/NiAnimationLibrary.h"
-#include "engine/core/object/NiObjectStream.h"
 #include "engine/core/object/NiRefObject.h"
 #include "engine/startup/NiCoreLibrary.h"
+#include "fuzz/SceneFileFuzz.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pucData, std::size_t uiSize) {
     static const bool s_bStarted = [] {
@@ -25,24 +24,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pucData, std::size_t u
     }
 
     const std::uint32_t uiLiveBefore = NiRefObject::GetLiveObjectCount();
-    {
-        NiObjectStream kStream;
-        const bool bLoaded = kStream.Load(reinterpret_cast<const char*>(pucData),
-                                          static_cast<std::uint32_t>(uiSize));
-        if (!bLoaded && kStream.GetErrorCode() == 0) {
-            std::abort(); // a failed load must say why
-        }
-        if (bLoaded) {
-            std::unique_ptr<char[]> spBuffer;
-            std::uint32_t uiSaved = 0;
-            NiObjectStream kOut;
-            for (std::uint32_t ui = 0; ui < kStream.GetObjectCount(); ui++) {
-                kOut.InsertObject(kStream.GetObjectAt(ui));
-            }
-            if (!kOut.Save(spBuffer, uiSaved)) {
-                std::abort(); // what was loaded must save again
-            }
-        }
+    if (!LoadSceneFileAndSaveAgain(pucData, uiSize)) {
+        std::abort(); // what was loaded must save again
     }
     if (NiRefObject::GetLiveObjectCount() != uiLiveBefore) {
         std::abort(); // objects of the load outlived it

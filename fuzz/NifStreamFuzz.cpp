@@ -13,6 +13,7 @@
 #include "engine/core/object/NiRefObject.h"
 #include "engine/core/scene/NiPortalLibrary.h"
 #include "engine/startup/NiCoreLibrary.h"
+#include "fuzz/SceneFileFuzz.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pucData, std::size_t uiSize) {
     static const bool s_bStarted = [] {
@@ -25,24 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pucData, std::size_t u
     }
 
     const std::uint32_t uiLiveBefore = NiRefObject::GetLiveObjectCount();
-    {
-        NiObjectStream kStream;
-        const bool bLoaded = kStream.Load(reinterpret_cast<const char*>(pucData),
-                                          static_cast<std::uint32_t>(uiSize));
-        if (!bLoaded && kStream.GetErrorCode() == 0) {
-            std::abort(); // a failed load must say why
-        }
-        if (bLoaded) {
-            // What was loaded must save again.
-            std::unique_ptr<char[]> spBuffer;
-            std::uint32_t uiSaved = 0;
-            NiObjectStream kOut;
-            for (std::uint32_t ui = 0; ui < kStream.GetObjectCount(); ui++) {
-                kOut.InsertObject(kStream.GetObjectAt(ui));
-            }
-            kOut.Save(spBuffer, uiSaved);
-        }
-    }
+    LoadSceneFileAndSaveAgain(pucData, uiSize);
     ShutdownAudioLibrary();
     InitAudioLibrary();
     if (NiRefObject::GetLiveObjectCount() != uiLiveBefore) {

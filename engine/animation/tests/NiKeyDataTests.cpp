@@ -714,6 +714,20 @@ TEST_F(KeyDataTest, CopyForTimeRangeKeepsTheKeysInRangeShiftedToZero) {
     EXPECT_EQ(eType, K::NULLKEY);
 }
 
+// CopiedCount
+//   How many of three sample keys of (content, type) a TData's copy for the range (0.5, 2)
+//   keeps.
+template <class TData, class TKey>
+std::uint32_t CopiedCount(K::KeyContent eContent, K::KeyType eType) {
+    NiRefPtr<TData> spData = new TData;
+    spData->ReplaceKeys(static_cast<TKey*>(MakeSampleKeys(eContent, eType, 3)), 3, eType);
+    std::uint32_t uiCount = 0;
+    K::KeyType eKeyType = K::NULLKEY;
+    std::uint8_t ucKeySize = 0;
+    spData->CopyForTimeRange(0.5f, 2.0f)->GetKeys(uiCount, eKeyType, ucKeySize);
+    return uiCount;
+}
+
 TEST_F(KeyDataTest, CopyForTimeRangeCoversEveryClassAndArray) {
     NiTransformDataPtr spTransform = new NiTransformData;
     spTransform->ReplaceRotKeys(static_cast<NiRotKey*>(MakeSampleKeys(K::ROTKEY, K::EULERKEY, 1)),
@@ -748,50 +762,11 @@ TEST_F(KeyDataTest, CopyForTimeRangeCoversEveryClassAndArray) {
         std::function<std::uint32_t()> m_fnCopiedCount;
     };
     const Case akCases[] = {
-        {"NiPosData",
-         [] {
-             NiPosDataPtr spData = new NiPosData;
-             spData->ReplaceKeys(static_cast<NiPosKey*>(MakeSampleKeys(K::POSKEY, K::BEZKEY, 3)), 3,
-                                 K::BEZKEY);
-             std::uint32_t uiCount = 0;
-             K::KeyType eKeyType = K::NULLKEY;
-             std::uint8_t ucKeySize = 0;
-             spData->CopyForTimeRange(0.5f, 2.0f)->GetKeys(uiCount, eKeyType, ucKeySize);
-             return uiCount;
-         }},
-        {"NiRotData",
-         [] {
-             NiRotDataPtr spData = new NiRotData;
-             spData->ReplaceKeys(static_cast<NiRotKey*>(MakeSampleKeys(K::ROTKEY, K::STEPKEY, 3)),
-                                 3, K::STEPKEY);
-             std::uint32_t uiCount = 0;
-             K::KeyType eKeyType = K::NULLKEY;
-             std::uint8_t ucKeySize = 0;
-             spData->CopyForTimeRange(0.5f, 2.0f)->GetKeys(uiCount, eKeyType, ucKeySize);
-             return uiCount;
-         }},
+        {"NiPosData", [] { return CopiedCount<NiPosData, NiPosKey>(K::POSKEY, K::BEZKEY); }},
+        {"NiRotData", [] { return CopiedCount<NiRotData, NiRotKey>(K::ROTKEY, K::STEPKEY); }},
         {"NiColorData",
-         [] {
-             NiColorDataPtr spData = new NiColorData;
-             spData->ReplaceKeys(
-                 static_cast<NiColorKey*>(MakeSampleKeys(K::COLORKEY, K::LINKEY, 3)), 3, K::LINKEY);
-             std::uint32_t uiCount = 0;
-             K::KeyType eKeyType = K::NULLKEY;
-             std::uint8_t ucKeySize = 0;
-             spData->CopyForTimeRange(0.5f, 2.0f)->GetKeys(uiCount, eKeyType, ucKeySize);
-             return uiCount;
-         }},
-        {"NiBoolData",
-         [] {
-             NiBoolDataPtr spData = new NiBoolData;
-             spData->ReplaceKeys(static_cast<NiBoolKey*>(MakeSampleKeys(K::BOOLKEY, K::STEPKEY, 3)),
-                                 3, K::STEPKEY);
-             std::uint32_t uiCount = 0;
-             K::KeyType eKeyType = K::NULLKEY;
-             std::uint8_t ucKeySize = 0;
-             spData->CopyForTimeRange(0.5f, 2.0f)->GetKeys(uiCount, eKeyType, ucKeySize);
-             return uiCount;
-         }},
+         [] { return CopiedCount<NiColorData, NiColorKey>(K::COLORKEY, K::LINKEY); }},
+        {"NiBoolData", [] { return CopiedCount<NiBoolData, NiBoolKey>(K::BOOLKEY, K::STEPKEY); }},
     };
     // Keys at 0, 0.5 and 1: the range (0.5, 2) keeps two.
     for (const Case& kCase : akCases) {
