@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/collision/NiBoundingVolume.h"
 #include "engine/collision/NiCollisionLibrary.h"
 #include "engine/core/object/NiDebugStrings.h"
 #include "engine/core/object/NiRefObject.h"
