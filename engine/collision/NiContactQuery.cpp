@@ -6,7 +6,7 @@ NiContactQuery::NiContactQuery(float fMaxTime, float fDerivativeStep, float fThr
                                std::int32_t iMaxIterations)
     : m_fMaxTime(fMaxTime), m_fDerivativeStep(fDerivativeStep),
       m_fInvDerivativeStep(1.0f / fDerivativeStep), m_fThreshold(fThreshold),
-      m_iMaxIterations(iMaxIterations), m_iStatus(STATUS_NOT_RUN), m_fTime(FLT_MAX),
+      m_iMaxIterations(iMaxIterations), m_iStatus(STATUS_NOT_RUN), m_iSteps(0), m_fTime(FLT_MAX),
       m_kPoint(FLT_MAX, FLT_MAX, FLT_MAX), m_kNormal(FLT_MAX, FLT_MAX, FLT_MAX) {}
 
 void NiContactQuery::Find(const NiPoint3& kVelocityA, const NiPoint3& kVelocityB) {
@@ -14,6 +14,7 @@ void NiContactQuery::Find(const NiPoint3& kVelocityA, const NiPoint3& kVelocityB
 }
 
 void NiContactQuery::FindFirstContact(const NiPoint3& kVelocityA, const NiPoint3& kVelocityB) {
+    m_iSteps = 0;
     const float fF0 = Distance(kVelocityA, kVelocityB, 0.0f);
     if (fF0 <= -m_fThreshold) {
         SetContact(STATUS_OVERLAP, 0.0f, kVelocityA, kVelocityB);
@@ -51,6 +52,7 @@ void NiContactQuery::FindFirstContact(const NiPoint3& kVelocityA, const NiPoint3
     float fT = 0.0f;
     float fF = fF0;
     for (std::int32_t i = 1; i <= m_iMaxIterations; i++) {
+        m_iSteps = i;
         fT -= fF / fDerivative;
         if (!(fT <= m_fMaxTime)) {
             SetNoContact();

@@ -57,6 +57,11 @@ public:
     const NiPoint3& GetContactPoint() const { return m_kPoint; }
     const NiPoint3& GetContactNormal() const { return m_kNormal; }
 
+    // GetStepCount
+    //   The Newton steps the last search took (a step that leaves the interval counts); 0 before
+    //   any search and for a search that ends before the iteration.
+    std::int32_t GetStepCount() const { return m_iSteps; }
+
 protected:
     // ~NiContactQuery
     //   Queries live on the stack as their own pair class and are never deleted through the
@@ -78,6 +83,7 @@ protected:
     float m_fThreshold;
     std::int32_t m_iMaxIterations;
     std::int32_t m_iStatus;
+    std::int32_t m_iSteps;
     float m_fTime;
     NiPoint3 m_kPoint;
     NiPoint3 m_kNormal;

@@ -144,6 +144,49 @@ TEST(NiContactQueryTest, FindRunsTheSameSearch) {
     EXPECT_EQ(kFind.m_iEvaluations, kFirst.m_iEvaluations);
 }
 
+TEST(NiContactQueryTest, StepCountIsTheNewtonStepsOfTheLastSearch) {
+    struct Case {
+        const char* pcCase;
+        std::function<float(float)> kF;
+        float fMaxTime;
+        float fThreshold;
+        std::int32_t iIterations;
+        std::int32_t iSteps;
+    };
+    const auto kApproach = [](float fT) { return (fT - 2.0f) * (fT - 2.0f) - 1.0f; };
+    const Case akCases[] = {
+        {"overlapping", [](float) { return -0.001f; }, 1, THRESHOLD, ITERATIONS, 0},
+        {"parting", [](float fT) { return 1.0f + fT; }, 1, THRESHOLD, ITERATIONS, 0},
+        {"still approaching at the end", kApproach, 0.9f, THRESHOLD, ITERATIONS, 0},
+        {"linear F lands on its root", [](float fT) { return 1.0f - fT; }, 2.0f, THRESHOLD,
+         ITERATIONS, 1},
+        {"contact as F reaches a loose threshold", kApproach, 3.0f, 0.25f, ITERATIONS, 2},
+        {"closest approach inside the step, apart",
+         [](float fT) { return (fT - 1.0f) * (fT - 1.0f) + 0.5f; }, 3.0f, THRESHOLD, ITERATIONS, 2},
+        {"a step past the end counts",
+         [](float fT) { return 0.5f + 0.01f * (fT - 2.0f) * (fT - 2.0f); }, 4.0f, THRESHOLD,
+         ITERATIONS, 1},
+        {"iterations run out", kApproach, 3.0f, THRESHOLD, 1, 1},
+        {"no iterations", kApproach, 3.0f, THRESHOLD, 0, 0},
+    };
+    for (const Case& kCase : akCases) {
+        SCOPED_TRACE(kCase.pcCase);
+        ScriptedQuery kQuery(kCase.kF, kCase.fMaxTime, kCase.fThreshold, kCase.iIterations);
+        EXPECT_EQ(kQuery.GetStepCount(), 0);
+        kQuery.FindFirstContact(VA, VB);
+        EXPECT_EQ(kQuery.GetStepCount(), kCase.iSteps);
+    }
+
+    // A precise contact takes several steps; the next search counts afresh.
+    ScriptedQuery kQuery(kApproach, 3.0f, THRESHOLD, ITERATIONS);
+    kQuery.Find(VA, VB);
+    EXPECT_GT(kQuery.GetStepCount(), 2);
+    EXPECT_LT(kQuery.GetStepCount(), ITERATIONS);
+    kQuery.m_kF = [](float) { return -1.0f; };
+    kQuery.Find(VA, VB);
+    EXPECT_EQ(kQuery.GetStepCount(), 0);
+}
+
 TEST(NiContactQueryTest, FunctionsOfNoValueEndWithoutContact) {
     ScriptedQuery kQuery([](float fT) { return fT == 0.0f ? 1.0f : NAN; }, 1.0f, THRESHOLD,
                          ITERATIONS);
