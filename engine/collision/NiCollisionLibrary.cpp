@@ -7,11 +7,49 @@
 #include "engine/collision/NiHalfSpaceBV.h"
 #include "engine/collision/NiSphereBV.h"
 #include "engine/collision/NiUnionBV.h"
+#include "engine/collision/NiUnionIntersect.h"
 #include "engine/core/object/NiLoaderRegistry.h"
 
 namespace {
 
 bool g_bCollisionStarted = false;
+
+// FillTestTable
+//   The pair tests by (type A, type B); every pair of the run-time kinds has one in one order.
+void FillTestTable() {
+    using V = NiBoundingVolume;
+    V::SetTestFunction(V::UNION_BV, V::SPHERE_BV, UnionTestIntersect);
+    V::SetTestFunction(V::UNION_BV, V::BOX_BV, UnionTestIntersect);
+    V::SetTestFunction(V::UNION_BV, V::CAPSULE_BV, UnionTestIntersect);
+    V::SetTestFunction(V::UNION_BV, V::UNION_BV, UnionUnionTestIntersect);
+    V::SetTestFunction(V::UNION_BV, V::HALFSPACE_BV, UnionTestIntersect);
+}
+
+// FillFindTable
+//   The pair finds, in the test table's places; a union also finds against type 3.
+void FillFindTable() {
+    using V = NiBoundingVolume;
+    V::SetFindFunction(V::UNION_BV, V::SPHERE_BV, UnionFindIntersect);
+    V::SetFindFunction(V::UNION_BV, V::BOX_BV, UnionFindIntersect);
+    V::SetFindFunction(V::UNION_BV, V::CAPSULE_BV, UnionFindIntersect);
+    V::SetFindFunction(V::UNION_BV, V::OBSOLETE_BV, UnionFindIntersect);
+    V::SetFindFunction(V::UNION_BV, V::UNION_BV, UnionUnionFindIntersect);
+    V::SetFindFunction(V::UNION_BV, V::HALFSPACE_BV, UnionFindIntersect);
+}
+
+// FillTriTestTable
+//   The triangle tests by the volume's type.
+void FillTriTestTable() {
+    using V = NiBoundingVolume;
+    V::SetTriTestFunction(V::UNION_BV, UnionTriTestIntersect);
+}
+
+// FillTriFindTable
+//   The triangle finds by the volume's type.
+void FillTriFindTable() {
+    using V = NiBoundingVolume;
+    V::SetTriFindFunction(V::UNION_BV, UnionTriFindIntersect);
+}
 
 } // namespace
 
@@ -32,6 +70,17 @@ void NiCollisionLibrary::Init() {
     NiBoundingVolume::SetCreateFunction(NiBoundingVolume::UNION_BV, NiUnionBV::CreateFromStream);
     NiBoundingVolume::SetCreateFunction(NiBoundingVolume::HALFSPACE_BV,
                                         NiHalfSpaceBV::CreateFromStream);
+
+    FillTestTable();
+    FillFindTable();
+    FillTriTestTable();
+    FillTriFindTable();
+
+    NiBoundingVolume::SetConvertToSphereHook(NiBoundingVolume::DefaultConvertToSphere);
+    NiBoundingVolume::SetCreateSphereHook(NiBoundingVolume::DefaultCreateSphere);
+    NiBoundingVolume::SetCreateBoxFromPointsHook(NiBoundingVolume::DefaultCreateBoxFromPoints);
+
+    NiSetBoundingVolumeFromPoints(NiBoundingVolume::CreateBoxFromPoints);
 }
 
 void NiCollisionLibrary::Shutdown() {
@@ -44,6 +93,19 @@ void NiCollisionLibrary::Shutdown() {
     for (std::int32_t i = 0; i < NiBoundingVolume::MAX_BV_TYPES; i++) {
         NiBoundingVolume::SetCreateFunction(i, nullptr);
     }
+    for (std::int32_t i = 0; i < NiBoundingVolume::MAX_BV_TYPES; i++) {
+        for (std::int32_t j = 0; j < NiBoundingVolume::MAX_BV_TYPES; j++) {
+            NiBoundingVolume::SetTestFunction(i, j, nullptr);
+            NiBoundingVolume::SetFindFunction(i, j, nullptr);
+        }
+        NiBoundingVolume::SetTriTestFunction(i, nullptr);
+        NiBoundingVolume::SetTriFindFunction(i, nullptr);
+    }
+    NiBoundingVolume::SetConvertToSphereHook(nullptr);
+    NiBoundingVolume::SetCreateSphereHook(nullptr);
+    NiBoundingVolume::SetCreateBoxFromPointsHook(nullptr);
+
+    NiSetBoundingVolumeFromPoints(nullptr);
 }
 
 bool NiCollisionLibrary::IsInitialized() {
