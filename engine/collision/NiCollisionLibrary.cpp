@@ -2,7 +2,9 @@
 
 #include "engine/collision/NiBoundingVolume.h"
 #include "engine/collision/NiBoxBV.h"
+#include "engine/collision/NiBoxIntersect.h"
 #include "engine/collision/NiCapsuleBV.h"
+#include "engine/collision/NiCapsuleIntersect.h"
 #include "engine/collision/NiCollisionData.h"
 #include "engine/collision/NiHalfSpaceBV.h"
 #include "engine/collision/NiSphereBV.h"
@@ -18,6 +20,11 @@ bool g_bCollisionStarted = false;
 //   The pair tests by (type A, type B); every pair of the run-time kinds has one in one order.
 void FillTestTable() {
     using V = NiBoundingVolume;
+    V::SetTestFunction(V::BOX_BV, V::SPHERE_BV, BoxSphereTestIntersect);
+    V::SetTestFunction(V::BOX_BV, V::BOX_BV, BoxBoxTestIntersect);
+    V::SetTestFunction(V::BOX_BV, V::CAPSULE_BV, BoxCapsuleTestIntersect);
+    V::SetTestFunction(V::CAPSULE_BV, V::SPHERE_BV, CapsuleSphereTestIntersect);
+    V::SetTestFunction(V::CAPSULE_BV, V::CAPSULE_BV, CapsuleCapsuleTestIntersect);
     V::SetTestFunction(V::UNION_BV, V::SPHERE_BV, UnionTestIntersect);
     V::SetTestFunction(V::UNION_BV, V::BOX_BV, UnionTestIntersect);
     V::SetTestFunction(V::UNION_BV, V::CAPSULE_BV, UnionTestIntersect);
@@ -29,6 +36,11 @@ void FillTestTable() {
 //   The pair finds, in the test table's places; a union also finds against type 3.
 void FillFindTable() {
     using V = NiBoundingVolume;
+    V::SetFindFunction(V::BOX_BV, V::SPHERE_BV, BoxSphereFindIntersect);
+    V::SetFindFunction(V::BOX_BV, V::BOX_BV, BoxBoxFindIntersect);
+    V::SetFindFunction(V::BOX_BV, V::CAPSULE_BV, BoxCapsuleFindIntersect);
+    V::SetFindFunction(V::CAPSULE_BV, V::SPHERE_BV, CapsuleSphereFindIntersect);
+    V::SetFindFunction(V::CAPSULE_BV, V::CAPSULE_BV, CapsuleCapsuleFindIntersect);
     V::SetFindFunction(V::UNION_BV, V::SPHERE_BV, UnionFindIntersect);
     V::SetFindFunction(V::UNION_BV, V::BOX_BV, UnionFindIntersect);
     V::SetFindFunction(V::UNION_BV, V::CAPSULE_BV, UnionFindIntersect);
@@ -41,6 +53,7 @@ void FillFindTable() {
 //   The triangle tests by the volume's type.
 void FillTriTestTable() {
     using V = NiBoundingVolume;
+    V::SetTriTestFunction(V::CAPSULE_BV, CapsuleTriTestIntersect);
     V::SetTriTestFunction(V::UNION_BV, UnionTriTestIntersect);
 }
 
@@ -48,6 +61,7 @@ void FillTriTestTable() {
 //   The triangle finds by the volume's type.
 void FillTriFindTable() {
     using V = NiBoundingVolume;
+    V::SetTriFindFunction(V::CAPSULE_BV, CapsuleTriFindIntersect);
     V::SetTriFindFunction(V::UNION_BV, UnionTriFindIntersect);
 }
 
