@@ -6,9 +6,12 @@
 
 #include "engine/collision/NiBox.h"
 #include "engine/collision/NiBoxBV.h"
+#include "engine/collision/NiBoxIntersect.h"
 #include "engine/collision/NiCapsuleBV.h"
+#include "engine/collision/NiCapsuleIntersect.h"
 #include "engine/collision/NiHalfSpaceBV.h"
 #include "engine/collision/NiSphereBV.h"
+#include "engine/collision/NiSphereIntersect.h"
 #include "engine/collision/NiUnionBV.h"
 #include "engine/collision/NiUnionIntersect.h"
 #include "engine/collision/tests/CollisionTestSupport.h"
@@ -357,29 +360,51 @@ TEST_F(NiCollisionTablesTest, AnEmptyUnionMeetsNothing) {
 }
 
 TEST_F(NiCollisionTablesTest, TablesComeAndGoWithTheLibrary) {
-    // The union's row in both tables, and its triangle routines.
-    for (std::int32_t iType : {V::SPHERE_BV, V::BOX_BV, V::CAPSULE_BV, V::HALFSPACE_BV}) {
-        EXPECT_EQ(V::GetTestFunction(V::UNION_BV, iType), UnionTestIntersect) << iType;
-        EXPECT_EQ(V::GetFindFunction(V::UNION_BV, iType), UnionFindIntersect) << iType;
-        EXPECT_EQ(V::GetTestFunction(iType, V::UNION_BV), nullptr) << iType;
-        EXPECT_EQ(V::GetFindFunction(iType, V::UNION_BV), nullptr) << iType;
+    // Every entry of the four tables; the find table has the test table's layout plus the
+    // union against type 3.
+    using TF = NiBVTestFunction;
+    using FF = NiBVFindFunction;
+    const TF SS = SphereSphereTestIntersect, BS = BoxSphereTestIntersect, BB = BoxBoxTestIntersect,
+             BC = BoxCapsuleTestIntersect, CS = CapsuleSphereTestIntersect,
+             CC = CapsuleCapsuleTestIntersect, U = UnionTestIntersect, UU = UnionUnionTestIntersect,
+             HS = HalfSpaceSphereTestIntersect, HB = HalfSpaceBoxTestIntersect,
+             HC = HalfSpaceCapsuleTestIntersect, HH = HalfSpaceHalfSpaceTestIntersect;
+    const TF akTests[6][6] = {{SS, nullptr, nullptr, nullptr, nullptr, nullptr},
+                              {BS, BB, BC, nullptr, nullptr, nullptr},
+                              {CS, nullptr, CC, nullptr, nullptr, nullptr},
+                              {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr},
+                              {U, U, U, nullptr, UU, U},
+                              {HS, HB, HC, nullptr, nullptr, HH}};
+    const FF fSS = SphereSphereFindIntersect, fBS = BoxSphereFindIntersect,
+             fBB = BoxBoxFindIntersect, fBC = BoxCapsuleFindIntersect,
+             fCS = CapsuleSphereFindIntersect, fCC = CapsuleCapsuleFindIntersect,
+             fU = UnionFindIntersect, fUU = UnionUnionFindIntersect,
+             fHS = HalfSpaceSphereFindIntersect, fHB = HalfSpaceBoxFindIntersect,
+             fHC = HalfSpaceCapsuleFindIntersect, fHH = HalfSpaceHalfSpaceFindIntersect;
+    const FF akFinds[6][6] = {{fSS, nullptr, nullptr, nullptr, nullptr, nullptr},
+                              {fBS, fBB, fBC, nullptr, nullptr, nullptr},
+                              {fCS, nullptr, fCC, nullptr, nullptr, nullptr},
+                              {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr},
+                              {fU, fU, fU, fU, fUU, fU},
+                              {fHS, fHB, fHC, nullptr, nullptr, fHH}};
+    const NiBVTriTestFunction akTriTests[6] = {SphereTriTestIntersect,  BoxTriTestIntersect,
+                                               CapsuleTriTestIntersect, nullptr,
+                                               UnionTriTestIntersect,   HalfSpaceTriTestIntersect};
+    const NiBVTriFindFunction akTriFinds[6] = {SphereTriFindIntersect,  BoxTriFindIntersect,
+                                               CapsuleTriFindIntersect, nullptr,
+                                               UnionTriFindIntersect,   HalfSpaceTriFindIntersect};
+    for (std::int32_t i = 0; i < V::MAX_BV_TYPES; i++) {
+        for (std::int32_t j = 0; j < V::MAX_BV_TYPES; j++) {
+            EXPECT_EQ(V::GetTestFunction(i, j), akTests[i][j]) << i << " " << j;
+            EXPECT_EQ(V::GetFindFunction(i, j), akFinds[i][j]) << i << " " << j;
+        }
+        EXPECT_EQ(V::GetTriTestFunction(i), akTriTests[i]) << i;
+        EXPECT_EQ(V::GetTriFindFunction(i), akTriFinds[i]) << i;
     }
-    EXPECT_EQ(V::GetTestFunction(V::UNION_BV, V::UNION_BV), UnionUnionTestIntersect);
-    EXPECT_EQ(V::GetFindFunction(V::UNION_BV, V::UNION_BV), UnionUnionFindIntersect);
-    EXPECT_EQ(V::GetTriTestFunction(V::UNION_BV), UnionTriTestIntersect);
-    EXPECT_EQ(V::GetTriFindFunction(V::UNION_BV), UnionTriFindIntersect);
     EXPECT_EQ(V::GetConvertToSphereHook(), V::DefaultConvertToSphere);
     EXPECT_EQ(V::GetCreateSphereHook(), V::DefaultCreateSphere);
     EXPECT_EQ(V::GetCreateBoxFromPointsHook(), V::DefaultCreateBoxFromPoints);
     EXPECT_EQ(NiGetBoundingVolumeFromPoints(), V::CreateBoxFromPoints);
-    // Nothing for type 3 but the union's find against it.
-    for (std::int32_t i = 0; i < V::MAX_BV_TYPES; i++) {
-        EXPECT_EQ(V::GetTestFunction(V::OBSOLETE_BV, i), nullptr) << i;
-        EXPECT_EQ(V::GetFindFunction(V::OBSOLETE_BV, i), nullptr) << i;
-        EXPECT_EQ(V::GetTestFunction(i, V::OBSOLETE_BV), nullptr) << i;
-    }
-    EXPECT_EQ(V::GetTriTestFunction(V::OBSOLETE_BV), nullptr);
-    EXPECT_EQ(V::GetTriFindFunction(V::OBSOLETE_BV), nullptr);
 
     NiCollisionLibrary::Shutdown();
     for (std::int32_t i = 0; i < V::MAX_BV_TYPES; i++) {
@@ -401,6 +426,146 @@ TEST_F(NiCollisionTablesTest, TablesComeAndGoWithTheLibrary) {
     NiCollisionLibrary::Init();
     EXPECT_EQ(V::GetTestFunction(V::UNION_BV, V::UNION_BV), UnionUnionTestIntersect);
     EXPECT_EQ(NiGetBoundingVolumeFromPoints(), V::CreateBoxFromPoints);
+}
+
+// Body
+//   A volume of a run-time kind of size about 1 around kCentre, with kToward the direction of
+//   the other volume of the step: a sphere of radius 1, a unit cube, a capsule of radius 1
+//   across kToward, a half-space whose solid ends 1 before kCentre towards the other volume,
+//   and a union of a sphere far behind and the cube (so child 1 is the one that is hit).
+std::unique_ptr<NiBoundingVolume> Body(std::int32_t iType, const NiPoint3& kCentre,
+                                       const NiPoint3& kToward) {
+    switch (iType) {
+    case V::SPHERE_BV:
+        return std::make_unique<NiSphereBV>(1.0f, kCentre);
+    case V::BOX_BV:
+        return std::make_unique<NiBoxBV>(NiPoint3(1, 1, 1), kCentre, NiPoint3::UNIT_X,
+                                         NiPoint3::UNIT_Y, NiPoint3::UNIT_Z);
+    case V::CAPSULE_BV:
+        return std::make_unique<NiCapsuleBV>(1.0f, 2.0f, kCentre, NiPoint3::UNIT_Y);
+    case V::HALFSPACE_BV:
+        return std::make_unique<NiHalfSpaceBV>(kCentre + kToward, -kToward);
+    default: {
+        auto spUnion = std::make_unique<NiUnionBV>();
+        spUnion->AddBoundingVolume(new NiSphereBV(1.0f, kCentre - 50.0f * kToward));
+        spUnion->AddBoundingVolume(new NiBoxBV(NiPoint3(1, 1, 1), kCentre, NiPoint3::UNIT_X,
+                                               NiPoint3::UNIT_Y, NiPoint3::UNIT_Z));
+        return spUnion;
+    }
+    }
+}
+
+// One find's outputs.
+struct Found {
+    bool m_bHit = false;
+    float m_fTime = -1.0f;
+    NiPoint3 m_kPoint;
+    NiPoint3 m_kNormalA;
+    NiPoint3 m_kNormalB;
+};
+
+Found Find(NiBoundingVolume& kA, const NiPoint3& kVelocityA, NiBoundingVolume& kB,
+           const NiPoint3& kVelocityB) {
+    Found kFound;
+    kFound.m_bHit = V::FindIntersect(1.0f, kA, kVelocityA, kB, kVelocityB, kFound.m_fTime,
+                                     kFound.m_kPoint, true, kFound.m_kNormalA, kFound.m_kNormalB);
+    return kFound;
+}
+
+void ExpectNear(const NiPoint3& kActual, const NiPoint3& kExpected, float fTolerance) {
+    EXPECT_NEAR(kActual.x, kExpected.x, fTolerance);
+    EXPECT_NEAR(kActual.y, kExpected.y, fTolerance);
+    EXPECT_NEAR(kActual.z, kExpected.z, fTolerance);
+}
+
+// Unit
+//   kVector normalised.
+NiPoint3 Unit(NiPoint3 kVector) {
+    kVector.Normalize();
+    return kVector;
+}
+
+TEST_F(NiCollisionTablesTest, EveryPairOfRunTimeKindsAnswersInBothOrders) {
+    // A around the origin moving +2 along x, B around (6, 0, 0) moving -8: their facing
+    // surfaces at x = 1 and x = 5 close the gap of 4 at time 0.4, at x = 1.8.
+    const NiPoint3 kVelocityA(2, 0, 0), kVelocityB(-8, 0, 0);
+    for (std::int32_t iTypeA : RUN_TIME_TYPES) {
+        for (std::int32_t iTypeB : RUN_TIME_TYPES) {
+            SCOPED_TRACE(testing::Message() << "A " << iTypeA << ", B " << iTypeB);
+            const bool bHasRoutine =
+                V::GetTestFunction(iTypeA, iTypeB) || V::GetTestFunction(iTypeB, iTypeA);
+            ASSERT_TRUE(bHasRoutine);
+            ASSERT_TRUE(V::GetFindFunction(iTypeA, iTypeB) || V::GetFindFunction(iTypeB, iTypeA));
+            std::unique_ptr<NiBoundingVolume> spA = Body(iTypeA, NiPoint3::ZERO, NiPoint3::UNIT_X);
+            std::unique_ptr<NiBoundingVolume> spB =
+                Body(iTypeB, NiPoint3(6, 0, 0), -NiPoint3::UNIT_X);
+
+            EXPECT_TRUE(V::TestIntersect(1.0f, *spA, kVelocityA, *spB, kVelocityB));
+            EXPECT_TRUE(V::TestIntersect(1.0f, *spB, kVelocityB, *spA, kVelocityA));
+            // Moving apart they never meet.
+            EXPECT_FALSE(V::TestIntersect(1.0f, *spA, -kVelocityA, *spB, -kVelocityB));
+            EXPECT_FALSE(V::TestIntersect(1.0f, *spB, -kVelocityB, *spA, -kVelocityA));
+            EXPECT_FALSE(Find(*spA, -kVelocityA, *spB, -kVelocityB).m_bHit);
+            EXPECT_FALSE(Find(*spB, -kVelocityB, *spA, -kVelocityA).m_bHit);
+
+            const Found kAB = Find(*spA, kVelocityA, *spB, kVelocityB);
+            const Found kBA = Find(*spB, kVelocityB, *spA, kVelocityA);
+            ASSERT_TRUE(kAB.m_bHit);
+            ASSERT_TRUE(kBA.m_bHit);
+            EXPECT_NEAR(kAB.m_fTime, 0.4f, 1e-3f);
+            EXPECT_NEAR(kAB.m_kPoint.x, 1.8f, 1e-3f);
+            // Each side's normal comes back in its own output whichever order is asked. (The
+            // half-space-box find gives the box's normal as an offset, not unit.)
+            ExpectNear(Unit(kAB.m_kNormalA), NiPoint3::UNIT_X, 1e-3f);
+            ExpectNear(Unit(kAB.m_kNormalB), -NiPoint3::UNIT_X, 1e-3f);
+            EXPECT_NEAR(kBA.m_fTime, kAB.m_fTime, 1e-3f);
+            ExpectNear(kBA.m_kPoint, kAB.m_kPoint, 1e-3f);
+            ExpectNear(kBA.m_kNormalA, kAB.m_kNormalB, 1e-3f);
+            ExpectNear(kBA.m_kNormalB, kAB.m_kNormalA, 1e-3f);
+            if (iTypeA == V::UNION_BV) {
+                EXPECT_EQ(spA->GetHitChild(), 1u);
+            }
+            if (iTypeB == V::UNION_BV) {
+                EXPECT_EQ(spB->GetHitChild(), 1u);
+            }
+        }
+    }
+}
+
+TEST_F(NiCollisionTablesTest, EveryRunTimeKindAnswersAgainstATriangle) {
+    // A triangle in the plane x = 5 facing the volume (its normal is -x), moving -8: met at
+    // time 0.4.
+    const NiPoint3 kP0(5, -3, -3), kP1(5, -3, 6), kP2(5, 6, -3);
+    const NiPoint3 kVelocityV(2, 0, 0), kVelocityTri(-8, 0, 0);
+    for (std::int32_t iType : RUN_TIME_TYPES) {
+        SCOPED_TRACE(testing::Message() << "type " << iType);
+        ASSERT_TRUE(V::GetTriTestFunction(iType));
+        ASSERT_TRUE(V::GetTriFindFunction(iType));
+        std::unique_ptr<NiBoundingVolume> spV = Body(iType, NiPoint3::ZERO, NiPoint3::UNIT_X);
+        EXPECT_TRUE(V::TestTriIntersect(1.0f, *spV, kVelocityV, kP0, kP1, kP2, kVelocityTri));
+        EXPECT_FALSE(V::TestTriIntersect(1.0f, *spV, -kVelocityV, kP0, kP1, kP2, -kVelocityTri));
+        float fTime = -1.0f;
+        NiPoint3 kPoint, kNormalV, kNormalTri;
+        ASSERT_TRUE(V::FindTriIntersect(1.0f, *spV, kVelocityV, kP0, kP1, kP2, kVelocityTri, fTime,
+                                        kPoint, true, kNormalV, kNormalTri));
+        EXPECT_NEAR(fTime, 0.4f, 1e-3f);
+        EXPECT_NEAR(kPoint.x, 1.8f, 1e-3f);
+        EXPECT_GT(kNormalV.x, 0.0f);
+        EXPECT_LT(kNormalTri.x, 0.0f);
+        EXPECT_EQ(spV->GetHitChild(), iType == V::UNION_BV ? 1u : 0u);
+    }
+}
+
+TEST_F(NiCollisionTablesTest, ASphereFoundAgainstABoxGetsItsOwnNormal) {
+    // The sphere comes in along -x onto the box's +x face.
+    NiSphereBV kSphere(1.0f, NiPoint3(4, 0, 0));
+    NiBoxBV kBox;
+    const Found kFound = Find(kSphere, NiPoint3(-4, 0, 0), kBox, NiPoint3::ZERO);
+    ASSERT_TRUE(kFound.m_bHit);
+    EXPECT_NEAR(kFound.m_fTime, 0.5f, 1e-4f);
+    ExpectNear(kFound.m_kPoint, NiPoint3(1, 0, 0), 1e-4f);
+    ExpectNear(kFound.m_kNormalA, -NiPoint3::UNIT_X, 1e-4f);
+    ExpectNear(kFound.m_kNormalB, NiPoint3::UNIT_X, 1e-4f);
 }
 
 TEST_F(NiCollisionTablesTest, SpheresOfABound) {
