@@ -539,47 +539,66 @@ float SqrDistPointParallelogram(const NiPoint3& kPoint, const NiPoint3& kOrigin,
     const float fB = kEdge0.Dot(kEdge1);
     const float fC = kEdge1.Dot(kEdge1);
     const float fDet = fA * fC - fB * fB;
-    if (fDet < DEGENERATE_PARALLELOGRAM) {
+
+    // Below the fixed bound the longer edge from the origin stands for the parallelogram. That
+    // alone misses the rest of a small parallelogram that still has area (a short segment
+    // swept a short way) and the far part of collinear edges that point opposite ways, so it
+    // is only the first candidate: the interior (when there is area at the edges' own scale)
+    // and the four edges follow, each replacing only when strictly nearer.
+    float fBest = FLT_MAX;
+    const bool bDegenerate = fDet < DEGENERATE_PARALLELOGRAM;
+    if (bDegenerate) {
         if (fA >= fC) {
             fT = 0.0f;
-            return SqrDistPointSegment(kPoint, NiSegment(kOrigin, kEdge0), fS);
+            fBest = SqrDistPointSegment(kPoint, NiSegment(kOrigin, kEdge0), fS);
+        } else {
+            fS = 0.0f;
+            fBest = SqrDistPointSegment(kPoint, NiSegment(kOrigin, kEdge1), fT);
         }
-        fS = 0.0f;
-        return SqrDistPointSegment(kPoint, NiSegment(kOrigin, kEdge1), fT);
     }
 
-    const NiPoint3 kDiff = kOrigin - kPoint;
-    const float fD = kEdge0.Dot(kDiff);
-    const float fE = kEdge1.Dot(kDiff);
-    const float fInteriorS = (fB * fE - fC * fD) / fDet;
-    const float fInteriorT = (fB * fD - fA * fE) / fDet;
-    if (fInteriorS >= 0.0f && fInteriorS <= 1.0f && fInteriorT >= 0.0f && fInteriorT <= 1.0f) {
-        fS = fInteriorS;
-        fT = fInteriorT;
-    } else {
-        // The minimum of the convex quadratic lies on the boundary: the nearest of the four
-        // edges (t = 0, s = 0, t = 1, s = 1), a later one replacing only when strictly nearer.
-        float fR;
-        float fBest = SqrDistPointSegment(kPoint, NiSegment(kOrigin, kEdge0), fR);
+    if (!bDegenerate || !FlatTriangle(fA, fC, fDet)) {
+        const NiPoint3 kDiff = kOrigin - kPoint;
+        const float fD = kEdge0.Dot(kDiff);
+        const float fE = kEdge1.Dot(kDiff);
+        const float fInteriorS = (fB * fE - fC * fD) / fDet;
+        const float fInteriorT = (fB * fD - fA * fE) / fDet;
+        if (fInteriorS >= 0.0f && fInteriorS <= 1.0f && fInteriorT >= 0.0f && fInteriorT <= 1.0f) {
+            if ((kOrigin + kEdge0 * fInteriorS + kEdge1 * fInteriorT - kPoint).SqrLength() <
+                fBest) {
+                fS = fInteriorS;
+                fT = fInteriorT;
+            }
+            return (kOrigin + kEdge0 * fS + kEdge1 * fT - kPoint).SqrLength();
+        }
+    }
+
+    // The minimum of the convex quadratic lies on the boundary: the nearest of the four edges
+    // (t = 0, s = 0, t = 1, s = 1), a later one replacing only when strictly nearer (the first
+    // stands unless the longer edge already does).
+    float fR;
+    float fDist = SqrDistPointSegment(kPoint, NiSegment(kOrigin, kEdge0), fR);
+    if (!bDegenerate || fDist < fBest) {
+        fBest = fDist;
         fS = fR;
         fT = 0.0f;
-        float fDist = SqrDistPointSegment(kPoint, NiSegment(kOrigin, kEdge1), fR);
-        if (fDist < fBest) {
-            fBest = fDist;
-            fS = 0.0f;
-            fT = fR;
-        }
-        fDist = SqrDistPointSegment(kPoint, NiSegment(kOrigin + kEdge1, kEdge0), fR);
-        if (fDist < fBest) {
-            fBest = fDist;
-            fS = fR;
-            fT = 1.0f;
-        }
-        fDist = SqrDistPointSegment(kPoint, NiSegment(kOrigin + kEdge0, kEdge1), fR);
-        if (fDist < fBest) {
-            fS = 1.0f;
-            fT = fR;
-        }
+    }
+    fDist = SqrDistPointSegment(kPoint, NiSegment(kOrigin, kEdge1), fR);
+    if (fDist < fBest) {
+        fBest = fDist;
+        fS = 0.0f;
+        fT = fR;
+    }
+    fDist = SqrDistPointSegment(kPoint, NiSegment(kOrigin + kEdge1, kEdge0), fR);
+    if (fDist < fBest) {
+        fBest = fDist;
+        fS = fR;
+        fT = 1.0f;
+    }
+    fDist = SqrDistPointSegment(kPoint, NiSegment(kOrigin + kEdge0, kEdge1), fR);
+    if (fDist < fBest) {
+        fS = 1.0f;
+        fT = fR;
     }
     return (kOrigin + kEdge0 * fS + kEdge1 * fT - kPoint).SqrLength();
 }

@@ -32,8 +32,10 @@ float SqrDistPointTriangle(const NiPoint3& kPoint, const NiTriangle& kTriangle, 
 
 // SqrDistPointParallelogram
 //   Squared distance from kPoint to the parallelogram kOrigin + s · kEdge0 + t · kEdge1; fS and
-//   fT of the closest point. When |e0|²|e1|² - (e0 · e1)² < 1e-5 the parallelogram counts as
-//   degenerate and the longer edge from the origin stands for it (the other parameter 0).
+//   fT of the closest point. When |e0|²|e1|² - (e0 · e1)² < 1e-5 the longer edge from the
+//   origin (the other parameter 0) is the first candidate; the interior and the four edges
+//   replace it only when strictly nearer, so small parallelograms and collinear edges that
+//   point opposite ways still give the true distance.
 float SqrDistPointParallelogram(const NiPoint3& kPoint, const NiPoint3& kOrigin,
                                 const NiPoint3& kEdge0, const NiPoint3& kEdge1, float& fS,
                                 float& fT);

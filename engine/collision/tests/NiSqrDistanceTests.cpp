@@ -179,6 +179,42 @@ TEST(NiSqrDistanceTest, PointParallelogramMatchesSampling) {
     }
 }
 
+TEST(NiSqrDistanceTest, PointParallelogramBelowTheDegenerateBound) {
+    // Each parallelogram has |e0|²|e1|² - (e0 · e1)² < 1e-5, where the longer edge from the
+    // origin alone does not always hold the closest point.
+    struct Case {
+        const char* pcCase;
+        NiPoint3 kPoint;
+        NiPoint3 kEdge0;
+        NiPoint3 kEdge1;
+        float fSqrDist;
+        float fS;
+        float fT;
+    };
+    const Case akCases[] = {
+        {"above the middle of a small square", NiPoint3(0.025f, 0.025f, 0.008f),
+         NiPoint3(0.05f, 0, 0), NiPoint3(0, 0.05f, 0), 0.008f * 0.008f, 0.5f, 0.5f},
+        {"beside the longer edge: its point stands", NiPoint3(0.025f, -0.01f, 0),
+         NiPoint3(0.05f, 0, 0), NiPoint3(0, 0.05f, 0), 0.0001f, 0.5f, 0.0f},
+        {"collinear, opposite: behind the origin", NiPoint3(-0.4f, 0.1f, 0), NiPoint3(1, 0, 0),
+         NiPoint3(-0.5f, 0, 0), 0.01f, 0.0f, 0.8f},
+        {"collinear, alike: past the longer edge", NiPoint3(1.4f, 0.1f, 0), NiPoint3(1, 0, 0),
+         NiPoint3(0.5f, 0, 0), 0.01f, 0.9f, 1.0f},
+        {"collinear: on the longer edge", NiPoint3(0.5f, 0.1f, 0), NiPoint3(1, 0, 0),
+         NiPoint3(0.5f, 0, 0), 0.01f, 0.5f, 0.0f},
+    };
+    const NiPoint3 kOrigin = NiPoint3::ZERO;
+    for (const Case& kCase : akCases) {
+        SCOPED_TRACE(kCase.pcCase);
+        float fS, fT;
+        const float fDist =
+            SqrDistPointParallelogram(kCase.kPoint, kOrigin, kCase.kEdge0, kCase.kEdge1, fS, fT);
+        EXPECT_NEAR(fDist, kCase.fSqrDist, 1e-6f);
+        EXPECT_NEAR(fS, kCase.fS, 1e-5f);
+        EXPECT_NEAR(fT, kCase.fT, 1e-5f);
+    }
+}
+
 // Samples a segment against a triangle or parallelogram over a grid of 60 steps per parameter.
 float SampleSegmentSurface(const NiSegment& kSeg, const NiTriangle& kShape, bool bTriangle) {
     float fBest = INFINITY;
