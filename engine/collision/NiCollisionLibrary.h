@@ -8,12 +8,15 @@
 class NiCollisionLibrary {
 public:
     // Init
-    //   Once until Shutdown: registers "NiCollisionData" with the loader registry and installs
-    //   the readers of the bounding-volume kinds.
+    //   Once until Shutdown: registers "NiCollisionData" with the loader registry, installs
+    //   the readers of the bounding-volume kinds, fills the test, find, triangle-test and
+    //   triangle-find tables and the three factory hooks, and installs
+    //   NiBoundingVolume::CreateBoxFromPoints behind NiCreateBoundingVolumeFromPoints.
     static void Init();
 
     // Shutdown
-    //   Undoes Init; nothing when Init has not run.
+    //   Undoes Init (every table and hook emptied, the points builder uninstalled); nothing
+    //   when Init has not run.
     static void Shutdown();
 
     // IsInitialized

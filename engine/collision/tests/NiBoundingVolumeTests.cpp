@@ -83,6 +83,50 @@ TEST_F(NiBoundingVolumeTest, EveryKindComesBackFromTheStreamEqual) {
     }
 }
 
+// FileSize
+//   The size of the scene file of a node whose collision data holds pkVolume (or none).
+std::size_t FileSize(NiBoundingVolume* pkVolume) {
+    NiRefPtr<NiNode> spNode = new NiNode;
+    NiCollisionData* pkData = new NiCollisionData(spNode);
+    pkData->SetModelVolume(pkVolume);
+    return SaveToBytes(spNode).size();
+}
+
+TEST_F(NiBoundingVolumeTest, VolumeRecordsKeepTheirExactSizes) {
+    auto spUnion = std::make_unique<NiUnionBV>();
+    spUnion->AddBoundingVolume(new NiSphereBV(2.0f, NiPoint3(1, 2, 3)));
+    const struct {
+        NiBoundingVolume* m_pkVolume;
+        std::size_t m_uiPayload;
+    } akCases[] = {
+        {new NiSphereBV(3.0f, NiPoint3(1, -2, 3)), 16},
+        {new NiBoxBV(NiPoint3(1, 2, 3), NiPoint3(-1, 0, 5), NiPoint3::UNIT_Z, NiPoint3::UNIT_X,
+                     NiPoint3::UNIT_Y),
+         60},
+        {new NiCapsuleBV(1.0f, 4.0f, NiPoint3(1, 1, 1), NiPoint3::UNIT_Y), 32},
+        {new NiHalfSpaceBV(NiPoint3(0, 3, 0), NiPoint3(0, 2, 0)), 28},
+        // A union: its count, then each child's whole record.
+        {spUnion.release(), 4 + 4 + 16},
+        {new NiUnionBV, 4},
+    };
+    const std::size_t uiWithout = FileSize(nullptr);
+    for (const auto& kCase : akCases) {
+        const std::int32_t iType = kCase.m_pkVolume->GetType();
+        std::unique_ptr<NiBoundingVolume> spExpected(kCase.m_pkVolume->Clone());
+        // The type number, then the payload.
+        EXPECT_EQ(FileSize(kCase.m_pkVolume), uiWithout + 4 + kCase.m_uiPayload) << iType;
+
+        NiRefPtr<NiNode> spNode = new NiNode;
+        NiCollisionData* pkData = new NiCollisionData(spNode);
+        pkData->SetModelVolume(spExpected->Clone());
+        NiRefPtr<NiNode> spLoaded = NiDynamicCast<NiNode>(RoundTrip(spNode));
+        ASSERT_TRUE(spLoaded) << iType;
+        NiCollisionData* pkLoaded = NiDynamicCast<NiCollisionData>(spLoaded->GetCollisionObject());
+        ASSERT_TRUE(pkLoaded && pkLoaded->GetModelVolume()) << iType;
+        EXPECT_TRUE(SameVolume(*pkLoaded->GetModelVolume(), *spExpected)) << iType;
+    }
+}
+
 TEST_F(NiBoundingVolumeTest, KindsAreTellApartByTypeNumber) {
     const std::int32_t aiTypes[] = {0, 1, 2, 5, 4};
     std::vector<std::unique_ptr<NiBoundingVolume>> kVolumes = EveryKind();
@@ -308,6 +352,11 @@ TEST_F(NiBoundingVolumeTest, ReadersComeAndGoWithTheLibrary) {
 
 TEST_F(NiBoundingVolumeTest, VolumeFromPointsWaitsForAnInstalledBuilder) {
     const NiPoint3 akPoints[2] = {NiPoint3(0, 0, 0), NiPoint3(2, 0, 0)};
+    // The library's start-up installs its box builder; without a builder there is nothing.
+    std::unique_ptr<NiBoundingVolume> spBox(NiCreateBoundingVolumeFromPoints(2, akPoints));
+    ASSERT_TRUE(spBox);
+    EXPECT_EQ(spBox->GetType(), NiBoundingVolume::BOX_BV);
+    NiSetBoundingVolumeFromPoints(nullptr);
     EXPECT_EQ(NiCreateBoundingVolumeFromPoints(2, akPoints), nullptr);
 
     NiSetBoundingVolumeFromPoints([](std::uint16_t usCount, const NiPoint3* pkPoints) {

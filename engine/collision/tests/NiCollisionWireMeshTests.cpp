@@ -13,6 +13,7 @@
 #include "engine/collision/NiHalfSpaceBV.h"
 #include "engine/collision/NiSphereBV.h"
 #include "engine/collision/NiUnionBV.h"
+#include "engine/collision/tests/CollisionTestSupport.h"
 #include "engine/core/geometry/tests/GeometryTestSupport.h"
 #include "engine/core/scene/NiCamera.h"
 #include "engine/core/scene/NiDrawScene.h"
@@ -342,6 +343,47 @@ TEST_F(NiCollisionWireMeshTest, WithoutAPointsBuilderTheWalkGoesOn) {
     NiBuildCollisionProxies(spRoot, RED, 1.0f, "proxy", true);
     EXPECT_EQ(NamedChildren(*spRoot, "proxy"), 0u);
     EXPECT_EQ(NamedChildren(*spChild, "proxy"), 1u);
+}
+
+using NiCollisionProxiesTest = CollisionTest;
+
+TEST_F(NiCollisionProxiesTest, TriangleModeShapesGetFittedBoxesOnceTheLibraryRuns) {
+    for (NiCollisionData::CollisionMode eMode :
+         {NiCollisionData::USE_OBB, NiCollisionData::USE_TRI}) {
+        NiRefPtr<NiNode> spRoot = new NiNode;
+        NiRefPtr<NiTriShape> spShape = MakeShape();
+        spShape->SetTranslate(1, 2, 3);
+        GiveCollisionData(spShape, nullptr, eMode);
+        spRoot->AttachChild(spShape);
+
+        NiBuildCollisionProxies(spRoot, RED, 1.0f, "proxy", true);
+        ASSERT_EQ(NamedChildren(*spRoot, "proxy"), 1u) << eMode;
+        NiNode* pkMesh = NiDynamicCast<NiNode>(spRoot->GetAt(1));
+        ASSERT_TRUE(pkMesh);
+        EXPECT_EQ(pkMesh->GetTranslate(), NiPoint3(1, 2, 3));
+        // The box fitted to the flat unit square: world axes around (0.5, 0.5, 0), half-lengths
+        // 0.5, 0.5 and the 0.1 of a flat axis, drawn in the shape's own frame.
+        NiTriShape* pkBox = ShapeAt(pkMesh, 0);
+        ASSERT_TRUE(pkBox);
+        ASSERT_EQ(pkBox->GetVertexCount(), 8u);
+        EXPECT_EQ(pkBox->GetTriangleCount(), 12u);
+        for (std::uint16_t us = 0; us < 8; us++) {
+            const NiPoint3& kCorner = pkBox->GetVertices()[us];
+            EXPECT_NEAR(std::fabs(kCorner.x - 0.5f), 0.5f, 1e-6f) << us;
+            EXPECT_NEAR(std::fabs(kCorner.y - 0.5f), 0.5f, 1e-6f) << us;
+            EXPECT_NEAR(std::fabs(kCorner.z), 0.1f, 1e-6f) << us;
+        }
+    }
+
+    // After the library's shutdown there is no builder, so no proxy.
+    NiCollisionLibrary::Shutdown();
+    NiRefPtr<NiNode> spRoot = new NiNode;
+    NiRefPtr<NiTriShape> spShape = MakeShape();
+    GiveCollisionData(spShape, nullptr, NiCollisionData::USE_TRI);
+    spRoot->AttachChild(spShape);
+    NiBuildCollisionProxies(spRoot, RED, 1.0f, "proxy", true);
+    EXPECT_EQ(NamedChildren(*spRoot, "proxy"), 0u);
+    NiCollisionLibrary::Init();
 }
 
 TEST_F(NiCollisionWireMeshTest, ProxiesAreDrawnByTheNormalCulling) {
