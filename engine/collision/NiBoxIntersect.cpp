@@ -11,11 +11,6 @@
 
 namespace {
 
-// The search values of the box's contact-query finds.
-constexpr float DERIVATIVE_STEP = 0.001f;
-constexpr float THRESHOLD = 0.0001f;
-constexpr std::int32_t MAX_ITERATIONS = 32;
-
 // Contains
 //   Whether kPoint lies in kBox, faces included.
 bool Contains(const NiBox& kBox, const NiPoint3& kPoint) {
@@ -25,24 +20,6 @@ bool Contains(const NiBox& kBox, const NiPoint3& kPoint) {
         if (fCoord > kBox.m_afExtent[i] || fCoord < -kBox.m_afExtent[i]) {
             return false;
         }
-    }
-    return true;
-}
-
-// ReadContact
-//   Copies a finished query's time (always), point and normals (on contact) to the caller;
-//   true when the query reports contact or overlap.
-bool ReadContact(const NiContactQuery& kQuery, float& fTime, NiPoint3& kPoint, bool bCalcNormals,
-                 NiPoint3& kNormalA, NiPoint3& kNormalB) {
-    fTime = kQuery.GetContactTime();
-    const std::int32_t iStatus = kQuery.GetStatus();
-    if (iStatus != NiContactQuery::STATUS_OVERLAP && iStatus != NiContactQuery::STATUS_CONTACT) {
-        return false;
-    }
-    kPoint = kQuery.GetContactPoint();
-    if (bCalcNormals) {
-        kNormalA = kQuery.GetContactNormal();
-        kNormalB = -kNormalA;
     }
     return true;
 }
@@ -75,11 +52,12 @@ bool BoxSphereFindIntersect(float fDt, NiBoundingVolume& kA, const NiPoint3& kVe
                             NiBoundingVolume& kB, const NiPoint3& kVelocityB, float& fTime,
                             NiPoint3& kPoint, bool bCalcNormals, NiPoint3& kNormalA,
                             NiPoint3& kNormalB) {
-    NiBoxSphereContactQuery kQuery(static_cast<const NiBoxBV&>(kA),
-                                   static_cast<const NiSphereBV&>(kB), fDt, DERIVATIVE_STEP,
-                                   THRESHOLD, MAX_ITERATIONS);
+    NiBoxSphereContactQuery kQuery(
+        static_cast<const NiBoxBV&>(kA), static_cast<const NiSphereBV&>(kB), fDt,
+        NiContactQuery::FIND_DERIVATIVE_STEP, NiContactQuery::FIND_THRESHOLD,
+        NiContactQuery::FIND_MAX_ITERATIONS);
     kQuery.FindFirstContact(kVelocityA, kVelocityB);
-    return ReadContact(kQuery, fTime, kPoint, bCalcNormals, kNormalA, kNormalB);
+    return kQuery.ReadResult(fTime, kPoint, bCalcNormals, kNormalA, kNormalB);
 }
 
 bool BoxCapsuleTestIntersect(float fDt, NiBoundingVolume& kA, const NiPoint3& kVelocityA,
@@ -90,8 +68,9 @@ bool BoxCapsuleTestIntersect(float fDt, NiBoundingVolume& kA, const NiPoint3& kV
         return true;
     }
 
-    NiBoxCapsuleContactQuery kQuery(kBox, kCapsule, fDt, DERIVATIVE_STEP, THRESHOLD,
-                                    MAX_ITERATIONS);
+    NiBoxCapsuleContactQuery kQuery(kBox, kCapsule, fDt, NiContactQuery::FIND_DERIVATIVE_STEP,
+                                    NiContactQuery::FIND_THRESHOLD,
+                                    NiContactQuery::FIND_MAX_ITERATIONS);
     kQuery.Find(kVelocityA, kVelocityB);
     const std::int32_t iStatus = kQuery.GetStatus();
     return iStatus == NiContactQuery::STATUS_OVERLAP || iStatus == NiContactQuery::STATUS_CONTACT;
@@ -101,9 +80,10 @@ bool BoxCapsuleFindIntersect(float fDt, NiBoundingVolume& kA, const NiPoint3& kV
                              NiBoundingVolume& kB, const NiPoint3& kVelocityB, float& fTime,
                              NiPoint3& kPoint, bool bCalcNormals, NiPoint3& kNormalA,
                              NiPoint3& kNormalB) {
-    NiBoxCapsuleContactQuery kQuery(static_cast<const NiBoxBV&>(kA),
-                                    static_cast<const NiCapsuleBV&>(kB), fDt, DERIVATIVE_STEP,
-                                    THRESHOLD, MAX_ITERATIONS);
+    NiBoxCapsuleContactQuery kQuery(
+        static_cast<const NiBoxBV&>(kA), static_cast<const NiCapsuleBV&>(kB), fDt,
+        NiContactQuery::FIND_DERIVATIVE_STEP, NiContactQuery::FIND_THRESHOLD,
+        NiContactQuery::FIND_MAX_ITERATIONS);
     kQuery.FindFirstContact(kVelocityA, kVelocityB);
-    return ReadContact(kQuery, fTime, kPoint, bCalcNormals, kNormalA, kNormalB);
+    return kQuery.ReadResult(fTime, kPoint, bCalcNormals, kNormalA, kNormalB);
 }

@@ -13,11 +13,6 @@
 
 namespace {
 
-// The search values of the finds' contact queries.
-constexpr float DERIVATIVE_STEP = 0.001f;
-constexpr float ZERO_THRESHOLD = 0.0001f;
-constexpr std::int32_t MAX_ITERATIONS = 32;
-
 // The triangle plane sits this far out for the plane check.
 constexpr float PLANE_OFFSET = 0.001f;
 
@@ -87,21 +82,12 @@ bool CapsuleSphereFindIntersect(float fDt, NiBoundingVolume& kA, const NiPoint3&
                                 NiBoundingVolume& kB, const NiPoint3& kVelocityB, float& fTime,
                                 NiPoint3& kPoint, bool bCalcNormals, NiPoint3& kNormalA,
                                 NiPoint3& kNormalB) {
-    NiCapsuleSphereContactQuery kQuery(static_cast<const NiCapsuleBV&>(kA),
-                                       static_cast<const NiSphereBV&>(kB), fDt, DERIVATIVE_STEP,
-                                       ZERO_THRESHOLD, MAX_ITERATIONS);
+    NiCapsuleSphereContactQuery kQuery(
+        static_cast<const NiCapsuleBV&>(kA), static_cast<const NiSphereBV&>(kB), fDt,
+        NiContactQuery::FIND_DERIVATIVE_STEP, NiContactQuery::FIND_THRESHOLD,
+        NiContactQuery::FIND_MAX_ITERATIONS);
     kQuery.FindFirstContact(kVelocityA, kVelocityB);
-    fTime = kQuery.GetContactTime();
-    const std::int32_t iStatus = kQuery.GetStatus();
-    if (iStatus != NiContactQuery::STATUS_OVERLAP && iStatus != NiContactQuery::STATUS_CONTACT) {
-        return false;
-    }
-    kPoint = kQuery.GetContactPoint();
-    if (bCalcNormals) {
-        kNormalA = kQuery.GetContactNormal();
-        kNormalB = -kNormalA;
-    }
-    return true;
+    return kQuery.ReadResult(fTime, kPoint, bCalcNormals, kNormalA, kNormalB);
 }
 
 bool CapsuleCapsuleTestIntersect(float fDt, NiBoundingVolume& kA, const NiPoint3& kVelocityA,
@@ -130,21 +116,12 @@ bool CapsuleCapsuleFindIntersect(float fDt, NiBoundingVolume& kA, const NiPoint3
                                  NiBoundingVolume& kB, const NiPoint3& kVelocityB, float& fTime,
                                  NiPoint3& kPoint, bool bCalcNormals, NiPoint3& kNormalA,
                                  NiPoint3& kNormalB) {
-    NiCapsuleCapsuleContactQuery kQuery(static_cast<const NiCapsuleBV&>(kA),
-                                        static_cast<const NiCapsuleBV&>(kB), fDt, DERIVATIVE_STEP,
-                                        ZERO_THRESHOLD, MAX_ITERATIONS);
+    NiCapsuleCapsuleContactQuery kQuery(
+        static_cast<const NiCapsuleBV&>(kA), static_cast<const NiCapsuleBV&>(kB), fDt,
+        NiContactQuery::FIND_DERIVATIVE_STEP, NiContactQuery::FIND_THRESHOLD,
+        NiContactQuery::FIND_MAX_ITERATIONS);
     kQuery.FindFirstContact(kVelocityA, kVelocityB);
-    fTime = kQuery.GetContactTime();
-    const std::int32_t iStatus = kQuery.GetStatus();
-    if (iStatus != NiContactQuery::STATUS_OVERLAP && iStatus != NiContactQuery::STATUS_CONTACT) {
-        return false;
-    }
-    kPoint = kQuery.GetContactPoint();
-    if (bCalcNormals) {
-        kNormalA = kQuery.GetContactNormal();
-        kNormalB = -kNormalA;
-    }
-    return true;
+    return kQuery.ReadResult(fTime, kPoint, bCalcNormals, kNormalA, kNormalB);
 }
 
 bool CapsuleTriTestIntersect(float fDt, NiBoundingVolume& kV, const NiPoint3& kVelocityV,
@@ -207,18 +184,9 @@ bool CapsuleTriFindIntersect(float fDt, NiBoundingVolume& kV, const NiPoint3& kV
         return false;
     }
 
-    NiCapsuleTriContactQuery kQuery(kCapsule, kP0, kP1, kP2, fDt, DERIVATIVE_STEP, ZERO_THRESHOLD,
-                                    MAX_ITERATIONS);
+    NiCapsuleTriContactQuery kQuery(
+        kCapsule, kP0, kP1, kP2, fDt, NiContactQuery::FIND_DERIVATIVE_STEP,
+        NiContactQuery::FIND_THRESHOLD, NiContactQuery::FIND_MAX_ITERATIONS);
     kQuery.FindFirstContact(kVelocityV, kVelocityTri);
-    fTime = kQuery.GetContactTime();
-    const std::int32_t iStatus = kQuery.GetStatus();
-    if (iStatus != NiContactQuery::STATUS_OVERLAP && iStatus != NiContactQuery::STATUS_CONTACT) {
-        return false;
-    }
-    kPoint = kQuery.GetContactPoint();
-    if (bCalcNormals) {
-        kNormalV = kQuery.GetContactNormal();
-        kNormalTri = -kNormalV;
-    }
-    return true;
+    return kQuery.ReadResult(fTime, kPoint, bCalcNormals, kNormalV, kNormalTri);
 }

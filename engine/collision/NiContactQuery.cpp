@@ -80,6 +80,20 @@ void NiContactQuery::SetContact(std::int32_t iStatus, float fTime, const NiPoint
     ComputeContact(kVelocityA, kVelocityB);
 }
 
+bool NiContactQuery::ReadResult(float& fTime, NiPoint3& kPoint, bool bCalcNormals,
+                                NiPoint3& kNormalA, NiPoint3& kNormalB) const {
+    fTime = m_fTime;
+    if (m_iStatus != STATUS_CONTACT && m_iStatus != STATUS_OVERLAP) {
+        return false;
+    }
+    kPoint = m_kPoint;
+    if (bCalcNormals) {
+        kNormalA = m_kNormal;
+        kNormalB = -m_kNormal;
+    }
+    return true;
+}
+
 void NiContactQuery::SetNoContact() {
     m_iStatus = STATUS_NO_CONTACT;
     m_fTime = FLT_MAX;

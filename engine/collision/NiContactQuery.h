@@ -50,6 +50,18 @@ public:
     //   evaluation.
     virtual void ComputeContact(const NiPoint3& kVelocityA, const NiPoint3& kVelocityB) = 0;
 
+    // The search settings of the volume finds.
+    static constexpr float FIND_DERIVATIVE_STEP = 0.001f;
+    static constexpr float FIND_THRESHOLD = 0.0001f;
+    static constexpr std::int32_t FIND_MAX_ITERATIONS = 32;
+
+    // ReadResult
+    //   Copies the contact time (always) and, on contact or overlap, the point and, when
+    //   bCalcNormals, the normal into kNormalA and its negation into kNormalB; true on contact
+    //   or overlap.
+    bool ReadResult(float& fTime, NiPoint3& kPoint, bool bCalcNormals, NiPoint3& kNormalA,
+                    NiPoint3& kNormalB) const;
+
     // GetStatus / GetContactTime / GetContactPoint / GetContactNormal
     //   The results of the last search.
     std::int32_t GetStatus() const { return m_iStatus; }

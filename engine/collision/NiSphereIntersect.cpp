@@ -24,11 +24,6 @@ constexpr float RESTING_MOTION = 1e-5f;
 // the find to skip the contact search.
 constexpr float PLANE_MARGIN = 0.001f;
 
-// The contact search of the sphere-triangle find.
-constexpr float SEARCH_STEP = 0.001f;
-constexpr float SEARCH_THRESHOLD = 0.0001f;
-constexpr std::int32_t SEARCH_ITERATIONS = 32;
-
 // The quantities of a moving sphere pair: the relative velocity w = vB - vA, the centre offset
 // dc = cB - cA, the squared sum of the radii, w · w, dc · dc and dc · w.
 struct SpherePair {
@@ -214,18 +209,9 @@ bool SphereTriFindIntersect(float fDt, NiBoundingVolume& kV, const NiPoint3& kVe
         }
     }
 
-    NiSphereTriContactQuery kQuery(kSphere, kP0, kP1, kP2, fDt, SEARCH_STEP, SEARCH_THRESHOLD,
-                                   SEARCH_ITERATIONS);
+    NiSphereTriContactQuery kQuery(
+        kSphere, kP0, kP1, kP2, fDt, NiContactQuery::FIND_DERIVATIVE_STEP,
+        NiContactQuery::FIND_THRESHOLD, NiContactQuery::FIND_MAX_ITERATIONS);
     kQuery.FindFirstContact(kVelocityV, kVelocityTri);
-    fTime = kQuery.GetContactTime();
-    const std::int32_t iStatus = kQuery.GetStatus();
-    if (iStatus != NiContactQuery::STATUS_CONTACT && iStatus != NiContactQuery::STATUS_OVERLAP) {
-        return false;
-    }
-    kPoint = kQuery.GetContactPoint();
-    if (bCalcNormals) {
-        kNormalV = kQuery.GetContactNormal();
-        kNormalTri = -kNormalV;
-    }
-    return true;
+    return kQuery.ReadResult(fTime, kPoint, bCalcNormals, kNormalV, kNormalTri);
 }

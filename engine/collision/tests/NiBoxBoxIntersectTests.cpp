@@ -4,11 +4,11 @@
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
-#include <random>
 
 #include "engine/collision/NiBoxBV.h"
 #include "engine/collision/NiBoxIntersect.h"
 #include "engine/collision/NiSqrDistance.h"
+#include "engine/collision/tests/RandomShapes.h"
 
 namespace {
 
@@ -222,41 +222,21 @@ TEST(NiBoxBoxIntersectTest, ClampContactPointToBoxes) {
 }
 
 // Random boxes with random velocities.
-class Source {
+class Source : public RandomShapes {
 public:
-    explicit Source(std::uint32_t uiSeed) : m_kEngine(uiSeed) {}
+    using RandomShapes::RandomShapes;
 
-    float Uniform(float fLow, float fHigh) {
-        return std::uniform_real_distribution<float>(fLow, fHigh)(m_kEngine);
-    }
-    NiPoint3 Point(float fRange) {
-        return NiPoint3(Uniform(-fRange, fRange), Uniform(-fRange, fRange),
-                        Uniform(-fRange, fRange));
-    }
-    NiPoint3 Direction() {
-        NiPoint3 kDirection = Point(1.0f);
-        kDirection.Normalize();
-        return kDirection.SqrLength() > 0.0f ? kDirection : NiPoint3::UNIT_X;
-    }
     // Every fourth box keeps the world axes, so that parallel edges and faces occur.
     NiBoxBV Box(float fCenterRange) {
-        NiPoint3 kAxis0 = NiPoint3::UNIT_X;
-        NiPoint3 kAxis1 = NiPoint3::UNIT_Y;
-        if (std::uniform_int_distribution<int>(0, 3)(m_kEngine) != 0) {
-            kAxis0 = Direction();
-            kAxis1 = NiPoint3::Cross(kAxis0, Direction());
-            kAxis1.Normalize();
-            if (kAxis1.SqrLength() == 0.0f) {
-                kAxis1 = NiPoint3::Cross(kAxis0, NiPoint3::UNIT_Z);
-                kAxis1.Normalize();
-            }
+        NiBox kBox = RandomShapes::Box(fCenterRange, 0.2f, 1.5f);
+        if (UniformInt(0, 3) == 0) {
+            kBox.m_akAxis[0] = NiPoint3::UNIT_X;
+            kBox.m_akAxis[1] = NiPoint3::UNIT_Y;
+            kBox.m_akAxis[2] = NiPoint3::UNIT_Z;
         }
-        return NiBoxBV(NiPoint3(Uniform(0.2f, 1.5f), Uniform(0.2f, 1.5f), Uniform(0.2f, 1.5f)),
-                       Point(fCenterRange), kAxis0, kAxis1, NiPoint3::Cross(kAxis0, kAxis1));
+        return NiBoxBV(NiPoint3(kBox.m_afExtent[0], kBox.m_afExtent[1], kBox.m_afExtent[2]),
+                       kBox.m_kCenter, kBox.m_akAxis[0], kBox.m_akAxis[1], kBox.m_akAxis[2]);
     }
-
-private:
-    std::mt19937 m_kEngine;
 };
 
 // MovedBox

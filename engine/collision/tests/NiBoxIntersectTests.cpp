@@ -3,13 +3,13 @@
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
-#include <random>
 
 #include "engine/collision/NiBoxBV.h"
 #include "engine/collision/NiBoxIntersect.h"
 #include "engine/collision/NiCapsuleBV.h"
 #include "engine/collision/NiSphereBV.h"
 #include "engine/collision/NiSqrDistance.h"
+#include "engine/collision/tests/RandomShapes.h"
 
 namespace {
 
@@ -166,36 +166,15 @@ TEST(NiBoxIntersectTest, BoxAgainstCapsule) {
 }
 
 // Random boxes, spheres and capsules with random velocities.
-class Source {
+class Source : public RandomShapes {
 public:
-    explicit Source(std::uint32_t uiSeed) : m_kEngine(uiSeed) {}
+    using RandomShapes::RandomShapes;
 
-    float Uniform(float fLow, float fHigh) {
-        return std::uniform_real_distribution<float>(fLow, fHigh)(m_kEngine);
-    }
-    NiPoint3 Point(float fRange) {
-        return NiPoint3(Uniform(-fRange, fRange), Uniform(-fRange, fRange),
-                        Uniform(-fRange, fRange));
-    }
-    NiPoint3 Direction() {
-        NiPoint3 kDirection = Point(1.0f);
-        kDirection.Normalize();
-        return kDirection.SqrLength() > 0.0f ? kDirection : NiPoint3::UNIT_X;
-    }
     NiBoxBV Box() {
-        const NiPoint3 kAxis0 = Direction();
-        NiPoint3 kAxis1 = NiPoint3::Cross(kAxis0, Direction());
-        kAxis1.Normalize();
-        if (kAxis1.SqrLength() == 0.0f) {
-            kAxis1 = NiPoint3::Cross(kAxis0, NiPoint3::UNIT_Z);
-            kAxis1.Normalize();
-        }
-        return NiBoxBV(NiPoint3(Uniform(0.2f, 1.5f), Uniform(0.2f, 1.5f), Uniform(0.2f, 1.5f)),
-                       Point(1.0f), kAxis0, kAxis1, NiPoint3::Cross(kAxis0, kAxis1));
+        const NiBox kBox = RandomShapes::Box(1.0f, 0.2f, 1.5f);
+        return NiBoxBV(NiPoint3(kBox.m_afExtent[0], kBox.m_afExtent[1], kBox.m_afExtent[2]),
+                       kBox.m_kCenter, kBox.m_akAxis[0], kBox.m_akAxis[1], kBox.m_akAxis[2]);
     }
-
-private:
-    std::mt19937 m_kEngine;
 };
 
 constexpr std::uint32_t SEEDS[] = {3, 17, 29, 101, 977};

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <random>
 
 #include "engine/collision/NiBoxBV.h"
 #include "engine/collision/NiBoxIntersect.h"
 #include "engine/collision/NiSqrDistance.h"
+#include "engine/collision/tests/RandomShapes.h"
 
 namespace {
 
@@ -356,36 +356,12 @@ TEST(NiBoxTriIntersectTest, NormalsOnlyWhenWanted) {
 }
 
 // Random placements for the comparison with sampled distances.
-class PlacementSource {
+class PlacementSource : public RandomShapes {
 public:
-    explicit PlacementSource(std::uint32_t uiSeed) : m_kEngine(uiSeed) {}
+    using RandomShapes::RandomShapes;
 
-    float Uniform(float fLow, float fHigh) {
-        return std::uniform_real_distribution<float>(fLow, fHigh)(m_kEngine);
-    }
-    NiPoint3 Point(float fRange) {
-        return NiPoint3(Uniform(-fRange, fRange), Uniform(-fRange, fRange),
-                        Uniform(-fRange, fRange));
-    }
-    // A box with a random right-handed frame and extents in [0.3, 1.5] near the origin.
-    NiBox Box() {
-        NiBox kBox;
-        kBox.m_kCenter = Point(0.5f);
-        NiPoint3 kAxis0 = Point(1.0f);
-        kAxis0.Normalize();
-        NiPoint3 kAxis1 = NiPoint3::Cross(kAxis0, Point(1.0f));
-        kAxis1.Normalize();
-        kBox.m_akAxis[0] = kAxis0;
-        kBox.m_akAxis[1] = kAxis1;
-        kBox.m_akAxis[2] = NiPoint3::Cross(kAxis0, kAxis1);
-        for (float& fExtent : kBox.m_afExtent) {
-            fExtent = Uniform(0.3f, 1.5f);
-        }
-        return kBox;
-    }
-
-private:
-    std::mt19937 m_kEngine;
+    // A box near the origin with extents in [0.3, 1.5].
+    NiBox Box() { return RandomShapes::Box(0.5f, 0.3f, 1.5f); }
 };
 
 // The squared distance between a triangle and a box: the least of the triangle's edges

@@ -4,13 +4,13 @@
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
-#include <random>
 
 #include "engine/collision/NiCapsuleBV.h"
 #include "engine/collision/NiCapsuleIntersect.h"
 #include "engine/collision/NiSphereBV.h"
 #include "engine/collision/NiSqrDistance.h"
 #include "engine/collision/NiTriangle.h"
+#include "engine/collision/tests/RandomShapes.h"
 
 namespace {
 
@@ -693,32 +693,14 @@ TEST(NiCapsuleIntersectTest, CapsuleTriFind) {
 
 constexpr std::uint32_t SEEDS[] = {1, 2, 3, 5, 8, 13, 21, 34, 55, 89};
 
-class PlacementSource {
+class PlacementSource : public RandomShapes {
 public:
-    explicit PlacementSource(std::uint32_t uiSeed) : m_kEngine(uiSeed) {}
+    using RandomShapes::RandomShapes;
 
-    float Uniform(float fLow, float fHigh) {
-        return std::uniform_real_distribution<float>(fLow, fHigh)(m_kEngine);
-    }
-    NiPoint3 Point(float fRange) {
-        return NiPoint3(Uniform(-fRange, fRange), Uniform(-fRange, fRange),
-                        Uniform(-fRange, fRange));
-    }
-    NiPoint3 Unit() {
-        NiPoint3 kAxis = Point(1.0f);
-        while (kAxis.Length() < 0.1f) {
-            kAxis = Point(1.0f);
-        }
-        kAxis.Normalize();
-        return kAxis;
-    }
     NiCapsuleBV Capsule() {
         const float fRadius = Uniform(0.2f, 1.0f);
-        return NiCapsuleBV(fRadius, fRadius + Uniform(0.0f, 2.0f), Point(2.0f), Unit());
+        return NiCapsuleBV(fRadius, fRadius + Uniform(0.0f, 2.0f), Point(2.0f), Direction());
     }
-
-private:
-    std::mt19937 m_kEngine;
 };
 
 // The gap (distance minus the radii) of a pair at time t, sampled over the step: whether it
@@ -841,7 +823,7 @@ TEST(NiCapsuleIntersectTest, DegenerateShapesGiveFiniteAnswers) {
         const float fDt = kSource.Uniform(0.5f, 2.0f);
         const float fRadius = kSource.Uniform(0.2f, 1.0f);
         const NiPoint3 kCenter = kSource.Point(2.0f);
-        NiCapsuleBV kBall(fRadius, fRadius, kCenter, kSource.Unit());
+        NiCapsuleBV kBall(fRadius, fRadius, kCenter, kSource.Direction());
         NiCapsuleBV kOther = kSource.Capsule();
         NiSphereBV kSphere(kSource.Uniform(0.2f, 1.0f), kSource.Point(3.0f));
         const NiPoint3 kV0 = kSource.Point(3.0f);

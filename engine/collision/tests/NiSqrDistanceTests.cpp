@@ -3,45 +3,21 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <random>
 
 #include "engine/collision/NiSqrDistance.h"
+#include "engine/collision/tests/RandomShapes.h"
 
 namespace {
 
 // Random shapes in a few units around the origin.
-class ShapeSource {
+class ShapeSource : public RandomShapes {
 public:
-    explicit ShapeSource(std::uint32_t uiSeed) : m_kEngine(uiSeed) {}
+    using RandomShapes::RandomShapes;
 
-    float Uniform(float fLow, float fHigh) {
-        return std::uniform_real_distribution<float>(fLow, fHigh)(m_kEngine);
-    }
-    NiPoint3 Point(float fRange) {
-        return NiPoint3(Uniform(-fRange, fRange), Uniform(-fRange, fRange),
-                        Uniform(-fRange, fRange));
-    }
     NiSegment Segment() { return NiSegment(Point(2.0f), Point(2.0f)); }
     NiTriangle Triangle() { return NiTriangle(Point(2.0f), Point(2.0f), Point(2.0f)); }
-    // An oriented box with a random right-handed frame and extents in [0.2, 1.5].
-    NiBox Box() {
-        NiBox kBox;
-        kBox.m_kCenter = Point(1.0f);
-        NiPoint3 kAxis0 = Point(1.0f);
-        kAxis0.Normalize();
-        NiPoint3 kAxis1 = NiPoint3::Cross(kAxis0, Point(1.0f));
-        kAxis1.Normalize();
-        kBox.m_akAxis[0] = kAxis0;
-        kBox.m_akAxis[1] = kAxis1;
-        kBox.m_akAxis[2] = NiPoint3::Cross(kAxis0, kAxis1);
-        for (float& fExtent : kBox.m_afExtent) {
-            fExtent = Uniform(0.2f, 1.5f);
-        }
-        return kBox;
-    }
-
-private:
-    std::mt19937 m_kEngine;
+    // An oriented box with extents in [0.2, 1.5].
+    NiBox Box() { return RandomShapes::Box(1.0f, 0.2f, 1.5f); }
 };
 
 // The seeds of the random shapes.

@@ -4,11 +4,11 @@
 
 #include <cmath>
 #include <cstdint>
-#include <random>
 
 #include "engine/collision/NiBoundingVolume.h"
 #include "engine/collision/NiBox.h"
 #include "engine/collision/NiCollisionRoutines.h"
+#include "engine/collision/tests/RandomShapes.h"
 #include "engine/core/math/NiPoint3.h"
 
 // What a find's outputs hold before the call, so that a test sees which of them it wrote.
@@ -72,47 +72,14 @@ inline void ExpectUntouched(const FindOutputs& kOut) {
 }
 
 // Random placements a few units around the origin, for the agreement of tests and finds.
-class PlacementSource {
+class PlacementSource : public RandomShapes {
 public:
-    explicit PlacementSource(std::uint32_t uiSeed) : m_kEngine(uiSeed) {}
+    using RandomShapes::RandomShapes;
 
-    float Uniform(float fLow, float fHigh) {
-        return std::uniform_real_distribution<float>(fLow, fHigh)(m_kEngine);
-    }
-    NiPoint3 Point(float fRange) {
-        return NiPoint3(Uniform(-fRange, fRange), Uniform(-fRange, fRange),
-                        Uniform(-fRange, fRange));
-    }
-    // A unit direction.
-    NiPoint3 Direction() {
-        NiPoint3 kDirection = Point(1.0f);
-        while (kDirection.Normalize() < 0.01f) {
-            kDirection = Point(1.0f);
-        }
-        return kDirection;
-    }
     // A velocity, exactly zero one time in eight.
     NiPoint3 Velocity() { return Uniform(0.0f, 1.0f) < 0.125f ? NiPoint3::ZERO : Point(3.0f); }
-    // An oriented box with a random right-handed frame and extents in [0.2, 1.5].
-    NiBox Box() {
-        NiBox kBox;
-        kBox.m_kCenter = Point(3.0f);
-        const NiPoint3 kAxis0 = Direction();
-        NiPoint3 kAxis1 = NiPoint3::Cross(kAxis0, Direction());
-        while (kAxis1.Normalize() < 0.01f) {
-            kAxis1 = NiPoint3::Cross(kAxis0, Direction());
-        }
-        kBox.m_akAxis[0] = kAxis0;
-        kBox.m_akAxis[1] = kAxis1;
-        kBox.m_akAxis[2] = NiPoint3::Cross(kAxis0, kAxis1);
-        for (float& fExtent : kBox.m_afExtent) {
-            fExtent = Uniform(0.2f, 1.5f);
-        }
-        return kBox;
-    }
-
-private:
-    std::mt19937 m_kEngine;
+    // An oriented box with extents in [0.2, 1.5].
+    NiBox Box() { return RandomShapes::Box(3.0f, 0.2f, 1.5f); }
 };
 
 // The seeds of the random placements, and the placements per seed.
