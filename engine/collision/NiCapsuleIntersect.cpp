@@ -1,6 +1,7 @@
 #include "engine/collision/NiCapsuleIntersect.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 
 #include "engine/collision/NiCapsuleBV.h"
@@ -59,6 +60,40 @@ bool PlaneRejects(float fDt, const NiCapsuleBV& kCapsule, const NiPoint3& kW, co
     return kNormal.Dot(kNearest) > fPlane && kNormal.Dot(kNearest + fDt * kW) > fPlane;
 }
 
+// SweptBoundsApart
+//   Whether the axis-aligned boxes around A's segment and around the swept parallelogram lie
+//   more than fRadius apart on some axis, with a margin far above rounding: then the full
+//   distance cannot come within fRadius and the test may answer false without it.
+bool SweptBoundsApart(const NiCapsule& kCapsuleA, const NiTriangle& kSwept, float fRadius) {
+    const NiSegment& kSegment = kCapsuleA.m_kSegment;
+    const NiPoint3 kSegmentEnd = kSegment.m_kOrigin + kSegment.m_kDirection;
+    const NiPoint3 kCorner1 = kSwept.m_kOrigin + kSwept.m_kEdge0;
+    const NiPoint3 kCorner2 = kSwept.m_kOrigin + kSwept.m_kEdge1;
+    const NiPoint3 kCorner3 = kCorner1 + kSwept.m_kEdge1;
+    const float afSegment0[3] = {kSegment.m_kOrigin.x, kSegment.m_kOrigin.y, kSegment.m_kOrigin.z};
+    const float afSegment1[3] = {kSegmentEnd.x, kSegmentEnd.y, kSegmentEnd.z};
+    const float afCorner0[3] = {kSwept.m_kOrigin.x, kSwept.m_kOrigin.y, kSwept.m_kOrigin.z};
+    const float afCorner1[3] = {kCorner1.x, kCorner1.y, kCorner1.z};
+    const float afCorner2[3] = {kCorner2.x, kCorner2.y, kCorner2.z};
+    const float afCorner3[3] = {kCorner3.x, kCorner3.y, kCorner3.z};
+    for (int i = 0; i < 3; i++) {
+        const float fSegmentLow = std::min(afSegment0[i], afSegment1[i]);
+        const float fSegmentHigh = std::max(afSegment0[i], afSegment1[i]);
+        const float fSweptLow =
+            std::min(std::min(afCorner0[i], afCorner1[i]), std::min(afCorner2[i], afCorner3[i]));
+        const float fSweptHigh =
+            std::max(std::max(afCorner0[i], afCorner1[i]), std::max(afCorner2[i], afCorner3[i]));
+        const float fMargin =
+            1e-4f * (1.0f + fRadius + std::fabs(fSegmentLow) + std::fabs(fSegmentHigh) +
+                     std::fabs(fSweptLow) + std::fabs(fSweptHigh));
+        if (fSweptLow - fSegmentHigh > fRadius + fMargin ||
+            fSegmentLow - fSweptHigh > fRadius + fMargin) {
+            return true;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 bool CapsuleSphereTestIntersect(float fDt, NiBoundingVolume& kA, const NiPoint3& kVelocityA,
@@ -105,6 +140,9 @@ bool CapsuleCapsuleTestIntersect(float fDt, NiBoundingVolume& kA, const NiPoint3
         // B's segment swept over the step, seen from A.
         const NiTriangle kSwept(kCapsuleB.m_kSegment.m_kOrigin, kCapsuleB.m_kSegment.m_kDirection,
                                 fDt * kW);
+        if (SweptBoundsApart(kCapsuleA, kSwept, kCapsuleA.m_fRadius + kCapsuleB.m_fRadius)) {
+            return false;
+        }
         float fSegment;
         fSqrDist = SqrDistSegmentParallelogram(kCapsuleA.m_kSegment, kSwept, fSegment, fS, fT);
     }

@@ -815,6 +815,56 @@ TEST(NiCapsuleIntersectTest, TestsAgreeWithFindsOverRandomPlacements) {
 
 // Degenerate capsules and triangles -----------------------------------------------------
 
+// The capsule-capsule test skips the swept distance when bounding boxes already lie apart; it
+// must answer exactly as the distance itself over placements near and far, touching included.
+TEST(NiCapsuleIntersectTest, TheBoundShortcutNeverChangesTheCapsuleCapsuleAnswer) {
+    int iMet = 0;
+    int iApart = 0;
+    for (std::uint32_t uiSeed : SEEDS) {
+        PlacementSource kSource(uiSeed);
+        for (int i = 0; i < 2000; i++) {
+            NiCapsuleBV kA = kSource.Capsule();
+            NiCapsuleBV kB = kSource.Capsule();
+            const NiPoint3 kVA = kSource.Point(3.0f);
+            const NiPoint3 kVB = i % 10 == 0 ? kVA : kSource.Point(3.0f);
+            const float fDt = kSource.Uniform(0.1f, 1.0f);
+            const NiSegment& kSegA = kA.GetCapsule().m_kSegment;
+            const NiSegment& kSegB = kB.GetCapsule().m_kSegment;
+            const NiPoint3 kW = kVB - kVA;
+            float fS;
+            float fT;
+            float fSegment;
+            const float fSqrDist =
+                kW == NiPoint3::ZERO
+                    ? SqrDistSegmentSegment(kSegA, kSegB, fS, fT)
+                    : SqrDistSegmentParallelogram(
+                          kSegA, NiTriangle(kSegB.m_kOrigin, kSegB.m_kDirection, fDt * kW),
+                          fSegment, fS, fT);
+            // Radii that make this pair just touch, and just miss, besides its own.
+            const float fDist = std::sqrt(fSqrDist);
+            for (float fRadii : {kA.GetRadius() + kB.GetRadius(), fDist, fDist * 0.999f}) {
+                NiCapsuleBV kSmallA(0.5f * fRadii, kA.GetExtent(), kA.GetCenter(), kA.GetAxis());
+                NiCapsuleBV kSmallB(0.5f * fRadii, kB.GetExtent(), kB.GetCenter(), kB.GetAxis());
+                const float fSum = kSmallA.GetRadius() + kSmallB.GetRadius();
+                const NiSegment& kUsedA = kSmallA.GetCapsule().m_kSegment;
+                const NiSegment& kUsedB = kSmallB.GetCapsule().m_kSegment;
+                const float fUsed =
+                    kW == NiPoint3::ZERO
+                        ? SqrDistSegmentSegment(kUsedA, kUsedB, fS, fT)
+                        : SqrDistSegmentParallelogram(
+                              kUsedA, NiTriangle(kUsedB.m_kOrigin, kUsedB.m_kDirection, fDt * kW),
+                              fSegment, fS, fT);
+                const bool bExpected = fUsed <= fSum * fSum;
+                EXPECT_EQ(CapsuleCapsuleTestIntersect(fDt, kSmallA, kVA, kSmallB, kVB), bExpected)
+                    << "seed " << uiSeed << " placement " << i;
+                (bExpected ? iMet : iApart)++;
+            }
+        }
+    }
+    EXPECT_GT(iMet, 1000);
+    EXPECT_GT(iApart, 1000);
+}
+
 TEST(NiCapsuleIntersectTest, DegenerateShapesGiveFiniteAnswers) {
     // A capsule with extent equal to radius is a sphere of that radius at its centre.
     PlacementSource kSource(7);
