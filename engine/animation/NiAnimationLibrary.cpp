@@ -1,5 +1,7 @@
 #include "engine/animation/NiAnimationLibrary.h"
 
+#include "engine/animation/NiBSplineBasisData.h"
+#include "engine/animation/NiBSplineData.h"
 #include "engine/animation/NiBoolData.h"
 #include "engine/animation/NiColorData.h"
 #include "engine/animation/NiFloatData.h"
@@ -22,6 +24,8 @@ struct AnimationClass {
 // the transform and bool data load as those classes.
 const AnimationClass g_akAnimationClasses[] = {
     {"NiBoolData", NiBoolData::CreateObject},
+    {"NiBSplineBasisData", NiBSplineBasisData::CreateObject},
+    {"NiBSplineData", NiBSplineData::CreateObject},
     {"NiColorData", NiColorData::CreateObject},
     {"NiFloatData", NiFloatData::CreateObject},
     {"NiKeyframeData", NiTransformData::CreateObject},
