@@ -1,13 +1,16 @@
 // Writes small scene files that start the animation fuzz target off inside the format:
 //   anim_seed_writer <folder>
-// The files hold every key data class with every row it can hold, text keys and string
-// palettes of sequence names.
+// The files hold every key data class with every row it can hold, B-spline control points and
+// bases, text keys and string palettes of sequence names.
 
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "engine/animation/NiAnimationLibrary.h"
+#include "engine/animation/NiBSplineBasisData.h"
+#include "engine/animation/NiBSplineData.h"
 #include "engine/animation/NiStringPalette.h"
 #include "engine/animation/NiTextKeyExtraData.h"
 #include "engine/core/object/NiObjectStream.h"
@@ -70,6 +73,23 @@ bool WriteKeyDataSeeds(const std::string& kFolder) {
     return bOk;
 }
 
+// Float and compact control points of two channels, and bases of 4 and 9 control points.
+bool WriteBSplineSeeds(const std::string& kFolder) {
+    NiRefPtr<NiBSplineData> spData = new NiBSplineData;
+    float afPoints[24];
+    std::int16_t asCompact[24];
+    for (int i = 0; i < 24; i++) {
+        afPoints[i] = 0.25f * static_cast<float>(i) - 2.0f;
+        asCompact[i] = static_cast<std::int16_t>(i * 2731 - 32767);
+    }
+    spData->SetControlPoints(afPoints, 24);
+    spData->SetCompactControlPoints(asCompact, 24);
+    NiRefPtr<NiBSplineBasisData> spFour = new NiBSplineBasisData(4);
+    NiRefPtr<NiBSplineBasisData> spNine = new NiBSplineBasisData(9);
+    NiObject* apkObjects[3] = {spData, spFour, spNine};
+    return WriteScene(kFolder + "/bspline.nif", apkObjects, 3);
+}
+
 } // namespace
 
 int main(int iArgc, char** ppcArgv) {
@@ -84,6 +104,7 @@ int main(int iArgc, char** ppcArgv) {
     {
         bOk &= WriteKeyDataSeeds(kFolder);
         bOk &= WriteTextSeeds(kFolder);
+        bOk &= WriteBSplineSeeds(kFolder);
     }
     NiShutdown();
     return bOk ? 0 : 1;
