@@ -116,7 +116,11 @@ bool NiTransformInterpolator::UpdateTransform(float fTime, NiObjectNET* /*pkInte
                 K::EvaluateFloat(fTime, pkKeys, eType, uiNumKeys, m_uiLastScaleIdx, ucSize));
         }
     }
-    kValue = m_kPoseTransform;
+    // Copied component by component, at the widths the evaluations stored them: a copy of the
+    // whole transform at once would wait for those stores to reach memory.
+    kValue.SetTranslate(m_kPoseTransform.GetTranslate());
+    kValue.SetRotate(m_kPoseTransform.GetRotate());
+    kValue.SetScale(m_kPoseTransform.GetScale());
     if (m_kPoseTransform.IsFullyInvalid()) {
         return false;
     }

@@ -1,0 +1,211 @@
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+#include "bench/AllocationCounter.h"
+#include "engine/animation/NiKeyLibrary.h"
+#include "engine/animation/NiTransformData.h"
+#include "engine/animation/NiTransformInterpolator.h"
+
+// Frames of many transform interpolators, each frame sampling every interpolator once at the
+// frame's time, with the time advancing by 1/60 s and wrapping inside the shortest key range.
+// One iteration is one frame. Each benchmark fails when a frame takes anything from the heap.
+
+namespace {
+
+using NK = NiKeyLibrary;
+
+constexpr std::uint32_t KEY_COUNT = 30;
+constexpr std::uint32_t TRANSFORM_COUNT = 10000;
+constexpr float FRAME_STEP = 1.0f / 60.0f;
+
+// A small fixed generator, so every run builds the same keys.
+class Random {
+public:
+    // Next
+    //   A value in [0, 1).
+    float Next() {
+        m_uiState = m_uiState * 1664525u + 1013904223u;
+        return static_cast<float>(m_uiState >> 8) * (1.0f / 16777216.0f);
+    }
+    // Range
+    //   A value in [fLow, fHigh).
+    float Range(float fLow, float fHigh) { return fLow + (fHigh - fLow) * Next(); }
+
+private:
+    std::uint32_t m_uiState = 0x2545f491u;
+};
+
+NiPoint3 RandomPoint(Random& kRandom, float fRange) {
+    const float fX = kRandom.Range(-fRange, fRange);
+    const float fY = kRandom.Range(-fRange, fRange);
+    const float fZ = kRandom.Range(-fRange, fRange);
+    return NiPoint3(fX, fY, fZ);
+}
+
+// NewKeys
+//   KEY_COUNT keys of the row with increasing times from 0, 0.05 to 0.15 s apart (about three
+//   seconds in all), each filled by fnFill; the row's derived values are computed as a load
+//   computes them.
+template <class TKey, class TFill>
+TKey* NewKeys(NK::KeyContent eContent, NK::KeyType eType, Random& kRandom, TFill fnFill) {
+    const NK::Operations& kOps = NK::GetOperations(eContent, eType);
+    const std::uint8_t ucSize = NK::GetKeySize(eContent, eType);
+    NiAnimKey* pkKeys = kOps.NewArray(KEY_COUNT);
+    float fTime = 0.0f;
+    for (std::uint32_t ui = 0; ui < KEY_COUNT; ui++) {
+        TKey& kKey = *static_cast<TKey*>(NK::GetKeyAt(pkKeys, ui, ucSize));
+        kKey.m_fTime = fTime;
+        fnFill(kKey);
+        fTime += kRandom.Range(0.05f, 0.15f);
+    }
+    if (kOps.ComputeDerivedValues) {
+        kOps.ComputeDerivedValues(pkKeys, KEY_COUNT, ucSize);
+    }
+    return static_cast<TKey*>(pkKeys);
+}
+
+// MakeTransformData
+//   Position, rotation (a chain of turns of up to 0.6 radians) and scale keys of the types
+//   given; TCB keys get tension, continuity and bias of their own.
+NiTransformDataPtr MakeTransformData(NK::KeyType ePos, NK::KeyType eRot, NK::KeyType eScale,
+                                     Random& kRandom) {
+    NiTransformDataPtr spData = new NiTransformData;
+    spData->ReplacePosKeys(NewKeys<NiPosKey>(NK::POSKEY, ePos, kRandom,
+                                             [&](NiPosKey& kKey) {
+                                                 kKey.m_kPos = RandomPoint(kRandom, 50.0f);
+                                                 if (ePos == NK::TCBKEY) {
+                                                     auto& kTCB = static_cast<NiTCBPosKey&>(kKey);
+                                                     kTCB.m_fTension = kRandom.Range(-0.5f, 0.5f);
+                                                     kTCB.m_fContinuity =
+                                                         kRandom.Range(-0.5f, 0.5f);
+                                                     kTCB.m_fBias = kRandom.Range(-0.5f, 0.5f);
+                                                 }
+                                             }),
+                           KEY_COUNT, ePos);
+    NiQuaternion kQ = NiQuaternion::IDENTITY;
+    spData->ReplaceRotKeys(
+        NewKeys<NiRotKey>(NK::ROTKEY, eRot, kRandom,
+                          [&](NiRotKey& kKey) {
+                              NiPoint3 kAxis = RandomPoint(kRandom, 1.0f);
+                              kAxis.Normalize();
+                              NiQuaternion kTurn;
+                              kTurn.FromAngleAxis(kRandom.Range(0.1f, 0.6f), kAxis);
+                              kQ = kQ * kTurn;
+                              kQ.Normalize();
+                              kKey.m_kQuat = kQ;
+                              if (eRot == NK::TCBKEY) {
+                                  auto& kTCB = static_cast<NiTCBRotKey&>(kKey);
+                                  kTCB.m_fTension = kRandom.Range(-0.5f, 0.5f);
+                                  kTCB.m_fContinuity = kRandom.Range(-0.5f, 0.5f);
+                                  kTCB.m_fBias = kRandom.Range(-0.5f, 0.5f);
+                              }
+                          }),
+        KEY_COUNT, eRot);
+    spData->ReplaceScaleKeys(
+        NewKeys<NiFloatKey>(NK::FLOATKEY, eScale, kRandom,
+                            [&](NiFloatKey& kKey) { kKey.m_fValue = kRandom.Range(0.5f, 2.0f); }),
+        KEY_COUNT, eScale);
+    return spData;
+}
+
+// A set of interpolators sampled together and the period their frame time wraps at: the
+// shortest key range among them, so that every sample falls inside every range.
+struct InterpolatorSet {
+    std::vector<NiInterpolatorPtr> m_kInterps;
+    float m_fPeriod = 1e30f;
+
+    void Add(NiInterpolator* pkInterp) {
+        m_kInterps.emplace_back(pkInterp);
+        float fBegin = 0.0f;
+        float fEnd = 0.0f;
+        pkInterp->GetKeyTimeRange(fBegin, fEnd);
+        m_fPeriod = std::min(m_fPeriod, fEnd);
+    }
+};
+
+// MakeTransformSet
+//   TRANSFORM_COUNT transform interpolators over uiDataCount data objects, each shared by
+//   TRANSFORM_COUNT / uiDataCount interpolators as clones of a scene share them.
+InterpolatorSet MakeTransformSet(NK::KeyType ePos, NK::KeyType eRot, NK::KeyType eScale,
+                                 std::uint32_t uiDataCount) {
+    Random kRandom;
+    std::vector<NiTransformDataPtr> kData;
+    for (std::uint32_t ui = 0; ui < uiDataCount; ui++) {
+        kData.push_back(MakeTransformData(ePos, eRot, eScale, kRandom));
+    }
+    InterpolatorSet kSet;
+    for (std::uint32_t ui = 0; ui < TRANSFORM_COUNT; ui++) {
+        kSet.Add(new NiTransformInterpolator(kData[ui % uiDataCount]));
+    }
+    return kSet;
+}
+
+// CheckAllocations
+//   Reports heap allocations per frame and fails the run when there were any.
+void CheckAllocations(std::uint64_t uiBefore, benchmark::State& kState) {
+    const std::uint64_t uiMade = AllocationCounter::GetAllocationCount() - uiBefore;
+    kState.counters["allocs/frame"] =
+        static_cast<double>(uiMade) / static_cast<double>(kState.iterations());
+    if (uiMade != 0) {
+        kState.SkipWithError("a frame allocated");
+    }
+}
+
+// SampleFrames
+//   One frame per iteration: every interpolator of the set updates its transform at the frame
+//   time, through the base class as controllers call it. fnBeforeFrame runs first each frame.
+template <class TBeforeFrame>
+void SampleFrames(benchmark::State& kState, InterpolatorSet& kSet, TBeforeFrame fnBeforeFrame) {
+    float fTime = 0.0f;
+    std::uint32_t uiFrame = 0;
+    NiQuatTransform kValue;
+    const std::uint64_t uiBefore = AllocationCounter::GetAllocationCount();
+    for (auto _ : kState) {
+        fnBeforeFrame(uiFrame++);
+        for (const NiInterpolatorPtr& spInterp : kSet.m_kInterps) {
+            benchmark::DoNotOptimize(spInterp->UpdateTransform(fTime, nullptr, kValue));
+            benchmark::DoNotOptimize(kValue);
+        }
+        fTime += FRAME_STEP;
+        if (fTime >= kSet.m_fPeriod) {
+            fTime -= kSet.m_fPeriod;
+        }
+    }
+    CheckAllocations(uiBefore, kState);
+    kState.counters["interpolators"] = static_cast<double>(kSet.m_kInterps.size());
+}
+
+void NoPreparation(std::uint32_t /*uiFrame*/) {}
+
+// BM_TransformLinear
+//   Linear position, rotation and scale keys (goal: under 0.5 ms a frame), with data of its own
+//   for every interpolator, and with 100 clips each shared by 100 clones.
+void BM_TransformLinear(benchmark::State& kState) {
+    InterpolatorSet kSet = MakeTransformSet(NK::LINKEY, NK::LINKEY, NK::LINKEY,
+                                            static_cast<std::uint32_t>(kState.range(0)));
+    SampleFrames(kState, kSet, NoPreparation);
+}
+BENCHMARK(BM_TransformLinear)
+    ->ArgName("clips")
+    ->Arg(TRANSFORM_COUNT)
+    ->Arg(100)
+    ->Unit(benchmark::kMillisecond);
+
+// BM_TransformTCB
+//   TCB position and rotation keys beside linear scale keys (goal: under 1 ms a frame), with
+//   own and with shared data as above.
+void BM_TransformTCB(benchmark::State& kState) {
+    InterpolatorSet kSet = MakeTransformSet(NK::TCBKEY, NK::TCBKEY, NK::LINKEY,
+                                            static_cast<std::uint32_t>(kState.range(0)));
+    SampleFrames(kState, kSet, NoPreparation);
+}
+BENCHMARK(BM_TransformTCB)
+    ->ArgName("clips")
+    ->Arg(TRANSFORM_COUNT)
+    ->Arg(100)
+    ->Unit(benchmark::kMillisecond);
+
+} // namespace
