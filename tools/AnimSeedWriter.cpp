@@ -1,7 +1,8 @@
 // Writes small scene files that start the animation fuzz target off inside the format:
 //   anim_seed_writer <folder>
 // The files hold every key data class with every row it can hold, B-spline control points and
-// bases, text keys, string palettes of sequence names and transform interpolators.
+// bases, every B-spline interpolator (also with channels past their control points), text keys,
+// string palettes of sequence names and transform interpolators.
 
 #include <cstdint>
 #include <cstdio>
@@ -10,7 +11,15 @@
 
 #include "engine/animation/NiAnimationLibrary.h"
 #include "engine/animation/NiBSplineBasisData.h"
+#include "engine/animation/NiBSplineColorInterpolator.h"
+#include "engine/animation/NiBSplineCompColorInterpolator.h"
+#include "engine/animation/NiBSplineCompFloatInterpolator.h"
+#include "engine/animation/NiBSplineCompPoint3Interpolator.h"
+#include "engine/animation/NiBSplineCompTransformInterpolator.h"
 #include "engine/animation/NiBSplineData.h"
+#include "engine/animation/NiBSplineFloatInterpolator.h"
+#include "engine/animation/NiBSplinePoint3Interpolator.h"
+#include "engine/animation/NiBSplineTransformInterpolator.h"
 #include "engine/animation/NiStringPalette.h"
 #include "engine/animation/NiTextKeyExtraData.h"
 #include "engine/core/object/NiObjectStream.h"
@@ -111,6 +120,112 @@ bool WriteTransformInterpolatorSeeds(const std::string& kFolder) {
     return bOk;
 }
 
+// BSplineInterpolators
+//   One interpolator of every B-spline class over [0, 2]: the single-channel classes and the
+//   transform translations at uiHandle, the transform rotations and scales at their own handles.
+std::vector<NiRefPtr<NiBSplineInterpolator>>
+BSplineInterpolators(NiBSplineData* pkData, NiBSplineBasisData* pkBasis, std::uint32_t uiHandle,
+                     std::uint32_t uiRotation, std::uint32_t uiScale) {
+    NiRefPtr<NiBSplineTransformInterpolator> spTransform =
+        new NiBSplineTransformInterpolator(pkData, uiHandle, uiRotation, uiScale, pkBasis);
+    spTransform->SetPoseValue(
+        NiQuatTransform(NiPoint3(1.0f, 2.0f, 3.0f), NiQuaternion(1.0f, 0.0f, 0.0f, 0.0f), 1.0f));
+    NiRefPtr<NiBSplineCompTransformInterpolator> spCompTransform =
+        new NiBSplineCompTransformInterpolator(pkData, uiHandle, uiRotation, uiScale, pkBasis);
+    for (std::uint16_t usChannel = 0; usChannel < 3; usChannel++) {
+        spCompTransform->SetOffsetAndHalfRange(0.5f, 2.0f, usChannel);
+    }
+    NiRefPtr<NiBSplineFloatInterpolator> spFloat =
+        new NiBSplineFloatInterpolator(pkData, uiHandle, pkBasis);
+    spFloat->SetPoseValue(0.5f);
+    NiRefPtr<NiBSplineCompFloatInterpolator> spCompFloat =
+        new NiBSplineCompFloatInterpolator(pkData, uiHandle, pkBasis);
+    spCompFloat->SetOffsetAndHalfRange(1.0f, 2.0f);
+    NiRefPtr<NiBSplinePoint3Interpolator> spPoint =
+        new NiBSplinePoint3Interpolator(pkData, uiHandle, pkBasis);
+    spPoint->SetPoseValue(NiPoint3(4.0f, 5.0f, 6.0f));
+    NiRefPtr<NiBSplineCompPoint3Interpolator> spCompPoint =
+        new NiBSplineCompPoint3Interpolator(pkData, uiHandle, pkBasis);
+    spCompPoint->SetOffsetAndHalfRange(-1.0f, 3.0f);
+    NiRefPtr<NiBSplineColorInterpolator> spColor =
+        new NiBSplineColorInterpolator(pkData, uiHandle, pkBasis);
+    spColor->SetPoseValue(NiColorRGBA(0.25f, 0.5f, 0.75f, 1.0f));
+    NiRefPtr<NiBSplineCompColorInterpolator> spCompColor =
+        new NiBSplineCompColorInterpolator(pkData, uiHandle, pkBasis);
+    spCompColor->SetOffsetAndHalfRange(0.5f, 0.5f);
+    std::vector<NiRefPtr<NiBSplineInterpolator>> kAll = {spTransform, spCompTransform, spFloat,
+                                                         spCompFloat, spPoint,         spCompPoint,
+                                                         spColor,     spCompColor};
+    for (const NiRefPtr<NiBSplineInterpolator>& spInterp : kAll) {
+        spInterp->SetTimeRange(0.0f, 2.0f);
+    }
+    return kAll;
+}
+
+// WriteInterpolators
+//   The interpolators (and what they link to) as the top-level objects of one file.
+bool WriteInterpolators(const std::string& kPath,
+                        const std::vector<NiRefPtr<NiBSplineInterpolator>>& kInterps) {
+    std::vector<NiObject*> kObjects;
+    for (const NiRefPtr<NiBSplineInterpolator>& spInterp : kInterps) {
+        kObjects.push_back(spInterp);
+    }
+    return WriteScene(kPath, kObjects.data(), static_cast<int>(kObjects.size()));
+}
+
+// Every B-spline interpolator class: one file each over 5-point curves of floats and compact
+// values, one with handles past the control points and a basis of 3 points, and one without data
+// or basis.
+bool WriteBSplineInterpolatorSeeds(const std::string& kFolder) {
+    // 5 points for the 3 + 4 + 1 transform values: 40 values of each kind (translation from 0,
+    // rotation from 15, scale from 35).
+    NiRefPtr<NiBSplineData> spData = new NiBSplineData;
+    float afPoints[40];
+    std::int16_t asCompact[40];
+    for (int i = 0; i < 40; i++) {
+        afPoints[i] = 0.125f * static_cast<float>(i % 9) - 0.5f;
+        asCompact[i] = static_cast<std::int16_t>((i * 4099) % 65535 - 32767);
+    }
+    spData->SetControlPoints(afPoints, 40);
+    spData->SetCompactControlPoints(asCompact, 40);
+    NiRefPtr<NiBSplineBasisData> spBasis = new NiBSplineBasisData(5);
+
+    bool bOk = true;
+    const std::vector<NiRefPtr<NiBSplineInterpolator>> kInterps =
+        BSplineInterpolators(spData, spBasis, 0, 15, 35);
+    for (const NiRefPtr<NiBSplineInterpolator>& spInterp : kInterps) {
+        bOk &= WriteInterpolators(kFolder + "/" + spInterp->GetTypeRecord()->GetName() + ".nif",
+                                  {spInterp});
+    }
+
+    // Channels that pass their array by one value, by far, or whose handle plus the points
+    // wraps in 32 bits, and a basis of 3 points.
+    std::vector<NiRefPtr<NiBSplineInterpolator>> kOutside;
+    NiRefPtr<NiBSplineBasisData> spThree = new NiBSplineBasisData(3);
+    const struct {
+        NiBSplineBasisData* m_pkBasis;
+        std::uint32_t m_auiHandles[3];
+    } akOutside[] = {{spBasis, {36, 21, 36}},
+                     {spBasis, {100000, 0xFFFE, 0x7FFFFFFF}},
+                     {spBasis, {0xFFFFFFF0u, 0xFFFFFFFFu, 0xFFFFFFFEu}},
+                     {spThree, {0, 15, 35}}};
+    for (const auto& kCase : akOutside) {
+        for (const NiRefPtr<NiBSplineInterpolator>& spInterp :
+             BSplineInterpolators(spData, kCase.m_pkBasis, kCase.m_auiHandles[0],
+                                  kCase.m_auiHandles[1], kCase.m_auiHandles[2])) {
+            kOutside.push_back(spInterp);
+        }
+    }
+    bOk &= WriteInterpolators(kFolder + "/bspline_interp_outside.nif", kOutside);
+
+    bOk &= WriteInterpolators(kFolder + "/bspline_interp_empty.nif",
+                              BSplineInterpolators(nullptr, nullptr,
+                                                   NiBSplineInterpolator::INVALID_HANDLE,
+                                                   NiBSplineInterpolator::INVALID_HANDLE,
+                                                   NiBSplineInterpolator::INVALID_HANDLE));
+    return bOk;
+}
+
 } // namespace
 
 int main(int iArgc, char** ppcArgv) {
@@ -127,6 +242,7 @@ int main(int iArgc, char** ppcArgv) {
         bOk &= WriteTextSeeds(kFolder);
         bOk &= WriteBSplineSeeds(kFolder);
         bOk &= WriteTransformInterpolatorSeeds(kFolder);
+        bOk &= WriteBSplineInterpolatorSeeds(kFolder);
     }
     NiShutdown();
     return bOk ? 0 : 1;

@@ -1,7 +1,15 @@
 #include "engine/animation/NiAnimationLibrary.h"
 
 #include "engine/animation/NiBSplineBasisData.h"
+#include "engine/animation/NiBSplineColorInterpolator.h"
+#include "engine/animation/NiBSplineCompColorInterpolator.h"
+#include "engine/animation/NiBSplineCompFloatInterpolator.h"
+#include "engine/animation/NiBSplineCompPoint3Interpolator.h"
+#include "engine/animation/NiBSplineCompTransformInterpolator.h"
 #include "engine/animation/NiBSplineData.h"
+#include "engine/animation/NiBSplineFloatInterpolator.h"
+#include "engine/animation/NiBSplinePoint3Interpolator.h"
+#include "engine/animation/NiBSplineTransformInterpolator.h"
 #include "engine/animation/NiBoolData.h"
 #include "engine/animation/NiColorData.h"
 #include "engine/animation/NiFloatData.h"
@@ -27,6 +35,14 @@ const AnimationClass g_akAnimationClasses[] = {
     {"NiBoolData", NiBoolData::CreateObject},
     {"NiBSplineBasisData", NiBSplineBasisData::CreateObject},
     {"NiBSplineData", NiBSplineData::CreateObject},
+    {"NiBSplineColorInterpolator", NiBSplineColorInterpolator::CreateObject},
+    {"NiBSplineCompColorInterpolator", NiBSplineCompColorInterpolator::CreateObject},
+    {"NiBSplineCompFloatInterpolator", NiBSplineCompFloatInterpolator::CreateObject},
+    {"NiBSplineCompPoint3Interpolator", NiBSplineCompPoint3Interpolator::CreateObject},
+    {"NiBSplineCompTransformInterpolator", NiBSplineCompTransformInterpolator::CreateObject},
+    {"NiBSplineFloatInterpolator", NiBSplineFloatInterpolator::CreateObject},
+    {"NiBSplinePoint3Interpolator", NiBSplinePoint3Interpolator::CreateObject},
+    {"NiBSplineTransformInterpolator", NiBSplineTransformInterpolator::CreateObject},
     {"NiColorData", NiColorData::CreateObject},
     {"NiFloatData", NiFloatData::CreateObject},
     {"NiKeyframeData", NiTransformData::CreateObject},

@@ -185,14 +185,20 @@ TEST_F(NiStreamableRegistry, TheRoundTripCoversEveryCorePortalCollisionAndAnimat
     // The 73 core names, the portal library's four less the old wall, the collision data, and
     // the animation library's text keys, string palette, seven key data classes, the two old
     // names of the transform and bool data, the B-spline control points and basis, and the
-    // transform interpolator.
+    // eight B-spline interpolators and the transform interpolator.
     const std::vector<std::string> kNames = RegisteredClassNames();
-    EXPECT_EQ(kNames.size(), 91u);
+    EXPECT_EQ(kNames.size(), 99u);
     for (const char* pcName :
          {"NiNode", "NiCollisionSwitch", "NiScreenPolygon", "NiRoom", "NiCollisionData",
           "NiTextKeyExtraData", "NiStringPalette", "NiFloatData", "NiPosData", "NiRotData",
           "NiColorData", "NiBoolData", "NiTransformData", "NiUVData", "NiKeyframeData", "NiVisData",
-          "NiBSplineData", "NiBSplineBasisData", "NiTransformInterpolator"}) {
+          "NiBSplineData", "NiBSplineBasisData",
+          // B-spline interpolators
+          "NiBSplineTransformInterpolator", "NiBSplineCompTransformInterpolator",
+          "NiBSplinePoint3Interpolator", "NiBSplineCompPoint3Interpolator",
+          "NiBSplineFloatInterpolator", "NiBSplineCompFloatInterpolator",
+          "NiBSplineColorInterpolator", "NiBSplineCompColorInterpolator",
+          "NiTransformInterpolator"}) {
         EXPECT_TRUE(std::binary_search(kNames.begin(), kNames.end(), pcName)) << pcName;
     }
     EXPECT_FALSE(std::binary_search(kNames.begin(), kNames.end(), "NiWall"));
