@@ -5,6 +5,9 @@
 #include <vector>
 
 #include "bench/AllocationCounter.h"
+#include "engine/animation/NiBSplineBasisData.h"
+#include "engine/animation/NiBSplineCompTransformInterpolator.h"
+#include "engine/animation/NiBSplineData.h"
 #include "engine/animation/NiKeyLibrary.h"
 #include "engine/animation/NiTransformData.h"
 #include "engine/animation/NiTransformInterpolator.h"
@@ -20,6 +23,7 @@ using NK = NiKeyLibrary;
 constexpr std::uint32_t KEY_COUNT = 30;
 constexpr std::uint32_t TRANSFORM_COUNT = 10000;
 constexpr float FRAME_STEP = 1.0f / 60.0f;
+constexpr float BSPLINE_DURATION = 3.0f; // about the keys' range
 
 // A small fixed generator, so every run builds the same keys.
 class Random {
@@ -203,6 +207,55 @@ void BM_TransformTCB(benchmark::State& kState) {
     SampleFrames(kState, kSet, NoPreparation);
 }
 BENCHMARK(BM_TransformTCB)
+    ->ArgName("clips")
+    ->Arg(TRANSFORM_COUNT)
+    ->Arg(100)
+    ->Unit(benchmark::kMillisecond);
+
+// MakeCompressedBSplineSet
+//   TRANSFORM_COUNT compressed B-spline transform interpolators of KEY_COUNT control points per
+//   channel over [0, BSPLINE_DURATION], over uiDataCount control-point data objects each shared
+//   by TRANSFORM_COUNT / uiDataCount interpolators, and one basis that every interpolator shares.
+InterpolatorSet MakeCompressedBSplineSet(std::uint32_t uiDataCount) {
+    // Translation (3 values a point) from 0, rotation (4) after it, scale (1) last.
+    constexpr std::uint32_t ROT_HANDLE = 3 * KEY_COUNT;
+    constexpr std::uint32_t SCALE_HANDLE = ROT_HANDLE + 4 * KEY_COUNT;
+    constexpr std::uint32_t VALUE_COUNT = SCALE_HANDLE + KEY_COUNT;
+    Random kRandom;
+    NiRefPtr<NiBSplineBasisData> spBasis =
+        new NiBSplineBasisData(static_cast<std::int32_t>(KEY_COUNT));
+    std::vector<NiRefPtr<NiBSplineData>> kData;
+    std::vector<std::int16_t> kValues(VALUE_COUNT);
+    for (std::uint32_t ui = 0; ui < uiDataCount; ui++) {
+        for (std::int16_t& sValue : kValues) {
+            sValue = static_cast<std::int16_t>(kRandom.Range(-32767.0f, 32767.0f));
+        }
+        NiRefPtr<NiBSplineData> spData = new NiBSplineData;
+        spData->SetCompactControlPoints(kValues.data(), VALUE_COUNT);
+        kData.push_back(spData);
+    }
+    InterpolatorSet kSet;
+    for (std::uint32_t ui = 0; ui < TRANSFORM_COUNT; ui++) {
+        NiRefPtr<NiBSplineCompTransformInterpolator> spInterp =
+            new NiBSplineCompTransformInterpolator(kData[ui % uiDataCount], 0, ROT_HANDLE,
+                                                   SCALE_HANDLE, spBasis);
+        spInterp->SetTimeRange(0.0f, BSPLINE_DURATION);
+        spInterp->SetOffsetAndHalfRange(0.0f, 50.0f, NiBSplineTransformInterpolator::POSITION);
+        spInterp->SetOffsetAndHalfRange(0.0f, 1.0f, NiBSplineTransformInterpolator::ROTATION);
+        spInterp->SetOffsetAndHalfRange(1.25f, 0.75f, NiBSplineTransformInterpolator::SCALE);
+        kSet.Add(spInterp);
+    }
+    return kSet;
+}
+
+// BM_CompressedBSpline
+//   Compressed B-spline transforms (goal: under 1.5 ms a frame), with control points of its own
+//   for every interpolator, and with 100 clips each shared by 100 clones.
+void BM_CompressedBSpline(benchmark::State& kState) {
+    InterpolatorSet kSet = MakeCompressedBSplineSet(static_cast<std::uint32_t>(kState.range(0)));
+    SampleFrames(kState, kSet, NoPreparation);
+}
+BENCHMARK(BM_CompressedBSpline)
     ->ArgName("clips")
     ->Arg(TRANSFORM_COUNT)
     ->Arg(100)
