@@ -166,6 +166,15 @@ void SampleFrames(benchmark::State& kState, InterpolatorSet& kSet, TBeforeFrame 
     float fTime = 0.0f;
     std::uint32_t uiFrame = 0;
     NiQuatTransform kValue;
+    // Every interpolator must deliver a whole transform, or the frames would measure poses.
+    fnBeforeFrame(uiFrame);
+    for (const NiInterpolatorPtr& spInterp : kSet.m_kInterps) {
+        if (!spInterp->UpdateTransform(0.5f * kSet.m_fPeriod, nullptr, kValue) ||
+            !kValue.IsTranslateValid() || !kValue.IsRotateValid() || !kValue.IsScaleValid()) {
+            kState.SkipWithError("an interpolator delivered no whole transform");
+            return;
+        }
+    }
     const std::uint64_t uiBefore = AllocationCounter::GetAllocationCount();
     for (auto _ : kState) {
         fnBeforeFrame(uiFrame++);
