@@ -2,6 +2,12 @@
 
 #include "engine/animation/NiBSplineBasisData.h"
 #include "engine/animation/NiBSplineData.h"
+#include "engine/animation/NiBlendBoolInterpolator.h"
+#include "engine/animation/NiBlendColorInterpolator.h"
+#include "engine/animation/NiBlendFloatInterpolator.h"
+#include "engine/animation/NiBlendPoint3Interpolator.h"
+#include "engine/animation/NiBlendQuaternionInterpolator.h"
+#include "engine/animation/NiBlendTransformInterpolator.h"
 #include "engine/animation/NiBoolData.h"
 #include "engine/animation/NiColorData.h"
 #include "engine/animation/NiFloatData.h"
@@ -26,6 +32,13 @@ const AnimationClass g_akAnimationClasses[] = {
     {"NiBoolData", NiBoolData::CreateObject},
     {"NiBSplineBasisData", NiBSplineBasisData::CreateObject},
     {"NiBSplineData", NiBSplineData::CreateObject},
+    // The blend interpolators.
+    {"NiBlendBoolInterpolator", NiBlendBoolInterpolator::CreateObject},
+    {"NiBlendColorInterpolator", NiBlendColorInterpolator::CreateObject},
+    {"NiBlendFloatInterpolator", NiBlendFloatInterpolator::CreateObject},
+    {"NiBlendPoint3Interpolator", NiBlendPoint3Interpolator::CreateObject},
+    {"NiBlendQuaternionInterpolator", NiBlendQuaternionInterpolator::CreateObject},
+    {"NiBlendTransformInterpolator", NiBlendTransformInterpolator::CreateObject},
     {"NiColorData", NiColorData::CreateObject},
     {"NiFloatData", NiFloatData::CreateObject},
     {"NiKeyframeData", NiTransformData::CreateObject},

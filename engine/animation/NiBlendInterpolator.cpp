@@ -694,7 +694,11 @@ bool NiBlendInterpolator::IsEqual(NiObject* pkObject) {
             return false;
         }
     }
-    return m_ucFlags == pkOther->m_ucFlags && m_fWeightThreshold == pkOther->m_fWeightThreshold &&
+    // The stale mark is left out: every read clears it, and a blend waiting for its next
+    // update is no different from its saved copy.
+    const std::uint8_t ucCompared = static_cast<std::uint8_t>(~WEIGHTS_STALE_MASK);
+    return (m_ucFlags & ucCompared) == (pkOther->m_ucFlags & ucCompared) &&
+           m_fWeightThreshold == pkOther->m_fWeightThreshold &&
            m_ucInterpCount == pkOther->m_ucInterpCount && m_ucSingleIdx == pkOther->m_ucSingleIdx &&
            fnSameInterpolator(m_pkOnlyInterpolator, pkOther->m_pkOnlyInterpolator) &&
            m_fOnlyTime == pkOther->m_fOnlyTime && m_cTopPriority == pkOther->m_cTopPriority &&

@@ -166,7 +166,8 @@ public:
 
     // IsEqual
     //   The same class, array size, items (interpolators equal or both null, weights, normalised
-    //   weights, priorities and ease factors; not the times), flags, threshold, interpolator
+    //   weights, priorities and ease factors; not the times), flags (but the stale mark),
+    //   threshold, interpolator
     //   count, single slot, single interpolator (equal or both null), single time and
     //   priorities.
     bool IsEqual(NiObject* pkObject) override;
