@@ -155,10 +155,10 @@ void NiBoolInterpolator::AddRangeEndKeys(float fBegin, float fEnd) {
 
 NiInterpolator* NiBoolInterpolator::CopyForTimeRange(float fBegin, float fEnd) {
     NiInterpolator* pkCopy = NiInterpolator::CopyForTimeRange(fBegin, fEnd);
-    NiBoolInterpolator* pkFloatCopy = NiDynamicCast<NiBoolInterpolator>(pkCopy);
-    if (pkFloatCopy && m_spBoolData) {
-        pkFloatCopy->m_spBoolData = m_spBoolData->CopyForTimeRange(fBegin, fEnd);
-        pkFloatCopy->m_uiLastIdx = 0;
+    NiBoolInterpolator* pkKeyCopy = NiDynamicCast<NiBoolInterpolator>(pkCopy);
+    if (pkKeyCopy && m_spBoolData) {
+        pkKeyCopy->m_spBoolData = m_spBoolData->CopyForTimeRange(fBegin, fEnd);
+        pkKeyCopy->m_uiLastIdx = 0;
     }
     return pkCopy;
 }

@@ -143,10 +143,10 @@ void NiColorInterpolator::AddRangeEndKeys(float fBegin, float fEnd) {
 
 NiInterpolator* NiColorInterpolator::CopyForTimeRange(float fBegin, float fEnd) {
     NiInterpolator* pkCopy = NiInterpolator::CopyForTimeRange(fBegin, fEnd);
-    NiColorInterpolator* pkFloatCopy = NiDynamicCast<NiColorInterpolator>(pkCopy);
-    if (pkFloatCopy && m_spColorData) {
-        pkFloatCopy->m_spColorData = m_spColorData->CopyForTimeRange(fBegin, fEnd);
-        pkFloatCopy->m_uiLastIdx = 0;
+    NiColorInterpolator* pkKeyCopy = NiDynamicCast<NiColorInterpolator>(pkCopy);
+    if (pkKeyCopy && m_spColorData) {
+        pkKeyCopy->m_spColorData = m_spColorData->CopyForTimeRange(fBegin, fEnd);
+        pkKeyCopy->m_uiLastIdx = 0;
     }
     return pkCopy;
 }

@@ -74,7 +74,8 @@ public:
 
     // CopyForTimeRange
     //   A clone whose key data is a new object holding only the keys of [fBegin, fEnd] (times
-    //   shifted to start at 0), its key search at key 0; null when no clone can be made.
+    //   shifted to start at 0; no key data when that copy cannot be made), its key search at
+    //   key 0; null when no clone can be made.
     NiInterpolator* CopyForTimeRange(float fBegin, float fEnd) override;
 
     // MakeClone

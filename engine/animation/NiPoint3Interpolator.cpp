@@ -158,10 +158,10 @@ void NiPoint3Interpolator::AddRangeEndKeys(float fBegin, float fEnd) {
 
 NiInterpolator* NiPoint3Interpolator::CopyForTimeRange(float fBegin, float fEnd) {
     NiInterpolator* pkCopy = NiInterpolator::CopyForTimeRange(fBegin, fEnd);
-    NiPoint3Interpolator* pkFloatCopy = NiDynamicCast<NiPoint3Interpolator>(pkCopy);
-    if (pkFloatCopy && m_spPoint3Data) {
-        pkFloatCopy->m_spPoint3Data = m_spPoint3Data->CopyForTimeRange(fBegin, fEnd);
-        pkFloatCopy->m_uiLastIdx = 0;
+    NiPoint3Interpolator* pkKeyCopy = NiDynamicCast<NiPoint3Interpolator>(pkCopy);
+    if (pkKeyCopy && m_spPoint3Data) {
+        pkKeyCopy->m_spPoint3Data = m_spPoint3Data->CopyForTimeRange(fBegin, fEnd);
+        pkKeyCopy->m_uiLastIdx = 0;
     }
     return pkCopy;
 }

@@ -178,10 +178,10 @@ void NiQuaternionInterpolator::AddRangeEndKeys(float fBegin, float fEnd) {
 
 NiInterpolator* NiQuaternionInterpolator::CopyForTimeRange(float fBegin, float fEnd) {
     NiInterpolator* pkCopy = NiInterpolator::CopyForTimeRange(fBegin, fEnd);
-    NiQuaternionInterpolator* pkFloatCopy = NiDynamicCast<NiQuaternionInterpolator>(pkCopy);
-    if (pkFloatCopy && m_spQuaternionData) {
-        pkFloatCopy->m_spQuaternionData = m_spQuaternionData->CopyForTimeRange(fBegin, fEnd);
-        pkFloatCopy->m_uiLastIdx = 0;
+    NiQuaternionInterpolator* pkKeyCopy = NiDynamicCast<NiQuaternionInterpolator>(pkCopy);
+    if (pkKeyCopy && m_spQuaternionData) {
+        pkKeyCopy->m_spQuaternionData = m_spQuaternionData->CopyForTimeRange(fBegin, fEnd);
+        pkKeyCopy->m_uiLastIdx = 0;
     }
     return pkCopy;
 }

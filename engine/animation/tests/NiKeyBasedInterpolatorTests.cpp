@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -913,6 +914,27 @@ TEST_F(KeyBasedInterpolatorTest, EverySampleRoundTripsWithItsDataToTheSameBytes)
         const bool bHasKeys = As<NiKeyBasedInterpolator>(spObject)->GetKeyArray(0) != nullptr;
         EXPECT_EQ(As<NiKeyBasedInterpolator>(spLoaded)->GetKeyArray(0) != nullptr, bHasKeys);
     }
+}
+
+TEST_F(KeyBasedInterpolatorTest, SharedKeyDataIsSavedOnceAndSharedAfterTheLoad) {
+    NiFloatDataPtr spData = FloatData(K::LINKEY, {0.0f, 1.0f}, {1.0f, 3.0f});
+    NiFloatInterpolatorPtr spFirst = new NiFloatInterpolator(spData);
+    NiFloatInterpolatorPtr spSecond = new NiFloatInterpolator(spData);
+    NiObjectStream kOut;
+    kOut.InsertObject(spFirst);
+    kOut.InsertObject(spSecond);
+    std::unique_ptr<char[]> spBuffer;
+    std::uint32_t uiSize = 0;
+    ASSERT_TRUE(kOut.Save(spBuffer, uiSize));
+    NiObjectStream kIn;
+    ASSERT_TRUE(kIn.Load(spBuffer.get(), uiSize));
+    ASSERT_EQ(kIn.GetObjectCount(), 2u);
+    auto* pkFirst = NiDynamicCast<NiFloatInterpolator>(kIn.GetObjectAt(0));
+    auto* pkSecond = NiDynamicCast<NiFloatInterpolator>(kIn.GetObjectAt(1));
+    ASSERT_NE(pkFirst, nullptr);
+    ASSERT_NE(pkSecond, nullptr);
+    EXPECT_NE(pkFirst->GetKeyArray(0), nullptr);
+    EXPECT_EQ(pkFirst->GetKeyArray(0), pkSecond->GetKeyArray(0));
 }
 
 TEST_F(KeyBasedInterpolatorTest, AFileCutAtAnyByteFailsWithNothingLeaked) {
