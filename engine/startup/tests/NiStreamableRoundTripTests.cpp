@@ -185,14 +185,17 @@ TEST_F(NiStreamableRegistry, TheRoundTripCoversEveryCorePortalCollisionAndAnimat
     // The 73 core names, the portal library's four less the old wall, the collision data, and
     // the animation library's text keys, string palette, seven key data classes, the two old
     // names of the transform and bool data, the B-spline control points and basis, and the six
-    // blend interpolators.
+    // key-based interpolators and the six blend interpolators.
     const std::vector<std::string> kNames = RegisteredClassNames();
-    EXPECT_EQ(kNames.size(), 96u);
+    EXPECT_EQ(kNames.size(), 102u);
     for (const char* pcName :
          {"NiNode", "NiCollisionSwitch", "NiScreenPolygon", "NiRoom", "NiCollisionData",
           "NiTextKeyExtraData", "NiStringPalette", "NiFloatData", "NiPosData", "NiRotData",
           "NiColorData", "NiBoolData", "NiTransformData", "NiUVData", "NiKeyframeData", "NiVisData",
           "NiBSplineData", "NiBSplineBasisData",
+          // key-based interpolators
+          "NiFloatInterpolator", "NiPoint3Interpolator", "NiQuaternionInterpolator",
+          "NiColorInterpolator", "NiBoolInterpolator", "NiBoolTimelineInterpolator",
           // The blend interpolators.
           "NiBlendTransformInterpolator", "NiBlendQuaternionInterpolator",
           "NiBlendPoint3Interpolator", "NiBlendFloatInterpolator", "NiBlendColorInterpolator",
