@@ -1,8 +1,8 @@
 // Writes small scene files that start the animation fuzz target off inside the format:
 //   anim_seed_writer <folder>
 // The files hold every key data class with every row it can hold, B-spline control points and
-// bases, text keys and string palettes of sequence names, and every key-based interpolator
-// with keys of each row and with a constant pose only.
+// bases, text keys and string palettes of sequence names, every key-based interpolator with
+// keys of each row and with a constant pose only, and transform interpolators.
 
 #include <cstdint>
 #include <cstdio>
@@ -122,6 +122,27 @@ bool WriteKeyInterpolatorSeeds(const std::string& kFolder) {
     return bOk;
 }
 
+// One file per sample transform interpolator (keys of every key type, pose only, partly posed)
+// and one file holding all of them.
+bool WriteTransformInterpolatorSeeds(const std::string& kFolder) {
+    bool bOk = true;
+    std::vector<NiRefPtr<NiObject>> kAll;
+    int iIndex = 0;
+    for (const KeyDataSample& kSample : TransformInterpolatorSamples()) {
+        NiRefPtr<NiObject> spInterp = kSample.m_fnMake();
+        NiObject* apkOne[1] = {spInterp};
+        bOk &= WriteScene(kFolder + "/xforminterp" + std::to_string(iIndex++) + ".nif", apkOne, 1);
+        kAll.push_back(spInterp);
+    }
+    std::vector<NiObject*> kObjects;
+    for (const NiRefPtr<NiObject>& spInterp : kAll) {
+        kObjects.push_back(spInterp);
+    }
+    bOk &= WriteScene(kFolder + "/xforminterp_all.nif", kObjects.data(),
+                      static_cast<int>(kObjects.size()));
+    return bOk;
+}
+
 } // namespace
 
 int main(int iArgc, char** ppcArgv) {
@@ -138,6 +159,7 @@ int main(int iArgc, char** ppcArgv) {
         bOk &= WriteTextSeeds(kFolder);
         bOk &= WriteBSplineSeeds(kFolder);
         bOk &= WriteKeyInterpolatorSeeds(kFolder);
+        bOk &= WriteTransformInterpolatorSeeds(kFolder);
     }
     NiShutdown();
     return bOk ? 0 : 1;

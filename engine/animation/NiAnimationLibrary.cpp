@@ -22,6 +22,7 @@
 #include "engine/animation/NiStringPalette.h"
 #include "engine/animation/NiTextKeyExtraData.h"
 #include "engine/animation/NiTransformData.h"
+#include "engine/animation/NiTransformInterpolator.h"
 #include "engine/animation/NiUVData.h"
 #include "engine/core/object/NiLoaderRegistry.h"
 
@@ -53,6 +54,7 @@ const AnimationClass g_akAnimationClasses[] = {
     {"NiStringPalette", NiStringPalette::CreateObject},
     {"NiTextKeyExtraData", NiTextKeyExtraData::CreateObject},
     {"NiTransformData", NiTransformData::CreateObject},
+    {"NiTransformInterpolator", NiTransformInterpolator::CreateObject},
     {"NiUVData", NiUVData::CreateObject},
     {"NiVisData", NiBoolData::CreateObject},
     // The key-based interpolators.

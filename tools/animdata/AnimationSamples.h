@@ -52,3 +52,12 @@ NiRefPtr<NiObject> MakeSampleQuaternionInterpolator(NiRotData* pkData, const NiQ
 //   Every key-based interpolator class with the sample keys of every row its data can hold, with
 //   a constant pose only, and without keys or pose.
 std::vector<KeyDataSample> KeyInterpolatorSamples();
+
+// ---- transform interpolators ----------------------------------------------------------------
+
+// TransformInterpolatorSamples
+//   Transform interpolators over each sample transform data object (keys of every rotation,
+//   position and scale row), one with a constant pose only, one with nothing at all, one partly
+//   posed (rotation keys beside a pose translation) and one whose data has no keys but whose
+//   pose is whole.
+std::vector<KeyDataSample> TransformInterpolatorSamples();

@@ -184,15 +184,15 @@ using NiStreamableRegistry = CoreLibraryTest;
 TEST_F(NiStreamableRegistry, TheRoundTripCoversEveryCorePortalCollisionAndAnimationClass) {
     // The 73 core names, the portal library's four less the old wall, the collision data, and
     // the animation library's text keys, string palette, seven key data classes, the two old
-    // names of the transform and bool data, the B-spline control points and basis, and the six
-    // key-based interpolators and the six blend interpolators.
+    // names of the transform and bool data, the B-spline control points and basis, the six
+    // key-based interpolators, the transform interpolator and the six blend interpolators.
     const std::vector<std::string> kNames = RegisteredClassNames();
-    EXPECT_EQ(kNames.size(), 102u);
+    EXPECT_EQ(kNames.size(), 103u);
     for (const char* pcName :
          {"NiNode", "NiCollisionSwitch", "NiScreenPolygon", "NiRoom", "NiCollisionData",
           "NiTextKeyExtraData", "NiStringPalette", "NiFloatData", "NiPosData", "NiRotData",
           "NiColorData", "NiBoolData", "NiTransformData", "NiUVData", "NiKeyframeData", "NiVisData",
-          "NiBSplineData", "NiBSplineBasisData",
+          "NiBSplineData", "NiBSplineBasisData", "NiTransformInterpolator",
           // key-based interpolators
           "NiFloatInterpolator", "NiPoint3Interpolator", "NiQuaternionInterpolator",
           "NiColorInterpolator", "NiBoolInterpolator", "NiBoolTimelineInterpolator",
