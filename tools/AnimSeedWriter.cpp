@@ -2,7 +2,8 @@
 //   anim_seed_writer <folder>
 // The files hold every key data class with every row it can hold, B-spline control points and
 // bases, text keys and string palettes of sequence names, every key-based interpolator with
-// keys of each row and with a constant pose only, and transform interpolators.
+// keys of each row and with a constant pose only, transform interpolators, and blend
+// interpolators of every class holding them.
 
 #include <cstdint>
 #include <cstdio>
@@ -143,6 +144,26 @@ bool WriteTransformInterpolatorSeeds(const std::string& kFolder) {
     return bOk;
 }
 
+// One file per sample blend interpolator (with its items) and one holding all of them.
+bool WriteBlendInterpolatorSeeds(const std::string& kFolder) {
+    bool bOk = true;
+    std::vector<NiRefPtr<NiObject>> kAll;
+    int iIndex = 0;
+    for (const KeyDataSample& kSample : BlendInterpolatorSamples()) {
+        NiRefPtr<NiObject> spBlend = kSample.m_fnMake();
+        NiObject* apkOne[1] = {spBlend};
+        bOk &= WriteScene(kFolder + "/blendinterp" + std::to_string(iIndex++) + ".nif", apkOne, 1);
+        kAll.push_back(spBlend);
+    }
+    std::vector<NiObject*> kObjects;
+    for (const NiRefPtr<NiObject>& spBlend : kAll) {
+        kObjects.push_back(spBlend);
+    }
+    bOk &= WriteScene(kFolder + "/blendinterp_all.nif", kObjects.data(),
+                      static_cast<int>(kObjects.size()));
+    return bOk;
+}
+
 } // namespace
 
 int main(int iArgc, char** ppcArgv) {
@@ -160,6 +181,7 @@ int main(int iArgc, char** ppcArgv) {
         bOk &= WriteBSplineSeeds(kFolder);
         bOk &= WriteKeyInterpolatorSeeds(kFolder);
         bOk &= WriteTransformInterpolatorSeeds(kFolder);
+        bOk &= WriteBlendInterpolatorSeeds(kFolder);
     }
     NiShutdown();
     return bOk ? 0 : 1;

@@ -645,7 +645,9 @@ bool NiBlendInterpolator::RegisterForSave(NiObjectStream& kStream) {
 
 void NiBlendInterpolator::SaveBinary(NiObjectStream& kStream) {
     NiInterpolator::SaveBinary(kStream);
-    kStream.SaveBinary(m_ucFlags);
+    // Without the stale mark, which every read clears: a blend saved again after a load writes
+    // the same bytes.
+    kStream.SaveBinary(static_cast<std::uint8_t>(m_ucFlags & ~WEIGHTS_STALE_MASK));
     kStream.SaveBinary(m_ucArraySize);
     kStream.SaveBinary(m_fWeightThreshold);
     if (GetManagerControlled()) {

@@ -26,7 +26,9 @@ public:
     // The priority below every other: the high and next-high priorities without items.
     static constexpr std::int8_t LOWEST_PRIORITY = -128;
 
-    // The bits of the flags byte.
+    // The bits of the flags byte: ManagerControlled (the items carry their own times),
+    // OnlyUseHighestWeight (only the heaviest item counts) and WeightsStale (the normalised
+    // weights wait for the next blended update).
     static constexpr std::uint8_t MANAGER_CONTROLLED_MASK = 0x01;
     static constexpr std::uint8_t ONLY_USE_HIGHEST_WEIGHT_MASK = 0x02;
     static constexpr std::uint8_t WEIGHTS_STALE_MASK = 0x04;
@@ -160,7 +162,8 @@ public:
     bool RegisterForSave(NiObjectStream& kStream) override;
 
     // SaveBinary
-    //   Writes the flags, the array size and the threshold; unless manager-controlled also the
+    //   Writes the flags (without the stale mark), the array size and the threshold; unless
+    //   manager-controlled also the
     //   counts, priorities, times, cached sums, every item and the single interpolator's link.
     void SaveBinary(NiObjectStream& kStream) override;
 

@@ -2,6 +2,12 @@
 
 #include <cmath>
 
+#include "engine/animation/NiBlendBoolInterpolator.h"
+#include "engine/animation/NiBlendColorInterpolator.h"
+#include "engine/animation/NiBlendFloatInterpolator.h"
+#include "engine/animation/NiBlendPoint3Interpolator.h"
+#include "engine/animation/NiBlendQuaternionInterpolator.h"
+#include "engine/animation/NiBlendTransformInterpolator.h"
 #include "engine/animation/NiBoolData.h"
 #include "engine/animation/NiBoolInterpolator.h"
 #include "engine/animation/NiBoolTimelineInterpolator.h"
@@ -342,6 +348,127 @@ std::vector<KeyDataSample> TransformInterpolatorSamples() {
                           spInterp->SetPoseValue(
                               NiQuatTransform(NiPoint3(-1.0f, 0.5f, 4.0f), kRotate, 0.5f));
                           return NiRefPtr<NiObject>(spInterp);
+                      }});
+    return kCases;
+}
+
+// ---- blend interpolators --------------------------------------------------------------------
+
+namespace {
+
+// The item interpolators a blend of pkBlend's kind accepts, from the key-based and transform
+// interpolator samples, up to uiCount of them.
+std::vector<NiRefPtr<NiInterpolator>> AcceptedItems(NiBlendInterpolator* pkBlend,
+                                                    std::size_t uiCount) {
+    std::vector<NiRefPtr<NiInterpolator>> kItems;
+    std::vector<KeyDataSample> kPool = KeyInterpolatorSamples();
+    for (const KeyDataSample& kSample : TransformInterpolatorSamples()) {
+        kPool.push_back(kSample);
+    }
+    for (const KeyDataSample& kSample : kPool) {
+        if (kItems.size() == uiCount) {
+            break;
+        }
+        NiRefPtr<NiObject> spObject = kSample.m_fnMake();
+        NiInterpolator* pkInterp = NiDynamicCast<NiInterpolator>(static_cast<NiObject*>(spObject));
+        if (pkBlend->AcceptsInterpolator(pkInterp)) {
+            kItems.emplace_back(pkInterp);
+        }
+    }
+    return kItems;
+}
+
+// UpdateEveryKind
+//   Asks the blend for every kind of value once, so that its weights are normalised.
+void UpdateEveryKind(NiInterpolator* pkInterp, float fTime) {
+    NiQuatTransform kTransform;
+    NiQuaternion kQuat;
+    NiPoint3 kPoint;
+    float fValue = 0.0f;
+    NiColorRGBA kColor;
+    bool bValue = false;
+    pkInterp->UpdateTransform(fTime, nullptr, kTransform);
+    pkInterp->UpdateQuaternion(fTime, nullptr, kQuat);
+    pkInterp->UpdatePoint3(fTime, nullptr, kPoint);
+    pkInterp->UpdateFloat(fTime, nullptr, fValue);
+    pkInterp->UpdateColor(fTime, nullptr, kColor);
+    pkInterp->UpdateBool(fTime, nullptr, bValue);
+}
+
+// One way of filling a blend: how many items, and the settings.
+struct BlendFill {
+    const char* m_pcLabel;
+    std::size_t m_uiItems;
+    bool m_bManagerControlled;
+    bool m_bOnlyUseHighestWeight;
+};
+
+} // namespace
+
+std::vector<KeyDataSample> BlendInterpolatorSamples() {
+    struct BlendClass {
+        const char* m_pcName;
+        NiBlendInterpolator* (*m_pfnMake)();
+    };
+    const BlendClass akClasses[] = {
+        {"NiBlendTransformInterpolator",
+         []() -> NiBlendInterpolator* { return new NiBlendTransformInterpolator; }},
+        {"NiBlendQuaternionInterpolator",
+         []() -> NiBlendInterpolator* { return new NiBlendQuaternionInterpolator; }},
+        {"NiBlendPoint3Interpolator",
+         []() -> NiBlendInterpolator* { return new NiBlendPoint3Interpolator; }},
+        {"NiBlendFloatInterpolator",
+         []() -> NiBlendInterpolator* { return new NiBlendFloatInterpolator; }},
+        {"NiBlendColorInterpolator",
+         []() -> NiBlendInterpolator* { return new NiBlendColorInterpolator; }},
+        {"NiBlendBoolInterpolator",
+         []() -> NiBlendInterpolator* { return new NiBlendBoolInterpolator; }},
+    };
+    const BlendFill akFills[] = {
+        {"empty", 0, false, false},
+        {"single", 1, false, false},
+        {"blended", 3, false, false},
+        {"highest weight", 2, false, true},
+        {"manager-controlled", 2, true, false},
+    };
+    const float afWeights[] = {1.0f, 0.5f, 0.25f};
+    const std::int8_t acPriorities[] = {2, 1, 2};
+    const float afEases[] = {1.0f, 0.5f, 0.75f};
+
+    std::vector<KeyDataSample> kCases;
+    for (const BlendClass& kClass : akClasses) {
+        for (const BlendFill& kFill : akFills) {
+            const auto pfnMake = kClass.m_pfnMake;
+            kCases.push_back({std::string(kClass.m_pcName) + " " + kFill.m_pcLabel, [=] {
+                                  NiRefPtr<NiBlendInterpolator> spBlend = pfnMake();
+                                  spBlend->SetManagerControlled(kFill.m_bManagerControlled);
+                                  spBlend->SetOnlyUseHighestWeight(kFill.m_bOnlyUseHighestWeight);
+                                  spBlend->SetWeightThreshold(0.1f);
+                                  std::uint8_t ucSlot = 0;
+                                  for (const NiRefPtr<NiInterpolator>& spItem :
+                                       AcceptedItems(spBlend, kFill.m_uiItems)) {
+                                      const std::uint8_t ucIndex = spBlend->AddBlendItem(
+                                          spItem, afWeights[ucSlot], acPriorities[ucSlot],
+                                          afEases[ucSlot]);
+                                      spBlend->SetTime(0.25f * static_cast<float>(ucSlot), ucIndex);
+                                      ucSlot++;
+                                  }
+                                  UpdateEveryKind(spBlend, 0.25f);
+                                  return NiRefPtr<NiObject>(spBlend);
+                              }});
+        }
+    }
+    kCases.push_back({"NiBlendFloatInterpolator nested", [] {
+                          NiRefPtr<NiBlendFloatInterpolator> spInner =
+                              new NiBlendFloatInterpolator(false, 0.0f, 2);
+                          spInner->AddBlendItem(new NiFloatInterpolator(1.0f), 1.0f, 0, 1.0f);
+                          spInner->AddBlendItem(new NiFloatInterpolator(3.0f), 1.0f, 0, 1.0f);
+                          NiRefPtr<NiBlendFloatInterpolator> spOuter =
+                              new NiBlendFloatInterpolator(false, 0.0f, 2);
+                          spOuter->AddBlendItem(spInner, 1.0f, 1, 0.5f);
+                          spOuter->AddBlendItem(new NiFloatInterpolator(-2.0f), 1.0f, 0, 1.0f);
+                          UpdateEveryKind(spOuter, 0.0f);
+                          return NiRefPtr<NiObject>(spOuter);
                       }});
     return kCases;
 }

@@ -61,3 +61,12 @@ std::vector<KeyDataSample> KeyInterpolatorSamples();
 //   posed (rotation keys beside a pose translation) and one whose data has no keys but whose
 //   pose is whole.
 std::vector<KeyDataSample> TransformInterpolatorSamples();
+
+// ---- blend interpolators --------------------------------------------------------------------
+
+// BlendInterpolatorSamples
+//   Every blend interpolator class empty, with one item, with three items of two priorities
+//   (normalised by one update), with two items under the highest-weight rule, and
+//   manager-controlled with two items; the items are the key-based and transform interpolator
+//   samples of the blend's kind. Also a float blend holding another float blend.
+std::vector<KeyDataSample> BlendInterpolatorSamples();

@@ -13,12 +13,15 @@
 #include "engine/animation/NiBlendPoint3Interpolator.h"
 #include "engine/animation/NiBlendQuaternionInterpolator.h"
 #include "engine/animation/NiBlendTransformInterpolator.h"
+#include "engine/animation/NiFloatInterpolator.h"
+#include "engine/animation/NiTransformInterpolator.h"
 #include "engine/animation/tests/AnimationTestSupport.h"
 #include "engine/animation/tests/ConstantTestInterpolator.h"
 #include "engine/core/object/NiDebugStrings.h"
 #include "engine/core/object/NiLoaderRegistry.h"
 #include "engine/core/object/NiObjectStream.h"
 #include "engine/startup/tests/SceneFileWriter.h"
+#include "tools/animdata/AnimationSamples.h"
 
 namespace {
 
@@ -1026,6 +1029,77 @@ TEST_F(BlendSubclassTest, ItemCountsBeyondTheFileAndLinksOfOtherClassesFail) {
         NiObjectStream kStream;
         EXPECT_EQ(kFile.Load(kStream, {0}), kCase.m_bLoads) << kStream.GetErrorText();
     }
+}
+
+} // namespace
+
+namespace {
+
+// ---- the seed samples -----------------------------------------------------------------------
+
+// EvaluateEveryKind
+//   Asks every update the interpolator supports at fTime; the answers are not checked, only
+//   that they come without fault.
+void EvaluateEveryKind(NiInterpolator& kInterp, float fTime) {
+    NiQuatTransform kTransform;
+    NiQuaternion kQuat;
+    NiPoint3 kPoint;
+    float fValue = 0.0f;
+    NiColorRGBA kColor;
+    bool bValue = false;
+    kInterp.UpdateTransform(fTime, nullptr, kTransform);
+    kInterp.UpdateQuaternion(fTime, nullptr, kQuat);
+    kInterp.UpdatePoint3(fTime, nullptr, kPoint);
+    kInterp.UpdateFloat(fTime, nullptr, fValue);
+    kInterp.UpdateColor(fTime, nullptr, kColor);
+    kInterp.UpdateBool(fTime, nullptr, bValue);
+}
+
+TEST_F(BlendSubclassTest, EverySeedSampleWithRealItemsRoundTripsClonesAndEvaluates) {
+    for (const KeyDataSample& kSample : BlendInterpolatorSamples()) {
+        SCOPED_TRACE(kSample.m_kLabel);
+        NiRefPtr<NiObject> spObject = kSample.m_fnMake();
+        NiBlendInterpolator* pkBlend = NiDynamicCast<NiBlendInterpolator>(spObject);
+        ASSERT_NE(pkBlend, nullptr);
+        const std::vector<std::uint8_t> kBytes = SaveToBytes(pkBlend);
+        NiObjectStream kStream;
+        ASSERT_TRUE(LoadFromBytes(kStream, kBytes)) << kStream.GetErrorText();
+        NiBlendInterpolator* pkLoaded = NiDynamicCast<NiBlendInterpolator>(kStream.GetObjectAt(0));
+        ASSERT_NE(pkLoaded, nullptr);
+        // A manager-controlled blend keeps no items through a save or a clone.
+        const bool bKeepsItems = !pkBlend->GetManagerControlled();
+        EXPECT_EQ(pkLoaded->IsEqual(pkBlend), bKeepsItems);
+        EXPECT_EQ(SaveToBytes(pkLoaded), kBytes);
+        NiRefPtr<NiObject> spClone = pkBlend->Clone();
+        EXPECT_EQ(spClone->IsEqual(pkBlend), bKeepsItems);
+        for (float fTime : {-1.0f, 0.0f, 0.25f, 0.7f, 5.0f, 5.0f}) {
+            EvaluateEveryKind(*pkLoaded, fTime);
+        }
+        ExpectEveryCutFails(kBytes);
+    }
+}
+
+TEST_F(BlendSubclassTest, RealKeyInterpolatorsBlendByWeight) {
+    NiRefPtr<NiBlendFloatInterpolator> spBlend = new NiBlendFloatInterpolator(false, 0.0f, 2);
+    spBlend->AddBlendItem(new NiFloatInterpolator(1.0f), 3.0f, 0, 1.0f);
+    spBlend->AddBlendItem(new NiFloatInterpolator(5.0f), 1.0f, 0, 1.0f);
+    float fValue = 0.0f;
+    ASSERT_TRUE(spBlend->UpdateFloat(0.5f, nullptr, fValue));
+    EXPECT_FLOAT_EQ(fValue, 2.0f);
+
+    NiRefPtr<NiBlendTransformInterpolator> spTransform = new NiBlendTransformInterpolator;
+    spTransform->AddBlendItem(
+        new NiTransformInterpolator(NiQuatTransform(NiPoint3(2, 0, 0), NiQuaternion::IDENTITY, 1)),
+        1.0f, 0, 1.0f);
+    NiQuatTransform kRotateOnly;
+    kRotateOnly.SetRotate(NiQuaternion(0, 0, 0, 1));
+    spTransform->AddBlendItem(new NiTransformInterpolator(kRotateOnly), 1.0f, 0, 1.0f);
+    NiQuatTransform kValue;
+    ASSERT_TRUE(spTransform->UpdateTransform(0.0f, nullptr, kValue));
+    EXPECT_EQ(kValue.GetTranslate(), NiPoint3(2, 0, 0));
+    EXPECT_EQ(kValue.GetScale(), 1.0f);
+    EXPECT_NEAR(kValue.GetRotate().w, HALF_SQRT2, 1e-6f);
+    EXPECT_NEAR(kValue.GetRotate().z, HALF_SQRT2, 1e-6f);
 }
 
 } // namespace
