@@ -1,8 +1,10 @@
 // Writes small scene files that start the animation fuzz target off inside the format:
 //   anim_seed_writer <folder>
 // The files hold every key data class with every row it can hold, B-spline control points and
-// bases, every B-spline interpolator (also with channels past their control points), text keys,
-// string palettes of sequence names and transform interpolators.
+// bases, every B-spline interpolator (also with channels past their control points), text keys
+// and string palettes of sequence names, every key-based interpolator with keys of each row and
+// with a constant pose only, transform interpolators, and blend interpolators of every class
+// holding them.
 
 #include <cstdint>
 #include <cstdio>
@@ -20,6 +22,8 @@
 #include "engine/animation/NiBSplineFloatInterpolator.h"
 #include "engine/animation/NiBSplinePoint3Interpolator.h"
 #include "engine/animation/NiBSplineTransformInterpolator.h"
+#include "engine/animation/NiFloatData.h"
+#include "engine/animation/NiFloatInterpolator.h"
 #include "engine/animation/NiStringPalette.h"
 #include "engine/animation/NiTextKeyExtraData.h"
 #include "engine/core/object/NiObjectStream.h"
@@ -97,6 +101,35 @@ bool WriteBSplineSeeds(const std::string& kFolder) {
     NiRefPtr<NiBSplineBasisData> spNine = new NiBSplineBasisData(9);
     NiObject* apkObjects[3] = {spData, spFour, spNine};
     return WriteScene(kFolder + "/bspline.nif", apkObjects, 3);
+}
+
+// One file per sample key-based interpolator, one holding all of them, and one where two
+// interpolators share one float data object.
+bool WriteKeyInterpolatorSeeds(const std::string& kFolder) {
+    bool bOk = true;
+    std::vector<NiRefPtr<NiObject>> kAll;
+    int iIndex = 0;
+    for (const KeyDataSample& kSample : KeyInterpolatorSamples()) {
+        NiRefPtr<NiObject> spInterp = kSample.m_fnMake();
+        NiObject* apkOne[1] = {spInterp};
+        bOk &= WriteScene(kFolder + "/keyinterp" + std::to_string(iIndex++) + ".nif", apkOne, 1);
+        kAll.push_back(spInterp);
+    }
+    std::vector<NiObject*> kObjects;
+    for (const NiRefPtr<NiObject>& spInterp : kAll) {
+        kObjects.push_back(spInterp);
+    }
+    bOk &= WriteScene(kFolder + "/keyinterp_all.nif", kObjects.data(),
+                      static_cast<int>(kObjects.size()));
+
+    NiRefPtr<NiObject> spData = MakeSampleFloatData(NiKeyLibrary::TCBKEY);
+    NiRefPtr<NiFloatInterpolator> spFirst =
+        new NiFloatInterpolator(NiDynamicCast<NiFloatData>(static_cast<NiObject*>(spData)));
+    NiRefPtr<NiFloatInterpolator> spSecond =
+        new NiFloatInterpolator(NiDynamicCast<NiFloatData>(static_cast<NiObject*>(spData)));
+    NiObject* apkShared[2] = {spFirst, spSecond};
+    bOk &= WriteScene(kFolder + "/keyinterp_shared.nif", apkShared, 2);
+    return bOk;
 }
 
 // One file per sample transform interpolator (keys of every key type, pose only, partly posed)
@@ -226,6 +259,26 @@ bool WriteBSplineInterpolatorSeeds(const std::string& kFolder) {
     return bOk;
 }
 
+// One file per sample blend interpolator (with its items) and one holding all of them.
+bool WriteBlendInterpolatorSeeds(const std::string& kFolder) {
+    bool bOk = true;
+    std::vector<NiRefPtr<NiObject>> kAll;
+    int iIndex = 0;
+    for (const KeyDataSample& kSample : BlendInterpolatorSamples()) {
+        NiRefPtr<NiObject> spBlend = kSample.m_fnMake();
+        NiObject* apkOne[1] = {spBlend};
+        bOk &= WriteScene(kFolder + "/blendinterp" + std::to_string(iIndex++) + ".nif", apkOne, 1);
+        kAll.push_back(spBlend);
+    }
+    std::vector<NiObject*> kObjects;
+    for (const NiRefPtr<NiObject>& spBlend : kAll) {
+        kObjects.push_back(spBlend);
+    }
+    bOk &= WriteScene(kFolder + "/blendinterp_all.nif", kObjects.data(),
+                      static_cast<int>(kObjects.size()));
+    return bOk;
+}
+
 } // namespace
 
 int main(int iArgc, char** ppcArgv) {
@@ -241,8 +294,10 @@ int main(int iArgc, char** ppcArgv) {
         bOk &= WriteKeyDataSeeds(kFolder);
         bOk &= WriteTextSeeds(kFolder);
         bOk &= WriteBSplineSeeds(kFolder);
+        bOk &= WriteKeyInterpolatorSeeds(kFolder);
         bOk &= WriteTransformInterpolatorSeeds(kFolder);
         bOk &= WriteBSplineInterpolatorSeeds(kFolder);
+        bOk &= WriteBlendInterpolatorSeeds(kFolder);
     }
     NiShutdown();
     return bOk ? 0 : 1;

@@ -10,10 +10,22 @@
 #include "engine/animation/NiBSplineFloatInterpolator.h"
 #include "engine/animation/NiBSplinePoint3Interpolator.h"
 #include "engine/animation/NiBSplineTransformInterpolator.h"
+#include "engine/animation/NiBlendBoolInterpolator.h"
+#include "engine/animation/NiBlendColorInterpolator.h"
+#include "engine/animation/NiBlendFloatInterpolator.h"
+#include "engine/animation/NiBlendPoint3Interpolator.h"
+#include "engine/animation/NiBlendQuaternionInterpolator.h"
+#include "engine/animation/NiBlendTransformInterpolator.h"
 #include "engine/animation/NiBoolData.h"
+#include "engine/animation/NiBoolInterpolator.h"
+#include "engine/animation/NiBoolTimelineInterpolator.h"
 #include "engine/animation/NiColorData.h"
+#include "engine/animation/NiColorInterpolator.h"
 #include "engine/animation/NiFloatData.h"
+#include "engine/animation/NiFloatInterpolator.h"
+#include "engine/animation/NiPoint3Interpolator.h"
 #include "engine/animation/NiPosData.h"
+#include "engine/animation/NiQuaternionInterpolator.h"
 #include "engine/animation/NiRotData.h"
 #include "engine/animation/NiStringPalette.h"
 #include "engine/animation/NiTextKeyExtraData.h"
@@ -43,6 +55,13 @@ const AnimationClass g_akAnimationClasses[] = {
     {"NiBSplineFloatInterpolator", NiBSplineFloatInterpolator::CreateObject},
     {"NiBSplinePoint3Interpolator", NiBSplinePoint3Interpolator::CreateObject},
     {"NiBSplineTransformInterpolator", NiBSplineTransformInterpolator::CreateObject},
+    // The blend interpolators.
+    {"NiBlendBoolInterpolator", NiBlendBoolInterpolator::CreateObject},
+    {"NiBlendColorInterpolator", NiBlendColorInterpolator::CreateObject},
+    {"NiBlendFloatInterpolator", NiBlendFloatInterpolator::CreateObject},
+    {"NiBlendPoint3Interpolator", NiBlendPoint3Interpolator::CreateObject},
+    {"NiBlendQuaternionInterpolator", NiBlendQuaternionInterpolator::CreateObject},
+    {"NiBlendTransformInterpolator", NiBlendTransformInterpolator::CreateObject},
     {"NiColorData", NiColorData::CreateObject},
     {"NiFloatData", NiFloatData::CreateObject},
     {"NiKeyframeData", NiTransformData::CreateObject},
@@ -54,6 +73,13 @@ const AnimationClass g_akAnimationClasses[] = {
     {"NiTransformInterpolator", NiTransformInterpolator::CreateObject},
     {"NiUVData", NiUVData::CreateObject},
     {"NiVisData", NiBoolData::CreateObject},
+    // The key-based interpolators.
+    {"NiBoolInterpolator", NiBoolInterpolator::CreateObject},
+    {"NiBoolTimelineInterpolator", NiBoolTimelineInterpolator::CreateObject},
+    {"NiColorInterpolator", NiColorInterpolator::CreateObject},
+    {"NiFloatInterpolator", NiFloatInterpolator::CreateObject},
+    {"NiPoint3Interpolator", NiPoint3Interpolator::CreateObject},
+    {"NiQuaternionInterpolator", NiQuaternionInterpolator::CreateObject},
 };
 
 bool g_bAnimationStarted = false;

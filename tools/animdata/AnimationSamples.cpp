@@ -2,10 +2,22 @@
 
 #include <cmath>
 
+#include "engine/animation/NiBlendBoolInterpolator.h"
+#include "engine/animation/NiBlendColorInterpolator.h"
+#include "engine/animation/NiBlendFloatInterpolator.h"
+#include "engine/animation/NiBlendPoint3Interpolator.h"
+#include "engine/animation/NiBlendQuaternionInterpolator.h"
+#include "engine/animation/NiBlendTransformInterpolator.h"
 #include "engine/animation/NiBoolData.h"
+#include "engine/animation/NiBoolInterpolator.h"
+#include "engine/animation/NiBoolTimelineInterpolator.h"
 #include "engine/animation/NiColorData.h"
+#include "engine/animation/NiColorInterpolator.h"
 #include "engine/animation/NiFloatData.h"
+#include "engine/animation/NiFloatInterpolator.h"
+#include "engine/animation/NiPoint3Interpolator.h"
 #include "engine/animation/NiPosData.h"
+#include "engine/animation/NiQuaternionInterpolator.h"
 #include "engine/animation/NiRotData.h"
 #include "engine/animation/NiTransformData.h"
 #include "engine/animation/NiTransformInterpolator.h"
@@ -200,6 +212,103 @@ std::vector<KeyDataSample> KeyDataSamples() {
     return kCases;
 }
 
+// ---- key-based interpolators ----------------------------------------------------------------
+
+namespace {
+
+// Sets the fields a file would give a quaternion interpolator; only its clone, a plain
+// NiQuaternionInterpolator, leaves this file.
+class QuaternionInterpolatorFiller : public NiQuaternionInterpolator {
+public:
+    QuaternionInterpolatorFiller(NiRotData* pkData, const NiQuaternion& kPose) {
+        m_spQuaternionData = pkData;
+        m_kQuaternionValue = kPose;
+    }
+};
+
+template <class TData, class TKey>
+NiRefPtr<TData> MakeSampleData(K::KeyContent eContent, K::KeyType eType) {
+    NiRefPtr<TData> spData = new TData;
+    spData->ReplaceKeys(static_cast<TKey*>(MakeSampleKeys(eContent, eType, SampleKeyCount(eType))),
+                        SampleKeyCount(eType), eType);
+    return spData;
+}
+
+} // namespace
+
+NiRefPtr<NiObject> MakeSampleQuaternionInterpolator(NiRotData* pkData, const NiQuaternion& kPose) {
+    NiRefPtr<NiQuaternionInterpolator> spFiller = new QuaternionInterpolatorFiller(pkData, kPose);
+    return NiRefPtr<NiObject>(spFiller->Clone());
+}
+
+std::vector<KeyDataSample> KeyInterpolatorSamples() {
+    const K::KeyType aeFloat[] = {K::LINKEY, K::BEZKEY, K::TCBKEY, K::STEPKEY};
+    const K::KeyType aeRot[] = {K::LINKEY, K::BEZKEY, K::TCBKEY, K::EULERKEY, K::STEPKEY};
+    const K::KeyType aeColor[] = {K::LINKEY, K::STEPKEY};
+    std::vector<KeyDataSample> kCases;
+    for (K::KeyType eType : aeFloat) {
+        const std::string kType = std::to_string(eType);
+        kCases.push_back({"NiFloatInterpolator keys " + kType, [=] {
+                              return NiRefPtr<NiObject>(new NiFloatInterpolator(
+                                  MakeSampleData<NiFloatData, NiFloatKey>(K::FLOATKEY, eType)));
+                          }});
+        kCases.push_back({"NiPoint3Interpolator keys " + kType, [=] {
+                              return NiRefPtr<NiObject>(new NiPoint3Interpolator(
+                                  MakeSampleData<NiPosData, NiPosKey>(K::POSKEY, eType)));
+                          }});
+    }
+    for (K::KeyType eType : aeRot) {
+        kCases.push_back({"NiQuaternionInterpolator keys " + std::to_string(eType), [=] {
+                              return MakeSampleQuaternionInterpolator(
+                                  MakeSampleData<NiRotData, NiRotKey>(K::ROTKEY, eType),
+                                  NiInterpolator::INVALID_QUATERNION);
+                          }});
+    }
+    for (K::KeyType eType : aeColor) {
+        kCases.push_back({"NiColorInterpolator keys " + std::to_string(eType), [=] {
+                              return NiRefPtr<NiObject>(new NiColorInterpolator(
+                                  MakeSampleData<NiColorData, NiColorKey>(K::COLORKEY, eType)));
+                          }});
+    }
+    kCases.push_back({"NiBoolInterpolator keys 5", [] {
+                          return NiRefPtr<NiObject>(new NiBoolInterpolator(
+                              MakeSampleData<NiBoolData, NiBoolKey>(K::BOOLKEY, K::STEPKEY)));
+                      }});
+    kCases.push_back({"NiBoolTimelineInterpolator keys 5", [] {
+                          return NiRefPtr<NiObject>(new NiBoolTimelineInterpolator(
+                              MakeSampleData<NiBoolData, NiBoolKey>(K::BOOLKEY, K::STEPKEY)));
+                      }});
+    // Constant poses, and the default state without keys or pose.
+    kCases.push_back({"NiFloatInterpolator pose",
+                      [] { return NiRefPtr<NiObject>(new NiFloatInterpolator(2.5f)); }});
+    kCases.push_back(
+        {"NiPoint3Interpolator pose",
+         [] { return NiRefPtr<NiObject>(new NiPoint3Interpolator(NiPoint3(1.0f, -2.0f, 0.5f))); }});
+    kCases.push_back({"NiQuaternionInterpolator pose", [] {
+                          return MakeSampleQuaternionInterpolator(
+                              nullptr, NiQuaternion(0.5f, 0.5f, -0.5f, 0.5f));
+                      }});
+    kCases.push_back({"NiColorInterpolator pose", [] {
+                          return NiRefPtr<NiObject>(
+                              new NiColorInterpolator(NiColorRGBA(0.25f, 0.5f, 0.75f, 1.0f)));
+                      }});
+    kCases.push_back({"NiBoolInterpolator pose",
+                      [] { return NiRefPtr<NiObject>(new NiBoolInterpolator(std::uint8_t{1})); }});
+    kCases.push_back(
+        {"NiFloatInterpolator empty", [] { return NiRefPtr<NiObject>(new NiFloatInterpolator); }});
+    kCases.push_back({"NiPoint3Interpolator empty",
+                      [] { return NiRefPtr<NiObject>(new NiPoint3Interpolator); }});
+    kCases.push_back({"NiQuaternionInterpolator empty",
+                      [] { return NiRefPtr<NiObject>(new NiQuaternionInterpolator); }});
+    kCases.push_back(
+        {"NiColorInterpolator empty", [] { return NiRefPtr<NiObject>(new NiColorInterpolator); }});
+    kCases.push_back(
+        {"NiBoolInterpolator empty", [] { return NiRefPtr<NiObject>(new NiBoolInterpolator); }});
+    kCases.push_back({"NiBoolTimelineInterpolator empty",
+                      [] { return NiRefPtr<NiObject>(new NiBoolTimelineInterpolator); }});
+    return kCases;
+}
+
 // ---- transform interpolators ----------------------------------------------------------------
 
 std::vector<KeyDataSample> TransformInterpolatorSamples() {
@@ -239,6 +348,127 @@ std::vector<KeyDataSample> TransformInterpolatorSamples() {
                           spInterp->SetPoseValue(
                               NiQuatTransform(NiPoint3(-1.0f, 0.5f, 4.0f), kRotate, 0.5f));
                           return NiRefPtr<NiObject>(spInterp);
+                      }});
+    return kCases;
+}
+
+// ---- blend interpolators --------------------------------------------------------------------
+
+namespace {
+
+// The item interpolators a blend of pkBlend's kind accepts, from the key-based and transform
+// interpolator samples, up to uiCount of them.
+std::vector<NiRefPtr<NiInterpolator>> AcceptedItems(NiBlendInterpolator* pkBlend,
+                                                    std::size_t uiCount) {
+    std::vector<NiRefPtr<NiInterpolator>> kItems;
+    std::vector<KeyDataSample> kPool = KeyInterpolatorSamples();
+    for (const KeyDataSample& kSample : TransformInterpolatorSamples()) {
+        kPool.push_back(kSample);
+    }
+    for (const KeyDataSample& kSample : kPool) {
+        if (kItems.size() == uiCount) {
+            break;
+        }
+        NiRefPtr<NiObject> spObject = kSample.m_fnMake();
+        NiInterpolator* pkInterp = NiDynamicCast<NiInterpolator>(static_cast<NiObject*>(spObject));
+        if (pkBlend->AcceptsInterpolator(pkInterp)) {
+            kItems.emplace_back(pkInterp);
+        }
+    }
+    return kItems;
+}
+
+// UpdateEveryKind
+//   Asks the blend for every kind of value once, so that its weights are normalised.
+void UpdateEveryKind(NiInterpolator* pkInterp, float fTime) {
+    NiQuatTransform kTransform;
+    NiQuaternion kQuat;
+    NiPoint3 kPoint;
+    float fValue = 0.0f;
+    NiColorRGBA kColor;
+    bool bValue = false;
+    pkInterp->UpdateTransform(fTime, nullptr, kTransform);
+    pkInterp->UpdateQuaternion(fTime, nullptr, kQuat);
+    pkInterp->UpdatePoint3(fTime, nullptr, kPoint);
+    pkInterp->UpdateFloat(fTime, nullptr, fValue);
+    pkInterp->UpdateColor(fTime, nullptr, kColor);
+    pkInterp->UpdateBool(fTime, nullptr, bValue);
+}
+
+// One way of filling a blend: how many items, and the settings.
+struct BlendFill {
+    const char* m_pcLabel;
+    std::size_t m_uiItems;
+    bool m_bManagerControlled;
+    bool m_bOnlyUseHighestWeight;
+};
+
+} // namespace
+
+std::vector<KeyDataSample> BlendInterpolatorSamples() {
+    struct BlendClass {
+        const char* m_pcName;
+        NiBlendInterpolator* (*m_pfnMake)();
+    };
+    const BlendClass akClasses[] = {
+        {"NiBlendTransformInterpolator",
+         []() -> NiBlendInterpolator* { return new NiBlendTransformInterpolator; }},
+        {"NiBlendQuaternionInterpolator",
+         []() -> NiBlendInterpolator* { return new NiBlendQuaternionInterpolator; }},
+        {"NiBlendPoint3Interpolator",
+         []() -> NiBlendInterpolator* { return new NiBlendPoint3Interpolator; }},
+        {"NiBlendFloatInterpolator",
+         []() -> NiBlendInterpolator* { return new NiBlendFloatInterpolator; }},
+        {"NiBlendColorInterpolator",
+         []() -> NiBlendInterpolator* { return new NiBlendColorInterpolator; }},
+        {"NiBlendBoolInterpolator",
+         []() -> NiBlendInterpolator* { return new NiBlendBoolInterpolator; }},
+    };
+    const BlendFill akFills[] = {
+        {"empty", 0, false, false},
+        {"single", 1, false, false},
+        {"blended", 3, false, false},
+        {"highest weight", 2, false, true},
+        {"manager-controlled", 2, true, false},
+    };
+    const float afWeights[] = {1.0f, 0.5f, 0.25f};
+    const std::int8_t acPriorities[] = {2, 1, 2};
+    const float afEases[] = {1.0f, 0.5f, 0.75f};
+
+    std::vector<KeyDataSample> kCases;
+    for (const BlendClass& kClass : akClasses) {
+        for (const BlendFill& kFill : akFills) {
+            const auto pfnMake = kClass.m_pfnMake;
+            kCases.push_back({std::string(kClass.m_pcName) + " " + kFill.m_pcLabel, [=] {
+                                  NiRefPtr<NiBlendInterpolator> spBlend = pfnMake();
+                                  spBlend->SetManagerControlled(kFill.m_bManagerControlled);
+                                  spBlend->SetOnlyUseHighestWeight(kFill.m_bOnlyUseHighestWeight);
+                                  spBlend->SetWeightThreshold(0.1f);
+                                  std::uint8_t ucSlot = 0;
+                                  for (const NiRefPtr<NiInterpolator>& spItem :
+                                       AcceptedItems(spBlend, kFill.m_uiItems)) {
+                                      const std::uint8_t ucIndex = spBlend->AddBlendItem(
+                                          spItem, afWeights[ucSlot], acPriorities[ucSlot],
+                                          afEases[ucSlot]);
+                                      spBlend->SetTime(0.25f * static_cast<float>(ucSlot), ucIndex);
+                                      ucSlot++;
+                                  }
+                                  UpdateEveryKind(spBlend, 0.25f);
+                                  return NiRefPtr<NiObject>(spBlend);
+                              }});
+        }
+    }
+    kCases.push_back({"NiBlendFloatInterpolator nested", [] {
+                          NiRefPtr<NiBlendFloatInterpolator> spInner =
+                              new NiBlendFloatInterpolator(false, 0.0f, 2);
+                          spInner->AddBlendItem(new NiFloatInterpolator(1.0f), 1.0f, 0, 1.0f);
+                          spInner->AddBlendItem(new NiFloatInterpolator(3.0f), 1.0f, 0, 1.0f);
+                          NiRefPtr<NiBlendFloatInterpolator> spOuter =
+                              new NiBlendFloatInterpolator(false, 0.0f, 2);
+                          spOuter->AddBlendItem(spInner, 1.0f, 1, 0.5f);
+                          spOuter->AddBlendItem(new NiFloatInterpolator(-2.0f), 1.0f, 0, 1.0f);
+                          UpdateEveryKind(spOuter, 0.0f);
+                          return NiRefPtr<NiObject>(spOuter);
                       }});
     return kCases;
 }

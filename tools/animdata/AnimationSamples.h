@@ -38,6 +38,21 @@ NiRefPtr<NiObject> MakeSampleFloatData(NiKeyLibrary::KeyType eType);
 //   array, some arrays left empty).
 std::vector<KeyDataSample> KeyDataSamples();
 
+// ---- key-based interpolators ----------------------------------------------------------------
+
+class NiRotData;
+class NiQuaternion;
+
+// MakeSampleQuaternionInterpolator
+//   A quaternion interpolator playing pkData (null: none) with the pose kPose, as a scene file
+//   would give it (the class takes keys and a pose from files only).
+NiRefPtr<NiObject> MakeSampleQuaternionInterpolator(NiRotData* pkData, const NiQuaternion& kPose);
+
+// KeyInterpolatorSamples
+//   Every key-based interpolator class with the sample keys of every row its data can hold, with
+//   a constant pose only, and without keys or pose.
+std::vector<KeyDataSample> KeyInterpolatorSamples();
+
 // ---- transform interpolators ----------------------------------------------------------------
 
 // TransformInterpolatorSamples
@@ -46,3 +61,12 @@ std::vector<KeyDataSample> KeyDataSamples();
 //   posed (rotation keys beside a pose translation) and one whose data has no keys but whose
 //   pose is whole.
 std::vector<KeyDataSample> TransformInterpolatorSamples();
+
+// ---- blend interpolators --------------------------------------------------------------------
+
+// BlendInterpolatorSamples
+//   Every blend interpolator class empty, with one item, with three items of two priorities
+//   (normalised by one update), with two items under the highest-weight rule, and
+//   manager-controlled with two items; the items are the key-based and transform interpolator
+//   samples of the blend's kind. Also a float blend holding another float blend.
+std::vector<KeyDataSample> BlendInterpolatorSamples();

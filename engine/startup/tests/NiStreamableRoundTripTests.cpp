@@ -184,21 +184,28 @@ using NiStreamableRegistry = CoreLibraryTest;
 TEST_F(NiStreamableRegistry, TheRoundTripCoversEveryCorePortalCollisionAndAnimationClass) {
     // The 73 core names, the portal library's four less the old wall, the collision data, and
     // the animation library's text keys, string palette, seven key data classes, the two old
-    // names of the transform and bool data, the B-spline control points and basis, and the
-    // eight B-spline interpolators and the transform interpolator.
+    // names of the transform and bool data, the B-spline control points and basis, the six
+    // key-based interpolators, the transform interpolator, the six blend interpolators and the
+    // eight B-spline interpolators.
     const std::vector<std::string> kNames = RegisteredClassNames();
-    EXPECT_EQ(kNames.size(), 99u);
+    EXPECT_EQ(kNames.size(), 111u);
     for (const char* pcName :
          {"NiNode", "NiCollisionSwitch", "NiScreenPolygon", "NiRoom", "NiCollisionData",
           "NiTextKeyExtraData", "NiStringPalette", "NiFloatData", "NiPosData", "NiRotData",
           "NiColorData", "NiBoolData", "NiTransformData", "NiUVData", "NiKeyframeData", "NiVisData",
-          "NiBSplineData", "NiBSplineBasisData",
+          "NiBSplineData", "NiBSplineBasisData", "NiTransformInterpolator",
+          // key-based interpolators
+          "NiFloatInterpolator", "NiPoint3Interpolator", "NiQuaternionInterpolator",
+          "NiColorInterpolator", "NiBoolInterpolator", "NiBoolTimelineInterpolator",
+          // The blend interpolators.
+          "NiBlendTransformInterpolator", "NiBlendQuaternionInterpolator",
+          "NiBlendPoint3Interpolator", "NiBlendFloatInterpolator", "NiBlendColorInterpolator",
+          "NiBlendBoolInterpolator",
           // B-spline interpolators
           "NiBSplineTransformInterpolator", "NiBSplineCompTransformInterpolator",
           "NiBSplinePoint3Interpolator", "NiBSplineCompPoint3Interpolator",
           "NiBSplineFloatInterpolator", "NiBSplineCompFloatInterpolator",
-          "NiBSplineColorInterpolator", "NiBSplineCompColorInterpolator",
-          "NiTransformInterpolator"}) {
+          "NiBSplineColorInterpolator", "NiBSplineCompColorInterpolator"}) {
         EXPECT_TRUE(std::binary_search(kNames.begin(), kNames.end(), pcName)) << pcName;
     }
     EXPECT_FALSE(std::binary_search(kNames.begin(), kNames.end(), "NiWall"));
