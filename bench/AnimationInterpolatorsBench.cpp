@@ -8,6 +8,7 @@
 #include "engine/animation/NiBSplineBasisData.h"
 #include "engine/animation/NiBSplineCompTransformInterpolator.h"
 #include "engine/animation/NiBSplineData.h"
+#include "engine/animation/NiBlendTransformInterpolator.h"
 #include "engine/animation/NiKeyLibrary.h"
 #include "engine/animation/NiTransformData.h"
 #include "engine/animation/NiTransformInterpolator.h"
@@ -23,6 +24,8 @@ using NK = NiKeyLibrary;
 constexpr std::uint32_t KEY_COUNT = 30;
 constexpr std::uint32_t TRANSFORM_COUNT = 10000;
 constexpr float FRAME_STEP = 1.0f / 60.0f;
+constexpr std::uint32_t BLEND_COUNT = 1000;
+constexpr std::uint32_t BLEND_CLIPS = 100;
 constexpr float BSPLINE_DURATION = 3.0f; // about the keys' range
 
 // A small fixed generator, so every run builds the same keys.
@@ -268,6 +271,66 @@ BENCHMARK(BM_CompressedBSpline)
     ->ArgName("clips")
     ->Arg(TRANSFORM_COUNT)
     ->Arg(100)
+    ->Unit(benchmark::kMillisecond);
+
+// A set of blend transform interpolators with their items, for the weights to be changed.
+struct BlendSet {
+    InterpolatorSet m_kSet;
+    std::vector<NiBlendTransformInterpolator*> m_kBlends;
+    std::uint32_t m_uiItems = 0;
+};
+
+// MakeBlendSet
+//   BLEND_COUNT blend transform interpolators of uiItems items each, all of one priority: each
+//   item a transform interpolator of its own over linear keys of BLEND_CLIPS clips.
+BlendSet MakeBlendSet(std::uint32_t uiItems) {
+    Random kRandom;
+    std::vector<NiTransformDataPtr> kData;
+    for (std::uint32_t ui = 0; ui < BLEND_CLIPS; ui++) {
+        kData.push_back(MakeTransformData(NK::LINKEY, NK::LINKEY, NK::LINKEY, kRandom));
+    }
+    BlendSet kBlends;
+    kBlends.m_uiItems = uiItems;
+    std::uint32_t uiNextData = 0;
+    for (std::uint32_t ui = 0; ui < BLEND_COUNT; ui++) {
+        NiRefPtr<NiBlendTransformInterpolator> spBlend =
+            new NiBlendTransformInterpolator(false, 0.0f, static_cast<std::uint8_t>(uiItems));
+        for (std::uint32_t uiItem = 0; uiItem < uiItems; uiItem++) {
+            NiTransformDataPtr spData = kData[uiNextData++ % BLEND_CLIPS];
+            spBlend->AddBlendItem(new NiTransformInterpolator(spData),
+                                  1.0f + static_cast<float>(uiItem), 0, 1.0f);
+        }
+        kBlends.m_kSet.Add(spBlend);
+        kBlends.m_kBlends.push_back(spBlend);
+    }
+    return kBlends;
+}
+
+// BM_Blend
+//   Blends of range(0) items; with range(1) every item's weight changes every frame (the
+//   normalised weights are recomputed each frame), else the weights stay as set.
+void BM_Blend(benchmark::State& kState) {
+    BlendSet kBlends = MakeBlendSet(static_cast<std::uint32_t>(kState.range(0)));
+    if (kState.range(1) != 0) {
+        SampleFrames(kState, kBlends.m_kSet, [&](std::uint32_t uiFrame) {
+            for (NiBlendTransformInterpolator* pkBlend : kBlends.m_kBlends) {
+                for (std::uint32_t uiItem = 0; uiItem < kBlends.m_uiItems; uiItem++) {
+                    const float fWeight =
+                        0.25f + static_cast<float>((uiFrame + 7 * uiItem) % 16) * 0.0625f;
+                    pkBlend->SetWeight(fWeight, static_cast<std::uint8_t>(uiItem));
+                }
+            }
+        });
+    } else {
+        SampleFrames(kState, kBlends.m_kSet, NoPreparation);
+    }
+}
+BENCHMARK(BM_Blend)
+    ->ArgNames({"items", "changing"})
+    ->Args({2, 1})
+    ->Args({2, 0})
+    ->Args({4, 1})
+    ->Args({4, 0})
     ->Unit(benchmark::kMillisecond);
 
 } // namespace
