@@ -2,7 +2,8 @@
 //   anim_seed_writer <folder>
 // The files hold every key data class with every row it can hold, B-spline control points and
 // bases, every B-spline interpolator (also with channels past their control points), text keys
-// and string palettes of sequence names.
+// and string palettes of sequence names, and every key-based interpolator with keys of each
+// row and with a constant pose only.
 
 #include <cstdint>
 #include <cstdio>
@@ -20,6 +21,8 @@
 #include "engine/animation/NiBSplineFloatInterpolator.h"
 #include "engine/animation/NiBSplinePoint3Interpolator.h"
 #include "engine/animation/NiBSplineTransformInterpolator.h"
+#include "engine/animation/NiFloatData.h"
+#include "engine/animation/NiFloatInterpolator.h"
 #include "engine/animation/NiStringPalette.h"
 #include "engine/animation/NiTextKeyExtraData.h"
 #include "engine/core/object/NiObjectStream.h"
@@ -205,6 +208,35 @@ bool WriteBSplineInterpolatorSeeds(const std::string& kFolder) {
     return bOk;
 }
 
+// One file per sample key-based interpolator, one holding all of them, and one where two
+// interpolators share one float data object.
+bool WriteKeyInterpolatorSeeds(const std::string& kFolder) {
+    bool bOk = true;
+    std::vector<NiRefPtr<NiObject>> kAll;
+    int iIndex = 0;
+    for (const KeyDataSample& kSample : KeyInterpolatorSamples()) {
+        NiRefPtr<NiObject> spInterp = kSample.m_fnMake();
+        NiObject* apkOne[1] = {spInterp};
+        bOk &= WriteScene(kFolder + "/keyinterp" + std::to_string(iIndex++) + ".nif", apkOne, 1);
+        kAll.push_back(spInterp);
+    }
+    std::vector<NiObject*> kObjects;
+    for (const NiRefPtr<NiObject>& spInterp : kAll) {
+        kObjects.push_back(spInterp);
+    }
+    bOk &= WriteScene(kFolder + "/keyinterp_all.nif", kObjects.data(),
+                      static_cast<int>(kObjects.size()));
+
+    NiRefPtr<NiObject> spData = MakeSampleFloatData(NiKeyLibrary::TCBKEY);
+    NiRefPtr<NiFloatInterpolator> spFirst =
+        new NiFloatInterpolator(NiDynamicCast<NiFloatData>(static_cast<NiObject*>(spData)));
+    NiRefPtr<NiFloatInterpolator> spSecond =
+        new NiFloatInterpolator(NiDynamicCast<NiFloatData>(static_cast<NiObject*>(spData)));
+    NiObject* apkShared[2] = {spFirst, spSecond};
+    bOk &= WriteScene(kFolder + "/keyinterp_shared.nif", apkShared, 2);
+    return bOk;
+}
+
 } // namespace
 
 int main(int iArgc, char** ppcArgv) {
@@ -221,6 +253,7 @@ int main(int iArgc, char** ppcArgv) {
         bOk &= WriteTextSeeds(kFolder);
         bOk &= WriteBSplineSeeds(kFolder);
         bOk &= WriteBSplineInterpolatorSeeds(kFolder);
+        bOk &= WriteKeyInterpolatorSeeds(kFolder);
     }
     NiShutdown();
     return bOk ? 0 : 1;

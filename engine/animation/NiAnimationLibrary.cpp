@@ -11,9 +11,15 @@
 #include "engine/animation/NiBSplinePoint3Interpolator.h"
 #include "engine/animation/NiBSplineTransformInterpolator.h"
 #include "engine/animation/NiBoolData.h"
+#include "engine/animation/NiBoolInterpolator.h"
+#include "engine/animation/NiBoolTimelineInterpolator.h"
 #include "engine/animation/NiColorData.h"
+#include "engine/animation/NiColorInterpolator.h"
 #include "engine/animation/NiFloatData.h"
+#include "engine/animation/NiFloatInterpolator.h"
+#include "engine/animation/NiPoint3Interpolator.h"
 #include "engine/animation/NiPosData.h"
+#include "engine/animation/NiQuaternionInterpolator.h"
 #include "engine/animation/NiRotData.h"
 #include "engine/animation/NiStringPalette.h"
 #include "engine/animation/NiTextKeyExtraData.h"
@@ -52,6 +58,13 @@ const AnimationClass g_akAnimationClasses[] = {
     {"NiTransformData", NiTransformData::CreateObject},
     {"NiUVData", NiUVData::CreateObject},
     {"NiVisData", NiBoolData::CreateObject},
+    // The key-based interpolators.
+    {"NiBoolInterpolator", NiBoolInterpolator::CreateObject},
+    {"NiBoolTimelineInterpolator", NiBoolTimelineInterpolator::CreateObject},
+    {"NiColorInterpolator", NiColorInterpolator::CreateObject},
+    {"NiFloatInterpolator", NiFloatInterpolator::CreateObject},
+    {"NiPoint3Interpolator", NiPoint3Interpolator::CreateObject},
+    {"NiQuaternionInterpolator", NiQuaternionInterpolator::CreateObject},
 };
 
 bool g_bAnimationStarted = false;

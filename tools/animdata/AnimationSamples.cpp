@@ -3,9 +3,15 @@
 #include <cmath>
 
 #include "engine/animation/NiBoolData.h"
+#include "engine/animation/NiBoolInterpolator.h"
+#include "engine/animation/NiBoolTimelineInterpolator.h"
 #include "engine/animation/NiColorData.h"
+#include "engine/animation/NiColorInterpolator.h"
 #include "engine/animation/NiFloatData.h"
+#include "engine/animation/NiFloatInterpolator.h"
+#include "engine/animation/NiPoint3Interpolator.h"
 #include "engine/animation/NiPosData.h"
+#include "engine/animation/NiQuaternionInterpolator.h"
 #include "engine/animation/NiRotData.h"
 #include "engine/animation/NiTransformData.h"
 #include "engine/animation/NiUVData.h"
@@ -196,5 +202,102 @@ std::vector<KeyDataSample> KeyDataSamples() {
                               return NiRefPtr<NiObject>(spData);
                           }});
     }
+    return kCases;
+}
+
+// ---- key-based interpolators ----------------------------------------------------------------
+
+namespace {
+
+// Sets the fields a file would give a quaternion interpolator; only its clone, a plain
+// NiQuaternionInterpolator, leaves this file.
+class QuaternionInterpolatorFiller : public NiQuaternionInterpolator {
+public:
+    QuaternionInterpolatorFiller(NiRotData* pkData, const NiQuaternion& kPose) {
+        m_spQuaternionData = pkData;
+        m_kQuaternionValue = kPose;
+    }
+};
+
+template <class TData, class TKey>
+NiRefPtr<TData> MakeSampleData(K::KeyContent eContent, K::KeyType eType) {
+    NiRefPtr<TData> spData = new TData;
+    spData->ReplaceKeys(static_cast<TKey*>(MakeSampleKeys(eContent, eType, SampleKeyCount(eType))),
+                        SampleKeyCount(eType), eType);
+    return spData;
+}
+
+} // namespace
+
+NiRefPtr<NiObject> MakeSampleQuaternionInterpolator(NiRotData* pkData, const NiQuaternion& kPose) {
+    NiRefPtr<NiQuaternionInterpolator> spFiller = new QuaternionInterpolatorFiller(pkData, kPose);
+    return NiRefPtr<NiObject>(spFiller->Clone());
+}
+
+std::vector<KeyDataSample> KeyInterpolatorSamples() {
+    const K::KeyType aeFloat[] = {K::LINKEY, K::BEZKEY, K::TCBKEY, K::STEPKEY};
+    const K::KeyType aeRot[] = {K::LINKEY, K::BEZKEY, K::TCBKEY, K::EULERKEY, K::STEPKEY};
+    const K::KeyType aeColor[] = {K::LINKEY, K::STEPKEY};
+    std::vector<KeyDataSample> kCases;
+    for (K::KeyType eType : aeFloat) {
+        const std::string kType = std::to_string(eType);
+        kCases.push_back({"NiFloatInterpolator keys " + kType, [=] {
+                              return NiRefPtr<NiObject>(new NiFloatInterpolator(
+                                  MakeSampleData<NiFloatData, NiFloatKey>(K::FLOATKEY, eType)));
+                          }});
+        kCases.push_back({"NiPoint3Interpolator keys " + kType, [=] {
+                              return NiRefPtr<NiObject>(new NiPoint3Interpolator(
+                                  MakeSampleData<NiPosData, NiPosKey>(K::POSKEY, eType)));
+                          }});
+    }
+    for (K::KeyType eType : aeRot) {
+        kCases.push_back({"NiQuaternionInterpolator keys " + std::to_string(eType), [=] {
+                              return MakeSampleQuaternionInterpolator(
+                                  MakeSampleData<NiRotData, NiRotKey>(K::ROTKEY, eType),
+                                  NiInterpolator::INVALID_QUATERNION);
+                          }});
+    }
+    for (K::KeyType eType : aeColor) {
+        kCases.push_back({"NiColorInterpolator keys " + std::to_string(eType), [=] {
+                              return NiRefPtr<NiObject>(new NiColorInterpolator(
+                                  MakeSampleData<NiColorData, NiColorKey>(K::COLORKEY, eType)));
+                          }});
+    }
+    kCases.push_back({"NiBoolInterpolator keys 5", [] {
+                          return NiRefPtr<NiObject>(new NiBoolInterpolator(
+                              MakeSampleData<NiBoolData, NiBoolKey>(K::BOOLKEY, K::STEPKEY)));
+                      }});
+    kCases.push_back({"NiBoolTimelineInterpolator keys 5", [] {
+                          return NiRefPtr<NiObject>(new NiBoolTimelineInterpolator(
+                              MakeSampleData<NiBoolData, NiBoolKey>(K::BOOLKEY, K::STEPKEY)));
+                      }});
+    // Constant poses, and the default state without keys or pose.
+    kCases.push_back({"NiFloatInterpolator pose",
+                      [] { return NiRefPtr<NiObject>(new NiFloatInterpolator(2.5f)); }});
+    kCases.push_back(
+        {"NiPoint3Interpolator pose",
+         [] { return NiRefPtr<NiObject>(new NiPoint3Interpolator(NiPoint3(1.0f, -2.0f, 0.5f))); }});
+    kCases.push_back({"NiQuaternionInterpolator pose", [] {
+                          return MakeSampleQuaternionInterpolator(
+                              nullptr, NiQuaternion(0.5f, 0.5f, -0.5f, 0.5f));
+                      }});
+    kCases.push_back({"NiColorInterpolator pose", [] {
+                          return NiRefPtr<NiObject>(
+                              new NiColorInterpolator(NiColorRGBA(0.25f, 0.5f, 0.75f, 1.0f)));
+                      }});
+    kCases.push_back({"NiBoolInterpolator pose",
+                      [] { return NiRefPtr<NiObject>(new NiBoolInterpolator(std::uint8_t{1})); }});
+    kCases.push_back(
+        {"NiFloatInterpolator empty", [] { return NiRefPtr<NiObject>(new NiFloatInterpolator); }});
+    kCases.push_back({"NiPoint3Interpolator empty",
+                      [] { return NiRefPtr<NiObject>(new NiPoint3Interpolator); }});
+    kCases.push_back({"NiQuaternionInterpolator empty",
+                      [] { return NiRefPtr<NiObject>(new NiQuaternionInterpolator); }});
+    kCases.push_back(
+        {"NiColorInterpolator empty", [] { return NiRefPtr<NiObject>(new NiColorInterpolator); }});
+    kCases.push_back(
+        {"NiBoolInterpolator empty", [] { return NiRefPtr<NiObject>(new NiBoolInterpolator); }});
+    kCases.push_back({"NiBoolTimelineInterpolator empty",
+                      [] { return NiRefPtr<NiObject>(new NiBoolTimelineInterpolator); }});
     return kCases;
 }

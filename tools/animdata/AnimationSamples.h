@@ -37,3 +37,18 @@ NiRefPtr<NiObject> MakeSampleFloatData(NiKeyLibrary::KeyType eType);
 //   Every key data class with every row it can hold (the multi-array classes with one row per
 //   array, some arrays left empty).
 std::vector<KeyDataSample> KeyDataSamples();
+
+// ---- key-based interpolators ----------------------------------------------------------------
+
+class NiRotData;
+class NiQuaternion;
+
+// MakeSampleQuaternionInterpolator
+//   A quaternion interpolator playing pkData (null: none) with the pose kPose, as a scene file
+//   would give it (the class takes keys and a pose from files only).
+NiRefPtr<NiObject> MakeSampleQuaternionInterpolator(NiRotData* pkData, const NiQuaternion& kPose);
+
+// KeyInterpolatorSamples
+//   Every key-based interpolator class with the sample keys of every row its data can hold, with
+//   a constant pose only, and without keys or pose.
+std::vector<KeyDataSample> KeyInterpolatorSamples();

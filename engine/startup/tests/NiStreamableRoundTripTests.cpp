@@ -184,15 +184,18 @@ using NiStreamableRegistry = CoreLibraryTest;
 TEST_F(NiStreamableRegistry, TheRoundTripCoversEveryCorePortalCollisionAndAnimationClass) {
     // The 73 core names, the portal library's four less the old wall, the collision data, and
     // the animation library's text keys, string palette, seven key data classes, the two old
-    // names of the transform and bool data, the B-spline control points and basis, and the
-    // eight B-spline interpolators.
+    // names of the transform and bool data, the B-spline control points and basis, the six
+    // key-based interpolators and the eight B-spline interpolators.
     const std::vector<std::string> kNames = RegisteredClassNames();
-    EXPECT_EQ(kNames.size(), 98u);
+    EXPECT_EQ(kNames.size(), 104u);
     for (const char* pcName :
          {"NiNode", "NiCollisionSwitch", "NiScreenPolygon", "NiRoom", "NiCollisionData",
           "NiTextKeyExtraData", "NiStringPalette", "NiFloatData", "NiPosData", "NiRotData",
           "NiColorData", "NiBoolData", "NiTransformData", "NiUVData", "NiKeyframeData", "NiVisData",
           "NiBSplineData", "NiBSplineBasisData",
+          // key-based interpolators
+          "NiFloatInterpolator", "NiPoint3Interpolator", "NiQuaternionInterpolator",
+          "NiColorInterpolator", "NiBoolInterpolator", "NiBoolTimelineInterpolator",
           // B-spline interpolators
           "NiBSplineTransformInterpolator", "NiBSplineCompTransformInterpolator",
           "NiBSplinePoint3Interpolator", "NiBSplineCompPoint3Interpolator",
