@@ -40,13 +40,15 @@ void NiMorphData::MorphTarget::ReplaceTargetVerts(std::unique_ptr<NiPoint3[]> sp
 }
 
 void NiMorphData::MorphTarget::SetName(const char* pcName) {
-    m_spName.reset();
     if (!pcName) {
+        m_spName.reset();
         return;
     }
+    // The copy is made before the current name goes, so that a target can be given its own.
     const std::size_t uiLength = std::strlen(pcName);
-    m_spName.reset(new char[uiLength + 1]);
-    std::memcpy(m_spName.get(), pcName, uiLength + 1);
+    std::unique_ptr<char[]> spCopy(new char[uiLength + 1]);
+    std::memcpy(spCopy.get(), pcName, uiLength + 1);
+    m_spName = std::move(spCopy);
 }
 
 bool NiMorphData::MorphTarget::IsEqual(const MorphTarget& kOther, std::uint32_t uiNumVerts) const {

@@ -366,6 +366,12 @@ TEST_F(MorphDataTest, EqualityComparesVerticesAndNamesIgnoringCase) {
              pkData->GetTarget(1)->SetInterpolator(new NiFloatInterpolator(1.0f));
          },
          true},
+        {"its own name given again",
+         [](NiMorphData* pkData) {
+             NiMorphData::MorphTarget* pkTarget = pkData->GetTarget(0);
+             pkTarget->SetName(pkTarget->GetName());
+         },
+         true},
         {"another name", [](NiMorphData* pkData) { pkData->GetTarget(0)->SetName("Smiles"); },
          false},
         {"a name on one side only",
