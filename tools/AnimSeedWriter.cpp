@@ -3,8 +3,8 @@
 // The files hold every key data class with every row it can hold, B-spline control points and
 // bases, every B-spline interpolator (also with channels past their control points), text keys
 // and string palettes of sequence names, every key-based interpolator with keys of each row and
-// with a constant pose only, transform interpolators, and blend interpolators of every class
-// holding them.
+// with a constant pose only, transform interpolators, blend interpolators of every class
+// holding them, and morph data in the current and the keyed older form.
 
 #include <cstdint>
 #include <cstdio>
@@ -24,11 +24,14 @@
 #include "engine/animation/NiBSplineTransformInterpolator.h"
 #include "engine/animation/NiFloatData.h"
 #include "engine/animation/NiFloatInterpolator.h"
+#include "engine/animation/NiMorphData.h"
 #include "engine/animation/NiStringPalette.h"
 #include "engine/animation/NiTextKeyExtraData.h"
 #include "engine/core/object/NiObjectStream.h"
 #include "engine/startup/NiCoreLibrary.h"
+#include "engine/startup/tests/SceneFileWriter.h"
 #include "platform/system/ClientPath.h"
+#include "testkit/ByteBuilder.h"
 #include "tools/animdata/AnimationSamples.h"
 
 namespace {
@@ -279,6 +282,49 @@ bool WriteBlendInterpolatorSeeds(const std::string& kFolder) {
     return bOk;
 }
 
+// Morph data of three targets of four vertices (named, unnamed, relative to target 0), morph
+// data without targets, and morph data of 10.1.0.103 whose targets hold linear keys, no keys
+// and TCB keys.
+bool WriteMorphDataSeeds(const std::string& kFolder) {
+    NiRefPtr<NiMorphData> spData = new NiMorphData;
+    bool bOk = spData->ResetTargets(3, 4);
+    spData->SetRelativeTargets(true);
+    const char* const apcNames[3] = {"Base", nullptr, "Blink"};
+    for (std::uint32_t ui = 0; bOk && ui < 3; ui++) {
+        NiMorphData::MorphTarget* pkTarget = spData->GetTarget(ui);
+        pkTarget->SetName(apcNames[ui]);
+        pkTarget->SetWeight(0.5f * static_cast<float>(ui));
+        for (std::uint32_t uiVert = 0; uiVert < 4; uiVert++) {
+            pkTarget->GetTargetVerts()[uiVert] =
+                NiPoint3(static_cast<float>(uiVert), static_cast<float>(ui), 0.25f);
+        }
+    }
+    NiRefPtr<NiMorphData> spEmpty = new NiMorphData;
+    NiObject* apkObjects[2] = {spData, spEmpty};
+    bOk &= WriteScene(kFolder + "/morphdata.nif", apkObjects, 2);
+
+    SceneFile kFile(NiStreamVersion(10, 1, 0, 103), {"NiMorphData"});
+    ByteBuilder& kBytes = kFile.BeginObject(0).Bytes();
+    kBytes.U32(3).U32(2).U8(1);
+    kBytes.U32(2).U32(NiKeyLibrary::LINKEY).Float(0.0f).Float(0.0f).Float(1.0f).Float(1.0f);
+    kBytes.Float(0).Float(0).Float(0).Float(1).Float(0).Float(0);
+    kBytes.U32(0).U32(NiKeyLibrary::LINKEY);
+    kBytes.Float(0).Float(1).Float(0).Float(1).Float(1).Float(0);
+    kBytes.U32(2).U32(NiKeyLibrary::TCBKEY);
+    kBytes.Float(0.0f).Float(1.0f).Float(0.0f).Float(0.0f).Float(0.0f);
+    kBytes.Float(2.0f).Float(0.0f).Float(0.5f).Float(-0.5f).Float(0.25f);
+    kBytes.Float(0).Float(0).Float(1).Float(1).Float(0).Float(1);
+    const ByteBuilder& kOld = kFile.Finish();
+    std::FILE* pkFile = std::fopen((kFolder + "/morphdata_old.nif").c_str(), "wb");
+    if (!pkFile) {
+        std::fprintf(stderr, "anim_seed_writer: cannot write %s/morphdata_old.nif\n",
+                     kFolder.c_str());
+        return false;
+    }
+    const bool bWritten = std::fwrite(kOld.Data(), 1, kOld.Size(), pkFile) == kOld.Size();
+    return std::fclose(pkFile) == 0 && bWritten && bOk;
+}
+
 } // namespace
 
 int main(int iArgc, char** ppcArgv) {
@@ -298,6 +344,7 @@ int main(int iArgc, char** ppcArgv) {
         bOk &= WriteTransformInterpolatorSeeds(kFolder);
         bOk &= WriteBSplineInterpolatorSeeds(kFolder);
         bOk &= WriteBlendInterpolatorSeeds(kFolder);
+        bOk &= WriteMorphDataSeeds(kFolder);
     }
     NiShutdown();
     return bOk ? 0 : 1;

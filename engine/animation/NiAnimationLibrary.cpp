@@ -23,6 +23,7 @@
 #include "engine/animation/NiColorInterpolator.h"
 #include "engine/animation/NiFloatData.h"
 #include "engine/animation/NiFloatInterpolator.h"
+#include "engine/animation/NiMorphData.h"
 #include "engine/animation/NiPoint3Interpolator.h"
 #include "engine/animation/NiPosData.h"
 #include "engine/animation/NiQuaternionInterpolator.h"
@@ -65,6 +66,7 @@ const AnimationClass g_akAnimationClasses[] = {
     {"NiColorData", NiColorData::CreateObject},
     {"NiFloatData", NiFloatData::CreateObject},
     {"NiKeyframeData", NiTransformData::CreateObject},
+    {"NiMorphData", NiMorphData::CreateObject},
     {"NiPosData", NiPosData::CreateObject},
     {"NiRotData", NiRotData::CreateObject},
     {"NiStringPalette", NiStringPalette::CreateObject},

@@ -185,10 +185,10 @@ TEST_F(NiStreamableRegistry, TheRoundTripCoversEveryCorePortalCollisionAndAnimat
     // The 73 core names, the portal library's four less the old wall, the collision data, and
     // the animation library's text keys, string palette, seven key data classes, the two old
     // names of the transform and bool data, the B-spline control points and basis, the six
-    // key-based interpolators, the transform interpolator, the six blend interpolators and the
-    // eight B-spline interpolators.
+    // key-based interpolators, the transform interpolator, the six blend interpolators, the
+    // eight B-spline interpolators and the morph data.
     const std::vector<std::string> kNames = RegisteredClassNames();
-    EXPECT_EQ(kNames.size(), 111u);
+    EXPECT_EQ(kNames.size(), 112u);
     for (const char* pcName :
          {"NiNode", "NiCollisionSwitch", "NiScreenPolygon", "NiRoom", "NiCollisionData",
           "NiTextKeyExtraData", "NiStringPalette", "NiFloatData", "NiPosData", "NiRotData",
@@ -205,7 +205,9 @@ TEST_F(NiStreamableRegistry, TheRoundTripCoversEveryCorePortalCollisionAndAnimat
           "NiBSplineTransformInterpolator", "NiBSplineCompTransformInterpolator",
           "NiBSplinePoint3Interpolator", "NiBSplineCompPoint3Interpolator",
           "NiBSplineFloatInterpolator", "NiBSplineCompFloatInterpolator",
-          "NiBSplineColorInterpolator", "NiBSplineCompColorInterpolator"}) {
+          "NiBSplineColorInterpolator", "NiBSplineCompColorInterpolator",
+          // morph data
+          "NiMorphData"}) {
         EXPECT_TRUE(std::binary_search(kNames.begin(), kNames.end(), pcName)) << pcName;
     }
     EXPECT_FALSE(std::binary_search(kNames.begin(), kNames.end(), "NiWall"));
