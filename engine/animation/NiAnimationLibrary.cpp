@@ -2,6 +2,7 @@
 
 #include "engine/animation/NiBSplineBasisData.h"
 #include "engine/animation/NiBSplineData.h"
+#include "engine/animation/NiBlendAccumTransformInterpolator.h"
 #include "engine/animation/NiBoolData.h"
 #include "engine/animation/NiColorData.h"
 #include "engine/animation/NiFloatData.h"
@@ -23,6 +24,7 @@ struct AnimationClass {
 // The classes of the library a scene file can name, in registration order. The old names of
 // the transform and bool data load as those classes.
 const AnimationClass g_akAnimationClasses[] = {
+    {"NiBlendAccumTransformInterpolator", NiBlendAccumTransformInterpolator::CreateObject},
     {"NiBoolData", NiBoolData::CreateObject},
     {"NiBSplineBasisData", NiBSplineBasisData::CreateObject},
     {"NiBSplineData", NiBSplineData::CreateObject},
