@@ -1,7 +1,7 @@
 // Writes small scene files that start the animation fuzz target off inside the format:
 //   anim_seed_writer <folder>
 // The files hold every key data class with every row it can hold, B-spline control points and
-// bases, text keys and string palettes of sequence names.
+// bases, text keys, string palettes of sequence names and transform interpolators.
 
 #include <cstdint>
 #include <cstdio>
@@ -90,6 +90,27 @@ bool WriteBSplineSeeds(const std::string& kFolder) {
     return WriteScene(kFolder + "/bspline.nif", apkObjects, 3);
 }
 
+// One file per sample transform interpolator (keys of every key type, pose only, partly posed)
+// and one file holding all of them.
+bool WriteTransformInterpolatorSeeds(const std::string& kFolder) {
+    bool bOk = true;
+    std::vector<NiRefPtr<NiObject>> kAll;
+    int iIndex = 0;
+    for (const KeyDataSample& kSample : TransformInterpolatorSamples()) {
+        NiRefPtr<NiObject> spInterp = kSample.m_fnMake();
+        NiObject* apkOne[1] = {spInterp};
+        bOk &= WriteScene(kFolder + "/xforminterp" + std::to_string(iIndex++) + ".nif", apkOne, 1);
+        kAll.push_back(spInterp);
+    }
+    std::vector<NiObject*> kObjects;
+    for (const NiRefPtr<NiObject>& spInterp : kAll) {
+        kObjects.push_back(spInterp);
+    }
+    bOk &= WriteScene(kFolder + "/xforminterp_all.nif", kObjects.data(),
+                      static_cast<int>(kObjects.size()));
+    return bOk;
+}
+
 } // namespace
 
 int main(int iArgc, char** ppcArgv) {
@@ -105,6 +126,7 @@ int main(int iArgc, char** ppcArgv) {
         bOk &= WriteKeyDataSeeds(kFolder);
         bOk &= WriteTextSeeds(kFolder);
         bOk &= WriteBSplineSeeds(kFolder);
+        bOk &= WriteTransformInterpolatorSeeds(kFolder);
     }
     NiShutdown();
     return bOk ? 0 : 1;

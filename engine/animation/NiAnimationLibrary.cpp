@@ -11,6 +11,7 @@
 #include "engine/animation/NiStringPalette.h"
 #include "engine/animation/NiTextKeyExtraData.h"
 #include "engine/animation/NiTransformData.h"
+#include "engine/animation/NiTransformInterpolator.h"
 #include "engine/animation/NiUVData.h"
 #include "engine/core/object/NiLoaderRegistry.h"
 
@@ -36,6 +37,7 @@ const AnimationClass g_akAnimationClasses[] = {
     {"NiStringPalette", NiStringPalette::CreateObject},
     {"NiTextKeyExtraData", NiTextKeyExtraData::CreateObject},
     {"NiTransformData", NiTransformData::CreateObject},
+    {"NiTransformInterpolator", NiTransformInterpolator::CreateObject},
     {"NiUVData", NiUVData::CreateObject},
     {"NiVisData", NiBoolData::CreateObject},
 };

@@ -8,6 +8,7 @@
 #include "engine/animation/NiPosData.h"
 #include "engine/animation/NiRotData.h"
 #include "engine/animation/NiTransformData.h"
+#include "engine/animation/NiTransformInterpolator.h"
 #include "engine/animation/NiUVData.h"
 
 namespace {
@@ -196,5 +197,48 @@ std::vector<KeyDataSample> KeyDataSamples() {
                               return NiRefPtr<NiObject>(spData);
                           }});
     }
+    return kCases;
+}
+
+// ---- transform interpolators ----------------------------------------------------------------
+
+std::vector<KeyDataSample> TransformInterpolatorSamples() {
+    std::vector<KeyDataSample> kCases;
+    for (const KeyDataSample& kData : KeyDataSamples()) {
+        if (kData.m_kLabel.rfind("NiTransformData ", 0) != 0) {
+            continue;
+        }
+        const auto fnMakeData = kData.m_fnMake;
+        kCases.push_back({"NiTransformInterpolator over " + kData.m_kLabel, [=] {
+                              NiRefPtr<NiObject> spData = fnMakeData();
+                              return NiRefPtr<NiObject>(new NiTransformInterpolator(
+                                  NiDynamicCast<NiTransformData>(spData)));
+                          }});
+    }
+    const NiQuaternion kRotate(std::cos(0.3f), 0.0f, std::sin(0.3f), 0.0f);
+    kCases.push_back({"NiTransformInterpolator pose only", [=] {
+                          return NiRefPtr<NiObject>(new NiTransformInterpolator(
+                              NiQuatTransform(NiPoint3(1.0f, 2.0f, 3.0f), kRotate, 2.0f)));
+                      }});
+    kCases.push_back({"NiTransformInterpolator without anything",
+                      [] { return NiRefPtr<NiObject>(new NiTransformInterpolator); }});
+    kCases.push_back(
+        {"NiTransformInterpolator partly posed", [] {
+             NiTransformDataPtr spData = new NiTransformData;
+             spData->ReplaceRotKeys(static_cast<NiRotKey*>(MakeSampleKeys(K::ROTKEY, K::TCBKEY, 3)),
+                                    3, K::TCBKEY);
+             NiRefPtr<NiTransformInterpolator> spInterp = new NiTransformInterpolator(spData);
+             NiQuatTransform kPose;
+             kPose.SetTranslate(NiPoint3(1.0f, 2.0f, 3.0f));
+             spInterp->SetPoseValue(kPose);
+             return NiRefPtr<NiObject>(spInterp);
+         }});
+    kCases.push_back({"NiTransformInterpolator posed over empty data", [=] {
+                          NiRefPtr<NiTransformInterpolator> spInterp =
+                              new NiTransformInterpolator(new NiTransformData);
+                          spInterp->SetPoseValue(
+                              NiQuatTransform(NiPoint3(-1.0f, 0.5f, 4.0f), kRotate, 0.5f));
+                          return NiRefPtr<NiObject>(spInterp);
+                      }});
     return kCases;
 }

@@ -37,3 +37,12 @@ NiRefPtr<NiObject> MakeSampleFloatData(NiKeyLibrary::KeyType eType);
 //   Every key data class with every row it can hold (the multi-array classes with one row per
 //   array, some arrays left empty).
 std::vector<KeyDataSample> KeyDataSamples();
+
+// ---- transform interpolators ----------------------------------------------------------------
+
+// TransformInterpolatorSamples
+//   Transform interpolators over each sample transform data object (keys of every rotation,
+//   position and scale row), one with a constant pose only, one with nothing at all, one partly
+//   posed (rotation keys beside a pose translation) and one whose data has no keys but whose
+//   pose is whole.
+std::vector<KeyDataSample> TransformInterpolatorSamples();

@@ -184,15 +184,19 @@ using NiStreamableRegistry = CoreLibraryTest;
 TEST_F(NiStreamableRegistry, TheRoundTripCoversEveryCorePortalCollisionAndAnimationClass) {
     // The 73 core names, the portal library's four less the old wall, the collision data, and
     // the animation library's text keys, string palette, seven key data classes, the two old
-    // names of the transform and bool data, the B-spline control points and basis, and the
-    // accumulating transform blend.
+    // names of the transform and bool data, the B-spline control points and basis, the
+    // transform interpolator and the accumulating transform blend.
     const std::vector<std::string> kNames = RegisteredClassNames();
-    EXPECT_EQ(kNames.size(), 91u);
+    EXPECT_EQ(kNames.size(), 92u);
     for (const char* pcName :
          {"NiNode", "NiCollisionSwitch", "NiScreenPolygon", "NiRoom", "NiCollisionData",
           "NiTextKeyExtraData", "NiStringPalette", "NiFloatData", "NiPosData", "NiRotData",
           "NiColorData", "NiBoolData", "NiTransformData", "NiUVData", "NiKeyframeData", "NiVisData",
-          "NiBSplineData", "NiBSplineBasisData", "NiBlendAccumTransformInterpolator"}) {
+          "NiBSplineData", "NiBSplineBasisData"}) {
+        EXPECT_TRUE(std::binary_search(kNames.begin(), kNames.end(), pcName)) << pcName;
+    }
+    // The interpolators.
+    for (const char* pcName : {"NiTransformInterpolator", "NiBlendAccumTransformInterpolator"}) {
         EXPECT_TRUE(std::binary_search(kNames.begin(), kNames.end(), pcName)) << pcName;
     }
     EXPECT_FALSE(std::binary_search(kNames.begin(), kNames.end(), "NiWall"));
