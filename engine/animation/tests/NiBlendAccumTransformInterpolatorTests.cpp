@@ -8,6 +8,9 @@
 #include <vector>
 
 #include "engine/animation/NiBlendAccumTransformInterpolator.h"
+#include "engine/animation/NiKeyLibrary.h"
+#include "engine/animation/NiTransformData.h"
+#include "engine/animation/NiTransformInterpolator.h"
 #include "engine/animation/tests/AnimationTestSupport.h"
 #include "engine/core/math/NiMatrix3.h"
 #include "engine/core/math/NiQuaternion.h"
@@ -150,6 +153,37 @@ NiRefPtr<WalkInterpolator> Walk(const NiPoint3& kStart, const NiPoint3& kDelta, 
     return spWalk;
 }
 
+// KeyedWalk
+//   A transform interpolator with linear keys at times 0 and 1: translation (0, 0, 0) to
+//   (1, 0, 0), the identity rotation and scale 1 throughout.
+NiRefPtr<NiTransformInterpolator> KeyedWalk() {
+    using K = NiKeyLibrary;
+    NiRefPtr<NiTransformData> spData = new NiTransformData;
+    const std::uint8_t ucPosSize = K::GetKeySize(K::POSKEY, K::LINKEY);
+    NiAnimKey* pkPos = K::GetOperations(K::POSKEY, K::LINKEY).NewArray(2);
+    for (std::uint32_t ui = 0; ui < 2; ui++) {
+        NiPosKey* pkKey = static_cast<NiPosKey*>(K::GetKeyAt(pkPos, ui, ucPosSize));
+        pkKey->m_fTime = static_cast<float>(ui);
+        pkKey->m_kPos = NiPoint3(static_cast<float>(ui), 0.0f, 0.0f);
+    }
+    spData->ReplacePosKeys(static_cast<NiPosKey*>(pkPos), 2, K::LINKEY);
+    const std::uint8_t ucRotSize = K::GetKeySize(K::ROTKEY, K::LINKEY);
+    NiAnimKey* pkRot = K::GetOperations(K::ROTKEY, K::LINKEY).NewArray(2);
+    const std::uint8_t ucScaleSize = K::GetKeySize(K::FLOATKEY, K::LINKEY);
+    NiAnimKey* pkScale = K::GetOperations(K::FLOATKEY, K::LINKEY).NewArray(2);
+    for (std::uint32_t ui = 0; ui < 2; ui++) {
+        NiRotKey* pkKey = static_cast<NiRotKey*>(K::GetKeyAt(pkRot, ui, ucRotSize));
+        pkKey->m_fTime = static_cast<float>(ui);
+        pkKey->m_kQuat = NiQuaternion::IDENTITY;
+        NiFloatKey* pkScaleKey = static_cast<NiFloatKey*>(K::GetKeyAt(pkScale, ui, ucScaleSize));
+        pkScaleKey->m_fTime = static_cast<float>(ui);
+        pkScaleKey->m_fValue = 1.0f;
+    }
+    spData->ReplaceRotKeys(static_cast<NiRotKey*>(pkRot), 2, K::LINKEY);
+    spData->ReplaceScaleKeys(static_cast<NiFloatKey*>(pkScale), 2, K::LINKEY);
+    return new NiTransformInterpolator(spData);
+}
+
 void ExpectPoint(const NiPoint3& kActual, const NiPoint3& kExpected, float fTolerance = 1e-5f) {
     EXPECT_NEAR(kActual.x, kExpected.x, fTolerance);
     EXPECT_NEAR(kActual.y, kExpected.y, fTolerance);
@@ -287,6 +321,33 @@ TEST_F(AccumBlendTest, OneLoopingItemAddsAWholeCyclePerWrap) {
         NiQuatTransform kAccumulated;
         ASSERT_TRUE(spBlend->GetAccumulatedTransform(kAccumulated));
         EXPECT_EQ(kAccumulated, kOut);
+    }
+}
+
+TEST_F(AccumBlendTest, ThreeWrapsOfAKeyedLinearWalkGiveThreeAndAHalfInEitherMode) {
+    // One item accumulates whole cycles; two equal items accumulate per-frame changes. Both
+    // carry the root to (3.5, 0, 0) at the middle of the fourth cycle.
+    for (int iItems : {1, 2}) {
+        SCOPED_TRACE(iItems);
+        NiBlendAccumTransformInterpolatorPtr spBlend =
+            new NiBlendAccumTransformInterpolator(false, 0.0f, 2);
+        for (int i = 0; i < iItems; i++) {
+            NiRefPtr<NiTransformInterpolator> spWalk = KeyedWalk();
+            ASSERT_EQ(spBlend->AddBlendItem(spWalk, 1.0f, 0, 1.0f), i);
+        }
+        NiQuatTransform kOut;
+        std::vector<float> kXs;
+        for (float fTime : {0.0f, 0.5f, 0.0f, 0.5f, 0.0f, 0.5f, 0.0f, 0.5f}) {
+            ASSERT_TRUE(spBlend->UpdateTransform(fTime, nullptr, kOut));
+            kXs.push_back(kOut.GetTranslate().x);
+        }
+        const float afExpected[] = {0.0f, 0.5f, 1.0f, 1.5f, 2.0f, 2.5f, 3.0f, 3.5f};
+        for (std::size_t ui = 0; ui < kXs.size(); ui++) {
+            EXPECT_NEAR(kXs[ui], afExpected[ui], 1e-5f) << "update " << ui;
+        }
+        ExpectPoint(kOut.GetTranslate(), {3.5f, 0, 0});
+        EXPECT_NEAR(kOut.GetScale(), 1.0f, 1e-6f);
+        EXPECT_NEAR(NiQuaternion::Dot(kOut.GetRotate(), NiQuaternion::IDENTITY), 1.0f, 1e-6f);
     }
 }
 
@@ -663,6 +724,28 @@ TEST_F(AccumBlendTest, RoundTripsKeepEveryRecordAndTheValue) {
     ExpectSameRecords(spBlend, pkLoaded, false);
     EXPECT_EQ(SaveToBytes(pkLoaded), kBytes);
     ExpectEveryCutFails(kBytes);
+
+    // Keyed items of the library's own class, blended over a wrap (a blended update leaves the
+    // weights current, so that the flags byte reads back the same).
+    NiBlendAccumTransformInterpolatorPtr spKeyed =
+        new NiBlendAccumTransformInterpolator(false, 0.0f, 2);
+    NiRefPtr<NiTransformInterpolator> spWalk = KeyedWalk();
+    NiRefPtr<NiTransformInterpolator> spOtherWalk = KeyedWalk();
+    spKeyed->AddBlendItem(spWalk, 1.0f, 0, 1.0f);
+    spKeyed->AddBlendItem(spOtherWalk, 3.0f, 0, 1.0f);
+    NiQuatTransform kOut;
+    for (float fTime : {0.0f, 0.5f, 0.25f}) {
+        ASSERT_TRUE(spKeyed->UpdateTransform(fTime, nullptr, kOut));
+    }
+    const std::vector<std::uint8_t> kKeyedBytes = SaveToBytes(spKeyed);
+    NiRefPtr<NiObject> spKeyedLoaded = RoundTrip(spKeyed);
+    NiBlendAccumTransformInterpolator* pkKeyed =
+        NiDynamicCast<NiBlendAccumTransformInterpolator>(spKeyedLoaded);
+    ASSERT_NE(pkKeyed, nullptr);
+    EXPECT_TRUE(spKeyed->IsEqual(pkKeyed));
+    ExpectSameRecords(spKeyed, pkKeyed, false);
+    EXPECT_EQ(SaveToBytes(pkKeyed), kKeyedBytes);
+    ExpectEveryCutFails(kKeyedBytes);
 
     NiBlendAccumTransformInterpolatorPtr spEmpty = new NiBlendAccumTransformInterpolator;
     ExpectEveryCutFails(SaveToBytes(spEmpty));
