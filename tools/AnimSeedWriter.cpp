@@ -4,8 +4,11 @@
 // bases, every B-spline interpolator (also with channels past their control points), text keys
 // and string palettes of sequence names, every key-based interpolator with keys of each row and
 // with a constant pose only, transform interpolators, blend interpolators of every class
-// holding them, and morph data in the current and the keyed older form.
+// holding them, accumulating transform blends, and morph data in the current and the keyed older
+// form.
 
+#include <cfloat>
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -22,6 +25,7 @@
 #include "engine/animation/NiBSplineFloatInterpolator.h"
 #include "engine/animation/NiBSplinePoint3Interpolator.h"
 #include "engine/animation/NiBSplineTransformInterpolator.h"
+#include "engine/animation/NiBlendAccumTransformInterpolator.h"
 #include "engine/animation/NiFloatData.h"
 #include "engine/animation/NiFloatInterpolator.h"
 #include "engine/animation/NiMorphData.h"
@@ -325,6 +329,61 @@ bool WriteMorphDataSeeds(const std::string& kFolder) {
     return std::fclose(pkFile) == 0 && bWritten && bOk;
 }
 
+// Accumulating transform blends over the sample transform interpolators, played so that their
+// records hold samples, changes and frames: one item over wraps (single mode), two and three
+// items (the array grown to four slots) over wraps, a manager-controlled blend with its own item
+// times, and an empty one.
+bool WriteAccumBlendSeeds(const std::string& kFolder) {
+    std::vector<NiRefPtr<NiObject>> kItems;
+    for (const KeyDataSample& kSample : TransformInterpolatorSamples()) {
+        kItems.push_back(kSample.m_fnMake());
+    }
+    if (kItems.empty()) {
+        return false;
+    }
+    const float afTimes[] = {0.0f, 0.4f, 0.9f, 0.2f, 0.7f, 0.1f};
+    std::vector<NiRefPtr<NiObject>> kBlends;
+    for (std::size_t uiItems : {std::size_t{1}, std::size_t{2}, std::size_t{3}}) {
+        NiBlendAccumTransformInterpolatorPtr spBlend =
+            new NiBlendAccumTransformInterpolator(false, 0.05f, 2);
+        for (std::size_t ui = 0; ui < uiItems; ui++) {
+            NiInterpolator* pkItem =
+                NiDynamicCast<NiInterpolator>(kItems[(ui * 3 + uiItems) % kItems.size()]);
+            spBlend->AddBlendItem(pkItem, 1.0f + static_cast<float>(ui),
+                                  static_cast<std::int8_t>(ui % 2), 0.75f);
+        }
+        NiQuatTransform kValue;
+        for (float fTime : afTimes) {
+            spBlend->UpdateTransform(fTime, nullptr, kValue);
+        }
+        kBlends.push_back(NiRefPtr<NiObject>(spBlend));
+    }
+    NiBlendAccumTransformInterpolatorPtr spManaged =
+        new NiBlendAccumTransformInterpolator(true, 0.0f, 2);
+    spManaged->AddBlendItem(NiDynamicCast<NiInterpolator>(kItems[0]), 1.0f, 0, 1.0f);
+    spManaged->AddBlendItem(NiDynamicCast<NiInterpolator>(kItems.back()), 1.0f, 0, 1.0f);
+    NiQuatTransform kValue;
+    for (float fTime : afTimes) {
+        spManaged->SetTime(fTime, 0);
+        spManaged->SetTime(1.0f - fTime, 1);
+        spManaged->UpdateTransform(-FLT_MAX, nullptr, kValue);
+    }
+    kBlends.push_back(NiRefPtr<NiObject>(spManaged));
+    kBlends.push_back(NiRefPtr<NiObject>(new NiBlendAccumTransformInterpolator));
+
+    bool bOk = true;
+    std::vector<NiObject*> kObjects;
+    int iIndex = 0;
+    for (const NiRefPtr<NiObject>& spBlend : kBlends) {
+        NiObject* apkOne[1] = {spBlend};
+        bOk &= WriteScene(kFolder + "/accumblend" + std::to_string(iIndex++) + ".nif", apkOne, 1);
+        kObjects.push_back(spBlend);
+    }
+    bOk &= WriteScene(kFolder + "/accumblend_all.nif", kObjects.data(),
+                      static_cast<int>(kObjects.size()));
+    return bOk;
+}
+
 } // namespace
 
 int main(int iArgc, char** ppcArgv) {
@@ -345,6 +404,7 @@ int main(int iArgc, char** ppcArgv) {
         bOk &= WriteBSplineInterpolatorSeeds(kFolder);
         bOk &= WriteBlendInterpolatorSeeds(kFolder);
         bOk &= WriteMorphDataSeeds(kFolder);
+        bOk &= WriteAccumBlendSeeds(kFolder);
     }
     NiShutdown();
     return bOk ? 0 : 1;

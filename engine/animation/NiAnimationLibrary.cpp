@@ -10,6 +10,7 @@
 #include "engine/animation/NiBSplineFloatInterpolator.h"
 #include "engine/animation/NiBSplinePoint3Interpolator.h"
 #include "engine/animation/NiBSplineTransformInterpolator.h"
+#include "engine/animation/NiBlendAccumTransformInterpolator.h"
 #include "engine/animation/NiBlendBoolInterpolator.h"
 #include "engine/animation/NiBlendColorInterpolator.h"
 #include "engine/animation/NiBlendFloatInterpolator.h"
@@ -45,6 +46,7 @@ struct AnimationClass {
 // The classes of the library a scene file can name, in registration order. The old names of
 // the transform and bool data load as those classes.
 const AnimationClass g_akAnimationClasses[] = {
+    {"NiBlendAccumTransformInterpolator", NiBlendAccumTransformInterpolator::CreateObject},
     {"NiBoolData", NiBoolData::CreateObject},
     {"NiBSplineBasisData", NiBSplineBasisData::CreateObject},
     {"NiBSplineData", NiBSplineData::CreateObject},

@@ -185,10 +185,10 @@ TEST_F(NiStreamableRegistry, TheRoundTripCoversEveryCorePortalCollisionAndAnimat
     // The 73 core names, the portal library's four less the old wall, the collision data, and
     // the animation library's text keys, string palette, seven key data classes, the two old
     // names of the transform and bool data, the B-spline control points and basis, the six
-    // key-based interpolators, the transform interpolator, the six blend interpolators, the
-    // eight B-spline interpolators and the morph data.
+    // key-based interpolators, the transform interpolator, the six blend interpolators and the
+    // accumulating transform blend, the eight B-spline interpolators and the morph data.
     const std::vector<std::string> kNames = RegisteredClassNames();
-    EXPECT_EQ(kNames.size(), 112u);
+    EXPECT_EQ(kNames.size(), 113u);
     for (const char* pcName :
          {"NiNode", "NiCollisionSwitch", "NiScreenPolygon", "NiRoom", "NiCollisionData",
           "NiTextKeyExtraData", "NiStringPalette", "NiFloatData", "NiPosData", "NiRotData",
@@ -200,7 +200,7 @@ TEST_F(NiStreamableRegistry, TheRoundTripCoversEveryCorePortalCollisionAndAnimat
           // The blend interpolators.
           "NiBlendTransformInterpolator", "NiBlendQuaternionInterpolator",
           "NiBlendPoint3Interpolator", "NiBlendFloatInterpolator", "NiBlendColorInterpolator",
-          "NiBlendBoolInterpolator",
+          "NiBlendBoolInterpolator", "NiBlendAccumTransformInterpolator",
           // B-spline interpolators
           "NiBSplineTransformInterpolator", "NiBSplineCompTransformInterpolator",
           "NiBSplinePoint3Interpolator", "NiBSplineCompPoint3Interpolator",
