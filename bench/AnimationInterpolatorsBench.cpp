@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "bench/AllocationCounter.h"
+#include "bench/BenchRandom.h"
 #include "engine/animation/NiBSplineBasisData.h"
 #include "engine/animation/NiBSplineCompTransformInterpolator.h"
 #include "engine/animation/NiBSplineData.h"
@@ -28,36 +29,12 @@ constexpr std::uint32_t BLEND_COUNT = 1000;
 constexpr std::uint32_t BLEND_CLIPS = 100;
 constexpr float BSPLINE_DURATION = 3.0f; // about the keys' range
 
-// A small fixed generator, so every run builds the same keys.
-class Random {
-public:
-    // Next
-    //   A value in [0, 1).
-    float Next() {
-        m_uiState = m_uiState * 1664525u + 1013904223u;
-        return static_cast<float>(m_uiState >> 8) * (1.0f / 16777216.0f);
-    }
-    // Range
-    //   A value in [fLow, fHigh).
-    float Range(float fLow, float fHigh) { return fLow + (fHigh - fLow) * Next(); }
-
-private:
-    std::uint32_t m_uiState = 0x2545f491u;
-};
-
-NiPoint3 RandomPoint(Random& kRandom, float fRange) {
-    const float fX = kRandom.Range(-fRange, fRange);
-    const float fY = kRandom.Range(-fRange, fRange);
-    const float fZ = kRandom.Range(-fRange, fRange);
-    return NiPoint3(fX, fY, fZ);
-}
-
 // NewKeys
 //   KEY_COUNT keys of the row with increasing times from 0, 0.05 to 0.15 s apart (about three
 //   seconds in all), each filled by fnFill; the row's derived values are computed as a load
 //   computes them.
 template <class TKey, class TFill>
-TKey* NewKeys(NK::KeyContent eContent, NK::KeyType eType, Random& kRandom, TFill fnFill) {
+TKey* NewKeys(NK::KeyContent eContent, NK::KeyType eType, BenchRandom& kRandom, TFill fnFill) {
     const NK::Operations& kOps = NK::GetOperations(eContent, eType);
     const std::uint8_t ucSize = NK::GetKeySize(eContent, eType);
     NiAnimKey* pkKeys = kOps.NewArray(KEY_COUNT);
@@ -78,11 +55,11 @@ TKey* NewKeys(NK::KeyContent eContent, NK::KeyType eType, Random& kRandom, TFill
 //   Position, rotation (a chain of turns of up to 0.6 radians) and scale keys of the types
 //   given; TCB keys get tension, continuity and bias of their own.
 NiTransformDataPtr MakeTransformData(NK::KeyType ePos, NK::KeyType eRot, NK::KeyType eScale,
-                                     Random& kRandom) {
+                                     BenchRandom& kRandom) {
     NiTransformDataPtr spData = new NiTransformData;
     spData->ReplacePosKeys(NewKeys<NiPosKey>(NK::POSKEY, ePos, kRandom,
                                              [&](NiPosKey& kKey) {
-                                                 kKey.m_kPos = RandomPoint(kRandom, 50.0f);
+                                                 kKey.m_kPos = kRandom.Point(50.0f);
                                                  if (ePos == NK::TCBKEY) {
                                                      auto& kTCB = static_cast<NiTCBPosKey&>(kKey);
                                                      kTCB.m_fTension = kRandom.Range(-0.5f, 0.5f);
@@ -96,7 +73,7 @@ NiTransformDataPtr MakeTransformData(NK::KeyType ePos, NK::KeyType eRot, NK::Key
     spData->ReplaceRotKeys(
         NewKeys<NiRotKey>(NK::ROTKEY, eRot, kRandom,
                           [&](NiRotKey& kKey) {
-                              NiPoint3 kAxis = RandomPoint(kRandom, 1.0f);
+                              NiPoint3 kAxis = kRandom.Point(1.0f);
                               kAxis.Normalize();
                               NiQuaternion kTurn;
                               kTurn.FromAngleAxis(kRandom.Range(0.1f, 0.6f), kAxis);
@@ -138,7 +115,7 @@ struct InterpolatorSet {
 //   TRANSFORM_COUNT / uiDataCount interpolators as clones of a scene share them.
 InterpolatorSet MakeTransformSet(NK::KeyType ePos, NK::KeyType eRot, NK::KeyType eScale,
                                  std::uint32_t uiDataCount) {
-    Random kRandom;
+    BenchRandom kRandom;
     std::vector<NiTransformDataPtr> kData;
     for (std::uint32_t ui = 0; ui < uiDataCount; ui++) {
         kData.push_back(MakeTransformData(ePos, eRot, eScale, kRandom));
@@ -233,7 +210,7 @@ InterpolatorSet MakeCompressedBSplineSet(std::uint32_t uiDataCount) {
     constexpr std::uint32_t ROT_HANDLE = 3 * KEY_COUNT;
     constexpr std::uint32_t SCALE_HANDLE = ROT_HANDLE + 4 * KEY_COUNT;
     constexpr std::uint32_t VALUE_COUNT = SCALE_HANDLE + KEY_COUNT;
-    Random kRandom;
+    BenchRandom kRandom;
     NiRefPtr<NiBSplineBasisData> spBasis =
         new NiBSplineBasisData(static_cast<std::int32_t>(KEY_COUNT));
     std::vector<NiRefPtr<NiBSplineData>> kData;
@@ -284,7 +261,7 @@ struct BlendSet {
 //   BLEND_COUNT blend transform interpolators of uiItems items each, all of one priority: each
 //   item a transform interpolator of its own over linear keys of BLEND_CLIPS clips.
 BlendSet MakeBlendSet(std::uint32_t uiItems) {
-    Random kRandom;
+    BenchRandom kRandom;
     std::vector<NiTransformDataPtr> kData;
     for (std::uint32_t ui = 0; ui < BLEND_CLIPS; ui++) {
         kData.push_back(MakeTransformData(NK::LINKEY, NK::LINKEY, NK::LINKEY, kRandom));

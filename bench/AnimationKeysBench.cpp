@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "bench/AllocationCounter.h"
+#include "bench/BenchRandom.h"
 #include "engine/animation/NiKeyLibrary.h"
 
 // The key library's cached evaluation of every registered row over 30-key arrays, one
@@ -20,30 +21,6 @@ using NK = NiKeyLibrary;
 constexpr std::uint32_t KEY_COUNT = 30;
 constexpr float FRAME_STEP = 1.0f / 60.0f;
 constexpr std::uint32_t RANDOM_TIMES = 4096; // a power of two: the index wraps by a mask
-
-// A small fixed generator, so every run builds the same keys and times.
-class Random {
-public:
-    // Next
-    //   A value in [0, 1).
-    float Next() {
-        m_uiState = m_uiState * 1664525u + 1013904223u;
-        return static_cast<float>(m_uiState >> 8) * (1.0f / 16777216.0f);
-    }
-    // Range
-    //   A value in [fLow, fHigh).
-    float Range(float fLow, float fHigh) { return fLow + (fHigh - fLow) * Next(); }
-
-private:
-    std::uint32_t m_uiState = 0x2545f491u;
-};
-
-NiPoint3 RandomPoint(Random& kRandom, float fRange) {
-    const float fX = kRandom.Range(-fRange, fRange);
-    const float fY = kRandom.Range(-fRange, fRange);
-    const float fZ = kRandom.Range(-fRange, fRange);
-    return NiPoint3(fX, fY, fZ);
-}
 
 // One key array of a row, made and freed through the row's own operations. Null rows have no
 // array operations: their single key lives in m_akNullKey.
@@ -102,7 +79,7 @@ struct KeyArray {
 
 // SetTimes
 //   Increasing times from 0 with gaps of 0.05 to 0.15 seconds (about three seconds in all).
-void SetTimes(KeyArray& kArray, Random& kRandom) {
+void SetTimes(KeyArray& kArray, BenchRandom& kRandom) {
     float fTime = 0.0f;
     for (std::uint32_t i = 0; i < kArray.uiNumKeys; ++i) {
         NK::GetKeyAt(kArray.pkKeys, i, kArray.ucKeySize)->m_fTime = fTime;
@@ -139,7 +116,7 @@ void HermiteCoefficients(KeyArray& kArray, NiPoint3 K::*pkOut, NiPoint3 K::*pkIn
 
 // FillFloats
 //   Values of a float row, with tangents for Bezier and TCB.
-void FillFloats(KeyArray& kArray, Random& kRandom) {
+void FillFloats(KeyArray& kArray, BenchRandom& kRandom) {
     for (std::uint32_t i = 0; i < kArray.uiNumKeys; ++i) {
         kArray.Key<NiFloatKey>(i).m_fValue = kRandom.Range(-10.0f, 10.0f);
     }
@@ -164,15 +141,15 @@ void FillFloats(KeyArray& kArray, Random& kRandom) {
 
 // FillPositions
 //   Points of a position row, with tangents and cubic coefficients for Bezier and TCB.
-void FillPositions(KeyArray& kArray, Random& kRandom) {
+void FillPositions(KeyArray& kArray, BenchRandom& kRandom) {
     for (std::uint32_t i = 0; i < kArray.uiNumKeys; ++i) {
-        kArray.Key<NiPosKey>(i).m_kPos = RandomPoint(kRandom, 50.0f);
+        kArray.Key<NiPosKey>(i).m_kPos = kRandom.Point(50.0f);
     }
     if (kArray.eType == NK::BEZKEY) {
         for (std::uint32_t i = 0; i < kArray.uiNumKeys; ++i) {
             auto& kKey = kArray.Key<NiBezPosKey>(i);
-            kKey.m_kInTan = RandomPoint(kRandom, 20.0f);
-            kKey.m_kOutTan = RandomPoint(kRandom, 20.0f);
+            kKey.m_kInTan = kRandom.Point(20.0f);
+            kKey.m_kOutTan = kRandom.Point(20.0f);
         }
         HermiteCoefficients<NiBezPosKey>(kArray, &NiBezPosKey::m_kOutTan, &NiBezPosKey::m_kInTan);
     } else if (kArray.eType == NK::TCBKEY) {
@@ -194,10 +171,10 @@ void FillPositions(KeyArray& kArray, Random& kRandom) {
 // FillRotations
 //   A chain of unit quaternions, each a turn of up to 0.6 radians from the one before about a
 //   random axis, with intermediates (Bezier) or control quaternions (TCB).
-void FillRotations(KeyArray& kArray, Random& kRandom) {
+void FillRotations(KeyArray& kArray, BenchRandom& kRandom) {
     NiQuaternion kQ = NiQuaternion::IDENTITY;
     for (std::uint32_t i = 0; i < kArray.uiNumKeys; ++i) {
-        NiPoint3 kAxis = RandomPoint(kRandom, 1.0f);
+        NiPoint3 kAxis = kRandom.Point(1.0f);
         kAxis.Normalize();
         NiQuaternion kTurn;
         kTurn.FromAngleAxis(kRandom.Range(0.1f, 0.6f), kAxis);
@@ -221,7 +198,7 @@ void FillRotations(KeyArray& kArray, Random& kRandom) {
 
 // FillColors / FillBools
 //   Colour components in [0, 1]; flags that change at about every other key.
-void FillColors(KeyArray& kArray, Random& kRandom) {
+void FillColors(KeyArray& kArray, BenchRandom& kRandom) {
     for (std::uint32_t i = 0; i < kArray.uiNumKeys; ++i) {
         const float fR = kRandom.Next();
         const float fG = kRandom.Next();
@@ -230,7 +207,7 @@ void FillColors(KeyArray& kArray, Random& kRandom) {
         kArray.Key<NiColorKey>(i).m_kColor = NiColorRGBA(fR, fG, fB, fA);
     }
 }
-void FillBools(KeyArray& kArray, Random& kRandom) {
+void FillBools(KeyArray& kArray, BenchRandom& kRandom) {
     for (std::uint32_t i = 0; i < kArray.uiNumKeys; ++i) {
         kArray.Key<NiBoolKey>(i).m_bBool = kRandom.Next() < 0.5f;
     }
@@ -247,7 +224,7 @@ void DeriveValues(KeyArray& kArray) {
 
 // MakeAxis
 //   A float array of an Euler axis: angles within plus or minus pi over the same key times.
-NiFloatKey* MakeAxis(NK::KeyType eType, Random& kRandom) {
+NiFloatKey* MakeAxis(NK::KeyType eType, BenchRandom& kRandom) {
     KeyArray kAxis(NK::FLOATKEY, eType, KEY_COUNT);
     SetTimes(kAxis, kRandom);
     FillFloats(kAxis, kRandom);
@@ -264,7 +241,7 @@ NiFloatKey* MakeAxis(NK::KeyType eType, Random& kRandom) {
 struct RowKeys {
     RowKeys(NK::KeyContent eContent, NK::KeyType eType, NK::KeyType eAxisType)
         : kArray(eContent, eType, eType == NK::NULLKEY || eType == NK::EULERKEY ? 1 : KEY_COUNT) {
-        Random kRandom;
+        BenchRandom kRandom;
         if (eType == NK::EULERKEY) {
             auto& kKey = kArray.Key<NiEulerRotKey>(0);
             NiFloatKey* pkX = MakeAxis(eAxisType, kRandom);
@@ -376,7 +353,7 @@ template <NK::KeyContent eContent>
 void BM_Random(benchmark::State& kState, NK::KeyType eType, NK::KeyType eAxisType) {
     RowKeys kKeys(eContent, eType, eAxisType);
     std::vector<float> kTimes(RANDOM_TIMES);
-    Random kRandom;
+    BenchRandom kRandom;
     for (float& fTime : kTimes) {
         fTime = kRandom.Range(kKeys.fFirst, kKeys.fLast);
     }

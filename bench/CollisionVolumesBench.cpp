@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "bench/AllocationCounter.h"
+#include "bench/BenchRandom.h"
 #include "engine/collision/NiBoundingVolume.h"
 #include "engine/collision/NiBoxBV.h"
 #include "engine/collision/NiBoxCapsuleContactQuery.h"
@@ -43,35 +44,11 @@ namespace {
 constexpr std::uint32_t PLACEMENTS = 4096; // a power of two: the index wraps by a mask
 constexpr float DT = 1.0f;
 
-// A small fixed generator, so every run builds the same placements.
-class Random {
-public:
-    // Next
-    //   A value in [0, 1).
-    float Next() {
-        m_uiState = m_uiState * 1664525u + 1013904223u;
-        return static_cast<float>(m_uiState >> 8) * (1.0f / 16777216.0f);
-    }
-    // Range
-    //   A value in [fLow, fHigh).
-    float Range(float fLow, float fHigh) { return fLow + (fHigh - fLow) * Next(); }
-
-private:
-    std::uint32_t m_uiState = 0x6d2b79f5u;
-};
-
-NiPoint3 RandomPoint(Random& kRandom, float fRange) {
-    const float fX = kRandom.Range(-fRange, fRange);
-    const float fY = kRandom.Range(-fRange, fRange);
-    const float fZ = kRandom.Range(-fRange, fRange);
-    return NiPoint3(fX, fY, fZ);
-}
-
 // RandomDirection
 //   A unit vector, uniform over directions.
-NiPoint3 RandomDirection(Random& kRandom) {
+NiPoint3 RandomDirection(BenchRandom& kRandom) {
     for (;;) {
-        const NiPoint3 kPoint = RandomPoint(kRandom, 1.0f);
+        const NiPoint3 kPoint = kRandom.Point(1.0f);
         const float fLength = kPoint.Length();
         if (fLength > 0.1f && fLength <= 1.0f) {
             return kPoint * (1.0f / fLength);
@@ -84,25 +61,25 @@ enum Kind { SPHERE, BOX, CAPSULE, HALFSPACE, UNION, TRIANGLE };
 
 // RandomVolume
 //   A new volume of the kind around the origin; a union holds a sphere, a box and a capsule.
-NiBoundingVolume* RandomVolume(Random& kRandom, Kind eKind) {
+NiBoundingVolume* RandomVolume(BenchRandom& kRandom, Kind eKind) {
     switch (eKind) {
     case SPHERE:
-        return new NiSphereBV(kRandom.Range(0.25f, 1.5f), RandomPoint(kRandom, 3.0f));
+        return new NiSphereBV(kRandom.Range(0.25f, 1.5f), kRandom.Point(3.0f));
     case BOX: {
         NiMatrix3 kRotate;
         kRotate.MakeRotation(kRandom.Range(0.0f, 6.2831853f), RandomDirection(kRandom));
         const NiPoint3 kExtents(kRandom.Range(0.25f, 1.5f), kRandom.Range(0.25f, 1.5f),
                                 kRandom.Range(0.25f, 1.5f));
-        return new NiBoxBV(kExtents, RandomPoint(kRandom, 3.0f), kRotate.GetCol(0),
-                           kRotate.GetCol(1), kRotate.GetCol(2));
+        return new NiBoxBV(kExtents, kRandom.Point(3.0f), kRotate.GetCol(0), kRotate.GetCol(1),
+                           kRotate.GetCol(2));
     }
     case CAPSULE: {
         const float fRadius = kRandom.Range(0.2f, 0.8f);
-        return new NiCapsuleBV(fRadius, fRadius + kRandom.Range(0.1f, 2.0f),
-                               RandomPoint(kRandom, 3.0f), RandomDirection(kRandom));
+        return new NiCapsuleBV(fRadius, fRadius + kRandom.Range(0.1f, 2.0f), kRandom.Point(3.0f),
+                               RandomDirection(kRandom));
     }
     case HALFSPACE:
-        return new NiHalfSpaceBV(RandomPoint(kRandom, 6.0f), RandomDirection(kRandom));
+        return new NiHalfSpaceBV(kRandom.Point(6.0f), RandomDirection(kRandom));
     default: {
         NiUnionBV* pkUnion = new NiUnionBV;
         pkUnion->AddBoundingVolume(RandomVolume(kRandom, SPHERE));
@@ -126,22 +103,22 @@ struct Placement {
 class Placements {
 public:
     Placements(Kind eKindA, Kind eKindB) {
-        Random kRandom;
+        BenchRandom kRandom(0x6d2b79f5u);
         for (std::uint32_t ui = 0; ui < PLACEMENTS; ui++) {
             Placement kPlacement{};
             m_kVolumes.emplace_back(RandomVolume(kRandom, eKindA));
             kPlacement.pkA = m_kVolumes.back().get();
             if (eKindB == TRIANGLE) {
-                const NiPoint3 kP0 = RandomPoint(kRandom, 3.0f);
+                const NiPoint3 kP0 = kRandom.Point(3.0f);
                 kPlacement.akTriangle[0] = kP0;
-                kPlacement.akTriangle[1] = kP0 + RandomPoint(kRandom, 2.0f);
-                kPlacement.akTriangle[2] = kP0 + RandomPoint(kRandom, 2.0f);
+                kPlacement.akTriangle[1] = kP0 + kRandom.Point(2.0f);
+                kPlacement.akTriangle[2] = kP0 + kRandom.Point(2.0f);
             } else {
                 m_kVolumes.emplace_back(RandomVolume(kRandom, eKindB));
                 kPlacement.pkB = m_kVolumes.back().get();
             }
-            kPlacement.kVelocityA = RandomPoint(kRandom, 4.0f);
-            kPlacement.kVelocityB = RandomPoint(kRandom, 4.0f);
+            kPlacement.kVelocityA = kRandom.Point(4.0f);
+            kPlacement.kVelocityB = kRandom.Point(4.0f);
             m_kPlacements.push_back(kPlacement);
         }
     }

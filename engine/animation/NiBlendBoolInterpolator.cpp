@@ -62,35 +62,15 @@ bool NiBlendBoolInterpolator::CacheOnlyValue(float fTime, NiObjectNET* pkInterpT
 }
 
 bool NiBlendBoolInterpolator::BlendValues(float fTime, NiObjectNET* pkInterpTarget, bool& bValue) {
-    float fSum = 0.0f;
-    float fRemaining = 1.0f;
-    bool bDelivered = false;
-    for (std::uint8_t uc = 0; uc < m_ucArraySize; uc++) {
-        const BlendItem& kItem = m_pkItems[uc];
-        if (!kItem.m_spSource || kItem.m_fNormWeight <= 0.0f) {
-            continue;
-        }
-        const float fItemTime = GetItemUpdateTime(kItem, fTime);
-        bool bItemValue = false;
-        if (fItemTime == -FLT_MAX ||
-            !kItem.m_spSource->UpdateBool(fItemTime, pkInterpTarget, bItemValue)) {
-            // The share of an item without a value goes to the others.
-            fRemaining -= kItem.m_fNormWeight;
-            continue;
-        }
-        fSum += (bItemValue ? 1.0f : 0.0f) * kItem.m_fNormWeight;
-        bDelivered = true;
-    }
-    if (!bDelivered) {
-        m_bBoolValue = INVALID_BOOL;
-        bValue = false;
-        return false;
-    }
     // Exactly half of the delivered weight is enough for true.
-    const bool bResult = fSum / fRemaining >= 0.5f;
-    m_bBoolValue = bResult ? 1 : 0;
+    bool bResult = false;
+    const bool bDelivered = SumWeightedItems(
+        fTime, pkInterpTarget, &NiInterpolator::UpdateBool, 0.0f,
+        [](float& fSum, bool bItem, float fWeight) { fSum += (bItem ? 1.0f : 0.0f) * fWeight; },
+        [](float fSum, float fDelivered) { return fSum / fDelivered >= 0.5f; }, bResult);
+    m_bBoolValue = bDelivered ? (bResult ? 1 : 0) : INVALID_BOOL;
     bValue = bResult;
-    return true;
+    return bDelivered;
 }
 
 void NiBlendBoolInterpolator::LoadBinary(NiObjectStream& kStream) {

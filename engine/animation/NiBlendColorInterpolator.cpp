@@ -66,40 +66,24 @@ bool NiBlendColorInterpolator::CacheOnlyValue(float fTime, NiObjectNET* pkInterp
 
 bool NiBlendColorInterpolator::BlendValues(float fTime, NiObjectNET* pkInterpTarget,
                                            NiColorRGBA& kValue) {
-    NiColorRGBA kSum(0.0f, 0.0f, 0.0f, 0.0f);
-    float fRemaining = 1.0f;
-    bool bDelivered = false;
-    for (std::uint8_t uc = 0; uc < m_ucArraySize; uc++) {
-        const BlendItem& kItem = m_pkItems[uc];
-        if (!kItem.m_spSource || kItem.m_fNormWeight <= 0.0f) {
-            continue;
-        }
-        const float fItemTime = GetItemUpdateTime(kItem, fTime);
-        NiColorRGBA kItemValue;
-        if (fItemTime == -FLT_MAX ||
-            !kItem.m_spSource->UpdateColor(fItemTime, pkInterpTarget, kItemValue)) {
-            // The share of an item without a value goes to the others.
-            fRemaining -= kItem.m_fNormWeight;
-            continue;
-        }
-        const float fWeight = kItem.m_fNormWeight;
-        kSum.r += kItemValue.r * fWeight;
-        kSum.g += kItemValue.g * fWeight;
-        kSum.b += kItemValue.b * fWeight;
-        kSum.a += kItemValue.a * fWeight;
-        bDelivered = true;
-    }
-    if (!bDelivered) {
+    m_bHasValue = SumWeightedItems(
+        fTime, pkInterpTarget, &NiInterpolator::UpdateColor, NiColorRGBA(0.0f, 0.0f, 0.0f, 0.0f),
+        [](NiColorRGBA& kSum, const NiColorRGBA& kItem, float fWeight) {
+            kSum.r += kItem.r * fWeight;
+            kSum.g += kItem.g * fWeight;
+            kSum.b += kItem.b * fWeight;
+            kSum.a += kItem.a * fWeight;
+        },
+        [](const NiColorRGBA& kSum, float fDelivered) {
+            const float fScale = 1.0f / fDelivered;
+            return NiColorRGBA(kSum.r * fScale, kSum.g * fScale, kSum.b * fScale, kSum.a * fScale);
+        },
+        m_kColorValue);
+    if (!m_bHasValue) {
         m_kColorValue = INVALID_COLORA;
-        m_bHasValue = false;
-        kValue = INVALID_COLORA;
-        return false;
     }
-    const float fScale = 1.0f / fRemaining;
-    m_kColorValue = NiColorRGBA(kSum.r * fScale, kSum.g * fScale, kSum.b * fScale, kSum.a * fScale);
-    m_bHasValue = true;
     kValue = m_kColorValue;
-    return true;
+    return m_bHasValue;
 }
 
 void NiBlendColorInterpolator::LoadBinary(NiObjectStream& kStream) {

@@ -62,33 +62,15 @@ bool NiBlendFloatInterpolator::CacheOnlyValue(float fTime, NiObjectNET* pkInterp
 
 bool NiBlendFloatInterpolator::BlendValues(float fTime, NiObjectNET* pkInterpTarget,
                                            float& fValue) {
-    float fSum = 0.0f;
-    float fRemaining = 1.0f;
-    bool bDelivered = false;
-    for (std::uint8_t uc = 0; uc < m_ucArraySize; uc++) {
-        const BlendItem& kItem = m_pkItems[uc];
-        if (!kItem.m_spSource || kItem.m_fNormWeight <= 0.0f) {
-            continue;
-        }
-        const float fItemTime = GetItemUpdateTime(kItem, fTime);
-        float fItemValue = 0.0f;
-        if (fItemTime == -FLT_MAX ||
-            !kItem.m_spSource->UpdateFloat(fItemTime, pkInterpTarget, fItemValue)) {
-            // The share of an item without a value goes to the others.
-            fRemaining -= kItem.m_fNormWeight;
-            continue;
-        }
-        fSum += fItemValue * kItem.m_fNormWeight;
-        bDelivered = true;
-    }
+    const bool bDelivered = SumWeightedItems(
+        fTime, pkInterpTarget, &NiInterpolator::UpdateFloat, 0.0f,
+        [](float& fSum, float fItem, float fWeight) { fSum += fItem * fWeight; },
+        [](float fSum, float fDelivered) { return fSum / fDelivered; }, m_fFloatValue);
     if (!bDelivered) {
         m_fFloatValue = INVALID_FLOAT;
-        fValue = INVALID_FLOAT;
-        return false;
     }
-    m_fFloatValue = fSum / fRemaining;
     fValue = m_fFloatValue;
-    return true;
+    return bDelivered;
 }
 
 void NiBlendFloatInterpolator::LoadBinary(NiObjectStream& kStream) {

@@ -232,6 +232,40 @@ protected:
         return GetManagerControlled() ? kItem.m_fItemTime : fTime;
     }
 
+    // SumWeightedItems
+    //   The weighted mean of the float, point, colour and bool blends: every item with a
+    //   source and a positive normalised weight is evaluated at its time through pfnUpdate,
+    //   and fnAdd(kSum, value, weight) adds it; an item without a value gives its share to the
+    //   others. fnFinish(kSum, fDeliveredWeight) then makes kMean. False when no item
+    //   delivered, leaving kMean untouched.
+    template <class T, class Sum, class Add, class Finish>
+    bool SumWeightedItems(float fTime, NiObjectNET* pkInterpTarget,
+                          bool (NiInterpolator::*pfnUpdate)(float, NiObjectNET*, T&), Sum kSum,
+                          Add fnAdd, Finish fnFinish, T& kMean) const {
+        float fRemaining = 1.0f;
+        bool bDelivered = false;
+        for (std::uint8_t uc = 0; uc < m_ucArraySize; uc++) {
+            const BlendItem& kItem = m_pkItems[uc];
+            if (!kItem.m_spSource || kItem.m_fNormWeight <= 0.0f) {
+                continue;
+            }
+            const float fItemTime = GetItemUpdateTime(kItem, fTime);
+            T kItemValue{};
+            if (fItemTime == -FLT_MAX ||
+                !(kItem.m_spSource->*pfnUpdate)(fItemTime, pkInterpTarget, kItemValue)) {
+                fRemaining -= kItem.m_fNormWeight;
+                continue;
+            }
+            fnAdd(kSum, kItemValue, kItem.m_fNormWeight);
+            bDelivered = true;
+        }
+        if (!bDelivered) {
+            return false;
+        }
+        kMean = fnFinish(kSum, fRemaining);
+        return true;
+    }
+
     // HoldsBlend
     //   Whether pkInterpolator is pkBlend or reaches it through the items of blends.
     static bool HoldsBlend(NiInterpolator* pkInterpolator, const NiBlendInterpolator* pkBlend);

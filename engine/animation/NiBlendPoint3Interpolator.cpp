@@ -67,35 +67,16 @@ bool NiBlendPoint3Interpolator::CacheOnlyValue(float fTime, NiObjectNET* pkInter
 
 bool NiBlendPoint3Interpolator::BlendValues(float fTime, NiObjectNET* pkInterpTarget,
                                             NiPoint3& kValue) {
-    NiPoint3 kSum = NiPoint3::ZERO;
-    float fRemaining = 1.0f;
-    bool bDelivered = false;
-    for (std::uint8_t uc = 0; uc < m_ucArraySize; uc++) {
-        const BlendItem& kItem = m_pkItems[uc];
-        if (!kItem.m_spSource || kItem.m_fNormWeight <= 0.0f) {
-            continue;
-        }
-        const float fItemTime = GetItemUpdateTime(kItem, fTime);
-        NiPoint3 kItemValue;
-        if (fItemTime == -FLT_MAX ||
-            !kItem.m_spSource->UpdatePoint3(fItemTime, pkInterpTarget, kItemValue)) {
-            // The share of an item without a value goes to the others.
-            fRemaining -= kItem.m_fNormWeight;
-            continue;
-        }
-        kSum += kItemValue * kItem.m_fNormWeight;
-        bDelivered = true;
-    }
-    if (!bDelivered) {
+    m_bHasValue = SumWeightedItems(
+        fTime, pkInterpTarget, &NiInterpolator::UpdatePoint3, NiPoint3::ZERO,
+        [](NiPoint3& kSum, const NiPoint3& kItem, float fWeight) { kSum += kItem * fWeight; },
+        [](const NiPoint3& kSum, float fDelivered) { return kSum * (1.0f / fDelivered); },
+        m_kPoint3Value);
+    if (!m_bHasValue) {
         m_kPoint3Value = INVALID_POINT3;
-        m_bHasValue = false;
-        kValue = INVALID_POINT3;
-        return false;
     }
-    m_kPoint3Value = kSum * (1.0f / fRemaining);
-    m_bHasValue = true;
     kValue = m_kPoint3Value;
-    return true;
+    return m_bHasValue;
 }
 
 void NiBlendPoint3Interpolator::LoadBinary(NiObjectStream& kStream) {
