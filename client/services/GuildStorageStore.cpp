@@ -21,15 +21,9 @@ bool GuildStorageStore::Load(const std::uint8_t* pucMessage, std::size_t uiLengt
     }
     Clear();
     m_uiThirdValue = LittleEndian::LoadU32(pucMessage + 10);
-    m_ullMoney = LittleEndian::LoadU32(pucMessage + 2) |
-                 (static_cast<std::uint64_t>(LittleEndian::LoadU32(pucMessage + 6)) << 32);
-    for (std::size_t i = 0; i < ucCount; i++) {
-        const std::uint16_t usKey = akItems[i].m_usSlotKey;
-        if (GetSlotKeyKind(usKey) == kLocationKind && GetSlotKeyIndex(usKey) < kSlotCount) {
-            SetAt(akItems[i].m_pkItem, GetSlotKeyIndex(usKey));
-        }
-    }
-    ReleasePackedItems(akItems, ucCount);
+    m_ullMoney = LittleEndian::LoadU64(pucMessage + 2);
+    PlacePackedItems(akItems, ucCount, kLocationKind, kSlotCount,
+                     [this](CountedItem* pkItem, std::size_t uiIndex) { SetAt(pkItem, uiIndex); });
     return true;
 }
 

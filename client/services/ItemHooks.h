@@ -55,3 +55,19 @@ bool ReadPackedItems(const std::uint8_t* pucData, std::size_t uiSize, std::size_
 // ReleasePackedItems
 //   Releases the items of uiCount records and empties them.
 void ReleasePackedItems(PackedItem* akItems, std::size_t uiCount);
+
+// PlacePackedItems
+//   Hands the item of every record whose slot key names location kind usKind and an index
+//   below uiSlotCount to fnPlace(item, index), which takes a reference of its own; other
+//   records are passed over. Then releases all uiCount records.
+template <class TPlace>
+void PlacePackedItems(PackedItem* akItems, std::size_t uiCount, std::uint16_t usKind,
+                      std::size_t uiSlotCount, TPlace fnPlace) {
+    for (std::size_t i = 0; i < uiCount; i++) {
+        const std::uint16_t usKey = akItems[i].m_usSlotKey;
+        if (GetSlotKeyKind(usKey) == usKind && GetSlotKeyIndex(usKey) < uiSlotCount) {
+            fnPlace(akItems[i].m_pkItem, GetSlotKeyIndex(usKey));
+        }
+    }
+    ReleasePackedItems(akItems, uiCount);
+}

@@ -23,15 +23,9 @@ bool StorageStore::Load(const std::uint8_t* pucMessage, std::size_t uiLength) {
         return false;
     }
     Clear();
-    m_ullMoney = LittleEndian::LoadU32(pucMessage) |
-                 (static_cast<std::uint64_t>(LittleEndian::LoadU32(pucMessage + 4)) << 32);
-    for (std::size_t i = 0; i < ucCount; i++) {
-        const std::uint16_t usKey = akItems[i].m_usSlotKey;
-        if (GetSlotKeyKind(usKey) == kLocationKind && GetSlotKeyIndex(usKey) < kSlotCount) {
-            SetAt(akItems[i].m_pkItem, GetSlotKeyIndex(usKey));
-        }
-    }
-    ReleasePackedItems(akItems, ucCount);
+    m_ullMoney = LittleEndian::LoadU64(pucMessage);
+    PlacePackedItems(akItems, ucCount, kLocationKind, kSlotCount,
+                     [this](CountedItem* pkItem, std::size_t uiIndex) { SetAt(pkItem, uiIndex); });
     return true;
 }
 
