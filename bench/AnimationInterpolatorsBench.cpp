@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "bench/AllocationCounter.h"
+#include "testkit/AllocationCounter.h"
 #include "bench/BenchRandom.h"
 #include "engine/animation/NiBSplineBasisData.h"
 #include "engine/animation/NiBSplineCompTransformInterpolator.h"

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "bench/AllocationCounter.h"
+#include "testkit/AllocationCounter.h"
 #include "engine/app/NiAppClock.h"
 #include "engine/app/NiApplication.h"
 #include "engine/core/render/tests/TestRenderer.h"

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "bench/AllocationCounter.h"
+#include "testkit/AllocationCounter.h"
 #include "engine/core/geometry/NiTriShape.h"
 #include "engine/core/geometry/NiTriShapeData.h"
 #include "engine/core/render/tests/TestRenderer.h"

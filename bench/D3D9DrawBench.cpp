@@ -11,7 +11,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "bench/AllocationCounter.h"
+#include "testkit/AllocationCounter.h"
 #include "platform/d3d9/D3D9.h"
 #include "platform/d3dx9/D3DX9Shader.h"
 

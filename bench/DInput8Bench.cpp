@@ -6,7 +6,7 @@
 
 #include <array>
 
-#include "bench/AllocationCounter.h"
+#include "testkit/AllocationCounter.h"
 #include "platform/dinput8/DInput8.h"
 #include "platform/dinput8/InputScript.h"
 

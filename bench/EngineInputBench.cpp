@@ -4,7 +4,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "bench/AllocationCounter.h"
+#include "testkit/AllocationCounter.h"
 #include "engine/app/NiDI8InputSystem.h"
 #include "engine/app/NiInputSystem.h"
 #include "platform/dinput8/InputScript.h"

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "bench/AllocationCounter.h"
+#include "testkit/AllocationCounter.h"
 #include "platform/d3d9/D3D9.h"
 #include "platform/d3d9/detail/DeviceImpl.h"
 #include "platform/d3d9/detail/FixedFunctionCache.h"

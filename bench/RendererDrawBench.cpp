@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "bench/AllocationCounter.h"
+#include "testkit/AllocationCounter.h"
 #include "engine/core/geometry/NiTriShape.h"
 #include "engine/core/geometry/NiTriShapeData.h"
 #include "engine/core/image/NiPixelData.h"

@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "bench/AllocationCounter.h"
+#include "testkit/AllocationCounter.h"
 #include "engine/core/geometry/NiTriShape.h"
 #include "engine/core/geometry/NiTriShapeData.h"
 #include "engine/core/object/NiBlockGroup.h"

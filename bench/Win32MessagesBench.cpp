@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "bench/AllocationCounter.h"
+#include "testkit/AllocationCounter.h"
 #include "platform/win32/Win32Testing.h"
 #include "platform/win32/Windows.h"
 

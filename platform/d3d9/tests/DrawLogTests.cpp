@@ -1,59 +1,11 @@
 // The draw log is off until a test switches it on; a draw with it off allocates nothing. The
-// allocations of this test program are counted through the replaced global operator new.
+// allocations of this test program are counted by the allocation counter, which replaces the
+// global operator new.
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
+#include <cstdint>
 
 #include "platform/d3d9/tests/D3D9TestSupport.h"
-
-namespace {
-
-std::atomic<long> g_allocations{0};
-
-void* CountedAllocation(std::size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    void* memory = std::malloc(size == 0 ? 1 : size);
-    if (memory == nullptr) {
-        throw std::bad_alloc();
-    }
-    return memory;
-}
-
-} // namespace
-
-void* operator new(std::size_t size) {
-    return CountedAllocation(size);
-}
-void* operator new[](std::size_t size) {
-    return CountedAllocation(size);
-}
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(size == 0 ? 1 : size);
-}
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(size == 0 ? 1 : size);
-}
-void operator delete(void* memory) noexcept {
-    std::free(memory);
-}
-void operator delete[](void* memory) noexcept {
-    std::free(memory);
-}
-void operator delete(void* memory, std::size_t) noexcept {
-    std::free(memory);
-}
-void operator delete[](void* memory, std::size_t) noexcept {
-    std::free(memory);
-}
-void operator delete(void* memory, const std::nothrow_t&) noexcept {
-    std::free(memory);
-}
-void operator delete[](void* memory, const std::nothrow_t&) noexcept {
-    std::free(memory);
-}
+#include "testkit/AllocationCounter.h"
 
 namespace {
 
@@ -99,13 +51,14 @@ TEST_F(DrawLog, IsOffUntilSwitchedOnAndKeepsDrawsOnlyWhileOn) {
 TEST_F(DrawLog, ADrawWithTheLogOffAllocatesNothing) {
     // The first draw brings the buffer to GL; the second has nothing to upload.
     ASSERT_EQ(m_device->DrawPrimitive(D3DPT_TRIANGLELIST, 0, 1), D3D_OK);
-    const long before = g_allocations.load();
+    const std::uint64_t before = AllocationCounter::GetAllocationCount();
     ASSERT_EQ(m_device->DrawPrimitive(D3DPT_TRIANGLELIST, 0, 1), D3D_OK);
-    EXPECT_EQ(g_allocations.load() - before, 0);
+    EXPECT_EQ(AllocationCounter::GetAllocationCount() - before, 0u);
     Control().SetDrawLogEnabled(true);
-    const long logged = g_allocations.load();
+    const std::uint64_t logged = AllocationCounter::GetAllocationCount();
     ASSERT_EQ(m_device->DrawPrimitive(D3DPT_TRIANGLELIST, 0, 1), D3D_OK);
-    EXPECT_GT(g_allocations.load() - logged, 0) << "the counter sees the log's record";
+    EXPECT_GT(AllocationCounter::GetAllocationCount() - logged, 0u)
+        << "the counter sees the log's record";
 }
 
 } // namespace

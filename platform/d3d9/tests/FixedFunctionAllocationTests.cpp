@@ -1,10 +1,8 @@
-// Its own program: it replaces the global operator new to count allocations, which the other
-// tests of the layer should not run under.
+// Its own program: it links the allocation counter, which replaces the global operator new,
+// and the other tests of the layer should not run under that.
 
-#include <atomic>
-#include <cstdlib>
+#include <cstdint>
 #include <cstring>
-#include <new>
 #include <vector>
 
 #include "platform/d3d9/detail/DeviceImpl.h"
@@ -12,54 +10,7 @@
 #include "platform/d3d9/detail/FixedFunctionKey.h"
 #include "platform/d3d9/tests/D3D9TestSupport.h"
 #include "platform/d3dx9/D3DX9Shader.h"
-
-namespace {
-
-std::atomic<unsigned long> g_allocations{0};
-
-void* Take(std::size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    void* block = std::malloc(size == 0 ? 1 : size);
-    if (block == nullptr) {
-        throw std::bad_alloc();
-    }
-    return block;
-}
-
-} // namespace
-
-void* operator new(std::size_t size) {
-    return Take(size);
-}
-void* operator new[](std::size_t size) {
-    return Take(size);
-}
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(size == 0 ? 1 : size);
-}
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(size == 0 ? 1 : size);
-}
-void operator delete(void* block, const std::nothrow_t&) noexcept {
-    std::free(block);
-}
-void operator delete[](void* block, const std::nothrow_t&) noexcept {
-    std::free(block);
-}
-void operator delete(void* block) noexcept {
-    std::free(block);
-}
-void operator delete[](void* block) noexcept {
-    std::free(block);
-}
-void operator delete(void* block, std::size_t) noexcept {
-    std::free(block);
-}
-void operator delete[](void* block, std::size_t) noexcept {
-    std::free(block);
-}
+#include "testkit/AllocationCounter.h"
 
 namespace {
 
@@ -108,10 +59,10 @@ TEST_F(FixedFunctionAllocations, KeyingAndLookingUpAllocateNothingOnceWarm) {
     for (int draw = 0; draw < 300; ++draw) {
         ASSERT_EQ(m_device->SetTextureStageState(0, D3DTSS_COLOROP, ops[draw % 3]), D3D_OK);
         ASSERT_EQ(m_device->SetRenderState(D3DRS_TEXTUREFACTOR, static_cast<DWORD>(draw)), D3D_OK);
-        const unsigned long before = g_allocations.load();
+        const std::uint64_t before = AllocationCounter::GetAllocationCount();
         ASSERT_TRUE(d3d9::BuildFixedFunctionKey(states, key));
         cache.Find(key);
-        during += g_allocations.load() - before;
+        during += AllocationCounter::GetAllocationCount() - before;
     }
     EXPECT_EQ(during, 0u);
     EXPECT_EQ(cache.Generations(), 3u);
@@ -165,11 +116,11 @@ TEST_F(FixedFunctionAllocations, WarmDrawsAllocateNothing) {
     }
     const std::size_t linked = d3d9::AsDevice(m_device.Get())->Pipelines().Size();
     EXPECT_EQ(linked, 2u);
-    const unsigned long before = g_allocations.load();
+    const std::uint64_t before = AllocationCounter::GetAllocationCount();
     for (int round = 4; round < 50; ++round) {
         draws(round);
     }
-    EXPECT_EQ(g_allocations.load() - before, 0u);
+    EXPECT_EQ(AllocationCounter::GetAllocationCount() - before, 0u);
     EXPECT_EQ(d3d9::AsDevice(m_device.Get())->Pipelines().Size(), linked);
     ASSERT_EQ(m_device->EndScene(), D3D_OK);
 }
@@ -229,11 +180,11 @@ TEST_F(FixedFunctionAllocations, WarmInstancedDrawsAllocateNothing) {
     }
     const std::size_t linked = d3d9::AsDevice(m_device.Get())->Pipelines().Size();
     EXPECT_EQ(linked, 1u);
-    const unsigned long before = g_allocations.load();
+    const std::uint64_t before = AllocationCounter::GetAllocationCount();
     for (int round = 4; round < 50; ++round) {
         draws(round);
     }
-    EXPECT_EQ(g_allocations.load() - before, 0u);
+    EXPECT_EQ(AllocationCounter::GetAllocationCount() - before, 0u);
     EXPECT_EQ(d3d9::AsDevice(m_device.Get())->Pipelines().Size(), linked);
     ASSERT_EQ(m_device->EndScene(), D3D_OK);
 }
@@ -296,11 +247,11 @@ TEST_F(FixedFunctionAllocations, WarmShaderVariantDrawsAllocateNothing) {
     }
     const std::size_t linked = d3d9::AsDevice(m_device.Get())->Pipelines().Size();
     EXPECT_EQ(linked, 3u);
-    const unsigned long before = g_allocations.load();
+    const std::uint64_t before = AllocationCounter::GetAllocationCount();
     for (int round = 4; round < 50; ++round) {
         draws(round);
     }
-    EXPECT_EQ(g_allocations.load() - before, 0u);
+    EXPECT_EQ(AllocationCounter::GetAllocationCount() - before, 0u);
     EXPECT_EQ(d3d9::AsDevice(m_device.Get())->Pipelines().Size(), linked);
     ASSERT_EQ(m_device->EndScene(), D3D_OK);
     ASSERT_EQ(m_device->SetPixelShader(nullptr), D3D_OK);

@@ -1,60 +1,11 @@
-// Its own program: it replaces the global operator new to count allocations, which the other
-// tests of the layer should not run under. A frame's reads of the keyboard, the mouse with 64
-// events and one pad take nothing from the heap.
+// Its own program: it links the allocation counter, which replaces the global operator new,
+// and the other tests of the layer should not run under that. A frame's reads of the keyboard, the
+// mouse with 64 events and one pad take nothing from the heap.
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
+#include <cstdint>
 
 #include "platform/dinput8/tests/DInput8TestSupport.h"
-
-namespace {
-
-std::atomic<unsigned long> g_allocations{0};
-
-void* Take(std::size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    void* block = std::malloc(size == 0 ? 1 : size);
-    if (block == nullptr) {
-        throw std::bad_alloc();
-    }
-    return block;
-}
-
-} // namespace
-
-void* operator new(std::size_t size) {
-    return Take(size);
-}
-void* operator new[](std::size_t size) {
-    return Take(size);
-}
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(size == 0 ? 1 : size);
-}
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(size == 0 ? 1 : size);
-}
-void operator delete(void* block, const std::nothrow_t&) noexcept {
-    std::free(block);
-}
-void operator delete[](void* block, const std::nothrow_t&) noexcept {
-    std::free(block);
-}
-void operator delete(void* block) noexcept {
-    std::free(block);
-}
-void operator delete[](void* block) noexcept {
-    std::free(block);
-}
-void operator delete(void* block, std::size_t) noexcept {
-    std::free(block);
-}
-void operator delete[](void* block, std::size_t) noexcept {
-    std::free(block);
-}
+#include "testkit/AllocationCounter.h"
 
 namespace {
 
@@ -71,7 +22,7 @@ TEST_F(InputTest, FrameReadsTakeNothingFromTheHeap) {
     std::array<DWORD, 21> padState{};
     DIDEVICEOBJECTDATA record{};
 
-    const unsigned long before = g_allocations.load();
+    const std::uint64_t before = AllocationCounter::GetAllocationCount();
     for (int frame = 0; frame < 10; ++frame) {
         dinput8::SetKey(DIK_W, frame % 2 == 0);
         for (LONG i = 0; i < 64; ++i) {
@@ -93,7 +44,7 @@ TEST_F(InputTest, FrameReadsTakeNothingFromTheHeap) {
         ASSERT_EQ(pad->Poll(), DI_OK);
         ASSERT_EQ(pad->GetDeviceState(84, padState.data()), DI_OK);
     }
-    EXPECT_EQ(g_allocations.load() - before, 0u);
+    EXPECT_EQ(AllocationCounter::GetAllocationCount() - before, 0u);
 }
 
 } // namespace

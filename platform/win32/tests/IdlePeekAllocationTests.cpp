@@ -1,59 +1,10 @@
-// Its own program: it replaces the global operator new to count allocations, which the other
-// tests of the layer should not run under.
+// Its own program: it links the allocation counter, which replaces the global operator new,
+// and the other tests of the layer should not run under that.
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
+#include <cstdint>
 
 #include "platform/win32/tests/Win32TestSupport.h"
-
-namespace {
-
-std::atomic<unsigned long> g_allocations{0};
-
-void* Take(std::size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    void* block = std::malloc(size == 0 ? 1 : size);
-    if (block == nullptr) {
-        throw std::bad_alloc();
-    }
-    return block;
-}
-
-} // namespace
-
-void* operator new(std::size_t size) {
-    return Take(size);
-}
-void* operator new[](std::size_t size) {
-    return Take(size);
-}
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(size == 0 ? 1 : size);
-}
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(size == 0 ? 1 : size);
-}
-void operator delete(void* block, const std::nothrow_t&) noexcept {
-    std::free(block);
-}
-void operator delete[](void* block, const std::nothrow_t&) noexcept {
-    std::free(block);
-}
-void operator delete(void* block) noexcept {
-    std::free(block);
-}
-void operator delete[](void* block) noexcept {
-    std::free(block);
-}
-void operator delete(void* block, std::size_t) noexcept {
-    std::free(block);
-}
-void operator delete[](void* block, std::size_t) noexcept {
-    std::free(block);
-}
+#include "testkit/AllocationCounter.h"
 
 namespace {
 
@@ -76,11 +27,11 @@ TEST_F(IdlePeekAllocations, AnIdlePeekAndASteadyPumpAllocateNothing) {
         DispatchMessageA(&msg);
     }
 
-    const unsigned long before = g_allocations.load();
+    const std::uint64_t before = AllocationCounter::GetAllocationCount();
     for (int i = 0; i < 1000; ++i) {
         EXPECT_FALSE(PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE));
     }
-    EXPECT_EQ(g_allocations.load(), before) << "an idle peek allocates";
+    EXPECT_EQ(AllocationCounter::GetAllocationCount(), before) << "an idle peek allocates";
 
     for (int i = 0; i < 1000; ++i) {
         PostMessageA(render, WM_USER, static_cast<WPARAM>(i), 0);
@@ -88,7 +39,8 @@ TEST_F(IdlePeekAllocations, AnIdlePeekAndASteadyPumpAllocateNothing) {
         TranslateMessage(&msg);
         DispatchMessageA(&msg);
     }
-    EXPECT_EQ(g_allocations.load(), before) << "a steady post, peek and dispatch allocates";
+    EXPECT_EQ(AllocationCounter::GetAllocationCount(), before)
+        << "a steady post, peek and dispatch allocates";
 }
 
 } // namespace

@@ -1,4 +1,4 @@
-#include "bench/AllocationCounter.h"
+#include "testkit/AllocationCounter.h"
 
 #include <atomic>
 #include <cstdlib>
@@ -69,6 +69,12 @@ void operator delete(void* pvMemory, std::size_t) noexcept {
     Give(pvMemory);
 }
 void operator delete[](void* pvMemory, std::size_t) noexcept {
+    Give(pvMemory);
+}
+void operator delete(void* pvMemory, const std::nothrow_t&) noexcept {
+    Give(pvMemory);
+}
+void operator delete[](void* pvMemory, const std::nothrow_t&) noexcept {
     Give(pvMemory);
 }
 

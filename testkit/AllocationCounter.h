@@ -3,8 +3,9 @@
 #include <cstddef>
 #include <cstdint>
 
-// Counts what the program takes from the heap. Linking AllocationCounter.cpp replaces the
-// global operator new and delete, so every allocation of the program is seen.
+// Counts what the program takes from the heap. A program linking testkit_allocations and
+// calling any of these replaces the global operator new and delete, so every allocation of
+// the program is seen. Only programs of their own should link it.
 namespace AllocationCounter {
 
 // Bytes currently taken (by operator new, not yet given back).
