@@ -9,13 +9,13 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
-#include <list>
 #include <random>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "client/services/WaypointGraph.h"
+#include "client/services/tests/ReferenceRouteSearch.h"
 
 namespace {
 
@@ -96,67 +96,6 @@ BenchGraph& TheGraph() {
     return s_kGraph;
 }
 
-// The path as the search over a plain sorted list finds it (each entry behind every entry of
-// equal cost), start first; empty when there is none within the map-change limit.
-std::vector<std::int32_t> ListPath(const WaypointGraph& kGraph, std::int32_t iStart,
-                                   std::int32_t iGoal) {
-    const auto uiCount = static_cast<std::size_t>(kGraph.GetWaypointCount());
-    std::vector<std::int64_t> kCost(uiCount, 0);
-    std::vector<std::int32_t> kParent(uiCount, -1);
-    std::vector<int> kState(uiCount, 0);
-    std::list<std::int32_t> kOpen;
-    const auto At = [](std::int32_t i) { return static_cast<std::size_t>(i); };
-    kState[At(iStart)] = 2;
-    std::int32_t iCurrent = iStart;
-    while (true) {
-        for (std::int32_t iEdge = kGraph.GetWaypoint(iCurrent)->m_iFirstEdge; iEdge >= 0;) {
-            const RouteEdge* pkEdge = kGraph.GetEdge(iEdge);
-            iEdge = pkEdge->m_iNext;
-            const std::int32_t t = pkEdge->m_iTarget;
-            const std::int64_t c = kCost[At(iCurrent)] + pkEdge->m_llCost;
-            if (kState[At(t)] != 0 && (kState[At(t)] == 2 || kCost[At(t)] <= c)) {
-                continue;
-            }
-            if (kState[At(t)] == 1) {
-                kOpen.remove(t);
-            }
-            kCost[At(t)] = c;
-            kParent[At(t)] = iCurrent;
-            kState[At(t)] = 1;
-            auto it = kOpen.begin();
-            while (it != kOpen.end() && kCost[At(*it)] <= c) {
-                ++it;
-            }
-            kOpen.insert(it, t);
-        }
-        if (kOpen.empty()) {
-            break;
-        }
-        iCurrent = kOpen.front();
-        kOpen.pop_front();
-        kState[At(iCurrent)] = 2;
-        if (iCurrent == iGoal) {
-            break;
-        }
-    }
-    if (kState[At(iGoal)] == 0) {
-        return {};
-    }
-    std::vector<std::int32_t> kPath;
-    std::int32_t iChanges = 0;
-    std::uint32_t uiMap = kGraph.GetWaypoint(iGoal)->m_uiMapId;
-    for (std::int32_t i = iGoal; i >= 0; i = kParent[At(i)]) {
-        const RouteWaypoint* pkWaypoint = kGraph.GetWaypoint(i);
-        if (pkWaypoint->m_uiMapId != uiMap && pkWaypoint->m_uiKind == RouteWaypoint::GATE) {
-            iChanges++;
-            uiMap = pkWaypoint->m_uiMapId;
-        }
-        kPath.push_back(i);
-    }
-    std::reverse(kPath.begin(), kPath.end());
-    return iChanges > kGraph.GetMapChangeLimit() ? std::vector<std::int32_t>() : kPath;
-}
-
 // RunQuery
 //   One query as the auto-run makes it: the search, then every waypoint handed out.
 std::size_t RunQuery(WaypointGraph& kGraph, std::int32_t iStart, std::int32_t iGoal) {
@@ -187,7 +126,7 @@ void BM_RouteQuery(benchmark::State& kState) {
     std::size_t uiFound = 0;
     for (std::size_t i = 0; i < kCheckedQueries; i++) {
         const auto [iStart, iGoal] = kQueries[i];
-        const std::vector<std::int32_t> kExpected = ListPath(kGraph, iStart, iGoal);
+        const std::vector<std::int32_t> kExpected = ReferencePath(kGraph, iStart, iGoal);
         const bool bFound = kGraph.FindPath(iStart, iGoal);
         if (bFound != !kExpected.empty() || (bFound && kGraph.GetPath() != kExpected)) {
             kState.SkipWithError("a path differs from the sorted list's");
@@ -228,7 +167,7 @@ void BM_RouteQuerySortedList(benchmark::State& kState) {
         const auto [iStart, iGoal] = kQueries[uiNext];
         uiNext = (uiNext + 1) % kQueries.size();
         const auto kBegin = std::chrono::steady_clock::now();
-        uiWaypoints += ListPath(kBench.Graph(), iStart, iGoal).size();
+        uiWaypoints += ReferencePath(kBench.Graph(), iStart, iGoal).size();
         const auto kEnd = std::chrono::steady_clock::now();
         kMicros.push_back(std::chrono::duration<double, std::micro>(kEnd - kBegin).count());
     }
