@@ -4,8 +4,8 @@
 // bases, every B-spline interpolator (also with channels past their control points), text keys
 // and string palettes of sequence names, every key-based interpolator with keys of each row and
 // with a constant pose only, transform interpolators, blend interpolators of every class
-// holding them, accumulating transform blends, and morph data in the current and the keyed older
-// form.
+// holding them, accumulating transform blends, morph data in the current and the keyed older
+// form, and path interpolators (every path row and option, also in a file of 10.1.0.104).
 
 #include <cfloat>
 #include <cstddef>
@@ -29,6 +29,7 @@
 #include "engine/animation/NiFloatData.h"
 #include "engine/animation/NiFloatInterpolator.h"
 #include "engine/animation/NiMorphData.h"
+#include "engine/animation/NiPathInterpolator.h"
 #include "engine/animation/NiStringPalette.h"
 #include "engine/animation/NiTextKeyExtraData.h"
 #include "engine/core/object/NiObjectStream.h"
@@ -384,6 +385,63 @@ bool WriteAccumBlendSeeds(const std::string& kFolder) {
     return bOk;
 }
 
+// WriteBytes
+//   A file of the bytes built.
+bool WriteBytes(const std::string& kPath, const ByteBuilder& kBytes) {
+    std::FILE* pkFile = std::fopen(kPath.c_str(), "wb");
+    if (!pkFile) {
+        std::fprintf(stderr, "anim_seed_writer: cannot write %s\n", kPath.c_str());
+        return false;
+    }
+    const bool bWritten = std::fwrite(kBytes.Data(), 1, kBytes.Size(), pkFile) == kBytes.Size();
+    return std::fclose(pkFile) == 0 && bWritten;
+}
+
+// One file per sample path interpolator, one holding all of them, one where two interpolators
+// share their path, and a file of 10.1.0.104 (block-group ids) with constant velocity on.
+bool WritePathInterpolatorSeeds(const std::string& kFolder) {
+    bool bOk = true;
+    std::vector<NiRefPtr<NiObject>> kAll;
+    int iIndex = 0;
+    for (const KeyDataSample& kSample : PathInterpolatorSamples()) {
+        NiRefPtr<NiObject> spInterp = kSample.m_fnMake();
+        NiObject* apkOne[1] = {spInterp};
+        bOk &= WriteScene(kFolder + "/pathinterp" + std::to_string(iIndex++) + ".nif", apkOne, 1);
+        kAll.push_back(spInterp);
+    }
+    std::vector<NiObject*> kObjects;
+    for (const NiRefPtr<NiObject>& spInterp : kAll) {
+        kObjects.push_back(spInterp);
+    }
+    bOk &= WriteScene(kFolder + "/pathinterp_all.nif", kObjects.data(),
+                      static_cast<int>(kObjects.size()));
+
+    auto* pkFirst = NiDynamicCast<NiPathInterpolator>(static_cast<NiObject*>(kAll[2]));
+    if (!pkFirst) {
+        return false;
+    }
+    NiRefPtr<NiPathInterpolator> spSecond =
+        new NiPathInterpolator(pkFirst->GetPathData(), pkFirst->GetPercentData());
+    spSecond->SetFlags(NiPathInterpolator::DEFAULT_FLAGS | NiPathInterpolator::FOLLOW);
+    spSecond->SetFollowAxis(2);
+    NiObject* apkShared[2] = {pkFirst, spSecond};
+    bOk &= WriteScene(kFolder + "/pathinterp_shared.nif", apkShared, 2);
+
+    SceneFile kFile(NiStreamVersion(10, 1, 0, 104),
+                    {"NiPathInterpolator", "NiPosData", "NiFloatData"});
+    ByteBuilder& kBytes = kFile.BeginObject(0).Bytes();
+    kBytes.U16(0x003E).I32(-1).Float(0.5f).Float(0.25f).U16(1).U32(1).U32(2);
+    kFile.BeginObject(1);
+    kBytes.U32(3).U32(NiKeyLibrary::LINKEY);
+    kBytes.Float(0).Float(0).Float(0).Float(0);
+    kBytes.Float(0.5f).Float(2).Float(0).Float(0);
+    kBytes.Float(1).Float(10).Float(5).Float(0);
+    kFile.BeginObject(2);
+    kBytes.U32(2).U32(NiKeyLibrary::LINKEY).Float(0).Float(0).Float(1).Float(1);
+    bOk &= WriteBytes(kFolder + "/pathinterp_old.nif", kFile.Finish());
+    return bOk;
+}
+
 } // namespace
 
 int main(int iArgc, char** ppcArgv) {
@@ -405,6 +463,7 @@ int main(int iArgc, char** ppcArgv) {
         bOk &= WriteBlendInterpolatorSeeds(kFolder);
         bOk &= WriteMorphDataSeeds(kFolder);
         bOk &= WriteAccumBlendSeeds(kFolder);
+        bOk &= WritePathInterpolatorSeeds(kFolder);
     }
     NiShutdown();
     return bOk ? 0 : 1;

@@ -25,6 +25,7 @@
 #include "engine/animation/NiFloatData.h"
 #include "engine/animation/NiFloatInterpolator.h"
 #include "engine/animation/NiMorphData.h"
+#include "engine/animation/NiPathInterpolator.h"
 #include "engine/animation/NiPoint3Interpolator.h"
 #include "engine/animation/NiPosData.h"
 #include "engine/animation/NiQuaternionInterpolator.h"
@@ -84,6 +85,8 @@ const AnimationClass g_akAnimationClasses[] = {
     {"NiFloatInterpolator", NiFloatInterpolator::CreateObject},
     {"NiPoint3Interpolator", NiPoint3Interpolator::CreateObject},
     {"NiQuaternionInterpolator", NiQuaternionInterpolator::CreateObject},
+    // The path interpolator.
+    {"NiPathInterpolator", NiPathInterpolator::CreateObject},
 };
 
 bool g_bAnimationStarted = false;

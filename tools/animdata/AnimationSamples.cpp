@@ -15,6 +15,7 @@
 #include "engine/animation/NiColorInterpolator.h"
 #include "engine/animation/NiFloatData.h"
 #include "engine/animation/NiFloatInterpolator.h"
+#include "engine/animation/NiPathInterpolator.h"
 #include "engine/animation/NiPoint3Interpolator.h"
 #include "engine/animation/NiPosData.h"
 #include "engine/animation/NiQuaternionInterpolator.h"
@@ -470,5 +471,93 @@ std::vector<KeyDataSample> BlendInterpolatorSamples() {
                           UpdateEveryKind(spOuter, 0.0f);
                           return NiRefPtr<NiObject>(spOuter);
                       }});
+    return kCases;
+}
+
+// ---- path interpolators ---------------------------------------------------------------------
+
+namespace {
+
+// PathSample
+//   One path interpolator: the path of ePath (uiNumPath sample keys; 0 keys or, with bNoPath,
+//   no data), percent keys of ePercent rising from 0 to 1 over [0, 1], and the settings.
+struct PathSample {
+    const char* m_pcLabel;
+    K::KeyType m_ePath;
+    std::uint32_t m_uiNumPath;
+    K::KeyType m_ePercent;
+    std::uint16_t m_usFlags;
+    std::int16_t m_sAxis;
+    float m_fSmoothing;
+    bool m_bNoPath;
+};
+
+NiRefPtr<NiObject> MakePathSample(const PathSample& kSample) {
+    NiPosDataPtr spPath;
+    if (!kSample.m_bNoPath) {
+        spPath = new NiPosData;
+        if (kSample.m_uiNumPath > 0) {
+            spPath->ReplaceKeys(static_cast<NiPosKey*>(MakeSampleKeys(K::POSKEY, kSample.m_ePath,
+                                                                      kSample.m_uiNumPath)),
+                                kSample.m_uiNumPath, kSample.m_ePath);
+        }
+    }
+    NiFloatDataPtr spPercent = new NiFloatData;
+    const std::uint32_t uiNumPercent = 3;
+    auto* pkPercent =
+        static_cast<NiFloatKey*>(MakeSampleKeys(K::FLOATKEY, kSample.m_ePercent, uiNumPercent));
+    const std::uint8_t ucSize = K::GetKeySize(K::FLOATKEY, kSample.m_ePercent);
+    for (std::uint32_t ui = 0; ui < uiNumPercent; ui++) {
+        auto* pkKey = static_cast<NiFloatKey*>(K::GetKeyAt(pkPercent, ui, ucSize));
+        pkKey->m_fValue = 0.5f * static_cast<float>(ui);
+    }
+    const K::Operations& kOps = K::GetOperations(K::FLOATKEY, kSample.m_ePercent);
+    if (kOps.ComputeDerivedValues) {
+        kOps.ComputeDerivedValues(pkPercent, uiNumPercent, ucSize);
+    }
+    spPercent->ReplaceKeys(pkPercent, uiNumPercent, kSample.m_ePercent);
+
+    NiPathInterpolatorPtr spInterp = new NiPathInterpolator(spPath, spPercent);
+    spInterp->SetFlags(kSample.m_usFlags);
+    spInterp->SetFollowAxis(kSample.m_sAxis);
+    spInterp->SetSmoothing(kSample.m_fSmoothing);
+    spInterp->SetMaxBankAngle(0.5f);
+    spInterp->SetBankDirection(kSample.m_sAxis == 1 ? -1 : 1);
+    // A load makes the table at once with constant velocity; so does the sample.
+    if (kSample.m_usFlags & NiPathInterpolator::CONSTANT_VELOCITY) {
+        spInterp->UpdateArcLengths();
+    }
+    return NiRefPtr<NiObject>(spInterp);
+}
+
+} // namespace
+
+std::vector<KeyDataSample> PathInterpolatorSamples() {
+    using P = NiPathInterpolator;
+    const std::uint16_t usStale = P::DEFAULT_FLAGS;
+    const auto usAll = static_cast<std::uint16_t>(0x7F);
+    const auto usClosed =
+        static_cast<std::uint16_t>(P::ARC_LENGTHS_STALE | P::CURVE_FRAME | P::FOLLOW | P::BANK);
+    const PathSample akSamples[] = {
+        {"linear path", K::LINKEY, 3, K::LINKEY, usStale, 0, 0.0f, false},
+        {"linear path, follow y", K::LINKEY, 3, K::LINKEY,
+         static_cast<std::uint16_t>(usStale | P::FOLLOW), 1, 0.0f, false},
+        {"Bezier path, everything", K::BEZKEY, 4, K::BEZKEY, usAll, 2, 0.25f, false},
+        {"TCB path, closed curve frame", K::TCBKEY, 4, K::TCBKEY, usClosed, 0, 0.3f, false},
+        {"TCB path, constant velocity", K::TCBKEY, 3, K::LINKEY,
+         static_cast<std::uint16_t>(usStale | P::CONSTANT_VELOCITY | P::FOLLOW | P::FLIP), 1, 0.0f,
+         false},
+        {"step path", K::STEPKEY, 3, K::STEPKEY,
+         static_cast<std::uint16_t>(usStale | P::FOLLOW | P::BANK), 0, 0.0f, false},
+        {"one path key", K::LINKEY, 1, K::TCBKEY,
+         static_cast<std::uint16_t>(usStale | P::CONSTANT_VELOCITY | P::FOLLOW), 0, 0.0f, false},
+        {"path data without keys", K::LINKEY, 0, K::LINKEY, usAll, 0, 0.0f, false},
+        {"no path data", K::LINKEY, 0, K::LINKEY, usStale, 0, 0.0f, true},
+    };
+    std::vector<KeyDataSample> kCases;
+    for (const PathSample& kSample : akSamples) {
+        kCases.push_back({std::string("NiPathInterpolator ") + kSample.m_pcLabel,
+                          [=] { return MakePathSample(kSample); }});
+    }
     return kCases;
 }

@@ -70,3 +70,11 @@ std::vector<KeyDataSample> TransformInterpolatorSamples();
 //   manager-controlled with two items; the items are the key-based and transform interpolator
 //   samples of the blend's kind. Also a float blend holding another float blend.
 std::vector<KeyDataSample> BlendInterpolatorSamples();
+
+// ---- path interpolators ---------------------------------------------------------------------
+
+// PathInterpolatorSamples
+//   Path interpolators over sample paths of every position row (also one key, no keys and no
+//   data) and percent keys of every float row, with each option bit alone and together, the
+//   follow axes, smoothing, banking, and constant velocity with the arc-length table made.
+std::vector<KeyDataSample> PathInterpolatorSamples();
