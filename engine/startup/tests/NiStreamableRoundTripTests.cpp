@@ -186,9 +186,10 @@ TEST_F(NiStreamableRegistry, TheRoundTripCoversEveryCorePortalCollisionAndAnimat
     // the animation library's text keys, string palette, seven key data classes, the two old
     // names of the transform and bool data, the B-spline control points and basis, the six
     // key-based interpolators, the transform interpolator, the six blend interpolators and the
-    // accumulating transform blend, the eight B-spline interpolators and the morph data.
+    // accumulating transform blend, the eight B-spline interpolators, the morph data and the
+    // transform controller.
     const std::vector<std::string> kNames = RegisteredClassNames();
-    EXPECT_EQ(kNames.size(), 113u);
+    EXPECT_EQ(kNames.size(), 114u);
     for (const char* pcName :
          {"NiNode", "NiCollisionSwitch", "NiScreenPolygon", "NiRoom", "NiCollisionData",
           "NiTextKeyExtraData", "NiStringPalette", "NiFloatData", "NiPosData", "NiRotData",
@@ -207,7 +208,9 @@ TEST_F(NiStreamableRegistry, TheRoundTripCoversEveryCorePortalCollisionAndAnimat
           "NiBSplineFloatInterpolator", "NiBSplineCompFloatInterpolator",
           "NiBSplineColorInterpolator", "NiBSplineCompColorInterpolator",
           // morph data
-          "NiMorphData"}) {
+          "NiMorphData",
+          // interpolator controllers
+          "NiTransformController"}) {
         EXPECT_TRUE(std::binary_search(kNames.begin(), kNames.end(), pcName)) << pcName;
     }
     EXPECT_FALSE(std::binary_search(kNames.begin(), kNames.end(), "NiWall"));
