@@ -32,6 +32,7 @@
 #include "engine/animation/NiRotData.h"
 #include "engine/animation/NiStringPalette.h"
 #include "engine/animation/NiTextKeyExtraData.h"
+#include "engine/animation/NiTransformController.h"
 #include "engine/animation/NiTransformData.h"
 #include "engine/animation/NiTransformInterpolator.h"
 #include "engine/animation/NiUVData.h"
@@ -87,6 +88,8 @@ const AnimationClass g_akAnimationClasses[] = {
     {"NiQuaternionInterpolator", NiQuaternionInterpolator::CreateObject},
     // The path interpolator.
     {"NiPathInterpolator", NiPathInterpolator::CreateObject},
+    // The interpolator controllers.
+    {"NiTransformController", NiTransformController::CreateObject},
 };
 
 bool g_bAnimationStarted = false;
