@@ -24,6 +24,8 @@
 #include "engine/animation/NiColorInterpolator.h"
 #include "engine/animation/NiFloatData.h"
 #include "engine/animation/NiFloatInterpolator.h"
+#include "engine/animation/NiLookAtController.h"
+#include "engine/animation/NiLookAtInterpolator.h"
 #include "engine/animation/NiMorphData.h"
 #include "engine/animation/NiPathInterpolator.h"
 #include "engine/animation/NiPoint3Interpolator.h"
@@ -87,6 +89,9 @@ const AnimationClass g_akAnimationClasses[] = {
     {"NiQuaternionInterpolator", NiQuaternionInterpolator::CreateObject},
     // The path interpolator.
     {"NiPathInterpolator", NiPathInterpolator::CreateObject},
+    // The look-at interpolator and controller.
+    {"NiLookAtController", NiLookAtController::CreateObject},
+    {"NiLookAtInterpolator", NiLookAtInterpolator::CreateObject},
 };
 
 bool g_bAnimationStarted = false;
