@@ -924,7 +924,7 @@ TEST_F(LookAtFileTest, ALoopThroughAnotherLookAtIsBroken) {
     EXPECT_EQ(NiRefObject::GetLiveObjectCount(), uiLive);
 }
 
-TEST_F(LookAtFileTest, ALoopThroughABlendReadLaterIsBrokenWhenLinking) {
+TEST_F(LookAtFileTest, ALoopThroughABlendIsBrokenByTheBlendReadLast) {
     NiLookAtInterpolatorPtr spLookAt = new L;
     NiRefPtr<NiBlendTransformInterpolator> spBlend = new NiBlendTransformInterpolator;
     spBlend->AddBlendItem(spLookAt, 1.0f, 0, 1.0f);
@@ -937,9 +937,36 @@ TEST_F(LookAtFileTest, ALoopThroughABlendReadLaterIsBrokenWhenLinking) {
         ASSERT_TRUE(LoadFromBytes(kStream, kBytes)) << kStream.GetErrorText();
         auto* pkLookAt = NiDynamicCast<L>(kStream.GetObjectAt(0));
         ASSERT_NE(pkLookAt, nullptr);
+        auto* pkBlend =
+            NiDynamicCast<NiBlendTransformInterpolator>(pkLookAt->GetScaleInterpolator());
+        ASSERT_NE(pkBlend, nullptr);
+        EXPECT_EQ(pkBlend->GetInterpCount(), 0u);
+    }
+    EXPECT_EQ(NiRefObject::GetLiveObjectCount(), uiLive);
+    // A load that fails after both are read never links: nothing may hold itself then either.
+    ExpectEveryCutFails(kBytes);
+}
+
+TEST_F(LookAtFileTest, ALoopThroughALookAtReadLaterIsBrokenWhenLinking) {
+    // The blend is read first and the look-at closes the loop through its link.
+    NiRefPtr<NiBlendTransformInterpolator> spBlend = new NiBlendTransformInterpolator;
+    NiLookAtInterpolatorPtr spLookAt = new L;
+    spBlend->AddBlendItem(spLookAt, 1.0f, 0, 1.0f);
+    spLookAt->SetScaleInterpolator(spBlend);
+    const std::vector<std::uint8_t> kBytes = SaveToBytes(spBlend);
+    spLookAt->SetScaleInterpolator(nullptr);
+    const std::uint32_t uiLive = NiRefObject::GetLiveObjectCount();
+    {
+        NiObjectStream kStream;
+        ASSERT_TRUE(LoadFromBytes(kStream, kBytes)) << kStream.GetErrorText();
+        auto* pkBlend = NiDynamicCast<NiBlendTransformInterpolator>(kStream.GetObjectAt(0));
+        ASSERT_NE(pkBlend, nullptr);
+        auto* pkLookAt = NiDynamicCast<L>(pkBlend->GetInterpolator(0));
+        ASSERT_NE(pkLookAt, nullptr);
         EXPECT_EQ(pkLookAt->GetScaleInterpolator(), nullptr);
     }
     EXPECT_EQ(NiRefObject::GetLiveObjectCount(), uiLive);
+    ExpectEveryCutFails(kBytes);
 }
 
 TEST_F(LookAtFileTest, CutFilesFailCleanly) {
