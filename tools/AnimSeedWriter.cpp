@@ -5,8 +5,10 @@
 // and string palettes of sequence names, every key-based interpolator with keys of each row and
 // with a constant pose only, transform interpolators, blend interpolators of every class
 // holding them, accumulating transform blends, morph data in the current and the keyed older
-// form, path interpolators (every path row and option, also in a file of 10.1.0.104), and node
-// scenes animated by transform controllers.
+// form, path interpolators (every path row and option, also in a file of 10.1.0.104), node
+// scenes animated by transform controllers, and look-at interpolators and controllers (every
+// axis and flip, sub-interpolators, a bound interpolator beside its scene, and controllers of
+// 10.0.1.1 and 10.0.1.2).
 
 #include <cfloat>
 #include <cstddef>
@@ -30,8 +32,11 @@
 #include "engine/animation/NiBlendTransformInterpolator.h"
 #include "engine/animation/NiFloatData.h"
 #include "engine/animation/NiFloatInterpolator.h"
+#include "engine/animation/NiLookAtController.h"
+#include "engine/animation/NiLookAtInterpolator.h"
 #include "engine/animation/NiMorphData.h"
 #include "engine/animation/NiPathInterpolator.h"
+#include "engine/animation/NiPoint3Interpolator.h"
 #include "engine/animation/NiStringPalette.h"
 #include "engine/animation/NiTextKeyExtraData.h"
 #include "engine/animation/NiTransformController.h"
@@ -514,6 +519,59 @@ bool WriteControllerSeeds(const std::string& kFolder) {
     return bOk;
 }
 
+// One file per look-at sample, one holding all of them, a bound interpolator saved beside the
+// scene of its target (with translation, roll and scale interpolators), and look-at controllers
+// of 10.0.1.1 (flags in the controller word) and 10.0.1.2 (flags field).
+bool WriteLookAtSeeds(const std::string& kFolder) {
+    bool bOk = true;
+    std::vector<NiRefPtr<NiObject>> kAll;
+    int iIndex = 0;
+    for (const KeyDataSample& kSample : LookAtSamples()) {
+        NiRefPtr<NiObject> spObject = kSample.m_fnMake();
+        NiObject* apkOne[1] = {spObject};
+        bOk &= WriteScene(kFolder + "/lookat" + std::to_string(iIndex++) + ".nif", apkOne, 1);
+        kAll.push_back(spObject);
+    }
+    std::vector<NiObject*> kObjects;
+    for (const NiRefPtr<NiObject>& spObject : kAll) {
+        kObjects.push_back(spObject);
+    }
+    bOk &=
+        WriteScene(kFolder + "/lookat_all.nif", kObjects.data(), static_cast<int>(kObjects.size()));
+
+    NiRefPtr<NiObject> spScene = MakeLookAtScene(1, true);
+    auto* pkRoot = NiDynamicCast<NiNode>(static_cast<NiObject*>(spScene));
+    if (!pkRoot) {
+        return false;
+    }
+    NiLookAtInterpolatorPtr spBound =
+        new NiLookAtInterpolator(pkRoot->FindObjectByName("Target"), 0, true);
+    spBound->SetTranslateInterpolator(new NiPoint3Interpolator(NiPoint3(0.0f, -1.0f, 0.0f)));
+    spBound->SetRollInterpolator(new NiFloatInterpolator(0.5f));
+    spBound->SetScaleInterpolator(new NiFloatInterpolator(2.0f));
+    NiObject* apkBound[2] = {spScene, spBound};
+    bOk &= WriteScene(kFolder + "/lookat_bound.nif", apkBound, 2);
+
+    for (std::uint32_t uiVersion : {NiStreamVersion(10, 0, 1, 1), NiStreamVersion(10, 0, 1, 2)}) {
+        SceneFile kFile(uiVersion, {"NiNode", "NiLookAtController", "NiNode"});
+        kFile.BeginObjectNET(0, "Head", 1).AVObject({}).Node({2});
+        ByteBuilder& kBytes = kFile.BeginObject(1).Bytes();
+        kBytes.U32(NULL_LINK).U16(0x0068).Float(1).Float(0).Float(0).Float(1).U32(0);
+        if (uiVersion == NiStreamVersion(10, 0, 1, 1)) {
+            kBytes.U8(0);
+        } else {
+            kBytes.U16(0x0005);
+        }
+        kBytes.U32(2);
+        SceneFile::AVFields kAim;
+        kAim.m_kTranslate = NiPoint3(0.0f, 0.0f, 10.0f);
+        kFile.BeginObjectNET(2, "Aim").AVObject(kAim).Node({});
+        bOk &= WriteBytes(kFolder + "/lookat_ctrl_" + std::to_string(uiVersion) + ".nif",
+                          kFile.Finish());
+    }
+    return bOk;
+}
+
 } // namespace
 
 int main(int iArgc, char** ppcArgv) {
@@ -537,6 +595,7 @@ int main(int iArgc, char** ppcArgv) {
         bOk &= WriteAccumBlendSeeds(kFolder);
         bOk &= WritePathInterpolatorSeeds(kFolder);
         bOk &= WriteControllerSeeds(kFolder);
+        bOk &= WriteLookAtSeeds(kFolder);
     }
     NiShutdown();
     return bOk ? 0 : 1;

@@ -24,6 +24,8 @@
 #include "engine/animation/NiColorInterpolator.h"
 #include "engine/animation/NiFloatData.h"
 #include "engine/animation/NiFloatInterpolator.h"
+#include "engine/animation/NiLookAtController.h"
+#include "engine/animation/NiLookAtInterpolator.h"
 #include "engine/animation/NiMorphData.h"
 #include "engine/animation/NiPathInterpolator.h"
 #include "engine/animation/NiPoint3Interpolator.h"
@@ -90,6 +92,9 @@ const AnimationClass g_akAnimationClasses[] = {
     {"NiPathInterpolator", NiPathInterpolator::CreateObject},
     // The interpolator controllers.
     {"NiTransformController", NiTransformController::CreateObject},
+    // The look-at interpolator and controller.
+    {"NiLookAtController", NiLookAtController::CreateObject},
+    {"NiLookAtInterpolator", NiLookAtInterpolator::CreateObject},
 };
 
 bool g_bAnimationStarted = false;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "engine/animation/NiLookAtInterpolator.h"
 #include "engine/core/object/NiDebugStrings.h"
 #include "engine/core/object/NiObjectStream.h"
 
@@ -87,12 +88,26 @@ bool NiBlendInterpolator::HoldsBlend(NiInterpolator* pkInterpolator,
     // Depth first over the blends reachable through items, each visited once, so that a web
     // of shared blends costs its size and not its paths.
     std::vector<NiInterpolator*> kPending{pkInterpolator};
-    std::vector<const NiBlendInterpolator*> kVisited;
+    std::vector<const NiInterpolator*> kVisited;
     while (!kPending.empty()) {
         NiInterpolator* pkWalk = kPending.back();
         kPending.pop_back();
         if (pkWalk == pkBlend) {
             return true;
+        }
+        // Look-at interpolators hold interpolators too: a loop may pass through them.
+        if (const NiLookAtInterpolator* pkLookAt = NiDynamicCast<NiLookAtInterpolator>(pkWalk)) {
+            if (std::find(kVisited.begin(), kVisited.end(), pkLookAt) == kVisited.end()) {
+                kVisited.push_back(pkLookAt);
+                for (NiInterpolator* pkSub :
+                     {pkLookAt->GetTranslateInterpolator(), pkLookAt->GetRollInterpolator(),
+                      pkLookAt->GetScaleInterpolator()}) {
+                    if (pkSub) {
+                        kPending.push_back(pkSub);
+                    }
+                }
+            }
+            continue;
         }
         const NiBlendInterpolator* pkWalkBlend = NiDynamicCast<NiBlendInterpolator>(pkWalk);
         if (!pkWalkBlend ||

@@ -267,7 +267,8 @@ protected:
     }
 
     // HoldsBlend
-    //   Whether pkInterpolator is pkBlend or reaches it through the items of blends.
+    //   Whether pkInterpolator is pkBlend or reaches it through the items of blends and the
+    //   sub-interpolators of look-at interpolators.
     static bool HoldsBlend(NiInterpolator* pkInterpolator, const NiBlendInterpolator* pkBlend);
 
     // RecomputeFromItems

@@ -15,6 +15,8 @@
 #include "engine/animation/NiColorInterpolator.h"
 #include "engine/animation/NiFloatData.h"
 #include "engine/animation/NiFloatInterpolator.h"
+#include "engine/animation/NiLookAtController.h"
+#include "engine/animation/NiLookAtInterpolator.h"
 #include "engine/animation/NiPathInterpolator.h"
 #include "engine/animation/NiPoint3Interpolator.h"
 #include "engine/animation/NiPosData.h"
@@ -23,6 +25,7 @@
 #include "engine/animation/NiTransformData.h"
 #include "engine/animation/NiTransformInterpolator.h"
 #include "engine/animation/NiUVData.h"
+#include "engine/core/scene/NiNode.h"
 
 namespace {
 
@@ -559,5 +562,60 @@ std::vector<KeyDataSample> PathInterpolatorSamples() {
         kCases.push_back({std::string("NiPathInterpolator ") + kSample.m_pcLabel,
                           [=] { return MakePathSample(kSample); }});
     }
+    return kCases;
+}
+
+NiRefPtr<NiObject> MakeLookAtScene(std::uint16_t usAxis, bool bFlip, bool bLookAt) {
+    NiRefPtr<NiNode> spRoot = new NiNode;
+    spRoot->SetName("Root");
+    NiNode* pkHead = new NiNode;
+    pkHead->SetName("Head");
+    pkHead->SetTranslate(1.0f, 0.0f, 0.0f);
+    spRoot->AttachChild(pkHead);
+    NiNode* pkTarget = new NiNode;
+    pkTarget->SetName("Target");
+    pkTarget->SetTranslate(0.0f, 5.0f, 5.0f);
+    spRoot->AttachChild(pkTarget);
+    NiLookAtController* pkController = new NiLookAtController;
+    pkController->SetAxis(usAxis);
+    pkController->SetFlip(bFlip);
+    pkController->SetLookAt(bLookAt ? pkTarget : nullptr);
+    pkController->SetTarget(pkHead);
+    return NiRefPtr<NiObject>(spRoot);
+}
+
+std::vector<KeyDataSample> LookAtSamples() {
+    std::vector<KeyDataSample> kCases;
+    for (std::uint16_t usAxis = 0; usAxis < 3; usAxis++) {
+        for (bool bFlip : {false, true}) {
+            const std::string kLabel =
+                " axis " + std::to_string(usAxis) + (bFlip ? " flipped" : "");
+            kCases.push_back({"NiLookAtInterpolator" + kLabel, [=] {
+                                  NiLookAtInterpolatorPtr spInterp =
+                                      new NiLookAtInterpolator(nullptr, usAxis, bFlip);
+                                  spInterp->SetLookAtName("Target");
+                                  return NiRefPtr<NiObject>(spInterp);
+                              }});
+            kCases.push_back(
+                {"NiLookAtController" + kLabel, [=] { return MakeLookAtScene(usAxis, bFlip); }});
+        }
+    }
+    for (K::KeyType eType : {K::LINKEY, K::BEZKEY, K::TCBKEY, K::STEPKEY}) {
+        kCases.push_back({"NiLookAtInterpolator sub-interpolators " + std::to_string(eType), [=] {
+                              NiLookAtInterpolatorPtr spInterp =
+                                  new NiLookAtInterpolator(nullptr, 2, true);
+                              spInterp->SetLookAtName("Target");
+                              spInterp->SetTranslateInterpolator(new NiPoint3Interpolator(
+                                  MakeSampleData<NiPosData, NiPosKey>(K::POSKEY, eType)));
+                              spInterp->SetRollInterpolator(new NiFloatInterpolator(
+                                  MakeSampleData<NiFloatData, NiFloatKey>(K::FLOATKEY, eType)));
+                              spInterp->SetScaleInterpolator(new NiFloatInterpolator(1.5f));
+                              return NiRefPtr<NiObject>(spInterp);
+                          }});
+    }
+    kCases.push_back({"NiLookAtInterpolator nameless",
+                      [] { return NiRefPtr<NiObject>(new NiLookAtInterpolator); }});
+    kCases.push_back(
+        {"NiLookAtController without look-at", [] { return MakeLookAtScene(0, false, false); }});
     return kCases;
 }

@@ -78,3 +78,18 @@ std::vector<KeyDataSample> BlendInterpolatorSamples();
 //   data) and percent keys of every float row, with each option bit alone and together, the
 //   follow axes, smoothing, banking, and constant velocity with the arc-length table made.
 std::vector<KeyDataSample> PathInterpolatorSamples();
+
+// ---- look-at interpolators and controllers --------------------------------------------------
+
+// LookAtSamples
+//   Unbound look-at interpolators named "Target" for every axis with and without flip, one with
+//   translation, roll and scale interpolators of each float row, one without a name; scenes
+//   whose "Head" carries a look-at controller looking at their "Target" for every axis and
+//   flip, and one controller without a look-at target.
+std::vector<KeyDataSample> LookAtSamples();
+
+// MakeLookAtScene
+//   The scene of the controller samples: "Root" holding "Head" at (1, 0, 0) and "Target" at
+//   (0, 5, 5); the head's look-at controller faces usAxis with bFlip (no look-at target when
+//   bLookAt is false).
+NiRefPtr<NiObject> MakeLookAtScene(std::uint16_t usAxis, bool bFlip, bool bLookAt = true);
