@@ -25,6 +25,7 @@
 #include "engine/animation/NiFloatData.h"
 #include "engine/animation/NiFloatInterpolator.h"
 #include "engine/animation/NiMorphData.h"
+#include "engine/animation/NiPathController.h"
 #include "engine/animation/NiPathInterpolator.h"
 #include "engine/animation/NiPoint3Interpolator.h"
 #include "engine/animation/NiPosData.h"
@@ -34,6 +35,7 @@
 #include "engine/animation/NiTextKeyExtraData.h"
 #include "engine/animation/NiTransformData.h"
 #include "engine/animation/NiTransformInterpolator.h"
+#include "engine/animation/NiUVController.h"
 #include "engine/animation/NiUVData.h"
 #include "engine/core/object/NiLoaderRegistry.h"
 
@@ -87,6 +89,9 @@ const AnimationClass g_akAnimationClasses[] = {
     {"NiQuaternionInterpolator", NiQuaternionInterpolator::CreateObject},
     // The path interpolator.
     {"NiPathInterpolator", NiPathInterpolator::CreateObject},
+    // The legacy controllers that evaluate their own key data.
+    {"NiPathController", NiPathController::CreateObject},
+    {"NiUVController", NiUVController::CreateObject},
 };
 
 bool g_bAnimationStarted = false;
