@@ -9,6 +9,7 @@
 
 #include "engine/animation/NiKeyLibrary.h"
 #include "engine/core/geometry/NiTriShape.h"
+#include "engine/core/math/NiPoint3.h"
 #include "engine/core/render/tests/TestRenderer.h"
 #include "engine/startup/tests/SceneFileWriter.h"
 
@@ -19,8 +20,8 @@ inline NiFloatKey* MakeLinearFloatKeys(const std::vector<float>& kTimes,
     const auto uiNum = static_cast<std::uint32_t>(kTimes.size());
     NiAnimKey* pkKeys =
         NiKeyLibrary::GetOperations(NiKeyLibrary::FLOATKEY, NiKeyLibrary::LINKEY).NewArray(uiNum);
-    const std::uint8_t ucSize = NiKeyLibrary::GetKeySize(NiKeyLibrary::FLOATKEY,
-                                                         NiKeyLibrary::LINKEY);
+    const std::uint8_t ucSize =
+        NiKeyLibrary::GetKeySize(NiKeyLibrary::FLOATKEY, NiKeyLibrary::LINKEY);
     for (std::uint32_t ui = 0; ui < uiNum; ui++) {
         auto* pkKey = static_cast<NiFloatKey*>(NiKeyLibrary::GetKeyAt(pkKeys, ui, ucSize));
         pkKey->m_fTime = kTimes[ui];
@@ -32,9 +33,8 @@ inline NiFloatKey* MakeLinearFloatKeys(const std::vector<float>& kTimes,
 // WriteTimeControllerFields
 //   The time controller's fields as kFile's version lays them out: next link, flags,
 //   frequency 1, phase 0, the key range, target link, and the play-backwards byte of 10.0.1.1.
-inline void WriteTimeControllerFields(SceneFile& kFile, std::uint32_t uiNext,
-                                      std::uint16_t usFlags, float fLo, float fHi,
-                                      std::uint32_t uiTarget) {
+inline void WriteTimeControllerFields(SceneFile& kFile, std::uint32_t uiNext, std::uint16_t usFlags,
+                                      float fLo, float fHi, std::uint32_t uiTarget) {
     kFile.Bytes().U32(uiNext).U16(usFlags).Float(1.0f).Float(0.0f).Float(fLo).Float(fHi);
     kFile.Bytes().U32(uiTarget);
     if (kFile.GetVersion() == NiStreamVersion(10, 0, 1, 1)) {
@@ -58,3 +58,44 @@ public:
     std::uint16_t m_usVertex;
     std::vector<NiPoint2> m_kDrawn;
 };
+
+// MakeLinearPosKeys
+//   A new linear position key array of the given times and points (the caller owns it).
+inline NiPosKey* MakeLinearPosKeys(const std::vector<float>& kTimes,
+                                   const std::vector<NiPoint3>& kPoints) {
+    const auto uiNum = static_cast<std::uint32_t>(kTimes.size());
+    NiAnimKey* pkKeys =
+        NiKeyLibrary::GetOperations(NiKeyLibrary::POSKEY, NiKeyLibrary::LINKEY).NewArray(uiNum);
+    const std::uint8_t ucSize =
+        NiKeyLibrary::GetKeySize(NiKeyLibrary::POSKEY, NiKeyLibrary::LINKEY);
+    for (std::uint32_t ui = 0; ui < uiNum; ui++) {
+        auto* pkKey = static_cast<NiPosKey*>(NiKeyLibrary::GetKeyAt(pkKeys, ui, ucSize));
+        pkKey->m_fTime = kTimes[ui];
+        pkKey->m_kPos = kPoints[ui];
+    }
+    return static_cast<NiPosKey*>(pkKeys);
+}
+
+// MakeQuarterCircleKeys
+//   Two Bezier position keys at times 0 and 1 bending from (r, 0, 0) to (0, r, 0) like a
+//   quarter circle of radius r, derived values computed (the caller owns the array).
+inline NiPosKey* MakeQuarterCircleKeys(float fRadius) {
+    const float fTan = 3.0f * 0.5522847f * fRadius;
+    NiAnimKey* pkKeys =
+        NiKeyLibrary::GetOperations(NiKeyLibrary::POSKEY, NiKeyLibrary::BEZKEY).NewArray(2);
+    const std::uint8_t ucSize =
+        NiKeyLibrary::GetKeySize(NiKeyLibrary::POSKEY, NiKeyLibrary::BEZKEY);
+    auto* pkFirst = static_cast<NiBezPosKey*>(NiKeyLibrary::GetKeyAt(pkKeys, 0, ucSize));
+    auto* pkSecond = static_cast<NiBezPosKey*>(NiKeyLibrary::GetKeyAt(pkKeys, 1, ucSize));
+    pkFirst->m_fTime = 0.0f;
+    pkFirst->m_kPos = NiPoint3(fRadius, 0, 0);
+    pkFirst->m_kInTan = NiPoint3::ZERO;
+    pkFirst->m_kOutTan = NiPoint3(0, fTan, 0);
+    pkSecond->m_fTime = 1.0f;
+    pkSecond->m_kPos = NiPoint3(0, fRadius, 0);
+    pkSecond->m_kInTan = NiPoint3(-fTan, 0, 0);
+    pkSecond->m_kOutTan = NiPoint3::ZERO;
+    NiKeyLibrary::GetOperations(NiKeyLibrary::POSKEY, NiKeyLibrary::BEZKEY)
+        .ComputeDerivedValues(pkKeys, 2, ucSize);
+    return static_cast<NiPosKey*>(pkKeys);
+}

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
-#include <limits>
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -125,7 +125,7 @@ TEST_F(UVControllerTest, EachChangeMovesTheCoordinatesFromTheAppliedValues) {
     struct Case {
         const char* m_pcLabel;
         float m_afApplied[4];
-        float m_afKeys[4]; // NONE: the array is empty
+        float m_afKeys[4];   // NONE: the array is empty
         NiPoint2 m_kVertex1; // set 0 (1, 0) after the change
         NiPoint2 m_kVertex2; // set 0 (1, 1) after the change
     };
@@ -136,7 +136,10 @@ TEST_F(UVControllerTest, EachChangeMovesTheCoordinatesFromTheAppliedValues) {
         {"tilings", {0, 0, 1, 1}, {0, 0, 2, 4}, {1.5f, -1.5f}, {1.5f, 2.5f}},
         {"both", {0, 0, 1, 1}, {0.25f, 0.5f, 2, 4}, {1.25f, -1.0f}, {1.25f, 3.0f}},
         // Empty arrays give 0, 0, 1, 1: they undo what was applied.
-        {"empty arrays", {0.25f, 0.5f, 2, 4}, {NONE, NONE, NONE, NONE}, {0.875f, 0.25f},
+        {"empty arrays",
+         {0.25f, 0.5f, 2, 4},
+         {NONE, NONE, NONE, NONE},
+         {0.875f, 0.25f},
          {0.875f, 0.5f}},
         {"empty arrays after a reset", {0, 0, 1, 1}, {NONE, NONE, NONE, NONE}, {1, 0}, {1, 1}},
         // From an offset of 0.25 to one of 0.75 moves by the difference.
@@ -348,9 +351,8 @@ SceneFile UVFile(std::uint32_t uiVersion, std::uint32_t uiData = 1,
 }
 
 TEST_F(UVControllerTest, FilesOfEachFormLoadTheSetAndTheData) {
-    for (std::uint32_t uiVersion :
-         {NiStreamVersion(4, 2, 2, 0), NiStreamVersion(10, 0, 1, 1), NiStreamVersion(10, 1, 0, 104),
-          NiStreamVersion(20, 0, 0, 4)}) {
+    for (std::uint32_t uiVersion : {NiStreamVersion(4, 2, 2, 0), NiStreamVersion(10, 0, 1, 1),
+                                    NiStreamVersion(10, 1, 0, 104), NiStreamVersion(20, 0, 0, 4)}) {
         SCOPED_TRACE(uiVersion);
         SceneFile kFile = UVFile(uiVersion);
         NiObjectStream kStream;
@@ -426,7 +428,8 @@ TEST_F(UVControllerTest, ADataLinkToAnotherClassOrACutFileFailsCleanly) {
     for (std::uint32_t uiVersion : {NiStreamVersion(10, 0, 1, 1), NiStreamVersion(20, 0, 0, 4)}) {
         SceneFile kFile = UVFile(uiVersion);
         const ByteBuilder& kBuilt = kFile.Finish();
-        ExpectEveryCutFails(std::vector<std::uint8_t>(kBuilt.Data(), kBuilt.Data() + kBuilt.Size()));
+        ExpectEveryCutFails(
+            std::vector<std::uint8_t>(kBuilt.Data(), kBuilt.Data() + kBuilt.Size()));
     }
 }
 
