@@ -1,7 +1,8 @@
 // Arbitrary bytes as a scene file with the animation library started: key data objects, text
 // keys, string palettes and interpolators load or fail with an error code, a loaded file saves
 // again, every interpolator of a loaded file answers its updates before, inside and after its
-// key range, and every object the load made is gone once the stream is.
+// key range, every controller updates at a few times and runs its pre-draw step, and every
+// object the load made is gone once the stream is.
 
 #include <cstddef>
 #include <cstdint>
@@ -13,6 +14,7 @@
 #include "engine/animation/NiInterpolator.h"
 #include "engine/core/object/NiObjectStream.h"
 #include "engine/core/object/NiRefObject.h"
+#include "engine/core/object/NiTimeController.h"
 #include "engine/startup/NiCoreLibrary.h"
 
 namespace {
@@ -78,6 +80,16 @@ void EvaluateAcrossTheKeyRange(NiInterpolator& kInterp) {
     }
 }
 
+// RunController
+//   Updates the controller at a few times (one repeated, for the skip test), then its pre-draw
+//   step; whatever its target is, nothing may go wrong.
+void RunController(NiTimeController& kController) {
+    for (float fTime : {0.0f, 0.5f, 0.5f, 3.0f, -1.0f}) {
+        kController.Update(fTime);
+    }
+    kController.OnPreDisplay();
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pucData, std::size_t uiSize) {
@@ -114,6 +126,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pucData, std::size_t u
                 if (NiInterpolator* pkInterp =
                         NiDynamicCast<NiInterpolator>(static_cast<NiObject*>(spObject))) {
                     EvaluateAcrossTheKeyRange(*pkInterp);
+                }
+                if (NiTimeController* pkController =
+                        NiDynamicCast<NiTimeController>(static_cast<NiObject*>(spObject))) {
+                    RunController(*pkController);
                 }
             }
         }

@@ -5,7 +5,8 @@
 // and string palettes of sequence names, every key-based interpolator with keys of each row and
 // with a constant pose only, transform interpolators, blend interpolators of every class
 // holding them, accumulating transform blends, morph data in the current and the keyed older
-// form, and path interpolators (every path row and option, also in a file of 10.1.0.104).
+// form, path interpolators (every path row and option, also in a file of 10.1.0.104), and node
+// scenes animated by transform controllers.
 
 #include <cfloat>
 #include <cstddef>
@@ -26,13 +27,17 @@
 #include "engine/animation/NiBSplinePoint3Interpolator.h"
 #include "engine/animation/NiBSplineTransformInterpolator.h"
 #include "engine/animation/NiBlendAccumTransformInterpolator.h"
+#include "engine/animation/NiBlendTransformInterpolator.h"
 #include "engine/animation/NiFloatData.h"
 #include "engine/animation/NiFloatInterpolator.h"
 #include "engine/animation/NiMorphData.h"
 #include "engine/animation/NiPathInterpolator.h"
 #include "engine/animation/NiStringPalette.h"
 #include "engine/animation/NiTextKeyExtraData.h"
+#include "engine/animation/NiTransformController.h"
+#include "engine/animation/NiTransformInterpolator.h"
 #include "engine/core/object/NiObjectStream.h"
+#include "engine/core/scene/NiNode.h"
 #include "engine/startup/NiCoreLibrary.h"
 #include "engine/startup/tests/SceneFileWriter.h"
 #include "platform/system/ClientPath.h"
@@ -442,6 +447,73 @@ bool WritePathInterpolatorSeeds(const std::string& kFolder) {
     return bOk;
 }
 
+// ---- controllers ----
+
+// AddControlledNode
+//   A new child of pkParent named pcName, driven by a transform controller over pkInterpolator
+//   with the key range of the interpolator (looping) and, with bManaged, manager-controlled.
+NiNode* AddControlledNode(NiNode* pkParent, const char* pcName, NiInterpolator* pkInterpolator,
+                          bool bManaged) {
+    NiNode* pkNode = new NiNode;
+    pkNode->SetName(pcName);
+    pkParent->AttachChild(pkNode);
+    NiTransformController* pkController = new NiTransformController(pkInterpolator);
+    pkController->SetTarget(pkNode);
+    pkController->SetCycleType(NiTimeController::LOOP);
+    pkController->ResetKeyTimeRange();
+    pkController->SetManagerControlled(bManaged);
+    return pkNode;
+}
+
+// Small node scenes animated by transform controllers, updated once so that their times are
+// set: one node per sample transform interpolator (a chain of two nodes under the first), a
+// manager-controlled node over a blend of two samples, one over an accumulating blend, one
+// without interpolator, and a file of the controller alone.
+bool WriteControllerSeeds(const std::string& kFolder) {
+    std::vector<NiRefPtr<NiObject>> kSamples;
+    for (const KeyDataSample& kSample : TransformInterpolatorSamples()) {
+        kSamples.push_back(kSample.m_fnMake());
+    }
+    if (kSamples.size() < 2) {
+        return false;
+    }
+    NiRefPtr<NiNode> spRoot = new NiNode;
+    spRoot->SetName("Scene Root");
+    NiNode* pkFirst = nullptr;
+    int iIndex = 0;
+    for (const NiRefPtr<NiObject>& spSample : kSamples) {
+        const std::string kName = "Bone" + std::to_string(iIndex++);
+        NiNode* pkNode = AddControlledNode(spRoot, kName.c_str(),
+                                           NiDynamicCast<NiInterpolator>(spSample), false);
+        pkFirst = pkFirst ? pkFirst : pkNode;
+    }
+    AddControlledNode(pkFirst, "Child", NiDynamicCast<NiInterpolator>(kSamples[1]), false);
+
+    NiRefPtr<NiBlendTransformInterpolator> spBlend =
+        new NiBlendTransformInterpolator(true, 0.0f, 2);
+    spBlend->AddBlendItem(NiDynamicCast<NiInterpolator>(kSamples[0]), 1.0f, 0, 1.0f);
+    spBlend->AddBlendItem(NiDynamicCast<NiInterpolator>(kSamples[1]), 0.5f, 0, 1.0f);
+    spBlend->SetTime(0.25f, 0);
+    spBlend->SetTime(0.75f, 1);
+    AddControlledNode(spRoot, "Managed", spBlend, true);
+    NiRefPtr<NiBlendAccumTransformInterpolator> spAccum =
+        new NiBlendAccumTransformInterpolator(false, 0.0f, 2);
+    spAccum->AddBlendItem(NiDynamicCast<NiInterpolator>(kSamples[0]), 1.0f, 0, 1.0f);
+    AddControlledNode(spRoot, "Accumulated", spAccum, false);
+    AddControlledNode(spRoot, "Empty", nullptr, false);
+    for (float fTime : {0.0f, 0.4f, 1.3f}) {
+        spRoot->Update(fTime);
+    }
+
+    NiObject* apkScene[1] = {spRoot};
+    bool bOk = WriteScene(kFolder + "/controllers_scene.nif", apkScene, 1);
+    NiRefPtr<NiTransformController> spAlone =
+        new NiTransformController(new NiTransformInterpolator);
+    NiObject* apkAlone[1] = {spAlone};
+    bOk &= WriteScene(kFolder + "/controller_alone.nif", apkAlone, 1);
+    return bOk;
+}
+
 } // namespace
 
 int main(int iArgc, char** ppcArgv) {
@@ -464,6 +536,7 @@ int main(int iArgc, char** ppcArgv) {
         bOk &= WriteMorphDataSeeds(kFolder);
         bOk &= WriteAccumBlendSeeds(kFolder);
         bOk &= WritePathInterpolatorSeeds(kFolder);
+        bOk &= WriteControllerSeeds(kFolder);
     }
     NiShutdown();
     return bOk ? 0 : 1;

@@ -33,6 +33,7 @@
 #include "engine/animation/NiRotData.h"
 #include "engine/animation/NiStringPalette.h"
 #include "engine/animation/NiTextKeyExtraData.h"
+#include "engine/animation/NiTransformController.h"
 #include "engine/animation/NiTransformData.h"
 #include "engine/animation/NiTransformInterpolator.h"
 #include "engine/animation/NiUVController.h"
@@ -87,6 +88,8 @@ const AnimationClass g_akAnimationClasses[] = {
     {"NiFloatInterpolator", NiFloatInterpolator::CreateObject},
     {"NiPoint3Interpolator", NiPoint3Interpolator::CreateObject},
     {"NiQuaternionInterpolator", NiQuaternionInterpolator::CreateObject},
+    // The interpolator controllers.
+    {"NiTransformController", NiTransformController::CreateObject},
     // The path interpolator.
     {"NiPathInterpolator", NiPathInterpolator::CreateObject},
     // The legacy controllers that evaluate their own key data.

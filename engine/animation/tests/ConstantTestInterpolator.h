@@ -126,6 +126,11 @@ public:
     }
 
     void CollapseToPose() override { m_uiCollapses++; }
+    bool ForcesUpdate() const override { return m_bForces; }
+    void GetKeyTimeRange(float& fBegin, float& fEnd) const override {
+        fBegin = m_fBeginKey;
+        fEnd = m_fEndKey;
+    }
     void AddRangeEndKeys(float fBegin, float fEnd) override {
         m_kRangeEnds.push_back(fBegin);
         m_kRangeEnds.push_back(fEnd);
@@ -138,6 +143,10 @@ public:
     bool m_bBool = false;
     NiQuatTransform m_kTransform;
     bool m_bFails = false;
+    // Not streamed: whether controllers must update anyway, and the key-time range answered.
+    bool m_bForces = false;
+    float m_fBeginKey = 0.0f;
+    float m_fEndKey = 0.0f;
 
     // Every time an update asked for, whether it failed or not.
     std::vector<float> m_kTimes;

@@ -13,9 +13,10 @@ using AnimationLibraryTest = AnimationTest;
 
 TEST_F(AnimationLibraryTest, StartUpRegistersTheClassesOnceAndShutdownRemovesThem) {
     const char* const apcNames[] = {
-        "NiTextKeyExtraData", "NiStringPalette", "NiFloatData",       "NiPosData", "NiRotData",
-        "NiColorData",        "NiBoolData",      "NiTransformData",   "NiUVData",  "NiKeyframeData",
-        "NiVisData",          "NiBSplineData",   "NiBSplineBasisData"};
+        "NiTextKeyExtraData", "NiStringPalette",      "NiFloatData", "NiPosData",
+        "NiRotData",          "NiColorData",          "NiBoolData",  "NiTransformData",
+        "NiUVData",           "NiKeyframeData",       "NiVisData",   "NiBSplineData",
+        "NiBSplineBasisData", "NiTransformController"};
     EXPECT_TRUE(NiAnimationLibrary::IsInitialized());
     for (const char* pcName : apcNames) {
         EXPECT_NE(NiLoaderRegistry::GetLoader(pcName), nullptr) << pcName;

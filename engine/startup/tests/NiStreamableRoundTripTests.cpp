@@ -186,10 +186,10 @@ TEST_F(NiStreamableRegistry, TheRoundTripCoversEveryCorePortalCollisionAndAnimat
     // the animation library's text keys, string palette, seven key data classes, the two old
     // names of the transform and bool data, the B-spline control points and basis, the six
     // key-based interpolators, the transform interpolator, the six blend interpolators and the
-    // accumulating transform blend, the eight B-spline interpolators, the morph data and the path
-    // interpolator.
+    // accumulating transform blend, the eight B-spline interpolators, the morph data, the path
+    // interpolator, the transform controller, and the legacy path and UV controllers.
     const std::vector<std::string> kNames = RegisteredClassNames();
-    EXPECT_EQ(kNames.size(), 114u);
+    EXPECT_EQ(kNames.size(), 117u);
     for (const char* pcName :
          {"NiNode", "NiCollisionSwitch", "NiScreenPolygon", "NiRoom", "NiCollisionData",
           "NiTextKeyExtraData", "NiStringPalette", "NiFloatData", "NiPosData", "NiRotData",
@@ -210,7 +210,12 @@ TEST_F(NiStreamableRegistry, TheRoundTripCoversEveryCorePortalCollisionAndAnimat
           // morph data
           "NiMorphData",
           // path interpolator
-          "NiPathInterpolator"}) {
+          "NiPathInterpolator",
+
+          // interpolator controllers
+          "NiTransformController",
+          // legacy controllers
+          "NiPathController", "NiUVController"}) {
         EXPECT_TRUE(std::binary_search(kNames.begin(), kNames.end(), pcName)) << pcName;
     }
     EXPECT_FALSE(std::binary_search(kNames.begin(), kNames.end(), "NiWall"));
