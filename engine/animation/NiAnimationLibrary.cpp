@@ -30,6 +30,7 @@
 #include "engine/animation/NiPoint3Interpolator.h"
 #include "engine/animation/NiPosData.h"
 #include "engine/animation/NiQuaternionInterpolator.h"
+#include "engine/animation/NiRollController.h"
 #include "engine/animation/NiRotData.h"
 #include "engine/animation/NiStringPalette.h"
 #include "engine/animation/NiTextKeyExtraData.h"
@@ -94,6 +95,7 @@ const AnimationClass g_akAnimationClasses[] = {
     {"NiPathInterpolator", NiPathInterpolator::CreateObject},
     // The legacy controllers that evaluate their own key data.
     {"NiPathController", NiPathController::CreateObject},
+    {"NiRollController", NiRollController::CreateObject},
     {"NiUVController", NiUVController::CreateObject},
 };
 

@@ -187,9 +187,9 @@ TEST_F(NiStreamableRegistry, TheRoundTripCoversEveryCorePortalCollisionAndAnimat
     // names of the transform and bool data, the B-spline control points and basis, the six
     // key-based interpolators, the transform interpolator, the six blend interpolators and the
     // accumulating transform blend, the eight B-spline interpolators, the morph data, the path
-    // interpolator, the transform controller, and the legacy path and UV controllers.
+    // interpolator, the transform controller, and the legacy path, roll and UV controllers.
     const std::vector<std::string> kNames = RegisteredClassNames();
-    EXPECT_EQ(kNames.size(), 117u);
+    EXPECT_EQ(kNames.size(), 118u);
     for (const char* pcName :
          {"NiNode", "NiCollisionSwitch", "NiScreenPolygon", "NiRoom", "NiCollisionData",
           "NiTextKeyExtraData", "NiStringPalette", "NiFloatData", "NiPosData", "NiRotData",
@@ -215,7 +215,7 @@ TEST_F(NiStreamableRegistry, TheRoundTripCoversEveryCorePortalCollisionAndAnimat
           // interpolator controllers
           "NiTransformController",
           // legacy controllers
-          "NiPathController", "NiUVController"}) {
+          "NiPathController", "NiRollController", "NiUVController"}) {
         EXPECT_TRUE(std::binary_search(kNames.begin(), kNames.end(), pcName)) << pcName;
     }
     EXPECT_FALSE(std::binary_search(kNames.begin(), kNames.end(), "NiWall"));
