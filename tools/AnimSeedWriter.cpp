@@ -6,9 +6,10 @@
 // with a constant pose only, transform interpolators, blend interpolators of every class
 // holding them, accumulating transform blends, morph data in the current and the keyed older
 // form, path interpolators (every path row and option, also in a file of 10.1.0.104), node
-// scenes animated by transform controllers, and look-at interpolators and controllers (every
-// axis and flip, sub-interpolators, a bound interpolator beside its scene, and controllers of
-// 10.0.1.1 and 10.0.1.2).
+// scenes animated by transform controllers, look-at interpolators and controllers (every axis
+// and flip, sub-interpolators, a bound interpolator beside its scene, and controllers of
+// 10.0.1.1 and 10.0.1.2), and scenes of the legacy path, roll and UV controllers (also in their
+// older forms).
 
 #include <cfloat>
 #include <cstddef>
@@ -35,12 +36,19 @@
 #include "engine/animation/NiLookAtController.h"
 #include "engine/animation/NiLookAtInterpolator.h"
 #include "engine/animation/NiMorphData.h"
+#include "engine/animation/NiPathController.h"
 #include "engine/animation/NiPathInterpolator.h"
 #include "engine/animation/NiPoint3Interpolator.h"
+#include "engine/animation/NiPosData.h"
+#include "engine/animation/NiRollController.h"
 #include "engine/animation/NiStringPalette.h"
 #include "engine/animation/NiTextKeyExtraData.h"
 #include "engine/animation/NiTransformController.h"
 #include "engine/animation/NiTransformInterpolator.h"
+#include "engine/animation/NiUVController.h"
+#include "engine/animation/NiUVData.h"
+#include "engine/core/geometry/NiTriShape.h"
+#include "engine/core/geometry/NiTriShapeData.h"
 #include "engine/core/object/NiObjectStream.h"
 #include "engine/core/scene/NiNode.h"
 #include "engine/startup/NiCoreLibrary.h"
@@ -572,6 +580,171 @@ bool WriteLookAtSeeds(const std::string& kFolder) {
     return bOk;
 }
 
+// ---- legacy controllers ----
+
+// LegacyFloatKeys
+//   A new linear float key array of the times and values (the data it goes into owns it).
+NiFloatKey* LegacyFloatKeys(const std::vector<float>& kTimes, const std::vector<float>& kValues) {
+    const auto uiNum = static_cast<std::uint32_t>(kTimes.size());
+    NiAnimKey* pkKeys =
+        NiKeyLibrary::GetOperations(NiKeyLibrary::FLOATKEY, NiKeyLibrary::LINKEY).NewArray(uiNum);
+    const std::uint8_t ucSize =
+        NiKeyLibrary::GetKeySize(NiKeyLibrary::FLOATKEY, NiKeyLibrary::LINKEY);
+    for (std::uint32_t ui = 0; ui < uiNum; ui++) {
+        auto* pkKey = static_cast<NiFloatKey*>(NiKeyLibrary::GetKeyAt(pkKeys, ui, ucSize));
+        pkKey->m_fTime = kTimes[ui];
+        pkKey->m_fValue = kValues[ui];
+    }
+    return static_cast<NiFloatKey*>(pkKeys);
+}
+
+// LegacyPath
+//   Position data of linear keys at the times and points.
+NiPosData* LegacyPath(const std::vector<float>& kTimes, const std::vector<NiPoint3>& kPoints) {
+    const auto uiNum = static_cast<std::uint32_t>(kTimes.size());
+    NiAnimKey* pkKeys =
+        NiKeyLibrary::GetOperations(NiKeyLibrary::POSKEY, NiKeyLibrary::LINKEY).NewArray(uiNum);
+    const std::uint8_t ucSize =
+        NiKeyLibrary::GetKeySize(NiKeyLibrary::POSKEY, NiKeyLibrary::LINKEY);
+    for (std::uint32_t ui = 0; ui < uiNum; ui++) {
+        auto* pkKey = static_cast<NiPosKey*>(NiKeyLibrary::GetKeyAt(pkKeys, ui, ucSize));
+        pkKey->m_fTime = kTimes[ui];
+        pkKey->m_kPos = kPoints[ui];
+    }
+    NiPosData* pkData = new NiPosData;
+    pkData->ReplaceKeys(static_cast<NiPosKey*>(pkKeys), uiNum, NiKeyLibrary::LINKEY);
+    return pkData;
+}
+
+// LegacyPercents
+//   Float data of linear keys at the times and values.
+NiFloatData* LegacyPercents(const std::vector<float>& kTimes, const std::vector<float>& kValues) {
+    NiFloatData* pkData = new NiFloatData;
+    pkData->ReplaceKeys(LegacyFloatKeys(kTimes, kValues), static_cast<std::uint32_t>(kTimes.size()),
+                        NiKeyLibrary::LINKEY);
+    return pkData;
+}
+
+// AddPathNode
+//   A new child of pkParent named pcName moved by a path controller over the data with the
+//   path flags and settings (key range 0 to 2, looping), rolled afterwards by a roll
+//   controller when pkRoll is given.
+NiNode* AddPathNode(NiNode* pkParent, const char* pcName, NiPosData* pkPath, NiFloatData* pkPercent,
+                    std::uint16_t usFlags, std::int16_t sAxis, NiFloatData* pkRoll) {
+    NiNode* pkNode = new NiNode;
+    pkNode->SetName(pcName);
+    pkParent->AttachChild(pkNode);
+    if (pkRoll) {
+        NiRollController* pkRoller = new NiRollController(pkRoll);
+        pkRoller->SetLoKeyTime(0.0f);
+        pkRoller->SetHiKeyTime(2.0f);
+        pkRoller->SetTarget(pkNode);
+    }
+    NiPathController* pkController = new NiPathController;
+    pkController->SetPathData(pkPath);
+    pkController->SetPercentData(pkPercent);
+    pkController->SetPathFlags(usFlags);
+    pkController->SetFollowAxis(sAxis);
+    pkController->SetMaxBankAngle(0.5f);
+    pkController->SetBankDirection(-1);
+    pkController->SetSmoothing(0.2f);
+    pkController->SetCycleType(NiTimeController::LOOP);
+    pkController->SetLoKeyTime(0.0f);
+    pkController->SetHiKeyTime(2.0f);
+    pkController->UpdateArcLengths();
+    pkController->SetTarget(pkNode);
+    return pkNode;
+}
+
+// UVShape
+//   A square shape with two texture-coordinate sets.
+NiTriShape* UVShape(const char* pcName) {
+    NiPoint3* pkVertices = new NiPoint3[4]{{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}};
+    NiPoint2* pkTextures =
+        new NiPoint2[8]{{0, 0}, {1, 0}, {1, 1}, {0, 1}, {0, 0}, {2, 0}, {2, 2}, {0, 2}};
+    std::uint16_t* pusList = new std::uint16_t[6]{0, 1, 2, 0, 2, 3};
+    NiTriShape* pkShape =
+        new NiTriShape(new NiTriShapeData(4, pkVertices, nullptr, nullptr, pkTextures, 2,
+                                          NiGeometryData::NBT_METHOD_NONE, 2, pusList));
+    pkShape->SetName(pcName);
+    return pkShape;
+}
+
+// A scene of the legacy controllers, updated at a few times: nodes moved along paths with
+// every option (one also rolled, one with a single path key), a shape whose two UV controllers
+// share one data object (one on a texture set the shape lacks); each controller alone; and old
+// forms: a path controller of 10.0.1.0 with its flags in the controller word, a roll controller
+// of 10.1.0.104.
+bool WriteLegacyControllerSeeds(const std::string& kFolder) {
+    NiRefPtr<NiNode> spRoot = new NiNode;
+    spRoot->SetName("Scene Root");
+    NiRefPtr<NiPosData> spCurve =
+        LegacyPath({0, 0.5f, 1}, {NiPoint3(0, 0, 0), NiPoint3(2, 1, 0), NiPoint3(10, 0, 3)});
+    NiRefPtr<NiFloatData> spPercent = LegacyPercents({0, 2}, {0, 1.25f});
+    using P = NiPathController;
+    AddPathNode(spRoot, "Mover", spCurve, spPercent,
+                P::DEFAULT_PATH_FLAGS | P::CONSTANT_VELOCITY | P::FOLLOW | P::BANK | P::CURVE_FRAME,
+                1, LegacyPercents({0, 2}, {0, 1}));
+    AddPathNode(spRoot, "Follower", spCurve, LegacyPercents({0, 1, 2}, {-0.25f, 0.5f, 1}),
+                P::DEFAULT_PATH_FLAGS | P::FOLLOW | P::FLIP, 2, nullptr);
+    AddPathNode(spRoot, "Stuck", LegacyPath({0}, {NiPoint3(1, 2, 3)}), spPercent,
+                P::DEFAULT_PATH_FLAGS | P::CONSTANT_VELOCITY, 0, nullptr);
+
+    NiRefPtr<NiUVData> spUV = new NiUVData;
+    spUV->ReplaceKeys(0, LegacyFloatKeys({0, 2}, {0, 1}), 2, NiKeyLibrary::LINKEY);
+    spUV->ReplaceKeys(3, LegacyFloatKeys({0, 1, 2}, {1, 2, 1}), 3, NiKeyLibrary::LINKEY);
+    NiTriShape* pkShape = UVShape("Scrolled");
+    spRoot->AttachChild(pkShape);
+    for (std::uint16_t usSet : {std::uint16_t{5}, std::uint16_t{1}, std::uint16_t{0}}) {
+        NiUVController* pkUV = new NiUVController;
+        pkUV->SetUVData(spUV);
+        pkUV->SetTextureSet(usSet);
+        pkUV->SetCycleType(NiTimeController::REVERSE);
+        pkUV->SetTarget(pkShape);
+    }
+    for (float fTime : {0.0f, 0.6f, 1.7f}) {
+        spRoot->Update(fTime);
+        for (NiTimeController* pkUV = pkShape->GetControllers(); pkUV; pkUV = pkUV->GetNext()) {
+            pkUV->OnPreDisplay();
+        }
+    }
+    NiObject* apkScene[1] = {spRoot};
+    bool bOk = WriteScene(kFolder + "/legacy_scene.nif", apkScene, 1);
+
+    NiRefPtr<NiUVController> spUVAlone = new NiUVController;
+    spUVAlone->SetUVData(spUV);
+    NiRefPtr<NiRollController> spRollAlone = new NiRollController(LegacyPercents({0, 1}, {0, 3}));
+    NiRefPtr<NiPathController> spPathAlone = new NiPathController;
+    spPathAlone->SetPathData(spCurve);
+    spPathAlone->SetPercentData(spPercent);
+    NiObject* apkAlone[3] = {spUVAlone, spRollAlone, spPathAlone};
+    bOk &= WriteScene(kFolder + "/legacy_alone.nif", apkAlone, 3);
+
+    // A node, its path controller (flags 0x0034 at bit 4 of the controller word), the path and
+    // the percents.
+    SceneFile kPathFile(NiStreamVersion(10, 0, 1, 0),
+                        {"NiNode", "NiPathController", "NiPosData", "NiFloatData"});
+    kPathFile.BeginObjectNET(0, "Mover", 1).AVObject({}).Node({});
+    kPathFile.BeginObject(1).Bytes().U32(NULL_LINK).U16(0x034C).Float(1).Float(0);
+    kPathFile.Bytes().Float(0).Float(1).U32(0);
+    kPathFile.Bytes().I32(1).Float(0.5f).Float(0.1f).U16(1).U32(2).U32(3);
+    kPathFile.BeginObject(2).Bytes().U32(2).U32(NiKeyLibrary::LINKEY);
+    kPathFile.Bytes().Float(0).Float(0).Float(0).Float(0).Float(1).Float(10).Float(0).Float(5);
+    kPathFile.BeginObject(3).Bytes().U32(2).U32(NiKeyLibrary::LINKEY);
+    kPathFile.Bytes().Float(0).Float(0).Float(1).Float(1);
+    bOk &= WriteBytes(kFolder + "/legacy_path_old.nif", kPathFile.Finish());
+
+    SceneFile kRollFile(NiStreamVersion(10, 1, 0, 104),
+                        {"NiNode", "NiRollController", "NiFloatData"});
+    kRollFile.BeginObjectNET(0, "Roller", 1).AVObject({}).Node({});
+    kRollFile.BeginObject(1).Bytes().U32(NULL_LINK).U16(0x000C).Float(1).Float(0);
+    kRollFile.Bytes().Float(0).Float(1).U32(0).U32(2);
+    kRollFile.BeginObject(2).Bytes().U32(2).U32(NiKeyLibrary::LINKEY);
+    kRollFile.Bytes().Float(0).Float(0).Float(1).Float(1.5f);
+    bOk &= WriteBytes(kFolder + "/legacy_roll_old.nif", kRollFile.Finish());
+    return bOk;
+}
+
 } // namespace
 
 int main(int iArgc, char** ppcArgv) {
@@ -596,6 +769,7 @@ int main(int iArgc, char** ppcArgv) {
         bOk &= WritePathInterpolatorSeeds(kFolder);
         bOk &= WriteControllerSeeds(kFolder);
         bOk &= WriteLookAtSeeds(kFolder);
+        bOk &= WriteLegacyControllerSeeds(kFolder);
     }
     NiShutdown();
     return bOk ? 0 : 1;

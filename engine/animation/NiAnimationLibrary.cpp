@@ -27,16 +27,19 @@
 #include "engine/animation/NiLookAtController.h"
 #include "engine/animation/NiLookAtInterpolator.h"
 #include "engine/animation/NiMorphData.h"
+#include "engine/animation/NiPathController.h"
 #include "engine/animation/NiPathInterpolator.h"
 #include "engine/animation/NiPoint3Interpolator.h"
 #include "engine/animation/NiPosData.h"
 #include "engine/animation/NiQuaternionInterpolator.h"
+#include "engine/animation/NiRollController.h"
 #include "engine/animation/NiRotData.h"
 #include "engine/animation/NiStringPalette.h"
 #include "engine/animation/NiTextKeyExtraData.h"
 #include "engine/animation/NiTransformController.h"
 #include "engine/animation/NiTransformData.h"
 #include "engine/animation/NiTransformInterpolator.h"
+#include "engine/animation/NiUVController.h"
 #include "engine/animation/NiUVData.h"
 #include "engine/core/object/NiLoaderRegistry.h"
 
@@ -95,6 +98,10 @@ const AnimationClass g_akAnimationClasses[] = {
     // The look-at interpolator and controller.
     {"NiLookAtController", NiLookAtController::CreateObject},
     {"NiLookAtInterpolator", NiLookAtInterpolator::CreateObject},
+    // The legacy controllers that evaluate their own key data.
+    {"NiPathController", NiPathController::CreateObject},
+    {"NiRollController", NiRollController::CreateObject},
+    {"NiUVController", NiUVController::CreateObject},
 };
 
 bool g_bAnimationStarted = false;
