@@ -582,22 +582,6 @@ bool WriteLookAtSeeds(const std::string& kFolder) {
 
 // ---- legacy controllers ----
 
-// LegacyFloatKeys
-//   A new linear float key array of the times and values (the data it goes into owns it).
-NiFloatKey* LegacyFloatKeys(const std::vector<float>& kTimes, const std::vector<float>& kValues) {
-    const auto uiNum = static_cast<std::uint32_t>(kTimes.size());
-    NiAnimKey* pkKeys =
-        NiKeyLibrary::GetOperations(NiKeyLibrary::FLOATKEY, NiKeyLibrary::LINKEY).NewArray(uiNum);
-    const std::uint8_t ucSize =
-        NiKeyLibrary::GetKeySize(NiKeyLibrary::FLOATKEY, NiKeyLibrary::LINKEY);
-    for (std::uint32_t ui = 0; ui < uiNum; ui++) {
-        auto* pkKey = static_cast<NiFloatKey*>(NiKeyLibrary::GetKeyAt(pkKeys, ui, ucSize));
-        pkKey->m_fTime = kTimes[ui];
-        pkKey->m_fValue = kValues[ui];
-    }
-    return static_cast<NiFloatKey*>(pkKeys);
-}
-
 // LegacyPath
 //   Position data of linear keys at the times and points.
 NiPosData* LegacyPath(const std::vector<float>& kTimes, const std::vector<NiPoint3>& kPoints) {
@@ -620,8 +604,8 @@ NiPosData* LegacyPath(const std::vector<float>& kTimes, const std::vector<NiPoin
 //   Float data of linear keys at the times and values.
 NiFloatData* LegacyPercents(const std::vector<float>& kTimes, const std::vector<float>& kValues) {
     NiFloatData* pkData = new NiFloatData;
-    pkData->ReplaceKeys(LegacyFloatKeys(kTimes, kValues), static_cast<std::uint32_t>(kTimes.size()),
-                        NiKeyLibrary::LINKEY);
+    pkData->ReplaceKeys(MakeLinearFloatKeys(kTimes, kValues),
+                        static_cast<std::uint32_t>(kTimes.size()), NiKeyLibrary::LINKEY);
     return pkData;
 }
 
@@ -691,8 +675,8 @@ bool WriteLegacyControllerSeeds(const std::string& kFolder) {
                 P::DEFAULT_PATH_FLAGS | P::CONSTANT_VELOCITY, 0, nullptr);
 
     NiRefPtr<NiUVData> spUV = new NiUVData;
-    spUV->ReplaceKeys(0, LegacyFloatKeys({0, 2}, {0, 1}), 2, NiKeyLibrary::LINKEY);
-    spUV->ReplaceKeys(3, LegacyFloatKeys({0, 1, 2}, {1, 2, 1}), 3, NiKeyLibrary::LINKEY);
+    spUV->ReplaceKeys(0, MakeLinearFloatKeys({0, 2}, {0, 1}), 2, NiKeyLibrary::LINKEY);
+    spUV->ReplaceKeys(3, MakeLinearFloatKeys({0, 1, 2}, {1, 2, 1}), 3, NiKeyLibrary::LINKEY);
     NiTriShape* pkShape = UVShape("Scrolled");
     spRoot->AttachChild(pkShape);
     for (std::uint16_t usSet : {std::uint16_t{5}, std::uint16_t{1}, std::uint16_t{0}}) {

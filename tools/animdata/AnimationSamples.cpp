@@ -619,3 +619,18 @@ std::vector<KeyDataSample> LookAtSamples() {
         {"NiLookAtController without look-at", [] { return MakeLookAtScene(0, false, false); }});
     return kCases;
 }
+
+NiFloatKey* MakeLinearFloatKeys(const std::vector<float>& kTimes,
+                                const std::vector<float>& kValues) {
+    const auto uiNum = static_cast<std::uint32_t>(kTimes.size());
+    NiAnimKey* pkKeys =
+        NiKeyLibrary::GetOperations(NiKeyLibrary::FLOATKEY, NiKeyLibrary::LINKEY).NewArray(uiNum);
+    const std::uint8_t ucSize =
+        NiKeyLibrary::GetKeySize(NiKeyLibrary::FLOATKEY, NiKeyLibrary::LINKEY);
+    for (std::uint32_t ui = 0; ui < uiNum; ui++) {
+        auto* pkKey = static_cast<NiFloatKey*>(NiKeyLibrary::GetKeyAt(pkKeys, ui, ucSize));
+        pkKey->m_fTime = kTimes[ui];
+        pkKey->m_fValue = kValues[ui];
+    }
+    return static_cast<NiFloatKey*>(pkKeys);
+}

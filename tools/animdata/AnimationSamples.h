@@ -11,6 +11,12 @@
 // Sample key arrays and key data objects for the animation tests and the fuzz seeds: every key
 // data class holding every row it can hold.
 
+// MakeLinearFloatKeys
+//   A new linear float key array of the given times and values (the caller owns it; the key
+//   data it is given to takes it over).
+NiFloatKey* MakeLinearFloatKeys(const std::vector<float>& kTimes,
+                                const std::vector<float>& kValues);
+
 // MakeSampleKeys
 //   uiNum keys of (content, type) made by the row, with times 0.5 apart and values (tangents,
 //   TCB parameters) of their own; for Euler keys one key whose axes hold linear, Bezier and TCB

@@ -1,7 +1,7 @@
 #pragma once
 
-// What the tests of the controllers that evaluate their own keys share: float key arrays,
-// the time controller's fields in a scene file, and a renderer that records the texture
+// What the tests of the controllers that evaluate their own keys share: the time
+// controller's fields in a scene file, and a renderer that records the texture
 // coordinates each drawn shape has when it is drawn.
 
 #include <cstdint>
@@ -12,23 +12,7 @@
 #include "engine/core/math/NiPoint3.h"
 #include "engine/core/render/tests/TestRenderer.h"
 #include "engine/startup/tests/SceneFileWriter.h"
-
-// MakeLinearFloatKeys
-//   A new linear float key array of the given times and values (the caller owns it).
-inline NiFloatKey* MakeLinearFloatKeys(const std::vector<float>& kTimes,
-                                       const std::vector<float>& kValues) {
-    const auto uiNum = static_cast<std::uint32_t>(kTimes.size());
-    NiAnimKey* pkKeys =
-        NiKeyLibrary::GetOperations(NiKeyLibrary::FLOATKEY, NiKeyLibrary::LINKEY).NewArray(uiNum);
-    const std::uint8_t ucSize =
-        NiKeyLibrary::GetKeySize(NiKeyLibrary::FLOATKEY, NiKeyLibrary::LINKEY);
-    for (std::uint32_t ui = 0; ui < uiNum; ui++) {
-        auto* pkKey = static_cast<NiFloatKey*>(NiKeyLibrary::GetKeyAt(pkKeys, ui, ucSize));
-        pkKey->m_fTime = kTimes[ui];
-        pkKey->m_fValue = kValues[ui];
-    }
-    return static_cast<NiFloatKey*>(pkKeys);
-}
+#include "tools/animdata/AnimationSamples.h"
 
 // WriteTimeControllerFields
 //   The time controller's fields as kFile's version lays them out: next link, flags,

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -357,18 +358,14 @@ TEST_F(LookAtTest, ANewInterpolatorPacksItsFlagsAndSupportsOnlyTransforms) {
 // FloatKeys
 //   A float interpolator over linear keys at the given times.
 NiRefPtr<NiFloatInterpolator> FloatKeys(const std::vector<float>& kTimes) {
-    const auto uiNum = static_cast<std::uint32_t>(kTimes.size());
-    NiAnimKey* pkKeys =
-        NiKeyLibrary::GetOperations(NiKeyLibrary::FLOATKEY, NiKeyLibrary::LINKEY).NewArray(uiNum);
-    const std::uint8_t ucSize =
-        NiKeyLibrary::GetKeySize(NiKeyLibrary::FLOATKEY, NiKeyLibrary::LINKEY);
-    for (std::uint32_t ui = 0; ui < uiNum; ui++) {
-        auto* pkKey = static_cast<NiFloatKey*>(NiKeyLibrary::GetKeyAt(pkKeys, ui, ucSize));
-        pkKey->m_fTime = kTimes[ui];
-        pkKey->m_fValue = static_cast<float>(ui);
+    std::vector<float> kValues;
+    for (std::size_t ui = 0; ui < kTimes.size(); ui++) {
+        kValues.push_back(static_cast<float>(ui));
     }
+    const auto uiNum = static_cast<std::uint32_t>(kTimes.size());
+    NiFloatKey* pkKeys = MakeLinearFloatKeys(kTimes, kValues);
     NiFloatDataPtr spData = new NiFloatData;
-    spData->ReplaceKeys(static_cast<NiFloatKey*>(pkKeys), uiNum, NiKeyLibrary::LINKEY);
+    spData->ReplaceKeys(pkKeys, uiNum, NiKeyLibrary::LINKEY);
     return new NiFloatInterpolator(spData);
 }
 
