@@ -134,15 +134,26 @@ std::uint16_t NiPathInterpolator::GetKeyChannelCount() const {
     return 2;
 }
 
+NiAnimKey* NiPathInterpolator::GetChannelKeys(std::uint16_t usChannel, std::uint32_t& uiNumKeys,
+                                              NiKeyLibrary::KeyType& eType,
+                                              std::uint8_t& ucKeySize) const {
+    uiNumKeys = 0;
+    eType = NiKeyLibrary::NULLKEY;
+    ucKeySize = 0;
+    if (usChannel == PATH_CHANNEL) {
+        return GetPathKeys(uiNumKeys, eType, ucKeySize);
+    }
+    if (usChannel == PERCENT_CHANNEL) {
+        return GetPercentKeys(uiNumKeys, eType, ucKeySize);
+    }
+    return nullptr;
+}
+
 std::uint32_t NiPathInterpolator::GetKeyCount(std::uint16_t usChannel) const {
     std::uint32_t uiNumKeys = 0;
     NiKeyLibrary::KeyType eType = NiKeyLibrary::NULLKEY;
     std::uint8_t ucKeySize = 0;
-    if (usChannel == PATH_CHANNEL) {
-        GetPathKeys(uiNumKeys, eType, ucKeySize);
-    } else if (usChannel == PERCENT_CHANNEL) {
-        GetPercentKeys(uiNumKeys, eType, ucKeySize);
-    }
+    GetChannelKeys(usChannel, uiNumKeys, eType, ucKeySize);
     return uiNumKeys;
 }
 
@@ -150,11 +161,7 @@ NiKeyLibrary::KeyType NiPathInterpolator::GetKeyType(std::uint16_t usChannel) co
     std::uint32_t uiNumKeys = 0;
     NiKeyLibrary::KeyType eType = NiKeyLibrary::NULLKEY;
     std::uint8_t ucKeySize = 0;
-    if (usChannel == PATH_CHANNEL) {
-        GetPathKeys(uiNumKeys, eType, ucKeySize);
-    } else if (usChannel == PERCENT_CHANNEL) {
-        GetPercentKeys(uiNumKeys, eType, ucKeySize);
-    }
+    GetChannelKeys(usChannel, uiNumKeys, eType, ucKeySize);
     return eType;
 }
 
@@ -172,24 +179,14 @@ NiAnimKey* NiPathInterpolator::GetKeyArray(std::uint16_t usChannel) const {
     std::uint32_t uiNumKeys = 0;
     NiKeyLibrary::KeyType eType = NiKeyLibrary::NULLKEY;
     std::uint8_t ucKeySize = 0;
-    if (usChannel == PATH_CHANNEL) {
-        return GetPathKeys(uiNumKeys, eType, ucKeySize);
-    }
-    if (usChannel == PERCENT_CHANNEL) {
-        return GetPercentKeys(uiNumKeys, eType, ucKeySize);
-    }
-    return nullptr;
+    return GetChannelKeys(usChannel, uiNumKeys, eType, ucKeySize);
 }
 
 std::uint8_t NiPathInterpolator::GetKeyStride(std::uint16_t usChannel) const {
     std::uint32_t uiNumKeys = 0;
     NiKeyLibrary::KeyType eType = NiKeyLibrary::NULLKEY;
     std::uint8_t ucKeySize = 0;
-    if (usChannel == PATH_CHANNEL) {
-        GetPathKeys(uiNumKeys, eType, ucKeySize);
-    } else if (usChannel == PERCENT_CHANNEL) {
-        GetPercentKeys(uiNumKeys, eType, ucKeySize);
-    }
+    GetChannelKeys(usChannel, uiNumKeys, eType, ucKeySize);
     return ucKeySize;
 }
 

@@ -176,6 +176,12 @@ protected:
     //   (or, without one, the total; a stale copy with constant velocity computes its own).
     void CopyMembers(NiPathInterpolator* pkClone, NiCloneContext& kCloning);
 
+    // GetChannelKeys
+    //   The array of channel usChannel (0 path, 1 percent) with its count, key type and
+    //   stride; null and zeros without its data or for another channel.
+    NiAnimKey* GetChannelKeys(std::uint16_t usChannel, std::uint32_t& uiNumKeys,
+                              NiKeyLibrary::KeyType& eType, std::uint8_t& ucKeySize) const;
+
     // PathKeys
     //   The path key array for the path arithmetic; empty without path data.
     NiPathMath::Keys PathKeys() const;
