@@ -1,9 +1,8 @@
 #include "engine/animation/NiBlendInterpolator.h"
 
-#include <algorithm>
-#include <vector>
+#include <utility>
 
-#include "engine/animation/NiLookAtInterpolator.h"
+#include "engine/animation/NiInterpolatorReach.h"
 #include "engine/core/object/NiDebugStrings.h"
 #include "engine/core/object/NiObjectStream.h"
 
@@ -83,52 +82,11 @@ void NiBlendInterpolator::AllocateItems(std::uint8_t ucSize) {
     m_ucArraySize = ucSize;
 }
 
-bool NiBlendInterpolator::HoldsBlend(NiInterpolator* pkInterpolator,
-                                     const NiBlendInterpolator* pkBlend) {
-    // Depth first over the blends reachable through items, each visited once, so that a web
-    // of shared blends costs its size and not its paths.
-    std::vector<NiInterpolator*> kPending{pkInterpolator};
-    std::vector<const NiInterpolator*> kVisited;
-    while (!kPending.empty()) {
-        NiInterpolator* pkWalk = kPending.back();
-        kPending.pop_back();
-        if (pkWalk == pkBlend) {
-            return true;
-        }
-        // Look-at interpolators hold interpolators too: a loop may pass through them.
-        if (const NiLookAtInterpolator* pkLookAt = NiDynamicCast<NiLookAtInterpolator>(pkWalk)) {
-            if (std::find(kVisited.begin(), kVisited.end(), pkLookAt) == kVisited.end()) {
-                kVisited.push_back(pkLookAt);
-                for (NiInterpolator* pkSub :
-                     {pkLookAt->GetTranslateInterpolator(), pkLookAt->GetRollInterpolator(),
-                      pkLookAt->GetScaleInterpolator()}) {
-                    if (pkSub) {
-                        kPending.push_back(pkSub);
-                    }
-                }
-            }
-            continue;
-        }
-        const NiBlendInterpolator* pkWalkBlend = NiDynamicCast<NiBlendInterpolator>(pkWalk);
-        if (!pkWalkBlend ||
-            std::find(kVisited.begin(), kVisited.end(), pkWalkBlend) != kVisited.end()) {
-            continue;
-        }
-        kVisited.push_back(pkWalkBlend);
-        for (std::uint8_t uc = 0; uc < pkWalkBlend->m_ucArraySize; uc++) {
-            if (pkWalkBlend->m_pkItems[uc].m_spSource) {
-                kPending.push_back(pkWalkBlend->m_pkItems[uc].m_spSource);
-            }
-        }
-    }
-    return false;
-}
-
 std::uint8_t NiBlendInterpolator::AddBlendItem(NiInterpolator* pkInterpolator, float fWeight,
                                                std::int8_t cPriority, float fEaseFactor) {
     // A null interpolator would leave the slot free while counting it; a blend holding this
     // one would evaluate itself without end.
-    if (!pkInterpolator || HoldsBlend(pkInterpolator, this)) {
+    if (!pkInterpolator || NiInterpolatorReaches(pkInterpolator, this)) {
         return INVALID_INDEX;
     }
     std::uint8_t ucIndex = 0;
@@ -615,7 +573,7 @@ void NiBlendInterpolator::LoadBinary(NiObjectStream& kStream) {
     // alive); blends read earlier already hold their items, so the last member of any loop
     // is the one that finds it.
     for (std::uint8_t uc = 0; uc < m_ucArraySize; uc++) {
-        if (m_pkItems[uc].m_spSource && HoldsBlend(m_pkItems[uc].m_spSource, this)) {
+        if (m_pkItems[uc].m_spSource && NiInterpolatorReaches(m_pkItems[uc].m_spSource, this)) {
             m_pkItems[uc].m_spSource = nullptr;
         }
     }

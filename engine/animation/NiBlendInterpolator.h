@@ -266,11 +266,6 @@ protected:
         return true;
     }
 
-    // HoldsBlend
-    //   Whether pkInterpolator is pkBlend or reaches it through the items of blends and the
-    //   sub-interpolators of look-at interpolators.
-    static bool HoldsBlend(NiInterpolator* pkInterpolator, const NiBlendInterpolator* pkBlend);
-
     // RecomputeFromItems
     //   The interpolator count, the single slot, interpolator and time, and both priorities
     //   rebuilt from the items, as after a load.

@@ -2,9 +2,8 @@
 
 #include <algorithm>
 #include <cfloat>
-#include <vector>
 
-#include "engine/animation/NiBlendInterpolator.h"
+#include "engine/animation/NiInterpolatorReach.h"
 #include "engine/core/object/NiDebugStrings.h"
 #include "engine/core/object/NiHeapText.h"
 #include "engine/core/object/NiObjectStream.h"
@@ -294,48 +293,17 @@ void NiLookAtInterpolator::LoadBinary(NiObjectStream& kStream) {
     // be left holding itself. Loops closed by this object are broken here, since the objects
     // read earlier already hold theirs; ResolveLinks finds those that objects read later close.
     for (NiInterpolatorPtr& spInterp : m_aspInterps) {
-        if (spInterp && (kStream.HasReadFailed() || Reaches(spInterp, this))) {
+        if (spInterp && (kStream.HasReadFailed() || NiInterpolatorReaches(spInterp, this))) {
             spInterp = nullptr;
         }
     }
-}
-
-bool NiLookAtInterpolator::Reaches(NiInterpolator* pkFrom, const NiInterpolator* pkTarget) {
-    // Depth first, each holder visited once.
-    std::vector<NiInterpolator*> kPending{pkFrom};
-    std::vector<const NiInterpolator*> kVisited;
-    while (!kPending.empty()) {
-        NiInterpolator* pkWalk = kPending.back();
-        kPending.pop_back();
-        if (pkWalk == pkTarget) {
-            return true;
-        }
-        if (std::find(kVisited.begin(), kVisited.end(), pkWalk) != kVisited.end()) {
-            continue;
-        }
-        kVisited.push_back(pkWalk);
-        if (auto* pkLookAt = NiDynamicCast<NiLookAtInterpolator>(pkWalk)) {
-            for (const NiInterpolatorPtr& spInterp : pkLookAt->m_aspInterps) {
-                if (spInterp) {
-                    kPending.push_back(spInterp);
-                }
-            }
-        } else if (auto* pkBlend = NiDynamicCast<NiBlendInterpolator>(pkWalk)) {
-            for (std::uint8_t uc = 0; uc < pkBlend->GetArraySize(); uc++) {
-                if (NiInterpolator* pkItem = pkBlend->GetInterpolator(uc)) {
-                    kPending.push_back(pkItem);
-                }
-            }
-        }
-    }
-    return false;
 }
 
 void NiLookAtInterpolator::ResolveLinks(NiObjectStream& kStream) {
     NiInterpolator::ResolveLinks(kStream);
     // Every object is read by now: a loop that an object read later closed is broken here.
     for (NiInterpolatorPtr& spInterp : m_aspInterps) {
-        if (spInterp && Reaches(spInterp, this)) {
+        if (spInterp && NiInterpolatorReaches(spInterp, this)) {
             spInterp = nullptr;
         }
     }

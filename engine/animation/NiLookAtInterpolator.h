@@ -169,11 +169,6 @@ public:
                                            const NiPoint3& kLookAt, std::uint16_t usFlags,
                                            bool bSwitchBelow);
 
-    // Reaches
-    //   Whether pkFrom is pkTarget or leads to it through look-at sub-interpolators and blend
-    //   items.
-    static bool Reaches(NiInterpolator* pkFrom, const NiInterpolator* pkTarget);
-
 protected:
     // CopyMembers
     //   NiInterpolator's part, the flags, the target, no name, the transform and the deep
