@@ -1,6 +1,7 @@
 #include "engine/animation/NiLookAtController.h"
 
 #include "engine/animation/NiLookAtInterpolator.h"
+#include "engine/animation/NiStoredControllerFlags.h"
 #include "engine/core/object/NiDebugStrings.h"
 #include "engine/core/object/NiObjectStream.h"
 #include "engine/core/scene/NiAVObject.h"
@@ -91,7 +92,7 @@ void NiLookAtController::LoadBinary(NiObjectStream& kStream) {
         kStream.LoadBinary(m_usLookAtFlags);
     } else {
         m_usLookAtFlags = static_cast<std::uint16_t>(
-            (kStream.GetSavedControllerFlags() & OLD_FLAGS_MASK) >> OLD_FLAGS_POS);
+            (NiStoredControllerFlags(kStream) & OLD_FLAGS_MASK) >> OLD_FLAGS_POS);
     }
     kStream.ReadLinkID();
 }

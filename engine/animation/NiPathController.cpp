@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "engine/animation/NiStoredControllerFlags.h"
 #include "engine/core/object/NiDebugStrings.h"
 #include "engine/core/object/NiObjectStream.h"
 #include "engine/core/scene/NiAVObject.h"
@@ -171,7 +172,7 @@ void NiPathController::LoadBinary(NiObjectStream& kStream) {
         kStream.LoadBinary(m_usPathFlags);
     } else {
         m_usPathFlags =
-            static_cast<std::uint16_t>(kStream.GetSavedControllerFlags() >> OLD_PATH_FLAGS_SHIFT);
+            static_cast<std::uint16_t>(NiStoredControllerFlags(kStream) >> OLD_PATH_FLAGS_SHIFT);
     }
     kStream.LoadBinary(m_iBankDir);
     kStream.LoadBinary(m_fMaxBankAngle);

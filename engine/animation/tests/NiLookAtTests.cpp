@@ -774,8 +774,10 @@ TEST_F(LookAtFileTest, OldControllersTakeTheirFlagsFromTheControllerWord) {
         // (0x0068 & 0x1FE0) >> 5 = 3: flip and axis y; the controller keeps bits 0 to 4.
         {"10.0.1.1 word", NiStreamVersion(10, 0, 1, 1), 0x0068, 0x7777, 3, 0x0008},
         {"10.0.1.1 axis z", NiStreamVersion(10, 0, 1, 1), 0x0088, 0, 4, 0x0008},
-        // Before 10.0.1.1 the base moves bits 4 and up by one first: 0x0038 becomes 0x0068.
-        {"10.0.1.0 moved word", NiStreamVersion(10, 0, 1, 0), 0x0038, 0, 3, 0x0008},
+        // Before 10.0.1.1 too the flags are the word's bits 5 to 12 as the file stored them,
+        // although the base moves its bits 4 and up by one place.
+        {"10.0.1.0 word", NiStreamVersion(10, 0, 1, 0), 0x0068, 0, 3, 0x0008},
+        {"10.0.1.0 flip only", NiStreamVersion(10, 0, 1, 0), 0x0038, 0, 1, 0x0008},
         // From 10.0.1.2 the field holds them and the word keeps its own bits.
         {"10.0.1.2 field", NiStreamVersion(10, 0, 1, 2), 0x0008, 0x0005, 5, 0x0008},
         {"10.1.0.106 field", NiStreamVersion(10, 1, 0, 106), 0x000C, 0x0002, 2, 0x000C},

@@ -483,8 +483,7 @@ TEST_F(PathControllerTest, ItRoundTripsAt20004WithItsFieldsInOrder) {
 //   0 to 1) with path flags usPathFlags, bank direction -1, bank angle 0.5, smoothing 0.25 and
 //   follow axis 1, linked to uiPath and uiPercent: object 2 is the straight two-key path,
 //   object 3 the percent key (0, 0.5). Before 10.0.1.2 the flags go into the time
-//   controller's word: at bit 5 from 10.0.1.1, at bit 4 before it (where the time controller
-//   makes room for its play-backwards bit first).
+//   controller's word at bit 5.
 SceneFile PathFile(std::uint32_t uiVersion, std::uint16_t usPathFlags, std::uint32_t uiPath = 2,
                    std::uint32_t uiPercent = 3, const char* pcPathClass = "NiPosData") {
     SceneFile kFile(uiVersion, {"NiNode", "NiPathController", pcPathClass, "NiFloatData"});
@@ -493,8 +492,7 @@ SceneFile PathFile(std::uint32_t uiVersion, std::uint16_t usPathFlags, std::uint
     std::uint16_t usWord = 0x000C;
     const bool bOwnField = uiVersion >= NiStreamVersion(10, 0, 1, 2);
     if (!bOwnField) {
-        const unsigned int uiShift = uiVersion >= NiStreamVersion(10, 0, 1, 1) ? 5 : 4;
-        usWord = static_cast<std::uint16_t>(usWord | (usPathFlags << uiShift));
+        usWord = static_cast<std::uint16_t>(usWord | (usPathFlags << 5));
     }
     WriteTimeControllerFields(kFile, NULL_LINK, usWord, 0.0f, 1.0f, 0);
     if (bOwnField) {
