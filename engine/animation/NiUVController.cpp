@@ -1,6 +1,7 @@
 #include "engine/animation/NiUVController.h"
 
 #include <cfloat>
+#include <cmath>
 
 #include "engine/core/geometry/NiGeometry.h"
 #include "engine/core/object/NiDebugStrings.h"
@@ -57,24 +58,38 @@ void NiUVController::OnPreDisplay() {
                            : NO_KEY_VALUES[ui];
     }
 
-    const float fU0 = m_spUVData->GetAppliedValue(U_OFFSET);
-    const float fV0 = m_spUVData->GetAppliedValue(V_OFFSET);
+    // A tiling of 0 would collapse every coordinate of its axis to one value, which the
+    // relative form can never undo (the next change divides by it). An axis whose scale
+    // factor is 0 or not finite keeps its coordinates and applied values this drawing.
     const float fA = afValues[U_TILING] / m_spUVData->GetAppliedValue(U_TILING);
     const float fB = afValues[V_TILING] / m_spUVData->GetAppliedValue(V_TILING);
+    const bool bApplyS = std::isfinite(fA) && fA != 0.0f;
+    const bool bApplyT = std::isfinite(fB) && fB != 0.0f;
     // Tiling scales about the texture centre; the U offset runs the other way to the V offset.
-    const float fAddS = (1.0f - fA) * 0.5f - (afValues[U_OFFSET] - fU0 * fA);
-    const float fAddT = afValues[V_OFFSET] - fV0 * fB + (1.0f - fB) * 0.5f;
+    const float fAddS =
+        (1.0f - fA) * 0.5f - (afValues[U_OFFSET] - m_spUVData->GetAppliedValue(U_OFFSET) * fA);
+    const float fAddT =
+        afValues[V_OFFSET] - m_spUVData->GetAppliedValue(V_OFFSET) * fB + (1.0f - fB) * 0.5f;
 
     NiPoint2* pkCoords = pkData->GetTextureSet(m_usTextureSet);
     if (pkCoords) {
         const std::uint16_t usVertices = pkData->GetVertexCount();
         for (std::uint16_t us = 0; us < usVertices; us++) {
-            pkCoords[us].x = fA * pkCoords[us].x + fAddS;
-            pkCoords[us].y = fB * pkCoords[us].y + fAddT;
+            if (bApplyS) {
+                pkCoords[us].x = fA * pkCoords[us].x + fAddS;
+            }
+            if (bApplyT) {
+                pkCoords[us].y = fB * pkCoords[us].y + fAddT;
+            }
         }
     }
-    for (std::uint32_t ui = 0; ui < NiUVData::NUM_ARRAYS; ui++) {
-        m_spUVData->SetAppliedValue(ui, afValues[ui]);
+    if (bApplyS) {
+        m_spUVData->SetAppliedValue(U_OFFSET, afValues[U_OFFSET]);
+        m_spUVData->SetAppliedValue(U_TILING, afValues[U_TILING]);
+    }
+    if (bApplyT) {
+        m_spUVData->SetAppliedValue(V_OFFSET, afValues[V_OFFSET]);
+        m_spUVData->SetAppliedValue(V_TILING, afValues[V_TILING]);
     }
     pkData->MarkAsChanged(NiGeometryData::TEXTURE_MASK);
     m_bUpdatePending = false;

@@ -175,6 +175,50 @@ TEST_F(UVControllerTest, EachChangeMovesTheCoordinatesFromTheAppliedValues) {
     }
 }
 
+TEST_F(UVControllerTest, AnAxisWhoseTilingFactorIsZeroOrInfiniteKeepsItsCoordinates) {
+    struct Case {
+        const char* m_pcLabel;
+        float m_afApplied[4];
+        float m_afKeys[4];
+        NiPoint2 m_kVertex1; // set 0 (1, 0) after the change
+        NiPoint2 m_kVertex2; // set 0 (1, 1) after the change
+        float m_afAppliedAfter[4];
+    };
+    const Case akCases[] = {
+        // A new U tiling of 0 would collapse the U coordinates; V still changes.
+        {"new tiling 0", {0, 0, 1, 1}, {0.25f, 0.5f, 0, 4}, {1, -1}, {1, 3}, {0, 0.5f, 1, 4}},
+        // An applied V tiling of 0 would divide by zero; U still changes.
+        {"applied tiling 0",
+         {0, 0, 1, 0},
+         {0.25f, NONE, 2, 2},
+         {1.25f, 0},
+         {1.25f, 1},
+         {0.25f, 0, 2, 0}},
+        {"both axes", {0, 0, 0, 0}, {0.5f, 0.5f, 0, 0}, {1, 0}, {1, 1}, {0, 0, 0, 0}},
+    };
+    for (const Case& kCase : akCases) {
+        SCOPED_TRACE(kCase.m_pcLabel);
+        NiRefPtr<NiUVData> spData = ConstantData(kCase.m_afKeys[0], kCase.m_afKeys[1],
+                                                 kCase.m_afKeys[2], kCase.m_afKeys[3]);
+        NiRefPtr<NiTriShape> spShape = Square();
+        NiUVControllerPtr spController = Controller(spData, spShape);
+        spController->SetLoKeyTime(0.0f);
+        spController->SetHiKeyTime(1.0f);
+        for (std::uint32_t ui = 0; ui < 4; ui++) {
+            spData->SetAppliedValue(ui, kCase.m_afApplied[ui]);
+        }
+        spController->Update(0.0f);
+        CoordinateRecordingRenderer kRenderer(1);
+        Draw(kRenderer, spShape);
+        ExpectNear(Coordinate(spShape, 0, 1), kCase.m_kVertex1);
+        ExpectNear(Coordinate(spShape, 0, 2), kCase.m_kVertex2);
+        for (std::uint32_t ui = 0; ui < 4; ui++) {
+            EXPECT_EQ(spData->GetAppliedValue(ui), kCase.m_afAppliedAfter[ui]) << ui;
+        }
+        EXPECT_FALSE(spController->IsUpdatePending());
+    }
+}
+
 TEST_F(UVControllerTest, TwoControllersSharingDataBuildOnEachOthersChanges) {
     NiRefPtr<NiUVData> spData = new NiUVData;
     spData->ReplaceKeys(U_OFFSET, MakeLinearFloatKeys({0, 1}, {0, 1}), 2, NiKeyLibrary::LINKEY);
