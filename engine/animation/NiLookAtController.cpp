@@ -102,6 +102,14 @@ void NiLookAtController::ResolveLinks(NiObjectStream& kStream) {
     m_pkLookAt = kStream.GetObjectFromLinkIDAs<NiAVObject>();
 }
 
+void NiLookAtController::AfterLink(NiObjectStream& kStream) {
+    NiTimeController::AfterLink(kStream);
+    // The target is held without a reference.
+    if (m_pkLookAt && !NiAVObject::IsKeptByLoad(kStream, m_pkLookAt)) {
+        m_pkLookAt = nullptr;
+    }
+}
+
 void NiLookAtController::SaveBinary(NiObjectStream& kStream) {
     NiTimeController::SaveBinary(kStream);
     kStream.SaveBinary(m_usLookAtFlags);

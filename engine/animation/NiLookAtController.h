@@ -53,6 +53,10 @@ public:
     //   object fails the load).
     void ResolveLinks(NiObjectStream& kStream) override;
 
+    // AfterLink
+    //   Drops a target that nothing of the load keeps: it would be gone once the load ends.
+    void AfterLink(NiObjectStream& kStream) override;
+
     // SaveBinary
     //   The time controller's part, the flags and the look-at target's link id.
     void SaveBinary(NiObjectStream& kStream) override;

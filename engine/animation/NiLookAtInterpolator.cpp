@@ -309,6 +309,17 @@ void NiLookAtInterpolator::ResolveLinks(NiObjectStream& kStream) {
     }
 }
 
+void NiLookAtInterpolator::AfterLink(NiObjectStream& kStream) {
+    NiInterpolator::AfterLink(kStream);
+    // The target is held without a reference.
+    if (m_pkLookAt && !NiAVObject::IsKeptByLoad(kStream, m_pkLookAt)) {
+        if (!m_kTargetName && m_pkLookAt->GetName()) {
+            m_kTargetName = NiCopyText(m_pkLookAt->GetName());
+        }
+        m_pkLookAt = nullptr;
+    }
+}
+
 void NiLookAtInterpolator::SaveBinary(NiObjectStream& kStream) {
     NiInterpolator::SaveBinary(kStream);
     kStream.SaveBinary(m_usFlags);

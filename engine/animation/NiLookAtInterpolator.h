@@ -104,6 +104,11 @@ public:
     //   sub-interpolators and blend items), which would evaluate itself and keep itself alive.
     void ResolveLinks(NiObjectStream& kStream) override;
 
+    // AfterLink
+    //   Drops a target that nothing of the load keeps (it would be gone once the load ends),
+    //   keeping its name for a later bind when the file gave none.
+    void AfterLink(NiObjectStream& kStream) override;
+
     // SaveBinary
     //   The fields LoadBinary reads.
     void SaveBinary(NiObjectStream& kStream) override;

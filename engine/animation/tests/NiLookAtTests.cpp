@@ -846,6 +846,55 @@ SceneFile InterpolatorFile(std::uint32_t uiVersion, std::uint32_t uiSub,
     return kFile;
 }
 
+TEST_F(LookAtFileTest, ATargetThatNothingOfTheLoadKeepsIsDropped) {
+    // The controller and the interpolator hold their targets without a reference, so a target
+    // that is neither a top-level object nor below one would be gone once the load ends.
+    struct Case {
+        const char* m_pcLabel;
+        bool m_bAimIsChild;
+        std::vector<std::uint32_t> m_kTop;
+        bool m_bKept;
+    };
+    const Case akCases[] = {
+        {"child of the head", true, {0}, true},
+        {"loose", false, {0}, false},
+        {"top-level", false, {0, 2}, true},
+    };
+    for (const Case& kCase : akCases) {
+        SCOPED_TRACE(kCase.m_pcLabel);
+        SceneFile kFile(NiStreamVersion(20, 0, 0, 4), {"NiNode", "NiLookAtController", "NiNode"});
+        kFile.BeginObjectNET(0, "Head", 1)
+            .AVObject({})
+            .Node(kCase.m_bAimIsChild ? std::vector<std::uint32_t>{2}
+                                      : std::vector<std::uint32_t>{});
+        kFile.BeginObject(1).Bytes().U32(NULL_LINK).U16(0x0008).Float(1).Float(0).Float(0);
+        kFile.Bytes().Float(1).U32(0).U16(0).U32(2);
+        kFile.BeginObjectNET(2, "Aim").AVObject({}).Node({});
+        NiObjectStream kStream;
+        ASSERT_TRUE(kFile.Load(kStream, kCase.m_kTop)) << kStream.GetErrorText();
+        auto* pkHead = NiDynamicCast<NiNode>(kStream.GetObjectAt(0));
+        ASSERT_NE(pkHead, nullptr);
+        auto* pkController = NiDynamicCast<NiLookAtController>(pkHead->GetControllers());
+        ASSERT_NE(pkController, nullptr);
+        EXPECT_EQ(pkController->GetLookAt() != nullptr, kCase.m_bKept);
+        // Updating without a target leaves the head as it was.
+        pkHead->Update(0.5f);
+    }
+    for (const bool bKept : {true, false}) {
+        SCOPED_TRACE(bKept);
+        SceneFile kFile = InterpolatorFile(NiStreamVersion(20, 0, 0, 4), 2);
+        NiObjectStream kStream;
+        ASSERT_TRUE(kFile.Load(kStream, bKept ? std::vector<std::uint32_t>{0, 1}
+                                              : std::vector<std::uint32_t>{0}))
+            << kStream.GetErrorText();
+        auto* pkInterp = NiDynamicCast<L>(kStream.GetObjectAt(0));
+        ASSERT_NE(pkInterp, nullptr);
+        EXPECT_EQ(pkInterp->GetLookAt() != nullptr, bKept);
+        // The name still serves a later bind.
+        EXPECT_STREQ(pkInterp->GetLookAtName(), "Aim");
+    }
+}
+
 TEST_F(LookAtFileTest, OlderInterpolatorFilesCarryGroupIdsAndValidityBytes) {
     for (std::uint32_t uiVersion : {NiStreamVersion(10, 1, 0, 106), NiStreamVersion(10, 1, 0, 113),
                                     NiStreamVersion(20, 0, 0, 4)}) {

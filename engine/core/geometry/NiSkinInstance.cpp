@@ -238,26 +238,13 @@ void NiSkinInstance::AfterLink(NiObjectStream& kStream) {
     }
     // The instance holds no reference to its root parent and bones: one that nothing of the
     // load keeps would be gone once the load ends, leaving the instance pointing at nothing.
-    bool bKept = !m_pkRootParent || IsKeptByLoad(kStream, m_pkRootParent);
+    bool bKept = !m_pkRootParent || NiAVObject::IsKeptByLoad(kStream, m_pkRootParent);
     for (std::uint32_t ui = 0; bKept && ui < m_uiBoneArraySize; ui++) {
-        bKept = !m_ppkBones[ui] || IsKeptByLoad(kStream, m_ppkBones[ui]);
+        bKept = !m_ppkBones[ui] || NiAVObject::IsKeptByLoad(kStream, m_ppkBones[ui]);
     }
     if (!bKept) {
         kStream.SetReadFailed();
     }
-}
-
-bool NiSkinInstance::IsKeptByLoad(const NiObjectStream& kStream, const NiAVObject* pkObject) {
-    // A scene object lives on when it or one of its ancestors (each holding its children) is a
-    // top-level object of the load.
-    for (const NiAVObject* pkAt = pkObject; pkAt; pkAt = pkAt->GetParent()) {
-        for (std::uint32_t ui = 0; ui < kStream.GetObjectCount(); ui++) {
-            if (kStream.GetObjectAt(ui) == pkAt) {
-                return true;
-            }
-        }
-    }
-    return false;
 }
 
 bool NiSkinInstance::RegisterForSave(NiObjectStream& kStream) {

@@ -111,10 +111,6 @@ public:
     }
 
 protected:
-    // IsKeptByLoad
-    //   Whether pkObject outlives the load: it or an ancestor is a top-level object of it.
-    static bool IsKeptByLoad(const NiObjectStream& kStream, const NiAVObject* pkObject);
-
     // HasAllBones
     //   Whether the bones array holds a scene object for every bone record.
     bool HasAllBones() const;

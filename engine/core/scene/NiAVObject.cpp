@@ -558,3 +558,14 @@ bool NiAVObject::HasTransformController() const {
     }
     return false;
 }
+
+bool NiAVObject::IsKeptByLoad(const NiObjectStream& kStream, const NiAVObject* pkObject) {
+    for (const NiAVObject* pkAt = pkObject; pkAt; pkAt = pkAt->GetParent()) {
+        for (std::uint32_t ui = 0; ui < kStream.GetObjectCount(); ui++) {
+            if (kStream.GetObjectAt(ui) == pkAt) {
+                return true;
+            }
+        }
+    }
+    return false;
+}

@@ -52,6 +52,12 @@ public:
     void FinishClone(NiCloneContext& kCloning) override;
     void AfterLink(NiObjectStream& kStream) override;
 
+    // IsKeptByLoad
+    //   Whether pkObject outlives the load of kStream: it or an ancestor (each holding its
+    //   children) is a top-level object of the load. Objects that point at scene objects
+    //   without a reference ask this in AfterLink; false for null.
+    static bool IsKeptByLoad(const NiObjectStream& kStream, const NiAVObject* pkObject);
+
     // NiObjectNET's operation: the properties that have controllers, in list order.
     void GetAnimatedSubObjects(NiPtrArray<NiObjectNET*>& kSubObjects) override;
 
