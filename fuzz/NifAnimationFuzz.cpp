@@ -1,8 +1,10 @@
 // Arbitrary bytes as a scene file with the animation library started: key data objects, text
-// keys, string palettes and interpolators load or fail with an error code, a loaded file saves
-// again, every interpolator of a loaded file answers its updates before, inside and after its
-// key range, every controller updates at a few times and runs its pre-draw step, and every
-// object the load made is gone once the stream is.
+// keys, string palettes, interpolators and controllers load or fail with an error code, and a
+// loaded file saves again. As a game loads it, each top-level scene object of the file then
+// updates at a few times, after each update running the pre-draw step of every geometry's
+// controllers. Loaded once more with every object kept, every interpolator answers its updates
+// before, inside and after its key range, and every controller updates at a few times and runs
+// its pre-draw step. Every object a load made is gone once its stream is.
 
 #include <cstddef>
 #include <cstdint>
@@ -12,9 +14,11 @@
 
 #include "engine/animation/NiAnimationLibrary.h"
 #include "engine/animation/NiInterpolator.h"
+#include "engine/core/geometry/NiGeometry.h"
 #include "engine/core/object/NiObjectStream.h"
 #include "engine/core/object/NiRefObject.h"
 #include "engine/core/object/NiTimeController.h"
+#include "engine/core/scene/NiNode.h"
 #include "engine/startup/NiCoreLibrary.h"
 
 namespace {
@@ -90,6 +94,59 @@ void RunController(NiTimeController& kController) {
     kController.OnPreDisplay();
 }
 
+// PreDisplayGeometry
+//   Runs the pre-draw step of the controllers of every geometry at or below kObject, as
+//   drawing the scene would.
+void PreDisplayGeometry(NiAVObject& kObject) {
+    if (NiGeometry* pkGeometry = NiDynamicCast<NiGeometry>(&kObject)) {
+        for (NiTimeController* pkController = pkGeometry->GetControllers(); pkController;
+             pkController = pkController->GetNext()) {
+            pkController->OnPreDisplay();
+        }
+    }
+    if (NiNode* pkNode = NiDynamicCast<NiNode>(&kObject)) {
+        for (std::uint32_t ui = 0; ui < pkNode->GetChildCount(); ui++) {
+            if (NiAVObject* pkChild = pkNode->GetAt(ui)) {
+                PreDisplayGeometry(*pkChild);
+            }
+        }
+    }
+}
+
+// RunScenes
+//   Loads the bytes with a plain stream, keeping only the top-level objects as a game does,
+//   saves them again, and updates every top-level scene object at a few times, each update
+//   followed by the pre-draw steps. False when the bytes are no scene file.
+bool RunScenes(const std::uint8_t* pucData, std::size_t uiSize) {
+    NiObjectStream kStream;
+    const bool bLoaded =
+        kStream.Load(reinterpret_cast<const char*>(pucData), static_cast<std::uint32_t>(uiSize));
+    if (!bLoaded && kStream.GetErrorCode() == NiObjectStream::ERROR_NONE) {
+        std::abort(); // a failed load must say why
+    }
+    if (!bLoaded) {
+        return false;
+    }
+    NiObjectStream kOut;
+    for (std::uint32_t ui = 0; ui < kStream.GetObjectCount(); ui++) {
+        kOut.InsertObject(kStream.GetObjectAt(ui));
+    }
+    std::unique_ptr<char[]> spBuffer;
+    std::uint32_t uiSaved = 0;
+    if (!kOut.Save(spBuffer, uiSaved)) {
+        std::abort(); // what was loaded must save again
+    }
+    for (float fTime : {0.0f, 0.5f, 0.5f, 3.0f, -1.0f}) {
+        for (std::uint32_t ui = 0; ui < kStream.GetObjectCount(); ui++) {
+            if (NiAVObject* pkObject = NiDynamicCast<NiAVObject>(kStream.GetObjectAt(ui))) {
+                pkObject->Update(fTime);
+                PreDisplayGeometry(*pkObject);
+            }
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pucData, std::size_t uiSize) {
@@ -105,32 +162,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pucData, std::size_t u
     }
 
     const std::uint32_t uiLiveBefore = NiRefObject::GetLiveObjectCount();
-    {
-        KeepingStream kStream;
-        const bool bLoaded = kStream.Load(reinterpret_cast<const char*>(pucData),
-                                          static_cast<std::uint32_t>(uiSize));
-        if (!bLoaded && kStream.GetErrorCode() == NiObjectStream::ERROR_NONE) {
-            std::abort(); // a failed load must say why
+    if (RunScenes(pucData, uiSize)) {
+        if (NiRefObject::GetLiveObjectCount() != uiLiveBefore) {
+            std::abort(); // objects of the load outlived it
         }
-        if (bLoaded) {
-            NiObjectStream kOut;
-            for (std::uint32_t ui = 0; ui < kStream.GetObjectCount(); ui++) {
-                kOut.InsertObject(kStream.GetObjectAt(ui));
+        KeepingStream kStream;
+        if (!kStream.Load(reinterpret_cast<const char*>(pucData),
+                          static_cast<std::uint32_t>(uiSize))) {
+            std::abort(); // the same bytes load the same way
+        }
+        for (const NiRefPtr<NiObject>& spObject : kStream.m_kLoaded) {
+            if (NiInterpolator* pkInterp =
+                    NiDynamicCast<NiInterpolator>(static_cast<NiObject*>(spObject))) {
+                EvaluateAcrossTheKeyRange(*pkInterp);
             }
-            std::unique_ptr<char[]> spBuffer;
-            std::uint32_t uiSaved = 0;
-            if (!kOut.Save(spBuffer, uiSaved)) {
-                std::abort(); // what was loaded must save again
-            }
-            for (const NiRefPtr<NiObject>& spObject : kStream.m_kLoaded) {
-                if (NiInterpolator* pkInterp =
-                        NiDynamicCast<NiInterpolator>(static_cast<NiObject*>(spObject))) {
-                    EvaluateAcrossTheKeyRange(*pkInterp);
-                }
-                if (NiTimeController* pkController =
-                        NiDynamicCast<NiTimeController>(static_cast<NiObject*>(spObject))) {
-                    RunController(*pkController);
-                }
+            if (NiTimeController* pkController =
+                    NiDynamicCast<NiTimeController>(static_cast<NiObject*>(spObject))) {
+                RunController(*pkController);
             }
         }
     }

@@ -577,6 +577,14 @@ bool WriteLookAtSeeds(const std::string& kFolder) {
         bOk &= WriteBytes(kFolder + "/lookat_ctrl_" + std::to_string(uiVersion) + ".nif",
                           kFile.Finish());
     }
+
+    // A controller looking at a node that nothing of the file keeps.
+    SceneFile kLoose(NiStreamVersion(20, 0, 0, 4), {"NiNode", "NiLookAtController", "NiNode"});
+    kLoose.BeginObjectNET(0, "Head", 1).AVObject({}).Node({});
+    kLoose.BeginObject(1).Bytes().U32(NULL_LINK).U16(0x0008).Float(1).Float(0).Float(0).Float(1);
+    kLoose.Bytes().U32(0).U16(0x0001).U32(2);
+    kLoose.BeginObjectNET(2, "Aim").AVObject({}).Node({});
+    bOk &= WriteBytes(kFolder + "/lookat_ctrl_loose.nif", kLoose.Finish());
     return bOk;
 }
 
