@@ -100,6 +100,13 @@ void NiPortal::ResolveLinks(NiObjectStream& kStream) {
     m_pkDestination = kStream.GetObjectFromLinkIDAs<NiAVObject>();
 }
 
+void NiPortal::AfterLink(NiObjectStream& kStream) {
+    NiAVObject::AfterLink(kStream);
+    if (m_pkDestination && !IsKeptByLoad(kStream, m_pkDestination)) {
+        m_pkDestination = nullptr;
+    }
+}
+
 void NiPortal::SaveBinary(NiObjectStream& kStream) {
     NiAVObject::SaveBinary(kStream);
     kStream.SaveBinary(m_usPortalFlags);

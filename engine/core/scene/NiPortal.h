@@ -44,6 +44,11 @@ public:
     void SaveBinary(NiObjectStream& kStream) override;
     bool IsEqual(NiObject* pkObject) override;
 
+    // AfterLink
+    //   Drops a destination that nothing of the load keeps: it is held without a reference and
+    //   would be gone once the load ends.
+    void AfterLink(NiObjectStream& kStream) override;
+
     // ApplyTransform
     //   Bakes the transform into the model vertices (carried into the portal's frame when
     //   bOnLeft) and recomputes the model bound.

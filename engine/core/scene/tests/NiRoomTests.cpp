@@ -318,6 +318,28 @@ TEST_F(NiRoomTest, OldPortalFlagsComeFromTheObjectFlags) {
     EXPECT_EQ(pkPortal->GetModelBound(), kBound);
 }
 
+TEST_F(NiRoomTest, APortalDropsADestinationThatNothingOfTheLoadKeeps) {
+    // Objects 0 "hall" (holding the portal, and the room when bChild), 1 the portal, 2 "room".
+    for (const bool bChild : {true, false}) {
+        SCOPED_TRACE(bChild);
+        SceneFile kFile(NiStreamVersion(20, 0, 0, 4), {"NiNode", "NiPortal", "NiNode"});
+        kFile.BeginObjectNET(0, "hall").AVObject({}).Node(bChild ? std::vector<std::uint32_t>{1, 2}
+                                                                 : std::vector<std::uint32_t>{1});
+        kFile.BeginObjectNET(1, "door").AVObject({});
+        kFile.Bytes().U16(1).U16(0).U16(3);
+        kFile.Point({0, 0, 0}).Point({0, 1, 0}).Point({0, 0, 1});
+        kFile.Bytes().U32(2);
+        kFile.BeginObjectNET(2, "room").AVObject({}).Node({});
+        NiObjectStream kStream;
+        ASSERT_TRUE(kFile.Load(kStream)) << kStream.GetErrorText();
+        auto* pkHall = NiDynamicCast<NiNode>(kStream.GetObjectAt(0));
+        ASSERT_TRUE(pkHall);
+        auto* pkPortal = NiDynamicCast<NiPortal>(pkHall->GetAt(0));
+        ASSERT_TRUE(pkPortal);
+        EXPECT_EQ(pkPortal->GetDestination(), bChild ? pkHall->GetAt(1) : nullptr);
+    }
+}
+
 TEST_F(NiRoomTest, DamagedCountsAndStrayListsFailTheLoad) {
     const std::uint32_t V20 = NiStreamVersion(20, 0, 0, 4);
     {
