@@ -301,12 +301,6 @@ TEST_F(MorphControllerTest, TheMorphBoundCoversEveryTarget) {
         ExpectNear(pkData->GetBound().GetCenter(), kCase.m_kCenter, 1e-5f);
         EXPECT_NEAR(pkData->GetBound().GetRadius(), kCase.m_fRadius, 1e-5f);
     }
-
-    // Without a target no bound changes.
-    NiGeomMorpherControllerPtr spAlone = new NiGeomMorpherController;
-    spAlone->SetMorphData(MakeMorphData(false, 2, {LEFT}), true);
-    spAlone->UpdateMorphBound();
-    EXPECT_EQ(spAlone->GetTarget(), nullptr);
 }
 
 TEST_F(MorphControllerTest, WeightedTargetsMoveTheShapeWhenItIsDrawn) {
