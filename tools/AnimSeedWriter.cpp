@@ -8,8 +8,8 @@
 // form, path interpolators (every path row and option, also in a file of 10.1.0.104), node
 // scenes animated by transform controllers, look-at interpolators and controllers (every axis
 // and flip, sub-interpolators, a bound interpolator beside its scene, and controllers of
-// 10.0.1.1 and 10.0.1.2), and scenes of the legacy path, roll and UV controllers (also in their
-// older forms).
+// 10.0.1.1 and 10.0.1.2), scenes of the legacy path, roll and UV controllers (also in their
+// older forms), and scenes of morphed shapes (also in the older forms of the morph controller).
 
 #include <cfloat>
 #include <cstddef>
@@ -30,9 +30,11 @@
 #include "engine/animation/NiBSplinePoint3Interpolator.h"
 #include "engine/animation/NiBSplineTransformInterpolator.h"
 #include "engine/animation/NiBlendAccumTransformInterpolator.h"
+#include "engine/animation/NiBlendFloatInterpolator.h"
 #include "engine/animation/NiBlendTransformInterpolator.h"
 #include "engine/animation/NiFloatData.h"
 #include "engine/animation/NiFloatInterpolator.h"
+#include "engine/animation/NiGeomMorpherController.h"
 #include "engine/animation/NiLookAtController.h"
 #include "engine/animation/NiLookAtInterpolator.h"
 #include "engine/animation/NiMorphData.h"
@@ -49,6 +51,7 @@
 #include "engine/animation/NiUVData.h"
 #include "engine/core/geometry/NiTriShape.h"
 #include "engine/core/geometry/NiTriShapeData.h"
+#include "engine/core/geometry/tests/GeometryDataBytes.h"
 #include "engine/core/object/NiObjectStream.h"
 #include "engine/core/scene/NiNode.h"
 #include "engine/startup/NiCoreLibrary.h"
@@ -737,6 +740,199 @@ bool WriteLegacyControllerSeeds(const std::string& kFolder) {
     return bOk;
 }
 
+// ---- morph controllers ----
+
+// MorphRowShape
+//   A shape named pcName of usVerts vertices (j, 0, 0) with normals (0, 0, 1), triangles over
+//   neighbouring vertices.
+NiTriShape* MorphRowShape(const char* pcName, std::uint16_t usVerts) {
+    NiPoint3* pkVertices = new NiPoint3[usVerts];
+    NiPoint3* pkNormals = new NiPoint3[usVerts];
+    const std::uint16_t usTriangles = usVerts > 2 ? static_cast<std::uint16_t>(usVerts - 2) : 0;
+    std::uint16_t* pusList = usTriangles > 0 ? new std::uint16_t[3u * usTriangles] : nullptr;
+    for (std::uint16_t us = 0; us < usVerts; us++) {
+        pkVertices[us] = NiPoint3(static_cast<float>(us), 0.0f, 0.0f);
+        pkNormals[us] = NiPoint3(0.0f, 0.0f, 1.0f);
+    }
+    for (std::uint16_t us = 0; us < usTriangles; us++) {
+        pusList[3 * us] = us;
+        pusList[3 * us + 1] = static_cast<std::uint16_t>(us + 1);
+        pusList[3 * us + 2] = static_cast<std::uint16_t>(us + 2);
+    }
+    NiTriShape* pkShape =
+        new NiTriShape(new NiTriShapeData(usVerts, pkVertices, pkNormals, nullptr, nullptr, 0,
+                                          NiGeometryData::NBT_METHOD_NONE, usTriangles, pusList));
+    pkShape->SetName(pcName);
+    return pkShape;
+}
+
+// MorphTargets
+//   Morph data of uiVerts vertices per target: "Base" (the row), "Lift" (0, 1, 0) and "Bend"
+//   (0, j, 1), relative or not.
+NiMorphData* MorphTargets(std::uint32_t uiVerts, bool bRelative) {
+    NiMorphData* pkData = new NiMorphData;
+    if (!pkData->ResetTargets(3, uiVerts)) {
+        return pkData;
+    }
+    pkData->SetRelativeTargets(bRelative);
+    const char* const apcNames[3] = {"Base", "Lift", "Bend"};
+    for (std::uint32_t ui = 0; ui < 3; ui++) {
+        NiMorphData::MorphTarget* pkTarget = pkData->GetTarget(ui);
+        pkTarget->SetName(apcNames[ui]);
+        for (std::uint32_t uj = 0; uj < uiVerts; uj++) {
+            const float fJ = static_cast<float>(uj);
+            pkTarget->GetTargetVerts()[uj] = ui == 0   ? NiPoint3(fJ, 0.0f, 0.0f)
+                                             : ui == 1 ? NiPoint3(0.0f, 1.0f, 0.0f)
+                                                       : NiPoint3(0.0f, fJ, 1.0f);
+        }
+    }
+    return pkData;
+}
+
+// AddMorphedShape
+//   A new child of pkParent morphed by a controller over pkData (interpolators: none for the
+//   base, the keyed lift, pkBend for the bend), with the morph flags given.
+NiGeomMorpherController* AddMorphedShape(NiNode* pkParent, const char* pcName,
+                                         std::uint16_t usVerts, NiMorphData* pkData,
+                                         NiInterpolator* pkBend, std::uint16_t usFlags) {
+    NiTriShape* pkShape = MorphRowShape(pcName, usVerts);
+    pkParent->AttachChild(pkShape);
+    NiGeomMorpherController* pkController = new NiGeomMorpherController;
+    pkController->SetMorphData(pkData);
+    pkController->SetTarget(pkShape);
+    NiFloatInterpolator* pkLift = new NiFloatInterpolator;
+    pkLift->ReplaceKeys(MakeLinearFloatKeys({0, 1, 2}, {0, 1, 0.0005f}), 3, NiKeyLibrary::LINKEY);
+    pkController->SetInterpolator(pkLift, 1);
+    pkController->SetInterpolator(pkBend, 2);
+    pkController->SetMorphFlags(usFlags);
+    pkController->SetCycleType(NiTimeController::LOOP);
+    pkController->ResetKeyTimeRange();
+    return pkController;
+}
+
+// WriteOldMorphFile
+//   A file of uiVersion: shape "Face" (four vertices) morphed over relative targets "Base" and
+//   "Lift" (keyed 0 to 1 over times 0 to 2 with the target before 10.1.0.104, by a linked float
+//   interpolator from it, whose link list names one link more than there are targets). The
+//   controller word 0x0028 holds the normals flag in the files that keep it there.
+bool WriteOldMorphFile(const std::string& kPath, std::uint32_t uiVersion) {
+    const bool bLinks = uiVersion >= NiStreamVersion(10, 1, 0, 104);
+    std::vector<std::string> kClasses = {"NiTriShape", "NiGeomMorpherController", "NiTriShapeData",
+                                         "NiMorphData"};
+    if (bLinks) {
+        kClasses.insert(kClasses.end(), {"NiFloatData", "NiFloatInterpolator"});
+    }
+    SceneFile kFile(uiVersion, kClasses);
+    kFile.BeginObjectNET(0, "Face", 1).AVObject({});
+    kFile.Bytes().U32(2).U32(NULL_LINK);
+    if (uiVersion >= NiStreamVersion(5, 0, 0, 21)) {
+        kFile.Bytes().U8(0);
+    }
+    const bool bFlagsField = uiVersion >= NiStreamVersion(10, 0, 1, 2);
+    kFile.BeginObject(1).Bytes().U32(NULL_LINK).U16(bFlagsField ? 0x0008 : 0x0028);
+    kFile.Bytes().Float(1).Float(0).Float(0).Float(2).U32(0);
+    if (uiVersion == NiStreamVersion(10, 0, 1, 1)) {
+        kFile.Bytes().U8(0);
+    }
+    if (uiVersion >= NiStreamVersion(10, 1, 0, 104) &&
+        uiVersion <= NiStreamVersion(10, 1, 0, 108)) {
+        kFile.Bytes().U8(1);
+    }
+    if (bFlagsField) {
+        kFile.Bytes().U16(1);
+    }
+    kFile.Bytes().U32(3).U8(0);
+    if (bLinks) {
+        kFile.Links({NULL_LINK, 5, 5});
+    }
+
+    if (uiVersion < NiStreamVersion(5, 0, 0, 1)) {
+        kFile.BeginObject(2);
+    }
+    GeometryFields kFields;
+    kFields.m_kVertices = {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {3, 0, 0}};
+    AppendTriShapeData(kFile.Bytes(), uiVersion, kFields, {0, 1, 2, 1, 2, 3});
+
+    ByteBuilder& kData = kFile.BeginObject(3).Bytes();
+    kData.U32(2).U32(4).U8(1);
+    for (int iTarget = 0; iTarget < 2; iTarget++) {
+        if (bLinks) {
+            kData.SizedText(iTarget == 0 ? "Base" : "Lift").Float(0.0f);
+        } else if (iTarget == 0) {
+            kData.U32(0).U32(NiKeyLibrary::LINKEY);
+        } else {
+            kData.U32(2).U32(NiKeyLibrary::LINKEY).Float(0).Float(0).Float(2).Float(1);
+        }
+        for (int j = 0; j < 4; j++) {
+            kData.Float(iTarget == 0 ? static_cast<float>(j) : 0.0f);
+            kData.Float(iTarget == 0 ? 0.0f : 1.0f).Float(0.0f);
+        }
+    }
+    if (bLinks) {
+        kFile.BeginObject(4).Bytes().U32(2).U32(NiKeyLibrary::LINKEY).Float(0).Float(0);
+        kFile.Bytes().Float(2).Float(1);
+        kFile.BeginObject(5).Bytes().Float(0.0f).U32(4);
+    }
+    return WriteBytes(kPath, kFile.Finish());
+}
+
+// A scene of morphed shapes updated and drawn at a few times: relative targets with the
+// normals flag and a constant bend, absolute targets forced each frame, a manager-controlled
+// controller over a blend, a shape with fewer vertices than its targets and one with more; the
+// controllers alone (without data, without target); and older forms of 4.2.2.0, 10.0.1.0 and
+// 10.0.1.1 (flags in the controller word), 10.0.1.2, 10.1.0.103 (interpolators with the
+// targets) and 10.1.0.104 (the manager-controlled byte, a link list longer than the targets).
+bool WriteMorphControllerSeeds(const std::string& kFolder) {
+    NiRefPtr<NiNode> spRoot = new NiNode;
+    spRoot->SetName("Scene Root");
+    NiRefPtr<NiMorphData> spRelative = MorphTargets(4, true);
+    AddMorphedShape(spRoot, "Face", 4, spRelative, new NiFloatInterpolator(0.25f),
+                    NiGeomMorpherController::UPDATE_NORMALS_MASK);
+    AddMorphedShape(spRoot, "Absolute", 4, MorphTargets(4, false), new NiFloatInterpolator(1.0f), 0)
+        ->SetForceEachFrame(true);
+    NiBlendFloatInterpolator* pkBlend = new NiBlendFloatInterpolator(true, 0.0f, 2);
+    pkBlend->AddBlendItem(new NiFloatInterpolator(0.5f), 1.0f, 0, 1.0f);
+    AddMorphedShape(spRoot, "Managed", 4, spRelative, pkBlend, 0)->SetManagerControlled(true);
+    AddMorphedShape(spRoot, "Short", 2, spRelative, nullptr,
+                    NiGeomMorpherController::UPDATE_NORMALS_MASK);
+    AddMorphedShape(spRoot, "Long", 6, MorphTargets(3, true), nullptr, 0);
+    for (float fTime : {0.0f, 0.6f, 1.7f}) {
+        spRoot->Update(fTime);
+        for (std::uint32_t ui = 0; ui < spRoot->GetChildCount(); ui++) {
+            NiAVObject* pkChild = spRoot->GetAt(ui);
+            for (NiTimeController* pkController = pkChild ? pkChild->GetControllers() : nullptr;
+                 pkController; pkController = pkController->GetNext()) {
+                pkController->OnPreDisplay();
+            }
+        }
+    }
+    NiObject* apkScene[1] = {spRoot};
+    bool bOk = WriteScene(kFolder + "/morph_scene.nif", apkScene, 1);
+
+    NiRefPtr<NiGeomMorpherController> spNoData = new NiGeomMorpherController;
+    NiRefPtr<NiGeomMorpherController> spNoTarget = new NiGeomMorpherController;
+    spNoTarget->SetMorphData(MorphTargets(2, false));
+    spNoTarget->SetInterpolator(new NiFloatInterpolator(0.5f), 0);
+    NiObject* apkAlone[2] = {spNoData, spNoTarget};
+    bOk &= WriteScene(kFolder + "/morph_alone.nif", apkAlone, 2);
+
+    const struct {
+        const char* m_pcName;
+        std::uint32_t m_uiVersion;
+    } akOld[] = {
+        {"morph_4_2_2_0.nif", NiStreamVersion(4, 2, 2, 0)},
+        {"morph_10_0_1_0.nif", NiStreamVersion(10, 0, 1, 0)},
+        {"morph_10_0_1_1.nif", NiStreamVersion(10, 0, 1, 1)},
+        {"morph_10_0_1_2.nif", NiStreamVersion(10, 0, 1, 2)},
+        {"morph_10_1_0_103.nif", NiStreamVersion(10, 1, 0, 103)},
+        {"morph_10_1_0_104.nif", NiStreamVersion(10, 1, 0, 104)},
+    };
+    for (const auto& kOld : akOld) {
+        bOk &= WriteOldMorphFile(kFolder + "/" + kOld.m_pcName, kOld.m_uiVersion);
+    }
+    return bOk;
+}
+
 } // namespace
 
 int main(int iArgc, char** ppcArgv) {
@@ -762,6 +958,7 @@ int main(int iArgc, char** ppcArgv) {
         bOk &= WriteControllerSeeds(kFolder);
         bOk &= WriteLookAtSeeds(kFolder);
         bOk &= WriteLegacyControllerSeeds(kFolder);
+        bOk &= WriteMorphControllerSeeds(kFolder);
     }
     NiShutdown();
     return bOk ? 0 : 1;

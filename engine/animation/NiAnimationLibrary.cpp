@@ -24,6 +24,7 @@
 #include "engine/animation/NiColorInterpolator.h"
 #include "engine/animation/NiFloatData.h"
 #include "engine/animation/NiFloatInterpolator.h"
+#include "engine/animation/NiGeomMorpherController.h"
 #include "engine/animation/NiLookAtController.h"
 #include "engine/animation/NiLookAtInterpolator.h"
 #include "engine/animation/NiMorphData.h"
@@ -98,6 +99,8 @@ const AnimationClass g_akAnimationClasses[] = {
     // The look-at interpolator and controller.
     {"NiLookAtController", NiLookAtController::CreateObject},
     {"NiLookAtInterpolator", NiLookAtInterpolator::CreateObject},
+    // The geometry morph controller.
+    {"NiGeomMorpherController", NiGeomMorpherController::CreateObject},
     // The legacy controllers that evaluate their own key data.
     {"NiPathController", NiPathController::CreateObject},
     {"NiRollController", NiRollController::CreateObject},
