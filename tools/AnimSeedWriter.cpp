@@ -9,12 +9,15 @@
 // scenes animated by transform controllers, look-at interpolators and controllers (every axis
 // and flip, sub-interpolators, a bound interpolator beside its scene, and controllers of
 // 10.0.1.1 and 10.0.1.2), scenes of the legacy path, roll and UV controllers (also in their
-// older forms), and scenes of morphed shapes (also in the older forms of the morph controller).
+// older forms), scenes of morphed shapes (also in the older forms of the morph controller), and
+// a scene of lights and extra data driven by the visibility, light and extra-data controllers
+// (also in their older forms).
 
 #include <cfloat>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -32,9 +35,19 @@
 #include "engine/animation/NiBlendAccumTransformInterpolator.h"
 #include "engine/animation/NiBlendFloatInterpolator.h"
 #include "engine/animation/NiBlendTransformInterpolator.h"
+#include "engine/animation/NiBoolData.h"
+#include "engine/animation/NiBoolInterpolator.h"
+#include "engine/animation/NiColorData.h"
+#include "engine/animation/NiColorExtraDataController.h"
+#include "engine/animation/NiColorInterpolator.h"
 #include "engine/animation/NiFloatData.h"
+#include "engine/animation/NiFloatExtraDataController.h"
 #include "engine/animation/NiFloatInterpolator.h"
+#include "engine/animation/NiFloatsExtraDataController.h"
+#include "engine/animation/NiFloatsExtraDataPoint3Controller.h"
 #include "engine/animation/NiGeomMorpherController.h"
+#include "engine/animation/NiLightColorController.h"
+#include "engine/animation/NiLightDimmerController.h"
 #include "engine/animation/NiLookAtController.h"
 #include "engine/animation/NiLookAtInterpolator.h"
 #include "engine/animation/NiMorphData.h"
@@ -49,11 +62,17 @@
 #include "engine/animation/NiTransformInterpolator.h"
 #include "engine/animation/NiUVController.h"
 #include "engine/animation/NiUVData.h"
+#include "engine/animation/NiVisController.h"
 #include "engine/core/geometry/NiTriShape.h"
 #include "engine/core/geometry/NiTriShapeData.h"
 #include "engine/core/geometry/tests/GeometryDataBytes.h"
+#include "engine/core/object/NiColorExtraData.h"
+#include "engine/core/object/NiFloatExtraData.h"
+#include "engine/core/object/NiFloatsExtraData.h"
 #include "engine/core/object/NiObjectStream.h"
+#include "engine/core/scene/NiAmbientLight.h"
 #include "engine/core/scene/NiNode.h"
+#include "engine/core/scene/NiPointLight.h"
 #include "engine/startup/NiCoreLibrary.h"
 #include "engine/startup/tests/SceneFileWriter.h"
 #include "platform/system/ClientPath.h"
@@ -933,6 +952,211 @@ bool WriteMorphControllerSeeds(const std::string& kFolder) {
     return bOk;
 }
 
+// ---- visibility, light and extra-data controllers ----
+
+// SampleBoolData / SampleColorData
+//   Three sample step bool keys, or three sample linear colour keys.
+NiBoolData* SampleBoolData() {
+    NiBoolData* pkData = new NiBoolData;
+    pkData->ReplaceKeys(
+        static_cast<NiBoolKey*>(MakeSampleKeys(NiKeyLibrary::BOOLKEY, NiKeyLibrary::STEPKEY, 3)), 3,
+        NiKeyLibrary::STEPKEY);
+    return pkData;
+}
+NiColorData* SampleColorData() {
+    NiColorData* pkData = new NiColorData;
+    pkData->ReplaceKeys(
+        static_cast<NiColorKey*>(MakeSampleKeys(NiKeyLibrary::COLORKEY, NiKeyLibrary::LINKEY, 3)),
+        3, NiKeyLibrary::LINKEY);
+    return pkData;
+}
+
+// Drive
+//   pkController driving pkTarget over the key range 0 to 2, looping; returns it.
+template <class T>
+T* Drive(T* pkController, NiObjectNET* pkTarget) {
+    pkController->SetCycleType(NiTimeController::LOOP);
+    pkController->SetLoKeyTime(0.0f);
+    pkController->SetHiKeyTime(2.0f);
+    pkController->SetTarget(pkTarget);
+    return pkController;
+}
+
+// WriteOldController
+//   A file of uiVersion: a node (object 0) carrying Glow, Blend and Tint extra data (objects 2
+//   to 4) and the ambient light Fill (object 5) as its child, the controller (object 1) on the
+//   object uiTarget with the controller word usWord, its own fields, and an object 6 when
+//   pcObject is given.
+bool WriteOldController(const std::string& kPath, std::uint32_t uiVersion, const char* pcController,
+                        std::uint32_t uiTarget, std::uint16_t usWord,
+                        const std::function<void(ByteBuilder&)>& fnOwnFields, const char* pcObject,
+                        const std::function<void(ByteBuilder&)>& fnObject) {
+    std::vector<std::string> kClasses = {"NiNode",           pcController,
+                                         "NiFloatExtraData", "NiFloatsExtraData",
+                                         "NiColorExtraData", "NiAmbientLight"};
+    if (pcObject) {
+        kClasses.emplace_back(pcObject);
+    }
+    SceneFile kFile(uiVersion, kClasses);
+    kFile.BeginObjectNET(0, "Panel", uiTarget == 0 ? 1 : NULL_LINK, {2, 3, 4})
+        .AVObject({})
+        .Node({5});
+    ByteBuilder& kBytes = kFile.BeginObject(1).Bytes();
+    kBytes.U32(NULL_LINK).U16(usWord).Float(1).Float(0).Float(0).Float(2).U32(uiTarget);
+    if (uiVersion == NiStreamVersion(10, 0, 1, 1)) {
+        kBytes.U8(0);
+    }
+    fnOwnFields(kBytes);
+    kFile.BeginObject(2).Bytes().SizedText("Glow").Float(0.5f);
+    kFile.BeginObject(3).Bytes().SizedText("Blend").U32(7);
+    for (int i = 0; i < 7; i++) {
+        kBytes.Float(static_cast<float>(i));
+    }
+    kFile.BeginObject(4).Bytes().SizedText("Tint").Float(1).Float(1).Float(1).Float(1);
+    kFile.BeginObjectNET(5, "Fill", uiTarget == 5 ? 1 : NULL_LINK).AVObject({}).DynamicEffect();
+    kBytes.Float(1).Float(1).Float(1).Float(1).Float(1).Float(1).Float(1).Float(1).Float(1).Float(
+        1);
+    if (pcObject) {
+        kFile.BeginObject(6);
+        fnObject(kBytes);
+    }
+    return WriteBytes(kPath, kFile.Finish());
+}
+
+// A scene of a lamp node switched by a visibility controller, an ambient light whose ambient
+// colour and a point light whose diffuse colour and dimmer are animated (one dimmer
+// manager-controlled over a blend), and a panel whose float, float-array (indices -1, 2, 4, 5
+// and past the array) and colour extra data are animated, one controller naming extra data the
+// panel lacks; updated at a few times. Each controller alone; and old forms: a light colour
+// controller of 10.0.1.0 with its flags in the controller word (40, the ambient colour) and of
+// 10.1.0.103 with its own field, visibility, float, floats and colour controllers of 10.1.0.103
+// linking key data, floats-point controllers of 10.1.0.103 and 10.1.0.106, a floats controller
+// of 10.1.0.106.
+bool WriteLightAndExtraDataControllerSeeds(const std::string& kFolder) {
+    NiRefPtr<NiNode> spRoot = new NiNode;
+    spRoot->SetName("Scene Root");
+    NiNode* pkLamp = new NiNode;
+    pkLamp->SetName("Lamp");
+    spRoot->AttachChild(pkLamp);
+    Drive(new NiVisController(new NiBoolInterpolator(SampleBoolData())), pkLamp);
+
+    NiAmbientLight* pkFill = new NiAmbientLight;
+    pkFill->SetName("Fill");
+    spRoot->AttachChild(pkFill);
+    Drive(new NiLightColorController(new NiPoint3Interpolator(LegacyPath(
+              {0, 1, 2}, {NiPoint3(0.5f, 2.0f, -1.0f), NiPoint3(0, 0, 1), NiPoint3(1, 1, 1)}))),
+          pkFill)
+        ->SetLightColorFlags(0x0001);
+    NiPointLight* pkBulb = new NiPointLight;
+    pkBulb->SetName("Bulb");
+    spRoot->AttachChild(pkBulb);
+    Drive(new NiLightColorController(new NiPoint3Interpolator(NiPoint3(0.25f, 0.5f, 0.75f))),
+          pkBulb)
+        ->SetLightColorFlags(0x0002);
+    Drive(new NiLightDimmerController(new NiFloatInterpolator(LegacyPercents({0, 2}, {1, 2.5f}))),
+          pkBulb);
+    NiRefPtr<NiBlendFloatInterpolator> spBlend = new NiBlendFloatInterpolator(true, 0.0f, 2);
+    spBlend->AddBlendItem(new NiFloatInterpolator(0.5f), 1.0f, 0, 1.0f);
+    spBlend->SetTime(0.5f, 0);
+    Drive(new NiLightDimmerController(spBlend), pkFill)->SetManagerControlled(true);
+
+    NiNode* pkPanel = new NiNode;
+    pkPanel->SetName("Panel");
+    spRoot->AttachChild(pkPanel);
+    const float afBlend[7] = {0, 1, 2, 3, 4, 5, 6};
+    pkPanel->AddExtraData("Glow", new NiFloatExtraData(0.5f));
+    pkPanel->AddExtraData("Blend", new NiFloatsExtraData(7, afBlend));
+    pkPanel->AddExtraData("Tint", new NiColorExtraData(1, 1, 1, 1));
+    Drive(new NiFloatExtraDataController("Glow",
+                                         new NiFloatInterpolator(LegacyPercents({0, 2}, {0, 4}))),
+          pkPanel);
+    for (std::int32_t iIndex : {-1, 2, 7}) {
+        Drive(new NiFloatsExtraDataController(
+                  "Blend", iIndex, new NiFloatInterpolator(LegacyPercents({0, 2}, {10, 20}))),
+              pkPanel);
+    }
+    for (std::int32_t iIndex : {4, 5}) {
+        Drive(new NiFloatsExtraDataPoint3Controller(
+                  "Blend", iIndex,
+                  new NiPoint3Interpolator(
+                      LegacyPath({0, 2}, {NiPoint3(1, 2, 3), NiPoint3(3, 4, 5)}))),
+              pkPanel);
+    }
+    Drive(new NiColorExtraDataController("Tint", new NiColorInterpolator(SampleColorData())),
+          pkPanel);
+    Drive(
+        new NiColorExtraDataController("Missing", new NiColorInterpolator(NiColorRGBA(1, 0, 0, 1))),
+        pkPanel);
+    for (float fTime : {0.0f, 0.7f, 1.9f}) {
+        spRoot->Update(fTime);
+    }
+    NiObject* apkScene[1] = {spRoot};
+    bool bOk = WriteScene(kFolder + "/lightctrl_scene.nif", apkScene, 1);
+
+    NiRefPtr<NiObject> aspAlone[] = {
+        new NiVisController(new NiBoolInterpolator(SampleBoolData())),
+        new NiLightDimmerController(new NiFloatInterpolator(2.5f)),
+        new NiLightColorController(new NiPoint3Interpolator(NiPoint3(0.5f, 2.0f, -1.0f))),
+        new NiFloatExtraDataController("Glow", new NiFloatInterpolator(1.0f)),
+        new NiFloatsExtraDataController("Blend", 2, new NiFloatInterpolator(1.0f)),
+        new NiFloatsExtraDataPoint3Controller("Blend", 4,
+                                              new NiPoint3Interpolator(NiPoint3(1, 2, 3))),
+        new NiColorExtraDataController("Tint", new NiColorInterpolator(SampleColorData()))};
+    NiObject* apkAlone[7];
+    for (int i = 0; i < 7; i++) {
+        apkAlone[i] = aspAlone[i];
+    }
+    bOk &= WriteScene(kFolder + "/lightctrl_alone.nif", apkAlone, 7);
+
+    const std::uint32_t V100 = NiStreamVersion(10, 0, 1, 0);
+    const std::uint32_t V103 = NiStreamVersion(10, 1, 0, 103);
+    const std::uint32_t V106 = NiStreamVersion(10, 1, 0, 106);
+    const auto fnPosKeys = [](ByteBuilder& kB) {
+        kB.U32(2).U32(NiKeyLibrary::LINKEY);
+        kB.Float(0).Float(0.5f).Float(2).Float(-1).Float(2).Float(0).Float(0).Float(1);
+    };
+    const auto fnFloatKeys = [](ByteBuilder& kB) {
+        kB.U32(2).U32(NiKeyLibrary::LINKEY).Float(0).Float(0).Float(2).Float(4);
+    };
+    bOk &= WriteOldController(
+        kFolder + "/lightctrl_color_old.nif", V100, "NiLightColorController", 5, 40,
+        [](ByteBuilder& kB) { kB.U32(6); }, "NiPosData", fnPosKeys);
+    bOk &= WriteOldController(
+        kFolder + "/lightctrl_color_103.nif", V103, "NiLightColorController", 5, 0x0008,
+        [](ByteBuilder& kB) { kB.U16(1).U32(6); }, "NiPosData", fnPosKeys);
+    bOk &= WriteOldController(
+        kFolder + "/lightctrl_vis_103.nif", V103, "NiVisController", 0, 0x0008,
+        [](ByteBuilder& kB) { kB.U32(6); }, "NiVisData",
+        [](ByteBuilder& kB) { kB.U32(3).Float(0).U8(1).Float(1).U8(0).Float(2).U8(1); });
+    bOk &= WriteOldController(
+        kFolder + "/lightctrl_dimmer_103.nif", V103, "NiLightDimmerController", 5, 0x0008,
+        [](ByteBuilder&) {}, nullptr, nullptr);
+    bOk &= WriteOldController(
+        kFolder + "/extractrl_float_103.nif", V103, "NiFloatExtraDataController", 0, 0x0008,
+        [](ByteBuilder& kB) { kB.SizedText("Glow").U32(6); }, "NiFloatData", fnFloatKeys);
+    bOk &= WriteOldController(
+        kFolder + "/extractrl_floats_103.nif", V103, "NiFloatsExtraDataController", 0, 0x0008,
+        [](ByteBuilder& kB) { kB.SizedText("Blend").I32(2).U32(6); }, "NiFloatData", fnFloatKeys);
+    bOk &= WriteOldController(
+        kFolder + "/extractrl_floats_106.nif", V106, "NiFloatsExtraDataController", 0, 0x0008,
+        [](ByteBuilder& kB) { kB.U8(1).U32(6).SizedText("Blend").I32(6); }, "NiFloatInterpolator",
+        [](ByteBuilder& kB) { kB.Float(8).U32(NULL_LINK); });
+    bOk &= WriteOldController(
+        kFolder + "/extractrl_point3_103.nif", V103, "NiFloatsExtraDataPoint3Controller", 0, 0x0008,
+        [](ByteBuilder& kB) { kB.SizedText("Blend").I32(5); }, nullptr, nullptr);
+    bOk &= WriteOldController(
+        kFolder + "/extractrl_point3_106.nif", V106, "NiFloatsExtraDataPoint3Controller", 0, 0x0008,
+        [](ByteBuilder& kB) { kB.U8(0).U32(6).SizedText("Blend").I32(4); }, "NiPoint3Interpolator",
+        [](ByteBuilder& kB) { kB.Float(7).Float(8).Float(9).U32(NULL_LINK); });
+    bOk &= WriteOldController(
+        kFolder + "/extractrl_color_103.nif", V103, "NiColorExtraDataController", 0, 0x0008,
+        [](ByteBuilder& kB) { kB.SizedText("Tint").U32(6); }, "NiColorData",
+        [](ByteBuilder& kB) {
+            kB.U32(1).U32(NiKeyLibrary::LINKEY).Float(0).Float(0.5f).Float(0.25f).Float(1).Float(0);
+        });
+    return bOk;
+}
+
 } // namespace
 
 int main(int iArgc, char** ppcArgv) {
@@ -959,6 +1183,7 @@ int main(int iArgc, char** ppcArgv) {
         bOk &= WriteLookAtSeeds(kFolder);
         bOk &= WriteLegacyControllerSeeds(kFolder);
         bOk &= WriteMorphControllerSeeds(kFolder);
+        bOk &= WriteLightAndExtraDataControllerSeeds(kFolder);
     }
     NiShutdown();
     return bOk ? 0 : 1;

@@ -21,10 +21,16 @@
 #include "engine/animation/NiBoolInterpolator.h"
 #include "engine/animation/NiBoolTimelineInterpolator.h"
 #include "engine/animation/NiColorData.h"
+#include "engine/animation/NiColorExtraDataController.h"
 #include "engine/animation/NiColorInterpolator.h"
 #include "engine/animation/NiFloatData.h"
+#include "engine/animation/NiFloatExtraDataController.h"
 #include "engine/animation/NiFloatInterpolator.h"
+#include "engine/animation/NiFloatsExtraDataController.h"
+#include "engine/animation/NiFloatsExtraDataPoint3Controller.h"
 #include "engine/animation/NiGeomMorpherController.h"
+#include "engine/animation/NiLightColorController.h"
+#include "engine/animation/NiLightDimmerController.h"
 #include "engine/animation/NiLookAtController.h"
 #include "engine/animation/NiLookAtInterpolator.h"
 #include "engine/animation/NiMorphData.h"
@@ -42,6 +48,7 @@
 #include "engine/animation/NiTransformInterpolator.h"
 #include "engine/animation/NiUVController.h"
 #include "engine/animation/NiUVData.h"
+#include "engine/animation/NiVisController.h"
 #include "engine/core/object/NiLoaderRegistry.h"
 
 namespace {
@@ -105,6 +112,15 @@ const AnimationClass g_akAnimationClasses[] = {
     {"NiPathController", NiPathController::CreateObject},
     {"NiRollController", NiRollController::CreateObject},
     {"NiUVController", NiUVController::CreateObject},
+    // The visibility and light controllers.
+    {"NiLightColorController", NiLightColorController::CreateObject},
+    {"NiLightDimmerController", NiLightDimmerController::CreateObject},
+    {"NiVisController", NiVisController::CreateObject},
+    // The extra-data controllers.
+    {"NiColorExtraDataController", NiColorExtraDataController::CreateObject},
+    {"NiFloatExtraDataController", NiFloatExtraDataController::CreateObject},
+    {"NiFloatsExtraDataController", NiFloatsExtraDataController::CreateObject},
+    {"NiFloatsExtraDataPoint3Controller", NiFloatsExtraDataPoint3Controller::CreateObject},
 };
 
 bool g_bAnimationStarted = false;

@@ -188,9 +188,10 @@ TEST_F(NiStreamableRegistry, TheRoundTripCoversEveryCorePortalCollisionAndAnimat
     // key-based interpolators, the transform interpolator, the six blend interpolators and the
     // accumulating transform blend, the eight B-spline interpolators, the morph data, the path
     // interpolator, the transform controller, the look-at interpolator and controller, the
-    // legacy path, roll and UV controllers, and the geometry morph controller.
+    // legacy path, roll and UV controllers, the geometry morph controller, the visibility and
+    // two light controllers, and the four extra-data controllers.
     const std::vector<std::string> kNames = RegisteredClassNames();
-    EXPECT_EQ(kNames.size(), 121u);
+    EXPECT_EQ(kNames.size(), 128u);
     for (const char* pcName :
          {"NiNode", "NiCollisionSwitch", "NiScreenPolygon", "NiRoom", "NiCollisionData",
           "NiTextKeyExtraData", "NiStringPalette", "NiFloatData", "NiPosData", "NiRotData",
@@ -219,7 +220,12 @@ TEST_F(NiStreamableRegistry, TheRoundTripCoversEveryCorePortalCollisionAndAnimat
           // legacy controllers
           "NiPathController", "NiRollController", "NiUVController",
           // geometry morph controller
-          "NiGeomMorpherController"}) {
+          "NiGeomMorpherController",
+          // visibility and light controllers
+          "NiVisController", "NiLightDimmerController", "NiLightColorController",
+          // extra-data controllers
+          "NiFloatExtraDataController", "NiFloatsExtraDataController",
+          "NiFloatsExtraDataPoint3Controller", "NiColorExtraDataController"}) {
         EXPECT_TRUE(std::binary_search(kNames.begin(), kNames.end(), pcName)) << pcName;
     }
     EXPECT_FALSE(std::binary_search(kNames.begin(), kNames.end(), "NiWall"));
