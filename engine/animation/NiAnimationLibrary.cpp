@@ -1,5 +1,6 @@
 #include "engine/animation/NiAnimationLibrary.h"
 
+#include "engine/animation/NiAlphaController.h"
 #include "engine/animation/NiBSplineBasisData.h"
 #include "engine/animation/NiBSplineColorInterpolator.h"
 #include "engine/animation/NiBSplineCompColorInterpolator.h"
@@ -22,10 +23,12 @@
 #include "engine/animation/NiBoolTimelineInterpolator.h"
 #include "engine/animation/NiColorData.h"
 #include "engine/animation/NiColorInterpolator.h"
+#include "engine/animation/NiFlipController.h"
 #include "engine/animation/NiFloatData.h"
 #include "engine/animation/NiFloatInterpolator.h"
 #include "engine/animation/NiLookAtController.h"
 #include "engine/animation/NiLookAtInterpolator.h"
+#include "engine/animation/NiMaterialColorController.h"
 #include "engine/animation/NiMorphData.h"
 #include "engine/animation/NiPathController.h"
 #include "engine/animation/NiPathInterpolator.h"
@@ -36,6 +39,7 @@
 #include "engine/animation/NiRotData.h"
 #include "engine/animation/NiStringPalette.h"
 #include "engine/animation/NiTextKeyExtraData.h"
+#include "engine/animation/NiTextureTransformController.h"
 #include "engine/animation/NiTransformController.h"
 #include "engine/animation/NiTransformData.h"
 #include "engine/animation/NiTransformInterpolator.h"
@@ -102,6 +106,11 @@ const AnimationClass g_akAnimationClasses[] = {
     {"NiPathController", NiPathController::CreateObject},
     {"NiRollController", NiRollController::CreateObject},
     {"NiUVController", NiUVController::CreateObject},
+    // The material and texture property controllers.
+    {"NiAlphaController", NiAlphaController::CreateObject},
+    {"NiFlipController", NiFlipController::CreateObject},
+    {"NiMaterialColorController", NiMaterialColorController::CreateObject},
+    {"NiTextureTransformController", NiTextureTransformController::CreateObject},
 };
 
 bool g_bAnimationStarted = false;
