@@ -187,10 +187,11 @@ TEST_F(NiStreamableRegistry, TheRoundTripCoversEveryCorePortalCollisionAndAnimat
     // names of the transform and bool data, the B-spline control points and basis, the six
     // key-based interpolators, the transform interpolator, the six blend interpolators and the
     // accumulating transform blend, the eight B-spline interpolators, the morph data, the path
-    // interpolator, the transform controller, the look-at interpolator and controller, and the
-    // legacy path, roll and UV controllers.
+    // interpolator, the transform controller, the look-at interpolator and controller, the
+    // legacy path, roll and UV controllers, and the material colour, alpha, texture transform
+    // and flip controllers.
     const std::vector<std::string> kNames = RegisteredClassNames();
-    EXPECT_EQ(kNames.size(), 120u);
+    EXPECT_EQ(kNames.size(), 124u);
     for (const char* pcName :
          {"NiNode", "NiCollisionSwitch", "NiScreenPolygon", "NiRoom", "NiCollisionData",
           "NiTextKeyExtraData", "NiStringPalette", "NiFloatData", "NiPosData", "NiRotData",
@@ -217,7 +218,10 @@ TEST_F(NiStreamableRegistry, TheRoundTripCoversEveryCorePortalCollisionAndAnimat
           // look-at interpolator and controller
           "NiLookAtInterpolator", "NiLookAtController",
           // legacy controllers
-          "NiPathController", "NiRollController", "NiUVController"}) {
+          "NiPathController", "NiRollController", "NiUVController",
+          // material and texture property controllers
+          "NiMaterialColorController", "NiAlphaController", "NiTextureTransformController",
+          "NiFlipController"}) {
         EXPECT_TRUE(std::binary_search(kNames.begin(), kNames.end(), pcName)) << pcName;
     }
     EXPECT_FALSE(std::binary_search(kNames.begin(), kNames.end(), "NiWall"));
