@@ -52,7 +52,8 @@ public:
     //   Makes pkMap the animated map. Null drops the cached ID and succeeds. Otherwise, without
     //   a target pkProperty first becomes the target (false when there is none), and the map's
     //   position in the target's standard map array, else in its shader-map array, gives the
-    //   slot; the cached ID is dropped and the call succeeds. False for a map in neither array.
+    //   slot; the cached ID is dropped and the call succeeds. False for a map in neither array
+    //   (the map stays the cached map, and slot and ID stay as they were).
     bool SetTargetMap(NiTexturingProperty::Map* pkMap, NiTexturingProperty* pkProperty = nullptr);
 
     // GetTargetMap
