@@ -9,9 +9,10 @@
 // scenes animated by transform controllers, look-at interpolators and controllers (every axis
 // and flip, sub-interpolators, a bound interpolator beside its scene, and controllers of
 // 10.0.1.1 and 10.0.1.2), scenes of the legacy path, roll and UV controllers (also in their
-// older forms), scenes of morphed shapes (also in the older forms of the morph controller), and
-// a scene of lights and extra data driven by the visibility, light and extra-data controllers
-// (also in their older forms).
+// older forms), scenes of morphed shapes (also in the older forms of the morph controller), a
+// scene of lights and extra data driven by the visibility, light and extra-data controllers,
+// and scenes of the material colour, alpha, texture transform and flip controllers on a shape's
+// material and texturing property (all also in their older forms).
 
 #include <cfloat>
 #include <cstddef>
@@ -21,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/animation/NiAlphaController.h"
 #include "engine/animation/NiAnimationLibrary.h"
 #include "engine/animation/NiBSplineBasisData.h"
 #include "engine/animation/NiBSplineColorInterpolator.h"
@@ -40,6 +42,7 @@
 #include "engine/animation/NiColorData.h"
 #include "engine/animation/NiColorExtraDataController.h"
 #include "engine/animation/NiColorInterpolator.h"
+#include "engine/animation/NiFlipController.h"
 #include "engine/animation/NiFloatData.h"
 #include "engine/animation/NiFloatExtraDataController.h"
 #include "engine/animation/NiFloatInterpolator.h"
@@ -50,6 +53,7 @@
 #include "engine/animation/NiLightDimmerController.h"
 #include "engine/animation/NiLookAtController.h"
 #include "engine/animation/NiLookAtInterpolator.h"
+#include "engine/animation/NiMaterialColorController.h"
 #include "engine/animation/NiMorphData.h"
 #include "engine/animation/NiPathController.h"
 #include "engine/animation/NiPathInterpolator.h"
@@ -58,6 +62,7 @@
 #include "engine/animation/NiRollController.h"
 #include "engine/animation/NiStringPalette.h"
 #include "engine/animation/NiTextKeyExtraData.h"
+#include "engine/animation/NiTextureTransformController.h"
 #include "engine/animation/NiTransformController.h"
 #include "engine/animation/NiTransformInterpolator.h"
 #include "engine/animation/NiUVController.h"
@@ -66,6 +71,7 @@
 #include "engine/core/geometry/NiTriShape.h"
 #include "engine/core/geometry/NiTriShapeData.h"
 #include "engine/core/geometry/tests/GeometryDataBytes.h"
+#include "engine/core/image/NiSourceTexture.h"
 #include "engine/core/object/NiColorExtraData.h"
 #include "engine/core/object/NiFloatExtraData.h"
 #include "engine/core/object/NiFloatsExtraData.h"
@@ -73,6 +79,8 @@
 #include "engine/core/scene/NiAmbientLight.h"
 #include "engine/core/scene/NiNode.h"
 #include "engine/core/scene/NiPointLight.h"
+#include "engine/core/texture/NiMaterialProperty.h"
+#include "engine/core/texture/NiTexturingProperty.h"
 #include "engine/startup/NiCoreLibrary.h"
 #include "engine/startup/tests/SceneFileWriter.h"
 #include "platform/system/ClientPath.h"
@@ -1157,6 +1165,237 @@ bool WriteLightAndExtraDataControllerSeeds(const std::string& kFolder) {
     return bOk;
 }
 
+// ---- material and texture property controllers ----
+
+// PropertySeedShape
+//   A new triangle named pcName carrying pkMaterial and pkTexturing.
+NiTriShape* PropertySeedShape(const char* pcName, NiMaterialProperty* pkMaterial,
+                              NiTexturingProperty* pkTexturing) {
+    NiPoint3* pkVertices = new NiPoint3[3]{{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
+    NiPoint2* pkTextures = new NiPoint2[3]{{0, 0}, {1, 0}, {0, 1}};
+    std::uint16_t* pusList = new std::uint16_t[3]{0, 1, 2};
+    NiTriShape* pkShape = new NiTriShape(3, pkVertices, nullptr, nullptr, pkTextures, 1,
+                                         NiGeometryData::NBT_METHOD_NONE, 1, pusList);
+    pkShape->SetName(pcName);
+    pkShape->AttachPropertyRef(pkMaterial);
+    pkShape->AttachPropertyRef(pkTexturing);
+    return pkShape;
+}
+
+// WithKeyRange
+//   pkController looping over the key range of its interpolator.
+template <class T>
+T* WithKeyRange(T* pkController) {
+    pkController->SetCycleType(NiTimeController::LOOP);
+    pkController->ResetKeyTimeRange();
+    return pkController;
+}
+
+// OldMaterialFile
+//   A file of uiVersion: node "Lit" carrying material "Mat", driven by a material colour
+//   controller (flags word usWord; from 10.0.1.2 the flags field usFlags) over position keys
+//   and an alpha controller over float keys.
+ByteBuilder OldMaterialFile(std::uint32_t uiVersion, std::uint16_t usWord, std::uint16_t usFlags) {
+    SceneFile kFile(uiVersion, {"NiNode", "NiMaterialProperty", "NiMaterialColorController",
+                                "NiAlphaController", "NiPosData", "NiFloatData"});
+    SceneFile::AVFields kLit;
+    kLit.m_kProperties = {1};
+    kFile.BeginObjectNET(0, "Lit").AVObject(kLit).Node({});
+    ByteBuilder& kBytes = kFile.BeginObjectNET(1, "Mat", 2).Bytes();
+    if (uiVersion < NiStreamVersion(10, 0, 1, 2)) {
+        kBytes.U16(1);
+    }
+    for (float f : {0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f}) {
+        kBytes.Float(f);
+    }
+    kBytes.Float(4.0f).Float(1.0f);
+    kFile.BeginObject(2);
+    kBytes.U32(3).U16(usWord).Float(1).Float(0).Float(0).Float(2).U32(1);
+    if (uiVersion == NiStreamVersion(10, 0, 1, 1)) {
+        kBytes.U8(0);
+    }
+    if (uiVersion >= NiStreamVersion(10, 0, 1, 2)) {
+        kBytes.U16(usFlags);
+    }
+    kBytes.U32(4);
+    kFile.BeginObject(3);
+    kBytes.U32(NULL_LINK).U16(0x0008).Float(1).Float(0).Float(0).Float(2).U32(1);
+    if (uiVersion == NiStreamVersion(10, 0, 1, 1)) {
+        kBytes.U8(1);
+    }
+    kBytes.U32(5);
+    kFile.BeginObject(4);
+    kBytes.U32(2).U32(NiKeyLibrary::LINKEY).Float(0).Float(0).Float(0).Float(0);
+    kBytes.Float(2).Float(1.5f).Float(-0.5f).Float(0.5f);
+    kFile.BeginObject(5);
+    kBytes.U32(3).U32(NiKeyLibrary::LINKEY).Float(0).Float(1).Float(1).Float(0).Float(2).Float(1);
+    return kFile.Finish();
+}
+
+// OldTexturingFile
+//   A file of 10.1.0.103: node "Flipped" carrying a texturing property with a base map (with a
+//   transform) and three shader maps, none with a texture, driven by an old flip controller
+//   onto shader map 2 (start 1, interval 0.5, three null texture links) and a texture
+//   transform controller of shader map 1's scale v over float keys.
+ByteBuilder OldTexturingFile() {
+    SceneFile kFile(NiStreamVersion(10, 1, 0, 103),
+                    {"NiNode", "NiTexturingProperty", "NiFlipController",
+                     "NiTextureTransformController", "NiFloatData"});
+    SceneFile::AVFields kFlipped;
+    kFlipped.m_kProperties = {1};
+    kFile.BeginObjectNET(0, "Flipped").AVObject(kFlipped).Node({});
+    ByteBuilder& kBytes = kFile.BeginObjectNET(1, "Tex", 2).Bytes();
+    kBytes.U32(NiTexturingProperty::APPLY_MODULATE).U32(1);
+    kBytes.U8(1).U32(NULL_LINK).U32(3).U32(1).U32(0).U16(0).U16(0).U8(1);
+    kBytes.Float(0.1f).Float(0.2f).Float(2).Float(3).Float(0.3f).U32(0).Float(0.5f).Float(0.5f);
+    kBytes.U32(3);
+    for (std::uint32_t ui = 0; ui < 3; ui++) {
+        kBytes.U8(1).U32(NULL_LINK).U32(3).U32(1).U32(0).U16(0).U16(0).U8(0).U32(10 + ui);
+    }
+    kFile.BeginObject(2);
+    kBytes.U32(3).U16(0x000C).Float(1).Float(0).Float(1).Float(2.5f).U32(1);
+    kBytes.U32(1026).Float(1.0f).Float(0.5f).U32(3).U32(NULL_LINK).U32(NULL_LINK).U32(NULL_LINK);
+    kFile.BeginObject(3);
+    kBytes.U32(NULL_LINK).U16(0x000C).Float(1).Float(0).Float(0).Float(1).U32(1);
+    kBytes.U8(1).U32(1).U32(NiTextureTransformController::TT_SCALE_V).U32(4);
+    kFile.BeginObject(4);
+    kBytes.U32(2).U32(NiKeyLibrary::LINKEY).Float(0).Float(1).Float(1).Float(3);
+    return kFile.Finish();
+}
+
+// A scene of the material and texture property controllers, updated at a few times: a shape
+// whose material is driven by material colour controllers of every selector (one with upper
+// flag bits, one of the unused selector 5) and an alpha controller, and whose texturing property
+// (base, dark and glow maps, shader maps 0 to 2) is driven by texture transform controllers of
+// a standard map, a shader map without a transform and a slot past the maps, and by flip
+// controllers onto the base map (values past the textures), shader map 2 (map 1026), without
+// textures and manager-controlled over a highest-weight blend; each controller alone; and older
+// forms: material and alpha controllers of 10.1.0.103 (key data), 10.0.1.0 and 10.0.1.1 (flags
+// 0x0048 in the controller word) and 10.0.1.2 (flags field), and an old flip controller with a
+// texture transform controller of 10.1.0.103.
+bool WriteMaterialControllerSeeds(const std::string& kFolder) {
+    const bool bPreload = NiSourceTexture::GetUsePreloading();
+    NiSourceTexture::SetUsePreloading(false);
+    std::vector<NiRefPtr<NiSourceTexture>> kTextures;
+    for (const char* pcName : {"flip0.dds", "flip1.dds", "flip2.dds", "flip3.dds", "base.dds"}) {
+        kTextures.push_back(
+            NiSourceTexture::Create(pcName, NiSourceTexture::GetDefaultFormatPrefs()));
+    }
+    NiSourceTexture::SetUsePreloading(bPreload);
+    for (const NiRefPtr<NiSourceTexture>& spTexture : kTextures) {
+        if (!spTexture) {
+            return false;
+        }
+    }
+
+    NiRefPtr<NiNode> spRoot = new NiNode;
+    spRoot->SetName("Scene Root");
+    NiMaterialProperty* pkMaterial = new NiMaterialProperty;
+    pkMaterial->SetName("Mat");
+    NiTexturingProperty* pkTexturing = new NiTexturingProperty;
+    pkTexturing->SetName("Tex");
+    pkTexturing->SetBaseMap(new NiTexturingProperty::Map(kTextures[4], 0));
+    pkTexturing->SetDarkMap(new NiTexturingProperty::Map(
+        nullptr, 0, NiTexturingProperty::CLAMP_S_WRAP_T, NiTexturingProperty::FILTER_TRILERP,
+        new NiTextureTransform(NiPoint2(0.1f, 0.2f), 0.3f, NiPoint2(2.0f, 3.0f),
+                               NiPoint2(0.5f, 0.5f), 1)));
+    pkTexturing->SetGlowMap(new NiTexturingProperty::Map(nullptr, 0));
+    for (std::uint32_t ui = 0; ui < 3; ui++) {
+        pkTexturing->SetShaderMap(
+            ui, new NiTexturingProperty::ShaderMap(nullptr, 0, NiTexturingProperty::WRAP_S_WRAP_T,
+                                                   NiTexturingProperty::FILTER_BILERP, 10 + ui));
+    }
+    spRoot->AttachChild(PropertySeedShape("Shape", pkMaterial, pkTexturing));
+
+    for (std::uint16_t usFlags :
+         {std::uint16_t{NiMaterialColorController::AMB},
+          std::uint16_t{NiMaterialColorController::DIFF}, std::uint16_t{0x00F2},
+          std::uint16_t{NiMaterialColorController::SELF_ILLUM}, std::uint16_t{5}}) {
+        NiRefPtr<NiPosData> spPath = LegacyPath(
+            {0, 1, 2}, {NiPoint3(0, 0, 0), NiPoint3(1.5f, -0.2f, 0.5f), NiPoint3(0.25f, 1, 1)});
+        NiMaterialColorController* pkColor =
+            WithKeyRange(new NiMaterialColorController(new NiPoint3Interpolator(spPath)));
+        pkColor->SetMaterialFlags(usFlags);
+        pkColor->SetTarget(pkMaterial);
+    }
+    WithKeyRange(new NiAlphaController(
+                     new NiFloatInterpolator(LegacyPercents({0, 1, 2}, {1, -0.5f, 0.25f}))))
+        ->SetTarget(pkMaterial);
+
+    NiTextureTransformController* pkDark = new NiTextureTransformController(
+        new NiFloatInterpolator(LegacyPercents({0, 2}, {0, 3.14159f})));
+    pkDark->SetMethod(NiTextureTransformController::TT_ROTATE);
+    pkDark->SetTargetMap(pkTexturing->GetDarkMap(), pkTexturing);
+    WithKeyRange(pkDark);
+    NiTextureTransformController* pkShader =
+        new NiTextureTransformController(new NiFloatInterpolator(LegacyPercents({0, 2}, {1, 3})));
+    pkShader->SetMethod(NiTextureTransformController::TT_SCALE_V);
+    pkShader->SetTargetMap(pkTexturing->GetShaderMapAt(2), pkTexturing);
+    WithKeyRange(pkShader);
+    // A slot past the property's maps: the slot of a decal of another property.
+    NiRefPtr<NiTexturingProperty> spDecals = new NiTexturingProperty;
+    spDecals->SetDecalMap(2, new NiTexturingProperty::Map(nullptr, 0));
+    NiTextureTransformController* pkPast =
+        new NiTextureTransformController(new NiFloatInterpolator(LegacyPercents({0, 2}, {0, 1})));
+    pkPast->SetMethod(NiTextureTransformController::TT_TRANSLATE_V);
+    pkPast->SetTargetMap(spDecals->GetDecalMap(2), spDecals);
+    pkPast->SetTarget(pkTexturing);
+    WithKeyRange(pkPast);
+
+    const struct {
+        std::uint32_t m_uiTargetMap;
+        std::uint32_t m_uiTextures;
+        float m_fLast;
+    } akFlips[] = {{NiTexturingProperty::BASE_INDEX, 4, 5.5f}, {1026, 3, 2.0f}, {1, 0, 3.0f}};
+    for (const auto& kFlip : akFlips) {
+        NiFlipController* pkFlip = new NiFlipController(
+            new NiFloatInterpolator(LegacyPercents({0, 2}, {-1.0f, kFlip.m_fLast})));
+        pkFlip->SetTargetMap(kFlip.m_uiTargetMap);
+        for (std::uint32_t ui = 0; ui < kFlip.m_uiTextures; ui++) {
+            pkFlip->SetTexture(kTextures[ui], ui);
+        }
+        pkFlip->SetTarget(pkTexturing);
+        WithKeyRange(pkFlip);
+    }
+    NiFlipController* pkManaged = new NiFlipController;
+    NiRefPtr<NiBlendInterpolator> spBlend =
+        pkManaged->MakeBlendInterpolator(0, true, false, 0.0f, 2);
+    spBlend->AddBlendItem(new NiFloatInterpolator(1.0f), 1.0f, 0, 1.0f);
+    spBlend->AddBlendItem(new NiFloatInterpolator(LegacyPercents({0, 1}, {0, 3})), 0.5f, 0, 1.0f);
+    pkManaged->SetInterpolator(spBlend);
+    pkManaged->SetManagerControlled(true);
+    pkManaged->SetTexture(kTextures[2], 0);
+    pkManaged->SetTexture(kTextures[3], 1);
+    pkManaged->SetTarget(pkTexturing);
+
+    for (float fTime : {0.0f, 0.7f, 1.9f}) {
+        spRoot->Update(fTime);
+    }
+    NiObject* apkScene[1] = {spRoot};
+    bool bOk = WriteScene(kFolder + "/material_scene.nif", apkScene, 1);
+
+    NiRefPtr<NiMaterialColorController> spColorAlone = new NiMaterialColorController;
+    NiRefPtr<NiAlphaController> spAlphaAlone = new NiAlphaController(new NiFloatInterpolator(0.5f));
+    NiRefPtr<NiTextureTransformController> spTransformAlone = new NiTextureTransformController;
+    NiRefPtr<NiFlipController> spFlipAlone = new NiFlipController;
+    spFlipAlone->SetTexture(kTextures[0], 2);
+    NiObject* apkAlone[4] = {spColorAlone, spAlphaAlone, spTransformAlone, spFlipAlone};
+    bOk &= WriteScene(kFolder + "/material_alone.nif", apkAlone, 4);
+
+    bOk &= WriteBytes(
+        kFolder + "/material_old_keydata.nif",
+        OldMaterialFile(NiStreamVersion(10, 1, 0, 103), 0x000C, NiMaterialColorController::DIFF));
+    bOk &= WriteBytes(kFolder + "/material_old_word_10010.nif",
+                      OldMaterialFile(NiStreamVersion(10, 0, 1, 0), 0x0048, 0));
+    bOk &= WriteBytes(kFolder + "/material_old_word_10011.nif",
+                      OldMaterialFile(NiStreamVersion(10, 0, 1, 1), 0x0048, 0));
+    bOk &= WriteBytes(
+        kFolder + "/material_old_field_10012.nif",
+        OldMaterialFile(NiStreamVersion(10, 0, 1, 2), 0x000C, NiMaterialColorController::SPEC));
+    bOk &= WriteBytes(kFolder + "/texturing_old_flip.nif", OldTexturingFile());
+    return bOk;
+}
+
 } // namespace
 
 int main(int iArgc, char** ppcArgv) {
@@ -1184,6 +1423,7 @@ int main(int iArgc, char** ppcArgv) {
         bOk &= WriteLegacyControllerSeeds(kFolder);
         bOk &= WriteMorphControllerSeeds(kFolder);
         bOk &= WriteLightAndExtraDataControllerSeeds(kFolder);
+        bOk &= WriteMaterialControllerSeeds(kFolder);
     }
     NiShutdown();
     return bOk ? 0 : 1;

@@ -1,5 +1,6 @@
 #include "engine/animation/NiAnimationLibrary.h"
 
+#include "engine/animation/NiAlphaController.h"
 #include "engine/animation/NiBSplineBasisData.h"
 #include "engine/animation/NiBSplineColorInterpolator.h"
 #include "engine/animation/NiBSplineCompColorInterpolator.h"
@@ -23,6 +24,7 @@
 #include "engine/animation/NiColorData.h"
 #include "engine/animation/NiColorExtraDataController.h"
 #include "engine/animation/NiColorInterpolator.h"
+#include "engine/animation/NiFlipController.h"
 #include "engine/animation/NiFloatData.h"
 #include "engine/animation/NiFloatExtraDataController.h"
 #include "engine/animation/NiFloatInterpolator.h"
@@ -33,6 +35,7 @@
 #include "engine/animation/NiLightDimmerController.h"
 #include "engine/animation/NiLookAtController.h"
 #include "engine/animation/NiLookAtInterpolator.h"
+#include "engine/animation/NiMaterialColorController.h"
 #include "engine/animation/NiMorphData.h"
 #include "engine/animation/NiPathController.h"
 #include "engine/animation/NiPathInterpolator.h"
@@ -43,6 +46,7 @@
 #include "engine/animation/NiRotData.h"
 #include "engine/animation/NiStringPalette.h"
 #include "engine/animation/NiTextKeyExtraData.h"
+#include "engine/animation/NiTextureTransformController.h"
 #include "engine/animation/NiTransformController.h"
 #include "engine/animation/NiTransformData.h"
 #include "engine/animation/NiTransformInterpolator.h"
@@ -121,6 +125,11 @@ const AnimationClass g_akAnimationClasses[] = {
     {"NiFloatExtraDataController", NiFloatExtraDataController::CreateObject},
     {"NiFloatsExtraDataController", NiFloatsExtraDataController::CreateObject},
     {"NiFloatsExtraDataPoint3Controller", NiFloatsExtraDataPoint3Controller::CreateObject},
+    // The material and texture property controllers.
+    {"NiAlphaController", NiAlphaController::CreateObject},
+    {"NiFlipController", NiFlipController::CreateObject},
+    {"NiMaterialColorController", NiMaterialColorController::CreateObject},
+    {"NiTextureTransformController", NiTextureTransformController::CreateObject},
 };
 
 bool g_bAnimationStarted = false;

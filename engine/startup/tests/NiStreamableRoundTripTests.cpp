@@ -189,9 +189,10 @@ TEST_F(NiStreamableRegistry, TheRoundTripCoversEveryCorePortalCollisionAndAnimat
     // accumulating transform blend, the eight B-spline interpolators, the morph data, the path
     // interpolator, the transform controller, the look-at interpolator and controller, the
     // legacy path, roll and UV controllers, the geometry morph controller, the visibility and
-    // two light controllers, and the four extra-data controllers.
+    // two light controllers, the four extra-data controllers, and the material colour, alpha,
+    // texture transform and flip controllers.
     const std::vector<std::string> kNames = RegisteredClassNames();
-    EXPECT_EQ(kNames.size(), 128u);
+    EXPECT_EQ(kNames.size(), 132u);
     for (const char* pcName :
          {"NiNode", "NiCollisionSwitch", "NiScreenPolygon", "NiRoom", "NiCollisionData",
           "NiTextKeyExtraData", "NiStringPalette", "NiFloatData", "NiPosData", "NiRotData",
@@ -225,7 +226,10 @@ TEST_F(NiStreamableRegistry, TheRoundTripCoversEveryCorePortalCollisionAndAnimat
           "NiVisController", "NiLightDimmerController", "NiLightColorController",
           // extra-data controllers
           "NiFloatExtraDataController", "NiFloatsExtraDataController",
-          "NiFloatsExtraDataPoint3Controller", "NiColorExtraDataController"}) {
+          "NiFloatsExtraDataPoint3Controller", "NiColorExtraDataController",
+          // material and texture property controllers
+          "NiMaterialColorController", "NiAlphaController", "NiTextureTransformController",
+          "NiFlipController"}) {
         EXPECT_TRUE(std::binary_search(kNames.begin(), kNames.end(), pcName)) << pcName;
     }
     EXPECT_FALSE(std::binary_search(kNames.begin(), kNames.end(), "NiWall"));
