@@ -110,11 +110,12 @@ public:
         m_uiBoneMatrixForm = uiForm;
     }
 
-protected:
     // IsKeptByLoad
-    //   Whether pkObject outlives the load: it or an ancestor is a top-level object of it.
+    //   Whether pkObject outlives the load: it or an ancestor is a top-level object of it. The
+    //   objects that point at scene objects without holding them check theirs with it.
     static bool IsKeptByLoad(const NiObjectStream& kStream, const NiAVObject* pkObject);
 
+protected:
     // HasAllBones
     //   Whether the bones array holds a scene object for every bone record.
     bool HasAllBones() const;
