@@ -187,10 +187,11 @@ TEST_F(NiStreamableRegistry, TheRoundTripCoversEveryCorePortalCollisionAndAnimat
     // names of the transform and bool data, the B-spline control points and basis, the six
     // key-based interpolators, the transform interpolator, the six blend interpolators and the
     // accumulating transform blend, the eight B-spline interpolators, the morph data, the path
-    // interpolator, the transform controller, the look-at interpolator and controller, and the
-    // legacy path, roll and UV controllers.
+    // interpolator, the transform controller, the multi-target transform and bone
+    // level-of-detail controllers, the look-at interpolator and controller, and the legacy path,
+    // roll and UV controllers.
     const std::vector<std::string> kNames = RegisteredClassNames();
-    EXPECT_EQ(kNames.size(), 120u);
+    EXPECT_EQ(kNames.size(), 122u);
     for (const char* pcName :
          {"NiNode", "NiCollisionSwitch", "NiScreenPolygon", "NiRoom", "NiCollisionData",
           "NiTextKeyExtraData", "NiStringPalette", "NiFloatData", "NiPosData", "NiRotData",
@@ -213,7 +214,7 @@ TEST_F(NiStreamableRegistry, TheRoundTripCoversEveryCorePortalCollisionAndAnimat
           // path interpolator
           "NiPathInterpolator",
           // interpolator controllers
-          "NiTransformController",
+          "NiTransformController", "NiMultiTargetTransformController", "NiBoneLODController",
           // look-at interpolator and controller
           "NiLookAtInterpolator", "NiLookAtController",
           // legacy controllers
