@@ -11,14 +11,16 @@
 // 10.0.1.1 and 10.0.1.2), scenes of the legacy path, roll and UV controllers (also in their
 // older forms), scenes of morphed shapes (also in the older forms of the morph controller), a
 // scene of lights and extra data driven by the visibility, light and extra-data controllers,
-// and scenes of the material colour, alpha, texture transform and flip controllers on a shape's
-// material and texturing property (all also in their older forms).
+// scenes of the material colour, alpha, texture transform and flip controllers on a shape's
+// material and texturing property (all also in their older forms), and a skinned skeleton
+// driven by a multi-target transform controller and a bone level-of-detail controller.
 
 #include <cfloat>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -37,6 +39,7 @@
 #include "engine/animation/NiBlendAccumTransformInterpolator.h"
 #include "engine/animation/NiBlendFloatInterpolator.h"
 #include "engine/animation/NiBlendTransformInterpolator.h"
+#include "engine/animation/NiBoneLODController.h"
 #include "engine/animation/NiBoolData.h"
 #include "engine/animation/NiBoolInterpolator.h"
 #include "engine/animation/NiColorData.h"
@@ -55,6 +58,7 @@
 #include "engine/animation/NiLookAtInterpolator.h"
 #include "engine/animation/NiMaterialColorController.h"
 #include "engine/animation/NiMorphData.h"
+#include "engine/animation/NiMultiTargetTransformController.h"
 #include "engine/animation/NiPathController.h"
 #include "engine/animation/NiPathInterpolator.h"
 #include "engine/animation/NiPoint3Interpolator.h"
@@ -68,6 +72,8 @@
 #include "engine/animation/NiUVController.h"
 #include "engine/animation/NiUVData.h"
 #include "engine/animation/NiVisController.h"
+#include "engine/core/geometry/NiSkinData.h"
+#include "engine/core/geometry/NiSkinInstance.h"
 #include "engine/core/geometry/NiTriShape.h"
 #include "engine/core/geometry/NiTriShapeData.h"
 #include "engine/core/geometry/tests/GeometryDataBytes.h"
@@ -1396,6 +1402,121 @@ bool WriteMaterialControllerSeeds(const std::string& kFolder) {
     return bOk;
 }
 
+// ---- multi-target and bone level-of-detail controllers ----
+
+// SkinOver
+//   A skin instance of a four-vertex shape in pkRoot's space over the bones given, bone i
+//   moving the vertices from i on (i counted modulo 4) with weight 1 / (i + 1).
+NiSkinInstance* SkinOver(NiNode* pkRoot, const std::vector<NiNode*>& kBones) {
+    const auto uiBones = static_cast<std::uint32_t>(kBones.size());
+    std::unique_ptr<NiSkinData::BoneData[]> spData(new NiSkinData::BoneData[uiBones]);
+    std::unique_ptr<NiAVObject*[]> spBones(new NiAVObject*[uiBones]);
+    for (std::uint32_t ui = 0; ui < uiBones; ui++) {
+        NiSkinData::BoneData& kBone = spData[ui];
+        kBone.m_kBound = NiBound(NiPoint3::ZERO, 2.0f);
+        kBone.m_usVerts = static_cast<std::uint16_t>(4 - ui % 4);
+        kBone.m_pkBoneVertData.reset(new NiSkinData::BoneVertData[kBone.m_usVerts]);
+        for (std::uint16_t us = 0; us < kBone.m_usVerts; us++) {
+            kBone.m_pkBoneVertData[us].m_usVert = static_cast<std::uint16_t>(ui % 4 + us);
+            kBone.m_pkBoneVertData[us].m_fWeight = 1.0f / static_cast<float>(ui + 1);
+        }
+        spBones[ui] = kBones[ui];
+    }
+    return new NiSkinInstance(new NiSkinData(uiBones, std::move(spData), NiTransform()), pkRoot,
+                              std::move(spBones));
+}
+
+// A skeleton of three bones and three skinned shapes (one per level) under "Bip01": a
+// multi-target transform controller of five slots (one left empty) whose blends hold two
+// sample transform interpolators each, and a bone level-of-detail controller of four levels
+// with bone sets for levels 0 to 2, skin sets for levels 0 and 2 (1 absent, 3 beyond the sets;
+// one shape at two levels with two skins) and level 1 applied; updated at a few times with the
+// multi-target controller manager-controlled and not. Also each controller alone, one without
+// slots, and a multi-target controller of 10.1.0.106 (the manager byte) with a null link.
+bool WriteMultiTargetSeeds(const std::string& kFolder) {
+    std::vector<NiRefPtr<NiObject>> kSamples;
+    for (const KeyDataSample& kSample : TransformInterpolatorSamples()) {
+        kSamples.push_back(kSample.m_fnMake());
+    }
+    if (kSamples.size() < 4) {
+        return false;
+    }
+    NiRefPtr<NiNode> spRoot = new NiNode;
+    spRoot->SetName("Bip01");
+    std::vector<NiNode*> kBones;
+    for (const char* pcName : {"Bip01 Pelvis", "Bip01 Spine", "Bip01 Finger"}) {
+        NiNode* pkBone = new NiNode;
+        pkBone->SetName(pcName);
+        pkBone->SetSelectiveUpdate(true);
+        NiNode* pkParent = kBones.empty() ? static_cast<NiNode*>(spRoot) : kBones.back();
+        pkParent->AttachChild(pkBone);
+        kBones.push_back(pkBone);
+    }
+    std::vector<NiTriShape*> kShapes;
+    for (const char* pcName : {"Body LOD0", "Body LOD1", "Body LOD2"}) {
+        NiTriShape* pkShape = UVShape(pcName);
+        spRoot->AttachChild(pkShape);
+        kShapes.push_back(pkShape);
+    }
+
+    NiMultiTargetTransformController* pkMulti = new NiMultiTargetTransformController(5);
+    pkMulti->SetTarget(spRoot);
+    pkMulti->SetCycleType(NiTimeController::LOOP);
+    for (std::size_t ui = 0; ui < kBones.size(); ui++) {
+        const std::uint16_t usSlot = pkMulti->AddTarget(kBones[ui]);
+        auto* pkBlend =
+            NiDynamicCast<NiBlendTransformInterpolator>(pkMulti->GetInterpolator(usSlot));
+        for (std::size_t uiItem = 0; pkBlend && uiItem < 2; uiItem++) {
+            pkBlend->AddBlendItem(
+                NiDynamicCast<NiInterpolator>(kSamples[(ui * 2 + uiItem) % kSamples.size()]),
+                1.0f + static_cast<float>(uiItem), static_cast<std::int8_t>(uiItem), 1.0f);
+        }
+    }
+    pkMulti->AddTarget(kShapes[0]);
+
+    NiBoneLODController* pkLOD = new NiBoneLODController;
+    pkLOD->SetNumberOfBoneLODs(4);
+    for (std::uint32_t ui = 0; ui < 3; ui++) {
+        pkLOD->AddBone(ui, kBones[2 - ui]);
+        pkLOD->AddShape(kShapes[ui]);
+    }
+    pkLOD->AddSkin(0, kShapes[0], SkinOver(spRoot, kBones));
+    pkLOD->AddSkin(2, kShapes[2], SkinOver(spRoot, {kBones[0]}));
+    pkLOD->AddSkin(2, kShapes[1], SkinOver(spRoot, {kBones[0], kBones[1]}));
+    pkLOD->SetTarget(spRoot);
+    pkLOD->SetBoneLOD(2);
+    pkLOD->SetBoneLOD(1);
+
+    for (float fTime : {0.0f, 0.4f, 1.3f}) {
+        spRoot->Update(fTime);
+    }
+    NiObject* apkScene[1] = {spRoot};
+    bool bOk = WriteScene(kFolder + "/multitarget_scene.nif", apkScene, 1);
+    pkMulti->SetManagerControlled(true);
+    spRoot->Update(2.0f);
+    bOk &= WriteScene(kFolder + "/multitarget_managed.nif", apkScene, 1);
+
+    NiRefPtr<NiMultiTargetTransformController> spAlone = new NiMultiTargetTransformController(2);
+    NiRefPtr<NiMultiTargetTransformController> spNoSlots = new NiMultiTargetTransformController;
+    NiRefPtr<NiBoneLODController> spLODAlone = new NiBoneLODController;
+    spLODAlone->SetNumberOfBoneLODs(2);
+    NiObject* apkAlone[3] = {spAlone, spNoSlots, spLODAlone};
+    bOk &= WriteScene(kFolder + "/multitarget_alone.nif", apkAlone, 3);
+
+    SceneFile kFile(NiStreamVersion(10, 1, 0, 106),
+                    {"NiNode", "NiMultiTargetTransformController", "NiNode", "NiNode"});
+    kFile.BeginObjectNET(0, "Bip01", 1).AVObject({}).Node({2, 3});
+    ByteBuilder& kBytes = kFile.BeginObject(1).Bytes();
+    kBytes.U32(NULL_LINK).U16(0x000C).Float(1).Float(0).Float(0).Float(1).U32(0).U8(1);
+    kBytes.U16(3).U32(2).U32(NULL_LINK).U32(3);
+    SceneFile::AVFields kBone;
+    kBone.m_usFlags = 0x0012;
+    kFile.BeginObjectNET(2, "Bip01 Pelvis").AVObject(kBone).Node({});
+    kFile.BeginObjectNET(3, "Bip01 Spine").AVObject(kBone).Node({});
+    bOk &= WriteBytes(kFolder + "/multitarget_old.nif", kFile.Finish());
+    return bOk;
+}
+
 } // namespace
 
 int main(int iArgc, char** ppcArgv) {
@@ -1424,6 +1545,7 @@ int main(int iArgc, char** ppcArgv) {
         bOk &= WriteMorphControllerSeeds(kFolder);
         bOk &= WriteLightAndExtraDataControllerSeeds(kFolder);
         bOk &= WriteMaterialControllerSeeds(kFolder);
+        bOk &= WriteMultiTargetSeeds(kFolder);
     }
     NiShutdown();
     return bOk ? 0 : 1;

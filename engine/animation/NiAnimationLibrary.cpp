@@ -18,6 +18,7 @@
 #include "engine/animation/NiBlendPoint3Interpolator.h"
 #include "engine/animation/NiBlendQuaternionInterpolator.h"
 #include "engine/animation/NiBlendTransformInterpolator.h"
+#include "engine/animation/NiBoneLODController.h"
 #include "engine/animation/NiBoolData.h"
 #include "engine/animation/NiBoolInterpolator.h"
 #include "engine/animation/NiBoolTimelineInterpolator.h"
@@ -37,6 +38,7 @@
 #include "engine/animation/NiLookAtInterpolator.h"
 #include "engine/animation/NiMaterialColorController.h"
 #include "engine/animation/NiMorphData.h"
+#include "engine/animation/NiMultiTargetTransformController.h"
 #include "engine/animation/NiPathController.h"
 #include "engine/animation/NiPathInterpolator.h"
 #include "engine/animation/NiPoint3Interpolator.h"
@@ -107,6 +109,9 @@ const AnimationClass g_akAnimationClasses[] = {
     {"NiPathInterpolator", NiPathInterpolator::CreateObject},
     // The interpolator controllers.
     {"NiTransformController", NiTransformController::CreateObject},
+    // The multi-target transform and bone level-of-detail controllers.
+    {"NiMultiTargetTransformController", NiMultiTargetTransformController::CreateObject},
+    {"NiBoneLODController", NiBoneLODController::CreateObject},
     // The look-at interpolator and controller.
     {"NiLookAtController", NiLookAtController::CreateObject},
     {"NiLookAtInterpolator", NiLookAtInterpolator::CreateObject},

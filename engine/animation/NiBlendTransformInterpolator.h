@@ -66,6 +66,9 @@ protected:
     //   Each component mixed over the items with a normalised weight above 0 that deliver it;
     //   false when no component is delivered.
     bool BlendValues(float fTime, NiObjectNET* pkInterpTarget, NiQuatTransform& kValue);
+
+    // The multi-target controller holds its blends by value and copies them into its clone's.
+    friend class NiMultiTargetTransformController;
 };
 
 using NiBlendTransformInterpolatorPtr = NiRefPtr<NiBlendTransformInterpolator>;

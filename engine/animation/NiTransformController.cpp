@@ -68,17 +68,22 @@ void NiTransformController::Update(float fTime) {
     if (!m_spSource->UpdateTransform(m_fLastScaledTime, pkTarget, kValue)) {
         return;
     }
+    ApplyTransformValue(kValue, *pkTarget);
+}
+
+void NiTransformController::ApplyTransformValue(const NiQuatTransform& kValue,
+                                                NiAVObject& kTarget) {
     if (kValue.IsTranslateValid()) {
-        pkTarget->SetTranslate(kValue.GetTranslate());
+        kTarget.SetTranslate(kValue.GetTranslate());
     }
     if (kValue.IsRotateValid()) {
         NiMatrix3 kRotate;
         kValue.GetRotate().ToRotation(kRotate);
-        pkTarget->SetRotate(kRotate);
+        kTarget.SetRotate(kRotate);
     }
     if (kValue.IsScaleValid()) {
         // A mirrored scale cannot be kept in a uniform scale: it applies as its size.
-        pkTarget->SetScale(std::fabs(kValue.GetScale()));
+        kTarget.SetScale(std::fabs(kValue.GetScale()));
     }
 }
 

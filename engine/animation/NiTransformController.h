@@ -4,6 +4,9 @@
 
 #include "engine/animation/NiSingleInterpController.h"
 
+class NiAVObject;
+class NiQuatTransform;
+
 // Animates the local transform (translation, rotation, uniform scale) of one scene object from
 // an interpolator that delivers transforms. It answers IsTransformController, so that its
 // target takes the selective transform update. Bound by a controller sequence it plays a blend
@@ -81,6 +84,12 @@ public:
     // TargetSuitsInterpolation
     //   Whether pkTarget is a scene object (NiAVObject or derived); false for null.
     bool TargetSuitsInterpolation(NiObjectNET* pkTarget) const override;
+
+    // ApplyTransformValue
+    //   Writes the valid components of kValue into kTarget's local transform: the translation,
+    //   the rotation as a matrix and the absolute value of the scale. Invalid components leave
+    //   the target's as they are.
+    static void ApplyTransformValue(const NiQuatTransform& kValue, NiAVObject& kTarget);
 };
 
 using NiTransformControllerPtr = NiRefPtr<NiTransformController>;

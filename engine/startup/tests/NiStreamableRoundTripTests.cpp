@@ -187,12 +187,13 @@ TEST_F(NiStreamableRegistry, TheRoundTripCoversEveryCorePortalCollisionAndAnimat
     // names of the transform and bool data, the B-spline control points and basis, the six
     // key-based interpolators, the transform interpolator, the six blend interpolators and the
     // accumulating transform blend, the eight B-spline interpolators, the morph data, the path
-    // interpolator, the transform controller, the look-at interpolator and controller, the
-    // legacy path, roll and UV controllers, the geometry morph controller, the visibility and
-    // two light controllers, the four extra-data controllers, and the material colour, alpha,
-    // texture transform and flip controllers.
+    // interpolator, the transform controller, the multi-target transform and bone
+    // level-of-detail controllers, the look-at interpolator and controller, the legacy path,
+    // roll and UV controllers, the geometry morph controller, the visibility and two light
+    // controllers, the four extra-data controllers, and the material colour, alpha, texture
+    // transform and flip controllers.
     const std::vector<std::string> kNames = RegisteredClassNames();
-    EXPECT_EQ(kNames.size(), 132u);
+    EXPECT_EQ(kNames.size(), 134u);
     for (const char* pcName :
          {"NiNode", "NiCollisionSwitch", "NiScreenPolygon", "NiRoom", "NiCollisionData",
           "NiTextKeyExtraData", "NiStringPalette", "NiFloatData", "NiPosData", "NiRotData",
@@ -215,7 +216,7 @@ TEST_F(NiStreamableRegistry, TheRoundTripCoversEveryCorePortalCollisionAndAnimat
           // path interpolator
           "NiPathInterpolator",
           // interpolator controllers
-          "NiTransformController",
+          "NiTransformController", "NiMultiTargetTransformController", "NiBoneLODController",
           // look-at interpolator and controller
           "NiLookAtInterpolator", "NiLookAtController",
           // legacy controllers
