@@ -626,33 +626,6 @@ bool WriteLookAtSeeds(const std::string& kFolder) {
 
 // ---- legacy controllers ----
 
-// LegacyPath
-//   Position data of linear keys at the times and points.
-NiPosData* LegacyPath(const std::vector<float>& kTimes, const std::vector<NiPoint3>& kPoints) {
-    const auto uiNum = static_cast<std::uint32_t>(kTimes.size());
-    NiAnimKey* pkKeys =
-        NiKeyLibrary::GetOperations(NiKeyLibrary::POSKEY, NiKeyLibrary::LINKEY).NewArray(uiNum);
-    const std::uint8_t ucSize =
-        NiKeyLibrary::GetKeySize(NiKeyLibrary::POSKEY, NiKeyLibrary::LINKEY);
-    for (std::uint32_t ui = 0; ui < uiNum; ui++) {
-        auto* pkKey = static_cast<NiPosKey*>(NiKeyLibrary::GetKeyAt(pkKeys, ui, ucSize));
-        pkKey->m_fTime = kTimes[ui];
-        pkKey->m_kPos = kPoints[ui];
-    }
-    NiPosData* pkData = new NiPosData;
-    pkData->ReplaceKeys(static_cast<NiPosKey*>(pkKeys), uiNum, NiKeyLibrary::LINKEY);
-    return pkData;
-}
-
-// LegacyPercents
-//   Float data of linear keys at the times and values.
-NiFloatData* LegacyPercents(const std::vector<float>& kTimes, const std::vector<float>& kValues) {
-    NiFloatData* pkData = new NiFloatData;
-    pkData->ReplaceKeys(MakeLinearFloatKeys(kTimes, kValues),
-                        static_cast<std::uint32_t>(kTimes.size()), NiKeyLibrary::LINKEY);
-    return pkData;
-}
-
 // AddPathNode
 //   A new child of pkParent named pcName moved by a path controller over the data with the
 //   path flags and settings (key range 0 to 2, looping), rolled afterwards by a roll
@@ -707,15 +680,15 @@ bool WriteLegacyControllerSeeds(const std::string& kFolder) {
     NiRefPtr<NiNode> spRoot = new NiNode;
     spRoot->SetName("Scene Root");
     NiRefPtr<NiPosData> spCurve =
-        LegacyPath({0, 0.5f, 1}, {NiPoint3(0, 0, 0), NiPoint3(2, 1, 0), NiPoint3(10, 0, 3)});
-    NiRefPtr<NiFloatData> spPercent = LegacyPercents({0, 2}, {0, 1.25f});
+        MakeLinearPosData({0, 0.5f, 1}, {NiPoint3(0, 0, 0), NiPoint3(2, 1, 0), NiPoint3(10, 0, 3)});
+    NiRefPtr<NiFloatData> spPercent = MakeLinearFloatData({0, 2}, {0, 1.25f});
     using P = NiPathController;
     AddPathNode(spRoot, "Mover", spCurve, spPercent,
                 P::DEFAULT_PATH_FLAGS | P::CONSTANT_VELOCITY | P::FOLLOW | P::BANK | P::CURVE_FRAME,
-                1, LegacyPercents({0, 2}, {0, 1}));
-    AddPathNode(spRoot, "Follower", spCurve, LegacyPercents({0, 1, 2}, {-0.25f, 0.5f, 1}),
+                1, MakeLinearFloatData({0, 2}, {0, 1}));
+    AddPathNode(spRoot, "Follower", spCurve, MakeLinearFloatData({0, 1, 2}, {-0.25f, 0.5f, 1}),
                 P::DEFAULT_PATH_FLAGS | P::FOLLOW | P::FLIP, 2, nullptr);
-    AddPathNode(spRoot, "Stuck", LegacyPath({0}, {NiPoint3(1, 2, 3)}), spPercent,
+    AddPathNode(spRoot, "Stuck", MakeLinearPosData({0}, {NiPoint3(1, 2, 3)}), spPercent,
                 P::DEFAULT_PATH_FLAGS | P::CONSTANT_VELOCITY, 0, nullptr);
 
     NiRefPtr<NiUVData> spUV = new NiUVData;
@@ -741,7 +714,8 @@ bool WriteLegacyControllerSeeds(const std::string& kFolder) {
 
     NiRefPtr<NiUVController> spUVAlone = new NiUVController;
     spUVAlone->SetUVData(spUV);
-    NiRefPtr<NiRollController> spRollAlone = new NiRollController(LegacyPercents({0, 1}, {0, 3}));
+    NiRefPtr<NiRollController> spRollAlone =
+        new NiRollController(MakeLinearFloatData({0, 1}, {0, 3}));
     NiRefPtr<NiPathController> spPathAlone = new NiPathController;
     spPathAlone->SetPathData(spCurve);
     spPathAlone->SetPercentData(spPercent);
@@ -1057,7 +1031,7 @@ bool WriteLightAndExtraDataControllerSeeds(const std::string& kFolder) {
     NiAmbientLight* pkFill = new NiAmbientLight;
     pkFill->SetName("Fill");
     spRoot->AttachChild(pkFill);
-    Drive(new NiLightColorController(new NiPoint3Interpolator(LegacyPath(
+    Drive(new NiLightColorController(new NiPoint3Interpolator(MakeLinearPosData(
               {0, 1, 2}, {NiPoint3(0.5f, 2.0f, -1.0f), NiPoint3(0, 0, 1), NiPoint3(1, 1, 1)}))),
           pkFill)
         ->SetLightColorFlags(0x0001);
@@ -1067,7 +1041,8 @@ bool WriteLightAndExtraDataControllerSeeds(const std::string& kFolder) {
     Drive(new NiLightColorController(new NiPoint3Interpolator(NiPoint3(0.25f, 0.5f, 0.75f))),
           pkBulb)
         ->SetLightColorFlags(0x0002);
-    Drive(new NiLightDimmerController(new NiFloatInterpolator(LegacyPercents({0, 2}, {1, 2.5f}))),
+    Drive(new NiLightDimmerController(
+              new NiFloatInterpolator(MakeLinearFloatData({0, 2}, {1, 2.5f}))),
           pkBulb);
     NiRefPtr<NiBlendFloatInterpolator> spBlend = new NiBlendFloatInterpolator(true, 0.0f, 2);
     spBlend->AddBlendItem(new NiFloatInterpolator(0.5f), 1.0f, 0, 1.0f);
@@ -1081,19 +1056,19 @@ bool WriteLightAndExtraDataControllerSeeds(const std::string& kFolder) {
     pkPanel->AddExtraData("Glow", new NiFloatExtraData(0.5f));
     pkPanel->AddExtraData("Blend", new NiFloatsExtraData(7, afBlend));
     pkPanel->AddExtraData("Tint", new NiColorExtraData(1, 1, 1, 1));
-    Drive(new NiFloatExtraDataController("Glow",
-                                         new NiFloatInterpolator(LegacyPercents({0, 2}, {0, 4}))),
+    Drive(new NiFloatExtraDataController(
+              "Glow", new NiFloatInterpolator(MakeLinearFloatData({0, 2}, {0, 4}))),
           pkPanel);
     for (std::int32_t iIndex : {-1, 2, 7}) {
         Drive(new NiFloatsExtraDataController(
-                  "Blend", iIndex, new NiFloatInterpolator(LegacyPercents({0, 2}, {10, 20}))),
+                  "Blend", iIndex, new NiFloatInterpolator(MakeLinearFloatData({0, 2}, {10, 20}))),
               pkPanel);
     }
     for (std::int32_t iIndex : {4, 5}) {
         Drive(new NiFloatsExtraDataPoint3Controller(
                   "Blend", iIndex,
                   new NiPoint3Interpolator(
-                      LegacyPath({0, 2}, {NiPoint3(1, 2, 3), NiPoint3(3, 4, 5)}))),
+                      MakeLinearPosData({0, 2}, {NiPoint3(1, 2, 3), NiPoint3(3, 4, 5)}))),
               pkPanel);
     }
     Drive(new NiColorExtraDataController("Tint", new NiColorInterpolator(SampleColorData())),
@@ -1317,7 +1292,7 @@ bool WriteMaterialControllerSeeds(const std::string& kFolder) {
          {std::uint16_t{NiMaterialColorController::AMB},
           std::uint16_t{NiMaterialColorController::DIFF}, std::uint16_t{0x00F2},
           std::uint16_t{NiMaterialColorController::SELF_ILLUM}, std::uint16_t{5}}) {
-        NiRefPtr<NiPosData> spPath = LegacyPath(
+        NiRefPtr<NiPosData> spPath = MakeLinearPosData(
             {0, 1, 2}, {NiPoint3(0, 0, 0), NiPoint3(1.5f, -0.2f, 0.5f), NiPoint3(0.25f, 1, 1)});
         NiMaterialColorController* pkColor =
             WithKeyRange(new NiMaterialColorController(new NiPoint3Interpolator(spPath)));
@@ -1325,24 +1300,24 @@ bool WriteMaterialControllerSeeds(const std::string& kFolder) {
         pkColor->SetTarget(pkMaterial);
     }
     WithKeyRange(new NiAlphaController(
-                     new NiFloatInterpolator(LegacyPercents({0, 1, 2}, {1, -0.5f, 0.25f}))))
+                     new NiFloatInterpolator(MakeLinearFloatData({0, 1, 2}, {1, -0.5f, 0.25f}))))
         ->SetTarget(pkMaterial);
 
     NiTextureTransformController* pkDark = new NiTextureTransformController(
-        new NiFloatInterpolator(LegacyPercents({0, 2}, {0, 3.14159f})));
+        new NiFloatInterpolator(MakeLinearFloatData({0, 2}, {0, 3.14159f})));
     pkDark->SetMethod(NiTextureTransformController::TT_ROTATE);
     pkDark->SetTargetMap(pkTexturing->GetDarkMap(), pkTexturing);
     WithKeyRange(pkDark);
-    NiTextureTransformController* pkShader =
-        new NiTextureTransformController(new NiFloatInterpolator(LegacyPercents({0, 2}, {1, 3})));
+    NiTextureTransformController* pkShader = new NiTextureTransformController(
+        new NiFloatInterpolator(MakeLinearFloatData({0, 2}, {1, 3})));
     pkShader->SetMethod(NiTextureTransformController::TT_SCALE_V);
     pkShader->SetTargetMap(pkTexturing->GetShaderMapAt(2), pkTexturing);
     WithKeyRange(pkShader);
     // A slot past the property's maps: the slot of a decal of another property.
     NiRefPtr<NiTexturingProperty> spDecals = new NiTexturingProperty;
     spDecals->SetDecalMap(2, new NiTexturingProperty::Map(nullptr, 0));
-    NiTextureTransformController* pkPast =
-        new NiTextureTransformController(new NiFloatInterpolator(LegacyPercents({0, 2}, {0, 1})));
+    NiTextureTransformController* pkPast = new NiTextureTransformController(
+        new NiFloatInterpolator(MakeLinearFloatData({0, 2}, {0, 1})));
     pkPast->SetMethod(NiTextureTransformController::TT_TRANSLATE_V);
     pkPast->SetTargetMap(spDecals->GetDecalMap(2), spDecals);
     pkPast->SetTarget(pkTexturing);
@@ -1355,7 +1330,7 @@ bool WriteMaterialControllerSeeds(const std::string& kFolder) {
     } akFlips[] = {{NiTexturingProperty::BASE_INDEX, 4, 5.5f}, {1026, 3, 2.0f}, {1, 0, 3.0f}};
     for (const auto& kFlip : akFlips) {
         NiFlipController* pkFlip = new NiFlipController(
-            new NiFloatInterpolator(LegacyPercents({0, 2}, {-1.0f, kFlip.m_fLast})));
+            new NiFloatInterpolator(MakeLinearFloatData({0, 2}, {-1.0f, kFlip.m_fLast})));
         pkFlip->SetTargetMap(kFlip.m_uiTargetMap);
         for (std::uint32_t ui = 0; ui < kFlip.m_uiTextures; ui++) {
             pkFlip->SetTexture(kTextures[ui], ui);
@@ -1367,7 +1342,8 @@ bool WriteMaterialControllerSeeds(const std::string& kFolder) {
     NiRefPtr<NiBlendInterpolator> spBlend =
         pkManaged->MakeBlendInterpolator(0, true, false, 0.0f, 2);
     spBlend->AddBlendItem(new NiFloatInterpolator(1.0f), 1.0f, 0, 1.0f);
-    spBlend->AddBlendItem(new NiFloatInterpolator(LegacyPercents({0, 1}, {0, 3})), 0.5f, 0, 1.0f);
+    spBlend->AddBlendItem(new NiFloatInterpolator(MakeLinearFloatData({0, 1}, {0, 3})), 0.5f, 0,
+                          1.0f);
     pkManaged->SetInterpolator(spBlend);
     pkManaged->SetManagerControlled(true);
     pkManaged->SetTexture(kTextures[2], 0);

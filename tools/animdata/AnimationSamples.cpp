@@ -634,3 +634,67 @@ NiFloatKey* MakeLinearFloatKeys(const std::vector<float>& kTimes,
     }
     return static_cast<NiFloatKey*>(pkKeys);
 }
+
+NiPosKey* MakeLinearPosKeys(const std::vector<float>& kTimes,
+                            const std::vector<NiPoint3>& kPoints) {
+    const auto uiNum = static_cast<std::uint32_t>(kTimes.size());
+    NiAnimKey* pkKeys =
+        NiKeyLibrary::GetOperations(NiKeyLibrary::POSKEY, NiKeyLibrary::LINKEY).NewArray(uiNum);
+    const std::uint8_t ucSize =
+        NiKeyLibrary::GetKeySize(NiKeyLibrary::POSKEY, NiKeyLibrary::LINKEY);
+    for (std::uint32_t ui = 0; ui < uiNum; ui++) {
+        auto* pkKey = static_cast<NiPosKey*>(NiKeyLibrary::GetKeyAt(pkKeys, ui, ucSize));
+        pkKey->m_fTime = kTimes[ui];
+        pkKey->m_kPos = kPoints[ui];
+    }
+    return static_cast<NiPosKey*>(pkKeys);
+}
+
+NiFloatData* MakeLinearFloatData(const std::vector<float>& kTimes,
+                                 const std::vector<float>& kValues) {
+    NiFloatData* pkData = new NiFloatData;
+    pkData->ReplaceKeys(MakeLinearFloatKeys(kTimes, kValues),
+                        static_cast<std::uint32_t>(kTimes.size()), NiKeyLibrary::LINKEY);
+    return pkData;
+}
+
+NiPosData* MakeLinearPosData(const std::vector<float>& kTimes,
+                             const std::vector<NiPoint3>& kPoints) {
+    NiPosData* pkData = new NiPosData;
+    pkData->ReplaceKeys(MakeLinearPosKeys(kTimes, kPoints),
+                        static_cast<std::uint32_t>(kTimes.size()), NiKeyLibrary::LINKEY);
+    return pkData;
+}
+
+NiColorData* MakeLinearColorData(const std::vector<float>& kTimes,
+                                 const std::vector<NiColorRGBA>& kColors) {
+    const auto uiNum = static_cast<std::uint32_t>(kTimes.size());
+    NiAnimKey* pkKeys =
+        NiKeyLibrary::GetOperations(NiKeyLibrary::COLORKEY, NiKeyLibrary::LINKEY).NewArray(uiNum);
+    const std::uint8_t ucSize =
+        NiKeyLibrary::GetKeySize(NiKeyLibrary::COLORKEY, NiKeyLibrary::LINKEY);
+    for (std::uint32_t ui = 0; ui < uiNum; ui++) {
+        auto* pkKey = static_cast<NiColorKey*>(NiKeyLibrary::GetKeyAt(pkKeys, ui, ucSize));
+        pkKey->m_fTime = kTimes[ui];
+        pkKey->m_kColor = kColors[ui];
+    }
+    NiColorData* pkData = new NiColorData;
+    pkData->ReplaceKeys(static_cast<NiColorKey*>(pkKeys), uiNum, NiKeyLibrary::LINKEY);
+    return pkData;
+}
+
+NiBoolData* MakeStepBoolData(const std::vector<float>& kTimes, const std::vector<bool>& kValues) {
+    const auto uiNum = static_cast<std::uint32_t>(kTimes.size());
+    NiAnimKey* pkKeys =
+        NiKeyLibrary::GetOperations(NiKeyLibrary::BOOLKEY, NiKeyLibrary::STEPKEY).NewArray(uiNum);
+    const std::uint8_t ucSize =
+        NiKeyLibrary::GetKeySize(NiKeyLibrary::BOOLKEY, NiKeyLibrary::STEPKEY);
+    for (std::uint32_t ui = 0; ui < uiNum; ui++) {
+        auto* pkKey = static_cast<NiBoolKey*>(NiKeyLibrary::GetKeyAt(pkKeys, ui, ucSize));
+        pkKey->m_fTime = kTimes[ui];
+        pkKey->m_bBool = kValues[ui];
+    }
+    NiBoolData* pkData = new NiBoolData;
+    pkData->ReplaceKeys(static_cast<NiBoolKey*>(pkKeys), uiNum, NiKeyLibrary::STEPKEY);
+    return pkData;
+}

@@ -8,6 +8,11 @@
 #include "engine/animation/NiKeyLibrary.h"
 #include "engine/core/object/NiObject.h"
 
+class NiBoolData;
+class NiColorData;
+class NiFloatData;
+class NiPosData;
+
 // Sample key arrays and key data objects for the animation tests and the fuzz seeds: every key
 // data class holding every row it can hold.
 
@@ -16,6 +21,21 @@
 //   data it is given to takes it over).
 NiFloatKey* MakeLinearFloatKeys(const std::vector<float>& kTimes,
                                 const std::vector<float>& kValues);
+
+// MakeLinearPosKeys
+//   A new linear position key array of the given times and points (the caller owns it).
+NiPosKey* MakeLinearPosKeys(const std::vector<float>& kTimes, const std::vector<NiPoint3>& kPoints);
+
+// MakeLinearFloatData / MakeLinearPosData / MakeLinearColorData / MakeStepBoolData
+//   A new key data object of linear (bool: step) keys at the given times and values; the
+//   caller's first owner holds it.
+NiFloatData* MakeLinearFloatData(const std::vector<float>& kTimes,
+                                 const std::vector<float>& kValues);
+NiPosData* MakeLinearPosData(const std::vector<float>& kTimes,
+                             const std::vector<NiPoint3>& kPoints);
+NiColorData* MakeLinearColorData(const std::vector<float>& kTimes,
+                                 const std::vector<NiColorRGBA>& kColors);
+NiBoolData* MakeStepBoolData(const std::vector<float>& kTimes, const std::vector<bool>& kValues);
 
 // MakeSampleKeys
 //   uiNum keys of (content, type) made by the row, with times 0.5 apart and values (tangents,

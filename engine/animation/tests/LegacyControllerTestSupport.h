@@ -43,23 +43,6 @@ public:
     std::vector<NiPoint2> m_kDrawn;
 };
 
-// MakeLinearPosKeys
-//   A new linear position key array of the given times and points (the caller owns it).
-inline NiPosKey* MakeLinearPosKeys(const std::vector<float>& kTimes,
-                                   const std::vector<NiPoint3>& kPoints) {
-    const auto uiNum = static_cast<std::uint32_t>(kTimes.size());
-    NiAnimKey* pkKeys =
-        NiKeyLibrary::GetOperations(NiKeyLibrary::POSKEY, NiKeyLibrary::LINKEY).NewArray(uiNum);
-    const std::uint8_t ucSize =
-        NiKeyLibrary::GetKeySize(NiKeyLibrary::POSKEY, NiKeyLibrary::LINKEY);
-    for (std::uint32_t ui = 0; ui < uiNum; ui++) {
-        auto* pkKey = static_cast<NiPosKey*>(NiKeyLibrary::GetKeyAt(pkKeys, ui, ucSize));
-        pkKey->m_fTime = kTimes[ui];
-        pkKey->m_kPos = kPoints[ui];
-    }
-    return static_cast<NiPosKey*>(pkKeys);
-}
-
 // MakeQuarterCircleKeys
 //   Two Bezier position keys at times 0 and 1 bending from (r, 0, 0) to (0, r, 0) like a
 //   quarter circle of radius r, derived values computed (the caller owns the array).

@@ -100,34 +100,6 @@ T* Drive(T* pkController, NiObjectNET* pkTarget) {
     return pkController;
 }
 
-// FloatData / PosData / ColorData
-//   Linear keys at the times and values.
-NiFloatData* FloatData(const std::vector<float>& kTimes, const std::vector<float>& kValues) {
-    NiFloatData* pkData = new NiFloatData;
-    pkData->ReplaceKeys(MakeLinearFloatKeys(kTimes, kValues),
-                        static_cast<std::uint32_t>(kTimes.size()), K::LINKEY);
-    return pkData;
-}
-NiPosData* PosData(const std::vector<float>& kTimes, const std::vector<NiPoint3>& kPoints) {
-    NiPosData* pkData = new NiPosData;
-    pkData->ReplaceKeys(MakeLinearPosKeys(kTimes, kPoints),
-                        static_cast<std::uint32_t>(kTimes.size()), K::LINKEY);
-    return pkData;
-}
-NiColorData* ColorData(const std::vector<float>& kTimes, const std::vector<NiColorRGBA>& kColors) {
-    const auto uiNum = static_cast<std::uint32_t>(kTimes.size());
-    NiAnimKey* pkKeys = K::GetOperations(K::COLORKEY, K::LINKEY).NewArray(uiNum);
-    const std::uint8_t ucSize = K::GetKeySize(K::COLORKEY, K::LINKEY);
-    for (std::uint32_t ui = 0; ui < uiNum; ui++) {
-        auto* pkKey = static_cast<NiColorKey*>(K::GetKeyAt(pkKeys, ui, ucSize));
-        pkKey->m_fTime = kTimes[ui];
-        pkKey->m_kColor = kColors[ui];
-    }
-    NiColorData* pkData = new NiColorData;
-    pkData->ReplaceKeys(static_cast<NiColorKey*>(pkKeys), uiNum, K::LINKEY);
-    return pkData;
-}
-
 void ExpectNear(const std::vector<float>& kActual, const std::vector<float>& kExpected) {
     ASSERT_EQ(kActual.size(), kExpected.size());
     for (std::size_t ui = 0; ui < kActual.size(); ui++) {
@@ -156,18 +128,19 @@ std::vector<std::string> Lines(NiObject* pkObject) {
 
 TEST_F(ExtraDataControllerTest, EachControllerWritesItsExtraDataAtScriptedTimes) {
     PanelScene kScene;
+    Drive(new NiFloatExtraDataController(
+              "Glow", new NiFloatInterpolator(MakeLinearFloatData({0, 2}, {0, 4}))),
+          kScene.spPanel);
+    Drive(new NiFloatsExtraDataController(
+              "Blend", 2, new NiFloatInterpolator(MakeLinearFloatData({0, 2}, {10, 20}))),
+          kScene.spPanel);
     Drive(
-        new NiFloatExtraDataController("Glow", new NiFloatInterpolator(FloatData({0, 2}, {0, 4}))),
+        new NiFloatsExtraDataPoint3Controller("Blend", 4,
+                                              new NiPoint3Interpolator(MakeLinearPosData(
+                                                  {0, 2}, {NiPoint3(1, 2, 3), NiPoint3(3, 4, 5)}))),
         kScene.spPanel);
-    Drive(new NiFloatsExtraDataController("Blend", 2,
-                                          new NiFloatInterpolator(FloatData({0, 2}, {10, 20}))),
-          kScene.spPanel);
-    Drive(new NiFloatsExtraDataPoint3Controller(
-              "Blend", 4,
-              new NiPoint3Interpolator(PosData({0, 2}, {NiPoint3(1, 2, 3), NiPoint3(3, 4, 5)}))),
-          kScene.spPanel);
     Drive(new NiColorExtraDataController(
-              "Tint", new NiColorInterpolator(ColorData(
+              "Tint", new NiColorInterpolator(MakeLinearColorData(
                           {0, 2}, {NiColorRGBA(0, 0, 0, 0), NiColorRGBA(1, 0.5f, 0.25f, 1)}))),
           kScene.spPanel);
 
@@ -548,9 +521,9 @@ TEST_F(ExtraDataControllerTest, FloatArrayControllersDifferByIndex) {
 
 TEST_F(ExtraDataControllerTest, APanelRoundTripsAtTheWriteVersion) {
     PanelScene kScene;
-    Drive(
-        new NiFloatExtraDataController("Glow", new NiFloatInterpolator(FloatData({0, 2}, {0, 4}))),
-        kScene.spPanel);
+    Drive(new NiFloatExtraDataController(
+              "Glow", new NiFloatInterpolator(MakeLinearFloatData({0, 2}, {0, 4}))),
+          kScene.spPanel);
     Drive(new NiFloatsExtraDataController("Blend", 2, new NiBlendFloatInterpolator(true, 0.0f, 2)),
           kScene.spPanel)
         ->SetManagerControlled(true);

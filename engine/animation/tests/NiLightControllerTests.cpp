@@ -85,37 +85,6 @@ T* Drive(T* pkController, NiObjectNET* pkTarget) {
     return pkController;
 }
 
-// BoolData
-//   Step bool keys at the times and values.
-NiBoolData* BoolData(const std::vector<float>& kTimes, const std::vector<bool>& kValues) {
-    const auto uiNum = static_cast<std::uint32_t>(kTimes.size());
-    NiAnimKey* pkKeys = K::GetOperations(K::BOOLKEY, K::STEPKEY).NewArray(uiNum);
-    const std::uint8_t ucSize = K::GetKeySize(K::BOOLKEY, K::STEPKEY);
-    for (std::uint32_t ui = 0; ui < uiNum; ui++) {
-        auto* pkKey = static_cast<NiBoolKey*>(K::GetKeyAt(pkKeys, ui, ucSize));
-        pkKey->m_fTime = kTimes[ui];
-        pkKey->m_bBool = kValues[ui];
-    }
-    NiBoolData* pkData = new NiBoolData;
-    pkData->ReplaceKeys(static_cast<NiBoolKey*>(pkKeys), uiNum, K::STEPKEY);
-    return pkData;
-}
-
-// FloatData / PosData
-//   Linear keys at the times and values.
-NiFloatData* FloatData(const std::vector<float>& kTimes, const std::vector<float>& kValues) {
-    NiFloatData* pkData = new NiFloatData;
-    pkData->ReplaceKeys(MakeLinearFloatKeys(kTimes, kValues),
-                        static_cast<std::uint32_t>(kTimes.size()), K::LINKEY);
-    return pkData;
-}
-NiPosData* PosData(const std::vector<float>& kTimes, const std::vector<NiPoint3>& kPoints) {
-    NiPosData* pkData = new NiPosData;
-    pkData->ReplaceKeys(MakeLinearPosKeys(kTimes, kPoints),
-                        static_cast<std::uint32_t>(kTimes.size()), K::LINKEY);
-    return pkData;
-}
-
 void ExpectNear(const NiColor& kActual, const NiColor& kExpected) {
     EXPECT_NEAR(kActual.r, kExpected.r, 1e-5f);
     EXPECT_NEAR(kActual.g, kExpected.g, 1e-5f);
@@ -135,9 +104,9 @@ std::string LastLine(NiObject* pkObject) {
 TEST_F(LightControllerTest, VisibilityHidesAndShowsItsObjectAtScriptedTimes) {
     LightScene kScene;
     kScene.spLamp->SetAppCulled(true);
-    NiVisController* pkController =
-        Drive(new NiVisController(new NiBoolInterpolator(BoolData({0, 1, 2}, {true, false, true}))),
-              kScene.spLamp);
+    NiVisController* pkController = Drive(new NiVisController(new NiBoolInterpolator(
+                                              MakeStepBoolData({0, 1, 2}, {true, false, true}))),
+                                          kScene.spLamp);
     EXPECT_EQ(pkController->GetHiKeyTime(), 2.0f);
 
     const struct {
@@ -212,10 +181,10 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(LightControllerTest, LightColourAndDimmerFollowTheirKeysAtScriptedTimes) {
     LightScene kScene;
     // Diffuse keys from (0.5, 2, -1) to (0, 0, 1) over 0 to 2; dimmer keys 1 to 4.
-    Drive(new NiLightColorController(new NiPoint3Interpolator(
-              PosData({0, 2}, {NiPoint3(0.5f, 2.0f, -1.0f), NiPoint3(0.0f, 0.0f, 1.0f)}))),
+    Drive(new NiLightColorController(new NiPoint3Interpolator(MakeLinearPosData(
+              {0, 2}, {NiPoint3(0.5f, 2.0f, -1.0f), NiPoint3(0.0f, 0.0f, 1.0f)}))),
           kScene.spBulb);
-    Drive(new NiLightDimmerController(new NiFloatInterpolator(FloatData({0, 2}, {1, 4}))),
+    Drive(new NiLightDimmerController(new NiFloatInterpolator(MakeLinearFloatData({0, 2}, {1, 4}))),
           kScene.spFill);
 
     const struct {
@@ -477,14 +446,14 @@ TEST_F(LightControllerTest, AClonedSceneAnimatesItsOwnLightsAndKeepsTheFlagsWord
 TEST_F(LightControllerTest, ASceneRoundTripsAtTheWriteVersion) {
     LightScene kScene;
     NiLightColorController* pkColor =
-        Drive(new NiLightColorController(new NiPoint3Interpolator(
-                  PosData({0, 2}, {NiPoint3(0.5f, 2.0f, -1.0f), NiPoint3(0.0f, 0.0f, 1.0f)}))),
+        Drive(new NiLightColorController(new NiPoint3Interpolator(MakeLinearPosData(
+                  {0, 2}, {NiPoint3(0.5f, 2.0f, -1.0f), NiPoint3(0.0f, 0.0f, 1.0f)}))),
               kScene.spFill);
     pkColor->SetLightColorFlags(0x0103);
     NiLightDimmerController* pkDimmer = Drive(
         new NiLightDimmerController(new NiBlendFloatInterpolator(true, 0.0f, 2)), kScene.spBulb);
     pkDimmer->SetManagerControlled(true);
-    Drive(new NiVisController(new NiBoolInterpolator(BoolData({0, 1}, {false, true}))),
+    Drive(new NiVisController(new NiBoolInterpolator(MakeStepBoolData({0, 1}, {false, true}))),
           kScene.spLamp);
 
     const std::vector<std::uint8_t> kBytes = SaveToBytes(kScene.spRoot);

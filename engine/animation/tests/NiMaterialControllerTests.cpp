@@ -324,24 +324,6 @@ INSTANTIATE_TEST_SUITE_P(
                       SelectorCase{5, nullptr, {GREY, GREY, BLACK, BLACK}},
                       SelectorCase{7, nullptr, {GREY, GREY, BLACK, BLACK}}));
 
-// MakePosData
-//   Position data of linear keys at the times and points.
-NiPosData* MakePosData(const std::vector<float>& kTimes, const std::vector<NiPoint3>& kPoints) {
-    NiPosData* pkData = new NiPosData;
-    pkData->ReplaceKeys(MakeLinearPosKeys(kTimes, kPoints),
-                        static_cast<std::uint32_t>(kTimes.size()), K::LINKEY);
-    return pkData;
-}
-
-// MakeFloatData
-//   Float data of linear keys at the times and values.
-NiFloatData* MakeFloatData(const std::vector<float>& kTimes, const std::vector<float>& kValues) {
-    NiFloatData* pkData = new NiFloatData;
-    pkData->ReplaceKeys(MakeLinearFloatKeys(kTimes, kValues),
-                        static_cast<std::uint32_t>(kTimes.size()), K::LINKEY);
-    return pkData;
-}
-
 void ExpectNear(const NiColor& kActual, const NiColor& kExpected) {
     EXPECT_NEAR(kActual.r, kExpected.r, 1e-5f);
     EXPECT_NEAR(kActual.g, kExpected.g, 1e-5f);
@@ -352,12 +334,12 @@ TEST_F(PropertyControllerTest, MaterialColourAndAlphaFollowTheirKeysAtScriptedTi
     PropertyScene kScene;
     // Specular runs (0, 0, 0) to (2, -1, 0.5) over 0 to 2; alpha 1 to -0.5, unclamped.
     NiMaterialColorController* pkColor = new NiMaterialColorController(new NiPoint3Interpolator(
-        MakePosData({0, 2}, {NiPoint3(0, 0, 0), NiPoint3(2.0f, -1.0f, 0.5f)})));
+        MakeLinearPosData({0, 2}, {NiPoint3(0, 0, 0), NiPoint3(2.0f, -1.0f, 0.5f)})));
     pkColor->SetTargetColor(MC::SPEC);
     pkColor->SetTarget(kScene.spMaterial);
     pkColor->ResetKeyTimeRange();
     NiAlphaController* pkAlpha =
-        new NiAlphaController(new NiFloatInterpolator(MakeFloatData({0, 2}, {1.0f, -0.5f})));
+        new NiAlphaController(new NiFloatInterpolator(MakeLinearFloatData({0, 2}, {1.0f, -0.5f})));
     pkAlpha->SetTarget(kScene.spMaterial);
     pkAlpha->ResetKeyTimeRange();
     EXPECT_EQ(pkAlpha->GetHiKeyTime(), 2.0f);
@@ -459,20 +441,20 @@ TEST_F(PropertyControllerTest, PosesHoldTheMaterialsCurrentValues) {
 TEST_F(PropertyControllerTest, ASceneWithEveryControllerRoundTripsAtTheWriteVersion) {
     PropertyScene kScene;
     NiMaterialColorController* pkColor = new NiMaterialColorController(new NiPoint3Interpolator(
-        MakePosData({0, 2}, {NiPoint3(0, 0, 0), NiPoint3(1.0f, 0.5f, 0.25f)})));
+        MakeLinearPosData({0, 2}, {NiPoint3(0, 0, 0), NiPoint3(1.0f, 0.5f, 0.25f)})));
     pkColor->SetMaterialFlags(0x00F1);
     pkColor->SetTarget(kScene.spMaterial);
     NiAlphaController* pkAlpha =
-        new NiAlphaController(new NiFloatInterpolator(MakeFloatData({0, 2}, {1, 0})));
+        new NiAlphaController(new NiFloatInterpolator(MakeLinearFloatData({0, 2}, {1, 0})));
     pkAlpha->SetTarget(kScene.spMaterial);
     pkAlpha->SetCycleType(NiTimeController::LOOP);
-    NiTextureTransformController* pkTransform =
-        new NiTextureTransformController(new NiFloatInterpolator(MakeFloatData({0, 2}, {1, 3})));
+    NiTextureTransformController* pkTransform = new NiTextureTransformController(
+        new NiFloatInterpolator(MakeLinearFloatData({0, 2}, {1, 3})));
     pkTransform->SetMethod(NiTextureTransformController::TT_SCALE_V);
     ASSERT_TRUE(
         pkTransform->SetTargetMap(kScene.spTexturing->GetShaderMapAt(2), kScene.spTexturing));
     NiFlipController* pkFlip =
-        new NiFlipController(new NiFloatInterpolator(MakeFloatData({0, 2}, {0, 4})));
+        new NiFlipController(new NiFloatInterpolator(MakeLinearFloatData({0, 2}, {0, 4})));
     pkFlip->SetTargetMap(NiTexturingProperty::GLOW_INDEX);
     for (std::uint32_t ui = 0; ui < 4; ui++) {
         pkFlip->SetTexture(kScene.kFlips[ui], ui);

@@ -21,15 +21,6 @@ using K = NiKeyLibrary;
 using TT = NiTextureTransformController;
 using Map = NiTexturingProperty::Map;
 
-// MakeFloatData
-//   Float data of linear keys at the times and values.
-NiFloatData* MakeFloatData(const std::vector<float>& kTimes, const std::vector<float>& kValues) {
-    NiFloatData* pkData = new NiFloatData;
-    pkData->ReplaceKeys(MakeLinearFloatKeys(kTimes, kValues),
-                        static_cast<std::uint32_t>(kTimes.size()), K::LINKEY);
-    return pkData;
-}
-
 // WithRange
 //   pkController with the key range 0 to 10 (without a range its time stays at -FLT_MAX).
 template <class T>
@@ -192,7 +183,7 @@ TEST_F(PropertyControllerTest, ATextureTransformMarksItsMatrixOnlyWhenAValueChan
 TEST_F(PropertyControllerTest, TheTextureTransformFollowsItsKeysAtScriptedTimes) {
     PropertyScene kScene;
     // The glow map has no transform; its rotation runs 0 to 2 over 0 to 4, looping.
-    TT* pkController = new TT(new NiFloatInterpolator(MakeFloatData({0, 4}, {0, 2})));
+    TT* pkController = new TT(new NiFloatInterpolator(MakeLinearFloatData({0, 4}, {0, 2})));
     pkController->SetMethod(TT::TT_ROTATE);
     pkController->SetCycleType(NiTimeController::LOOP);
     ASSERT_TRUE(pkController->SetTargetMap(kScene.spTexturing->GetGlowMap(), kScene.spTexturing));
