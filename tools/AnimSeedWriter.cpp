@@ -72,6 +72,7 @@
 #include "engine/animation/NiUVController.h"
 #include "engine/animation/NiUVData.h"
 #include "engine/animation/NiVisController.h"
+#include "engine/animation/tests/MorphDataBytes.h"
 #include "engine/core/geometry/NiSkinData.h"
 #include "engine/core/geometry/NiSkinInstance.h"
 #include "engine/core/geometry/NiTriShape.h"
@@ -860,21 +861,7 @@ bool WriteOldMorphFile(const std::string& kPath, std::uint32_t uiVersion) {
     kFields.m_kVertices = {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {3, 0, 0}};
     AppendTriShapeData(kFile.Bytes(), uiVersion, kFields, {0, 1, 2, 1, 2, 3});
 
-    ByteBuilder& kData = kFile.BeginObject(3).Bytes();
-    kData.U32(2).U32(4).U8(1);
-    for (int iTarget = 0; iTarget < 2; iTarget++) {
-        if (bLinks) {
-            kData.SizedText(iTarget == 0 ? "Base" : "Lift").Float(0.0f);
-        } else if (iTarget == 0) {
-            kData.U32(0).U32(NiKeyLibrary::LINKEY);
-        } else {
-            kData.U32(2).U32(NiKeyLibrary::LINKEY).Float(0).Float(0).Float(2).Float(1);
-        }
-        for (int j = 0; j < 4; j++) {
-            kData.Float(iTarget == 0 ? static_cast<float>(j) : 0.0f);
-            kData.Float(iTarget == 0 ? 0.0f : 1.0f).Float(0.0f);
-        }
-    }
+    AppendRowMorphData(kFile.BeginObject(3).Bytes(), bLinks);
     if (bLinks) {
         kFile.BeginObject(4).Bytes().U32(2).U32(NiKeyLibrary::LINKEY).Float(0).Float(0);
         kFile.Bytes().Float(2).Float(1);

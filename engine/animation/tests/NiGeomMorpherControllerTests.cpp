@@ -18,6 +18,7 @@
 #include "engine/animation/tests/AnimationTestSupport.h"
 #include "engine/animation/tests/ConstantTestInterpolator.h"
 #include "engine/animation/tests/LegacyControllerTestSupport.h"
+#include "engine/animation/tests/MorphDataBytes.h"
 #include "engine/core/geometry/tests/GeometryDataBytes.h"
 #include "engine/core/geometry/tests/GeometryTestSupport.h"
 #include "engine/core/object/NiDebugStrings.h"
@@ -854,22 +855,8 @@ void WriteRowData(SceneFile& kFile, std::size_t uiIndex) {
 //   Object uiIndex: the two targets, in the keyed form before 10.1.0.104 (the lift keys with
 //   the target) and the named form from it.
 void WriteRowMorphData(SceneFile& kFile, std::size_t uiIndex) {
-    ByteBuilder& kBytes = kFile.BeginObject(uiIndex).Bytes();
-    kBytes.U32(2).U32(4).U8(1);
-    const bool bNamed = kFile.GetVersion() >= NiStreamVersion(10, 1, 0, 104);
-    for (int iTarget = 0; iTarget < 2; iTarget++) {
-        if (bNamed) {
-            kBytes.SizedText(iTarget == 0 ? "Base" : "Lift").Float(0.0f);
-        } else if (iTarget == 0) {
-            kBytes.U32(0).U32(K::LINKEY);
-        } else {
-            kBytes.U32(2).U32(K::LINKEY).Float(0).Float(0).Float(2).Float(1);
-        }
-        for (int j = 0; j < 4; j++) {
-            kBytes.Float(iTarget == 0 ? static_cast<float>(j) : 0.0f);
-            kBytes.Float(iTarget == 0 ? 0.0f : 1.0f).Float(0.0f);
-        }
-    }
+    AppendRowMorphData(kFile.BeginObject(uiIndex).Bytes(),
+                       kFile.GetVersion() >= NiStreamVersion(10, 1, 0, 104));
 }
 
 // What a morph file holds besides the shape and the data.
