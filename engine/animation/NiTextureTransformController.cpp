@@ -77,8 +77,11 @@ bool NiTextureTransformController::SetTargetMap(NiTexturingProperty::Map* pkMap,
 }
 
 NiTexturingProperty::Map* NiTextureTransformController::GetTargetMap() {
-    if (!m_pkMap) {
-        m_pkMap = FindSlotMap();
+    // The map is held without a reference, and the property deletes a map it replaces or
+    // removes: the cache stands only while the map is still the one at its slot.
+    NiTexturingProperty::Map* pkSlotMap = FindSlotMap();
+    if (m_pkMap != pkSlotMap) {
+        m_pkMap = pkSlotMap;
     }
     return m_pkMap;
 }
@@ -199,7 +202,8 @@ const char* NiTextureTransformController::GetControllerID() {
 }
 
 void NiTextureTransformController::GetTargetFloatValue(float& fValue) const {
-    const NiTexturingProperty::Map* pkMap = m_pkMap ? m_pkMap : FindSlotMap();
+    // The map at the slot, for the reason GetTargetMap gives.
+    const NiTexturingProperty::Map* pkMap = FindSlotMap();
     if (!pkMap) {
         return;
     }

@@ -53,13 +53,13 @@ public:
     //   a target pkProperty first becomes the target (false when there is none), and the map's
     //   position in the target's standard map array, else in its shader-map array, gives the
     //   slot; the cached ID is dropped and the call succeeds. False for a map in neither array
-    //   (the map stays the cached map, and slot and ID stay as they were).
+    //   (slot and ID stay as they were, and GetTargetMap goes on giving the slot's map).
     bool SetTargetMap(NiTexturingProperty::Map* pkMap, NiTexturingProperty* pkProperty = nullptr);
 
     // GetTargetMap
-    //   The cached map; without one, the map at the slot of the target's array, which is then
-    //   cached; null without a texturing-property target or when the slot is empty or past the
-    //   array.
+    //   The map at the slot of the target's array, cached; a cached map no longer at the slot
+    //   (the property replaced or removed it, or a failed SetTargetMap gave it) is not used.
+    //   Null without a texturing-property target or when the slot is empty or past the array.
     NiTexturingProperty::Map* GetTargetMap();
 
     // SetTarget

@@ -180,6 +180,36 @@ TEST_F(PropertyControllerTest, ATextureTransformMarksItsMatrixOnlyWhenAValueChan
     EXPECT_EQ(pkMap->GetTextureTransform(), pkTransform) << "the map keeps its transform";
 }
 
+TEST_F(PropertyControllerTest, ATextureTransformFollowsAMapThePropertyReplaces) {
+    // The property deletes a map it replaces: the controller must drive the map now at its
+    // slot, never the one it found before.
+    PropertyScene kScene;
+    NiRefPtr<ConstantTestInterpolator> spInterp = ConstantTestInterpolator::Float(0.5f);
+    TT* pkController = WithRange(new TT(spInterp));
+    pkController->SetMethod(TT::TT_ROTATE);
+    ASSERT_TRUE(pkController->SetTargetMap(kScene.spTexturing->GetDarkMap(), kScene.spTexturing));
+    kScene.spRoot->Update(1.0f);
+    ASSERT_EQ(kScene.spTexturing->GetDarkMap()->GetTextureTransform()->GetRotate(), 0.5f);
+
+    kScene.spTexturing->SetDarkMap(new Map);
+    spInterp->m_fFloat = 0.25f;
+    kScene.spRoot->Update(2.0f);
+    EXPECT_EQ(pkController->GetTargetMap(), kScene.spTexturing->GetDarkMap());
+    float fValue = -1.0f;
+    pkController->GetTargetFloatValue(fValue);
+    EXPECT_EQ(fValue, 0.25f);
+    const NiTextureTransform* pkTransform = kScene.spTexturing->GetDarkMap()->GetTextureTransform();
+    ASSERT_NE(pkTransform, nullptr) << "the new map gets a transform";
+    EXPECT_EQ(pkTransform->GetRotate(), 0.25f);
+
+    kScene.spTexturing->SetDarkMap(nullptr);
+    kScene.spRoot->Update(3.0f);
+    EXPECT_EQ(pkController->GetTargetMap(), nullptr);
+    fValue = -1.0f;
+    pkController->GetTargetFloatValue(fValue);
+    EXPECT_EQ(fValue, -1.0f) << "without a map the value is left alone";
+}
+
 TEST_F(PropertyControllerTest, TheTextureTransformFollowsItsKeysAtScriptedTimes) {
     PropertyScene kScene;
     // The glow map has no transform; its rotation runs 0 to 2 over 0 to 4, looping.
