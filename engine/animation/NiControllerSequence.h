@@ -1,0 +1,316 @@
+#pragma once
+
+#include <cfloat>
+#include <cstdint>
+#include <memory>
+
+#include "engine/animation/NiBlendInterpolator.h"
+#include "engine/animation/NiInterpController.h"
+#include "engine/animation/NiInterpolator.h"
+#include "engine/animation/NiStringPalette.h"
+#include "engine/animation/NiTextKeyExtraData.h"
+#include "engine/core/object/NiObject.h"
+
+class NiAVObject;
+class NiControllerManager;
+class NiTextKeyMatcher;
+
+// One named animation clip of a scene subtree: interpolators, each named by the scene object,
+// property, controller and interpolator slot it animates, with text keys, a rate, a cycle type
+// and a key-time range. While active the clip feeds entries of the blend interpolators that sit
+// in the scene's controllers; it computes only its times and weights and writes them into those
+// entries. Its owner, a controller manager, updates it every frame.
+class NiControllerSequence : public NiObject {
+    NiDeclareTypeRecord(NiControllerSequence, NiObject);
+
+public:
+    // The play states.
+    enum AnimState : std::uint32_t {
+        INACTIVE = 0,
+        ANIMATING = 1,
+        EASINGIN = 2,
+        EASINGOUT = 3,
+        TRANSSOURCE = 4,
+        TRANSDEST = 5,
+        MORPHSOURCE = 6
+    };
+
+    // The index of an item without a blend entry.
+    static constexpr std::uint8_t INVALID_BLEND_SLOT = NiBlendInterpolator::INVALID_INDEX;
+
+    // An offset naming no string of the palette.
+    static constexpr std::uint32_t NO_STRING = 0xFFFFFFFF;
+
+    // The palette capacity given per slot to a new sequence.
+    static constexpr std::uint32_t PALETTE_BYTES_PER_SLOT = 320;
+
+    // The duration a blend transition of duration 0 or less takes instead.
+    static constexpr float MIN_TRANSITION_DURATION = 0.0001f;
+
+    // The prefix of the text keys that align two clips in a morph.
+    static constexpr const char* MORPH_KEY_PREFIX = "morph:";
+
+    // One slot: the interpolator producing the values, the scene controller carrying the blend
+    // interpolator, that blend interpolator (not counted; null while unbound) and this slot's
+    // entry in it (INVALID_BLEND_SLOT for none). A slot without interpolator is empty.
+    struct InterpolatorItem {
+        NiInterpolatorPtr m_spSource;
+        NiInterpControllerPtr m_spController;
+        NiBlendInterpolator* m_pkBlend = nullptr;
+        std::uint8_t m_ucBlendSlot = INVALID_BLEND_SLOT;
+    };
+
+    // The names of what one slot animates, as offsets into a string palette (NO_STRING for
+    // none): object name, property type, controller type, controller ID, interpolator ID.
+    struct NameTag {
+        // GetObjectName / GetPropertyType / GetControllerType / GetControllerID /
+        // GetInterpolatorID
+        //   The text of an offset; null for NO_STRING, without a palette, or past its texts.
+        const char* GetObjectName() const { return GetText(m_uiObjectName); }
+        const char* GetPropertyType() const { return GetText(m_uiPropertyType); }
+        const char* GetControllerType() const { return GetText(m_uiControllerType); }
+        const char* GetControllerID() const { return GetText(m_uiControllerID); }
+        const char* GetInterpolatorID() const { return GetText(m_uiInterpolatorID); }
+
+        // GetText
+        //   The palette's text at uiOffset; null for NO_STRING or without a palette.
+        const char* GetText(std::uint32_t uiOffset) const;
+
+        // ClearOffsets
+        //   Every offset becomes NO_STRING.
+        void ClearOffsets();
+
+        NiStringPalettePtr m_spTagPalette;
+        std::uint32_t m_uiObjectName = NO_STRING;
+        std::uint32_t m_uiPropertyType = NO_STRING;
+        std::uint32_t m_uiControllerType = NO_STRING;
+        std::uint32_t m_uiControllerID = NO_STRING;
+        std::uint32_t m_uiInterpolatorID = NO_STRING;
+    };
+
+    // NiControllerSequence
+    //   No name, no slots, no palette, inactive: the state a load starts from.
+    NiControllerSequence();
+
+    // NiControllerSequence
+    //   A copy of pcName, uiSlotCount empty slots (tags naming nothing), growth by uiSlotGrowth,
+    //   and pkPalette, or a new palette of uiSlotCount x 320 bytes when it is null; every tag
+    //   gets the sequence's palette.
+    NiControllerSequence(const char* pcName, std::uint32_t uiSlotCount, std::uint32_t uiSlotGrowth,
+                         NiStringPalette* pkPalette = nullptr);
+
+    ~NiControllerSequence() override;
+
+    static NiObject* CreateObject();
+
+    // Activate
+    //   Starts the clip: false (nothing changed) unless inactive, for a time-sync sequence that
+    //   leads back here or whose morph keys do not match. Each bound item gets a blend entry of
+    //   weight 0 at the low byte of iPriority; an ease-in above 0 fades in (as a transition's
+    //   destination with bTransition). bStartOver restarts the local clock at the next update.
+    bool Activate(std::int32_t iPriority, bool bStartOver, float fWeight, float fEaseInTime,
+                  NiControllerSequence* pkTimeSyncSeq, bool bTransition);
+
+    // Deactivate
+    //   Stops the clip, fading out over fEaseOutTime when it is above 0 (as a transition's
+    //   source with bTransition), else at once, removing its blend entries. False when inactive.
+    bool Deactivate(float fEaseOutTime, bool bTransition);
+
+    // Update
+    //   Advances the state machine to update time fTime and, with bUpdateInterpolators, writes
+    //   weight, ease factor and clip time into the bound blend entries. Nothing while inactive.
+    void Update(float fTime, bool bUpdateInterpolators);
+
+    // BeginBlendTransition
+    //   Blends from this clip, frozen at its current frame and fading out, to pkDestination,
+    //   held at fDestFrame while it fades in over fDuration (0 or less: 0.0001). False when the
+    //   destination cannot be activated.
+    bool BeginBlendTransition(NiControllerSequence* pkDestination, float fDuration,
+                              float fDestFrame, std::int32_t iPriority, float fSourceWeight,
+                              float fDestWeight, NiControllerSequence* pkTimeSyncSeq);
+
+    // BeginBlendTransitionAtTextKey
+    //   BeginBlendTransition to the destination's key time of pcDestTextKey (0 for a null text
+    //   or a key it lacks); its result.
+    bool BeginBlendTransitionAtTextKey(NiControllerSequence* pkDestination, float fDuration,
+                                       const char* pcDestTextKey, std::int32_t iPriority,
+                                       float fSourceWeight, float fDestWeight,
+                                       NiControllerSequence* pkTimeSyncSeq);
+
+    // BeginMorphTransition
+    //   Morphs from this clip into pkDestination over fDuration: the destination restarts and
+    //   fades in, this clip follows the destination's clock through the morph keys while it
+    //   fades out. False when this clip cannot sync to the destination (morph keys differ) or
+    //   the destination is active.
+    bool BeginMorphTransition(NiControllerSequence* pkDestination, float fDuration,
+                              std::int32_t iPriority, float fSourceWeight, float fDestWeight);
+
+    // ComputeLocalScaledTime
+    //   The clip time for local time fLocalTime, advanced from the last stored computation by the
+    //   frequency, wrapped (loop) and clamped into the key range; stored with bStore.
+    float ComputeLocalScaledTime(float fLocalTime, bool bStore);
+
+    // GetTextKeyTime
+    //   The key time of the first text key equal to pcText; -FLT_MAX for a null text, no keys
+    //   or no match.
+    float GetTextKeyTime(const char* pcText) const;
+
+    // GetTextKeyTimeByMatch
+    //   The key time of the first text key the matcher accepts; -FLT_MAX for none.
+    float GetTextKeyTimeByMatch(NiTextKeyMatcher* pkMatcher) const;
+
+    // GetTimeOfNextTextKey
+    //   The update time at which the clip next reaches a key equal to pcText, seen from update
+    //   time fTime (a key passed in a looping clip: one loop later); -FLT_MAX for none.
+    float GetTimeOfNextTextKey(const char* pcText, float fTime);
+
+    // FindMatchingMorphTime
+    //   This clip's time at the phase pkOther has at its local time fOtherLocalTime, measured
+    //   between the surrounding morph keys; this clip's begin key time when pkOther is null or
+    //   has no morph key.
+    float FindMatchingMorphTime(NiControllerSequence* pkOther, float fOtherLocalTime);
+
+    // CheckMorphKeysMatch
+    //   Whether both clips have the same set of morph key texts, and at least one.
+    bool CheckMorphKeysMatch(NiControllerSequence* pkOther) const;
+
+    // ReleaseControllers
+    //   Drops every item's controller and blend interpolator (and its entry index); the owner
+    //   does this when it lets go of the clip.
+    void ReleaseControllers();
+
+    // GetName / SetName
+    //   The clip's name (null for none); the owner's index key.
+    const char* GetName() const { return m_pcName.get(); }
+    void SetName(const char* pcName);
+
+    // GetAccumRootName / SetAccumRootName
+    //   The name of the accumulation root object; null for none.
+    const char* GetAccumRootName() const { return m_pcRootMotionName.get(); }
+    void SetAccumRootName(const char* pcName);
+
+    // GetAccumRoot / SetAccumRoot
+    //   The accumulation root found when binding (not counted).
+    NiAVObject* GetAccumRoot() const { return m_pkRootMotionNode; }
+    void SetAccumRoot(NiAVObject* pkRoot) { m_pkRootMotionNode = pkRoot; }
+
+    // GetOwner / SetOwner
+    //   The controller manager holding the clip (not counted); null for none.
+    NiControllerManager* GetOwner() const { return m_pkManager; }
+    void SetOwner(NiControllerManager* pkManager) { m_pkManager = pkManager; }
+
+    // GetState
+    AnimState GetState() const { return static_cast<AnimState>(m_uiPlayState); }
+
+    // GetTimeSyncSequence
+    //   The partner whose clock drives this clip through the morph keys; null for none.
+    NiControllerSequence* GetTimeSyncSequence() const { return m_pkSyncPartner; }
+
+    // GetSlotCount / GetSlotGrowth
+    std::uint32_t GetSlotCount() const { return m_uiSlotCount; }
+    std::uint32_t GetSlotGrowth() const { return m_uiSlotGrowth; }
+
+    // GetItem / GetNameTag
+    //   Slot uiIndex; null past the slots.
+    const InterpolatorItem* GetItem(std::uint32_t uiIndex) const;
+    const NameTag* GetNameTag(std::uint32_t uiIndex) const;
+
+    // GetWeight / SetWeight
+    //   The clip weight that the transition factor scales.
+    float GetWeight() const { return m_fClipWeight; }
+    void SetWeight(float fWeight) { m_fClipWeight = fWeight; }
+
+    // GetTextKeys / SetTextKeys
+    NiTextKeyExtraData* GetTextKeys() const { return m_spTextKeyData; }
+    void SetTextKeys(NiTextKeyExtraData* pkKeys) { m_spTextKeyData = pkKeys; }
+
+    // GetCycleType / SetCycleType
+    //   0 loops; any other value clamps.
+    std::uint32_t GetCycleType() const { return m_uiCycle; }
+    void SetCycleType(std::uint32_t uiCycle) { m_uiCycle = uiCycle; }
+
+    // GetFrequency / SetFrequency
+    //   The playback rate; a change takes effect from the next update without a jump.
+    float GetFrequency() const { return m_fFrequency; }
+    void SetFrequency(float fFrequency) { m_fFrequency = fFrequency; }
+
+    // GetBeginKeyTime / SetBeginKeyTime / GetEndKeyTime / SetEndKeyTime
+    float GetBeginKeyTime() const { return m_fClipBegin; }
+    void SetBeginKeyTime(float fTime) { m_fClipBegin = fTime; }
+    float GetEndKeyTime() const { return m_fClipEnd; }
+    void SetEndKeyTime(float fTime) { m_fClipEnd = fTime; }
+
+    // GetLastTime / GetLastScaledTime / GetUnwrappedTime
+    //   The local time, clip time and unwrapped time of the last stored computation;
+    //   -FLT_MAX before any.
+    float GetLastTime() const { return m_fPrevLocalTime; }
+    float GetLastScaledTime() const { return m_fPrevClipTime; }
+    float GetUnwrappedTime() const { return m_fUnwrappedTime; }
+
+    // GetOffset / GetEaseStart / GetEaseEnd / GetHoldTime
+    //   The clock offset, the ease interval and the held local time (-FLT_MAX: none).
+    float GetOffset() const { return m_fClockOffset; }
+    float GetEaseStart() const { return m_fFadeStart; }
+    float GetEaseEnd() const { return m_fFadeEnd; }
+    float GetHoldTime() const { return m_fHoldFrame; }
+
+    // GetStringPalette
+    NiStringPalette* GetStringPalette() const { return m_spNamePalette; }
+
+protected:
+    // AllocateSlots
+    //   uiSlotCount empty items and tags naming nothing, replacing those there are.
+    void AllocateSlots(std::uint32_t uiSlotCount);
+
+    // AddBlendEntries
+    //   Each item with an interpolator and a blend interpolator gets an entry of weight 0, ease
+    //   1 at the low byte of iPriority; the index (INVALID_BLEND_SLOT on failure) is kept.
+    void AddBlendEntries(std::int32_t iPriority);
+
+    // RemoveBlendEntries
+    //   Each item with a blend entry gives it back.
+    void RemoveBlendEntries();
+
+    // IsCycleTo
+    //   Whether following time-sync links from pkStart reaches this sequence.
+    bool IsCycleTo(const NiControllerSequence* pkStart) const;
+
+    // IsMorphKey
+    //   Whether a key text begins with the morph prefix.
+    static bool IsMorphKey(const char* pcText);
+
+    // HasKeyText
+    //   Whether one of the clip's text keys has exactly pcText.
+    bool HasKeyText(const char* pcText) const;
+
+    // ReplaceText
+    //   A heap copy of pcText in spText (null: none).
+    static void ReplaceText(std::unique_ptr<char[]>& spText, const char* pcText);
+
+    std::unique_ptr<char[]> m_pcName;
+    std::uint32_t m_uiSlotCount;
+    std::uint32_t m_uiSlotGrowth;
+    std::unique_ptr<InterpolatorItem[]> m_pkItems;
+    std::unique_ptr<NameTag[]> m_pkNameTags;
+    float m_fClipWeight;
+    NiTextKeyExtraDataPtr m_spTextKeyData;
+    std::uint32_t m_uiCycle;
+    float m_fFrequency;
+    float m_fClipBegin;
+    float m_fClipEnd;
+    float m_fPrevLocalTime;
+    float m_fUnwrappedTime;
+    float m_fPrevClipTime;
+    NiControllerManager* m_pkManager;
+    std::uint32_t m_uiPlayState;
+    float m_fClockOffset;
+    float m_fFadeStart;
+    float m_fFadeEnd;
+    float m_fHoldFrame;
+    NiControllerSequence* m_pkSyncPartner;
+    std::unique_ptr<char[]> m_pcRootMotionName;
+    NiAVObject* m_pkRootMotionNode;
+    NiStringPalettePtr m_spNamePalette;
+};
+
+using NiControllerSequencePtr = NiRefPtr<NiControllerSequence>;
