@@ -25,6 +25,7 @@
 #include "engine/animation/NiColorData.h"
 #include "engine/animation/NiColorExtraDataController.h"
 #include "engine/animation/NiColorInterpolator.h"
+#include "engine/animation/NiControllerManager.h"
 #include "engine/animation/NiFlipController.h"
 #include "engine/animation/NiFloatData.h"
 #include "engine/animation/NiFloatExtraDataController.h"
@@ -135,6 +136,8 @@ const AnimationClass g_akAnimationClasses[] = {
     {"NiFlipController", NiFlipController::CreateObject},
     {"NiMaterialColorController", NiMaterialColorController::CreateObject},
     {"NiTextureTransformController", NiTextureTransformController::CreateObject},
+    // The controller manager.
+    {"NiControllerManager", NiControllerManager::CreateObject},
 };
 
 bool g_bAnimationStarted = false;
