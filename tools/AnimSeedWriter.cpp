@@ -12,8 +12,10 @@
 // older forms), scenes of morphed shapes (also in the older forms of the morph controller), a
 // scene of lights and extra data driven by the visibility, light and extra-data controllers,
 // scenes of the material colour, alpha, texture transform and flip controllers on a shape's
-// material and texturing property (all also in their older forms), and a skinned skeleton
-// driven by a multi-target transform controller and a bone level-of-detail controller.
+// material and texturing property (all also in their older forms), a skinned skeleton
+// driven by a multi-target transform controller and a bone level-of-detail controller, and
+// skeletons carrying a controller manager (with its object palette, and in the form without
+// one).
 
 #include <cfloat>
 #include <cstddef>
@@ -45,6 +47,7 @@
 #include "engine/animation/NiColorData.h"
 #include "engine/animation/NiColorExtraDataController.h"
 #include "engine/animation/NiColorInterpolator.h"
+#include "engine/animation/NiControllerManager.h"
 #include "engine/animation/NiFlipController.h"
 #include "engine/animation/NiFloatData.h"
 #include "engine/animation/NiFloatExtraDataController.h"
@@ -1480,6 +1483,38 @@ bool WriteMultiTargetSeeds(const std::string& kFolder) {
     return bOk;
 }
 
+// Skeletons carrying a controller manager: cumulative with the object palette of its tree, an
+// inactive one beside a transform controller, and the older form that links no palette.
+bool WriteControllerManagerSeeds(const std::string& kFolder) {
+    NiRefPtr<NiNode> spRoot = new NiNode;
+    spRoot->SetName("Bip01");
+    NiNode* pkPelvis = new NiNode;
+    pkPelvis->SetName("Bip01 Pelvis");
+    spRoot->AttachChild(pkPelvis);
+    NiControllerManager* pkManager = new NiControllerManager(spRoot, true);
+    // The palette remembers the names it was asked for.
+    pkManager->GetObjectPalette()->GetAVObject("Bip01 Pelvis");
+    NiObject* apkScene[1] = {spRoot};
+    bool bOk = WriteScene(kFolder + "/manager_scene.nif", apkScene, 1);
+
+    NiRefPtr<NiNode> spIdle = new NiNode;
+    spIdle->SetName("Scene Root");
+    NiTransformController* pkTransform = new NiTransformController;
+    pkTransform->SetTarget(spIdle);
+    NiControllerManager* pkIdle = new NiControllerManager(spIdle, false);
+    pkIdle->SetActive(false);
+    NiObject* apkIdle[1] = {spIdle};
+    bOk &= WriteScene(kFolder + "/manager_inactive.nif", apkIdle, 1);
+
+    SceneFile kFile(NiStreamVersion(10, 1, 0, 103), {"NiNode", "NiControllerManager"});
+    kFile.BeginObjectNET(0, "Bip01", 1).AVObject({}).Node({});
+    ByteBuilder& kBytes = kFile.BeginObject(1).Bytes();
+    kBytes.U32(NULL_LINK).U16(0x000C).Float(1).Float(0).Float(0).Float(1).U32(0).U8(1);
+    kBytes.U32(0);
+    bOk &= WriteBytes(kFolder + "/manager_old.nif", kFile.Finish());
+    return bOk;
+}
+
 } // namespace
 
 int main(int iArgc, char** ppcArgv) {
@@ -1509,6 +1544,7 @@ int main(int iArgc, char** ppcArgv) {
         bOk &= WriteLightAndExtraDataControllerSeeds(kFolder);
         bOk &= WriteMaterialControllerSeeds(kFolder);
         bOk &= WriteMultiTargetSeeds(kFolder);
+        bOk &= WriteControllerManagerSeeds(kFolder);
     }
     NiShutdown();
     return bOk ? 0 : 1;

@@ -3,6 +3,7 @@
 #include <cfloat>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/animation/NiControllerManager.h"
@@ -11,6 +12,7 @@
 #include "engine/animation/tests/SequenceTestSupport.h"
 #include "engine/core/object/NiLoaderRegistry.h"
 #include "engine/core/object/NiObjectStream.h"
+#include "engine/startup/tests/SceneFileWriter.h"
 
 namespace {
 
@@ -331,6 +333,61 @@ TEST_F(ManagerTest, SavingAfterARemovalWritesTheSequencesPresentAndLoadsThemBack
     EXPECT_FALSE(pkManager->IsEqual(pkLoaded));
     EXPECT_TRUE(pkLoaded->IsEqual(pkLoaded));
     ExpectEveryCutFails(kBytes);
+}
+
+// A root carrying a manager in a file of the version given; from 10.1.0.104 the manager links
+// the palette, object 2.
+std::vector<std::uint8_t> ManagerFile(std::uint32_t uiVersion, std::uint32_t uiSequenceCount) {
+    const bool bPalette = uiVersion >= NiControllerManager::PALETTE_LINK_VERSION;
+    std::vector<std::string> kClasses = {"NiNode", "NiControllerManager"};
+    if (bPalette) {
+        kClasses.push_back("NiDefaultAVObjectPalette");
+    }
+    SceneFile kFile(uiVersion, kClasses);
+    kFile.BeginObjectNET(0, "Bip01", 1).AVObject({}).Node({});
+    ByteBuilder& kBytes = kFile.BeginObject(1).Bytes();
+    kBytes.U32(NULL_LINK).U16(0x0008).Float(1).Float(0).Float(0).Float(1).U32(0).U8(1);
+    kBytes.U32(uiSequenceCount);
+    if (bPalette) {
+        kBytes.U32(2);
+        kFile.BeginObject(2).Bytes().U32(0).U32(0);
+    }
+    const ByteBuilder& kFinished = kFile.Finish();
+    return std::vector<std::uint8_t>(kFinished.Data(), kFinished.Data() + kFinished.Size());
+}
+
+struct VersionCase {
+    const char* pcName;
+    std::uint32_t uiVersion;
+    bool bPalette;
+};
+
+class ManagerVersionTest : public ManagerTest, public testing::WithParamInterface<VersionCase> {};
+
+TEST_P(ManagerVersionTest, ThePaletteLinkComesWith10_1_0_104) {
+    const VersionCase& kCase = GetParam();
+    NiObjectStream kStream;
+    ASSERT_TRUE(LoadFromBytes(kStream, ManagerFile(kCase.uiVersion, 0))) << kStream.GetErrorText();
+    NiNode* pkRoot = NiDynamicCast<NiNode>(kStream.GetObjectAt(0));
+    ASSERT_NE(pkRoot, nullptr);
+    NiControllerManager* pkManager = NiDynamicCast<NiControllerManager>(pkRoot->GetControllers());
+    ASSERT_NE(pkManager, nullptr);
+    EXPECT_TRUE(pkManager->GetCumulative());
+    EXPECT_EQ(pkManager->GetTarget(), pkRoot);
+    EXPECT_EQ(pkManager->GetObjectPalette() != nullptr, kCase.bPalette);
+    EXPECT_EQ(pkManager->GetSequenceCount(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Versions, ManagerVersionTest,
+    testing::Values(VersionCase{"V10_1_0_103", NiStreamVersion(10, 1, 0, 103), false},
+                    VersionCase{"V10_1_0_104", NiStreamVersion(10, 1, 0, 104), true},
+                    VersionCase{"V20_0_0_4", NiStreamVersion(20, 0, 0, 4), true}),
+    [](const testing::TestParamInfo<VersionCase>& kInfo) { return kInfo.param.pcName; });
+
+TEST_F(ManagerTest, ASequenceCountPastTheFileFailsTheLoad) {
+    NiObjectStream kStream;
+    EXPECT_FALSE(LoadFromBytes(kStream, ManagerFile(NiStreamVersion(10, 1, 0, 103), 0x40000000)));
 }
 
 TEST_F(ManagerTest, EqualManagersHaveTheSameNamesAndEqualSequencesSlotBySlot) {
