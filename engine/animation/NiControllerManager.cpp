@@ -56,11 +56,15 @@ void NiControllerManager::EnterSequence(NiControllerSequence* pkSequence) {
 }
 
 bool NiControllerManager::AddSequence(NiControllerSequence* pkSequence, const char* pcName,
-                                      bool /*bBind*/) {
+                                      bool bBind) {
     if (!pkSequence || pkSequence->GetOwner()) {
         return false;
     }
     AdoptSequence(pkSequence);
+    if (bBind && !pkSequence->BindToControllers(NiDynamicCast<NiAVObject>(m_pTarget))) {
+        pkSequence->SetOwner(nullptr);
+        return false;
+    }
     if (pcName) {
         pkSequence->SetName(pcName);
     }
@@ -210,6 +214,7 @@ void NiControllerManager::FinishClone(NiCloneContext& kCloning) {
     for (std::uint32_t ui = 0; ui < m_kSequences.GetSize(); ui++) {
         if (NiControllerSequence* pkSequence = m_kSequences.GetAt(ui)) {
             pkSequence->FinishClone(kCloning);
+            pkSequence->BindToControllers(NiDynamicCast<NiAVObject>(m_pTarget));
         }
     }
 
@@ -269,6 +274,16 @@ void NiControllerManager::ResolveLinks(NiObjectStream& kStream) {
         if (pkSequence && !pkSequence->GetOwner()) {
             AdoptSequence(pkSequence);
             EnterSequence(pkSequence);
+        }
+    }
+}
+
+void NiControllerManager::AfterLink(NiObjectStream& kStream) {
+    NiTimeController::AfterLink(kStream);
+    NiAVObject* pkRoot = NiDynamicCast<NiAVObject>(m_pTarget);
+    for (std::uint32_t ui = 0; ui < m_kSequences.GetSize(); ui++) {
+        if (NiControllerSequence* pkSequence = m_kSequences.GetAt(ui)) {
+            pkSequence->BindToControllers(pkRoot);
         }
     }
 }

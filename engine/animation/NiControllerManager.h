@@ -61,13 +61,18 @@ public:
     //   to each in slot order, then the palette's link.
     void SaveBinary(NiObjectStream& kStream) override;
 
+    // AfterLink
+    //   Binds every sequence to the target's tree; none is active after a load.
+    void AfterLink(NiObjectStream& kStream) override;
+
     // IsEqual
     //   The controller's test, equal array sizes, every name of this map in the other's, and per
     //   slot both empty or equal sequences.
     bool IsEqual(NiObject* pkObject) override;
 
     // FinishClone
-    //   The controller's, then each sequence's; the extra sequences are given to the clone (their
+    //   The controller's, then each sequence's, which is bound again to this manager's target;
+    //   the extra sequences are given to the clone (their
     //   clones when this run made them); then the palette's.
     void FinishClone(NiCloneContext& kCloning) override;
 
@@ -92,8 +97,8 @@ public:
     // AddSequence
     //   Takes pkSequence in (named pcName when given) at the first empty slot, mapping its name to
     //   the slot (a sequence of the same name is no longer found by it). False for null or a
-    //   sequence another manager, or this one, owns. Binding the sequence's items to the tree
-    //   (bBind) is the sequence's own step and not done here.
+    //   sequence another manager, or this one, owns. With bBind the sequence is first bound to
+    //   the target's tree (BindToControllers).
     bool AddSequence(NiControllerSequence* pkSequence, const char* pcName = nullptr,
                      bool bBind = true);
 

@@ -12,6 +12,7 @@
 #include "engine/core/object/NiObject.h"
 
 class NiAVObject;
+class NiAVObjectPalette;
 class NiControllerManager;
 class NiTextKeyMatcher;
 
@@ -174,6 +175,16 @@ public:
     //   Whether both clips have the same set of morph key texts, and at least one.
     bool CheckMorphKeysMatch(NiControllerSequence* pkOther) const;
 
+    // BindToControllers
+    //   Binds every unbound item to the tree under pkRoot (the owner's target) through the
+    //   owner's object palette: the named object (or its property of the named class), its
+    //   controller of the named class and ID (else the item's own, moved onto that target), and
+    //   that controller's blend interpolator for the named slot, made when it has none. Transform
+    //   items of the tree share one multi-target controller on the root. A slot that cannot be
+    //   bound stays unbound; the items end sorted by blend interpolator. Always true; nothing is
+    //   bound without an owner or a palette.
+    bool BindToControllers(NiAVObject* pkRoot);
+
     // ReleaseControllers
     //   Drops every item's controller and blend interpolator (and its entry index); the owner
     //   does this when it lets go of the clip.
@@ -261,6 +272,22 @@ protected:
     // AllocateSlots
     //   uiSlotCount empty items and tags naming nothing, replacing those there are.
     void AllocateSlots(std::uint32_t uiSlotCount);
+
+    // PrepareMultiTargetController
+    //   Binds the items of "NiTransformController" tags to the root's multi-target controller,
+    //   made (with one slot per such tag, behind the manager) when the root has none, and drops
+    //   the objects' own transform controllers. True only when a controller was made.
+    bool PrepareMultiTargetController(NiAVObject* pkRoot, NiAVObjectPalette* pkPalette);
+
+    // MoveBehindManager
+    //   Relinks pkController, in pkRoot's chain, directly behind the owner when the owner drives
+    //   pkRoot, so that it runs after the manager; nothing otherwise.
+    void MoveBehindManager(NiAVObject* pkRoot, NiTimeController* pkController);
+
+    // SortItemsByBlend
+    //   Reorders items and tags together into ascending order of their blend interpolator's
+    //   address, unbound items first, keeping the order of equals.
+    void SortItemsByBlend();
 
     // AddBlendEntries
     //   Each item with an interpolator and a blend interpolator gets an entry of weight 0, ease

@@ -31,6 +31,23 @@ public:
         m_pkItems[uiSlot].m_pkBlend = pkBlend;
     }
 
+    // SetTag
+    //   Slot uiSlot's tag names the texts given (null: none), stored in the sequence's palette.
+    void SetTag(std::uint32_t uiSlot, const char* pcObject, const char* pcProperty,
+                const char* pcControllerType, const char* pcControllerID,
+                const char* pcInterpolatorID) {
+        NameTag& kTag = m_pkNameTags[uiSlot];
+        kTag.m_spTagPalette = m_spNamePalette;
+        auto fnAdd = [this](const char* pcText) {
+            return pcText ? m_spNamePalette->AddString(pcText) : NO_STRING;
+        };
+        kTag.m_uiObjectName = fnAdd(pcObject);
+        kTag.m_uiPropertyType = fnAdd(pcProperty);
+        kTag.m_uiControllerType = fnAdd(pcControllerType);
+        kTag.m_uiControllerID = fnAdd(pcControllerID);
+        kTag.m_uiInterpolatorID = fnAdd(pcInterpolatorID);
+    }
+
     // SetClockOffset
     //   The clock offset, as an earlier run of the clip would have left it.
     void SetClockOffset(float fOffset) { m_fClockOffset = fOffset; }

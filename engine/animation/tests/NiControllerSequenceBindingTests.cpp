@@ -1,0 +1,192 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <functional>
+
+#include "engine/animation/NiBlendAccumTransformInterpolator.h"
+#include "engine/animation/NiBlendBoolInterpolator.h"
+#include "engine/animation/NiControllerManager.h"
+#include "engine/animation/NiMultiTargetTransformController.h"
+#include "engine/animation/NiTransformController.h"
+#include "engine/animation/NiVisController.h"
+#include "engine/animation/tests/AnimationTestSupport.h"
+#include "engine/animation/tests/SequenceTestSupport.h"
+
+namespace {
+
+using BindingTest = AnimationTest;
+
+// A root "Root" with the bones "Bone0" to "Bone2", each with a transform controller of its own
+// (as a file brings them), and nothing else.
+struct PlainSkeleton {
+    PlainSkeleton() {
+        spRoot = new NiNode;
+        spRoot->SetName("Root");
+        const char* const apcNames[3] = {"Bone0", "Bone1", "Bone2"};
+        for (int i = 0; i < 3; i++) {
+            apkBones[i] = new NiNode;
+            apkBones[i]->SetName(apcNames[i]);
+            spRoot->AttachChild(apkBones[i]);
+            NiTransformController* pkOwn =
+                new NiTransformController(ConstantTestInterpolator::Transform(NiQuatTransform()));
+            pkOwn->SetTarget(apkBones[i]);
+        }
+    }
+
+    // TransformSequence
+    //   A sequence animating each bone through a transform controller.
+    TestSequencePtr TransformSequence(const char* pcName) const {
+        TestSequencePtr spSequence = new TestSequence(pcName, 3);
+        for (std::uint32_t ui = 0; ui < 3; ui++) {
+            spSequence->BindItem(ui, ConstantTestInterpolator::Transform(NiQuatTransform()),
+                                 nullptr, nullptr);
+            spSequence->SetTag(ui, apkBones[ui]->GetName(), nullptr, "NiTransformController",
+                               nullptr, nullptr);
+        }
+        return spSequence;
+    }
+
+    NiRefPtr<NiNode> spRoot;
+    NiNode* apkBones[3] = {};
+};
+
+// ChainLength
+//   The number of controllers on pkObject.
+std::uint32_t ChainLength(NiObjectNET* pkObject) {
+    return pkObject->GetControllers() ? pkObject->GetControllers()->GetChainLength() : 0;
+}
+
+TEST_F(BindingTest, TransformItemsShareOneMultiTargetControllerRunningBehindTheManager) {
+    PlainSkeleton kSkeleton;
+    NiControllerManager* pkManager = new NiControllerManager(kSkeleton.spRoot, false);
+    TestSequencePtr spWalk = kSkeleton.TransformSequence("Walk");
+    ASSERT_TRUE(pkManager->AddSequence(spWalk));
+
+    ASSERT_EQ(kSkeleton.spRoot->GetControllers(), pkManager);
+    NiMultiTargetTransformController* pkMulti =
+        NiDynamicCast<NiMultiTargetTransformController>(pkManager->GetNext());
+    ASSERT_NE(pkMulti, nullptr);
+    EXPECT_EQ(ChainLength(kSkeleton.spRoot), 2u);
+    EXPECT_TRUE(pkMulti->GetManagerControlled());
+    EXPECT_EQ(pkMulti->GetInterpolatorCount(), 3u);
+    for (NiNode* pkBone : kSkeleton.apkBones) {
+        // The bones' own transform controllers are gone.
+        EXPECT_EQ(ChainLength(pkBone), 0u);
+    }
+    for (std::uint32_t ui = 0; ui < 3; ui++) {
+        const NiControllerSequence::InterpolatorItem* pkItem = spWalk->GetItem(ui);
+        EXPECT_EQ(pkItem->m_spController, pkMulti);
+        ASSERT_NE(pkItem->m_pkBlend, nullptr);
+        EXPECT_TRUE(pkItem->m_pkBlend->GetManagerControlled());
+        // The items are sorted by blend; each tag moved with its item.
+        if (ui > 0) {
+            EXPECT_TRUE(std::less<const NiBlendInterpolator*>()(spWalk->GetItem(ui - 1)->m_pkBlend,
+                                                                pkItem->m_pkBlend));
+        }
+        const std::uint16_t usSlot =
+            static_cast<std::uint16_t>(pkItem->m_pkBlend == pkMulti->GetInterpolator(0)   ? 0
+                                       : pkItem->m_pkBlend == pkMulti->GetInterpolator(1) ? 1
+                                                                                          : 2);
+        EXPECT_STREQ(pkMulti->GetTargetAt(usSlot)->GetName(),
+                     spWalk->GetNameTag(ui)->GetObjectName());
+    }
+
+    // A second sequence finds the controller and the bones' slots there.
+    TestSequencePtr spRun = kSkeleton.TransformSequence("Run");
+    ASSERT_TRUE(pkManager->AddSequence(spRun));
+    EXPECT_EQ(ChainLength(kSkeleton.spRoot), 2u);
+    EXPECT_EQ(spRun->GetItem(0)->m_spController, pkMulti);
+    EXPECT_EQ(spRun->GetItem(0)->m_pkBlend, spWalk->GetItem(0)->m_pkBlend);
+
+    // Playing writes through the shared blends.
+    ASSERT_TRUE(spWalk->Activate(0, true, 1.0f, 0.0f, nullptr, false));
+    EXPECT_EQ(spWalk->GetItem(2)->m_pkBlend->GetInterpCount(), 1u);
+    EXPECT_NE(pkManager->RemoveSequence(spRun), nullptr);
+    EXPECT_EQ(spRun->GetItem(0)->m_pkBlend, nullptr);
+}
+
+TEST_F(BindingTest, OtherItemsFindTheirControllerOrBringTheirOwn) {
+    PlainSkeleton kSkeleton;
+    NiControllerManager* pkManager = new NiControllerManager(kSkeleton.spRoot, false);
+    NiVisController* pkOnBone = new NiVisController(ConstantTestInterpolator::Bool(true));
+    pkOnBone->SetTarget(kSkeleton.apkBones[1]);
+
+    TestSequencePtr spSequence = new TestSequence("Blink", 4);
+    NiRefPtr<NiVisController> spOwn = new NiVisController;
+    for (std::uint32_t ui = 0; ui < 4; ui++) {
+        spSequence->BindItem(ui, ConstantTestInterpolator::Bool(false), ui == 2 ? spOwn : nullptr,
+                             nullptr);
+    }
+    // Found on its bone; the item's own controller moved onto the root; a missing object; a
+    // controller ID that the bone's controller lacks, without a controller of its own.
+    spSequence->SetTag(0, "Bone1", nullptr, "NiVisController", nullptr, nullptr);
+    spSequence->SetTag(2, "Root", nullptr, "NiVisController", nullptr, nullptr);
+    spSequence->SetTag(1, "Nowhere", nullptr, "NiVisController", nullptr, nullptr);
+    spSequence->SetTag(3, "Bone1", nullptr, "NiVisController", "blink", nullptr);
+    ASSERT_TRUE(pkManager->AddSequence(spSequence));
+
+    // No transform item: no multi-target controller.
+    EXPECT_EQ(NiDynamicCast<NiMultiTargetTransformController>(pkManager->GetNext()), nullptr);
+    NiBlendInterpolator* pkBoneBlend =
+        NiDynamicCast<NiBlendBoolInterpolator>(pkOnBone->GetInterpolator());
+    ASSERT_NE(pkBoneBlend, nullptr);
+    EXPECT_TRUE(pkOnBone->GetManagerControlled());
+    EXPECT_TRUE(pkBoneBlend->GetManagerControlled());
+    EXPECT_EQ(spOwn->GetTarget(), kSkeleton.spRoot);
+    EXPECT_EQ(pkManager->GetNext(), spOwn);
+    ASSERT_NE(NiDynamicCast<NiBlendBoolInterpolator>(spOwn->GetInterpolator()), nullptr);
+
+    std::uint32_t uiBound = 0;
+    for (std::uint32_t ui = 0; ui < 4; ui++) {
+        const NiControllerSequence::InterpolatorItem* pkItem = spSequence->GetItem(ui);
+        const char* pcObject = spSequence->GetNameTag(ui)->GetObjectName();
+        if (pkItem->m_pkBlend) {
+            uiBound++;
+            EXPECT_TRUE(pkItem->m_pkBlend == pkBoneBlend ? std::strcmp(pcObject, "Bone1") == 0
+                                                         : std::strcmp(pcObject, "Root") == 0);
+        } else {
+            // Unbound items come first.
+            EXPECT_LT(ui, 2u);
+        }
+    }
+    EXPECT_EQ(uiBound, 2u);
+}
+
+TEST_F(BindingTest, TheAccumulationRootOfACumulativeManagerGetsAnAccumulatingBlend) {
+    PlainSkeleton kSkeleton;
+    NiControllerManager* pkManager = new NiControllerManager(kSkeleton.spRoot, true);
+    TestSequencePtr spWalk = kSkeleton.TransformSequence("Walk");
+    spWalk->SetAccumRootName("Bone0");
+    ASSERT_TRUE(pkManager->AddSequence(spWalk));
+    EXPECT_EQ(spWalk->GetAccumRoot(), kSkeleton.apkBones[0]);
+
+    NiMultiTargetTransformController* pkMulti =
+        NiDynamicCast<NiMultiTargetTransformController>(pkManager->GetNext());
+    ASSERT_NE(pkMulti, nullptr);
+    // The accumulation root keeps its own controller, driven through an accumulating blend.
+    EXPECT_EQ(ChainLength(kSkeleton.apkBones[0]), 1u);
+    NiInterpController* pkOwn =
+        NiDynamicCast<NiInterpController>(kSkeleton.apkBones[0]->GetControllers());
+    ASSERT_NE(pkOwn, nullptr);
+    EXPECT_NE(NiDynamicCast<NiBlendAccumTransformInterpolator>(pkOwn->GetInterpolator()), nullptr);
+    EXPECT_EQ(ChainLength(kSkeleton.apkBones[1]), 0u);
+    std::uint32_t uiOnMulti = 0;
+    for (std::uint32_t ui = 0; ui < 3; ui++) {
+        uiOnMulti += spWalk->GetItem(ui)->m_spController == pkMulti ? 1u : 0u;
+    }
+    EXPECT_EQ(uiOnMulti, 2u);
+}
+
+TEST_F(BindingTest, WithoutBindingOrAnOwnerNothingIsBound) {
+    PlainSkeleton kSkeleton;
+    TestSequencePtr spWalk = kSkeleton.TransformSequence("Walk");
+    EXPECT_TRUE(spWalk->BindToControllers(kSkeleton.spRoot));
+    EXPECT_EQ(spWalk->GetItem(0)->m_pkBlend, nullptr);
+    NiControllerManager* pkManager = new NiControllerManager(kSkeleton.spRoot, false);
+    ASSERT_TRUE(pkManager->AddSequence(spWalk, nullptr, false));
+    EXPECT_EQ(spWalk->GetItem(0)->m_pkBlend, nullptr);
+    EXPECT_EQ(ChainLength(kSkeleton.spRoot), 1u);
+}
+
+} // namespace
