@@ -403,6 +403,32 @@ TEST_F(ManagerTest, EqualManagersHaveTheSameNamesAndEqualSequencesSlotBySlot) {
     EXPECT_FALSE(spA->IsEqual(spEmpty));
 }
 
+TEST_F(ManagerTest, AClonedTreeGetsItsOwnManagerAndPaletteAndKeepsTheExtraSequences) {
+    ThreeBoneModel kModel;
+    NiControllerManager* pkManager = new NiControllerManager(kModel.spRoot, true);
+    NiControllerSequencePtr spExtra = new NiControllerSequence("Extra", 0, 0);
+    pkManager->AddExtraSequence(spExtra);
+
+    NiRefPtr<NiNode> spClone = NiDynamicCast<NiNode>(kModel.spRoot->Clone());
+    ASSERT_NE(spClone, nullptr);
+    NiControllerManager* pkCloneManager = nullptr;
+    for (NiTimeController* pkWalk = spClone->GetControllers(); pkWalk && !pkCloneManager;
+         pkWalk = pkWalk->GetNext()) {
+        pkCloneManager = NiDynamicCast<NiControllerManager>(pkWalk);
+    }
+    ASSERT_NE(pkCloneManager, nullptr);
+    EXPECT_NE(pkCloneManager, pkManager);
+    EXPECT_EQ(pkCloneManager->GetTarget(), spClone);
+    EXPECT_TRUE(pkCloneManager->GetCumulative());
+    NiDefaultAVObjectPalette* pkPalette =
+        NiDynamicCast<NiDefaultAVObjectPalette>(pkCloneManager->GetObjectPalette());
+    ASSERT_NE(pkPalette, nullptr);
+    EXPECT_NE(pkPalette, pkManager->GetObjectPalette());
+    EXPECT_EQ(pkPalette->GetScene(), spClone);
+    ASSERT_EQ(pkCloneManager->GetExtraSequenceCount(), 1u);
+    EXPECT_EQ(pkCloneManager->GetExtraSequenceAt(0), spExtra);
+}
+
 TEST_F(ManagerTest, ExtraSequencesStayReferencedInAListThatDoublesWhenFull) {
     NiRefPtr<NiControllerManager> spManager = new NiControllerManager;
     spManager->AddExtraSequence(nullptr);
