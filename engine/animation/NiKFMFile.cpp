@@ -500,8 +500,7 @@ std::uint32_t NiKFMFile::AddLayerGroupMember(std::uint32_t uiGroupID, std::uint3
 // ---- chains ----
 
 void NiKFMFile::CountChainCodes(const Transition& kTransition, std::uint32_t uiSrcID,
-                                std::uint32_t uiDesID, std::uint32_t& uiCount) const {
-    static_cast<void>(uiDesID);
+                                std::uint32_t& uiCount) const {
     if (uiCount > MAX_CHAIN_CODES) {
         return;
     }
@@ -513,7 +512,7 @@ void NiKFMFile::CountChainCodes(const Transition& kTransition, std::uint32_t uiS
         }
         const Transition* pkStep = FindTransition(uiPrevious, kStage.m_uiSequenceID);
         if (pkStep && pkStep->m_uiType == TYPE_CHAIN) {
-            CountChainCodes(*pkStep, uiPrevious, kStage.m_uiSequenceID, uiCount);
+            CountChainCodes(*pkStep, uiPrevious, uiCount);
         } else {
             uiCount++;
         }
@@ -526,8 +525,10 @@ void NiKFMFile::CountChainCodes(const Transition& kTransition, std::uint32_t uiS
 
 bool NiKFMFile::IsChainValid(const Transition& kTransition, std::uint32_t uiSrcID,
                              std::uint32_t uiDesID) const {
+    // The destination is only counted: the chain's last stage moves to it directly.
+    static_cast<void>(uiDesID);
     std::uint32_t uiCount = 0;
-    CountChainCodes(kTransition, uiSrcID, uiDesID, uiCount);
+    CountChainCodes(kTransition, uiSrcID, uiCount);
     return uiCount <= MAX_CHAIN_CODES;
 }
 
@@ -598,8 +599,8 @@ std::uint32_t NiKFMFile::Load(const char* pcFilename) {
         std::memcpy(acVersion, acLine + uiKfmHeader, uiVersionLength);
     } else if (std::strncmp(acLine, OLD_HEADER, uiOldHeader) == 0) {
         bOldStyle = true;
-        std::memcpy(acVersion, acLine + uiOldHeader,
-                    std::strlen(acLine + uiOldHeader) < 3 ? std::strlen(acLine + uiOldHeader) : 3);
+        const std::size_t uiRest = uiLineLength - uiOldHeader;
+        std::memcpy(acVersion, acLine + uiOldHeader, uiRest < 3 ? uiRest : 3);
     } else {
         return KFM_ERR_FILE_VERSION;
     }

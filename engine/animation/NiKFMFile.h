@@ -365,9 +365,10 @@ private:
     const char* GetFullPath(const char* pcPath);
 
     // CountChainCodes
-    //   Adds to uiCount the codes the chain expands to, stopping once past MAX_CHAIN_CODES.
+    //   Adds to uiCount the codes the chain from uiSrcID expands to, stopping once past
+    //   MAX_CHAIN_CODES.
     void CountChainCodes(const Transition& kTransition, std::uint32_t uiSrcID,
-                         std::uint32_t uiDesID, std::uint32_t& uiCount) const;
+                         std::uint32_t& uiCount) const;
 
     Sequence* FindSequence(std::uint32_t uiEventCode) const;
     Transition* FindTransition(std::uint32_t uiSrcID, std::uint32_t uiDesID) const;
