@@ -1,5 +1,6 @@
-// Writes small scene files that start the animation fuzz target off inside the format:
-//   anim_seed_writer <folder>
+// Writes small scene files that start the animation fuzz target off inside the format, and,
+// given a second folder, the actor files that start the actor-file fuzz target off:
+//   anim_seed_writer <folder> [<actor file folder>]
 // The files hold every key data class with every row it can hold, B-spline control points and
 // bases, every B-spline interpolator (also with channels past their control points), text keys
 // and string palettes of sequence names, every key-based interpolator with keys of each row and
@@ -23,7 +24,9 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/animation/NiAlphaController.h"
@@ -95,6 +98,7 @@
 #include "engine/startup/tests/SceneFileWriter.h"
 #include "platform/system/ClientPath.h"
 #include "testkit/ByteBuilder.h"
+#include "testkit/KfmFileWriter.h"
 #include "tools/animdata/AnimationSamples.h"
 
 namespace {
@@ -1515,11 +1519,127 @@ bool WriteControllerManagerSeeds(const std::string& kFolder) {
     return bOk;
 }
 
+// ---- actor files ----
+
+// WriteText
+//   The text as the whole file kPath.
+bool WriteText(const std::string& kPath, const std::string& kText) {
+    ByteBuilder kBytes;
+    kBytes.Text(kText);
+    return WriteBytes(kPath, kBytes);
+}
+
+// KfmSeedContents
+//   An actor file using every field: default directories and defaults, sequences with BLEND
+//   transitions holding key pairs (one ending at "end"), MORPH, CROSSFADE, chains (one through
+//   a chain, stages of given and open durations), the two shared defaults, and layer groups.
+KfmFileContents KfmSeedContents() {
+    KfmFileContents kContents;
+    kContents.defaultNifPath = "Models\\";
+    kContents.defaultKfPath = "..\\Anims\\";
+    kContents.modelPath = "Man.nif";
+    kContents.modelRoot = "Bip01";
+    kContents.defaultSyncType = KFM_BLEND;
+    kContents.defaultSyncDuration = 0.3f;
+    kContents.defaultNonSyncType = KFM_MORPH;
+    kContents.defaultNonSyncDuration = 0.6f;
+    auto Sequence = [](std::uint32_t uiCode, std::optional<std::string> kFile,
+                       std::uint32_t uiIndex, std::vector<KfmTransition> kTransitions) {
+        KfmSequence kSequence;
+        kSequence.eventCode = uiCode;
+        kSequence.fileName = std::move(kFile);
+        kSequence.animIndex = uiIndex;
+        kSequence.transitions = std::move(kTransitions);
+        return kSequence;
+    };
+    kContents.sequences = {
+        Sequence(1, "Idle.kf", 0,
+                 {{2, KFM_BLEND, 0.25f, {{"end", "start"}}, {}},
+                  {3, KFM_CHAIN, 1.0f, {}, {{2, -1.0f}, {4, 0.5f}}},
+                  {4, KFM_MORPH, 0.5f, {}, {}},
+                  {5, KFM_DEFAULT_SYNC, 0.0f, {}, {}}}),
+        Sequence(2, "Walk.kf", 1,
+                 {{3, KFM_BLEND, 0.5f, {{"end", std::nullopt}, {std::nullopt, "land"}}, {}},
+                  {4, KFM_CROSSFADE, 0.75f, {}, {}},
+                  {1, KFM_DEFAULT_NONSYNC, 0.0f, {}, {}}}),
+        Sequence(3, "C:\\Shared\\Run.kf", 0, {{5, KFM_CHAIN, 2.0f, {}, {{1, -1.0f}, {3, -1.0f}}}}),
+        Sequence(4, std::nullopt, 0, {{1, KFM_BLEND, 0.1f, {{"hit", "hit"}}, {}}}),
+        Sequence(KFM_NO_SEQUENCE - 1, "Emote.kf", 2, {}),
+    };
+    KfmLayerGroup kUpper;
+    kUpper.groupId = 1;
+    kUpper.name = "Upper body";
+    kUpper.members = {{2, 5, 0.5f, 0.25f, 0.25f, 1}, {4, -1, 1.0f, 0.0f, 0.0f, KFM_NO_SEQUENCE}};
+    KfmLayerGroup kEmpty;
+    kEmpty.groupId = 2;
+    kContents.layerGroups = {kUpper, kEmpty};
+    return kContents;
+}
+
+// Actor files: every text form (old style 1.1, 2.0, 2.1 and 5.0, the KFM header 1.1.0.0) and
+// every binary version in both byte orders, of one file using every field (text files without
+// the transitions that text cannot name); and text files of a chain cycle, a CROSSFADE line,
+// default paths where 2.0 ignores them, a line past 255 characters and a file without its end
+// line.
+bool WriteKfmFileSeeds(const std::string& kFolder) {
+    const KfmFileContents kContents = KfmSeedContents();
+    bool bOk = true;
+    const KfmTextForm akForms[] = {{true, "1.1", true},
+                                   {true, "2.0", true},
+                                   {true, "2.1", true},
+                                   {true, "5.0", true},
+                                   {false, "1.1.0.0", true}};
+    // Text files name only BLEND and MORPH (chains by their stages); the others end the read.
+    KfmFileContents kTextContents = kContents;
+    for (KfmSequence& kSequence : kTextContents.sequences) {
+        std::erase_if(kSequence.transitions, [](const KfmTransition& kTransition) {
+            return kTransition.type != KFM_BLEND && kTransition.type != KFM_MORPH &&
+                   kTransition.type != KFM_CHAIN;
+        });
+    }
+    for (const KfmTextForm& kForm : akForms) {
+        bOk &= WriteText(kFolder + "/text_" + (kForm.oldStyle ? "old_" : "kfm_") + kForm.version +
+                             ".kfm",
+                         WriteKfmText(kTextContents, kForm));
+    }
+    for (std::uint32_t uiVersion : {0x01020000u, 0x01020100u, 0x01020200u, 0x01020300u, 0x01020400u,
+                                    0x01020500u, 0x01020600u, 0x02000000u}) {
+        const std::string kName = kFolder + "/binary_" + KfmVersionText(uiVersion);
+        bOk &= WriteText(kName + ".kfm", WriteKfmBinary(kContents, uiVersion));
+        if (uiVersion >= 0x01020600u) {
+            bOk &= WriteText(kName + "_big.kfm",
+                             WriteKfmBinary(kContents, uiVersion, KfmByteOrder::Big));
+        }
+    }
+
+    const KfmTextForm kOld21 = {true, "2.1", true};
+    bOk &= WriteText(kFolder + "/text_cycle.kfm",
+                     KfmTextHeaderLine(kOld21) +
+                         "ANIMATION#EVENTCODE 1#A#a.kf#INDEX 0\n"
+                         "\tTRANSITION#EVENTCODE 3#TYPE BLEND#DURATION 1#INTERMEDIATEANIMS 1#2#"
+                         "TEXTKEYPAIRS 0\n"
+                         "\tTRANSITION#EVENTCODE 2#TYPE MORPH#DURATION 1#INTERMEDIATEANIMS 2#3#4#"
+                         "TEXTKEYPAIRS 1#end#start\n"
+                         "LAYERGROUP#GROUPID 3#NULL#LAYERS 2#1#0#2#-4\n"
+                         "END_KFM_FILE\n");
+    bOk &= WriteText(kFolder + "/text_old_2.0_paths.kfm",
+                     ";DaVodived Version 2.0\nDEFAULTPATHS#1\nMODEL#Man.nif#Bip01\n"
+                     "ANIMATION#EVENTCODE 1#A#a.kf#INDEX 0\nEND_KFM_FILE\n");
+    bOk &=
+        WriteText(kFolder + "/text_long_line.kfm",
+                  KfmTextHeaderLine(kOld21) + ";" + std::string(254, 'c') +
+                      "MODEL#Man.nif#Bip01\n; comment\n\nANIMATION#EVENTCODE -2#A#NULL#INDEX 1\n");
+    KfmTextForm kNoEnd = {false, "1.1.0.0", false};
+    bOk &= WriteText(kFolder + "/text_no_end.kfm", WriteKfmText(kTextContents, kNoEnd));
+    bOk &= WriteText(kFolder + "/text_crossfade.kfm", WriteKfmText(kContents, kOld21));
+    return bOk;
+}
+
 } // namespace
 
 int main(int iArgc, char** ppcArgv) {
-    if (iArgc != 2) {
-        std::fprintf(stderr, "usage: anim_seed_writer <folder>\n");
+    if (iArgc != 2 && iArgc != 3) {
+        std::fprintf(stderr, "usage: anim_seed_writer <folder> [<actor file folder>]\n");
         return 2;
     }
     const std::string kFolder = ppcArgv[1];
@@ -1545,6 +1665,9 @@ int main(int iArgc, char** ppcArgv) {
         bOk &= WriteMaterialControllerSeeds(kFolder);
         bOk &= WriteMultiTargetSeeds(kFolder);
         bOk &= WriteControllerManagerSeeds(kFolder);
+        if (iArgc == 3) {
+            bOk &= WriteKfmFileSeeds(ppcArgv[2]);
+        }
     }
     NiShutdown();
     return bOk ? 0 : 1;
