@@ -125,10 +125,14 @@ void NiKeyframeManager::LoadBinary(NiObjectStream& kStream) {
             std::unique_ptr<char[]> pcFileName(pcRead);
             std::uint32_t uiIndex = 0;
             kStream.LoadBinary(uiIndex);
-            // A file that leads back to the one being read gets no sequence here.
-            if (!kStream.HasReadFailed() && pcFileName &&
-                !NiSequence::IsSameFileName(pcFileName.get(), kStream.GetLoadingFileName())) {
+            if (!kStream.HasReadFailed() && pcFileName) {
+                // The file being read counts as loading for the files it names: one that leads
+                // back to it, or to any file whose load led here, gets no sequence.
+                const bool bMarked = NiSequence::PushLoadingFile(kStream.GetLoadingFileName());
                 AddSequenceFromFile(pcFileName.get(), pcSequenceName.get(), uiIndex);
+                if (bMarked) {
+                    NiSequence::PopLoadingFile();
+                }
             }
             continue;
         }

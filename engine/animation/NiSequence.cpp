@@ -115,10 +115,9 @@ NiSequencePtr NiSequence::LoadFromStream(NiObjectStream& kStream, std::uint32_t 
 
 NiSequencePtr NiSequence::LoadFromFile(const char* pcFileName, std::uint32_t uiIndex,
                                        const char* pcName) {
-    if (!pcFileName || IsFileLoading(pcFileName) || g_uiLoadingFiles == MAX_NESTED_FILES) {
+    if (!pcFileName || IsFileLoading(pcFileName) || !PushLoadingFile(pcFileName)) {
         return nullptr;
     }
-    g_apcLoadingFiles[g_uiLoadingFiles++] = pcFileName;
     NiSequencePtr spSequence;
     {
         NiObjectStream kStream;
@@ -126,8 +125,22 @@ NiSequencePtr NiSequence::LoadFromFile(const char* pcFileName, std::uint32_t uiI
             spSequence = LoadFromStream(kStream, uiIndex, pcName);
         }
     }
-    g_uiLoadingFiles--;
+    PopLoadingFile();
     return spSequence;
+}
+
+bool NiSequence::PushLoadingFile(const char* pcFileName) {
+    if (!pcFileName || !pcFileName[0] || g_uiLoadingFiles == MAX_NESTED_FILES) {
+        return false;
+    }
+    g_apcLoadingFiles[g_uiLoadingFiles++] = pcFileName;
+    return true;
+}
+
+void NiSequence::PopLoadingFile() {
+    if (g_uiLoadingFiles > 0) {
+        g_uiLoadingFiles--;
+    }
 }
 
 bool NiSequence::IsFileLoading(const char* pcFileName) {

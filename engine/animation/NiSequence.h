@@ -55,6 +55,13 @@ public:
     //   somewhere up the call chain.
     static bool IsFileLoading(const char* pcFileName);
 
+    // PushLoadingFile / PopLoadingFile
+    //   Marks pcFileName (kept alive by the caller until the pop) as being loaded for the nested
+    //   loads that run meanwhile, so that LoadFromFile refuses it; false, nothing marked, for a
+    //   null or empty name or when 64 files are marked. Pop only after a successful push.
+    static bool PushLoadingFile(const char* pcFileName);
+    static void PopLoadingFile();
+
     // IsSameFileName
     //   Whether two file names are equal without case, '/' and '\' counting as one; false when
     //   either is null.
