@@ -12,6 +12,7 @@
 #include "engine/animation/NiTransformInterpolator.h"
 #include "engine/animation/tests/AnimationTestSupport.h"
 #include "engine/animation/tests/LegacyControllerTestSupport.h"
+#include "engine/animation/tests/LegacySequenceBytes.h"
 #include "engine/core/object/NiObjectStream.h"
 #include "engine/core/object/NiRefObject.h"
 #include "engine/core/scene/NiNode.h"
@@ -49,13 +50,6 @@ private:
 // The header line the scene-file writer writes; the version follows it.
 const std::string HEADER_LINE = "Voduroru File Format, Version x\n";
 
-// Bytes
-//   The finished file.
-std::vector<std::uint8_t> Bytes(SceneFile& kFile, const std::vector<std::uint32_t>& kTop = {0}) {
-    const ByteBuilder& kBuilt = kFile.Finish(kTop);
-    return std::vector<std::uint8_t>(kBuilt.Data(), kBuilt.Data() + kBuilt.Size());
-}
-
 // WithReadableHeader
 //   kBytes with 4.2.1.0 as the header's version, for OldFileStream.
 std::vector<std::uint8_t> WithReadableHeader(std::vector<std::uint8_t> kBytes) {
@@ -88,79 +82,10 @@ void ExpectEveryOldCutFails(const std::vector<std::uint8_t>& kBytes, std::uint32
     }
 }
 
-// WriteOldExtraData
-//   The extra-data fields of files before 5.0.0.11: the next link of the chain and a size.
-void WriteOldExtraData(SceneFile& kFile, std::size_t uiIndex, std::uint32_t uiNext) {
-    kFile.BeginObject(uiIndex).Bytes().U32(uiNext).U32(0);
-}
-
-// WriteTextKeys
-//   Text keys object uiIndex: (0, "start") and (1, "end"), chained to uiNext in old files.
-void WriteTextKeys(SceneFile& kFile, std::size_t uiIndex, std::uint32_t uiNext = NULL_LINK) {
-    if (kFile.GetVersion() < NiStreamVersion(5, 0, 0, 11)) {
-        WriteOldExtraData(kFile, uiIndex, uiNext);
-    } else {
-        kFile.BeginObject(uiIndex).Bytes().SizedText("keys");
-    }
-    kFile.Bytes().U32(2).Float(0).SizedText("start").Float(1).SizedText("end");
-}
-
-// WriteKeyframeController
-//   A transform controller under its old name (object uiIndex) before 10.1.0.104: the time
-//   fields and the key data link.
-void WriteKeyframeController(SceneFile& kFile, std::size_t uiIndex, std::uint32_t uiNext,
-                             std::uint32_t uiTarget, std::uint32_t uiData) {
-    kFile.BeginObject(uiIndex);
-    WriteTimeControllerFields(kFile, uiNext, 0x000C, 0.0f, 1.0f, uiTarget);
-    kFile.Bytes().U32(uiData);
-}
-
-// WriteKeyframeData
-//   Key data object uiIndex: no rotation keys, two linear position keys, no scale keys.
-void WriteKeyframeData(SceneFile& kFile, std::size_t uiIndex) {
-    kFile.BeginObject(uiIndex).Bytes().U32(0).U32(2).U32(K::LINKEY);
-    kFile.Bytes().Float(0).Float(0).Float(0).Float(0).Float(1).Float(1).Float(2).Float(3);
-    kFile.Bytes().U32(0);
-}
-
-// HelperFile
-//   A 4.0.0.2 keyframe file: the stream helper "Walk" (0) whose extra-data chain is the text
-//   keys (1) and the names "Bip01" (2) and "Bip01 Head" (3), and whose chain holds a keyframe
-//   controller over key data (4 over 6) and one without (5).
-std::vector<std::uint8_t> HelperFile() {
-    SceneFile kFile(V4002, {"NiSequenceStreamHelper", "NiTextKeyExtraData", "NiStringExtraData",
-                            "NiStringExtraData", "NiKeyframeController", "NiKeyframeController",
-                            "NiKeyframeData"});
-    kFile.BeginObjectNET(0, "Walk", 4, {1});
-    WriteTextKeys(kFile, 1, 2);
-    WriteOldExtraData(kFile, 2, 3);
-    kFile.Bytes().SizedText("Bip01");
-    WriteOldExtraData(kFile, 3, NULL_LINK);
-    kFile.Bytes().SizedText("Bip01 Head");
-    WriteKeyframeController(kFile, 4, 5, 0, 6);
-    WriteKeyframeController(kFile, 5, NULL_LINK, 0, NULL_LINK);
-    WriteKeyframeData(kFile, 6);
-    return Bytes(kFile);
-}
-
-// SequenceFile
-//   A keyframe file of uiVersion holding the sequence "Idle" (0; value 7) with the text keys
-//   (1) and the pairs ("Bip01", controller 2) and ("Tail", none); uiCount replaces the pair
-//   count, uiTextKeys the text keys' link.
-std::vector<std::uint8_t> SequenceFile(std::uint32_t uiVersion, std::uint32_t uiCount = 2,
-                                       std::uint32_t uiTextKeys = 1) {
-    SceneFile kFile(uiVersion, {"NiSequence", "NiTextKeyExtraData", "NiKeyframeController"});
-    kFile.BeginObject(0).Bytes().SizedText("Idle").U32(7).U32(uiTextKeys).U32(uiCount);
-    kFile.Bytes().SizedText("Bip01").U32(2).SizedText("Tail").U32(NULL_LINK);
-    WriteTextKeys(kFile, 1);
-    WriteKeyframeController(kFile, 2, NULL_LINK, NULL_LINK, NULL_LINK);
-    return Bytes(kFile);
-}
-
 using SequenceTest = AnimationTest;
 
 TEST_F(SequenceTest, AnOldKeyframeFileIsRebuiltFromItsStreamHelper) {
-    const std::vector<std::uint8_t> kBytes = HelperFile();
+    const std::vector<std::uint8_t> kBytes = HelperFile(V4002);
     {
         // The stream itself reads no file this old.
         NiObjectStream kPlain;
@@ -208,6 +133,16 @@ TEST_F(SequenceTest, AnOldKeyframeFileIsRebuiltFromItsStreamHelper) {
         EXPECT_EQ(NiSequence::LoadFromStream(kStream, 1, nullptr), nullptr);
     }
     ExpectEveryOldCutFails(kBytes, V4002);
+
+    // The same objects in a file the stream reads (4.2.2.0, past 4.1.0.3): a helper is no
+    // sequence there, and it keeps what it holds.
+    NiObjectStream kNewer;
+    ASSERT_TRUE(LoadFromBytes(kNewer, HelperFile(V4220))) << kNewer.GetErrorText();
+    EXPECT_EQ(NiSequence::LoadFromStream(kNewer, 0, nullptr), nullptr);
+    auto* pkHelper = NiDynamicCast<NiSequenceStreamHelper>(kNewer.GetObjectAt(0));
+    ASSERT_NE(pkHelper, nullptr);
+    EXPECT_EQ(pkHelper->GetExtraDataSize(), 3u);
+    EXPECT_NE(pkHelper->GetControllers(), nullptr);
 }
 
 TEST_F(SequenceTest, SequenceFilesFrom4_1_0_3HoldTheSequenceItself) {
@@ -355,7 +290,7 @@ TEST_F(SequenceTest, KeyframeManagersFrom4_1_0_3LinkTheirSequencesOrLoadThemFrom
         kFile.Bytes().U8(1).SizedText("Same").SizedText(kKf).U32(1);
         kFile.Bytes().U8(1).SizedText("Gone").SizedText(kFolder.PathOf("none.kf")).U32(0);
         kFile.BeginObject(2).Bytes().SizedText("Embedded").U32(4).U32(NULL_LINK).U32(0);
-        const std::vector<std::uint8_t> kBytes = Bytes(kFile);
+        const std::vector<std::uint8_t> kBytes = FileBytes(kFile);
 
         OldFileStream kOld(uiVersion);
         NiObjectStream kPlain;
@@ -396,7 +331,7 @@ TEST_F(SequenceTest, OldKeyframeManagersEmbedTheirSequences) {
     kFile.Bytes().U8(0).SizedText("Bare").U32(6).U32(NULL_LINK).U32(0);
     WriteTextKeys(kFile, 2);
     WriteKeyframeController(kFile, 3, NULL_LINK, NULL_LINK, NULL_LINK);
-    const std::vector<std::uint8_t> kBytes = Bytes(kFile);
+    const std::vector<std::uint8_t> kBytes = FileBytes(kFile);
 
     OldFileStream kStream(V4002);
     ASSERT_TRUE(LoadOld(kStream, kBytes)) << kStream.GetErrorText();
@@ -425,7 +360,7 @@ TEST_F(SequenceTest, OldKeyframeManagersEmbedTheirSequences) {
         WriteManagerStart(kBad, bEntries ? 0x10000000 : 1);
         kBad.Bytes().U8(0).SizedText("Walk").U32(5).U32(NULL_LINK).U32(bEntries ? 0 : 0x10000000);
         OldFileStream kBadStream(V4002);
-        EXPECT_FALSE(LoadOld(kBadStream, Bytes(kBad)));
+        EXPECT_FALSE(LoadOld(kBadStream, FileBytes(kBad)));
     }
 }
 
