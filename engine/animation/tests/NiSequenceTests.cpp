@@ -145,6 +145,49 @@ TEST_F(SequenceTest, AnOldKeyframeFileIsRebuiltFromItsStreamHelper) {
     EXPECT_NE(pkHelper->GetControllers(), nullptr);
 }
 
+TEST_F(SequenceTest, PositionsWithoutANameOrATransformControllerGiveNoPairOrNoController) {
+    // Extra data: text keys, an integer, "A", "B" (old files name them in chain order, which
+    // keeps that order); controllers: a keyframe controller, a roll controller, a keyframe
+    // controller.
+    SceneFile kFile(V4002, {"NiSequenceStreamHelper", "NiTextKeyExtraData", "NiIntegerExtraData",
+                            "NiStringExtraData", "NiStringExtraData", "NiKeyframeController",
+                            "NiRollController", "NiKeyframeController"});
+    kFile.BeginObjectNET(0, "Mixed", 5, {1});
+    WriteTextKeys(kFile, 1, 2);
+    WriteOldExtraData(kFile, 2, 3);
+    kFile.Bytes().U32(42);
+    WriteOldExtraData(kFile, 3, 4);
+    kFile.Bytes().SizedText("A");
+    WriteOldExtraData(kFile, 4, NULL_LINK);
+    kFile.Bytes().SizedText("B");
+    WriteKeyframeController(kFile, 5, 6, 0, NULL_LINK);
+    kFile.BeginObject(6);
+    WriteTimeControllerFields(kFile, 7, 0x000C, 0.0f, 1.0f, 0);
+    kFile.Bytes().U32(NULL_LINK);
+    WriteKeyframeController(kFile, 7, NULL_LINK, 0, NULL_LINK);
+    const std::vector<std::uint8_t> kBytes = FileBytes(kFile);
+
+    OldFileStream kStream(V4002);
+    ASSERT_TRUE(LoadOld(kStream, kBytes)) << kStream.GetErrorText();
+    auto* pkHelper = NiDynamicCast<NiSequenceStreamHelper>(kStream.GetObjectAt(0));
+    ASSERT_NE(pkHelper, nullptr);
+    NiTimeControllerPtr spFirst = pkHelper->GetControllers();
+    ASSERT_NE(spFirst, nullptr);
+    NiTimeController* pkLast = spFirst->GetNext()->GetNext();
+
+    NiSequencePtr spSequence = NiSequence::LoadFromStream(kStream, 0, nullptr);
+    ASSERT_NE(spSequence, nullptr);
+    ASSERT_EQ(spSequence->GetCount(), 2u);
+    EXPECT_STREQ(spSequence->GetObjectNameAt(0), "A");
+    EXPECT_EQ(spSequence->GetControllerAt(0), nullptr);
+    EXPECT_STREQ(spSequence->GetObjectNameAt(1), "B");
+    EXPECT_EQ(spSequence->GetControllerAt(1), pkLast);
+    // The controller of the integer's position left the chain with the others.
+    EXPECT_EQ(spFirst->GetTarget(), nullptr);
+    EXPECT_EQ(pkHelper->GetControllers(), nullptr);
+    EXPECT_EQ(pkHelper->GetExtraDataSize(), 0u);
+}
+
 TEST_F(SequenceTest, SequenceFilesFrom4_1_0_3HoldTheSequenceItself) {
     struct Case {
         const char* m_pcLabel;
@@ -391,6 +434,9 @@ TEST_F(SequenceTest, KeyframeManagersRoundTripWithTheirSequences) {
     EXPECT_EQ(pkLoaded->GetSequence("Run")->GetValue(), 9u);
     EXPECT_EQ(SaveToBytes(kStream.GetObjectAt(0)), kBytes);
     ExpectEveryCutFails(kBytes);
+    // Cloning shares the manager, as it does its sequences.
+    NiRefPtr<NiObject> spClone = spManager->Clone();
+    EXPECT_EQ(spClone, spManager);
     spManager->SetTarget(nullptr);
 }
 
