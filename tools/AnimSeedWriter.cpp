@@ -14,9 +14,12 @@
 // scene of lights and extra data driven by the visibility, light and extra-data controllers,
 // scenes of the material colour, alpha, texture transform and flip controllers on a shape's
 // material and texturing property (all also in their older forms), a skinned skeleton
-// driven by a multi-target transform controller and a bone level-of-detail controller, and
+// driven by a multi-target transform controller and a bone level-of-detail controller,
 // skeletons carrying a controller manager (with its object palette, and in the form without
-// one).
+// one), and the legacy sequences: scenes of 10.1.0.103 whose roll, look-at and path controllers
+// the library converts after loading (a roll before its look-at among them), keyframe files
+// around a stream helper, sequence files, and keyframe managers that link, embed or name
+// sequences.
 
 #include <cfloat>
 #include <cstddef>
@@ -58,6 +61,7 @@
 #include "engine/animation/NiFloatsExtraDataController.h"
 #include "engine/animation/NiFloatsExtraDataPoint3Controller.h"
 #include "engine/animation/NiGeomMorpherController.h"
+#include "engine/animation/NiKeyframeManager.h"
 #include "engine/animation/NiLightColorController.h"
 #include "engine/animation/NiLightDimmerController.h"
 #include "engine/animation/NiLookAtController.h"
@@ -70,6 +74,7 @@
 #include "engine/animation/NiPoint3Interpolator.h"
 #include "engine/animation/NiPosData.h"
 #include "engine/animation/NiRollController.h"
+#include "engine/animation/NiSequence.h"
 #include "engine/animation/NiStringPalette.h"
 #include "engine/animation/NiTextKeyExtraData.h"
 #include "engine/animation/NiTextureTransformController.h"
@@ -78,6 +83,8 @@
 #include "engine/animation/NiUVController.h"
 #include "engine/animation/NiUVData.h"
 #include "engine/animation/NiVisController.h"
+#include "engine/animation/tests/LegacyConversionBytes.h"
+#include "engine/animation/tests/LegacySequenceBytes.h"
 #include "engine/animation/tests/MorphDataBytes.h"
 #include "engine/core/geometry/NiSkinData.h"
 #include "engine/core/geometry/NiSkinInstance.h"
@@ -1635,6 +1642,82 @@ bool WriteKfmFileSeeds(const std::string& kFolder) {
     return bOk;
 }
 
+// ---- legacy sequences ----
+
+// WriteVectorBytes
+//   A file of the bytes given.
+bool WriteVectorBytes(const std::string& kPath, const std::vector<std::uint8_t>& kBytes) {
+    ByteBuilder kBuilder;
+    for (std::uint8_t uc : kBytes) {
+        kBuilder.U8(uc);
+    }
+    return WriteBytes(kPath, kBuilder);
+}
+
+// Scenes of 10.1.0.103 whose old controllers become interpolators after loading, keyframe
+// files around a stream helper, sequence files of 4.2.2.0 and 20.0.0.4, and keyframe managers
+// (saved with their sequences, and of 4.2.2.0 with a linked and a missing external sequence).
+bool WriteLegacySequenceSeeds(const std::string& kFolder) {
+    bool bOk = true;
+    // Look-at chains: transform, look-at and roll; a roll before its look-at.
+    bOk &= WriteVectorBytes(kFolder + "/legacy_lookat_old.nif", LookAtScene({6, 3, 4}));
+    bOk &= WriteVectorBytes(kFolder + "/legacy_roll_first_old.nif", LookAtScene({4, 3}));
+    bOk &= WriteVectorBytes(kFolder + "/legacy_path_convert_old.nif",
+                            PathScene(LEGACY_CONVERSION_OLD, "path, keyed transform", 0x0030));
+    bOk &= WriteVectorBytes(kFolder + "/legacy_path_into_transform_old.nif",
+                            PathScene(LEGACY_CONVERSION_OLD, "empty transform, path", 0x007E));
+
+    const std::uint32_t uiOldest = NiStreamVersion(4, 2, 2, 0);
+    bOk &= WriteVectorBytes(kFolder + "/legacy_stream_helper.nif", HelperFile(uiOldest));
+    bOk &= WriteVectorBytes(kFolder + "/legacy_sequence_4220.nif", SequenceFile(uiOldest));
+    bOk &= WriteVectorBytes(kFolder + "/legacy_sequence.nif",
+                            SequenceFile(NiStreamVersion(20, 0, 0, 4)));
+
+    NiRefPtr<NiNode> spRoot = new NiNode;
+    spRoot->SetName("Root");
+    NiRefPtr<NiKeyframeManager> spManager = new NiKeyframeManager;
+    spManager->SetTarget(spRoot);
+    NiRefPtr<NiTextKeyExtraData> spKeys = new NiTextKeyExtraData;
+    const NiTextKey akKeys[] = {{0.0f, "start"}, {1.0f, "end"}};
+    spKeys->SetKeys(akKeys, 2);
+    for (const char* pcName : {"Walk", "Run"}) {
+        NiRefPtr<NiSequence> spSequence = new NiSequence(pcName, 2, 2);
+        spSequence->SetTextKeys(spKeys);
+        spSequence->AddNameAndController(
+            "Root", new NiTransformController(new NiTransformInterpolator(
+                        NiQuatTransform(NiPoint3(1, 2, 3), NiQuaternion::IDENTITY, 1.0f))));
+        spSequence->AddNameAndController("Missing", nullptr);
+        spManager->AddSequence(spSequence);
+    }
+    NiObject* apkScene[1] = {spRoot};
+    bOk &= WriteScene(kFolder + "/legacy_keyframe_manager.nif", apkScene, 1);
+    spManager->SetTarget(nullptr);
+
+    SceneFile kFile(uiOldest, {"NiNode", "NiKeyframeManager", "NiSequence"});
+    kFile.BeginObjectNET(0, "Root", 1).AVObject({}).Node({});
+    kFile.BeginObject(1).Bytes().U32(NULL_LINK).U16(0x000C).Float(1).Float(0).Float(0).Float(1);
+    kFile.Bytes().U32(0).U32(2);
+    kFile.Bytes().U8(0).U32(2);
+    kFile.Bytes().U8(1).SizedText("Far").SizedText("missing.kf").U32(0);
+    kFile.BeginObject(2).Bytes().SizedText("Near").U32(1).U32(NULL_LINK).U32(0);
+    bOk &= WriteBytes(kFolder + "/legacy_keyframe_manager_4220.nif", kFile.Finish());
+
+    // Each of them must load: a seed the reader refuses would start the fuzzer outside.
+    for (const char* pcName :
+         {"legacy_lookat_old", "legacy_roll_first_old", "legacy_path_convert_old",
+          "legacy_path_into_transform_old", "legacy_stream_helper", "legacy_sequence_4220",
+          "legacy_sequence", "legacy_keyframe_manager", "legacy_keyframe_manager_4220"}) {
+        const std::string kPath = kFolder + "/" + pcName + ".nif";
+        NiObjectStream kStream;
+        if (!kStream.Load(kPath.c_str())) {
+            std::fprintf(stderr, "anim_seed_writer: %s does not load: %s\n", kPath.c_str(),
+                         kStream.GetErrorText());
+            bOk = false;
+        }
+    }
+    return bOk;
+}
+
 } // namespace
 
 int main(int iArgc, char** ppcArgv) {
@@ -1665,6 +1748,7 @@ int main(int iArgc, char** ppcArgv) {
         bOk &= WriteMaterialControllerSeeds(kFolder);
         bOk &= WriteMultiTargetSeeds(kFolder);
         bOk &= WriteControllerManagerSeeds(kFolder);
+        bOk &= WriteLegacySequenceSeeds(kFolder);
         if (iArgc == 3) {
             bOk &= WriteKfmFileSeeds(ppcArgv[2]);
         }

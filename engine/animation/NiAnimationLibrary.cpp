@@ -33,6 +33,8 @@
 #include "engine/animation/NiFloatsExtraDataController.h"
 #include "engine/animation/NiFloatsExtraDataPoint3Controller.h"
 #include "engine/animation/NiGeomMorpherController.h"
+#include "engine/animation/NiKeyframeManager.h"
+#include "engine/animation/NiLegacyControllerConversion.h"
 #include "engine/animation/NiLightColorController.h"
 #include "engine/animation/NiLightDimmerController.h"
 #include "engine/animation/NiLookAtController.h"
@@ -47,6 +49,8 @@
 #include "engine/animation/NiQuaternionInterpolator.h"
 #include "engine/animation/NiRollController.h"
 #include "engine/animation/NiRotData.h"
+#include "engine/animation/NiSequence.h"
+#include "engine/animation/NiSequenceStreamHelper.h"
 #include "engine/animation/NiStringPalette.h"
 #include "engine/animation/NiTextKeyExtraData.h"
 #include "engine/animation/NiTextureTransformController.h"
@@ -56,6 +60,7 @@
 #include "engine/animation/NiUVController.h"
 #include "engine/animation/NiUVData.h"
 #include "engine/animation/NiVisController.h"
+#include "engine/core/object/NiItemPool.h"
 #include "engine/core/object/NiLoaderRegistry.h"
 
 namespace {
@@ -65,11 +70,22 @@ struct AnimationClass {
     NiLoaderRegistry::CreateFunction m_pfnCreate;
 };
 
-// The classes of the library a scene file can name, in registration order. The old names of
-// the transform and bool data load as those classes.
+// The names a scene or keyframe file can give the library's classes, in registration order.
+// Three old names load as the classes that replaced them: "NiKeyframeController" as the
+// transform controller, "NiKeyframeData" as the transform data and "NiVisData" as the bool data.
 const AnimationClass g_akAnimationClasses[] = {
+    {"NiAlphaController", NiAlphaController::CreateObject},
     {"NiBlendAccumTransformInterpolator", NiBlendAccumTransformInterpolator::CreateObject},
+    {"NiBlendBoolInterpolator", NiBlendBoolInterpolator::CreateObject},
+    {"NiBlendColorInterpolator", NiBlendColorInterpolator::CreateObject},
+    {"NiBlendFloatInterpolator", NiBlendFloatInterpolator::CreateObject},
+    {"NiBlendPoint3Interpolator", NiBlendPoint3Interpolator::CreateObject},
+    {"NiBlendQuaternionInterpolator", NiBlendQuaternionInterpolator::CreateObject},
+    {"NiBlendTransformInterpolator", NiBlendTransformInterpolator::CreateObject},
+    {"NiBoneLODController", NiBoneLODController::CreateObject},
     {"NiBoolData", NiBoolData::CreateObject},
+    {"NiBoolInterpolator", NiBoolInterpolator::CreateObject},
+    {"NiBoolTimelineInterpolator", NiBoolTimelineInterpolator::CreateObject},
     {"NiBSplineBasisData", NiBSplineBasisData::CreateObject},
     {"NiBSplineData", NiBSplineData::CreateObject},
     {"NiBSplineColorInterpolator", NiBSplineColorInterpolator::CreateObject},
@@ -80,64 +96,46 @@ const AnimationClass g_akAnimationClasses[] = {
     {"NiBSplineFloatInterpolator", NiBSplineFloatInterpolator::CreateObject},
     {"NiBSplinePoint3Interpolator", NiBSplinePoint3Interpolator::CreateObject},
     {"NiBSplineTransformInterpolator", NiBSplineTransformInterpolator::CreateObject},
-    // The blend interpolators.
-    {"NiBlendBoolInterpolator", NiBlendBoolInterpolator::CreateObject},
-    {"NiBlendColorInterpolator", NiBlendColorInterpolator::CreateObject},
-    {"NiBlendFloatInterpolator", NiBlendFloatInterpolator::CreateObject},
-    {"NiBlendPoint3Interpolator", NiBlendPoint3Interpolator::CreateObject},
-    {"NiBlendQuaternionInterpolator", NiBlendQuaternionInterpolator::CreateObject},
-    {"NiBlendTransformInterpolator", NiBlendTransformInterpolator::CreateObject},
     {"NiColorData", NiColorData::CreateObject},
-    {"NiFloatData", NiFloatData::CreateObject},
-    {"NiKeyframeData", NiTransformData::CreateObject},
-    {"NiMorphData", NiMorphData::CreateObject},
-    {"NiPosData", NiPosData::CreateObject},
-    {"NiRotData", NiRotData::CreateObject},
-    {"NiStringPalette", NiStringPalette::CreateObject},
-    {"NiTextKeyExtraData", NiTextKeyExtraData::CreateObject},
-    {"NiTransformData", NiTransformData::CreateObject},
-    {"NiTransformInterpolator", NiTransformInterpolator::CreateObject},
-    {"NiUVData", NiUVData::CreateObject},
-    {"NiVisData", NiBoolData::CreateObject},
-    // The key-based interpolators.
-    {"NiBoolInterpolator", NiBoolInterpolator::CreateObject},
-    {"NiBoolTimelineInterpolator", NiBoolTimelineInterpolator::CreateObject},
-    {"NiColorInterpolator", NiColorInterpolator::CreateObject},
-    {"NiFloatInterpolator", NiFloatInterpolator::CreateObject},
-    {"NiPoint3Interpolator", NiPoint3Interpolator::CreateObject},
-    {"NiQuaternionInterpolator", NiQuaternionInterpolator::CreateObject},
-    // The path interpolator.
-    {"NiPathInterpolator", NiPathInterpolator::CreateObject},
-    // The interpolator controllers.
-    {"NiTransformController", NiTransformController::CreateObject},
-    // The multi-target transform and bone level-of-detail controllers.
-    {"NiMultiTargetTransformController", NiMultiTargetTransformController::CreateObject},
-    {"NiBoneLODController", NiBoneLODController::CreateObject},
-    // The look-at interpolator and controller.
-    {"NiLookAtController", NiLookAtController::CreateObject},
-    {"NiLookAtInterpolator", NiLookAtInterpolator::CreateObject},
-    // The geometry morph controller.
-    {"NiGeomMorpherController", NiGeomMorpherController::CreateObject},
-    // The legacy controllers that evaluate their own key data.
-    {"NiPathController", NiPathController::CreateObject},
-    {"NiRollController", NiRollController::CreateObject},
-    {"NiUVController", NiUVController::CreateObject},
-    // The visibility and light controllers.
-    {"NiLightColorController", NiLightColorController::CreateObject},
-    {"NiLightDimmerController", NiLightDimmerController::CreateObject},
-    {"NiVisController", NiVisController::CreateObject},
-    // The extra-data controllers.
     {"NiColorExtraDataController", NiColorExtraDataController::CreateObject},
+    {"NiColorInterpolator", NiColorInterpolator::CreateObject},
+    {"NiControllerManager", NiControllerManager::CreateObject},
+    {"NiFlipController", NiFlipController::CreateObject},
+    {"NiFloatData", NiFloatData::CreateObject},
     {"NiFloatExtraDataController", NiFloatExtraDataController::CreateObject},
+    {"NiFloatInterpolator", NiFloatInterpolator::CreateObject},
     {"NiFloatsExtraDataController", NiFloatsExtraDataController::CreateObject},
     {"NiFloatsExtraDataPoint3Controller", NiFloatsExtraDataPoint3Controller::CreateObject},
-    // The material and texture property controllers.
-    {"NiAlphaController", NiAlphaController::CreateObject},
-    {"NiFlipController", NiFlipController::CreateObject},
+    {"NiGeomMorpherController", NiGeomMorpherController::CreateObject},
+    {"NiKeyframeController", NiTransformController::CreateObject},
+    {"NiKeyframeData", NiTransformData::CreateObject},
+    {"NiKeyframeManager", NiKeyframeManager::CreateObject},
+    {"NiLightColorController", NiLightColorController::CreateObject},
+    {"NiLightDimmerController", NiLightDimmerController::CreateObject},
+    {"NiLookAtController", NiLookAtController::CreateObject},
+    {"NiLookAtInterpolator", NiLookAtInterpolator::CreateObject},
     {"NiMaterialColorController", NiMaterialColorController::CreateObject},
+    {"NiMorphData", NiMorphData::CreateObject},
+    {"NiMultiTargetTransformController", NiMultiTargetTransformController::CreateObject},
+    {"NiPathController", NiPathController::CreateObject},
+    {"NiPathInterpolator", NiPathInterpolator::CreateObject},
+    {"NiPoint3Interpolator", NiPoint3Interpolator::CreateObject},
+    {"NiPosData", NiPosData::CreateObject},
+    {"NiQuaternionInterpolator", NiQuaternionInterpolator::CreateObject},
+    {"NiRollController", NiRollController::CreateObject},
+    {"NiRotData", NiRotData::CreateObject},
+    {"NiSequence", NiSequence::CreateObject},
+    {"NiSequenceStreamHelper", NiSequenceStreamHelper::CreateObject},
+    {"NiStringPalette", NiStringPalette::CreateObject},
+    {"NiTextKeyExtraData", NiTextKeyExtraData::CreateObject},
     {"NiTextureTransformController", NiTextureTransformController::CreateObject},
-    // The controller manager.
-    {"NiControllerManager", NiControllerManager::CreateObject},
+    {"NiTransformController", NiTransformController::CreateObject},
+    {"NiTransformData", NiTransformData::CreateObject},
+    {"NiTransformInterpolator", NiTransformInterpolator::CreateObject},
+    {"NiUVController", NiUVController::CreateObject},
+    {"NiUVData", NiUVData::CreateObject},
+    {"NiVisController", NiVisController::CreateObject},
+    {"NiVisData", NiBoolData::CreateObject},
 };
 
 bool g_bAnimationStarted = false;
@@ -152,6 +150,7 @@ void NiAnimationLibrary::Init() {
     for (const AnimationClass& kClass : g_akAnimationClasses) {
         NiLoaderRegistry::RegisterLoader(kClass.m_pcName, kClass.m_pfnCreate);
     }
+    NiLoaderRegistry::AddPostProcessCallback(NiLegacyControllerConversion::PostProcess);
 }
 
 void NiAnimationLibrary::Shutdown() {
@@ -162,6 +161,10 @@ void NiAnimationLibrary::Shutdown() {
     for (const AnimationClass& kClass : g_akAnimationClasses) {
         NiLoaderRegistry::UnregisterLoader(kClass.m_pcName);
     }
+    NiLoaderRegistry::RemovePostProcessCallback(NiLegacyControllerConversion::PostProcess);
+    // The pointer lists of the library (the character animator's) take their nodes from the
+    // engine's shared pool; its blocks go once no list holds a node any more.
+    NiItemPool::FreeAllBlocks();
 }
 
 bool NiAnimationLibrary::IsInitialized() {

@@ -40,6 +40,10 @@ public:
     //   The time controller's step, then the float data's.
     void FinishClone(NiCloneContext& kCloning) override;
 
+    // GetFloatData
+    //   The float data, or null.
+    NiFloatData* GetFloatData() const { return m_spFloatData; }
+
     // GetKeys
     //   The float data's key array with its count, key type and key size; null and three
     //   zeros without data.

@@ -93,6 +93,7 @@ public:
     std::int16_t GetFollowAxis() const { return m_sAimAxis; }
     void SetFollowAxis(std::int16_t sAimAxis) { m_sAimAxis = sAimAxis; }
     float GetMaxCurvature() const { return m_fPeakCurvature; }
+    void SetMaxCurvature(float fPeakCurvature) { m_fPeakCurvature = fPeakCurvature; }
 
     // GetPathLength
     //   The arc length of the whole path; -1 until computed.

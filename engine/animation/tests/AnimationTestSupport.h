@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "engine/animation/NiAnimationLibrary.h"
+#include "engine/animation/NiLegacyControllerConversion.h"
+#include "engine/core/object/NiLoaderRegistry.h"
 #include "engine/core/object/NiObjectStream.h"
 #include "engine/core/object/NiRefObject.h"
 #include "engine/startup/tests/CoreLibraryTest.h"
@@ -31,3 +33,17 @@ inline void ExpectEveryCutFails(const std::vector<std::uint8_t>& kBytes) {
         EXPECT_EQ(NiRefObject::GetLiveObjectCount(), uiLive) << "cut at " << uiSize;
     }
 }
+
+// Takes the library's post-load conversion out of the loads of its scope, for tests of how the
+// old controllers themselves read files older than 10.1.0.104.
+class WithoutLegacyConversion {
+public:
+    WithoutLegacyConversion() {
+        NiLoaderRegistry::RemovePostProcessCallback(NiLegacyControllerConversion::PostProcess);
+    }
+    ~WithoutLegacyConversion() {
+        NiLoaderRegistry::AddPostProcessCallback(NiLegacyControllerConversion::PostProcess);
+    }
+    WithoutLegacyConversion(const WithoutLegacyConversion&) = delete;
+    WithoutLegacyConversion& operator=(const WithoutLegacyConversion&) = delete;
+};

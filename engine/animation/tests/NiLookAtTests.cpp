@@ -762,6 +762,8 @@ SceneFile ControllerFile(std::uint32_t uiVersion, std::uint16_t usWord, std::uin
 }
 
 TEST_F(LookAtFileTest, OldControllersTakeTheirFlagsFromTheControllerWord) {
+    // The controllers as the files hold them, before the library converts the old ones.
+    const WithoutLegacyConversion kAsStored;
     struct Case {
         const char* m_pcLabel;
         std::uint32_t m_uiVersion;

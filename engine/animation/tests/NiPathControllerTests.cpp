@@ -511,6 +511,8 @@ SceneFile PathFile(std::uint32_t uiVersion, std::uint16_t usPathFlags, std::uint
 }
 
 TEST_F(PathControllerTest, FilesOfEachFormLoadThePathFlagsAndMarkTheTableStale) {
+    // The controllers as the files hold them, before the library converts the old ones.
+    const WithoutLegacyConversion kAsStored;
     struct Case {
         std::uint32_t m_uiVersion;
         std::uint16_t m_usFlags;

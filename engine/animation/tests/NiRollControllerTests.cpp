@@ -207,6 +207,8 @@ SceneFile RollFile(std::uint32_t uiVersion, std::uint32_t uiData = 2,
 }
 
 TEST_F(RollControllerTest, FilesOfEachFormLoadAndRoundTripAt20004) {
+    // The controllers as the files hold them, before the library converts the old ones.
+    const WithoutLegacyConversion kAsStored;
     for (std::uint32_t uiVersion : {NiStreamVersion(4, 2, 2, 0), NiStreamVersion(10, 0, 1, 1),
                                     NiStreamVersion(10, 1, 0, 104), NiStreamVersion(20, 0, 0, 4)}) {
         SCOPED_TRACE(uiVersion);

@@ -90,7 +90,10 @@ bool NiObjectStream::Load(const char* pcFileName) {
         SetError(ERROR_CANNOT_OPEN, "Cannot open file.");
         return false;
     }
-    return Load(spFile.get());
+    m_bLoadingFile = true;
+    const bool bLoaded = Load(spFile.get());
+    m_bLoadingFile = false;
+    return bLoaded;
 }
 
 bool NiObjectStream::Save(NiBinaryStream* pkOStream) {

@@ -281,6 +281,11 @@ public:
     NiBinaryStream* GetInputStream() const { return m_pkIStream; }
     NiBinaryStream* GetOutputStream() const { return m_pkOStream; }
 
+    // GetLoadingFileName
+    //   While Load(file name) runs: that file name; "" at any other time (buffer and stream
+    //   loads included), for objects that load further files and must not load this one again.
+    const char* GetLoadingFileName() const { return m_bLoadingFile ? m_acFilePath : ""; }
+
     // GetSearchPath
     //   The search path whose reference is the file being read, for files named inside it.
     NiSearchPath& GetSearchPath() { return m_kSearchPath; }
@@ -379,6 +384,7 @@ protected:
     char m_acLoadingClassName[256];
     const char* m_pcLoadingClassName;
     bool m_bReadFailed;
+    bool m_bLoadingFile = false;
     ErrorCode m_eErrorCode;
     char m_acErrorText[MAX_PATH_LENGTH];
     NiRefPtr<NiTexturePalette> m_spTexturePalette;

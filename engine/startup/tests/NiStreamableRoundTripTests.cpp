@@ -190,10 +190,11 @@ TEST_F(NiStreamableRegistry, TheRoundTripCoversEveryCorePortalCollisionAndAnimat
     // interpolator, the transform controller, the multi-target transform and bone
     // level-of-detail controllers, the look-at interpolator and controller, the legacy path,
     // roll and UV controllers, the geometry morph controller, the visibility and two light
-    // controllers, the four extra-data controllers, and the material colour, alpha, texture
-    // transform and flip controllers, and the controller manager.
+    // controllers, the four extra-data controllers, the material colour, alpha, texture
+    // transform and flip controllers, the controller manager, the old name of the transform
+    // controller, and the legacy sequence, its stream helper and the keyframe manager.
     const std::vector<std::string> kNames = RegisteredClassNames();
-    EXPECT_EQ(kNames.size(), 135u);
+    EXPECT_EQ(kNames.size(), 139u);
     for (const char* pcName :
          {"NiNode", "NiCollisionSwitch", "NiScreenPolygon", "NiRoom", "NiCollisionData",
           "NiTextKeyExtraData", "NiStringPalette", "NiFloatData", "NiPosData", "NiRotData",
@@ -232,7 +233,9 @@ TEST_F(NiStreamableRegistry, TheRoundTripCoversEveryCorePortalCollisionAndAnimat
           "NiMaterialColorController", "NiAlphaController", "NiTextureTransformController",
           "NiFlipController",
           // controller manager
-          "NiControllerManager"}) {
+          "NiControllerManager",
+          // legacy sequences
+          "NiKeyframeController", "NiSequence", "NiSequenceStreamHelper", "NiKeyframeManager"}) {
         EXPECT_TRUE(std::binary_search(kNames.begin(), kNames.end(), pcName)) << pcName;
     }
     EXPECT_FALSE(std::binary_search(kNames.begin(), kNames.end(), "NiWall"));
