@@ -92,6 +92,19 @@ void NiTimeController::ResolveLinks(NiObjectStream& kStream) {
     }
 }
 
+void NiTimeController::AfterLink(NiObjectStream& kStream) {
+    NiObject::AfterLink(kStream);
+    if (!m_pTarget) {
+        return;
+    }
+    for (NiTimeController* pkAt = m_pTarget->GetControllers(); pkAt; pkAt = pkAt->GetNext()) {
+        if (pkAt == this) {
+            return;
+        }
+    }
+    m_pTarget = nullptr;
+}
+
 bool NiTimeController::RegisterForSave(NiObjectStream& kStream) {
     const bool bNew = NiObject::RegisterForSave(kStream);
     if (bNew && m_spNext) {

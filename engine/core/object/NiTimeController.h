@@ -42,6 +42,13 @@ public:
     void GetDebugStrings(NiPtrArray<char*>& kStrings) override;
     void FinishClone(NiCloneContext& kCloning) override;
 
+    // AfterLink
+    //   Drops a target whose controller chain does not hold this controller. The target is held
+    //   without a reference, and only the object whose chain holds a controller clears its
+    //   target when it goes: a damaged file could otherwise leave this controller, kept by
+    //   another chain, pointing at an object the load freed.
+    void AfterLink(NiObjectStream& kStream) override;
+
     // Start
     //   Makes the controller active and restarts its running time; an APP_INIT controller's
     //   time begins at fTime.

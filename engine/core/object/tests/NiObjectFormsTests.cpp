@@ -300,6 +300,27 @@ TEST_F(NiObjectFormsTest, CountTheInputCannotHoldFailsTheLoad) {
     EXPECT_EQ(kStream.GetObjectCount(), 0u);
 }
 
+TEST_F(NiObjectFormsTest, AControllerKeepsOnlyATargetWhoseChainHoldsIt) {
+    // Object 0 "Door" holds controller 1 in its chain; object 2 "Loose" holds none. Only the
+    // holder of a controller clears its target when it goes, so a target elsewhere is dropped.
+    for (const std::uint32_t uiTarget : {0u, 2u}) {
+        SCOPED_TRACE(uiTarget);
+        SceneFile kFile(NiStreamVersion(20, 0, 0, 4),
+                        {"TestObject", "TestController", "TestObject"});
+        kFile.BeginObject(0).Bytes().SizedText("Door").U32(0).U32(1);
+        kFile.BeginObject(1).Bytes().U32(NULL_LINK).U16(0x000C).Float(1).Float(0).Float(0);
+        kFile.Bytes().Float(1).U32(uiTarget);
+        kFile.BeginObject(2).Bytes().SizedText("Loose").U32(0).U32(NULL_LINK);
+        NiObjectStream kStream;
+        ASSERT_TRUE(kFile.Load(kStream)) << kStream.GetErrorText();
+        TestObject* pkDoor = NiDynamicCast<TestObject>(kStream.GetObjectAt(0));
+        ASSERT_NE(pkDoor, nullptr);
+        NiTimeController* pkController = pkDoor->GetControllers();
+        ASSERT_NE(pkController, nullptr);
+        EXPECT_EQ(pkController->GetTarget(), uiTarget == 0 ? pkDoor : nullptr);
+    }
+}
+
 TEST_F(NiObjectFormsTest, ControllerChainThatLeadsBackFailsTheLoad) {
     SceneFile kFile(NiStreamVersion(20, 0, 0, 4),
                     {"TestObject", "TestController", "TestController"});
