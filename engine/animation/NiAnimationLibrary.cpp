@@ -26,6 +26,7 @@
 #include "engine/animation/NiColorExtraDataController.h"
 #include "engine/animation/NiColorInterpolator.h"
 #include "engine/animation/NiControllerManager.h"
+#include "engine/animation/NiControllerSequence.h"
 #include "engine/animation/NiFlipController.h"
 #include "engine/animation/NiFloatData.h"
 #include "engine/animation/NiFloatExtraDataController.h"
@@ -138,6 +139,8 @@ const AnimationClass g_akAnimationClasses[] = {
     {"NiTextureTransformController", NiTextureTransformController::CreateObject},
     // The controller manager.
     {"NiControllerManager", NiControllerManager::CreateObject},
+    // The controller sequence.
+    {"NiControllerSequence", NiControllerSequence::CreateObject},
 };
 
 bool g_bAnimationStarted = false;

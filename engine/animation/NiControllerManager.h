@@ -72,8 +72,8 @@ public:
 
     // FinishClone
     //   The controller's, then each sequence's, which is bound again to this manager's target;
-    //   the extra sequences are given to the clone (their
-    //   clones when this run made them); then the palette's.
+    //   the extra sequences are given to the clone (their clones when this run made them); then
+    //   the palette's, after which the clone's sequences bind to the clone's tree.
     void FinishClone(NiCloneContext& kCloning) override;
 
     // Start / Stop
@@ -160,6 +160,10 @@ public:
     //   Further sequences the manager keeps referenced (null is ignored); the list doubles its
     //   capacity when full.
     void AddExtraSequence(NiControllerSequence* pkSequence);
+
+    // HoldsSequence
+    //   Whether one of the slots holds pkSequence.
+    bool HoldsSequence(const NiControllerSequence* pkSequence) const;
     std::uint32_t GetExtraSequenceCount() const { return m_kExtraSequences.GetSize(); }
     NiControllerSequence* GetExtraSequenceAt(std::uint32_t uiIndex) const {
         return m_kExtraSequences.GetAt(uiIndex);

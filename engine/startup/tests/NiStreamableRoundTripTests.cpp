@@ -191,9 +191,9 @@ TEST_F(NiStreamableRegistry, TheRoundTripCoversEveryCorePortalCollisionAndAnimat
     // level-of-detail controllers, the look-at interpolator and controller, the legacy path,
     // roll and UV controllers, the geometry morph controller, the visibility and two light
     // controllers, the four extra-data controllers, and the material colour, alpha, texture
-    // transform and flip controllers, and the controller manager.
+    // transform and flip controllers, the controller manager and the controller sequence.
     const std::vector<std::string> kNames = RegisteredClassNames();
-    EXPECT_EQ(kNames.size(), 135u);
+    EXPECT_EQ(kNames.size(), 136u);
     for (const char* pcName :
          {"NiNode", "NiCollisionSwitch", "NiScreenPolygon", "NiRoom", "NiCollisionData",
           "NiTextKeyExtraData", "NiStringPalette", "NiFloatData", "NiPosData", "NiRotData",
@@ -231,8 +231,8 @@ TEST_F(NiStreamableRegistry, TheRoundTripCoversEveryCorePortalCollisionAndAnimat
           // material and texture property controllers
           "NiMaterialColorController", "NiAlphaController", "NiTextureTransformController",
           "NiFlipController",
-          // controller manager
-          "NiControllerManager"}) {
+          // controller manager and sequence
+          "NiControllerManager", "NiControllerSequence"}) {
         EXPECT_TRUE(std::binary_search(kNames.begin(), kNames.end(), pcName)) << pcName;
     }
     EXPECT_FALSE(std::binary_search(kNames.begin(), kNames.end(), "NiWall"));
