@@ -15,6 +15,7 @@
 #include "engine/animation/NiTransformInterpolator.h"
 #include "engine/animation/NiVisController.h"
 #include "engine/animation/tests/AnimationTestSupport.h"
+#include "engine/animation/tests/SequenceFileBytes.h"
 #include "engine/animation/tests/SequenceTestSupport.h"
 #include "engine/core/object/NiObjectStream.h"
 #include "engine/core/scene/NiNode.h"
@@ -24,89 +25,6 @@
 namespace {
 
 using SequenceStreamTest = AnimationTest;
-
-// BytesOf
-//   The bytes of a finished file.
-std::vector<std::uint8_t> BytesOf(const ByteBuilder& kBuilt) {
-    return std::vector<std::uint8_t>(kBuilt.Data(), kBuilt.Data() + kBuilt.Size());
-}
-
-// OptionalText
-//   A string of the stream: its length and bytes, length 0 for none.
-void OptionalText(ByteBuilder& kBytes, const char* pcText) {
-    if (pcText) {
-        kBytes.SizedText(pcText);
-    } else {
-        kBytes.U32(0);
-    }
-}
-
-// The palette of the tags of the fixtures from 10.1.0.113: "Lamp" at 0, "NiMaterialProperty"
-// at 5, "NiAlphaController" at 24.
-constexpr char PALETTE_TEXTS[] = "Lamp\0NiMaterialProperty\0NiAlphaController";
-constexpr std::uint32_t PALETTE_BYTES = sizeof(PALETTE_TEXTS);
-
-// SequenceFile
-//   A KF file of the version given holding the sequence "Wave" (object 0, top level) of two
-//   slots: the first plays the float interpolator (object 1) and names "Lamp", its property
-//   "NiMaterialProperty" and an "NiAlphaController"; the second is empty and names "Lamp" and
-//   the controller class. Weight 0.75, cycle 2, frequency 1.5, keys 0.5 to 2.5, growth 3,
-//   accumulation root "Root". From 10.1.0.113 the tags link the palette, object 2.
-std::vector<std::uint8_t> SequenceFile(std::uint32_t uiVersion, std::uint32_t uiSlotCount = 2) {
-    const bool bPalette = uiVersion >= NiControllerSequence::PALETTE_LINK_VERSION;
-    std::vector<std::string> kClasses = {"NiControllerSequence", "NiFloatInterpolator"};
-    if (bPalette) {
-        kClasses.emplace_back("NiStringPalette");
-    }
-    SceneFile kFile(uiVersion, kClasses);
-    ByteBuilder& kBytes = kFile.BeginObject(0).Bytes();
-    kBytes.SizedText("Wave").U32(uiSlotCount).U32(3);
-    struct Tag {
-        std::uint32_t uiInterpolator;
-        const char* apcTexts[5];
-        std::uint32_t auiOffsets[5];
-    };
-    const Tag akTags[2] = {{1,
-                            {"Lamp", "NiMaterialProperty", "NiAlphaController", nullptr, nullptr},
-                            {0, 5, 24, NULL_LINK, NULL_LINK}},
-                           {NULL_LINK,
-                            {"Lamp", nullptr, "NiAlphaController", nullptr, nullptr},
-                            {0, NULL_LINK, 24, NULL_LINK, NULL_LINK}}};
-    for (const Tag& kTag : akTags) {
-        kBytes.U32(kTag.uiInterpolator).U32(NULL_LINK);
-        if (uiVersion < NiControllerSequence::NO_ITEM_LINK_VERSION) {
-            kBytes.U32(NULL_LINK).U16(7);
-        }
-        if (bPalette) {
-            kBytes.U32(2);
-            for (std::uint32_t uiOffset : kTag.auiOffsets) {
-                kBytes.U32(uiOffset);
-            }
-        } else {
-            for (const char* pcText : kTag.apcTexts) {
-                OptionalText(kBytes, pcText);
-            }
-        }
-    }
-    kBytes.Float(0.75f).U32(NULL_LINK).U32(2).Float(1.5f);
-    if (uiVersion < NiControllerSequence::NO_PHASE_VERSION) {
-        kBytes.Float(0.25f);
-    }
-    kBytes.Float(0.5f).Float(2.5f);
-    if (uiVersion < NiControllerSequence::NO_END_BYTE_VERSION) {
-        kBytes.U8(1);
-    }
-    kBytes.U32(NULL_LINK).SizedText("Root");
-    if (bPalette) {
-        kBytes.U32(2);
-    }
-    kFile.BeginObject(1).Bytes().Float(0.5f).U32(NULL_LINK);
-    if (bPalette) {
-        kFile.BeginObject(2).Bytes().U32(PALETTE_BYTES);
-        kFile.Bytes().Bytes(PALETTE_TEXTS, PALETTE_BYTES).U32(PALETTE_BYTES);
-    }
-    return BytesOf(kFile.Finish({0}));
-}
 
 struct VersionCase {
     const char* pcLabel;
@@ -170,29 +88,6 @@ INSTANTIATE_TEST_SUITE_P(Versions, SequenceVersionTest,
                          [](const testing::TestParamInfo<VersionCase>& kInfo) {
                              return kInfo.param.pcLabel;
                          });
-
-// LegacyFile
-//   A 10.1.0.103 KF file holding the sequence "Blink" (object 0) of three slots: "Lamp" with a
-//   clamped visibility controller at frequency 2 over 0.5 to 3 playing bool keys (objects 1
-//   and 2); "Shade" as a material-property name with a looping, backwards controller at
-//   frequency 5 over -1 to 1 without keys (object 3); and an empty slot.
-std::vector<std::uint8_t> LegacyFile() {
-    SceneFile kFile(NiStreamVersion(10, 1, 0, 103),
-                    {"NiControllerSequence", "NiVisController", "NiBoolData", "NiVisController"});
-    ByteBuilder& kBytes = kFile.BeginObject(0).Bytes();
-    kBytes.SizedText("Blink").SizedText("Root").U32(NULL_LINK).U32(3);
-    kBytes.SizedText("Lamp").U32(1);
-    kBytes.SizedText("Shade\nPROP\nNiMaterialProperty").U32(3);
-    kBytes.U32(0).U32(NULL_LINK);
-    // Next, flags (clamp, active), frequency, phase, key range, target; the key data link.
-    kFile.BeginObject(1).Bytes().U32(NULL_LINK).U16(0x000C).Float(2.0f).Float(0.0f);
-    kFile.Bytes().Float(0.5f).Float(3.0f).U32(NULL_LINK).U32(2);
-    kFile.BeginObject(2).Bytes().U32(2).Float(0.5f).U8(1).Float(3.0f).U8(0);
-    // Loop, active, backwards.
-    kFile.BeginObject(3).Bytes().U32(NULL_LINK).U16(0x0018).Float(5.0f).Float(0.0f);
-    kFile.Bytes().Float(-1.0f).Float(1.0f).U32(NULL_LINK).U32(NULL_LINK);
-    return BytesOf(kFile.Finish({0}));
-}
 
 TEST_F(SequenceStreamTest, AnOlderSequenceIsRebuiltFromItsControllersAfterLinking) {
     const std::vector<std::uint8_t> kBytes = LegacyFile();
@@ -268,13 +163,13 @@ INSTANTIATE_TEST_SUITE_P(
                         SceneFile kFile(NiStreamVersion(10, 1, 0, 103), {"NiControllerSequence"});
                         kFile.BeginObject(0).Bytes().SizedText("A").U32(0).U32(NULL_LINK);
                         kFile.Bytes().U32(0x40000000);
-                        return BytesOf(kFile.Finish({0}));
+                        return SequenceFileBytesOf(kFile.Finish({0}));
                     }},
         BadFileCase{"NameLongerThanTheFile",
                     [] {
                         SceneFile kFile(NiStreamVersion(20, 0, 0, 4), {"NiControllerSequence"});
                         kFile.BeginObject(0).Bytes().U32(0x7FFFFFF0).Text("Wave");
-                        return BytesOf(kFile.Finish({0}));
+                        return SequenceFileBytesOf(kFile.Finish({0}));
                     }},
         BadFileCase{"TagTextLongerThanTheFile",
                     [] {
@@ -282,7 +177,7 @@ INSTANTIATE_TEST_SUITE_P(
                         kFile.BeginObject(0).Bytes().U32(0).U32(1).U32(0);
                         kFile.Bytes().U32(NULL_LINK).U32(NULL_LINK).U32(0x10000000);
                         kFile.Bytes().Bytes("abcdefghijklmnop", 16);
-                        return BytesOf(kFile.Finish({0}));
+                        return SequenceFileBytesOf(kFile.Finish({0}));
                     }}),
     [](const testing::TestParamInfo<BadFileCase>& kInfo) { return kInfo.param.pcLabel; });
 
@@ -403,28 +298,6 @@ TEST_F(SequenceStreamTest, ASequenceOutlivingItsManagerHasNoOwner) {
         EXPECT_EQ(spKept->GetOwner(), pkManager);
     }
     EXPECT_EQ(spKept->GetOwner(), nullptr);
-}
-
-// ThreeSequenceFile
-//   A 10.2.0.0 KF file of the top-level sequences "Idle", "Walk" and "Run" (objects 0 to 2)
-//   sharing one palette (object 4), then text-key data as a fourth top-level object (3).
-std::vector<std::uint8_t> ThreeSequenceFile() {
-    SceneFile kFile(NiStreamVersion(10, 2, 0, 0),
-                    {"NiControllerSequence", "NiControllerSequence", "NiControllerSequence",
-                     "NiTextKeyExtraData", "NiStringPalette"});
-    const char* const apcNames[3] = {"Idle", "Walk", "Run"};
-    for (std::size_t ui = 0; ui < 3; ui++) {
-        ByteBuilder& kBytes = kFile.BeginObject(ui).Bytes();
-        kBytes.SizedText(apcNames[ui]).U32(1).U32(0);
-        kBytes.U32(NULL_LINK).U32(NULL_LINK).U32(4).U32(0).U32(NULL_LINK).U32(24);
-        kBytes.U32(NULL_LINK).U32(NULL_LINK);
-        kBytes.Float(1.0f).U32(3).U32(0).Float(1.0f).Float(0.0f);
-        kBytes.Float(0.0f).Float(static_cast<float>(ui + 1)).U32(NULL_LINK).U32(0).U32(4);
-    }
-    kFile.BeginObject(3).Bytes().U32(0).U32(1).Float(0.5f).SizedText("hit");
-    kFile.BeginObject(4).Bytes().U32(PALETTE_BYTES);
-    kFile.Bytes().Bytes(PALETTE_TEXTS, PALETTE_BYTES).U32(PALETTE_BYTES);
-    return BytesOf(kFile.Finish({0, 1, 2, 3}));
 }
 
 TEST_F(SequenceStreamTest, AKFFileOfThreeSequencesLoadsByIndex) {
