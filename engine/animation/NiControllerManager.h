@@ -31,6 +31,8 @@ public:
     //   the same tree.
     NiControllerManager(NiAVObject* pkTarget, bool bCumulative);
 
+    // ~NiControllerManager
+    //   Clears the owner of every held sequence that names this manager, then releases them.
     ~NiControllerManager() override;
 
     static NiObject* CreateObject();
@@ -47,8 +49,9 @@ public:
     void LoadBinary(NiObjectStream& kStream) override;
 
     // ResolveLinks
-    //   The controller's links, then each linked sequence without an owner is taken in (owner,
-    //   default accumulation root name, array and name map); owned ones are skipped.
+    //   The controller's links, then each linked sequence without an owner, or whose own owner
+    //   link named this manager, is taken in once (owner, default accumulation root name, array
+    //   and name map); sequences owned by another manager are skipped.
     void ResolveLinks(NiObjectStream& kStream) override;
 
     // RegisterForSave
