@@ -16,7 +16,8 @@
 // material and texturing property (all also in their older forms), a skinned skeleton
 // driven by a multi-target transform controller and a bone level-of-detail controller,
 // skeletons carrying a controller manager (with its object palette, and in the form without
-// one), and the legacy sequences: scenes of 10.1.0.103 whose roll, look-at and path controllers
+// one), KF files of controller sequences in every stream form (also managed and bound), and
+// the legacy sequences: scenes of 10.1.0.103 whose roll, look-at and path controllers
 // the library converts after loading (a roll before its look-at among them), keyframe files
 // around a stream helper, sequence files, and keyframe managers that link, embed or name
 // sequences.
@@ -54,6 +55,7 @@
 #include "engine/animation/NiColorExtraDataController.h"
 #include "engine/animation/NiColorInterpolator.h"
 #include "engine/animation/NiControllerManager.h"
+#include "engine/animation/NiControllerSequence.h"
 #include "engine/animation/NiFlipController.h"
 #include "engine/animation/NiFloatData.h"
 #include "engine/animation/NiFloatExtraDataController.h"
@@ -86,6 +88,7 @@
 #include "engine/animation/tests/LegacyConversionBytes.h"
 #include "engine/animation/tests/LegacySequenceBytes.h"
 #include "engine/animation/tests/MorphDataBytes.h"
+#include "engine/animation/tests/SequenceFileBytes.h"
 #include "engine/core/geometry/NiSkinData.h"
 #include "engine/core/geometry/NiSkinInstance.h"
 #include "engine/core/geometry/NiTriShape.h"
@@ -464,6 +467,14 @@ bool WriteBytes(const std::string& kPath, const ByteBuilder& kBytes) {
     }
     const bool bWritten = std::fwrite(kBytes.Data(), 1, kBytes.Size(), pkFile) == kBytes.Size();
     return std::fclose(pkFile) == 0 && bWritten;
+}
+
+// WriteByteVector
+//   A file of the bytes given.
+bool WriteByteVector(const std::string& kPath, const std::vector<std::uint8_t>& kBytes) {
+    ByteBuilder kBuilder;
+    kBuilder.Bytes(kBytes.data(), kBytes.size());
+    return WriteBytes(kPath, kBuilder);
 }
 
 // One file per sample path interpolator, one holding all of them, one where two interpolators
@@ -1718,6 +1729,71 @@ bool WriteLegacySequenceSeeds(const std::string& kFolder) {
     return bOk;
 }
 
+// SeedSequence
+//   A sequence pcName built from controllers: a transform item for the pelvis, a visibility
+//   item, a material colour item named through the pelvis's material property, text keys and
+//   the root as accumulation root. The result holds no reference.
+NiControllerSequence* SeedSequence(const char* pcName, float fEnd) {
+    NiControllerSequence* pkSequence = new NiControllerSequence(pcName, 2, 2);
+    pkSequence->SetCycleType(pcName[0] == 'R' ? 2u : 0u);
+    pkSequence->SetFrequency(1.0f);
+    pkSequence->SetBeginKeyTime(0.0f);
+    pkSequence->SetEndKeyTime(fEnd);
+    const NiQuatTransform kPose(NiPoint3(0.0f, 0.0f, fEnd), NiQuaternion::IDENTITY, 1.0f);
+    pkSequence->AddControllerWithTargetName(
+        "Bip01 Pelvis", new NiTransformController(new NiTransformInterpolator(kPose)));
+    pkSequence->AddControllerWithTargetName(
+        "Bip01 Pelvis", new NiVisController(new NiBoolInterpolator(SampleBoolData())));
+    pkSequence->AddControllerWithTargetName(
+        "Bip01 Pelvis\nPROP\nNiMaterialProperty",
+        new NiMaterialColorController(new NiPoint3Interpolator(NiPoint3(1.0f, 0.5f, 0.0f))));
+    const NiTextKey akKeys[3] = {NiTextKey(0.0f, "start"), NiTextKey(fEnd * 0.5f, "morph:step"),
+                                 NiTextKey(fEnd, "end")};
+    NiTextKeyExtraData* pkKeys = new NiTextKeyExtraData;
+    pkKeys->SetKeys(akKeys, 3);
+    pkSequence->SetTextKeys(pkKeys);
+    pkSequence->SetAccumRootName("Bip01");
+    return pkSequence;
+}
+
+// KF files of controller sequences: three built from controllers in the current form, a
+// skeleton whose manager holds and binds two of them, every item form (10.1.0.106, 10.1.0.110,
+// 10.1.0.112, 10.2.0.0 and 20.0.0.4 as bytes), the oldest form of 10.1.0.103 that is rebuilt
+// from its controllers after linking, and three sequences sharing one palette.
+bool WriteSequenceSeeds(const std::string& kFolder) {
+    NiControllerSequencePtr aspSequences[3] = {
+        SeedSequence("Idle", 1.0f), SeedSequence("Walk", 2.0f), SeedSequence("Run", 0.5f)};
+    NiObject* apkSequences[3] = {aspSequences[0], aspSequences[1], aspSequences[2]};
+    bool bOk = WriteScene(kFolder + "/sequence_kf.nif", apkSequences, 3);
+
+    NiRefPtr<NiNode> spRoot = new NiNode;
+    spRoot->SetName("Bip01");
+    NiNode* pkPelvis = new NiNode;
+    pkPelvis->SetName("Bip01 Pelvis");
+    pkPelvis->AttachPropertyRef(new NiMaterialProperty);
+    spRoot->AttachChild(pkPelvis);
+    NiControllerManager* pkManager = new NiControllerManager(spRoot, true);
+    pkManager->AddSequence(SeedSequence("Idle", 1.0f));
+    pkManager->AddSequence(SeedSequence("Run", 0.5f));
+    NiObject* apkScene[1] = {spRoot};
+    bOk &= WriteScene(kFolder + "/sequence_managed.nif", apkScene, 1);
+
+    const struct {
+        const char* pcName;
+        std::uint32_t uiVersion;
+    } akForms[] = {{"/sequence_v10_1_0_106.nif", NiStreamVersion(10, 1, 0, 106)},
+                   {"/sequence_v10_1_0_110.nif", NiStreamVersion(10, 1, 0, 110)},
+                   {"/sequence_v10_1_0_112.nif", NiStreamVersion(10, 1, 0, 112)},
+                   {"/sequence_v10_2_0_0.nif", NiStreamVersion(10, 2, 0, 0)},
+                   {"/sequence_v20_0_0_4.nif", NiStreamVersion(20, 0, 0, 4)}};
+    for (const auto& kForm : akForms) {
+        bOk &= WriteByteVector(kFolder + kForm.pcName, ControllerSequenceFile(kForm.uiVersion));
+    }
+    bOk &= WriteByteVector(kFolder + "/sequence_v10_1_0_103.nif", OldControllerSequenceFile());
+    bOk &= WriteByteVector(kFolder + "/sequence_shared_palette.nif", ThreeSequenceFile());
+    return bOk;
+}
+
 } // namespace
 
 int main(int iArgc, char** ppcArgv) {
@@ -1749,6 +1825,7 @@ int main(int iArgc, char** ppcArgv) {
         bOk &= WriteMultiTargetSeeds(kFolder);
         bOk &= WriteControllerManagerSeeds(kFolder);
         bOk &= WriteLegacySequenceSeeds(kFolder);
+        bOk &= WriteSequenceSeeds(kFolder);
         if (iArgc == 3) {
             bOk &= WriteKfmFileSeeds(ppcArgv[2]);
         }

@@ -26,6 +26,7 @@
 #include "engine/animation/NiColorExtraDataController.h"
 #include "engine/animation/NiColorInterpolator.h"
 #include "engine/animation/NiControllerManager.h"
+#include "engine/animation/NiControllerSequence.h"
 #include "engine/animation/NiFlipController.h"
 #include "engine/animation/NiFloatData.h"
 #include "engine/animation/NiFloatExtraDataController.h"
@@ -100,6 +101,7 @@ const AnimationClass g_akAnimationClasses[] = {
     {"NiColorExtraDataController", NiColorExtraDataController::CreateObject},
     {"NiColorInterpolator", NiColorInterpolator::CreateObject},
     {"NiControllerManager", NiControllerManager::CreateObject},
+    {"NiControllerSequence", NiControllerSequence::CreateObject},
     {"NiFlipController", NiFlipController::CreateObject},
     {"NiFloatData", NiFloatData::CreateObject},
     {"NiFloatExtraDataController", NiFloatExtraDataController::CreateObject},

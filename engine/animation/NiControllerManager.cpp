@@ -18,6 +18,13 @@ NiControllerManager::NiControllerManager(NiAVObject* pkTarget, bool bCumulative)
 }
 
 NiControllerManager::~NiControllerManager() {
+    // A sequence that outlives its manager must not name it as owner.
+    for (std::uint32_t ui = 0; ui < m_kSequences.GetSize(); ui++) {
+        NiControllerSequence* pkSequence = m_kSequences.GetAt(ui);
+        if (pkSequence && pkSequence->GetOwner() == this) {
+            pkSequence->SetOwner(nullptr);
+        }
+    }
     m_spNodePalette = nullptr;
     m_kExtraSequences.RemoveAll();
     m_kSequenceSlots.RemoveAll();
@@ -243,6 +250,25 @@ void NiControllerManager::FinishClone(NiCloneContext& kCloning) {
     if (m_spNodePalette) {
         m_spNodePalette->FinishClone(kCloning);
     }
+    // The clone's sequences bind to the cloned tree once its palette names that tree.
+    if (pkClone && pkClone != this) {
+        NiAVObject* pkCloneRoot = NiDynamicCast<NiAVObject>(pkClone->m_pTarget);
+        for (std::uint32_t ui = 0; ui < pkClone->m_kSequences.GetSize(); ui++) {
+            NiControllerSequence* pkSequence = pkClone->m_kSequences.GetAt(ui);
+            if (pkSequence && pkSequence->GetOwner() == pkClone) {
+                pkSequence->BindToControllers(pkCloneRoot);
+            }
+        }
+    }
+}
+
+bool NiControllerManager::HoldsSequence(const NiControllerSequence* pkSequence) const {
+    for (std::uint32_t ui = 0; ui < m_kSequences.GetSize(); ui++) {
+        if (m_kSequences.GetAt(ui) == pkSequence) {
+            return true;
+        }
+    }
+    return false;
 }
 
 void NiControllerManager::LoadBinary(NiObjectStream& kStream) {
@@ -270,8 +296,10 @@ void NiControllerManager::ResolveLinks(NiObjectStream& kStream) {
     const std::uint32_t uiCount = kStream.GetNumberOfLinkIDs();
     for (std::uint32_t ui = 0; ui < uiCount; ui++) {
         NiControllerSequence* pkSequence = kStream.GetObjectFromLinkIDAs<NiControllerSequence>();
-        // A sequence linked by another manager as well stays with the first.
-        if (pkSequence && !pkSequence->GetOwner()) {
+        // A sequence linked by another manager as well stays with the first; one whose own
+        // owner link (resolved earlier) names this manager is taken in once.
+        if (pkSequence && (!pkSequence->GetOwner() ||
+                           (pkSequence->GetOwner() == this && !HoldsSequence(pkSequence)))) {
             AdoptSequence(pkSequence);
             EnterSequence(pkSequence);
         }

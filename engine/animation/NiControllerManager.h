@@ -31,6 +31,8 @@ public:
     //   the same tree.
     NiControllerManager(NiAVObject* pkTarget, bool bCumulative);
 
+    // ~NiControllerManager
+    //   Clears the owner of every held sequence that names this manager, then releases them.
     ~NiControllerManager() override;
 
     static NiObject* CreateObject();
@@ -47,8 +49,9 @@ public:
     void LoadBinary(NiObjectStream& kStream) override;
 
     // ResolveLinks
-    //   The controller's links, then each linked sequence without an owner is taken in (owner,
-    //   default accumulation root name, array and name map); owned ones are skipped.
+    //   The controller's links, then each linked sequence without an owner, or whose own owner
+    //   link named this manager, is taken in once (owner, default accumulation root name, array
+    //   and name map); sequences owned by another manager are skipped.
     void ResolveLinks(NiObjectStream& kStream) override;
 
     // RegisterForSave
@@ -72,8 +75,8 @@ public:
 
     // FinishClone
     //   The controller's, then each sequence's, which is bound again to this manager's target;
-    //   the extra sequences are given to the clone (their
-    //   clones when this run made them); then the palette's.
+    //   the extra sequences are given to the clone (their clones when this run made them); then
+    //   the palette's, after which the clone's sequences bind to the clone's tree.
     void FinishClone(NiCloneContext& kCloning) override;
 
     // Start / Stop
@@ -160,6 +163,10 @@ public:
     //   Further sequences the manager keeps referenced (null is ignored); the list doubles its
     //   capacity when full.
     void AddExtraSequence(NiControllerSequence* pkSequence);
+
+    // HoldsSequence
+    //   Whether one of the slots holds pkSequence.
+    bool HoldsSequence(const NiControllerSequence* pkSequence) const;
     std::uint32_t GetExtraSequenceCount() const { return m_kExtraSequences.GetSize(); }
     NiControllerSequence* GetExtraSequenceAt(std::uint32_t uiIndex) const {
         return m_kExtraSequences.GetAt(uiIndex);

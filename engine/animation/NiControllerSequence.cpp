@@ -73,11 +73,7 @@ NiControllerSequence::NiControllerSequence(const char* pcName, std::uint32_t uiS
     m_uiSlotGrowth = uiSlotGrowth;
     m_spNamePalette = pkPalette;
     if (!m_spNamePalette) {
-        const std::uint64_t uiBytes =
-            static_cast<std::uint64_t>(uiSlotCount) * PALETTE_BYTES_PER_SLOT;
-        // A count whose palette would pass 4 GiB starts empty; the palette grows when filled.
-        m_spNamePalette =
-            new NiStringPalette(uiBytes <= 0xFFFFFFFFu ? static_cast<std::uint32_t>(uiBytes) : 0);
+        m_spNamePalette = MakeSlotPalette(uiSlotCount);
     }
     AllocateSlots(uiSlotCount);
 }

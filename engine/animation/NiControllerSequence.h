@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cfloat>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 
@@ -10,6 +11,7 @@
 #include "engine/animation/NiStringPalette.h"
 #include "engine/animation/NiTextKeyExtraData.h"
 #include "engine/core/object/NiObject.h"
+#include "engine/core/object/NiObjectStream.h"
 
 class NiAVObject;
 class NiAVObjectPalette;
@@ -50,6 +52,29 @@ public:
 
     // The prefix of the text keys that align two clips in a morph.
     static constexpr const char* MORPH_KEY_PREFIX = "morph:";
+
+    // What AddInterpolatorItem answers when the slots are full and may not grow.
+    static constexpr std::uint32_t INVALID_ITEM = 0xFFFFFFFF;
+
+    // The growth a sequence of the oldest file form gets.
+    static constexpr std::uint32_t LEGACY_SLOT_GROWTH = 12;
+
+    // The middle part of a target name that makes its third part a property type.
+    static constexpr const char* PROPERTY_MARKER = "PROP";
+
+    // The bytes kept of each part of a target name, its zero included.
+    static constexpr std::size_t TARGET_PART_BYTES = 260;
+
+    // The file versions where the stream form changed: items with interpolators and name tags,
+    // no end byte, no extra link per item, shared palettes, no phase.
+    static constexpr std::uint32_t ITEM_VERSION = NiStreamVersion(10, 1, 0, 104);
+    static constexpr std::uint32_t NO_END_BYTE_VERSION = NiStreamVersion(10, 1, 0, 107);
+    static constexpr std::uint32_t NO_ITEM_LINK_VERSION = NiStreamVersion(10, 1, 0, 111);
+    static constexpr std::uint32_t PALETTE_LINK_VERSION = NiStreamVersion(10, 1, 0, 113);
+    static constexpr std::uint32_t NO_PHASE_VERSION = NiStreamVersion(10, 3, 0, 1);
+
+    // The first version whose KF files hold controller sequences rather than legacy ones.
+    static constexpr std::uint32_t SEQUENCE_FILE_VERSION = NiStreamVersion(5, 0, 0, 0);
 
     // One slot: the interpolator producing the values, the scene controller carrying the blend
     // interpolator, that blend interpolator (not counted; null while unbound) and this slot's
@@ -103,6 +128,83 @@ public:
     ~NiControllerSequence() override;
 
     static NiObject* CreateObject();
+
+    // MakeClone
+    //   A sequence with the name, slot counts, tags (palette shared), weight, text keys
+    //   (shared), cycle, frequency, key range, accumulation root name and palette; each item's
+    //   interpolator cloned, and its controller too when the sequence has no owner (an owned
+    //   clone keeps only the blend index until FinishClone). Play state and times start fresh.
+    NiObject* MakeClone(NiCloneContext& kCloning) override;
+
+    // LoadBinary
+    //   The stream form of the file's version: before 10.1.0.104 a name, accumulation root
+    //   name, text-key link and a target name and controller link per slot; from then the
+    //   items and name tags, weight, text keys, cycle, frequency, key range, owner link,
+    //   accumulation root name and (from 10.1.0.113) palette link. A slot count or a string the
+    //   rest of the file cannot hold fails the load before anything is allocated.
+    void LoadBinary(NiObjectStream& kStream) override;
+
+    // ResolveLinks
+    //   Before 10.1.0.104 the text keys and each slot's controller; from then the text keys
+    //   and the owner (not counted).
+    void ResolveLinks(NiObjectStream& kStream) override;
+
+    // RegisterForSave
+    //   NiObject's, then every item's interpolator and controller, every tag's palette, the
+    //   text keys and the palette; false when this object was registered already.
+    bool RegisterForSave(NiObjectStream& kStream) override;
+
+    // SaveBinary
+    //   The current form (20.0.0.4): name, slot count, growth, per slot the item's links, the
+    //   tag's palette link and five offsets, then weight, text keys, cycle, frequency, key
+    //   range, owner link, accumulation root name and palette link.
+    void SaveBinary(NiObjectStream& kStream) override;
+
+    // IsEqual
+    //   Same class, name, slot counts, equal items and tags slot by slot, weight, text keys,
+    //   cycle, frequency, key range, owners, accumulation root name and palettes.
+    bool IsEqual(NiObject* pkObject) override;
+
+    // FinishClone
+    //   Fixes up the clone's items, owner, time-sync partner and accumulation root to the
+    //   objects cloned in the same run (else keeps the source's).
+    void FinishClone(NiCloneContext& kCloning) override;
+
+    // AfterLink
+    //   A sequence of a file before 10.1.0.104 is rebuilt from its controllers: key range,
+    //   cycle type and frequency from them, one item per controller interpolator.
+    void AfterLink(NiObjectStream& kStream) override;
+
+    // LoadFromKF
+    //   The sequence at top-level index uiIndex of the KF file pcFileName; null when the file
+    //   cannot be loaded or the object there is no controller sequence.
+    static NiRefPtr<NiControllerSequence> LoadFromKF(const char* pcFileName, std::uint32_t uiIndex);
+
+    // LoadFromStream
+    //   The controller sequence at top-level index uiIndex of a loaded stream; null past the
+    //   top-level objects, for another class, and for files before 5.0.0.0 (their legacy
+    //   sequences are not converted here).
+    static NiRefPtr<NiControllerSequence> LoadFromStream(NiObjectStream& kStream,
+                                                         std::uint32_t uiIndex);
+
+    // AddInterpolatorItem
+    //   Stores pkInterpolator and a copy of kTag in the first slot without interpolator; the
+    //   arrays grow by the growth when full (new tags get the palette). The slot index;
+    //   INVALID_ITEM when full and the growth is 0.
+    std::uint32_t AddInterpolatorItem(NiInterpolator* pkInterpolator, const NameTag& kTag);
+
+    // AddControllerWithTargetName
+    //   Gives pkController (an interpolator controller) the sequence's cycle type and frequency,
+    //   forward play, and adds an item per interpolator of it named by pcTargetName. False for
+    //   another kind of controller or when an item cannot be added.
+    bool AddControllerWithTargetName(const char* pcTargetName, NiTimeController* pkController);
+
+    // AddControllerInterpolators
+    //   One item per interpolator of pkController, tagged with the object name (the first line
+    //   of pcTargetName), the property type (the third line when the second is "PROP"), the
+    //   controller's class name and ID and the interpolator's name; the item keeps the
+    //   controller. False when an item cannot be added.
+    bool AddControllerInterpolators(const char* pcTargetName, NiInterpController* pkController);
 
     // Activate
     //   Starts the clip: false (nothing changed) unless inactive, for a time-sync sequence that
@@ -313,6 +415,31 @@ protected:
     // ReplaceText
     //   A heap copy of pcText in spText (null: none).
     static void ReplaceText(std::unique_ptr<char[]>& spText, const char* pcText);
+
+    // GrowSlots
+    //   uiMore further empty slots (tags with the palette), keeping the items and tags held.
+    void GrowSlots(std::uint32_t uiMore);
+
+    // LoadLegacyForm / LoadItemForm
+    //   The stream forms before and from 10.1.0.104.
+    void LoadLegacyForm(NiObjectStream& kStream);
+    void LoadItemForm(NiObjectStream& kStream);
+
+    // LoadText
+    //   A string of the stream into spText; false (stream marked) when it cannot be read.
+    static bool LoadText(NiObjectStream& kStream, std::unique_ptr<char[]>& spText);
+
+    // LoadTagText
+    //   A string of the stream stored into the palette; its offset, NO_STRING for a null text.
+    std::uint32_t LoadTagText(NiObjectStream& kStream);
+
+    // MakeSlotPalette
+    //   A new palette of uiSlotCount x 320 bytes (empty when that passes 4 GiB).
+    static NiStringPalette* MakeSlotPalette(std::uint32_t uiSlotCount);
+
+    // ConvertLegacyItems
+    //   Rebuilds the items of the oldest form from the controllers loaded in their slots.
+    void ConvertLegacyItems();
 
     std::unique_ptr<char[]> m_pcName;
     std::uint32_t m_uiSlotCount;

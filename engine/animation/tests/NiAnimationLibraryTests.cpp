@@ -67,6 +67,7 @@ const NamedClass LIBRARY_NAMES[] = {
     {"NiColorExtraDataController", "NiColorExtraDataController"},
     {"NiColorInterpolator", "NiColorInterpolator"},
     {"NiControllerManager", "NiControllerManager"},
+    {"NiControllerSequence", "NiControllerSequence"},
     {"NiFlipController", "NiFlipController"},
     {"NiFloatData", "NiFloatData"},
     {"NiFloatExtraDataController", "NiFloatExtraDataController"},

@@ -191,10 +191,11 @@ TEST_F(NiStreamableRegistry, TheRoundTripCoversEveryCorePortalCollisionAndAnimat
     // level-of-detail controllers, the look-at interpolator and controller, the legacy path,
     // roll and UV controllers, the geometry morph controller, the visibility and two light
     // controllers, the four extra-data controllers, the material colour, alpha, texture
-    // transform and flip controllers, the controller manager, the old name of the transform
-    // controller, and the legacy sequence, its stream helper and the keyframe manager.
+    // transform and flip controllers, the controller manager and the controller sequence, the
+    // old name of the transform controller, and the legacy sequence, its stream helper and the
+    // keyframe manager.
     const std::vector<std::string> kNames = RegisteredClassNames();
-    EXPECT_EQ(kNames.size(), 139u);
+    EXPECT_EQ(kNames.size(), 140u);
     for (const char* pcName :
          {"NiNode", "NiCollisionSwitch", "NiScreenPolygon", "NiRoom", "NiCollisionData",
           "NiTextKeyExtraData", "NiStringPalette", "NiFloatData", "NiPosData", "NiRotData",
@@ -232,8 +233,8 @@ TEST_F(NiStreamableRegistry, TheRoundTripCoversEveryCorePortalCollisionAndAnimat
           // material and texture property controllers
           "NiMaterialColorController", "NiAlphaController", "NiTextureTransformController",
           "NiFlipController",
-          // controller manager
-          "NiControllerManager",
+          // controller manager and sequence
+          "NiControllerManager", "NiControllerSequence",
           // legacy sequences
           "NiKeyframeController", "NiSequence", "NiSequenceStreamHelper", "NiKeyframeManager"}) {
         EXPECT_TRUE(std::binary_search(kNames.begin(), kNames.end(), pcName)) << pcName;
