@@ -16,6 +16,7 @@
 class NiAVObject;
 class NiAVObjectPalette;
 class NiControllerManager;
+class NiSequence;
 class NiTextKeyMatcher;
 
 // One named animation clip of a scene subtree: interpolators, each named by the scene object,
@@ -181,11 +182,20 @@ public:
     static NiRefPtr<NiControllerSequence> LoadFromKF(const char* pcFileName, std::uint32_t uiIndex);
 
     // LoadFromStream
-    //   The controller sequence at top-level index uiIndex of a loaded stream; null past the
-    //   top-level objects, for another class, and for files before 5.0.0.0 (their legacy
-    //   sequences are not converted here).
+    //   The controller sequence at top-level index uiIndex of a loaded stream; for files before
+    //   5.0.0.0 the legacy sequence there (rebuilt around its stream helper before 4.1.0.3),
+    //   converted by CreateFromLegacySequence. Null past the top-level objects and for another
+    //   class.
     static NiRefPtr<NiControllerSequence> LoadFromStream(NiObjectStream& kStream,
                                                          std::uint32_t uiIndex);
+
+    // CreateFromLegacySequence
+    //   A new sequence of the legacy sequence's name with one slot (and growth) per legacy
+    //   entry. The first entry with a target name and a controller gives the cycle type (CLAMP
+    //   stays, anything else loops), the frequency and the key range; every such entry goes
+    //   through AddControllerWithTargetName. The text keys are taken over and there is no
+    //   accumulation root. Null for a null sequence.
+    static NiRefPtr<NiControllerSequence> CreateFromLegacySequence(NiSequence* pkLegacy);
 
     // AddInterpolatorItem
     //   Stores pkInterpolator and a copy of kTag in the first slot without interpolator; the

@@ -7,9 +7,21 @@
 
 #include "engine/animation/NiControllerManager.h"
 #include "engine/animation/NiControllerSequence.h"
+#include "engine/animation/NiSequence.h"
 #include "engine/core/scene/NiAVObject.h"
 
 namespace {
+
+// LegacyCycleType
+//   The cycle type a sequence converted from older controllers takes from its first one: CLAMP
+//   stays, anything else loops. The stored cycle bits count, not the clamping reading of the
+//   unused value 3.
+std::uint32_t LegacyCycleType(const NiTimeController& kController) {
+    const std::uint32_t uiBits = (kController.GetFlags() & NiTimeController::CYCLETYPE_MASK) >>
+                                 NiTimeController::CYCLETYPE_POS;
+    return uiBits == NiTimeController::CLAMP ? static_cast<std::uint32_t>(NiTimeController::CLAMP)
+                                             : static_cast<std::uint32_t>(NiTimeController::LOOP);
+}
 
 // Whether two optional texts are both absent, or both present and equal.
 bool SameText(const char* pcA, const char* pcB) {
@@ -224,13 +236,7 @@ void NiControllerSequence::ConvertLegacyItems() {
         }
         if (bFirst) {
             bFirst = false;
-            // The stored cycle bits, not the clamping reading of the unused value 3.
-            const std::uint32_t uiBits =
-                (pkController->GetFlags() & NiTimeController::CYCLETYPE_MASK) >>
-                NiTimeController::CYCLETYPE_POS;
-            m_uiCycle = uiBits == NiTimeController::CLAMP
-                            ? static_cast<std::uint32_t>(NiTimeController::CLAMP)
-                            : static_cast<std::uint32_t>(NiTimeController::LOOP);
+            m_uiCycle = LegacyCycleType(*pkController);
             m_fFrequency = pkController->GetFrequency();
         }
         AddControllerWithTargetName(kNames[ui].get(), pkController);
@@ -417,8 +423,41 @@ NiRefPtr<NiControllerSequence> NiControllerSequence::LoadFromKF(const char* pcFi
 
 NiRefPtr<NiControllerSequence> NiControllerSequence::LoadFromStream(NiObjectStream& kStream,
                                                                     std::uint32_t uiIndex) {
-    if (uiIndex >= kStream.GetObjectCount() || kStream.GetFileVersion() < SEQUENCE_FILE_VERSION) {
+    if (uiIndex >= kStream.GetObjectCount()) {
         return nullptr;
     }
+    if (kStream.GetFileVersion() < SEQUENCE_FILE_VERSION) {
+        NiRefPtr<NiSequence> spLegacy = NiSequence::LoadFromStream(kStream, uiIndex, nullptr);
+        return CreateFromLegacySequence(spLegacy);
+    }
     return NiDynamicCast<NiControllerSequence>(kStream.GetObjectAt(uiIndex));
+}
+
+NiRefPtr<NiControllerSequence>
+NiControllerSequence::CreateFromLegacySequence(NiSequence* pkLegacy) {
+    if (!pkLegacy) {
+        return nullptr;
+    }
+    const std::uint32_t uiCount = pkLegacy->GetCount();
+    NiRefPtr<NiControllerSequence> spSequence =
+        new NiControllerSequence(pkLegacy->GetName(), uiCount, uiCount);
+    bool bFirst = true;
+    for (std::uint32_t ui = 0; ui < uiCount; ui++) {
+        const char* pcTarget = pkLegacy->GetObjectNameAt(ui);
+        NiTimeController* pkController = pkLegacy->GetControllerAt(ui);
+        if (!pcTarget || !pkController) {
+            continue;
+        }
+        if (bFirst) {
+            bFirst = false;
+            spSequence->m_uiCycle = LegacyCycleType(*pkController);
+            spSequence->m_fFrequency = pkController->GetFrequency();
+            spSequence->m_fClipBegin = pkController->GetLoKeyTime();
+            spSequence->m_fClipEnd = pkController->GetHiKeyTime();
+        }
+        spSequence->AddControllerWithTargetName(pcTarget, pkController);
+    }
+    spSequence->SetTextKeys(pkLegacy->GetTextKeys());
+    spSequence->SetAccumRootName(nullptr);
+    return spSequence;
 }

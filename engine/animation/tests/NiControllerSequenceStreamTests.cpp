@@ -10,11 +10,13 @@
 #include "engine/animation/NiControllerManager.h"
 #include "engine/animation/NiControllerSequence.h"
 #include "engine/animation/NiFloatInterpolator.h"
+#include "engine/animation/NiSequence.h"
 #include "engine/animation/NiTextKeyExtraData.h"
 #include "engine/animation/NiTransformController.h"
 #include "engine/animation/NiTransformInterpolator.h"
 #include "engine/animation/NiVisController.h"
 #include "engine/animation/tests/AnimationTestSupport.h"
+#include "engine/animation/tests/LegacySequenceBytes.h"
 #include "engine/animation/tests/SequenceFileBytes.h"
 #include "engine/animation/tests/SequenceTestSupport.h"
 #include "engine/core/object/NiObjectStream.h"
@@ -349,6 +351,61 @@ TEST_F(SequenceStreamTest, AKFFileOfThreeSequencesLoadsByIndex) {
     }
     EXPECT_EQ(NiControllerSequence::LoadFromKF(kFolder.PathOf("missing.kf").c_str(), 0), nullptr);
     EXPECT_EQ(NiControllerSequence::LoadFromKF(nullptr, 0), nullptr);
+}
+
+// The legacy sequence "Idle" of a 4.2.2.0 keyframe file, with text keys (1) and the pairs
+// ("Bip01", keyframe controller 2 over key data 3), ("Tail", none) and ("Head", controller 4
+// without key data); the controllers clamp (flags 0x000C) with the frequency 1 and the key
+// range 0 to 1, the second one 0.5 to 2 and looping.
+std::vector<std::uint8_t> LegacyIdleFile() {
+    SceneFile kFile(NiStreamVersion(4, 2, 2, 0),
+                    {"NiSequence", "NiTextKeyExtraData", "NiKeyframeController", "NiKeyframeData",
+                     "NiKeyframeController"});
+    kFile.BeginObject(0).Bytes().SizedText("Idle").U32(7).U32(1).U32(3);
+    kFile.Bytes().SizedText("Bip01").U32(2).SizedText("Tail").U32(NULL_LINK);
+    kFile.Bytes().SizedText("Head").U32(4);
+    WriteTextKeys(kFile, 1);
+    WriteKeyframeController(kFile, 2, NULL_LINK, NULL_LINK, 3);
+    WriteKeyframeData(kFile, 3);
+    kFile.BeginObject(4).Bytes().U32(NULL_LINK).U16(0x0008).Float(2).Float(0).Float(0.5f);
+    kFile.Bytes().Float(2).U32(NULL_LINK).U32(NULL_LINK);
+    return FileBytes(kFile);
+}
+
+TEST_F(SequenceStreamTest, AnOldKeyframeFileGivesItsLegacySequenceConverted) {
+    NiObjectStream kStream;
+    ASSERT_TRUE(LoadFromBytes(kStream, LegacyIdleFile())) << kStream.GetErrorText();
+    ASSERT_NE(NiDynamicCast<NiSequence>(kStream.GetObjectAt(0)), nullptr);
+    NiControllerSequencePtr spSequence = NiControllerSequence::LoadFromStream(kStream, 0);
+    ASSERT_NE(spSequence, nullptr);
+    EXPECT_STREQ(spSequence->GetName(), "Idle");
+    // One slot (and growth) per legacy pair; the first pair with a controller gives the timing.
+    EXPECT_EQ(spSequence->GetSlotCount(), 3u);
+    EXPECT_EQ(spSequence->GetSlotGrowth(), 3u);
+    EXPECT_EQ(spSequence->GetCycleType(), static_cast<std::uint32_t>(NiTimeController::CLAMP));
+    EXPECT_EQ(spSequence->GetFrequency(), 1.0f);
+    EXPECT_EQ(spSequence->GetBeginKeyTime(), 0.0f);
+    EXPECT_EQ(spSequence->GetEndKeyTime(), 1.0f);
+    EXPECT_EQ(spSequence->GetAccumRootName(), nullptr);
+    auto* pkLegacy = NiDynamicCast<NiSequence>(kStream.GetObjectAt(0));
+    EXPECT_EQ(spSequence->GetTextKeys(), pkLegacy->GetTextKeys());
+
+    // The keyed controller gives an item on "Bip01"; the controller without key data gives one
+    // without interpolator on "Head"; "Tail" has no controller.
+    const NiControllerSequence::InterpolatorItem* pkBip = spSequence->GetItem(0);
+    ASSERT_NE(pkBip, nullptr);
+    EXPECT_NE(NiDynamicCast<NiTransformInterpolator>(pkBip->m_spSource), nullptr);
+    EXPECT_STREQ(spSequence->GetNameTag(0)->GetObjectName(), "Bip01");
+    EXPECT_STREQ(spSequence->GetNameTag(0)->GetControllerType(), "NiTransformController");
+    // The sequence's cycle type went to the controllers it took.
+    ASSERT_NE(pkBip->m_spController, nullptr);
+    EXPECT_EQ(pkBip->m_spController->GetCycleType(), NiTimeController::CLAMP);
+    NiTimeController* pkHead = pkLegacy->GetControllerAt(2);
+    ASSERT_NE(pkHead, nullptr);
+    EXPECT_EQ(pkHead->GetCycleType(), NiTimeController::CLAMP);
+
+    EXPECT_EQ(NiControllerSequence::CreateFromLegacySequence(nullptr), nullptr);
+    EXPECT_EQ(NiControllerSequence::LoadFromStream(kStream, 1), nullptr) << "past the objects";
 }
 
 } // namespace
