@@ -302,6 +302,11 @@ void NiKFMFile::SetBasePath(const char* pcBasePath) {
     m_pcBasePath = NiCopyText(pcBasePath);
 }
 
+void NiKFMFile::SetModel(const char* pcModelPath, const char* pcModelRoot) {
+    m_pcModelPath = NiCopyText(pcModelPath);
+    m_pcModelRoot = NiCopyText(pcModelRoot);
+}
+
 NiKFMFile::Sequence* NiKFMFile::FindSequence(std::uint32_t uiEventCode) const {
     Sequence* pkSequence = nullptr;
     m_kSequences.GetAt(uiEventCode, pkSequence);

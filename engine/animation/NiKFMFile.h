@@ -250,6 +250,10 @@ public:
     const char* GetModelPath() const { return m_pcModelPath.get(); }
     const char* GetModelRoot() const { return m_pcModelRoot.get(); }
 
+    // SetModel
+    //   Copies of the model path and root name (null: none), as a MODEL line gives them.
+    void SetModel(const char* pcModelPath, const char* pcModelRoot);
+
     // GetFullModelPath
     //   The model path made whole (see GetFullPath); null without a model path.
     const char* GetFullModelPath();
