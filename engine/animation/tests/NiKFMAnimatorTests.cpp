@@ -9,6 +9,8 @@
 #include "engine/animation/NiKFMAnimator.h"
 #include "engine/animation/tests/AnimationTestSupport.h"
 #include "engine/animation/tests/SequenceTestSupport.h"
+#include "testkit/KfmFileWriter.h"
+#include "testkit/TempFolder.h"
 
 namespace {
 
@@ -448,6 +450,107 @@ TEST_F(AnimatorTest, ACloneBindsTheClonedSequencesByNameAndStartsReset) {
     EXPECT_EQ(spClone->GetTargetCode(), NONE);
     EXPECT_EQ(kAnim.GetCurCode(), A);
     EXPECT_TRUE(spClone->SetTargetAnimation(B));
+}
+
+// SaveObjects
+//   Saves the objects as the top-level objects of a scene file at kPath.
+bool SaveObjects(const std::string& kPath, std::initializer_list<NiObject*> kObjects) {
+    NiObjectStream kStream;
+    for (NiObject* pkObject : kObjects) {
+        kStream.InsertObject(pkObject);
+    }
+    return kStream.Save(kPath.c_str());
+}
+
+// An actor folder: a model whose root "Body" sits below the file's top node, "ab.kf" with the
+// sequences "A" and "B", "c.kf" with "C", and an actor file naming them under codes 1 to 5
+// (4 without a file, 5 back in "ab.kf" after "c.kf").
+struct ActorFolder {
+    ActorFolder() {
+        NiRefPtr<NiNode> spTop = new NiNode;
+        spTop->SetName("Top");
+        NiRefPtr<NiNode> spBody = new NiNode;
+        spBody->SetName("Body");
+        spTop->AttachChild(spBody);
+        NiControllerSequencePtr spA = new NiControllerSequence("A", 0, 0);
+        NiControllerSequencePtr spB = new NiControllerSequence("B", 0, 0);
+        NiControllerSequencePtr spC = new NiControllerSequence("C", 0, 0);
+        bValid = kFolder.IsValid() && kFolder.MakeFolder("actor") &&
+                 SaveObjects(kFolder.PathOf("actor/model.nif"), {spTop}) &&
+                 SaveObjects(kFolder.PathOf("actor/ab.kf"), {spA, spB}) &&
+                 SaveObjects(kFolder.PathOf("actor/c.kf"), {spC}) &&
+                 SaveObjects(kFolder.PathOf("actor/notamodel.nif"), {spA});
+        KfmFileContents kContents;
+        kContents.modelPath = "model.nif";
+        kContents.modelRoot = "Body";
+        const auto fnSequence = [](std::uint32_t uiCode, std::optional<std::string> kFile,
+                                   std::uint32_t uiIndex) {
+            KfmSequence kSequence;
+            kSequence.eventCode = uiCode;
+            kSequence.fileName = std::move(kFile);
+            kSequence.animIndex = uiIndex;
+            return kSequence;
+        };
+        kContents.sequences = {fnSequence(1, "ab.kf", 0), fnSequence(2, "ab.kf", 1),
+                               fnSequence(3, "c.kf", 0), fnSequence(4, std::nullopt, 0),
+                               fnSequence(5, "ab.kf", 1)};
+        kContents.sequences[0].transitions.push_back({2, KFM_CROSSFADE, 0.5f, {}, {}});
+        bValid = bValid &&
+                 kFolder.WriteFile("actor/actor.kfm",
+                                   WriteKfmBinary(kContents, 0x02000000, KfmByteOrder::Little));
+        kContents.modelPath = "notamodel.nif";
+        bValid = bValid && kFolder.WriteFile("actor/bad.kfm", WriteKfmBinary(kContents, 0x02000000,
+                                                                             KfmByteOrder::Little));
+    }
+
+    TempFolder kFolder;
+    bool bValid = false;
+};
+
+TEST_F(AnimatorTest, CreateLoadsTheModelAndEveryNamedSequence) {
+    ActorFolder kActor;
+    ASSERT_TRUE(kActor.bValid);
+    for (bool bOwnStream : {false, true}) {
+        SCOPED_TRACE(bOwnStream ? "given stream" : "own stream");
+        NiObjectStream kStream;
+        NiKFMAnimatorPtr spAnimator =
+            NiKFMAnimator::Create(kActor.kFolder.PathOf("actor/actor.kfm").c_str(), true, true,
+                                  bOwnStream ? &kStream : nullptr);
+        ASSERT_NE(spAnimator, nullptr);
+        ASSERT_NE(spAnimator->GetModelRoot(), nullptr);
+        EXPECT_STREQ(spAnimator->GetModelRoot()->GetName(), "Top");
+        NiControllerManager* pkManager = spAnimator->GetControllerManager();
+        ASSERT_NE(pkManager, nullptr);
+        EXPECT_TRUE(pkManager->GetCumulative());
+        EXPECT_EQ(NiKFMAnimator::FindControllerManager(spAnimator->GetModelRoot()), pkManager);
+        // Every code reads its own file, even when a file is left and come back to.
+        const std::pair<std::uint32_t, const char*> akExpected[] = {
+            {1, "A"}, {2, "B"}, {3, "C"}, {5, "B"}};
+        for (const auto& kExpected : akExpected) {
+            NiControllerSequence* pkSequence = spAnimator->GetSequence(kExpected.first);
+            ASSERT_NE(pkSequence, nullptr) << kExpected.first;
+            EXPECT_STREQ(pkSequence->GetName(), kExpected.second) << kExpected.first;
+            EXPECT_TRUE(pkManager->HoldsSequence(pkSequence));
+        }
+        EXPECT_EQ(spAnimator->GetSequence(4), nullptr);
+        EXPECT_FALSE(spAnimator->SetTargetAnimation(4));
+        EXPECT_NE(spAnimator->GetSequence(2), spAnimator->GetSequence(5));
+
+        // A sequence loads again from its file on request.
+        NiControllerSequence* pkOld = spAnimator->GetSequence(3);
+        ASSERT_TRUE(spAnimator->LoadSequence(3, kStream, true));
+        EXPECT_NE(spAnimator->GetSequence(3), pkOld);
+        EXPECT_FALSE(spAnimator->LoadSequence(4, kStream, true));
+        EXPECT_FALSE(spAnimator->LoadSequence(9, kStream, true));
+    }
+    // The model must be a scene object; without loading it the animator has no model.
+    EXPECT_EQ(NiKFMAnimator::Create(kActor.kFolder.PathOf("actor/bad.kfm").c_str(), false, true),
+              nullptr);
+    NiKFMAnimatorPtr spLater =
+        NiKFMAnimator::Create(kActor.kFolder.PathOf("actor/bad.kfm").c_str(), false, false);
+    ASSERT_NE(spLater, nullptr);
+    EXPECT_EQ(spLater->GetModelRoot(), nullptr);
+    EXPECT_EQ(spLater->GetControllerManager(), nullptr);
 }
 
 } // namespace
