@@ -236,7 +236,21 @@ bool NiKFMAnimator::StartTransition(float fDuration) {
         return m_spManager->BlendIntoSequence(m_pkCurSequence, m_pkNextSequence, fDuration,
                                               m_pcDestTextKey, 0, 1.0f, 1.0f, nullptr);
     case MORPHING:
-        return m_spManager->Morph(m_pkCurSequence, m_pkNextSequence, fDuration, 0, 1.0f, 1.0f);
+        // The source stops before a morph checks its destination: a morph that would be
+        // refused is not begun, so that the current sequence goes on playing.
+        if (!m_pkCurSequence || !m_pkNextSequence ||
+            m_pkNextSequence->GetState() != NiControllerSequence::INACTIVE ||
+            !m_pkCurSequence->CheckMorphKeysMatch(m_pkNextSequence)) {
+            return false;
+        }
+        if (!m_spManager->Morph(m_pkCurSequence, m_pkNextSequence, fDuration, 0, 1.0f, 1.0f)) {
+            // Refused all the same (a synchronisation leading back): the source plays on.
+            if (m_pkCurSequence->GetState() == NiControllerSequence::INACTIVE) {
+                m_pkCurSequence->Activate(0, false, 1.0f, 0.0f, nullptr, false);
+            }
+            return false;
+        }
+        return true;
     case CROSSFADING:
         return m_spManager->CrossFade(m_pkCurSequence, m_pkNextSequence, fDuration, 0, true, 1.0f,
                                       nullptr);

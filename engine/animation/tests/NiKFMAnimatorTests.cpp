@@ -258,6 +258,59 @@ TEST_F(AnimatorTest, ARefusedTransitionKeepsTheCurrentSequenceAndIsTriedAgain) {
     EXPECT_EQ(kAnim.GetNextCode(), C);
 }
 
+// The refusals of the manager: the animator stays on A, and once the obstacle is gone the same
+// target is taken. bLayerFirst: B plays as a layer when the transition would start (fRefusedAt).
+struct RefusalCase {
+    const char* pcName;
+    std::uint32_t uiType;
+    bool bSourceKey;
+    float fRefusedAt;
+};
+
+TEST_F(AnimatorTest, EveryRefusedTransitionKindIsRetriedLater) {
+    const RefusalCase akCases[] = {
+        {"morph without matching keys", NiKFMFile::TYPE_MORPH, false, 0.1f},
+        {"cross-fade into an active sequence", NiKFMFile::TYPE_CROSSFADE, false, 0.1f},
+        {"blend into an active sequence", NiKFMFile::TYPE_BLEND, false, 0.1f},
+        {"delayed blend refused at its start", NiKFMFile::TYPE_BLEND, true, 0.4f},
+    };
+    for (const RefusalCase& kCase : akCases) {
+        SCOPED_TRACE(kCase.pcName);
+        AnimatorRig kRig({{0.4f, "go"}}, {{0.0f, "morph:m"}});
+        kRig.spFile->AddTransition(A, B, kCase.uiType, 0.2f);
+        if (kCase.bSourceKey) {
+            kRig.spFile->AddTextKeyPair(A, B, "go", nullptr);
+        }
+        NiKFMAnimator& kAnim = *kRig.spAnimator;
+        kRig.PlayA();
+        kAnim.SetTargetAnimation(B);
+        if (kCase.bSourceKey) {
+            kAnim.Update(0.1f);
+            EXPECT_EQ(kAnim.GetTransitionState(), NiKFMAnimator::BLENDING);
+        }
+        const bool bMorph = kCase.uiType == NiKFMFile::TYPE_MORPH;
+        if (!bMorph) {
+            ASSERT_TRUE(kAnim.ActivateLayer(B, 3, true, 1.0f, 0.0f));
+        }
+        kAnim.Update(kCase.fRefusedAt);
+        EXPECT_EQ(kAnim.GetTransitionState(), 0u);
+        EXPECT_EQ(kAnim.GetCurCode(), A);
+        EXPECT_EQ(kAnim.GetNextCode(), NONE);
+        EXPECT_EQ(kAnim.GetTargetCode(), B);
+        EXPECT_EQ(kRig.State(A), Seq::ANIMATING);
+        if (bMorph) {
+            kRig.aspSequences[A]->SetTextKeys(MakeTextKeys({{0.0f, "morph:m"}}));
+        } else {
+            ASSERT_TRUE(kAnim.DeactivateLayer(B, 0.0f));
+        }
+        kAnim.Update(kCase.fRefusedAt + 0.1f);
+        EXPECT_NE(kAnim.GetTransitionState(), 0u);
+        EXPECT_EQ(kAnim.GetNextCode(), B);
+        // The retried delayed blend waits for the source key's next loop.
+        EXPECT_EQ(kRig.State(B) != Seq::INACTIVE, !kCase.bSourceKey);
+    }
+}
+
 // The chain A -> [B, -1] -> C with cross-fades of 0.2 s between the stages. A plays from 0; the
 // chain starts at 1.0, B (from 1.0 on) is reached at 1.3.
 struct ChainCase {
