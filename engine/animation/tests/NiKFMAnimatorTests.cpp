@@ -365,6 +365,32 @@ TEST_F(AnimatorTest, AChainHoldsEachStageAndIgnoresTheTargetUntilItsEnd) {
     }
 }
 
+TEST_F(AnimatorTest, ARefusedChainStageKeepsItsPlaceAndIsTriedAgain) {
+    AnimatorRig kRig;
+    NiKFMFile& kFile = *kRig.spFile;
+    kFile.AddTransition(A, C, NiKFMFile::TYPE_CHAIN, 0.0f);
+    kFile.AddChainAnimation(A, C, B, 0.1f);
+    kFile.AddTransition(A, B, NiKFMFile::TYPE_CROSSFADE, 0.2f);
+    kFile.AddTransition(B, C, NiKFMFile::TYPE_CROSSFADE, 0.2f);
+    NiKFMAnimator& kAnim = *kRig.spAnimator;
+    kRig.PlayA();
+    kAnim.SetTargetAnimation(C);
+    kRig.Step(1.0f);
+    kRig.Step(1.3f); // B reached
+    kRig.Step(1.4f); // held until 1.5
+    EXPECT_NEAR(kAnim.GetChainStageEnd(), 1.5f, 1e-5);
+    ASSERT_TRUE(kAnim.ActivateLayer(C, 3, true, 1.0f, 0.0f));
+    kRig.Step(1.6f);
+    EXPECT_EQ(kAnim.GetTransitionState(), 0u);
+    EXPECT_EQ(kAnim.GetCurCode(), B);
+    EXPECT_TRUE(kAnim.GetChainActive());
+    EXPECT_EQ(kAnim.GetChainCount(), 1u);
+    ASSERT_TRUE(kAnim.DeactivateLayer(C, 0.0f));
+    kRig.Step(1.7f);
+    EXPECT_EQ(kAnim.GetTransitionState(), NiKFMAnimator::CROSSFADING);
+    EXPECT_EQ(kAnim.GetNextCode(), C);
+}
+
 TEST_F(AnimatorTest, AChainWithoutAPlayableFirstStageLeavesTheCurrentSequence) {
     struct FirstStageCase {
         const char* pcName;
