@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "engine/collision/NiBoundingVolume.h"
+#include "engine/collision/NiCollisionRecord.h"
 #include "engine/core/math/NiPoint3.h"
 #include "engine/core/scene/NiCollisionObject.h"
 
@@ -89,6 +90,16 @@ public:
     const NiPoint3& GetWorldVelocity() const { return m_kWorldVelocity; }
     void SetWorldVelocity(const NiPoint3& kVelocity) { m_kWorldVelocity = kVelocity; }
 
+    // GetCollideCallback / SetCollideCallback
+    //   The function called with each contact of this object, or null.
+    NiCollisionCallback GetCollideCallback() const { return m_pfnCollideCallback; }
+    void SetCollideCallback(NiCollisionCallback pfnCallback) { m_pfnCollideCallback = pfnCallback; }
+
+    // GetCollideCallbackData / SetCollideCallbackData
+    //   Data for the callback's own use; the library never reads it.
+    void* GetCollideCallbackData() const { return m_pvCollideCallbackData; }
+    void SetCollideCallbackData(void* pvData) { m_pvCollideCallbackData = pvData; }
+
     // KeepGeometryData
     //   For geometry whose mode tests triangles (USE_OBB, USE_TRI), makes its model data keep
     //   what the triangle tests read; nothing for other objects and modes.
@@ -116,6 +127,8 @@ private:
     CollisionMode m_eCollisionMode;
     std::unique_ptr<NiBoundingVolume> m_pkModelABV;
     std::unique_ptr<NiBoundingVolume> m_pkWorldABV;
+    NiCollisionCallback m_pfnCollideCallback = nullptr;
+    void* m_pvCollideCallbackData = nullptr;
 };
 
 using NiCollisionDataPtr = NiRefPtr<NiCollisionData>;
