@@ -4,8 +4,10 @@
 #include "client/characters/MainChar.h"
 #include "client/services/ClientDirectories.h"
 #include "client/shell/KtNetManager.h"
+#include "client/shell/ShellFrameWorkHooks.h"
 #include "client/shell/app/KtGameApp.h"
 #include "client/ui/KtFont.h"
+#include "client/ui/KtFrameWorkManager.h"
 #include "client/windows/travel/SkillTables.h"
 #include "client/world/SoundManager.h"
 #include "client/world/TexturePalette.h"
@@ -27,6 +29,8 @@ int main(int argc, char** argv) {
     // creator is in place before WinMain starts the engine.
     NiObjectStream::SetTexturePaletteCreator(TexturePalette::Create);
     InstallShellServiceHooks();
+    InstallShellFrameWorkHooks();     // a refused framework entry logs out and shows its box
+    InstallFrameWorkSoundFlagHooks(); // the window sound flags are the framework manager's
     InstallWorldServiceHooks();
     InstallCharacterServiceHooks();
     InstallCharacterTableHooks(); // the item-name index and the action files of start-up

@@ -1,7 +1,7 @@
 #pragma once
 
 // What the interface sounds ask of the layers above the services: the interface sound pool
-// belongs to the world's sound manager, the window sound flags to the window manager. Those
+// belongs to the world's sound manager, the window sound flags to the framework manager. Those
 // layers install the hooks at start-up; tests install their own. Until the pool hook is
 // installed a sound is not played and one line naming the hook goes to the debugger output;
 // until a flag hook is installed the flag reads false, as both flags start.
@@ -15,7 +15,7 @@
 using InterfaceSoundPoolHook = std::function<void(std::uint32_t uiEntry)>;
 
 // WindowSoundFlagHook
-//   The current value of one of the window manager's window sound flags.
+//   The current value of one of the framework manager's window sound flags.
 using WindowSoundFlagHook = std::function<bool()>;
 
 // SetInterfaceSoundPoolHook

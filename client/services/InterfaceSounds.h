@@ -3,7 +3,7 @@
 // The interface click and window sounds: entries of the interface sound pool, played through
 // the hooks of InterfaceSoundHooks.h. The button classes play the click after a click's action
 // when their click-sound switch is on; a window plays its sound when shown (KtWin::OnShow) and
-// hidden (KtWin::OnHide), each only while the window manager's flag for it is set.
+// hidden (KtWin::OnHide), each only while the framework manager's flag for it is set.
 
 #include <cstdint>
 

@@ -3,7 +3,7 @@
 #include "client/services/ZoneSend.h"
 #include "platform/system/LittleEndian.h"
 
-KtNetManager::KtNetManager() : m_sendCount(0) {}
+KtNetManager::KtNetManager() : m_sendCount(0), m_logoutAllCount(0) {}
 
 KtNetManager& KtNetManager::GetInstance() {
     static KtNetManager s_manager;
@@ -22,6 +22,11 @@ bool KtNetManager::Send(std::uint16_t department, std::uint16_t command, const v
     m_sendCount++;
     // There is no zone connection to send on yet.
     return false;
+}
+
+void KtNetManager::LogoutAll() {
+    // The logout message, its one-second wait and the closes come with the connections.
+    m_logoutAllCount++;
 }
 
 void InstallShellServiceHooks() {

@@ -1,0 +1,43 @@
+// The shell's framework hooks: a refusal that sends the client back to the login logs out
+// through the connection manager, and the failure box is a stop box with the shell's caption.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "client/shell/KtNetManager.h"
+#include "client/shell/ShellFrameWorkHooks.h"
+#include "client/ui/KtFrameWorkHooks.h"
+#include "platform/system/MessageBox.h"
+
+namespace {
+
+TEST(ShellFrameWorkHooksTest, LogoutGoesToTheNetManagerAndFailuresToAStopBox) {
+    const FrameWorkLogoutHook kLogout = SetFrameWorkLogoutHook(FrameWorkLogoutHook());
+    const FrameWorkFailureHook kFailure = SetFrameWorkFailureHook(FrameWorkFailureHook());
+    std::string kText;
+    std::string kCaption;
+    UINT uiType = 0;
+    const MessageBoxHook kBox =
+        SetMessageBoxHook([&](HWND, LPCSTR pcText, LPCSTR pcCaption, UINT uiBoxType) {
+            kText = pcText;
+            kCaption = pcCaption;
+            uiType = uiBoxType;
+            return IDOK;
+        });
+    InstallShellFrameWorkHooks();
+
+    const std::uint32_t uiBefore = KtNetManager::GetInstance().GetLogoutAllCount();
+    LogoutEverywhere();
+    EXPECT_EQ(KtNetManager::GetInstance().GetLogoutAllCount(), uiBefore + 1);
+    ShowFrameWorkFailure("AccountFrameWork Enter Fail!");
+    EXPECT_EQ(kText, "AccountFrameWork Enter Fail!");
+    EXPECT_EQ(kCaption, "ZorvikOnline");
+    EXPECT_EQ(uiType, MB_ICONHAND);
+
+    SetMessageBoxHook(kBox);
+    SetFrameWorkLogoutHook(kLogout);
+    SetFrameWorkFailureHook(kFailure);
+}
+
+} // namespace
