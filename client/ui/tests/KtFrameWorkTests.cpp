@@ -53,6 +53,23 @@ TEST_F(FrameWorkTest, TheBaseEntersLeavesAndNamesItself) {
     EXPECT_EQ(kFrameWork.DispatchMessages(), 0u) << "nothing queued";
 }
 
+TEST_F(FrameWorkTest, AnEventReachesTheListenerFirstAndGoesNoFurtherInTheBase) {
+    AccountFrameWork kSource;
+    GameFrameWork kListener;
+    EXPECT_EQ(kSource.GetListener(), nullptr);
+    kSource.Notify(3, nullptr, &kSource);
+    EXPECT_EQ(Log(), (Lines{"Event AccountFrameWork 3"}));
+    Log().clear();
+    kSource.SetListener(&kListener);
+    kSource.SetUserData(0xABCD);
+    kSource.Notify(4, nullptr, &kSource);
+    kSource.BroadcastDown(5, nullptr, &kSource);
+    kSource.BubbleUp(6, nullptr, &kSource);
+    EXPECT_EQ(Log(), (Lines{"Event GameFrameWork 4", "Event AccountFrameWork 4"}));
+    EXPECT_EQ(kSource.GetListener(), &kListener);
+    EXPECT_EQ(kSource.GetUserData(), 0xABCDu);
+}
+
 TEST_F(FrameWorkTest, PostedMessagesGrowTheRingAndArriveInPostingOrder) {
     AccountFrameWork kFrameWork;
     EXPECT_EQ(kFrameWork.GetMessageRing().GetCapacity(), 1u);

@@ -59,6 +59,10 @@ public:
 
     void Render() override { Log().push_back("Render " + std::string(GetName())); }
 
+    void OnEvent(std::uint32_t uiCode, void*, KtEventNode*) override {
+        Log().push_back("Event " + std::string(GetName()) + " " + std::to_string(uiCode));
+    }
+
     void Leave() override {
         Log().push_back("Leave " + std::string(GetName()));
         m_iLeaveCount++;
