@@ -234,12 +234,14 @@ bool KtGameApp::ParseTestSwitches(std::uint32_t uiArgCount, const char* const* p
                 kPlayer.SetSelectedSlot(LowByte(ParseNumber(pcValue)));
             }
         } else if (std::strcmp(pcArg, "-app") == 0) {
-            if (pcValue != nullptr && hTitleWindow != nullptr) {
+            if (pcValue != nullptr) {
                 char acTitle[kTitleSize];
                 const std::size_t uiLength = strnlen(pcValue, kTitleSize - 1);
                 std::memcpy(acTitle, pcValue, uiLength);
                 acTitle[uiLength] = '\0';
-                SetWindowTextA(hTitleWindow, acTitle);
+                if (hTitleWindow != nullptr) {
+                    SetWindowTextA(hTitleWindow, acTitle);
+                }
             }
         } else if (std::strcmp(pcArg, "-s") == 0) {
             SoundManager& kSound = SoundManager::GetInstance();
