@@ -29,6 +29,9 @@ TextSoundHook SetInterfaceSoundHook(TextSoundHook hook);
 // The text of the generic failure, which answers every server code without a text of its own.
 inline constexpr std::uint32_t kGenericFailureTextId = 0xB4D3F216;
 
+// The notice that the display cannot do the anti-aliasing asked for.
+inline constexpr std::uint32_t kAntiAliasUnavailableTextId = 357008732;
+
 // Which table and text answer a server code; table 0 when a fixed text or the generic
 // failure answers it.
 struct ServerErrorTextId {

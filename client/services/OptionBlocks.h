@@ -60,7 +60,7 @@ struct OptionBlock {
     std::uint32_t m_uiReserved35;      // 35: stored, not read
     std::uint32_t m_uiScreenWidth;     // 39
     std::uint32_t m_uiScreenHeight;    // 43
-    std::uint8_t m_ucWindowed;         // 47
+    std::uint8_t m_ucFullScreen;       // 47: 1 full screen, 0 windowed
     std::uint32_t m_uiMultiSample;     // 48
     std::uint8_t m_ucGlowEffect;       // 52
     std::uint8_t m_ucReserved53;       // 53: stored, not read

@@ -5,7 +5,8 @@
 #include "engine/core/object/NiBoundedString.h"
 
 SoundManager::SoundManager()
-    : m_lastVoiceFile{}, m_lastInterfaceFile{}, m_voiceCount(0), m_interfaceSoundCount(0) {}
+    : m_lastVoiceFile{}, m_lastInterfaceFile{}, m_voiceCount(0), m_interfaceSoundCount(0),
+      m_soundEnabled(true), m_libraryEnabled(true) {}
 
 SoundManager& SoundManager::GetInstance() {
     static SoundManager s_manager;

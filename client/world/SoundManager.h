@@ -1,8 +1,9 @@
 #pragma once
 
 // The game's sound layer, one static instance for the whole run. Only the two calls that the
-// display texts make are here so far, and nothing is heard yet: each call works out the file it
-// would play and keeps it, with a count, until the sound channels exist.
+// display texts make and the switches that turn sound off are here so far, and nothing is heard
+// yet: each call works out the file it would play and keeps it, with a count, until the sound
+// channels exist.
 
 #include <cstddef>
 #include <cstdint>
@@ -41,6 +42,18 @@ public:
     //   The number of interface sounds played so far.
     std::uint32_t GetInterfaceSoundCount() const { return m_interfaceSoundCount; }
 
+    // SetSoundEnabled / IsSoundEnabled
+    //   The sound-enabled flag (on at the start): off, the activation of the window restores no
+    //   volumes and resumes no channels.
+    void SetSoundEnabled(bool enabled) { m_soundEnabled = enabled; }
+    bool IsSoundEnabled() const { return m_soundEnabled; }
+
+    // SetLibraryEnabled / IsLibraryEnabled
+    //   Whether the sound library may open its device (on at the start): off, the sound
+    //   manager's start-up opens no output and nothing is ever heard.
+    void SetLibraryEnabled(bool enabled) { m_libraryEnabled = enabled; }
+    bool IsLibraryEnabled() const { return m_libraryEnabled; }
+
 private:
     SoundManager();
 
@@ -48,6 +61,8 @@ private:
     char m_lastInterfaceFile[kFileNameSize];
     std::uint32_t m_voiceCount;
     std::uint32_t m_interfaceSoundCount;
+    bool m_soundEnabled;
+    bool m_libraryEnabled;
 };
 
 // InstallWorldServiceHooks

@@ -17,8 +17,8 @@ namespace {
 struct DisplayModel {
     bool Loaded = false;
     std::vector<DisplayModeSpec> Modes;
-    DisplayModeSpec Desktop{1920, 1080, 32, 60};
-    DisplayModeSpec Current{1920, 1080, 32, 60};
+    DisplayModeSpec Desktop{1024, 768, 32, 60};
+    DisplayModeSpec Current{1024, 768, 32, 60};
 };
 
 DisplayModel& Model() {
@@ -50,7 +50,7 @@ void Load() {
     }
     model.Loaded = true;
     model.Modes = BuiltInModes();
-    model.Desktop = DisplayModeSpec{1920, 1080, 32, 60};
+    model.Desktop = DisplayModeSpec{1024, 768, 32, 60};
     if (EnsureVideo() && HasRealDisplay()) {
         SDL_DisplayMode desktop{};
         if (SDL_GetDesktopDisplayMode(0, &desktop) == 0) {

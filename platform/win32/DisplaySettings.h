@@ -3,9 +3,9 @@
 // Display modes: the list of modes of the display, the desktop (registry) mode and the mode in
 // use. With a display the list and the desktop come from SDL's display 0 and a full-screen
 // change puts the first top-level SDL window into full screen with that mode; headless they
-// come from a built-in list (desktop 1920 x 1080 x 32 at 60 Hz), which tests may replace
-// (platform/win32/Win32Testing.h). GetSystemMetrics(SM_CXSCREEN / SM_CYSCREEN) follows the
-// mode in use.
+// come from a built-in list of sizes from 640 x 480 to 1920 x 1080 with a desktop of 1024 x 768 x
+// 32 at 60 Hz, which tests may replace (platform/win32/Win32Testing.h).
+// GetSystemMetrics(SM_CXSCREEN / SM_CYSCREEN) follows the mode in use.
 
 #include "platform/win32/WinTypes.h"
 

@@ -73,6 +73,8 @@ TableWriter FirstTexts(std::uint32_t version, std::uint32_t rows) {
             "\xBE\xC8\xB3\xE7\xC7\xCF\xBC\xBC\xBF\xE4"); // a double-byte greeting
     AddText(writer, kGenericFailureTextId, kNone, kNone, "Request failed");
     AddText(writer, kScreenshotFolderTextId, kNone, kNone, "\\ZorvikOnline Screenshots");
+    AddText(writer, kAntiAliasUnavailableTextId, kNone, kNone,
+            "Anti-aliasing is not available on this display.");
     AddServerTexts(writer, 1);
     FillTexts(writer, 0x10000000, rows);
     return writer;

@@ -33,6 +33,12 @@ KtGameApp::KtGameApp() : NiApplication("ZorvikOnline", 1024, 768, 0, 0, 0) {
     // The display mode is chosen from the graphic option block, so the option files are read
     // first; they are written back at termination.
     LoadOptionFiles();
+
+    // The desktop mode is what leaving full screen goes back to.
+    m_kSavedDisplayMode.dmSize = static_cast<WORD>(sizeof(DEVMODEA));
+    EnumDisplaySettingsA(nullptr, ENUM_REGISTRY_SETTINGS, &m_kSavedDisplayMode);
+    ParseCommandLine();
+    ChooseDisplayMode();
 }
 
 KtGameApp::~KtGameApp() {

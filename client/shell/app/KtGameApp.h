@@ -1,17 +1,27 @@
 #pragma once
 
-// The game's application. So far it opens the 1024 x 768 window "ZorvikOnline", loads the two
-// display-text tables, runs the engine's start-up, the fonts and every start-up data table, and
-// the engine's frame; the later start-up steps, the game's own frame and its window handling
-// join it as the shell grows.
+// The game's application. So far it opens the window "ZorvikOnline", reads the shell switches
+// of the command line and chooses its display mode at construction, loads the two display-text
+// tables, runs the engine's start-up, the fonts and every start-up data table, and the engine's
+// frame; it reads the settings file "Zorvik.ini" and the game-test switches, and enters, leaves
+// and applies display modes. The later start-up steps, the game's own frame and its window
+// handling join it as the shell grows.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
+#include "client/services/GroupedTextFile.h"
 #include "client/services/StartupTableOwner.h"
 
 #include "engine/app/NiApplication.h"
+#include "engine/core/scene/NiFrustum.h"
+#include "platform/d3d9/D3D9Formats.h"
 #include "platform/dump/ExceptionHandling.h"
+#include "platform/win32/DisplaySettings.h"
+
+class NiDX9AdapterInfo;
+class NiDX9DeviceInfo;
 
 class KtGameApp : public NiApplication, public StartupTableOwner {
 public:
@@ -23,7 +33,8 @@ public:
     // KtGameApp
     //   "ZorvikOnline", 1024 x 768, no menu, no status panes, windowed; the crash reporter
     //   installed with its message box off; the device dialog and the exclusive mouse off, the
-    //   per-frame input update on; the option files read.
+    //   per-frame input update on; the option files read, the desktop display mode saved, the
+    //   shell switches read (ParseCommandLine) and the display mode chosen (ChooseDisplayMode).
     KtGameApp();
 
     // ~KtGameApp
@@ -74,14 +85,159 @@ public:
     //   icon; returns when it was closed.
     static void ShowInitError(const char* pcText);
 
+    // The texts of the display-mode failure boxes (code page 949), each also its caption.
+    static constexpr const char* kDisplayModeErrorText = "\xBF\xA1\xB7\xAF"; // "에러"
+    static constexpr const char* kDisplayModeFallbackErrorText = "\xBF\xA1\xB7\xAF"
+                                                                 "2";
+    // The channel name of the client's own service.
+    static constexpr const char* kOriginalChannel = "Original";
+    // The longest main-window title "-app" sets, terminator included.
+    static constexpr std::size_t kTitleSize = 256;
+
+    // ParseCommandLine
+    //   The shell switches of the engine's command line (the program in slot 0 skipped); nothing
+    //   without a command line.
+    void ParseCommandLine();
+
+    // ParseCommandLine
+    //   The shell switches of an argument list whose slot 0 is the program, into the session
+    //   record: "-f", "-d", "-win", "-w" have no effect; "-vqm_server" with a value replaces the
+    //   login-server address (its first 16 characters) and the login host text; "-vqm_store"
+    //   the item-mall text; "-p" the login-server port when the value is a number 0 to 65535.
+    //   The texts are cut at their buffers. A switch with a value consumes two arguments also
+    //   when the value is missing or empty (then ignored); anything else is skipped.
+    static void ParseCommandLine(std::uint32_t uiArgCount, const char* const* ppcArgs);
+
+    // ParseTestSwitches
+    //   The game-test switches of the engine's command line (slot 0 skipped), read at the end of
+    //   start-up; "-app" titles the main window. Nothing without a command line.
+    void ParseTestSwitches();
+
+    // ParseTestSwitches
+    //   The game-test switches of an argument list whose slot 0 is the program, into the
+    //   player's record: "-c" class (by name, 0 when not found), "-g" gender (value & 1), "-h"
+    //   hair, "-face" face, "-m" map name (12 characters; with a "MapInfo.brn" row also its
+    //   start position), "-a" the selected character slot, "-s" sound off, "-app" the title of
+    //   hTitleWindow (cut at 255 characters; nothing for a null window); "-t" and "-n" take no
+    //   value. Values as for the shell switches; true when "-n" was given.
+    static bool ParseTestSwitches(std::uint32_t uiArgCount, const char* const* ppcArgs,
+                                  HWND hTitleWindow);
+
+    // LoadIni
+    //   The channel becomes "Original" and hosted mode off; then "Zorvik.ini" in the client
+    //   root is read through the record-file reader: the group-0 records are visited by index
+    //   from 0 to the group's last; an empty text or a leading part of "Original" traces
+    //   "Quillnest Off." and is skipped; the first other text becomes the channel, sets the
+    //   hosted-mode and hosted-notice flags, is traced with "Quillnest:detachWindow()" and
+    //   "Quillnest:attachWindow()", and clears the option block's full-screen flag. A reader
+    //   that cannot be made or a missing file leaves "Original".
+    void LoadIni();
+
+    // ChooseDisplayMode
+    //   The construction's choice from the option block: full screen asked keeps the option's
+    //   flag but creates the window windowed (800 x 600 when the size fails the check);
+    //   windowed shows "에러" when the size fails, then "에러2" and an 800 x 600 option size when
+    //   800 x 600 fails too, and takes 800 x 600 on a desktop below 1,024 x 768. Anti-aliasing
+    //   counts as available when the option's flag survived the check.
+    void ChooseDisplayMode();
+
+    // CheckDisplayMode
+    //   Whether the primary adapter's usable device lists a w x h mode of 32 bits per pixel;
+    //   false without one. Chooses the multisample type: the first of 2 to 16 the device
+    //   supports for the display format (the matched mode's, or the one matched before) with a
+    //   16-bit depth format, in the window mode of the first call's bFullScreen; it becomes the
+    //   engine's multisample value only when uiAntiAlias is 1. Without a chosen type the
+    //   option's anti-aliasing flag is cleared.
+    bool CheckDisplayMode(std::uint32_t uiWidth, std::uint32_t uiHeight, std::uint32_t uiAntiAlias,
+                          bool bFullScreen);
+
+    // ApplyDisplayMode
+    //   Applies the option block's display fields: windowed (LeaveFullScreen) or full screen
+    //   (EnterFullScreen, at the desktop size when the size fails the check), the main window
+    //   brought forward, the renderer reset with or without multisampling, text 357008732 when
+    //   anti-aliasing was asked for but is not available, the UI screen size and the cursor clip
+    //   of the window size, the three screen-space cameras re-laid, the world, the screen
+    //   effects and the glow told; the display-changed flag set.
+    void ApplyDisplayMode();
+
+    // EnterFullScreen
+    //   Changes the display to the option size at 32 bits per pixel (tested first; a refusal
+    //   returns its code and leaves the window as it was), takes the caption and the system
+    //   menu off the main window, maximises it and sets it to (0, 0) with the option size.
+    //   The result of the change.
+    LONG EnterFullScreen();
+
+    // LeaveFullScreen
+    //   Puts the saved desktop mode back (tested first; a refusal returns its code), restores
+    //   the main window's saved style and places it at (0, 0) framed around the option size,
+    //   or the desktop size when the desktop is smaller; the option and requested sizes take
+    //   it. The result of the change.
+    LONG LeaveFullScreen();
+
+    // Minimize
+    //   Minimises the main window.
+    void Minimize();
+
+    // SaveWindowLayout
+    //   Stores the main window's style and the render window's height, once the start-up has
+    //   made the windows: LeaveFullScreen restores the style, the screen-space cameras are laid
+    //   out from the height.
+    void SaveWindowLayout();
+
+    // GetScreenCameraFrustum
+    //   The orthographic frustum of the screen-space cameras for a w x h screen when the render
+    //   window was uiStartHeight high at start-up: left 0.5, right w + 0.5, top H0 - 0.5,
+    //   bottom -(h - H0 + 0.5), near 1, far 10,000.
+    static NiFrustum GetScreenCameraFrustum(std::uint32_t uiWidth, std::uint32_t uiHeight,
+                                            std::uint32_t uiStartHeight);
+
     // The game's process-wide application; null outside its life.
     static KtGameApp* ms_pkGameApp;
+
+    const char* GetChannelName() const { return m_acChannelName; }
+    bool IsHostedMode() const { return m_bHostedMode; }
+    bool IsHostedNotice() const { return m_bHostedNotice; }
+    void ClearHostedNotice() { m_bHostedNotice = false; }
+    bool IsAntiAliasAvailable() const { return m_bAntiAliasAvailable; }
+    bool GetDisplayChanged() const { return m_bDisplayChanged; }
+    void SetDisplayChanged(bool bChanged) { m_bDisplayChanged = bChanged; }
+    bool GetPendingDisplayChange() const { return m_bPendingDisplayChange; }
+    void SetPendingDisplayChange(bool bPending) { m_bPendingDisplayChange = bPending; }
+    std::uint32_t GetRequestedWidth() const { return m_uiRequestedWidth; }
+    std::uint32_t GetRequestedHeight() const { return m_uiRequestedHeight; }
+    const DEVMODEA& GetSavedDisplayMode() const { return m_kSavedDisplayMode; }
+    std::uint32_t GetRenderWindowHeight() const { return m_uiRenderWindowHeight; }
+    // "-n": the in-game framework was asked for as the start framework (start-up activates the
+    // account framework all the same).
+    bool GetStartInGame() const { return m_bStartInGame; }
 
     bool GetUpdateInputSystem() const { return m_bUpdateInputSystem; }
     const POINT& GetCursorPosition() const { return m_kCursor; }
 
 private:
     LPTOP_LEVEL_EXCEPTION_FILTER m_pfnPreviousFilter = nullptr;
+    DEVMODEA m_kSavedDisplayMode = {};
+    std::uint32_t m_uiMainWindowStyle = 0;
+    std::uint32_t m_uiRenderWindowHeight = 768;
+    bool m_bAntiAliasAvailable = false;
+    // The display check: whether it ran, its first call's full-screen argument, the adapter and
+    // device of the last check (valid while the renderer's description lives), and the format
+    // and size of the last mode matched.
+    bool m_bDisplayCheckStarted = false;
+    bool m_bDisplayCheckFullScreen = false;
+    const NiDX9AdapterInfo* m_pkDisplayAdapter = nullptr;
+    const NiDX9DeviceInfo* m_pkDisplayDevice = nullptr;
+    D3DFORMAT m_eDisplayFormat = D3DFMT_UNKNOWN;
+    std::uint32_t m_uiDisplayModeWidth = 0;
+    std::uint32_t m_uiDisplayModeHeight = 0;
+    std::uint32_t m_uiRequestedWidth = 1024;
+    std::uint32_t m_uiRequestedHeight = 768;
+    char m_acChannelName[GroupedTextFile::kTextSize] = "Original";
+    bool m_bHostedMode = false;
+    bool m_bHostedNotice = false;
+    bool m_bDisplayChanged = false;
+    bool m_bPendingDisplayChange = false;
+    bool m_bStartInGame = false;
     bool m_bUpdateInputSystem = false;
     POINT m_kCursor = {0, 0};
     std::string m_kLoadingPicture;

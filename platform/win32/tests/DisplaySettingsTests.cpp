@@ -10,22 +10,26 @@ TEST_F(DisplaySettingsTest, BuiltInModesAndTheDesktop) {
     DEVMODEA mode{};
     mode.dmSize = sizeof(DEVMODEA);
     ASSERT_TRUE(EnumDisplaySettingsA(nullptr, ENUM_REGISTRY_SETTINGS, &mode));
-    EXPECT_EQ(mode.dmPelsWidth, 1920u);
-    EXPECT_EQ(mode.dmPelsHeight, 1080u);
+    EXPECT_EQ(mode.dmPelsWidth, 1024u);
+    EXPECT_EQ(mode.dmPelsHeight, 768u);
     EXPECT_EQ(mode.dmBitsPerPel, 32u);
     EXPECT_EQ(mode.dmSize, sizeof(DEVMODEA));
     EXPECT_EQ(mode.dmFields & (DM_PELSWIDTH | DM_PELSHEIGHT | DM_BITSPERPEL),
               DM_PELSWIDTH | DM_PELSHEIGHT | DM_BITSPERPEL);
-    EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), 1920);
-    EXPECT_EQ(GetSystemMetrics(SM_CYSCREEN), 1080);
+    EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), 1024);
+    EXPECT_EQ(GetSystemMetrics(SM_CYSCREEN), 768);
     bool found640x480x32 = false;
+    bool found1920x1080x32 = false;
     DWORD count = 0;
     while (EnumDisplaySettingsA(nullptr, count, &mode)) {
         found640x480x32 |=
             mode.dmPelsWidth == 640 && mode.dmPelsHeight == 480 && mode.dmBitsPerPel == 32;
+        found1920x1080x32 |=
+            mode.dmPelsWidth == 1920 && mode.dmPelsHeight == 1080 && mode.dmBitsPerPel == 32;
         ++count;
     }
     EXPECT_TRUE(found640x480x32);
+    EXPECT_TRUE(found1920x1080x32) << "modes above the desktop are listed too";
     EXPECT_GT(count, 4u);
     EXPECT_FALSE(EnumDisplaySettingsA(nullptr, 0, nullptr));
 }

@@ -38,6 +38,11 @@ class KtGameAppTest : public testing::Test {
 protected:
     void SetUp() override {
         ResetWin32ForTesting();
+        // The renderer library is started before the application exists, as the program
+        // entry does: the display check at construction reads the adapter's modes.
+        NiDX9RendererShutdown();
+        NiDX9RendererInit();
+        GetGraphicOptionBlock() = OptionBlock();
         ASSERT_TRUE(m_kFolder.IsValid());
         std::string kError;
         ASSERT_TRUE(WriteSampleData(m_kFolder.Path(), 4, kError)) << kError;
@@ -237,7 +242,9 @@ TEST_F(KtGameAppTest, AWholeRunPassesTheFontStepAndKeepsTheOptionFiles) {
     // The option files are read at construction and written back at termination.
     OptionBlock kStored;
     kStored.m_fGamma = 1.75f;
+    // A size the display has: the display choice keeps it.
     kStored.m_uiScreenWidth = 800;
+    kStored.m_uiScreenHeight = 600;
     std::uint8_t aucBytes[OptionBlock::kSize];
     kStored.Write(aucBytes);
     ASSERT_TRUE(m_kFolder.WriteFile(

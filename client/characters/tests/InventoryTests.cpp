@@ -1,0 +1,121 @@
+#include "client/characters/Inventory.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "client/services/DataTableHolders.h"
+#include "testkit/TempFolder.h"
+#include "tools/tablewriter/TableRecord.h"
+#include "tools/tablewriter/TableWriter.h"
+
+namespace {
+
+class InventoryTest : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(m_kFolder.IsValid());
+        // Rows: id, index name, class at 102, maximum stack at 106.
+        TableWriter kWriter(ItemInfoHolder::kVersion);
+        kWriter.AddColumn("Id", TableColumnType::U16, 2);
+        kWriter.AddColumn("Name", TableColumnType::Text, 20);
+        kWriter.AddColumn("Reserved", TableColumnType::Text, 80);
+        kWriter.AddColumn("Class", TableColumnType::U32, 4);
+        kWriter.AddColumn("MaxStack", TableColumnType::U32, 4);
+        const std::uint32_t auiClasses[][2] = {{1, 0}, {2, 1}, {3, 2}, {4, 4}, {5, 32}};
+        for (const auto& auiRow : auiClasses) {
+            TableRecord kRecord;
+            kRecord.U16(static_cast<std::uint16_t>(auiRow[0]));
+            kRecord.Text("Item" + std::to_string(auiRow[0]), 20).Zeros(80);
+            kRecord.U32(auiRow[1]).U32(50 + auiRow[0]);
+            kWriter.AddRecord(kRecord);
+        }
+        const std::string kPath = m_kFolder.PathOf("ItemInfo.brn");
+        ASSERT_TRUE(kWriter.Write(kPath));
+        ASSERT_TRUE(ItemInfoHolder::Load(kPath.c_str()));
+    }
+    void TearDown() override {
+        g_kInventory.ClearAll();
+        ItemInfoHolder::ReleaseInstance();
+    }
+
+    TempFolder m_kFolder;
+};
+
+ItemRecord RecordOf(std::uint16_t usId, std::uint8_t ucByte0, std::uint8_t ucByte1 = 0,
+                    std::uint8_t ucByte2 = 0, std::uint8_t ucByte3 = 0) {
+    ItemRecord kRecord;
+    kRecord.m_usItemId = usId;
+    kRecord.m_aucData[0] = ucByte0;
+    kRecord.m_aucData[1] = ucByte1;
+    kRecord.m_aucData[2] = ucByte2;
+    kRecord.m_aucData[3] = ucByte3;
+    return kRecord;
+}
+
+} // namespace
+
+TEST_F(InventoryTest, ItemsTakeTheirClassAndCountFromTheirRow) {
+    struct Case {
+        std::uint16_t m_usId;
+        bool m_bMade;
+        std::uint32_t m_uiClass;
+        std::uint32_t m_uiCount;
+    };
+    const Case akCases[] = {
+        {1, true, 0, 0x10},       // u8 count
+        {2, true, 1, 0x2010},     // u16 count
+        {3, true, 2, 0x40302010}, // u32 count
+        {4, true, 4, 1},          // no count
+        {5, false, 0, 0},         // class 32
+        {9, false, 0, 0},         // no row
+        {0xFFFF, false, 0, 0},    // no item
+    };
+    for (const Case& kCase : akCases) {
+        Item* pkItem = Item::CreateFromRecord(RecordOf(kCase.m_usId, 0x10, 0x20, 0x30, 0x40));
+        EXPECT_EQ(pkItem != nullptr, kCase.m_bMade) << kCase.m_usId;
+        if (pkItem == nullptr) {
+            continue;
+        }
+        EXPECT_EQ(pkItem->GetRefCount(), 1u);
+        EXPECT_EQ(pkItem->GetItemId(), kCase.m_usId);
+        EXPECT_EQ(pkItem->GetItemClass(), kCase.m_uiClass);
+        EXPECT_EQ(pkItem->GetCount(), kCase.m_uiCount);
+        EXPECT_EQ(pkItem->GetMaxStack(), 50u + kCase.m_usId);
+        EXPECT_EQ(pkItem->GetChargeData()[0], 0x10);
+        EXPECT_EQ(pkItem->GetInfo(), ItemInfoHolder::Instance()->FindById(kCase.m_usId));
+        pkItem->DecRefCount();
+    }
+}
+
+TEST_F(InventoryTest, AreasHoldAReferenceAndIgnoreIndexesPastTheirEnd) {
+    using Getter = Item* (Inventory::*)(std::uint32_t) const;
+    using Setter = void (Inventory::*)(Item*, std::uint32_t);
+    struct Area {
+        Getter m_pfnGet;
+        Setter m_pfnSet;
+        std::uint32_t m_uiSlots;
+    };
+    const Area akAreas[] = {
+        {&Inventory::GetEquippedItem, &Inventory::SetEquipItem, 29},
+        {&Inventory::GetBagItem, &Inventory::SetBagItem, 144},
+        {&Inventory::GetHouse8Item, &Inventory::SetHouse8Item, 11},
+        {&Inventory::GetHouse9Item, &Inventory::SetHouse9Item, 144},
+    };
+    for (const Area& kArea : akAreas) {
+        Item* pkItem = Item::CreateFromRecord(RecordOf(4, 1));
+        ASSERT_NE(pkItem, nullptr);
+        (g_kInventory.*kArea.m_pfnSet)(pkItem, kArea.m_uiSlots - 1);
+        (g_kInventory.*kArea.m_pfnSet)(pkItem, kArea.m_uiSlots); // past the end
+        EXPECT_EQ(pkItem->GetRefCount(), 2u) << kArea.m_uiSlots;
+        EXPECT_EQ((g_kInventory.*kArea.m_pfnGet)(kArea.m_uiSlots - 1), pkItem);
+        EXPECT_EQ((g_kInventory.*kArea.m_pfnGet)(kArea.m_uiSlots), nullptr);
+        EXPECT_EQ((g_kInventory.*kArea.m_pfnGet)(0), nullptr);
+        (g_kInventory.*kArea.m_pfnSet)(nullptr, kArea.m_uiSlots - 1);
+        EXPECT_EQ(pkItem->GetRefCount(), 1u);
+        (g_kInventory.*kArea.m_pfnSet)(pkItem, 0);
+        g_kInventory.ClearAll();
+        EXPECT_EQ(pkItem->GetRefCount(), 1u);
+        pkItem->DecRefCount();
+    }
+}

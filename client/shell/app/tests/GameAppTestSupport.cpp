@@ -1,0 +1,82 @@
+#include "client/shell/app/tests/GameAppTestSupport.h"
+
+#include <string>
+
+#include "client/characters/PlayerData.h"
+#include "client/services/ClientDirectories.h"
+#include "client/services/DataTableHolders.h"
+#include "client/services/ExecutablePath.h"
+#include "client/services/OptionSettings.h"
+#include "client/shell/KtSessionInfo.h"
+#include "engine-ext/ScreenEffectManager.h"
+#include "engine/app/NiAppWindow.h"
+#include "engine/app/NiDeviceSelection.h"
+#include "engine/app/NiRendererCreation.h"
+#include "engine/renderer/dx9/NiDX9RendererLibrary.h"
+#include "platform/d3d9/LayerSettings.h"
+#include "platform/win32/Win32Testing.h"
+#include "tools/sampledata/SampleData.h"
+
+void GameAppTest::SetUp() {
+    ResetWin32ForTesting();
+    d3d9::ResetLayer();
+    NiDX9RendererShutdown();
+    NiDX9RendererInit();
+    NiDeviceSelection::Reset();
+    SetEngineCommandLine(nullptr);
+    GetGraphicOptionBlock() = OptionBlock();
+    KtSessionInfo::Get().Reset();
+    PlayerData::Get().Reset();
+    ASSERT_TRUE(m_kFolder.IsValid());
+    std::string kError;
+    ASSERT_TRUE(WriteSampleData(m_kFolder.Path(), 4, kError)) << kError;
+    InitClientDirectories(ExecutablePath((m_kFolder.Path() + "/zorvik").c_str()));
+}
+
+void GameAppTest::TearDown() {
+    SetEngineCommandLine(nullptr);
+    ScreenEffectManager::Shutdown();
+    ReleaseAllDataTableHolders();
+    InitClientDirectories();
+    NiSetRendererCreateFunction(nullptr);
+    GetGraphicOptionBlock() = OptionBlock();
+    KtSessionInfo::Get().Reset();
+    PlayerData::Get().Reset();
+    NiDeviceSelection::Reset();
+    NiDX9RendererShutdown();
+    d3d9::ResetLayer();
+    ResetWin32ForTesting();
+}
+
+void GameAppTest::Redescribe(const d3d9::SystemDescription& kDescription) {
+    NiDX9RendererShutdown();
+    d3d9::SetSystemDescription(kDescription);
+    NiDX9RendererInit();
+    NiDeviceSelection::Reset();
+}
+
+d3d9::SystemDescription GameAppTest::WithModes(const std::vector<std::pair<UINT, UINT>>& kSizes) {
+    d3d9::SystemDescription kDescription = d3d9::DefaultSystemDescription();
+    std::vector<D3DDISPLAYMODE>& kModes = kDescription.Adapters[0].Modes;
+    kModes.clear();
+    for (D3DFORMAT eFormat : {D3DFMT_X8R8G8B8, D3DFMT_R5G6B5}) {
+        for (const auto& kSize : kSizes) {
+            kModes.push_back({kSize.first, kSize.second, 60, eFormat});
+        }
+    }
+    return kDescription;
+}
+
+HWND GameAppTest::CreateWindows(NiApplication* pkApp) {
+    WNDCLASSA kClass{};
+    kClass.lpfnWndProc = NiApplication::WndProc;
+    kClass.lpszClassName = NiAppWindow::WINDOW_CLASS_NAME;
+    RegisterClassA(&kClass);
+    return pkApp->GetAppWindow()->Create(SW_SHOWDEFAULT, nullptr);
+}
+
+void GameAppTest::SetEngineCommandLine(const char* pcText) {
+    delete NiApplication::ms_pkCommandLine;
+    NiApplication::ms_pkCommandLine = nullptr;
+    NiApplication::SetCommandLine(pcText);
+}

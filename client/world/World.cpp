@@ -1,0 +1,11 @@
+#include "client/world/World.h"
+
+World& World::GetInstance() {
+    static World s_kWorld;
+    return s_kWorld;
+}
+
+void World::SetScreenSize(float fWidth, float fHeight) {
+    m_fScreenWidth = fWidth;
+    m_fScreenHeight = fHeight;
+}
