@@ -89,7 +89,7 @@ OptionBlock::OptionBlock()
       m_fSecondViewDistance(5000.0f), m_fCharacterNearDistance(200.0f),
       m_fCharacterFarDistance(500.0f), m_fObjectDetail(1.0f), m_uiCharacterShadow(0),
       m_ucCharacterOutline(1), m_uiReserved35(0), m_uiScreenWidth(1024), m_uiScreenHeight(768),
-      m_ucFullScreen(1), m_uiMultiSample(0), m_ucGlowEffect(0), m_ucReserved53(0), m_ucCameraShake(1),
+      m_ucWindowed(1), m_uiMultiSample(0), m_ucGlowEffect(0), m_ucReserved53(0), m_ucCameraShake(1),
       m_ucCharacterAura(1) {}
 
 void OptionBlock::Write(std::uint8_t (&aucOut)[kSize]) const {
@@ -106,7 +106,7 @@ void OptionBlock::Write(std::uint8_t (&aucOut)[kSize]) const {
     kOut.Put(m_uiReserved35);
     kOut.Put(m_uiScreenWidth);
     kOut.Put(m_uiScreenHeight);
-    kOut.Put(m_ucFullScreen);
+    kOut.Put(m_ucWindowed);
     kOut.Put(m_uiMultiSample);
     kOut.Put(m_ucGlowEffect);
     kOut.Put(m_ucReserved53);
@@ -131,7 +131,7 @@ bool OptionBlock::Read(const std::uint8_t* pucData, std::size_t uiSize) {
     kIn.Get(m_uiReserved35);
     kIn.Get(m_uiScreenWidth);
     kIn.Get(m_uiScreenHeight);
-    kIn.Get(m_ucFullScreen);
+    kIn.Get(m_ucWindowed);
     kIn.Get(m_uiMultiSample);
     kIn.Get(m_ucGlowEffect);
     kIn.Get(m_ucReserved53);

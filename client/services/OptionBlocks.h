@@ -39,6 +39,11 @@ struct OptionBlock {
     //   The stamp and the defaults.
     OptionBlock();
 
+    // IsFullScreen / SetFullScreen
+    //   The display mode's full-screen flag, which the block stores as its windowed byte.
+    bool IsFullScreen() const { return m_ucWindowed == 0; }
+    void SetFullScreen(bool bFullScreen) { m_ucWindowed = bFullScreen ? 0 : 1; }
+
     // Write
     //   The 56 bytes of the block, field by field.
     void Write(std::uint8_t (&aucOut)[kSize]) const;
@@ -60,7 +65,7 @@ struct OptionBlock {
     std::uint32_t m_uiReserved35;      // 35: stored, not read
     std::uint32_t m_uiScreenWidth;     // 39
     std::uint32_t m_uiScreenHeight;    // 43
-    std::uint8_t m_ucFullScreen;       // 47: 1 full screen, 0 windowed
+    std::uint8_t m_ucWindowed;         // 47: 1 windowed, 0 full screen
     std::uint32_t m_uiMultiSample;     // 48
     std::uint8_t m_ucGlowEffect;       // 52
     std::uint8_t m_ucReserved53;       // 53: stored, not read

@@ -185,12 +185,12 @@ protected:
 TEST_F(OptionFilesTest, AStampWhoseSixthByteDiffersIsAccepted) {
     OptionBlock kStored;
     kStored.m_fGamma = 2.2f;
-    kStored.m_ucFullScreen = 0;
+    kStored.m_ucWindowed = 0;
     kStored.m_kStamp.ucSpare = 0x7F;
     ASSERT_TRUE(WriteOption(BytesOf(kStored)));
     LoadOptions();
     EXPECT_EQ(GetGraphicOptionBlock().m_fGamma, 2.2f);
-    EXPECT_EQ(GetGraphicOptionBlock().m_ucFullScreen, 0);
+    EXPECT_EQ(GetGraphicOptionBlock().m_ucWindowed, 0);
     EXPECT_EQ(BytesOf(GetGraphicOptionBlock()), BytesOf(kStored));
 }
 

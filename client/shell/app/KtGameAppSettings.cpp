@@ -298,18 +298,18 @@ void KtGameApp::LoadIni() {
     Trace("Quillnest:detachWindow()");
     Trace("Quillnest:attachWindow()");
     // Hosted mode always starts in a window.
-    GetGraphicOptionBlock().m_ucFullScreen = 0;
+    GetGraphicOptionBlock().SetFullScreen(false);
 }
 
 void KtGameApp::ChooseDisplayMode() {
     OptionBlock& kOption = GetGraphicOptionBlock();
-    m_bFullscreen = kOption.m_ucFullScreen != 0;
+    m_bFullscreen = kOption.IsFullScreen();
     m_pkAppWindow->SetWidth(kOption.m_uiScreenWidth);
     m_pkAppWindow->SetHeight(kOption.m_uiScreenHeight);
 
     if (m_bFullscreen) {
         // The window is made windowed; ApplyDisplayMode enters full screen after start-up.
-        kOption.m_ucFullScreen = 1;
+        kOption.SetFullScreen(true);
         m_bFullscreen = false;
         if (!CheckDisplayMode(kOption.m_uiScreenWidth, kOption.m_uiScreenHeight,
                               kOption.m_uiMultiSample, false)) {
@@ -329,7 +329,7 @@ void KtGameApp::ChooseDisplayMode() {
                 kOption.m_uiScreenHeight = kFallbackHeight;
             }
         }
-        kOption.m_ucFullScreen = 0;
+        kOption.SetFullScreen(false);
         if (m_kSavedDisplayMode.dmPelsWidth < kSmallDesktopWidth ||
             m_kSavedDisplayMode.dmPelsHeight < kSmallDesktopHeight) {
             m_pkAppWindow->SetWidth(kFallbackWidth);
@@ -406,7 +406,7 @@ void KtGameApp::ApplyDisplayMode() {
     const std::uint32_t uiDesktopWidth = m_kSavedDisplayMode.dmPelsWidth;
     const std::uint32_t uiDesktopHeight = m_kSavedDisplayMode.dmPelsHeight;
 
-    if (kOption.m_ucFullScreen == 0) {
+    if (!kOption.IsFullScreen()) {
         if (kOption.m_uiScreenWidth > uiDesktopWidth ||
             kOption.m_uiScreenHeight > uiDesktopHeight) {
             m_pkAppWindow->SetWidth(kOption.m_uiScreenWidth);

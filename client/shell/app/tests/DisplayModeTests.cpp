@@ -196,7 +196,7 @@ TEST_F(DisplayModeTest, ConstructionChoosesTheWindowSizeFromTheModeLists) {
         Redescribe(WithModes(kCase.m_kModes));
         OptionBlock& kOption = GetGraphicOptionBlock();
         kOption = OptionBlock();
-        kOption.m_ucFullScreen = kCase.m_bFullScreen ? 1 : 0;
+        kOption.SetFullScreen(kCase.m_bFullScreen);
         kOption.m_uiScreenWidth = kCase.m_uiWidth;
         kOption.m_uiScreenHeight = kCase.m_uiHeight;
         MessageBoxCapture kBoxes;
@@ -208,7 +208,7 @@ TEST_F(DisplayModeTest, ConstructionChoosesTheWindowSizeFromTheModeLists) {
         EXPECT_EQ(BoxTexts(kBoxes), kCase.m_kBoxes) << kCase.m_pcName;
         // The window is always made windowed; the option keeps the wish for full screen.
         EXPECT_FALSE(spApp->GetFullscreen()) << kCase.m_pcName;
-        EXPECT_EQ(kOption.m_ucFullScreen, kCase.m_bFullScreen ? 1 : 0) << kCase.m_pcName;
+        EXPECT_EQ(kOption.IsFullScreen(), kCase.m_bFullScreen) << kCase.m_pcName;
         EXPECT_EQ(KtGameApp::ms_pkGameApp->GetSavedDisplayMode().dmPelsWidth,
                   kCase.m_kDesktop.Width);
     }
@@ -219,7 +219,7 @@ TEST_F(DisplayModeTest, WithoutAUsableDeviceEveryCheckFails) {
     kDescription.Adapters[0].Hal.Present = false;
     Redescribe(kDescription);
     SetDisplayModesForTesting({1920, 1080, 32, 60}, {});
-    GetGraphicOptionBlock().m_ucFullScreen = 0;
+    GetGraphicOptionBlock().SetFullScreen(false);
     MessageBoxCapture kBoxes;
     std::unique_ptr<NiApplication> spApp(KtGameApp::Create());
     EXPECT_EQ(BoxTexts(kBoxes),
@@ -273,7 +273,7 @@ TEST_F(DisplayModeTest, AntiAliasingThatCannotBeHadShowsItsText) {
     for (const Case& kCase : akCases) {
         Redescribe(WithMultiSamples(kCase.m_kTypes));
         GetGraphicOptionBlock() = OptionBlock();
-        GetGraphicOptionBlock().m_ucFullScreen = 0;
+        GetGraphicOptionBlock().SetFullScreen(false);
         GetGraphicOptionBlock().m_uiMultiSample = kCase.m_uiAskedAtStart;
         KtGameApp* pkApp = Start();
         ASSERT_TRUE(LoadTextData(JoinPath(GetDataDir(), "TextData.brn")));
@@ -326,7 +326,7 @@ TEST_F(DisplayModeTest, TheScreenCameraFrustumIsTheScreenShiftedByHalfAPixel) {
 
 TEST_F(DisplayModeTest, ApplyingAWindowedModeLaysOutTheScreen) {
     SetDisplayModesForTesting({1920, 1080, 32, 60}, {});
-    GetGraphicOptionBlock().m_ucFullScreen = 0;
+    GetGraphicOptionBlock().SetFullScreen(false);
     KtGameApp* pkApp = Start();
     ASSERT_EQ(pkApp->GetRenderWindowHeight(), 768u);
     NiRefPtr<NiCamera> aspCameras[] = {new NiCamera, new NiCamera, new NiCamera};
@@ -385,7 +385,7 @@ TEST_F(DisplayModeTest, ApplyingAWindowedModeLaysOutTheScreen) {
 TEST_F(DisplayModeTest, EnteringAndLeavingFullScreen) {
     SetDisplayModesForTesting({1920, 1080, 32, 60},
                               {{800, 600, 32, 60}, {1024, 768, 32, 60}, {1920, 1080, 32, 60}});
-    GetGraphicOptionBlock().m_ucFullScreen = 0;
+    GetGraphicOptionBlock().SetFullScreen(false);
     KtGameApp* pkApp = Start();
     HWND hMain = pkApp->GetAppWindow()->GetWindowReference();
     const LONG_PTR iStyle = GetWindowLongA(hMain, GWL_STYLE);
@@ -425,7 +425,7 @@ TEST_F(DisplayModeTest, EnteringAndLeavingFullScreen) {
 
 TEST_F(DisplayModeTest, LeavingFullScreenKeepsTheWindowWithinTheDesktop) {
     SetDisplayModesForTesting({1280, 720, 32, 60}, {{1024, 768, 32, 60}, {1280, 720, 32, 60}});
-    GetGraphicOptionBlock().m_ucFullScreen = 1;
+    GetGraphicOptionBlock().SetFullScreen(true);
     KtGameApp* pkApp = Start();
     GetGraphicOptionBlock().m_uiScreenWidth = 1024;
     GetGraphicOptionBlock().m_uiScreenHeight = 768;
@@ -439,7 +439,7 @@ TEST_F(DisplayModeTest, LeavingFullScreenKeepsTheWindowWithinTheDesktop) {
 TEST_F(DisplayModeTest, FullScreenInAModeTheDeviceLacksTakesTheDesktopSize) {
     SetDisplayModesForTesting({1280, 720, 32, 60}, {{1024, 768, 32, 60}, {1280, 720, 32, 60}});
     Redescribe(WithModes({{1024, 768}, {1280, 720}}));
-    GetGraphicOptionBlock().m_ucFullScreen = 1;
+    GetGraphicOptionBlock().SetFullScreen(true);
     KtGameApp* pkApp = Start();
     GetGraphicOptionBlock().m_uiScreenWidth = 1600;
     GetGraphicOptionBlock().m_uiScreenHeight = 1200;

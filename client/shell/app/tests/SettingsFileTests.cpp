@@ -54,7 +54,7 @@ TEST_F(SettingsFileTest, AChannelOtherThanOriginalTurnsHostedModeOn) {
     KtGameApp* pkApp = KtGameApp::ms_pkGameApp;
     for (const Case& kCase : akCases) {
         ASSERT_TRUE(m_kFolder.WriteFile("Zorvik.ini", BuildGroupedTextFile(kCase.m_kEntries)));
-        GetGraphicOptionBlock().m_ucFullScreen = 1;
+        GetGraphicOptionBlock().SetFullScreen(true);
         pkApp->ClearHostedNotice();
         DebugOutputCapture kTrace;
         pkApp->LoadIni();
@@ -63,8 +63,7 @@ TEST_F(SettingsFileTest, AChannelOtherThanOriginalTurnsHostedModeOn) {
         EXPECT_EQ(pkApp->IsHostedNotice(), kCase.m_bHosted) << kCase.m_pcName;
         EXPECT_EQ(kTrace.Text(), kCase.m_kTrace) << kCase.m_pcName;
         // Hosted mode always starts in a window.
-        EXPECT_EQ(GetGraphicOptionBlock().m_ucFullScreen, kCase.m_bHosted ? 0 : 1)
-            << kCase.m_pcName;
+        EXPECT_EQ(GetGraphicOptionBlock().IsFullScreen(), !kCase.m_bHosted) << kCase.m_pcName;
     }
 }
 
