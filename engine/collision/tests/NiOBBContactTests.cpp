@@ -3,6 +3,7 @@
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "engine/collision/NiOBBContacts.h"
@@ -547,6 +548,42 @@ TEST_F(NiOBBContactTest, TriangleContactsCarryBothTrianglesInBothSpaces) {
     EXPECT_EQ(kSideB.m_ppkTriangleA, kSideA.m_ppkTriangleB);
     EXPECT_EQ(kSideB.m_ppkModelTriangleA, kSideA.m_ppkModelTriangleB);
     EXPECT_EQ(kSideB.m_ppkModelTriangleB, kSideA.m_ppkModelTriangleA);
+}
+
+TEST_F(NiOBBContactTest, StillLeavesCompareTrianglesOnlyWithoutDepthLimits) {
+    // Overlapping triangles in one plane: an edge lying in the other's plane touches at 0.
+    MeshTree kA = TriangleTree({0, 0, 0}, {2, 0, 0}, {0, 2, 0});
+    MeshTree kB = TriangleTree({-1, -1, 0}, {3, -1, 0}, {-1, 3, 0});
+    NiRefPtr<NiNode> spA = new NiNode;
+    NiRefPtr<NiNode> spB = new NiNode;
+    Listen(spA);
+    ContactLog& kLog = ContactLog::Get();
+    struct Case {
+        std::int32_t m_iDepthA;
+        std::int32_t m_iDepthB;
+        bool m_bTriangles;
+    };
+    const Case akCases[] = {{-1, -1, true}, {1, 1, false}, {-1, 1, false}, {3, -2, false}};
+    for (const Case& kCase : akCases) {
+        SCOPED_TRACE(std::to_string(kCase.m_iDepthA) + ", " + std::to_string(kCase.m_iDepthB));
+        kLog.Reset();
+        bool bContact = false;
+        EXPECT_EQ(kA.m_spRoot->Find(kB.m_spRoot.get(), spA, spB, nullptr, nullptr, kCase.m_iDepthA,
+                                    kCase.m_iDepthB, bContact),
+                  0);
+        EXPECT_TRUE(bContact);
+        ASSERT_EQ(kLog.m_kHeard.size(), 1u);
+        const HeardContact& kHeard = kLog.m_kHeard[0];
+        EXPECT_EQ(kHeard.m_fTime, 0.0f);
+        EXPECT_EQ(kHeard.m_ppkTriangleA != nullptr, kCase.m_bTriangles);
+        if (kCase.m_bTriangles) {
+            ExpectPointNear(kHeard.m_kPoint, NiPoint3::ZERO, 1e-6f);
+        } else {
+            EXPECT_EQ(kHeard.m_kPoint,
+                      (LeafOf(kA).GetWorldBox().m_kCenter + LeafOf(kB).GetWorldBox().m_kCenter) *
+                          0.5f);
+        }
+    }
 }
 
 TEST_F(NiOBBContactTest, ReportContactAsksTheRegisteredObjectFirstAndTwoWins) {
