@@ -1,5 +1,8 @@
 #include "engine/collision/NiCollisionData.h"
 
+#include "engine/collision/NiOBBTree.h"
+#include "engine/core/geometry/NiGeometry.h"
+#include "engine/core/geometry/NiTriBasedGeom.h"
 #include "engine/core/math/NiMathStrings.h"
 #include "engine/core/object/NiDebugStrings.h"
 #include "engine/core/object/NiObjectStream.h"
@@ -52,6 +55,56 @@ char* MakeEnumString(const char* pcLabel, const char* pcName) {
     return NiMakeSizedString(NiLabelLength(pcLabel) + 32, "%s = %s", NiLabelText(pcLabel), pcName);
 }
 
+// The keep bits of the model data that the triangle tests read: positions, normals, indices
+// and bone data.
+constexpr std::uint8_t TRIANGLE_KEEP_FLAGS = NiGeometryData::KEEP_XYZ | NiGeometryData::KEEP_NORM |
+                                             NiGeometryData::KEEP_INDICES |
+                                             NiGeometryData::KEEP_BONEDATA;
+
+// The handler case of each pair of tested modes, indexed by their ranks (OBB, TRI, ABV,
+// NIBOUND), the smaller first.
+constexpr std::int32_t COLLISION_CASES[4][4] = {
+    {0, 1, 2, 3}, {1, 4, 5, 6}, {2, 5, 7, 8}, {3, 6, 8, 9}};
+
+// The case of a pair that is not tested.
+constexpr std::int32_t NO_TEST_CASE = 10;
+
+// ModeRank
+//   The rank of a tested collision mode in COLLISION_CASES; -1 for NOTEST and unknown modes.
+int ModeRank(std::uint32_t uiMode) {
+    switch (uiMode) {
+    case NiCollisionData::USE_OBB:
+        return 0;
+    case NiCollisionData::USE_TRI:
+        return 1;
+    case NiCollisionData::USE_ABV:
+        return 2;
+    case NiCollisionData::USE_NIBOUND:
+        return 3;
+    default:
+        return -1;
+    }
+}
+
+// DataOf
+//   The collision data of pkObject, or null.
+NiCollisionData* DataOf(NiAVObject* pkObject) {
+    return pkObject ? NiDynamicCast<NiCollisionData>(pkObject->GetCollisionObject()) : nullptr;
+}
+
+// CallSide
+//   Calls the callback of side A of kRecord: that of geometry object A's collision data, or
+//   registered object A's when that has none; 0 without a callback.
+std::int32_t CallSide(NiCollisionRecord& kRecord) {
+    NiCollisionData* pkData = DataOf(kRecord.m_pkGeometryA);
+    NiCollisionCallback pfnCallback = pkData ? pkData->GetCollideCallback() : nullptr;
+    if (!pfnCallback) {
+        pkData = DataOf(kRecord.m_pkRegisteredA);
+        pfnCallback = pkData ? pkData->GetCollideCallback() : nullptr;
+    }
+    return pfnCallback ? pfnCallback(kRecord) : 0;
+}
+
 } // namespace
 
 NiCollisionData::NiCollisionData(NiAVObject* pkSceneObject)
@@ -76,6 +129,11 @@ void NiCollisionData::CopyMembers(NiCollisionData* pkClone, NiCloneContext& kClo
     pkClone->m_eCollisionMode = m_eCollisionMode;
     if (m_pkModelABV) {
         pkClone->SetModelVolume(m_pkModelABV->Clone());
+    }
+    if (m_pkOBBTree) {
+        pkClone->CreateWorldVertices();
+        pkClone->UpdateWorldVertices();
+        pkClone->CreateOBBTree(1);
     }
 }
 
@@ -133,6 +191,11 @@ bool NiCollisionData::IsEqual(NiObject* pkObject) {
 
 void NiCollisionData::GetDebugStrings(NiPtrArray<char*>& kStrings) {
     NiCollisionObject::GetDebugStrings(kStrings);
+    AddDebugStrings(kStrings);
+}
+
+void NiCollisionData::AddDebugStrings(NiPtrArray<char*>& kStrings) {
+    NiCollisionObject::AddDebugStrings(kStrings);
     kStrings.Add(NiMakeHeaderString(NiCollisionData::GetStaticTypeRecord()->GetName()));
     kStrings.Add(MakeEnumString("m_ePropagationMode", PropagationName(m_ePropagationMode)));
     kStrings.Add(MakeEnumString("m_eCollisionMode", CollisionName(m_eCollisionMode)));
@@ -144,6 +207,10 @@ void NiCollisionData::GetDebugStrings(NiPtrArray<char*>& kStrings) {
 }
 
 void NiCollisionData::SetSceneObject(NiAVObject* pkSceneObject) {
+    if (pkSceneObject != GetSceneObject()) {
+        // World vertices and tree belong to the former object's geometry.
+        DropWorldData();
+    }
     NiCollisionObject::SetSceneObject(pkSceneObject);
     KeepGeometryData(pkSceneObject, m_eCollisionMode);
 }
@@ -173,10 +240,13 @@ bool NiCollisionData::UpdateWorldData() {
             m_kWorldVelocity = m_kLocalVelocity;
         }
     }
+    m_bWorldVerticesNeedUpdate = true;
     return true;
 }
 
-void NiCollisionData::NotifyModelDataReplaced() {}
+void NiCollisionData::NotifyModelDataReplaced() {
+    DropWorldData();
+}
 
 void NiCollisionData::LoadOldCollisionRecord(const NiOldCollisionRecord& kRecord) {
     SetSceneObject(kRecord.m_pkSceneObject);
@@ -236,8 +306,65 @@ void NiCollisionData::KeepGeometryData(NiAVObject* pkObject, CollisionMode eMode
     if (!pkObject || (eMode != USE_OBB && eMode != USE_TRI)) {
         return;
     }
-    // Only geometry keeps model data, and no geometry class is part of the engine yet, so
-    // there is nothing to keep for any other object.
+    NiGeometry* pkGeometry = NiDynamicCast<NiGeometry>(pkObject);
+    NiGeometryData* pkData = pkGeometry ? pkGeometry->GetModelData() : nullptr;
+    if (pkData) {
+        pkData->SetKeepFlags(
+            static_cast<std::uint8_t>(pkData->GetKeepFlags() | TRIANGLE_KEEP_FLAGS));
+    }
+}
+
+std::int32_t NiCollisionData::GetCollisionCase(NiAVObject* pkA, NiAVObject* pkB) {
+    NiCollisionData* pkDataA = DataOf(pkA);
+    NiCollisionData* pkDataB = DataOf(pkB);
+    if (!pkDataA || !pkDataB) {
+        return NO_TEST_CASE;
+    }
+    const int iRankA = ModeRank(pkDataA->m_eCollisionMode);
+    const int iRankB = ModeRank(pkDataB->m_eCollisionMode);
+    if (iRankA < 0 || iRankB < 0) {
+        return NO_TEST_CASE;
+    }
+    return COLLISION_CASES[iRankA][iRankB];
+}
+
+std::int32_t NiCollisionData::ReportCollision(NiCollisionRecord& kRecord, PropagationMode eModeA,
+                                              PropagationMode eModeB) {
+    const auto kNoReport = [](PropagationMode eMode) {
+        return eMode == PROPAGATE_ON_SUCCESS || eMode == PROPAGATE_ON_FAILURE;
+    };
+    if (kNoReport(eModeA) || kNoReport(eModeB)) {
+        return 0;
+    }
+    const std::int32_t iResultA = CallSide(kRecord);
+    kRecord.SwapSides();
+    const std::int32_t iResultB = CallSide(kRecord);
+    kRecord.SwapSides();
+    if (iResultA == 1 || iResultB == 1) {
+        return 1;
+    }
+    return iResultA != 0 || iResultB != 0 ? 2 : 0;
+}
+
+void NiCollisionData::CreateOverSubtree(NiAVObject* pkObject, CollisionMode eMode) {
+    if (NiIsKindOf(NiTriBasedGeom::GetStaticTypeRecord(), pkObject)) {
+        if (!pkObject->GetCollisionObject()) {
+            NiCollisionData* pkData = new NiCollisionData(pkObject);
+            pkData->SetPropagationMode(PROPAGATE_NEVER);
+            pkData->SetCollisionMode(eMode);
+            KeepGeometryData(pkObject, eMode);
+        }
+        return;
+    }
+    NiNode* pkNode = NiDynamicCast<NiNode>(pkObject);
+    if (!pkNode) {
+        return;
+    }
+    for (std::uint32_t ui = 0; ui < pkNode->GetChildCount(); ui++) {
+        if (NiAVObject* pkChild = pkNode->GetAt(ui)) {
+            CreateOverSubtree(pkChild, eMode);
+        }
+    }
 }
 
 NiAVObject* NiCollisionData::FindAncestorWithCollisionData(NiAVObject* pkObject) {
