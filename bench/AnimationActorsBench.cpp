@@ -33,9 +33,9 @@
 // animator's target alternates between the two codes, the animator updates, then the controllers
 // of its model's root (the manager, then the multi-target transform controller). World transforms
 // are not updated. Goal: under 1 ms for 20 bones, without taking anything from the heap (the
-// benchmark fails when a measured frame allocates). The modes: the animators' cross-fades; the
-// two clips of each model easing in and out (ease factors changing every frame); two clips at
-// steady weights (the current one and a layer, no easing).
+// benchmark fails when a measured frame allocates). The modes: 0, the animators' cross-fades;
+// 1, the two clips of each model easing in and out (ease factors changing every frame); 2, two
+// clips at steady weights (the current one and a layer, no easing).
 //
 // BM_KFLoad / BM_KFBind: a keyframe file of 200 clips and 50,000 keys over the 20-bone model,
 // loaded from memory (goal: 100 MB/s or more) and all 200 clips bound to one model (goal: under
