@@ -8,6 +8,12 @@
 #include "engine/animation/NiLookAtInterpolator.h"
 
 bool NiInterpolatorReaches(NiInterpolator* pkFrom, const NiInterpolator* pkTarget) {
+    // An interpolator holding no others (the usual item of a blend) reaches only itself; the
+    // walk below, with its lists taken from the heap, is for holders.
+    if (!NiDynamicCast<NiBlendInterpolator>(pkFrom) &&
+        !NiDynamicCast<NiLookAtInterpolator>(pkFrom)) {
+        return pkFrom == pkTarget;
+    }
     // Depth first, each holder visited once, so that a web of shared holders costs its size
     // and not its paths.
     std::vector<NiInterpolator*> kPending{pkFrom};

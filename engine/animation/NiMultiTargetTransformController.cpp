@@ -141,9 +141,36 @@ void NiMultiTargetTransformController::FinishClone(NiCloneContext& kCloning) {
     }
 }
 
+namespace {
+
+// PrefetchBone
+//   Asks for the memory the update of a bone reads first (the node's flags and local transform,
+//   the blend's sources) while the bone before it is computed: with many models animated, a
+//   bone has rarely stayed in the cache since the last frame. Nothing for a null node.
+void PrefetchBone(const NiAVObject* pkNode, const NiBlendTransformInterpolator& kBlend) {
+    if (!pkNode) {
+        return;
+    }
+    const char* pcNode = reinterpret_cast<const char*>(pkNode);
+    __builtin_prefetch(pcNode);
+    __builtin_prefetch(pcNode + 64);
+    __builtin_prefetch(pcNode + 128);
+    for (std::uint8_t uc = 0; uc < kBlend.GetArraySize(); uc++) {
+        if (const NiInterpolator* pkSource = kBlend.GetInterpolator(uc)) {
+            __builtin_prefetch(pkSource);
+            __builtin_prefetch(reinterpret_cast<const char*>(pkSource) + 64);
+        }
+    }
+}
+
+} // namespace
+
 void NiMultiTargetTransformController::Update(float fTime) {
     for (std::uint16_t us = 0; us < m_usNumInterps; us++) {
         NiAVObject* pkTarget = m_ppkNodes[us];
+        if (us + 1 < m_usNumInterps) {
+            PrefetchBone(m_ppkNodes[us + 1], m_pkBlends[us + 1]);
+        }
         // A bone switched off by the level of detail costs this one test.
         if (!pkTarget || !pkTarget->GetSelectiveUpdate()) {
             continue;
