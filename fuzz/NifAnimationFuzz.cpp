@@ -8,8 +8,8 @@
 // them: every controller manager of the scene plays each of its sequences (activation, frames,
 // cross-fade, morph, blend at a text key, ease-out, removal and binding again), and the file's
 // own sequences (a KF file, also as LoadFromStream gives them) are added to a manager on the
-// file's first scene object and played the same way. Every object a load made is gone once its
-// stream is.
+// file's first scene object and played the same way; each scene is cloned while it plays and
+// the clone played too. Every object a load made is gone once its stream is.
 
 #include <algorithm>
 #include <cstddef>
@@ -351,11 +351,47 @@ void FindManagers(NiAVObject& kObject, std::vector<NiRefPtr<NiControllerManager>
     }
 }
 
+// CloneAndPlay
+//   Clones kScene while the first sequence of each of its managers plays (into the second, when
+//   there is one), as an animator clones its actor, stops the originals and plays the clone's
+//   managers.
+void CloneAndPlay(NiAVObject& kScene) {
+    std::vector<NiRefPtr<NiControllerManager>> kManagers;
+    FindManagers(kScene, kManagers);
+    for (const NiRefPtr<NiControllerManager>& spManager : kManagers) {
+        const std::vector<NiControllerSequencePtr> kSequences = Sequences(*spManager);
+        Player kPlayer{*spManager, kScene};
+        if (!kSequences.empty() && Start(*kSequences.front(), 0, 0.0f)) {
+            Frames(kPlayer, 2);
+            if (kSequences.size() > 1) {
+                spManager->CrossFade(kSequences[0], kSequences[1], 0.5f, 1, true, 1.0f, nullptr);
+                Frames(kPlayer, 1);
+            }
+        }
+    }
+    const NiRefPtr<NiObject> spClone = kScene.Clone();
+    for (const NiRefPtr<NiControllerManager>& spManager : kManagers) {
+        Player kPlayer{*spManager, kScene};
+        StopAll(kPlayer);
+    }
+    NiAVObject* pkClone = NiDynamicCast<NiAVObject>(static_cast<NiObject*>(spClone));
+    if (!pkClone) {
+        return;
+    }
+    std::vector<NiRefPtr<NiControllerManager>> kCloneManagers;
+    FindManagers(*pkClone, kCloneManagers);
+    for (const NiRefPtr<NiControllerManager>& spManager : kCloneManagers) {
+        NiAVObject* pkTarget = NiDynamicCast<NiAVObject>(spManager->GetTarget());
+        PlayManager(*spManager, pkTarget ? *pkTarget : *pkClone);
+    }
+}
+
 // PlaySequences
 //   Loads the bytes as the game does and plays what they hold: the sequences of every
 //   controller manager in the scene, on the manager's own target, and the file's top-level
 //   sequences (those LoadFromStream gives included) on a manager made on the file's first
-//   scene object, or on a node of its own when the file has none.
+//   scene object, or on a node of its own when the file has none. Each scene is also cloned
+//   while it plays, and the clone played.
 void PlaySequences(const std::uint8_t* pucData, std::size_t uiSize) {
     NiObjectStream kStream;
     if (!kStream.Load(reinterpret_cast<const char*>(pucData), static_cast<std::uint32_t>(uiSize))) {
@@ -382,11 +418,15 @@ void PlaySequences(const std::uint8_t* pucData, std::size_t uiSize) {
                 NiAVObject* pkTarget = NiDynamicCast<NiAVObject>(spManager->GetTarget());
                 PlayManager(*spManager, pkTarget ? *pkTarget : *pkScene);
             }
+            CloneAndPlay(*pkScene);
         }
     }
 
     for (std::uint32_t ui = 0; ui <= kStream.GetObjectCount(); ui++) {
         NiControllerSequencePtr spSequence = NiControllerSequence::LoadFromStream(kStream, ui);
+        if (spSequence && ui == kStream.GetObjectCount()) {
+            std::abort(); // there is no sequence past the top-level objects
+        }
         if (spSequence && std::find(kFileSequences.begin(), kFileSequences.end(), spSequence) ==
                               kFileSequences.end()) {
             kFileSequences.push_back(spSequence);
@@ -408,6 +448,7 @@ void PlaySequences(const std::uint8_t* pucData, std::size_t uiSize) {
         }
     }
     PlayManager(*pkManager, *spTarget);
+    CloneAndPlay(*spTarget);
 }
 
 } // namespace
