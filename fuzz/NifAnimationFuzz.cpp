@@ -231,6 +231,16 @@ const char* AnyTextKey(const NiControllerSequence& kSequence) {
     return "start";
 }
 
+// ExpectTransitionDone
+//   Once a cross-fade or morph has run its time, its source has stopped and its destination
+//   plays on its own.
+void ExpectTransitionDone(const NiControllerSequence& kSource, const NiControllerSequence& kDest) {
+    if (kSource.GetState() != NiControllerSequence::INACTIVE ||
+        kDest.GetState() != NiControllerSequence::ANIMATING) {
+        std::abort(); // a transition ends once its time has passed
+    }
+}
+
 // PlayPair
 //   Plays kSource and moves it into kDest (the same sequence when the manager holds only one)
 //   each way the game does: on its own, eased in and out, cross-faded, morphed, blended at one
@@ -255,6 +265,9 @@ void PlayPair(Player& kPlayer, NiControllerSequence& kSource, NiControllerSequen
 
     if (Start(kSource, 1, 0.2f)) {
         Frames(kPlayer, 4);
+        if (bUpdated && kSource.GetState() != NiControllerSequence::ANIMATING) {
+            std::abort(); // an ease-in ends once its time has passed
+        }
         if (kSource.Deactivate(0.25f, false) && bUpdated) {
             Frames(kPlayer, 4);
             if (kSource.GetState() != NiControllerSequence::INACTIVE) {
@@ -271,13 +284,19 @@ void PlayPair(Player& kPlayer, NiControllerSequence& kSource, NiControllerSequen
             std::abort(); // an accepted cross-fade plays its destination
         }
         Frames(kPlayer, 5);
+        if (bCrossFaded && bUpdated) {
+            ExpectTransitionDone(kSource, kDest);
+        }
     }
     StopAll(kPlayer);
 
     if (Start(kSource, 0, 0.1f)) {
         Frames(kPlayer, 2);
-        kManager.Morph(&kSource, &kDest, 0.4f, 1, 1.0f, 1.0f);
+        const bool bMorphed = kManager.Morph(&kSource, &kDest, 0.4f, 1, 1.0f, 1.0f);
         Frames(kPlayer, 6);
+        if (bMorphed && bUpdated) {
+            ExpectTransitionDone(kSource, kDest);
+        }
     }
     StopAll(kPlayer);
 
