@@ -20,7 +20,9 @@
 // the legacy sequences: scenes of 10.1.0.103 whose roll, look-at and path controllers
 // the library converts after loading (a roll before its look-at among them), keyframe files
 // around a stream helper, sequence files, and keyframe managers that link, embed or name
-// sequences.
+// sequences; and sequences to bind and play: a six-bone skeleton whose manager holds
+// sequences with text keys, KF files of them with and without their model, sequences of each
+// version the stream form changes at, and a model of 10.1.0.103 managing an old sequence.
 
 #include <cfloat>
 #include <cstddef>
@@ -81,6 +83,7 @@
 #include "engine/animation/NiTextKeyExtraData.h"
 #include "engine/animation/NiTextureTransformController.h"
 #include "engine/animation/NiTransformController.h"
+#include "engine/animation/NiTransformData.h"
 #include "engine/animation/NiTransformInterpolator.h"
 #include "engine/animation/NiUVController.h"
 #include "engine/animation/NiUVData.h"
@@ -1794,6 +1797,163 @@ bool WriteSequenceSeeds(const std::string& kFolder) {
     return bOk;
 }
 
+// ---- played sequences ----
+
+// PlaySkeleton
+//   The skeleton the played sequences name: "Bip01" over the pelvis (with a material property),
+//   whose children are the spine (over the head) and both thighs.
+NiRefPtr<NiNode> PlaySkeleton() {
+    NiRefPtr<NiNode> spRoot = new NiNode;
+    spRoot->SetName("Bip01");
+    NiNode* pkPelvis = new NiNode;
+    pkPelvis->SetName("Bip01 Pelvis");
+    pkPelvis->AttachPropertyRef(new NiMaterialProperty);
+    spRoot->AttachChild(pkPelvis);
+    NiNode* pkSpine = new NiNode;
+    pkSpine->SetName("Bip01 Spine");
+    pkPelvis->AttachChild(pkSpine);
+    NiNode* pkHead = new NiNode;
+    pkHead->SetName("Bip01 Head");
+    pkSpine->AttachChild(pkHead);
+    for (const char* pcName : {"Bip01 L Thigh", "Bip01 R Thigh"}) {
+        NiNode* pkThigh = new NiNode;
+        pkThigh->SetName(pcName);
+        pkPelvis->AttachChild(pkThigh);
+    }
+    return spRoot;
+}
+
+// PlaySequence
+//   A sequence pcName over [0, fEnd] of cycle uiCycle: keyed transforms of every bone of the
+//   skeleton (each with rotation keys of another type; the root moves forward), a visibility
+//   and a material colour item on the pelvis, and the text keys "start", "morph:left",
+//   pcMorph, pcKey and "end". The result holds no reference.
+NiControllerSequence* PlaySequence(const char* pcName, float fEnd, std::uint32_t uiCycle,
+                                   const char* pcMorph, const char* pcKey) {
+    NiControllerSequence* pkSequence = new NiControllerSequence(pcName, 8, 2);
+    pkSequence->SetCycleType(uiCycle);
+    pkSequence->SetFrequency(1.0f);
+    pkSequence->SetBeginKeyTime(0.0f);
+    pkSequence->SetEndKeyTime(fEnd);
+    const char* const apcBones[] = {"Bip01",         "Bip01 Pelvis",  "Bip01 Spine",
+                                    "Bip01 L Thigh", "Bip01 R Thigh", "Bip01 Head"};
+    const NiKeyLibrary::KeyType aeRot[] = {NiKeyLibrary::LINKEY, NiKeyLibrary::BEZKEY,
+                                           NiKeyLibrary::TCBKEY, NiKeyLibrary::EULERKEY};
+    float fLift = 0.0f;
+    std::uint32_t uiBone = 0;
+    for (const char* pcBone : apcBones) {
+        const NiKeyLibrary::KeyType eRot = aeRot[uiBone++ % 4];
+        NiTransformData* pkData = new NiTransformData;
+        pkData->ReplaceRotKeys(static_cast<NiRotKey*>(MakeSampleKeys(NiKeyLibrary::ROTKEY, eRot,
+                                                                     SampleKeyCount(eRot))),
+                               SampleKeyCount(eRot), eRot);
+        const float fForward = pcBone == apcBones[0] ? fEnd : 0.0f;
+        pkData->ReplacePosKeys(
+            MakeLinearPosKeys({0.0f, fEnd * 0.5f, fEnd},
+                              {NiPoint3(0.0f, 0.0f, fLift), NiPoint3(fForward * 0.5f, 0.0f, fLift),
+                               NiPoint3(fForward, 0.0f, fLift)}),
+            3, NiKeyLibrary::LINKEY);
+        fLift += 0.25f;
+        pkSequence->AddControllerWithTargetName(
+            pcBone, new NiTransformController(new NiTransformInterpolator(pkData)));
+    }
+    pkSequence->AddControllerWithTargetName(
+        "Bip01 Pelvis", new NiVisController(new NiBoolInterpolator(SampleBoolData())));
+    pkSequence->AddControllerWithTargetName(
+        "Bip01 Pelvis\nPROP\nNiMaterialProperty",
+        new NiMaterialColorController(new NiPoint3Interpolator(MakeLinearPosData(
+            {0.0f, fEnd}, {NiPoint3(1.0f, 0.5f, 0.0f), NiPoint3(0.0f, 0.5f, 1.0f)}))));
+    const NiTextKey akKeys[5] = {NiTextKey(0.0f, "start"), NiTextKey(fEnd * 0.25f, "morph:left"),
+                                 NiTextKey(fEnd * 0.5f, pcKey), NiTextKey(fEnd * 0.75f, pcMorph),
+                                 NiTextKey(fEnd, "end")};
+    NiTextKeyExtraData* pkKeys = new NiTextKeyExtraData;
+    pkKeys->SetKeys(akKeys, 5);
+    pkSequence->SetTextKeys(pkKeys);
+    pkSequence->SetAccumRootName("Bip01");
+    return pkSequence;
+}
+
+// PlaySequences
+//   Idle and Walk (looping, their morph keys matching) and Attack (clamped, its second morph
+//   key of its own).
+std::vector<NiControllerSequencePtr> PlaySequences() {
+    return {PlaySequence("Idle", 2.0f, 0, "morph:right", "blink"),
+            PlaySequence("Walk", 1.0f, 0, "morph:right", "step"),
+            PlaySequence("Attack", 1.5f, 2, "morph:swing", "hit")};
+}
+
+// OldManagedModelFile
+//   A model of 10.1.0.103: the node "Lamp" (0) whose manager (1) holds the sequence "Blink" (2)
+//   in the oldest form, one slot naming "Lamp" with a clamped visibility controller over bool
+//   keys (3 over 4), rebuilt from it after linking; its text keys (5) are "start" and "end".
+std::vector<std::uint8_t> OldManagedModelFile() {
+    SceneFile kFile(NiStreamVersion(10, 1, 0, 103),
+                    {"NiNode", "NiControllerManager", "NiControllerSequence", "NiVisController",
+                     "NiBoolData", "NiTextKeyExtraData"});
+    kFile.BeginObjectNET(0, "Lamp", 1).AVObject({}).Node({});
+    ByteBuilder& kManager = kFile.BeginObject(1).Bytes();
+    kManager.U32(NULL_LINK).U16(0x000C).Float(1).Float(0).Float(0).Float(1).U32(0).U8(1);
+    kManager.U32(1).U32(2);
+    kFile.BeginObject(2).Bytes().SizedText("Blink").SizedText("Lamp").U32(5).U32(1);
+    kFile.Bytes().SizedText("Lamp").U32(3);
+    kFile.BeginObject(3).Bytes().U32(NULL_LINK).U16(0x000C).Float(1.0f).Float(0.0f);
+    kFile.Bytes().Float(0.0f).Float(2.0f).U32(NULL_LINK).U32(4);
+    kFile.BeginObject(4).Bytes().U32(2).Float(0.0f).U8(1).Float(2.0f).U8(0);
+    kFile.BeginObject(5).Bytes().U32(0).U32(2).Float(0.0f).SizedText("start");
+    kFile.Bytes().Float(2.0f).SizedText("end");
+    return SequenceFileBytesOf(kFile.Finish({0}));
+}
+
+// Sequences to bind and play: a skeleton of six bones whose manager holds three sequences with
+// text keys (morph keys matching and not), a KF file of the three with their model, the three
+// alone, sequences of each version the stream form changes at (10.1.0.104, 10.1.0.107,
+// 10.1.0.111, 10.1.0.113, 10.3.0.1), and a model of 10.1.0.103 whose manager holds a sequence
+// of the oldest form.
+bool WritePlayedSequenceSeeds(const std::string& kFolder) {
+    NiRefPtr<NiNode> spModel = PlaySkeleton();
+    NiControllerManager* pkManager = new NiControllerManager(spModel, true);
+    for (const NiControllerSequencePtr& spSequence : PlaySequences()) {
+        pkManager->AddSequence(spSequence);
+    }
+    NiObject* apkModel[1] = {spModel};
+    bool bOk = WriteScene(kFolder + "/play_model.nif", apkModel, 1);
+
+    const std::vector<NiControllerSequencePtr> kSequences = PlaySequences();
+    NiRefPtr<NiNode> spBare = PlaySkeleton();
+    NiObject* apkFile[4] = {kSequences[0], kSequences[1], kSequences[2], spBare};
+    bOk &= WriteScene(kFolder + "/play_kf_model.nif", apkFile, 4);
+    bOk &= WriteScene(kFolder + "/play_kf_alone.nif", apkFile, 3);
+
+    const struct {
+        const char* pcName;
+        std::uint32_t uiVersion;
+    } akGates[] = {{"sequence_v10_1_0_104", NiControllerSequence::ITEM_VERSION},
+                   {"sequence_v10_1_0_107", NiControllerSequence::NO_END_BYTE_VERSION},
+                   {"sequence_v10_1_0_111", NiControllerSequence::NO_ITEM_LINK_VERSION},
+                   {"sequence_v10_1_0_113", NiControllerSequence::PALETTE_LINK_VERSION},
+                   {"sequence_v10_3_0_1", NiControllerSequence::NO_PHASE_VERSION}};
+    for (const auto& kGate : akGates) {
+        bOk &= WriteByteVector(kFolder + "/" + kGate.pcName + ".nif",
+                               ControllerSequenceFile(kGate.uiVersion));
+    }
+    bOk &= WriteByteVector(kFolder + "/play_model_v10_1_0_103.nif", OldManagedModelFile());
+
+    // Each must load, holding its sequences: a seed the reader refuses starts the fuzzer outside.
+    for (const char* pcName :
+         {"play_model", "play_kf_model", "play_kf_alone", "sequence_v10_1_0_104",
+          "sequence_v10_1_0_107", "sequence_v10_1_0_111", "sequence_v10_1_0_113",
+          "sequence_v10_3_0_1", "play_model_v10_1_0_103"}) {
+        const std::string kPath = kFolder + "/" + pcName + ".nif";
+        NiObjectStream kStream;
+        if (!kStream.Load(kPath.c_str())) {
+            std::fprintf(stderr, "anim_seed_writer: %s does not load: %s\n", kPath.c_str(),
+                         kStream.GetErrorText());
+            bOk = false;
+        }
+    }
+    return bOk;
+}
+
 } // namespace
 
 int main(int iArgc, char** ppcArgv) {
@@ -1826,6 +1986,7 @@ int main(int iArgc, char** ppcArgv) {
         bOk &= WriteControllerManagerSeeds(kFolder);
         bOk &= WriteLegacySequenceSeeds(kFolder);
         bOk &= WriteSequenceSeeds(kFolder);
+        bOk &= WritePlayedSequenceSeeds(kFolder);
         if (iArgc == 3) {
             bOk &= WriteKfmFileSeeds(ppcArgv[2]);
         }
