@@ -101,7 +101,7 @@ bool NiTriTriIntersector::Find(float fDt, float& fTime, NiPoint3& kPoint, bool b
     const NiPoint3* apkE[3] = {&m_kE0, &m_kE1, &m_kE2};
     const NiPoint3* apkF[3] = {&m_kF0, &m_kF1, &m_kF2};
 
-    if (m_fCSqr > PARALLEL_THRESHOLD) {
+    if (m_fCSqr > PARALLEL_THRESHOLD * m_fNASqr * m_fNBSqr) {
         // Ei x Fj: Ei and Fj are perpendicular to the axis, so A's values are 0 and
         // -+ N_A · Fj, B's values D · L and -+ N_B · Ei after it.
         const float afNAF[3] = {m_fNAF0, m_fNAF1, m_fNAF1 - m_fNAF0};

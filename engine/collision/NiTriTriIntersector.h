@@ -41,7 +41,9 @@ public:
         AXIS_NBF2 = 65536,
     };
 
-    // Triangles whose cross axis N_A x N_B has a squared length at most this are parallel.
+    // Triangles whose cross axis N_A x N_B has a squared length at most this times
+    // (N_A . N_A)(N_B . N_B) are parallel: the squared sine of the angle between their planes,
+    // so that the test means the same at every size.
     static constexpr float PARALLEL_THRESHOLD = 1e-5f;
     // A dot product of at most this magnitude counts as zero in the parallel move and the
     // contact point.

@@ -413,9 +413,9 @@ NiPoint3 Rotated(const NiPoint3& kPoint, const NiPoint3& kShift) {
 
 TEST(NiTriTriIntersectorTest, TurnedParallelPairsKeepTheirContact) {
     // Parallel faces meet and part at the same moment on both normals; rounding in a turned
-    // frame must not make that a parting before the meeting. Sizes up to the largest the
-    // parallel test (C · C at most 1e-5) still sees parallel when turned.
-    const float afScale[] = {0.01f, 0.1f, 1.0f, 3.0f};
+    // frame must not make that a parting before the meeting. The parallel test compares the
+    // angle between the planes, so large pairs stay parallel when turned.
+    const float afScale[] = {0.01f, 0.1f, 1.0f, 3.0f, 10.0f, 100.0f};
     for (const float fScale : afScale) {
         for (int iShift = 0; iShift < 8; iShift++) {
             SCOPED_TRACE(fScale * 10.0f + static_cast<float>(iShift));
@@ -438,6 +438,27 @@ TEST(NiTriTriIntersectorTest, TurnedParallelPairsKeepTheirContact) {
             const NiPoint3 kOnA = kPair.akA[0] + kPair.kVelocityA * kOut.fTime;
             EXPECT_NEAR((kOut.kPoint - kOnA).Dot(kOut.kNormalA), 0.0f, 1e-4f * fScale);
         }
+    }
+}
+
+TEST(NiTriTriIntersectorTest, SmallCrossedPairsApartOnAnEdgeAxisAreApartAtEverySize) {
+    // A's top edge runs along x, B's bottom edge along y just above it: only the edge axis
+    // E0 x F0 (z) parts them. Small triangles are not parallel however short their normals.
+    for (const float fScale : {0.01f, 1.0f, 100.0f}) {
+        SCOPED_TRACE(fScale);
+        const Pair kPair{
+            {NiPoint3(-1, 0, 0) * fScale, NiPoint3(1, 0, 0) * fScale, NiPoint3(0, 1, -1) * fScale},
+            NiPoint3::ZERO,
+            {NiPoint3(0, -1, 0.05f) * fScale, NiPoint3(0, 1, 0.05f) * fScale,
+             NiPoint3(-1, 0, 1) * fScale},
+            NiPoint3::ZERO};
+        EXPECT_FALSE(FindPair(kPair, 1.0f).bContact);
+        // Lowered onto A's edge, they touch.
+        Pair kTouching = kPair;
+        for (NiPoint3& kB : kTouching.akB) {
+            kB.z -= 0.05f * fScale;
+        }
+        EXPECT_TRUE(FindPair(kTouching, 1.0f).bContact);
     }
 }
 
