@@ -23,10 +23,10 @@ TEST(NiCollisionSetTest, CollideesAreAddedInOrderAndRemovedByObject) {
     NiAVObject* apkNodes[4] = {aspNodes[0], aspNodes[1], aspNodes[2], aspNodes[3]};
     NiCollisionSet kSet;
     EXPECT_EQ(kSet.GetCollideeCount(), 0u);
-    kSet.AddCollidee(nullptr, -1, 1);
+    kSet.AddCollidee(nullptr, false, -1, 1);
     EXPECT_EQ(kSet.GetCollideeCount(), 0u);
     for (NiAVObject* pkNode : apkNodes) {
-        kSet.AddCollidee(pkNode, -1, 1);
+        kSet.AddCollidee(pkNode, false, -1, 1);
     }
     const NiCollisionGroupEntry* pkEntry = kSet.GetCollideeAt(2);
     ASSERT_NE(pkEntry, nullptr);
@@ -55,8 +55,8 @@ TEST(NiCollisionSetTest, CollideesAreAddedInOrderAndRemovedByObject) {
         kSet.RemoveCollidee(kStep.pkRemoved);
         EXPECT_EQ(Collidees(kSet), kStep.kLeft);
     }
-    kSet.AddCollidee(apkNodes[1], 2, 3);
-    kSet.AddCollidee(apkNodes[1], -1, 1);
+    kSet.AddCollidee(apkNodes[1], false, 2, 3);
+    kSet.AddCollidee(apkNodes[1], false, -1, 1);
     kSet.RemoveCollidee(apkNodes[1]);
     ASSERT_EQ(kSet.GetCollideeCount(), 1u);
     EXPECT_EQ(kSet.GetCollideeAt(0)->m_iTreeDepth, -1) << "the first of two entries goes";
