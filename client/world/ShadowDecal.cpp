@@ -13,7 +13,7 @@ void ShadowDecal::SetReceiver(NiNode* pkNode) {
             m_pkCollisionSet->RemoveCollidee(m_spReceiver);
         }
         if (pkNode) {
-            m_pkCollisionSet->AddCollidee(pkNode, -1, 1);
+            m_pkCollisionSet->AddCollidee(pkNode, false, -1, 1);
         }
     }
     m_spReceiver = pkNode;
