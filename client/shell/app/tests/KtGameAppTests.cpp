@@ -21,6 +21,7 @@
 #include "client/services/StartupTableHooks.h"
 #include "client/services/WordFilters.h"
 #include "client/shell/app/KtStartupTexts.h"
+#include "client/shell/app/tests/GameAppTestSupport.h"
 #include "client/windows/travel/SkillTables.h"
 #include "engine/app/NiAppWindow.h"
 #include "engine/app/NiRendererCreation.h"
@@ -44,6 +45,7 @@ protected:
         NiDX9RendererInit();
         GetGraphicOptionBlock() = OptionBlock();
         ASSERT_TRUE(m_kFolder.IsValid());
+        m_kRuntimeDir.emplace(m_kFolder.Path());
         std::string kError;
         ASSERT_TRUE(WriteSampleData(m_kFolder.Path(), 4, kError)) << kError;
         InitClientDirectories(ExecutablePath((m_kFolder.Path() + "/zorvik").c_str()));
@@ -60,9 +62,11 @@ protected:
         InitClientDirectories();
         NiSetRendererCreateFunction(nullptr);
         ResetWin32ForTesting();
+        m_kRuntimeDir.reset();
     }
 
     TempFolder m_kFolder;
+    std::optional<ScopedRuntimeDir> m_kRuntimeDir;
 };
 
 // RunWholeProgram
