@@ -37,6 +37,7 @@
 #include "client/world/SoundManager.h"
 #include "client/world/World.h"
 #include "client/world/WorldLayers.h"
+#include "engine-ext/PropertyRegistry.h"
 #include "engine-ext/ScreenEffectManager.h"
 #include "engine/core/scene/NiAlphaAccumulator.h"
 #include "platform/system/DebugOutput.h"
@@ -327,6 +328,7 @@ void KtGameApp::FinishStartup() {
     kCamera.m_fDistance = kCameraDistance;
     // 10: the screen effects, and the registered objects' settings from "Default.conf".
     ScreenEffectManager::Get();
+    PropertyRegistry::Get().LoadFromIni(JoinPath(GetRootDir(), "Default.conf"));
     // 11: the account framework is current before the first frame.
     KtFrameWorkManager::GetInstance().ActivateNow(g_uiAccountFrameWorkId, nullptr);
     // 12: the portraits' shared shaders.

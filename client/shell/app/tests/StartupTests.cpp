@@ -18,6 +18,10 @@
 #include "client/world/ScreenTextCameras.h"
 #include "client/world/SoundManager.h"
 #include "client/world/World.h"
+#include "engine-ext/CBaseObject.h"
+#include "engine-ext/Property.h"
+#include "engine-ext/PropertyRegistry.h"
+#include "engine-ext/PropertySet.h"
 #include "engine-ext/ScreenEffectManager.h"
 #include "engine/core/scene/NiAlphaAccumulator.h"
 #include "platform/system/Mutex.h"
@@ -162,6 +166,27 @@ TEST_F(StartupTest, ASecondClientStopsSilentlyAtTheMutex) {
     CloseHandle(hSecond);
 }
 
+// A registered object with one Boolean property "Enable", set from "Default.conf".
+class SwitchObject : public CBaseObject {
+public:
+    SwitchObject() { m_strName = "StartupSwitch"; }
+    const PropertySet* GetPropertySet() const override { return &Set(); }
+    static const PropertySet& Set() {
+        static const PropertySet s_kSet("class SwitchObject", &GetBasePropertySet(), &Declare);
+        return s_kSet;
+    }
+    bool GetEnable() const { return m_bEnable; }
+    void SetEnable(bool bEnable) { m_bEnable = bEnable; }
+
+private:
+    static void Declare(PropertySet& kSet) {
+        kSet.Add(new MemberBoolProperty<SwitchObject>("Enable", &kSet, &SwitchObject::GetEnable,
+                                                      &SwitchObject::SetEnable));
+    }
+    bool m_bEnable = false;
+};
+SwitchObject g_kSwitch;
+
 // A framework that reads the start-up's state when it is made and when it is entered.
 struct FinishObservations {
     bool m_bCreatedBeforeSettings = false;
@@ -183,7 +208,7 @@ public:
         KtGameApp* pkApp = KtGameApp::ms_pkGameApp;
         g_kFinish.m_bEnteredAfterSettings = pkApp->IsHostedMode();
         g_kFinish.m_bEnteredAfterSwitches = pkApp->GetStartInGame();
-        g_kFinish.m_bEnteredAfterEffects = ScreenEffectManager::Exists();
+        g_kFinish.m_bEnteredAfterEffects = ScreenEffectManager::Exists() && g_kSwitch.GetEnable();
         g_kFinish.m_bEnteredBeforePortraits = !HavePortraitMaskShaders();
         g_kFinish.m_bAllRegisteredAtEntry =
             KtFrameWorkManager::GetInstance().GetFrameWorkCount() == 9;
@@ -197,6 +222,9 @@ TEST_F(StartupTest, StartUpFinishesInItsOrderWithTheAccountFrameWorkCurrent) {
     SetFrameWorkCreator(KtFrameWorkSlot::ACCOUNT, [] { return new ObservingAccountFrameWork; });
     ASSERT_TRUE(m_kFolder.WriteFile("Zorvik.ini", BuildGroupedTextFile({{0, 0, "Partner"}})));
     SetEngineCommandLine("-n");
+    ASSERT_TRUE(m_kFolder.WriteFile("Default.conf", "[StartupSwitch]\nEnable=1\n"));
+    g_kSwitch.SetEnable(false);
+    ASSERT_TRUE(PropertyRegistry::Get().Register(&g_kSwitch));
     SoundOptionBlock& kVolumes = *GetOptionBlock();
     kVolumes.m_uiMasterVolume = 50;
     kVolumes.m_uiBgmVolume = 25;
@@ -254,6 +282,8 @@ TEST_F(StartupTest, StartUpFinishesInItsOrderWithTheAccountFrameWorkCurrent) {
     EXPECT_EQ(KtWindowManager::GetInstance().GetMouse(), App()->GetInputSystem()->GetMouse());
     EXPECT_NE(GetHeadUpTextCamera(), nullptr);
     EXPECT_NE(GetHitTextCamera(), nullptr);
+
+    PropertyRegistry::Get().Unregister(&g_kSwitch);
 
     // Termination releases what start-up made.
     StopApplication();
