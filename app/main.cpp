@@ -37,10 +37,10 @@ int main(int argc, char** argv) {
     InstallFrameWorkSoundFlagHooks(); // the window sound flags are the framework manager's
     InstallWorldServiceHooks();
     InstallCharacterServiceHooks();
-    InstallCharacterTableHooks(); // the item-name index and the action files of start-up
-    InstallSkillTableHooks();     // the skill tables of start-up
-    InstallUiFontFactory();       // the font slots make their fonts as the interface's KtFont
-    InstallChargedEffectHooks();  // the storage extensions count the player's charged effects
+    InstallCharacterTableHooks();    // the item-name index and the action files of start-up
+    InstallSkillTableHooks();        // the skill tables of start-up
+    InstallUiFontFactory();          // the font slots make their fonts as the interface's KtFont
+    InstallChargedEffectHooks();     // the storage extensions count the player's charged effects
     InstallShellFrameWorkCreators(); // the login road, the zone transfer and the hair shop
     InstallGameFrameWorkCreator();   // the game framework
     SetDocumentsFolderHook(GetDocumentsFolder); // screenshots go below the documents folder

@@ -2,7 +2,8 @@
 
 #include <cmath>
 
-IntervalTimer::IntervalTimer() : m_fStartTime(0.0f), m_fElapsed(0.0f), m_fInterval(0.0f), m_bFired(false) {}
+IntervalTimer::IntervalTimer()
+    : m_fStartTime(0.0f), m_fElapsed(0.0f), m_fInterval(0.0f), m_bFired(false) {}
 
 void IntervalTimer::Reset() {
     m_fStartTime = 0.0f;
@@ -23,10 +24,13 @@ std::uint32_t IntervalTimer::Update(float fTime) {
     if (!(m_fInterval > 0.0f) || !(m_fElapsed >= m_fInterval)) {
         return 0;
     }
-    const double dCount = std::floor(static_cast<double>(m_fElapsed) / static_cast<double>(m_fInterval));
-    const std::uint32_t uiCount = dCount >= 4294967295.0 ? 0xFFFFFFFFu : static_cast<std::uint32_t>(dCount);
+    const double dCount =
+        std::floor(static_cast<double>(m_fElapsed) / static_cast<double>(m_fInterval));
+    const std::uint32_t uiCount =
+        dCount >= 4294967295.0 ? 0xFFFFFFFFu : static_cast<std::uint32_t>(dCount);
     // The counted intervals are consumed: the next call counts from the last whole one.
-    m_fStartTime += static_cast<float>(static_cast<double>(uiCount) * static_cast<double>(m_fInterval));
+    m_fStartTime +=
+        static_cast<float>(static_cast<double>(uiCount) * static_cast<double>(m_fInterval));
     m_fElapsed = fTime - m_fStartTime;
     m_bFired = true;
     return uiCount;

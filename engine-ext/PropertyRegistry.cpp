@@ -142,8 +142,8 @@ bool PropertyRegistry::LoadFromIni(const char* pcPath) {
         }
         if (kLine[0] == '[') {
             const std::size_t uiClose = kLine.find(']');
-            const std::string kName =
-                Trim(kLine.substr(1, uiClose == std::string::npos ? std::string::npos : uiClose - 1));
+            const std::string kName = Trim(
+                kLine.substr(1, uiClose == std::string::npos ? std::string::npos : uiClose - 1));
             kSection.clear();
             for (CBaseObject* pkObject : m_kObjects) {
                 if (strcasecmp(pkObject->m_strName.c_str(), kName.c_str()) == 0) {

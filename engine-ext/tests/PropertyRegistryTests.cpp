@@ -127,7 +127,8 @@ TEST_F(PropertyRegistryTest, ASettingsFileSetsTheSectionOfEachRegisteredObject) 
         m_kFirst.SetEnable(false);
         kOther.SetEnable(false);
         ASSERT_TRUE(kFolder.WriteFile("Default.conf", kCase.m_pcText));
-        EXPECT_TRUE(kRegistry.LoadFromIni(kFolder.PathOf("Default.conf").c_str())) << kCase.m_pcName;
+        EXPECT_TRUE(kRegistry.LoadFromIni(kFolder.PathOf("Default.conf").c_str()))
+            << kCase.m_pcName;
         EXPECT_EQ(m_kFirst.GetEnable(), kCase.m_bFirst) << kCase.m_pcName;
         EXPECT_EQ(kOther.GetEnable(), kCase.m_bOther) << kCase.m_pcName;
     }

@@ -309,8 +309,8 @@ void KtGameApp::FinishStartup() {
     }
     // 3: later random draws come from the C library's generator.
     const auto kNow = std::chrono::system_clock::now().time_since_epoch();
-    std::srand(static_cast<unsigned>(
-        std::chrono::duration_cast<std::chrono::milliseconds>(kNow).count()));
+    std::srand(
+        static_cast<unsigned>(std::chrono::duration_cast<std::chrono::milliseconds>(kNow).count()));
     // 4, 5: a magenta background until the world gives its colour; back-to-front alpha.
     if (m_spRenderer) {
         m_spRenderer->SetBackgroundColor(NiColor(1.0f, 0.0f, 1.0f));

@@ -8,7 +8,8 @@ namespace {
 
 // Create
 //   A new framework of the class; null when it cannot be allocated.
-template <typename T> KtFrameWork* Create() {
+template <typename T>
+KtFrameWork* Create() {
     return new (std::nothrow) T;
 }
 

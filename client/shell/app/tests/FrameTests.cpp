@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "client/characters/CharManager.h"
 #include "client/game/GameFrameWork.h"
+#include "client/services/DocumentsFolder.h"
 #include "client/services/OptionSettings.h"
 #include "client/shell/KtNetManager.h"
 #include "client/shell/app/KtGameCursor.h"
@@ -38,6 +41,14 @@ struct FrameEvent {
 
 std::vector<FrameEvent> g_kEvents;
 
+// The documents folder of the tests: their temporary folder, so screenshots stay in it.
+std::string g_kDocuments;
+
+void TestDocumentsFolder(char* pcPath) {
+    std::strncpy(pcPath, g_kDocuments.c_str(), MAX_PATH - 1);
+    pcPath[MAX_PATH - 1] = '\0';
+}
+
 FrameEvent Observe(const char* pcWhat, float fTime) {
     KtGameCursor* pkCursor = KtGameCursor::GetInstance();
     NiRenderer* pkRenderer = KtGameApp::ms_pkGameApp->GetRenderer();
@@ -65,10 +76,13 @@ protected:
     void SetUp() override {
         StartupTest::SetUp();
         g_kEvents.clear();
-        SetFrameWorkCreator(KtFrameWorkSlot::ACCOUNT,
-                            [] { return new RecordingAccountFrameWork; });
+        SetFrameWorkCreator(KtFrameWorkSlot::ACCOUNT, [] { return new RecordingAccountFrameWork; });
+        g_kDocuments = m_kFolder.PathOf("Documents");
+        std::filesystem::create_directories(g_kDocuments);
+        SetDocumentsFolderHook(TestDocumentsFolder);
     }
     void TearDown() override {
+        SetDocumentsFolderHook(nullptr);
         SetKeyStateForTesting(VK_RETURN, false);
         SetKeyStateForTesting(VK_MENU, false);
         KtFrameWorkManager::GetInstance().Init();
@@ -302,6 +316,12 @@ TEST_F(FrameTest, WindowMessagesAreHandledAsTheTableSays) {
         }
     }
     EXPECT_TRUE(KtGameCursor::GetInstance()->IsShown());
+    // PrintScreen wrote one picture of the frame, at the key's release only.
+    std::size_t uiPictures = 0;
+    for (const auto& kEntry : std::filesystem::recursive_directory_iterator(g_kDocuments)) {
+        uiPictures += kEntry.path().extension() == ".jpg" ? 1u : 0u;
+    }
+    EXPECT_EQ(uiPictures, 1u);
 }
 
 TEST_F(FrameTest, CloseDuringTheGamePostsMessage24ToIt) {
@@ -349,7 +369,8 @@ TEST_F(FrameTest, TheHostedFullScreenRequestOutsideTheWorldStaysWindowed) {
     EXPECT_TRUE(Message(KtGameApp::kHostedFullScreenMessage, 0));
     EXPECT_FALSE(GetGraphicOptionBlock().IsFullScreen());
     EXPECT_EQ(kBoxes.Calls().size(), 1u);
-    EXPECT_LT(kTrace.Text().find("WM_APP_FULLSCREEN"), kTrace.Text().find("Quillnest:attachWindow()"));
+    EXPECT_LT(kTrace.Text().find("WM_APP_FULLSCREEN"),
+              kTrace.Text().find("Quillnest:attachWindow()"));
     // In the world it goes full screen and lets the default go on.
     SetInWorld(true);
     EXPECT_FALSE(Message(KtGameApp::kHostedFullScreenMessage, 0));
