@@ -67,6 +67,10 @@ public:
     float GetLastUpdateTime() const { return m_fLastTime; }
     std::uint32_t GetUpdateCount() const { return m_updateCount; }
 
+    // GetCurrentZoneConnection
+    //   The current zone connection; null before CreateConnections.
+    KtSocket* GetCurrentZoneConnection() const { return m_aspZone[m_currentZone].get(); }
+
 private:
     KtNetManager();
 
