@@ -2,10 +2,14 @@
 
 #include "client/characters/CharacterTableHooks.h"
 #include "client/characters/MainChar.h"
+#include "client/game/GameFrameWork.h"
 #include "client/services/ClientDirectories.h"
+#include "client/services/DocumentsFolder.h"
+#include "client/shell/ChargedEffectList.h"
 #include "client/shell/KtNetManager.h"
 #include "client/shell/ShellFrameWorkHooks.h"
 #include "client/shell/app/KtGameApp.h"
+#include "client/shell/app/ShellFrameWorks.h"
 #include "client/ui/KtFont.h"
 #include "client/ui/KtFrameWorkManager.h"
 #include "client/windows/travel/SkillTables.h"
@@ -33,9 +37,13 @@ int main(int argc, char** argv) {
     InstallFrameWorkSoundFlagHooks(); // the window sound flags are the framework manager's
     InstallWorldServiceHooks();
     InstallCharacterServiceHooks();
-    InstallCharacterTableHooks(); // the item-name index and the action files of start-up
-    InstallSkillTableHooks();     // the skill tables of start-up
-    InstallUiFontFactory();       // the font slots make their fonts as the interface's KtFont
+    InstallCharacterTableHooks();    // the item-name index and the action files of start-up
+    InstallSkillTableHooks();        // the skill tables of start-up
+    InstallUiFontFactory();          // the font slots make their fonts as the interface's KtFont
+    InstallChargedEffectHooks();     // the storage extensions count the player's charged effects
+    InstallShellFrameWorkCreators(); // the login road, the zone transfer and the hair shop
+    InstallGameFrameWorkCreator();   // the game framework
+    SetDocumentsFolderHook(GetDocumentsFolder); // screenshots go below the documents folder
     InitClientDirectories();
 
     // The process command line is the arguments after the program name, joined as Windows

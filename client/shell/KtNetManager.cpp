@@ -1,5 +1,7 @@
 #include "client/shell/KtNetManager.h"
 
+#include <new>
+
 #include "client/services/ZoneSend.h"
 #include "platform/system/LittleEndian.h"
 
@@ -27,6 +29,48 @@ bool KtNetManager::Send(std::uint16_t department, std::uint16_t command, const v
 void KtNetManager::LogoutAll() {
     // The logout message, its one-second wait and the closes come with the connections.
     m_logoutAllCount++;
+}
+
+bool KtNetManager::CreateConnections() {
+    if (HasConnections()) {
+        return true;
+    }
+    std::unique_ptr<KtSocket> spLogin(new (std::nothrow) KtSocket);
+    std::unique_ptr<KtSocket> spWorldManager(new (std::nothrow) KtSocket);
+    std::unique_ptr<KtSocket> aspZone[kZoneConnectionCount];
+    bool bMade = spLogin != nullptr && spWorldManager != nullptr;
+    for (std::unique_ptr<KtSocket>& spZone : aspZone) {
+        spZone.reset(new (std::nothrow) KtSocket);
+        bMade = bMade && spZone != nullptr;
+    }
+    if (!bMade) {
+        return false;
+    }
+    m_spLogin = std::move(spLogin);
+    m_spWorldManager = std::move(spWorldManager);
+    for (std::uint32_t i = 0; i < kZoneConnectionCount; i++) {
+        m_aspZone[i] = std::move(aspZone[i]);
+    }
+    m_currentZone = 0;
+    return true;
+}
+
+void KtNetManager::Update(float fTime) {
+    if (!HasConnections()) {
+        return;
+    }
+    // The connections only learn the time here; their messages are pumped by the frameworks.
+    m_fLastTime = fTime;
+    m_updateCount++;
+}
+
+void KtNetManager::Shutdown() {
+    m_spLogin.reset();
+    m_spWorldManager.reset();
+    for (std::unique_ptr<KtSocket>& spZone : m_aspZone) {
+        spZone.reset();
+    }
+    m_currentZone = 0;
 }
 
 void InstallShellServiceHooks() {

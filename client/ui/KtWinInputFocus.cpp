@@ -13,3 +13,21 @@ KtWinInput* GetFocusedInputBox() {
 void SetFocusedInputBox(KtWinInput* pkBox) {
     g_pkFocusedInputBox = pkBox;
 }
+
+namespace {
+
+RestoreFocusHook g_pfnRestoreFocus = nullptr;
+
+} // namespace
+
+RestoreFocusHook SetRestoreFocusHook(RestoreFocusHook pfnHook) {
+    const RestoreFocusHook pfnBefore = g_pfnRestoreFocus;
+    g_pfnRestoreFocus = pfnHook;
+    return pfnBefore;
+}
+
+void RestoreFocusedInputBox() {
+    if (g_pkFocusedInputBox != nullptr && g_pfnRestoreFocus != nullptr) {
+        g_pfnRestoreFocus(g_pkFocusedInputBox);
+    }
+}

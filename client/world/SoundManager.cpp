@@ -32,6 +32,32 @@ void SoundManager::PlayInterfaceSound(const char* name) {
     m_interfaceSoundCount++;
 }
 
+bool SoundManager::Start() {
+    m_started = true;
+    return true;
+}
+
+void SoundManager::Shutdown() {
+    m_started = false;
+}
+
+void SoundManager::Mute() {
+    m_savedMasterVolume = m_masterVolume;
+    m_masterVolume = 0.0f;
+    m_muted = true;
+}
+
+void SoundManager::Restore() {
+    if (m_muted) {
+        m_masterVolume = m_savedMasterVolume;
+        m_muted = false;
+    }
+}
+
+void SoundManager::Update(float, float) {
+    m_updateCount++;
+}
+
 void InstallWorldServiceHooks() {
     SetTextVoiceHook([](const char* name) { SoundManager::GetInstance().PlayVoice(name); });
     SetInterfaceSoundHook(

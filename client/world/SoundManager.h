@@ -54,6 +54,47 @@ public:
     void SetLibraryEnabled(bool enabled) { m_libraryEnabled = enabled; }
     bool IsLibraryEnabled() const { return m_libraryEnabled; }
 
+    // Start
+    //   Starts the audio system and its provider (no output is opened while the library is
+    //   disabled); true once started.
+    bool Start();
+
+    // Shutdown
+    //   Stops every channel and the audio system.
+    void Shutdown();
+
+    // IsStarted
+    //   Between Start and Shutdown.
+    bool IsStarted() const { return m_started; }
+
+    // The four volumes, 0 to 1: master, background music, effects and environment.
+    float GetMasterVolume() const { return m_masterVolume; }
+    void SetMasterVolume(float volume) { m_masterVolume = volume; }
+    float GetBgmVolume() const { return m_bgmVolume; }
+    void SetBgmVolume(float volume) { m_bgmVolume = volume; }
+    float GetEffectVolume() const { return m_effectVolume; }
+    void SetEffectVolume(float volume) { m_effectVolume = volume; }
+    float GetEnvironmentVolume() const { return m_environmentVolume; }
+    void SetEnvironmentVolume(float volume) { m_environmentVolume = volume; }
+
+    // Mute
+    //   Saves the master volume and sets it to 0.
+    void Mute();
+
+    // Restore
+    //   Puts back the master volume Mute saved; nothing without a Mute before.
+    void Restore();
+
+    // ResumeChannels
+    //   Resumes the channels paused while the client was inactive; counted.
+    void ResumeChannels() { m_resumeCount++; }
+    std::uint32_t GetResumeCount() const { return m_resumeCount; }
+
+    // Update
+    //   The per-frame step at the frame time; counted, nothing plays yet.
+    void Update(float time, float unused);
+    std::uint32_t GetUpdateCount() const { return m_updateCount; }
+
 private:
     SoundManager();
 
@@ -63,6 +104,15 @@ private:
     std::uint32_t m_interfaceSoundCount;
     bool m_soundEnabled;
     bool m_libraryEnabled;
+    bool m_started = false;
+    bool m_muted = false;
+    float m_masterVolume = 1.0f;
+    float m_savedMasterVolume = 1.0f;
+    float m_bgmVolume = 1.0f;
+    float m_effectVolume = 1.0f;
+    float m_environmentVolume = 1.0f;
+    std::uint32_t m_resumeCount = 0;
+    std::uint32_t m_updateCount = 0;
 };
 
 // InstallWorldServiceHooks

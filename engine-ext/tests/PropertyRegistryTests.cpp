@@ -5,6 +5,7 @@
 
 #include "engine-ext/CBaseObject.h"
 #include "engine-ext/PropertyRegistry.h"
+#include "testkit/TempFolder.h"
 
 namespace {
 
@@ -97,3 +98,40 @@ TEST(PropertySetTest, OwnPropertyHidesTheInheritedOneAndTwinsAreRefused) {
 }
 
 } // namespace
+
+TEST_F(PropertyRegistryTest, ASettingsFileSetsTheSectionOfEachRegisteredObject) {
+    TempFolder kFolder;
+    ASSERT_TRUE(kFolder.IsValid());
+    SwitchObject kOther{"BlurScreenEffect"};
+    PropertyRegistry& kRegistry = PropertyRegistry::Get();
+    ASSERT_TRUE(kRegistry.Register(&m_kFirst));
+    ASSERT_TRUE(kRegistry.Register(&kOther));
+    struct Case {
+        const char* m_pcName;
+        const char* m_pcText;
+        bool m_bFirst;
+        bool m_bOther;
+    };
+    const Case akCases[] = {
+        {"own sections", "[GlowScreenEffect]\nEnable=1\n[BlurScreenEffect]\nEnable=0\n", true,
+         false},
+        {"names match without case, blanks trimmed", "  [glowscreeneffect] \r\n enable = TRUE \r\n",
+         true, false},
+        {"a section of nobody", "[Nobody]\nEnable=1\n", false, false},
+        {"a key before any section", "Enable=1\n[BlurScreenEffect]\n", false, false},
+        {"values that are not bools", "[GlowScreenEffect]\nEnable=yes\nEnable=\n", false, false},
+        {"comments and unknown keys", "[BlurScreenEffect]\n;Enable=0\nColour=3\nEnable=true\n",
+         false, true},
+    };
+    for (const Case& kCase : akCases) {
+        m_kFirst.SetEnable(false);
+        kOther.SetEnable(false);
+        ASSERT_TRUE(kFolder.WriteFile("Default.conf", kCase.m_pcText));
+        EXPECT_TRUE(kRegistry.LoadFromIni(kFolder.PathOf("Default.conf").c_str()))
+            << kCase.m_pcName;
+        EXPECT_EQ(m_kFirst.GetEnable(), kCase.m_bFirst) << kCase.m_pcName;
+        EXPECT_EQ(kOther.GetEnable(), kCase.m_bOther) << kCase.m_pcName;
+    }
+    EXPECT_FALSE(kRegistry.LoadFromIni(kFolder.PathOf("Missing.conf").c_str()));
+    kRegistry.Unregister(&kOther);
+}

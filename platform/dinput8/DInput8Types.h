@@ -179,11 +179,6 @@ inline constexpr GUID GUID_Unknown = {
 inline constexpr GUID DIPROP_BUFFERSIZE = {1, 0, 0, {0, 0, 0, 0, 0, 0, 0, 0}};
 inline constexpr GUID DIPROP_DEADZONE = {5, 0, 0, {0, 0, 0, 0, 0, 0, 0, 0}};
 
-struct FILETIME {
-    DWORD dwLowDateTime;
-    DWORD dwHighDateTime;
-};
-
 struct DIDEVICEINSTANCEA {
     DWORD dwSize;
     GUID guidInstance;

@@ -75,3 +75,9 @@ struct GUID {
     WORD Data3;
     BYTE Data4[8];
 };
+
+// A time in 100-nanosecond units since 1601, in two 32-bit halves (file times, device times).
+struct FILETIME {
+    DWORD dwLowDateTime;
+    DWORD dwHighDateTime;
+};

@@ -1,11 +1,12 @@
 #pragma once
 
-// The game's application. So far it opens the window "ZorvikOnline", reads the shell switches
-// of the command line and chooses its display mode at construction, loads the two display-text
-// tables, runs the engine's start-up, the fonts and every start-up data table, and the engine's
-// frame; it reads the settings file "Zorvik.ini" and the game-test switches, and enters, leaves
-// and applies display modes. The later start-up steps, the game's own frame and its window
-// handling join it as the shell grows.
+// The game's application. It opens the window "ZorvikOnline", reads the shell switches of the
+// command line and chooses its display mode at construction; Initialize starts every manager in
+// a fixed order with one failure text per step, then creates the frameworks, reads the settings
+// file "Zorvik.ini" and the game-test switches and activates the account framework; OnIdle runs
+// one frame (input, network time, the framework manager, then drawing); Terminate releases
+// everything in its order. It also enters, leaves and applies display modes and carries the
+// display toggle of hosted mode.
 
 #include <cstddef>
 #include <cstdint>
@@ -14,6 +15,8 @@
 #include "client/services/GroupedTextFile.h"
 #include "client/services/StartupTableOwner.h"
 
+#include "client/ui/KtImeHelper.h"
+#include "engine-ext/IntervalTimer.h"
 #include "engine/app/NiApplication.h"
 #include "engine/core/scene/NiFrustum.h"
 #include "platform/d3d9/D3D9Formats.h"
@@ -23,8 +26,43 @@
 class NiDX9AdapterInfo;
 class NiDX9DeviceInfo;
 
+// The frame clock: the current and previous frame time and their difference, in seconds,
+// published once per frame before any other work of the frame.
+struct KtFrameClock {
+    float m_fCurrent = 0.0f;
+    float m_fPrevious = 0.0f;
+    float m_fDelta = 0.0f;
+};
+
+// GetFrameClock
+//   The frame clock of the last frame; zeros before the first.
+const KtFrameClock& GetFrameClock();
+
+// GetDocumentsFolder
+//   Fills a MAX_PATH buffer with the user's documents folder (the shell's personal folder); the
+//   empty text when it is not known.
+void GetDocumentsFolder(char* pcPath);
+
 class KtGameApp : public NiApplication, public StartupTableOwner {
 public:
+    // The start-up steps of Initialize, in order.
+    static constexpr std::uint32_t kStartupStepCount = 28;
+
+    // GetStartupFailureText
+    //   The text a failing step shows; null for the steps that fail silently or cannot fail,
+    //   and outside 1 to kStartupStepCount.
+    static const char* GetStartupFailureText(std::uint32_t uiStep);
+
+    // The single-instance mutex's name, and the icon resource of the main window's class.
+    static constexpr const char* kMutexName = "ZorvikOnlineClient";
+    static constexpr std::uint32_t kMainIconResource = 5;
+    // The hosted-mode display toggle's lock interval, in seconds, and the text shown while the
+    // player is not in the world (second text table).
+    static constexpr float kToggleInterval = 1.0f;
+    static constexpr std::uint32_t kNotInWorldTextId = 386591000;
+    // The message the hosted service sends to ask for full screen.
+    static constexpr UINT kHostedFullScreenMessage = 0x8001;
+
     // Create
     //   The game's application, also stored as the game's process-wide application; null when
     //   it cannot be allocated. The engine's program entry calls it once.
@@ -38,30 +76,78 @@ public:
     KtGameApp();
 
     // ~KtGameApp
-    //   Stops being the game's application and puts back the exception filter it replaced.
+    //   Writes the saved desktop mode back when the display cannot be reset to the registry's
+    //   mode, unregisters the web control's class, stops being the game's application and puts
+    //   back the exception filter it replaced.
     ~KtGameApp() override;
 
     // Initialize
-    //   Loads "TextData.brn" and "TextData2.brn" from the data folder (each failure shown with
-    //   ShowInitError), then the engine's start-up (silent on failure), then the fonts ("Font
-    //   Initialize Fail!"), then a loading frame at 20 % and every start-up data table
-    //   (InitTables, which shows its own failure text first; then "Game Data Initialize
-    //   Fail!"); false stops the program.
+    //   The start-up chain: steps 1 to 28 in order (RunStartupStep); a failing step shows its
+    //   text with ShowInitError (the mutex and engine steps show nothing) and false returns at
+    //   once. Then the finishing steps, which cannot fail; true.
     bool Initialize() override;
 
     // Terminate
-    //   The release chain: shaders, the icon cache and interface sheets, the installed fonts,
-    //   the option files written, then the engine's release steps.
+    //   The release chain, from the screen effects to the remaining font resources.
     void Terminate() override;
 
     // ProcessInput
-    //   Reads the cursor position, in the render window's client coordinates unless full screen.
+    //   Reads the cursor position, in the render window's client coordinates unless full
+    //   screen, and hands it to the game cursor.
     void ProcessInput() override;
 
+    // OnIdle
+    //   One pass of the message pump: the toggle lock, Alt+Enter in hosted mode, a pending
+    //   display change; then, when MeasureTime lets a frame through, the frame clock, input,
+    //   the game cursor, the frame-rate meter, the network time, the framework manager, the
+    //   quest manager, a device reset, the drawing and the quit request.
+    void OnIdle() override;
+
+    // MeasureTime
+    //   The engine's frame limiter unchanged.
+    bool MeasureTime() override;
+
+    // OnDestroyHook
+    //   The engine's default (not handled).
+    bool OnDestroyHook(WPARAM wParam, LPARAM lParam) override { return OnDestroy(wParam, lParam); }
+    bool OnDestroy(WPARAM wParam, LPARAM lParam);
+
     // OnWindowMessage
-    //   WM_ACTIVATE: one immediate input update, and on activation mouse buttons 0 and 1
-    //   released; handled. Everything else is left to the default.
+    //   The game's handling of activation, close, cursor, PrintScreen, the system keys, the
+    //   mouse in full screen, the IME and the hosted service's full-screen request; true when
+    //   handled, false to let the engine's window procedure go on.
     bool OnWindowMessage(NiWindowMessage* pkMessage) override;
+
+    // ToggleHostedDisplayMode
+    //   Hosted mode only (nothing otherwise): outside the world the message box with text
+    //   386591000; in the world full screen becomes a 1024 x 768 window and a window becomes
+    //   full screen at the desktop size. Then the toggle timer restarts and the lock is set.
+    void ToggleHostedDisplayMode();
+
+    // OnImeMessage
+    //   Cancels the composition string and closes the candidate window on the main window's
+    //   input context.
+    void OnImeMessage();
+
+    // SetWindowHandles
+    //   Publishes the input window (the render window when windowed, the main window in full
+    //   screen) and the instance handle; always true.
+    bool SetWindowHandles();
+
+    // InitInput
+    //   Attaches the IME context to the input window, gives the window manager the keyboard and
+    //   mouse, hides the system cursor, creates the game cursor and gives it to the window
+    //   manager; false when the game cursor cannot be created.
+    bool InitInput();
+
+    // ReleaseSubsystems
+    //   Quick-slot data, inventory, installed fonts, the characters' names kept from start-up,
+    //   skill lists.
+    void ReleaseSubsystems();
+
+    // The input window and instance handle SetWindowHandles published; null before.
+    static HWND ms_hInputWindow;
+    static HINSTANCE ms_hAppInstance;
 
     // DrawLoadingProgress
     //   One loading frame, presented at once outside the frame loop. The loading screen's
@@ -194,6 +280,11 @@ public:
     // The game's process-wide application; null outside its life.
     static KtGameApp* ms_pkGameApp;
 
+    bool GetToggleLock() const { return m_bToggleLock; }
+    const IntervalTimer& GetToggleTimer() const { return m_kToggleTimer; }
+    std::uint32_t GetResetCountSeen() const { return m_uiResetCountSeen; }
+    const KtImeHelper& GetImeHelper() const { return m_kImeHelper; }
+
     const char* GetChannelName() const { return m_acChannelName; }
     bool IsHostedMode() const { return m_bHostedMode; }
     bool IsHostedNotice() const { return m_bHostedNotice; }
@@ -201,8 +292,6 @@ public:
     bool IsAntiAliasAvailable() const { return m_bAntiAliasAvailable; }
     bool GetDisplayChanged() const { return m_bDisplayChanged; }
     void SetDisplayChanged(bool bChanged) { m_bDisplayChanged = bChanged; }
-    bool GetPendingDisplayChange() const { return m_bPendingDisplayChange; }
-    void SetPendingDisplayChange(bool bPending) { m_bPendingDisplayChange = bPending; }
     std::uint32_t GetRequestedWidth() const { return m_uiRequestedWidth; }
     std::uint32_t GetRequestedHeight() const { return m_uiRequestedHeight; }
     const DEVMODEA& GetSavedDisplayMode() const { return m_kSavedDisplayMode; }
@@ -214,7 +303,32 @@ public:
     bool GetUpdateInputSystem() const { return m_bUpdateInputSystem; }
     const POINT& GetCursorPosition() const { return m_kCursor; }
 
+protected:
+    // RunStartupStep
+    //   The work of one start-up step (1 to kStartupStepCount); false when it failed.
+    virtual bool RunStartupStep(std::uint32_t uiStep);
+
+    // FinishStartup
+    //   The finishing steps after the last step that can fail, in their order.
+    virtual void FinishStartup();
+
+    // RenderGameFrame
+    //   The drawing of one frame: background, begin, the frameworks, the cursor, end, present.
+    void RenderGameFrame();
+
 private:
+    // CreateSingleInstanceMutex
+    //   Step 3: false when another client holds the mutex or it cannot be made.
+    bool CreateSingleInstanceMutex();
+
+    IntervalTimer m_kToggleTimer;
+    bool m_bToggleLock = false;
+    std::uint32_t m_uiResetCountSeen = 0;
+    KtImeHelper m_kImeHelper;
+    HANDLE m_hMutex = nullptr;
+    // Whether the client counts as active (its window activated); activation restores the
+    // sound a deactivation muted.
+    bool m_bActive = true;
     LPTOP_LEVEL_EXCEPTION_FILTER m_pfnPreviousFilter = nullptr;
     DEVMODEA m_kSavedDisplayMode = {};
     std::uint32_t m_uiMainWindowStyle = 0;
@@ -236,7 +350,6 @@ private:
     bool m_bHostedMode = false;
     bool m_bHostedNotice = false;
     bool m_bDisplayChanged = false;
-    bool m_bPendingDisplayChange = false;
     bool m_bStartInGame = false;
     bool m_bUpdateInputSystem = false;
     POINT m_kCursor = {0, 0};

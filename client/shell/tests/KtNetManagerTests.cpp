@@ -59,3 +59,22 @@ TEST(KtNetManager, TheInstalledZoneSendGoesThroughSend) {
         EXPECT_EQ(net.GetLastPayload(), c.payload) << c.department << "/" << c.command;
     }
 }
+
+TEST(KtNetManagerConnectionsTest, ConnectionsAreMadeOnceGivenTheTimeAndReleased) {
+    KtNetManager& kManager = KtNetManager::GetInstance();
+    kManager.Shutdown();
+    const std::uint32_t uiUpdates = kManager.GetUpdateCount();
+    kManager.Update(1.0f);
+    EXPECT_EQ(kManager.GetUpdateCount(), uiUpdates) << "nothing to give the time to";
+    ASSERT_TRUE(kManager.CreateConnections());
+    KtSocket* pkZone = kManager.GetCurrentZoneConnection();
+    ASSERT_NE(pkZone, nullptr);
+    EXPECT_TRUE(kManager.CreateConnections());
+    EXPECT_EQ(kManager.GetCurrentZoneConnection(), pkZone) << "kept";
+    kManager.Update(2.5f);
+    EXPECT_EQ(kManager.GetUpdateCount(), uiUpdates + 1);
+    EXPECT_FLOAT_EQ(kManager.GetLastUpdateTime(), 2.5f);
+    kManager.Shutdown();
+    EXPECT_FALSE(kManager.HasConnections());
+    EXPECT_EQ(kManager.GetCurrentZoneConnection(), nullptr);
+}

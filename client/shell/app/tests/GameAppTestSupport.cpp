@@ -1,5 +1,6 @@
 #include "client/shell/app/tests/GameAppTestSupport.h"
 
+#include <cstdlib>
 #include <string>
 
 #include "client/characters/PlayerData.h"
@@ -17,6 +18,21 @@
 #include "platform/win32/Win32Testing.h"
 #include "tools/sampledata/SampleData.h"
 
+ScopedRuntimeDir::ScopedRuntimeDir(const std::string& kFolder) {
+    if (const char* pcOld = std::getenv("XDG_RUNTIME_DIR")) {
+        m_kSaved = pcOld;
+    }
+    setenv("XDG_RUNTIME_DIR", kFolder.c_str(), 1);
+}
+
+ScopedRuntimeDir::~ScopedRuntimeDir() {
+    if (m_kSaved) {
+        setenv("XDG_RUNTIME_DIR", m_kSaved->c_str(), 1);
+    } else {
+        unsetenv("XDG_RUNTIME_DIR");
+    }
+}
+
 void GameAppTest::SetUp() {
     ResetWin32ForTesting();
     d3d9::ResetLayer();
@@ -28,6 +44,7 @@ void GameAppTest::SetUp() {
     KtSessionInfo::Get().Reset();
     PlayerData::Get().Reset();
     ASSERT_TRUE(m_kFolder.IsValid());
+    m_kRuntimeDir.emplace(m_kFolder.Path());
     std::string kError;
     ASSERT_TRUE(WriteSampleData(m_kFolder.Path(), 4, kError)) << kError;
     InitClientDirectories(ExecutablePath((m_kFolder.Path() + "/zorvik").c_str()));
@@ -46,6 +63,7 @@ void GameAppTest::TearDown() {
     NiDX9RendererShutdown();
     d3d9::ResetLayer();
     ResetWin32ForTesting();
+    m_kRuntimeDir.reset();
 }
 
 void GameAppTest::Redescribe(const d3d9::SystemDescription& kDescription) {

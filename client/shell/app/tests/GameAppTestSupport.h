@@ -6,11 +6,28 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "client/shell/app/KtGameApp.h"
 #include "platform/d3d9/SystemDescription.h"
 #include "testkit/TempFolder.h"
+
+// ScopedRuntimeDir
+//   Points XDG_RUNTIME_DIR at a folder for its life, so that the single-instance lock of one
+//   test never meets another test's (tests run side by side); puts the old value back after.
+class ScopedRuntimeDir {
+public:
+    explicit ScopedRuntimeDir(const std::string& kFolder);
+    ~ScopedRuntimeDir();
+
+    ScopedRuntimeDir(const ScopedRuntimeDir&) = delete;
+    ScopedRuntimeDir& operator=(const ScopedRuntimeDir&) = delete;
+
+private:
+    std::optional<std::string> m_kSaved;
+};
 
 class GameAppTest : public testing::Test {
 protected:
@@ -34,4 +51,5 @@ protected:
     static void SetEngineCommandLine(const char* pcText);
 
     TempFolder m_kFolder;
+    std::optional<ScopedRuntimeDir> m_kRuntimeDir;
 };

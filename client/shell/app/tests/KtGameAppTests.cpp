@@ -21,6 +21,7 @@
 #include "client/services/StartupTableHooks.h"
 #include "client/services/WordFilters.h"
 #include "client/shell/app/KtStartupTexts.h"
+#include "client/shell/app/tests/GameAppTestSupport.h"
 #include "client/windows/travel/SkillTables.h"
 #include "engine/app/NiAppWindow.h"
 #include "engine/app/NiRendererCreation.h"
@@ -44,6 +45,7 @@ protected:
         NiDX9RendererInit();
         GetGraphicOptionBlock() = OptionBlock();
         ASSERT_TRUE(m_kFolder.IsValid());
+        m_kRuntimeDir.emplace(m_kFolder.Path());
         std::string kError;
         ASSERT_TRUE(WriteSampleData(m_kFolder.Path(), 4, kError)) << kError;
         InitClientDirectories(ExecutablePath((m_kFolder.Path() + "/zorvik").c_str()));
@@ -60,9 +62,11 @@ protected:
         InitClientDirectories();
         NiSetRendererCreateFunction(nullptr);
         ResetWin32ForTesting();
+        m_kRuntimeDir.reset();
     }
 
     TempFolder m_kFolder;
+    std::optional<ScopedRuntimeDir> m_kRuntimeDir;
 };
 
 // RunWholeProgram
@@ -295,7 +299,8 @@ TEST_F(KtGameAppTest, AWholeRunLoadsEveryTableWithItsLoadingFrames) {
         EXPECT_EQ(kCall.Text.find("Initialize"), std::string::npos) << kCall.Text;
         EXPECT_EQ(kCall.Text.find("InitError"), std::string::npos) << kCall.Text;
     }
-    const std::uint32_t auiPercents[] = {20, 40, 50, 60};
+    // The application's own frames around the tables' three.
+    const std::uint32_t auiPercents[] = {10, 20, 40, 50, 60, 70, 90, 100};
     ASSERT_EQ(LoadingFrames().size(), std::size(auiPercents));
     const std::string kMenu = JoinPath(GetMenuDir(), "loading\\");
     for (std::size_t i = 0; i < LoadingFrames().size(); i++) {
@@ -320,11 +325,11 @@ TEST_F(KtGameAppTest, AMissingOrDamagedTableStopsStartUpWithItsText) {
         std::size_t m_uiFrames;
     };
     const Case akCases[] = {
-        {"MobInfo.brn", false, {"MobInfo.brn InitError!!", "Game Data Initialize Fail!"}, 1},
-        {"ScriptMsg.brn", true, {"ScriptMsg.brn InitError!!", "Game Data Initialize Fail!"}, 4},
-        {"SlanderFilter.brn", true, {"FilterSlander InitError!!", "Game Data Initialize Fail!"}, 4},
+        {"MobInfo.brn", false, {"MobInfo.brn InitError!!", "Game Data Initialize Fail!"}, 2},
+        {"ScriptMsg.brn", true, {"ScriptMsg.brn InitError!!", "Game Data Initialize Fail!"}, 5},
+        {"SlanderFilter.brn", true, {"FilterSlander InitError!!", "Game Data Initialize Fail!"}, 5},
         // The skill tables fail without a message of their own.
-        {"ActiveSkill.brn", false, {"Game Data Initialize Fail!"}, 1},
+        {"ActiveSkill.brn", false, {"Game Data Initialize Fail!"}, 2},
     };
     for (const Case& kCase : akCases) {
         const std::string kName = std::string("ResSystem/") + kCase.m_pcFile;

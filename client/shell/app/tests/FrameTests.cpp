@@ -1,0 +1,378 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "client/characters/CharManager.h"
+#include "client/game/GameFrameWork.h"
+#include "client/services/DocumentsFolder.h"
+#include "client/services/OptionSettings.h"
+#include "client/shell/KtNetManager.h"
+#include "client/shell/app/KtGameCursor.h"
+#include "client/shell/app/ShellFrameWorks.h"
+#include "client/shell/app/tests/StartupTestSupport.h"
+#include "client/ui/KtFrameWorkManager.h"
+#include "client/ui/KtFrameWorkSet.h"
+#include "client/windows/travel/QuestManager.h"
+#include "client/world/SoundManager.h"
+#include "engine/renderer/dx9/NiDX9Renderer.h"
+#include "platform/win32/Imm.h"
+#include "platform/win32/Win32Testing.h"
+#include "platform/win32/WinInput.h"
+#include "platform/win32/WinMessages.h"
+#include "testkit/DebugOutputCapture.h"
+#include "testkit/MessageBoxCapture.h"
+#include "tools/sampledata/GroupedTextWriter.h"
+
+namespace {
+
+// One call the account framework saw, with what the frame had done before it.
+struct FrameEvent {
+    std::string m_kWhat;
+    float m_fTime;
+    float m_fClock;
+    std::uint32_t m_uiNetUpdates;
+    std::uint32_t m_uiCursorUpdates;
+    std::uint32_t m_uiCursorDraws;
+    bool m_bInsideFrame;
+};
+
+std::vector<FrameEvent> g_kEvents;
+
+// The documents folder of the tests: their temporary folder, so screenshots stay in it.
+std::string g_kDocuments;
+
+void TestDocumentsFolder(char* pcPath) {
+    std::strncpy(pcPath, g_kDocuments.c_str(), MAX_PATH - 1);
+    pcPath[MAX_PATH - 1] = '\0';
+}
+
+FrameEvent Observe(const char* pcWhat, float fTime) {
+    KtGameCursor* pkCursor = KtGameCursor::GetInstance();
+    NiRenderer* pkRenderer = KtGameApp::ms_pkGameApp->GetRenderer();
+    return {pcWhat,
+            fTime,
+            GetFrameClock().m_fCurrent,
+            KtNetManager::GetInstance().GetUpdateCount(),
+            pkCursor != nullptr ? pkCursor->GetUpdateCount() : 0,
+            pkCursor != nullptr ? pkCursor->GetDrawCount() : 0,
+            pkRenderer != nullptr &&
+                pkRenderer->GetFrameState() == NiRenderer::FRAMESTATE_INSIDE_FRAME};
+}
+
+class RecordingAccountFrameWork : public AccountFrameWork {
+public:
+    void Update(float fTime) override {
+        g_kEvents.push_back(Observe("update", fTime));
+        AccountFrameWork::Update(fTime);
+    }
+    void Render() override { g_kEvents.push_back(Observe("render", 0.0f)); }
+};
+
+class FrameTest : public StartupTest {
+protected:
+    void SetUp() override {
+        StartupTest::SetUp();
+        g_kEvents.clear();
+        SetFrameWorkCreator(KtFrameWorkSlot::ACCOUNT, [] { return new RecordingAccountFrameWork; });
+        g_kDocuments = m_kFolder.PathOf("Documents");
+        std::filesystem::create_directories(g_kDocuments);
+        SetDocumentsFolderHook(TestDocumentsFolder);
+    }
+    void TearDown() override {
+        SetDocumentsFolderHook(nullptr);
+        SetKeyStateForTesting(VK_RETURN, false);
+        SetKeyStateForTesting(VK_MENU, false);
+        KtFrameWorkManager::GetInstance().Init();
+        StartupTest::TearDown();
+    }
+
+    // Start
+    //   The started application, its clock at 100 s, and its first idle pass (which only starts
+    //   the frame timing) done.
+    void Start() {
+        SetClock(100.0);
+        ASSERT_TRUE(StartApplication());
+        App()->OnIdle();
+        g_kEvents.clear();
+    }
+
+    // IdleAt
+    //   One idle pass at the time.
+    void IdleAt(double dTime) {
+        SetClock(dTime);
+        App()->OnIdle();
+    }
+
+    // Message
+    //   Hands a window message to the application; whether it was handled.
+    bool Message(UINT uiMsg, WPARAM wParam, LPARAM lParam = 0) {
+        NiApplication::NiWindowMessage kMessage = {App()->GetAppWindow()->GetWindowReference(),
+                                                   uiMsg, wParam, lParam};
+        return App()->OnWindowMessage(&kMessage);
+    }
+
+    // DestroyPosted
+    //   Whether WM_DESTROY waits for the main window (taken if so).
+    bool DestroyPosted() {
+        MSG kMsg{};
+        return PeekMessageA(&kMsg, App()->GetAppWindow()->GetWindowReference(), WM_DESTROY,
+                            WM_DESTROY, PM_REMOVE) != FALSE;
+    }
+
+    void HoldAltEnter(bool bDown) {
+        SetKeyStateForTesting(VK_RETURN, bDown);
+        SetKeyStateForTesting(VK_MENU, bDown);
+    }
+
+    void WriteHostedSettings() {
+        ASSERT_TRUE(m_kFolder.WriteFile("Zorvik.ini", BuildGroupedTextFile({{0, 0, "Partner"}})));
+    }
+};
+
+} // namespace
+
+TEST_F(FrameTest, AFrameRunsInputNetworkFrameWorksThenDrawing) {
+    Start();
+    KtGameCursor* pkCursor = KtGameCursor::GetInstance();
+    ASSERT_NE(pkCursor, nullptr);
+    const std::uint32_t uiNet = KtNetManager::GetInstance().GetUpdateCount();
+    const std::uint32_t uiDraws = pkCursor->GetDrawCount();
+    const std::uint32_t uiFrames = App()->GetRenderer()->GetFrameCounter();
+    const std::uint32_t uiClicks = App()->GetNumFrames();
+    QuestManager* pkQuests = QuestManager::Get();
+    ASSERT_NE(pkQuests, nullptr);
+
+    IdleAt(100.5);
+    const KtFrameClock kClock = GetFrameClock();
+    EXPECT_FLOAT_EQ(kClock.m_fCurrent, 100.5f);
+    ASSERT_EQ(g_kEvents.size(), 2u);
+    // The update: after the clock, the cursor and the network time, before any drawing.
+    EXPECT_EQ(g_kEvents[0].m_kWhat, "update");
+    EXPECT_FLOAT_EQ(g_kEvents[0].m_fTime, 100.5f);
+    EXPECT_FLOAT_EQ(g_kEvents[0].m_fClock, 100.5f);
+    EXPECT_EQ(g_kEvents[0].m_uiNetUpdates, uiNet + 1);
+    EXPECT_EQ(g_kEvents[0].m_uiCursorUpdates, pkCursor->GetUpdateCount());
+    EXPECT_EQ(g_kEvents[0].m_uiCursorDraws, uiDraws);
+    EXPECT_FALSE(g_kEvents[0].m_bInsideFrame);
+    // The render: inside the frame, before the cursor is drawn over it.
+    EXPECT_EQ(g_kEvents[1].m_kWhat, "render");
+    EXPECT_TRUE(g_kEvents[1].m_bInsideFrame);
+    EXPECT_EQ(g_kEvents[1].m_uiCursorDraws, uiDraws);
+    EXPECT_EQ(pkCursor->GetDrawCount(), uiDraws + 1);
+    EXPECT_FLOAT_EQ(pkCursor->GetLastUpdateTime(), 100.5f);
+    EXPECT_FLOAT_EQ(KtNetManager::GetInstance().GetLastUpdateTime(), 100.5f);
+    EXPECT_EQ(pkQuests->GetUpdateCount(), 1u);
+    EXPECT_EQ(App()->GetRenderer()->GetFrameCounter(), uiFrames + 1);
+    EXPECT_EQ(App()->GetNumFrames(), uiClicks + 1);
+
+    // The next frame publishes the previous time and the difference.
+    IdleAt(100.75);
+    EXPECT_FLOAT_EQ(GetFrameClock().m_fPrevious, 100.5f);
+    EXPECT_FLOAT_EQ(GetFrameClock().m_fDelta, 0.25f);
+    QuestManager::Release();
+}
+
+TEST_F(FrameTest, ARejectedFrameDoesNoWorkButAltEnterAndADisplayChangeStillRun) {
+    WriteHostedSettings();
+    Start();
+    ASSERT_TRUE(App()->IsHostedMode());
+    const std::uint32_t uiNet = KtNetManager::GetInstance().GetUpdateCount();
+    const std::uint32_t uiDraws = KtGameCursor::GetInstance()->GetDrawCount();
+    const std::uint32_t uiFrames = App()->GetRenderer()->GetFrameCounter();
+    App()->SetDisplayChanged(false);
+    SetPendingDisplayChange(true);
+    HoldAltEnter(true);
+    MessageBoxCapture kBoxes;
+
+    // The clock has not moved: no frame is due.
+    IdleAt(100.0);
+    EXPECT_TRUE(g_kEvents.empty());
+    EXPECT_EQ(KtNetManager::GetInstance().GetUpdateCount(), uiNet);
+    EXPECT_EQ(KtGameCursor::GetInstance()->GetDrawCount(), uiDraws);
+    EXPECT_EQ(App()->GetRenderer()->GetFrameCounter(), uiFrames);
+    // Yet the toggle ran (outside the world: the notice) and the display mode was applied.
+    EXPECT_EQ(kBoxes.Calls().size(), 1u);
+    EXPECT_TRUE(App()->GetToggleLock());
+    EXPECT_FALSE(GetPendingDisplayChange());
+    EXPECT_TRUE(App()->GetDisplayChanged());
+}
+
+TEST_F(FrameTest, AltEnterHeldTogglesOncePerSecondInHostedModeOnly) {
+    WriteHostedSettings();
+    Start();
+    IdleAt(100.25);
+    HoldAltEnter(true);
+    MessageBoxCapture kBoxes;
+    // Held for two seconds of frames, a quarter second apart.
+    for (double dTime = 100.5; dTime <= 102.5; dTime += 0.25) {
+        IdleAt(dTime);
+    }
+    EXPECT_EQ(kBoxes.Calls().size(), 3u);
+    HoldAltEnter(false);
+
+    // In the world, a window becomes full screen at the desktop size and back.
+    SetInWorld(true);
+    IdleAt(104.0);
+    GetGraphicOptionBlock().SetFullScreen(false);
+    DebugOutputCapture kTrace;
+    HoldAltEnter(true);
+    IdleAt(104.25);
+    EXPECT_TRUE(GetGraphicOptionBlock().IsFullScreen());
+    EXPECT_EQ(GetGraphicOptionBlock().m_uiScreenWidth,
+              static_cast<std::uint32_t>(GetSystemMetrics(SM_CXSCREEN)));
+    const std::string kDetach = kTrace.Text();
+    EXPECT_LT(kDetach.find("Quillnest:detachWindow()"), kDetach.find("FullScreen Mode"));
+    // Still locked a second later by the frame clock: the lock counts from the last frame.
+    IdleAt(105.0);
+    EXPECT_TRUE(GetGraphicOptionBlock().IsFullScreen());
+    IdleAt(105.5);
+    EXPECT_FALSE(GetGraphicOptionBlock().IsFullScreen());
+    EXPECT_EQ(GetGraphicOptionBlock().m_uiScreenWidth, 1024u);
+    EXPECT_NE(kTrace.Text().find("Window Mode"), std::string::npos);
+    EXPECT_EQ(kBoxes.Calls().size(), 3u);
+    HoldAltEnter(false);
+}
+
+TEST_F(FrameTest, OutsideHostedModeAltEnterDoesNothing) {
+    Start();
+    HoldAltEnter(true);
+    MessageBoxCapture kBoxes;
+    IdleAt(100.5);
+    IdleAt(102.0);
+    EXPECT_TRUE(kBoxes.Calls().empty());
+    EXPECT_FALSE(App()->GetToggleLock());
+}
+
+TEST_F(FrameTest, TheQuitFlagPostsDestroyAfterADueFrame) {
+    Start();
+    KtFrameWorkManager::GetInstance().RequestQuit(0);
+    IdleAt(100.0);
+    EXPECT_FALSE(DestroyPosted()) << "no frame was due";
+    IdleAt(100.5);
+    EXPECT_TRUE(DestroyPosted());
+}
+
+TEST_F(FrameTest, ADeviceResetReappliesTheCursorAndReleasesThePortraits) {
+    Start();
+    NiDX9Renderer* pkRenderer = NiDynamicCast<NiDX9Renderer>(App()->GetRenderer());
+    ASSERT_NE(pkRenderer, nullptr);
+    IdleAt(100.5);
+    KtGameCursor* pkCursor = KtGameCursor::GetInstance();
+    const std::uint32_t uiReapplies = pkCursor->GetReapplyCount();
+    const unsigned uiReleases = Portrait::GetReleaseCount();
+    const std::uint32_t uiResets = pkRenderer->GetResetCounter();
+    App()->ApplyDisplayMode();
+    ASSERT_NE(pkRenderer->GetResetCounter(), uiResets);
+    IdleAt(101.0);
+    EXPECT_EQ(pkCursor->GetReapplyCount(), uiReapplies + 1);
+    EXPECT_EQ(Portrait::GetReleaseCount(), uiReleases + 1);
+    EXPECT_EQ(App()->GetResetCountSeen(), pkRenderer->GetResetCounter());
+    IdleAt(101.5);
+    EXPECT_EQ(pkCursor->GetReapplyCount(), uiReapplies + 1);
+    EXPECT_EQ(Portrait::GetReleaseCount(), uiReleases + 1);
+}
+
+TEST_F(FrameTest, WindowMessagesAreHandledAsTheTableSays) {
+    Start();
+    struct Case {
+        const char* m_pcName;
+        UINT m_uiMsg;
+        WPARAM m_wParam;
+        bool m_bHandled;
+        std::uint32_t m_uiImeNotifications;
+    };
+    const Case akCases[] = {
+        {"set cursor", WM_SETCURSOR, 0, true, 0},
+        {"PrintScreen released", WM_KEYUP, static_cast<WPARAM>(VK_SNAPSHOT), true, 0},
+        {"another key released", WM_KEYUP, static_cast<WPARAM>(VK_RETURN), false, 0},
+        {"PrintScreen pressed", WM_KEYDOWN, static_cast<WPARAM>(VK_SNAPSHOT), false, 0},
+        {"F10", WM_SYSKEYDOWN, static_cast<WPARAM>(VK_F10), true, 0},
+        {"Alt", WM_SYSKEYDOWN, static_cast<WPARAM>(VK_MENU), true, 0},
+        {"another system key", WM_SYSKEYDOWN, static_cast<WPARAM>(VK_RETURN), false, 0},
+        {"mouse move", WM_MOUSEMOVE, 0, false, 0},
+        {"composition starts", WM_IME_STARTCOMPOSITION, 0, true, 2},
+        {"conversion mode", WM_IME_NOTIFY, IMN_SETCONVERSIONMODE, true, 2},
+        {"open status", WM_IME_NOTIFY, IMN_SETOPENSTATUS, true, 2},
+        {"another IME notice", WM_IME_NOTIFY, 5, false, 0},
+        {"composition ends", 0x010E, 0, false, 0},
+        {"IME char", 0x0286, 0, false, 0},
+        {"close before the game", WM_CLOSE, 0, false, 0},
+        {"full screen outside hosted mode", KtGameApp::kHostedFullScreenMessage, 0, false, 0},
+        {"anything else", 0x0400, 0, false, 0},
+    };
+    for (const Case& kCase : akCases) {
+        ClearImmNotifications();
+        EXPECT_EQ(Message(kCase.m_uiMsg, kCase.m_wParam), kCase.m_bHandled) << kCase.m_pcName;
+        ASSERT_EQ(GetImmNotificationCount(), kCase.m_uiImeNotifications) << kCase.m_pcName;
+        if (kCase.m_uiImeNotifications == 2) {
+            EXPECT_EQ(GetImmNotification(0).dwAction, NI_COMPOSITIONSTR);
+            EXPECT_EQ(GetImmNotification(0).dwIndex, CPS_CANCEL);
+            EXPECT_EQ(GetImmNotification(1).dwAction, NI_CLOSECANDIDATE);
+            EXPECT_EQ(GetImmNotification(0).hIMC,
+                      ImmGetContext(App()->GetAppWindow()->GetWindowReference()));
+        }
+    }
+    EXPECT_TRUE(KtGameCursor::GetInstance()->IsShown());
+    // PrintScreen wrote one picture of the frame, at the key's release only.
+    std::size_t uiPictures = 0;
+    for (const auto& kEntry : std::filesystem::recursive_directory_iterator(g_kDocuments)) {
+        uiPictures += kEntry.path().extension() == ".jpg" ? 1u : 0u;
+    }
+    EXPECT_EQ(uiPictures, 1u);
+}
+
+TEST_F(FrameTest, CloseDuringTheGamePostsMessage24ToIt) {
+    Start();
+    KtFrameWorkManager& kManager = KtFrameWorkManager::GetInstance();
+    ASSERT_TRUE(kManager.ActivateNow(g_uiGameFrameWorkId, nullptr));
+    EXPECT_TRUE(Message(WM_CLOSE, 0));
+    kManager.RunCommands();
+    KtFrameWork* pkGame = kManager.FindFrameWork(g_uiGameFrameWorkId);
+    ASSERT_NE(pkGame, nullptr);
+    ASSERT_EQ(pkGame->GetMessageRing().GetCount(), 1u);
+    EXPECT_EQ(pkGame->GetMessageRing().At(0)->m_uiMessage, GameFrameWork::kCloseRequestMessage);
+    EXPECT_EQ(pkGame->GetMessageRing().At(0)->m_uiParamA, 0u);
+    EXPECT_EQ(pkGame->GetMessageRing().At(0)->m_uiParamB, 0u);
+}
+
+TEST_F(FrameTest, DeactivationMutesAndActivationRestoresTheSound) {
+    SoundOptionBlock& kVolumes = *GetOptionBlock();
+    kVolumes.m_uiMasterVolume = 40;
+    kVolumes.m_uiEffectVolume = 30;
+    kVolumes.m_uiEnvironmentVolume = 20;
+    Start();
+    SoundManager& kSound = SoundManager::GetInstance();
+    kSound.SetSoundEnabled(true);
+    const std::uint32_t uiResumes = kSound.GetResumeCount();
+    EXPECT_TRUE(Message(WM_ACTIVATE, WA_INACTIVE));
+    EXPECT_FLOAT_EQ(kSound.GetMasterVolume(), 0.0f);
+    kSound.SetEffectVolume(0.0f);
+    EXPECT_TRUE(Message(WM_ACTIVATE, WA_CLICKACTIVE));
+    EXPECT_FLOAT_EQ(kSound.GetMasterVolume(), 0.8f);
+    EXPECT_FLOAT_EQ(kSound.GetEffectVolume(), 0.6f);
+    EXPECT_FLOAT_EQ(kSound.GetEnvironmentVolume(), 0.4f);
+    EXPECT_EQ(kSound.GetResumeCount(), uiResumes + 1);
+    // A second activation while active changes nothing.
+    EXPECT_TRUE(Message(WM_ACTIVATE, WA_ACTIVE));
+    EXPECT_EQ(kSound.GetResumeCount(), uiResumes + 1);
+}
+
+TEST_F(FrameTest, TheHostedFullScreenRequestOutsideTheWorldStaysWindowed) {
+    WriteHostedSettings();
+    Start();
+    GetGraphicOptionBlock().SetFullScreen(true);
+    MessageBoxCapture kBoxes;
+    DebugOutputCapture kTrace;
+    EXPECT_TRUE(Message(KtGameApp::kHostedFullScreenMessage, 0));
+    EXPECT_FALSE(GetGraphicOptionBlock().IsFullScreen());
+    EXPECT_EQ(kBoxes.Calls().size(), 1u);
+    EXPECT_LT(kTrace.Text().find("WM_APP_FULLSCREEN"),
+              kTrace.Text().find("Quillnest:attachWindow()"));
+    // In the world it goes full screen and lets the default go on.
+    SetInWorld(true);
+    EXPECT_FALSE(Message(KtGameApp::kHostedFullScreenMessage, 0));
+    EXPECT_TRUE(GetGraphicOptionBlock().IsFullScreen());
+}

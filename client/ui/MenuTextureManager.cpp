@@ -1,0 +1,5 @@
+#include "client/ui/MenuTextureManager.h"
+
+bool MenuTextureManager::Init() {
+    return true;
+}

@@ -1,0 +1,55 @@
+#include "client/world/WorldLayers.h"
+
+#include <new>
+
+#include "client/world/ScreenTextCameras.h"
+#include "engine/core/object/NiRefPtr.h"
+
+namespace {
+
+bool s_bEffects = false;
+
+} // namespace
+
+bool EffectManager::Init() {
+    s_bEffects = true;
+    return true;
+}
+
+void EffectManager::Shutdown() {
+    s_bEffects = false;
+}
+
+bool EffectManager::IsInitialized() {
+    return s_bEffects;
+}
+
+bool HeadUpTextManager::Init() {
+    NiRefPtr<NiCamera> spCamera = new (std::nothrow) NiCamera;
+    if (!spCamera) {
+        return false;
+    }
+    SetHeadUpTextCamera(spCamera);
+    return true;
+}
+
+void HeadUpTextManager::Shutdown() {
+    SetHeadUpTextCamera(nullptr);
+}
+
+bool DamageNumbers::Init() {
+    NiRefPtr<NiCamera> spCamera = new (std::nothrow) NiCamera;
+    if (!spCamera) {
+        return false;
+    }
+    SetHitTextCamera(spCamera);
+    return true;
+}
+
+void DamageNumbers::Shutdown() {
+    SetHitTextCamera(nullptr);
+}
+
+bool MapObjectManager::Init() {
+    return true;
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+// The world's start-up managers beside the world: the effect manager, the head-up text layer
+// (speech balloons and name lines) and the hit-text effects, and the map object manager. Only
+// their life is here so far: the head-up text layer and the hit texts make their screen-space
+// cameras at start-up and install them (ScreenTextCameras.h), and release them at shutdown;
+// the effects, texts and map objects themselves come with the world.
+
+class EffectManager {
+public:
+    // Init / Shutdown / IsInitialized
+    //   Init always true.
+    static bool Init();
+    static void Shutdown();
+    static bool IsInitialized();
+};
+
+class HeadUpTextManager {
+public:
+    // Init
+    //   Makes the layer's camera and installs it; false when it cannot be made.
+    static bool Init();
+    // Shutdown
+    //   Releases the camera.
+    static void Shutdown();
+};
+
+class DamageNumbers {
+public:
+    // Init
+    //   Makes the hit texts' camera and installs it; false when it cannot be made.
+    static bool Init();
+    // Shutdown
+    //   Releases the camera.
+    static void Shutdown();
+};
+
+class MapObjectManager {
+public:
+    // Init
+    //   Nothing to do; always true.
+    static bool Init();
+};

@@ -1,0 +1,46 @@
+#pragma once
+
+// The input-method calls the client makes: a window's input context and the notifications that
+// cancel a composition and close the candidate list. Text input runs on SDL, which keeps no
+// composition of its own beyond the text it hands over, so a notification ends the composition
+// by restarting SDL's text input when there is a display, and is recorded for tests.
+
+#include "platform/win32/WinTypes.h"
+
+using HIMC = void*;
+
+// ImmNotifyIME actions and their values.
+constexpr DWORD NI_CLOSECANDIDATE = 0x0011;
+constexpr DWORD NI_COMPOSITIONSTR = 0x0015;
+constexpr DWORD CPS_CANCEL = 0x0004;
+
+// WM_IME_NOTIFY commands.
+constexpr WPARAM IMN_SETCONVERSIONMODE = 0x0006;
+constexpr WPARAM IMN_SETOPENSTATUS = 0x0008;
+
+// ImmGetContext
+//   The input context of a window; null for a null window.
+HIMC ImmGetContext(HWND hWnd);
+
+// ImmReleaseContext
+//   Releases a context of ImmGetContext; TRUE for a non-null context.
+BOOL ImmReleaseContext(HWND hWnd, HIMC hIMC);
+
+// ImmNotifyIME
+//   NI_COMPOSITIONSTR with CPS_CANCEL cancels the composition, NI_CLOSECANDIDATE closes the
+//   candidate list; TRUE for those two with a context, FALSE otherwise.
+BOOL ImmNotifyIME(HIMC hIMC, DWORD dwAction, DWORD dwIndex, DWORD dwValue);
+
+// ImmNotification
+//   One notification ImmNotifyIME accepted, kept for tests.
+struct ImmNotification {
+    HIMC hIMC;
+    DWORD dwAction;
+    DWORD dwIndex;
+};
+
+// GetImmNotificationCount / GetImmNotification / ClearImmNotifications
+//   The notifications accepted so far (the last 64), oldest first.
+unsigned GetImmNotificationCount();
+ImmNotification GetImmNotification(unsigned uiIndex);
+void ClearImmNotifications();
