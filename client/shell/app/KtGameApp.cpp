@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <memory>
 #include <new>
 
 #include "client/characters/CharManager.h"
@@ -39,7 +40,9 @@
 #include "client/world/WorldLayers.h"
 #include "engine-ext/PropertyRegistry.h"
 #include "engine-ext/ScreenEffectManager.h"
+#include "engine/core/image/NiPngImageReader.h"
 #include "engine/core/scene/NiAlphaAccumulator.h"
+#include "engine/renderer/image/NiFullImageConverter.h"
 #include "platform/system/DebugOutput.h"
 #include "platform/system/LastError.h"
 #include "platform/system/MessageBox.h"
@@ -320,6 +323,11 @@ void KtGameApp::FinishStartup() {
     KtFrameWorkManager::GetInstance().CreateFrameWorks();
     LoadIni();
     ParseTestSwitches();
+    // 8: PNG pictures (the loading screens prefer them) through the engine's converter, when it
+    // is the one that takes readers.
+    if (auto* pkConverter = dynamic_cast<NiFullImageConverter*>(NiImageConverter::GetInstance())) {
+        pkConverter->AddReader(std::make_unique<NiPngImageReader>());
+    }
     // 9: the world camera's zoom.
     WorldCameraSettings& kCamera = World::GetInstance().GetCameraSettings();
     kCamera.m_fZoomSpeed = kCameraZoomSpeed;

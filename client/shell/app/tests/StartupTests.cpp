@@ -24,6 +24,7 @@
 #include "engine-ext/PropertySet.h"
 #include "engine-ext/ScreenEffectManager.h"
 #include "engine/core/scene/NiAlphaAccumulator.h"
+#include "engine/renderer/image/NiFullImageConverter.h"
 #include "platform/system/Mutex.h"
 #include "testkit/MessageBoxCapture.h"
 #include "tools/sampledata/GroupedTextWriter.h"
@@ -260,6 +261,11 @@ TEST_F(StartupTest, StartUpFinishesInItsOrderWithTheAccountFrameWorkCurrent) {
     EXPECT_FLOAT_EQ(kCamera.m_fMinDistance, 40.0f);
     EXPECT_FLOAT_EQ(kCamera.m_fMaxDistance, 360.0f);
     EXPECT_FLOAT_EQ(kCamera.m_fDistance, 280.0f);
+    auto* pkConverter = dynamic_cast<NiFullImageConverter*>(NiImageConverter::GetInstance());
+    ASSERT_NE(pkConverter, nullptr);
+    NiImageFileReader* pkFirstReader = pkConverter->GetReaderList().GetHead();
+    ASSERT_NE(pkFirstReader, nullptr);
+    EXPECT_TRUE(pkFirstReader->CanRead(".png"));
     EXPECT_STREQ(App()->GetLoadingPicture(), "");
     EXPECT_STREQ(App()->GetProgressBarPicture(), "");
     EXPECT_EQ(App()->GetRenderWindowHeight(), App()->GetAppWindow()->GetHeight());
