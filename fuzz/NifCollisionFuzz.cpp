@@ -390,8 +390,10 @@ void GatherGeometry(Copy& kCopy, NiAVObject* pkObject) {
     NiCollisionData* pkData = NiDynamicCast<NiCollisionData>(pkObject->GetCollisionObject());
     if (pkData) {
         pkData->SetCollideCallback(RecordContact);
+        // Only collision data that belongs to the geometry it hangs off: its world vertices
+        // are that geometry's.
         NiTriBasedGeom* pkGeometry = NiDynamicCast<NiTriBasedGeom>(pkObject);
-        if (pkGeometry && kCopy.m_uiCount < MAX_GEOMETRY) {
+        if (pkGeometry && pkData->GetSceneObject() == pkObject && kCopy.m_uiCount < MAX_GEOMETRY) {
             kCopy.m_apkGeometry[kCopy.m_uiCount] = pkGeometry;
             kCopy.m_apkData[kCopy.m_uiCount] = pkData;
             pkData->SetCollideCallbackData(&kCopy.m_akRecorder[kCopy.m_uiCount]);
