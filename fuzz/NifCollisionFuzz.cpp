@@ -716,15 +716,28 @@ bool HitBefore(const Hit& kA, const Hit& kB) {
     return kA.m_kPoint.z < kB.m_kPoint.z;
 }
 
+// IsSensibleHit
+//   Whether the hit's parameter and point are numbers of sensible size.
+bool IsSensibleHit(const Hit& kHit) {
+    return IsSensible(kHit.m_fT) && IsSensible(kHit.m_kPoint);
+}
+
+// SortSensible
+//   Drops the hits whose values are not sensible numbers (which have no order) and sorts the
+//   rest.
+void SortSensible(std::vector<Hit>& kHits) {
+    kHits.erase(std::remove_if(kHits.begin(), kHits.end(),
+                               [](const Hit& kHit) { return !IsSensibleHit(kHit); }),
+                kHits.end());
+    std::sort(kHits.begin(), kHits.end(), HitBefore);
+}
+
 // IsSubset
-//   Whether every hit of kSome (sorted) is a hit of kAll (sorted) with the same bits, each
-//   matched once. Hits whose values are not numbers are left out of the comparison.
+//   Whether every hit of kSome is a hit of kAll with the same bits, each matched once (both
+//   sorted).
 bool IsSubset(const std::vector<Hit>& kSome, const std::vector<Hit>& kAll) {
     std::size_t uiAll = 0;
     for (const Hit& kHit : kSome) {
-        if (!IsSensible(kHit.m_fT) || !IsSensible(kHit.m_kPoint)) {
-            continue;
-        }
         while (uiAll < kAll.size() && HitBefore(kAll[uiAll], kHit)) {
             uiAll++;
         }
@@ -791,9 +804,12 @@ void PickGeometry(Copy& kCopy, std::uint32_t ui) {
                     kExpected.push_back(kHit);
                 }
             }
-            std::sort(kPicked.begin(), kPicked.end(), HitBefore);
-            std::sort(kExpected.begin(), kExpected.end(), HitBefore);
-            if (kPicked.size() > kExpected.size() || !IsSubset(kPicked, kExpected)) {
+            if (kPicked.size() > kExpected.size()) {
+                std::abort(); // more hits than the ray test over the tree's triangles gives
+            }
+            SortSensible(kPicked);
+            SortSensible(kExpected);
+            if (!IsSubset(kPicked, kExpected)) {
                 std::abort(); // a hit the ray test over the tree's triangles does not give
             }
         }
