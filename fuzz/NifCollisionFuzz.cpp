@@ -3,12 +3,23 @@
 // and in world space after an update, is then tested and intersected with every other one
 // (both orders, a few velocities and steps) and against a few moving triangles, a degenerate
 // one among them. A find that reports a contact must give a time that is a number whenever the
-// volumes hold sensible values. Every object the load made is gone once the stream is.
+// volumes hold sensible values.
+//
+// The bytes are then loaded a second time, and the two copies go through the steps over both
+// copies: the triangle geometry with collision data of each gets its world vertices and its
+// triangle tree (split threshold 1 on both, then 1 on one and 6 on the other, in rounds
+// between which the model data is declared replaced); every tree of one copy is tested and searched
+// against every tree of the other at depths -1, 0 and 2 while the second copy moves, with callbacks
+// that check each contact record and answer 0, 1 and 2 in turn; every tree is picked with a
+// few rays whose hits must be hits of the ray test over the same triangles. Every object the
+// loads made is gone once the streams are.
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <vector>
 
 #include "engine/collision/NiBoundingVolume.h"
 #include "engine/collision/NiBoxBV.h"
@@ -16,8 +27,13 @@
 #include "engine/collision/NiCollisionData.h"
 #include "engine/collision/NiCollisionLibrary.h"
 #include "engine/collision/NiHalfSpaceBV.h"
+#include "engine/collision/NiOBBPickSink.h"
+#include "engine/collision/NiOBBTree.h"
+#include "engine/collision/NiRayIntersect.h"
 #include "engine/collision/NiSphereBV.h"
 #include "engine/collision/NiUnionBV.h"
+#include "engine/core/geometry/NiTriShape.h"
+#include "engine/core/geometry/NiTriStrips.h"
 #include "engine/core/object/NiObjectStream.h"
 #include "engine/core/object/NiRefObject.h"
 #include "engine/core/scene/NiNode.h"
@@ -256,6 +272,583 @@ void RunTriangles(const Gathered& kGathered) {
     }
 }
 
+// ---- The two copies: triangle trees and rays ------------------------------------------------
+
+// At most this many triangle geometries are taken from each copy.
+constexpr std::uint32_t MAX_GEOMETRY = 6;
+// The split thresholds of the trees: every range split down to single triangles, and ranges of
+// up to this many triangles kept whole.
+constexpr std::int32_t LARGE_THRESHOLD = 6;
+// A search without callbacks runs to its end; it is made for pairs of at most this many
+// triangle pairs.
+constexpr std::uint32_t MAX_FULL_SEARCH = 1u << 14;
+
+// What a callback hears of one geometry's contacts.
+struct Recorder {
+    std::uint32_t m_uiCalls = 0;
+};
+
+// The triangle geometry of one copy with its collision data and what each callback heard.
+struct Copy {
+    NiObjectStream* m_pkStream = nullptr;
+    NiTriBasedGeom* m_apkGeometry[MAX_GEOMETRY] = {};
+    NiCollisionData* m_apkData[MAX_GEOMETRY] = {};
+    Recorder m_akRecorder[MAX_GEOMETRY];
+    // Whether every world vertex, the world transform and the world velocity are sensible.
+    bool m_abSensible[MAX_GEOMETRY] = {};
+    std::uint32_t m_uiCount = 0;
+};
+
+struct Copies {
+    Copy m_kFirst;
+    Copy m_kSecond;
+};
+
+// The search whose contacts the callbacks are hearing: its pair of geometries, its interval,
+// whether triangles may come (both depths negative), whether its values are sensible, and the
+// number of callback calls so far.
+struct Search {
+    NiAVObject* m_pkGeometryA = nullptr;
+    NiAVObject* m_pkGeometryB = nullptr;
+    float m_fDt = 0.0f;
+    bool m_bTriangles = false;
+    bool m_bSensible = false;
+    std::uint32_t m_uiCalls = 0;
+};
+Search* g_pkSearch = nullptr;
+
+// InArray
+//   Whether pkPoint is one of the uiCount points from pkFirst on.
+bool InArray(const NiPoint3* pkPoint, const NiPoint3* pkFirst, std::uint32_t uiCount) {
+    return pkFirst && pkPoint >= pkFirst && pkPoint < pkFirst + uiCount;
+}
+
+// CheckTriangle
+//   Aborts unless a record side's world and model triangles are both null or both three
+//   pointers into pkGeometry's world vertices and model vertices.
+void CheckTriangle(NiAVObject* pkGeometry, NiPoint3** ppkWorld, NiPoint3** ppkModel) {
+    if (!ppkWorld && !ppkModel) {
+        return;
+    }
+    NiGeometry* pkShape = NiDynamicCast<NiGeometry>(pkGeometry);
+    NiCollisionData* pkData =
+        pkShape ? NiDynamicCast<NiCollisionData>(pkShape->GetCollisionObject()) : nullptr;
+    if (!ppkWorld || !ppkModel || !pkData) {
+        std::abort(); // half a triangle, or one of no triangle geometry
+    }
+    const std::uint32_t uiCount = pkShape->GetVertexCount();
+    for (int i = 0; i < 3; i++) {
+        if (!InArray(ppkWorld[i], pkData->GetWorldVertices(), uiCount) ||
+            !InArray(ppkModel[i], pkShape->GetVertices(), uiCount)) {
+            std::abort(); // a triangle vertex outside its geometry's arrays
+        }
+    }
+}
+
+// RecordContact
+//   The callback of every collision data of both copies: checks the record against the search
+//   under way and answers 0, 1 and 2 in turn, counting per geometry.
+std::int32_t RecordContact(NiCollisionRecord& kRecord) {
+    Search* pkSearch = g_pkSearch;
+    if (!pkSearch) {
+        std::abort(); // a callback outside a search
+    }
+    pkSearch->m_uiCalls++;
+    const bool bSame = kRecord.m_pkGeometryA == pkSearch->m_pkGeometryA &&
+                       kRecord.m_pkGeometryB == pkSearch->m_pkGeometryB;
+    const bool bSwapped = kRecord.m_pkGeometryA == pkSearch->m_pkGeometryB &&
+                          kRecord.m_pkGeometryB == pkSearch->m_pkGeometryA;
+    if (!bSame && !bSwapped) {
+        std::abort(); // a record of another pair
+    }
+    if (!pkSearch->m_bTriangles && (kRecord.m_ppkTriangleA || kRecord.m_ppkTriangleB)) {
+        std::abort(); // a triangle contact of a search with a depth limit
+    }
+    CheckTriangle(kRecord.m_pkGeometryA, kRecord.m_ppkTriangleA, kRecord.m_ppkModelTriangleA);
+    CheckTriangle(kRecord.m_pkGeometryB, kRecord.m_ppkTriangleB, kRecord.m_ppkModelTriangleB);
+    if (pkSearch->m_bSensible) {
+        const float fSlack = 1.0e-3f * pkSearch->m_fDt;
+        if (std::isnan(kRecord.m_fTime) || kRecord.m_fTime < -fSlack ||
+            kRecord.m_fTime > pkSearch->m_fDt + fSlack) {
+            std::abort(); // a contact outside the interval
+        }
+    }
+    NiCollisionData* pkData =
+        NiDynamicCast<NiCollisionData>(kRecord.m_pkGeometryA->GetCollisionObject());
+    Recorder* pkRecorder =
+        pkData ? static_cast<Recorder*>(pkData->GetCollideCallbackData()) : nullptr;
+    if (!pkRecorder) {
+        return 0;
+    }
+    return static_cast<std::int32_t>(pkRecorder->m_uiCalls++ % 3);
+}
+
+// GatherGeometry
+//   The triangle geometry with collision data of pkObject and its descendants, while there is
+//   room; every collision data met gets the recording callback (without a recorder).
+void GatherGeometry(Copy& kCopy, NiAVObject* pkObject) {
+    NiCollisionData* pkData = NiDynamicCast<NiCollisionData>(pkObject->GetCollisionObject());
+    if (pkData) {
+        pkData->SetCollideCallback(RecordContact);
+        // Only collision data that belongs to the geometry it hangs off: its world vertices
+        // are that geometry's.
+        NiTriBasedGeom* pkGeometry = NiDynamicCast<NiTriBasedGeom>(pkObject);
+        if (pkGeometry && pkData->GetSceneObject() == pkObject && kCopy.m_uiCount < MAX_GEOMETRY) {
+            kCopy.m_apkGeometry[kCopy.m_uiCount] = pkGeometry;
+            kCopy.m_apkData[kCopy.m_uiCount] = pkData;
+            pkData->SetCollideCallbackData(&kCopy.m_akRecorder[kCopy.m_uiCount]);
+            kCopy.m_uiCount++;
+        }
+    }
+    NiNode* pkNode = NiDynamicCast<NiNode>(pkObject);
+    for (std::uint32_t ui = 0; pkNode && ui < pkNode->GetChildCount(); ui++) {
+        if (NiAVObject* pkChild = pkNode->GetAt(ui)) {
+            GatherGeometry(kCopy, pkChild);
+        }
+    }
+}
+
+// MoveCopy
+//   Moves every scene of the copy by kOffset and updates it (world vertices go stale).
+void MoveCopy(Copy& kCopy, const NiPoint3& kOffset) {
+    for (std::uint32_t ui = 0; ui < kCopy.m_pkStream->GetObjectCount(); ui++) {
+        if (NiAVObject* pkScene = NiDynamicCast<NiAVObject>(kCopy.m_pkStream->GetObjectAt(ui))) {
+            pkScene->SetTranslate(pkScene->GetTranslate() + kOffset);
+            pkScene->Update(0.0f, false);
+        }
+    }
+}
+
+// UpdateCopy
+//   Brings every world-vertex array of the copy up to date (making the arrays first) and
+//   notes which geometries hold sensible values.
+void UpdateCopy(Copy& kCopy) {
+    for (std::uint32_t ui = 0; ui < kCopy.m_uiCount; ui++) {
+        NiCollisionData& kData = *kCopy.m_apkData[ui];
+        kData.CreateWorldVertices();
+        kData.UpdateWorldVertices();
+        const NiGeometry& kGeometry = *kCopy.m_apkGeometry[ui];
+        const NiTransform& kWorld = kGeometry.GetWorldTransform();
+        bool bSensible = IsSensible(kWorld.m_kTranslate) && IsSensible(kWorld.m_fScale) &&
+                         IsSensible(kData.GetWorldVelocity());
+        for (std::uint32_t uiRow = 0; uiRow < 3; uiRow++) {
+            bSensible &= IsSensible(kWorld.m_kRotate.GetRow(uiRow));
+        }
+        const NiPoint3* pkWorld = kData.GetWorldVertices();
+        if (pkWorld && kData.GetWorldVerticesNeedUpdate() && kGeometry.GetVertices()) {
+            std::abort(); // stale world vertices after an update
+        }
+        for (std::uint32_t uiVertex = 0; pkWorld && uiVertex < kGeometry.GetVertexCount();
+             uiVertex++) {
+            bSensible &= IsSensible(pkWorld[uiVertex]);
+        }
+        kCopy.m_abSensible[ui] = bSensible;
+    }
+}
+
+// TreeTriangles
+//   The triangles a tree of the geometry holds as vertex index triples: a shape's list, or
+//   the strip triangles of three different indices. Empty without world vertices.
+void TreeTriangles(NiTriBasedGeom& kGeometry, std::vector<std::uint16_t>& kList) {
+    kList.clear();
+    NiTriBasedGeomData* pkData = kGeometry.GetTriBasedGeomData();
+    if (!pkData) {
+        return;
+    }
+    if (NiTriShape* pkShape = NiDynamicCast<NiTriShape>(&kGeometry)) {
+        const std::uint32_t uiLength = 3u * pkData->GetTriangleCount();
+        if (pkShape->GetTriList() && pkShape->GetTriListLength() >= uiLength) {
+            kList.assign(pkShape->GetTriList(), pkShape->GetTriList() + uiLength);
+        }
+        return;
+    }
+    for (std::uint16_t us = 0; us < pkData->GetTriangleCount(); us++) {
+        std::uint16_t usI0 = 0;
+        std::uint16_t usI1 = 0;
+        std::uint16_t usI2 = 0;
+        pkData->GetTriangleIndices(us, usI0, usI1, usI2);
+        if (usI0 != usI1 && usI0 != usI2 && usI1 != usI2) {
+            kList.insert(kList.end(), {usI0, usI1, usI2});
+        }
+    }
+}
+
+// CountLeaves
+//   The leaves of the tree below pkTop.
+std::uint32_t CountLeaves(NiOBBNode* pkTop) {
+    std::uint32_t uiLeaves = 0;
+    std::vector<NiOBBNode*> kPending = {pkTop};
+    while (!kPending.empty()) {
+        NiOBBNode* pkNode = kPending.back();
+        kPending.pop_back();
+        if (pkNode->IsLeaf()) {
+            uiLeaves++;
+            continue;
+        }
+        for (int i = 0; i < 2; i++) {
+            if (NiOBBNode* pkChild = pkNode->GetChild(i)) {
+                kPending.push_back(pkChild);
+            }
+        }
+    }
+    return uiLeaves;
+}
+
+// BuildTrees
+//   The tree of every geometry of the copy with iThreshold; a tree split down to single
+//   triangles has one leaf per triangle it was given.
+void BuildTrees(Copy& kCopy, std::int32_t iThreshold) {
+    std::vector<std::uint16_t> kList;
+    for (std::uint32_t ui = 0; ui < kCopy.m_uiCount; ui++) {
+        NiCollisionData& kData = *kCopy.m_apkData[ui];
+        kData.CreateOBBTree(iThreshold);
+        NiOBBTreeRoot* pkTree = kData.GetOBBTree();
+        if (!pkTree || iThreshold != 1) {
+            continue;
+        }
+        TreeTriangles(*kCopy.m_apkGeometry[ui], kList);
+        if (CountLeaves(pkTree->GetTopNode()) != kList.size() / 3) {
+            std::abort(); // a triangle in no leaf or in two
+        }
+    }
+}
+
+// DropTrees
+//   Declares the model data of every geometry of the copy replaced: its tree and world
+//   vertices must go.
+void DropTrees(Copy& kCopy) {
+    for (std::uint32_t ui = 0; ui < kCopy.m_uiCount; ui++) {
+        NiCollisionData& kData = *kCopy.m_apkData[ui];
+        kData.NotifyModelDataReplaced();
+        if (kData.GetOBBTree() || kData.GetWorldVertices()) {
+            std::abort(); // world data kept past a replaced model data
+        }
+    }
+}
+
+// The depth pairs of the searches: no limit, the top boxes, two levels, and mixed.
+const std::int32_t DEPTHS[][2] = {{-1, -1}, {0, 0}, {2, 2}, {-1, 2}, {2, -1}, {0, -1}};
+
+// SearchPair
+//   One tree search of geometry uiA of kA against uiB of kB with the interval and velocities of
+//   kMotion at each depth pair, then the tests; checks the stamps, the callbacks and the
+//   answers.
+void SearchPair(Copy& kA, std::uint32_t uiA, Copy& kB, std::uint32_t uiB, const Motion& kMotion) {
+    NiCollisionData& kDataA = *kA.m_apkData[uiA];
+    NiCollisionData& kDataB = *kB.m_apkData[uiB];
+    NiOBBTreeRoot* pkTreeA = kDataA.GetOBBTree();
+    NiOBBTreeRoot* pkTreeB = kDataB.GetOBBTree();
+    if (!pkTreeA || !pkTreeB) {
+        return;
+    }
+    NiAVObject* pkGeometryA = kA.m_apkGeometry[uiA];
+    NiAVObject* pkGeometryB = kB.m_apkGeometry[uiB];
+    kDataA.SetWorldVelocity(kMotion.m_kVelocityA);
+    kDataB.SetWorldVelocity(kMotion.m_kVelocityB);
+
+    Search kSearch;
+    kSearch.m_pkGeometryA = pkGeometryA;
+    kSearch.m_pkGeometryB = pkGeometryB;
+    kSearch.m_fDt = kMotion.m_fDt;
+    kSearch.m_bSensible = kA.m_abSensible[uiA] && kB.m_abSensible[uiB];
+    g_pkSearch = &kSearch;
+    for (const std::int32_t(&aiDepth)[2] : DEPTHS) {
+        const std::uint32_t uiStampA = pkTreeA->GetUpdateStamp();
+        const std::uint32_t uiStampB = pkTreeB->GetUpdateStamp();
+        const bool bMovedA = pkTreeA->GetWorldTransform() != pkGeometryA->GetWorldTransform();
+        const bool bMovedB = pkTreeB->GetWorldTransform() != pkGeometryB->GetWorldTransform();
+        kSearch.m_bTriangles = aiDepth[0] < 0 && aiDepth[1] < 0;
+        kSearch.m_uiCalls = 0;
+        bool bFound = false;
+        const std::int32_t iResult =
+            kDataA.FindTreeIntersections(kMotion.m_fDt, &kDataB, pkGeometryA, pkGeometryB,
+                                         pkGeometryA, pkGeometryB, aiDepth[0], aiDepth[1], bFound);
+        if (pkTreeA->GetUpdateStamp() - uiStampA != (bMovedA ? 1u : 0u) ||
+            pkTreeB->GetUpdateStamp() - uiStampB != (bMovedB ? 1u : 0u)) {
+            std::abort(); // not one stamp step per changed transform
+        }
+        if (iResult < 0 || iResult > 2 || (iResult != 0 && !bFound) ||
+            bFound != (kSearch.m_uiCalls > 0)) {
+            std::abort(); // an answer no callback gave, or a contact no callback heard
+        }
+        // A search reports nothing unless the top boxes overlap, and a test at any depth
+        // needs them to.
+        const bool bTop = pkTreeA->Test(pkTreeB, pkGeometryA, pkGeometryB, 0, 0);
+        const bool bDeep = pkTreeA->Test(pkTreeB, pkGeometryA, pkGeometryB, aiDepth[0], aiDepth[1]);
+        if ((bFound || bDeep) && !bTop) {
+            std::abort(); // a contact below top boxes that do not overlap
+        }
+    }
+
+    // Without callbacks the search runs to its end and answers 0.
+    const std::uint32_t uiWork =
+        static_cast<std::uint32_t>(kA.m_apkGeometry[uiA]->GetTriangleCount()) *
+        static_cast<std::uint32_t>(kB.m_apkGeometry[uiB]->GetTriangleCount());
+    if (uiWork <= MAX_FULL_SEARCH) {
+        kDataA.SetCollideCallback(nullptr);
+        kDataB.SetCollideCallback(nullptr);
+        kSearch.m_bTriangles = true;
+        bool bFound = false;
+        if (kDataA.FindTreeIntersections(kMotion.m_fDt, &kDataB, pkGeometryA, pkGeometryB,
+                                         pkGeometryA, pkGeometryB, -1, -1, bFound) != 0) {
+            std::abort(); // an answer without callbacks
+        }
+        kDataA.SetCollideCallback(RecordContact);
+        kDataB.SetCollideCallback(RecordContact);
+    }
+    g_pkSearch = nullptr;
+}
+
+// SearchSelf
+//   A tree against itself: no overlap and nothing searched.
+void SearchSelf(Copy& kCopy, std::uint32_t ui) {
+    NiOBBTreeRoot* pkTree = kCopy.m_apkData[ui]->GetOBBTree();
+    if (!pkTree) {
+        return;
+    }
+    NiAVObject* pkGeometry = kCopy.m_apkGeometry[ui];
+    Search kSearch;
+    g_pkSearch = &kSearch;
+    bool bFound = false;
+    if (pkTree->Test(pkTree, pkGeometry, pkGeometry, -1, -1) ||
+        pkTree->Find(pkTree, pkGeometry, pkGeometry, pkGeometry, pkGeometry, -1, -1, bFound) != 0 ||
+        bFound || kSearch.m_uiCalls != 0) {
+        std::abort(); // a tree met itself
+    }
+    g_pkSearch = nullptr;
+}
+
+// RunTreeSearches
+//   Three rounds (threshold 1 on both copies, then 1 and 6, then 6 and 1; the world data
+//   dropped after each, as for replaced model data); in
+//   each, every tree of the first copy against every tree of the second over three motions,
+//   the second copy moving a little before each.
+void RunTreeSearches(Copies& kCopies) {
+    Copy& kFirst = kCopies.m_kFirst;
+    Copy& kSecond = kCopies.m_kSecond;
+    const std::int32_t aaiThreshold[3][2] = {{1, 1}, {1, LARGE_THRESHOLD}, {LARGE_THRESHOLD, 1}};
+    for (const std::int32_t(&aiThreshold)[2] : aaiThreshold) {
+        UpdateCopy(kFirst);
+        UpdateCopy(kSecond);
+        BuildTrees(kFirst, aiThreshold[0]);
+        BuildTrees(kSecond, aiThreshold[1]);
+        for (std::uint32_t ui = 0; ui < kFirst.m_uiCount; ui++) {
+            SearchSelf(kFirst, ui);
+        }
+        float fStep = 0.0f;
+        for (const Motion& kMotion : {MOTIONS[0], MOTIONS[2], MOTIONS[3]}) {
+            MoveCopy(kSecond, NiPoint3(fStep, -0.5f * fStep, 0.25f * fStep));
+            UpdateCopy(kSecond);
+            fStep += 0.25f;
+            for (std::uint32_t uiA = 0; uiA < kFirst.m_uiCount; uiA++) {
+                for (std::uint32_t uiB = 0; uiB < kSecond.m_uiCount; uiB++) {
+                    SearchPair(kFirst, uiA, kSecond, uiB, kMotion);
+                }
+            }
+        }
+        DropTrees(kFirst);
+        DropTrees(kSecond);
+    }
+}
+
+// One hit a pick reported.
+struct Hit {
+    NiPoint3 m_kPoint;
+    float m_fT;
+};
+
+// The recording pick sink: its settings, and every hit, checked as it comes.
+class RecordingSink : public NiOBBPickSink {
+public:
+    RecordingSink(NiAVObject* pkGeometry, const NiPoint3& kOrigin, const NiPoint3& kDirection,
+                  bool bFrontOnly, bool bWantNormals, bool bSensible, std::vector<Hit>& kHits)
+        : m_pkGeometry(pkGeometry), m_kOrigin(kOrigin), m_kDirection(kDirection),
+          m_bFrontOnly(bFrontOnly), m_bWantNormals(bWantNormals), m_bSensible(bSensible),
+          m_kHits(kHits) {}
+
+    bool GetFrontOnly() const override { return m_bFrontOnly; }
+    bool GetWantNormals() const override { return m_bWantNormals; }
+
+    // AddHit
+    //   Aborts for a hit of another geometry, behind the origin, off the ray, or with a
+    //   normal not asked for, missing or not of unit length; keeps it otherwise.
+    void AddHit(NiAVObject* pkObject, const NiPoint3& kPoint, float fT,
+                const NiPoint3* pkNormal) override {
+        if (pkObject != m_pkGeometry || fT < 0.0f || (pkNormal != nullptr) != m_bWantNormals) {
+            std::abort(); // a hit of another object, behind the ray, or a normal not as asked
+        }
+        const NiPoint3 kOnRay = m_kOrigin + fT * m_kDirection;
+        if (m_bSensible && IsSensible(kOnRay) && IsSensible(kPoint)) {
+            const float fSlack =
+                1.0e-4f * (1.0f + m_kOrigin.Length() + (fT * m_kDirection).Length());
+            if ((kPoint - kOnRay).Length() > fSlack) {
+                std::abort(); // a hit off the ray
+            }
+            if (pkNormal && std::fabs(pkNormal->Length() - 1.0f) > 1.0e-3f) {
+                std::abort(); // a normal that is not of unit length
+            }
+        }
+        m_kHits.push_back({kPoint, fT});
+    }
+
+private:
+    NiAVObject* m_pkGeometry;
+    NiPoint3 m_kOrigin;
+    NiPoint3 m_kDirection;
+    bool m_bFrontOnly;
+    bool m_bWantNormals;
+    bool m_bSensible;
+    std::vector<Hit>& m_kHits;
+};
+
+// HitBefore
+//   The order of hits by ray parameter, then by point.
+bool HitBefore(const Hit& kA, const Hit& kB) {
+    if (kA.m_fT != kB.m_fT) {
+        return kA.m_fT < kB.m_fT;
+    }
+    if (kA.m_kPoint.x != kB.m_kPoint.x) {
+        return kA.m_kPoint.x < kB.m_kPoint.x;
+    }
+    if (kA.m_kPoint.y != kB.m_kPoint.y) {
+        return kA.m_kPoint.y < kB.m_kPoint.y;
+    }
+    return kA.m_kPoint.z < kB.m_kPoint.z;
+}
+
+// IsSensibleHit
+//   Whether the hit's parameter and point are numbers of sensible size.
+bool IsSensibleHit(const Hit& kHit) {
+    return IsSensible(kHit.m_fT) && IsSensible(kHit.m_kPoint);
+}
+
+// SortSensible
+//   Drops the hits whose values are not sensible numbers (which have no order) and sorts the
+//   rest.
+void SortSensible(std::vector<Hit>& kHits) {
+    kHits.erase(std::remove_if(kHits.begin(), kHits.end(),
+                               [](const Hit& kHit) { return !IsSensibleHit(kHit); }),
+                kHits.end());
+    std::sort(kHits.begin(), kHits.end(), HitBefore);
+}
+
+// IsSubset
+//   Whether every hit of kSome is a hit of kAll with the same bits, each matched once (both
+//   sorted).
+bool IsSubset(const std::vector<Hit>& kSome, const std::vector<Hit>& kAll) {
+    std::size_t uiAll = 0;
+    for (const Hit& kHit : kSome) {
+        while (uiAll < kAll.size() && HitBefore(kAll[uiAll], kHit)) {
+            uiAll++;
+        }
+        if (uiAll == kAll.size() || HitBefore(kHit, kAll[uiAll])) {
+            return false;
+        }
+        uiAll++;
+    }
+    return true;
+}
+
+// PickGeometry
+//   A few rays at geometry ui of the copy, front-only or not and with normals or not in turn:
+//   the tree's hits must be hits of IntersectRayTriangle over the triangles the tree holds.
+void PickGeometry(Copy& kCopy, std::uint32_t ui) {
+    NiCollisionData& kData = *kCopy.m_apkData[ui];
+    NiOBBTreeRoot* pkTree = kData.GetOBBTree();
+    const NiPoint3* pkWorld = kData.GetWorldVertices();
+    if (!pkTree || !pkWorld) {
+        return;
+    }
+    NiTriBasedGeom* pkGeometry = kCopy.m_apkGeometry[ui];
+    std::vector<std::uint16_t> kList;
+    TreeTriangles(*pkGeometry, kList);
+    const NiBound& kBound = pkGeometry->GetWorldBound();
+    const NiPoint3 kCenter = IsSensible(kBound.GetCenter()) ? kBound.GetCenter() : NiPoint3::ZERO;
+    const float fRadius = IsSensible(kBound.GetRadius()) ? std::fabs(kBound.GetRadius()) : 1.0f;
+    const NiPoint3 kOutside = kCenter + (fRadius + 1.0f) * NiPoint3(0.8f, 0.36f, 0.48f);
+    struct Ray {
+        NiPoint3 m_kOrigin;
+        NiPoint3 m_kDirection;
+    };
+    const Ray akRays[] = {
+        {kOutside, kCenter - kOutside}, // from outside through the centre
+        {kCenter, NiPoint3(0, 0, 1)},   // from inside, up
+        {kCenter - NiPoint3(0, 0, 2 * fRadius + 1), NiPoint3(0.1f, -0.2f, 1)}, // from below
+        {kOutside, kOutside - kCenter},                                        // away from it
+        {kCenter, NiPoint3::ZERO},                                             // no direction
+    };
+    std::vector<Hit> kPicked;
+    std::vector<Hit> kExpected;
+    std::uint32_t uiFlags = 0;
+    for (const Ray& kRay : akRays) {
+        for (int i = 0; i < 2; i++) {
+            const bool bFrontOnly = (uiFlags & 1u) != 0;
+            const bool bWantNormals = (uiFlags & 2u) != 0;
+            uiFlags++;
+            kPicked.clear();
+            RecordingSink kSink(pkGeometry, kRay.m_kOrigin, kRay.m_kDirection, bFrontOnly,
+                                bWantNormals, kCopy.m_abSensible[ui], kPicked);
+            bool bHit = false;
+            if (pkTree->Pick(kRay.m_kOrigin, kRay.m_kDirection, kSink, pkGeometry, bHit) != 0) {
+                std::abort(); // a pick collects every hit
+            }
+            kExpected.clear();
+            for (std::size_t uiTriangle = 0; uiTriangle + 2 < kList.size(); uiTriangle += 3) {
+                Hit kHit{};
+                float fU = 0.0f;
+                float fV = 0.0f;
+                if (IntersectRayTriangle(kRay.m_kOrigin, kRay.m_kDirection,
+                                         pkWorld[kList[uiTriangle]], pkWorld[kList[uiTriangle + 1]],
+                                         pkWorld[kList[uiTriangle + 2]], bFrontOnly, kHit.m_kPoint,
+                                         kHit.m_fT, fU, fV)) {
+                    kExpected.push_back(kHit);
+                }
+            }
+            if (kPicked.size() > kExpected.size()) {
+                std::abort(); // more hits than the ray test over the tree's triangles gives
+            }
+            SortSensible(kPicked);
+            SortSensible(kExpected);
+            if (!IsSubset(kPicked, kExpected)) {
+                std::abort(); // a hit the ray test over the tree's triangles does not give
+            }
+        }
+    }
+}
+
+// RunPicks
+//   Trees of threshold 1 for both copies (world vertices up to date), each picked with rays.
+void RunPicks(Copies& kCopies) {
+    for (Copy* pkCopy : {&kCopies.m_kFirst, &kCopies.m_kSecond}) {
+        UpdateCopy(*pkCopy);
+        BuildTrees(*pkCopy, 1);
+        for (std::uint32_t ui = 0; ui < pkCopy->m_uiCount; ui++) {
+            PickGeometry(*pkCopy, ui);
+        }
+    }
+}
+
+// PrepareCopy
+//   Updates every scene of the loaded stream and gathers its triangle geometry.
+void PrepareCopy(Copy& kCopy, NiObjectStream& kStream) {
+    kCopy.m_pkStream = &kStream;
+    for (std::uint32_t ui = 0; ui < kStream.GetObjectCount(); ui++) {
+        if (NiAVObject* pkScene = NiDynamicCast<NiAVObject>(kStream.GetObjectAt(ui))) {
+            pkScene->Update(0.0f, false);
+            GatherGeometry(kCopy, pkScene);
+        }
+    }
+}
+
+// The steps over the two copies, in order. Each gets both copies updated, with their
+// triangle geometry gathered and the recording callback on every collision data; a further
+// step over the copies is one more entry here.
+using CopyStep = void (*)(Copies& kCopies);
+const CopyStep COPY_STEPS[] = {
+    RunTreeSearches,
+    RunPicks,
+};
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pucData, std::size_t uiSize) {
@@ -284,6 +877,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pucData, std::size_t u
             Gather(kGathered, kStream);
             RunPairs(kGathered);
             RunTriangles(kGathered);
+
+            NiObjectStream kSecondStream;
+            if (!kSecondStream.Load(reinterpret_cast<const char*>(pucData),
+                                    static_cast<std::uint32_t>(uiSize))) {
+                std::abort(); // the same bytes loaded once and not twice
+            }
+            Copies kCopies;
+            PrepareCopy(kCopies.m_kFirst, kStream);
+            PrepareCopy(kCopies.m_kSecond, kSecondStream);
+            for (CopyStep pfnStep : COPY_STEPS) {
+                pfnStep(kCopies);
+            }
         }
     }
     if (NiRefObject::GetLiveObjectCount() != uiLiveBefore) {

@@ -4,7 +4,12 @@
 // inside unions (down to the loader's limit), the obsolete type 3, and the collision records of
 // old files (scene-object flags with a volume, and collision data that keeps both modes in one
 // value), which the stream writer cannot write and which are therefore built byte by byte.
+// Triangle shapes and strips (the strips joined by triangles with two equal indices) carry
+// collision data in every collision mode, the volume mode with each kind, and every
+// propagation mode, also under switch nodes and in the old form of 10.0.1.5.
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <memory>
@@ -19,9 +24,13 @@
 #include "engine/collision/NiSphereBV.h"
 #include "engine/collision/NiUnionBV.h"
 #include "engine/core/geometry/NiTriShape.h"
+#include "engine/core/geometry/NiTriStrips.h"
+#include "engine/core/geometry/NiTriStripsData.h"
+#include "engine/core/geometry/tests/GeometryDataBytes.h"
 #include "engine/core/math/NiMatrix3.h"
 #include "engine/core/object/NiObjectStream.h"
 #include "engine/core/scene/NiNode.h"
+#include "engine/core/scene/NiSwitchNode.h"
 #include "engine/startup/NiCoreLibrary.h"
 #include "engine/startup/tests/SceneFileWriter.h"
 #include "platform/system/ClientPath.h"
@@ -185,6 +194,195 @@ std::vector<NiRefPtr<NiObject>> MakeModeObjects() {
     return kObjects;
 }
 
+// ---- Triangle geometry in every collision mode -------------------------------------------
+
+// The vertices of a grid of usColumns by usRows unit squares in the xy plane, row by row, lifted
+// along z by a gentle wave so that no node of a triangle tree is flat.
+NiPoint3* MakeGridVertices(std::uint16_t usColumns, std::uint16_t usRows) {
+    const std::uint32_t uiCount = (usColumns + 1u) * (usRows + 1u);
+    NiPoint3* pkVertex = new NiPoint3[uiCount];
+    for (std::uint32_t uiRow = 0; uiRow <= usRows; uiRow++) {
+        for (std::uint32_t uiColumn = 0; uiColumn <= usColumns; uiColumn++) {
+            const float fX = static_cast<float>(uiColumn);
+            const float fY = static_cast<float>(uiRow);
+            pkVertex[uiRow * (usColumns + 1u) + uiColumn] =
+                NiPoint3(fX, fY, 0.25f * std::sin(fX) * std::cos(0.5f * fY));
+        }
+    }
+    return pkVertex;
+}
+
+// The grid as a triangle list, two triangles per square.
+NiTriShape* MakeGridShape(std::uint16_t usColumns, std::uint16_t usRows) {
+    const std::uint16_t usVertices = static_cast<std::uint16_t>((usColumns + 1) * (usRows + 1));
+    const std::uint16_t usTriangles = static_cast<std::uint16_t>(2 * usColumns * usRows);
+    std::uint16_t* pusList = new std::uint16_t[3u * usTriangles];
+    std::uint32_t uiNext = 0;
+    for (std::uint16_t usRow = 0; usRow < usRows; usRow++) {
+        for (std::uint16_t usColumn = 0; usColumn < usColumns; usColumn++) {
+            const auto usA = static_cast<std::uint16_t>(usRow * (usColumns + 1) + usColumn);
+            const auto usB = static_cast<std::uint16_t>(usA + 1);
+            const auto usC = static_cast<std::uint16_t>(usA + usColumns + 1);
+            const auto usD = static_cast<std::uint16_t>(usC + 1);
+            for (std::uint16_t usIndex : {usA, usB, usD, usA, usD, usC}) {
+                pusList[uiNext++] = usIndex;
+            }
+        }
+    }
+    return new NiTriShape(usVertices, MakeGridVertices(usColumns, usRows), nullptr, nullptr,
+                          nullptr, 0, 0, usTriangles, pusList);
+}
+
+// The grid as two strips: the first runs over every row but the last, the rows joined by
+// repeating the last index of one row and the first of the next (four triangles with two
+// equal indices at each joint, which keeps the winding); the second strip is the last row.
+NiTriStrips* MakeGridStrips(std::uint16_t usColumns, std::uint16_t usRows) {
+    const std::uint16_t usVertices = static_cast<std::uint16_t>((usColumns + 1) * (usRows + 1));
+    std::vector<std::uint16_t> kFirst;
+    std::vector<std::uint16_t> kSecond;
+    for (std::uint16_t usRow = 0; usRow < usRows; usRow++) {
+        std::vector<std::uint16_t>& kStrip = usRow + 1 < usRows ? kFirst : kSecond;
+        if (!kStrip.empty()) {
+            const std::uint16_t usJoin = static_cast<std::uint16_t>(usRow * (usColumns + 1));
+            kStrip.push_back(kStrip.back());
+            kStrip.push_back(usJoin);
+        }
+        for (std::uint16_t usColumn = 0; usColumn <= usColumns; usColumn++) {
+            kStrip.push_back(static_cast<std::uint16_t>(usRow * (usColumns + 1) + usColumn));
+            kStrip.push_back(static_cast<std::uint16_t>((usRow + 1) * (usColumns + 1) + usColumn));
+        }
+    }
+    std::vector<std::uint16_t> kLengths;
+    std::vector<std::uint16_t> kLists;
+    std::uint32_t uiTriangles = 0;
+    for (const std::vector<std::uint16_t>* pkStrip : {&kFirst, &kSecond}) {
+        if (pkStrip->size() >= 3) {
+            kLengths.push_back(static_cast<std::uint16_t>(pkStrip->size()));
+            kLists.insert(kLists.end(), pkStrip->begin(), pkStrip->end());
+            uiTriangles += static_cast<std::uint32_t>(pkStrip->size()) - 2u;
+        }
+    }
+    std::uint16_t* pusLengths = new std::uint16_t[kLengths.size()];
+    std::copy(kLengths.begin(), kLengths.end(), pusLengths);
+    std::uint16_t* pusLists = new std::uint16_t[kLists.size()];
+    std::copy(kLists.begin(), kLists.end(), pusLists);
+    return new NiTriStrips(
+        new NiTriStripsData(usVertices, MakeGridVertices(usColumns, usRows), nullptr, nullptr,
+                            nullptr, 0, 0, static_cast<std::uint16_t>(uiTriangles),
+                            static_cast<std::uint16_t>(kLengths.size()), pusLengths, pusLists));
+}
+
+// One collision setting of a geometry: its collision mode and the kind of its volume (-1 for
+// none).
+struct GeometryMode {
+    C::CollisionMode m_eMode;
+    int m_iKind;
+};
+
+// Every collision mode, the volume mode with each volume kind, and the triangle modes with and
+// without a volume.
+const GeometryMode GEOMETRY_MODES[] = {
+    {C::USE_OBB, -1}, {C::USE_OBB, 1}, {C::USE_TRI, -1},     {C::USE_TRI, 0},
+    {C::USE_ABV, 0},  {C::USE_ABV, 1}, {C::USE_ABV, 2},      {C::USE_ABV, 3},
+    {C::USE_ABV, 4},  {C::NOTEST, -1}, {C::USE_NIBOUND, -1},
+};
+
+// GiveCollisionData
+//   New collision data on pkObject with the mode, the propagation mode and the volume of
+//   iKind (none for -1).
+void GiveCollisionData(NiAVObject* pkObject, const GeometryMode& kMode,
+                       std::uint32_t uiPropagation) {
+    NiCollisionData* pkData = new NiCollisionData(pkObject);
+    pkData->SetCollisionMode(kMode.m_eMode);
+    pkData->SetPropagationMode(static_cast<C::PropagationMode>(uiPropagation % 4));
+    if (kMode.m_iKind >= 0) {
+        pkData->SetModelVolume(MakeKind(kMode.m_iKind));
+    }
+}
+
+// A root with one geometry per collision setting (shapes, or strips when bStrips), each in
+// another propagation mode, placed so that each overlaps its neighbours, turned and scaled a
+// little; grids of 3 by 2 up to 6 by 5 squares.
+NiRefPtr<NiNode> MakeGeometryModeScene(bool bStrips) {
+    NiRefPtr<NiNode> spRoot = new NiNode;
+    spRoot->SetName(bStrips ? "strips" : "shapes");
+    GiveCollisionData(spRoot, {C::USE_ABV, 0}, C::PROPAGATE_ALWAYS);
+    std::uint32_t ui = 0;
+    for (const GeometryMode& kMode : GEOMETRY_MODES) {
+        const auto usColumns = static_cast<std::uint16_t>(3 + ui % 4);
+        const auto usRows = static_cast<std::uint16_t>(2 + ui % 4);
+        NiTriBasedGeom* pkGeometry =
+            bStrips ? static_cast<NiTriBasedGeom*>(MakeGridStrips(usColumns, usRows))
+                    : MakeGridShape(usColumns, usRows);
+        const float f = static_cast<float>(ui);
+        NiMatrix3 kRotate;
+        kRotate.MakeRotation(0.4f * f, NiPoint3(0.6f, 0.0f, 0.8f));
+        pkGeometry->SetRotate(kRotate);
+        pkGeometry->SetTranslate(NiPoint3(1.5f * f, 0.25f * f, 0.5f * std::sin(f)));
+        pkGeometry->SetScale(1.0f + 0.125f * static_cast<float>(ui % 3));
+        GiveCollisionData(pkGeometry, kMode, ui);
+        spRoot->AttachChild(pkGeometry);
+        ui++;
+    }
+    return spRoot;
+}
+
+// Geometry under switch nodes: a switch with collision data showing its second child, a switch
+// without any showing none, a switch inside a switch, and a plain node without collision data
+// between the root and its geometry.
+NiRefPtr<NiNode> MakeSwitchScene() {
+    NiRefPtr<NiNode> spRoot = new NiNode;
+    spRoot->SetName("switches");
+    GiveCollisionData(spRoot, {C::NOTEST, -1}, C::PROPAGATE_ALWAYS);
+
+    NiSwitchNode* pkShown = new NiSwitchNode;
+    pkShown->SetName("shows one");
+    GiveCollisionData(pkShown, {C::USE_ABV, 1}, C::PROPAGATE_ON_SUCCESS);
+    const GeometryMode akShown[3] = {{C::USE_OBB, -1}, {C::USE_TRI, -1}, {C::USE_ABV, 2}};
+    for (std::uint32_t ui = 0; ui < 3; ui++) {
+        NiTriBasedGeom* pkGeometry =
+            ui == 1 ? static_cast<NiTriBasedGeom*>(MakeGridStrips(4, 3)) : MakeGridShape(3, 3);
+        pkGeometry->SetTranslate(NiPoint3(0.5f * static_cast<float>(ui), 0, 0));
+        GiveCollisionData(pkGeometry, akShown[ui], ui + 1);
+        pkShown->AttachChild(pkGeometry);
+    }
+    pkShown->SetIndex(1);
+    spRoot->AttachChild(pkShown);
+
+    NiSwitchNode* pkNone = new NiSwitchNode;
+    pkNone->SetName("shows none");
+    pkNone->SetUpdateOnlyActiveChild(true);
+    NiTriShape* pkHidden = MakeGridShape(2, 2);
+    GiveCollisionData(pkHidden, {C::USE_OBB, -1}, C::PROPAGATE_NEVER);
+    pkNone->AttachChild(pkHidden);
+    pkNone->SetIndex(-1);
+    spRoot->AttachChild(pkNone);
+
+    NiSwitchNode* pkOuter = new NiSwitchNode;
+    pkOuter->SetName("outer");
+    GiveCollisionData(pkOuter, {C::USE_NIBOUND, -1}, C::PROPAGATE_ON_FAILURE);
+    NiSwitchNode* pkInner = new NiSwitchNode;
+    pkInner->SetName("inner");
+    NiTriStrips* pkStrips = MakeGridStrips(5, 4);
+    pkStrips->SetTranslate(NiPoint3(1, 1, 0));
+    GiveCollisionData(pkStrips, {C::USE_OBB, 4}, C::PROPAGATE_ALWAYS);
+    pkInner->AttachChild(MakeGridShape(2, 3));
+    pkInner->AttachChild(pkStrips);
+    pkInner->SetIndex(1);
+    pkOuter->AttachChild(pkInner);
+    pkOuter->SetIndex(0);
+    spRoot->AttachChild(pkOuter);
+
+    NiNode* pkPlain = new NiNode;
+    pkPlain->SetName("no data");
+    NiTriShape* pkUnder = MakeGridShape(4, 4);
+    pkUnder->SetTranslate(NiPoint3(-1, 0.5f, 0.1f));
+    GiveCollisionData(pkUnder, {C::USE_TRI, 3}, C::PROPAGATE_ON_SUCCESS);
+    pkPlain->AttachChild(pkUnder);
+    spRoot->AttachChild(pkPlain);
+    return spRoot;
+}
+
 bool WriteScene(const std::string& kPath, const std::vector<NiObject*>& kObjects) {
     NiObjectStream kStream;
     for (NiObject* pkObject : kObjects) {
@@ -216,11 +414,14 @@ bool WriteStreamSeeds(const std::string& kFolder) {
     return bOk;
 }
 
-// ---- Scenes built byte by byte -------------------------------------------------------------
-
-void AppendPoint(ByteBuilder& kBytes, const NiPoint3& kPoint) {
-    kBytes.Float(kPoint.x).Float(kPoint.y).Float(kPoint.z);
+bool WriteGeometrySeeds(const std::string& kFolder) {
+    bool bOk = WriteScene(kFolder + "/tri_shape_modes.nif", {MakeGeometryModeScene(false)});
+    bOk &= WriteScene(kFolder + "/tri_strips_modes.nif", {MakeGeometryModeScene(true)});
+    bOk &= WriteScene(kFolder + "/switch_geometry.nif", {MakeSwitchScene()});
+    return bOk;
 }
+
+// ---- Scenes built byte by byte -------------------------------------------------------------
 
 // AppendVolume
 //   The stream form of a volume: its type number and its kind's fields (a union: the count of
@@ -446,6 +647,94 @@ bool WriteCollisionObjectSeed(const std::string& kPath, std::uint32_t uiVersion)
     return WriteAndCheck(kPath, kFile, NODES - 1);
 }
 
+// GridFields
+//   The positions of a grid of usColumns by usRows squares (MakeGridVertices) as data fields.
+GeometryFields GridFields(std::uint16_t usColumns, std::uint16_t usRows) {
+    const std::unique_ptr<NiPoint3[]> spVertices(MakeGridVertices(usColumns, usRows));
+    GeometryFields kFields;
+    kFields.m_kVertices.assign(spVertices.get(),
+                               spVertices.get() + (usColumns + 1u) * (usRows + 1u));
+    return kFields;
+}
+
+// AppendGeometry
+//   A shape's or strips' fields in a file of uiVersion (before 10.1.0.102, after 5.0.0.21):
+//   the scene object with its collision link, the data link, no skin and no shader.
+void AppendGeometry(SceneFile& kFile, std::size_t uiIndex, const char* pcName,
+                    const NiPoint3& kTranslate, std::uint32_t uiData, std::uint32_t uiCollision) {
+    SceneFile::AVFields kFields;
+    kFields.m_kTranslate = kTranslate;
+    kFields.m_uiCollision = uiCollision;
+    kFile.BeginObjectNET(uiIndex, pcName).AVObject(kFields);
+    kFile.Bytes().U32(uiData).U32(NULL_LINK).U8(0);
+}
+
+// Triangle geometry of a file that keeps one value for both modes (10.0.1.5): a root node, a
+// shape, strips with degenerate joints (of MakeGridStrips), a switch node showing a second shape
+// on the shape's data and a third shape; each carries collision data, the old value of each
+// (0 to 4) with and without a volume.
+bool WriteOldGeometrySeed(const std::string& kPath) {
+    const std::uint32_t uiVersion = NiStreamVersion(10, 0, 1, 5);
+    const std::vector<std::string> kClasses = {
+        "NiNode",          "NiTriShape",      "NiTriShapeData",  "NiTriStrips",
+        "NiTriStripsData", "NiSwitchNode",    "NiTriShape",      "NiTriShape",
+        "NiCollisionData", "NiCollisionData", "NiCollisionData", "NiCollisionData",
+        "NiCollisionData", "NiCollisionData"};
+    SceneFile kFile(uiVersion, kClasses);
+    constexpr std::uint32_t DATA = 8;
+
+    SceneFile::AVFields kRoot;
+    kRoot.m_uiCollision = DATA;
+    kFile.BeginObjectNET(0, "old root").AVObject(kRoot).Node({1, 3, 5, 7});
+
+    AppendGeometry(kFile, 1, "old shape", NiPoint3::ZERO, 2, DATA + 1);
+    // The data writers start with the object's own fields (BeginObject's).
+    std::vector<std::uint16_t> kList;
+    {
+        NiRefPtr<NiTriShape> spShape = MakeGridShape(3, 3);
+        kList.assign(spShape->GetTriList(), spShape->GetTriList() + spShape->GetTriListLength());
+    }
+    AppendTriShapeData(kFile.Bytes(), uiVersion, GridFields(3, 3), kList);
+
+    AppendGeometry(kFile, 3, "old strips", NiPoint3(0.5f, 0.5f, 0), 4, DATA + 2);
+    {
+        NiRefPtr<NiTriStrips> spStrips = MakeGridStrips(4, 3);
+        const NiTriStripsData* pkData =
+            static_cast<const NiTriStripsData*>(spStrips->GetTriBasedGeomData());
+        AppendGeometryData(kFile.Bytes(), uiVersion, GridFields(4, 3));
+        ByteBuilder& kBytes = kFile.Bytes();
+        kBytes.U16(pkData->GetTriangleCount()).U16(pkData->GetStripCount());
+        for (std::uint16_t us = 0; us < pkData->GetStripCount(); us++) {
+            kBytes.U16(pkData->GetStripLengths()[us]);
+        }
+        for (std::uint32_t ui = 0; ui < pkData->GetStripLengthSum(); ui++) {
+            kBytes.U16(pkData->GetStripLists()[ui]);
+        }
+    }
+
+    // A switch showing its only child, updating only that one.
+    SceneFile::AVFields kSwitch;
+    kSwitch.m_uiCollision = DATA + 3;
+    kFile.BeginObjectNET(5, "old switch").AVObject(kSwitch).Node({6});
+    kFile.Bytes().U16(NiSwitchNode::UPDATE_ONLY_ACTIVE_MASK).U32(0);
+    AppendGeometry(kFile, 6, "old shared shape", NiPoint3(0, 0, 0.125f), 2, DATA + 4);
+    AppendGeometry(kFile, 7, "old third shape", NiPoint3(1, 0, 0), 2, DATA + 5);
+
+    // Scene object, old value, volume kind (-1: none).
+    const int aaiData[6][3] = {{0, 3, 0}, {1, 0, -1}, {3, 2, -1}, {5, 4, -1}, {6, 1, 1}, {7, 0, 2}};
+    for (std::uint32_t ui = 0; ui < 6; ui++) {
+        ByteBuilder& kBytes = kFile.BeginObject(DATA + ui).Bytes();
+        kBytes.U32(static_cast<std::uint32_t>(aaiData[ui][0]))
+            .U32(static_cast<std::uint32_t>(aaiData[ui][1]));
+        kBytes.U8(aaiData[ui][2] >= 0 ? 1 : 0);
+        if (aaiData[ui][2] >= 0) {
+            AppendKind(kBytes, aaiData[ui][2]);
+        }
+    }
+    // The root and the last two shapes carry volumes.
+    return WriteAndCheck(kPath, kFile, 3);
+}
+
 bool WriteByteSeeds(const std::string& kFolder) {
     bool bOk = true;
     bOk &= WriteCollisionObjectSeed(kFolder + "/obsolete.nif", NiObjectStream::WRITE_VERSION);
@@ -456,6 +745,7 @@ bool WriteByteSeeds(const std::string& kFolder) {
         WriteCollisionObjectSeed(kFolder + "/old_data_10.0.1.5.nif", NiStreamVersion(10, 0, 1, 5));
     bOk &=
         WriteCollisionObjectSeed(kFolder + "/old_data_10.0.1.6.nif", NiStreamVersion(10, 0, 1, 6));
+    bOk &= WriteOldGeometrySeed(kFolder + "/old_geometry_10.0.1.5.nif");
     return bOk;
 }
 
@@ -474,6 +764,7 @@ int main(int iArgc, char** ppcArgv) {
     {
         bOk &= WriteStreamSeeds(kFolder);
         bOk &= WriteByteSeeds(kFolder);
+        bOk &= WriteGeometrySeeds(kFolder);
     }
     NiCollisionLibrary::Shutdown();
     NiShutdown();

@@ -21,6 +21,28 @@ float Sign(float fValue) {
     return fValue < 0.0f ? -1.0f : 0.0f;
 }
 
+// Straddles
+//   Whether the signed distances fS0 and fS1 lie on opposite sides of a plane or either is on
+//   it, told by their signs (their product can round to zero for tiny values of one sign).
+bool Straddles(float fS0, float fS1) {
+    return (fS0 <= 0.0f && fS1 >= 0.0f) || (fS0 >= 0.0f && fS1 <= 0.0f);
+}
+
+// IsFinite3
+//   Whether all three values are finite numbers.
+bool IsFinite3(const float afValue[3]) {
+    return std::isfinite(afValue[0]) && std::isfinite(afValue[1]) && std::isfinite(afValue[2]);
+}
+
+// WeightDeterminant
+//   The determinant Barycentric divides by for the triangle kA, kB, kC.
+float WeightDeterminant(const NiPoint3& kA, const NiPoint3& kB, const NiPoint3& kC) {
+    const NiPoint3 kE0 = kA - kC;
+    const NiPoint3 kE1 = kB - kC;
+    const float fC = kE0.Dot(kE1);
+    return kE1.Dot(kE1) * kE0.Dot(kE0) - fC * fC;
+}
+
 // ContactCallback
 //   The callback that hears of a tree contact on one side: that of the registered object's
 //   collision data, or of the geometry object's when the registered object has none; none
@@ -209,7 +231,7 @@ bool EdgePlaneCrossing(float fT, const NiPoint3& kNormal, float fD, const NiPoin
     };
 
     // The edge at time 0.
-    if (fS0 * fS1 <= 0.0f) {
+    if (Straddles(fS0, fS1)) {
         if (fS0 == 0.0f && fS1 == 0.0f) {
             kFound.Lying(0.0f, kP0, 0.0f, kP1);
             return kDone();
@@ -225,7 +247,7 @@ bool EdgePlaneCrossing(float fT, const NiPoint3& kNormal, float fD, const NiPoin
     const float afEnd[2] = {fS0T, fS1T};
     const NiPoint3* apkEndT[2] = {&kP0T, &kP1T};
     for (int i = 0; i < 2; i++) {
-        if (afStart[i] * afEnd[i] <= 0.0f) {
+        if (Straddles(afStart[i], afEnd[i])) {
             if (afStart[i] == 0.0f && afEnd[i] == 0.0f) {
                 kFound.Lying(0.0f, *apkEnd[i], fT, *apkEndT[i]);
                 return kDone();
@@ -237,7 +259,7 @@ bool EdgePlaneCrossing(float fT, const NiPoint3& kNormal, float fD, const NiPoin
         }
     }
     // The edge at time T.
-    if (fS0T * fS1T <= 0.0f) {
+    if (Straddles(fS0T, fS1T)) {
         if (fS0T == 0.0f && fS1T == 0.0f) {
             kFound.Lying(fT, kP0T, fT, kP1T);
             return kDone();
@@ -278,6 +300,9 @@ bool MovingEdgeTriangleContact(const NiPoint3& kA, const NiPoint3& kB, const NiP
     float afL2[3];
     Barycentric(*akQ[0], *akQ[1], *akQ[2], kPoint1, afL1);
     Barycentric(*akQ[0], *akQ[1], *akQ[2], kPoint2, afL2);
+    if (!IsFinite3(afL1) || !IsFinite3(afL2)) {
+        return false;
+    }
 
     for (int k = 0; k < 3; k++) {
         if (!(afL1[k] < 0.0f)) {
@@ -311,8 +336,9 @@ bool MovingEdgeTriangleContact(const NiPoint3& kA, const NiPoint3& kB, const NiP
 bool MovingTriangleEdgesContact(const NiPoint3* const akP[3], const NiPoint3* const akQ[3],
                                 const NiPoint3& kW, float fT, float& fBest, NiPoint3& kPoint) {
     const NiPoint3 kNormal = NiPoint3::Cross(*akQ[1] - *akQ[0], *akQ[2] - *akQ[0]);
-    if (kNormal == NiPoint3::ZERO) {
-        // No plane: the weights inside such a triangle are not defined.
+    if (kNormal == NiPoint3::ZERO || !(WeightDeterminant(*akQ[0], *akQ[1], *akQ[2]) > 0.0f)) {
+        // No plane, or none to weigh points in: the weights inside such a triangle are not
+        // defined.
         return false;
     }
     const float fD = kNormal.Dot(*akQ[0]);

@@ -21,7 +21,9 @@ bool MovingBoxContact(const NiBox& kA, const NiPoint3& kVelocityA, const NiBox& 
 //   edge at time 0, the paths of kP0 and kP1, and the edge at time fT, in this order. The
 //   first two crossings are (fT1, kPoint1) and (fT2, kPoint2) with fT1 <= fT2 (the same point
 //   twice when only one side crosses); a side lying in the plane answers at once with its two
-//   ends. False when nothing crosses (the outputs are then left alone).
+//   ends. A crossing needs signed distances of opposite signs (or a zero), compared as signs:
+//   two tiny distances of one sign never cross, however small their product. False when
+//   nothing crosses (the outputs are then left alone).
 bool EdgePlaneCrossing(float fT, const NiPoint3& kNormal, float fD, const NiPoint3& kW,
                        const NiPoint3& kP0, const NiPoint3& kP1, float& fT1, NiPoint3& kPoint1,
                        float& fT2, NiPoint3& kPoint2);
@@ -35,7 +37,8 @@ void Barycentric(const NiPoint3& kA, const NiPoint3& kB, const NiPoint3& kC, con
 // MovingEdgeTriangleContact
 //   Whether the edge kA kB, moving with kW over [0, fT], touches the fixed triangle akQ whose
 //   plane is kNormal . x = fD. The time of touching replaces fBest (and kPoint, at time 0 in
-//   the triangle's frame) only when it is earlier.
+//   the triangle's frame) only when it is earlier. False when the crossings' weights in the
+//   triangle are not finite numbers (a triangle too thin to weigh points in).
 bool MovingEdgeTriangleContact(const NiPoint3& kA, const NiPoint3& kB, const NiPoint3* const akQ[3],
                                const NiPoint3& kNormal, float fD, const NiPoint3& kW, float fT,
                                float& fBest, NiPoint3& kPoint);
@@ -43,6 +46,7 @@ bool MovingEdgeTriangleContact(const NiPoint3& kA, const NiPoint3& kB, const NiP
 // MovingTriangleEdgesContact
 //   Whether any of the edges P0 P1, P0 P2, P1 P2 of triangle akP, moving with kW over [0, fT],
 //   touches the fixed triangle akQ; all three are tried and fBest only ever decreases. A
-//   triangle akQ without area (no plane) is touched by no edge.
+//   triangle akQ without area (no plane), or so thin that the determinant of its weights is
+//   not positive, is touched by no edge.
 bool MovingTriangleEdgesContact(const NiPoint3* const akP[3], const NiPoint3* const akQ[3],
                                 const NiPoint3& kW, float fT, float& fBest, NiPoint3& kPoint);

@@ -173,6 +173,89 @@ TEST_F(NiOBBContactTest, SweptEdgesCrossThePlaneOnTheirSidesInOrder) {
     ExpectPointNear(kPoint1, NiPoint3(0, 0, 2), 1e-6f);
 }
 
+TEST_F(NiOBBContactTest, TinyDistancesOfOneSignDoNotCross) {
+    // Both ends of the edge lie a hair in front of the plane x = 0, at rest: the product of
+    // their distances rounds to zero, their signs do not.
+    float fT1 = UNTOUCHED_TIME;
+    float fT2 = UNTOUCHED_TIME;
+    NiPoint3 kPoint1 = UNTOUCHED;
+    NiPoint3 kPoint2 = UNTOUCHED;
+    EXPECT_FALSE(EdgePlaneCrossing(1.0f, NiPoint3::UNIT_X, 0.0f, NiPoint3::ZERO,
+                                   NiPoint3(1e-30f, 0, 0), NiPoint3(2e-30f, 1, 0), fT1, kPoint1,
+                                   fT2, kPoint2));
+    EXPECT_EQ(fT1, UNTOUCHED_TIME);
+    EXPECT_EQ(kPoint1, UNTOUCHED);
+    // The same a hair behind it, moving away.
+    EXPECT_FALSE(EdgePlaneCrossing(1.0f, NiPoint3::UNIT_X, 0.0f, NiPoint3(-1e-31f, 0, 0),
+                                   NiPoint3(-1e-30f, 0, 0), NiPoint3(-3e-30f, 1, 0), fT1, kPoint1,
+                                   fT2, kPoint2));
+    EXPECT_EQ(fT2, UNTOUCHED_TIME);
+}
+
+TEST_F(NiOBBContactTest, TrianglesOfTinyValuesTouchWithinTheInterval) {
+    // Found by fuzzing: the contacts of triangles whose coordinates or areas come near the
+    // smallest floats gave times of -inf and FLT_MAX.
+    struct Case {
+        const char* m_pcName;
+        NiPoint3 m_akA[3];
+        NiPoint3 m_kVelocityA;
+        NiPoint3 m_akB[3];
+        NiPoint3 m_kVelocityB;
+        float m_fInterval;
+    };
+    const Case akCases[] = {
+        {"a thin triangle on itself, x near the smallest floats",
+         {{4.60060299e-41f, 1, 0.184615061f},
+          {9.20120598e-41f, 2, 0.113662168f},
+          {4.60060299e-41f, 1, 0.199495882f}},
+         NiPoint3::ZERO,
+         {{4.60060299e-41f, 1, 0.184615061f},
+          {9.20120598e-41f, 2, 0.113662168f},
+          {4.60060299e-41f, 1, 0.199495882f}},
+         NiPoint3::ZERO,
+         1.0f},
+        {"against a needle whose area underflows",
+         {{5, 1, -0.189200625f}, {5, 2, -0.166039169f}, {6, 1, -0.239731073f}},
+         {-40, 25, 10},
+         {{0, 0, 0}, {1.00024414f, 1, 0.184615061f}, {0, 9.18354962e-41f, 0}},
+         {30, 0, -20},
+         0.1f},
+    };
+    for (const Case& kCase : akCases) {
+        SCOPED_TRACE(kCase.m_pcName);
+        MeshTree kA = TriangleTree(kCase.m_akA[0], kCase.m_akA[1], kCase.m_akA[2],
+                                   kCase.m_kVelocityA, kCase.m_fInterval);
+        MeshTree kB = TriangleTree(kCase.m_akB[0], kCase.m_akB[1], kCase.m_akB[2],
+                                   kCase.m_kVelocityB, kCase.m_fInterval);
+        for (int iOrder = 0; iOrder < 2; iOrder++) {
+            NiOBBLeaf& kFirst = LeafOf(iOrder == 0 ? kA : kB);
+            NiOBBLeaf& kSecond = LeafOf(iOrder == 0 ? kB : kA);
+            float fTime = UNTOUCHED_TIME;
+            NiPoint3 kPoint = UNTOUCHED;
+            if (NiOBBLeaf::FirstTriangleContact(kFirst, kSecond, fTime, kPoint)) {
+                EXPECT_GE(fTime, 0.0f);
+                EXPECT_LE(fTime, kCase.m_fInterval);
+                EXPECT_TRUE(std::isfinite(kPoint.x) && std::isfinite(kPoint.y) &&
+                            std::isfinite(kPoint.z));
+            }
+        }
+    }
+    // The thin triangle lies on itself at the start; the needle has no weights for points
+    // and is touched by no edge.
+    MeshTree kThin = TriangleTree(akCases[0].m_akA[0], akCases[0].m_akA[1], akCases[0].m_akA[2]);
+    MeshTree kSame = TriangleTree(akCases[0].m_akA[0], akCases[0].m_akA[1], akCases[0].m_akA[2]);
+    float fTime = UNTOUCHED_TIME;
+    NiPoint3 kPoint = UNTOUCHED;
+    ASSERT_TRUE(NiOBBLeaf::FirstTriangleContact(LeafOf(kThin), LeafOf(kSame), fTime, kPoint));
+    EXPECT_EQ(fTime, 0.0f);
+    const NiPoint3* apkNeedle[3] = {&akCases[1].m_akB[0], &akCases[1].m_akB[1],
+                                    &akCases[1].m_akB[2]};
+    float fBest = FLT_MAX;
+    EXPECT_FALSE(MovingTriangleEdgesContact(LeafOf(kThin).GetWorldTriangle(), apkNeedle,
+                                            NiPoint3(-1, 0, 0), 10.0f, fBest, kPoint));
+    EXPECT_EQ(fBest, FLT_MAX);
+}
+
 TEST_F(NiOBBContactTest, BarycentricWeightsRebuildThePoint) {
     const NiPoint3 kA(0, 0, 0);
     const NiPoint3 kB(2, 0, 0);
