@@ -51,3 +51,26 @@ void KtSessionInfo::SetLoginServerAddress(const char* pcText) {
     std::memset(m_acLoginServerAddress, 0, sizeof(m_acLoginServerAddress));
     CopyBounded(m_acLoginServerAddress, sizeof(m_acLoginServerAddress), pcText);
 }
+
+bool KtSessionInfo::ReadLauncherToken(KtLauncherHandOff& kOut, std::uint32_t uiArgCount,
+                                      const char* const* ppcArgs) {
+    for (std::uint32_t i = 1; ppcArgs != nullptr && i < uiArgCount; i++) {
+        if (ppcArgs[i] == nullptr || std::strcmp(ppcArgs[i], "-vqm_token") != 0) {
+            continue;
+        }
+        const char* pcValue = i + 1 < uiArgCount ? ppcArgs[i + 1] : nullptr;
+        if (pcValue != nullptr && pcValue[0] != '\0') {
+            m_bLauncher = true;
+            SetLauncherToken(pcValue);
+            i++;
+        }
+    }
+    if (!m_bLauncher) {
+        return false;
+    }
+    return DecodeLauncherHandOff(m_acLauncherToken, kOut);
+}
+
+bool KtSessionInfo::DecodeLauncherHandOff(const char* /*pcToken*/, KtLauncherHandOff& /*kOut*/) {
+    return false;
+}

@@ -8,6 +8,16 @@
 #include <cstddef>
 #include <cstdint>
 
+// What the launcher hands over on the clipboard: the login server's address (128 bytes, the
+// first 16 used) and port, and four further texts the client carries without using them.
+struct KtLauncherHandOff {
+    static constexpr std::size_t kAddressRoom = 128;
+    static constexpr std::size_t kFieldSize = 2048;
+    char m_acAddress[kAddressRoom] = {};
+    std::uint32_t m_uiPort = 0;
+    char m_aacFields[4][kFieldSize] = {};
+};
+
 class KtSessionInfo {
 public:
     // The room of each of the three long text buffers, terminator included.
@@ -37,6 +47,20 @@ public:
     void SetLoginServerAddress(const char* pcText);
 
     void SetLoginServerPort(std::uint32_t uiPort) { m_uiLoginServerPort = uiPort; }
+
+    // ReadLauncherToken
+    //   Takes the launcher token from the arguments: each "-vqm_token" followed by a non-empty
+    //   value sets the launcher flag and the token (cut at its buffer) and skips the value. The
+    //   first argument is the program's. False without the flag; otherwise the result of
+    //   decoding the hand-off with the token as key. The token file beside the launcher is not
+    //   read yet: it comes with the launcher's hand-off.
+    bool ReadLauncherToken(KtLauncherHandOff& kOut, std::uint32_t uiArgCount,
+                           const char* const* ppcArgs);
+
+    // DecodeLauncherHandOff
+    //   The launcher's clipboard hand-off decoded with pcToken as key into kOut. The clipboard
+    //   reader and its cipher are not built yet, so nothing is decoded: false.
+    bool DecodeLauncherHandOff(const char* pcToken, KtLauncherHandOff& kOut);
     void SetLauncher(bool bLauncher) { m_bLauncher = bLauncher; }
 
     bool IsLauncher() const { return m_bLauncher; }

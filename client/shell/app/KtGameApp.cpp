@@ -150,6 +150,8 @@ NiApplication* KtGameApp::Create() {
 
 KtGameApp::KtGameApp() : NiApplication("ZorvikOnline", 1024, 768, 0, 0, 0) {
     m_kToggleTimer.Reset();
+    // The launcher's token, and the login server its hand-off names.
+    ReadLauncherHandOff();
     // Started by the launcher: the single-instance check of start-up always runs.
     KtSessionInfo::Get().SetLauncher(true);
 

@@ -180,6 +180,12 @@ public:
     // The longest main-window title "-app" sets, terminator included.
     static constexpr std::size_t kTitleSize = 256;
 
+    // ReadLauncherHandOff
+    //   The launcher token from the engine's command line and, when the launcher's hand-off
+    //   decodes with it, its login-server address (at most 16 characters) and port in the
+    //   session record.
+    void ReadLauncherHandOff();
+
     // ParseCommandLine
     //   The shell switches of the engine's command line (the program in slot 0 skipped); nothing
     //   without a command line.

@@ -150,6 +150,18 @@ int WindowHeight(HWND hWnd) {
 
 } // namespace
 
+void KtGameApp::ReadLauncherHandOff() {
+    const std::vector<const char*> kArgs = EngineArguments();
+    const auto spHandOff = std::make_unique<KtLauncherHandOff>();
+    KtSessionInfo& kSession = KtSessionInfo::Get();
+    if (kSession.ReadLauncherToken(*spHandOff, static_cast<std::uint32_t>(kArgs.size()),
+                                   kArgs.data())) {
+        spHandOff->m_acAddress[KtSessionInfo::kAddressSize] = '\0';
+        kSession.SetLoginServerAddress(spHandOff->m_acAddress);
+        kSession.SetLoginServerPort(spHandOff->m_uiPort);
+    }
+}
+
 void KtGameApp::ParseCommandLine() {
     const std::vector<const char*> kArgs = EngineArguments();
     ParseCommandLine(static_cast<std::uint32_t>(kArgs.size()), kArgs.data());

@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 TEST(KtSessionInfo, TextsAreCopiedWithBoundsAndCutAtTheirBuffers) {
     KtSessionInfo& kSession = KtSessionInfo::Get();
@@ -36,4 +37,45 @@ TEST(KtSessionInfo, TextsAreCopiedWithBoundsAndCutAtTheirBuffers) {
     }
     kSession.Reset();
     EXPECT_STREQ(kSession.GetLoginHost(), "");
+}
+
+TEST(KtSessionInfo, TheLauncherTokenComesFromEveryNonEmptyVqmTokenValue) {
+    const std::string kLong(30000, 't');
+    struct Case {
+        const char* m_pcName;
+        std::vector<const char*> m_kArgs;
+        bool m_bLauncher;
+        std::string m_kToken;
+    };
+    const Case akCases[] = {
+        {"no switch", {"zorvik", "-p", "80"}, false, ""},
+        {"a token", {"zorvik", "-vqm_token", "abc"}, true, "abc"},
+        {"the program slot is not read", {"-vqm_token", "abc"}, false, ""},
+        {"an empty value", {"zorvik", "-vqm_token", ""}, false, ""},
+        {"no value", {"zorvik", "-vqm_token"}, false, ""},
+        {"the last one wins", {"zorvik", "-vqm_token", "a", "-vqm_token", "b"}, true, "b"},
+        {"the value is skipped",
+         {"zorvik", "-vqm_token", "-vqm_token", "-vqm_token", "c"},
+         true,
+         "c"},
+        {"cut at its buffer",
+         {"zorvik", "-vqm_token", kLong.c_str()},
+         true,
+         kLong.substr(0, 20479)},
+        {"case counts", {"zorvik", "-VQM_TOKEN", "abc"}, false, ""},
+    };
+    for (const Case& kCase : akCases) {
+        KtSessionInfo& kSession = KtSessionInfo::Get();
+        kSession.Reset();
+        KtLauncherHandOff kHandOff;
+        // The hand-off is not decoded yet, so a token alone never replaces the login server.
+        EXPECT_FALSE(kSession.ReadLauncherToken(
+            kHandOff, static_cast<std::uint32_t>(kCase.m_kArgs.size()), kCase.m_kArgs.data()))
+            << kCase.m_pcName;
+        EXPECT_EQ(kSession.IsLauncher(), kCase.m_bLauncher) << kCase.m_pcName;
+        EXPECT_EQ(kSession.GetLauncherToken(), kCase.m_kToken) << kCase.m_pcName;
+        EXPECT_STREQ(kSession.GetLoginServerAddress(), KtSessionInfo::kDefaultLoginServerAddress)
+            << kCase.m_pcName;
+    }
+    KtSessionInfo::Get().Reset();
 }
