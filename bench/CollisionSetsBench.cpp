@@ -8,11 +8,15 @@
 #include <vector>
 
 #include "bench/BenchRandom.h"
+#include "engine/collision/NiBoxBV.h"
+#include "engine/collision/NiCapsuleBV.h"
 #include "engine/collision/NiCollisionData.h"
 #include "engine/collision/NiCollisionLibrary.h"
+#include "engine/collision/NiCollisionSet.h"
 #include "engine/collision/NiOBBPickSink.h"
 #include "engine/collision/NiOBBTree.h"
 #include "engine/collision/NiRayIntersect.h"
+#include "engine/collision/NiSphereBV.h"
 #include "engine/collision/NiTriTriIntersector.h"
 #include "engine/core/geometry/NiTriShape.h"
 #include "engine/core/math/NiMatrix3.h"
@@ -41,6 +45,10 @@
 //   again. Goals: under 2 ms, the pick at least 20 times faster than the loop.
 //   BM_RayLoopWorldTriangles is the loop taking each triangle through
 //   NiCollisionData::GetWorldTriangle.
+// - BM_CollisionSet: NiCollisionSet::TestCollisions with 50 colliders against 500 collidees,
+//   each a small shape whose collision data tests a sphere, box or capsule volume (USE_ABV) or
+//   its world bound (USE_NIBOUND), spread so that some pairs touch, with velocities. Goal:
+//   under 5 ms.
 // Every search, find and pick is steady: a benchmark fails when an iteration takes anything
 // from the heap.
 
@@ -537,5 +545,96 @@ void BM_RayPick(benchmark::State& kState) {
     kState.counters["goal_ratio"] = 20.0;
 }
 BENCHMARK(BM_RayPick)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// ---- Collision set -----------------------------------------------------------------------
+
+constexpr std::uint32_t SET_COLLIDERS = 50;
+constexpr std::uint32_t SET_COLLIDEES = 500;
+
+// The contacts the set's callbacks heard.
+std::uint64_t g_uiSetContacts = 0;
+
+// CountSetContact
+//   Counts the contact and lets the traversal go on.
+std::int32_t CountSetContact(NiCollisionRecord& /*kRecord*/) {
+    g_uiSetContacts++;
+    return 0;
+}
+
+// MakeSetObject
+//   A two-triangle shape (a unit square) placed at random in a cube of half-side 20, with
+//   collision data of the volume kind uiKind (sphere, box, capsule, or the world bound), a
+//   velocity and the counting callback.
+NiRefPtr<NiTriShape> MakeSetObject(BenchRandom& kRandom, std::uint32_t uiKind) {
+    NiRefPtr<NiTriShape> spShape = MakeMesh(2, 0.0f);
+    NiMatrix3 kRotate;
+    NiPoint3 kAxis(kRandom.Range(0.1f, 1.0f), kRandom.Range(-1.0f, 1.0f),
+                   kRandom.Range(-1.0f, 1.0f));
+    kAxis = kAxis * (1.0f / kAxis.Length());
+    kRotate.MakeRotation(kRandom.Range(0.0f, 6.2831853f), kAxis);
+    spShape->SetRotate(kRotate);
+    spShape->SetTranslate(kRandom.Point(20.0f));
+    NiCollisionData* pkData = new NiCollisionData(spShape);
+    pkData->SetPropagationMode(NiCollisionData::PROPAGATE_NEVER);
+    switch (uiKind % 4) {
+    case 0:
+        pkData->SetModelVolume(
+            new NiSphereBV(kRandom.Range(0.5f, 1.5f), NiPoint3(0.5f, 0.5f, 0.0f)));
+        break;
+    case 1:
+        pkData->SetModelVolume(new NiBoxBV(
+            NiPoint3(kRandom.Range(0.5f, 1.5f), kRandom.Range(0.5f, 1.5f),
+                     kRandom.Range(0.25f, 1.0f)),
+            NiPoint3(0.5f, 0.5f, 0.0f), NiPoint3::UNIT_X, NiPoint3::UNIT_Y, NiPoint3::UNIT_Z));
+        break;
+    case 2: {
+        const float fRadius = kRandom.Range(0.3f, 0.8f);
+        pkData->SetModelVolume(new NiCapsuleBV(fRadius, fRadius + kRandom.Range(0.2f, 1.5f),
+                                               NiPoint3(0.5f, 0.5f, 0.0f), NiPoint3::UNIT_X));
+        break;
+    }
+    default:
+        break;
+    }
+    pkData->SetCollisionMode(uiKind % 4 == 3 ? NiCollisionData::USE_NIBOUND
+                                             : NiCollisionData::USE_ABV);
+    pkData->SetCollideCallback(CountSetContact);
+    spShape->Update(0.0f, false);
+    pkData->SetWorldVelocity(kRandom.Point(2.0f));
+    return spShape;
+}
+
+void BM_CollisionSet(benchmark::State& kState) {
+    StartLibraries();
+    BenchRandom kRandom(0x5e7c0111u);
+    std::vector<NiRefPtr<NiTriShape>> kObjects;
+    NiCollisionSet kSet;
+    for (std::uint32_t ui = 0; ui < SET_COLLIDERS + SET_COLLIDEES; ui++) {
+        kObjects.push_back(MakeSetObject(kRandom, ui));
+        if (ui < SET_COLLIDERS) {
+            kSet.AddCollider(kObjects.back(), false, -1, 1);
+        } else {
+            kSet.AddCollidee(kObjects.back(), false, -1, 1);
+        }
+    }
+    // A few calls first, so that whatever a call prepares once is made.
+    for (std::uint32_t ui = 0; ui < 4; ui++) {
+        kSet.TestCollisions(DT);
+    }
+    g_uiSetContacts = 0;
+    const std::uint64_t uiBefore = AllocationCounter::GetAllocationCount();
+    for (auto _ : kState) {
+        kSet.TestCollisions(DT);
+    }
+    ReportAllocations(kState, AllocationCounter::GetAllocationCount() - uiBefore);
+    kState.counters["contacts"] =
+        static_cast<double>(g_uiSetContacts) / static_cast<double>(kState.iterations());
+    kState.counters["goal_ms"] = 5.0;
+    if (g_uiSetContacts == 0) {
+        kState.SkipWithError("no pair touched");
+    }
+    kSet.RemoveAll();
+}
+BENCHMARK(BM_CollisionSet)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -11,8 +11,11 @@
 // between which the model data is declared replaced); every tree of one copy is tested and searched
 // against every tree of the other at depths -1, 0 and 2 while the second copy moves, with callbacks
 // that check each contact record and answer 0, 1 and 2 in turn; every tree is picked with a
-// few rays whose hits must be hits of the ray test over the same triangles. Every object the
-// loads made is gone once the streams are.
+// few rays whose hits must be hits of the ray test over the same triangles. Last, the first
+// copy's scenes are registered as colliders (tree depth -1, then 2) and the second's as
+// collidees of a collision set that makes collision data over the subtrees; the set is tested
+// over a few steps with the second copy moving and world velocities set, with callbacks that
+// check each record, and emptied. Every object the loads made is gone once the streams are.
 
 #include <algorithm>
 #include <cmath>
@@ -26,6 +29,7 @@
 #include "engine/collision/NiCapsuleBV.h"
 #include "engine/collision/NiCollisionData.h"
 #include "engine/collision/NiCollisionLibrary.h"
+#include "engine/collision/NiCollisionSet.h"
 #include "engine/collision/NiHalfSpaceBV.h"
 #include "engine/collision/NiOBBPickSink.h"
 #include "engine/collision/NiOBBTree.h"
@@ -317,6 +321,34 @@ struct Search {
 };
 Search* g_pkSearch = nullptr;
 
+// The collision set whose contacts the callbacks are hearing: its step, whether the scenes'
+// values are sensible, and the registered objects of each copy.
+struct SetSearch {
+    float m_fDt = 0.0f;
+    bool m_bSensible = false;
+    std::vector<NiAVObject*> m_kFirst;
+    std::vector<NiAVObject*> m_kSecond;
+    std::uint32_t m_uiCalls = 0;
+};
+SetSearch* g_pkSetSearch = nullptr;
+
+// IsIn
+//   Whether pkObject is one of kObjects.
+bool IsIn(const NiAVObject* pkObject, const std::vector<NiAVObject*>& kObjects) {
+    return std::find(kObjects.begin(), kObjects.end(), pkObject) != kObjects.end();
+}
+
+// IsWithin
+//   Whether pkObject is pkTop or one of its descendants.
+bool IsWithin(const NiAVObject* pkObject, const NiAVObject* pkTop) {
+    for (const NiAVObject* pk = pkObject; pk; pk = pk->GetParent()) {
+        if (pk == pkTop) {
+            return true;
+        }
+    }
+    return false;
+}
+
 // InArray
 //   Whether pkPoint is one of the uiCount points from pkFirst on.
 bool InArray(const NiPoint3* pkPoint, const NiPoint3* pkFirst, std::uint32_t uiCount) {
@@ -348,7 +380,12 @@ void CheckTriangle(NiAVObject* pkGeometry, NiPoint3** ppkWorld, NiPoint3** ppkMo
 // RecordContact
 //   The callback of every collision data of both copies: checks the record against the search
 //   under way and answers 0, 1 and 2 in turn, counting per geometry.
+std::int32_t RecordSetContact(NiCollisionRecord& kRecord, SetSearch& kSet);
+
 std::int32_t RecordContact(NiCollisionRecord& kRecord) {
+    if (g_pkSetSearch) {
+        return RecordSetContact(kRecord, *g_pkSetSearch);
+    }
     Search* pkSearch = g_pkSearch;
     if (!pkSearch) {
         std::abort(); // a callback outside a search
@@ -828,6 +865,133 @@ void RunPicks(Copies& kCopies) {
     }
 }
 
+// ---- The two copies in a collision set ------------------------------------------------------
+
+// RecordSetContact
+//   The callback during a collision set's test: the record's registered objects must be a pair
+//   the set tests (two colliders of the first copy, or one of each copy), each geometry within
+//   its registered subtree, the triangles inside their geometry's arrays and, for sensible
+//   scenes, the time within the step. Answers 0, 1 and 2 in turn.
+std::int32_t RecordSetContact(NiCollisionRecord& kRecord, SetSearch& kSet) {
+    const std::uint32_t uiCall = kSet.m_uiCalls++;
+    const bool bFirstA = IsIn(kRecord.m_pkRegisteredA, kSet.m_kFirst);
+    const bool bFirstB = IsIn(kRecord.m_pkRegisteredB, kSet.m_kFirst);
+    const bool bSecondA = IsIn(kRecord.m_pkRegisteredA, kSet.m_kSecond);
+    const bool bSecondB = IsIn(kRecord.m_pkRegisteredB, kSet.m_kSecond);
+    if (!(bFirstA && bFirstB) && !(bFirstA && bSecondB) && !(bSecondA && bFirstB)) {
+        std::abort(); // a record of a pair the set does not test
+    }
+    if (bFirstA && bFirstB && kRecord.m_pkRegisteredA == kRecord.m_pkRegisteredB) {
+        std::abort(); // a collider against itself
+    }
+    if (!kRecord.m_pkGeometryA || !kRecord.m_pkGeometryB ||
+        !IsWithin(kRecord.m_pkGeometryA, kRecord.m_pkRegisteredA) ||
+        !IsWithin(kRecord.m_pkGeometryB, kRecord.m_pkRegisteredB)) {
+        std::abort(); // a geometry outside its registered subtree
+    }
+    CheckTriangle(kRecord.m_pkGeometryA, kRecord.m_ppkTriangleA, kRecord.m_ppkModelTriangleA);
+    CheckTriangle(kRecord.m_pkGeometryB, kRecord.m_ppkTriangleB, kRecord.m_ppkModelTriangleB);
+    if (kSet.m_bSensible) {
+        const float fSlack = 1.0e-3f * kSet.m_fDt;
+        if (!std::isfinite(kRecord.m_fTime) || kRecord.m_fTime < -fSlack ||
+            kRecord.m_fTime > kSet.m_fDt + fSlack) {
+            std::abort(); // a contact outside the step
+        }
+    }
+    return static_cast<std::int32_t>(uiCall % 3);
+}
+
+// PrepareSetScene
+//   Gives every collision data of the subtree the recording callback, sets a world velocity
+//   on every other one (from uiIndex on), and answers whether the subtree's transforms,
+//   velocities, vertices and world volumes are sensible.
+bool PrepareSetScene(NiAVObject* pkObject, const NiPoint3& kVelocity, std::uint32_t& uiIndex) {
+    const NiTransform& kWorld = pkObject->GetWorldTransform();
+    bool bSensible = IsSensible(kWorld.m_kTranslate) && IsSensible(kWorld.m_fScale);
+    for (std::uint32_t uiRow = 0; uiRow < 3; uiRow++) {
+        bSensible &= IsSensible(kWorld.m_kRotate.GetRow(uiRow));
+    }
+    if (NiGeometry* pkGeometry = NiDynamicCast<NiGeometry>(pkObject)) {
+        const NiPoint3* pkVertex = pkGeometry->GetVertices();
+        for (std::uint32_t ui = 0; pkVertex && ui < pkGeometry->GetVertexCount(); ui++) {
+            bSensible &= IsSensible(pkVertex[ui]);
+        }
+    }
+    if (NiCollisionData* pkData = NiDynamicCast<NiCollisionData>(pkObject->GetCollisionObject())) {
+        pkData->SetCollideCallback(RecordContact);
+        if (uiIndex++ % 2 == 0) {
+            pkData->SetWorldVelocity(kVelocity);
+        }
+        bSensible &= IsSensible(pkData->GetWorldVelocity());
+        if (const NiBoundingVolume* pkVolume = pkData->GetWorldVolume()) {
+            bSensible &= IsSensibleVolume(*pkVolume);
+        }
+    }
+    NiNode* pkNode = NiDynamicCast<NiNode>(pkObject);
+    for (std::uint32_t ui = 0; pkNode && ui < pkNode->GetChildCount(); ui++) {
+        if (NiAVObject* pkChild = pkNode->GetAt(ui)) {
+            bSensible &= PrepareSetScene(pkChild, kVelocity, uiIndex);
+        }
+    }
+    return bSensible;
+}
+
+// SceneObjects
+//   The top-level scene objects of a copy's stream.
+std::vector<NiAVObject*> SceneObjects(const Copy& kCopy) {
+    std::vector<NiAVObject*> kObjects;
+    for (std::uint32_t ui = 0; ui < kCopy.m_pkStream->GetObjectCount(); ui++) {
+        if (NiAVObject* pkScene = NiDynamicCast<NiAVObject>(kCopy.m_pkStream->GetObjectAt(ui))) {
+            if (!IsIn(pkScene, kObjects)) {
+                kObjects.push_back(pkScene);
+            }
+        }
+    }
+    return kObjects;
+}
+
+// RunSet
+//   The first copy's scenes as colliders (tree depth -1, then 2; collision data made over the
+//   subtrees) and the second's as collidees in one collision set, tested over a few steps with
+//   the second copy moving and velocities set between them; every entry is removed after.
+void RunSet(Copies& kCopies) {
+    SetSearch kSet;
+    kSet.m_kFirst = SceneObjects(kCopies.m_kFirst);
+    kSet.m_kSecond = SceneObjects(kCopies.m_kSecond);
+    for (const std::int32_t iDepth : {-1, 2}) {
+        NiCollisionSet kCollisionSet;
+        for (NiAVObject* pkObject : kSet.m_kFirst) {
+            kCollisionSet.AddCollider(pkObject, true, iDepth, 1);
+        }
+        for (NiAVObject* pkObject : kSet.m_kSecond) {
+            kCollisionSet.AddCollidee(pkObject, true, -1, 1);
+        }
+        float fStep = 0.0f;
+        for (const float fDt : {0.0f, 0.5f, 1.0f}) {
+            MoveCopy(kCopies.m_kSecond, NiPoint3(-fStep, 0.5f * fStep, -0.25f * fStep));
+            MoveCopy(kCopies.m_kFirst, NiPoint3(0.0f, 0.0f, 0.0f));
+            fStep += 0.25f;
+            bool bSensible = true;
+            std::uint32_t uiIndex = 0;
+            for (NiAVObject* pkObject : kSet.m_kFirst) {
+                bSensible &= PrepareSetScene(pkObject, NiPoint3(0.5f, 0.0f, -0.25f), uiIndex);
+            }
+            for (NiAVObject* pkObject : kSet.m_kSecond) {
+                bSensible &= PrepareSetScene(pkObject, NiPoint3(-0.25f, 1.0f, 0.0f), uiIndex);
+            }
+            kSet.m_fDt = fDt;
+            kSet.m_bSensible = bSensible;
+            g_pkSetSearch = &kSet;
+            kCollisionSet.TestCollisions(fDt);
+            g_pkSetSearch = nullptr;
+        }
+        kCollisionSet.RemoveAll();
+        if (kCollisionSet.GetColliderCount() != 0 || kCollisionSet.GetCollideeCount() != 0) {
+            std::abort(); // entries left after RemoveAll
+        }
+    }
+}
+
 // PrepareCopy
 //   Updates every scene of the loaded stream and gathers its triangle geometry.
 void PrepareCopy(Copy& kCopy, NiObjectStream& kStream) {
@@ -847,6 +1011,7 @@ using CopyStep = void (*)(Copies& kCopies);
 const CopyStep COPY_STEPS[] = {
     RunTreeSearches,
     RunPicks,
+    RunSet,
 };
 
 } // namespace
