@@ -1,5 +1,7 @@
 #include "client/shell/KtSessionInfo.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace {
@@ -33,6 +35,39 @@ void KtSessionInfo::Reset() {
     m_acItemMallText[0] = '\0';
     SetLoginServerAddress(kDefaultLoginServerAddress);
     m_uiLoginServerPort = kDefaultLoginServerPort;
+    m_ucServerHour = 0;
+    m_ucServerMinute = 0;
+    m_ucServerSecond = 0;
+    m_fServerSeconds = 0.0f;
+    m_fArrivalTime = 0.0f;
+    m_fTimeOfGameDay = 0.0f;
+    m_fDayLength = kDefaultDayLength;
+}
+
+void KtSessionInfo::SetServerTime(std::uint8_t ucHour, std::uint8_t ucMinute, std::uint8_t ucSecond,
+                                  float fFrameTime) {
+    m_ucServerHour = ucHour;
+    m_ucServerMinute = ucMinute;
+    m_ucServerSecond = ucSecond;
+    m_fServerSeconds = static_cast<float>((ucHour * 60 + ucMinute) * 60 + ucSecond);
+    m_fArrivalTime = fFrameTime;
+    m_fTimeOfGameDay = m_fServerSeconds;
+}
+
+float KtSessionInfo::UpdateGameClock(float fFrameTime) {
+    const float fSeconds = fFrameTime - m_fArrivalTime + m_fServerSeconds;
+    // A day length of zero or less would divide by zero: the game day then stands still.
+    if (m_fDayLength > 0.0f) {
+        const float fDays = std::floor(fSeconds / m_fDayLength);
+        m_fTimeOfGameDay = fSeconds - fDays * m_fDayLength;
+    }
+    const float fHour = std::floor(m_fTimeOfGameDay / 3600.0f);
+    const float fMinute = std::floor((m_fTimeOfGameDay - fHour * 3600.0f) / 60.0f);
+    const float fSecond = std::floor(m_fTimeOfGameDay - fHour * 3600.0f - fMinute * 60.0f);
+    m_ucServerHour = static_cast<std::uint8_t>(std::clamp(fHour, 0.0f, 255.0f));
+    m_ucServerMinute = static_cast<std::uint8_t>(std::clamp(fMinute, 0.0f, 59.0f));
+    m_ucServerSecond = static_cast<std::uint8_t>(std::clamp(fSecond, 0.0f, 59.0f));
+    return fSeconds;
 }
 
 void KtSessionInfo::SetLauncherToken(const char* pcText) {

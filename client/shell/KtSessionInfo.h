@@ -63,6 +63,34 @@ public:
     bool DecodeLauncherHandOff(const char* pcToken, KtLauncherHandOff& kOut);
     void SetLauncher(bool bLauncher) { m_bLauncher = bLauncher; }
 
+    // SetServerTime
+    //   The server's time of day as it arrived at frame time fFrameTime: stored, with the
+    //   server seconds ((hour x 60 + minute) x 60 + second), the arrival time and the time of
+    //   game day (the server seconds).
+    void SetServerTime(std::uint8_t ucHour, std::uint8_t ucMinute, std::uint8_t ucSecond,
+                       float fFrameTime);
+
+    // UpdateGameClock
+    //   The running server seconds at frame time fFrameTime (seconds since the server's
+    //   midnight on the client's frame clock); stores the time of game day and its hour,
+    //   minute and second within the game day.
+    float UpdateGameClock(float fFrameTime);
+
+    // SetDayLength / GetDayLength
+    //   The seconds of one game day, 14,400 (four hours) unless changed.
+    void SetDayLength(float fSeconds) { m_fDayLength = fSeconds; }
+    float GetDayLength() const { return m_fDayLength; }
+
+    std::uint8_t GetServerHour() const { return m_ucServerHour; }
+    std::uint8_t GetServerMinute() const { return m_ucServerMinute; }
+    std::uint8_t GetServerSecond() const { return m_ucServerSecond; }
+    float GetServerSeconds() const { return m_fServerSeconds; }
+    float GetArrivalTime() const { return m_fArrivalTime; }
+    float GetTimeOfGameDay() const { return m_fTimeOfGameDay; }
+
+    // The length of a game day unless changed.
+    static constexpr float kDefaultDayLength = 14400.0f;
+
     bool IsLauncher() const { return m_bLauncher; }
     const char* GetLauncherToken() const { return m_acLauncherToken; }
     const char* GetLoginHost() const { return m_acLoginHost; }
@@ -80,4 +108,11 @@ private:
     char m_acItemMallText[kTextSize];
     char m_acLoginServerAddress[kAddressSize + 1];
     std::uint32_t m_uiLoginServerPort;
+    std::uint8_t m_ucServerHour;
+    std::uint8_t m_ucServerMinute;
+    std::uint8_t m_ucServerSecond;
+    float m_fServerSeconds;
+    float m_fArrivalTime;
+    float m_fTimeOfGameDay;
+    float m_fDayLength;
 };

@@ -103,8 +103,6 @@ constexpr float kCameraDistance = 280.0f;
 constexpr std::uint32_t kHostedWindowWidth = 1024;
 constexpr std::uint32_t kHostedWindowHeight = 768;
 
-KtFrameClock g_kFrameClock;
-
 // IsKeyDown
 //   Whether the key is held now (the high bit of GetAsyncKeyState).
 bool IsKeyDown(int iKey) {
@@ -125,10 +123,6 @@ void HideSystemCursorShowGame() {
 KtGameApp* KtGameApp::ms_pkGameApp = nullptr;
 HWND KtGameApp::ms_hInputWindow = nullptr;
 HINSTANCE KtGameApp::ms_hAppInstance = nullptr;
-
-const KtFrameClock& GetFrameClock() {
-    return g_kFrameClock;
-}
 
 void GetDocumentsFolder(char* pcPath) {
     if (pcPath == nullptr) {
@@ -387,7 +381,7 @@ bool KtGameApp::MeasureTime() {
 
 void KtGameApp::OnIdle() {
     // 1-3: the toggle lock, Alt+Enter, a pending display change; they run on every pass.
-    if (m_bToggleLock && m_kToggleTimer.Update(g_kFrameClock.m_fCurrent) > 0) {
+    if (m_bToggleLock && m_kToggleTimer.Update(GetFrameClock().m_fCurrent) > 0) {
         m_bToggleLock = false;
     }
     if (IsKeyDown(VK_RETURN) && IsKeyDown(VK_MENU) && !m_bToggleLock) {
@@ -402,10 +396,8 @@ void KtGameApp::OnIdle() {
         return;
     }
     // 5: the frame clock before any other work of the frame.
-    g_kFrameClock.m_fPrevious = g_kFrameClock.m_fCurrent;
-    g_kFrameClock.m_fCurrent = m_fCurrentTime;
-    g_kFrameClock.m_fDelta = g_kFrameClock.m_fCurrent - g_kFrameClock.m_fPrevious;
-    const float fTime = g_kFrameClock.m_fCurrent;
+    PublishFrameTime(m_fCurrentTime);
+    const float fTime = GetFrameClock().m_fCurrent;
     // 6-8: input, the cursor, the frame-rate meter.
     if (m_bUpdateInputSystem) {
         UpdateInput();
@@ -487,7 +479,7 @@ void KtGameApp::ToggleHostedDisplayMode() {
         OutputDebugStringA("FullScreen Mode");
     }
     m_kToggleTimer.m_fInterval = kToggleInterval;
-    m_kToggleTimer.Start(g_kFrameClock.m_fCurrent);
+    m_kToggleTimer.Start(GetFrameClock().m_fCurrent);
     m_bToggleLock = true;
 }
 

@@ -15,6 +15,7 @@
 #include "client/services/GroupedTextFile.h"
 #include "client/services/StartupTableOwner.h"
 
+#include "client/shell/KtFrameClock.h"
 #include "client/ui/KtImeHelper.h"
 #include "engine-ext/IntervalTimer.h"
 #include "engine/app/NiApplication.h"
@@ -25,18 +26,6 @@
 
 class NiDX9AdapterInfo;
 class NiDX9DeviceInfo;
-
-// The frame clock: the current and previous frame time and their difference, in seconds,
-// published once per frame before any other work of the frame.
-struct KtFrameClock {
-    float m_fCurrent = 0.0f;
-    float m_fPrevious = 0.0f;
-    float m_fDelta = 0.0f;
-};
-
-// GetFrameClock
-//   The frame clock of the last frame; zeros before the first.
-const KtFrameClock& GetFrameClock();
 
 // GetDocumentsFolder
 //   Fills a MAX_PATH buffer with the user's documents folder (the shell's personal folder); the

@@ -79,3 +79,37 @@ TEST(KtSessionInfo, TheLauncherTokenComesFromEveryNonEmptyVqmTokenValue) {
     }
     KtSessionInfo::Get().Reset();
 }
+
+TEST(KtSessionInfo, GameClockRunsOnTheFrameClockFromTheLastServerTime) {
+    KtSessionInfo& kSession = KtSessionInfo::Get();
+    kSession.Reset();
+    kSession.SetServerTime(1, 30, 0, 100.0f);
+    EXPECT_FLOAT_EQ(kSession.GetServerSeconds(), 5400.0f);
+    EXPECT_FLOAT_EQ(kSession.GetTimeOfGameDay(), 5400.0f);
+    EXPECT_FLOAT_EQ(kSession.GetArrivalTime(), 100.0f);
+
+    EXPECT_FLOAT_EQ(kSession.UpdateGameClock(160.0f), 5460.0f);
+    EXPECT_EQ(kSession.GetServerHour(), 1);
+    EXPECT_EQ(kSession.GetServerMinute(), 31);
+    EXPECT_EQ(kSession.GetServerSecond(), 0);
+
+    // 23:59:59 lies in the sixth four-hour game day: 3:59:59 of it, one second later a new day.
+    kSession.SetServerTime(23, 59, 59, 0.0f);
+    EXPECT_FLOAT_EQ(kSession.UpdateGameClock(0.0f), 86399.0f);
+    EXPECT_EQ(kSession.GetServerHour(), 3);
+    EXPECT_EQ(kSession.GetServerMinute(), 59);
+    EXPECT_EQ(kSession.GetServerSecond(), 59);
+    kSession.UpdateGameClock(1.0f);
+    EXPECT_EQ(kSession.GetServerHour(), 0);
+    EXPECT_EQ(kSession.GetServerMinute(), 0);
+    EXPECT_EQ(kSession.GetServerSecond(), 0);
+    EXPECT_FLOAT_EQ(kSession.GetTimeOfGameDay(), 0.0f);
+
+    // A longer day keeps the hour of the server.
+    kSession.SetDayLength(86400.0f);
+    kSession.SetServerTime(13, 5, 7, 10.0f);
+    kSession.UpdateGameClock(10.0f);
+    EXPECT_EQ(kSession.GetServerHour(), 13);
+    kSession.Reset();
+    EXPECT_FLOAT_EQ(kSession.GetDayLength(), KtSessionInfo::kDefaultDayLength);
+}
