@@ -5,10 +5,12 @@
 
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <vector>
 
 #include "tools/testserver/ListenerFaults.h"
 #include "tools/testserver/TestAccounts.h"
+#include "tools/testserver/TestConnectionState.h"
 
 struct ServerConnection {
     struct Held {
@@ -32,4 +34,5 @@ struct ServerConnection {
     const GarbageFault* pkGarbage = nullptr;
     std::uint32_t uiHeartbeatsOpen = 0;
     long long llNextHeartbeatMs = 0;
+    std::unique_ptr<TestConnectionState> pkState;
 };

@@ -62,6 +62,10 @@ public:
     TestAccount* GetAccount() override { return m_kConnection.pkAccount; }
     void SetAccount(TestAccount* pkAccount) override { m_kConnection.pkAccount = pkAccount; }
     ServerListener GetListener() const override { return m_kConnection.eListener; }
+    std::unique_ptr<TestConnectionState>& GetState() override { return m_kConnection.pkState; }
+    std::uint16_t GetPort(ServerListener eListener) const override {
+        return m_kServer.GetPort(eListener);
+    }
 
 private:
     TestServer& m_kServer;
@@ -264,11 +268,14 @@ void TestServer::AcceptOn(std::size_t uiListener) {
 }
 
 void TestServer::ReadFrom(ServerConnection& kConnection) {
+    // Frames are taken after each read, so the input never holds more than one frame and a
+    // read; messages that came just before the client's close are still taken.
     std::uint8_t aucChunk[4096];
-    for (;;) {
+    while (!kConnection.bClosed) {
         const ssize_t iRead = recv(kConnection.iSocket, aucChunk, sizeof(aucChunk), 0);
         if (iRead > 0) {
             kConnection.kIn.insert(kConnection.kIn.end(), aucChunk, aucChunk + iRead);
+            TakeFrames(kConnection);
             continue;
         }
         if (iRead == 0) {
@@ -276,14 +283,16 @@ void TestServer::ReadFrom(ServerConnection& kConnection) {
             return;
         }
         if (errno == EAGAIN || errno == EWOULDBLOCK) {
-            break;
+            return;
         }
         if (errno != EINTR) {
             CloseConnection(kConnection, false, "connection lost");
             return;
         }
     }
+}
 
+void TestServer::TakeFrames(ServerConnection& kConnection) {
     // Frames as the client writes them: a length byte 1-255, or a zero byte and a u16.
     std::size_t uiAt = 0;
     while (!kConnection.bClosed) {

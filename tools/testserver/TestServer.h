@@ -29,6 +29,7 @@
 #include "tools/testserver/ListenerFaults.h"
 #include "tools/testserver/ServerReplies.h"
 #include "tools/testserver/TestAccounts.h"
+#include "tools/testserver/TestConnectionState.h"
 
 struct ServerConnection;
 
@@ -62,6 +63,14 @@ public:
     // GetListener
     //   The listener of this connection.
     virtual ServerListener GetListener() const = 0;
+
+    // GetState
+    //   The handler's own state of this connection; empty until the handler sets it.
+    virtual std::unique_ptr<TestConnectionState>& GetState() = 0;
+
+    // GetPort
+    //   The port of a listener (a zone server's address for the client, for example).
+    virtual std::uint16_t GetPort(ServerListener eListener) const = 0;
 };
 
 // Takes a message the core does not know: true when handled (replies sent through the
@@ -126,6 +135,7 @@ private:
 
     void AcceptOn(std::size_t uiListener);
     void ReadFrom(ServerConnection& kConnection);
+    void TakeFrames(ServerConnection& kConnection);
     void TakeMessage(ServerConnection& kConnection, std::span<const std::uint8_t> kPayload);
     bool HandleCommon(ServerConnection& kConnection, std::uint8_t ucDepartment,
                       std::uint16_t usCommand, std::span<const std::uint8_t> kBody);

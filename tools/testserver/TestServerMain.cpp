@@ -20,13 +20,13 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (!kOptions.kSeedFolder.empty()) {
-        std::size_t uiWritten = 0;
-        if (!WriteReplySeeds(kConfig.kAccounts, kConfig.kEntryWriter, kOptions.kSeedFolder,
-                             uiWritten, kError)) {
+        const std::vector<ReplySeed> kSeeds =
+            CollectReplySeeds(kConfig.kAccounts, kConfig.kEntryWriter);
+        if (!WriteReplySeeds(kSeeds, kOptions.kSeedFolder, kError)) {
             std::fprintf(stderr, "testserver: %s\n", kError.c_str());
             return 1;
         }
-        std::printf("seeds %zu\n", uiWritten);
+        std::printf("seeds %zu\n", kSeeds.size());
         std::fflush(stdout);
     }
     kConfig.kLog = [](std::string_view kLine) {

@@ -315,4 +315,72 @@ TEST_F(TestServerTest, UnknownMessagesGoToTheInstalledHandlerOrAreLogged) {
     EXPECT_EQ(kList.kBody[3 + 121 + 60], 2);
 }
 
+TEST_F(TestServerTest, ASecondLoginWithTheTokenNotifiesTheFirst) {
+    ASSERT_TRUE(m_kServer.Start(TEST_DATA));
+    TestClient kFirst;
+    ASSERT_TRUE(LogInToWorldList(kFirst));
+    TestClient kOther;
+    ASSERT_TRUE(LogInToWorldList(kOther, "TOKEN-B"));
+    EXPECT_EQ(kFirst.Receive(100).iResult, 0) << "another account changes nothing";
+    TestClient kSecond;
+    ASSERT_TRUE(LogInToWorldList(kSecond));
+    const ClientMessage kNotice = kFirst.Receive();
+    EXPECT_EQ(kNotice.usCommand, 23);
+    EXPECT_EQ(kNotice.kBody, (std::vector<std::uint8_t>{0x83, 0x06}));
+    EXPECT_EQ(kOther.Receive(100).iResult, 0);
+}
+
+TEST_F(TestServerTest, HandlersKeepTheirOwnStatePerConnection) {
+    struct Counter : TestConnectionState {
+        std::uint8_t ucCount = 0;
+    };
+    ASSERT_TRUE(m_kServer.Start(TEST_DATA, {}, [](TestServerConfig& kConfig) {
+        kConfig.akHandlers[static_cast<std::size_t>(ServerListener::Zone1)] =
+            [](TestServerContext& kContext, std::uint8_t, std::uint16_t usCommand,
+               std::span<const std::uint8_t>) {
+                std::unique_ptr<TestConnectionState>& pkState = kContext.GetState();
+                if (!pkState) {
+                    pkState = std::make_unique<Counter>();
+                }
+                Counter& kCounter = static_cast<Counter&>(*pkState);
+                kCounter.ucCount++;
+                const std::uint16_t usPort = kContext.GetPort(ServerListener::Zone0);
+                const std::uint8_t aucBody[] = {kCounter.ucCount,
+                                                static_cast<std::uint8_t>(usPort & 0xFF),
+                                                static_cast<std::uint8_t>(usPort >> 8)};
+                kContext.Reply(7, usCommand, aucBody);
+                return true;
+            };
+    }));
+    const std::uint16_t usZone0 = m_kServer.Port(ServerListener::Zone0);
+    TestClient kA;
+    TestClient kB;
+    ASSERT_TRUE(kA.Connect(m_kServer.Port(ServerListener::Zone1)) && kA.ReceiveSeed());
+    ASSERT_TRUE(kB.Connect(m_kServer.Port(ServerListener::Zone1)) && kB.ReceiveSeed());
+    const std::vector<std::uint8_t> kPort = {static_cast<std::uint8_t>(usZone0 & 0xFF),
+                                             static_cast<std::uint8_t>(usZone0 >> 8)};
+    for (int iExpected = 1; iExpected <= 3; iExpected++) {
+        const auto ucExpected = static_cast<std::uint8_t>(iExpected);
+        kA.Send(7, 1);
+        std::vector<std::uint8_t> kBody = {ucExpected};
+        kBody.insert(kBody.end(), kPort.begin(), kPort.end());
+        EXPECT_EQ(kA.Receive().kBody, kBody);
+    }
+    kB.Send(7, 1);
+    EXPECT_EQ(kB.Receive().kBody[0], 1);
+}
+
+TEST_F(TestServerTest, MessagesJustBeforeTheClientsCloseAreStillTaken) {
+    ASSERT_TRUE(m_kServer.Start(TEST_DATA));
+    {
+        TestClient kClient;
+        ASSERT_TRUE(kClient.Connect(m_kServer.Port(ServerListener::Zone0)));
+        ASSERT_TRUE(kClient.ReceiveSeed());
+        kClient.Send(2, 13);
+        kClient.Send(3, 24, {0});
+    }
+    EXPECT_TRUE(m_kServer.WaitForLine("zone0 < 3/24 1"));
+    EXPECT_TRUE(m_kServer.WaitForLine("zone0 closed: closed by the client"));
+}
+
 } // namespace

@@ -172,9 +172,9 @@ TEST(ReplySeedsTest, EveryReplyIsWrittenAsItsPayload) {
     TestAccounts kAccounts;
     std::string kError;
     ASSERT_TRUE(kAccounts.Parse(TEST_DATA, kError)) << kError;
-    std::size_t uiWritten = 0;
-    ASSERT_TRUE(WriteReplySeeds(kAccounts, {}, kFolder.Path(), uiWritten, kError)) << kError;
-    EXPECT_EQ(uiWritten, 20u);
+    const std::vector<ReplySeed> kSeeds = CollectReplySeeds(kAccounts, {});
+    EXPECT_EQ(kSeeds.size(), 20u);
+    ASSERT_TRUE(WriteReplySeeds(kSeeds, kFolder.Path(), kError)) << kError;
     std::string kBytes;
     ASSERT_TRUE(kFolder.ReadFile("login-3-10.bin", kBytes));
     ASSERT_EQ(kBytes.size(), 2u + 1 + 4 * 18);
@@ -184,7 +184,7 @@ TEST(ReplySeedsTest, EveryReplyIsWrittenAsItsPayload) {
     EXPECT_EQ(kBytes.size(), 2u + 3 + 2 * 121);
     ASSERT_TRUE(kFolder.ReadFile("zone0-2-14.bin", kBytes));
     EXPECT_EQ(kBytes.size(), 5u);
-    EXPECT_FALSE(WriteReplySeeds(kAccounts, {}, kFolder.PathOf("missing"), uiWritten, kError));
+    EXPECT_FALSE(WriteReplySeeds(kSeeds, kFolder.PathOf("missing"), kError));
 }
 
 } // namespace
