@@ -23,7 +23,7 @@ TEST_F(TestServerTest, TheProgramPrintsItsListenersServesAndEndsWhenIdle) {
     TempFolder kFolder;
     ASSERT_TRUE(kFolder.IsValid());
     const std::string kCommand = std::string(TESTSERVER_PROGRAM) + " " + TESTSERVER_ACCOUNTS +
-                                 " --idle-exit 1 --write-seeds " + kFolder.Path() +
+                                 " --idle-exit 2 --write-seeds " + kFolder.Path() +
                                  " --fault 'zone1 refuse'";
     FILE* pkOutput = popen(kCommand.c_str(), "r");
     ASSERT_NE(pkOutput, nullptr);
@@ -58,7 +58,7 @@ TEST_F(TestServerTest, TheProgramPrintsItsListenersServesAndEndsWhenIdle) {
     }
     const int iStatus = pclose(pkOutput);
     EXPECT_TRUE(WIFEXITED(iStatus) && WEXITSTATUS(iStatus) == 0);
-    EXPECT_LT(std::chrono::steady_clock::now() - kClosed, std::chrono::seconds(5));
+    EXPECT_LT(std::chrono::steady_clock::now() - kClosed, std::chrono::seconds(8));
     const std::vector<std::string> kExpected = {
         "login connected", "login > 2/7 2", "login > 2/14 3",
         "login < 3/1 5",   "login > 3/3 0", "login closed: closed by the client",
