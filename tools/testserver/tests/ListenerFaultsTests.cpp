@@ -36,11 +36,8 @@ TEST(ListenerFaultsTest, MalformedFaultsAreRefused) {
          {"", "login", "lobby close after 1", "login close", "login close after",
           "login close at 1", "login close after -1", "login reset on 64/1",
           "login reset on 3/1024", "login reset on 3", "login delay 10001", "login delay",
-          "login silent now", "login garbage",
-          "login garbage "
-          "huge after 1",
-          "login garbage empty", "login heartbeat every 9", "login heartbeat last",
-          "login explode"}) {
+          "login silent now", "login garbage", "login garbage huge after 1", "login garbage empty",
+          "login heartbeat every 9", "login heartbeat last", "login explode"}) {
         FaultScript kScript;
         std::string kError;
         EXPECT_FALSE(kScript.AddLine(pcLine, kError)) << pcLine;

@@ -44,8 +44,7 @@ TEST(TestAccountsTest, BadLinesAreRefusedWithTheirNumber) {
         "account T a\ncharacter 0 Aldric 1 0000000 Map 0 0",
         "account T a\ncharacter 0 Aldric 1 00000000 Map 0 2",
         "account T a\ncharacter 0 A 1 00000000 Map 0 0\ncharacter 0 B 1 00000000 Map 0 0",
-        "account T a\ncharacter 0 A 1 00000000 Map 0 0\naccount U b\ncharacter 0 A 1 00000000 M 0 "
-        "0",
+        "account T a\ncharacter 0 A 1 00000000 M 0 0\naccount U b\ncharacter 0 A 1 00000000 M 0 0",
         "account T a\ncoupon 6 1 1",
         "account T a\naccount T b",
         "account T NameOfNineteenChars1",
