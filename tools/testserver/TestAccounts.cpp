@@ -1,0 +1,336 @@
+#include "tools/testserver/TestAccounts.h"
+
+#include <algorithm>
+#include <charconv>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+// Splits a line into blank-separated words.
+std::vector<std::string_view> Words(std::string_view kLine) {
+    std::vector<std::string_view> kWords;
+    std::size_t uiAt = 0;
+    while (uiAt < kLine.size()) {
+        while (uiAt < kLine.size() && (kLine[uiAt] == ' ' || kLine[uiAt] == '\t')) {
+            uiAt++;
+        }
+        const std::size_t uiStart = uiAt;
+        while (uiAt < kLine.size() && kLine[uiAt] != ' ' && kLine[uiAt] != '\t') {
+            uiAt++;
+        }
+        if (uiAt > uiStart) {
+            kWords.push_back(kLine.substr(uiStart, uiAt - uiStart));
+        }
+    }
+    return kWords;
+}
+
+// Reads a whole word as an unsigned number no greater than uiMax.
+bool ReadNumber(std::string_view kWord, unsigned long uiMax, unsigned long& uiValue) {
+    const char* pcEnd = kWord.data() + kWord.size();
+    const auto kResult = std::from_chars(kWord.data(), pcEnd, uiValue);
+    return kResult.ec == std::errc() && kResult.ptr == pcEnd && uiValue <= uiMax;
+}
+
+bool ReadFloat(std::string_view kWord, float& fValue) {
+    const char* pcEnd = kWord.data() + kWord.size();
+    const auto kResult = std::from_chars(kWord.data(), pcEnd, fValue);
+    return kResult.ec == std::errc() && kResult.ptr == pcEnd;
+}
+
+bool ReadFlag(std::string_view kWord, bool& bValue) {
+    if (kWord == "0" || kWord == "1") {
+        bValue = kWord == "1";
+        return true;
+    }
+    return false;
+}
+
+// "-" stands for an empty text.
+std::string TextOf(std::string_view kWord) {
+    return kWord == "-" ? std::string() : std::string(kWord);
+}
+
+bool IsHexDigit(char c) {
+    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
+}
+
+bool ReadAppearance(std::string_view kWord, std::array<std::uint8_t, 4>& aucAppearance) {
+    if (kWord.size() != 8) {
+        return false;
+    }
+    for (std::size_t i = 0; i < 4; i++) {
+        unsigned long uiByte = 0;
+        const char* pcStart = kWord.data() + 2 * i;
+        const auto kResult = std::from_chars(pcStart, pcStart + 2, uiByte, 16);
+        if (kResult.ec != std::errc() || kResult.ptr != pcStart + 2) {
+            return false;
+        }
+        aucAppearance[i] = static_cast<std::uint8_t>(uiByte);
+    }
+    return true;
+}
+
+bool IsValidName(std::string_view kName, std::size_t uiMax) {
+    return !kName.empty() && kName.size() <= uiMax;
+}
+
+} // namespace
+
+bool TestAccounts::Parse(std::string_view kText, std::string& kError) {
+    *this = TestAccounts();
+    std::size_t uiLineNumber = 0;
+    std::size_t uiAt = 0;
+    while (uiAt <= kText.size()) {
+        std::size_t uiEnd = kText.find('\n', uiAt);
+        if (uiEnd == std::string_view::npos) {
+            uiEnd = kText.size();
+        }
+        std::string_view kLine = kText.substr(uiAt, uiEnd - uiAt);
+        uiLineNumber++;
+        if (!kLine.empty() && kLine.back() == '\r') {
+            kLine.remove_suffix(1);
+        }
+        const std::size_t uiComment = kLine.find('#');
+        if (uiComment != std::string_view::npos) {
+            kLine = kLine.substr(0, uiComment);
+        }
+        std::string kReason;
+        if (!ParseLine(kLine, kReason)) {
+            kError = "line " + std::to_string(uiLineNumber) + ": " + kReason;
+            *this = TestAccounts();
+            return false;
+        }
+        uiAt = uiEnd + 1;
+    }
+    return true;
+}
+
+bool TestAccounts::Load(const std::string& kPath, std::string& kError) {
+    std::ifstream kFile(kPath, std::ios::binary);
+    if (!kFile) {
+        kError = "cannot read " + kPath;
+        return false;
+    }
+    std::ostringstream kText;
+    kText << kFile.rdbuf();
+    if (!Parse(kText.str(), kError)) {
+        kError = kPath + ": " + kError;
+        return false;
+    }
+    return true;
+}
+
+bool TestAccounts::ParseLine(std::string_view kLine, std::string& kReason) {
+    const std::vector<std::string_view> kWords = Words(kLine);
+    if (kWords.empty() || kWords[0] == "fault") {
+        return true; // blank, or a line of the server's fault script
+    }
+    const std::string_view kKey = kWords[0];
+    unsigned long a = 0;
+    unsigned long b = 0;
+    unsigned long c = 0;
+    unsigned long d = 0;
+    if (kKey == "version") {
+        if (kWords.size() != 5 || !ReadNumber(kWords[1], 0xFFFF, a) ||
+            !ReadNumber(kWords[2], 255, b) || !ReadNumber(kWords[3], 255, c) ||
+            !ReadNumber(kWords[4], 255, d)) {
+            kReason = "version needs a u16 and three bytes";
+            return false;
+        }
+        m_aucVersion = {static_cast<std::uint8_t>(a & 0xFF), static_cast<std::uint8_t>(a >> 8),
+                        static_cast<std::uint8_t>(b), static_cast<std::uint8_t>(c),
+                        static_cast<std::uint8_t>(d)};
+        return true;
+    }
+    if (kKey == "clientkey") {
+        if (kWords.size() != 2 || kWords[1].size() != CLIENT_KEY_LENGTH ||
+            !std::all_of(kWords[1].begin(), kWords[1].end(), IsHexDigit)) {
+            kReason = "clientkey needs 28 hexadecimal characters";
+            return false;
+        }
+        m_kClientKey = std::string(kWords[1]);
+        return true;
+    }
+    if (kKey == "world") {
+        TestWorld kWorld;
+        if (kWords.size() != 5 || !ReadNumber(kWords[1], 255, a) ||
+            !IsValidName(kWords[2], WORLD_NAME_LENGTH) || !ReadNumber(kWords[3], 255, b) ||
+            !ReadFlag(kWords[4], kWorld.bFull)) {
+            kReason = "world needs a number, a name of 1-16 characters, a status and 0 or 1";
+            return false;
+        }
+        if (FindWorld(static_cast<std::uint8_t>(a)) != nullptr || m_kWorlds.size() >= 255) {
+            kReason = "world number repeated or too many worlds";
+            return false;
+        }
+        kWorld.ucNumber = static_cast<std::uint8_t>(a);
+        kWorld.kName = std::string(kWords[2]);
+        kWorld.ucStatus = static_cast<std::uint8_t>(b);
+        m_kWorlds.push_back(kWorld);
+        return true;
+    }
+    if (kKey == "arrival") {
+        TestArrivalPoint kPoint;
+        if (kWords.size() != 5 || !IsValidName(kWords[1], MAP_NAME_LENGTH) ||
+            !ReadFloat(kWords[2], kPoint.fX) || !ReadFloat(kWords[3], kPoint.fY) ||
+            !ReadFloat(kWords[4], kPoint.fZ)) {
+            kReason = "arrival needs a map name of 1-12 characters and x y z";
+            return false;
+        }
+        kPoint.kMap = std::string(kWords[1]);
+        m_kArrivals.push_back(kPoint);
+        return true;
+    }
+    if (kKey == "account") {
+        if (kWords.size() != 3 || kWords[1].size() > TOKEN_LENGTH || kWords[1] == "-" ||
+            TextOf(kWords[2]).size() > ACCOUNT_NAME_LENGTH) {
+            kReason = "account needs a token of 1-64 characters and a name of 0-18 ('-')";
+            return false;
+        }
+        if (FindByToken(kWords[1]) != nullptr) {
+            kReason = "token repeated";
+            return false;
+        }
+        TestAccount kAccount;
+        kAccount.kToken = std::string(kWords[1]);
+        kAccount.kName = TextOf(kWords[2]);
+        m_kAccounts.push_back(kAccount);
+        return true;
+    }
+    if (kKey == "character") {
+        TestCharacter kCharacter;
+        if (kWords.size() != 8 || !ReadNumber(kWords[1], 4, a) ||
+            !IsValidName(kWords[2], CHARACTER_NAME_LENGTH) || !ReadNumber(kWords[3], 0xFFFF, b) ||
+            !ReadAppearance(kWords[4], kCharacter.aucAppearance) ||
+            TextOf(kWords[5]).size() > MAP_NAME_LENGTH ||
+            !ReadFlag(kWords[6], kCharacter.bRenameRequired) ||
+            !ReadFlag(kWords[7], kCharacter.bSecondRename)) {
+            kReason = "character needs slot 0-4, name, level, 8 hex digits, map, two flags";
+            return false;
+        }
+        if (m_kAccounts.empty()) {
+            kReason = "character before any account";
+            return false;
+        }
+        kCharacter.ucSlot = static_cast<std::uint8_t>(a);
+        kCharacter.kName = std::string(kWords[2]);
+        kCharacter.usLevel = static_cast<std::uint16_t>(b);
+        kCharacter.kMap = TextOf(kWords[5]);
+        if (!CreateCharacter(m_kAccounts.back(), kCharacter)) {
+            kReason = "character slot taken, account full or name taken";
+            return false;
+        }
+        return true;
+    }
+    if (kKey == "coupon") {
+        if (kWords.size() != 4 || !ReadNumber(kWords[1], 5, a) ||
+            !ReadNumber(kWords[2], 0xFFFF, b) || !ReadNumber(kWords[3], 0xFFFF, c)) {
+            kReason = "coupon needs tier 0-5, item id and count";
+            return false;
+        }
+        if (m_kAccounts.empty()) {
+            kReason = "coupon before any account";
+            return false;
+        }
+        m_kAccounts.back().akCoupons[a] = {static_cast<std::uint16_t>(b),
+                                           static_cast<std::uint16_t>(c)};
+        return true;
+    }
+    kReason = "unknown key '" + std::string(kKey) + "'";
+    return false;
+}
+
+TestAccount* TestAccounts::FindByToken(std::string_view kToken) {
+    for (TestAccount& kAccount : m_kAccounts) {
+        if (kAccount.kToken == kToken) {
+            return &kAccount;
+        }
+    }
+    return nullptr;
+}
+
+TestAccount* TestAccounts::FindByName(std::string_view kName) {
+    for (TestAccount& kAccount : m_kAccounts) {
+        if (kAccount.kName == kName) {
+            return &kAccount;
+        }
+    }
+    return nullptr;
+}
+
+const TestWorld* TestAccounts::FindWorld(std::uint8_t ucNumber) const {
+    for (const TestWorld& kWorld : m_kWorlds) {
+        if (kWorld.ucNumber == ucNumber) {
+            return &kWorld;
+        }
+    }
+    return nullptr;
+}
+
+TestCharacter* TestAccounts::FindCharacter(TestAccount& kAccount, std::uint8_t ucSlot) {
+    for (TestCharacter& kCharacter : kAccount.kCharacters) {
+        if (kCharacter.ucSlot == ucSlot) {
+            return &kCharacter;
+        }
+    }
+    return nullptr;
+}
+
+bool TestAccounts::IsNameTaken(std::string_view kName) const {
+    for (const TestAccount& kAccount : m_kAccounts) {
+        for (const TestCharacter& kCharacter : kAccount.kCharacters) {
+            if (kCharacter.kName == kName) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+bool TestAccounts::CreateCharacter(TestAccount& kAccount, const TestCharacter& kCharacter) {
+    if (kCharacter.ucSlot >= MAX_CHARACTERS || kAccount.kCharacters.size() >= MAX_CHARACTERS ||
+        FindCharacter(kAccount, kCharacter.ucSlot) != nullptr ||
+        !IsValidName(kCharacter.kName, CHARACTER_NAME_LENGTH) || IsNameTaken(kCharacter.kName) ||
+        kCharacter.kMap.size() > MAP_NAME_LENGTH) {
+        return false;
+    }
+    // Kept in slot order, as the character list is sent.
+    auto itAt = std::find_if(kAccount.kCharacters.begin(), kAccount.kCharacters.end(),
+                             [&](const TestCharacter& k) { return k.ucSlot > kCharacter.ucSlot; });
+    kAccount.kCharacters.insert(itAt, kCharacter);
+    return true;
+}
+
+bool TestAccounts::DeleteCharacter(TestAccount& kAccount, std::uint8_t ucSlot) {
+    auto itAt = std::find_if(kAccount.kCharacters.begin(), kAccount.kCharacters.end(),
+                             [&](const TestCharacter& k) { return k.ucSlot == ucSlot; });
+    if (itAt == kAccount.kCharacters.end()) {
+        return false;
+    }
+    kAccount.kCharacters.erase(itAt);
+    return true;
+}
+
+bool TestAccounts::RenameCharacter(TestAccount& kAccount, std::uint8_t ucSlot,
+                                   std::string_view kName) {
+    TestCharacter* pkCharacter = FindCharacter(kAccount, ucSlot);
+    if (pkCharacter == nullptr || !IsValidName(kName, CHARACTER_NAME_LENGTH) ||
+        IsNameTaken(kName)) {
+        return false;
+    }
+    pkCharacter->kName = std::string(kName);
+    pkCharacter->bRenameRequired = false;
+    pkCharacter->bSecondRename = false;
+    return true;
+}
+
+const TestArrivalPoint* TestAccounts::FindArrival(std::string_view kMap) const {
+    for (const TestArrivalPoint& kPoint : m_kArrivals) {
+        if (kPoint.kMap == kMap) {
+            return &kPoint;
+        }
+    }
+    return nullptr;
+}

@@ -1,0 +1,132 @@
+#pragma once
+
+// The test server's accounts, worlds and login values, read from a small text file (the
+// format is described at the top of tools/testserver/accounts.txt). Characters created,
+// deleted and renamed during a run change only this in-memory copy.
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// One character of an account as the character list shows it.
+struct TestCharacter {
+    std::uint8_t ucSlot = 0; // 0 to 4
+    std::string kName;       // at most 16 characters
+    std::uint16_t usLevel = 1;
+    std::array<std::uint8_t, 4> aucAppearance{}; // class and gender, hair, hair colour, face
+    std::string kMap;                            // at most 12 characters
+    bool bRenameRequired = false;
+    bool bSecondRename = false;
+};
+
+// One coupon tier of the hair shop's price table: the coupon item and how many are held.
+struct TestCoupon {
+    std::uint16_t usItemId = 0xFFFF;
+    std::uint16_t usCount = 0;
+};
+
+// One account: found by its launcher token, named by its account name.
+struct TestAccount {
+    std::string kToken; // at most 64 characters
+    std::string kName;  // at most 18 characters
+    std::vector<TestCharacter> kCharacters;
+    std::array<TestCoupon, 6> akCoupons{};
+};
+
+// One world of the world list.
+struct TestWorld {
+    std::uint8_t ucNumber = 0;
+    std::string kName; // at most 16 characters
+    std::uint8_t ucStatus = 6;
+    bool bFull = false;
+};
+
+// Where a character arrives on a map.
+struct TestArrivalPoint {
+    std::string kMap; // at most 12 characters
+    float fX = 0.0f;
+    float fY = 0.0f;
+    float fZ = 0.0f;
+};
+
+class TestAccounts {
+public:
+    static constexpr std::size_t MAX_CHARACTERS = 5;
+    static constexpr std::size_t TOKEN_LENGTH = 64;
+    static constexpr std::size_t ACCOUNT_NAME_LENGTH = 18;
+    static constexpr std::size_t CHARACTER_NAME_LENGTH = 16;
+    static constexpr std::size_t WORLD_NAME_LENGTH = 16;
+    static constexpr std::size_t MAP_NAME_LENGTH = 12;
+    static constexpr std::size_t CLIENT_KEY_LENGTH = 28;
+
+    // Parse
+    //   Reads the whole text into a fresh model; false with "line N: reason" in kError for the
+    //   first bad line (the model is then left empty).
+    bool Parse(std::string_view kText, std::string& kError);
+
+    // Load
+    //   Parse of the file at kPath; false with a reason when it cannot be read or parsed.
+    bool Load(const std::string& kPath, std::string& kError);
+
+    // FindByToken
+    //   The account with this launcher token, or null.
+    TestAccount* FindByToken(std::string_view kToken);
+
+    // FindByName
+    //   The account with this account name, or null.
+    TestAccount* FindByName(std::string_view kName);
+
+    // FindWorld
+    //   The world with this number, or null.
+    const TestWorld* FindWorld(std::uint8_t ucNumber) const;
+
+    // FindCharacter
+    //   The account's character in slot ucSlot, or null.
+    static TestCharacter* FindCharacter(TestAccount& kAccount, std::uint8_t ucSlot);
+
+    // IsNameTaken
+    //   True when any character of any account has this name (case-sensitive, as the fixed
+    //   16-byte fields compare).
+    bool IsNameTaken(std::string_view kName) const;
+
+    // CreateCharacter
+    //   Adds the character to the account; false when its slot is taken or above 4, the
+    //   account is full, or the name is empty, too long or taken.
+    bool CreateCharacter(TestAccount& kAccount, const TestCharacter& kCharacter);
+
+    // DeleteCharacter
+    //   Removes the account's character in ucSlot; false when there is none.
+    static bool DeleteCharacter(TestAccount& kAccount, std::uint8_t ucSlot);
+
+    // RenameCharacter
+    //   Gives the character in ucSlot the new name and clears both rename flags; false when
+    //   there is no such character or the name is empty, too long or taken.
+    bool RenameCharacter(TestAccount& kAccount, std::uint8_t ucSlot, std::string_view kName);
+
+    // FindArrival
+    //   The arrival point of a map, or null.
+    const TestArrivalPoint* FindArrival(std::string_view kMap) const;
+
+    const std::vector<TestAccount>& GetAccounts() const { return m_kAccounts; }
+    const std::vector<TestWorld>& GetWorlds() const { return m_kWorlds; }
+    const std::vector<TestArrivalPoint>& GetArrivals() const { return m_kArrivals; }
+
+    // GetVersionStamp
+    //   The five-byte version stamp the login server accepts (u16 little-endian, three bytes).
+    const std::array<std::uint8_t, 5>& GetVersionStamp() const { return m_aucVersion; }
+
+    // GetClientKey
+    //   The client version key the login server accepts.
+    const std::string& GetClientKey() const { return m_kClientKey; }
+
+private:
+    bool ParseLine(std::string_view kLine, std::string& kReason);
+
+    std::vector<TestAccount> m_kAccounts;
+    std::vector<TestWorld> m_kWorlds;
+    std::vector<TestArrivalPoint> m_kArrivals;
+    std::array<std::uint8_t, 5> m_aucVersion{0xD6, 0x07, 4, 27, 0}; // 2006, 4, 27, 0
+    std::string m_kClientKey;
+};

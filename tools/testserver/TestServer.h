@@ -1,0 +1,174 @@
+#pragma once
+
+// The loopback test server: a login server, a world manager and two zone servers on
+// 127.0.0.1, speaking the servers' side of the login road for tests. One thread runs Run, a
+// poll loop over every listener and connection; Stop may be called from any thread. Each
+// message taken or sent is logged as one line ("login < 3/32 85": listener, direction,
+// department/command, body length); tokens and session blocks never appear in the log.
+//
+//   TestServer kServer;
+//   kServer.Start(kConfig, kError);                 // binds, logs "login 127.0.0.1:PORT" ...
+//   std::thread kThread([&] { kServer.Run(); });
+//   ... connect to kServer.GetPort(ServerListener::Login) ...
+//   kServer.Stop(); kThread.join();
+//
+// Messages a listener does not know go to the handler installed for it (the road's codecs);
+// with none, they are logged as not known and otherwise ignored.
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <random>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "tools/testserver/ListenerFaults.h"
+#include "tools/testserver/ServerReplies.h"
+#include "tools/testserver/TestAccounts.h"
+#include "tools/testserver/TestConnectionState.h"
+
+struct ServerConnection;
+
+// What a message handler sees of the connection a message came on.
+class TestServerContext {
+public:
+    virtual ~TestServerContext() = default;
+
+    // Reply
+    //   Sends department/command with the body on this connection (faults applied).
+    virtual void Reply(std::uint8_t ucDepartment, std::uint16_t usCommand,
+                       std::span<const std::uint8_t> kBody) = 0;
+
+    // Refuse
+    //   Logs why a message is refused and closes this connection.
+    virtual void Refuse(std::string_view kReason) = 0;
+
+    // GetAccounts
+    //   The run's accounts, changed in memory only.
+    virtual TestAccounts& GetAccounts() = 0;
+
+    // GetAccount
+    //   The account logged in on this connection (the login's token or the world login's
+    //   session block), or null.
+    virtual TestAccount* GetAccount() = 0;
+
+    // SetAccount
+    //   Ties this connection to an account (for example after a zone login names one).
+    virtual void SetAccount(TestAccount* pkAccount) = 0;
+
+    // GetListener
+    //   The listener of this connection.
+    virtual ServerListener GetListener() const = 0;
+
+    // GetState
+    //   The handler's own state of this connection; empty until the handler sets it.
+    virtual std::unique_ptr<TestConnectionState>& GetState() = 0;
+
+    // GetPort
+    //   The port of a listener (a zone server's address for the client, for example).
+    virtual std::uint16_t GetPort(ServerListener eListener) const = 0;
+};
+
+// Takes a message the core does not know: true when handled (replies sent through the
+// context), false when not known either.
+using TestServerHandler =
+    std::function<bool(TestServerContext&, std::uint8_t ucDepartment, std::uint16_t usCommand,
+                       std::span<const std::uint8_t> kBody)>;
+
+struct TestServerConfig {
+    TestAccounts kAccounts;
+    FaultScript kFaults;
+    std::array<std::uint16_t, SERVER_LISTENER_COUNT> ausPorts{}; // 0: the system picks
+    std::uint32_t uiIdleExitMs = 0;                              // 0: never
+    std::function<void(std::string_view)> kLog;                  // one line each, no newline
+    CharacterEntryWriter kEntryWriter;                           // empty: the minimal entry
+    std::array<TestServerHandler, SERVER_LISTENER_COUNT> akHandlers;
+};
+
+class TestServer {
+public:
+    static constexpr std::uint16_t LOGIN_REFUSED_CODE = 1;       // 3/9 for an unknown token
+    static constexpr std::uint16_t WORLD_LOGIN_REFUSED_CODE = 1; // 3/21 for an unknown block
+    static constexpr std::uint8_t WORLD_REFUSED_STATUS = 0;      // 3/12 for a full or unknown world
+    static constexpr std::size_t MAX_CONNECTIONS = 64;
+    static constexpr std::uint32_t MAX_PAYLOAD_LENGTH = 32765; // the client's frame limit
+
+    // TestServer
+    //   Not started: no listener, no port.
+    TestServer();
+
+    // ~TestServer
+    //   Closes every listener and connection.
+    ~TestServer();
+
+    TestServer(const TestServer&) = delete;
+    TestServer& operator=(const TestServer&) = delete;
+
+    // Start
+    //   Opens the four listeners on 127.0.0.1 (a refusing listener binds without listening)
+    //   and logs one line per listener; false with a reason when one cannot be opened.
+    bool Start(TestServerConfig kConfig, std::string& kError);
+
+    // Run
+    //   Serves until Stop or until the idle time passes with no connection open; returns
+    //   false when the server was not started.
+    bool Run();
+
+    // Stop
+    //   Makes Run return soon; safe from any thread and before Run.
+    void Stop();
+
+    // GetPort
+    //   The port of a listener (host order); 0 before Start.
+    std::uint16_t GetPort(ServerListener eListener) const;
+
+private:
+    class Context;
+    struct Session {
+        TestAccount* pkAccount;
+        std::array<std::uint8_t, SESSION_BLOCK_SIZE> aucBlock;
+    };
+
+    void AcceptOn(std::size_t uiListener);
+    void ReadFrom(ServerConnection& kConnection);
+    void TakeFrames(ServerConnection& kConnection);
+    void TakeMessage(ServerConnection& kConnection, std::span<const std::uint8_t> kPayload);
+    bool HandleCommon(ServerConnection& kConnection, std::uint8_t ucDepartment,
+                      std::uint16_t usCommand, std::span<const std::uint8_t> kBody);
+    bool HandleLogin(ServerConnection& kConnection, std::uint8_t ucDepartment,
+                     std::uint16_t usCommand, std::span<const std::uint8_t> kBody);
+    bool HandleWorldMgr(ServerConnection& kConnection, std::uint8_t ucDepartment,
+                        std::uint16_t usCommand, std::span<const std::uint8_t> kBody);
+    void OnCredentials(ServerConnection& kConnection, std::span<const std::uint8_t> kBody);
+    void OnClientKey(ServerConnection& kConnection, std::span<const std::uint8_t> kBody);
+    void OnWorldChoice(ServerConnection& kConnection, std::uint8_t ucNumber);
+    void OnWorldLogin(ServerConnection& kConnection, std::span<const std::uint8_t> kBody);
+    void NotifyDuplicates(const ServerConnection& kConnection, TestAccount* pkAccount);
+    void Send(ServerConnection& kConnection, ServerPayload kPayload);
+    void SendHeartbeat(ServerConnection& kConnection);
+    void QueueBytes(ServerConnection& kConnection, std::span<const std::uint8_t> kBytes,
+                    long long llDueMs);
+    void FlushDue(ServerConnection& kConnection, long long llNowMs);
+    void Refuse(ServerConnection& kConnection, std::string_view kReason);
+    void CloseConnection(ServerConnection& kConnection, bool bReset, std::string_view kWhy);
+    void RunTimers(long long llNowMs);
+    int NextTimeout(long long llNowMs) const;
+    void Log(std::string_view kLine) const;
+    const ListenerFaults& FaultsOf(const ServerConnection& kConnection) const;
+
+    TestServerConfig m_kConfig;
+    std::array<int, SERVER_LISTENER_COUNT> m_aiListeners;
+    std::array<std::uint16_t, SERVER_LISTENER_COUNT> m_ausPorts;
+    int m_aiWake[2];
+    std::atomic<bool> m_bStopping;
+    bool m_bStarted;
+    std::vector<std::unique_ptr<ServerConnection>> m_kConnections;
+    std::vector<Session> m_kSessions;
+    std::uint16_t m_usNextHandle;
+    long long m_llIdleSinceMs;
+    std::mt19937 m_kRandom;
+};

@@ -1,0 +1,129 @@
+#include <gtest/gtest.h>
+
+#include "tools/testserver/CharacterListEntry.h"
+#include "tools/testserver/TestAccounts.h"
+
+namespace {
+
+TEST(TestAccountsTest, TheShippedFileReadsWhole) {
+    TestAccounts kAccounts;
+    std::string kError;
+    ASSERT_TRUE(kAccounts.Load(TESTSERVER_ACCOUNTS, kError)) << kError;
+    EXPECT_EQ(kAccounts.GetClientKey().size(), TestAccounts::CLIENT_KEY_LENGTH);
+    EXPECT_EQ(kAccounts.GetVersionStamp(), (std::array<std::uint8_t, 5>{0xD6, 0x07, 4, 27, 0}));
+    EXPECT_EQ(kAccounts.GetWorlds().size(), 4u);
+    ASSERT_NE(kAccounts.FindArrival("Village01"), nullptr);
+    EXPECT_FLOAT_EQ(kAccounts.FindArrival("Village01")->fZ, 250.5f);
+    TestAccount* pkAccount = kAccounts.FindByToken("TESTTOKEN0001");
+    ASSERT_NE(pkAccount, nullptr);
+    EXPECT_EQ(pkAccount->kName, "tester");
+    ASSERT_EQ(pkAccount->kCharacters.size(), 2u);
+    EXPECT_EQ(pkAccount->kCharacters[1].aucAppearance,
+              (std::array<std::uint8_t, 4>{0x89, 0x00, 0x01, 0x00}));
+    EXPECT_TRUE(pkAccount->kCharacters[1].bRenameRequired);
+    EXPECT_EQ(pkAccount->akCoupons[5].usItemId, 5006);
+    EXPECT_EQ(pkAccount->akCoupons[1].usItemId, 0xFFFF);
+    ASSERT_NE(kAccounts.FindByToken("TESTTOKEN0002"), nullptr);
+    EXPECT_TRUE(kAccounts.FindByToken("TESTTOKEN0002")->kName.empty());
+}
+
+TEST(TestAccountsTest, BadLinesAreRefusedWithTheirNumber) {
+    const char* apcLines[] = {
+        "version 2006 4 27",
+        "version 65536 4 27 0",
+        "clientkey 0123",
+        "clientkey 0123456789ABCDEF0123456789AG",
+        "world 1 Aster 6 2",
+        "world 256 Aster 6 0",
+        "world 1 AVeryLongWorldName17 6 0",
+        "world 1 A 6 0\nworld 1 B 6 0",
+        "arrival Village01 1 2",
+        "arrival Village01 1 2 z",
+        "character 0 Aldric 1 00000000 Map 0 0",
+        "account T a\ncharacter 5 Aldric 1 00000000 Map 0 0",
+        "account T a\ncharacter 0 Aldric 1 0000000 Map 0 0",
+        "account T a\ncharacter 0 Aldric 1 00000000 Map 0 2",
+        "account T a\ncharacter 0 A 1 00000000 Map 0 0\ncharacter 0 B 1 00000000 Map 0 0",
+        "account T a\ncharacter 0 A 1 00000000 M 0 0\naccount U b\ncharacter 0 A 1 00000000 M 0 0",
+        "account T a\ncoupon 6 1 1",
+        "account T a\naccount T b",
+        "account T NameOfNineteenChars1",
+        "account - a",
+        "unknown 1",
+    };
+    for (const char* pcText : apcLines) {
+        TestAccounts kAccounts;
+        std::string kError;
+        EXPECT_FALSE(kAccounts.Parse(pcText, kError)) << pcText;
+        EXPECT_EQ(kError.rfind("line ", 0), 0u) << pcText << ": " << kError;
+        EXPECT_TRUE(kAccounts.GetAccounts().empty() && kAccounts.GetWorlds().empty()) << pcText;
+    }
+}
+
+TEST(TestAccountsTest, CharactersAreCreatedDeletedAndRenamedInMemory) {
+    TestAccounts kAccounts;
+    std::string kError;
+    ASSERT_TRUE(kAccounts.Parse("account T a # comment\r\ncharacter 3 Cara 1 00000000 - 0 0\n"
+                                "fault login silent\naccount U b\n",
+                                kError))
+        << kError;
+    TestAccount& kAccount = *kAccounts.FindByToken("T");
+    TestCharacter kNew;
+    kNew.ucSlot = 1;
+    kNew.kName = "Dain";
+    EXPECT_TRUE(kAccounts.CreateCharacter(kAccount, kNew));
+    EXPECT_EQ(kAccount.kCharacters.front().kName, "Dain"); // kept in slot order
+    EXPECT_FALSE(kAccounts.CreateCharacter(kAccount, kNew)) << "slot taken";
+    kNew.ucSlot = 2;
+    EXPECT_FALSE(kAccounts.CreateCharacter(kAccount, kNew)) << "name taken";
+    kNew.kName = "NameOfSeventeen17";
+    EXPECT_FALSE(kAccounts.CreateCharacter(kAccount, kNew)) << "name too long";
+    kNew.kName.clear();
+    EXPECT_FALSE(kAccounts.CreateCharacter(kAccount, kNew)) << "no name";
+
+    kAccount.kCharacters[1].bRenameRequired = true;
+    EXPECT_FALSE(kAccounts.RenameCharacter(kAccount, 3, "Dain"));
+    EXPECT_TRUE(kAccounts.RenameCharacter(kAccount, 3, "Cora"));
+    EXPECT_FALSE(kAccounts.FindCharacter(kAccount, 3)->bRenameRequired);
+    EXPECT_TRUE(kAccounts.IsNameTaken("Cora"));
+    EXPECT_FALSE(kAccounts.RenameCharacter(kAccount, 4, "Eve"));
+
+    EXPECT_TRUE(TestAccounts::DeleteCharacter(kAccount, 1));
+    EXPECT_FALSE(TestAccounts::DeleteCharacter(kAccount, 1));
+    EXPECT_FALSE(kAccounts.IsNameTaken("Dain"));
+    for (std::uint8_t ucSlot = 0; ucSlot < 5; ucSlot++) {
+        TestCharacter kFill;
+        kFill.ucSlot = ucSlot;
+        kFill.kName = "Fill" + std::to_string(ucSlot);
+        kAccounts.CreateCharacter(kAccount, kFill);
+    }
+    EXPECT_EQ(kAccount.kCharacters.size(), TestAccounts::MAX_CHARACTERS);
+}
+
+TEST(CharacterListEntryTest, FieldsLieWhereTheCharacterListReadsThem) {
+    TestCharacter kCharacter;
+    kCharacter.ucSlot = 4;
+    kCharacter.kName = "SixteenCharsName";
+    kCharacter.usLevel = 0x1234;
+    kCharacter.aucAppearance = {1, 2, 3, 4};
+    kCharacter.kMap = "TwelveChars1";
+    kCharacter.bSecondRename = true;
+    std::array<std::uint8_t, 121> aucEntry;
+    aucEntry.fill(0xEE);
+    ASSERT_TRUE(WriteCharacterListEntry(kCharacter, aucEntry));
+    EXPECT_EQ(std::string(aucEntry.begin() + 4, aucEntry.begin() + 20), "SixteenCharsName");
+    EXPECT_EQ(aucEntry[20], 0x34);
+    EXPECT_EQ(aucEntry[21], 0x12);
+    EXPECT_EQ(aucEntry[22], 4);
+    EXPECT_EQ(std::string(aucEntry.begin() + 23, aucEntry.begin() + 35), "TwelveChars1");
+    EXPECT_EQ(aucEntry[40], 1);
+    EXPECT_EQ(aucEntry[43], 4);
+    EXPECT_EQ(aucEntry[115], 0);
+    EXPECT_EQ(aucEntry[116], 1);
+    EXPECT_EQ(aucEntry[0], 0);
+    EXPECT_EQ(aucEntry[120], 0);
+    std::array<std::uint8_t, 120> aucShort{};
+    EXPECT_FALSE(WriteCharacterListEntry(kCharacter, aucShort));
+}
+
+} // namespace

@@ -1,0 +1,241 @@
+#pragma once
+
+// A test server on a thread of its own with its log kept for the test, and a client that
+// speaks to it through the client's own KtSocket (framing and scrambling as the client does).
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "client/shell/KtSocket.h"
+#include "platform/net/WinSock.h"
+#include "platform/system/LittleEndian.h"
+#include "tools/testserver/TestServer.h"
+
+// The data file most tests start from.
+inline constexpr std::string_view TEST_DATA = R"(
+version 2006 4 27 0
+clientkey 0123456789ABCDEF0123456789AB
+world 1 Aster 6 0
+world 3 Cinder 6 1
+world 4 Dusk 3 0
+world 5 Ember 11 0
+account TOKEN-A tester
+character 0 Aldric 12 08010203 Village01 0 0
+character 2 Brenna 7 89000100 Harbor 1 1
+account TOKEN-B -
+)";
+
+inline constexpr char TEST_CLIENT_KEY[] = "0123456789ABCDEF0123456789AB";
+
+class RunningServer {
+public:
+    // Start
+    //   Starts a server on the data text and the fault lines; false (with the reason added as
+    //   a test failure) when that does not work.
+    bool Start(std::string_view kData, const std::vector<std::string>& kFaults = {},
+               const std::function<void(TestServerConfig&)>& kAdjust = {}) {
+        TestServerConfig kConfig;
+        std::string kError;
+        if (!kConfig.kAccounts.Parse(kData, kError) ||
+            !kConfig.kFaults.AddDataFileLines(kData, kError)) {
+            ADD_FAILURE() << kError;
+            return false;
+        }
+        for (const std::string& kFault : kFaults) {
+            if (!kConfig.kFaults.AddLine(kFault, kError)) {
+                ADD_FAILURE() << kError;
+                return false;
+            }
+        }
+        kConfig.kLog = [this](std::string_view kLine) {
+            std::lock_guard<std::mutex> kLock(m_kLock);
+            m_kLines.emplace_back(kLine);
+            m_kChanged.notify_all();
+        };
+        if (kAdjust) {
+            kAdjust(kConfig);
+        }
+        if (!m_kServer.Start(std::move(kConfig), kError)) {
+            ADD_FAILURE() << kError;
+            return false;
+        }
+        m_kThread = std::thread([this] { m_kServer.Run(); });
+        return true;
+    }
+
+    ~RunningServer() {
+        m_kServer.Stop();
+        if (m_kThread.joinable()) {
+            m_kThread.join();
+        }
+    }
+
+    std::uint16_t Port(ServerListener eListener) const { return m_kServer.GetPort(eListener); }
+
+    // WaitForLine
+    //   True once a log line equal to kLine has been written (waiting up to iTimeoutMs).
+    bool WaitForLine(std::string_view kLine, int iTimeoutMs = 3000) {
+        std::unique_lock<std::mutex> kLock(m_kLock);
+        return m_kChanged.wait_for(kLock, std::chrono::milliseconds(iTimeoutMs), [&] {
+            for (const std::string& kHave : m_kLines) {
+                if (kHave == kLine) {
+                    return true;
+                }
+            }
+            return false;
+        });
+    }
+
+    // Lines
+    //   Every log line so far.
+    std::vector<std::string> Lines() {
+        std::lock_guard<std::mutex> kLock(m_kLock);
+        return m_kLines;
+    }
+
+private:
+    TestServer m_kServer;
+    std::thread m_kThread;
+    std::mutex m_kLock;
+    std::condition_variable m_kChanged;
+    std::vector<std::string> m_kLines;
+};
+
+// One message as the client takes it.
+struct ClientMessage {
+    int iResult = 0; // the payload length, 0 for none in time, -1 for a failed connection
+    std::uint8_t ucDepartment = 0;
+    std::uint16_t usCommand = 0;
+    std::vector<std::uint8_t> kBody;
+};
+
+class TestClient {
+public:
+    // Connect
+    //   Connects to 127.0.0.1 at the port.
+    bool Connect(std::uint16_t usPort) { return m_kSocket.Connect(127, 0, 0, 1, usPort); }
+
+    // Receive
+    //   The next payload within iTimeoutMs, split into opcode and body.
+    ClientMessage Receive(int iTimeoutMs = 3000) {
+        ClientMessage kMessage;
+        const auto kEnd = std::chrono::steady_clock::now() + std::chrono::milliseconds(iTimeoutMs);
+        do {
+            kMessage.iResult = m_kSocket.Receive(m_aucBuffer, sizeof(m_aucBuffer));
+            if (kMessage.iResult != 0) {
+                break;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        } while (std::chrono::steady_clock::now() < kEnd);
+        if (kMessage.iResult >= 2) {
+            const std::uint16_t usOpcode = LittleEndian::LoadU16(m_aucBuffer);
+            kMessage.ucDepartment = static_cast<std::uint8_t>(usOpcode >> 10);
+            kMessage.usCommand = static_cast<std::uint16_t>(usOpcode & 0x3FF);
+            kMessage.kBody.assign(m_aucBuffer + 2, m_aucBuffer + kMessage.iResult);
+        }
+        return kMessage;
+    }
+
+    // ReceiveSeed
+    //   Takes the seed and the server time as the client does; true when both came right.
+    bool ReceiveSeed() {
+        const ClientMessage kSeed = Receive();
+        if (kSeed.ucDepartment != 2 || kSeed.usCommand != 7 || kSeed.kBody.size() != 2) {
+            return false;
+        }
+        m_kSocket.SetSeed(LittleEndian::LoadU16(kSeed.kBody.data()));
+        const ClientMessage kTime = Receive();
+        return kTime.ucDepartment == 2 && kTime.usCommand == 14 && kTime.kBody.size() == 3;
+    }
+
+    // Send
+    //   Sends department/command and the body as one scrambled frame.
+    bool Send(std::uint8_t ucDepartment, std::uint16_t usCommand,
+              const std::vector<std::uint8_t>& kBody = {}) {
+        std::vector<std::uint8_t> kPayload(2);
+        LittleEndian::StoreU16(kPayload.data(),
+                               static_cast<std::uint16_t>(ucDepartment << 10 | usCommand));
+        kPayload.insert(kPayload.end(), kBody.begin(), kBody.end());
+        return m_kSocket.SendFrame(kPayload.data(), static_cast<std::uint32_t>(kPayload.size()));
+    }
+
+    KtSocket& Socket() { return m_kSocket; }
+
+private:
+    KtSocket m_kSocket;
+    std::uint8_t m_aucBuffer[KtSocket::BUFFER_SIZE];
+};
+
+// The bodies the client sends on the login road.
+inline std::vector<std::uint8_t> VersionBody() {
+    return {0xD6, 0x07, 4, 27, 0};
+}
+
+inline std::vector<std::uint8_t> CredentialsBody(std::string_view kToken) {
+    std::vector<std::uint8_t> kBody(85, 0);
+    std::copy(kToken.begin(), kToken.end(), kBody.begin());
+    const std::string_view kChannel = "Original";
+    std::copy(kChannel.begin(), kChannel.end(), kBody.begin() + 65);
+    return kBody;
+}
+
+inline std::vector<std::uint8_t> ClientKeyBody(std::string_view kKey) {
+    std::vector<std::uint8_t> kBody;
+    kBody.push_back(static_cast<std::uint8_t>(kKey.size() + 1));
+    kBody.insert(kBody.end(), kKey.begin(), kKey.end());
+    kBody.push_back(0);
+    return kBody;
+}
+
+inline std::vector<std::uint8_t> WorldLoginBody(std::string_view kName,
+                                                const std::vector<std::uint8_t>& kBlock) {
+    std::vector<std::uint8_t> kBody(18, 0);
+    std::copy(kName.begin(), kName.end(), kBody.begin());
+    kBody.insert(kBody.end(), kBlock.begin(), kBlock.end());
+    return kBody;
+}
+
+// The sockets layer of the client, started for each test.
+class TestServerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        winsock::WSADATA kData{};
+        ASSERT_EQ(winsock::WSAStartup(0x0202, &kData), 0);
+    }
+    void TearDown() override { winsock::WSACleanup(); }
+
+    // LogInToWorldList
+    //   Runs the login road up to the world list on kClient; true when 3/10 came.
+    bool LogInToWorldList(TestClient& kClient, std::string_view kToken = "TOKEN-A") {
+        if (!kClient.Connect(m_kServer.Port(ServerListener::Login)) || !kClient.ReceiveSeed() ||
+            !kClient.Send(3, 1, VersionBody())) {
+            return false;
+        }
+        const ClientMessage kPrompt = kClient.Receive();
+        if (kPrompt.ucDepartment != 3 || kPrompt.usCommand != 3) {
+            return false;
+        }
+        kClient.Send(3, 32, CredentialsBody(kToken));
+        kClient.Send(3, 4, ClientKeyBody(TEST_CLIENT_KEY));
+        const ClientMessage kList = kClient.Receive();
+        return kList.ucDepartment == 3 && kList.usCommand == 10;
+    }
+
+    // ChooseWorld
+    //   Sends 3/11 and returns the 3/12 answer.
+    ClientMessage ChooseWorld(TestClient& kClient, std::uint8_t ucWorld) {
+        kClient.Send(3, 11, {ucWorld});
+        return kClient.Receive();
+    }
+
+    RunningServer m_kServer;
+};
