@@ -21,8 +21,14 @@ bool LoadZoneDigests(const std::string& folder, ZoneDigestSet& digests, std::str
     AddClientRoot(rootText.c_str());
     const TableDigestRegistry names; // the fixed order and the names
     for (std::int32_t i = 0; i < kTableDigestCount; i++) {
-        DataTable table;
         const std::string path = rootText + "/" + names.GetName(i);
+        std::string mapped;
+        if (!MapClientPath(path.c_str(), mapped) ||
+            !std::filesystem::is_regular_file(mapped, code)) {
+            digests.digests[static_cast<std::size_t>(i)].fill('\0'); // absent: nothing reported
+            continue;
+        }
+        DataTable table;
         table.Load(path.c_str());
         digests.digests[static_cast<std::size_t>(i)] = table.GetDigest();
     }
