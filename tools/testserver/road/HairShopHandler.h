@@ -1,8 +1,9 @@
 #pragma once
 
 // The world manager's side of the hair shop: price request (4/124, one byte), purchase (4/120,
-// the four appearance bytes) and leave (3/31, one byte). The server holds no part tables, so it
-// charges a gender change the tier-5 coupon and any other change the lowest tier with a coupon.
+// the four appearance bytes) and leave (3/31, one byte). The server reads no hair, colour or face
+// table, so it charges a gender change the tier-5 coupon and any other change the lowest tier with
+// a coupon.
 
 #include <cstdint>
 #include <span>
