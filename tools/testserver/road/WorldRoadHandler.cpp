@@ -1,0 +1,22 @@
+#include "tools/testserver/road/WorldRoadHandler.h"
+
+#include "tools/testserver/road/AccountDataHandler.h"
+#include "tools/testserver/road/CharCreateHandler.h"
+#include "tools/testserver/road/CharSelectHandler.h"
+#include "tools/testserver/road/HairShopHandler.h"
+
+RoadResult HandleWorldManagerRoad(CharSelectState& state, RoadAccount& account,
+                                  std::uint8_t department, std::uint16_t command,
+                                  std::span<const std::uint8_t> body) {
+    RoadResult result = HandleCharSelect(state, account, department, command, body);
+    if (result.outcome == RoadOutcome::NotHandled) {
+        result = HandleAccountDataRequest(account, department, command, body);
+    }
+    if (result.outcome == RoadOutcome::NotHandled) {
+        result = HandleCharCreate(state, account, department, command, body);
+    }
+    if (result.outcome == RoadOutcome::NotHandled) {
+        result = HandleHairShop(account, department, command, body);
+    }
+    return result;
+}
