@@ -1,12 +1,13 @@
 #pragma once
 
-// The record of the current login: how the client was launched and which login server it
-// uses. Only the launcher fields and the login-server setting that the command line fills are
-// here so far; the world list, the server addresses, the selected character and the game clock
-// join them with the login road.
+// The record of the current login: how the client was launched (the launcher token and flag),
+// which login server it uses, the world list the login server sent, the zone server's address,
+// the selected character, and the server's time of day with the game clock run from it.
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 // What the launcher hands over on the clipboard: the login server's address (128 bytes, the
 // first 16 used) and port, and four further texts the client carries without using them.
@@ -18,6 +19,15 @@ struct KtLauncherHandOff {
     char m_aacFields[4][kFieldSize] = {};
 };
 
+// One world of the login server's list: its name (zero-padded, kept terminated), the number
+// the world-select request sends back, and its status.
+struct KtWorldEntry {
+    static constexpr std::size_t kNameSize = 16;
+    char m_acName[kNameSize + 1] = {};
+    std::uint8_t m_ucNumber = 0;
+    std::uint8_t m_ucStatus = 0;
+};
+
 class KtSessionInfo {
 public:
     // The room of each of the three long text buffers, terminator included.
@@ -27,6 +37,16 @@ public:
     // The built-in login server and its port.
     static constexpr const char* kDefaultLoginServerAddress = "127.0.0.1";
     static constexpr std::uint32_t kDefaultLoginServerPort = 9010;
+    // The file whose first line is the launcher token, in the client folder unless changed.
+    static constexpr const char* kDefaultTokenFile = "Token.txt";
+    // The most characters of the token taken from the token file.
+    static constexpr std::size_t kTokenFileLength = 64;
+    // The bytes of one world entry in the world list message.
+    static constexpr std::size_t kWorldEntrySize = 18;
+    // The room of the decoded hand-off text, terminator included.
+    static constexpr std::size_t kHandOffTextSize = 20479;
+    // No selected character.
+    static constexpr std::uint16_t kNoCharacter = 0xFFFF;
 
     // Get
     //   The one record, built before start-up with the initial values.
@@ -48,20 +68,68 @@ public:
 
     void SetLoginServerPort(std::uint32_t uiPort) { m_uiLoginServerPort = uiPort; }
 
+    // SetTokenFile / GetTokenFile
+    //   The path of the token file (through the client path mapping); null or empty puts back
+    //   "Token.txt" in the client folder.
+    void SetTokenFile(const char* pcPath);
+    const char* GetTokenFile() const { return m_kTokenFile.c_str(); }
+
     // ReadLauncherToken
-    //   Takes the launcher token from the arguments: each "-vqm_token" followed by a non-empty
-    //   value sets the launcher flag and the token (cut at its buffer) and skips the value. The
-    //   first argument is the program's. False without the flag; otherwise the result of
-    //   decoding the hand-off with the token as key. The token file beside the launcher is not
-    //   read yet: it comes with the launcher's hand-off.
+    //   Takes the launcher token: first at most 64 characters of the token file's first line
+    //   (text mode; a line feed that fits stays) when the file can be read, then from the
+    //   arguments: each "-vqm_token" followed by a non-empty value sets the launcher flag and
+    //   the token (cut at its buffer) and skips the value. The first argument is the
+    //   program's. False without the flag; otherwise the result of decoding the hand-off with
+    //   the token as key into kOut.
     bool ReadLauncherToken(KtLauncherHandOff& kOut, std::uint32_t uiArgCount,
                            const char* const* ppcArgs);
 
     // DecodeLauncherHandOff
-    //   The launcher's clipboard hand-off decoded with pcToken as key into kOut. The clipboard
-    //   reader and its cipher are not built yet, so nothing is decoded: false.
+    //   Reads the launcher's clipboard hand-off with pcToken as key (emptying it) and splits it
+    //   at ',' into at most six fields: the login server's address (dotted-decimal IPv4, at
+    //   most 16 characters), its port (decimal) and four texts (the sixth may be missing).
+    //   True with kOut filled; false (with a logged reason, kOut unchanged) when the clipboard
+    //   read fails, the text is empty, has fewer than five fields, a field over 2,047
+    //   characters or a bad address.
     bool DecodeLauncherHandOff(const char* pcToken, KtLauncherHandOff& kOut);
     void SetLauncher(bool bLauncher) { m_bLauncher = bLauncher; }
+
+    // SetKicked / IsKicked
+    //   The flag the duplicate-login notice sets and the account framework reads and clears.
+    void SetKicked(bool bKicked) { m_bKicked = bKicked; }
+    bool IsKicked() const { return m_bKicked; }
+
+    // SetZoneServerAddress
+    //   Clears the zone server's address and copies at most its first 16 characters into it.
+    void SetZoneServerAddress(const char* pcText);
+    void SetZoneServerPort(std::uint32_t uiPort) { m_uiZoneServerPort = uiPort; }
+    // The address is terminated also when all 16 characters are used.
+    const char* GetZoneServerAddress() const { return m_acZoneServerAddress; }
+    std::uint32_t GetZoneServerPort() const { return m_uiZoneServerPort; }
+
+    // SetWorldList
+    //   Replaces the world list by the one of the message body (count u8, then count entries
+    //   of number u8, name 16 bytes, status u8). A body shorter than its count keeps the whole
+    //   entries that arrived: false then, true when every entry was there. An empty body or
+    //   count 0 leaves the list empty.
+    bool SetWorldList(const std::uint8_t* pucBody, std::size_t uiLength);
+
+    // GetWorldCount / GetWorld
+    //   The entries of the world list; GetWorld answers null past the end.
+    std::uint32_t GetWorldCount() const { return m_uiWorldCount; }
+    const KtWorldEntry* GetWorld(std::uint32_t uiIndex) const;
+
+    // SetSelectedCharacterHandle / GetSelectedCharacterHandle
+    //   The character the zone login uses; 0xFFFF for none.
+    void SetSelectedCharacterHandle(std::uint16_t usHandle) { m_usSelectedCharacter = usHandle; }
+    std::uint16_t GetSelectedCharacterHandle() const { return m_usSelectedCharacter; }
+
+    // SetLoginNotice
+    //   Stores the login server's five-byte version stamp: a u16 (little-endian), then three
+    //   bytes.
+    void SetLoginNotice(const std::uint8_t* pucValue);
+    std::uint16_t GetLoginNoticeWord() const { return m_usLoginNotice; }
+    const std::uint8_t* GetLoginNoticeBytes() const { return m_aucLoginNotice; }
 
     // SetServerTime
     //   The server's time of day as it arrived at frame time fFrameTime: stored, with the
@@ -102,12 +170,19 @@ public:
 private:
     KtSessionInfo();
 
+    bool m_bKicked;
     bool m_bLauncher;
     char m_acLauncherToken[kTextSize];
     char m_acLoginHost[kTextSize];
     char m_acItemMallText[kTextSize];
     char m_acLoginServerAddress[kAddressSize + 1];
     std::uint32_t m_uiLoginServerPort;
+    char m_acZoneServerAddress[kAddressSize + 1];
+    std::uint32_t m_uiZoneServerPort;
+    std::uint32_t m_uiWorldCount;
+    std::uint16_t m_usSelectedCharacter;
+    std::uint16_t m_usLoginNotice;
+    std::uint8_t m_aucLoginNotice[3];
     std::uint8_t m_ucServerHour;
     std::uint8_t m_ucServerMinute;
     std::uint8_t m_ucServerSecond;
@@ -115,4 +190,6 @@ private:
     float m_fArrivalTime;
     float m_fTimeOfGameDay;
     float m_fDayLength;
+    std::vector<KtWorldEntry> m_kWorlds;
+    std::string m_kTokenFile;
 };

@@ -2,9 +2,27 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
+
+#include "client/shell/LauncherHandOff.h"
+#include "client/shell/tests/SeedTestSupport.h"
+#include "platform/win32/Clipboard.h"
+#include "platform/win32/ClipboardTesting.h"
+#include "testkit/TempFolder.h"
+
+namespace {
+
+// The launcher's clipboard text of the hand-off plaintext, encrypted with the token.
+void LeaveHandOff(const std::string& kPlain, const std::string& kToken) {
+    ResetClipboardForTesting();
+    ASSERT_TRUE(SetClipboardDataForTesting(RegisterClipboardFormatA(kLauncherClipboardFormat),
+                                           EncryptLauncherField(kPlain, kToken)));
+}
+
+} // namespace
 
 TEST(KtSessionInfo, TextsAreCopiedWithBoundsAndCutAtTheirBuffers) {
     KtSessionInfo& kSession = KtSessionInfo::Get();
@@ -64,11 +82,15 @@ TEST(KtSessionInfo, TheLauncherTokenComesFromEveryNonEmptyVqmTokenValue) {
          kLong.substr(0, 20479)},
         {"case counts", {"zorvik", "-VQM_TOKEN", "abc"}, false, ""},
     };
+    TempFolder kFolder;
+    ASSERT_TRUE(kFolder.IsValid());
+    ResetClipboardForTesting();
     for (const Case& kCase : akCases) {
         KtSessionInfo& kSession = KtSessionInfo::Get();
         kSession.Reset();
+        kSession.SetTokenFile(kFolder.PathOf("Token.txt").c_str());
         KtLauncherHandOff kHandOff;
-        // The hand-off is not decoded yet, so a token alone never replaces the login server.
+        // With no hand-off on the clipboard a token alone never replaces the login server.
         EXPECT_FALSE(kSession.ReadLauncherToken(
             kHandOff, static_cast<std::uint32_t>(kCase.m_kArgs.size()), kCase.m_kArgs.data()))
             << kCase.m_pcName;
@@ -112,4 +134,197 @@ TEST(KtSessionInfo, GameClockRunsOnTheFrameClockFromTheLastServerTime) {
     EXPECT_EQ(kSession.GetServerHour(), 13);
     kSession.Reset();
     EXPECT_FLOAT_EQ(kSession.GetDayLength(), KtSessionInfo::kDefaultDayLength);
+}
+
+TEST(KtSessionInfo, TheTokenFilesFirstLineIsTheTokenUntilTheSwitchGivesOne) {
+    TempFolder kFolder;
+    ASSERT_TRUE(kFolder.IsValid());
+    const std::string k63(63, 'a');
+    const std::string k64(64, 'b');
+    struct Case {
+        const char* m_pcName;
+        const char* m_pcFile; // null: no token file
+        std::string m_kContent;
+        std::vector<const char*> m_kArgs;
+        bool m_bLauncher;
+        std::string m_kToken;
+    };
+    const Case akCases[] = {
+        {"no file and no switch", nullptr, "", {"zorvik"}, false, ""},
+        {"the first line with its line feed",
+         "Token.txt",
+         "abc\nsecond\n",
+         {"zorvik"},
+         false,
+         "abc\n"},
+        {"text mode", "Token.txt", "abc\r\n", {"zorvik"}, false, "abc\n"},
+        {"no line feed", "Token.txt", "abc", {"zorvik"}, false, "abc"},
+        {"64 characters with the line feed",
+         "Token.txt",
+         k63 + "\nx",
+         {"zorvik"},
+         false,
+         k63 + "\n"},
+        {"a line feed that does not fit", "Token.txt", k64 + "\n", {"zorvik"}, false, k64},
+        {"cut at 64 characters", "Token.txt", k64 + "cdef", {"zorvik"}, false, k64},
+        {"an empty file", "Token.txt", "", {"zorvik"}, false, ""},
+        {"letter case of the name", "TOKEN.TXT", "upper", {"zorvik"}, false, "upper"},
+        {"the switch replaces it",
+         "Token.txt",
+         "fromfile\n",
+         {"zorvik", "-vqm_token", "sw"},
+         true,
+         "sw"},
+        {"an empty switch keeps it",
+         "Token.txt",
+         "fromfile",
+         {"zorvik", "-vqm_token", ""},
+         false,
+         "fromfile"},
+    };
+    KtSessionInfo& kSession = KtSessionInfo::Get();
+    ResetClipboardForTesting();
+    for (const Case& kCase : akCases) {
+        std::remove(kFolder.PathOf("Token.txt").c_str());
+        std::remove(kFolder.PathOf("TOKEN.TXT").c_str());
+        if (kCase.m_pcFile != nullptr) {
+            ASSERT_TRUE(kFolder.WriteFile(kCase.m_pcFile, kCase.m_kContent)) << kCase.m_pcName;
+        }
+        kSession.Reset();
+        kSession.SetTokenFile(kFolder.PathOf("Token.txt").c_str());
+        KtLauncherHandOff kHandOff;
+        EXPECT_FALSE(kSession.ReadLauncherToken(
+            kHandOff, static_cast<std::uint32_t>(kCase.m_kArgs.size()), kCase.m_kArgs.data()))
+            << kCase.m_pcName;
+        EXPECT_EQ(kSession.IsLauncher(), kCase.m_bLauncher) << kCase.m_pcName;
+        EXPECT_EQ(kSession.GetLauncherToken(), kCase.m_kToken) << kCase.m_pcName;
+    }
+    kSession.Reset();
+    EXPECT_STREQ(kSession.GetTokenFile(), KtSessionInfo::kDefaultTokenFile);
+}
+
+TEST(KtSessionInfo, TheSwitchsTokenDecodesTheHandOff) {
+    TempFolder kFolder;
+    ASSERT_TRUE(kFolder.IsValid());
+    ASSERT_TRUE(kFolder.WriteFile("Token.txt", "filetoken\n"));
+    KtSessionInfo& kSession = KtSessionInfo::Get();
+    kSession.Reset();
+    kSession.SetTokenFile(kFolder.PathOf("Token.txt").c_str());
+    const char* const apcArgs[] = {"zorvik", "-vqm_token", "switchtoken"};
+
+    // Encrypted with the file's token: the switch's token does not decode it.
+    LeaveHandOff("10.20.30.40,9100,a,b,c", "filetoken\n");
+    KtLauncherHandOff kHandOff;
+    EXPECT_FALSE(kSession.ReadLauncherToken(kHandOff, 3, apcArgs));
+
+    LeaveHandOff("10.20.30.40,9100,a,b,c", "switchtoken");
+    EXPECT_TRUE(kSession.ReadLauncherToken(kHandOff, 3, apcArgs));
+    EXPECT_STREQ(kHandOff.m_acAddress, "10.20.30.40");
+    EXPECT_EQ(kHandOff.m_uiPort, 9100u);
+    EXPECT_STREQ(kHandOff.m_aacFields[2], "c");
+    // The record itself keeps its address until start-up takes the hand-off's.
+    EXPECT_STREQ(kSession.GetLoginServerAddress(), KtSessionInfo::kDefaultLoginServerAddress);
+
+    // Without the switch the hand-off is not read, and stays on the clipboard.
+    LeaveHandOff("10.20.30.40,9100,a,b,c", "filetoken\n");
+    kSession.Reset();
+    kSession.SetTokenFile(kFolder.PathOf("Token.txt").c_str());
+    EXPECT_FALSE(kSession.ReadLauncherToken(kHandOff, 1, apcArgs));
+    char acText[64];
+    EXPECT_TRUE(ReadLauncherClipboard(acText, sizeof(acText), "filetoken\n", true));
+    ResetClipboardForTesting();
+    kSession.Reset();
+}
+
+TEST(KtSessionInfo, TheRestOfTheRecordStartsEmpty) {
+    KtSessionInfo& kSession = KtSessionInfo::Get();
+    kSession.SetKicked(true);
+    kSession.SetZoneServerAddress("10.0.0.9");
+    kSession.SetZoneServerPort(9020);
+    kSession.SetSelectedCharacterHandle(3);
+    const std::uint8_t aucWorlds[] = {1, 7, 'A', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2};
+    EXPECT_TRUE(kSession.SetWorldList(aucWorlds, sizeof(aucWorlds)));
+    kSession.Reset();
+    EXPECT_FALSE(kSession.IsKicked());
+    EXPECT_STREQ(kSession.GetZoneServerAddress(), "");
+    EXPECT_EQ(kSession.GetZoneServerPort(), 0u);
+    EXPECT_EQ(kSession.GetSelectedCharacterHandle(), 0xFFFF);
+    EXPECT_EQ(kSession.GetWorldCount(), 0u);
+    EXPECT_EQ(kSession.GetWorld(0), nullptr);
+    EXPECT_EQ(kSession.GetLoginNoticeWord(), 0);
+
+    // The zone server's address is cut at 16 characters and stays terminated.
+    kSession.SetZoneServerAddress("123.123.123.123456");
+    EXPECT_STREQ(kSession.GetZoneServerAddress(), "123.123.123.1234");
+    kSession.Reset();
+}
+
+TEST(KtSessionInfo, WorldListKeepsTheWholeEntriesThatArrived) {
+    // Entry: number, name (16 bytes, zero-padded), status.
+    const auto Entry = [](std::uint8_t ucNumber, const std::string& kName, std::uint8_t ucStatus) {
+        std::string kBytes(1, static_cast<char>(ucNumber));
+        kBytes += kName;
+        kBytes.resize(17, '\0');
+        kBytes += static_cast<char>(ucStatus);
+        return kBytes;
+    };
+    const std::string kTwo =
+        std::string(1, '\x02') + Entry(5, "Aster", 1) + Entry(9, "SixteenCharsLong", 3);
+    struct Case {
+        const char* m_pcName;
+        std::string m_kBody;
+        bool m_bWhole;
+        std::vector<std::string> m_kNames;
+    };
+    const Case akCases[] = {
+        {"count 0", std::string(1, '\0'), true, {}},
+        {"count 0 with bytes after it", std::string(1, '\0') + Entry(1, "x", 0), true, {}},
+        {"an empty body", "", true, {}},
+        {"two entries", kTwo, true, {"Aster", "SixteenCharsLong"}},
+        {"a byte short", kTwo.substr(0, kTwo.size() - 1), false, {"Aster"}},
+        {"only the count", kTwo.substr(0, 1), false, {}},
+        {"more bytes than the count",
+         kTwo + Entry(1, "extra", 0),
+         true,
+         {"Aster", "SixteenCharsLong"}},
+    };
+    KtSessionInfo& kSession = KtSessionInfo::Get();
+    for (const Case& kCase : akCases) {
+        // A full list first: every new list replaces it.
+        ASSERT_TRUE(
+            kSession.SetWorldList(reinterpret_cast<const std::uint8_t*>(kTwo.data()), kTwo.size()));
+        EXPECT_EQ(kSession.SetWorldList(reinterpret_cast<const std::uint8_t*>(kCase.m_kBody.data()),
+                                        kCase.m_kBody.size()),
+                  kCase.m_bWhole)
+            << kCase.m_pcName;
+        ASSERT_EQ(kSession.GetWorldCount(), kCase.m_kNames.size()) << kCase.m_pcName;
+        for (std::uint32_t i = 0; i < kCase.m_kNames.size(); i++) {
+            EXPECT_STREQ(kSession.GetWorld(i)->m_acName, kCase.m_kNames[i].c_str())
+                << kCase.m_pcName;
+        }
+        EXPECT_EQ(kSession.GetWorld(kSession.GetWorldCount()), nullptr) << kCase.m_pcName;
+    }
+    ASSERT_TRUE(
+        kSession.SetWorldList(reinterpret_cast<const std::uint8_t*>(kTwo.data()), kTwo.size()));
+    EXPECT_EQ(kSession.GetWorld(0)->m_ucNumber, 5);
+    EXPECT_EQ(kSession.GetWorld(0)->m_ucStatus, 1);
+    EXPECT_EQ(kSession.GetWorld(1)->m_ucNumber, 9);
+    EXPECT_EQ(kSession.GetWorld(1)->m_ucStatus, 3);
+    EXPECT_FALSE(kSession.SetWorldList(nullptr, 5));
+    EXPECT_EQ(kSession.GetWorldCount(), 0u);
+    kSession.Reset();
+}
+
+TEST(KtSessionInfo, LoginNoticeKeepsItsFiveBytes) {
+    KtSessionInfo& kSession = KtSessionInfo::Get();
+    kSession.Reset();
+    const std::uint8_t aucNotice[] = {0x34, 0x12, 0xAA, 0xBB, 0xCC};
+    kSession.SetLoginNotice(aucNotice);
+    EXPECT_EQ(kSession.GetLoginNoticeWord(), 0x1234);
+    EXPECT_EQ(kSession.GetLoginNoticeBytes()[0], 0xAA);
+    EXPECT_EQ(kSession.GetLoginNoticeBytes()[1], 0xBB);
+    EXPECT_EQ(kSession.GetLoginNoticeBytes()[2], 0xCC);
+    kSession.SetLoginNotice(nullptr);
+    EXPECT_EQ(kSession.GetLoginNoticeWord(), 0x1234);
+    kSession.Reset();
 }
