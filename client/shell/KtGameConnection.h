@@ -25,7 +25,7 @@ public:
     static constexpr std::uint16_t COMMAND_SERVER_TIME = 14;
     static constexpr std::uint16_t COMMAND_SWALLOWED = 25;
     static constexpr std::uint32_t SERVER_TIME_LENGTH = 3;
-    static constexpr std::uint32_t NAME_SIZE = 34; // terminator included
+    static constexpr std::uint32_t NAME_SIZE = 35; // 34 characters and the terminator
     static constexpr float KEEP_ALIVE_INTERVAL = 10.0f;
 
     // KtGameConnection

@@ -63,7 +63,7 @@ TEST(KtGameConnectionTest, StartsWithoutHeartbeatOrKeepAlive) {
     spConnection->SetName("Zone3");
     EXPECT_STREQ(spConnection->GetName(), "Zone3");
     spConnection->SetName(std::string(50, 'n').c_str());
-    EXPECT_EQ(std::string(spConnection->GetName()), std::string(33, 'n'));
+    EXPECT_EQ(std::string(spConnection->GetName()), std::string(34, 'n'));
 }
 
 TEST(KtGameConnectionTest, TakesOnlyItsOwnMessagesOfDepartmentTwo) {
