@@ -210,6 +210,7 @@ TEST_F(GameConnectionTest, ShortLongAndGarbageMessagesFailTheConnection) {
             DispatchUntil(*spConnection, &kListener, [&] { return !spConnection->IsConnected(); }));
         EXPECT_TRUE(spConnection->IsDisconnected());
         EXPECT_EQ(spConnection->m_uiDisconnects, 1u);
+        EXPECT_TRUE(spConnection->m_bLossSeen);
         EXPECT_TRUE(kListener.m_kHeard.empty());
         EXPECT_EQ(StoredServerTime(), kBefore);
         if (kCase.pcLogged != nullptr) {

@@ -261,6 +261,7 @@ TEST_F(ConnectedTest, TheServerClosingEndsTheConnectionUntilItIsClosed) {
     EXPECT_EQ(m_kListener.m_kHeard.size(), 1u) << "what came before the close is delivered";
     EXPECT_TRUE(m_spConnection->IsDisconnected());
     EXPECT_EQ(m_spConnection->m_uiDisconnects, 1u);
+    EXPECT_TRUE(m_spConnection->m_bLossSeen);
     m_spConnection->Dispatch(&m_kListener, 100);
     EXPECT_EQ(m_spConnection->m_uiDisconnects, 1u) << "nothing more until a new connect";
     EXPECT_TRUE(m_spConnection->CheckSend()) << "not connected";

@@ -45,11 +45,15 @@ public:
     SocketLayer& operator=(const SocketLayer&) = delete;
 };
 
-// A game connection that counts OnDisconnect calls.
+// A game connection that counts OnDisconnect calls and notes the flags it sees then.
 class CountingConnection : public KtGameConnection {
 public:
-    void OnDisconnect() override { m_uiDisconnects++; }
+    void OnDisconnect() override {
+        m_uiDisconnects++;
+        m_bLossSeen = IsDisconnected() && IsConnected();
+    }
     std::uint32_t m_uiDisconnects = 0;
+    bool m_bLossSeen = false; // disconnected already set, connected not yet cleared
 };
 
 // ScrambleTable
