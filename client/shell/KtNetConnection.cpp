@@ -172,7 +172,9 @@ bool KtNetConnection::CheckSend() {
 }
 
 void KtNetConnection::FailConnection() {
-    m_spSocket->Close();
+    // A refused message leaves nothing to wait for: the socket goes at once, as after a
+    // receive failure, so a silent server cannot hold the frame loop.
+    m_spSocket->Abort();
     m_bDisconnected = true;
     OnDisconnect();
     m_bConnected = false;

@@ -90,6 +90,11 @@ public:
     //   Nothing without a socket; the queue and buffer are kept (a connect empties them).
     void Close();
 
+    // Abort
+    //   Releases the socket at once, without the goodbye Close waits for (a connection that
+    //   failed has nothing more to say). Nothing without a socket.
+    void Abort() { Release(); }
+
     // StoreReceived
     //   Appends bytes to the receive buffer as a recv would; returns how many fit. For frame
     //   extraction without a connection (tests, fuzzing).

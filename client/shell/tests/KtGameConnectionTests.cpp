@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -223,6 +224,18 @@ TEST_F(GameConnectionTest, ShortLongAndGarbageMessagesFailTheConnection) {
         spConnection->Close();
         EXPECT_FALSE(spConnection->IsDisconnected());
     }
+}
+
+TEST_F(GameConnectionTest, ARefusedMessageDoesNotWaitForASilentServer) {
+    // The server sends a bad message and then says nothing more, not even goodbye: the
+    // connection fails at once instead of waiting for an answer to its close.
+    m_kPeer.Send(Frame(2, 14, {1}));
+    const auto kStart = std::chrono::steady_clock::now();
+    ASSERT_TRUE(DispatchUntil(*m_spConnection, &m_kListener,
+                              [&] { return !m_spConnection->IsConnected(); }));
+    EXPECT_LT(std::chrono::steady_clock::now() - kStart, std::chrono::seconds(2));
+    EXPECT_TRUE(m_spConnection->IsDisconnected());
+    EXPECT_EQ(m_spConnection->GetSocket().GetSocket(), winsock::INVALID_SOCKET);
 }
 
 TEST_F(GameConnectionTest, AnEmptyFrameIsDroppedAndWhatFollowsApplies) {
