@@ -328,17 +328,20 @@ KtWin* KtLayout::AddInputOnImage(const char* pcNode, std::int32_t iValueA, std::
 }
 
 // GetNodeRect
-//   The node's rectangle from the installed factory; false without a factory, a scene or a
-//   node name, or when the node is missing.
+//   The node's rectangle from the installed factory, else from the scene; false without a
+//   scene or a node name, or when the node is missing.
 bool KtLayout::GetNodeRect(NiNode* pkScene, const char* pcNode, std::int32_t& iX, std::int32_t& iY,
                            std::int32_t& iW, std::int32_t& iH) {
     iX = 0;
     iY = 0;
     iW = 0;
     iH = 0;
-    KtLayoutFactory* pkFactory = GetLayoutFactory();
-    if (pkFactory == nullptr || pkScene == nullptr || pcNode == nullptr) {
+    if (pkScene == nullptr || pcNode == nullptr) {
         return false;
+    }
+    KtLayoutFactory* pkFactory = GetLayoutFactory();
+    if (pkFactory == nullptr) {
+        return GetSceneNodeRect(pkScene, pcNode, iX, iY, iW, iH);
     }
     return pkFactory->GetNodeRect(pkScene, pcNode, iX, iY, iW, iH);
 }

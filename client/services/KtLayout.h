@@ -7,13 +7,25 @@
 // layout does not have the control (a missing main node), having taken back whatever it made
 // on the way. The windows, image sets and node queries are the UI's, reached through
 // KtLayoutFactory and KtWinAccess.
+//
+// The class's static functions read the layout scene files themselves (KtLayoutScene.cpp):
+// loading one node or a whole file, node rectangles in pixels, meshes turned into screen
+// quads, and depth-first searches for geometry, cameras, controllers and lights.
 
 #include <cstdint>
 
+#include "engine/core/geometry/NiScreenElementsData.h"
 #include "engine/core/math/NiColor.h"
+#include "engine/core/object/NiPointerList.h"
+#include "engine/core/scene/NiCamera.h"
 #include "engine/core/scene/NiNode.h"
 
 class KtWin;
+class NiGeometry;
+class NiTexturePalette;
+class NiTimeController;
+class NiTriShapeData;
+class NiTypeRecord;
 
 class KtLayout {
 public:
@@ -125,10 +137,69 @@ public:
                            bool bWithoutAlpha, std::int32_t iValueC);
 
     // GetNodeRect
-    //   The rectangle of the named node of a layout scene, through the installed factory;
-    //   false when the node is missing or no factory is installed.
+    //   The rectangle of the named node of a layout scene: the installed factory's answer, or
+    //   without a factory the scene's own (GetSceneNodeRect). False, with all four 0, for a
+    //   null scene or name and when the node is missing.
     static bool GetNodeRect(NiNode* pkScene, const char* pcNode, std::int32_t& iX, std::int32_t& iY,
                             std::int32_t& iW, std::int32_t& iH);
+
+    // ---- Layout scene files -------------------------------------------------------------
+
+    // LoadNif
+    //   Loads the scene file through pkPalette (null: the stream's own) with texture source
+    //   pixels released once uploaded. True, spNode the file's one top-level object, when the
+    //   file loads and holds exactly one top-level object which is a node; false (spNode
+    //   released) otherwise.
+    static bool LoadNif(const char* pcFileName, NiNodePtr& spNode, NiTexturePalette* pkPalette);
+
+    // LoadNifAll
+    //   A new node holding, in file order, every top-level node and geometry of the scene file
+    //   (other objects are dropped), updated at time 0; null when the file does not load.
+    static NiNodePtr LoadNifAll(const char* pcFileName, NiTexturePalette* pkPalette);
+
+    // GetSceneNodeRect
+    //   The pixel rectangle of the geometry named pcName anywhere at or under pkRoot: the
+    //   bound of its vertices, each edge rounded to the nearest pixel (x = (int)(min x + 0.5),
+    //   w = (int)(max x + 0.5) - x, likewise y and h). False, all four 0, for a null root or
+    //   name, a missing object, and an object that is not geometry or has no vertices.
+    static bool GetSceneNodeRect(NiAVObject* pkRoot, const char* pcName, std::int32_t& iX,
+                                 std::int32_t& iY, std::int32_t& iW, std::int32_t& iH);
+
+    // MeshToScreenElements
+    //   Screen-element data (vertex colours, one texture set) with one 4-vertex polygon per
+    //   quad of the mesh (each six indices), corners in the order upper-left, lower-left,
+    //   lower-right, upper-right with the mesh's first texture coordinates (0, 0 without
+    //   any). The mesh is moved by (fDx, fDy) and then so that its bound starts at the origin;
+    //   iX, iY, iW, iH give that bound, rounded as in GetSceneNodeRect. Indices past the last
+    //   whole quad are ignored. Null for null data, a mesh without vertices or indices, an
+    //   index past the vertices (the mesh then unchanged) and a quad lacking a corner.
+    static NiRefPtr<NiScreenElementsData> MeshToScreenElements(NiTriShapeData* pkData,
+                                                               std::int32_t& iX, std::int32_t& iY,
+                                                               std::int32_t& iW, std::int32_t& iH,
+                                                               float fDx, float fDy);
+
+    // FindFirstGeometry / FindFirstCamera
+    //   The first geometry (camera) at or under pkObject, depth first over the child slots in
+    //   order, in the out value (no reference added); false, the out value untouched, when
+    //   there is none.
+    static bool FindFirstGeometry(NiAVObject* pkObject, NiGeometry*& pkGeometry);
+    static bool FindFirstCamera(NiAVObject* pkObject, NiCamera*& pkCamera);
+
+    // CollectCameras
+    //   Appends every camera at or under pkObject (depth first) that has a named object at or
+    //   above it: an unnamed camera takes the name of the nearest named ancestor, and shares
+    //   that ancestor's controller chain when it has one. True when the list is not empty
+    //   afterwards.
+    static bool CollectCameras(NiAVObject* pkObject, NiPointerList<NiCameraPtr>& kCameras);
+
+    // FindControllerOfType
+    //   The first controller of pkObject's chain of class pkType or derived from it; when none,
+    //   the same for the node's first non-empty child slot, and so on down. Null at a leaf.
+    static NiTimeController* FindControllerOfType(NiAVObject* pkObject, const NiTypeRecord* pkType);
+
+    // SwitchLights
+    //   Sets the on flag of every light at or under pkObject.
+    static void SwitchLights(NiAVObject* pkObject, bool bOn);
 
 private:
     enum class ButtonKind { Push, Layout };

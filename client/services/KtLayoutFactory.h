@@ -45,8 +45,8 @@ public:
     virtual void ReleaseImageSet(KtImageSet* pkSet) = 0;
 
     // GetNodeRect
-    //   The bounding rectangle of the named node's geometry (KtLayout::GetNodeRect); false
-    //   when the node is missing.
+    //   The bounding rectangle of the named node's geometry (KtLayout::GetSceneNodeRect);
+    //   false when the node is missing.
     virtual bool GetNodeRect(NiNode* pkScene, const char* pcNode, std::int32_t& iX,
                              std::int32_t& iY, std::int32_t& iW, std::int32_t& iH) = 0;
 

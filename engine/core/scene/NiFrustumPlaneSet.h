@@ -93,6 +93,12 @@ public:
     std::uint32_t GetActivePlaneMask() const { return m_uiActivePlanes; }
     void SetActivePlaneMask(std::uint32_t uiMask) { m_uiActivePlanes = uiMask & ALL_PLANES_MASK; }
 
+protected:
+    // SetCamera
+    //   The camera of the cull that is running (null when none runs), for cullers that run
+    //   their own Cull.
+    void SetCamera(NiCamera* pkCamera) { m_pkCamera = pkCamera; }
+
 private:
     bool m_bUseVirtualAppend;
     NiVisibleArray* m_pkVisible;
