@@ -2,8 +2,7 @@
 
 KtWinMsgQueue::KtWinMsgQueue() : m_kRing(1) {}
 
-void KtWinMsgQueue::Push(KtWin* pkWin, std::uint32_t uiMessage, KtWinMsgParam a,
-                         KtWinMsgParam b) {
+void KtWinMsgQueue::Push(KtWin* pkWin, std::uint32_t uiMessage, KtWinMsgParam a, KtWinMsgParam b) {
     m_kRing.Push({pkWin, uiMessage, a, b});
 }
 

@@ -166,8 +166,9 @@ void KtWindowManager::CopyShownList(std::vector<NiRefPtr<KtWin>>& kCopy) const {
 
 void KtWindowManager::InsertByLayer(KtWin* pkWin) {
     const std::uint32_t uiLayer = pkWin->GetLayer();
-    auto kIt = std::find_if(m_kShown.begin(), m_kShown.end(),
-                            [uiLayer](const KtWin* pkShown) { return pkShown->GetLayer() < uiLayer; });
+    auto kIt = std::find_if(m_kShown.begin(), m_kShown.end(), [uiLayer](const KtWin* pkShown) {
+        return pkShown->GetLayer() < uiLayer;
+    });
     m_kShown.insert(kIt, pkWin);
 }
 
