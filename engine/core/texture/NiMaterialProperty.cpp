@@ -3,6 +3,7 @@
 #include <new>
 
 #include "engine/core/object/NiDebugStrings.h"
+#include "engine/core/render/NiRenderer.h"
 
 std::atomic<std::uint32_t> NiMaterialProperty::ms_uiIndexCounter{1};
 NiRefPtr<NiMaterialProperty> NiMaterialProperty::ms_spDefault;
@@ -12,9 +13,12 @@ NiMaterialProperty::NiMaterialProperty()
       m_spec(0.0f, 0.0f, 0.0f), m_emit(0.0f, 0.0f, 0.0f), m_fShine(4.0f), m_fAlpha(1.0f),
       m_uiRevID(1), m_pkRendData(nullptr) {}
 
-// The renderer's data for this material is dropped through the renderer's PurgeMaterial
-// forwarder here once a renderer can exist; until then no material ever holds any.
-NiMaterialProperty::~NiMaterialProperty() = default;
+// The renderer's data for this material goes with it, through the renderer's forwarder.
+NiMaterialProperty::~NiMaterialProperty() {
+    if (m_pkRendData) {
+        NiRenderer::RemoveMaterial(this);
+    }
+}
 
 NiObject* NiMaterialProperty::CreateObject() {
     return new (std::nothrow) NiMaterialProperty;
