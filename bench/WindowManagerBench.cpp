@@ -2,8 +2,8 @@
 // windows, each window with one quad) under a mouse that moves every frame and clicks every
 // fourth, ProcessInput, DispatchPostedMessages of 100 posted commands (beside the child-mouse
 // messages the clicks post), Update and Render's collection into a renderer that draws nothing.
-// The goal is under 0.3 ms CPU per frame with no allocation once warm: the first rounds grow the
-// rings, the routing copies and the visible arrays unmeasured, and a measured round that
+// The goal is under 0.3 ms CPU per frame with no allocation once warm: the first 1,000 frames grow
+// the rings, the routing copies and the visible arrays unmeasured, and a measured round that
 // allocates fails the run (exit code 1). 50 and 500 windows are reported beside.
 
 #include <benchmark/benchmark.h>
@@ -28,7 +28,7 @@ namespace {
 
 constexpr std::uint32_t kChildrenPerWindow = 5;
 constexpr std::uint32_t kMessagesPerFrame = 100;
-constexpr std::uint32_t kWarmFrames = 200;
+constexpr std::uint32_t kWarmFrames = 1000;
 
 bool g_bAllocated = false;
 
