@@ -76,6 +76,33 @@ TEST_F(WinMouseTest, EachButtonEventIsConsumedOnceAndReportedWithItsAction) {
     }
 }
 
+TEST_F(WinMouseTest, PressesAndHoldingBringTheWindowToTheFrontReleasesDoNot) {
+    struct Case {
+        KtMouseButtonEvent m_eEvent;
+        bool m_bBrought;
+    };
+    const Case akCases[] = {
+        {KT_MOUSE_LEFT_HELD, true},       {KT_MOUSE_LEFT_PRESSED, true},
+        {KT_MOUSE_RIGHT_PRESSED, true},   {KT_MOUSE_LEFT_RELEASED, false},
+        {KT_MOUSE_RIGHT_RELEASED, false}, {KT_MOUSE_MIDDLE_PRESSED, false},
+    };
+    RecordingWin* pkWin = Top(0, 0, 50, 50);
+    for (const Case& kCase : akCases) {
+        Calls().clear();
+        Mouse(10, 10, {kCase.m_eEvent});
+        bool bHit = false;
+        pkWin->ProcessMouse(bHit);
+        EXPECT_EQ(CallsNamed("BringToFront").size(), kCase.m_bBrought ? 1u : 0u) << kCase.m_eEvent;
+    }
+    // Not under the pointer: nothing.
+    Calls().clear();
+    Mouse(60, 10, {KT_MOUSE_LEFT_PRESSED});
+    bool bHit = true;
+    pkWin->ProcessMouse(bHit);
+    EXPECT_FALSE(bHit);
+    EXPECT_TRUE(CallsNamed("BringToFront").empty());
+}
+
 TEST_F(WinMouseTest, AllFiveEventsInOneFrameArePostedInTheirOrder) {
     RecordingWin* pkDialog = Top(0, 0, 200, 200);
     MakeWin(10, 10, 50, 50, pkDialog);

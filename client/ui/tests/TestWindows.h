@@ -66,6 +66,10 @@ public:
     }
     void OnMouseOver() override { Log("OnMouseOver", 0, 0); }
     void Update(float) override { Log("Update", 0, 0); }
+    void BringToFront() override {
+        Log("BringToFront", 0, 0);
+        KtWin::BringToFront();
+    }
     void OnCreated() override { Log("OnCreated", 0, 0); }
     void OnDestroy() override { Log("OnDestroy", 0, 0); }
     bool CanAcceptDrop(KtDragObject*, std::int32_t, std::int32_t) override {
