@@ -13,11 +13,9 @@ NiMaterialProperty::NiMaterialProperty()
       m_spec(0.0f, 0.0f, 0.0f), m_emit(0.0f, 0.0f, 0.0f), m_fShine(4.0f), m_fAlpha(1.0f),
       m_uiRevID(1), m_pkRendData(nullptr) {}
 
-// The renderer's data for this material goes with it, through the renderer's forwarder.
+// The renderer's data for this material (its device material) goes with it.
 NiMaterialProperty::~NiMaterialProperty() {
-    if (m_pkRendData) {
-        NiRenderer::RemoveMaterial(this);
-    }
+    NiRenderer::RemoveMaterial(this);
 }
 
 NiObject* NiMaterialProperty::CreateObject() {

@@ -18,7 +18,7 @@ public:
 
     // NiMaterialProperty / ~NiMaterialProperty
     //   A new index; grey ambient and diffuse (0.5), black specular and emissive, shininess 4,
-    //   alpha 1, revision 1, no renderer data.
+    //   alpha 1, revision 1, no renderer data. Going, it lets the renderer free its data.
     NiMaterialProperty();
     ~NiMaterialProperty() override;
 
