@@ -474,6 +474,27 @@ NiRefPtr<NiAVObject> NiNode::DetachChild(NiAVObject* pkChild) {
     return nullptr;
 }
 
+void NiNode::CompactChildArray() {
+    const std::uint32_t uiSize = m_kChildren.GetSize();
+    std::uint32_t uiTo = 0;
+    for (std::uint32_t uiFrom = 0; uiFrom < uiSize; uiFrom++) {
+        NiAVObject* pkChild = m_kChildren.GetAt(uiFrom);
+        if (!pkChild) {
+            continue;
+        }
+        if (uiFrom != uiTo) {
+            // The lower slot takes its reference before the upper one lets go.
+            m_kChildren.SetAt(uiTo, pkChild);
+            m_kChildren.SetAt(uiFrom, nullptr);
+        }
+        uiTo++;
+    }
+    // Removing the last slot, empty or not, lowers the size by one.
+    while (m_kChildren.GetSize() > uiTo) {
+        m_kChildren.RemoveAt(m_kChildren.GetSize() - 1);
+    }
+}
+
 NiRefPtr<NiAVObject> NiNode::DetachChildAt(std::uint32_t uiIndex) {
     NiAVObject* pkChild = m_kChildren.GetAt(uiIndex);
     if (!pkChild) {

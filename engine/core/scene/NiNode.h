@@ -104,6 +104,15 @@ public:
     //   The number of allocated child slots.
     std::uint32_t GetChildCapacity() const { return m_kChildren.GetAllocatedSize(); }
 
+    // GetEffectiveChildCount
+    //   The number of children (the child slots that are not empty).
+    std::uint32_t GetEffectiveChildCount() const { return m_kChildren.GetEffectiveSize(); }
+
+    // CompactChildArray
+    //   Moves the children down over the empty slots, keeping their order, and cuts the child
+    //   array's size to their number; the slot storage stays.
+    void CompactChildArray();
+
     // IsAncestorOrSelf
     //   Whether pkObject is this node or one of its ancestors.
     bool IsAncestorOrSelf(const NiAVObject* pkObject) const;
