@@ -10,8 +10,10 @@
 
 #include "client/services/ScreenSize.h"
 #include "client/ui/KtScreenGlobals.h"
+#include "client/ui/KtScreenQuad.h"
 #include "client/ui/tests/WindowManagerTestSupport.h"
 #include "engine/core/render/NiAccumulator.h"
+#include "engine/core/texture/NiMaterialProperty.h"
 
 namespace {
 
@@ -354,6 +356,32 @@ TEST_F(WindowManagerTest, UpdateRunsEveryShownTreeAndTheOverlayEmptiesWhenItsTim
     EXPECT_EQ(spOverlay->GetParent(), nullptr);
     EXPECT_EQ(pkOverlayRoot->GetEffectiveChildCount(), 0u);
     Manager().PlayOverlayAnimation(3.0f, nullptr);
+    EXPECT_EQ(pkOverlayRoot->GetEffectiveChildCount(), 0u);
+}
+
+TEST_F(WindowManagerTest, AnOverlayLastsAsLongAsItsLatestControllerAndStartsItAtTheStartTime) {
+    // A pulsing material whose keys end at 1.4 s: the overlay played at 2.0 stays until the
+    // first update past 3.4 and the controller runs from 2.0.
+    NiRefPtr<NiNode> spOverlay = new NiNode;
+    NiRefPtr<NiMaterialProperty> spMaterial = new NiMaterialProperty;
+    spOverlay->AttachPropertyRef(spMaterial);
+    NiRefPtr<NiAlphaController> spPulse = KtScreenQuad::CreatePulseAlphaController();
+    spPulse->SetTarget(spMaterial);
+    ASSERT_FALSE(spPulse->GetActive());
+
+    Manager().PlayOverlayAnimation(2.0f, spOverlay);
+    EXPECT_TRUE(spPulse->GetActive());
+    EXPECT_FLOAT_EQ(spPulse->GetStartTime(), 2.0f);
+    NiNode* pkOverlayRoot = Manager().GetOverlayRoot();
+    for (float fTime : {2.0f, 2.7f, 3.3f}) {
+        Manager().Update(fTime);
+        EXPECT_EQ(spOverlay->GetParent(), pkOverlayRoot) << fTime;
+    }
+    // At the key 0.7 s into the pulse the material is fully opaque.
+    Manager().Update(2.7f);
+    EXPECT_NEAR(spMaterial->GetAlpha(), 1.0f, 1e-4f);
+    Manager().Update(3.5f);
+    EXPECT_EQ(spOverlay->GetParent(), nullptr);
     EXPECT_EQ(pkOverlayRoot->GetEffectiveChildCount(), 0u);
 }
 
