@@ -1,58 +1,46 @@
 #include "client/shell/KtNetManager.h"
 
-#include <new>
+#include <cstdio>
 
 #include "client/services/ZoneSend.h"
 #include "platform/system/LittleEndian.h"
+#include "platform/system/PerformanceCounter.h"
+#include "platform/system/Sleep.h"
 
-KtNetManager::KtNetManager() : m_sendCount(0), m_logoutAllCount(0) {}
+KtNetManager::KtNetManager() : m_iCurrentZone(0), m_uiUpdateCount(0) {}
+
+KtNetManager::~KtNetManager() = default;
 
 KtNetManager& KtNetManager::GetInstance() {
     static KtNetManager s_manager;
     return s_manager;
 }
 
-bool KtNetManager::Send(std::uint16_t department, std::uint16_t command, const void* body,
-                        std::uint32_t length) {
-    const auto opcode = static_cast<std::uint16_t>(department << 10 | (command & 0x3FF));
-    m_lastPayload.assign(2, 0);
-    LittleEndian::StoreU16(m_lastPayload.data(), opcode);
-    if (body != nullptr) {
-        const auto* bytes = static_cast<const std::uint8_t*>(body);
-        m_lastPayload.insert(m_lastPayload.end(), bytes, bytes + length);
-    }
-    m_sendCount++;
-    // There is no zone connection to send on yet.
-    return false;
-}
-
-void KtNetManager::LogoutAll() {
-    // The logout message, its one-second wait and the closes come with the connections.
-    m_logoutAllCount++;
-}
-
 bool KtNetManager::CreateConnections() {
     if (HasConnections()) {
         return true;
     }
-    std::unique_ptr<KtSocket> spLogin(new (std::nothrow) KtSocket);
-    std::unique_ptr<KtSocket> spWorldManager(new (std::nothrow) KtSocket);
-    std::unique_ptr<KtSocket> aspZone[kZoneConnectionCount];
-    bool bMade = spLogin != nullptr && spWorldManager != nullptr;
-    for (std::unique_ptr<KtSocket>& spZone : aspZone) {
-        spZone.reset(new (std::nothrow) KtSocket);
-        bMade = bMade && spZone != nullptr;
-    }
-    if (!bMade) {
-        return false;
-    }
-    m_spLogin = std::move(spLogin);
-    m_spWorldManager = std::move(spWorldManager);
+    m_spLogin = new KtGameConnection;
+    m_spLogin->SetName("LogIn");
+    m_spWorldManager = new KtGameConnection;
+    m_spWorldManager->SetName("WorldMgr");
     for (std::uint32_t i = 0; i < kZoneConnectionCount; i++) {
-        m_aspZone[i] = std::move(aspZone[i]);
+        char acName[KtGameConnection::NAME_SIZE];
+        std::snprintf(acName, sizeof(acName), "Zone%d", static_cast<int>(i));
+        m_aspZone[i] = new KtGameConnection;
+        m_aspZone[i]->SetName(acName);
     }
-    m_currentZone = 0;
+    m_iCurrentZone = 0;
     return true;
+}
+
+void KtNetManager::Shutdown() {
+    m_spLogin = nullptr;
+    m_spWorldManager = nullptr;
+    for (NiRefPtr<KtGameConnection>& spZone : m_aspZone) {
+        spZone = nullptr;
+    }
+    m_iCurrentZone = 0;
 }
 
 void KtNetManager::Update(float fTime) {
@@ -60,17 +48,109 @@ void KtNetManager::Update(float fTime) {
         return;
     }
     // The connections only learn the time here; their messages are pumped by the frameworks.
-    m_fLastTime = fTime;
-    m_updateCount++;
+    m_spLogin->Update(fTime);
+    if (m_spWorldManager != nullptr) {
+        m_spWorldManager->Update(fTime);
+    }
+    if (KtGameConnection* pkZone = GetCurrentZoneConnection()) {
+        pkZone->Update(fTime);
+    }
+    m_uiUpdateCount++;
 }
 
-void KtNetManager::Shutdown() {
-    m_spLogin.reset();
-    m_spWorldManager.reset();
-    for (std::unique_ptr<KtSocket>& spZone : m_aspZone) {
-        spZone.reset();
+float KtNetManager::GetLastUpdateTime() const {
+    return m_spLogin != nullptr ? m_spLogin->GetLastUpdateTime() : 0.0f;
+}
+
+KtGameConnection* KtNetManager::GetZoneConnection(std::uint32_t uiIndex) const {
+    return uiIndex < kZoneConnectionCount ? static_cast<KtGameConnection*>(m_aspZone[uiIndex])
+                                          : nullptr;
+}
+
+bool KtNetManager::SendOn(KtGameConnection* pkConnection, std::uint16_t usDepartment,
+                          std::uint16_t usCommand, const void* pvBody, std::uint32_t uiLength) {
+    if (pkConnection == nullptr) {
+        return false;
     }
-    m_currentZone = 0;
+    std::uint8_t aucOpcode[KtNetConnection::OPCODE_SIZE];
+    LittleEndian::StoreU16(aucOpcode, KtNetConnection::MakeOpcode(usDepartment, usCommand));
+    pkConnection->AppendData(aucOpcode, sizeof(aucOpcode));
+    return pkConnection->SendData(pvBody, pvBody != nullptr ? uiLength : 0);
+}
+
+bool KtNetManager::Send(std::uint16_t department, std::uint16_t command, const void* body,
+                        std::uint32_t length) {
+    return SendOn(GetCurrentZoneConnection(), department, command, body, length);
+}
+
+bool KtNetManager::SendWorld(std::uint16_t department, std::uint16_t command, const void* body,
+                             std::uint32_t length) {
+    return SendOn(m_spWorldManager, department, command, body, length);
+}
+
+KtGameConnection* KtNetManager::NextZoneConnection(const char* pcHost, std::uint32_t uiPort) {
+    if (!HasConnections()) {
+        return nullptr;
+    }
+    m_iCurrentZone = (m_iCurrentZone + 1) % static_cast<std::int32_t>(kZoneConnectionCount);
+    KtGameConnection* pkZone = GetCurrentZoneConnection();
+    pkZone->SetHost(pcHost);
+    pkZone->SetPort(uiPort);
+    return pkZone;
+}
+
+void KtNetManager::CloseAll() {
+    KtGameConnection* apkConnections[] = {m_spLogin, m_spWorldManager, GetCurrentZoneConnection()};
+    for (KtGameConnection* pkConnection : apkConnections) {
+        if (pkConnection != nullptr) {
+            pkConnection->Close();
+        }
+    }
+}
+
+void KtNetManager::SendLogout(KtGameConnection* pkConnection, std::uint8_t ucWhere) {
+    if (pkConnection == nullptr) {
+        return;
+    }
+    SendOn(pkConnection, kLogoutDepartment, kLogoutCommand, &ucWhere, sizeof(ucWhere));
+    pkConnection->CheckSend();
+}
+
+void KtNetManager::WaitForLogout() {
+    // The logout messages get a second to leave before the sockets close; the wait sleeps
+    // rather than spins.
+    const std::uint32_t uiStart = timeGetTime();
+    Sleep(1);
+    for (std::uint32_t uiElapsed = timeGetTime() - uiStart; uiElapsed < kLogoutWaitMs;
+         uiElapsed = timeGetTime() - uiStart) {
+        Sleep(kLogoutWaitMs - uiElapsed);
+    }
+}
+
+void KtNetManager::LogoutAll() {
+    SendLogout(m_spLogin, kLogoutLeaveGame);
+    SendLogout(m_spWorldManager, kLogoutLeaveGame);
+    SendLogout(GetCurrentZoneConnection(), kLogoutLeaveGame);
+    WaitForLogout();
+    CloseAll();
+}
+
+void KtNetManager::LogoutToSelect() {
+    SendLogout(m_spWorldManager, kLogoutToSelect);
+    SendLogout(GetCurrentZoneConnection(), kLogoutToSelect);
+    WaitForLogout();
+    KtGameConnection* apkConnections[] = {m_spLogin, GetCurrentZoneConnection()};
+    for (KtGameConnection* pkConnection : apkConnections) {
+        if (pkConnection != nullptr) {
+            pkConnection->Close();
+        }
+    }
+}
+
+void KtNetManager::TickHeartbeat() {
+    if (m_spWorldManager != nullptr && m_spWorldManager->IsKeepAliveDue()) {
+        m_spWorldManager->SendKeepAlive();
+    }
 }
 
 void InstallShellServiceHooks() {

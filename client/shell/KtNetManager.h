@@ -1,89 +1,131 @@
 #pragma once
 
-// The owner of the client's server connections, one global instance. Only the generic sender
-// of the in-game code, the logout from every server and the connections' life (made at
-// start-up, given the frame time each frame, released at exit) are here so far. No connection
-// is connected yet, so nothing goes out: the sender builds the payload it would send and keeps
-// the last one, with a count.
+// The owner of the client's seven server connections, one global instance: the login server
+// ("LogIn"), the world manager ("WorldMgr") and five zone servers ("Zone0" to "Zone4"), of which
+// one is current. It offers the generic senders of the in-game code (the current zone or the
+// world manager), the logouts and the switch to the next zone connection at a zone change. The
+// connections exist from start-up (CreateConnections) to exit (Shutdown); the frameworks hold
+// their own references to the ones they use and pump them.
 
 #include <cstdint>
-#include <memory>
-#include <vector>
 
-#include "client/shell/KtSocket.h"
+#include "client/shell/KtGameConnection.h"
+#include "engine/core/object/NiRefPtr.h"
 
 class KtNetManager {
 public:
+    // The zone connections kept for zone changes.
+    static constexpr std::uint32_t kZoneConnectionCount = 5;
+    // The logout message, 3/24; its body byte says where the client goes.
+    static constexpr std::uint16_t kLogoutDepartment = 3;
+    static constexpr std::uint16_t kLogoutCommand = 24;
+    static constexpr std::uint8_t kLogoutLeaveGame = 0;
+    static constexpr std::uint8_t kLogoutToSelect = 1;
+    // How long a logout waits for its messages to leave before closing.
+    static constexpr std::uint32_t kLogoutWaitMs = 1000;
+
     // GetInstance
     //   The network manager.
     static KtNetManager& GetInstance();
 
+    // ~KtNetManager
+    //   Releases the seven connections.
+    ~KtNetManager();
+
+    KtNetManager(const KtNetManager&) = delete;
+    KtNetManager& operator=(const KtNetManager&) = delete;
+
+    // CreateConnections
+    //   Makes the login ("LogIn"), world-manager ("WorldMgr") and zone ("Zone0" to "Zone4")
+    //   connections, none connected, zone 0 the current one; true. Connections made before are
+    //   kept.
+    bool CreateConnections();
+
+    // Shutdown
+    //   Releases the seven connections (a connection a framework still holds lives on).
+    void Shutdown();
+
+    // Update
+    //   Gives the frame time to the login, world-manager and current zone connections, in that
+    //   order; they receive nothing here (each framework pumps its own). Nothing before
+    //   CreateConnections.
+    void Update(float fTime);
+
+    // GetLoginConnection / GetWorldConnection / GetCurrentZoneConnection
+    //   The connections; null before CreateConnections and after Shutdown.
+    KtGameConnection* GetLoginConnection() const { return m_spLogin; }
+    KtGameConnection* GetWorldConnection() const { return m_spWorldManager; }
+    KtGameConnection* GetCurrentZoneConnection() const { return m_aspZone[m_iCurrentZone]; }
+
+    // GetZoneConnection
+    //   Zone connection uiIndex (0 to 4); null for another index or before CreateConnections.
+    KtGameConnection* GetZoneConnection(std::uint32_t uiIndex) const;
+
+    // GetCurrentZoneIndex
+    //   Which zone connection is current, 0 to 4.
+    std::int32_t GetCurrentZoneIndex() const { return m_iCurrentZone; }
+
     // Send
     //   Sends one message on the current zone connection: the u16 opcode department << 10 |
-    //   (command & 0x3FF), low byte first, then length bytes of body (none for a null body).
-    //   False, nothing sent, while there is no current zone connection.
+    //   (command & 0x3FF), then length bytes of body (none for a null body). The result of
+    //   KtNetConnection::SendData; false without a current zone connection.
     bool Send(std::uint16_t department, std::uint16_t command, const void* body,
               std::uint32_t length);
 
+    // SendWorld
+    //   Send on the world-manager connection.
+    bool SendWorld(std::uint16_t department, std::uint16_t command, const void* body,
+                   std::uint32_t length);
+
+    // NextZoneConnection
+    //   Makes the next zone connection current (after Zone4 comes Zone0), gives it the host
+    //   and port and returns it; null before CreateConnections.
+    KtGameConnection* NextZoneConnection(const char* pcHost, std::uint32_t uiPort);
+
+    // CloseAll
+    //   Closes the login, world-manager and current zone connections.
+    void CloseAll();
+
     // LogoutAll
-    //   Logs out of the login server, the world manager and the current zone server, each
-    //   connection that exists, and closes them (leaving the game). No connection exists yet,
-    //   so there is nothing to send or close; the call is counted.
+    //   Leaving the game: 3/24 with body 0 on the login, world-manager and current zone
+    //   connections (each flushed), a wait of kLogoutWaitMs, then the three are closed, the
+    //   zone last. The wait and the closes come even when nothing could be sent.
     void LogoutAll();
 
-    // GetLogoutAllCount
-    //   The number of LogoutAll calls so far.
-    std::uint32_t GetLogoutAllCount() const { return m_logoutAllCount; }
+    // LogoutToSelect
+    //   Back to character selection: 3/24 with body 1 on the world-manager and current zone
+    //   connections (each flushed), the same wait, then the login and current zone
+    //   connections are closed; the world manager stays open.
+    void LogoutToSelect();
 
-    // GetLastPayload
-    //   The payload of the last Send: opcode and body; empty before any.
-    const std::vector<std::uint8_t>& GetLastPayload() const { return m_lastPayload; }
+    // TickHeartbeat
+    //   Sends a keep-alive on the world-manager connection when one is due (while a map
+    //   loads).
+    void TickHeartbeat();
 
-    // GetSendCount
-    //   The number of Send calls so far.
-    std::uint32_t GetSendCount() const { return m_sendCount; }
-
-    // The zone connections kept for zone changes.
-    static constexpr std::uint32_t kZoneConnectionCount = 5;
-
-    // CreateConnections
-    //   Makes the login, world-manager and five zone connections (none connected, zone 0 the
-    //   current one); true when all were made, false (none kept) when one cannot be allocated.
-    //   Connections made before are kept.
-    bool CreateConnections();
-
-    // Update
-    //   Gives the frame time to the login, world-manager and current zone connections; they
-    //   receive nothing here (each framework pumps its own).
-    void Update(float fTime);
-
-    // Shutdown
-    //   Closes and releases every connection.
-    void Shutdown();
-
-    // HasConnections / GetLastUpdateTime / GetUpdateCount
-    //   Whether the connections exist; the last time Update gave them and how often.
+    // HasConnections
+    //   Whether the connections exist.
     bool HasConnections() const { return m_spLogin != nullptr; }
-    float GetLastUpdateTime() const { return m_fLastTime; }
-    std::uint32_t GetUpdateCount() const { return m_updateCount; }
 
-    // GetCurrentZoneConnection
-    //   The current zone connection; null before CreateConnections.
-    KtSocket* GetCurrentZoneConnection() const { return m_aspZone[m_currentZone].get(); }
+    // GetUpdateCount / GetLastUpdateTime
+    //   How often Update has given the time to the connections; the time the login connection
+    //   last got (0 without connections).
+    std::uint32_t GetUpdateCount() const { return m_uiUpdateCount; }
+    float GetLastUpdateTime() const;
 
 private:
     KtNetManager();
 
-    std::unique_ptr<KtSocket> m_spLogin;
-    std::unique_ptr<KtSocket> m_spWorldManager;
-    std::unique_ptr<KtSocket> m_aspZone[kZoneConnectionCount];
-    std::uint32_t m_currentZone = 0;
-    float m_fLastTime = 0.0f;
-    std::uint32_t m_updateCount = 0;
+    static bool SendOn(KtGameConnection* pkConnection, std::uint16_t usDepartment,
+                       std::uint16_t usCommand, const void* pvBody, std::uint32_t uiLength);
+    static void SendLogout(KtGameConnection* pkConnection, std::uint8_t ucWhere);
+    static void WaitForLogout();
 
-    std::vector<std::uint8_t> m_lastPayload;
-    std::uint32_t m_sendCount;
-    std::uint32_t m_logoutAllCount;
+    std::int32_t m_iCurrentZone;
+    NiRefPtr<KtGameConnection> m_aspZone[kZoneConnectionCount];
+    NiRefPtr<KtGameConnection> m_spLogin;
+    NiRefPtr<KtGameConnection> m_spWorldManager;
+    std::uint32_t m_uiUpdateCount;
 };
 
 // InstallShellServiceHooks

@@ -3,12 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 
 #include "client/shell/KtNetManager.h"
 #include "client/shell/ShellFrameWorkHooks.h"
 #include "client/ui/KtFrameWorkHooks.h"
 #include "platform/system/MessageBox.h"
+#include "platform/system/PerformanceCounter.h"
+#include "platform/system/Sleep.h"
 
 namespace {
 
@@ -27,9 +30,14 @@ TEST(ShellFrameWorkHooksTest, LogoutGoesToTheNetManagerAndFailuresToAStopBox) {
         });
     InstallShellFrameWorkHooks();
 
-    const std::uint32_t uiBefore = KtNetManager::GetInstance().GetLogoutAllCount();
+    // The manager's logout waits its second before closing: the sleeps show it ran.
+    DWORD uiSlept = 0;
+    const SleepHook kSleep = SetSleepHook([&](DWORD uiMs) { uiSlept += uiMs; });
+    SetPerformanceCounterSource([&] { return static_cast<std::int64_t>(uiSlept); }, 1000);
     LogoutEverywhere();
-    EXPECT_EQ(KtNetManager::GetInstance().GetLogoutAllCount(), uiBefore + 1);
+    SetPerformanceCounterSource({}, 0);
+    SetSleepHook(kSleep);
+    EXPECT_EQ(uiSlept, KtNetManager::kLogoutWaitMs);
     ShowFrameWorkFailure("AccountFrameWork Enter Fail!");
     EXPECT_EQ(kText, "AccountFrameWork Enter Fail!");
     EXPECT_EQ(kCaption, "ZorvikOnline");
