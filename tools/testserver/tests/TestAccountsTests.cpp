@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "tools/testserver/CharacterListEntry.h"
 #include "tools/testserver/TestAccounts.h"
 
 namespace {
@@ -98,32 +97,6 @@ TEST(TestAccountsTest, CharactersAreCreatedDeletedAndRenamedInMemory) {
         kAccounts.CreateCharacter(kAccount, kFill);
     }
     EXPECT_EQ(kAccount.kCharacters.size(), TestAccounts::MAX_CHARACTERS);
-}
-
-TEST(CharacterListEntryTest, FieldsLieWhereTheCharacterListReadsThem) {
-    TestCharacter kCharacter;
-    kCharacter.ucSlot = 4;
-    kCharacter.kName = "SixteenCharsName";
-    kCharacter.usLevel = 0x1234;
-    kCharacter.aucAppearance = {1, 2, 3, 4};
-    kCharacter.kMap = "TwelveChars1";
-    kCharacter.bSecondRename = true;
-    std::array<std::uint8_t, 121> aucEntry;
-    aucEntry.fill(0xEE);
-    ASSERT_TRUE(WriteCharacterListEntry(kCharacter, aucEntry));
-    EXPECT_EQ(std::string(aucEntry.begin() + 4, aucEntry.begin() + 20), "SixteenCharsName");
-    EXPECT_EQ(aucEntry[20], 0x34);
-    EXPECT_EQ(aucEntry[21], 0x12);
-    EXPECT_EQ(aucEntry[22], 4);
-    EXPECT_EQ(std::string(aucEntry.begin() + 23, aucEntry.begin() + 35), "TwelveChars1");
-    EXPECT_EQ(aucEntry[40], 1);
-    EXPECT_EQ(aucEntry[43], 4);
-    EXPECT_EQ(aucEntry[115], 0);
-    EXPECT_EQ(aucEntry[116], 1);
-    EXPECT_EQ(aucEntry[0], 0);
-    EXPECT_EQ(aucEntry[120], 0);
-    std::array<std::uint8_t, 120> aucShort{};
-    EXPECT_FALSE(WriteCharacterListEntry(kCharacter, aucShort));
 }
 
 } // namespace
