@@ -317,29 +317,6 @@ std::uint32_t TestAccounts::NextCharNo() const {
     return uiHighest + 1;
 }
 
-bool TestAccounts::DeleteCharacter(TestAccount& kAccount, std::uint8_t ucSlot) {
-    auto itAt = std::find_if(kAccount.kCharacters.begin(), kAccount.kCharacters.end(),
-                             [&](const TestCharacter& k) { return k.ucSlot == ucSlot; });
-    if (itAt == kAccount.kCharacters.end()) {
-        return false;
-    }
-    kAccount.kCharacters.erase(itAt);
-    return true;
-}
-
-bool TestAccounts::RenameCharacter(TestAccount& kAccount, std::uint8_t ucSlot,
-                                   std::string_view kName) {
-    TestCharacter* pkCharacter = FindCharacter(kAccount, ucSlot);
-    if (pkCharacter == nullptr || !IsValidName(kName, CHARACTER_NAME_LENGTH) ||
-        IsNameTaken(kName)) {
-        return false;
-    }
-    pkCharacter->kName = std::string(kName);
-    pkCharacter->bRenameRequired = false;
-    pkCharacter->bSecondRename = false;
-    return true;
-}
-
 const TestArrivalPoint* TestAccounts::FindArrival(std::string_view kMap) const {
     for (const TestArrivalPoint& kPoint : m_kArrivals) {
         if (kPoint.kMap == kMap) {

@@ -2,7 +2,8 @@
 
 // The test server's accounts, worlds and login values, read from a small text file (the
 // format is described at the top of tools/testserver/accounts.txt). Characters created,
-// deleted and renamed during a run change only this in-memory copy.
+// deleted and renamed during a run (by the login road's handlers) change only this in-memory
+// copy.
 
 #include <array>
 #include <cstdint>
@@ -101,15 +102,6 @@ public:
     // NextCharNo
     //   One above the highest character number of any account (1 when there is none).
     std::uint32_t NextCharNo() const;
-
-    // DeleteCharacter
-    //   Removes the account's character in ucSlot; false when there is none.
-    static bool DeleteCharacter(TestAccount& kAccount, std::uint8_t ucSlot);
-
-    // RenameCharacter
-    //   Gives the character in ucSlot the new name and clears both rename flags; false when
-    //   there is no such character or the name is empty, too long or taken.
-    bool RenameCharacter(TestAccount& kAccount, std::uint8_t ucSlot, std::string_view kName);
 
     // FindArrival
     //   The arrival point of a map, or null.

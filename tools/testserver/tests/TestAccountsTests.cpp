@@ -59,7 +59,7 @@ TEST(TestAccountsTest, BadLinesAreRefusedWithTheirNumber) {
     }
 }
 
-TEST(TestAccountsTest, CharactersAreCreatedDeletedAndRenamedInMemory) {
+TEST(TestAccountsTest, CharactersAreAddedInSlotOrderAndNumbered) {
     TestAccounts kAccounts;
     std::string kError;
     ASSERT_TRUE(kAccounts.Parse("account T a # comment\r\ncharacter 3 Cara 1 00000000 - 0 0\n"
@@ -80,16 +80,14 @@ TEST(TestAccountsTest, CharactersAreCreatedDeletedAndRenamedInMemory) {
     kNew.kName.clear();
     EXPECT_FALSE(kAccounts.CreateCharacter(kAccount, kNew)) << "no name";
 
-    kAccount.kCharacters[1].bRenameRequired = true;
-    EXPECT_FALSE(kAccounts.RenameCharacter(kAccount, 3, "Dain"));
-    EXPECT_TRUE(kAccounts.RenameCharacter(kAccount, 3, "Cora"));
-    EXPECT_FALSE(kAccounts.FindCharacter(kAccount, 3)->bRenameRequired);
-    EXPECT_TRUE(kAccounts.IsNameTaken("Cora"));
-    EXPECT_FALSE(kAccounts.RenameCharacter(kAccount, 4, "Eve"));
-
-    EXPECT_TRUE(TestAccounts::DeleteCharacter(kAccount, 1));
-    EXPECT_FALSE(TestAccounts::DeleteCharacter(kAccount, 1));
-    EXPECT_FALSE(kAccounts.IsNameTaken("Dain"));
+    EXPECT_EQ(kAccounts.FindCharacter(kAccount, 3)->uiCharNo, 1u) << "numbered as read";
+    EXPECT_EQ(kAccounts.FindCharacter(kAccount, 1)->uiCharNo, 2u);
+    EXPECT_TRUE(kAccounts.IsNameTaken("Dain"));
+    EXPECT_FALSE(kAccounts.IsNameTaken("dain")) << "names compare exactly";
+    kNew.kName = "Numbered";
+    kNew.uiCharNo = 40;
+    EXPECT_TRUE(kAccounts.CreateCharacter(*kAccounts.FindByToken("U"), kNew));
+    EXPECT_EQ(kAccounts.NextCharNo(), 41u) << "a given number is kept";
     for (std::uint8_t ucSlot = 0; ucSlot < 5; ucSlot++) {
         TestCharacter kFill;
         kFill.ucSlot = ucSlot;
