@@ -151,12 +151,16 @@ TEST_F(RoadTest, TheWholeRoadRunsFromTheLoginToTheZoneAndTheHairShop) {
     EXPECT_EQ(U32At(kList.kBody, 3), 1u) << "the first character's number";
     EXPECT_EQ(TextAt(kList.kBody, 3 + 4, 16), "Aldric");
 
-    // Creation: a name another account has, then a new character.
+    // Creation: a name another account has, an invalid one, then a new character.
     const Bytes kLook = {0x85, 1, 0, 0};
     kWorld.Send(5, 1, CreateBody(1, "Taken", kLook));
     ClientMessage kMessage = kWorld.Receive();
     EXPECT_EQ(Id(kMessage), "5/4");
     EXPECT_EQ(U16At(kMessage.kBody, 0), 130);
+    kWorld.Send(5, 1, CreateBody(1, "a b", kLook));
+    kMessage = kWorld.Receive();
+    EXPECT_EQ(Id(kMessage), "5/4");
+    EXPECT_EQ(U16At(kMessage.kBody, 0), 131) << "an invalid name";
     kWorld.Send(5, 1, CreateBody(1, "Newbie", kLook));
     kMessage = kWorld.Receive();
     ASSERT_EQ(Id(kMessage), "5/6");
