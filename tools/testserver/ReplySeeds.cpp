@@ -3,13 +3,14 @@
 #include <fstream>
 #include <vector>
 
-#include "tools/testserver/CharacterListEntry.h"
+#include "tools/testserver/RoadRecords.h"
 #include "tools/testserver/TestServer.h"
+#include "tools/testserver/road/RoadSeeds.h"
 
 std::vector<ReplySeed> CollectReplySeeds(const TestAccounts& kAccounts,
                                          const CharacterEntryWriter& kWriter) {
     const CharacterEntryWriter kEntries =
-        kWriter ? kWriter : CharacterEntryWriter(WriteCharacterListEntry);
+        kWriter ? kWriter : CharacterEntryWriter(WriteRoadListEntry);
     std::vector<TestCharacter> kCharacters;
     for (const TestAccount& kAccount : kAccounts.GetAccounts()) {
         if (kAccount.kCharacters.size() > kCharacters.size()) {
@@ -44,6 +45,9 @@ std::vector<ReplySeed> CollectReplySeeds(const TestAccounts& kAccounts,
     kSeeds.push_back(
         ReplySeed{"worldmgr-3-21", MakeCode(3, 21, TestServer::WORLD_LOGIN_REFUSED_CODE)});
     kSeeds.push_back(ReplySeed{"worldmgr-3-23", MakeCode(3, 23, DUPLICATE_LOGIN_CODE)});
+    for (const RoadSeed& kRoad : BuildRoadSeeds()) {
+        kSeeds.push_back(ReplySeed{kRoad.name, ReplyPayload(kRoad.reply)});
+    }
 
     return kSeeds;
 }

@@ -17,7 +17,8 @@ struct ReplySeed {
 
 // CollectReplySeeds
 //   The replies of the login server, the world manager and the zones' department 2, made from
-//   the accounts (the character list from the account with the most characters).
+//   the accounts (the character list from the account with the most characters), then every
+//   reply of the login road past the world login under the road's sample names.
 std::vector<ReplySeed> CollectReplySeeds(const TestAccounts& kAccounts,
                                          const CharacterEntryWriter& kWriter);
 

@@ -26,6 +26,7 @@ struct ServerConnection {
     std::uint16_t usUnscrambleIndex = 0;
     std::uint32_t uiTaken = 0;
     TestAccount* pkAccount = nullptr;
+    std::uint16_t usHandle = 0; // the character handle of an accepted world login
     bool bVersionAccepted = false;
     bool bLoginRefused = false;
     bool bLoggedIn = false;

@@ -2,7 +2,10 @@
 
 #include <charconv>
 #include <fstream>
+#include <optional>
 #include <sstream>
+
+#include "tools/testserver/RoadHandlers.h"
 
 namespace {
 
@@ -39,6 +42,8 @@ bool ParseServerOptions(std::span<const std::string> kArguments, ServerOptions& 
                 return false;
             }
             kOptions.uiIdleExitSeconds = uiValue;
+        } else if (kArgument == "--data") {
+            kOptions.kDataFolder = kValue;
         } else if (kArgument == "--write-seeds") {
             kOptions.kSeedFolder = kValue;
         } else if (kArgument == "--fault") {
@@ -82,6 +87,14 @@ bool MakeServerConfig(const ServerOptions& kOptions, TestServerConfig& kConfig,
             return false;
         }
     }
+    std::optional<ZoneDigestSet> kDigests;
+    if (!kOptions.kDataFolder.empty()) {
+        kDigests.emplace();
+        if (!LoadZoneDigests(kOptions.kDataFolder, *kDigests, kError)) {
+            return false;
+        }
+    }
+    InstallRoadHandlers(kConfig, std::move(kDigests));
     kConfig.ausPorts = kOptions.ausPorts;
     kConfig.uiIdleExitMs = kOptions.uiIdleExitSeconds * 1000;
     return true;

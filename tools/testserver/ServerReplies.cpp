@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "platform/system/LittleEndian.h"
-#include "tools/testserver/CharacterListEntry.h"
+#include "tools/testserver/road/CharSelectReplies.h"
 
 namespace {
 
@@ -80,8 +80,8 @@ ServerPayload MakeWorldLoginAccepted(std::uint16_t usHandle,
     kPayload.push_back(static_cast<std::uint8_t>(uiCount));
     for (std::size_t i = 0; i < uiCount; i++) {
         const std::size_t uiAt = kPayload.size();
-        kPayload.resize(uiAt + CHARACTER_LIST_ENTRY_SIZE, 0);
-        std::span<std::uint8_t> kEntry(kPayload.data() + uiAt, CHARACTER_LIST_ENTRY_SIZE);
+        kPayload.resize(uiAt + kCharListEntrySize, 0);
+        std::span<std::uint8_t> kEntry(kPayload.data() + uiAt, kCharListEntrySize);
         if (!kWriter || !kWriter(kCharacters[i], kEntry)) {
             std::fill(kEntry.begin(), kEntry.end(), std::uint8_t{0});
         }

@@ -14,7 +14,7 @@
 
 using ServerPayload = std::vector<std::uint8_t>;
 
-// Writes one 121-byte character-list entry; the server's default is WriteCharacterListEntry.
+// Writes one 121-byte character-list entry; the server's default is WriteRoadListEntry.
 using CharacterEntryWriter = std::function<bool(const TestCharacter&, std::span<std::uint8_t>)>;
 
 constexpr std::uint32_t SESSION_BLOCK_SIZE = 64;

@@ -296,34 +296,25 @@ bool TestAccounts::CreateCharacter(TestAccount& kAccount, const TestCharacter& k
         kCharacter.kMap.size() > MAP_NAME_LENGTH) {
         return false;
     }
+    TestCharacter kAdded = kCharacter;
+    if (kAdded.uiCharNo == 0) {
+        kAdded.uiCharNo = NextCharNo();
+    }
     // Kept in slot order, as the character list is sent.
     auto itAt = std::find_if(kAccount.kCharacters.begin(), kAccount.kCharacters.end(),
                              [&](const TestCharacter& k) { return k.ucSlot > kCharacter.ucSlot; });
-    kAccount.kCharacters.insert(itAt, kCharacter);
+    kAccount.kCharacters.insert(itAt, kAdded);
     return true;
 }
 
-bool TestAccounts::DeleteCharacter(TestAccount& kAccount, std::uint8_t ucSlot) {
-    auto itAt = std::find_if(kAccount.kCharacters.begin(), kAccount.kCharacters.end(),
-                             [&](const TestCharacter& k) { return k.ucSlot == ucSlot; });
-    if (itAt == kAccount.kCharacters.end()) {
-        return false;
+std::uint32_t TestAccounts::NextCharNo() const {
+    std::uint32_t uiHighest = 0;
+    for (const TestAccount& kAccount : m_kAccounts) {
+        for (const TestCharacter& kCharacter : kAccount.kCharacters) {
+            uiHighest = std::max(uiHighest, kCharacter.uiCharNo);
+        }
     }
-    kAccount.kCharacters.erase(itAt);
-    return true;
-}
-
-bool TestAccounts::RenameCharacter(TestAccount& kAccount, std::uint8_t ucSlot,
-                                   std::string_view kName) {
-    TestCharacter* pkCharacter = FindCharacter(kAccount, ucSlot);
-    if (pkCharacter == nullptr || !IsValidName(kName, CHARACTER_NAME_LENGTH) ||
-        IsNameTaken(kName)) {
-        return false;
-    }
-    pkCharacter->kName = std::string(kName);
-    pkCharacter->bRenameRequired = false;
-    pkCharacter->bSecondRename = false;
-    return true;
+    return uiHighest + 1;
 }
 
 const TestArrivalPoint* TestAccounts::FindArrival(std::string_view kMap) const {

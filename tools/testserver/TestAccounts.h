@@ -2,7 +2,8 @@
 
 // The test server's accounts, worlds and login values, read from a small text file (the
 // format is described at the top of tools/testserver/accounts.txt). Characters created,
-// deleted and renamed during a run change only this in-memory copy.
+// deleted and renamed during a run (by the login road's handlers) change only this in-memory
+// copy.
 
 #include <array>
 #include <cstdint>
@@ -12,8 +13,9 @@
 
 // One character of an account as the character list shows it.
 struct TestCharacter {
-    std::uint8_t ucSlot = 0; // 0 to 4
-    std::string kName;       // at most 16 characters
+    std::uint32_t uiCharNo = 0; // unique in the run; 0: given one when the character is added
+    std::uint8_t ucSlot = 0;    // 0 to 4
+    std::string kName;          // at most 16 characters
     std::uint16_t usLevel = 1;
     std::array<std::uint8_t, 4> aucAppearance{}; // class and gender, hair, hair colour, face
     std::string kMap;                            // at most 12 characters
@@ -92,18 +94,14 @@ public:
     bool IsNameTaken(std::string_view kName) const;
 
     // CreateCharacter
-    //   Adds the character to the account; false when its slot is taken or above 4, the
-    //   account is full, or the name is empty, too long or taken.
+    //   Adds the character to the account (numbered NextCharNo when its number is 0); false
+    //   when its slot is taken or above 4, the account is full, or the name is empty, too long
+    //   or taken.
     bool CreateCharacter(TestAccount& kAccount, const TestCharacter& kCharacter);
 
-    // DeleteCharacter
-    //   Removes the account's character in ucSlot; false when there is none.
-    static bool DeleteCharacter(TestAccount& kAccount, std::uint8_t ucSlot);
-
-    // RenameCharacter
-    //   Gives the character in ucSlot the new name and clears both rename flags; false when
-    //   there is no such character or the name is empty, too long or taken.
-    bool RenameCharacter(TestAccount& kAccount, std::uint8_t ucSlot, std::string_view kName);
+    // NextCharNo
+    //   One above the highest character number of any account (1 when there is none).
+    std::uint32_t NextCharNo() const;
 
     // FindArrival
     //   The arrival point of a map, or null.

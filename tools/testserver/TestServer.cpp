@@ -15,7 +15,7 @@
 
 #include "client/shell/ScrambleOutgoing.h"
 #include "platform/system/LittleEndian.h"
-#include "tools/testserver/CharacterListEntry.h"
+#include "tools/testserver/RoadRecords.h"
 #include "tools/testserver/ServerConnection.h"
 
 namespace {
@@ -62,6 +62,7 @@ public:
     TestAccount* GetAccount() override { return m_kConnection.pkAccount; }
     void SetAccount(TestAccount* pkAccount) override { m_kConnection.pkAccount = pkAccount; }
     ServerListener GetListener() const override { return m_kConnection.eListener; }
+    std::uint16_t GetCharacterHandle() const override { return m_kConnection.usHandle; }
     std::unique_ptr<TestConnectionState>& GetState() override { return m_kConnection.pkState; }
     std::uint16_t GetPort(ServerListener eListener) const override {
         return m_kServer.GetPort(eListener);
@@ -105,7 +106,7 @@ bool TestServer::Start(TestServerConfig kConfig, std::string& kError) {
     }
     m_kConfig = std::move(kConfig);
     if (!m_kConfig.kEntryWriter) {
-        m_kConfig.kEntryWriter = WriteCharacterListEntry;
+        m_kConfig.kEntryWriter = WriteRoadListEntry;
     }
     for (std::size_t i = 0; i < SERVER_LISTENER_COUNT; i++) {
         const ServerListener eListener = static_cast<ServerListener>(i);

@@ -64,6 +64,10 @@ public:
     //   The listener of this connection.
     virtual ServerListener GetListener() const = 0;
 
+    // GetCharacterHandle
+    //   The character handle the world login on this connection sent in 3/20; 0 before one.
+    virtual std::uint16_t GetCharacterHandle() const = 0;
+
     // GetState
     //   The handler's own state of this connection; empty until the handler sets it.
     virtual std::unique_ptr<TestConnectionState>& GetState() = 0;
@@ -85,7 +89,7 @@ struct TestServerConfig {
     std::array<std::uint16_t, SERVER_LISTENER_COUNT> ausPorts{}; // 0: the system picks
     std::uint32_t uiIdleExitMs = 0;                              // 0: never
     std::function<void(std::string_view)> kLog;                  // one line each, no newline
-    CharacterEntryWriter kEntryWriter;                           // empty: the minimal entry
+    CharacterEntryWriter kEntryWriter;                           // empty: WriteRoadListEntry
     std::array<TestServerHandler, SERVER_LISTENER_COUNT> akHandlers;
 };
 

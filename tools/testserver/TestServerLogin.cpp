@@ -178,9 +178,13 @@ void TestServer::OnWorldLogin(ServerConnection& kConnection, std::span<const std
         return;
     }
     kConnection.pkAccount = pkAccount;
+    kConnection.usHandle = m_usNextHandle++;
+    if (m_usNextHandle == 0) {
+        m_usNextHandle = 1; // 0 stays "no world login"
+    }
     NotifyDuplicates(kConnection, pkAccount);
-    Send(kConnection,
-         MakeWorldLoginAccepted(m_usNextHandle++, pkAccount->kCharacters, m_kConfig.kEntryWriter));
+    Send(kConnection, MakeWorldLoginAccepted(kConnection.usHandle, pkAccount->kCharacters,
+                                             m_kConfig.kEntryWriter));
 }
 
 void TestServer::NotifyDuplicates(const ServerConnection& kConnection, TestAccount* pkAccount) {

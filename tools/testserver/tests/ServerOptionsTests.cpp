@@ -19,7 +19,9 @@ TEST(ServerOptionsTest, TheDataFileAndEveryOptionAreRead) {
                                                  "--worldmgr-port",
                                                  "0",
                                                  "--zone1-port",
-                                                 "65535"};
+                                                 "65535",
+                                                 "--data",
+                                                 kFolder.Path()};
     ServerOptions kOptions;
     std::string kError;
     ASSERT_TRUE(ParseServerOptions(kArguments, kOptions, kError)) << kError;
@@ -32,6 +34,16 @@ TEST(ServerOptionsTest, TheDataFileAndEveryOptionAreRead) {
     EXPECT_TRUE(kConfig.kFaults.Get(ServerListener::Zone0).bSilent);
     EXPECT_EQ(kConfig.kFaults.Get(ServerListener::Login).uiDelayMs, 20u);
     EXPECT_EQ(kConfig.ausPorts[3], 65535);
+    EXPECT_EQ(kOptions.kDataFolder, kFolder.Path());
+    for (std::size_t i = 1; i < SERVER_LISTENER_COUNT; i++) {
+        EXPECT_TRUE(kConfig.akHandlers[i]) << "the road on every listener past the login";
+    }
+    EXPECT_FALSE(kConfig.akHandlers[0]);
+
+    kOptions.kDataFolder = kFolder.PathOf("data.txt");
+    TestServerConfig kNoFolder;
+    EXPECT_FALSE(MakeServerConfig(kOptions, kNoFolder, kError));
+    EXPECT_NE(kError.find("data.txt"), std::string::npos) << kError;
 }
 
 TEST(ServerOptionsTest, BadArgumentsAreRefusedWithAReason) {

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "tools/testserver/CharacterListEntry.h"
 #include "tools/testserver/TestAccounts.h"
 
 namespace {
@@ -60,7 +59,7 @@ TEST(TestAccountsTest, BadLinesAreRefusedWithTheirNumber) {
     }
 }
 
-TEST(TestAccountsTest, CharactersAreCreatedDeletedAndRenamedInMemory) {
+TEST(TestAccountsTest, CharactersAreAddedInSlotOrderAndNumbered) {
     TestAccounts kAccounts;
     std::string kError;
     ASSERT_TRUE(kAccounts.Parse("account T a # comment\r\ncharacter 3 Cara 1 00000000 - 0 0\n"
@@ -81,16 +80,14 @@ TEST(TestAccountsTest, CharactersAreCreatedDeletedAndRenamedInMemory) {
     kNew.kName.clear();
     EXPECT_FALSE(kAccounts.CreateCharacter(kAccount, kNew)) << "no name";
 
-    kAccount.kCharacters[1].bRenameRequired = true;
-    EXPECT_FALSE(kAccounts.RenameCharacter(kAccount, 3, "Dain"));
-    EXPECT_TRUE(kAccounts.RenameCharacter(kAccount, 3, "Cora"));
-    EXPECT_FALSE(kAccounts.FindCharacter(kAccount, 3)->bRenameRequired);
-    EXPECT_TRUE(kAccounts.IsNameTaken("Cora"));
-    EXPECT_FALSE(kAccounts.RenameCharacter(kAccount, 4, "Eve"));
-
-    EXPECT_TRUE(TestAccounts::DeleteCharacter(kAccount, 1));
-    EXPECT_FALSE(TestAccounts::DeleteCharacter(kAccount, 1));
-    EXPECT_FALSE(kAccounts.IsNameTaken("Dain"));
+    EXPECT_EQ(kAccounts.FindCharacter(kAccount, 3)->uiCharNo, 1u) << "numbered as read";
+    EXPECT_EQ(kAccounts.FindCharacter(kAccount, 1)->uiCharNo, 2u);
+    EXPECT_TRUE(kAccounts.IsNameTaken("Dain"));
+    EXPECT_FALSE(kAccounts.IsNameTaken("dain")) << "names compare exactly";
+    kNew.kName = "Numbered";
+    kNew.uiCharNo = 40;
+    EXPECT_TRUE(kAccounts.CreateCharacter(*kAccounts.FindByToken("U"), kNew));
+    EXPECT_EQ(kAccounts.NextCharNo(), 41u) << "a given number is kept";
     for (std::uint8_t ucSlot = 0; ucSlot < 5; ucSlot++) {
         TestCharacter kFill;
         kFill.ucSlot = ucSlot;
@@ -98,32 +95,6 @@ TEST(TestAccountsTest, CharactersAreCreatedDeletedAndRenamedInMemory) {
         kAccounts.CreateCharacter(kAccount, kFill);
     }
     EXPECT_EQ(kAccount.kCharacters.size(), TestAccounts::MAX_CHARACTERS);
-}
-
-TEST(CharacterListEntryTest, FieldsLieWhereTheCharacterListReadsThem) {
-    TestCharacter kCharacter;
-    kCharacter.ucSlot = 4;
-    kCharacter.kName = "SixteenCharsName";
-    kCharacter.usLevel = 0x1234;
-    kCharacter.aucAppearance = {1, 2, 3, 4};
-    kCharacter.kMap = "TwelveChars1";
-    kCharacter.bSecondRename = true;
-    std::array<std::uint8_t, 121> aucEntry;
-    aucEntry.fill(0xEE);
-    ASSERT_TRUE(WriteCharacterListEntry(kCharacter, aucEntry));
-    EXPECT_EQ(std::string(aucEntry.begin() + 4, aucEntry.begin() + 20), "SixteenCharsName");
-    EXPECT_EQ(aucEntry[20], 0x34);
-    EXPECT_EQ(aucEntry[21], 0x12);
-    EXPECT_EQ(aucEntry[22], 4);
-    EXPECT_EQ(std::string(aucEntry.begin() + 23, aucEntry.begin() + 35), "TwelveChars1");
-    EXPECT_EQ(aucEntry[40], 1);
-    EXPECT_EQ(aucEntry[43], 4);
-    EXPECT_EQ(aucEntry[115], 0);
-    EXPECT_EQ(aucEntry[116], 1);
-    EXPECT_EQ(aucEntry[0], 0);
-    EXPECT_EQ(aucEntry[120], 0);
-    std::array<std::uint8_t, 120> aucShort{};
-    EXPECT_FALSE(WriteCharacterListEntry(kCharacter, aucShort));
 }
 
 } // namespace

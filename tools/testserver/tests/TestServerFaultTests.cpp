@@ -1,7 +1,9 @@
 #include <chrono>
+#include <set>
 
 #include "testkit/TempFolder.h"
 #include "tools/testserver/ReplySeeds.h"
+#include "tools/testserver/road/RoadSeeds.h"
 #include "tools/testserver/tests/TestServerFixture.h"
 
 namespace {
@@ -173,7 +175,12 @@ TEST(ReplySeedsTest, EveryReplyIsWrittenAsItsPayload) {
     std::string kError;
     ASSERT_TRUE(kAccounts.Parse(TEST_DATA, kError)) << kError;
     const std::vector<ReplySeed> kSeeds = CollectReplySeeds(kAccounts, {});
-    EXPECT_EQ(kSeeds.size(), 20u);
+    const std::vector<RoadSeed> kRoadSeeds = BuildRoadSeeds();
+    EXPECT_EQ(kSeeds.size(), 20u + kRoadSeeds.size()) << "the core's and the road's";
+    std::set<std::string> kNames;
+    for (const ReplySeed& kSeed : kSeeds) {
+        EXPECT_TRUE(kNames.insert(kSeed.kName).second) << "one file each: " << kSeed.kName;
+    }
     ASSERT_TRUE(WriteReplySeeds(kSeeds, kFolder.Path(), kError)) << kError;
     std::string kBytes;
     ASSERT_TRUE(kFolder.ReadFile("login-3-10.bin", kBytes));
@@ -184,6 +191,9 @@ TEST(ReplySeedsTest, EveryReplyIsWrittenAsItsPayload) {
     EXPECT_EQ(kBytes.size(), 2u + 3 + 2 * 121);
     ASSERT_TRUE(kFolder.ReadFile("zone0-2-14.bin", kBytes));
     EXPECT_EQ(kBytes.size(), 5u);
+    ASSERT_TRUE(kFolder.ReadFile(kRoadSeeds.front().name + ".bin", kBytes));
+    const std::vector<std::uint8_t> kRoadPayload = ReplyPayload(kRoadSeeds.front().reply);
+    EXPECT_EQ(kBytes, std::string(kRoadPayload.begin(), kRoadPayload.end()));
     EXPECT_FALSE(WriteReplySeeds(kSeeds, kFolder.PathOf("missing"), kError));
 }
 

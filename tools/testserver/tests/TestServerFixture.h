@@ -1,11 +1,13 @@
 #pragma once
 
 // A test server on a thread of its own with its log kept for the test, and a client that
-// speaks to it through the client's own KtSocket (framing and scrambling as the client does).
+// speaks to it through the client's own KtNetConnection (framing, scrambling, message building
+// and dispatch as the client does).
 
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -15,7 +17,9 @@
 
 #include <gtest/gtest.h>
 
-#include "client/shell/KtSocket.h"
+#include "client/shell/KtNetConnection.h"
+#include "client/ui/KtFrameWork.h"
+#include "engine/core/object/NiRefPtr.h"
 #include "platform/net/WinSock.h"
 #include "platform/system/LittleEndian.h"
 #include "tools/testserver/TestServer.h"
@@ -118,31 +122,60 @@ struct ClientMessage {
     std::vector<std::uint8_t> kBody;
 };
 
+// A listener framework that queues every message its connection dispatches to it.
+class QueueingFrameWork : public KtFrameWork {
+public:
+    std::uint32_t OnNetMessage(std::uint32_t uiDepartment, std::uint32_t uiCommand,
+                               std::uint32_t uiLength, const std::uint8_t* pucBody) override {
+        ClientMessage kMessage;
+        kMessage.iResult = static_cast<int>(KtNetConnection::OPCODE_SIZE + uiLength);
+        kMessage.ucDepartment = static_cast<std::uint8_t>(uiDepartment);
+        kMessage.usCommand = static_cast<std::uint16_t>(uiCommand);
+        kMessage.kBody.assign(pucBody, pucBody + uiLength);
+        m_kQueue.push_back(std::move(kMessage));
+        return uiLength;
+    }
+
+    std::deque<ClientMessage> m_kQueue;
+};
+
+// The client's side of one connection: the client's own KtNetConnection (framing, scrambling,
+// message building and dispatch as the game does), dispatching to a queueing framework.
 class TestClient {
 public:
+    TestClient() : m_spConnection(new KtNetConnection) {}
+
     // Connect
-    //   Connects to 127.0.0.1 at the port.
-    bool Connect(std::uint16_t usPort) { return m_kSocket.Connect(127, 0, 0, 1, usPort); }
+    //   Connects to 127.0.0.1 at the port through the stored host, as the game does.
+    bool Connect(std::uint16_t usPort) {
+        m_spConnection->SetHost("127.0.0.1");
+        m_spConnection->SetPort(usPort);
+        return m_spConnection->ConnectStored();
+    }
 
     // Receive
-    //   The next payload within iTimeoutMs, split into opcode and body.
+    //   The next message dispatched within iTimeoutMs; -1 once the connection has failed.
     ClientMessage Receive(int iTimeoutMs = 3000) {
-        ClientMessage kMessage;
         const auto kEnd = std::chrono::steady_clock::now() + std::chrono::milliseconds(iTimeoutMs);
-        do {
-            kMessage.iResult = m_kSocket.Receive(m_aucBuffer, sizeof(m_aucBuffer));
-            if (kMessage.iResult != 0) {
-                break;
+        for (;;) {
+            if (!m_kListener.m_kQueue.empty()) {
+                ClientMessage kMessage = std::move(m_kListener.m_kQueue.front());
+                m_kListener.m_kQueue.pop_front();
+                return kMessage;
             }
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        } while (std::chrono::steady_clock::now() < kEnd);
-        if (kMessage.iResult >= 2) {
-            const std::uint16_t usOpcode = LittleEndian::LoadU16(m_aucBuffer);
-            kMessage.ucDepartment = static_cast<std::uint8_t>(usOpcode >> 10);
-            kMessage.usCommand = static_cast<std::uint16_t>(usOpcode & 0x3FF);
-            kMessage.kBody.assign(m_aucBuffer + 2, m_aucBuffer + kMessage.iResult);
+            if (m_spConnection->IsDisconnected()) {
+                ClientMessage kFailed;
+                kFailed.iResult = -1;
+                return kFailed;
+            }
+            if (std::chrono::steady_clock::now() >= kEnd) {
+                return ClientMessage{};
+            }
+            m_spConnection->Dispatch(&m_kListener, 1);
+            if (m_kListener.m_kQueue.empty()) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
         }
-        return kMessage;
     }
 
     // ReceiveSeed
@@ -152,27 +185,28 @@ public:
         if (kSeed.ucDepartment != 2 || kSeed.usCommand != 7 || kSeed.kBody.size() != 2) {
             return false;
         }
-        m_kSocket.SetSeed(LittleEndian::LoadU16(kSeed.kBody.data()));
+        m_spConnection->SetSeed(LittleEndian::LoadU16(kSeed.kBody.data()));
         const ClientMessage kTime = Receive();
         return kTime.ucDepartment == 2 && kTime.usCommand == 14 && kTime.kBody.size() == 3;
     }
 
     // Send
-    //   Sends department/command and the body as one scrambled frame.
+    //   Builds department/command and the body as the game does (the opcode appended, the body
+    //   sent) and sends it as one scrambled frame.
     bool Send(std::uint8_t ucDepartment, std::uint16_t usCommand,
               const std::vector<std::uint8_t>& kBody = {}) {
-        std::vector<std::uint8_t> kPayload(2);
-        LittleEndian::StoreU16(kPayload.data(),
-                               static_cast<std::uint16_t>(ucDepartment << 10 | usCommand));
-        kPayload.insert(kPayload.end(), kBody.begin(), kBody.end());
-        return m_kSocket.SendFrame(kPayload.data(), static_cast<std::uint32_t>(kPayload.size()));
+        std::uint8_t aucOpcode[2];
+        LittleEndian::StoreU16(aucOpcode, KtNetConnection::MakeOpcode(ucDepartment, usCommand));
+        m_spConnection->AppendData(aucOpcode, sizeof(aucOpcode));
+        return m_spConnection->SendData(kBody.data(), static_cast<std::uint32_t>(kBody.size()));
     }
 
-    KtSocket& Socket() { return m_kSocket; }
+    KtNetConnection& Connection() { return *m_spConnection; }
+    KtSocket& Socket() { return m_spConnection->GetSocket(); }
 
 private:
-    KtSocket m_kSocket;
-    std::uint8_t m_aucBuffer[KtSocket::BUFFER_SIZE];
+    NiRefPtr<KtNetConnection> m_spConnection;
+    QueueingFrameWork m_kListener;
 };
 
 // The bodies the client sends on the login road.

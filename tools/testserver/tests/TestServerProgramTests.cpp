@@ -22,13 +22,15 @@ std::string ReadLine(FILE* pkOutput) {
 TEST_F(TestServerTest, TheProgramPrintsItsListenersServesAndEndsWhenIdle) {
     TempFolder kFolder;
     ASSERT_TRUE(kFolder.IsValid());
+    TempFolder kData;
+    ASSERT_TRUE(kData.IsValid());
     const std::string kCommand = std::string(TESTSERVER_PROGRAM) + " " + TESTSERVER_ACCOUNTS +
-                                 " --idle-exit 2 --write-seeds " + kFolder.Path() +
-                                 " --fault 'zone1 refuse'";
+                                 " --idle-exit 2 --write-seeds " + kFolder.Path() + " --data " +
+                                 kData.Path() + " --fault 'zone1 refuse'";
     FILE* pkOutput = popen(kCommand.c_str(), "r");
     ASSERT_NE(pkOutput, nullptr);
 
-    EXPECT_EQ(ReadLine(pkOutput), "seeds 20");
+    EXPECT_EQ(ReadLine(pkOutput), "seeds 65") << "20 of the core, 45 of the road";
     std::uint16_t ausPorts[4] = {};
     const char* apcNames[] = {"login", "worldmgr", "zone0", "zone1"};
     for (int i = 0; i < 4; i++) {
@@ -42,6 +44,8 @@ TEST_F(TestServerTest, TheProgramPrintsItsListenersServesAndEndsWhenIdle) {
     }
     std::string kSeed;
     EXPECT_TRUE(kFolder.ReadFile("login-2-7.bin", kSeed));
+    EXPECT_TRUE(kFolder.ReadFile("worldmgr_4_3_select_accepted.bin", kSeed));
+    EXPECT_EQ(kSeed.size(), 2u + 18);
 
     {
         TestClient kClient;
@@ -67,8 +71,9 @@ TEST_F(TestServerTest, TheProgramPrintsItsListenersServesAndEndsWhenIdle) {
 }
 
 TEST(TestServerProgramTest, BadOptionsEndTheProgramWithAReason) {
-    const char* apcArguments[] = {"--idle-exit 0", "--fault 'login explode'", "--login-port x",
-                                  "--what 1", "/nonexistent/accounts.txt"};
+    const char* apcArguments[] = {
+        "--idle-exit 0", "--fault 'login explode'",   "--login-port x",
+        "--what 1",      "/nonexistent/accounts.txt", "--data /nonexistent/data"};
     for (const char* pcArguments : apcArguments) {
         const std::string kCommand = std::string(TESTSERVER_PROGRAM) + " " + pcArguments + " 2>&1";
         FILE* pkOutput = popen(kCommand.c_str(), "r");

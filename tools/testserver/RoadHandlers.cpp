@@ -1,0 +1,168 @@
+#include "tools/testserver/RoadHandlers.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "tools/testserver/RoadRecords.h"
+#include "tools/testserver/road/WorldRoadHandler.h"
+#include "tools/testserver/road/ZoneLoginHandler.h"
+
+namespace {
+
+// One world login of the run: its account, handle and the slot its connection selected.
+struct RoadPick {
+    TestAccount* pkAccount = nullptr;
+    std::uint16_t usHandle = 0;
+    int iSelectedSlot = -1;
+};
+
+// What the handlers share for the run; used on the server's thread only.
+struct RoadRun {
+    std::optional<ZoneDigestSet> kDigests;
+    std::vector<RoadPick> kPicks;
+
+    RoadPick* Find(std::uint16_t usHandle) {
+        for (RoadPick& kPick : kPicks) {
+            if (kPick.usHandle == usHandle) {
+                return &kPick;
+            }
+        }
+        return nullptr;
+    }
+
+    RoadPick& PickFor(TestAccount* pkAccount, std::uint16_t usHandle) {
+        RoadPick* pkPick = Find(usHandle);
+        if (pkPick == nullptr) {
+            kPicks.push_back(RoadPick{pkAccount, usHandle, -1});
+            return kPicks.back();
+        }
+        if (pkPick->pkAccount != pkAccount) {
+            *pkPick = RoadPick{pkAccount, usHandle, -1}; // the handle came round again
+        }
+        return *pkPick;
+    }
+};
+
+// A zone connection's record of the account its login named.
+class ZoneConnectionState : public TestConnectionState {
+public:
+    RoadAccount kAccount;
+    TestAccount* pkAccount = nullptr;
+};
+
+std::string OpcodeText(std::uint8_t ucDepartment, std::uint16_t usCommand) {
+    return std::to_string(ucDepartment) + "/" + std::to_string(usCommand);
+}
+
+// Sends the result's replies or refuses the message; false when the road did not know it.
+bool TakeResult(TestServerContext& kContext, const RoadResult& kResult) {
+    switch (kResult.outcome) {
+    case RoadOutcome::NotHandled:
+        return false;
+    case RoadOutcome::BadLength:
+        kContext.Refuse(kResult.reason);
+        return true;
+    case RoadOutcome::Handled:
+        break;
+    }
+    for (const ServerReply& kReply : kResult.replies) {
+        kContext.Reply(kReply.department, kReply.command, kReply.body);
+        if (kReply.close) {
+            kContext.Refuse(OpcodeText(kReply.department, kReply.command) + " ends the connection");
+            break;
+        }
+    }
+    return true;
+}
+
+bool HandleWorldManager(RoadRun& kRun, TestServerContext& kContext, std::uint8_t ucDepartment,
+                        std::uint16_t usCommand, std::span<const std::uint8_t> kBody) {
+    TestAccounts& kAccounts = kContext.GetAccounts();
+    TestAccount* pkAccount = kContext.GetAccount();
+    CharSelectState kState;
+    kState.zonePort = kContext.GetPort(ServerListener::Zone0);
+    // The road checks the account's own characters; the other accounts are checked here.
+    kState.isNameTaken = [&](const CharName& kName) {
+        const std::string kText = ZeroPaddedText(kName);
+        for (const TestAccount& kOther : kAccounts.GetAccounts()) {
+            for (const TestCharacter& kCharacter : kOther.kCharacters) {
+                if (&kOther != pkAccount && kCharacter.kName == kText) {
+                    return true;
+                }
+            }
+        }
+        return false;
+    };
+    kState.allocateCharNo = [&] { return kAccounts.NextCharNo(); };
+
+    if (pkAccount == nullptr) {
+        RoadAccount kNone; // only to learn whether the message is the road's
+        if (HandleWorldManagerRoad(kState, kNone, ucDepartment, usCommand, kBody).outcome ==
+            RoadOutcome::NotHandled) {
+            return false;
+        }
+        kContext.Refuse(OpcodeText(ucDepartment, usCommand) + " before the world login");
+        return true;
+    }
+    RoadPick& kPick = kRun.PickFor(pkAccount, kContext.GetCharacterHandle());
+    RoadAccount kRoad = ToRoadAccount(kAccounts, *pkAccount);
+    kRoad.characterHandle = kPick.usHandle;
+    kRoad.selectedSlot = kPick.iSelectedSlot;
+    const RoadResult kResult =
+        HandleWorldManagerRoad(kState, kRoad, ucDepartment, usCommand, kBody);
+    if (kResult.outcome == RoadOutcome::Handled) {
+        StoreRoadAccount(kRoad, *pkAccount);
+        kPick.iSelectedSlot = kRoad.selectedSlot;
+    }
+    return TakeResult(kContext, kResult);
+}
+
+bool HandleZone(RoadRun& kRun, TestServerContext& kContext, std::uint8_t ucDepartment,
+                std::uint16_t usCommand, std::span<const std::uint8_t> kBody) {
+    std::unique_ptr<TestConnectionState>& pkState = kContext.GetState();
+    if (pkState == nullptr) {
+        pkState = std::make_unique<ZoneConnectionState>();
+    }
+    ZoneConnectionState* pkZone = dynamic_cast<ZoneConnectionState*>(pkState.get());
+    if (pkZone == nullptr) {
+        return false; // another handler's connection
+    }
+    ZoneLoginState kState;
+    kState.digests = kRun.kDigests ? &*kRun.kDigests : nullptr;
+    kState.findAccount = [&](std::uint16_t usHandle) -> RoadAccount* {
+        const RoadPick* pkPick = kRun.Find(usHandle);
+        if (pkPick == nullptr) {
+            return nullptr;
+        }
+        pkZone->kAccount = ToRoadAccount(kContext.GetAccounts(), *pkPick->pkAccount);
+        pkZone->kAccount.characterHandle = usHandle;
+        pkZone->kAccount.selectedSlot = pkPick->iSelectedSlot;
+        pkZone->pkAccount = pkPick->pkAccount;
+        return &pkZone->kAccount;
+    };
+    const RoadResult kResult = HandleZoneLogin(kState, ucDepartment, usCommand, kBody);
+    if (kResult.outcome == RoadOutcome::Handled && kState.account != nullptr) {
+        kContext.SetAccount(pkZone->pkAccount);
+    }
+    return TakeResult(kContext, kResult);
+}
+
+} // namespace
+
+void InstallRoadHandlers(TestServerConfig& kConfig, std::optional<ZoneDigestSet> kDigests) {
+    const std::shared_ptr<RoadRun> pkRun = std::make_shared<RoadRun>();
+    pkRun->kDigests = std::move(kDigests);
+    kConfig.akHandlers[static_cast<std::size_t>(ServerListener::WorldMgr)] =
+        [pkRun](TestServerContext& kContext, std::uint8_t ucDepartment, std::uint16_t usCommand,
+                std::span<const std::uint8_t> kBody) {
+            return HandleWorldManager(*pkRun, kContext, ucDepartment, usCommand, kBody);
+        };
+    const TestServerHandler kZone = [pkRun](TestServerContext& kContext, std::uint8_t ucDepartment,
+                                            std::uint16_t usCommand,
+                                            std::span<const std::uint8_t> kBody) {
+        return HandleZone(*pkRun, kContext, ucDepartment, usCommand, kBody);
+    };
+    kConfig.akHandlers[static_cast<std::size_t>(ServerListener::Zone0)] = kZone;
+    kConfig.akHandlers[static_cast<std::size_t>(ServerListener::Zone1)] = kZone;
+}

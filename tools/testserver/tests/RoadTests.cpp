@@ -1,0 +1,346 @@
+// The login road past the world login, end to end over sockets and driven from the client's
+// side: the world manager's character select, creation, account data and hair shop, and the
+// zone login on both zone servers against the digests of a data folder.
+
+#include <array>
+#include <optional>
+#include <string>
+
+#include "client/services/DataTable.h"
+#include "client/services/TableDigestRegistry.h"
+#include "testkit/TempFolder.h"
+#include "tools/tablewriter/TableWriter.h"
+#include "tools/testserver/RoadHandlers.h"
+#include "tools/testserver/tests/TestServerFixture.h"
+
+namespace {
+
+inline constexpr std::string_view ROAD_DATA = R"(
+version 2006 4 27 0
+clientkey 0123456789ABCDEF0123456789AB
+world 1 Aster 6 0
+arrival Village01 100.4 0.0 250.5
+arrival Harbor 3550.0 3634.6 0.0
+account TOKEN-A tester
+character 0 Aldric 12 85010203 Harbor 0 0
+coupon 0 5001 2
+coupon 5 5006 1
+account TOKEN-B other
+character 1 Taken 3 85000000 Harbor 0 0
+)";
+
+constexpr std::int32_t ITEM_INFO_INDEX = 8;
+
+using Bytes = std::vector<std::uint8_t>;
+using Digests = std::array<TableDigestText, kTableDigestCount>;
+
+Bytes Name16(std::string_view kName) {
+    Bytes kField(16, 0);
+    std::copy_n(kName.begin(), std::min<std::size_t>(kName.size(), 16), kField.begin());
+    return kField;
+}
+
+Bytes SlotAndName(std::uint8_t ucSlot, std::string_view kName) {
+    Bytes kBody = {ucSlot};
+    const Bytes kField = Name16(kName);
+    kBody.insert(kBody.end(), kField.begin(), kField.end());
+    return kBody;
+}
+
+Bytes CreateBody(std::uint8_t ucSlot, std::string_view kName, const Bytes& kAppearance) {
+    Bytes kBody = SlotAndName(ucSlot, kName);
+    kBody.insert(kBody.end(), kAppearance.begin(), kAppearance.end());
+    return kBody;
+}
+
+Bytes ZoneLoginBody(std::uint16_t usHandle, std::string_view kName, const Digests& akDigests) {
+    Bytes kBody(2);
+    LittleEndian::StoreU16(kBody.data(), usHandle);
+    const Bytes kField = Name16(kName);
+    kBody.insert(kBody.end(), kField.begin(), kField.end());
+    for (const TableDigestText& kDigest : akDigests) {
+        kBody.insert(kBody.end(), kDigest.begin(), kDigest.end());
+    }
+    return kBody;
+}
+
+std::string TextAt(const Bytes& kBody, std::size_t uiAt, std::size_t uiSize) {
+    if (kBody.size() < uiAt + uiSize) {
+        return "<short>";
+    }
+    const auto itBegin = kBody.begin() + static_cast<std::ptrdiff_t>(uiAt);
+    return std::string(itBegin, std::find(itBegin, itBegin + static_cast<std::ptrdiff_t>(uiSize),
+                                          std::uint8_t{0}));
+}
+
+std::uint16_t U16At(const Bytes& kBody, std::size_t uiAt) {
+    return kBody.size() < uiAt + 2 ? 0xDEAD : LittleEndian::LoadU16(kBody.data() + uiAt);
+}
+
+std::uint32_t U32At(const Bytes& kBody, std::size_t uiAt) {
+    return kBody.size() < uiAt + 4 ? 0xDEADBEEF : LittleEndian::LoadU32(kBody.data() + uiAt);
+}
+
+// Writes ItemInfo.brn with the one record into the folder, as the project's table writer does.
+bool WriteItemTable(const TempFolder& kFolder, std::uint8_t ucRecord) {
+    TableWriter kTable(48899);
+    const std::uint8_t aucRow[] = {ucRecord, 2, 3, 4};
+    return kTable.AddRecordBytes(aucRow, sizeof(aucRow)) &&
+           kTable.Write(kFolder.PathOf(TableDigestRegistry().GetName(ITEM_INFO_INDEX)));
+}
+
+// The digests a client that loaded only the folder's ItemInfo.brn sends.
+Digests ClientDigests(const TempFolder& kFolder) {
+    Digests akDigests{};
+    DataTable kTable;
+    if (kTable.Load(kFolder.PathOf(TableDigestRegistry().GetName(ITEM_INFO_INDEX)).c_str()) == 1) {
+        akDigests[ITEM_INFO_INDEX] = kTable.GetDigest();
+    }
+    return akDigests;
+}
+
+class RoadTest : public TestServerTest {
+protected:
+    // StartRoad
+    //   Starts the server on ROAD_DATA with the road's handlers and the digests, if any.
+    bool StartRoad(std::optional<ZoneDigestSet> kDigests = std::nullopt) {
+        return m_kServer.Start(ROAD_DATA, {}, [&](TestServerConfig& kConfig) {
+            InstallRoadHandlers(kConfig, kDigests);
+        });
+    }
+
+    // EnterWorldManager
+    //   Logs in on kLogin, chooses world 1 and logs in on kWorld; the 3/20 answer.
+    ClientMessage EnterWorldManager(TestClient& kLogin, TestClient& kWorld,
+                                    std::string_view kToken = "TOKEN-A") {
+        if (!LogInToWorldList(kLogin, kToken)) {
+            return ClientMessage{};
+        }
+        const ClientMessage kAnswer = ChooseWorld(kLogin, 1);
+        if (kAnswer.usCommand != 12 || kAnswer.kBody.size() != 83 ||
+            !kWorld.Connect(U16At(kAnswer.kBody, 17)) || !kWorld.ReceiveSeed()) {
+            return ClientMessage{};
+        }
+        kWorld.Send(3, 15, WorldLoginBody("", {kAnswer.kBody.begin() + 19, kAnswer.kBody.end()}));
+        return kWorld.Receive();
+    }
+};
+
+// department/command of a message, for comparing.
+std::string Id(const ClientMessage& kMessage) {
+    return std::to_string(kMessage.ucDepartment) + "/" + std::to_string(kMessage.usCommand);
+}
+
+TEST_F(RoadTest, TheWholeRoadRunsFromTheLoginToTheZoneAndTheHairShop) {
+    TempFolder kServerData;
+    TempFolder kOtherData;
+    ASSERT_TRUE(kServerData.IsValid() && kOtherData.IsValid());
+    ASSERT_TRUE(WriteItemTable(kServerData, 1));
+    ASSERT_TRUE(WriteItemTable(kOtherData, 9));
+    ZoneDigestSet kDigests;
+    std::string kError;
+    ASSERT_TRUE(LoadZoneDigests(kServerData.Path(), kDigests, kError)) << kError;
+    ASSERT_TRUE(StartRoad(kDigests));
+
+    TestClient kLogin;
+    TestClient kWorld;
+    const ClientMessage kList = EnterWorldManager(kLogin, kWorld);
+    ASSERT_EQ(Id(kList), "3/20");
+    const std::uint16_t usHandle = U16At(kList.kBody, 0);
+    ASSERT_EQ(kList.kBody.size(), 3u + 121);
+    EXPECT_EQ(U32At(kList.kBody, 3), 1u) << "the first character's number";
+    EXPECT_EQ(TextAt(kList.kBody, 3 + 4, 16), "Aldric");
+
+    // Creation: a name another account has, an invalid one, then a new character.
+    const Bytes kLook = {0x85, 1, 0, 0};
+    kWorld.Send(5, 1, CreateBody(1, "Taken", kLook));
+    ClientMessage kMessage = kWorld.Receive();
+    EXPECT_EQ(Id(kMessage), "5/4");
+    EXPECT_EQ(U16At(kMessage.kBody, 0), 130);
+    kWorld.Send(5, 1, CreateBody(1, "a b", kLook));
+    kMessage = kWorld.Receive();
+    EXPECT_EQ(Id(kMessage), "5/4");
+    EXPECT_EQ(U16At(kMessage.kBody, 0), 131) << "an invalid name";
+    kWorld.Send(5, 1, CreateBody(1, "Newbie", kLook));
+    kMessage = kWorld.Receive();
+    ASSERT_EQ(Id(kMessage), "5/6");
+    ASSERT_EQ(kMessage.kBody.size(), 1u + 121);
+    EXPECT_EQ(U32At(kMessage.kBody, 1), 3u) << "numbered above every account's characters";
+    EXPECT_EQ(TextAt(kMessage.kBody, 1 + 4, 16), "Newbie");
+    EXPECT_EQ(TextAt(kMessage.kBody, 1 + 23, 12), "Village01") << "the first arrival's map";
+
+    // Renames: an invalid name, then a good one.
+    kWorld.Send(5, 15, SlotAndName(1, "no good"));
+    kMessage = kWorld.Receive();
+    EXPECT_EQ(Id(kMessage), "5/16");
+    EXPECT_EQ(U16At(kMessage.kBody, 17), 209);
+    kWorld.Send(5, 15, SlotAndName(1, "Renamed1"));
+    kMessage = kWorld.Receive();
+    EXPECT_EQ(Id(kMessage), "5/16");
+    EXPECT_EQ(U16At(kMessage.kBody, 17), 208);
+
+    // Refusals for empty slots, then the selection.
+    kWorld.Send(5, 7, {4});
+    kMessage = kWorld.Receive();
+    EXPECT_EQ(Id(kMessage), "5/10");
+    EXPECT_EQ(U16At(kMessage.kBody, 0), 199);
+    kWorld.Send(4, 1, {3});
+    kMessage = kWorld.Receive();
+    EXPECT_EQ(Id(kMessage), "4/2");
+    EXPECT_EQ(U16At(kMessage.kBody, 0), 321);
+    kWorld.Send(4, 1, {1});
+    kMessage = kWorld.Receive();
+    ASSERT_EQ(Id(kMessage), "4/3");
+    EXPECT_EQ(TextAt(kMessage.kBody, 0, 16), "127.0.0.1");
+    const std::uint16_t usZonePort = U16At(kMessage.kBody, 16);
+    EXPECT_EQ(usZonePort, m_kServer.Port(ServerListener::Zone0));
+
+    // A client on another data file is refused on either zone server, naming the table.
+    {
+        TestClient kZone;
+        ASSERT_TRUE(kZone.Connect(m_kServer.Port(ServerListener::Zone1)));
+        ASSERT_TRUE(kZone.ReceiveSeed());
+        kZone.Send(6, 1, ZoneLoginBody(usHandle, "Renamed1", ClientDigests(kOtherData)));
+        kMessage = kZone.Receive();
+        EXPECT_EQ(Id(kMessage), "6/4");
+        EXPECT_EQ(kMessage.kBody, (Bytes{0x47, 0x01, ITEM_INFO_INDEX}));
+    }
+
+    // The same data file: the arrival messages, then the answer.
+    TestClient kZone;
+    ASSERT_TRUE(kZone.Connect(usZonePort));
+    ASSERT_TRUE(kZone.ReceiveSeed());
+    kZone.Send(6, 1, ZoneLoginBody(usHandle, "Renamed1", ClientDigests(kServerData)));
+    const char* apcArrivals[] = {"4/56", "4/57", "4/58", "4/59", "4/60",
+                                 "4/61", "4/62", "4/71", "4/74", "4/222"};
+    for (const char* pcArrival : apcArrivals) {
+        kMessage = kZone.Receive();
+        ASSERT_EQ(Id(kMessage), pcArrival);
+        if (Id(kMessage) == "4/56") {
+            EXPECT_EQ(TextAt(kMessage.kBody, 4, 16), "Renamed1");
+            EXPECT_EQ(TextAt(kMessage.kBody, 58, 12), "Village01");
+            EXPECT_EQ(U32At(kMessage.kBody, 70), 100u) << "100.4 rounded";
+        }
+    }
+    kMessage = kZone.Receive();
+    ASSERT_EQ(Id(kMessage), "6/2");
+    ASSERT_EQ(kMessage.kBody.size(), 238u);
+    EXPECT_EQ(U16At(kMessage.kBody, 0), usHandle);
+    EXPECT_EQ(U32At(kMessage.kBody, 230), 100u);
+    EXPECT_EQ(U32At(kMessage.kBody, 234), 0u);
+
+    // The six account-data requests on the world manager, each answered in turn.
+    const std::pair<std::pair<std::uint8_t, std::uint16_t>, const char*> akData[] = {
+        {{28, 2}, "28/3"},   {{28, 4}, "28/5"},   {{28, 12}, "28/13"},
+        {{28, 14}, "28/15"}, {{28, 10}, "28/11"}, {{31, 6}, "31/7"}};
+    for (const auto& [kRequest, pcReply] : akData) {
+        kWorld.Send(kRequest.first, kRequest.second);
+        EXPECT_EQ(Id(kWorld.Receive()), pcReply);
+    }
+
+    // The hair shop: prices, a new hair style paid with the lowest coupon, the list back.
+    kWorld.Send(4, 124, {0});
+    kMessage = kWorld.Receive();
+    ASSERT_EQ(Id(kMessage), "4/125");
+    EXPECT_EQ(U16At(kMessage.kBody, 0), 4736);
+    EXPECT_EQ(U16At(kMessage.kBody, 2), 5001);
+    EXPECT_EQ(U16At(kMessage.kBody, 4), 2);
+    kWorld.Send(4, 120, {0x85, 5, 0, 0});
+    kMessage = kWorld.Receive();
+    EXPECT_EQ(Id(kMessage), "4/121");
+    EXPECT_EQ(U16At(kMessage.kBody, 0), 4736);
+    kWorld.Send(3, 31, {0});
+    kMessage = kWorld.Receive();
+    ASSERT_EQ(Id(kMessage), "3/20");
+    ASSERT_EQ(kMessage.kBody.size(), 3u + 2 * 121);
+    EXPECT_EQ(U16At(kMessage.kBody, 0), usHandle);
+    EXPECT_EQ(kMessage.kBody[3 + 121 + 41], 5) << "the new hair";
+
+    // A later login sees the run's changes: the renamed character, its hair, the coupon spent.
+    TestClient kLaterLogin;
+    TestClient kLaterWorld;
+    const ClientMessage kLater = EnterWorldManager(kLaterLogin, kLaterWorld);
+    ASSERT_EQ(Id(kLater), "3/20");
+    ASSERT_EQ(kLater.kBody.size(), 3u + 2 * 121);
+    EXPECT_NE(U16At(kLater.kBody, 0), usHandle);
+    EXPECT_EQ(TextAt(kLater.kBody, 3 + 121 + 4, 16), "Renamed1");
+    EXPECT_EQ(kLater.kBody[3 + 121 + 41], 5);
+    kLaterWorld.Send(4, 124, {0});
+    kMessage = kLaterWorld.Receive();
+    ASSERT_EQ(Id(kMessage), "4/125");
+    EXPECT_EQ(U16At(kMessage.kBody, 4), 1);
+}
+
+TEST_F(RoadTest, AZoneLoginForNoSelectedCharacterIsRefused) {
+    ASSERT_TRUE(StartRoad());
+    TestClient kLogin;
+    TestClient kWorld;
+    const ClientMessage kList = EnterWorldManager(kLogin, kWorld);
+    ASSERT_EQ(Id(kList), "3/20");
+    const std::uint16_t usHandle = U16At(kList.kBody, 0);
+    struct Case {
+        std::uint16_t usHandle;
+        const char* pcName;
+        const char* pcWhy;
+    };
+    const Case akCases[] = {{usHandle, "Aldric", "nothing selected yet"},
+                            {static_cast<std::uint16_t>(usHandle + 100), "Aldric", "no handle"}};
+    for (const Case& kCase : akCases) {
+        TestClient kZone;
+        ASSERT_TRUE(kZone.Connect(m_kServer.Port(ServerListener::Zone0)));
+        ASSERT_TRUE(kZone.ReceiveSeed());
+        kZone.Send(6, 1, ZoneLoginBody(kCase.usHandle, kCase.pcName, Digests{}));
+        const ClientMessage kAnswer = kZone.Receive();
+        EXPECT_EQ(Id(kAnswer), "6/4") << kCase.pcWhy;
+        EXPECT_EQ(kAnswer.kBody, (Bytes{1, 0, 0})) << kCase.pcWhy;
+    }
+    // Without a data folder every digest is taken once the character is selected.
+    kWorld.Send(4, 1, {0});
+    ASSERT_EQ(Id(kWorld.Receive()), "4/3");
+    TestClient kZone;
+    ASSERT_TRUE(kZone.Connect(m_kServer.Port(ServerListener::Zone1)));
+    ASSERT_TRUE(kZone.ReceiveSeed());
+    Digests akAny;
+    for (TableDigestText& kDigest : akAny) {
+        kDigest.fill('7');
+    }
+    kZone.Send(6, 1, ZoneLoginBody(usHandle, "Aldric", akAny));
+    ClientMessage kMessage = kZone.Receive();
+    ASSERT_EQ(Id(kMessage), "4/56");
+    EXPECT_EQ(U32At(kMessage.kBody, 70), 3550u);
+    EXPECT_EQ(U32At(kMessage.kBody, 74), 3635u) << "3634.6 rounded";
+}
+
+TEST_F(RoadTest, ABadLengthOrARoadMessageBeforeTheWorldLoginClosesTheConnection) {
+    ASSERT_TRUE(StartRoad());
+    {
+        TestClient kEarly;
+        ASSERT_TRUE(kEarly.Connect(m_kServer.Port(ServerListener::WorldMgr)));
+        ASSERT_TRUE(kEarly.ReceiveSeed());
+        kEarly.Send(4, 1, {0});
+        EXPECT_EQ(kEarly.Receive().iResult, -1);
+        EXPECT_TRUE(m_kServer.WaitForLine("worldmgr refused: 4/1 before the world login"));
+    }
+    {
+        TestClient kLogin;
+        TestClient kWorld;
+        ASSERT_EQ(Id(EnterWorldManager(kLogin, kWorld)), "3/20");
+        kWorld.Send(4, 1, {0, 1});
+        EXPECT_EQ(kWorld.Receive().iResult, -1);
+        EXPECT_TRUE(m_kServer.WaitForLine("worldmgr refused: 4/1: expected 1 bytes, got 2"));
+    }
+    TestClient kZone;
+    ASSERT_TRUE(kZone.Connect(m_kServer.Port(ServerListener::Zone0)));
+    ASSERT_TRUE(kZone.ReceiveSeed());
+    kZone.Send(6, 1, Bytes(913, 0));
+    EXPECT_EQ(kZone.Receive().iResult, -1);
+    EXPECT_TRUE(m_kServer.WaitForLine("zone0 refused: 6/1: expected 914 bytes, got 913"));
+    // Messages the road does not know stay the core's: logged and ignored.
+    TestClient kOther;
+    ASSERT_TRUE(kOther.Connect(m_kServer.Port(ServerListener::Zone1)));
+    ASSERT_TRUE(kOther.ReceiveSeed());
+    kOther.Send(9, 9);
+    EXPECT_TRUE(m_kServer.WaitForLine("zone1 not known 9/9"));
+}
+
+} // namespace
