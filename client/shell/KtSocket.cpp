@@ -204,8 +204,20 @@ int KtSocket::Flush() {
     return 0;
 }
 
+int KtSocket::ExtractPayload(std::uint8_t* pucBuffer, std::uint32_t uiBufferSize) {
+    for (;;) {
+        const std::uint32_t uiBefore = m_uiReceiveLength;
+        const int iLength = ExtractFrame(pucBuffer, uiBufferSize);
+        if (iLength != 0 || m_uiReceiveLength == uiBefore) {
+            return iLength;
+        }
+        // An empty frame was taken: the frames behind it are looked at before any recv, so
+        // that a close right after them does not lose them.
+    }
+}
+
 int KtSocket::Receive(std::uint8_t* pucBuffer, std::uint32_t uiBufferSize) {
-    int iLength = ExtractFrame(pucBuffer, uiBufferSize);
+    int iLength = ExtractPayload(pucBuffer, uiBufferSize);
     if (iLength > 0) {
         return iLength;
     }
@@ -230,7 +242,7 @@ int KtSocket::Receive(std::uint8_t* pucBuffer, std::uint32_t uiBufferSize) {
     }
     m_uiReceiveLength += static_cast<std::uint32_t>(iRead);
 
-    iLength = ExtractFrame(pucBuffer, uiBufferSize);
+    iLength = ExtractPayload(pucBuffer, uiBufferSize);
     if (iLength < 0) {
         Release();
     }

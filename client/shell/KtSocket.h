@@ -67,8 +67,8 @@ public:
     int Flush();
 
     // Receive
-    //   The length of the next payload, copied to pucBuffer (> 0); 0 when no complete frame
-    //   is there yet or an empty frame was dropped; -1 when the connection is closed or
+    //   The length of the next payload, copied to pucBuffer (> 0), empty frames before it
+    //   dropped; 0 when no complete frame is there yet; -1 when the connection is closed or
     //   failed, the socket then closed. A frame that does not fit uiBufferSize fails like one
     //   over MAX_PAYLOAD_LENGTH.
     int Receive(std::uint8_t* pucBuffer, std::uint32_t uiBufferSize);
@@ -126,6 +126,11 @@ public:
 
 private:
     void Release();
+
+    // ExtractPayload
+    //   ExtractFrame until a payload comes or nothing more can be taken: empty frames are
+    //   passed over, so no frame waits behind one.
+    int ExtractPayload(std::uint8_t* pucBuffer, std::uint32_t uiBufferSize);
     void TakeFromQueue(std::uint32_t uiSent);
 
     std::uint16_t m_usScrambleIndex;

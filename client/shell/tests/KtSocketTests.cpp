@@ -273,6 +273,25 @@ TEST_F(KtSocketTest, EmptyAndShortFramesKeepTheConnection) {
     EXPECT_TRUE(peer.Finish()) << peer.GetFailure();
 }
 
+TEST_F(KtSocketTest, AFrameBehindAnEmptyOneComesBeforeTheClose) {
+    KtSocket& kSocket = *m_spSocket;
+    // A server's last messages, an empty frame between them, then its close: both messages
+    // arrive before the close is reported.
+    const Bytes stream = {0x02, 0x04, 0x08, 0x00, 0x00, 0x00, 0x03, 0x01, 0x02, 0x03};
+    ScriptedPeer peer(Table());
+    peer.Accept().Send(stream).Close();
+    ASSERT_TRUE(ConnectToPeer(kSocket, peer));
+    ASSERT_TRUE(peer.Finish()) << peer.GetFailure(); // everything, the close too, is on its way
+    for (const Bytes& expected : {Bytes{0x04, 0x08}, Bytes{0x01, 0x02, 0x03}}) {
+        Bytes payload;
+        ASSERT_EQ(ReceiveWithin(kSocket, payload), static_cast<int>(expected.size()));
+        EXPECT_EQ(payload, expected);
+    }
+    Bytes payload;
+    EXPECT_EQ(ReceiveWithin(kSocket, payload), -1);
+    EXPECT_EQ(kSocket.GetSocket(), winsock::INVALID_SOCKET);
+}
+
 TEST_F(KtSocketTest, RefusedPortFailsFastWithTheErrorKept) {
     KtSocket& kSocket = *m_spSocket;
     RefusingPort port;
