@@ -1,5 +1,5 @@
 # Checks that a seed writer writes exactly the named seeds committed under fuzz/seeds:
-#   cmake -DWRITER=<program> -DSEEDS=<fuzz/seeds> -DOUT=<empty folder> -DFOLDERS=<a;b...>
+#   cmake -DWRITER=<program> -DSEEDS=<fuzz/seeds> -DOUT=<scratch folder> -DFOLDERS=<a,b...>
 #         -DSTYLE=<each|root> -P CheckSeedWriter.cmake
 # STYLE each passes the writer one folder per name in FOLDERS, root passes the folder holding
 # them. Every file written must be committed with the same bytes, and every committed file with
@@ -7,6 +7,7 @@
 # written.
 
 cmake_minimum_required(VERSION 3.25)
+string(REPLACE "," ";" FOLDERS "${FOLDERS}")
 file(REMOVE_RECURSE "${OUT}")
 set(arguments)
 foreach(folder IN LISTS FOLDERS)
