@@ -169,12 +169,14 @@ void ReceiveStreamed(const Input& input) {
     std::size_t fed = 0;   // bytes the socket read from the system
     std::size_t taken = 0; // bytes taken as frames
     bool closed = false;
+    bool idle = false; // the last call gave nothing and found nothing to read
     for (;;) {
         long unread = LoopbackPeer::Unread(client);
         if (unread < 0) {
             std::abort();
         }
-        if (unread == 0 && !closed) {
+        // More is written only once a call has found nothing waiting (a read that would block).
+        if (unread == 0 && !closed && idle) {
             if (sent == input.Total) {
                 peer.CloseConnection();
                 closed = true;
@@ -224,6 +226,7 @@ void ReceiveStreamed(const Input& input) {
         }
         const bool read = left < unread;
         fed += static_cast<std::size_t>(unread - left);
+        idle = result == 0 && !read;
         if (result > 0) {
             if (input.Read(start, fed, payload, length) != Next::Frame ||
                 static_cast<std::size_t>(result) != length ||
