@@ -1,11 +1,15 @@
-// Arbitrary bytes as a scene file: the load either succeeds or fails with an error code, and
-// in both cases every object it made is gone once the stream and its top-level objects are.
+// Arbitrary bytes as a scene file, loaded from a file as the game loads it (through the 32 KiB
+// read buffer, which inputs up to the 128 KiB limit refill and read past) and saved again to a
+// file: the load either succeeds or fails with an error code, and in both cases every object
+// it made is gone once the stream and its top-level objects are.
 // A file's audio system and listener are the running ones and keep what the file gave them,
 // so the audio library starts afresh after each input before the objects are counted.
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <string>
+#include <string_view>
 
 #include "engine/app/audio/NiAudioLibrary.h"
 #include "engine/core/object/NiLibraryRegistry.h"
@@ -14,19 +18,23 @@
 #include "engine/core/scene/NiPortalLibrary.h"
 #include "engine/startup/NiCoreLibrary.h"
 #include "fuzz/SceneFileFuzz.h"
+#include "testkit/TempFolder.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pucData, std::size_t uiSize) {
-    static const bool s_bStarted = [] {
+    static const TempFolder s_kFolder = [] {
         NiInit();
-        return true;
+        return TempFolder();
     }();
-    (void)s_bStarted;
-    if (uiSize > 0xFFFFFFFFu) {
-        return 0;
+    static const std::string s_kInput = s_kFolder.PathOf("input.nif");
+    static const std::string s_kOutput = s_kFolder.PathOf("output.nif");
+    if (!s_kFolder.IsValid() ||
+        !s_kFolder.WriteFile("input.nif",
+                             std::string_view(reinterpret_cast<const char*>(pucData), uiSize))) {
+        std::abort();
     }
 
     const std::uint32_t uiLiveBefore = NiRefObject::GetLiveObjectCount();
-    LoadSceneFileAndSaveAgain(pucData, uiSize);
+    LoadSceneFileAndSaveAgain(s_kInput.c_str(), s_kOutput.c_str());
     ShutdownAudioLibrary();
     InitAudioLibrary();
     if (NiRefObject::GetLiveObjectCount() != uiLiveBefore) {

@@ -1,7 +1,10 @@
 // Arbitrary text as shader assembly, with a define and an include file that is the text
-// itself (so includes recurse until their nesting stops them). The assembler either answers
-// code that is one whole token stream, which reads instruction by instruction and by its
-// inputs, or fails with an error text of whole lines, and never both.
+// itself. Nested deeper than kFuzzIncludeDepth, or past kFuzzIncludeOpens files in one
+// assembly, the include handler opens an empty file instead (the preprocessor's own limits,
+// far higher, are unit tested): an input that includes itself costs a few copies of its text
+// rather than thousands, and the time goes to the assembler. The assembler either answers code that
+// is one whole token stream, which reads instruction by instruction and by its inputs, or fails
+// with an error text of whole lines, and never both.
 
 #include <cstddef>
 #include <cstdint>
@@ -15,6 +18,9 @@
 
 namespace {
 
+constexpr int kFuzzIncludeDepth = 3;
+constexpr int kFuzzIncludeOpens = 8;
+
 class SelfInclude final : public ID3DXInclude {
 public:
     explicit SelfInclude(const std::string& text) : m_text(text) {}
@@ -24,8 +30,15 @@ public:
         if (std::strcmp(pFileName, "self.inc") != 0) {
             return E_FAIL;
         }
-        *ppData = m_text.data();
-        *pBytes = static_cast<UINT>(m_text.size());
+        if (m_open >= kFuzzIncludeDepth || m_opened >= kFuzzIncludeOpens) {
+            static const char kEmpty[1] = {};
+            *ppData = kEmpty;
+            *pBytes = 0;
+        } else {
+            *ppData = m_text.data();
+            *pBytes = static_cast<UINT>(m_text.size());
+        }
+        ++m_opened;
         ++m_open;
         return S_OK;
     }
@@ -37,9 +50,13 @@ public:
 
     int OpenCount() const { return m_open; }
 
+    // Starts the count of files opened over for the next assembly.
+    void Restart() { m_opened = 0; }
+
 private:
     const std::string& m_text;
-    int m_open = 0;
+    int m_open = 0;   // files open now, the nesting
+    int m_opened = 0; // files opened in this assembly
 };
 
 } // namespace
@@ -49,6 +66,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const D3DXMACRO defines[] = {{"TARGET", "r0"}, {"F(a)", "a, a"}, {nullptr, nullptr}};
     SelfInclude include(text);
     for (DWORD flags : {DWORD{0}, D3DXSHADER_SKIPVALIDATION}) {
+        include.Restart();
         ID3DXBuffer* code = nullptr;
         ID3DXBuffer* errors = nullptr;
         const HRESULT hr = D3DXAssembleShader(text.data(), static_cast<UINT>(text.size()), defines,

@@ -3,7 +3,9 @@
 //   image_file_seed_writer <seeds folder>
 // into <seeds folder>/tga_reader, bmp_reader, sgi_reader and dds_reader, and the TGA, BMP and
 // DDS files again into image_file_decoder (all of which must exist).
-// Together they cover every pixel kind, storage and layout the readers decode.
+// Together they cover every pixel kind, storage and layout the readers decode. The files named
+// *-large.* are larger than the 32 KiB buffer the engine reads files through, so reading them
+// refills it and takes the path for reads larger than it.
 
 #include <cstdint>
 #include <cstdio>
@@ -80,6 +82,16 @@ bool WriteTgaSeeds(const std::string& folder) {
                                  seed.depth == 4 ? 256 : modulo);
         ok &= Save(folder + "/" + seed.name, WriteTga(options));
     }
+    // One row of 72,000 bytes, read at once, and a run-length image of many rows.
+    for (const std::uint8_t type : {std::uint8_t{2}, std::uint8_t{10}}) {
+        TgaWriteOptions options;
+        options.imageType = type;
+        options.width = type == 2 ? 24000 : 128;
+        options.height = type == 2 ? 1 : 128;
+        options.pixels = Pattern(std::size_t{options.width} * options.height * 3, type);
+        ok &= Save(folder + (type == 2 ? "/rgb24-large.tga" : "/rle-rgb24-large.tga"),
+                   WriteTga(options));
+    }
     return ok;
 }
 
@@ -119,6 +131,14 @@ bool WriteBmpSeeds(const std::string& folder) {
         }
         ok &= Save(folder + "/" + seed.name, WriteBmp(options));
     }
+    // Top to bottom without padding: the 73,728 pixel bytes are read at once.
+    BmpWriteOptions large;
+    large.width = 128;
+    large.height = -192;
+    for (std::uint32_t row = 0; row < 192; row++) {
+        large.rows.push_back(Pattern(128 * 3, row));
+    }
+    ok &= Save(folder + "/rgb24-large.bmp", WriteBmp(large));
     return ok;
 }
 
@@ -149,6 +169,19 @@ bool WriteSgiSeeds(const std::string& folder) {
                                                       : sample);
         }
         ok &= Save(folder + "/" + seed.name, WriteSgi(options));
+    }
+    // Verbatim planes of 76,800 bytes, read at once, and run-length rows.
+    for (const std::uint8_t storage : {std::uint8_t{0}, std::uint8_t{1}}) {
+        SgiWriteOptions options;
+        options.storage = storage;
+        options.width = storage ? 128 : 160;
+        options.height = storage ? 128 : 160;
+        options.channels = 3;
+        for (std::uint8_t sample :
+             Pattern(std::size_t{options.width} * options.height * options.channels, 9)) {
+            options.samples.push_back(sample);
+        }
+        ok &= Save(folder + (storage ? "/rle-rgb-large.sgi" : "/rgb-large.sgi"), WriteSgi(options));
     }
     return ok;
 }
@@ -181,6 +214,9 @@ bool WriteDdsSeeds(const std::string& folder) {
         {"rgb565-swapped.dds", 0, 16, {0xF800, 0x07E0, 0x001F, 0}, false, 4, 2, 1, false, true},
         {"cube-dxt1.dds", DdsFourCC("DXT1"), 0, {0, 0, 0, 0}, false, 4, 4, 2, true, false},
         {"cube-rgb888.dds", 0, 24, {0xFF, 0xFF00, 0xFF0000, 0}, false, 2, 2, 1, true, false},
+        // Levels of 98,304 and 81,920 bytes.
+        {"xrgb-large.dds", 0, 32, {0xFF0000, 0xFF00, 0xFF, 0}, false, 192, 128, 1, false, false},
+        {"dxt5-large.dds", DdsFourCC("DXT5"), 0, {0, 0, 0, 0}, false, 256, 320, 1, false, false},
     };
     bool ok = true;
     for (const Seed& seed : seeds) {

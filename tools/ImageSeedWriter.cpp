@@ -1,7 +1,8 @@
 // Writes small images that start the image-reader fuzz targets off inside their formats:
 //   image_seed_writer <png folder> <nif folder>
 // The PNG files cover the colour types, depths, transparency and interlacing the reader takes;
-// the scene files each hold one pixel data of another kind.
+// the scene files each hold one pixel data of another kind. The files named *-large.* are
+// larger than the 32 KiB buffer the engine reads files through.
 
 #include <cstdint>
 #include <cstdio>
@@ -36,7 +37,7 @@ const PngSeed kPngSeeds[] = {
     {"grey16.png", 0, 16, false, false, 3, 3},    {"greyalpha8.png", 4, 8, false, false, 4, 2},
     {"pal1.png", 3, 1, false, false, 9, 2},       {"pal2-trns.png", 3, 2, true, false, 5, 4},
     {"pal4-even.png", 3, 4, true, false, 6, 3},   {"pal4-odd-adam7.png", 3, 4, false, true, 5, 5},
-    {"pal8-trns.png", 3, 8, true, false, 4, 4},
+    {"pal8-trns.png", 3, 8, true, false, 4, 4},   {"rgba8-large.png", 6, 8, false, false, 128, 96},
 };
 
 int Channels(int colorType) {
@@ -62,10 +63,15 @@ bool WritePngSeed(const std::string& folder, const PngSeed& seed) {
     options.interlaced = seed.interlaced;
     const std::uint32_t rowBits =
         seed.width * static_cast<std::uint32_t>(Channels(seed.colorType) * seed.bitDepth);
+    // Large images get noise, which deflate cannot shrink below the buffer size.
+    const bool noise = seed.width * seed.height > 1024;
+    std::uint32_t state = 12345;
     for (std::uint32_t y = 0; y < seed.height; y++) {
         std::vector<std::uint8_t> row((rowBits + 7) / 8);
         for (std::size_t i = 0; i < row.size(); i++) {
-            row[i] = static_cast<std::uint8_t>((i * 37 + y * 91) & 0xFF);
+            state = state * 1103515245u + 12345u;
+            row[i] = noise ? static_cast<std::uint8_t>(state >> 24)
+                           : static_cast<std::uint8_t>((i * 37 + y * 91) & 0xFF);
         }
         if (seed.colorType == 3 && seed.bitDepth == 8) {
             for (std::uint8_t& index : row) {
@@ -156,6 +162,11 @@ int main(int argc, char** argv) {
         NiRefPtr<NiPixelData> cube = new NiPixelData(2, 2, NiPixelFormat::BGR565, 0, 6);
         Fill(cube);
         ok &= WriteNifSeed(nifFolder + "/cube-565.nif", cube);
+
+        // Larger than the 32 KiB read buffer: its 98,304 pixel bytes are one read.
+        NiRefPtr<NiPixelData> large = new NiPixelData(192, 128, NiPixelFormat::RGBA32, 1);
+        Fill(large);
+        ok &= WriteNifSeed(nifFolder + "/rgba32-large.nif", large);
     }
     NiShutdown();
     return ok ? 0 : 1;

@@ -1,6 +1,9 @@
-// Writes small scene files that start the scene-file fuzz target off inside the format:
+// Writes the scene files that start the scene-file fuzz target off inside the format:
 //   nif_seed_writer <folder>
-// Each file holds top-level objects of the classes the core library registers.
+// Each file holds top-level objects of the classes the core library registers; large.nif is
+// larger than the 32 KiB buffer files are read through, so a load from a file refills it and
+// takes the path for reads larger than it. These are the named seeds in fuzz/seeds/nif_stream
+// (a test checks that the two agree).
 
 #include <algorithm>
 #include <cstdio>
@@ -36,7 +39,14 @@
 #include "engine/core/object/NiStringsExtraData.h"
 #include "engine/core/object/NiSwitchStringExtraData.h"
 #include "engine/core/object/NiVectorExtraData.h"
+#include "engine/core/scene/NiAlphaAccumulator.h"
+#include "engine/core/scene/NiBSPNode.h"
+#include "engine/core/scene/NiBillboardNode.h"
 #include "engine/core/scene/NiNode.h"
+#include "engine/core/scene/NiPortal.h"
+#include "engine/core/scene/NiRoom.h"
+#include "engine/core/scene/NiRoomGroup.h"
+#include "engine/core/scene/NiSortAdjustNode.h"
 #include "engine/startup/NiCoreLibrary.h"
 #include "platform/system/ClientPath.h"
 
@@ -232,6 +242,88 @@ NiRefPtr<NiNode> MakeAudioScene() {
     return spRoot;
 }
 
+// A square triangle shape of its own arrays.
+NiRefPtr<NiTriShape> MakeSquare() {
+    return new NiTriShape(new NiTriShapeData(4, NewSquareVertices(), NewSquareNormals(), nullptr,
+                                             nullptr, 0, 0, 2,
+                                             new std::uint16_t[6]{0, 1, 2, 0, 2, 3}));
+}
+
+// A room group of two box rooms joined by a portal each way, a square inside each room and a
+// square outside them all.
+NiRefPtr<NiRoomGroup> MakeRoomScene() {
+    NiRefPtr<NiRoomGroup> spGroup = new NiRoomGroup;
+    NiRefPtr<NiRoom> aspRooms[2] = {new NiRoom, new NiRoom};
+    for (int i = 0; i < 2; i++) {
+        const float fLow = 10.0f * static_cast<float>(i);
+        aspRooms[i]->AddWall(NiPlane(NiPoint3(1, 0, 0), fLow));
+        aspRooms[i]->AddWall(NiPlane(NiPoint3(-1, 0, 0), -(fLow + 10.0f)));
+        aspRooms[i]->AddWall(NiPlane(NiPoint3(0, 0, 1), 0.0f));
+        aspRooms[i]->AddContent(MakeSquare());
+    }
+    const NiPoint3 akDoor[4] = {{10, 0, 0}, {10, 0, 4}, {10, 4, 4}, {10, 4, 0}};
+    const NiPoint3 akBack[4] = {{10, 0, 0}, {10, 4, 0}, {10, 4, 4}, {10, 0, 4}};
+    NiRefPtr<NiPortal> spInto = new NiPortal(4, akDoor, aspRooms[1]);
+    spInto->SetActive(true);
+    NiRefPtr<NiPortal> spBack = new NiPortal(4, akBack, aspRooms[0]);
+    aspRooms[0]->AddExitPortal(spInto);
+    aspRooms[1]->AddEntryPortal(spInto);
+    aspRooms[1]->AddExitPortal(spBack);
+    aspRooms[0]->AddEntryPortal(spBack);
+    spGroup->AddRoom(aspRooms[0]);
+    spGroup->AddRoom(aspRooms[1]);
+    spGroup->SetOutside(MakeSquare());
+    return spGroup;
+}
+
+// A node holding a billboard node, a BSP node and a sort-adjust node, each over a square.
+NiRefPtr<NiNode> MakeSpecialNodeScene() {
+    NiRefPtr<NiNode> spRoot = new NiNode;
+    NiRefPtr<NiBillboardNode> spBillboard = new NiBillboardNode;
+    spBillboard->SetMode(NiBillboardNode::RIGID_FACE_CENTER);
+    spBillboard->AttachChild(MakeSquare());
+    spRoot->AttachChild(spBillboard);
+    NiRefPtr<NiBSPNode> spBSP = new NiBSPNode;
+    spBSP->SetModelPlane(NiPlane(NiPoint3(0, 1, 0), 0.5f));
+    spBSP->AttachChild(MakeSquare());
+    spBSP->AttachChild(MakeSquare());
+    spRoot->AttachChild(spBSP);
+    NiRefPtr<NiSortAdjustNode> spSort = new NiSortAdjustNode;
+    spSort->SetSortingMode(NiSortAdjustNode::SORTING_OFF);
+    spSort->AttachChild(MakeSquare());
+    spRoot->AttachChild(spSort);
+    return spRoot;
+}
+
+// A node whose binary extra data (70,000 bytes, one read) is larger than the read buffer,
+// followed by a shape of 600 vertices whose arrays cross a buffer boundary.
+NiRefPtr<NiNode> MakeLargeScene() {
+    constexpr std::uint32_t BINARY_SIZE = 70000;
+    constexpr std::uint16_t VERTICES = 600;
+    NiRefPtr<NiNode> spRoot = new NiNode;
+    auto spBytes = std::make_unique<char[]>(BINARY_SIZE);
+    for (std::uint32_t ui = 0; ui < BINARY_SIZE; ui++) {
+        spBytes[ui] = static_cast<char>((ui * 37u) & 0x7Fu);
+    }
+    spRoot->AddExtraData("Payload", new NiBinaryExtraData(BINARY_SIZE, std::move(spBytes)));
+    NiPoint3* pkVertices = new NiPoint3[VERTICES];
+    NiPoint3* pkNormals = new NiPoint3[VERTICES];
+    for (std::uint16_t us = 0; us < VERTICES; us++) {
+        pkVertices[us] = NiPoint3(static_cast<float>(us % 40), static_cast<float>(us / 40), 0);
+        pkNormals[us] = NiPoint3(0, 0, 1);
+    }
+    constexpr std::uint16_t TRIANGLES = VERTICES - 2;
+    auto* pusList = new std::uint16_t[3 * TRIANGLES];
+    for (std::uint16_t us = 0; us < TRIANGLES; us++) {
+        pusList[3 * us] = us;
+        pusList[3 * us + 1] = static_cast<std::uint16_t>(us + 1);
+        pusList[3 * us + 2] = static_cast<std::uint16_t>(us + 2);
+    }
+    spRoot->AttachChild(new NiTriShape(new NiTriShapeData(VERTICES, pkVertices, pkNormals, nullptr,
+                                                          nullptr, 0, 0, TRIANGLES, pusList)));
+    return spRoot;
+}
+
 bool WriteScene(const std::string& kPath, NiObject* const* ppkObjects, int iCount) {
     NiObjectStream kStream;
     for (int i = 0; i < iCount; i++) {
@@ -311,6 +403,20 @@ int main(int iArgc, char** ppcArgv) {
         NiRefPtr<NiNode> spAudio = MakeAudioScene();
         NiObject* apkAudio[1] = {spAudio};
         bOk &= WriteScene(kFolder + "/audio.nif", apkAudio, 1);
+
+        NiRefPtr<NiAlphaAccumulator> spAccumulator = new NiAlphaAccumulator;
+        spAccumulator->SetSortByNearestPoint(true);
+        NiObject* apkAccumulator[1] = {spAccumulator};
+        bOk &= WriteScene(kFolder + "/accumulator.nif", apkAccumulator, 1);
+        NiRefPtr<NiRoomGroup> spRooms = MakeRoomScene();
+        NiObject* apkRooms[1] = {spRooms};
+        bOk &= WriteScene(kFolder + "/rooms.nif", apkRooms, 1);
+        NiRefPtr<NiNode> spSpecial = MakeSpecialNodeScene();
+        NiObject* apkSpecial[1] = {spSpecial};
+        bOk &= WriteScene(kFolder + "/special_nodes.nif", apkSpecial, 1);
+        NiRefPtr<NiNode> spLarge = MakeLargeScene();
+        NiObject* apkLarge[1] = {spLarge};
+        bOk &= WriteScene(kFolder + "/large.nif", apkLarge, 1);
     }
     NiShutdown();
     return bOk ? 0 : 1;
