@@ -199,9 +199,9 @@ void ReceiveStreamed(const Input& input) {
         if (closed && unread == 0 && !LoopbackPeer::WaitReadable(client)) {
             std::abort(); // the end of the stream never came
         }
-        // An empty frame the first extraction takes moves the start before the read.
+        // Empty frames the first extraction passes over move the start before the read.
         std::size_t start = taken;
-        if (input.IsEmptyFrame(start, fed)) {
+        while (input.IsEmptyFrame(start, fed)) {
             start += 3;
         }
         const int result = socket.Receive(input.Buffer->Data(), input.Buffer->Size);
@@ -210,11 +210,14 @@ void ReceiveStreamed(const Input& input) {
         if (result < 0) {
             // A length that cannot fit (judged on the header, all of which had come), or the
             // end of the stream with nothing whole left and nothing left to read.
-            // Receive reads once after its first extraction took an empty frame, so when that
-            // read meets the end the frames behind the empty one go unread with it.
-            const Next next = input.Read(start, input.Total, payload, length);
-            const bool ended = closed && unread == 0 && fed == input.Total &&
-                               (next == Next::Incomplete || start != taken);
+            // Empty frames the read brought are passed over before the judgement too.
+            std::size_t at = start;
+            while (input.IsEmptyFrame(at, input.Total)) {
+                at += 3;
+            }
+            const Next next = input.Read(at, input.Total, payload, length);
+            const bool ended =
+                closed && unread == 0 && fed == input.Total && next == Next::Incomplete;
             if ((next != Next::Bad && !ended) || socket.GetSocket() != winsock::INVALID_SOCKET) {
                 std::abort();
             }
@@ -227,6 +230,10 @@ void ReceiveStreamed(const Input& input) {
         const bool read = left < unread;
         fed += static_cast<std::size_t>(unread - left);
         idle = result == 0 && !read;
+        // The extraction after the read passes over the empty frames it brought.
+        while (input.IsEmptyFrame(start, fed)) {
+            start += 3;
+        }
         if (result > 0) {
             if (input.Read(start, fed, payload, length) != Next::Frame ||
                 static_cast<std::size_t>(result) != length ||
@@ -236,13 +243,8 @@ void ReceiveStreamed(const Input& input) {
             taken = payload + length;
         } else {
             taken = start;
-            if (read) {
-                // The second extraction found an incomplete frame or took an empty one.
-                if (input.IsEmptyFrame(taken, fed)) {
-                    taken += 3;
-                } else if (input.Read(taken, fed, payload, length) != Next::Incomplete) {
-                    std::abort();
-                }
+            if (read && input.Read(taken, fed, payload, length) != Next::Incomplete) {
+                std::abort(); // the second extraction must have found an incomplete frame
             }
         }
         if (socket.GetReceiveLength() != fed - taken) {
