@@ -393,7 +393,12 @@ NiPixelData* NiDXTDecoder::Decompress(const NiPixelData& kSrc) {
 }
 
 void NiDXTDecoder::DecodeDXT1ColorBlock(std::uint8_t* pucBlock) {
-    DXT1Blocks{}(m_pucCursor, pucBlock, BLOCK_ROW_BYTES);
+    std::uint32_t auiWords[4];
+    DXT1Words(m_pucCursor, auiWords);
+    std::uint32_t uiIndices = ReadIndices(m_pucCursor);
+    for (std::uint32_t uiPixel = 0; uiPixel < 16; uiPixel++, uiIndices >>= 2) {
+        NiPixelRowSupport::Store32(pucBlock + uiPixel * 4, auiWords[uiIndices & 3]);
+    }
     m_pucCursor += 8;
 }
 

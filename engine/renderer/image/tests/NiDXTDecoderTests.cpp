@@ -512,6 +512,40 @@ TEST_F(NiDXTDecoderTest, EveryEndpointPairGivesTheRulesValues) {
     }
 }
 
+// The block routines, run one after another over a block as the cursor moves, give the block
+// Decompress gives.
+TEST_F(NiDXTDecoderTest, TheBlockRoutinesGiveWhatDecompressGives) {
+    std::uint32_t uiNoise = 77;
+    for (const NiPixelFormat& kFormat : {F::DXT1, F::DXT3, F::DXT5}) {
+        SCOPED_TRACE(std::to_string(kFormat.GetFormat()));
+        for (std::uint32_t uiRound = 0; uiRound < 64; uiRound++) {
+            NiPixelDataPtr spSrc = MakeImage(4, 4, kFormat, {});
+            std::uint8_t* puc = spSrc->GetPixels(0);
+            for (std::uint32_t ui = 0; ui < spSrc->GetSizeInBytes(0); ui++) {
+                uiNoise = uiNoise * 1103515245u + 12345u;
+                puc[ui] = static_cast<std::uint8_t>(uiNoise >> 16);
+            }
+            NiPixelDataPtr spOut = m_kDecoder.Decompress(*spSrc);
+            ASSERT_TRUE(spOut);
+            std::uint8_t aucBlock[NiDXTDecoder::BLOCK_BYTES] = {};
+            NiDXTDecoder kRoutines;
+            kRoutines.SetCursor(puc);
+            if (kFormat == F::DXT1) {
+                kRoutines.DecodeDXT1ColorBlock(aucBlock);
+            } else {
+                if (kFormat == F::DXT3) {
+                    kRoutines.DecodeExplicitAlphaBlock(aucBlock);
+                } else {
+                    kRoutines.DecodeInterpolatedAlphaBlock(aucBlock);
+                }
+                kRoutines.DecodeFourColorBlock(aucBlock);
+            }
+            EXPECT_EQ(kRoutines.GetCursor(), puc + spSrc->GetSizeInBytes(0));
+            EXPECT_EQ(Bytes(aucBlock, aucBlock + sizeof(aucBlock)), LevelBytes(*spOut));
+        }
+    }
+}
+
 // A stored DXT1 image whose level table passes the load but whose second level is larger than
 // the first: decoding it into a chain of halving levels would write past them.
 TEST_F(NiDXTDecoderTest, ALevelTableThatDoesNotHalveIsRefused) {
