@@ -62,10 +62,10 @@ void BM_ConvertRGB24ToBGR565WithMipmaps(benchmark::State& kState) {
 }
 BENCHMARK(BM_ConvertRGB24ToBGR565WithMipmaps)->Unit(benchmark::kMillisecond);
 
-// A 1024 x 1024 DXT5 image expanded to RGBA32.
-void BM_DecodeDXT5(benchmark::State& kState) {
+// A 1024 x 1024 DXT1, DXT3 or DXT5 image of noise blocks expanded to RGBA32.
+void DecodeBlocks(benchmark::State& kState, const NiPixelFormat& kFormat) {
     NiDXTDecoder kDecoder;
-    NiPixelDataPtr spSrc = new NiPixelData(SIDE, SIDE, NiPixelFormat::DXT5);
+    NiPixelDataPtr spSrc = new NiPixelData(SIDE, SIDE, kFormat);
     FillPattern(*spSrc);
     for (auto _ : kState) {
         NiPixelDataPtr spOut = kDecoder.Decompress(*spSrc);
@@ -73,6 +73,20 @@ void BM_DecodeDXT5(benchmark::State& kState) {
     }
     kState.SetItemsProcessed(static_cast<std::int64_t>(kState.iterations()) * SIDE * SIDE);
 }
+
+void BM_DecodeDXT5(benchmark::State& kState) {
+    DecodeBlocks(kState, NiPixelFormat::DXT5);
+}
 BENCHMARK(BM_DecodeDXT5)->Unit(benchmark::kMillisecond);
+
+void BM_DecodeDXT3(benchmark::State& kState) {
+    DecodeBlocks(kState, NiPixelFormat::DXT3);
+}
+BENCHMARK(BM_DecodeDXT3)->Unit(benchmark::kMillisecond);
+
+void BM_DecodeDXT1(benchmark::State& kState) {
+    DecodeBlocks(kState, NiPixelFormat::DXT1);
+}
+BENCHMARK(BM_DecodeDXT1)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -153,24 +153,29 @@ bool DataTable::WalkRecords(const char* path) {
         }
         m_recordPointerCapacity = recordCount;
     }
-    reader.Seek(static_cast<std::size_t>(firstRecord));
+    // Each record's length is read in place; the bounds are kept as byte counts left so that
+    // the loop does no more than the checks the format needs.
+    const std::uint8_t* const buffer = m_fileBuffer.get();
+    std::size_t at = static_cast<std::size_t>(firstRecord);
     for (std::uint32_t i = 0; i < recordCount; i++) {
-        std::uint16_t length = 0;
-        if (!reader.U16(length)) {
+        if (m_fileSize - at < kRecordLengthSize) {
             ReportTableLoadFailure(path, "the file ends before record %u of %u", i, recordCount);
             return false;
         }
+        const std::uint16_t length = LittleEndian::LoadU16(buffer + at);
         if (length < kRecordLengthSize) {
             ReportTableLoadFailure(path, "record %u has length %u, less than its own 2 bytes", i,
                                    length);
             return false;
         }
-        m_recordPointers[i] = m_fileBuffer.get() + reader.Position();
-        if (!reader.Skip(length - kRecordLengthSize)) {
+        at += kRecordLengthSize;
+        m_recordPointers[i] = buffer + at;
+        if (m_fileSize - at < static_cast<std::size_t>(length - kRecordLengthSize)) {
             ReportTableLoadFailure(path, "record %u (length %u) runs past the end of the file", i,
                                    length);
             return false;
         }
+        at += length - kRecordLengthSize;
     }
     m_firstRecord = m_fileBuffer.get() + firstRecord;
     m_recordCount = recordCount;
@@ -264,23 +269,28 @@ void DataTable::Unscramble(std::uint8_t* bytes, std::int32_t length) {
     for (std::uint32_t position = 0; position < kBlock; position++) {
         period ^= TableScrambleNextKey(position, 0);
     }
+    // The blocks below the top one take the keys XORed with the period and without it in turn:
+    // both are made once, so each block is a single pass of wide XORs.
+    std::uint8_t patterns[2][kBlock];
+    for (std::uint32_t i = 0; i < kBlock; i++) {
+        patterns[0][i] = static_cast<std::uint8_t>(pattern[i] ^ period);
+        patterns[1][i] = pattern[i];
+    }
     std::uint32_t end = size - kBlock; // one past the highest position of the next block
-    while (end > 0) {
-        for (std::uint8_t& value : pattern) {
-            value ^= period;
-        }
+    for (std::uint32_t turn = 0; end > 0; turn ^= 1) {
+        const std::uint8_t* keys = patterns[turn];
         if (end >= kBlock) {
             // A whole block: a fixed count the compiler turns into wide XORs.
             std::uint8_t* block = bytes + end - kBlock;
             for (std::uint32_t i = 0; i < kBlock; i++) {
-                block[i] ^= pattern[i];
+                block[i] ^= keys[i];
             }
             end -= kBlock;
         } else {
-            // The lowest positions, fewer than a block: the pattern's top end.
+            // The lowest positions, fewer than a block: the keys' top end.
             const std::uint32_t skipped = kBlock - end;
             for (std::uint32_t i = 0; i < end; i++) {
-                bytes[i] ^= pattern[skipped + i];
+                bytes[i] ^= keys[skipped + i];
             }
             end = 0;
         }

@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "engine/core/image/NiPixelData.h"
 #include "engine/core/image/NiPixelFormat.h"
 #include "engine/renderer/image/NiImageConverterSupport.h"
@@ -57,11 +61,275 @@ std::uint64_t CompressedLevelSize(std::uint32_t uiWidth, std::uint32_t uiHeight,
            ((static_cast<std::uint64_t>(uiHeight) + 3) / 4) * uiBlockBytes;
 }
 
+// The colours of a DXT1 colour block as R, G, B, A words: four opaque ones when c0 > c1, else
+// three and a fourth with the average's colour and alpha 0.
+inline void DXT1Words(const std::uint8_t* puc, std::uint32_t auiWords[4]) {
+    const std::uint32_t uiC0 = ReadColor0(puc);
+    const std::uint32_t uiC1 = ReadColor1(puc);
+    const Color kC0 = Expand565(uiC0);
+    const Color kC1 = Expand565(uiC1);
+    Color akColors[4];
+    std::uint32_t auiAlpha[4] = {0xFF, 0xFF, 0xFF, 0xFF};
+    if (uiC0 > uiC1) {
+        FourColors(kC0, kC1, akColors);
+    } else {
+        akColors[0] = kC0;
+        akColors[1] = kC1;
+        akColors[2] = {(kC0.m_uiRed + kC1.m_uiRed) >> 1, (kC0.m_uiGreen + kC1.m_uiGreen) >> 1,
+                       (kC0.m_uiBlue + kC1.m_uiBlue) >> 1};
+        akColors[3] = akColors[2];
+        auiAlpha[3] = 0;
+    }
+    for (std::uint32_t ui = 0; ui < 4; ui++) {
+        auiWords[ui] = PackRGB(akColors[ui]) | (auiAlpha[ui] << 24);
+    }
+}
+
+// The four colours of a DXT3 or DXT5 colour block as R, G, B words with alpha 0.
+inline void FourColorWords(const std::uint8_t* puc, std::uint32_t auiWords[4]) {
+    Color akColors[4];
+    FourColors(Expand565(ReadColor0(puc)), Expand565(ReadColor1(puc)), akColors);
+    for (std::uint32_t ui = 0; ui < 4; ui++) {
+        auiWords[ui] = PackRGB(akColors[ui]);
+    }
+}
+
+// The eight alphas of a DXT5 alpha block's endpoints: six between them when a0 > a1, else four
+// between them, 0 and 255. Made as words, not bytes, so that the reads that follow are not held
+// up by byte stores.
+inline void InterpolatedAlphas(std::uint32_t uiA0, std::uint32_t uiA1, std::uint32_t auiAlphas[8]) {
+    auiAlphas[0] = uiA0;
+    auiAlphas[1] = uiA1;
+    if (uiA0 > uiA1) {
+        for (std::uint32_t ui = 1; ui < 7; ui++) {
+            auiAlphas[ui + 1] = ((7 - ui) * uiA0 + ui * uiA1) / 7;
+        }
+    } else {
+        for (std::uint32_t ui = 1; ui < 5; ui++) {
+            auiAlphas[ui + 1] = ((5 - ui) * uiA0 + ui * uiA1) / 5;
+        }
+        auiAlphas[6] = 0;
+        auiAlphas[7] = 255;
+    }
+}
+
+// Sixteen 3-bit indices in the six bytes after a DXT5 alpha block's endpoints, least
+// significant bits first: the block as one little-endian u64 without its low two bytes.
+inline std::uint64_t ReadAlphaIndices(const std::uint8_t* puc) {
+    return LittleEndian::LoadU64(puc) >> 16;
+}
+
+// The palettes of the level loop: the same words as DXT1Words, FourColorWords and
+// InterpolatedAlphas (alpha moved to the top byte), made without branches. With SSE2 all
+// colours or alphas of a block are made at once in 16-bit lanes; the divisions by 3, 5 and 7 are
+// multiplications by 21846, 13108 and 9363 keeping the high 16 bits, which give the same
+// quotients for every sum the endpoints can make (at most 744, 1275 and 1785).
+#if defined(__SSE2__)
+
+// The endpoints of a colour block as 16-bit lanes (r0, g0, b0, 0, r1, g1, b1, 0), expanded as
+// Expand565 does: the right shifts are high halves of products, the left shift a low half.
+inline __m128i ExpandedEndpoints(const std::uint8_t* puc) {
+    const __m128i kBoth = _mm_cvtsi32_si128(static_cast<int>(LittleEndian::LoadU32(puc)));
+    const __m128i kPairs = _mm_unpacklo_epi16(kBoth, kBoth);
+    const __m128i kLanes = _mm_unpacklo_epi32(kPairs, kPairs); // c0 x 4, c1 x 4
+    const __m128i kHigh = _mm_mulhi_epu16(kLanes, _mm_setr_epi16(256, 8192, 0, 0, 256, 8192, 0, 0));
+    const __m128i kLow = _mm_mullo_epi16(kLanes, _mm_setr_epi16(0, 0, 8, 0, 0, 0, 8, 0));
+    return _mm_and_si128(_mm_or_si128(kHigh, kLow),
+                         _mm_setr_epi16(0xF8, 0xFC, 0xFF, 0, 0xF8, 0xFC, 0xFF, 0));
+}
+
+// The four-colour rule's words (alpha 0) from expanded endpoints.
+inline __m128i FourColorVector(__m128i kEnds) {
+    const __m128i kSwapped = _mm_shuffle_epi32(kEnds, _MM_SHUFFLE(1, 0, 3, 2));
+    const __m128i kThirds = _mm_mulhi_epu16(_mm_add_epi16(_mm_add_epi16(kEnds, kEnds), kSwapped),
+                                            _mm_set1_epi16(21846));
+    return _mm_packus_epi16(kEnds, kThirds);
+}
+
+inline void DXT1PaletteWords(const std::uint8_t* puc, std::uint32_t auiWords[4]) {
+    const __m128i kEnds = ExpandedEndpoints(puc);
+    const __m128i kFour = FourColorVector(kEnds);
+    const __m128i kHalf =
+        _mm_srli_epi16(_mm_add_epi16(kEnds, _mm_shuffle_epi32(kEnds, _MM_SHUFFLE(1, 0, 3, 2))), 1);
+    const __m128i kThree = _mm_packus_epi16(kEnds, kHalf);
+    const int iFour = -static_cast<int>(ReadColor0(puc) > ReadColor1(puc));
+    const __m128i kMask = _mm_set1_epi32(iFour);
+    const __m128i kAlpha = _mm_or_si128(_mm_setr_epi32(-0x1000000, -0x1000000, -0x1000000, 0),
+                                        _mm_and_si128(kMask, _mm_setr_epi32(0, 0, 0, -0x1000000)));
+    const __m128i kColors =
+        _mm_or_si128(_mm_and_si128(kMask, kFour), _mm_andnot_si128(kMask, kThree));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(auiWords), _mm_or_si128(kColors, kAlpha));
+}
+
+inline void FourColorPaletteWords(const std::uint8_t* puc, std::uint32_t auiWords[4]) {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(auiWords), FourColorVector(ExpandedEndpoints(puc)));
+}
+
+inline void InterpolatedAlphaWords(const std::uint8_t* puc, std::uint32_t auiWords[8]) {
+    const __m128i kA0 = _mm_set1_epi16(puc[0]);
+    const __m128i kA1 = _mm_set1_epi16(puc[1]);
+    // Lanes 0 and 1 are a0 x 7 / 7 and a1 x 7 / 7 (and x 5 / 5): the endpoints themselves.
+    const __m128i kSevenths =
+        _mm_mulhi_epu16(_mm_add_epi16(_mm_mullo_epi16(kA0, _mm_setr_epi16(7, 0, 6, 5, 4, 3, 2, 1)),
+                                      _mm_mullo_epi16(kA1, _mm_setr_epi16(0, 7, 1, 2, 3, 4, 5, 6))),
+                        _mm_set1_epi16(9363));
+    const __m128i kFifths = _mm_or_si128(
+        _mm_mulhi_epu16(_mm_add_epi16(_mm_mullo_epi16(kA0, _mm_setr_epi16(5, 0, 4, 3, 2, 1, 0, 0)),
+                                      _mm_mullo_epi16(kA1, _mm_setr_epi16(0, 5, 1, 2, 3, 4, 0, 0))),
+                        _mm_set1_epi16(13108)),
+        _mm_setr_epi16(0, 0, 0, 0, 0, 0, 0, 255));
+    const __m128i kMask = _mm_cmpgt_epi16(kA0, kA1);
+    const __m128i kAlphas =
+        _mm_or_si128(_mm_and_si128(kMask, kSevenths), _mm_andnot_si128(kMask, kFifths));
+    const __m128i kZero = _mm_setzero_si128();
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(auiWords),
+                     _mm_slli_epi32(_mm_unpacklo_epi16(kZero, kAlphas), 8));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(auiWords + 4),
+                     _mm_slli_epi32(_mm_unpackhi_epi16(kZero, kAlphas), 8));
+}
+
+#else
+
+inline void DXT1PaletteWords(const std::uint8_t* puc, std::uint32_t auiWords[4]) {
+    DXT1Words(puc, auiWords);
+}
+
+inline void FourColorPaletteWords(const std::uint8_t* puc, std::uint32_t auiWords[4]) {
+    FourColorWords(puc, auiWords);
+}
+
+inline void InterpolatedAlphaWords(const std::uint8_t* puc, std::uint32_t auiWords[8]) {
+    InterpolatedAlphas(puc[0], puc[1], auiWords);
+    for (std::uint32_t ui = 0; ui < 8; ui++) {
+        auiWords[ui] <<= 24;
+    }
+}
+
+#endif
+
+// StoreRow
+//   One row of four pixels at pucOut: the colour words picked by the row's four 2-bit indices
+//   (uiIndices, column 0 lowest), each ORed with the alpha word its column's alpha code picks.
+//   Written out pixel by pixel so that every shift is a constant.
+template <class AlphaOf>
+inline void StoreRow(std::uint8_t* pucOut, const std::uint32_t auiWords[4], std::uint32_t uiIndices,
+                     const AlphaOf& kAlphaOf) {
+    NiPixelRowSupport::Store32(pucOut, auiWords[uiIndices & 3] | kAlphaOf(0));
+    NiPixelRowSupport::Store32(pucOut + 4, auiWords[(uiIndices >> 2) & 3] | kAlphaOf(1));
+    NiPixelRowSupport::Store32(pucOut + 8, auiWords[(uiIndices >> 4) & 3] | kAlphaOf(2));
+    NiPixelRowSupport::Store32(pucOut + 12, auiWords[(uiIndices >> 6) & 3] | kAlphaOf(3));
+}
+
+// The block kinds the level loop is made for. Each decodes one block at pucSrc into four rows
+// of four R, G, B, A pixels, row r at pucOut + r x uiPitch.
+
+struct DXT1Blocks {
+    static constexpr std::uint32_t SOURCE_BYTES = 8;
+
+    void operator()(const std::uint8_t* pucSrc, std::uint8_t* pucOut, std::size_t uiPitch) const {
+        alignas(16) std::uint32_t auiWords[4];
+        DXT1PaletteWords(pucSrc, auiWords);
+        const auto NoAlpha = [](std::uint32_t) { return 0u; };
+        for (std::uint32_t uiRow = 0; uiRow < 4; uiRow++, pucOut += uiPitch) {
+            StoreRow(pucOut, auiWords, pucSrc[4 + uiRow], NoAlpha);
+        }
+    }
+};
+
+struct DXT3Blocks {
+    static constexpr std::uint32_t SOURCE_BYTES = 16;
+
+    // Alpha x 17 of each nibble, in the top byte of a pixel word.
+    std::uint32_t m_auiNibbleAlphas[16];
+
+    void operator()(const std::uint8_t* pucSrc, std::uint8_t* pucOut, std::size_t uiPitch) const {
+        alignas(16) std::uint32_t auiWords[4];
+        FourColorPaletteWords(pucSrc + 8, auiWords);
+        // Two bytes a row, each two pixels with the low nibble first.
+        for (std::uint32_t uiRow = 0; uiRow < 4; uiRow++, pucOut += uiPitch) {
+            const std::uint32_t uiNibbles = LittleEndian::LoadU16(pucSrc + 2 * uiRow);
+            StoreRow(pucOut, auiWords, pucSrc[12 + uiRow], [&](std::uint32_t uiX) {
+                return m_auiNibbleAlphas[(uiNibbles >> (4 * uiX)) & 15];
+            });
+        }
+    }
+};
+
+struct DXT5Blocks {
+    static constexpr std::uint32_t SOURCE_BYTES = 16;
+
+    void operator()(const std::uint8_t* pucSrc, std::uint8_t* pucOut, std::size_t uiPitch) const {
+        alignas(16) std::uint32_t auiAlphas[8];
+        InterpolatedAlphaWords(pucSrc, auiAlphas);
+        alignas(16) std::uint32_t auiWords[4];
+        FourColorPaletteWords(pucSrc + 8, auiWords);
+        // Twelve bits of alpha codes a row.
+        const std::uint64_t uiAlphaIndices = ReadAlphaIndices(pucSrc);
+        for (std::uint32_t uiRow = 0; uiRow < 4; uiRow++, pucOut += uiPitch) {
+            const auto uiCodes = static_cast<std::uint32_t>(uiAlphaIndices >> (12 * uiRow));
+            StoreRow(pucOut, auiWords, pucSrc[12 + uiRow],
+                     [&](std::uint32_t uiX) { return auiAlphas[(uiCodes >> (3 * uiX)) & 7]; });
+        }
+    }
+};
+
+// DecodeLevel
+//   One level of uiWidth x uiHeight pixels from the blocks at pucSrc into pucDest (rows of
+//   uiWidth x 4 bytes). Whole blocks are stored in place; a block cut by the right or bottom
+//   edge is decoded into a buffer and only the pixels the level has are copied out.
+template <class Kind>
+void DecodeLevel(const Kind& kKind, const std::uint8_t* pucSrc, std::uint32_t uiWidth,
+                 std::uint32_t uiHeight, std::uint8_t* pucDest) {
+    const std::size_t uiPitch = std::size_t{uiWidth} * 4;
+    const std::uint32_t uiBlocksX = uiWidth / 4;
+    const std::uint32_t uiRestX = uiWidth % 4;
+    alignas(16) std::uint8_t aucBlock[NiDXTDecoder::BLOCK_BYTES];
+
+    for (std::uint32_t uiY = 0; uiY < uiHeight; uiY += 4) {
+        const std::uint32_t uiRows = std::min(uiHeight - uiY, 4u);
+        std::uint8_t* pucRow = pucDest + uiY * uiPitch;
+        if (uiRows == 4) {
+            for (std::uint32_t uiX = 0; uiX < uiBlocksX; uiX++, pucSrc += Kind::SOURCE_BYTES) {
+                kKind(pucSrc, pucRow + std::size_t{uiX} * NiDXTDecoder::BLOCK_ROW_BYTES, uiPitch);
+            }
+        } else {
+            for (std::uint32_t uiX = 0; uiX < uiBlocksX; uiX++, pucSrc += Kind::SOURCE_BYTES) {
+                kKind(pucSrc, aucBlock, NiDXTDecoder::BLOCK_ROW_BYTES);
+                for (std::uint32_t uiRow = 0; uiRow < uiRows; uiRow++) {
+                    std::memcpy(pucRow + uiRow * uiPitch +
+                                    std::size_t{uiX} * NiDXTDecoder::BLOCK_ROW_BYTES,
+                                aucBlock + uiRow * NiDXTDecoder::BLOCK_ROW_BYTES,
+                                NiDXTDecoder::BLOCK_ROW_BYTES);
+                }
+            }
+        }
+        if (uiRestX) {
+            kKind(pucSrc, aucBlock, NiDXTDecoder::BLOCK_ROW_BYTES);
+            pucSrc += Kind::SOURCE_BYTES;
+            for (std::uint32_t uiRow = 0; uiRow < uiRows; uiRow++) {
+                std::memcpy(pucRow + uiRow * uiPitch +
+                                std::size_t{uiBlocksX} * NiDXTDecoder::BLOCK_ROW_BYTES,
+                            aucBlock + uiRow * NiDXTDecoder::BLOCK_ROW_BYTES, uiRestX * 4);
+            }
+        }
+    }
+}
+
+// DecodeImage
+//   Every level of every face of kSrc into the same level and face of kDest.
+template <class Kind>
+void DecodeImage(const Kind& kKind, const NiPixelData& kSrc, NiPixelData& kDest) {
+    for (std::uint32_t uiFace = 0; uiFace < kDest.GetFaces(); uiFace++) {
+        for (std::uint32_t uiLevel = 0; uiLevel < kDest.GetMipmapLevels(); uiLevel++) {
+            DecodeLevel(kKind, kSrc.GetPixels(uiLevel, uiFace), kDest.GetWidth(uiLevel),
+                        kDest.GetHeight(uiLevel), kDest.GetPixels(uiLevel, uiFace));
+        }
+    }
+}
+
 } // namespace
 
-NiDXTDecoder::NiDXTDecoder()
-    : m_pfnAlphaDecoder(nullptr), m_pfnColorDecoder(&NiDXTDecoder::DecodeFourColorBlock),
-      m_pucCursor(nullptr), m_uiPitch(0) {
+NiDXTDecoder::NiDXTDecoder() : m_pucCursor(nullptr) {
     for (std::uint32_t ui = 0; ui < 256; ui++) {
         m_aucNibbles[ui][0] = static_cast<std::uint8_t>((ui & 0x0F) * 0.06666667 * 255.0);
         m_aucNibbles[ui][1] = static_cast<std::uint8_t>((ui >> 4) * 0.06666667 * 255.0);
@@ -71,20 +339,14 @@ NiDXTDecoder::NiDXTDecoder()
 NiDXTDecoder::~NiDXTDecoder() = default;
 
 NiPixelData* NiDXTDecoder::Decompress(const NiPixelData& kSrc) {
+    const std::uint32_t eFormat = kSrc.GetPixelFormat().GetFormat();
     std::uint32_t uiBlockBytes = 16;
-    switch (kSrc.GetPixelFormat().GetFormat()) {
+    switch (eFormat) {
     case NiPixelFormat::FORMAT_DXT1:
-        m_pfnAlphaDecoder = nullptr;
-        m_pfnColorDecoder = &NiDXTDecoder::DecodeDXT1ColorBlock;
         uiBlockBytes = 8;
         break;
     case NiPixelFormat::FORMAT_DXT3:
-        m_pfnAlphaDecoder = &NiDXTDecoder::DecodeExplicitAlphaBlock;
-        m_pfnColorDecoder = &NiDXTDecoder::DecodeFourColorBlock;
-        break;
     case NiPixelFormat::FORMAT_DXT5:
-        m_pfnAlphaDecoder = &NiDXTDecoder::DecodeInterpolatedAlphaBlock;
-        m_pfnColorDecoder = &NiDXTDecoder::DecodeFourColorBlock;
         break;
     default:
         return nullptr;
@@ -115,106 +377,40 @@ NiPixelData* NiDXTDecoder::Decompress(const NiPixelData& kSrc) {
     if (!pkDest) {
         return nullptr;
     }
-    for (std::uint32_t uiFace = 0; uiFace < uiFaces; uiFace++) {
-        for (std::uint32_t uiLevel = 0; uiLevel < uiLevels; uiLevel++) {
-            const std::uint32_t uiW = pkDest->GetWidth(uiLevel);
-            m_pucCursor = kSrc.GetPixels(uiLevel, uiFace);
-            m_uiPitch = uiW * 4;
-            DecodeLevel(uiW, pkDest->GetHeight(uiLevel), pkDest->GetPixels(uiLevel, uiFace));
+    if (eFormat == NiPixelFormat::FORMAT_DXT1) {
+        DecodeImage(DXT1Blocks{}, kSrc, *pkDest);
+    } else if (eFormat == NiPixelFormat::FORMAT_DXT3) {
+        DXT3Blocks kBlocks;
+        for (std::uint32_t ui = 0; ui < 16; ui++) {
+            kBlocks.m_auiNibbleAlphas[ui] = std::uint32_t{m_aucNibbles[ui][0]} << 24;
         }
+        DecodeImage(kBlocks, kSrc, *pkDest);
+    } else {
+        DecodeImage(DXT5Blocks{}, kSrc, *pkDest);
     }
     m_pucCursor = nullptr;
     return kDest.Release();
 }
 
-void NiDXTDecoder::DecodeLevel(std::uint32_t uiWidth, std::uint32_t uiHeight,
-                               std::uint8_t* pucDest) {
-    const std::uint32_t uiBlocksX = uiWidth / 4;
-    const std::uint32_t uiBlocksY = uiHeight / 4;
-    const std::uint32_t uiRestX = uiWidth % 4;
-    const std::uint32_t uiRestY = uiHeight % 4;
-    alignas(16) std::uint8_t aucBlock[BLOCK_BYTES] = {};
-
-    // One block row: uiRows rows of each block copied out.
-    const auto DecodeBlockRow = [&](std::uint8_t* pucRow, std::uint32_t uiRows) {
-        for (std::uint32_t uiX = 0; uiX < uiBlocksX; uiX++) {
-            DecodeBlock(aucBlock);
-            std::uint8_t* pucOut = pucRow + static_cast<std::size_t>(uiX) * BLOCK_ROW_BYTES;
-            for (std::uint32_t uiRow = 0; uiRow < uiRows; uiRow++) {
-                std::memcpy(pucOut + static_cast<std::size_t>(uiRow) * m_uiPitch,
-                            aucBlock + uiRow * BLOCK_ROW_BYTES, BLOCK_ROW_BYTES);
-            }
-        }
-        if (uiRestX) {
-            DecodeBlock(aucBlock);
-            std::uint8_t* pucOut = pucRow + static_cast<std::size_t>(uiBlocksX) * BLOCK_ROW_BYTES;
-            for (std::uint32_t uiRow = 0; uiRow < uiRows; uiRow++) {
-                std::memcpy(pucOut + static_cast<std::size_t>(uiRow) * m_uiPitch,
-                            aucBlock + uiRow * BLOCK_ROW_BYTES, uiRestX * 4);
-            }
-        }
-    };
-
-    for (std::uint32_t uiY = 0; uiY < uiBlocksY; uiY++) {
-        DecodeBlockRow(pucDest + static_cast<std::size_t>(uiY) * 4 * m_uiPitch, 4);
-    }
-    if (uiRestY) {
-        DecodeBlockRow(pucDest + static_cast<std::size_t>(uiBlocksY) * 4 * m_uiPitch, uiRestY);
-    }
-}
-
-void NiDXTDecoder::DecodeBlock(std::uint8_t* pucBlock) {
-    if (m_pfnAlphaDecoder) {
-        (this->*m_pfnAlphaDecoder)(pucBlock);
-    }
-    (this->*m_pfnColorDecoder)(pucBlock);
-}
-
 void NiDXTDecoder::DecodeDXT1ColorBlock(std::uint8_t* pucBlock) {
-    const std::uint32_t uiC0 = ReadColor0(m_pucCursor);
-    const std::uint32_t uiC1 = ReadColor1(m_pucCursor);
-    const Color kC0 = Expand565(uiC0);
-    const Color kC1 = Expand565(uiC1);
-    Color akColors[4];
-    std::uint32_t auiAlpha[4] = {0xFF, 0xFF, 0xFF, 0xFF};
-    if (uiC0 > uiC1) {
-        FourColors(kC0, kC1, akColors);
-    } else {
-        // Three colours; the fourth has the average's colour and alpha 0.
-        akColors[0] = kC0;
-        akColors[1] = kC1;
-        akColors[2] = {(kC0.m_uiRed + kC1.m_uiRed) >> 1, (kC0.m_uiGreen + kC1.m_uiGreen) >> 1,
-                       (kC0.m_uiBlue + kC1.m_uiBlue) >> 1};
-        akColors[3] = akColors[2];
-        auiAlpha[3] = 0;
-    }
-    std::uint32_t auiPixels[4];
-    for (std::uint32_t ui = 0; ui < 4; ui++) {
-        auiPixels[ui] = PackRGB(akColors[ui]) | (auiAlpha[ui] << 24);
-    }
+    std::uint32_t auiWords[4];
+    DXT1Words(m_pucCursor, auiWords);
     std::uint32_t uiIndices = ReadIndices(m_pucCursor);
     for (std::uint32_t uiPixel = 0; uiPixel < 16; uiPixel++, uiIndices >>= 2) {
-        NiPixelRowSupport::Store32(pucBlock + uiPixel * 4, auiPixels[uiIndices & 3]);
+        NiPixelRowSupport::Store32(pucBlock + uiPixel * 4, auiWords[uiIndices & 3]);
     }
     m_pucCursor += 8;
 }
 
 void NiDXTDecoder::DecodeFourColorBlock(std::uint8_t* pucBlock) {
-    const Color kC0 = Expand565(ReadColor0(m_pucCursor));
-    const Color kC1 = Expand565(ReadColor1(m_pucCursor));
-    Color akColors[4];
-    FourColors(kC0, kC1, akColors);
-    std::uint32_t auiPixels[4];
-    for (std::uint32_t ui = 0; ui < 4; ui++) {
-        auiPixels[ui] = PackRGB(akColors[ui]);
-    }
-    // Red, green and blue replaced; the alpha byte the alpha routine wrote kept (read as a
-    // byte, as it was written, so that the store is forwarded to the load).
+    std::uint32_t auiWords[4];
+    FourColorWords(m_pucCursor, auiWords);
+    // Red, green and blue replaced; the alpha byte the alpha routine wrote kept.
     std::uint32_t uiIndices = ReadIndices(m_pucCursor);
     for (std::uint32_t uiPixel = 0; uiPixel < 16; uiPixel++, uiIndices >>= 2) {
         std::uint8_t* pucPixel = pucBlock + uiPixel * 4;
         const std::uint32_t uiAlpha = pucPixel[3];
-        NiPixelRowSupport::Store32(pucPixel, auiPixels[uiIndices & 3] | (uiAlpha << 24));
+        NiPixelRowSupport::Store32(pucPixel, auiWords[uiIndices & 3] | (uiAlpha << 24));
     }
     m_pucCursor += 8;
 }
@@ -230,27 +426,11 @@ void NiDXTDecoder::DecodeExplicitAlphaBlock(std::uint8_t* pucBlock) {
 }
 
 void NiDXTDecoder::DecodeInterpolatedAlphaBlock(std::uint8_t* pucBlock) {
-    const std::uint32_t uiA0 = m_pucCursor[0];
-    const std::uint32_t uiA1 = m_pucCursor[1];
-    std::uint8_t aucAlphas[8];
-    aucAlphas[0] = static_cast<std::uint8_t>(uiA0);
-    aucAlphas[1] = static_cast<std::uint8_t>(uiA1);
-    if (uiA0 > uiA1) {
-        for (std::uint32_t ui = 1; ui < 7; ui++) {
-            aucAlphas[ui + 1] = static_cast<std::uint8_t>(((7 - ui) * uiA0 + ui * uiA1) / 7);
-        }
-    } else {
-        for (std::uint32_t ui = 1; ui < 5; ui++) {
-            aucAlphas[ui + 1] = static_cast<std::uint8_t>(((5 - ui) * uiA0 + ui * uiA1) / 5);
-        }
-        aucAlphas[6] = 0;
-        aucAlphas[7] = 255;
-    }
-    // Sixteen 3-bit indices in the six bytes after the endpoints, least significant bits
-    // first: the block as one little-endian u64 without its low two bytes.
-    std::uint64_t uiIndices = LittleEndian::LoadU64(m_pucCursor) >> 16;
+    std::uint32_t auiAlphas[8];
+    InterpolatedAlphas(m_pucCursor[0], m_pucCursor[1], auiAlphas);
+    std::uint64_t uiIndices = ReadAlphaIndices(m_pucCursor);
     for (std::uint32_t uiPixel = 0; uiPixel < 16; uiPixel++, uiIndices >>= 3) {
-        pucBlock[uiPixel * 4 + 3] = aucAlphas[uiIndices & 7];
+        pucBlock[uiPixel * 4 + 3] = static_cast<std::uint8_t>(auiAlphas[uiIndices & 7]);
     }
     m_pucCursor += 8;
 }

@@ -7,12 +7,14 @@ class NiPixelData;
 // Expands block-compressed pixel data (DXT1, DXT3, DXT5, as DirectDraw Surface files store
 // them) into 32-bit R, G, B, A pixel data of the same size, level count and face count. A level
 // is a row-major run of 4 x 4 blocks of 8 bytes (DXT1) or 16 bytes (an 8-byte alpha block, then
-// an 8-byte colour block). Each block is decoded into a 64-byte buffer (four rows of four R, G,
-// B, A pixels) and copied out row by row; the block routines are chosen once per image.
+// an 8-byte colour block). A level is decoded by a loop made for its format: each whole block's
+// sixteen pixels are looked up in the block's four colours (and, with alpha, its alphas) and
+// stored straight into the image; a block cut by the level's right or bottom edge goes through
+// a 64-byte buffer of which only the pixels the level has are copied out.
 class NiDXTDecoder {
 public:
     // NiDXTDecoder
-    //   No alpha routine, the four-colour routine, cursor and pitch 0, and the nibble table.
+    //   Cursor 0 and the nibble table.
     NiDXTDecoder();
     ~NiDXTDecoder();
 
@@ -56,21 +58,7 @@ public:
     static constexpr std::uint32_t BLOCK_ROW_BYTES = 16;
 
 private:
-    using BlockDecoder = void (NiDXTDecoder::*)(std::uint8_t* pucBlock);
-
-    // DecodeLevel
-    //   One level of uiWidth x uiHeight pixels from the cursor into pucDest.
-    void DecodeLevel(std::uint32_t uiWidth, std::uint32_t uiHeight, std::uint8_t* pucDest);
-
-    // DecodeBlock
-    //   One whole block into pucBlock: the alpha routine first (when there is one), then the
-    //   colour routine.
-    void DecodeBlock(std::uint8_t* pucBlock);
-
-    BlockDecoder m_pfnAlphaDecoder;
-    BlockDecoder m_pfnColorDecoder;
     const std::uint8_t* m_pucCursor;
-    std::uint32_t m_uiPitch;
     // For each byte: (low nibble x 17, high nibble x 17).
     std::uint8_t m_aucNibbles[256][2];
 };

@@ -5,6 +5,10 @@
 #include <memory>
 #include <new>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "engine/core/image/NiPixelData.h"
 #include "engine/core/object/NiFile.h"
 #include "engine/renderer/image/NiImageReaderSupport.h"
@@ -18,13 +22,13 @@ constexpr std::uint32_t SKIP_BEFORE_COLOR_MAP = 84;
 constexpr std::uint32_t SKIP_AFTER_COLOR_MAP = 404;
 
 // DecodeRow
-//   Decodes the run-length codes of one row (uiLength bytes at pucSrc) into every uiStride-th
-//   byte from pucDest, at most uiWidth values: a code's low 7 bits count, 0 ends the row, bit 7
-//   set means that many values follow, clear that the next value repeats. With 2-byte samples
-//   codes and values are big-endian words and a value gives its most significant byte. Codes
-//   cut off by the row's end stop it.
+//   Decodes the run-length codes of one row (uiLength bytes at pucSrc) into pucDest, at most
+//   uiWidth values, and zeroes the rest of the uiWidth: a code's low 7 bits count, 0 ends the
+//   row, bit 7 set means that many values follow, clear that the next value repeats. With 2-byte
+//   samples codes and values are big-endian words and a value gives its most significant byte.
+//   Codes cut off by the row's end stop it.
 void DecodeRow(const std::uint8_t* pucSrc, std::uint32_t uiLength, std::uint8_t* pucDest,
-               std::uint32_t uiStride, std::uint32_t uiWidth, std::uint32_t uiSampleBytes) {
+               std::uint32_t uiWidth, std::uint32_t uiSampleBytes) {
     const std::uint8_t* pucEnd = pucSrc + uiLength;
     std::uint32_t uiLeft = uiWidth;
     while (uiLeft > 0 && static_cast<std::uint32_t>(pucEnd - pucSrc) >= uiSampleBytes) {
@@ -32,31 +36,84 @@ void DecodeRow(const std::uint8_t* pucSrc, std::uint32_t uiLength, std::uint8_t*
         pucSrc += uiSampleBytes;
         const std::uint32_t uiCount = uiCode & 0x7F;
         if (uiCount == 0) {
-            return;
+            break;
         }
         const std::uint32_t uiAvailable =
             static_cast<std::uint32_t>(pucEnd - pucSrc) / uiSampleBytes;
         if (uiCode & 0x80) {
             const std::uint32_t uiCopied = std::min({uiCount, uiLeft, uiAvailable});
-            for (std::uint32_t ui = 0; ui < uiCopied; ui++, pucDest += uiStride) {
-                *pucDest = pucSrc[ui * uiSampleBytes];
+            if (uiSampleBytes == 1) {
+                std::memcpy(pucDest, pucSrc, uiCopied);
+            } else {
+                for (std::uint32_t ui = 0; ui < uiCopied; ui++) {
+                    pucDest[ui] = pucSrc[ui * uiSampleBytes];
+                }
             }
+            pucDest += uiCopied;
+            uiLeft -= uiCopied;
             if (uiCount > uiAvailable) {
-                return;
+                break;
             }
             pucSrc += uiCount * uiSampleBytes;
-            uiLeft -= uiCopied;
         } else {
             if (uiAvailable == 0) {
-                return;
+                break;
             }
-            const std::uint8_t ucValue = *pucSrc;
-            pucSrc += uiSampleBytes;
             const std::uint32_t uiRepeats = std::min(uiCount, uiLeft);
-            for (std::uint32_t ui = 0; ui < uiRepeats; ui++, pucDest += uiStride) {
-                *pucDest = ucValue;
-            }
+            std::memset(pucDest, *pucSrc, uiRepeats);
+            pucSrc += uiSampleBytes;
+            pucDest += uiRepeats;
             uiLeft -= uiRepeats;
+        }
+    }
+    std::memset(pucDest, 0, uiLeft);
+}
+
+// Interleave
+//   Byte c of each of uiWidth pixels of uiStride bytes at pucDest from plane c (planes of
+//   uiWidth bytes one after another at pucPlanes).
+void Interleave(const std::uint8_t* pucPlanes, std::uint32_t uiWidth, std::uint32_t uiStride,
+                std::uint8_t* pucDest) {
+    std::uint32_t uiX = 0;
+    if (uiStride == 4) {
+        const std::uint8_t* pucR = pucPlanes;
+        const std::uint8_t* pucG = pucR + uiWidth;
+        const std::uint8_t* pucB = pucG + uiWidth;
+        const std::uint8_t* pucA = pucB + uiWidth;
+#if defined(__SSE2__)
+        // Sixteen pixels a step: bytes paired, then pairs paired.
+        for (; uiX + 16 <= uiWidth; uiX += 16) {
+            const auto Load = [uiX](const std::uint8_t* puc) {
+                return _mm_loadu_si128(reinterpret_cast<const __m128i*>(puc + uiX));
+            };
+            const __m128i kR = Load(pucR);
+            const __m128i kG = Load(pucG);
+            const __m128i kB = Load(pucB);
+            const __m128i kA = Load(pucA);
+            const __m128i kRGLow = _mm_unpacklo_epi8(kR, kG);
+            const __m128i kRGHigh = _mm_unpackhi_epi8(kR, kG);
+            const __m128i kBALow = _mm_unpacklo_epi8(kB, kA);
+            const __m128i kBAHigh = _mm_unpackhi_epi8(kB, kA);
+            __m128i* pkOut = reinterpret_cast<__m128i*>(pucDest + std::size_t{uiX} * 4);
+            _mm_storeu_si128(pkOut, _mm_unpacklo_epi16(kRGLow, kBALow));
+            _mm_storeu_si128(pkOut + 1, _mm_unpackhi_epi16(kRGLow, kBALow));
+            _mm_storeu_si128(pkOut + 2, _mm_unpacklo_epi16(kRGHigh, kBAHigh));
+            _mm_storeu_si128(pkOut + 3, _mm_unpackhi_epi16(kRGHigh, kBAHigh));
+        }
+#endif
+        for (; uiX < uiWidth; uiX++) {
+            std::uint8_t* puc = pucDest + std::size_t{uiX} * 4;
+            puc[0] = pucR[uiX];
+            puc[1] = pucG[uiX];
+            puc[2] = pucB[uiX];
+            puc[3] = pucA[uiX];
+        }
+        return;
+    }
+    for (; uiX < uiWidth; uiX++) {
+        for (std::uint32_t uiPlane = 0; uiPlane < uiStride; uiPlane++) {
+            pucDest[std::size_t{uiX} * uiStride + uiPlane] =
+                pucPlanes[std::size_t{uiPlane} * uiWidth + uiX];
         }
     }
 }
@@ -227,21 +284,44 @@ bool NiSGIImageReader::ReadRunLength(NiFile& kFile, std::uint8_t* pucPixels,
         return SetLastError("the file ends inside its run-length rows");
     }
 
-    std::memset(pucPixels, 0, std::size_t{uiWidth} * uiHeight * uiStride);
-    for (std::uint32_t uiChannel = 0; uiChannel < m_usChannels; uiChannel++) {
-        for (std::uint32_t uiRow = 0; uiRow < uiHeight; uiRow++) {
-            const std::uint32_t uiEntry = uiChannel * uiHeight + uiRow;
-            const std::uint64_t uiStart = spStarts[uiEntry];
-            const std::uint64_t uiLength = spLengths[uiEntry];
-            if (uiStart < uiDataStart || uiStart - uiDataStart > uiDataSize ||
-                uiLength > uiDataSize - (uiStart - uiDataStart)) {
-                return SetLastError("row %u of channel %u lies outside the file", uiRow, uiChannel);
-            }
-            std::uint8_t* pucDest =
-                pucPixels + std::size_t{uiHeight - 1 - uiRow} * uiWidth * uiStride + uiChannel;
-            DecodeRow(spData.get() + (uiStart - uiDataStart), static_cast<std::uint32_t>(uiLength),
-                      pucDest, uiStride, uiWidth, m_ucBytesPerChannel);
+    // Every row is checked, channel by channel, before any is decoded. A refused file leaves
+    // the image as decoding it row by row up to the bad row would: the rows before it decoded,
+    // every other byte zero.
+    std::uint32_t uiBad = uiTableLength;
+    for (std::uint32_t uiEntry = 0; uiEntry < uiTableLength; uiEntry++) {
+        const std::uint64_t uiStart = spStarts[uiEntry];
+        const std::uint64_t uiLength = spLengths[uiEntry];
+        if (uiStart < uiDataStart || uiStart - uiDataStart > uiDataSize ||
+            uiLength > uiDataSize - (uiStart - uiDataStart)) {
+            uiBad = uiEntry;
+            break;
         }
+    }
+    // Each row's channels are decoded into planes of the row's width, then interleaved into the
+    // image; planes past the channels stay zero.
+    std::unique_ptr<std::uint8_t[]> spPlanes(new (std::nothrow)
+                                                 std::uint8_t[std::size_t{uiWidth} * uiStride]);
+    if (!spPlanes) {
+        return SetLastError("no memory for a row of %u pixels", uiWidth);
+    }
+    std::memset(spPlanes.get(), 0, std::size_t{uiWidth} * uiStride);
+    for (std::uint32_t uiRow = 0; uiRow < uiHeight; uiRow++) {
+        for (std::uint32_t uiChannel = 0; uiChannel < m_usChannels; uiChannel++) {
+            std::uint8_t* pucPlane = spPlanes.get() + std::size_t{uiChannel} * uiWidth;
+            const std::uint32_t uiEntry = uiChannel * uiHeight + uiRow;
+            if (uiEntry >= uiBad) {
+                std::memset(pucPlane, 0, uiWidth);
+                continue;
+            }
+            DecodeRow(spData.get() + (spStarts[uiEntry] - uiDataStart), spLengths[uiEntry],
+                      pucPlane, uiWidth, m_ucBytesPerChannel);
+        }
+        Interleave(spPlanes.get(), uiWidth, uiStride,
+                   pucPixels + std::size_t{uiHeight - 1 - uiRow} * uiWidth * uiStride);
+    }
+    if (uiBad < uiTableLength) {
+        return SetLastError("row %u of channel %u lies outside the file", uiBad % uiHeight,
+                            uiBad / uiHeight);
     }
     return true;
 }

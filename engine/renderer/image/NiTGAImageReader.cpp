@@ -4,6 +4,10 @@
 #include <cstring>
 #include <new>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "engine/core/image/NiPixelData.h"
 #include "engine/core/object/NiFile.h"
 #include "engine/renderer/image/NiImageReaderSupport.h"
@@ -458,10 +462,32 @@ void NiTGAImageReader::Unpack16BitIndicesToRGBA(std::uint8_t* pucDest) const {
 }
 
 void NiTGAImageReader::Unpack24BitColorToRGB(std::uint8_t* pucDest) const {
-    // Copied whole, then red and blue swapped in place: one pass the compiler can vectorise.
-    std::memcpy(pucDest, m_spRowBuffer.get(), std::size_t{m_usWidth} * 3);
-    for (std::uint32_t ui = 0; ui < m_usWidth; ui++, pucDest += 3) {
-        std::swap(pucDest[0], pucDest[2]);
+    // Blue, green, red to red, green, blue in one pass from the row buffer.
+    const std::uint8_t* pucSrc = m_spRowBuffer.get();
+    const std::uint32_t uiWidth = m_usWidth;
+    std::uint32_t ui = 0;
+#if defined(__SSE2__)
+    // Four pixels a step through 16-byte loads and stores: the first and last byte of each
+    // 3-byte pixel come from two bytes further on and back; bytes 12 to 15 of a store are
+    // written again by the next step or the tail, which is why at least two pixels must follow.
+    const __m128i kMiddle = _mm_setr_epi8(0, -1, 0, 0, -1, 0, 0, -1, 0, 0, -1, 0, 0, 0, 0, 0);
+    const __m128i kFirst = _mm_setr_epi8(-1, 0, 0, -1, 0, 0, -1, 0, 0, -1, 0, 0, 0, 0, 0, 0);
+    const __m128i kLast = _mm_setr_epi8(0, 0, -1, 0, 0, -1, 0, 0, -1, 0, 0, -1, 0, 0, 0, 0);
+    for (; ui + 6 <= uiWidth; ui += 4) {
+        const __m128i kBgr =
+            _mm_loadu_si128(reinterpret_cast<const __m128i*>(pucSrc + std::size_t{ui} * 3));
+        const __m128i kRgb =
+            _mm_or_si128(_mm_and_si128(kBgr, kMiddle),
+                         _mm_or_si128(_mm_and_si128(_mm_srli_si128(kBgr, 2), kFirst),
+                                      _mm_and_si128(_mm_slli_si128(kBgr, 2), kLast)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(pucDest + std::size_t{ui} * 3), kRgb);
+    }
+#endif
+    for (; ui < uiWidth; ui++) {
+        const std::size_t uiAt = std::size_t{ui} * 3;
+        pucDest[uiAt] = pucSrc[uiAt + 2];
+        pucDest[uiAt + 1] = pucSrc[uiAt + 1];
+        pucDest[uiAt + 2] = pucSrc[uiAt];
     }
 }
 

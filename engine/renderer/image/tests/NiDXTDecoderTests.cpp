@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/image/NiPixelData.h"
@@ -276,6 +277,273 @@ TEST_F(NiDXTDecoderTest, OnlyBlockFormatsAreDecoded) {
     NiPixelDataPtr spEmpty = new NiPixelData;
     spEmpty->SetPalette(nullptr);
     EXPECT_FALSE(m_kDecoder.Decompress(*spEmpty));
+}
+
+// The pixel (uiX, uiY) of a compressed block, worked out pixel by pixel from the rules: 5-6-5
+// endpoints without bit replication; DXT1 with c0 > c1 and every DXT3 or DXT5 colour block with
+// thirds, DXT1 otherwise with the average and a transparent fourth; DXT3 alpha 17 x nibble; DXT5
+// alpha from sevenths or fifths with 0 and 255.
+Pixel ReferencePixel(const std::uint8_t* pucBlock, std::uint32_t eFormat, std::uint32_t uiX,
+                     std::uint32_t uiY) {
+    const std::uint32_t uiPixel = uiY * 4 + uiX;
+    const std::uint8_t* pucColor = eFormat == NiPixelFormat::FORMAT_DXT1 ? pucBlock : pucBlock + 8;
+    const std::uint32_t uiC0 = std::uint32_t{pucColor[0]} | std::uint32_t{pucColor[1]} << 8;
+    const std::uint32_t uiC1 = std::uint32_t{pucColor[2]} | std::uint32_t{pucColor[3]} << 8;
+    const std::uint32_t auiE0[3] = {(uiC0 >> 8) & 0xF8, (uiC0 >> 3) & 0xFC, (uiC0 << 3) & 0xFF};
+    const std::uint32_t auiE1[3] = {(uiC1 >> 8) & 0xF8, (uiC1 >> 3) & 0xFC, (uiC1 << 3) & 0xFF};
+    const std::uint32_t uiIndex = (std::uint32_t{pucColor[4 + uiY]} >> (2 * uiX)) & 3;
+    const bool bThree = eFormat == NiPixelFormat::FORMAT_DXT1 && uiC0 <= uiC1;
+    Pixel kOut{{0, 0, 0, 255}};
+    for (std::uint32_t ui = 0; ui < 3; ui++) {
+        std::uint32_t uiValue = 0;
+        switch (uiIndex) {
+        case 0:
+            uiValue = auiE0[ui];
+            break;
+        case 1:
+            uiValue = auiE1[ui];
+            break;
+        default:
+            if (bThree) {
+                uiValue = (auiE0[ui] + auiE1[ui]) / 2;
+            } else if (uiIndex == 2) {
+                uiValue = (2 * auiE0[ui] + auiE1[ui]) / 3;
+            } else {
+                uiValue = (auiE0[ui] + 2 * auiE1[ui]) / 3;
+            }
+            break;
+        }
+        kOut.m_aucRGBA[ui] = static_cast<std::uint8_t>(uiValue);
+    }
+    if (eFormat == NiPixelFormat::FORMAT_DXT1) {
+        kOut.m_aucRGBA[3] = bThree && uiIndex == 3 ? 0 : 255;
+    } else if (eFormat == NiPixelFormat::FORMAT_DXT3) {
+        const std::uint32_t uiNibble =
+            (std::uint32_t{pucBlock[uiPixel / 2]} >> (4 * (uiPixel % 2))) & 15;
+        kOut.m_aucRGBA[3] = static_cast<std::uint8_t>(17 * uiNibble);
+    } else {
+        const std::uint32_t uiA0 = pucBlock[0];
+        const std::uint32_t uiA1 = pucBlock[1];
+        std::uint64_t uiBits = 0;
+        for (std::uint32_t ui = 0; ui < 6; ui++) {
+            uiBits |= std::uint64_t{pucBlock[2 + ui]} << (8 * ui);
+        }
+        const std::uint32_t uiCode = (uiBits >> (3 * uiPixel)) & 7;
+        std::uint32_t uiAlpha = 0;
+        if (uiCode == 0) {
+            uiAlpha = uiA0;
+        } else if (uiCode == 1) {
+            uiAlpha = uiA1;
+        } else if (uiA0 > uiA1) {
+            uiAlpha = ((8 - uiCode) * uiA0 + (uiCode - 1) * uiA1) / 7;
+        } else if (uiCode < 6) {
+            uiAlpha = ((6 - uiCode) * uiA0 + (uiCode - 1) * uiA1) / 5;
+        } else {
+            uiAlpha = uiCode == 6 ? 0 : 255;
+        }
+        kOut.m_aucRGBA[3] = static_cast<std::uint8_t>(uiAlpha);
+    }
+    return kOut;
+}
+
+// Every pixel of every level of every face, at sizes that are and are not multiples of 4 and
+// with long chains, against the rules pixel by pixel. The blocks are random, with endpoints
+// forced in turn above, below and equal to each other, so that every block case is met in
+// every column of a block row and at the edges.
+TEST_F(NiDXTDecoderTest, EveryPixelMatchesTheRulesAtAnySize) {
+    struct Case {
+        std::uint32_t m_uiWidth;
+        std::uint32_t m_uiHeight;
+        std::uint32_t m_uiLevels;
+        std::uint32_t m_uiFaces;
+    };
+    const Case akCases[] = {{1, 1, 1, 1},  {3, 2, 2, 1},   {4, 4, 3, 1},   {5, 7, 3, 1},
+                            {8, 8, 4, 2},  {13, 6, 4, 1},  {16, 16, 5, 1}, {17, 17, 5, 1},
+                            {33, 9, 6, 1}, {64, 12, 7, 2}, {30, 70, 7, 1}, {128, 128, 8, 1}};
+    std::uint32_t uiNoise = 4321;
+    const auto Next = [&uiNoise]() {
+        uiNoise = uiNoise * 1103515245u + 12345u;
+        return static_cast<std::uint8_t>(uiNoise >> 16);
+    };
+    for (const NiPixelFormat& kFormat : {F::DXT1, F::DXT3, F::DXT5}) {
+        const std::uint32_t eFormat = kFormat.GetFormat();
+        const std::uint32_t uiBlockBytes = eFormat == NiPixelFormat::FORMAT_DXT1 ? 8 : 16;
+        for (const Case& kCase : akCases) {
+            SCOPED_TRACE(std::to_string(eFormat) + ": " + std::to_string(kCase.m_uiWidth) + " x " +
+                         std::to_string(kCase.m_uiHeight));
+            NiPixelDataPtr spSrc = MakeImage(kCase.m_uiWidth, kCase.m_uiHeight, kFormat,
+                                             std::vector<Bytes>(kCase.m_uiLevels), kCase.m_uiFaces);
+            std::uint32_t uiBlock = 0;
+            for (std::uint32_t uiFace = 0; uiFace < kCase.m_uiFaces; uiFace++) {
+                for (std::uint32_t uiLevel = 0; uiLevel < kCase.m_uiLevels; uiLevel++) {
+                    std::uint8_t* puc = spSrc->GetPixels(uiLevel, uiFace);
+                    for (std::uint32_t ui = 0; ui < spSrc->GetSizeInBytes(uiLevel); ui++) {
+                        puc[ui] = Next();
+                    }
+                    // Endpoints above, below, equal, in turn; alpha endpoints likewise.
+                    for (std::uint32_t ui = 0; ui + uiBlockBytes <= spSrc->GetSizeInBytes(uiLevel);
+                         ui += uiBlockBytes, uiBlock++) {
+                        std::uint8_t* pucColor = puc + ui + uiBlockBytes - 8;
+                        const std::uint32_t uiOrder = uiBlock % 3;
+                        const std::uint32_t uiC0 =
+                            std::uint32_t{pucColor[0]} | std::uint32_t{pucColor[1]} << 8;
+                        const std::uint32_t uiC1 =
+                            std::uint32_t{pucColor[2]} | std::uint32_t{pucColor[3]} << 8;
+                        if (uiOrder == 2 || (uiOrder == 0) != (uiC0 > uiC1)) {
+                            std::swap(pucColor[0], pucColor[2]);
+                            std::swap(pucColor[1], pucColor[3]);
+                        }
+                        if (uiOrder == 2) {
+                            pucColor[2] = pucColor[0];
+                            pucColor[3] = pucColor[1];
+                        }
+                        std::uint8_t* pucAlpha = puc + ui;
+                        const std::uint32_t uiAlphaOrder = (uiBlock / 3) % 3;
+                        if (uiBlockBytes == 16 &&
+                            (uiAlphaOrder == 2 ||
+                             (uiAlphaOrder == 0) != (pucAlpha[0] > pucAlpha[1]))) {
+                            std::swap(pucAlpha[0], pucAlpha[1]);
+                        }
+                        if (uiBlockBytes == 16 && uiAlphaOrder == 2) {
+                            pucAlpha[1] = pucAlpha[0];
+                        }
+                    }
+                }
+            }
+            NiPixelDataPtr spOut = m_kDecoder.Decompress(*spSrc);
+            ASSERT_TRUE(spOut);
+            ASSERT_EQ(spOut->GetMipmapLevels(), kCase.m_uiLevels);
+            ASSERT_EQ(spOut->GetFaces(), kCase.m_uiFaces);
+            for (std::uint32_t uiFace = 0; uiFace < kCase.m_uiFaces; uiFace++) {
+                for (std::uint32_t uiLevel = 0; uiLevel < kCase.m_uiLevels; uiLevel++) {
+                    const std::uint32_t uiW = spOut->GetWidth(uiLevel);
+                    const std::uint32_t uiH = spOut->GetHeight(uiLevel);
+                    ASSERT_EQ(spOut->GetSizeInBytes(uiLevel), uiW * uiH * 4);
+                    const std::uint32_t uiBlocksX = (uiW + 3) / 4;
+                    const std::uint8_t* pucLevel = spSrc->GetPixels(uiLevel, uiFace);
+                    std::uint32_t uiWrong = 0;
+                    for (std::uint32_t uiY = 0; uiY < uiH; uiY++) {
+                        for (std::uint32_t uiX = 0; uiX < uiW; uiX++) {
+                            const std::uint8_t* pucBlock =
+                                pucLevel + ((uiY / 4) * uiBlocksX + uiX / 4) * uiBlockBytes;
+                            const Pixel kExpected =
+                                ReferencePixel(pucBlock, eFormat, uiX % 4, uiY % 4);
+                            const Pixel kGot = PixelAt(*spOut, uiX, uiY, uiLevel, uiFace);
+                            if (kGot != kExpected && uiWrong++ < 4) {
+                                ADD_FAILURE()
+                                    << "level " << uiLevel << " face " << uiFace << " at " << uiX
+                                    << ", " << uiY << ": " << kGot << " instead of " << kExpected;
+                            }
+                        }
+                    }
+                    EXPECT_EQ(uiWrong, 0u) << "level " << uiLevel << " face " << uiFace;
+                }
+            }
+        }
+    }
+}
+
+// Checks every pixel of level 0 of kOut against ReferencePixel over kSrc's blocks.
+void ExpectReferencePixels(const NiPixelData& kSrc, const NiPixelData& kOut) {
+    const std::uint32_t eFormat = kSrc.GetPixelFormat().GetFormat();
+    const std::uint32_t uiBlockBytes = eFormat == NiPixelFormat::FORMAT_DXT1 ? 8 : 16;
+    const std::uint32_t uiW = kOut.GetWidth(0);
+    std::uint32_t uiWrong = 0;
+    for (std::uint32_t uiY = 0; uiY < kOut.GetHeight(0); uiY++) {
+        for (std::uint32_t uiX = 0; uiX < uiW; uiX++) {
+            const std::uint8_t* pucBlock =
+                kSrc.GetPixels(0) + ((uiY / 4) * ((uiW + 3) / 4) + uiX / 4) * uiBlockBytes;
+            const Pixel kExpected = ReferencePixel(pucBlock, eFormat, uiX % 4, uiY % 4);
+            const Pixel kGot = PixelAt(kOut, uiX, uiY);
+            if (kGot != kExpected && uiWrong++ < 4) {
+                ADD_FAILURE() << uiX << ", " << uiY << ": " << kGot << " instead of " << kExpected;
+            }
+        }
+    }
+    EXPECT_EQ(uiWrong, 0u);
+}
+
+// Every pair of alpha endpoints with every alpha code, and every pair of values of each colour
+// channel in both endpoint orders, with every colour index: the interpolations and the divisions
+// in them hold for every sum the endpoints can make.
+TEST_F(NiDXTDecoderTest, EveryEndpointPairGivesTheRulesValues) {
+    // 65536 DXT5 blocks, block b with a0 = b % 256 and a1 = b / 256; pixel p has code p % 8.
+    NiPixelDataPtr spAlpha = MakeImage(1024, 1024, F::DXT5, {});
+    std::uint8_t* puc = spAlpha->GetPixels(0);
+    std::vector<std::uint32_t> kCodes(16);
+    for (std::uint32_t ui = 0; ui < 16; ui++) {
+        kCodes[ui] = ui % 8;
+    }
+    for (std::uint32_t uiBlock = 0; uiBlock < 65536; uiBlock++) {
+        const Bytes kBlock =
+            Concat({InterpolatedAlphaBlock(static_cast<std::uint8_t>(uiBlock),
+                                           static_cast<std::uint8_t>(uiBlock >> 8), kCodes),
+                    ColorBlock(0, 0, Bytes(4, 0))});
+        std::copy(kBlock.begin(), kBlock.end(), puc + uiBlock * 16);
+    }
+    NiPixelDataPtr spOut = m_kDecoder.Decompress(*spAlpha);
+    ASSERT_TRUE(spOut);
+    ExpectReferencePixels(*spAlpha, *spOut);
+
+    // 8192 colour blocks: red and blue pairs from the block number, every green pair, each
+    // pair once in each order; all four indices in every row.
+    for (const NiPixelFormat& kFormat : {F::DXT1, F::DXT3, F::DXT5}) {
+        SCOPED_TRACE(std::to_string(kFormat.GetFormat()));
+        const std::uint32_t uiBlockBytes = kFormat == F::DXT1 ? 8 : 16;
+        NiPixelDataPtr spColors = MakeImage(512, 256, kFormat, {});
+        puc = spColors->GetPixels(0);
+        for (std::uint32_t uiBlock = 0; uiBlock < 8192; uiBlock++) {
+            const std::uint32_t uiPair = uiBlock % 4096;
+            std::uint32_t auiEnds[2] = {
+                ((uiPair % 32) << 11) | ((uiPair % 64) << 5) | ((uiPair / 2) % 32),
+                (((uiPair / 64) % 32) << 11) | ((uiPair / 64) << 5) | ((uiPair / 128) % 32)};
+            if (uiBlock >= 4096) {
+                std::swap(auiEnds[0], auiEnds[1]);
+            }
+            const Bytes kBlock =
+                ColorBlock(static_cast<std::uint16_t>(auiEnds[0]),
+                           static_cast<std::uint16_t>(auiEnds[1]), Bytes(4, COLUMNS_0123));
+            std::copy(kBlock.begin(), kBlock.end(),
+                      puc + uiBlock * uiBlockBytes + uiBlockBytes - 8);
+        }
+        spOut = m_kDecoder.Decompress(*spColors);
+        ASSERT_TRUE(spOut);
+        ExpectReferencePixels(*spColors, *spOut);
+    }
+}
+
+// The block routines, run one after another over a block as the cursor moves, give the block
+// Decompress gives.
+TEST_F(NiDXTDecoderTest, TheBlockRoutinesGiveWhatDecompressGives) {
+    std::uint32_t uiNoise = 77;
+    for (const NiPixelFormat& kFormat : {F::DXT1, F::DXT3, F::DXT5}) {
+        SCOPED_TRACE(std::to_string(kFormat.GetFormat()));
+        for (std::uint32_t uiRound = 0; uiRound < 64; uiRound++) {
+            NiPixelDataPtr spSrc = MakeImage(4, 4, kFormat, {});
+            std::uint8_t* puc = spSrc->GetPixels(0);
+            for (std::uint32_t ui = 0; ui < spSrc->GetSizeInBytes(0); ui++) {
+                uiNoise = uiNoise * 1103515245u + 12345u;
+                puc[ui] = static_cast<std::uint8_t>(uiNoise >> 16);
+            }
+            NiPixelDataPtr spOut = m_kDecoder.Decompress(*spSrc);
+            ASSERT_TRUE(spOut);
+            std::uint8_t aucBlock[NiDXTDecoder::BLOCK_BYTES] = {};
+            NiDXTDecoder kRoutines;
+            kRoutines.SetCursor(puc);
+            if (kFormat == F::DXT1) {
+                kRoutines.DecodeDXT1ColorBlock(aucBlock);
+            } else {
+                if (kFormat == F::DXT3) {
+                    kRoutines.DecodeExplicitAlphaBlock(aucBlock);
+                } else {
+                    kRoutines.DecodeInterpolatedAlphaBlock(aucBlock);
+                }
+                kRoutines.DecodeFourColorBlock(aucBlock);
+            }
+            EXPECT_EQ(kRoutines.GetCursor(), puc + spSrc->GetSizeInBytes(0));
+            EXPECT_EQ(Bytes(aucBlock, aucBlock + sizeof(aucBlock)), LevelBytes(*spOut));
+        }
+    }
 }
 
 // A stored DXT1 image whose level table passes the load but whose second level is larger than

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -145,6 +146,109 @@ TEST_F(SgiTest, DecodesRunLengthRows) {
             kExpected.insert(kExpected.end(), {ucGrey, ucGrey, ucGrey});
         }
         EXPECT_EQ(LevelBytes(*spData), kExpected);
+    }
+}
+
+// The values a run-length row gives, by the rules, value by value: uiWidth values, zero where
+// the codes end early.
+Bytes ReferenceRow(const Bytes& kCodes, std::uint32_t uiWidth) {
+    Bytes kRow;
+    std::size_t uiAt = 0;
+    while (kRow.size() < uiWidth && uiAt < kCodes.size()) {
+        const std::uint32_t uiCode = kCodes[uiAt++];
+        const std::uint32_t uiCount = uiCode & 0x7F;
+        if (uiCount == 0) {
+            break;
+        }
+        if (uiCode & 0x80) {
+            for (std::uint32_t ui = 0; ui < uiCount && uiAt < kCodes.size(); ui++, uiAt++) {
+                if (kRow.size() < uiWidth) {
+                    kRow.push_back(kCodes[uiAt]);
+                }
+            }
+        } else if (uiAt < kCodes.size()) {
+            for (std::uint32_t ui = 0; ui < uiCount && kRow.size() < uiWidth; ui++) {
+                kRow.push_back(kCodes[uiAt]);
+            }
+            uiAt++;
+        }
+    }
+    kRow.resize(uiWidth, 0);
+    return kRow;
+}
+
+// Four channels of rows of random codes, at widths around the sixteen-pixel steps: runs and
+// literals that reach past the row's width, rows that end early, rows without an end code and
+// rows cut inside their literals, every pixel against the rules. Then a row placed past the file
+// is refused, and an image being filled holds the rows before it (channel by channel) decoded
+// and zeros everywhere else.
+TEST_F(SgiTest, RandomRunLengthRowsOfFourChannels) {
+    std::uint32_t uiNoise = 2024;
+    const auto Next = [&uiNoise](std::uint32_t uiRange) {
+        uiNoise = uiNoise * 1103515245u + 12345u;
+        return (uiNoise >> 8) % uiRange;
+    };
+    for (const std::uint16_t usWidth : std::vector<std::uint16_t>{1, 15, 16, 17, 37, 64}) {
+        SCOPED_TRACE(std::to_string(usWidth) + " wide");
+        const std::uint16_t usHeight = 5;
+        SgiWriteOptions kOptions = Planes(1, 1, usWidth, usHeight, 4, {});
+        for (std::uint32_t uiEntry = 0; uiEntry < 4u * usHeight; uiEntry++) {
+            Bytes kCodes;
+            const std::uint32_t uiPackets = 1 + Next(8);
+            for (std::uint32_t ui = 0; ui < uiPackets; ui++) {
+                const std::uint32_t uiCount = 1 + Next(20);
+                if (Next(2)) {
+                    kCodes.push_back(static_cast<std::uint8_t>(0x80 | uiCount));
+                    for (std::uint32_t uiValue = 0; uiValue < uiCount; uiValue++) {
+                        kCodes.push_back(static_cast<std::uint8_t>(Next(256)));
+                    }
+                } else {
+                    kCodes.push_back(static_cast<std::uint8_t>(uiCount));
+                    kCodes.push_back(static_cast<std::uint8_t>(Next(256)));
+                }
+            }
+            const std::uint32_t uiEnd = Next(3);
+            if (uiEnd == 0) {
+                kCodes.push_back(0);
+            } else if (uiEnd == 1) {
+                kCodes.resize(kCodes.size() - Next(static_cast<std::uint32_t>(kCodes.size())));
+            }
+            kOptions.rowCodes.push_back(kCodes);
+        }
+        const std::string kFile = WriteSgi(kOptions);
+        const NiPixelDataPtr spData = Read(kFile);
+        ASSERT_TRUE(spData);
+        Bytes kExpected(std::size_t{usWidth} * usHeight * 4);
+        for (std::uint32_t uiChannel = 0; uiChannel < 4; uiChannel++) {
+            for (std::uint32_t uiRow = 0; uiRow < usHeight; uiRow++) {
+                const Bytes kRow =
+                    ReferenceRow(kOptions.rowCodes[uiChannel * usHeight + uiRow], usWidth);
+                for (std::uint32_t uiX = 0; uiX < usWidth; uiX++) {
+                    kExpected[((usHeight - 1u - uiRow) * std::size_t{usWidth} + uiX) * 4 +
+                              uiChannel] = kRow[uiX];
+                }
+            }
+        }
+        EXPECT_EQ(LevelBytes(*spData), kExpected);
+
+        // Row 3 of channel 2 starts past the file.
+        std::string kBad = kFile;
+        Patch32(kBad, 512 + (2 * usHeight + 3) * 4, static_cast<std::uint32_t>(kFile.size() + 1));
+        const NiPixelDataPtr spReuse = new NiPixelData(usWidth, usHeight, F::RGBA32);
+        std::fill_n(spReuse->GetPixels(), spReuse->GetSizeInBytes(0), std::uint8_t{0xEE});
+        EXPECT_FALSE(NiPixelDataPtr(Read(kBad, spReuse)));
+        for (std::uint32_t uiChannel = 0; uiChannel < 4; uiChannel++) {
+            for (std::uint32_t uiRow = 0; uiRow < usHeight; uiRow++) {
+                if (uiChannel * usHeight + uiRow < 2u * usHeight + 3u) {
+                    continue;
+                }
+                for (std::uint32_t uiX = 0; uiX < usWidth; uiX++) {
+                    kExpected[((usHeight - 1u - uiRow) * std::size_t{usWidth} + uiX) * 4 +
+                              uiChannel] = 0;
+                }
+            }
+        }
+        EXPECT_EQ(LevelBytes(*spReuse), kExpected);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/image/NiPixelData.h"
@@ -333,6 +334,36 @@ TEST_F(TgaTest, RunLengthPacketsRunAcrossRows) {
     ASSERT_TRUE(spNarrow);
     EXPECT_EQ(LevelBytes(*spNarrow),
               (Bytes{13, 13, 13, 14, 14, 14, 15, 15, 15, 10, 10, 10, 11, 11, 11, 12, 12, 12}));
+}
+
+// 24-bit rows of every width from 1 to 21 and a wide one, stored plain and run-length encoded
+// (runs and raw packets crossing the row ends), come out red first pixel by pixel; a file cut
+// inside a raw packet of the last row is refused.
+TEST_F(TgaTest, TwentyFourBitRowsOfAnyWidthSwapRedAndBlue) {
+    std::uint32_t uiNoise = 99;
+    for (const std::uint16_t usWidth : std::vector<std::uint16_t>{
+             1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 301}) {
+        const std::uint16_t usHeight = 3;
+        Bytes kPixels(std::size_t{usWidth} * usHeight * 3);
+        for (std::size_t ui = 0; ui < kPixels.size(); ui++) {
+            uiNoise = uiNoise * 1103515245u + 12345u;
+            // Stretches of equal pixels make runs, the rest raw packets.
+            kPixels[ui] = (ui / 3) % 7 < 3 ? static_cast<std::uint8_t>(ui % 3 * 50)
+                                           : static_cast<std::uint8_t>(uiNoise >> 16);
+        }
+        for (std::uint8_t ucType : {std::uint8_t{2}, std::uint8_t{10}}) {
+            SCOPED_TRACE(std::to_string(usWidth) + " wide, type " + std::to_string(ucType));
+            const std::string kFile = WriteTga(Image(ucType, 24, usWidth, usHeight, kPixels));
+            const NiPixelDataPtr spData = Read(kFile);
+            ASSERT_TRUE(spData);
+            Bytes kExpected = kPixels;
+            for (std::size_t ui = 0; ui < kExpected.size(); ui += 3) {
+                std::swap(kExpected[ui], kExpected[ui + 2]);
+            }
+            EXPECT_EQ(LevelBytes(*spData), kExpected);
+            EXPECT_FALSE(NiPixelDataPtr(Read(kFile.substr(0, kFile.size() - 2))));
+        }
+    }
 }
 
 TEST_F(TgaTest, TheImageIdAndWhatFollowsThePixelsAreNotPixels) {
