@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "testkit/AllocationCounter.h"
+#include "bench/BenchReferences.h"
 #include "engine/core/geometry/NiTriShape.h"
 #include "engine/core/geometry/NiTriShapeData.h"
 #include "engine/core/object/NiBlockGroup.h"
@@ -17,6 +17,7 @@
 #include "engine/core/texture/NiAlphaProperty.h"
 #include "engine/core/texture/NiMaterialProperty.h"
 #include "engine/startup/NiCoreLibrary.h"
+#include "testkit/AllocationCounter.h"
 
 namespace {
 
@@ -209,6 +210,57 @@ void BM_SaveGeometryHeavy(benchmark::State& kState) {
     kState.SetBytesProcessed(static_cast<std::int64_t>(kState.iterations()) * kScene.m_uiSize);
 }
 BENCHMARK(BM_SaveGeometryHeavy)->ArgName("grouped")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The references of the load and save figures, run on the bytes of the same scene files: a
+// copy into fresh memory of the file's size (the limit for a loader that allocates what it
+// reads), a plain memcpy into memory already touched, and the MD5 of the bytes. The argument
+// picks the scene: 0 and 1 geometry-heavy (grouped 0, 1), 2 and 3 array-heavy (1 and 4 million
+// values), 4 object-heavy (10,000 nodes).
+SavedScene SaveReferenceScene(std::int64_t iScene) {
+    switch (iScene) {
+    case 0:
+    case 1:
+        return SaveGeometryScene(iScene != 0);
+    case 2:
+        return SaveArrayScene(1 << 20);
+    case 3:
+        return SaveArrayScene(4 << 20);
+    default:
+        return SaveNodeScene(10000);
+    }
+}
+
+void BM_RefCopyFresh(benchmark::State& kState) {
+    StartEngine();
+    const SavedScene kScene = SaveReferenceScene(kState.range(0));
+    for (auto _ : kState) {
+        BenchReferences::CopyToFreshMemory(kScene.m_spBuffer.get(), kScene.m_uiSize);
+    }
+    kState.SetBytesProcessed(static_cast<std::int64_t>(kState.iterations()) * kScene.m_uiSize);
+}
+BENCHMARK(BM_RefCopyFresh)->ArgName("scene")->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
+
+void BM_RefMemcpyTouched(benchmark::State& kState) {
+    StartEngine();
+    const SavedScene kScene = SaveReferenceScene(kState.range(0));
+    std::unique_ptr<char[]> spTouched = BenchReferences::TouchedBuffer(kScene.m_uiSize);
+    for (auto _ : kState) {
+        BenchReferences::CopyToTouchedMemory(spTouched.get(), kScene.m_spBuffer.get(),
+                                             kScene.m_uiSize);
+    }
+    kState.SetBytesProcessed(static_cast<std::int64_t>(kState.iterations()) * kScene.m_uiSize);
+}
+BENCHMARK(BM_RefMemcpyTouched)->ArgName("scene")->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
+
+void BM_RefMd5(benchmark::State& kState) {
+    StartEngine();
+    const SavedScene kScene = SaveReferenceScene(kState.range(0));
+    for (auto _ : kState) {
+        benchmark::DoNotOptimize(BenchReferences::Md5Of(kScene.m_spBuffer.get(), kScene.m_uiSize));
+    }
+    kState.SetBytesProcessed(static_cast<std::int64_t>(kState.iterations()) * kScene.m_uiSize);
+}
+BENCHMARK(BM_RefMd5)->ArgName("scene")->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
 
 // Peak heap use of a load against what the load leaves behind: the counters give the file
 // size, the bytes its objects keep, the highest bytes in use during the load, and that peak

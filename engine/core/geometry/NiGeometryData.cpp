@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <type_traits>
 #include <utility>
 
 #include "engine/core/geometry/NiAdditionalGeometryData.h"
@@ -100,21 +101,67 @@ NiGeometryData::~NiGeometryData() {
 
 namespace {
 
-// Reads uiCount records of kFloats floats each: the floats come in blocks of a thousand records
-// through the stream (which handles their byte order) and are then set field by field, which
-// is far faster than one stream call per float.
+// The records read and written as blocks of floats: exactly kFloats floats each, no padding.
+template <std::size_t kFloats, class T>
+constexpr bool IsFloatRecord() {
+    return sizeof(T) == kFloats * sizeof(float) && std::is_trivially_copyable_v<T> &&
+           std::is_standard_layout_v<T>;
+}
+
+// Reads uiCount records of kFloats floats each. On a little-endian host the records' bytes are
+// the file's, so they come through the stream (which turns a big-endian file's floats around)
+// straight into the array in one read; elsewhere the floats come in blocks of a thousand
+// records and are set field by field. Either way, when the input runs short, the records from
+// the thousand-record block that ran short on are zero and the stream is marked failed.
 template <std::size_t kFloats, class T, class Assign>
 void LoadFloatRecords(NiObjectStream& kStream, T* pkRecords, std::uint32_t uiCount,
                       Assign fnAssign) {
     constexpr std::uint32_t kChunk = 1024;
-    float afValues[kChunk * kFloats];
-    for (std::uint32_t uiDone = 0; uiDone < uiCount;) {
-        const std::uint32_t uiRecords = std::min(kChunk, uiCount - uiDone);
-        kStream.LoadBinary(afValues, static_cast<std::uint32_t>(uiRecords * kFloats));
-        for (std::uint32_t ui = 0; ui < uiRecords; ui++) {
-            fnAssign(pkRecords[uiDone + ui], &afValues[ui * kFloats]);
+    if constexpr (LittleEndian::IsLittleHost() && IsFloatRecord<kFloats, T>()) {
+        NiBinaryStream* pkIn = kStream.GetInputStream();
+        const std::uint64_t uiBytes = std::uint64_t{uiCount} * sizeof(T);
+        const std::uint32_t uiComponent = sizeof(float);
+        std::uint32_t uiRead = 0;
+        if (pkIn && uiBytes <= UINT32_MAX) {
+            uiRead =
+                pkIn->BinaryRead(pkRecords, static_cast<std::uint32_t>(uiBytes), &uiComponent, 1);
         }
-        uiDone += uiRecords;
+        if (uiRead != uiBytes) {
+            const std::uint32_t uiKept =
+                uiRead / static_cast<std::uint32_t>(kChunk * sizeof(T)) * kChunk;
+            for (std::uint32_t ui = uiKept; ui < uiCount; ui++) {
+                pkRecords[ui] = T();
+            }
+            kStream.SetReadFailed();
+        }
+    } else {
+        float afValues[kChunk * kFloats];
+        for (std::uint32_t uiDone = 0; uiDone < uiCount;) {
+            const std::uint32_t uiRecords = std::min(kChunk, uiCount - uiDone);
+            kStream.LoadBinary(afValues, static_cast<std::uint32_t>(uiRecords * kFloats));
+            for (std::uint32_t ui = 0; ui < uiRecords; ui++) {
+                fnAssign(pkRecords[uiDone + ui], &afValues[ui * kFloats]);
+            }
+            uiDone += uiRecords;
+        }
+    }
+}
+
+// Writes uiCount records of kFloats floats each: on a little-endian host as one block of floats
+// (the stream turns them around for a big-endian file), elsewhere field by field.
+template <std::size_t kFloats, class T>
+void SaveFloatRecords(NiObjectStream& kStream, const T* pkRecords, std::uint32_t uiCount) {
+    if constexpr (LittleEndian::IsLittleHost() && IsFloatRecord<kFloats, T>()) {
+        NiBinaryStream* pkOut = kStream.GetOutputStream();
+        const std::uint64_t uiBytes = std::uint64_t{uiCount} * sizeof(T);
+        const std::uint32_t uiComponent = sizeof(float);
+        if (pkOut && uiBytes && uiBytes <= UINT32_MAX) {
+            pkOut->BinaryWrite(pkRecords, static_cast<std::uint32_t>(uiBytes), &uiComponent, 1);
+        }
+    } else {
+        for (std::uint32_t ui = 0; ui < uiCount; ui++) {
+            pkRecords[ui].SaveBinary(kStream);
+        }
     }
 }
 
@@ -289,32 +336,32 @@ void NiGeometryData::SaveBinary(NiObjectStream& kStream) {
     kStream.SaveBinary(m_ucCompressFlags);
 
     kStream.SaveBool(m_pkVertex != nullptr);
-    for (std::uint32_t ui = 0; m_pkVertex && ui < m_usVertices; ui++) {
-        m_pkVertex[ui].SaveBinary(kStream);
+    if (m_pkVertex) {
+        SaveFloatRecords<3>(kStream, m_pkVertex, m_usVertices);
     }
 
     kStream.SaveBinary(m_usDataFlags);
 
     kStream.SaveBool(m_pkNormal != nullptr);
     const std::uint32_t uiNormals = GetNormalCount();
-    for (std::uint32_t ui = 0; m_pkNormal && ui < uiNormals; ui++) {
-        m_pkNormal[ui].SaveBinary(kStream);
+    if (m_pkNormal) {
+        SaveFloatRecords<3>(kStream, m_pkNormal, uiNormals);
     }
 
     m_kBound.SaveBinary(kStream);
 
     kStream.SaveBool(m_pkColor != nullptr);
-    for (std::uint32_t ui = 0; m_pkColor && ui < m_usVertices; ui++) {
-        m_pkColor[ui].SaveBinary(kStream);
+    if (m_pkColor) {
+        SaveFloatRecords<4>(kStream, m_pkColor, m_usVertices);
     }
 
     // The set count decides how many coordinates a reader takes, so a missing array is
     // written as zeros.
     const std::uint32_t uiCoords = std::uint32_t{GetTextureSets()} * m_usVertices;
-    for (std::uint32_t ui = 0; ui < uiCoords; ui++) {
-        if (m_pkTexture) {
-            m_pkTexture[ui].SaveBinary(kStream);
-        } else {
+    if (m_pkTexture) {
+        SaveFloatRecords<2>(kStream, m_pkTexture, uiCoords);
+    } else {
+        for (std::uint32_t ui = 0; ui < uiCoords; ui++) {
             NiPoint2().SaveBinary(kStream);
         }
     }

@@ -2,8 +2,10 @@
 
 #include <new>
 
+// The block is not cleared: every array carved from it is constructed by the one who carves it
+// and then filled from the file, so clearing would only be one more pass over all of it.
 NiBlockGroup::NiBlockGroup(std::uint32_t uiSize)
-    : m_uiSize(uiSize), m_pucBase(uiSize ? new (std::nothrow) std::uint8_t[uiSize]() : nullptr),
+    : m_uiSize(uiSize), m_pucBase(uiSize ? new (std::nothrow) std::uint8_t[uiSize] : nullptr),
       m_uiUsed(0), m_uiUseCount(1), m_uiSaveSize(uiSize) {
     if (uiSize && !m_pucBase) {
         m_uiSize = 0;

@@ -14,8 +14,8 @@ public:
     static NiBlockGroup* Create(std::uint32_t uiSize);
 
     // Carve
-    //   Hands out the next uiBytes of the block and adds a use; null (no use added) when the
-    //   block has fewer bytes left.
+    //   Hands out the next uiBytes of the block (not cleared: the caller constructs what it
+    //   places there) and adds a use; null (no use added) when the block has fewer bytes left.
     void* Carve(std::uint32_t uiBytes);
 
     // AddUse

@@ -1,6 +1,7 @@
 #include "engine/core/object/NiMemStream.h"
 
 #include <algorithm>
+#include <cstring>
 #include <new>
 
 #include "engine/core/object/NiBoundedString.h"
@@ -67,7 +68,10 @@ std::uint32_t NiMemStream::ReadBytes(void* pvBuffer, std::uint32_t uiBytes) {
         return 0;
     }
     const std::uint32_t uiRead = std::min(uiBytes, m_uiSize - m_uiPos);
-    NiMemcpy(pvBuffer, m_pcBuffer + m_uiPos, uiRead);
+    // Most reads are single fields of a few bytes: memcpy at once, without a further call.
+    if (uiRead) {
+        std::memcpy(pvBuffer, m_pcBuffer + m_uiPos, uiRead);
+    }
     m_uiPos += uiRead;
     return uiRead;
 }
@@ -96,7 +100,9 @@ std::uint32_t NiMemStream::WriteBytes(const void* pvBuffer, std::uint32_t uiByte
         m_pcBuffer = m_spOwnBuffer.get();
         m_uiCapacity = static_cast<std::uint32_t>(uiNewCapacity);
     }
-    NiMemcpy(m_spOwnBuffer.get() + m_uiSize, pvBuffer, uiBytes);
+    if (uiBytes) {
+        std::memcpy(m_spOwnBuffer.get() + m_uiSize, pvBuffer, uiBytes);
+    }
     m_uiSize += uiBytes;
     return uiBytes;
 }

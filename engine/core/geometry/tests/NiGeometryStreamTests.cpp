@@ -15,6 +15,8 @@
 #include "engine/core/geometry/tests/GeometryTestSupport.h"
 #include "engine/core/object/NiBlockGroup.h"
 #include "engine/core/scene/tests/SceneTestClasses.h"
+#include "platform/system/LittleEndian.h"
+#include "testkit/TempFolder.h"
 
 namespace {
 
@@ -450,6 +452,55 @@ TEST_F(NiGeometryStreamTest, GroupsSurviveTheirStreamAndSaveWithTheirData) {
 
     // Saved once more, the group table gives the same size.
     EXPECT_EQ(SaveToBytes(spLoaded), kSaved);
+}
+
+// Arrays go to and from the stream as whole blocks: at odd counts, past a thousand records, and
+// larger than the file reader's buffer they keep the field-by-field layout (the positions right
+// after the presence byte, x, y, z little-endian) and come back equal from memory and file.
+TEST_F(NiGeometryStreamTest, ArraysOfEveryLengthKeepTheirLayoutAndValues) {
+    TempFolder kFolder;
+    ASSERT_TRUE(kFolder.IsValid());
+    const std::string kPath = kFolder.PathOf("arrays.nif");
+    const std::uint16_t ausCounts[] = {1, 3, 17, 1025, 3001};
+    for (std::uint16_t usCount : ausCounts) {
+        MeshArrays kMesh;
+        for (std::uint16_t us = 0; us < usCount; us++) {
+            const float f = static_cast<float>(us);
+            kMesh.m_kVertices.push_back({f, f + 0.25f, -f});
+            kMesh.m_kNormals.push_back({0.5f, f, 1.0f});
+            kMesh.m_kColors.push_back({f, 0.125f, 1.0f - f, 2.0f});
+            kMesh.m_kTextures.push_back({f * 0.5f, 3.0f});
+        }
+        kMesh.m_ucTextureSets = 1;
+        NiRefPtr<NiTriShapeData> spData = MakeShapeData(kMesh, {0, 0, 0});
+
+        SingleObjectStream kSave;
+        const std::vector<std::uint8_t> kSaved = kSave.Save(spData);
+        // Group id, vertex count, keep and compress flags, presence byte.
+        const std::size_t uiFirst = 4 + 2 + 1 + 1 + 1;
+        ASSERT_GE(kSaved.size(), uiFirst + 12u * usCount) << usCount;
+        for (std::uint16_t us = 0; us < usCount; us++) {
+            const std::uint8_t* pucPoint = kSaved.data() + uiFirst + 12u * us;
+            EXPECT_EQ(LittleEndian::Load<float>(pucPoint), kMesh.m_kVertices[us].x);
+            EXPECT_EQ(LittleEndian::Load<float>(pucPoint + 4), kMesh.m_kVertices[us].y);
+            EXPECT_EQ(LittleEndian::Load<float>(pucPoint + 8), kMesh.m_kVertices[us].z);
+        }
+        ByteBuilder kBytes;
+        kBytes.Bytes(kSaved.data(), kSaved.size());
+        SingleObjectStream kLoad;
+        NiRefPtr<NiTriShapeData> spLoaded = new NiTriShapeData;
+        ASSERT_TRUE(kLoad.Load(spLoaded, kBytes)) << usCount;
+        EXPECT_TRUE(spLoaded->IsEqual(spData)) << usCount;
+
+        NiObjectStream kFileSave;
+        kFileSave.InsertObject(spData);
+        ASSERT_TRUE(kFileSave.Save(kPath.c_str())) << usCount;
+        NiObjectStream kFileLoad;
+        ASSERT_TRUE(kFileLoad.Load(kPath.c_str())) << kFileLoad.GetErrorText();
+        NiObject* pkFromFile = kFileLoad.GetObjectAt(0);
+        ASSERT_NE(pkFromFile, nullptr) << usCount;
+        EXPECT_TRUE(pkFromFile->IsEqual(spData)) << usCount;
+    }
 }
 
 TEST_F(NiGeometryStreamTest, DamagedFilesFailTheirLoad) {
