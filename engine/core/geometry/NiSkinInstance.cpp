@@ -38,18 +38,26 @@ void ClearEntries(NiPoint3* pkFirst, std::uint32_t uiCount, std::uint32_t uiStri
     }
 }
 
-// Four floats in one register; x, y, z in the first three lanes, 0 in the last.
+// Four floats in one register; x, y, z in the first three lanes. The fourth lane is never
+// stored, so it may hold whatever follows a point in memory.
 typedef float Vector4 __attribute__((vector_size(16)));
 
-// Load / AddTo
-//   A point into a register, and a register's first three lanes added to a point.
+// Load / LoadWide / StoreTo
+//   A point into a register (the fourth lane 0); a point and the float after it in one
+//   unaligned read, for points that are not the last of their array; a register's first three
+//   lanes written to a point.
 inline Vector4 Load(const NiPoint3& kPoint) {
     return Vector4{kPoint.x, kPoint.y, kPoint.z, 0.0f};
 }
-inline void AddTo(NiPoint3& kPoint, Vector4 kValue) {
-    kPoint.x += kValue[0];
-    kPoint.y += kValue[1];
-    kPoint.z += kValue[2];
+inline Vector4 LoadWide(const NiPoint3& kPoint) {
+    Vector4 kValue;
+    std::memcpy(&kValue, &kPoint, sizeof(kValue));
+    return kValue;
+}
+inline void StoreTo(NiPoint3& kPoint, Vector4 kValue) {
+    kPoint.x = kValue[0];
+    kPoint.y = kValue[1];
+    kPoint.z = kValue[2];
 }
 
 // A matrix as its three columns, so that M × p is a sum of three scaled columns.
@@ -62,8 +70,14 @@ struct Columns {
             m_akColumn[ui] = Load(kColumn);
         }
     }
-    Vector4 Times(const NiPoint3& kPoint) const {
-        return m_akColumn[0] * kPoint.x + m_akColumn[1] * kPoint.y + m_akColumn[2] * kPoint.z;
+    // Times
+    //   M × p for p in the first three lanes of kPoint, each lane spread across a register:
+    //   (c0 · x + c1 · y) + c2 · z.
+    Vector4 Times(Vector4 kPoint) const {
+        const Vector4 kX = __builtin_shufflevector(kPoint, kPoint, 0, 0, 0, 0);
+        const Vector4 kY = __builtin_shufflevector(kPoint, kPoint, 1, 1, 1, 1);
+        const Vector4 kZ = __builtin_shufflevector(kPoint, kPoint, 2, 2, 2, 2);
+        return m_akColumn[0] * kX + m_akColumn[1] * kY + m_akColumn[2] * kZ;
     }
 };
 
@@ -81,11 +95,22 @@ struct DeformTargets {
     std::uint32_t m_uiStride;
 };
 
+// AddShare
+//   Adds kShare to the point at byte offset uiOffset of pkArray; bWide when a 16-byte read
+//   there stays inside the array (a later vertex follows).
+inline void AddShare(NiPoint3* pkArray, std::size_t uiOffset, bool bWide, Vector4 kShare) {
+    NiPoint3& kPoint =
+        *reinterpret_cast<NiPoint3*>(reinterpret_cast<std::byte*>(pkArray) + uiOffset);
+    StoreTo(kPoint, (bWide ? LoadWide(kPoint) : Load(kPoint)) + kShare);
+}
+
 // DeformBone
 //   Adds one bone's weighted share to every vertex it lists: positions through the scaled
 //   rotation and the translation, and, as iVectors says (0 none, 1 normals, 3 normals,
 //   binormals and tangents), the vectors through the rotation alone. False when a weight
-//   names a vertex past the count (that weight is skipped).
+//   names a vertex past the count (that weight is skipped). Each share is
+//   ((M × p) + t) × w added to what the vertex holds, lane by lane, so a point's sum is the
+//   same whatever the register width.
 template <int iVectors>
 bool DeformBone(const DeformTargets& kTargets, const NiTransform& kBone,
                 const NiSkinData::BoneVertData* pkWeights, std::uint32_t uiWeights) {
@@ -102,17 +127,25 @@ bool DeformBone(const DeformTargets& kTargets, const NiTransform& kBone,
             bInside = false;
             continue;
         }
-        AddTo(EntryAt(kTo.m_pkDstVerts, uiVert, kTo.m_uiStride),
-              (kScaled.Times(kTo.m_pkSrcVerts[uiVert]) + kTranslate) * fWeight);
+        // Every array holds at least the vertex count of points, so a vertex before the last
+        // is followed by at least one more float in each of them.
+        const bool bWide = uiVert + 1 < kTo.m_uiVertices;
+        const std::size_t uiOffset = std::size_t{uiVert} * kTo.m_uiStride;
+        const Vector4 kWeight = Vector4{fWeight, fWeight, fWeight, fWeight};
+        auto Source = [bWide](const NiPoint3* pkArray, std::uint32_t uiIndex) {
+            return bWide ? LoadWide(pkArray[uiIndex]) : Load(pkArray[uiIndex]);
+        };
+        AddShare(kTo.m_pkDstVerts, uiOffset, bWide,
+                 (kScaled.Times(Source(kTo.m_pkSrcVerts, uiVert)) + kTranslate) * kWeight);
         if constexpr (iVectors >= 1) {
-            AddTo(EntryAt(kTo.m_pkDstNormals, uiVert, kTo.m_uiStride),
-                  kRotate.Times(kTo.m_pkSrcNormals[uiVert]) * fWeight);
+            AddShare(kTo.m_pkDstNormals, uiOffset, bWide,
+                     kRotate.Times(Source(kTo.m_pkSrcNormals, uiVert)) * kWeight);
         }
         if constexpr (iVectors >= 3) {
-            AddTo(EntryAt(kTo.m_pkDstBinormals, uiVert, kTo.m_uiStride),
-                  kRotate.Times(kTo.m_pkSrcBinormals[uiVert]) * fWeight);
-            AddTo(EntryAt(kTo.m_pkDstTangents, uiVert, kTo.m_uiStride),
-                  kRotate.Times(kTo.m_pkSrcTangents[uiVert]) * fWeight);
+            AddShare(kTo.m_pkDstBinormals, uiOffset, bWide,
+                     kRotate.Times(Source(kTo.m_pkSrcBinormals, uiVert)) * kWeight);
+            AddShare(kTo.m_pkDstTangents, uiOffset, bWide,
+                     kRotate.Times(Source(kTo.m_pkSrcTangents, uiVert)) * kWeight);
         }
     }
     return bInside;

@@ -125,11 +125,19 @@ void NiMatrix3::FromColumns(const NiPoint3& kCol0, const NiPoint3& kCol1, const 
 }
 
 NiMatrix3 NiMatrix3::operator*(const NiMatrix3& kMatrix) const {
+    // Spelled out: each entry is row · column, (a0·b0 + a1·b1) + a2·b2, as the loop over
+    // rows and columns would give it, without the loop's bookkeeping.
+    const float* a = m_afEntry;
+    const float* b = kMatrix.m_afEntry;
     NiMatrix3 kProduct;
-    for (unsigned int uiRow = 0; uiRow < 3; uiRow++) {
-        for (unsigned int uiCol = 0; uiCol < 3; uiCol++) {
-            kProduct.SetEntry(uiRow, uiCol, GetRow(uiRow).Dot(kMatrix.GetCol(uiCol)));
-        }
+    float* p = kProduct.m_afEntry;
+    for (unsigned int uiRow = 0; uiRow < 9; uiRow += 3) {
+        const float a0 = a[uiRow];
+        const float a1 = a[uiRow + 1];
+        const float a2 = a[uiRow + 2];
+        p[uiRow] = a0 * b[0] + a1 * b[3] + a2 * b[6];
+        p[uiRow + 1] = a0 * b[1] + a1 * b[4] + a2 * b[7];
+        p[uiRow + 2] = a0 * b[2] + a1 * b[5] + a2 * b[8];
     }
     return kProduct;
 }

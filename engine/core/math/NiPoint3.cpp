@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 
 #include "engine/core/math/NiMath.h"
 #include "engine/core/math/NiMathStrings.h"
@@ -12,18 +13,19 @@
 
 namespace {
 
-// The factor that brings a point of squared length fSqrLength to unit length, approximated from
-// the square-root table: the exponent is halved and the root of the leading 7 mantissa bits is
-// looked up (the odd-exponent half of the table carries the extra factor sqrt(2)).
-float FastUnitizeFactor(float fSqrLength) {
+// The length of a point of squared length fSqrLength, approximated from the square-root
+// table: the exponent is halved and the root of the leading 7 mantissa bits is looked up (the
+// odd-exponent half of the table carries the extra factor sqrt(2)). Infinite for 0, so that
+// its reciprocal, the unitize factor, is 0.
+float FastLength(float fSqrLength) {
     if (fSqrLength == 0.0f) {
-        return 0.0f;
+        return std::numeric_limits<float>::infinity();
     }
     const std::uint32_t uiBits = std::bit_cast<std::uint32_t>(fSqrLength);
     const std::int32_t iExponentField = static_cast<std::int32_t>((uiBits >> 23) & 0xFF);
     if (iExponentField == 0) {
         // A subnormal has no implicit leading bit, so the table would give a wrong length.
-        return 1.0f / std::sqrt(fSqrLength);
+        return std::sqrt(fSqrLength);
     }
     const std::int32_t iExponent = iExponentField - 127;
     const std::uint32_t uiMantissa = uiBits & 0x7FFFFF;
@@ -32,9 +34,11 @@ float FastUnitizeFactor(float fSqrLength) {
         uiIndex |= 0x80;
     }
     const std::uint32_t uiLengthExponent = static_cast<std::uint32_t>((iExponent >> 1) + 127);
-    const float fLength = std::bit_cast<float>(uiLengthExponent << 23 | NiFastSqrtTable[uiIndex]);
-    return 1.0f / fLength;
+    return std::bit_cast<float>(uiLengthExponent << 23 | NiFastSqrtTable[uiIndex]);
 }
+
+// Four floats in one register, so that four reciprocals take one divide.
+typedef float Vector4 __attribute__((vector_size(16)));
 
 } // namespace
 
@@ -69,15 +73,28 @@ NiPoint3 NiPoint3::TimesMatrix(const NiPoint3& kPoint, const NiMatrix3& kMatrix)
 }
 
 void NiPoint3::UnitizeFast(NiPoint3& kPoint) {
-    kPoint *= FastUnitizeFactor(kPoint.SqrLength());
+    kPoint *= 1.0f / FastLength(kPoint.SqrLength());
 }
 
 void NiPoint3::UnitizeVectorsFast(NiPoint3* pkFirst, unsigned int uiCount, unsigned int uiStride) {
     // Normals, binormals and tangents sit inside interleaved vertex records, hence the stride.
     std::byte* pkBytes = reinterpret_cast<std::byte*>(pkFirst);
-    for (unsigned int ui = 0; ui < uiCount; ui++) {
-        UnitizeFast(
-            *reinterpret_cast<NiPoint3*>(pkBytes + static_cast<std::size_t>(ui) * uiStride));
+    auto At = [pkBytes, uiStride](unsigned int uiIndex) -> NiPoint3& {
+        return *reinterpret_cast<NiPoint3*>(pkBytes + static_cast<std::size_t>(uiIndex) * uiStride);
+    };
+    // Four at a time: the same factors as UnitizeFast, their reciprocals in one divide.
+    unsigned int ui = 0;
+    for (; ui + 4 <= uiCount; ui += 4) {
+        const Vector4 kLengths = {
+            FastLength(At(ui).SqrLength()), FastLength(At(ui + 1).SqrLength()),
+            FastLength(At(ui + 2).SqrLength()), FastLength(At(ui + 3).SqrLength())};
+        const Vector4 kFactors = Vector4{1.0f, 1.0f, 1.0f, 1.0f} / kLengths;
+        for (unsigned int uiLane = 0; uiLane < 4; uiLane++) {
+            At(ui + uiLane) *= kFactors[uiLane];
+        }
+    }
+    for (; ui < uiCount; ui++) {
+        UnitizeFast(At(ui));
     }
 }
 
