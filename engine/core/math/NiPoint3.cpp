@@ -1,10 +1,10 @@
 #include "engine/core/math/NiPoint3.h"
 
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
-#include <limits>
 
 #include "engine/core/math/NiMath.h"
 #include "engine/core/math/NiMathStrings.h"
@@ -13,32 +13,44 @@
 
 namespace {
 
-// The length of a point of squared length fSqrLength, approximated from the square-root
-// table: the exponent is halved and the root of the leading 7 mantissa bits is looked up (the
-// odd-exponent half of the table carries the extra factor sqrt(2)). Infinite for 0, so that
-// its reciprocal, the unitize factor, is 0.
-float FastLength(float fSqrLength) {
+// BuildMantissaReciprocals
+//   Returns 1 / m for the mantissa value m in [1, 2) that each entry of NiFastSqrtTable stands
+//   for. A table length 2^k · m then has the reciprocal 2^-k · (1 / m) exactly: for these
+//   lengths the result stays a normal float, and scaling by a power of two rounds nothing.
+constexpr std::array<float, 256> BuildMantissaReciprocals() {
+    std::array<float, 256> afReciprocals{};
+    for (std::size_t ui = 0; ui < afReciprocals.size(); ui++) {
+        static_assert(sizeof(float) == sizeof(std::uint32_t));
+        afReciprocals[ui] = 1.0f / std::bit_cast<float>(127u << 23 | NiFastSqrtTable[ui]);
+    }
+    return afReciprocals;
+}
+constexpr std::array<float, 256> MANTISSA_RECIPROCALS = BuildMantissaReciprocals();
+
+// FastUnitizeFactor
+//   Returns the factor that brings a point of squared length fSqrLength to about unit length:
+//   1 over the length approximated from NiFastSqrtTable (the exponent halved, the root of the
+//   leading 7 mantissa bits looked up; the odd-exponent half of the table carries the extra
+//   factor sqrt(2)), taken from MANTISSA_RECIPROCALS and a power of two, the same float a
+//   division would give. 0 for 0; subnormals (no implicit leading bit) divide by their root.
+float FastUnitizeFactor(float fSqrLength) {
     if (fSqrLength == 0.0f) {
-        return std::numeric_limits<float>::infinity();
+        return 0.0f;
     }
     const std::uint32_t uiBits = std::bit_cast<std::uint32_t>(fSqrLength);
     const std::int32_t iExponentField = static_cast<std::int32_t>((uiBits >> 23) & 0xFF);
     if (iExponentField == 0) {
-        // A subnormal has no implicit leading bit, so the table would give a wrong length.
-        return std::sqrt(fSqrLength);
+        return 1.0f / std::sqrt(fSqrLength);
     }
     const std::int32_t iExponent = iExponentField - 127;
-    const std::uint32_t uiMantissa = uiBits & 0x7FFFFF;
-    std::uint32_t uiIndex = uiMantissa >> 16;
+    std::uint32_t uiIndex = (uiBits & 0x7FFFFF) >> 16;
     if ((iExponent & 1) != 0) {
         uiIndex |= 0x80;
     }
-    const std::uint32_t uiLengthExponent = static_cast<std::uint32_t>((iExponent >> 1) + 127);
-    return std::bit_cast<float>(uiLengthExponent << 23 | NiFastSqrtTable[uiIndex]);
+    // The length is 2^(iExponent >> 1) · m, with iExponent >> 1 from -63 to 64.
+    const std::uint32_t uiPowerExponent = static_cast<std::uint32_t>(127 - (iExponent >> 1));
+    return MANTISSA_RECIPROCALS[uiIndex] * std::bit_cast<float>(uiPowerExponent << 23);
 }
-
-// Four floats in one register, so that four reciprocals take one divide.
-typedef float Vector4 __attribute__((vector_size(16)));
 
 } // namespace
 
@@ -73,28 +85,16 @@ NiPoint3 NiPoint3::TimesMatrix(const NiPoint3& kPoint, const NiMatrix3& kMatrix)
 }
 
 void NiPoint3::UnitizeFast(NiPoint3& kPoint) {
-    kPoint *= 1.0f / FastLength(kPoint.SqrLength());
+    kPoint *= FastUnitizeFactor(kPoint.SqrLength());
 }
 
 void NiPoint3::UnitizeVectorsFast(NiPoint3* pkFirst, unsigned int uiCount, unsigned int uiStride) {
     // Normals, binormals and tangents sit inside interleaved vertex records, hence the stride.
     std::byte* pkBytes = reinterpret_cast<std::byte*>(pkFirst);
-    auto At = [pkBytes, uiStride](unsigned int uiIndex) -> NiPoint3& {
-        return *reinterpret_cast<NiPoint3*>(pkBytes + static_cast<std::size_t>(uiIndex) * uiStride);
-    };
-    // Four at a time: the same factors as UnitizeFast, their reciprocals in one divide.
-    unsigned int ui = 0;
-    for (; ui + 4 <= uiCount; ui += 4) {
-        const Vector4 kLengths = {
-            FastLength(At(ui).SqrLength()), FastLength(At(ui + 1).SqrLength()),
-            FastLength(At(ui + 2).SqrLength()), FastLength(At(ui + 3).SqrLength())};
-        const Vector4 kFactors = Vector4{1.0f, 1.0f, 1.0f, 1.0f} / kLengths;
-        for (unsigned int uiLane = 0; uiLane < 4; uiLane++) {
-            At(ui + uiLane) *= kFactors[uiLane];
-        }
-    }
-    for (; ui < uiCount; ui++) {
-        UnitizeFast(At(ui));
+    for (unsigned int ui = 0; ui < uiCount; ui++) {
+        NiPoint3& kPoint =
+            *reinterpret_cast<NiPoint3*>(pkBytes + static_cast<std::size_t>(ui) * uiStride);
+        kPoint *= FastUnitizeFactor(kPoint.SqrLength());
     }
 }
 

@@ -255,9 +255,10 @@ ReferenceSkin ComputeReferenceSkin(const NiSkinInstance& kSkin, const NiPoint3* 
     const NiSkinData::BoneData* pkBones = kSkin.GetSkinData()->GetBoneData();
     for (std::uint32_t uiBone = 0; uiBone < kSkin.GetBoneCount(); uiBone++) {
         const NiSkinData::BoneData& kBone = pkBones[uiBone];
+        const NiTransform kWorldToSkin = kSkin.GetSkinData()->GetRootParentToSkin() *
+                                         kSkin.GetRootParent()->GetWorldTransform().Invert();
         const NiTransform kTo =
-            kSkin.GetWorldToSkin() *
-            (kSkin.GetBones()[uiBone]->GetWorldTransform() * kBone.m_kSkinToBone);
+            kWorldToSkin * (kSkin.GetBones()[uiBone]->GetWorldTransform() * kBone.m_kSkinToBone);
         const NiMatrix3& kR = kTo.m_kRotate;
         auto Turn = [&kR](const NiPoint3& kP, float fScale, std::uint32_t uiRow) {
             return kR.GetEntry(uiRow, 0) * fScale * kP.x + kR.GetEntry(uiRow, 1) * fScale * kP.y +
@@ -276,7 +277,7 @@ ReferenceSkin ComputeReferenceSkin(const NiSkinInstance& kSkin, const NiPoint3* 
             kOut.y += (Turn(kP, kTo.m_fScale, 1) + kTo.m_kTranslate.y) * fWeight;
             kOut.z += (Turn(kP, kTo.m_fScale, 2) + kTo.m_kTranslate.z) * fWeight;
             for (int i = 0; i < iVectors; i++) {
-                const NiPoint3& kV = pkNBT[i * std::size_t{uiVertices} + uiVert];
+                const NiPoint3& kV = pkNBT[static_cast<std::size_t>(i) * uiVertices + uiVert];
                 NiPoint3& kVOut = kResult.m_akVectors[i][uiVert];
                 kVOut.x += Turn(kV, 1.0f, 0) * fWeight;
                 kVOut.y += Turn(kV, 1.0f, 1) * fWeight;
@@ -319,7 +320,7 @@ TEST_F(NiSkinInstanceTest, DeformMatchesTheReferenceSumsAtOddVertexCounts) {
 
     constexpr std::uint32_t VERTICES = 17;
     std::vector<SkinWeight> kWeights;
-    for (std::uint16_t us = 0; us + 1 < VERTICES; us++) {
+    for (std::uint16_t us = 0; us + 1u < VERTICES; us++) {
         const std::uint32_t uiShares = 1 + us % 3;
         for (std::uint32_t ui = 0; ui < uiShares; ui++) {
             kWeights.push_back({(us + ui) % 3, us, 0.9f / static_cast<float>(uiShares + ui)});
