@@ -402,6 +402,47 @@ TEST_F(NiSkinInstanceTest, DeformMatchesTheReferenceSumsAtOddVertexCounts) {
     }
 }
 
+// Deform keeps what it learned about the weights between calls; weights changed in place, a
+// list replaced, and a vertex count changed all give the skin of the weights as they are now.
+TEST_F(NiSkinInstanceTest, DeformFollowsWeightsChangedBetweenCalls) {
+    DeformFixture kFixture;
+    NiSkinData::BoneData* pkBones = kFixture.m_spSkin->GetSkinData()->GetBoneData();
+    auto Skin = [&](std::uint32_t uiVertices) {
+        std::vector<NiPoint3> kPos(3, NiPoint3(7, 7, 7)), kNorm(3, NiPoint3(7, 7, 7));
+        const bool bDone =
+            kFixture.m_spSkin->Deform(kFixture.m_kVerts.data(), kFixture.m_kNBT.data(), uiVertices,
+                                      kPos.data(), kNorm.data(), nullptr, nullptr, 12);
+        const ReferenceSkin kReference = ComputeReferenceSkin(
+            *kFixture.m_spSkin, kFixture.m_kVerts.data(), kFixture.m_kNBT.data(), uiVertices, 1);
+        EXPECT_EQ(bDone, kReference.m_bInside);
+        for (std::uint32_t ui = 0; ui < uiVertices; ui++) {
+            SCOPED_TRACE(ui);
+            ExpectSameBits(kPos[ui], kReference.m_kPositions[ui]);
+            ExpectSameBits(kNorm[ui], kReference.m_akVectors[0][ui]);
+        }
+        return kPos;
+    };
+    Skin(3);
+    // Bone 1's weight on vertex 1 moves to vertex 2, in place.
+    pkBones[1].m_pkBoneVertData[1].m_usVert = 2;
+    std::vector<NiPoint3> kPos = Skin(3);
+    EXPECT_EQ(kPos[1], NiPoint3(0, 0, 0));
+    EXPECT_NE(kPos[2], NiPoint3(0, 0, 0));
+    // A weight past the count and back.
+    pkBones[0].m_pkBoneVertData[0].m_usVert = 5;
+    Skin(3);
+    pkBones[0].m_pkBoneVertData[0].m_usVert = 0;
+    Skin(3);
+    // A new list for bone 0, longer than the old one; then fewer vertices.
+    auto spList = std::make_unique<NiSkinData::BoneVertData[]>(2);
+    spList[0] = {2, 0.25f};
+    spList[1] = {1, 0.75f};
+    pkBones[0].m_pkBoneVertData = std::move(spList);
+    pkBones[0].m_usVerts = 2;
+    Skin(3);
+    Skin(2);
+}
+
 // A skin fits a mesh when every weight and every partition vertex names one of its vertices.
 TEST_F(NiSkinInstanceTest, ChecksItFitsTheModelData) {
     Skeleton kSkeleton = MakeSkeleton({"b0"});
