@@ -1,7 +1,6 @@
 #include "engine/core/math/NiMatrix3.h"
 
 #include <cmath>
-#include <cstring>
 
 #include "engine/core/math/NiMath.h"
 #include "engine/core/math/NiMathStrings.h"
@@ -126,26 +125,20 @@ void NiMatrix3::FromColumns(const NiPoint3& kCol0, const NiPoint3& kCol1, const 
 }
 
 NiMatrix3 NiMatrix3::operator*(const NiMatrix3& kMatrix) const {
-    // Row r of the product is a_r0 · B_0 + a_r1 · B_1 + a_r2 · B_2 over kMatrix's rows, four
-    // lanes at a time: lane c is (a_r0·b_0c + a_r1·b_1c) + a_r2·b_2c, the row · column sum the
-    // loop over rows and columns gives. The fourth lane is scratch; each row's is overwritten
-    // by the next row, the last one's falls past the nine entries.
-    typedef float Vector4 __attribute__((vector_size(16)));
+    // Spelled out: each entry is row · column, (a0·b0 + a1·b1) + a2·b2, as the loop over rows
+    // and columns gives it. Both matrices are read into locals first, so that no write to the
+    // product (which may be either operand's storage) makes the compiler read them again.
     const float* a = m_afEntry;
     const float* b = kMatrix.m_afEntry;
-    Vector4 kB0;
-    Vector4 kB1;
-    std::memcpy(&kB0, b, sizeof(kB0));
-    std::memcpy(&kB1, b + 3, sizeof(kB1));
-    const Vector4 kB2 = {b[6], b[7], b[8], 0.0f};
-    float afProduct[12];
-    for (unsigned int uiRow = 0; uiRow < 9; uiRow += 3) {
-        const Vector4 kRow = kB0 * a[uiRow] + kB1 * a[uiRow + 1] + kB2 * a[uiRow + 2];
-        std::memcpy(afProduct + uiRow, &kRow, sizeof(kRow));
-    }
-    NiMatrix3 kProduct;
-    std::memcpy(kProduct.m_afEntry, afProduct, sizeof(kProduct.m_afEntry));
-    return kProduct;
+    const float a00 = a[0], a01 = a[1], a02 = a[2], a10 = a[3], a11 = a[4], a12 = a[5], a20 = a[6],
+                a21 = a[7], a22 = a[8];
+    const float b00 = b[0], b01 = b[1], b02 = b[2], b10 = b[3], b11 = b[4], b12 = b[5], b20 = b[6],
+                b21 = b[7], b22 = b[8];
+    return NiMatrix3(a00 * b00 + a01 * b10 + a02 * b20, a00 * b01 + a01 * b11 + a02 * b21,
+                     a00 * b02 + a01 * b12 + a02 * b22, a10 * b00 + a11 * b10 + a12 * b20,
+                     a10 * b01 + a11 * b11 + a12 * b21, a10 * b02 + a11 * b12 + a12 * b22,
+                     a20 * b00 + a21 * b10 + a22 * b20, a20 * b01 + a21 * b11 + a22 * b21,
+                     a20 * b02 + a21 * b12 + a22 * b22);
 }
 
 NiMatrix3 NiMatrix3::ScaledBy(float fScale) const {
