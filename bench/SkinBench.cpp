@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -167,6 +168,22 @@ void BM_Deform(benchmark::State& kState) {
     kState.counters["vertices"] = uiVertices;
 }
 BENCHMARK(BM_Deform)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
+
+// The reference for BM_Deform/0: a plain memcpy of the bytes Deform reads and writes there
+// (10,000 positions and normals) into memory already touched.
+void BM_DeformReferenceMemcpy(benchmark::State& kState) {
+    const std::size_t uiBytes = 2 * std::size_t{10000} * sizeof(NiPoint3);
+    std::vector<unsigned char> kFrom(uiBytes, 1);
+    std::vector<unsigned char> kTo(uiBytes, 2);
+    for (auto _ : kState) {
+        std::memcpy(kTo.data(), kFrom.data(), uiBytes);
+        benchmark::DoNotOptimize(kTo.data());
+        benchmark::ClobberMemory();
+    }
+    kState.SetBytesProcessed(static_cast<std::int64_t>(kState.iterations()) *
+                             static_cast<std::int64_t>(uiBytes));
+}
+BENCHMARK(BM_DeformReferenceMemcpy)->Unit(benchmark::kMicrosecond);
 
 // Partitioning a 20,000-triangle tube skinned by 60 bones, four weights a vertex, with a
 // partition limit of arg 0 bones.

@@ -38,18 +38,26 @@ void ClearEntries(NiPoint3* pkFirst, std::uint32_t uiCount, std::uint32_t uiStri
     }
 }
 
-// Four floats in one register; x, y, z in the first three lanes, 0 in the last.
+// Four floats in one register; x, y, z in the first three lanes. The fourth lane is never
+// stored, so it may hold whatever follows a point in memory.
 typedef float Vector4 __attribute__((vector_size(16)));
 
-// Load / AddTo
-//   A point into a register, and a register's first three lanes added to a point.
+// Load / LoadWide / StoreTo
+//   A point into a register (the fourth lane 0); a point and the float after it in one
+//   unaligned read, for points that are not the last of their array; a register's first three
+//   lanes written to a point.
 inline Vector4 Load(const NiPoint3& kPoint) {
     return Vector4{kPoint.x, kPoint.y, kPoint.z, 0.0f};
 }
-inline void AddTo(NiPoint3& kPoint, Vector4 kValue) {
-    kPoint.x += kValue[0];
-    kPoint.y += kValue[1];
-    kPoint.z += kValue[2];
+inline Vector4 LoadWide(const NiPoint3& kPoint) {
+    Vector4 kValue;
+    std::memcpy(&kValue, &kPoint, sizeof(kValue));
+    return kValue;
+}
+inline void StoreTo(NiPoint3& kPoint, Vector4 kValue) {
+    kPoint.x = kValue[0];
+    kPoint.y = kValue[1];
+    kPoint.z = kValue[2];
 }
 
 // A matrix as its three columns, so that M × p is a sum of three scaled columns.
@@ -62,8 +70,14 @@ struct Columns {
             m_akColumn[ui] = Load(kColumn);
         }
     }
-    Vector4 Times(const NiPoint3& kPoint) const {
-        return m_akColumn[0] * kPoint.x + m_akColumn[1] * kPoint.y + m_akColumn[2] * kPoint.z;
+    // Times
+    //   M × p for p in the first three lanes of kPoint, each lane spread across a register:
+    //   (c0 · x + c1 · y) + c2 · z.
+    Vector4 Times(Vector4 kPoint) const {
+        const Vector4 kX = __builtin_shufflevector(kPoint, kPoint, 0, 0, 0, 0);
+        const Vector4 kY = __builtin_shufflevector(kPoint, kPoint, 1, 1, 1, 1);
+        const Vector4 kZ = __builtin_shufflevector(kPoint, kPoint, 2, 2, 2, 2);
+        return m_akColumn[0] * kX + m_akColumn[1] * kY + m_akColumn[2] * kZ;
     }
 };
 
@@ -81,11 +95,22 @@ struct DeformTargets {
     std::uint32_t m_uiStride;
 };
 
+// AddShare
+//   Adds kShare to the point at byte offset uiOffset of pkArray; bWide when a 16-byte read
+//   there stays inside the array (a later vertex follows).
+inline void AddShare(NiPoint3* pkArray, std::size_t uiOffset, bool bWide, Vector4 kShare) {
+    NiPoint3& kPoint =
+        *reinterpret_cast<NiPoint3*>(reinterpret_cast<std::byte*>(pkArray) + uiOffset);
+    StoreTo(kPoint, (bWide ? LoadWide(kPoint) : Load(kPoint)) + kShare);
+}
+
 // DeformBone
 //   Adds one bone's weighted share to every vertex it lists: positions through the scaled
 //   rotation and the translation, and, as iVectors says (0 none, 1 normals, 3 normals,
 //   binormals and tangents), the vectors through the rotation alone. False when a weight
-//   names a vertex past the count (that weight is skipped).
+//   names a vertex past the count (that weight is skipped). Each share is
+//   ((M × p) + t) × w added to what the vertex holds, lane by lane, so a point's sum is the
+//   same whatever the register width.
 template <int iVectors>
 bool DeformBone(const DeformTargets& kTargets, const NiTransform& kBone,
                 const NiSkinData::BoneVertData* pkWeights, std::uint32_t uiWeights) {
@@ -102,21 +127,269 @@ bool DeformBone(const DeformTargets& kTargets, const NiTransform& kBone,
             bInside = false;
             continue;
         }
-        AddTo(EntryAt(kTo.m_pkDstVerts, uiVert, kTo.m_uiStride),
-              (kScaled.Times(kTo.m_pkSrcVerts[uiVert]) + kTranslate) * fWeight);
+        // Every array holds at least the vertex count of points, so a vertex before the last
+        // is followed by at least one more float in each of them.
+        const bool bWide = uiVert + 1 < kTo.m_uiVertices;
+        const std::size_t uiOffset = std::size_t{uiVert} * kTo.m_uiStride;
+        const Vector4 kWeight = Vector4{fWeight, fWeight, fWeight, fWeight};
+        auto Source = [bWide](const NiPoint3* pkArray, std::uint32_t uiIndex) {
+            return bWide ? LoadWide(pkArray[uiIndex]) : Load(pkArray[uiIndex]);
+        };
+        AddShare(kTo.m_pkDstVerts, uiOffset, bWide,
+                 (kScaled.Times(Source(kTo.m_pkSrcVerts, uiVert)) + kTranslate) * kWeight);
         if constexpr (iVectors >= 1) {
-            AddTo(EntryAt(kTo.m_pkDstNormals, uiVert, kTo.m_uiStride),
-                  kRotate.Times(kTo.m_pkSrcNormals[uiVert]) * fWeight);
+            AddShare(kTo.m_pkDstNormals, uiOffset, bWide,
+                     kRotate.Times(Source(kTo.m_pkSrcNormals, uiVert)) * kWeight);
         }
         if constexpr (iVectors >= 3) {
-            AddTo(EntryAt(kTo.m_pkDstBinormals, uiVert, kTo.m_uiStride),
-                  kRotate.Times(kTo.m_pkSrcBinormals[uiVert]) * fWeight);
-            AddTo(EntryAt(kTo.m_pkDstTangents, uiVert, kTo.m_uiStride),
-                  kRotate.Times(kTo.m_pkSrcTangents[uiVert]) * fWeight);
+            AddShare(kTo.m_pkDstBinormals, uiOffset, bWide,
+                     kRotate.Times(Source(kTo.m_pkSrcBinormals, uiVert)) * kWeight);
+            AddShare(kTo.m_pkDstTangents, uiOffset, bWide,
+                     kRotate.Times(Source(kTo.m_pkSrcTangents, uiVert)) * kWeight);
         }
     }
     return bInside;
 }
+
+// Spread
+//   A register whose four lanes are lane uiLane of kValue.
+template <int iLane>
+inline Vector4 Spread(Vector4 kValue) {
+    return __builtin_shufflevector(kValue, kValue, iLane, iLane, iLane, iLane);
+}
+
+// LoadColumn
+//   Four floats of a prepared bone transform into a register.
+inline Vector4 LoadColumn(const float* pfColumn) {
+    Vector4 kValue;
+    std::memcpy(&kValue, pfColumn, sizeof(kValue));
+    return kValue;
+}
+
+// One source point's lanes, each spread across a register.
+struct SpreadPoint {
+    Vector4 m_kX;
+    Vector4 m_kY;
+    Vector4 m_kZ;
+
+    explicit SpreadPoint(Vector4 kPoint)
+        : m_kX(Spread<0>(kPoint)), m_kY(Spread<1>(kPoint)), m_kZ(Spread<2>(kPoint)) {}
+    // Times
+    //   M × p as Columns::Times gives it, with M's columns from pfColumns (three of four).
+    Vector4 Times(const float (*pfColumns)[4]) const {
+        return LoadColumn(pfColumns[0]) * m_kX + LoadColumn(pfColumns[1]) * m_kY +
+               LoadColumn(pfColumns[2]) * m_kZ;
+    }
+};
+
+// PrepareBoneColumns
+//   kBone's skinning transform written as registers for DeformByVertex.
+void PrepareBoneColumns(NiSkinDeformOrder::BoneColumns& kColumns, const NiTransform& kBone) {
+    const Columns kScaled(kBone.m_kRotate, kBone.m_fScale);
+    const Columns kRotate(kBone.m_kRotate, 1.0f);
+    const Vector4 kTranslate = Load(kBone.m_kTranslate);
+    for (unsigned int ui = 0; ui < 3; ui++) {
+        std::memcpy(kColumns.m_afScaled[ui], &kScaled.m_akColumn[ui], sizeof(Vector4));
+        std::memcpy(kColumns.m_afRotate[ui], &kRotate.m_akColumn[ui], sizeof(Vector4));
+    }
+    std::memcpy(kColumns.m_afTranslate, &kTranslate, sizeof(Vector4));
+    for (unsigned int ui = 0; ui < 3; ui++) {
+        for (unsigned int uiLane = 0; uiLane < 4; uiLane++) {
+            kColumns.m_afPaired[ui][uiLane] = kColumns.m_afScaled[ui][uiLane];
+            kColumns.m_afPaired[ui][4 + uiLane] = kColumns.m_afRotate[ui][uiLane];
+            kColumns.m_afRotatePaired[ui][uiLane] = kColumns.m_afRotate[ui][uiLane];
+            kColumns.m_afRotatePaired[ui][4 + uiLane] = kColumns.m_afRotate[ui][uiLane];
+        }
+    }
+    for (unsigned int uiLane = 0; uiLane < 4; uiLane++) {
+        kColumns.m_afTranslatePaired[uiLane] = kColumns.m_afTranslate[uiLane];
+        kColumns.m_afTranslatePaired[4 + uiLane] = 0.0f;
+    }
+}
+
+// Outcomes of DeformByVertex.
+enum class VertexPass { INSIDE, PAST_COUNT, STALE };
+
+// DeformByVertex
+//   Skins one vertex at a time through kOrder, whose bone columns are prepared: each vertex's
+//   shares are summed in registers from (0, 0, 0) in the order DeformBone would add them, so
+//   every float is the same, and stored once. INSIDE when done; PAST_COUNT
+//   when done and some weight names a vertex past the count; STALE when a weight no longer names
+//   the vertex it was sorted under (what was written is then to be redone).
+template <int iVectors>
+VertexPass DeformByVertex(const DeformTargets& kTo, const NiSkinDeformOrder& kOrder) {
+    const std::uint32_t* puiStarts = kOrder.GetStarts();
+    const NiSkinDeformOrder::Entry* pkEntries = kOrder.GetEntries();
+    const NiSkinData::BoneVertData* const* ppkLists = kOrder.GetLists();
+    const NiSkinDeformOrder::BoneColumns* pkColumns = kOrder.GetBoneColumns();
+    const std::uint32_t uiVertices = kTo.m_uiVertices;
+
+    for (std::uint32_t uiEntry = kOrder.GetInsideCount(); uiEntry < kOrder.GetEntryCount();
+         uiEntry++) {
+        const NiSkinDeformOrder::Entry& kEntry = pkEntries[uiEntry];
+        if (ppkLists[kEntry.m_uiBone][kEntry.m_uiIndex].m_usVert < uiVertices) {
+            return VertexPass::STALE;
+        }
+    }
+
+    for (std::uint32_t uiVert = 0; uiVert < uiVertices; uiVert++) {
+        const bool bWide = uiVert + 1 < uiVertices;
+        auto Source = [bWide, uiVert](const NiPoint3* pkArray) {
+            return SpreadPoint(bWide ? LoadWide(pkArray[uiVert]) : Load(pkArray[uiVert]));
+        };
+        const SpreadPoint kPoint = Source(kTo.m_pkSrcVerts);
+        Vector4 kPosition = {0.0f, 0.0f, 0.0f, 0.0f};
+        Vector4 akVector[3] = {kPosition, kPosition, kPosition};
+        SpreadPoint akSource[3] = {kPoint, kPoint, kPoint};
+        if constexpr (iVectors >= 1) {
+            akSource[0] = Source(kTo.m_pkSrcNormals);
+        }
+        if constexpr (iVectors >= 3) {
+            akSource[1] = Source(kTo.m_pkSrcBinormals);
+            akSource[2] = Source(kTo.m_pkSrcTangents);
+        }
+
+        const std::uint32_t uiEnd = puiStarts[uiVert + 1];
+        for (std::uint32_t uiEntry = puiStarts[uiVert]; uiEntry < uiEnd; uiEntry++) {
+            const NiSkinDeformOrder::Entry& kEntry = pkEntries[uiEntry];
+            const NiSkinData::BoneVertData& kWeight = ppkLists[kEntry.m_uiBone][kEntry.m_uiIndex];
+            if (kWeight.m_usVert != uiVert) {
+                return VertexPass::STALE;
+            }
+            const NiSkinDeformOrder::BoneColumns& kBone = pkColumns[kEntry.m_uiBone];
+            const float fWeight = kWeight.m_fWeight;
+            const Vector4 kWeights = {fWeight, fWeight, fWeight, fWeight};
+            kPosition +=
+                (kPoint.Times(kBone.m_afScaled) + LoadColumn(kBone.m_afTranslate)) * kWeights;
+            for (int i = 0; i < iVectors; i++) {
+                akVector[i] += akSource[i].Times(kBone.m_afRotate) * kWeights;
+            }
+        }
+
+        const std::size_t uiOffset = std::size_t{uiVert} * kTo.m_uiStride;
+        auto Put = [uiOffset](NiPoint3* pkArray, Vector4 kValue) {
+            StoreTo(*reinterpret_cast<NiPoint3*>(reinterpret_cast<std::byte*>(pkArray) + uiOffset),
+                    kValue);
+        };
+        Put(kTo.m_pkDstVerts, kPosition);
+        if constexpr (iVectors >= 1) {
+            Put(kTo.m_pkDstNormals, akVector[0]);
+        }
+        if constexpr (iVectors >= 3) {
+            Put(kTo.m_pkDstBinormals, akVector[1]);
+            Put(kTo.m_pkDstTangents, akVector[2]);
+        }
+    }
+    return kOrder.GetInsideCount() == kOrder.GetEntryCount() ? VertexPass::INSIDE
+                                                             : VertexPass::PAST_COUNT;
+}
+
+#if defined(__x86_64__) || defined(__i386__)
+#define NI_SKIN_DEFORM_AVX 1
+
+// Eight floats in one AVX register: a position (or binormal) in lanes 0 to 2 and a normal (or
+// tangent) in lanes 4 to 6.
+typedef float Vector8 __attribute__((vector_size(32)));
+
+// DeformByVertexPaired
+//   DeformByVertex for iVectors 1 or 3 with eight-float registers, for processors with AVX
+//   (the caller checks): a position and its normal go through one multiply and add each, and
+//   so do a binormal and its tangent. Every lane does the same operations in the same order as
+//   DeformByVertex; the normal's lanes also add the 0 beside the translation, which leaves
+//   their sum unchanged (a sum started from +0 never holds -0, so a share of -0 or +0 adds
+//   alike). No helper taking eight-float registers is called, so none crosses a call.
+template <int iVectors>
+__attribute__((target("avx"))) VertexPass DeformByVertexPaired(const DeformTargets& kTo,
+                                                               const NiSkinDeformOrder& kOrder) {
+    const std::uint32_t* puiStarts = kOrder.GetStarts();
+    const NiSkinDeformOrder::Entry* pkEntries = kOrder.GetEntries();
+    const NiSkinData::BoneVertData* const* ppkLists = kOrder.GetLists();
+    const NiSkinDeformOrder::BoneColumns* pkColumns = kOrder.GetBoneColumns();
+    const std::uint32_t uiVertices = kTo.m_uiVertices;
+
+    for (std::uint32_t uiEntry = kOrder.GetInsideCount(); uiEntry < kOrder.GetEntryCount();
+         uiEntry++) {
+        const NiSkinDeformOrder::Entry& kEntry = pkEntries[uiEntry];
+        if (ppkLists[kEntry.m_uiBone][kEntry.m_uiIndex].m_usVert < uiVertices) {
+            return VertexPass::STALE;
+        }
+    }
+
+    const NiPoint3* apkSources[4] = {kTo.m_pkSrcVerts, kTo.m_pkSrcNormals, kTo.m_pkSrcBinormals,
+                                     kTo.m_pkSrcTangents};
+    NiPoint3* apkTargets[4] = {kTo.m_pkDstVerts, kTo.m_pkDstNormals, kTo.m_pkDstBinormals,
+                               kTo.m_pkDstTangents};
+    constexpr int iPoints = iVectors >= 3 ? 4 : 2;
+    for (std::uint32_t uiVert = 0; uiVert < uiVertices; uiVert++) {
+        const bool bWide = uiVert + 1 < uiVertices;
+        Vector4 akSource[4] = {};
+        for (int i = 0; i < iPoints; i++) {
+            const NiPoint3& kPoint = apkSources[i][uiVert];
+            akSource[i] = bWide ? LoadWide(kPoint) : Load(kPoint);
+        }
+        const Vector8 kX =
+            __builtin_shufflevector(akSource[0], akSource[1], 0, 0, 0, 0, 4, 4, 4, 4);
+        const Vector8 kY =
+            __builtin_shufflevector(akSource[0], akSource[1], 1, 1, 1, 1, 5, 5, 5, 5);
+        const Vector8 kZ =
+            __builtin_shufflevector(akSource[0], akSource[1], 2, 2, 2, 2, 6, 6, 6, 6);
+        const Vector8 kBX =
+            __builtin_shufflevector(akSource[2], akSource[3], 0, 0, 0, 0, 4, 4, 4, 4);
+        const Vector8 kBY =
+            __builtin_shufflevector(akSource[2], akSource[3], 1, 1, 1, 1, 5, 5, 5, 5);
+        const Vector8 kBZ =
+            __builtin_shufflevector(akSource[2], akSource[3], 2, 2, 2, 2, 6, 6, 6, 6);
+        Vector8 kFirst = {};
+        Vector8 kSecond = {};
+
+        const std::uint32_t uiEnd = puiStarts[uiVert + 1];
+        for (std::uint32_t uiEntry = puiStarts[uiVert]; uiEntry < uiEnd; uiEntry++) {
+            const NiSkinDeformOrder::Entry& kEntry = pkEntries[uiEntry];
+            const NiSkinData::BoneVertData& kWeight = ppkLists[kEntry.m_uiBone][kEntry.m_uiIndex];
+            if (kWeight.m_usVert != uiVert) {
+                return VertexPass::STALE;
+            }
+            const NiSkinDeformOrder::BoneColumns& kBone = pkColumns[kEntry.m_uiBone];
+            const float fWeight = kWeight.m_fWeight;
+            const Vector8 kWeights = {fWeight, fWeight, fWeight, fWeight,
+                                      fWeight, fWeight, fWeight, fWeight};
+            // Aligned reads: split unaligned ones would pass through the stack.
+            Vector8 akColumn[3];
+            Vector8 kTranslate;
+            std::memcpy(akColumn, __builtin_assume_aligned(kBone.m_afPaired, 32), sizeof(akColumn));
+            std::memcpy(&kTranslate, __builtin_assume_aligned(kBone.m_afTranslatePaired, 32),
+                        sizeof(kTranslate));
+            kFirst +=
+                (akColumn[0] * kX + akColumn[1] * kY + akColumn[2] * kZ + kTranslate) * kWeights;
+            if constexpr (iVectors >= 3) {
+                std::memcpy(akColumn, __builtin_assume_aligned(kBone.m_afRotatePaired, 32),
+                            sizeof(akColumn));
+                kSecond += (akColumn[0] * kBX + akColumn[1] * kBY + akColumn[2] * kBZ) * kWeights;
+            }
+        }
+
+        const std::size_t uiOffset = std::size_t{uiVert} * kTo.m_uiStride;
+        const Vector4 akResult[4] = {__builtin_shufflevector(kFirst, kFirst, 0, 1, 2, 3),
+                                     __builtin_shufflevector(kFirst, kFirst, 4, 5, 6, 7),
+                                     __builtin_shufflevector(kSecond, kSecond, 0, 1, 2, 3),
+                                     __builtin_shufflevector(kSecond, kSecond, 4, 5, 6, 7)};
+        for (int i = 0; i < iPoints; i++) {
+            StoreTo(*reinterpret_cast<NiPoint3*>(reinterpret_cast<std::byte*>(apkTargets[i]) +
+                                                 uiOffset),
+                    akResult[i]);
+        }
+    }
+    return kOrder.GetInsideCount() == kOrder.GetEntryCount() ? VertexPass::INSIDE
+                                                             : VertexPass::PAST_COUNT;
+}
+
+// HasAvx
+//   Whether this processor (and the system) runs AVX instructions; asked once.
+bool HasAvx() {
+    static const bool s_bAvx = __builtin_cpu_supports("avx");
+    return s_bAvx;
+}
+#endif
 
 } // namespace
 
@@ -372,15 +645,6 @@ bool NiSkinInstance::Deform(const NiPoint3* pkSrcVerts, const NiPoint3* pkSrcNBT
     const bool bNormals = pkSrcNBT && pkDstNormals;
     const bool bBinormals = bNormals && pkDstBinormals && pkDstTangents;
 
-    ClearEntries(pkDstVerts, uiVertices, uiStride);
-    if (bNormals) {
-        ClearEntries(pkDstNormals, uiVertices, uiStride);
-    }
-    if (bBinormals) {
-        ClearEntries(pkDstBinormals, uiVertices, uiStride);
-        ClearEntries(pkDstTangents, uiVertices, uiStride);
-    }
-
     DeformTargets kTargets{};
     kTargets.m_pkSrcVerts = pkSrcVerts;
     kTargets.m_pkSrcNormals = pkSrcNBT;
@@ -395,24 +659,79 @@ bool NiSkinInstance::Deform(const NiPoint3* pkSrcVerts, const NiPoint3* pkSrcNBT
 
     const NiTransform kWorldToSkin = GetWorldToSkin();
     const NiSkinData::BoneData* pkBoneData = m_spSkinData->GetBoneData();
+    // SkinToSkin
+    //   Bone uiBone's transform: skin space -> bone space -> world -> skin space.
+    auto SkinToSkin = [&](std::uint32_t uiBone) {
+        return kWorldToSkin *
+               (m_ppkBones[uiBone]->GetWorldTransform() * pkBoneData[uiBone].m_kSkinToBone);
+    };
+    auto HasWeights = [pkBoneData](std::uint32_t uiBone) {
+        return pkBoneData[uiBone].m_pkBoneVertData && pkBoneData[uiBone].m_usVerts != 0;
+    };
+
+    // Vertex by vertex through the kept order when this call can have it: each vertex is
+    // read and written once. Bone by bone otherwise, adding into cleared arrays.
     bool bInside = true;
-    for (std::uint32_t ui = 0; ui < GetBoneCount(); ui++) {
-        const NiSkinData::BoneData& kBone = pkBoneData[ui];
-        if (!kBone.m_pkBoneVertData || kBone.m_usVerts == 0) {
-            continue;
+    bool bDone = false;
+    if (m_kDeformOrder.TryAcquire()) {
+        for (int iTry = 0; iTry < 2 && !bDone; iTry++) {
+            if (!m_kDeformOrder.Matches(*m_spSkinData, uiVertices) &&
+                !m_kDeformOrder.Build(*m_spSkinData, uiVertices)) {
+                break;
+            }
+            NiSkinDeformOrder::BoneColumns* pkColumns = m_kDeformOrder.GetBoneColumns();
+            for (std::uint32_t ui = 0; ui < GetBoneCount(); ui++) {
+                if (HasWeights(ui)) {
+                    PrepareBoneColumns(pkColumns[ui], SkinToSkin(ui));
+                }
+            }
+            VertexPass ePass;
+#ifdef NI_SKIN_DEFORM_AVX
+            if (bNormals && HasAvx()) {
+                ePass = bBinormals ? DeformByVertexPaired<3>(kTargets, m_kDeformOrder)
+                                   : DeformByVertexPaired<1>(kTargets, m_kDeformOrder);
+            } else
+#endif
+            {
+                ePass = bBinormals ? DeformByVertex<3>(kTargets, m_kDeformOrder)
+                        : bNormals ? DeformByVertex<1>(kTargets, m_kDeformOrder)
+                                   : DeformByVertex<0>(kTargets, m_kDeformOrder);
+            }
+            if (ePass == VertexPass::STALE) {
+                m_kDeformOrder.Clear();
+                continue;
+            }
+            bInside = ePass == VertexPass::INSIDE;
+            bDone = true;
         }
-        // Skin space -> bone space -> world -> skin space, composed once per bone.
-        const NiTransform kSkinToSkin =
-            kWorldToSkin * (m_ppkBones[ui]->GetWorldTransform() * kBone.m_kSkinToBone);
+        m_kDeformOrder.Release();
+    }
+
+    if (!bDone) {
+        ClearEntries(pkDstVerts, uiVertices, uiStride);
+        if (bNormals) {
+            ClearEntries(pkDstNormals, uiVertices, uiStride);
+        }
         if (bBinormals) {
-            bInside &=
-                DeformBone<3>(kTargets, kSkinToSkin, kBone.m_pkBoneVertData.get(), kBone.m_usVerts);
-        } else if (bNormals) {
-            bInside &=
-                DeformBone<1>(kTargets, kSkinToSkin, kBone.m_pkBoneVertData.get(), kBone.m_usVerts);
-        } else {
-            bInside &=
-                DeformBone<0>(kTargets, kSkinToSkin, kBone.m_pkBoneVertData.get(), kBone.m_usVerts);
+            ClearEntries(pkDstBinormals, uiVertices, uiStride);
+            ClearEntries(pkDstTangents, uiVertices, uiStride);
+        }
+        for (std::uint32_t ui = 0; ui < GetBoneCount(); ui++) {
+            if (!HasWeights(ui)) {
+                continue;
+            }
+            const NiSkinData::BoneData& kBone = pkBoneData[ui];
+            const NiTransform kSkinToSkin = SkinToSkin(ui);
+            if (bBinormals) {
+                bInside &= DeformBone<3>(kTargets, kSkinToSkin, kBone.m_pkBoneVertData.get(),
+                                         kBone.m_usVerts);
+            } else if (bNormals) {
+                bInside &= DeformBone<1>(kTargets, kSkinToSkin, kBone.m_pkBoneVertData.get(),
+                                         kBone.m_usVerts);
+            } else {
+                bInside &= DeformBone<0>(kTargets, kSkinToSkin, kBone.m_pkBoneVertData.get(),
+                                         kBone.m_usVerts);
+            }
         }
     }
 

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "engine/core/geometry/NiSkinData.h"
+#include "engine/core/geometry/NiSkinDeformOrder.h"
 #include "engine/core/geometry/NiSkinPartition.h"
 #include "engine/core/math/NiBound.h"
 #include "engine/core/math/NiPoint3.h"
@@ -131,6 +132,9 @@ protected:
     void* m_pvBoneMatrices;
     std::uint32_t m_uiBoneMatrixForm;
     void* m_pvRootMatrix;
+    // Deform's weights sorted vertex by vertex, kept between calls; rebuilt when the skin
+    // data's weight lists change.
+    mutable NiSkinDeformOrder m_kDeformOrder;
 };
 
 using NiSkinInstancePtr = NiRefPtr<NiSkinInstance>;

@@ -63,6 +63,8 @@ constexpr std::array<std::uint32_t, 256> NiBuildFastSqrtTable() {
 // The mantissa of the square root for each of the 128 leading mantissa values of an even (first
 // half) or odd (second half) exponent; NiPoint3::UnitizeFast looks lengths up here.
 inline constexpr std::array<std::uint32_t, 256> NiFastSqrtTable = NiBuildFastSqrtTable();
+static_assert(NiFastSqrtTable[127] < 1u << 23 && NiFastSqrtTable[255] < 1u << 23,
+              "the largest entries of each half leave the exponent bits alone");
 
 // NiACos
 //   Returns acos(fValue), with NI_PI for values at or below -1 and 0 at or above 1, so that a

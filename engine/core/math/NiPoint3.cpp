@@ -1,5 +1,6 @@
 #include "engine/core/math/NiPoint3.h"
 
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstddef>
@@ -12,9 +13,26 @@
 
 namespace {
 
-// The factor that brings a point of squared length fSqrLength to unit length, approximated from
-// the square-root table: the exponent is halved and the root of the leading 7 mantissa bits is
-// looked up (the odd-exponent half of the table carries the extra factor sqrt(2)).
+// BuildMantissaReciprocals
+//   Returns 1 / m for the mantissa value m in [1, 2) that each entry of NiFastSqrtTable stands
+//   for. A table length 2^k · m then has the reciprocal 2^-k · (1 / m) exactly: for these
+//   lengths the result stays a normal float, and scaling by a power of two rounds nothing.
+constexpr std::array<float, 256> BuildMantissaReciprocals() {
+    std::array<float, 256> afReciprocals{};
+    for (std::size_t ui = 0; ui < afReciprocals.size(); ui++) {
+        static_assert(sizeof(float) == sizeof(std::uint32_t));
+        afReciprocals[ui] = 1.0f / std::bit_cast<float>(127u << 23 | NiFastSqrtTable[ui]);
+    }
+    return afReciprocals;
+}
+constexpr std::array<float, 256> MANTISSA_RECIPROCALS = BuildMantissaReciprocals();
+
+// FastUnitizeFactor
+//   Returns the factor that brings a point of squared length fSqrLength to about unit length:
+//   1 over the length approximated from NiFastSqrtTable (the exponent halved, the root of the
+//   leading 7 mantissa bits looked up; the odd-exponent half of the table carries the extra
+//   factor sqrt(2)), taken from MANTISSA_RECIPROCALS and a power of two, the same float a
+//   division would give. 0 for 0; subnormals (no implicit leading bit) divide by their root.
 float FastUnitizeFactor(float fSqrLength) {
     if (fSqrLength == 0.0f) {
         return 0.0f;
@@ -22,18 +40,16 @@ float FastUnitizeFactor(float fSqrLength) {
     const std::uint32_t uiBits = std::bit_cast<std::uint32_t>(fSqrLength);
     const std::int32_t iExponentField = static_cast<std::int32_t>((uiBits >> 23) & 0xFF);
     if (iExponentField == 0) {
-        // A subnormal has no implicit leading bit, so the table would give a wrong length.
         return 1.0f / std::sqrt(fSqrLength);
     }
     const std::int32_t iExponent = iExponentField - 127;
-    const std::uint32_t uiMantissa = uiBits & 0x7FFFFF;
-    std::uint32_t uiIndex = uiMantissa >> 16;
+    std::uint32_t uiIndex = (uiBits & 0x7FFFFF) >> 16;
     if ((iExponent & 1) != 0) {
         uiIndex |= 0x80;
     }
-    const std::uint32_t uiLengthExponent = static_cast<std::uint32_t>((iExponent >> 1) + 127);
-    const float fLength = std::bit_cast<float>(uiLengthExponent << 23 | NiFastSqrtTable[uiIndex]);
-    return 1.0f / fLength;
+    // The length is 2^(iExponent >> 1) · m, with iExponent >> 1 from -63 to 64.
+    const std::uint32_t uiPowerExponent = static_cast<std::uint32_t>(127 - (iExponent >> 1));
+    return MANTISSA_RECIPROCALS[uiIndex] * std::bit_cast<float>(uiPowerExponent << 23);
 }
 
 } // namespace
@@ -76,8 +92,9 @@ void NiPoint3::UnitizeVectorsFast(NiPoint3* pkFirst, unsigned int uiCount, unsig
     // Normals, binormals and tangents sit inside interleaved vertex records, hence the stride.
     std::byte* pkBytes = reinterpret_cast<std::byte*>(pkFirst);
     for (unsigned int ui = 0; ui < uiCount; ui++) {
-        UnitizeFast(
-            *reinterpret_cast<NiPoint3*>(pkBytes + static_cast<std::size_t>(ui) * uiStride));
+        NiPoint3& kPoint =
+            *reinterpret_cast<NiPoint3*>(pkBytes + static_cast<std::size_t>(ui) * uiStride);
+        kPoint *= FastUnitizeFactor(kPoint.SqrLength());
     }
 }
 

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -231,6 +234,213 @@ TEST_F(NiSkinInstanceTest, DeformRefusesWhatDoesNotFit) {
     EXPECT_FALSE(kFixture.m_spSkin->Deform(kFixture.m_kVerts.data(), nullptr, 1, kShort.data(),
                                            nullptr, nullptr, nullptr, 12));
     ExpectPoint(kShort[0], NiPoint3(-1.0f, 4.5f, 4.5f));
+}
+
+// The skin as the documented sums give it, one component at a time: bones in order, each
+// weight's share ((s·r0)·x + (s·r1)·y + (s·r2)·z + t) · w added to what the vertex holds;
+// vectors through the rotation alone, then unitized one by one.
+struct ReferenceSkin {
+    std::vector<NiPoint3> m_kPositions;
+    std::vector<NiPoint3> m_akVectors[3];
+    bool m_bInside = true;
+};
+
+ReferenceSkin ComputeReferenceSkin(const NiSkinInstance& kSkin, const NiPoint3* pkVerts,
+                                   const NiPoint3* pkNBT, std::uint32_t uiVertices, int iVectors) {
+    ReferenceSkin kResult;
+    kResult.m_kPositions.assign(uiVertices, NiPoint3::ZERO);
+    for (int i = 0; i < iVectors; i++) {
+        kResult.m_akVectors[i].assign(uiVertices, NiPoint3::ZERO);
+    }
+    const NiSkinData::BoneData* pkBones = kSkin.GetSkinData()->GetBoneData();
+    for (std::uint32_t uiBone = 0; uiBone < kSkin.GetBoneCount(); uiBone++) {
+        const NiSkinData::BoneData& kBone = pkBones[uiBone];
+        const NiTransform kWorldToSkin = kSkin.GetSkinData()->GetRootParentToSkin() *
+                                         kSkin.GetRootParent()->GetWorldTransform().Invert();
+        const NiTransform kTo =
+            kWorldToSkin * (kSkin.GetBones()[uiBone]->GetWorldTransform() * kBone.m_kSkinToBone);
+        const NiMatrix3& kR = kTo.m_kRotate;
+        auto Turn = [&kR](const NiPoint3& kP, float fScale, std::uint32_t uiRow) {
+            return kR.GetEntry(uiRow, 0) * fScale * kP.x + kR.GetEntry(uiRow, 1) * fScale * kP.y +
+                   kR.GetEntry(uiRow, 2) * fScale * kP.z;
+        };
+        for (std::uint32_t ui = 0; ui < kBone.m_usVerts; ui++) {
+            const std::uint32_t uiVert = kBone.m_pkBoneVertData[ui].m_usVert;
+            const float fWeight = kBone.m_pkBoneVertData[ui].m_fWeight;
+            if (uiVert >= uiVertices) {
+                kResult.m_bInside = false;
+                continue;
+            }
+            const NiPoint3& kP = pkVerts[uiVert];
+            NiPoint3& kOut = kResult.m_kPositions[uiVert];
+            kOut.x += (Turn(kP, kTo.m_fScale, 0) + kTo.m_kTranslate.x) * fWeight;
+            kOut.y += (Turn(kP, kTo.m_fScale, 1) + kTo.m_kTranslate.y) * fWeight;
+            kOut.z += (Turn(kP, kTo.m_fScale, 2) + kTo.m_kTranslate.z) * fWeight;
+            for (int i = 0; i < iVectors; i++) {
+                const NiPoint3& kV = pkNBT[static_cast<std::size_t>(i) * uiVertices + uiVert];
+                NiPoint3& kVOut = kResult.m_akVectors[i][uiVert];
+                kVOut.x += Turn(kV, 1.0f, 0) * fWeight;
+                kVOut.y += Turn(kV, 1.0f, 1) * fWeight;
+                kVOut.z += Turn(kV, 1.0f, 2) * fWeight;
+            }
+        }
+    }
+    for (int i = 0; i < iVectors; i++) {
+        for (NiPoint3& kV : kResult.m_akVectors[i]) {
+            NiPoint3::UnitizeFast(kV);
+        }
+    }
+    return kResult;
+}
+
+// The same bits, not just close values.
+void ExpectSameBits(const NiPoint3& kActual, const NiPoint3& kExpected) {
+    EXPECT_EQ(std::bit_cast<std::uint32_t>(kActual.x), std::bit_cast<std::uint32_t>(kExpected.x));
+    EXPECT_EQ(std::bit_cast<std::uint32_t>(kActual.y), std::bit_cast<std::uint32_t>(kExpected.y));
+    EXPECT_EQ(std::bit_cast<std::uint32_t>(kActual.z), std::bit_cast<std::uint32_t>(kExpected.z));
+}
+
+// Deform at odd vertex counts (the last vertex, and counts that are not a multiple of four),
+// packed and interleaved, positions alone, with normals, and with all three vectors: every
+// float is the reference's, and a weight past the count is reported. Three turned, scaled
+// and moved bones weight 17 vertices one to three times each; vertex 16 is moved by none.
+TEST_F(NiSkinInstanceTest, DeformMatchesTheReferenceSumsAtOddVertexCounts) {
+    Skeleton kSkeleton = MakeSkeleton({"b0", "b1", "b2"});
+    for (std::uint32_t ui = 0; ui < 3; ui++) {
+        NiMatrix3 kTurn;
+        kTurn.MakeZRotation(0.4f + 0.7f * static_cast<float>(ui));
+        NiMatrix3 kTilt;
+        kTilt.MakeYRotation(0.3f * static_cast<float>(ui) - 0.2f);
+        kSkeleton.m_kBones[ui]->SetRotate(kTurn * kTilt);
+        kSkeleton.m_kBones[ui]->SetScale(0.75f + 0.5f * static_cast<float>(ui));
+        kSkeleton.m_kBones[ui]->SetTranslate(1.5f * static_cast<float>(ui), -0.25f, 0.125f);
+    }
+    kSkeleton.m_spRoot->SetTranslate(0.5f, 2.0f, -1.0f);
+    kSkeleton.m_spRoot->Update(0.0f, false);
+
+    constexpr std::uint32_t VERTICES = 17;
+    std::vector<SkinWeight> kWeights;
+    for (std::uint16_t us = 0; us + 1u < VERTICES; us++) {
+        const std::uint32_t uiShares = 1 + us % 3;
+        for (std::uint32_t ui = 0; ui < uiShares; ui++) {
+            kWeights.push_back({(us + ui) % 3, us, 0.9f / static_cast<float>(uiShares + ui)});
+        }
+    }
+    NiTransform kShift;
+    kShift.m_kTranslate = NiPoint3(-1.0f, 0.5f, 0.25f);
+    kShift.m_fScale = 1.25f;
+    NiRefPtr<NiSkinInstance> spSkin =
+        MakeSkinInstance(MakeSkinData(3, kWeights, NiTransform(), {kShift, NiTransform(), kShift}),
+                         kSkeleton.m_spRoot, BonesOf(kSkeleton));
+
+    struct Case {
+        std::uint32_t m_uiVertices;
+        std::uint32_t m_uiStride;
+        int m_iVectors;
+    };
+    std::vector<Case> kCases;
+    for (std::uint32_t uiVertices : {1u, 3u, 17u}) {
+        for (std::uint32_t uiStride : {12u, 48u}) {
+            for (int iVectors : {0, 1, 3}) {
+                kCases.push_back({uiVertices, uiStride, iVectors});
+            }
+        }
+    }
+    for (const Case& kCase : kCases) {
+        SCOPED_TRACE(std::to_string(kCase.m_uiVertices) + " vertices, stride " +
+                     std::to_string(kCase.m_uiStride) + ", vectors " +
+                     std::to_string(kCase.m_iVectors));
+        const std::uint32_t uiCount = kCase.m_uiVertices;
+        std::vector<NiPoint3> kVerts, kNBT;
+        for (std::uint32_t ui = 0; ui < uiCount; ui++) {
+            const float f = static_cast<float>(ui);
+            kVerts.push_back({0.3f * f - 2.0f, 1.0f / (f + 3.0f), 0.7f - 0.11f * f * f});
+        }
+        for (std::uint32_t ui = 0; ui < 3 * uiCount; ui++) {
+            const float f = static_cast<float>(ui);
+            kNBT.push_back({std::cos(f), std::sin(f) * 0.5f, 0.25f + 0.01f * f});
+        }
+        // Four arrays' room in one buffer, each array where the layout puts it.
+        const bool bPacked = kCase.m_uiStride == 12;
+        std::vector<std::byte> kBuffer(4 * std::size_t{uiCount} * kCase.m_uiStride + 64,
+                                       std::byte{0x5A});
+        auto ArrayAt = [&](std::uint32_t uiArray) {
+            const std::size_t uiStart = bPacked ? 12u * uiCount * uiArray : 12u * uiArray;
+            return reinterpret_cast<NiPoint3*>(kBuffer.data() + uiStart);
+        };
+        auto At = [&](std::uint32_t uiArray, std::uint32_t ui) {
+            NiPoint3 kPoint;
+            std::memcpy(&kPoint,
+                        reinterpret_cast<std::byte*>(ArrayAt(uiArray)) +
+                            std::size_t{ui} * kCase.m_uiStride,
+                        sizeof(kPoint));
+            return kPoint;
+        };
+        const bool bDone =
+            spSkin->Deform(kVerts.data(), kCase.m_iVectors > 0 ? kNBT.data() : nullptr, uiCount,
+                           ArrayAt(0), kCase.m_iVectors > 0 ? ArrayAt(1) : nullptr,
+                           kCase.m_iVectors > 1 ? ArrayAt(2) : nullptr,
+                           kCase.m_iVectors > 1 ? ArrayAt(3) : nullptr, kCase.m_uiStride);
+        const ReferenceSkin kReference =
+            ComputeReferenceSkin(*spSkin, kVerts.data(), kNBT.data(), uiCount, kCase.m_iVectors);
+        EXPECT_EQ(bDone, kReference.m_bInside);
+        EXPECT_EQ(bDone, uiCount == VERTICES);
+        for (std::uint32_t ui = 0; ui < uiCount; ui++) {
+            SCOPED_TRACE(ui);
+            ExpectSameBits(At(0, ui), kReference.m_kPositions[ui]);
+            for (int i = 0; i < kCase.m_iVectors; i++) {
+                ExpectSameBits(At(1 + static_cast<std::uint32_t>(i), ui),
+                               kReference.m_akVectors[i][ui]);
+            }
+        }
+        // Past the last array's last point nothing changed.
+        const std::size_t uiEnd =
+            bPacked ? 12u * uiCount * 4 : std::size_t{uiCount - 1} * kCase.m_uiStride + 48;
+        for (std::size_t ui = uiEnd; ui < kBuffer.size(); ui++) {
+            ASSERT_EQ(kBuffer[ui], std::byte{0x5A}) << "byte " << ui;
+        }
+    }
+}
+
+// Deform keeps what it learned about the weights between calls; weights changed in place, a
+// list replaced, and a vertex count changed all give the skin of the weights as they are now.
+TEST_F(NiSkinInstanceTest, DeformFollowsWeightsChangedBetweenCalls) {
+    DeformFixture kFixture;
+    NiSkinData::BoneData* pkBones = kFixture.m_spSkin->GetSkinData()->GetBoneData();
+    auto Skin = [&](std::uint32_t uiVertices) {
+        std::vector<NiPoint3> kPos(3, NiPoint3(7, 7, 7)), kNorm(3, NiPoint3(7, 7, 7));
+        const bool bDone =
+            kFixture.m_spSkin->Deform(kFixture.m_kVerts.data(), kFixture.m_kNBT.data(), uiVertices,
+                                      kPos.data(), kNorm.data(), nullptr, nullptr, 12);
+        const ReferenceSkin kReference = ComputeReferenceSkin(
+            *kFixture.m_spSkin, kFixture.m_kVerts.data(), kFixture.m_kNBT.data(), uiVertices, 1);
+        EXPECT_EQ(bDone, kReference.m_bInside);
+        for (std::uint32_t ui = 0; ui < uiVertices; ui++) {
+            SCOPED_TRACE(ui);
+            ExpectSameBits(kPos[ui], kReference.m_kPositions[ui]);
+            ExpectSameBits(kNorm[ui], kReference.m_akVectors[0][ui]);
+        }
+        return kPos;
+    };
+    Skin(3);
+    // Bone 1's weight on vertex 1 moves to vertex 2, in place.
+    pkBones[1].m_pkBoneVertData[1].m_usVert = 2;
+    std::vector<NiPoint3> kPos = Skin(3);
+    EXPECT_EQ(kPos[1], NiPoint3(0, 0, 0));
+    EXPECT_NE(kPos[2], NiPoint3(0, 0, 0));
+    // A weight past the count and back.
+    pkBones[0].m_pkBoneVertData[0].m_usVert = 5;
+    Skin(3);
+    pkBones[0].m_pkBoneVertData[0].m_usVert = 0;
+    Skin(3);
+    // A new list for bone 0, longer than the old one; then fewer vertices.
+    auto spList = std::make_unique<NiSkinData::BoneVertData[]>(2);
+    spList[0] = {2, 0.25f};
+    spList[1] = {1, 0.75f};
+    pkBones[0].m_pkBoneVertData = std::move(spList);
+    pkBones[0].m_usVerts = 2;
+    Skin(3);
+    Skin(2);
 }
 
 // A skin fits a mesh when every weight and every partition vertex names one of its vertices.

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 #include "engine/core/math/NiMath.h"
 #include "engine/core/math/NiMatrix3.h"
@@ -84,6 +86,42 @@ TEST(NiMatrix3Products, RowByColumnAndTranspose) {
     NiMatrix3 kC = kA;
     kC.SetEntry(2, 2, 10.5f);
     EXPECT_NE(kA, kC);
+}
+
+// The product and the matrix-times-point give every entry as the row · column sum taken in
+// order, (a0·b0 + a1·b1) + a2·b2, to the bit: scene transforms compose through them frame after
+// frame, so a reordered sum would move objects. The operands' entries are chosen so that the
+// sums round.
+TEST(NiMatrix3Products, EveryEntryIsTheInOrderRowColumnSum) {
+    const float afEntries[] = {0.1f, -1.7f, 3.3f, 0.625f, 1e-3f, -7.25f, 2.2f, 0.3f,   -0.45f,
+                               1.1f, -2.9f, 5.5f, 0.77f,  1e4f,  -0.01f, 3.7f, 0.123f, -6.6f};
+    for (unsigned int uiShift = 0; uiShift < 9; uiShift++) {
+        SCOPED_TRACE(uiShift);
+        NiMatrix3 kA;
+        NiMatrix3 kB;
+        for (unsigned int ui = 0; ui < 9; ui++) {
+            kA.SetEntry(ui / 3, ui % 3, afEntries[(ui + uiShift) % 18]);
+            kB.SetEntry(ui / 3, ui % 3, afEntries[(ui + 9 + 2 * uiShift) % 18]);
+        }
+        const NiMatrix3 kProduct = kA * kB;
+        const NiPoint3 kPoint(afEntries[uiShift], afEntries[uiShift + 1], afEntries[uiShift + 2]);
+        const NiPoint3 kTurned = kA.TimesPoint(kPoint);
+        for (unsigned int uiRow = 0; uiRow < 3; uiRow++) {
+            for (unsigned int uiCol = 0; uiCol < 3; uiCol++) {
+                const float fSum = kA.GetEntry(uiRow, 0) * kB.GetEntry(0, uiCol) +
+                                   kA.GetEntry(uiRow, 1) * kB.GetEntry(1, uiCol) +
+                                   kA.GetEntry(uiRow, 2) * kB.GetEntry(2, uiCol);
+                EXPECT_EQ(std::bit_cast<std::uint32_t>(kProduct.GetEntry(uiRow, uiCol)),
+                          std::bit_cast<std::uint32_t>(fSum));
+            }
+            const float fTurned = kA.GetEntry(uiRow, 0) * kPoint.x +
+                                  kA.GetEntry(uiRow, 1) * kPoint.y +
+                                  kA.GetEntry(uiRow, 2) * kPoint.z;
+            const float afTurned[3] = {kTurned.x, kTurned.y, kTurned.z};
+            EXPECT_EQ(std::bit_cast<std::uint32_t>(afTurned[uiRow]),
+                      std::bit_cast<std::uint32_t>(fTurned));
+        }
+    }
 }
 
 TEST(NiMatrix3Inverse, InvertsWellConditionedMatrices) {

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/scene/NiAlphaAccumulator.h"
@@ -63,6 +66,62 @@ TEST_F(NiDrawSceneTest, WithoutAnAccumulatorVisibleGeometryIsDrawnInCullingOrder
     EXPECT_EQ(m_kRenderer.Drawn(), (std::vector<std::string>{"b", "a", "c"}));
     EXPECT_EQ(kTarget.GetCount(), 3u);
     EXPECT_EQ(kCuller.GetVisibleArray(), &kOwn);
+}
+
+// A frame through the alpha accumulator, twice over: opaque shapes drawn in culling order as
+// they are met, then the blended ones farthest first; the shape behind the camera never.
+// Groups turned about the view axis keep their shapes' depths exact, so the order is known.
+TEST_F(NiDrawSceneTest, AlphaAccumulatorFrameKeepsItsOrderAndCounts) {
+    NiRefPtr<NiCamera> spCamera = MakeCamera();
+    NiRefPtr<NiNode> spRoot = new NiNode;
+    std::vector<std::string> kOpaque;
+    std::vector<std::pair<float, std::string>> kBlended;
+    for (int iGroup = 0; iGroup < 3; iGroup++) {
+        NiRefPtr<NiNode> spGroup = new NiNode;
+        spGroup->SetTranslate(10.0f + 10.0f * static_cast<float>(iGroup), 0.0f, 0.0f);
+        const float fAngle = 0.3f * static_cast<float>(iGroup + 1);
+        const NiMatrix3 kTurn(1.0f, 0.0f, 0.0f, 0.0f, std::cos(fAngle), -std::sin(fAngle), 0.0f,
+                              std::sin(fAngle), std::cos(fAngle));
+        spGroup->SetRotate(kTurn);
+        spRoot->AttachChild(spGroup);
+        for (int i = 0; i < 6; i++) {
+            const std::string kName = "g" + std::to_string(iGroup) + "b" + std::to_string(i);
+            // Depth order inside a group runs against the order of attachment.
+            const float fDepth = static_cast<float>(5 - i);
+            NiRefPtr<NiTriShape> spBall =
+                MakeBall(kName.c_str(), {fDepth, 0.5f * static_cast<float>(i), 1.0f}, 0.25f);
+            if ((iGroup * 6 + i) % 3 == 0) {
+                SetAlpha(*spBall, true);
+                kBlended.push_back({10.0f + 10.0f * static_cast<float>(iGroup) + fDepth, kName});
+            } else {
+                kOpaque.push_back(kName);
+            }
+            spGroup->AttachChild(spBall);
+        }
+    }
+    spRoot->AttachChild(MakeBall("behind", {-20, 0, 0}));
+    Prepare(spRoot);
+    std::sort(kBlended.begin(), kBlended.end(),
+              [](const auto& kA, const auto& kB) { return kA.first > kB.first; });
+    std::vector<std::string> kExpected = kOpaque;
+    for (const auto& kEntry : kBlended) {
+        kExpected.push_back(kEntry.second);
+    }
+
+    NiRefPtr<NiAlphaAccumulator> spAccumulator = new NiAlphaAccumulator;
+    m_kRenderer.SetAccumulator(spAccumulator);
+    NiVisibleArray kArray;
+    NiFrustumPlaneSet kCuller(&kArray);
+    for (int iFrame = 0; iFrame < 2; iFrame++) {
+        SCOPED_TRACE(iFrame);
+        m_kRenderer.Forget();
+        spRoot->Update(0.016f * static_cast<float>(iFrame + 1));
+        NiDrawScene(spCamera, spRoot, kCuller);
+        EXPECT_EQ(m_kRenderer.Drawn(), kExpected);
+        EXPECT_EQ(kArray.GetCount(), 18u);
+        EXPECT_EQ(spAccumulator->GetItemCount(), static_cast<std::int32_t>(kBlended.size()));
+    }
+    m_kRenderer.SetAccumulator(nullptr);
 }
 
 // An accumulator that logs the calls it receives.
