@@ -2,28 +2,12 @@
 
 #include <charconv>
 
+#include "tools/testserver/LineWords.h"
+
 namespace {
 
 constexpr const char* LISTENER_NAMES[SERVER_LISTENER_COUNT] = {"login", "worldmgr", "zone0",
                                                                "zone1"};
-
-std::vector<std::string_view> Words(std::string_view kLine) {
-    std::vector<std::string_view> kWords;
-    std::size_t uiAt = 0;
-    while (uiAt < kLine.size()) {
-        while (uiAt < kLine.size() && (kLine[uiAt] == ' ' || kLine[uiAt] == '\t')) {
-            uiAt++;
-        }
-        const std::size_t uiStart = uiAt;
-        while (uiAt < kLine.size() && kLine[uiAt] != ' ' && kLine[uiAt] != '\t') {
-            uiAt++;
-        }
-        if (uiAt > uiStart) {
-            kWords.push_back(kLine.substr(uiStart, uiAt - uiStart));
-        }
-    }
-    return kWords;
-}
 
 bool ReadNumber(std::string_view kWord, std::uint32_t uiMax, std::uint32_t& uiValue) {
     const char* pcEnd = kWord.data() + kWord.size();
@@ -109,7 +93,7 @@ bool ParseOpcodeText(std::string_view kText, std::uint16_t& usOpcode) {
 }
 
 bool FaultScript::AddLine(std::string_view kLine, std::string& kError) {
-    const std::vector<std::string_view> kWords = Words(kLine);
+    const std::vector<std::string_view> kWords = SplitWords(kLine);
     ServerListener eListener = ServerListener::Login;
     if (kWords.size() < 2 || !FindListener(kWords[0], eListener)) {
         kError = "a fault starts with login, worldmgr, zone0 or zone1 and an action";
@@ -168,7 +152,7 @@ bool FaultScript::AddDataFileLines(std::string_view kText, std::string& kError) 
         if (uiComment != std::string_view::npos) {
             kLine = kLine.substr(0, uiComment);
         }
-        const std::vector<std::string_view> kWords = Words(kLine);
+        const std::vector<std::string_view> kWords = SplitWords(kLine);
         if (kWords.empty() || kWords[0] != "fault") {
             continue;
         }

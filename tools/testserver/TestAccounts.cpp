@@ -5,26 +5,9 @@
 #include <fstream>
 #include <sstream>
 
-namespace {
+#include "tools/testserver/LineWords.h"
 
-// Splits a line into blank-separated words.
-std::vector<std::string_view> Words(std::string_view kLine) {
-    std::vector<std::string_view> kWords;
-    std::size_t uiAt = 0;
-    while (uiAt < kLine.size()) {
-        while (uiAt < kLine.size() && (kLine[uiAt] == ' ' || kLine[uiAt] == '\t')) {
-            uiAt++;
-        }
-        const std::size_t uiStart = uiAt;
-        while (uiAt < kLine.size() && kLine[uiAt] != ' ' && kLine[uiAt] != '\t') {
-            uiAt++;
-        }
-        if (uiAt > uiStart) {
-            kWords.push_back(kLine.substr(uiStart, uiAt - uiStart));
-        }
-    }
-    return kWords;
-}
+namespace {
 
 // Reads a whole word as an unsigned number no greater than uiMax.
 bool ReadNumber(std::string_view kWord, unsigned long uiMax, unsigned long& uiValue) {
@@ -123,7 +106,7 @@ bool TestAccounts::Load(const std::string& kPath, std::string& kError) {
 }
 
 bool TestAccounts::ParseLine(std::string_view kLine, std::string& kReason) {
-    const std::vector<std::string_view> kWords = Words(kLine);
+    const std::vector<std::string_view> kWords = SplitWords(kLine);
     if (kWords.empty() || kWords[0] == "fault") {
         return true; // blank, or a line of the server's fault script
     }
