@@ -353,17 +353,16 @@ __attribute__((target("avx"))) VertexPass DeformByVertexPaired(const DeformTarge
             const float fWeight = kWeight.m_fWeight;
             const Vector8 kWeights = {fWeight, fWeight, fWeight, fWeight,
                                       fWeight, fWeight, fWeight, fWeight};
-            // Aligned reads: split unaligned ones would pass through the stack.
+            // Aligned reads (the columns are 32-byte aligned): split unaligned ones would pass
+            // through the stack.
             Vector8 akColumn[3];
             Vector8 kTranslate;
-            std::memcpy(akColumn, __builtin_assume_aligned(kBone.m_afPaired, 32), sizeof(akColumn));
-            std::memcpy(&kTranslate, __builtin_assume_aligned(kBone.m_afTranslatePaired, 32),
-                        sizeof(kTranslate));
+            std::memcpy(akColumn, kBone.m_afPaired, sizeof(akColumn));
+            std::memcpy(&kTranslate, kBone.m_afTranslatePaired, sizeof(kTranslate));
             kFirst +=
                 (akColumn[0] * kX + akColumn[1] * kY + akColumn[2] * kZ + kTranslate) * kWeights;
             if constexpr (iVectors >= 3) {
-                std::memcpy(akColumn, __builtin_assume_aligned(kBone.m_afRotatePaired, 32),
-                            sizeof(akColumn));
+                std::memcpy(akColumn, kBone.m_afRotatePaired, sizeof(akColumn));
                 kSecond += (akColumn[0] * kBX + akColumn[1] * kBY + akColumn[2] * kBZ) * kWeights;
             }
         }
