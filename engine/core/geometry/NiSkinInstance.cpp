@@ -210,6 +210,22 @@ void PrepareBoneColumns(NiSkinDeformOrder::BoneColumns& kColumns, const NiTransf
 // Outcomes of DeformByVertex.
 enum class VertexPass { INSIDE, PAST_COUNT, STALE };
 
+// NamesAVertexInside
+//   Whether a weight sorted past the vertex count now names a vertex below uiVertices (the
+//   order is then stale).
+bool NamesAVertexInside(const NiSkinDeformOrder& kOrder, std::uint32_t uiVertices) {
+    const NiSkinDeformOrder::Entry* pkEntries = kOrder.GetEntries();
+    const NiSkinData::BoneVertData* const* ppkLists = kOrder.GetLists();
+    for (std::uint32_t uiEntry = kOrder.GetInsideCount(); uiEntry < kOrder.GetEntryCount();
+         uiEntry++) {
+        const NiSkinDeformOrder::Entry& kEntry = pkEntries[uiEntry];
+        if (ppkLists[kEntry.m_uiBone][kEntry.m_uiIndex].m_usVert < uiVertices) {
+            return true;
+        }
+    }
+    return false;
+}
+
 // DeformByVertex
 //   Skins one vertex at a time through kOrder, whose bone columns are prepared: each vertex's
 //   shares are summed in registers from (0, 0, 0) in the order DeformBone would add them, so
@@ -224,12 +240,8 @@ VertexPass DeformByVertex(const DeformTargets& kTo, const NiSkinDeformOrder& kOr
     const NiSkinDeformOrder::BoneColumns* pkColumns = kOrder.GetBoneColumns();
     const std::uint32_t uiVertices = kTo.m_uiVertices;
 
-    for (std::uint32_t uiEntry = kOrder.GetInsideCount(); uiEntry < kOrder.GetEntryCount();
-         uiEntry++) {
-        const NiSkinDeformOrder::Entry& kEntry = pkEntries[uiEntry];
-        if (ppkLists[kEntry.m_uiBone][kEntry.m_uiIndex].m_usVert < uiVertices) {
-            return VertexPass::STALE;
-        }
+    if (NamesAVertexInside(kOrder, uiVertices)) {
+        return VertexPass::STALE;
     }
 
     for (std::uint32_t uiVert = 0; uiVert < uiVertices; uiVert++) {
@@ -307,12 +319,8 @@ __attribute__((target("avx"))) VertexPass DeformByVertexPaired(const DeformTarge
     const NiSkinDeformOrder::BoneColumns* pkColumns = kOrder.GetBoneColumns();
     const std::uint32_t uiVertices = kTo.m_uiVertices;
 
-    for (std::uint32_t uiEntry = kOrder.GetInsideCount(); uiEntry < kOrder.GetEntryCount();
-         uiEntry++) {
-        const NiSkinDeformOrder::Entry& kEntry = pkEntries[uiEntry];
-        if (ppkLists[kEntry.m_uiBone][kEntry.m_uiIndex].m_usVert < uiVertices) {
-            return VertexPass::STALE;
-        }
+    if (NamesAVertexInside(kOrder, uiVertices)) {
+        return VertexPass::STALE;
     }
 
     const NiPoint3* apkSources[4] = {kTo.m_pkSrcVerts, kTo.m_pkSrcNormals, kTo.m_pkSrcBinormals,
