@@ -4,9 +4,11 @@
 // resources (their family names read with FreeType), the families of the screen device context
 // (added ones first, then the installed ones fontconfig lists), fonts made from a face name (an
 // added face of that family first, else fontconfig's match), memory device contexts, and the
-// text metrics of the font selected into a context. Drawing and measuring text come with the
-// text rasteriser. Every handle is checked: one that names no live object answers failure.
-// Texts are code page 949 bytes; fontconfig's UTF-8 names are converted.
+// text metrics of the font selected into a context, text extents, 32-bit DIB sections and text
+// drawn into the DIB selected into a memory context. Every handle is checked: one that names no
+// live object answers failure. Texts are code page 949 bytes (a lead byte and the byte after it
+// are one character); fontconfig's UTF-8 names are converted. A character the font's face has
+// no glyph for is taken from fontconfig's face for Hangul, so Korean text always has glyphs.
 
 #include <cstdint>
 
@@ -28,6 +30,85 @@ using HGDIOBJ = void*;
 struct HFONT__;
 using HFONT = HFONT__*;
 
+// A bitmap object (a DIB section).
+struct HBITMAP__;
+using HBITMAP = HBITMAP__*;
+
+// A colour as 0x00BBGGRR.
+using COLORREF = DWORD;
+
+// RGB
+//   The COLORREF of red, green and blue.
+constexpr COLORREF RGB(BYTE r, BYTE g, BYTE b) {
+    return static_cast<COLORREF>(r) | (static_cast<COLORREF>(g) << 8) |
+           (static_cast<COLORREF>(b) << 16);
+}
+
+// What SetTextColor and SetBkColor answer for an unknown context.
+constexpr COLORREF CLR_INVALID = 0xFFFFFFFF;
+
+// What SetTextAlign answers for an unknown context or an alignment it does not take.
+constexpr UINT GDI_ERROR = 0xFFFFFFFF;
+
+// A size in pixels.
+struct SIZE {
+    LONG cx;
+    LONG cy;
+};
+using LPSIZE = SIZE*;
+
+// The header of a device-independent bitmap; a negative height means rows run top-down.
+struct BITMAPINFOHEADER {
+    DWORD biSize;
+    LONG biWidth;
+    LONG biHeight;
+    WORD biPlanes;
+    WORD biBitCount;
+    DWORD biCompression;
+    DWORD biSizeImage;
+    LONG biXPelsPerMeter;
+    LONG biYPelsPerMeter;
+    DWORD biClrUsed;
+    DWORD biClrImportant;
+};
+
+// A colour-table entry, in the byte order of a 32-bit pixel.
+struct RGBQUAD {
+    BYTE rgbBlue;
+    BYTE rgbGreen;
+    BYTE rgbRed;
+    BYTE rgbReserved;
+};
+
+struct BITMAPINFO {
+    BITMAPINFOHEADER bmiHeader;
+    RGBQUAD bmiColors[1];
+};
+
+// Uncompressed pixels; colour values (not palette indices) in the colour table.
+constexpr DWORD BI_RGB = 0;
+constexpr UINT DIB_RGB_COLORS = 0;
+
+// The mapping mode of one logical unit per pixel, y growing downwards (the only one taken).
+constexpr int MM_TEXT = 1;
+
+// Background modes.
+constexpr int TRANSPARENT = 1;
+constexpr int OPAQUE = 2;
+
+// Text alignments: where (x, y) lies on the text's cell.
+constexpr UINT TA_NOUPDATECP = 0;
+constexpr UINT TA_LEFT = 0;
+constexpr UINT TA_TOP = 0;
+constexpr UINT TA_RIGHT = 2;
+constexpr UINT TA_CENTER = 6;
+constexpr UINT TA_BOTTOM = 8;
+constexpr UINT TA_BASELINE = 24;
+
+// ExtTextOutA options: fill the rectangle with the background colour, clip to it.
+constexpr UINT ETO_OPAQUE = 0x0002;
+constexpr UINT ETO_CLIPPED = 0x0004;
+
 using CHAR = char;
 
 // The room of a face name, terminator included, and of a full name.
@@ -48,6 +129,10 @@ constexpr BYTE HANGUL_CHARSET = 129;
 constexpr BYTE OUT_DEFAULT_PRECIS = 0;
 constexpr BYTE CLIP_DEFAULT_PRECIS = 0;
 constexpr BYTE DEFAULT_QUALITY = 0;
+constexpr BYTE DRAFT_QUALITY = 1;
+constexpr BYTE PROOF_QUALITY = 2;
+constexpr BYTE NONANTIALIASED_QUALITY = 3; // glyphs drawn in two levels, no grey edges
+constexpr BYTE ANTIALIASED_QUALITY = 4;
 constexpr BYTE DEFAULT_PITCH = 0;
 constexpr BYTE FIXED_PITCH = 1;
 constexpr BYTE VARIABLE_PITCH = 2;
@@ -168,32 +253,99 @@ int WINAPI EnumFontFamiliesA(HDC hdc, LPCSTR pcFamily, FONTENUMPROCA pfnProc, LP
 //   letter case; the face nearest in weight and slant), else the face fontconfig matches for
 //   the name (also for an empty or null name). A name longer than 31 bytes is cut. Null when
 //   no face can be found or read. The font is owned by the caller: DeleteObject frees it.
-//   A positive height is the cell height, a negative one the character (em) height, 0 a cell
-//   of 16 pixels; a width of 0 keeps the face's proportions.
+//   A positive height is the cell height (ascent + descent), a negative one the character (em)
+//   height, 0 a cell of 16 pixels; a non-zero width is the average character width (glyphs
+//   scale horizontally), 0 keeps the face's proportions. A weight of 600 or more on a face
+//   that is not bold emboldens its glyphs (one pixel more advance each); italic on a face
+//   that is not italic slants them. NONANTIALIASED_QUALITY draws glyphs in two levels, every
+//   other quality with grey edges. Escapement, orientation, underline and strike-out are kept
+//   in the font's logical font only.
 HFONT WINAPI CreateFontA(int cHeight, int cWidth, int cEscapement, int cOrientation, int cWeight,
                          DWORD bItalic, DWORD bUnderline, DWORD bStrikeOut, DWORD iCharSet,
                          DWORD iOutPrecision, DWORD iClipPrecision, DWORD iQuality,
                          DWORD iPitchAndFamily, LPCSTR pszFaceName);
 
 // CreateCompatibleDC
-//   A memory device context like hdc (null: like the screen), with the default font selected;
-//   null for an unknown hdc.
+//   A memory device context like hdc (null: like the screen), with the default font and the
+//   default 1 x 1 bitmap selected, mapping mode MM_TEXT, white background and black text,
+//   OPAQUE background mode and TA_LEFT | TA_TOP; null for an unknown hdc.
 HDC WINAPI CreateCompatibleDC(HDC hdc);
 
 // DeleteDC
-//   Frees a memory device context (the fonts selected into it stay alive); FALSE for the screen
-//   context or an unknown handle.
+//   Frees a memory device context (the font and bitmap selected into it stay alive); FALSE for
+//   the screen context or an unknown handle.
 BOOL WINAPI DeleteDC(HDC hdc);
 
+// SetMapMode
+//   Sets the mapping mode of the context and returns the one before; only MM_TEXT is taken,
+//   any other mode or an unknown context answers 0.
+int WINAPI SetMapMode(HDC hdc, int iMode);
+
 // SelectObject
-//   Selects the font into the context and returns the font selected before; null when either
-//   handle is unknown or h is no font.
+//   Selects the font or bitmap into the context and returns the font or bitmap selected
+//   before (a new memory context holds a default 1 x 1 bitmap); null when either handle is
+//   unknown, h is neither, or the bitmap is selected into another context.
 HGDIOBJ WINAPI SelectObject(HDC hdc, HGDIOBJ h);
 
 // DeleteObject
-//   Frees a font; FALSE for an unknown handle or a font still selected into a context (which
-//   then stays). The default font is never freed (TRUE).
+//   Frees a font or a bitmap (a DIB section's pixels with it); FALSE for an unknown handle or
+//   an object still selected into a context (which then stays). The default font and bitmap
+//   are never freed (TRUE).
 BOOL WINAPI DeleteObject(HGDIOBJ ho);
+
+// CreateDIBSection
+//   A bitmap of pbmi's size with 32 bits a pixel and no compression (BI_RGB), rows top-down
+//   for a negative height and bottom-up for a positive one; *ppvBits gets its pixel memory
+//   (rows of width * 4 bytes, each pixel blue, green, red, unused), zeroed, which the caller
+//   reads and writes while the bitmap lives. Null (*ppvBits null) for a null header, a zero
+//   or oversized width or height, another bit count or compression, a usage other than
+//   DIB_RGB_COLORS, a file mapping (hSection) or an unknown hdc (null is the screen's).
+HBITMAP WINAPI CreateDIBSection(HDC hdc, const BITMAPINFO* pbmi, UINT usage, void** ppvBits,
+                                HANDLE hSection, DWORD offset);
+
+// SetTextColor
+//   Sets the colour glyphs are drawn in and returns the one before; CLR_INVALID for an unknown
+//   context.
+COLORREF WINAPI SetTextColor(HDC hdc, COLORREF color);
+
+// SetBkColor
+//   Sets the colour opaque text cells and ETO_OPAQUE rectangles are filled with and returns the
+//   one before; CLR_INVALID for an unknown context.
+COLORREF WINAPI SetBkColor(HDC hdc, COLORREF color);
+
+// SetBkMode
+//   OPAQUE fills a text's cell with the background colour before its glyphs are drawn;
+//   TRANSPARENT leaves what is there. Returns the mode before; 0 for an unknown context or mode.
+int WINAPI SetBkMode(HDC hdc, int iMode);
+
+// SetTextAlign
+//   Sets where the point given to ExtTextOutA lies on the text's cell: TA_LEFT, TA_CENTER or
+//   TA_RIGHT with TA_TOP, TA_BASELINE or TA_BOTTOM. Returns the alignment before; GDI_ERROR for
+//   an unknown context or other bits.
+UINT WINAPI SetTextAlign(HDC hdc, UINT uiAlign);
+
+// GetTextExtentPointA
+//   The size of the first c bytes of lpString with the context's font: cx the sum of the
+//   characters' advances (whole pixels each), cy the cell height (ascent + descent), also for
+//   c = 0. A lead byte as the last of the c bytes is one invalid character. FALSE for an
+//   unknown context, a null text or size, or a negative c.
+BOOL WINAPI GetTextExtentPointA(HDC hdc, LPCSTR lpString, int c, LPSIZE lpsz);
+
+// GetTextExtentPoint32A
+//   The same as GetTextExtentPointA.
+BOOL WINAPI GetTextExtentPoint32A(HDC hdc, LPCSTR lpString, int c, LPSIZE psizl);
+
+// ExtTextOutA
+//   Draws the first c bytes of lpString with the context's font into the bitmap selected into
+//   it, the text's cell placed at (x, y) by the text alignment. ETO_OPAQUE with a rectangle
+//   first fills the rectangle with the background colour; ETO_CLIPPED with one clips to it.
+//   In OPAQUE mode the cell (the text's extent) is filled with the background colour. Each
+//   glyph's coverage blends the text colour over the pixel (full coverage: the text colour
+//   exactly). lpDx, when given, holds one advance per byte (a character advances by the sum of
+//   its bytes' entries). Everything is clipped to the bitmap. FALSE for an unknown context, a
+//   null text with c > 0, or c above 8192.
+BOOL WINAPI ExtTextOutA(HDC hdc, int x, int y, UINT options, const RECT* lprect, LPCSTR lpString,
+                        UINT c, const INT* lpDx);
 
 // GetTextMetricsA
 //   The metrics of the font selected into hdc, at its pixel height: height, ascent, descent,
