@@ -17,6 +17,7 @@
 #include "client/services/KtSlotFont.h"
 #include "client/ui/KtGlyph.h"
 #include "client/ui/KtGlyphAtlas.h"
+#include "client/ui/KtUiQuad.h"
 #include "engine/core/object/NiRefPtr.h"
 #include "platform/gdi/WinGdi.h"
 
@@ -155,6 +156,11 @@ public:
     std::int32_t GetOutline() const { return m_iOutline; }
     const KtGlyphAtlas& GetAtlas() const { return m_kAtlas; }
 
+    // GetResetCount
+    //   How many times the atlas was reset and its text nodes rebuilt; a walk that sees it
+    //   change knows the page quads it was given are gone.
+    std::uint32_t GetResetCount() const { return m_uiResetCount; }
+
     // GetFlushFlag
     //   Whether an atlas reset is rebuilding its text nodes (shared by all fonts).
     static bool GetFlushFlag() { return ms_bFlush; }
@@ -168,16 +174,19 @@ public:
     static KtFont* FromSlotFont(KtSlotFont* pkFont);
 
 private:
-    struct LineWalk;
+    struct QuadSink;
+
+    // The most bytes FindLineBreak steps back looking for a blank.
+    static constexpr int kLineBreakSteps = 25;
 
     void Release();
     bool RasterizeGlyph(std::uint32_t uiCode, KtGlyph*& pkGlyph, bool& bAtlasFull);
     bool WriteTexels(const KtGlyph& kGlyph, const std::uint16_t* pusTexels);
     void ResetAndRebuild();
-    bool MeasureRange(const char* pcText, const char* pcEnd, std::int32_t iLineGap, bool bWrap,
-                      bool bMarkup, std::int32_t iWrapWidth, LineWalk& kWalk);
-    int WordFitsRange(const char* pcText, const char* pcEnd, std::int32_t iWidth);
-    void SetPendingColor(const char* pcHeader);
+    void StorePendingColor(const char* pcName);
+    KtUiQuadPtr CreatePageQuad(std::uint32_t uiPage, const std::int32_t* piRect);
+    static NiVertexColorProperty* GetSharedVertexColor();
+    static NiAlphaProperty* GetSharedAlpha();
 
     KtGlyphAtlas m_kAtlas;
     HFONT m_hFont;
@@ -194,6 +203,8 @@ private:
     std::vector<KtTextLayer*> m_kTextNodes;
     std::int32_t m_iOutline;
     char m_acPendingColor[kPendingColorSize];
+    std::vector<std::uint16_t> m_kTexels; // one glyph's texels, cell size squared
+    std::uint32_t m_uiResetCount;         // atlas resets so far
 
     static bool ms_bFlush;
     static NiRefPtr<NiVertexColorProperty> ms_spVertexColor;

@@ -6,113 +6,24 @@
 #include <vector>
 
 #include "platform/gdi/detail/FontFaces.h"
+#include "platform/gdi/detail/GdiObjects.h"
 #include "platform/system/ClientPath.h"
 #include "platform/system/CodePage949.h"
 
+using gdi_detail::BitmapObject;
+using gdi_detail::DcObject;
 using gdi_detail::FaceInfo;
 using gdi_detail::FacePtr;
+using gdi_detail::FindBitmap;
+using gdi_detail::FindDc;
+using gdi_detail::FindFont;
+using gdi_detail::FontObject;
+using gdi_detail::GdiObjects;
+using gdi_detail::HandleOf;
+using gdi_detail::Objects;
+using gdi_detail::ValueOf;
 
 namespace {
-
-// A font object: what it was asked for and the face it was made of.
-struct FontObject {
-    LOGFONTA LogFont{};
-    FaceInfo Face;
-    FacePtr Opened;
-    bool Stock = false;
-};
-
-// A device context: the screen's or a memory one, and the font selected into it.
-struct DcObject {
-    bool Screen = false;
-    std::uintptr_t Font = 0;
-};
-
-// Every live object by its handle value. Handles are numbers that never point anywhere, so an
-// unknown one is only ever looked up, never followed.
-class GdiObjects {
-public:
-    std::map<std::uintptr_t, FontObject> Fonts;
-    std::map<std::uintptr_t, DcObject> Dcs;
-    std::uintptr_t ScreenDc = 0;
-    int ScreenGets = 0;
-    std::uintptr_t StockFont = 0;
-
-    std::uintptr_t NewHandle() {
-        m_uiNext += 0x10;
-        return m_uiNext;
-    }
-
-private:
-    std::uintptr_t m_uiNext = 0x7A000000;
-};
-
-// Never freed: fonts held by other statics (the font slots) are deleted at exit after every
-// static of this file would be gone.
-GdiObjects& Objects() {
-    static GdiObjects* const s_pkObjects = new GdiObjects;
-    return *s_pkObjects;
-}
-
-std::uintptr_t ValueOf(const void* pvHandle) {
-    return reinterpret_cast<std::uintptr_t>(pvHandle);
-}
-
-template <typename T>
-T HandleOf(std::uintptr_t uiValue) {
-    return reinterpret_cast<T>(uiValue);
-}
-
-FontObject* FindFont(std::uintptr_t uiHandle) {
-    auto it = Objects().Fonts.find(uiHandle);
-    return it != Objects().Fonts.end() ? &it->second : nullptr;
-}
-
-DcObject* FindDc(HDC hdc) {
-    auto it = Objects().Dcs.find(ValueOf(hdc));
-    return it != Objects().Dcs.end() ? &it->second : nullptr;
-}
-
-// MakeFont
-//   A font object of the logical font; 0 when no face is found or read.
-std::uintptr_t MakeFont(const LOGFONTA& kLogFont, bool bStock) {
-    FontObject kFont;
-    kFont.LogFont = kLogFont;
-    kFont.Stock = bStock;
-    if (!gdi_detail::FindFace(kLogFont.lfFaceName, kLogFont.lfWeight, kLogFont.lfItalic != 0,
-                              kFont.Face)) {
-        return 0;
-    }
-    kFont.Opened = gdi_detail::OpenFace(kFont.Face);
-    if (kFont.Opened == nullptr) {
-        return 0;
-    }
-    const std::uintptr_t uiHandle = Objects().NewHandle();
-    Objects().Fonts.emplace(uiHandle, std::move(kFont));
-    return uiHandle;
-}
-
-// The default font of every context: the face fontconfig gives for no name, a 16-pixel cell.
-std::uintptr_t StockFont() {
-    GdiObjects& kObjects = Objects();
-    if (kObjects.StockFont == 0) {
-        LOGFONTA kLogFont{};
-        kLogFont.lfHeight = 16;
-        kLogFont.lfWeight = FW_NORMAL;
-        kLogFont.lfCharSet = DEFAULT_CHARSET;
-        kObjects.StockFont = MakeFont(kLogFont, true);
-    }
-    return kObjects.StockFont;
-}
-
-std::uintptr_t NewDc(bool bScreen) {
-    DcObject kDc;
-    kDc.Screen = bScreen;
-    kDc.Font = StockFont();
-    const std::uintptr_t uiHandle = Objects().NewHandle();
-    Objects().Dcs.emplace(uiHandle, kDc);
-    return uiHandle;
-}
 
 // The record an enumeration passes for one face.
 struct EnumRecord {
@@ -209,7 +120,7 @@ BOOL WINAPI RemoveFontResourceA(LPCSTR pcFileName) {
 HDC WINAPI GetDC(HWND) {
     GdiObjects& kObjects = Objects();
     if (kObjects.ScreenDc == 0) {
-        kObjects.ScreenDc = NewDc(true);
+        kObjects.ScreenDc = gdi_detail::NewDc(true);
     }
     kObjects.ScreenGets++;
     return HandleOf<HDC>(kObjects.ScreenDc);
@@ -221,7 +132,7 @@ int WINAPI ReleaseDC(HWND, HDC hDC) {
         return 0;
     }
     if (--kObjects.ScreenGets == 0) {
-        FindDc(hDC)->Font = StockFont();
+        FindDc(hDC)->Font = gdi_detail::StockFont();
     }
     return 1;
 }
@@ -266,14 +177,14 @@ HFONT WINAPI CreateFontA(int cHeight, int cWidth, int cEscapement, int cOrientat
     kLogFont.lfPitchAndFamily = static_cast<BYTE>(iPitchAndFamily);
     gdi_detail::CopyName(pszFaceName != nullptr ? pszFaceName : "", kLogFont.lfFaceName,
                          LF_FACESIZE);
-    return HandleOf<HFONT>(MakeFont(kLogFont, false));
+    return HandleOf<HFONT>(gdi_detail::MakeFont(kLogFont, false));
 }
 
 HDC WINAPI CreateCompatibleDC(HDC hdc) {
     if (hdc != nullptr && FindDc(hdc) == nullptr) {
         return nullptr;
     }
-    return HandleOf<HDC>(NewDc(false));
+    return HandleOf<HDC>(gdi_detail::NewDc(false));
 }
 
 BOOL WINAPI DeleteDC(HDC hdc) {
@@ -285,31 +196,67 @@ BOOL WINAPI DeleteDC(HDC hdc) {
     return TRUE;
 }
 
+int WINAPI SetMapMode(HDC hdc, int iMode) {
+    DcObject* pkDc = FindDc(hdc);
+    if (pkDc == nullptr || iMode != MM_TEXT) {
+        return 0;
+    }
+    const int iPrevious = pkDc->MapMode;
+    pkDc->MapMode = iMode;
+    return iPrevious;
+}
+
 HGDIOBJ WINAPI SelectObject(HDC hdc, HGDIOBJ h) {
     DcObject* pkDc = FindDc(hdc);
-    if (pkDc == nullptr || FindFont(ValueOf(h)) == nullptr) {
+    const std::uintptr_t uiHandle = ValueOf(h);
+    if (pkDc == nullptr) {
         return nullptr;
     }
-    const std::uintptr_t uiPrevious = pkDc->Font;
-    pkDc->Font = ValueOf(h);
+    if (FindFont(uiHandle) != nullptr) {
+        const std::uintptr_t uiPrevious = pkDc->Font;
+        pkDc->Font = uiHandle;
+        return HandleOf<HGDIOBJ>(uiPrevious);
+    }
+    const BitmapObject* pkBitmap = FindBitmap(uiHandle);
+    if (pkBitmap == nullptr) {
+        return nullptr;
+    }
+    // Only a memory context takes a bitmap, and a DIB lies in one context at a time.
+    if (pkDc->Screen && uiHandle != pkDc->Bitmap) {
+        return nullptr;
+    }
+    if (!pkBitmap->Stock) {
+        for (const auto& kEntry : Objects().Dcs) {
+            if (kEntry.second.Bitmap == uiHandle && &kEntry.second != pkDc) {
+                return nullptr;
+            }
+        }
+    }
+    const std::uintptr_t uiPrevious = pkDc->Bitmap;
+    pkDc->Bitmap = uiHandle;
     return HandleOf<HGDIOBJ>(uiPrevious);
 }
 
 BOOL WINAPI DeleteObject(HGDIOBJ ho) {
     const std::uintptr_t uiHandle = ValueOf(ho);
-    FontObject* pkFont = FindFont(uiHandle);
-    if (pkFont == nullptr) {
+    const FontObject* pkFont = FindFont(uiHandle);
+    const BitmapObject* pkBitmap = pkFont == nullptr ? FindBitmap(uiHandle) : nullptr;
+    if (pkFont == nullptr && pkBitmap == nullptr) {
         return FALSE;
     }
-    if (pkFont->Stock) {
+    if ((pkFont != nullptr && pkFont->Stock) || (pkBitmap != nullptr && pkBitmap->Stock)) {
         return TRUE;
     }
     for (const auto& kEntry : Objects().Dcs) {
-        if (kEntry.second.Font == uiHandle) {
+        if (kEntry.second.Font == uiHandle || kEntry.second.Bitmap == uiHandle) {
             return FALSE;
         }
     }
-    Objects().Fonts.erase(uiHandle);
+    if (pkFont != nullptr) {
+        Objects().Fonts.erase(uiHandle);
+    } else {
+        Objects().Bitmaps.erase(uiHandle);
+    }
     return TRUE;
 }
 
@@ -321,7 +268,7 @@ BOOL WINAPI GetTextMetricsA(HDC hdc, LPTEXTMETRICA lptm) {
     FontObject* pkFont = FindFont(pkDc->Font);
     NEWTEXTMETRICA kMetrics{};
     if (pkFont == nullptr ||
-        !gdi_detail::MeasureFace(pkFont->Opened.get(), pkFont->Face, pkFont->LogFont, kMetrics)) {
+        !gdi_detail::MeasureFace(pkFont->Glyphs->Face(), pkFont->Face, pkFont->LogFont, kMetrics)) {
         return FALSE;
     }
     *lptm = kMetrics;

@@ -294,11 +294,12 @@ HGDIOBJ WINAPI SelectObject(HDC hdc, HGDIOBJ h);
 BOOL WINAPI DeleteObject(HGDIOBJ ho);
 
 // CreateDIBSection
-//   A bitmap of pbmi's size with 32 bits a pixel and no compression (BI_RGB), rows top-down
-//   for a negative height and bottom-up for a positive one; *ppvBits gets its pixel memory
-//   (rows of width * 4 bytes, each pixel blue, green, red, unused), zeroed, which the caller
-//   reads and writes while the bitmap lives. Null (*ppvBits null) for a null header, a zero
-//   or oversized width or height, another bit count or compression, a usage other than
+//   A bitmap of pbmi's size with 32 bits a pixel, one plane and no compression (BI_RGB), rows
+//   top-down for a negative height and bottom-up for a positive one; *ppvBits gets its pixel
+//   memory (rows of width * 4 bytes, each pixel blue, green, red, unused), zeroed, which the
+//   caller reads and writes while the bitmap lives. Null (*ppvBits null) for a null header, a
+//   biSize below the header's size, a zero width or height, more than 16384 pixels a side or
+//   16 Mi pixels in all, another bit count, plane count or compression, a usage other than
 //   DIB_RGB_COLORS, a file mapping (hSection) or an unknown hdc (null is the screen's).
 HBITMAP WINAPI CreateDIBSection(HDC hdc, const BITMAPINFO* pbmi, UINT usage, void** ppvBits,
                                 HANDLE hSection, DWORD offset);

@@ -10,7 +10,9 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <strings.h>
+#include <utility>
 
 #include "platform/system/CodePage949.h"
 
@@ -65,6 +67,8 @@ public:
     std::vector<AddedFile> Added;
     std::vector<FaceInfo> Installed;
     bool InstalledListed = false;
+    // fontconfig's Hangul face by weight and slant; an empty file when there is none.
+    std::map<std::pair<int, bool>, FaceInfo> Hangul;
 
 private:
     FT_Library m_pkLibrary = nullptr;
@@ -160,6 +164,49 @@ bool MatchInstalled(const char* pcFamily, int iWeight, bool bItalic, FaceInfo& k
     FcChar8* pcFile = nullptr;
     int iIndex = 0;
     bool bFound = FcPatternGetString(pkMatch, FC_FILE, 0, &pcFile) == FcResultMatch;
+    if (bFound) {
+        FcPatternGetInteger(pkMatch, FC_INDEX, 0, &iIndex);
+        kFace.File = reinterpret_cast<const char*>(pcFile);
+        kFace.Index = iIndex;
+        FacePtr spFace = OpenFace(kFace);
+        bFound = spFace != nullptr;
+        if (bFound) {
+            kFace = DescribeFace(kFace.File, kFace.Index, spFace.get());
+        }
+    }
+    FcPatternDestroy(pkMatch);
+    return bFound;
+}
+
+// The first Hangul syllable, which every face for Korean text holds.
+constexpr FcChar32 kHangulProbe = 0xAC00;
+
+bool MatchHangul(int iWeight, bool bItalic, FaceInfo& kFace) {
+    FcConfig* pkConfig = System().Config();
+    FcPattern* pkPattern = pkConfig != nullptr ? FcPatternCreate() : nullptr;
+    if (pkPattern == nullptr) {
+        return false;
+    }
+    FcPatternAddString(pkPattern, FC_FAMILY, reinterpret_cast<const FcChar8*>("sans-serif"));
+    FcPatternAddString(pkPattern, FC_LANG, reinterpret_cast<const FcChar8*>("ko"));
+    FcPatternAddInteger(pkPattern, FC_WEIGHT,
+                        FcWeightFromOpenType(iWeight == FW_DONTCARE ? FW_NORMAL : iWeight));
+    FcPatternAddInteger(pkPattern, FC_SLANT, bItalic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+    FcPatternAddBool(pkPattern, FC_SCALABLE, FcTrue);
+    FcConfigSubstitute(pkConfig, pkPattern, FcMatchPattern);
+    FcDefaultSubstitute(pkPattern);
+    FcResult eResult = FcResultNoMatch;
+    FcPattern* pkMatch = FcFontMatch(pkConfig, pkPattern, &eResult);
+    FcPatternDestroy(pkPattern);
+    if (pkMatch == nullptr) {
+        return false;
+    }
+    FcChar8* pcFile = nullptr;
+    FcCharSet* pkChars = nullptr;
+    int iIndex = 0;
+    bool bFound = FcPatternGetString(pkMatch, FC_FILE, 0, &pcFile) == FcResultMatch &&
+                  FcPatternGetCharSet(pkMatch, FC_CHARSET, 0, &pkChars) == FcResultMatch &&
+                  FcCharSetHasChar(pkChars, kHangulProbe);
     if (bFound) {
         FcPatternGetInteger(pkMatch, FC_INDEX, 0, &iIndex);
         kFace.File = reinterpret_cast<const char*>(pcFile);
@@ -338,6 +385,24 @@ bool FindFace(const char* pcFamily, int iWeight, bool bItalic, FaceInfo& kFace) 
     return MatchInstalled(pcFamily, iWeight, bItalic, kFace);
 }
 
+bool FindHangulFace(int iWeight, bool bItalic, FaceInfo& kFace) {
+    FontSystem& kSystem = System();
+    const std::pair<int, bool> kKey(iWeight, bItalic);
+    auto it = kSystem.Hangul.find(kKey);
+    if (it == kSystem.Hangul.end()) {
+        FaceInfo kFound;
+        if (!MatchHangul(iWeight, bItalic, kFound)) {
+            kFound = FaceInfo{};
+        }
+        it = kSystem.Hangul.emplace(kKey, kFound).first;
+    }
+    if (it->second.File.empty()) {
+        return false;
+    }
+    kFace = it->second;
+    return true;
+}
+
 FacePtr OpenFace(const FaceInfo& kFace) {
     FT_Library pkLibrary = System().Library();
     FT_Face pkFace = nullptr;
@@ -359,8 +424,7 @@ FacePtr OpenFace(const FaceInfo& kFace) {
     return spFace;
 }
 
-bool MeasureFace(FT_FaceRec_* pkFace, const FaceInfo& kFace, const LOGFONTA& kLogFont,
-                 NEWTEXTMETRICA& kMetrics) {
+bool ScaleFace(FT_FaceRec_* pkFace, const LOGFONTA& kLogFont, FaceScale& kScale) {
     if (pkFace == nullptr || pkFace->units_per_EM == 0) {
         return false;
     }
@@ -382,10 +446,12 @@ bool MeasureFace(FT_FaceRec_* pkFace, const FaceInfo& kFace, const LOGFONTA& kLo
     const double dCellUnits = dAscent + dDescent;
 
     constexpr LONG kDefaultCell = 16;
-    LONG lCell = kLogFont.lfHeight;
+    // Heights beyond any screen are held to a size FreeType can scale.
+    constexpr LONG kLargestCell = 4096;
+    LONG lCell = std::clamp<LONG>(kLogFont.lfHeight, -kLargestCell, kLargestCell);
     double dEm = 0; // pixels per em
     LONG lAscent = 0;
-    if (lCell > 0 || lCell == 0) {
+    if (lCell >= 0) {
         if (lCell == 0) {
             lCell = kDefaultCell;
         }
@@ -396,18 +462,58 @@ bool MeasureFace(FT_FaceRec_* pkFace, const FaceInfo& kFace, const LOGFONTA& kLo
         lAscent = static_cast<LONG>(std::lround(dAscent * dEm / dUnitsPerEm));
         lCell = lAscent + static_cast<LONG>(std::lround(dDescent * dEm / dUnitsPerEm));
     }
-    // The face is scaled to that em, so that FreeType's own metrics agree.
-    if (FT_Set_Char_Size(pkFace, 0, static_cast<FT_F26Dot6>(std::lround(dEm * 64.0)), 72, 72) !=
-        0) {
-        return false;
-    }
-    const double dScale = dEm / dUnitsPerEm;
     double dAverage = pkOs2 != nullptr && pkOs2->version != 0xFFFF && pkOs2->xAvgCharWidth > 0
                           ? pkOs2->xAvgCharWidth
                           : 0.0;
     if (dAverage <= 0) {
         dAverage = pkFace->max_advance_width / 2.0;
     }
+    if (dAverage <= 0) {
+        dAverage = dUnitsPerEm / 2.0;
+    }
+    const double dAveragePixels = dAverage * dEm / dUnitsPerEm;
+    const LONG lWidth = std::min<LONG>(kLogFont.lfWidth, kLargestCell);
+    kScale.Em = dEm;
+    kScale.WidthScale = lWidth > 0 && dAveragePixels > 0 ? lWidth / dAveragePixels : 1.0;
+    kScale.Ascent = lAscent;
+    kScale.Cell = lCell;
+    kScale.AverageUnits = dAverage;
+    // The face is scaled to that em, so that FreeType's own metrics agree.
+    return SizeFace(pkFace, kScale.Em, kScale.WidthScale);
+}
+
+bool SizeFace(FT_FaceRec_* pkFace, double dEm, double dWidthScale) {
+    if (pkFace == nullptr || !(dEm > 0) || !(dWidthScale > 0)) {
+        return false;
+    }
+    const auto lHeight = static_cast<FT_F26Dot6>(std::max(1L, std::lround(dEm * 64.0)));
+    const auto lWidth =
+        static_cast<FT_F26Dot6>(std::max(1L, std::lround(dEm * dWidthScale * 64.0)));
+    return FT_Set_Char_Size(pkFace, lWidth, lHeight, 72, 72) == 0;
+}
+
+bool MeasureFace(FT_FaceRec_* pkFace, const FaceInfo& kFace, const LOGFONTA& kLogFont,
+                 NEWTEXTMETRICA& kMetrics) {
+    FaceScale kScale;
+    if (!ScaleFace(pkFace, kLogFont, kScale)) {
+        return false;
+    }
+    const double dUnitsPerEm = pkFace->units_per_EM;
+    const double dEm = kScale.Em;
+    const LONG lCell = kScale.Cell;
+    const LONG lAscent = kScale.Ascent;
+    const double dAverage = kScale.AverageUnits;
+    const double dWidthScale = kScale.WidthScale;
+    const auto* pkOs2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(pkFace, FT_SFNT_OS2));
+    double dCellUnits = pkFace->ascender - pkFace->descender;
+    if (pkOs2 != nullptr && pkOs2->version != 0xFFFF &&
+        pkOs2->usWinAscent + pkOs2->usWinDescent > 0) {
+        dCellUnits = pkOs2->usWinAscent + pkOs2->usWinDescent;
+    }
+    if (dCellUnits <= 0) {
+        dCellUnits = dUnitsPerEm;
+    }
+    const double dScale = dEm / dUnitsPerEm;
     const double dLineGap =
         std::max(0.0, static_cast<double>(pkFace->height) - (pkFace->ascender - pkFace->descender));
 
@@ -420,7 +526,6 @@ bool MeasureFace(FT_FaceRec_* pkFace, const FaceInfo& kFace, const LOGFONTA& kLo
     kMetrics.tmAveCharWidth =
         kLogFont.lfWidth > 0 ? kLogFont.lfWidth
                              : std::max<LONG>(1, static_cast<LONG>(std::lround(dAverage * dScale)));
-    const double dWidthScale = kLogFont.lfWidth > 0 ? kLogFont.lfWidth / (dAverage * dScale) : 1.0;
     kMetrics.tmMaxCharWidth =
         static_cast<LONG>(std::lround(pkFace->max_advance_width * dScale * dWidthScale));
     kMetrics.tmWeight = kLogFont.lfWeight == FW_DONTCARE ? kFace.Weight : kLogFont.lfWeight;

@@ -66,6 +66,34 @@ bool FindFace(const char* pcFamily, int iWeight, bool bItalic, FaceInfo& kFace);
 //   The face opened with FreeType; null when it cannot be read.
 FacePtr OpenFace(const FaceInfo& kFace);
 
+// How a logical font scales a face: pixels per em (vertically), the horizontal stretch of a
+// non-zero logical width, the cell's ascent and height in pixels and the face's average width
+// in design units.
+struct FaceScale {
+    double Em = 0;
+    double WidthScale = 1;
+    LONG Ascent = 0;
+    LONG Cell = 0;
+    double AverageUnits = 0;
+};
+
+// ScaleFace
+//   The scale of the logical font on the opened face (height: cell when positive, em when
+//   negative, a 16-pixel cell for 0, held within 4096 pixels; a non-zero width is the average
+//   width), and the face sized to it; false when the face cannot be scaled.
+bool ScaleFace(FT_FaceRec_* pkFace, const LOGFONTA& kLogFont, FaceScale& kScale);
+
+// SizeFace
+//   Sizes the opened face to dEm pixels per em, stretched by dWidthScale horizontally; false
+//   when FreeType refuses the size.
+bool SizeFace(FT_FaceRec_* pkFace, double dEm, double dWidthScale);
+
+// FindHangulFace
+//   fontconfig's face for Korean text (a sans-serif face for language "ko") nearest to the
+//   weight and slant, when it has Hangul syllables; false otherwise. Asked once per weight
+//   and slant.
+bool FindHangulFace(int iWeight, bool bItalic, FaceInfo& kFace);
+
 // MeasureFace
 //   The metrics of the opened face for a logical font (height: cell when positive, em when
 //   negative, a 16-pixel cell for 0; a non-zero width is the average width), with the face's
