@@ -10,7 +10,6 @@ namespace {
 constexpr char kDots[] = "...";
 constexpr std::uint32_t kDotsLength = sizeof(kDots) - 1;
 constexpr char kColorKeyword[] = "color";
-constexpr const char* kColorNames[] = {"red", "blue", "yellow", "lightblue"};
 
 // CharLength
 //   The bytes of the character at pcText (not at the terminator): 2 for a lead byte with a
@@ -32,35 +31,22 @@ bool IsLineBreak(char cByte) {
     return cByte == '\r' || cByte == '\n';
 }
 
-// IsColorName
-//   Whether the name is one of the group colours.
-bool IsColorName(const char* pcName) {
-    for (const char* pcColor : kColorNames) {
-        if (std::strcmp(pcName, pcColor) == 0) {
-            return true;
-        }
-    }
-    return false;
-}
-
-// A field of a colour group as kept: at most kMarkupFieldMax bytes, without blanks.
-struct GroupField {
+// A colour group's text as kept: at most kMarkupFieldMax bytes, without blanks.
+struct GroupText {
     char acText[kMarkupFieldMax + 1];
     std::uint32_t uiLength;
 };
 
-// ReadField
-//   Reads the field at pcText up to cEnd or the terminator into kField, keeping whole
-//   characters that are not blanks (nor line breaks with bDropBreaks) until one does not
-//   fit; the rest of the field is skipped. Where the reading stopped: at cEnd or at the
-//   terminator.
-const char* ReadField(const char* pcText, char cEnd, bool bDropBreaks, GroupField& kField) {
+// ReadGroupText
+//   Reads a group's text at pcText up to its "}" or the terminator into kField, keeping
+//   whole characters that are not blanks or line breaks until one does not fit; the rest is
+//   skipped. Where the reading stopped: at the "}" or at the terminator.
+const char* ReadGroupText(const char* pcText, GroupText& kField) {
     kField.uiLength = 0;
     bool bFull = false;
-    while (*pcText != '\0' && *pcText != cEnd) {
+    while (*pcText != '\0' && *pcText != '}') {
         const std::uint32_t uiChar = CharLength(pcText);
-        const bool bDropped =
-            *pcText == ' ' || (bDropBreaks && IsLineBreak(*pcText)) || IsLoneLead(pcText);
+        const bool bDropped = *pcText == ' ' || IsLineBreak(*pcText) || IsLoneLead(pcText);
         if (!bDropped && !bFull) {
             if (kField.uiLength + uiChar <= kMarkupFieldMax) {
                 std::memcpy(kField.acText + kField.uiLength, pcText, uiChar);
@@ -79,7 +65,7 @@ const char* ReadField(const char* pcText, char cEnd, bool bDropBreaks, GroupFiel
 enum TokenKind {
     TOKEN_END,   // the terminator
     TOKEN_CHAR,  // one visible character
-    TOKEN_OPEN,  // a group's header; the name is the walker's
+    TOKEN_OPEN,  // a group's header; its name is the walker's
     TOKEN_CLOSE, // the end of a group
     TOKEN_MARK,  // a "}" outside a group after a group was read: markup nothing draws
 };
@@ -94,7 +80,8 @@ struct Token {
 class MarkupWalker {
 public:
     explicit MarkupWalker(const char* pcText)
-        : m_pcText(pcText), m_bInGroup(false), m_bGroupSeen(false), m_uiGroupPos(0) {}
+        : m_pcText(pcText), m_pcEnd(pcText + std::strlen(pcText)), m_bInGroup(false),
+          m_bGroupSeen(false), m_uiGroupPos(0) {}
 
     // Next
     //   The next token; TOKEN_END at the end (and after it).
@@ -130,28 +117,18 @@ public:
 
     // GetName
     //   The colour name of the group opened last.
-    const GroupField& GetName() const { return m_kName; }
+    const char* GetName() const { return m_kHeader.acName; }
 
 private:
     // OpenGroup
-    //   Reads the group at the "{" under the walker when it is one (keyword "color", a known
-    //   name, both commas): the walker moves past its closing "}" (or to the terminator) and
-    //   is inside the group. False, nothing moved, for an ordinary "{".
+    //   Reads the group at the "{" under the walker when the text rasteriser takes it for a
+    //   colour header: the walker moves past the group's closing "}" (or to the terminator)
+    //   and is inside the group. False, nothing moved, for an ordinary "{".
     bool OpenGroup() {
-        const char* pcText = m_pcText + 1;
-        if (*pcText == '{') {
+        if (!ParseColorHeader(m_pcText, m_pcEnd, m_kHeader)) {
             return false;
         }
-        GroupField kKeyword;
-        pcText = ReadField(pcText, ',', false, kKeyword);
-        if (*pcText != ',' || std::strcmp(kKeyword.acText, kColorKeyword) != 0) {
-            return false;
-        }
-        pcText = ReadField(pcText + 1, ',', false, m_kName);
-        if (*pcText != ',' || !IsColorName(m_kName.acText)) {
-            return false;
-        }
-        pcText = ReadField(pcText + 1, '}', true, m_kGroupText);
+        const char* pcText = ReadGroupText(m_pcText + m_kHeader.uiLength, m_kGroupText);
         if (*pcText == '}') {
             pcText++;
         }
@@ -163,10 +140,11 @@ private:
     }
 
     const char* m_pcText;
+    const char* m_pcEnd;
     bool m_bInGroup;
     bool m_bGroupSeen;
-    GroupField m_kName;
-    GroupField m_kGroupText;
+    KtColorHeader m_kHeader;
+    GroupText m_kGroupText;
     std::uint32_t m_uiGroupPos;
 };
 
@@ -270,8 +248,9 @@ void MarkupEllipsize(char* pcDest, std::uint32_t uiDestSize, const char* pcSourc
         switch (kToken.eKind) {
         case TOKEN_OPEN: {
             // "{color," name "," and room for the "}" that closes it.
-            const GroupField& kName = kWalker.GetName();
-            const std::uint32_t uiHeader = 1 + (sizeof(kColorKeyword) - 1) + 1 + kName.uiLength + 1;
+            const char* pcName = kWalker.GetName();
+            const std::uint32_t uiName = static_cast<std::uint32_t>(std::strlen(pcName));
+            const std::uint32_t uiHeader = 1 + (sizeof(kColorKeyword) - 1) + 1 + uiName + 1;
             if (!kWriter.Fits(uiHeader, 1)) {
                 bCut = true;
                 break;
@@ -279,7 +258,7 @@ void MarkupEllipsize(char* pcDest, std::uint32_t uiDestSize, const char* pcSourc
             kWriter.Write("{", 1);
             kWriter.Write(kColorKeyword, sizeof(kColorKeyword) - 1);
             kWriter.Write(",", 1);
-            kWriter.Write(kName.acText, kName.uiLength);
+            kWriter.Write(pcName, uiName);
             kWriter.Write(",", 1);
             bOpen = true;
             break;

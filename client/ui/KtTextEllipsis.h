@@ -7,20 +7,23 @@
 // byte. A lead byte before the terminator is left out wherever something would follow it
 // (it would take that as its trail byte).
 //
-// A colour group is read field by field: the keyword (up to its comma), the colour name (up
-// to its comma) and the text (up to the closing "}"), each keeping at most kMarkupFieldMax
-// bytes and none of its blanks. It is a group only when the keyword is "color" and the name
-// is "red", "blue", "yellow" or "lightblue"; any other "{" (and one followed by "{") is an
-// ordinary character. Once a group was read, a later "}" outside a group is markup that
-// nothing draws. Carriage returns and line feeds are dropped.
+// A colour group is read field by field: the keyword and the colour name as the text
+// rasteriser reads a colour header (ParseColorHeader: each up to its comma within 64 bytes,
+// blanks ignored; keyword "color", name "red", "blue", "yellow" or "lightblue"), then the text
+// up to the closing "}", keeping at most kMarkupFieldMax bytes and none of its blanks. Any
+// other "{" (and one followed by "{") is an ordinary character. Once a group was read, a
+// later "}" outside a group is markup that nothing draws. Carriage returns and line feeds
+// are dropped.
 
 #include <cstdint>
+
+#include "client/ui/KtColorMarkup.h"
 
 // The size of the shortened-text buffer of a fitted label.
 constexpr std::uint32_t kEllipsisBufferSize = 128;
 
-// The most bytes a colour group's field keeps; the rest of the field is skipped.
-constexpr std::uint32_t kMarkupFieldMax = 64;
+// The most bytes a colour group's text keeps; the rest of it is skipped.
+constexpr std::uint32_t kMarkupFieldMax = kColorFieldMax;
 
 // EllipsizeText
 //   When pcSource's byte length (DbcsByteLength) is at least uiLimit, copies its whole
