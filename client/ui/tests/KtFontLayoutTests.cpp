@@ -493,6 +493,20 @@ TEST_F(KtFontLayoutTest, DoubleByteCharactersAreNeverSplit) {
     }
 }
 
+TEST_F(KtFontLayoutTest, ATrailByteThatLooksLikeABlankIsNoPlaceToBreak) {
+    // "\x85 " is one character: its trail byte is 0x20.
+    const char* pcText = "ab\x85 cdefgh";
+    for (std::int32_t iWidth = 1; iWidth < 80; iWidth++) {
+        const char* pcBreak = m_spFont->FindLineBreak(pcText, iWidth, false);
+        ASSERT_NE(pcBreak, nullptr);
+        EXPECT_NE(pcBreak - pcText, 3) << iWidth;
+        char acLine[16];
+        EXPECT_NE(FitTextToWidth(acLine, sizeof(acLine), pcText, m_spFont->GetDC(), iWidth), 3u)
+            << iWidth;
+        EXPECT_NE(m_spFont->CountFittingBytes(pcText, iWidth), 3u) << iWidth;
+    }
+}
+
 TEST_F(KtFontLayoutTest, ALeadByteAtTheEndIsNeverJoinedWithWhatFollows) {
     // Exactly sized buffers: reading past the last byte would be caught.
     const char acText[] = {'a', '\xB0'};
