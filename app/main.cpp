@@ -12,6 +12,7 @@
 #include "client/shell/app/ShellFrameWorks.h"
 #include "client/ui/KtFont.h"
 #include "client/ui/KtFrameWorkManager.h"
+#include "client/ui/KtUiWinAccess.h"
 #include "client/windows/travel/SkillTables.h"
 #include "client/world/SoundManager.h"
 #include "client/world/TexturePalette.h"
@@ -40,6 +41,7 @@ int main(int argc, char** argv) {
     InstallCharacterTableHooks();    // the item-name index and the action files of start-up
     InstallSkillTableHooks();        // the skill tables of start-up
     InstallUiFontFactory();          // the font slots make their fonts as the interface's KtFont
+    InstallUiWinAccess();            // the services reach windows through the interface's access
     InstallChargedEffectHooks();     // the storage extensions count the player's charged effects
     InstallShellFrameWorkCreators(); // the login road, the zone transfer and the hair shop
     InstallGameFrameWorkCreator();   // the game framework
