@@ -275,7 +275,8 @@ bool KtFont::WriteTexels(const KtGlyph& kGlyph, const std::uint16_t* pusTexels) 
         }
     }
     // Before the upload (or without a renderer) the page still has its source pixels: the
-    // glyph goes there, and the upload carries it.
+    // glyph goes there, and the upload carries it. Pixels a renderer kept are written too, but
+    // marked changed (a new upload of the page) only when the device texture was not.
     NiPixelData* pkPixels = pkPage->GetSourcePixelData();
     if (pkPixels != nullptr && pkPixels->GetPixels() != nullptr &&
         pkPixels->GetPixelFormat() == KtGlyphAtlas::GetPageFormat() &&
@@ -285,7 +286,9 @@ bool KtFont::WriteTexels(const KtGlyph& kGlyph, const std::uint16_t* pusTexels) 
             std::memcpy(pucPixels + (static_cast<std::size_t>(uiY + y) * uiSize + uiX) * 2,
                         pusTexels + y * uiW, static_cast<std::size_t>(uiW) * 2);
         }
-        pkPixels->MarkAsChanged();
+        if (!bWritten) {
+            pkPixels->MarkAsChanged();
+        }
         bWritten = true;
     }
     return bWritten;

@@ -19,6 +19,9 @@
 
 namespace {
 
+// The character starts FindLineBreak keeps for its search back (more than 25 bytes hold).
+constexpr std::uint32_t kStartRing = 32;
+
 // Growth steps of a page quad's polygon table (polygons, vertices, triangles).
 constexpr int kQuadPolygonGrowth = 32;
 
@@ -487,6 +490,9 @@ const char* KtFont::FindLineBreak(const char* pcText, std::int32_t iWidth, bool 
     std::uint32_t uiFirstCode = 0;
     const char* pcSecond = pcText + CharAt(pcText, pcEnd, uiFirstCode);
     std::int64_t iRunning = 0;
+    // The starts of the last characters walked, for the search back from an overflow.
+    const char* apcStarts[kStartRing];
+    std::uint32_t uiStarts = 0;
     const char* pc = pcText;
     while (pc < pcEnd) {
         const char c = *pc;
@@ -500,6 +506,8 @@ const char* KtFont::FindLineBreak(const char* pcText, std::int32_t iWidth, bool 
             }
         }
         if (c == ' ') {
+            apcStarts[uiStarts % kStartRing] = pc;
+            uiStarts++;
             iRunning += m_iBlankWidth;
             const std::int64_t iRest = iWidth - iRunning;
             const bool bFits = iRunning <= iWidth &&
@@ -517,6 +525,8 @@ const char* KtFont::FindLineBreak(const char* pcText, std::int32_t iWidth, bool 
             return pc + 1;
         }
         if (c == '\r') {
+            apcStarts[uiStarts % kStartRing] = pc;
+            uiStarts++;
             pc++;
             continue;
         }
@@ -528,30 +538,35 @@ const char* KtFont::FindLineBreak(const char* pcText, std::int32_t iWidth, bool 
             return nullptr;
         }
         if (iRunning + pkGlyph->ucWidth > iWidth) {
-            // Back from the byte after it, at most 25 steps, to a blank (not the first byte).
-            const char* pcBack = pc + uiBytes;
-            for (int iStep = 0; iStep <= kLineBreakSteps && pcBack > pcText; iStep++, pcBack--) {
-                if (*pcBack == ' ') {
-                    return pcBack;
-                }
-                if (iStep == kLineBreakSteps) {
-                    // The steps ended inside the line: the character boundary at or before.
-                    const char* pcBoundary = pcText;
-                    while (pcBoundary < pcBack) {
-                        std::uint32_t uiSkip = 0;
-                        const char* pcNext = pcBoundary + CharAt(pcBoundary, pcEnd, uiSkip);
-                        if (pcNext > pcBack) {
-                            break;
-                        }
-                        pcBoundary = pcNext;
-                    }
-                    return std::max(pcBoundary, pcSecond);
-                }
+            // Back from the byte after it, at most 25 bytes, to a blank that starts a character
+            // (a trail byte may look like one), never the first.
+            const char* pcAfter = pc + uiBytes;
+            if (*pcAfter == ' ') {
+                return pcAfter;
             }
-            // A first word wider than the line: it breaks where it overflows, never before
-            // its second character.
+            const char* pcLimit =
+                pcAfter - pcText > kLineBreakSteps ? pcAfter - kLineBreakSteps : pcText;
+            const char* pcReached = pcAfter;
+            for (std::uint32_t ui = 0; ui < uiStarts && ui < kStartRing; ui++) {
+                const char* pcStart = apcStarts[(uiStarts - 1 - ui) % kStartRing];
+                if (pcStart < pcLimit || pcStart <= pcText) {
+                    break;
+                }
+                if (*pcStart == ' ') {
+                    return pcStart;
+                }
+                pcReached = pcStart;
+            }
+            // The steps ended inside the line: the character they ended in or after. A first
+            // word wider than the line breaks where it overflows, never before its second
+            // character.
+            if (pcLimit > pcText) {
+                return std::max(pcReached, pcSecond);
+            }
             return std::max(pc, pcSecond);
         }
+        apcStarts[uiStarts % kStartRing] = pc;
+        uiStarts++;
         iRunning += pkGlyph->ucWidth;
         pc += uiBytes;
     }

@@ -2,7 +2,8 @@
 // fallback face): the glyph pages are A4R4G4B4 device textures whose texels the font writes
 // through locked rectangles, Hangul and Latin both come from code-page-949 bytes, and a text
 // drawn by the window manager and read back from the back buffer shows its glyphs where the
-// layout put them and the background everywhere else.
+// layout put them and the background everywhere else. With the box font: a glyph made before
+// the page's upload is carried by it, and one made after goes through a locked rectangle.
 
 #include <gtest/gtest.h>
 
@@ -18,10 +19,14 @@
 #include "client/ui/KtWin.h"
 #include "client/ui/KtWinFactory.h"
 #include "client/ui/KtWindowManager.h"
+#include "client/ui/tests/TextTestSupport.h"
 #include "engine/core/geometry/NiScreenElementsData.h"
 #include "engine/core/image/NiImageConverter.h"
+#include "engine/core/image/NiPixelData.h"
 #include "engine/renderer/dx9/NiDX92DBufferData.h"
+#include "engine/renderer/dx9/NiDX9TextureManager.h"
 #include "engine/renderer/image/NiFullImageConverter.h"
+#include "platform/d3d9/Texture9.h"
 #include "platform/d3d9/tests/PixelTestSupport.h"
 #include "platform/gdi/WinGdi.h"
 
@@ -441,6 +446,47 @@ TEST_F(KtFontDeviceTest, ATextNodeDrawnByTheWindowManagerShowsItsHangulAndLatinG
     for (std::size_t ui = 0; ui < kLitPerGlyph.size(); ui++) {
         EXPECT_GT(kLitPerGlyph[ui], 8u) << "character " << ui;
     }
+}
+
+TEST_F(KtFontDeviceTest, GlyphsAreWrittenIntoTheUploadedPageThroughALockedRectangle) {
+    MakeRenderer();
+    BoxFontScope kScope(DefaultBoxFont());
+    ASSERT_TRUE(kScope.IsAdded());
+    NiRefPtr<KtFont> spFont = MakeBoxKtFont(kScope, 0, 64, 2);
+    ASSERT_NE(spFont, nullptr);
+    // A glyph before the upload goes into the source pixels, and the upload carries it.
+    ASSERT_NE(spFont->GetGlyph('a'), nullptr);
+    NiSourceTexture* pkPage = spFont->GetAtlas().GetPage(0);
+    ASSERT_TRUE(m_spRenderer->GetTextureManager()->PrecacheTexture(pkPage, 0, 0));
+    IDirect3DBaseTexture9* pkBase = KtScreenQuad::GetDeviceTexture(pkPage);
+    ASSERT_NE(pkBase, nullptr);
+    ASSERT_EQ(pkBase->GetType(), D3DRTYPE_TEXTURE);
+    auto* pkTexture = static_cast<IDirect3DTexture9*>(pkBase);
+    D3DSURFACE_DESC kDesc{};
+    ASSERT_EQ(pkTexture->GetLevelDesc(0, &kDesc), D3D_OK);
+    // A glyph after the upload goes into the device texture.
+    const KtGlyph* pkB = spFont->GetGlyph('b');
+    ASSERT_NE(pkB, nullptr);
+    EXPECT_EQ(pkB->usX, 8);
+    D3DLOCKED_RECT kLocked{};
+    ASSERT_EQ(pkTexture->LockRect(0, &kLocked, nullptr, D3DLOCK_READONLY), D3D_OK);
+    const std::uint32_t uiTexelBytes = kDesc.Format == D3DFMT_A4R4G4B4 ? 2u : 4u;
+    auto Texel = [&](std::uint32_t x, std::uint32_t y) {
+        std::uint32_t uiTexel = 0;
+        std::memcpy(&uiTexel,
+                    static_cast<const std::uint8_t*>(kLocked.pBits) +
+                        y * static_cast<std::uint32_t>(kLocked.Pitch) + x * uiTexelBytes,
+                    uiTexelBytes);
+        return uiTexel;
+    };
+    const std::uint32_t uiWhite = uiTexelBytes == 2 ? 0xFFFFu : 0xFFFFFFFFu;
+    EXPECT_EQ(Texel(0, 15), uiWhite); // 'a', carried by the upload
+    EXPECT_EQ(Texel(8, 15), uiWhite); // 'b', written through the lock
+    EXPECT_EQ(Texel(13, 6), uiWhite);
+    EXPECT_EQ(Texel(14, 15), 0u);
+    EXPECT_EQ(Texel(8, 5), 0u);
+    pkTexture->UnlockRect(0);
+    EXPECT_EQ(kDesc.Format, D3DFMT_A4R4G4B4);
 }
 
 } // namespace

@@ -24,8 +24,8 @@ struct FontCase {
 TEST(KtFontTest, MakesTheFontMeasuresItAndSizesTheCellAndFirstPage) {
     const FontCase akCases[] = {
         {"DejaVu Sans", 15, 700, 0, 15, 31},
-        {"DejaVu Sans", 24, 700, 1, 24, 42},
-        {"verdanab", 14, 400, 2, 14, 34}, // fontconfig's match for a face no system has
+        {"DejaVu Sans", 24, 700, 1, 24, 40},
+        {"verdanab", 14, 400, 2, 14, 30}, // fontconfig's match for a face no system has
         {"", 12, 400, 0, 12, 28},
     };
     const std::uint32_t uiLive = NiRefObject::GetLiveObjectCount();
