@@ -7,12 +7,15 @@
 //   colour markup, wrapped) rebuilt by its text layer with every glyph cached; goal under 1 ms;
 // - that page drawn through the window manager and the device, against one full-screen
 //   textured quad drawn the same way; goal within 3 times the quad. Each frame is finished
-//   (glFinish); the ratio is printed after the runs.
+//   (glFinish); the ratio is printed after the runs. llvmpipe draws on threads of its own, so
+//   on a busy machine run them with --benchmark_repetitions=5
+//   --benchmark_enable_random_interleaving=true and read the medians.
 // The atlas memory of a font (pages x page side squared x 2 bytes) is reported as counters.
 
 #include <benchmark/benchmark.h>
 
 #include <epoxy/gl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -376,35 +379,59 @@ void BM_DrawFullScreenQuad(benchmark::State& kState) {
 }
 BENCHMARK(BM_DrawFullScreenQuad)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
-// A console reporter that also keeps the real time per round of each run, for the ratio.
+// A console reporter that also keeps the real time per round of the two drawing runs, for
+// the ratio: the median of the repetitions' times when only aggregates are reported, else the
+// median of the repetitions themselves.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
+    explicit RatioReporter(OutputOptions eOptions) : ConsoleReporter(eOptions) {}
+
     void ReportRuns(const std::vector<Run>& kRuns) override {
         for (const Run& kRun : kRuns) {
-            if (kRun.run_type == Run::RT_Iteration && !kRun.error_occurred) {
+            if (kRun.error_occurred) {
+                continue;
+            }
+            if (kRun.run_type == Run::RT_Iteration) {
                 m_kTimes[kRun.run_name.function_name].push_back(kRun.GetAdjustedRealTime());
+            } else if (kRun.aggregate_name == "median") {
+                m_kMedians[kRun.run_name.function_name] = kRun.GetAdjustedRealTime();
             }
         }
         ConsoleReporter::ReportRuns(kRuns);
     }
 
     // PrintRatio
-    //   The page's frame time over the quad's, repetition by repetition.
+    //   The page's frame time over the quad's; nothing when either did not run.
     void PrintRatio() const {
-        const auto itPage = m_kTimes.find("BM_DrawPage");
-        const auto itQuad = m_kTimes.find("BM_DrawFullScreenQuad");
-        if (itPage == m_kTimes.end() || itQuad == m_kTimes.end()) {
-            return;
-        }
-        const std::size_t uiCount = std::min(itPage->second.size(), itQuad->second.size());
-        for (std::size_t ui = 0; ui < uiCount; ui++) {
-            std::printf("page / full-screen quad frame time: %.2f (goal 3 or less)\n",
-                        itPage->second[ui] / itQuad->second[ui]);
+        double dPage = 0.0;
+        double dQuad = 0.0;
+        if (Median("BM_DrawPage", dPage) && Median("BM_DrawFullScreenQuad", dQuad) && dQuad > 0.0) {
+            std::printf("page / full-screen quad frame time (medians): %.2f (goal 3 or less)\n",
+                        dPage / dQuad);
         }
     }
 
 private:
+    bool Median(const std::string& kName, double& dTime) const {
+        const auto itTimes = m_kTimes.find(kName);
+        if (itTimes != m_kTimes.end() && !itTimes->second.empty()) {
+            std::vector<double> kSorted = itTimes->second;
+            std::sort(kSorted.begin(), kSorted.end());
+            const std::size_t uiHalf = kSorted.size() / 2;
+            dTime = kSorted.size() % 2 ? kSorted[uiHalf]
+                                       : (kSorted[uiHalf - 1] + kSorted[uiHalf]) / 2.0;
+            return true;
+        }
+        const auto itMedian = m_kMedians.find(kName);
+        if (itMedian != m_kMedians.end()) {
+            dTime = itMedian->second;
+            return true;
+        }
+        return false;
+    }
+
     std::map<std::string, std::vector<double>> m_kTimes;
+    std::map<std::string, double> m_kMedians;
 };
 
 } // namespace
@@ -414,7 +441,8 @@ int main(int argc, char** argv) {
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
         return 1;
     }
-    RatioReporter kReporter;
+    RatioReporter kReporter(isatty(STDOUT_FILENO) ? benchmark::ConsoleReporter::OO_ColorTabular
+                                                  : benchmark::ConsoleReporter::OO_Tabular);
     {
         BenchScreen kScreen;
         g_pkScreen = &kScreen;
