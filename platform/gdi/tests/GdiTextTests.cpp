@@ -41,7 +41,9 @@ struct Dib {
             Bits + (static_cast<std::size_t>(iRow) * static_cast<std::size_t>(Width) +
                     static_cast<std::size_t>(x)) *
                        4;
-        return puc[0] | (puc[1] << 8) | (puc[2] << 16) | (static_cast<std::uint32_t>(puc[3]) << 24);
+        return static_cast<std::uint32_t>(puc[0]) | (static_cast<std::uint32_t>(puc[1]) << 8) |
+               (static_cast<std::uint32_t>(puc[2]) << 16) |
+               (static_cast<std::uint32_t>(puc[3]) << 24);
     }
     void Fill(std::uint32_t uiPixel) const {
         for (int i = 0; i < Width * Height; i++) {
