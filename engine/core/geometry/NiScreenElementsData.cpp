@@ -34,7 +34,7 @@ std::unique_ptr<T[]> NewArray(std::uint32_t uiCount) {
 
 NiScreenElementsData::NiScreenElementsData()
     : m_usMaxPQuantity(0), m_usPGrowBy(0), m_usPQuantity(0), m_usMaxVQuantity(0), m_usVGrowBy(0),
-      m_usMaxIQuantity(0), m_usIGrowBy(0), m_bBoundNeedsUpdate(false) {}
+      m_usMaxIQuantity(0), m_usIGrowBy(0), m_usFirstFreeHandle(0), m_bBoundNeedsUpdate(false) {}
 
 NiScreenElementsData::NiScreenElementsData(bool bWantNormals, bool bWantColors,
                                            std::uint16_t usNumTextureSets, int iMaxPQuantity,
@@ -44,7 +44,8 @@ NiScreenElementsData::NiScreenElementsData(bool bWantNormals, bool bWantColors,
       m_usPQuantity(0), m_usMaxVQuantity(ClampQuantity(iMaxVQuantity, 1)),
       m_usVGrowBy(ClampQuantity(iVGrowBy, 1)),
       m_usMaxIQuantity(ClampQuantity(3ll * iMaxTQuantity, 3)),
-      m_usIGrowBy(ClampQuantity(3ll * iTGrowBy, 3)), m_bBoundNeedsUpdate(false) {
+      m_usIGrowBy(ClampQuantity(3ll * iTGrowBy, 3)), m_usFirstFreeHandle(0),
+      m_bBoundNeedsUpdate(false) {
     m_akPolygon = NewArray<Polygon>(m_usMaxPQuantity);
     m_ausPIndexer = NewArray<std::uint16_t>(m_usMaxPQuantity);
     if (!m_akPolygon || !m_ausPIndexer) {
@@ -271,13 +272,16 @@ int NiScreenElementsData::Insert(std::uint16_t usNumVertices, std::uint16_t usNu
     // The lowest free handle takes the slot; after RemoveAll every handle still maps to its
     // own slot, and then the slot is the handle.
     int iHandle = usSlot;
-    for (std::uint16_t usHandle = 0; usHandle < m_usPQuantity; usHandle++) {
+    std::uint16_t usHandle = m_usFirstFreeHandle;
+    for (; usHandle < m_usPQuantity; usHandle++) {
         if (m_ausPIndexer[usHandle] == INVALID_POLYGON) {
             m_ausPIndexer[usHandle] = usSlot;
             iHandle = usHandle;
+            usHandle++;
             break;
         }
     }
+    m_usFirstFreeHandle = usHandle;
 
     MoveTextureSets(m_usVertices, static_cast<std::uint16_t>(uiVertices));
     m_usVertices = static_cast<std::uint16_t>(uiVertices);
@@ -465,6 +469,7 @@ void NiScreenElementsData::ClearTable() {
     m_ausPIndexer.reset();
     m_usMaxPQuantity = 0;
     m_usPQuantity = 0;
+    m_usFirstFreeHandle = 0;
     // No array is known to hold more than the entries in use now.
     m_usMaxVQuantity = 0;
     m_usMaxIQuantity = 0;
@@ -519,6 +524,7 @@ void NiScreenElementsData::LoadBinary(NiObjectStream& kStream) {
         kStream.LoadBinary(kPolygon.m_usIOffset);
     }
     kStream.LoadBinary(m_ausPIndexer.get(), m_usMaxPQuantity);
+    m_usFirstFreeHandle = 0; // the file's handles may leave gaps anywhere
     kStream.LoadBinary(m_usPGrowBy);
     kStream.LoadBinary(m_usPQuantity);
     kStream.LoadBinary(m_usMaxVQuantity);

@@ -193,6 +193,9 @@ private:
     std::uint16_t m_usVGrowBy;
     std::uint16_t m_usMaxIQuantity;
     std::uint16_t m_usIGrowBy;
+    // Every handle below this one names a slot, so Insert's search for the lowest free handle
+    // starts here (filling a quad stays linear); a load or a cleared table starts it at 0.
+    std::uint16_t m_usFirstFreeHandle;
     bool m_bBoundNeedsUpdate;
 };
 

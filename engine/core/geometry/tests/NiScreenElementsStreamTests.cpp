@@ -142,6 +142,24 @@ TEST_F(NiScreenElementsStreamTest, LoadedArraysHoldTheCapacitiesTheTableClaims) 
     }
 }
 
+TEST_F(NiScreenElementsStreamTest, InsertTakesTheLowestHandleALoadedTableLeftFree) {
+    // The file's quad answers to handle 1; handle 0 is free and the next quad takes it, then
+    // the quads after it take the handles past the table.
+    TableFields kTable = OneQuadTable();
+    kTable.m_kIndexer = {NiScreenElementsData::INVALID_POLYGON, 0};
+    NiRefPtr<NiScreenElementsData> spData = new NiScreenElementsData;
+    SingleObjectStream kStream(V20);
+    ASSERT_TRUE(kStream.Load(spData, OneQuadBytes(V20, kTable)));
+    ASSERT_EQ(spData->Insert(4), 0);
+    ASSERT_EQ(spData->Insert(4), 2);
+    ASSERT_EQ(spData->Insert(4), 3);
+    float afRect[4] = {};
+    ASSERT_TRUE(spData->SetRectangle(0, 7, 7, 1, 1));
+    ASSERT_TRUE(spData->GetRectangle(0, afRect[0], afRect[1], afRect[2], afRect[3]));
+    EXPECT_EQ(afRect[0], 7.0f);
+    EXPECT_NE(spData->GetPolygon(1), nullptr);
+}
+
 TEST_F(NiScreenElementsStreamTest, PolygonRecordsAreReadFieldByField) {
     // A free record of four distinct u16 values, which handle 1 maps to (as after RemoveAll).
     TableFields kTable = OneQuadTable();
