@@ -303,6 +303,10 @@ VertexPass DeformByVertex(const DeformTargets& kTo, const NiSkinDeformOrder& kOr
 // tangent) in lanes 4 to 6.
 typedef float Vector8 __attribute__((vector_size(32)));
 
+// The same register read in place from a 32-byte aligned float array (a typed read: a copy
+// through memcpy would be split into halves that pass through the stack).
+typedef float FloatsAsVector8 __attribute__((vector_size(32), __may_alias__));
+
 // DeformByVertexPaired
 //   DeformByVertex for iVectors 1 or 3 with eight-float registers, for processors with AVX
 //   (the caller checks): a position and its normal go through one multiply and add each, and
@@ -361,17 +365,16 @@ __attribute__((target("avx"))) VertexPass DeformByVertexPaired(const DeformTarge
             const float fWeight = kWeight.m_fWeight;
             const Vector8 kWeights = {fWeight, fWeight, fWeight, fWeight,
                                       fWeight, fWeight, fWeight, fWeight};
-            // Aligned reads (the columns are 32-byte aligned): split unaligned ones would pass
-            // through the stack.
-            Vector8 akColumn[3];
-            Vector8 kTranslate;
-            std::memcpy(akColumn, kBone.m_afPaired, sizeof(akColumn));
-            std::memcpy(&kTranslate, kBone.m_afTranslatePaired, sizeof(kTranslate));
+            const FloatsAsVector8* pkPaired =
+                reinterpret_cast<const FloatsAsVector8*>(kBone.m_afPaired);
+            const Vector8 kTranslate =
+                *reinterpret_cast<const FloatsAsVector8*>(kBone.m_afTranslatePaired);
             kFirst +=
-                (akColumn[0] * kX + akColumn[1] * kY + akColumn[2] * kZ + kTranslate) * kWeights;
+                (pkPaired[0] * kX + pkPaired[1] * kY + pkPaired[2] * kZ + kTranslate) * kWeights;
             if constexpr (iVectors >= 3) {
-                std::memcpy(akColumn, kBone.m_afRotatePaired, sizeof(akColumn));
-                kSecond += (akColumn[0] * kBX + akColumn[1] * kBY + akColumn[2] * kBZ) * kWeights;
+                const FloatsAsVector8* pkRotate =
+                    reinterpret_cast<const FloatsAsVector8*>(kBone.m_afRotatePaired);
+                kSecond += (pkRotate[0] * kBX + pkRotate[1] * kBY + pkRotate[2] * kBZ) * kWeights;
             }
         }
 
