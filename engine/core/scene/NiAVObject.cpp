@@ -388,7 +388,7 @@ void NiAVObject::UpdateSelectedUpward(float fTime) {
     }
 }
 
-void NiAVObject::UpdateObjectControllers(float fTime, bool bProperties) {
+void NiAVObject::RunObjectControllers(float fTime, bool bProperties) {
     if (bProperties) {
         for (PropertyList::Position kPos = m_kPropertyList.GetHeadPos(); kPos;
              kPos = kPos->m_pkNext) {
@@ -500,12 +500,6 @@ void NiAVObject::SetCollisionObject(NiCollisionObject* pkCollision) {
     }
     if (m_spCollisionObject && m_spCollisionObject->GetSceneObject() != this) {
         m_spCollisionObject->SetSceneObject(this);
-    }
-}
-
-void NiAVObject::Cull(NiFrustumPlaneSet& kCuller) {
-    if (!GetAppCulled()) {
-        kCuller.Process(this);
     }
 }
 
