@@ -353,10 +353,6 @@ std::uint16_t NiGeometry::GetTextureSets() const {
     return m_spModelData ? m_spModelData->GetTextureSets() : 0;
 }
 
-NiBound NiGeometry::GetModelBound() const {
-    return m_spModelData ? m_spModelData->GetBound() : NiBound();
-}
-
 void NiGeometry::CopyMembers(NiGeometry* pkClone, NiCloneContext& kCloning) {
     pkClone->SetModelData(m_spModelData);
     NiAVObject::CopyMembers(pkClone, kCloning);

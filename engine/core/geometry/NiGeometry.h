@@ -95,7 +95,7 @@ public:
     NiColorRGBA* GetColors() const;
     NiPoint2* GetTextures() const;
     std::uint16_t GetTextureSets() const;
-    NiBound GetModelBound() const;
+    NiBound GetModelBound() const { return m_spModelData ? m_spModelData->GetBound() : NiBound(); }
 
 protected:
     // CopyMembers

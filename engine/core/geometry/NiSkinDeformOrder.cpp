@@ -86,7 +86,8 @@ bool NiSkinDeformOrder::Build(const NiSkinData& kData, std::uint32_t uiVertices)
         }
         for (std::uint32_t ui = 0; ui < kBone.m_usVerts; ui++) {
             const std::uint32_t uiVert = kBone.m_pkBoneVertData[ui].m_usVert;
-            m_pkEntries[puiCounts[uiVert < uiVertices ? uiVert : uiVertices]++] = {uiBone, ui};
+            m_pkEntries[puiCounts[uiVert < uiVertices ? uiVert : uiVertices]++] = {
+                &kBone.m_pkBoneVertData[ui], &m_pkBoneColumns[uiBone]};
         }
     }
     m_puiStarts[0] = 0;

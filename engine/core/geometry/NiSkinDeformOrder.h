@@ -14,10 +14,25 @@
 // names the vertex it was sorted under, so a changed weight is noticed, never used stale.
 class NiSkinDeformOrder {
 public:
-    // Where one weight sits: the bone and the place in that bone's list.
+    // A bone's skinning transform as registers: scaled rotation columns, rotation columns and
+    // translation, each in the first three of four floats; and the same paired for eight-float
+    // registers that carry a position and a normal (or a binormal and a tangent) side by side:
+    // scaled column beside rotation column, rotation column twice, translation beside 0.
+    // The paired arrays come first, so that each starts on 32 bytes.
+    struct alignas(32) BoneColumns {
+        float m_afPaired[3][8];
+        float m_afRotatePaired[3][8];
+        float m_afTranslatePaired[8];
+        float m_afScaled[3][4];
+        float m_afRotate[3][4];
+        float m_afTranslate[4];
+    };
+
+    // Where one weight sits, in that bone's list, and the bone's transform in GetBoneColumns;
+    // both stay valid while Matches holds.
     struct Entry {
-        std::uint32_t m_uiBone;
-        std::uint32_t m_uiIndex;
+        const NiSkinData::BoneVertData* m_pkWeight;
+        const BoneColumns* m_pkColumns;
     };
 
     NiSkinDeformOrder() = default;
@@ -51,20 +66,6 @@ public:
     const Entry* GetEntries() const { return m_pkEntries.get(); }
     std::uint32_t GetInsideCount() const { return m_uiInside; }
     std::uint32_t GetEntryCount() const { return m_uiEntries; }
-
-    // A bone's skinning transform as registers: scaled rotation columns, rotation columns and
-    // translation, each in the first three of four floats; and the same paired for eight-float
-    // registers that carry a position and a normal (or a binormal and a tangent) side by side:
-    // scaled column beside rotation column, rotation column twice, translation beside 0.
-    // The paired arrays come first, so that each starts on 32 bytes.
-    struct alignas(32) BoneColumns {
-        float m_afPaired[3][8];
-        float m_afRotatePaired[3][8];
-        float m_afTranslatePaired[8];
-        float m_afScaled[3][4];
-        float m_afRotate[3][4];
-        float m_afTranslate[4];
-    };
 
     // GetBoneColumns
     //   Room for one BoneColumns per bone of the data the order was built for.

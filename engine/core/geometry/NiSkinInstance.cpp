@@ -215,11 +215,9 @@ enum class VertexPass { INSIDE, PAST_COUNT, STALE };
 //   order is then stale).
 bool NamesAVertexInside(const NiSkinDeformOrder& kOrder, std::uint32_t uiVertices) {
     const NiSkinDeformOrder::Entry* pkEntries = kOrder.GetEntries();
-    const NiSkinData::BoneVertData* const* ppkLists = kOrder.GetLists();
     for (std::uint32_t uiEntry = kOrder.GetInsideCount(); uiEntry < kOrder.GetEntryCount();
          uiEntry++) {
-        const NiSkinDeformOrder::Entry& kEntry = pkEntries[uiEntry];
-        if (ppkLists[kEntry.m_uiBone][kEntry.m_uiIndex].m_usVert < uiVertices) {
+        if (pkEntries[uiEntry].m_pkWeight->m_usVert < uiVertices) {
             return true;
         }
     }
@@ -236,8 +234,6 @@ template <int iVectors>
 VertexPass DeformByVertex(const DeformTargets& kTo, const NiSkinDeformOrder& kOrder) {
     const std::uint32_t* puiStarts = kOrder.GetStarts();
     const NiSkinDeformOrder::Entry* pkEntries = kOrder.GetEntries();
-    const NiSkinData::BoneVertData* const* ppkLists = kOrder.GetLists();
-    const NiSkinDeformOrder::BoneColumns* pkColumns = kOrder.GetBoneColumns();
     const std::uint32_t uiVertices = kTo.m_uiVertices;
 
     if (NamesAVertexInside(kOrder, uiVertices)) {
@@ -264,11 +260,11 @@ VertexPass DeformByVertex(const DeformTargets& kTo, const NiSkinDeformOrder& kOr
         const std::uint32_t uiEnd = puiStarts[uiVert + 1];
         for (std::uint32_t uiEntry = puiStarts[uiVert]; uiEntry < uiEnd; uiEntry++) {
             const NiSkinDeformOrder::Entry& kEntry = pkEntries[uiEntry];
-            const NiSkinData::BoneVertData& kWeight = ppkLists[kEntry.m_uiBone][kEntry.m_uiIndex];
+            const NiSkinData::BoneVertData& kWeight = *kEntry.m_pkWeight;
             if (kWeight.m_usVert != uiVert) {
                 return VertexPass::STALE;
             }
-            const NiSkinDeformOrder::BoneColumns& kBone = pkColumns[kEntry.m_uiBone];
+            const NiSkinDeformOrder::BoneColumns& kBone = *kEntry.m_pkColumns;
             const float fWeight = kWeight.m_fWeight;
             const Vector4 kWeights = {fWeight, fWeight, fWeight, fWeight};
             kPosition +=
@@ -303,88 +299,121 @@ VertexPass DeformByVertex(const DeformTargets& kTo, const NiSkinDeformOrder& kOr
 // tangent) in lanes 4 to 6.
 typedef float Vector8 __attribute__((vector_size(32)));
 
+// The same register read in place from a 32-byte aligned float array (a typed read: a copy
+// through memcpy would be split into halves that pass through the stack).
+typedef float FloatsAsVector8 __attribute__((vector_size(32), __may_alias__));
+
+// One vertex on its way through DeformByVertexPaired: its source lanes spread across eight-float
+// registers (position beside normal, binormal beside tangent) and its two sums.
+struct PairedVertex {
+    Vector8 m_kX, m_kY, m_kZ;
+    Vector8 m_kBX, m_kBY, m_kBZ;
+    Vector8 m_kFirst, m_kSecond;
+};
+
+// StartPaired
+//   Reads vertex uiVert's sources into kVertex (bWide when a later vertex follows) and clears
+//   its sums.
+template <int iVectors>
+__attribute__((target("avx"), always_inline)) inline void
+StartPaired(PairedVertex& kVertex, const NiPoint3* const* apkSources, std::uint32_t uiVert,
+            bool bWide) {
+    constexpr int iPoints = iVectors >= 3 ? 4 : 2;
+    Vector4 akSource[4] = {};
+    for (int i = 0; i < iPoints; i++) {
+        const NiPoint3& kPoint = apkSources[i][uiVert];
+        akSource[i] = bWide ? LoadWide(kPoint) : Load(kPoint);
+    }
+    kVertex.m_kX = __builtin_shufflevector(akSource[0], akSource[1], 0, 0, 0, 0, 4, 4, 4, 4);
+    kVertex.m_kY = __builtin_shufflevector(akSource[0], akSource[1], 1, 1, 1, 1, 5, 5, 5, 5);
+    kVertex.m_kZ = __builtin_shufflevector(akSource[0], akSource[1], 2, 2, 2, 2, 6, 6, 6, 6);
+    kVertex.m_kBX = __builtin_shufflevector(akSource[2], akSource[3], 0, 0, 0, 0, 4, 4, 4, 4);
+    kVertex.m_kBY = __builtin_shufflevector(akSource[2], akSource[3], 1, 1, 1, 1, 5, 5, 5, 5);
+    kVertex.m_kBZ = __builtin_shufflevector(akSource[2], akSource[3], 2, 2, 2, 2, 6, 6, 6, 6);
+    kVertex.m_kFirst = Vector8{};
+    kVertex.m_kSecond = Vector8{};
+}
+
+// AddPaired
+//   Adds kEntry's weighted share to kVertex, vertex uiVert; false, adding nothing, when the
+//   weight no longer names uiVert.
+template <int iVectors>
+__attribute__((target("avx"), always_inline)) inline bool
+AddPaired(PairedVertex& kVertex, const NiSkinDeformOrder::Entry& kEntry, std::uint32_t uiVert) {
+    const NiSkinData::BoneVertData& kWeight = *kEntry.m_pkWeight;
+    if (kWeight.m_usVert != uiVert) {
+        return false;
+    }
+    const NiSkinDeformOrder::BoneColumns& kBone = *kEntry.m_pkColumns;
+    const float fWeight = kWeight.m_fWeight;
+    const Vector8 kWeights = {fWeight, fWeight, fWeight, fWeight,
+                              fWeight, fWeight, fWeight, fWeight};
+    const FloatsAsVector8* pkPaired = reinterpret_cast<const FloatsAsVector8*>(kBone.m_afPaired);
+    const Vector8 kTranslate = *reinterpret_cast<const FloatsAsVector8*>(kBone.m_afTranslatePaired);
+    kVertex.m_kFirst += (pkPaired[0] * kVertex.m_kX + pkPaired[1] * kVertex.m_kY +
+                         pkPaired[2] * kVertex.m_kZ + kTranslate) *
+                        kWeights;
+    if constexpr (iVectors >= 3) {
+        const FloatsAsVector8* pkRotate =
+            reinterpret_cast<const FloatsAsVector8*>(kBone.m_afRotatePaired);
+        kVertex.m_kSecond += (pkRotate[0] * kVertex.m_kBX + pkRotate[1] * kVertex.m_kBY +
+                              pkRotate[2] * kVertex.m_kBZ) *
+                             kWeights;
+    }
+    return true;
+}
+
+// FinishPaired
+//   Writes kVertex's sums at byte offset uiOffset of the target arrays.
+template <int iVectors>
+__attribute__((target("avx"), always_inline)) inline void
+FinishPaired(const PairedVertex& kVertex, NiPoint3* const* apkTargets, std::size_t uiOffset) {
+    constexpr int iPoints = iVectors >= 3 ? 4 : 2;
+    const Vector4 akResult[4] = {
+        __builtin_shufflevector(kVertex.m_kFirst, kVertex.m_kFirst, 0, 1, 2, 3),
+        __builtin_shufflevector(kVertex.m_kFirst, kVertex.m_kFirst, 4, 5, 6, 7),
+        __builtin_shufflevector(kVertex.m_kSecond, kVertex.m_kSecond, 0, 1, 2, 3),
+        __builtin_shufflevector(kVertex.m_kSecond, kVertex.m_kSecond, 4, 5, 6, 7)};
+    for (int i = 0; i < iPoints; i++) {
+        StoreTo(
+            *reinterpret_cast<NiPoint3*>(reinterpret_cast<std::byte*>(apkTargets[i]) + uiOffset),
+            akResult[i]);
+    }
+}
+
 // DeformByVertexPaired
 //   DeformByVertex for iVectors 1 or 3 with eight-float registers, for processors with AVX
 //   (the caller checks): a position and its normal go through one multiply and add each, and
 //   so do a binormal and its tangent. Every lane does the same operations in the same order as
 //   DeformByVertex; the normal's lanes also add the 0 beside the translation, which leaves
 //   their sum unchanged (a sum started from +0 never holds -0, so a share of -0 or +0 adds
-//   alike). No helper taking eight-float registers is called, so none crosses a call.
+//   alike). The helpers taking eight-float registers are always inlined, so none crosses a
+//   call.
 template <int iVectors>
 __attribute__((target("avx"))) VertexPass DeformByVertexPaired(const DeformTargets& kTo,
                                                                const NiSkinDeformOrder& kOrder) {
     const std::uint32_t* puiStarts = kOrder.GetStarts();
     const NiSkinDeformOrder::Entry* pkEntries = kOrder.GetEntries();
-    const NiSkinData::BoneVertData* const* ppkLists = kOrder.GetLists();
-    const NiSkinDeformOrder::BoneColumns* pkColumns = kOrder.GetBoneColumns();
     const std::uint32_t uiVertices = kTo.m_uiVertices;
 
     if (NamesAVertexInside(kOrder, uiVertices)) {
         return VertexPass::STALE;
     }
 
-    const NiPoint3* apkSources[4] = {kTo.m_pkSrcVerts, kTo.m_pkSrcNormals, kTo.m_pkSrcBinormals,
-                                     kTo.m_pkSrcTangents};
-    NiPoint3* apkTargets[4] = {kTo.m_pkDstVerts, kTo.m_pkDstNormals, kTo.m_pkDstBinormals,
-                               kTo.m_pkDstTangents};
-    constexpr int iPoints = iVectors >= 3 ? 4 : 2;
+    const NiPoint3* const apkSources[4] = {kTo.m_pkSrcVerts, kTo.m_pkSrcNormals,
+                                           kTo.m_pkSrcBinormals, kTo.m_pkSrcTangents};
+    NiPoint3* const apkTargets[4] = {kTo.m_pkDstVerts, kTo.m_pkDstNormals, kTo.m_pkDstBinormals,
+                                     kTo.m_pkDstTangents};
     for (std::uint32_t uiVert = 0; uiVert < uiVertices; uiVert++) {
-        const bool bWide = uiVert + 1 < uiVertices;
-        Vector4 akSource[4] = {};
-        for (int i = 0; i < iPoints; i++) {
-            const NiPoint3& kPoint = apkSources[i][uiVert];
-            akSource[i] = bWide ? LoadWide(kPoint) : Load(kPoint);
-        }
-        const Vector8 kX =
-            __builtin_shufflevector(akSource[0], akSource[1], 0, 0, 0, 0, 4, 4, 4, 4);
-        const Vector8 kY =
-            __builtin_shufflevector(akSource[0], akSource[1], 1, 1, 1, 1, 5, 5, 5, 5);
-        const Vector8 kZ =
-            __builtin_shufflevector(akSource[0], akSource[1], 2, 2, 2, 2, 6, 6, 6, 6);
-        const Vector8 kBX =
-            __builtin_shufflevector(akSource[2], akSource[3], 0, 0, 0, 0, 4, 4, 4, 4);
-        const Vector8 kBY =
-            __builtin_shufflevector(akSource[2], akSource[3], 1, 1, 1, 1, 5, 5, 5, 5);
-        const Vector8 kBZ =
-            __builtin_shufflevector(akSource[2], akSource[3], 2, 2, 2, 2, 6, 6, 6, 6);
-        Vector8 kFirst = {};
-        Vector8 kSecond = {};
-
+        PairedVertex kVertex;
+        StartPaired<iVectors>(kVertex, apkSources, uiVert, uiVert + 1 < uiVertices);
         const std::uint32_t uiEnd = puiStarts[uiVert + 1];
         for (std::uint32_t uiEntry = puiStarts[uiVert]; uiEntry < uiEnd; uiEntry++) {
-            const NiSkinDeformOrder::Entry& kEntry = pkEntries[uiEntry];
-            const NiSkinData::BoneVertData& kWeight = ppkLists[kEntry.m_uiBone][kEntry.m_uiIndex];
-            if (kWeight.m_usVert != uiVert) {
+            if (!AddPaired<iVectors>(kVertex, pkEntries[uiEntry], uiVert)) {
                 return VertexPass::STALE;
             }
-            const NiSkinDeformOrder::BoneColumns& kBone = pkColumns[kEntry.m_uiBone];
-            const float fWeight = kWeight.m_fWeight;
-            const Vector8 kWeights = {fWeight, fWeight, fWeight, fWeight,
-                                      fWeight, fWeight, fWeight, fWeight};
-            // Aligned reads (the columns are 32-byte aligned): split unaligned ones would pass
-            // through the stack.
-            Vector8 akColumn[3];
-            Vector8 kTranslate;
-            std::memcpy(akColumn, kBone.m_afPaired, sizeof(akColumn));
-            std::memcpy(&kTranslate, kBone.m_afTranslatePaired, sizeof(kTranslate));
-            kFirst +=
-                (akColumn[0] * kX + akColumn[1] * kY + akColumn[2] * kZ + kTranslate) * kWeights;
-            if constexpr (iVectors >= 3) {
-                std::memcpy(akColumn, kBone.m_afRotatePaired, sizeof(akColumn));
-                kSecond += (akColumn[0] * kBX + akColumn[1] * kBY + akColumn[2] * kBZ) * kWeights;
-            }
         }
-
-        const std::size_t uiOffset = std::size_t{uiVert} * kTo.m_uiStride;
-        const Vector4 akResult[4] = {__builtin_shufflevector(kFirst, kFirst, 0, 1, 2, 3),
-                                     __builtin_shufflevector(kFirst, kFirst, 4, 5, 6, 7),
-                                     __builtin_shufflevector(kSecond, kSecond, 0, 1, 2, 3),
-                                     __builtin_shufflevector(kSecond, kSecond, 4, 5, 6, 7)};
-        for (int i = 0; i < iPoints; i++) {
-            StoreTo(*reinterpret_cast<NiPoint3*>(reinterpret_cast<std::byte*>(apkTargets[i]) +
-                                                 uiOffset),
-                    akResult[i]);
-        }
+        FinishPaired<iVectors>(kVertex, apkTargets, std::size_t{uiVert} * kTo.m_uiStride);
     }
     return kOrder.GetInsideCount() == kOrder.GetEntryCount() ? VertexPass::INSIDE
                                                              : VertexPass::PAST_COUNT;

@@ -37,32 +37,6 @@ void NiBound::ComputeFromData(int iCount, const NiPoint3* pkPoints) {
     m_fRadius = std::sqrt(fMaxSqrDistance);
 }
 
-void NiBound::Merge(const NiBound& kOther) {
-    const NiPoint3 kDiff = m_kCenter - kOther.m_kCenter;
-    const float fRadiusDiff = kOther.m_fRadius - m_fRadius;
-    const float fSqrDistance = kDiff.SqrLength();
-    const float fSqrRadiusDiff = fRadiusDiff * fRadiusDiff;
-    if (fSqrRadiusDiff >= fSqrDistance) {
-        if (fRadiusDiff >= 0.0f) {
-            // The other sphere holds this one (equal spheres land here too).
-            *this = kOther;
-        }
-        return;
-    }
-
-    const float fDistance = std::sqrt(fSqrDistance);
-    if (fDistance > NI_NORMALIZE_EPSILON) {
-        m_kCenter = kOther.m_kCenter + kDiff * ((fDistance - fRadiusDiff) / (2.0f * fDistance));
-    }
-    m_fRadius = (fDistance + m_fRadius + kOther.m_fRadius) * 0.5f;
-}
-
-void NiBound::Transform(const NiBound& kModel, const NiTransform& kWorld) {
-    m_kCenter =
-        kWorld.m_kTranslate + kWorld.m_fScale * kWorld.m_kRotate.TimesPoint(kModel.m_kCenter);
-    m_fRadius = kModel.m_fRadius * kWorld.m_fScale;
-}
-
 void NiBound::LoadBinary(NiObjectStream& kStream) {
     m_kCenter.LoadBinary(kStream);
     kStream.LoadBinary(m_fRadius);

@@ -1,9 +1,12 @@
 #pragma once
 
+#include <cmath>
+
+#include "engine/core/math/NiMath.h"
 #include "engine/core/math/NiPoint3.h"
+#include "engine/core/math/NiTransform.h"
 
 class NiObjectStream;
-class NiTransform;
 
 // A bounding sphere: every point within the radius of the centre. Radius 0 is a point, which a
 // node also reads as an empty bound to skip.
@@ -41,11 +44,35 @@ public:
     // Merge
     //   Grows this sphere to hold kOther as well: it becomes kOther when kOther holds it, stays
     //   when it holds kOther, else spans the far sides of both along the line of centres.
-    void Merge(const NiBound& kOther);
+    //   Inline: a node's update merges every child's bound.
+    void Merge(const NiBound& kOther) {
+        const NiPoint3 kDiff = m_kCenter - kOther.m_kCenter;
+        const float fRadiusDiff = kOther.m_fRadius - m_fRadius;
+        const float fSqrDistance = kDiff.SqrLength();
+        const float fSqrRadiusDiff = fRadiusDiff * fRadiusDiff;
+        if (fSqrRadiusDiff >= fSqrDistance) {
+            if (fRadiusDiff >= 0.0f) {
+                // The other sphere holds this one (equal spheres land here too).
+                *this = kOther;
+            }
+            return;
+        }
+
+        const float fDistance = std::sqrt(fSqrDistance);
+        if (fDistance > NI_NORMALIZE_EPSILON) {
+            m_kCenter = kOther.m_kCenter + kDiff * ((fDistance - fRadiusDiff) / (2.0f * fDistance));
+        }
+        m_fRadius = (fDistance + m_fRadius + kOther.m_fRadius) * 0.5f;
+    }
 
     // Transform
     //   Becomes kModel carried by kWorld: centre through the transform, radius times its scale.
-    void Transform(const NiBound& kModel, const NiTransform& kWorld);
+    //   Inline, as Merge: every geometry's update carries its model bound.
+    void Transform(const NiBound& kModel, const NiTransform& kWorld) {
+        m_kCenter =
+            kWorld.m_kTranslate + kWorld.m_fScale * kWorld.m_kRotate.TimesPoint(kModel.m_kCenter);
+        m_fRadius = kModel.m_fRadius * kWorld.m_fScale;
+    }
 
     // operator== / operator!=
     //   Exact comparison of radius and centre.

@@ -124,23 +124,6 @@ void NiMatrix3::FromColumns(const NiPoint3& kCol0, const NiPoint3& kCol1, const 
     SetCol(2, kCol2);
 }
 
-NiMatrix3 NiMatrix3::operator*(const NiMatrix3& kMatrix) const {
-    // Spelled out: each entry is row · column, (a0·b0 + a1·b1) + a2·b2, as the loop over rows
-    // and columns gives it. Both matrices are read into locals first, so that no write to the
-    // product (which may be either operand's storage) makes the compiler read them again.
-    const float* a = m_afEntry;
-    const float* b = kMatrix.m_afEntry;
-    const float a00 = a[0], a01 = a[1], a02 = a[2], a10 = a[3], a11 = a[4], a12 = a[5], a20 = a[6],
-                a21 = a[7], a22 = a[8];
-    const float b00 = b[0], b01 = b[1], b02 = b[2], b10 = b[3], b11 = b[4], b12 = b[5], b20 = b[6],
-                b21 = b[7], b22 = b[8];
-    return NiMatrix3(a00 * b00 + a01 * b10 + a02 * b20, a00 * b01 + a01 * b11 + a02 * b21,
-                     a00 * b02 + a01 * b12 + a02 * b22, a10 * b00 + a11 * b10 + a12 * b20,
-                     a10 * b01 + a11 * b11 + a12 * b21, a10 * b02 + a11 * b12 + a12 * b22,
-                     a20 * b00 + a21 * b10 + a22 * b20, a20 * b01 + a21 * b11 + a22 * b21,
-                     a20 * b02 + a21 * b12 + a22 * b22);
-}
-
 NiMatrix3 NiMatrix3::ScaledBy(float fScale) const {
     NiMatrix3 kScaled;
     for (unsigned int ui = 0; ui < 9; ui++) {
@@ -172,14 +155,6 @@ bool NiMatrix3::operator==(const NiMatrix3& kMatrix) const {
         }
     }
     return true;
-}
-
-NiPoint3 NiMatrix3::TimesPoint(const NiPoint3& kPoint) const {
-    // Each component is row · p, (m0·x + m1·y) + m2·z, read once into locals.
-    const float* m = m_afEntry;
-    const float x = kPoint.x, y = kPoint.y, z = kPoint.z;
-    return NiPoint3(m[0] * x + m[1] * y + m[2] * z, m[3] * x + m[4] * y + m[5] * z,
-                    m[6] * x + m[7] * y + m[8] * z);
 }
 
 NiMatrix3 NiMatrix3::TransposeTimes(const NiMatrix3& kMatrix) const {

@@ -27,6 +27,11 @@ public:
     //   multiply, and B's translation is carried through this.
     NiTransform operator*(const NiTransform& kB) const;
 
+    // Compose
+    //   Writes kA × kB into kProduct, float for float as operator* gives it; kProduct may be
+    //   either operand.
+    static void Compose(const NiTransform& kA, const NiTransform& kB, NiTransform& kProduct);
+
     // TimesPoint
     //   Returns scale · (rotate × p) + translate.
     NiPoint3 TimesPoint(const NiPoint3& kPoint) const;

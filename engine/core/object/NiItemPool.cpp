@@ -45,6 +45,16 @@ void AddBlock(PoolState& kPool) {
     kPool.m_uiFreeCount += NiItemPool::RECORDS_PER_BLOCK - 1;
 }
 
+// Called with the lock held: the record held a node or item until now; it becomes a pool
+// record again, at the head of the free list.
+void PutBack(PoolState& kPool, void* pvRecord) {
+    PoolRecord* pkRecord = ::new (pvRecord) PoolRecord;
+    pkRecord->m_apvWords[0] = nullptr;
+    pkRecord->m_pkNext = kPool.m_pkFreeList;
+    kPool.m_pkFreeList = pkRecord;
+    kPool.m_uiFreeCount++;
+}
+
 } // namespace
 
 void* NiItemPool::TakeRecord() {
@@ -67,12 +77,22 @@ void NiItemPool::ReturnRecord(void* pvRecord) {
     }
     PoolState& kPool = GetPool();
     kPool.m_kLock.Lock();
-    // The record held a node or item until now; it becomes a pool record again.
-    PoolRecord* pkRecord = ::new (pvRecord) PoolRecord;
-    pkRecord->m_apvWords[0] = nullptr;
-    pkRecord->m_pkNext = kPool.m_pkFreeList;
-    kPool.m_pkFreeList = pkRecord;
-    kPool.m_uiFreeCount++;
+    PutBack(kPool, pvRecord);
+    kPool.m_kLock.Unlock();
+}
+
+void NiItemPool::ReturnRecords(void* pvFirst) {
+    if (!pvFirst) {
+        return;
+    }
+    PoolState& kPool = GetPool();
+    kPool.m_kLock.Lock();
+    for (void* pvRecord = pvFirst; pvRecord;) {
+        void* pvNext;
+        std::memcpy(&pvNext, pvRecord, sizeof(pvNext));
+        PutBack(kPool, pvRecord);
+        pvRecord = pvNext;
+    }
     kPool.m_kLock.Unlock();
 }
 

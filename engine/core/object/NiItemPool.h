@@ -19,6 +19,12 @@ public:
     //   Puts a record taken from this pool back on the free list; null is ignored.
     static void ReturnRecord(void* pvRecord);
 
+    // ReturnRecords
+    //   Puts a chain of records taken from this pool back, each record's first word naming the
+    //   next (null ending the chain), under one lock; the free list ends as ReturnRecord on each
+    //   in chain order would leave it. Null is ignored.
+    static void ReturnRecords(void* pvFirst);
+
     // FreeAllBlocks
     //   Frees every block, for the core library's shutdown, and returns true; while any list or
     //   map still holds a record nothing is freed and the result is false.

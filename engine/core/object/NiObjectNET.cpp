@@ -307,10 +307,6 @@ bool NiObjectNET::SetExtraDataSize(std::uint32_t uiSize) {
     return true;
 }
 
-NiTimeController* NiObjectNET::GetControllers() const {
-    return m_spControllers;
-}
-
 void NiObjectNET::SetControllers(NiTimeController* pkController) {
     m_spControllers = pkController;
 }

@@ -86,7 +86,7 @@ public:
 
     // GetControllers
     //   The first controller of the chain, or null.
-    NiTimeController* GetControllers() const;
+    NiTimeController* GetControllers() const { return m_spControllers; }
 
     // SetControllers
     //   Makes pkController (and the chain behind it) the chain; null empties it.

@@ -125,6 +125,17 @@ protected:
     //   Clears pkNode's element (releasing a smart pointer) and returns the node to the pool.
     virtual void DeleteNode(Node* pkNode);
 
+    // UnlinkAll
+    //   Empties the list without touching its nodes and returns the old head, whose nodes
+    //   still chain through m_pkNext; the caller deletes them.
+    Node* UnlinkAll() {
+        Node* pkHead = m_pkHead;
+        m_pkHead = nullptr;
+        m_pkTail = nullptr;
+        m_uiCount = 0;
+        return pkHead;
+    }
+
 private:
     Node* m_pkHead;
     Node* m_pkTail;
@@ -256,11 +267,8 @@ T NiPointerList<T>::Remove(const T& element) {
 
 template <class T>
 void NiPointerList<T>::RemoveAll() {
-    Node* pkNode = m_pkHead;
     // Unlinked first, so an element's destructor that walks this list finds it empty.
-    m_pkHead = nullptr;
-    m_pkTail = nullptr;
-    m_uiCount = 0;
+    Node* pkNode = UnlinkAll();
     while (pkNode) {
         Node* pkNext = pkNode->m_pkNext;
         DeleteNode(pkNode);
@@ -290,3 +298,31 @@ void NiPointerList<T>::DeleteNode(Node* pkNode) {
     pkNode->~Node();
     NiItemPool::ReturnRecord(pkNode);
 }
+
+// A pointer list that keeps the pool's own nodes (it cannot be derived from, so no DeleteNode
+// differs): RemoveAll clears the elements head first as NiPointerList's does, then returns all
+// the nodes to the pool under one lock, leaving the pool's free list as node-by-node returns
+// would. For lists emptied every frame.
+template <class T>
+class NiPoolPointerList final : public NiPointerList<T> {
+public:
+    using Node = typename NiPointerList<T>::Node;
+
+    // RemoveAll
+    //   Removes every node from head to tail; the list is empty afterwards.
+    void RemoveAll() {
+        Node* pkNode = this->UnlinkAll();
+        void* pvChain = nullptr;
+        void** ppvLast = &pvChain;
+        while (pkNode) {
+            Node* pkNext = pkNode->m_pkNext;
+            pkNode->m_element = T();
+            pkNode->~Node();
+            // The dead node's first word names the next record of the chain.
+            *ppvLast = pkNode;
+            ppvLast = ::new (static_cast<void*>(pkNode)) void*(nullptr);
+            pkNode = pkNext;
+        }
+        NiItemPool::ReturnRecords(pvChain);
+    }
+};

@@ -348,12 +348,9 @@ void NiAVObject::PushEffects(NiDynamicEffectState* /*pkState*/) {}
 
 void NiAVObject::UpdateWorldData() {
     if (m_pkParent) {
-        const NiTransform& kParent = m_pkParent->m_kWorld;
-        m_kWorld.m_fScale = kParent.m_fScale * m_kLocal.m_fScale;
-        m_kWorld.m_kRotate = kParent.m_kRotate * m_kLocal.m_kRotate;
-        m_kWorld.m_kTranslate =
-            kParent.m_kTranslate +
-            kParent.m_fScale * kParent.m_kRotate.TimesPoint(m_kLocal.m_kTranslate);
+        // Scales multiply, rotations multiply, the local translation is carried through the
+        // parent.
+        NiTransform::Compose(m_pkParent->m_kWorld, m_kLocal, m_kWorld);
     } else {
         m_kWorld = m_kLocal;
     }
@@ -391,7 +388,7 @@ void NiAVObject::UpdateSelectedUpward(float fTime) {
     }
 }
 
-void NiAVObject::UpdateObjectControllers(float fTime, bool bProperties) {
+void NiAVObject::RunObjectControllers(float fTime, bool bProperties) {
     if (bProperties) {
         for (PropertyList::Position kPos = m_kPropertyList.GetHeadPos(); kPos;
              kPos = kPos->m_pkNext) {
@@ -503,12 +500,6 @@ void NiAVObject::SetCollisionObject(NiCollisionObject* pkCollision) {
     }
     if (m_spCollisionObject && m_spCollisionObject->GetSceneObject() != this) {
         m_spCollisionObject->SetSceneObject(this);
-    }
-}
-
-void NiAVObject::Cull(NiFrustumPlaneSet& kCuller) {
-    if (!GetAppCulled()) {
-        kCuller.Process(this);
     }
 }
 

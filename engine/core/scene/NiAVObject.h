@@ -9,10 +9,10 @@
 #include "engine/core/object/NiObjectNET.h"
 #include "engine/core/object/NiPointerList.h"
 #include "engine/core/scene/NiCollisionObject.h"
+#include "engine/core/scene/NiFrustumPlaneSet.h"
 #include "engine/core/texture/NiProperty.h"
 
 class NiDynamicEffectState;
-class NiFrustumPlaneSet;
 class NiNode;
 class NiPropertyState;
 class NiRenderer;
@@ -133,8 +133,12 @@ public:
 
     // UpdateObjectControllers
     //   With bProperties, each property's controllers in list order; then the object's own
-    //   controllers in chain order.
-    void UpdateObjectControllers(float fTime, bool bProperties);
+    //   controllers in chain order. Inline up to the walk: most objects have neither.
+    void UpdateObjectControllers(float fTime, bool bProperties) {
+        if ((bProperties && m_kPropertyList.GetHeadPos()) || GetControllers()) {
+            RunObjectControllers(fTime, bProperties);
+        }
+    }
 
     // UpdateProperties
     //   Rebuilds the property state inherited from the root down to this object and pushes it
@@ -188,7 +192,11 @@ public:
 
     // Cull
     //   Hands this object to the culler's Process unless the application hides it.
-    void Cull(NiFrustumPlaneSet& kCuller);
+    void Cull(NiFrustumPlaneSet& kCuller) {
+        if (!GetAppCulled()) {
+            kCuller.Process(this);
+        }
+    }
 
     // GetParent
     //   The node that holds this object as a child, or null for a root.
@@ -266,6 +274,10 @@ protected:
     //   the properties through the clone context (shared ones stay shared) and a clone of the
     //   collision object. The clone is unattached and needs an update.
     void CopyMembers(NiAVObject* pkClone, NiCloneContext& kCloning);
+
+    // RunObjectControllers
+    //   UpdateObjectControllers' walk over the properties and the chain.
+    void RunObjectControllers(float fTime, bool bProperties);
 
     // HasPropertyControllers
     //   Whether some attached property has controllers.

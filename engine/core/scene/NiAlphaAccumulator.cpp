@@ -38,15 +38,19 @@ void NiAlphaAccumulator::GetDebugStrings(NiPtrArray<char*>& kStrings) {
 
 void NiAlphaAccumulator::AddVisibleArray(NiVisibleArray& kArray) {
     NiRenderer* pkRenderer = NiRenderer::GetRenderer();
+    // The state of the geometry drawn last, held while it draws: drawing may replace the
+    // geometry's state. The hold is kept while the next ones drawn share the state (most
+    // geometry shares its node's), so that a run of them costs one reference, not one each;
+    // deferring runs nothing that could drop a state, so it needs no hold.
+    NiRefPtr<NiPropertyState> spHeld;
     const std::uint32_t uiCount = kArray.GetCount();
     for (std::uint32_t ui = 0; ui < uiCount; ui++) {
         NiGeometry* pkGeometry = kArray.GetAt(ui);
-        // Held for the step: drawing may replace the geometry's state.
-        NiRefPtr<NiPropertyState> spState = pkGeometry->GetPropertyState();
-        if (!spState) {
+        NiPropertyState* pkState = pkGeometry->GetPropertyState();
+        if (!pkState) {
             continue;
         }
-        NiAlphaProperty* pkAlpha = spState->GetAlpha();
+        NiAlphaProperty* pkAlpha = pkState->GetAlpha();
         if (!pkAlpha) {
             continue;
         }
@@ -56,6 +60,9 @@ void NiAlphaAccumulator::AddVisibleArray(NiVisibleArray& kArray) {
         if (bDefer) {
             m_kItems.AddTail(pkGeometry);
         } else {
+            if (spHeld != pkState) {
+                spHeld = pkState;
+            }
             pkGeometry->RenderImmediate(pkRenderer);
         }
     }

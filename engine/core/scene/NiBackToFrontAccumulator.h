@@ -71,7 +71,7 @@ protected:
     void SortByDepth(std::int32_t iLow, std::int32_t iHigh);
 
     // The deferred geometry in arrival order (not counted).
-    NiPointerList<NiGeometry*> m_kItems;
+    NiPoolPointerList<NiGeometry*> m_kItems;
     std::int32_t m_iNumItems;
     std::int32_t m_iMaxItems;
     std::unique_ptr<NiGeometry*[]> m_ppkItems;

@@ -1,5 +1,6 @@
 #include "engine/core/scene/NiFrustumPlaneSet.h"
 
+#include <bit>
 #include <cmath>
 
 #include "engine/core/scene/NiAVObject.h"
@@ -24,23 +25,22 @@ void NiFrustumPlaneSet::Process(NiAVObject* pkObject) {
     }
 
     const std::uint32_t uiSaved = m_uiActivePlanes;
+    std::uint32_t uiActive = uiSaved;
     const NiBound& kBound = pkObject->GetWorldBound();
     const float fRadius = kBound.GetRadius();
-    for (std::uint32_t ui = 0; ui < MAX_PLANES; ui++) {
-        const std::uint32_t uiBit = 1u << ui;
-        if ((m_uiActivePlanes & uiBit) == 0) {
-            continue;
-        }
+    // The active planes in index order, lowest bit first.
+    for (std::uint32_t uiLeft = uiSaved & ALL_PLANES_MASK; uiLeft != 0; uiLeft &= uiLeft - 1) {
+        const std::uint32_t ui = static_cast<std::uint32_t>(std::countr_zero(uiLeft));
         const float fDistance = m_akPlanes[ui].Distance(kBound.GetCenter());
         if (fDistance <= -fRadius) {
-            m_uiActivePlanes = uiSaved;
             return;
         }
         if (fDistance >= fRadius) {
             // Wholly inside: the subtree need not test this plane again.
-            m_uiActivePlanes &= ~uiBit;
+            uiActive &= ~(1u << ui);
         }
     }
+    m_uiActivePlanes = uiActive;
     pkObject->AppendVisible(*this);
     m_uiActivePlanes = uiSaved;
 }

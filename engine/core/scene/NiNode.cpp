@@ -650,15 +650,3 @@ NiRefPtr<NiDynamicEffectState> NiNode::DeriveEffectState(NiDynamicEffectState* p
     }
     return spTarget;
 }
-
-void NiNode::MergeChildBound(const NiAVObject* pkChild) {
-    const NiBound& kChildBound = pkChild->m_kWorldBound;
-    if (kChildBound.GetRadius() == 0.0f) {
-        return;
-    }
-    if (m_kWorldBound.GetRadius() == 0.0f) {
-        m_kWorldBound = kChildBound;
-    } else {
-        m_kWorldBound.Merge(kChildBound);
-    }
-}

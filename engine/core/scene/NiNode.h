@@ -166,8 +166,18 @@ protected:
 
     // MergeChildBound
     //   Grows the world bound by a child's: a copy when the node's radius is 0, else a merge; a
-    //   child of radius 0 adds nothing.
-    void MergeChildBound(const NiAVObject* pkChild);
+    //   child of radius 0 adds nothing. Inline: the update merges every child.
+    void MergeChildBound(const NiAVObject* pkChild) {
+        const NiBound& kChildBound = pkChild->m_kWorldBound;
+        if (kChildBound.GetRadius() == 0.0f) {
+            return;
+        }
+        if (m_kWorldBound.GetRadius() == 0.0f) {
+            m_kWorldBound = kChildBound;
+        } else {
+            m_kWorldBound.Merge(kChildBound);
+        }
+    }
 
     NiRefPtrArray<NiAVObject> m_kChildren;
     EffectList m_kEffectList;

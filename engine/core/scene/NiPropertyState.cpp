@@ -64,10 +64,6 @@ NiProperty* NiPropertyState::GetProperty(int iType) const {
     return IsPropertyType(iType) ? static_cast<NiProperty*>(m_aspProps[iType]) : nullptr;
 }
 
-NiAlphaProperty* NiPropertyState::GetAlpha() const {
-    return SlotAs<NiAlphaProperty>(m_aspProps[NiProperty::ALPHA]);
-}
-
 NiDitherProperty* NiPropertyState::GetDither() const {
     return SlotAs<NiDitherProperty>(m_aspProps[NiProperty::DITHER]);
 }

@@ -2,9 +2,9 @@
 
 #include "engine/core/object/NiRefObject.h"
 #include "engine/core/object/NiRefPtr.h"
+#include "engine/core/texture/NiAlphaProperty.h"
 #include "engine/core/texture/NiProperty.h"
 
-class NiAlphaProperty;
 class NiDitherProperty;
 class NiFogProperty;
 class NiMaterialProperty;
@@ -52,7 +52,10 @@ public:
 
     // GetAlpha ... GetZBuffer
     //   The slot of one type as its class (no reference added).
-    NiAlphaProperty* GetAlpha() const;
+    NiAlphaProperty* GetAlpha() const {
+        return static_cast<NiAlphaProperty*>(
+            static_cast<NiProperty*>(m_aspProps[NiProperty::ALPHA]));
+    }
     NiDitherProperty* GetDither() const;
     NiFogProperty* GetFog() const;
     NiMaterialProperty* GetMaterial() const;

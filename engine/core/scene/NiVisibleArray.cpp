@@ -8,17 +8,6 @@ NiVisibleArray::NiVisibleArray(std::uint32_t uiMaxSize, std::uint32_t uiGrowBy)
 
 NiVisibleArray::~NiVisibleArray() = default;
 
-void NiVisibleArray::Add(NiGeometry& kGeometry) {
-    if (m_uiCount >= m_uiAllocatedSize) {
-        SetAllocatedSize(m_uiAllocatedSize + m_uiGrowBy);
-    }
-    m_ppkItems[m_uiCount++] = &kGeometry;
-}
-
-NiGeometry* NiVisibleArray::GetAt(std::uint32_t uiIndex) const {
-    return uiIndex < m_uiCount ? m_ppkItems[uiIndex] : nullptr;
-}
-
 void NiVisibleArray::SetAllocatedSize(std::uint32_t uiMaxSize) {
     if (uiMaxSize == m_uiAllocatedSize) {
         return;

@@ -20,11 +20,19 @@ public:
 
     // Add
     //   Appends kGeometry at index count, first growing the room by grow-by when it is full.
-    void Add(NiGeometry& kGeometry);
+    //   Inline: culling appends every visible geometry.
+    void Add(NiGeometry& kGeometry) {
+        if (m_uiCount >= m_uiAllocatedSize) {
+            SetAllocatedSize(m_uiAllocatedSize + m_uiGrowBy);
+        }
+        m_ppkItems[m_uiCount++] = &kGeometry;
+    }
 
     // GetAt
     //   The geometry at uiIndex, or null past the count.
-    NiGeometry* GetAt(std::uint32_t uiIndex) const;
+    NiGeometry* GetAt(std::uint32_t uiIndex) const {
+        return uiIndex < m_uiCount ? m_ppkItems[uiIndex] : nullptr;
+    }
 
     // GetCount
     //   The number of entries.

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 #include "engine/core/math/NiTransform.h"
 #include "engine/core/math/tests/MathExpect.h"
@@ -82,6 +84,86 @@ TEST(NiTransform, AnyDifferingPartMakesThemUnequal) {
     EXPECT_TRUE(kT != kOther);
     kOther.MakeIdentity();
     EXPECT_EQ(kOther, NiTransform());
+}
+
+// The product float by float as the scalar formulas give it: rotation entry (r, c) is
+// (a_r0 · b_0c + a_r1 · b_1c) + a_r2 · b_2c, the translation a_t + a_s · ((a_r0 · x + a_r1 · y)
+// + a_r2 · z) for each row, the scale a_s · b_s.
+NiTransform ReferenceProduct(const NiTransform& kA, const NiTransform& kB) {
+    const float* a = kA.m_kRotate.m_afEntry;
+    const float* b = kB.m_kRotate.m_afEntry;
+    NiTransform kP;
+    for (int iRow = 0; iRow < 3; iRow++) {
+        for (int iCol = 0; iCol < 3; iCol++) {
+            kP.m_kRotate.m_afEntry[3 * iRow + iCol] = a[3 * iRow] * b[iCol] +
+                                                      a[3 * iRow + 1] * b[3 + iCol] +
+                                                      a[3 * iRow + 2] * b[6 + iCol];
+        }
+    }
+    const NiPoint3& kT = kB.m_kTranslate;
+    const float afCarried[3] = {a[0] * kT.x + a[1] * kT.y + a[2] * kT.z,
+                                a[3] * kT.x + a[4] * kT.y + a[5] * kT.z,
+                                a[6] * kT.x + a[7] * kT.y + a[8] * kT.z};
+    kP.m_kTranslate = NiPoint3(kA.m_kTranslate.x + kA.m_fScale * afCarried[0],
+                               kA.m_kTranslate.y + kA.m_fScale * afCarried[1],
+                               kA.m_kTranslate.z + kA.m_fScale * afCarried[2]);
+    kP.m_fScale = kA.m_fScale * kB.m_fScale;
+    return kP;
+}
+
+// ExpectSameBits
+//   The 13 floats of both transforms are identical bit for bit.
+void ExpectSameBits(const NiTransform& kActual, const NiTransform& kExpected) {
+    const float* pfActual = kActual.m_kRotate.m_afEntry;
+    const float* pfExpected = kExpected.m_kRotate.m_afEntry;
+    float afActual[13];
+    float afExpected[13];
+    std::memcpy(afActual, pfActual, 9 * sizeof(float));
+    std::memcpy(afExpected, pfExpected, 9 * sizeof(float));
+    const float afActualRest[4] = {kActual.m_kTranslate.x, kActual.m_kTranslate.y,
+                                   kActual.m_kTranslate.z, kActual.m_fScale};
+    const float afExpectedRest[4] = {kExpected.m_kTranslate.x, kExpected.m_kTranslate.y,
+                                     kExpected.m_kTranslate.z, kExpected.m_fScale};
+    std::memcpy(afActual + 9, afActualRest, sizeof(afActualRest));
+    std::memcpy(afExpected + 9, afExpectedRest, sizeof(afExpectedRest));
+    for (int i = 0; i < 13; i++) {
+        std::uint32_t uiActual;
+        std::uint32_t uiExpected;
+        std::memcpy(&uiActual, &afActual[i], 4);
+        std::memcpy(&uiExpected, &afExpected[i], 4);
+        EXPECT_EQ(uiActual, uiExpected)
+            << "float " << i << ": " << afActual[i] << " against " << afExpected[i];
+    }
+}
+
+// The product (and Compose, in place too) keeps the scalar formulas' order of operations
+// exactly, for turned and scaled transforms and for signed zeros, tiny and huge values.
+TEST(NiTransform, ProductIsTheScalarSumsBitForBit) {
+    const NiTransform akTransforms[] = {
+        NiTransform(),
+        MakeTransform(0.7f, UnitAxis(1, 2, 3), NiPoint3(1, -2, 0.5f), 2.0f),
+        MakeTransform(-1.3f, UnitAxis(0, 1, -1), NiPoint3(-3, 0, 4), 0.5f),
+        MakeTransform(2.9f, UnitAxis(-4, 1, 0.5f), NiPoint3(1e6f, -1e-3f, 7.25f), 1.0f / 3.0f),
+        NiTransform(NiMatrix3(-0.0f, 0.0f, -1.0f, 1e-40f, -0.0f, 0.0f, 0.1f, 0.2f, 0.3f),
+                    NiPoint3(-0.0f, 0.0f, -0.0f), -0.0f),
+        NiTransform(NiMatrix3(3e38f, -3e38f, 1.0f, 1e-30f, 1e30f, -2.0f, 0.5f, -0.25f, 8.0f),
+                    NiPoint3(3e38f, 1e-45f, -1e-38f), 3e38f),
+    };
+    for (const NiTransform& kA : akTransforms) {
+        for (const NiTransform& kB : akTransforms) {
+            const NiTransform kExpected = ReferenceProduct(kA, kB);
+            ExpectSameBits(kA * kB, kExpected);
+            NiTransform kProduct;
+            NiTransform::Compose(kA, kB, kProduct);
+            ExpectSameBits(kProduct, kExpected);
+            NiTransform kLeft = kA;
+            NiTransform::Compose(kLeft, kB, kLeft);
+            ExpectSameBits(kLeft, kExpected);
+            NiTransform kRight = kB;
+            NiTransform::Compose(kA, kRight, kRight);
+            ExpectSameBits(kRight, kExpected);
+        }
+    }
 }
 
 } // namespace

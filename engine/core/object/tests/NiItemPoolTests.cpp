@@ -51,6 +51,31 @@ TEST(NiItemPool, ReturningClearsTheSecondWord) {
     EXPECT_EQ(apvWords[1], nullptr);
 }
 
+// A chain returned at once leaves the free list as returning each record in chain order
+// would: the last of the chain is taken first.
+TEST(NiItemPool, ReturningAChainIsReturningEachInOrder) {
+    std::vector<void*> kRecords;
+    for (int i = 0; i < 5; i++) {
+        kRecords.push_back(NiItemPool::TakeRecord());
+    }
+    for (std::size_t ui = 0; ui < kRecords.size(); ui++) {
+        void* pvNext = ui + 1 < kRecords.size() ? kRecords[ui + 1] : nullptr;
+        std::memset(kRecords[ui], 0xCD, NiItemPool::RECORD_SIZE);
+        std::memcpy(kRecords[ui], &pvNext, sizeof(pvNext));
+    }
+    const std::uint32_t uiFree = NiItemPool::GetFreeCount();
+    NiItemPool::ReturnRecords(kRecords.front());
+    NiItemPool::ReturnRecords(nullptr);
+    EXPECT_EQ(NiItemPool::GetFreeCount(), uiFree + 5);
+    for (std::size_t ui = kRecords.size(); ui-- > 0;) {
+        void* apvWords[3];
+        std::memcpy(apvWords, kRecords[ui], sizeof(apvWords));
+        EXPECT_EQ(apvWords[1], nullptr) << ui;
+        EXPECT_EQ(NiItemPool::TakeRecord(), kRecords[ui]) << ui;
+    }
+    ReturnAll(kRecords);
+}
+
 TEST(NiItemPool, EachBlockGives2047RecordsAndTheNextTakeAddsABlock) {
     std::vector<void*> kHeld = DrainFreeList();
     const std::uint32_t uiBlocks = NiItemPool::GetBlockCount();

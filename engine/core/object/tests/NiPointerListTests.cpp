@@ -148,6 +148,39 @@ TEST_F(NiPointerListTest, NodesComeFromAndReturnToThePool) {
     ExpectOrder(kList, {});
 }
 
+// The pool list empties as the plain one does and gives its nodes back in the same order: the
+// head's first, so the tail's record is the next one taken.
+TEST_F(NiPointerListTest, PoolListRemovesAllAsThePlainListDoes) {
+    NiPoolPointerList<int*> kList;
+    for (int i = 0; i < 2; i++) {
+        SCOPED_TRACE(i);
+        kList.AddTail(pkA);
+        kList.AddTail(pkB);
+        kList.AddHead(pkC);
+        ExpectOrder(kList, {pkC, pkA, pkB});
+        std::vector<void*> kNodes;
+        for (auto kPos = kList.GetHeadPos(); kPos; kPos = kPos->m_pkNext) {
+            kNodes.push_back(kPos);
+        }
+        const std::uint32_t uiFree = NiItemPool::GetFreeCount();
+        kList.RemoveAll();
+        ExpectOrder(kList, {});
+        EXPECT_EQ(kList.GetHeadPos(), nullptr);
+        EXPECT_EQ(kList.GetTailPos(), nullptr);
+        EXPECT_EQ(NiItemPool::GetFreeCount(), uiFree + 3);
+        std::vector<void*> kTaken;
+        for (int j = 0; j < 3; j++) {
+            kTaken.push_back(NiItemPool::TakeRecord());
+        }
+        EXPECT_EQ(kTaken, std::vector<void*>(kNodes.rbegin(), kNodes.rend()));
+        for (auto it = kTaken.rbegin(); it != kTaken.rend(); ++it) {
+            NiItemPool::ReturnRecord(*it);
+        }
+    }
+    kList.RemoveAll();
+    ExpectOrder(kList, {});
+}
+
 TEST_F(NiPointerListTest, ANodeAfterTheFreeListRunsDryTakesASecondBlock) {
     std::vector<void*> kHeld;
     while (NiItemPool::GetFreeCount() > 0) {

@@ -211,6 +211,59 @@ TEST_F(NiAccumulatorTest, AlphaAccumulatorDefersOnlyBlendedSortableGeometry) {
     }
 }
 
+// A shape that, while it draws, replaces its own property state, and notes how many holders
+// the state it drew with still has.
+class StateReplacingShape : public NiTriShape {
+public:
+    explicit StateReplacingShape(NiTriShapeData* pkData) : NiTriShape(pkData) {}
+    void RenderImmediate(NiRenderer* pkRenderer) override {
+        NiTriShape::RenderImmediate(pkRenderer);
+        NiPropertyState* pkDrawn = pkRenderer->GetPropertyState();
+        UpdateProperties();
+        m_bReplaced = GetPropertyState() != pkDrawn;
+        // Still alive: the accumulator holds it while the shape draws.
+        m_uiHolders = pkDrawn->GetRefCount();
+    }
+    bool m_bReplaced = false;
+    std::uint32_t m_uiHolders = 0;
+};
+
+// Drawing may replace a geometry's state: the accumulator keeps the one being drawn alive
+// until the drawing is done, also when the next geometry shares it or is deferred.
+TEST_F(NiAccumulatorTest, AlphaAccumulatorHoldsTheStateOfWhatItDraws) {
+    NiRefPtr<NiCamera> spCamera = MakeCamera();
+    NiRefPtr<NiTriShape> spModel = MakeBall("model", {5, 0, 0});
+    NiRefPtr<StateReplacingShape> spShape =
+        new StateReplacingShape(static_cast<NiTriShapeData*>(spModel->GetModelData()));
+    SetAlpha(*spShape, false);
+    NiRefPtr<NiTriShape> spGlass = MakeBall("glass", {6, 0, 0});
+    SetAlpha(*spGlass, true);
+    NiRefPtr<NiNode> spRoot = new NiNode;
+    SetAlpha(*spRoot, false);
+    NiRefPtr<NiTriShape> spPlain = MakeBall("plain", {7, 0, 0});
+    spRoot->AttachChild(spShape);
+    spRoot->AttachChild(spGlass);
+    spRoot->AttachChild(spPlain);
+    Prepare(spRoot);
+    NiVisibleArray kArray;
+    kArray.Add(*spShape);
+    kArray.Add(*spGlass);
+    kArray.Add(*spPlain);
+    kArray.Add(*spPlain);
+
+    const std::uint32_t uiPlainHolders = spPlain->GetPropertyState()->GetRefCount();
+
+    NiRefPtr<NiAlphaAccumulator> spAccumulator = new NiAlphaAccumulator;
+    DrawThrough(spAccumulator, spCamera, kArray);
+    EXPECT_TRUE(spShape->m_bReplaced);
+    EXPECT_EQ(spShape->m_uiHolders, 1u);
+    EXPECT_EQ(m_kRenderer.Drawn(),
+              (std::vector<std::string>{"(unnamed)", "plain", "plain", "glass"}));
+    // Nothing keeps a state once the drawing is over.
+    EXPECT_EQ(spPlain->GetPropertyState()->GetRefCount(), uiPlainHolders);
+    NiRenderer::GetRenderer()->SetAccumulator(nullptr);
+}
+
 TEST_F(NiAccumulatorTest, OpaqueGeometryFirstInCullingOrderThenAlphaFarToNear) {
     NiRefPtr<NiCamera> spCamera = MakeCamera();
     NiRefPtr<NiNode> spRoot = new NiNode;

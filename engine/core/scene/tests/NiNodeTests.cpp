@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstring>
 #include <string>
 #include <vector>
 
+#include "engine/core/geometry/NiTriShape.h"
 #include "engine/core/scene/tests/SceneTestClasses.h"
 #include "engine/core/texture/NiAlphaProperty.h"
 #include "engine/core/texture/NiMaterialProperty.h"
@@ -210,6 +214,193 @@ TEST_F(NiNodeTest, NodeWithoutBoundedChildrenKeepsRadiusZeroAndItsCentre) {
     spNode->SetWorldBound(NiBound(NiPoint3(5, 5, 5), 2.0f));
     spNode->UpdateWorldBound();
     EXPECT_EQ(spNode->GetWorldBound(), NiBound(NiPoint3(5, 5, 5), 0.0f));
+}
+
+// The scalar formulas an update follows, float by float, for the bit-for-bit check below.
+namespace reference {
+
+// Product
+//   Rotation entries (a_r0 · b_0c + a_r1 · b_1c) + a_r2 · b_2c, translation a_t + a_s · (row ·
+//   b_t), scale a_s · b_s.
+NiTransform Product(const NiTransform& kA, const NiTransform& kB) {
+    const float* a = kA.m_kRotate.m_afEntry;
+    const float* b = kB.m_kRotate.m_afEntry;
+    NiTransform kP;
+    for (int r = 0; r < 3; r++) {
+        for (int c = 0; c < 3; c++) {
+            kP.m_kRotate.m_afEntry[3 * r + c] =
+                a[3 * r] * b[c] + a[3 * r + 1] * b[3 + c] + a[3 * r + 2] * b[6 + c];
+        }
+    }
+    const NiPoint3& t = kB.m_kTranslate;
+    kP.m_kTranslate =
+        NiPoint3(kA.m_kTranslate.x + kA.m_fScale * (a[0] * t.x + a[1] * t.y + a[2] * t.z),
+                 kA.m_kTranslate.y + kA.m_fScale * (a[3] * t.x + a[4] * t.y + a[5] * t.z),
+                 kA.m_kTranslate.z + kA.m_fScale * (a[6] * t.x + a[7] * t.y + a[8] * t.z));
+    kP.m_fScale = kA.m_fScale * kB.m_fScale;
+    return kP;
+}
+
+// Carried
+//   kModel through kWorld: centre t + s · (row · c), radius r · s.
+NiBound Carried(const NiBound& kModel, const NiTransform& kWorld) {
+    const float* m = kWorld.m_kRotate.m_afEntry;
+    const NiPoint3& c = kModel.GetCenter();
+    const float s = kWorld.m_fScale;
+    return NiBound(NiPoint3(kWorld.m_kTranslate.x + s * (m[0] * c.x + m[1] * c.y + m[2] * c.z),
+                            kWorld.m_kTranslate.y + s * (m[3] * c.x + m[4] * c.y + m[5] * c.z),
+                            kWorld.m_kTranslate.z + s * (m[6] * c.x + m[7] * c.y + m[8] * c.z)),
+                   kModel.GetRadius() * s);
+}
+
+// Merged
+//   kThis grown to hold kOther: kOther when it holds kThis, kThis when it holds kOther, else
+//   centre kOther.c + d̂ · (|d| − Δr) / (2|d|) and radius (|d| + r + r') / 2.
+NiBound Merged(const NiBound& kThis, const NiBound& kOther) {
+    const NiPoint3 kDiff = kThis.GetCenter() - kOther.GetCenter();
+    const float fRadiusDiff = kOther.GetRadius() - kThis.GetRadius();
+    const float fSqrDistance = kDiff.x * kDiff.x + kDiff.y * kDiff.y + kDiff.z * kDiff.z;
+    if (fRadiusDiff * fRadiusDiff >= fSqrDistance) {
+        return fRadiusDiff >= 0.0f ? kOther : kThis;
+    }
+    const float fDistance = std::sqrt(fSqrDistance);
+    NiPoint3 kCenter = kThis.GetCenter();
+    if (fDistance > 1e-6f) {
+        const float fShare = (fDistance - fRadiusDiff) / (2.0f * fDistance);
+        kCenter = NiPoint3(kOther.GetCenter().x + kDiff.x * fShare,
+                           kOther.GetCenter().y + kDiff.y * fShare,
+                           kOther.GetCenter().z + kDiff.z * fShare);
+    }
+    return NiBound(kCenter, (fDistance + kThis.GetRadius() + kOther.GetRadius()) * 0.5f);
+}
+
+} // namespace reference
+
+// SameBits
+//   Whether two runs of floats are identical bit for bit.
+bool SameBits(const void* pvA, const void* pvB, std::size_t uiBytes) {
+    return std::memcmp(pvA, pvB, uiBytes) == 0;
+}
+
+// After a full update every world transform and bound is exactly what the scalar formulas give
+// (world = parent × local; a leaf's bound carried through it; a node's bound its children's
+// merged in slot order, empty bounds skipped), for turned and scaled groups of leaves that
+// overlap, contain each other, coincide or have no extent.
+TEST_F(NiNodeTest, UpdateGivesTheScalarFormulasWorldDataBitForBit) {
+    NiRefPtr<NiNode> spRoot = new NiNode;
+    NiMatrix3 kTurn;
+    kTurn.MakeRotation(0.8f, NiPoint3(0.48f, 0.6f, 0.64f));
+    spRoot->SetRotate(kTurn);
+    spRoot->SetTranslate(3.5f, -1.25f, 10.0f);
+    spRoot->SetScale(1.7f);
+    std::vector<NiAVObject*> kObjects;
+    std::uint32_t uiSeed = 2024;
+    auto Next = [&uiSeed]() {
+        uiSeed = uiSeed * 1664525u + 1013904223u;
+        return static_cast<float>(uiSeed >> 8) / static_cast<float>(1u << 24) - 0.5f;
+    };
+    for (int iGroup = 0; iGroup < 4; iGroup++) {
+        NiNode* pkGroup = new NiNode;
+        NiMatrix3 kGroupTurn;
+        kGroupTurn.MakeRotation(1.1f * static_cast<float>(iGroup) + 0.3f,
+                                NiPoint3(0.0f, 0.6f, 0.8f));
+        pkGroup->SetRotate(kGroupTurn);
+        pkGroup->SetTranslate(20.0f * Next(), 20.0f * Next(), 20.0f * Next());
+        pkGroup->SetScale(iGroup == 2 ? 0.3f : 1.0f + Next());
+        spRoot->AttachChild(pkGroup);
+        kObjects.push_back(pkGroup);
+        for (int i = 0; i < 40; i++) {
+            // Every ninth is geometry; of the other leaves every seventh has no extent, every
+            // fifth repeats its neighbour's place, the rest scatter with radii from small to
+            // large.
+            if (i % 9 == 8) {
+                // Geometry carries its data's bound the same way.
+                NiPoint3* pkVertices = new NiPoint3[3]{
+                    {Next(), Next(), Next()}, {Next(), Next(), Next()}, {Next(), 3.0f, Next()}};
+                std::uint16_t* pusList = new std::uint16_t[3]{0, 1, 2};
+                NiTriShape* pkShape =
+                    new NiTriShape(3, pkVertices, nullptr, nullptr, nullptr, 0, 0, 1, pusList);
+                pkShape->SetTranslate(10.0f * Next(), 10.0f * Next(), 10.0f * Next());
+                pkGroup->AttachChild(pkShape);
+                kObjects.push_back(pkShape);
+                continue;
+            }
+            const float fRadius = i % 7 == 3 ? 0.0f : 0.1f + 4.0f * (Next() + 0.5f);
+            TestLeaf* pkLeaf = new TestLeaf(NiBound(NiPoint3(Next(), Next(), Next()), fRadius));
+            if (i % 5 == 4) {
+                pkLeaf->SetLocalTransform(kObjects.back()->GetLocalTransform());
+            } else {
+                pkLeaf->SetTranslate(10.0f * Next(), 10.0f * Next(), 10.0f * Next());
+                pkLeaf->SetScale(1.0f + Next());
+            }
+            pkGroup->AttachChild(pkLeaf);
+            kObjects.push_back(pkLeaf);
+        }
+        NiNode* pkInner = new NiNode;
+        pkInner->SetTranslate(1.0f, 2.0f, 3.0f);
+        pkGroup->AttachChild(pkInner);
+        kObjects.push_back(pkInner);
+        TestLeaf* pkInnerLeaf = new TestLeaf(NiBound(NiPoint3(0.5f, 0, 0), 2.0f));
+        pkInner->AttachChild(pkInnerLeaf);
+        kObjects.push_back(pkInnerLeaf);
+    }
+    spRoot->Update(0.0f);
+
+    auto IndexOf = [&kObjects](const NiAVObject* pkObject) {
+        return static_cast<std::size_t>(std::find(kObjects.begin(), kObjects.end(), pkObject) -
+                                        kObjects.begin());
+    };
+    // The expected world data, parent before child.
+    std::vector<NiTransform> kWorlds;
+    std::vector<NiBound> kBounds(kObjects.size());
+    auto WorldOf = [&](NiAVObject* pkObject) {
+        NiNode* pkParent = pkObject->GetParent();
+        if (pkParent == spRoot) {
+            return reference::Product(spRoot->GetLocalTransform(), pkObject->GetLocalTransform());
+        }
+        return reference::Product(kWorlds[IndexOf(pkParent)], pkObject->GetLocalTransform());
+    };
+    for (NiAVObject* pkObject : kObjects) {
+        kWorlds.push_back(WorldOf(pkObject));
+    }
+    // Bounds from the leaves up: each node merges its children's in slot order.
+    for (std::size_t ui = kObjects.size(); ui-- > 0;) {
+        NiNode* pkNode = NiDynamicCast<NiNode>(kObjects[ui]);
+        if (!pkNode) {
+            NiGeometry* pkGeometry = NiDynamicCast<NiGeometry>(kObjects[ui]);
+            const NiBound kModel = pkGeometry ? pkGeometry->GetModelBound()
+                                              : static_cast<TestLeaf*>(kObjects[ui])->m_kModelBound;
+            kBounds[ui] = reference::Carried(kModel, kWorlds[ui]);
+            continue;
+        }
+        NiBound kBound(pkNode->GetWorldBound().GetCenter(), 0.0f);
+        for (std::uint32_t uiChild = 0; uiChild < pkNode->GetChildCount(); uiChild++) {
+            const NiBound& kChild = kBounds[IndexOf(pkNode->GetAt(uiChild))];
+            if (kChild.GetRadius() == 0.0f) {
+                continue;
+            }
+            kBound = kBound.GetRadius() == 0.0f ? kChild : reference::Merged(kBound, kChild);
+        }
+        kBounds[ui] = kBound;
+    }
+
+    for (std::size_t ui = 0; ui < kObjects.size(); ui++) {
+        SCOPED_TRACE(ui);
+        const NiTransform& kWorld = kObjects[ui]->GetWorldTransform();
+        EXPECT_TRUE(SameBits(&kWorld.m_kRotate, &kWorlds[ui].m_kRotate, sizeof(NiMatrix3)));
+        EXPECT_TRUE(SameBits(&kWorld.m_kTranslate, &kWorlds[ui].m_kTranslate, sizeof(NiPoint3)));
+        EXPECT_TRUE(SameBits(&kWorld.m_fScale, &kWorlds[ui].m_fScale, sizeof(float)));
+        EXPECT_TRUE(SameBits(&kObjects[ui]->GetWorldBound(), &kBounds[ui], sizeof(NiBound)))
+            << kObjects[ui]->GetWorldBound().GetRadius() << " against " << kBounds[ui].GetRadius();
+    }
+    // The root merges its groups.
+    NiBound kRootBound(spRoot->GetWorldBound().GetCenter(), 0.0f);
+    for (std::uint32_t uiChild = 0; uiChild < spRoot->GetChildCount(); uiChild++) {
+        const NiBound& kChild = kBounds[IndexOf(spRoot->GetAt(uiChild))];
+        kRootBound =
+            kRootBound.GetRadius() == 0.0f ? kChild : reference::Merged(kRootBound, kChild);
+    }
+    EXPECT_TRUE(SameBits(&spRoot->GetWorldBound(), &kRootBound, sizeof(NiBound)));
 }
 
 // root -> [A -> [animated, still], B -> [leafB]]
