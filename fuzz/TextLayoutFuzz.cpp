@@ -1,8 +1,9 @@
 // Arbitrary bytes as a UI text (code page 949, colour markup), laid out, measured, caret-placed,
-// broken into lines and fitted with the box test font. Byte 0 holds the switches (bit 0 wrap,
-// bit 1 markup, bit 2 line breaks skip markup, bits 3 to 7 the caret's byte count), byte 1 the
-// width; the rest is the text, copied into exactly sized buffers so that a read past it is
-// caught. Line breaks and fits must move forward and end on character boundaries.
+// broken into lines, fitted with the box test font and shortened with dots. Byte 0 holds the
+// switches (bit 0 wrap, bit 1 markup, bit 2 line breaks skip markup, bits 3 to 7 the caret's
+// byte count), byte 1 the width (also the shortening limit); the rest is the text, copied into
+// exactly sized buffers so that a read past it is caught. Line breaks and fits must move
+// forward and end on character boundaries.
 
 #include <cstddef>
 #include <cstdint>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "client/ui/KtFont.h"
+#include "client/ui/KtTextEllipsis.h"
 #include "client/ui/KtTextFit.h"
 #include "client/ui/KtTextLayer.h"
 #include "client/ui/KtTextNode.h"
@@ -125,6 +127,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pucData, std::size_t u
             std::abort();
         }
         pcFit += uiCount;
+    }
+
+    // Both shortenings stay inside their buffer and leave it terminated.
+    char acShort[kEllipsisBufferSize];
+    EllipsizeText(acShort, sizeof(acShort), pcText, static_cast<std::uint32_t>(iWidth));
+    if (strnlen(acShort, sizeof(acShort)) >= sizeof(acShort)) {
+        std::abort();
+    }
+    MarkupEllipsize(acShort, sizeof(acShort), pcText, static_cast<std::uint32_t>(iWidth));
+    if (strnlen(acShort, sizeof(acShort)) >= sizeof(acShort)) {
+        std::abort();
     }
     return 0;
 }
