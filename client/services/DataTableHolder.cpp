@@ -5,6 +5,7 @@
 #include <new>
 
 #include "client/services/TableLoadReport.h"
+#include "platform/system/LittleEndian.h"
 
 DataTableHolder::DataTableHolder() : m_loadFailure{} {
     m_table.Init();
@@ -114,15 +115,9 @@ const std::uint8_t* IndexedDataTableHolder::FindById(std::uint16_t id) const {
 }
 
 std::uint16_t U16IdTableHolder::GetRecordId(const std::uint8_t* data) const {
-    std::uint16_t id = kNoRecordId;
-    DataTable::GetRecordReaderOf(data).U16(id);
-    return id;
+    return DataTable::GetRecordDataSizeOf(data) >= 2 ? LittleEndian::LoadU16(data) : kNoRecordId;
 }
 
 std::uint16_t U8IdTableHolder::GetRecordId(const std::uint8_t* data) const {
-    std::uint8_t id = 0;
-    if (!DataTable::GetRecordReaderOf(data).U8(id)) {
-        return kNoRecordId;
-    }
-    return id;
+    return DataTable::GetRecordDataSizeOf(data) >= 1 ? data[0] : kNoRecordId;
 }
