@@ -1,5 +1,6 @@
 #include "client/services/DataTableHolder.h"
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <new>
@@ -87,11 +88,17 @@ bool IndexedDataTableHolder::BuildIdIndex() {
         return false;
     }
     const auto entries = static_cast<std::uint32_t>(largest) + 1;
-    std::unique_ptr<const std::uint8_t*[]> idArray(new (std::nothrow)
-                                                       const std::uint8_t* [entries] {});
-    if (idArray == nullptr) {
-        SetLoadFailure("no memory for an id index of %u entries", entries);
-        return false;
+    // An array of the same size from the last load is cleared and filled again.
+    std::unique_ptr<const std::uint8_t*[]> idArray;
+    if (m_idArray != nullptr && GetIdArraySize() == entries) {
+        idArray = std::move(m_idArray);
+        std::fill_n(idArray.get(), entries, nullptr);
+    } else {
+        idArray.reset(new (std::nothrow) const std::uint8_t* [entries] {});
+        if (idArray == nullptr) {
+            SetLoadFailure("no memory for an id index of %u entries", entries);
+            return false;
+        }
     }
     for (std::uint32_t i = 0; i < count; i++) {
         const std::uint8_t* data = table.GetRecord(i);

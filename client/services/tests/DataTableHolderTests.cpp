@@ -342,6 +342,20 @@ TEST_F(DataTableHolderTest, LoadingAgainReusesTheHolderAndReplacesTheIndex) {
     EXPECT_EQ(first->FindById(9), first->GetTable().GetRecord(0));
 }
 
+// A reload whose largest id is the same reuses the index's array: the ids the new table lacks
+// are gone from it.
+TEST_F(DataTableHolderTest, ReloadingWithTheSameLargestIdClearsTheOldIds) {
+    ASSERT_TRUE(m_data.Write("Riding.brn", IdNameTable(5585, 2, {1, 5})));
+    ASSERT_TRUE(RidingHolder::Load(m_data.PathOf("Riding.brn").c_str()));
+    ASSERT_TRUE(m_data.Write("Riding.brn", IdNameTable(5585, 2, {3, 5})));
+    ASSERT_TRUE(RidingHolder::Load(m_data.PathOf("Riding.brn").c_str()));
+    const RidingHolder* holder = RidingHolder::Instance();
+    EXPECT_EQ(holder->GetIdArraySize(), 6u);
+    EXPECT_EQ(holder->FindById(1), nullptr);
+    EXPECT_EQ(holder->FindById(3), holder->GetTable().GetRecord(0));
+    EXPECT_EQ(holder->FindById(5), holder->GetTable().GetRecord(1));
+}
+
 TEST_F(DataTableHolderTest, ReleaseAllDropsEveryHolder) {
     ASSERT_TRUE(m_data.Write("ClassName.brn", IdNameTable(196, 2, {1})));
     ASSERT_TRUE(ClassNameHolder::Load(m_data.PathOf("ClassName.brn").c_str()));
