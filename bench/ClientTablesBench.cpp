@@ -1,7 +1,8 @@
 // The client's start-up tables scaled up: every table of the sample data with 10,000 rows (the
 // colour table keeps its 54), scrambled. Loading them all, with unscrambling, MD5 and the
-// post-load steps, is measured against reading the same files and digesting them alone; and
-// 20,000 display-text lookups against the loaded text tables.
+// post-load steps, is measured against reading the same files and digesting them alone (into
+// one buffer, and into a buffer kept for each file); and 20,000 display-text lookups against
+// the loaded text tables.
 
 #include <benchmark/benchmark.h>
 
@@ -118,6 +119,31 @@ void BM_ReadAndDigestAlone(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * sample.Bytes());
 }
 BENCHMARK(BM_ReadAndDigestAlone)->Unit(benchmark::kMillisecond);
+
+// The same, each file read into a buffer of its own that is kept from one run to the next, as
+// the tables keep theirs: the floor for a loader that holds every table, whose reads land in
+// memory the other tables' reads have pushed out of the caches.
+void BM_ReadIntoOwnBuffersAndDigest(benchmark::State& state) {
+    const ScaledSample& sample = Sample();
+    std::vector<std::vector<std::uint8_t>> buffers(sample.Files().size());
+    for (auto _ : state) {
+        for (std::size_t i = 0; i < sample.Files().size(); i++) {
+            const auto opened = PlatformFile::Open(sample.Files()[i].c_str(), "rb");
+            if (opened == nullptr || !opened->Seek(0, SEEK_END)) {
+                state.SkipWithError("a file could not be read");
+                return;
+            }
+            std::vector<std::uint8_t>& buffer = buffers[i];
+            buffer.resize(static_cast<std::size_t>(opened->Tell()));
+            opened->Seek(0, SEEK_SET);
+            opened->Read(buffer.data(), buffer.size());
+            benchmark::DoNotOptimize(
+                Md5HexDigest(buffer.data(), static_cast<std::uint32_t>(buffer.size())));
+        }
+    }
+    state.SetBytesProcessed(state.iterations() * sample.Bytes());
+}
+BENCHMARK(BM_ReadIntoOwnBuffersAndDigest)->Unit(benchmark::kMillisecond);
 
 void BM_TextLookups(benchmark::State& state) {
     const ScaledSample& sample = Sample();

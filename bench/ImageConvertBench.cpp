@@ -62,9 +62,13 @@ void BM_ConvertRGB24ToBGR565WithMipmaps(benchmark::State& kState) {
 }
 BENCHMARK(BM_ConvertRGB24ToBGR565WithMipmaps)->Unit(benchmark::kMillisecond);
 
-// A 1024 x 1024 DXT1, DXT3 or DXT5 image of noise blocks expanded to RGBA32.
-void DecodeBlocks(benchmark::State& kState, const NiPixelFormat& kFormat) {
+// A 1024 x 1024 DXT1, DXT3 or DXT5 image of noise blocks expanded to RGBA32 (DXT3 and DXT5
+// with byte shuffles where the processor has them, unless bShuffles is false).
+void DecodeBlocks(benchmark::State& kState, const NiPixelFormat& kFormat, bool bShuffles = true) {
     NiDXTDecoder kDecoder;
+    if (!bShuffles) {
+        kDecoder.SetByteShuffles(false);
+    }
     NiPixelDataPtr spSrc = new NiPixelData(SIDE, SIDE, kFormat);
     FillPattern(*spSrc);
     for (auto _ : kState) {
@@ -79,10 +83,22 @@ void BM_DecodeDXT5(benchmark::State& kState) {
 }
 BENCHMARK(BM_DecodeDXT5)->Unit(benchmark::kMillisecond);
 
+// DXT5 through the SSE2 loop that processors without SSSE3 run.
+void BM_DecodeDXT5WithoutByteShuffles(benchmark::State& kState) {
+    DecodeBlocks(kState, NiPixelFormat::DXT5, false);
+}
+BENCHMARK(BM_DecodeDXT5WithoutByteShuffles)->Unit(benchmark::kMillisecond);
+
 void BM_DecodeDXT3(benchmark::State& kState) {
     DecodeBlocks(kState, NiPixelFormat::DXT3);
 }
 BENCHMARK(BM_DecodeDXT3)->Unit(benchmark::kMillisecond);
+
+// DXT3 through the SSE2 loop that processors without SSSE3 run.
+void BM_DecodeDXT3WithoutByteShuffles(benchmark::State& kState) {
+    DecodeBlocks(kState, NiPixelFormat::DXT3, false);
+}
+BENCHMARK(BM_DecodeDXT3WithoutByteShuffles)->Unit(benchmark::kMillisecond);
 
 void BM_DecodeDXT1(benchmark::State& kState) {
     DecodeBlocks(kState, NiPixelFormat::DXT1);

@@ -156,8 +156,9 @@ bool DataTable::WalkRecords(const char* path) {
     // Each record's length is read in place; the bounds are kept as byte counts left so that
     // the loop does no more than the checks the format needs.
     const std::uint8_t* const buffer = m_fileBuffer.get();
+    const std::uint8_t** const pointers = m_recordPointers.get();
     std::size_t at = static_cast<std::size_t>(firstRecord);
-    for (std::uint32_t i = 0; i < recordCount; i++) {
+    for (std::uint32_t i = 0; i < recordCount;) {
         if (m_fileSize - at < kRecordLengthSize) {
             ReportTableLoadFailure(path, "the file ends before record %u of %u", i, recordCount);
             return false;
@@ -169,13 +170,26 @@ bool DataTable::WalkRecords(const char* path) {
             return false;
         }
         at += kRecordLengthSize;
-        m_recordPointers[i] = buffer + at;
+        pointers[i] = buffer + at;
         if (m_fileSize - at < static_cast<std::size_t>(length - kRecordLengthSize)) {
             ReportTableLoadFailure(path, "record %u (length %u) runs past the end of the file", i,
                                    length);
             return false;
         }
         at += length - kRecordLengthSize;
+        i++;
+        // The records after it with the same length, which the file holds whole, take the same
+        // checks in one: each one's position follows from the length already known, so that a
+        // run of equal lengths (fixed-size records, the usual case) does not wait on each
+        // length read for the next position. The first record that differs, or does not fit,
+        // goes through the checks above.
+        const std::size_t same = length;
+        while (i < recordCount && m_fileSize - at >= same &&
+               LittleEndian::LoadU16(buffer + at) == same) {
+            pointers[i] = buffer + at + kRecordLengthSize;
+            at += same;
+            i++;
+        }
     }
     m_firstRecord = m_fileBuffer.get() + firstRecord;
     m_recordCount = recordCount;
@@ -202,28 +216,12 @@ int DataTable::LoadChecked(const char* path, std::uint32_t expectedVersion,
     return 1;
 }
 
-const std::uint8_t* DataTable::GetRecord(std::uint32_t index) const {
-    if (m_fileBuffer == nullptr || index >= m_recordCount) {
-        return nullptr;
-    }
-    return m_recordPointers[index];
-}
-
 std::uint32_t DataTable::GetRecordDataSize(std::uint32_t index) const {
     return GetRecordDataSizeOf(GetRecord(index));
 }
 
 BoundedReader DataTable::GetRecordReader(std::uint32_t index) const {
     return GetRecordReaderOf(GetRecord(index));
-}
-
-std::uint32_t DataTable::GetRecordDataSizeOf(const std::uint8_t* record) {
-    if (record == nullptr) {
-        return 0;
-    }
-    // The walk at load time made sure every length covers at least itself.
-    const std::uint16_t length = LittleEndian::LoadU16(record - kRecordLengthSize);
-    return length >= kRecordLengthSize ? length - kRecordLengthSize : 0u;
 }
 
 BoundedReader DataTable::GetRecordReaderOf(const std::uint8_t* record) {

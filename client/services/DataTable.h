@@ -13,6 +13,7 @@
 
 #include "client/services/BoundedReader.h"
 #include "client/services/TableDigestRegistry.h"
+#include "platform/system/LittleEndian.h"
 
 class DataTable {
 public:
@@ -57,7 +58,9 @@ public:
 
     // GetRecord
     //   The data of record index (just past its length); null when empty or index >= count.
-    const std::uint8_t* GetRecord(std::uint32_t index) const;
+    const std::uint8_t* GetRecord(std::uint32_t index) const {
+        return m_fileBuffer != nullptr && index < m_recordCount ? m_recordPointers[index] : nullptr;
+    }
 
     // GetRecordDataSize
     //   The number of data bytes of record index (its length less two); 0 where GetRecord is null.
@@ -70,7 +73,14 @@ public:
     // GetRecordDataSizeOf
     //   The number of data bytes of a record handed out by a table (GetRecord, or an index
     //   built from it), read from the length in front of it; 0 for null.
-    static std::uint32_t GetRecordDataSizeOf(const std::uint8_t* record);
+    static std::uint32_t GetRecordDataSizeOf(const std::uint8_t* record) {
+        if (record == nullptr) {
+            return 0;
+        }
+        // The walk at load time made sure every length covers at least itself.
+        const std::uint16_t length = LittleEndian::LoadU16(record - kRecordLengthSize);
+        return length >= kRecordLengthSize ? length - kRecordLengthSize : 0u;
+    }
 
     // GetRecordReaderOf
     //   A reader over the data of a record handed out by a table; an empty reader for null.

@@ -1,10 +1,12 @@
 #include "client/services/DataTableHolder.h"
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <new>
 
 #include "client/services/TableLoadReport.h"
+#include "platform/system/LittleEndian.h"
 
 DataTableHolder::DataTableHolder() : m_loadFailure{} {
     m_table.Init();
@@ -86,11 +88,17 @@ bool IndexedDataTableHolder::BuildIdIndex() {
         return false;
     }
     const auto entries = static_cast<std::uint32_t>(largest) + 1;
-    std::unique_ptr<const std::uint8_t*[]> idArray(new (std::nothrow)
-                                                       const std::uint8_t* [entries] {});
-    if (idArray == nullptr) {
-        SetLoadFailure("no memory for an id index of %u entries", entries);
-        return false;
+    // An array of the same size from the last load is cleared and filled again.
+    std::unique_ptr<const std::uint8_t*[]> idArray;
+    if (m_idArray != nullptr && GetIdArraySize() == entries) {
+        idArray = std::move(m_idArray);
+        std::fill_n(idArray.get(), entries, nullptr);
+    } else {
+        idArray.reset(new (std::nothrow) const std::uint8_t* [entries] {});
+        if (idArray == nullptr) {
+            SetLoadFailure("no memory for an id index of %u entries", entries);
+            return false;
+        }
     }
     for (std::uint32_t i = 0; i < count; i++) {
         const std::uint8_t* data = table.GetRecord(i);
@@ -114,15 +122,9 @@ const std::uint8_t* IndexedDataTableHolder::FindById(std::uint16_t id) const {
 }
 
 std::uint16_t U16IdTableHolder::GetRecordId(const std::uint8_t* data) const {
-    std::uint16_t id = kNoRecordId;
-    DataTable::GetRecordReaderOf(data).U16(id);
-    return id;
+    return DataTable::GetRecordDataSizeOf(data) >= 2 ? LittleEndian::LoadU16(data) : kNoRecordId;
 }
 
 std::uint16_t U8IdTableHolder::GetRecordId(const std::uint8_t* data) const {
-    std::uint8_t id = 0;
-    if (!DataTable::GetRecordReaderOf(data).U8(id)) {
-        return kNoRecordId;
-    }
-    return id;
+    return DataTable::GetRecordDataSizeOf(data) >= 1 ? data[0] : kNoRecordId;
 }

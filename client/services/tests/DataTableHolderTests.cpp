@@ -226,6 +226,34 @@ TEST_F(DataTableHolderTest, RecordTooShortForItsIdFailsTheIndex) {
     EXPECT_EQ(MobInfoHolder::Instance()->FindById(4), nullptr);
 }
 
+// The id of a record as each kind of holder reads it: the first two bytes or the first byte,
+// and no id for a record too short to hold one, or for none.
+TEST_F(DataTableHolderTest, IdsAreReadOnlyFromRecordsLongEnoughForThem) {
+    TableWriter writer(1193);
+    const std::uint8_t bytes[3] = {0x34, 0x12, 0x56};
+    for (std::size_t size = 0; size <= 3; size++) {
+        writer.AddRecordBytes(bytes, size);
+    }
+    ASSERT_TRUE(m_data.Write("MobInfo.brn", writer));
+    // The index refuses the short records, but the table stays loaded to read them from.
+    EXPECT_FALSE(MobInfoHolder::Load(m_data.PathOf("MobInfo.brn").c_str()));
+    const MobInfoHolder* words = MobInfoHolder::Instance();
+    const DataTable& table = words->GetTable();
+    ASSERT_EQ(table.GetRecordCount(), 4u);
+    constexpr std::uint16_t kNone = IndexedDataTableHolder::kNoRecordId;
+    const std::uint16_t wordIds[4] = {kNone, kNone, 0x1234, 0x1234};
+    const std::uint16_t byteIds[4] = {kNone, 0x34, 0x34, 0x34};
+    ASSERT_TRUE(m_data.Write("AttendReward.brn", IdNameTable(152, 1, {1})));
+    ASSERT_TRUE(AttendRewardHolder::Load(m_data.PathOf("AttendReward.brn").c_str()));
+    const AttendRewardHolder* byteHolder = AttendRewardHolder::Instance();
+    for (std::uint32_t i = 0; i < 4; i++) {
+        EXPECT_EQ(words->GetRecordId(table.GetRecord(i)), wordIds[i]) << i;
+        EXPECT_EQ(byteHolder->GetRecordId(table.GetRecord(i)), byteIds[i]) << i;
+    }
+    EXPECT_EQ(words->GetRecordId(nullptr), kNone);
+    EXPECT_EQ(byteHolder->GetRecordId(nullptr), kNone);
+}
+
 TEST_F(DataTableHolderTest, EveryRefusedTableReportsItsFileAndCause) {
     TableWriter shortId(1193);
     shortId.AddRecord(TableRecord().U16(4).U8(0));
@@ -312,6 +340,20 @@ TEST_F(DataTableHolderTest, LoadingAgainReusesTheHolderAndReplacesTheIndex) {
     EXPECT_EQ(first->GetIdArraySize(), 10u);
     EXPECT_EQ(first->FindById(1), nullptr);
     EXPECT_EQ(first->FindById(9), first->GetTable().GetRecord(0));
+}
+
+// A reload whose largest id is the same reuses the index's array: the ids the new table lacks
+// are gone from it.
+TEST_F(DataTableHolderTest, ReloadingWithTheSameLargestIdClearsTheOldIds) {
+    ASSERT_TRUE(m_data.Write("Riding.brn", IdNameTable(5585, 2, {1, 5})));
+    ASSERT_TRUE(RidingHolder::Load(m_data.PathOf("Riding.brn").c_str()));
+    ASSERT_TRUE(m_data.Write("Riding.brn", IdNameTable(5585, 2, {3, 5})));
+    ASSERT_TRUE(RidingHolder::Load(m_data.PathOf("Riding.brn").c_str()));
+    const RidingHolder* holder = RidingHolder::Instance();
+    EXPECT_EQ(holder->GetIdArraySize(), 6u);
+    EXPECT_EQ(holder->FindById(1), nullptr);
+    EXPECT_EQ(holder->FindById(3), holder->GetTable().GetRecord(0));
+    EXPECT_EQ(holder->FindById(5), holder->GetTable().GetRecord(1));
 }
 
 TEST_F(DataTableHolderTest, ReleaseAllDropsEveryHolder) {

@@ -237,6 +237,79 @@ TEST_F(DataTableTest, RecordsOfDifferentLengthsAreWalkedByTheirLengths) {
     }
 }
 
+// Runs of records of one length are walked without reading each length before the next
+// position is known; every record still gets every check, and the first that breaks the run is
+// walked as any other.
+TEST_F(DataTableTest, RunsOfEqualLengthsKeepEveryRecordsChecks) {
+    constexpr std::uint32_t kCount = 40;
+    constexpr std::size_t kData = 10;
+    const auto RecordAt = [](std::uint32_t index) { return 52 + index * (2 + kData); };
+    // Data sizes: a run of 10, one of 3 at record 20, then 10 again.
+    const auto Writer = [&](bool scrambled) {
+        TableWriter writer(3);
+        writer.SetScrambled(scrambled);
+        for (std::uint32_t i = 0; i < kCount; i++) {
+            const Bytes data(i == 20 ? 3 : kData, static_cast<std::uint8_t>(i));
+            writer.AddRecordBytes(data.data(), data.size());
+        }
+        return writer;
+    };
+    for (const bool scrambled : {false, true}) {
+        SCOPED_TRACE(scrambled ? "scrambled" : "plain");
+        DataTable table;
+        ASSERT_EQ(table.Load(Put("Runs.brn", Writer(scrambled).Build()).c_str()), 1);
+        ASSERT_EQ(table.GetRecordCount(), kCount);
+        std::size_t offset = 52;
+        for (std::uint32_t i = 0; i < kCount; i++) {
+            EXPECT_EQ(table.GetRecord(i), table.GetFileBuffer() + offset + 2) << i;
+            EXPECT_EQ(table.GetRecordDataSize(i), i == 20 ? 3u : kData) << i;
+            EXPECT_EQ(table.GetRecord(i)[0], i) << i;
+            offset += 2 + (i == 20 ? 3 : kData);
+        }
+    }
+
+    // Damage inside a run, in its last record and at the file's end. Records 0 to 19 lie where
+    // RecordAt says; record 20 is 7 bytes shorter than the others, so later ones lie 7 earlier.
+    const auto Later = [&](std::uint32_t index) { return RecordAt(index) - 7; };
+    struct Case {
+        const char* what;
+        std::function<void(Bytes&)> damage;
+        std::string cause;
+    };
+    const Case cases[] = {
+        {"zero length inside the first run", [&](Bytes& f) { PutU16(f, RecordAt(12), 0); },
+         "record 12 has length 0, less than its own 2 bytes"},
+        {"length 1 inside the second run", [&](Bytes& f) { PutU16(f, Later(27), 1); },
+         "record 27 has length 1, less than its own 2 bytes"},
+        {"last record one byte longer", [&](Bytes& f) { PutU16(f, Later(39), 2 + kData + 1); },
+         "record 39 (length 13) runs past the end of the file"},
+        {"last record cut", [](Bytes& f) { f.resize(f.size() - 3); },
+         "record 39 (length 12) runs past the end of the file"},
+        {"file ends after record 30", [&](Bytes& f) { f.resize(Later(31)); },
+         "the file ends before record 31 of 40"},
+        {"file ends inside record 33's length", [&](Bytes& f) { f.resize(Later(33) + 1); },
+         "the file ends before record 33 of 40"},
+        {"one record more than present", [](Bytes& f) { PutU32(f, 40, kCount + 1); },
+         "the file ends before record 40 of 41"},
+    };
+    for (const bool scrambled : {false, true}) {
+        for (const Case& test : cases) {
+            SCOPED_TRACE(std::string(test.what) + (scrambled ? ", scrambled" : ", plain"));
+            Bytes file = Writer(false).Build();
+            test.damage(file);
+            if (scrambled) {
+                TableWriter::ScrambleFile(file);
+            }
+            DataTable table;
+            const std::string path = Put("Runs.brn", file);
+            DebugOutputCapture log;
+            EXPECT_EQ(table.Load(path.c_str()), 0);
+            EXPECT_EQ(log.Text(), ReportLine(path, test.cause));
+            ExpectEmpty(table);
+        }
+    }
+}
+
 TEST_F(DataTableTest, TableWithoutRecordsLoads) {
     TableWriter writer(18);
     writer.AddColumn("Id", TableColumnType::U16, 2);

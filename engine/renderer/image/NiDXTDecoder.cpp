@@ -6,6 +6,9 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__SSE2__) && (defined(__x86_64__) || defined(__i386__))
+#include <tmmintrin.h>
+#endif
 
 #include "engine/core/image/NiPixelData.h"
 #include "engine/core/image/NiPixelFormat.h"
@@ -165,7 +168,8 @@ inline void FourColorPaletteWords(const std::uint8_t* puc, std::uint32_t auiWord
     _mm_storeu_si128(reinterpret_cast<__m128i*>(auiWords), FourColorVector(ExpandedEndpoints(puc)));
 }
 
-inline void InterpolatedAlphaWords(const std::uint8_t* puc, std::uint32_t auiWords[8]) {
+// The eight alphas of InterpolatedAlphas in 16-bit lanes.
+inline __m128i InterpolatedAlphaVector(const std::uint8_t* puc) {
     const __m128i kA0 = _mm_set1_epi16(puc[0]);
     const __m128i kA1 = _mm_set1_epi16(puc[1]);
     // Lanes 0 and 1 are a0 x 7 / 7 and a1 x 7 / 7 (and x 5 / 5): the endpoints themselves.
@@ -179,8 +183,11 @@ inline void InterpolatedAlphaWords(const std::uint8_t* puc, std::uint32_t auiWor
                         _mm_set1_epi16(13108)),
         _mm_setr_epi16(0, 0, 0, 0, 0, 0, 0, 255));
     const __m128i kMask = _mm_cmpgt_epi16(kA0, kA1);
-    const __m128i kAlphas =
-        _mm_or_si128(_mm_and_si128(kMask, kSevenths), _mm_andnot_si128(kMask, kFifths));
+    return _mm_or_si128(_mm_and_si128(kMask, kSevenths), _mm_andnot_si128(kMask, kFifths));
+}
+
+inline void InterpolatedAlphaWords(const std::uint8_t* puc, std::uint32_t auiWords[8]) {
+    const __m128i kAlphas = InterpolatedAlphaVector(puc);
     const __m128i kZero = _mm_setzero_si128();
     _mm_storeu_si128(reinterpret_cast<__m128i*>(auiWords),
                      _mm_slli_epi32(_mm_unpacklo_epi16(kZero, kAlphas), 8));
@@ -273,6 +280,149 @@ struct DXT5Blocks {
     }
 };
 
+// DecodeRun
+//   uiBlocks blocks one after another from pucSrc, block i's rows at pucOut + 16 i.
+template <class Kind>
+inline void DecodeRun(const Kind& kKind, const std::uint8_t* pucSrc, std::uint8_t* pucOut,
+                      std::uint32_t uiBlocks, std::size_t uiPitch) {
+    for (std::uint32_t ui = 0; ui < uiBlocks;
+         ui++, pucSrc += Kind::SOURCE_BYTES, pucOut += NiDXTDecoder::BLOCK_ROW_BYTES) {
+        kKind(pucSrc, pucOut, uiPitch);
+    }
+}
+
+#if defined(__SSE2__) && (defined(__x86_64__) || defined(__i386__))
+#define NI_DXT_BYTE_SHUFFLES 1
+
+// DXT3 and DXT5 blocks decoded with SSSE3 byte shuffles, for processors that have them (the
+// caller checks): the alphas and colour indices of all sixteen pixels are spread into bytes at
+// once, and each row is two shuffles into the colour palette and the alphas and one store. The
+// palettes and alphas are the ones DXT3Blocks and DXT5Blocks use, so the pixels are theirs to
+// the bit.
+
+// StoreShuffledRows
+//   The four rows of the block kBlock (16 bytes, the colour block in bytes 8 to 15) at pucOut,
+//   row r at pucOut + r x uiPitch, with pixel p's alpha from byte p of kAlphas.
+__attribute__((target("ssse3"))) inline void StoreShuffledRows(__m128i kBlock, __m128i kAlphas,
+                                                               const std::uint8_t* pucSrc,
+                                                               std::uint8_t* pucOut,
+                                                               std::size_t uiPitch) {
+    // Pixel 4 r + x's colour index is bits 2 x of byte 12 + r; multiplied by 2^(14 - 2 x) in
+    // a 16-bit lane it is the lane's top two bits. Byte p: 4 x pixel p's index, the offset of
+    // its colour word.
+    const __m128i kColorLow =
+        _mm_shuffle_epi8(kBlock, _mm_setr_epi8(12, -128, 12, -128, 12, -128, 12, -128, 13, -128, 13,
+                                               -128, 13, -128, 13, -128));
+    const __m128i kColorHigh =
+        _mm_shuffle_epi8(kBlock, _mm_setr_epi8(14, -128, 14, -128, 14, -128, 14, -128, 15, -128, 15,
+                                               -128, 15, -128, 15, -128));
+    const __m128i kColorShifts = _mm_setr_epi16(16384, 4096, 1024, 256, 16384, 4096, 1024, 256);
+    const __m128i kOffsets = _mm_slli_epi16(
+        _mm_packus_epi16(_mm_srli_epi16(_mm_mullo_epi16(kColorLow, kColorShifts), 14),
+                         _mm_srli_epi16(_mm_mullo_epi16(kColorHigh, kColorShifts), 14)),
+        2);
+    const __m128i kPalette = FourColorVector(ExpandedEndpoints(pucSrc + 8));
+
+    // Row r: each pixel's offset repeated over its four bytes plus 0 to 3 picks its colour word
+    // (alpha byte 0); its alpha goes to byte 3 of the pixel, every other byte zero (bit 7 set).
+    __m128i kOffsetSpread = _mm_setr_epi8(0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2, 2, 3, 3, 3, 3);
+    __m128i kAlphaSpread = _mm_setr_epi8(-128, -128, -128, 0, -128, -128, -128, 1, -128, -128, -128,
+                                         2, -128, -128, -128, 3);
+    const __m128i kWordBytes = _mm_setr_epi8(0, 1, 2, 3, 0, 1, 2, 3, 0, 1, 2, 3, 0, 1, 2, 3);
+    const __m128i kNextRow = _mm_set1_epi8(4);
+    for (std::uint32_t uiRow = 0; uiRow < 4; uiRow++, pucOut += uiPitch) {
+        const __m128i kColors = _mm_shuffle_epi8(
+            kPalette, _mm_add_epi8(_mm_shuffle_epi8(kOffsets, kOffsetSpread), kWordBytes));
+        const __m128i kRowAlphas = _mm_shuffle_epi8(kAlphas, kAlphaSpread);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(pucOut), _mm_or_si128(kColors, kRowAlphas));
+        kOffsetSpread = _mm_add_epi8(kOffsetSpread, kNextRow);
+        kAlphaSpread = _mm_add_epi8(kAlphaSpread, kNextRow);
+    }
+}
+
+struct DXT3ShuffleBlocks {
+    static constexpr std::uint32_t SOURCE_BYTES = 16;
+
+    // The alpha of each nibble, as DXT3Blocks has it, one byte each.
+    alignas(16) std::uint8_t m_aucNibbleAlphas[16];
+};
+
+struct DXT5ShuffleBlocks {
+    static constexpr std::uint32_t SOURCE_BYTES = 16;
+};
+
+__attribute__((target("ssse3"))) void DecodeRun(const DXT3ShuffleBlocks& kKind,
+                                                const std::uint8_t* pucSrc, std::uint8_t* pucOut,
+                                                std::uint32_t uiBlocks, std::size_t uiPitch) {
+    const __m128i kNibbleAlphas =
+        _mm_load_si128(reinterpret_cast<const __m128i*>(kKind.m_aucNibbleAlphas));
+    const __m128i kLowNibbles = _mm_set1_epi8(15);
+    for (std::uint32_t ui = 0; ui < uiBlocks;
+         ui++, pucSrc += DXT3ShuffleBlocks::SOURCE_BYTES, pucOut += NiDXTDecoder::BLOCK_ROW_BYTES) {
+        const __m128i kBlock = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pucSrc));
+        // Byte p: pixel p's nibble, the low nibble of byte p / 2 first.
+        const __m128i kNibbles =
+            _mm_unpacklo_epi8(_mm_and_si128(kBlock, kLowNibbles),
+                              _mm_and_si128(_mm_srli_epi16(kBlock, 4), kLowNibbles));
+        StoreShuffledRows(kBlock, _mm_shuffle_epi8(kNibbleAlphas, kNibbles), pucSrc, pucOut,
+                          uiPitch);
+    }
+}
+
+__attribute__((target("ssse3"))) void DecodeRun(const DXT5ShuffleBlocks&,
+                                                const std::uint8_t* pucSrc, std::uint8_t* pucOut,
+                                                std::uint32_t uiBlocks, std::size_t uiPitch) {
+    // Pixel p's 3-bit alpha code starts at bit s = 3p % 8 of a byte pair: a 16-bit lane of that
+    // pair multiplied by 2^(13 - s) has the code in its top three bits. Pixels 0 to 7 take
+    // their pairs from bytes 2 to 5, pixels 8 to 15 from bytes 5 to 7.
+    const __m128i kLowPairs = _mm_setr_epi8(2, 3, 2, 3, 2, 3, 3, 4, 3, 4, 3, 4, 4, 5, 4, 5);
+    const __m128i kHighPairs = _mm_setr_epi8(5, 6, 5, 6, 5, 6, 6, 7, 6, 7, 6, 7, 7, -128, 7, -128);
+    const __m128i kAlphaShifts = _mm_setr_epi16(8192, 1024, 128, 4096, 512, 64, 2048, 256);
+    const __m128i kEndPairs = _mm_setr_epi8(0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1);
+    const __m128i kSeventhWeights = _mm_setr_epi8(7, 0, 0, 7, 6, 1, 5, 2, 4, 3, 3, 4, 2, 5, 1, 6);
+    const __m128i kFifthWeights = _mm_setr_epi8(5, 0, 0, 5, 4, 1, 3, 2, 2, 3, 1, 4, 0, 0, 0, 0);
+    const __m128i kDifference =
+        _mm_setr_epi8(1, -1, 1, -1, 1, -1, 1, -1, 1, -1, 1, -1, 1, -1, 1, -1);
+    for (std::uint32_t ui = 0; ui < uiBlocks;
+         ui++, pucSrc += DXT5ShuffleBlocks::SOURCE_BYTES, pucOut += NiDXTDecoder::BLOCK_ROW_BYTES) {
+        const __m128i kBlock = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pucSrc));
+        const __m128i kCodes = _mm_packus_epi16(
+            _mm_srli_epi16(_mm_mullo_epi16(_mm_shuffle_epi8(kBlock, kLowPairs), kAlphaShifts), 13),
+            _mm_srli_epi16(_mm_mullo_epi16(_mm_shuffle_epi8(kBlock, kHighPairs), kAlphaShifts),
+                           13));
+        // The palette of InterpolatedAlphaVector from the same sums: each 16-bit lane the
+        // weighted a0 and a1 of a (a0, a1) byte pair, and a0 - a1 for the choice.
+        const __m128i kEnds = _mm_shuffle_epi8(kBlock, kEndPairs);
+        const __m128i kSevenths =
+            _mm_mulhi_epu16(_mm_maddubs_epi16(kEnds, kSeventhWeights), _mm_set1_epi16(9363));
+        const __m128i kFifths = _mm_or_si128(
+            _mm_mulhi_epu16(_mm_maddubs_epi16(kEnds, kFifthWeights), _mm_set1_epi16(13108)),
+            _mm_setr_epi16(0, 0, 0, 0, 0, 0, 0, 255));
+        const __m128i kMask =
+            _mm_cmpgt_epi16(_mm_maddubs_epi16(kEnds, kDifference), _mm_setzero_si128());
+        const __m128i kAlphaPalette = _mm_packus_epi16(
+            _mm_or_si128(_mm_and_si128(kMask, kSevenths), _mm_andnot_si128(kMask, kFifths)),
+            _mm_setzero_si128());
+        // Byte p: pixel p's alpha.
+        StoreShuffledRows(kBlock, _mm_shuffle_epi8(kAlphaPalette, kCodes), pucSrc, pucOut, uiPitch);
+    }
+}
+
+// HasSsse3
+//   Whether this processor runs SSSE3 instructions; asked once.
+bool HasSsse3() {
+    static const bool s_bSsse3 = __builtin_cpu_supports("ssse3");
+    return s_bSsse3;
+}
+
+#else
+
+bool HasSsse3() {
+    return false;
+}
+
+#endif
+
 // DecodeLevel
 //   One level of uiWidth x uiHeight pixels from the blocks at pucSrc into pucDest (rows of
 //   uiWidth x 4 bytes). Whole blocks are stored in place; a block cut by the right or bottom
@@ -289,12 +439,11 @@ void DecodeLevel(const Kind& kKind, const std::uint8_t* pucSrc, std::uint32_t ui
         const std::uint32_t uiRows = std::min(uiHeight - uiY, 4u);
         std::uint8_t* pucRow = pucDest + uiY * uiPitch;
         if (uiRows == 4) {
-            for (std::uint32_t uiX = 0; uiX < uiBlocksX; uiX++, pucSrc += Kind::SOURCE_BYTES) {
-                kKind(pucSrc, pucRow + std::size_t{uiX} * NiDXTDecoder::BLOCK_ROW_BYTES, uiPitch);
-            }
+            DecodeRun(kKind, pucSrc, pucRow, uiBlocksX, uiPitch);
+            pucSrc += std::size_t{uiBlocksX} * Kind::SOURCE_BYTES;
         } else {
             for (std::uint32_t uiX = 0; uiX < uiBlocksX; uiX++, pucSrc += Kind::SOURCE_BYTES) {
-                kKind(pucSrc, aucBlock, NiDXTDecoder::BLOCK_ROW_BYTES);
+                DecodeRun(kKind, pucSrc, aucBlock, 1, NiDXTDecoder::BLOCK_ROW_BYTES);
                 for (std::uint32_t uiRow = 0; uiRow < uiRows; uiRow++) {
                     std::memcpy(pucRow + uiRow * uiPitch +
                                     std::size_t{uiX} * NiDXTDecoder::BLOCK_ROW_BYTES,
@@ -304,7 +453,7 @@ void DecodeLevel(const Kind& kKind, const std::uint8_t* pucSrc, std::uint32_t ui
             }
         }
         if (uiRestX) {
-            kKind(pucSrc, aucBlock, NiDXTDecoder::BLOCK_ROW_BYTES);
+            DecodeRun(kKind, pucSrc, aucBlock, 1, NiDXTDecoder::BLOCK_ROW_BYTES);
             pucSrc += Kind::SOURCE_BYTES;
             for (std::uint32_t uiRow = 0; uiRow < uiRows; uiRow++) {
                 std::memcpy(pucRow + uiRow * uiPitch +
@@ -329,7 +478,7 @@ void DecodeImage(const Kind& kKind, const NiPixelData& kSrc, NiPixelData& kDest)
 
 } // namespace
 
-NiDXTDecoder::NiDXTDecoder() : m_pucCursor(nullptr) {
+NiDXTDecoder::NiDXTDecoder() : m_pucCursor(nullptr), m_bByteShuffles(HasSsse3()) {
     for (std::uint32_t ui = 0; ui < 256; ui++) {
         m_aucNibbles[ui][0] = static_cast<std::uint8_t>((ui & 0x0F) * 0.06666667 * 255.0);
         m_aucNibbles[ui][1] = static_cast<std::uint8_t>((ui >> 4) * 0.06666667 * 255.0);
@@ -380,16 +529,38 @@ NiPixelData* NiDXTDecoder::Decompress(const NiPixelData& kSrc) {
     if (eFormat == NiPixelFormat::FORMAT_DXT1) {
         DecodeImage(DXT1Blocks{}, kSrc, *pkDest);
     } else if (eFormat == NiPixelFormat::FORMAT_DXT3) {
-        DXT3Blocks kBlocks;
-        for (std::uint32_t ui = 0; ui < 16; ui++) {
-            kBlocks.m_auiNibbleAlphas[ui] = std::uint32_t{m_aucNibbles[ui][0]} << 24;
+#ifdef NI_DXT_BYTE_SHUFFLES
+        if (m_bByteShuffles) {
+            DXT3ShuffleBlocks kBlocks;
+            for (std::uint32_t ui = 0; ui < 16; ui++) {
+                kBlocks.m_aucNibbleAlphas[ui] = m_aucNibbles[ui][0];
+            }
+            DecodeImage(kBlocks, kSrc, *pkDest);
+        } else
+#endif
+        {
+            DXT3Blocks kBlocks;
+            for (std::uint32_t ui = 0; ui < 16; ui++) {
+                kBlocks.m_auiNibbleAlphas[ui] = std::uint32_t{m_aucNibbles[ui][0]} << 24;
+            }
+            DecodeImage(kBlocks, kSrc, *pkDest);
         }
-        DecodeImage(kBlocks, kSrc, *pkDest);
     } else {
-        DecodeImage(DXT5Blocks{}, kSrc, *pkDest);
+#ifdef NI_DXT_BYTE_SHUFFLES
+        if (m_bByteShuffles) {
+            DecodeImage(DXT5ShuffleBlocks{}, kSrc, *pkDest);
+        } else
+#endif
+        {
+            DecodeImage(DXT5Blocks{}, kSrc, *pkDest);
+        }
     }
     m_pucCursor = nullptr;
     return kDest.Release();
+}
+
+void NiDXTDecoder::SetByteShuffles(bool bUse) {
+    m_bByteShuffles = bUse && HasSsse3();
 }
 
 void NiDXTDecoder::DecodeDXT1ColorBlock(std::uint8_t* pucBlock) {

@@ -14,7 +14,7 @@ class NiPixelData;
 class NiDXTDecoder {
 public:
     // NiDXTDecoder
-    //   Cursor 0 and the nibble table.
+    //   Cursor 0, the nibble table, and byte shuffles where the processor has them.
     NiDXTDecoder();
     ~NiDXTDecoder();
 
@@ -25,6 +25,13 @@ public:
     //   A new RGBA32 image (no reference taken) of kSrc's pixels; null when kSrc is not DXT1,
     //   DXT3 or DXT5, or when a level's table or bytes do not hold the blocks its size needs.
     NiPixelData* Decompress(const NiPixelData& kSrc);
+
+    // SetByteShuffles / GetByteShuffles
+    //   Whether Decompress decodes DXT3 and DXT5 levels with SSSE3 byte shuffles: on from the
+    //   start where the processor has them and never on where it has not. Off, the SSE2 loops
+    //   run, which give the same pixels.
+    void SetByteShuffles(bool bUse);
+    bool GetByteShuffles() const { return m_bByteShuffles; }
 
     // SetCursor / GetCursor
     //   The address of the next compressed byte the block routines read.
@@ -61,4 +68,5 @@ private:
     const std::uint8_t* m_pucCursor;
     // For each byte: (low nibble x 17, high nibble x 17).
     std::uint8_t m_aucNibbles[256][2];
+    bool m_bByteShuffles;
 };

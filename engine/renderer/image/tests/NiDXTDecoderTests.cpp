@@ -546,6 +546,105 @@ TEST_F(NiDXTDecoderTest, TheBlockRoutinesGiveWhatDecompressGives) {
     }
 }
 
+// The DXT3 and DXT5 loops with SSSE3 byte shuffles and the SSE2 loops give the same bytes, and
+// the pixels of the rules: for DXT5 every endpoint case crossed with alpha code and colour index
+// patterns that use all eight codes and all four indices in every position, for DXT3 every
+// nibble in every position, and for both a batch of random blocks at a size with cut blocks on
+// the right and bottom.
+TEST_F(NiDXTDecoderTest, ByteShufflesAndTheSSE2LoopsGiveTheSamePixels) {
+    NiDXTDecoder kShuffled;
+    kShuffled.SetByteShuffles(true);
+    if (!kShuffled.GetByteShuffles()) {
+        GTEST_SKIP() << "this processor has no SSSE3";
+    }
+    NiDXTDecoder kPlain;
+    kPlain.SetByteShuffles(false);
+    ASSERT_FALSE(kPlain.GetByteShuffles());
+
+    const std::pair<std::uint16_t, std::uint16_t> akColorEnds[] = {
+        {RED, BLUE}, {BLUE, RED}, {0x7BEF, 0x7BEF}, {0xFFFF, 0}, {0, 0xFFFF}, {0x1234, 0xFEDC}};
+    const Bytes akIndexRows[] = {
+        {COLUMNS_0123, 0x1B, 0x55, 0xFF}, {0x00, 0xAA, 0x4E, 0xB1}, {0x39, 0x93, 0xC6, 0x6C}};
+    // An image 64 pixels wide of the blocks made from each alpha block with each colour case.
+    const auto TableImage = [&](const NiPixelFormat& kFormat, const std::vector<Bytes>& kAlphas) {
+        Bytes kTable;
+        for (const Bytes& kAlpha : kAlphas) {
+            for (const auto& kColor : akColorEnds) {
+                for (const Bytes& kRows : akIndexRows) {
+                    const Bytes kBlock =
+                        Concat({kAlpha, ColorBlock(kColor.first, kColor.second, kRows)});
+                    kTable.insert(kTable.end(), kBlock.begin(), kBlock.end());
+                }
+            }
+        }
+        const auto uiBlocks = static_cast<std::uint32_t>(kTable.size() / 16);
+        return NiPixelDataPtr(MakeImage(64, (uiBlocks + 15) / 16 * 4, kFormat, {kTable}));
+    };
+
+    const std::pair<std::uint8_t, std::uint8_t> akAlphaEnds[] = {
+        {200, 100}, {100, 200}, {50, 50}, {255, 0}, {0, 255}, {1, 0}, {0, 1}, {255, 255}, {0, 0}};
+    std::vector<std::vector<std::uint32_t>> kCodePatterns;
+    for (std::uint32_t uiStep : {1u, 3u, 5u, 7u}) {
+        for (std::uint32_t uiStart = 0; uiStart < 8; uiStart += 3) {
+            std::vector<std::uint32_t> kCodes(16);
+            for (std::uint32_t ui = 0; ui < 16; ui++) {
+                kCodes[ui] = (uiStart + ui * uiStep) % 8;
+            }
+            kCodePatterns.push_back(kCodes);
+        }
+    }
+    for (std::uint32_t uiCode = 0; uiCode < 8; uiCode++) {
+        kCodePatterns.emplace_back(16, uiCode);
+    }
+    std::vector<Bytes> kInterpolated;
+    for (const auto& kEnds : akAlphaEnds) {
+        for (const std::vector<std::uint32_t>& kCodes : kCodePatterns) {
+            kInterpolated.push_back(InterpolatedAlphaBlock(kEnds.first, kEnds.second, kCodes));
+        }
+    }
+    // Explicit alphas: pixel p of block n has nibble (n + p x step) % 16.
+    std::vector<Bytes> kExplicit;
+    for (std::uint32_t uiStep : {1u, 3u, 5u, 7u}) {
+        for (std::uint32_t uiStart = 0; uiStart < 16; uiStart++) {
+            Bytes kAlpha(8, 0);
+            for (std::uint32_t ui = 0; ui < 16; ui++) {
+                kAlpha[ui / 2] = static_cast<std::uint8_t>(
+                    kAlpha[ui / 2] | ((uiStart + ui * uiStep) % 16) << (4 * (ui % 2)));
+            }
+            kExplicit.push_back(kAlpha);
+        }
+    }
+
+    std::uint32_t uiNoise = 2024;
+    const auto RandomImage = [&](const NiPixelFormat& kFormat) {
+        NiPixelDataPtr spRandom = MakeImage(130, 67, kFormat, std::vector<Bytes>(3));
+        for (std::uint32_t uiLevel = 0; uiLevel < 3; uiLevel++) {
+            std::uint8_t* puc = spRandom->GetPixels(uiLevel);
+            for (std::uint32_t ui = 0; ui < spRandom->GetSizeInBytes(uiLevel); ui++) {
+                uiNoise = uiNoise * 1103515245u + 12345u;
+                puc[ui] = static_cast<std::uint8_t>(uiNoise >> 16);
+            }
+        }
+        return spRandom;
+    };
+
+    const NiPixelDataPtr aspSources[] = {TableImage(F::DXT5, kInterpolated), RandomImage(F::DXT5),
+                                         TableImage(F::DXT3, kExplicit), RandomImage(F::DXT3)};
+    for (const NiPixelDataPtr& spSrc : aspSources) {
+        SCOPED_TRACE(std::to_string(spSrc->GetPixelFormat().GetFormat()) + ": " +
+                     std::to_string(spSrc->GetWidth(0)) + " x " +
+                     std::to_string(spSrc->GetHeight(0)));
+        NiPixelDataPtr spShuffled = kShuffled.Decompress(*spSrc);
+        NiPixelDataPtr spPlain = kPlain.Decompress(*spSrc);
+        ASSERT_TRUE(spShuffled && spPlain);
+        for (std::uint32_t uiLevel = 0; uiLevel < spSrc->GetMipmapLevels(); uiLevel++) {
+            EXPECT_EQ(LevelBytes(*spShuffled, uiLevel), LevelBytes(*spPlain, uiLevel))
+                << "level " << uiLevel;
+        }
+        ExpectReferencePixels(*spSrc, *spShuffled);
+    }
+}
+
 // A stored DXT1 image whose level table passes the load but whose second level is larger than
 // the first: decoding it into a chain of halving levels would write past them.
 TEST_F(NiDXTDecoderTest, ALevelTableThatDoesNotHalveIsRefused) {
