@@ -39,12 +39,12 @@ public:
     virtual void SetEnabled(KtWin* pkWin, bool bEnabled) = 0;
 
     // SetTextAlign
-    //   The alignment flags of a text window (KtWinText::SetTextAlign): 1 centre, 2 right,
+    //   The alignment flags of a text window (KtWinText::SetAlign): 1 centre, 2 right,
     //   4 middle, 8 bottom.
     virtual void SetTextAlign(KtWin* pkText, std::uint32_t uiFlags) = 0;
 
     // SetTextColour
-    //   The text colour of a text window, components 0 to 1 (KtWinText::SetTextColour).
+    //   The text colour of a text window, components 0 to 1 (KtWinText::SetColorF).
     virtual void SetTextColour(KtWin* pkText, const NiColorRGBA& kColour) = 0;
 
     // SetText
