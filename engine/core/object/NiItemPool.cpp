@@ -71,6 +71,40 @@ void* NiItemPool::TakeRecord() {
     return pkRecord;
 }
 
+std::uint32_t NiItemPool::TakeRecords(void** ppvRecords, std::uint32_t uiCount) {
+    if (uiCount == 0) {
+        return 0;
+    }
+    PoolState& kPool = GetPool();
+    kPool.m_kLock.Lock();
+    if (!kPool.m_pkFreeList) {
+        AddBlock(kPool);
+    }
+    std::uint32_t uiTaken = 0;
+    while (uiTaken < uiCount && kPool.m_pkFreeList) {
+        PoolRecord* pkRecord = kPool.m_pkFreeList;
+        kPool.m_pkFreeList = pkRecord->m_pkNext;
+        std::memset(static_cast<void*>(pkRecord), 0, sizeof(PoolRecord));
+        ppvRecords[uiTaken++] = pkRecord;
+    }
+    kPool.m_uiFreeCount -= uiTaken;
+    kPool.m_kLock.Unlock();
+    return uiTaken;
+}
+
+void NiItemPool::GiveBackUntaken(void* const* ppvRecords, std::uint32_t uiCount) {
+    if (uiCount == 0) {
+        return;
+    }
+    PoolState& kPool = GetPool();
+    kPool.m_kLock.Lock();
+    // The last taken goes back first, so the first taken heads the free list again.
+    for (std::uint32_t ui = uiCount; ui > 0; ui--) {
+        PutBack(kPool, ppvRecords[ui - 1]);
+    }
+    kPool.m_kLock.Unlock();
+}
+
 void NiItemPool::ReturnRecord(void* pvRecord) {
     if (!pvRecord) {
         return;

@@ -125,6 +125,11 @@ protected:
     //   Clears pkNode's element (releasing a smart pointer) and returns the node to the pool.
     virtual void DeleteNode(Node* pkNode);
 
+    // LinkTail
+    //   Puts element into pkNode (unlinked, from NewNode or the pool) after the tail and
+    //   returns pkNode.
+    Position LinkTail(Node* pkNode, const T& element);
+
     // UnlinkAll
     //   Empties the list without touching its nodes and returns the old head, whose nodes
     //   still chain through m_pkNext; the caller deletes them.
@@ -179,7 +184,11 @@ typename NiPointerList<T>::Position NiPointerList<T>::AddHead(const T& element) 
 
 template <class T>
 typename NiPointerList<T>::Position NiPointerList<T>::AddTail(const T& element) {
-    Node* pkNode = NewNode();
+    return LinkTail(NewNode(), element);
+}
+
+template <class T>
+typename NiPointerList<T>::Position NiPointerList<T>::LinkTail(Node* pkNode, const T& element) {
     pkNode->m_element = element;
     pkNode->m_pkPrev = m_pkTail;
     if (m_pkTail) {
@@ -307,6 +316,15 @@ template <class T>
 class NiPoolPointerList final : public NiPointerList<T> {
 public:
     using Node = typename NiPointerList<T>::Node;
+    using Position = typename NiPointerList<T>::Position;
+    using NiPointerList<T>::AddTail;
+
+    // AddTail
+    //   Puts element after the tail in a node made from a record of kReserve, and returns it;
+    //   the list is as AddTail(element) would leave it.
+    Position AddTail(const T& element, NiItemReserve& kReserve) {
+        return this->LinkTail(::new (kReserve.Take()) Node{}, element);
+    }
 
     // RemoveAll
     //   Removes every node from head to tail; the list is empty afterwards.

@@ -2,6 +2,7 @@
 
 #include "engine/core/geometry/NiGeometry.h"
 #include "engine/core/object/NiDebugStrings.h"
+#include "engine/core/object/NiItemPool.h"
 #include "engine/core/render/NiRenderer.h"
 #include "engine/core/scene/NiCamera.h"
 #include "engine/core/scene/NiPropertyState.h"
@@ -43,6 +44,8 @@ void NiAlphaAccumulator::AddVisibleArray(NiVisibleArray& kArray) {
     // geometry shares its node's), so that a run of them costs one reference, not one each;
     // deferring runs nothing that could drop a state, so it needs no hold.
     NiRefPtr<NiPropertyState> spHeld;
+    // The deferred items' list nodes come a batch at a time, one pool lock for each batch.
+    NiItemReserve kReserve;
     const std::uint32_t uiCount = kArray.GetCount();
     for (std::uint32_t ui = 0; ui < uiCount; ui++) {
         NiGeometry* pkGeometry = kArray.GetAt(ui);
@@ -58,7 +61,7 @@ void NiAlphaAccumulator::AddVisibleArray(NiVisibleArray& kArray) {
                             (!m_bObserveNoSorter || !pkAlpha->GetNoSorter()) &&
                             !pkGeometry->GetSortingDisabled();
         if (bDefer) {
-            m_kItems.AddTail(pkGeometry);
+            m_kItems.AddTail(pkGeometry, kReserve);
         } else {
             if (spHeld != pkState) {
                 spHeld = pkState;

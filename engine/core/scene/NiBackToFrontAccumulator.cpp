@@ -4,6 +4,7 @@
 
 #include "engine/core/geometry/NiGeometry.h"
 #include "engine/core/object/NiDebugStrings.h"
+#include "engine/core/object/NiItemPool.h"
 #include "engine/core/render/NiRenderer.h"
 #include "engine/core/scene/NiCamera.h"
 #include "engine/core/scene/NiVisibleArray.h"
@@ -33,9 +34,10 @@ void NiBackToFrontAccumulator::GetDebugStrings(NiPtrArray<char*>& kStrings) {
 }
 
 void NiBackToFrontAccumulator::AddVisibleArray(NiVisibleArray& kArray) {
+    NiItemReserve kReserve;
     const std::uint32_t uiCount = kArray.GetCount();
     for (std::uint32_t ui = 0; ui < uiCount; ui++) {
-        m_kItems.AddTail(kArray.GetAt(ui));
+        m_kItems.AddTail(kArray.GetAt(ui), kReserve);
     }
 }
 

@@ -76,6 +76,57 @@ TEST(NiItemPool, ReturningAChainIsReturningEachInOrder) {
     ReturnAll(kRecords);
 }
 
+// A batch take hands out zeroed the records TakeRecord would, in its order; giving back the
+// unused tail leaves the free list as if they had never been taken.
+TEST(NiItemPool, ABatchTakesAsTakingEachAndGivesBackItsUnusedTail) {
+    std::vector<void*> kOne;
+    for (int i = 0; i < 6; i++) {
+        kOne.push_back(NiItemPool::TakeRecord());
+        std::memset(kOne.back(), 0xAB, NiItemPool::RECORD_SIZE);
+    }
+    for (auto it = kOne.rbegin(); it != kOne.rend(); ++it) {
+        NiItemPool::ReturnRecord(*it);
+    }
+    const std::uint32_t uiFree = NiItemPool::GetFreeCount();
+    void* apvBatch[6] = {};
+    EXPECT_EQ(NiItemPool::TakeRecords(apvBatch, 0), 0u);
+    ASSERT_EQ(NiItemPool::TakeRecords(apvBatch, 6), 6u);
+    EXPECT_EQ(NiItemPool::GetFreeCount(), uiFree - 6);
+    for (std::size_t ui = 0; ui < 6; ui++) {
+        EXPECT_EQ(apvBatch[ui], kOne[ui]) << ui;
+        const unsigned char* pucBytes = static_cast<const unsigned char*>(apvBatch[ui]);
+        for (std::size_t uiByte = 0; uiByte < NiItemPool::RECORD_SIZE; uiByte++) {
+            ASSERT_EQ(pucBytes[uiByte], 0u) << ui << " byte " << uiByte;
+        }
+    }
+    NiItemPool::GiveBackUntaken(apvBatch + 2, 4);
+    NiItemPool::GiveBackUntaken(apvBatch, 0);
+    EXPECT_EQ(NiItemPool::GetFreeCount(), uiFree - 2);
+    for (std::size_t ui = 2; ui < 6; ui++) {
+        EXPECT_EQ(NiItemPool::TakeRecord(), kOne[ui]) << ui;
+    }
+    for (auto it = kOne.rbegin(); it != kOne.rend(); ++it) {
+        NiItemPool::ReturnRecord(*it);
+    }
+}
+
+// A batch adds a block only when the free list is empty, as TakeRecord does; with fewer
+// records free than asked it takes what there is.
+TEST(NiItemPool, ABatchAddsABlockOnlyWhenNothingIsFree) {
+    std::vector<void*> kHeld = DrainFreeList();
+    const std::uint32_t uiBlocks = NiItemPool::GetBlockCount();
+    std::vector<void*> kBatch(3000);
+    ASSERT_EQ(NiItemPool::TakeRecords(kBatch.data(), 3000), NiItemPool::RECORDS_PER_BLOCK - 1);
+    EXPECT_EQ(NiItemPool::GetBlockCount(), uiBlocks + 1);
+    EXPECT_EQ(NiItemPool::GetFreeCount(), 0u);
+    kBatch.resize(NiItemPool::RECORDS_PER_BLOCK - 1);
+    const std::set<void*> kDistinct(kBatch.begin(), kBatch.end());
+    EXPECT_EQ(kDistinct.size(), kBatch.size());
+    NiItemPool::GiveBackUntaken(kBatch.data(), static_cast<std::uint32_t>(kBatch.size()));
+    EXPECT_EQ(NiItemPool::GetFreeCount(), NiItemPool::RECORDS_PER_BLOCK - 1);
+    ReturnAll(kHeld);
+}
+
 TEST(NiItemPool, EachBlockGives2047RecordsAndTheNextTakeAddsABlock) {
     std::vector<void*> kHeld = DrainFreeList();
     const std::uint32_t uiBlocks = NiItemPool::GetBlockCount();

@@ -181,6 +181,42 @@ TEST_F(NiPointerListTest, PoolListRemovesAllAsThePlainListDoes) {
     ExpectOrder(kList, {});
 }
 
+// Tails added from a reserve make the list and use the records AddTail alone would; the
+// reserve's unused records go back, so the pool stands as after node-by-node adds.
+TEST_F(NiPointerListTest, TailsFromAReserveAreTheTailsAddTailMakes) {
+    for (const std::uint32_t uiCount : {1u, 3u, 127u, 128u, 129u, 300u}) {
+        SCOPED_TRACE(uiCount);
+        // The records AddTail would take, one by one, and the one after them; put back so the
+        // free list is as before.
+        std::vector<void*> kRecords;
+        for (std::uint32_t ui = 0; ui <= uiCount; ui++) {
+            kRecords.push_back(NiItemPool::TakeRecord());
+        }
+        for (auto it = kRecords.rbegin(); it != kRecords.rend(); ++it) {
+            NiItemPool::ReturnRecord(*it);
+        }
+        const std::uint32_t uiFree = NiItemPool::GetFreeCount();
+        NiPoolPointerList<int*> kList;
+        std::vector<int*> kExpected;
+        std::vector<void*> kNodes;
+        {
+            NiItemReserve kReserve;
+            for (std::uint32_t ui = 0; ui < uiCount; ui++) {
+                kNodes.push_back(kList.AddTail(aiTargets + ui % 4, kReserve));
+                kExpected.push_back(aiTargets + ui % 4);
+            }
+        }
+        EXPECT_EQ(kNodes, std::vector<void*>(kRecords.begin(), kRecords.end() - 1));
+        ExpectOrder(kList, kExpected);
+        EXPECT_EQ(NiItemPool::GetFreeCount(), uiFree - uiCount);
+        void* pvNext = NiItemPool::TakeRecord();
+        EXPECT_EQ(pvNext, kRecords.back());
+        NiItemPool::ReturnRecord(pvNext);
+        kList.RemoveAll();
+        EXPECT_EQ(NiItemPool::GetFreeCount(), uiFree);
+    }
+}
+
 TEST_F(NiPointerListTest, ANodeAfterTheFreeListRunsDryTakesASecondBlock) {
     std::vector<void*> kHeld;
     while (NiItemPool::GetFreeCount() > 0) {
