@@ -76,6 +76,25 @@ std::uint32_t NiMemStream::ReadBytes(void* pvBuffer, std::uint32_t uiBytes) {
     return uiRead;
 }
 
+bool NiMemStream::Reserve(std::uint32_t uiCapacity) {
+    if (!m_uiCapacity) {
+        return false;
+    }
+    return uiCapacity <= m_uiCapacity || Regrow(uiCapacity);
+}
+
+bool NiMemStream::Regrow(std::uint32_t uiCapacity) {
+    std::unique_ptr<char[]> spNewBuffer(new (std::nothrow) char[uiCapacity]);
+    if (!spNewBuffer) {
+        return false;
+    }
+    NiMemcpy(spNewBuffer.get(), m_spOwnBuffer.get(), m_uiSize);
+    m_spOwnBuffer = std::move(spNewBuffer);
+    m_pcBuffer = m_spOwnBuffer.get();
+    m_uiCapacity = uiCapacity;
+    return true;
+}
+
 std::uint32_t NiMemStream::WriteBytes(const void* pvBuffer, std::uint32_t uiBytes) {
     // Over a caller's buffer, or once the buffer is handed out, there is no room to grow.
     if (!m_uiCapacity) {
@@ -87,18 +106,9 @@ std::uint32_t NiMemStream::WriteBytes(const void* pvBuffer, std::uint32_t uiByte
             uiBytes > static_cast<std::uint64_t>(m_uiCapacity) + uiRoom
                 ? static_cast<std::uint64_t>(m_uiSize) + uiBytes
                 : static_cast<std::uint64_t>(m_uiCapacity) * 2;
-        if (uiNewCapacity > UINT32_MAX) {
+        if (uiNewCapacity > UINT32_MAX || !Regrow(static_cast<std::uint32_t>(uiNewCapacity))) {
             return 0;
         }
-        std::unique_ptr<char[]> spNewBuffer(
-            new (std::nothrow) char[static_cast<std::size_t>(uiNewCapacity)]);
-        if (!spNewBuffer) {
-            return 0;
-        }
-        NiMemcpy(spNewBuffer.get(), m_spOwnBuffer.get(), m_uiSize);
-        m_spOwnBuffer = std::move(spNewBuffer);
-        m_pcBuffer = m_spOwnBuffer.get();
-        m_uiCapacity = static_cast<std::uint32_t>(uiNewCapacity);
     }
     if (uiBytes) {
         std::memcpy(m_spOwnBuffer.get() + m_uiSize, pvBuffer, uiBytes);

@@ -31,6 +31,12 @@ public:
     //   Reads and writes through the swapping (true) or raw (false) functions.
     void SetEndianSwap(bool bDoSwap) override;
 
+    // Reserve
+    //   Grows the stream's own buffer to at least uiCapacity bytes, keeping what is written, so
+    //   that writes up to that size allocate nothing more; false when the memory cannot be had,
+    //   over a caller's buffer and once handed out (the stream is unchanged then).
+    bool Reserve(std::uint32_t uiCapacity);
+
     // GetBuffer
     //   Hands the written bytes (GetSize of them) to the caller; the stream then reads and
     //   writes nothing. Null for a stream over a caller's buffer and once handed out.
@@ -55,6 +61,7 @@ public:
 private:
     std::uint32_t ReadBytes(void* pvBuffer, std::uint32_t uiBytes);
     std::uint32_t WriteBytes(const void* pvBuffer, std::uint32_t uiBytes);
+    bool Regrow(std::uint32_t uiCapacity);
 
     static std::uint32_t MemRead(NiBinaryStream* pkStream, void* pvBuffer, std::uint32_t uiBytes,
                                  const std::uint32_t* puiComponentSizes,

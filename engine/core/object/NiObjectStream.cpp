@@ -7,6 +7,7 @@
 
 #include "engine/core/object/NiBlockGroup.h"
 #include "engine/core/object/NiBoundedString.h"
+#include "engine/core/object/NiCountingStream.h"
 #include "engine/core/object/NiCriticalSection.h"
 #include "engine/core/object/NiFile.h"
 #include "engine/core/object/NiLoaderRegistry.h"
@@ -107,8 +108,21 @@ bool NiObjectStream::Save(NiBinaryStream* pkOStream) {
 }
 
 bool NiObjectStream::Save(std::unique_ptr<char[]>& spBuffer, std::uint32_t& uiBufferSize) {
+    // A first pass only counts the bytes, so the buffer is allocated once at its final size:
+    // growing it by doubling would touch about twice the file's bytes in fresh memory.
+    NiCountingStream kCounter;
+    m_pkOStream = &kCounter;
+    RegisterTopObjects();
+    WriteSaveObjects();
     NiMemStream kStream;
-    if (!Save(&kStream)) {
+    if (kCounter.GetCount() <= UINT32_MAX) {
+        kStream.Reserve(static_cast<std::uint32_t>(kCounter.GetCount()));
+    }
+    m_pkOStream = &kStream;
+    WriteSaveObjects();
+    ClearSaveObjects();
+    m_pkOStream = nullptr;
+    if (!kStream.IsGood() || kStream.GetSize() != kCounter.GetCount()) {
         spBuffer.reset();
         uiBufferSize = 0;
         return false;
@@ -488,6 +502,12 @@ bool NiObjectStream::LoadGroupTable() {
 
 bool NiObjectStream::SaveObjects() {
     RegisterTopObjects();
+    WriteSaveObjects();
+    ClearSaveObjects();
+    return true;
+}
+
+void NiObjectStream::WriteSaveObjects() {
     SaveHeader();
 
     // Classes are numbered in the order their first object stands in the object table.
@@ -547,12 +567,13 @@ bool NiObjectStream::SaveObjects() {
     }
     SaveTopObjects();
     m_pkSaveGroups = nullptr;
+}
 
+void NiObjectStream::ClearSaveObjects() {
     GetStreamLock().Lock();
     m_kObjects.RemoveAll();
     GetStreamLock().Unlock();
     m_spRegisterMap = std::make_unique<NiHashMap<const NiObject*, std::uint32_t>>(37);
-    return true;
 }
 
 void NiObjectStream::RegisterTopObjects() {

@@ -331,6 +331,15 @@ protected:
     //   sets ERROR_LINK_MISMATCH with a text naming its class, logs it, and answers false.
     bool CheckLinkSpan(const NiObject* pkObject);
 
+    // WriteSaveObjects
+    //   Writes the header, the type and group tables, the registered objects and the top-level
+    //   list to m_pkOStream; registers nothing and clears nothing, so it may run twice.
+    void WriteSaveObjects();
+
+    // ClearSaveObjects
+    //   Empties the object table and the register map once a save is written.
+    void ClearSaveObjects();
+
     bool LoadTypeTable(std::uint32_t uiObjectCount);
     bool LoadGroupTable();
     NiObject* ObjectFromLinkID(std::uint32_t uiLinkID);

@@ -64,6 +64,32 @@ TEST(NiMemStream, GrowsToTwiceItsCapacityOrToExactlyWhatIsNeeded) {
     }
 }
 
+TEST(NiMemStream, ReserveGrowsOnlyUpwardKeepsTheBytesAndThenWritesWithoutGrowing) {
+    NiMemStream kStream;
+    const std::vector<char> kFirst = Pattern(100, 1);
+    ASSERT_EQ(kStream.Write(kFirst.data(), 100), 100u);
+    EXPECT_TRUE(kStream.Reserve(10));
+    EXPECT_EQ(kStream.GetCapacity(), 1024u);
+    EXPECT_TRUE(kStream.Reserve(5000));
+    EXPECT_EQ(kStream.GetCapacity(), 5000u);
+    const std::vector<char> kSecond = Pattern(4900, 2);
+    ASSERT_EQ(kStream.Write(kSecond.data(), 4900), 4900u);
+    EXPECT_EQ(kStream.GetCapacity(), 5000u);
+    std::vector<char> kAll = kFirst;
+    kAll.insert(kAll.end(), kSecond.begin(), kSecond.end());
+    std::vector<char> kRead(kAll.size());
+    EXPECT_EQ(kStream.Read(kRead.data(), 5000), 5000u);
+    EXPECT_EQ(kRead, kAll);
+
+    // Over a caller's buffer and once handed out there is nothing to grow.
+    (void)kStream.GetBuffer();
+    EXPECT_FALSE(kStream.Reserve(10));
+    EXPECT_EQ(kStream.GetCapacity(), 0u);
+    NiMemStream kReader(kAll.data(), 10);
+    EXPECT_FALSE(kReader.Reserve(10));
+    EXPECT_EQ(kReader.GetCapacity(), 0u);
+}
+
 TEST(NiMemStream, GetBufferHandsOverTheWrittenBytes) {
     NiMemStream kStream;
     const std::vector<char> kBytes = Pattern(3000);

@@ -4,7 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/object/NiFile.h"
 #include "engine/core/object/NiLoaderRegistry.h"
+#include "engine/core/object/NiMemStream.h"
 #include "engine/core/object/NiObject.h"
 #include "engine/core/object/NiObjectStream.h"
 #include "platform/system/DebugOutput.h"
@@ -186,6 +188,64 @@ TEST_F(NiObjectStreamTest, SharedChildIsWrittenOnceAndComesBackShared) {
     EXPECT_EQ(pkFirst->m_spChild, pkSecond->m_spChild);
     EXPECT_EQ(pkFirst->m_spChild->m_uiValue, 7u);
     EXPECT_EQ(g_iLinkedObjectsAlive, 6); // three saved, three loaded
+}
+
+// A save into memory sizes its buffer with a counting pass first; the bytes must be those of
+// the one-pass save to a stream and to a file, and stay the same when saved twice in a row.
+TEST_F(NiObjectStreamTest, SavedBytesArePinnedAndAlikeInMemoryStreamAndFile) {
+    NiRefPtr<LinkedObject> spChild = new LinkedObject;
+    spChild->m_uiValue = 7;
+    NiRefPtr<LinkedObject> spFirst = new LinkedObject;
+    spFirst->m_uiValue = 1;
+    spFirst->m_spChild = spChild;
+    NiRefPtr<LinkedObject> spSecond = new LinkedObject;
+    spSecond->m_uiValue = 0x01020304;
+    spSecond->m_spChild = spChild;
+    const auto Insert = [&](NiObjectStream& kStream) {
+        kStream.InsertObject(spFirst);
+        kStream.InsertObject(nullptr);
+        kStream.InsertObject(spSecond);
+    };
+
+    // Objects in the order they register: first, its child, second.
+    ByteBuilder kExpected = Header(NiStreamVersion(20, 0, 0, 4), 3);
+    kExpected.U16(1).SizedText("LinkedObject").U16(0).U16(0).U16(0).U32(0);
+    kExpected.U32(1).U32(1).U32(7).U32(NiObjectStream::NULL_LINK_ID);
+    kExpected.U32(0x01020304).U32(1);
+    kExpected.U32(3).U32(0).U32(NiObjectStream::NULL_LINK_ID).U32(2);
+    const std::vector<char> kPinned(reinterpret_cast<const char*>(kExpected.Data()),
+                                    reinterpret_cast<const char*>(kExpected.Data()) +
+                                        kExpected.Size());
+
+    NiObjectStream kStream;
+    for (int iSave = 0; iSave < 2; iSave++) {
+        Insert(kStream);
+        std::unique_ptr<char[]> spBuffer;
+        std::uint32_t uiSize = 0;
+        ASSERT_TRUE(kStream.Save(spBuffer, uiSize));
+        kStream.RemoveAllObjects();
+        EXPECT_EQ(std::vector<char>(spBuffer.get(), spBuffer.get() + uiSize), kPinned);
+    }
+
+    NiMemStream kMemory;
+    Insert(kStream);
+    ASSERT_TRUE(kStream.Save(&kMemory));
+    kStream.RemoveAllObjects();
+    const std::unique_ptr<char[]> spStreamed = kMemory.GetBuffer();
+    EXPECT_EQ(std::vector<char>(spStreamed.get(), spStreamed.get() + kMemory.GetSize()), kPinned);
+
+    TempFolder kFolder;
+    ASSERT_TRUE(kFolder.IsValid());
+    const std::string kPath = kFolder.PathOf("Pinned.nif");
+    Insert(kStream);
+    ASSERT_TRUE(kStream.Save(kPath.c_str()));
+    kStream.RemoveAllObjects();
+    std::unique_ptr<NiFile> spFile = NiFile::Open(kPath.c_str(), NiFile::READ_ONLY);
+    ASSERT_NE(spFile, nullptr);
+    std::vector<char> kFileBytes(kPinned.size() + 1);
+    kFileBytes.resize(
+        spFile->Read(kFileBytes.data(), static_cast<std::uint32_t>(kFileBytes.size())));
+    EXPECT_EQ(kFileBytes, kPinned);
 }
 
 TEST_F(NiObjectStreamTest, FileRoundTripThroughTheClientFolder) {
