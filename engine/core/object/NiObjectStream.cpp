@@ -108,27 +108,34 @@ bool NiObjectStream::Save(NiBinaryStream* pkOStream) {
 }
 
 bool NiObjectStream::Save(std::unique_ptr<char[]>& spBuffer, std::uint32_t& uiBufferSize) {
-    // A first pass only counts the bytes, so the buffer is allocated once at its final size:
-    // growing it by doubling would touch about twice the file's bytes in fresh memory.
-    NiCountingStream kCounter;
+    // The first pass counts the bytes and keeps them while they stay within ONE_PASS_SAVE_LIMIT,
+    // in a buffer that doubles as it grows. A larger output is written again into a buffer of
+    // its exact size: doubling it would touch about twice its bytes in fresh memory, which costs
+    // more than the second pass.
+    NiMemStream kKept;
+    NiCountingStream kCounter(&kKept, ONE_PASS_SAVE_LIMIT);
     m_pkOStream = &kCounter;
     RegisterTopObjects();
     WriteSaveObjects();
-    NiMemStream kStream;
-    if (kCounter.GetCount() <= UINT32_MAX) {
-        kStream.Reserve(static_cast<std::uint32_t>(kCounter.GetCount()));
+    NiMemStream kExact;
+    NiMemStream* pkStream = &kKept;
+    if (!kCounter.IsKeptWhole()) {
+        pkStream = &kExact;
+        if (kCounter.GetCount() <= UINT32_MAX) {
+            kExact.Reserve(static_cast<std::uint32_t>(kCounter.GetCount()));
+        }
+        m_pkOStream = &kExact;
+        WriteSaveObjects();
     }
-    m_pkOStream = &kStream;
-    WriteSaveObjects();
     ClearSaveObjects();
     m_pkOStream = nullptr;
-    if (!kStream.IsGood() || kStream.GetSize() != kCounter.GetCount()) {
+    if (pkStream->GetSize() != kCounter.GetCount()) {
         spBuffer.reset();
         uiBufferSize = 0;
         return false;
     }
-    uiBufferSize = kStream.GetSize();
-    spBuffer = kStream.GetBuffer();
+    uiBufferSize = pkStream->GetSize();
+    spBuffer = pkStream->GetBuffer();
     return true;
 }
 

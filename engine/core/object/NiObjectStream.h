@@ -63,6 +63,9 @@ public:
     using TexturePaletteCreator = NiTexturePalette* (*)(bool bSearchGlobalList);
 
     static constexpr std::uint32_t NULL_LINK_ID = 0xFFFFFFFF;
+    // The largest output a save into a new memory buffer writes in one pass; a larger one is
+    // counted first and written again into a buffer of its exact size.
+    static constexpr std::uint32_t ONE_PASS_SAVE_LIMIT = 4u << 20;
     static constexpr std::uint32_t WRITE_VERSION = NiStreamVersion(20, 0, 0, 4);
     static constexpr std::uint32_t MAX_PATH_LENGTH = 260;
 

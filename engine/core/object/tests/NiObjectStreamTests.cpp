@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/object/NiFile.h"
+#include "engine/core/object/NiFloatsExtraData.h"
 #include "engine/core/object/NiLoaderRegistry.h"
 #include "engine/core/object/NiMemStream.h"
 #include "engine/core/object/NiObject.h"
@@ -246,6 +247,37 @@ TEST_F(NiObjectStreamTest, SavedBytesArePinnedAndAlikeInMemoryStreamAndFile) {
     kFileBytes.resize(
         spFile->Read(kFileBytes.data(), static_cast<std::uint32_t>(kFileBytes.size())));
     EXPECT_EQ(kFileBytes, kPinned);
+}
+
+// Outputs on both sides of the one-pass limit come out of a save into memory
+// with the bytes of the one-pass save to a stream.
+TEST_F(NiObjectStreamTest, SaveIntoMemoryMatchesTheStreamSaveAroundTheOnePassLimit) {
+    // Saves the values into memory and through a stream; answers the size, 0 when they differ.
+    const auto SaveBoth = [](std::uint32_t uiValues) -> std::uint32_t {
+        std::vector<float> kValues(uiValues);
+        for (std::uint32_t ui = 0; ui < uiValues; ui++) {
+            kValues[ui] = static_cast<float>(ui) * 0.25f;
+        }
+        NiObjectStream kStream;
+        kStream.InsertObject(new NiFloatsExtraData(uiValues, kValues.data()));
+        std::unique_ptr<char[]> spBuffer;
+        std::uint32_t uiSize = 0;
+        NiMemStream kMemory;
+        if (!kStream.Save(spBuffer, uiSize) || !kStream.Save(&kMemory) ||
+            uiSize != kMemory.GetSize()) {
+            return 0;
+        }
+        const std::unique_ptr<char[]> spStreamed = kMemory.GetBuffer();
+        return std::memcmp(spBuffer.get(), spStreamed.get(), uiSize) == 0 ? uiSize : 0;
+    };
+    const std::uint32_t uiOneValue = SaveBoth(1);
+    ASSERT_NE(uiOneValue, 0u);
+    const std::uint32_t uiAtLimit = (NiObjectStream::ONE_PASS_SAVE_LIMIT - (uiOneValue - 4)) / 4;
+    const std::uint32_t uiUnder = SaveBoth(uiAtLimit);
+    EXPECT_NE(uiUnder, 0u);
+    EXPECT_LE(uiUnder, NiObjectStream::ONE_PASS_SAVE_LIMIT);
+    EXPECT_GT(uiUnder + 4, NiObjectStream::ONE_PASS_SAVE_LIMIT);
+    EXPECT_GT(SaveBoth(uiAtLimit + 1), NiObjectStream::ONE_PASS_SAVE_LIMIT);
 }
 
 TEST_F(NiObjectStreamTest, FileRoundTripThroughTheClientFolder) {
