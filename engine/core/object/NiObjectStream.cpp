@@ -7,7 +7,6 @@
 
 #include "engine/core/object/NiBlockGroup.h"
 #include "engine/core/object/NiBoundedString.h"
-#include "engine/core/object/NiCountingStream.h"
 #include "engine/core/object/NiCriticalSection.h"
 #include "engine/core/object/NiFile.h"
 #include "engine/core/object/NiLoaderRegistry.h"
@@ -108,28 +107,28 @@ bool NiObjectStream::Save(NiBinaryStream* pkOStream) {
 }
 
 bool NiObjectStream::Save(std::unique_ptr<char[]>& spBuffer, std::uint32_t& uiBufferSize) {
-    // The first pass counts the bytes and keeps them while they stay within ONE_PASS_SAVE_LIMIT,
-    // in a buffer that doubles as it grows. A larger output is written again into a buffer of
-    // its exact size: doubling it would touch about twice its bytes in fresh memory, which costs
-    // more than the second pass.
-    NiMemStream kKept;
-    NiCountingStream kCounter(&kKept, ONE_PASS_SAVE_LIMIT);
-    m_pkOStream = &kCounter;
+    // The first pass keeps an output of up to ONE_PASS_SAVE_LIMIT bytes in a buffer that
+    // doubles as it grows; past that it only counts, and the output is written again into a
+    // buffer of its exact size: doubling would touch about twice its bytes in fresh memory,
+    // which costs more than the second pass.
+    NiMemStream kStream;
+    kStream.SetKeepLimit(ONE_PASS_SAVE_LIMIT);
+    m_pkOStream = &kStream;
     RegisterTopObjects();
     WriteSaveObjects();
     NiMemStream kExact;
-    NiMemStream* pkStream = &kKept;
-    if (!kCounter.IsKeptWhole()) {
+    NiMemStream* pkStream = &kStream;
+    if (kStream.IsCountingOnly()) {
         pkStream = &kExact;
-        if (kCounter.GetCount() <= UINT32_MAX) {
-            kExact.Reserve(static_cast<std::uint32_t>(kCounter.GetCount()));
+        if (kStream.GetCount() <= UINT32_MAX) {
+            kExact.Reserve(static_cast<std::uint32_t>(kStream.GetCount()));
         }
         m_pkOStream = &kExact;
         WriteSaveObjects();
     }
     ClearSaveObjects();
     m_pkOStream = nullptr;
-    if (pkStream->GetSize() != kCounter.GetCount()) {
+    if (pkStream->GetCount() != kStream.GetCount()) {
         spBuffer.reset();
         uiBufferSize = 0;
         return false;
