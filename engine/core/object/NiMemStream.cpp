@@ -23,7 +23,8 @@ bool SwapChangesBytes(const std::uint32_t* puiComponentSizes, std::uint32_t uiNu
 
 NiMemStream::NiMemStream()
     : m_pcBuffer(nullptr), m_spOwnBuffer(new (std::nothrow) char[INITIAL_CAPACITY]), m_uiPos(0),
-      m_uiSize(0), m_uiCapacity(m_spOwnBuffer ? INITIAL_CAPACITY : 0), m_bReturned(false) {
+      m_uiSize(0), m_uiCapacity(m_spOwnBuffer ? INITIAL_CAPACITY : 0), m_uiKeepLimit(UINT32_MAX),
+      m_uiCount(0), m_bReturned(false), m_bCountingOnly(false) {
     m_pcBuffer = m_spOwnBuffer.get();
     m_pfnRead = &MemRead;
     m_pfnWrite = &MemWrite;
@@ -31,7 +32,8 @@ NiMemStream::NiMemStream()
 
 NiMemStream::NiMemStream(const void* pvBuffer, std::uint32_t uiSize)
     : m_pcBuffer(static_cast<const char*>(pvBuffer)), m_uiPos(0), m_uiSize(pvBuffer ? uiSize : 0),
-      m_uiCapacity(0), m_bReturned(false) {
+      m_uiCapacity(0), m_uiKeepLimit(UINT32_MAX), m_uiCount(0), m_bReturned(false),
+      m_bCountingOnly(false) {
     m_pfnRead = &MemRead;
     m_pfnWrite = &MemWrite;
 }
@@ -45,7 +47,29 @@ bool NiMemStream::IsGood() {
 void NiMemStream::SetEndianSwap(bool bDoSwap) {
     m_bEndianSwap = bDoSwap;
     m_pfnRead = bDoSwap ? &MemReadSwap : &MemRead;
-    m_pfnWrite = bDoSwap ? &MemWriteSwap : &MemWrite;
+    m_pfnWrite = m_bCountingOnly ? &MemCount : bDoSwap ? &MemWriteSwap : &MemWrite;
+}
+
+bool NiMemStream::SetKeepLimit(std::uint32_t uiLimit) {
+    // Growth never passes the limit, so only a write that needs to grow can cross it and the
+    // write path without growth checks nothing more.
+    if (!m_uiCapacity || m_uiCapacity > uiLimit) {
+        return false;
+    }
+    m_uiKeepLimit = uiLimit;
+    return true;
+}
+
+std::uint32_t NiMemStream::StartCounting(std::uint32_t uiBytes) {
+    m_uiCount = static_cast<std::uint64_t>(m_uiSize) + uiBytes;
+    m_bCountingOnly = true;
+    m_spOwnBuffer.reset();
+    m_pcBuffer = nullptr;
+    m_uiCapacity = 0;
+    m_uiSize = 0;
+    m_uiPos = 0;
+    m_pfnWrite = &MemCount;
+    return uiBytes;
 }
 
 std::unique_ptr<char[]> NiMemStream::GetBuffer() {
@@ -76,6 +100,25 @@ std::uint32_t NiMemStream::ReadBytes(void* pvBuffer, std::uint32_t uiBytes) {
     return uiRead;
 }
 
+bool NiMemStream::Reserve(std::uint32_t uiCapacity) {
+    if (!m_uiCapacity) {
+        return false;
+    }
+    return uiCapacity <= m_uiCapacity || Regrow(uiCapacity);
+}
+
+bool NiMemStream::Regrow(std::uint32_t uiCapacity) {
+    std::unique_ptr<char[]> spNewBuffer(new (std::nothrow) char[uiCapacity]);
+    if (!spNewBuffer) {
+        return false;
+    }
+    NiMemcpy(spNewBuffer.get(), m_spOwnBuffer.get(), m_uiSize);
+    m_spOwnBuffer = std::move(spNewBuffer);
+    m_pcBuffer = m_spOwnBuffer.get();
+    m_uiCapacity = uiCapacity;
+    return true;
+}
+
 std::uint32_t NiMemStream::WriteBytes(const void* pvBuffer, std::uint32_t uiBytes) {
     // Over a caller's buffer, or once the buffer is handed out, there is no room to grow.
     if (!m_uiCapacity) {
@@ -83,22 +126,17 @@ std::uint32_t NiMemStream::WriteBytes(const void* pvBuffer, std::uint32_t uiByte
     }
     const std::uint32_t uiRoom = m_uiCapacity - m_uiSize;
     if (uiBytes > uiRoom) {
+        if (static_cast<std::uint64_t>(m_uiSize) + uiBytes > m_uiKeepLimit) {
+            return StartCounting(uiBytes);
+        }
         const std::uint64_t uiNewCapacity =
-            uiBytes > static_cast<std::uint64_t>(m_uiCapacity) + uiRoom
-                ? static_cast<std::uint64_t>(m_uiSize) + uiBytes
-                : static_cast<std::uint64_t>(m_uiCapacity) * 2;
-        if (uiNewCapacity > UINT32_MAX) {
+            std::min<std::uint64_t>(uiBytes > static_cast<std::uint64_t>(m_uiCapacity) + uiRoom
+                                        ? static_cast<std::uint64_t>(m_uiSize) + uiBytes
+                                        : static_cast<std::uint64_t>(m_uiCapacity) * 2,
+                                    m_uiKeepLimit);
+        if (uiNewCapacity > UINT32_MAX || !Regrow(static_cast<std::uint32_t>(uiNewCapacity))) {
             return 0;
         }
-        std::unique_ptr<char[]> spNewBuffer(
-            new (std::nothrow) char[static_cast<std::size_t>(uiNewCapacity)]);
-        if (!spNewBuffer) {
-            return 0;
-        }
-        NiMemcpy(spNewBuffer.get(), m_spOwnBuffer.get(), m_uiSize);
-        m_spOwnBuffer = std::move(spNewBuffer);
-        m_pcBuffer = m_spOwnBuffer.get();
-        m_uiCapacity = static_cast<std::uint32_t>(uiNewCapacity);
     }
     if (uiBytes) {
         std::memcpy(m_spOwnBuffer.get() + m_uiSize, pvBuffer, uiBytes);
@@ -124,6 +162,12 @@ std::uint32_t NiMemStream::MemReadSwap(NiBinaryStream* pkStream, void* pvBuffer,
 std::uint32_t NiMemStream::MemWrite(NiBinaryStream* pkStream, const void* pvBuffer,
                                     std::uint32_t uiBytes, const std::uint32_t*, std::uint32_t) {
     return static_cast<NiMemStream*>(pkStream)->WriteBytes(pvBuffer, uiBytes);
+}
+
+std::uint32_t NiMemStream::MemCount(NiBinaryStream* pkStream, const void*, std::uint32_t uiBytes,
+                                    const std::uint32_t*, std::uint32_t) {
+    static_cast<NiMemStream*>(pkStream)->m_uiCount += uiBytes;
+    return uiBytes;
 }
 
 std::uint32_t NiMemStream::MemWriteSwap(NiBinaryStream* pkStream, const void* pvBuffer,

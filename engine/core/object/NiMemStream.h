@@ -31,6 +31,27 @@ public:
     //   Reads and writes through the swapping (true) or raw (false) functions.
     void SetEndianSwap(bool bDoSwap) override;
 
+    // Reserve
+    //   Grows the stream's own buffer to at least uiCapacity bytes, keeping what is written, so
+    //   that writes up to that size allocate nothing more; false when the memory cannot be had,
+    //   over a caller's buffer and once handed out (the stream is unchanged then).
+    bool Reserve(std::uint32_t uiCapacity);
+
+    // SetKeepLimit
+    //   From the write that would take the size past uiLimit on, the stream keeps nothing: it
+    //   frees its buffer and only counts what is written (IsCountingOnly, GetCount), so a writer
+    //   can learn a large output's size without storing it. False, and no limit, when the
+    //   capacity is past uiLimit already or the stream has no buffer of its own.
+    bool SetKeepLimit(std::uint32_t uiLimit);
+
+    // IsCountingOnly
+    //   True once a write went past the keep limit.
+    bool IsCountingOnly() const { return m_bCountingOnly; }
+
+    // GetCount
+    //   The bytes written in all, kept or not.
+    std::uint64_t GetCount() const { return m_bCountingOnly ? m_uiCount : m_uiSize; }
+
     // GetBuffer
     //   Hands the written bytes (GetSize of them) to the caller; the stream then reads and
     //   writes nothing. Null for a stream over a caller's buffer and once handed out.
@@ -55,6 +76,8 @@ public:
 private:
     std::uint32_t ReadBytes(void* pvBuffer, std::uint32_t uiBytes);
     std::uint32_t WriteBytes(const void* pvBuffer, std::uint32_t uiBytes);
+    bool Regrow(std::uint32_t uiCapacity);
+    std::uint32_t StartCounting(std::uint32_t uiBytes);
 
     static std::uint32_t MemRead(NiBinaryStream* pkStream, void* pvBuffer, std::uint32_t uiBytes,
                                  const std::uint32_t* puiComponentSizes,
@@ -63,6 +86,9 @@ private:
                                      std::uint32_t uiBytes, const std::uint32_t* puiComponentSizes,
                                      std::uint32_t uiNumComponents);
     static std::uint32_t MemWrite(NiBinaryStream* pkStream, const void* pvBuffer,
+                                  std::uint32_t uiBytes, const std::uint32_t* puiComponentSizes,
+                                  std::uint32_t uiNumComponents);
+    static std::uint32_t MemCount(NiBinaryStream* pkStream, const void* pvBuffer,
                                   std::uint32_t uiBytes, const std::uint32_t* puiComponentSizes,
                                   std::uint32_t uiNumComponents);
     static std::uint32_t MemWriteSwap(NiBinaryStream* pkStream, const void* pvBuffer,
@@ -74,5 +100,8 @@ private:
     std::uint32_t m_uiPos;                 // read position
     std::uint32_t m_uiSize;
     std::uint32_t m_uiCapacity;
-    bool m_bReturned; // the buffer was handed out
+    std::uint32_t m_uiKeepLimit;
+    std::uint64_t m_uiCount; // bytes written in all, once counting only
+    bool m_bReturned;        // the buffer was handed out
+    bool m_bCountingOnly;
 };

@@ -107,14 +107,34 @@ bool NiObjectStream::Save(NiBinaryStream* pkOStream) {
 }
 
 bool NiObjectStream::Save(std::unique_ptr<char[]>& spBuffer, std::uint32_t& uiBufferSize) {
+    // The first pass keeps an output of up to ONE_PASS_SAVE_LIMIT bytes in a buffer that
+    // doubles as it grows; past that it only counts, and the output is written again into a
+    // buffer of its exact size: doubling would touch about twice its bytes in fresh memory,
+    // which costs more than the second pass.
     NiMemStream kStream;
-    if (!Save(&kStream)) {
+    kStream.SetKeepLimit(ONE_PASS_SAVE_LIMIT);
+    m_pkOStream = &kStream;
+    RegisterTopObjects();
+    WriteSaveObjects();
+    NiMemStream kExact;
+    NiMemStream* pkStream = &kStream;
+    if (kStream.IsCountingOnly()) {
+        pkStream = &kExact;
+        if (kStream.GetCount() <= UINT32_MAX) {
+            kExact.Reserve(static_cast<std::uint32_t>(kStream.GetCount()));
+        }
+        m_pkOStream = &kExact;
+        WriteSaveObjects();
+    }
+    ClearSaveObjects();
+    m_pkOStream = nullptr;
+    if (pkStream->GetCount() != kStream.GetCount()) {
         spBuffer.reset();
         uiBufferSize = 0;
         return false;
     }
-    uiBufferSize = kStream.GetSize();
-    spBuffer = kStream.GetBuffer();
+    uiBufferSize = pkStream->GetSize();
+    spBuffer = pkStream->GetBuffer();
     return true;
 }
 
@@ -488,6 +508,12 @@ bool NiObjectStream::LoadGroupTable() {
 
 bool NiObjectStream::SaveObjects() {
     RegisterTopObjects();
+    WriteSaveObjects();
+    ClearSaveObjects();
+    return true;
+}
+
+void NiObjectStream::WriteSaveObjects() {
     SaveHeader();
 
     // Classes are numbered in the order their first object stands in the object table.
@@ -547,12 +573,13 @@ bool NiObjectStream::SaveObjects() {
     }
     SaveTopObjects();
     m_pkSaveGroups = nullptr;
+}
 
+void NiObjectStream::ClearSaveObjects() {
     GetStreamLock().Lock();
     m_kObjects.RemoveAll();
     GetStreamLock().Unlock();
     m_spRegisterMap = std::make_unique<NiHashMap<const NiObject*, std::uint32_t>>(37);
-    return true;
 }
 
 void NiObjectStream::RegisterTopObjects() {

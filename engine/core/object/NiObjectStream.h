@@ -63,6 +63,9 @@ public:
     using TexturePaletteCreator = NiTexturePalette* (*)(bool bSearchGlobalList);
 
     static constexpr std::uint32_t NULL_LINK_ID = 0xFFFFFFFF;
+    // The largest output a save into a new memory buffer writes in one pass; a larger one is
+    // counted first and written again into a buffer of its exact size.
+    static constexpr std::uint32_t ONE_PASS_SAVE_LIMIT = 4u << 20;
     static constexpr std::uint32_t WRITE_VERSION = NiStreamVersion(20, 0, 0, 4);
     static constexpr std::uint32_t MAX_PATH_LENGTH = 260;
 
@@ -330,6 +333,15 @@ protected:
     //   True when the object just linked took exactly its own link ids and counts; otherwise
     //   sets ERROR_LINK_MISMATCH with a text naming its class, logs it, and answers false.
     bool CheckLinkSpan(const NiObject* pkObject);
+
+    // WriteSaveObjects
+    //   Writes the header, the type and group tables, the registered objects and the top-level
+    //   list to m_pkOStream; registers nothing and clears nothing, so it may run twice.
+    void WriteSaveObjects();
+
+    // ClearSaveObjects
+    //   Empties the object table and the register map once a save is written.
+    void ClearSaveObjects();
 
     bool LoadTypeTable(std::uint32_t uiObjectCount);
     bool LoadGroupTable();

@@ -64,6 +64,59 @@ TEST(NiMemStream, GrowsToTwiceItsCapacityOrToExactlyWhatIsNeeded) {
     }
 }
 
+TEST(NiMemStream, ReserveGrowsOnlyUpwardKeepsTheBytesAndThenWritesWithoutGrowing) {
+    NiMemStream kStream;
+    const std::vector<char> kFirst = Pattern(100, 1);
+    ASSERT_EQ(kStream.Write(kFirst.data(), 100), 100u);
+    EXPECT_TRUE(kStream.Reserve(10));
+    EXPECT_EQ(kStream.GetCapacity(), 1024u);
+    EXPECT_TRUE(kStream.Reserve(5000));
+    EXPECT_EQ(kStream.GetCapacity(), 5000u);
+    const std::vector<char> kSecond = Pattern(4900, 2);
+    ASSERT_EQ(kStream.Write(kSecond.data(), 4900), 4900u);
+    EXPECT_EQ(kStream.GetCapacity(), 5000u);
+    std::vector<char> kAll = kFirst;
+    kAll.insert(kAll.end(), kSecond.begin(), kSecond.end());
+    std::vector<char> kRead(kAll.size());
+    EXPECT_EQ(kStream.Read(kRead.data(), 5000), 5000u);
+    EXPECT_EQ(kRead, kAll);
+
+    // Over a caller's buffer and once handed out there is nothing to grow.
+    (void)kStream.GetBuffer();
+    EXPECT_FALSE(kStream.Reserve(10));
+    EXPECT_EQ(kStream.GetCapacity(), 0u);
+    NiMemStream kReader(kAll.data(), 10);
+    EXPECT_FALSE(kReader.Reserve(10));
+    EXPECT_EQ(kReader.GetCapacity(), 0u);
+}
+
+TEST(NiMemStream, PastItsKeepLimitAStreamOnlyCounts) {
+    NiMemStream kStream;
+    EXPECT_FALSE(kStream.SetKeepLimit(1000)); // the capacity is past it already
+    ASSERT_TRUE(kStream.SetKeepLimit(3000));
+    const std::vector<char> kBytes = Pattern(1500);
+    ASSERT_EQ(kStream.Write(kBytes.data(), 1500), 1500u);
+    EXPECT_EQ(kStream.GetCapacity(), 2048u);
+    ASSERT_EQ(kStream.Write(kBytes.data(), 1500), 1500u);
+    EXPECT_EQ(kStream.GetCapacity(), 3000u); // growth stops at the limit
+    EXPECT_FALSE(kStream.IsCountingOnly());
+    EXPECT_EQ(kStream.GetCount(), 3000u);
+    ASSERT_EQ(kStream.Write(kBytes.data(), 1), 1u);
+    EXPECT_TRUE(kStream.IsCountingOnly());
+    kStream.SetEndianSwap(true);
+    const std::uint32_t auiSizes[] = {4};
+    ASSERT_EQ(kStream.BinaryWrite(kBytes.data(), 8, auiSizes, 1), 8u);
+    EXPECT_EQ(kStream.GetCount(), 3009u);
+    EXPECT_EQ(kStream.GetSize(), 0u);
+    EXPECT_EQ(kStream.GetCapacity(), 0u);
+    EXPECT_EQ(kStream.GetBuffer(), nullptr);
+    char acRead[4] = {};
+    EXPECT_EQ(kStream.Read(acRead, 4), 0u);
+
+    NiMemStream kReader(kBytes.data(), 10);
+    EXPECT_FALSE(kReader.SetKeepLimit(3000));
+}
+
 TEST(NiMemStream, GetBufferHandsOverTheWrittenBytes) {
     NiMemStream kStream;
     const std::vector<char> kBytes = Pattern(3000);

@@ -4,7 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/object/NiFile.h"
+#include "engine/core/object/NiFloatsExtraData.h"
 #include "engine/core/object/NiLoaderRegistry.h"
+#include "engine/core/object/NiMemStream.h"
 #include "engine/core/object/NiObject.h"
 #include "engine/core/object/NiObjectStream.h"
 #include "platform/system/DebugOutput.h"
@@ -186,6 +189,95 @@ TEST_F(NiObjectStreamTest, SharedChildIsWrittenOnceAndComesBackShared) {
     EXPECT_EQ(pkFirst->m_spChild, pkSecond->m_spChild);
     EXPECT_EQ(pkFirst->m_spChild->m_uiValue, 7u);
     EXPECT_EQ(g_iLinkedObjectsAlive, 6); // three saved, three loaded
+}
+
+// A save into memory sizes its buffer with a counting pass first; the bytes must be those of
+// the one-pass save to a stream and to a file, and stay the same when saved twice in a row.
+TEST_F(NiObjectStreamTest, SavedBytesArePinnedAndAlikeInMemoryStreamAndFile) {
+    NiRefPtr<LinkedObject> spChild = new LinkedObject;
+    spChild->m_uiValue = 7;
+    NiRefPtr<LinkedObject> spFirst = new LinkedObject;
+    spFirst->m_uiValue = 1;
+    spFirst->m_spChild = spChild;
+    NiRefPtr<LinkedObject> spSecond = new LinkedObject;
+    spSecond->m_uiValue = 0x01020304;
+    spSecond->m_spChild = spChild;
+    const auto Insert = [&](NiObjectStream& kStream) {
+        kStream.InsertObject(spFirst);
+        kStream.InsertObject(nullptr);
+        kStream.InsertObject(spSecond);
+    };
+
+    // Objects in the order they register: first, its child, second.
+    ByteBuilder kExpected = Header(NiStreamVersion(20, 0, 0, 4), 3);
+    kExpected.U16(1).SizedText("LinkedObject").U16(0).U16(0).U16(0).U32(0);
+    kExpected.U32(1).U32(1).U32(7).U32(NiObjectStream::NULL_LINK_ID);
+    kExpected.U32(0x01020304).U32(1);
+    kExpected.U32(3).U32(0).U32(NiObjectStream::NULL_LINK_ID).U32(2);
+    const std::vector<char> kPinned(reinterpret_cast<const char*>(kExpected.Data()),
+                                    reinterpret_cast<const char*>(kExpected.Data()) +
+                                        kExpected.Size());
+
+    NiObjectStream kStream;
+    for (int iSave = 0; iSave < 2; iSave++) {
+        Insert(kStream);
+        std::unique_ptr<char[]> spBuffer;
+        std::uint32_t uiSize = 0;
+        ASSERT_TRUE(kStream.Save(spBuffer, uiSize));
+        kStream.RemoveAllObjects();
+        EXPECT_EQ(std::vector<char>(spBuffer.get(), spBuffer.get() + uiSize), kPinned);
+    }
+
+    NiMemStream kMemory;
+    Insert(kStream);
+    ASSERT_TRUE(kStream.Save(&kMemory));
+    kStream.RemoveAllObjects();
+    const std::unique_ptr<char[]> spStreamed = kMemory.GetBuffer();
+    EXPECT_EQ(std::vector<char>(spStreamed.get(), spStreamed.get() + kMemory.GetSize()), kPinned);
+
+    TempFolder kFolder;
+    ASSERT_TRUE(kFolder.IsValid());
+    const std::string kPath = kFolder.PathOf("Pinned.nif");
+    Insert(kStream);
+    ASSERT_TRUE(kStream.Save(kPath.c_str()));
+    kStream.RemoveAllObjects();
+    std::unique_ptr<NiFile> spFile = NiFile::Open(kPath.c_str(), NiFile::READ_ONLY);
+    ASSERT_NE(spFile, nullptr);
+    std::vector<char> kFileBytes(kPinned.size() + 1);
+    kFileBytes.resize(
+        spFile->Read(kFileBytes.data(), static_cast<std::uint32_t>(kFileBytes.size())));
+    EXPECT_EQ(kFileBytes, kPinned);
+}
+
+// Outputs on both sides of the one-pass limit come out of a save into memory
+// with the bytes of the one-pass save to a stream.
+TEST_F(NiObjectStreamTest, SaveIntoMemoryMatchesTheStreamSaveAroundTheOnePassLimit) {
+    // Saves the values into memory and through a stream; answers the size, 0 when they differ.
+    const auto SaveBoth = [](std::uint32_t uiValues) -> std::uint32_t {
+        std::vector<float> kValues(uiValues);
+        for (std::uint32_t ui = 0; ui < uiValues; ui++) {
+            kValues[ui] = static_cast<float>(ui) * 0.25f;
+        }
+        NiObjectStream kStream;
+        kStream.InsertObject(new NiFloatsExtraData(uiValues, kValues.data()));
+        std::unique_ptr<char[]> spBuffer;
+        std::uint32_t uiSize = 0;
+        NiMemStream kMemory;
+        if (!kStream.Save(spBuffer, uiSize) || !kStream.Save(&kMemory) ||
+            uiSize != kMemory.GetSize()) {
+            return 0;
+        }
+        const std::unique_ptr<char[]> spStreamed = kMemory.GetBuffer();
+        return std::memcmp(spBuffer.get(), spStreamed.get(), uiSize) == 0 ? uiSize : 0;
+    };
+    const std::uint32_t uiOneValue = SaveBoth(1);
+    ASSERT_NE(uiOneValue, 0u);
+    const std::uint32_t uiAtLimit = (NiObjectStream::ONE_PASS_SAVE_LIMIT - (uiOneValue - 4)) / 4;
+    const std::uint32_t uiUnder = SaveBoth(uiAtLimit);
+    EXPECT_NE(uiUnder, 0u);
+    EXPECT_LE(uiUnder, NiObjectStream::ONE_PASS_SAVE_LIMIT);
+    EXPECT_GT(uiUnder + 4, NiObjectStream::ONE_PASS_SAVE_LIMIT);
+    EXPECT_GT(SaveBoth(uiAtLimit + 1), NiObjectStream::ONE_PASS_SAVE_LIMIT);
 }
 
 TEST_F(NiObjectStreamTest, FileRoundTripThroughTheClientFolder) {
