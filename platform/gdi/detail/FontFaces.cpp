@@ -136,6 +136,22 @@ FontSystem::AddedFile* FindAdded(const std::string& kFile) {
     return nullptr;
 }
 
+// MatchScalable
+//   fontconfig's best scalable face for the pattern at that weight and slant (the pattern is
+//   destroyed); null when nothing matches.
+FcPattern* MatchScalable(FcConfig* pkConfig, FcPattern* pkPattern, int iWeight, bool bItalic) {
+    FcPatternAddInteger(pkPattern, FC_WEIGHT,
+                        FcWeightFromOpenType(iWeight == FW_DONTCARE ? FW_NORMAL : iWeight));
+    FcPatternAddInteger(pkPattern, FC_SLANT, bItalic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+    FcPatternAddBool(pkPattern, FC_SCALABLE, FcTrue);
+    FcConfigSubstitute(pkConfig, pkPattern, FcMatchPattern);
+    FcDefaultSubstitute(pkPattern);
+    FcResult eResult = FcResultNoMatch;
+    FcPattern* pkMatch = FcFontMatch(pkConfig, pkPattern, &eResult);
+    FcPatternDestroy(pkPattern);
+    return pkMatch;
+}
+
 bool MatchInstalled(const char* pcFamily, int iWeight, bool bItalic, FaceInfo& kFace) {
     FcConfig* pkConfig = System().Config();
     if (pkConfig == nullptr) {
@@ -149,15 +165,7 @@ bool MatchInstalled(const char* pcFamily, int iWeight, bool bItalic, FaceInfo& k
     if (!kFamily.empty()) {
         FcPatternAddString(pkPattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(kFamily.c_str()));
     }
-    FcPatternAddInteger(pkPattern, FC_WEIGHT,
-                        FcWeightFromOpenType(iWeight == FW_DONTCARE ? FW_NORMAL : iWeight));
-    FcPatternAddInteger(pkPattern, FC_SLANT, bItalic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
-    FcPatternAddBool(pkPattern, FC_SCALABLE, FcTrue);
-    FcConfigSubstitute(pkConfig, pkPattern, FcMatchPattern);
-    FcDefaultSubstitute(pkPattern);
-    FcResult eResult = FcResultNoMatch;
-    FcPattern* pkMatch = FcFontMatch(pkConfig, pkPattern, &eResult);
-    FcPatternDestroy(pkPattern);
+    FcPattern* pkMatch = MatchScalable(pkConfig, pkPattern, iWeight, bItalic);
     if (pkMatch == nullptr) {
         return false;
     }
@@ -189,15 +197,7 @@ bool MatchHangul(int iWeight, bool bItalic, FaceInfo& kFace) {
     }
     FcPatternAddString(pkPattern, FC_FAMILY, reinterpret_cast<const FcChar8*>("sans-serif"));
     FcPatternAddString(pkPattern, FC_LANG, reinterpret_cast<const FcChar8*>("ko"));
-    FcPatternAddInteger(pkPattern, FC_WEIGHT,
-                        FcWeightFromOpenType(iWeight == FW_DONTCARE ? FW_NORMAL : iWeight));
-    FcPatternAddInteger(pkPattern, FC_SLANT, bItalic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
-    FcPatternAddBool(pkPattern, FC_SCALABLE, FcTrue);
-    FcConfigSubstitute(pkConfig, pkPattern, FcMatchPattern);
-    FcDefaultSubstitute(pkPattern);
-    FcResult eResult = FcResultNoMatch;
-    FcPattern* pkMatch = FcFontMatch(pkConfig, pkPattern, &eResult);
-    FcPatternDestroy(pkPattern);
+    FcPattern* pkMatch = MatchScalable(pkConfig, pkPattern, iWeight, bItalic);
     if (pkMatch == nullptr) {
         return false;
     }
