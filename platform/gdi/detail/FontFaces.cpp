@@ -152,6 +152,26 @@ FcPattern* MatchScalable(FcConfig* pkConfig, FcPattern* pkPattern, int iWeight, 
     return pkMatch;
 }
 
+// TakeMatchedFace
+//   The face of pcFile (null: none) at the match's index, opened once to read its names; the
+//   match is destroyed. False when there is no file or it cannot be opened.
+bool TakeMatchedFace(FcPattern* pkMatch, const FcChar8* pcFile, FaceInfo& kFace) {
+    bool bFound = pcFile != nullptr;
+    if (bFound) {
+        int iIndex = 0;
+        FcPatternGetInteger(pkMatch, FC_INDEX, 0, &iIndex);
+        kFace.File = reinterpret_cast<const char*>(pcFile);
+        kFace.Index = iIndex;
+        FacePtr spFace = OpenFace(kFace);
+        bFound = spFace != nullptr;
+        if (bFound) {
+            kFace = DescribeFace(kFace.File, kFace.Index, spFace.get());
+        }
+    }
+    FcPatternDestroy(pkMatch);
+    return bFound;
+}
+
 bool MatchInstalled(const char* pcFamily, int iWeight, bool bItalic, FaceInfo& kFace) {
     FcConfig* pkConfig = System().Config();
     if (pkConfig == nullptr) {
@@ -170,20 +190,8 @@ bool MatchInstalled(const char* pcFamily, int iWeight, bool bItalic, FaceInfo& k
         return false;
     }
     FcChar8* pcFile = nullptr;
-    int iIndex = 0;
-    bool bFound = FcPatternGetString(pkMatch, FC_FILE, 0, &pcFile) == FcResultMatch;
-    if (bFound) {
-        FcPatternGetInteger(pkMatch, FC_INDEX, 0, &iIndex);
-        kFace.File = reinterpret_cast<const char*>(pcFile);
-        kFace.Index = iIndex;
-        FacePtr spFace = OpenFace(kFace);
-        bFound = spFace != nullptr;
-        if (bFound) {
-            kFace = DescribeFace(kFace.File, kFace.Index, spFace.get());
-        }
-    }
-    FcPatternDestroy(pkMatch);
-    return bFound;
+    const bool bFound = FcPatternGetString(pkMatch, FC_FILE, 0, &pcFile) == FcResultMatch;
+    return TakeMatchedFace(pkMatch, bFound ? pcFile : nullptr, kFace);
 }
 
 // The first Hangul syllable, which every face for Korean text holds.
@@ -203,22 +211,10 @@ bool MatchHangul(int iWeight, bool bItalic, FaceInfo& kFace) {
     }
     FcChar8* pcFile = nullptr;
     FcCharSet* pkChars = nullptr;
-    int iIndex = 0;
-    bool bFound = FcPatternGetString(pkMatch, FC_FILE, 0, &pcFile) == FcResultMatch &&
-                  FcPatternGetCharSet(pkMatch, FC_CHARSET, 0, &pkChars) == FcResultMatch &&
-                  FcCharSetHasChar(pkChars, kHangulProbe);
-    if (bFound) {
-        FcPatternGetInteger(pkMatch, FC_INDEX, 0, &iIndex);
-        kFace.File = reinterpret_cast<const char*>(pcFile);
-        kFace.Index = iIndex;
-        FacePtr spFace = OpenFace(kFace);
-        bFound = spFace != nullptr;
-        if (bFound) {
-            kFace = DescribeFace(kFace.File, kFace.Index, spFace.get());
-        }
-    }
-    FcPatternDestroy(pkMatch);
-    return bFound;
+    const bool bFound = FcPatternGetString(pkMatch, FC_FILE, 0, &pcFile) == FcResultMatch &&
+                        FcPatternGetCharSet(pkMatch, FC_CHARSET, 0, &pkChars) == FcResultMatch &&
+                        FcCharSetHasChar(pkChars, kHangulProbe);
+    return TakeMatchedFace(pkMatch, bFound ? pcFile : nullptr, kFace);
 }
 
 } // namespace
