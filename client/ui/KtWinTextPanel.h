@@ -53,8 +53,9 @@ public:
     // ProcessMouse
     //   The panel's mouse step: nothing (rbHit false) while input is locked. A left press on
     //   a border of the shown panel brings it to the front and is used up at once; on a
-    //   resizable panel with no capture held it takes the capture and starts a resize. A
-    //   release with the capture gives it back and records home. While resizing with the
+    //   resizable panel with no capture held it takes the capture and starts a resize. The
+    //   release that ends a resize gives the capture back (when still held) and records home.
+    //   While resizing with the
     //   capture, one resize step (the grabbed borders follow the pointer within the limits,
     //   then event 13 upwards). Last, when the panel can take input, the frame's dragging with
     //   the left and right presses kept for it. rbHit: the frame's answer.
