@@ -120,7 +120,8 @@ bool SlideListWin::Create(std::int32_t iX, std::int32_t iY, KtImageSet* pkBackgr
     const std::uint64_t uiTopMargin = (uiHeight - uiRows * uiPitch) / 2;
 
     const SLWCreateInfo::Item& kRow = *pkInfo->m_kItems[0];
-    KtFont* pkFont = m_spCellFont ? static_cast<KtFont*>(m_spCellFont) : KtFont::FromSlotFont(GetFontSlot(0));
+    KtFont* pkFont =
+        m_spCellFont ? static_cast<KtFont*>(m_spCellFont) : KtFont::FromSlotFont(GetFontSlot(0));
     const std::int32_t iRowX = pkInfo->m_iRowXOffset;
     m_kRowWins.reserve(uiRows);
     for (std::uint32_t uiRow = 0; uiRow < uiRows; uiRow++) {
@@ -130,9 +131,9 @@ bool SlideListWin::Create(std::int32_t iX, std::int32_t iY, KtImageSet* pkBackgr
             m_kRowWins.emplace_back(nullptr);
             continue;
         }
-        KtWinLayoutBut* pkButton = KtWinLayoutBut::CreateButton(
-            iRowX, iRowY, kRow.m_spImageSet, this, kRowLeftCommand,
-            static_cast<std::int32_t>(kRowRightCommand));
+        KtWinLayoutBut* pkButton =
+            KtWinLayoutBut::CreateButton(iRowX, iRowY, kRow.m_spImageSet, this, kRowLeftCommand,
+                                         static_cast<std::int32_t>(kRowRightCommand));
         if (!pkButton) {
             DestroyRows();
             return false;
@@ -150,8 +151,8 @@ bool SlideListWin::Create(std::int32_t iX, std::int32_t iY, KtImageSet* pkBackgr
                 kColumn.m_spImageSet ? kColumn.m_spImageSet->GetFrameInfo(0) : nullptr;
             KtWinMarkupText* pkCell = KtWinMarkupText::CreateMarkupText(
                 kColumn.m_iX + iRowX, kColumn.m_iY + pkInfo->m_iRowYOffset,
-                pkFrame ? pkFrame->m_uiFullWidth : 0, pkFrame ? pkFrame->m_uiFullHeight : 0,
-                pkFont, pkButton, nullptr, 0, kColumn.m_uiByteLimit, kColumn.m_ucFitToWidth != 0,
+                pkFrame ? pkFrame->m_uiFullWidth : 0, pkFrame ? pkFrame->m_uiFullHeight : 0, pkFont,
+                pkButton, nullptr, 0, kColumn.m_uiByteLimit, kColumn.m_ucFitToWidth != 0,
                 GetMultiLineTextWin(), kCellMargin);
             if (!pkCell) {
                 DestroyRows();
@@ -422,8 +423,9 @@ void SlideListWin::SortItems(std::int32_t iColumn, bool bDescending, bool bNumer
         for (ListItemPtr& spItem : m_kItems) {
             kKeyed.emplace_back(NumericKeyOf(spItem, uiColumn), std::move(spItem));
         }
-        std::sort(kKeyed.begin(), kKeyed.end(),
-                  [](const auto& kA, const auto& kB) { return NumericKeyLess(kA.first, kB.first); });
+        std::sort(kKeyed.begin(), kKeyed.end(), [](const auto& kA, const auto& kB) {
+            return NumericKeyLess(kA.first, kB.first);
+        });
         for (std::size_t ui = 0; ui < kKeyed.size(); ui++) {
             m_kItems[ui] = std::move(kKeyed[ui].second);
         }
@@ -467,8 +469,8 @@ void SlideListWin::RefreshRows() {
         pkRow->SetShow(true);
         pkRow->SetEnable(true);
         pkRow->SetSelected(m_ucHighlightSelection != 0 && pkItem->m_ucSelected != 0);
-        const std::size_t uiCells = std::min<std::size_t>(pkItem->m_kCells.size(),
-                                                          pkRow->GetCellCount());
+        const std::size_t uiCells =
+            std::min<std::size_t>(pkItem->m_kCells.size(), pkRow->GetCellCount());
         for (std::size_t uiCell = 0; uiCell < uiCells; uiCell++) {
             auto* pkCellWin =
                 static_cast<KtWinMarkupText*>(pkRow->GetCell(static_cast<std::uint32_t>(uiCell)));

@@ -170,8 +170,7 @@ public:
     // NumericLess
     //   The same by the decimal value at the start of the text (strtod); a text without a
     //   leading number, and one that reads as not-a-number, counts as 0.
-    static bool NumericLess(const ListItemPtr& spA, const ListItemPtr& spB,
-                            std::uint32_t uiColumn);
+    static bool NumericLess(const ListItemPtr& spA, const ListItemPtr& spB, std::uint32_t uiColumn);
 
     // RefreshRows
     //   Shows the items from the scroll offset in the rows, top to bottom: each such row shown
