@@ -125,8 +125,10 @@ bool SlideListWin::Create(std::int32_t iX, std::int32_t iY, KtImageSet* pkBackgr
     const std::int32_t iRowX = pkInfo->m_iRowXOffset;
     m_kRowWins.reserve(uiRows);
     for (std::uint32_t uiRow = 0; uiRow < uiRows; uiRow++) {
-        const auto iRowY = static_cast<std::int32_t>(pkInfo->m_iRowYOffset + uiTopMargin +
-                                                     std::uint64_t{uiRow} * uiPitch);
+        // The rows lie within the list's height, so the place fits 32 bits.
+        const auto iRowY = static_cast<std::int32_t>(
+            std::int64_t{pkInfo->m_iRowYOffset} +
+            static_cast<std::int64_t>(uiTopMargin + std::uint64_t{uiRow} * uiPitch));
         if (kRow.m_uiKind != SLWCreateInfo::Item::KIND_ROW) {
             m_kRowWins.emplace_back(nullptr);
             continue;

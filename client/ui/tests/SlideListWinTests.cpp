@@ -348,7 +348,7 @@ TEST_F(SlideListWinTest, CreateFailsAndLeavesNothingRegisteredWhenNoRowFits) {
         EXPECT_EQ(Manager().GetRegisteredWindows().size(), uiRegistered);
         std::uint32_t uiLive = 0;
         for (std::uint32_t ui = 0; ui < m_spParent->GetChildCount(); ui++) {
-            uiLive += m_spParent->GetAt(ui) ? 1 : 0;
+            uiLive += m_spParent->GetAt(ui) ? 1u : 0u;
         }
         EXPECT_LE(uiLive, uiChildren);
     }
