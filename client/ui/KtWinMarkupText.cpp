@@ -4,6 +4,7 @@
 
 #include "client/ui/KtTextEllipsis.h"
 #include "client/ui/KtUiInput.h"
+#include "client/ui/KtWinFactory.h"
 
 KtWinMarkupText::KtWinMarkupText()
     : m_uiByteLimit(0), m_ucFitToWidth(0), m_ucPressed(0), m_pkToolTipSource(nullptr),
@@ -142,4 +143,16 @@ bool KtWinMarkupText::Create(std::int32_t iX, std::int32_t iY, std::uint32_t uiW
         SetEnable(true);
     }
     return true;
+}
+
+KtWinMarkupText* KtWinMarkupText::CreateMarkupText(std::int32_t iX, std::int32_t iY,
+                                                   std::uint32_t uiWidth, std::uint32_t uiHeight,
+                                                   KtFont* pkFont, KtWin* pkParent,
+                                                   const char* pcName, std::int32_t iId,
+                                                   std::uint32_t uiByteLimit, bool bFitToWidth,
+                                                   KtWin* pkToolTipSource, std::uint32_t uiMargin) {
+    return KtCreateWin<KtWinMarkupText>([&](KtWinMarkupText& kWin) {
+        return kWin.Create(iX, iY, uiWidth, uiHeight, pkFont, pkParent, pcName, iId, uiByteLimit,
+                           bFitToWidth, pkToolTipSource, uiMargin);
+    });
 }

@@ -61,6 +61,16 @@ public:
                 std::uint32_t uiByteLimit, bool bFitToWidth, KtWin* pkToolTipSource,
                 std::uint32_t uiMargin);
 
+    // CreateMarkupText
+    //   The factory: a registered label made by Create with the same arguments (KtCreateWin);
+    //   null, nothing registered, when Create fails.
+    static KtWinMarkupText* CreateMarkupText(std::int32_t iX, std::int32_t iY,
+                                             std::uint32_t uiWidth, std::uint32_t uiHeight,
+                                             KtFont* pkFont, KtWin* pkParent, const char* pcName,
+                                             std::int32_t iId, std::uint32_t uiByteLimit,
+                                             bool bFitToWidth, KtWin* pkToolTipSource,
+                                             std::uint32_t uiMargin);
+
     std::uint32_t GetByteLimit() const { return m_uiByteLimit; }
     bool IsFitToWidth() const { return m_ucFitToWidth != 0; }
     bool IsPressed() const { return m_ucPressed != 0; }
