@@ -9,6 +9,10 @@
 
 class KtEventNode {
 public:
+    // The directions of RaiseEvent.
+    static constexpr std::int32_t kDown = 0;
+    static constexpr std::int32_t kUp = 1;
+
     KtEventNode() = default;
     virtual ~KtEventNode() = default;
 
@@ -38,6 +42,13 @@ public:
     // BubbleUp
     //   Passes an event up to the nodes above this one; nothing in the base.
     virtual void BubbleUp(std::uint32_t uiCode, void* pvData, KtEventNode* pkSender);
+
+    // RaiseEvent
+    //   Raises an event on this node: the listener's Notify (code, data, this node), when
+    //   there is a listener; then for kDown the listener's and this node's BroadcastDown, for
+    //   kUp the listener's and this node's BubbleUp, each with the same three arguments. Any
+    //   other direction stops after the Notify.
+    void RaiseEvent(std::uint32_t uiCode, void* pvData, std::int32_t iDirection);
 
     KtEventNode* GetListener() const { return m_pkListener; }
     std::uint32_t GetUserData() const { return m_uiUserData; }

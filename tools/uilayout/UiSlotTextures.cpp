@@ -1,0 +1,103 @@
+#include "tools/uilayout/UiSlotTextures.h"
+
+#include <vector>
+
+#include "client/services/IconTextures.h"
+#include "testkit/ImageFileWriter.h"
+#include "tools/uilayout/MessageWinLayout.h"
+#include "tools/uilayout/UiDataFile.h"
+
+namespace {
+
+constexpr UiTextureColour kBlack = {0, 0, 0};
+
+bool Inside(const UiLayoutRect& r, std::int32_t x, std::int32_t y) {
+    return x >= r.x && x < r.x + r.width && y >= r.y && y < r.y + r.height;
+}
+
+// OnEdge
+//   Whether (x, y), inside r, lies within edge pixels of r's border.
+bool OnEdge(const UiLayoutRect& r, std::int32_t x, std::int32_t y, std::int32_t edge) {
+    return x < r.x + edge || x >= r.x + r.width - edge || y < r.y + edge ||
+           y >= r.y + r.height - edge;
+}
+
+UiTextureColour FrameBoxPixel(std::int32_t x, std::int32_t y) {
+    const UiLayoutRect whole = {0, 0, kFrameBoxTexture.width, kFrameBoxTexture.height};
+    return OnEdge(whole, x, y, kFrameBoxBorder) ? kFrameBoxBorderColour : kFrameBoxCentreColour;
+}
+
+UiTextureColour MainInterfacePixel(std::int32_t x, std::int32_t y) {
+    if (Inside(kMessageWinPanelPart, x, y)) {
+        return OnEdge(kMessageWinPanelPart, x, y, 2) ? kPanelEdgeColour : kPanelColour;
+    }
+    const struct {
+        const UiLayoutRect& part;
+        UiTextureColour colour;
+    } buttons[] = {
+        {kMessageWinNormalPart, kButtonNormalColour},
+        {kMessageWinClickPart, kButtonClickColour},
+        {kMessageWinOverPart, kButtonOverColour},
+    };
+    for (const auto& button : buttons) {
+        if (Inside(button.part, x, y)) {
+            return OnEdge(button.part, x, y, 1) ? kButtonEdgeColour : button.colour;
+        }
+    }
+    return kBlack;
+}
+
+UiTextureColour SkinPixel(std::int32_t x, std::int32_t y) {
+    if (Inside(kMessageWinThemePart, x, y) && OnEdge(kMessageWinThemePart, x, y, 1)) {
+        return kSkinEdgeColour;
+    }
+    return kSkinColour;
+}
+
+// TextureFile
+//   The texture as a run-length coded 32-bit TGA, rows from the top, every alpha 255.
+std::string TextureFile(const UiSlotTexture& texture) {
+    TgaWriteOptions options;
+    options.imageType = 10;
+    options.width = texture.width;
+    options.height = texture.height;
+    options.depth = 32;
+    options.descriptor = 0x28; // top-left origin, 8 alpha bits
+    options.pixels.reserve(static_cast<std::size_t>(texture.width) * texture.height * 4);
+    for (std::int32_t y = 0; y < texture.height; y++) {
+        for (std::int32_t x = 0; x < texture.width; x++) {
+            const UiTextureColour colour = UiSlotTexturePixel(texture, x, y);
+            options.pixels.insert(options.pixels.end(),
+                                  {colour.blue, colour.green, colour.red, 0xFF});
+        }
+    }
+    return WriteTga(options);
+}
+
+} // namespace
+
+UiTextureColour UiSlotTexturePixel(const UiSlotTexture& texture, std::int32_t x, std::int32_t y) {
+    if (x < 0 || y < 0 || x >= texture.width || y >= texture.height) {
+        return kBlack;
+    }
+    switch (texture.slot) {
+    case kFrameBoxTexture.slot:
+        return FrameBoxPixel(x, y);
+    case kMainInterfaceTexture.slot:
+        return MainInterfacePixel(x, y);
+    case kSkinTexture.slot:
+        return SkinPixel(x, y);
+    default:
+        return kBlack;
+    }
+}
+
+bool WriteUiSlotTextures(const std::string& clientRoot, std::string& error) {
+    for (const UiSlotTexture& texture : kUiSlotTextures) {
+        const std::string name = std::string(GetSlotTextureName(texture.slot)) + ".tga";
+        if (!WriteMenuFile(clientRoot, name, TextureFile(texture), error)) {
+            return false;
+        }
+    }
+    return true;
+}

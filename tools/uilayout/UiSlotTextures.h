@@ -1,0 +1,62 @@
+#pragma once
+
+// The slot textures the message box and the message window draw with, written as run-length
+// coded 32-bit TGA files (rows from the top, every pixel opaque) under the menu folder with the
+// names the texture slots read: slot 1 "Common\FrameBox.tga" (the message window's nine-slice
+// skin), slot 4 "Game\MainInterface.tga" (the box's panel and button looks) and slot 19
+// "..\Skin\skin.tga" (the backdrop, in the client root's "Skin").
+
+#include <cstdint>
+#include <string>
+
+#include "tools/uilayout/UiLayoutRect.h"
+
+// One colour of the textures, red, green and blue (alpha is always 255).
+struct UiTextureColour {
+    std::uint8_t red;
+    std::uint8_t green;
+    std::uint8_t blue;
+};
+
+// One slot texture: its slot and its size.
+struct UiSlotTexture {
+    std::uint32_t slot;
+    std::uint16_t width;
+    std::uint16_t height;
+};
+
+// Slot 1, the frame box: 32 x 32 with 7-pixel borders around a lighter centre.
+inline constexpr UiSlotTexture kFrameBoxTexture = {1, 32, 32};
+inline constexpr std::int32_t kFrameBoxBorder = 7;
+inline constexpr UiTextureColour kFrameBoxBorderColour = {40, 56, 96};
+inline constexpr UiTextureColour kFrameBoxCentreColour = {224, 228, 236};
+
+// Slot 4, the interface sheet: 512 x 256 holding the panel and the three button looks at the
+// parts MessageWinLayout.h names; the rest is black.
+inline constexpr UiSlotTexture kMainInterfaceTexture = {4, 512, 256};
+inline constexpr UiTextureColour kPanelColour = {56, 64, 88};
+inline constexpr UiTextureColour kPanelEdgeColour = {200, 176, 96};
+inline constexpr UiTextureColour kButtonNormalColour = {64, 112, 176};
+inline constexpr UiTextureColour kButtonClickColour = {176, 48, 48};
+inline constexpr UiTextureColour kButtonOverColour = {64, 176, 80};
+inline constexpr UiTextureColour kButtonEdgeColour = {240, 240, 240};
+
+// Slot 19, the skin: 512 x 256, the backdrop colour with a one-pixel lighter edge around the
+// part the layout's "Theme" node shows.
+inline constexpr UiSlotTexture kSkinTexture = {19, 512, 256};
+inline constexpr UiTextureColour kSkinColour = {24, 32, 48};
+inline constexpr UiTextureColour kSkinEdgeColour = {96, 112, 144};
+
+// The textures written, in slot order.
+inline constexpr UiSlotTexture kUiSlotTextures[] = {kFrameBoxTexture, kMainInterfaceTexture,
+                                                    kSkinTexture};
+
+// UiSlotTexturePixel
+//   The colour of texture's pixel (x, y), x and y from the upper left; black outside it.
+UiTextureColour UiSlotTexturePixel(const UiSlotTexture& texture, std::int32_t x, std::int32_t y);
+
+// WriteUiSlotTextures
+//   Writes the three slot textures into clientRoot + "ResMenu\" + each slot's name + ".tga"
+//   (folders made when missing) and returns true; false with error naming the file that
+//   failed.
+bool WriteUiSlotTextures(const std::string& clientRoot, std::string& error);

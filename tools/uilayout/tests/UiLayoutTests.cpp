@@ -1,0 +1,216 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "client/services/ClientDirectories.h"
+#include "client/services/ExecutablePath.h"
+#include "client/services/IconTextures.h"
+#include "client/services/KtLayout.h"
+#include "engine/core/geometry/NiGeometry.h"
+#include "engine/core/image/NiImageConverter.h"
+#include "engine/core/image/NiPixelData.h"
+#include "engine/core/image/NiSourceTexture.h"
+#include "engine/core/texture/NiTexturingProperty.h"
+#include "engine/renderer/image/NiFullImageConverter.h"
+#include "engine/startup/tests/CoreLibraryTest.h"
+#include "testkit/TempFolder.h"
+#include "tools/uilayout/MessageWinLayout.h"
+#include "tools/uilayout/UiData.h"
+#include "tools/uilayout/UiSlotTextures.h"
+
+namespace {
+
+// The interface data written into a client folder of the test's own, pointed at as the client
+// root, with the full image converter installed; directories and converter put back after.
+class UiLayoutTest : public CoreLibraryTest {
+protected:
+    void StartTestLibraries() override {
+        ASSERT_TRUE(m_folder.IsValid());
+        std::string error;
+        ASSERT_TRUE(WriteUiData(m_folder.Path(), error)) << error;
+        InitClientDirectories(ExecutablePath((m_folder.Path() + "/zorvik").c_str()));
+        m_previous = NiImageConverter::GetInstance();
+        NiImageConverter::SetImageConverter(new NiFullImageConverter);
+    }
+
+    // The slot textures go before the leak check.
+    void TearDown() override {
+        ReleaseAllSlotTextures();
+        CoreLibraryTest::TearDown();
+    }
+
+    void StopTestLibraries() override {
+        NiImageConverter::SetImageConverter(m_previous);
+        m_previous = nullptr;
+        InitClientDirectories();
+    }
+
+    static std::string LayoutPath() { return std::string(GetMenuDir()) + kMessageWinLayoutFile; }
+
+    TempFolder m_folder;
+    NiImageConverterPtr m_previous;
+};
+
+// The colour of pixel (x, y) of RGBA32 or RGB24 pixel data.
+UiTextureColour PixelOf(const NiPixelData& pixels, std::int32_t x, std::int32_t y) {
+    const std::uint32_t bytes = pixels.GetPixelFormat().GetBitsPerPixel() / 8;
+    const std::uint8_t* p =
+        pixels.GetPixels() +
+        (static_cast<std::uint32_t>(y) * pixels.GetWidth() + static_cast<std::uint32_t>(x)) * bytes;
+    return {p[0], p[1], p[2]};
+}
+
+void ExpectColour(const UiTextureColour& actual, const UiTextureColour& expected,
+                  const std::string& where) {
+    EXPECT_EQ(actual.red, expected.red) << where;
+    EXPECT_EQ(actual.green, expected.green) << where;
+    EXPECT_EQ(actual.blue, expected.blue) << where;
+}
+
+bool Overlap(const UiLayoutRect& a, const UiLayoutRect& b) {
+    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height &&
+           b.y < a.y + a.height;
+}
+
+bool Within(const UiLayoutRect& inner, const UiLayoutRect& outer) {
+    return inner.x >= outer.x && inner.y >= outer.y &&
+           inner.x + inner.width <= outer.x + outer.width &&
+           inner.y + inner.height <= outer.y + outer.height;
+}
+
+const UiSlotTexture& SlotTexture(std::uint32_t slot) {
+    return slot == kMessageWinThemeSlot ? kSkinTexture : kMainInterfaceTexture;
+}
+
+} // namespace
+
+TEST_F(UiLayoutTest, EveryNodeLoadsWithItsRectangleAndResolvedTexture) {
+    NiNodePtr root;
+    ASSERT_TRUE(KtLayout::LoadNif(LayoutPath().c_str(), root, nullptr));
+    for (const MessageWinNode& node : kMessageWinNodes) {
+        SCOPED_TRACE(node.name);
+        std::int32_t x = 0, y = 0, w = 0, h = 0;
+        ASSERT_TRUE(KtLayout::GetSceneNodeRect(root, node.name, x, y, w, h));
+        EXPECT_EQ(x, node.rect.x);
+        EXPECT_EQ(y, node.rect.y);
+        EXPECT_EQ(w, node.rect.width);
+        EXPECT_EQ(h, node.rect.height);
+
+        NiGeometry* geometry = NiDynamicCast<NiGeometry>(root->FindObjectByName(node.name));
+        ASSERT_NE(geometry, nullptr);
+        auto* texturing =
+            static_cast<NiTexturingProperty*>(geometry->GetProperty(NiProperty::TEXTURING));
+        ASSERT_NE(texturing, nullptr);
+        auto* texture = NiDynamicCast<NiSourceTexture>(texturing->GetBaseTexture());
+        ASSERT_NE(texture, nullptr);
+        texture->LoadPixelDataFromFile();
+        NiPixelData* pixels = texture->GetSourcePixelData();
+        ASSERT_NE(pixels, nullptr) << texture->GetPlatformFilename();
+        const UiSlotTexture& slot = SlotTexture(node.textureSlot);
+        EXPECT_EQ(pixels->GetWidth(), slot.width);
+        EXPECT_EQ(pixels->GetHeight(), slot.height);
+
+        // The quad's texture coordinates cover the node's part of the texture: its upper-left
+        // and lower-right corners, and the colour at the part's centre.
+        const NiPoint2* uv = geometry->GetTextures();
+        ASSERT_NE(uv, nullptr);
+        EXPECT_FLOAT_EQ(uv[0].x * slot.width, static_cast<float>(node.textureRect.x));
+        EXPECT_FLOAT_EQ(uv[0].y * slot.height, static_cast<float>(node.textureRect.y));
+        EXPECT_FLOAT_EQ(uv[2].x * slot.width,
+                        static_cast<float>(node.textureRect.x + node.textureRect.width));
+        EXPECT_FLOAT_EQ(uv[2].y * slot.height,
+                        static_cast<float>(node.textureRect.y + node.textureRect.height));
+        const std::int32_t cx = node.textureRect.x + node.textureRect.width / 2;
+        const std::int32_t cy = node.textureRect.y + node.textureRect.height / 2;
+        ExpectColour(PixelOf(*pixels, cx, cy), UiSlotTexturePixel(slot, cx, cy), "centre");
+    }
+}
+
+TEST_F(UiLayoutTest, ButtonLooksDifferAndStatesShareTheNormalRectangle) {
+    ExpectColour(UiSlotTexturePixel(kMainInterfaceTexture, 328, 12), kButtonNormalColour, "normal");
+    ExpectColour(UiSlotTexturePixel(kMainInterfaceTexture, 328, 44), kButtonClickColour, "click");
+    ExpectColour(UiSlotTexturePixel(kMainInterfaceTexture, 328, 76), kButtonOverColour, "over");
+    for (const char* number : {"01", "02", "03", "04"}) {
+        const MessageWinNode* normal = FindMessageWinNode((std::string("BtnNor") + number).c_str());
+        ASSERT_NE(normal, nullptr) << number;
+        for (const char* state : {"BtnClick", "BtnOver"}) {
+            const MessageWinNode* other = FindMessageWinNode((state + std::string(number)).c_str());
+            ASSERT_NE(other, nullptr) << state << number;
+            EXPECT_EQ(other->rect.x, normal->rect.x) << state << number;
+            EXPECT_EQ(other->rect.y, normal->rect.y) << state << number;
+            EXPECT_EQ(other->rect.width, normal->rect.width) << state << number;
+            EXPECT_EQ(other->rect.height, normal->rect.height) << state << number;
+        }
+    }
+    // Kind 4's first button shows the "02" click and over pictures: the same size.
+    EXPECT_EQ(kMessageWinButton05Rect.width, kMessageWinButton02Rect.width);
+    EXPECT_EQ(kMessageWinButton05Rect.height, kMessageWinButton02Rect.height);
+    EXPECT_EQ(FindMessageWinNode("BtnClick05"), nullptr);
+    EXPECT_EQ(FindMessageWinNode("btnnor01"), nullptr);
+    EXPECT_EQ(FindMessageWinNode(nullptr), nullptr);
+}
+
+TEST_F(UiLayoutTest, EachKindsButtonsLieInThePanelBelowTheTextApart) {
+    // Six 16-pixel lines at y = 8 + i * 17 end at 110.
+    constexpr std::int32_t kTextEnd = 8 + 5 * 17 + 16;
+    const UiLayoutRect kinds[][3] = {
+        {kMessageWinButton01Rect, kMessageWinButton01Rect, kMessageWinButton01Rect},
+        {kMessageWinButton02Rect, kMessageWinButton03Rect, kMessageWinButton03Rect},
+        {kMessageWinButton05Rect, kMessageWinButton01Rect, kMessageWinButton04Rect},
+    };
+    for (const auto& kind : kinds) {
+        for (int i = 0; i < 3; i++) {
+            EXPECT_TRUE(Within(kind[i], kMessageWinPanelRect)) << kind[i].x;
+            EXPECT_GE(kind[i].y, kTextEnd) << kind[i].x;
+            for (int j = i + 1; j < 3; j++) {
+                if (kind[i].x != kind[j].x) {
+                    EXPECT_FALSE(Overlap(kind[i], kind[j])) << kind[i].x << " " << kind[j].x;
+                }
+            }
+        }
+    }
+    // The single button is centred.
+    EXPECT_EQ(2 * kMessageWinButton01Rect.x + kMessageWinButton01Rect.width,
+              kMessageWinPanelRect.width);
+    EXPECT_TRUE(Within(kMessageWinThemeRect, kMessageWinPanelRect));
+}
+
+TEST_F(UiLayoutTest, SlotTexturesLoadThroughTheirSlotsWithTheirSizesAndColours) {
+    for (const UiSlotTexture& expected : kUiSlotTextures) {
+        SCOPED_TRACE(expected.slot);
+        NiSourceTexture* texture = GetSlotTexture(expected.slot);
+        ASSERT_NE(texture, nullptr);
+        EXPECT_EQ(texture->GetWidth(), expected.width);
+        EXPECT_EQ(texture->GetHeight(), expected.height);
+        NiPixelData* pixels = texture->GetSourcePixelData();
+        ASSERT_NE(pixels, nullptr);
+        for (std::int32_t y = 0; y < expected.height; y += 3) {
+            for (std::int32_t x = 0; x < expected.width; x += 5) {
+                const UiTextureColour want = UiSlotTexturePixel(expected, x, y);
+                const UiTextureColour got = PixelOf(*pixels, x, y);
+                ASSERT_TRUE(got.red == want.red && got.green == want.green && got.blue == want.blue)
+                    << x << ", " << y;
+            }
+        }
+    }
+    // The frame box's 7-pixel borders around its centre.
+    ExpectColour(UiSlotTexturePixel(kFrameBoxTexture, 6, 16), kFrameBoxBorderColour, "border");
+    ExpectColour(UiSlotTexturePixel(kFrameBoxTexture, 7, 7), kFrameBoxCentreColour, "centre");
+    ExpectColour(UiSlotTexturePixel(kFrameBoxTexture, 25, 24), kFrameBoxBorderColour, "right");
+    ExpectColour(UiSlotTexturePixel(kFrameBoxTexture, -1, 0), {0, 0, 0}, "outside");
+}
+
+TEST(UiLayoutWriteTest, AFolderThatCannotBeMadeFailsNamingIt) {
+    TempFolder folder;
+    ASSERT_TRUE(folder.WriteFile("ResMenu", "a file, not a folder"));
+    std::string error;
+    EXPECT_FALSE(WriteMessageWinLayout(folder.Path(), error));
+    EXPECT_NE(error.find("ResMenu"), std::string::npos) << error;
+    error.clear();
+    EXPECT_FALSE(WriteUiSlotTextures(folder.Path(), error));
+    EXPECT_NE(error.find("ResMenu"), std::string::npos) << error;
+    error.clear();
+    EXPECT_FALSE(WriteUiData(folder.Path(), error));
+    EXPECT_FALSE(error.empty());
+}
