@@ -136,8 +136,7 @@ bool KtMsgBoxWin::CreateParts(std::int32_t iKind) {
     std::int32_t iY = 0;
     NiRefPtr<KtImageSet> spPanel =
         KtImageSet::CreateFromLayout(spLayout, "Panel01", iX, iY, pkButtonTexture);
-    if (spPanel == nullptr ||
-        !KtWinFrame::Create(0, 0, spPanel, nullptr, nullptr, nullptr, 0)) {
+    if (spPanel == nullptr || !KtWinFrame::Create(0, 0, spPanel, nullptr, nullptr, nullptr, 0)) {
         return false;
     }
 
@@ -160,9 +159,9 @@ bool KtMsgBoxWin::CreateParts(std::int32_t iKind) {
         uiWidth > 2 * static_cast<std::uint32_t>(kLineMargin) ? uiWidth - 2 * kLineMargin : 0;
     for (std::uint32_t ui = 0; ui < kLineCount; ui++) {
         const std::int32_t iLineY = kLineMargin + static_cast<std::int32_t>(ui) * (iFontHeight + 1);
-        m_aspLines[ui] =
-            KtWinText::CreateText(kLineMargin, iLineY, uiLineWidth,
-                                  static_cast<std::uint32_t>(iFontHeight), pkFont, this, nullptr, 0);
+        m_aspLines[ui] = KtWinText::CreateText(kLineMargin, iLineY, uiLineWidth,
+                                               static_cast<std::uint32_t>(iFontHeight), pkFont,
+                                               this, nullptr, 0);
         if (m_aspLines[ui] == nullptr) {
             return false;
         }
@@ -179,14 +178,13 @@ bool KtMsgBoxWin::CreateParts(std::int32_t iKind) {
             !spSet->AddFrameFromLayout(spLayout, kSpec.m_pcOver)) {
             return false;
         }
-        KtWinBut* pkButton =
-            KtWinBut::CreateButton(iX, iY, spSet, this, static_cast<std::uint32_t>(kSpec.m_iCommandId), nullptr, 0);
+        KtWinBut* pkButton = KtWinBut::CreateButton(
+            iX, iY, spSet, this, static_cast<std::uint32_t>(kSpec.m_iCommandId), nullptr, 0);
         if (pkButton == nullptr) {
             return false;
         }
-        KtWinText* pkLabel = KtWinText::CreateText(0, 0, pkButton->GetWidth(),
-                                                   pkButton->GetHeight(), pkFont, pkButton,
-                                                   nullptr, 0);
+        KtWinText* pkLabel = KtWinText::CreateText(
+            0, 0, pkButton->GetWidth(), pkButton->GetHeight(), pkFont, pkButton, nullptr, 0);
         if (pkLabel == nullptr) {
             return false;
         }
@@ -340,9 +338,10 @@ void KtMsgBoxWin::Answer(std::uint32_t uiAnswer) {
     } else if (uiAnswer < 2 && m_pkTargetWin != nullptr) {
         const WindowMessage& kMessage = uiAnswer == 0 ? m_kWinMessage1 : m_kWinMessage2;
         if (kMessage.m_iMessage != 0) {
-            KtWin::PostWinMsg(m_pkTargetWin, static_cast<std::uint32_t>(kMessage.m_iMessage),
-                              static_cast<KtWinMsgParam>(static_cast<std::intptr_t>(kMessage.m_iA)),
-                              static_cast<KtWinMsgParam>(static_cast<std::intptr_t>(kMessage.m_iB)));
+            KtWin::PostWinMsg(
+                m_pkTargetWin, static_cast<std::uint32_t>(kMessage.m_iMessage),
+                static_cast<KtWinMsgParam>(static_cast<std::intptr_t>(kMessage.m_iA)),
+                static_cast<KtWinMsgParam>(static_cast<std::intptr_t>(kMessage.m_iB)));
         }
     }
     std::int32_t iDatum = uiAnswer == 0 ? 0 : 1;

@@ -27,6 +27,8 @@ class KtFrameWork;
 extern bool MsgBoxAcknowledged;
 
 class KtMsgBoxWin : public KtWinFrame {
+    NiDeclareTypeRecord(KtMsgBoxWin, KtWinFrame);
+
 public:
     using KtWinFrame::Create;
 

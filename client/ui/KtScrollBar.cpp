@@ -52,11 +52,10 @@ bool KtScrollBar::Create(NiNode* pkLayout, const char* pcTrackNode, const char* 
     m_iParam = iParam;
 
     // Every part is checked: a layout without one fails the bar, leaving no child behind.
-    NiAVObject* pkTrackNode =
-        pkLayout != nullptr && pcTrackNode != nullptr && pcFirstBase != nullptr &&
-                pcSecondBase != nullptr
-            ? pkLayout->FindObjectByName(pcTrackNode)
-            : nullptr;
+    NiAVObject* pkTrackNode = pkLayout != nullptr && pcTrackNode != nullptr &&
+                                      pcFirstBase != nullptr && pcSecondBase != nullptr
+                                  ? pkLayout->FindObjectByName(pcTrackNode)
+                                  : nullptr;
     bool bMade = pkTrackNode != nullptr;
     NiTexture* pkTexture = bMade ? TrackTexture(pkTrackNode) : nullptr;
     if (bMade) {
@@ -91,15 +90,16 @@ KtWinBut* KtScrollBar::CreateStepButton(NiNode* pkLayout, const char* pcBase, Ni
     const std::string kBase(pcBase);
     std::int32_t iX = 0;
     std::int32_t iY = 0;
-    NiRefPtr<KtImageSet> spSet = KtImageSet::CreateFromLayout(
-        pkLayout, (kBase + kNormalSuffix).c_str(), iX, iY, pkTexture);
+    NiRefPtr<KtImageSet> spSet =
+        KtImageSet::CreateFromLayout(pkLayout, (kBase + kNormalSuffix).c_str(), iX, iY, pkTexture);
     if (spSet == nullptr) {
         return nullptr;
     }
     // The click and over pictures are taken when the layout has them.
     spSet->AddFrameFromLayout(pkLayout, (kBase + kClickSuffix).c_str());
     spSet->AddFrameFromLayout(pkLayout, (kBase + kOverSuffix).c_str());
-    return KtWinBut::CreateButton(iX, iY, spSet, this, static_cast<std::uint32_t>(iCommandId), nullptr, 0);
+    return KtWinBut::CreateButton(iX, iY, spSet, this, static_cast<std::uint32_t>(iCommandId),
+                                  nullptr, 0);
 }
 
 void KtScrollBar::SetRange(std::int32_t iCount) {
@@ -171,14 +171,14 @@ void KtScrollBar::PlaceThumb() {
     if (m_iOrientation == VERTICAL) {
         const std::int64_t iRoom = static_cast<std::int64_t>(m_pkTrack->GetHeight()) -
                                    static_cast<std::int64_t>(m_pkThumb->GetHeight());
-        const double dY = m_pkTrack->GetY() + static_cast<double>(m_iPosition) *
-                                                  static_cast<double>(iRoom) / iDivisor;
+        const double dY = m_pkTrack->GetY() +
+                          static_cast<double>(m_iPosition) * static_cast<double>(iRoom) / iDivisor;
         m_pkThumb->SetPosition(m_pkTrack->GetX(), static_cast<std::int32_t>(dY));
     } else {
         const std::int64_t iRoom = static_cast<std::int64_t>(m_pkTrack->GetWidth()) -
                                    static_cast<std::int64_t>(m_pkThumb->GetWidth());
-        const double dX = m_pkTrack->GetX() + static_cast<double>(m_iPosition) *
-                                                  static_cast<double>(iRoom) / iDivisor;
+        const double dX = m_pkTrack->GetX() +
+                          static_cast<double>(m_iPosition) * static_cast<double>(iRoom) / iDivisor;
         m_pkThumb->SetPosition(static_cast<std::int32_t>(dX), m_pkTrack->GetY());
     }
 }

@@ -22,6 +22,8 @@ class NiNode;
 class NiTexture;
 
 class KtScrollBar : public KtWin {
+    NiDeclareTypeRecord(KtScrollBar, KtWin);
+
 public:
     using KtWin::Create;
 

@@ -428,10 +428,9 @@ TEST_F(KtMsgBoxWinTest, AFormatIsFormattedOnlyWhenItsConversionsMatch) {
     const Case akCases[] = {
         {"matching", [] { return KtMsgBoxWin::ShowModal(1, "%s: %d", "Zone.map", 7); },
          "Zone.map: 7"},
-        {"a text for a number",
-         [] { return KtMsgBoxWin::ShowModal(1, "%d files", "Zone.map"); }, "%d files"},
-        {"too few arguments", [] { return KtMsgBoxWin::ShowModeless(1, "%s %s", "one"); },
-         "%s %s"},
+        {"a text for a number", [] { return KtMsgBoxWin::ShowModal(1, "%d files", "Zone.map"); },
+         "%d files"},
+        {"too few arguments", [] { return KtMsgBoxWin::ShowModeless(1, "%s %s", "one"); }, "%s %s"},
         {"no arguments", [] { return KtMsgBoxWin::ShowModal(1, "100%s"); }, "100%s"},
     };
     for (const Case& kCase : akCases) {
@@ -475,7 +474,7 @@ TEST_F(KtMsgBoxWinTest, ALayoutWithoutANodeOfTheKindFailsTheBox) {
         bool m_bMade;
     };
     const Case akCases[] = {
-        {"Panel01", 0, false},  {"BtnNor02", 2, false}, {"BtnClick03", 2, false},
+        {"Panel01", 0, false},   {"BtnNor02", 2, false}, {"BtnClick03", 2, false},
         {"BtnOver01", 1, false}, {"BtnNor05", 4, false}, {"BtnNor05", 2, true},
         {"Theme", 2, true},
     };

@@ -280,17 +280,13 @@ TEST_F(DisplayModeTest, AntiAliasingThatCannotBeHadShowsItsText) {
         GetGraphicOptionBlock().m_uiMultiSample = kCase.m_uiAskedNow;
         MessageBoxCapture kBoxes;
         pkApp->ApplyDisplayMode();
+        const std::string kNotice = GetTextData(kAntiAliasUnavailableTextId);
         const std::vector<std::string> kExpected =
-            kCase.m_bNotice ? std::vector<std::string>{GetTextData(kAntiAliasUnavailableTextId)}
-                            : std::vector<std::string>{};
-        std::vector<std::string> kTexts;
-        for (const MessageBoxCall& kCall : kBoxes.Calls()) {
-            kTexts.push_back(kCall.Text);
-        }
-        EXPECT_EQ(kTexts, kExpected) << kCase.m_pcName;
-        if (kCase.m_bNotice) {
-            EXPECT_FALSE(kExpected[0].empty()) << "the sample data has the text";
-        }
+            kCase.m_bNotice ? std::vector<std::string>{"1:" + kNotice} : std::vector<std::string>{};
+        // The notice is a modal one-button box, not a system message box.
+        EXPECT_EQ(ModalMessageBoxes(), kExpected) << kCase.m_pcName;
+        EXPECT_TRUE(kBoxes.Calls().empty()) << kCase.m_pcName;
+        EXPECT_FALSE(kNotice.empty()) << "the sample data has the text";
         m_spApp->Terminate();
         m_spApp.reset();
     }

@@ -1,7 +1,9 @@
 #include "client/shell/app/tests/GameAppTestSupport.h"
 
+#include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "client/characters/PlayerData.h"
 #include "client/services/ClientDirectories.h"
@@ -9,6 +11,8 @@
 #include "client/services/ExecutablePath.h"
 #include "client/services/OptionSettings.h"
 #include "client/shell/KtSessionInfo.h"
+#include "client/ui/KtMsgBoxWin.h"
+#include "client/ui/KtWindowManager.h"
 #include "engine-ext/ScreenEffectManager.h"
 #include "engine/app/NiAppWindow.h"
 #include "engine/app/NiDeviceSelection.h"
@@ -31,6 +35,25 @@ ScopedRuntimeDir::~ScopedRuntimeDir() {
     } else {
         unsetenv("XDG_RUNTIME_DIR");
     }
+}
+
+std::vector<std::string> ModalMessageBoxes() {
+    std::vector<std::string> kBoxes;
+    const std::vector<KtWin*>& kStack = KtWindowManager::GetInstance().GetModalStack();
+    // The stack's front is the box shown last.
+    for (auto it = kStack.rbegin(); it != kStack.rend(); ++it) {
+        const KtMsgBoxWin* pkBox = NiDynamicCast<KtMsgBoxWin>(*it);
+        if (pkBox == nullptr) {
+            continue;
+        }
+        std::string kText = std::to_string(pkBox->GetKind()) + ":";
+        for (std::uint32_t ui = 0; ui < KtMsgBoxWin::kLineCount; ui++) {
+            const char* pcLine = pkBox->GetLine(ui)->GetText();
+            kText += pcLine ? pcLine : "";
+        }
+        kBoxes.push_back(kText);
+    }
+    return kBoxes;
 }
 
 void GameAppTest::SetUp() {

@@ -29,6 +29,11 @@ private:
     std::optional<std::string> m_kSaved;
 };
 
+// ModalMessageBoxes
+//   The message boxes on the window manager's modal stack, the one shown first first, each as
+//   its kind, a colon and its text lines run together ("1:text").
+std::vector<std::string> ModalMessageBoxes();
+
 class GameAppTest : public testing::Test {
 protected:
     void SetUp() override;
