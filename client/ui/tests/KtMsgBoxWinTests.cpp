@@ -21,7 +21,6 @@
 #include "client/ui/tests/MsgBoxTestSupport.h"
 #include "client/ui/tests/WindowManagerTestSupport.h"
 #include "engine/core/object/NiObjectStream.h"
-#include "tools/uilayout/MessageBoxCaptions.h"
 #include "tools/uilayout/MessageWinLayout.h"
 
 namespace {
@@ -83,16 +82,6 @@ std::string Delivery(std::uint32_t uiAnswer) {
 int s_iEscapeClears = 0;
 void CountEscapeClear() {
     s_iEscapeClears++;
-}
-
-// The caption the sample text table gives a label text.
-std::string Caption(std::uint32_t uiTextId) {
-    for (const MessageBoxCaption& kCaption : kMessageBoxCaptions) {
-        if (kCaption.textId == uiTextId) {
-            return kCaption.caption;
-        }
-    }
-    return "";
 }
 
 class KtMsgBoxWinTest : public wmtest::WindowManagerTest {
@@ -264,7 +253,7 @@ TEST_F(KtMsgBoxWinTest, ClickedButtonsAnswerWithTheirCommandOnce) {
 }
 
 TEST_F(KtMsgBoxWinTest, TheFrameWorkTakesPrecedenceOverTheTargetWindow) {
-    MgrWin* pkPanel = Win(0, 0, 10, 10);
+    wmtest::MgrWin* pkPanel = Win(0, 0, 10, 10);
     // Answer 0 reaches the panel as command 2; window message 2 is 0 and posts nothing.
     KtMsgBoxWin* pkBox = KtMsgBoxWin::ShowModal(2, "Name?");
     ASSERT_NE(pkBox, nullptr);
@@ -362,7 +351,7 @@ TEST_F(KtMsgBoxWinTest, TheBoxCannotBeDraggedAndIgnoresEscapeWhileAnotherHoldsTh
     EXPECT_EQ(pkBox->GetY(), iY);
     EXPECT_EQ(g_pkCapturedWin, nullptr);
 
-    MgrWin* pkOther = Shown(0, 0, 10, 10);
+    wmtest::MgrWin* pkOther = Shown(0, 0, 10, 10);
     g_pkCapturedWin = pkOther;
     Step(500, 500, false, true);
     EXPECT_EQ(s_iEscapeClears, 0);

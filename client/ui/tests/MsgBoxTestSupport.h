@@ -41,7 +41,7 @@ public:
         if (m_spFont != nullptr) {
             m_spFont->SetNominalSize(m_kFontScope.Desc().PixelSize);
         }
-        GetFontState().aspFonts[0] = m_spFont;
+        GetFontState().aspFonts[0] = static_cast<KtSlotFont*>(m_spFont);
     }
 
     ~MsgBoxDataScope() {
