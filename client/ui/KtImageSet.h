@@ -106,17 +106,17 @@ public:
     //   A one-frame set showing the texture rectangle (iX, iY, uiWidth, uiHeight): texture
     //   coordinates from the size of the texture's pixel data (u = x / pixel width,
     //   v = y / pixel height at the edges), with the alpha mask when bAlphaMask is set and the
-    //   pixels are 32-bit RGBA. Null without a texture, for a texture that is not a
-    //   NiSourceTexture or whose pixel data is not in memory, and when the rectangle does not
-    //   lie inside the pixel data.
+    //   pixels are 32-bit RGBA (texels outside the pixel data count as clear). Null without a
+    //   texture and for a texture that is not a NiSourceTexture or whose pixel data is not in
+    //   memory.
     static NiRefPtr<KtImageSet> CreateFromTexture(NiTexture* pkTexture, bool bAlphaMask,
                                                   std::int32_t iX, std::int32_t iY,
                                                   std::uint32_t uiWidth, std::uint32_t uiHeight);
 
     // CreateFromTextureRects
     //   A set of uiCount frames as CreateFromTexture, one per rectangle of piRects, each four
-    //   integers in the order x, width, y, height. Null for the cases CreateFromTexture
-    //   refuses (any rectangle), a null array or a count of 0.
+    //   integers in the order x, width, y, height. Null for the textures CreateFromTexture
+    //   refuses, a null array, a count of 0 and a negative width or height.
     static NiRefPtr<KtImageSet> CreateFromTextureRects(NiTexture* pkTexture, bool bAlphaMask,
                                                        const std::int32_t* piRects,
                                                        std::uint32_t uiCount);
@@ -125,8 +125,8 @@ public:
     //   Appends a quad as the next frame, uiWidth x uiHeight, from (iX, iY) of the texture.
     //   With bAlphaMask set and a texture whose pixel data is 32-bit RGBA the frame info takes
     //   the rectangle's mask (texels outside the pixel data count as clear); the texture
-    //   coordinates are always the quad's. No alpha property is appended for the frame.
-    //   Nothing for a null quad.
+    //   coordinates are always the quad's. The frame has no alpha property of its own (its
+    //   windows make one). Nothing for a null quad.
     void AddFrame(NiScreenElements* pkQuad, std::uint32_t uiWidth, std::uint32_t uiHeight,
                   std::int32_t iX, std::int32_t iY, bool bAlphaMask);
 
