@@ -71,8 +71,12 @@ void KtWinFrame::ProcessMouse(bool& rbHit) {
             m_bDragging = 0;
         }
         if (bRelease) {
-            if (g_pkCapturedWin == this) {
-                g_pkCapturedWin = nullptr;
+            // The window manager gives the capture back in the release frame before any
+            // window runs, so the release that ends this frame's own drag counts too.
+            if (g_pkCapturedWin == this || m_bDragging) {
+                if (g_pkCapturedWin == this) {
+                    g_pkCapturedWin = nullptr;
+                }
                 kRelease.m_ucHandled = 1;
                 RecordHome();
             }

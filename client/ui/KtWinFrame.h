@@ -54,9 +54,10 @@ public:
     //   input. Runs the inherited handling with the left press and release kept for itself,
     //   uses up a left press over the window whether or not a drag starts, starts a drag on
     //   such a press when draggable and no window holds the capture (taking it), ends it on
-    //   the release (giving the capture back and recording home), when the pointer leaves the
-    //   screen or on a press that cannot drag, and while dragging with the capture moves the
-    //   window after the pointer with MoveSnapped. rbHit: whether the pointer is over it.
+    //   the release (giving the capture back and recording home; the window manager may have
+    //   freed the capture already in that frame), when the pointer leaves the screen or on a
+    //   press that cannot drag, and while dragging with the capture moves the window after
+    //   the pointer with MoveSnapped. rbHit: whether the pointer is over it.
     void ProcessMouse(bool& rbHit) override;
 
     // ---- KtEventNode overrides ----

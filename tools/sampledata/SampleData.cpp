@@ -13,6 +13,8 @@
 #include "client/services/LevelTables.h"
 #include "client/windows/travel/SkillTables.h"
 #include "tools/sampledata/GroupedTextWriter.h"
+#include "tools/uilayout/MessageBoxCaptions.h"
+#include "tools/uilayout/UiData.h"
 
 namespace {
 
@@ -75,6 +77,9 @@ TableWriter FirstTexts(std::uint32_t version, std::uint32_t rows) {
     AddText(writer, kScreenshotFolderTextId, kNone, kNone, "\\ZorvikOnline Screenshots");
     AddText(writer, kAntiAliasUnavailableTextId, kNone, kNone,
             "Anti-aliasing is not available on this display.");
+    for (const MessageBoxCaption& caption : kMessageBoxCaptions) {
+        AddText(writer, caption.textId, kNone, kNone, caption.caption);
+    }
     AddServerTexts(writer, 1);
     FillTexts(writer, 0x10000000, rows);
     return writer;
@@ -490,5 +495,6 @@ bool WriteSampleData(const std::string& folder, std::uint32_t rows, std::string&
     }
     return WriteTable(data, "WeaponTitleData.brn", BuildSampleWeaponTitles(rows), error) &&
            WriteTable(data, "CharacterTitleData.brn", BuildSampleCharacterTitles(rows), error) &&
-           WriteSettingsFile(folder, error) && WriteFontIni(data, error);
+           WriteSettingsFile(folder, error) && WriteFontIni(data, error) &&
+           WriteUiData(folder, error);
 }

@@ -8,7 +8,9 @@
 // monster ids), skills in families of five levels, 54 colours, display texts for every server
 // code the client maps, and filter words with the actions they name. The same builder scales every
 // table up for the benchmarks. The client root gets the settings file "Zorvik.ini" (one channel
-// name, "Original").
+// name, "Original"), and the interface data of the message box and the message window (its
+// layout and slot textures, tools/uilayout) with the captions of the box's buttons in
+// "TextData.brn".
 
 #include <cstdint>
 #include <string>
@@ -40,6 +42,6 @@ TableWriter BuildSampleCharacterTitles(std::uint32_t rows);
 
 // WriteSampleData
 //   Writes every sample table with rows rows and "font.ini" into folder/ResSystem (folder and
-//   ResSystem made when missing) and "Zorvik.ini" into folder, and returns true; false with
-//   error naming the file that failed.
+//   ResSystem made when missing), "Zorvik.ini" into folder and the interface data (WriteUiData)
+//   under it, and returns true; false with error naming the file that failed.
 bool WriteSampleData(const std::string& folder, std::uint32_t rows, std::string& error);

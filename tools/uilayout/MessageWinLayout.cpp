@@ -9,7 +9,6 @@
 #include "engine/core/object/NiObjectStream.h"
 #include "engine/core/scene/NiNode.h"
 #include "engine/core/texture/NiTexturingProperty.h"
-#include "engine/startup/NiCoreLibrary.h"
 #include "tools/uilayout/UiDataFile.h"
 #include "tools/uilayout/UiSlotTextures.h"
 
@@ -110,18 +109,10 @@ const MessageWinNode* FindMessageWinNode(const char* name) {
 }
 
 bool WriteMessageWinLayout(const std::string& clientRoot, std::string& error) {
-    // The stream needs the engine's classes; a program that has not started the core library
-    // has it for the write only.
-    const bool ownCore = !NiIsCoreLibraryStarted();
-    if (ownCore) {
-        NiCoreLibraryStartup();
-    }
+    // Saving needs no started engine: the writer runs in programs that never start it.
     std::unique_ptr<char[]> bytes;
     std::uint32_t size = 0;
     const bool saved = SaveLayout(bytes, size);
-    if (ownCore) {
-        NiCoreLibraryShutdown();
-    }
     if (!saved) {
         error = std::string("cannot write ") + kMessageWinLayoutFile + ": the scene stream failed";
         return false;

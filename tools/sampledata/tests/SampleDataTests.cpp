@@ -8,15 +8,22 @@
 #include "client/services/ClientDirectories.h"
 #include "client/services/DisplayText.h"
 #include "client/services/ExecutablePath.h"
-#include "client/services/GroupedTextFile.h"
 #include "client/services/Fonts.h"
+#include "client/services/GroupedTextFile.h"
+#include "client/services/IconTextures.h"
 #include "client/services/JoinPath.h"
+#include "client/services/KtLayout.h"
 #include "client/services/LevelTables.h"
 #include "client/services/StartupTables.h"
 #include "client/services/TableDigestRegistry.h"
 #include "client/services/WordFilters.h"
+#include "engine/renderer/image/NiFullImageConverter.h"
+#include "engine/startup/NiCoreLibrary.h"
 #include "testkit/MessageBoxCapture.h"
 #include "testkit/TempFolder.h"
+#include "tools/uilayout/MessageBoxCaptions.h"
+#include "tools/uilayout/MessageWinLayout.h"
+#include "tools/uilayout/UiSlotTextures.h"
 
 namespace {
 
@@ -114,6 +121,48 @@ TEST_F(SampleDataTest, TextsFiltersAndActionsWorkTogether) {
     // Every action an emotion word names has its row.
     EXPECT_NE(FindActionViewInfo("Wave"), nullptr);
     EXPECT_NE(FindActionViewInfo("Cry"), nullptr);
+}
+
+TEST_F(SampleDataTest, TheMessageBoxFindsItsLayoutTexturesAndCaptions) {
+    ASSERT_TRUE(Load(GetDataTableHolderInfo(TableId::TextData)));
+    for (const MessageBoxCaption& caption : kMessageBoxCaptions) {
+        EXPECT_STREQ(GetTextData(caption.textId), caption.caption) << caption.textId;
+    }
+
+    // The engine with a converter that reads TGA files, for this test only.
+    struct EngineScope {
+        EngineScope() : own(!NiIsCoreLibraryStarted()) {
+            NiCoreLibraryStartup();
+            previous = NiImageConverter::GetInstance();
+            NiImageConverter::SetImageConverter(new NiFullImageConverter);
+        }
+        ~EngineScope() {
+            ReleaseAllSlotTextures();
+            NiImageConverter::SetImageConverter(previous);
+            previous = nullptr;
+            if (own) {
+                NiCoreLibraryShutdown();
+            }
+        }
+        bool own;
+        NiImageConverterPtr previous;
+    } engine;
+    {
+        NiNodePtr layout;
+        ASSERT_TRUE(
+            KtLayout::LoadNif(JoinPath(GetMenuDir(), kMessageWinLayoutFile), layout, nullptr));
+        for (const MessageWinNode& node : kMessageWinNodes) {
+            std::int32_t x = 0, y = 0, w = 0, h = 0;
+            EXPECT_TRUE(KtLayout::GetSceneNodeRect(layout, node.name, x, y, w, h)) << node.name;
+            EXPECT_EQ(w, node.rect.width) << node.name;
+        }
+        for (const UiSlotTexture& texture : kUiSlotTextures) {
+            const NiSourceTexture* loaded = GetSlotTexture(texture.slot);
+            ASSERT_NE(loaded, nullptr) << texture.slot;
+            EXPECT_EQ(loaded->GetWidth(), texture.width) << texture.slot;
+            EXPECT_EQ(loaded->GetHeight(), texture.height) << texture.slot;
+        }
+    }
 }
 
 TEST_F(SampleDataTest, TheSettingsFileInTheRootNamesTheOriginalChannel) {

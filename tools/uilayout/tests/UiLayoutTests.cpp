@@ -214,3 +214,21 @@ TEST(UiLayoutWriteTest, AFolderThatCannotBeMadeFailsNamingIt) {
     EXPECT_FALSE(WriteUiData(folder.Path(), error));
     EXPECT_FALSE(error.empty());
 }
+
+TEST(UiLayoutWriteTest, AProgramWithoutTheEngineStartedWritesALayoutThatLoads) {
+    ASSERT_FALSE(NiIsCoreLibraryStarted());
+    TempFolder folder;
+    std::string error;
+    ASSERT_TRUE(WriteMessageWinLayout(folder.Path(), error)) << error;
+    EXPECT_FALSE(NiIsCoreLibraryStarted());
+
+    NiCoreLibraryStartup();
+    {
+        NiNodePtr root;
+        ASSERT_TRUE(
+            KtLayout::LoadNif(folder.PathOf("ResMenu/Game/MessageWin.nif").c_str(), root, nullptr));
+        EXPECT_EQ(root->GetChildCount(), kMessageWinNodeCount);
+        EXPECT_STREQ(root->GetName(), "MessageWin");
+    }
+    NiCoreLibraryShutdown();
+}
