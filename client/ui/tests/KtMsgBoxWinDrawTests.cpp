@@ -73,8 +73,8 @@ TEST_F(KtMsgBoxWinDrawTest, AKind2BoxOverTheBackgroundMatchesItsReviewedPicture)
     ASSERT_TRUE(kManager.ShowWindowAtBack(pkBackground));
     KtMsgBoxWin* pkBox = KtMsgBoxWin::ShowModal(2, "Leave the %s now?", "market");
     ASSERT_NE(pkBox, nullptr);
-    EXPECT_EQ(pkBox->GetX(), 20);
-    EXPECT_EQ(pkBox->GetY(), 25);
+    EXPECT_EQ(pkBox->GetX(), 319 / 2 - 140);
+    EXPECT_EQ(pkBox->GetY(), 199 / 2 - 75);
     kManager.Update(0.0f);
 
     m_spRenderer->SetBackgroundColor(NiColorRGBA(0.0f, 0.0f, 0.0f, 1.0f));

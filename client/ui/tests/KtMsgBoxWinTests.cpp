@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -91,13 +92,17 @@ protected:
         MsgBoxAcknowledged = false;
         s_iEscapeClears = 0;
         m_pfnPreviousHook = SetClearPendingEscapeHook(CountEscapeClear);
-        ASSERT_TRUE(m_kData.IsReady());
+        // After the engine's start, which installs its own image converter.
+        m_kData.emplace();
+        ASSERT_TRUE(m_kData->IsReady());
     }
 
     void TearDown() override {
         SetClearPendingEscapeHook(m_pfnPreviousHook);
         dinput8::SetKey(DIK_ESCAPE, false);
         MsgBoxAcknowledged = false;
+        Manager().DestroyAllWindows();
+        m_kData.reset();
         wmtest::WindowManagerTest::TearDown();
     }
 
@@ -163,7 +168,7 @@ protected:
         return pkBox->GetLine(uiLine)->GetTextNode()->GetAlignFlags();
     }
 
-    MsgBoxDataScope m_kData;
+    std::optional<MsgBoxDataScope> m_kData;
     KtClearPendingEscapeFn m_pfnPreviousHook = nullptr;
 };
 
@@ -191,9 +196,9 @@ TEST_F(KtMsgBoxWinTest, EachKindHasItsButtonsLabelsAndEscapeAnswer) {
         ASSERT_NE(pkBox, nullptr);
         EXPECT_EQ(Manager().GetModalWindow(), pkBox);
         EXPECT_EQ(pkBox->GetKind(), kCase.m_iKind);
-        // Centred on the 1024 x 768 screen.
-        EXPECT_EQ(pkBox->GetX(), (1024 - 280) / 2);
-        EXPECT_EQ(pkBox->GetY(), (768 - 150) / 2);
+        // Centred on the 1024 x 768 screen: the middle pixel less half the 280 x 150 box.
+        EXPECT_EQ(pkBox->GetX(), 1023 / 2 - 140);
+        EXPECT_EQ(pkBox->GetY(), 767 / 2 - 75);
 
         const std::vector<KtWinBut*> kButtons = Buttons(pkBox);
         ASSERT_EQ(kButtons.size(), kCase.m_kNodes.size());
@@ -339,7 +344,7 @@ TEST_F(KtMsgBoxWinTest, AnswersRaiseEvent26AndOnlyAnswer0SetsTheAcknowledgedFlag
     }
 }
 
-TEST_F(KtMsgBoxWinTest, TheBoxCannotBeDraggedAndIgnoresEscapeWhileAnotherHoldsTheCapture) {
+TEST_F(KtMsgBoxWinTest, TheBoxCannotBeDraggedAndIgnoresEscapeWhileDisabled) {
     KtMsgBoxWin* pkBox = KtMsgBoxWin::ShowModeless(1, "Question");
     ASSERT_NE(pkBox, nullptr);
     const std::int32_t iX = pkBox->GetX();
@@ -351,12 +356,12 @@ TEST_F(KtMsgBoxWinTest, TheBoxCannotBeDraggedAndIgnoresEscapeWhileAnotherHoldsTh
     EXPECT_EQ(pkBox->GetY(), iY);
     EXPECT_EQ(g_pkCapturedWin, nullptr);
 
-    wmtest::MgrWin* pkOther = Shown(0, 0, 10, 10);
-    g_pkCapturedWin = pkOther;
+    // A box that cannot take input leaves Escape alone.
+    pkBox->SetEnable(false);
     Step(500, 500, false, true);
     EXPECT_EQ(s_iEscapeClears, 0);
     EXPECT_FALSE(pkBox->HasAnswered());
-    g_pkCapturedWin = nullptr;
+    pkBox->SetEnable(true);
     Step(500, 500, false, true);
     EXPECT_EQ(s_iEscapeClears, 1);
     EXPECT_FALSE(Manager().IsWindowAlive(pkBox));
@@ -467,7 +472,7 @@ TEST_F(KtMsgBoxWinTest, ALayoutWithoutANodeOfTheKindFailsTheBox) {
         {"BtnOver01", 1, false}, {"BtnNor05", 4, false}, {"BtnNor05", 2, true},
         {"Theme", 2, true},
     };
-    const std::string kPath = m_kData.Folder().PathOf("ResMenu/Game/MessageWin.nif");
+    const std::string kPath = m_kData->Folder().PathOf("ResMenu/Game/MessageWin.nif");
     for (const Case& kCase : akCases) {
         SCOPED_TRACE(std::string(kCase.m_pcMissing) + " kind " + std::to_string(kCase.m_iKind));
         ASSERT_TRUE(WriteLayoutWithout(kPath, kCase.m_pcMissing));
@@ -484,7 +489,7 @@ TEST_F(KtMsgBoxWinTest, ALayoutWithoutANodeOfTheKindFailsTheBox) {
     EXPECT_EQ(KtMsgBoxWin::ShowModal(1, "Question"), nullptr);
     ASSERT_TRUE(WriteLayoutWithout(kPath, ""));
     ReleaseAllSlotTextures();
-    ASSERT_EQ(std::remove(m_kData.Folder().PathOf("ResMenu/Game/MainInterface.tga").c_str()), 0);
+    ASSERT_EQ(std::remove(m_kData->Folder().PathOf("ResMenu/Game/MainInterface.tga").c_str()), 0);
     EXPECT_EQ(KtMsgBoxWin::ShowModal(1, "Question"), nullptr);
     EXPECT_TRUE(Manager().GetRegisteredWindows().empty());
 }

@@ -29,12 +29,10 @@ constexpr float kTrackHeight = 100.0f;
 constexpr std::uint32_t kThumbWidth = 16;
 constexpr std::uint32_t kThumbHeight = 20;
 
-// The nodes of the bar's layout, without the one named pcMissing; the track is
-// fTrackWidth x fTrackHeight.
-std::vector<LayoutQuadNode> BarNodes(const char* pcMissing = "", float fTrackWidth = kTrackWidth,
-                                     float fTrackHeight = kTrackHeight) {
+// The nodes of the bar's layout, without the one named pcMissing.
+std::vector<LayoutQuadNode> BarNodes(const char* pcMissing = "") {
     const std::vector<LayoutQuadNode> kAll = {
-        {"Track", kTrackX, kTrackY, fTrackWidth, fTrackHeight},
+        {"Track", kTrackX, kTrackY, kTrackWidth, kTrackHeight},
         {"UpNor", kTrackX, 4.0f, 16.0f, 16.0f},
         {"UpClick", kTrackX, 4.0f, 16.0f, 16.0f},
         {"UpOver", kTrackX, 4.0f, 16.0f, 16.0f},
@@ -270,9 +268,11 @@ TEST_F(KtScrollBarTest, HoldingTheLeftButtonOnTheTrackDragsTheThumb) {
     for (const Move& kMove : akMoves) {
         Step(iX, kMove.m_iY, kMove.m_bLeft);
         EXPECT_EQ(pkBar->GetPos(), kMove.m_iPos) << kMove.m_iY;
+        // Each frame on the track reports to the parent.
+        EXPECT_EQ(Commands().size(), kMove.m_bLeft && kMove.m_iY < 70 + 100 ? 1u : 0u)
+            << kMove.m_iY;
     }
     EXPECT_EQ(pkBar->GetThumb()->GetY(), 20);
-    EXPECT_FALSE(Commands().empty());
 
     // A hidden or disabled bar does not follow the mouse.
     pkBar->SetEnable(false);
@@ -294,9 +294,15 @@ TEST_F(KtScrollBarTest, HoldingTheLeftButtonOnTheTrackDragsTheThumb) {
 
 TEST_F(KtScrollBarTest, ATrackWithoutSizeKeepsThePosition) {
     for (const bool bVertical : {false, true}) {
-        KtScrollBar* pkBar =
-            Bar(BarNodes("", bVertical ? kTrackWidth : 0.0f, bVertical ? 0.0f : kTrackHeight));
+        KtScrollBar* pkBar = Bar();
         ASSERT_NE(pkBar, nullptr);
+        // The track drawn without width (height) along the bar's axis.
+        if (bVertical) {
+            pkBar->GetTrack()->SetDrawHeight(0);
+        } else {
+            pkBar->GetTrack()->SetDrawWidth(0);
+        }
+        ASSERT_EQ(bVertical ? pkBar->GetTrack()->GetHeight() : pkBar->GetTrack()->GetWidth(), 0u);
         pkBar->SetOrientation(bVertical ? KtScrollBar::VERTICAL : KtScrollBar::HORIZONTAL);
         pkBar->SetRange(10);
         pkBar->SetPos(4);
