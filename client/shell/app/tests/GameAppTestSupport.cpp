@@ -11,12 +11,14 @@
 #include "client/services/ExecutablePath.h"
 #include "client/services/OptionSettings.h"
 #include "client/shell/KtSessionInfo.h"
+#include "client/ui/KtFont.h"
 #include "client/ui/KtMsgBoxWin.h"
 #include "client/ui/KtWindowManager.h"
 #include "engine-ext/ScreenEffectManager.h"
 #include "engine/app/NiAppWindow.h"
 #include "engine/app/NiDeviceSelection.h"
 #include "engine/app/NiRendererCreation.h"
+#include "engine/core/object/NiLibraryRegistry.h"
 #include "engine/renderer/dx9/NiDX9RendererLibrary.h"
 #include "platform/d3d9/LayerSettings.h"
 #include "platform/win32/Win32Testing.h"
@@ -59,6 +61,10 @@ std::vector<std::string> ModalMessageBoxes() {
 void GameAppTest::SetUp() {
     ResetWin32ForTesting();
     d3d9::ResetLayer();
+    // The program entry starts the engine (scene-file streams can then make objects) and has
+    // the font slots make the interface's fonts, so that message boxes can be built.
+    NiInit();
+    m_pfnPreviousFontFactory = SetSlotFontFactory(&KtFont::CreateSlotFont);
     NiDX9RendererShutdown();
     NiDX9RendererInit();
     NiDeviceSelection::Reset();
@@ -84,6 +90,8 @@ void GameAppTest::TearDown() {
     PlayerData::Get().Reset();
     NiDeviceSelection::Reset();
     NiDX9RendererShutdown();
+    SetSlotFontFactory(m_pfnPreviousFontFactory);
+    NiShutdown();
     d3d9::ResetLayer();
     ResetWin32ForTesting();
     m_kRuntimeDir.reset();

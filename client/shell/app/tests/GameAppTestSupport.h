@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "client/services/KtSlotFont.h"
 #include "client/shell/app/KtGameApp.h"
 #include "platform/d3d9/SystemDescription.h"
 #include "testkit/TempFolder.h"
@@ -57,4 +58,5 @@ protected:
 
     TempFolder m_kFolder;
     std::optional<ScopedRuntimeDir> m_kRuntimeDir;
+    KtSlotFontFactory m_pfnPreviousFontFactory = nullptr;
 };
