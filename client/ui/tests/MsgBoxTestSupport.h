@@ -1,10 +1,9 @@
 #pragma once
 
-// What the message box's tests share: a client folder holding the interface data of the
-// box ("Game\MessageWin.nif" and the slot textures, written by the interface data writer) and
-// the sample text table (its button labels), the image converter that reads the slot
-// textures, and the box font in font slot 0 (16 pixels, its nominal size 16). Everything is
-// put back when the scope ends.
+// What the message box's tests share: a client folder holding the sample data (with the
+// interface data of the box, "Game\MessageWin.nif" and the slot textures, and the text table
+// with its button labels), the image converter that reads the slot textures, and the box font
+// in font slot 0 (16 pixels, its nominal size 16). Everything is put back when the scope ends.
 
 #include <gtest/gtest.h>
 
@@ -22,15 +21,13 @@
 #include "engine/renderer/image/NiFullImageConverter.h"
 #include "testkit/TempFolder.h"
 #include "tools/sampledata/SampleData.h"
-#include "tools/uilayout/UiData.h"
 
 class MsgBoxDataScope {
 public:
     MsgBoxDataScope() : m_kFontScope(DefaultBoxFont()) {
         InitClientDirectories(ExecutablePath((m_kFolder.Path() + "/zorvik").c_str()));
         std::string kError;
-        m_bWritten = WriteUiData(m_kFolder.Path(), kError) &&
-                     WriteSampleData(m_kFolder.Path(), 4, kError) &&
+        m_bWritten = WriteSampleData(m_kFolder.Path(), 4, kError) &&
                      TextDataHolder::Load(JoinPath(GetDataDir(), "TextData.brn"));
         EXPECT_TRUE(m_bWritten) << kError;
         m_spPreviousConverter = NiImageConverter::GetInstance();
