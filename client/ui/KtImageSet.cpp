@@ -2,6 +2,7 @@
 
 #include <limits>
 #include <new>
+#include <utility>
 
 #include "client/services/KtLayout.h"
 #include "engine/core/geometry/NiGeometry.h"
@@ -162,9 +163,20 @@ bool KtImageFrameInfo::IsOpaqueAt(std::int32_t iX, std::int32_t iY) const {
     if (!m_spAlphaMask) {
         return true;
     }
+    // The mask covers the size it was made for; pixels beyond it are clear.
+    if (static_cast<std::uint32_t>(iX) >= m_uiMaskWidth ||
+        static_cast<std::uint32_t>(iY) >= m_uiMaskHeight) {
+        return false;
+    }
     const std::uint64_t uiIndex =
-        static_cast<std::uint64_t>(iY) * m_uiFullWidth + static_cast<std::uint64_t>(iX);
+        static_cast<std::uint64_t>(iY) * m_uiMaskWidth + static_cast<std::uint64_t>(iX);
     return m_spAlphaMask[static_cast<std::size_t>(uiIndex)] == 1;
+}
+
+void KtImageFrameInfo::SetAlphaMask(std::unique_ptr<std::uint8_t[]> spMask) {
+    m_spAlphaMask = std::move(spMask);
+    m_uiMaskWidth = m_spAlphaMask ? m_uiFullWidth : 0;
+    m_uiMaskHeight = m_spAlphaMask ? m_uiFullHeight : 0;
 }
 
 void KtImageFrameInfo::SetTextureCoordinate(Corner eCorner, float fU, float fV) {

@@ -36,9 +36,9 @@ public:
     KtImageFrameInfo() = default;
 
     // SetAlphaMask
-    //   Takes over a mask of full width x full height bytes, row by row (1 opaque, 0 clear);
-    //   null removes the mask.
-    void SetAlphaMask(std::unique_ptr<std::uint8_t[]> spMask) { m_spAlphaMask = std::move(spMask); }
+    //   Takes over a mask of full width x full height bytes (the size at this call, which the
+    //   mask keeps), row by row (1 opaque, 0 clear); null removes the mask.
+    void SetAlphaMask(std::unique_ptr<std::uint8_t[]> spMask);
 
     // HasAlphaMask
     //   Whether the frame carries a mask.
@@ -64,11 +64,14 @@ public:
 
 private:
     std::unique_ptr<std::uint8_t[]> m_spAlphaMask;
+    std::uint32_t m_uiMaskWidth = 0;
+    std::uint32_t m_uiMaskHeight = 0;
     float m_afTexCoords[8] = {};
 };
 
 using KtImageFrameInfoPtr = NiRefPtr<KtImageFrameInfo>;
 
+// The shared, counted list of frames with their infos, alpha properties and one texture.
 class KtImageSet : public NiRefObject {
 public:
     // The flags of the alpha property made for a frame that brings none: the default flags
