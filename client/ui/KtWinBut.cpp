@@ -26,14 +26,12 @@ void KtWinBut::ProcessMouse(bool& rbHit) {
     const bool bRelease = IsMouseEvent(KT_MOUSE_LEFT_RELEASED);
 
     // KtWin's step consumes the left-held event over the window; a button leaves it for the
-    // windows behind, so it is raised by one around that step.
-    const bool bHeld = IsMouseEvent(KT_MOUSE_LEFT_HELD);
-    if (bHeld) {
-        g_akMouseButton[KT_MOUSE_LEFT_HELD].m_iCount++;
-    }
+    // windows behind.
+    KtMouseButtonRecord& kHeld = g_akMouseButton[KT_MOUSE_LEFT_HELD];
+    const std::int32_t iHeld = kHeld.m_iCount;
     KtWin::ProcessMouse(rbHit);
-    if (bHeld) {
-        ConsumeMouseEvent(KT_MOUSE_LEFT_HELD);
+    if (kHeld.m_iCount < iHeld) {
+        kHeld.m_iCount = iHeld;
     }
     const bool bOver = rbHit;
 
