@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "client/ui/KtWinBut.h"
 #include "client/ui/KtWinFrame.h"
 #include "client/ui/tests/ImageSetTestSupport.h"
 #include "client/ui/tests/WindowManagerTestSupport.h"
@@ -315,7 +316,7 @@ TEST_F(KtWinFrameTest, APressUsedUpByAChildButtonDoesNotDragButOneBesideItDoes) 
     KtWinFrame* pkFrame = ShownFrame();
     ASSERT_NE(pkFrame, nullptr);
     // A button at (10, 10) in the frame, (110, 110) to (149, 129) on the screen.
-    KtWin* pkButton = Win(10, 10, 40, 20, pkFrame);
+    KtWinBut* pkButton = KtWinBut::CreateButtonNoImage(10, 10, 40, 20, pkFrame, 77, nullptr, 0);
     ASSERT_NE(pkButton, nullptr);
 
     Frame(120, 115, true);
