@@ -2,6 +2,8 @@
 
 #include <new>
 
+#include "client/ui/KtEscapeHook.h"
+#include "client/ui/KtFrameWorkManager.h"
 #include "client/ui/KtFrameWorkSet.h"
 
 namespace {
@@ -31,6 +33,15 @@ void SetPendingDisplayChange(bool bPending) {
     s_bPendingDisplayChange = bPending;
 }
 
+void ClearGameFrameWorkPendingEscape() {
+    KtFrameWork* pkFrameWork =
+        KtFrameWorkManager::GetInstance().FindFrameWork(GameFrameWork::GetStaticTypeRecord());
+    if (GameFrameWork* pkGame = NiDynamicCast<GameFrameWork>(pkFrameWork)) {
+        pkGame->SetPendingEscapeFlag(0);
+    }
+}
+
 void InstallGameFrameWorkCreator() {
     SetFrameWorkCreator(KtFrameWorkSlot::GAME, GameFrameWork::Create);
+    SetClearPendingEscapeHook(ClearGameFrameWorkPendingEscape);
 }

@@ -1,10 +1,12 @@
 #pragma once
 
 // The in-game framework, the seventh of the client's frameworks. Only its identity and the
-// framework base's behaviour are here so far, with the two flags the application reads each
-// frame: whether the player is in the world (set once the player has entered it, cleared by the
-// exit countdown) and whether the display mode is to be applied again (set by the option
-// windows and by this framework). Its play, windows and messages come with the game.
+// framework base's behaviour are here so far, with its pending-Escape flag (windows that act
+// on Escape themselves clear it, so that the game does not act on the key as well) and the two
+// flags the application reads each frame: whether the player is in the world (set once the
+// player has entered it, cleared by the exit countdown) and whether the display mode is to be
+// applied again (set by the option windows and by this framework). Its play, windows and
+// messages come with the game.
 
 #include <cstdint>
 
@@ -24,6 +26,14 @@ public:
     // Create
     //   A new game framework; null when it cannot be allocated.
     static KtFrameWork* Create();
+
+    // GetPendingEscapeFlag / SetPendingEscapeFlag
+    //   The byte that tells the game the Escape key still waits to be acted on; 0 at the start.
+    std::uint8_t GetPendingEscapeFlag() const { return m_ucPendingEscapeFlag; }
+    void SetPendingEscapeFlag(std::uint8_t ucFlag) { m_ucPendingEscapeFlag = ucFlag; }
+
+private:
+    std::uint8_t m_ucPendingEscapeFlag = 0;
 };
 
 // GetInWorld / SetInWorld
@@ -36,6 +46,13 @@ void SetInWorld(bool bInWorld);
 bool GetPendingDisplayChange();
 void SetPendingDisplayChange(bool bPending);
 
+// ClearGameFrameWorkPendingEscape
+//   Clears the pending-Escape flag of the game framework registered with the framework
+//   manager (found by its type record); nothing when none is registered.
+void ClearGameFrameWorkPendingEscape();
+
 // InstallGameFrameWorkCreator
-//   Installs GameFrameWork::Create in the framework set's game slot; called once at start-up.
+//   Installs GameFrameWork::Create in the framework set's game slot and
+//   ClearGameFrameWorkPendingEscape as the windows' pending-Escape step; called once at
+//   start-up.
 void InstallGameFrameWorkCreator();

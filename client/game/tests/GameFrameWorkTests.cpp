@@ -4,6 +4,8 @@
 
 #include <memory>
 
+#include "client/ui/KtEscapeHook.h"
+#include "client/ui/KtFrameWorkManager.h"
 #include "client/ui/KtFrameWorkSet.h"
 
 TEST(GameFrameWorkTest, TheGameSlotMakesTheGameFrameWorkWithItsOwnId) {
@@ -31,4 +33,28 @@ TEST(GameFrameWorkTest, TheTwoFlagsStartClearAndHoldWhatIsSet) {
     EXPECT_TRUE(GetPendingDisplayChange());
     SetInWorld(false);
     SetPendingDisplayChange(false);
+}
+
+TEST(GameFrameWorkTest, TheWindowsClearThePendingEscapeFlagOfTheRegisteredGameFrameWork) {
+    const KtClearPendingEscapeFn pfnBefore = SetClearPendingEscapeHook(nullptr);
+    const FrameWorkCreator kBefore = SetFrameWorkCreator(KtFrameWorkSlot::GAME, nullptr);
+    InstallGameFrameWorkCreator();
+    // Without a registered game framework the step does nothing.
+    ClearPendingEscape();
+
+    KtFrameWorkManager& kManager = KtFrameWorkManager::GetInstance();
+    auto* pkGame = static_cast<GameFrameWork*>(CreateFrameWorkInSlot(KtFrameWorkSlot::GAME));
+    ASSERT_NE(pkGame, nullptr);
+    EXPECT_EQ(pkGame->GetPendingEscapeFlag(), 0);
+    ASSERT_NE(kManager.RegisterFrameWork(pkGame), 0u);
+    pkGame->SetPendingEscapeFlag(1);
+    ClearPendingEscape();
+    EXPECT_EQ(pkGame->GetPendingEscapeFlag(), 0);
+
+    // The manager deletes the frameworks it holds.
+    kManager.Shutdown();
+    kManager.RunCommands();
+    kManager.Init();
+    SetFrameWorkCreator(KtFrameWorkSlot::GAME, kBefore);
+    SetClearPendingEscapeHook(pfnBefore);
 }

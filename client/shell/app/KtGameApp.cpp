@@ -460,7 +460,7 @@ void KtGameApp::ToggleHostedDisplayMode() {
     }
     OptionBlock& kOption = GetGraphicOptionBlock();
     if (!GetInWorld()) {
-        KtMsgBoxWin::ShowModal(GetTextData2(kNotInWorldTextId));
+        KtMsgBoxWin::ShowModal(1, GetTextData2(kNotInWorldTextId));
     } else if (kOption.IsFullScreen()) {
         OutputDebugStringA("Window Mode");
         m_pkAppWindow->SetWidth(kHostedWindowWidth);
@@ -624,7 +624,7 @@ bool KtGameApp::OnWindowMessage(NiWindowMessage* pkMessage) {
         if (!GetInWorld()) {
             GetGraphicOptionBlock().SetFullScreen(false);
             OutputDebugStringA("Quillnest:attachWindow()");
-            KtMsgBoxWin::ShowModal(GetTextData2(kNotInWorldTextId));
+            KtMsgBoxWin::ShowModal(1, GetTextData2(kNotInWorldTextId));
             return true;
         } else {
             OptionBlock& kOption = GetGraphicOptionBlock();

@@ -452,7 +452,7 @@ void KtGameApp::ApplyDisplayMode() {
                              bAntiAlias ? NiDeviceSelection::Get().m_uiMultisample : 0);
     }
     if (bAntiAliasAsked && !bAntiAlias) {
-        KtMsgBoxWin::ShowModal(GetTextData(kAntiAliasUnavailableTextId));
+        KtMsgBoxWin::ShowModal(1, GetTextData(kAntiAliasUnavailableTextId));
     }
 
     const std::uint32_t uiWidth = m_pkAppWindow->GetWidth();

@@ -6,12 +6,14 @@
 
 #include "client/services/ClientDirectories.h"
 #include "client/services/DisplayText.h"
+#include "client/services/Fonts.h"
 #include "client/services/JoinPath.h"
 #include "client/services/OptionSettings.h"
 #include "client/shell/app/KtGameApp.h"
 #include "client/shell/app/KtStartupTexts.h"
 #include "client/shell/app/tests/GameAppTestSupport.h"
 #include "client/ui/KtScreenGlobals.h"
+#include "client/ui/KtWindowManager.h"
 #include "client/world/ScreenTextCameras.h"
 #include "client/world/World.h"
 #include "engine-ext/ScreenEffectManager.h"
@@ -277,20 +279,22 @@ TEST_F(DisplayModeTest, AntiAliasingThatCannotBeHadShowsItsText) {
         GetGraphicOptionBlock().m_uiMultiSample = kCase.m_uiAskedAtStart;
         KtGameApp* pkApp = Start();
         ASSERT_TRUE(LoadTextData(JoinPath(GetDataDir(), "TextData.brn")));
+        // What the notice's box is built with: the window manager and the fonts.
+        ASSERT_TRUE(KtWindowManager::GetInstance().Init());
+        ASSERT_TRUE(InitFonts());
         GetGraphicOptionBlock().m_uiMultiSample = kCase.m_uiAskedNow;
         MessageBoxCapture kBoxes;
         pkApp->ApplyDisplayMode();
+        const std::string kNotice = GetTextData(kAntiAliasUnavailableTextId);
         const std::vector<std::string> kExpected =
-            kCase.m_bNotice ? std::vector<std::string>{GetTextData(kAntiAliasUnavailableTextId)}
-                            : std::vector<std::string>{};
-        std::vector<std::string> kTexts;
-        for (const MessageBoxCall& kCall : kBoxes.Calls()) {
-            kTexts.push_back(kCall.Text);
-        }
-        EXPECT_EQ(kTexts, kExpected) << kCase.m_pcName;
-        if (kCase.m_bNotice) {
-            EXPECT_FALSE(kExpected[0].empty()) << "the sample data has the text";
-        }
+            kCase.m_bNotice ? std::vector<std::string>{"1:" + kNotice} : std::vector<std::string>{};
+        // The notice is a modal one-button box, not a system message box.
+        EXPECT_EQ(ModalMessageBoxes(), kExpected) << kCase.m_pcName;
+        EXPECT_TRUE(kBoxes.Calls().empty()) << kCase.m_pcName;
+        EXPECT_FALSE(kNotice.empty()) << "the sample data has the text";
+        KtWindowManager::GetInstance().Shutdown();
+        ReleaseFonts();
+        ResetFontState();
         m_spApp->Terminate();
         m_spApp.reset();
     }

@@ -7,6 +7,7 @@
 
 #include "client/characters/CharManager.h"
 #include "client/game/GameFrameWork.h"
+#include "client/services/DisplayText.h"
 #include "client/services/DocumentsFolder.h"
 #include "client/services/OptionSettings.h"
 #include "client/shell/KtNetManager.h"
@@ -27,6 +28,11 @@
 #include "tools/sampledata/GroupedTextWriter.h"
 
 namespace {
+
+// The modal box the not-in-world notice shows (ModalMessageBoxes).
+std::string NotInWorldBox() {
+    return std::string("1:") + GetTextData2(KtGameApp::kNotInWorldTextId);
+}
 
 // One call the account framework saw, with what the frame had done before it.
 struct FrameEvent {
@@ -193,8 +199,10 @@ TEST_F(FrameTest, ARejectedFrameDoesNoWorkButAltEnterAndADisplayChangeStillRun) 
     EXPECT_EQ(KtNetManager::GetInstance().GetUpdateCount(), uiNet);
     EXPECT_EQ(KtGameCursor::GetInstance()->GetDrawCount(), uiDraws);
     EXPECT_EQ(App()->GetRenderer()->GetFrameCounter(), uiFrames);
-    // Yet the toggle ran (outside the world: the notice) and the display mode was applied.
-    EXPECT_EQ(kBoxes.Calls().size(), 1u);
+    // Yet the toggle ran (outside the world: the notice in a modal box) and the display mode
+    // was applied.
+    EXPECT_TRUE(kBoxes.Calls().empty());
+    EXPECT_EQ(ModalMessageBoxes(), std::vector<std::string>{NotInWorldBox()});
     EXPECT_TRUE(App()->GetToggleLock());
     EXPECT_FALSE(GetPendingDisplayChange());
     EXPECT_TRUE(App()->GetDisplayChanged());
@@ -210,7 +218,8 @@ TEST_F(FrameTest, AltEnterHeldTogglesOncePerSecondInHostedModeOnly) {
     for (double dTime = 100.5; dTime <= 102.5; dTime += 0.25) {
         IdleAt(dTime);
     }
-    EXPECT_EQ(kBoxes.Calls().size(), 3u);
+    EXPECT_TRUE(kBoxes.Calls().empty());
+    EXPECT_EQ(ModalMessageBoxes(), std::vector<std::string>(3, NotInWorldBox()));
     HoldAltEnter(false);
 
     // In the world, a window becomes full screen at the desktop size and back.
@@ -232,7 +241,7 @@ TEST_F(FrameTest, AltEnterHeldTogglesOncePerSecondInHostedModeOnly) {
     EXPECT_FALSE(GetGraphicOptionBlock().IsFullScreen());
     EXPECT_EQ(GetGraphicOptionBlock().m_uiScreenWidth, 1024u);
     EXPECT_NE(kTrace.Text().find("Window Mode"), std::string::npos);
-    EXPECT_EQ(kBoxes.Calls().size(), 3u);
+    EXPECT_EQ(ModalMessageBoxes().size(), 3u);
     HoldAltEnter(false);
 }
 
@@ -243,6 +252,7 @@ TEST_F(FrameTest, OutsideHostedModeAltEnterDoesNothing) {
     IdleAt(100.5);
     IdleAt(102.0);
     EXPECT_TRUE(kBoxes.Calls().empty());
+    EXPECT_TRUE(ModalMessageBoxes().empty());
     EXPECT_FALSE(App()->GetToggleLock());
 }
 
@@ -368,7 +378,8 @@ TEST_F(FrameTest, TheHostedFullScreenRequestOutsideTheWorldStaysWindowed) {
     DebugOutputCapture kTrace;
     EXPECT_TRUE(Message(KtGameApp::kHostedFullScreenMessage, 0));
     EXPECT_FALSE(GetGraphicOptionBlock().IsFullScreen());
-    EXPECT_EQ(kBoxes.Calls().size(), 1u);
+    EXPECT_TRUE(kBoxes.Calls().empty());
+    EXPECT_EQ(ModalMessageBoxes(), std::vector<std::string>{NotInWorldBox()});
     EXPECT_LT(kTrace.Text().find("WM_APP_FULLSCREEN"),
               kTrace.Text().find("Quillnest:attachWindow()"));
     // In the world it goes full screen and lets the default go on.

@@ -1,7 +1,9 @@
 #include "client/shell/app/tests/GameAppTestSupport.h"
 
+#include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "client/characters/PlayerData.h"
 #include "client/services/ClientDirectories.h"
@@ -9,10 +11,14 @@
 #include "client/services/ExecutablePath.h"
 #include "client/services/OptionSettings.h"
 #include "client/shell/KtSessionInfo.h"
+#include "client/ui/KtFont.h"
+#include "client/ui/KtMsgBoxWin.h"
+#include "client/ui/KtWindowManager.h"
 #include "engine-ext/ScreenEffectManager.h"
 #include "engine/app/NiAppWindow.h"
 #include "engine/app/NiDeviceSelection.h"
 #include "engine/app/NiRendererCreation.h"
+#include "engine/core/object/NiLibraryRegistry.h"
 #include "engine/renderer/dx9/NiDX9RendererLibrary.h"
 #include "platform/d3d9/LayerSettings.h"
 #include "platform/win32/Win32Testing.h"
@@ -33,9 +39,32 @@ ScopedRuntimeDir::~ScopedRuntimeDir() {
     }
 }
 
+std::vector<std::string> ModalMessageBoxes() {
+    std::vector<std::string> kBoxes;
+    const std::vector<KtWin*>& kStack = KtWindowManager::GetInstance().GetModalStack();
+    // The stack's front is the box shown last.
+    for (auto it = kStack.rbegin(); it != kStack.rend(); ++it) {
+        const KtMsgBoxWin* pkBox = NiDynamicCast<KtMsgBoxWin>(*it);
+        if (pkBox == nullptr) {
+            continue;
+        }
+        std::string kText = std::to_string(pkBox->GetKind()) + ":";
+        for (std::uint32_t ui = 0; ui < KtMsgBoxWin::kLineCount; ui++) {
+            const char* pcLine = pkBox->GetLine(ui)->GetText();
+            kText += pcLine ? pcLine : "";
+        }
+        kBoxes.push_back(kText);
+    }
+    return kBoxes;
+}
+
 void GameAppTest::SetUp() {
     ResetWin32ForTesting();
     d3d9::ResetLayer();
+    // The program entry starts the engine (scene-file streams can then make objects) and has
+    // the font slots make the interface's fonts, so that message boxes can be built.
+    NiInit();
+    m_pfnPreviousFontFactory = SetSlotFontFactory(&KtFont::CreateSlotFont);
     NiDX9RendererShutdown();
     NiDX9RendererInit();
     NiDeviceSelection::Reset();
@@ -61,6 +90,8 @@ void GameAppTest::TearDown() {
     PlayerData::Get().Reset();
     NiDeviceSelection::Reset();
     NiDX9RendererShutdown();
+    SetSlotFontFactory(m_pfnPreviousFontFactory);
+    NiShutdown();
     d3d9::ResetLayer();
     ResetWin32ForTesting();
     m_kRuntimeDir.reset();

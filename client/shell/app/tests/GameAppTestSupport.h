@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "client/services/KtSlotFont.h"
 #include "client/shell/app/KtGameApp.h"
 #include "platform/d3d9/SystemDescription.h"
 #include "testkit/TempFolder.h"
@@ -28,6 +29,11 @@ public:
 private:
     std::optional<std::string> m_kSaved;
 };
+
+// ModalMessageBoxes
+//   The message boxes on the window manager's modal stack, the one shown first first, each as
+//   its kind, a colon and its text lines run together ("1:text").
+std::vector<std::string> ModalMessageBoxes();
 
 class GameAppTest : public testing::Test {
 protected:
@@ -52,4 +58,5 @@ protected:
 
     TempFolder m_kFolder;
     std::optional<ScopedRuntimeDir> m_kRuntimeDir;
+    KtSlotFontFactory m_pfnPreviousFontFactory = nullptr;
 };
