@@ -62,16 +62,6 @@ constexpr std::uint32_t kLabelAlign = KtWinText::ALIGN_CENTRE | KtWinText::ALIGN
 // The lines' margin inside the panel.
 constexpr std::int32_t kLineMargin = 8;
 
-// CreateTextWindow
-//   A registered text window of the font under the parent, unnamed with id 0; null when it
-//   cannot be made.
-KtWinText* CreateTextWindow(std::int32_t iX, std::int32_t iY, std::uint32_t uiWidth,
-                            std::uint32_t uiHeight, KtFont* pkFont, KtWin* pkParent) {
-    return KtCreateWin<KtWinText>([&](KtWinText& kWin) {
-        return kWin.Create(iX, iY, uiWidth, uiHeight, pkFont, pkParent, nullptr, 0);
-    });
-}
-
 } // namespace
 
 KtMsgBoxWin::KtMsgBoxWin()
@@ -169,8 +159,9 @@ bool KtMsgBoxWin::CreateParts(std::int32_t iKind) {
         uiWidth > 2 * static_cast<std::uint32_t>(kLineMargin) ? uiWidth - 2 * kLineMargin : 0;
     for (std::uint32_t ui = 0; ui < kLineCount; ui++) {
         const std::int32_t iLineY = kLineMargin + static_cast<std::int32_t>(ui) * (iFontHeight + 1);
-        m_aspLines[ui] = CreateTextWindow(kLineMargin, iLineY, uiLineWidth,
-                                          static_cast<std::uint32_t>(iFontHeight), pkFont, this);
+        m_aspLines[ui] = KtWinText::CreateText(kLineMargin, iLineY, uiLineWidth,
+                                               static_cast<std::uint32_t>(iFontHeight), pkFont,
+                                               this, nullptr, 0);
         if (m_aspLines[ui] == nullptr) {
             return false;
         }
@@ -192,8 +183,8 @@ bool KtMsgBoxWin::CreateParts(std::int32_t iKind) {
         if (pkButton == nullptr) {
             return false;
         }
-        KtWinText* pkLabel =
-            CreateTextWindow(0, 0, pkButton->GetWidth(), pkButton->GetHeight(), pkFont, pkButton);
+        KtWinText* pkLabel = KtWinText::CreateText(
+            0, 0, pkButton->GetWidth(), pkButton->GetHeight(), pkFont, pkButton, nullptr, 0);
         if (pkLabel == nullptr) {
             return false;
         }

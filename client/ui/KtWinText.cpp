@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "client/ui/KtTextFit.h"
+#include "client/ui/KtWinFactory.h"
 #include "platform/system/CodePage949.h"
 
 namespace {
@@ -195,6 +196,14 @@ bool KtWinText::Create(std::int32_t iX, std::int32_t iY, std::uint32_t uiWidth,
     return true;
 }
 
+KtWinText* KtWinText::CreateText(std::int32_t iX, std::int32_t iY, std::uint32_t uiWidth,
+                                 std::uint32_t uiHeight, KtFont* pkFont, KtWin* pkParent,
+                                 const char* pcName, std::int32_t iId) {
+    return KtCreateWin<KtWinText>([&](KtWinText& kWin) {
+        return kWin.Create(iX, iY, uiWidth, uiHeight, pkFont, pkParent, pcName, iId);
+    });
+}
+
 void KtWinLabel::SetTextFit(const char* pcText) {
     KtTextNode* pkNode = GetTextNode();
     if (!pkNode) {
@@ -220,6 +229,12 @@ void KtWinLabel::SetTextFit(const char* pcText) {
 
 bool KtWinLabel::Create(std::int32_t iX, std::int32_t iY, KtFont* pkFont, KtWin* pkParent) {
     return KtWinText::Create(iX, iY, 0, 0, pkFont, pkParent, nullptr, 0);
+}
+
+KtWinLabel* KtWinLabel::CreateLabel(std::int32_t iX, std::int32_t iY, KtFont* pkFont,
+                                    KtWin* pkParent) {
+    return KtCreateWin<KtWinLabel>(
+        [&](KtWinLabel& kWin) { return kWin.Create(iX, iY, pkFont, pkParent); });
 }
 
 bool MeasureText(KtFont* pkFont, const char* pcText, SIZE& kSize) {

@@ -115,6 +115,13 @@ public:
                         std::uint32_t uiHeight, KtFont* pkFont, KtWin* pkParent, const char* pcName,
                         std::int32_t iId);
 
+    // CreateText
+    //   The factory: a registered text window made by Create with the same arguments; null,
+    //   nothing registered, when Create fails.
+    static KtWinText* CreateText(std::int32_t iX, std::int32_t iY, std::uint32_t uiWidth,
+                                 std::uint32_t uiHeight, KtFont* pkFont, KtWin* pkParent,
+                                 const char* pcName, std::int32_t iId);
+
     // ---- Non-virtual operations ----
 
     // GetTextNode
@@ -156,6 +163,12 @@ public:
     // Create
     //   KtWinText's Create(x, y, 0, 0, font, parent, no name, id 0).
     virtual bool Create(std::int32_t iX, std::int32_t iY, KtFont* pkFont, KtWin* pkParent);
+
+    // CreateLabel
+    //   The factory: a registered label made by Create with the same arguments; null, nothing
+    //   registered, when Create fails.
+    static KtWinLabel* CreateLabel(std::int32_t iX, std::int32_t iY, KtFont* pkFont,
+                                   KtWin* pkParent);
 };
 
 // MeasureText

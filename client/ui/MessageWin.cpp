@@ -109,10 +109,8 @@ bool MessageWin::Create(NiTexture* pkTexture, std::uint32_t uiBorderHeight,
     }
     const std::uint32_t uiButtonWidth = m_pkConfirmButton->GetWidth();
     const std::uint32_t uiButtonHeight = m_pkConfirmButton->GetHeight();
-    KtWinText* pkCaption = KtCreateWin<KtWinText>([&](KtWinText& kText) {
-        return kText.Create(0, 0, uiButtonWidth, uiButtonHeight, pkFont, m_pkConfirmButton, nullptr,
-                            0);
-    });
+    KtWinText* pkCaption = KtWinText::CreateText(0, 0, uiButtonWidth, uiButtonHeight, pkFont,
+                                                 m_pkConfirmButton, nullptr, 0);
     if (pkCaption) {
         pkCaption->SetAlign(KtWinText::ALIGN_CENTRE | KtWinText::ALIGN_MIDDLE);
         pkCaption->SetText(GetTextData(kConfirmTextId));

@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "client/ui/KtWinFactory.h"
 #include "client/ui/KtWinMarkupText.h"
 #include "client/ui/tests/TextWindowTestSupport.h"
 
@@ -20,9 +19,8 @@ protected:
     // Text
     //   A registered top-level text window on the font (none for null) that TearDown destroys.
     KtWinText* Text(std::uint32_t uiWidth, std::uint32_t uiHeight, KtFont* pkFont) {
-        KtWinText* pkWin = KtCreateWin<KtWinText>([&](KtWinText& kWin) {
-            return kWin.Create(10, 20, uiWidth, uiHeight, pkFont, nullptr, "text", 7);
-        });
+        KtWinText* pkWin =
+            KtWinText::CreateText(10, 20, uiWidth, uiHeight, pkFont, nullptr, "text", 7);
         m_kTopWindows.push_back(pkWin);
         return pkWin;
     }
@@ -30,8 +28,7 @@ protected:
     // Label
     //   A registered top-level label on the font that TearDown destroys.
     KtWinLabel* Label(KtFont* pkFont) {
-        KtWinLabel* pkWin = KtCreateWin<KtWinLabel>(
-            [&](KtWinLabel& kWin) { return kWin.Create(3, 4, pkFont, nullptr); });
+        KtWinLabel* pkWin = KtWinLabel::CreateLabel(3, 4, pkFont, nullptr);
         m_kTopWindows.push_back(pkWin);
         return pkWin;
     }
@@ -81,11 +78,16 @@ TEST_F(KtWinTextTest, CreateAttachesATextNodeForTheFontOverTheLocalRect) {
 TEST_F(KtWinTextTest, TextWindowsOfEveryKindCarryTheTextWindowRecord) {
     KtWinText* pkText = Text(10, 10, m_spFont);
     KtWinLabel* pkLabel = Label(m_spFont);
-    KtWinMarkupText* pkMarkup = KtCreateWin<KtWinMarkupText>([&](KtWinMarkupText& kWin) {
-        return kWin.Create(0, 0, 10, 10, m_spFont, nullptr, nullptr, 0, 0, false, nullptr, 0);
-    });
+    KtWinMarkupText* pkMarkup = KtWinMarkupText::CreateMarkupText(0, 0, 10, 10, m_spFont, nullptr,
+                                                                  nullptr, 0, 0, false, nullptr, 0);
     m_kTopWindows.push_back(pkMarkup);
     KtWin* pkPlain = Top(0, 0, 10, 10);
+    // The factories leave each window registered.
+    for (KtWin* pkWin : {static_cast<KtWin*>(pkText), static_cast<KtWin*>(pkLabel),
+                         static_cast<KtWin*>(pkMarkup)}) {
+        ASSERT_NE(pkWin, nullptr);
+        EXPECT_TRUE(KtWindowManager::GetInstance().IsWindowAlive(pkWin));
+    }
     EXPECT_EQ(pkText->GetTypeRecord(), KtWinText::GetStaticTypeRecord());
     EXPECT_EQ(pkLabel->GetTypeRecord(), KtWinText::GetStaticTypeRecord());
     EXPECT_EQ(pkMarkup->GetTypeRecord(), KtWinText::GetStaticTypeRecord());
