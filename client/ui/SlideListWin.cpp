@@ -228,6 +228,10 @@ void SlideListWin::RowClicked(std::uint32_t uiRow, std::int32_t iCommandId) {
         SendWinMsg(pkParent, MSG_COMMAND, static_cast<std::uint32_t>(iCommandId),
                    static_cast<KtWinMsgParam>(iItem));
     }
+    // A list the handler destroyed has lost its cells with its rows: nothing left to show.
+    if (!KtWindowManager::GetInstance().IsWindowAlive(this)) {
+        return;
+    }
     RefreshRows();
 }
 

@@ -201,7 +201,8 @@ public:
     // OnRowClick / OnRowRightClick
     //   For a row below the row count: clears every selection, and when the row shows an item
     //   (scroll offset + row) selects it, sends message 5 (left / right command id, item index)
-    //   to the parent window at once and refreshes the rows.
+    //   to the parent window at once and refreshes the rows (not when the parent destroyed the
+    //   list meanwhile).
     void OnRowClick(std::uint32_t uiRow);
     void OnRowRightClick(std::uint32_t uiRow);
 
@@ -245,8 +246,8 @@ private:
     //   Destroys the row windows made so far (Create's failure path).
     void DestroyRows();
 
-    // Held by reference too, so that a list its parent destroys from inside a row's command
-    // still finds its row objects when it refreshes afterwards.
+    // Held by reference too, so that the row objects outlive a parent that destroys the list
+    // from inside a row's command.
     std::vector<NiRefPtr<KtWinLayoutBut>> m_kRowWins;
     std::vector<ListItemPtr> m_kItems;
     std::uint32_t m_uiColumnCount;

@@ -809,6 +809,16 @@ TEST_F(SlideListWinTest, AParentThatDestroysTheListOnItsCommandLeavesNothingBrok
     m_spParent->m_kOnCommand = nullptr;
     // The list, its 4 rows and their 8 cells are gone.
     EXPECT_EQ(Manager().GetRegisteredWindows().size(), uiRegistered - 13);
+
+    // Destroyed with its items still in it: the click's refresh must not reach the cells that
+    // went with the rows.
+    pkList = MakeList(100, 20, 5);
+    ASSERT_NE(pkList, nullptr);
+    AddNumbered(pkList, 10);
+    m_spParent->m_kOnCommand = [&] { m_spParent->DestroyChildWindows(); };
+    pkList->OnRowClick(1);
+    m_spParent->m_kOnCommand = nullptr;
+    EXPECT_EQ(Manager().GetRegisteredWindows().size(), uiRegistered - 13);
 }
 
 // ---- Row tooltips ----
