@@ -4,8 +4,8 @@
 // with one of six button sets, centred on the screen and shown modally or not. Its answer goes
 // back as a framework message to the framework that asked (the frame's event target), or as a
 // window message to a target window, and as event 26 on the event interface; then the box
-// destroys itself by a posted window message 2. Escape answers as the kind's cancel button
-// does; the box cannot be dragged.
+// destroys itself by a posted window message 2. Escape answers by kind (1: answer 0; 2, 3, 5
+// and 6: answer 1; 4: answer 2; others none); the box cannot be dragged.
 //
 //     KtMsgBoxWin* pkBox = KtMsgBoxWin::ShowModal(2, GetTextData(uiQuestion), pcName);
 //     if (pkBox) pkBox->SetResultMessages(this, &kYes, &kNo);

@@ -68,11 +68,12 @@ public:
 
     // SetText
     //   The text node takes the text (and measures it); the button goes under the text (y =
-    //   text height + 2 x border height + 3), at the left border when the text with both
-    //   borders is narrower than the button, else centred under the text; the panel takes the
-    //   wider of the two plus both borders and the text, button and borders' height + 6; the
-    //   backdrop is drawn (panel width - border width / 2 - 1) by (panel height - border
-    //   height / 2 - 1). Nothing before Create.
+    //   text height + 2 x border height + 3); when the text with both borders is narrower
+    //   than the button, the button sits at the left border and the panel is the button's
+    //   width plus both borders wide, else the button is centred under the text and the panel
+    //   is the text's width plus both borders wide; the panel is the text, button and
+    //   borders' height + 6 high; the backdrop is drawn (panel width - border width / 2 - 1)
+    //   by (panel height - border height / 2 - 1). Nothing before Create.
     void SetText(const char* pcText);
 
     // SetLineGap
