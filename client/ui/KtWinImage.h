@@ -93,11 +93,12 @@ public:
     virtual void CropHeight(std::uint32_t uiHeight, bool bFromBottom);
 
     // SelectFrame
-    //   Shows frame iIndex. True, nothing changed, for the current frame or without an
-    //   instance. Otherwise the current frame's node is detached; an index below 0 or past the
-    //   last frame (or without a node) leaves no frame selected (-1) and answers false; else
-    //   the frame's node is attached, the window's transforms and properties are updated, the
-    //   frame becomes current and the answer is true.
+    //   Shows frame iIndex. An index below 0 is refused first, even without an instance or
+    //   while no frame is selected: no frame selected (-1), false. Otherwise true, nothing
+    //   changed, for the current frame or without an instance; else the current frame's node
+    //   is detached; an index past the last frame (or without a node) leaves no frame selected
+    //   (-1) and answers false; else the frame's node is attached, the window's transforms and
+    //   properties are updated, the frame becomes current and the answer is true.
     virtual bool SelectFrame(std::int32_t iIndex);
 
     // GetFrameIndex
