@@ -141,9 +141,7 @@ bool KtWinFrame::CreateEmpty(std::int32_t iX, std::int32_t iY, KtWin* pkParent,
         return false;
     }
     // The frame draws nothing of its own.
-    if (GetImageInst()) {
-        ClearFrame();
-    }
+    ReleaseImageInst();
     SetShow(false);
     SetEventTarget(pkTarget);
     return true;

@@ -84,8 +84,8 @@ public:
     virtual bool IsDraggable() const;
 
     // CreateEmpty
-    //   KtWin's Create at (x, y) with size 1 x 1 (the frame shows no image of its own: any
-    //   selected frame is cleared), then hides the window and sets the event target. False
+    //   KtWin's Create at (x, y) with size 1 x 1; releases any image-set instance (the frame
+    //   shows no image of its own), then hides the window and sets the event target. False
     //   when KtWin's Create fails.
     virtual bool CreateEmpty(std::int32_t iX, std::int32_t iY, KtWin* pkParent,
                              KtEventNode* pkTarget, const char* pcName, std::int32_t iId);

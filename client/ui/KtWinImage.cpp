@@ -288,6 +288,11 @@ void KtWinImage::ClearFrame() {
     m_iCurrentFrame = -1;
 }
 
+void KtWinImage::ReleaseImageInst() {
+    ClearFrame();
+    m_spImageInst = nullptr;
+}
+
 bool KtWinImage::CreateFromTextureRect(std::int32_t iX, std::int32_t iY, NiTexture* pkTexture,
                                        bool bAlphaMask, std::int32_t iTexX, std::int32_t iTexY,
                                        std::uint32_t uiTexWidth, std::uint32_t uiTexHeight,

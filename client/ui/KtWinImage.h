@@ -142,6 +142,10 @@ public:
     //   The selected frame's info; null while no frame is selected or without an instance.
     KtImageFrameInfo* GetFrameInfo() const;
 
+    // ReleaseImageInst
+    //   ClearFrame, then drops the instance with its nodes: the window shows no image set.
+    void ReleaseImageInst();
+
     // ---- Factories (every one through KtCreateWin; null, nothing registered, on failure) --
 
     // CreateImageWin

@@ -146,6 +146,16 @@ TEST_F(KtWinFrameTest, CreateEmptyIsAHiddenOnePixelWindowWithTheTarget) {
     EXPECT_EQ(pkFrame->GetParentWin(), pkParent);
     EXPECT_EQ(pkFrame->GetEventTarget(), &kTarget);
     EXPECT_EQ(pkFrame->GetId(), 9);
+
+    // A frame that showed an image set lets it go: no instance and no frame node stay.
+    KtWinFrame* pkImaged = MakeFrame(0, 0, 20, 10);
+    ASSERT_NE(pkImaged, nullptr);
+    ASSERT_NE(pkImaged->GetImageInst(), nullptr);
+    ASSERT_TRUE(pkImaged->CreateEmpty(1, 2, nullptr, nullptr, nullptr, 0));
+    EXPECT_EQ(pkImaged->GetImageInst(), nullptr);
+    EXPECT_EQ(pkImaged->GetFrameIndex(), -1);
+    EXPECT_EQ(pkImaged->GetChildCount(), 0u);
+    EXPECT_EQ(pkImaged->GetWidth(), 1u);
 }
 
 TEST_F(KtWinFrameTest, APressOnTheFrameTakesTheCaptureAndTheFrameFollowsThePointer) {
