@@ -49,7 +49,10 @@ public:
     //   Stores pcText (null empties it) and marks the node dirty, unless it equals the stored
     //   text.
     virtual void SetText(const char* pcText);
-    const char* GetText() const { return m_kText.Get(); }
+
+    // GetText
+    //   The stored text (the one drawn); a node that draws a stand-in gives its own text.
+    virtual const char* GetText() const { return m_kText.Get(); }
     const KtTextBuffer& GetTextBuffer() const { return m_kText; }
 
     // SetColor / SetAlpha / SetRect / SetRectValues / SetFormat / SetWrap / SetMarkup
