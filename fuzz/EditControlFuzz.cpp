@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "platform/system/CodePage949.h"
+#include "platform/win32/Clipboard.h"
 #include "platform/win32/ClipboardTesting.h"
 #include "platform/win32/Win32Testing.h"
 #include "platform/win32/Windows.h"
