@@ -17,7 +17,9 @@
 //                 Ctrl+A (0x01) selects everything; Ctrl+C (0x03), Ctrl+X (0x18), Ctrl+V
 //                 (0x16) and Ctrl+Z (0x1A) send WM_COPY, WM_CUT, WM_PASTE and WM_UNDO to the
 //                 control itself. Enter (0x0D, 0x0A) inserts CR LF in a multi-line box, Tab
-//                 (0x09) a tab there; other control characters are not inserted.
+//                 (0x09) a tab there; other control characters are not inserted. (ES_WANTRETURN
+//                 keeps Enter from a dialog's default button; no dialog here takes keys from a
+//                 control, so every multi-line box takes Enter.)
 //   WM_SYSKEYDOWN Alt+Backspace sends WM_UNDO.
 //   WM_KEYUP      nothing.
 //   WM_SETCURSOR  the default procedure: the class cursor (the I-beam for "Edit").

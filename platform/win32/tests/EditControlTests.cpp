@@ -157,6 +157,8 @@ const EditCase kCases[] = {
     E("enter in a single line inserts nothing", 0, 10, {T("ab"), K(VK_RETURN)}, "ab", 2, 2, 2),
     E("enter in a multi-line box inserts CR LF", kMulti, 10, {T("ab"), K(VK_RETURN), T("c")},
       "ab\r\nc", 5, 5, 5),
+    E("enter in a multi-line box without ES_WANTRETURN inserts CR LF too", ES_MULTILINE, 10,
+      {T("a"), K(VK_RETURN)}, "a\r\n", 3, 3, 3),
     E("enter that passes the limit inserts nothing", kMulti, 3, {T("ab"), K(VK_RETURN)}, "ab", 2, 2,
       2),
     E("backspace removes CR LF whole", kMulti, 10, {T("ab"), K(VK_RETURN), K(VK_BACK)}, "ab", 2, 2,
