@@ -1,10 +1,5 @@
 #include "platform/win32/ClipboardTesting.h"
 
-#include <SDL.h>
-
-#include <string>
-
-#include "platform/system/CodePage949.h"
 #include "platform/win32/Clipboard.h"
 #include "platform/win32/detail/ClipboardStore.h"
 
@@ -12,12 +7,7 @@ using namespace win32detail;
 
 bool SetClipboardDataForTesting(UINT format, std::string_view bytes) {
     if (format == CF_TEXT) {
-        std::string utf8;
-        if (SDL_WasInit(SDL_INIT_VIDEO) == 0 || !Cp949ToUtf8(bytes, utf8)) {
-            return false;
-        }
-        Clipboard().Data.erase(CF_TEXT);
-        return SDL_SetClipboardText(utf8.c_str()) == 0;
+        return SetDesktopClipboardText(bytes);
     }
     if (!IsRegisteredClipboardFormat(format)) {
         return false;

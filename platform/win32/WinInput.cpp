@@ -18,6 +18,9 @@ WORD SystemCursorId(HCURSOR cursor);
 
 namespace {
 
+// The caret's blink time of the desktop's default setting.
+constexpr UINT kCaretBlinkTime = 500;
+
 SDL_Cursor* SdlCursorFor(HCURSOR cursor) {
     SDL_SystemCursor shape = SDL_SYSTEM_CURSOR_ARROW;
     switch (SystemCursorId(cursor)) {
@@ -127,6 +130,10 @@ int ShowCursor(BOOL bShow) {
     input.ShowCount += bShow != FALSE ? 1 : -1;
     ApplyCursorVisibility();
     return input.ShowCount;
+}
+
+UINT GetCaretBlinkTime() {
+    return kCaretBlinkTime;
 }
 
 HWND SetCapture(HWND hWnd) {

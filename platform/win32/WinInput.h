@@ -1,7 +1,7 @@
 #pragma once
 
 // Keyboard and mouse state: virtual-key codes, the key state that the SDL events kept up to
-// date, the cursor position, the cursor shape and its show count.
+// date, the cursor position, the cursor shape and its show count, the caret's blink time.
 
 #include "platform/win32/WinTypes.h"
 
@@ -132,6 +132,10 @@ HCURSOR GetCursor();
 //   Adds one (TRUE) or takes one off (FALSE) the display count and answers the new count; the
 //   cursor shows while the count is 0 or more and a shape is set.
 int ShowCursor(BOOL bShow);
+
+// GetCaretBlinkTime
+//   The time the caret stays shown or hidden, in milliseconds: always 500.
+UINT GetCaretBlinkTime();
 
 // SetCapture / ReleaseCapture / GetCapture
 //   The window that receives the mouse messages while a button is held; SetCapture answers

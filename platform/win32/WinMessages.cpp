@@ -49,6 +49,33 @@ void NoteRemoved(const QueuedMessage& entry) {
     }
 }
 
+// ControlCharacter
+//   The control character a key makes without text input (SDL gives none for these): Backspace
+//   0x08 (with Ctrl 0x7F), Tab 0x09, Enter 0x0D (with Ctrl 0x0A), Escape 0x1B, Ctrl with a
+//   letter 0x01 to 0x1A; 0 for other keys or with Alt held.
+BYTE ControlCharacter(int vKey) {
+    if (IsKeyDown(VK_MENU)) {
+        return 0;
+    }
+    const bool ctrl = IsKeyDown(VK_CONTROL);
+    switch (vKey) {
+    case VK_BACK:
+        return ctrl ? 0x7F : 0x08;
+    case VK_TAB:
+        return ctrl ? 0 : 0x09;
+    case VK_RETURN:
+        return ctrl ? 0x0A : 0x0D;
+    case VK_ESCAPE:
+        return 0x1B;
+    default:
+        break;
+    }
+    if (ctrl && vKey >= 'A' && vKey <= 'Z') {
+        return static_cast<BYTE>(vKey - 'A' + 1);
+    }
+    return 0;
+}
+
 } // namespace
 
 namespace win32detail {
@@ -114,6 +141,10 @@ BOOL TranslateMessage(const MSG* lpMsg) {
         for (std::uint8_t i = 0; i < g_last.TextLength; ++i) {
             PostMessageA(lpMsg->hwnd, charMessage,
                          static_cast<WPARAM>(static_cast<BYTE>(g_last.Text[i])), charParam);
+        }
+    } else if (message == WM_KEYDOWN) {
+        if (const BYTE control = ControlCharacter(static_cast<int>(lpMsg->wParam)); control != 0) {
+            PostMessageA(lpMsg->hwnd, WM_CHAR, control, lpMsg->lParam & 0x00FFFFFF);
         }
     }
     return TRUE;

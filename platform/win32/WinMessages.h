@@ -31,6 +31,8 @@ constexpr UINT WM_SHOWWINDOW = 0x0018;
 constexpr UINT WM_ACTIVATEAPP = 0x001C;
 constexpr UINT WM_SETCURSOR = 0x0020;
 constexpr UINT WM_GETMINMAXINFO = 0x0024;
+constexpr UINT WM_SETFONT = 0x0030;
+constexpr UINT WM_GETFONT = 0x0031;
 constexpr UINT WM_WINDOWPOSCHANGED = 0x0047;
 constexpr UINT WM_NCCREATE = 0x0081;
 constexpr UINT WM_NCDESTROY = 0x0082;
@@ -68,6 +70,10 @@ constexpr UINT WM_MOUSELAST = 0x020D;
 constexpr UINT WM_IME_SETCONTEXT = 0x0281;
 constexpr UINT WM_IME_NOTIFY = 0x0282;
 constexpr UINT WM_IME_CHAR = 0x0286;
+constexpr UINT WM_CUT = 0x0300;
+constexpr UINT WM_COPY = 0x0301;
+constexpr UINT WM_PASTE = 0x0302;
+constexpr UINT WM_UNDO = 0x0304;
 constexpr UINT WM_USER = 0x0400;
 constexpr UINT WM_APP = 0x8000;
 
@@ -116,8 +122,11 @@ BOOL PeekMessageA(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax
 
 // TranslateMessage
 //   For the WM_KEYDOWN / WM_SYSKEYDOWN last removed, when SDL text input gave text to it: posts
-//   one WM_CHAR (WM_SYSCHAR) per code page 949 byte of the text. TRUE for every key message
-//   (WM_KEYDOWN, WM_KEYUP, WM_SYSKEYDOWN, WM_SYSKEYUP), FALSE for anything else.
+//   one WM_CHAR (WM_SYSCHAR) per code page 949 byte of the text. A WM_KEYDOWN without text of a
+//   key that makes a control character posts it as WM_CHAR, Alt not held: Backspace 0x08
+//   (Ctrl: 0x7F), Tab 0x09, Enter 0x0D (Ctrl: 0x0A), Escape 0x1B, Ctrl with a letter 0x01 to
+//   0x1A. TRUE for every key message (WM_KEYDOWN, WM_KEYUP, WM_SYSKEYDOWN, WM_SYSKEYUP), FALSE
+//   for anything else.
 BOOL TranslateMessage(const MSG* lpMsg);
 
 // TranslateAcceleratorA

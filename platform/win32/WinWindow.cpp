@@ -325,6 +325,8 @@ BOOL DestroyWindow(HWND hWnd) {
             DestroyWindow(other);
         }
     }
+    // The focus leaves a window that goes: none has it then.
+    DropFocusWithin(hWnd);
     Deliver(hWnd, WM_DESTROY, 0, 0);
     if ((window = FindWindowRecord(hWnd)) == nullptr) {
         return TRUE;
@@ -396,6 +398,9 @@ BOOL EnableWindow(HWND hWnd, BOOL bEnable) {
         window->Style |= WS_DISABLED;
     }
     if (wasDisabled != (bEnable == FALSE)) {
+        if (bEnable == FALSE) {
+            DropFocusWithin(hWnd);
+        }
         Deliver(hWnd, WM_ENABLE, bEnable != FALSE ? TRUE : FALSE, 0);
     }
     return wasDisabled ? TRUE : FALSE;
@@ -482,11 +487,7 @@ BOOL ShowWindow(HWND hWnd, int nCmdShow) {
     } else if (topLevel && deactivate && Table().Active == hWnd) {
         Activate(nullptr);
     } else if (!topLevel && nCmdShow == SW_HIDE) {
-        WindowTable& table = Table();
-        if (table.Focus == hWnd) {
-            table.Focus = nullptr;
-            Deliver(hWnd, WM_KILLFOCUS, 0, 0);
-        }
+        DropFocusWithin(hWnd);
     }
     return wasVisible;
 }

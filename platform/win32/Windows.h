@@ -9,6 +9,7 @@
 #include "platform/win32/DisplaySettings.h"
 #include "platform/win32/WideText.h"
 #include "platform/win32/WinDialogs.h"
+#include "platform/win32/WinEdit.h"
 #include "platform/win32/WinInput.h"
 #include "platform/win32/WinMessages.h"
 #include "platform/win32/WinResources.h"

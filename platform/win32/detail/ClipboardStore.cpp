@@ -1,6 +1,11 @@
 #include "platform/win32/detail/ClipboardStore.h"
 
+#include <SDL.h>
+
 #include <cstring>
+#include <string>
+
+#include "platform/system/CodePage949.h"
 
 namespace win32detail {
 
@@ -16,6 +21,15 @@ std::unique_ptr<ClipboardBlock> MakeClipboardBlock(const char* bytes, std::size_
         std::memcpy(block->Bytes.data(), bytes, size);
     }
     return block;
+}
+
+bool SetDesktopClipboardText(std::string_view text) {
+    std::string utf8;
+    if (SDL_WasInit(SDL_INIT_VIDEO) == 0 || !Cp949ToUtf8(text, utf8)) {
+        return false;
+    }
+    Clipboard().Data.erase(CF_TEXT);
+    return SDL_SetClipboardText(utf8.c_str()) == 0;
 }
 
 bool IsRegisteredClipboardFormat(UINT format) {

@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/win32/Clipboard.h"
@@ -33,6 +34,12 @@ ClipboardStore& Clipboard();
 // MakeClipboardBlock
 //   A block holding the bytes followed by a zero.
 std::unique_ptr<ClipboardBlock> MakeClipboardBlock(const char* bytes, std::size_t size);
+
+// SetDesktopClipboardText
+//   Makes the code page 949 text the desktop's clipboard text (through SDL video) and drops
+//   the text block read while the clipboard is open; false without SDL video or for text that
+//   does not convert (nothing changes then).
+bool SetDesktopClipboardText(std::string_view text);
 
 // IsRegisteredClipboardFormat
 //   True for a format id RegisterClipboardFormatA has handed out.

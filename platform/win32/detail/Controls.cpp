@@ -6,9 +6,11 @@
 
 #include "platform/win32/CommCtrl.h"
 #include "platform/win32/WinDialogs.h"
+#include "platform/win32/WinEdit.h"
 #include "platform/win32/WinMessages.h"
 #include "platform/win32/WinResources.h"
 #include "platform/win32/WinWindow.h"
+#include "platform/win32/detail/EditControl.h"
 
 namespace win32detail {
 
@@ -26,11 +28,12 @@ Model* Attach(HWND hWnd) {
     return static_cast<Model*>(window->Model.get());
 }
 
-void RegisterPredefined(const char* name, WNDPROC proc, UINT style, bool predefined) {
+void RegisterPredefined(const char* name, WNDPROC proc, UINT style, bool predefined,
+                        LPCSTR cursor = IDC_ARROW) {
     WNDCLASSA info{};
     info.style = style;
     info.lpfnWndProc = proc;
-    info.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+    info.hCursor = LoadCursorA(nullptr, cursor);
     info.lpszClassName = name;
     RegisterClassA(&info);
     if (ClassRecord* record = FindClassRecord(name)) {
@@ -68,6 +71,7 @@ void RegisterPredefinedClasses() {
     RegisterPredefined("BUTTON", &ButtonProc, CS_DBLCLKS, true);
     RegisterPredefined("COMBOBOX", &ComboBoxProc, CS_DBLCLKS, true);
     RegisterPredefined("STATIC", &StaticProc, 0, true);
+    RegisterPredefined(WC_EDITA, &EditProc, CS_DBLCLKS, true, IDC_IBEAM);
     RegisterPredefined(kDialogClassName, &DialogWindowProc, 0, true);
     registering = false;
 }

@@ -199,6 +199,16 @@ void Activate(HWND hWnd) {
     }
 }
 
+void DropFocusWithin(HWND hWnd) {
+    WindowTable& table = Table();
+    const HWND focus = table.Focus;
+    if (focus == nullptr || !IsInside(focus, hWnd)) {
+        return;
+    }
+    table.Focus = nullptr;
+    Deliver(focus, WM_KILLFOCUS, 0, 0);
+}
+
 void DestroyAllWindows() {
     WindowTable& table = Table();
     std::unordered_map<HWND, std::unique_ptr<WindowRecord>> windows;

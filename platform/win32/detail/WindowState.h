@@ -127,12 +127,17 @@ void ReportGeometry(HWND hWnd, WPARAM kind);
 //   and gives it the focus when the focus is outside it; null deactivates.
 void Activate(HWND hWnd);
 
+// DropFocusWithin
+//   When the focus is hWnd or a window inside it, takes the focus away (none has it then) and
+//   sends WM_KILLFOCUS to the window that had it.
+void DropFocusWithin(HWND hWnd);
+
 // DestroyAllWindows
 //   Frees every window without messages and forgets the classes that are not predefined.
 void DestroyAllWindows();
 
 // RegisterPredefinedClasses
-//   Registers BUTTON, COMBOBOX, STATIC and the dialog class (once).
+//   Registers BUTTON, COMBOBOX, STATIC, Edit and the dialog class (once).
 void RegisterPredefinedClasses();
 
 // RegisterStatusBarClass

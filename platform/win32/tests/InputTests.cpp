@@ -187,6 +187,52 @@ TEST_F(InputTest, TranslatingAKeyDownWithoutTextPostsNothing) {
     EXPECT_FALSE(PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE));
 }
 
+struct ControlCase {
+    int VirtualKey;
+    bool Ctrl;
+    bool Alt;
+    WPARAM Character; // 0: none
+};
+
+TEST_F(InputTest, KeysWithoutTextBecomeTheirControlCharacters) {
+    const ControlCase cases[] = {
+        {VK_BACK, false, false, 0x08},   {VK_BACK, true, false, 0x7F},
+        {VK_TAB, false, false, 0x09},    {VK_TAB, true, false, 0},
+        {VK_RETURN, false, false, 0x0D}, {VK_RETURN, true, false, 0x0A},
+        {VK_ESCAPE, false, false, 0x1B}, {'C', true, false, 0x03},
+        {'A', true, false, 0x01},        {'Z', true, false, 0x1A},
+        {'C', false, false, 0},          {'C', true, true, 0},
+        {VK_LEFT, true, false, 0},       {VK_DELETE, false, false, 0},
+    };
+    for (const ControlCase& test : cases) {
+        SCOPED_TRACE(test.VirtualKey);
+        SetKeyStateForTesting(VK_CONTROL, test.Ctrl);
+        SetKeyStateForTesting(VK_MENU, test.Alt);
+        PostMessageA(m_render, WM_KEYDOWN, static_cast<WPARAM>(test.VirtualKey), 0x001C0001);
+        MSG msg{};
+        ASSERT_TRUE(PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE));
+        EXPECT_TRUE(TranslateMessage(&msg));
+        MSG character{};
+        const BOOL posted = PeekMessageA(&character, nullptr, 0, 0, PM_REMOVE);
+        EXPECT_EQ(posted != FALSE, test.Character != 0);
+        if (posted != FALSE) {
+            EXPECT_EQ(character.message, WM_CHAR);
+            EXPECT_EQ(character.hwnd, m_render);
+            EXPECT_EQ(character.wParam, test.Character);
+            EXPECT_EQ(character.lParam, 0x001C0001);
+        }
+        SetKeyStateForTesting(VK_CONTROL, false);
+        SetKeyStateForTesting(VK_MENU, false);
+    }
+    // A system key is never translated into one.
+    SetKeyStateForTesting(VK_MENU, true);
+    PostMessageA(m_render, WM_SYSKEYDOWN, VK_BACK, 0x20000001);
+    MSG msg{};
+    ASSERT_TRUE(PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE));
+    EXPECT_TRUE(TranslateMessage(&msg));
+    EXPECT_FALSE(PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE));
+}
+
 TEST_F(InputTest, MouseEventsGoToTheWindowUnderTheCursorInItsClientCoordinates) {
     SDL_Event motion{};
     motion.type = SDL_MOUSEMOTION;
