@@ -15,17 +15,7 @@ namespace {
 constexpr std::uint32_t kLeft = 1;
 constexpr std::uint32_t kRight = 3;
 
-class KtCaretTextNodeTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        ASSERT_TRUE(m_kScope.IsAdded());
-        m_spFont = MakeBoxKtFont(m_kScope);
-        ASSERT_NE(m_spFont, nullptr);
-    }
-
-    BoxFontScope m_kScope{DefaultBoxFont()};
-    NiRefPtr<KtFont> m_spFont;
-};
+using KtCaretTextNodeTest = BoxFontTest;
 
 TEST_F(KtCaretTextNodeTest, KeepsTheEndOfAnOverlongLineInView) {
     // ASCII glyphs are 8 pixels wide: five fit the 40-pixel rectangle.

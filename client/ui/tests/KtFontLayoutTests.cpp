@@ -23,14 +23,8 @@ constexpr const char kGa[] = "\xB0\xA1"; // U+AC00
 constexpr const char kNa[] = "\xB3\xAA"; // U+B098
 constexpr const char kDa[] = "\xB4\xD9"; // U+B2E4
 
-class KtFontLayoutTest : public ::testing::Test {
+class KtFontLayoutTest : public BoxFontTest {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(m_kScope.IsAdded());
-        m_spFont = MakeBoxKtFont(m_kScope);
-        ASSERT_NE(m_spFont, nullptr);
-    }
-
     // Layout
     //   Lays pcText out in a rectangle of iWidth x iHeight at (0, 0), white, top-left.
     int Layout(PageQuads& kQuads, const char* pcText, std::int32_t iWidth, bool bWrap, bool bMarkup,
@@ -39,9 +33,6 @@ protected:
         return m_spFont->LayoutText(kQuads.Get(), kQuads.iCount, aiRect, pcText, 1.0f, 1.0f, 1.0f,
                                     1.0f, bWrap, bMarkup, 0, 0, uiFormat, 0);
     }
-
-    BoxFontScope m_kScope{DefaultBoxFont()};
-    NiRefPtr<KtFont> m_spFont;
 };
 
 bool IsRed(const NiColorRGBA& kColor) {

@@ -9,17 +9,7 @@
 
 namespace {
 
-class KtMaskedTextNodeTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        ASSERT_TRUE(m_kScope.IsAdded());
-        m_spFont = MakeBoxKtFont(m_kScope);
-        ASSERT_NE(m_spFont, nullptr);
-    }
-
-    BoxFontScope m_kScope{DefaultBoxFont()};
-    NiRefPtr<KtFont> m_spFont;
-};
+using KtMaskedTextNodeTest = BoxFontTest;
 
 // The text the node draws: the layer's stored text.
 const char* Drawn(const KtMaskedTextNode& kNode) {

@@ -9,16 +9,7 @@
 
 namespace {
 
-class KtTextFitTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        ASSERT_TRUE(m_kScope.IsAdded());
-        m_spFont = MakeBoxKtFont(m_kScope);
-        ASSERT_NE(m_spFont, nullptr);
-    }
-    BoxFontScope m_kScope{DefaultBoxFont()};
-    NiRefPtr<KtFont> m_spFont;
-};
+using KtTextFitTest = BoxFontTest;
 
 } // namespace
 

@@ -23,16 +23,7 @@ public:
     int m_iRebuilds = 0;
 };
 
-class KtTextLayerTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        ASSERT_TRUE(m_kScope.IsAdded());
-        m_spFont = MakeBoxKtFont(m_kScope);
-        ASSERT_NE(m_spFont, nullptr);
-    }
-    BoxFontScope m_kScope{DefaultBoxFont()};
-    NiRefPtr<KtFont> m_spFont;
-};
+using KtTextLayerTest = BoxFontTest;
 
 std::size_t AttachedQuads(const KtTextLayer& kNode) {
     std::size_t uiCount = 0;

@@ -6,6 +6,8 @@
 //   BoxFontScope kScope(DefaultBoxFont());          // "Zorvik Box", 16 pixels
 //   NiRefPtr<KtFont> spFont = MakeBoxKtFont(kScope); // blank 4, ASCII 8 x 16, Hangul 16 x 16
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -57,6 +59,19 @@ inline NiRefPtr<KtFont> MakeBoxKtFont(const BoxFontScope& kScope, std::uint32_t 
     }
     return spFont;
 }
+
+// A test with the default box font added and a KtFont on it (m_spFont).
+class BoxFontTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(m_kScope.IsAdded());
+        m_spFont = MakeBoxKtFont(m_kScope);
+        ASSERT_NE(m_spFont, nullptr);
+    }
+
+    BoxFontScope m_kScope{DefaultBoxFont()};
+    NiRefPtr<KtFont> m_spFont;
+};
 
 // One glyph polygon of a layout.
 struct PlacedGlyph {
