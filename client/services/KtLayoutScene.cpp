@@ -17,10 +17,10 @@
 namespace {
 
 // RoundPixel
-//   (int)(f + 0.5), kept to +-2^30 so that any coordinate converts safely (0 for a value that
-//   is not a number).
+//   (int)(f + 0.5), kept to +-2^29 so that any coordinate, and the width or height between
+//   two of them, converts safely (0 for a value that is not a number).
 std::int32_t RoundPixel(float f) {
-    constexpr float kLimit = 1073741824.0f;
+    constexpr float kLimit = 536870912.0f;
     if (std::isnan(f)) {
         return 0;
     }

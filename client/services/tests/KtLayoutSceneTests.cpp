@@ -68,6 +68,8 @@ TEST_F(KtLayoutFileTest, ANodeRectangleRoundsEachEdgeToThePixel) {
     NiNodePtr spInner = new NiNode;
     spInner->AttachChild(MakeQuadShape("Deep", {{-3.0f, 5.5f, 7.49f, 6.0f}}));
     spRoot->AttachChild(spInner);
+    // Far-off corners are kept to +-2^29, so the size between them still fits.
+    spRoot->AttachChild(MakeQuadShape("Huge", {{-1e30f, -1e30f, 1e30f, 1e30f}}));
     NiRefPtr<NiTriShape> spEmpty = new NiTriShape(new NiTriShapeData);
     spEmpty->SetName("Empty");
     spRoot->AttachChild(spEmpty);
@@ -80,7 +82,9 @@ TEST_F(KtLayoutFileTest, ANodeRectangleRoundsEachEdgeToThePixel) {
         bool bFound;
         std::int32_t aiRect[4];
     } akCases[] = {
-        {"Frame", true, {10, 21, 100, 20}}, {"Deep", true, {-2, 6, 9, 0}},
+        {"Frame", true, {10, 21, 100, 20}},
+        {"Deep", true, {-2, 6, 9, 0}},
+        {"Huge", true, {-536870912, -536870912, 1073741824, 1073741824}},
         {"Root", false, {0, 0, 0, 0}},    // a node, not geometry
         {"Empty", false, {0, 0, 0, 0}},   // geometry without vertices
         {"Missing", false, {0, 0, 0, 0}}, // no such object
