@@ -27,21 +27,6 @@ LRESULT CALLBACK SubclassProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lPa
 
 constexpr const char* kSubclassName = "Sivrenna Edit";
 
-SDL_Event KeyEvent(SDL_Scancode scancode, bool down) {
-    SDL_Event event{};
-    event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-    event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-    event.key.keysym.scancode = scancode;
-    return event;
-}
-
-SDL_Event TextEvent(const char* utf8) {
-    SDL_Event event{};
-    event.type = SDL_TEXTINPUT;
-    std::strncpy(event.text.text, utf8, sizeof(event.text.text) - 1);
-    return event;
-}
-
 class EditFocusTest : public LayerTest {
 protected:
     void SetUp() override {

@@ -10,22 +10,6 @@ namespace {
 
 using namespace win32test;
 
-SDL_Event KeyEvent(SDL_Scancode scancode, bool down, bool repeat = false) {
-    SDL_Event event{};
-    event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-    event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-    event.key.repeat = repeat ? 1 : 0;
-    event.key.keysym.scancode = scancode;
-    return event;
-}
-
-SDL_Event TextEvent(const char* utf8) {
-    SDL_Event event{};
-    event.type = SDL_TEXTINPUT;
-    std::strncpy(event.text.text, utf8, sizeof(event.text.text) - 1);
-    return event;
-}
-
 class InputTest : public LayerTest {
 protected:
     void SetUp() override {

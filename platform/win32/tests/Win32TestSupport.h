@@ -1,10 +1,13 @@
 #pragma once
 
-// The fixture of the window layer's tests: a clean layer for each test and a window class
-// whose procedure records every message it gets.
+// The fixture of the window layer's tests: a clean layer for each test, a window class
+// whose procedure records every message it gets, and the SDL key and text events the tests
+// feed the layer.
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 #include <vector>
 
@@ -89,5 +92,25 @@ constexpr int kAdapterBox = 1000;
 constexpr int kResolutionBox = 1002;
 constexpr int kDepthBox = 1003;
 constexpr int kMultisampleBox = 1004;
+
+// KeyEvent
+//   An SDL key event of the scancode: down or up, optionally a repeat.
+inline SDL_Event KeyEvent(SDL_Scancode scancode, bool down, bool repeat = false) {
+    SDL_Event event{};
+    event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+    event.key.repeat = repeat ? 1 : 0;
+    event.key.keysym.scancode = scancode;
+    return event;
+}
+
+// TextEvent
+//   An SDL text-input event carrying the UTF-8 text (cut to the event's buffer).
+inline SDL_Event TextEvent(const char* utf8) {
+    SDL_Event event{};
+    event.type = SDL_TEXTINPUT;
+    std::strncpy(event.text.text, utf8, sizeof(event.text.text) - 1);
+    return event;
+}
 
 } // namespace win32test
