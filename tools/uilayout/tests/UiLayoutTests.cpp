@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstddef>
+#include <iterator>
 #include <string>
 
 #include "client/services/ClientDirectories.h"
@@ -15,6 +17,7 @@
 #include "engine/renderer/image/NiFullImageConverter.h"
 #include "engine/startup/tests/CoreLibraryTest.h"
 #include "testkit/TempFolder.h"
+#include "tools/uilayout/AddFriendListLayout.h"
 #include "tools/uilayout/MessageWinLayout.h"
 #include "tools/uilayout/UiData.h"
 #include "tools/uilayout/UiSlotTextures.h"
@@ -46,7 +49,9 @@ protected:
         InitClientDirectories();
     }
 
-    static std::string LayoutPath() { return std::string(GetMenuDir()) + kMessageWinLayoutFile; }
+    static std::string LayoutPath(const char* file = kMessageWinLayoutFile) {
+        return std::string(GetMenuDir()) + file;
+    }
 
     TempFolder m_folder;
     NiImageConverterPtr m_previous;
@@ -86,10 +91,21 @@ const UiSlotTexture& SlotTexture(std::uint32_t slot) {
 } // namespace
 
 TEST_F(UiLayoutTest, EveryNodeLoadsWithItsRectangleAndResolvedTexture) {
-    NiNodePtr root;
-    ASSERT_TRUE(KtLayout::LoadNif(LayoutPath().c_str(), root, nullptr));
-    for (const MessageWinNode& node : kMessageWinNodes) {
-        SCOPED_TRACE(node.name);
+    struct Layout {
+        const char* file;
+        const UiLayoutNode* nodes;
+        std::size_t count;
+    };
+    const Layout layouts[] = {
+        {kMessageWinLayoutFile, kMessageWinNodes, kMessageWinNodeCount},
+        {kAddFriendListLayoutFile, kAddFriendListNodes, kAddFriendListNodeCount},
+    };
+    for (const Layout& layout : layouts) {
+      NiNodePtr root;
+      ASSERT_TRUE(KtLayout::LoadNif(LayoutPath(layout.file).c_str(), root, nullptr)) << layout.file;
+      for (std::size_t i = 0; i < layout.count; i++) {
+        const UiLayoutNode& node = layout.nodes[i];
+        SCOPED_TRACE(std::string(layout.file) + " " + node.name);
         std::int32_t x = 0, y = 0, w = 0, h = 0;
         ASSERT_TRUE(KtLayout::GetSceneNodeRect(root, node.name, x, y, w, h));
         EXPECT_EQ(x, node.rect.x);
@@ -124,6 +140,7 @@ TEST_F(UiLayoutTest, EveryNodeLoadsWithItsRectangleAndResolvedTexture) {
         const std::int32_t cx = node.textureRect.x + node.textureRect.width / 2;
         const std::int32_t cy = node.textureRect.y + node.textureRect.height / 2;
         ExpectColour(PixelOf(*pixels, cx, cy), UiSlotTexturePixel(slot, cx, cy), "centre");
+    }
     }
 }
 
@@ -174,6 +191,27 @@ TEST_F(UiLayoutTest, EachKindsButtonsLieInThePanelBelowTheTextApart) {
     EXPECT_EQ(2 * kMessageWinButton01Rect.x + kMessageWinButton01Rect.width,
               kMessageWinPanelRect.width);
     EXPECT_TRUE(Within(kMessageWinThemeRect, kMessageWinPanelRect));
+}
+
+TEST_F(UiLayoutTest, TheNameDialogsNodesLieInItsPanelApart) {
+    for (const char* name : {"Panel01", "Theme", "TextBox", "InputBox", "BtnNor02", "BtnClick02",
+                             "BtnOver02", "BtnNor03", "BtnClick03", "BtnOver03"}) {
+        const UiLayoutNode* node = FindAddFriendListNode(name);
+        ASSERT_NE(node, nullptr) << name;
+        EXPECT_TRUE(Within(node->rect, kAddFriendListPanelRect)) << name;
+    }
+    const UiLayoutRect apart[] = {kAddFriendListTextBoxRect, kAddFriendListInputBoxRect,
+                                  kAddFriendListButton02Rect, kAddFriendListButton03Rect};
+    for (std::size_t i = 0; i < std::size(apart); i++) {
+        for (std::size_t j = i + 1; j < std::size(apart); j++) {
+            EXPECT_FALSE(Overlap(apart[i], apart[j])) << i << " " << j;
+        }
+    }
+    // The input box is made 10 pixels wider and 4 lower than its image: still in the panel.
+    EXPECT_TRUE(Within({kAddFriendListInputBoxRect.x + 2, kAddFriendListInputBoxRect.y + 4,
+                        kAddFriendListInputBoxRect.width + 10, kAddFriendListInputBoxRect.height},
+                       kAddFriendListPanelRect));
+    EXPECT_EQ(FindAddFriendListNode("BtnNor01"), nullptr);
 }
 
 TEST_F(UiLayoutTest, SlotTexturesLoadThroughTheirSlotsWithTheirSizesAndColours) {
