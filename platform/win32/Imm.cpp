@@ -1,5 +1,7 @@
 #include "platform/win32/Imm.h"
 
+#include "platform/win32/detail/WindowState.h"
+
 #include <SDL.h>
 
 #include <deque>
@@ -16,12 +18,38 @@ std::deque<ImmNotification>& Notifications() {
 } // namespace
 
 HIMC ImmGetContext(HWND hWnd) {
-    // The window is its own context: every window shares SDL's one text input.
-    return hWnd;
+    // The window is its own context (its modes are kept on it); every window shares SDL's one
+    // text input.
+    return win32detail::WindowExists(hWnd) ? hWnd : nullptr;
 }
 
 BOOL ImmReleaseContext(HWND, HIMC hIMC) {
     return hIMC != nullptr ? TRUE : FALSE;
+}
+
+BOOL ImmGetConversionStatus(HIMC hIMC, DWORD* pdwConversion, DWORD* pdwSentence) {
+    const win32detail::WindowRecord* pkWindow =
+        win32detail::FindWindowRecord(static_cast<HWND>(hIMC));
+    if (pkWindow == nullptr) {
+        return FALSE;
+    }
+    if (pdwConversion != nullptr) {
+        *pdwConversion = pkWindow->ImeConversion;
+    }
+    if (pdwSentence != nullptr) {
+        *pdwSentence = pkWindow->ImeSentence;
+    }
+    return TRUE;
+}
+
+BOOL ImmSetConversionStatus(HIMC hIMC, DWORD dwConversion, DWORD dwSentence) {
+    win32detail::WindowRecord* pkWindow = win32detail::FindWindowRecord(static_cast<HWND>(hIMC));
+    if (pkWindow == nullptr) {
+        return FALSE;
+    }
+    pkWindow->ImeConversion = dwConversion;
+    pkWindow->ImeSentence = dwSentence;
+    return TRUE;
 }
 
 BOOL ImmNotifyIME(HIMC hIMC, DWORD dwAction, DWORD dwIndex, DWORD) {

@@ -14,17 +14,37 @@ constexpr DWORD NI_CLOSECANDIDATE = 0x0011;
 constexpr DWORD NI_COMPOSITIONSTR = 0x0015;
 constexpr DWORD CPS_CANCEL = 0x0004;
 
+// Conversion and sentence modes of ImmGetConversionStatus / ImmSetConversionStatus: a context is
+// either alphanumeric or native (Hangul) input.
+constexpr DWORD IME_CMODE_ALPHANUMERIC = 0x0000;
+constexpr DWORD IME_CMODE_NATIVE = 0x0001;
+constexpr DWORD IME_SMODE_NONE = 0x0000;
+
+// WM_IME_COMPOSITION lParam flags: the composition string changed / a result was committed.
+constexpr LPARAM GCS_COMPSTR = 0x0008;
+constexpr LPARAM GCS_RESULTSTR = 0x0800;
+
 // WM_IME_NOTIFY commands.
 constexpr WPARAM IMN_SETCONVERSIONMODE = 0x0006;
 constexpr WPARAM IMN_SETOPENSTATUS = 0x0008;
 
 // ImmGetContext
-//   The input context of a window; null for a null window.
+//   The input context of a window; null for a null or unknown window.
 HIMC ImmGetContext(HWND hWnd);
 
 // ImmReleaseContext
 //   Releases a context of ImmGetContext; TRUE for a non-null context.
 BOOL ImmReleaseContext(HWND hWnd, HIMC hIMC);
+
+// ImmGetConversionStatus
+//   Writes the context's conversion and sentence modes where the pointers are non-null; FALSE for
+//   a null context.
+BOOL ImmGetConversionStatus(HIMC hIMC, DWORD* pdwConversion, DWORD* pdwSentence);
+
+// ImmSetConversionStatus
+//   Sets the context's conversion and sentence modes (only IME_CMODE_NATIVE is acted on); FALSE
+//   for a null context.
+BOOL ImmSetConversionStatus(HIMC hIMC, DWORD dwConversion, DWORD dwSentence);
 
 // ImmNotifyIME
 //   NI_COMPOSITIONSTR with CPS_CANCEL cancels the composition, NI_CLOSECANDIDATE closes the

@@ -60,6 +60,10 @@ struct WindowRecord {
     std::vector<HWND> Children; // in creation order; the last is on top
     std::unique_ptr<ControlModel> Model;
     bool Destroying = false;
+    // The input context's modes (the window is its own context): native input until the
+    // program asks for alphanumeric, so the desktop's input method decides what is composed.
+    DWORD ImeConversion = 0x0001; // IME_CMODE_NATIVE
+    DWORD ImeSentence = 0x0000;   // IME_SMODE_NONE
 };
 
 struct WindowTable {
