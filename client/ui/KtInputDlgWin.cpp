@@ -57,8 +57,7 @@ bool KtInputDlgWin::CreateParts() {
     std::int32_t iY = 0;
     NiRefPtr<KtImageSet> spPanel =
         KtImageSet::CreateFromLayout(spLayout, "Panel01", iX, iY, nullptr);
-    if (spPanel == nullptr ||
-        !KtWinFrame::Create(0, 0, spPanel, nullptr, nullptr, "InputBox", 0)) {
+    if (spPanel == nullptr || !KtWinFrame::Create(0, 0, spPanel, nullptr, nullptr, "InputBox", 0)) {
         return false;
     }
 
@@ -76,10 +75,9 @@ bool KtInputDlgWin::CreateParts() {
     if (!KtLayout::GetNodeRect(spLayout, "TextBox", iX, iY, iW, iH)) {
         return false;
     }
-    m_spPrompt = KtWinText::CreateText(iX, iY, static_cast<std::uint32_t>(iW),
-                                       static_cast<std::uint32_t>(iH),
-                                       KtFont::FromSlotFont(GetFontSlot(kFontSlot)), this, nullptr,
-                                       0);
+    m_spPrompt = KtWinText::CreateText(
+        iX, iY, static_cast<std::uint32_t>(iW), static_cast<std::uint32_t>(iH),
+        KtFont::FromSlotFont(GetFontSlot(kFontSlot)), this, nullptr, 0);
     if (m_spPrompt == nullptr) {
         return false;
     }
@@ -108,9 +106,8 @@ bool KtInputDlgWin::CreateParts() {
 }
 
 bool KtInputDlgWin::AddLabelledButton(KtWin* pkDialog, NiNode* pkLayout, const char* pcNormal,
-                                      const char* pcClick, const char* pcOver,
-                                      NiTexture* pkTexture, std::uint32_t uiCommandId,
-                                      std::uint32_t uiTextId) {
+                                      const char* pcClick, const char* pcOver, NiTexture* pkTexture,
+                                      std::uint32_t uiCommandId, std::uint32_t uiTextId) {
     std::int32_t iX = 0;
     std::int32_t iY = 0;
     NiRefPtr<KtImageSet> spSet =
@@ -124,9 +121,9 @@ bool KtInputDlgWin::AddLabelledButton(KtWin* pkDialog, NiNode* pkLayout, const c
     if (pkButton == nullptr || pkNormal == nullptr) {
         return false;
     }
-    KtWinText* pkLabel = KtWinText::CreateText(
-        iX, iY + 1, pkNormal->m_uiFullWidth, pkNormal->m_uiFullHeight,
-        KtFont::FromSlotFont(GetFontSlot(kFontSlot)), pkDialog, nullptr, 0);
+    KtWinText* pkLabel =
+        KtWinText::CreateText(iX, iY + 1, pkNormal->m_uiFullWidth, pkNormal->m_uiFullHeight,
+                              KtFont::FromSlotFont(GetFontSlot(kFontSlot)), pkDialog, nullptr, 0);
     if (pkLabel == nullptr) {
         return false;
     }
@@ -140,9 +137,8 @@ KtWinInput* KtInputDlgWin::AddNameInput(KtWin* pkDialog, NiNode* pkLayout) {
     KtLayout kLayout;
     kLayout.SetParent(pkDialog);
     kLayout.SetScene(pkLayout);
-    KtWinInput* pkInput =
-        dynamic_cast<KtWinInput*>(kLayout.AddInputOnImage("InputBox", kMaxLength, kPlainStyle,
-                                                          false, 1));
+    KtWinInput* pkInput = dynamic_cast<KtWinInput*>(
+        kLayout.AddInputOnImage("InputBox", kMaxLength, kPlainStyle, false, 1));
     if (pkInput != nullptr) {
         pkInput->SetText("");
     }

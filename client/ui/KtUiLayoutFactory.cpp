@@ -60,8 +60,7 @@ KtImageSet* KtUiLayoutFactory::CreateImageSetFromLayout(NiNode* pkScene, const c
     return spSet;
 }
 
-bool KtUiLayoutFactory::AddFrameFromLayout(KtImageSet* pkSet, NiNode* pkScene,
-                                           const char* pcNode) {
+bool KtUiLayoutFactory::AddFrameFromLayout(KtImageSet* pkSet, NiNode* pkScene, const char* pcNode) {
     return pkSet != nullptr && pkSet->AddFrameFromLayout(pkScene, pcNode);
 }
 
@@ -136,17 +135,16 @@ KtWin* KtUiLayoutFactory::CreateText(std::int32_t iX, std::int32_t iY, std::int3
 
 KtWin* KtUiLayoutFactory::CreateMarkupText(std::int32_t iX, std::int32_t iY, std::int32_t iW,
                                            std::int32_t iH, std::uint32_t uiFontSlot,
-                                           KtWin* pkParent, const char* pcName,
-                                           std::uint32_t uiId, std::uint32_t uiByteLimit,
-                                           std::int32_t iFitToWidth, KtWin* pkTooltipSource,
-                                           std::uint32_t uiMargin) {
+                                           KtWin* pkParent, const char* pcName, std::uint32_t uiId,
+                                           std::uint32_t uiByteLimit, std::int32_t iFitToWidth,
+                                           KtWin* pkTooltipSource, std::uint32_t uiMargin) {
     if (!IsSize(iW, iH)) {
         return nullptr;
     }
-    return KtWinMarkupText::CreateMarkupText(
-        iX, iY, static_cast<std::uint32_t>(iW), static_cast<std::uint32_t>(iH),
-        SlotFont(uiFontSlot), pkParent, pcName, ToId(uiId), uiByteLimit, iFitToWidth != 0,
-        pkTooltipSource, uiMargin);
+    return KtWinMarkupText::CreateMarkupText(iX, iY, static_cast<std::uint32_t>(iW),
+                                             static_cast<std::uint32_t>(iH), SlotFont(uiFontSlot),
+                                             pkParent, pcName, ToId(uiId), uiByteLimit,
+                                             iFitToWidth != 0, pkTooltipSource, uiMargin);
 }
 
 KtWin* KtUiLayoutFactory::GetSharedMarkupWin() {

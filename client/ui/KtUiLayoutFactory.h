@@ -46,8 +46,7 @@ public:
     // CreateButton
     //   KtWinBut::CreateButton; null on failure.
     KtWin* CreateButton(std::int32_t iX, std::int32_t iY, KtImageSet* pkSet, KtWin* pkParent,
-                        std::uint32_t uiCommandId, const char* pcName,
-                        std::uint32_t uiId) override;
+                        std::uint32_t uiCommandId, const char* pcName, std::uint32_t uiId) override;
 
     // CreatePlainButton
     //   KtWinCloseBut::CreateCloseButton; null on failure.
@@ -63,8 +62,8 @@ public:
     // CreateLayoutButton
     //   KtWinLayoutBut::CreateButton with the command id and, as its right-click command, the
     //   id (a layout button has no name); null on failure.
-    KtWin* CreateLayoutButton(std::int32_t iX, std::int32_t iY, KtImageSet* pkSet,
-                              KtWin* pkParent, std::uint32_t uiCommandId, const char* pcName,
+    KtWin* CreateLayoutButton(std::int32_t iX, std::int32_t iY, KtImageSet* pkSet, KtWin* pkParent,
+                              std::uint32_t uiCommandId, const char* pcName,
                               std::uint32_t uiId) override;
 
     // CreateText
@@ -79,9 +78,8 @@ public:
     //   iFitToWidth is not 0); null for a negative size or on failure.
     KtWin* CreateMarkupText(std::int32_t iX, std::int32_t iY, std::int32_t iW, std::int32_t iH,
                             std::uint32_t uiFontSlot, KtWin* pkParent, const char* pcName,
-                            std::uint32_t uiId, std::uint32_t uiByteLimit,
-                            std::int32_t iFitToWidth, KtWin* pkTooltipSource,
-                            std::uint32_t uiMargin) override;
+                            std::uint32_t uiId, std::uint32_t uiByteLimit, std::int32_t iFitToWidth,
+                            KtWin* pkTooltipSource, std::uint32_t uiMargin) override;
 
     // GetSharedMarkupWin
     //   The shared multi-line tooltip window (GetMultiLineTextWin), or null.

@@ -5,6 +5,6 @@ const UiLayoutNode* FindAddFriendListNode(const char* name) {
 }
 
 bool WriteAddFriendListLayout(const std::string& clientRoot, std::string& error) {
-    return WriteUiLayout(clientRoot, kAddFriendListLayoutFile, "AddFriendList",
-                         kAddFriendListNodes, kAddFriendListNodeCount, error);
+    return WriteUiLayout(clientRoot, kAddFriendListLayoutFile, "AddFriendList", kAddFriendListNodes,
+                         kAddFriendListNodeCount, error);
 }

@@ -5,6 +5,6 @@
 #include "tools/uilayout/UiSlotTextures.h"
 
 bool WriteUiData(const std::string& clientRoot, std::string& error) {
-    return WriteMessageWinLayout(clientRoot, error) && WriteAddFriendListLayout(clientRoot, error) &&
-           WriteUiSlotTextures(clientRoot, error);
+    return WriteMessageWinLayout(clientRoot, error) &&
+           WriteAddFriendListLayout(clientRoot, error) && WriteUiSlotTextures(clientRoot, error);
 }

@@ -101,46 +101,47 @@ TEST_F(UiLayoutTest, EveryNodeLoadsWithItsRectangleAndResolvedTexture) {
         {kAddFriendListLayoutFile, kAddFriendListNodes, kAddFriendListNodeCount},
     };
     for (const Layout& layout : layouts) {
-      NiNodePtr root;
-      ASSERT_TRUE(KtLayout::LoadNif(LayoutPath(layout.file).c_str(), root, nullptr)) << layout.file;
-      for (std::size_t i = 0; i < layout.count; i++) {
-        const UiLayoutNode& node = layout.nodes[i];
-        SCOPED_TRACE(std::string(layout.file) + " " + node.name);
-        std::int32_t x = 0, y = 0, w = 0, h = 0;
-        ASSERT_TRUE(KtLayout::GetSceneNodeRect(root, node.name, x, y, w, h));
-        EXPECT_EQ(x, node.rect.x);
-        EXPECT_EQ(y, node.rect.y);
-        EXPECT_EQ(w, node.rect.width);
-        EXPECT_EQ(h, node.rect.height);
+        NiNodePtr root;
+        ASSERT_TRUE(KtLayout::LoadNif(LayoutPath(layout.file).c_str(), root, nullptr))
+            << layout.file;
+        for (std::size_t i = 0; i < layout.count; i++) {
+            const UiLayoutNode& node = layout.nodes[i];
+            SCOPED_TRACE(std::string(layout.file) + " " + node.name);
+            std::int32_t x = 0, y = 0, w = 0, h = 0;
+            ASSERT_TRUE(KtLayout::GetSceneNodeRect(root, node.name, x, y, w, h));
+            EXPECT_EQ(x, node.rect.x);
+            EXPECT_EQ(y, node.rect.y);
+            EXPECT_EQ(w, node.rect.width);
+            EXPECT_EQ(h, node.rect.height);
 
-        NiGeometry* geometry = NiDynamicCast<NiGeometry>(root->FindObjectByName(node.name));
-        ASSERT_NE(geometry, nullptr);
-        auto* texturing =
-            static_cast<NiTexturingProperty*>(geometry->GetProperty(NiProperty::TEXTURING));
-        ASSERT_NE(texturing, nullptr);
-        auto* texture = NiDynamicCast<NiSourceTexture>(texturing->GetBaseTexture());
-        ASSERT_NE(texture, nullptr);
-        texture->LoadPixelDataFromFile();
-        NiPixelData* pixels = texture->GetSourcePixelData();
-        ASSERT_NE(pixels, nullptr) << texture->GetPlatformFilename();
-        const UiSlotTexture& slot = SlotTexture(node.textureSlot);
-        EXPECT_EQ(pixels->GetWidth(), slot.width);
-        EXPECT_EQ(pixels->GetHeight(), slot.height);
+            NiGeometry* geometry = NiDynamicCast<NiGeometry>(root->FindObjectByName(node.name));
+            ASSERT_NE(geometry, nullptr);
+            auto* texturing =
+                static_cast<NiTexturingProperty*>(geometry->GetProperty(NiProperty::TEXTURING));
+            ASSERT_NE(texturing, nullptr);
+            auto* texture = NiDynamicCast<NiSourceTexture>(texturing->GetBaseTexture());
+            ASSERT_NE(texture, nullptr);
+            texture->LoadPixelDataFromFile();
+            NiPixelData* pixels = texture->GetSourcePixelData();
+            ASSERT_NE(pixels, nullptr) << texture->GetPlatformFilename();
+            const UiSlotTexture& slot = SlotTexture(node.textureSlot);
+            EXPECT_EQ(pixels->GetWidth(), slot.width);
+            EXPECT_EQ(pixels->GetHeight(), slot.height);
 
-        // The quad's texture coordinates cover the node's part of the texture: its upper-left
-        // and lower-right corners, and the colour at the part's centre.
-        const NiPoint2* uv = geometry->GetTextures();
-        ASSERT_NE(uv, nullptr);
-        EXPECT_FLOAT_EQ(uv[0].x * slot.width, static_cast<float>(node.textureRect.x));
-        EXPECT_FLOAT_EQ(uv[0].y * slot.height, static_cast<float>(node.textureRect.y));
-        EXPECT_FLOAT_EQ(uv[2].x * slot.width,
-                        static_cast<float>(node.textureRect.x + node.textureRect.width));
-        EXPECT_FLOAT_EQ(uv[2].y * slot.height,
-                        static_cast<float>(node.textureRect.y + node.textureRect.height));
-        const std::int32_t cx = node.textureRect.x + node.textureRect.width / 2;
-        const std::int32_t cy = node.textureRect.y + node.textureRect.height / 2;
-        ExpectColour(PixelOf(*pixels, cx, cy), UiSlotTexturePixel(slot, cx, cy), "centre");
-    }
+            // The quad's texture coordinates cover the node's part of the texture: its upper-left
+            // and lower-right corners, and the colour at the part's centre.
+            const NiPoint2* uv = geometry->GetTextures();
+            ASSERT_NE(uv, nullptr);
+            EXPECT_FLOAT_EQ(uv[0].x * slot.width, static_cast<float>(node.textureRect.x));
+            EXPECT_FLOAT_EQ(uv[0].y * slot.height, static_cast<float>(node.textureRect.y));
+            EXPECT_FLOAT_EQ(uv[2].x * slot.width,
+                            static_cast<float>(node.textureRect.x + node.textureRect.width));
+            EXPECT_FLOAT_EQ(uv[2].y * slot.height,
+                            static_cast<float>(node.textureRect.y + node.textureRect.height));
+            const std::int32_t cx = node.textureRect.x + node.textureRect.width / 2;
+            const std::int32_t cy = node.textureRect.y + node.textureRect.height / 2;
+            ExpectColour(PixelOf(*pixels, cx, cy), UiSlotTexturePixel(slot, cx, cy), "centre");
+        }
     }
 }
 
