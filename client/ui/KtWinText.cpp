@@ -196,6 +196,18 @@ bool KtWinText::Create(std::int32_t iX, std::int32_t iY, std::uint32_t uiWidth,
     return true;
 }
 
+void KtWinText::ReplaceTextNode(KtTextNode* pkNode) {
+    if (!pkNode) {
+        return;
+    }
+    if (m_spTextNode) {
+        DetachChild(m_spTextNode);
+    }
+    m_spTextNode = pkNode;
+    AttachChild(m_spTextNode);
+    UpdateProperties();
+}
+
 KtWinText* KtWinText::CreateText(std::int32_t iX, std::int32_t iY, std::uint32_t uiWidth,
                                  std::uint32_t uiHeight, KtFont* pkFont, KtWin* pkParent,
                                  const char* pcName, std::int32_t iId) {

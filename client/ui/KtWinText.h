@@ -132,6 +132,12 @@ public:
     //   The format word of alignment flags (see SetAlign).
     static std::uint32_t AlignFormat(std::uint32_t uiFlags);
 
+protected:
+    // ReplaceTextNode
+    //   The text node becomes pkNode (a node of a kind of the deriving window's): the old one
+    //   is detached, the new one attached and the property state rebuilt. Nothing for null.
+    void ReplaceTextNode(KtTextNode* pkNode);
+
 private:
     // ApplyLocalRect
     //   The node's rectangle becomes GetLocalRect; nothing without a node.
