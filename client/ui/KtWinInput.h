@@ -170,6 +170,13 @@ public:
                                       bool bClearAfterCommit, std::uint32_t uiFontSlot,
                                       bool bClickToFocus);
 
+    // IsPasswordStyle / IsMultiLineStyle
+    //   Whether an edit style asks for a password box (ES_PASSWORD: stars, the caret over
+    //   them) or a multi-line one (ES_MULTILINE: the edit window at the box's rectangle, the
+    //   mirror text wrapping); any other style makes a plain box.
+    static bool IsPasswordStyle(DWORD dwStyle);
+    static bool IsMultiLineStyle(DWORD dwStyle);
+
     // GetCaretBlinkMs
     //   The caret blink time read when the first box was made; 0 before.
     static std::uint32_t GetCaretBlinkMs();

@@ -1,5 +1,7 @@
 #include "client/ui/KtWinInputFocus.h"
 
+#include "client/ui/KtWinInput.h"
+
 namespace {
 
 KtWinInput* g_pkFocusedInputBox = nullptr;
@@ -14,20 +16,8 @@ void SetFocusedInputBox(KtWinInput* pkBox) {
     g_pkFocusedInputBox = pkBox;
 }
 
-namespace {
-
-RestoreFocusHook g_pfnRestoreFocus = nullptr;
-
-} // namespace
-
-RestoreFocusHook SetRestoreFocusHook(RestoreFocusHook pfnHook) {
-    const RestoreFocusHook pfnBefore = g_pfnRestoreFocus;
-    g_pfnRestoreFocus = pfnHook;
-    return pfnBefore;
-}
-
 void RestoreFocusedInputBox() {
-    if (g_pkFocusedInputBox != nullptr && g_pfnRestoreFocus != nullptr) {
-        g_pfnRestoreFocus(g_pkFocusedInputBox);
+    if (g_pkFocusedInputBox != nullptr) {
+        g_pkFocusedInputBox->RestoreFocus();
     }
 }

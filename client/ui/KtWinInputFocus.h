@@ -14,16 +14,7 @@ KtWinInput* GetFocusedInputBox();
 //   Makes pkBox the focused input box, silently replacing another; null clears it.
 void SetFocusedInputBox(KtWinInput* pkBox);
 
-// RestoreFocusHook
-//   Gives the Win32 focus back to the edit window of an input box.
-using RestoreFocusHook = void (*)(KtWinInput* pkBox);
-
-// SetRestoreFocusHook
-//   Installs the input box's focus restore (KtWinInput::RestoreFocus) and returns the one it
-//   replaces; null uninstalls it.
-RestoreFocusHook SetRestoreFocusHook(RestoreFocusHook pfnHook);
-
 // RestoreFocusedInputBox
-//   The focused input box, if any, gets the Win32 focus back for its edit window; nothing
-//   without a focused box or without the hook.
+//   The focused input box, if any, gives the Win32 focus back to its edit window
+//   (KtWinInput::RestoreFocus); nothing without a focused box.
 void RestoreFocusedInputBox();

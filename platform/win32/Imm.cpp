@@ -1,5 +1,6 @@
 #include "platform/win32/Imm.h"
 
+#include "platform/win32/detail/ImeComposition.h"
 #include "platform/win32/detail/WindowState.h"
 
 #include <SDL.h>
@@ -15,16 +16,32 @@ std::deque<ImmNotification>& Notifications() {
     return s_kNotifications;
 }
 
+ImmContextCalls& ContextCalls() {
+    static ImmContextCalls s_kCalls{};
+    return s_kCalls;
+}
+
 } // namespace
 
 HIMC ImmGetContext(HWND hWnd) {
     // The window is its own context (its modes are kept on it); every window shares SDL's one
     // text input.
-    return win32detail::WindowExists(hWnd) ? hWnd : nullptr;
+    if (!win32detail::WindowExists(hWnd)) {
+        return nullptr;
+    }
+    ++ContextCalls().Taken;
+    return hWnd;
 }
 
-BOOL ImmReleaseContext(HWND, HIMC hIMC) {
-    return hIMC != nullptr ? TRUE : FALSE;
+BOOL ImmReleaseContext(HWND hWnd, HIMC hIMC) {
+    if (hIMC == nullptr) {
+        return FALSE;
+    }
+    ImmContextCalls& kCalls = ContextCalls();
+    ++kCalls.Released;
+    kCalls.LastWindow = hWnd;
+    kCalls.LastContext = hIMC;
+    return TRUE;
 }
 
 BOOL ImmGetConversionStatus(HIMC hIMC, DWORD* pdwConversion, DWORD* pdwSentence) {
@@ -53,8 +70,13 @@ BOOL ImmSetConversionStatus(HIMC hIMC, DWORD dwConversion, DWORD dwSentence) {
 }
 
 BOOL ImmNotifyIME(HIMC hIMC, DWORD dwAction, DWORD dwIndex, DWORD) {
-    if (hIMC == nullptr || (dwAction != NI_COMPOSITIONSTR && dwAction != NI_CLOSECANDIDATE)) {
+    if (!win32detail::WindowExists(static_cast<HWND>(hIMC)) ||
+        (dwAction != NI_COMPOSITIONSTR && dwAction != NI_CLOSECANDIDATE)) {
         return FALSE;
+    }
+    if (dwAction == NI_COMPOSITIONSTR && dwIndex == CPS_CANCEL) {
+        // One SDL text input serves every window, so any context's cancel drops the composition.
+        win32detail::CancelComposition();
     }
     if (dwAction == NI_COMPOSITIONSTR && SDL_WasInit(SDL_INIT_VIDEO) != 0 &&
         SDL_IsTextInputActive() == SDL_TRUE) {
@@ -83,4 +105,8 @@ ImmNotification GetImmNotification(unsigned uiIndex) {
 
 void ClearImmNotifications() {
     Notifications().clear();
+}
+
+ImmContextCalls GetImmContextCalls() {
+    return ContextCalls();
 }

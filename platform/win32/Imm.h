@@ -29,11 +29,11 @@ constexpr WPARAM IMN_SETCONVERSIONMODE = 0x0006;
 constexpr WPARAM IMN_SETOPENSTATUS = 0x0008;
 
 // ImmGetContext
-//   The input context of a window; null for a null or unknown window.
+//   The input context of a window (counted for tests); null for a null or unknown window.
 HIMC ImmGetContext(HWND hWnd);
 
 // ImmReleaseContext
-//   Releases a context of ImmGetContext; TRUE for a non-null context.
+//   Releases a context of ImmGetContext (counted for tests); TRUE for a non-null context.
 BOOL ImmReleaseContext(HWND hWnd, HIMC hIMC);
 
 // ImmGetConversionStatus
@@ -47,8 +47,9 @@ BOOL ImmGetConversionStatus(HIMC hIMC, DWORD* pdwConversion, DWORD* pdwSentence)
 BOOL ImmSetConversionStatus(HIMC hIMC, DWORD dwConversion, DWORD dwSentence);
 
 // ImmNotifyIME
-//   NI_COMPOSITIONSTR with CPS_CANCEL cancels the composition, NI_CLOSECANDIDATE closes the
-//   candidate list; TRUE for those two with a context, FALSE otherwise.
+//   NI_COMPOSITIONSTR with CPS_CANCEL cancels the composition under way (WM_IME_ENDCOMPOSITION
+//   to its window; SDL's late commit of it is dropped), NI_CLOSECANDIDATE closes the candidate
+//   list; TRUE for those two actions with a context, FALSE otherwise.
 BOOL ImmNotifyIME(HIMC hIMC, DWORD dwAction, DWORD dwIndex, DWORD dwValue);
 
 // ImmNotification
@@ -64,3 +65,17 @@ struct ImmNotification {
 unsigned GetImmNotificationCount();
 ImmNotification GetImmNotification(unsigned uiIndex);
 void ClearImmNotifications();
+
+// ImmContextCalls
+//   How many contexts ImmGetContext gave and ImmReleaseContext took, and the window and
+//   context of the last release, kept for tests.
+struct ImmContextCalls {
+    unsigned Taken;
+    unsigned Released;
+    HWND LastWindow;
+    HIMC LastContext;
+};
+
+// GetImmContextCalls
+//   The context calls since the program started.
+ImmContextCalls GetImmContextCalls();

@@ -1,8 +1,8 @@
 #pragma once
 
 // What tests use to drive the window layer without a person: the dialog script that answers a
-// modal dialog through its controls, the reset between tests, the display-mode list and the
-// key state.
+// modal dialog through its controls, the reset between tests, the display-mode list, the key
+// state and the input method's compositions and committed text.
 
 #include <functional>
 #include <vector>
@@ -49,9 +49,21 @@ void SetDisplayModesForTesting(const DisplayModeSpec& desktop,
 //   queueing a message; codes outside 0 to 255 are ignored.
 void SetKeyStateForTesting(int vKey, bool down);
 
+// InjectImeComposition
+//   Feeds the layer an SDL text-editing event with the UTF-8 composition text (null or empty:
+//   the composition emptied), as the desktop's input method sends while composing; text beyond
+//   the event's buffer is cut at a character boundary. True when it posted a message.
+bool InjectImeComposition(const char* utf8);
+
+// InjectImeCommit
+//   Feeds the layer an SDL text-input event with the committed UTF-8 text (cut like
+//   InjectImeComposition's). True when it posted or queued something.
+bool InjectImeCommit(const char* utf8);
+
 // ResetWin32ForTesting
 //   Destroys every window without messages, empties the queue and the quit request, forgets
 //   the registered classes, the common controls, the focus, capture and key state, the cursor
-//   and the command line, puts back the built-in display modes, removes the dialog script, and
-//   reads ZORVIK_FRAMES again for the frame count that closes the main window.
+//   and the command line, the input method's composition, puts back the built-in display modes,
+//   removes the dialog script, and reads ZORVIK_FRAMES again for the frame count that closes the
+//   main window.
 void ResetWin32ForTesting();

@@ -1,4 +1,5 @@
-// SDL events as window messages: keys, text input, the mouse and the SDL window's own events.
+// SDL events as window messages: keys, text input and composition, the mouse and the SDL
+// window's own events.
 
 #include <SDL.h>
 
@@ -7,6 +8,7 @@
 #include "platform/system/CodePage949.h"
 #include "platform/win32/WinInput.h"
 #include "platform/win32/WinMessages.h"
+#include "platform/win32/detail/ImeComposition.h"
 #include "platform/win32/detail/InputState.h"
 #include "platform/win32/detail/KeyTable.h"
 #include "platform/win32/detail/MessageQueue.h"
@@ -164,18 +166,27 @@ bool TranslateKey(const SDL_KeyboardEvent& event) {
     return true;
 }
 
+// Committed text: the characters of a composition under way go to its window after its end;
+// other text goes with the key-down it came from (TranslateMessage posts it), else at once to
+// the window with the keyboard.
 bool TranslateText(const SDL_TextInputEvent& event) {
+    const HWND composing = ComposingWindow();
+    const HWND target = composing != nullptr ? composing : KeyTarget(event.windowID);
     std::string bytes;
-    if (!Utf8ToCp949(event.text, bytes) || bytes.empty()) {
-        return false;
+    const bool kept = CommittedBytes(target, event.text, bytes);
+    if (composing != nullptr) {
+        FinishComposition(bytes);
     }
-    if (g_pendingKeySerial != 0 &&
+    if (!kept) {
+        g_pendingKeySerial = 0;
+        return composing != nullptr;
+    }
+    if (composing == nullptr && g_pendingKeySerial != 0 &&
         Queue().AppendText(g_pendingKeySerial, bytes.data(), bytes.size())) {
         g_pendingKeySerial = 0;
         return true;
     }
     g_pendingKeySerial = 0;
-    const HWND target = KeyTarget(event.windowID);
     for (const char byte : bytes) {
         PostMessageA(target, WM_CHAR, static_cast<WPARAM>(static_cast<BYTE>(byte)), 1);
     }
@@ -307,6 +318,8 @@ bool TranslateSdlEvent(const SDL_Event& event) {
         return TranslateKey(event.key);
     case SDL_TEXTINPUT:
         return TranslateText(event.text);
+    case SDL_TEXTEDITING:
+        return UpdateComposition(KeyTarget(event.edit.windowID), event.edit.text);
     case SDL_MOUSEMOTION: {
         POINT point{};
         const HWND target =
