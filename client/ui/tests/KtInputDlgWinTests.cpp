@@ -7,20 +7,16 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "client/services/DisplayText.h"
-#include "client/services/KtLayoutFactory.h"
 #include "client/ui/KtEditCtrl.h"
 #include "client/ui/KtInputDlgWin.h"
-#include "client/ui/KtUiLayoutFactory.h"
 #include "client/ui/KtWinBut.h"
 #include "client/ui/KtWinInputFocus.h"
 #include "client/ui/tests/ImageSetTestSupport.h"
-#include "client/ui/tests/MsgBoxTestSupport.h"
-#include "client/ui/tests/WindowManagerTestSupport.h"
+#include "client/ui/tests/InputDlgTestSupport.h"
 #include "engine/core/object/NiObjectStream.h"
 #include "platform/win32/WinInput.h"
 #include "platform/win32/WinMessages.h"
@@ -47,22 +43,8 @@ public:
     std::vector<Heard> m_kHeard;
 };
 
-class KtInputDlgWinTest : public wmtest::WindowManagerTest {
+class KtInputDlgWinTest : public inputdlgtest::InputDlgTest {
 protected:
-    void SetUp() override {
-        wmtest::WindowManagerTest::SetUp();
-        m_kData.emplace();
-        ASSERT_TRUE(m_kData->IsReady());
-        m_pkPrevious = SetLayoutFactory(&m_kFactory);
-    }
-
-    void TearDown() override {
-        Manager().DestroyAllWindows();
-        SetLayoutFactory(m_pkPrevious);
-        m_kData.reset();
-        wmtest::WindowManagerTest::TearDown();
-    }
-
     // Made
     //   A dialog with the log as its listener, shown by the window manager.
     KtInputDlgWin* Made() {
@@ -104,15 +86,6 @@ protected:
         SendMessageA(hEdit, WM_KEYUP, static_cast<WPARAM>(iKey), 0);
     }
 
-    // Deliver
-    //   Delivers the posted messages until none is left (the edit key travels from the edit
-    //   control to the mirror text, the input box and the dialog in steps).
-    static void Deliver() {
-        for (int i = 0; i < 8; i++) {
-            Manager().DispatchPostedMessages();
-        }
-    }
-
     static std::string Text(KtInputDlgWin* pkDialog) {
         const char* pcText = pkDialog->GetInput()->GetText();
         return pcText ? pcText : "";
@@ -145,9 +118,6 @@ protected:
         return kTexts;
     }
 
-    std::optional<MsgBoxDataScope> m_kData;
-    KtUiLayoutFactory m_kFactory;
-    KtLayoutFactory* m_pkPrevious = nullptr;
     AnswerLog m_kLog;
 };
 

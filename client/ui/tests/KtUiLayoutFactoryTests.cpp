@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <optional>
 #include <string>
 
 #include "client/services/ClientDirectories.h"
@@ -21,30 +20,24 @@
 #include "client/ui/KtWinLayoutBut.h"
 #include "client/ui/KtWinMarkupText.h"
 #include "client/ui/KtWinText.h"
-#include "client/ui/tests/MsgBoxTestSupport.h"
-#include "client/ui/tests/WindowManagerTestSupport.h"
+#include "client/ui/tests/InputDlgTestSupport.h"
 #include "tools/uilayout/AddFriendListLayout.h"
 
 namespace {
 
-class KtUiLayoutFactoryTest : public wmtest::WindowManagerTest {
+class KtUiLayoutFactoryTest : public inputdlgtest::InputDlgTest {
 protected:
     void SetUp() override {
-        wmtest::WindowManagerTest::SetUp();
-        m_kData.emplace();
-        ASSERT_TRUE(m_kData->IsReady());
+        inputdlgtest::InputDlgTest::SetUp();
         ASSERT_TRUE(KtLayout::LoadNif(JoinPath(GetMenuDir(), kAddFriendListLayoutFile), m_spScene,
                                       Manager().GetTexturePalette()));
-        m_pkPrevious = SetLayoutFactory(&m_kFactory);
     }
 
     void TearDown() override {
-        SetLayoutFactory(m_pkPrevious);
         SetMultiLineTextWin(nullptr);
         Manager().DestroyAllWindows();
         m_spScene = nullptr;
-        m_kData.reset();
-        wmtest::WindowManagerTest::TearDown();
+        inputdlgtest::InputDlgTest::TearDown();
     }
 
     std::size_t Registered() const { return Manager().GetRegisteredWindows().size(); }
@@ -61,10 +54,7 @@ protected:
         return spSet;
     }
 
-    std::optional<MsgBoxDataScope> m_kData;
     NiNodePtr m_spScene;
-    KtUiLayoutFactory m_kFactory;
-    KtLayoutFactory* m_pkPrevious = nullptr;
 };
 
 TEST_F(KtUiLayoutFactoryTest, ImageSetsComeFromTheNodesWithTheCallersReference) {

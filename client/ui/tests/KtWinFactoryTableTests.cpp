@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <optional>
 #include <string>
 
 #include "client/ui/KtImageSet.h"
@@ -19,17 +18,14 @@
 #include "client/ui/KtWinMarkupText.h"
 #include "client/ui/KtWinText.h"
 #include "client/ui/tests/ImageSetTestSupport.h"
-#include "client/ui/tests/MsgBoxTestSupport.h"
-#include "client/ui/tests/WindowManagerTestSupport.h"
+#include "client/ui/tests/InputDlgTestSupport.h"
 
 namespace {
 
-class KtWinFactoryTableTest : public wmtest::WindowManagerTest {
+class KtWinFactoryTableTest : public inputdlgtest::InputDlgTest {
 protected:
     void SetUp() override {
-        wmtest::WindowManagerTest::SetUp();
-        m_kData.emplace();
-        ASSERT_TRUE(m_kData->IsReady());
+        inputdlgtest::InputDlgTest::SetUp();
         m_spTexture = ImageSetTestSupport::MakeRgbaTexture(64, 32);
         m_spSet = KtImageSet::CreateFromTexture(m_spTexture, false, 0, 0, 40, 20);
         ASSERT_NE(m_spSet, nullptr);
@@ -39,11 +35,9 @@ protected:
         Manager().DestroyAllWindows();
         m_spSet = nullptr;
         m_spTexture = nullptr;
-        m_kData.reset();
-        wmtest::WindowManagerTest::TearDown();
+        inputdlgtest::InputDlgTest::TearDown();
     }
 
-    std::optional<MsgBoxDataScope> m_kData;
     NiSourceTexturePtr m_spTexture;
     NiRefPtr<KtImageSet> m_spSet;
 };

@@ -6,23 +6,19 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "client/services/DisplayText.h"
-#include "client/services/KtLayoutFactory.h"
 #include "client/ui/KtEditCtrl.h"
 #include "client/ui/KtImageSet.h"
 #include "client/ui/KtInputDlgWin.h"
-#include "client/ui/KtUiLayoutFactory.h"
 #include "client/ui/KtWinBut.h"
 #include "client/ui/KtWinFactory.h"
 #include "client/ui/KtWinImage.h"
 #include "client/ui/KtWinInputFocus.h"
 #include "client/ui/tests/ImageSetTestSupport.h"
-#include "client/ui/tests/MsgBoxTestSupport.h"
-#include "client/ui/tests/WindowManagerTestSupport.h"
+#include "client/ui/tests/InputDlgTestSupport.h"
 #include "client/windows/social/FriendAddWin.h"
 #include "engine/core/object/NiObjectStream.h"
 #include "platform/win32/WinInput.h"
@@ -31,22 +27,8 @@
 
 namespace {
 
-class FriendAddWinTest : public wmtest::WindowManagerTest {
+class FriendAddWinTest : public inputdlgtest::InputDlgTest {
 protected:
-    void SetUp() override {
-        wmtest::WindowManagerTest::SetUp();
-        m_kData.emplace();
-        ASSERT_TRUE(m_kData->IsReady());
-        m_pkPrevious = SetLayoutFactory(&m_kFactory);
-    }
-
-    void TearDown() override {
-        Manager().DestroyAllWindows();
-        SetLayoutFactory(m_pkPrevious);
-        m_kData.reset();
-        wmtest::WindowManagerTest::TearDown();
-    }
-
     // Made
     //   A registered add-friend window created for the owner; null when Create fails.
     static FriendAddWin* Made(KtEventNode* pkOwner) {
@@ -66,10 +48,6 @@ protected:
         }
         return kFound;
     }
-
-    std::optional<MsgBoxDataScope> m_kData;
-    KtUiLayoutFactory m_kFactory;
-    KtLayoutFactory* m_pkPrevious = nullptr;
 };
 
 TEST_F(FriendAddWinTest, TheWindowIsBuiltOnTheDialogsLayoutWithItsOwnDifferences) {
@@ -80,9 +58,12 @@ TEST_F(FriendAddWinTest, TheWindowIsBuiltOnTheDialogsLayoutWithItsOwnDifferences
     EXPECT_EQ(pkWin->GetEventTarget(), &kOwner);
     EXPECT_STREQ(pkWin->GetName(), "FriendAddWin");
     EXPECT_FALSE(pkWin->IsShow());
-    // Centred on the 1024 x 768 screen.
-    EXPECT_EQ(pkWin->GetX(), (1024 - kAddFriendListPanelRect.width) / 2);
-    EXPECT_EQ(pkWin->GetY(), (768 - kAddFriendListPanelRect.height) / 2);
+    // Centred on the 1024 x 768 screen, as a window of its size placed at 0.5, 0.5.
+    KtWin* pkCentred = Win(0, 0, pkWin->GetWidth(), pkWin->GetHeight());
+    pkCentred->PlaceByRatio(1024, 768, 0.5f, 0.5f);
+    EXPECT_EQ(pkWin->GetX(), pkCentred->GetX());
+    EXPECT_EQ(pkWin->GetY(), pkCentred->GetY());
+    EXPECT_NE(pkWin->GetX(), 0);
 
     // The frame and both buttons show the panel node's texture.
     NiTexture* pkPanelTexture = pkWin->GetTexture();
