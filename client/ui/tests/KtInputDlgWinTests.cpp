@@ -153,7 +153,7 @@ TEST_F(KtInputDlgWinTest, TheDialogIsBuiltFromTheLayoutHiddenUntilShown) {
     ASSERT_NE(pkInput, nullptr);
     EXPECT_EQ(pkInput->GetParentWin(), pkDialog);
     EXPECT_EQ(pkInput->GetX(), kAddFriendListInputBoxRect.x + 2);
-    EXPECT_EQ(pkInput->GetEditCtrl()->GetKeyFlags(), KtInputDlgWin::kKeyFlags);
+    EXPECT_EQ(pkInput->GetEditCtrl()->GetKeyFlags(), 5u) << "Enter and Escape, not Tab";
     EXPECT_FALSE(pkInput->GetEditCtrl()->GetClearAfterCommit());
     EXPECT_EQ(Text(pkDialog), "");
 }
@@ -213,6 +213,7 @@ TEST_F(KtInputDlgWinTest, TabReportsNothingAndNamesStopAt16Characters) {
     EXPECT_TRUE(m_kLog.m_kHeard.empty());
     EXPECT_TRUE(pkDialog->IsShow());
     EXPECT_EQ(Text(pkDialog), "Abc") << "Tab inserts nothing";
+    EXPECT_EQ(GetFocusedInputBox(), pkDialog->GetInput()) << "an unreported Tab keeps the focus";
 
     Type(pkDialog, "defghijklmnopqrstuvwxyz");
     Deliver();
