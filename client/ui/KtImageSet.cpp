@@ -323,6 +323,12 @@ NiAlphaProperty* KtImageSet::GetAlphaProperty(std::uint32_t uiIndex) const {
                : nullptr;
 }
 
+void KtImageSet::DropAlphaProperty(std::uint32_t uiIndex) {
+    if (uiIndex < m_kAlphaProperties.size()) {
+        m_kAlphaProperties[uiIndex] = nullptr;
+    }
+}
+
 void KtImageSet::SetTexture(NiTexture* pkTexture) {
     m_spTexture = NiDynamicCast<NiSourceTexture>(pkTexture);
 }

@@ -146,6 +146,11 @@ public:
     //   The alpha property of frame uiIndex; null when the set has none for it.
     NiAlphaProperty* GetAlphaProperty(std::uint32_t uiIndex) const;
 
+    // DropAlphaProperty
+    //   Frame uiIndex no longer has an alpha property of its own (its windows make one with
+    //   flags 237); nothing past the last frame.
+    void DropAlphaProperty(std::uint32_t uiIndex);
+
     // GetTexture
     //   The texture every frame shows, or null.
     NiSourceTexture* GetTexture() const { return m_spTexture; }

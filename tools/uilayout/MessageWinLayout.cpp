@@ -1,121 +1,12 @@
 #include "tools/uilayout/MessageWinLayout.h"
 
-#include <cstring>
-#include <memory>
-
-#include "engine/core/geometry/NiTriShape.h"
-#include "engine/core/geometry/NiTriShapeData.h"
-#include "engine/core/image/NiSourceTexture.h"
-#include "engine/core/object/NiObjectStream.h"
-#include "engine/core/scene/NiNode.h"
-#include "engine/core/texture/NiTexturingProperty.h"
-#include "tools/uilayout/UiDataFile.h"
-#include "tools/uilayout/UiSlotTextures.h"
-
-namespace {
-
-// The texture file each slot's nodes name, relative to the layout's own folder
-// ("ResMenu\Game\"): the loader tries the layout's folder with the name's folder after it.
-const char* TextureFileOf(std::uint32_t slot) {
-    return slot == kMessageWinThemeSlot ? "..\\..\\Skin\\skin.tga" : "MainInterface.tga";
-}
-
-// The size of the slot texture a node lies on.
-const UiSlotTexture& TextureOf(std::uint32_t slot) {
-    return slot == kMessageWinThemeSlot ? kSkinTexture : kMainInterfaceTexture;
-}
-
-// NodeShape
-//   One quad over the node's rectangle, corners upper-left, lower-left, lower-right,
-//   upper-right (triangles 0-1-2 and 0-2-3), its texture coordinates the node's texture part
-//   over the texture's size, with a texturing property naming the texture's file.
-NiRefPtr<NiTriShape> NodeShape(const MessageWinNode& node) {
-    const UiLayoutRect& r = node.rect;
-    const float left = static_cast<float>(r.x);
-    const float top = static_cast<float>(r.y);
-    const float right = static_cast<float>(r.x + r.width);
-    const float bottom = static_cast<float>(r.y + r.height);
-    const UiSlotTexture& texture = TextureOf(node.textureSlot);
-    const UiLayoutRect& t = node.textureRect;
-    const float u0 = static_cast<float>(t.x) / texture.width;
-    const float v0 = static_cast<float>(t.y) / texture.height;
-    const float u1 = static_cast<float>(t.x + t.width) / texture.width;
-    const float v1 = static_cast<float>(t.y + t.height) / texture.height;
-
-    // The shape data takes the arrays over.
-    auto vertices = std::make_unique<NiPoint3[]>(4);
-    auto coordinates = std::make_unique<NiPoint2[]>(4);
-    auto triangles = std::make_unique<std::uint16_t[]>(6);
-    vertices[0] = NiPoint3(left, top, 0);
-    vertices[1] = NiPoint3(left, bottom, 0);
-    vertices[2] = NiPoint3(right, bottom, 0);
-    vertices[3] = NiPoint3(right, top, 0);
-    coordinates[0] = NiPoint2(u0, v0);
-    coordinates[1] = NiPoint2(u0, v1);
-    coordinates[2] = NiPoint2(u1, v1);
-    coordinates[3] = NiPoint2(u1, v0);
-    const std::uint16_t order[6] = {0, 1, 2, 0, 2, 3};
-    std::memcpy(triangles.get(), order, sizeof(order));
-    NiRefPtr<NiTriShapeData> data =
-        new NiTriShapeData(4, vertices.release(), nullptr, nullptr, coordinates.release(), 1, 0, 2,
-                           triangles.release());
-    NiRefPtr<NiTriShape> shape = new NiTriShape(data);
-    shape->SetName(node.name);
-
-    NiRefPtr<NiTexturingProperty> texturing = new NiTexturingProperty;
-    texturing->SetBaseTexture(NiSourceTexture::Create(
-        TextureFileOf(node.textureSlot), NiSourceTexture::GetDefaultFormatPrefs(), false));
-    shape->AttachPropertyRef(texturing);
-    return shape;
-}
-
-// BuildLayout
-//   The root node, named "MessageWin", holding every node's shape in table order. Textures
-//   are only named: preloading is off meanwhile, so no renderer reads files not yet written.
-NiNodePtr BuildLayout() {
-    const bool preload = NiSourceTexture::GetUsePreloading();
-    NiSourceTexture::SetUsePreloading(false);
-    NiNodePtr root = new NiNode;
-    root->SetName("MessageWin");
-    for (const MessageWinNode& node : kMessageWinNodes) {
-        root->AttachChild(NodeShape(node));
-    }
-    NiSourceTexture::SetUsePreloading(preload);
-    root->Update(0.0f, true);
-    return root;
-}
-
-// SaveLayout
-//   The layout's scene file in memory; false when the stream cannot write it.
-bool SaveLayout(std::unique_ptr<char[]>& bytes, std::uint32_t& size) {
-    NiNodePtr root = BuildLayout();
-    NiObjectStream stream;
-    stream.InsertObject(root);
-    return stream.Save(bytes, size);
-}
-
-} // namespace
+#include "tools/uilayout/UiLayoutWriter.h"
 
 const MessageWinNode* FindMessageWinNode(const char* name) {
-    if (name == nullptr) {
-        return nullptr;
-    }
-    for (const MessageWinNode& node : kMessageWinNodes) {
-        if (std::strcmp(node.name, name) == 0) {
-            return &node;
-        }
-    }
-    return nullptr;
+    return FindUiLayoutNode(kMessageWinNodes, kMessageWinNodeCount, name);
 }
 
 bool WriteMessageWinLayout(const std::string& clientRoot, std::string& error) {
-    // Saving needs no started engine: the writer runs in programs that never start it.
-    std::unique_ptr<char[]> bytes;
-    std::uint32_t size = 0;
-    const bool saved = SaveLayout(bytes, size);
-    if (!saved) {
-        error = std::string("cannot write ") + kMessageWinLayoutFile + ": the scene stream failed";
-        return false;
-    }
-    return WriteMenuFile(clientRoot, kMessageWinLayoutFile, std::string(bytes.get(), size), error);
+    return WriteUiLayout(clientRoot, kMessageWinLayoutFile, "MessageWin", kMessageWinNodes,
+                         kMessageWinNodeCount, error);
 }

@@ -12,15 +12,10 @@
 #include <string>
 
 #include "tools/uilayout/UiLayoutRect.h"
+#include "tools/uilayout/UiLayoutWriter.h"
 
-// One node of the layout: its name, its rectangle, the texture slot whose file it names and
-// the part of that texture it shows.
-struct MessageWinNode {
-    const char* name;
-    UiLayoutRect rect;
-    std::uint32_t textureSlot;
-    UiLayoutRect textureRect;
-};
+// One node of the layout (UiLayoutWriter.h).
+using MessageWinNode = UiLayoutNode;
 
 // The layout file under the menu folder.
 inline constexpr const char kMessageWinLayoutFile[] = "Game\\MessageWin.nif";

@@ -1,8 +1,10 @@
 #include "tools/uilayout/UiData.h"
 
+#include "tools/uilayout/AddFriendListLayout.h"
 #include "tools/uilayout/MessageWinLayout.h"
 #include "tools/uilayout/UiSlotTextures.h"
 
 bool WriteUiData(const std::string& clientRoot, std::string& error) {
-    return WriteMessageWinLayout(clientRoot, error) && WriteUiSlotTextures(clientRoot, error);
+    return WriteMessageWinLayout(clientRoot, error) &&
+           WriteAddFriendListLayout(clientRoot, error) && WriteUiSlotTextures(clientRoot, error);
 }

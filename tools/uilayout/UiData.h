@@ -1,11 +1,12 @@
 #pragma once
 
-// The interface data of the message box and the message window in a client folder: the
-// layout (MessageWinLayout.h) and the slot textures (UiSlotTextures.h).
+// The interface data of the message box, the message window and the name-input dialog in a
+// client folder: the layouts (MessageWinLayout.h, AddFriendListLayout.h) and the slot textures
+// (UiSlotTextures.h).
 
 #include <string>
 
 // WriteUiData
-//   WriteMessageWinLayout, then WriteUiSlotTextures, into clientRoot; true when both are
-//   written, false with the first failure's error.
+//   WriteMessageWinLayout, WriteAddFriendListLayout, then WriteUiSlotTextures, into
+//   clientRoot; true when all are written, false with the first failure's error.
 bool WriteUiData(const std::string& clientRoot, std::string& error);

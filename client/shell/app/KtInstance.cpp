@@ -1,6 +1,7 @@
 #include "client/shell/app/KtInstance.h"
 
 #include "client/ui/KtFrameWorkManager.h"
+#include "client/ui/KtUiLayoutFactory.h"
 #include "client/ui/KtWindowManager.h"
 #include "platform/net/WinSock.h"
 
@@ -19,11 +20,14 @@ bool KtInstance::Initialize() {
     if (!KtWindowManager::GetInstance().Init()) {
         return false;
     }
+    // The layout placer makes its controls with the window foundation's factories.
+    InstallUiLayoutFactory();
     return KtFrameWorkManager::GetInstance().Init();
 }
 
 void KtInstance::Shutdown() {
     KtFrameWorkManager::GetInstance().Shutdown();
+    UninstallUiLayoutFactory();
     KtWindowManager::GetInstance().Shutdown();
     winsock::WSACleanup();
 }

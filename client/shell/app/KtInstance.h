@@ -1,16 +1,18 @@
 #pragma once
 
-// The process's start-up of the layers every screen needs: the sockets, the window manager and
-// the framework manager, and their shutdown in the reverse order.
+// The process's start-up of the layers every screen needs: the sockets, the window manager
+// with the layout factory of the window foundation, and the framework manager, and their
+// shutdown in the reverse order.
 
 class KtInstance {
 public:
     // Initialize
-    //   WSAStartup with version 1.1, then the window manager's Init, then the framework
-    //   manager's Init; false as soon as one fails.
+    //   WSAStartup with version 1.1, then the window manager's Init, the UI's layout factory
+    //   installed, then the framework manager's Init; false as soon as one fails.
     static bool Initialize();
 
     // Shutdown
-    //   The framework manager's Shutdown, the window manager's Shutdown, then WSACleanup.
+    //   The framework manager's Shutdown, the UI's layout factory removed, the window
+    //   manager's Shutdown, then WSACleanup.
     static void Shutdown();
 };

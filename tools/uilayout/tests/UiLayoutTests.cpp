@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstddef>
+#include <iterator>
 #include <string>
 
 #include "client/services/ClientDirectories.h"
@@ -15,6 +17,7 @@
 #include "engine/renderer/image/NiFullImageConverter.h"
 #include "engine/startup/tests/CoreLibraryTest.h"
 #include "testkit/TempFolder.h"
+#include "tools/uilayout/AddFriendListLayout.h"
 #include "tools/uilayout/MessageWinLayout.h"
 #include "tools/uilayout/UiData.h"
 #include "tools/uilayout/UiSlotTextures.h"
@@ -46,7 +49,9 @@ protected:
         InitClientDirectories();
     }
 
-    static std::string LayoutPath() { return std::string(GetMenuDir()) + kMessageWinLayoutFile; }
+    static std::string LayoutPath(const char* file = kMessageWinLayoutFile) {
+        return std::string(GetMenuDir()) + file;
+    }
 
     TempFolder m_folder;
     NiImageConverterPtr m_previous;
@@ -86,44 +91,57 @@ const UiSlotTexture& SlotTexture(std::uint32_t slot) {
 } // namespace
 
 TEST_F(UiLayoutTest, EveryNodeLoadsWithItsRectangleAndResolvedTexture) {
-    NiNodePtr root;
-    ASSERT_TRUE(KtLayout::LoadNif(LayoutPath().c_str(), root, nullptr));
-    for (const MessageWinNode& node : kMessageWinNodes) {
-        SCOPED_TRACE(node.name);
-        std::int32_t x = 0, y = 0, w = 0, h = 0;
-        ASSERT_TRUE(KtLayout::GetSceneNodeRect(root, node.name, x, y, w, h));
-        EXPECT_EQ(x, node.rect.x);
-        EXPECT_EQ(y, node.rect.y);
-        EXPECT_EQ(w, node.rect.width);
-        EXPECT_EQ(h, node.rect.height);
+    struct Layout {
+        const char* file;
+        const UiLayoutNode* nodes;
+        std::size_t count;
+    };
+    const Layout layouts[] = {
+        {kMessageWinLayoutFile, kMessageWinNodes, kMessageWinNodeCount},
+        {kAddFriendListLayoutFile, kAddFriendListNodes, kAddFriendListNodeCount},
+    };
+    for (const Layout& layout : layouts) {
+        NiNodePtr root;
+        ASSERT_TRUE(KtLayout::LoadNif(LayoutPath(layout.file).c_str(), root, nullptr))
+            << layout.file;
+        for (std::size_t i = 0; i < layout.count; i++) {
+            const UiLayoutNode& node = layout.nodes[i];
+            SCOPED_TRACE(std::string(layout.file) + " " + node.name);
+            std::int32_t x = 0, y = 0, w = 0, h = 0;
+            ASSERT_TRUE(KtLayout::GetSceneNodeRect(root, node.name, x, y, w, h));
+            EXPECT_EQ(x, node.rect.x);
+            EXPECT_EQ(y, node.rect.y);
+            EXPECT_EQ(w, node.rect.width);
+            EXPECT_EQ(h, node.rect.height);
 
-        NiGeometry* geometry = NiDynamicCast<NiGeometry>(root->FindObjectByName(node.name));
-        ASSERT_NE(geometry, nullptr);
-        auto* texturing =
-            static_cast<NiTexturingProperty*>(geometry->GetProperty(NiProperty::TEXTURING));
-        ASSERT_NE(texturing, nullptr);
-        auto* texture = NiDynamicCast<NiSourceTexture>(texturing->GetBaseTexture());
-        ASSERT_NE(texture, nullptr);
-        texture->LoadPixelDataFromFile();
-        NiPixelData* pixels = texture->GetSourcePixelData();
-        ASSERT_NE(pixels, nullptr) << texture->GetPlatformFilename();
-        const UiSlotTexture& slot = SlotTexture(node.textureSlot);
-        EXPECT_EQ(pixels->GetWidth(), slot.width);
-        EXPECT_EQ(pixels->GetHeight(), slot.height);
+            NiGeometry* geometry = NiDynamicCast<NiGeometry>(root->FindObjectByName(node.name));
+            ASSERT_NE(geometry, nullptr);
+            auto* texturing =
+                static_cast<NiTexturingProperty*>(geometry->GetProperty(NiProperty::TEXTURING));
+            ASSERT_NE(texturing, nullptr);
+            auto* texture = NiDynamicCast<NiSourceTexture>(texturing->GetBaseTexture());
+            ASSERT_NE(texture, nullptr);
+            texture->LoadPixelDataFromFile();
+            NiPixelData* pixels = texture->GetSourcePixelData();
+            ASSERT_NE(pixels, nullptr) << texture->GetPlatformFilename();
+            const UiSlotTexture& slot = SlotTexture(node.textureSlot);
+            EXPECT_EQ(pixels->GetWidth(), slot.width);
+            EXPECT_EQ(pixels->GetHeight(), slot.height);
 
-        // The quad's texture coordinates cover the node's part of the texture: its upper-left
-        // and lower-right corners, and the colour at the part's centre.
-        const NiPoint2* uv = geometry->GetTextures();
-        ASSERT_NE(uv, nullptr);
-        EXPECT_FLOAT_EQ(uv[0].x * slot.width, static_cast<float>(node.textureRect.x));
-        EXPECT_FLOAT_EQ(uv[0].y * slot.height, static_cast<float>(node.textureRect.y));
-        EXPECT_FLOAT_EQ(uv[2].x * slot.width,
-                        static_cast<float>(node.textureRect.x + node.textureRect.width));
-        EXPECT_FLOAT_EQ(uv[2].y * slot.height,
-                        static_cast<float>(node.textureRect.y + node.textureRect.height));
-        const std::int32_t cx = node.textureRect.x + node.textureRect.width / 2;
-        const std::int32_t cy = node.textureRect.y + node.textureRect.height / 2;
-        ExpectColour(PixelOf(*pixels, cx, cy), UiSlotTexturePixel(slot, cx, cy), "centre");
+            // The quad's texture coordinates cover the node's part of the texture: its upper-left
+            // and lower-right corners, and the colour at the part's centre.
+            const NiPoint2* uv = geometry->GetTextures();
+            ASSERT_NE(uv, nullptr);
+            EXPECT_FLOAT_EQ(uv[0].x * slot.width, static_cast<float>(node.textureRect.x));
+            EXPECT_FLOAT_EQ(uv[0].y * slot.height, static_cast<float>(node.textureRect.y));
+            EXPECT_FLOAT_EQ(uv[2].x * slot.width,
+                            static_cast<float>(node.textureRect.x + node.textureRect.width));
+            EXPECT_FLOAT_EQ(uv[2].y * slot.height,
+                            static_cast<float>(node.textureRect.y + node.textureRect.height));
+            const std::int32_t cx = node.textureRect.x + node.textureRect.width / 2;
+            const std::int32_t cy = node.textureRect.y + node.textureRect.height / 2;
+            ExpectColour(PixelOf(*pixels, cx, cy), UiSlotTexturePixel(slot, cx, cy), "centre");
+        }
     }
 }
 
@@ -174,6 +192,27 @@ TEST_F(UiLayoutTest, EachKindsButtonsLieInThePanelBelowTheTextApart) {
     EXPECT_EQ(2 * kMessageWinButton01Rect.x + kMessageWinButton01Rect.width,
               kMessageWinPanelRect.width);
     EXPECT_TRUE(Within(kMessageWinThemeRect, kMessageWinPanelRect));
+}
+
+TEST_F(UiLayoutTest, TheNameDialogsNodesLieInItsPanelApart) {
+    for (const char* name : {"Panel01", "Theme", "TextBox", "InputBox", "BtnNor02", "BtnClick02",
+                             "BtnOver02", "BtnNor03", "BtnClick03", "BtnOver03"}) {
+        const UiLayoutNode* node = FindAddFriendListNode(name);
+        ASSERT_NE(node, nullptr) << name;
+        EXPECT_TRUE(Within(node->rect, kAddFriendListPanelRect)) << name;
+    }
+    const UiLayoutRect apart[] = {kAddFriendListTextBoxRect, kAddFriendListInputBoxRect,
+                                  kAddFriendListButton02Rect, kAddFriendListButton03Rect};
+    for (std::size_t i = 0; i < std::size(apart); i++) {
+        for (std::size_t j = i + 1; j < std::size(apart); j++) {
+            EXPECT_FALSE(Overlap(apart[i], apart[j])) << i << " " << j;
+        }
+    }
+    // The input box is made 10 pixels wider and 4 lower than its image: still in the panel.
+    EXPECT_TRUE(Within({kAddFriendListInputBoxRect.x + 2, kAddFriendListInputBoxRect.y + 4,
+                        kAddFriendListInputBoxRect.width + 10, kAddFriendListInputBoxRect.height},
+                       kAddFriendListPanelRect));
+    EXPECT_EQ(FindAddFriendListNode("BtnNor01"), nullptr);
 }
 
 TEST_F(UiLayoutTest, SlotTexturesLoadThroughTheirSlotsWithTheirSizesAndColours) {

@@ -6,6 +6,7 @@
 #include "client/characters/CharManager.h"
 #include "client/characters/MainChar.h"
 #include "client/characters/PlayerData.h"
+#include "client/services/KtLayoutFactory.h"
 #include "client/services/OptionSettings.h"
 #include "client/shell/KtNetManager.h"
 #include "client/shell/app/KtGameCursor.h"
@@ -13,6 +14,7 @@
 #include "client/shell/app/tests/StartupTestSupport.h"
 #include "client/ui/KtFrameWorkManager.h"
 #include "client/ui/KtFrameWorkSet.h"
+#include "client/ui/KtUiLayoutFactory.h"
 #include "client/ui/KtWindowManager.h"
 #include "client/ui/PortraitShaders.h"
 #include "client/world/ScreenTextCameras.h"
@@ -286,6 +288,7 @@ TEST_F(StartupTest, StartUpFinishesInItsOrderWithTheAccountFrameWorkCurrent) {
     EXPECT_EQ(App()->GetImeHelper().GetWindow(), KtGameApp::ms_hInputWindow);
     EXPECT_EQ(KtWindowManager::GetInstance().GetCursor(), KtGameCursor::GetInstance());
     EXPECT_EQ(KtWindowManager::GetInstance().GetMouse(), App()->GetInputSystem()->GetMouse());
+    EXPECT_NE(dynamic_cast<KtUiLayoutFactory*>(GetLayoutFactory()), nullptr);
     EXPECT_NE(GetHeadUpTextCamera(), nullptr);
     EXPECT_NE(GetHitTextCamera(), nullptr);
 
@@ -298,6 +301,7 @@ TEST_F(StartupTest, StartUpFinishesInItsOrderWithTheAccountFrameWorkCurrent) {
     EXPECT_EQ(g_PKMAINCHAR, nullptr);
     EXPECT_EQ(KtFrameWorkManager::GetInstance().GetFrameWorkCount(), 0u);
     EXPECT_FALSE(KtWindowManager::GetInstance().IsInitialized());
+    EXPECT_EQ(GetLayoutFactory(), nullptr) << "the layout placer makes nothing after shutdown";
     EXPECT_FALSE(HavePortraitMaskShaders());
     EXPECT_FALSE(ScreenEffectManager::Exists());
     EXPECT_EQ(GetHeadUpTextCamera(), nullptr);

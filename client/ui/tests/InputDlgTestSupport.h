@@ -1,0 +1,73 @@
+#pragma once
+
+// What the tests of the dialogs with input boxes share: the window manager's fixture on a
+// clean window layer with an application whose main window parents the edit windows, the
+// sample data (the layouts "Game\AddFriendList.nif" and "Game\MessageWin.nif", the slot
+// textures, the text table) with the box font in font slot 0, and the UI's layout factory
+// installed for the layout placer. Everything is put back at the end.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+
+#include "client/services/KtLayoutFactory.h"
+#include "client/ui/KtUiLayoutFactory.h"
+#include "client/ui/KtWinInputFocus.h"
+#include "client/ui/tests/MsgBoxTestSupport.h"
+#include "client/ui/tests/WindowManagerTestSupport.h"
+#include "engine/app/NiAppWindow.h"
+#include "engine/app/NiApplication.h"
+#include "platform/win32/Win32Testing.h"
+#include "platform/win32/WinWindow.h"
+
+namespace inputdlgtest {
+
+class InputDlgTest : public wmtest::WindowManagerTest {
+protected:
+    void SetUp() override {
+        ResetWin32ForTesting();
+        wmtest::WindowManagerTest::SetUp();
+        m_kData.emplace();
+        ASSERT_TRUE(m_kData->IsReady());
+        static int s_iInstance = 0;
+        NiApplication::ms_hInstance = &s_iInstance;
+        WNDCLASSA kClass{};
+        kClass.lpfnWndProc = NiApplication::WndProc;
+        kClass.lpszClassName = NiAppWindow::WINDOW_CLASS_NAME;
+        RegisterClassA(&kClass);
+        m_spApp = std::make_unique<NiApplication>("Dialog", 1024, 768);
+        m_hMain = m_spApp->GetAppWindow()->Create(SW_SHOWDEFAULT, nullptr);
+        ASSERT_NE(m_hMain, nullptr);
+        m_pkPreviousFactory = SetLayoutFactory(&m_kFactory);
+    }
+
+    void TearDown() override {
+        // The windows go before the font, the layout data and the main window they use.
+        Manager().Shutdown();
+        SetFocusedInputBox(nullptr);
+        SetLayoutFactory(m_pkPreviousFactory);
+        m_kData.reset();
+        m_spApp.reset();
+        NiApplication::ms_hInstance = nullptr;
+        wmtest::WindowManagerTest::TearDown();
+        ResetWin32ForTesting();
+    }
+
+    // Deliver
+    //   Delivers the posted window messages until none waits (at most 8 rounds): an edit key
+    //   travels from the edit control to the mirror text, the input box and the dialog.
+    static void Deliver() {
+        for (int i = 0; i < 8 && !Manager().GetMessageQueue().IsEmpty(); i++) {
+            Manager().DispatchPostedMessages();
+        }
+    }
+
+    std::optional<MsgBoxDataScope> m_kData;
+    std::unique_ptr<NiApplication> m_spApp;
+    HWND m_hMain = nullptr;
+    KtUiLayoutFactory m_kFactory;
+    KtLayoutFactory* m_pkPreviousFactory = nullptr;
+};
+
+} // namespace inputdlgtest
