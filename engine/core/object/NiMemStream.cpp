@@ -24,7 +24,7 @@ bool SwapChangesBytes(const std::uint32_t* puiComponentSizes, std::uint32_t uiNu
 NiMemStream::NiMemStream()
     : m_pcBuffer(nullptr), m_spOwnBuffer(new (std::nothrow) char[INITIAL_CAPACITY]), m_uiPos(0),
       m_uiSize(0), m_uiCapacity(m_spOwnBuffer ? INITIAL_CAPACITY : 0), m_uiKeepLimit(UINT32_MAX),
-      m_uiCount(0), m_bReturned(false), m_bCountingOnly(false) {
+      m_uiLargeWrite(UINT32_MAX), m_uiCount(0), m_bReturned(false), m_bCountingOnly(false) {
     m_pcBuffer = m_spOwnBuffer.get();
     m_pfnRead = &MemRead;
     m_pfnWrite = &MemWrite;
@@ -32,8 +32,8 @@ NiMemStream::NiMemStream()
 
 NiMemStream::NiMemStream(const void* pvBuffer, std::uint32_t uiSize)
     : m_pcBuffer(static_cast<const char*>(pvBuffer)), m_uiPos(0), m_uiSize(pvBuffer ? uiSize : 0),
-      m_uiCapacity(0), m_uiKeepLimit(UINT32_MAX), m_uiCount(0), m_bReturned(false),
-      m_bCountingOnly(false) {
+      m_uiCapacity(0), m_uiKeepLimit(UINT32_MAX), m_uiLargeWrite(UINT32_MAX), m_uiCount(0),
+      m_bReturned(false), m_bCountingOnly(false) {
     m_pfnRead = &MemRead;
     m_pfnWrite = &MemWrite;
 }
@@ -50,13 +50,14 @@ void NiMemStream::SetEndianSwap(bool bDoSwap) {
     m_pfnWrite = m_bCountingOnly ? &MemCount : bDoSwap ? &MemWriteSwap : &MemWrite;
 }
 
-bool NiMemStream::SetKeepLimit(std::uint32_t uiLimit) {
+bool NiMemStream::SetKeepLimit(std::uint32_t uiLimit, std::uint32_t uiLargeWrite) {
     // Growth never passes the limit, so only a write that needs to grow can cross it and the
     // write path without growth checks nothing more.
     if (!m_uiCapacity || m_uiCapacity > uiLimit) {
         return false;
     }
     m_uiKeepLimit = uiLimit;
+    m_uiLargeWrite = uiLargeWrite;
     return true;
 }
 
@@ -126,7 +127,8 @@ std::uint32_t NiMemStream::WriteBytes(const void* pvBuffer, std::uint32_t uiByte
     }
     const std::uint32_t uiRoom = m_uiCapacity - m_uiSize;
     if (uiBytes > uiRoom) {
-        if (static_cast<std::uint64_t>(m_uiSize) + uiBytes > m_uiKeepLimit) {
+        if (static_cast<std::uint64_t>(m_uiSize) + uiBytes > m_uiKeepLimit ||
+            uiBytes >= m_uiLargeWrite) {
             return StartCounting(uiBytes);
         }
         const std::uint64_t uiNewCapacity =

@@ -40,9 +40,10 @@ public:
     // SetKeepLimit
     //   From the write that would take the size past uiLimit on, the stream keeps nothing: it
     //   frees its buffer and only counts what is written (IsCountingOnly, GetCount), so a writer
-    //   can learn a large output's size without storing it. False, and no limit, when the
-    //   capacity is past uiLimit already or the stream has no buffer of its own.
-    bool SetKeepLimit(std::uint32_t uiLimit);
+    //   can learn a large output's size without storing it. A write of uiLargeWrite bytes or
+    //   more that needs the buffer to grow starts the counting too. False, and no limit, when
+    //   the capacity is past uiLimit already or the stream has no buffer of its own.
+    bool SetKeepLimit(std::uint32_t uiLimit, std::uint32_t uiLargeWrite = UINT32_MAX);
 
     // IsCountingOnly
     //   True once a write went past the keep limit.
@@ -101,7 +102,8 @@ private:
     std::uint32_t m_uiSize;
     std::uint32_t m_uiCapacity;
     std::uint32_t m_uiKeepLimit;
-    std::uint64_t m_uiCount; // bytes written in all, once counting only
-    bool m_bReturned;        // the buffer was handed out
+    std::uint32_t m_uiLargeWrite; // a growing write this large starts the counting
+    std::uint64_t m_uiCount;      // bytes written in all, once counting only
+    bool m_bReturned;             // the buffer was handed out
     bool m_bCountingOnly;
 };

@@ -110,9 +110,11 @@ bool NiObjectStream::Save(std::unique_ptr<char[]>& spBuffer, std::uint32_t& uiBu
     // The first pass keeps an output of up to ONE_PASS_SAVE_LIMIT bytes in a buffer that
     // doubles as it grows; past that it only counts, and the output is written again into a
     // buffer of its exact size: doubling would touch about twice its bytes in fresh memory,
-    // which costs more than the second pass.
+    // which costs more than the second pass. A large block that needs the buffer to grow also
+    // ends the first pass: an output of large blocks is counted for almost nothing, and what
+    // the first pass kept would be copied into memory only to be thrown away.
     NiMemStream kStream;
-    kStream.SetKeepLimit(ONE_PASS_SAVE_LIMIT);
+    kStream.SetKeepLimit(ONE_PASS_SAVE_LIMIT, ONE_PASS_LARGE_WRITE);
     m_pkOStream = &kStream;
     RegisterTopObjects();
     WriteSaveObjects();

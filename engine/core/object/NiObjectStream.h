@@ -66,6 +66,9 @@ public:
     // The largest output a save into a new memory buffer writes in one pass; a larger one is
     // counted first and written again into a buffer of its exact size.
     static constexpr std::uint32_t ONE_PASS_SAVE_LIMIT = 4u << 20;
+    // A write of this many bytes or more that needs that one pass's buffer to grow ends the
+    // pass early, the same way.
+    static constexpr std::uint32_t ONE_PASS_LARGE_WRITE = 256u << 10;
     static constexpr std::uint32_t WRITE_VERSION = NiStreamVersion(20, 0, 0, 4);
     static constexpr std::uint32_t MAX_PATH_LENGTH = 260;
 

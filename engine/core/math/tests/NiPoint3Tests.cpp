@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <vector>
 
 #include "engine/core/math/NiMatrix3.h"
 #include "engine/core/math/NiPoint2.h"
@@ -164,6 +165,107 @@ TEST(NiPoint3UnitizeFast, VectorsAreWalkedByByteStride) {
     EXPECT_NEAR(akPacked[0].y, 1.0f, 0.005f);
     EXPECT_EQ(akPacked[1], -NiPoint3::UNIT_Z);
     NiPoint3::UnitizeVectorsFast(nullptr, 0, sizeof(NiPoint3)); // nothing to do
+}
+
+// The same bits, not just close values (NaNs included).
+void ExpectSameBits(const NiPoint3& kActual, const NiPoint3& kExpected) {
+    EXPECT_EQ(std::bit_cast<std::uint32_t>(kActual.x), std::bit_cast<std::uint32_t>(kExpected.x));
+    EXPECT_EQ(std::bit_cast<std::uint32_t>(kActual.y), std::bit_cast<std::uint32_t>(kExpected.y));
+    EXPECT_EQ(std::bit_cast<std::uint32_t>(kActual.z), std::bit_cast<std::uint32_t>(kExpected.z));
+}
+
+// Points whose squared lengths reach every branch of the factor: zero (both signs), subnormal,
+// the smallest normals, odd and even exponents, overflow to infinity, infinity and NaN.
+std::vector<NiPoint3> EdgePoints() {
+    const float fInf = std::numeric_limits<float>::infinity();
+    const float fNaN = std::numeric_limits<float>::quiet_NaN();
+    const float fMin = std::numeric_limits<float>::min();
+    return {
+        NiPoint3(0.0f, 0.0f, 0.0f),     NiPoint3(-0.0f, 0.0f, -0.0f),
+        NiPoint3(3e-20f, 4e-20f, 0.0f), NiPoint3(0.0f, 1e-45f, 0.0f),
+        NiPoint3(1.1e-19f, 0.0f, 0.0f), NiPoint3(std::sqrt(fMin), 0.0f, 0.0f),
+        NiPoint3(0.0f, -3.0f, 4.0f),    NiPoint3(0.5f, 0.5f, 0.0f),
+        NiPoint3(1e15f, -2e15f, 3e14f), NiPoint3(1e20f, 0.0f, 1.0f),
+        NiPoint3(3e38f, 3e38f, 3e38f),  NiPoint3(fInf, 0.0f, 1.0f),
+        NiPoint3(-fInf, fInf, 2.0f),    NiPoint3(fNaN, 1.0f, 2.0f),
+        NiPoint3(1.0f, -fNaN, 0.25f),   NiPoint3(fNaN, fNaN, fNaN),
+        NiPoint3(-7.0f, 2.0f, 0.5f),    NiPoint3(0.3f, 0.3f, 0.1f),
+        NiPoint3(2.0f, 0.0f, 0.0f),     NiPoint3(-1e-19f, 1e-19f, 1e-19f),
+    };
+}
+
+// UnitizeVectorsFast must give UnitizeFast's bits point by point, packed and strided, for
+// every count (a run of four or not) and wherever the edge points fall among the fours.
+TEST(NiPoint3UnitizeFast, VectorsGiveTheSingleUnitizeBits) {
+    std::vector<NiPoint3> kInputs = EdgePoints();
+    // Mantissas and exponents across the table, one after another.
+    std::uint32_t uiState = 12345;
+    for (int i = 0; i < 400; i++) {
+        float afLanes[3];
+        for (float& fLane : afLanes) {
+            uiState = uiState * 1664525u + 1013904223u;
+            const std::uint32_t uiExponent = 64 + (uiState >> 26); // 2^-63 .. 2^0
+            fLane = std::bit_cast<float>((uiState & 0x807FFFFFu) | uiExponent << 23);
+        }
+        kInputs.push_back(NiPoint3(afLanes[0], afLanes[1], afLanes[2]));
+    }
+    std::vector<NiPoint3> kExpected = kInputs;
+    for (NiPoint3& kPoint : kExpected) {
+        NiPoint3::UnitizeFast(kPoint);
+    }
+
+    for (unsigned int uiShift = 0; uiShift < 4; uiShift++) {
+        for (unsigned int uiStrideFloats : {3u, 4u, 7u}) {
+            const unsigned int uiCount = static_cast<unsigned int>(kInputs.size()) - uiShift;
+            std::vector<float> kFloats(std::size_t{uiCount} * uiStrideFloats, 9.5f);
+            for (unsigned int ui = 0; ui < uiCount; ui++) {
+                const NiPoint3& kInput = kInputs[uiShift + ui];
+                float* pfPoint = &kFloats[std::size_t{ui} * uiStrideFloats];
+                pfPoint[0] = kInput.x;
+                pfPoint[1] = kInput.y;
+                pfPoint[2] = kInput.z;
+            }
+            NiPoint3::UnitizeVectorsFast(reinterpret_cast<NiPoint3*>(kFloats.data()), uiCount,
+                                         uiStrideFloats * 4);
+            for (unsigned int ui = 0; ui < uiCount; ui++) {
+                SCOPED_TRACE(testing::Message() << "shift " << uiShift << " stride "
+                                                << uiStrideFloats << " point " << ui);
+                const float* pfPoint = &kFloats[std::size_t{ui} * uiStrideFloats];
+                const NiPoint3 kPoint(pfPoint[0], pfPoint[1], pfPoint[2]);
+                ExpectSameBits(kPoint, kExpected[uiShift + ui]);
+                for (unsigned int uiPad = 3; uiPad < uiStrideFloats; uiPad++) {
+                    EXPECT_EQ(kFloats[std::size_t{ui} * uiStrideFloats + uiPad], 9.5f);
+                }
+            }
+        }
+    }
+}
+
+// Counts below, at and past a four, each with a subnormal or zero length at every place.
+TEST(NiPoint3UnitizeFast, ShortRunsAndScalarFoursGiveTheSingleUnitizeBits) {
+    const NiPoint3 akSpecial[] = {NiPoint3::ZERO, NiPoint3(3e-20f, 4e-20f, 0.0f)};
+    for (unsigned int uiCount = 1; uiCount <= 9; uiCount++) {
+        for (unsigned int uiAt = 0; uiAt < uiCount; uiAt++) {
+            for (const NiPoint3& kSpecial : akSpecial) {
+                std::vector<NiPoint3> kPoints;
+                for (unsigned int ui = 0; ui < uiCount; ui++) {
+                    kPoints.push_back(ui == uiAt ? kSpecial
+                                                 : NiPoint3(1.0f + static_cast<float>(ui),
+                                                            -0.5f * static_cast<float>(ui), 3.0f));
+                }
+                std::vector<NiPoint3> kExpected = kPoints;
+                for (NiPoint3& kPoint : kExpected) {
+                    NiPoint3::UnitizeFast(kPoint);
+                }
+                NiPoint3::UnitizeVectorsFast(kPoints.data(), uiCount, sizeof(NiPoint3));
+                for (unsigned int ui = 0; ui < uiCount; ui++) {
+                    SCOPED_TRACE(testing::Message() << "count " << uiCount << " special at " << uiAt
+                                                    << " point " << ui);
+                    ExpectSameBits(kPoints[ui], kExpected[ui]);
+                }
+            }
+        }
+    }
 }
 
 TEST(NiPoint2, SumScaleAndComparison) {

@@ -117,6 +117,30 @@ TEST(NiMemStream, PastItsKeepLimitAStreamOnlyCounts) {
     EXPECT_FALSE(kReader.SetKeepLimit(3000));
 }
 
+TEST(NiMemStream, ALargeWriteThatNeedsGrowthStartsTheCounting) {
+    const std::vector<char> kBytes = Pattern(3000);
+    NiMemStream kStream;
+    ASSERT_TRUE(kStream.SetKeepLimit(1u << 20, 2000));
+    ASSERT_EQ(kStream.Write(kBytes.data(), 1999), 1999u); // under the large size: kept
+    EXPECT_FALSE(kStream.IsCountingOnly());
+    ASSERT_TRUE(kStream.Reserve(5000));
+    ASSERT_EQ(kStream.Write(kBytes.data(), 3000), 3000u); // large, but room enough: kept
+    EXPECT_FALSE(kStream.IsCountingOnly());
+    EXPECT_EQ(kStream.GetSize(), 4999u);
+    ASSERT_EQ(kStream.Write(kBytes.data(), 3000), 3000u); // large and growing: counted
+    EXPECT_TRUE(kStream.IsCountingOnly());
+    EXPECT_EQ(kStream.GetCount(), 7999u);
+    EXPECT_EQ(kStream.GetSize(), 0u);
+    EXPECT_EQ(kStream.GetBuffer(), nullptr);
+
+    // Without a large size, only the limit ends the keeping.
+    NiMemStream kPlain;
+    ASSERT_TRUE(kPlain.SetKeepLimit(1u << 20));
+    ASSERT_EQ(kPlain.Write(kBytes.data(), 3000), 3000u);
+    EXPECT_FALSE(kPlain.IsCountingOnly());
+    EXPECT_EQ(kPlain.GetSize(), 3000u);
+}
+
 TEST(NiMemStream, GetBufferHandsOverTheWrittenBytes) {
     NiMemStream kStream;
     const std::vector<char> kBytes = Pattern(3000);

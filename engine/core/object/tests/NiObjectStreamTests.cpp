@@ -280,6 +280,45 @@ TEST_F(NiObjectStreamTest, SaveIntoMemoryMatchesTheStreamSaveAroundTheOnePassLim
     EXPECT_GT(SaveBoth(uiAtLimit + 1), NiObjectStream::ONE_PASS_SAVE_LIMIT);
 }
 
+// A save into memory gives the stream save's bytes whichever way its first pass ends: kept
+// whole, cut short by a large block just at or past the large-write size, or by small blocks
+// that cross the one-pass limit.
+TEST_F(NiObjectStreamTest, SaveIntoMemoryMatchesTheStreamSaveAcrossTheFirstPassSwitches) {
+    struct SwitchCase {
+        std::uint32_t uiValues;  // values per object
+        std::uint32_t uiObjects; // objects, each its own block of values
+    };
+    constexpr std::uint32_t LARGE_VALUES = NiObjectStream::ONE_PASS_LARGE_WRITE / 4;
+    const SwitchCase akCases[] = {
+        {LARGE_VALUES - 1, 2},  // kept whole: each block just under the large size
+        {LARGE_VALUES, 1},      // a block of exactly the large size
+        {LARGE_VALUES + 1, 3},  // larger blocks
+        {LARGE_VALUES - 1, 17}, // small blocks past the one-pass limit
+        {1000, 3},              // a small output
+    };
+    for (const SwitchCase& kCase : akCases) {
+        SCOPED_TRACE(testing::Message() << kCase.uiValues << " x " << kCase.uiObjects);
+        std::vector<float> kValues(kCase.uiValues);
+        for (std::uint32_t ui = 0; ui < kCase.uiValues; ui++) {
+            kValues[ui] = static_cast<float>(ui) * 0.5f + 1.0f;
+        }
+        NiObjectStream kStream;
+        for (std::uint32_t ui = 0; ui < kCase.uiObjects; ui++) {
+            kValues[0] = static_cast<float>(ui);
+            kStream.InsertObject(new NiFloatsExtraData(kCase.uiValues, kValues.data()));
+        }
+        std::unique_ptr<char[]> spBuffer;
+        std::uint32_t uiSize = 0;
+        ASSERT_TRUE(kStream.Save(spBuffer, uiSize));
+        NiMemStream kMemory;
+        ASSERT_TRUE(kStream.Save(&kMemory));
+        ASSERT_EQ(uiSize, kMemory.GetSize());
+        EXPECT_GT(uiSize, std::uint64_t{kCase.uiValues} * 4 * kCase.uiObjects);
+        const std::unique_ptr<char[]> spStreamed = kMemory.GetBuffer();
+        EXPECT_EQ(std::memcmp(spBuffer.get(), spStreamed.get(), uiSize), 0);
+    }
+}
+
 TEST_F(NiObjectStreamTest, FileRoundTripThroughTheClientFolder) {
     TempFolder kFolder;
     ASSERT_TRUE(kFolder.IsValid());
