@@ -392,6 +392,22 @@ bool KtEditCtrl::CreateEditWindow(HINSTANCE hInstance, DWORD dwStyle, const RECT
     return true;
 }
 
+bool KtEditCtrl::IsLiveControl(const KtEditCtrl* pkCtrl) {
+    if (pkCtrl == nullptr) {
+        return false;
+    }
+    const KtEditCtrlMap& kMap = KtEditCtrlMap::GetInstance();
+    for (auto kPos = kMap.GetFirstPos(); kPos;) {
+        HWND hWnd = nullptr;
+        KtEditCtrl* pkListed = nullptr;
+        kMap.GetNext(kPos, hWnd, pkListed);
+        if (pkListed == pkCtrl) {
+            return true;
+        }
+    }
+    return false;
+}
+
 std::uint32_t KtEditCtrl::GetCaretPos() const {
     if (m_hWnd == nullptr) {
         return 0;

@@ -163,6 +163,11 @@ public:
 
     // ---- Non-virtual operations ----
 
+    // IsLiveControl
+    //   Whether pkCtrl is a control with an edit window (listed in KtEditCtrlMap); false for
+    //   null or a control that went away.
+    static bool IsLiveControl(const KtEditCtrl* pkCtrl);
+
     // GetCaretPos
     //   The start of the selection (EM_GETSEL's low word); 0 without a window.
     std::uint32_t GetCaretPos() const;
