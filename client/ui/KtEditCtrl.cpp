@@ -239,6 +239,10 @@ void KtEditCtrl::SetText(const char* pcText) {
     const char* pcNew = pcText != nullptr ? pcText : "";
     if (m_hWnd != nullptr) {
         SetWindowTextA(m_hWnd, pcNew);
+        // The window keeps only what its limit lets in; the owner shows that.
+        if (const char* pcKept = GetText()) {
+            pcNew = pcKept;
+        }
     }
     if (m_pkOwner != nullptr && KtWindowManager::GetInstance().IsWindowAlive(m_pkOwner)) {
         if (KtWinText* pkText = NiDynamicCast<KtWinText>(m_pkOwner)) {

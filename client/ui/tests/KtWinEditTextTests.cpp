@@ -134,6 +134,26 @@ TEST_F(KtWinEditTextTest, TheMirrorFollowsTheControl) {
     }
 }
 
+TEST_F(KtWinEditTextTest, SetTextShowsWhatTheLimitLetIn) {
+    struct Case {
+        const char* pcSet;
+        const char* pcKept;
+    };
+    // A limit of 4 bytes: a longer text is cut, a double-byte character never split.
+    const Case akCases[] = {{"ab", "ab"}, {"abcdefgh", "abcd"}, {"abc\xB0\xA1", "abc"}};
+    KtWinEditText* pkMirror = Mirror(false, m_spFont);
+    ASSERT_NE(pkMirror, nullptr);
+    KtEditCtrl* pkCtrl = Make(0, 0, 4);
+    ASSERT_NE(pkCtrl, nullptr);
+    pkCtrl->SetOwner(pkMirror);
+    for (const Case& kCase : akCases) {
+        SCOPED_TRACE(kCase.pcSet);
+        pkCtrl->SetText(kCase.pcSet);
+        EXPECT_EQ(WindowText(pkCtrl->GetWindow()), kCase.pcKept);
+        EXPECT_EQ(TextOf(pkMirror), kCase.pcKept);
+    }
+}
+
 TEST_F(KtWinEditTextTest, AChangeOfAControlThatWentAwayIsIgnored) {
     KtWinEditText* pkMirror = Mirror(false, m_spFont);
     ASSERT_NE(pkMirror, nullptr);
