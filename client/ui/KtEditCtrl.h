@@ -89,7 +89,8 @@ public:
     virtual char* GetText();
 
     // SetText
-    //   The window's text and the owner's displayed text (null counts as "").
+    //   The window's text and the owner's displayed text: what the window kept under its
+    //   limit (null counts as "").
     virtual void SetText(const char* pcText);
 
     // ClearText
