@@ -239,6 +239,10 @@ void KtEditCtrl::SetText(const char* pcText) {
     const char* pcNew = pcText != nullptr ? pcText : "";
     if (m_hWnd != nullptr) {
         SetWindowTextA(m_hWnd, pcNew);
+        // The window keeps only what its limit lets in; the owner shows that.
+        if (const char* pcKept = GetText()) {
+            pcNew = pcKept;
+        }
     }
     if (m_pkOwner != nullptr && KtWindowManager::GetInstance().IsWindowAlive(m_pkOwner)) {
         if (KtWinText* pkText = NiDynamicCast<KtWinText>(m_pkOwner)) {
@@ -390,6 +394,22 @@ bool KtEditCtrl::CreateEditWindow(HINSTANCE hInstance, DWORD dwStyle, const RECT
     }
     KtEditCtrlMap::GetInstance().SetAt(m_hWnd, this);
     return true;
+}
+
+bool KtEditCtrl::IsLiveControl(const KtEditCtrl* pkCtrl) {
+    if (pkCtrl == nullptr) {
+        return false;
+    }
+    const KtEditCtrlMap& kMap = KtEditCtrlMap::GetInstance();
+    for (auto kPos = kMap.GetFirstPos(); kPos;) {
+        HWND hWnd = nullptr;
+        KtEditCtrl* pkListed = nullptr;
+        kMap.GetNext(kPos, hWnd, pkListed);
+        if (pkListed == pkCtrl) {
+            return true;
+        }
+    }
+    return false;
 }
 
 std::uint32_t KtEditCtrl::GetCaretPos() const {

@@ -89,7 +89,8 @@ public:
     virtual char* GetText();
 
     // SetText
-    //   The window's text and the owner's displayed text (null counts as "").
+    //   The window's text and the owner's displayed text: what the window kept under its
+    //   limit (null counts as "").
     virtual void SetText(const char* pcText);
 
     // ClearText
@@ -162,6 +163,11 @@ public:
                                   HFONT hFont);
 
     // ---- Non-virtual operations ----
+
+    // IsLiveControl
+    //   Whether pkCtrl is a control with an edit window (listed in KtEditCtrlMap); false for
+    //   null or a control that went away.
+    static bool IsLiveControl(const KtEditCtrl* pkCtrl);
 
     // GetCaretPos
     //   The start of the selection (EM_GETSEL's low word); 0 without a window.

@@ -16,8 +16,9 @@ KtWinRect MirrorRect(std::uint32_t uiWidth, std::uint32_t uiHeight) {
 } // namespace
 
 void KtWinEditText::OnEditChanged(KtWinMsgParam, KtWinMsgParam b) {
+    // The report waited in the ring: its control may have gone away, or report elsewhere now.
     KtEditCtrl* pkCtrl = reinterpret_cast<KtEditCtrl*>(b);
-    if (pkCtrl != nullptr) {
+    if (KtEditCtrl::IsLiveControl(pkCtrl) && pkCtrl->GetOwner() == this) {
         SetText(pkCtrl->GetText());
     }
 }

@@ -20,7 +20,8 @@ public:
     KtWinEditText() = default;
 
     // OnEditChanged
-    //   Message 3 (0, the edit control): the text becomes the control's GetText.
+    //   Message 3 (0, the edit control): the text becomes the control's GetText; nothing when
+    //   the control went away or reports to another window.
     void OnEditChanged(KtWinMsgParam a, KtWinMsgParam b) override;
 
     // OnEditKey

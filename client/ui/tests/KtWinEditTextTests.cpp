@@ -134,6 +134,47 @@ TEST_F(KtWinEditTextTest, TheMirrorFollowsTheControl) {
     }
 }
 
+TEST_F(KtWinEditTextTest, SetTextShowsWhatTheLimitLetIn) {
+    struct Case {
+        const char* pcSet;
+        const char* pcKept;
+    };
+    // A limit of 4 bytes: a longer text is cut, a double-byte character never split.
+    const Case akCases[] = {{"ab", "ab"}, {"abcdefgh", "abcd"}, {"abc\xB0\xA1", "abc"}};
+    KtWinEditText* pkMirror = Mirror(false, m_spFont);
+    ASSERT_NE(pkMirror, nullptr);
+    KtEditCtrl* pkCtrl = Make(0, 0, 4);
+    ASSERT_NE(pkCtrl, nullptr);
+    pkCtrl->SetOwner(pkMirror);
+    for (const Case& kCase : akCases) {
+        SCOPED_TRACE(kCase.pcSet);
+        pkCtrl->SetText(kCase.pcSet);
+        EXPECT_EQ(WindowText(pkCtrl->GetWindow()), kCase.pcKept);
+        EXPECT_EQ(TextOf(pkMirror), kCase.pcKept);
+    }
+}
+
+TEST_F(KtWinEditTextTest, AChangeOfAControlThatWentAwayIsIgnored) {
+    KtWinEditText* pkMirror = Mirror(false, m_spFont);
+    ASSERT_NE(pkMirror, nullptr);
+    KtEditCtrl* pkCtrl = Make(0, 0, 32);
+    ASSERT_NE(pkCtrl, nullptr);
+    pkCtrl->SetOwner(pkMirror);
+    Type(pkCtrl->GetWindow(), "ab");
+    ASSERT_GT(Waiting(), 0u);
+    // The control goes while its reports wait for the mirror, which outlives it.
+    m_kControls.clear();
+    Deliver();
+    EXPECT_EQ(TextOf(pkMirror), "");
+    // A new control reporting to the mirror is followed again.
+    KtEditCtrl* pkNext = Make(0, 0, 32);
+    ASSERT_NE(pkNext, nullptr);
+    pkNext->SetOwner(pkMirror);
+    Type(pkNext->GetWindow(), "c");
+    Deliver();
+    EXPECT_EQ(TextOf(pkMirror), "c");
+}
+
 TEST_F(KtWinEditTextTest, AReportedKeyIsPassedOnToTheParent) {
     testwindows::RecordingWin* pkParent = Top(0, 0, 300, 40);
     KtWinEditText* pkMirror = Mirror(false, m_spFont, pkParent);
