@@ -549,4 +549,32 @@ TEST_F(EditCtrlTest, TheFlagOperationsReadAndWriteTheirBits) {
     EXPECT_FALSE(pkCtrl->GetClearAfterCommit());
 }
 
+TEST_F(EditCtrlTest, ASyllableOfTheInputMethodIsReportedToTheOwner) {
+    // The owner reads the control's text when the message arrives.
+    class ReadingOwner : public KtWin {
+    public:
+        void OnEditChanged(KtWinMsgParam, KtWinMsgParam b) override {
+            m_kRead.push_back(reinterpret_cast<KtEditCtrl*>(b)->GetText());
+        }
+        std::vector<std::string> m_kRead;
+    };
+    ReadingOwner* pkOwner = KtCreateWin<ReadingOwner>(
+        [](ReadingOwner& kWin) { return kWin.Create(0, 0, 10, 10, nullptr, nullptr, 0); });
+    m_kTopWindows.push_back(pkOwner);
+    KtEditCtrl* pkCtrl = Make(0, 0, 32);
+    ASSERT_NE(pkCtrl, nullptr);
+    pkCtrl->SetOwner(pkOwner);
+    pkCtrl->SetFocus();
+    // The keys the input method takes come as no key of their own: the composition and its
+    // commit still tell the owner that the text changed.
+    InjectImeComposition("\xEA\xB0\x80");
+    Pump();
+    InjectImeCommit("\xEA\xB0\x80");
+    Pump();
+    EXPECT_EQ(WindowText(pkCtrl->GetWindow()), "\xB0\xA1");
+    Deliver();
+    ASSERT_FALSE(pkOwner->m_kRead.empty());
+    EXPECT_EQ(pkOwner->m_kRead.back(), "\xB0\xA1");
+}
+
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "platform/system/CodePage949.h"
 #include "platform/win32/Imm.h"
+#include "platform/win32/WinInput.h"
 #include "platform/win32/WinMessages.h"
 #include "platform/win32/detail/WindowState.h"
 
@@ -44,6 +45,10 @@ void EndComposition() {
 
 } // namespace
 
+void PostImeKey(HWND window) {
+    PostMessageA(window, WM_KEYDOWN, static_cast<WPARAM>(VK_PROCESSKEY), 1);
+}
+
 bool ImeNativeInput(HWND window) {
     const WindowRecord* record = FindWindowRecord(window);
     return record != nullptr && (record->ImeConversion & IME_CMODE_NATIVE) != 0;
@@ -73,14 +78,17 @@ bool UpdateComposition(HWND window, const char* utf8) {
         if (composing == nullptr) {
             return false;
         }
+        PostImeKey(composing);
         EndComposition();
         return true;
     }
+    if (composing != nullptr && text == state.Text) {
+        return false;
+    }
+    PostImeKey(target);
     if (composing == nullptr) {
         state.Window = target;
         PostMessageA(target, WM_IME_STARTCOMPOSITION, 0, 0);
-    } else if (text == state.Text) {
-        return false;
     }
     state.Text = text;
     PostMessageA(target, WM_IME_COMPOSITION, DoubleByteParam(FirstCharacter(text)), GCS_COMPSTR);

@@ -20,8 +20,14 @@ bool ImeNativeInput(HWND window);
 //   composition there (WM_IME_STARTCOMPOSITION), each new text posts WM_IME_COMPOSITION (wParam
 //   its first character as a double-byte character, lParam GCS_COMPSTR), and an empty text ends
 //   it (WM_IME_ENDCOMPOSITION). In alphanumeric mode nothing is shown: a composition under way
-//   ends. A composition keeps the window it started on. True when a message was posted.
+//   ends. Each step that posts comes after the input method's key (PostImeKey). A composition
+//   keeps the window it started on. True when a message was posted.
 bool UpdateComposition(HWND window, const char* utf8);
+
+// PostImeKey
+//   WM_KEYDOWN with VK_PROCESSKEY to the window, as Windows gives a window for each key the input
+//   method takes while composing (SDL sends no key event for those keys).
+void PostImeKey(HWND window);
 
 // ComposingWindow
 //   The window of the composition under way; null when none (or its window is gone).

@@ -175,6 +175,8 @@ bool TranslateText(const SDL_TextInputEvent& event) {
     std::string bytes;
     const bool kept = CommittedBytes(target, event.text, bytes);
     if (composing != nullptr) {
+        // The key that commits is the input method's too.
+        PostImeKey(composing);
         FinishComposition(bytes);
     }
     if (!kept) {

@@ -3,6 +3,8 @@
 #include <vector>
 
 #include "platform/win32/Imm.h"
+#include "platform/win32/detail/ImeComposition.h"
+#include "platform/win32/detail/SdlVideo.h"
 #include "platform/win32/tests/Win32TestSupport.h"
 
 namespace {
@@ -103,6 +105,30 @@ TEST_F(ImmTest, AHangulCompositionShowsNoCharacterUntilItIsCommitted) {
     // The composition is over: an empty text after the commit ends nothing more.
     EXPECT_FALSE(InjectImeComposition(""));
     EXPECT_TRUE(Pump(m_edit).empty());
+}
+
+TEST_F(ImmTest, EachStepOfTheInputMethodComesAfterAKeyOfItsOwn) {
+    // SDL sends no key for the keys the input method takes; the window gets VK_PROCESSKEY for
+    // each, as on Windows, before the step's messages.
+    InjectImeComposition(kJamoG);
+    InjectImeComposition(kGa);
+    InjectImeCommit(kGa);
+    MSG msg{};
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&msg);
+        DispatchMessageA(&msg);
+    }
+    std::vector<Seen> seen;
+    for (const Received& received : Log()) {
+        if (received.Window == m_edit &&
+            (received.Message == WM_KEYDOWN || received.Message == WM_IME_STARTCOMPOSITION ||
+             received.Message == WM_IME_COMPOSITION)) {
+            seen.push_back({received.Message, received.WParam, received.LParam});
+        }
+    }
+    const Seen key{WM_KEYDOWN, VK_PROCESSKEY, 1};
+    EXPECT_EQ(seen, (std::vector<Seen>{key, kStart, Composing(0xA4A1), key, Composing(0xB0A1), key,
+                                       Result(0xB0A1)}));
 }
 
 TEST_F(ImmTest, AnEmptiedCompositionEndsWithoutCharacters) {
@@ -271,6 +297,108 @@ TEST_F(ImmTest, InjectedTextIsCutAtACharacterBoundary) {
     const std::vector<Seen> seen = Pump(m_edit);
     ASSERT_EQ(seen.size(), 20u);
     EXPECT_EQ(seen.back(), Char(0xA1));
+}
+
+// The input method's messages and characters reaching stock "edit" windows through the pump.
+class ImeEditTest : public LayerTest {
+protected:
+    void SetUp() override {
+        LayerTest::SetUp();
+        RegisterRecordingClass();
+        m_main = CreateMain(800, 600, WS_CAPTION | WS_SYSMENU | WS_VISIBLE);
+        m_edit = CreateEdit();
+        ASSERT_NE(m_edit, nullptr);
+        SetFocus(m_edit);
+    }
+
+    HWND CreateEdit() {
+        return CreateWindowExA(WS_EX_TRANSPARENT, "edit", "", WS_CHILD | WS_VISIBLE, 0, -2780, 1600,
+                               60, m_main, nullptr, GetModuleHandleA(nullptr), nullptr);
+    }
+
+    static void Pump() {
+        MSG msg{};
+        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&msg);
+            DispatchMessageA(&msg);
+        }
+    }
+
+    static std::string TextOf(HWND edit) {
+        char buffer[64] = {};
+        const int length = GetWindowTextA(edit, buffer, sizeof(buffer));
+        return std::string(buffer, static_cast<std::size_t>(length));
+    }
+
+    HWND m_main = nullptr;
+    HWND m_edit = nullptr;
+};
+
+TEST_F(ImeEditTest, CommittedTextEndsUpInTheEditAsWholeCharacters) {
+    struct Case {
+        const char* Name;
+        DWORD Limit;
+        bool Native;
+        bool Composed; // through a composition, else with the key SDL sends it for
+        std::vector<const char*> Commits;
+        std::string Text;
+    };
+    const Case cases[] = {
+        {"composed syllable", 10, true, true, {kGa}, "\xB0\xA1"},
+        {"syllable with its key", 10, true, false, {kGa}, "\xB0\xA1"},
+        {"mixed text", 10, true, false, {kMixed}, "a\xB0\xA1z"},
+        {"a lead at the limit is refused, the text after it goes in",
+         3,
+         true,
+         true,
+         {"ab", kGa, "c"},
+         "abc"},
+        {"the limit keeps whole characters", 3, true, true, {kGa, kGak}, "\xB0\xA1"},
+        {"alphanumeric drops the syllable", 10, false, true, {kGa, "x"}, "x"},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.Name);
+        SendMessageA(m_edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(""));
+        SendMessageA(m_edit, EM_LIMITTEXT, test.Limit, 0);
+        ASSERT_TRUE(ImmSetConversionStatus(ImmGetContext(m_edit),
+                                           test.Native ? IME_CMODE_NATIVE : IME_CMODE_ALPHANUMERIC,
+                                           IME_SMODE_NONE));
+        for (const char* commit : test.Commits) {
+            if (test.Composed) {
+                InjectImeComposition(commit);
+                Pump();
+                InjectImeCommit(commit);
+            } else {
+                win32detail::TranslateSdlEvent(KeyEvent(SDL_SCANCODE_R, true));
+                win32detail::TranslateSdlEvent(TextEvent(commit));
+                win32detail::TranslateSdlEvent(KeyEvent(SDL_SCANCODE_R, false));
+            }
+            Pump();
+        }
+        EXPECT_EQ(TextOf(m_edit), test.Text);
+    }
+}
+
+TEST_F(ImeEditTest, ACompositionWhoseWindowGoesAwayLeavesTheNextToTheFocus) {
+    const HWND other = CreateEdit();
+    InjectImeComposition(kGa);
+    Pump();
+    // The focus moves on: the composition under way stays with its edit.
+    SetFocus(other);
+    InjectImeCommit(kGa);
+    Pump();
+    EXPECT_EQ(TextOf(m_edit), "\xB0\xA1");
+    EXPECT_EQ(TextOf(other), "");
+
+    SetFocus(m_edit);
+    InjectImeComposition(kGak);
+    DestroyWindow(m_edit);
+    SetFocus(other);
+    EXPECT_EQ(win32detail::ComposingWindow(), nullptr);
+    InjectImeComposition(kGa);
+    InjectImeCommit(kGa);
+    Pump();
+    EXPECT_EQ(TextOf(other), "\xB0\xA1");
 }
 
 } // namespace
