@@ -17,6 +17,13 @@ std::int32_t ToInt32(std::uint32_t uiValue) {
     return uiValue > 0x7FFFFFFFu ? 0x7FFFFFFF : static_cast<std::int32_t>(uiValue);
 }
 
+// TheAccess
+//   The UI's one window access.
+KtUiWinAccess& TheAccess() {
+    static KtUiWinAccess s_kAccess;
+    return s_kAccess;
+}
+
 } // namespace
 
 const char* KtUiWinAccess::GetNodeName(const KtWin* pkWin) const {
@@ -70,6 +77,11 @@ void KtUiWinAccess::SetText(KtWin* pkText, const char* pcText) {
 }
 
 void InstallUiWinAccess() {
-    static KtUiWinAccess s_kAccess;
-    SetWinAccess(&s_kAccess);
+    SetWinAccess(&TheAccess());
+}
+
+void UninstallUiWinAccess() {
+    if (GetWinAccess() == &TheAccess()) {
+        SetWinAccess(nullptr);
+    }
 }

@@ -46,3 +46,8 @@ public:
 // InstallUiWinAccess
 //   Installs the UI's one window access for the services; the program's start-up calls it.
 void InstallUiWinAccess();
+
+// UninstallUiWinAccess
+//   Removes the UI's window access when it is the installed one; the program's shutdown calls
+//   it.
+void UninstallUiWinAccess();

@@ -2,6 +2,7 @@
 
 #include "client/ui/KtFrameWorkManager.h"
 #include "client/ui/KtUiLayoutFactory.h"
+#include "client/ui/KtUiWinAccess.h"
 #include "client/ui/KtWindowManager.h"
 #include "platform/net/WinSock.h"
 
@@ -20,13 +21,16 @@ bool KtInstance::Initialize() {
     if (!KtWindowManager::GetInstance().Init()) {
         return false;
     }
-    // The layout placer makes its controls with the window foundation's factories.
+    // The layout placer makes its controls with the window foundation's factories and dresses
+    // its texts (as the window position list reads windows) through the window access.
     InstallUiLayoutFactory();
+    InstallUiWinAccess();
     return KtFrameWorkManager::GetInstance().Init();
 }
 
 void KtInstance::Shutdown() {
     KtFrameWorkManager::GetInstance().Shutdown();
+    UninstallUiWinAccess();
     UninstallUiLayoutFactory();
     KtWindowManager::GetInstance().Shutdown();
     winsock::WSACleanup();

@@ -7,6 +7,7 @@
 #include "client/characters/MainChar.h"
 #include "client/characters/PlayerData.h"
 #include "client/services/KtLayoutFactory.h"
+#include "client/services/KtWinAccess.h"
 #include "client/services/OptionSettings.h"
 #include "client/shell/KtNetManager.h"
 #include "client/shell/app/KtGameCursor.h"
@@ -15,6 +16,7 @@
 #include "client/ui/KtFrameWorkManager.h"
 #include "client/ui/KtFrameWorkSet.h"
 #include "client/ui/KtUiLayoutFactory.h"
+#include "client/ui/KtUiWinAccess.h"
 #include "client/ui/KtWindowManager.h"
 #include "client/ui/PortraitShaders.h"
 #include "client/world/ScreenTextCameras.h"
@@ -289,6 +291,8 @@ TEST_F(StartupTest, StartUpFinishesInItsOrderWithTheAccountFrameWorkCurrent) {
     EXPECT_EQ(KtWindowManager::GetInstance().GetCursor(), KtGameCursor::GetInstance());
     EXPECT_EQ(KtWindowManager::GetInstance().GetMouse(), App()->GetInputSystem()->GetMouse());
     EXPECT_NE(dynamic_cast<KtUiLayoutFactory*>(GetLayoutFactory()), nullptr);
+    EXPECT_NE(dynamic_cast<KtUiWinAccess*>(GetWinAccess()), nullptr)
+        << "the layout placer dresses its texts through the window access";
     EXPECT_NE(GetHeadUpTextCamera(), nullptr);
     EXPECT_NE(GetHitTextCamera(), nullptr);
 
@@ -302,6 +306,7 @@ TEST_F(StartupTest, StartUpFinishesInItsOrderWithTheAccountFrameWorkCurrent) {
     EXPECT_EQ(KtFrameWorkManager::GetInstance().GetFrameWorkCount(), 0u);
     EXPECT_FALSE(KtWindowManager::GetInstance().IsInitialized());
     EXPECT_EQ(GetLayoutFactory(), nullptr) << "the layout placer makes nothing after shutdown";
+    EXPECT_EQ(GetWinAccess(), nullptr);
     EXPECT_FALSE(HavePortraitMaskShaders());
     EXPECT_FALSE(ScreenEffectManager::Exists());
     EXPECT_EQ(GetHeadUpTextCamera(), nullptr);
