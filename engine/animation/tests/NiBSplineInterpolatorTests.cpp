@@ -385,12 +385,12 @@ TEST_F(BSplineInterpolatorTest, ChannelsTheDataCannotEvaluateAnswerFromThePose) 
         std::function<std::uint32_t(std::uint32_t)> m_fnHandle;
         bool m_bEvaluates;
     };
-    const std::uint32_t uiArray = 16;
+    static constexpr std::uint32_t uiArray = 16;
     const Case akCases[] = {
         {"ends at the array's end", true, true, 4,
-         [uiArray](std::uint32_t uiDim) { return uiArray - 4 * uiDim; }, true},
+         [](std::uint32_t uiDim) { return uiArray - 4 * uiDim; }, true},
         {"one value past the end", true, true, 4,
-         [uiArray](std::uint32_t uiDim) { return uiArray - 4 * uiDim + 1; }, false},
+         [](std::uint32_t uiDim) { return uiArray - 4 * uiDim + 1; }, false},
         {"a handle far past the end", true, true, 4, [](std::uint32_t) { return 0x7FFFFFFFu; },
          false},
         {"a handle that wraps in 32 bits", true, true, 4, [](std::uint32_t) { return 0xFFFFFFFFu; },
