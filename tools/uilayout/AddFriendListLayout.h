@@ -27,15 +27,17 @@ inline constexpr UiLayoutRect kAddFriendListInputBoxRect = {30, 44, 170, 20};
 inline constexpr UiLayoutRect kAddFriendListButton02Rect = {30, 96, 80, 24};
 inline constexpr UiLayoutRect kAddFriendListButton03Rect = {130, 96, 80, 24};
 
-// The parts of the interface sheet the panel and the input field show (the buttons show the
-// message window's button parts).
-inline constexpr UiLayoutRect kAddFriendListPanelPart = {0, 0, 240, 130};
+// The parts of the interface sheet the panel and the input field show, below the message
+// window's parts (the buttons show the message window's button parts), and the skin's part
+// the backdrop shows.
+inline constexpr UiLayoutRect kAddFriendListPanelPart = {0, 256, 240, 130};
 inline constexpr UiLayoutRect kAddFriendListInputPart = {20, 160, 170, 20};
+inline constexpr UiLayoutRect kAddFriendListThemePart = {0, 256, 232, 122};
 
 // Every node of the layout, in the order the file holds them.
 inline constexpr UiLayoutNode kAddFriendListNodes[] = {
     {"Panel01", kAddFriendListPanelRect, kMessageWinButtonSlot, kAddFriendListPanelPart},
-    {"Theme", kAddFriendListThemeRect, kMessageWinThemeSlot, kMessageWinThemePart},
+    {"Theme", kAddFriendListThemeRect, kMessageWinThemeSlot, kAddFriendListThemePart},
     {"TextBox", kAddFriendListTextBoxRect, kMessageWinButtonSlot, kAddFriendListPanelPart},
     {"BtnNor02", kAddFriendListButton02Rect, kMessageWinButtonSlot, kMessageWinNormalPart},
     {"BtnClick02", kAddFriendListButton02Rect, kMessageWinButtonSlot, kMessageWinClickPart},

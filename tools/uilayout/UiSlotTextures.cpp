@@ -4,6 +4,7 @@
 
 #include "client/services/IconTextures.h"
 #include "testkit/ImageFileWriter.h"
+#include "tools/uilayout/AddFriendListLayout.h"
 #include "tools/uilayout/MessageWinLayout.h"
 #include "tools/uilayout/UiDataFile.h"
 
@@ -28,8 +29,10 @@ UiTextureColour FrameBoxPixel(std::int32_t x, std::int32_t y) {
 }
 
 UiTextureColour MainInterfacePixel(std::int32_t x, std::int32_t y) {
-    if (Inside(kMessageWinPanelPart, x, y)) {
-        return OnEdge(kMessageWinPanelPart, x, y, 2) ? kPanelEdgeColour : kPanelColour;
+    for (const UiLayoutRect& panel : {kMessageWinPanelPart, kAddFriendListPanelPart}) {
+        if (Inside(panel, x, y)) {
+            return OnEdge(panel, x, y, 2) ? kPanelEdgeColour : kPanelColour;
+        }
     }
     const struct {
         const UiLayoutRect& part;
@@ -48,8 +51,10 @@ UiTextureColour MainInterfacePixel(std::int32_t x, std::int32_t y) {
 }
 
 UiTextureColour SkinPixel(std::int32_t x, std::int32_t y) {
-    if (Inside(kMessageWinThemePart, x, y) && OnEdge(kMessageWinThemePart, x, y, 1)) {
-        return kSkinEdgeColour;
+    for (const UiLayoutRect& theme : {kMessageWinThemePart, kAddFriendListThemePart}) {
+        if (Inside(theme, x, y) && OnEdge(theme, x, y, 1)) {
+            return kSkinEdgeColour;
+        }
     }
     return kSkinColour;
 }

@@ -31,9 +31,10 @@ inline constexpr std::int32_t kFrameBoxBorder = 7;
 inline constexpr UiTextureColour kFrameBoxBorderColour = {40, 56, 96};
 inline constexpr UiTextureColour kFrameBoxCentreColour = {224, 228, 236};
 
-// Slot 4, the interface sheet: 512 x 256 holding the panel and the three button looks at the
-// parts MessageWinLayout.h names; the rest is black.
-inline constexpr UiSlotTexture kMainInterfaceTexture = {4, 512, 256};
+// Slot 4, the interface sheet: 512 x 512 holding the message window's panel and the three
+// button looks at the parts MessageWinLayout.h names, and the name-input dialog's panel and
+// input field at the parts AddFriendListLayout.h names; the rest is black.
+inline constexpr UiSlotTexture kMainInterfaceTexture = {4, 512, 512};
 inline constexpr UiTextureColour kPanelColour = {56, 64, 88};
 inline constexpr UiTextureColour kPanelEdgeColour = {200, 176, 96};
 inline constexpr UiTextureColour kButtonNormalColour = {64, 112, 176};
@@ -41,9 +42,9 @@ inline constexpr UiTextureColour kButtonClickColour = {176, 48, 48};
 inline constexpr UiTextureColour kButtonOverColour = {64, 176, 80};
 inline constexpr UiTextureColour kButtonEdgeColour = {240, 240, 240};
 
-// Slot 19, the skin: 512 x 256, the backdrop colour with a one-pixel lighter edge around the
-// part the layout's "Theme" node shows.
-inline constexpr UiSlotTexture kSkinTexture = {19, 512, 256};
+// Slot 19, the skin: 512 x 512, the backdrop colour with a one-pixel lighter edge around the
+// parts the layouts' "Theme" nodes show.
+inline constexpr UiSlotTexture kSkinTexture = {19, 512, 512};
 inline constexpr UiTextureColour kSkinColour = {24, 32, 48};
 inline constexpr UiTextureColour kSkinEdgeColour = {96, 112, 144};
 
