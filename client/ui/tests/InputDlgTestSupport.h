@@ -14,6 +14,7 @@
 #include "client/services/KtLayoutFactory.h"
 #include "client/ui/KtUiLayoutFactory.h"
 #include "client/ui/KtWinInputFocus.h"
+#include "client/ui/tests/AppWindowTestSupport.h"
 #include "client/ui/tests/MsgBoxTestSupport.h"
 #include "client/ui/tests/WindowManagerTestSupport.h"
 #include "engine/app/NiAppWindow.h"
@@ -30,14 +31,7 @@ protected:
         wmtest::WindowManagerTest::SetUp();
         m_kData.emplace();
         ASSERT_TRUE(m_kData->IsReady());
-        static int s_iInstance = 0;
-        NiApplication::ms_hInstance = &s_iInstance;
-        WNDCLASSA kClass{};
-        kClass.lpfnWndProc = NiApplication::WndProc;
-        kClass.lpszClassName = NiAppWindow::WINDOW_CLASS_NAME;
-        RegisterClassA(&kClass);
-        m_spApp = std::make_unique<NiApplication>("Dialog", 1024, 768);
-        m_hMain = m_spApp->GetAppWindow()->Create(SW_SHOWDEFAULT, nullptr);
+        m_spApp = apptest::MakeTestApp("Dialog", 1024, 768, m_hMain);
         ASSERT_NE(m_hMain, nullptr);
         m_pkPreviousFactory = SetLayoutFactory(&m_kFactory);
     }
@@ -48,8 +42,7 @@ protected:
         SetFocusedInputBox(nullptr);
         SetLayoutFactory(m_pkPreviousFactory);
         m_kData.reset();
-        m_spApp.reset();
-        NiApplication::ms_hInstance = nullptr;
+        apptest::CloseTestApp(m_spApp);
         wmtest::WindowManagerTest::TearDown();
         ResetWin32ForTesting();
     }

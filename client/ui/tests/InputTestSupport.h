@@ -15,6 +15,7 @@
 #include "client/ui/KtFont.h"
 #include "client/ui/KtWinInput.h"
 #include "client/ui/KtWinInputFocus.h"
+#include "client/ui/tests/AppWindowTestSupport.h"
 #include "client/ui/tests/TextTestSupport.h"
 #include "client/ui/tests/WindowManagerTestSupport.h"
 #include "engine/app/NiAppClock.h"
@@ -43,14 +44,7 @@ protected:
         ASSERT_NE(m_spFont, nullptr);
         m_spFont->SetNominalSize(m_kFontScope.Desc().PixelSize);
         GetFontState().aspFonts[0] = static_cast<KtSlotFont*>(m_spFont);
-        static int s_iInstance = 0;
-        NiApplication::ms_hInstance = &s_iInstance;
-        WNDCLASSA kClass{};
-        kClass.lpfnWndProc = NiApplication::WndProc;
-        kClass.lpszClassName = NiAppWindow::WINDOW_CLASS_NAME;
-        RegisterClassA(&kClass);
-        m_spApp = std::make_unique<NiApplication>("Input", 1024, 768);
-        m_hMain = m_spApp->GetAppWindow()->Create(SW_SHOWDEFAULT, nullptr);
+        m_spApp = apptest::MakeTestApp("Input", 1024, 768, m_hMain);
         ASSERT_NE(m_hMain, nullptr);
         g_dNow = 10.0;
         m_pfnPreviousClock = NiSetAppClock(&ManualClock);
@@ -63,8 +57,7 @@ protected:
         NiSetAppClock(m_pfnPreviousClock);
         GetFontState().aspFonts[0] = nullptr;
         m_spFont = nullptr;
-        m_spApp.reset();
-        NiApplication::ms_hInstance = nullptr;
+        apptest::CloseTestApp(m_spApp);
         wmtest::WindowManagerTest::TearDown();
         ResetWin32ForTesting();
     }

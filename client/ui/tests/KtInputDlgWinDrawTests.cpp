@@ -24,6 +24,7 @@
 #include "client/ui/KtWinInput.h"
 #include "client/ui/KtWinInputFocus.h"
 #include "client/ui/KtWindowManager.h"
+#include "client/ui/tests/AppWindowTestSupport.h"
 #include "client/ui/tests/MsgBoxTestSupport.h"
 #include "engine/app/NiAppClock.h"
 #include "engine/app/NiAppWindow.h"
@@ -60,14 +61,7 @@ protected:
         ASSERT_TRUE(m_spRenderer);
         m_kData.emplace();
         ASSERT_TRUE(m_kData->IsReady());
-        static int s_iInstance = 0;
-        NiApplication::ms_hInstance = &s_iInstance;
-        WNDCLASSA kClass{};
-        kClass.lpfnWndProc = NiApplication::WndProc;
-        kClass.lpszClassName = NiAppWindow::WINDOW_CLASS_NAME;
-        RegisterClassA(&kClass);
-        m_spApp = std::make_unique<NiApplication>("Dialog", kScreenWidth, kScreenHeight);
-        m_hMain = m_spApp->GetAppWindow()->Create(SW_SHOWDEFAULT, nullptr);
+        m_spApp = apptest::MakeTestApp("Dialog", kScreenWidth, kScreenHeight, m_hMain);
         ASSERT_NE(m_hMain, nullptr);
         m_pkPreviousFactory = SetLayoutFactory(&m_kFactory);
         g_dNow = 10.0;
@@ -84,8 +78,7 @@ protected:
         NiSetAppClock(m_pfnPreviousClock);
         SetLayoutFactory(m_pkPreviousFactory);
         m_kData.reset();
-        m_spApp.reset();
-        NiApplication::ms_hInstance = nullptr;
+        apptest::CloseTestApp(m_spApp);
         HeadlessRendererTest::TearDown();
         ResetWin32ForTesting();
     }
