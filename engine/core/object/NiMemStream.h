@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <memory>
 
 #include "engine/core/object/NiBinaryStream.h"
@@ -73,6 +74,19 @@ public:
     // GetRemainingBytes
     //   The bytes between the read position and the size; 0 once the buffer is handed out.
     std::uint64_t GetRemainingBytes() override;
+
+    // ReadInPlace
+    //   Copies uiBytes from the read position and moves past them, without the read function's
+    //   call, when the stream reads unswapped and holds that many bytes; false (nothing read)
+    //   otherwise, and the caller then takes the ordinary read.
+    bool ReadInPlace(void* pvBuffer, std::uint32_t uiBytes) {
+        if (m_pfnRead != &MemRead || !m_pcBuffer || m_uiSize - m_uiPos < uiBytes) {
+            return false;
+        }
+        std::memcpy(pvBuffer, m_pcBuffer + m_uiPos, uiBytes);
+        m_uiPos += uiBytes;
+        return true;
+    }
 
 private:
     std::uint32_t ReadBytes(void* pvBuffer, std::uint32_t uiBytes);

@@ -46,9 +46,9 @@ NiCriticalSection& NiObjectStream::GetStreamLock() {
 NiObjectStream::NiObjectStream()
     : m_kGroups(0, 1), m_uiVersion(0), m_uiUserVersion(0), m_acFilePath{}, m_ucSaveEndian(1),
       m_ucFileEndian(1), m_kObjects(0, 1024), m_kReplacedObjects(0, 1), m_kTopObjects(0, 1),
-      m_uiObjectCount(0), m_pkSaveGroups(nullptr), m_pkIStream(nullptr), m_pkOStream(nullptr),
-      m_uiLinkIDIndex(0), m_uiLinkIDCountIndex(0), m_uiLinkIDEnd(0), m_uiLinkIDCountEnd(0),
-      m_uiLinkIDOverrun(0), m_uiLinkIDCountOverrun(0), m_bLinking(false),
+      m_uiObjectCount(0), m_pkSaveGroups(nullptr), m_pkIStream(nullptr), m_pkMemIStream(nullptr),
+      m_pkOStream(nullptr), m_uiLinkIDIndex(0), m_uiLinkIDCountIndex(0), m_uiLinkIDEnd(0),
+      m_uiLinkIDCountEnd(0), m_uiLinkIDOverrun(0), m_uiLinkIDCountOverrun(0), m_bLinking(false),
       m_spRegisterMap(std::make_unique<NiHashMap<const NiObject*, std::uint32_t>>(37)),
       m_uiObjectIndex(0), m_uiLinkIndex(0), m_uiAfterLinkIndex(0), m_usSavedControllerFlags(0),
       m_usSavedPropertyFlags(0), m_usSavedObjectFlags(0), m_acLoadingClassName{},
@@ -78,7 +78,10 @@ bool NiObjectStream::Load(NiBinaryStream* pkIStream) {
 
 bool NiObjectStream::Load(const char* pcBuffer, std::uint32_t uiBufferSize) {
     NiMemStream kStream(pcBuffer, uiBufferSize);
-    return Load(&kStream);
+    m_pkMemIStream = &kStream;
+    const bool bLoaded = Load(&kStream);
+    m_pkMemIStream = nullptr;
+    return bLoaded;
 }
 
 bool NiObjectStream::Load(const char* pcFileName) {

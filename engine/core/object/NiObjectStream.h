@@ -7,6 +7,7 @@
 
 #include "engine/core/object/NiBinaryStream.h"
 #include "engine/core/object/NiHashMap.h"
+#include "engine/core/object/NiMemStream.h"
 #include "engine/core/object/NiPtrArray.h"
 #include "engine/core/object/NiRefPtrArray.h"
 #include "engine/core/object/NiSearchPath.h"
@@ -367,6 +368,7 @@ protected:
     std::uint32_t m_uiObjectCount;
     const NiPtrArray<NiBlockGroup*>* m_pkSaveGroups;
     NiBinaryStream* m_pkIStream;
+    NiMemStream* m_pkMemIStream; // m_pkIStream while a load reads a caller's buffer, else null
     NiBinaryStream* m_pkOStream;
     NiSimpleArray<std::uint32_t> m_kLinkIDs;
     std::uint32_t m_uiLinkIDIndex;
@@ -410,6 +412,11 @@ protected:
 template <class T>
 requires(std::is_arithmetic_v<T> &&
          !std::is_same_v<T, bool>) void NiObjectStream::LoadBinary(T& value) {
+    // From a memory buffer, a field that is there is copied in line.
+    if (m_pkMemIStream && m_pkMemIStream->ReadInPlace(&value, sizeof(T))) {
+        LittleEndian::FromLittleInPlace(&value, 1);
+        return;
+    }
     if (!m_pkIStream || !NiStreamLoadBinary(*m_pkIStream, value)) {
         value = T();
         m_bReadFailed = true;
@@ -421,6 +428,11 @@ requires(std::is_arithmetic_v<T> &&
          !std::is_same_v<T, bool>) void NiObjectStream::LoadBinary(T* pValues,
                                                                    std::uint32_t uiCount) {
     if (uiCount == 0) {
+        return;
+    }
+    if (uiCount <= UINT32_MAX / sizeof(T) && m_pkMemIStream &&
+        m_pkMemIStream->ReadInPlace(pValues, static_cast<std::uint32_t>(uiCount * sizeof(T)))) {
+        LittleEndian::FromLittleInPlace(pValues, uiCount);
         return;
     }
     if (!m_pkIStream || !NiStreamLoadBinary(*m_pkIStream, pValues, uiCount)) {
