@@ -53,6 +53,14 @@ struct KtActionViewInfo {
     std::uint16_t m_usIconIndex = 0;
 };
 
+// The fields an "ActiveSkillView" row gives the skill slots: the icon atlas and cell and the
+// background colour (components 0-255).
+struct KtActiveSkillViewInfo {
+    char m_acIconName[kKtIconNameSize] = {};
+    std::int32_t m_iIconIndex = -1;
+    std::uint32_t m_auiColor[3] = {};
+};
+
 // The fields an "AbStateView" row gives: the icon atlas ("-" at the start: none), its cell and
 // the bar category.
 struct KtAbStateViewInfo {
@@ -178,6 +186,11 @@ public:
     //   SkillList::GetEmpowerLevels: the four empowerment levels of the skill packed one byte
     //   each, bar 0 in the lowest byte; 0 for ids of 20000 and more, and here.
     virtual std::uint32_t GetEmpowerLevels(std::uint16_t usSkillId);
+
+    // GetActiveSkillViewInfo
+    //   The fields of the skill's "ActiveSkillView" row (valid id, not above the largest id,
+    //   row present); false without one, and here.
+    virtual bool GetActiveSkillViewInfo(std::uint16_t usSkillId, KtActiveSkillViewInfo& rkInfo);
 
     // CreatePopupListWin
     //   A new popup list skinned with pkSkin and the border sizes, under pkParent (may be
