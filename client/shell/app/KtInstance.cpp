@@ -1,9 +1,12 @@
 #include "client/shell/app/KtInstance.h"
 
+#include "client/characters/CharUiHooks.h"
+#include "client/game/GameUiHooks.h"
 #include "client/ui/KtFrameWorkManager.h"
 #include "client/ui/KtUiLayoutFactory.h"
 #include "client/ui/KtUiWinAccess.h"
 #include "client/ui/KtWindowManager.h"
+#include "client/world/EffectUiHooks.h"
 #include "platform/net/WinSock.h"
 
 namespace {
@@ -25,11 +28,19 @@ bool KtInstance::Initialize() {
     // its texts (as the window position list reads windows) through the window access.
     InstallUiLayoutFactory();
     InstallUiWinAccess();
+    // The slots, icon views and speech bubbles reach the game, the characters and the effects
+    // through the window library's hooks.
+    InstallGameUiHooks();
+    InstallCharUiHooks();
+    InstallEffectUiHooks();
     return KtFrameWorkManager::GetInstance().Init();
 }
 
 void KtInstance::Shutdown() {
     KtFrameWorkManager::GetInstance().Shutdown();
+    UninstallEffectUiHooks();
+    UninstallCharUiHooks();
+    UninstallGameUiHooks();
     UninstallUiWinAccess();
     UninstallUiLayoutFactory();
     KtWindowManager::GetInstance().Shutdown();

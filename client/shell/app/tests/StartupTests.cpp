@@ -4,8 +4,10 @@
 #include <vector>
 
 #include "client/characters/CharManager.h"
+#include "client/characters/CharUiHooks.h"
 #include "client/characters/MainChar.h"
 #include "client/characters/PlayerData.h"
+#include "client/game/GameUiHooks.h"
 #include "client/services/KtLayoutFactory.h"
 #include "client/services/KtWinAccess.h"
 #include "client/services/OptionSettings.h"
@@ -19,6 +21,7 @@
 #include "client/ui/KtUiWinAccess.h"
 #include "client/ui/KtWindowManager.h"
 #include "client/ui/PortraitShaders.h"
+#include "client/world/EffectUiHooks.h"
 #include "client/world/ScreenTextCameras.h"
 #include "client/world/SoundManager.h"
 #include "client/world/World.h"
@@ -293,6 +296,9 @@ TEST_F(StartupTest, StartUpFinishesInItsOrderWithTheAccountFrameWorkCurrent) {
     EXPECT_NE(dynamic_cast<KtUiLayoutFactory*>(GetLayoutFactory()), nullptr);
     EXPECT_NE(dynamic_cast<KtUiWinAccess*>(GetWinAccess()), nullptr)
         << "the layout placer dresses its texts through the window access";
+    EXPECT_NE(dynamic_cast<GameUiHooks*>(&GetGameHooks()), nullptr);
+    EXPECT_NE(dynamic_cast<CharUiHooks*>(&GetCharHooks()), nullptr);
+    EXPECT_NE(dynamic_cast<EffectUiHooks*>(&GetEffectHooks()), nullptr);
     EXPECT_NE(GetHeadUpTextCamera(), nullptr);
     EXPECT_NE(GetHitTextCamera(), nullptr);
 
@@ -307,6 +313,9 @@ TEST_F(StartupTest, StartUpFinishesInItsOrderWithTheAccountFrameWorkCurrent) {
     EXPECT_FALSE(KtWindowManager::GetInstance().IsInitialized());
     EXPECT_EQ(GetLayoutFactory(), nullptr) << "the layout placer makes nothing after shutdown";
     EXPECT_EQ(GetWinAccess(), nullptr);
+    EXPECT_EQ(dynamic_cast<GameUiHooks*>(&GetGameHooks()), nullptr) << "the default answers";
+    EXPECT_EQ(dynamic_cast<CharUiHooks*>(&GetCharHooks()), nullptr);
+    EXPECT_EQ(dynamic_cast<EffectUiHooks*>(&GetEffectHooks()), nullptr);
     EXPECT_FALSE(HavePortraitMaskShaders());
     EXPECT_FALSE(ScreenEffectManager::Exists());
     EXPECT_EQ(GetHeadUpTextCamera(), nullptr);
