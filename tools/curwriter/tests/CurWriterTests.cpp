@@ -84,7 +84,7 @@ TEST(SampleCursors, EveryShapeLoadsWithItsHotSpot) {
         // A shape to see: a good part of the picture is drawn, and not all of it.
         std::size_t uiDrawn = 0;
         for (std::uint32_t uiPixel : kPicture.pixels) {
-            uiDrawn += (uiPixel >> 24) >= 128 ? 1 : 0;
+            uiDrawn += (uiPixel >> 24) >= 128 ? 1u : 0u;
         }
         EXPECT_GT(uiDrawn, 80u);
         EXPECT_LT(uiDrawn, 900u);
