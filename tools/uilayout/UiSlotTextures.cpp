@@ -6,6 +6,7 @@
 #include "testkit/ImageFileWriter.h"
 #include "tools/uilayout/AddFriendListLayout.h"
 #include "tools/uilayout/MessageWinLayout.h"
+#include "tools/uilayout/SpeechBubbleWinLayout.h"
 #include "tools/uilayout/UiDataFile.h"
 
 namespace {
@@ -41,6 +42,9 @@ UiTextureColour MainInterfacePixel(std::int32_t x, std::int32_t y) {
         {kMessageWinNormalPart, kButtonNormalColour},
         {kMessageWinClickPart, kButtonClickColour},
         {kMessageWinOverPart, kButtonOverColour},
+        {kSpeechBubbleFillPart, kSpeechBubbleFillColour},
+        {kSpeechBubbleRimPart, kSpeechBubbleRimColour},
+        {kSpeechBubbleArrowPart, kSpeechBubbleArrowColour},
     };
     for (const auto& button : buttons) {
         if (Inside(button.part, x, y)) {

@@ -18,7 +18,7 @@
 #include "client/ui/KtUiLayoutFactory.h"
 #include "client/ui/KtUiWinAccess.h"
 #include "client/ui/KtWindowManager.h"
-#include "client/ui/PortraitShaders.h"
+#include "client/ui/MaskShader.h"
 #include "client/world/ScreenTextCameras.h"
 #include "client/world/SoundManager.h"
 #include "client/world/World.h"
@@ -149,7 +149,7 @@ TEST_F(StartupTest, EachFailingStepShowsItsTextAndStartsNothingAfterIt) {
         EXPECT_FALSE(g_kMadeAtFailure.m_bHitCamera);
         // The finishing steps never ran.
         EXPECT_EQ(KtFrameWorkManager::GetInstance().GetFrameWorkCount(), 0u);
-        EXPECT_FALSE(HavePortraitMaskShaders());
+        EXPECT_FALSE(HaveMaskShaders());
         StopApplication();
     }
 }
@@ -214,7 +214,7 @@ public:
         g_kFinish.m_bEnteredAfterSettings = pkApp->IsHostedMode();
         g_kFinish.m_bEnteredAfterSwitches = pkApp->GetStartInGame();
         g_kFinish.m_bEnteredAfterEffects = ScreenEffectManager::Exists() && g_kSwitch.GetEnable();
-        g_kFinish.m_bEnteredBeforePortraits = !HavePortraitMaskShaders();
+        g_kFinish.m_bEnteredBeforePortraits = !HaveMaskShaders();
         g_kFinish.m_bAllRegisteredAtEntry =
             KtFrameWorkManager::GetInstance().GetFrameWorkCount() == 9;
         g_kFinish.m_iEntries++;
@@ -254,7 +254,7 @@ TEST_F(StartupTest, StartUpFinishesInItsOrderWithTheAccountFrameWorkCurrent) {
     ASSERT_NE(g_uiAccountFrameWorkId, 0u);
     EXPECT_TRUE(kManager.IsRunning(g_uiAccountFrameWorkId));
     EXPECT_EQ(kManager.GetRunningList().GetSize(), 1u);
-    EXPECT_TRUE(HavePortraitMaskShaders());
+    EXPECT_TRUE(HaveMaskShaders());
 
     // The rest of the finishing steps.
     NiRenderer* pkRenderer = App()->GetRenderer();
@@ -307,7 +307,7 @@ TEST_F(StartupTest, StartUpFinishesInItsOrderWithTheAccountFrameWorkCurrent) {
     EXPECT_FALSE(KtWindowManager::GetInstance().IsInitialized());
     EXPECT_EQ(GetLayoutFactory(), nullptr) << "the layout placer makes nothing after shutdown";
     EXPECT_EQ(GetWinAccess(), nullptr);
-    EXPECT_FALSE(HavePortraitMaskShaders());
+    EXPECT_FALSE(HaveMaskShaders());
     EXPECT_FALSE(ScreenEffectManager::Exists());
     EXPECT_EQ(GetHeadUpTextCamera(), nullptr);
     EXPECT_EQ(GetHitTextCamera(), nullptr);
