@@ -42,10 +42,21 @@ UiTextureColour MainInterfacePixel(std::int32_t x, std::int32_t y) {
         {kMessageWinNormalPart, kButtonNormalColour},
         {kMessageWinClickPart, kButtonClickColour},
         {kMessageWinOverPart, kButtonOverColour},
+    };
+    // The speech bubble's parts are plain colours: its pieces stretch them.
+    const struct {
+        const UiLayoutRect& part;
+        UiTextureColour colour;
+    } bubbleParts[] = {
         {kSpeechBubbleFillPart, kSpeechBubbleFillColour},
         {kSpeechBubbleRimPart, kSpeechBubbleRimColour},
         {kSpeechBubbleArrowPart, kSpeechBubbleArrowColour},
     };
+    for (const auto& bubblePart : bubbleParts) {
+        if (Inside(bubblePart.part, x, y)) {
+            return bubblePart.colour;
+        }
+    }
     for (const auto& button : buttons) {
         if (Inside(button.part, x, y)) {
             return OnEdge(button.part, x, y, 1) ? kButtonEdgeColour : button.colour;
