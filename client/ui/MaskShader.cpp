@@ -1,6 +1,7 @@
 #include "client/ui/MaskShader.h"
 
 #include "engine/core/geometry/NiGeometry.h"
+#include "engine/core/geometry/NiShaderFactory.h"
 #include "engine/core/object/NiBinaryExtraData.h"
 #include "engine/core/scene/NiPropertyState.h"
 #include "engine/core/texture/NiTexturingProperty.h"
@@ -12,6 +13,9 @@ namespace {
 
 MaskShaderPtr s_spMaskShader;
 MaskShaderPtr s_spMaskShaderNoAlphaBlend;
+
+// The implementation key under which the shader factory files a best-implementation shader.
+constexpr std::uint32_t kBestImplementation = 0xFFFFFFFF;
 
 // MapTexture
 //   The texture of the map, or null without one.
@@ -31,6 +35,23 @@ bool ReadTexMat(const NiGeometry* pkGeometry, float afValues[4]) {
         afValues[ui] = LittleEndian::LoadFloat(pkData->GetData() + 4 * ui);
     }
     return true;
+}
+
+// ForgetInFactory
+//   Takes the shader out of the shader factory's cache by name. Meshes may keep drawing with a
+//   released shared shader, and while the cache names it the shader a getter makes next could
+//   not be attached under the same name.
+void ForgetInFactory(MaskShader* pkShader) {
+    NiShaderFactory* pkFactory = NiShaderFactory::GetInstance();
+    if (!pkShader || !pkFactory || !pkShader->GetName()) {
+        return;
+    }
+    const std::uint32_t auiKeys[] = {pkShader->GetImplementation(), kBestImplementation};
+    for (std::uint32_t uiKey : auiKeys) {
+        if (pkFactory->FindShader(pkShader->GetName(), uiKey) == pkShader) {
+            pkFactory->RemoveShader(pkShader->GetName(), uiKey);
+        }
+    }
 }
 
 D3DMATRIX IdentityMatrix() {
@@ -171,6 +192,8 @@ MaskShader* GetMaskShaderNoAlphaBlend() {
 }
 
 void ReleaseMaskShaders() {
+    ForgetInFactory(s_spMaskShader);
+    ForgetInFactory(s_spMaskShaderNoAlphaBlend);
     s_spMaskShader = nullptr;
     s_spMaskShaderNoAlphaBlend = nullptr;
 }

@@ -103,7 +103,9 @@ MaskShader* GetMaskShader();
 MaskShader* GetMaskShaderNoAlphaBlend();
 
 // ReleaseMaskShaders
-//   Lets go of both shared shaders (those that exist).
+//   Lets go of both shared shaders (those that exist) and takes them out of the shader
+//   factory's cache, so the getters' next shaders attach by the same names while meshes
+//   still draw with the released ones.
 void ReleaseMaskShaders();
 
 // HaveMaskShaders

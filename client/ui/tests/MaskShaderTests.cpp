@@ -318,4 +318,32 @@ TEST_F(MaskShaderTest, ReleasingTheSharedShadersLetsTheGettersMakeNewOnes) {
     EXPECT_FALSE(HaveMaskShaders());
 }
 
+TEST_F(MaskShaderTest, AShaderMadeAfterTheReleaseAttachesWhileMeshesHoldTheOldOne) {
+    for (const ShaderCase& kCase : kShaderCases) {
+        SCOPED_TRACE(kCase.m_pcLabel);
+        const auto Shared = [&] {
+            return kCase.m_bBlend ? GetMaskShader() : GetMaskShaderNoAlphaBlend();
+        };
+        NiRefPtr<MaskShader> spOld = Shared();
+        NiTriShape* pkOldMesh = Mesh(spOld, m_spPortrait, m_spMask);
+        ReleaseMaskShaders();
+        // The old mesh still draws with the old shader; a new mesh takes the new one.
+        MaskShader* pkNew = Shared();
+        ASSERT_NE(pkNew, static_cast<MaskShader*>(spOld));
+        NiTriShape* pkNewMesh = Mesh(pkNew, m_spMask, m_spPortrait);
+        EXPECT_EQ(pkNewMesh->GetShader(), pkNew);
+        EXPECT_EQ(pkOldMesh->GetShader(), static_cast<MaskShader*>(spOld));
+        const std::vector<d3d9::DrawRecord> kDraws = Draw({pkOldMesh, pkNewMesh});
+        ASSERT_EQ(kDraws.size(), 2u);
+        EXPECT_EQ(kDraws[1].Texture(0), DeviceTexture(m_spMask));
+        EXPECT_EQ(kDraws[1].Texture(1), DeviceTexture(m_spPortrait));
+        // The old shader going last leaves the new one attachable by its name.
+        m_kMeshes.clear();
+        spOld = nullptr;
+        EXPECT_EQ(Mesh(pkNew, nullptr, nullptr)->GetShader(), pkNew);
+        ReleaseMaskShaders();
+        m_kMeshes.clear();
+    }
+}
+
 } // namespace
