@@ -15,9 +15,27 @@
 namespace {
 
 // Rounded
-//   The coordinate rounded as the window size wants it: v + 0.5 truncated toward zero.
-std::int32_t Rounded(float fValue) {
-    return static_cast<std::int32_t>(fValue + 0.5f);
+//   The coordinate rounded as the window size wants it: v + 0.5 truncated toward zero. False
+//   when that is no number or lies outside the 32-bit range.
+bool Rounded(float fValue, std::int32_t& riRounded) {
+    const float fSum = fValue + 0.5f;
+    if (!(fSum >= -2147483648.0f && fSum < 2147483648.0f)) {
+        return false;
+    }
+    riRounded = static_cast<std::int32_t>(fSum);
+    return true;
+}
+
+// RoundedSpan
+//   Rounded(fMax) - Rounded(fMin) (never negative); false when either end does not round.
+bool RoundedSpan(float fMin, float fMax, std::uint32_t& ruiSpan) {
+    std::int32_t iMin = 0;
+    std::int32_t iMax = 0;
+    if (!Rounded(fMin, iMin) || !Rounded(fMax, iMax)) {
+        return false;
+    }
+    ruiSpan = static_cast<std::uint32_t>(static_cast<std::int64_t>(iMax) - iMin);
+    return true;
 }
 
 // TexMatBlock
@@ -68,8 +86,12 @@ bool KtPortraitWin::Create(std::int32_t iX, std::int32_t iY, NiTriShape* pkMesh,
         fMinY = std::min(fMinY, pkVertices[us].y);
         fMaxY = std::max(fMaxY, pkVertices[us].y);
     }
-    const std::int32_t iWidth = Rounded(fMaxX) - Rounded(fMinX);
-    const std::int32_t iHeight = Rounded(fMaxY) - Rounded(fMinY);
+    // Layout files may hold any floats: bounds that are no window coordinates make no window.
+    std::uint32_t uiWidth = 0;
+    std::uint32_t uiHeight = 0;
+    if (!RoundedSpan(fMinX, fMaxX, uiWidth) || !RoundedSpan(fMinY, fMaxY, uiHeight)) {
+        return false;
+    }
 
     if (m_spGeometry != pkMesh) {
         m_spGeometry = pkMesh;
@@ -80,8 +102,7 @@ bool KtPortraitWin::Create(std::int32_t iX, std::int32_t iY, NiTriShape* pkMesh,
     // Without a shader factory the mesh is drawn without the mask shader.
     NiShaderFactory::AttachShaderToGeometry(pkMesh, bAlphaBlend ? GetMaskShader()
                                                                 : GetMaskShaderNoAlphaBlend());
-    return KtWin::Create(iX, iY, static_cast<std::uint32_t>(iWidth),
-                         static_cast<std::uint32_t>(iHeight), pkParent, nullptr, 0);
+    return KtWin::Create(iX, iY, uiWidth, uiHeight, pkParent, nullptr, 0);
 }
 
 void KtPortraitWin::SetPortraitTexture(NiTexture* pkTexture) {

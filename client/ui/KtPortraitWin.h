@@ -46,7 +46,8 @@ public:
     //   Holds the mesh as the window node's child (shown, properties rebuilt), gives it the
     //   shared mask shader (blended or not; without a shader factory it keeps none) and makes
     //   the window at (x, y) sized to the rounded bounds of the mesh's vertices. False for a
-    //   mesh without data or vertices, else KtWin's Create.
+    //   mesh without data or vertices, or whose rounded bounds are no number or lie outside
+    //   the 32-bit coordinate range (nothing attached then), else KtWin's Create.
     bool Create(std::int32_t iX, std::int32_t iY, NiTriShape* pkMesh, bool bAlphaBlend,
                 KtWin* pkParent);
 

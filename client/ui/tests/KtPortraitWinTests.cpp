@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -71,6 +73,8 @@ TEST_F(KtPortraitWinTest, TheWindowTakesTheRoundedBoundsOfTheMeshVertices) {
         {0.0f, 0.0f, 32.0f, 32.0f, 32, 32},
         // Truncation toward zero: truncate(-10.1) = -10.
         {-10.6f, -0.4f, 20.2f, 9.9f, 30, 10},
+        // Bounds near the ends of the coordinate range: the size still fits 32 bits.
+        {-2.0e9f, 0.0f, 2.0e9f, 1.0f, 4000000000u, 1},
     };
     for (const auto& kCase : kCases) {
         NiRefPtr<NiTriShape> spMesh =
@@ -88,6 +92,29 @@ TEST_F(KtPortraitWinTest, TheWindowTakesTheRoundedBoundsOfTheMeshVertices) {
         EXPECT_NE(spMesh->GetPropertyState(), nullptr);
         // The mesh stays where its layout put it.
         EXPECT_EQ(spMesh->GetModelData()->GetVertices()[0].x, kCase.m_fLeft);
+    }
+}
+
+TEST_F(KtPortraitWinTest, AMeshWhoseBoundsLieOutsideTheWindowCoordinatesMakesNoWindow) {
+    const float fNaN = std::numeric_limits<float>::quiet_NaN();
+    const float fInf = std::numeric_limits<float>::infinity();
+    const struct {
+        const char* m_pcLabel;
+        float m_fLeft, m_fTop, m_fRight, m_fBottom;
+    } kCases[] = {
+        {"not a number", fNaN, 0.0f, 32.0f, 32.0f},
+        {"infinite", 0.0f, 0.0f, fInf, 32.0f},
+        {"beyond the right end", 0.0f, 0.0f, 1.0e20f, 32.0f},
+        {"beyond the top end", 0.0f, -3.0e9f, 32.0f, 32.0f},
+        {"rounds past the end", 0.0f, 0.0f, 32.0f, 2147483520.0f + 128.0f},
+    };
+    const std::size_t uiRegistered = KtWindowManager::GetInstance().GetRegisteredWindows().size();
+    for (const auto& kCase : kCases) {
+        SCOPED_TRACE(kCase.m_pcLabel);
+        NiRefPtr<NiTriShape> spMesh =
+            PortraitMesh(kCase.m_fLeft, kCase.m_fTop, kCase.m_fRight, kCase.m_fBottom);
+        EXPECT_EQ(Keep(KtPortraitWin::CreatePortraitWin(0, 0, spMesh, nullptr)), nullptr);
+        EXPECT_EQ(KtWindowManager::GetInstance().GetRegisteredWindows().size(), uiRegistered);
     }
 }
 
