@@ -192,6 +192,47 @@ TEST_F(SpeechBubbleWinTest, StretchingMovesTheFarPiecesAndWidensTheMiddleOnes) {
     }
 }
 
+TEST_F(SpeechBubbleWinTest, WidthAndHeightStretchTogetherAndShrinkBackApart) {
+    SpeechBubbleWin* pkBubble = Bubble();
+    ASSERT_NE(pkBubble, nullptr);
+    // Taller, wider, then back to the layout width: each stretch keeps the other's result.
+    pkBubble->SetBubbleHeight(100);
+    pkBubble->SetBubbleWidth(140);
+    pkBubble->SetBubbleWidth(100);
+    pkBubble->SetBubbleWidth(130);
+    const struct {
+        SpeechBubbleWin::Piece m_ePiece;
+        std::int32_t m_iX, m_iY;
+        std::uint32_t m_uiWidth, m_uiHeight;
+    } kCases[] = {
+        {SpeechBubbleWin::CORNER01_NOR, 0, 0, 16, 16},
+        {SpeechBubbleWin::CORNER02_NOR, 114, 0, 16, 16},
+        {SpeechBubbleWin::CORNER02_ARROW_RIGHT, 114, 0, 16, 16},
+        {SpeechBubbleWin::CORNER03_NOR, 0, 84, 16, 16},
+        {SpeechBubbleWin::CORNER03_ARROW_LEFT, 0, 84, 16, 16},
+        {SpeechBubbleWin::CORNER04_NOR, 114, 84, 16, 16},
+        {SpeechBubbleWin::CORNER04_ARROW_DOWN, 114, 84, 16, 16},
+        {SpeechBubbleWin::CORNER04_ARROW_RIGHT, 114, 84, 16, 16},
+        {SpeechBubbleWin::MIDDLE_UP, 16, 0, 98, 16},
+        {SpeechBubbleWin::MIDDLE_LEFT, 0, 16, 16, 68},
+        {SpeechBubbleWin::MIDDLE_DOWN, 16, 84, 98, 16},
+        {SpeechBubbleWin::MIDDLE_RIGHT, 114, 16, 16, 68},
+        {SpeechBubbleWin::CENTER, 16, 16, 98, 68},
+    };
+    for (const auto& kCase : kCases) {
+        SCOPED_TRACE(SpeechBubbleWin::GetPieceNodeName(kCase.m_ePiece));
+        KtWinImage* pkPiece = pkBubble->GetPiece(kCase.m_ePiece);
+        ASSERT_NE(pkPiece, nullptr);
+        EXPECT_EQ(pkPiece->GetX(), kCase.m_iX);
+        EXPECT_EQ(pkPiece->GetY(), kCase.m_iY);
+        EXPECT_EQ(pkPiece->GetFrameWidth(), kCase.m_uiWidth);
+        EXPECT_EQ(pkPiece->GetFrameHeight(), kCase.m_uiHeight);
+    }
+    EXPECT_EQ(pkBubble->GetFrameWidth(), 130u);
+    EXPECT_EQ(pkBubble->GetBubbleHeight(), 100u);
+    Manager().DestroyWindow(pkBubble);
+}
+
 TEST_F(SpeechBubbleWinTest, TheArrowTurnsToTheTargetByTheFirstRuleThatHolds) {
     // The bubble is 100 x 60; a rule holds beyond 50 pixels of its horizontal span.
     const struct {
