@@ -2,9 +2,11 @@
 
 #include "tools/uilayout/AddFriendListLayout.h"
 #include "tools/uilayout/MessageWinLayout.h"
+#include "tools/uilayout/SpeechBubbleWinLayout.h"
 #include "tools/uilayout/UiSlotTextures.h"
 
 bool WriteUiData(const std::string& clientRoot, std::string& error) {
     return WriteMessageWinLayout(clientRoot, error) &&
-           WriteAddFriendListLayout(clientRoot, error) && WriteUiSlotTextures(clientRoot, error);
+           WriteAddFriendListLayout(clientRoot, error) && WriteUiSlotTextures(clientRoot, error) &&
+           WriteSpeechBubbleWinLayout(clientRoot, error);
 }

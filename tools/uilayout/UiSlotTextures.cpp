@@ -6,6 +6,7 @@
 #include "testkit/ImageFileWriter.h"
 #include "tools/uilayout/AddFriendListLayout.h"
 #include "tools/uilayout/MessageWinLayout.h"
+#include "tools/uilayout/SpeechBubbleWinLayout.h"
 #include "tools/uilayout/UiDataFile.h"
 
 namespace {
@@ -42,6 +43,20 @@ UiTextureColour MainInterfacePixel(std::int32_t x, std::int32_t y) {
         {kMessageWinClickPart, kButtonClickColour},
         {kMessageWinOverPart, kButtonOverColour},
     };
+    // The speech bubble's parts are plain colours: its pieces stretch them.
+    const struct {
+        const UiLayoutRect& part;
+        UiTextureColour colour;
+    } bubbleParts[] = {
+        {kSpeechBubbleFillPart, kSpeechBubbleFillColour},
+        {kSpeechBubbleRimPart, kSpeechBubbleRimColour},
+        {kSpeechBubbleArrowPart, kSpeechBubbleArrowColour},
+    };
+    for (const auto& bubblePart : bubbleParts) {
+        if (Inside(bubblePart.part, x, y)) {
+            return bubblePart.colour;
+        }
+    }
     for (const auto& button : buttons) {
         if (Inside(button.part, x, y)) {
             return OnEdge(button.part, x, y, 1) ? kButtonEdgeColour : button.colour;

@@ -33,7 +33,8 @@ inline constexpr UiTextureColour kFrameBoxCentreColour = {224, 228, 236};
 
 // Slot 4, the interface sheet: 512 x 512 holding the message window's panel and the three
 // button looks at the parts MessageWinLayout.h names, and the name-input dialog's panel and
-// input field at the parts AddFriendListLayout.h names; the rest is black.
+// input field at the parts AddFriendListLayout.h names, and the speech bubble's fill, rim and
+// arrow at the parts SpeechBubbleWinLayout.h names; the rest is black.
 inline constexpr UiSlotTexture kMainInterfaceTexture = {4, 512, 512};
 inline constexpr UiTextureColour kPanelColour = {56, 64, 88};
 inline constexpr UiTextureColour kPanelEdgeColour = {200, 176, 96};
@@ -41,6 +42,9 @@ inline constexpr UiTextureColour kButtonNormalColour = {64, 112, 176};
 inline constexpr UiTextureColour kButtonClickColour = {176, 48, 48};
 inline constexpr UiTextureColour kButtonOverColour = {64, 176, 80};
 inline constexpr UiTextureColour kButtonEdgeColour = {240, 240, 240};
+inline constexpr UiTextureColour kSpeechBubbleFillColour = {248, 244, 224};
+inline constexpr UiTextureColour kSpeechBubbleRimColour = {120, 96, 64};
+inline constexpr UiTextureColour kSpeechBubbleArrowColour = {208, 64, 160};
 
 // Slot 19, the skin: 512 x 512, the backdrop colour with a one-pixel lighter edge around the
 // parts the layouts' "Theme" nodes show.

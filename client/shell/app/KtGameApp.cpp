@@ -31,8 +31,8 @@
 #include "client/ui/KtScreenGlobals.h"
 #include "client/ui/KtWinInputFocus.h"
 #include "client/ui/KtWindowManager.h"
+#include "client/ui/MaskShader.h"
 #include "client/ui/MenuTextureManager.h"
-#include "client/ui/PortraitShaders.h"
 #include "client/windows/travel/QuestManager.h"
 #include "client/world/ScreenTextCameras.h"
 #include "client/world/SoundManager.h"
@@ -336,7 +336,8 @@ void KtGameApp::FinishStartup() {
     // 11: the account framework is current before the first frame.
     KtFrameWorkManager::GetInstance().ActivateNow(g_uiAccountFrameWorkId, nullptr);
     // 12: the portraits' shared shaders.
-    CreatePortraitMaskShaders();
+    GetMaskShader();
+    GetMaskShaderNoAlphaBlend();
     // 13: the loading screen is over.
     m_kLoadingPicture.clear();
     m_kProgressBar.clear();
@@ -512,7 +513,7 @@ void KtGameApp::Terminate() {
     KtInstance::Shutdown();
     ReleaseSubsystems();
     SaveOptionFiles();
-    ReleasePortraitMaskShaders();
+    ReleaseMaskShaders();
     // The UI camera belongs to the engine's objects: released before the engine goes.
     KtSetUiCamera(nullptr);
     NiApplication::Terminate();

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "client/services/ClientDirectories.h"
 #include "client/services/ExecutablePath.h"
@@ -19,6 +20,7 @@
 #include "testkit/TempFolder.h"
 #include "tools/uilayout/AddFriendListLayout.h"
 #include "tools/uilayout/MessageWinLayout.h"
+#include "tools/uilayout/SpeechBubbleWinLayout.h"
 #include "tools/uilayout/UiData.h"
 #include "tools/uilayout/UiSlotTextures.h"
 
@@ -99,6 +101,7 @@ TEST_F(UiLayoutTest, EveryNodeLoadsWithItsRectangleAndResolvedTexture) {
     const Layout layouts[] = {
         {kMessageWinLayoutFile, kMessageWinNodes, kMessageWinNodeCount},
         {kAddFriendListLayoutFile, kAddFriendListNodes, kAddFriendListNodeCount},
+        {kSpeechBubbleLayoutFile, kSpeechBubbleNodes, kSpeechBubbleNodeCount},
     };
     for (const Layout& layout : layouts) {
         NiNodePtr root;
@@ -213,6 +216,55 @@ TEST_F(UiLayoutTest, TheNameDialogsNodesLieInItsPanelApart) {
                         kAddFriendListInputBoxRect.width + 10, kAddFriendListInputBoxRect.height},
                        kAddFriendListPanelRect));
     EXPECT_EQ(FindAddFriendListNode("BtnNor01"), nullptr);
+}
+
+TEST_F(UiLayoutTest, TheSpeechBubblesNinePiecesTileItsFrameAndTheArrowsSitOnTheirCorners) {
+    ASSERT_EQ(kSpeechBubbleNodeCount, 18u);
+    const UiLayoutNode* frame = FindSpeechBubbleNode("Frame");
+    ASSERT_NE(frame, nullptr);
+    std::vector<const UiLayoutNode*> plain;
+    for (const UiLayoutNode& node : kSpeechBubbleNodes) {
+        SCOPED_TRACE(node.name);
+        EXPECT_EQ(node.textureSlot, kMainInterfaceTexture.slot);
+        EXPECT_TRUE(Within(node.rect, frame->rect));
+        const std::string name = node.name;
+        const std::size_t arrow = name.find("Arrow");
+        if (arrow != std::string::npos) {
+            const UiLayoutNode* corner =
+                FindSpeechBubbleNode((name.substr(0, arrow) + "Nor").c_str());
+            ASSERT_NE(corner, nullptr);
+            EXPECT_EQ(node.rect.x, corner->rect.x);
+            EXPECT_EQ(node.rect.y, corner->rect.y);
+        } else if (name != "Frame") {
+            plain.push_back(&node);
+        }
+    }
+    ASSERT_EQ(plain.size(), 9u);
+    std::int32_t area = 0;
+    for (std::size_t i = 0; i < plain.size(); i++) {
+        area += plain[i]->rect.width * plain[i]->rect.height;
+        for (std::size_t j = i + 1; j < plain.size(); j++) {
+            EXPECT_FALSE(Overlap(plain[i]->rect, plain[j]->rect))
+                << plain[i]->name << " " << plain[j]->name;
+        }
+    }
+    EXPECT_EQ(area, frame->rect.width * frame->rect.height);
+    // The fill, the rim and the arrow look different on the sheet, and differ from black.
+    const auto centre = [](const UiLayoutRect& part) {
+        return UiSlotTexturePixel(kMainInterfaceTexture, part.x + part.width / 2,
+                                  part.y + part.height / 2);
+    };
+    const UiTextureColour colours[] = {centre(kSpeechBubbleFillPart),
+                                       centre(kSpeechBubbleRimPart),
+                                       centre(kSpeechBubbleArrowPart),
+                                       {0, 0, 0}};
+    for (std::size_t i = 0; i < std::size(colours); i++) {
+        for (std::size_t j = i + 1; j < std::size(colours); j++) {
+            EXPECT_FALSE(colours[i].red == colours[j].red && colours[i].green == colours[j].green &&
+                         colours[i].blue == colours[j].blue)
+                << i << " " << j;
+        }
+    }
 }
 
 TEST_F(UiLayoutTest, SlotTexturesLoadThroughTheirSlotsWithTheirSizesAndColours) {

@@ -20,7 +20,7 @@
 #include "client/ui/KtUiLayoutFactory.h"
 #include "client/ui/KtUiWinAccess.h"
 #include "client/ui/KtWindowManager.h"
-#include "client/ui/PortraitShaders.h"
+#include "client/ui/MaskShader.h"
 #include "client/world/EffectUiHooks.h"
 #include "client/world/ScreenTextCameras.h"
 #include "client/world/SoundManager.h"
@@ -152,7 +152,7 @@ TEST_F(StartupTest, EachFailingStepShowsItsTextAndStartsNothingAfterIt) {
         EXPECT_FALSE(g_kMadeAtFailure.m_bHitCamera);
         // The finishing steps never ran.
         EXPECT_EQ(KtFrameWorkManager::GetInstance().GetFrameWorkCount(), 0u);
-        EXPECT_FALSE(HavePortraitMaskShaders());
+        EXPECT_FALSE(HaveMaskShaders());
         StopApplication();
     }
 }
@@ -217,7 +217,7 @@ public:
         g_kFinish.m_bEnteredAfterSettings = pkApp->IsHostedMode();
         g_kFinish.m_bEnteredAfterSwitches = pkApp->GetStartInGame();
         g_kFinish.m_bEnteredAfterEffects = ScreenEffectManager::Exists() && g_kSwitch.GetEnable();
-        g_kFinish.m_bEnteredBeforePortraits = !HavePortraitMaskShaders();
+        g_kFinish.m_bEnteredBeforePortraits = !HaveMaskShaders();
         g_kFinish.m_bAllRegisteredAtEntry =
             KtFrameWorkManager::GetInstance().GetFrameWorkCount() == 9;
         g_kFinish.m_iEntries++;
@@ -257,7 +257,7 @@ TEST_F(StartupTest, StartUpFinishesInItsOrderWithTheAccountFrameWorkCurrent) {
     ASSERT_NE(g_uiAccountFrameWorkId, 0u);
     EXPECT_TRUE(kManager.IsRunning(g_uiAccountFrameWorkId));
     EXPECT_EQ(kManager.GetRunningList().GetSize(), 1u);
-    EXPECT_TRUE(HavePortraitMaskShaders());
+    EXPECT_TRUE(HaveMaskShaders());
 
     // The rest of the finishing steps.
     NiRenderer* pkRenderer = App()->GetRenderer();
@@ -316,7 +316,7 @@ TEST_F(StartupTest, StartUpFinishesInItsOrderWithTheAccountFrameWorkCurrent) {
     EXPECT_EQ(dynamic_cast<GameUiHooks*>(&GetGameHooks()), nullptr) << "the default answers";
     EXPECT_EQ(dynamic_cast<CharUiHooks*>(&GetCharHooks()), nullptr);
     EXPECT_EQ(dynamic_cast<EffectUiHooks*>(&GetEffectHooks()), nullptr);
-    EXPECT_FALSE(HavePortraitMaskShaders());
+    EXPECT_FALSE(HaveMaskShaders());
     EXPECT_FALSE(ScreenEffectManager::Exists());
     EXPECT_EQ(GetHeadUpTextCamera(), nullptr);
     EXPECT_EQ(GetHitTextCamera(), nullptr);

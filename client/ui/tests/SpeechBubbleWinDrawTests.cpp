@@ -1,0 +1,105 @@
+// A speech bubble stretched to 150 x 80 with a line of text, its arrow turned to a point on
+// its left, drawn by the window manager through the Direct3D 9 renderer on the headless device
+// over a background window, with the interface data the writer makes, compared with the
+// reviewed picture tests/reference/SpeechBubbleLeftArrow.png.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+
+#include "client/services/Fonts.h"
+#include "client/services/tests/HeadlessRenderer.h"
+#include "client/ui/KtScreenGlobals.h"
+#include "client/ui/KtScreenQuad.h"
+#include "client/ui/KtWin.h"
+#include "client/ui/KtWinFactory.h"
+#include "client/ui/KtWinText.h"
+#include "client/ui/KtWindowManager.h"
+#include "client/ui/SpeechBubbleWin.h"
+#include "client/ui/tests/MsgBoxTestSupport.h"
+#include "engine/core/geometry/NiScreenElements.h"
+#include "engine/core/texture/NiTexturingProperty.h"
+#include "engine/renderer/dx9/NiDX92DBufferData.h"
+#include "platform/d3d9/tests/PixelTestSupport.h"
+
+namespace {
+
+constexpr UINT kScreenWidth = 320;
+constexpr UINT kScreenHeight = 200;
+
+class SpeechBubbleWinDrawTest : public HeadlessRendererTest {
+protected:
+    void TearDown() override {
+        GetFontState().aspFonts[1] = nullptr;
+        KtWindowManager::GetInstance().Shutdown();
+        HeadlessRendererTest::TearDown();
+    }
+
+    void MakeScreen() {
+        static int s_iWindow = 0;
+        m_spRenderer = NiDX9Renderer::Create(
+            kScreenWidth, kScreenHeight, 0, &s_iWindow, &s_iWindow, 0, NiDX9Renderer::DEVDESC_PURE,
+            NiDX9DisplayFormatInfo::FrameBufferIndexOfFormat(D3DFMT_X8R8G8B8), 0, 0, 0, 0);
+        ASSERT_TRUE(m_spRenderer);
+    }
+
+    // Background
+    //   A background-layer window over the whole screen showing one teal texel.
+    static KtWin* Background() {
+        KtWin* pkWin = KtCreateWin<KtWin>([](KtWin& kWin) {
+            return kWin.Create(0, 0, kScreenWidth, kScreenHeight, nullptr, nullptr, 0);
+        });
+        NiRefPtr<NiScreenElementsData> spData =
+            KtScreenQuad::CreateTexturedQuad(1, 1, 0, 0, kScreenWidth, kScreenHeight);
+        spData->SetColors(0, NiColorRGBA(1.0f, 1.0f, 1.0f, 1.0f));
+        NiRefPtr<NiScreenElements> spQuad = new NiScreenElements(spData);
+        auto* pkTexturing = new NiTexturingProperty;
+        pkTexturing->SetBaseTexture(KtScreenQuad::CreateSolidTexture(48, 112, 104, 255));
+        spQuad->AttachPropertyRef(pkTexturing);
+        pkWin->AttachChild(spQuad);
+        return pkWin;
+    }
+};
+
+TEST_F(SpeechBubbleWinDrawTest, AStretchedBubblePointingLeftMatchesItsReviewedPicture) {
+    MakeScreen();
+    MsgBoxDataScope kData;
+    ASSERT_TRUE(kData.IsReady());
+    // The bubble's text takes the font of slot 1.
+    GetFontState().aspFonts[1] = GetFontState().aspFonts[0];
+    KtWindowManager& kManager = KtWindowManager::GetInstance();
+    ASSERT_TRUE(kManager.Init());
+    ASSERT_EQ(KtGetScreenSize().m_uiWidth, kScreenWidth);
+
+    KtWin* pkBackground = Background();
+    ASSERT_NE(pkBackground, nullptr);
+    ASSERT_TRUE(kManager.ShowWindowAtBack(pkBackground));
+    SpeechBubbleWin* pkBubble = SpeechBubbleWin::CreateSpeechBubbleWin(nullptr);
+    ASSERT_NE(pkBubble, nullptr);
+    pkBubble->SetPosition(120, 60);
+    pkBubble->SetBubbleWidth(150);
+    pkBubble->SetBubbleHeight(80);
+    KtWinText* pkText = pkBubble->GetTextWin();
+    ASSERT_NE(pkText, nullptr);
+    pkText->SetColor(32, 32, 96, 255);
+    pkText->SetText("Over here!");
+    // 40, 20 lies left of the bubble and below its top less half its height: the left arrow.
+    pkBubble->PointArrowAt(40.0f, 20.0f);
+    ASSERT_TRUE(pkBubble->GetPiece(SpeechBubbleWin::CORNER01_ARROW_LEFT)->IsShow());
+    ASSERT_TRUE(kManager.ShowWindow(pkBubble));
+    kManager.Update(0.0f);
+
+    m_spRenderer->SetBackgroundColor(NiColorRGBA(0.0f, 0.0f, 0.0f, 1.0f));
+    ASSERT_TRUE(m_spRenderer->BeginFrame());
+    ASSERT_TRUE(m_spRenderer->BeginUsingDefaultRenderTargetGroup(NiRenderer::CLEAR_ALL));
+    kManager.Render(m_spRenderer);
+    ASSERT_TRUE(m_spRenderer->EndUsingRenderTargetGroup());
+    NiDX92DBufferData* pkBack = NiDX92DBufferData::FromBuffer(m_spRenderer->GetDefaultBackBuffer());
+    ASSERT_NE(pkBack, nullptr);
+    d3d9test::RgbaImage kImage;
+    ASSERT_TRUE(d3d9test::ReadTarget(m_spRenderer->GetD3DDevice(), pkBack->GetSurface(), kImage));
+    ASSERT_TRUE(m_spRenderer->EndFrame());
+    EXPECT_TRUE(d3d9test::MatchesReference(kImage, "SpeechBubbleLeftArrow"));
+}
+
+} // namespace
