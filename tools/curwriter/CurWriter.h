@@ -5,6 +5,7 @@
 // one of the forms below. Pictures are given as 0xAARRGGBB pixels, rows top-down; a pixel with
 // alpha below 128 is transparent (its AND mask bit set).
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -42,6 +43,12 @@ struct CurLayout {
 //   than width * height, a hot spot outside it, or more opaque colours than the palette holds.
 std::vector<std::uint8_t> WriteCursor(const CurPicture& kPicture, CurFormat eFormat,
                                       CurLayout* pkLayout = nullptr);
+
+// JoinCursors
+//   One cursor file holding the images of single-image files WriteCursor wrote, in that order
+//   (entries and images moved to their new offsets); empty when the list is empty or holds
+//   anything else.
+std::vector<std::uint8_t> JoinCursors(const std::vector<std::vector<std::uint8_t>>& kFiles);
 
 // WriteCursorFile
 //   Writes WriteCursor's bytes to the file at the path (a plain file system path); false when
