@@ -41,6 +41,10 @@ std::uint32_t KtSkillWinHooks::GetEmpowerLevels(std::uint16_t) {
     return 0;
 }
 
+bool KtSkillWinHooks::GetActiveSkillViewInfo(std::uint16_t, KtActiveSkillViewInfo&) {
+    return false;
+}
+
 KtPopupList* KtSkillWinHooks::CreatePopupListWin(NiTexture*, std::uint32_t, std::uint32_t, KtWin*) {
     return nullptr;
 }
