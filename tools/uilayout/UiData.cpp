@@ -1,6 +1,7 @@
 #include "tools/uilayout/UiData.h"
 
 #include "tools/uilayout/AddFriendListLayout.h"
+#include "tools/uilayout/IconMaterialLayout.h"
 #include "tools/uilayout/ItemPickLayout.h"
 #include "tools/uilayout/MessageWinLayout.h"
 #include "tools/uilayout/UiSlotTextures.h"
@@ -8,5 +9,5 @@
 bool WriteUiData(const std::string& clientRoot, std::string& error) {
     return WriteMessageWinLayout(clientRoot, error) &&
            WriteAddFriendListLayout(clientRoot, error) && WriteItemPickLayout(clientRoot, error) &&
-           WriteUiSlotTextures(clientRoot, error);
+           WriteUiSlotTextures(clientRoot, error) && WriteIconMaterialLayout(clientRoot, error);
 }

@@ -64,14 +64,14 @@ TEST_F(InventoryTest, ItemsTakeTheirClassAndCountFromTheirRow) {
         std::uint32_t m_uiAmount;
     };
     const Case akCases[] = {
-        {1, true, 0, 0x10, 0},           // u8 count
-        {2, true, 1, 0x2010, 0},         // u16 count
-        {3, true, 2, 0x40302010, 0},     // u32 count
-        {4, true, 4, 1, 0},              // no count
-        {6, true, 24, 1, 0x40302010},    // u32 amount
-        {5, false, 0, 0, 0},             // class 32
-        {9, false, 0, 0, 0},             // no row
-        {0xFFFF, false, 0, 0, 0},        // no item
+        {1, true, 0, 0x10, 0},        // u8 count
+        {2, true, 1, 0x2010, 0},      // u16 count
+        {3, true, 2, 0x40302010, 0},  // u32 count
+        {4, true, 4, 1, 0},           // no count
+        {6, true, 24, 1, 0x40302010}, // u32 amount
+        {5, false, 0, 0, 0},          // class 32
+        {9, false, 0, 0, 0},          // no row
+        {0xFFFF, false, 0, 0, 0},     // no item
     };
     for (const Case& kCase : akCases) {
         Item* pkItem = Item::CreateFromRecord(RecordOf(kCase.m_usId, 0x10, 0x20, 0x30, 0x40));
