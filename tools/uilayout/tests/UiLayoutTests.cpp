@@ -13,12 +13,15 @@
 #include "engine/core/image/NiImageConverter.h"
 #include "engine/core/image/NiPixelData.h"
 #include "engine/core/image/NiSourceTexture.h"
+#include "engine/core/texture/NiAlphaProperty.h"
 #include "engine/core/texture/NiTexturingProperty.h"
 #include "engine/renderer/image/NiFullImageConverter.h"
 #include "engine/startup/tests/CoreLibraryTest.h"
 #include "testkit/TempFolder.h"
 #include "tools/uilayout/AddFriendListLayout.h"
+#include "tools/uilayout/IconMaterialLayout.h"
 #include "tools/uilayout/ItemCursorLayout.h"
+#include "tools/uilayout/ItemPickLayout.h"
 #include "tools/uilayout/LoadingPictures.h"
 #include "tools/uilayout/MessageWinLayout.h"
 #include "tools/uilayout/UiData.h"
@@ -101,6 +104,7 @@ TEST_F(UiLayoutTest, EveryNodeLoadsWithItsRectangleAndResolvedTexture) {
     const Layout layouts[] = {
         {kMessageWinLayoutFile, kMessageWinNodes, kMessageWinNodeCount},
         {kAddFriendListLayoutFile, kAddFriendListNodes, kAddFriendListNodeCount},
+        {kItemPickLayoutFile, kItemPickNodes, kItemPickNodeCount},
     };
     for (const Layout& layout : layouts) {
         NiNodePtr root;
@@ -143,6 +147,29 @@ TEST_F(UiLayoutTest, EveryNodeLoadsWithItsRectangleAndResolvedTexture) {
             const std::int32_t cx = node.textureRect.x + node.textureRect.width / 2;
             const std::int32_t cy = node.textureRect.y + node.textureRect.height / 2;
             ExpectColour(PixelOf(*pixels, cx, cy), UiSlotTexturePixel(slot, cx, cy), "centre");
+        }
+    }
+}
+
+TEST_F(UiLayoutTest, TheIconMaterialsPlaneCarriesTheBlendingAndTestingAlpha) {
+    for (bool withAlpha : {true, false}) {
+        SCOPED_TRACE(withAlpha);
+        std::string error;
+        ASSERT_TRUE(WriteIconMaterialLayout(m_folder.Path(), error, withAlpha)) << error;
+        NiNodePtr root;
+        ASSERT_TRUE(KtLayout::LoadNif(LayoutPath(kIconMaterialLayoutFile).c_str(), root, nullptr));
+        NiAVObject* plane = root->FindObjectByName(kIconMaterialNodeName);
+        ASSERT_NE(plane, nullptr);
+        const auto* alpha =
+            static_cast<const NiAlphaProperty*>(plane->GetProperty(NiProperty::ALPHA));
+        ASSERT_EQ(alpha != nullptr, withAlpha);
+        if (alpha != nullptr) {
+            EXPECT_TRUE(alpha->GetAlphaBlending());
+            EXPECT_EQ(alpha->GetSrcBlendMode(), NiAlphaProperty::ALPHA_SRCALPHA);
+            EXPECT_EQ(alpha->GetDestBlendMode(), NiAlphaProperty::ALPHA_INVSRCALPHA);
+            EXPECT_TRUE(alpha->GetAlphaTesting());
+            EXPECT_EQ(alpha->GetTestMode(), NiAlphaProperty::TEST_GREATER);
+            EXPECT_EQ(alpha->GetTestRef(), kIconMaterialTestRef);
         }
     }
 }
