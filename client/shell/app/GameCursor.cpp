@@ -364,7 +364,7 @@ NiCamera* PictureCamera() {
 
 // PrepareIconView
 //   The properties the picture is drawn with: no depth test or write, a white opaque material
-//   and no vertex colours; then its transforms, properties and effects.
+//   (white emittance too) and no vertex colours; then its transforms, properties and effects.
 void PrepareIconView(KtWin* pkView) {
     NiRefPtr<NiZBufferProperty> spDepth = new NiZBufferProperty;
     spDepth->SetZBufferTest(false);
@@ -373,6 +373,9 @@ void PrepareIconView(KtWin* pkView) {
     spMaterial->SetAmbientColor(NiColor(1.0f, 1.0f, 1.0f));
     spMaterial->SetDiffuseColor(NiColor(1.0f, 1.0f, 1.0f));
     spMaterial->SetSpecularColor(NiColor(1.0f, 1.0f, 1.0f));
+    // Lit by its emissive colour alone (lighting mode 0), the picture would come out black
+    // with the default black emittance: white shows the textures as they are.
+    spMaterial->SetEmittance(NiColor(1.0f, 1.0f, 1.0f));
     spMaterial->SetAlpha(1.0f);
     NiRefPtr<NiVertexColorProperty> spColours = new NiVertexColorProperty;
     spColours->SetSourceMode(NiVertexColorProperty::SOURCE_IGNORE);
@@ -380,7 +383,8 @@ void PrepareIconView(KtWin* pkView) {
     pkView->AttachPropertyRef(spDepth);
     pkView->AttachPropertyRef(spMaterial);
     pkView->AttachPropertyRef(spColours);
-    pkView->Update(0.0f);
+    // The scene's transform update (a window's own Update is its per-frame step).
+    pkView->NiAVObject::Update(0.0f, true);
     pkView->UpdateProperties();
     pkView->UpdateEffects();
 }

@@ -32,6 +32,7 @@
 #include "testkit/TempFolder.h"
 #include "tools/curwriter/CurWriter.h"
 #include "tools/uilayout/ItemCursorLayout.h"
+#include "tools/uilayout/UiData.h"
 
 namespace {
 
@@ -423,6 +424,19 @@ TEST(CursorStateTest, ResetClearsTheModeWhateverItIsGiven) {
 // The loading frame on a larger screen, so that the bar is several pixels high.
 class LoadingFrameTest : public HeadlessRendererTest {
 protected:
+    // The renderer converts the pixels it uploads with the program's full converter.
+    void SetUp() override {
+        HeadlessRendererTest::SetUp();
+        m_spPreviousConverter = NiImageConverter::GetInstance();
+        NiImageConverter::SetImageConverter(new NiFullImageConverter);
+    }
+
+    void TearDown() override {
+        NiImageConverter::SetImageConverter(m_spPreviousConverter);
+        m_spPreviousConverter = nullptr;
+        HeadlessRendererTest::TearDown();
+    }
+
     void MakeScreen(std::uint32_t uiWidth, std::uint32_t uiHeight) {
         static int s_iWindow = 0;
         m_spRenderer = NiDX9Renderer::Create(
@@ -430,6 +444,8 @@ protected:
             NiDX9DisplayFormatInfo::FrameBufferIndexOfFormat(D3DFMT_X8R8G8B8), 0, 0, 0, 0);
         ASSERT_TRUE(m_spRenderer);
     }
+
+    NiImageConverterPtr m_spPreviousConverter;
 };
 
 TEST_F(LoadingFrameTest, SeventyPercentShowsTheBarFromItsLeftAcrossThirtyFiveHundredths) {
@@ -484,13 +500,14 @@ TEST_F(LoadingFrameTest, NothingIsDrawnWithoutARenderer) {
 
 namespace {
 
-// The drag pictures: the window manager running, the item frame's layout in the menu folder.
+// The drag pictures: the window manager running, the interface data (with the item frame's
+// layout) in the menu folder.
 class DragCursorTest : public GameCursorTest {
 protected:
     void SetUp() override {
         GameCursorTest::SetUp();
         std::string kError;
-        ASSERT_TRUE(WriteItemCursorLayout(m_kFolder.Path(), kError)) << kError;
+        ASSERT_TRUE(WriteUiData(m_kFolder.Path(), kError)) << kError;
     }
 
     void TearDown() override {
@@ -510,10 +527,10 @@ protected:
     }
 
     // StartDrag
-    //   A skill is dragged from now on.
+    //   An action is dragged from now on (one without a view row: its slot shows no icon).
     void StartDrag() {
-        m_kPayload.m_iKind = KT_DRAG_SKILL;
-        m_kPayload.m_usSkillId = 1;
+        m_kPayload.m_iKind = KT_DRAG_ACTION;
+        m_kPayload.m_uiActionId = 1;
         m_kDrag = {&m_kPayload, nullptr, 1};
         g_pkDragObject = &m_kDrag;
     }
