@@ -63,8 +63,8 @@ int main(int argc, char** argv) {
         }
         std::string name = SampleCursorFile(i);
         name = name.substr(name.find('\\') + 1);
-        ok &= WriteSeed(folder + "/" + name, WriteCursor(SampleCursorPicture(i),
-                                                         SampleCursorFormat(i)));
+        ok &= WriteSeed(folder + "/" + name,
+                        WriteCursor(SampleCursorPicture(i), SampleCursorFormat(i)));
     }
     const Bytes joined = JoinCursors({WriteCursor(Pattern(16, 16, 4), CurFormat::Paletted4),
                                       WriteCursor(Pattern(32, 32, 200), CurFormat::Paletted8),

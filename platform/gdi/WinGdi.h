@@ -6,10 +6,11 @@
 // added face of that family first, else fontconfig's match), memory device contexts, and the
 // text metrics of the font selected into a context, text extents, 32-bit DIB sections and text
 // drawn into the DIB selected into a memory context, device bitmaps of 1 and 32 bits (the masks
-// and colours of cursors) and the lines of any bitmap read back as a DIB. Every handle is checked: one that names no
-// live object answers failure. Texts are code page 949 bytes (a lead byte and the byte after it
-// are one character); fontconfig's UTF-8 names are converted. A character the font's face has
-// no glyph for is taken from fontconfig's face for Hangul, so Korean text always has glyphs.
+// and colours of cursors) and the lines of any bitmap read back as a DIB. Every handle is checked:
+// one that names no live object answers failure. Texts are code page 949 bytes (a lead byte and the
+// byte after it are one character); fontconfig's UTF-8 names are converted. A character the font's
+// face has no glyph for is taken from fontconfig's face for Hangul, so Korean text always has
+// glyphs.
 
 #include <cstdint>
 

@@ -55,7 +55,8 @@ std::uintptr_t NewBitmap(int iWidth, int iHeight, bool bTopDown, int iBitsPerPix
 std::uint8_t* RowOf(const BitmapObject& kBitmap, int y) {
     const gdi_detail::DibSurface& kSurface = kBitmap.Surface;
     const int iStored = kSurface.TopDown ? y : kSurface.Height - 1 - y;
-    return kSurface.Bits + static_cast<std::size_t>(iStored) * static_cast<std::size_t>(kSurface.Width) * 4;
+    return kSurface.Bits +
+           static_cast<std::size_t>(iStored) * static_cast<std::size_t>(kSurface.Width) * 4;
 }
 
 bool IsDibBitCount(WORD usBitCount) {
@@ -92,9 +93,8 @@ HBITMAP WINAPI CreateDIBSection(HDC hdc, const BITMAPINFO* pbmi, UINT usage, voi
         return nullptr;
     }
     BitmapObject* pkBitmap = nullptr;
-    const std::uintptr_t uiHandle =
-        NewBitmap(static_cast<int>(iWidth), static_cast<int>(iHeight), kHeader.biHeight < 0, 32,
-                  true, &pkBitmap);
+    const std::uintptr_t uiHandle = NewBitmap(static_cast<int>(iWidth), static_cast<int>(iHeight),
+                                              kHeader.biHeight < 0, 32, true, &pkBitmap);
     if (uiHandle == 0) {
         return nullptr;
     }
@@ -187,8 +187,7 @@ int WINAPI GetDIBits(HDC hdc, HBITMAP hbm, UINT uStartScan, UINT cScanLines, LPV
         kHeader.biHeight = iHeight;
         kHeader.biPlanes = 1;
         kHeader.biCompression = BI_RGB;
-        kHeader.biSizeImage =
-            static_cast<DWORD>(DibRowBytes(iWidth, kHeader.biBitCount) * iHeight);
+        kHeader.biSizeImage = static_cast<DWORD>(DibRowBytes(iWidth, kHeader.biBitCount) * iHeight);
         kHeader.biXPelsPerMeter = 0;
         kHeader.biYPelsPerMeter = 0;
         kHeader.biClrUsed = 0;

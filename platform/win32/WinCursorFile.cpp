@@ -83,8 +83,8 @@ std::vector<std::uint8_t> PixelBytes(const std::vector<std::uint32_t>& kColour) 
 } // namespace
 
 HANDLE WINAPI LoadImageA(HINSTANCE, LPCSTR pcName, UINT uType, int cx, int cy, UINT fuLoad) {
-    if (uType != IMAGE_CURSOR || (fuLoad & LR_LOADFROMFILE) == 0 || pcName == nullptr ||
-        cx < 0 || cy < 0) {
+    if (uType != IMAGE_CURSOR || (fuLoad & LR_LOADFROMFILE) == 0 || pcName == nullptr || cx < 0 ||
+        cy < 0) {
         return nullptr;
     }
     if ((fuLoad & LR_DEFAULTSIZE) != 0) {
@@ -109,7 +109,8 @@ BOOL WINAPI GetIconInfo(HICON hIcon, PICONINFO piconinfo) {
         return FALSE;
     }
     const std::uint32_t uiMaskRows = pkCursor->Monochrome ? pkCursor->Height * 2 : pkCursor->Height;
-    const std::vector<std::uint8_t> kMaskBits = PackMask(pkCursor->Mask, pkCursor->Width, uiMaskRows);
+    const std::vector<std::uint8_t> kMaskBits =
+        PackMask(pkCursor->Mask, pkCursor->Width, uiMaskRows);
     const HBITMAP hMask = CreateBitmap(static_cast<int>(pkCursor->Width),
                                        static_cast<int>(uiMaskRows), 1, 1, kMaskBits.data());
     if (hMask == nullptr) {

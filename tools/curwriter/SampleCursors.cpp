@@ -25,8 +25,8 @@ class Canvas {
 public:
     void Paint(const Inside& kInside, std::uint32_t uiFill, std::uint32_t uiOutline) {
         const auto In = [&](int x, int y) {
-            return x >= 0 && y >= 0 && x < static_cast<int>(kSide) &&
-                   y < static_cast<int>(kSide) && kInside(x + 0.5, y + 0.5);
+            return x >= 0 && y >= 0 && x < static_cast<int>(kSide) && y < static_cast<int>(kSide) &&
+                   kInside(x + 0.5, y + 0.5);
         };
         for (int y = 0; y < static_cast<int>(kSide); ++y) {
             for (int x = 0; x < static_cast<int>(kSide); ++x) {
@@ -84,7 +84,8 @@ Inside Ring(Point c, double dInner, double dOuter) {
 }
 
 Inside Box(double dLeft, double dTop, double dRight, double dBottom) {
-    return [=](double x, double y) { return x >= dLeft && x <= dRight && y >= dTop && y <= dBottom; };
+    return
+        [=](double x, double y) { return x >= dLeft && x <= dRight && y >= dTop && y <= dBottom; };
 }
 
 Inside Union(Inside a, Inside b) {

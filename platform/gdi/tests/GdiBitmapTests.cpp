@@ -35,8 +35,8 @@ std::vector<std::uint32_t> Read(HBITMAP hBitmap, LONG iHeight, UINT uiStart, UIN
                                 int* piLines = nullptr) {
     BITMAPINFO kInfo = Header32(3, iHeight);
     std::vector<std::uint32_t> kPixels(12, 0xDEADBEEF);
-    const int iLines = GetDIBits(nullptr, hBitmap, uiStart, uiCount, kPixels.data(), &kInfo,
-                                 DIB_RGB_COLORS);
+    const int iLines =
+        GetDIBits(nullptr, hBitmap, uiStart, uiCount, kPixels.data(), &kInfo, DIB_RGB_COLORS);
     if (piLines != nullptr) {
         *piLines = iLines;
     }
@@ -65,13 +65,12 @@ TEST(GdiBitmap, LinesComeBottomUpOrTopDownFromTheStartLine) {
         UINT uiCount;
         std::vector<std::uint32_t> kRows;
     } kCases[] = {
-        {4, 0, 4, {3, 2, 1, 0}},   // bottom-up: the bottom line first
-        {-4, 0, 4, {0, 1, 2, 3}},  // top-down
-        {4, 1, 2, {2, 1}},         // start counts from the bottom
-        {-4, 1, 2, {1, 2}},        // start counts from the top
-        {4, 2, 10, {1, 0}},        // the count is cut at the bitmap
-        {-4, 3, 1, {3}},
-        {4, 4, 1, {}},             // a start past the bitmap copies nothing
+        {4, 0, 4, {3, 2, 1, 0}},                 // bottom-up: the bottom line first
+        {-4, 0, 4, {0, 1, 2, 3}},                // top-down
+        {4, 1, 2, {2, 1}},                       // start counts from the bottom
+        {-4, 1, 2, {1, 2}},                      // start counts from the top
+        {4, 2, 10, {1, 0}},                      // the count is cut at the bitmap
+        {-4, 3, 1, {3}},          {4, 4, 1, {}}, // a start past the bitmap copies nothing
         {-4, 0, 0, {}},
     };
     for (const auto& kCase : kCases) {
@@ -121,8 +120,8 @@ TEST(GdiBitmap, NullBitsFillTheHeader) {
         LONG iHeight;
         DWORD uiSizeImage;
     } kCases[] = {
-        {hMono, 0, 1, 10, 2, 8},     // the bitmap's own bit count: rows of 4 bytes
-        {hMono, 32, 32, 10, 2, 80},  // the size for the asked count
+        {hMono, 0, 1, 10, 2, 8},    // the bitmap's own bit count: rows of 4 bytes
+        {hMono, 32, 32, 10, 2, 80}, // the size for the asked count
         {hColour, 0, 32, 3, 4, 48},
         {hColour, 24, 24, 3, 4, 48}, // 9 bytes padded to 12
     };
@@ -219,8 +218,8 @@ TEST(GdiBitmap, CreateBitmapTakesOneOrThirtyTwoBitsOnOnePlane) {
         UINT uiBits;
         bool bMade;
     } kCases[] = {
-        {4, 4, 1, 1, true},   {4, 4, 1, 32, true},  {4, 4, 2, 1, false},
-        {4, 4, 1, 8, false},  {4, 4, 1, 24, false}, {0, 4, 1, 1, false},
+        {4, 4, 1, 1, true},    {4, 4, 1, 32, true},     {4, 4, 2, 1, false},
+        {4, 4, 1, 8, false},   {4, 4, 1, 24, false},    {0, 4, 1, 1, false},
         {4, -1, 1, 32, false}, {16385, 1, 1, 1, false}, {4096, 4097, 1, 1, false},
     };
     for (const auto& kCase : kCases) {
@@ -231,8 +230,7 @@ TEST(GdiBitmap, CreateBitmapTakesOneOrThirtyTwoBitsOnOnePlane) {
             // Without bits the bitmap is black.
             BITMAPINFO kInfo = Header32(kCase.iWidth, kCase.iHeight);
             std::vector<std::uint32_t> kPixels(16, 7);
-            EXPECT_EQ(GetDIBits(nullptr, hBitmap, 0, 4, kPixels.data(), &kInfo, DIB_RGB_COLORS),
-                      4);
+            EXPECT_EQ(GetDIBits(nullptr, hBitmap, 0, 4, kPixels.data(), &kInfo, DIB_RGB_COLORS), 4);
             EXPECT_EQ(kPixels, std::vector<std::uint32_t>(16, 0));
             DeleteObject(hBitmap);
         }

@@ -175,8 +175,7 @@ bool ReadCursorFile(const std::uint8_t* pucData, std::size_t uiSize, int iWidth,
     if (!LittleEndian::Load(pucData, uiSize, 0, usReserved) ||
         !LittleEndian::Load(pucData, uiSize, 2, usType) ||
         !LittleEndian::Load(pucData, uiSize, 4, usCount) || usReserved != 0 ||
-        usType != kCursorType || usCount == 0 ||
-        kDirectorySize + kEntrySize * usCount > uiSize) {
+        usType != kCursorType || usCount == 0 || kDirectorySize + kEntrySize * usCount > uiSize) {
         return false;
     }
     // Every entry must lie in the file, also those not taken: a directory that points

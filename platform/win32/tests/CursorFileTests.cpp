@@ -21,8 +21,7 @@ constexpr std::uint32_t kClear = 0x20FF00FF; // alpha below 128: transparent
 // A 9 x 6 picture of five opaque colours (one of them black) and transparent pixels; the odd
 // width leaves padding in every row of every form.
 CurPicture TestPicture() {
-    const std::uint32_t auiColours[] = {0xFF000000, 0xFFFFFFFF, 0xFFC02040, 0xFF30A0E0,
-                                        0x90406080};
+    const std::uint32_t auiColours[] = {0xFF000000, 0xFFFFFFFF, 0xFFC02040, 0xFF30A0E0, 0x90406080};
     CurPicture kPicture{9, 6, 4, 2, {}};
     for (std::uint32_t y = 0; y < 6; ++y) {
         for (std::uint32_t x = 0; x < 9; ++x) {
@@ -73,8 +72,8 @@ protected:
 
 TEST_F(CursorFile, EveryColourFormGivesItsColoursMaskAndHotSpot) {
     const CurPicture kPicture = TestPicture();
-    for (const CurFormat eFormat : {CurFormat::Colour32, CurFormat::Colour24,
-                                    CurFormat::Paletted8, CurFormat::Paletted4}) {
+    for (const CurFormat eFormat :
+         {CurFormat::Colour32, CurFormat::Colour24, CurFormat::Paletted8, CurFormat::Paletted4}) {
         SCOPED_TRACE(static_cast<int>(eFormat));
         const HANDLE hCursor = Load(WriteCursor(kPicture, eFormat));
         ASSERT_NE(hCursor, nullptr);
@@ -133,8 +132,8 @@ TEST_F(CursorFile, AMonochromeCursorHasADoubleHeightMaskAndNoColour) {
     const std::size_t uiHalf = kPicture.pixels.size();
     for (std::size_t i = 0; i < uiHalf; ++i) {
         const std::uint32_t uiPixel = kPicture.pixels[i];
-        const std::uint32_t uiSum = (uiPixel & 0xFF) + ((uiPixel >> 8) & 0xFF) +
-                                    ((uiPixel >> 16) & 0xFF);
+        const std::uint32_t uiSum =
+            (uiPixel & 0xFF) + ((uiPixel >> 8) & 0xFF) + ((uiPixel >> 16) & 0xFF);
         // Upper half the AND mask, lower half the XOR image (white where bright and opaque).
         EXPECT_EQ(kMask[i], IsOpaque(uiPixel) ? 0u : 0x00FFFFFFu) << i;
         EXPECT_EQ(kMask[uiHalf + i], IsOpaque(uiPixel) && uiSum >= 384 ? 0x00FFFFFFu : 0u) << i;
@@ -155,11 +154,11 @@ TEST_F(CursorFile, TheSizeAskedPicksTheImage) {
         UINT uiFlags;
         DWORD uiHotX; // 0: none loads
     } kCases[] = {
-        {0, 0, kLoad, 1},                    // the file's first image at its own size
+        {0, 0, kLoad, 1}, // the file's first image at its own size
         {32, 32, kLoad, 3},
         {32, 0, kLoad, 3},
         {0, 16, kLoad, 1},
-        {0, 0, kLoad | LR_DEFAULTSIZE, 3},   // the system's 32 x 32
+        {0, 0, kLoad | LR_DEFAULTSIZE, 3}, // the system's 32 x 32
         {0, 32, kLoad | LR_DEFAULTSIZE, 3},
         {16, 0, kLoad | LR_DEFAULTSIZE, 0}, // 16 x 32
         {24, 24, kLoad, 0},
@@ -193,8 +192,7 @@ TEST_F(CursorFile, OnlyCursorsFromFilesAreLoaded) {
     const std::string kPath = Write("a.cur", WriteCursor(TestPicture(), CurFormat::Colour24));
     EXPECT_EQ(LoadImageA(nullptr, kPath.c_str(), IMAGE_ICON, 0, 0, kLoad), nullptr);
     EXPECT_EQ(LoadImageA(nullptr, kPath.c_str(), IMAGE_BITMAP, 0, 0, kLoad), nullptr);
-    EXPECT_EQ(LoadImageA(nullptr, kPath.c_str(), IMAGE_CURSOR, 0, 0, LR_CREATEDIBSECTION),
-              nullptr);
+    EXPECT_EQ(LoadImageA(nullptr, kPath.c_str(), IMAGE_CURSOR, 0, 0, LR_CREATEDIBSECTION), nullptr);
     EXPECT_EQ(LoadImageA(nullptr, nullptr, IMAGE_CURSOR, 0, 0, kLoad), nullptr);
     EXPECT_EQ(LoadImageA(nullptr, kPath.c_str(), IMAGE_CURSOR, -9, 0, kLoad), nullptr);
     EXPECT_EQ(LoadImageA(nullptr, m_kFolder.Path().c_str(), IMAGE_CURSOR, 0, 0, kLoad), nullptr);
@@ -240,8 +238,7 @@ TEST_F(CursorFile, APaletteIndexBeyondThePaletteIsBlack) {
     ASSERT_EQ(GetIconInfo(hCursor, &kInfo), TRUE);
     LONG iWidth = 0;
     LONG iHeight = 0;
-    EXPECT_EQ(PixelsOf(kInfo.hbmColor, iWidth, iHeight),
-              (std::vector<std::uint32_t>{0xFF0000, 0}));
+    EXPECT_EQ(PixelsOf(kInfo.hbmColor, iWidth, iHeight), (std::vector<std::uint32_t>{0xFF0000, 0}));
     DeleteObject(kInfo.hbmMask);
     DeleteObject(kInfo.hbmColor);
     DestroyCursor(hCursor);
@@ -271,7 +268,8 @@ TEST_F(CursorFile, FilesWhoseFieldsDoNotFitAreRefused) {
         {"no images", U16(4, 0)},
         {"two entries, one in the file", U16(4, 2)},
         {"entries beyond the file", U16(4, 0xFFFF)},
-        {"image offset beyond the file", U32(uiEntry + 12, static_cast<std::uint32_t>(kGood.size() + 1))},
+        {"image offset beyond the file",
+         U32(uiEntry + 12, static_cast<std::uint32_t>(kGood.size() + 1))},
         {"image offset wrapping", U32(uiEntry + 12, 0xFFFFFFF0)},
         {"image bytes beyond the file", U32(uiEntry + 8, uiImageBytes + 1)},
         {"image bytes wrapping", U32(uiEntry + 8, 0xFFFFFFFF)},
