@@ -30,6 +30,9 @@ struct SharedHighlights {
     NiRefPtr<NiAVObject> m_spPress;
 };
 
+// GetSharedHighlights
+//   The program's one pair (both null until a slot loads them, and again after the last
+//   slot holding them has gone).
 SharedHighlights& GetSharedHighlights() {
     static SharedHighlights s_kShared;
     return s_kShared;
