@@ -12,7 +12,6 @@
 #include "client/ui/KtWin.h"
 
 class CountedItem;
-class KtDragObject;
 
 // The data of event 21: the dragged payload, the drop point as received, and the owner's
 // answer (non-zero: the drop is taken).

@@ -30,6 +30,9 @@ struct SharedHighlights {
     NiRefPtr<NiAVObject> m_spPress;
 };
 
+// GetSharedHighlights
+//   The program's one pair (both null until a slot loads them, and again after the last
+//   slot holding them has gone).
 SharedHighlights& GetSharedHighlights() {
     static SharedHighlights s_kShared;
     return s_kShared;
@@ -243,8 +246,9 @@ void KtWinSlotBut::SetIconCell(NiTexture* pkTexture, std::int32_t iIndex, std::u
     }
     const float fWidth = static_cast<float>(pkTexture->GetWidth());
     const float fHeight = static_cast<float>(pkTexture->GetHeight());
-    const float fLeft = static_cast<float>(uiColumn * uiCellWidth);
-    const float fTop = static_cast<float>(uiRow * uiCellHeight);
+    // In floats: a large index far below the atlas must not wrap back into it.
+    const float fLeft = static_cast<float>(uiColumn) * static_cast<float>(uiCellWidth);
+    const float fTop = static_cast<float>(uiRow) * static_cast<float>(uiCellHeight);
     pkData->SetTextureRect(0, 0, fLeft / fWidth, fTop / fHeight,
                            (fLeft + static_cast<float>(uiCellWidth)) / fWidth,
                            (fTop + static_cast<float>(uiCellHeight)) / fHeight);
