@@ -58,20 +58,6 @@ public:
     std::uint64_t m_uiCommands = 0;
 };
 
-class BenchCursor : public KtCursor {
-public:
-    void SetPosition(int iX, int iY) override {
-        m_iX = iX;
-        m_iY = iY;
-    }
-    int GetX() const override { return m_iX; }
-    int GetY() const override { return m_iY; }
-
-private:
-    int m_iX = 0;
-    int m_iY = 0;
-};
-
 void StartEngine() {
     static const bool s_bStarted = [] {
         NiCoreLibraryStartup();
@@ -122,11 +108,11 @@ struct BenchDesk {
 
 // One frame: the pointer moves, the left button goes down every fourth frame and up in the
 // next, the manager routes, delivers 100 posted commands, updates and renders.
-void RunFrame(std::uint32_t uiFrame, NiInputMouse& kMouse, BenchCursor& kCursor,
+void RunFrame(std::uint32_t uiFrame, NiInputMouse& kMouse, KtCursor& kCursor,
               const BenchDesk& kDesk, QuietRenderer& kRenderer) {
     KtWindowManager& kManager = KtWindowManager::GetInstance();
-    kCursor.SetPosition(static_cast<int>((uiFrame * 37) % 1024),
-                        static_cast<int>((uiFrame * 23) % 768));
+    kCursor.SetPosition(0.0f, static_cast<std::int32_t>((uiFrame * 37) % 1024),
+                        static_cast<std::int32_t>((uiFrame * 23) % 768));
     kMouse.SavePreviousState();
     if (uiFrame % 4 == 0) {
         kMouse.PressButton(0);
@@ -149,9 +135,11 @@ void BM_WindowManagerFrame(benchmark::State& kState) {
     KtWindowManager& kManager = KtWindowManager::GetInstance();
     kManager.Init();
     NiRefPtr<NiInputMouse> spMouse = new NiInputMouse;
-    BenchCursor kCursor;
+    // A cursor without a renderer: only its position is read.
+    NiRefPtr<KtCursor> spCursor = new KtCursor(nullptr);
+    KtCursor& kCursor = *spCursor;
     kManager.SetInputDevices(nullptr, spMouse);
-    kManager.SetCursor(&kCursor);
+    kManager.SetCursor(spCursor);
     {
         BenchDesk kDesk(static_cast<std::uint32_t>(kState.range(0)));
         std::uint32_t uiFrame = 0;

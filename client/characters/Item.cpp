@@ -69,6 +69,13 @@ std::uint32_t Item::GetCount() const {
     }
 }
 
+std::uint32_t Item::GetAmount() const {
+    if (m_uiClass != kAmountClass) {
+        return 0;
+    }
+    return LittleEndian::Load<std::uint32_t>(m_kRecord.m_aucData);
+}
+
 std::uint32_t Item::GetMaxStack() const {
     return m_uiMaxStack;
 }

@@ -27,6 +27,8 @@ public:
     static constexpr std::uint32_t kClassOffset = 102;
     static constexpr std::uint32_t kMaxStackOffset = 106;
     static constexpr std::uint32_t kClassCount = 32;
+    // The item class whose record carries a 32-bit amount at record offset 2.
+    static constexpr std::uint32_t kAmountClass = 24;
     // The item class of the charged (item-mall) items whose charge data the counts read.
     static constexpr std::uint32_t kChargedClass = 4;
 
@@ -50,7 +52,12 @@ public:
 
     // GetItemClass
     //   The row's class.
-    std::uint32_t GetItemClass() const { return m_uiClass; }
+    std::uint32_t GetItemClass() const override { return m_uiClass; }
+
+    // GetAmount
+    //   The amount of a class-24 item: the u32 at record offset 2 (its slots show it as a
+    //   share of the maximum stack); 0 for the other classes.
+    std::uint32_t GetAmount() const override;
 
     // GetChargeData
     //   The class data (record offset 2 on, 102 bytes): its first byte is a charged item's

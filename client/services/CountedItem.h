@@ -36,6 +36,16 @@ public:
     //   The largest stack of the item (the u32 at "ItemInfo.brn" row offset 106).
     virtual std::uint32_t GetMaxStack() const = 0;
 
+    // GetItemClass
+    //   The item class (the u32 at "ItemInfo.brn" row offset 102; 24 is the class whose slots
+    //   show the amount as a share of the maximum stack); 0 here.
+    virtual std::uint32_t GetItemClass() const { return 0; }
+
+    // GetAmount
+    //   The 32-bit amount the item carries besides its count; 0 here and for items without
+    //   one.
+    virtual std::uint32_t GetAmount() const { return 0; }
+
 protected:
     // CountedItem
     //   An item without references.

@@ -48,6 +48,10 @@ std::unique_ptr<RenderToTexture> RenderToTexture::Create(NiRenderer* pkRenderer,
     return spObject;
 }
 
+void RenderToTexture::SetCamera(NiCamera* pkCamera) {
+    m_spCamera = pkCamera;
+}
+
 void RenderToTexture::SetScene(NiNode* pkScene) {
     m_spScene = pkScene;
 }

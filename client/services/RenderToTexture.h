@@ -32,6 +32,11 @@ public:
     RenderToTexture(const RenderToTexture&) = delete;
     RenderToTexture& operator=(const RenderToTexture&) = delete;
 
+    // SetCamera
+    //   Replaces the camera the scene is drawn through (the old one released); null draws
+    //   nothing.
+    void SetCamera(NiCamera* pkCamera);
+
     // SetScene
     //   Replaces the scene (the old one released); null leaves nothing to draw.
     void SetScene(NiNode* pkScene);

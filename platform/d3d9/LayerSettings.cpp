@@ -14,6 +14,7 @@ struct Settings {
     std::shared_ptr<const SystemDescription> System =
         std::make_shared<const SystemDescription>(DefaultSystemDescription());
     UINT PitchPadding = 0;
+    bool HeadlessCursorCaps = false;
 };
 
 Settings& State() {
@@ -39,9 +40,18 @@ UINT PitchPadding() {
     return State().PitchPadding;
 }
 
+void SetHeadlessCursorCaps(bool keep) {
+    State().HeadlessCursorCaps = keep;
+}
+
+bool HeadlessCursorCaps() {
+    return State().HeadlessCursorCaps;
+}
+
 void ResetLayer() {
     SetSystemDescription(DefaultSystemDescription());
     SetPitchPadding(0);
+    SetHeadlessCursorCaps(false);
     Calls().Clear();
     Calls().StopAllFailures();
     Calls().SetRecording(false);

@@ -24,9 +24,17 @@ std::shared_ptr<const SystemDescription> CurrentSystemDescription();
 void SetPitchPadding(UINT bytes);
 UINT PitchPadding();
 
+// SetHeadlessCursorCaps, HeadlessCursorCaps
+//   Whether devices made from now on without a window keep the description's cursor caps (off
+//   at the start: a headless device reports no hardware cursor), so that tests can run the
+//   hardware cursor's path; the cursor calls then only record what they were told.
+void SetHeadlessCursorCaps(bool keep);
+bool HeadlessCursorCaps();
+
 // ResetLayer
-//   The start state: default description, no padding, the call log cleared with no
-//   injections and recording off, OpenGL available again, and D3D9.DLL registered.
+//   The start state: default description, no padding, headless devices without cursor caps, the
+//   call log cleared with no injections and recording off, OpenGL available again, and D3D9.DLL
+//   registered.
 void ResetLayer();
 
 } // namespace d3d9

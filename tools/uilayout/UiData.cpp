@@ -1,12 +1,18 @@
 #include "tools/uilayout/UiData.h"
 
 #include "tools/uilayout/AddFriendListLayout.h"
+#include "tools/uilayout/IconMaterialLayout.h"
+#include "tools/uilayout/ItemCursorLayout.h"
+#include "tools/uilayout/ItemPickLayout.h"
+#include "tools/uilayout/LoadingPictures.h"
 #include "tools/uilayout/MessageWinLayout.h"
 #include "tools/uilayout/SpeechBubbleWinLayout.h"
 #include "tools/uilayout/UiSlotTextures.h"
 
 bool WriteUiData(const std::string& clientRoot, std::string& error) {
     return WriteMessageWinLayout(clientRoot, error) &&
-           WriteAddFriendListLayout(clientRoot, error) && WriteUiSlotTextures(clientRoot, error) &&
+           WriteAddFriendListLayout(clientRoot, error) && WriteItemPickLayout(clientRoot, error) &&
+           WriteUiSlotTextures(clientRoot, error) && WriteIconMaterialLayout(clientRoot, error) &&
+           WriteItemCursorLayout(clientRoot, error) && WriteLoadingPictures(clientRoot, error) &&
            WriteSpeechBubbleWinLayout(clientRoot, error);
 }

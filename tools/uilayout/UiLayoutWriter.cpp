@@ -9,6 +9,7 @@
 #include "engine/core/object/NiObjectStream.h"
 #include "engine/core/scene/NiNode.h"
 #include "engine/core/texture/NiTexturingProperty.h"
+#include "tools/uilayout/ItemCursorLayout.h"
 #include "tools/uilayout/UiDataFile.h"
 #include "tools/uilayout/UiSlotTextures.h"
 
@@ -17,11 +18,17 @@ namespace {
 // The texture file each slot's nodes name, relative to the layout's own folder
 // ("ResMenu\Game\"): the loader tries the layout's folder with the name's folder after it.
 const char* TextureFileOf(std::uint32_t slot) {
+    if (slot == kItemCursorTexture.slot) {
+        return "ItemCursor.tga";
+    }
     return slot == kSkinTexture.slot ? "..\\..\\Skin\\skin.tga" : "MainInterface.tga";
 }
 
 // The size of the slot texture a node lies on.
 const UiSlotTexture& TextureOf(std::uint32_t slot) {
+    if (slot == kItemCursorTexture.slot) {
+        return kItemCursorTexture;
+    }
     return slot == kSkinTexture.slot ? kSkinTexture : kMainInterfaceTexture;
 }
 

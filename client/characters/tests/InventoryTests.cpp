@@ -22,7 +22,7 @@ protected:
         kWriter.AddColumn("Reserved", TableColumnType::Text, 80);
         kWriter.AddColumn("Class", TableColumnType::U32, 4);
         kWriter.AddColumn("MaxStack", TableColumnType::U32, 4);
-        const std::uint32_t auiClasses[][2] = {{1, 0}, {2, 1}, {3, 2}, {4, 4}, {5, 32}};
+        const std::uint32_t auiClasses[][2] = {{1, 0}, {2, 1}, {3, 2}, {4, 4}, {5, 32}, {6, 24}};
         for (const auto& auiRow : auiClasses) {
             TableRecord kRecord;
             kRecord.U16(static_cast<std::uint16_t>(auiRow[0]));
@@ -61,15 +61,17 @@ TEST_F(InventoryTest, ItemsTakeTheirClassAndCountFromTheirRow) {
         bool m_bMade;
         std::uint32_t m_uiClass;
         std::uint32_t m_uiCount;
+        std::uint32_t m_uiAmount;
     };
     const Case akCases[] = {
-        {1, true, 0, 0x10},       // u8 count
-        {2, true, 1, 0x2010},     // u16 count
-        {3, true, 2, 0x40302010}, // u32 count
-        {4, true, 4, 1},          // no count
-        {5, false, 0, 0},         // class 32
-        {9, false, 0, 0},         // no row
-        {0xFFFF, false, 0, 0},    // no item
+        {1, true, 0, 0x10, 0},        // u8 count
+        {2, true, 1, 0x2010, 0},      // u16 count
+        {3, true, 2, 0x40302010, 0},  // u32 count
+        {4, true, 4, 1, 0},           // no count
+        {6, true, 24, 1, 0x40302010}, // u32 amount
+        {5, false, 0, 0, 0},          // class 32
+        {9, false, 0, 0, 0},          // no row
+        {0xFFFF, false, 0, 0, 0},     // no item
     };
     for (const Case& kCase : akCases) {
         Item* pkItem = Item::CreateFromRecord(RecordOf(kCase.m_usId, 0x10, 0x20, 0x30, 0x40));
@@ -81,6 +83,10 @@ TEST_F(InventoryTest, ItemsTakeTheirClassAndCountFromTheirRow) {
         EXPECT_EQ(pkItem->GetItemId(), kCase.m_usId);
         EXPECT_EQ(pkItem->GetItemClass(), kCase.m_uiClass);
         EXPECT_EQ(pkItem->GetCount(), kCase.m_uiCount);
+        // The slots read the class and amount through the stored-item base.
+        const CountedItem* pkCounted = pkItem;
+        EXPECT_EQ(pkCounted->GetItemClass(), kCase.m_uiClass);
+        EXPECT_EQ(pkCounted->GetAmount(), kCase.m_uiAmount);
         EXPECT_EQ(pkItem->GetMaxStack(), 50u + kCase.m_usId);
         EXPECT_EQ(pkItem->GetChargeData()[0], 0x10);
         EXPECT_EQ(pkItem->GetInfo(), ItemInfoHolder::Instance()->FindById(kCase.m_usId));

@@ -21,7 +21,7 @@
 #include "client/services/ShaderStartup.h"
 #include "client/shell/KtNetManager.h"
 #include "client/shell/KtSessionInfo.h"
-#include "client/shell/app/KtGameCursor.h"
+#include "client/shell/app/GameCursor.h"
 #include "client/shell/app/KtInstance.h"
 #include "client/shell/app/KtStartupTexts.h"
 #include "client/shell/app/WebCtrlClass.h"
@@ -41,6 +41,7 @@
 #include "engine-ext/PropertyRegistry.h"
 #include "engine-ext/ScreenEffectManager.h"
 #include "engine/core/image/NiPngImageReader.h"
+#include "engine/core/image/NiSourceTexture.h"
 #include "engine/core/scene/NiAlphaAccumulator.h"
 #include "engine/renderer/image/NiFullImageConverter.h"
 #include "platform/system/DebugOutput.h"
@@ -113,9 +114,7 @@ bool IsKeyDown(int iKey) {
 //   The system cursor hidden, the game cursor shown.
 void HideSystemCursorShowGame() {
     SetCursor(nullptr);
-    if (KtGameCursor* pkCursor = KtGameCursor::GetInstance()) {
-        pkCursor->Show();
-    }
+    ShowGameCursor(true);
 }
 
 } // namespace
@@ -356,24 +355,24 @@ bool KtGameApp::InitInput() {
     NiInputMouse* pkMouse = m_spInputSystem ? m_spInputSystem->GetMouse() : nullptr;
     KtWindowManager::GetInstance().SetInputDevices(pkKeyboard, pkMouse);
     SetCursor(nullptr);
-    if (!KtGameCursor::Create()) {
+    if (!InitGameCursor()) {
         return false;
     }
-    KtWindowManager::GetInstance().SetCursor(KtGameCursor::GetInstance());
+    KtWindowManager::GetInstance().SetCursor(GetGameCursor());
     return true;
 }
 
-void KtGameApp::DrawLoadingProgress(const char*, const char*, std::uint32_t) {
+void KtGameApp::DrawLoadingProgress(const char* pcLoadingPicture, const char* pcProgressBar,
+                                    std::uint32_t uiPercent) {
     if (!m_spRenderer) {
         return;
     }
-    BeginFrame();
-    if (m_spRenderer->GetFrameState() == NiRenderer::FRAMESTATE_INSIDE_FRAME &&
-        m_spRenderer->BeginUsingDefaultRenderTargetGroup(NiRenderer::CLEAR_ALL)) {
-        m_spRenderer->EndUsingRenderTargetGroup();
-    }
-    EndFrame();
-    DisplayFrame();
+    const NiTexture::FormatPrefs& kPrefs = NiSourceTexture::GetDefaultFormatPrefs();
+    NiRefPtr<NiSourceTexture> spPicture =
+        pcLoadingPicture != nullptr ? NiSourceTexture::Create(pcLoadingPicture, kPrefs) : nullptr;
+    NiRefPtr<NiSourceTexture> spBar =
+        pcProgressBar != nullptr ? NiSourceTexture::Create(pcProgressBar, kPrefs) : nullptr;
+    DrawLoadingFrame(uiPercent, spPicture, spBar);
 }
 
 bool KtGameApp::MeasureTime() {
@@ -404,9 +403,7 @@ void KtGameApp::OnIdle() {
         UpdateInput();
     }
     ProcessInput();
-    if (KtGameCursor* pkCursor = KtGameCursor::GetInstance()) {
-        pkCursor->Update(fTime);
-    }
+    UpdateDragCursor();
     if (m_bFrameRateEnabled && m_pkFrameRate != nullptr) {
         m_pkFrameRate->TakeSample();
         UpdateFrameRateText();
@@ -420,9 +417,7 @@ void KtGameApp::OnIdle() {
     // 12: after a device reset the hardware cursor and the portraits are made again.
     if (NiDX9Renderer* pkRenderer = NiDynamicCast<NiDX9Renderer>(m_spRenderer)) {
         if (pkRenderer->GetResetCounter() != m_uiResetCountSeen) {
-            if (KtGameCursor* pkCursor = KtGameCursor::GetInstance()) {
-                pkCursor->ReapplyHardwareCursor();
-            }
+            ReapplyHardwareCursor();
             Portrait::ReleaseAll();
             m_uiResetCountSeen = pkRenderer->GetResetCounter();
         }
@@ -444,9 +439,7 @@ void KtGameApp::RenderGameFrame() {
                          m_spRenderer->GetFrameState() == NiRenderer::FRAMESTATE_INSIDE_FRAME &&
                          m_spRenderer->BeginUsingDefaultRenderTargetGroup(NiRenderer::CLEAR_ALL);
     KtFrameWorkManager::GetInstance().Render();
-    if (KtGameCursor* pkCursor = KtGameCursor::GetInstance()) {
-        pkCursor->Draw();
-    }
+    DrawGameCursor();
     if (bTarget) {
         m_spRenderer->EndUsingRenderTargetGroup();
     }
@@ -509,7 +502,7 @@ void KtGameApp::Terminate() {
     CharResourceManager::Shutdown();
     CharManager::GetInstance().RemoveAll();
     KtNetManager::GetInstance().Shutdown();
-    KtGameCursor::Destroy();
+    ShutdownGameCursor();
     KtInstance::Shutdown();
     ReleaseSubsystems();
     SaveOptionFiles();
@@ -533,9 +526,7 @@ void KtGameApp::ProcessInput() {
         ScreenToClient(m_pkAppWindow->GetRenderWindowReference(), &kPoint);
     }
     m_kCursor = kPoint;
-    if (KtGameCursor* pkCursor = KtGameCursor::GetInstance()) {
-        pkCursor->SetPosition(kPoint.x, kPoint.y);
-    }
+    SetGameCursorPosition(kPoint.x, kPoint.y);
 }
 
 bool KtGameApp::OnWindowMessage(NiWindowMessage* pkMessage) {
@@ -602,9 +593,7 @@ bool KtGameApp::OnWindowMessage(NiWindowMessage* pkMessage) {
         if (GetFullscreen()) {
             POINT kPoint = {GET_X_LPARAM(pkMessage->m_lParam), GET_Y_LPARAM(pkMessage->m_lParam)};
             ClientToScreen(pkMessage->m_hWnd, &kPoint);
-            if (KtGameCursor* pkCursor = KtGameCursor::GetInstance()) {
-                pkCursor->SetPosition(kPoint.x, kPoint.y);
-            }
+            SetHardwareCursorPosition(kPoint.x, kPoint.y);
         }
         return NiApplication::OnWindowMessage(pkMessage);
     case WM_IME_STARTCOMPOSITION:

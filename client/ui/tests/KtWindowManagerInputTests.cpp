@@ -47,7 +47,7 @@ TEST_F(WindowManagerTest, TheRecordsFollowTheMouseAndAreKeptOffTheScreen) {
     EXPECT_EQ(Counts(), (std::vector<std::int32_t>{1, 0, 0, 1, 1, 0, 0, 0, 0}));
 
     // Input not accepted keeps them too.
-    m_kCursor.SetPosition(10, 20);
+    m_spCursor->SetPosition(0.0f, 10, 20);
     dinput8::SetMouseButton(0, true);
     ASSERT_EQ(m_spInput->UpdateAllDevices(), 0u);
     Manager().ProcessInput(false);

@@ -57,21 +57,6 @@ private:
     void Log(const char* pcWhat) { Calls().push_back({pcWhat, this, 0, 0}); }
 };
 
-// A cursor the test places.
-class TestCursor : public KtCursor {
-public:
-    void SetPosition(int iX, int iY) override {
-        m_iX = iX;
-        m_iY = iY;
-    }
-    int GetX() const override { return m_iX; }
-    int GetY() const override { return m_iY; }
-
-private:
-    int m_iX = 0;
-    int m_iY = 0;
-};
-
 // The windows among the calls named kWhat, in order.
 inline std::vector<const KtWin*> WindowsOf(const std::string& kWhat) {
     std::vector<const KtWin*> kWindows;
@@ -114,11 +99,13 @@ protected:
         ASSERT_NE(pkMouse, nullptr);
         ASSERT_TRUE(Manager().Init());
         Manager().SetInputDevices(pkKeyboard, pkMouse);
-        Manager().SetCursor(&m_kCursor);
+        m_spCursor = new KtCursor(nullptr);
+        Manager().SetCursor(m_spCursor);
     }
 
     void TearDown() override {
         Manager().Shutdown();
+        m_spCursor = nullptr;
         m_spInput = nullptr;
         m_spRenderer = nullptr;
         dinput8::ResetInput();
@@ -151,7 +138,7 @@ protected:
     //   Puts the cursor at (x, y), sets the left and right buttons, polls the devices and runs
     //   ProcessInput (true); the calls of that step only.
     void Frame(std::int32_t iX, std::int32_t iY, bool bLeft = false, bool bRight = false) {
-        m_kCursor.SetPosition(iX, iY);
+        m_spCursor->SetPosition(0.0f, iX, iY);
         dinput8::SetMouseButton(0, bLeft);
         dinput8::SetMouseButton(1, bRight);
         ASSERT_EQ(m_spInput->UpdateAllDevices(), 0u);
@@ -182,7 +169,8 @@ protected:
     int m_iWindow = 0;
     NiRefPtr<ScreenRenderer> m_spRenderer;
     NiRefPtr<NiInputSystem> m_spInput;
-    TestCursor m_kCursor;
+    // The cursor the test places (without a renderer: it has no image).
+    NiRefPtr<KtCursor> m_spCursor;
 };
 
 } // namespace wmtest

@@ -2,6 +2,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/d3d9/LayerSettings.h"
 #include "platform/d3d9/detail/BufferImpl.h"
 #include "platform/d3d9/detail/DeviceImpl.h"
 #include "platform/d3d9/detail/FormatInfo.h"
@@ -59,7 +60,7 @@ HRESULT Device::StartGL(HWND window) {
     }
     // A hardware cursor needs a window to show it in: headless the device reports none, so
     // the program draws its own.
-    if (!m_gl->HasWindowCursor()) {
+    if (!m_gl->HasWindowCursor() && !HeadlessCursorCaps()) {
         m_caps.CursorCaps = 0;
     }
     glGenVertexArrays(1, &m_vertexArray);

@@ -2,6 +2,8 @@
 
 #include "platform/system/WindowClientSize.h"
 
+#include "platform/d3d9/DeviceControl.h"
+#include "platform/d3d9/LayerSettings.h"
 #include "platform/d3d9/tests/D3D9TestSupport.h"
 
 using d3d9::Calls;
@@ -58,6 +60,19 @@ TEST_F(DeviceCreation, AnUnreportedWindowGets1024x768) {
               D3D_OK);
     EXPECT_EQ(pp.BackBufferWidth, 1024u);
     EXPECT_EQ(pp.BackBufferHeight, 300u);
+}
+
+TEST_F(DeviceCreation, AHeadlessDeviceKeepsItsCursorCapsOnlyWhenATestAsks) {
+    d3d9::SetHeadlessCursorCaps(true);
+    ASSERT_EQ(CreateDevice(PresentParameters(64, 64), D3DCREATE_SOFTWARE_VERTEXPROCESSING), D3D_OK);
+    D3DCAPS9 caps{};
+    ASSERT_EQ(m_device->GetDeviceCaps(&caps), D3D_OK);
+    EXPECT_EQ(caps.CursorCaps, D3DCURSORCAPS_COLOR);
+    // The cursor calls record what they were told.
+    ASSERT_EQ(m_device->ShowCursor(TRUE), FALSE);
+    EXPECT_TRUE(d3d9::ControlOf(m_device.Get())->Cursor().Visible);
+    d3d9::ResetLayer();
+    EXPECT_FALSE(d3d9::HeadlessCursorCaps());
 }
 
 TEST_F(DeviceCreation, TheDeviceReportsHowItWasMade) {

@@ -14,11 +14,16 @@
 #include "engine/core/image/NiImageConverter.h"
 #include "engine/core/image/NiPixelData.h"
 #include "engine/core/image/NiSourceTexture.h"
+#include "engine/core/texture/NiAlphaProperty.h"
 #include "engine/core/texture/NiTexturingProperty.h"
 #include "engine/renderer/image/NiFullImageConverter.h"
 #include "engine/startup/tests/CoreLibraryTest.h"
 #include "testkit/TempFolder.h"
 #include "tools/uilayout/AddFriendListLayout.h"
+#include "tools/uilayout/IconMaterialLayout.h"
+#include "tools/uilayout/ItemCursorLayout.h"
+#include "tools/uilayout/ItemPickLayout.h"
+#include "tools/uilayout/LoadingPictures.h"
 #include "tools/uilayout/MessageWinLayout.h"
 #include "tools/uilayout/SpeechBubbleWinLayout.h"
 #include "tools/uilayout/UiData.h"
@@ -102,6 +107,7 @@ TEST_F(UiLayoutTest, EveryNodeLoadsWithItsRectangleAndResolvedTexture) {
         {kMessageWinLayoutFile, kMessageWinNodes, kMessageWinNodeCount},
         {kAddFriendListLayoutFile, kAddFriendListNodes, kAddFriendListNodeCount},
         {kSpeechBubbleLayoutFile, kSpeechBubbleNodes, kSpeechBubbleNodeCount},
+        {kItemPickLayoutFile, kItemPickNodes, kItemPickNodeCount},
     };
     for (const Layout& layout : layouts) {
         NiNodePtr root;
@@ -144,6 +150,29 @@ TEST_F(UiLayoutTest, EveryNodeLoadsWithItsRectangleAndResolvedTexture) {
             const std::int32_t cx = node.textureRect.x + node.textureRect.width / 2;
             const std::int32_t cy = node.textureRect.y + node.textureRect.height / 2;
             ExpectColour(PixelOf(*pixels, cx, cy), UiSlotTexturePixel(slot, cx, cy), "centre");
+        }
+    }
+}
+
+TEST_F(UiLayoutTest, TheIconMaterialsPlaneCarriesTheBlendingAndTestingAlpha) {
+    for (bool withAlpha : {true, false}) {
+        SCOPED_TRACE(withAlpha);
+        std::string error;
+        ASSERT_TRUE(WriteIconMaterialLayout(m_folder.Path(), error, withAlpha)) << error;
+        NiNodePtr root;
+        ASSERT_TRUE(KtLayout::LoadNif(LayoutPath(kIconMaterialLayoutFile).c_str(), root, nullptr));
+        NiAVObject* plane = root->FindObjectByName(kIconMaterialNodeName);
+        ASSERT_NE(plane, nullptr);
+        const auto* alpha =
+            static_cast<const NiAlphaProperty*>(plane->GetProperty(NiProperty::ALPHA));
+        ASSERT_EQ(alpha != nullptr, withAlpha);
+        if (alpha != nullptr) {
+            EXPECT_TRUE(alpha->GetAlphaBlending());
+            EXPECT_EQ(alpha->GetSrcBlendMode(), NiAlphaProperty::ALPHA_SRCALPHA);
+            EXPECT_EQ(alpha->GetDestBlendMode(), NiAlphaProperty::ALPHA_INVSRCALPHA);
+            EXPECT_TRUE(alpha->GetAlphaTesting());
+            EXPECT_EQ(alpha->GetTestMode(), NiAlphaProperty::TEST_GREATER);
+            EXPECT_EQ(alpha->GetTestRef(), kIconMaterialTestRef);
         }
     }
 }
@@ -322,4 +351,62 @@ TEST(UiLayoutWriteTest, AProgramWithoutTheEngineStartedWritesALayoutThatLoads) {
         EXPECT_STREQ(root->GetName(), "MessageWin");
     }
     NiCoreLibraryShutdown();
+}
+
+TEST_F(UiLayoutTest, TheItemCursorFrameIsOpaqueOnlyOnItsBorder) {
+    NiNodePtr root;
+    ASSERT_TRUE(KtLayout::LoadNif(LayoutPath(kItemCursorLayoutFile).c_str(), root, nullptr));
+    std::int32_t x = 0, y = 0, w = 0, h = 0;
+    ASSERT_TRUE(KtLayout::GetSceneNodeRect(root, "ItemCurser", x, y, w, h));
+    EXPECT_EQ(x, 0);
+    EXPECT_EQ(y, 0);
+    EXPECT_EQ(w, 32);
+    EXPECT_EQ(h, 32);
+    NiGeometry* geometry = NiDynamicCast<NiGeometry>(root->FindObjectByName("ItemCurser"));
+    ASSERT_NE(geometry, nullptr);
+    auto* texturing =
+        static_cast<NiTexturingProperty*>(geometry->GetProperty(NiProperty::TEXTURING));
+    ASSERT_NE(texturing, nullptr);
+    auto* texture = NiDynamicCast<NiSourceTexture>(texturing->GetBaseTexture());
+    ASSERT_NE(texture, nullptr);
+    texture->LoadPixelDataFromFile();
+    NiPixelData* pixels = texture->GetSourcePixelData();
+    ASSERT_NE(pixels, nullptr) << texture->GetPlatformFilename();
+    ASSERT_EQ(pixels->GetWidth(), 32u);
+    ASSERT_EQ(pixels->GetPixelFormat().GetBitsPerPixel(), 32u);
+    const auto Alpha = [&](std::int32_t px, std::int32_t py) {
+        return pixels->GetPixels()
+            [(static_cast<std::uint32_t>(py) * 32 + static_cast<std::uint32_t>(px)) * 4 + 3];
+    };
+    const struct {
+        std::int32_t x;
+        std::int32_t y;
+        bool opaque;
+    } cases[] = {{0, 0, true},  {1, 16, true},   {30, 31, true},
+                 {2, 2, false}, {16, 16, false}, {29, 29, false}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(ItemCursorTexel(c.x, c.y), c.opaque) << c.x << ", " << c.y;
+        EXPECT_EQ(Alpha(c.x, c.y), c.opaque ? 255 : 0) << c.x << ", " << c.y;
+    }
+    EXPECT_FALSE(ItemCursorTexel(32, 0));
+}
+
+TEST_F(UiLayoutTest, TheLoadingPicturesAreWhereStartUpReadsThem) {
+    const struct {
+        const char* file;
+        std::uint32_t width;
+        std::uint32_t height;
+        UiTextureColour colour;
+    } pictures[] = {
+        {kLoadingPictureFile, kLoadingPictureWidth, kLoadingPictureHeight, kLoadingPictureColour},
+        {kProgressBarFile, kProgressBarWidth, kProgressBarHeight, kProgressBarColour},
+    };
+    for (const auto& picture : pictures) {
+        NiRefPtr<NiPixelData> pixels = NiImageConverter::GetInstance()->ReadImageFile(
+            LayoutPath(picture.file).c_str(), nullptr);
+        ASSERT_NE(pixels, nullptr) << picture.file;
+        EXPECT_EQ(pixels->GetWidth(), picture.width);
+        EXPECT_EQ(pixels->GetHeight(), picture.height);
+        ExpectColour(PixelOf(*pixels, 0, 0), picture.colour, picture.file);
+    }
 }

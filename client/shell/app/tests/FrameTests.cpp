@@ -11,14 +11,18 @@
 #include "client/services/DocumentsFolder.h"
 #include "client/services/OptionSettings.h"
 #include "client/shell/KtNetManager.h"
-#include "client/shell/app/KtGameCursor.h"
+#include "client/shell/app/GameCursor.h"
 #include "client/shell/app/ShellFrameWorks.h"
 #include "client/shell/app/tests/StartupTestSupport.h"
+#include "client/ui/KtCursor.h"
 #include "client/ui/KtFrameWorkManager.h"
 #include "client/ui/KtFrameWorkSet.h"
+#include "client/ui/KtScreenQuad.h"
 #include "client/windows/travel/QuestManager.h"
 #include "client/world/SoundManager.h"
 #include "engine/renderer/dx9/NiDX9Renderer.h"
+#include "platform/d3d9/CallLog.h"
+#include "platform/d3d9/DeviceControl.h"
 #include "platform/win32/Imm.h"
 #include "platform/win32/Win32Testing.h"
 #include "platform/win32/WinInput.h"
@@ -40,7 +44,6 @@ struct FrameEvent {
     float m_fTime;
     float m_fClock;
     std::uint32_t m_uiNetUpdates;
-    std::uint32_t m_uiCursorUpdates;
     std::uint32_t m_uiCursorDraws;
     bool m_bInsideFrame;
 };
@@ -55,15 +58,33 @@ void TestDocumentsFolder(char* pcPath) {
     pcPath[MAX_PATH - 1] = '\0';
 }
 
+// CursorDraws
+//   The draws of the device's log (on since the fixture's Start) that showed the software
+//   cursor's shape texture.
+std::uint32_t CursorDraws() {
+    NiDX9Renderer* pkRenderer =
+        NiDynamicCast<NiDX9Renderer>(KtGameApp::ms_pkGameApp->GetRenderer());
+    KtCursor* pkCursor = GetGameCursor();
+    d3d9::DeviceControl* pkControl =
+        pkRenderer != nullptr ? d3d9::ControlOf(pkRenderer->GetD3DDevice()) : nullptr;
+    if (pkCursor == nullptr || pkControl == nullptr) {
+        return 0;
+    }
+    IDirect3DBaseTexture9* pkTexture = KtScreenQuad::GetDeviceTexture(pkCursor->GetTexture());
+    std::uint32_t uiDraws = 0;
+    for (const d3d9::DrawRecord& kDraw : pkControl->Draws()) {
+        uiDraws += pkTexture != nullptr && kDraw.Texture(0) == pkTexture ? 1u : 0u;
+    }
+    return uiDraws;
+}
+
 FrameEvent Observe(const char* pcWhat, float fTime) {
-    KtGameCursor* pkCursor = KtGameCursor::GetInstance();
     NiRenderer* pkRenderer = KtGameApp::ms_pkGameApp->GetRenderer();
     return {pcWhat,
             fTime,
             GetFrameClock().m_fCurrent,
             KtNetManager::GetInstance().GetUpdateCount(),
-            pkCursor != nullptr ? pkCursor->GetUpdateCount() : 0,
-            pkCursor != nullptr ? pkCursor->GetDrawCount() : 0,
+            CursorDraws(),
             pkRenderer != nullptr &&
                 pkRenderer->GetFrameState() == NiRenderer::FRAMESTATE_INSIDE_FRAME};
 }
@@ -101,6 +122,13 @@ protected:
     void Start() {
         SetClock(100.0);
         ASSERT_TRUE(StartApplication());
+        // The device keeps its draws with their textures, so that the cursor's can be found.
+        NiDX9Renderer* pkRenderer = NiDynamicCast<NiDX9Renderer>(App()->GetRenderer());
+        ASSERT_NE(pkRenderer, nullptr);
+        d3d9::DeviceControl* pkControl = d3d9::ControlOf(pkRenderer->GetD3DDevice());
+        ASSERT_NE(pkControl, nullptr);
+        pkControl->WatchTexture(0);
+        pkControl->SetDrawLogEnabled(true);
         App()->OnIdle();
         g_kEvents.clear();
     }
@@ -142,10 +170,10 @@ protected:
 
 TEST_F(FrameTest, AFrameRunsInputNetworkFrameWorksThenDrawing) {
     Start();
-    KtGameCursor* pkCursor = KtGameCursor::GetInstance();
-    ASSERT_NE(pkCursor, nullptr);
+    ASSERT_NE(GetGameCursor(), nullptr);
+    ASSERT_FALSE(IsGameCursorHardwareMode()) << "the headless device draws no cursor";
     const std::uint32_t uiNet = KtNetManager::GetInstance().GetUpdateCount();
-    const std::uint32_t uiDraws = pkCursor->GetDrawCount();
+    const std::uint32_t uiDraws = CursorDraws();
     const std::uint32_t uiFrames = App()->GetRenderer()->GetFrameCounter();
     const std::uint32_t uiClicks = App()->GetNumFrames();
     QuestManager* pkQuests = QuestManager::Get();
@@ -160,15 +188,13 @@ TEST_F(FrameTest, AFrameRunsInputNetworkFrameWorksThenDrawing) {
     EXPECT_FLOAT_EQ(g_kEvents[0].m_fTime, 100.5f);
     EXPECT_FLOAT_EQ(g_kEvents[0].m_fClock, 100.5f);
     EXPECT_EQ(g_kEvents[0].m_uiNetUpdates, uiNet + 1);
-    EXPECT_EQ(g_kEvents[0].m_uiCursorUpdates, pkCursor->GetUpdateCount());
     EXPECT_EQ(g_kEvents[0].m_uiCursorDraws, uiDraws);
     EXPECT_FALSE(g_kEvents[0].m_bInsideFrame);
     // The render: inside the frame, before the cursor is drawn over it.
     EXPECT_EQ(g_kEvents[1].m_kWhat, "render");
     EXPECT_TRUE(g_kEvents[1].m_bInsideFrame);
     EXPECT_EQ(g_kEvents[1].m_uiCursorDraws, uiDraws);
-    EXPECT_EQ(pkCursor->GetDrawCount(), uiDraws + 1);
-    EXPECT_FLOAT_EQ(pkCursor->GetLastUpdateTime(), 100.5f);
+    EXPECT_EQ(CursorDraws(), uiDraws + 1);
     EXPECT_FLOAT_EQ(KtNetManager::GetInstance().GetLastUpdateTime(), 100.5f);
     EXPECT_EQ(pkQuests->GetUpdateCount(), 1u);
     EXPECT_EQ(App()->GetRenderer()->GetFrameCounter(), uiFrames + 1);
@@ -186,7 +212,7 @@ TEST_F(FrameTest, ARejectedFrameDoesNoWorkButAltEnterAndADisplayChangeStillRun) 
     Start();
     ASSERT_TRUE(App()->IsHostedMode());
     const std::uint32_t uiNet = KtNetManager::GetInstance().GetUpdateCount();
-    const std::uint32_t uiDraws = KtGameCursor::GetInstance()->GetDrawCount();
+    const std::uint32_t uiDraws = CursorDraws();
     const std::uint32_t uiFrames = App()->GetRenderer()->GetFrameCounter();
     App()->SetDisplayChanged(false);
     SetPendingDisplayChange(true);
@@ -197,7 +223,7 @@ TEST_F(FrameTest, ARejectedFrameDoesNoWorkButAltEnterAndADisplayChangeStillRun) 
     IdleAt(100.0);
     EXPECT_TRUE(g_kEvents.empty());
     EXPECT_EQ(KtNetManager::GetInstance().GetUpdateCount(), uiNet);
-    EXPECT_EQ(KtGameCursor::GetInstance()->GetDrawCount(), uiDraws);
+    EXPECT_EQ(CursorDraws(), uiDraws);
     EXPECT_EQ(App()->GetRenderer()->GetFrameCounter(), uiFrames);
     // Yet the toggle ran (outside the world: the notice in a modal box) and the display mode
     // was applied.
@@ -270,18 +296,20 @@ TEST_F(FrameTest, ADeviceResetReappliesTheCursorAndReleasesThePortraits) {
     NiDX9Renderer* pkRenderer = NiDynamicCast<NiDX9Renderer>(App()->GetRenderer());
     ASSERT_NE(pkRenderer, nullptr);
     IdleAt(100.5);
-    KtGameCursor* pkCursor = KtGameCursor::GetInstance();
-    const std::uint32_t uiReapplies = pkCursor->GetReapplyCount();
+    // In hardware mode the device is given the current shape again after its reset.
+    SetHardwareMode(true);
+    ASSERT_EQ(GetGameCursorShape(), 0);
+    const std::size_t uiReapplies = d3d9::Calls().Count("IDirect3DDevice9::SetCursorProperties");
     const unsigned uiReleases = Portrait::GetReleaseCount();
     const std::uint32_t uiResets = pkRenderer->GetResetCounter();
     App()->ApplyDisplayMode();
     ASSERT_NE(pkRenderer->GetResetCounter(), uiResets);
     IdleAt(101.0);
-    EXPECT_EQ(pkCursor->GetReapplyCount(), uiReapplies + 1);
+    EXPECT_EQ(d3d9::Calls().Count("IDirect3DDevice9::SetCursorProperties"), uiReapplies + 1);
     EXPECT_EQ(Portrait::GetReleaseCount(), uiReleases + 1);
     EXPECT_EQ(App()->GetResetCountSeen(), pkRenderer->GetResetCounter());
     IdleAt(101.5);
-    EXPECT_EQ(pkCursor->GetReapplyCount(), uiReapplies + 1);
+    EXPECT_EQ(d3d9::Calls().Count("IDirect3DDevice9::SetCursorProperties"), uiReapplies + 1);
     EXPECT_EQ(Portrait::GetReleaseCount(), uiReleases + 1);
 }
 
@@ -325,7 +353,9 @@ TEST_F(FrameTest, WindowMessagesAreHandledAsTheTableSays) {
                       ImmGetContext(App()->GetAppWindow()->GetWindowReference()));
         }
     }
-    EXPECT_TRUE(KtGameCursor::GetInstance()->IsShown());
+    // Every activation and cursor message showed the software cursor once more.
+    EXPECT_TRUE(IsGameCursorShown());
+    EXPECT_GT(GetGameCursor()->GetShowCount(), 3);
     // PrintScreen wrote one picture of the frame, at the key's release only.
     std::size_t uiPictures = 0;
     for (const auto& kEntry : std::filesystem::recursive_directory_iterator(g_kDocuments)) {

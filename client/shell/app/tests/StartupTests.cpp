@@ -12,9 +12,10 @@
 #include "client/services/KtWinAccess.h"
 #include "client/services/OptionSettings.h"
 #include "client/shell/KtNetManager.h"
-#include "client/shell/app/KtGameCursor.h"
+#include "client/shell/app/GameCursor.h"
 #include "client/shell/app/ShellFrameWorks.h"
 #include "client/shell/app/tests/StartupTestSupport.h"
+#include "client/ui/KtCursor.h"
 #include "client/ui/KtFrameWorkManager.h"
 #include "client/ui/KtFrameWorkSet.h"
 #include "client/ui/KtUiLayoutFactory.h"
@@ -34,6 +35,7 @@
 #include "engine/renderer/image/NiFullImageConverter.h"
 #include "platform/system/Mutex.h"
 #include "testkit/MessageBoxCapture.h"
+#include "tools/curwriter/SampleCursors.h"
 #include "tools/sampledata/GroupedTextWriter.h"
 
 namespace {
@@ -56,7 +58,7 @@ protected:
     bool RunStartupStep(std::uint32_t uiStep) override {
         if (uiStep == ms_uiFailStep) {
             g_kMadeAtFailure = {KtWindowManager::GetInstance().IsInitialized(),
-                                KtGameCursor::GetInstance() != nullptr,
+                                GetGameCursor() != nullptr,
                                 KtNetManager::GetInstance().HasConnections(),
                                 g_PKMAINCHAR != nullptr,
                                 GetHeadUpTextCamera() != nullptr,
@@ -154,6 +156,34 @@ TEST_F(StartupTest, EachFailingStepShowsItsTextAndStartsNothingAfterIt) {
         EXPECT_EQ(KtFrameWorkManager::GetInstance().GetFrameWorkCount(), 0u);
         EXPECT_FALSE(HaveMaskShaders());
         StopApplication();
+    }
+}
+
+TEST_F(StartupTest, ACursorFileThatIsRefusedFailsTheInputStep) {
+    struct Case {
+        const char* m_pcName;
+        const char* m_pcFile;
+        std::string m_kBytes;
+    };
+    // A directory that names one image whose bytes the file does not hold, and no file at all.
+    const Case akCases[] = {
+        {"cut after its directory", "cursor/AtkCursor.cur", std::string("\0\0\2\0\1\0", 6)},
+        {"not a cursor file", "cursor/PutOnClear.cur", "not a cursor"},
+    };
+    for (const Case& kCase : akCases) {
+        SCOPED_TRACE(kCase.m_pcName);
+        ASSERT_TRUE(m_kFolder.WriteFile(kCase.m_pcFile, kCase.m_kBytes));
+        StepRecordingGameApp::ms_kSteps.clear();
+        MessageBoxCapture kBoxes;
+        EXPECT_FALSE(StartApplication());
+        EXPECT_EQ(StepRecordingGameApp::ms_kSteps, StepsUpTo(10));
+        const std::vector<MessageBoxCall> kCalls = StartupBoxes(kBoxes);
+        ASSERT_EQ(kCalls.size(), 1u);
+        EXPECT_EQ(kCalls[0].Text, "Input Initialize Fail!");
+        EXPECT_EQ(GetGameCursor(), nullptr);
+        StopApplication();
+        std::string kError;
+        ASSERT_TRUE(WriteSampleCursors(m_kFolder.Path(), kError)) << kError;
     }
 }
 
@@ -291,7 +321,12 @@ TEST_F(StartupTest, StartUpFinishesInItsOrderWithTheAccountFrameWorkCurrent) {
     EXPECT_FLOAT_EQ(kSound.GetEnvironmentVolume(), 0.0f);
     EXPECT_EQ(KtGameApp::ms_hInputWindow, App()->GetAppWindow()->GetRenderWindowReference());
     EXPECT_EQ(App()->GetImeHelper().GetWindow(), KtGameApp::ms_hInputWindow);
-    EXPECT_EQ(KtWindowManager::GetInstance().GetCursor(), KtGameCursor::GetInstance());
+    EXPECT_EQ(KtWindowManager::GetInstance().GetCursor(), GetGameCursor());
+    // Headless, the device draws no cursor: the software cursor, shown three times over.
+    ASSERT_NE(GetGameCursor(), nullptr);
+    EXPECT_FALSE(IsGameCursorHardwareMode());
+    EXPECT_EQ(GetGameCursor()->GetShowCount(), 3);
+    EXPECT_EQ(GetGameCursorShape(), 0);
     EXPECT_EQ(KtWindowManager::GetInstance().GetMouse(), App()->GetInputSystem()->GetMouse());
     EXPECT_NE(dynamic_cast<KtUiLayoutFactory*>(GetLayoutFactory()), nullptr);
     EXPECT_NE(dynamic_cast<KtUiWinAccess*>(GetWinAccess()), nullptr)
@@ -306,7 +341,7 @@ TEST_F(StartupTest, StartUpFinishesInItsOrderWithTheAccountFrameWorkCurrent) {
 
     // Termination releases what start-up made.
     StopApplication();
-    EXPECT_EQ(KtGameCursor::GetInstance(), nullptr);
+    EXPECT_EQ(GetGameCursor(), nullptr);
     EXPECT_FALSE(KtNetManager::GetInstance().HasConnections());
     EXPECT_EQ(g_PKMAINCHAR, nullptr);
     EXPECT_EQ(KtFrameWorkManager::GetInstance().GetFrameWorkCount(), 0u);
