@@ -1,6 +1,7 @@
 #include "client/ui/KtWinSlotBut.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "client/services/ClientDirectories.h"
 #include "client/services/JoinPath.h"
@@ -191,9 +192,14 @@ void KtWinSlotBut::CreateIconQuad(NiTexture* pkTexture, std::int32_t iIndex,
     if (!pkTexture || !FindCell(pkTexture, iIndex, uiCellWidth, uiCellHeight, uiColumn, uiRow)) {
         return;
     }
+    // A row so far below the atlas that its top does not fit 32 bits would wrap back into it.
+    const std::uint64_t ullTop = static_cast<std::uint64_t>(uiRow) * uiCellHeight;
+    if (ullTop > UINT32_MAX) {
+        return;
+    }
     NiRefPtr<NiScreenElementsData> spData = KtScreenQuad::CreateTexturedQuad(
-        pkTexture->GetWidth(), pkTexture->GetHeight(), uiColumn * uiCellWidth, uiRow * uiCellHeight,
-        uiCellWidth, uiCellHeight);
+        pkTexture->GetWidth(), pkTexture->GetHeight(), uiColumn * uiCellWidth,
+        static_cast<std::uint32_t>(ullTop), uiCellWidth, uiCellHeight);
     AttachIconQuad(new NiScreenElements(spData));
     UpdateProperties();
     NiAVObject::Update(0.0f);
