@@ -178,7 +178,13 @@ void KtWinSlotBut::Update(float fTime) {
 
 void KtWinSlotBut::SetIcon(NiTexture* pkTexture, std::int32_t iIndex, std::uint32_t uiCellWidth,
                            std::uint32_t uiCellHeight) {
-    SetIconTexture(pkTexture);
+    // An atlas narrower or lower than its cell (or a bad cell) has nothing to show: the quad
+    // shows no texture rather than the whole atlas.
+    std::uint32_t uiColumn = 0;
+    std::uint32_t uiRow = 0;
+    const bool bNoCell = pkTexture && iIndex != -1 &&
+                         !FindCell(pkTexture, iIndex, uiCellWidth, uiCellHeight, uiColumn, uiRow);
+    SetIconTexture(bNoCell ? nullptr : pkTexture);
     if (iIndex != m_iIconIndex && iIndex != -1) {
         SetIconCell(pkTexture, iIndex, uiCellWidth, uiCellHeight);
     }

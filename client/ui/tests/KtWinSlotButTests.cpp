@@ -230,6 +230,11 @@ TEST_F(KtWinSlotButTest, AnAtlasSmallerThanItsCellOrABadCellShowsNoIcon) {
         NiScreenElements* pkQuad = pkSlot->GetIconQuad();
         pkSlot->CreateIconQuad(spAtlas, kCase.m_iIndex, kCase.m_uiCellWidth, kCase.m_uiCellHeight);
         EXPECT_EQ(pkSlot->GetIconQuad(), pkQuad);
+
+        // Through SetIcon the quad shows nothing rather than the whole atlas.
+        pkSlot->SetIcon(spAtlas, kCase.m_iIndex, kCase.m_uiCellWidth, kCase.m_uiCellHeight);
+        EXPECT_EQ(BaseTextureOf(pkSlot), nullptr);
+        ExpectRect(RectOf(pkSlot), kWholeTexture);
     }
     // Without a texture neither changes anything either.
     NiScreenElements* pkQuad = pkSlot->GetIconQuad();
