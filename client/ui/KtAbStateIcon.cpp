@@ -36,8 +36,7 @@ constexpr std::int32_t kDefaultCell = 49;
 } // namespace
 
 KtAbStateIcon::KtAbStateIcon()
-    : m_usAbStateId(0), m_bPopupEnabled(false), m_bRightPressed(false), m_pkPopup(nullptr),
-      m_pkCountText(nullptr) {}
+    : m_usAbStateId(0), m_bPopupEnabled(false), m_bRightPressed(false), m_pkPopup(nullptr) {}
 
 KtAbStateIcon::~KtAbStateIcon() {
     // The popup is a registered window of its own that may outlive this icon: it must not
@@ -83,16 +82,16 @@ bool KtAbStateIcon::Create(std::int32_t iX, std::int32_t iY, std::uint32_t uiWid
         return false;
     }
 
-    m_pkCountText =
+    m_spCountText =
         KtWinText::CreateText(kCountX, kCountY, kCountWidth, kCountHeight,
                               KtFont::FromSlotFont(GetFontSlot(kCountFontSlot)), this, nullptr, 0);
-    if (m_pkCountText) {
-        m_pkCountText->SetAlign(KtWinText::ALIGN_CENTRE | KtWinText::ALIGN_MIDDLE);
-        if (KtTextNode* pkNode = m_pkCountText->GetTextNode()) {
+    if (m_spCountText) {
+        m_spCountText->SetAlign(KtWinText::ALIGN_CENTRE | KtWinText::ALIGN_MIDDLE);
+        if (KtTextNode* pkNode = m_spCountText->GetTextNode()) {
             pkNode->SetOutline(kCountOutline);
         }
-        m_pkCountText->SetEnable(false);
-        m_pkCountText->SetColor(255, 255, 0, 255);
+        m_spCountText->SetEnable(false);
+        m_spCountText->SetColor(255, 255, 0, 255);
     }
 
     m_bPopupEnabled = bPopupEnabled;
@@ -137,17 +136,17 @@ void KtAbStateIcon::SetIconByName(const char* pcIconName, std::int32_t iCellInde
 
 void KtAbStateIcon::ShowDefault(std::int32_t iCount) {
     SetIcon(LoadIconTexture(kDefaultAtlas), kDefaultCell, kCellSize, kCellSize);
-    if (m_pkCountText) {
-        m_pkCountText->SetTextF("x%d", iCount);
-        m_pkCountText->SetShow(true);
+    if (m_spCountText) {
+        m_spCountText->SetTextF("x%d", iCount);
+        m_spCountText->SetShow(true);
     }
     SetShow(true);
 }
 
 void KtAbStateIcon::ClearCount() {
-    if (m_pkCountText) {
-        m_pkCountText->SetText("");
-        m_pkCountText->SetShow(false);
+    if (m_spCountText) {
+        m_spCountText->SetText("");
+        m_spCountText->SetShow(false);
     }
 }
 

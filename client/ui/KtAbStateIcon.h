@@ -10,11 +10,11 @@
 
 #include "client/ui/KtWin.h"
 #include "client/ui/KtWinSlotBut.h"
+#include "client/ui/KtWinText.h"
 #include "engine/core/object/NiRefPtr.h"
 
 class KtEventNode;
 class KtPopupList;
-class KtWinText;
 
 class KtAbStateIcon : public KtWinSlotBut {
 public:
@@ -95,7 +95,7 @@ public:
     //   The popup list (null when none could be made) and the count text window (null when
     //   it could not be made).
     KtPopupList* GetPopup() const { return m_pkPopup; }
-    KtWinText* GetCountText() const { return m_pkCountText; }
+    KtWinText* GetCountText() const { return m_spCountText; }
 
     // ---- Factories (every one through KtCreateWin; null, nothing registered, on failure) --
 
@@ -115,7 +115,9 @@ private:
     bool m_bRightPressed;
     NiRefPtr<KtWin> m_spPopupWin;
     KtPopupList* m_pkPopup;
-    KtWinText* m_pkCountText;
+    // Held: the window manager frees an icon's child windows when it destroys the icon, which
+    // may live on under its parent or with its owner.
+    NiRefPtr<KtWinText> m_spCountText;
 };
 
 using KtAbStateIconPtr = NiRefPtr<KtAbStateIcon>;

@@ -1,6 +1,7 @@
 #include "client/ui/KtWinSlotBut.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "client/services/ClientDirectories.h"
 #include "client/services/JoinPath.h"
@@ -177,7 +178,13 @@ void KtWinSlotBut::Update(float fTime) {
 
 void KtWinSlotBut::SetIcon(NiTexture* pkTexture, std::int32_t iIndex, std::uint32_t uiCellWidth,
                            std::uint32_t uiCellHeight) {
-    SetIconTexture(pkTexture);
+    // An atlas narrower or lower than its cell (or a bad cell) has nothing to show: the quad
+    // shows no texture rather than the whole atlas.
+    std::uint32_t uiColumn = 0;
+    std::uint32_t uiRow = 0;
+    const bool bNoCell = pkTexture && iIndex != -1 &&
+                         !FindCell(pkTexture, iIndex, uiCellWidth, uiCellHeight, uiColumn, uiRow);
+    SetIconTexture(bNoCell ? nullptr : pkTexture);
     if (iIndex != m_iIconIndex && iIndex != -1) {
         SetIconCell(pkTexture, iIndex, uiCellWidth, uiCellHeight);
     }
@@ -191,9 +198,14 @@ void KtWinSlotBut::CreateIconQuad(NiTexture* pkTexture, std::int32_t iIndex,
     if (!pkTexture || !FindCell(pkTexture, iIndex, uiCellWidth, uiCellHeight, uiColumn, uiRow)) {
         return;
     }
+    // A row so far below the atlas that its top does not fit 32 bits would wrap back into it.
+    const std::uint64_t ullTop = static_cast<std::uint64_t>(uiRow) * uiCellHeight;
+    if (ullTop > UINT32_MAX) {
+        return;
+    }
     NiRefPtr<NiScreenElementsData> spData = KtScreenQuad::CreateTexturedQuad(
-        pkTexture->GetWidth(), pkTexture->GetHeight(), uiColumn * uiCellWidth, uiRow * uiCellHeight,
-        uiCellWidth, uiCellHeight);
+        pkTexture->GetWidth(), pkTexture->GetHeight(), uiColumn * uiCellWidth,
+        static_cast<std::uint32_t>(ullTop), uiCellWidth, uiCellHeight);
     AttachIconQuad(new NiScreenElements(spData));
     UpdateProperties();
     NiAVObject::Update(0.0f);

@@ -71,8 +71,9 @@ public:
     // ---- Virtual operations added here, in slot order ----
 
     // SetIcon
-    //   SetIconTexture (texture); when iIndex differs from the icon index and is not -1,
-    //   SetIconCell; the icon index becomes iIndex either way.
+    //   SetIconTexture (texture; none when the atlas is narrower or lower than the cell or
+    //   the cell is bad, so that no icon shows); when iIndex differs from the icon index and is
+    //   not -1, SetIconCell; the icon index becomes iIndex either way.
     virtual void SetIcon(NiTexture* pkTexture, std::int32_t iIndex, std::uint32_t uiCellWidth,
                          std::uint32_t uiCellHeight);
 

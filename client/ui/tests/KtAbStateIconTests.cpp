@@ -312,3 +312,16 @@ TEST_F(KtAbStateIconTest, ADestroyedIconsPopupNoLongerReportsToIt) {
     spPopup->Choose(KtAbStateIcon::kCancelCommand);
     EXPECT_TRUE(Hooks().m_kGame.m_kCancelRequests.empty());
 }
+
+TEST_F(KtAbStateIconTest, TheCountTextOutlivesTheWindowManagersDestructionOfTheIconsChildren) {
+    // Destroying the icon takes its child windows down and off it, while the icon itself stays
+    // under its parent (and its owner may still hold it): the count text must still be there.
+    KtAbStateIcon* pkIcon = Icon();
+    NiRefPtr<KtAbStateIcon> spIcon = pkIcon;
+    Manager().DestroyWindow(pkIcon);
+    ASSERT_NE(pkIcon->GetCountText(), nullptr);
+    pkIcon->ShowDefault(4);
+    EXPECT_STREQ(pkIcon->GetCountText()->GetText(), "x4");
+    pkIcon->ClearCount();
+    EXPECT_FALSE(pkIcon->GetCountText()->IsShow());
+}

@@ -230,6 +230,11 @@ TEST_F(KtWinSlotButTest, AnAtlasSmallerThanItsCellOrABadCellShowsNoIcon) {
         NiScreenElements* pkQuad = pkSlot->GetIconQuad();
         pkSlot->CreateIconQuad(spAtlas, kCase.m_iIndex, kCase.m_uiCellWidth, kCase.m_uiCellHeight);
         EXPECT_EQ(pkSlot->GetIconQuad(), pkQuad);
+
+        // Through SetIcon the quad shows nothing rather than the whole atlas.
+        pkSlot->SetIcon(spAtlas, kCase.m_iIndex, kCase.m_uiCellWidth, kCase.m_uiCellHeight);
+        EXPECT_EQ(BaseTextureOf(pkSlot), nullptr);
+        ExpectRect(RectOf(pkSlot), kWholeTexture);
     }
     // Without a texture neither changes anything either.
     NiScreenElements* pkQuad = pkSlot->GetIconQuad();
@@ -237,6 +242,22 @@ TEST_F(KtWinSlotButTest, AnAtlasSmallerThanItsCellOrABadCellShowsNoIcon) {
     pkSlot->CreateIconQuad(nullptr, 1, 32, 32);
     EXPECT_EQ(pkSlot->GetIconQuad(), pkQuad);
     ExpectRect(RectOf(pkSlot), kWholeTexture);
+}
+
+TEST_F(KtWinSlotButTest, ACellFarBelowTheAtlasNeverWrapsBackIntoIt) {
+    // 8 columns of 32: index 2^30 lies in row 2^27, whose top (2^32 texels) does not fit 32 bits.
+    const std::int32_t iIndex = 1 << 30;
+    NiSourceTexturePtr spAtlas = ImageSetTestSupport::MakeRgbaTexture(256, 256);
+    KtWinSlotBut* pkSlot = Slot();
+
+    pkSlot->SetIconCell(spAtlas, iIndex, 32, 32);
+    EXPECT_GT(RectOf(pkSlot).m_fTop, 1.0f);
+
+    NiScreenElements* pkQuad = pkSlot->GetIconQuad();
+    pkSlot->CreateIconQuad(spAtlas, iIndex, 32, 32);
+    if (pkSlot->GetIconQuad() != pkQuad) {
+        EXPECT_GT(RectOf(pkSlot).m_fTop, 1.0f);
+    }
 }
 
 TEST_F(KtWinSlotButTest, AnIconQuadIsCutFromTheCellAndTakesTheOldQuadsPlaceBelowTheHighlights) {
