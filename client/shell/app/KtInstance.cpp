@@ -4,6 +4,8 @@
 #include "client/ui/KtUiLayoutFactory.h"
 #include "client/ui/KtUiWinAccess.h"
 #include "client/ui/KtWindowManager.h"
+#include "client/windows/status/ItemWinHooks.h"
+#include "client/windows/travel/SkillWinHooks.h"
 #include "platform/net/WinSock.h"
 
 namespace {
@@ -25,11 +27,16 @@ bool KtInstance::Initialize() {
     // its texts (as the window position list reads windows) through the window access.
     InstallUiLayoutFactory();
     InstallUiWinAccess();
+    // The slots and icon views reach the item and skill windows through their hooks.
+    InstallItemWinHooks();
+    InstallSkillWinHooks();
     return KtFrameWorkManager::GetInstance().Init();
 }
 
 void KtInstance::Shutdown() {
     KtFrameWorkManager::GetInstance().Shutdown();
+    UninstallSkillWinHooks();
+    UninstallItemWinHooks();
     UninstallUiWinAccess();
     UninstallUiLayoutFactory();
     KtWindowManager::GetInstance().Shutdown();

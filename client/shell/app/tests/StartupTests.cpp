@@ -19,6 +19,8 @@
 #include "client/ui/KtUiWinAccess.h"
 #include "client/ui/KtWindowManager.h"
 #include "client/ui/PortraitShaders.h"
+#include "client/windows/status/ItemWinHooks.h"
+#include "client/windows/travel/SkillWinHooks.h"
 #include "client/world/ScreenTextCameras.h"
 #include "client/world/SoundManager.h"
 #include "client/world/World.h"
@@ -293,6 +295,8 @@ TEST_F(StartupTest, StartUpFinishesInItsOrderWithTheAccountFrameWorkCurrent) {
     EXPECT_NE(dynamic_cast<KtUiLayoutFactory*>(GetLayoutFactory()), nullptr);
     EXPECT_NE(dynamic_cast<KtUiWinAccess*>(GetWinAccess()), nullptr)
         << "the layout placer dresses its texts through the window access";
+    EXPECT_NE(dynamic_cast<ItemWinHooks*>(&GetItemWinHooks()), nullptr);
+    EXPECT_NE(dynamic_cast<SkillWinHooks*>(&GetSkillWinHooks()), nullptr);
     EXPECT_NE(GetHeadUpTextCamera(), nullptr);
     EXPECT_NE(GetHitTextCamera(), nullptr);
 
@@ -307,6 +311,8 @@ TEST_F(StartupTest, StartUpFinishesInItsOrderWithTheAccountFrameWorkCurrent) {
     EXPECT_FALSE(KtWindowManager::GetInstance().IsInitialized());
     EXPECT_EQ(GetLayoutFactory(), nullptr) << "the layout placer makes nothing after shutdown";
     EXPECT_EQ(GetWinAccess(), nullptr);
+    EXPECT_EQ(dynamic_cast<ItemWinHooks*>(&GetItemWinHooks()), nullptr);
+    EXPECT_EQ(dynamic_cast<SkillWinHooks*>(&GetSkillWinHooks()), nullptr);
     EXPECT_FALSE(HavePortraitMaskShaders());
     EXPECT_FALSE(ScreenEffectManager::Exists());
     EXPECT_EQ(GetHeadUpTextCamera(), nullptr);
