@@ -1,10 +1,12 @@
 #include "tools/uilayout/UiData.h"
 
 #include "tools/uilayout/AddFriendListLayout.h"
+#include "tools/uilayout/ItemPickLayout.h"
 #include "tools/uilayout/MessageWinLayout.h"
 #include "tools/uilayout/UiSlotTextures.h"
 
 bool WriteUiData(const std::string& clientRoot, std::string& error) {
     return WriteMessageWinLayout(clientRoot, error) &&
-           WriteAddFriendListLayout(clientRoot, error) && WriteUiSlotTextures(clientRoot, error);
+           WriteAddFriendListLayout(clientRoot, error) && WriteItemPickLayout(clientRoot, error) &&
+           WriteUiSlotTextures(clientRoot, error);
 }

@@ -18,6 +18,7 @@
 #include "engine/startup/tests/CoreLibraryTest.h"
 #include "testkit/TempFolder.h"
 #include "tools/uilayout/AddFriendListLayout.h"
+#include "tools/uilayout/ItemPickLayout.h"
 #include "tools/uilayout/MessageWinLayout.h"
 #include "tools/uilayout/UiData.h"
 #include "tools/uilayout/UiSlotTextures.h"
@@ -99,6 +100,7 @@ TEST_F(UiLayoutTest, EveryNodeLoadsWithItsRectangleAndResolvedTexture) {
     const Layout layouts[] = {
         {kMessageWinLayoutFile, kMessageWinNodes, kMessageWinNodeCount},
         {kAddFriendListLayoutFile, kAddFriendListNodes, kAddFriendListNodeCount},
+        {kItemPickLayoutFile, kItemPickNodes, kItemPickNodeCount},
     };
     for (const Layout& layout : layouts) {
         NiNodePtr root;
