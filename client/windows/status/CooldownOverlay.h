@@ -4,8 +4,6 @@
 // passed on the frame clock (the time the window updates get), shown while it runs and the
 // slot under it is shown, hidden and stopped at the end. Its tick step counts a cooldown of the
 // skill list down and takes the skill's cooldown entry out when the count runs out.
-//
-// Also here: the list of slots that show cooldowns (AddCooldownSlot).
 
 #include <cstdint>
 
