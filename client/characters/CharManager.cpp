@@ -17,6 +17,14 @@ CharManager& CharManager::GetInstance() {
     return s_kManager;
 }
 
+MainChar* CharManager::FindByHandle(std::uint16_t usHandle) const {
+    // The player's own character is the only one the manager lists so far.
+    if (usHandle == MainChar::kNoHandle || !m_spMainChar || m_spMainChar->GetHandle() != usHandle) {
+        return nullptr;
+    }
+    return m_spMainChar.get();
+}
+
 bool CharManager::CreateMainChar() {
     if (!m_spMainChar) {
         m_spMainChar.reset(new (std::nothrow) MainChar);

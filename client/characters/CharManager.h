@@ -4,6 +4,7 @@
 // are here so far; the other characters, their models and their update come with the
 // characters.
 
+#include <cstdint>
 #include <memory>
 
 class MainChar;
@@ -22,6 +23,10 @@ public:
     //   Makes the player's own character and points g_PKMAINCHAR at it; a second call keeps
     //   the one made. False when it cannot be allocated.
     bool CreateMainChar();
+
+    // FindByHandle
+    //   The character with the handle (the player's own too), or null; 65535 is never found.
+    MainChar* FindByHandle(std::uint16_t usHandle) const;
 
     // RemoveAll
     //   Destroys every character, the player's own included (g_PKMAINCHAR becomes null).

@@ -1,7 +1,11 @@
 #include "client/game/GameFrameWork.h"
 
+#include <cstdint>
 #include <new>
 
+#include "platform/system/LittleEndian.h"
+
+#include "client/shell/KtNetManager.h"
 #include "client/ui/KtEscapeHook.h"
 #include "client/ui/KtFrameWorkManager.h"
 #include "client/ui/KtFrameWorkSet.h"
@@ -15,6 +19,17 @@ bool s_bPendingDisplayChange = false;
 
 KtFrameWork* GameFrameWork::Create() {
     return new (std::nothrow) GameFrameWork;
+}
+
+void GameFrameWork::AddSystemMessage(const char* pcText) {
+    m_kSystemMessages.emplace_back(pcText != nullptr ? pcText : "");
+}
+
+bool GameFrameWork::RequestAbStateCancel(std::uint16_t usKind) {
+    std::uint8_t aucBody[2];
+    LittleEndian::StoreU16(aucBody, usKind);
+    return KtNetManager::GetInstance().Send(kAbStateCancelDepartment, kAbStateCancelCommand,
+                                            aucBody, sizeof(aucBody));
 }
 
 bool GetInWorld() {

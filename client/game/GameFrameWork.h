@@ -6,9 +6,12 @@
 // flags the application reads each frame: whether the player is in the world (set once the
 // player has entered it, cleared by the exit countdown) and whether the display mode is to be
 // applied again (set by the option windows and by this framework). Its play, windows and
-// messages come with the game.
+// messages come with the game; so far it keeps the lines of its system-message display and
+// sends the request that cancels an abnormal state.
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "client/ui/KtFrameWork.h"
 
@@ -19,6 +22,9 @@ public:
     // The framework message the application posts when the main window is asked to close
     // while the game runs.
     static constexpr std::uint32_t kCloseRequestMessage = 24;
+    // The request that asks the server to cancel an abnormal state: department and command.
+    static constexpr std::uint16_t kAbStateCancelDepartment = 9;
+    static constexpr std::uint16_t kAbStateCancelCommand = 84;
 
     GameFrameWork() = default;
     ~GameFrameWork() override = default;
@@ -32,8 +38,22 @@ public:
     std::uint8_t GetPendingEscapeFlag() const { return m_ucPendingEscapeFlag; }
     void SetPendingEscapeFlag(std::uint8_t ucFlag) { m_ucPendingEscapeFlag = ucFlag; }
 
+    // AddSystemMessage
+    //   Appends the text (null reads as empty) as a line of the system-message display.
+    void AddSystemMessage(const char* pcText);
+
+    // GetSystemMessages
+    //   The lines of the system-message display, oldest first.
+    const std::vector<std::string>& GetSystemMessages() const { return m_kSystemMessages; }
+
+    // RequestAbStateCancel
+    //   Sends the cancel request of the abnormal state's kind (department 9, command 84, the
+    //   u16 kind) on the current zone connection; false when it cannot be sent.
+    bool RequestAbStateCancel(std::uint16_t usKind);
+
 private:
     std::uint8_t m_ucPendingEscapeFlag = 0;
+    std::vector<std::string> m_kSystemMessages;
 };
 
 // GetInWorld / SetInWorld

@@ -16,6 +16,21 @@ bool BoundedReader::Bytes(void* out, std::size_t size) {
     return true;
 }
 
+bool BoundedReader::Text(char* out, std::size_t outSize, std::size_t fieldSize) {
+    if (Remaining() < fieldSize || outSize == 0) {
+        return false;
+    }
+    const std::uint8_t* field = m_data + m_position;
+    std::size_t length = 0;
+    while (length < fieldSize && length + 1 < outSize && field[length] != 0) {
+        length++;
+    }
+    std::memcpy(out, field, length);
+    out[length] = '\0';
+    m_position += fieldSize;
+    return true;
+}
+
 bool BoundedReader::Skip(std::size_t size) {
     if (Remaining() < size) {
         return false;

@@ -41,6 +41,12 @@ public:
     //   Copies the next size bytes to out and returns true; false when too few are left.
     bool Bytes(void* out, std::size_t size);
 
+    // Text
+    //   Reads a text field of fieldSize bytes and returns true: out (outSize bytes, at least 1)
+    //   gets its bytes up to the first zero or the field's end, cut to outSize - 1 and always
+    //   terminated. False, out untouched, when fewer than fieldSize bytes are left.
+    bool Text(char* out, std::size_t outSize, std::size_t fieldSize);
+
     // Skip
     //   Moves size bytes on and returns true; false when too few are left.
     bool Skip(std::size_t size);

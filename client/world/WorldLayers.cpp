@@ -5,25 +5,6 @@
 #include "client/world/ScreenTextCameras.h"
 #include "engine/core/object/NiRefPtr.h"
 
-namespace {
-
-bool s_bEffects = false;
-
-} // namespace
-
-bool EffectManager::Init() {
-    s_bEffects = true;
-    return true;
-}
-
-void EffectManager::Shutdown() {
-    s_bEffects = false;
-}
-
-bool EffectManager::IsInitialized() {
-    return s_bEffects;
-}
-
 bool HeadUpTextManager::Init() {
     NiRefPtr<NiCamera> spCamera = new (std::nothrow) NiCamera;
     if (!spCamera) {

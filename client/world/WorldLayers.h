@@ -1,19 +1,12 @@
 #pragma once
 
-// The world's start-up managers beside the world: the effect manager, the head-up text layer
-// (speech balloons and name lines) and the hit-text effects, and the map object manager. Only
-// their life is here so far: the head-up text layer and the hit texts make their screen-space
-// cameras at start-up and install them (ScreenTextCameras.h), and release them at shutdown;
-// the effects, texts and map objects themselves come with the world.
+// The world's start-up managers beside the world: the head-up text layer (speech balloons and
+// name lines) and the hit-text effects, and the map object manager (the effect manager has its
+// own file). Only their life is here so far: the head-up text layer and the hit texts make
+// their screen-space cameras at start-up and install them (ScreenTextCameras.h), and release
+// them at shutdown; the texts and map objects themselves come with the world.
 
-class EffectManager {
-public:
-    // Init / Shutdown / IsInitialized
-    //   Init always true.
-    static bool Init();
-    static void Shutdown();
-    static bool IsInitialized();
-};
+#include "client/world/EffectManager.h"
 
 class HeadUpTextManager {
 public:

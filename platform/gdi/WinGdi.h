@@ -5,10 +5,12 @@
 // (added ones first, then the installed ones fontconfig lists), fonts made from a face name (an
 // added face of that family first, else fontconfig's match), memory device contexts, and the
 // text metrics of the font selected into a context, text extents, 32-bit DIB sections and text
-// drawn into the DIB selected into a memory context. Every handle is checked: one that names no
-// live object answers failure. Texts are code page 949 bytes (a lead byte and the byte after it
-// are one character); fontconfig's UTF-8 names are converted. A character the font's face has
-// no glyph for is taken from fontconfig's face for Hangul, so Korean text always has glyphs.
+// drawn into the DIB selected into a memory context, device bitmaps of 1 and 32 bits (the masks
+// and colours of cursors) and the lines of any bitmap read back as a DIB. Every handle is checked:
+// one that names no live object answers failure. Texts are code page 949 bytes (a lead byte and the
+// byte after it are one character); fontconfig's UTF-8 names are converted. A character the font's
+// face has no glyph for is taken from fontconfig's face for Hangul, so Korean text always has
+// glyphs.
 
 #include <cstdint>
 
@@ -303,6 +305,48 @@ BOOL WINAPI DeleteObject(HGDIOBJ ho);
 //   DIB_RGB_COLORS, a file mapping (hSection) or an unknown hdc (null is the screen's).
 HBITMAP WINAPI CreateDIBSection(HDC hdc, const BITMAPINFO* pbmi, UINT usage, void** ppvBits,
                                 HANDLE hSection, DWORD offset);
+
+// CreateBitmap
+//   A device bitmap of the size with one plane and 1 or 32 bits a pixel; pvBits, when given,
+//   holds its rows top-down, each padded to a multiple of 2 bytes (1 bit: the first pixel in
+//   the highest bit, set bits white; 32 bits: blue, green, red and a fourth byte kept as it
+//   is), else the bitmap is zeroed (black). Null for another plane or bit count, a zero or
+//   negative side, more than 16384 pixels a side or 16 Mi pixels in all.
+HBITMAP WINAPI CreateBitmap(int nWidth, int nHeight, UINT nPlanes, UINT nBitCount,
+                            const void* pvBits);
+
+// The size and layout of a bitmap, as GetObjectA reports it.
+struct BITMAP {
+    LONG bmType;
+    LONG bmWidth;
+    LONG bmHeight;
+    LONG bmWidthBytes;
+    WORD bmPlanes;
+    WORD bmBitsPixel;
+    LPVOID bmBits;
+};
+
+// GetObjectA
+//   For a bitmap and cb of at least sizeof(BITMAP): fills the BITMAP at pv (type 0, size,
+//   row bytes (2-byte padded for a device bitmap, 4 for a DIB section), one plane, bits a
+//   pixel, the pixel memory of a DIB section or null) and returns sizeof(BITMAP); a null pv
+//   only returns that size. 0 for any other handle or a smaller cb.
+int WINAPI GetObjectA(HGDIOBJ h, int cb, LPVOID pv);
+
+// GetDIBits
+//   Copies lines of the bitmap hbm into lpvBits as a DIB of the header in lpbmi: 32 bits a
+//   pixel, BI_RGB, biWidth and |biHeight| the bitmap's size; rows bottom-up for a positive
+//   biHeight (uStartScan counts from the bottom line), top-down for a negative one (it counts
+//   from the top). Lines from uStartScan, at most cScanLines, within the bitmap, land in the
+//   first rows of lpvBits (width * 4 bytes each; a 1-bit bitmap's pixels as 0x000000 and
+//   0xFFFFFF, a 32-bit one's four bytes as they are). Returns the number of lines copied.
+//   A null lpvBits copies nothing and fills the header instead: width, height (positive),
+//   one plane, BI_RGB, biSizeImage for the asked bit count, or, when biBitCount is 0, the
+//   bitmap's own bit count and size; it returns the bitmap's height. 0 for an unknown context
+//   (null is the screen's) or bitmap, a null header, a biSize below the header's size, a usage
+//   other than DIB_RGB_COLORS, or, with bits, another bit count, compression or size.
+int WINAPI GetDIBits(HDC hdc, HBITMAP hbm, UINT uStartScan, UINT cScanLines, LPVOID lpvBits,
+                     BITMAPINFO* lpbmi, UINT uUsage);
 
 // SetTextColor
 //   Sets the colour glyphs are drawn in and returns the one before; CLR_INVALID for an unknown

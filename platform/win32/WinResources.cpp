@@ -13,10 +13,16 @@ struct ResourceToken {
     int Kind; // 0 cursor, 1 icon, 2 brush
 };
 
+using TokenMap = std::map<std::tuple<int, HINSTANCE, WORD>, std::unique_ptr<ResourceToken>>;
+
 // Tokens live as long as the program, one per (kind, module, id).
+TokenMap& Tokens() {
+    static TokenMap tokens;
+    return tokens;
+}
+
 ResourceToken* Token(int kind, HINSTANCE module, WORD id) {
-    static std::map<std::tuple<int, HINSTANCE, WORD>, std::unique_ptr<ResourceToken>> tokens;
-    auto& slot = tokens[std::make_tuple(kind, module, id)];
+    auto& slot = Tokens()[std::make_tuple(kind, module, id)];
     if (!slot) {
         slot = std::make_unique<ResourceToken>(ResourceToken{module, id, kind});
     }
@@ -50,8 +56,15 @@ WORD SystemCursorId(HCURSOR cursor) {
     if (cursor == nullptr) {
         return 0;
     }
-    const ResourceToken* token = static_cast<const ResourceToken*>(cursor);
-    return token->Kind == 0 && token->Module == nullptr ? token->Id : WORD{0};
+    // Other cursor handles (those of cursor files) are numbers that point nowhere: only a
+    // handle that is one of the tokens is read.
+    for (const auto& entry : Tokens()) {
+        const ResourceToken* token = entry.second.get();
+        if (token == cursor) {
+            return token->Kind == 0 && token->Module == nullptr ? token->Id : WORD{0};
+        }
+    }
+    return 0;
 }
 
 } // namespace win32detail

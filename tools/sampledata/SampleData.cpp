@@ -12,6 +12,7 @@
 #include "client/services/JpegScreenshot.h"
 #include "client/services/LevelTables.h"
 #include "client/windows/travel/SkillTables.h"
+#include "tools/curwriter/SampleCursors.h"
 #include "tools/sampledata/GroupedTextWriter.h"
 #include "tools/uilayout/MessageBoxCaptions.h"
 #include "tools/uilayout/UiData.h"
@@ -496,5 +497,5 @@ bool WriteSampleData(const std::string& folder, std::uint32_t rows, std::string&
     return WriteTable(data, "WeaponTitleData.brn", BuildSampleWeaponTitles(rows), error) &&
            WriteTable(data, "CharacterTitleData.brn", BuildSampleCharacterTitles(rows), error) &&
            WriteSettingsFile(folder, error) && WriteFontIni(data, error) &&
-           WriteUiData(folder, error);
+           WriteUiData(folder, error) && WriteSampleCursors(folder, error);
 }

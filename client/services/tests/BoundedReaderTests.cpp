@@ -72,3 +72,36 @@ TEST(BoundedReader, NullDataReadsAsEmpty) {
     EXPECT_FALSE(reader.U8(value));
     EXPECT_TRUE(reader.Bytes(nullptr, 0));
 }
+
+TEST(BoundedReader, TextFieldsStopAtTheirZeroTheirWidthOrTheOutputSize) {
+    struct Case {
+        const char* name;
+        std::size_t outSize;
+        const char* expected;
+    };
+    // A 6-byte field holding "ab", then a field of six letters without a terminator.
+    const std::uint8_t bytes[] = {'a', 'b', 0, 'x', 'y', 'z', 'c', 'd', 'e', 'f', 'g', 'h'};
+    const Case cases[] = {
+        {"terminated inside the field", 16, "ab"},
+        {"cut to the output", 2, "a"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BoundedReader reader(bytes, sizeof(bytes));
+        char out[16];
+        ASSERT_TRUE(reader.Text(out, c.outSize, 6));
+        EXPECT_STREQ(out, c.expected);
+        EXPECT_EQ(reader.Position(), 6u);
+    }
+    BoundedReader reader(bytes, sizeof(bytes));
+    ASSERT_TRUE(reader.Skip(6));
+    char out[16] = "keep";
+    ASSERT_TRUE(reader.Text(out, sizeof(out), 6));
+    EXPECT_STREQ(out, "cdefgh");
+    // A field past the end leaves the output and the position alone.
+    BoundedReader shortReader(bytes, 5);
+    char kept[8] = "keep";
+    EXPECT_FALSE(shortReader.Text(kept, sizeof(kept), 6));
+    EXPECT_STREQ(kept, "keep");
+    EXPECT_EQ(shortReader.Position(), 0u);
+}

@@ -1,11 +1,14 @@
 #include "client/shell/app/KtInstance.h"
 
+#include "client/characters/CharUiHooks.h"
+#include "client/game/GameUiHooks.h"
 #include "client/ui/KtFrameWorkManager.h"
 #include "client/ui/KtUiLayoutFactory.h"
 #include "client/ui/KtUiWinAccess.h"
 #include "client/ui/KtWindowManager.h"
 #include "client/windows/status/ItemWinHooks.h"
 #include "client/windows/travel/SkillWinHooks.h"
+#include "client/world/EffectUiHooks.h"
 #include "platform/net/WinSock.h"
 
 namespace {
@@ -30,11 +33,19 @@ bool KtInstance::Initialize() {
     // The slots and icon views reach the item and skill windows through their hooks.
     InstallItemWinHooks();
     InstallSkillWinHooks();
+    // The slots, icon views and speech bubbles reach the game, the characters and the effects
+    // through the window library's hooks.
+    InstallGameUiHooks();
+    InstallCharUiHooks();
+    InstallEffectUiHooks();
     return KtFrameWorkManager::GetInstance().Init();
 }
 
 void KtInstance::Shutdown() {
     KtFrameWorkManager::GetInstance().Shutdown();
+    UninstallEffectUiHooks();
+    UninstallCharUiHooks();
+    UninstallGameUiHooks();
     UninstallSkillWinHooks();
     UninstallItemWinHooks();
     UninstallUiWinAccess();

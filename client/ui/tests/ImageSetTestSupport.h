@@ -5,8 +5,11 @@
 // scene holds them (each quad a shape named after its node, with a texturing property whose
 // base texture is the given texture, and optionally its own alpha property).
 
+#include <cstddef>
 #include <cstdint>
 #include <initializer_list>
+#include <span>
+#include <string>
 
 #include "engine/core/geometry/NiTriShape.h"
 #include "engine/core/geometry/NiTriShapeData.h"
@@ -15,9 +18,11 @@
 #include "engine/core/image/NiSourceTexture.h"
 #include "engine/core/math/NiPoint2.h"
 #include "engine/core/math/NiPoint3.h"
+#include "engine/core/object/NiObjectStream.h"
 #include "engine/core/scene/NiNode.h"
 #include "engine/core/texture/NiAlphaProperty.h"
 #include "engine/core/texture/NiTexturingProperty.h"
+#include "tools/uilayout/UiLayoutWriter.h"
 
 namespace ImageSetTestSupport {
 
@@ -112,6 +117,26 @@ inline NiNodePtr MakeLayoutRoot(std::initializer_list<LayoutQuadNode> kQuads,
     spRoot->UpdateProperties();
     spRoot->Update(0.0f);
     return spRoot;
+}
+
+// WriteLayoutWithout
+//   Writes a layout file at kPath holding a quad, without texture, for every node of the table
+//   but the one named pcMissing; false when the file cannot be written.
+inline bool WriteLayoutWithout(const std::string& kPath, std::span<const UiLayoutNode> kNodes,
+                               const char* pcMissing) {
+    NiNodePtr spRoot = new NiNode;
+    for (const UiLayoutNode& kNode : kNodes) {
+        if (std::string(kNode.name) == pcMissing) {
+            continue;
+        }
+        spRoot->AttachChild(MakeQuadNode(
+            {kNode.name, static_cast<float>(kNode.rect.x), static_cast<float>(kNode.rect.y),
+             static_cast<float>(kNode.rect.width), static_cast<float>(kNode.rect.height)},
+            nullptr));
+    }
+    NiObjectStream kStream;
+    kStream.InsertObject(spRoot);
+    return kStream.Save(kPath.c_str());
 }
 
 } // namespace ImageSetTestSupport

@@ -257,23 +257,6 @@ TEST_F(KtInputDlgWinTest, CloseModeTwoDestroysAndOtherModesLeaveTheDialogOpen) {
     EXPECT_FALSE(Manager().IsWindowAlive(pkDialog));
 }
 
-// A layout file holding every node of the dialog's layout but one.
-bool WriteLayoutWithout(const std::string& kPath, const char* pcMissing) {
-    NiNodePtr spRoot = new NiNode;
-    for (const UiLayoutNode& kNode : kAddFriendListNodes) {
-        if (std::string(kNode.name) == pcMissing) {
-            continue;
-        }
-        spRoot->AttachChild(ImageSetTestSupport::MakeQuadNode(
-            {kNode.name, static_cast<float>(kNode.rect.x), static_cast<float>(kNode.rect.y),
-             static_cast<float>(kNode.rect.width), static_cast<float>(kNode.rect.height)},
-            nullptr));
-    }
-    NiObjectStream kStream;
-    kStream.InsertObject(spRoot);
-    return kStream.Save(kPath.c_str());
-}
-
 TEST_F(KtInputDlgWinTest, ALayoutWithoutANeededNodeFailsTheDialogLeavingNothing) {
     struct Case {
         const char* m_pcMissing;
@@ -286,7 +269,8 @@ TEST_F(KtInputDlgWinTest, ALayoutWithoutANeededNodeFailsTheDialogLeavingNothing)
     const std::string kPath = m_kData->Folder().PathOf("ResMenu/Game/AddFriendList.nif");
     for (const Case& kCase : akCases) {
         SCOPED_TRACE(kCase.m_pcMissing);
-        ASSERT_TRUE(WriteLayoutWithout(kPath, kCase.m_pcMissing));
+        ASSERT_TRUE(
+            ImageSetTestSupport::WriteLayoutWithout(kPath, kAddFriendListNodes, kCase.m_pcMissing));
         const std::size_t uiRegistered = Manager().GetRegisteredWindows().size();
         KtInputDlgWin* pkDialog = KtInputDlgWin::CreateInputDlg();
         EXPECT_EQ(pkDialog != nullptr, kCase.m_bMade);

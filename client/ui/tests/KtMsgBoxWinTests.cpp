@@ -444,23 +444,6 @@ TEST_F(KtMsgBoxWinTest, AFormatIsFormattedOnlyWhenItsConversionsMatch) {
     EXPECT_LE(uiShown, 511u);
 }
 
-// A layout file holding every node of the message window's layout but one.
-bool WriteLayoutWithout(const std::string& kPath, const char* pcMissing) {
-    NiNodePtr spRoot = new NiNode;
-    for (const MessageWinNode& kNode : kMessageWinNodes) {
-        if (std::string(kNode.name) == pcMissing) {
-            continue;
-        }
-        spRoot->AttachChild(ImageSetTestSupport::MakeQuadNode(
-            {kNode.name, static_cast<float>(kNode.rect.x), static_cast<float>(kNode.rect.y),
-             static_cast<float>(kNode.rect.width), static_cast<float>(kNode.rect.height)},
-            nullptr));
-    }
-    NiObjectStream kStream;
-    kStream.InsertObject(spRoot);
-    return kStream.Save(kPath.c_str());
-}
-
 TEST_F(KtMsgBoxWinTest, ALayoutWithoutANodeOfTheKindFailsTheBox) {
     struct Case {
         const char* m_pcMissing;
@@ -475,7 +458,8 @@ TEST_F(KtMsgBoxWinTest, ALayoutWithoutANodeOfTheKindFailsTheBox) {
     const std::string kPath = m_kData->Folder().PathOf("ResMenu/Game/MessageWin.nif");
     for (const Case& kCase : akCases) {
         SCOPED_TRACE(std::string(kCase.m_pcMissing) + " kind " + std::to_string(kCase.m_iKind));
-        ASSERT_TRUE(WriteLayoutWithout(kPath, kCase.m_pcMissing));
+        ASSERT_TRUE(
+            ImageSetTestSupport::WriteLayoutWithout(kPath, kMessageWinNodes, kCase.m_pcMissing));
         const std::size_t uiRegistered = Manager().GetRegisteredWindows().size();
         KtMsgBoxWin* pkBox = KtMsgBoxWin::CreateMsgBox(kCase.m_iKind);
         EXPECT_EQ(pkBox != nullptr, kCase.m_bMade);
@@ -487,7 +471,7 @@ TEST_F(KtMsgBoxWinTest, ALayoutWithoutANodeOfTheKindFailsTheBox) {
     // No layout file, and no button texture.
     ASSERT_EQ(std::remove(kPath.c_str()), 0);
     EXPECT_EQ(KtMsgBoxWin::ShowModal(1, "Question"), nullptr);
-    ASSERT_TRUE(WriteLayoutWithout(kPath, ""));
+    ASSERT_TRUE(ImageSetTestSupport::WriteLayoutWithout(kPath, kMessageWinNodes, ""));
     ReleaseAllSlotTextures();
     ASSERT_EQ(std::remove(m_kData->Folder().PathOf("ResMenu/Game/MainInterface.tga").c_str()), 0);
     EXPECT_EQ(KtMsgBoxWin::ShowModal(1, "Question"), nullptr);

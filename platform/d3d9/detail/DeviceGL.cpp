@@ -57,6 +57,11 @@ HRESULT Device::StartGL(HWND window) {
         OutputDebugStringA(text.c_str());
         return D3DERR_NOTAVAILABLE;
     }
+    // A hardware cursor needs a window to show it in: headless the device reports none, so
+    // the program draws its own.
+    if (!m_gl->HasWindowCursor()) {
+        m_caps.CursorCaps = 0;
+    }
     glGenVertexArrays(1, &m_vertexArray);
     glBindVertexArray(m_vertexArray);
     // Fixed for the context's life: the programs write their point size, and flat shading

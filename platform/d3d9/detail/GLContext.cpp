@@ -23,6 +23,10 @@ bool GLContext::SetGammaRamp(const std::uint16_t* /*red*/, const std::uint16_t* 
     return false;
 }
 
+bool GLContext::HasWindowCursor() const {
+    return false;
+}
+
 bool GLContext::SetCursorImage(unsigned /*width*/, unsigned /*height*/,
                                const std::uint32_t* /*pixels*/, unsigned /*hotSpotX*/,
                                unsigned /*hotSpotY*/) {

@@ -47,6 +47,11 @@ public:
     virtual bool SetGammaRamp(const std::uint16_t* red, const std::uint16_t* green,
                               const std::uint16_t* blue);
 
+    // HasWindowCursor
+    //   True when the context draws into a window whose cursor SetCursorImage sets (an SDL
+    //   window); a headless context has no cursor to show.
+    virtual bool HasWindowCursor() const;
+
     // SetCursorImage, ShowCursorImage, MoveCursor
     //   The window's cursor becomes the width x height A8R8G8B8 image (row by row) with its
     //   hot spot; is shown or hidden; and the mouse moves to (x, y) of the window's client

@@ -55,6 +55,7 @@ public:
 
     unsigned DefaultFramebuffer() const override { return 0; }
     bool HasDefaultFramebuffer() const override { return true; }
+    bool HasWindowCursor() const override { return true; }
     void Swap() override { Calls().SwapWindow(m_window); }
 
     bool DefaultFramebufferSize(unsigned& width, unsigned& height) const override {

@@ -68,6 +68,10 @@ TEST_F(DeviceCreation, TheDeviceReportsHowItWasMade) {
     D3DCAPS9 adapterCaps{};
     ASSERT_EQ(m_device->GetDeviceCaps(&caps), D3D_OK);
     ASSERT_EQ(m_d3d->GetDeviceCaps(0, D3DDEVTYPE_HAL, &adapterCaps), D3D_OK);
+    // The adapter's colour cursor needs a window to show it in: the headless device has none.
+    EXPECT_EQ(adapterCaps.CursorCaps, D3DCURSORCAPS_COLOR);
+    EXPECT_EQ(caps.CursorCaps, 0u);
+    adapterCaps.CursorCaps = 0;
     EXPECT_EQ(std::memcmp(&caps, &adapterCaps, sizeof(caps)), 0);
 
     D3DDEVICE_CREATION_PARAMETERS creation{};

@@ -319,6 +319,24 @@ TEST_F(SdlWindowTest, ADeviceOnTheWindowAndAHeadlessOneDrawTurnAboutWithoutMixin
     }
 }
 
+// A cursor image whose every pixel says where it is (defined with the cursor tests below).
+Ref<IDirect3DSurface9> CursorImage(IDirect3DDevice9* device, UINT size, std::uint32_t red);
+
+TEST_F(SdlWindowTest, OnlyADeviceOnTheWindowReportsAColourCursor) {
+    StartWindow(32, 16);
+    ASSERT_EQ(CreateDevice(d3d9test::PresentParameters(32, 16), m_other, OtherWindow()), D3D_OK);
+    ASSERT_EQ(CreateDevice(d3d9test::PresentParameters(32, 16), m_device), D3D_OK);
+    D3DCAPS9 windowCaps{};
+    D3DCAPS9 headlessCaps{};
+    ASSERT_EQ(m_device->GetDeviceCaps(&windowCaps), D3D_OK);
+    ASSERT_EQ(m_other->GetDeviceCaps(&headlessCaps), D3D_OK);
+    EXPECT_EQ(windowCaps.CursorCaps, D3DCURSORCAPS_COLOR);
+    EXPECT_EQ(headlessCaps.CursorCaps, 0u) << "no window to show a cursor in";
+    headlessCaps.CursorCaps = windowCaps.CursorCaps;
+    EXPECT_EQ(std::memcmp(&windowCaps, &headlessCaps, sizeof(windowCaps)), 0)
+        << "the rest is the same";
+}
+
 struct FallbackCase {
     const char* Name;
     bool Registered;    // the test window has its SDL window in the registry
@@ -350,11 +368,19 @@ TEST_P(HeadlessFallback, DrawsHeadlessAsWithoutADisplay) {
     DrawTestFrame(m_device.Get());
     ASSERT_EQ(m_device->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
     EXPECT_EQ(Calls().Swaps, 0);
+    // No hardware cursor is reported, and the cursor calls still answer as the device's own.
+    D3DCAPS9 caps{};
+    ASSERT_EQ(m_device->GetDeviceCaps(&caps), D3D_OK);
+    EXPECT_EQ(caps.CursorCaps, 0u);
+    Ref<IDirect3DSurface9> image = CursorImage(m_device.Get(), 32, 0x11);
+    EXPECT_EQ(m_device->SetCursorProperties(3, 5, image.Get()), D3D_OK);
     // The cursor and the gamma ramp stay the device's alone.
     m_device->SetCursorPosition(1, 2, 0);
-    m_device->ShowCursor(TRUE);
+    EXPECT_EQ(m_device->ShowCursor(TRUE), FALSE);
+    EXPECT_EQ(m_device->ShowCursor(TRUE), TRUE);
     EXPECT_TRUE(Calls().Warps.empty());
     EXPECT_TRUE(Calls().Shows.empty());
+    EXPECT_TRUE(Calls().Created.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, HeadlessFallback, testing::ValuesIn(kFallbackCases),

@@ -23,10 +23,14 @@ struct FontObject {
     bool Stock = false;
 };
 
-// A bitmap object: a 32-bit DIB section and its pixels.
+// A bitmap object: a 32-bit DIB section or a device bitmap of 1 or 32 bits a pixel, and its
+// pixels. Every kind keeps 32-bit pixels, so drawing and reading take one path; a 1-bit
+// bitmap's pixels are black (0x000000) or white (0xFFFFFF).
 struct BitmapObject {
     std::unique_ptr<std::uint8_t[]> Bits;
     DibSurface Surface;
+    int BitsPerPixel = 32;
+    bool DibSection = false;
     bool Stock = false;
 };
 

@@ -4,8 +4,10 @@
 #include <vector>
 
 #include "client/characters/CharManager.h"
+#include "client/characters/CharUiHooks.h"
 #include "client/characters/MainChar.h"
 #include "client/characters/PlayerData.h"
+#include "client/game/GameUiHooks.h"
 #include "client/services/KtLayoutFactory.h"
 #include "client/services/KtWinAccess.h"
 #include "client/services/OptionSettings.h"
@@ -21,6 +23,7 @@
 #include "client/ui/PortraitShaders.h"
 #include "client/windows/status/ItemWinHooks.h"
 #include "client/windows/travel/SkillWinHooks.h"
+#include "client/world/EffectUiHooks.h"
 #include "client/world/ScreenTextCameras.h"
 #include "client/world/SoundManager.h"
 #include "client/world/World.h"
@@ -297,6 +300,9 @@ TEST_F(StartupTest, StartUpFinishesInItsOrderWithTheAccountFrameWorkCurrent) {
         << "the layout placer dresses its texts through the window access";
     EXPECT_NE(dynamic_cast<ItemWinHooks*>(&GetItemWinHooks()), nullptr);
     EXPECT_NE(dynamic_cast<SkillWinHooks*>(&GetSkillWinHooks()), nullptr);
+    EXPECT_NE(dynamic_cast<GameUiHooks*>(&GetGameHooks()), nullptr);
+    EXPECT_NE(dynamic_cast<CharUiHooks*>(&GetCharHooks()), nullptr);
+    EXPECT_NE(dynamic_cast<EffectUiHooks*>(&GetEffectHooks()), nullptr);
     EXPECT_NE(GetHeadUpTextCamera(), nullptr);
     EXPECT_NE(GetHitTextCamera(), nullptr);
 
@@ -313,6 +319,9 @@ TEST_F(StartupTest, StartUpFinishesInItsOrderWithTheAccountFrameWorkCurrent) {
     EXPECT_EQ(GetWinAccess(), nullptr);
     EXPECT_EQ(dynamic_cast<ItemWinHooks*>(&GetItemWinHooks()), nullptr);
     EXPECT_EQ(dynamic_cast<SkillWinHooks*>(&GetSkillWinHooks()), nullptr);
+    EXPECT_EQ(dynamic_cast<GameUiHooks*>(&GetGameHooks()), nullptr) << "the default answers";
+    EXPECT_EQ(dynamic_cast<CharUiHooks*>(&GetCharHooks()), nullptr);
+    EXPECT_EQ(dynamic_cast<EffectUiHooks*>(&GetEffectHooks()), nullptr);
     EXPECT_FALSE(HavePortraitMaskShaders());
     EXPECT_FALSE(ScreenEffectManager::Exists());
     EXPECT_EQ(GetHeadUpTextCamera(), nullptr);

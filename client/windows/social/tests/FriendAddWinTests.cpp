@@ -116,31 +116,15 @@ TEST_F(FriendAddWinTest, ShowingFocusesTheFieldAndKeepsItsText) {
     EXPECT_STREQ(pkWin->GetInput()->GetText(), "Ysolde");
 }
 
-// A layout file holding every node of the layout but one.
-bool WriteLayoutWithout(const std::string& kPath, const char* pcMissing) {
-    NiNodePtr spRoot = new NiNode;
-    for (const UiLayoutNode& kNode : kAddFriendListNodes) {
-        if (std::string(kNode.name) != pcMissing) {
-            spRoot->AttachChild(ImageSetTestSupport::MakeQuadNode(
-                {kNode.name, static_cast<float>(kNode.rect.x), static_cast<float>(kNode.rect.y),
-                 static_cast<float>(kNode.rect.width), static_cast<float>(kNode.rect.height)},
-                nullptr));
-        }
-    }
-    NiObjectStream kStream;
-    kStream.InsertObject(spRoot);
-    return kStream.Save(kPath.c_str());
-}
-
 TEST_F(FriendAddWinTest, ALayoutWithoutANeededNodeOrTheFileFailsLeavingNothing) {
     const std::string kPath = m_kData->Folder().PathOf("ResMenu/Game/AddFriendList.nif");
     for (const char* pcMissing : {"InputBox", "BtnNor03", "TextBox", "Panel01"}) {
         SCOPED_TRACE(pcMissing);
-        ASSERT_TRUE(WriteLayoutWithout(kPath, pcMissing));
+        ASSERT_TRUE(ImageSetTestSupport::WriteLayoutWithout(kPath, kAddFriendListNodes, pcMissing));
         EXPECT_EQ(Made(nullptr), nullptr);
         EXPECT_TRUE(Manager().GetRegisteredWindows().empty());
     }
-    ASSERT_TRUE(WriteLayoutWithout(kPath, "Theme"));
+    ASSERT_TRUE(ImageSetTestSupport::WriteLayoutWithout(kPath, kAddFriendListNodes, "Theme"));
     FriendAddWin* pkWin = Made(nullptr);
     EXPECT_NE(pkWin, nullptr) << "the backdrop is the one part it does without";
     Manager().DestroyWindow(pkWin);

@@ -1,0 +1,22 @@
+#pragma once
+
+// What the effects give the window library (client/ui/KtUiHooks.h): a one-shot animation of a
+// named effect model, a clone of the cached model held in a NodeAniTimer.
+
+#include "client/ui/KtUiHooks.h"
+
+class EffectUiHooks : public KtEffectHooks {
+public:
+    // CreateEffectTimer
+    //   A NodeAniTimer of a clone of EffectManager::LoadEffectModel (name); null when the model
+    //   does not load, the effects are off or the clone is not a node.
+    std::unique_ptr<KtNodeAniTimer> CreateEffectTimer(const char* pcEffectName) override;
+};
+
+// InstallEffectUiHooks
+//   Installs the effects' one EffectUiHooks for the window library; start-up calls it.
+void InstallEffectUiHooks();
+
+// UninstallEffectUiHooks
+//   Removes them when they are the installed ones; shutdown calls it.
+void UninstallEffectUiHooks();
