@@ -1,32 +1,27 @@
 #include "client/windows/status/ItemViewRows.h"
 
+#include "client/services/BoundedReader.h"
+#include "client/services/DataTable.h"
 #include "client/services/DataTableHolders.h"
-#include "client/windows/travel/RowFields.h"
 
 namespace {
 
+// The width of a name field in the rows.
+constexpr std::size_t kNameFieldSize = 32;
+
 // ReadIcon
-//   The u32 cell index and the name after it; false when the row is too short for either.
-bool ReadIcon(const std::uint8_t* pucRow, std::uint32_t uiIndexOffset, std::uint32_t uiNameOffset,
+//   The u32 cell index and the name field; false when the row is too short for either.
+bool ReadIcon(BoundedReader& rkRow, std::uint32_t uiIndexOffset, std::uint32_t uiNameOffset,
               std::int32_t& riIndex, char (&acName)[kKtIconNameSize]) {
-    std::uint32_t uiIndex = 0;
-    if (!ReadRowU32(pucRow, uiIndexOffset, uiIndex) ||
-        !ReadRowName(pucRow, uiNameOffset, acName, kKtIconNameSize)) {
-        return false;
-    }
-    riIndex = static_cast<std::int32_t>(uiIndex);
-    return true;
+    return rkRow.Seek(uiIndexOffset) && rkRow.I32(riIndex) && rkRow.Seek(uiNameOffset) &&
+           rkRow.Text(acName, sizeof(acName), kNameFieldSize);
 }
 
 // ReadColor
-//   Three u32 components 4 bytes apart from uiOffset; false when the row is too short.
-bool ReadColor(const std::uint8_t* pucRow, std::uint32_t uiOffset, std::uint32_t (&auiColor)[3]) {
-    for (std::uint32_t i = 0; i < 3; i++) {
-        if (!ReadRowU32(pucRow, uiOffset + 4 * i, auiColor[i])) {
-            return false;
-        }
-    }
-    return true;
+//   Three u32 components one after the other from uiOffset; false when the row is too short.
+bool ReadColor(BoundedReader& rkRow, std::uint32_t uiOffset, std::uint32_t (&auiColor)[3]) {
+    return rkRow.Seek(uiOffset) && rkRow.U32(auiColor[0]) && rkRow.U32(auiColor[1]) &&
+           rkRow.U32(auiColor[2]);
 }
 
 } // namespace
@@ -37,15 +32,16 @@ const std::uint8_t* GetItemViewInfo(std::uint16_t usItemId) {
 }
 
 bool ReadItemViewInfo(const std::uint8_t* pucRow, KtItemViewInfo& rkInfo) {
+    BoundedReader kRow = DataTable::GetRecordReaderOf(pucRow);
     KtItemViewInfo kInfo;
-    if (!ReadIcon(pucRow, kItemViewIconIndexOffset, kItemViewIconNameOffset, kInfo.m_iIconIndex,
+    if (!ReadIcon(kRow, kItemViewIconIndexOffset, kItemViewIconNameOffset, kInfo.m_iIconIndex,
                   kInfo.m_acIconName) ||
-        !ReadIcon(pucRow, kItemViewSecondIndexOffset, kItemViewSecondNameOffset,
-                  kInfo.m_iSecondIndex, kInfo.m_acSecondName) ||
-        !ReadIcon(pucRow, kItemViewThirdIndexOffset, kItemViewThirdNameOffset, kInfo.m_iThirdIndex,
+        !ReadIcon(kRow, kItemViewSecondIndexOffset, kItemViewSecondNameOffset, kInfo.m_iSecondIndex,
+                  kInfo.m_acSecondName) ||
+        !ReadIcon(kRow, kItemViewThirdIndexOffset, kItemViewThirdNameOffset, kInfo.m_iThirdIndex,
                   kInfo.m_acThirdName) ||
-        !ReadColor(pucRow, kItemViewBorderOffset, kInfo.m_auiBorder) ||
-        !ReadColor(pucRow, kItemViewFillOffset, kInfo.m_auiFill)) {
+        !ReadColor(kRow, kItemViewBorderOffset, kInfo.m_auiBorder) ||
+        !ReadColor(kRow, kItemViewFillOffset, kInfo.m_auiFill)) {
         return false;
     }
     rkInfo = kInfo;
@@ -61,8 +57,9 @@ const std::uint8_t* GetItemShopViewEntry(std::uint32_t uiId) {
     const std::uint32_t uiCount = kTable.GetRecordCount();
     for (std::uint32_t i = 0; i < uiCount; i++) {
         const std::uint8_t* pucEntry = kTable.GetRecord(i);
+        BoundedReader kEntry = DataTable::GetRecordReaderOf(pucEntry);
         std::uint32_t uiEntryId = 0;
-        if (ReadRowU32(pucEntry, kItemShopViewIdOffset, uiEntryId) && uiEntryId == uiId) {
+        if (kEntry.Seek(kItemShopViewIdOffset) && kEntry.U32(uiEntryId) && uiEntryId == uiId) {
             return pucEntry;
         }
     }
@@ -70,14 +67,15 @@ const std::uint8_t* GetItemShopViewEntry(std::uint32_t uiId) {
 }
 
 bool ReadItemShopViewInfo(const std::uint8_t* pucEntry, KtItemShopViewInfo& rkInfo) {
+    BoundedReader kEntry = DataTable::GetRecordReaderOf(pucEntry);
     KtItemShopViewInfo kInfo;
-    if (!ReadIcon(pucEntry, kItemShopViewIconIndexOffset, kItemShopViewIconNameOffset,
+    if (!ReadIcon(kEntry, kItemShopViewIconIndexOffset, kItemShopViewIconNameOffset,
                   kInfo.m_iIconIndex, kInfo.m_acIconName) ||
-        !ReadIcon(pucEntry, kItemShopViewSecondIndexOffset, kItemShopViewSecondNameOffset,
+        !ReadIcon(kEntry, kItemShopViewSecondIndexOffset, kItemShopViewSecondNameOffset,
                   kInfo.m_iSecondIndex, kInfo.m_acSecondName) ||
-        !ReadIcon(pucEntry, kItemShopViewThirdIndexOffset, kItemShopViewThirdNameOffset,
+        !ReadIcon(kEntry, kItemShopViewThirdIndexOffset, kItemShopViewThirdNameOffset,
                   kInfo.m_iThirdIndex, kInfo.m_acThirdName) ||
-        !ReadColor(pucEntry, kItemShopViewColorOffset, kInfo.m_auiColor)) {
+        !ReadColor(kEntry, kItemShopViewColorOffset, kInfo.m_auiColor)) {
         return false;
     }
     rkInfo = kInfo;

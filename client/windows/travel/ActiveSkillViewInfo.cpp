@@ -1,7 +1,15 @@
 #include "client/windows/travel/ActiveSkillViewInfo.h"
 
+#include "client/services/BoundedReader.h"
+#include "client/services/DataTable.h"
 #include "client/services/DataTableHolders.h"
-#include "client/windows/travel/RowFields.h"
+
+namespace {
+
+// The width of the icon name field.
+constexpr std::size_t kIconNameFieldSize = 32;
+
+} // namespace
 
 const std::uint8_t* GetActiveSkillViewRow(std::uint16_t usSkillId) {
     const ActiveSkillViewHolder* pkHolder = ActiveSkillViewHolder::Instance();
@@ -9,18 +17,14 @@ const std::uint8_t* GetActiveSkillViewRow(std::uint16_t usSkillId) {
 }
 
 bool ReadActiveSkillViewInfo(const std::uint8_t* pucRow, KtActiveSkillViewInfo& rkInfo) {
+    BoundedReader kRow = DataTable::GetRecordReaderOf(pucRow);
     KtActiveSkillViewInfo kInfo;
-    std::uint32_t uiIndex = 0;
-    if (!ReadRowU32(pucRow, kActiveSkillViewIconIndexOffset, uiIndex) ||
-        !ReadRowName(pucRow, kActiveSkillViewIconNameOffset, kInfo.m_acIconName,
-                     sizeof(kInfo.m_acIconName))) {
+    if (!kRow.Seek(kActiveSkillViewIconIndexOffset) || !kRow.I32(kInfo.m_iIconIndex) ||
+        !kRow.Seek(kActiveSkillViewIconNameOffset) ||
+        !kRow.Text(kInfo.m_acIconName, sizeof(kInfo.m_acIconName), kIconNameFieldSize) ||
+        !kRow.Seek(kActiveSkillViewColorOffset) || !kRow.U32(kInfo.m_auiColor[0]) ||
+        !kRow.U32(kInfo.m_auiColor[1]) || !kRow.U32(kInfo.m_auiColor[2])) {
         return false;
-    }
-    kInfo.m_iIconIndex = static_cast<std::int32_t>(uiIndex);
-    for (std::uint32_t i = 0; i < 3; i++) {
-        if (!ReadRowU32(pucRow, kActiveSkillViewColorOffset + 4 * i, kInfo.m_auiColor[i])) {
-            return false;
-        }
     }
     rkInfo = kInfo;
     return true;
