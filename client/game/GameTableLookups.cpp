@@ -5,11 +5,15 @@
 namespace {
 
 // FindRow
-//   The row of the id in the holder's index; null without a holder.
+//   The row of the id in the holder's index; null without a holder and for an id wider than
+//   the index's 16 bits (it is above every id, never the row of its low bits).
 template <typename Holder>
 const std::uint8_t* FindRow(std::uint32_t uiId) {
     const Holder* pkHolder = Holder::Instance();
-    return pkHolder != nullptr ? pkHolder->FindById(static_cast<std::uint16_t>(uiId)) : nullptr;
+    if (pkHolder == nullptr || uiId > 0xFFFFu) {
+        return nullptr;
+    }
+    return pkHolder->FindById(static_cast<std::uint16_t>(uiId));
 }
 
 } // namespace

@@ -1,9 +1,9 @@
 #pragma once
 
 // The id lookups of the in-game framework over the data tables: each takes an id (passed as 32
-// bits, used as its low 16 bits) and answers the row's data through the table's id index, or
-// null when the table is not loaded, its holder refuses the id, the id is above the table's
-// largest id or no row has it. DataTable::GetRecordReaderOf reads a row's fields within its
+// bits) and answers the row's data through the table's id index, or null when the table is not
+// loaded, its holder refuses the id, the id is above the table's largest id (every id of more
+// than 16 bits is) or no row has it. DataTable::GetRecordReaderOf reads a row's fields within its
 // size.
 
 #include <cstdint>

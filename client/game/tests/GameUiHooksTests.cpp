@@ -105,9 +105,10 @@ TEST_F(GameUiHooksTest, ActionRowsGiveTheirIconWithinTheRow) {
     };
     const Case akCases[] = {
         {3, true, "Emote01", 17}, {4, true, kLong.c_str(), 2},
-        {5, false, "", 0},   // the row ends inside the cell field
-        {6, false, "", 0},   // no row
-        {259, false, "", 0}, // ids are taken as 16 bits: above the table's byte ids
+        {5, false, "", 0},       // the row ends inside the cell field
+        {6, false, "", 0},       // no row
+        {259, false, "", 0},     // above the table's byte ids
+        {0x10003, false, "", 0}, // above every id: not the row of its low bits
     };
     for (const Case& kCase : akCases) {
         SCOPED_TRACE(kCase.uiId);
@@ -156,6 +157,9 @@ TEST_F(GameUiHooksTest, ItemRowsGiveTheirMaximumStack) {
     uiMax = 7;
     EXPECT_FALSE(m_kHooks.GetItemMaxStack(41, uiMax)) << "the row ends inside the field";
     EXPECT_FALSE(m_kHooks.GetItemMaxStack(42, uiMax));
+    EXPECT_EQ(GetItemInfo(0x10028), nullptr) << "above every id: not the row of its low bits";
+    EXPECT_EQ(GetAbStateInfo(0x10028), nullptr);
+    EXPECT_EQ(GetAbStateViewInfo(0x10028), nullptr);
     EXPECT_EQ(uiMax, 7u);
 }
 

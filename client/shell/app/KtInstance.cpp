@@ -6,6 +6,8 @@
 #include "client/ui/KtUiLayoutFactory.h"
 #include "client/ui/KtUiWinAccess.h"
 #include "client/ui/KtWindowManager.h"
+#include "client/windows/status/ItemWinHooks.h"
+#include "client/windows/travel/SkillWinHooks.h"
 #include "client/world/EffectUiHooks.h"
 #include "platform/net/WinSock.h"
 
@@ -28,6 +30,9 @@ bool KtInstance::Initialize() {
     // its texts (as the window position list reads windows) through the window access.
     InstallUiLayoutFactory();
     InstallUiWinAccess();
+    // The slots and icon views reach the item and skill windows through their hooks.
+    InstallItemWinHooks();
+    InstallSkillWinHooks();
     // The slots, icon views and speech bubbles reach the game, the characters and the effects
     // through the window library's hooks.
     InstallGameUiHooks();
@@ -41,6 +46,8 @@ void KtInstance::Shutdown() {
     UninstallEffectUiHooks();
     UninstallCharUiHooks();
     UninstallGameUiHooks();
+    UninstallSkillWinHooks();
+    UninstallItemWinHooks();
     UninstallUiWinAccess();
     UninstallUiLayoutFactory();
     KtWindowManager::GetInstance().Shutdown();

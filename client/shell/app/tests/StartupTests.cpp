@@ -22,6 +22,8 @@
 #include "client/ui/KtUiWinAccess.h"
 #include "client/ui/KtWindowManager.h"
 #include "client/ui/MaskShader.h"
+#include "client/windows/status/ItemWinHooks.h"
+#include "client/windows/travel/SkillWinHooks.h"
 #include "client/world/EffectUiHooks.h"
 #include "client/world/ScreenTextCameras.h"
 #include "client/world/SoundManager.h"
@@ -331,6 +333,8 @@ TEST_F(StartupTest, StartUpFinishesInItsOrderWithTheAccountFrameWorkCurrent) {
     EXPECT_NE(dynamic_cast<KtUiLayoutFactory*>(GetLayoutFactory()), nullptr);
     EXPECT_NE(dynamic_cast<KtUiWinAccess*>(GetWinAccess()), nullptr)
         << "the layout placer dresses its texts through the window access";
+    EXPECT_NE(dynamic_cast<ItemWinHooks*>(&GetItemWinHooks()), nullptr);
+    EXPECT_NE(dynamic_cast<SkillWinHooks*>(&GetSkillWinHooks()), nullptr);
     EXPECT_NE(dynamic_cast<GameUiHooks*>(&GetGameHooks()), nullptr);
     EXPECT_NE(dynamic_cast<CharUiHooks*>(&GetCharHooks()), nullptr);
     EXPECT_NE(dynamic_cast<EffectUiHooks*>(&GetEffectHooks()), nullptr);
@@ -348,6 +352,8 @@ TEST_F(StartupTest, StartUpFinishesInItsOrderWithTheAccountFrameWorkCurrent) {
     EXPECT_FALSE(KtWindowManager::GetInstance().IsInitialized());
     EXPECT_EQ(GetLayoutFactory(), nullptr) << "the layout placer makes nothing after shutdown";
     EXPECT_EQ(GetWinAccess(), nullptr);
+    EXPECT_EQ(dynamic_cast<ItemWinHooks*>(&GetItemWinHooks()), nullptr);
+    EXPECT_EQ(dynamic_cast<SkillWinHooks*>(&GetSkillWinHooks()), nullptr);
     EXPECT_EQ(dynamic_cast<GameUiHooks*>(&GetGameHooks()), nullptr) << "the default answers";
     EXPECT_EQ(dynamic_cast<CharUiHooks*>(&GetCharHooks()), nullptr);
     EXPECT_EQ(dynamic_cast<EffectUiHooks*>(&GetEffectHooks()), nullptr);

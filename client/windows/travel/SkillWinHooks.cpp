@@ -1,0 +1,41 @@
+#include "client/windows/travel/SkillWinHooks.h"
+
+#include "client/windows/travel/ActiveSkillViewInfo.h"
+#include "client/windows/travel/PopupListWin.h"
+#include "client/windows/travel/SkillList.h"
+
+namespace {
+
+SkillWinHooks& ProgramHooks() {
+    static SkillWinHooks s_kHooks;
+    return s_kHooks;
+}
+
+} // namespace
+
+std::uint32_t SkillWinHooks::GetEmpowerLevels(std::uint16_t usSkillId) {
+    return SkillList::GetInstance().GetEmpowerLevels(usSkillId);
+}
+
+bool SkillWinHooks::GetActiveSkillViewInfo(std::uint16_t usSkillId, KtActiveSkillViewInfo& rkInfo) {
+    return ::GetActiveSkillViewInfo(usSkillId, rkInfo);
+}
+
+KtPopupList* SkillWinHooks::CreatePopupListWin(NiTexture* pkSkin, std::uint32_t uiBorderWidth,
+                                               std::uint32_t uiBorderHeight, KtWin* pkParent) {
+    return ::CreatePopupListWin(pkSkin, uiBorderWidth, uiBorderHeight, pkParent);
+}
+
+KtWinBut* SkillWinHooks::CreateTextLabel(const char* pcText) {
+    return ::CreateTextLabel(pcText);
+}
+
+void InstallSkillWinHooks() {
+    SetSkillWinHooks(&ProgramHooks());
+}
+
+void UninstallSkillWinHooks() {
+    if (&GetSkillWinHooks() == &ProgramHooks()) {
+        SetSkillWinHooks(nullptr);
+    }
+}

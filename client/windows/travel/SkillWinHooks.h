@@ -1,0 +1,36 @@
+#pragma once
+
+// What the skill windows give the window library (KtSkillWinHooks): the skill list's
+// empowerment levels, the skill view rows, the popup list and its text labels.
+
+#include <cstdint>
+
+#include "client/ui/KtUiHooks.h"
+
+class SkillWinHooks : public KtSkillWinHooks {
+public:
+    // GetEmpowerLevels
+    //   SkillList::GetEmpowerLevels of the program's skill list.
+    std::uint32_t GetEmpowerLevels(std::uint16_t usSkillId) override;
+
+    // GetActiveSkillViewInfo
+    //   The fields of the skill's "ActiveSkillView.brn" row; false without one.
+    bool GetActiveSkillViewInfo(std::uint16_t usSkillId, KtActiveSkillViewInfo& rkInfo) override;
+
+    // CreatePopupListWin
+    //   A new popup list window (CreatePopupListWin); null when it cannot be made.
+    KtPopupList* CreatePopupListWin(NiTexture* pkSkin, std::uint32_t uiBorderWidth,
+                                    std::uint32_t uiBorderHeight, KtWin* pkParent) override;
+
+    // CreateTextLabel
+    //   A new text label button (CreateTextLabel); null when it cannot be made.
+    KtWinBut* CreateTextLabel(const char* pcText) override;
+};
+
+// InstallSkillWinHooks
+//   Installs the program's skill window hooks for the window library; called at start-up.
+void InstallSkillWinHooks();
+
+// UninstallSkillWinHooks
+//   Takes them out again (the default answers hold); nothing when others are installed.
+void UninstallSkillWinHooks();

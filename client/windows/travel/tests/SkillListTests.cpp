@@ -1,0 +1,75 @@
+// The skill list's empowerment levels, packed for the skill slots, and its cooldown entries.
+
+#include "client/windows/travel/SkillList.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+
+#include "client/windows/travel/SkillWinHooks.h"
+
+namespace {
+
+class SkillListTest : public testing::Test {
+protected:
+    void SetUp() override { SkillList::GetInstance().ClearAll(); }
+    void TearDown() override { SkillList::GetInstance().ClearAll(); }
+};
+
+struct EmpowerCase {
+    std::uint16_t m_usId;
+    SkillPower m_kLevels;
+    std::uint32_t m_uiPacked; // what GetEmpowerLevels gives after SetEmpowerLevels
+};
+
+} // namespace
+
+TEST_F(SkillListTest, LevelsArePackedBarZeroLowestAndProductionIdsHaveNone) {
+    const EmpowerCase akCases[] = {
+        {5, {1, 2, 3, 4}, 0x04030201u},     {0, {0xFF, 0, 0, 0x80}, 0x800000FFu},
+        {19999, {9, 0, 7, 0}, 0x00070009u}, {20000, {1, 2, 3, 4}, 0u},
+        {30000, {1, 1, 1, 1}, 0u},          {0xFFFF, {5, 5, 5, 5}, 0u},
+    };
+    SkillList& kList = SkillList::GetInstance();
+    for (const EmpowerCase& kCase : akCases) {
+        kList.SetEmpowerLevels(kCase.m_usId, kCase.m_kLevels);
+        EXPECT_EQ(kList.GetEmpowerLevels(kCase.m_usId), kCase.m_uiPacked) << kCase.m_usId;
+    }
+    // Each skill keeps its own levels; a skill never given any has none.
+    EXPECT_EQ(kList.GetEmpowerLevels(5), 0x04030201u);
+    EXPECT_EQ(kList.GetEmpowerLevels(6), 0u);
+    kList.SetEmpowerLevels(5, {0, 0, 2, 0});
+    EXPECT_EQ(kList.GetEmpowerLevels(5), 0x00020000u);
+
+    // The window library reads them through the installed hooks.
+    InstallSkillWinHooks();
+    EXPECT_EQ(GetSkillWinHooks().GetEmpowerLevels(19999), 0x00070009u);
+    UninstallSkillWinHooks();
+    EXPECT_EQ(GetSkillWinHooks().GetEmpowerLevels(19999), 0u);
+
+    kList.ClearAll();
+    EXPECT_EQ(kList.GetEmpowerLevels(5), 0u);
+}
+
+TEST_F(SkillListTest, CooldownEntriesAreAddedFoundAndRemovedById) {
+    SkillList& kList = SkillList::GetInstance();
+    EXPECT_FALSE(kList.HasCooldown(7));
+    EXPECT_FALSE(kList.RemoveCooldown(7));
+    EXPECT_TRUE(kList.AddCooldown(7));
+    EXPECT_FALSE(kList.AddCooldown(7)) << "one entry per id";
+    EXPECT_TRUE(kList.AddCooldown(70000));
+    EXPECT_TRUE(kList.AddCooldown(0));
+    EXPECT_EQ(kList.GetCooldownCount(), 3u);
+    EXPECT_TRUE(kList.HasCooldown(7));
+    EXPECT_TRUE(kList.HasCooldown(70000));
+
+    EXPECT_TRUE(kList.RemoveCooldown(7));
+    EXPECT_FALSE(kList.HasCooldown(7));
+    EXPECT_FALSE(kList.RemoveCooldown(7));
+    EXPECT_TRUE(kList.HasCooldown(70000)) << "the others stay";
+    EXPECT_TRUE(kList.HasCooldown(0));
+    EXPECT_EQ(kList.GetCooldownCount(), 2u);
+
+    kList.ClearAll();
+    EXPECT_EQ(kList.GetCooldownCount(), 0u);
+}
