@@ -55,10 +55,14 @@ function(zorvik_tests name)
   add_executable(${name}_tests ${ARG_SOURCES})
   set_target_properties(${name}_tests PROPERTIES ZORVIK_TESTED_LIBRARY ${ARG_LIBRARY})
   target_link_libraries(${name}_tests PRIVATE ${ARG_LIBRARY} ${ARG_DEPS} GTest::gtest GTest::gtest_main)
+  # The tests run without a display or a sound card on SDL's dummy drivers: the test presets
+  # set both variables (a list in this property would be split by the test discovery). The
+  # presets also turn off the leak checker's tracking of run-time-loaded modules' thread-local
+  # blocks, which crashed its tracer at the exit of a whole-program test; the leak check itself
+  # stays on.
   gtest_discover_tests(${name}_tests
     DISCOVERY_MODE PRE_TEST
-    WORKING_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}"
-    PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")
+    WORKING_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}")
 endfunction()
 
 # zorvik_plain_library(<name> SOURCES <files...> [DEPS <libraries...>])
