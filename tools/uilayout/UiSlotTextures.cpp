@@ -65,6 +65,15 @@ UiTextureColour MainInterfacePixel(std::int32_t x, std::int32_t y) {
     return kBlack;
 }
 
+UiTextureColour MainInterface2Pixel(std::int32_t x, std::int32_t y) {
+    for (const UiLayoutRect& bar : kSkillBarParts) {
+        if (Inside(bar, x, y)) {
+            return kSkillBarColour;
+        }
+    }
+    return kBlack;
+}
+
 UiTextureColour SkinPixel(std::int32_t x, std::int32_t y) {
     for (const UiLayoutRect& theme : {kMessageWinThemePart, kAddFriendListThemePart}) {
         if (Inside(theme, x, y) && OnEdge(theme, x, y, 1)) {
@@ -105,6 +114,8 @@ UiTextureColour UiSlotTexturePixel(const UiSlotTexture& texture, std::int32_t x,
         return FrameBoxPixel(x, y);
     case kMainInterfaceTexture.slot:
         return MainInterfacePixel(x, y);
+    case kMainInterface2Texture.slot:
+        return MainInterface2Pixel(x, y);
     case kSkinTexture.slot:
         return SkinPixel(x, y);
     default:

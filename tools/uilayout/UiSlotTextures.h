@@ -3,8 +3,9 @@
 // The slot textures the message box and the message window draw with, written as run-length
 // coded 32-bit TGA files (rows from the top, every pixel opaque) under the menu folder with the
 // names the texture slots read: slot 1 "Common\FrameBox.tga" (the message window's nine-slice
-// skin), slot 4 "Game\MainInterface.tga" (the box's panel and button looks) and slot 19
-// "..\Skin\skin.tga" (the backdrop, in the client root's "Skin").
+// skin), slot 4 "Game\MainInterface.tga" (the box's panel and button looks), slot 7
+// "Game\MainInterface_2.tga" (the skill slots' empowerment bars) and slot 19 "..\Skin\skin.tga"
+// (the backdrop, in the client root's "Skin").
 
 #include <cstdint>
 #include <string>
@@ -46,6 +47,14 @@ inline constexpr UiTextureColour kSpeechBubbleFillColour = {248, 244, 224};
 inline constexpr UiTextureColour kSpeechBubbleRimColour = {120, 96, 64};
 inline constexpr UiTextureColour kSpeechBubbleArrowColour = {208, 64, 160};
 
+// Slot 7, the second interface sheet: 32 x 32 holding the four empowerment bars of the skill
+// slots at the parts they cut (top and bottom bars 16 x 4, the side bars 4 x 16); the rest is
+// black.
+inline constexpr UiSlotTexture kMainInterface2Texture = {7, 32, 32};
+inline constexpr UiLayoutRect kSkillBarParts[] = {
+    {0, 0, 16, 4}, {16, 0, 4, 16}, {20, 0, 4, 16}, {0, 4, 16, 4}};
+inline constexpr UiTextureColour kSkillBarColour = {240, 176, 48};
+
 // Slot 19, the skin: 512 x 512, the backdrop colour with a one-pixel lighter edge around the
 // parts the layouts' "Theme" nodes show.
 inline constexpr UiSlotTexture kSkinTexture = {19, 512, 512};
@@ -54,14 +63,14 @@ inline constexpr UiTextureColour kSkinEdgeColour = {96, 112, 144};
 
 // The textures written, in slot order.
 inline constexpr UiSlotTexture kUiSlotTextures[] = {kFrameBoxTexture, kMainInterfaceTexture,
-                                                    kSkinTexture};
+                                                    kMainInterface2Texture, kSkinTexture};
 
 // UiSlotTexturePixel
 //   The colour of texture's pixel (x, y), x and y from the upper left; black outside it.
 UiTextureColour UiSlotTexturePixel(const UiSlotTexture& texture, std::int32_t x, std::int32_t y);
 
 // WriteUiSlotTextures
-//   Writes the three slot textures into clientRoot + "ResMenu\" + each slot's name + ".tga"
+//   Writes the four slot textures into clientRoot + "ResMenu\" + each slot's name + ".tga"
 //   (folders made when missing) and returns true; false with error naming the file that
 //   failed.
 bool WriteUiSlotTextures(const std::string& clientRoot, std::string& error);

@@ -319,6 +319,17 @@ TEST_F(UiLayoutTest, SlotTexturesLoadThroughTheirSlotsWithTheirSizesAndColours) 
     ExpectColour(UiSlotTexturePixel(kFrameBoxTexture, 7, 7), kFrameBoxCentreColour, "centre");
     ExpectColour(UiSlotTexturePixel(kFrameBoxTexture, 25, 24), kFrameBoxBorderColour, "right");
     ExpectColour(UiSlotTexturePixel(kFrameBoxTexture, -1, 0), {0, 0, 0}, "outside");
+    // The skill slots' four bars fill the parts the slots cut, and only those.
+    const struct {
+        std::int32_t x;
+        std::int32_t y;
+        bool bar;
+    } skillSheet[] = {{0, 0, true},   {15, 7, true}, {16, 15, true}, {23, 8, true},
+                      {24, 0, false}, {8, 8, false}, {16, 16, false}};
+    for (const auto& pixel : skillSheet) {
+        ExpectColour(UiSlotTexturePixel(kMainInterface2Texture, pixel.x, pixel.y),
+                     pixel.bar ? kSkillBarColour : UiTextureColour{0, 0, 0}, "skill bars");
+    }
 }
 
 TEST(UiLayoutWriteTest, AFolderThatCannotBeMadeFailsNamingIt) {
