@@ -106,7 +106,7 @@ void SetEmissiveOnly(NiAVObject* pkNode, const NiColor& kEmissive) {
 
 } // namespace
 
-KtWinIconQuad::KtWinIconQuad() : m_uiLevels(0), m_apkBars{}, m_usSkillId(kNoSkillId) {
+KtWinIconQuad::KtWinIconQuad() : m_uiLevels(0), m_usSkillId(kNoSkillId) {
     m_spBackgroundQuad = MakeColorQuad(NiColorRGBA(1.0f, 1.0f, 0.0f, 128.0f / 255.0f));
     AttachChild(m_spBackgroundQuad);
     CreateSlotQuad(kSlotSize, kSlotSize);
@@ -141,7 +141,7 @@ bool KtWinIconQuad::Create(std::int32_t iX, std::int32_t iY, KtWin* pkParent) {
         }
         pkBar->SetEnable(false);
         pkBar->SetFill(0.0f, 1.0f);
-        m_apkBars[ui] = pkBar;
+        m_aspBars[ui] = pkBar;
     }
     LiveList().push_back(this);
     return true;
@@ -160,7 +160,7 @@ void KtWinIconQuad::SetShow(bool bShow) {
 }
 
 void KtWinIconQuad::ShowBars(bool bShow) {
-    for (KtWinGauge* pkBar : m_apkBars) {
+    for (KtWinGauge* pkBar : m_aspBars) {
         if (pkBar != nullptr) {
             pkBar->SetShow(bShow);
         }
@@ -168,7 +168,7 @@ void KtWinIconQuad::ShowBars(bool bShow) {
 }
 
 KtWinGauge* KtWinIconQuad::GetBar(std::uint32_t uiBar) const {
-    return uiBar < kBarCount ? m_apkBars[uiBar] : nullptr;
+    return uiBar < kBarCount ? m_aspBars[uiBar] : nullptr;
 }
 
 void KtWinIconQuad::SetSkill(std::uint16_t usId) {
@@ -203,7 +203,7 @@ void KtWinIconQuad::SetSkill(std::uint16_t usId) {
 void KtWinIconQuad::SetLevels(std::uint32_t uiLevels) {
     m_uiLevels = uiLevels;
     for (std::uint32_t ui = 0; ui < kBarCount; ui++) {
-        KtWinGauge* pkBar = m_apkBars[ui];
+        KtWinGauge* pkBar = m_aspBars[ui];
         if (pkBar == nullptr) {
             continue;
         }

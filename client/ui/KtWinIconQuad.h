@@ -8,10 +8,10 @@
 #include <cstdint>
 #include <vector>
 
+#include "client/ui/KtWinGauge.h"
 #include "client/ui/KtWinSlotBut.h"
 #include "engine/core/geometry/NiScreenElements.h"
 
-class KtWinGauge;
 class NiAVObject;
 
 class KtWinIconQuad : public KtWinSlotBut {
@@ -115,7 +115,9 @@ public:
 
 private:
     std::uint32_t m_uiLevels;
-    KtWinGauge* m_apkBars[kBarCount];
+    // Held, not only pointed to: the manager destroys the bars with the slot while the live
+    // list and whoever holds the slot may still set them.
+    NiRefPtr<KtWinGauge> m_aspBars[kBarCount];
     std::uint16_t m_usSkillId;
     NiRefPtr<NiScreenElements> m_spBackgroundQuad;
     NiRefPtr<NiScreenElements> m_spOverlayQuad;

@@ -27,8 +27,7 @@ constexpr std::uint32_t kSlotSize = 32;
 } // namespace
 
 KtWinIconSlot::KtWinIconSlot()
-    : m_pkCountLabel(nullptr), m_pkItem(nullptr), m_bCountEnabled(true), m_bSecondIconShown(false),
-      m_iSecondIconIndex(-1) {
+    : m_pkItem(nullptr), m_bCountEnabled(true), m_bSecondIconShown(false), m_iSecondIconIndex(-1) {
     m_kGradeFrame.Create(this);
     CreateSlotQuad(kSlotSize, kSlotSize);
     CreateSecondIconQuad(kSlotSize, kSlotSize);
@@ -48,17 +47,17 @@ bool KtWinIconSlot::Create(std::int32_t iX, std::int32_t iY, KtWin* pkParent) {
     if (!CreateEmpty(iX, iY, kSlotSize, kSlotSize, pkParent, 0, 0)) {
         return false;
     }
-    m_pkCountLabel =
+    m_spCountLabel =
         KtWinText::CreateText(kCountX, kCountY, kCountWidth, kCountHeight,
                               KtFont::FromSlotFont(GetFontSlot(kCountFontSlot)), this, nullptr, 0);
-    if (m_pkCountLabel == nullptr) {
+    if (m_spCountLabel == nullptr) {
         return false;
     }
-    m_pkCountLabel->SetAlign(KtWinText::ALIGN_RIGHT);
-    if (KtTextNode* pkNode = m_pkCountLabel->GetTextNode()) {
+    m_spCountLabel->SetAlign(KtWinText::ALIGN_RIGHT);
+    if (KtTextNode* pkNode = m_spCountLabel->GetTextNode()) {
         pkNode->SetOutline(1);
     }
-    m_pkCountLabel->SetEnable(false);
+    m_spCountLabel->SetEnable(false);
     return true;
 }
 
@@ -69,8 +68,8 @@ KtWinIconSlot* KtWinIconSlot::CreateIconSlot(std::int32_t iX, std::int32_t iY, K
 
 void KtWinIconSlot::SetShow(bool bShow) {
     KtWinSlotBut::SetShow(bShow);
-    if (m_pkCountLabel != nullptr && m_bCountEnabled) {
-        m_pkCountLabel->SetShow(bShow);
+    if (m_spCountLabel != nullptr && m_bCountEnabled) {
+        m_spCountLabel->SetShow(bShow);
     }
     if (m_bSecondIconShown && m_spSecondIconQuad != nullptr) {
         m_spSecondIconQuad->SetAppCulled(!bShow);
@@ -115,12 +114,12 @@ void KtWinIconSlot::ClearSlot() {
 }
 
 void KtWinIconSlot::HideCount() {
-    m_pkCountLabel->SetText("");
-    m_pkCountLabel->SetShow(false);
+    m_spCountLabel->SetText("");
+    m_spCountLabel->SetShow(false);
 }
 
 void KtWinIconSlot::HideCountIfEnabled() {
-    if (m_pkCountLabel != nullptr && m_bCountEnabled) {
+    if (m_spCountLabel != nullptr && m_bCountEnabled) {
         HideCount();
     }
 }
@@ -137,7 +136,7 @@ void KtWinIconSlot::SetItem(CountedItem* pkItem) {
         return;
     }
     ShowViewRow(kRow);
-    if (m_pkCountLabel != nullptr) {
+    if (m_spCountLabel != nullptr) {
         if (pkItem->GetItemClass() == kPercentClass) {
             if (m_bCountEnabled) {
                 char acText[32];
@@ -150,8 +149,8 @@ void KtWinIconSlot::SetItem(CountedItem* pkItem) {
             if (pkItem->GetMaxStack() < 2) {
                 HideCount();
             } else {
-                m_pkCountLabel->SetTextF("%u", pkItem->GetCount());
-                m_pkCountLabel->SetShow(true);
+                m_spCountLabel->SetTextF("%u", pkItem->GetCount());
+                m_spCountLabel->SetShow(true);
             }
         }
     }
@@ -185,7 +184,7 @@ void KtWinIconSlot::SetItemRecord(const std::uint8_t* pucRecord) {
         return;
     }
     ShowViewRow(kRow);
-    if (m_pkCountLabel == nullptr || !m_bCountEnabled) {
+    if (m_spCountLabel == nullptr || !m_bCountEnabled) {
         return;
     }
     // Without an "ItemInfo" row there is no maximum stack to show.
@@ -194,8 +193,8 @@ void KtWinIconSlot::SetItemRecord(const std::uint8_t* pucRecord) {
         HideCount();
         return;
     }
-    m_pkCountLabel->SetTextF("%u", uiMaxStack);
-    m_pkCountLabel->SetShow(true);
+    m_spCountLabel->SetTextF("%u", uiMaxStack);
+    m_spCountLabel->SetShow(true);
 }
 
 void KtWinIconSlot::SetShopItem(std::int32_t iId) {
@@ -215,16 +214,16 @@ void KtWinIconSlot::SetShopItem(std::int32_t iId) {
 }
 
 void KtWinIconSlot::SetCountVisible(bool bOn) {
-    if (m_pkCountLabel != nullptr) {
-        m_pkCountLabel->SetShow(bOn);
+    if (m_spCountLabel != nullptr) {
+        m_spCountLabel->SetShow(bOn);
     }
     m_bCountEnabled = bOn;
 }
 
 void KtWinIconSlot::SetCountText(const char* pcText) {
-    if (m_pkCountLabel != nullptr) {
-        m_pkCountLabel->SetText(pcText);
-        m_pkCountLabel->SetShow(true);
+    if (m_spCountLabel != nullptr) {
+        m_spCountLabel->SetText(pcText);
+        m_spCountLabel->SetShow(true);
     }
 }
 

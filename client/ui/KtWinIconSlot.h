@@ -12,11 +12,11 @@
 #include "client/ui/KtGradeFrame.h"
 #include "client/ui/KtIconCell.h"
 #include "client/ui/KtWinSlotBut.h"
+#include "client/ui/KtWinText.h"
 #include "engine/core/geometry/NiScreenElements.h"
 #include "engine/core/texture/NiTexturingProperty.h"
 
 class CountedItem;
-class KtWinText;
 struct KtItemViewInfo;
 
 class KtWinIconSlot : public KtWinSlotBut {
@@ -111,7 +111,7 @@ public:
 
     // GetCountLabel / IsCountEnabled
     //   The count label (null before Create) and the count-enabled flag.
-    KtWinText* GetCountLabel() const { return m_pkCountLabel; }
+    KtWinText* GetCountLabel() const { return m_spCountLabel; }
     bool IsCountEnabled() const { return m_bCountEnabled; }
 
     // GetSecondIconQuad / IsSecondIconShown / GetSecondIconIndex
@@ -153,7 +153,9 @@ private:
     //   HideCount when there is a label and count is enabled.
     void HideCountIfEnabled();
 
-    KtWinText* m_pkCountLabel;
+    // Held, not only pointed to: the manager destroys the label with the slot while whoever
+    // still holds the slot may go on setting its count.
+    NiRefPtr<KtWinText> m_spCountLabel;
     CountedItem* m_pkItem;
     bool m_bCountEnabled;
     bool m_bSecondIconShown;

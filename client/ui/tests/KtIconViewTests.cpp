@@ -238,6 +238,23 @@ TEST_F(IconViewTest, TheInnerSlotsShowWhatTheyWereGiven) {
     EXPECT_EQ(pkItem->GetRefCount(), 1u);
 }
 
+TEST_F(IconViewTest, AViewTheManagerDestroyedKeepsItsInnerSkillSlotWhole) {
+    // The owner still holds the view; its inner slot stays in the live skill-slot list.
+    KtIconViewPtr spView = m_pkView;
+    Hooks().m_kSkill.m_kEmpowerLevels[300] = 0x00000001u;
+    spView->ShowSkill(300);
+    ASSERT_NE(spView->GetInnerSlot(), nullptr);
+    Manager().DestroyWindow(spView);
+    Hooks().m_kSkill.m_kEmpowerLevels[300] = 0x00000003u;
+    KtWinIconQuad::RefreshAll();
+    EXPECT_EQ(spView->GetSkillId(), 300);
+    auto* pkSlot = static_cast<KtWinIconQuad*>(spView->GetInnerSlot());
+    EXPECT_EQ(pkSlot->GetLevels(), 3u);
+    spView->ClearIcon();
+    EXPECT_EQ(spView->GetInnerSlot(), nullptr);
+    EXPECT_EQ(spView->GetKindShown(), KT_DRAG_NONE);
+}
+
 TEST_F(IconViewTest, TheTooltipOfAShownItemIsFilledWithIt) {
     wmtest::MgrWin* pkToolTip = Win(0, 0, 100, 40);
     Hooks().m_kItem.m_pkToolTipWin = pkToolTip;

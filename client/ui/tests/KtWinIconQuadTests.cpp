@@ -291,6 +291,22 @@ TEST_F(SkillSlotTest, RefreshAllSetsEveryLiveSlotsCurrentLevels) {
     EXPECT_EQ(KtWinIconQuad::GetLiveList()[0], pkSecond);
 }
 
+TEST_F(SkillSlotTest, ASlotTheManagerDestroyedStillRefreshesItsBars) {
+    // Whoever still holds the slot (an icon view, its owner) keeps using it: its bars, which
+    // the manager destroyed with it, must live as long as the slot does.
+    NiRefPtr<KtWinIconQuad> spSlot = Slot();
+    ASSERT_NE(spSlot, nullptr);
+    spSlot->SetSkill(11);
+    Hooks().m_kSkill.m_kEmpowerLevels[11] = Levels(5, 0, 2, 1);
+    Manager().DestroyWindow(spSlot);
+    KtWinIconQuad::RefreshAll();
+    EXPECT_EQ(spSlot->GetLevels(), Levels(5, 0, 2, 1));
+    EXPECT_EQ(Filled(*spSlot, 0), 16u);
+    EXPECT_EQ(Filled(*spSlot, 2), 7u);
+    spSlot->SetShow(false);
+    EXPECT_FALSE(spSlot->GetBar(3)->IsShow());
+}
+
 TEST(KtWinIconQuadLightingTest, DimAndTintLightANodeByEmissiveOnly) {
     struct Case {
         const char* pcName;

@@ -325,6 +325,21 @@ TEST_F(IconSlotTest, SettingNoItemEmptiesTheLabelHidesTheSlotAndLetsTheItemGo) {
     EXPECT_FALSE(IsShownQuad(pkSlot->GetGradeFrame().GetInnerQuad()));
 }
 
+TEST_F(IconSlotTest, ASlotTheManagerDestroyedStillCountsWhileItLives) {
+    // The count label goes with the slot the manager destroyed; the slot, still held, keeps
+    // setting it.
+    NiRefPtr<KtWinIconSlot> spSlot = Slot();
+    ASSERT_NE(spSlot, nullptr);
+    Row(9, ViewRow("Icons", 1));
+    Manager().DestroyWindow(spSlot);
+    spSlot->SetItem(Owned(FakeItem::Make(9, 0, 6, 20)));
+    EXPECT_EQ(CountText(*spSlot), "6");
+    spSlot->SetShow(false);
+    EXPECT_FALSE(spSlot->GetCountLabel()->IsShow());
+    spSlot->SetItem(nullptr);
+    EXPECT_EQ(CountText(*spSlot), "");
+}
+
 TEST_F(IconSlotTest, AnItemWithoutAViewRowChangesNothing) {
     KtWinIconSlot* pkSlot = Slot();
     ASSERT_NE(pkSlot, nullptr);
