@@ -30,11 +30,12 @@ protected:
     }
 
     // MakeRenderer
-    //   A 64 x 64 renderer with a 32-bit back buffer; the test stops when none is made.
-    void MakeRenderer() {
+    //   A renderer of the size (64 x 64 unless given) with a 32-bit back buffer; the test stops
+    //   when none is made.
+    void MakeRenderer(unsigned int uiWidth = 64, unsigned int uiHeight = 64) {
         static int s_iWindow = 0;
         m_spRenderer = NiDX9Renderer::Create(
-            64, 64, 0, &s_iWindow, &s_iWindow, 0, NiDX9Renderer::DEVDESC_PURE,
+            uiWidth, uiHeight, 0, &s_iWindow, &s_iWindow, 0, NiDX9Renderer::DEVDESC_PURE,
             NiDX9DisplayFormatInfo::FrameBufferIndexOfFormat(D3DFMT_X8R8G8B8), 0, 0, 0, 0);
         ASSERT_TRUE(m_spRenderer);
     }

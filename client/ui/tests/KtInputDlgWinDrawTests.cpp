@@ -25,6 +25,7 @@
 #include "client/ui/KtWinInputFocus.h"
 #include "client/ui/KtWindowManager.h"
 #include "client/ui/tests/AppWindowTestSupport.h"
+#include "client/ui/tests/DrawTestSupport.h"
 #include "client/ui/tests/MsgBoxTestSupport.h"
 #include "engine/app/NiAppClock.h"
 #include "engine/app/NiAppWindow.h"
@@ -54,11 +55,10 @@ protected:
     void SetUp() override {
         ResetWin32ForTesting();
         HeadlessRendererTest::SetUp();
-        static int s_iWindow = 0;
-        m_spRenderer = NiDX9Renderer::Create(
-            kScreenWidth, kScreenHeight, 0, &s_iWindow, &s_iWindow, 0, NiDX9Renderer::DEVDESC_PURE,
-            NiDX9DisplayFormatInfo::FrameBufferIndexOfFormat(D3DFMT_X8R8G8B8), 0, 0, 0, 0);
-        ASSERT_TRUE(m_spRenderer);
+        MakeRenderer(kScreenWidth, kScreenHeight);
+        if (HasFatalFailure()) {
+            return;
+        }
         m_kData.emplace();
         ASSERT_TRUE(m_kData->IsReady());
         m_spApp = apptest::MakeTestApp("Dialog", kScreenWidth, kScreenHeight, m_hMain);
@@ -68,7 +68,8 @@ protected:
         m_pfnPreviousClock = NiSetAppClock(&ManualClock);
         ASSERT_TRUE(Manager().Init());
         ASSERT_EQ(KtGetScreenSize().m_uiWidth, kScreenWidth);
-        ASSERT_TRUE(Manager().ShowWindowAtBack(Background()));
+        ASSERT_TRUE(Manager().ShowWindowAtBack(
+            DrawTestSupport::MakeTealBackground(kScreenWidth, kScreenHeight)));
     }
 
     void TearDown() override {
@@ -84,26 +85,6 @@ protected:
     }
 
     static KtWindowManager& Manager() { return KtWindowManager::GetInstance(); }
-
-    // Background
-    //   A background-layer window over the whole screen showing one teal texel.
-    static KtWin* Background() {
-        KtWin* pkWin = KtCreateWin<KtWin>([](KtWin& kWin) {
-            return kWin.Create(0, 0, kScreenWidth, kScreenHeight, nullptr, nullptr, 0);
-        });
-        if (pkWin == nullptr) {
-            return nullptr;
-        }
-        NiRefPtr<NiScreenElementsData> spData =
-            KtScreenQuad::CreateTexturedQuad(1, 1, 0, 0, kScreenWidth, kScreenHeight);
-        spData->SetColors(0, NiColorRGBA(1.0f, 1.0f, 1.0f, 1.0f));
-        NiRefPtr<NiScreenElements> spQuad = new NiScreenElements(spData);
-        NiTexturingProperty* pkTexturing = new NiTexturingProperty;
-        pkTexturing->SetBaseTexture(KtScreenQuad::CreateSolidTexture(48, 112, 104, 255));
-        spQuad->AttachPropertyRef(pkTexturing);
-        pkWin->AttachChild(spQuad);
-        return pkWin;
-    }
 
     // Type
     //   The characters of the text into the focused edit window, each a key down, its

@@ -14,6 +14,7 @@
 #include "client/ui/KtWin.h"
 #include "client/ui/KtWinFactory.h"
 #include "client/ui/KtWindowManager.h"
+#include "client/ui/tests/DrawTestSupport.h"
 #include "client/ui/tests/MsgBoxTestSupport.h"
 #include "engine/core/geometry/NiScreenElements.h"
 #include "engine/core/texture/NiTexturingProperty.h"
@@ -31,44 +32,17 @@ protected:
         KtWindowManager::GetInstance().Shutdown();
         HeadlessRendererTest::TearDown();
     }
-
-    // MakeScreen
-    //   A kScreenWidth x kScreenHeight renderer with a 32-bit back buffer.
-    void MakeScreen() {
-        static int s_iWindow = 0;
-        m_spRenderer = NiDX9Renderer::Create(
-            kScreenWidth, kScreenHeight, 0, &s_iWindow, &s_iWindow, 0, NiDX9Renderer::DEVDESC_PURE,
-            NiDX9DisplayFormatInfo::FrameBufferIndexOfFormat(D3DFMT_X8R8G8B8), 0, 0, 0, 0);
-        ASSERT_TRUE(m_spRenderer);
-    }
-
-    // Background
-    //   A background-layer window over the whole screen showing one teal texel.
-    static KtWin* Background() {
-        KtWin* pkWin = KtCreateWin<KtWin>([](KtWin& kWin) {
-            return kWin.Create(0, 0, kScreenWidth, kScreenHeight, nullptr, nullptr, 0);
-        });
-        NiRefPtr<NiScreenElementsData> spData =
-            KtScreenQuad::CreateTexturedQuad(1, 1, 0, 0, kScreenWidth, kScreenHeight);
-        spData->SetColors(0, NiColorRGBA(1.0f, 1.0f, 1.0f, 1.0f));
-        NiRefPtr<NiScreenElements> spQuad = new NiScreenElements(spData);
-        NiTexturingProperty* pkTexturing = new NiTexturingProperty;
-        pkTexturing->SetBaseTexture(KtScreenQuad::CreateSolidTexture(48, 112, 104, 255));
-        spQuad->AttachPropertyRef(pkTexturing);
-        pkWin->AttachChild(spQuad);
-        return pkWin;
-    }
 };
 
 TEST_F(KtMsgBoxWinDrawTest, AKind2BoxOverTheBackgroundMatchesItsReviewedPicture) {
-    MakeScreen();
+    MakeRenderer(kScreenWidth, kScreenHeight);
     MsgBoxDataScope kData;
     ASSERT_TRUE(kData.IsReady());
     KtWindowManager& kManager = KtWindowManager::GetInstance();
     ASSERT_TRUE(kManager.Init());
     ASSERT_EQ(KtGetScreenSize().m_uiWidth, kScreenWidth);
 
-    KtWin* pkBackground = Background();
+    KtWin* pkBackground = DrawTestSupport::MakeTealBackground(kScreenWidth, kScreenHeight);
     ASSERT_NE(pkBackground, nullptr);
     ASSERT_TRUE(kManager.ShowWindowAtBack(pkBackground));
     KtMsgBoxWin* pkBox = KtMsgBoxWin::ShowModal(2, "Leave the %s now?", "market");
