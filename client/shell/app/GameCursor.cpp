@@ -604,10 +604,16 @@ void ShutdownGameCursor() {
     ReleaseCom(kState.m_pkPictureCopy);
     ReleaseCom(kState.m_pkPictureBitmap);
     kState.m_spPictureTexture = nullptr;
+    // The window manager reads the cursor's position every frame and outlives the cursor:
+    // it forgets the cursor before the cursor goes.
+    KtWindowManager& kManager = KtWindowManager::GetInstance();
+    if (kState.m_pkCursor != nullptr && kManager.GetCursor() == kState.m_pkCursor) {
+        kManager.SetCursor(nullptr);
+    }
     kState.m_pkCursor = nullptr;
     KtCursor::ReleaseStatics();
     if (kState.m_spItemFrame) {
-        KtWindowManager::GetInstance().DestroyWindow(kState.m_spItemFrame);
+        kManager.DestroyWindow(kState.m_spItemFrame);
         kState.m_spItemFrame = nullptr;
     }
     kState.m_bShown = true;
@@ -713,9 +719,17 @@ bool SetMouseCursor(std::int32_t iShape) {
 
 void ReapplyHardwareCursor() {
     GameCursorState& kState = State();
-    if (kState.m_bHardware && kState.m_iShape != kNoGameCursorShape) {
-        ApplyHardwareShape(kState.m_iShape);
+    if (!kState.m_bHardware || kState.m_iShape == kNoGameCursorShape) {
+        return;
     }
+    // During a drag the device keeps showing the picture: the shape would stay until the
+    // drag's end, as shape requests are refused meanwhile.
+    IDirect3DDevice9* pkDevice = Device();
+    if (kState.m_bDragShown && pkDevice != nullptr && kState.m_pkPictureBitmap != nullptr) {
+        pkDevice->SetCursorProperties(0, 0, kState.m_pkPictureBitmap);
+        return;
+    }
+    ApplyHardwareShape(kState.m_iShape);
 }
 
 void UpdateDragCursor() {

@@ -58,7 +58,8 @@ bool InitGameCursor();
 // ShutdownGameCursor
 //   Releases everything InitGameCursor and the drag pictures made: the render target, the
 //   camera, the cursor handles, the surfaces, the picture texture, the software cursor (with
-//   KtCursor::ReleaseStatics) and the item frame.
+//   KtCursor::ReleaseStatics; the window manager forgets it when it holds it) and the item
+//   frame.
 void ShutdownGameCursor();
 
 // GetGameCursor
@@ -100,7 +101,8 @@ void SetHardwareMode(bool bHardware);
 bool SetMouseCursor(std::int32_t iShape);
 
 // ReapplyHardwareCursor
-//   Hardware mode with a shape: the shape goes to the device again (after a device reset).
+//   Hardware mode with a shape: the shape goes to the device again (after a device reset);
+//   while a drag picture is shown, the picture does (hot spot at its upper left).
 void ReapplyHardwareCursor();
 
 // UpdateDragCursor

@@ -621,6 +621,40 @@ TEST_F(DragCursorTest, InHardwareModeThePictureGoesToTheDeviceWithItsHotSpotAtTh
     EXPECT_EQ(kState.Pixels[0], ShapeColour(0));
 }
 
+TEST_F(DragCursorTest, ADeviceResetDuringADragKeepsThePictureOnTheDevice) {
+    d3d9::SetHeadlessCursorCaps(true);
+    Start();
+    ASSERT_TRUE(IsGameCursorHardwareMode());
+    StartDrag();
+    UpdateDragCursor();
+    ASSERT_TRUE(IsDragPictureShown());
+    const std::uint32_t uiResets = Control()->ResetCount();
+    ASSERT_NE(m_spRenderer->Recreate(64, 64, 0, nullptr), 0u);
+    ASSERT_EQ(Control()->ResetCount(), uiResets + 1);
+    ReapplyHardwareCursor();
+    d3d9::CursorState kState = Control()->Cursor();
+    EXPECT_EQ(kState.HotSpotX, 0u);
+    EXPECT_EQ(kState.HotSpotY, 0u);
+    ASSERT_EQ(kState.Pixels.size(), 32u * 32u);
+    EXPECT_TRUE(IsFrameColour(kState.Pixels[0])) << std::hex << kState.Pixels[0];
+    // The drag's end still brings shape 0 back.
+    g_pkDragObject = nullptr;
+    UpdateDragCursor();
+    kState = Control()->Cursor();
+    EXPECT_EQ(kState.Pixels[0], ShapeColour(0));
+}
+
+TEST_F(DragCursorTest, TheWindowManagerForgetsTheCursorAtShutdown) {
+    Start();
+    KtWindowManager& kManager = KtWindowManager::GetInstance();
+    kManager.SetCursor(GetGameCursor());
+    ASSERT_NE(kManager.GetCursor(), nullptr);
+    ShutdownGameCursor();
+    EXPECT_EQ(kManager.GetCursor(), nullptr);
+    // A frame's input step after the cursor has gone reads no freed cursor.
+    kManager.ProcessInput(true);
+}
+
 TEST_F(DragCursorTest, APictureThatCannotBeReadBackIsTriedAgainNextFrame) {
     Start();
     StartDrag();
