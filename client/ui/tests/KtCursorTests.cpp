@@ -12,6 +12,7 @@
 #include "client/ui/KtCursor.h"
 #include "client/ui/KtScreenQuad.h"
 #include "client/ui/KtUiInput.h"
+#include "client/ui/tests/CursorTestSupport.h"
 #include "engine/core/image/NiImageConverter.h"
 #include "engine/core/image/NiPixelData.h"
 #include "engine/core/image/NiPixelFormat.h"
@@ -127,24 +128,6 @@ protected:
         }
         pkSurface->UnlockRect();
         return pkSurface;
-    }
-
-    // CopyPixel
-    //   Pixel (x, y) of the copy texture's level 0 as 0xAARRGGBB.
-    static std::uint32_t CopyPixel(UINT uiX, UINT uiY) {
-        auto* pkTexture = static_cast<IDirect3DTexture9*>(
-            KtScreenQuad::GetDeviceTexture(KtCursor::GetCopyTexture()));
-        D3DLOCKED_RECT kLocked{};
-        if (pkTexture == nullptr || pkTexture->LockRect(0, &kLocked, nullptr, 0) != D3D_OK) {
-            return 0xDEADBEEF;
-        }
-        std::uint32_t uiPixel = 0;
-        std::memcpy(&uiPixel,
-                    static_cast<std::uint8_t*>(kLocked.pBits) +
-                        static_cast<std::ptrdiff_t>(uiY) * kLocked.Pitch + uiX * 4,
-                    4);
-        pkTexture->UnlockRect(0);
-        return uiPixel;
     }
 
     NiRefPtr<NiSourceTexture> m_spStrip;
@@ -347,8 +330,8 @@ TEST_F(KtCursorTest, APictureFromASurfaceBecomesTheImageUntilAnotherShapeIsSet) 
     ASSERT_NE(KtCursor::GetCopyTexture(), nullptr);
     EXPECT_EQ(pkCursor->GetTexture(), KtCursor::GetCopyTexture());
     // The colour as it was, made opaque.
-    EXPECT_EQ(CopyPixel(0, 0), 0xFF0A141Eu);
-    EXPECT_EQ(CopyPixel(31, 31), 0xFF0A141Eu);
+    EXPECT_EQ(CursorTestSupport::CopyPixel(0, 0), 0xFF0A141Eu);
+    EXPECT_EQ(CursorTestSupport::CopyPixel(31, 31), 0xFF0A141Eu);
     // The whole picture is shown; the hot spot stays the shape's.
     NiPoint2 kBottomRight;
     ASSERT_TRUE(pkCursor->GetQuad()->GetScreenElementsData()->GetTexture(0, 2, 0, kBottomRight));
@@ -371,17 +354,17 @@ TEST_F(KtCursorTest, ASurfaceOfAnotherSizeIsCopiedWithinBothImages) {
     ASSERT_NE(pkSmall, nullptr);
     KtCursor::SetImageFromSurface(pkSmall);
     pkSmall->Release();
-    EXPECT_EQ(CopyPixel(15, 7), 0xFF010203u);
-    EXPECT_EQ(CopyPixel(16, 7), 0u);
-    EXPECT_EQ(CopyPixel(15, 8), 0u);
-    EXPECT_EQ(CopyPixel(31, 31), 0u);
+    EXPECT_EQ(CursorTestSupport::CopyPixel(15, 7), 0xFF010203u);
+    EXPECT_EQ(CursorTestSupport::CopyPixel(16, 7), 0u);
+    EXPECT_EQ(CursorTestSupport::CopyPixel(15, 8), 0u);
+    EXPECT_EQ(CursorTestSupport::CopyPixel(31, 31), 0u);
     // Larger: only its upper-left 32 x 32 is read.
     IDirect3DSurface9* pkLarge = Surface(64, 48, {4, 5, 6});
     ASSERT_NE(pkLarge, nullptr);
     KtCursor::SetImageFromSurface(pkLarge);
     pkLarge->Release();
-    EXPECT_EQ(CopyPixel(0, 0), 0xFF040506u);
-    EXPECT_EQ(CopyPixel(31, 31), 0xFF040506u);
+    EXPECT_EQ(CursorTestSupport::CopyPixel(0, 0), 0xFF040506u);
+    EXPECT_EQ(CursorTestSupport::CopyPixel(31, 31), 0xFF040506u);
 }
 
 TEST_F(KtCursorTest, TheDestructorClearsTheDragObjectAndTheShapeTable) {

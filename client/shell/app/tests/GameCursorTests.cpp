@@ -20,6 +20,7 @@
 #include "client/ui/KtScreenQuad.h"
 #include "client/ui/KtUiInput.h"
 #include "client/ui/KtWindowManager.h"
+#include "client/ui/tests/CursorTestSupport.h"
 #include "engine/core/image/NiImageConverter.h"
 #include "engine/core/image/NiPixelData.h"
 #include "engine/core/image/NiPixelFormat.h"
@@ -543,24 +544,6 @@ protected:
                            (static_cast<std::uint32_t>(kC.green) << 8) | kC.blue);
     }
 
-    // CopyPixel
-    //   Pixel (x, y) of the software cursor's picture copy as 0xAARRGGBB.
-    static std::uint32_t CopyPixel(UINT uiX, UINT uiY) {
-        auto* pkTexture = static_cast<IDirect3DTexture9*>(
-            KtScreenQuad::GetDeviceTexture(KtCursor::GetCopyTexture()));
-        D3DLOCKED_RECT kLocked{};
-        if (pkTexture == nullptr || pkTexture->LockRect(0, &kLocked, nullptr, 0) != D3D_OK) {
-            return 0xDEADBEEF;
-        }
-        std::uint32_t uiPixel = 0;
-        std::memcpy(&uiPixel,
-                    static_cast<std::uint8_t*>(kLocked.pBits) +
-                        static_cast<std::ptrdiff_t>(uiY) * kLocked.Pitch + uiX * 4,
-                    4);
-        pkTexture->UnlockRect(0);
-        return uiPixel;
-    }
-
     KtDragPayload m_kPayload;
     KtDragObject m_kDrag = {nullptr, nullptr, 0};
 };
@@ -577,10 +560,12 @@ TEST_F(DragCursorTest, ADragShowsItsPictureAndRefusesShapesUntilItEnds) {
     // The picture rendered off screen and read back is the cursor: the frame's border at its
     // edge, opaque everywhere.
     EXPECT_EQ(pkCursor->GetTexture(), KtCursor::GetCopyTexture());
-    EXPECT_TRUE(IsFrameColour(CopyPixel(0, 0))) << std::hex << CopyPixel(0, 0);
-    EXPECT_TRUE(IsFrameColour(CopyPixel(31, 31))) << std::hex << CopyPixel(31, 31);
-    EXPECT_FALSE(IsFrameColour(CopyPixel(16, 16)));
-    EXPECT_EQ(CopyPixel(16, 16) >> 24, 0xFFu);
+    EXPECT_TRUE(IsFrameColour(CursorTestSupport::CopyPixel(0, 0)))
+        << std::hex << CursorTestSupport::CopyPixel(0, 0);
+    EXPECT_TRUE(IsFrameColour(CursorTestSupport::CopyPixel(31, 31)))
+        << std::hex << CursorTestSupport::CopyPixel(31, 31);
+    EXPECT_FALSE(IsFrameColour(CursorTestSupport::CopyPixel(16, 16)));
+    EXPECT_EQ(CursorTestSupport::CopyPixel(16, 16) >> 24, 0xFFu);
     // Shapes are refused meanwhile, and the next frames change nothing.
     EXPECT_FALSE(SetMouseCursor(2));
     EXPECT_EQ(GetGameCursorShape(), 4);
