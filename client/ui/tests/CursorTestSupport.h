@@ -9,7 +9,7 @@
 
 #include "client/ui/KtCursor.h"
 #include "client/ui/KtScreenQuad.h"
-#include "platform/d3d9/Device9.h"
+#include "platform/d3d9/Texture9.h"
 
 namespace CursorTestSupport {
 
