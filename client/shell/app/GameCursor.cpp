@@ -46,12 +46,6 @@ constexpr std::uint32_t kMaxCursorSide = 256;
 // The software cursor's flags.
 constexpr std::uint32_t kSoftwareCursorFlags = 4;
 
-// The loading frame's bar: its place and height in screen units, and its width per percent.
-constexpr float kBarLeft = 0.27734f;
-constexpr float kBarTop = 0.7552f;
-constexpr float kBarHeight = 0.015f;
-constexpr float kBarWidthPerPercent = 0.005f;
-
 // Releases a COM object and forgets it.
 template <class T>
 void ReleaseCom(T*& pkObject) {
@@ -492,21 +486,6 @@ bool ShowDragPicture(const KtDragPayload* pkPayload) {
     return true;
 }
 
-// NewQuad
-//   A one-polygon screen quad at (left, top) of (width x height) screen units with white
-//   vertex colours, showing the texture rectangle (0, 0)-(right, 1).
-NiRefPtr<NiScreenElements> NewQuad(float fLeft, float fTop, float fWidth, float fHeight,
-                                   float fTextureRight) {
-    NiRefPtr<NiScreenElementsData> spData =
-        new NiScreenElementsData(false, true, 1, 1, 1, 4, 1, 2, 1);
-    const int iPolygon = spData->Insert(4);
-    spData->SetRectangle(iPolygon, fLeft, fTop, fWidth, fHeight);
-    spData->SetColors(iPolygon, NiColorRGBA(1.0f, 1.0f, 1.0f, 1.0f));
-    spData->SetTextureRect(iPolygon, 0, 0.0f, 0.0f, fTextureRight, 1.0f);
-    spData->UpdateBound();
-    return new NiScreenElements(spData);
-}
-
 } // namespace
 
 void CursorState::Reset(std::uint32_t) {
@@ -748,52 +727,6 @@ void UpdateDragCursor() {
     if (ShowDragPicture(static_cast<const KtDragPayload*>(g_pkDragObject->m_pvRecord))) {
         kState.m_bDragShown = true;
     }
-}
-
-void DrawLoadingFrame(std::uint32_t uiPercent, NiTexture* pkPicture, NiTexture* pkBar) {
-    NiRenderer* pkRenderer = NiRenderer::GetRenderer();
-    if (pkRenderer == nullptr) {
-        return;
-    }
-    // 1, 2: the picture over the screen and the bar, textured, white, unblended.
-    const float fPercent = static_cast<float>(uiPercent);
-    NiRefPtr<NiScreenElements> spPicture = NewQuad(0.0f, 0.0f, 1.0f, 1.0f, 1.0f);
-    NiRefPtr<NiScreenElements> spBar =
-        NewQuad(kBarLeft, kBarTop, fPercent * kBarWidthPerPercent, kBarHeight, fPercent * 0.01f);
-    NiRefPtr<NiVertexColorProperty> spColours = new NiVertexColorProperty;
-    spColours->SetSourceMode(NiVertexColorProperty::SOURCE_EMISSIVE);
-    spColours->SetLightingMode(NiVertexColorProperty::LIGHTING_E);
-    NiRefPtr<NiAlphaProperty> spAlpha = new NiAlphaProperty;
-    spAlpha->SetAlphaBlending(false);
-    NiScreenElements* apkQuads[2] = {spPicture, spBar};
-    NiTexture* apkTextures[2] = {pkPicture, pkBar};
-    for (std::uint32_t ui = 0; ui < 2; ui++) {
-        NiRefPtr<NiTexturingProperty> spTexturing = new NiTexturingProperty;
-        spTexturing->SetBaseTexture(apkTextures[ui]);
-        apkQuads[ui]->AttachPropertyRef(spTexturing);
-        apkQuads[ui]->AttachPropertyRef(spColours);
-        apkQuads[ui]->AttachPropertyRef(spAlpha);
-        apkQuads[ui]->UpdateProperties();
-        apkQuads[ui]->Update(0.0f);
-    }
-    // 3: one complete frame.
-    if (pkRenderer->GetFrameState() != NiRenderer::FRAMESTATE_INSIDE_FRAME) {
-        pkRenderer->BeginFrame();
-    }
-    if (pkRenderer->GetFrameState() == NiRenderer::FRAMESTATE_INSIDE_FRAME &&
-        !pkRenderer->IsTargetGroupActive()) {
-        pkRenderer->BeginUsingDefaultRenderTargetGroup(NiRenderer::CLEAR_ALL);
-    }
-    if (pkRenderer->IsTargetGroupActive()) {
-        pkRenderer->SetScreenSpaceCameraData(nullptr);
-    }
-    spPicture->Draw(pkRenderer);
-    spBar->Draw(pkRenderer);
-    if (pkRenderer->IsTargetGroupActive()) {
-        pkRenderer->EndUsingRenderTargetGroup();
-    }
-    pkRenderer->EndFrame();
-    pkRenderer->DisplayFrame();
 }
 
 bool IsGameCursorHardwareMode() {
