@@ -120,17 +120,7 @@ protected:
     // Draw
     //   One frame of the window manager on black, read back from the back buffer.
     void Draw(d3d9test::RgbaImage& rkImage) {
-        m_spRenderer->SetBackgroundColor(NiColorRGBA(0.0f, 0.0f, 0.0f, 1.0f));
-        ASSERT_TRUE(m_spRenderer->BeginFrame());
-        ASSERT_TRUE(m_spRenderer->BeginUsingDefaultRenderTargetGroup(NiRenderer::CLEAR_ALL));
-        Manager().Render(m_spRenderer);
-        ASSERT_TRUE(m_spRenderer->EndUsingRenderTargetGroup());
-        NiDX92DBufferData* pkBack =
-            NiDX92DBufferData::FromBuffer(m_spRenderer->GetDefaultBackBuffer());
-        ASSERT_NE(pkBack, nullptr);
-        ASSERT_TRUE(
-            d3d9test::ReadTarget(m_spRenderer->GetD3DDevice(), pkBack->GetSurface(), rkImage));
-        ASSERT_TRUE(m_spRenderer->EndFrame());
+        DrawTestSupport::DrawWindowsOnBlack(m_spRenderer, rkImage);
     }
 
     std::optional<MsgBoxDataScope> m_kData;

@@ -65,16 +65,9 @@ TEST_F(SpeechBubbleWinDrawTest, AStretchedBubblePointingLeftMatchesItsReviewedPi
     ASSERT_TRUE(kManager.ShowWindow(pkBubble));
     kManager.Update(0.0f);
 
-    m_spRenderer->SetBackgroundColor(NiColorRGBA(0.0f, 0.0f, 0.0f, 1.0f));
-    ASSERT_TRUE(m_spRenderer->BeginFrame());
-    ASSERT_TRUE(m_spRenderer->BeginUsingDefaultRenderTargetGroup(NiRenderer::CLEAR_ALL));
-    kManager.Render(m_spRenderer);
-    ASSERT_TRUE(m_spRenderer->EndUsingRenderTargetGroup());
-    NiDX92DBufferData* pkBack = NiDX92DBufferData::FromBuffer(m_spRenderer->GetDefaultBackBuffer());
-    ASSERT_NE(pkBack, nullptr);
     d3d9test::RgbaImage kImage;
-    ASSERT_TRUE(d3d9test::ReadTarget(m_spRenderer->GetD3DDevice(), pkBack->GetSurface(), kImage));
-    ASSERT_TRUE(m_spRenderer->EndFrame());
+    DrawTestSupport::DrawWindowsOnBlack(m_spRenderer, kImage);
+    ASSERT_FALSE(HasFatalFailure());
     EXPECT_TRUE(d3d9test::MatchesReference(kImage, "SpeechBubbleLeftArrow"));
 }
 
