@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/QuietRenderer.h"
 #include "client/services/ClientDirectories.h"
 #include "client/services/CountedItem.h"
 #include "client/services/ExecutablePath.h"
@@ -48,25 +49,6 @@ constexpr std::uint32_t kWarmFrames = 1000;
 constexpr const char kFace[] = "DejaVu Sans";
 
 bool g_bAllocated = false;
-
-// A renderer with a 1024 x 768 default target that records nothing and draws nothing, inside
-// one open frame; it counts the shapes it is handed.
-class QuietRenderer : public TestRenderer {
-public:
-    QuietRenderer() : TestRenderer(OWN_DEFAULT_GROUP) {
-        m_spDefaultGroup->SetBuffer(Ni2DBuffer::Create(1024, 768), 0);
-        BeginTestFrame();
-        m_kCalls.clear();
-    }
-
-    bool Clear(const NiViewportRect*, std::uint32_t) override { return true; }
-    void SetCameraData(const NiPoint3&, const NiPoint3&, const NiPoint3&, const NiPoint3&,
-                       const NiFrustum&, const NiViewportRect&) override {}
-    using TestRenderer::SetCameraData;
-    void RenderShape(NiTriShape*) override { m_uiShapes++; }
-
-    std::uint64_t m_uiShapes = 0;
-};
 
 // A stackable item of 20 in stacks of up to 99.
 class BenchItem final : public CountedItem {

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "bench/QuietRenderer.h"
 #include "client/ui/KtCursor.h"
 #include "client/ui/KtWin.h"
 #include "client/ui/KtWinFactory.h"
@@ -31,25 +32,6 @@ constexpr std::uint32_t kMessagesPerFrame = 100;
 constexpr std::uint32_t kWarmFrames = 1000;
 
 bool g_bAllocated = false;
-
-// A renderer with a 1024 x 768 default target that records nothing and draws nothing, inside
-// one open frame.
-class QuietRenderer : public TestRenderer {
-public:
-    QuietRenderer() : TestRenderer(OWN_DEFAULT_GROUP) {
-        m_spDefaultGroup->SetBuffer(Ni2DBuffer::Create(1024, 768), 0);
-        BeginTestFrame();
-        m_kCalls.clear();
-    }
-
-    bool Clear(const NiViewportRect*, std::uint32_t) override { return true; }
-    void SetCameraData(const NiPoint3&, const NiPoint3&, const NiPoint3&, const NiPoint3&,
-                       const NiFrustum&, const NiViewportRect&) override {}
-    using TestRenderer::SetCameraData;
-    void RenderShape(NiTriShape*) override { m_uiShapes++; }
-
-    std::uint32_t m_uiShapes = 0;
-};
 
 // A window that counts the commands it receives.
 class BenchWin : public KtWin {
