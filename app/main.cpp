@@ -9,7 +9,7 @@
 #include "client/shell/KtNetManager.h"
 #include "client/shell/ShellFrameWorkHooks.h"
 #include "client/shell/app/KtGameApp.h"
-#include "client/shell/app/ShellFrameWorks.h"
+#include "client/shell/login/ShellFrameWorks.h"
 #include "client/ui/KtFont.h"
 #include "client/ui/KtFrameWorkManager.h"
 #include "client/ui/KtUiWinAccess.h"

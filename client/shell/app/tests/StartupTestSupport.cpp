@@ -8,7 +8,7 @@
 #include "client/services/Fonts.h"
 #include "client/services/StartupTableHooks.h"
 #include "client/services/WordFilters.h"
-#include "client/shell/app/ShellFrameWorks.h"
+#include "client/shell/login/ShellFrameWorks.h"
 #include "client/ui/KtFrameWorkManager.h"
 #include "client/ui/KtFrameWorkSet.h"
 #include "client/windows/travel/SkillTables.h"

@@ -13,7 +13,7 @@
 #include "client/services/OptionSettings.h"
 #include "client/shell/KtNetManager.h"
 #include "client/shell/app/GameCursor.h"
-#include "client/shell/app/ShellFrameWorks.h"
+#include "client/shell/login/ShellFrameWorks.h"
 #include "client/shell/app/tests/StartupTestSupport.h"
 #include "client/ui/KtCursor.h"
 #include "client/ui/KtFrameWorkManager.h"

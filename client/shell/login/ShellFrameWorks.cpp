@@ -1,4 +1,4 @@
-#include "client/shell/app/ShellFrameWorks.h"
+#include "client/shell/login/ShellFrameWorks.h"
 
 #include <new>
 
