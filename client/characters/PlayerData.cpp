@@ -91,9 +91,11 @@ CharListEntry* PlayerData::GetSelectedChar() {
 }
 
 CharListEntry* PlayerData::FindCharByName(const std::uint8_t* puc16) {
-    for (CharListEntry& kEntry : m_akCharList) {
-        if (std::memcmp(kEntry.GetNameBytes(), puc16, CharListEntry::kNameSize) == 0) {
-            return &kEntry;
+    // Only the valid entries: the places past the count keep the bytes of removed characters
+    // and of an earlier, longer list.
+    for (std::int32_t i = 0; i < m_iCharCount; i++) {
+        if (std::memcmp(m_akCharList[i].GetNameBytes(), puc16, CharListEntry::kNameSize) == 0) {
+            return &m_akCharList[i];
         }
     }
     return nullptr;

@@ -92,8 +92,8 @@ public:
     CharListEntry* GetSelectedChar();
 
     // FindCharByName
-    //   The first of the five places whose 16 name bytes equal the 16 at puc16, over all five
-    //   whatever the count (an emptied place keeps its bytes); null when none.
+    //   The first entry whose 16 name bytes equal the 16 at puc16; null when none. The places
+    //   past the count are not searched (they keep the bytes of removed characters).
     CharListEntry* FindCharByName(const std::uint8_t* puc16);
 
     // FindFreeSlot
