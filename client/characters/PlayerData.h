@@ -72,7 +72,8 @@ public:
 
     // SetCharList
     //   Replaces the list with uiCount entries of 121 bytes from pucEntries, the count clamped
-    //   to 5. The caller has checked that the body holds uiCount entries.
+    //   to 5 (null entries: an empty list). The caller has checked that the body holds uiCount
+    //   entries.
     void SetCharList(const std::uint8_t* pucEntries, std::uint32_t uiCount);
 
     // GetCharCount
@@ -135,7 +136,7 @@ public:
 
     // GetExp / AddExp / SubExp
     //   The 64-bit experience; AddExp and SubExp (SubtractExp) change it by the amount (64-bit
-    //   wrap).
+    //   sums; a loss larger than the experience leaves 0).
     std::uint64_t GetExp() const { return m_kCurrent.GetExp(); }
     void AddExp(std::uint32_t uiAmount);
     void SubExp(std::uint32_t uiAmount);

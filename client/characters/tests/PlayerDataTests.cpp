@@ -95,7 +95,7 @@ TEST_F(PlayerDataTest, TheCharacterListIsClampedToFive) {
     EXPECT_EQ(SlotsOf(m_kPlayer), (std::vector<std::uint8_t>{3, 1}));
     EXPECT_EQ(m_kPlayer.GetCharEntry(2), nullptr);
     EXPECT_EQ(m_kPlayer.FindCharBySlot(4), nullptr);
-    m_kPlayer.SetCharList(nullptr, 0);
+    m_kPlayer.SetCharList(nullptr, 3);
     EXPECT_EQ(m_kPlayer.GetCharCount(), 0);
 }
 
@@ -257,6 +257,8 @@ TEST_F(PlayerDataTest, ExperienceAndPointsUseTheirFullWidths) {
     EXPECT_EQ(m_kPlayer.GetExp(), 0x100000000ull) << "64-bit sums";
     m_kPlayer.SubExp(2);
     EXPECT_EQ(m_kPlayer.GetExp(), 0xFFFFFFFEull);
+    m_kPlayer.SubExp(0xFFFFFFFF);
+    EXPECT_EQ(m_kPlayer.GetExp(), 0u) << "a larger loss stops at 0";
     m_kPlayer.SetPoints(10);
     m_kPlayer.AddPoints(5);
     EXPECT_EQ(m_kPlayer.GetPoints(), 15u);
