@@ -224,8 +224,7 @@ bool World::AddCharNode(NiNode* pkNode) {
     if (pkNode == nullptr) {
         return false;
     }
-    NiRefPtr<NiNode> spHold = pkNode;
-    if (m_kCharNodes.insert(pkNode).second) {
+    if (!HasCharNode(pkNode)) {
         GetCharLayer()->AttachChild(pkNode, true);
     }
     return true;
@@ -235,11 +234,18 @@ bool World::RemoveCharNode(NiNode* pkNode) {
     if (pkNode == nullptr) {
         return false;
     }
-    NiRefPtr<NiNode> spHold = pkNode;
-    if (m_kCharNodes.erase(pkNode) != 0 && m_spCharLayer) {
+    if (HasCharNode(pkNode)) {
         m_spCharLayer->DetachChild(pkNode);
     }
     return true;
+}
+
+bool World::HasCharNode(NiNode* pkNode) const {
+    return pkNode != nullptr && m_spCharLayer && pkNode->GetParent() == m_spCharLayer;
+}
+
+std::uint32_t World::GetCharNodeCount() const {
+    return m_spCharLayer ? m_spCharLayer->GetEffectiveChildCount() : 0;
 }
 
 void World::ClearCharNodes() {
@@ -248,7 +254,6 @@ void World::ClearCharNodes() {
             m_spCharLayer->DetachChildAt(ui - 1);
         }
     }
-    m_kCharNodes.clear();
 }
 
 void World::AddCurrentMapObject(NiAVObject* pkObject) {

@@ -16,7 +16,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <set>
 #include <vector>
 
 #include "client/services/Name12.h"
@@ -82,8 +81,8 @@ public:
     std::uint32_t GetClearObjectsCount() const { return m_uiClearObjects; }
 
     // ClearSceneLayers
-    //   Detaches every child of the character layer, the collision layer and the overlay node
-    //   and empties the character-node set; counted.
+    //   Detaches every child of the character layer, the collision layer and the overlay node;
+    //   counted.
     void ClearSceneLayers();
     std::uint32_t GetClearLayersCount() const { return m_uiClearLayers; }
 
@@ -180,24 +179,24 @@ public:
     bool IsBlocked(float x, float y) const;
 
     // AddCharNode
-    //   Attaches a character's root node under the character layer and lists it; false for
-    //   null. A node already listed is not attached twice.
+    //   Attaches a character's root node under the character layer; false for null. A node
+    //   already under the layer is not attached twice.
     bool AddCharNode(NiNode* pkNode);
 
     // RemoveCharNode
-    //   Detaches and unlists it; false for null.
+    //   Detaches it from the character layer (a node under another parent stays there); false
+    //   for null.
     bool RemoveCharNode(NiNode* pkNode);
 
     // ClearCharNodes
-    //   Detaches every child of the character layer and empties the character-node set.
+    //   Detaches every child of the character layer.
     void ClearCharNodes();
 
     // HasCharNode / GetCharNodeCount / GetCharLayer
-    //   The character-node set and the layer the nodes hang under.
-    bool HasCharNode(NiNode* pkNode) const { return m_kCharNodes.count(pkNode) != 0; }
-    std::uint32_t GetCharNodeCount() const {
-        return static_cast<std::uint32_t>(m_kCharNodes.size());
-    }
+    //   The character nodes are the children of the layer they hang under: a character that
+    //   goes takes its root out of the layer itself, so no other list could keep up with it.
+    bool HasCharNode(NiNode* pkNode) const;
+    std::uint32_t GetCharNodeCount() const;
     NiNode* GetCharLayer();
 
     // AddCurrentMapObject / GetCurrentMapObjectCount / ClearCurrentMapObjects
@@ -236,7 +235,6 @@ private:
     NiRefPtr<NiNode> m_spCharLayer;
     NiRefPtr<NiNode> m_spCollisionLayer;
     NiRefPtr<NiNode> m_spOverlay;
-    std::set<NiNode*> m_kCharNodes;
     std::vector<NiRefPtr<NiAVObject>> m_kCurrentMapObjects;
     std::unique_ptr<RayPicker> m_pkPicker;
     float m_fTopHeight = 0.0f;

@@ -287,6 +287,30 @@ TEST_F(WorldTest, CharacterNodesHangUnderTheCharacterLayerOnce) {
     EXPECT_EQ(spSecond->GetRefCount(), 1u);
 }
 
+TEST_F(WorldTest, ANodeItsOwnerTookOutOfTheLayerIsNoLongerListed) {
+    // A character that goes detaches its model root itself (and the root may then be freed):
+    // the world neither counts it any more nor refuses to attach it, or a node made later at
+    // the same address, again.
+    NiRefPtr<NiNode> spRoot = new NiNode;
+    ASSERT_TRUE(TheWorld().AddCharNode(spRoot));
+    TheWorld().GetCharLayer()->DetachChild(spRoot);
+    EXPECT_FALSE(TheWorld().HasCharNode(spRoot));
+    EXPECT_EQ(TheWorld().GetCharNodeCount(), 0u);
+    ASSERT_TRUE(TheWorld().AddCharNode(spRoot));
+    EXPECT_EQ(spRoot->GetParent(), TheWorld().GetCharLayer());
+    EXPECT_TRUE(TheWorld().HasCharNode(spRoot));
+    EXPECT_EQ(TheWorld().GetCharNodeCount(), 1u);
+
+    // A node that moved under another parent is not the world's either.
+    NiRefPtr<NiNode> spOther = new NiNode;
+    spOther->AttachChild(spRoot);
+    EXPECT_FALSE(TheWorld().HasCharNode(spRoot));
+    EXPECT_EQ(TheWorld().GetCharNodeCount(), 0u);
+    EXPECT_TRUE(TheWorld().RemoveCharNode(spRoot));
+    EXPECT_EQ(spRoot->GetParent(), spOther) << "another parent's child is left alone";
+    spOther->DetachChild(spRoot);
+}
+
 TEST_F(WorldTest, TheOverlayIsUpdatedWhenThereIsOne) {
     EXPECT_EQ(TheWorld().GetOverlayNode(), nullptr);
     TheWorld().UpdateOverlay(1.0f); // nothing to update
