@@ -117,9 +117,15 @@ bool World::BuildPath(char* pcOut, std::size_t uiSize, const char* pcExtension) 
     Name12 kFileName;
     kFileName.Read(pucRow + kMapInfoNameOffset);
     const std::string kName = kFileName.GetText();
-    const int iWritten = std::snprintf(pcOut, uiSize, "%s%s\\%s\\%s.%s", GetMapDir(), pcFolder,
-                                       kName.c_str(), kName.c_str(), pcExtension);
-    return iWritten >= 0 && static_cast<std::size_t>(iWritten) < uiSize;
+    // Measured first: a path that does not fit leaves pcOut as it was, not cut short.
+    const int iLength = std::snprintf(nullptr, 0, "%s%s\\%s\\%s.%s", GetMapDir(), pcFolder,
+                                      kName.c_str(), kName.c_str(), pcExtension);
+    if (iLength < 0 || static_cast<std::size_t>(iLength) >= uiSize) {
+        return false;
+    }
+    std::snprintf(pcOut, uiSize, "%s%s\\%s\\%s.%s", GetMapDir(), pcFolder, kName.c_str(),
+                  kName.c_str(), pcExtension);
+    return true;
 }
 
 bool World::LoadMap(bool bReloadInPlace) {

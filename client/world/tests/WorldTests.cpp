@@ -208,9 +208,10 @@ TEST_F(WorldTest, LoadingAMapReadsItsBlockFileFromItsFolder) {
                                                              "\\Town01\\Town01.sbi"
                                                        : std::string("unchanged"));
     }
-    char acSmall[20];
+    char acSmall[20] = "unchanged";
     TheWorld().SetMapType(0);
     EXPECT_FALSE(TheWorld().BuildPath(acSmall, sizeof(acSmall), "brbd")) << "does not fit";
+    EXPECT_EQ(std::string(acSmall), "unchanged") << "no cut path is left behind";
 
     std::filesystem::create_directories(m_kFolder.PathOf("ResMap/field/Town01"));
     ASSERT_TRUE(
