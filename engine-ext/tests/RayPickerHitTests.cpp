@@ -352,7 +352,9 @@ TEST_F(RayPickerHitTest, PropagationDecidesWhetherAVolumeHitEndsOrOpensTheSubtre
         {NiCollisionData::PROPAGATE_ON_SUCCESS, true, true, false, "on success: descends"},
         {NiCollisionData::PROPAGATE_ON_SUCCESS, false, false, false, "on success, missed"},
         {NiCollisionData::PROPAGATE_ALWAYS, true, true, false, "always: descends"},
+        {NiCollisionData::PROPAGATE_ALWAYS, false, true, false, "always, missed: descends"},
         {NiCollisionData::PROPAGATE_ON_FAILURE, true, true, false, "on failure: descends"},
+        {NiCollisionData::PROPAGATE_ON_FAILURE, false, true, false, "on failure, missed"},
     };
     for (const auto& kCase : kCases) {
         SCOPED_TRACE(kCase.pcWhat);
@@ -377,6 +379,41 @@ TEST_F(RayPickerHitTest, PropagationDecidesWhetherAVolumeHitEndsOrOpensTheSubtre
                                                           ? static_cast<NiAVObject*>(spOuter)
                                                           : static_cast<NiAVObject*>(spInner));
     }
+}
+
+TEST_F(RayPickerHitTest, AnAllHitsPickerSortsTheVolumesOfStandsItMeets) {
+    // Character select: stands under named nodes, each with a box volume that ends the walk;
+    // a ray from the camera meets the far stand's box, then the near one's, in child order.
+    std::unique_ptr<RayPicker> pkPicker = RayPicker::InitAllHits();
+    NiRefPtr<NiNode> spRoot = new NiNode;
+    NiTriShape* apkStands[3] = {};
+    for (std::uint32_t ui = 0; ui < 3; ui++) {
+        NiRefPtr<NiNode> spAvatar = new NiNode;
+        NiRefPtr<NiTriShape> spStand = MakeFloor(0.0f);
+        apkStands[ui] = spStand;
+        if (ui < 2) {
+            AddVolume(spStand,
+                      new NiBoxBV(NiPoint3(2.0f, 2.0f, 1.0f), NiPoint3::ZERO, NiPoint3::UNIT_X,
+                                  NiPoint3::UNIT_Y, NiPoint3(0.0f, 0.0f, 1.0f)),
+                      NiCollisionData::PROPAGATE_NEVER);
+        }
+        // Far stand at 10 along the ray, near one at 4; the third has no volume.
+        spStand->SetTranslate(ui == 0 ? -20.0f : (ui == 1 ? -8.0f : -14.0f), 0.0f, 0.0f);
+        spAvatar->AttachChild(spStand);
+        spRoot->AttachChild(spAvatar);
+    }
+    spRoot->Update(0.0f);
+    pkPicker->m_spTarget = static_cast<NiNode*>(spRoot);
+    // Along -x from (-2, 0, 0): the boxes (half-width 2) are met at t = 4 and t = 16.
+    ASSERT_TRUE(pkPicker->PickSorted(NiPoint3(-2.0f, 0.0f, 0.0f), NiPoint3(-1.0f, 0.0f, 0.0f)));
+    ASSERT_EQ(pkPicker->GetResultCount(), 2u) << "the stand without a volume is not hit";
+    EXPECT_EQ(pkPicker->GetResult(0)->m_spObject, apkStands[1]);
+    EXPECT_NEAR(pkPicker->GetResult(0)->m_fDistance, 4.0f, 1e-4f);
+    EXPECT_EQ(pkPicker->GetResult(1)->m_spObject, apkStands[0]);
+    EXPECT_NEAR(pkPicker->GetResult(1)->m_fDistance, 16.0f, 1e-4f);
+    EXPECT_EQ(pkPicker->GetResult(1)->m_spObject->GetParent()->GetParent(), spRoot);
+    EXPECT_EQ(pkPicker->GetResult(2), nullptr);
+    pkPicker->m_spTarget = nullptr;
 }
 
 TEST_F(RayPickerHitTest, AGeometryWithoutVerticesShowsItsBoxAndHitsNothing) {
