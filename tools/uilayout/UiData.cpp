@@ -5,6 +5,7 @@
 #include "tools/uilayout/ItemCursorLayout.h"
 #include "tools/uilayout/ItemPickLayout.h"
 #include "tools/uilayout/LoadingPictures.h"
+#include "tools/uilayout/LoginScreenData.h"
 #include "tools/uilayout/MessageWinLayout.h"
 #include "tools/uilayout/SpeechBubbleWinLayout.h"
 #include "tools/uilayout/UiSlotTextures.h"
@@ -14,5 +15,5 @@ bool WriteUiData(const std::string& clientRoot, std::string& error) {
            WriteAddFriendListLayout(clientRoot, error) && WriteItemPickLayout(clientRoot, error) &&
            WriteUiSlotTextures(clientRoot, error) && WriteIconMaterialLayout(clientRoot, error) &&
            WriteItemCursorLayout(clientRoot, error) && WriteLoadingPictures(clientRoot, error) &&
-           WriteSpeechBubbleWinLayout(clientRoot, error);
+           WriteSpeechBubbleWinLayout(clientRoot, error) && WriteLoginScreenData(clientRoot, error);
 }
