@@ -100,8 +100,8 @@ AccountFrameWork::AccountFrameWork()
       m_pkAccountWin(nullptr), m_pkWorldSelectWin(nullptr), m_pkPublisher(nullptr),
       m_bQuitAfterConfirmation(false), m_bWorldChoicePending(false), m_uiShadowCount(0),
       m_pkIntroController(nullptr), m_abCueFired{false, false}, m_pkLogo02(nullptr),
-      m_pkLogo01(nullptr), m_afCueTime{0.0f, 0.0f}, m_fStartTime(0.0f), m_acChannelName{},
-      m_acClientVersionKey{} {
+      m_pkLogo01(nullptr), m_afCueTime{0.0f, 0.0f},
+      m_fStartTime(0.0f), m_acChannelName{}, m_acClientVersionKey{} {
     SetChannelName(nullptr);
     SetClientVersionKey(nullptr);
 }
@@ -561,8 +561,7 @@ void AccountFrameWork::Leave() {
 
 // ---- Framework messages ----
 
-std::uint32_t AccountFrameWork::OnFrameWorkMessage(std::uint32_t uiMessage,
-                                                   std::uint32_t uiParamA,
+std::uint32_t AccountFrameWork::OnFrameWorkMessage(std::uint32_t uiMessage, std::uint32_t uiParamA,
                                                    std::uint32_t /*uiParamB*/) {
     KtFrameWorkManager& kManager = KtFrameWorkManager::GetInstance();
     switch (uiMessage) {

@@ -117,7 +117,7 @@ public:
     static constexpr std::uint32_t TEXT_WORLD_LOST = 3541308976;
     static constexpr std::uint32_t TEXT_VERSION_REFUSED = 1044461400;
     static constexpr std::uint32_t WORLD_REFUSAL_TEXTS[6] = {675106106,  696749970,  4031394134,
-                                                            1752997481, 3806589466, 54013222};
+                                                             1752997481, 3806589466, 54013222};
 
     // The F5 binding: engine key code 63 posts MSG_REFRESH_WORLD_LIST.
     static constexpr std::uint32_t REFRESH_KEY = 63;

@@ -19,8 +19,7 @@
 #include "platform/system/LittleEndian.h"
 
 std::uint32_t AccountFrameWork::OnNetMessage(std::uint32_t uiDepartment, std::uint32_t uiCommand,
-                                             std::uint32_t uiLength,
-                                             const std::uint8_t* pucBody) {
+                                             std::uint32_t uiLength, const std::uint8_t* pucBody) {
     KtNetConnection* pkConnection = m_spLoginConnection;
     if (uiDepartment == DEPARTMENT_CONNECTION) {
         if (uiCommand != COMMAND_SEED) {
@@ -59,8 +58,7 @@ std::uint32_t AccountFrameWork::OnNetMessage(std::uint32_t uiDepartment, std::ui
         }
         return uiLength;
     case COMMAND_WORLD_ANSWER:
-        if (CheckFixedBody(pkConnection, uiDepartment, uiCommand, uiLength,
-                           WORLD_ANSWER_LENGTH)) {
+        if (CheckFixedBody(pkConnection, uiDepartment, uiCommand, uiLength, WORLD_ANSWER_LENGTH)) {
             OnWorldSelectAck(pucBody);
         }
         return uiLength;
