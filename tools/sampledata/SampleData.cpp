@@ -14,6 +14,7 @@
 #include "client/windows/travel/SkillTables.h"
 #include "tools/curwriter/SampleCursors.h"
 #include "tools/sampledata/GroupedTextWriter.h"
+#include "tools/uilayout/AccountScreenData.h"
 #include "tools/uilayout/LoginScreenData.h"
 #include "tools/uilayout/MessageBoxCaptions.h"
 #include "tools/uilayout/UiData.h"
@@ -81,6 +82,9 @@ TableWriter FirstTexts(std::uint32_t version, std::uint32_t rows) {
             "Anti-aliasing is not available on this display.");
     for (const MessageBoxCaption& caption : kMessageBoxCaptions) {
         AddText(writer, caption.textId, kNone, kNone, caption.caption);
+    }
+    for (const AccountScreenText& text : kAccountScreenTexts) {
+        AddText(writer, text.textId, kNone, kNone, text.text);
     }
     for (const MessageBoxCaption& text : kLoginWindowTexts) {
         AddText(writer, text.textId, kNone, kNone, text.caption);
