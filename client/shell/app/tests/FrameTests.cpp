@@ -12,8 +12,8 @@
 #include "client/services/OptionSettings.h"
 #include "client/shell/KtNetManager.h"
 #include "client/shell/app/GameCursor.h"
-#include "client/shell/login/ShellFrameWorks.h"
 #include "client/shell/app/tests/StartupTestSupport.h"
+#include "client/shell/login/ShellFrameWorks.h"
 #include "client/ui/KtCursor.h"
 #include "client/ui/KtFrameWorkManager.h"
 #include "client/ui/KtFrameWorkSet.h"
@@ -91,6 +91,9 @@ FrameEvent Observe(const char* pcWhat, float fTime) {
 
 class RecordingAccountFrameWork : public AccountFrameWork {
 public:
+    // The frame loop is under test, not the login screen: entering builds nothing and makes no
+    // connection (whose failure box would join the boxes these tests count).
+    bool Enter(const KtFrameWorkMessage* pkStart) override { return KtFrameWork::Enter(pkStart); }
     void Update(float fTime) override {
         g_kEvents.push_back(Observe("update", fTime));
         AccountFrameWork::Update(fTime);
