@@ -24,6 +24,7 @@
 #include "client/windows/travel/TravelCounters.h"
 #include "testkit/ImageFileWriter.h"
 #include "testkit/PngWriter.h"
+#include "tools/sampledata/SampleData.h"
 #include "tools/tablewriter/TableWriter.h"
 
 namespace {
@@ -245,6 +246,18 @@ TEST_F(LoadingPictureTest, OnceLoadingIsDoneEveryLaterEntrySwitchesAtItsFirstUpd
     kLoading.Update(0.0f);
     EXPECT_EQ(kManager.GetRequestRing().GetCount(), 1u);
     kManager.RunCommands();
+    kLoading.Leave();
+}
+
+TEST_F(LoadingPictureTest, TheSampleDataGivesTheTestServersMapItsFieldPicture) {
+    // The sample tables as written, the characters' map of the test server.
+    const std::string kPath = m_kData->Folder().Path() + "/ResSystem/MapViewInfo.brn";
+    ASSERT_TRUE(MapViewInfoHolder::Load(kPath.c_str()));
+    PlayerData::Get().SetMapName(Name12(kSampleFirstMapName));
+    LoadingFrameWork kLoading;
+    ASSERT_TRUE(kLoading.Enter(nullptr));
+    EXPECT_EQ(TextureWidth(kLoading.GetPicture()), 1024u);
+    EXPECT_NE(kLoading.GetPicture()->GetTexture(), GetSlotTexture(2));
     kLoading.Leave();
 }
 
