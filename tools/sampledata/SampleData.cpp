@@ -357,13 +357,17 @@ TableWriter IdNameRows(TableId id, std::uint32_t rows) {
         }
         // Long table names lose letters rather than overflow the field.
         const std::string number = " " + std::to_string(rowId);
-        record.Text(stem.substr(0, kNameWidth - 1 - number.size()) + number, kNameWidth);
+        if (id == TableId::MapInfo) {
+            record.Text(SampleMapName(rowId), kNameWidth);
+        } else {
+            record.Text(stem.substr(0, kNameWidth - 1 - number.size()) + number, kNameWidth);
+        }
         writer.AddRecord(record);
     }
     return writer;
 }
 
-// Map view rows (218 bytes): id, the 12-byte name of the "MapInfo.brn" row of the same id,
+// Map view rows (218 bytes): id, the map name of the "MapInfo.brn" row of the same id,
 // three music tracks, pause, minimap name and flag, the loading picture (the field picture
 // for odd ids, the town picture for even ones), volume, map effect, view distance and kind.
 TableWriter MapViewRows(const TableFacts& facts, std::uint32_t rows) {
@@ -385,11 +389,10 @@ TableWriter MapViewRows(const TableFacts& facts, std::uint32_t rows) {
     writer.AddColumn("ViewDistance", TableColumnType::U32, 4);
     writer.AddColumn("Reserved4", TableColumnType::U8, 1);
     writer.AddColumn("Kind", TableColumnType::U32, 4);
-    const std::string mapStem = Stem(TableId::MapInfo);
     for (std::uint32_t i = 0; i < rows; i++) {
         const std::uint16_t rowId = RowId(i, facts.kind);
         TableRecord record;
-        record.U16(rowId).Text(mapStem + " " + std::to_string(rowId), 12);
+        record.U16(rowId).Text(SampleMapName(rowId), 12);
         record.Text("-", 32).Text("-", 32).Text("-", 32).U16(0).Zeros(6);
         record.Text("", 12).U8(0).Zeros(1);
         record.Text(rowId % 2 == 1 ? kFieldLoadingPicture : kTownLoadingPicture, 32);
@@ -441,6 +444,11 @@ bool WriteFontIni(const std::filesystem::path& folder, std::string& error) {
 }
 
 } // namespace
+
+std::string SampleMapName(std::uint16_t id) {
+    // The test server's characters stand on "Village01": the first map carries its name.
+    return id == 1 ? kSampleFirstMapName : "MapInfo " + std::to_string(id);
+}
 
 TableWriter BuildSampleTable(TableId id, std::uint32_t rows) {
     const TableFacts& facts = GetTableFacts(id);

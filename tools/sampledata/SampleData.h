@@ -27,6 +27,15 @@ inline constexpr const char kSampleFontIniLine[] = "DejaVu#Sans 1";
 // A display text of the sample data: a greeting, with a voice, in "TextData.brn".
 inline constexpr std::uint32_t kSampleGreetingTextId = 0x00000001;
 
+// The name of the sample data's first map ("MapInfo.brn" and "MapViewInfo.brn" id 1), the map
+// the test server's characters stand on.
+inline constexpr const char kSampleFirstMapName[] = "Village01";
+
+// SampleMapName
+//   The map name of the sample map id: kSampleFirstMapName for 1, else "MapInfo <id>" (both
+//   map tables carry it).
+std::string SampleMapName(std::uint16_t id);
+
 // BuildSampleTable
 //   The sample table of holder id with rows rows (a colour table always has 54), scrambled.
 TableWriter BuildSampleTable(TableId id, std::uint32_t rows);

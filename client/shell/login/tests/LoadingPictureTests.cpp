@@ -24,6 +24,7 @@
 #include "client/windows/travel/TravelCounters.h"
 #include "testkit/ImageFileWriter.h"
 #include "testkit/PngWriter.h"
+#include "tools/sampledata/SampleData.h"
 #include "tools/tablewriter/TableWriter.h"
 
 namespace {
@@ -208,8 +209,18 @@ TEST_F(LoadingPictureTest, TheLoadingScreenShowsThePictureAndSwitchesAtItsFirstU
     EXPECT_EQ(kLoading.GetMessageRing().GetCount(), 1u);
     EXPECT_FALSE(IsLoadingDone());
 
+    KtFrameWorkManager& kManager = KtFrameWorkManager::GetInstance();
+    kManager.RunCommands();
     kLoading.Update(0.0f);
     EXPECT_TRUE(IsLoadingDone());
+    // The switch to the in-game framework is asked for (the manager carries it out next).
+    ASSERT_EQ(kManager.GetRequestRing().GetCount(), 1u);
+    const KtFrameWorkRequest* pkRequest = kManager.GetRequestRing().At(0);
+    EXPECT_EQ(pkRequest->m_uiKind, static_cast<std::uint32_t>(KtFrameWorkManager::REQUEST_SWITCH));
+    EXPECT_EQ(pkRequest->m_kMessage.m_uiFrameWorkId, kLoading.GetId());
+    EXPECT_EQ(pkRequest->m_kMessage.m_uiSpare, g_uiGameFrameWorkId);
+    // Neither framework is registered here: the request goes without effect.
+    kManager.RunCommands();
     EXPECT_EQ(GetKingdomQuestTimerValue(), 0u);
     EXPECT_EQ(GetPrisonCountdownValue(), 0u);
     kLoading.Render();
@@ -218,6 +229,36 @@ TEST_F(LoadingPictureTest, TheLoadingScreenShowsThePictureAndSwitchesAtItsFirstU
     EXPECT_FALSE(kLoading.IsEntered());
     EXPECT_EQ(kLoading.GetPicture(), nullptr);
     EXPECT_EQ(kLoading.GetKeyMap(), nullptr);
+}
+
+TEST_F(LoadingPictureTest, OnceLoadingIsDoneEveryLaterEntrySwitchesAtItsFirstUpdate) {
+    WritePng("Field", 32, 32);
+    LoadViews({{"Field", "Field"}});
+    PlayerData::Get().SetMapName(Name12("Field"));
+    SetLoadingDone(true);
+    LoadingFrameWork kLoading;
+    ASSERT_TRUE(kLoading.Enter(nullptr));
+    // Message 9 sets the flag, an unknown message does nothing.
+    EXPECT_EQ(kLoading.OnFrameWorkMessage(10, 0, 0), 0u);
+    EXPECT_TRUE(IsLoadingDone());
+    KtFrameWorkManager& kManager = KtFrameWorkManager::GetInstance();
+    kManager.RunCommands();
+    kLoading.Update(0.0f);
+    EXPECT_EQ(kManager.GetRequestRing().GetCount(), 1u);
+    kManager.RunCommands();
+    kLoading.Leave();
+}
+
+TEST_F(LoadingPictureTest, TheSampleDataGivesTheTestServersMapItsFieldPicture) {
+    // The sample tables as written, the characters' map of the test server.
+    const std::string kPath = m_kData->Folder().Path() + "/ResSystem/MapViewInfo.brn";
+    ASSERT_TRUE(MapViewInfoHolder::Load(kPath.c_str()));
+    PlayerData::Get().SetMapName(Name12(kSampleFirstMapName));
+    LoadingFrameWork kLoading;
+    ASSERT_TRUE(kLoading.Enter(nullptr));
+    EXPECT_EQ(TextureWidth(kLoading.GetPicture()), 1024u);
+    EXPECT_NE(kLoading.GetPicture()->GetTexture(), GetSlotTexture(2));
+    kLoading.Leave();
 }
 
 TEST_F(LoadingPictureTest, AMapWithoutAViewRecordRefusesTheEntry) {
