@@ -14,6 +14,7 @@
 #include "client/windows/travel/SkillTables.h"
 #include "tools/curwriter/SampleCursors.h"
 #include "tools/sampledata/GroupedTextWriter.h"
+#include "tools/sampledata/ZoneRoadTexts.h"
 #include "tools/uilayout/MessageBoxCaptions.h"
 #include "tools/uilayout/UiData.h"
 
@@ -81,6 +82,9 @@ TableWriter FirstTexts(std::uint32_t version, std::uint32_t rows) {
     for (const MessageBoxCaption& caption : kMessageBoxCaptions) {
         AddText(writer, caption.textId, kNone, kNone, caption.caption);
     }
+    for (const ZoneRoadText& zoneText : kZoneRoadTexts) {
+        AddText(writer, zoneText.textId, kNone, kNone, zoneText.text);
+    }
     AddServerTexts(writer, 1);
     FillTexts(writer, 0x10000000, rows);
     return writer;
@@ -89,6 +93,9 @@ TableWriter FirstTexts(std::uint32_t version, std::uint32_t rows) {
 TableWriter SecondTexts(std::uint32_t version, std::uint32_t rows) {
     TableWriter writer = Begin(version);
     AddText(writer, 1, kNone, kNone, "Second table");
+    for (const ZoneRoadText& zoneText : kZoneRoadTexts2) {
+        AddText(writer, zoneText.textId, kNone, kNone, zoneText.text);
+    }
     AddServerTexts(writer, 2);
     FillTexts(writer, 0x20000000, rows);
     return writer;
