@@ -13,6 +13,7 @@
 #include "client/services/LevelTables.h"
 #include "client/windows/travel/SkillTables.h"
 #include "tools/curwriter/SampleCursors.h"
+#include "tools/sampledata/CharSelectTexts.h"
 #include "tools/sampledata/GroupedTextWriter.h"
 #include "tools/uilayout/MessageBoxCaptions.h"
 #include "tools/uilayout/UiData.h"
@@ -62,6 +63,16 @@ void AddServerTexts(TableWriter& writer, std::uint8_t table) {
     }
 }
 
+// The texts of one screen's table that belong in text table uiTable.
+template <std::size_t N>
+void AddScreenTexts(TableWriter& writer, const SampleDisplayText (&texts)[N], std::uint8_t table) {
+    for (const SampleDisplayText& text : texts) {
+        if (text.table == table) {
+            AddText(writer, text.id, kNone, kNone, text.text);
+        }
+    }
+}
+
 void FillTexts(TableWriter& writer, std::uint32_t base, std::uint32_t rows) {
     for (std::uint32_t i = 0; writer.GetRecordCount() < rows; i++) {
         AddText(writer, base + i, kNone, kNone, "Sample text " + std::to_string(i));
@@ -82,6 +93,7 @@ TableWriter FirstTexts(std::uint32_t version, std::uint32_t rows) {
         AddText(writer, caption.textId, kNone, kNone, caption.caption);
     }
     AddServerTexts(writer, 1);
+    AddScreenTexts(writer, kCharSelectTexts, 1);
     FillTexts(writer, 0x10000000, rows);
     return writer;
 }
@@ -90,6 +102,7 @@ TableWriter SecondTexts(std::uint32_t version, std::uint32_t rows) {
     TableWriter writer = Begin(version);
     AddText(writer, 1, kNone, kNone, "Second table");
     AddServerTexts(writer, 2);
+    AddScreenTexts(writer, kCharSelectTexts, 2);
     FillTexts(writer, 0x20000000, rows);
     return writer;
 }

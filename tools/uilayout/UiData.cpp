@@ -1,6 +1,7 @@
 #include "tools/uilayout/UiData.h"
 
 #include "tools/uilayout/AddFriendListLayout.h"
+#include "tools/uilayout/CharSelectScenes.h"
 #include "tools/uilayout/IconMaterialLayout.h"
 #include "tools/uilayout/ItemCursorLayout.h"
 #include "tools/uilayout/ItemPickLayout.h"
@@ -14,5 +15,6 @@ bool WriteUiData(const std::string& clientRoot, std::string& error) {
            WriteAddFriendListLayout(clientRoot, error) && WriteItemPickLayout(clientRoot, error) &&
            WriteUiSlotTextures(clientRoot, error) && WriteIconMaterialLayout(clientRoot, error) &&
            WriteItemCursorLayout(clientRoot, error) && WriteLoadingPictures(clientRoot, error) &&
-           WriteSpeechBubbleWinLayout(clientRoot, error);
+           WriteSpeechBubbleWinLayout(clientRoot, error) &&
+           WriteCharSelectScenes(clientRoot, error);
 }
