@@ -14,6 +14,7 @@
 #include "client/windows/travel/SkillTables.h"
 #include "tools/curwriter/SampleCursors.h"
 #include "tools/sampledata/GroupedTextWriter.h"
+#include "tools/uilayout/CharSelectWinTexts.h"
 #include "tools/uilayout/MessageBoxCaptions.h"
 #include "tools/uilayout/UiData.h"
 
@@ -81,6 +82,9 @@ TableWriter FirstTexts(std::uint32_t version, std::uint32_t rows) {
     for (const MessageBoxCaption& caption : kMessageBoxCaptions) {
         AddText(writer, caption.textId, kNone, kNone, caption.caption);
     }
+    for (const MessageBoxCaption& text : kCharSelectWinTexts) {
+        AddText(writer, text.textId, kNone, kNone, text.caption);
+    }
     AddServerTexts(writer, 1);
     FillTexts(writer, 0x10000000, rows);
     return writer;
@@ -89,6 +93,9 @@ TableWriter FirstTexts(std::uint32_t version, std::uint32_t rows) {
 TableWriter SecondTexts(std::uint32_t version, std::uint32_t rows) {
     TableWriter writer = Begin(version);
     AddText(writer, 1, kNone, kNone, "Second table");
+    for (const MessageBoxCaption& text : kCharSelectWinTexts2) {
+        AddText(writer, text.textId, kNone, kNone, text.caption);
+    }
     AddServerTexts(writer, 2);
     FillTexts(writer, 0x20000000, rows);
     return writer;

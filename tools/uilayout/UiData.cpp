@@ -6,6 +6,7 @@
 #include "tools/uilayout/ItemPickLayout.h"
 #include "tools/uilayout/LoadingPictures.h"
 #include "tools/uilayout/MessageWinLayout.h"
+#include "tools/uilayout/SelectPanelLayout.h"
 #include "tools/uilayout/SpeechBubbleWinLayout.h"
 #include "tools/uilayout/UiSlotTextures.h"
 
@@ -14,5 +15,6 @@ bool WriteUiData(const std::string& clientRoot, std::string& error) {
            WriteAddFriendListLayout(clientRoot, error) && WriteItemPickLayout(clientRoot, error) &&
            WriteUiSlotTextures(clientRoot, error) && WriteIconMaterialLayout(clientRoot, error) &&
            WriteItemCursorLayout(clientRoot, error) && WriteLoadingPictures(clientRoot, error) &&
-           WriteSpeechBubbleWinLayout(clientRoot, error);
+           WriteSpeechBubbleWinLayout(clientRoot, error) &&
+           WriteSelectPanelLayout(clientRoot, error);
 }
