@@ -62,6 +62,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pucData, std::size_t u
     kPlayer.Reset();
     KtGameApp::ParseTestSwitches(uiCount, kPointers.data(), nullptr);
     Check(kPlayer.GetMapName().GetText().size() <= 12);
-    Check(kPlayer.GetClassId() == 0); // no class table: every name is unknown
+    Check(kPlayer.GetClass() <= 1); // no class table: every name is unknown (0); 1 by default
     return 0;
 }

@@ -57,6 +57,11 @@ public:
     void SetHeight(float height) { m_height = height; }
     void SetNameOffset(float offset) { m_nameOffset = offset; }
 
+    // GetMaxHP / SetMaxHP
+    //   The character's maximum HP; 0 until the server sends it.
+    std::uint32_t GetMaxHP() const { return m_maxHP; }
+    void SetMaxHP(std::uint32_t maxHP) { m_maxHP = maxHP; }
+
     // GetNameTagPosition
     //   The world point of the character's name line: its root position raised by half its
     //   height and its name offset (the character has no title model of its own yet).
@@ -69,6 +74,7 @@ private:
     NiPoint3 m_position;
     float m_height;
     float m_nameOffset;
+    std::uint32_t m_maxHP = 0;
 };
 
 // The player's character; null before the character manager makes it and after shutdown.

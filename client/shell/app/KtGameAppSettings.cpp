@@ -217,7 +217,7 @@ bool KtGameApp::ParseTestSwitches(std::uint32_t uiArgCount, const char* const* p
         std::uint32_t uiTaken = 2;
         if (std::strcmp(pcArg, "-c") == 0) {
             if (pcValue != nullptr) {
-                kPlayer.SetClassId(FindClassIdByName(pcValue));
+                kPlayer.SetClass(FindClassIdByName(pcValue));
             }
         } else if (std::strcmp(pcArg, "-g") == 0) {
             if (pcValue != nullptr) {

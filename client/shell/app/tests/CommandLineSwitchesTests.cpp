@@ -160,22 +160,25 @@ TEST_F(CommandLineSwitchesTest, TestSwitchesFillThePlayersRecord) {
         bool m_bStartInGame;
     };
     const Case akCases[] = {
-        {"none", Args({}), 0, 0, 0, 0, "", 0, 0, 255, true, false},
-        {"look", Args({"-c", "Cleric", "-g", "3", "-h", "12", "-face", "4"}), 6, 1, 12, 4, "", 0, 0,
-         255, true, false},
-        {"unknown class", Args({"-c", "Nobody"}), 0, 0, 0, 0, "", 0, 0, 255, true, false},
-        {"gender bit", Args({"-g", "2"}), 0, 0, 0, 0, "", 0, 0, 255, true, false},
-        {"a known map", Args({"-m", "Town01", "-a", "2"}), 0, 0, 0, 0, "Town01", 1200, 3400, 2,
+        {"none", Args({}), 1, 0, 0, 0, "Rou", 3550, 3634, 255, true, false},
+        {"look", Args({"-c", "Cleric", "-g", "3", "-h", "12", "-face", "4"}), 6, 1, 12, 4, "Rou",
+         3550, 3634, 255, true, false},
+        {"unknown class", Args({"-c", "Nobody"}), 0, 0, 0, 0, "Rou", 3550, 3634, 255, true, false},
+        {"gender bit", Args({"-g", "2"}), 1, 0, 0, 0, "Rou", 3550, 3634, 255, true, false},
+        {"a known map", Args({"-m", "Town01", "-a", "2"}), 1, 0, 0, 0, "Town01", 1200, 3400, 2,
          true, false},
-        {"an unknown map", Args({"-m", "Field99"}), 0, 0, 0, 0, "Field99", 0, 0, 255, true, false},
-        {"flags", Args({"-t", "-n", "-s"}), 0, 0, 0, 0, "", 0, 0, 255, false, true},
-        {"value missing", Args({"-h"}), 0, 0, 0, 0, "", 0, 0, 255, true, false},
-        {"empty value", Args({"-h", "", "-face", "9"}), 0, 0, 0, 9, "", 0, 0, 255, true, false},
-        {"value swallows a switch", Args({"-a", "-s"}), 0, 0, 0, 0, "", 0, 0, 0, true, false},
-        {"numbers as atoi reads them", Args({"-h", "300", "-face", "7x", "-a", "-1"}), 0, 0, 44, 7,
-         "", 0, 0, 255, true, false},
-        {"shell switches are not read here", Args({"-p", "1", "-s"}), 0, 0, 0, 0, "", 0, 0, 255,
-         false, false},
+        {"an unknown map", Args({"-m", "Field99"}), 1, 0, 0, 0, "Field99", 3550, 3634, 255, true,
+         false},
+        {"flags", Args({"-t", "-n", "-s"}), 1, 0, 0, 0, "Rou", 3550, 3634, 255, false, true},
+        {"value missing", Args({"-h"}), 1, 0, 0, 0, "Rou", 3550, 3634, 255, true, false},
+        {"empty value", Args({"-h", "", "-face", "9"}), 1, 0, 0, 9, "Rou", 3550, 3634, 255, true,
+         false},
+        {"value swallows a switch", Args({"-a", "-s"}), 1, 0, 0, 0, "Rou", 3550, 3634, 0, true,
+         false},
+        {"numbers as atoi reads them", Args({"-h", "300", "-face", "7x", "-a", "-1"}), 1, 0, 44, 7,
+         "Rou", 3550, 3634, 255, true, false},
+        {"shell switches are not read here", Args({"-p", "1", "-s"}), 1, 0, 0, 0, "Rou", 3550, 3634,
+         255, false, false},
     };
     for (const Case& kCase : akCases) {
         PlayerData& kPlayer = PlayerData::Get();
@@ -184,7 +187,7 @@ TEST_F(CommandLineSwitchesTest, TestSwitchesFillThePlayersRecord) {
         SoundManager::GetInstance().SetLibraryEnabled(true);
         const bool bStartInGame = KtGameApp::ParseTestSwitches(
             static_cast<std::uint32_t>(kCase.m_kArgs.size()), kCase.m_kArgs.data(), nullptr);
-        EXPECT_EQ(kPlayer.GetClassId(), kCase.m_ucClass) << kCase.m_pcName;
+        EXPECT_EQ(kPlayer.GetClass(), kCase.m_ucClass) << kCase.m_pcName;
         EXPECT_EQ(kPlayer.GetGender(), kCase.m_ucGender) << kCase.m_pcName;
         EXPECT_EQ(kPlayer.GetHair(), kCase.m_ucHair) << kCase.m_pcName;
         EXPECT_EQ(kPlayer.GetFace(), kCase.m_ucFace) << kCase.m_pcName;
