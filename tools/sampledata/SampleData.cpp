@@ -15,6 +15,7 @@
 #include "tools/curwriter/SampleCursors.h"
 #include "tools/sampledata/CharSelectTexts.h"
 #include "tools/sampledata/GroupedTextWriter.h"
+#include "tools/uilayout/CharSelectWinTexts.h"
 #include "tools/uilayout/MessageBoxCaptions.h"
 #include "tools/uilayout/UiData.h"
 
@@ -92,6 +93,9 @@ TableWriter FirstTexts(std::uint32_t version, std::uint32_t rows) {
     for (const MessageBoxCaption& caption : kMessageBoxCaptions) {
         AddText(writer, caption.textId, kNone, kNone, caption.caption);
     }
+    for (const MessageBoxCaption& text : kCharSelectWinTexts) {
+        AddText(writer, text.textId, kNone, kNone, text.caption);
+    }
     AddServerTexts(writer, 1);
     AddScreenTexts(writer, kCharSelectTexts, 1);
     FillTexts(writer, 0x10000000, rows);
@@ -101,6 +105,9 @@ TableWriter FirstTexts(std::uint32_t version, std::uint32_t rows) {
 TableWriter SecondTexts(std::uint32_t version, std::uint32_t rows) {
     TableWriter writer = Begin(version);
     AddText(writer, 1, kNone, kNone, "Second table");
+    for (const MessageBoxCaption& text : kCharSelectWinTexts2) {
+        AddText(writer, text.textId, kNone, kNone, text.caption);
+    }
     AddServerTexts(writer, 2);
     AddScreenTexts(writer, kCharSelectTexts, 2);
     FillTexts(writer, 0x20000000, rows);

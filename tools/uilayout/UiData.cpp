@@ -7,6 +7,7 @@
 #include "tools/uilayout/ItemPickLayout.h"
 #include "tools/uilayout/LoadingPictures.h"
 #include "tools/uilayout/MessageWinLayout.h"
+#include "tools/uilayout/SelectPanelLayout.h"
 #include "tools/uilayout/SpeechBubbleWinLayout.h"
 #include "tools/uilayout/UiSlotTextures.h"
 
@@ -16,5 +17,6 @@ bool WriteUiData(const std::string& clientRoot, std::string& error) {
            WriteUiSlotTextures(clientRoot, error) && WriteIconMaterialLayout(clientRoot, error) &&
            WriteItemCursorLayout(clientRoot, error) && WriteLoadingPictures(clientRoot, error) &&
            WriteSpeechBubbleWinLayout(clientRoot, error) &&
-           WriteCharSelectScenes(clientRoot, error);
+           WriteCharSelectScenes(clientRoot, error) &&
+           WriteSelectPanelLayout(clientRoot, error);
 }

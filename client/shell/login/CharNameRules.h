@@ -14,16 +14,16 @@ enum class CharNameCheck : std::uint8_t {
     Accepted  // usable as a name
 };
 
-// The shortest name in bytes, and how many leading bytes the character and word rules read.
+// The shortest name in bytes.
 inline constexpr std::uint32_t kCharNameMinLength = 4;
-inline constexpr std::uint32_t kCharNameScanLength = 90;
 
 // CheckNewCharacterName
 //   Classifies pcText (null reads as empty): Empty for an empty text; TooShort below 4 bytes;
 //   Refused when the text holds a double-byte character outside the 2,350 common Hangul
-//   syllables, or within its first 90 bytes a space, one of the punctuation characters
+//   syllables (a lead byte at the end included), a space, one of the punctuation characters
 //   ' \ / : * ? < > | ~ ! @ % & ; . , ( ) + - # $ [ ] " `, any other character that is not an
-//   ASCII letter, digit or '_', or when the word filter refuses the name; otherwise Accepted.
+//   ASCII letter, digit or '_' (so the common syllables too), or when the word filter refuses
+//   the name (IsBadName); otherwise Accepted. Every byte of the text is read.
 CharNameCheck CheckNewCharacterName(const char* pcText);
 
 // IsCommonHangulSyllable

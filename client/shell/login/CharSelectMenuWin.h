@@ -57,8 +57,8 @@ public:
     // ---- Overrides ----
 
     // Update
-    //   The frame's update, then the owner's OnBack when the Escape key went down since the
-    //   previous poll of the keyboard.
+    //   The frame's update, then the owner's OnBack when the Escape key of the window
+    //   manager's keyboard went down at its last poll (down now, up at the poll before).
     void Update(float fTime) override;
 
     // OnCommand
@@ -77,7 +77,8 @@ public:
     //   of every other node), the disabled info text inside "TextPanel", the four labelled
     //   buttons (Create's click sound off), placed at the bottom of the screen (x -64 for a
     //   width of 1024, -274 for 800, else 0) and not draggable. False without the layout or
-    //   a part (the parts made so far are destroyed).
+    //   "Plane01" (the parts made so far are destroyed); a missing "TextPanel" or button node
+    //   leaves that part out.
     virtual bool Create(CharSelectFrameWork* pkOwner);
 
     // ---- Non-virtual operations ----
@@ -123,5 +124,4 @@ private:
     NiRefPtr<KtWinBut> m_spDeleteButton;
     NiRefPtr<KtWinText> m_spCreateLabel;
     NiRefPtr<KtWinText> m_spStartLabel;
-    bool m_bEscapeWasDown;
 };
