@@ -310,8 +310,7 @@ void CharSelectFrameWork::PlaceCharacters() {
         m_pkMenuWin->ShowNoCharacter();
     }
     kPlayer.SetSelectedSlot(kNoSlot);
-    m_spRayPicker = std::make_unique<RayPicker>();
-    m_spRayPicker->InitAllHits();
+    m_spRayPicker = RayPicker::InitAllHits();
 }
 
 void CharSelectFrameWork::PlayPose(std::uint32_t uiSlot, std::uint32_t uiPose) {
