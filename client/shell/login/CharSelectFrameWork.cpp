@@ -41,8 +41,6 @@
 #include "engine/core/scene/NiFrustumPlaneSet.h"
 #include "engine/core/scene/NiVisibleArray.h"
 
-NiImplementTypeRecord(CharSelectFrameWork, KtFrameWork);
-
 namespace {
 
 CharSelectModuleState g_kCharSelectState;
@@ -356,7 +354,7 @@ void CharSelectFrameWork::SelectSlot(std::uint8_t ucSlot) {
     }
     KtWindowManager& kWindows = KtWindowManager::GetInstance();
     const std::uint8_t ucPrevious = kPlayer.GetSelectedSlot();
-    if (m_pkNameInputWin != nullptr && kWindows.IsShown(m_pkNameInputWin)) {
+    if (m_pkNameInputWin != nullptr && m_pkNameInputWin->IsShow()) {
         kWindows.HideWindow(m_pkNameInputWin);
     }
 
@@ -467,7 +465,7 @@ void CharSelectFrameWork::OnDelete() {
     }
     KtWindowManager& kWindows = KtWindowManager::GetInstance();
     if (kPlayer.FindCharBySlot(ucSlot) == nullptr || m_pkNameInputWin == nullptr ||
-        kWindows.IsShown(m_pkNameInputWin)) {
+        m_pkNameInputWin->IsShow()) {
         return;
     }
     kWindows.ShowWindow(m_pkNameInputWin);
@@ -504,7 +502,7 @@ void CharSelectFrameWork::PickAvatar() {
                                       kDirection)) {
         return;
     }
-    m_spRayPicker->m_spTarget = m_spCharRoot;
+    m_spRayPicker->m_spTarget = static_cast<NiNode*>(m_spCharRoot);
     if (!m_spRayPicker->PickSorted(kOrigin, kDirection)) {
         return;
     }
