@@ -78,9 +78,10 @@ NiRefPtr<NiTriShape> NodeShape(const UiLayoutNode& node, const char* textureFold
 
     NiRefPtr<NiTexturingProperty> texturing = new NiTexturingProperty;
     // The skin's name climbs to the client root already; the sheets lie in textureFolder.
-    const std::string textureFile = node.textureSlot == kSkinTexture.slot
-                                        ? std::string(TextureFileOf(node.textureSlot))
-                                        : textureFolder + std::string(TextureFileOf(node.textureSlot));
+    const std::string textureFile =
+        node.textureSlot == kSkinTexture.slot
+            ? std::string(TextureFileOf(node.textureSlot))
+            : textureFolder + std::string(TextureFileOf(node.textureSlot));
     texturing->SetBaseTexture(NiSourceTexture::Create(
         textureFile.c_str(), NiSourceTexture::GetDefaultFormatPrefs(), false));
     shape->AttachPropertyRef(texturing);

@@ -69,8 +69,8 @@ KtWinBut* MakeButton(KtWin* pkParent, NiNode* pkLayout, const char* pcNormal, co
         !spSet->AddFrameFromLayout(pkLayout, pcOver)) {
         return nullptr;
     }
-    KtWinBut* pkButton =
-        KtWinBut::CreateButton(iX - iOriginX, iY - iOriginY, spSet, pkParent, uiCommand, nullptr, 0);
+    KtWinBut* pkButton = KtWinBut::CreateButton(iX - iOriginX, iY - iOriginY, spSet, pkParent,
+                                                uiCommand, nullptr, 0);
     if (pkButton == nullptr) {
         return nullptr;
     }
@@ -163,8 +163,8 @@ bool CharNameInputWin::CreateParts() {
 
     std::int32_t iX = 0;
     std::int32_t iY = 0;
-    NiRefPtr<KtImageSet> spTheme = KtImageSet::CreateFromLayout(
-        spLayout, "Theme", iX, iY, GetSlotTexture(kThemeTextureSlot));
+    NiRefPtr<KtImageSet> spTheme =
+        KtImageSet::CreateFromLayout(spLayout, "Theme", iX, iY, GetSlotTexture(kThemeTextureSlot));
     if (spTheme != nullptr) {
         if (KtWinImage* pkTheme = KtWinImage::CreateImageWin(iX - iOriginX, iY - iOriginY, spTheme,
                                                              this, nullptr, 0)) {
@@ -260,8 +260,8 @@ void CharNameInputWin::OnCommand(KtWinMsgParam uiCommandId, KtWinMsgParam /*uiPa
 }
 
 void CharNameInputWin::CloseButtons() {
-    for (KtWinBut* pkButton : {static_cast<KtWinBut*>(m_spDeleteOk),
-                               static_cast<KtWinBut*>(m_spRenameOk)}) {
+    for (KtWinBut* pkButton :
+         {static_cast<KtWinBut*>(m_spDeleteOk), static_cast<KtWinBut*>(m_spRenameOk)}) {
         if (pkButton != nullptr) {
             pkButton->SetShow(false);
             pkButton->SetEnable(false);

@@ -163,14 +163,14 @@ bool CharSelectMenuWin::CreateParts() {
     std::int32_t iY = 0;
     NiRefPtr<KtImageSet> spInfoPanel =
         KtImageSet::CreateFromLayout(spLayout, "TextPanel", iX, iY, nullptr);
-    KtWinImage* pkInfoPanel =
-        spInfoPanel != nullptr
-            ? KtWinImage::CreateImageWin(iX - iOriginX, iY - iOriginY, spInfoPanel, this, nullptr, 0)
-            : nullptr;
+    KtWinImage* pkInfoPanel = spInfoPanel != nullptr
+                                  ? KtWinImage::CreateImageWin(iX - iOriginX, iY - iOriginY,
+                                                               spInfoPanel, this, nullptr, 0)
+                                  : nullptr;
     if (pkInfoPanel != nullptr) {
-        m_spInfoText = KtWinText::CreateText(0, kTextTop, pkInfoPanel->GetWidth(),
-                                             pkInfoPanel->GetHeight(), SlotFont(kMadeFontSlot),
-                                             pkInfoPanel, nullptr, 0);
+        m_spInfoText =
+            KtWinText::CreateText(0, kTextTop, pkInfoPanel->GetWidth(), pkInfoPanel->GetHeight(),
+                                  SlotFont(kMadeFontSlot), pkInfoPanel, nullptr, 0);
     }
     if (m_spInfoText != nullptr) {
         m_spInfoText->SetAlign(0);
@@ -310,8 +310,7 @@ void CharSelectMenuWin::ShowCharInfo(const CharListEntry& kEntry) {
     const Name12 kMapName = kEntry.GetMapName();
     const bool bGuildMap =
         std::memcmp(kMapName.m_aucBytes, kGuildMapPrefix, kGuildMapPrefixLength) == 0;
-    const std::uint8_t* pucMap =
-        FindMapInfoByName(bGuildMap ? Name12(kGuildMapPrefix) : kMapName);
+    const std::uint8_t* pucMap = FindMapInfoByName(bGuildMap ? Name12(kGuildMapPrefix) : kMapName);
     if (pucMap == nullptr) {
         return;
     }

@@ -274,9 +274,9 @@ TEST_F(UiLayoutTest, TheNameFieldOfTheMessageLayoutLiesBetweenTwoLinesAndTheButt
     // Two 16-pixel lines at y = 8 and 25; the field's box sits 2 right of and 4 below it.
     EXPECT_GE(field->rect.y, 8 + 17 + 16);
     EXPECT_LE(field->rect.y + 4 + field->rect.height, kMessageWinButtonTop);
-    EXPECT_TRUE(Within({field->rect.x + 2, field->rect.y + 4, field->rect.width,
-                        field->rect.height},
-                       kMessageWinPanelRect));
+    EXPECT_TRUE(
+        Within({field->rect.x + 2, field->rect.y + 4, field->rect.width, field->rect.height},
+               kMessageWinPanelRect));
 }
 
 TEST_F(UiLayoutTest, TheSpeechBubblesNinePiecesTileItsFrameAndTheArrowsSitOnTheirCorners) {

@@ -101,9 +101,7 @@ TEST(CharNameSyllableTest, TheCommonSyllablesAreTheRangeOfTheirCount) {
         {0xC8, 0xFE, true},  // the last (2,349)
         {0xB0, 0xA0, false}, // one before the first
         {0xC8, 0xFF, false}, // one past the last
-        {0xC9, 0xA1, false},
-        {0xA1, 0xA1, false},
-        {0xFF, 0xFF, false},
+        {0xC9, 0xA1, false}, {0xA1, 0xA1, false}, {0xFF, 0xFF, false},
     };
     for (const SyllableCase& kCase : akCases) {
         EXPECT_EQ(IsCommonHangulSyllable(kCase.ucLead, kCase.ucTrail), kCase.bCommon)
