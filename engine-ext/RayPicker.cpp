@@ -1,5 +1,130 @@
 #include "engine-ext/RayPicker.h"
 
+#include <cfloat>
+#include <cmath>
+
+#include "engine-ext/LineCapsuleIntersect.h"
+#include "engine/collision/NiBoxBV.h"
+#include "engine/collision/NiCapsuleBV.h"
+#include "engine/collision/NiCollisionData.h"
+#include "engine/collision/NiRayIntersect.h"
+#include "engine/collision/NiSphereBV.h"
+#include "engine/core/geometry/NiTriBasedGeom.h"
+#include "engine/core/geometry/NiTriBasedGeomData.h"
+#include "engine/core/scene/NiNode.h"
+#include "engine/core/scene/NiSwitchNode.h"
+#include "platform/system/MessageBox.h"
+
+namespace {
+
+// The box test's parallel tolerance and its open interval.
+constexpr float kParallel = 1e-7f;
+
+// SphereHit
+//   The sphere volume test: the origin inside hits at 0; a sphere behind the ray or off the
+//   line misses; otherwise the distance to the surface along the line to the centre.
+bool SphereHit(const NiPoint3& kOrigin, const NiPoint3& kDirection, const NiSphereBV& kSphere,
+               float& fT) {
+    const NiPoint3 kToCentre = kSphere.GetCenter() - kOrigin;
+    const float fRadius = kSphere.GetRadius();
+    const float fDistance = kToCentre.Length();
+    if (fDistance <= fRadius) {
+        fT = 0.0f;
+        return true;
+    }
+    const float fAlong = kToCentre.Dot(kDirection);
+    if (fAlong < 0.0f) {
+        return false;
+    }
+    const float fSqrLength = kDirection.SqrLength();
+    if (fSqrLength <= 0.0f) {
+        return false;
+    }
+    const float fSqrOff = NiPoint3::Cross(kToCentre, kDirection).SqrLength() / fSqrLength;
+    if (fSqrOff > fRadius * fRadius) {
+        return false;
+    }
+    fT = fDistance - fRadius;
+    return true;
+}
+
+// BoxHit
+//   The slab test against the box with each half-extent grown by fMargin; the normal is the
+//   axis of the slab that gave t, turned against the direction.
+bool BoxHit(const NiPoint3& kOrigin, const NiPoint3& kDirection, const NiBox& kBox, float fMargin,
+            float& fT, NiPoint3& kNormal) {
+    float fStart = -FLT_MAX;
+    float fEnd = FLT_MAX;
+    std::int32_t iStartAxis = -1;
+    std::int32_t iEndAxis = -1;
+    const NiPoint3 kToCentre = kBox.m_kCenter - kOrigin;
+    for (std::int32_t i = 0; i < 3; i++) {
+        const NiPoint3& kAxis = kBox.m_akAxis[i];
+        const float fExtent = kBox.m_afExtent[i] + fMargin;
+        const float fAlong = kAxis.Dot(kDirection);
+        const float fOffset = kAxis.Dot(kToCentre);
+        if (std::fabs(fAlong) <= kParallel) {
+            if (std::fabs(fOffset) > fExtent) {
+                return false;
+            }
+            continue;
+        }
+        float fT0 = (fOffset - fExtent) / fAlong;
+        float fT1 = (fOffset + fExtent) / fAlong;
+        if (fT0 > fT1) {
+            const float fSwap = fT0;
+            fT0 = fT1;
+            fT1 = fSwap;
+        }
+        if (fT0 > fStart) {
+            fStart = fT0;
+            iStartAxis = i;
+        }
+        if (fT1 < fEnd) {
+            fEnd = fT1;
+            iEndAxis = i;
+        }
+        if (fStart > fEnd || fEnd < 0.0f) {
+            return false;
+        }
+    }
+    const bool bStart = fStart > 0.0f;
+    fT = bStart ? fStart : fEnd;
+    const std::int32_t iAxis = bStart ? iStartAxis : iEndAxis;
+    kNormal = iAxis < 0 ? NiPoint3(0.0f, 0.0f, 0.0f) : kBox.m_akAxis[iAxis];
+    if (kNormal.Dot(kDirection) > 0.0f) {
+        kNormal = -kNormal;
+    }
+    return true;
+}
+
+// CapsuleHit
+//   The nearer crossing of the line with the capsule ahead of the origin.
+bool CapsuleHit(const NiPoint3& kOrigin, const NiPoint3& kDirection, const NiCapsuleBV& kCapsule,
+                float& fT) {
+    const NiSegment& kSegment = kCapsule.GetCapsule().m_kSegment;
+    const Capsule3d kLine({kOrigin.x, kOrigin.y, kOrigin.z},
+                          {kDirection.x, kDirection.y, kDirection.z}, 0.0);
+    const Capsule3d kVolume(
+        {kSegment.m_kOrigin.x, kSegment.m_kOrigin.y, kSegment.m_kOrigin.z},
+        {kSegment.m_kDirection.x, kSegment.m_kDirection.y, kSegment.m_kDirection.z},
+        kCapsule.GetRadius());
+    std::int32_t iCount = 0;
+    Vector3d akPoints[2];
+    double adT[2] = {0.0, 0.0};
+    if (!IntersectLineCapsule(kLine, kVolume, iCount, akPoints, adT)) {
+        return false;
+    }
+    double dNearest = adT[0];
+    if (iCount > 1 && adT[1] < dNearest) {
+        dNearest = adT[1];
+    }
+    fT = static_cast<float>(dNearest);
+    return true;
+}
+
+} // namespace
+
 // PickResult::PickResult
 //   Only the object is set; the colour is opaque black until a hit asks for another.
 PickResult::PickResult(NiAVObject* pkObject)
@@ -20,16 +145,74 @@ RayPicker::~RayPicker() {
     ClearResults();
 }
 
+std::unique_ptr<RayPicker> RayPicker::InitAllHits() {
+    std::unique_ptr<RayPicker> pkPicker = std::make_unique<RayPicker>();
+    pkPicker->m_ePickType = 0;
+    pkPicker->m_eSortType = 0;
+    pkPicker->m_eIntersectType = 0;
+    return pkPicker;
+}
+
 // RayPicker::Pick
-//   A pick that does not append starts from no results. The hit tests that would fill them
-//   come with the collision sets' hit interface; until then no object is hit.
+//   The sort compares each slot with every later one and swaps on a strictly nearer record,
+//   so equal distances keep their order of discovery.
 bool RayPicker::Pick(const NiPoint3& kOrigin, const NiPoint3& kDirection, bool bAppend) {
-    static_cast<void>(kOrigin);
-    static_cast<void>(kDirection);
     if (!bAppend) {
         ClearResults();
     }
-    return false;
+    if (!PickObject(kOrigin, kDirection, m_spTarget) || GetResultCount() == 0) {
+        return false;
+    }
+    const std::uint32_t uiSize = m_kResults.GetSize();
+    if (m_eSortType != 0 || m_eIntersectType == 0 || GetResultCount() <= 1) {
+        return true;
+    }
+    if (m_ePickType == 0) {
+        for (std::uint32_t ui = 0; ui < uiSize; ui++) {
+            for (std::uint32_t uj = ui + 1; uj < uiSize; uj++) {
+                PickResult* pkFirst = m_kResults.GetAt(ui);
+                PickResult* pkLater = m_kResults.GetAt(uj);
+                if (pkFirst != nullptr && pkLater != nullptr &&
+                    pkLater->m_fDistance < pkFirst->m_fDistance) {
+                    m_kResults.SetAt(ui, pkLater);
+                    m_kResults.SetAt(uj, pkFirst);
+                }
+            }
+        }
+        return true;
+    }
+    PickResult* pkNearest = nullptr;
+    for (std::uint32_t ui = 0; ui < uiSize; ui++) {
+        PickResult* pkResult = m_kResults.GetAt(ui);
+        if (pkResult != nullptr &&
+            (pkNearest == nullptr || pkResult->m_fDistance < pkNearest->m_fDistance)) {
+            pkNearest = pkResult;
+        }
+    }
+    for (std::uint32_t ui = 0; ui < uiSize; ui++) {
+        PickResult* pkResult = m_kResults.GetAt(ui);
+        if (pkResult != pkNearest) {
+            delete pkResult;
+        }
+    }
+    m_kResults.RemoveAll();
+    m_kResults.Add(pkNearest);
+    m_pkLastResult = pkNearest;
+    return true;
+}
+
+bool RayPicker::PickSorted(const NiPoint3& kOrigin, const NiPoint3& kDirection) {
+    m_ePickType = 0;
+    m_eSortType = 0;
+    m_eIntersectType = 2;
+    return Pick(kOrigin, kDirection, false);
+}
+
+PickResult* RayPicker::GetResult(std::uint32_t uiIndex) const {
+    if (uiIndex >= GetResultCount() || uiIndex >= m_kResults.GetSize()) {
+        return nullptr;
+    }
+    return m_kResults.GetAt(uiIndex);
 }
 
 // RayPicker::ClearResults
@@ -40,4 +223,211 @@ void RayPicker::ClearResults() {
     }
     m_kResults.RemoveAll();
     m_pkLastResult = nullptr;
+}
+
+void RayPicker::AddResult(PickResult* pkResult) {
+    m_kResults.AddFirstEmpty(pkResult);
+    m_pkLastResult = pkResult;
+}
+
+bool RayPicker::PickObject(const NiPoint3& kOrigin, const NiPoint3& kDirection,
+                           NiAVObject* pkObject) {
+    if (pkObject == nullptr || (m_bObserveAppCull && pkObject->GetAppCulled())) {
+        return false;
+    }
+    NiCollisionData* pkData = NiDynamicCast<NiCollisionData>(pkObject->GetCollisionObject());
+    if (m_eIntersectType == 2 && pkData != nullptr) {
+        const std::int32_t iVolume = VolumeTest(kOrigin, kDirection, pkObject, pkData);
+        if (iVolume == 1) {
+            return true;
+        }
+        if (iVolume == 2) {
+            return false;
+        }
+    } else if (!IntersectRayBound(*pkObject, kOrigin, kDirection)) {
+        return false;
+    }
+    if (NiNode* pkNode = NiDynamicCast<NiNode>(pkObject)) {
+        return NodeStep(kOrigin, kDirection, pkNode);
+    }
+    if (NiTriBasedGeom* pkGeometry = NiDynamicCast<NiTriBasedGeom>(pkObject)) {
+        return TriangleStep(kOrigin, kDirection, pkGeometry);
+    }
+    return false;
+}
+
+bool RayPicker::NodeStep(const NiPoint3& kOrigin, const NiPoint3& kDirection, NiNode* pkNode) {
+    if (m_ePickType == 1 && m_eIntersectType == 0) {
+        AddResult(new PickResult(pkNode));
+        return true;
+    }
+    if (NiSwitchNode* pkSwitch = NiDynamicCast<NiSwitchNode>(pkNode)) {
+        const std::int32_t iIndex = pkSwitch->GetIndex();
+        if (iIndex < 0 || static_cast<std::uint32_t>(iIndex) >= pkSwitch->GetChildCount()) {
+            return false;
+        }
+        if (IsFirstHitUnsorted() && m_eIntersectType != 2 && GetResultCount() > 0) {
+            return true;
+        }
+        return PickObject(kOrigin, kDirection, pkSwitch->GetAt(static_cast<std::uint32_t>(iIndex)));
+    }
+    bool bHit = false;
+    for (std::uint32_t ui = 0; ui < pkNode->GetChildCount(); ui++) {
+        if (IsFirstHitUnsorted() && GetResultCount() > 0) {
+            return true;
+        }
+        if (PickObject(kOrigin, kDirection, pkNode->GetAt(ui))) {
+            bHit = true;
+        }
+    }
+    return bHit;
+}
+
+// RayPicker::TriangleStep
+//   The ray goes into model space once; each hit goes back to world space when asked. A
+//   triangle whose indices fall outside the vertices is skipped, and a geometry of scale 0
+//   has no triangles to meet.
+bool RayPicker::TriangleStep(const NiPoint3& kOrigin, const NiPoint3& kDirection,
+                             NiTriBasedGeom* pkGeometry) {
+    if (m_eIntersectType == 2) {
+        return false;
+    }
+    if (m_eIntersectType == 0) {
+        AddResult(new PickResult(pkGeometry));
+        return true;
+    }
+    NiTriBasedGeomData* pkData = pkGeometry->GetTriBasedGeomData();
+    const float fScale = pkGeometry->GetWorldScale();
+    if (pkData == nullptr || fScale == 0.0f) {
+        return false;
+    }
+    const NiMatrix3& kRotate = pkGeometry->GetWorldRotate();
+    const NiPoint3& kTranslate = pkGeometry->GetWorldTranslate();
+    const NiPoint3 kModelOrigin =
+        NiPoint3::TimesMatrix(kOrigin - kTranslate, kRotate) * (1.0f / fScale);
+    const NiPoint3 kModelDirection = NiPoint3::TimesMatrix(kDirection, kRotate) * (1.0f / fScale);
+
+    const NiPoint3* pkVertices = pkData->GetVertices();
+    const std::uint16_t usVertices = pkData->GetVertexCount();
+    const NiPoint3* pkNormals = pkData->GetNormals();
+    const NiPoint2* pkTextures = pkData->GetTextures();
+    const NiColorRGBA* pkColors = pkData->GetColors();
+    bool bHit = false;
+    for (std::uint16_t usTriangle = 0; usTriangle < pkData->GetTriangleCount(); usTriangle++) {
+        std::uint16_t aus[3] = {0, 0, 0};
+        pkData->GetTriangleIndices(usTriangle, aus[0], aus[1], aus[2]);
+        if (pkVertices == nullptr) {
+            MessageBoxA(nullptr, "111", "aaa", MB_OK);
+            return bHit;
+        }
+        if (aus[0] >= usVertices || aus[1] >= usVertices || aus[2] >= usVertices) {
+            continue;
+        }
+        const NiPoint3& kP0 = pkVertices[aus[0]];
+        const NiPoint3& kP1 = pkVertices[aus[1]];
+        const NiPoint3& kP2 = pkVertices[aus[2]];
+        NiPoint3 kPoint;
+        float fT = 0.0f;
+        float fB1 = 0.0f;
+        float fB2 = 0.0f;
+        if (!IntersectRayTriangle(kModelOrigin, kModelDirection, kP0, kP1, kP2, m_bFrontOnly != 0,
+                                  kPoint, fT, fB1, fB2)) {
+            continue;
+        }
+        const float fB0 = 1.0f - fB1 - fB2;
+        PickResult* pkResult = new PickResult(pkGeometry);
+        pkResult->m_kIntersection =
+            m_eCoordinateType == 1 ? kRotate.TimesPoint(kPoint) * fScale + kTranslate : kPoint;
+        pkResult->m_fDistance = fT;
+        pkResult->m_usTriangle = usTriangle;
+        pkResult->m_usVertex0 = aus[0];
+        pkResult->m_usVertex1 = aus[1];
+        pkResult->m_usVertex2 = aus[2];
+        if (m_bReturnTexture && pkTextures != nullptr) {
+            const NiPoint2& kT0 = pkTextures[aus[0]];
+            const NiPoint2& kT1 = pkTextures[aus[1]];
+            const NiPoint2& kT2 = pkTextures[aus[2]];
+            pkResult->m_kTexture = NiPoint2(fB0 * kT0.x + fB1 * kT1.x + fB2 * kT2.x,
+                                            fB0 * kT0.y + fB1 * kT1.y + fB2 * kT2.y);
+        }
+        if (m_bReturnNormal) {
+            NiPoint3 kNormal;
+            if (m_bUseVertexNormals && pkNormals != nullptr) {
+                kNormal =
+                    pkNormals[aus[0]] * fB0 + pkNormals[aus[1]] * fB1 + pkNormals[aus[2]] * fB2;
+            } else {
+                kNormal = NiPoint3::Cross(kP1 - kP0, kP2 - kP0);
+            }
+            kNormal.Normalize();
+            pkResult->m_kNormal = m_eCoordinateType == 1 ? kRotate.TimesPoint(kNormal) : kNormal;
+        }
+        if (m_bReturnColor && pkColors != nullptr) {
+            const NiColorRGBA& kC0 = pkColors[aus[0]];
+            const NiColorRGBA& kC1 = pkColors[aus[1]];
+            const NiColorRGBA& kC2 = pkColors[aus[2]];
+            pkResult->m_kColor = NiColorRGBA(
+                fB0 * kC0.r + fB1 * kC1.r + fB2 * kC2.r, fB0 * kC0.g + fB1 * kC1.g + fB2 * kC2.g,
+                fB0 * kC0.b + fB1 * kC1.b + fB2 * kC2.b, fB0 * kC0.a + fB1 * kC1.a + fB2 * kC2.a);
+        } else {
+            pkResult->m_kColor = NiColorRGBA(1.0f, 1.0f, 1.0f, 1.0f);
+        }
+        AddResult(pkResult);
+        bHit = true;
+        if (IsFirstHitUnsorted()) {
+            return true;
+        }
+    }
+    return bHit;
+}
+
+// RayPicker::VolumeTest
+//   Only the propagate-never mode keeps a volume hit as a result; the other modes use the
+//   test to decide whether the subtree is walked.
+std::int32_t RayPicker::VolumeTest(const NiPoint3& kOrigin, const NiPoint3& kDirection,
+                                   NiAVObject* pkObject, NiCollisionData* pkData) {
+    bool bHit = false;
+    float fT = 0.0f;
+    NiPoint3 kNormal(0.0f, 0.0f, 0.0f);
+    std::int32_t iKind = -1;
+    const NiBoundingVolume* pkVolume = pkData->GetWorldVolume();
+    if (pkData->GetCollisionMode() == NiCollisionData::USE_ABV && pkVolume != nullptr) {
+        switch (pkVolume->GetType()) {
+        case NiBoundingVolume::SPHERE_BV:
+            bHit = SphereHit(kOrigin, kDirection, static_cast<const NiSphereBV&>(*pkVolume), fT);
+            iKind = 0;
+            break;
+        case NiBoundingVolume::BOX_BV:
+            bHit = BoxHit(kOrigin, kDirection, static_cast<const NiBoxBV&>(*pkVolume).GetBox(),
+                          m_fVolumeMargin, fT, kNormal);
+            iKind = 1;
+            break;
+        case NiBoundingVolume::CAPSULE_BV:
+            bHit = CapsuleHit(kOrigin, kDirection, static_cast<const NiCapsuleBV&>(*pkVolume), fT);
+            iKind = 2;
+            break;
+        default:
+            break;
+        }
+    }
+    switch (pkData->GetPropagationMode()) {
+    case NiCollisionData::PROPAGATE_ON_SUCCESS:
+        return bHit ? 0 : 2;
+    case NiCollisionData::PROPAGATE_ON_FAILURE:
+    case NiCollisionData::PROPAGATE_ALWAYS:
+        return 0;
+    case NiCollisionData::PROPAGATE_NEVER:
+        if (!bHit) {
+            return 2;
+        }
+        break;
+    default:
+        return 2;
+    }
+    PickResult* pkResult = new PickResult(pkObject);
+    pkResult->m_kIntersection = kOrigin + kDirection * fT;
+    pkResult->m_fDistance = fT;
+    pkResult->m_kNormal = kNormal;
+    pkResult->m_iVolumeKind = iKind;
+    AddResult(pkResult);
+    return 1;
 }

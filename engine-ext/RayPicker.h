@@ -5,10 +5,12 @@
 // or the collision volumes of objects. A picker is a plain object owned by its user; it keeps
 // the results of the last pick until the next pick or its destruction.
 //
-// The hit tests are not here yet: they come with the collision sets' hit interface. Until then
-// Pick clears the results as a pick does and finds nothing.
+// The hit tests are the collision library's: bounding spheres, ray and triangle, the three kinds
+// of collision volume. A picker walks the target subtree in child order and keeps its results
+// sorted by distance unless asked not to.
 
 #include <cstdint>
+#include <memory>
 
 #include "engine/core/math/NiColor.h"
 #include "engine/core/math/NiPoint2.h"
@@ -16,6 +18,10 @@
 #include "engine/core/object/NiPtrArray.h"
 #include "engine/core/object/NiRefPtr.h"
 #include "engine/core/scene/NiAVObject.h"
+
+class NiCollisionData;
+class NiNode;
+class NiTriBasedGeom;
 
 // One hit of a pick, owned by the picker that made it.
 class PickResult {
@@ -63,13 +69,42 @@ public:
     // Pick
     //   Casts the ray from kOrigin along kDirection into the target, clearing the earlier
     //   results unless bAppend is set; true when the target reported a hit and a result is held.
-    //   Nothing is hit yet: the hit tests come with the collision sets' hit interface, so this
-    //   answers false.
+    //   With the sort type 0, an intersect type other than 0 and more than one result, all-hits
+    //   mode sorts the whole array by distance and first-hit mode keeps only the nearest. False
+    //   without a target.
     bool Pick(const NiPoint3& kOrigin, const NiPoint3& kDirection, bool bAppend);
+
+    // InitAllHits
+    //   A new picker keeping every hit: pick type 0, sort type 0 and intersect type 0 (bounding
+    //   spheres); every other switch at its default.
+    static std::unique_ptr<RayPicker> InitAllHits();
+
+    // PickSorted
+    //   Pick type 0, sort type 0 and intersect type 2 (collision volumes: an object without
+    //   collision data is tested by its bound and, as a geometry, is not hit), then a pick
+    //   without appending; true when something was hit, the hits sorted by distance.
+    bool PickSorted(const NiPoint3& kOrigin, const NiPoint3& kDirection);
+
+    // GetResult
+    //   The record of result uiIndex; null when uiIndex is not below the result count or the
+    //   slot is empty.
+    PickResult* GetResult(std::uint32_t uiIndex) const;
+
+    // GetResultCount
+    //   The number of results held (the array's non-null slots).
+    std::uint32_t GetResultCount() const { return m_kResults.GetEffectiveSize(); }
 
     // ClearResults
     //   Destroys every result and empties the array; there is no last result afterwards.
     void ClearResults();
+
+    // PickObject
+    //   Tests pkObject and its subtree: false for null or (observing application culling) a
+    //   hidden object; with intersect type 2 an object's collision data decides first (a hit
+    //   ends the test, a miss fails, otherwise the subtree is tested without a bound test);
+    //   else the ray must meet the world bound. Nodes go on to their children, triangle
+    //   geometry to its triangles, anything else fails. True when a hit was found below.
+    bool PickObject(const NiPoint3& kOrigin, const NiPoint3& kDirection, NiAVObject* pkObject);
 
     // Added to each half-extent of a box volume in the collision-volume test.
     float m_fVolumeMargin;
@@ -96,4 +131,28 @@ public:
     std::uint8_t m_bReturnNormal;
     std::uint8_t m_bUseVertexNormals;
     std::uint8_t m_bReturnColor;
+
+private:
+    // NodeStep
+    //   The children of a node (the active one of a switch node); true when one was hit.
+    bool NodeStep(const NiPoint3& kOrigin, const NiPoint3& kDirection, NiNode* pkNode);
+
+    // TriangleStep
+    //   The triangles of a geometry, each hit one result; true when one was hit.
+    bool TriangleStep(const NiPoint3& kOrigin, const NiPoint3& kDirection,
+                      NiTriBasedGeom* pkGeometry);
+
+    // VolumeTest
+    //   The collision-volume test of an object with collision data: 1 a hit that ends the
+    //   test (appended), 2 a failure, 0 go on with the subtree.
+    std::int32_t VolumeTest(const NiPoint3& kOrigin, const NiPoint3& kDirection,
+                            NiAVObject* pkObject, NiCollisionData* pkData);
+
+    // AddResult
+    //   Appends pkResult (owned from now on) and makes it the last result.
+    void AddResult(PickResult* pkResult);
+
+    // IsFirstHitUnsorted
+    //   First-hit mode without sorting: the walk ends at the first result.
+    bool IsFirstHitUnsorted() const { return m_ePickType == 1 && m_eSortType != 0; }
 };

@@ -3,9 +3,6 @@
 // The game's form of the studio ray picker: the picker with the modes the game sets before each
 // cast and accessors that read one result by index, answering null, false or -1.0 for an index
 // past the results or an empty slot. The world and the start-up frameworks own one each.
-//
-// The picker's hit tests are not built yet (see RayPicker.h), so every pick here finds nothing
-// for now.
 
 #include <cstdint>
 #include <memory>

@@ -15,6 +15,9 @@ struct EffectModels {
     bool m_bEffectsEnabled = true;
     NiRefPtr<NiTexturePalette> m_spPalette;
     std::map<std::string, NiNodePtr> m_kCache;
+    std::uint32_t m_uiClearAlls = 0;
+    std::uint32_t m_uiUpdates = 0;
+    float m_fLastUpdateTime = 0.0f;
 };
 
 EffectModels& Models() {
@@ -68,6 +71,28 @@ NiNode* EffectManager::LoadEffectModel(const char* pcName) {
     NiNode* pkModel = spModel;
     kModels.m_kCache.emplace(pcName, std::move(spModel));
     return pkModel;
+}
+
+void EffectManager::ClearAll() {
+    Models().m_uiClearAlls++;
+}
+
+std::uint32_t EffectManager::GetClearAllCount() {
+    return Models().m_uiClearAlls;
+}
+
+void EffectManager::Update(float fTime) {
+    EffectModels& kModels = Models();
+    kModels.m_uiUpdates++;
+    kModels.m_fLastUpdateTime = fTime;
+}
+
+std::uint32_t EffectManager::GetUpdateCount() {
+    return Models().m_uiUpdates;
+}
+
+float EffectManager::GetLastUpdateTime() {
+    return Models().m_fLastUpdateTime;
 }
 
 NiTexturePalette* EffectManager::GetTexturePalette() {

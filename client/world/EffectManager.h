@@ -1,9 +1,12 @@
 #pragma once
 
-// The effect manager. Only its life, its texture palette, the effects switch and the models
-// of the effects are here so far: a model is read once from the effect folder and kept by name,
-// and callers clone what they are given. The effects themselves, their registry and their
-// update come with the effects.
+// The effect manager. Only its life, its texture palette, the effects switch, the models of
+// the effects and the per-frame step are here so far: a model is read once from the effect
+// folder and kept by name, and callers clone what they are given. The live effects, their
+// registry and what their update does come with the effects; until then there are none, and
+// ClearAll and Update are counted.
+
+#include <cstdint>
 
 #include "engine/core/scene/NiNode.h"
 
@@ -36,6 +39,17 @@ public:
     //   palette), named after the effect and cached. Null when it does not load (nothing is
     //   cached, so the next call tries again).
     static NiNode* LoadEffectModel(const char* pcName);
+
+    // ClearAll
+    //   Ends and removes every live effect; counted.
+    static void ClearAll();
+    static std::uint32_t GetClearAllCount();
+
+    // Update
+    //   Advances every live effect to fTime; counted, the time kept.
+    static void Update(float fTime);
+    static std::uint32_t GetUpdateCount();
+    static float GetLastUpdateTime();
 
     // GetTexturePalette
     //   The palette the models are read through; null outside Init and Shutdown.

@@ -38,6 +38,7 @@ bool SoundManager::Start() {
 }
 
 void SoundManager::Shutdown() {
+    StopAll();
     m_started = false;
 }
 
@@ -52,6 +53,45 @@ void SoundManager::Restore() {
         m_masterVolume = m_savedMasterVolume;
         m_muted = false;
     }
+}
+
+void SoundManager::PlayBgm(const char* pcFile) {
+    if (pcFile == nullptr || !HasBgmPlayer()) {
+        return;
+    }
+    BoundedSprintf(m_currentBgm, sizeof(m_currentBgm), "%s", pcFile);
+    m_bgmCrossFadeTime = m_crossFadeTime;
+    m_bgmStartCount++;
+}
+
+void SoundManager::StopBgm() {
+    m_currentBgm[0] = '\0';
+    m_bgmStopCount++;
+}
+
+void SoundManager::PlaySound(std::uint32_t soundId) {
+    m_lastSoundId = soundId;
+    m_soundCount++;
+}
+
+void SoundManager::PlayEffect(const char* pcFile) {
+    if (pcFile == nullptr || !HasEffectPlayer()) {
+        return;
+    }
+    BoundedSprintf(m_lastEffectFile, sizeof(m_lastEffectFile), "%s", pcFile);
+    m_effectCount++;
+}
+
+// SoundManager::StopAll
+//   The music is one of the channels.
+void SoundManager::StopAll() {
+    m_currentBgm[0] = '\0';
+    m_stopAllCount++;
+}
+
+void SoundManager::LoadMapAmbience(const Name12& kMapName) {
+    m_ambienceMap = kMapName;
+    m_ambienceLoadCount++;
 }
 
 void SoundManager::Update(float, float) {

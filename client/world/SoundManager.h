@@ -1,12 +1,14 @@
 #pragma once
 
-// The game's sound layer, one static instance for the whole run. Only the two calls that the
-// display texts make and the switches that turn sound off are here so far, and nothing is heard
-// yet: each call works out the file it would play and keeps it, with a count, until the sound
-// channels exist.
+// The game's sound layer, one static instance for the whole run. Nothing is heard yet: each
+// call works out what it would play and keeps it, with a count, until the sound channels exist.
+// The music player and the effect player exist between Start and Shutdown while the sound
+// library is enabled; without them the music and effect calls play nothing.
 
 #include <cstddef>
 #include <cstdint>
+
+#include "client/services/Name12.h"
 
 class SoundManager {
 public:
@@ -90,6 +92,65 @@ public:
     void ResumeChannels() { m_resumeCount++; }
     std::uint32_t GetResumeCount() const { return m_resumeCount; }
 
+    // HasBgmPlayer
+    //   True while the background-music player exists.
+    bool HasBgmPlayer() const { return m_started && m_libraryEnabled; }
+
+    // PlayBgm
+    //   Starts the music file (looping), replacing the one playing; nothing without the music
+    //   player or for a null name.
+    void PlayBgm(const char* pcFile);
+
+    // StopBgm
+    //   Stops the music; nothing plays afterwards. Counted.
+    void StopBgm();
+
+    // GetCurrentBgm
+    //   The music file playing; empty when none.
+    const char* GetCurrentBgm() const { return m_currentBgm; }
+
+    // GetBgmStartCount / GetBgmStopCount
+    //   The number of music starts and stops so far.
+    std::uint32_t GetBgmStartCount() const { return m_bgmStartCount; }
+    std::uint32_t GetBgmStopCount() const { return m_bgmStopCount; }
+
+    // SetCrossFadeTime / GetCrossFadeTime
+    //   The seconds a new music file fades in over the old one; 0 at the start.
+    void SetCrossFadeTime(float seconds) { m_crossFadeTime = seconds; }
+    float GetCrossFadeTime() const { return m_crossFadeTime; }
+
+    // GetBgmCrossFadeTime
+    //   The cross-fade time the current music file started with.
+    float GetBgmCrossFadeTime() const { return m_bgmCrossFadeTime; }
+
+    // PlaySound
+    //   Plays the sound of that numeric id once; kept with a count.
+    void PlaySound(std::uint32_t soundId);
+    std::uint32_t GetLastSoundId() const { return m_lastSoundId; }
+    std::uint32_t GetSoundCount() const { return m_soundCount; }
+
+    // HasEffectPlayer
+    //   True while the effect player exists.
+    bool HasEffectPlayer() const { return m_started && m_libraryEnabled; }
+
+    // PlayEffect
+    //   Plays a named sound file (such as "s_title.wav") once on the effect player; nothing
+    //   without the player or for a null name.
+    void PlayEffect(const char* pcFile);
+    const char* GetLastEffectFile() const { return m_lastEffectFile; }
+    std::uint32_t GetEffectCount() const { return m_effectCount; }
+
+    // StopAll
+    //   Stops every channel, the music included. Counted.
+    void StopAll();
+    std::uint32_t GetStopAllCount() const { return m_stopAllCount; }
+
+    // LoadMapAmbience
+    //   Loads the ambient sounds of that map, replacing the previous map's; kept with a count.
+    void LoadMapAmbience(const Name12& kMapName);
+    const Name12& GetAmbienceMap() const { return m_ambienceMap; }
+    std::uint32_t GetAmbienceLoadCount() const { return m_ambienceLoadCount; }
+
     // Update
     //   The per-frame step at the frame time; counted, nothing plays yet.
     void Update(float time, float unused);
@@ -113,6 +174,18 @@ private:
     float m_environmentVolume = 1.0f;
     std::uint32_t m_resumeCount = 0;
     std::uint32_t m_updateCount = 0;
+    char m_currentBgm[kFileNameSize] = {};
+    char m_lastEffectFile[kFileNameSize] = {};
+    float m_crossFadeTime = 0.0f;
+    float m_bgmCrossFadeTime = 0.0f;
+    std::uint32_t m_bgmStartCount = 0;
+    std::uint32_t m_bgmStopCount = 0;
+    std::uint32_t m_lastSoundId = 0;
+    std::uint32_t m_soundCount = 0;
+    std::uint32_t m_effectCount = 0;
+    std::uint32_t m_stopAllCount = 0;
+    Name12 m_ambienceMap;
+    std::uint32_t m_ambienceLoadCount = 0;
 };
 
 // InstallWorldServiceHooks

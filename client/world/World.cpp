@@ -1,5 +1,46 @@
 #include "client/world/World.h"
 
+#include <cstdio>
+#include <initializer_list>
+
+#include "client/services/ByteBuffer.h"
+#include "client/services/ClientDirectories.h"
+#include "client/shell/NameLookups.h"
+#include "engine-ext/RayPicker.h"
+#include "platform/system/LittleEndian.h"
+
+namespace {
+
+// The block file's header: bytes per row and row count.
+constexpr std::uint32_t kBlockHeaderSize = 8;
+
+// The family folder of a map type; null for the types without one.
+const char* MapFolder(std::uint8_t ucType) {
+    switch (ucType) {
+    case 0:
+    case 4:
+    case 6:
+    case 7:
+        return "field";
+    case 1:
+        return "KDfield";
+    case 2:
+        return "MHfield";
+    case 3:
+        return "IDfield";
+    default:
+        return nullptr;
+    }
+}
+
+} // namespace
+
+World::World()
+    : m_kMapName("nonMap"), m_spCharLayer(new NiNode), m_spCollisionLayer(new NiNode),
+      m_pkPicker(RayPicker::InitAllHits()) {}
+
+World::~World() = default;
+
 World& World::GetInstance() {
     static World s_kWorld;
     return s_kWorld;
@@ -17,5 +58,189 @@ bool World::Init(float fWidth, float fHeight) {
 }
 
 void World::ReleaseMapContent() {
+    ClearObjects();
+    ClearSceneLayers();
     m_uiMapReleases++;
+}
+
+void World::ClearObjects() {
+    m_kCurrentMapObjects.clear();
+    m_uiClearObjects++;
+}
+
+// World::ClearSceneLayers
+//   Each layer is emptied from the back so the slots need no compaction.
+void World::ClearSceneLayers() {
+    ClearCharNodes();
+    for (NiNode* pkLayer :
+         {static_cast<NiNode*>(m_spCollisionLayer), static_cast<NiNode*>(m_spOverlay)}) {
+        if (pkLayer == nullptr) {
+            continue;
+        }
+        for (std::uint32_t ui = pkLayer->GetChildCount(); ui > 0; ui--) {
+            pkLayer->DetachChildAt(ui - 1);
+        }
+    }
+    m_uiClearLayers++;
+}
+
+const std::uint8_t* World::GetCurrentMapInfo() const {
+    return FindMapInfoByName(m_kMapName);
+}
+
+void World::SetNextMap(const Name12& kName, std::uint8_t ucByte) {
+    m_kNextMapName = kName;
+    m_ucNextMapByte = ucByte;
+}
+
+bool World::BuildPath(char* pcOut, std::size_t uiSize, const char* pcExtension) const {
+    const std::uint8_t* pucRow = GetCurrentMapInfo();
+    const char* pcFolder = MapFolder(m_ucMapType);
+    if (pucRow == nullptr || pcFolder == nullptr || pcOut == nullptr || pcExtension == nullptr) {
+        return false;
+    }
+    Name12 kFileName;
+    kFileName.Read(pucRow + kMapInfoNameOffset);
+    const std::string kName = kFileName.GetText();
+    const int iWritten = std::snprintf(pcOut, uiSize, "%s%s\\%s\\%s.%s", GetMapDir(), pcFolder,
+                                       kName.c_str(), kName.c_str(), pcExtension);
+    return iWritten >= 0 && static_cast<std::size_t>(iWritten) < uiSize;
+}
+
+bool World::LoadMap(bool bReloadInPlace) {
+    m_uiLoadMaps++;
+    m_bLastLoadInPlace = bReloadInPlace;
+    if (GetCurrentMapInfo() == nullptr) {
+        return false;
+    }
+    if (bReloadInPlace) {
+        m_kCurrentMapObjects.clear();
+        return true;
+    }
+    ClearObjects();
+    ClearSceneLayers();
+    ClearBlockBitmap();
+    char acPath[256];
+    if (BuildPath(acPath, sizeof(acPath), "brbd")) {
+        LoadBlockFile(acPath);
+    }
+    return true;
+}
+
+bool World::GetGroundHeight(float x, float y, float& z) {
+    if (!m_pkPicker || m_spCollisionLayer->GetChildCount() == 0) {
+        return false;
+    }
+    m_spCollisionLayer->Update(0.0f);
+    m_pkPicker->m_spTarget = static_cast<NiNode*>(m_spCollisionLayer);
+    m_pkPicker->m_ePickType = 1;
+    m_pkPicker->m_eSortType = 0;
+    m_pkPicker->m_eIntersectType = 1;
+    const bool bHit =
+        m_pkPicker->Pick(NiPoint3(x, y, m_fTopHeight), NiPoint3(0.0f, 0.0f, -1.0f), false);
+    const PickResult* pkResult = m_pkPicker->GetResult(0);
+    if (!bHit || pkResult == nullptr) {
+        m_pkPicker->ClearResults();
+        return false;
+    }
+    z = pkResult->m_kIntersection.z;
+    m_pkPicker->ClearResults();
+    return true;
+}
+
+bool World::LoadBlockFile(const char* pcPath) {
+    ByteBuffer kFile;
+    if (pcPath == nullptr || !kFile.LoadFile(pcPath) || kFile.GetSize() < kBlockHeaderSize) {
+        return false;
+    }
+    const std::uint32_t uiBytesPerRow = LittleEndian::LoadU32(kFile.GetData());
+    const std::uint32_t uiRows = LittleEndian::LoadU32(kFile.GetData() + 4);
+    const std::uint64_t ulBitmapSize = static_cast<std::uint64_t>(uiBytesPerRow) * uiRows;
+    if (ulBitmapSize > kFile.GetSize() - kBlockHeaderSize) {
+        return false;
+    }
+    const std::uint8_t* pucRows = kFile.GetData() + kBlockHeaderSize;
+    return SetBlockBitmap(uiBytesPerRow, uiRows,
+                          std::vector<std::uint8_t>(pucRows, pucRows + ulBitmapSize));
+}
+
+bool World::SetBlockBitmap(std::uint32_t uiBytesPerRow, std::uint32_t uiRows,
+                           std::vector<std::uint8_t> kRows) {
+    if (static_cast<std::uint64_t>(uiBytesPerRow) * uiRows != kRows.size()) {
+        return false;
+    }
+    m_kBlockRows = std::move(kRows);
+    m_uiBytesPerRow = uiBytesPerRow;
+    m_uiRows = uiRows;
+    return true;
+}
+
+void World::ClearBlockBitmap() {
+    m_kBlockRows.clear();
+    m_uiBytesPerRow = 0;
+    m_uiRows = 0;
+}
+
+// World::IsBlockedCell
+//   The row count bounds both coordinates, as the block files are square; a column past the
+//   row's bytes counts as outside too, so a file that is not square reads nothing beyond it.
+bool World::IsBlockedCell(std::uint32_t uiX, std::uint32_t uiY) const {
+    if (uiX >= m_uiRows || uiY >= m_uiRows || uiX / 8 >= m_uiBytesPerRow) {
+        return true;
+    }
+    const std::uint8_t ucByte =
+        m_kBlockRows[static_cast<std::size_t>(uiY) * m_uiBytesPerRow + uiX / 8];
+    return (ucByte >> (uiX % 8) & 1) != 0;
+}
+
+bool World::IsBlocked(float x, float y) const {
+    // The cell number is the product truncated toward zero; far points stay outside.
+    const float fCellX = x * kCellsPerUnit;
+    const float fCellY = y * kCellsPerUnit;
+    if (!(fCellX > -1.0f) || !(fCellY > -1.0f) || fCellX >= 4294967296.0f ||
+        fCellY >= 4294967296.0f) {
+        return true;
+    }
+    return IsBlockedCell(static_cast<std::uint32_t>(fCellX), static_cast<std::uint32_t>(fCellY));
+}
+
+bool World::AddCharNode(NiNode* pkNode) {
+    if (pkNode == nullptr) {
+        return false;
+    }
+    NiRefPtr<NiNode> spHold = pkNode;
+    if (m_kCharNodes.insert(pkNode).second) {
+        m_spCharLayer->AttachChild(pkNode, true);
+    }
+    return true;
+}
+
+bool World::RemoveCharNode(NiNode* pkNode) {
+    if (pkNode == nullptr) {
+        return false;
+    }
+    NiRefPtr<NiNode> spHold = pkNode;
+    if (m_kCharNodes.erase(pkNode) != 0) {
+        m_spCharLayer->DetachChild(pkNode);
+    }
+    return true;
+}
+
+void World::ClearCharNodes() {
+    for (std::uint32_t ui = m_spCharLayer->GetChildCount(); ui > 0; ui--) {
+        m_spCharLayer->DetachChildAt(ui - 1);
+    }
+    m_kCharNodes.clear();
+}
+
+void World::AddCurrentMapObject(NiAVObject* pkObject) {
+    if (pkObject != nullptr) {
+        m_kCurrentMapObjects.emplace_back(pkObject);
+    }
+}
+
+void World::UpdateOverlay(float fTime) {
+    if (m_spOverlay) {
+        m_spOverlay->Update(fTime);
+    }
 }

@@ -18,6 +18,23 @@ void HeadUpTextManager::Shutdown() {
     SetHeadUpTextCamera(nullptr);
 }
 
+namespace {
+
+std::uint32_t& HeadUpTextClears() {
+    static std::uint32_t s_uiClears = 0;
+    return s_uiClears;
+}
+
+} // namespace
+
+void HeadUpTextManager::Clear() {
+    HeadUpTextClears()++;
+}
+
+std::uint32_t HeadUpTextManager::GetClearCount() {
+    return HeadUpTextClears();
+}
+
 bool DamageNumbers::Init() {
     NiRefPtr<NiCamera> spCamera = new (std::nothrow) NiCamera;
     if (!spCamera) {

@@ -6,6 +6,8 @@
 // their screen-space cameras at start-up and install them (ScreenTextCameras.h), and release
 // them at shutdown; the texts and map objects themselves come with the world.
 
+#include <cstdint>
+
 #include "client/world/EffectManager.h"
 
 class HeadUpTextManager {
@@ -16,6 +18,11 @@ public:
     // Shutdown
     //   Releases the camera.
     static void Shutdown();
+    // Clear
+    //   Removes every speech balloon and name line; the texts come with the head-up text
+    //   layer, so this is counted.
+    static void Clear();
+    static std::uint32_t GetClearCount();
 };
 
 class DamageNumbers {
