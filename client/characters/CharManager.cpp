@@ -2,11 +2,15 @@
 
 #include <new>
 
+#include "client/characters/CharListEntry.h"
 #include "client/characters/MainChar.h"
+#include "client/characters/PreviewChar.h"
 
 namespace {
 
 bool s_bCharResources = false;
+unsigned s_uiPartCacheEmpties = 0;
+unsigned s_uiResourceLoads = 0;
 bool s_bDropItems = false;
 unsigned s_uiPortraitReleases = 0;
 
@@ -17,30 +21,107 @@ CharManager& CharManager::GetInstance() {
     return s_kManager;
 }
 
-MainChar* CharManager::FindByHandle(std::uint16_t usHandle) const {
-    // The player's own character is the only one the manager lists so far.
-    if (usHandle == MainChar::kNoHandle || !m_spMainChar || m_spMainChar->GetHandle() != usHandle) {
-        return nullptr;
+CharManager::CharManager() = default;
+
+CharManager::~CharManager() {
+    if (g_PKMAINCHAR != nullptr && IsListed(g_PKMAINCHAR)) {
+        g_PKMAINCHAR = nullptr;
     }
-    return m_spMainChar.get();
 }
 
 bool CharManager::CreateMainChar() {
-    if (!m_spMainChar) {
-        m_spMainChar.reset(new (std::nothrow) MainChar);
-        if (!m_spMainChar) {
-            return false;
-        }
+    if (g_PKMAINCHAR != nullptr && IsListed(g_PKMAINCHAR)) {
+        return true;
     }
-    g_PKMAINCHAR = m_spMainChar.get();
+    std::unique_ptr<MainChar> spMain(new (std::nothrow) MainChar);
+    if (!spMain) {
+        return false;
+    }
+    g_PKMAINCHAR = spMain.get();
+    m_kChars.insert(m_kChars.begin(), std::move(spMain));
     return true;
 }
 
-void CharManager::RemoveAll() {
-    if (g_PKMAINCHAR == m_spMainChar.get()) {
-        g_PKMAINCHAR = nullptr;
+PreviewChar* CharManager::CreatePreviewCharFromEntry(const CharListEntry& kEntry,
+                                                     const NiPoint3& kPosition,
+                                                     const NiPoint3& kDirection, bool bNoIdle) {
+    std::unique_ptr<PreviewChar> spPreview(new (std::nothrow) PreviewChar);
+    if (!spPreview) {
+        return nullptr;
     }
-    m_spMainChar.reset();
+    spPreview->InitFromEntry(kEntry);
+    spPreview->SetPosition(kPosition.x, kPosition.y, kPosition.z, kDirection);
+    if (!bNoIdle) {
+        spPreview->ResumeIdle();
+    }
+    PreviewChar* pkPreview = spPreview.get();
+    m_kChars.push_back(std::move(spPreview));
+    return pkPreview;
+}
+
+Char* CharManager::FindByHandle(std::uint16_t usHandle) const {
+    if (usHandle == Char::kNoHandle) {
+        return nullptr;
+    }
+    for (const std::unique_ptr<Char>& spChar : m_kChars) {
+        if (spChar->GetHandle() == usHandle) {
+            return spChar.get();
+        }
+    }
+    return nullptr;
+}
+
+bool CharManager::IsListed(const Char* pkChar) const {
+    for (const std::unique_ptr<Char>& spChar : m_kChars) {
+        if (spChar.get() == pkChar) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void CharManager::Remove(Char* pkChar) {
+    for (auto kIt = m_kChars.begin(); kIt != m_kChars.end(); ++kIt) {
+        if (kIt->get() == pkChar) {
+            if (pkChar == g_PKMAINCHAR) {
+                g_PKMAINCHAR = nullptr;
+            }
+            // Out of the list first: the character's destruction must not find itself listed.
+            std::unique_ptr<Char> spGone = std::move(*kIt);
+            m_kChars.erase(kIt);
+            return;
+        }
+    }
+}
+
+void CharManager::RemoveAll() {
+    std::vector<std::unique_ptr<Char>> kGone;
+    std::vector<std::unique_ptr<Char>> kKept;
+    for (std::unique_ptr<Char>& spChar : m_kChars) {
+        if (spChar.get() == g_PKMAINCHAR) {
+            kKept.push_back(std::move(spChar));
+        } else {
+            kGone.push_back(std::move(spChar));
+        }
+    }
+    m_kChars = std::move(kKept);
+}
+
+void CharManager::RemoveEverything() {
+    g_PKMAINCHAR = nullptr;
+    std::vector<std::unique_ptr<Char>> kGone = std::move(m_kChars);
+    m_kChars.clear();
+}
+
+void CharManager::Shutdown() {
+    RemoveEverything();
+}
+
+void CharManager::Update(float fTime) {
+    // By index: an update may not add characters, but the list is read afresh each step.
+    for (std::size_t i = 0; i < m_kChars.size(); i++) {
+        m_kChars[i]->UpdateNearMainChar(fTime);
+    }
 }
 
 void CharManager::SetDefaultSpeeds(float fWalk, float fRun) {
@@ -59,6 +140,22 @@ void CharResourceManager::Shutdown() {
 
 bool CharResourceManager::IsInitialized() {
     return s_bCharResources;
+}
+
+void CharResourceManager::EmptyPartCache() {
+    s_uiPartCacheEmpties++;
+}
+
+unsigned CharResourceManager::GetPartCacheEmptyCount() {
+    return s_uiPartCacheEmpties;
+}
+
+void CharResourceManager::LoadCharacterResources() {
+    s_uiResourceLoads++;
+}
+
+unsigned CharResourceManager::GetResourceLoadCount() {
+    return s_uiResourceLoads;
 }
 
 bool DropItemManager::Init() {

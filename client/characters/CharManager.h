@@ -1,13 +1,20 @@
 #pragma once
 
-// The character manager. Only the player's own character and the characters' default speeds
-// are here so far; the other characters, their models and their update come with the
-// characters.
+// The character manager: the one registry of the live characters. It owns the player's own
+// character (made once at start-up) and the preview characters of the login screens, finds
+// them by handle, updates them once per frame and destroys them. The other characters, their
+// models and their brief records come with the characters of the world.
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
+#include "engine/core/math/NiPoint3.h"
+
+class Char;
+class CharListEntry;
 class MainChar;
+class PreviewChar;
 
 class CharManager {
 public:
@@ -19,18 +26,55 @@ public:
     //   The character manager.
     static CharManager& GetInstance();
 
+    ~CharManager();
+    CharManager(const CharManager&) = delete;
+    CharManager& operator=(const CharManager&) = delete;
+
     // CreateMainChar
-    //   Makes the player's own character and points g_PKMAINCHAR at it; a second call keeps
-    //   the one made. False when it cannot be allocated.
+    //   Makes the player's own character, lists it first and points g_PKMAINCHAR at it; a
+    //   second call keeps the one made. False when it cannot be allocated.
     bool CreateMainChar();
 
+    // CreatePreviewCharFromEntry
+    //   A preview of a character-list entry, owned and listed by the manager: the entry's
+    //   appearance and look block, placed at kPosition facing kDirection, its idle asked for
+    //   unless bNoIdle. Null when it cannot be allocated.
+    PreviewChar* CreatePreviewCharFromEntry(const CharListEntry& kEntry, const NiPoint3& kPosition,
+                                            const NiPoint3& kDirection, bool bNoIdle);
+
     // FindByHandle
-    //   The character with the handle (the player's own too), or null; 65535 is never found.
-    MainChar* FindByHandle(std::uint16_t usHandle) const;
+    //   The first listed character with the handle (the player's own too), or null; 65535 is
+    //   never found.
+    Char* FindByHandle(std::uint16_t usHandle) const;
+
+    // IsListed
+    //   Whether the character is one of the manager's.
+    bool IsListed(const Char* pkChar) const;
+
+    // GetCharCount
+    //   The number of listed characters, the player's own included.
+    std::uint32_t GetCharCount() const { return static_cast<std::uint32_t>(m_kChars.size()); }
+
+    // Remove
+    //   Takes the character out of the list and destroys it (g_PKMAINCHAR becomes null when it
+    //   is the player's own). Null or a character not listed: nothing.
+    void Remove(Char* pkChar);
 
     // RemoveAll
-    //   Destroys every character, the player's own included (g_PKMAINCHAR becomes null).
+    //   Destroys every listed character but the player's own.
     void RemoveAll();
+
+    // RemoveEverything
+    //   Destroys every listed character, the player's own included (g_PKMAINCHAR null).
+    void RemoveEverything();
+
+    // Shutdown
+    //   RemoveEverything, at program termination.
+    void Shutdown();
+
+    // Update
+    //   The per-frame update of every listed character (UpdateNearMainChar at the time).
+    void Update(float fTime);
 
     // SetDefaultSpeeds / GetWalkSpeed / GetRunSpeed
     //   The speeds characters move at unless their own data says otherwise; 0 before start-up.
@@ -39,9 +83,10 @@ public:
     float GetRunSpeed() const { return m_fRunSpeed; }
 
 private:
-    CharManager() = default;
+    CharManager();
 
-    std::unique_ptr<MainChar> m_spMainChar;
+    // The listed characters; the player's own, when made, is the first.
+    std::vector<std::unique_ptr<Char>> m_kChars;
     float m_fWalkSpeed = 0.0f;
     float m_fRunSpeed = 0.0f;
 };
@@ -56,6 +101,16 @@ public:
     static bool Init();
     static void Shutdown();
     static bool IsInitialized();
+
+    // EmptyPartCache
+    //   Releases the cached model parts (none are cached yet). Counted.
+    static void EmptyPartCache();
+    static unsigned GetPartCacheEmptyCount();
+
+    // LoadCharacterResources
+    //   Loads the models and textures the characters share (none yet). Counted.
+    static void LoadCharacterResources();
+    static unsigned GetResourceLoadCount();
 };
 
 class DropItemManager {

@@ -14,7 +14,7 @@ std::uint16_t CharUiHooks::GetMainCharHandle() {
 }
 
 bool CharUiHooks::GetNameTagPosition(std::uint16_t usHandle, NiPoint3& rkPoint) {
-    const MainChar* pkChar = CharManager::GetInstance().FindByHandle(usHandle);
+    const Char* pkChar = CharManager::GetInstance().FindByHandle(usHandle);
     if (pkChar == nullptr) {
         return false;
     }

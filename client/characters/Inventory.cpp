@@ -25,10 +25,13 @@ void ReleaseAll(CountedItem* (&apkSlots)[Size]) {
 
 } // namespace
 
-Inventory::Inventory() : m_apkEquip{}, m_apkBag{}, m_apkHouse8{}, m_apkHouse9{} {}
+Inventory::Inventory()
+    : m_apkEquip{}, m_apkBag{}, m_apkHouse8{}, m_apkHouse9{}, m_apkCharged{}, m_apkHouse3{},
+      m_apkHouse13{}, m_apkHouse14{}, m_apkHouse16{}, m_apkStore15{}, m_ucMapChangeFlag(0) {}
 
 Inventory::~Inventory() {
     ClearAll();
+    ClearStorage(kTypeHouse16);
 }
 
 Item* Inventory::GetEquippedItem(std::uint32_t uiIndex) const {
@@ -47,6 +50,32 @@ Item* Inventory::GetHouse9Item(std::uint32_t uiIndex) const {
     return SlotItem(m_apkHouse9, uiIndex);
 }
 
+Item* Inventory::GetItem(std::uint8_t ucType, std::uint32_t uiIndex) const {
+    switch (ucType) {
+    case kTypeCharged:
+        return SlotItem(m_apkCharged, uiIndex);
+    case kTypeHouse3:
+        return SlotItem(m_apkHouse3, uiIndex);
+    case kTypeEquip:
+        return SlotItem(m_apkEquip, uiIndex);
+    case kTypeBag:
+        return SlotItem(m_apkBag, uiIndex);
+    case kTypeStore12:
+        return uiIndex < kHouse8Slots ? SlotItem(m_apkHouse8, uiIndex)
+                                      : SlotItem(m_apkHouse9, uiIndex - kHouse8Slots);
+    case kTypeHouse13:
+        return SlotItem(m_apkHouse13, uiIndex);
+    case kTypeHouse14:
+        return SlotItem(m_apkHouse14, uiIndex);
+    case kTypeStore15:
+        return SlotItem(m_apkStore15, uiIndex);
+    case kTypeHouse16:
+        return SlotItem(m_apkHouse16, uiIndex);
+    default:
+        return nullptr;
+    }
+}
+
 void Inventory::SetEquipItem(Item* pkItem, std::uint32_t uiIndex) {
     StoreItem(m_apkEquip, pkItem, uiIndex);
 }
@@ -63,9 +92,120 @@ void Inventory::SetHouse9Item(Item* pkItem, std::uint32_t uiIndex) {
     StoreItem(m_apkHouse9, pkItem, uiIndex);
 }
 
+bool Inventory::StoreLocated(Item* pkItem, std::uint16_t usLocation) {
+    const auto ucType = static_cast<std::uint8_t>(usLocation >> 10);
+    const std::uint32_t uiIndex = usLocation & 0x3FF;
+    switch (ucType) {
+    case kTypeCharged:
+        return uiIndex < kChargedSlots && (StoreItem(m_apkCharged, pkItem, uiIndex), true);
+    case kTypeEquip:
+        return uiIndex < kEquipSlots && (StoreItem(m_apkEquip, pkItem, uiIndex), true);
+    case kTypeBag:
+        return uiIndex < kBagSlots && (StoreItem(m_apkBag, pkItem, uiIndex), true);
+    case kTypeStore15:
+        return uiIndex < kStore15Slots && (StoreItem(m_apkStore15, pkItem, uiIndex), true);
+    case kTypeStore12:
+        if (uiIndex < kHouse8Slots) {
+            StoreItem(m_apkHouse8, pkItem, uiIndex);
+            return true;
+        }
+        return uiIndex - kHouse8Slots < kHouse9Slots &&
+               (StoreItem(m_apkHouse9, pkItem, uiIndex - kHouse8Slots), true);
+    case kTypeHouse3:
+        // An occupied slot keeps its item.
+        return uiIndex < kHouseSlots && m_apkHouse3[uiIndex] == nullptr &&
+               (StoreItem(m_apkHouse3, pkItem, uiIndex), true);
+    case kTypeHouse13:
+        return uiIndex < kHouseSlots && (StoreItem(m_apkHouse13, pkItem, uiIndex), true);
+    case kTypeHouse14:
+        return uiIndex < kHouseSlots && (StoreItem(m_apkHouse14, pkItem, uiIndex), true);
+    case kTypeHouse16:
+        return uiIndex < kHouseSlots && (StoreItem(m_apkHouse16, pkItem, uiIndex), true);
+    default:
+        return false;
+    }
+}
+
+bool Inventory::ReceiveItems(const std::uint8_t* pucBody, std::size_t uiLength) {
+    if (pucBody == nullptr || uiLength < kListHeaderSize) {
+        return false;
+    }
+    const std::uint32_t uiCount = pucBody[0];
+    const std::uint8_t ucType = pucBody[1];
+    const std::uint8_t ucFlags = pucBody[2];
+    // The whole list is measured before anything changes.
+    std::size_t uiPosition = kListHeaderSize;
+    for (std::uint32_t i = 0; i < uiCount; i++) {
+        std::size_t uiTaken = 0;
+        if (!Item::MeasureLocatedItem(pucBody + uiPosition, uiLength - uiPosition, uiTaken)) {
+            return false;
+        }
+        uiPosition += uiTaken;
+    }
+    if (uiPosition != uiLength) {
+        return false;
+    }
+    if ((ucFlags & 1) != 0) {
+        ClearStorage(ucType);
+    }
+    uiPosition = kListHeaderSize;
+    for (std::uint32_t i = 0; i < uiCount; i++) {
+        std::uint16_t usLocation = 0;
+        std::size_t uiTaken = 0;
+        Item* pkItem = Item::CreateFromPacketC(pucBody + uiPosition, uiLength - uiPosition,
+                                               usLocation, uiTaken);
+        uiPosition += uiTaken;
+        if (pkItem != nullptr) {
+            // The storage takes its own reference; an item none takes goes with the caller's.
+            StoreLocated(pkItem, usLocation);
+            pkItem->DecRefCount();
+        }
+    }
+    return true;
+}
+
+void Inventory::ClearStorage(std::uint8_t ucType) {
+    switch (ucType) {
+    case kTypeCharged:
+        ReleaseAll(m_apkCharged);
+        break;
+    case kTypeHouse3:
+        ReleaseAll(m_apkHouse3);
+        break;
+    case kTypeEquip:
+        ReleaseAll(m_apkEquip);
+        break;
+    case kTypeBag:
+        ReleaseAll(m_apkBag);
+        break;
+    case kTypeStore12:
+        ReleaseAll(m_apkHouse8);
+        ReleaseAll(m_apkHouse9);
+        break;
+    case kTypeHouse13:
+        ReleaseAll(m_apkHouse13);
+        break;
+    case kTypeHouse14:
+        ReleaseAll(m_apkHouse14);
+        break;
+    case kTypeStore15:
+        ReleaseAll(m_apkStore15);
+        break;
+    case kTypeHouse16:
+        ReleaseAll(m_apkHouse16);
+        break;
+    default:
+        break;
+    }
+}
+
 void Inventory::ClearAll() {
-    ReleaseAll(m_apkEquip);
-    ReleaseAll(m_apkBag);
-    ReleaseAll(m_apkHouse8);
-    ReleaseAll(m_apkHouse9);
+    ClearStorage(kTypeBag);
+    ClearStorage(kTypeEquip);
+    ClearStorage(kTypeCharged);
+    ClearStorage(kTypeStore12);
+    ClearStorage(kTypeHouse3);
+    ClearStorage(kTypeHouse13);
+    ClearStorage(kTypeHouse14);
+    ClearStorage(kTypeStore15);
 }

@@ -37,6 +37,26 @@ public:
     //   65535, has no "ItemInfo.brn" row, its class is 32 or above, or memory runs out.
     static Item* CreateFromRecord(const ItemRecord& kRecord);
 
+    // A located item on the wire: u8 length of the class data (read only for a row class of
+    //   32 or above), u16 location key, u16 item id, then the class data.
+    static constexpr std::size_t kLocatedHeaderSize = 5;
+
+    // MeasureLocatedItem
+    //   The bytes the located item at puc takes, as CreateFromPacketC consumes them: the header
+    //   alone for id 65535 or an id without an "ItemInfo.brn" row; the header and the length
+    //   byte for a row class of 32 or above; else the header and the class data's wire length.
+    //   False when the header or the class data do not lie within uiAvailable bytes.
+    static bool MeasureLocatedItem(const std::uint8_t* puc, std::size_t uiAvailable,
+                                   std::size_t& uiConsumed);
+
+    // CreateFromPacketC
+    //   The located item at puc (measured first, see MeasureLocatedItem): writes its location
+    //   key and the bytes it takes, and returns a new item holding one reference (the
+    //   caller's); null for an empty id, an id without a row, a class of 32 or above, or when
+    //   memory runs out. Null with uiConsumed 0 when the item does not fit uiAvailable.
+    static Item* CreateFromPacketC(const std::uint8_t* puc, std::size_t uiAvailable,
+                                   std::uint16_t& usLocation, std::size_t& uiConsumed);
+
     // GetItemId
     //   The record's item id.
     std::uint16_t GetItemId() const override { return m_kRecord.m_usItemId; }

@@ -4,17 +4,28 @@
 
 MainChar* g_PKMAINCHAR = nullptr;
 
-MainChar::MainChar()
-    : m_state(0), m_gender(1), m_handle(kNoHandle), m_position(0.0f, 0.0f, 0.0f), m_height(0.0f),
-      m_nameOffset(0.0f) {}
+namespace {
 
-void MainChar::GetNameTagPosition(NiPoint3& point) const {
-    point = m_position;
-    point.z += m_height * 0.5f + m_nameOffset;
+constexpr std::uint8_t kStanding = 1;
+
+} // namespace
+
+MainChar::MainChar()
+    : m_uiMapValue(0), m_fActionRange(0.0f), m_bAuraAttached(false), m_uiMapChangeResets(0) {
+    SetGender(1);
 }
 
-bool MainChar::IsInHouseMode() const {
-    return m_state == kHouseStateResting || m_state == kHouseStateStore;
+bool MainChar::ReceiveZoneData(const std::uint8_t* pucBody, std::size_t uiLength) {
+    if (pucBody == nullptr && uiLength != 0) {
+        return false;
+    }
+    m_kZoneData.assign(pucBody, pucBody + uiLength);
+    return true;
+}
+
+void MainChar::ResetForMapChange() {
+    SetState(kStanding);
+    m_uiMapChangeResets++;
 }
 
 void InstallCharacterServiceHooks() {

@@ -1,80 +1,61 @@
 #pragma once
 
-// The player's own character. Only what the client services and the windows read of it is here
-// so far: its state number (4 and 5 show it as its player-house model), its gender, its handle
-// and the point of its name line. The character manager makes the one character and points
-// g_PKMAINCHAR at it; until then the pointer is null.
+// The player's own character: a Char with what only the player's character needs. What the
+// services, the windows and the login road use of it is here: the data of the zone login's
+// main-character message (kept whole: the client reads none of it yet), the map's and the map
+// view's values it takes at each map change, the level-aura flag and the map-change reset. The
+// character manager makes the one character and points g_PKMAINCHAR at it; until then the
+// pointer is null.
 
+#include <cstddef>
 #include <cstdint>
+#include <vector>
 
-#include "engine/core/math/NiPoint3.h"
+#include "client/characters/Char.h"
 
-class MainChar {
+class MainChar : public Char {
 public:
-    // The states in which the character is shown as its player-house model.
-    static constexpr std::uint8_t kHouseStateResting = 4;
-    static constexpr std::uint8_t kHouseStateStore = 5;
-
-    // The handle of a character the server has not named yet.
-    static constexpr std::uint16_t kNoHandle = 0xFFFF;
-
     // MainChar
-    //   State 0, male, no handle, at the origin with height and name offset 0.
+    //   A male Char in state 0; no zone data, map value 0, action range 0, no aura.
     MainChar();
 
-    // GetState
-    //   The character's state number.
-    std::uint8_t GetState() const { return m_state; }
+    // ReceiveZoneData
+    //   Keeps the body of the zone login's main-character message whole (its fields are read
+    //   by nobody yet). False, nothing kept, for a null body with a length.
+    bool ReceiveZoneData(const std::uint8_t* pucBody, std::size_t uiLength);
 
-    // SetState
-    //   Sets the state number.
-    void SetState(std::uint8_t state) { m_state = state; }
+    // GetZoneData
+    //   The last body ReceiveZoneData kept; empty before one.
+    const std::vector<std::uint8_t>& GetZoneData() const { return m_kZoneData; }
 
-    // IsInHouseMode
-    //   True in states 4 and 5.
-    bool IsInHouseMode() const;
+    // ResetForMapChange
+    //   Before the client leaves a map: state 1. Counted
+    //   (GetMapChangeResetCount).
+    void ResetForMapChange();
+    std::uint32_t GetMapChangeResetCount() const { return m_uiMapChangeResets; }
 
-    // GetGender
-    //   1 for a male character, 0 for a female one.
-    std::uint8_t GetGender() const { return m_gender; }
+    // SetMapValue / GetMapValue
+    //   The u32 at byte 68 of the current map's MapInfo record.
+    void SetMapValue(std::uint32_t uiValue) { m_uiMapValue = uiValue; }
+    std::uint32_t GetMapValue() const { return m_uiMapValue; }
 
-    // SetGender
-    //   Sets the gender: 1 male, 0 female.
-    void SetGender(std::uint8_t gender) { m_gender = gender; }
+    // SetViewValue / GetViewValue
+    //   The action range: the u32 at byte 209 of the current map's MapViewInfo record, as a
+    //   float.
+    void SetViewValue(float fValue) { m_fActionRange = fValue; }
+    float GetViewValue() const { return m_fActionRange; }
 
-    // GetHandle / SetHandle
-    //   The character's handle on the zone server; kNoHandle until the zone login names it.
-    std::uint16_t GetHandle() const { return m_handle; }
-    void SetHandle(std::uint16_t handle) { m_handle = handle; }
-
-    // GetPosition / SetPosition
-    //   The character's root position in the world.
-    const NiPoint3& GetPosition() const { return m_position; }
-    void SetPosition(const NiPoint3& position) { m_position = position; }
-
-    // SetHeight / SetNameOffset
-    //   The character's height and the further rise of its name line above half of it.
-    void SetHeight(float height) { m_height = height; }
-    void SetNameOffset(float offset) { m_nameOffset = offset; }
-
-    // GetMaxHP / SetMaxHP
-    //   The character's maximum HP; 0 until the server sends it.
-    std::uint32_t GetMaxHP() const { return m_maxHP; }
-    void SetMaxHP(std::uint32_t maxHP) { m_maxHP = maxHP; }
-
-    // GetNameTagPosition
-    //   The world point of the character's name line: its root position raised by half its
-    //   height and its name offset (the character has no title model of its own yet).
-    void GetNameTagPosition(NiPoint3& point) const;
+    // SetAuraAttached / IsAuraAttached
+    //   Whether the level aura is attached to the character.
+    void SetAuraAttached(bool bAttached) { m_bAuraAttached = bAttached; }
+    bool IsAuraAttached() const { return m_bAuraAttached; }
 
 private:
-    std::uint8_t m_state;
-    std::uint8_t m_gender;
-    std::uint16_t m_handle;
-    NiPoint3 m_position;
-    float m_height;
-    float m_nameOffset;
-    std::uint32_t m_maxHP = 0;
+    std::vector<std::uint8_t> m_kZoneData;
+    std::uint32_t m_uiMapValue;
+    float m_fActionRange;
+    bool m_bAuraAttached;
+    std::uint32_t m_uiMapChangeResets;
 };
 
 // The player's character; null before the character manager makes it and after shutdown.

@@ -500,7 +500,7 @@ void KtGameApp::Terminate() {
     ReleaseAllSlotTextures();
     DropItemManager::Shutdown();
     CharResourceManager::Shutdown();
-    CharManager::GetInstance().RemoveAll();
+    CharManager::GetInstance().Shutdown();
     KtNetManager::GetInstance().Shutdown();
     ShutdownGameCursor();
     KtInstance::Shutdown();
