@@ -17,6 +17,10 @@ bool s_bPendingDisplayChange = false;
 
 } // namespace
 
+GameFrameWork::GameFrameWork() = default;
+
+GameFrameWork::~GameFrameWork() = default;
+
 KtFrameWork* GameFrameWork::Create() {
     return new (std::nothrow) GameFrameWork;
 }
@@ -30,6 +34,33 @@ bool GameFrameWork::RequestAbStateCancel(std::uint16_t usKind) {
     LittleEndian::StoreU16(aucBody, usKind);
     return KtNetManager::GetInstance().Send(kAbStateCancelDepartment, kAbStateCancelCommand,
                                             aucBody, sizeof(aucBody));
+}
+
+bool GameFrameWork::Enter(const KtFrameWorkMessage* pkStart) {
+    if (!AttachConnections()) {
+        return false;
+    }
+    return KtFrameWork::Enter(pkStart);
+}
+
+void GameFrameWork::Leave() {
+    m_spZoneConnection = nullptr;
+    m_spWorldConnection = nullptr;
+    KtFrameWork::Leave();
+}
+
+bool GameFrameWork::AttachConnections() {
+    KtNetManager& kManager = KtNetManager::GetInstance();
+    m_spZoneConnection = kManager.GetCurrentZoneConnection();
+    if (m_spZoneConnection == nullptr) {
+        return false;
+    }
+    m_spWorldConnection = kManager.GetWorldConnection();
+    if (m_spWorldConnection == nullptr) {
+        return false;
+    }
+    m_spZoneConnection->SetSending(true);
+    return true;
 }
 
 bool GetInWorld() {

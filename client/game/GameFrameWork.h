@@ -1,7 +1,8 @@
 #pragma once
 
-// The in-game framework, the seventh of the client's frameworks. Only its identity and the
-// framework base's behaviour are here so far, with its pending-Escape flag (windows that act
+// The in-game framework, the seventh of the client's frameworks. Only its identity, its entering
+// with the server connections and the framework base's behaviour are here so far, with its
+// pending-Escape flag (windows that act
 // on Escape themselves clear it, so that the game does not act on the key as well) and the two
 // flags the application reads each frame: whether the player is in the world (set once the
 // player has entered it, cleared by the exit countdown) and whether the display mode is to be
@@ -13,7 +14,9 @@
 #include <string>
 #include <vector>
 
+#include "client/shell/KtGameConnection.h"
 #include "client/ui/KtFrameWork.h"
+#include "engine/core/object/NiRefPtr.h"
 
 class GameFrameWork : public KtFrameWork {
     NiDeclareTypeRecord(GameFrameWork, KtFrameWork);
@@ -26,8 +29,8 @@ public:
     static constexpr std::uint16_t kAbStateCancelDepartment = 9;
     static constexpr std::uint16_t kAbStateCancelCommand = 84;
 
-    GameFrameWork() = default;
-    ~GameFrameWork() override = default;
+    GameFrameWork();
+    ~GameFrameWork() override;
 
     // Create
     //   A new game framework; null when it cannot be allocated.
@@ -51,7 +54,44 @@ public:
     //   u16 kind) on the current zone connection; false when it cannot be sent.
     bool RequestAbStateCancel(std::uint16_t usKind);
 
+    // Enter
+    //   Takes the connections (AttachConnections) and is entered; false, not entered, when one
+    //   of them is missing. The map, the characters and the windows of the game come with the
+    //   framework's own entering steps.
+    bool Enter(const KtFrameWorkMessage* pkStart) override;
+
+    // Leave
+    //   Drops the connection references and leaves.
+    void Leave() override;
+
+    // AttachConnections
+    //   Takes counted references to the network manager's current zone connection and its
+    //   world-manager connection, dropping those held before; false as soon as one is missing
+    //   (the zone connection first). On success sending on the zone connection is enabled.
+    bool AttachConnections();
+
+    // GetZoneConnection / GetWorldConnection
+    //   The connections taken by AttachConnections, or null.
+    KtGameConnection* GetZoneConnection() const { return m_spZoneConnection; }
+    KtGameConnection* GetWorldConnection() const { return m_spWorldConnection; }
+
+    // HidePlayGuideContent
+    //   Hides the content of the play-guide window; the window comes with the in-game window
+    //   set, so this counts the requests for now.
+    void HidePlayGuideContent() { m_uiPlayGuideHides++; }
+    std::uint32_t GetPlayGuideHideCount() const { return m_uiPlayGuideHides; }
+
+    // HideMapChangeWindows
+    //   Hides, when shown, the two windows a map change closes; they come with the in-game
+    //   window set, so this counts the requests for now.
+    void HideMapChangeWindows() { m_uiMapChangeHides++; }
+    std::uint32_t GetMapChangeHideCount() const { return m_uiMapChangeHides; }
+
 private:
+    NiRefPtr<KtGameConnection> m_spZoneConnection;
+    NiRefPtr<KtGameConnection> m_spWorldConnection;
+    std::uint32_t m_uiPlayGuideHides = 0;
+    std::uint32_t m_uiMapChangeHides = 0;
     std::uint8_t m_ucPendingEscapeFlag = 0;
     std::vector<std::string> m_kSystemMessages;
 };

@@ -10,6 +10,7 @@
 #include "engine/core/scene/NiNode.h"
 #include "engine/core/texture/NiTexturingProperty.h"
 #include "tools/uilayout/ItemCursorLayout.h"
+#include "tools/uilayout/LoginScreenData.h"
 #include "tools/uilayout/UiDataFile.h"
 #include "tools/uilayout/UiSlotTextures.h"
 
@@ -18,6 +19,9 @@ namespace {
 // The texture file each slot's nodes name, relative to the layout's own folder
 // ("ResMenu\Game\"): the loader tries the layout's folder with the name's folder after it.
 const char* TextureFileOf(std::uint32_t slot) {
+    if (const char* login = LoginScreenTextureFile(slot)) {
+        return login;
+    }
     if (slot == kItemCursorTexture.slot) {
         return "ItemCursor.tga";
     }
@@ -26,6 +30,9 @@ const char* TextureFileOf(std::uint32_t slot) {
 
 // The size of the slot texture a node lies on.
 const UiSlotTexture& TextureOf(std::uint32_t slot) {
+    if (const UiSlotTexture* login = FindLoginScreenTexture(slot)) {
+        return *login;
+    }
     if (slot == kItemCursorTexture.slot) {
         return kItemCursorTexture;
     }

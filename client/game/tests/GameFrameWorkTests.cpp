@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "client/shell/KtNetManager.h"
 #include "client/ui/KtEscapeHook.h"
 #include "client/ui/KtFrameWorkManager.h"
 #include "client/ui/KtFrameWorkSet.h"
@@ -16,12 +17,41 @@ TEST(GameFrameWorkTest, TheGameSlotMakesTheGameFrameWorkWithItsOwnId) {
     EXPECT_STREQ(spGame->GetName(), "GameFrameWork");
     EXPECT_EQ(spGame->GetId(), KtFrameWork::GetIdOf(GameFrameWork::GetStaticTypeRecord()));
     EXPECT_NE(spGame->GetId(), KtFrameWork::GetIdOf(KtFrameWork::GetStaticTypeRecord()));
-    // The base behaviour: it enters and leaves.
-    EXPECT_TRUE(spGame->Enter(nullptr));
-    EXPECT_TRUE(spGame->IsEntered());
-    spGame->Leave();
-    EXPECT_FALSE(spGame->IsEntered());
     SetFrameWorkCreator(KtFrameWorkSlot::GAME, kBefore);
+}
+
+TEST(GameFrameWorkTest, EnteringTakesBothConnectionsAndEnablesSendingOnTheZone) {
+    GameFrameWork kGame;
+    KtNetManager& kNet = KtNetManager::GetInstance();
+    kNet.Shutdown();
+    // Without connections it is not entered.
+    EXPECT_FALSE(kGame.Enter(nullptr));
+    EXPECT_FALSE(kGame.IsEntered());
+
+    ASSERT_TRUE(kNet.CreateConnections());
+    KtGameConnection* pkZone = kNet.GetCurrentZoneConnection();
+    ASSERT_NE(pkZone, nullptr);
+    pkZone->SetSending(false);
+    ASSERT_TRUE(kGame.Enter(nullptr));
+    EXPECT_TRUE(kGame.IsEntered());
+    EXPECT_EQ(kGame.GetZoneConnection(), pkZone);
+    EXPECT_EQ(kGame.GetWorldConnection(), kNet.GetWorldConnection());
+    EXPECT_TRUE(pkZone->IsSendingEnabled());
+
+    // After a zone change it takes the new current connection.
+    KtGameConnection* pkNext = kNet.NextZoneConnection("127.0.0.1", 9000);
+    ASSERT_NE(pkNext, nullptr);
+    ASSERT_NE(pkNext, pkZone);
+    pkNext->SetSending(false);
+    EXPECT_TRUE(kGame.AttachConnections());
+    EXPECT_EQ(kGame.GetZoneConnection(), pkNext);
+    EXPECT_TRUE(pkNext->IsSendingEnabled());
+
+    kGame.Leave();
+    EXPECT_FALSE(kGame.IsEntered());
+    EXPECT_EQ(kGame.GetZoneConnection(), nullptr);
+    EXPECT_EQ(kGame.GetWorldConnection(), nullptr);
+    kNet.Shutdown();
 }
 
 TEST(GameFrameWorkTest, TheTwoFlagsStartClearAndHoldWhatIsSet) {

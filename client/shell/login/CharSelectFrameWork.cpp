@@ -41,8 +41,6 @@
 #include "engine/core/scene/NiFrustumPlaneSet.h"
 #include "engine/core/scene/NiVisibleArray.h"
 
-NiImplementTypeRecord(CharSelectFrameWork, KtFrameWork);
-
 namespace {
 
 CharSelectModuleState g_kCharSelectState;
@@ -310,8 +308,7 @@ void CharSelectFrameWork::PlaceCharacters() {
         m_pkMenuWin->ShowNoCharacter();
     }
     kPlayer.SetSelectedSlot(kNoSlot);
-    m_spRayPicker = std::make_unique<RayPicker>();
-    m_spRayPicker->InitAllHits();
+    m_spRayPicker = RayPicker::InitAllHits();
 }
 
 void CharSelectFrameWork::PlayPose(std::uint32_t uiSlot, std::uint32_t uiPose) {
@@ -357,7 +354,7 @@ void CharSelectFrameWork::SelectSlot(std::uint8_t ucSlot) {
     }
     KtWindowManager& kWindows = KtWindowManager::GetInstance();
     const std::uint8_t ucPrevious = kPlayer.GetSelectedSlot();
-    if (m_pkNameInputWin != nullptr && kWindows.IsShown(m_pkNameInputWin)) {
+    if (m_pkNameInputWin != nullptr && m_pkNameInputWin->IsShow()) {
         kWindows.HideWindow(m_pkNameInputWin);
     }
 
@@ -468,7 +465,7 @@ void CharSelectFrameWork::OnDelete() {
     }
     KtWindowManager& kWindows = KtWindowManager::GetInstance();
     if (kPlayer.FindCharBySlot(ucSlot) == nullptr || m_pkNameInputWin == nullptr ||
-        kWindows.IsShown(m_pkNameInputWin)) {
+        m_pkNameInputWin->IsShow()) {
         return;
     }
     kWindows.ShowWindow(m_pkNameInputWin);
@@ -505,7 +502,7 @@ void CharSelectFrameWork::PickAvatar() {
                                       kDirection)) {
         return;
     }
-    m_spRayPicker->m_spTarget = m_spCharRoot;
+    m_spRayPicker->m_spTarget = static_cast<NiNode*>(m_spCharRoot);
     if (!m_spRayPicker->PickSorted(kOrigin, kDirection)) {
         return;
     }

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "client/characters/Char.h"
 #include "client/characters/CharListEntry.h"
 #include "client/characters/PlayerData.h"
 #include "client/services/DisplayText.h"
@@ -254,7 +255,7 @@ void CharSelectFrameWork::OnDeleteOk(std::uint8_t ucSlot) {
         }
     }
     KtWindowManager& kWindows = KtWindowManager::GetInstance();
-    if (m_pkNameInputWin != nullptr && kWindows.IsShown(m_pkNameInputWin)) {
+    if (m_pkNameInputWin != nullptr && m_pkNameInputWin->IsShow()) {
         kWindows.HideWindow(m_pkNameInputWin);
     }
     if (m_pkMenuWin != nullptr) {

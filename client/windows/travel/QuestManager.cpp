@@ -31,3 +31,25 @@ void QuestManager::Update(float fTime) {
     m_uiUpdates++;
     m_fLastTime = fTime;
 }
+
+bool QuestManager::Keep(std::vector<std::uint8_t>& kOut, const std::uint8_t* pucBody,
+                        std::size_t uiLength) {
+    if (pucBody == nullptr && uiLength != 0) {
+        return false;
+    }
+    kOut.assign(pucBody, pucBody + uiLength);
+    return true;
+}
+
+bool QuestManager::ReceiveQuestList(const std::uint8_t* pucBody, std::size_t uiLength) {
+    return Keep(m_kQuestList, pucBody, uiLength);
+}
+
+bool QuestManager::ReceiveQuestData(const std::uint8_t* pucBody, std::size_t uiLength) {
+    return Keep(m_kQuestData, pucBody, uiLength);
+}
+
+void QuestManager::ClearRecords() {
+    m_kQuestList.clear();
+    m_kQuestData.clear();
+}

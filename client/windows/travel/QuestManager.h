@@ -1,10 +1,12 @@
 #pragma once
 
-// The quest manager, made on first use. Only its existence and its per-frame slot, which the
-// application calls once per frame while it exists, are here so far; the quest tables and the
-// quest records come with the quest windows.
+// The quest manager, made on first use: its per-frame slot, which the application calls once
+// per frame while it exists, its clock and the quest messages of the zone login, kept as they
+// arrive. The quest tables and the reading of the quest records come with the quest windows.
 
+#include <cstddef>
 #include <cstdint>
+#include <vector>
 
 class QuestManager {
 public:
@@ -27,8 +29,32 @@ public:
     std::uint32_t GetUpdateCount() const { return m_uiUpdates; }
     float GetLastUpdateTime() const { return m_fLastTime; }
 
+    // ReceiveQuestList / ReceiveQuestData
+    //   Keep the zone login's quest list and quest data messages (the body copied, a later one
+    //   replacing the earlier); false for a null body with a length.
+    bool ReceiveQuestList(const std::uint8_t* pucBody, std::size_t uiLength);
+    bool ReceiveQuestData(const std::uint8_t* pucBody, std::size_t uiLength);
+    const std::vector<std::uint8_t>& GetQuestList() const { return m_kQuestList; }
+    const std::vector<std::uint8_t>& GetQuestData() const { return m_kQuestData; }
+
+    // ClearRecords
+    //   Forgets the quest records (the kept quest list and quest data).
+    void ClearRecords();
+
+    // SetClock / GetClock
+    //   The quest clock, set to the current time when a zone login begins.
+    void SetClock(float fTime) { m_fClock = fTime; }
+    float GetClock() const { return m_fClock; }
+
 private:
     QuestManager() = default;
+
+    static bool Keep(std::vector<std::uint8_t>& kOut, const std::uint8_t* pucBody,
+                     std::size_t uiLength);
+
+    std::vector<std::uint8_t> m_kQuestList;
+    std::vector<std::uint8_t> m_kQuestData;
+    float m_fClock = 0.0f;
 
     std::uint32_t m_uiUpdates = 0;
     float m_fLastTime = 0.0f;

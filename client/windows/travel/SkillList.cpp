@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "client/services/BoundedReader.h"
+
 SkillList& SkillList::GetInstance() {
     static SkillList s_kList;
     return s_kList;
@@ -52,5 +54,59 @@ bool SkillList::RemoveCooldown(std::uint32_t uiId) {
 
 void SkillList::ClearAll() {
     m_kEmpowerLevels.clear();
+    m_kLearned.clear();
     m_kCooldowns.clear();
+}
+
+bool SkillList::ReceiveSkills(const std::uint8_t* pucBody, std::size_t uiLength) {
+    constexpr std::size_t kHeaderSize = 7;
+    constexpr std::size_t kEntrySize = 12;
+    BoundedReader kReader(pucBody, uiLength);
+    std::uint8_t ucPoints = 0;
+    std::uint16_t usCount = 0;
+    if (!kReader.U8(ucPoints) || !kReader.Skip(4) || !kReader.U16(usCount) ||
+        uiLength != kHeaderSize + kEntrySize * usCount) {
+        return false;
+    }
+    ClearAll();
+    m_ucFreePoints = ucPoints;
+    for (std::uint16_t i = 0; i < usCount; i++) {
+        std::uint16_t usId = 0;
+        std::uint32_t uiSeconds = 0;
+        std::uint8_t ucLevels12 = 0;
+        std::uint8_t ucLevels34 = 0;
+        std::uint32_t uiValue = 0;
+        kReader.U16(usId);
+        kReader.U32(uiSeconds);
+        kReader.U8(ucLevels12);
+        kReader.U8(ucLevels34);
+        kReader.U32(uiValue);
+        m_kLearned.push_back(usId);
+        const SkillPower kLevels{static_cast<std::uint8_t>(ucLevels12 & 0x0F),
+                                 static_cast<std::uint8_t>(ucLevels12 >> 4),
+                                 static_cast<std::uint8_t>(ucLevels34 & 0x0F),
+                                 static_cast<std::uint8_t>(ucLevels34 >> 4)};
+        SetEmpowerLevels(usId, kLevels);
+    }
+    return true;
+}
+
+bool SkillList::ReceiveIdList(const std::uint8_t* pucBody, std::size_t uiLength) {
+    BoundedReader kReader(pucBody, uiLength);
+    std::uint16_t usCount = 0;
+    if (!kReader.U16(usCount) || uiLength != 2 + 2 * static_cast<std::size_t>(usCount)) {
+        return false;
+    }
+    m_kIdList.clear();
+    const std::uint32_t uiKept = std::min<std::uint32_t>(usCount, kMaxIdListCount);
+    for (std::uint32_t i = 0; i < uiKept; i++) {
+        std::uint16_t usId = 0;
+        kReader.U16(usId);
+        m_kIdList.push_back(usId);
+    }
+    return true;
+}
+
+bool SkillList::IsActiveLearned(std::uint16_t usSkillId) const {
+    return std::find(m_kLearned.begin(), m_kLearned.end(), usSkillId) != m_kLearned.end();
 }
