@@ -71,6 +71,12 @@ NiColorRGBA Colour(KtWinText* pkText) {
     return kColour;
 }
 
+// TextOf
+//   A text as a string; "" for null (an empty text window answers null).
+std::string TextOf(const char* pcText) {
+    return pcText != nullptr ? pcText : "";
+}
+
 bool IsHighlighted(KtWinText* pkText) {
     const NiColorRGBA kColour = Colour(pkText);
     return kColour.r == 55.0f / 255.0f && kColour.g == 1.0f && kColour.b == 0.0f;
@@ -125,13 +131,16 @@ protected:
     }
 
     // ModalText
-    //   The first line of the modal box shown, or "" without one.
+    //   The text of the modal box shown, its lines joined, or "" without one.
     static std::string ModalText() {
         auto* pkBox = NiDynamicCast<KtMsgBoxWin>(Manager().GetModalWindow());
-        if (pkBox == nullptr || pkBox->GetLine(0) == nullptr) {
-            return "";
+        std::string kText;
+        for (std::uint32_t ui = 0; pkBox != nullptr && ui < KtMsgBoxWin::kLineCount; ui++) {
+            if (KtWinText* pkLine = pkBox->GetLine(ui)) {
+                kText += TextOf(pkLine->GetText());
+            }
         }
-        return pkBox->GetLine(0)->GetText();
+        return kText;
     }
 
     // CloseModal
@@ -373,7 +382,7 @@ TEST_F(CharSelectWinTest, TheNameDialogIsBuiltHiddenAndSwitchesItsModes) {
 
     // Showing empties the prompt; the mode writes it.
     ASSERT_TRUE(Manager().ShowWindow(pkWin));
-    EXPECT_STREQ(pkWin->GetLine(0)->GetText(), "");
+    EXPECT_EQ(TextOf(pkWin->GetLine(0)->GetText()), "");
     pkWin->SetMode(CharNameInputWin::kModeDelete, true);
     EXPECT_EQ(pkWin->GetMode(), 1u);
     EXPECT_STREQ(pkWin->GetLine(0)->GetText(), "Type the character's name to delete it.");
@@ -415,7 +424,7 @@ TEST_F(CharSelectWinTest, DeletionNeedsTheSelectedCharactersExactName) {
         OpenDialog(pkWin, CharNameInputWin::kModeDelete, pcTyped);
         pkWin->OnCommand(CharNameInputWin::kDeleteOkCommand, 0);
         EXPECT_EQ(ModalText(), "That is not the selected character's name.");
-        EXPECT_STREQ(pkWin->GetInput()->GetText(), "");
+        EXPECT_EQ(TextOf(pkWin->GetInput()->GetText()), "");
         EXPECT_EQ(pkOwner->GetPendingDeleteSlot(), -1);
         CloseModal();
     }
