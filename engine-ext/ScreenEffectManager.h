@@ -28,6 +28,18 @@ public:
     //   first target of its default group); the size is 0 x 0 without a renderer.
     void RecreateTargets(NiRenderer* pkRenderer);
 
+    // BeginFrame / ApplyAll
+    //   Around the drawing of a framework's scene: BeginFrame would point the scene's drawing
+    //   at the effects' targets, ApplyAll lay the effects over the back buffer. With no effect
+    //   made yet both only count their calls.
+    void BeginFrame() { m_uiBeginFrameCount++; }
+    void ApplyAll() { m_uiApplyCount++; }
+
+    // GetBeginFrameCount / GetApplyCount
+    //   How often BeginFrame and ApplyAll ran.
+    std::uint32_t GetBeginFrameCount() const { return m_uiBeginFrameCount; }
+    std::uint32_t GetApplyCount() const { return m_uiApplyCount; }
+
     // GetTargetWidth / GetTargetHeight / GetRecreateCount
     //   The size the targets were last made at, and how often RecreateTargets ran.
     std::uint32_t GetTargetWidth() const { return m_uiTargetWidth; }
@@ -40,4 +52,6 @@ private:
     std::uint32_t m_uiTargetWidth = 0;
     std::uint32_t m_uiTargetHeight = 0;
     std::uint32_t m_uiRecreateCount = 0;
+    std::uint32_t m_uiBeginFrameCount = 0;
+    std::uint32_t m_uiApplyCount = 0;
 };

@@ -1,4 +1,5 @@
-// The picker's defaults, its results and their ownership.
+// The picker's defaults, its results and their ownership; the hit tests are in
+// RayPickerHitTests.cpp.
 
 #include "engine-ext/RayPicker.h"
 
@@ -44,7 +45,7 @@ TEST(RayPickerTest, ResultStartsAtItsDefaultsHoldingItsObject) {
     EXPECT_EQ(spNode->GetRefCount(), 1u);
 }
 
-TEST(RayPickerTest, PickClearsUnlessAppendingAndFindsNothingYet) {
+TEST(RayPickerTest, PickClearsUnlessAppendingAndAnEmptyNodeHitsNothing) {
     RayPicker kPicker;
     NiRefPtr<NiNode> spTarget = new NiNode;
     NiRefPtr<NiNode> spHit = new NiNode;

@@ -13,8 +13,12 @@
 #include "client/services/LevelTables.h"
 #include "client/windows/travel/SkillTables.h"
 #include "tools/curwriter/SampleCursors.h"
+#include "tools/sampledata/CharSelectTexts.h"
 #include "tools/sampledata/GroupedTextWriter.h"
 #include "tools/sampledata/ZoneRoadTexts.h"
+#include "tools/uilayout/AccountScreenData.h"
+#include "tools/uilayout/CharSelectWinTexts.h"
+#include "tools/uilayout/LoginScreenData.h"
 #include "tools/uilayout/MessageBoxCaptions.h"
 #include "tools/uilayout/UiData.h"
 
@@ -63,6 +67,16 @@ void AddServerTexts(TableWriter& writer, std::uint8_t table) {
     }
 }
 
+// The texts of one screen's table that belong in text table uiTable.
+template <std::size_t N>
+void AddScreenTexts(TableWriter& writer, const SampleDisplayText (&texts)[N], std::uint8_t table) {
+    for (const SampleDisplayText& text : texts) {
+        if (text.table == table) {
+            AddText(writer, text.id, kNone, kNone, text.text);
+        }
+    }
+}
+
 void FillTexts(TableWriter& writer, std::uint32_t base, std::uint32_t rows) {
     for (std::uint32_t i = 0; writer.GetRecordCount() < rows; i++) {
         AddText(writer, base + i, kNone, kNone, "Sample text " + std::to_string(i));
@@ -85,7 +99,17 @@ TableWriter FirstTexts(std::uint32_t version, std::uint32_t rows) {
     for (const ZoneRoadText& zoneText : kZoneRoadTexts) {
         AddText(writer, zoneText.textId, kNone, kNone, zoneText.text);
     }
+    for (const MessageBoxCaption& text : kCharSelectWinTexts) {
+        AddText(writer, text.textId, kNone, kNone, text.caption);
+    }
+    for (const AccountScreenText& text : kAccountScreenTexts) {
+        AddText(writer, text.textId, kNone, kNone, text.text);
+    }
+    for (const MessageBoxCaption& text : kLoginWindowTexts) {
+        AddText(writer, text.textId, kNone, kNone, text.caption);
+    }
     AddServerTexts(writer, 1);
+    AddScreenTexts(writer, kCharSelectTexts, 1);
     FillTexts(writer, 0x10000000, rows);
     return writer;
 }
@@ -96,7 +120,11 @@ TableWriter SecondTexts(std::uint32_t version, std::uint32_t rows) {
     for (const ZoneRoadText& zoneText : kZoneRoadTexts2) {
         AddText(writer, zoneText.textId, kNone, kNone, zoneText.text);
     }
+    for (const MessageBoxCaption& text : kCharSelectWinTexts2) {
+        AddText(writer, text.textId, kNone, kNone, text.caption);
+    }
     AddServerTexts(writer, 2);
+    AddScreenTexts(writer, kCharSelectTexts, 2);
     FillTexts(writer, 0x20000000, rows);
     return writer;
 }
@@ -362,6 +390,42 @@ TableWriter IdNameRows(TableId id, std::uint32_t rows) {
     return writer;
 }
 
+// Map view rows (218 bytes): id, the 12-byte name of the "MapInfo.brn" row of the same id,
+// three music tracks, pause, minimap name and flag, the loading picture (the field picture
+// for odd ids, the town picture for even ones), volume, map effect, view distance and kind.
+TableWriter MapViewRows(const TableFacts& facts, std::uint32_t rows) {
+    TableWriter writer = Begin(facts.version);
+    writer.AddColumn("Id", TableColumnType::U16, 2);
+    writer.AddColumn("Name", TableColumnType::Text, 12);
+    writer.AddColumn("Track1", TableColumnType::Text, 32);
+    writer.AddColumn("Track2", TableColumnType::Text, 32);
+    writer.AddColumn("Track3", TableColumnType::Text, 32);
+    writer.AddColumn("Pause", TableColumnType::U16, 2);
+    writer.AddColumn("Reserved1", TableColumnType::Text, 6);
+    writer.AddColumn("MiniMap", TableColumnType::Text, 12);
+    writer.AddColumn("MiniMapFlag", TableColumnType::U8, 1);
+    writer.AddColumn("Reserved2", TableColumnType::Text, 1);
+    writer.AddColumn("LoadingPicture", TableColumnType::Text, 32);
+    writer.AddColumn("Volume", TableColumnType::U32, 4);
+    writer.AddColumn("Reserved3", TableColumnType::Text, 9);
+    writer.AddColumn("MapEffect", TableColumnType::Text, 32);
+    writer.AddColumn("ViewDistance", TableColumnType::U32, 4);
+    writer.AddColumn("Reserved4", TableColumnType::U8, 1);
+    writer.AddColumn("Kind", TableColumnType::U32, 4);
+    const std::string mapStem = Stem(TableId::MapInfo);
+    for (std::uint32_t i = 0; i < rows; i++) {
+        const std::uint16_t rowId = RowId(i, facts.kind);
+        TableRecord record;
+        record.U16(rowId).Text(mapStem + " " + std::to_string(rowId), 12);
+        record.Text("-", 32).Text("-", 32).Text("-", 32).U16(0).Zeros(6);
+        record.Text("", 12).U8(0).Zeros(1);
+        record.Text(rowId % 2 == 1 ? kFieldLoadingPicture : kTownLoadingPicture, 32);
+        record.U32(100).Zeros(9).Text("-", 32).U32(100).U8(0).U32(0);
+        writer.AddRecord(record);
+    }
+    return writer;
+}
+
 bool WriteTable(const std::filesystem::path& folder, const char* fileName,
                 const TableWriter& writer, std::string& error) {
     const std::string path = (folder / fileName).string();
@@ -414,6 +478,8 @@ TableWriter BuildSampleTable(TableId id, std::uint32_t rows) {
         return SecondTexts(facts.version, rows);
     case TableId::ItemInfo:
         return ItemRows(facts, rows);
+    case TableId::MapViewInfo:
+        return MapViewRows(facts, rows);
     case TableId::ActionViewInfo:
         return ActionRows(facts, rows);
     case TableId::SlanderFilter:

@@ -189,10 +189,6 @@ private:
     //   Steps 2 to 7 of Create; false at the first that fails.
     bool CreateParts();
 
-    // ChooseWorld
-    //   The owner's SendWorldChoice, SaveChoice, and the double-click state cleared.
-    void ChooseWorld();
-
     // SetRowCell
     //   Cuts row button iRow's three frames from the atlas cell of world number uiWorld.
     void SetRowCell(std::int32_t iRow, std::uint32_t uiWorld);
