@@ -1,8 +1,8 @@
 #pragma once
 
 // The display texts of the zone login and the zone transfer in the sample text tables: the
-// data-file refusals (formats naming the refused table), the transfer's unreachable zone
-// server and, in the second table, its unwalkable arrival.
+// data-file refusals (formats naming the refused table) and, in the second table, the
+// transfer's unwalkable arrival.
 
 #include <cstdint>
 
@@ -15,7 +15,6 @@ struct ZoneRoadText {
 inline constexpr ZoneRoadText kZoneRoadTexts[] = {
     {2291784405u, "The data file %s differs from the server's. Please update the game."},
     {456471347u, "The data file %s differs from the server's. Back to the login screen."},
-    {2155575422u, "No zone server could be reached. Back to the login screen."},
 };
 
 // The rows of "TextData2.brn".

@@ -60,7 +60,7 @@ std::uint32_t* const kIdGlobals[9] = {
 
 } // namespace
 
-void ZoneRoad::SetUpRoad() {
+void ZoneRoad::SetUpRoad(bool bRunAll) {
     winsock::WSADATA kData{};
     winsock::WSAStartup(0x0202, &kData);
     for (std::size_t i = 0; i < 9; i++) {
@@ -78,8 +78,10 @@ void ZoneRoad::SetUpRoad() {
     Register(m_pkCharSelect, g_uiCharSelectFrameWorkId);
     Register(m_pkGame, g_uiGameFrameWorkId);
     KtFrameWorkManager& kManager = KtFrameWorkManager::GetInstance();
-    ASSERT_TRUE(kManager.ActivateNow(g_uiAccountFrameWorkId, nullptr));
-    ASSERT_TRUE(kManager.ActivateNow(g_uiCharSelectFrameWorkId, nullptr));
+    if (bRunAll) {
+        ASSERT_TRUE(kManager.ActivateNow(g_uiAccountFrameWorkId, nullptr));
+        ASSERT_TRUE(kManager.ActivateNow(g_uiCharSelectFrameWorkId, nullptr));
+    }
     ASSERT_TRUE(kManager.ActivateNow(g_uiGameFrameWorkId, nullptr));
 }
 

@@ -74,10 +74,10 @@ Bytes SeedFrame(std::uint16_t usSeed);
 
 // The registered stand-ins and the network manager's connections, for one test. The tested
 // framework is registered with Register, which also stores its id in its global. A fixture
-// runs SetUpRoad first and TearDownRoad last.
+// runs SetUpRoad first and TearDownRoad last; SetUpRoad(false) runs only the game stand-in.
 class ZoneRoad {
 protected:
-    void SetUpRoad();
+    void SetUpRoad(bool bRunAll = true);
     void TearDownRoad();
 
     // Register
