@@ -70,6 +70,10 @@ std::uint32_t LoginWorldNetFrameWork::OnNetMessage(std::uint32_t uiDepartment,
 std::uint32_t LoginWorldNetFrameWork::OnFrameWorkMessage(std::uint32_t uiMessage, std::uint32_t,
                                                          std::uint32_t) {
     if (uiMessage == kConnectMessage) {
+        // A loss left over from an earlier use of the connection is no loss of this login.
+        if (m_spConnection != nullptr && m_spConnection->IsDisconnected()) {
+            m_spConnection->Close();
+        }
         if (m_spConnection == nullptr || !m_spConnection->ConnectStored()) {
             PostToAccount(kConnectFailedMessage, 0);
             Deactivate();

@@ -1,5 +1,7 @@
 #include "client/shell/login/ZoneCharData.h"
 
+#include <cstdio>
+
 #include "client/characters/Inventory.h"
 #include "client/characters/MainChar.h"
 #include "client/characters/PlayerData.h"
@@ -8,6 +10,7 @@
 #include "client/windows/status/StoreSetting.h"
 #include "client/windows/travel/QuestManager.h"
 #include "client/windows/travel/SkillList.h"
+#include "platform/system/DebugOutput.h"
 #include "platform/system/LittleEndian.h"
 
 namespace {
@@ -17,6 +20,17 @@ namespace {
 std::uint32_t Refuse(KtNetConnection* pkConnection, std::uint32_t uiCommand, std::uint32_t uiLength,
                      const char* pcWhy) {
     RefuseMessage(pkConnection, kCharDataDepartment, uiCommand, uiLength, pcWhy);
+    return uiLength;
+}
+
+// Drop
+//   A body that fits but has no record to go to (the record could not be made): logged and
+//   consumed; the server did nothing wrong, so its connection stays.
+std::uint32_t Drop(std::uint32_t uiCommand, std::uint32_t uiLength, const char* pcWhy) {
+    char acLine[128];
+    std::snprintf(acLine, sizeof(acLine), "dropped 4/%u (%u bytes): %s\n", uiCommand, uiLength,
+                  pcWhy);
+    OutputDebugStringA(acLine);
     return uiLength;
 }
 
@@ -60,7 +74,7 @@ std::uint32_t ReceiveZoneCharData(KtNetConnection* pkConnection, std::uint32_t u
     case kQuestDataCommand: {
         QuestManager* pkQuests = QuestManager::Get();
         if (pkQuests == nullptr) {
-            return Refuse(pkConnection, uiCommand, uiLength, "no quest manager to take it");
+            return Drop(uiCommand, uiLength, "no quest manager to take it");
         }
         const bool bTaken = uiCommand == kQuestListCommand
                                 ? pkQuests->ReceiveQuestList(pucBody, uiLength)
@@ -96,7 +110,7 @@ std::uint32_t ReceiveZoneCharData(KtNetConnection* pkConnection, std::uint32_t u
         return uiLength;
     case kMainCharCommand:
         if (g_PKMAINCHAR == nullptr) {
-            return Refuse(pkConnection, uiCommand, uiLength, "no main character to take it");
+            return Drop(uiCommand, uiLength, "no main character to take it");
         }
         if (!g_PKMAINCHAR->ReceiveZoneData(pucBody, uiLength)) {
             return Refuse(pkConnection, uiCommand, uiLength,

@@ -12,6 +12,7 @@
 #include "client/characters/PlayerData.h"
 #include "client/shell/KtNetManager.h"
 #include "client/shell/KtSessionInfo.h"
+#include "client/shell/login/NetMessageCheck.h"
 #include "client/shell/login/tests/ZoneTestSupport.h"
 #include "client/ui/KtFrameWorkManager.h"
 #include "client/ui/KtFrameWorkSet.h"
@@ -127,6 +128,23 @@ TEST_F(LoginWorldTest, EachSeedIsAnsweredWithTheWorldLogin) {
     Start(m_kPeer.GetPort());
     RunFrames([&] { return m_kPeer.GetFrames().size() == 2; });
     EXPECT_TRUE(m_kPeer.Finish()) << m_kPeer.GetFailure();
+}
+
+// A loss left over on the connection from an earlier use does not end a new login.
+TEST_F(LoginWorldTest, AnEarlierLossDoesNotEndANewLogin) {
+    KtGameConnection* pkWorld = KtNetManager::GetInstance().GetWorldConnection();
+    RefuseMessage(pkWorld, 3, 20, 0, "an earlier loss");
+    ASSERT_TRUE(pkWorld->IsDisconnected());
+    PlayerData::Get().SetAccountName("player");
+    m_kPeer.Accept()
+        .Send(SeedFrame(kSeed))
+        .SetScrambleIndex(kSeed)
+        .ExpectPayload(Payload(3, 15, WorldLoginBody("player")));
+    Start(m_kPeer.GetPort());
+    ASSERT_TRUE(RunFrames([&] { return m_kPeer.GetFrames().size() == 1; }));
+    RunFrameCount(2);
+    EXPECT_TRUE(IsRunning(g_uiLoginWorldNetFrameWorkId));
+    EXPECT_TRUE(m_pkAccount->m_kDelivered.empty());
 }
 
 // 3/21 tells the account framework 11 with the code and ends the world login.

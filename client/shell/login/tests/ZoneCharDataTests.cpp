@@ -8,10 +8,15 @@
 
 #include <vector>
 
+#include "client/characters/CharManager.h"
+#include "client/characters/Inventory.h"
+#include "client/characters/MainChar.h"
 #include "client/characters/PlayerData.h"
 #include "client/shell/ChargedEffectList.h"
 #include "client/shell/login/tests/ZoneTestSupport.h"
 #include "client/windows/status/StoreSetting.h"
+#include "client/windows/travel/QuestManager.h"
+#include "client/windows/travel/SkillList.h"
 #include "engine/core/object/NiRefPtr.h"
 #include "testkit/DebugOutputCapture.h"
 
@@ -124,6 +129,63 @@ TEST_F(ZoneCharDataTest, ChargedEffectsReplaceTheList) {
     // An empty list empties it.
     Receive(kCharDataDepartment, kChargedEffectsCommand, Counted(0, 2, 0, 0, 14));
     EXPECT_EQ(ChargedEffectList::Get().GetCount(), 0u);
+}
+
+// Bodies that fit reach their records: the brief (its skill flag bit), the look, the quests,
+// the 36-byte records, the skills and their ids (the first 3,001 of 3,005), the main
+// character's data and the gamble amounts.
+TEST_F(ZoneCharDataTest, BodiesThatFitReachTheirRecords) {
+    Bytes kBrief = Counting(kCharBriefSize);
+    kBrief[kCharBriefSkillFlagOffset] = 0x03;
+    SkillList::GetInstance().SetFlag(false);
+    EXPECT_EQ(Receive(4, kCharBriefCommand, kBrief).m_uiLosses, 0u);
+    EXPECT_TRUE(SkillList::GetInstance().GetFlag());
+    EXPECT_EQ(PlayerData::Get().GetCurrentEntry()->GetBytes()[10], 10);
+
+    EXPECT_EQ(Receive(4, kShapeCommand, {0x84, 2, 3, 4}).m_uiLosses, 0u);
+    EXPECT_EQ(PlayerData::Get().GetLook()[0], 0x84);
+
+    QuestManager* pkQuests = QuestManager::Get();
+    ASSERT_NE(pkQuests, nullptr);
+    EXPECT_EQ(Receive(4, kQuestListCommand, Counting(9)).m_uiLosses, 0u);
+    EXPECT_EQ(Receive(4, kQuestDataCommand, Counting(5)).m_uiLosses, 0u);
+    EXPECT_EQ(pkQuests->GetQuestList().size(), 9u);
+    EXPECT_EQ(pkQuests->GetQuestData().size(), 5u);
+
+    EXPECT_EQ(Receive(4, kStoredRecordsCommand, Counted(4, 6, 2, 2, 36)).m_uiLosses, 0u);
+    EXPECT_EQ(PlayerData::Get().GetStoredRecordCount(), 2);
+
+    Bytes kSkills = {3, 0, 0, 0, 0, 1, 0};
+    const Bytes kEntry = {0x21, 0x00, 0, 0, 0, 0, 0x21, 0x43, 0, 0, 0, 0};
+    kSkills.insert(kSkills.end(), kEntry.begin(), kEntry.end());
+    EXPECT_EQ(Receive(4, kSkillListCommand, kSkills).m_uiLosses, 0u);
+    EXPECT_TRUE(SkillList::GetInstance().IsActiveLearned(0x21));
+    EXPECT_EQ(Receive(4, kSkillListCommand, Counting(8)).m_uiLosses, 1u);
+
+    EXPECT_EQ(Receive(4, kSkillIdsCommand, Counted(0, 2, 3005, 3005, 2)).m_uiLosses, 0u);
+    EXPECT_EQ(SkillList::GetInstance().GetIdList().size(), 3001u);
+
+    ASSERT_TRUE(CharManager::GetInstance().CreateMainChar());
+    EXPECT_EQ(Receive(4, kMainCharCommand, Counting(40)).m_uiLosses, 0u);
+    EXPECT_EQ(g_PKMAINCHAR->GetZoneData().size(), 40u);
+    CharManager::GetInstance().RemoveEverything();
+    // Without a character to take it the body is dropped, the connection kept.
+    const Received kDropped = Receive(4, kMainCharCommand, Counting(40));
+    EXPECT_EQ(kDropped.m_uiConsumed, 40u);
+    EXPECT_EQ(kDropped.m_uiLosses, 0u);
+
+    Bytes kAmounts(16, 0);
+    kAmounts[0] = 0x10;
+    kAmounts[8] = 0x20;
+    kAmounts[15] = 0x01;
+    EXPECT_EQ(Receive(4, kGambleAmountsCommand, kAmounts).m_uiLosses, 0u);
+    EXPECT_EQ(PlayerData::Get().GetGambleCoins(), 0x10);
+    EXPECT_EQ(PlayerData::Get().GetGambleAmount2(), 0x0100000000000020);
+}
+
+// An inventory body that breaks its own layout is refused by its receiver.
+TEST_F(ZoneCharDataTest, InventoryOutOfLayoutIsRefused) {
+    EXPECT_EQ(Receive(4, kInventoryCommand, Counting(1)).m_uiLosses, 1u);
 }
 
 // Messages that are not character data are left to the framework.
