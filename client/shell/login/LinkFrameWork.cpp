@@ -51,7 +51,9 @@ constexpr std::uint32_t kMapInfoNextMapByteOffset = 54;
 constexpr std::uint32_t kMapInfoCharValueOffset = 68;
 constexpr std::uint32_t kMapViewMiniMapOffset = 130;
 constexpr std::uint32_t kMapViewCharValueOffset = 209;
-// The 6/2 body's arrival point.
+// The arrival point: in the same-server block and in the 6/2 body.
+constexpr std::uint32_t kSameServerXOffset = 2;
+constexpr std::uint32_t kSameServerYOffset = 6;
 constexpr std::uint32_t kArrivalXOffset = 230;
 constexpr std::uint32_t kArrivalYOffset = 234;
 
@@ -398,10 +400,14 @@ void LinkFrameWork::Arrive(const std::uint8_t* pucNewServerBody) {
         pkMain->ResetForMapChange();
     }
 
-    const std::uint8_t* pucPoint =
-        bNewServer ? pucNewServerBody + kArrivalXOffset : m_aucSameServer + 2;
-    const float fX = static_cast<float>(LittleEndian::LoadU32(pucPoint));
-    const float fY = static_cast<float>(LittleEndian::LoadU32(pucPoint + 4));
+    const std::uint32_t uiX = bNewServer
+                                  ? LittleEndian::LoadU32(pucNewServerBody + kArrivalXOffset)
+                                  : LittleEndian::LoadU32(m_aucSameServer + kSameServerXOffset);
+    const std::uint32_t uiY = bNewServer
+                                  ? LittleEndian::LoadU32(pucNewServerBody + kArrivalYOffset)
+                                  : LittleEndian::LoadU32(m_aucSameServer + kSameServerYOffset);
+    const float fX = static_cast<float>(uiX);
+    const float fY = static_cast<float>(uiY);
     float fZ = 0.0f;
     if (pkMain != nullptr && kWorld.GetGroundHeight(fX, fY, fZ) && !kWorld.IsBlocked(fX, fY)) {
         const bool bFacingZero = bNewServer && kTarget.Equals(Name12(kFacingZeroMap));

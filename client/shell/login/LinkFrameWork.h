@@ -81,9 +81,9 @@ public:
     //   Takes the start message's case (a) and the staged block its ticket (b) names: 10
     //   bytes for a same-server move, 30 for a zone change. Makes the target map's loading
     //   picture, takes the current zone connection, makes the key map on first use and posts
-    //   11 or 10 to itself; true. False, nothing kept, without a start message, without a
+    //   11 or 10 to itself; true. False (not entered) without a start message, without a
     //   block of the case's size under the ticket, without a view record of the map or
-    //   without a zone connection.
+    //   without a zone connection; a ticket is good for one Enter.
     bool Enter(const KtFrameWorkMessage* pkStart) override;
 
     // Update
