@@ -365,6 +365,35 @@ TEST_F(LinkFrameWorkTest, DataFileRefusalNamesTheTableAndGoesBack) {
     EXPECT_FALSE(LinkRuns());
 }
 
+// What the handler takes: its own messages, the character data and the ignored ones; the
+// store setting and others are left (0). 2/16 of kind 1 sets the kingdom-quest timer value.
+TEST_F(LinkFrameWorkTest, TakesOnlyItsOwnMessages) {
+    struct Case {
+        std::uint16_t m_usDepartment;
+        std::uint16_t m_usCommand;
+        std::uint32_t m_uiLength;
+        std::uint32_t m_uiConsumed;
+    };
+    const Case akCases[] = {
+        {4, 16, 5, 5}, {4, 17, 5, 5},  {4, 42, 5, 5}, {4, 72, 5, 5}, {8, 17, 2, 2},
+        {4, 57, 4, 4}, {36, 16, 1, 0}, {4, 43, 1, 0}, {3, 20, 3, 0}, {6, 3, 1, 0},
+    };
+    const Bytes kBody(8, 0);
+    for (const Case& kCase : akCases) {
+        EXPECT_EQ(m_pkLink->OnNetMessage(kCase.m_usDepartment, kCase.m_usCommand, kCase.m_uiLength,
+                                         kBody.data()),
+                  kCase.m_uiConsumed)
+            << kCase.m_usDepartment << "/" << kCase.m_usCommand;
+    }
+    const std::uint8_t aucOther[] = {2, 0x34, 0x12};
+    EXPECT_EQ(m_pkLink->OnNetMessage(2, 16, 3, aucOther), 3u);
+    EXPECT_EQ(GetKingdomQuestTimerValue(), 0);
+    const std::uint8_t aucKingdom[] = {1, 0x34, 0x12};
+    EXPECT_EQ(m_pkLink->OnNetMessage(2, 16, 3, aucKingdom), 3u);
+    EXPECT_EQ(GetKingdomQuestTimerValue(), 0x1234);
+    SetKingdomQuestTimerValue(0);
+}
+
 // Entry is refused without a start message, with a ticket that is not the staged block's,
 // with a block of the other case's size, and for a map without a view row.
 TEST_F(LinkFrameWorkTest, EntryRefusals) {

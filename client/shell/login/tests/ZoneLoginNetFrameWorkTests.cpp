@@ -193,6 +193,28 @@ TEST_F(ZoneLoginTest, FailedConnectTellsEleven) {
     EXPECT_FALSE(IsRunning(g_uiZoneLoginNetFrameWorkId));
 }
 
+// What the handler takes: its own messages, the character data, 4/72, 8/17 and 36/16; others
+// are left (0).
+TEST_F(ZoneLoginTest, TakesOnlyItsOwnMessages) {
+    struct Case {
+        std::uint16_t m_usDepartment;
+        std::uint16_t m_usCommand;
+        std::uint32_t m_uiLength;
+        std::uint32_t m_uiConsumed;
+    };
+    const Case akCases[] = {
+        {4, 72, 5, 5}, {8, 17, 3, 3}, {36, 16, 1, 1}, {4, 57, 4, 4},  {6, 2, 1, 1},
+        {4, 16, 4, 0}, {4, 42, 4, 0}, {2, 16, 3, 0},  {36, 17, 1, 0}, {6, 3, 2, 0},
+    };
+    const Bytes kBody(8, 0);
+    for (const Case& kCase : akCases) {
+        EXPECT_EQ(m_pkZoneLogin->OnNetMessage(kCase.m_usDepartment, kCase.m_usCommand,
+                                              kCase.m_uiLength, kBody.data()),
+                  kCase.m_uiConsumed)
+            << kCase.m_usDepartment << "/" << kCase.m_usCommand;
+    }
+}
+
 // Entering clears the quest records of the last login.
 TEST_F(ZoneLoginTest, EnterClearsTheQuestRecords) {
     const std::uint8_t aucQuests[] = {0, 0};
