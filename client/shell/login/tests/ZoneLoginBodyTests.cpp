@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -14,12 +16,14 @@
 
 #include "client/characters/CharListEntry.h"
 #include "client/characters/PlayerData.h"
+#include "client/services/DataTable.h"
 #include "client/services/DataTableHolders.h"
 #include "client/services/Md5Context.h"
 #include "client/shell/KtSessionInfo.h"
 #include "platform/system/LittleEndian.h"
 #include "testkit/TempFolder.h"
 #include "tools/sampledata/SampleData.h"
+#include "tools/testserver/road/ZoneDigests.h"
 
 namespace {
 
@@ -124,6 +128,42 @@ TEST(ZoneLoginBody, CarriesTheLoadedSampleTablesDigests) {
     }
     kPlayer.Reset();
     KtSessionInfo::Get().Reset();
+}
+
+// The whole sample data folder read by the client's table reader: the zone login carries, in
+// every one of the 28 places, the digest the test server expects of that folder.
+TEST(ZoneLoginBody, CarriesTheDigestsTheTestServerExpects) {
+    TempFolder kFolder;
+    std::string kError;
+    ASSERT_TRUE(WriteSampleData(kFolder.Path(), 4, kError)) << kError;
+    const std::filesystem::path kTables = std::filesystem::path(kFolder.Path()) / "ResSystem";
+    std::int32_t iLoaded = 0;
+    for (const auto& kFile : std::filesystem::directory_iterator(kTables)) {
+        std::string kName = kFile.path().filename().string();
+        for (char& c : kName) {
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        }
+        for (std::int32_t i = 0; i < kTableDigestCount; i++) {
+            if (kName == GetRefusedTableName(static_cast<std::uint8_t>(i))) {
+                DataTable kTable;
+                EXPECT_EQ(kTable.Load(kFile.path().string().c_str()), 1) << kName;
+                iLoaded++;
+            }
+        }
+    }
+    EXPECT_GT(iLoaded, 20);
+    ZoneDigestSet kExpected;
+    ASSERT_TRUE(LoadZoneDigests(kTables.string(), kExpected, kError)) << kError;
+
+    std::uint8_t aucBody[kZoneLoginBodySize];
+    MakeZoneLoginBody(aucBody);
+    for (std::int32_t i = 0; i < kTableDigestCount; i++) {
+        EXPECT_EQ(std::memcmp(DigestField(aucBody, i),
+                              kExpected.digests[static_cast<std::size_t>(i)].data(),
+                              kTableDigestLength),
+                  0)
+            << GetRefusedTableName(static_cast<std::uint8_t>(i));
+    }
 }
 
 TEST(ZoneLoginBody, RefusedTableNameByIndex) {
