@@ -90,8 +90,8 @@ Name12 ReadMapName(const std::uint8_t* pucMapInfo) {
 
 LinkFrameWork::LinkFrameWork()
     : m_pkPicture(nullptr), m_aucSameServer{}, m_aucZoneChange{}, m_bSameServer(false),
-      m_usMapId(0), m_uiTries(0), m_bReturning(false), m_aucStaged{}, m_uiStagedLength(0),
-      m_uiStagedTicket(0), m_uiNextTicket(1) {}
+      m_usMapId(0), m_uiTries(0), m_bReturning(false), m_bPopped(false), m_aucStaged{},
+      m_uiStagedLength(0), m_uiStagedTicket(0), m_uiNextTicket(1) {}
 
 LinkFrameWork::~LinkFrameWork() {
     m_spKeyMap = nullptr;
@@ -129,6 +129,7 @@ bool LinkFrameWork::Enter(const KtFrameWorkMessage* pkStart) {
     m_usMapId = LittleEndian::LoadU16(m_aucStaged);
     m_uiTries = 0;
     m_bReturning = false;
+    m_bPopped = false;
 
     if (!CreatePicture(m_usMapId)) {
         return false;
@@ -312,7 +313,7 @@ void LinkFrameWork::OnZoneLoginFail(const std::uint8_t* pucBody) {
 }
 
 void LinkFrameWork::BackToLogin() {
-    if (m_bReturning) {
+    if (m_bReturning || m_bPopped) {
         return;
     }
     m_bReturning = true;
@@ -430,6 +431,7 @@ void LinkFrameWork::Arrive(const std::uint8_t* pucNewServerBody) {
 void LinkFrameWork::PostToGameAndPop(std::uint32_t uiMessage) {
     const KtFrameWorkMessage kMessage{0, 0, uiMessage, 0, 0};
     KtFrameWorkManager::GetInstance().PostTo(g_uiGameFrameWorkId, &kMessage);
+    m_bPopped = true;
     Pop();
 }
 

@@ -90,8 +90,8 @@ public:
     //   Dispatches at most 100 zone messages to itself, delivers its framework messages, lets
     //   the window manager deliver its posted messages and update the windows (no input),
     //   brings the picture to the front, flushes the world-manager connection and zeroes the
-    //   kingdom-quest timer and the prison countdown. A lost zone connection goes back to the
-    //   login screen.
+    //   kingdom-quest timer and the prison countdown. A lost zone connection before the
+    //   arrival goes back to the login screen.
     void Update(float fTime) override;
 
     // Render
@@ -137,7 +137,8 @@ public:
 
     // BackToLogin
     //   Empties the learned-skill lists, logs out everywhere and switches to the account
-    //   framework; a second call before the switch does nothing.
+    //   framework; a second call before the switch does nothing, and so does a call after
+    //   the arrival's pop back to the game (the game then owns the connections).
     void BackToLogin();
 
     // ArriveSameServer / ArriveNewServer
@@ -179,6 +180,9 @@ private:
     std::uint16_t m_usMapId;
     std::uint32_t m_uiTries;
     bool m_bReturning;
+    // Set by the arrival's pop back to the game (cleared at Enter): the pop takes effect only
+    // at the next frame, and a switch queued after it would leave the game running.
+    bool m_bPopped;
     std::uint8_t m_aucStaged[kZoneChangeBlockSize];
     std::uint32_t m_uiStagedLength;
     std::uint32_t m_uiStagedTicket;

@@ -23,7 +23,8 @@ constexpr std::uint16_t kIgnoredCommand = 17;
 
 } // namespace
 
-ZoneLoginNetFrameWork::ZoneLoginNetFrameWork() : m_kHandOver{0, 0, 0, 0, 0} {}
+ZoneLoginNetFrameWork::ZoneLoginNetFrameWork()
+    : m_kHandOver{0, 0, 0, 0, 0}, m_bOutcomeTold(false) {}
 
 ZoneLoginNetFrameWork::~ZoneLoginNetFrameWork() = default;
 
@@ -31,6 +32,7 @@ bool ZoneLoginNetFrameWork::Enter(const KtFrameWorkMessage*) {
     m_spConnection = KtNetManager::GetInstance().GetCurrentZoneConnection();
     // A new login waits for its own acceptance before it hands over.
     m_kHandOver = KtFrameWorkMessage{0, 0, 0, 0, 0};
+    m_bOutcomeTold = false;
     if (m_spConnection != nullptr) {
         const KtSessionInfo& kSession = KtSessionInfo::Get();
         m_spConnection->SetHost(kSession.GetZoneServerAddress());
@@ -50,6 +52,7 @@ bool ZoneLoginNetFrameWork::Enter(const KtFrameWorkMessage*) {
 void ZoneLoginNetFrameWork::Update(float) {
     if (m_kHandOver.m_uiMessage == kHandOverMessage && AllAccountDataArrived()) {
         ClearAccountDataArrivals();
+        m_bOutcomeTold = true;
         KtFrameWorkManager::GetInstance().PostTo(g_uiCharSelectFrameWorkId, &m_kHandOver);
         Deactivate();
         if (m_spConnection != nullptr) {
@@ -63,8 +66,9 @@ void ZoneLoginNetFrameWork::Update(float) {
     DispatchMessages();
     if (m_spConnection != nullptr) {
         m_spConnection->CheckSend();
-        // The loss would otherwise leave character select waiting behind its box for good.
-        if (m_spConnection->IsDisconnected()) {
+        // The loss would otherwise leave character select waiting behind its box for good;
+        // a loss after a refusal of this frame is no second outcome.
+        if (!m_bOutcomeTold && m_spConnection->IsDisconnected()) {
             m_spConnection = nullptr;
             PostToCharSelect(kConnectFailedMessage, 0);
             Deactivate();
@@ -151,6 +155,7 @@ void ZoneLoginNetFrameWork::OnZoneLoginFail(const std::uint8_t* pucBody) {
 }
 
 void ZoneLoginNetFrameWork::PostToCharSelect(std::uint32_t uiMessage, std::uint32_t uiParamA) {
+    m_bOutcomeTold = true;
     const KtFrameWorkMessage kMessage{0, 0, uiMessage, uiParamA, 0};
     KtFrameWorkManager::GetInstance().PostTo(g_uiCharSelectFrameWorkId, &kMessage);
 }

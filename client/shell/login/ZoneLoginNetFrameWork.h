@@ -58,7 +58,8 @@ public:
     //   six arrivals, posts the hand-over to character select, deactivates itself and pauses
     //   the zone connection's dispatch, nothing more. Otherwise dispatches at most 100 zone
     //   messages to itself, delivers its framework messages and flushes the zone connection;
-    //   a lost zone connection tells character select (11) and deactivates it.
+    //   a lost zone connection tells character select (11) and deactivates it, unless this
+    //   login has already told character select its outcome.
     void Update(float fTime) override;
 
     // Leave
@@ -98,9 +99,12 @@ public:
 
 private:
     // PostToCharSelect
-    //   Posts (message, a, 0) to character select.
-    static void PostToCharSelect(std::uint32_t uiMessage, std::uint32_t uiParamA);
+    //   Posts (message, a, 0) to character select and marks the outcome told.
+    void PostToCharSelect(std::uint32_t uiMessage, std::uint32_t uiParamA);
 
     NiRefPtr<KtGameConnection> m_spConnection;
     KtFrameWorkMessage m_kHandOver;
+    // Set once character select has heard this login's outcome (cleared at Enter): the
+    // deactivation takes effect only at the next frame, and one outcome is told once.
+    bool m_bOutcomeTold;
 };

@@ -24,6 +24,7 @@
 #include "client/services/TableDigestRegistry.h"
 #include "client/shell/KtNetManager.h"
 #include "client/shell/KtSessionInfo.h"
+#include "client/shell/login/NetMessageCheck.h"
 #include "client/shell/login/tests/ZoneTestSupport.h"
 #include "client/ui/KtFrameWorkManager.h"
 #include "client/ui/KtFrameWorkSet.h"
@@ -212,6 +213,23 @@ TEST_F(LinkFrameWorkTest, SameServerMoveToTheSameMapReloadsInPlace) {
     EXPECT_EQ(Main()->GetViewValue(), 55.0f);
     EXPECT_EQ(Main()->GetMapChangeResetCount(), 1u);
     EXPECT_TRUE(m_kSleeps.empty());
+}
+
+// A zone connection lost in the frame of the arrival: the transfer has popped back to the game,
+// which owns the loss from there; no switch to the login screen leaves the game running beside
+// the account framework.
+TEST_F(LinkFrameWorkTest, LossInTheArrivalFrameLeavesItToTheGame) {
+    Push(LinkFrameWork::kSameServerCase, SameServerBlock(kTownId, 10, 12));
+    ASSERT_TRUE(LinkRuns());
+    KtGameConnection* pkZone = KtNetManager::GetInstance().GetCurrentZoneConnection();
+    RefuseMessage(pkZone, 4, 56, 0, "lost in the arrival frame");
+    ASSERT_TRUE(pkZone->IsDisconnected());
+    ASSERT_TRUE(RunFrames([&] { return !m_pkGame->m_kDelivered.empty(); }));
+    RunFrameCount(2);
+    EXPECT_EQ(m_pkGame->m_kDelivered, (std::vector<Delivered>{{9, 0}}));
+    EXPECT_FALSE(LinkRuns());
+    EXPECT_TRUE(IsRunning(g_uiGameFrameWorkId));
+    EXPECT_FALSE(IsRunning(g_uiAccountFrameWorkId));
 }
 
 // A blocked arrival point: the second table's text in a kind-0 box and 240 to the game.

@@ -183,6 +183,25 @@ TEST_F(ZoneLoginTest, LostZoneConnectionTellsCharacterSelect) {
     EXPECT_FALSE(IsRunning(g_uiZoneLoginNetFrameWorkId));
 }
 
+// A refusal followed in the same dispatch by the zone server's close: character select hears
+// the refusal (13) only, not a lost connection (11) after it.
+TEST_F(ZoneLoginTest, RefusalThenCloseInOneFrameTellsOnce) {
+    m_kZonePeer.Accept().Close();
+    Activate();
+    KtGameConnection* pkZone = KtNetManager::GetInstance().GetCurrentZoneConnection();
+    ASSERT_TRUE(RunFrames([&] { return pkZone->IsConnected(); }));
+    EXPECT_TRUE(m_kZonePeer.Finish()) << m_kZonePeer.GetFailure();
+    // The refusal as the frame's dispatch hands it over, then the rest of that frame's update,
+    // whose dispatch meets the close.
+    const std::uint8_t aucRefusal[] = {5, 0, 8};
+    EXPECT_EQ(m_pkZoneLogin->OnNetMessage(6, 4, sizeof(aucRefusal), aucRefusal), 3u);
+    m_pkZoneLogin->Update(m_fTime);
+    ASSERT_TRUE(pkZone->IsDisconnected());
+    RunFrameCount(2);
+    EXPECT_EQ(m_pkCharSelect->m_kDelivered, (std::vector<Delivered>{{13, 5}}));
+    EXPECT_FALSE(IsRunning(g_uiZoneLoginNetFrameWorkId));
+}
+
 // A zone server that refuses the connect: 11 to character select.
 TEST_F(ZoneLoginTest, FailedConnectTellsEleven) {
     RefusingPort kPort;
