@@ -13,8 +13,11 @@
 #include "client/services/LevelTables.h"
 #include "client/windows/travel/SkillTables.h"
 #include "tools/curwriter/SampleCursors.h"
+#include "tools/sampledata/CharSelectTexts.h"
 #include "tools/sampledata/GroupedTextWriter.h"
+#include "tools/sampledata/ZoneRoadTexts.h"
 #include "tools/uilayout/AccountScreenData.h"
+#include "tools/uilayout/CharSelectWinTexts.h"
 #include "tools/uilayout/LoginScreenData.h"
 #include "tools/uilayout/MessageBoxCaptions.h"
 #include "tools/uilayout/UiData.h"
@@ -64,6 +67,16 @@ void AddServerTexts(TableWriter& writer, std::uint8_t table) {
     }
 }
 
+// The texts of one screen's table that belong in text table uiTable.
+template <std::size_t N>
+void AddScreenTexts(TableWriter& writer, const SampleDisplayText (&texts)[N], std::uint8_t table) {
+    for (const SampleDisplayText& text : texts) {
+        if (text.table == table) {
+            AddText(writer, text.id, kNone, kNone, text.text);
+        }
+    }
+}
+
 void FillTexts(TableWriter& writer, std::uint32_t base, std::uint32_t rows) {
     for (std::uint32_t i = 0; writer.GetRecordCount() < rows; i++) {
         AddText(writer, base + i, kNone, kNone, "Sample text " + std::to_string(i));
@@ -83,6 +96,12 @@ TableWriter FirstTexts(std::uint32_t version, std::uint32_t rows) {
     for (const MessageBoxCaption& caption : kMessageBoxCaptions) {
         AddText(writer, caption.textId, kNone, kNone, caption.caption);
     }
+    for (const ZoneRoadText& zoneText : kZoneRoadTexts) {
+        AddText(writer, zoneText.textId, kNone, kNone, zoneText.text);
+    }
+    for (const MessageBoxCaption& text : kCharSelectWinTexts) {
+        AddText(writer, text.textId, kNone, kNone, text.caption);
+    }
     for (const AccountScreenText& text : kAccountScreenTexts) {
         AddText(writer, text.textId, kNone, kNone, text.text);
     }
@@ -90,6 +109,7 @@ TableWriter FirstTexts(std::uint32_t version, std::uint32_t rows) {
         AddText(writer, text.textId, kNone, kNone, text.caption);
     }
     AddServerTexts(writer, 1);
+    AddScreenTexts(writer, kCharSelectTexts, 1);
     FillTexts(writer, 0x10000000, rows);
     return writer;
 }
@@ -97,7 +117,14 @@ TableWriter FirstTexts(std::uint32_t version, std::uint32_t rows) {
 TableWriter SecondTexts(std::uint32_t version, std::uint32_t rows) {
     TableWriter writer = Begin(version);
     AddText(writer, 1, kNone, kNone, "Second table");
+    for (const ZoneRoadText& zoneText : kZoneRoadTexts2) {
+        AddText(writer, zoneText.textId, kNone, kNone, zoneText.text);
+    }
+    for (const MessageBoxCaption& text : kCharSelectWinTexts2) {
+        AddText(writer, text.textId, kNone, kNone, text.caption);
+    }
     AddServerTexts(writer, 2);
+    AddScreenTexts(writer, kCharSelectTexts, 2);
     FillTexts(writer, 0x20000000, rows);
     return writer;
 }

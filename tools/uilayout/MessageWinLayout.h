@@ -47,6 +47,11 @@ inline constexpr UiLayoutRect kMessageWinNormalPart = {288, 0, 80, 24};
 inline constexpr UiLayoutRect kMessageWinClickPart = {288, 32, 80, 24};
 inline constexpr UiLayoutRect kMessageWinOverPart = {288, 64, 80, 24};
 
+// The name field of character select's name dialog, below the dialog's two text lines, and
+// the part of the interface sheet it shows (the name-input dialog's field).
+inline constexpr UiLayoutRect kMessageWinLotInputRect = {40, 60, 200, 20};
+inline constexpr UiLayoutRect kMessageWinLotInputPart = {20, 160, 170, 20};
+
 // The part of the skin (slot 19) the backdrop shows.
 inline constexpr UiLayoutRect kMessageWinThemePart = {0, 0, 272, 142};
 
@@ -67,6 +72,7 @@ inline constexpr MessageWinNode kMessageWinNodes[] = {
     {"BtnOver02", kMessageWinButton02Rect, kMessageWinButtonSlot, kMessageWinOverPart},
     {"BtnOver03", kMessageWinButton03Rect, kMessageWinButtonSlot, kMessageWinOverPart},
     {"BtnOver04", kMessageWinButton04Rect, kMessageWinButtonSlot, kMessageWinOverPart},
+    {"LotInput", kMessageWinLotInputRect, kMessageWinButtonSlot, kMessageWinLotInputPart},
 };
 inline constexpr std::size_t kMessageWinNodeCount =
     sizeof(kMessageWinNodes) / sizeof(kMessageWinNodes[0]);

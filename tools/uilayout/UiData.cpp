@@ -2,12 +2,14 @@
 
 #include "tools/uilayout/AccountScreenData.h"
 #include "tools/uilayout/AddFriendListLayout.h"
+#include "tools/uilayout/CharSelectScenes.h"
 #include "tools/uilayout/IconMaterialLayout.h"
 #include "tools/uilayout/ItemCursorLayout.h"
 #include "tools/uilayout/ItemPickLayout.h"
 #include "tools/uilayout/LoadingPictures.h"
 #include "tools/uilayout/LoginScreenData.h"
 #include "tools/uilayout/MessageWinLayout.h"
+#include "tools/uilayout/SelectPanelLayout.h"
 #include "tools/uilayout/SpeechBubbleWinLayout.h"
 #include "tools/uilayout/UiSlotTextures.h"
 
@@ -17,5 +19,7 @@ bool WriteUiData(const std::string& clientRoot, std::string& error) {
            WriteUiSlotTextures(clientRoot, error) && WriteIconMaterialLayout(clientRoot, error) &&
            WriteItemCursorLayout(clientRoot, error) && WriteLoadingPictures(clientRoot, error) &&
            WriteSpeechBubbleWinLayout(clientRoot, error) &&
+           WriteCharSelectScenes(clientRoot, error) &&
+           WriteSelectPanelLayout(clientRoot, error) &&
            WriteLoginScreenData(clientRoot, error) && WriteAccountScreenData(clientRoot, error);
 }

@@ -43,7 +43,7 @@ const UiSlotTexture& TextureOf(std::uint32_t slot) {
 //   One quad over the node's rectangle, corners upper-left, lower-left, lower-right,
 //   upper-right (triangles 0-1-2 and 0-2-3), its texture coordinates the node's texture part
 //   over the texture's size, with a texturing property naming the texture's file.
-NiRefPtr<NiTriShape> NodeShape(const UiLayoutNode& node) {
+NiRefPtr<NiTriShape> NodeShape(const UiLayoutNode& node, const char* textureFolder) {
     const UiLayoutRect& r = node.rect;
     const float left = static_cast<float>(r.x);
     const float top = static_cast<float>(r.y);
@@ -77,8 +77,13 @@ NiRefPtr<NiTriShape> NodeShape(const UiLayoutNode& node) {
     shape->SetName(node.name);
 
     NiRefPtr<NiTexturingProperty> texturing = new NiTexturingProperty;
+    // The skin's name climbs to the client root already; the sheets lie in textureFolder.
+    const std::string textureFile =
+        node.textureSlot == kSkinTexture.slot
+            ? std::string(TextureFileOf(node.textureSlot))
+            : textureFolder + std::string(TextureFileOf(node.textureSlot));
     texturing->SetBaseTexture(NiSourceTexture::Create(
-        TextureFileOf(node.textureSlot), NiSourceTexture::GetDefaultFormatPrefs(), false));
+        textureFile.c_str(), NiSourceTexture::GetDefaultFormatPrefs(), false));
     shape->AttachPropertyRef(texturing);
     return shape;
 }
@@ -86,13 +91,14 @@ NiRefPtr<NiTriShape> NodeShape(const UiLayoutNode& node) {
 // BuildLayout
 //   The root node, named rootName, holding every node's shape in table order. Textures are
 //   only named: preloading is off meanwhile, so no renderer reads files not yet written.
-NiNodePtr BuildLayout(const char* rootName, const UiLayoutNode* nodes, std::size_t count) {
+NiNodePtr BuildLayout(const char* rootName, const UiLayoutNode* nodes, std::size_t count,
+                      const char* textureFolder) {
     const bool preload = NiSourceTexture::GetUsePreloading();
     NiSourceTexture::SetUsePreloading(false);
     NiNodePtr root = new NiNode;
     root->SetName(rootName);
     for (std::size_t i = 0; i < count; i++) {
-        root->AttachChild(NodeShape(nodes[i]));
+        root->AttachChild(NodeShape(nodes[i], textureFolder));
     }
     NiSourceTexture::SetUsePreloading(preload);
     root->Update(0.0f, true);
@@ -102,8 +108,8 @@ NiNodePtr BuildLayout(const char* rootName, const UiLayoutNode* nodes, std::size
 // SaveLayout
 //   The layout's scene file in memory; false when the stream cannot write it.
 bool SaveLayout(const char* rootName, const UiLayoutNode* nodes, std::size_t count,
-                std::unique_ptr<char[]>& bytes, std::uint32_t& size) {
-    NiNodePtr root = BuildLayout(rootName, nodes, count);
+                const char* textureFolder, std::unique_ptr<char[]>& bytes, std::uint32_t& size) {
+    NiNodePtr root = BuildLayout(rootName, nodes, count, textureFolder);
     NiObjectStream stream;
     stream.InsertObject(root);
     return stream.Save(bytes, size);
@@ -126,10 +132,16 @@ const UiLayoutNode* FindUiLayoutNode(const UiLayoutNode* nodes, std::size_t coun
 
 bool WriteUiLayout(const std::string& clientRoot, const char* file, const char* rootName,
                    const UiLayoutNode* nodes, std::size_t count, std::string& error) {
+    return WriteUiLayoutIn(clientRoot, file, rootName, nodes, count, "", error);
+}
+
+bool WriteUiLayoutIn(const std::string& clientRoot, const char* file, const char* rootName,
+                     const UiLayoutNode* nodes, std::size_t count, const char* textureFolder,
+                     std::string& error) {
     // Saving needs no started engine: the writer runs in programs that never start it.
     std::unique_ptr<char[]> bytes;
     std::uint32_t size = 0;
-    if (!SaveLayout(rootName, nodes, count, bytes, size)) {
+    if (!SaveLayout(rootName, nodes, count, textureFolder, bytes, size)) {
         error = std::string("cannot write ") + file + ": the scene stream failed";
         return false;
     }

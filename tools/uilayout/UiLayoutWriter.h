@@ -32,3 +32,11 @@ const UiLayoutNode* FindUiLayoutNode(const UiLayoutNode* nodes, std::size_t coun
 //   and returns true; false with error naming the file that failed.
 bool WriteUiLayout(const std::string& clientRoot, const char* file, const char* rootName,
                    const UiLayoutNode* nodes, std::size_t count, std::string& error);
+
+// WriteUiLayoutIn
+//   WriteUiLayout for a layout outside "ResMenu\Game\": the interface sheets' file names
+//   (every texture but the skin's) are prefixed with textureFolder, the way from the layout's
+//   folder to "ResMenu\Game\" ("..\Game\" for a folder beside it).
+bool WriteUiLayoutIn(const std::string& clientRoot, const char* file, const char* rootName,
+                     const UiLayoutNode* nodes, std::size_t count, const char* textureFolder,
+                     std::string& error);

@@ -25,6 +25,7 @@
 #include "tools/uilayout/ItemPickLayout.h"
 #include "tools/uilayout/LoadingPictures.h"
 #include "tools/uilayout/MessageWinLayout.h"
+#include "tools/uilayout/SelectPanelLayout.h"
 #include "tools/uilayout/SpeechBubbleWinLayout.h"
 #include "tools/uilayout/UiData.h"
 #include "tools/uilayout/UiSlotTextures.h"
@@ -108,6 +109,7 @@ TEST_F(UiLayoutTest, EveryNodeLoadsWithItsRectangleAndResolvedTexture) {
         {kAddFriendListLayoutFile, kAddFriendListNodes, kAddFriendListNodeCount},
         {kSpeechBubbleLayoutFile, kSpeechBubbleNodes, kSpeechBubbleNodeCount},
         {kItemPickLayoutFile, kItemPickNodes, kItemPickNodeCount},
+        {kSelectPanelLayoutFile, kSelectPanelNodes, kSelectPanelNodeCount},
     };
     for (const Layout& layout : layouts) {
         NiNodePtr root;
@@ -245,6 +247,36 @@ TEST_F(UiLayoutTest, TheNameDialogsNodesLieInItsPanelApart) {
                         kAddFriendListInputBoxRect.width + 10, kAddFriendListInputBoxRect.height},
                        kAddFriendListPanelRect));
     EXPECT_EQ(FindAddFriendListNode("BtnNor01"), nullptr);
+}
+
+TEST_F(UiLayoutTest, TheSelectPanelsPartsLieInItsPanelApartAndShowOnEveryScreen) {
+    const UiLayoutRect apart[] = {kSelectPanelTextRect, kSelectPanelCreateRect,
+                                  kSelectPanelDeleteRect, kSelectPanelStartRect,
+                                  kSelectPanelBackRect};
+    for (std::size_t i = 0; i < std::size(apart); i++) {
+        EXPECT_TRUE(Within(apart[i], kSelectPanelRect)) << i;
+        // The panel starts at -274 on a screen of 800 and at -64 on one of 1024.
+        EXPECT_GE(apart[i].x - 274, 0) << i;
+        EXPECT_LE(apart[i].x + apart[i].width - 274, 800) << i;
+        EXPECT_LE(apart[i].x + apart[i].width - 64, 1024) << i;
+        for (std::size_t j = i + 1; j < std::size(apart); j++) {
+            EXPECT_FALSE(Overlap(apart[i], apart[j])) << i << " " << j;
+        }
+    }
+    EXPECT_EQ(FindSelectPanelNode("Plane01")->rect.width, 1280);
+    EXPECT_EQ(FindSelectPanelNode("PrePageOver")->rect.x, kSelectPanelBackRect.x);
+    EXPECT_EQ(FindSelectPanelNode("prepagenor"), nullptr);
+}
+
+TEST_F(UiLayoutTest, TheNameFieldOfTheMessageLayoutLiesBetweenTwoLinesAndTheButtons) {
+    const MessageWinNode* field = FindMessageWinNode("LotInput");
+    ASSERT_NE(field, nullptr);
+    // Two 16-pixel lines at y = 8 and 25; the field's box sits 2 right of and 4 below it.
+    EXPECT_GE(field->rect.y, 8 + 17 + 16);
+    EXPECT_LE(field->rect.y + 4 + field->rect.height, kMessageWinButtonTop);
+    EXPECT_TRUE(
+        Within({field->rect.x + 2, field->rect.y + 4, field->rect.width, field->rect.height},
+               kMessageWinPanelRect));
 }
 
 TEST_F(UiLayoutTest, TheSpeechBubblesNinePiecesTileItsFrameAndTheArrowsSitOnTheirCorners) {

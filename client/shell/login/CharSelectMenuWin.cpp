@@ -1,0 +1,337 @@
+#include "client/shell/login/CharSelectMenuWin.h"
+
+#include <cstring>
+
+#include "client/characters/CharListEntry.h"
+#include "client/services/CheckedFormat.h"
+#include "client/services/ClientDirectories.h"
+#include "client/services/DataTableHolders.h"
+#include "client/services/DisplayText.h"
+#include "client/services/Fonts.h"
+#include "client/services/JoinPath.h"
+#include "client/services/KtLayout.h"
+#include "client/shell/NameLookups.h"
+#include "client/shell/login/CharSelectFrameWork.h"
+#include "client/ui/KtFont.h"
+#include "client/ui/KtImageSet.h"
+#include "client/ui/KtScreenGlobals.h"
+#include "client/ui/KtTextNode.h"
+#include "client/ui/KtWinFactory.h"
+#include "client/ui/KtWinImage.h"
+#include "client/ui/KtWindowManager.h"
+#include "engine/app/NiInputKeyboard.h"
+
+namespace {
+
+// The font slots of the texts as made and as shown, and the info text's line gap.
+constexpr int kMadeFontSlot = 0;
+constexpr int kShownFontSlot = 3;
+constexpr std::int32_t kInfoLineGap = 6;
+
+// Texts and labels sit 2 pixels below the top of their image.
+constexpr std::int32_t kTextTop = 2;
+
+// The label colours: the highlighted green and the client's white.
+const NiColorRGBA kHighlightColour(55.0f / 255.0f, 1.0f, 0.0f, 1.0f);
+const NiColorRGBA kNormalColour(1.0f, 1.0f, 1.0f, 1.0f);
+
+// The panel's left edge on the two screen widths that do not start it at 0.
+constexpr std::uint32_t kNarrowWidth = 800;
+constexpr std::int32_t kNarrowLeft = -274;
+constexpr std::uint32_t kMiddleWidth = 1024;
+constexpr std::int32_t kMiddleLeft = -64;
+
+// The map rows' display name (40 bytes at 14), the class-name rows' name text (at 21), and
+// the map-name prefix whose maps all read as the one map of that name.
+constexpr std::size_t kMapDisplayNameOffset = 14;
+constexpr std::size_t kMapDisplayNameSize = 40;
+constexpr std::size_t kClassNameTextSize = 64;
+constexpr char kGuildMapPrefix[] = "GuildT04";
+constexpr std::size_t kGuildMapPrefixLength = sizeof(kGuildMapPrefix) - 1;
+constexpr char kPrisonMap[] = "EldPri";
+
+// The longest info text.
+constexpr std::size_t kInfoTextSize = 1024 + 1;
+
+// One button of the panel: its three frames, command and label text.
+struct MenuButton {
+    const char* pcNormal;
+    const char* pcClick;
+    const char* pcOver;
+    std::uint32_t uiCommand;
+    std::uint32_t uiLabelText;
+};
+
+constexpr MenuButton kButtons[] = {
+    {"CreatCharNor", "CreatCharClick", "CreatCharOver", CharSelectMenuWin::kCreateCommand,
+     CharSelectMenuWin::kCreateLabelText},
+    {"DelCharNor", "DelCharClick", "DelCharOver", CharSelectMenuWin::kDeleteCommand,
+     CharSelectMenuWin::kDeleteLabelText},
+    {"StartNor", "StartClick", "StartOver", CharSelectMenuWin::kStartCommand,
+     CharSelectMenuWin::kStartLabelText},
+    {"PrePageNor", "PrePageClick", "PrePageOver", CharSelectMenuWin::kBackCommand,
+     CharSelectMenuWin::kBackLabelText},
+};
+
+// SlotFont
+//   The interface font of a font slot, or null.
+KtFont* SlotFont(int iSlot) {
+    KtSlotFont* pkSlotFont = GetFontSlot(iSlot);
+    return pkSlotFont != nullptr ? KtFont::FromSlotFont(pkSlotFont) : nullptr;
+}
+
+// CopyRowText
+//   The zero-ended text of at most uiField bytes at uiOffset of a table row into acOut
+//   (uiOutSize bytes, terminated), cut at the row's end; empty for null or a row too short.
+void CopyRowText(const std::uint8_t* pucRow, std::size_t uiOffset, std::size_t uiField, char* pcOut,
+                 std::size_t uiOutSize) {
+    pcOut[0] = '\0';
+    const std::size_t uiRowSize = DataTable::GetRecordDataSizeOf(pucRow);
+    if (pucRow == nullptr || uiRowSize <= uiOffset) {
+        return;
+    }
+    std::size_t uiCount = uiRowSize - uiOffset;
+    uiCount = uiCount < uiField ? uiCount : uiField;
+    uiCount = uiCount < uiOutSize - 1 ? uiCount : uiOutSize - 1;
+    std::size_t i = 0;
+    for (; i < uiCount && pucRow[uiOffset + i] != 0; i++) {
+        pcOut[i] = static_cast<char>(pucRow[uiOffset + i]);
+    }
+    pcOut[i] = '\0';
+}
+
+// ClassNameText
+//   The name text of the class-name row whose index is the class id; empty without one.
+void ClassNameText(std::uint8_t ucClassId, char (&acOut)[kClassNameTextSize + 1]) {
+    const ClassNameHolder* pkHolder = ClassNameHolder::Instance();
+    const std::uint8_t* pucRow =
+        pkHolder != nullptr ? pkHolder->GetTable().GetRecord(ucClassId) : nullptr;
+    CopyRowText(pucRow, kClassNameTextOffset, kClassNameTextSize, acOut, sizeof(acOut));
+}
+
+// ClassIdOf
+//   The class id of an appearance record: bits 2 to 6 of its first byte.
+std::uint8_t ClassIdOf(const std::uint8_t* pucAppearance) {
+    return static_cast<std::uint8_t>((pucAppearance[0] >> 2) & 0x1F);
+}
+
+} // namespace
+
+CharSelectMenuWin::CharSelectMenuWin() : m_pkOwner(nullptr) {}
+
+CharSelectMenuWin::~CharSelectMenuWin() = default;
+
+CharSelectMenuWin* CharSelectMenuWin::CreateMenuWin(CharSelectFrameWork* pkOwner) {
+    return KtCreateWin<CharSelectMenuWin>(
+        [&](CharSelectMenuWin& kWin) { return kWin.Create(pkOwner); });
+}
+
+bool CharSelectMenuWin::Create(CharSelectFrameWork* pkOwner) {
+    m_pkOwner = pkOwner;
+    if (!CreateParts()) {
+        // The parts made so far are registered windows of their own.
+        m_spBackButton = nullptr;
+        m_spInfoText = nullptr;
+        m_spStartButton = nullptr;
+        m_spDeleteButton = nullptr;
+        m_spCreateLabel = nullptr;
+        m_spStartLabel = nullptr;
+        DestroyChildWindows();
+        return false;
+    }
+    return true;
+}
+
+bool CharSelectMenuWin::CreateParts() {
+    NiNodePtr spLayout;
+    if (!KtLayout::LoadNif(JoinPath(GetMenuDir(), kLayoutFile), spLayout,
+                           KtWindowManager::GetInstance().GetTexturePalette())) {
+        return false;
+    }
+
+    std::int32_t iOriginX = 0;
+    std::int32_t iOriginY = 0;
+    NiRefPtr<KtImageSet> spPanel =
+        KtImageSet::CreateFromLayout(spLayout, "Plane01", iOriginX, iOriginY, nullptr);
+    if (spPanel == nullptr ||
+        !KtWinFrame::Create(0, 0, spPanel, nullptr, m_pkOwner, "CharSelectMenuWin", 0)) {
+        return false;
+    }
+
+    // The info text inside its panel image; a layout without the panel has no info text.
+    std::int32_t iX = 0;
+    std::int32_t iY = 0;
+    NiRefPtr<KtImageSet> spInfoPanel =
+        KtImageSet::CreateFromLayout(spLayout, "TextPanel", iX, iY, nullptr);
+    KtWinImage* pkInfoPanel = spInfoPanel != nullptr
+                                  ? KtWinImage::CreateImageWin(iX - iOriginX, iY - iOriginY,
+                                                               spInfoPanel, this, nullptr, 0)
+                                  : nullptr;
+    if (pkInfoPanel != nullptr) {
+        m_spInfoText =
+            KtWinText::CreateText(0, kTextTop, pkInfoPanel->GetWidth(), pkInfoPanel->GetHeight(),
+                                  SlotFont(kMadeFontSlot), pkInfoPanel, nullptr, 0);
+    }
+    if (m_spInfoText != nullptr) {
+        m_spInfoText->SetAlign(0);
+        if (KtTextNode* pkNode = m_spInfoText->GetTextNode()) {
+            pkNode->SetWrap(true);
+        }
+        m_spInfoText->SetText(GetTextData(kInitialInfoText));
+        m_spInfoText->SetEnable(false);
+        if (KtTextNode* pkNode = m_spInfoText->GetTextNode()) {
+            pkNode->SetLayoutOption(kInfoLineGap);
+        }
+        if (KtFont* pkFont = SlotFont(kShownFontSlot)) {
+            m_spInfoText->SetFont(pkFont);
+        }
+    }
+
+    // The four buttons with their labels; a button whose normal frame is missing is left out.
+    for (const MenuButton& kSpec : kButtons) {
+        NiRefPtr<KtImageSet> spSet =
+            KtImageSet::CreateFromLayout(spLayout, kSpec.pcNormal, iX, iY, nullptr);
+        if (spSet == nullptr) {
+            continue;
+        }
+        spSet->AddFrameFromLayout(spLayout, kSpec.pcClick);
+        spSet->AddFrameFromLayout(spLayout, kSpec.pcOver);
+        KtWinBut* pkButton = KtWinBut::CreateButton(iX - iOriginX, iY - iOriginY, spSet, this,
+                                                    kSpec.uiCommand, nullptr, 0);
+        if (pkButton == nullptr) {
+            continue;
+        }
+        KtWinText* pkLabel =
+            KtWinText::CreateText(0, kTextTop, pkButton->GetWidth(), pkButton->GetHeight(),
+                                  SlotFont(kShownFontSlot), pkButton, nullptr, 0);
+        if (pkLabel != nullptr) {
+            pkLabel->SetAlign(KtWinText::ALIGN_CENTRE | KtWinText::ALIGN_MIDDLE);
+            pkLabel->SetText(GetTextData(kSpec.uiLabelText));
+            pkLabel->SetColorF(kHighlightColour);
+            pkLabel->SetEnable(false);
+            if (KtTextNode* pkNode = pkLabel->GetTextNode()) {
+                pkNode->SetOutline(1);
+            }
+        }
+        switch (kSpec.uiCommand) {
+        case kCreateCommand:
+            pkButton->SetClickSound(false);
+            m_spCreateLabel = pkLabel;
+            break;
+        case kDeleteCommand:
+            m_spDeleteButton = pkButton;
+            break;
+        case kStartCommand:
+            m_spStartButton = pkButton;
+            m_spStartLabel = pkLabel;
+            break;
+        default:
+            m_spBackButton = pkButton;
+            break;
+        }
+    }
+
+    const KtScreenSize& kScreen = KtGetScreenSize();
+    std::int32_t iLeft = 0;
+    if (kScreen.m_uiWidth == kMiddleWidth) {
+        iLeft = kMiddleLeft;
+    } else if (kScreen.m_uiWidth == kNarrowWidth) {
+        iLeft = kNarrowLeft;
+    }
+    SetPosition(iLeft, static_cast<std::int32_t>(kScreen.m_uiHeight) -
+                           static_cast<std::int32_t>(GetHeight()));
+    SetDraggable(false);
+    return true;
+}
+
+void CharSelectMenuWin::Update(float fTime) {
+    KtWinFrame::Update(fTime);
+    NiInputKeyboard* pkKeyboard = KtWindowManager::GetInstance().GetKeyboard();
+    if (m_pkOwner != nullptr && pkKeyboard != nullptr &&
+        pkKeyboard->KeyWasPressed(NiInputKeyboard::KEY_ESCAPE)) {
+        m_pkOwner->OnBack();
+    }
+}
+
+void CharSelectMenuWin::OnCommand(KtWinMsgParam uiCommandId, KtWinMsgParam /*uiParam*/) {
+    if (m_pkOwner == nullptr) {
+        return;
+    }
+    switch (uiCommandId) {
+    case kCreateCommand:
+        m_pkOwner->OnCreate();
+        break;
+    case kDeleteCommand:
+        m_pkOwner->OnDelete();
+        break;
+    case kStartCommand:
+        m_pkOwner->OnStart();
+        break;
+    case kBackCommand:
+        m_pkOwner->OnBack();
+        break;
+    default:
+        break;
+    }
+}
+
+void CharSelectMenuWin::EnableAllKeepBack(bool bEnable) {
+    SetEnableTree(bEnable);
+    if (m_spBackButton != nullptr) {
+        m_spBackButton->SetEnable(true);
+        m_spBackButton->SetEnableTree(true);
+    }
+}
+
+void CharSelectMenuWin::HighlightStart(bool bStart) {
+    if (m_spStartLabel != nullptr) {
+        m_spStartLabel->SetColorF(bStart ? kHighlightColour : kNormalColour);
+    }
+    if (m_spCreateLabel != nullptr) {
+        m_spCreateLabel->SetColorF(bStart ? kNormalColour : kHighlightColour);
+    }
+}
+
+void CharSelectMenuWin::EnableStartDelete(bool bEnable) {
+    if (m_spStartButton != nullptr) {
+        m_spStartButton->SetEnable(bEnable);
+    }
+    if (m_spDeleteButton != nullptr) {
+        m_spDeleteButton->SetEnable(bEnable);
+    }
+}
+
+void CharSelectMenuWin::ShowCharInfo(const CharListEntry& kEntry) {
+    if (m_spInfoText == nullptr) {
+        return;
+    }
+    char acName[17];
+    kEntry.GetName(acName);
+    const Name12 kMapName = kEntry.GetMapName();
+    const bool bGuildMap =
+        std::memcmp(kMapName.m_aucBytes, kGuildMapPrefix, kGuildMapPrefixLength) == 0;
+    const std::uint8_t* pucMap = FindMapInfoByName(bGuildMap ? Name12(kGuildMapPrefix) : kMapName);
+    if (pucMap == nullptr) {
+        return;
+    }
+    char acMapName[kMapDisplayNameSize + 1];
+    CopyRowText(pucMap, kMapDisplayNameOffset, kMapDisplayNameSize, acMapName, sizeof(acMapName));
+
+    char acText[kInfoTextSize];
+    if (kMapName.Equals(Name12(kPrisonMap))) {
+        FormatDisplayText(acText, sizeof(acText), GetTextData(kPrisonInfoFormat), acName,
+                          acMapName);
+    } else {
+        char acClassName[kClassNameTextSize + 1];
+        ClassNameText(ClassIdOf(kEntry.GetAppearance()), acClassName);
+        FormatDisplayText(acText, sizeof(acText), GetTextData(kInfoFormat), acName,
+                          static_cast<std::int32_t>(kEntry.GetLevel()), acClassName, acMapName);
+    }
+    m_spInfoText->SetText(acText);
+}
+
+void CharSelectMenuWin::ShowNoCharacter() {
+    if (m_spInfoText != nullptr) {
+        m_spInfoText->SetText(GetTextData(kNoCharacterText));
+    }
+}
