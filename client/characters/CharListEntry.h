@@ -2,10 +2,10 @@
 
 // One character of the account's character list, as the world manager sends it: 121 bytes kept
 // as they arrive, read field by field (little-endian). The fields the client reads:
-//   0   u32 character number
-//   4   16 name bytes, zero-padded, not necessarily terminated
+//   0   u32 m_uiCharNo, the character number
+//   4   m_szName: 16 name bytes, zero-padded, not necessarily terminated
 //   20  u16 level
-//   22  u8 slot number 0-4 (the key of the entry)
+//   22  u8 m_bySlot, the slot number 0-4 (the key of the entry)
 //   23  12 bytes: the map the character is on, zero-padded
 //   40  4 bytes: the appearance (byte 0 bits 2-6 the class id, bit 7 the gender; byte 1 hair;
 //       byte 2 hair colour; byte 3 face)

@@ -1,12 +1,13 @@
 #pragma once
 
 // The player's parameter block, the body of the zone login's answer: 238 bytes kept as they
-// arrive, read and written field by field (little-endian):
+// arrive, read and written field by field (little-endian). The fields, by the names of the
+// block's wire layout:
 //   0   u16 the character's handle on the zone server
-//   2   u64 experience at which the current level began
-//   10  u64 experience at which the next level begins
-//   18  16 x (u32 base, u32 bonus): stats 0-15
-//   146 u32 maximum HP (stat 16)      150 u32 maximum SP (stat 17)
+//   2   u64 m_ui64LevelStartExp: experience at which the current level began
+//   10  u64 m_ui64NextLevelExp: experience at which the next level begins
+//   18  m_akStat: 16 x (u32 base, u32 bonus), stats 0-15
+//   146 u32 m_uiMaxHP (stat 16)       150 u32 m_uiMaxSP (stat 17)
 //   230 u32 arrival x                 234 u32 arrival y
 // The bytes between are kept unchanged.
 

@@ -1,14 +1,17 @@
 #pragma once
 
 // The selected character's record, as the zone server sends it when the character enters a
-// zone: 97 bytes kept as they arrive, read and written field by field (little-endian):
-//   0  u32 character number       4  16 name bytes            21 u8 level
-//   22 u64 experience             34 u16 HP soul stones       36 u16 SP soul stones
-//   38 u32 HP                     42 u32 SP                   46 u32 point counter
-//   50 i64 money (copper)         58 12 bytes map name        70 u32 x   74 u32 y
-//   79 5 bytes points invested in the primary stats 0-4       84 u8 total of invested points
-//   86 u32 battle value (written, not read)                   93 u8 login flags (bit 0: the
-//   learned-skill state flag)
+// zone: 97 bytes kept as they arrive, read and written field by field (little-endian). The
+// fields, by the names of the record's wire layout:
+//   0  u32 m_uiCharNo             4  char[16] m_szName        21 u8 m_byLevel
+//   22 u64 m_ui64Exp              34 u16 m_usHPStones         36 u16 m_usSPStones
+//   38 u32 m_uiHP                 42 u32 m_uiSP               46 u32 m_uiPoints (the point
+//   counter)                      50 i64 m_i64Money (copper)  58 char[12] m_szMapName
+//   70 u32 m_uiPosX               74 u32 m_uiPosY
+//   79 u8[5] m_abyStatPoints: points invested in the primary stats 0-4
+//   84 u8 m_byStatPointsUsed: their total
+//   86 u32 battle value (written, not read)
+//   93 u8 m_byLoginFlags: bit 0 the learned-skill state flag
 // The bytes between are kept unchanged.
 
 #include <cstdint>

@@ -30,24 +30,24 @@ PlayerData::PlayerData() {
 
 void PlayerData::Reset() {
     std::memset(m_acAccountName, 0, sizeof(m_acAccountName));
-    std::memset(m_aucWorldLoginBlock, 0, sizeof(m_aucWorldLoginBlock));
+    std::memset(m_abyWorldLoginBlock, 0, sizeof(m_abyWorldLoginBlock));
     m_iCharCount = 0;
     for (CharListEntry& kEntry : m_akCharList) {
         kEntry = CharListEntry();
     }
-    m_ucSelectedSlot = kNoSlot;
+    m_bySelectedSlot = kNoSlot;
     m_kCurrent = CurrentCharRecord();
     m_kCurrent.SetName(kDefaultName);
     m_kCurrent.SetMapName(Name12(kDefaultMapName));
     m_kCurrent.SetPosition(kDefaultPositionX, kDefaultPositionY);
-    std::memset(m_aucLook, 0, sizeof(m_aucLook));
+    std::memset(m_kAppearance, 0, sizeof(m_kAppearance));
     SetClass(1);
     m_kStats = CharStatBlock();
     m_iStoredRecordCount = 0;
-    std::memset(m_aaucStoredRecords, 0, sizeof(m_aaucStoredRecords));
+    std::memset(m_akStoredRecords, 0, sizeof(m_akStoredRecords));
     m_iFreeStatPoints = 0;
-    m_llGambleCoins = 0;
-    m_llGambleAmount2 = 0;
+    m_i64GambleCoins = 0;
+    m_i64GambleAmount2 = 0;
     std::memset(m_auiExtraStats, 0, sizeof(m_auiExtraStats));
 }
 
@@ -59,7 +59,7 @@ void PlayerData::SetAccountName(const char* pcName) {
 }
 
 void PlayerData::SetWorldLoginBlock(const std::uint8_t* puc64) {
-    std::memcpy(m_aucWorldLoginBlock, puc64, kWorldLoginBlockSize);
+    std::memcpy(m_abyWorldLoginBlock, puc64, kWorldLoginBlockSize);
 }
 
 void PlayerData::SetCharList(const std::uint8_t* pucEntries, std::uint32_t uiCount) {
@@ -87,7 +87,7 @@ CharListEntry* PlayerData::FindCharBySlot(std::uint8_t ucSlot) {
 }
 
 CharListEntry* PlayerData::GetSelectedChar() {
-    return FindCharBySlot(m_ucSelectedSlot);
+    return FindCharBySlot(m_bySelectedSlot);
 }
 
 CharListEntry* PlayerData::FindCharByName(const std::uint8_t* puc16) {
@@ -169,15 +169,16 @@ void PlayerData::AddStatPoint(std::uint32_t i, std::int8_t cStep) {
 }
 
 void PlayerData::SetLook(const std::uint8_t* puc4) {
-    std::memcpy(m_aucLook, puc4, kAppearanceSize);
+    std::memcpy(m_kAppearance, puc4, kAppearanceSize);
 }
 
 void PlayerData::SetClass(std::uint8_t ucClassId) {
-    m_aucLook[0] = static_cast<std::uint8_t>((m_aucLook[0] & 0x83) | ((ucClassId & 0x1F) << 2));
+    m_kAppearance[0] =
+        static_cast<std::uint8_t>((m_kAppearance[0] & 0x83) | ((ucClassId & 0x1F) << 2));
 }
 
 void PlayerData::SetGender(std::uint8_t ucGender) {
-    m_aucLook[0] = static_cast<std::uint8_t>((m_aucLook[0] & 0x7F) | ((ucGender & 1) << 7));
+    m_kAppearance[0] = static_cast<std::uint8_t>((m_kAppearance[0] & 0x7F) | ((ucGender & 1) << 7));
 }
 
 std::uint32_t PlayerData::GetExtraStat(std::uint32_t i) const {
@@ -245,7 +246,7 @@ bool PlayerData::SetStoredRecords(const std::uint8_t* pucBody, std::size_t uiLen
     }
     const std::size_t uiKept = uiCount < kMaxStoredRecords ? uiCount : kMaxStoredRecords;
     for (std::size_t i = 0; i < uiKept; i++) {
-        std::memcpy(m_aaucStoredRecords[i], pucBody + kStoredRecordsOffset + i * kStoredRecordSize,
+        std::memcpy(m_akStoredRecords[i], pucBody + kStoredRecordsOffset + i * kStoredRecordSize,
                     kStoredRecordSize);
     }
     m_iStoredRecordCount = static_cast<std::int32_t>(uiKept);
@@ -256,5 +257,5 @@ const std::uint8_t* PlayerData::GetStoredRecord(std::int32_t iIndex) const {
     if (iIndex < 0 || iIndex >= m_iStoredRecordCount) {
         return nullptr;
     }
-    return m_aaucStoredRecords[iIndex];
+    return m_akStoredRecords[iIndex];
 }

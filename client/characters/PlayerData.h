@@ -66,7 +66,7 @@ public:
     //   The 64-byte block of the login server's world-select answer, sent back unchanged in the
     //   world login.
     void SetWorldLoginBlock(const std::uint8_t* puc64);
-    const std::uint8_t* GetWorldLoginBlock() const { return m_aucWorldLoginBlock; }
+    const std::uint8_t* GetWorldLoginBlock() const { return m_abyWorldLoginBlock; }
 
     // ---- character list ----
 
@@ -111,13 +111,13 @@ public:
 
     // GetSelectedSlot / SetSelectedSlot
     //   The selected character's slot; kNoSlot for none.
-    std::uint8_t GetSelectedSlot() const { return m_ucSelectedSlot; }
-    void SetSelectedSlot(std::uint8_t ucSlot) { m_ucSelectedSlot = ucSlot; }
+    std::uint8_t GetSelectedSlot() const { return m_bySelectedSlot; }
+    void SetSelectedSlot(std::uint8_t ucSlot) { m_bySelectedSlot = ucSlot; }
 
     // ---- the selected character's record ----
 
     // SetCurrentRecord
-    //   Copies the 97-byte record (the zone login's character brief).
+    //   Copies the 97-byte record (the zone login's character brief, SetCharBrief).
     void SetCurrentRecord(const std::uint8_t* puc97);
 
     // GetCurrentEntry
@@ -134,7 +134,8 @@ public:
     void SetLevel(std::uint8_t ucLevel) { m_kCurrent.SetLevel(ucLevel); }
 
     // GetExp / AddExp / SubExp
-    //   The 64-bit experience; AddExp and SubExp change it by the amount (64-bit wrap).
+    //   The 64-bit experience; AddExp and SubExp (SubtractExp) change it by the amount (64-bit
+    //   wrap).
     std::uint64_t GetExp() const { return m_kCurrent.GetExp(); }
     void AddExp(std::uint32_t uiAmount);
     void SubExp(std::uint32_t uiAmount);
@@ -195,7 +196,7 @@ public:
     //   The five invested-point bytes to zero.
     void ClearStatPoints();
 
-    // AddStatPoint
+    // AddStatPoint (AdjustStatPoint)
     //   A confirmed change of primary stat i by cStep (+1 or -1): the total of invested points
     //   += step, the free points -= step, and for i below 5 its invested byte += step (8-bit).
     void AddStatPoint(std::uint32_t i, std::int8_t cStep);
@@ -208,31 +209,31 @@ public:
     // ---- appearance ----
 
     // SetLook / GetLook
-    //   The four appearance bytes (the zone login's shape word).
+    //   The four appearance bytes (the zone login's shape word, SetShapeInfo).
     void SetLook(const std::uint8_t* puc4);
-    const std::uint8_t* GetLook() const { return m_aucLook; }
+    const std::uint8_t* GetLook() const { return m_kAppearance; }
 
     // GetClass / SetClass
     //   Bits 2-6 of byte 0; SetClass writes the id's low five bits there, the others kept.
-    std::uint8_t GetClass() const { return (m_aucLook[0] >> 2) & 0x1F; }
+    std::uint8_t GetClass() const { return (m_kAppearance[0] >> 2) & 0x1F; }
     void SetClass(std::uint8_t ucClassId);
 
     // GetGender / SetGender
     //   Bit 7 of byte 0 (1 male); SetGender writes bit 0 of the value there.
-    std::uint8_t GetGender() const { return m_aucLook[0] >> 7; }
+    std::uint8_t GetGender() const { return m_kAppearance[0] >> 7; }
     void SetGender(std::uint8_t ucGender);
 
     // GetHair / SetHair / GetFace / SetFace
     //   Bytes 1 and 3.
-    std::uint8_t GetHair() const { return m_aucLook[1]; }
-    void SetHair(std::uint8_t ucHair) { m_aucLook[1] = ucHair; }
-    std::uint8_t GetFace() const { return m_aucLook[3]; }
-    void SetFace(std::uint8_t ucFace) { m_aucLook[3] = ucFace; }
+    std::uint8_t GetHair() const { return m_kAppearance[1]; }
+    void SetHair(std::uint8_t ucHair) { m_kAppearance[1] = ucHair; }
+    std::uint8_t GetFace() const { return m_kAppearance[3]; }
+    void SetFace(std::uint8_t ucFace) { m_kAppearance[3] = ucFace; }
 
     // ---- parameters ----
 
     // SetStatBlock / GetStatBlock
-    //   The 238-byte parameter block (the zone login's character data).
+    //   The 238-byte parameter block (the zone login's character data, SetZoneCharData).
     void SetStatBlock(const std::uint8_t* puc238) { m_kStats.CopyFrom(puc238); }
     const CharStatBlock& GetStatBlock() const { return m_kStats; }
 
@@ -270,8 +271,9 @@ public:
     // ---- other arrival data ----
 
     // SetStoredRecords
-    //   The zone login's list of 36-byte records: u16 count at 4, the records from 6; at most
-    //   50 are kept. False, nothing stored, when the body is shorter than its count says.
+    //   The zone login's list of 36-byte records (SetEntryList36): u16 count at 4, the records
+    //   from 6; at most 50 are kept. False, nothing stored, when the body is shorter than its
+    //   count says.
     bool SetStoredRecords(const std::uint8_t* pucBody, std::size_t uiLength);
 
     // GetStoredRecordCount / GetStoredRecord
@@ -281,10 +283,10 @@ public:
 
     // SetGambleCoins / GetGambleCoins / SetGambleAmount2 / GetGambleAmount2
     //   The two gamble-house amounts.
-    void SetGambleCoins(std::int64_t llCoins) { m_llGambleCoins = llCoins; }
-    std::int64_t GetGambleCoins() const { return m_llGambleCoins; }
-    void SetGambleAmount2(std::int64_t llAmount) { m_llGambleAmount2 = llAmount; }
-    std::int64_t GetGambleAmount2() const { return m_llGambleAmount2; }
+    void SetGambleCoins(std::int64_t llCoins) { m_i64GambleCoins = llCoins; }
+    std::int64_t GetGambleCoins() const { return m_i64GambleCoins; }
+    void SetGambleAmount2(std::int64_t llAmount) { m_i64GambleAmount2 = llAmount; }
+    std::int64_t GetGambleAmount2() const { return m_i64GambleAmount2; }
 
 private:
     // ApplyStatPair
@@ -296,18 +298,18 @@ private:
     bool ApplyStatList(const std::uint8_t* pucBody, std::size_t uiLength, bool bBase);
 
     char m_acAccountName[kAccountNameLength + 1];
-    std::uint8_t m_aucWorldLoginBlock[kWorldLoginBlockSize];
+    std::uint8_t m_abyWorldLoginBlock[kWorldLoginBlockSize];
     std::int32_t m_iCharCount;
     CharListEntry m_akCharList[kMaxChars];
-    std::uint8_t m_ucSelectedSlot;
+    std::uint8_t m_bySelectedSlot;
     CurrentCharRecord m_kCurrent;
-    std::uint8_t m_aucLook[kAppearanceSize];
+    std::uint8_t m_kAppearance[kAppearanceSize];
     CharStatBlock m_kStats;
     std::int32_t m_iStoredRecordCount;
-    std::uint8_t m_aaucStoredRecords[kMaxStoredRecords][kStoredRecordSize];
+    std::uint8_t m_akStoredRecords[kMaxStoredRecords][kStoredRecordSize];
     std::int32_t m_iFreeStatPoints;
-    std::int64_t m_llGambleCoins;
-    std::int64_t m_llGambleAmount2;
+    std::int64_t m_i64GambleCoins;
+    std::int64_t m_i64GambleAmount2;
     std::uint32_t m_auiExtraStats[kExtraStatCount];
 };
 

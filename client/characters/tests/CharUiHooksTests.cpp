@@ -18,7 +18,7 @@ protected:
     void TearDown() override {
         UninstallCharUiHooks();
         SetCharHooks(m_pkBefore);
-        CharManager::GetInstance().RemoveAll();
+        CharManager::GetInstance().RemoveEverything();
     }
 
     KtCharHooks* m_pkBefore = nullptr;
@@ -51,7 +51,7 @@ TEST_F(CharUiHooksTest, ThePlayersNameLineIsFoundByItsHandle) {
     EXPECT_FALSE(kHooks.GetNameTagPosition(43, kPoint));
     EXPECT_FLOAT_EQ(kPoint.x, 1.0f) << "a failed lookup leaves the point";
 
-    CharManager::GetInstance().RemoveAll();
+    CharManager::GetInstance().RemoveEverything();
     EXPECT_EQ(kHooks.GetMainCharHandle(), 0xFFFF);
     EXPECT_FALSE(kHooks.GetNameTagPosition(42, kPoint));
 }

@@ -1,0 +1,193 @@
+#include "client/characters/CharManager.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+
+#include "client/characters/CharListEntry.h"
+#include "client/characters/MainChar.h"
+#include "client/characters/PreviewChar.h"
+
+namespace {
+
+// The manager is one instance: each test starts and ends with it empty.
+class CharManagerTest : public testing::Test {
+protected:
+    void SetUp() override { CharManager::GetInstance().RemoveEverything(); }
+    void TearDown() override { CharManager::GetInstance().RemoveEverything(); }
+
+    // An entry with an appearance of class 6, female, and a look block counting up.
+    static CharListEntry Entry() {
+        std::uint8_t aucBytes[CharListEntry::kSize] = {};
+        aucBytes[40] = 6 << 2;
+        aucBytes[41] = 3;
+        aucBytes[42] = 4;
+        aucBytes[43] = 5;
+        for (std::uint32_t i = 0; i < CharListEntry::kLookBlockSize; i++) {
+            aucBytes[44 + i] = static_cast<std::uint8_t>(i + 1);
+        }
+        return CharListEntry::FromBytes(aucBytes);
+    }
+};
+
+} // namespace
+
+TEST_F(CharManagerTest, APreviewTakesTheEntrysLookAndPlace) {
+    CharManager& kManager = CharManager::GetInstance();
+    const CharListEntry kEntry = Entry();
+    PreviewChar* pkPreview = kManager.CreatePreviewCharFromEntry(
+        kEntry, NiPoint3(10.0f, 20.0f, 3.0f), NiPoint3(1.0f, 0.0f, 0.0f), false);
+    ASSERT_NE(pkPreview, nullptr);
+    EXPECT_TRUE(kManager.IsListed(pkPreview));
+    EXPECT_EQ(kManager.GetCharCount(), 1u);
+    EXPECT_EQ(pkPreview->GetClassId(), 6);
+    EXPECT_EQ(pkPreview->GetGender(), 0);
+    EXPECT_EQ(std::memcmp(pkPreview->GetAppearance(), kEntry.GetAppearance(), 4), 0);
+    EXPECT_EQ(std::memcmp(pkPreview->GetLookBlock(), kEntry.GetLookBlock(), 43), 0);
+    ASSERT_NE(pkPreview->GetModelRoot(), nullptr);
+    EXPECT_FALSE(pkPreview->GetModelRoot()->GetAppCulled());
+    EXPECT_EQ(pkPreview->GetModelRoot()->GetTranslate(), NiPoint3(10.0f, 20.0f, 3.0f));
+    EXPECT_EQ(pkPreview->GetDirection(), NiPoint3(1.0f, 0.0f, 0.0f));
+    // Facing +x: forward (column 1) is +x, right (column 0) is forward x up = -y.
+    const NiPoint3 kForward = pkPreview->GetModelRoot()->GetRotate().GetCol(1);
+    const NiPoint3 kRight = pkPreview->GetModelRoot()->GetRotate().GetCol(0);
+    EXPECT_NEAR(kForward.x, 1.0f, 1e-6f);
+    EXPECT_NEAR(kRight.y, -1.0f, 1e-6f);
+    EXPECT_EQ(pkPreview->GetIdleRequestCount(), 1u);
+
+    PreviewChar* pkStill =
+        kManager.CreatePreviewCharFromEntry(kEntry, NiPoint3(0, 0, 0), NiPoint3(0, 1, 0), true);
+    ASSERT_NE(pkStill, nullptr);
+    EXPECT_EQ(pkStill->GetIdleRequestCount(), 0u) << "no idle asked for";
+    EXPECT_EQ(kManager.GetCharCount(), 2u);
+}
+
+TEST_F(CharManagerTest, AVerticalFacingKeepsTheRotation) {
+    PreviewChar* pkPreview = CharManager::GetInstance().CreatePreviewCharFromEntry(
+        Entry(), NiPoint3(0, 0, 0), NiPoint3(0.0f, 2.0f, 0.0f), true);
+    ASSERT_NE(pkPreview, nullptr);
+    const NiMatrix3 kBefore = pkPreview->GetModelRoot()->GetRotate();
+    EXPECT_FALSE(pkPreview->SetPosition(1.0f, 2.0f, 3.0f, NiPoint3(0.0f, 0.0f, -1.0f)));
+    EXPECT_FALSE(pkPreview->SetPosition(1.0f, 2.0f, 3.0f, NiPoint3(0.0f, 0.0f, 0.0f)));
+    EXPECT_EQ(pkPreview->GetModelRoot()->GetRotate(), kBefore);
+    EXPECT_EQ(pkPreview->GetPosition(), NiPoint3(1.0f, 2.0f, 3.0f)) << "the place still changes";
+}
+
+TEST_F(CharManagerTest, CharactersWithoutAnAnimatorPlayNoSequence) {
+    PreviewChar* pkPreview = CharManager::GetInstance().CreatePreviewCharFromEntry(
+        Entry(), NiPoint3(0, 0, 0), NiPoint3(0, 1, 0), true);
+    ASSERT_NE(pkPreview, nullptr);
+    EXPECT_EQ(pkPreview->GetLastSequenceAsked(), Char::kNoSequence);
+    EXPECT_FALSE(pkPreview->PlaySequence(10202010, 0, 0));
+    EXPECT_EQ(pkPreview->GetLastSequenceAsked(), 10202010);
+    EXPECT_EQ(pkPreview->GetSequenceId(), Char::kNoSequence) << "nothing started";
+    EXPECT_EQ(pkPreview->GetSequence(10202010), nullptr);
+}
+
+TEST_F(CharManagerTest, RemoveAllKeepsThePlayersOwnCharacter) {
+    CharManager& kManager = CharManager::GetInstance();
+    ASSERT_TRUE(kManager.CreateMainChar());
+    MainChar* pkMain = g_PKMAINCHAR;
+    ASSERT_NE(pkMain, nullptr);
+    ASSERT_TRUE(kManager.CreateMainChar());
+    EXPECT_EQ(g_PKMAINCHAR, pkMain) << "a second call keeps the one made";
+    pkMain->SetHandle(7);
+    PreviewChar* pkPreview =
+        kManager.CreatePreviewCharFromEntry(Entry(), NiPoint3(0, 0, 0), NiPoint3(0, 1, 0), true);
+    ASSERT_NE(pkPreview, nullptr);
+    pkPreview->SetHandle(8);
+    EXPECT_EQ(kManager.FindByHandle(7), pkMain);
+    EXPECT_EQ(kManager.FindByHandle(8), pkPreview);
+    EXPECT_EQ(kManager.FindByHandle(Char::kNoHandle), nullptr);
+
+    kManager.RemoveAll();
+    EXPECT_EQ(kManager.GetCharCount(), 1u);
+    EXPECT_EQ(g_PKMAINCHAR, pkMain);
+    EXPECT_EQ(kManager.FindByHandle(8), nullptr);
+
+    kManager.RemoveEverything();
+    EXPECT_EQ(kManager.GetCharCount(), 0u);
+    EXPECT_EQ(g_PKMAINCHAR, nullptr);
+    EXPECT_EQ(kManager.FindByHandle(7), nullptr);
+}
+
+TEST_F(CharManagerTest, RemoveTakesOneCharacterOut) {
+    CharManager& kManager = CharManager::GetInstance();
+    ASSERT_TRUE(kManager.CreateMainChar());
+    PreviewChar* pkFirst =
+        kManager.CreatePreviewCharFromEntry(Entry(), NiPoint3(0, 0, 0), NiPoint3(0, 1, 0), true);
+    PreviewChar* pkSecond =
+        kManager.CreatePreviewCharFromEntry(Entry(), NiPoint3(0, 0, 0), NiPoint3(0, 1, 0), true);
+    ASSERT_NE(pkSecond, nullptr);
+    kManager.Remove(pkFirst);
+    EXPECT_FALSE(kManager.IsListed(pkFirst));
+    EXPECT_TRUE(kManager.IsListed(pkSecond));
+    EXPECT_EQ(kManager.GetCharCount(), 2u);
+    kManager.Remove(nullptr);
+    PreviewChar kStranger;
+    kManager.Remove(&kStranger);
+    EXPECT_EQ(kManager.GetCharCount(), 2u) << "a character not listed is left alone";
+
+    kManager.Remove(g_PKMAINCHAR);
+    EXPECT_EQ(g_PKMAINCHAR, nullptr);
+    EXPECT_EQ(kManager.GetCharCount(), 1u);
+}
+
+TEST_F(CharManagerTest, UpdateMovesEveryModelToItsPlace) {
+    CharManager& kManager = CharManager::GetInstance();
+    PreviewChar* pkPreview = kManager.CreatePreviewCharFromEntry(
+        Entry(), NiPoint3(5.0f, 6.0f, 7.0f), NiPoint3(0, 1, 0), true);
+    ASSERT_NE(pkPreview, nullptr);
+    EXPECT_NE(pkPreview->GetModelRoot()->GetWorldTranslate(), NiPoint3(5.0f, 6.0f, 7.0f));
+    kManager.Update(1.0f);
+    EXPECT_EQ(pkPreview->GetModelRoot()->GetWorldTranslate(), NiPoint3(5.0f, 6.0f, 7.0f));
+}
+
+TEST(CharTest, TheNameLineRisesAboveTheRoot) {
+    MainChar kChar;
+    EXPECT_EQ(kChar.GetGender(), 1) << "the player's character starts male";
+    kChar.SetPosition(NiPoint3(1.0f, 2.0f, 3.0f));
+    kChar.SetHeight(10.0f);
+    kChar.SetNameOffset(2.0f);
+    NiPoint3 kPoint;
+    kChar.GetNameTagPosition(kPoint);
+    EXPECT_EQ(kPoint, NiPoint3(1.0f, 2.0f, 10.0f));
+    kChar.SetGender(0);
+    EXPECT_EQ(kChar.GetGender(), 0);
+    EXPECT_EQ(kChar.GetAppearance()[0], 0);
+    kChar.RefreshEquipment();
+    EXPECT_EQ(kChar.GetEquipmentRefreshCount(), 1u);
+}
+
+TEST(MainCharTest, ZoneDataIsKeptAndTheMapChangeResets) {
+    MainChar kChar;
+    const std::uint8_t aucBody[] = {1, 2, 3, 4, 5};
+    EXPECT_TRUE(kChar.ReceiveZoneData(aucBody, sizeof(aucBody)));
+    EXPECT_EQ(kChar.GetZoneData(), (std::vector<std::uint8_t>{1, 2, 3, 4, 5}));
+    EXPECT_FALSE(kChar.ReceiveZoneData(nullptr, 3));
+    EXPECT_EQ(kChar.GetZoneData().size(), 5u) << "a refused body keeps the last one";
+    EXPECT_TRUE(kChar.ReceiveZoneData(nullptr, 0));
+    EXPECT_TRUE(kChar.GetZoneData().empty());
+
+    kChar.SetState(3);
+    kChar.SetAuraAttached(true);
+    kChar.SetMapValue(68);
+    kChar.SetViewValue(209.0f);
+    kChar.ResetForMapChange();
+    EXPECT_EQ(kChar.GetState(), 1);
+    EXPECT_EQ(kChar.GetMapChangeResetCount(), 1u);
+    EXPECT_TRUE(kChar.IsAuraAttached()) << "the transfer clears the aura itself";
+    EXPECT_EQ(kChar.GetMapValue(), 68u);
+    EXPECT_FLOAT_EQ(kChar.GetViewValue(), 209.0f);
+}
+
+TEST(CharResourceManagerTest, CacheCallsAreCounted) {
+    const unsigned uiEmpties = CharResourceManager::GetPartCacheEmptyCount();
+    const unsigned uiLoads = CharResourceManager::GetResourceLoadCount();
+    CharResourceManager::EmptyPartCache();
+    CharResourceManager::LoadCharacterResources();
+    CharResourceManager::LoadCharacterResources();
+    EXPECT_EQ(CharResourceManager::GetPartCacheEmptyCount(), uiEmpties + 1);
+    EXPECT_EQ(CharResourceManager::GetResourceLoadCount(), uiLoads + 2);
+}
