@@ -48,7 +48,9 @@ NiNodePtr Holder(const char* name, float x, float y, float z, float size) {
     return node;
 }
 
-NiNodePtr BuildScene() {
+} // namespace
+
+NiRefPtr<NiNode> BuildAccountScene() {
     NiNodePtr root = new NiNode;
     root->SetName("LoginBackground");
 
@@ -92,6 +94,8 @@ NiNodePtr BuildScene() {
     return root;
 }
 
+namespace {
+
 std::string Picture(const AccountPicture& picture) {
     TgaWriteOptions options;
     options.imageType = 2;
@@ -111,8 +115,7 @@ std::string Picture(const AccountPicture& picture) {
 
 } // namespace
 
-bool WriteAccountScreenData(const std::string& clientRoot, std::string& error) {
-    NiNodePtr root = BuildScene();
+bool WriteAccountScene(const std::string& clientRoot, NiNode* root, std::string& error) {
     NiObjectStream stream;
     stream.InsertObject(root);
     std::unique_ptr<char[]> bytes;
@@ -121,7 +124,12 @@ bool WriteAccountScreenData(const std::string& clientRoot, std::string& error) {
         error = std::string("cannot write ") + kSceneFile + ": the scene stream failed";
         return false;
     }
-    if (!WriteMenuFile(clientRoot, kSceneFile, std::string(bytes.get(), size), error) ||
+    return WriteMenuFile(clientRoot, kSceneFile, std::string(bytes.get(), size), error);
+}
+
+bool WriteAccountScreenData(const std::string& clientRoot, std::string& error) {
+    NiRefPtr<NiNode> root = BuildAccountScene();
+    if (!WriteAccountScene(clientRoot, root, error) ||
         !WriteMenuFile(clientRoot, kPropertyFile,
                        "; The login screen's object settings: none differ from their defaults.\n",
                        error)) {

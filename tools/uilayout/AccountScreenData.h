@@ -13,6 +13,8 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/core/object/NiRefPtr.h"
+
 // The cue times of "Note" and the end of the intro controller's key range, in seconds.
 inline constexpr float kAccountCueTimes[2] = {0.5f, 2.0f};
 inline constexpr float kAccountIntroEnd = 4.0f;
@@ -53,6 +55,17 @@ inline constexpr AccountScreenText kAccountScreenTexts[] = {
     {3806589466, "This account cannot enter this world."},
     {54013222, "This world is not open yet."},
 };
+
+class NiNode;
+
+// BuildAccountScene
+//   The background scene described above, updated at time 0 (a new tree each call).
+NiRefPtr<NiNode> BuildAccountScene();
+
+// WriteAccountScene
+//   Writes the scene below root as "Account\LoginBackground.nif" under clientRoot + "ResMenu\"
+//   and returns true; false with error naming the file that failed.
+bool WriteAccountScene(const std::string& clientRoot, NiNode* root, std::string& error);
 
 // WriteAccountScreenData
 //   Writes the scene, the property file and the pictures under clientRoot + "ResMenu\" and

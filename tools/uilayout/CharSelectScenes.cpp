@@ -92,8 +92,7 @@ NiNodePtr BuildFairy() {
     return root;
 }
 
-bool WriteScene(const std::string& clientRoot, const char* file, NiNode* root,
-                std::string& error) {
+bool WriteScene(const std::string& clientRoot, const char* file, NiNode* root, std::string& error) {
     NiObjectStream stream;
     stream.InsertObject(root);
     std::unique_ptr<char[]> bytes;

@@ -89,8 +89,8 @@ inline constexpr MessageBoxCaption kLoginWindowTexts[] = {
 };
 
 // LoginScreenTextureFile
-//   The file a layout node of the slot names, relative to the layout's folder ("ResMenu\
-//   Account\"); null for a slot no layout of the login screen shows (2 included).
+//   The file a layout node of the slot names, relative to the layout's folder
+//   ("ResMenu\Account\"); null for a slot no layout of the login screen shows (2 included).
 const char* LoginScreenTextureFile(std::uint32_t slot);
 
 // FindLoginScreenTexture

@@ -353,7 +353,7 @@ void AccountFrameWork::AttachShadowReceivers() {
     m_spSceneRoot->UpdateEffects();
 
     std::uint32_t i = 0;
-    for (NiTListIterator kPos = m_kShadows.GetHeadPos(); kPos != nullptr; i++) {
+    for (ShadowDecalList::Position kPos = m_kShadows.GetHeadPos(); kPos != nullptr; i++) {
         ShadowDecal* pkShadow = m_kShadows.GetNext(kPos);
         pkShadow->SetReceiver(spReceiverNode);
         if (i < m_kCasters.size() &&
@@ -435,7 +435,7 @@ void AccountFrameWork::UpdateShadows() {
         pkToon->m_bOn = false;
     }
     std::uint32_t i = 0;
-    for (NiTListIterator kPos = m_kShadows.GetHeadPos(); kPos != nullptr; i++) {
+    for (ShadowDecalList::Position kPos = m_kShadows.GetHeadPos(); kPos != nullptr; i++) {
         ShadowDecal* pkShadow = m_kShadows.GetNext(kPos);
         if (i < m_uiShadowCount && i < m_kCasters.size()) {
             pkShadow->Project(m_kCasters[i]->GetWorldBound().GetCenter());

@@ -95,24 +95,34 @@ CharSelectModuleState& GetCharSelectModuleState() {
 }
 
 CharSelectFrameWork::CharSelectFrameWork()
-    : m_pkMenuWin(nullptr), m_apkPreview{}, m_iPendingDeleteSlot(-1),
-      m_pkSavedToonCamera(nullptr), m_bStartPending(false), m_pkNameInputWin(nullptr) {
-}
+    : m_pkMenuWin(nullptr), m_apkPreview{}, m_iPendingDeleteSlot(-1), m_pkSavedToonCamera(nullptr),
+      m_bStartPending(false), m_pkNameInputWin(nullptr) {}
 
 CharSelectFrameWork::~CharSelectFrameWork() {
     DestroyWaitBox();
 }
 
 std::uint32_t CharSelectFrameWork::PoseSequenceId(std::uint8_t ucClassId, std::uint8_t ucGender,
-                                                   std::uint32_t uiSlot, std::uint32_t uiPose) {
+                                                  std::uint32_t uiSlot, std::uint32_t uiPose) {
     std::uint32_t uiLine = 0;
     switch (GetBaseClassId(ucClassId)) {
-    case 1: uiLine = 1; break;
-    case 6: uiLine = 2; break;
-    case 11: uiLine = 3; break;
-    case 16: uiLine = 4; break;
-    case 21: uiLine = 5; break;
-    default: return 0;
+    case 1:
+        uiLine = 1;
+        break;
+    case 6:
+        uiLine = 2;
+        break;
+    case 11:
+        uiLine = 3;
+        break;
+    case 16:
+        uiLine = 4;
+        break;
+    case 21:
+        uiLine = 5;
+        break;
+    default:
+        return 0;
     }
     const std::uint32_t uiGenderPart = ucGender == 0 ? 200000 : 100000;
     return uiLine * 10000000 + uiGenderPart + uiSlot * 1000 + uiPose;
@@ -195,7 +205,8 @@ bool CharSelectFrameWork::BuildScene() {
     spDirectional->SetAmbientColor(NiColor(0.0f, 0.0f, 0.0f));
     spDirectional->SetDiffuseColor(NiColor(1.0f, 1.0f, 1.0f));
     spDirectional->SetSpecularColor(NiColor(0.0f, 0.0f, 0.0f));
-    for (NiLight* pkLight : {static_cast<NiLight*>(spAmbient), static_cast<NiLight*>(spDirectional)}) {
+    for (NiLight* pkLight :
+         {static_cast<NiLight*>(spAmbient), static_cast<NiLight*>(spDirectional)}) {
         pkLight->AttachAffectedNode(m_spCharRoot);
         m_spCharRoot->AttachChild(pkLight);
     }
@@ -544,8 +555,7 @@ void CharSelectFrameWork::UpdateFairy(float fTime) {
         if (NiNode* pkPoint = m_aspWanderPoint[kState.uiFairyTarget]) {
             m_kFairyMover.SetTarget(pkPoint->GetWorldTranslate());
             m_kFairyMover.SetSpeed(kFairyWanderSpeed);
-            m_kFairyMover.StartMove(fTime, m_spFairy->GetTranslate(),
-                                    pkPoint->GetWorldTranslate());
+            m_kFairyMover.StartMove(fTime, m_spFairy->GetTranslate(), pkPoint->GetWorldTranslate());
         }
     }
     m_kFairyMover.Update(fTime);

@@ -146,8 +146,8 @@ bool CharSelectFrameWork::CheckSlot(std::uint32_t uiDepartment, std::uint32_t ui
     return RefuseMessage(m_spConnection, uiDepartment, uiCommand, uiLength, "slot above 4");
 }
 
-std::uint32_t CharSelectFrameWork::OnNetMessage(std::uint32_t uiDepartment,
-                                                std::uint32_t uiCommand, std::uint32_t uiLength,
+std::uint32_t CharSelectFrameWork::OnNetMessage(std::uint32_t uiDepartment, std::uint32_t uiCommand,
+                                                std::uint32_t uiLength,
                                                 const std::uint8_t* pucBody) {
     using LittleEndian::LoadU16;
     KtNetConnection* pkConnection = m_spConnection;
@@ -184,8 +184,7 @@ std::uint32_t CharSelectFrameWork::OnNetMessage(std::uint32_t uiDepartment,
             OnForcedRenameResult(LoadU16(pucBody), pucBody[2], pucBody + 3);
         }
     } else if (!Is(kIgnoredDepartment, kIgnoredCommand) &&
-               !HandleAccountDataReply(pkConnection, uiDepartment, uiCommand, uiLength,
-                                       pucBody)) {
+               !HandleAccountDataReply(pkConnection, uiDepartment, uiCommand, uiLength, pucBody)) {
         return 0;
     }
     return uiLength;
@@ -219,8 +218,8 @@ void CharSelectFrameWork::OnSelectOk(const std::uint8_t* puc16Address, std::uint
 }
 
 void CharSelectFrameWork::OnDeleteFail(std::uint16_t usCode) {
-    ShowOneButton(GetTextData(usCode == kDeleteNoCharacterCode ? kDeleteNoCharacterText
-                                                               : kDeleteFailedText));
+    ShowOneButton(
+        GetTextData(usCode == kDeleteNoCharacterCode ? kDeleteNoCharacterText : kDeleteFailedText));
     m_iPendingDeleteSlot = -1;
     if (m_pkMenuWin != nullptr) {
         m_pkMenuWin->SetEnableButtons(true);

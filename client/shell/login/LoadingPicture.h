@@ -13,7 +13,8 @@ class KtWinImage;
 //   Loads the picture named at byte 132 of kViewRecord ("<menu>Loading\<name>.png", or the .tga
 //   of that name when the PNG cannot be opened), else the one of the first "MapViewInfo.brn"
 //   record, else shared texture 2; makes a disabled image window at (0, 0) showing the
-//   texture's 1024 x 768 rectangle stretched to the screen and shows it. The window (held by
+//   texture's 1024 x 768 rectangle (a smaller picture whole) stretched to the screen and
+//   shows it. The window (held by
 //   the window manager), or null when no texture at all or no window results. A record too
 //   short for a picture name goes straight to the first record.
 KtWinImage* CreateLoadingPicture(std::span<const std::uint8_t> kViewRecord);

@@ -89,11 +89,16 @@ const BlockCase kBlockCases[] = {
 bool Accepted(AccountDataPart ePart) {
     const AccountDataState& kState = GetAccountDataState();
     switch (ePart) {
-    case AccountDataPart::GameOptions: return kState.bGameOptionsAccepted;
-    case AccountDataPart::SystemOptions: return kState.bSystemOptionsAccepted;
-    case AccountDataPart::WindowLayout: return kState.bWindowLayoutAccepted;
-    case AccountDataPart::KeyMapping: return kState.bKeyMappingAccepted;
-    default: return false;
+    case AccountDataPart::GameOptions:
+        return kState.bGameOptionsAccepted;
+    case AccountDataPart::SystemOptions:
+        return kState.bSystemOptionsAccepted;
+    case AccountDataPart::WindowLayout:
+        return kState.bWindowLayoutAccepted;
+    case AccountDataPart::KeyMapping:
+        return kState.bKeyMappingAccepted;
+    default:
+        return false;
     }
 }
 
@@ -101,8 +106,10 @@ bool Accepted(AccountDataPart ePart) {
 //   Byte uiIndex of the client's copy of the block.
 std::uint8_t CopyByte(AccountDataPart ePart, std::uint32_t uiIndex) {
     switch (ePart) {
-    case AccountDataPart::GameOptions: return GetGameOptionBlock()[uiIndex];
-    case AccountDataPart::WindowLayout: return GetWindowLayoutBlock()[uiIndex];
+    case AccountDataPart::GameOptions:
+        return GetGameOptionBlock()[uiIndex];
+    case AccountDataPart::WindowLayout:
+        return GetWindowLayoutBlock()[uiIndex];
     case AccountDataPart::SystemOptions: {
         std::uint8_t aucOut[SystemOptionBlock::kSize];
         GetSystemOptionBlock().Write(aucOut);
@@ -113,7 +120,8 @@ std::uint8_t CopyByte(AccountDataPart ePart, std::uint32_t uiIndex) {
         GetKeyMappingBlock().Write(aucOut);
         return aucOut[uiIndex];
     }
-    default: return 0;
+    default:
+        return 0;
     }
 }
 
@@ -257,8 +265,8 @@ struct RefusalCase {
 
 TEST_F(AccountDataRepliesTest, WrongLengthsAreRefusedFailingTheConnectionWithNothingApplied) {
     const RefusalCase akCases[] = {
-        {3, 23, 2},  {28, 3, 1025}, {28, 5, 24}, {28, 11, 53},
-        {22, 11, 53}, {28, 13, 227}, {28, 15, 243}, {31, 7, 4}, {36, 16, 1},
+        {3, 23, 2},    {28, 3, 1025}, {28, 5, 24}, {28, 11, 53}, {22, 11, 53},
+        {28, 13, 227}, {28, 15, 243}, {31, 7, 4},  {36, 16, 1},
     };
     net_test::SocketLayer kSockets;
     for (const RefusalCase& kCase : akCases) {
@@ -272,7 +280,9 @@ TEST_F(AccountDataRepliesTest, WrongLengthsAreRefusedFailingTheConnectionWithNot
             NiRefPtr<net_test::CountingConnection> spConnection = new net_test::CountingConnection;
             ASSERT_TRUE(net_test::ConnectLoopback(*spConnection, kPeer.GetPort()));
             // Every byte 0x01: a body that would be applied if it were read.
-            const Bytes kBody(kCase.uiRightLength + iDelta, 0x01);
+            const Bytes kBody(
+                static_cast<std::size_t>(static_cast<std::int32_t>(kCase.uiRightLength) + iDelta),
+                0x01);
             DebugOutputCapture kLog;
             EXPECT_TRUE(HandleAccountDataReply(spConnection, kCase.uiDepartment, kCase.uiCommand,
                                                static_cast<std::uint32_t>(kBody.size()),

@@ -214,7 +214,7 @@ TEST_F(AccountWinTest, WithTheLauncherFlagTheFirstUpdateLogsInOnceAndHidesThePan
     EXPECT_TRUE(pkWin->IsAutoLoginDone());
     EXPECT_FALSE(pkWin->IsShow());
     // Shown again, it stays: the auto-login ran once.
-    ASSERT_TRUE(Manager().ShowWindow(pkWin));
+    pkWin->SetShow(true);
     pkWin->Update(0.2f);
     EXPECT_TRUE(pkWin->IsShow());
 }

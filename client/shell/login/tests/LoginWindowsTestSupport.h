@@ -2,12 +2,13 @@
 
 // What the login windows' tests share: the dialogs' fixture (window manager, application main
 // window, sample data with the login screen's layouts, slot textures and texts, box font) with
-// the session record and the frame clock put back at the end, and small helpers for the world
-// list and the keyboard.
+// PNG pictures readable, the session record and the frame clock put back at the end, and small
+// helpers for the world list and the keyboard.
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,9 @@
 #include "client/shell/KtSessionInfo.h"
 #include "client/ui/tests/InputDlgTestSupport.h"
 #include "engine/app/NiInputKeyboard.h"
+#include "engine/core/image/NiImageConverter.h"
+#include "engine/core/image/NiPngImageReader.h"
+#include "engine/renderer/image/NiFullImageConverter.h"
 
 namespace loginwintest {
 
@@ -28,6 +32,10 @@ class LoginWindowsTest : public inputdlgtest::InputDlgTest {
 protected:
     void SetUp() override {
         inputdlgtest::InputDlgTest::SetUp();
+        // PNG pictures, as the application's start-up adds them.
+        auto* pkConverter = dynamic_cast<NiFullImageConverter*>(NiImageConverter::GetInstance());
+        ASSERT_NE(pkConverter, nullptr);
+        pkConverter->AddReader(std::make_unique<NiPngImageReader>());
         KtSessionInfo::Get().Reset();
         PublishFrameTime(0.0f);
         PublishFrameTime(0.0f);

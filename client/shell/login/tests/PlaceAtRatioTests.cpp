@@ -16,7 +16,8 @@ TEST(PlaceAtRatioClamped, CentresOnTheRatioPointAndKeepsTheWindowOnScreen) {
     const PlaceCase akCases[] = {
         // The login panel's ratios: trunc(1023 x 0.836) - 150, trunc(767 x 0.781) - 80.
         {1024, 768, 300, 160, 0.836f, 0.781f, 705, 519},
-        {800, 600, 300, 160, 0.836f, 0.781f, 517, 387},
+        // trunc(799 x 0.836) - 150 = 517 reaches past 800: 500.
+        {800, 600, 300, 160, 0.836f, 0.781f, 500, 387},
         // Past the right and bottom edges: moved back inside.
         {1024, 768, 300, 160, 1.0f, 1.0f, 724, 608},
         // Before the left and top edges: 0.

@@ -377,15 +377,18 @@ TEST_F(WorldSelectWinTest, TheExitWindowComesAndGoesWithTheList) {
 }
 
 TEST_F(WorldSelectWinTest, WithoutTheAtlasOrTheSheetNeitherWindowIsMade) {
-    const std::size_t uiBefore = Manager().GetRegisteredWindows().size();
+    ASSERT_TRUE(Manager().GetRegisteredWindows().empty());
+    // Nothing stays registered of a window that was not made.
     std::remove((m_kData->Folder().Path() + "/ResMenu/Account/ServerList.tga").c_str());
     ReleaseAllSlotTextures();
     EXPECT_EQ(WorldSelectWin::CreateWorldSelectWin(nullptr), nullptr);
+    EXPECT_TRUE(Manager().GetRegisteredWindows().empty());
     EXPECT_NE(WorldSelectExitWin::CreateExitWin(nullptr), nullptr);
+    const std::size_t uiMade = Manager().GetRegisteredWindows().size();
     std::remove((m_kData->Folder().Path() + "/ResMenu/Account/Account_SvList.tga").c_str());
     ReleaseAllSlotTextures();
     EXPECT_EQ(WorldSelectExitWin::CreateExitWin(nullptr), nullptr);
-    EXPECT_EQ(Manager().GetRegisteredWindows().size(), uiBefore + 1);
+    EXPECT_EQ(Manager().GetRegisteredWindows().size(), uiMade);
 }
 
 } // namespace
