@@ -113,14 +113,7 @@ TEST(ShadowDecalTest, ANewDecalIsAHiddenFiftyByFiftyModel) {
     spDecal->SetShown(true);
     EXPECT_TRUE(spDecal->IsShown());
     EXPECT_FALSE(spDecal->GetModel()->GetAppCulled());
-    NiPoint3 kDirection(-51.0f, -1.0f, -15.0f);
-    kDirection.Normalize();
-    EXPECT_NEAR(spDecal->GetDirection().x, kDirection.x, 1e-6f);
-    EXPECT_NEAR(spDecal->GetDirection().z, kDirection.z, 1e-6f);
-
-    // A zero vector projects straight down.
-    NiRefPtr<ShadowDecal> spFlat = new ShadowDecal(NiPoint3(0.0f, 0.0f, 0.0f), 0);
-    EXPECT_EQ(spFlat->GetDirection(), NiPoint3(0.0f, 0.0f, -1.0f));
+    EXPECT_EQ(spDecal->GetOffset(), NiPoint3(51.0f, 1.0f, 15.0f));
 }
 
 TEST(ShadowDecalTest, SetSizeResizesTheSquareAndTheVolumeAndRebuildsOneWire) {
@@ -165,6 +158,15 @@ TEST(ShadowDecalTest, AProjectionPlacesTheModelOnTheReceiverBelowThePoint) {
     EXPECT_FALSE(spDecal->Project(NiPoint3(900.0f, 900.0f, 40.0f)));
     EXPECT_EQ(spDecal->GetModel()->GetTranslate(), NiPoint3(30.0f, 20.0f, 5.0f));
     EXPECT_EQ(spDecal->GetProjectCount(), 4u);
+
+    // The offset lifts the ray's start: a point below the ground still finds it, and the
+    // shadow moves sideways by the offset.
+    NiRefPtr<ShadowDecal> spShifted = new ShadowDecal(NiPoint3(51.0f, 1.0f, 15.0f), 5);
+    spShifted->SetReceiver(spReceiver);
+    ASSERT_TRUE(spShifted->Project(NiPoint3(10.0f, 20.0f, -5.0f)));
+    EXPECT_EQ(spShifted->GetModel()->GetTranslate(), NiPoint3(61.0f, 21.0f, 5.0f));
+    EXPECT_FALSE(spShifted->Project(NiPoint3(10.0f, 20.0f, -15.0f))) << "still below";
+    spShifted->SetReceiver(nullptr);
     spDecal->SetReceiver(nullptr);
 }
 

@@ -300,3 +300,26 @@ TEST_F(WorldTest, TheOverlayIsUpdatedWhenThereIsOne) {
     TheWorld().ClearSceneLayers();
     EXPECT_EQ(spOverlay->GetChildCount(), 0u);
 }
+
+TEST_F(WorldTest, ReleasingTheMapContentLetsGoOfEveryLayer) {
+    NiRefPtr<NiNode> spCollision = TheWorld().GetCollisionLayer();
+    NiRefPtr<NiNode> spCharLayer = TheWorld().GetCharLayer();
+    NiRefPtr<NiNode> spOverlay = new NiNode;
+    NiRefPtr<NiNode> spChar = new NiNode;
+    TheWorld().SetOverlayNode(spOverlay);
+    ASSERT_TRUE(TheWorld().AddCharNode(spChar));
+    spCollision->AttachChild(new NiNode);
+    const unsigned uiReleases = TheWorld().GetMapReleaseCount();
+    TheWorld().ReleaseMapContent();
+    EXPECT_EQ(TheWorld().GetMapReleaseCount(), uiReleases + 1);
+    EXPECT_EQ(spCollision->GetRefCount(), 1u);
+    EXPECT_EQ(spCollision->GetChildCount(), 0u);
+    EXPECT_EQ(spCharLayer->GetRefCount(), 1u);
+    EXPECT_EQ(spOverlay->GetRefCount(), 1u);
+    EXPECT_EQ(spChar->GetParent(), nullptr);
+    EXPECT_EQ(TheWorld().GetOverlayNode(), nullptr);
+    EXPECT_EQ(TheWorld().GetCharNodeCount(), 0u);
+    // The next use makes new layers.
+    EXPECT_NE(TheWorld().GetCollisionLayer(), spCollision);
+    EXPECT_NE(TheWorld().GetCharLayer(), nullptr);
+}
