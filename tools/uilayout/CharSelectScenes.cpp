@@ -42,8 +42,8 @@ void GiveStandVolume(NiAVObject* pkStand) {
     pkData->SetCollisionMode(NiCollisionData::USE_ABV);
     pkData->SetPropagationMode(NiCollisionData::PROPAGATE_NEVER);
     pkData->SetModelVolume(new NiBoxBV(NiPoint3(kStandHalfWidth, 5.0f, kStandHeight / 2.0f),
-                                       NiPoint3(0.0f, 0.0f, kStandHeight / 2.0f),
-                                       NiPoint3::UNIT_X, NiPoint3::UNIT_Y, NiPoint3::UNIT_Z));
+                                       NiPoint3(0.0f, 0.0f, kStandHeight / 2.0f), NiPoint3::UNIT_X,
+                                       NiPoint3::UNIT_Y, NiPoint3::UNIT_Z));
 }
 
 // Named

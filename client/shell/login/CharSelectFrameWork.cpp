@@ -89,8 +89,8 @@ std::int32_t AvatarSlotOf(const NiAVObject* pkObject) {
 //   manager's size. The camera's own pixel conversion needs the renderer's current target,
 //   which exists only inside a frame; the clicks are read in the update, between frames.
 //   False for a pixel outside the camera's viewport or a viewport without area.
-bool ScreenPointToRay(const NiCamera& kCamera, std::int32_t iX, std::int32_t iY,
-                      NiPoint3& kOrigin, NiPoint3& kDirection) {
+bool ScreenPointToRay(const NiCamera& kCamera, std::int32_t iX, std::int32_t iY, NiPoint3& kOrigin,
+                      NiPoint3& kDirection) {
     const KtScreenSize& kScreen = KtGetScreenSize();
     if (kScreen.m_uiWidth == 0 || kScreen.m_uiHeight == 0) {
         return false;

@@ -39,6 +39,7 @@
 #include "client/world/World.h"
 #include "engine-ext/RdKtToonExtraData.h"
 #include "engine/collision/NiCollisionLibrary.h"
+#include "engine/core/object/NiRefObject.h"
 #include "platform/dinput8/InputScript.h"
 #include "platform/system/LittleEndian.h"
 #include "platform/system/Sleep.h"
@@ -99,9 +100,19 @@ class CharSelectFrameWorkTest : public inputdlgtest::InputDlgTest {
 protected:
     void SetUp() override {
         inputdlgtest::InputDlgTest::SetUp();
+        // The world is made on first use with its layer nodes and lives to the end of the
+        // program: its nodes are not the test's.
+        const std::uint32_t uiBeforeWorld = NiRefObject::GetLiveObjectCount();
+        World::GetInstance();
+        m_uiLive += NiRefObject::GetLiveObjectCount() - uiBeforeWorld;
         // The engine's start-up starts the collision library in the client; the stands'
         // collision volumes need it.
         NiCollisionLibrary::Init();
+        // The ids the framework set would register; distinct from every type record's id.
+        g_uiAccountFrameWorkId = 9001;
+        g_uiZoneLoginNetFrameWorkId = 9003;
+        g_uiCharCreateFrameWorkId = 9005;
+        g_uiLoadingFrameWorkId = 9006;
         ASSERT_TRUE(TextData2Holder::Load(JoinPath(GetDataDir(), "TextData2.brn")));
         GetFontState().aspFonts[3] = GetFontState().aspFonts[0];
         PlayerData::Get().Reset();
@@ -116,6 +127,7 @@ protected:
         m_kPreviousSleep = SetSleepHook([](DWORD) {});
         m_pkFrameWork = new CharSelectFrameWork;
         KtFrameWorkManager::GetInstance().RegisterFrameWork(m_pkFrameWork);
+        MarkRequests();
     }
 
     void TearDown() override {
@@ -135,6 +147,10 @@ protected:
         TextData2Holder::ReleaseInstance();
         GetFontState().aspFonts[3] = nullptr;
         NiCollisionLibrary::Shutdown();
+        g_uiAccountFrameWorkId = 0;
+        g_uiZoneLoginNetFrameWorkId = 0;
+        g_uiCharCreateFrameWorkId = 0;
+        g_uiLoadingFrameWorkId = 0;
         inputdlgtest::InputDlgTest::TearDown();
     }
 
@@ -165,11 +181,11 @@ protected:
     }
 
     // Requested
-    //   Whether a request of the kind for the target framework is queued.
-    static bool Requested(std::uint32_t uiKind, std::uint32_t uiTarget) {
+    //   Whether a request of the kind for the target framework was queued since MarkRequests.
+    bool Requested(std::uint32_t uiKind, std::uint32_t uiTarget) const {
         const KtRing<KtFrameWorkRequest>& kRing =
             KtFrameWorkManager::GetInstance().GetRequestRing();
-        for (std::uint32_t ui = 0; ui < kRing.GetCount(); ui++) {
+        for (std::uint32_t ui = m_uiRequestBase; ui < kRing.GetCount(); ui++) {
             const KtFrameWorkRequest* pkRequest = kRing.At(ui);
             const KtFrameWorkMessage& kMessage = pkRequest->m_kMessage;
             if (pkRequest->m_uiKind == uiKind &&
@@ -207,13 +223,19 @@ protected:
                                            static_cast<std::uint32_t>(kBody.size()), kBody.data());
     }
 
+    // MarkRequests
+    //   The requests queued so far (the manager keeps them across tests) are not looked at.
+    void MarkRequests() {
+        m_uiRequestBase = KtFrameWorkManager::GetInstance().GetRequestRing().GetCount();
+    }
+
     // LastSwitchTarget
-    //   The target of the newest switch request queued; 0 without one.
-    static std::uint32_t LastSwitchTarget() {
+    //   The target of the newest switch request queued since MarkRequests; 0 without one.
+    std::uint32_t LastSwitchTarget() const {
         const KtRing<KtFrameWorkRequest>& kRing =
             KtFrameWorkManager::GetInstance().GetRequestRing();
         std::uint32_t uiTarget = 0;
-        for (std::uint32_t ui = 0; ui < kRing.GetCount(); ui++) {
+        for (std::uint32_t ui = m_uiRequestBase; ui < kRing.GetCount(); ui++) {
             const KtFrameWorkRequest* pkRequest = kRing.At(ui);
             if (pkRequest->m_uiKind == KtFrameWorkManager::REQUEST_SWITCH) {
                 uiTarget = pkRequest->m_kMessage.m_uiSpare;
@@ -251,6 +273,7 @@ protected:
     }
 
     CharSelectFrameWork* m_pkFrameWork = nullptr;
+    std::uint32_t m_uiRequestBase = 0;
     KtScreenSize m_kPreviousScreen{};
     SleepHook m_kPreviousSleep;
     net_test::SocketLayer m_kSockets;
@@ -490,8 +513,7 @@ TEST_F(CharSelectFrameWorkTest, TheSelectAnswerStoresTheZoneAndActivatesTheZoneL
     EXPECT_EQ(Reply(4, 3, kBody), 18u);
     EXPECT_STREQ(KtSessionInfo::Get().GetZoneServerAddress(), "10.1.2.3");
     EXPECT_EQ(KtSessionInfo::Get().GetZoneServerPort(), 9123u);
-    EXPECT_TRUE(
-        Requested(KtFrameWorkManager::REQUEST_ACTIVATE, g_uiZoneLoginNetFrameWorkId));
+    EXPECT_TRUE(Requested(KtFrameWorkManager::REQUEST_ACTIVATE, g_uiZoneLoginNetFrameWorkId));
 }
 
 TEST_F(CharSelectFrameWorkTest, DeleteRepliesAndTheLastCharacterGone) {
@@ -599,6 +621,7 @@ TEST_F(CharSelectFrameWorkTest, BodiesOfTheWrongLengthOrSlotAreRefusedWithNothin
         SCOPED_TRACE(std::to_string(kCase.uiDepartment) + "/" + std::to_string(kCase.uiCommand) +
                      " " + std::to_string(kCase.kBody.size()));
         ScriptedPeer& kPeer = ConnectWorld();
+        MarkRequests();
         ASSERT_TRUE(m_pkFrameWork->Enter(nullptr));
         DebugOutputCapture kLog;
         EXPECT_EQ(Reply(kCase.uiDepartment, kCase.uiCommand, kCase.kBody),
@@ -607,8 +630,7 @@ TEST_F(CharSelectFrameWorkTest, BodiesOfTheWrongLengthOrSlotAreRefusedWithNothin
         EXPECT_TRUE(KtNetManager::GetInstance().GetWorldConnection()->IsDisconnected());
         EXPECT_EQ(ModalText(), "");
         EXPECT_EQ(PlayerData::Get().GetCharCount(), 1);
-        EXPECT_FALSE(
-            Requested(KtFrameWorkManager::REQUEST_ACTIVATE, g_uiZoneLoginNetFrameWorkId));
+        EXPECT_FALSE(Requested(KtFrameWorkManager::REQUEST_ACTIVATE, g_uiZoneLoginNetFrameWorkId));
         EXPECT_EQ(LastSwitchTarget(), 0u);
         m_pkFrameWork->Leave();
         KtNetManager::GetInstance().GetWorldConnection()->Close();
@@ -657,6 +679,9 @@ TEST_F(CharSelectFrameWorkTest, BackAndMessagesNineTwelveAndEighteenGoToTheLogin
         m_pkFrameWork = new CharSelectFrameWork;
         KtFrameWorkManager::GetInstance().RegisterFrameWork(m_pkFrameWork);
         ScriptedPeer& kPeer = ConnectWorld();
+        // The peer answers the close at once, so that it does not wait.
+        kPeer.ExpectClosed();
+        MarkRequests();
         if (uiMessage == 0) {
             m_pkFrameWork->OnBack();
         } else {
