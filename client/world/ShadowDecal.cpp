@@ -38,11 +38,8 @@ NiRefPtr<NiTriShape> MakeSquare(float fWidth, float fHeight) {
 } // namespace
 
 ShadowDecal::ShadowDecal(const NiPoint3& kVector, std::int32_t iKind)
-    : m_pkCollisionSet(nullptr), m_kDirection(-kVector), m_iKind(iKind), m_fWidth(kDefaultSize),
+    : m_pkCollisionSet(nullptr), m_kOffset(kVector), m_iKind(iKind), m_fWidth(kDefaultSize),
       m_fHeight(kDefaultSize), m_uiProjects(0) {
-    if (m_kDirection.Normalize() == 0.0f) {
-        m_kDirection = NiPoint3(0.0f, 0.0f, -1.0f);
-    }
     m_spModel = new NiNode;
     m_spModel->SetName("ShadowDecal");
     m_spModel->SetAppCulled(true);
@@ -123,7 +120,7 @@ bool ShadowDecal::Project(const NiPoint3& kPoint) {
     kPicker.m_bObserveAppCull = 1;
     const bool bWasCulled = m_spModel->GetAppCulled();
     m_spModel->SetAppCulled(true);
-    const bool bHit = kPicker.Pick(kPoint, m_kDirection, false);
+    const bool bHit = kPicker.Pick(kPoint + m_kOffset, NiPoint3(0.0f, 0.0f, -1.0f), false);
     m_spModel->SetAppCulled(bWasCulled);
     const PickResult* pkResult = kPicker.GetResult(0);
     if (!bHit || pkResult == nullptr) {

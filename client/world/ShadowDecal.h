@@ -4,10 +4,11 @@
 // its receiver (a counted reference to the scene node the shadow falls on, kept in step with
 // the collidees of the decal's collision set when it has one) and its model: a node the owner
 // attaches to its scene, holding a flat square of the decal's size and a box collision volume
-// of that size. A projection casts a ray from the given point along the decal's vector turned
-// downward (-unit vector) into the receiver's triangles and places the model at the nearest
-// hit. The login screen, the hair shop and the world keep their decals in a ShadowDecalList,
-// whose destruction releases every decal.
+// of that size. A projection casts a ray straight down from the given point moved by the
+// decal's offset vector into the receiver's triangles and places the model at the nearest hit
+// (the offset lifts the ray's start above the ground, and shifts the shadow sideways). The login
+// screen, the hair shop and the world keep their decals in a ShadowDecalList, whose destruction
+// releases every decal.
 
 #include <cstdint>
 
@@ -26,9 +27,8 @@ public:
     static constexpr float kDefaultSize = 50.0f;
 
     // ShadowDecal
-    //   A decal of 50 x 50 with no receiver and no collision set, projected along -kVector
-    //   (straight down for a zero vector), of the kind given; its model is made here, hidden
-    //   until shown.
+    //   A decal of 50 x 50 with no receiver and no collision set, projected from the point
+    //   moved by kVector, of the kind given; its model is made here, hidden until shown.
     ShadowDecal(const NiPoint3& kVector, std::int32_t iKind);
 
     // ~ShadowDecal
@@ -67,15 +67,16 @@ public:
     float GetHeight() const { return m_fHeight; }
 
     // Project
-    //   Projects the shadow from kPoint along the decal's direction onto the receiver: the
-    //   model moves to the nearest hit of the receiver's triangles and true is returned; with
-    //   no receiver or no hit the model stays where it was and false is returned. Counted.
+    //   Projects the shadow at kPoint onto the receiver: a ray from kPoint + offset along
+    //   (0, 0, -1); the model moves to the nearest hit of the receiver's triangles and true is
+    //   returned; with no receiver or no hit the model stays where it was and false is
+    //   returned. Counted.
     bool Project(const NiPoint3& kPoint);
     std::uint32_t GetProjectCount() const { return m_uiProjects; }
 
-    // GetDirection / GetKind
-    //   The unit direction of the projection and the kind given at construction.
-    const NiPoint3& GetDirection() const { return m_kDirection; }
+    // GetOffset / GetKind
+    //   The offset vector and the kind given at construction.
+    const NiPoint3& GetOffset() const { return m_kOffset; }
     std::int32_t GetKind() const { return m_iKind; }
 
     // SetShown / IsShown
@@ -92,7 +93,7 @@ private:
     NiCollisionSet* m_pkCollisionSet;
     NiRefPtr<NiNode> m_spModel;
     NiRefPtr<NiTriShape> m_spSquare;
-    NiPoint3 m_kDirection;
+    NiPoint3 m_kOffset;
     std::int32_t m_iKind;
     float m_fWidth;
     float m_fHeight;

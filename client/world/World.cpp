@@ -35,9 +35,7 @@ const char* MapFolder(std::uint8_t ucType) {
 
 } // namespace
 
-World::World()
-    : m_kMapName("nonMap"), m_spCharLayer(new NiNode), m_spCollisionLayer(new NiNode),
-      m_pkPicker(RayPicker::InitAllHits()) {}
+World::World() : m_kMapName("nonMap"), m_pkPicker(RayPicker::InitAllHits()) {}
 
 World::~World() = default;
 
@@ -60,7 +58,24 @@ bool World::Init(float fWidth, float fHeight) {
 void World::ReleaseMapContent() {
     ClearObjects();
     ClearSceneLayers();
+    m_spCharLayer = nullptr;
+    m_spCollisionLayer = nullptr;
+    m_spOverlay = nullptr;
     m_uiMapReleases++;
+}
+
+NiNode* World::GetCollisionLayer() {
+    if (!m_spCollisionLayer) {
+        m_spCollisionLayer = new NiNode;
+    }
+    return m_spCollisionLayer;
+}
+
+NiNode* World::GetCharLayer() {
+    if (!m_spCharLayer) {
+        m_spCharLayer = new NiNode;
+    }
+    return m_spCharLayer;
 }
 
 void World::ClearObjects() {
@@ -128,7 +143,7 @@ bool World::LoadMap(bool bReloadInPlace) {
 }
 
 bool World::GetGroundHeight(float x, float y, float& z) {
-    if (!m_pkPicker || m_spCollisionLayer->GetChildCount() == 0) {
+    if (!m_pkPicker || !m_spCollisionLayer || m_spCollisionLayer->GetChildCount() == 0) {
         return false;
     }
     m_spCollisionLayer->Update(0.0f);
@@ -139,13 +154,14 @@ bool World::GetGroundHeight(float x, float y, float& z) {
     const bool bHit =
         m_pkPicker->Pick(NiPoint3(x, y, m_fTopHeight), NiPoint3(0.0f, 0.0f, -1.0f), false);
     const PickResult* pkResult = m_pkPicker->GetResult(0);
-    if (!bHit || pkResult == nullptr) {
-        m_pkPicker->ClearResults();
-        return false;
+    const bool bFound = bHit && pkResult != nullptr;
+    if (bFound) {
+        z = pkResult->m_kIntersection.z;
     }
-    z = pkResult->m_kIntersection.z;
+    // The picker keeps no hold on the scene between queries.
     m_pkPicker->ClearResults();
-    return true;
+    m_pkPicker->m_spTarget = nullptr;
+    return bFound;
 }
 
 bool World::LoadBlockFile(const char* pcPath) {
@@ -210,7 +226,7 @@ bool World::AddCharNode(NiNode* pkNode) {
     }
     NiRefPtr<NiNode> spHold = pkNode;
     if (m_kCharNodes.insert(pkNode).second) {
-        m_spCharLayer->AttachChild(pkNode, true);
+        GetCharLayer()->AttachChild(pkNode, true);
     }
     return true;
 }
@@ -220,15 +236,17 @@ bool World::RemoveCharNode(NiNode* pkNode) {
         return false;
     }
     NiRefPtr<NiNode> spHold = pkNode;
-    if (m_kCharNodes.erase(pkNode) != 0) {
+    if (m_kCharNodes.erase(pkNode) != 0 && m_spCharLayer) {
         m_spCharLayer->DetachChild(pkNode);
     }
     return true;
 }
 
 void World::ClearCharNodes() {
-    for (std::uint32_t ui = m_spCharLayer->GetChildCount(); ui > 0; ui--) {
-        m_spCharLayer->DetachChildAt(ui - 1);
+    if (m_spCharLayer) {
+        for (std::uint32_t ui = m_spCharLayer->GetChildCount(); ui > 0; ui--) {
+            m_spCharLayer->DetachChildAt(ui - 1);
+        }
     }
     m_kCharNodes.clear();
 }

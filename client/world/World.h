@@ -45,13 +45,15 @@ public:
     static World& GetInstance();
 
     // Init
-    //   Starts the world for a screen of that size (SetScreenSize); true. The layers and the
-    //   ray picker exist from the world's construction.
+    //   Starts the world for a screen of that size (SetScreenSize); true. The ray picker exists
+    //   from the world's construction, the layers from their first use.
     bool Init(float fWidth, float fHeight);
 
     // ReleaseMapContent
-    //   Releases the current map's objects and scene layers (ClearObjects, ClearSceneLayers);
-    //   counted.
+    //   Releases the current map's objects and scene layers (ClearObjects, ClearSceneLayers),
+    //   then the layer nodes themselves (made again on their next use) and the overlay, so
+    //   nothing of the
+    //   world's scene outlives the engine at termination; counted.
     void ReleaseMapContent();
 
     // GetBackgroundColor
@@ -135,8 +137,9 @@ public:
     std::uint32_t GetBlankTextureCount() const { return m_uiBlankTextures; }
 
     // GetCollisionLayer
-    //   The pick-only geometry of the map (not drawn): the ground rays hit it. Never null.
-    NiNode* GetCollisionLayer() const { return m_spCollisionLayer; }
+    //   The pick-only geometry of the map (not drawn): the ground rays hit it. Made on first
+    //   use; never null.
+    NiNode* GetCollisionLayer();
 
     // SetTopHeight / GetTopHeight
     //   The height the downward ground rays start at (the top of the map's bound).
@@ -195,7 +198,7 @@ public:
     std::uint32_t GetCharNodeCount() const {
         return static_cast<std::uint32_t>(m_kCharNodes.size());
     }
-    NiNode* GetCharLayer() const { return m_spCharLayer; }
+    NiNode* GetCharLayer();
 
     // AddCurrentMapObject / GetCurrentMapObjectCount / ClearCurrentMapObjects
     //   The current-map object array: the map objects near the player that the world keeps

@@ -1,0 +1,325 @@
+// The world's map names and rows, its map load of the block bitmap, the walkability of block
+// cells, the ground under a point, the character nodes and the overlay.
+
+#include "client/world/World.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "client/services/ClientDirectories.h"
+#include "client/services/DataTableHolders.h"
+#include "client/services/ExecutablePath.h"
+#include "client/shell/NameLookups.h"
+#include "engine/core/geometry/NiTriShape.h"
+#include "engine/core/geometry/NiTriShapeData.h"
+#include "engine/startup/NiCoreLibrary.h"
+#include "platform/system/LittleEndian.h"
+#include "testkit/TempFolder.h"
+#include "tools/tablewriter/TableRecord.h"
+#include "tools/tablewriter/TableWriter.h"
+
+namespace {
+
+// BlockFile
+//   A block file of uiRows rows of uiBytesPerRow zero bytes, with the bits of kBlocked (x, y)
+//   set; iCut bytes cut off the end (negative: added).
+std::vector<std::uint8_t>
+BlockFile(std::uint32_t uiBytesPerRow, std::uint32_t uiRows,
+          const std::vector<std::pair<std::uint32_t, std::uint32_t>>& kBlocked,
+          std::int32_t iCut = 0) {
+    std::vector<std::uint8_t> kBytes(8 + static_cast<std::size_t>(uiBytesPerRow) * uiRows);
+    LittleEndian::StoreU32(kBytes.data(), uiBytesPerRow);
+    LittleEndian::StoreU32(kBytes.data() + 4, uiRows);
+    for (const auto& [uiX, uiY] : kBlocked) {
+        kBytes[8 + uiY * uiBytesPerRow + uiX / 8] |= static_cast<std::uint8_t>(1u << (uiX % 8));
+    }
+    kBytes.resize(static_cast<std::size_t>(static_cast<std::int64_t>(kBytes.size()) - iCut));
+    return kBytes;
+}
+
+// WriteFile
+//   Writes the bytes to kPath; true when all were written.
+bool WriteFile(const std::string& kPath, const std::vector<std::uint8_t>& kBytes) {
+    std::FILE* pkFile = std::fopen(kPath.c_str(), "wb");
+    if (pkFile == nullptr) {
+        return false;
+    }
+    const bool bWritten = std::fwrite(kBytes.data(), 1, kBytes.size(), pkFile) == kBytes.size();
+    return std::fclose(pkFile) == 0 && bWritten;
+}
+
+// MakeGround
+//   An upward-facing triangle at height z over (-100, -100) to (300, -100) to (-100, 300).
+NiRefPtr<NiTriShape> MakeGround(float z) {
+    NiPoint3* pkVertex = new NiPoint3[3]{
+        NiPoint3(-100.0f, -100.0f, z), NiPoint3(300.0f, -100.0f, z), NiPoint3(-100.0f, 300.0f, z)};
+    std::uint16_t* pusList = new std::uint16_t[3]{0, 1, 2};
+    return new NiTriShape(
+        new NiTriShapeData(3, pkVertex, nullptr, nullptr, nullptr, 0, 0, 1, pusList));
+}
+
+class WorldTest : public testing::Test {
+protected:
+    void SetUp() override {
+        m_bStartedEngine = !NiIsCoreLibraryStarted();
+        if (m_bStartedEngine) {
+            NiCoreLibraryStartup();
+        }
+        ASSERT_TRUE(m_kFolder.IsValid());
+        InitClientDirectories(ExecutablePath((m_kFolder.Path() + "/zorvik").c_str()));
+    }
+
+    void TearDown() override {
+        World& kWorld = World::GetInstance();
+        kWorld.ClearSceneLayers();
+        kWorld.ClearBlockBitmap();
+        kWorld.ClearCurrentMapObjects();
+        kWorld.SetOverlayNode(nullptr);
+        kWorld.SetCurrentMapName(Name12("nonMap"));
+        kWorld.SetMapType(0);
+        kWorld.SetTopHeight(0.0f);
+        MapInfoHolder::ReleaseInstance();
+        InitClientDirectories();
+        if (m_bStartedEngine) {
+            NiCoreLibraryShutdown();
+        }
+    }
+
+    // LoadMapInfo
+    //   A "MapInfo.brn" of the two maps "Town01" (id 1) and "Field02" (id 2).
+    void LoadMapInfo() {
+        TableWriter kWriter(MapInfoHolder::kVersion);
+        kWriter.AddColumn("Id", TableColumnType::U16, 2);
+        kWriter.AddColumn("Name", TableColumnType::Text, 12);
+        kWriter.AddColumn("Rest", TableColumnType::Text, 66);
+        for (const auto& [usId, pcName] :
+             {std::pair<std::uint16_t, const char*>{1, "Town01"}, {2, "Field02"}}) {
+            TableRecord kRecord;
+            kRecord.U16(usId).Text(pcName, 12).Zeros(66);
+            kWriter.AddRecord(kRecord);
+        }
+        const std::string kPath = m_kFolder.PathOf("MapInfo.brn");
+        ASSERT_TRUE(kWriter.Write(kPath));
+        ASSERT_TRUE(MapInfoHolder::Load(kPath.c_str()));
+    }
+
+    World& TheWorld() { return World::GetInstance(); }
+
+    TempFolder m_kFolder;
+    bool m_bStartedEngine = false;
+};
+
+} // namespace
+
+TEST_F(WorldTest, MapNamesAndTheCurrentMapRow) {
+    EXPECT_EQ(TheWorld().GetCurrentMapName().GetText(), "nonMap");
+    EXPECT_EQ(TheWorld().GetCurrentMapInfo(), nullptr) << "no table";
+    LoadMapInfo();
+    TheWorld().SetCurrentMapName(Name12("Field02"));
+    const std::uint8_t* pucRow = TheWorld().GetCurrentMapInfo();
+    ASSERT_NE(pucRow, nullptr);
+    EXPECT_EQ(LittleEndian::LoadU16(pucRow), 2);
+    TheWorld().SetCurrentMapName(Name12("-"));
+    EXPECT_EQ(TheWorld().GetCurrentMapInfo(), nullptr);
+
+    TheWorld().SetNextMap(Name12("Town01"), 7);
+    EXPECT_EQ(TheWorld().GetNextMapName().GetText(), "Town01");
+    EXPECT_EQ(TheWorld().GetNextMapByte(), 7);
+}
+
+TEST_F(WorldTest, BlockFilesAreReadCheckedAndTestedCellByCell) {
+    const std::string kPath = m_kFolder.PathOf("Test.brbd");
+    ASSERT_TRUE(WriteFile(kPath, BlockFile(64, 512, {{511, 511}, {3, 0}, {0, 1}})));
+    ASSERT_TRUE(TheWorld().LoadBlockFile(kPath.c_str()));
+    const struct {
+        std::uint32_t uiX;
+        std::uint32_t uiY;
+        bool bBlocked;
+    } kCells[] = {
+        {511, 511, true}, {510, 511, false}, {512, 0, true}, {0, 512, true},
+        {3, 0, true},     {2, 0, false},     {0, 1, true},   {1, 1, false},
+    };
+    for (const auto& kCell : kCells) {
+        EXPECT_EQ(TheWorld().IsBlockedCell(kCell.uiX, kCell.uiY), kCell.bBlocked)
+            << kCell.uiX << ", " << kCell.uiY;
+    }
+    // World points: a cell is 6.25 units, the product truncated, so -1 is in cell 0 while a
+    // negative cell is outside.
+    const struct {
+        float x;
+        float y;
+        bool bBlocked;
+    } kPoints[] = {
+        {-1.0f, 0.0f, false},      {-1.0f, 10.0f, true},  {-7.0f, 10.0f, true},
+        {20.0f, 0.0f, true},       {13.0f, 0.0f, false},  {3199.0f, 3199.0f, true},
+        {3190.0f, 3199.0f, false}, {3200.0f, 0.0f, true}, {1e30f, 0.0f, true},
+        {0.0f, -1e30f, true},
+    };
+    for (const auto& kPoint : kPoints) {
+        EXPECT_EQ(TheWorld().IsBlocked(kPoint.x, kPoint.y), kPoint.bBlocked)
+            << kPoint.x << ", " << kPoint.y;
+    }
+
+    // A short file and a missing one leave the bitmap as it was; extra bytes are not read.
+    const std::string kShort = m_kFolder.PathOf("Short.brbd");
+    ASSERT_TRUE(WriteFile(kShort, BlockFile(4, 32, {}, 1)));
+    EXPECT_FALSE(TheWorld().LoadBlockFile(kShort.c_str()));
+    ASSERT_TRUE(WriteFile(kShort, std::vector<std::uint8_t>(7, 0)));
+    EXPECT_FALSE(TheWorld().LoadBlockFile(kShort.c_str()));
+    EXPECT_FALSE(TheWorld().LoadBlockFile(m_kFolder.PathOf("None.brbd").c_str()));
+    EXPECT_FALSE(TheWorld().LoadBlockFile(nullptr));
+    EXPECT_TRUE(TheWorld().IsBlockedCell(511, 511));
+    EXPECT_FALSE(TheWorld().IsBlockedCell(510, 511));
+    ASSERT_TRUE(WriteFile(kShort, BlockFile(1, 8, {{2, 2}}, -5)));
+    ASSERT_TRUE(TheWorld().LoadBlockFile(kShort.c_str()));
+    EXPECT_TRUE(TheWorld().IsBlockedCell(2, 2));
+    EXPECT_FALSE(TheWorld().IsBlockedCell(7, 7));
+    EXPECT_TRUE(TheWorld().IsBlockedCell(8, 0));
+
+    // A row count above the row's cells: columns past the bytes are outside.
+    ASSERT_TRUE(TheWorld().SetBlockBitmap(1, 16, std::vector<std::uint8_t>(16, 0)));
+    EXPECT_FALSE(TheWorld().IsBlockedCell(7, 15));
+    EXPECT_TRUE(TheWorld().IsBlockedCell(8, 0));
+    EXPECT_FALSE(TheWorld().SetBlockBitmap(2, 16, std::vector<std::uint8_t>(16, 0)));
+    TheWorld().ClearBlockBitmap();
+    EXPECT_TRUE(TheWorld().IsBlocked(0.0f, 0.0f)) << "no bitmap: nothing is walkable";
+}
+
+TEST_F(WorldTest, LoadingAMapReadsItsBlockFileFromItsFolder) {
+    EXPECT_FALSE(TheWorld().LoadMap(false)) << "no row for the current map";
+    LoadMapInfo();
+    TheWorld().SetCurrentMapName(Name12("Town01"));
+    char acPath[256];
+    ASSERT_TRUE(TheWorld().BuildPath(acPath, sizeof(acPath), "brbd"));
+    EXPECT_EQ(std::string(acPath), std::string(GetMapDir()) + "field\\Town01\\Town01.brbd");
+    const struct {
+        std::uint8_t ucType;
+        const char* pcFolder;
+    } kTypes[] = {{1, "KDfield"}, {2, "MHfield"}, {3, "IDfield"},
+                  {7, "field"},   {5, nullptr},   {8, nullptr}};
+    for (const auto& kType : kTypes) {
+        TheWorld().SetMapType(kType.ucType);
+        char acOther[256] = "unchanged";
+        EXPECT_EQ(TheWorld().BuildPath(acOther, sizeof(acOther), "sbi"), kType.pcFolder != nullptr);
+        EXPECT_EQ(std::string(acOther), kType.pcFolder ? std::string(GetMapDir()) + kType.pcFolder +
+                                                             "\\Town01\\Town01.sbi"
+                                                       : std::string("unchanged"));
+    }
+    char acSmall[20];
+    TheWorld().SetMapType(0);
+    EXPECT_FALSE(TheWorld().BuildPath(acSmall, sizeof(acSmall), "brbd")) << "does not fit";
+
+    std::filesystem::create_directories(m_kFolder.PathOf("ResMap/field/Town01"));
+    ASSERT_TRUE(
+        WriteFile(m_kFolder.PathOf("ResMap/field/Town01/Town01.brbd"), BlockFile(2, 16, {{4, 4}})));
+    NiRefPtr<NiNode> spChar = new NiNode;
+    ASSERT_TRUE(TheWorld().AddCharNode(spChar));
+    ASSERT_TRUE(TheWorld().LoadMap(false));
+    EXPECT_FALSE(TheWorld().GetLastLoadInPlace());
+    EXPECT_TRUE(TheWorld().IsBlockedCell(4, 4));
+    EXPECT_FALSE(TheWorld().IsBlockedCell(5, 4));
+    EXPECT_EQ(TheWorld().GetCharNodeCount(), 0u) << "a new map starts without characters";
+
+    // In place: the map stays, the current objects go.
+    ASSERT_TRUE(TheWorld().AddCharNode(spChar));
+    NiRefPtr<NiNode> spObject = new NiNode;
+    TheWorld().AddCurrentMapObject(spObject);
+    EXPECT_EQ(TheWorld().GetCurrentMapObjectCount(), 1u);
+    const std::uint32_t uiLoads = TheWorld().GetLoadMapCount();
+    ASSERT_TRUE(TheWorld().LoadMap(true));
+    EXPECT_TRUE(TheWorld().GetLastLoadInPlace());
+    EXPECT_EQ(TheWorld().GetLoadMapCount(), uiLoads + 1);
+    EXPECT_EQ(TheWorld().GetCurrentMapObjectCount(), 0u);
+    EXPECT_EQ(TheWorld().GetCharNodeCount(), 1u);
+    EXPECT_TRUE(TheWorld().IsBlockedCell(4, 4));
+
+    // A map without a block file: nothing is walkable.
+    TheWorld().SetCurrentMapName(Name12("Field02"));
+    ASSERT_TRUE(TheWorld().LoadMap(false));
+    EXPECT_TRUE(TheWorld().IsBlockedCell(5, 4));
+}
+
+TEST_F(WorldTest, TheGroundIsTheNearestCollisionSurfaceBelowTheTop) {
+    float z = -5.0f;
+    EXPECT_FALSE(TheWorld().GetGroundHeight(10.0f, 10.0f, z)) << "no collision geometry";
+    EXPECT_EQ(z, -5.0f);
+
+    NiNode* pkLayer = TheWorld().GetCollisionLayer();
+    ASSERT_NE(pkLayer, nullptr);
+    pkLayer->AttachChild(MakeGround(12.0f));
+    pkLayer->AttachChild(MakeGround(30.0f));
+    TheWorld().SetTopHeight(20.0f);
+    ASSERT_TRUE(TheWorld().GetGroundHeight(10.0f, 10.0f, z));
+    EXPECT_NEAR(z, 12.0f, 1e-4f) << "the surface above the top is not ground";
+    TheWorld().SetTopHeight(100.0f);
+    ASSERT_TRUE(TheWorld().GetGroundHeight(10.0f, 10.0f, z));
+    EXPECT_NEAR(z, 30.0f, 1e-4f);
+    z = -5.0f;
+    EXPECT_FALSE(TheWorld().GetGroundHeight(500.0f, 500.0f, z)) << "beside the ground";
+    EXPECT_EQ(z, -5.0f);
+
+    TheWorld().ClearSceneLayers();
+    EXPECT_EQ(pkLayer->GetChildCount(), 0u);
+    EXPECT_FALSE(TheWorld().GetGroundHeight(10.0f, 10.0f, z));
+}
+
+TEST_F(WorldTest, CharacterNodesHangUnderTheCharacterLayerOnce) {
+    NiRefPtr<NiNode> spFirst = new NiNode;
+    NiRefPtr<NiNode> spSecond = new NiNode;
+    EXPECT_FALSE(TheWorld().AddCharNode(nullptr));
+    EXPECT_TRUE(TheWorld().AddCharNode(spFirst));
+    EXPECT_TRUE(TheWorld().AddCharNode(spFirst));
+    EXPECT_TRUE(TheWorld().AddCharNode(spSecond));
+    EXPECT_EQ(TheWorld().GetCharNodeCount(), 2u);
+    EXPECT_EQ(TheWorld().GetCharLayer()->GetEffectiveChildCount(), 2u);
+    EXPECT_EQ(spFirst->GetParent(), TheWorld().GetCharLayer());
+    EXPECT_TRUE(TheWorld().RemoveCharNode(spFirst));
+    EXPECT_FALSE(TheWorld().HasCharNode(spFirst));
+    EXPECT_EQ(spFirst->GetParent(), nullptr);
+    EXPECT_FALSE(TheWorld().RemoveCharNode(nullptr));
+
+    TheWorld().ClearCharNodes();
+    EXPECT_EQ(TheWorld().GetCharNodeCount(), 0u);
+    EXPECT_EQ(spSecond->GetParent(), nullptr);
+    EXPECT_EQ(spSecond->GetRefCount(), 1u);
+}
+
+TEST_F(WorldTest, TheOverlayIsUpdatedWhenThereIsOne) {
+    EXPECT_EQ(TheWorld().GetOverlayNode(), nullptr);
+    TheWorld().UpdateOverlay(1.0f); // nothing to update
+    NiRefPtr<NiNode> spOverlay = new NiNode;
+    NiRefPtr<NiNode> spChild = new NiNode;
+    spChild->SetTranslate(1.0f, 2.0f, 3.0f);
+    spOverlay->AttachChild(spChild);
+    TheWorld().SetOverlayNode(spOverlay);
+    TheWorld().UpdateOverlay(2.0f);
+    EXPECT_EQ(spChild->GetWorldTranslate(), NiPoint3(1.0f, 2.0f, 3.0f));
+    TheWorld().ClearSceneLayers();
+    EXPECT_EQ(spOverlay->GetChildCount(), 0u);
+}
+
+TEST_F(WorldTest, ReleasingTheMapContentLetsGoOfEveryLayer) {
+    NiRefPtr<NiNode> spCollision = TheWorld().GetCollisionLayer();
+    NiRefPtr<NiNode> spCharLayer = TheWorld().GetCharLayer();
+    NiRefPtr<NiNode> spOverlay = new NiNode;
+    NiRefPtr<NiNode> spChar = new NiNode;
+    TheWorld().SetOverlayNode(spOverlay);
+    ASSERT_TRUE(TheWorld().AddCharNode(spChar));
+    spCollision->AttachChild(new NiNode);
+    const unsigned uiReleases = TheWorld().GetMapReleaseCount();
+    TheWorld().ReleaseMapContent();
+    EXPECT_EQ(TheWorld().GetMapReleaseCount(), uiReleases + 1);
+    EXPECT_EQ(spCollision->GetRefCount(), 1u);
+    EXPECT_EQ(spCollision->GetChildCount(), 0u);
+    EXPECT_EQ(spCharLayer->GetRefCount(), 1u);
+    EXPECT_EQ(spOverlay->GetRefCount(), 1u);
+    EXPECT_EQ(spChar->GetParent(), nullptr);
+    EXPECT_EQ(TheWorld().GetOverlayNode(), nullptr);
+    EXPECT_EQ(TheWorld().GetCharNodeCount(), 0u);
+    // The next use makes new layers.
+    EXPECT_NE(TheWorld().GetCollisionLayer(), spCollision);
+    EXPECT_NE(TheWorld().GetCharLayer(), nullptr);
+}
