@@ -287,6 +287,20 @@ const UiLayoutNode* FindLoginScreenNode(const char* file, const char* name) {
     return nullptr;
 }
 
+const UiLayoutNode* GetLoginScreenNodes(const char* file, std::size_t& count) {
+    count = 0;
+    if (file == nullptr) {
+        return nullptr;
+    }
+    for (const Layout& layout : Layouts()) {
+        if (std::strcmp(layout.file, file) == 0) {
+            count = layout.nodes.size();
+            return layout.nodes.data();
+        }
+    }
+    return nullptr;
+}
+
 bool WriteLoginScreenData(const std::string& clientRoot, std::string& error) {
     for (const Layout& layout : Layouts()) {
         if (!WriteUiLayout(clientRoot, layout.file, layout.root, layout.nodes.data(),

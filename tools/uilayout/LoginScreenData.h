@@ -110,6 +110,11 @@ UiTextureColour LoginScreenTexturePixel(const UiSlotTexture& texture, std::int32
 //   The node named name in the layout file (one of the three above); null otherwise.
 const UiLayoutNode* FindLoginScreenNode(const char* file, const char* name);
 
+// GetLoginScreenNodes
+//   The nodes of the layout file in the order the file holds them, and their count; null and 0
+//   for a file that is not one of the three.
+const UiLayoutNode* GetLoginScreenNodes(const char* file, std::size_t& count);
+
 // WriteLoginScreenData
 //   Writes the three layouts, the four slot textures and the two map pictures into
 //   clientRoot + "ResMenu\" (folders made when missing); false with error naming the file

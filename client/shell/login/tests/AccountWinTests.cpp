@@ -8,9 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "client/characters/PlayerData.h"
 #include "client/services/DisplayText.h"
 #include "client/services/IconTextures.h"
 #include "client/shell/KtSessionInfo.h"
+#include "client/shell/login/AccountFrameWork.h"
 #include "client/shell/login/AccountWin.h"
 #include "client/shell/login/PlaceAtRatio.h"
 #include "client/shell/login/tests/LoginWindowsTestSupport.h"
@@ -25,6 +27,11 @@ namespace {
 
 class AccountWinTest : public loginwintest::LoginWindowsTest {
 protected:
+    void TearDown() override {
+        PlayerData::Get().Reset();
+        loginwintest::LoginWindowsTest::TearDown();
+    }
+
     // Buttons
     //   The panel's buttons (not the boxes' own), in child order.
     static std::vector<KtWinBut*> Buttons(KtWin* pkWin) {
@@ -217,6 +224,37 @@ TEST_F(AccountWinTest, WithTheLauncherFlagTheFirstUpdateLogsInOnceAndHidesThePan
     pkWin->SetShow(true);
     pkWin->Update(0.2f);
     EXPECT_TRUE(pkWin->IsShow());
+}
+
+TEST_F(AccountWinTest, LoginButtonEnterAndTheLauncherHandTheBoxesTextsToTheFramework) {
+    // The framework keeps the account name it was given (the password it does not keep).
+    // It outlives the boxes its failed connections show.
+    AccountFrameWork kOwner;
+    enum class Way { Button, Enter, Launcher };
+    for (Way eWay : {Way::Button, Way::Enter, Way::Launcher}) {
+        SCOPED_TRACE(static_cast<int>(eWay));
+        PlayerData::Get().SetAccountName("");
+        KtSessionInfo::Get().SetLauncher(eWay == Way::Launcher);
+        AccountWin* pkWin = AccountWin::CreateAccountWin(&kOwner);
+        ASSERT_NE(pkWin, nullptr);
+        EXPECT_EQ(pkWin->GetEventTarget(), &kOwner);
+        ASSERT_TRUE(Manager().ShowWindow(pkWin));
+        pkWin->GetNameBox()->SetText("player");
+        pkWin->GetPasswordBox()->SetText("secret");
+        if (eWay == Way::Button) {
+            pkWin->OnCommand(AccountWin::kLoginCommand, 0);
+        } else if (eWay == Way::Enter) {
+            pkWin->OnEditKey(KtEditCtrl::KEY_TAB, 0);
+            ASSERT_EQ(pkWin->GetFocus(), AccountWin::FOCUS_PASSWORD);
+            pkWin->OnEditKey(KtEditCtrl::KEY_ENTER, 0);
+        } else {
+            pkWin->Update(0.0f);
+        }
+        EXPECT_STREQ(PlayerData::Get().GetAccountName(), "player");
+        Manager().DestroyWindow(pkWin);
+    }
+    // The framework's boxes go before it does.
+    Manager().Shutdown();
 }
 
 TEST_F(AccountWinTest, EveryUpdateKeepsTheClickedPasswordFocusAndTheAlphanumericMode) {
