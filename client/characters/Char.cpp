@@ -27,7 +27,13 @@ Char::Char()
       m_fHeight(0.0f), m_fNameOffset(0.0f), m_uiMaxHP(0), m_iSequenceId(kNoSequence),
       m_llLastSequenceAsked(kNoSequence), m_uiEquipmentRefreshes(0), m_uiIdleRequests(0) {}
 
-Char::~Char() = default;
+Char::~Char() {
+    // A character that goes takes its model out of the scene it was shown in.
+    NiNode* pkParent = m_spModelRoot->GetParent();
+    if (pkParent != nullptr) {
+        pkParent->DetachChild(m_spModelRoot);
+    }
+}
 
 void Char::SetAppearance(const std::uint8_t* puc4) {
     std::memcpy(m_aucAppearance, puc4, kAppearanceSize);

@@ -32,7 +32,7 @@ public:
     Char();
 
     // ~Char
-    //   Releases the model root.
+    //   Detaches the model root from its parent node, if any, and releases it.
     virtual ~Char();
 
     Char(const Char&) = delete;

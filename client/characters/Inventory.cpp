@@ -16,6 +16,17 @@ void StoreItem(CountedItem* (&apkSlots)[Size], Item* pkItem, std::uint32_t uiInd
     }
 }
 
+// StoreInside
+//   StoreItem when the index lies inside the area; whether it did.
+template <std::uint32_t Size>
+bool StoreInside(CountedItem* (&apkSlots)[Size], Item* pkItem, std::uint32_t uiIndex) {
+    if (uiIndex >= Size) {
+        return false;
+    }
+    AssignCountedItem(apkSlots[uiIndex], pkItem);
+    return true;
+}
+
 template <std::uint32_t Size>
 void ReleaseAll(CountedItem* (&apkSlots)[Size]) {
     for (CountedItem*& rpkSlot : apkSlots) {
@@ -97,30 +108,28 @@ bool Inventory::StoreLocated(Item* pkItem, std::uint16_t usLocation) {
     const std::uint32_t uiIndex = usLocation & 0x3FF;
     switch (ucType) {
     case kTypeCharged:
-        return uiIndex < kChargedSlots && (StoreItem(m_apkCharged, pkItem, uiIndex), true);
+        return StoreInside(m_apkCharged, pkItem, uiIndex);
     case kTypeEquip:
-        return uiIndex < kEquipSlots && (StoreItem(m_apkEquip, pkItem, uiIndex), true);
+        return StoreInside(m_apkEquip, pkItem, uiIndex);
     case kTypeBag:
-        return uiIndex < kBagSlots && (StoreItem(m_apkBag, pkItem, uiIndex), true);
+        return StoreInside(m_apkBag, pkItem, uiIndex);
     case kTypeStore15:
-        return uiIndex < kStore15Slots && (StoreItem(m_apkStore15, pkItem, uiIndex), true);
+        return StoreInside(m_apkStore15, pkItem, uiIndex);
     case kTypeStore12:
-        if (uiIndex < kHouse8Slots) {
-            StoreItem(m_apkHouse8, pkItem, uiIndex);
-            return true;
-        }
-        return uiIndex - kHouse8Slots < kHouse9Slots &&
-               (StoreItem(m_apkHouse9, pkItem, uiIndex - kHouse8Slots), true);
+        return uiIndex < kHouse8Slots ? StoreInside(m_apkHouse8, pkItem, uiIndex)
+                                      : StoreInside(m_apkHouse9, pkItem, uiIndex - kHouse8Slots);
     case kTypeHouse3:
         // An occupied slot keeps its item.
-        return uiIndex < kHouseSlots && m_apkHouse3[uiIndex] == nullptr &&
-               (StoreItem(m_apkHouse3, pkItem, uiIndex), true);
+        if (uiIndex < kHouseSlots && m_apkHouse3[uiIndex] != nullptr) {
+            return false;
+        }
+        return StoreInside(m_apkHouse3, pkItem, uiIndex);
     case kTypeHouse13:
-        return uiIndex < kHouseSlots && (StoreItem(m_apkHouse13, pkItem, uiIndex), true);
+        return StoreInside(m_apkHouse13, pkItem, uiIndex);
     case kTypeHouse14:
-        return uiIndex < kHouseSlots && (StoreItem(m_apkHouse14, pkItem, uiIndex), true);
+        return StoreInside(m_apkHouse14, pkItem, uiIndex);
     case kTypeHouse16:
-        return uiIndex < kHouseSlots && (StoreItem(m_apkHouse16, pkItem, uiIndex), true);
+        return StoreInside(m_apkHouse16, pkItem, uiIndex);
     default:
         return false;
     }

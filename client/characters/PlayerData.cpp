@@ -63,7 +63,8 @@ void PlayerData::SetWorldLoginBlock(const std::uint8_t* puc64) {
 }
 
 void PlayerData::SetCharList(const std::uint8_t* pucEntries, std::uint32_t uiCount) {
-    const std::uint32_t uiKept = uiCount < kMaxChars ? uiCount : kMaxChars;
+    const std::uint32_t uiKept =
+        pucEntries == nullptr ? 0 : (uiCount < kMaxChars ? uiCount : kMaxChars);
     for (std::uint32_t i = 0; i < uiKept; i++) {
         m_akCharList[i] = CharListEntry::FromBytes(pucEntries + i * CharListEntry::kSize);
     }
@@ -91,9 +92,11 @@ CharListEntry* PlayerData::GetSelectedChar() {
 }
 
 CharListEntry* PlayerData::FindCharByName(const std::uint8_t* puc16) {
-    for (CharListEntry& kEntry : m_akCharList) {
-        if (std::memcmp(kEntry.GetNameBytes(), puc16, CharListEntry::kNameSize) == 0) {
-            return &kEntry;
+    // Only the valid entries: the places past the count keep the bytes of removed characters
+    // and of an earlier, longer list.
+    for (std::int32_t i = 0; i < m_iCharCount; i++) {
+        if (std::memcmp(m_akCharList[i].GetNameBytes(), puc16, CharListEntry::kNameSize) == 0) {
+            return &m_akCharList[i];
         }
     }
     return nullptr;
@@ -145,7 +148,9 @@ void PlayerData::AddExp(std::uint32_t uiAmount) {
 }
 
 void PlayerData::SubExp(std::uint32_t uiAmount) {
-    m_kCurrent.SetExp(m_kCurrent.GetExp() - uiAmount);
+    // A loss larger than the experience leaves 0 rather than wrapping to a huge value.
+    const std::uint64_t ulExp = m_kCurrent.GetExp();
+    m_kCurrent.SetExp(ulExp > uiAmount ? ulExp - uiAmount : 0);
 }
 
 void PlayerData::AddPoints(std::uint32_t uiAmount) {

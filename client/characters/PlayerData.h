@@ -72,7 +72,8 @@ public:
 
     // SetCharList
     //   Replaces the list with uiCount entries of 121 bytes from pucEntries, the count clamped
-    //   to 5. The caller has checked that the body holds uiCount entries.
+    //   to 5 (null entries: an empty list). The caller has checked that the body holds uiCount
+    //   entries.
     void SetCharList(const std::uint8_t* pucEntries, std::uint32_t uiCount);
 
     // GetCharCount
@@ -92,8 +93,8 @@ public:
     CharListEntry* GetSelectedChar();
 
     // FindCharByName
-    //   The first of the five places whose 16 name bytes equal the 16 at puc16, over all five
-    //   whatever the count (an emptied place keeps its bytes); null when none.
+    //   The first entry whose 16 name bytes equal the 16 at puc16; null when none. The places
+    //   past the count are not searched (they keep the bytes of removed characters).
     CharListEntry* FindCharByName(const std::uint8_t* puc16);
 
     // FindFreeSlot
@@ -135,7 +136,7 @@ public:
 
     // GetExp / AddExp / SubExp
     //   The 64-bit experience; AddExp and SubExp (SubtractExp) change it by the amount (64-bit
-    //   wrap).
+    //   sums; a loss larger than the experience leaves 0).
     std::uint64_t GetExp() const { return m_kCurrent.GetExp(); }
     void AddExp(std::uint32_t uiAmount);
     void SubExp(std::uint32_t uiAmount);

@@ -134,6 +134,20 @@ TEST_F(CharManagerTest, RemoveTakesOneCharacterOut) {
     EXPECT_EQ(kManager.GetCharCount(), 1u);
 }
 
+TEST_F(CharManagerTest, ARemovedCharacterLeavesTheScene) {
+    CharManager& kManager = CharManager::GetInstance();
+    NiNodePtr spScene = new NiNode;
+    PreviewChar* pkPreview =
+        kManager.CreatePreviewCharFromEntry(Entry(), NiPoint3(0, 0, 0), NiPoint3(0, 1, 0), true);
+    ASSERT_NE(pkPreview, nullptr);
+    spScene->AttachChild(pkPreview->GetModelRoot());
+    NiNodePtr spRoot = pkPreview->GetModelRoot();
+    ASSERT_EQ(spRoot->GetParent(), spScene);
+    kManager.RemoveAll();
+    EXPECT_EQ(spRoot->GetParent(), nullptr);
+    EXPECT_EQ(spScene->GetEffectiveChildCount(), 0u);
+}
+
 TEST_F(CharManagerTest, UpdateMovesEveryModelToItsPlace) {
     CharManager& kManager = CharManager::GetInstance();
     PreviewChar* pkPreview = kManager.CreatePreviewCharFromEntry(

@@ -95,7 +95,7 @@ TEST_F(PlayerDataTest, TheCharacterListIsClampedToFive) {
     EXPECT_EQ(SlotsOf(m_kPlayer), (std::vector<std::uint8_t>{3, 1}));
     EXPECT_EQ(m_kPlayer.GetCharEntry(2), nullptr);
     EXPECT_EQ(m_kPlayer.FindCharBySlot(4), nullptr);
-    m_kPlayer.SetCharList(nullptr, 0);
+    m_kPlayer.SetCharList(nullptr, 3);
     EXPECT_EQ(m_kPlayer.GetCharCount(), 0);
 }
 
@@ -164,19 +164,26 @@ TEST_F(PlayerDataTest, TheSelectedCharacterIsFoundBySlot) {
     EXPECT_EQ(m_kPlayer.GetSelectedChar(), nullptr);
 }
 
-TEST_F(PlayerDataTest, NamesAreFoundOverAllFivePlaces) {
+TEST_F(PlayerDataTest, NamesAreFoundAmongTheValidEntriesOnly) {
     const std::vector<std::uint8_t> kBody = ListOf({0, 1, 2});
     m_kPlayer.SetCharList(kBody.data(), 3);
     std::uint8_t aucName[16] = {'C', '1'};
     EXPECT_EQ(m_kPlayer.FindCharByName(aucName), m_kPlayer.GetCharEntry(1));
     aucName[2] = 'x';
     EXPECT_EQ(m_kPlayer.FindCharByName(aucName), nullptr);
-    // A removed entry's place keeps its bytes and is still found by its name.
-    m_kPlayer.RemoveCharBySlot(0);
-    const std::uint8_t aucLast[16] = {'C', '2'};
-    ASSERT_NE(m_kPlayer.FindCharByName(aucLast), nullptr);
-    EXPECT_EQ(m_kPlayer.FindCharByName(aucLast)->GetSlot(), 2);
-    EXPECT_EQ(m_kPlayer.GetCharCount(), 2);
+    // A removed character's name is not found, though its bytes stay in the place after the
+    // count; nor is a name of an earlier, longer list.
+    m_kPlayer.RemoveCharBySlot(2);
+    const std::uint8_t aucRemoved[16] = {'C', '2'};
+    EXPECT_EQ(m_kPlayer.FindCharByName(aucRemoved), nullptr);
+    const std::vector<std::uint8_t> kShorter = ListOf({4});
+    m_kPlayer.SetCharList(kShorter.data(), 1);
+    const std::uint8_t aucEarlier[16] = {'C', '1'};
+    EXPECT_EQ(m_kPlayer.FindCharByName(aucEarlier), nullptr);
+    const std::uint8_t aucEmpty[16] = {};
+    EXPECT_EQ(m_kPlayer.FindCharByName(aucEmpty), nullptr);
+    const std::uint8_t aucKept[16] = {'C', '4'};
+    EXPECT_EQ(m_kPlayer.FindCharByName(aucKept), m_kPlayer.GetCharEntry(0));
 }
 
 TEST_F(PlayerDataTest, TheClassBitsAreReplacedAlone) {
@@ -250,6 +257,8 @@ TEST_F(PlayerDataTest, ExperienceAndPointsUseTheirFullWidths) {
     EXPECT_EQ(m_kPlayer.GetExp(), 0x100000000ull) << "64-bit sums";
     m_kPlayer.SubExp(2);
     EXPECT_EQ(m_kPlayer.GetExp(), 0xFFFFFFFEull);
+    m_kPlayer.SubExp(0xFFFFFFFF);
+    EXPECT_EQ(m_kPlayer.GetExp(), 0u) << "a larger loss stops at 0";
     m_kPlayer.SetPoints(10);
     m_kPlayer.AddPoints(5);
     EXPECT_EQ(m_kPlayer.GetPoints(), 15u);

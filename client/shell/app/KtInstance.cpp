@@ -1,6 +1,8 @@
 #include "client/shell/app/KtInstance.h"
 
 #include "client/characters/CharUiHooks.h"
+#include "client/characters/MainChar.h"
+#include "client/characters/PlayerRecordHooks.h"
 #include "client/game/GameUiHooks.h"
 #include "client/ui/KtFrameWorkManager.h"
 #include "client/ui/KtUiLayoutFactory.h"
@@ -37,6 +39,10 @@ bool KtInstance::Initialize() {
     // through the window library's hooks.
     InstallGameUiHooks();
     InstallCharUiHooks();
+    // The game events reach the player's record, and the word filters the player's state,
+    // through the services' hooks.
+    InstallPlayerRecordHooks();
+    InstallCharacterServiceHooks();
     InstallEffectUiHooks();
     return KtFrameWorkManager::GetInstance().Init();
 }
@@ -44,6 +50,7 @@ bool KtInstance::Initialize() {
 void KtInstance::Shutdown() {
     KtFrameWorkManager::GetInstance().Shutdown();
     UninstallEffectUiHooks();
+    UninstallPlayerRecordHooks();
     UninstallCharUiHooks();
     UninstallGameUiHooks();
     UninstallSkillWinHooks();

@@ -1,0 +1,36 @@
+#pragma once
+
+// What the characters give the services' deferred game events (client/services/
+// CharacterHooks.h) of the player's record: the level, the experience and the parameter block
+// a level-up replaces. The characters and ground items the events ask for are not listed by
+// these hooks yet: those answers stay the defaults (none found).
+
+#include "client/services/CharacterHooks.h"
+
+class PlayerRecordHooks : public CharacterHooks {
+public:
+    // SetPlayerLevel
+    //   g_kPlayerData.SetLevel.
+    void SetPlayerLevel(std::uint8_t ucLevel) override;
+
+    // AddPlayerExperience
+    //   g_kPlayerData.AddExp.
+    void AddPlayerExperience(std::uint32_t uiAmount) override;
+
+    // GetPlayerParameter
+    //   The parameter block's value at reported offset uiIndex (0-4: the base values of the
+    //   primary stats 0, 1, 2, 3 and 5); 0 for another index.
+    std::uint32_t GetPlayerParameter(std::size_t uiIndex) override;
+
+    // SetPlayerParameterBlock
+    //   g_kPlayerData.SetLevelUpBlock with the 228 bytes.
+    void SetPlayerParameterBlock(const std::uint8_t* pucBlock) override;
+};
+
+// InstallPlayerRecordHooks
+//   Installs the characters' one PlayerRecordHooks for the game events; start-up calls it.
+void InstallPlayerRecordHooks();
+
+// UninstallPlayerRecordHooks
+//   Removes them when they are the installed ones; shutdown calls it.
+void UninstallPlayerRecordHooks();

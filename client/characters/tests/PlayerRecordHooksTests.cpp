@@ -1,0 +1,51 @@
+#include "client/characters/PlayerRecordHooks.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "client/characters/PlayerData.h"
+#include "platform/system/LittleEndian.h"
+
+namespace {
+
+class PlayerRecordHooksTest : public testing::Test {
+protected:
+    void SetUp() override {
+        g_kPlayerData.Reset();
+        InstallPlayerRecordHooks();
+    }
+    void TearDown() override {
+        UninstallPlayerRecordHooks();
+        g_kPlayerData.Reset();
+    }
+};
+
+} // namespace
+
+TEST_F(PlayerRecordHooksTest, LevelUpsReachThePlayersRecord) {
+    CharacterHooks& kHooks = GetCharacterHooks();
+    kHooks.SetPlayerLevel(12);
+    EXPECT_EQ(g_kPlayerData.GetLevel(), 12);
+    kHooks.AddPlayerExperience(300);
+    kHooks.AddPlayerExperience(5);
+    EXPECT_EQ(g_kPlayerData.GetExp(), 305u);
+
+    // The reported parameters are the base values of stats 0, 1, 2, 3 and 5.
+    std::uint8_t aucBlock[CharacterHooks::kParameterBlockSize] = {};
+    const std::uint32_t auiValues[] = {11, 22, 33, 44, 55};
+    for (std::size_t i = 0; i < CharacterHooks::kParameterCount; i++) {
+        LittleEndian::StoreU32(aucBlock + CharacterHooks::kParameterOffsets[i], auiValues[i]);
+    }
+    kHooks.SetPlayerParameterBlock(aucBlock);
+    const std::uint32_t auiStats[] = {0, 1, 2, 3, 5};
+    for (std::size_t i = 0; i < CharacterHooks::kParameterCount; i++) {
+        EXPECT_EQ(kHooks.GetPlayerParameter(i), auiValues[i]) << i;
+        EXPECT_EQ(g_kPlayerData.GetStatBase(auiStats[i]), auiValues[i]) << i;
+    }
+    EXPECT_EQ(kHooks.GetPlayerParameter(5), 0u);
+
+    UninstallPlayerRecordHooks();
+    GetCharacterHooks().SetPlayerLevel(40);
+    EXPECT_EQ(g_kPlayerData.GetLevel(), 12) << "the defaults change nothing";
+}
