@@ -13,7 +13,9 @@
 #include "client/shell/KtFrameClock.h"
 #include "client/shell/KtGameConnection.h"
 #include "client/shell/KtSessionInfo.h"
+#include "client/shell/login/AccountFrameWork.h"
 #include "client/ui/KtFrameWork.h"
+#include "client/ui/KtFrameWorkManager.h"
 #include "engine/core/object/NiRefPtr.h"
 #include "platform/system/DebugOutput.h"
 #include "platform/system/LittleEndian.h"
@@ -26,15 +28,20 @@ void Check(bool bHolds) {
     }
 }
 
-// The frameworks that exist: the base (what every framework inherits) and the game's.
+// The frameworks that exist: the base (what every framework inherits), the game's and the login
+// screen's (not entered: no connection, no windows).
 void HandToFrameWorks(std::uint32_t uiDepartment, std::uint32_t uiCommand, std::uint32_t uiBody,
                       const std::uint8_t* pucBody) {
     static KtFrameWork s_kBaseFrameWork;
     static GameFrameWork s_kGameFrameWork;
-    KtFrameWork* const apkFrameWorks[] = {&s_kBaseFrameWork, &s_kGameFrameWork};
+    static AccountFrameWork s_kAccountFrameWork;
+    KtFrameWork* const apkFrameWorks[] = {&s_kBaseFrameWork, &s_kGameFrameWork,
+                                          &s_kAccountFrameWork};
     for (KtFrameWork* pkFrameWork : apkFrameWorks) {
         pkFrameWork->OnNetMessage(uiDepartment, uiCommand, uiBody, pucBody);
     }
+    // An accepted world queues the world login's activation: the queue must not grow.
+    KtFrameWorkManager::GetInstance().RunCommands();
 }
 
 void RunOnce(const std::uint8_t* pucPayload, std::uint32_t uiLength, bool bHeartbeat) {

@@ -30,6 +30,8 @@
 #include "engine-ext/PropertyRegistry.h"
 #include "engine-ext/RdKtToonExtraData.h"
 #include "engine-ext/ScreenEffectManager.h"
+// The background scene animates: its controllers load through the animation library.
+#include "engine/animation/NiAnimationLibrary.h"
 #include "engine/animation/NiTextKeyExtraData.h"
 #include "engine/app/audio/NiAudioSource.h"
 #include "engine/app/audio/NiAudioSystem.h"

@@ -108,8 +108,11 @@ TEST_F(AccountExchangeTest, TheWorldListShowsTheListAndKeepsSixteenCharacterName
     EXPECT_EQ(kSession.GetWorld(1)->m_ucStatus, 9);
     EXPECT_TRUE(m_spFrameWork->GetWorldSelectWin()->IsShow());
     EXPECT_FALSE(m_spFrameWork->GetAccountWin()->IsShow());
+    EXPECT_EQ(m_spFrameWork->GetWorldSelectWin()->GetShownStatusIcon(1),
+              WorldSelectWin::ICON_NORMAL);
 
-    // n = 0 empties the list; the window stays shown, empty.
+    // n = 0 empties the list and shows the window empty.
+    Manager().HideWindow(m_spFrameWork->GetWorldSelectWin());
     EXPECT_EQ(Deliver(3, 10, {0}), 1u);
     EXPECT_EQ(kSession.GetWorldCount(), 0u);
     EXPECT_TRUE(m_spFrameWork->GetWorldSelectWin()->IsShow());
@@ -216,10 +219,10 @@ TEST_F(AccountExchangeTest, AVersionRefusalKeepsTheStampAndItsBoxLogsOutAndQuits
 TEST_F(AccountExchangeTest, TheLoggedInElsewhereNoticeMarksTheSessionKicked) {
     m_kPeer.Accept();
     ASSERT_TRUE(EnterConnected());
-    EXPECT_EQ(Deliver(3, 23, {0x82, 0x06}), 2u);
+    EXPECT_EQ(Deliver(3, 23, {0x83, 0x06}), 2u); // 1667
     EXPECT_TRUE(KtSessionInfo::Get().IsKicked());
     KtSessionInfo::Get().SetKicked(false);
-    EXPECT_EQ(Deliver(3, 23, {0x83, 0x06}), 2u);
+    EXPECT_EQ(Deliver(3, 23, {0x82, 0x06}), 2u);
     EXPECT_FALSE(KtSessionInfo::Get().IsKicked());
 }
 

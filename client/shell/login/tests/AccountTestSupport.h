@@ -24,17 +24,32 @@
 #include "client/ui/KtFrameWorkManager.h"
 #include "client/ui/KtMsgBoxWin.h"
 #include "client/ui/KtWinText.h"
+#include "client/ui/KtWindowManager.h"
 #include "client/world/SoundManager.h"
+#include "engine/animation/NiAnimationLibrary.h"
 #include "testkit/ScriptedPeer.h"
 
 namespace accounttest {
 
 using net_test::Bytes;
 
+// The framework with the window manager's keyboard as its key map's keyboard (the test
+// application has no input system of its own).
+class KeyedAccountFrameWork : public AccountFrameWork {
+public:
+    NiInputKeyboard* GetKeyboard() const override {
+        return KtWindowManager::GetInstance().GetKeyboard();
+    }
+};
+
 class AccountTest : public loginwintest::LoginWindowsTest {
 protected:
     void SetUp() override {
         loginwintest::LoginWindowsTest::SetUp();
+        if (!NiAnimationLibrary::IsInitialized()) {
+            NiAnimationLibrary::Init();
+            m_bAnimationStarted = true;
+        }
         KtNetManager::GetInstance().CreateConnections();
         KtFrameWorkManager::GetInstance().Init();
         DrainRequests();
@@ -45,7 +60,7 @@ protected:
         ASSERT_TRUE(m_kPeer.IsListening());
         KtSessionInfo::Get().SetLoginServerAddress("127.0.0.1");
         KtSessionInfo::Get().SetLoginServerPort(m_kPeer.GetPort());
-        m_spFrameWork = std::make_unique<AccountFrameWork>();
+        m_spFrameWork = std::make_unique<KeyedAccountFrameWork>();
     }
 
     void TearDown() override {
@@ -59,6 +74,9 @@ protected:
         KtFrameWorkManager::GetInstance().Init();
         MsgBoxAcknowledged = false;
         PlayerData::Get().Reset();
+        if (m_bAnimationStarted) {
+            NiAnimationLibrary::Shutdown();
+        }
         loginwintest::LoginWindowsTest::TearDown();
     }
 
@@ -101,14 +119,26 @@ protected:
     }
 
     // ModalBoxText
-    //   The first line of the modal message box; "<none>" without one.
+    //   The lines of the modal message box joined by blanks (a text the box wrapped at a blank
+    //   reads as it was given); "<none>" without a box.
     static std::string ModalBoxText() {
         KtMsgBoxWin* pkBox = ModalBox();
         if (pkBox == nullptr) {
             return "<none>";
         }
-        const char* pcText = pkBox->GetLine(0) != nullptr ? pkBox->GetLine(0)->GetText() : "";
-        return pcText != nullptr ? pcText : "";
+        std::string kText;
+        for (std::uint32_t ui = 0; ui < KtMsgBoxWin::kLineCount; ui++) {
+            const KtWinText* pkLine = pkBox->GetLine(ui);
+            const char* pcLine = pkLine != nullptr ? pkLine->GetText() : nullptr;
+            if (pcLine == nullptr || pcLine[0] == '\0') {
+                continue;
+            }
+            if (!kText.empty() && kText.back() != ' ' && pcLine[0] != ' ') {
+                kText += ' ';
+            }
+            kText += pcLine;
+        }
+        return kText;
     }
 
     static KtMsgBoxWin* ModalBox() {
@@ -158,6 +188,7 @@ protected:
     ScriptedPeer m_kPeer{net_test::ScrambleTable()};
     std::unique_ptr<AccountFrameWork> m_spFrameWork;
     float m_fTime = 0.0f;
+    bool m_bAnimationStarted = false;
 };
 
 } // namespace accounttest

@@ -208,8 +208,18 @@ TEST_F(LoadingPictureTest, TheLoadingScreenShowsThePictureAndSwitchesAtItsFirstU
     EXPECT_EQ(kLoading.GetMessageRing().GetCount(), 1u);
     EXPECT_FALSE(IsLoadingDone());
 
+    KtFrameWorkManager& kManager = KtFrameWorkManager::GetInstance();
+    kManager.RunCommands();
     kLoading.Update(0.0f);
     EXPECT_TRUE(IsLoadingDone());
+    // The switch to the in-game framework is asked for (the manager carries it out next).
+    ASSERT_EQ(kManager.GetRequestRing().GetCount(), 1u);
+    const KtFrameWorkRequest* pkRequest = kManager.GetRequestRing().At(0);
+    EXPECT_EQ(pkRequest->m_uiKind, static_cast<std::uint32_t>(KtFrameWorkManager::REQUEST_SWITCH));
+    EXPECT_EQ(pkRequest->m_kMessage.m_uiFrameWorkId, kLoading.GetId());
+    EXPECT_EQ(pkRequest->m_kMessage.m_uiSpare, g_uiGameFrameWorkId);
+    // Neither framework is registered here: the request goes without effect.
+    kManager.RunCommands();
     EXPECT_EQ(GetKingdomQuestTimerValue(), 0u);
     EXPECT_EQ(GetPrisonCountdownValue(), 0u);
     kLoading.Render();
@@ -218,6 +228,24 @@ TEST_F(LoadingPictureTest, TheLoadingScreenShowsThePictureAndSwitchesAtItsFirstU
     EXPECT_FALSE(kLoading.IsEntered());
     EXPECT_EQ(kLoading.GetPicture(), nullptr);
     EXPECT_EQ(kLoading.GetKeyMap(), nullptr);
+}
+
+TEST_F(LoadingPictureTest, OnceLoadingIsDoneEveryLaterEntrySwitchesAtItsFirstUpdate) {
+    WritePng("Field", 32, 32);
+    LoadViews({{"Field", "Field"}});
+    PlayerData::Get().SetMapName(Name12("Field"));
+    SetLoadingDone(true);
+    LoadingFrameWork kLoading;
+    ASSERT_TRUE(kLoading.Enter(nullptr));
+    // Message 9 sets the flag, an unknown message does nothing.
+    EXPECT_EQ(kLoading.OnFrameWorkMessage(10, 0, 0), 0u);
+    EXPECT_TRUE(IsLoadingDone());
+    KtFrameWorkManager& kManager = KtFrameWorkManager::GetInstance();
+    kManager.RunCommands();
+    kLoading.Update(0.0f);
+    EXPECT_EQ(kManager.GetRequestRing().GetCount(), 1u);
+    kManager.RunCommands();
+    kLoading.Leave();
 }
 
 TEST_F(LoadingPictureTest, AMapWithoutAViewRecordRefusesTheEntry) {
