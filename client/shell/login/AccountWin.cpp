@@ -49,17 +49,17 @@ constexpr PanelButton kButtons[] = {
 //   The button from its normal node with the click and over frames added, at the normal
 //   node's position in pkPanel; false when the normal node gives no image or the button cannot
 //   be made.
-bool AddButton(KtWin* pkPanel, NiNode* pkLayout, NiTexture* pkTexture, const PanelButton& kSpec) {
+bool AddButton(KtWin* pkPanel, NiNode* pkLayout, NiTexture* pkTexture, const PanelButton& kButton) {
     std::int32_t iX = 0;
     std::int32_t iY = 0;
     NiRefPtr<KtImageSet> spSet =
-        KtImageSet::CreateFromLayout(pkLayout, kSpec.pcNormal, iX, iY, pkTexture);
+        KtImageSet::CreateFromLayout(pkLayout, kButton.pcNormal, iX, iY, pkTexture);
     if (spSet == nullptr) {
         return false;
     }
-    spSet->AddFrameFromLayout(pkLayout, kSpec.pcClick);
-    spSet->AddFrameFromLayout(pkLayout, kSpec.pcOver);
-    return KtWinBut::CreateButton(iX, iY, spSet, pkPanel, kSpec.uiCommand, nullptr, 0) != nullptr;
+    spSet->AddFrameFromLayout(pkLayout, kButton.pcClick);
+    spSet->AddFrameFromLayout(pkLayout, kButton.pcOver);
+    return KtWinBut::CreateButton(iX, iY, spSet, pkPanel, kButton.uiCommand, nullptr, 0) != nullptr;
 }
 
 // AddBox
