@@ -4,6 +4,8 @@
 #include <cstring>
 #include <memory>
 
+#include "engine/collision/NiBoxBV.h"
+#include "engine/collision/NiCollisionData.h"
 #include "engine/core/geometry/NiTriShape.h"
 #include "engine/core/geometry/NiTriShapeData.h"
 #include "engine/core/object/NiObjectStream.h"
@@ -32,6 +34,18 @@ NiRefPtr<NiTriShape> Panel(const char* pcName, float fHalfWidth, float fBottom, 
     return shape;
 }
 
+// GiveStandVolume
+//   The stand's box collision volume, which the character picker tests: the panel's extent
+//   and a little depth, tested alone.
+void GiveStandVolume(NiAVObject* pkStand) {
+    NiCollisionData* pkData = new NiCollisionData(pkStand); // owned by the stand
+    pkData->SetCollisionMode(NiCollisionData::USE_ABV);
+    pkData->SetPropagationMode(NiCollisionData::PROPAGATE_NEVER);
+    pkData->SetModelVolume(new NiBoxBV(NiPoint3(kStandHalfWidth, 5.0f, kStandHeight / 2.0f),
+                                       NiPoint3(0.0f, 0.0f, kStandHeight / 2.0f), NiPoint3::UNIT_X,
+                                       NiPoint3::UNIT_Y, NiPoint3::UNIT_Z));
+}
+
 // Named
 //   A node named prefix + index at the position.
 NiNodePtr Named(const char* pcPrefix, unsigned int uiIndex, const NiPoint3& kPosition) {
@@ -53,6 +67,8 @@ NiNodePtr BuildSelectBack() {
     camera->SetName("Camera01");
     camera->SetTranslate(kCharSelectCameraPosition);
     camera->SetViewFrustum(-0.5f, 0.5f, 0.375f, -0.375f, 1.0f, 5000.0f, false);
+    // The turn is computed from the world position.
+    camera->Update(0.0f);
     camera->LookAtWorldPoint(kCharSelectCameraTarget, NiPoint3(0.0f, 0.0f, 1.0f));
     cameraNode->AttachChild(camera);
     root->AttachChild(cameraNode);
@@ -61,7 +77,9 @@ NiNodePtr BuildSelectBack() {
         NiNodePtr avatar = Named("Avatar", slot, CharSelectStandPosition(slot));
         char acName[16];
         std::snprintf(acName, sizeof(acName), "Stand%u", slot);
-        avatar->AttachChild(Panel(acName, kStandHalfWidth, 0.0f, kStandHeight));
+        NiRefPtr<NiTriShape> stand = Panel(acName, kStandHalfWidth, 0.0f, kStandHeight);
+        GiveStandVolume(stand);
+        avatar->AttachChild(stand);
         root->AttachChild(avatar);
         root->AttachChild(Named("AvataMove", slot, CharSelectApproachPoint(slot)));
     }

@@ -188,16 +188,16 @@ bool CharSelectMenuWin::CreateParts() {
     }
 
     // The four buttons with their labels; a button whose normal frame is missing is left out.
-    for (const MenuButton& kSpec : kButtons) {
+    for (const MenuButton& kButton : kButtons) {
         NiRefPtr<KtImageSet> spSet =
-            KtImageSet::CreateFromLayout(spLayout, kSpec.pcNormal, iX, iY, nullptr);
+            KtImageSet::CreateFromLayout(spLayout, kButton.pcNormal, iX, iY, nullptr);
         if (spSet == nullptr) {
             continue;
         }
-        spSet->AddFrameFromLayout(spLayout, kSpec.pcClick);
-        spSet->AddFrameFromLayout(spLayout, kSpec.pcOver);
+        spSet->AddFrameFromLayout(spLayout, kButton.pcClick);
+        spSet->AddFrameFromLayout(spLayout, kButton.pcOver);
         KtWinBut* pkButton = KtWinBut::CreateButton(iX - iOriginX, iY - iOriginY, spSet, this,
-                                                    kSpec.uiCommand, nullptr, 0);
+                                                    kButton.uiCommand, nullptr, 0);
         if (pkButton == nullptr) {
             continue;
         }
@@ -206,14 +206,14 @@ bool CharSelectMenuWin::CreateParts() {
                                   SlotFont(kShownFontSlot), pkButton, nullptr, 0);
         if (pkLabel != nullptr) {
             pkLabel->SetAlign(KtWinText::ALIGN_CENTRE | KtWinText::ALIGN_MIDDLE);
-            pkLabel->SetText(GetTextData(kSpec.uiLabelText));
+            pkLabel->SetText(GetTextData(kButton.uiLabelText));
             pkLabel->SetColorF(kHighlightColour);
             pkLabel->SetEnable(false);
             if (KtTextNode* pkNode = pkLabel->GetTextNode()) {
                 pkNode->SetOutline(1);
             }
         }
-        switch (kSpec.uiCommand) {
+        switch (kButton.uiCommand) {
         case kCreateCommand:
             pkButton->SetClickSound(false);
             m_spCreateLabel = pkLabel;

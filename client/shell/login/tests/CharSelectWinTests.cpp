@@ -249,6 +249,21 @@ TEST_F(CharSelectWinTest, TheMenuPanelHasItsButtonsLabelsAndInfoText) {
     EXPECT_EQ(pkCreate->GetCommandId(), 0u);
     EXPECT_FALSE(pkCreate->IsClickSound());
     EXPECT_TRUE(pkMenu->GetStartButton()->IsClickSound());
+    // Every button carries its label.
+    const struct {
+        KtWin* pkButton;
+        const char* pcLabel;
+    } akLabels[] = {{pkMenu->GetDeleteButton(), "Delete"},
+                    {pkMenu->GetStartButton(), "Start"},
+                    {pkMenu->GetBackButton(), "Back"},
+                    {pkCreate, "Create"}};
+    for (const auto& kLabel : akLabels) {
+        std::int32_t iIndex = 0;
+        auto* pkText = NiDynamicCast<KtWinText>(kLabel.pkButton->FirstChildWin(iIndex));
+        ASSERT_NE(pkText, nullptr) << kLabel.pcLabel;
+        EXPECT_EQ(TextOf(pkText->GetText()), kLabel.pcLabel);
+        EXPECT_EQ(pkText->GetY(), 2);
+    }
 
     ASSERT_NE(pkMenu->GetInfoText(), nullptr);
     EXPECT_STREQ(pkMenu->GetInfoText()->GetText(), "Choose a character.");
