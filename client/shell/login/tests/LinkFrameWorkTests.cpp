@@ -136,6 +136,7 @@ protected:
         CharManager::GetInstance().RemoveEverything();
         World& kWorld = World::GetInstance();
         kWorld.ClearSceneLayers();
+        kWorld.ReleaseMapContent();
         kWorld.ClearBlockBitmap();
         Manager().DestroyAllWindows();
         MapInfoHolder::ReleaseInstance();
