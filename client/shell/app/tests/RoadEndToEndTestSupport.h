@@ -1,0 +1,72 @@
+#pragma once
+
+// What the end-to-end tests of the login road share: the whole client (the application with
+// its start-up, frameworks and windows, on SDL's dummy drivers) started against the loopback
+// test server on system-picked ports, with the test server's own data file and the digests of
+// the client's data folder, a frame loop on the replaced clock, and scripted keys and clicks
+// through the input layers.
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "client/shell/app/tests/StartupTestSupport.h"
+#include "platform/dinput8/DInput8Types.h"
+#include "tools/testserver/tests/TestServerFixture.h"
+
+class RoadEndToEndTest : public StartupTest {
+protected:
+    // The frame time step of the loop: 30 frames a second of the replaced clock.
+    static constexpr double kFrameStep = 1.0 / 30.0;
+    // The launcher token of the data file's first account.
+    static constexpr const char* kToken = "TESTTOKEN0001";
+
+    void SetUp() override;
+    void TearDown() override;
+
+    // StartServer
+    //   Starts the test server on its data file (tools/testserver/accounts.txt) with the extra
+    //   fault lines and the digests of the client's data folder; false (a test failure added)
+    //   when it cannot start.
+    bool StartServer(const std::vector<std::string>& kFaults = {});
+
+    // StartClient
+    //   Starts the application with "-vqm_server 127.0.0.1 -p PORT -vqm_token TOKEN" (the
+    //   server's login port) and runs its first idle pass; false when the start-up fails.
+    bool StartClient(const char* pcToken = kToken);
+
+    // Frame
+    //   Advances the replaced clock by one step, delivers the waiting window messages and runs
+    //   the application's idle pass (one frame).
+    void Frame();
+
+    // RunUntil
+    //   Frames until kDone answers true (checked before each frame); false when it has not
+    //   within iMaxFrames frames or dMaxWallSeconds of real time (the server runs on real time).
+    bool RunUntil(const std::function<bool()>& kDone, int iMaxFrames = 3000,
+                  double dMaxWallSeconds = 15.0);
+
+    // RunUntilServerLine
+    //   RunUntil the server has logged the line ("login < 3/11 1").
+    bool RunUntilServerLine(std::string_view kLine);
+
+    // CountServerLines
+    //   How often the server has logged the line.
+    int CountServerLines(std::string_view kLine);
+
+    // PressKey
+    //   The key goes down for one frame and up for the next (both frames run).
+    void PressKey(BYTE ucKey);
+
+    // IsRunning
+    //   Whether the framework of the id runs.
+    static bool IsRunning(std::uint32_t uiFrameWorkId);
+
+    // FrameTime
+    //   The replaced clock's reading.
+    double FrameTime() const { return m_dClock; }
+
+    RunningServer m_kServer;
+    double m_dClock = 100.0;
+};
