@@ -35,6 +35,8 @@ RoadCharacter ToRoadCharacter(const TestCharacter& kCharacter) {
     kRoad.appearance = kCharacter.aucAppearance;
     kRoad.renameRequired = kCharacter.bRenameRequired ? 1 : 0;
     kRoad.renameSecond = kCharacter.bSecondRename ? 1 : 0;
+    kRoad.selectRefusal = kCharacter.usSelectRefusal;
+    kRoad.deleteRefusal = kCharacter.usDeleteRefusal;
     return kRoad;
 }
 
@@ -48,6 +50,8 @@ TestCharacter ToTestCharacter(const RoadCharacter& kCharacter) {
     kTest.kMap = ZeroPaddedText(kCharacter.map);
     kTest.bRenameRequired = kCharacter.renameRequired != 0;
     kTest.bSecondRename = kCharacter.renameSecond != 0;
+    kTest.usSelectRefusal = kCharacter.selectRefusal;
+    kTest.usDeleteRefusal = kCharacter.deleteRefusal;
     return kTest;
 }
 

@@ -207,6 +207,30 @@ bool TestAccounts::ParseLine(std::string_view kLine, std::string& kReason) {
         }
         return true;
     }
+    if (kKey == "refusal") {
+        if (kWords.size() != 4 || !ReadNumber(kWords[1], 4, a) ||
+            !ReadNumber(kWords[2], 0xFFFF, b) || !ReadNumber(kWords[3], 0xFFFF, c)) {
+            kReason = "refusal needs slot 0-4 and the select and delete codes";
+            return false;
+        }
+        if (m_kAccounts.empty()) {
+            kReason = "refusal before any account";
+            return false;
+        }
+        TestCharacter* pkCharacter = nullptr;
+        for (TestCharacter& kCharacter : m_kAccounts.back().kCharacters) {
+            if (kCharacter.ucSlot == a) {
+                pkCharacter = &kCharacter;
+            }
+        }
+        if (pkCharacter == nullptr) {
+            kReason = "refusal for a slot without a character";
+            return false;
+        }
+        pkCharacter->usSelectRefusal = static_cast<std::uint16_t>(b);
+        pkCharacter->usDeleteRefusal = static_cast<std::uint16_t>(c);
+        return true;
+    }
     if (kKey == "coupon") {
         if (kWords.size() != 4 || !ReadNumber(kWords[1], 5, a) ||
             !ReadNumber(kWords[2], 0xFFFF, b) || !ReadNumber(kWords[3], 0xFFFF, c)) {

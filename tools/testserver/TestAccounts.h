@@ -21,6 +21,9 @@ struct TestCharacter {
     std::string kMap;                            // at most 12 characters
     bool bRenameRequired = false;
     bool bSecondRename = false;
+    // Not 0: the select (4/1) or the delete (5/7) of the character is refused with this code.
+    std::uint16_t usSelectRefusal = 0;
+    std::uint16_t usDeleteRefusal = 0;
 };
 
 // One coupon tier of the hair shop's price table: the coupon item and how many are held.

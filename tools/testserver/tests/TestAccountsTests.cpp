@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "tools/testserver/RoadRecords.h"
 #include "tools/testserver/TestAccounts.h"
 
 namespace {
@@ -56,6 +57,27 @@ TEST(TestAccountsTest, BadLinesAreRefusedWithTheirNumber) {
         EXPECT_FALSE(kAccounts.Parse(pcText, kError)) << pcText;
         EXPECT_EQ(kError.rfind("line ", 0), 0u) << pcText << ": " << kError;
         EXPECT_TRUE(kAccounts.GetAccounts().empty() && kAccounts.GetWorlds().empty()) << pcText;
+    }
+}
+
+TEST(TestAccountsTest, RefusalsBelongToTheCharacterOfTheirSlot) {
+    TestAccounts kAccounts;
+    std::string kError;
+    ASSERT_TRUE(kAccounts.Parse("account T a\ncharacter 3 Cara 1 00000000 - 0 0\n"
+                                "refusal 3 1416 77\n",
+                                kError))
+        << kError;
+    const TestCharacter& kCharacter = kAccounts.FindByToken("T")->kCharacters.front();
+    const RoadCharacter kRoad = ToRoadCharacter(kCharacter);
+    EXPECT_EQ(kRoad.selectRefusal, 1416);
+    EXPECT_EQ(kRoad.deleteRefusal, 77);
+    EXPECT_EQ(ToTestCharacter(kRoad).usSelectRefusal, 1416);
+    EXPECT_EQ(ToTestCharacter(kRoad).usDeleteRefusal, 77);
+    const char* apcBad[] = {"refusal 3 1 2\n", "account T a\nrefusal 2 1 2\n",
+                            "account T a\ncharacter 3 Cara 1 00000000 - 0 0\nrefusal 3 1\n"};
+    for (const char* pcText : apcBad) {
+        TestAccounts kOther;
+        EXPECT_FALSE(kOther.Parse(pcText, kError)) << pcText;
     }
 }
 

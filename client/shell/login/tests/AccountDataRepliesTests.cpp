@@ -29,7 +29,7 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-// Every piece of state these replies touch, put back before and after each test.
+// All the state these replies touch, put back before and after each test.
 class AccountDataRepliesTest : public ::testing::Test {
 protected:
     void SetUp() override { ResetAll(); }

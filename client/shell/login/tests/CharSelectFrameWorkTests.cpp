@@ -730,4 +730,35 @@ TEST_F(CharSelectFrameWorkTest, ALostConnectionShowsItsBoxOnceAndItsOkQuits) {
     }
 }
 
+TEST_F(CharSelectFrameWorkTest, TheFairyWandersAndFliesToTheSelectedStand) {
+    SetList({MakeEntry("Aldric", 1)});
+    ASSERT_TRUE(m_pkFrameWork->Enter(nullptr));
+    NiNode* pkFairy = m_pkFrameWork->GetFairyNode();
+    ASSERT_NE(pkFairy, nullptr);
+    EXPECT_EQ(pkFairy->GetTranslate(), CharSelectWanderPoint(0));
+    // Not moving: off to wander point 1 at 10 units a second.
+    m_pkFrameWork->Update(10.0f);
+    EXPECT_EQ(GetCharSelectModuleState().uiFairyTarget, 1u);
+    EXPECT_TRUE(m_pkFrameWork->GetFairyMover().IsMoving());
+    EXPECT_FLOAT_EQ(m_pkFrameWork->GetFairyMover().GetSpeed(), 10.0f);
+    EXPECT_EQ(m_pkFrameWork->GetFairyMover().GetTarget(), CharSelectWanderPoint(1));
+    // The fairy takes the mover's point before the mover steps: one frame behind.
+    m_pkFrameWork->Update(11.0f);
+    m_pkFrameWork->Update(12.0f);
+    EXPECT_NEAR((pkFairy->GetTranslate() - CharSelectWanderPoint(0)).Length(), 10.0f, 0.01f);
+
+    // Then it flies to the selected slot's approach point at 15 units a second.
+    m_pkFrameWork->SelectSlot(1);
+    EXPECT_FALSE(GetCharSelectModuleState().bFairyWander);
+    m_pkFrameWork->Update(1000.0f);
+    for (int iFrame = 1; iFrame <= 600; iFrame++) {
+        m_pkFrameWork->Update(1000.0f + static_cast<float>(iFrame) / 60.0f);
+        if (iFrame == 2) {
+            EXPECT_FLOAT_EQ(m_pkFrameWork->GetFairyMover().GetSpeed(), 15.0f);
+            EXPECT_EQ(m_pkFrameWork->GetFairyMover().GetTarget(), CharSelectApproachPoint(1));
+        }
+    }
+    EXPECT_LT((pkFairy->GetTranslate() - CharSelectApproachPoint(1)).Length(), 1.0f);
+}
+
 } // namespace
