@@ -8,6 +8,9 @@
 
 #include "client/ui/KtFrameWorkManager.h"
 #include "platform/dinput8/InputScript.h"
+#include "engine/app/NiAppWindow.h"
+#include "platform/win32/WinInput.h"
+#include "platform/win32/WinWindow.h"
 #include "platform/win32/Windows.h"
 #include "tools/testserver/RoadHandlers.h"
 #include "tools/testserver/road/ZoneDigests.h"
@@ -45,7 +48,7 @@ bool RoadEndToEndTest::StartServer(const std::vector<std::string>& kFaults) {
     }
     ZoneDigestSet kDigests;
     std::string kError;
-    if (!LoadZoneDigests(m_kFolder.Path(), kDigests, kError)) {
+    if (!LoadZoneDigests(m_kFolder.PathOf("ResSystem"), kDigests, kError)) {
         ADD_FAILURE() << kError;
         return false;
     }
@@ -115,6 +118,17 @@ void RoadEndToEndTest::PressKey(BYTE ucKey) {
     dinput8::SetKey(ucKey, true);
     Frame();
     dinput8::SetKey(ucKey, false);
+    Frame();
+}
+
+void RoadEndToEndTest::ClickAt(std::int32_t iX, std::int32_t iY) {
+    POINT kPoint = {iX, iY};
+    ClientToScreen(App()->GetAppWindow()->GetRenderWindowReference(), &kPoint);
+    SetCursorPos(kPoint.x, kPoint.y);
+    Frame();
+    dinput8::SetMouseButton(0, true);
+    Frame();
+    dinput8::SetMouseButton(0, false);
     Frame();
 }
 

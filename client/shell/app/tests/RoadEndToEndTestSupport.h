@@ -6,6 +6,7 @@
 // the client's data folder, a frame loop on the replaced clock, and scripted keys and clicks
 // through the input layers.
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -58,6 +59,11 @@ protected:
     // PressKey
     //   The key goes down for one frame and up for the next (both frames run).
     void PressKey(BYTE ucKey);
+
+    // ClickAt
+    //   Puts the mouse at the client-area pixel; the left button goes down for one frame and up
+    //   for the next.
+    void ClickAt(std::int32_t iX, std::int32_t iY);
 
     // IsRunning
     //   Whether the framework of the id runs.

@@ -3,35 +3,103 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
+#include "client/characters/PlayerData.h"
+#include "client/shell/KtNetManager.h"
 #include "client/shell/app/tests/RoadEndToEndTestSupport.h"
+#include "client/shell/login/CharSelectFrameWork.h"
+#include "client/ui/KtFrameWorkManager.h"
 #include "client/ui/KtFrameWorkSet.h"
+#include "engine/core/scene/NiCamera.h"
 #include "platform/dinput8/DInput8Keys.h"
+#include "tools/uilayout/CharSelectScenes.h"
 
 namespace {
 
-TEST_F(RoadEndToEndTest, TheLauncherLoginReachesTheWorldListAndTheWorldManager) {
-    ASSERT_TRUE(StartServer());
-    ASSERT_TRUE(StartClient());
-    ASSERT_TRUE(IsRunning(g_uiAccountFrameWorkId));
+class RoadTest : public RoadEndToEndTest {
+protected:
+    // ReachCharacterSelect
+    //   The launcher login, the world list, Down and Return, the world manager's login, until
+    //   character select runs.
+    void ReachCharacterSelect() {
+        ASSERT_TRUE(StartServer());
+        ASSERT_TRUE(StartClient());
+        ASSERT_TRUE(IsRunning(g_uiAccountFrameWorkId));
 
-    // The login server's seed, then the version, the credentials and the client key.
-    ASSERT_TRUE(RunUntilServerLine("login < 3/4 30"));
-    EXPECT_EQ(CountServerLines("login < 3/1 5"), 1);
-    EXPECT_EQ(CountServerLines("login < 3/32 85"), 1);
-    // The four worlds of the data file.
-    ASSERT_TRUE(RunUntilServerLine("login > 3/10 73"));
+        // The login server's seed, then the version, the credentials and the client key.
+        ASSERT_TRUE(RunUntilServerLine("login < 3/4 30"));
+        EXPECT_EQ(CountServerLines("login < 3/1 5"), 1);
+        EXPECT_EQ(CountServerLines("login < 3/32 85"), 1);
+        // The four worlds of the data file.
+        ASSERT_TRUE(RunUntilServerLine("login > 3/10 73"));
 
-    // Down selects the first row, Return chooses it: one world choice.
+        // Down checks the first row, Return chooses it: one world choice.
+        RunUntil([] { return false; }, 5);
+        PressKey(DIK_DOWN);
+        PressKey(DIK_RETURN);
+        ASSERT_TRUE(RunUntilServerLine("login < 3/11 1"));
+        ASSERT_TRUE(RunUntilServerLine("login > 3/12 83"));
+        // The world manager: the world login with the account name and the session block.
+        ASSERT_TRUE(RunUntilServerLine("worldmgr < 3/15 82"));
+        ASSERT_TRUE(RunUntilServerLine("worldmgr > 3/20 245"));
+        ASSERT_TRUE(RunUntil([] { return IsRunning(g_uiCharSelectFrameWorkId); }));
+        EXPECT_EQ(CountServerLines("login < 3/11 1"), 1);
+        EXPECT_FALSE(IsRunning(g_uiAccountFrameWorkId));
+    }
+
+    // StandPixel
+    //   The client-area pixel of a point on a slot's stand through the scene camera.
+    static void StandPixel(std::uint32_t uiSlot, std::int32_t& iX, std::int32_t& iY) {
+        auto* pkSelect = NiDynamicCast<CharSelectFrameWork>(
+            KtFrameWorkManager::GetInstance().FindFrameWork(g_uiCharSelectFrameWorkId));
+        ASSERT_NE(pkSelect, nullptr);
+        ASSERT_NE(pkSelect->GetSceneCamera(), nullptr);
+        NiPoint3 kPoint = CharSelectStandPosition(uiSlot);
+        kPoint.x += kStandHalfWidth / 4.0f;
+        kPoint.z = kStandHeight / 3.0f;
+        float fX = 0.0f;
+        float fY = 0.0f;
+        ASSERT_TRUE(pkSelect->GetSceneCamera()->WorldPointToScreen(kPoint, fX, fY));
+        iX = static_cast<std::int32_t>(fX * 1024.0f);
+        iY = static_cast<std::int32_t>((1.0f - fY) * 768.0f);
+    }
+};
+
+TEST_F(RoadTest, EndToEndALauncherLoginReachesCharacterSelect) {
+    ReachCharacterSelect();
+}
+
+TEST_F(RoadTest, EndToEndAClickedCharacterReachesTheGameWithTheZonePaused) {
+    ReachCharacterSelect();
+    if (HasFatalFailure()) {
+        return;
+    }
+    // Aldric stands on slot 0: a click selects him, a second starts.
     RunUntil([] { return false; }, 5);
-    PressKey(DIK_DOWN);
-    PressKey(DIK_RETURN);
-    ASSERT_TRUE(RunUntilServerLine("login < 3/11 1"));
-    ASSERT_TRUE(RunUntilServerLine("login > 3/12 83"));
-    // The world manager: the world login with the account name and the session block.
-    ASSERT_TRUE(RunUntilServerLine("worldmgr < 3/15 82"));
-    ASSERT_TRUE(RunUntil([] { return IsRunning(g_uiCharSelectFrameWorkId); }));
-    EXPECT_EQ(CountServerLines("login < 3/11 1"), 1);
-    EXPECT_FALSE(IsRunning(g_uiAccountFrameWorkId));
+    std::int32_t iX = 0;
+    std::int32_t iY = 0;
+    StandPixel(0, iX, iY);
+    ClickAt(iX, iY);
+    EXPECT_EQ(PlayerData::Get().GetSelectedSlot(), 0);
+    ClickAt(iX, iY);
+    ASSERT_TRUE(RunUntilServerLine("worldmgr < 4/1 1"));
+    ASSERT_TRUE(RunUntilServerLine("worldmgr > 4/3 18"));
+
+    // The zone login with the 28 digests, its answer and the six account-data requests.
+    ASSERT_TRUE(RunUntilServerLine("zone0 < 6/1 914"));
+    ASSERT_TRUE(RunUntilServerLine("zone0 > 6/2 238"));
+    for (const char* pcRequest : {"worldmgr < 28/2 0", "worldmgr < 28/4 0", "worldmgr < 28/12 0",
+                                  "worldmgr < 28/14 0", "worldmgr < 28/10 0", "worldmgr < 31/6 0"}) {
+        ASSERT_TRUE(RunUntilServerLine(pcRequest));
+    }
+    // Loading, then the game with the zone connection's dispatch still paused.
+    ASSERT_TRUE(RunUntil([] { return IsRunning(g_uiGameFrameWorkId); }));
+    EXPECT_FALSE(IsRunning(g_uiCharSelectFrameWorkId));
+    KtGameConnection* pkZone = KtNetManager::GetInstance().GetCurrentZoneConnection();
+    ASSERT_NE(pkZone, nullptr);
+    EXPECT_FALSE(pkZone->IsDispatchEnabled());
+    EXPECT_EQ(CountServerLines("worldmgr < 4/1 1"), 1);
 }
 
 } // namespace
