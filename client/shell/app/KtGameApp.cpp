@@ -25,6 +25,7 @@
 #include "client/shell/app/KtInstance.h"
 #include "client/shell/app/KtStartupTexts.h"
 #include "client/shell/app/WebCtrlClass.h"
+#include "client/shell/login/AccountFrameWork.h"
 #include "client/ui/KtFrameWorkManager.h"
 #include "client/ui/KtFrameWorkSet.h"
 #include "client/ui/KtMsgBoxWin.h"
@@ -318,6 +319,11 @@ void KtGameApp::FinishStartup() {
     KtFrameWorkManager::GetInstance().CreateFrameWorks();
     LoadIni();
     ParseTestSwitches();
+    // The login screen sends the settings file's channel with the launcher token.
+    if (auto* pkAccount = dynamic_cast<AccountFrameWork*>(
+            KtFrameWorkManager::GetInstance().FindFrameWork(g_uiAccountFrameWorkId))) {
+        pkAccount->SetChannelName(m_acChannelName);
+    }
     // 8: PNG pictures (the loading screens prefer them) through the engine's converter, when it
     // is the one that takes readers.
     if (auto* pkConverter = dynamic_cast<NiFullImageConverter*>(NiImageConverter::GetInstance())) {

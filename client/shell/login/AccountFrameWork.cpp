@@ -19,6 +19,7 @@
 #include "client/shell/KtSessionInfo.h"
 #include "client/shell/login/AccountWin.h"
 #include "client/shell/login/LoadTextureFromFile.h"
+#include "client/shell/login/WorldSelectExitWin.h"
 #include "client/shell/login/WorldSelectWin.h"
 #include "client/ui/KtFrameWorkManager.h"
 #include "client/ui/KtFrameWorkSet.h"
@@ -155,6 +156,9 @@ bool AccountFrameWork::Enter(const KtFrameWorkMessage* /*pkStart*/) {
     }
     m_spKeyMap->Bind(MSG_REFRESH_WORLD_LIST, REFRESH_KEY, 0, 0, 0);
     if (!BuildScene()) {
+        // A refused entry keeps nothing: the windows, the key map, the connections and what the
+        // scene built so far go again (the framework manager runs no Leave for it).
+        AccountFrameWork::Leave();
         return false;
     }
     BuildShadows();
@@ -537,6 +541,11 @@ void AccountFrameWork::ReleaseScene() {
 
 void AccountFrameWork::DestroyWindows() {
     KtWindowManager& kWindows = KtWindowManager::GetInstance();
+    // The world list's exit window is a window of its own: it goes with the list, or every
+    // entry would leave one more behind.
+    if (m_pkWorldSelectWin != nullptr && m_pkWorldSelectWin->GetExitWin() != nullptr) {
+        kWindows.DestroyWindow(m_pkWorldSelectWin->GetExitWin());
+    }
     KtWin* apkWindows[] = {m_pkBackground, m_pkAgeRating,  m_pkPartnerLogo,
                            m_pkPublisher,  m_pkAccountWin, m_pkWorldSelectWin};
     for (KtWin* pkWin : apkWindows) {

@@ -13,8 +13,8 @@
 #include "client/services/OptionSettings.h"
 #include "client/shell/KtNetManager.h"
 #include "client/shell/app/GameCursor.h"
-#include "client/shell/login/ShellFrameWorks.h"
 #include "client/shell/app/tests/StartupTestSupport.h"
+#include "client/shell/login/ShellFrameWorks.h"
 #include "client/ui/KtCursor.h"
 #include "client/ui/KtFrameWorkManager.h"
 #include "client/ui/KtFrameWorkSet.h"
@@ -236,6 +236,7 @@ struct FinishObservations {
     bool m_bEnteredBeforePortraits = false;
     bool m_bAllRegisteredAtEntry = false;
     int m_iEntries = 0;
+    std::string m_kChannelAtEntry;
 };
 FinishObservations g_kFinish;
 
@@ -253,6 +254,7 @@ public:
         g_kFinish.m_bAllRegisteredAtEntry =
             KtFrameWorkManager::GetInstance().GetFrameWorkCount() == 9;
         g_kFinish.m_iEntries++;
+        g_kFinish.m_kChannelAtEntry = GetChannelName();
         return AccountFrameWork::Enter(pkStart);
     }
 };
@@ -285,6 +287,8 @@ TEST_F(StartupTest, StartUpFinishesInItsOrderWithTheAccountFrameWorkCurrent) {
     EXPECT_TRUE(g_kFinish.m_bEnteredBeforePortraits);
     EXPECT_TRUE(g_kFinish.m_bAllRegisteredAtEntry);
     EXPECT_EQ(g_kFinish.m_iEntries, 1);
+    // The settings file's channel is the one the login screen sends.
+    EXPECT_EQ(g_kFinish.m_kChannelAtEntry, "Partner");
     KtFrameWorkManager& kManager = KtFrameWorkManager::GetInstance();
     ASSERT_NE(g_uiAccountFrameWorkId, 0u);
     EXPECT_TRUE(kManager.IsRunning(g_uiAccountFrameWorkId));

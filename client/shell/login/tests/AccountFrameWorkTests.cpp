@@ -166,7 +166,17 @@ TEST_F(AccountFrameWorkTest, EnterBuildsTheScreenAndConnectsToTheLoginServer) {
 }
 
 TEST_F(AccountFrameWorkTest, TheServerSwitchReplacesTheStoredAddressOnlyWhenGiven) {
+    // Given: the switch's text is the host connected to, not the stored address.
+    KtSessionInfo::Get().SetLoginServerAddress("10.9.8.7");
     KtSessionInfo::Get().SetLoginHost("127.0.0.1");
+    m_kPeer.Accept();
+    ASSERT_TRUE(EnterConnected());
+    EXPECT_STREQ(Login()->GetHost(), "127.0.0.1");
+    Login()->Close();
+    m_spFrameWork->Leave();
+    // Not given: the stored address stays.
+    KtSessionInfo::Get().SetLoginServerAddress("127.0.0.1");
+    KtSessionInfo::Get().SetLoginHost("");
     m_kPeer.Accept();
     ASSERT_TRUE(EnterConnected());
     EXPECT_STREQ(Login()->GetHost(), "127.0.0.1");
@@ -291,13 +301,23 @@ TEST_F(AccountFrameWorkTest, WithTwoCastersTheThirdShadowStaysHidden) {
 }
 
 TEST_F(AccountFrameWorkTest, MissingSceneOrCameraRefusesTheEntry) {
+    // A refused entry leaves no window registered, no key map, scene or connection behind.
+    const std::size_t uiWindows = Manager().GetRegisteredWindows().size();
+    const auto ExpectNothingKept = [&] {
+        EXPECT_FALSE(m_spFrameWork->IsEntered());
+        EXPECT_EQ(Manager().GetRegisteredWindows().size(), uiWindows);
+        EXPECT_EQ(m_spFrameWork->GetAccountWin(), nullptr);
+        EXPECT_EQ(m_spFrameWork->GetBackgroundImage(), nullptr);
+        EXPECT_EQ(m_spFrameWork->GetKeyMap(), nullptr);
+        EXPECT_EQ(m_spFrameWork->GetSceneRoot(), nullptr);
+        EXPECT_EQ(m_spFrameWork->GetLoginConnection(), nullptr);
+    };
     RewriteScene([](NiNode& kRoot) { Remove(kRoot, "CameraNode"); });
     EXPECT_FALSE(m_spFrameWork->Enter(nullptr));
-    EXPECT_FALSE(m_spFrameWork->IsEntered());
-    m_spFrameWork->Leave();
+    ExpectNothingKept();
     std::remove((m_kData->Folder().Path() + "/ResMenu/Account/LoginBackground.nif").c_str());
     EXPECT_FALSE(m_spFrameWork->Enter(nullptr));
-    EXPECT_FALSE(m_spFrameWork->IsEntered());
+    ExpectNothingKept();
     EXPECT_FALSE(AccountFrameWork::IsEnteredOnce());
 }
 
@@ -420,6 +440,7 @@ TEST_F(AccountFrameWorkTest, RenderDrawsTheSceneBetweenTheScreenEffects) {
 }
 
 TEST_F(AccountFrameWorkTest, LeaveReleasesTheScreenAndTheConnections) {
+    const std::size_t uiBefore = Manager().GetRegisteredWindows().size();
     m_kPeer.Accept();
     ASSERT_TRUE(EnterConnected());
     const std::size_t uiWindows = Manager().GetRegisteredWindows().size();
@@ -436,6 +457,8 @@ TEST_F(AccountFrameWorkTest, LeaveReleasesTheScreenAndTheConnections) {
     EXPECT_EQ(m_spFrameWork->GetLoginConnection(), nullptr);
     EXPECT_EQ(m_spFrameWork->GetIntroController(), nullptr);
     EXPECT_LT(Manager().GetRegisteredWindows().size(), uiWindows);
+    // Every window the entry made is gone, the world list's exit window too.
+    EXPECT_EQ(Manager().GetRegisteredWindows().size(), uiBefore);
 }
 
 } // namespace
