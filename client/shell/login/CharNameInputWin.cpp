@@ -360,9 +360,10 @@ void CharNameInputWin::OnRenameOk() {
 
 void CharNameInputWin::OnCancel() {
     PostWinMsg(this, kHideMessage, 0, 0);
+    // Looked up by class, so that an owner already gone is never touched.
     const bool bOwnerRegistered =
-        m_pkOwner != nullptr &&
-        KtFrameWorkManager::GetInstance().FindFrameWork(m_pkOwner->GetId()) == m_pkOwner;
+        m_pkOwner != nullptr && KtFrameWorkManager::GetInstance().FindFrameWork(
+                                    CharSelectFrameWork::GetStaticTypeRecord()) == m_pkOwner;
     if (!bOwnerRegistered) {
         CloseButtons();
         KtWindowManager::GetInstance().HideWindow(this);

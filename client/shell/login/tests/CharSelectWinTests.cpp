@@ -338,12 +338,21 @@ TEST_F(CharSelectWinTest, TheMenuHandsItsCommandsAndEscapeToItsOwner) {
              MakeEntry("A3", 1, 2, "Town01"), MakeEntry("A4", 1, 3, "Town01"),
              MakeEntry("A5", 1, 4, "Town01")});
     pkMenu->OnCommand(CharSelectMenuWin::kCreateCommand, 0);
-    EXPECT_NE(Manager().GetModalWindow(), nullptr);
+    EXPECT_EQ(ModalText(), "All five character slots are used.");
     CloseModal();
 
     // Delete without a selected character: a box too.
     pkMenu->OnCommand(CharSelectMenuWin::kDeleteCommand, 0);
-    EXPECT_NE(Manager().GetModalWindow(), nullptr);
+    EXPECT_EQ(ModalText(), "Select a character first.");
+    CloseModal();
+
+    // Start on a character that must be renamed first: that box, so Start reached OnStart.
+    Entry kFlagged = MakeEntry("A6", 1, 2, "Town01");
+    kFlagged[CharListEntry::kRenameRequiredOffset] = 1;
+    SetList({kFlagged});
+    PlayerData::Get().SetSelectedSlot(2);
+    pkMenu->OnCommand(CharSelectMenuWin::kStartCommand, 0);
+    EXPECT_EQ(ModalText(), "Give this character a new name first.");
     CloseModal();
 
     // Other ids do nothing.
@@ -576,6 +585,18 @@ TEST_F(CharSelectWinTest, CancellingForAnOwnerNotRegisteredHidesAtOnce) {
     EXPECT_EQ(pkWin->GetMode(), 0u);
     EXPECT_FALSE(pkWin->GetDeleteOkButton()->IsShow());
     EXPECT_EQ(pkOwner->GetPendingDeleteSlot(), 3);
+}
+
+TEST_F(CharSelectWinTest, CancellingAfterTheOwnerIsGoneNeverTouchesIt) {
+    CharNameInputWin* pkWin = CharNameInputWin::CreateNameInputWin(RegisteredOwner());
+    ASSERT_NE(pkWin, nullptr);
+    OpenDialog(pkWin, CharNameInputWin::kModeDelete, "");
+    // The framework manager deletes the owner; the dialog still points at it.
+    KtFrameWorkManager::GetInstance().Shutdown();
+    pkWin->OnCommand(CharNameInputWin::kCancelCommand, 0);
+    EXPECT_FALSE(pkWin->IsShow());
+    EXPECT_EQ(pkWin->GetMode(), 0u);
+    EXPECT_FALSE(pkWin->GetDeleteOkButton()->IsShow());
 }
 
 TEST_F(CharSelectWinTest, ALayoutWithoutTheNameFieldLeavesTheDialogWithoutInput) {
