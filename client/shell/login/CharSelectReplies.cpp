@@ -80,7 +80,7 @@ constexpr SelectFailText kSelectFailTexts[] = {
     {1429, 2991581986},
 };
 
-// SendSlotRequest
+// SendRequest
 //   The opcode, then the body, as one message; nothing without a connection.
 void SendRequest(KtGameConnection* pkConnection, std::uint16_t usDepartment,
                  std::uint16_t usCommand, const std::uint8_t* pucBody, std::uint32_t uiLength) {

@@ -44,6 +44,7 @@
 #include "platform/system/LittleEndian.h"
 #include "platform/system/Sleep.h"
 #include "testkit/DebugOutputCapture.h"
+#include "testkit/MessageBoxCapture.h"
 #include "testkit/ScriptedPeer.h"
 #include "tools/uilayout/CharSelectScenes.h"
 
@@ -302,9 +303,19 @@ TEST(CharSelectPose, SequenceIdsOfLineGenderSlotAndPose) {
 
 TEST_F(CharSelectFrameWorkTest, EnterPlacesThePreviewsOnTheirStandsAndLeaveGivesEverythingBack) {
     SetList({MakeEntry("Aldric", 0), MakeEntry("Brenna", 2), MakeEntry("Cato", 4, 6, 1)});
-    // The toon settings exist once the shaders have started; the test gives them a camera.
+    // The toon settings exist once the shaders have started; the test starts them with a
+    // camera of its own, which character select takes over and gives back.
+    NiCameraPtr spOldCamera = new NiCamera;
+    {
+        MessageBoxCapture kShaderBoxes(1);
+        ASSERT_TRUE(InitShaders(spOldCamera));
+    }
+    struct ShaderRelease {
+        ~ShaderRelease() { ReleaseShaders(); }
+    } kReleaseShaders;
     RdKtToonExtraData* pkToon = GetToonExtraData();
-    NiCamera* pkOldCamera = pkToon != nullptr ? pkToon->m_pCamera : nullptr;
+    ASSERT_NE(pkToon, nullptr);
+    ASSERT_EQ(pkToon->m_pCamera, spOldCamera);
 
     ASSERT_TRUE(m_pkFrameWork->Enter(nullptr));
     EXPECT_TRUE(m_pkFrameWork->IsEntered());
@@ -324,10 +335,8 @@ TEST_F(CharSelectFrameWorkTest, EnterPlacesThePreviewsOnTheirStandsAndLeaveGives
     EXPECT_EQ(m_pkFrameWork->GetPreviewChar(4)->GetLastSequenceAsked(), 20104010);
     EXPECT_EQ(PlayerData::Get().GetSelectedSlot(), 255);
     EXPECT_NE(m_pkFrameWork->GetFairyNode(), nullptr);
-    if (pkToon != nullptr) {
-        EXPECT_EQ(pkToon->m_pCamera, m_pkFrameWork->GetSceneCamera());
-        EXPECT_FLOAT_EQ(pkToon->m_fLineSize, 0.001f);
-    }
+    EXPECT_EQ(pkToon->m_pCamera, m_pkFrameWork->GetSceneCamera());
+    EXPECT_FLOAT_EQ(pkToon->m_fLineSize, 0.001f);
     EXPECT_STREQ(SoundManager::GetInstance().GetCurrentBgm(), "Title01.mp3");
     EXPECT_STREQ(SoundManager::GetInstance().GetLastEffectFile(), "s_title.wav");
     EXPECT_EQ(World::GetInstance().GetCurrentMapName().GetText(), "-");
@@ -339,10 +348,8 @@ TEST_F(CharSelectFrameWorkTest, EnterPlacesThePreviewsOnTheirStandsAndLeaveGives
 
     m_pkFrameWork->Leave();
     EXPECT_FALSE(m_pkFrameWork->IsEntered());
-    if (pkToon != nullptr) {
-        EXPECT_EQ(pkToon->m_pCamera, pkOldCamera);
-        EXPECT_FLOAT_EQ(pkToon->m_fLineSize, 0.00175f);
-    }
+    EXPECT_EQ(pkToon->m_pCamera, spOldCamera);
+    EXPECT_FLOAT_EQ(pkToon->m_fLineSize, 0.00175f);
     EXPECT_EQ(m_pkFrameWork->GetMenuWin(), nullptr);
     EXPECT_EQ(m_pkFrameWork->GetSceneRoot(), nullptr);
     EXPECT_EQ(m_pkFrameWork->GetConnection(), nullptr);
@@ -613,6 +620,7 @@ TEST_F(CharSelectFrameWorkTest, BodiesOfTheWrongLengthOrSlotAreRefusedWithNothin
         {5, 12, {5}},
         {5, 16, Bytes(18, 0)},
         {5, 16, Bytes(20, 0)},
+        {5, 16, {5, 'X', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 208, 0}},
         {45, 12, Bytes(18, 0)},
         {45, 12, {0x40, 0x20, 7, 'X', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
     };
