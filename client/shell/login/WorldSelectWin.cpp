@@ -418,6 +418,15 @@ void WorldSelectWin::OnHide() {
     }
 }
 
+void WorldSelectWin::OnDestroy() {
+    KtWinFrame::OnDestroy();
+    if (m_pkExitWin != nullptr) {
+        WorldSelectExitWin* pkExitWin = m_pkExitWin;
+        m_pkExitWin = nullptr;
+        KtWindowManager::GetInstance().DestroyWindow(pkExitWin);
+    }
+}
+
 void WorldSelectWin::OnCommand(KtWinMsgParam uiCommandId, KtWinMsgParam) {
     const std::int32_t iId = static_cast<std::int32_t>(uiCommandId);
     if (iId == kSelectCommand) {

@@ -137,6 +137,11 @@ public:
     //   Hides the exit window.
     void OnHide() override;
 
+    // OnDestroy
+    //   Destroys the exit window with the list: nothing else destroys it, and it would stay
+    //   registered after every login screen.
+    void OnDestroy() override;
+
     // OnCommand
     //   0 Select; 2 to 9 a click on a row (a second click on the same row within 0.5 s
     //   chooses its world).

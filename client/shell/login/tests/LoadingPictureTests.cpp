@@ -198,6 +198,12 @@ TEST_F(LoadingPictureTest, TheLoadingScreenShowsThePictureAndSwitchesAtItsFirstU
     LoadViews({{"Field", "Field"}});
     PlayerData::Get().SetMapName(Name12("Field"));
     LoadingFrameWork kLoading;
+    // The in-game framework's id told apart from the others' (all 0 without the set).
+    struct GameIdGuard {
+        std::uint32_t uiSaved = g_uiGameFrameWorkId;
+        ~GameIdGuard() { g_uiGameFrameWorkId = uiSaved; }
+    } kGameId;
+    g_uiGameFrameWorkId = 0x4711;
     SetKingdomQuestTimerValue(7);
     SetPrisonCountdownValue(9);
     ASSERT_TRUE(kLoading.Enter(nullptr));
@@ -218,7 +224,7 @@ TEST_F(LoadingPictureTest, TheLoadingScreenShowsThePictureAndSwitchesAtItsFirstU
     const KtFrameWorkRequest* pkRequest = kManager.GetRequestRing().At(0);
     EXPECT_EQ(pkRequest->m_uiKind, static_cast<std::uint32_t>(KtFrameWorkManager::REQUEST_SWITCH));
     EXPECT_EQ(pkRequest->m_kMessage.m_uiFrameWorkId, kLoading.GetId());
-    EXPECT_EQ(pkRequest->m_kMessage.m_uiSpare, g_uiGameFrameWorkId);
+    EXPECT_EQ(pkRequest->m_kMessage.m_uiSpare, 0x4711u);
     // Neither framework is registered here: the request goes without effect.
     kManager.RunCommands();
     EXPECT_EQ(GetKingdomQuestTimerValue(), 0u);

@@ -376,6 +376,17 @@ TEST_F(WorldSelectWinTest, TheExitWindowComesAndGoesWithTheList) {
     pkExit->OnCommand(0, 0);
 }
 
+TEST_F(WorldSelectWinTest, DestroyingTheListDestroysItsExitWindow) {
+    ASSERT_TRUE(Manager().GetRegisteredWindows().empty());
+    WorldSelectWin* pkWin = WorldSelectWin::CreateWorldSelectWin(nullptr);
+    ASSERT_NE(pkWin, nullptr);
+    ASSERT_NE(pkWin->CreateExitWin(nullptr), nullptr);
+    ASSERT_TRUE(Manager().ShowWindow(pkWin));
+    Manager().DestroyWindow(pkWin);
+    // The login screen destroys only the list: its exit window must not stay behind.
+    EXPECT_TRUE(Manager().GetRegisteredWindows().empty());
+}
+
 TEST_F(WorldSelectWinTest, WithoutTheAtlasOrTheSheetNeitherWindowIsMade) {
     ASSERT_TRUE(Manager().GetRegisteredWindows().empty());
     // Nothing stays registered of a window that was not made.
