@@ -541,11 +541,7 @@ void AccountFrameWork::ReleaseScene() {
 
 void AccountFrameWork::DestroyWindows() {
     KtWindowManager& kWindows = KtWindowManager::GetInstance();
-    // The world list's exit window is a window of its own: it goes with the list, or every
-    // entry would leave one more behind.
-    if (m_pkWorldSelectWin != nullptr && m_pkWorldSelectWin->GetExitWin() != nullptr) {
-        kWindows.DestroyWindow(m_pkWorldSelectWin->GetExitWin());
-    }
+    // The world list's exit window is a window of its own; the list destroys it with itself.
     KtWin* apkWindows[] = {m_pkBackground, m_pkAgeRating,  m_pkPartnerLogo,
                            m_pkPublisher,  m_pkAccountWin, m_pkWorldSelectWin};
     for (KtWin* pkWin : apkWindows) {
