@@ -14,6 +14,11 @@
 #include "client/shell/KtGameConnection.h"
 #include "client/shell/KtSessionInfo.h"
 #include "client/shell/login/AccountFrameWork.h"
+#include "client/shell/login/CharSelectFrameWork.h"
+#include "client/shell/login/LinkFrameWork.h"
+#include "client/shell/login/LoadingFrameWork.h"
+#include "client/shell/login/LoginWorldNetFrameWork.h"
+#include "client/shell/login/ZoneLoginNetFrameWork.h"
 #include "client/ui/KtFrameWork.h"
 #include "client/ui/KtFrameWorkManager.h"
 #include "engine/core/object/NiRefPtr.h"
@@ -35,8 +40,15 @@ void HandToFrameWorks(std::uint32_t uiDepartment, std::uint32_t uiCommand, std::
     static KtFrameWork s_kBaseFrameWork;
     static GameFrameWork s_kGameFrameWork;
     static AccountFrameWork s_kAccountFrameWork;
-    KtFrameWork* const apkFrameWorks[] = {&s_kBaseFrameWork, &s_kGameFrameWork,
-                                          &s_kAccountFrameWork};
+    static LoginWorldNetFrameWork s_kWorldLoginFrameWork;
+    static CharSelectFrameWork s_kCharSelectFrameWork;
+    static ZoneLoginNetFrameWork s_kZoneLoginFrameWork;
+    static LoadingFrameWork s_kLoadingFrameWork;
+    static LinkFrameWork s_kLinkFrameWork;
+    KtFrameWork* const apkFrameWorks[] = {&s_kBaseFrameWork,       &s_kGameFrameWork,
+                                          &s_kAccountFrameWork,    &s_kWorldLoginFrameWork,
+                                          &s_kCharSelectFrameWork, &s_kZoneLoginFrameWork,
+                                          &s_kLoadingFrameWork,    &s_kLinkFrameWork};
     for (KtFrameWork* pkFrameWork : apkFrameWorks) {
         pkFrameWork->OnNetMessage(uiDepartment, uiCommand, uiBody, pucBody);
     }
