@@ -16,6 +16,7 @@
 #include "client/shell/KtNetManager.h"
 #include "client/shell/KtSessionInfo.h"
 #include "client/shell/NameLookups.h"
+#include "client/shell/login/FreshConnect.h"
 #include "client/shell/login/LoadingPicture.h"
 #include "client/shell/login/NetMessageCheck.h"
 #include "client/shell/login/ZoneCharData.h"
@@ -281,14 +282,8 @@ bool LinkFrameWork::ConnectNextZone() {
             m_spConnection = KtNetManager::GetInstance().NextZoneConnection(acAddress, usPort);
         }
         m_uiTries++;
-        if (m_spConnection != nullptr) {
-            // A loss left over from an earlier use is no loss of this connect.
-            if (m_spConnection->IsDisconnected()) {
-                m_spConnection->Close();
-            }
-            if (m_spConnection->ConnectStored()) {
-                return true;
-            }
+        if (ConnectStoredAfresh(m_spConnection)) {
+            return true;
         }
     }
     KtMsgBoxWin::ShowModal(1, GetTextData(kNoZoneServerText));

@@ -6,6 +6,7 @@
 #include "client/characters/PlayerData.h"
 #include "client/shell/KtNetManager.h"
 #include "client/shell/KtSessionInfo.h"
+#include "client/shell/login/FreshConnect.h"
 #include "client/shell/login/NetMessageCheck.h"
 #include "client/ui/KtFrameWorkManager.h"
 #include "client/ui/KtFrameWorkSet.h"
@@ -70,11 +71,7 @@ std::uint32_t LoginWorldNetFrameWork::OnNetMessage(std::uint32_t uiDepartment,
 std::uint32_t LoginWorldNetFrameWork::OnFrameWorkMessage(std::uint32_t uiMessage, std::uint32_t,
                                                          std::uint32_t) {
     if (uiMessage == kConnectMessage) {
-        // A loss left over from an earlier use of the connection is no loss of this login.
-        if (m_spConnection != nullptr && m_spConnection->IsDisconnected()) {
-            m_spConnection->Close();
-        }
-        if (m_spConnection == nullptr || !m_spConnection->ConnectStored()) {
+        if (!ConnectStoredAfresh(m_spConnection)) {
             PostToAccount(kConnectFailedMessage, 0);
             Deactivate();
         }

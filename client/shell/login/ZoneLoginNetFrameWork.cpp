@@ -5,6 +5,7 @@
 #include "client/shell/KtNetManager.h"
 #include "client/shell/KtSessionInfo.h"
 #include "client/shell/login/AccountDataState.h"
+#include "client/shell/login/FreshConnect.h"
 #include "client/shell/login/NetMessageCheck.h"
 #include "client/shell/login/ZoneCharData.h"
 #include "client/shell/login/ZoneLoginBody.h"
@@ -118,11 +119,7 @@ std::uint32_t ZoneLoginNetFrameWork::OnNetMessage(std::uint32_t uiDepartment,
 std::uint32_t ZoneLoginNetFrameWork::OnFrameWorkMessage(std::uint32_t uiMessage, std::uint32_t,
                                                         std::uint32_t) {
     if (uiMessage == kConnectMessage) {
-        // A loss left over from an earlier use of the connection is no loss of this login.
-        if (m_spConnection != nullptr && m_spConnection->IsDisconnected()) {
-            m_spConnection->Close();
-        }
-        if (m_spConnection == nullptr || !m_spConnection->ConnectStored()) {
+        if (!ConnectStoredAfresh(m_spConnection)) {
             PostToCharSelect(kConnectFailedMessage, 0);
             Deactivate();
         }
