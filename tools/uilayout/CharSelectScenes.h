@@ -2,9 +2,9 @@
 
 // The scenes of character select in a client folder, under "ResMenu\CharSelect\":
 // "selectBack.nif" (a camera, the five stands "Avatar0" to "Avatar4" each holding a panel with
-// a box collision volume the character picker hits, the wander points "RandomMove0" to "RandomMove3" and the approach points
-// "AvataMove0" to "AvataMove4"), "CharacterGlowall.nif" (the glows "Avatar0" to "Avatar3"),
-// "fairy.nif" and the property file "charselect.conf".
+// a box collision volume the character picker hits, the wander points "RandomMove0" to
+// "RandomMove3" and the approach points "AvataMove0" to "AvataMove4"), "CharacterGlowall.nif" (the
+// glows "Avatar0" to "Avatar3"), "fairy.nif" and the property file "charselect.conf".
 
 #include <string>
 

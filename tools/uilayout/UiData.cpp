@@ -19,7 +19,6 @@ bool WriteUiData(const std::string& clientRoot, std::string& error) {
            WriteUiSlotTextures(clientRoot, error) && WriteIconMaterialLayout(clientRoot, error) &&
            WriteItemCursorLayout(clientRoot, error) && WriteLoadingPictures(clientRoot, error) &&
            WriteSpeechBubbleWinLayout(clientRoot, error) &&
-           WriteCharSelectScenes(clientRoot, error) &&
-           WriteSelectPanelLayout(clientRoot, error) &&
+           WriteCharSelectScenes(clientRoot, error) && WriteSelectPanelLayout(clientRoot, error) &&
            WriteLoginScreenData(clientRoot, error) && WriteAccountScreenData(clientRoot, error);
 }

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "client/ui/KtFrameWorkManager.h"
-#include "platform/dinput8/InputScript.h"
 #include "engine/app/NiAppWindow.h"
+#include "platform/dinput8/InputScript.h"
 #include "platform/win32/WinInput.h"
 #include "platform/win32/WinWindow.h"
 #include "platform/win32/Windows.h"
@@ -58,9 +58,9 @@ bool RoadEndToEndTest::StartServer(const std::vector<std::string>& kFaults) {
 }
 
 bool RoadEndToEndTest::StartClient(const char* pcToken) {
-    const std::string kCommandLine =
-        "-vqm_server 127.0.0.1 -p " + std::to_string(m_kServer.Port(ServerListener::Login)) +
-        " -vqm_token " + pcToken;
+    const std::string kCommandLine = "-vqm_server 127.0.0.1 -p " +
+                                     std::to_string(m_kServer.Port(ServerListener::Login)) +
+                                     " -vqm_token " + pcToken;
     SetEngineCommandLine(kCommandLine.c_str());
     SetClock(m_dClock);
     if (!StartApplication()) {
@@ -83,8 +83,8 @@ void RoadEndToEndTest::Frame() {
 
 bool RoadEndToEndTest::RunUntil(const std::function<bool()>& kDone, int iMaxFrames,
                                 double dMaxWallSeconds) {
-    const auto kEnd = std::chrono::steady_clock::now() +
-                      std::chrono::duration<double>(dMaxWallSeconds);
+    const auto kEnd =
+        std::chrono::steady_clock::now() + std::chrono::duration<double>(dMaxWallSeconds);
     for (int i = 0; i < iMaxFrames; i++) {
         if (kDone()) {
             return true;

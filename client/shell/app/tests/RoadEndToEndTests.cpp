@@ -89,8 +89,9 @@ TEST_F(RoadTest, EndToEndAClickedCharacterReachesTheGameWithTheZonePaused) {
     // The zone login with the 28 digests, its answer and the six account-data requests.
     ASSERT_TRUE(RunUntilServerLine("zone0 < 6/1 914"));
     ASSERT_TRUE(RunUntilServerLine("zone0 > 6/2 238"));
-    for (const char* pcRequest : {"worldmgr < 28/2 0", "worldmgr < 28/4 0", "worldmgr < 28/12 0",
-                                  "worldmgr < 28/14 0", "worldmgr < 28/10 0", "worldmgr < 31/6 0"}) {
+    for (const char* pcRequest :
+         {"worldmgr < 28/2 0", "worldmgr < 28/4 0", "worldmgr < 28/12 0", "worldmgr < 28/14 0",
+          "worldmgr < 28/10 0", "worldmgr < 31/6 0"}) {
         ASSERT_TRUE(RunUntilServerLine(pcRequest));
     }
     // Loading, then the game with the zone connection's dispatch still paused.
