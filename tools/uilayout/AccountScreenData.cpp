@@ -13,6 +13,7 @@
 #include "engine/core/scene/NiNode.h"
 #include "testkit/ImageFileWriter.h"
 #include "tools/uilayout/UiDataFile.h"
+#include "tools/uilayout/UiSlotTextures.h"
 
 namespace {
 
@@ -97,20 +98,10 @@ NiRefPtr<NiNode> BuildAccountScene() {
 namespace {
 
 std::string Picture(const AccountPicture& picture) {
-    TgaWriteOptions options;
-    options.imageType = 2;
-    options.width = picture.width;
-    options.height = picture.height;
-    options.depth = 32;
-    options.descriptor = 0x28;
-    options.pixels.reserve(static_cast<std::size_t>(picture.width) * picture.height * 4);
-    for (std::int32_t y = 0; y < picture.height; y++) {
-        for (std::int32_t x = 0; x < picture.width; x++) {
-            const auto shade = static_cast<std::uint8_t>(32 + (x + y) % 64);
-            options.pixels.insert(options.pixels.end(), {shade, shade, shade, 0xFF});
-        }
-    }
-    return WriteTga(options);
+    return OpaqueTga(2, picture.width, picture.height, [](std::int32_t x, std::int32_t y) {
+        const auto shade = static_cast<std::uint8_t>(32 + (x + y) % 64);
+        return UiTextureColour{shade, shade, shade};
+    });
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "testkit/ImageFileWriter.h"
 #include "testkit/PngWriter.h"
 #include "tools/uilayout/UiDataFile.h"
+#include "tools/uilayout/UiSlotTextures.h"
 
 namespace {
 
@@ -187,27 +188,6 @@ UiTextureColour AtlasPixel(std::int32_t x, std::int32_t y) {
     return kBlack;
 }
 
-// Tga
-//   The texture as a run-length coded 32-bit TGA, rows from the top, every alpha 255.
-template <class Pixel>
-std::string Tga(std::uint16_t width, std::uint16_t height, Pixel pixel) {
-    TgaWriteOptions options;
-    options.imageType = 10;
-    options.width = width;
-    options.height = height;
-    options.depth = 32;
-    options.descriptor = 0x28;
-    options.pixels.reserve(static_cast<std::size_t>(width) * height * 4);
-    for (std::int32_t y = 0; y < height; y++) {
-        for (std::int32_t x = 0; x < width; x++) {
-            const UiTextureColour colour = pixel(x, y);
-            options.pixels.insert(options.pixels.end(),
-                                  {colour.blue, colour.green, colour.red, 0xFF});
-        }
-    }
-    return WriteTga(options);
-}
-
 // Png
 //   A plain RGB picture of one colour.
 bool Png(std::uint32_t width, std::uint32_t height, UiTextureColour colour, std::string& bytes) {
@@ -311,10 +291,10 @@ bool WriteLoginScreenData(const std::string& clientRoot, std::string& error) {
     for (const UiSlotTexture* texture :
          {&kLoadingSlotTexture, &kLoginPanelTexture, &kServerListTexture, &kWorldNameAtlas}) {
         const std::string name = std::string(GetSlotTextureName(texture->slot)) + ".tga";
-        const std::string bytes =
-            Tga(texture->width, texture->height, [texture](std::int32_t x, std::int32_t y) {
-                return LoginScreenTexturePixel(*texture, x, y);
-            });
+        const std::string bytes = OpaqueTga(10, texture->width, texture->height,
+                                            [texture](std::int32_t x, std::int32_t y) {
+                                                return LoginScreenTexturePixel(*texture, x, y);
+                                            });
         if (!WriteMenuFile(clientRoot, name, bytes, error)) {
             return false;
         }
@@ -324,8 +304,9 @@ bool WriteLoginScreenData(const std::string& clientRoot, std::string& error) {
         error = "cannot encode the field loading picture";
         return false;
     }
-    const std::string town = Tga(kMapLoadingPictureWidth, kMapLoadingPictureHeight,
-                                 [](std::int32_t, std::int32_t) { return kTownLoadingColour; });
+    const std::string town =
+        OpaqueTga(10, kMapLoadingPictureWidth, kMapLoadingPictureHeight,
+                  [](std::int32_t, std::int32_t) { return kTownLoadingColour; });
     return WriteMenuFile(clientRoot, std::string("Loading\\") + kFieldLoadingPicture + ".png",
                          field, error) &&
            WriteMenuFile(clientRoot, std::string("Loading\\") + kTownLoadingPicture + ".tga", town,

@@ -86,21 +86,9 @@ UiTextureColour SkinPixel(std::int32_t x, std::int32_t y) {
 // TextureFile
 //   The texture as a run-length coded 32-bit TGA, rows from the top, every alpha 255.
 std::string TextureFile(const UiSlotTexture& texture) {
-    TgaWriteOptions options;
-    options.imageType = 10;
-    options.width = texture.width;
-    options.height = texture.height;
-    options.depth = 32;
-    options.descriptor = 0x28; // top-left origin, 8 alpha bits
-    options.pixels.reserve(static_cast<std::size_t>(texture.width) * texture.height * 4);
-    for (std::int32_t y = 0; y < texture.height; y++) {
-        for (std::int32_t x = 0; x < texture.width; x++) {
-            const UiTextureColour colour = UiSlotTexturePixel(texture, x, y);
-            options.pixels.insert(options.pixels.end(),
-                                  {colour.blue, colour.green, colour.red, 0xFF});
-        }
-    }
-    return WriteTga(options);
+    return OpaqueTga(10, texture.width, texture.height, [&texture](std::int32_t x, std::int32_t y) {
+        return UiSlotTexturePixel(texture, x, y);
+    });
 }
 
 } // namespace

@@ -7,9 +7,11 @@
 // "Game\MainInterface_2.tga" (the skill slots' empowerment bars) and slot 19 "..\Skin\skin.tga"
 // (the backdrop, in the client root's "Skin").
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
+#include "testkit/ImageFileWriter.h"
 #include "tools/uilayout/UiLayoutRect.h"
 
 // One colour of the textures, red, green and blue (alpha is always 255).
@@ -18,6 +20,29 @@ struct UiTextureColour {
     std::uint8_t green;
     std::uint8_t blue;
 };
+
+// OpaqueTga
+//   A width x height 32-bit TGA of image type ucImageType (2 plain, 10 run-length coded), rows
+//   from the top, every alpha 255, of the colours pixel(x, y) gives.
+template <class Pixel>
+std::string OpaqueTga(std::uint8_t ucImageType, std::uint16_t width, std::uint16_t height,
+                      Pixel pixel) {
+    TgaWriteOptions options;
+    options.imageType = ucImageType;
+    options.width = width;
+    options.height = height;
+    options.depth = 32;
+    options.descriptor = 0x28; // top-left origin, 8 alpha bits
+    options.pixels.reserve(static_cast<std::size_t>(width) * height * 4);
+    for (std::int32_t y = 0; y < height; y++) {
+        for (std::int32_t x = 0; x < width; x++) {
+            const UiTextureColour colour = pixel(x, y);
+            options.pixels.insert(options.pixels.end(),
+                                  {colour.blue, colour.green, colour.red, 0xFF});
+        }
+    }
+    return WriteTga(options);
+}
 
 // One slot texture: its slot and its size.
 struct UiSlotTexture {
