@@ -40,12 +40,21 @@ void RoadEndToEndTest::TearDown() {
     StartupTest::TearDown();
 }
 
-bool RoadEndToEndTest::StartServer(const std::vector<std::string>& kFaults) {
-    const std::string kData = ReadFile(ZORVIK_TESTSERVER_DATA_FILE);
+std::string RoadEndToEndTest::DefaultServerData() {
+    std::string kData = ReadFile(ZORVIK_TESTSERVER_DATA_FILE);
     if (kData.empty()) {
         ADD_FAILURE() << "cannot read " << ZORVIK_TESTSERVER_DATA_FILE;
-        return false;
     }
+    return kData;
+}
+
+bool RoadEndToEndTest::StartServer(const std::vector<std::string>& kFaults) {
+    const std::string kData = DefaultServerData();
+    return !kData.empty() && StartServerWithData(kData, kFaults);
+}
+
+bool RoadEndToEndTest::StartServerWithData(const std::string& kData,
+                                           const std::vector<std::string>& kFaults) {
     ZoneDigestSet kDigests;
     std::string kError;
     if (!LoadZoneDigests(m_kFolder.PathOf("ResSystem"), kDigests, kError)) {

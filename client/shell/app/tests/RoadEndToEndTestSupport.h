@@ -32,6 +32,17 @@ protected:
     //   when it cannot start.
     bool StartServer(const std::vector<std::string>& kFaults = {});
 
+    // StartServerWithData
+    //   StartServer on another data text (accounts, worlds, refusals, fault lines) in place of
+    //   the data file's; false (a test failure added) when it cannot start.
+    bool StartServerWithData(const std::string& kData,
+                             const std::vector<std::string>& kFaults = {});
+
+    // DefaultServerData
+    //   The text of the test server's data file (tools/testserver/accounts.txt); empty (a test
+    //   failure added) when it cannot be read.
+    static std::string DefaultServerData();
+
     // StartClient
     //   Starts the application with "-vqm_server 127.0.0.1 -p PORT -vqm_token TOKEN" (the
     //   server's login port) and runs its first idle pass; false when the start-up fails.
