@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "client/shell/KtBlockingCallTimes.h"
 #include "client/ui/KtFrameWork.h"
 #include "platform/system/DebugOutput.h"
 #include "platform/system/LittleEndian.h"
@@ -24,6 +25,7 @@ bool KtNetConnection::Connect(std::uint8_t a, std::uint8_t b, std::uint8_t c, st
     if (m_bConnected) {
         return true;
     }
+    const KtBlockingCallTimer kTimer(KtBlockingCall::Connect);
     if (m_spSocket->GetSocket() == winsock::INVALID_SOCKET) {
         m_spSocket->Create();
     }
@@ -42,6 +44,7 @@ bool KtNetConnection::ConnectStored() {
     if (m_uiPort > 0xFFFF) {
         return false;
     }
+    const KtBlockingCallTimer kTimer(KtBlockingCall::Connect);
     if (m_spSocket->GetSocket() == winsock::INVALID_SOCKET) {
         m_spSocket->Create();
     }
@@ -120,6 +123,7 @@ void KtNetConnection::SetHost(const char* pcText) {
 void KtNetConnection::Close() {
     m_bDisconnected = false;
     if (m_bConnected) {
+        const KtBlockingCallTimer kTimer(KtBlockingCall::Close);
         m_spSocket->Close();
         m_spSocket->Create();
         m_bConnected = false;

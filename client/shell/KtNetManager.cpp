@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "client/services/ZoneSend.h"
+#include "client/shell/KtBlockingCallTimes.h"
 #include "platform/system/LittleEndian.h"
 #include "platform/system/PerformanceCounter.h"
 #include "platform/system/Sleep.h"
@@ -128,6 +129,7 @@ void KtNetManager::WaitForLogout() {
 }
 
 void KtNetManager::LogoutAll() {
+    const KtBlockingCallTimer kTimer(KtBlockingCall::Logout);
     SendLogout(m_spLogin, kLogoutLeaveGame);
     SendLogout(m_spWorldManager, kLogoutLeaveGame);
     SendLogout(GetCurrentZoneConnection(), kLogoutLeaveGame);

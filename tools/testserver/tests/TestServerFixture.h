@@ -5,11 +5,9 @@
 // and dispatch as the client does).
 
 #include <chrono>
-#include <condition_variable>
 #include <cstdint>
 #include <deque>
 #include <functional>
-#include <mutex>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -23,6 +21,7 @@
 #include "platform/net/WinSock.h"
 #include "platform/system/LittleEndian.h"
 #include "tools/testserver/TestServer.h"
+#include "tools/testserver/TestServerThread.h"
 
 // The data file most tests start from.
 inline constexpr std::string_view TEST_DATA = R"(
@@ -40,78 +39,21 @@ account TOKEN-B -
 
 inline constexpr char TEST_CLIENT_KEY[] = "0123456789ABCDEF0123456789AB";
 
-class RunningServer {
+// The test server on its thread, its failures to start added as test failures.
+class RunningServer : public TestServerThread {
 public:
     // Start
     //   Starts a server on the data text and the fault lines; false (with the reason added as
     //   a test failure) when that does not work.
     bool Start(std::string_view kData, const std::vector<std::string>& kFaults = {},
                const std::function<void(TestServerConfig&)>& kAdjust = {}) {
-        TestServerConfig kConfig;
         std::string kError;
-        if (!kConfig.kAccounts.Parse(kData, kError) ||
-            !kConfig.kFaults.AddDataFileLines(kData, kError)) {
+        if (!TestServerThread::Start(kData, kFaults, kAdjust, kError)) {
             ADD_FAILURE() << kError;
             return false;
         }
-        for (const std::string& kFault : kFaults) {
-            if (!kConfig.kFaults.AddLine(kFault, kError)) {
-                ADD_FAILURE() << kError;
-                return false;
-            }
-        }
-        kConfig.kLog = [this](std::string_view kLine) {
-            std::lock_guard<std::mutex> kLock(m_kLock);
-            m_kLines.emplace_back(kLine);
-            m_kChanged.notify_all();
-        };
-        if (kAdjust) {
-            kAdjust(kConfig);
-        }
-        if (!m_kServer.Start(std::move(kConfig), kError)) {
-            ADD_FAILURE() << kError;
-            return false;
-        }
-        m_kThread = std::thread([this] { m_kServer.Run(); });
         return true;
     }
-
-    ~RunningServer() {
-        m_kServer.Stop();
-        if (m_kThread.joinable()) {
-            m_kThread.join();
-        }
-    }
-
-    std::uint16_t Port(ServerListener eListener) const { return m_kServer.GetPort(eListener); }
-
-    // WaitForLine
-    //   True once a log line equal to kLine has been written (waiting up to iTimeoutMs).
-    bool WaitForLine(std::string_view kLine, int iTimeoutMs = 3000) {
-        std::unique_lock<std::mutex> kLock(m_kLock);
-        return m_kChanged.wait_for(kLock, std::chrono::milliseconds(iTimeoutMs), [&] {
-            for (const std::string& kHave : m_kLines) {
-                if (kHave == kLine) {
-                    return true;
-                }
-            }
-            return false;
-        });
-    }
-
-    // Lines
-    //   Every log line so far.
-    std::vector<std::string> Lines() {
-        std::lock_guard<std::mutex> kLock(m_kLock);
-        return m_kLines;
-    }
-
-private:
-    TestServer m_kServer;
-    std::thread m_kThread;
-    std::mutex m_kLock;
-    std::condition_variable m_kChanged;
-    std::vector<std::string> m_kLines;
 };
 
 // One message as the client takes it.

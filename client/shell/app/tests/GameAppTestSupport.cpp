@@ -1,43 +1,14 @@
 #include "client/shell/app/tests/GameAppTestSupport.h"
 
 #include <cstdint>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
-#include "client/characters/PlayerData.h"
-#include "client/services/ClientDirectories.h"
-#include "client/services/DataTableHolders.h"
-#include "client/services/ExecutablePath.h"
-#include "client/services/OptionSettings.h"
-#include "client/shell/KtSessionInfo.h"
-#include "client/ui/KtFont.h"
 #include "client/ui/KtMsgBoxWin.h"
 #include "client/ui/KtWindowManager.h"
-#include "engine-ext/ScreenEffectManager.h"
-#include "engine/app/NiAppWindow.h"
 #include "engine/app/NiDeviceSelection.h"
-#include "engine/app/NiRendererCreation.h"
-#include "engine/core/object/NiLibraryRegistry.h"
 #include "engine/renderer/dx9/NiDX9RendererLibrary.h"
 #include "platform/d3d9/LayerSettings.h"
-#include "platform/win32/Win32Testing.h"
-#include "tools/sampledata/SampleData.h"
-
-ScopedRuntimeDir::ScopedRuntimeDir(const std::string& kFolder) {
-    if (const char* pcOld = std::getenv("XDG_RUNTIME_DIR")) {
-        m_kSaved = pcOld;
-    }
-    setenv("XDG_RUNTIME_DIR", kFolder.c_str(), 1);
-}
-
-ScopedRuntimeDir::~ScopedRuntimeDir() {
-    if (m_kSaved) {
-        setenv("XDG_RUNTIME_DIR", m_kSaved->c_str(), 1);
-    } else {
-        unsetenv("XDG_RUNTIME_DIR");
-    }
-}
 
 std::vector<std::string> ModalMessageBoxes() {
     std::vector<std::string> kBoxes;
@@ -59,42 +30,13 @@ std::vector<std::string> ModalMessageBoxes() {
 }
 
 void GameAppTest::SetUp() {
-    ResetWin32ForTesting();
-    d3d9::ResetLayer();
-    // The program entry starts the engine (scene-file streams can then make objects) and has
-    // the font slots make the interface's fonts, so that message boxes can be built.
-    NiInit();
-    m_pfnPreviousFontFactory = SetSlotFontFactory(&KtFont::CreateSlotFont);
-    NiDX9RendererShutdown();
-    NiDX9RendererInit();
-    NiDeviceSelection::Reset();
-    SetEngineCommandLine(nullptr);
-    GetGraphicOptionBlock() = OptionBlock();
-    KtSessionInfo::Get().Reset();
-    PlayerData::Get().Reset();
     ASSERT_TRUE(m_kFolder.IsValid());
-    m_kRuntimeDir.emplace(m_kFolder.Path());
     std::string kError;
-    ASSERT_TRUE(WriteSampleData(m_kFolder.Path(), 4, kError)) << kError;
-    InitClientDirectories(ExecutablePath((m_kFolder.Path() + "/zorvik").c_str()));
+    ASSERT_TRUE(m_kSandbox.Open(m_kFolder.Path(), kError)) << kError;
 }
 
 void GameAppTest::TearDown() {
-    SetEngineCommandLine(nullptr);
-    ScreenEffectManager::Shutdown();
-    ReleaseAllDataTableHolders();
-    InitClientDirectories();
-    NiSetRendererCreateFunction(nullptr);
-    GetGraphicOptionBlock() = OptionBlock();
-    KtSessionInfo::Get().Reset();
-    PlayerData::Get().Reset();
-    NiDeviceSelection::Reset();
-    NiDX9RendererShutdown();
-    SetSlotFontFactory(m_pfnPreviousFontFactory);
-    NiShutdown();
-    d3d9::ResetLayer();
-    ResetWin32ForTesting();
-    m_kRuntimeDir.reset();
+    m_kSandbox.Close();
 }
 
 void GameAppTest::Redescribe(const d3d9::SystemDescription& kDescription) {
@@ -117,15 +59,9 @@ d3d9::SystemDescription GameAppTest::WithModes(const std::vector<std::pair<UINT,
 }
 
 HWND GameAppTest::CreateWindows(NiApplication* pkApp) {
-    WNDCLASSA kClass{};
-    kClass.lpfnWndProc = NiApplication::WndProc;
-    kClass.lpszClassName = NiAppWindow::WINDOW_CLASS_NAME;
-    RegisterClassA(&kClass);
-    return pkApp->GetAppWindow()->Create(SW_SHOWDEFAULT, nullptr);
+    return ClientSandbox::CreateWindows(pkApp);
 }
 
 void GameAppTest::SetEngineCommandLine(const char* pcText) {
-    delete NiApplication::ms_pkCommandLine;
-    NiApplication::ms_pkCommandLine = nullptr;
-    NiApplication::SetCommandLine(pcText);
+    ClientSandbox::SetEngineCommandLine(pcText);
 }

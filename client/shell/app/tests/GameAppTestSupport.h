@@ -2,11 +2,11 @@
 
 // What the application's tests share: a client folder with the sample data, the renderer
 // library started as the program entry starts it, and every record the application writes
-// (option block, session record, player record, device selection, display modes) fresh.
+// (option block, session record, player record, device selection, display modes) fresh; the
+// road driver's sandbox does the work.
 
 #include <gtest/gtest.h>
 
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,21 +14,8 @@
 #include "client/shell/app/KtGameApp.h"
 #include "platform/d3d9/SystemDescription.h"
 #include "testkit/TempFolder.h"
-
-// ScopedRuntimeDir
-//   Points XDG_RUNTIME_DIR at a folder for its life, so that the single-instance lock of one
-//   test never meets another test's (tests run side by side); puts the old value back after.
-class ScopedRuntimeDir {
-public:
-    explicit ScopedRuntimeDir(const std::string& kFolder);
-    ~ScopedRuntimeDir();
-
-    ScopedRuntimeDir(const ScopedRuntimeDir&) = delete;
-    ScopedRuntimeDir& operator=(const ScopedRuntimeDir&) = delete;
-
-private:
-    std::optional<std::string> m_kSaved;
-};
+#include "tools/roaddriver/ClientSandbox.h"
+#include "tools/roaddriver/ScopedRuntimeDir.h"
 
 // ModalMessageBoxes
 //   The message boxes on the window manager's modal stack, the one shown first first, each as
@@ -57,6 +44,5 @@ protected:
     static void SetEngineCommandLine(const char* pcText);
 
     TempFolder m_kFolder;
-    std::optional<ScopedRuntimeDir> m_kRuntimeDir;
-    KtSlotFontFactory m_pfnPreviousFontFactory = nullptr;
+    ClientSandbox m_kSandbox;
 };

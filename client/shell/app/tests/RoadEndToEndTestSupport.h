@@ -4,7 +4,7 @@
 // its start-up, frameworks and windows, on SDL's dummy drivers) started against the loopback
 // test server on system-picked ports, with the test server's own data file and the digests of
 // the client's data folder, a frame loop on the replaced clock, and scripted keys and clicks
-// through the input layers.
+// through the input layers; the road driver does the work.
 
 #include <cstdint>
 #include <functional>
@@ -14,6 +14,7 @@
 
 #include "client/shell/app/tests/StartupTestSupport.h"
 #include "platform/dinput8/DInput8Types.h"
+#include "tools/roaddriver/RoadDriver.h"
 #include "tools/testserver/tests/TestServerFixture.h"
 
 class RoadEndToEndTest : public StartupTest {
@@ -86,4 +87,7 @@ protected:
 
     RunningServer m_kServer;
     double m_dClock = 100.0;
+
+private:
+    RoadDriver m_kDriver{m_kServer, m_spApp, m_dClock, &StepRecordingGameApp::Create};
 };

@@ -1,0 +1,149 @@
+#include "tools/roaddriver/ClientSandbox.h"
+
+#include <cstdint>
+#include <cstdlib>
+
+#include "client/characters/CharacterTableHooks.h"
+#include "client/characters/ItemNameIndex.h"
+#include "client/characters/PlayerActionFiles.h"
+#include "client/characters/PlayerData.h"
+#include "client/game/GameFrameWork.h"
+#include "client/services/ClientDirectories.h"
+#include "client/services/DataTableHolders.h"
+#include "client/services/ExecutablePath.h"
+#include "client/services/Fonts.h"
+#include "client/services/OptionSettings.h"
+#include "client/services/StartupTableHooks.h"
+#include "client/services/WordFilters.h"
+#include "client/shell/KtSessionInfo.h"
+#include "client/shell/login/ShellFrameWorks.h"
+#include "client/ui/KtFont.h"
+#include "client/ui/KtFrameWorkManager.h"
+#include "client/ui/KtFrameWorkSet.h"
+#include "client/windows/travel/SkillTables.h"
+#include "engine-ext/ScreenEffectManager.h"
+#include "engine/app/NiAppClock.h"
+#include "engine/app/NiAppWindow.h"
+#include "engine/app/NiDeviceSelection.h"
+#include "engine/app/NiRendererCreation.h"
+#include "engine/core/object/NiLibraryRegistry.h"
+#include "engine/renderer/dx9/NiDX9RendererLibrary.h"
+#include "platform/d3d9/LayerSettings.h"
+#include "platform/win32/Win32Testing.h"
+#include "tools/sampledata/SampleData.h"
+
+namespace {
+
+double s_dClock = 0.0;
+
+double ReadClock() {
+    return s_dClock;
+}
+
+} // namespace
+
+bool ClientSandbox::Open(const std::string& kFolder, std::string& kError) {
+    // No window and no sound card: SDL's dummy drivers.
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    ResetWin32ForTesting();
+    d3d9::ResetLayer();
+    // The program entry starts the engine (scene-file streams can then make objects) and has
+    // the font slots make the interface's fonts, so that message boxes can be built.
+    NiInit();
+    m_pfnPreviousFontFactory = SetSlotFontFactory(&KtFont::CreateSlotFont);
+    NiDX9RendererShutdown();
+    NiDX9RendererInit();
+    NiDeviceSelection::Reset();
+    SetEngineCommandLine(nullptr);
+    GetGraphicOptionBlock() = OptionBlock();
+    KtSessionInfo::Get().Reset();
+    PlayerData::Get().Reset();
+    m_kRuntimeDir.emplace(kFolder);
+    if (!WriteSampleData(kFolder, 4, kError)) {
+        return false;
+    }
+    InitClientDirectories(ExecutablePath((kFolder + "/zorvik").c_str()));
+    return true;
+}
+
+void ClientSandbox::Close() {
+    SetEngineCommandLine(nullptr);
+    ScreenEffectManager::Shutdown();
+    ReleaseAllDataTableHolders();
+    InitClientDirectories();
+    NiSetRendererCreateFunction(nullptr);
+    GetGraphicOptionBlock() = OptionBlock();
+    KtSessionInfo::Get().Reset();
+    PlayerData::Get().Reset();
+    NiDeviceSelection::Reset();
+    NiDX9RendererShutdown();
+    SetSlotFontFactory(m_pfnPreviousFontFactory);
+    m_pfnPreviousFontFactory = nullptr;
+    NiShutdown();
+    d3d9::ResetLayer();
+    ResetWin32ForTesting();
+    m_kRuntimeDir.reset();
+}
+
+void ClientSandbox::InstallStartupHooks() {
+    InstallCharacterTableHooks();
+    InstallSkillTableHooks();
+    InstallShellFrameWorkCreators();
+    InstallGameFrameWorkCreator();
+    ResetFontState();
+    s_dClock = 100.0;
+    NiSetAppClock(ReadClock);
+    static int s_iInstance = 0;
+    NiApplication::ms_hInstance = &s_iInstance;
+}
+
+void ClientSandbox::RemoveStartupHooks() {
+    NiSetAppClock(nullptr);
+    for (std::uint32_t i = 0; i < static_cast<std::uint32_t>(KtFrameWorkSlot::COUNT); i++) {
+        SetFrameWorkCreator(static_cast<KtFrameWorkSlot>(i), nullptr);
+    }
+    SetInWorld(false);
+    SetPendingDisplayChange(false);
+    SetItemNameIndexHook(nullptr);
+    SetPlayerActionFilesHook(nullptr);
+    SetSkillTablesHook(nullptr);
+    ResetWordFilters();
+    ReleaseAllDataTableHolders();
+}
+
+void ClientSandbox::SetClock(double dSeconds) {
+    s_dClock = dSeconds;
+}
+
+void ClientSandbox::SetEngineCommandLine(const char* pcText) {
+    delete NiApplication::ms_pkCommandLine;
+    NiApplication::ms_pkCommandLine = nullptr;
+    NiApplication::SetCommandLine(pcText);
+}
+
+HWND ClientSandbox::CreateWindows(NiApplication* pkApp) {
+    WNDCLASSA kClass{};
+    kClass.lpfnWndProc = NiApplication::WndProc;
+    kClass.lpszClassName = NiAppWindow::WINDOW_CLASS_NAME;
+    RegisterClassA(&kClass);
+    return pkApp->GetAppWindow()->Create(SW_SHOWDEFAULT, nullptr);
+}
+
+bool ClientSandbox::StartApplication(std::unique_ptr<NiApplication>& spOwner,
+                                     const std::function<NiApplication*()>& kCreate) {
+    StopApplication(spOwner);
+    NiApplication* pkApp = kCreate();
+    spOwner.reset(pkApp);
+    if (pkApp == nullptr || CreateWindows(pkApp) == nullptr) {
+        return false;
+    }
+    return pkApp->Initialize();
+}
+
+void ClientSandbox::StopApplication(std::unique_ptr<NiApplication>& spOwner) {
+    if (spOwner) {
+        spOwner->Terminate();
+        spOwner.reset();
+    }
+}

@@ -1,0 +1,71 @@
+#pragma once
+
+// The process-wide state the whole client runs in when a test or a benchmark starts it: the
+// engine and the renderer library started as the program entry starts them, a client folder
+// with the sample data, every record the application writes fresh, the start-up table hooks
+// and the frameworks installed as the program installs them, and the replaced clock. Close
+// puts it all back.
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "client/services/KtSlotFont.h"
+#include "engine/app/NiApplication.h"
+#include "tools/roaddriver/ScopedRuntimeDir.h"
+
+class ClientSandbox {
+public:
+    ClientSandbox() = default;
+    ClientSandbox(const ClientSandbox&) = delete;
+    ClientSandbox& operator=(const ClientSandbox&) = delete;
+
+    // Open
+    //   Starts the engine and the renderer library, resets the option block, the session
+    //   and player records and the device selection, points the runtime folder at kFolder and
+    //   writes the sample data there as the client's folder; false with the reason in kError
+    //   when the sample data cannot be written.
+    bool Open(const std::string& kFolder, std::string& kError);
+
+    // Close
+    //   Undoes Open (also after a failed or no Open).
+    void Close();
+
+    // InstallStartupHooks
+    //   The table hooks and the framework creators as the program installs them, the font
+    //   state reset, the replaced clock (reading 100 s) and an instance handle.
+    static void InstallStartupHooks();
+
+    // RemoveStartupHooks
+    //   Undoes InstallStartupHooks and releases what the start-up kept (tables, word filters,
+    //   the in-world and display-change flags).
+    static void RemoveStartupHooks();
+
+    // SetClock
+    //   The application's replaced clock reads dSeconds from now on.
+    static void SetClock(double dSeconds);
+
+    // SetEngineCommandLine
+    //   Replaces the engine's command line with one of the text (none for null).
+    static void SetEngineCommandLine(const char* pcText);
+
+    // CreateWindows
+    //   Registers the application's window class and creates its windows; the main window.
+    static HWND CreateWindows(NiApplication* pkApp);
+
+    // StartApplication
+    //   Stops the application spOwner holds, then has kCreate make one for spOwner, creates its
+    //   windows and runs Initialize; false when none is made or the windows or the start-up
+    //   fail (the application kept for StopApplication).
+    static bool StartApplication(std::unique_ptr<NiApplication>& spOwner,
+                                 const std::function<NiApplication*()>& kCreate);
+
+    // StopApplication
+    //   Terminates and deletes the application spOwner holds, if any.
+    static void StopApplication(std::unique_ptr<NiApplication>& spOwner);
+
+private:
+    std::optional<ScopedRuntimeDir> m_kRuntimeDir;
+    KtSlotFontFactory m_pfnPreviousFontFactory = nullptr;
+};
