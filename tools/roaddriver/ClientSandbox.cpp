@@ -28,6 +28,7 @@
 #include "engine/app/NiRendererCreation.h"
 #include "engine/core/object/NiLibraryRegistry.h"
 #include "engine/renderer/dx9/NiDX9RendererLibrary.h"
+#include "engine/startup/NiCoreLibrary.h"
 #include "platform/d3d9/LayerSettings.h"
 #include "platform/win32/Win32Testing.h"
 #include "tools/sampledata/SampleData.h"
