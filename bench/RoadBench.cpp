@@ -6,8 +6,10 @@
 // (sleeps, the logout's second, the transfer's reconnection sleeps) are taken out; the frames
 // run on the replaced clock. Counters:
 //   road_s               real time from the first frame to the game framework (goal_s: 2)
-//   road_frames          frames on that way; startup_s the application's start before them
-//   under_goal           1 when every round's road_s stayed under goal_s
+//   road_frames          frames on that way; startup_s the application's start (Initialize
+//                        and its first idle pass) before them
+//   whole_worst_s        the worst round's startup_s plus road_s
+//   under_goal           1 when every round's start and road together stayed under goal_s
 //   connect_worst_ms     the longest single connect of a connection (road and transfer)
 //   close_worst_ms       the longest single close of a connected connection
 //   logout_worst_ms      the longest LogoutAll (from the running game, after the transfer)
@@ -257,6 +259,7 @@ void BM_LoginRoad(benchmark::State& kState) {
     g_kBlocking = BlockingFigures{};
     RoundFigures kSum;
     double dWorstRoad = 0.0;
+    double dWorstWhole = 0.0;
     double dWorstTransferFrame = 0.0;
     for (auto _ : kState) {
         RoundFigures kRound;
@@ -274,13 +277,15 @@ void BM_LoginRoad(benchmark::State& kState) {
         kSum.uiRoadFrames += kRound.uiRoadFrames;
         kSum.uiSkippedMs += kRound.uiSkippedMs;
         dWorstRoad = std::max(dWorstRoad, kRound.dRoad);
+        dWorstWhole = std::max(dWorstWhole, kRound.dStartup + kRound.dRoad);
         dWorstTransferFrame = std::max(dWorstTransferFrame, kRound.dTransferWorstFrame);
     }
     const double dRounds = static_cast<double>(kState.iterations());
     kState.counters["road_s"] = kSum.dRoad / dRounds;
     kState.counters["road_worst_s"] = dWorstRoad;
     kState.counters["goal_s"] = kGoalSeconds;
-    kState.counters["under_goal"] = dWorstRoad < kGoalSeconds ? 1.0 : 0.0;
+    kState.counters["whole_worst_s"] = dWorstWhole;
+    kState.counters["under_goal"] = dWorstWhole < kGoalSeconds ? 1.0 : 0.0;
     kState.counters["road_frames"] = static_cast<double>(kSum.uiRoadFrames) / dRounds;
     kState.counters["startup_s"] = kSum.dStartup / dRounds;
     kState.counters["connect_worst_ms"] =
