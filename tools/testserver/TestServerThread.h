@@ -37,6 +37,10 @@ public:
     //   The port of a listener (0 before a start).
     std::uint16_t Port(ServerListener eListener) const { return m_kServer.GetPort(eListener); }
 
+    // Server
+    //   The server itself, for its calls that are safe from any thread.
+    TestServer& Server() { return m_kServer; }
+
     // WaitForLine
     //   True once a log line equal to kLine has been written (waiting up to iTimeoutMs).
     bool WaitForLine(std::string_view kLine, int iTimeoutMs = 3000);
