@@ -234,6 +234,21 @@ TEST_F(ZoneLoginTest, TakesOnlyItsOwnMessages) {
     }
 }
 
+// Entering forgets the account-data replies of an earlier, failed login: the new one waits
+// for its own six.
+TEST_F(ZoneLoginTest, EnterForgetsTheRepliesOfAnEarlierLogin) {
+    for (AccountDataPart ePart : kParts) {
+        MarkAccountDataArrived(ePart);
+    }
+    RefusingPort kPort;
+    KtSessionInfo::Get().SetZoneServerPort(kPort.GetPort());
+    Activate();
+    EXPECT_FALSE(AllAccountDataArrived());
+    for (AccountDataPart ePart : kParts) {
+        EXPECT_FALSE(HasAccountDataArrived(ePart));
+    }
+}
+
 // Entering clears the quest records of the last login.
 TEST_F(ZoneLoginTest, EnterClearsTheQuestRecords) {
     const std::uint8_t aucQuests[] = {0, 0};
