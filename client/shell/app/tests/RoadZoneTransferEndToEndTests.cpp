@@ -341,6 +341,7 @@ struct ZoneChangeCase {
     std::vector<std::string> kFaults; // the server's fault lines
     int iAdmitAtSleep;                // zone1 starts listening at this sleep (0: never)
     bool bArrives;                    // else back to the login screen
+    int iZoneLogins;                  // the zone logins zone1 takes
     std::uint32_t uiTries;
     std::vector<std::int32_t> kTryZones; // the zone connection of each try
     std::uint8_t ucDirection;
@@ -401,11 +402,16 @@ TEST_P(ZoneChangeTest, EndToEndAZoneChangeLogsInOnTheOtherServerOrGoesBackToTheL
     kTryZones.push_back(kNet.GetCurrentZoneIndex());
     EXPECT_EQ(kTryZones, kCase.kTryZones);
 
+    // The old server's connection is closed before the first try; the zone login goes to the
+    // new server once it is reached.
+    EXPECT_EQ(CountServerLines("zone0 closed: closed by the client"), 1);
+    EXPECT_EQ(CountServerLines("zone1 < 6/1 914"), kCase.iZoneLogins);
     if (kCase.bArrives) {
         EXPECT_EQ(m_kToGame, std::vector<std::uint32_t>{LinkFrameWork::kArrivedMessage});
         EXPECT_TRUE(IsRunning(g_uiGameFrameWorkId));
-        EXPECT_EQ(CountServerLines("zone1 < 6/1 914"), 1);
         EXPECT_EQ(CountServerLines("zone1 > 6/2 238"), 1);
+        // The world manager hears of the new zone server's seed as at the first zone login.
+        EXPECT_EQ(CountServerLines("worldmgr < 2/13 0"), 2);
         ExpectPlaced(kCase.uiX, kCase.uiY, kCase.ucDirection);
         EXPECT_EQ(Main()->GetHandle(), usHandle);
         // The game takes the new server's connection again.
@@ -417,7 +423,11 @@ TEST_P(ZoneChangeTest, EndToEndAZoneChangeLogsInOnTheOtherServerOrGoesBackToTheL
         EXPECT_TRUE(m_kToGame.empty());
         EXPECT_TRUE(RunUntil([] { return IsRunning(g_uiAccountFrameWorkId); }));
         EXPECT_FALSE(IsRunning(g_uiGameFrameWorkId));
+        EXPECT_FALSE(KtFrameWorkManager::GetInstance().IsSuspended(g_uiGameFrameWorkId));
+        EXPECT_EQ(Game()->GetZoneConnection(), nullptr);
         EXPECT_EQ(CountServerLines("zone1 > 6/2 238"), 0);
+        // The login screen logs in afresh.
+        EXPECT_TRUE(RunUntil([this] { return CountServerLines("login < 3/1 5") == 2; }));
         if (kCase.uiTries == LinkFrameWork::kMaximumTries) {
             std::int32_t iKind = -1;
             const std::string kLine = FirstLineOfModalBox(iKind);
@@ -429,60 +439,32 @@ TEST_P(ZoneChangeTest, EndToEndAZoneChangeLogsInOnTheOtherServerOrGoesBackToTheL
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, ZoneChangeTest,
-    ::testing::Values(ZoneChangeCase{"zone1 answers", "Village01", {}, 0, true, 1, {0}, 90, 100, 0},
-                      ZoneChangeCase{
-                          "arrival on Job1_Dn01", "Job1_Dn01", {}, 0, true, 1, {0}, 0, 300, 40},
-                      ZoneChangeCase{"zone1 up at the fourth try",
-                                     "Village01",
-                                     {"zone1 refuse"},
-                                     4,
-                                     true,
-                                     4,
-                                     {0, 0, 0, 1},
-                                     90,
-                                     100,
-                                     0},
-                      ZoneChangeCase{"zone1 down: ten tries",
-                                     "Village01",
-                                     {"zone1 refuse"},
-                                     0,
-                                     false,
-                                     10,
-                                     {0, 0, 0, 1, 2, 3, 4, 0, 1, 2},
-                                     0,
-                                     0,
-                                     0},
-                      ZoneChangeCase{"lost before the seed",
-                                     "Village01",
-                                     {"zone1 close after 0"},
-                                     0,
-                                     false,
-                                     1,
-                                     {0},
-                                     0,
-                                     0,
-                                     0},
-                      ZoneChangeCase{"lost after the zone login",
-                                     "Village01",
-                                     {"zone1 close on 6/1"},
-                                     0,
-                                     false,
-                                     1,
-                                     {0},
-                                     0,
-                                     0,
-                                     0}),
-    [](const ::testing::TestParamInfo<ZoneChangeCase>& kInfo) {
-        std::string kName;
-        for (const char* pc = kInfo.param.pcName; *pc != '\0'; pc++) {
-            if ((*pc >= 'a' && *pc <= 'z') || (*pc >= 'A' && *pc <= 'Z') ||
-                (*pc >= '0' && *pc <= '9')) {
-                kName += *pc;
-            }
-        }
-        return kName;
-    });
+// clang-format off
+// name, Aldric's map, faults, admit at sleep, arrives, zone logins on zone1, tries, the tries'
+// zone connections, facing byte, arrival x and y.
+const ZoneChangeCase kZoneChangeCases[] = {
+    {"zone1 answers", "Village01", {}, 0, true, 1, 1, {0}, 90, 100, 0},
+    {"arrival on Job1_Dn01", "Job1_Dn01", {}, 0, true, 1, 1, {0}, 0, 300, 40},
+    {"zone1 up at the fourth try", "Village01", {"zone1 refuse"}, 4, true, 1, 4, {0, 0, 0, 1},
+     90, 100, 0},
+    {"zone1 down: ten tries", "Village01", {"zone1 refuse"}, 0, false, 0, 10,
+     {0, 0, 0, 1, 2, 3, 4, 0, 1, 2}, 0, 0, 0},
+    {"lost before the seed", "Village01", {"zone1 close after 0"}, 0, false, 0, 1, {0}, 0, 0, 0},
+    {"lost after the zone login", "Village01", {"zone1 close on 6/1"}, 0, false, 1, 1, {0}, 0, 0,
+     0},
+};
+// clang-format on
+
+INSTANTIATE_TEST_SUITE_P(Cases, ZoneChangeTest, ::testing::ValuesIn(kZoneChangeCases),
+                         [](const ::testing::TestParamInfo<ZoneChangeCase>& kInfo) {
+                             std::string kName;
+                             for (const char* pc = kInfo.param.pcName; *pc != '\0'; pc++) {
+                                 if ((*pc >= 'a' && *pc <= 'z') || (*pc >= 'A' && *pc <= 'Z') ||
+                                     (*pc >= '0' && *pc <= '9')) {
+                                     kName += *pc;
+                                 }
+                             }
+                             return kName;
+                         });
 
 } // namespace
