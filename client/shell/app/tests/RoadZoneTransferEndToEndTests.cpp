@@ -197,13 +197,15 @@ protected:
 
     // Push
     //   The game framework pushes the transfer as it does on a map change: its play takes the
-    //   zone connection's messages (dispatch on), it switches sending off, and pushes the
-    //   block with the case. The frame after enters the transfer.
+    //   zone connection's messages (dispatch on), it switches sending off for a zone change,
+    //   and pushes the block with the case. The frame after enters the transfer.
     void Push(std::uint32_t uiCase, const Bytes& kBlock) {
         KtGameConnection* pkZone = KtNetManager::GetInstance().GetCurrentZoneConnection();
         ASSERT_NE(pkZone, nullptr);
         pkZone->ResumeDispatch();
-        pkZone->SetSending(false);
+        if (uiCase != LinkFrameWork::kSameServerCase) {
+            pkZone->SetSending(false);
+        }
         ASSERT_NE(Game(), nullptr);
         m_kToGame.clear();
         ASSERT_TRUE(PushZoneTransfer(Game(), uiCase, kBlock));
@@ -417,6 +419,7 @@ TEST_P(ZoneChangeTest, EndToEndAZoneChangeLogsInOnTheOtherServerOrGoesBackToTheL
         // The game takes the new server's connection again.
         EXPECT_EQ(Game()->GetZoneConnection(), kNet.GetCurrentZoneConnection());
         EXPECT_TRUE(kNet.GetCurrentZoneConnection()->IsConnected());
+        EXPECT_TRUE(kNet.GetCurrentZoneConnection()->IsSendingEnabled());
         std::int32_t iKind = -1;
         EXPECT_EQ(FirstLineOfModalBox(iKind), "");
     } else {
