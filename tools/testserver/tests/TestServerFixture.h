@@ -85,6 +85,10 @@ public:
 
     std::uint16_t Port(ServerListener eListener) const { return m_kServer.GetPort(eListener); }
 
+    // Admit
+    //   The refusing listener listens from now on (TestServer::Admit).
+    bool Admit(ServerListener eListener) { return m_kServer.Admit(eListener); }
+
     // WaitForLine
     //   True once a log line equal to kLine has been written (waiting up to iTimeoutMs).
     bool WaitForLine(std::string_view kLine, int iTimeoutMs = 3000) {
