@@ -151,14 +151,12 @@ DriveResult RunTransfer(RoadDriver& kDriver, std::uint16_t usZonePort) {
     LittleEndian::StoreU16(aucBlock + LinkFrameWork::kZonePortOffset, usZonePort);
     LittleEndian::StoreU16(aucBlock + LinkFrameWork::kZoneHandleOffset,
                            KtSessionInfo::Get().GetSelectedCharacterHandle());
-    // As the game does on a map change: its play takes the zone connection's messages, sending
-    // stops until the transfer's zone login. The server left is closed first, so that the
-    // transfer connects to the other one afresh.
+    // As the game does on a zone change: its play takes the zone connection's messages, and
+    // sending stops until the transfer's zone login on the new server.
     KtGameConnection* pkZone = KtNetManager::GetInstance().GetCurrentZoneConnection();
     if (pkZone == nullptr) {
         return DriveResult::Fail("no zone connection");
     }
-    pkZone->Close();
     pkZone->ResumeDispatch();
     pkZone->SetSending(false);
     if (!PushZoneTransfer(pkGame, 0, aucBlock)) {

@@ -384,11 +384,29 @@ TableWriter IdNameRows(TableId id, std::uint32_t rows) {
         }
         // Long table names lose letters rather than overflow the field.
         const std::string number = " " + std::to_string(rowId);
-        if (id == TableId::MapInfo) {
-            record.Text(SampleMapName(rowId), kNameWidth);
-        } else {
-            record.Text(stem.substr(0, kNameWidth - 1 - number.size()) + number, kNameWidth);
-        }
+        record.Text(stem.substr(0, kNameWidth - 1 - number.size()) + number, kNameWidth);
+        writer.AddRecord(record);
+    }
+    return writer;
+}
+
+// Map rows (80 bytes) as the map change reads them: id, the 12-byte map name at 2, the map's
+// type at 54 (0, a field), the main character's map value at 68 and the start point at 72.
+TableWriter MapInfoRows(const TableFacts& facts, std::uint32_t rows) {
+    TableWriter writer = Begin(facts.version);
+    writer.AddColumn("Id", TableColumnType::U16, 2);
+    writer.AddColumn("Name", TableColumnType::Text, 12);
+    writer.AddColumn("Reserved1", TableColumnType::Text, 40);
+    writer.AddColumn("Type", TableColumnType::U8, 1);
+    writer.AddColumn("Reserved2", TableColumnType::Text, 13);
+    writer.AddColumn("CharValue", TableColumnType::U32, 4);
+    writer.AddColumn("StartX", TableColumnType::U32, 4);
+    writer.AddColumn("StartY", TableColumnType::U32, 4);
+    for (std::uint32_t i = 0; i < rows; i++) {
+        const std::uint16_t rowId = RowId(i, facts.kind);
+        TableRecord record;
+        record.U16(rowId).Text(SampleMapName(rowId), 12).Zeros(40).U8(0).Zeros(13);
+        record.U32(0).U32(100).U32(100);
         writer.AddRecord(record);
     }
     return writer;
@@ -473,8 +491,12 @@ bool WriteFontIni(const std::filesystem::path& folder, std::string& error) {
 } // namespace
 
 std::string SampleMapName(std::uint16_t id) {
-    // The test server's characters stand on "Village01": the first map carries its name.
-    return id == 1 ? kSampleFirstMapName : "MapInfo " + std::to_string(id);
+    // The test server's characters stand on "Village01": the first map carries its name; the
+    // second is the map a new server's arrival faces differently on.
+    if (id == 1) {
+        return kSampleFirstMapName;
+    }
+    return id == 2 ? kSampleSecondMapName : "MapInfo " + std::to_string(id);
 }
 
 TableWriter BuildSampleTable(TableId id, std::uint32_t rows) {
@@ -486,6 +508,8 @@ TableWriter BuildSampleTable(TableId id, std::uint32_t rows) {
         return SecondTexts(facts.version, rows);
     case TableId::ItemInfo:
         return ItemRows(facts, rows);
+    case TableId::MapInfo:
+        return MapInfoRows(facts, rows);
     case TableId::MapViewInfo:
         return MapViewRows(facts, rows);
     case TableId::ActionViewInfo:

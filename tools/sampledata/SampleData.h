@@ -30,10 +30,13 @@ inline constexpr std::uint32_t kSampleGreetingTextId = 0x00000001;
 // The name of the sample data's first map ("MapInfo.brn" and "MapViewInfo.brn" id 1), the map
 // the test server's characters stand on.
 inline constexpr const char kSampleFirstMapName[] = "Village01";
+// The name of the second map (id 2): the dungeon on which a new server's arrival faces
+// direction byte 0.
+inline constexpr const char kSampleSecondMapName[] = "Job1_Dn01";
 
 // SampleMapName
-//   The map name of the sample map id: kSampleFirstMapName for 1, else "MapInfo <id>" (both
-//   map tables carry it).
+//   The map name of the sample map id: kSampleFirstMapName for 1, kSampleSecondMapName for 2,
+//   else "MapInfo <id>" (both map tables carry it).
 std::string SampleMapName(std::uint16_t id);
 
 // BuildSampleTable

@@ -76,6 +76,9 @@ private:
 TestServer::TestServer()
     : m_aiListeners{-1, -1, -1, -1}, m_ausPorts{}, m_aiWake{-1, -1}, m_bStopping(false),
       m_bStarted(false), m_usNextHandle(1), m_llIdleSinceMs(0), m_kRandom(std::random_device{}()) {
+    for (std::atomic<bool>& bAdmitted : m_abAdmitted) {
+        bAdmitted = false;
+    }
     if (pipe2(m_aiWake, O_NONBLOCK | O_CLOEXEC) != 0) {
         m_aiWake[0] = m_aiWake[1] = -1;
     }
@@ -146,6 +149,27 @@ std::uint16_t TestServer::GetPort(ServerListener eListener) const {
     return m_ausPorts[static_cast<std::size_t>(eListener)];
 }
 
+bool TestServer::Admit(ServerListener eListener) {
+    const std::size_t uiListener = static_cast<std::size_t>(eListener);
+    if (!m_bStarted || uiListener >= SERVER_LISTENER_COUNT) {
+        return false;
+    }
+    if (!m_kConfig.kFaults.Get(eListener).bRefuse || m_abAdmitted[uiListener]) {
+        return true;
+    }
+    if (listen(m_aiListeners[uiListener], 16) != 0) {
+        return false;
+    }
+    // The kernel takes connections from here on; the poll loop accepts them once woken.
+    m_abAdmitted[uiListener] = true;
+    Log(std::string(GetListenerName(eListener)) + " admits");
+    if (m_aiWake[1] >= 0) {
+        const char cWake = 1;
+        [[maybe_unused]] const ssize_t iWritten = write(m_aiWake[1], &cWake, 1);
+    }
+    return true;
+}
+
 void TestServer::Stop() {
     m_bStopping = true;
     if (m_aiWake[1] >= 0) {
@@ -172,7 +196,8 @@ bool TestServer::Run() {
         kPoll.clear();
         kPoll.push_back({m_aiWake[0], POLLIN, 0});
         for (std::size_t i = 0; i < SERVER_LISTENER_COUNT; i++) {
-            const bool bListening = !m_kConfig.kFaults.Get(static_cast<ServerListener>(i)).bRefuse;
+            const bool bListening =
+                !m_kConfig.kFaults.Get(static_cast<ServerListener>(i)).bRefuse || m_abAdmitted[i];
             kPoll.push_back({bListening ? m_aiListeners[i] : -1, POLLIN, 0});
         }
         for (const std::unique_ptr<ServerConnection>& pkConnection : m_kConnections) {

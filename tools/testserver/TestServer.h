@@ -130,6 +130,12 @@ public:
     //   The port of a listener (host order); 0 before Start.
     std::uint16_t GetPort(ServerListener eListener) const;
 
+    // Admit
+    //   Makes a refusing listener listen from now on (logs "zone1 admits"), as a server that
+    //   comes up while a client retries; safe from any thread. True once it listens; false
+    //   before Start or when it cannot listen. A listener that listens already: true.
+    bool Admit(ServerListener eListener);
+
 private:
     class Context;
     struct Session {
@@ -167,6 +173,7 @@ private:
     TestServerConfig m_kConfig;
     std::array<int, SERVER_LISTENER_COUNT> m_aiListeners;
     std::array<std::uint16_t, SERVER_LISTENER_COUNT> m_ausPorts;
+    std::array<std::atomic<bool>, SERVER_LISTENER_COUNT> m_abAdmitted;
     int m_aiWake[2];
     std::atomic<bool> m_bStopping;
     bool m_bStarted;

@@ -22,6 +22,7 @@
 
 #include "client/services/KtKeyActionMap.h"
 #include "client/shell/KtGameConnection.h"
+#include "client/shell/login/AccountDataReplies.h"
 #include "client/ui/KtFrameWork.h"
 #include "client/world/ShadowDecal.h"
 #include "engine/core/object/NiRefPtr.h"
@@ -86,7 +87,7 @@ public:
 
     // The notice code of a login elsewhere; world answers from this status on are accepted,
     // up to the last.
-    static constexpr std::uint16_t NOTICE_LOGGED_IN_ELSEWHERE = 1667;
+    static constexpr std::uint16_t NOTICE_LOGGED_IN_ELSEWHERE = kDuplicateLoginCode;
     static constexpr std::uint8_t FIRST_ACCEPTED_STATUS = 6;
     static constexpr std::uint8_t LAST_ACCEPTED_STATUS = 10;
 

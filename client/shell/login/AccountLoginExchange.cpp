@@ -7,6 +7,7 @@
 #include "client/characters/PlayerData.h"
 #include "client/services/DisplayText.h"
 #include "client/shell/KtSessionInfo.h"
+#include "client/shell/login/AccountDataReplies.h"
 #include "client/shell/login/AccountFrameWork.h"
 #include "client/shell/login/AccountWin.h"
 #include "client/shell/login/NetMessageCheck.h"
@@ -176,9 +177,8 @@ void AccountFrameWork::OnWorldSelectAck(const std::uint8_t* pucBody) {
 }
 
 void AccountFrameWork::OnNotice(const std::uint8_t* pucBody) {
-    if (LittleEndian::LoadU16(pucBody) == NOTICE_LOGGED_IN_ELSEWHERE) {
-        KtSessionInfo::Get().SetKicked(true);
-    }
+    // The same notice reaches the world manager's connection; one handler serves both.
+    OnDuplicateLoginNotice(LittleEndian::LoadU16(pucBody));
 }
 
 // ---- Senders ----

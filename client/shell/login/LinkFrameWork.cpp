@@ -273,6 +273,11 @@ bool LinkFrameWork::ConnectNextZone() {
     kSession.SetZoneServerPort(usPort);
     kSession.SetSelectedCharacterHandle(LittleEndian::LoadU16(m_aucZoneChange + kZoneHandleOffset));
     if (m_spConnection != nullptr) {
+        // Still joined to the server the player leaves: a try would count that connection as
+        // made and wait for a seed that never comes. The new server is connected afresh.
+        if (m_spConnection->IsConnected()) {
+            m_spConnection->Close();
+        }
         m_spConnection->SetHost(acAddress);
         m_spConnection->SetPort(usPort);
     }

@@ -120,9 +120,10 @@ public:
 
     // ConnectNextZone
     //   The zone change's address, port and handle go into the session record and the zone
-    //   connection; then up to ten tries, each after a sleep of 300 to 499 ms, from the fourth
-    //   on each on the next of the five zone connections. True once one connects; after ten
-    //   failures the box of text 2155575422 and BackToLogin, false.
+    //   connection (closed first when still joined to the server left); then up to ten tries, each
+    //   after a sleep of 300 to 499 ms, from the fourth on each on the next of the five zone
+    //   connections. True once one connects; after ten failures the box of text 2155575422 and
+    //   BackToLogin, false.
     bool ConnectNextZone();
 
     // OnZoneLoginOk

@@ -34,6 +34,8 @@ bool ZoneLoginNetFrameWork::Enter(const KtFrameWorkMessage*) {
     // A new login waits for its own acceptance before it hands over.
     m_kHandOver = KtFrameWorkMessage{0, 0, 0, 0, 0};
     m_bOutcomeTold = false;
+    // Replies left from a failed login would otherwise count for this one.
+    ClearAccountDataArrivals();
     if (m_spConnection != nullptr) {
         const KtSessionInfo& kSession = KtSessionInfo::Get();
         m_spConnection->SetHost(kSession.GetZoneServerAddress());

@@ -104,6 +104,25 @@ TEST_F(SampleDataTest, IdsAgreeBetweenTables) {
     EXPECT_EQ(titles.FindLevel(1, 150), 1);
 }
 
+// The map change reads the first two maps by name and their rows up to the start point: the
+// type at 54, the character value at 68 and the start point at 72 and 76.
+TEST_F(SampleDataTest, TheFirstTwoMapsCarryTheirNamesAndTheMapChangeFields) {
+    ASSERT_TRUE(Load(GetDataTableHolderInfo(TableId::MapInfo)));
+    const IndexedDataTableHolder* maps = GetDataTableHolderInfo(TableId::MapInfo).indexed();
+    ASSERT_NE(maps, nullptr);
+    for (const std::uint16_t id : {std::uint16_t{1}, std::uint16_t{2}}) {
+        SCOPED_TRACE(id);
+        const std::uint8_t* row = maps->FindById(id);
+        ASSERT_NE(row, nullptr);
+        ASSERT_GE(DataTable::GetRecordDataSizeOf(row), 80u);
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(row + 2)), SampleMapName(id));
+        EXPECT_EQ(row[54], 0);
+        EXPECT_EQ(row[72] | row[73] << 8, 100);
+    }
+    EXPECT_EQ(SampleMapName(1), "Village01");
+    EXPECT_EQ(SampleMapName(2), "Job1_Dn01");
+}
+
 TEST_F(SampleDataTest, TextsFiltersAndActionsWorkTogether) {
     for (const DataTableHolderInfo& info : GetDataTableHolders()) {
         ASSERT_TRUE(Load(info)) << info.facts->fileName;

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <chrono>
 #include <set>
 
@@ -67,6 +68,28 @@ TEST_F(TestServerTest, ARefusingListenerRefusesEveryConnection) {
     EXPECT_NE(m_kServer.Port(ServerListener::WorldMgr), 0);
     EXPECT_FALSE(kClient.Connect(m_kServer.Port(ServerListener::WorldMgr)));
     EXPECT_NE(kClient.Socket().GetLastSelectError() + kClient.Socket().GetLastConnectError(), 0u);
+}
+
+// A refusing listener admitted later takes connections from then on and serves them.
+TEST_F(TestServerTest, AnAdmittedListenerTakesConnectionsFromThenOn) {
+    ASSERT_TRUE(m_kServer.Start(TEST_DATA, {"zone1 refuse"}));
+    TestClient kRefused;
+    EXPECT_FALSE(kRefused.Connect(m_kServer.Port(ServerListener::Zone1)));
+    ASSERT_TRUE(m_kServer.Admit(ServerListener::Zone1));
+    EXPECT_TRUE(m_kServer.WaitForLine("zone1 admits"));
+    // A second admission changes nothing; a listening one was never refusing.
+    EXPECT_TRUE(m_kServer.Admit(ServerListener::Zone1));
+    EXPECT_TRUE(m_kServer.Admit(ServerListener::Zone0));
+    TestClient kClient;
+    ASSERT_TRUE(kClient.Connect(m_kServer.Port(ServerListener::Zone1)));
+    EXPECT_TRUE(kClient.ReceiveSeed());
+    const std::vector<std::string> kLines = m_kServer.Lines();
+    EXPECT_EQ(std::count(kLines.begin(), kLines.end(), "zone1 admits"), 1);
+}
+
+TEST(TestServerAdmit, NothingIsAdmittedBeforeStart) {
+    TestServer kServer;
+    EXPECT_FALSE(kServer.Admit(ServerListener::Zone1));
 }
 
 TEST_F(TestServerTest, GarbageFramesReachTheClientAsScripted) {

@@ -54,6 +54,10 @@ public:
         }
         return true;
     }
+
+    // Admit
+    //   The refusing listener listens from now on (TestServer::Admit).
+    bool Admit(ServerListener eListener) { return Server().Admit(eListener); }
 };
 
 // One message as the client takes it.

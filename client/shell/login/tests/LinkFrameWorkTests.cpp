@@ -353,6 +353,31 @@ TEST_F(LinkFrameWorkTest, NewServerArrivalOnJob1Dn01FacesByteZero) {
     EXPECT_NEAR(Main()->GetDirection().y, kFacing.y, 1e-5f);
 }
 
+// The zone connection still joined to the server the player leaves: the zone change closes it
+// and logs in on the new server, not on the old one.
+TEST_F(LinkFrameWorkTest, ZoneChangeLeavesTheOldServerForTheNewOne) {
+    ScriptedPeer kOld{zone_test::ScrambleTable()};
+    kOld.Accept().ExpectClosed();
+    KtGameConnection* pkZone = KtNetManager::GetInstance().GetCurrentZoneConnection();
+    pkZone->SetHost("127.0.0.1");
+    pkZone->SetPort(kOld.GetPort());
+    ASSERT_TRUE(pkZone->ConnectStored());
+    m_kPeer.Accept()
+        .Send(zone_test::SeedFrame(kZoneSeed))
+        .SetScrambleIndex(kZoneSeed)
+        .ReceivePayload()
+        .Close();
+    Push(0, ZoneChangeBlock(kTownId, m_kPeer.GetPort(), 0x0909));
+    ASSERT_TRUE(RunFrames([&] { return !LinkRuns(); }));
+    EXPECT_TRUE(kOld.Finish()) << kOld.GetFailure();
+    EXPECT_TRUE(m_kPeer.Finish()) << m_kPeer.GetFailure();
+    EXPECT_TRUE(kOld.GetFrames().empty());
+    const std::vector<ScriptedPeer::Frame> kFrames = m_kPeer.GetFrames();
+    ASSERT_EQ(kFrames.size(), 1u);
+    EXPECT_EQ(kFrames[0].Payload.size(), 2u + 914u);
+    EXPECT_EQ(m_pkLink->GetTryCount(), 1u);
+}
+
 // The new zone server dropping the connection before its answer: back to the login screen.
 TEST_F(LinkFrameWorkTest, LostZoneConnectionGoesBackToTheLogin) {
     m_kPeer.Accept()

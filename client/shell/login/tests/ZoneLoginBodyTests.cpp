@@ -42,6 +42,21 @@ bool IsZero(const std::uint8_t* puc, std::size_t uiLength) {
     return true;
 }
 
+// The program's digest registry starts empty for a test that loads tables, and is put back
+// as it was afterwards, so tests in one process do not see each other's loads.
+class EmptyDigestRegistry {
+public:
+    EmptyDigestRegistry() : m_kSaved(TableDigestRegistry::Instance()) {
+        TableDigestRegistry::Instance() = TableDigestRegistry();
+    }
+    ~EmptyDigestRegistry() { TableDigestRegistry::Instance() = m_kSaved; }
+    EmptyDigestRegistry(const EmptyDigestRegistry&) = delete;
+    EmptyDigestRegistry& operator=(const EmptyDigestRegistry&) = delete;
+
+private:
+    TableDigestRegistry m_kSaved;
+};
+
 const std::uint8_t* DigestField(const std::uint8_t* pucBody, std::int32_t iIndex) {
     return pucBody + kZoneLoginDigestOffset + static_cast<std::size_t>(iIndex) * kTableDigestLength;
 }
@@ -79,6 +94,7 @@ TEST(ZoneLoginBody, NoNameGivesSixteenZeros) {
 // unscrambled bytes) in its place, the tables never loaded as zeros, and the name of the
 // selected character's entry.
 TEST(ZoneLoginBody, CarriesTheLoadedSampleTablesDigests) {
+    EmptyDigestRegistry kRegistry;
     TempFolder kFolder;
     struct Loaded {
         TableId m_eId;
@@ -133,6 +149,7 @@ TEST(ZoneLoginBody, CarriesTheLoadedSampleTablesDigests) {
 // The whole sample data folder read by the client's table reader: the zone login carries, in
 // every one of the 28 places, the digest the test server expects of that folder.
 TEST(ZoneLoginBody, CarriesTheDigestsTheTestServerExpects) {
+    EmptyDigestRegistry kRegistry;
     TempFolder kFolder;
     std::string kError;
     ASSERT_TRUE(WriteSampleData(kFolder.Path(), 4, kError)) << kError;

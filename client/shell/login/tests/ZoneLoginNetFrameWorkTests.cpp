@@ -14,6 +14,7 @@
 
 #include "client/characters/CharListEntry.h"
 #include "client/characters/PlayerData.h"
+#include "client/services/TableDigestRegistry.h"
 #include "client/shell/KtNetManager.h"
 #include "client/shell/KtSessionInfo.h"
 #include "client/shell/login/AccountDataState.h"
@@ -52,10 +53,13 @@ const AccountDataPart kParts[] = {AccountDataPart::QuickSlots,    AccountDataPar
                                   AccountDataPart::SystemOptions, AccountDataPart::PrisonState};
 
 // The zone login registered, the player's character "Hero" selected in slot 1 and the zone
-// server's address pointing at a scripted peer.
+// server's address pointing at a scripted peer. No table is loaded: the program's digest
+// registry starts empty (tables other tests loaded would send their digests) and is put back.
 class ZoneLoginRoad : public ZoneRoad {
 protected:
     void SetUpZoneLogin() {
+        m_kSavedDigests = TableDigestRegistry::Instance();
+        TableDigestRegistry::Instance() = TableDigestRegistry();
         SetUpRoad();
         m_pkZoneLogin = new ZoneLoginNetFrameWork;
         Register(m_pkZoneLogin, g_uiZoneLoginNetFrameWorkId);
@@ -74,6 +78,7 @@ protected:
         m_kWorldPeer.Finish();
         SetStoreSlotCount(5);
         TearDownRoad();
+        TableDigestRegistry::Instance() = m_kSavedDigests;
     }
 
     void Activate() {
@@ -104,6 +109,7 @@ protected:
     ScriptedPeer m_kZonePeer{ScrambleTable()};
     ScriptedPeer m_kWorldPeer{ScrambleTable()};
     ZoneLoginNetFrameWork* m_pkZoneLogin = nullptr;
+    TableDigestRegistry m_kSavedDigests;
 };
 
 class ZoneLoginTest : public ::testing::Test, public ZoneLoginRoad {
@@ -231,6 +237,21 @@ TEST_F(ZoneLoginTest, TakesOnlyItsOwnMessages) {
                                               kCase.m_uiLength, kBody.data()),
                   kCase.m_uiConsumed)
             << kCase.m_usDepartment << "/" << kCase.m_usCommand;
+    }
+}
+
+// Entering forgets the account-data replies of an earlier, failed login: the new one waits
+// for its own six.
+TEST_F(ZoneLoginTest, EnterForgetsTheRepliesOfAnEarlierLogin) {
+    for (AccountDataPart ePart : kParts) {
+        MarkAccountDataArrived(ePart);
+    }
+    RefusingPort kPort;
+    KtSessionInfo::Get().SetZoneServerPort(kPort.GetPort());
+    Activate();
+    EXPECT_FALSE(AllAccountDataArrived());
+    for (AccountDataPart ePart : kParts) {
+        EXPECT_FALSE(HasAccountDataArrived(ePart));
     }
 }
 
