@@ -62,7 +62,11 @@ protected:
                    const char* pcToken = kToken) {
         StopApplication();
         m_spServer.reset();
-        // What the program's own start finds: no record of an earlier run.
+        // What the program's own start finds: no record of an earlier run, and no framework
+        // request the last client queued before it stopped (the manager outlives it here).
+        for (int i = 0; i < 4; i++) {
+            KtFrameWorkManager::GetInstance().RunCommands();
+        }
         KtSessionInfo::Get().Reset();
         PlayerData::Get().Reset();
         MsgBoxAcknowledged = false;
@@ -438,13 +442,14 @@ TEST_F(RoadFaultTest, EndToEndEachFaultOfTheLoginConnectionShowsItsBoxAndQuitsOn
         {"login reset on 3/1", Stage::Login, kLost, Outcome::Quit},
         {"login close on 3/32", Stage::Login, kLost, Outcome::Quit},
         {"login garbage short after 0", Stage::Login, kLost, Outcome::Quit},
-        {"login garbage short on 3/1", Stage::Login, kLost, Outcome::Quit},
-        {"login garbage empty on 3/1", Stage::Login, kLost, Outcome::Quit},
         {"login garbage short on 3/4", Stage::Login, kLost, Outcome::Quit},
+        {"login garbage long on 3/4", Stage::Login, kLost, Outcome::Quit},
         {"login garbage overlong on 3/4", Stage::Login, kLost, Outcome::Quit},
         {"login close on 3/11", Stage::WorldChoice, kLost, Outcome::Quit},
         {"login garbage short on 3/11", Stage::WorldChoice, kLost, Outcome::Quit},
+        // Ridden out: replies held back, and an empty frame (the connection drops it).
         {"login delay 500", Stage::Login, 0, Outcome::ReachWorldList},
+        {"login garbage empty on 3/1", Stage::Login, 0, Outcome::ReachWorldList},
     });
 }
 
@@ -457,9 +462,10 @@ TEST_F(RoadFaultTest, EndToEndEachFaultOfTheWorldManagerLoginShowsItsBox) {
         {"worldmgr reset on 3/15", Stage::WorldChoice, kLost, Outcome::Quit},
         {"worldmgr garbage short after 0", Stage::WorldChoice, kLost, Outcome::Quit},
         {"worldmgr garbage short on 3/15", Stage::WorldChoice, kLost, Outcome::Quit},
-        {"worldmgr garbage empty on 3/15", Stage::WorldChoice, kLost, Outcome::Quit},
+        {"worldmgr garbage long on 3/15", Stage::WorldChoice, kLost, Outcome::Quit},
         {"worldmgr garbage overlong on 3/15", Stage::WorldChoice, kLost, Outcome::Quit},
         {"worldmgr delay 500", Stage::WorldChoice, 0, Outcome::ReachCharSelect},
+        {"worldmgr garbage empty on 3/15", Stage::WorldChoice, 0, Outcome::ReachCharSelect},
     });
 }
 
@@ -472,11 +478,12 @@ TEST_F(RoadFaultTest, EndToEndEachFaultOfTheZoneLoginShowsItsBoxAndGoesBackToCha
         {"zone0 reset on 6/1", Stage::ZoneLogin, kFailed, Outcome::BackToSelect},
         {"zone0 garbage short after 0", Stage::ZoneLogin, kFailed, Outcome::BackToSelect},
         {"zone0 garbage short on 6/1", Stage::ZoneLogin, kFailed, Outcome::BackToSelect},
-        {"zone0 garbage empty on 6/1", Stage::ZoneLogin, kFailed, Outcome::BackToSelect},
+        {"zone0 garbage long on 6/1", Stage::ZoneLogin, kFailed, Outcome::BackToSelect},
         // The world manager's connection drops while the zone login waits for its replies.
         {"worldmgr close on 28/2", Stage::ZoneLogin, CharSelectFrameWork::kConnectionLostText,
          Outcome::Quit},
         {"zone0 delay 500", Stage::ZoneLogin, 0, Outcome::ReachGame},
+        {"zone0 garbage empty on 6/1", Stage::ZoneLogin, 0, Outcome::ReachGame},
     });
 }
 
