@@ -34,6 +34,20 @@
 
 namespace {
 
+// The display texts the boxes show, by id (the client's constants are not used, so that a
+// wrong one of them shows here).
+constexpr std::uint32_t kVersionRefusedText = 1044461400;
+constexpr std::uint32_t kWorldRefusedTexts[6] = {675106106,  696749970,  4031394134,
+                                                 1752997481, 3806589466, 54013222};
+constexpr std::uint32_t kLoginErrorText = 438249035;
+constexpr std::uint32_t kKickedText = 374499920;
+constexpr std::uint32_t kLoginConnectFailedText = 3306018066;
+constexpr std::uint32_t kLoginLostText = 3490256431;
+constexpr std::uint32_t kWorldConnectFailedText = 1079140696;
+constexpr std::uint32_t kWorldLostText = 3541308976;
+constexpr std::uint32_t kZoneFailedText = 2155575422;
+constexpr std::uint32_t kSelectLostText = 3474329675;
+
 // Where a case's box leads once it is confirmed.
 enum class Outcome {
     Quit,            // the program ends
@@ -341,19 +355,18 @@ TEST_F(RoadLoginRefusalTest, EndToEndEachLoginServerRefusalShowsItsTextAndQuitsO
     };
     std::vector<Case> kCases = {
         {"version refused", "version 2006 4 28 0\n", "world 1 Aster 6 0", kToken, Stage::Login,
-         AccountFrameWork::TEXT_VERSION_REFUSED, false},
+         kVersionRefusedText, false},
         {"client key refused", "clientkey FFFFFFFFFFFFFFFFFFFFFFFFFFFF\n", "world 1 Aster 6 0",
-         kToken, Stage::Login, AccountFrameWork::TEXT_VERSION_REFUSED, false},
+         kToken, Stage::Login, kVersionRefusedText, false},
         {"unknown launcher token", "", "world 1 Aster 6 0", "NOSUCHTOKEN", Stage::Login, 0, true},
-        {"a full world", "", "world 1 Aster 6 1", kToken, Stage::WorldChoice,
-         AccountFrameWork::WORLD_REFUSAL_TEXTS[0], false},
+        {"a full world", "", "world 1 Aster 6 1", kToken, Stage::WorldChoice, kWorldRefusedTexts[0],
+         false},
         {"world status 200", "", "world 1 Aster 200 0", kToken, Stage::WorldChoice, 0, false},
     };
     for (std::uint32_t uiStatus = 0; uiStatus < 6; uiStatus++) {
         kCases.push_back({"world status " + std::to_string(uiStatus), "",
                           "world 1 Aster " + std::to_string(uiStatus) + " 0", kToken,
-                          Stage::WorldChoice, AccountFrameWork::WORLD_REFUSAL_TEXTS[uiStatus],
-                          false});
+                          Stage::WorldChoice, kWorldRefusedTexts[uiStatus], false});
     }
     for (const Case& kCase : kCases) {
         SCOPED_TRACE(kCase.kName);
@@ -374,10 +387,13 @@ TEST_F(RoadLoginRefusalTest, EndToEndAWorldLoginRefusalShowsItsCodeInOctalAndSta
                           "REFUSEDTOKEN1"));
     ASSERT_TRUE(DriveTo(Stage::WorldChoice));
     ASSERT_TRUE(RunUntilLine("worldmgr < 3/15 82"));
-    ExpectOutcome(TextOf(AccountFrameWork::TEXT_LOGIN_ERROR) + " error_code: 10",
-                  Outcome::StayAtLogin);
+    // The code 8 is shown in octal.
+    ExpectOutcome(TextOf(kLoginErrorText) + " error_code: 10", Outcome::StayAtLogin);
     EXPECT_EQ(CountLines("worldmgr > 3/21 2"), 1);
     EXPECT_FALSE(IsRunning(g_uiLoginWorldNetFrameWorkId));
+    // The world list is still shown: Escape leaves it, which ends a launcher login.
+    PressKey(DIK_ESCAPE);
+    EXPECT_TRUE(RunUntil([] { return KtFrameWorkManager::GetInstance().GetQuit(); }, 30));
 }
 
 TEST_F(RoadLoginRefusalTest, EndToEndASecondLoginOfTheAccountThenADropShowsTheKickedTextOnce) {
@@ -401,7 +417,7 @@ TEST_F(RoadLoginRefusalTest, EndToEndASecondLoginOfTheAccountThenADropShowsTheKi
 
     PressKey(DIK_F5);
     ASSERT_TRUE(RunUntilLine("login < 3/27 0"));
-    ExpectOutcome(TextOf(AccountFrameWork::TEXT_KICKED), Outcome::Quit);
+    ExpectOutcome(TextOf(kKickedText), Outcome::Quit);
     EXPECT_FALSE(KtSessionInfo::Get().IsKicked());
 }
 
@@ -435,9 +451,9 @@ protected:
 };
 
 TEST_F(RoadFaultTest, EndToEndEachFaultOfTheLoginConnectionShowsItsBoxAndQuitsOnConfirmation) {
-    constexpr std::uint32_t kLost = AccountFrameWork::TEXT_LOGIN_LOST;
+    constexpr std::uint32_t kLost = kLoginLostText;
     RunFaultCases({
-        {"login refuse", Stage::Login, AccountFrameWork::TEXT_CONNECT_FAILED, Outcome::Quit},
+        {"login refuse", Stage::Login, kLoginConnectFailedText, Outcome::Quit},
         {"login close after 0", Stage::Login, kLost, Outcome::Quit},
         {"login reset on 3/1", Stage::Login, kLost, Outcome::Quit},
         {"login close on 3/32", Stage::Login, kLost, Outcome::Quit},
@@ -454,10 +470,9 @@ TEST_F(RoadFaultTest, EndToEndEachFaultOfTheLoginConnectionShowsItsBoxAndQuitsOn
 }
 
 TEST_F(RoadFaultTest, EndToEndEachFaultOfTheWorldManagerLoginShowsItsBox) {
-    constexpr std::uint32_t kLost = AccountFrameWork::TEXT_WORLD_LOST;
+    constexpr std::uint32_t kLost = kWorldLostText;
     RunFaultCases({
-        {"worldmgr refuse", Stage::WorldChoice, AccountFrameWork::TEXT_WORLD_CONNECT_FAILED,
-         Outcome::StayAtLogin},
+        {"worldmgr refuse", Stage::WorldChoice, kWorldConnectFailedText, Outcome::StayAtLogin},
         {"worldmgr close after 0", Stage::WorldChoice, kLost, Outcome::Quit},
         {"worldmgr reset on 3/15", Stage::WorldChoice, kLost, Outcome::Quit},
         {"worldmgr garbage short after 0", Stage::WorldChoice, kLost, Outcome::Quit},
@@ -470,7 +485,7 @@ TEST_F(RoadFaultTest, EndToEndEachFaultOfTheWorldManagerLoginShowsItsBox) {
 }
 
 TEST_F(RoadFaultTest, EndToEndEachFaultOfTheZoneLoginShowsItsBoxAndGoesBackToCharacterSelect) {
-    constexpr std::uint32_t kFailed = CharSelectFrameWork::kGeneralFailureText;
+    constexpr std::uint32_t kFailed = kZoneFailedText;
     RunFaultCases({
         {"zone0 refuse", Stage::ZoneLogin, kFailed, Outcome::BackToSelect},
         {"zone0 close after 0", Stage::ZoneLogin, kFailed, Outcome::BackToSelect},
@@ -480,8 +495,7 @@ TEST_F(RoadFaultTest, EndToEndEachFaultOfTheZoneLoginShowsItsBoxAndGoesBackToCha
         {"zone0 garbage short on 6/1", Stage::ZoneLogin, kFailed, Outcome::BackToSelect},
         {"zone0 garbage long on 6/1", Stage::ZoneLogin, kFailed, Outcome::BackToSelect},
         // The world manager's connection drops while the zone login waits for its replies.
-        {"worldmgr close on 28/2", Stage::ZoneLogin, CharSelectFrameWork::kConnectionLostText,
-         Outcome::Quit},
+        {"worldmgr close on 28/2", Stage::ZoneLogin, kSelectLostText, Outcome::Quit},
         {"zone0 delay 500", Stage::ZoneLogin, 0, Outcome::ReachGame},
         {"zone0 garbage empty on 6/1", Stage::ZoneLogin, 0, Outcome::ReachGame},
     });
