@@ -231,6 +231,9 @@ bool TestAccounts::ParseLine(std::string_view kLine, std::string& kReason) {
         pkCharacter->usDeleteRefusal = static_cast<std::uint16_t>(c);
         return true;
     }
+    if (kKey == "worldrefusal") {
+        return ParseWorldRefusal(kWords, kReason);
+    }
     if (kKey == "coupon") {
         if (kWords.size() != 4 || !ReadNumber(kWords[1], 5, a) ||
             !ReadNumber(kWords[2], 0xFFFF, b) || !ReadNumber(kWords[3], 0xFFFF, c)) {
@@ -247,6 +250,21 @@ bool TestAccounts::ParseLine(std::string_view kLine, std::string& kReason) {
     }
     kReason = "unknown key '" + std::string(kKey) + "'";
     return false;
+}
+
+bool TestAccounts::ParseWorldRefusal(const std::vector<std::string_view>& kWords,
+                                     std::string& kReason) {
+    unsigned long ulCode = 0;
+    if (kWords.size() != 2 || !ReadNumber(kWords[1], 0xFFFF, ulCode) || ulCode == 0) {
+        kReason = "worldrefusal needs a code of 1-65535";
+        return false;
+    }
+    if (m_kAccounts.empty()) {
+        kReason = "worldrefusal before any account";
+        return false;
+    }
+    m_kAccounts.back().usWorldLoginRefusal = static_cast<std::uint16_t>(ulCode);
+    return true;
 }
 
 TestAccount* TestAccounts::FindByToken(std::string_view kToken) {

@@ -38,6 +38,8 @@ struct TestAccount {
     std::string kName;  // at most 18 characters
     std::vector<TestCharacter> kCharacters;
     std::array<TestCoupon, 6> akCoupons{};
+    // Not 0: the world manager refuses the account's world login (3/21) with this code.
+    std::uint16_t usWorldLoginRefusal = 0;
 };
 
 // One world of the world list.
@@ -124,6 +126,11 @@ public:
 
 private:
     bool ParseLine(std::string_view kLine, std::string& kReason);
+
+    // ParseWorldRefusal
+    //   A "worldrefusal CODE" line for the last account; false with a reason when malformed
+    //   or before any account.
+    bool ParseWorldRefusal(const std::vector<std::string_view>& kWords, std::string& kReason);
 
     std::vector<TestAccount> m_kAccounts;
     std::vector<TestWorld> m_kWorlds;

@@ -177,6 +177,10 @@ void TestServer::OnWorldLogin(ServerConnection& kConnection, std::span<const std
         Send(kConnection, MakeCode(3, 21, WORLD_LOGIN_REFUSED_CODE));
         return;
     }
+    if (pkAccount->usWorldLoginRefusal != 0) {
+        Send(kConnection, MakeCode(3, 21, pkAccount->usWorldLoginRefusal));
+        return;
+    }
     kConnection.pkAccount = pkAccount;
     kConnection.usHandle = m_usNextHandle++;
     if (m_usNextHandle == 0) {

@@ -81,6 +81,21 @@ TEST(TestAccountsTest, RefusalsBelongToTheCharacterOfTheirSlot) {
     }
 }
 
+TEST(TestAccountsTest, AWorldRefusalBelongsToTheLastAccount) {
+    TestAccounts kAccounts;
+    std::string kError;
+    ASSERT_TRUE(kAccounts.Parse("account T a\nworldrefusal 8\naccount U b\n", kError)) << kError;
+    EXPECT_EQ(kAccounts.FindByToken("T")->usWorldLoginRefusal, 8);
+    EXPECT_EQ(kAccounts.FindByToken("U")->usWorldLoginRefusal, 0);
+    const char* apcBad[] = {"worldrefusal 8\n", "account T a\nworldrefusal 0\n",
+                            "account T a\nworldrefusal 65536\n", "account T a\nworldrefusal\n",
+                            "account T a\nworldrefusal 1 2\n"};
+    for (const char* pcText : apcBad) {
+        TestAccounts kOther;
+        EXPECT_FALSE(kOther.Parse(pcText, kError)) << pcText;
+    }
+}
+
 TEST(TestAccountsTest, CharactersAreAddedInSlotOrderAndNumbered) {
     TestAccounts kAccounts;
     std::string kError;

@@ -188,6 +188,28 @@ TEST_F(TestServerTest, WorldLoginRefusesAnUnknownBlockOrAnotherAccountName) {
     }
 }
 
+TEST_F(TestServerTest, AnAccountWithAWorldRefusalIsRefusedWithItsCode) {
+    ASSERT_TRUE(m_kServer.Start(std::string(TEST_DATA) + "account TOKEN-C c\nworldrefusal 8\n"));
+    for (const char* pcToken : {"TOKEN-C", "TOKEN-A"}) {
+        TestClient kLogin;
+        ASSERT_TRUE(LogInToWorldList(kLogin, pcToken));
+        const ClientMessage kAnswer = ChooseWorld(kLogin, 1);
+        ASSERT_EQ(kAnswer.kBody.size(), 83u);
+        const std::vector<std::uint8_t> kBlock(kAnswer.kBody.begin() + 19, kAnswer.kBody.end());
+        TestClient kWorld;
+        ASSERT_TRUE(kWorld.Connect(m_kServer.Port(ServerListener::WorldMgr)));
+        ASSERT_TRUE(kWorld.ReceiveSeed());
+        kWorld.Send(3, 15, WorldLoginBody("", kBlock));
+        const ClientMessage kReply = kWorld.Receive();
+        if (std::string_view(pcToken) == "TOKEN-C") {
+            EXPECT_EQ(kReply.usCommand, 21);
+            EXPECT_EQ(kReply.kBody, (std::vector<std::uint8_t>{8, 0}));
+        } else {
+            EXPECT_EQ(kReply.usCommand, 20) << "an account without one is accepted";
+        }
+    }
+}
+
 TEST_F(TestServerTest, ASecondWorldLoginOfTheAccountNotifiesTheFirst) {
     ASSERT_TRUE(m_kServer.Start(TEST_DATA));
     TestClient kLogin;
