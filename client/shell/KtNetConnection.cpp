@@ -85,11 +85,14 @@ void KtNetConnection::Dispatch(KtFrameWork* pkListener, std::uint32_t uiMax) {
 
 void KtNetConnection::DeliverPayload(KtFrameWork* pkListener, std::uint32_t uiLength) {
     if (uiLength < OPCODE_SIZE) {
+        // No valid frame carries such a payload: the message it was is lost, and waiting for
+        // it would hold the framework for good, so the connection fails as for a bad body.
         char acReason[96];
         std::snprintf(acReason, sizeof(acReason),
-                      "KtNetConnection: a %u-byte message dropped, shorter than its opcode\n",
+                      "KtNetConnection: refused a %u-byte message, shorter than its opcode\n",
                       uiLength);
         OutputDebugStringA(acReason);
+        FailConnection();
         return;
     }
     const std::uint16_t usOpcode = LittleEndian::LoadU16(m_aucReceived);

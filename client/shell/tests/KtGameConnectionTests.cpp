@@ -240,7 +240,7 @@ TEST_F(GameConnectionTest, ARefusedMessageDoesNotWaitForASilentServer) {
 
 TEST_F(GameConnectionTest, AnEmptyFrameIsDroppedAndWhatFollowsApplies) {
     PublishFrameTime(60.0f);
-    m_kPeer.Send(Join({{0x00, 0x00, 0x00}, {0x01, 0x0E}, Frame(2, 14, {23, 59, 59})}));
+    m_kPeer.Send(Join({{0x00, 0x00, 0x00}, Frame(2, 14, {23, 59, 59})}));
     ASSERT_TRUE(DispatchUntil(*m_spConnection, &m_kListener,
                               [&] { return KtSessionInfo::Get().GetServerHour() == 23; }));
     EXPECT_EQ(StoredServerTime(), (ServerTime{23, 59, 59, 60.0f}));

@@ -161,14 +161,17 @@ TEST_F(ConnectedTest, AHandlerThatPausesDispatchStopsTheLoop) {
     EXPECT_EQ(m_kListener.m_kHeard[3].m_uiCommand, 4u);
 }
 
-TEST_F(ConnectedTest, APayloadShorterThanTheOpcodeIsDroppedAndTheNextOneComes) {
+// An empty frame carries nothing and is passed over; a 1-byte payload is a message lost on
+// the way, so the connection fails as for a refused body and nothing after it is delivered.
+TEST_F(ConnectedTest, APayloadShorterThanTheOpcodeFailsTheConnection) {
     DebugOutputCapture kLog;
-    Buffer(*m_spConnection, Join({{1, 0xAA}, {0, 0, 0}, Frame(8, 5, {7})}));
+    Buffer(*m_spConnection, Join({{0, 0, 0}, Frame(8, 4, {1}), {1, 0xAA}, Frame(8, 5, {7})}));
     m_spConnection->Dispatch(&m_kListener, 100);
     ASSERT_EQ(m_kListener.m_kHeard.size(), 1u);
-    EXPECT_EQ(m_kListener.m_kHeard[0], (Heard{8, 5, {7}}));
-    EXPECT_NE(kLog.Text().find("1-byte message dropped"), std::string::npos) << kLog.Text();
-    EXPECT_TRUE(m_spConnection->IsConnected());
+    EXPECT_EQ(m_kListener.m_kHeard[0], (Heard{8, 4, {1}}));
+    EXPECT_NE(kLog.Text().find("refused a 1-byte message"), std::string::npos) << kLog.Text();
+    EXPECT_FALSE(m_spConnection->IsConnected());
+    EXPECT_TRUE(m_spConnection->IsDisconnected());
 }
 
 TEST_F(ConnectedTest, ASendWithNoBodyAfterTheOpcodeSendsTwoBytes) {
