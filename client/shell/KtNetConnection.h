@@ -63,8 +63,8 @@ public:
     //   Up to uiMax receive attempts while connected, each stopped first when dispatch is
     //   disabled; each received message goes to OnPacket, and when that declines it, to the
     //   listener's OnNetMessage (when there is a listener). A payload shorter than the opcode
-    //   is dropped. A receive failure sets disconnected, calls OnDisconnect and ends the
-    //   connection. Nothing when not connected or uiMax is 0.
+    //   fails the connection (FailConnection). A receive failure sets disconnected, calls
+    //   OnDisconnect and ends the connection. Nothing when not connected or uiMax is 0.
     virtual void Dispatch(KtFrameWork* pkListener, std::uint32_t uiMax);
 
     // Update

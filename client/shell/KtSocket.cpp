@@ -274,7 +274,7 @@ int KtSocket::ExtractFrame(std::uint8_t* pucBuffer, std::uint32_t uiBufferSize) 
     if ((uiHave < 4 && !bOpcodeOnly) || uiHave < uiHeader + uiLength) {
         return 0;
     }
-    // A payload shorter than the opcode goes on as it is (the dispatcher drops it), and an
+    // A payload shorter than the opcode goes on as it is (the dispatcher refuses it), and an
     // empty one is taken with nothing to give: the frames after either are kept.
     std::memcpy(pucBuffer, pucFrame + uiHeader, uiLength);
     const std::uint32_t uiRest = uiHave - uiHeader - uiLength;
