@@ -18,6 +18,7 @@
 #include "client/shell/login/AccountFrameWork.h"
 #include "client/shell/login/CharSelectFrameWork.h"
 #include "client/shell/login/LoadingFrameWork.h"
+#include "client/shell/login/WorldSelectExitWin.h"
 #include "client/shell/login/WorldSelectWin.h"
 #include "client/ui/KtFrameWorkManager.h"
 #include "client/ui/KtFrameWorkSet.h"
@@ -301,6 +302,17 @@ TEST_F(WorldListTest, EndToEndThreeWorldsWithTheirCellsIconsAndKeysThenTheLoadin
     }
     EXPECT_EQ(CountServerLines(kWorldChoice), 0);
 
+    // F5 asks for the list once; its update keeps the rows, the icons and the checked row.
+    PressKey(DIK_F5);
+    ASSERT_TRUE(RunUntilServerLine("login > 3/28 55"));
+    Frames(3);
+    EXPECT_EQ(CountServerLines("login < 3/27 0"), 1);
+    for (std::int32_t r = 0; r < 3; r++) {
+        SCOPED_TRACE("icons after the update, row " + std::to_string(r));
+        EXPECT_EQ(pkList->GetShownStatusIcon(r), aiIcons[r]);
+    }
+    ExpectSelection(0);
+
     // Return chooses world 5 once: the choice file keeps row 0, and the accepted world leads to
     // the world manager and character select.
     PressKey(DIK_RETURN);
@@ -389,18 +401,25 @@ TEST_F(WorldListTest, EndToEndTwoClicksOnARowChooseItOnlyWithinHalfASecond) {
 
 TEST_F(WorldListTest, EndToEndTheChoiceFileRestoresOnlyARowOfTheList) {
     ASSERT_TRUE(StartServerWithData(ThreeWorldData()));
+    // How the player asks for the choice, and how he leaves the list afterwards.
+    enum Choose { CHOOSE_RETURN, CHOOSE_PAD_ENTER, CHOOSE_BUTTON };
+    enum Leave { LEAVE_ESCAPE, LEAVE_EXIT_BUTTON };
     struct ChoiceCase {
         const char* pcName;
         bool bFile;
         std::int32_t iStored;
         bool bRestored;
         std::int32_t iRow; // the row checked after the list is shown; -1 none
+        Choose eChoose;
+        Leave eLeave;
     };
     const ChoiceCase akCases[] = {
-        {"no choice file", false, 0, false, -1},
-        {"a stored -1", true, -1, true, -1},
-        {"a stored 100", true, 100, true, -1},
-        {"a stored 5 past the three worlds moves to the last", true, 5, true, 2},
+        {"no choice file, Return, Escape", false, 0, false, -1, CHOOSE_RETURN, LEAVE_ESCAPE},
+        {"a stored -1, Return, the Exit button", true, -1, true, -1, CHOOSE_RETURN,
+         LEAVE_EXIT_BUTTON},
+        {"a stored 100, keypad Enter, Escape", true, 100, true, -1, CHOOSE_PAD_ENTER, LEAVE_ESCAPE},
+        {"a stored 5 past the three worlds checks the last, the Select button", true, 5, true, 2,
+         CHOOSE_BUTTON, LEAVE_ESCAPE},
     };
     for (const ChoiceCase& kCase : akCases) {
         SCOPED_TRACE(kCase.pcName);
@@ -416,11 +435,22 @@ TEST_F(WorldListTest, EndToEndTheChoiceFileRestoresOnlyARowOfTheList) {
         if (HasFatalFailure()) {
             return;
         }
-        EXPECT_EQ(WorldList()->IsRestored(), kCase.bRestored);
+        WorldSelectWin* pkList = WorldList();
+        EXPECT_EQ(pkList->IsRestored(), kCase.bRestored);
         ExpectSelection(kCase.iRow);
 
-        // Return: a checked world is sent; without one nothing goes to the server.
-        PressKey(DIK_RETURN);
+        // A checked world is sent; without one nothing goes to the server.
+        if (kCase.eChoose == CHOOSE_RETURN) {
+            PressKey(DIK_RETURN);
+        } else if (kCase.eChoose == CHOOSE_PAD_ENTER) {
+            PressKey(DIK_NUMPADENTER);
+        } else {
+            std::int32_t iX = 0;
+            std::int32_t iY = 0;
+            pkList->GetScreenPosition(iX, iY);
+            ClickAt(iX + kServerListSelectRect.x + kServerListSelectRect.width / 2,
+                    iY + kServerListSelectRect.y + kServerListSelectRect.height / 2);
+        }
         if (kCase.iRow >= 0) {
             ASSERT_TRUE(RunUntilServerLine("worldmgr < 3/15 82"));
             EXPECT_EQ(CountServerLines(kWorldChoice), iChoicesBefore + 1);
@@ -430,12 +460,22 @@ TEST_F(WorldListTest, EndToEndTheChoiceFileRestoresOnlyARowOfTheList) {
         EXPECT_EQ(CountServerLines(kWorldChoice), iChoicesBefore);
         EXPECT_FALSE(KtFrameWorkManager::GetInstance().GetQuit());
 
-        // Escape on the list clears the selection and, started by the launcher, ends the
-        // program; no world is chosen.
+        // Leaving the list, started by the launcher, ends the program (Escape clears the
+        // selection first); no world is chosen.
         PressKey(DIK_DOWN);
         ExpectSelection(0);
-        PressKey(DIK_ESCAPE);
-        EXPECT_EQ(WorldList()->GetSelectedRow(), -1);
+        if (kCase.eLeave == LEAVE_ESCAPE) {
+            PressKey(DIK_ESCAPE);
+            EXPECT_EQ(pkList->GetSelectedRow(), -1);
+        } else {
+            ASSERT_NE(pkList->GetExitWin(), nullptr);
+            EXPECT_TRUE(pkList->GetExitWin()->IsShow());
+            std::int32_t iX = 0;
+            std::int32_t iY = 0;
+            pkList->GetExitWin()->GetScreenPosition(iX, iY);
+            ClickAt(iX + kExitButtonRect.x + kExitButtonRect.width / 2,
+                    iY + kExitButtonRect.y + kExitButtonRect.height / 2);
+        }
         EXPECT_TRUE(KtFrameWorkManager::GetInstance().GetQuit());
         Frames(10);
         EXPECT_EQ(CountServerLines(kWorldChoice), iChoicesBefore);
