@@ -12,10 +12,12 @@
 #include <string>
 #include <vector>
 
+#include "client/characters/PlayerData.h"
 #include "client/services/ClientDirectories.h"
 #include "client/shell/KtSessionInfo.h"
 #include "client/shell/app/tests/RoadEndToEndTestSupport.h"
 #include "client/shell/login/AccountFrameWork.h"
+#include "client/shell/login/AccountWin.h"
 #include "client/shell/login/CharSelectFrameWork.h"
 #include "client/shell/login/LoadingFrameWork.h"
 #include "client/shell/login/WorldSelectExitWin.h"
@@ -38,6 +40,8 @@
 #include "platform/dinput8/DInput8Keys.h"
 #include "platform/system/LittleEndian.h"
 #include "platform/system/PlatformFile.h"
+#include "platform/win32/Win32Testing.h"
+#include "platform/win32/Windows.h"
 #include "tools/uilayout/CharSelectScenes.h"
 #include "tools/uilayout/LoginScreenData.h"
 
@@ -189,6 +193,45 @@ protected:
         EXPECT_LE(std::abs(puc[0] - kColour.red), 8) << "red at " << iX << ", " << iY;
         EXPECT_LE(std::abs(puc[1] - kColour.green), 8) << "green at " << iX << ", " << iY;
         EXPECT_LE(std::abs(puc[2] - kColour.blue), 8) << "blue at " << iX << ", " << iY;
+    }
+
+    // ButtonOf
+    //   The button child window of pkWin with the command id; null when it has none.
+    static KtWinBut* ButtonOf(const KtWin* pkWin, std::uint32_t uiCommand) {
+        std::int32_t iIndex = 0;
+        while (KtWin* pkChild = pkWin->FirstChildWin(iIndex)) {
+            KtWinBut* pkButton = NiDynamicCast<KtWinBut>(pkChild);
+            if (pkButton != nullptr && pkButton->GetCommandId() == uiCommand) {
+                return pkButton;
+            }
+        }
+        return nullptr;
+    }
+
+    // ClickWin
+    //   A left click at the centre of the window's screen rectangle.
+    void ClickWin(const KtWin* pkWin) {
+        ASSERT_NE(pkWin, nullptr);
+        KtWinRect kRect{};
+        pkWin->GetScreenRect(kRect);
+        ClickAt((kRect.m_iLeft + kRect.m_iRight) / 2, (kRect.m_iTop + kRect.m_iBottom) / 2);
+    }
+
+    // TypeKey
+    //   The virtual key goes down and up on the window holding the keyboard focus, as the
+    //   keyboard's events arrive (its character follows through the translation).
+    void TypeKey(int iKey) {
+        PostMessageA(GetFocus(), WM_KEYDOWN, static_cast<WPARAM>(iKey), 0);
+        Frame();
+        PostMessageA(GetFocus(), WM_KEYUP, static_cast<WPARAM>(iKey), 0);
+        Frame();
+    }
+
+    // TypeText
+    //   The text as the keyboard's text input gives it to the focused window.
+    void TypeText(const char* pcText) {
+        EXPECT_TRUE(InjectImeCommit(pcText));
+        Frame();
     }
 
     // StandPixel
@@ -480,6 +523,135 @@ TEST_F(WorldListTest, EndToEndTheChoiceFileRestoresOnlyARowOfTheList) {
         Frames(10);
         EXPECT_EQ(CountServerLines(kWorldChoice), iChoicesBefore);
     }
+}
+
+// The program always starts as the launcher's (its construction sets the launcher flag), so the
+// login panel never takes typed texts in a real run: the panel logs in with its empty boxes and
+// hides at once. Clearing the flag after start-up is the one way to drive the typed login here;
+// the rest is the whole client as a player meets it.
+TEST_F(WorldListTest, EndToEndATypedLoginChecksBothBoxesAndMovesTheFocusAsThePanelSays) {
+    ASSERT_TRUE(StartServerWithData(ThreeWorldData()));
+    const std::string kCommandLine = "-vqm_server 127.0.0.1 -p " +
+                                     std::to_string(m_kServer.Port(ServerListener::Login)) +
+                                     " -vqm_token " + kToken;
+    SetEngineCommandLine(kCommandLine.c_str());
+    SetClock(m_dClock);
+    ASSERT_TRUE(StartApplication());
+    KtSessionInfo::Get().SetLauncher(false);
+    ASSERT_TRUE(RunUntilServerLine(kThreeWorldList));
+    ASSERT_TRUE(RunUntil([] { return WorldList() != nullptr && WorldList()->IsShow(); }));
+    Frames(3);
+
+    // Escape on the list goes back to the panel: shown, unlocked, the focus in the name box.
+    AccountWin* pkPanel = Account()->GetAccountWin();
+    ASSERT_NE(pkPanel, nullptr);
+    ASSERT_NE(pkPanel->GetNameBox(), nullptr);
+    ASSERT_NE(pkPanel->GetPasswordBox(), nullptr);
+    EXPECT_FALSE(pkPanel->IsShow());
+    PressKey(DIK_ESCAPE);
+    Frames(2);
+    EXPECT_FALSE(KtFrameWorkManager::GetInstance().GetQuit());
+    EXPECT_FALSE(WorldList()->IsShow());
+    ASSERT_TRUE(pkPanel->IsShow());
+    KtWinBut* pkLogin = ButtonOf(pkPanel, AccountWin::kLoginCommand);
+    ASSERT_NE(pkLogin, nullptr);
+    EXPECT_TRUE(pkLogin->IsEnable());
+    EXPECT_EQ(pkPanel->GetFocus(), AccountWin::FOCUS_NAME);
+    EXPECT_TRUE(pkPanel->GetNameBox()->HasFocus());
+
+    // What the player does, then the box it shows (none: "") and where the focus is after.
+    enum Action {
+        CLICK_LOGIN,
+        ANSWER_BY_ESCAPE,
+        ANSWER_BY_CLICK,
+        TYPE_NAME,
+        TYPE_PASSWORD,
+        TAB,
+        ENTER,
+        CLICK_PASSWORD_BOX
+    };
+    struct Step {
+        const char* pcName;
+        Action eAction;
+        const char* pcBox;
+        std::int32_t iFocus;
+    };
+    const Step akSteps[] = {
+        {"Login with both boxes empty", CLICK_LOGIN, "1:Please enter your account name.",
+         AccountWin::FOCUS_NONE},
+        {"its OK by Escape focuses the name box", ANSWER_BY_ESCAPE, "", AccountWin::FOCUS_NAME},
+        {"the name typed", TYPE_NAME, "", AccountWin::FOCUS_NAME},
+        {"Login without a password", CLICK_LOGIN, "1:Please enter your password.",
+         AccountWin::FOCUS_NONE},
+        {"its OK clicked focuses the password box", ANSWER_BY_CLICK, "",
+         AccountWin::FOCUS_PASSWORD},
+        {"Enter in the empty password box goes back to the name box", ENTER, "",
+         AccountWin::FOCUS_NAME},
+        {"Tab in the name box moves to the password box", TAB, "", AccountWin::FOCUS_PASSWORD},
+        {"Tab in the password box moves to the name box", TAB, "", AccountWin::FOCUS_NAME},
+        {"a click on the password box focuses it", CLICK_PASSWORD_BOX, "",
+         AccountWin::FOCUS_PASSWORD},
+        {"the password typed", TYPE_PASSWORD, "", AccountWin::FOCUS_PASSWORD},
+    };
+    for (const Step& kStep : akSteps) {
+        SCOPED_TRACE(kStep.pcName);
+        switch (kStep.eAction) {
+        case CLICK_LOGIN:
+            ClickWin(pkLogin);
+            break;
+        case ANSWER_BY_ESCAPE:
+            PressKey(DIK_ESCAPE);
+            break;
+        case ANSWER_BY_CLICK: {
+            KtWin* pkBox = KtWindowManager::GetInstance().GetModalWindow();
+            ASSERT_NE(pkBox, nullptr);
+            ClickWin(ButtonOf(pkBox, 0));
+            break;
+        }
+        case TYPE_NAME:
+            TypeText("tester");
+            break;
+        case TYPE_PASSWORD:
+            TypeText("secret");
+            break;
+        case TAB:
+            TypeKey(VK_TAB);
+            break;
+        case ENTER:
+            TypeKey(VK_RETURN);
+            break;
+        case CLICK_PASSWORD_BOX:
+            ClickWin(pkPanel->GetPasswordBox());
+            break;
+        }
+        Frames(2);
+        const std::vector<std::string> kBoxes = ModalMessageBoxes();
+        EXPECT_EQ(kBoxes.empty() ? std::string() : kBoxes.back(), kStep.pcBox);
+        EXPECT_EQ(kBoxes.size(), kStep.pcBox[0] != '\0' ? 1u : 0u);
+        EXPECT_EQ(pkPanel->GetFocus(), kStep.iFocus);
+        EXPECT_EQ(pkPanel->GetNameBox()->HasFocus(), kStep.iFocus == AccountWin::FOCUS_NAME);
+        EXPECT_EQ(pkPanel->GetPasswordBox()->HasFocus(),
+                  kStep.iFocus == AccountWin::FOCUS_PASSWORD);
+    }
+    EXPECT_STREQ(pkPanel->GetNameBox()->GetText(), "tester");
+    EXPECT_STREQ(pkPanel->GetPasswordBox()->GetText(), "secret");
+    EXPECT_EQ(CountServerLines("login < 3/32 85"), 1);
+
+    // Enter in the filled password box logs in with the typed name: the panel locks, the
+    // login server is met again, and the chosen world's login carries the name.
+    TypeKey(VK_RETURN);
+    Frames(2);
+    EXPECT_STREQ(PlayerData::Get().GetAccountName(), "tester");
+    EXPECT_FALSE(pkLogin->IsEnable());
+    EXPECT_EQ(pkPanel->GetFocus(), AccountWin::FOCUS_NONE);
+    ASSERT_TRUE(RunUntil([this] { return CountServerLines("login < 3/32 85") == 2; }));
+    ASSERT_TRUE(RunUntil([] { return WorldList()->IsShow(); }));
+    EXPECT_FALSE(pkPanel->IsShow());
+    Frames(3);
+    PressKey(DIK_DOWN);
+    PressKey(DIK_RETURN);
+    ASSERT_TRUE(RunUntilServerLine("worldmgr < 3/15 82"));
+    EXPECT_EQ(CountServerLines(kWorldChoice), 1);
 }
 
 } // namespace
