@@ -59,6 +59,26 @@ constexpr const char* kWorldChoice = "login < 3/11 1";
 
 class WorldListTest : public RoadEndToEndTest {
 protected:
+    // Without a display the window layer closes the main window after 100 presented frames
+    // (ZORVIK_FRAMES), which these tests pass on the login screen: the render window goes and
+    // the pointer would be read in screen coordinates from then on.
+    void SetUp() override {
+        const char* pcSaved = std::getenv("ZORVIK_FRAMES");
+        m_bFramesSaved = pcSaved != nullptr;
+        m_kSavedFrames = pcSaved != nullptr ? pcSaved : "";
+        setenv("ZORVIK_FRAMES", "1000000", 1);
+        RoadEndToEndTest::SetUp();
+    }
+
+    void TearDown() override {
+        RoadEndToEndTest::TearDown();
+        if (m_bFramesSaved) {
+            setenv("ZORVIK_FRAMES", m_kSavedFrames.c_str(), 1);
+        } else {
+            unsetenv("ZORVIK_FRAMES");
+        }
+    }
+
     // ThreeWorldData
     //   The data file's text with its worlds replaced by the three of these tests.
     static std::string ThreeWorldData() {
@@ -134,13 +154,7 @@ protected:
 
     // ClickRow
     //   A left click at the centre of row button iRow's screen rectangle.
-    void ClickRow(std::int32_t iRow) {
-        const KtWinBut* pkRow = WorldList()->GetRowButton(iRow);
-        ASSERT_NE(pkRow, nullptr);
-        KtWinRect kRect{};
-        pkRow->GetScreenRect(kRect);
-        ClickAt((kRect.m_iLeft + kRect.m_iRight) / 2, (kRect.m_iTop + kRect.m_iBottom) / 2);
-    }
+    void ClickRow(std::int32_t iRow) { ClickWin(WorldList()->GetRowButton(iRow)); }
 
     // ChoicePath
     //   The choice file's path in the client's data folder, as the world list names it.
@@ -250,6 +264,9 @@ protected:
         iX = static_cast<std::int32_t>(fX * 1024.0f);
         iY = static_cast<std::int32_t>((1.0f - fY) * 768.0f);
     }
+
+    bool m_bFramesSaved = false;
+    std::string m_kSavedFrames;
 };
 
 // The cell of world 5 in the 400 x 600 atlas: column 1, row 1; its normal, over and click
@@ -502,6 +519,8 @@ TEST_F(WorldListTest, EndToEndTheChoiceFileRestoresOnlyARowOfTheList) {
         Frames(30);
         EXPECT_EQ(CountServerLines(kWorldChoice), iChoicesBefore);
         EXPECT_FALSE(KtFrameWorkManager::GetInstance().GetQuit());
+        // The choice was asked for all the same: the file now keeps no row.
+        EXPECT_EQ(ReadChoiceRow(), -1);
 
         // Leaving the list, started by the launcher, ends the program (Escape clears the
         // selection first); no world is chosen.
@@ -649,7 +668,7 @@ TEST_F(WorldListTest, EndToEndATypedLoginChecksBothBoxesAndMovesTheFocusAsThePan
     EXPECT_FALSE(pkPanel->IsShow());
     Frames(3);
     PressKey(DIK_DOWN);
-    PressKey(DIK_RETURN);
+    PressKey(DIK_NUMPADENTER);
     ASSERT_TRUE(RunUntilServerLine("worldmgr < 3/15 82"));
     EXPECT_EQ(CountServerLines(kWorldChoice), 1);
 }
