@@ -96,6 +96,8 @@ protected:
         return kData;
     }
 
+    // Account
+    //   The login screen's framework; null when it is not registered.
     static AccountFrameWork* Account() {
         return NiDynamicCast<AccountFrameWork>(
             KtFrameWorkManager::GetInstance().FindFrameWork(g_uiAccountFrameWorkId));
@@ -109,9 +111,21 @@ protected:
     }
 
     // StartToWorldList
-    //   Starts the client and runs until the world list of three worlds is shown.
-    void StartToWorldList() {
-        ASSERT_TRUE(StartClient());
+    //   Starts the client as the launcher does and runs until the world list of three worlds is
+    //   shown; with bTyped the launcher flag is cleared before the first frame (see the typed
+    //   login's test).
+    void StartToWorldList(bool bTyped = false) {
+        if (bTyped) {
+            const std::string kCommandLine = "-vqm_server 127.0.0.1 -p " +
+                                             std::to_string(m_kServer.Port(ServerListener::Login)) +
+                                             " -vqm_token " + kToken;
+            SetEngineCommandLine(kCommandLine.c_str());
+            SetClock(m_dClock);
+            ASSERT_TRUE(StartApplication());
+            KtSessionInfo::Get().SetLauncher(false);
+        } else {
+            ASSERT_TRUE(StartClient());
+        }
         ASSERT_TRUE(RunUntilServerLine(kThreeWorldList));
         ASSERT_TRUE(RunUntil([] { return WorldList() != nullptr && WorldList()->IsShow(); }));
         ASSERT_EQ(KtSessionInfo::Get().GetWorldCount(), 3u);
@@ -119,6 +133,8 @@ protected:
         Frames(3);
     }
 
+    // Frames
+    //   Runs iCount frames.
     void Frames(int iCount) {
         for (int i = 0; i < iCount; i++) {
             Frame();
@@ -550,16 +566,10 @@ TEST_F(WorldListTest, EndToEndTheChoiceFileRestoresOnlyARowOfTheList) {
 // the rest is the whole client as a player meets it.
 TEST_F(WorldListTest, EndToEndATypedLoginChecksBothBoxesAndMovesTheFocusAsThePanelSays) {
     ASSERT_TRUE(StartServerWithData(ThreeWorldData()));
-    const std::string kCommandLine = "-vqm_server 127.0.0.1 -p " +
-                                     std::to_string(m_kServer.Port(ServerListener::Login)) +
-                                     " -vqm_token " + kToken;
-    SetEngineCommandLine(kCommandLine.c_str());
-    SetClock(m_dClock);
-    ASSERT_TRUE(StartApplication());
-    KtSessionInfo::Get().SetLauncher(false);
-    ASSERT_TRUE(RunUntilServerLine(kThreeWorldList));
-    ASSERT_TRUE(RunUntil([] { return WorldList() != nullptr && WorldList()->IsShow(); }));
-    Frames(3);
+    StartToWorldList(true);
+    if (HasFatalFailure()) {
+        return;
+    }
 
     // Escape on the list goes back to the panel: shown, unlocked, the focus in the name box.
     AccountWin* pkPanel = Account()->GetAccountWin();
