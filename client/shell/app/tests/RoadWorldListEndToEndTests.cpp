@@ -353,6 +353,23 @@ TEST_F(WorldListTest, EndToEndThreeWorldsWithTheirCellsIconsAndKeysThenTheLoadin
         SCOPED_TRACE("icons of row " + std::to_string(r));
         EXPECT_EQ(pkList->GetShownStatusIcon(r), r < 3 ? aiIcons[r] : WorldSelectWin::ICON_NONE);
     }
+    // Drawn: the Busy and Good icons in their colours; row 1's place shows no icon at all.
+    for (std::int32_t r = 0; r < 3; r++) {
+        SCOPED_TRACE("drawn icon of row " + std::to_string(r));
+        KtWinRect kRect{};
+        pkList->GetStatusIcon(r, WorldSelectWin::ICON_GOOD)->GetScreenRect(kRect);
+        const std::int32_t iX = (kRect.m_iLeft + kRect.m_iRight) / 2;
+        const std::int32_t iY = (kRect.m_iTop + kRect.m_iBottom) / 2;
+        if (aiIcons[r] != WorldSelectWin::ICON_NONE) {
+            ExpectColour(kImage, iX, iY, kServerIconColours[aiIcons[r]]);
+            continue;
+        }
+        const std::uint8_t* puc = kImage.At(static_cast<UINT>(iX), static_cast<UINT>(iY));
+        for (const UiTextureColour& kIcon : kServerIconColours) {
+            EXPECT_FALSE(std::abs(puc[0] - kIcon.red) <= 8 && std::abs(puc[1] - kIcon.green) <= 8 &&
+                         std::abs(puc[2] - kIcon.blue) <= 8);
+        }
+    }
 
     // The keys: Up and Down move the checked row and stop at both ends of the three worlds.
     struct KeyCase {
