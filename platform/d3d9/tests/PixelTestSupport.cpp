@@ -15,6 +15,11 @@ bool ReadTarget(IDirect3DDevice9* device, IDirect3DSurface9* target, RgbaImage& 
     if (target == nullptr || FAILED(target->GetDesc(&desc))) {
         return false;
     }
+    // Only the layouts read below: any other would be read past its rows.
+    if (desc.Format != D3DFMT_A8R8G8B8 && desc.Format != D3DFMT_X8R8G8B8 &&
+        desc.Format != D3DFMT_R5G6B5) {
+        return false;
+    }
     Ref<IDirect3DSurface9> copy;
     if (FAILED(device->CreateOffscreenPlainSurface(desc.Width, desc.Height, desc.Format,
                                                    D3DPOOL_SYSTEMMEM, copy.Out(), nullptr)) ||
@@ -29,11 +34,25 @@ bool ReadTarget(IDirect3DDevice9* device, IDirect3DSurface9* target, RgbaImage& 
     out.Height = desc.Height;
     out.Pixels.resize(static_cast<std::size_t>(desc.Width) * desc.Height * 4);
     const bool opaque = desc.Format == D3DFMT_X8R8G8B8;
+    const bool packed = desc.Format == D3DFMT_R5G6B5;
     for (UINT y = 0; y < desc.Height; ++y) {
         const auto* row = static_cast<const std::uint8_t*>(locked.pBits) +
                           static_cast<std::size_t>(y) * static_cast<std::size_t>(locked.Pitch);
         for (UINT x = 0; x < desc.Width; ++x) {
             std::uint8_t* to = &out.Pixels[(static_cast<std::size_t>(y) * desc.Width + x) * 4];
+            if (packed) {
+                // Each field widened to 8 bits with its top bits repeated below.
+                const unsigned value = static_cast<unsigned>(row[x * 2]) |
+                                       (static_cast<unsigned>(row[x * 2 + 1]) << 8);
+                const unsigned red = (value >> 11) & 0x1F;
+                const unsigned green = (value >> 5) & 0x3F;
+                const unsigned blue = value & 0x1F;
+                to[0] = static_cast<std::uint8_t>((red << 3) | (red >> 2));
+                to[1] = static_cast<std::uint8_t>((green << 2) | (green >> 4));
+                to[2] = static_cast<std::uint8_t>((blue << 3) | (blue >> 2));
+                to[3] = 0xFF;
+                continue;
+            }
             to[0] = row[x * 4 + 2];
             to[1] = row[x * 4 + 1];
             to[2] = row[x * 4 + 0];

@@ -30,8 +30,9 @@ struct RgbaImage {
 };
 
 // ReadTarget
-//   The pixels of an A8R8G8B8 or X8R8G8B8 render target of the device (X read as opaque),
-//   through GetRenderTargetData; false when the copy is refused.
+//   The pixels of an A8R8G8B8, X8R8G8B8 or R5G6B5 render target of the device (X and R5G6B5
+//   read as opaque, the 5- and 6-bit fields widened to 8 bits), through GetRenderTargetData;
+//   false for any other format or when the copy is refused.
 bool ReadTarget(IDirect3DDevice9* device, IDirect3DSurface9* target, RgbaImage& out);
 
 // ReadPng, WritePngFile

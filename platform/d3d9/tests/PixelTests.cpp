@@ -108,4 +108,28 @@ TEST(PixelCompare, TheToleranceBoundsEachChannelAndAFailureSaysWhere) {
     EXPECT_NE(std::string(missing.message()).find("no reference"), std::string::npos);
 }
 
+TEST_F(PixelTest, ReadTargetWidensA16BitTargetAndRefusesALayoutItCannotRead) {
+    // A 16-bit target (the back buffer of a 16-bit display mode) reads as opaque 8-bit
+    // channels: 5 and 6 bits widened with their top bits repeated below.
+    Ref<IDirect3DSurface9> packed;
+    ASSERT_EQ(m_device->CreateRenderTarget(16, 8, D3DFMT_R5G6B5, D3DMULTISAMPLE_NONE, 0, FALSE,
+                                           packed.Out(), nullptr),
+              D3D_OK);
+    ASSERT_EQ(m_device->SetRenderTarget(0, packed.Get()), D3D_OK);
+    ASSERT_EQ(m_device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFFFF8000, 1.0f, 0), D3D_OK);
+    RgbaImage image;
+    ASSERT_TRUE(d3d9test::ReadTarget(m_device.Get(), packed.Get(), image));
+    ASSERT_EQ(image.Width, 16u);
+    ASSERT_EQ(image.Height, 8u);
+    ASSERT_EQ(image.Pixels.size(), 16u * 8u * 4u);
+    ExpectPixel(image, 15, 7, 0xFFFF8200);
+
+    // A layout of another width is refused, not read past its rows.
+    Ref<IDirect3DSurface9> wide;
+    ASSERT_EQ(m_device->CreateRenderTarget(16, 8, D3DFMT_A16B16G16R16F, D3DMULTISAMPLE_NONE, 0,
+                                           FALSE, wide.Out(), nullptr),
+              D3D_OK);
+    EXPECT_FALSE(d3d9test::ReadTarget(m_device.Get(), wide.Get(), image));
+}
+
 } // namespace
