@@ -231,6 +231,9 @@ bool TestAccounts::ParseLine(std::string_view kLine, std::string& kReason) {
         pkCharacter->usDeleteRefusal = static_cast<std::uint16_t>(c);
         return true;
     }
+    if (kKey == "forcedrename") {
+        return ParseForcedRename(kWords, kReason);
+    }
     if (kKey == "coupon") {
         if (kWords.size() != 4 || !ReadNumber(kWords[1], 5, a) ||
             !ReadNumber(kWords[2], 0xFFFF, b) || !ReadNumber(kWords[3], 0xFFFF, c)) {
@@ -247,6 +250,36 @@ bool TestAccounts::ParseLine(std::string_view kLine, std::string& kReason) {
     }
     kReason = "unknown key '" + std::string(kKey) + "'";
     return false;
+}
+
+bool TestAccounts::ParseForcedRename(const std::vector<std::string_view>& kWords,
+                                     std::string& kReason) {
+    unsigned long uiSlot = 0;
+    unsigned long uiResult = 0;
+    if (kWords.size() != 3 || !ReadNumber(kWords[1], 4, uiSlot) ||
+        !ReadNumber(kWords[2], 0xFFFF, uiResult)) {
+        kReason = "forcedrename needs slot 0-4 and the result";
+        return false;
+    }
+    TestCharacter* pkCharacter = FindLastAccountCharacter(uiSlot);
+    if (pkCharacter == nullptr) {
+        kReason = "forcedrename for a slot without a character";
+        return false;
+    }
+    pkCharacter->usForcedRenameResult = static_cast<std::uint16_t>(uiResult);
+    return true;
+}
+
+TestCharacter* TestAccounts::FindLastAccountCharacter(unsigned long uiSlot) {
+    if (m_kAccounts.empty()) {
+        return nullptr;
+    }
+    for (TestCharacter& kCharacter : m_kAccounts.back().kCharacters) {
+        if (kCharacter.ucSlot == uiSlot) {
+            return &kCharacter;
+        }
+    }
+    return nullptr;
 }
 
 TestAccount* TestAccounts::FindByToken(std::string_view kToken) {
