@@ -421,7 +421,12 @@ TEST_F(RoadCharSelectTest, EndToEndDeleteTakesTheSelectedCharactersNameAndShowsI
     // Delete without a selection says so.
     ClickWin(Menu()->GetDeleteButton());
     EXPECT_EQ(WaitForBox(), (std::vector<std::string>{"1:" + Text(1836485343)}));
-    AnswerModalBox();
+    // Escape answers the box, and only the box.
+    PressKey(DIK_ESCAPE);
+    Settle();
+    EXPECT_TRUE(ModalMessageBoxes().empty());
+    EXPECT_TRUE(IsRunning(g_uiCharSelectFrameWorkId));
+    ASSERT_TRUE(KtNetManager::GetInstance().GetWorldConnection()->IsConnected());
     EXPECT_FALSE(NameWin()->IsShow());
 
     const struct {
