@@ -209,35 +209,12 @@ protected:
         iY = static_cast<std::int32_t>((1.0f - fY) * static_cast<float>(kScreen.m_uiHeight));
     }
 
-    // PointAt
-    //   Puts the mouse on the client-area pixel as the window stands now.
-    void PointAt(std::int32_t iX, std::int32_t iY) {
-        POINT kPoint = {iX, iY};
-        ClientToScreen(App()->GetAppWindow()->GetRenderWindowReference(), &kPoint);
-        SetCursorPos(kPoint.x, kPoint.y);
-    }
-
-    // Click
-    //   The mouse on the client-area pixel, the left button down for one frame and up for the
-    //   next; the pointer is put back on the pixel each frame, as a player keeps it on what he
-    //   clicks while the window's place on the desktop settles.
-    void Click(std::int32_t iX, std::int32_t iY) {
-        PointAt(iX, iY);
-        Frame();
-        PointAt(iX, iY);
-        dinput8::SetMouseButton(0, true);
-        Frame();
-        PointAt(iX, iY);
-        dinput8::SetMouseButton(0, false);
-        Frame();
-        Settle();
-    }
-
     void ClickStand(std::uint32_t uiSlot) {
         std::int32_t iX = 0;
         std::int32_t iY = 0;
         StandPixel(uiSlot, iX, iY);
-        Click(iX, iY);
+        ClickAt(iX, iY);
+        Settle();
     }
 
     // ClickWin
@@ -247,7 +224,8 @@ protected:
         ASSERT_TRUE(pkWin->IsShownInTree());
         KtWinRect kRect{};
         pkWin->GetScreenRect(kRect);
-        Click((kRect.m_iLeft + kRect.m_iRight) / 2, (kRect.m_iTop + kRect.m_iBottom) / 2);
+        ClickAt((kRect.m_iLeft + kRect.m_iRight) / 2, (kRect.m_iTop + kRect.m_iBottom) / 2);
+        Settle();
     }
 
     // SelectStand
