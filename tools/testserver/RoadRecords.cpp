@@ -37,6 +37,7 @@ RoadCharacter ToRoadCharacter(const TestCharacter& kCharacter) {
     kRoad.renameSecond = kCharacter.bSecondRename ? 1 : 0;
     kRoad.selectRefusal = kCharacter.usSelectRefusal;
     kRoad.deleteRefusal = kCharacter.usDeleteRefusal;
+    kRoad.forcedRenameResult = kCharacter.usForcedRenameResult;
     return kRoad;
 }
 
@@ -52,6 +53,7 @@ TestCharacter ToTestCharacter(const RoadCharacter& kCharacter) {
     kTest.bSecondRename = kCharacter.renameSecond != 0;
     kTest.usSelectRefusal = kCharacter.selectRefusal;
     kTest.usDeleteRefusal = kCharacter.deleteRefusal;
+    kTest.usForcedRenameResult = kCharacter.forcedRenameResult;
     return kTest;
 }
 

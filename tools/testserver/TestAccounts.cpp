@@ -234,6 +234,9 @@ bool TestAccounts::ParseLine(std::string_view kLine, std::string& kReason) {
     if (kKey == "worldrefusal") {
         return ParseWorldRefusal(kWords, kReason);
     }
+    if (kKey == "forcedrename") {
+        return ParseForcedRename(kWords, kReason);
+    }
     if (kKey == "coupon") {
         if (kWords.size() != 4 || !ReadNumber(kWords[1], 5, a) ||
             !ReadNumber(kWords[2], 0xFFFF, b) || !ReadNumber(kWords[3], 0xFFFF, c)) {
@@ -265,6 +268,36 @@ bool TestAccounts::ParseWorldRefusal(const std::vector<std::string_view>& kWords
     }
     m_kAccounts.back().usWorldLoginRefusal = static_cast<std::uint16_t>(ulCode);
     return true;
+}
+
+bool TestAccounts::ParseForcedRename(const std::vector<std::string_view>& kWords,
+                                     std::string& kReason) {
+    unsigned long uiSlot = 0;
+    unsigned long uiResult = 0;
+    if (kWords.size() != 3 || !ReadNumber(kWords[1], 4, uiSlot) ||
+        !ReadNumber(kWords[2], 0xFFFF, uiResult)) {
+        kReason = "forcedrename needs slot 0-4 and the result";
+        return false;
+    }
+    TestCharacter* pkCharacter = FindLastAccountCharacter(uiSlot);
+    if (pkCharacter == nullptr) {
+        kReason = "forcedrename for a slot without a character";
+        return false;
+    }
+    pkCharacter->usForcedRenameResult = static_cast<std::uint16_t>(uiResult);
+    return true;
+}
+
+TestCharacter* TestAccounts::FindLastAccountCharacter(unsigned long uiSlot) {
+    if (m_kAccounts.empty()) {
+        return nullptr;
+    }
+    for (TestCharacter& kCharacter : m_kAccounts.back().kCharacters) {
+        if (kCharacter.ucSlot == uiSlot) {
+            return &kCharacter;
+        }
+    }
+    return nullptr;
 }
 
 TestAccount* TestAccounts::FindByToken(std::string_view kToken) {

@@ -24,6 +24,9 @@ struct TestCharacter {
     // Not 0: the select (4/1) or the delete (5/7) of the character is refused with this code.
     std::uint16_t usSelectRefusal = 0;
     std::uint16_t usDeleteRefusal = 0;
+    // Not 0: the forced rename (45/9) of the character is answered with this result and
+    // changes nothing.
+    std::uint16_t usForcedRenameResult = 0;
 };
 
 // One coupon tier of the hair shop's price table: the coupon item and how many are held.
@@ -131,6 +134,14 @@ private:
     //   A "worldrefusal CODE" line for the last account; false with a reason when malformed
     //   or before any account.
     bool ParseWorldRefusal(const std::vector<std::string_view>& kWords, std::string& kReason);
+
+    // ParseForcedRename
+    //   A "forcedrename SLOT RESULT" line (kWords with the key); false with the reason.
+    bool ParseForcedRename(const std::vector<std::string_view>& kWords, std::string& kReason);
+
+    // FindLastAccountCharacter
+    //   The character in the slot of the account read last; null when there is none.
+    TestCharacter* FindLastAccountCharacter(unsigned long uiSlot);
 
     std::vector<TestAccount> m_kAccounts;
     std::vector<TestWorld> m_kWorlds;

@@ -117,7 +117,7 @@ std::uint8_t ClassIdOf(const std::uint8_t* pucAppearance) {
 
 } // namespace
 
-CharSelectMenuWin::CharSelectMenuWin() : m_pkOwner(nullptr) {}
+CharSelectMenuWin::CharSelectMenuWin() : m_pkOwner(nullptr), m_bModalAtLastUpdate(false) {}
 
 CharSelectMenuWin::~CharSelectMenuWin() = default;
 
@@ -246,8 +246,14 @@ bool CharSelectMenuWin::CreateParts() {
 
 void CharSelectMenuWin::Update(float fTime) {
     KtWinFrame::Update(fTime);
-    NiInputKeyboard* pkKeyboard = KtWindowManager::GetInstance().GetKeyboard();
-    if (m_pkOwner != nullptr && pkKeyboard != nullptr &&
+    KtWindowManager& kWindows = KtWindowManager::GetInstance();
+    NiInputKeyboard* pkKeyboard = kWindows.GetKeyboard();
+    // A modal box takes Escape for itself (a message box answers with it, then is destroyed
+    // before this update): the same press must not also leave character select and close both
+    // connections.
+    const bool bModal = m_bModalAtLastUpdate || kWindows.GetModalWindow() != nullptr;
+    m_bModalAtLastUpdate = kWindows.GetModalWindow() != nullptr;
+    if (m_pkOwner != nullptr && pkKeyboard != nullptr && !bModal &&
         pkKeyboard->KeyWasPressed(NiInputKeyboard::KEY_ESCAPE)) {
         m_pkOwner->OnBack();
     }

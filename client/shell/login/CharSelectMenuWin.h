@@ -58,7 +58,9 @@ public:
 
     // Update
     //   The frame's update, then the owner's OnBack when the Escape key of the window
-    //   manager's keyboard went down at its last poll (down now, up at the poll before).
+    //   manager's keyboard went down at its last poll (down now, up at the poll before), unless
+    //   a modal window is shown or was at the last update (a message box answers Escape in the
+    //   input step and is gone by this update: its press is not also a Back).
     void Update(float fTime) override;
 
     // OnCommand
@@ -124,4 +126,5 @@ private:
     NiRefPtr<KtWinBut> m_spDeleteButton;
     NiRefPtr<KtWinText> m_spCreateLabel;
     NiRefPtr<KtWinText> m_spStartLabel;
+    bool m_bModalAtLastUpdate;
 };

@@ -59,6 +59,9 @@ RoadResult Rename(const CharSelectState& state, RoadAccount& account, std::uint8
 RoadResult ForcedRename(const CharSelectState& state, RoadAccount& account, std::uint8_t slot,
                         const CharName& name) {
     RoadCharacter* character = FindCharacter(account, slot);
+    if (character != nullptr && character->forcedRenameResult != 0) {
+        return HandledWith({BuildForcedRenameResult(character->forcedRenameResult, slot, name)});
+    }
     if (character == nullptr || character->renameRequired == 0) {
         return HandledWith({BuildForcedRenameResult(RoadCode::kForcedRenameNotDue, slot, name)});
     }

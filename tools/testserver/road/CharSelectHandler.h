@@ -18,7 +18,8 @@
 //     the character is removed (a selected one unselected) and 5/12 names the slot;
 //   - 5/15: 5/16 result 208 with the name taken, or 209 for no character, an invalid name or
 //     a name another character has;
-//   - 45/9: 45/12 8384 with the name taken and both rename flags cleared; 8401 when there is no
+//   - 45/9: a character with a forced-rename result gets 45/12 with it and nothing changes;
+//     else 45/12 8384 with the name taken and both rename flags cleared; 8401 when there is no
 //     character or no rename is due; 8391 for an invalid or taken name.
 //   NotHandled for every other message.
 RoadResult HandleCharSelect(CharSelectState& state, RoadAccount& account, std::uint8_t department,

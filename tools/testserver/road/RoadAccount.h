@@ -36,6 +36,7 @@ struct RoadCharacter {
     std::uint8_t renameSecond = 0;            // cleared with renameRequired
     std::uint16_t selectRefusal = 0;          // not 0: 4/1 for it is refused with this code
     std::uint16_t deleteRefusal = 0;          // not 0: 5/7 for it is refused with this code
+    std::uint16_t forcedRenameResult = 0;     // not 0: 45/9 for it gets this result, no change
 
     // DefaultLookBlock
     //   Every one of the twenty parts 0xFFFF (none), the trailing u16 and u8 zero.

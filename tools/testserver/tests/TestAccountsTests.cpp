@@ -96,6 +96,29 @@ TEST(TestAccountsTest, AWorldRefusalBelongsToTheLastAccount) {
     }
 }
 
+TEST(TestAccountsTest, AForcedRenameResultBelongsToTheCharacterOfItsSlot) {
+    TestAccounts kAccounts;
+    std::string kError;
+    ASSERT_TRUE(kAccounts.Parse("account T a\ncharacter 3 Cara 1 00000000 - 1 1\n"
+                                "forcedrename 3 8401\n",
+                                kError))
+        << kError;
+    const TestCharacter& kCharacter = kAccounts.FindByToken("T")->kCharacters.front();
+    EXPECT_EQ(kCharacter.usForcedRenameResult, 8401);
+    const RoadCharacter kRoad = ToRoadCharacter(kCharacter);
+    EXPECT_EQ(kRoad.forcedRenameResult, 8401);
+    EXPECT_EQ(ToTestCharacter(kRoad).usForcedRenameResult, 8401);
+    const char* apcBad[] = {"forcedrename 3 8401\n", "account T a\nforcedrename 2 8401\n",
+                            "account T a\ncharacter 3 Cara 1 00000000 - 1 1\nforcedrename 3\n",
+                            "account T a\ncharacter 3 Cara 1 00000000 - 1 1\nforcedrename 5 1\n",
+                            "account T a\ncharacter 3 Cara 1 00000000 - 1 1\nforcedrename 3 "
+                            "65536\n"};
+    for (const char* pcText : apcBad) {
+        TestAccounts kOther;
+        EXPECT_FALSE(kOther.Parse(pcText, kError)) << pcText;
+    }
+}
+
 TEST(TestAccountsTest, CharactersAreAddedInSlotOrderAndNumbered) {
     TestAccounts kAccounts;
     std::string kError;

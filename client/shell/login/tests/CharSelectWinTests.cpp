@@ -378,6 +378,34 @@ TEST_F(CharSelectWinTest, TheMenuHandsItsCommandsAndEscapeToItsOwner) {
     EXPECT_EQ(Requests(), uiBefore + 2);
 }
 
+TEST_F(CharSelectWinTest, EscapeOnAModalBoxLeavesTheMenuAlone) {
+    CharSelectFrameWork* pkOwner = RegisteredOwner();
+    CharSelectMenuWin* pkMenu = CharSelectMenuWin::CreateMenuWin(pkOwner);
+    ASSERT_NE(pkMenu, nullptr);
+    const std::uint32_t uiBefore = Requests();
+    auto PressEscape = [&] {
+        dinput8::SetKey(NiInputKeyboard::KEY_ESCAPE, false);
+        ASSERT_EQ(m_spInput->UpdateAllDevices(), 0u);
+        dinput8::SetKey(NiInputKeyboard::KEY_ESCAPE, true);
+        ASSERT_EQ(m_spInput->UpdateAllDevices(), 0u);
+    };
+    // A box shown: Escape is the box's.
+    ASSERT_NE(KtMsgBoxWin::ShowModal(1, "A refusal."), nullptr);
+    pkMenu->Update(0.0f);
+    PressEscape();
+    pkMenu->Update(0.0f);
+    EXPECT_EQ(Requests(), uiBefore);
+    // A box that the press answered and that is gone by the menu's update: still the box's.
+    PressEscape();
+    CloseModal();
+    pkMenu->Update(0.0f);
+    EXPECT_EQ(Requests(), uiBefore);
+    // Without a box the next press goes back.
+    PressEscape();
+    pkMenu->Update(0.0f);
+    EXPECT_EQ(Requests(), uiBefore + 1);
+}
+
 TEST_F(CharSelectWinTest, TheNameDialogIsBuiltHiddenAndSwitchesItsModes) {
     CharSelectFrameWork* pkOwner = LooseOwner();
     CharNameInputWin* pkWin = CharNameInputWin::CreateNameInputWin(pkOwner);

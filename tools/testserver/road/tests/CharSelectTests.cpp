@@ -229,6 +229,25 @@ TEST(CharSelect, ForcedRenameClearsBothFlags) {
     }
 }
 
+TEST(CharSelect, AForcedRenameResultOfTheCharacterIsSentAndChangesNothing) {
+    // Even a good name for a character that is due gets the set result.
+    for (const std::uint16_t result : {std::uint16_t{8401}, std::uint16_t{8400}}) {
+        SCOPED_TRACE(result);
+        CharSelectState state;
+        RoadAccount account = MakeTestAccount();
+        account.characters[1].forcedRenameResult = result;
+        const ServerReply reply = OnlyReply(
+            Send(state, account, RoadMsg::kForcedRename, Concat({{3}, NameBytes("Charlie3")})));
+        ASSERT_EQ(reply.body.size(), 19u);
+        EXPECT_EQ(U16At(reply.body, 0), result);
+        EXPECT_EQ(reply.body[2], 3);
+        const RoadCharacter& bravo = account.characters[1];
+        EXPECT_EQ(bravo.name, MakeCharName("Bravo22"));
+        EXPECT_EQ(bravo.renameRequired, 1);
+        EXPECT_EQ(bravo.renameSecond, 1);
+    }
+}
+
 TEST(CharSelect, BadLengthsAreRefusedAndChangeNothing) {
     struct Case {
         RoadMsg::Id request;
