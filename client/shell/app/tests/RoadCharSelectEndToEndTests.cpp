@@ -9,9 +9,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
-#include <cstdlib>
 #include <filesystem>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -117,26 +115,6 @@ std::string CharacterLines(int iSlot, const std::string& kName, std::uint16_t us
 
 class RoadCharSelectTest : public RoadEndToEndTest {
 protected:
-    // Without a display the platform closes the main window after 100 presented frames (so
-    // that a headless run of the program ends); these tests run far longer, so the limit is
-    // raised before the first window is made.
-    void SetUp() override {
-        if (const char* pcOld = std::getenv("ZORVIK_FRAMES")) {
-            m_kSavedFrames = pcOld;
-        }
-        setenv("ZORVIK_FRAMES", "100000000", 1);
-        RoadEndToEndTest::SetUp();
-    }
-
-    void TearDown() override {
-        RoadEndToEndTest::TearDown();
-        if (m_kSavedFrames.has_value()) {
-            setenv("ZORVIK_FRAMES", m_kSavedFrames->c_str(), 1);
-        } else {
-            unsetenv("ZORVIK_FRAMES");
-        }
-    }
-
     // StartRoad
     //   Starts the client for the account of the token and runs the road to character select:
     //   the launcher login, Down and Return on the world list, the world manager's login.
@@ -192,27 +170,10 @@ protected:
         RunUntil([] { return false; }, 4);
     }
 
-    // StandPixel
-    //   The client-area pixel of a point on a slot's stand through the scene camera.
-    static void StandPixel(std::uint32_t uiSlot, std::int32_t& iX, std::int32_t& iY) {
-        ASSERT_NE(Select(), nullptr);
-        ASSERT_NE(Select()->GetSceneCamera(), nullptr);
-        // A point towards the middle: the outer stands reach past the screen's edges.
-        NiPoint3 kPoint = CharSelectStandPosition(uiSlot);
-        kPoint.x += uiSlot < 3 ? kStandHalfWidth / 4.0f : -kStandHalfWidth / 4.0f;
-        kPoint.z = kStandHeight / 3.0f;
-        float fX = 0.0f;
-        float fY = 0.0f;
-        ASSERT_TRUE(Select()->GetSceneCamera()->WorldPointToScreen(kPoint, fX, fY));
-        const KtScreenSize& kScreen = KtGetScreenSize();
-        iX = static_cast<std::int32_t>(fX * static_cast<float>(kScreen.m_uiWidth));
-        iY = static_cast<std::int32_t>((1.0f - fY) * static_cast<float>(kScreen.m_uiHeight));
-    }
-
     void ClickStand(std::uint32_t uiSlot) {
         std::int32_t iX = 0;
         std::int32_t iY = 0;
-        StandPixel(uiSlot, iX, iY);
+        ASSERT_TRUE(StandPixel(uiSlot, iX, iY));
         ClickAt(iX, iY);
         Settle();
     }
@@ -300,8 +261,6 @@ protected:
     static bool StartAndDeleteEnabled() {
         return Menu()->GetStartButton()->IsEnable() && Menu()->GetDeleteButton()->IsEnable();
     }
-
-    std::optional<std::string> m_kSavedFrames;
 };
 
 // ---- Select and delete refusals, Create with five characters --------------------------------

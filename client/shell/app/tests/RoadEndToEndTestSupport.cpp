@@ -1,9 +1,23 @@
 #include "client/shell/app/tests/RoadEndToEndTestSupport.h"
 
+#include <cstdlib>
+
+#include "client/shell/login/CharSelectFrameWork.h"
 #include "client/ui/KtFrameWorkManager.h"
+#include "client/ui/KtFrameWorkSet.h"
+#include "client/ui/KtScreenGlobals.h"
+#include "engine/core/scene/NiCamera.h"
 #include "platform/dinput8/InputScript.h"
+#include "tools/uilayout/CharSelectScenes.h"
 
 void RoadEndToEndTest::SetUp() {
+    // Without a display the window layer closes the main window after ZORVIK_FRAMES presented
+    // frames (100 unset), which the road passes: the render window would go and the pointer
+    // be read in screen coordinates from then on.
+    const char* pcSaved = std::getenv("ZORVIK_FRAMES");
+    m_bFramesSaved = pcSaved != nullptr;
+    m_kSavedFrames = pcSaved != nullptr ? pcSaved : "";
+    setenv("ZORVIK_FRAMES", "1000000", 1);
     StartupTest::SetUp();
     dinput8::ResetInput();
     m_dClock = 100.0;
@@ -13,6 +27,11 @@ void RoadEndToEndTest::TearDown() {
     StopApplication();
     dinput8::ResetInput();
     StartupTest::TearDown();
+    if (m_bFramesSaved) {
+        setenv("ZORVIK_FRAMES", m_kSavedFrames.c_str(), 1);
+    } else {
+        unsetenv("ZORVIK_FRAMES");
+    }
 }
 
 std::string RoadEndToEndTest::DefaultServerData() {
@@ -70,6 +89,28 @@ void RoadEndToEndTest::PressKey(BYTE ucKey) {
 
 void RoadEndToEndTest::ClickAt(std::int32_t iX, std::int32_t iY) {
     m_kDriver.ClickAt(iX, iY);
+}
+
+bool RoadEndToEndTest::StandPixel(std::uint32_t uiSlot, std::int32_t& iX, std::int32_t& iY) {
+    auto* pkSelect = NiDynamicCast<CharSelectFrameWork>(
+        KtFrameWorkManager::GetInstance().FindFrameWork(g_uiCharSelectFrameWorkId));
+    if (pkSelect == nullptr || pkSelect->GetSceneCamera() == nullptr) {
+        ADD_FAILURE() << "no character select scene";
+        return false;
+    }
+    NiPoint3 kPoint = CharSelectStandPosition(uiSlot);
+    kPoint.x += uiSlot < 3 ? kStandHalfWidth / 4.0f : -kStandHalfWidth / 4.0f;
+    kPoint.z = kStandHeight / 3.0f;
+    float fX = 0.0f;
+    float fY = 0.0f;
+    if (!pkSelect->GetSceneCamera()->WorldPointToScreen(kPoint, fX, fY)) {
+        ADD_FAILURE() << "stand " << uiSlot << " is off the screen";
+        return false;
+    }
+    const KtScreenSize& kScreen = KtGetScreenSize();
+    iX = static_cast<std::int32_t>(fX * static_cast<float>(kScreen.m_uiWidth));
+    iY = static_cast<std::int32_t>((1.0f - fY) * static_cast<float>(kScreen.m_uiHeight));
+    return true;
 }
 
 bool RoadEndToEndTest::IsRunning(std::uint32_t uiFrameWorkId) {

@@ -77,6 +77,13 @@ protected:
     //   for the next.
     void ClickAt(std::int32_t iX, std::int32_t iY);
 
+    // StandPixel
+    //   The client-area pixel of a point on a slot's stand in character select, through its
+    //   scene camera (towards the screen's middle: the outer stands reach past its edges);
+    //   false (a test failure added) when character select has no scene or the point is off
+    //   the screen.
+    static bool StandPixel(std::uint32_t uiSlot, std::int32_t& iX, std::int32_t& iY);
+
     // IsRunning
     //   Whether the framework of the id runs.
     static bool IsRunning(std::uint32_t uiFrameWorkId);
@@ -90,4 +97,7 @@ protected:
 
 private:
     RoadDriver m_kDriver{m_kServer, m_spApp, m_dClock, &StepRecordingGameApp::Create};
+    // ZORVIK_FRAMES as it was before SetUp raised it.
+    bool m_bFramesSaved = false;
+    std::string m_kSavedFrames;
 };

@@ -13,7 +13,6 @@
 #include "client/ui/KtFrameWorkSet.h"
 #include "engine/core/scene/NiCamera.h"
 #include "platform/dinput8/DInput8Keys.h"
-#include "tools/uilayout/CharSelectScenes.h"
 
 namespace {
 
@@ -47,23 +46,6 @@ protected:
         EXPECT_EQ(CountServerLines("login < 3/11 1"), 1);
         EXPECT_FALSE(IsRunning(g_uiAccountFrameWorkId));
     }
-
-    // StandPixel
-    //   The client-area pixel of a point on a slot's stand through the scene camera.
-    static void StandPixel(std::uint32_t uiSlot, std::int32_t& iX, std::int32_t& iY) {
-        auto* pkSelect = NiDynamicCast<CharSelectFrameWork>(
-            KtFrameWorkManager::GetInstance().FindFrameWork(g_uiCharSelectFrameWorkId));
-        ASSERT_NE(pkSelect, nullptr);
-        ASSERT_NE(pkSelect->GetSceneCamera(), nullptr);
-        NiPoint3 kPoint = CharSelectStandPosition(uiSlot);
-        kPoint.x += kStandHalfWidth / 4.0f;
-        kPoint.z = kStandHeight / 3.0f;
-        float fX = 0.0f;
-        float fY = 0.0f;
-        ASSERT_TRUE(pkSelect->GetSceneCamera()->WorldPointToScreen(kPoint, fX, fY));
-        iX = static_cast<std::int32_t>(fX * 1024.0f);
-        iY = static_cast<std::int32_t>((1.0f - fY) * 768.0f);
-    }
 };
 
 TEST_F(RoadTest, EndToEndALauncherLoginReachesCharacterSelect) {
@@ -79,7 +61,7 @@ TEST_F(RoadTest, EndToEndAClickedCharacterReachesTheGameWithTheZonePaused) {
     RunUntil([] { return false; }, 5);
     std::int32_t iX = 0;
     std::int32_t iY = 0;
-    StandPixel(0, iX, iY);
+    ASSERT_TRUE(StandPixel(0, iX, iY));
     ClickAt(iX, iY);
     EXPECT_EQ(PlayerData::Get().GetSelectedSlot(), 0);
     ClickAt(iX, iY);

@@ -30,7 +30,6 @@
 #include "tools/testserver/RoadHandlers.h"
 #include "tools/testserver/TestServer.h"
 #include "tools/testserver/road/ZoneDigests.h"
-#include "tools/uilayout/CharSelectScenes.h"
 
 namespace {
 
@@ -216,23 +215,9 @@ protected:
     //   In character select: a click on slot 0's stand selects, a second starts.
     bool StartFirstCharacter() {
         RunFrames(5);
-        auto* pkSelect = NiDynamicCast<CharSelectFrameWork>(
-            KtFrameWorkManager::GetInstance().FindFrameWork(g_uiCharSelectFrameWorkId));
-        if (pkSelect == nullptr || pkSelect->GetSceneCamera() == nullptr) {
-            ADD_FAILURE() << "no character select scene";
+        if (!StandPixel(0, m_iStandX, m_iStandY)) {
             return false;
         }
-        NiPoint3 kPoint = CharSelectStandPosition(0);
-        kPoint.x += kStandHalfWidth / 4.0f;
-        kPoint.z = kStandHeight / 3.0f;
-        float fX = 0.0f;
-        float fY = 0.0f;
-        if (!pkSelect->GetSceneCamera()->WorldPointToScreen(kPoint, fX, fY)) {
-            ADD_FAILURE() << "stand 0 is off the screen";
-            return false;
-        }
-        m_iStandX = static_cast<std::int32_t>(fX * 1024.0f);
-        m_iStandY = static_cast<std::int32_t>((1.0f - fY) * 768.0f);
         ClickAt(m_iStandX, m_iStandY);
         ClickAt(m_iStandX, m_iStandY);
         return RunUntilLine("worldmgr < 4/1 1");

@@ -42,7 +42,6 @@
 #include "platform/system/PlatformFile.h"
 #include "platform/win32/Win32Testing.h"
 #include "platform/win32/Windows.h"
-#include "tools/uilayout/CharSelectScenes.h"
 #include "tools/uilayout/LoginScreenData.h"
 
 namespace {
@@ -59,26 +58,6 @@ constexpr const char* kWorldChoice = "login < 3/11 1";
 
 class WorldListTest : public RoadEndToEndTest {
 protected:
-    // Without a display the window layer closes the main window after 100 presented frames
-    // (ZORVIK_FRAMES), which these tests pass on the login screen: the render window goes and
-    // the pointer would be read in screen coordinates from then on.
-    void SetUp() override {
-        const char* pcSaved = std::getenv("ZORVIK_FRAMES");
-        m_bFramesSaved = pcSaved != nullptr;
-        m_kSavedFrames = pcSaved != nullptr ? pcSaved : "";
-        setenv("ZORVIK_FRAMES", "1000000", 1);
-        RoadEndToEndTest::SetUp();
-    }
-
-    void TearDown() override {
-        RoadEndToEndTest::TearDown();
-        if (m_bFramesSaved) {
-            setenv("ZORVIK_FRAMES", m_kSavedFrames.c_str(), 1);
-        } else {
-            unsetenv("ZORVIK_FRAMES");
-        }
-    }
-
     // ThreeWorldData
     //   The data file's text with its worlds replaced by the three of these tests.
     static std::string ThreeWorldData() {
@@ -263,26 +242,6 @@ protected:
         EXPECT_TRUE(InjectImeCommit(pcText));
         Frame();
     }
-
-    // StandPixel
-    //   The client-area pixel of a point on a slot's stand through the scene camera.
-    static void StandPixel(std::uint32_t uiSlot, std::int32_t& iX, std::int32_t& iY) {
-        auto* pkSelect = NiDynamicCast<CharSelectFrameWork>(
-            KtFrameWorkManager::GetInstance().FindFrameWork(g_uiCharSelectFrameWorkId));
-        ASSERT_NE(pkSelect, nullptr);
-        ASSERT_NE(pkSelect->GetSceneCamera(), nullptr);
-        NiPoint3 kPoint = CharSelectStandPosition(uiSlot);
-        kPoint.x += kStandHalfWidth / 4.0f;
-        kPoint.z = kStandHeight / 3.0f;
-        float fX = 0.0f;
-        float fY = 0.0f;
-        ASSERT_TRUE(pkSelect->GetSceneCamera()->WorldPointToScreen(kPoint, fX, fY));
-        iX = static_cast<std::int32_t>(fX * 1024.0f);
-        iY = static_cast<std::int32_t>((1.0f - fY) * 768.0f);
-    }
-
-    bool m_bFramesSaved = false;
-    std::string m_kSavedFrames;
 };
 
 // The cell of world 5 in the 400 x 600 atlas: column 1, row 1; its normal, over and click
@@ -422,7 +381,7 @@ TEST_F(WorldListTest, EndToEndThreeWorldsWithTheirCellsIconsAndKeysThenTheLoadin
     Frames(5);
     std::int32_t iX = 0;
     std::int32_t iY = 0;
-    StandPixel(0, iX, iY);
+    ASSERT_TRUE(StandPixel(0, iX, iY));
     ClickAt(iX, iY);
     ClickAt(iX, iY);
     ASSERT_TRUE(RunUntil([] { return IsRunning(g_uiLoadingFrameWorkId); }));

@@ -37,7 +37,6 @@
 #include "platform/dinput8/DInput8Keys.h"
 #include "platform/system/LittleEndian.h"
 #include "platform/system/Sleep.h"
-#include "tools/uilayout/CharSelectScenes.h"
 
 namespace {
 
@@ -127,23 +126,6 @@ protected:
         ASSERT_TRUE(RunUntil([] { return IsRunning(g_uiCharSelectFrameWorkId); }));
     }
 
-    // StandPixel
-    //   The client-area pixel of a point on a slot's stand through the scene camera.
-    static void StandPixel(std::uint32_t uiSlot, std::int32_t& iX, std::int32_t& iY) {
-        auto* pkSelect = NiDynamicCast<CharSelectFrameWork>(
-            KtFrameWorkManager::GetInstance().FindFrameWork(g_uiCharSelectFrameWorkId));
-        ASSERT_NE(pkSelect, nullptr);
-        ASSERT_NE(pkSelect->GetSceneCamera(), nullptr);
-        NiPoint3 kPoint = CharSelectStandPosition(uiSlot);
-        kPoint.x += kStandHalfWidth / 4.0f;
-        kPoint.z = kStandHeight / 3.0f;
-        float fX = 0.0f;
-        float fY = 0.0f;
-        ASSERT_TRUE(pkSelect->GetSceneCamera()->WorldPointToScreen(kPoint, fX, fY));
-        iX = static_cast<std::int32_t>(fX * 1024.0f);
-        iY = static_cast<std::int32_t>((1.0f - fY) * 768.0f);
-    }
-
     // ReachGame
     //   The road on the data text up to the game framework: Aldric (slot 0) clicked twice,
     //   the zone login on zone0, the loading; then the world of the character's map laid out
@@ -158,7 +140,7 @@ protected:
         RunUntil([] { return false; }, 5);
         std::int32_t iX = 0;
         std::int32_t iY = 0;
-        StandPixel(0, iX, iY);
+        ASSERT_TRUE(StandPixel(0, iX, iY));
         ClickAt(iX, iY);
         ClickAt(iX, iY);
         ASSERT_TRUE(RunUntilServerLine("zone0 > 6/2 238"));
