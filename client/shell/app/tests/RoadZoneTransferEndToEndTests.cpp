@@ -7,10 +7,13 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdint>
 #include <cstring>
 #include <ostream>
 #include <string>
+#include <string_view>
+#include <thread>
 #include <vector>
 
 #include "client/characters/MainChar.h"
@@ -97,6 +100,18 @@ std::string FirstLineOfModalBox(std::int32_t& iKind) {
 
 class ZoneTransferTest : public RoadEndToEndTest {
 protected:
+    // ServerCountReaches
+    //   True once the server has logged the line iCount times, waiting up to 5 s of real time
+    //   without frames: the server logs what the client sent on its own thread, and a message
+    //   on another connection may not be read yet when the client's state has moved on.
+    bool ServerCountReaches(std::string_view kLine, int iCount) {
+        const auto kEnd = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (CountServerLines(kLine) < iCount && std::chrono::steady_clock::now() < kEnd) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return CountServerLines(kLine) == iCount;
+    }
+
     void SetUp() override {
         RoadEndToEndTest::SetUp();
         LinkFrameWork::SetRandomSource([] { return kRandom; });
@@ -388,14 +403,14 @@ TEST_P(ZoneChangeTest, EndToEndAZoneChangeLogsInOnTheOtherServerOrGoesBackToTheL
 
     // The old server's connection is closed before the first try; the zone login goes to the
     // new server once it is reached.
-    EXPECT_EQ(CountServerLines("zone0 closed: closed by the client"), 1);
+    EXPECT_TRUE(ServerCountReaches("zone0 closed: closed by the client", 1));
     EXPECT_EQ(CountServerLines("zone1 < 6/1 914"), kCase.iZoneLogins);
     if (kCase.bArrives) {
         EXPECT_EQ(m_kToGame, std::vector<std::uint32_t>{LinkFrameWork::kArrivedMessage});
         EXPECT_TRUE(IsRunning(g_uiGameFrameWorkId));
         EXPECT_EQ(CountServerLines("zone1 > 6/2 238"), 1);
         // The world manager hears of the new zone server's seed as at the first zone login.
-        EXPECT_EQ(CountServerLines("worldmgr < 2/13 0"), 2);
+        EXPECT_TRUE(ServerCountReaches("worldmgr < 2/13 0", 2));
         ExpectPlaced(kCase.uiX, kCase.uiY, kCase.ucDirection);
         EXPECT_EQ(Main()->GetHandle(), usHandle);
         // The game takes the new server's connection again.
