@@ -843,6 +843,8 @@ int GetSystemMetrics(int nIndex) {
         return height - 19;
     case SM_CXVSCROLL:
     case SM_CYHSCROLL:
+    case SM_CXHSCROLL:
+    case SM_CYVSCROLL:
         return 17;
     case SM_CYCAPTION:
     case SM_CYMENU:
@@ -903,6 +905,38 @@ BOOL ClientToScreen(HWND hWnd, LPPOINT lpPoint) {
     lpPoint->x += origin.x;
     lpPoint->y += origin.y;
     return TRUE;
+}
+
+BOOL SetPropA(HWND hWnd, LPCSTR lpString, HANDLE hData) {
+    WindowRecord* window = FindWindowRecord(hWnd);
+    if (window == nullptr || lpString == nullptr) {
+        return FALSE;
+    }
+    window->Props[LowerAscii(lpString)] = hData;
+    return TRUE;
+}
+
+HANDLE GetPropA(HWND hWnd, LPCSTR lpString) {
+    const WindowRecord* window = FindWindowRecord(hWnd);
+    if (window == nullptr || lpString == nullptr) {
+        return nullptr;
+    }
+    const auto found = window->Props.find(LowerAscii(lpString));
+    return found != window->Props.end() ? found->second : nullptr;
+}
+
+HANDLE RemovePropA(HWND hWnd, LPCSTR lpString) {
+    WindowRecord* window = FindWindowRecord(hWnd);
+    if (window == nullptr || lpString == nullptr) {
+        return nullptr;
+    }
+    const auto found = window->Props.find(LowerAscii(lpString));
+    if (found == window->Props.end()) {
+        return nullptr;
+    }
+    HANDLE value = found->second;
+    window->Props.erase(found);
+    return value;
 }
 
 bool IsDisplayAvailable() {

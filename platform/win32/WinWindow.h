@@ -15,6 +15,8 @@ constexpr UINT CS_HREDRAW = 0x0002;
 constexpr UINT CS_DBLCLKS = 0x0008;
 constexpr UINT CS_OWNDC = 0x0020;
 constexpr UINT CS_CLASSDC = 0x0040;
+constexpr UINT CS_NOCLOSE = 0x0200;
+constexpr UINT CS_GLOBALCLASS = 0x4000;
 
 // Window styles.
 constexpr DWORD WS_OVERLAPPED = 0x00000000;
@@ -116,6 +118,8 @@ constexpr int SM_CXSCREEN = 0;
 constexpr int SM_CYSCREEN = 1;
 constexpr int SM_CXVSCROLL = 2;
 constexpr int SM_CYHSCROLL = 3;
+constexpr int SM_CYVSCROLL = 20;
+constexpr int SM_CXHSCROLL = 21;
 constexpr int SM_CYCAPTION = 4;
 constexpr int SM_CXBORDER = 5;
 constexpr int SM_CYBORDER = 6;
@@ -304,6 +308,21 @@ int GetWindowTextLengthA(HWND hWnd);
 //   Gives the keyboard focus to the window (WM_KILLFOCUS, WM_SETFOCUS), activating its
 //   top-level window; the window that had it, null when none or when hWnd is unknown.
 HWND SetFocus(HWND hWnd);
+
+// SetPropA
+//   Keeps the value under the name (ASCII case-blind) in the window's property list, replacing
+//   one of that name; FALSE for an unknown window or a null name.
+BOOL SetPropA(HWND hWnd, LPCSTR lpString, HANDLE hData);
+
+// GetPropA
+//   The value kept under the name; null when the window or the property does not exist.
+HANDLE GetPropA(HWND hWnd, LPCSTR lpString);
+
+// RemovePropA
+//   Takes the property out of the list and answers its value; null when it did not exist. The
+//   layer forgets a window's properties when the window is destroyed; freeing what they point
+//   at stays with the program, as WM_DESTROY's work.
+HANDLE RemovePropA(HWND hWnd, LPCSTR lpString);
 
 // GetFocus
 //   The window with the keyboard focus; null when none.

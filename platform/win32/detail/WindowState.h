@@ -59,6 +59,7 @@ struct WindowRecord {
     std::uint32_t SdlId = 0;
     std::vector<HWND> Children; // in creation order; the last is on top
     std::unique_ptr<ControlModel> Model;
+    std::map<std::string, HANDLE> Props; // SetPropA's list, by lower-case name
     bool Destroying = false;
     // The input context's modes (the window is its own context): native input until the
     // program asks for alphanumeric, so the desktop's input method decides what is composed.

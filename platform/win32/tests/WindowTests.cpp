@@ -168,6 +168,26 @@ TEST_F(WindowTest, WindowLongsReadAndReplace) {
         << "the class is shared";
 }
 
+TEST_F(WindowTest, PropertiesAreKeptPerWindowByName) {
+    const HWND main = CreateMain(100, 100, WS_POPUP);
+    int first = 0;
+    int second = 0;
+    EXPECT_EQ(GetPropA(main, "this"), nullptr);
+    EXPECT_TRUE(SetPropA(main, "this", &first));
+    EXPECT_EQ(GetPropA(main, "THIS"), &first) << "names compare case-blind";
+    EXPECT_TRUE(SetPropA(main, "This", &second));
+    EXPECT_EQ(GetPropA(main, "this"), &second);
+    EXPECT_EQ(RemovePropA(main, "this"), &second);
+    EXPECT_EQ(GetPropA(main, "this"), nullptr);
+    EXPECT_EQ(RemovePropA(main, "this"), nullptr);
+    EXPECT_FALSE(SetPropA(nullptr, "this", &first));
+    EXPECT_FALSE(SetPropA(main, nullptr, &first));
+    EXPECT_EQ(GetPropA(main, nullptr), nullptr);
+    EXPECT_TRUE(SetPropA(main, "kept", &first));
+    EXPECT_TRUE(DestroyWindow(main));
+    EXPECT_EQ(GetPropA(main, "kept"), nullptr);
+}
+
 struct ShowCase {
     const char* Name;
     int Command;
