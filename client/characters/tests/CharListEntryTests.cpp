@@ -88,6 +88,9 @@ TEST(CharStatBlockTest, FieldsAreReadAtTheirOffsets) {
     EXPECT_EQ(kBlock.GetMaxSP(), 3000u);
     EXPECT_EQ(kBlock.GetArrivalX(), 3550u);
     EXPECT_EQ(kBlock.GetArrivalY(), 3634u);
+    // Stat 16's base and bonus places would be the maximum HP and SP.
+    kBlock.SetStatBase(16, 9);
     kBlock.SetStatBonus(16, 9);
     EXPECT_EQ(kBlock.GetMaxHP(), 5000u) << "an index past 15 writes nothing";
+    EXPECT_EQ(kBlock.GetMaxSP(), 3000u) << "an index past 15 writes nothing";
 }

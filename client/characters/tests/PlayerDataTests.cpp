@@ -120,6 +120,17 @@ TEST_F(PlayerDataTest, RemovingAnEntryMovesTheLaterOnesDown) {
         m_kPlayer.RemoveCharBySlot(kCase.m_ucRemoved);
         EXPECT_EQ(SlotsOf(m_kPlayer), kCase.m_kLeft) << kCase.m_pcName;
     }
+    // Of two entries with the slot, the first goes: the entries differ by character number.
+    std::vector<std::uint8_t> kTwins = ListOf({1, 1, 2});
+    for (std::uint32_t i = 0; i < 3; i++) {
+        LittleEndian::StoreU32(kTwins.data() + i * CharListEntry::kSize, 101 + i);
+    }
+    m_kPlayer.SetCharList(kTwins.data(), 3);
+    m_kPlayer.RemoveCharBySlot(1);
+    ASSERT_EQ(m_kPlayer.GetCharCount(), 2);
+    EXPECT_EQ(m_kPlayer.GetCharEntry(0)->GetCharNo(), 102u);
+    EXPECT_EQ(m_kPlayer.GetCharEntry(1)->GetCharNo(), 103u);
+
     // The moved entry is copied whole.
     const std::vector<std::uint8_t> kBody = ListOf({0, 1, 2});
     m_kPlayer.SetCharList(kBody.data(), 3);
