@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "platform/system/LittleEndian.h"
+
 namespace {
 
 // The up axis of the world.
@@ -41,6 +43,21 @@ void Char::SetAppearance(const std::uint8_t* puc4) {
 
 void Char::SetLookBlock(const std::uint8_t* puc43) {
     std::memcpy(m_aucLookBlock, puc43, kLookBlockSize);
+}
+
+std::uint16_t Char::GetLookPart(std::uint32_t uiByteOffset) const {
+    if (uiByteOffset % 2 != 0 || uiByteOffset >= kLookPartBytes) {
+        return kNoLookPart;
+    }
+    return LittleEndian::LoadU16(m_aucLookBlock + uiByteOffset);
+}
+
+bool Char::SetLookPart(std::uint32_t uiByteOffset, std::uint16_t usPart) {
+    if (uiByteOffset % 2 != 0 || uiByteOffset >= kLookPartBytes) {
+        return false;
+    }
+    LittleEndian::StoreU16(m_aucLookBlock + uiByteOffset, usPart);
+    return true;
 }
 
 void Char::SetGender(std::uint8_t ucGender) {

@@ -53,6 +53,16 @@ public:
     const std::uint8_t* GetLookBlock() const { return m_aucLookBlock; }
     void SetLookBlock(const std::uint8_t* puc43);
 
+    // The look block's twenty u16 part entries fill bytes 0-39; 0xFFFF is no part.
+    static constexpr std::uint32_t kLookPartBytes = 40;
+    static constexpr std::uint16_t kNoLookPart = 0xFFFF;
+
+    // GetLookPart / SetLookPart
+    //   The u16 part entry at an even byte offset below 40 of the look block. GetLookPart gives
+    //   kNoLookPart and SetLookPart false (nothing written) for any other offset.
+    std::uint16_t GetLookPart(std::uint32_t uiByteOffset) const;
+    bool SetLookPart(std::uint32_t uiByteOffset, std::uint16_t usPart);
+
     // GetClassId
     //   Bits 2-6 of appearance byte 0.
     std::uint8_t GetClassId() const { return (m_aucAppearance[0] >> 2) & 0x1F; }

@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "client/characters/CharAppearance.h"
 #include "client/characters/CharListEntry.h"
 #include "client/characters/MainChar.h"
 #include "client/characters/PreviewChar.h"
@@ -52,6 +53,22 @@ PreviewChar* CharManager::CreatePreviewCharFromEntry(const CharListEntry& kEntry
     spPreview->InitFromEntry(kEntry);
     spPreview->SetPosition(kPosition.x, kPosition.y, kPosition.z, kDirection);
     if (!bNoIdle) {
+        spPreview->ResumeIdle();
+    }
+    PreviewChar* pkPreview = spPreview.get();
+    m_kChars.push_back(std::move(spPreview));
+    return pkPreview;
+}
+
+PreviewChar* CharManager::CreatePreviewChar(const CharAppearance& kAppearance,
+                                            const NiPoint3& kPosition, const NiPoint3& kDirection,
+                                            std::uint32_t uiPreviewKind) {
+    std::unique_ptr<PreviewChar> spPreview(new (std::nothrow) PreviewChar);
+    if (!spPreview || !spPreview->ApplyAppearance(kAppearance, uiPreviewKind)) {
+        return nullptr;
+    }
+    spPreview->SetPosition(kPosition.x, kPosition.y, kPosition.z, kDirection);
+    if (uiPreviewKind == 0) {
         spPreview->ResumeIdle();
     }
     PreviewChar* pkPreview = spPreview.get();

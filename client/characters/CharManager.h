@@ -13,6 +13,7 @@
 
 class Char;
 class CharListEntry;
+struct CharAppearance;
 class MainChar;
 class PreviewChar;
 
@@ -41,6 +42,15 @@ public:
     //   unless bNoIdle. Null when it cannot be allocated.
     PreviewChar* CreatePreviewCharFromEntry(const CharListEntry& kEntry, const NiPoint3& kPosition,
                                             const NiPoint3& kDirection, bool bNoIdle);
+
+    // CreatePreviewChar
+    //   A preview of an appearance, owned and listed by the manager: the appearance applied
+    //   for the preview kind (PreviewChar::ApplyAppearance; 1 character select, 2 character
+    //   creation), placed at kPosition facing kDirection, its idle asked for only for kind 0.
+    //   Its model root is its root node. Null when it cannot be allocated or the appearance
+    //   cannot be applied.
+    PreviewChar* CreatePreviewChar(const CharAppearance& kAppearance, const NiPoint3& kPosition,
+                                   const NiPoint3& kDirection, std::uint32_t uiPreviewKind);
 
     // FindByHandle
     //   The first listed character with the handle (the player's own too), or null; 65535 is

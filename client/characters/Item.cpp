@@ -224,6 +224,38 @@ Item* Item::CreateFromRecord(const ItemRecord& kRecord) {
     return pkItem;
 }
 
+Item* Item::CreateById(std::uint16_t usItemId) {
+    std::uint32_t uiClass = kClassCount;
+    if (!LookUpClass(usItemId, uiClass)) {
+        return nullptr;
+    }
+    ItemRecord kRecord;
+    kRecord.m_usItemId = usItemId;
+    // Record offsets count the id's two bytes.
+    const auto SetAt = [&kRecord](std::size_t uiRecordOffset, std::uint8_t ucValue) {
+        kRecord.m_aucData[uiRecordOffset - 2] = ucValue;
+    };
+    switch (uiClass) {
+    case 4:
+        SetAt(23, 1);
+        break;
+    case 5:
+        for (const std::size_t uiKey : {9u, 15u, 21u}) {
+            LittleEndian::StoreU16(kRecord.m_aucData + (uiKey - 2), 0xFFFF);
+        }
+        SetAt(50, 1);
+        break;
+    case 6:
+    case 7:
+    case 8:
+        SetAt(13, 1);
+        break;
+    default:
+        break;
+    }
+    return CreateFromRecord(kRecord);
+}
+
 std::uint32_t Item::GetCount() const {
     switch (CountWidth(m_uiClass)) {
     case 1:

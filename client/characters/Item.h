@@ -37,6 +37,13 @@ public:
     //   65535, has no "ItemInfo.brn" row, its class is 32 or above, or memory runs out.
     static Item* CreateFromRecord(const ItemRecord& kRecord);
 
+    // CreateById
+    //   A new item of the id with default data, holding one reference (the caller's): a zeroed
+    //   record of the id; for class 5 the keys of the three weapon titles (record offsets 9, 15
+    //   and 21) 65535; for the classes with options (4, 5, 6 to 8) the option count byte
+    //   (record offset 23, 50 or 13) 1. Null as CreateFromRecord is.
+    static Item* CreateById(std::uint16_t usItemId);
+
     // A located item on the wire: u8 length of the class data (read only for a row class of
     //   32 or above), u16 location key, u16 item id, then the class data.
     static constexpr std::size_t kLocatedHeaderSize = 5;

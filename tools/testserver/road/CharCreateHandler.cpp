@@ -26,7 +26,7 @@ std::uint32_t NextCharNo(const CharSelectState& state, const RoadAccount& accoun
 
 } // namespace
 
-bool IsCreatableAppearance(const CharAppearance& appearance) {
+bool IsCreatableAppearance(const RoadAppearance& appearance) {
     const std::uint8_t field = appearance[0] & 0x03;
     const std::uint8_t classId = (appearance[0] >> 2) & 0x1F;
     return field == 1 &&

@@ -22,4 +22,4 @@ RoadResult HandleCharCreate(CharSelectState& state, RoadAccount& account, std::u
 // IsCreatableAppearance
 //   True when byte 0's two-bit field is 1 and its class id (bits 2-6) is one of the five
 //   classes a character starts as.
-bool IsCreatableAppearance(const CharAppearance& appearance);
+bool IsCreatableAppearance(const RoadAppearance& appearance);

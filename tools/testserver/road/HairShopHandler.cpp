@@ -15,7 +15,7 @@ constexpr std::size_t kGenderChangeTier = 5;
 constexpr std::uint8_t kClassBits = 0x7C;
 constexpr std::uint8_t kGenderBit = 0x80;
 
-std::uint16_t Purchase(RoadAccount& account, const CharAppearance& wanted) {
+std::uint16_t Purchase(RoadAccount& account, const RoadAppearance& wanted) {
     RoadCharacter* character = FindSelectedCharacter(account);
     if (character == nullptr ||
         (character->appearance[0] & kClassBits) != (wanted[0] & kClassBits)) {
@@ -55,7 +55,7 @@ RoadResult HandleHairShop(RoadAccount& account, std::uint8_t department, std::ui
         if (body.size() != kPurchaseRequestSize) {
             return RefuseLength(department, command, kPurchaseRequestSize, body.size());
         }
-        CharAppearance wanted{};
+        RoadAppearance wanted{};
         std::copy_n(body.begin(), wanted.size(), wanted.begin());
         return HandledWith({BuildPurchaseResult(Purchase(account, wanted))});
     }

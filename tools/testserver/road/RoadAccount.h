@@ -21,7 +21,7 @@ inline constexpr std::size_t kCouponTierCount = 6;
 
 using CharName = std::array<std::uint8_t, kCharNameSize>; // zero-padded, maybe unterminated
 using MapName = std::array<std::uint8_t, kMapNameSize>;   // zero-padded
-using CharAppearance = std::array<std::uint8_t, 4>;       // class and gender, hair, colour, face
+using RoadAppearance = std::array<std::uint8_t, 4>;       // class and gender, hair, colour, face
 using LookBlock = std::array<std::uint8_t, kLookBlockSize>;
 
 struct RoadCharacter {
@@ -30,7 +30,7 @@ struct RoadCharacter {
     CharName name{};
     std::uint16_t level = 1;
     MapName map{};
-    CharAppearance appearance{0x85, 0, 0, 0};
+    RoadAppearance appearance{0x85, 0, 0, 0};
     LookBlock lookBlock = DefaultLookBlock(); // twenty u16 parts, a u16, a u8
     std::uint8_t renameRequired = 0;          // 1: only the forced rename lets it play
     std::uint8_t renameSecond = 0;            // cleared with renameRequired

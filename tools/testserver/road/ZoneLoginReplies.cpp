@@ -35,7 +35,7 @@ ServerReply BuildCharBrief(const RoadCharacter& character, std::uint32_t x, std:
     return MakeReply(RoadMsg::kCharBrief, std::move(body));
 }
 
-ServerReply BuildShapeInfo(const CharAppearance& appearance) {
+ServerReply BuildShapeInfo(const RoadAppearance& appearance) {
     return MakeReply(RoadMsg::kShapeInfo, BodyWriter().Bytes(appearance).Take());
 }
 

@@ -53,7 +53,7 @@ ServerReply BuildCharBrief(const RoadCharacter& character, std::uint32_t x, std:
 
 // BuildShapeInfo
 //   4/57: the four appearance bytes.
-ServerReply BuildShapeInfo(const CharAppearance& appearance);
+ServerReply BuildShapeInfo(const RoadAppearance& appearance);
 
 // BuildQuestProgressList
 //   4/58: four unread bytes, the empty-first flag 1, a count of 0.

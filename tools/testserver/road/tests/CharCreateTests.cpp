@@ -37,7 +37,7 @@ TEST(CharCreate, NewCharacterJoinsTheAccountAndComesBackAsAnEntry) {
     EXPECT_EQ(made.level, 1);
     EXPECT_EQ(made.charNo, 502u); // one above the account's highest
     EXPECT_EQ(made.map, MakeMapName("Rou"));
-    EXPECT_EQ(made.appearance, (CharAppearance{0xC1, 4, 2, 1}));
+    EXPECT_EQ(made.appearance, (RoadAppearance{0xC1, 4, 2, 1}));
     EXPECT_EQ(made.renameRequired, 0);
     const CharListEntry entry = BuildCharListEntry(made);
     EXPECT_TRUE(std::equal(entry.begin(), entry.end(), reply.body.begin() + 1));
@@ -112,7 +112,7 @@ TEST(CharCreate, EveryStartingClassIsCreatable) {
         const bool starting =
             classId == 1 || classId == 6 || classId == 11 || classId == 16 || classId == 21;
         for (const int gender : {0, 0x80}) {
-            const CharAppearance look{static_cast<std::uint8_t>(gender | classId << 2 | 1), 0, 0,
+            const RoadAppearance look{static_cast<std::uint8_t>(gender | classId << 2 | 1), 0, 0,
                                       0};
             EXPECT_EQ(IsCreatableAppearance(look), starting) << int{classId};
         }

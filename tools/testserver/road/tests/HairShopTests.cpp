@@ -33,7 +33,7 @@ TEST(HairShop, PurchaseResults) {
     struct Case {
         const char* what;
         int selectedSlot;
-        CharAppearance wanted;
+        RoadAppearance wanted;
         std::array<CouponTier, kCouponTierCount> coupons;
         std::uint16_t code;
         std::size_t spentTier; // kCouponTierCount: none
@@ -96,7 +96,7 @@ TEST(HairShop, PurchaseResults) {
         RoadAccount account = MakeTestAccount();
         account.selectedSlot = c.selectedSlot;
         account.coupons = c.coupons;
-        const CharAppearance before = account.characters[0].appearance;
+        const RoadAppearance before = account.characters[0].appearance;
         const RoadResult result = Send(account, RoadMsg::kPurchase,
                                        std::vector<std::uint8_t>(c.wanted.begin(), c.wanted.end()));
         ASSERT_EQ(result.replies.size(), 1u);
