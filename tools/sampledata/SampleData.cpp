@@ -599,8 +599,13 @@ bool WriteSampleData(const std::string& folder, std::uint32_t rows, std::string&
             return false;
         }
     }
-    return WriteTable(data, "WeaponTitleData.brn", BuildSampleWeaponTitles(rows), error) &&
-           WriteTable(data, "CharacterTitleData.brn", BuildSampleCharacterTitles(rows), error) &&
-           WriteSettingsFile(folder, error) && WriteFontIni(data, error) &&
-           WriteUiData(folder, error) && WriteSampleCursors(folder, error);
+    if (!WriteTable(data, "WeaponTitleData.brn", BuildSampleWeaponTitles(rows), error) ||
+        !WriteTable(data, "CharacterTitleData.brn", BuildSampleCharacterTitles(rows), error) ||
+        !WriteSettingsFile(folder, error) || !WriteFontIni(data, error) ||
+        !WriteUiData(folder, error) || !WriteSampleCursors(folder, error)) {
+        return false;
+    }
+    // the sign-up address file
+
+    return true;
 }

@@ -12,13 +12,32 @@
 #include "tools/uilayout/SelectPanelLayout.h"
 #include "tools/uilayout/SpeechBubbleWinLayout.h"
 #include "tools/uilayout/UiSlotTextures.h"
+// creation and hair-shop scenes
+
+// creation window layouts
+
+// hair-shop window layouts
+
+// sign-up window layouts
 
 bool WriteUiData(const std::string& clientRoot, std::string& error) {
-    return WriteMessageWinLayout(clientRoot, error) &&
-           WriteAddFriendListLayout(clientRoot, error) && WriteItemPickLayout(clientRoot, error) &&
-           WriteUiSlotTextures(clientRoot, error) && WriteIconMaterialLayout(clientRoot, error) &&
-           WriteItemCursorLayout(clientRoot, error) && WriteLoadingPictures(clientRoot, error) &&
-           WriteSpeechBubbleWinLayout(clientRoot, error) &&
-           WriteCharSelectScenes(clientRoot, error) && WriteSelectPanelLayout(clientRoot, error) &&
-           WriteLoginScreenData(clientRoot, error) && WriteAccountScreenData(clientRoot, error);
+    const bool bWritten =
+        WriteMessageWinLayout(clientRoot, error) && WriteAddFriendListLayout(clientRoot, error) &&
+        WriteItemPickLayout(clientRoot, error) && WriteUiSlotTextures(clientRoot, error) &&
+        WriteIconMaterialLayout(clientRoot, error) && WriteItemCursorLayout(clientRoot, error) &&
+        WriteLoadingPictures(clientRoot, error) && WriteSpeechBubbleWinLayout(clientRoot, error) &&
+        WriteCharSelectScenes(clientRoot, error) && WriteSelectPanelLayout(clientRoot, error) &&
+        WriteLoginScreenData(clientRoot, error) && WriteAccountScreenData(clientRoot, error);
+    if (!bWritten) {
+        return false;
+    }
+    // creation and hair-shop scenes
+
+    // creation window layouts
+
+    // hair-shop window layouts
+
+    // sign-up window layouts
+
+    return true;
 }

@@ -5,22 +5,14 @@
 // transfer and the hair shop, and the installation of their creators in the framework set.
 
 #include "client/shell/login/AccountFrameWork.h"
+#include "client/shell/login/CHairShopFrameWork.h"
+#include "client/shell/login/CharCreateFrameWork.h"
 #include "client/shell/login/CharSelectFrameWork.h"
 #include "client/shell/login/LinkFrameWork.h"
 #include "client/shell/login/LoadingFrameWork.h"
 #include "client/shell/login/LoginWorldNetFrameWork.h"
 #include "client/shell/login/ZoneLoginNetFrameWork.h"
 #include "client/ui/KtFrameWork.h"
-
-// Character creation and the hair shop: only their identities and the framework base's
-// behaviour are here so far.
-class CharCreateFrameWork : public KtFrameWork {
-    NiDeclareTypeRecord(CharCreateFrameWork, KtFrameWork);
-};
-
-class CHairShopFrameWork : public KtFrameWork {
-    NiDeclareTypeRecord(CHairShopFrameWork, KtFrameWork);
-};
 
 // InstallShellFrameWorkCreators
 //   Installs the creators of the eight frameworks in their slots of the framework set; called
