@@ -15,6 +15,7 @@
 #include "tools/curwriter/SampleCursors.h"
 #include "tools/sampledata/CharSelectTexts.h"
 #include "tools/sampledata/GroupedTextWriter.h"
+#include "tools/sampledata/QuillnestAddressFile.h"
 #include "tools/sampledata/ZoneRoadTexts.h"
 #include "tools/uilayout/AccountScreenData.h"
 #include "tools/uilayout/CharSelectWinTexts.h"
@@ -606,6 +607,9 @@ bool WriteSampleData(const std::string& folder, std::uint32_t rows, std::string&
         return false;
     }
     // the sign-up address file
+    if (!WriteQuillnestAddressFile(folder, error)) {
+        return false;
+    }
 
     return true;
 }

@@ -55,6 +55,7 @@ TableWriter BuildSampleCharacterTitles(std::uint32_t rows);
 // WriteSampleData
 //   Writes every sample table with rows rows and "font.ini" into folder/ResSystem (folder and
 //   ResSystem made when missing), "Zorvik.ini" into folder, the interface data (WriteUiData)
-//   and the cursor files (WriteSampleCursors) under it, and returns true; false with error
+//   and the cursor files (WriteSampleCursors) under it, and the sign-up address file
+//   "ResSystem\Quillnest.hb" (QuillnestAddressFile.h), and returns true; false with error
 //   naming the file that failed.
 bool WriteSampleData(const std::string& folder, std::uint32_t rows, std::string& error);

@@ -19,6 +19,7 @@
 // hair-shop window layouts
 
 // sign-up window layouts
+#include "tools/uilayout/SignUpLayouts.h"
 
 bool WriteUiData(const std::string& clientRoot, std::string& error) {
     const bool bWritten =
@@ -38,6 +39,9 @@ bool WriteUiData(const std::string& clientRoot, std::string& error) {
     // hair-shop window layouts
 
     // sign-up window layouts
+    if (!WriteSignUpLayouts(clientRoot, error)) {
+        return false;
+    }
 
     return true;
 }

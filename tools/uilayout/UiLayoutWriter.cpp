@@ -25,6 +25,9 @@ const char* TextureFileOf(std::uint32_t slot) {
     if (slot == kItemCursorTexture.slot) {
         return "ItemCursor.tga";
     }
+    if (slot == kSignUpTexture.slot) {
+        return "SignUp.tga";
+    }
     return slot == kSkinTexture.slot ? "..\\..\\Skin\\skin.tga" : "MainInterface.tga";
 }
 
@@ -35,6 +38,9 @@ const UiSlotTexture& TextureOf(std::uint32_t slot) {
     }
     if (slot == kItemCursorTexture.slot) {
         return kItemCursorTexture;
+    }
+    if (slot == kSignUpTexture.slot) {
+        return kSignUpTexture;
     }
     return slot == kSkinTexture.slot ? kSkinTexture : kMainInterfaceTexture;
 }

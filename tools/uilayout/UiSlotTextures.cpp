@@ -6,6 +6,7 @@
 #include "testkit/ImageFileWriter.h"
 #include "tools/uilayout/AddFriendListLayout.h"
 #include "tools/uilayout/MessageWinLayout.h"
+#include "tools/uilayout/SignUpLayouts.h"
 #include "tools/uilayout/SpeechBubbleWinLayout.h"
 #include "tools/uilayout/UiDataFile.h"
 
@@ -106,6 +107,8 @@ UiTextureColour UiSlotTexturePixel(const UiSlotTexture& texture, std::int32_t x,
         return MainInterface2Pixel(x, y);
     case kSkinTexture.slot:
         return SkinPixel(x, y);
+    case kSignUpTexture.slot:
+        return SignUpTexturePixel(x, y);
     default:
         return kBlack;
     }

@@ -4,8 +4,9 @@
 // coded 32-bit TGA files (rows from the top, every pixel opaque) under the menu folder with the
 // names the texture slots read: slot 1 "Common\FrameBox.tga" (the message window's nine-slice
 // skin), slot 4 "Game\MainInterface.tga" (the box's panel and button looks), slot 7
-// "Game\MainInterface_2.tga" (the skill slots' empowerment bars) and slot 19 "..\Skin\skin.tga"
-// (the backdrop, in the client root's "Skin").
+// "Game\MainInterface_2.tga" (the skill slots' empowerment bars), slot 19 "..\Skin\skin.tga"
+// (the backdrop, in the client root's "Skin") and slot 26 "Account\SignUp.tga" (the sign-up
+// windows, SignUpLayouts.h).
 
 #include <cstddef>
 #include <cstdint>
@@ -86,16 +87,20 @@ inline constexpr UiSlotTexture kSkinTexture = {19, 512, 512};
 inline constexpr UiTextureColour kSkinColour = {24, 32, 48};
 inline constexpr UiTextureColour kSkinEdgeColour = {96, 112, 144};
 
+// Slot 26, the sign-up windows' sheet: 512 x 512 holding the parts SignUpLayouts.h names; the
+// rest is black.
+inline constexpr UiSlotTexture kSignUpTexture = {26, 512, 512};
+
 // The textures written, in slot order.
-inline constexpr UiSlotTexture kUiSlotTextures[] = {kFrameBoxTexture, kMainInterfaceTexture,
-                                                    kMainInterface2Texture, kSkinTexture};
+inline constexpr UiSlotTexture kUiSlotTextures[] = {
+    kFrameBoxTexture, kMainInterfaceTexture, kMainInterface2Texture, kSkinTexture, kSignUpTexture};
 
 // UiSlotTexturePixel
 //   The colour of texture's pixel (x, y), x and y from the upper left; black outside it.
 UiTextureColour UiSlotTexturePixel(const UiSlotTexture& texture, std::int32_t x, std::int32_t y);
 
 // WriteUiSlotTextures
-//   Writes the four slot textures into clientRoot + "ResMenu\" + each slot's name + ".tga"
+//   Writes the slot textures into clientRoot + "ResMenu\" + each slot's name + ".tga"
 //   (folders made when missing) and returns true; false with error naming the file that
 //   failed.
 bool WriteUiSlotTextures(const std::string& clientRoot, std::string& error);

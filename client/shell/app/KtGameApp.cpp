@@ -319,10 +319,12 @@ void KtGameApp::FinishStartup() {
     KtFrameWorkManager::GetInstance().CreateFrameWorks();
     LoadIni();
     ParseTestSwitches();
-    // The login screen sends the settings file's channel with the launcher token.
+    // The login screen sends the settings file's channel with the launcher token, and in
+    // hosted mode offers the sign-up windows (the notice once, when the settings ask for it).
     if (auto* pkAccount = dynamic_cast<AccountFrameWork*>(
             KtFrameWorkManager::GetInstance().FindFrameWork(g_uiAccountFrameWorkId))) {
         pkAccount->SetChannelName(m_acChannelName);
+        pkAccount->SetHostedMode(IsHostedMode(), IsHostedNotice());
     }
     // 8: PNG pictures (the loading screens prefer them) through the engine's converter, when it
     // is the one that takes readers.

@@ -19,6 +19,8 @@
 #include "client/shell/KtSessionInfo.h"
 #include "client/shell/login/AccountWin.h"
 #include "client/shell/login/LoadTextureFromFile.h"
+#include "client/shell/login/QuillnestWin.h"
+#include "client/shell/login/SignUpWin.h"
 #include "client/shell/login/WorldSelectExitWin.h"
 #include "client/shell/login/WorldSelectWin.h"
 #include "client/ui/KtFrameWorkManager.h"
@@ -57,6 +59,8 @@ namespace {
 bool s_bEnteredOnce = false;
 bool s_bWorldListStamped = false;
 std::uint32_t s_uiWorldListStamp = 0;
+// Program-wide: whether a world list has arrived in this run (kept across entries).
+bool s_bWorldListSeen = false;
 
 // The shadow node's render properties.
 constexpr std::uint16_t kShadowAlphaFlags = 0x1243;
@@ -101,10 +105,12 @@ void CopyLimited(char* pcOut, std::size_t uiMax, const char* pcText, const char*
 AccountFrameWork::AccountFrameWork()
     : m_pkBackground(nullptr), m_pkAgeRating(nullptr), m_pkPartnerLogo(nullptr),
       m_pkAccountWin(nullptr), m_pkWorldSelectWin(nullptr), m_pkPublisher(nullptr),
-      m_bQuitAfterConfirmation(false), m_bWorldChoicePending(false), m_uiShadowCount(0),
+      m_pkSignUpWin(nullptr), m_pkQuillnestWin(nullptr), m_bQuitAfterConfirmation(false),
+      m_bWorldChoicePending(false), m_uiShadowCount(0),
       m_pkIntroController(nullptr), m_abCueFired{false, false}, m_pkLogo02(nullptr),
       m_pkLogo01(nullptr), m_afCueTime{0.0f, 0.0f},
-      m_fStartTime(0.0f), m_acChannelName{}, m_acClientVersionKey{} {
+      m_fStartTime(0.0f), m_acChannelName{}, m_acClientVersionKey{}, m_bHostedMode(false),
+      m_bHostedNotice(false) {
     SetChannelName(nullptr);
     SetClientVersionKey(nullptr);
 }
@@ -127,6 +133,23 @@ void AccountFrameWork::ResetEnteredOnce() {
 void AccountFrameWork::ResetWorldListClock() {
     s_bWorldListStamped = false;
     s_uiWorldListStamp = 0;
+}
+
+bool AccountFrameWork::IsWorldListSeen() {
+    return s_bWorldListSeen;
+}
+
+void AccountFrameWork::ResetWorldListSeen() {
+    s_bWorldListSeen = false;
+}
+
+void AccountFrameWork::MarkWorldListSeen() {
+    s_bWorldListSeen = true;
+}
+
+void AccountFrameWork::SetHostedMode(bool bHosted, bool bNotice) {
+    m_bHostedMode = bHosted;
+    m_bHostedNotice = bNotice;
 }
 
 void AccountFrameWork::SetChannelName(const char* pcName) {
@@ -233,7 +256,19 @@ bool AccountFrameWork::CreateWindows() {
     if (m_pkAccountWin != nullptr) {
         kWindows.ShowWindow(m_pkAccountWin);
     }
+    if (m_bHostedMode) {
+        CreateSignUpWindows();
+    }
     return true;
+}
+
+void AccountFrameWork::CreateSignUpWindows() {
+    // Either window may fail on its own; the screen goes on without it.
+    m_pkQuillnestWin = QuillnestWin::CreateQuillnestWin(this);
+    m_pkSignUpWin = SignUpWin::CreateSignUpWin(this);
+    if (m_pkSignUpWin != nullptr) {
+        KtWindowManager::GetInstance().ShowWindow(m_pkSignUpWin);
+    }
 }
 
 void AccountFrameWork::AttachConnections() {
@@ -542,8 +577,8 @@ void AccountFrameWork::ReleaseScene() {
 void AccountFrameWork::DestroyWindows() {
     KtWindowManager& kWindows = KtWindowManager::GetInstance();
     // The world list's exit window is a window of its own; the list destroys it with itself.
-    KtWin* apkWindows[] = {m_pkBackground, m_pkAgeRating,  m_pkPartnerLogo,
-                           m_pkPublisher,  m_pkAccountWin, m_pkWorldSelectWin};
+    KtWin* apkWindows[] = {m_pkBackground, m_pkAgeRating,      m_pkPartnerLogo,  m_pkPublisher,
+                           m_pkAccountWin, m_pkWorldSelectWin, m_pkQuillnestWin, m_pkSignUpWin};
     for (KtWin* pkWin : apkWindows) {
         if (pkWin != nullptr) {
             kWindows.DestroyWindow(pkWin);
@@ -552,6 +587,8 @@ void AccountFrameWork::DestroyWindows() {
     m_pkBackground = m_pkAgeRating = m_pkPartnerLogo = m_pkPublisher = nullptr;
     m_pkAccountWin = nullptr;
     m_pkWorldSelectWin = nullptr;
+    m_pkQuillnestWin = nullptr;
+    m_pkSignUpWin = nullptr;
 }
 
 void AccountFrameWork::Leave() {
@@ -727,6 +764,9 @@ void AccountFrameWork::CancelWorldSelect() {
         kWindows.ShowWindow(m_pkAccountWin);
     }
     KtNetManager::GetInstance().LogoutAll();
+    if (m_pkSignUpWin != nullptr) {
+        kWindows.ShowWindow(m_pkSignUpWin);
+    }
 }
 
 void AccountFrameWork::Quit() {

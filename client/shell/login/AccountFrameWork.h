@@ -35,6 +35,8 @@ class NiCamera;
 class NiNode;
 class NiSortAdjustNode;
 class NiTimeController;
+class QuillnestWin;
+class SignUpWin;
 class WorldSelectWin;
 
 class AccountFrameWork : public KtFrameWork {
@@ -154,7 +156,8 @@ public:
     // ---- KtFrameWork ----
 
     // Enter
-    //   Builds the windows, takes the connections, binds F5, builds the scene and the shadows,
+    //   Builds the windows (in hosted mode with the sign-up notice and the shown Register
+    //   button), takes the connections, binds F5, builds the scene and the shadows,
     //   keeps the intro sound on the first entry, hides the login panel, points the login
     //   connection at the "-vqm_server" text and logs in with empty texts (the launcher token
     //   identifies the player), then applies "\Account\Account.conf". False when the scene
@@ -204,7 +207,8 @@ public:
 
     // CancelWorldSelect
     //   The world list's Escape and exit window: with the launcher flag, closes both
-    //   connections and ends the program; otherwise back to the login panel, logged out.
+    //   connections and ends the program; otherwise back to the login panel, logged out, with
+    //   the Register button shown again when there is one.
     void CancelWorldSelect();
 
     // Quit
@@ -229,10 +233,21 @@ public:
     void SetClientVersionKey(const char* pcKey);
     const char* GetClientVersionKey() const { return m_acClientVersionKey; }
 
+    // SetHostedMode / IsHostedMode / IsHostedNoticeAsked
+    //   The settings file's hosted mode (the login screen then makes the sign-up windows at
+    //   Enter) and its request to show the sign-up notice with the first world list of the
+    //   run; the application hands both over after reading the settings, the notice shown
+    //   clears the request.
+    void SetHostedMode(bool bHosted, bool bNotice);
+    bool IsHostedMode() const { return m_bHostedMode; }
+    bool IsHostedNoticeAsked() const { return m_bHostedNotice; }
+
     // ---- Readers ----
 
     AccountWin* GetAccountWin() const { return m_pkAccountWin; }
     WorldSelectWin* GetWorldSelectWin() const { return m_pkWorldSelectWin; }
+    SignUpWin* GetSignUpWin() const { return m_pkSignUpWin; }
+    QuillnestWin* GetQuillnestWin() const { return m_pkQuillnestWin; }
     KtWinImage* GetBackgroundImage() const { return m_pkBackground; }
     KtWinImage* GetAgeRatingImage() const { return m_pkAgeRating; }
     KtWinImage* GetPartnerLogoImage() const { return m_pkPartnerLogo; }
@@ -266,10 +281,18 @@ public:
     //   Forgets the world list's refresh time stamp (a new run's first check takes it).
     static void ResetWorldListClock();
 
+    // IsWorldListSeen / ResetWorldListSeen
+    //   Whether a world list has arrived in this run (the sign-up notice comes only with the
+    //   first); the reset is for tests that start a run again.
+    static bool IsWorldListSeen();
+    static void ResetWorldListSeen();
+
 private:
     // ---- Building and releasing ----
     bool CreateWindows();
     KtWinImage* CreatePicture(const char* pcName);
+    void CreateSignUpWindows();
+    static void MarkWorldListSeen();
     void AttachConnections();
     bool BuildScene();
     void BuildShadows();
@@ -313,6 +336,8 @@ private:
     AccountWin* m_pkAccountWin;
     WorldSelectWin* m_pkWorldSelectWin;
     KtWinImage* m_pkPublisher;
+    SignUpWin* m_pkSignUpWin;
+    QuillnestWin* m_pkQuillnestWin;
     NiRefPtr<KtKeyActionMap> m_spKeyMap;
     NiRefPtr<KtGameConnection> m_spLoginConnection;
     NiRefPtr<KtGameConnection> m_spWorldConnection;
@@ -334,4 +359,6 @@ private:
     float m_fStartTime;
     char m_acChannelName[CHANNEL_LENGTH + 1];
     char m_acClientVersionKey[CLIENT_KEY_LENGTH + 1];
+    bool m_bHostedMode;
+    bool m_bHostedNotice;
 };

@@ -11,6 +11,8 @@
 #include "client/shell/login/AccountFrameWork.h"
 #include "client/shell/login/AccountWin.h"
 #include "client/shell/login/NetMessageCheck.h"
+#include "client/shell/login/QuillnestWin.h"
+#include "client/shell/login/SignUpWin.h"
 #include "client/shell/login/WorldSelectWin.h"
 #include "client/ui/KtFrameWorkManager.h"
 #include "client/ui/KtFrameWorkSet.h"
@@ -136,6 +138,16 @@ void AccountFrameWork::OnWorldList(const std::uint8_t* pucBody, std::uint32_t ui
     }
     if (m_pkWorldSelectWin != nullptr) {
         kWindows.ShowWindow(m_pkWorldSelectWin);
+    }
+    if (m_pkSignUpWin != nullptr) {
+        kWindows.HideWindow(m_pkSignUpWin);
+    }
+    // The notice comes with the run's first world list only, when the settings asked for it.
+    const bool bFirstWorldList = !IsWorldListSeen();
+    MarkWorldListSeen();
+    if (m_bHostedNotice && bFirstWorldList && m_pkQuillnestWin != nullptr) {
+        kWindows.ShowWindow(m_pkQuillnestWin);
+        m_bHostedNotice = false;
     }
 }
 

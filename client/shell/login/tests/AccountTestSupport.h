@@ -55,6 +55,7 @@ protected:
         DrainRequests();
         AccountFrameWork::ResetEnteredOnce();
         AccountFrameWork::ResetWorldListClock();
+        AccountFrameWork::ResetWorldListSeen();
         MsgBoxAcknowledged = false;
         PlayerData::Get().Reset();
         ASSERT_TRUE(m_kPeer.IsListening());
