@@ -6,7 +6,9 @@
 // world list, world choice). When the login server accepts a world it hands over to the
 // world-select framework and takes that framework's verdict back as framework messages.
 // Failures become one-button boxes; after a failure of the exchange the program ends once the
-// player has confirmed a box.
+// player has confirmed a box. In hosted mode (SetHostedMode, from the settings file) it also
+// offers the sign-up windows: the Register button beside the login panel and the notice,
+// shown with the first world list of the run when the settings ask for it.
 //
 // Server messages it handles (the body follows the opcode; each is checked against its layout
 // first, see NetMessageCheck.h):
