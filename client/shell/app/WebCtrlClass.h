@@ -8,12 +8,13 @@
 
 #include <cstddef>
 
+#include "client/shell/login/WebCtrlWindow.h"
 #include "platform/win32/WinTypes.h"
 
 class IWebView;
 
-// The class name.
-inline constexpr const char* kWebCtrlClassName = "WebCtrl32";
+// The class name, the one the login screen's notice opens its page windows with.
+inline constexpr const char* kWebCtrlClassName = kWebCtrlWindowClass;
 
 // The class style: CS_DBLCLKS | CS_OWNDC | CS_NOCLOSE | CS_GLOBALCLASS.
 inline constexpr UINT kWebCtrlClassStyle = 0x4228;
