@@ -74,9 +74,10 @@ public:
     // ---- Non-virtual operations ----
 
     // GetOwner / GetGuideText / GetBuyButton / GetRestoreButton / GetLeaveButton /
-    // GetBuyCaption / GetLeaveCaption / GetBuyPressTime
-    //   The owner, the parts (null before Create) and the time of the pending Buy press
-    //   (0 when none is pending).
+    // GetBuyCaption / GetLeaveCaption / IsBuyPending / GetBuyPressTime
+    //   The owner, the parts (null before Create), whether a Buy press is held and its time
+    //   (0 when none is pending). The flag is kept beside the time, so that a press at clock
+    //   value 0 is held too.
     CHairShopFrameWork* GetOwner() const { return m_pkOwner; }
     KtWinText* GetGuideText() const { return m_spGuideText; }
     KtWinBut* GetBuyButton() const { return m_spBuyButton; }
@@ -84,6 +85,7 @@ public:
     KtWinBut* GetLeaveButton() const { return m_spLeaveButton; }
     KtWinText* GetBuyCaption() const { return m_spBuyCaption; }
     KtWinText* GetLeaveCaption() const { return m_spLeaveCaption; }
+    bool IsBuyPending() const { return m_bBuyPending; }
     std::uint32_t GetBuyPressTime() const { return m_uiBuyPressTime; }
 
 private:
@@ -99,4 +101,5 @@ private:
     NiRefPtr<KtWinBut> m_spRestoreButton;
     NiRefPtr<KtWinBut> m_spLeaveButton;
     std::uint32_t m_uiBuyPressTime;
+    bool m_bBuyPending;
 };

@@ -16,6 +16,7 @@ public:
     static constexpr std::uint8_t kEmptyIndex = 0xFF;
     static constexpr std::uint32_t kSlotSize = 32;
     static constexpr std::uint32_t kClickCommand = 12;
+    static constexpr std::int32_t kNoRightCommand = -1;
 
     // The icon texture the colours are cut from.
     static constexpr const char* kIconTexture = "HairColor";
@@ -52,9 +53,9 @@ public:
     bool CreateSlot(std::int32_t iX, std::int32_t iY, KtWin* pkParent);
 
     // SetHairColorIndex
-    //   With a colour row for the index: the slot shows the index's cell of "HairColor" at
-    //   32 x 32 and is shown and enabled; without one it shows nothing and is hidden and
-    //   disabled. The index is stored either way.
+    //   With a colour row for the index (0xFF, the empty mark, never has one): the slot shows the
+    //   index's cell of "HairColor" at 32 x 32 and is shown and enabled; without one it shows
+    //   nothing and is hidden and disabled. The index is stored either way.
     void SetHairColorIndex(std::uint8_t ucIndex);
 
     // GetHairColorIndex / IsEmpty

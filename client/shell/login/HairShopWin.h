@@ -97,6 +97,7 @@ public:
     //   (when neither the mode nor the pending mode is 0), 8-10 select colour page 1-3, 12
     //   hands the parameter to the owner's SetHairColor, 13 hands the list's selected row
     //   value to the owner by mode (1 SetHairStyle, 2 SetFace, 3 SetGender; no row, nothing).
+    //   Other ids (a right click's -1) change nothing and are not noted.
     void OnCommand(KtWinMsgParam uiCommandId, KtWinMsgParam uiParam) override;
 
     // ---- Virtual operations added ----
