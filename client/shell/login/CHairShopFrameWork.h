@@ -280,14 +280,17 @@ private:
     NiNodePtr m_spAvatarFace;
     PreviewChar* m_pkPreview;
     NiCamera* m_pkSavedToonCamera;
+    // True while the shop holds the toon settings (their camera saved).
+    bool m_bToonTaken;
     CharAppearance m_kAppearance;
     NiRefPtr<KtGameConnection> m_spConnection;
     NiNodePtr m_spShadowRoot;
     NiNodePtr m_spShadowNode;
     ShadowDecalList m_kShadows;
     std::uint32_t m_uiShadowCount;
-    std::vector<NiNode*> m_kShadowReceivers;
-    std::vector<NiNode*> m_kShadowCasters;
+    // Not owned: the scene holds them.
+    std::vector<NiAVObject*> m_kShadowReceivers;
+    std::vector<NiAVObject*> m_kShadowCasters;
     PriceEntry m_akPrice[kTierCount];
     std::uint8_t m_ucEntryHair;
     std::uint8_t m_ucEntryColor;
@@ -295,6 +298,6 @@ private:
     std::uint8_t m_ucEntryGender;
     // The table entry the last confirmation named; -1 when none.
     std::int32_t m_iPendingEntry;
-    // True when this visit made the shared multi-line text window (and so destroys it).
-    bool m_bOwnsMultiLineWin;
+    // The shared multi-line text window when this visit made it (and so destroys it).
+    MultiLineTextWin* m_pkOwnedToolTip;
 };
