@@ -68,6 +68,7 @@ bool CHairShopOkCancelWin::Create(CHairShopFrameWork* pkOwner) {
     if (!CreateParts()) {
         // The parts made so far are registered windows of their own.
         m_spGuideText = nullptr;
+        m_spStrip = nullptr;
         m_spBuyCaption = nullptr;
         m_spLeaveCaption = nullptr;
         m_spBuyButton = nullptr;
@@ -133,6 +134,7 @@ bool CHairShopOkCancelWin::CreateParts() {
     if (pkStrip == nullptr) {
         return false;
     }
+    m_spStrip = pkStrip;
     pkStrip->SetEnable(false);
     const KtScreenSize& kScreen = KtGetScreenSize();
     pkStrip->SetPosition(

@@ -8,6 +8,7 @@
 
 #include "client/ui/KtWinBut.h"
 #include "client/ui/KtWinFrame.h"
+#include "client/ui/KtWinImage.h"
 #include "client/ui/KtWinText.h"
 #include "engine/core/object/NiRefPtr.h"
 
@@ -73,13 +74,14 @@ public:
 
     // ---- Non-virtual operations ----
 
-    // GetOwner / GetGuideText / GetBuyButton / GetRestoreButton / GetLeaveButton /
+    // GetOwner / GetGuideText / GetStrip / GetBuyButton / GetRestoreButton / GetLeaveButton /
     // GetBuyCaption / GetLeaveCaption / IsBuyPending / GetBuyPressTime
     //   The owner, the parts (null before Create), whether a Buy press is held and its time
     //   (0 when none is pending). The flag is kept beside the time, so that a press at clock
     //   value 0 is held too.
     CHairShopFrameWork* GetOwner() const { return m_pkOwner; }
     KtWinText* GetGuideText() const { return m_spGuideText; }
+    KtWinImage* GetStrip() const { return m_spStrip; }
     KtWinBut* GetBuyButton() const { return m_spBuyButton; }
     KtWinBut* GetRestoreButton() const { return m_spRestoreButton; }
     KtWinBut* GetLeaveButton() const { return m_spLeaveButton; }
@@ -95,6 +97,7 @@ private:
 
     CHairShopFrameWork* m_pkOwner;
     NiRefPtr<KtWinText> m_spGuideText;
+    NiRefPtr<KtWinImage> m_spStrip;
     NiRefPtr<KtWinText> m_spBuyCaption;
     NiRefPtr<KtWinText> m_spLeaveCaption;
     NiRefPtr<KtWinBut> m_spBuyButton;

@@ -327,6 +327,35 @@ TEST_F(HairShopWinTest, ThePanelsLeaveAndRestoreGoToTheOwnerAndItSitsBottomRight
     EXPECT_EQ(pkPanel->GetLeaveButton()->GetY(), kShopPanelLeaveRect.y);
 }
 
+TEST_F(HairShopWinTest, ThePanelsStripReachesTheLeftEdgeOnEveryScreen) {
+    for (const auto& [uiWidth, uiHeight] :
+         {std::pair{800u, 600u}, std::pair{1024u, 768u}, std::pair{1280u, 1024u}}) {
+        SCOPED_TRACE(uiWidth);
+        KtSetScreenSize(uiWidth, uiHeight);
+        CHairShopOkCancelWin* pkPanel = CHairShopOkCancelWin::CreateOkCancelWin(m_spOwner.get());
+        ASSERT_NE(pkPanel, nullptr);
+        EXPECT_EQ(pkPanel->GetX(), static_cast<std::int32_t>(uiWidth) - kShopPanelFrameRect.width);
+        EXPECT_EQ(pkPanel->GetY(),
+                  static_cast<std::int32_t>(uiHeight) - kShopPanelFrameRect.height);
+        std::int32_t iX = 0;
+        std::int32_t iY = 0;
+        pkPanel->GetStrip()->GetScreenPosition(iX, iY);
+        EXPECT_EQ(iX, 0);
+        EXPECT_EQ(iY + kShopPanelStripRect.height, static_cast<std::int32_t>(uiHeight));
+        EXPECT_FALSE(pkPanel->GetStrip()->IsEnable());
+        Manager().DestroyWindow(pkPanel);
+    }
+}
+
+TEST_F(HairShopWinTest, TheShopWindowIsMadeWithoutTheSkinToo) {
+    RemoveMenuFile(std::string(GetSlotTextureName(HairShopWin::kThemeTexture)) + ".tga");
+    ReleaseSlotTexture(HairShopWin::kThemeTexture);
+    ASSERT_EQ(GetSlotTexture(HairShopWin::kThemeTexture), nullptr);
+    HairShopWin* pkWin = ShopWin();
+    ASSERT_NE(pkWin, nullptr);
+    EXPECT_EQ(pkWin->GetMode(), HairShopWin::kModeCategory);
+}
+
 TEST_F(HairShopWinTest, TheTurnButtonsFlipTheTurningAndSetTheDirection) {
     HairShopViewCtrlWin* pkWin = HairShopViewCtrlWin::CreateViewCtrlWin(m_spOwner.get());
     ASSERT_NE(pkWin, nullptr);
