@@ -45,8 +45,9 @@ void DestroyWin(TWin*& rpkWin) {
 CHairShopFrameWork::CHairShopFrameWork()
     : m_bTurning(false), m_bTurnLeft(false), m_bLeaveRequested(false), m_pkOkCancelWin(nullptr),
       m_pkViewCtrlWin(nullptr), m_pkShopWin(nullptr), m_pkPreview(nullptr),
-      m_pkSavedToonCamera(nullptr), m_bToonTaken(false), m_uiShadowCount(0), m_ucEntryHair(0), m_ucEntryColor(0),
-      m_ucEntryFace(0), m_ucEntryGender(0), m_iPendingEntry(-1), m_pkOwnedToolTip(nullptr) {
+      m_pkSavedToonCamera(nullptr), m_bToonTaken(false), m_uiShadowCount(0), m_ucEntryHair(0),
+      m_ucEntryColor(0), m_ucEntryFace(0), m_ucEntryGender(0), m_iPendingEntry(-1),
+      m_pkOwnedToolTip(nullptr) {
     ClearPriceTable();
 }
 
