@@ -31,13 +31,15 @@ namespace {
 constexpr std::uint32_t kVisibleArraySize = 1024;
 
 // DestroyWin
-//   Destroys a window of the shop when it was made and forgets it.
+//   Destroys a window of the shop when it still lives (a window manager shut down first has
+//   destroyed it already) and forgets it.
 template <class TWin>
 void DestroyWin(TWin*& rpkWin) {
-    if (rpkWin != nullptr) {
-        KtWindowManager::GetInstance().DestroyWindow(rpkWin);
-        rpkWin = nullptr;
+    KtWindowManager& kWindows = KtWindowManager::GetInstance();
+    if (rpkWin != nullptr && kWindows.IsWindowAlive(rpkWin)) {
+        kWindows.DestroyWindow(rpkWin);
     }
+    rpkWin = nullptr;
 }
 
 } // namespace
