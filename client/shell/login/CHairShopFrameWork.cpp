@@ -31,13 +31,15 @@ namespace {
 constexpr std::uint32_t kVisibleArraySize = 1024;
 
 // DestroyWin
-//   Destroys a window of the shop when it was made and forgets it.
+//   Destroys a window of the shop when it still lives (a window manager shut down first has
+//   destroyed it already) and forgets it.
 template <class TWin>
 void DestroyWin(TWin*& rpkWin) {
-    if (rpkWin != nullptr) {
-        KtWindowManager::GetInstance().DestroyWindow(rpkWin);
-        rpkWin = nullptr;
+    KtWindowManager& kWindows = KtWindowManager::GetInstance();
+    if (rpkWin != nullptr && kWindows.IsWindowAlive(rpkWin)) {
+        kWindows.DestroyWindow(rpkWin);
     }
+    rpkWin = nullptr;
 }
 
 } // namespace
@@ -45,8 +47,9 @@ void DestroyWin(TWin*& rpkWin) {
 CHairShopFrameWork::CHairShopFrameWork()
     : m_bTurning(false), m_bTurnLeft(false), m_bLeaveRequested(false), m_pkOkCancelWin(nullptr),
       m_pkViewCtrlWin(nullptr), m_pkShopWin(nullptr), m_pkPreview(nullptr),
-      m_pkSavedToonCamera(nullptr), m_bToonTaken(false), m_uiShadowCount(0), m_ucEntryHair(0), m_ucEntryColor(0),
-      m_ucEntryFace(0), m_ucEntryGender(0), m_iPendingEntry(-1), m_pkOwnedToolTip(nullptr) {
+      m_pkSavedToonCamera(nullptr), m_bToonTaken(false), m_uiShadowCount(0), m_ucEntryHair(0),
+      m_ucEntryColor(0), m_ucEntryFace(0), m_ucEntryGender(0), m_iPendingEntry(-1),
+      m_pkOwnedToolTip(nullptr) {
     ClearPriceTable();
 }
 

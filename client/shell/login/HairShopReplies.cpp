@@ -56,8 +56,7 @@ void CHairShopFrameWork::SendPriceRequest() {
 }
 
 void CHairShopFrameWork::SendPurchaseRequest() {
-    SendRequest(m_spConnection, kPurchaseRequest, m_kAppearance.GetBytes(),
-                CharAppearance::kSize);
+    SendRequest(m_spConnection, kPurchaseRequest, m_kAppearance.GetBytes(), CharAppearance::kSize);
 }
 
 void CHairShopFrameWork::LeaveShop() {
@@ -71,8 +70,8 @@ void CHairShopFrameWork::LeaveShop() {
 
 // ---- Replies ----------------------------------------------------------------------------------
 
-std::uint32_t CHairShopFrameWork::OnNetMessage(std::uint32_t uiDepartment,
-                                               std::uint32_t uiCommand, std::uint32_t uiLength,
+std::uint32_t CHairShopFrameWork::OnNetMessage(std::uint32_t uiDepartment, std::uint32_t uiCommand,
+                                               std::uint32_t uiLength,
                                                const std::uint8_t* pucBody) {
     KtNetConnection* pkConnection = m_spConnection;
     if (uiDepartment == kShopDepartment && uiCommand == kPriceReplyCommand) {
@@ -100,8 +99,7 @@ std::uint32_t CHairShopFrameWork::OnNetMessage(std::uint32_t uiDepartment,
 
 void CHairShopFrameWork::OnPriceReply(std::uint32_t uiLength, const std::uint8_t* pucBody) {
     KtNetConnection* pkConnection = m_spConnection;
-    if (!CheckMinimumBody(pkConnection, kShopDepartment, kPriceReplyCommand, uiLength,
-                          kCodeSize)) {
+    if (!CheckMinimumBody(pkConnection, kShopDepartment, kPriceReplyCommand, uiLength, kCodeSize)) {
         return;
     }
     // Another code leaves the table empty, so that every Buy finds no coupon.

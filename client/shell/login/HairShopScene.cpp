@@ -98,7 +98,8 @@ bool CHairShopFrameWork::BuildScene() {
     m_spCamera = pkCamera;
     m_spAvatar = FindNode(spScene, kAvatarNode);
     m_spAvatarFace = FindNode(spScene, kAvatarFaceNode);
-    for (NiNode* pkNode : {static_cast<NiNode*>(m_spAvatar), static_cast<NiNode*>(m_spAvatarFace)}) {
+    for (NiNode* pkNode :
+         {static_cast<NiNode*>(m_spAvatar), static_cast<NiNode*>(m_spAvatarFace)}) {
         if (pkNode != nullptr) {
             m_spCharRoot->AttachChild(pkNode);
         }
@@ -128,7 +129,8 @@ bool CHairShopFrameWork::CreatePreview() {
         pkToon->m_pCamera = m_spCamera;
         pkToon->m_fLineSize = kShopLineSize;
     }
-    for (NiNode* pkNode : {static_cast<NiNode*>(m_spAvatar), static_cast<NiNode*>(m_spAvatarFace)}) {
+    for (NiNode* pkNode :
+         {static_cast<NiNode*>(m_spAvatar), static_cast<NiNode*>(m_spAvatarFace)}) {
         if (pkNode != nullptr) {
             pkNode->SetScale(kAvatarScale);
         }
@@ -169,8 +171,7 @@ void CHairShopFrameWork::DressPreview() {
 }
 
 bool CHairShopFrameWork::RebuildPreview() {
-    if (m_pkPreview == nullptr ||
-        !m_pkPreview->ApplyAppearance(m_kAppearance, kPreviewKind)) {
+    if (m_pkPreview == nullptr || !m_pkPreview->ApplyAppearance(m_kAppearance, kPreviewKind)) {
         return false;
     }
     DressPreview();

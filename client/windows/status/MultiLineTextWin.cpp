@@ -13,8 +13,7 @@ MultiLineTextWin::~MultiLineTextWin() {
 
 bool MultiLineTextWin::Create(NiTexture* pkTexture, std::uint32_t uiCornerWidth,
                               std::uint32_t uiCornerHeight) {
-    if (!KtWinTextPanel::Create(pkTexture, uiCornerHeight, uiCornerWidth, 0, 0, nullptr,
-                                nullptr)) {
+    if (!KtWinTextPanel::Create(pkTexture, uiCornerHeight, uiCornerWidth, 0, 0, nullptr, nullptr)) {
         return false;
     }
     Resize(2 * uiCornerWidth + kStartTextWidth, 2 * uiCornerHeight + kStartTextHeight);
