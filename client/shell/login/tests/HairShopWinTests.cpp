@@ -362,6 +362,10 @@ TEST_F(HairShopWinTest, TheTurnButtonsFlipTheTurningAndSetTheDirection) {
     EXPECT_NE(pkWin->GetTurnLeftButton(), nullptr);
     EXPECT_NE(pkWin->GetTurnRightButton(), nullptr);
     EXPECT_FALSE(pkWin->IsDraggable());
+    // The buttons (72 x 32 together) centred at 33 % and 44 % of the screen.
+    EXPECT_NEAR(pkWin->GetX() + 36, 0.33 * 1024, 2.0);
+    EXPECT_NEAR(pkWin->GetY() + 16, 0.44 * 768, 2.0);
+    EXPECT_EQ(pkWin->GetTurnRightButton()->GetX() - pkWin->GetTurnLeftButton()->GetX(), 40);
     const struct {
         std::uint32_t uiCommand;
         bool bTurning;
@@ -673,6 +677,9 @@ TEST_F(HairShopWinTest, TheShopsSlotsStandOnTheirNodesWithTheSharedToolTip) {
     const UiLayoutNode* pkNode =
         FindUiLayoutNode(kHairShopWinNodes, kHairShopWinNodeCount, "IconSlot07");
     ASSERT_NE(pkNode, nullptr);
+    // Centred at 80 % and 40 % of the screen.
+    EXPECT_NEAR(pkWin->GetX() + kHairShopWinPanelRect.width / 2, 0.8 * 1024, 2.0);
+    EXPECT_NEAR(pkWin->GetY() + kHairShopWinPanelRect.height / 2, 0.4 * 768, 2.0);
     HairColorSlotBut* pkSlot = pkWin->GetColorSlot(6);
     EXPECT_EQ(pkSlot->GetX(), pkNode->rect.x + 1);
     EXPECT_EQ(pkSlot->GetY(), pkNode->rect.y + 1);
