@@ -28,6 +28,7 @@
 #include "client/services/ClientDirectories.h"
 #include "client/services/DataTableHolders.h"
 #include "client/services/DisplayText.h"
+#include "client/services/IconTextures.h"
 #include "client/services/JoinPath.h"
 #include "client/services/ShaderStartup.h"
 #include "client/shell/KtFrameClock.h"
@@ -213,6 +214,8 @@ protected:
         SoundManager::GetInstance().Shutdown();
         SetSleepHook(m_kPreviousSleep);
         SetMultiLineTextWin(nullptr);
+        // The colour slots' icon atlas is cached by name.
+        ClearIconCache();
         PlayerData::Get().Reset();
         KtSessionInfo::Get().SetKicked(false);
         HairInfoHolder::ReleaseInstance();
