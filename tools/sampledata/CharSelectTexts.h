@@ -2,7 +2,9 @@
 
 // The display texts character select shows in the sample data: the wait box, the refusals of
 // the select, delete and rename requests, the lost connection, and the voice-only text of a
-// full zone. Each names the text table it belongs to (1 "TextData.brn", 2 "TextData2.brn").
+// full zone (the kicked text 374499920 is the login screen's, tools/uilayout/AccountScreenData.h;
+// 2847923909 also refuses a new character). Each names the text table it belongs to (1
+// "TextData.brn", 2 "TextData2.brn").
 
 #include <cstdint>
 
@@ -16,7 +18,6 @@ inline constexpr SampleDisplayText kCharSelectTexts[] = {
     {1, 607144082, "Entering the world..."},
     {1, 2173753031, "All five character slots are used."},
     {1, 1836485343, "Select a character first."},
-    {1, 374499920, "Your account was logged in from another place."},
     {1, 3474329675, "The connection to the server was lost."},
     {1, 2155575422, "The server cannot be reached now. Please try again later."},
     {1, 239413302, "There is no character in this slot."},
@@ -45,7 +46,7 @@ inline constexpr SampleDisplayText kCharSelectTexts[] = {
     {1, 2256242384, "There is no character to delete in this slot."},
     {1, 1076860256, "The character could not be deleted."},
     {1, 815092362, "That name cannot be used."},
-    {1, 2847923909, "This character needs no new name."},
+    {1, 2847923909, "That name cannot be given to this character."},
     {2, 2037278136, "Give this character a new name first."},
     {2, 3605400335, "The character has its new name."},
     {2, 170205213, "That name is taken or not allowed."},

@@ -6,6 +6,7 @@
 #include <set>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include "client/services/DisplayText.h"
 #include "client/services/Fonts.h"
@@ -14,7 +15,10 @@
 #include "client/windows/travel/SkillTables.h"
 #include "tools/curwriter/SampleCursors.h"
 #include "tools/sampledata/CharSelectTexts.h"
+#include "tools/sampledata/CreationShopTexts.h"
 #include "tools/sampledata/GroupedTextWriter.h"
+#include "tools/sampledata/SampleItems.h"
+#include "tools/sampledata/SampleLookTables.h"
 #include "tools/sampledata/ZoneRoadTexts.h"
 #include "tools/uilayout/AccountScreenData.h"
 #include "tools/uilayout/CharSelectWinTexts.h"
@@ -110,6 +114,7 @@ TableWriter FirstTexts(std::uint32_t version, std::uint32_t rows) {
     }
     AddServerTexts(writer, 1);
     AddScreenTexts(writer, kCharSelectTexts, 1);
+    AddScreenTexts(writer, kCreationShopTexts, 1);
     FillTexts(writer, 0x10000000, rows);
     return writer;
 }
@@ -125,6 +130,7 @@ TableWriter SecondTexts(std::uint32_t version, std::uint32_t rows) {
     }
     AddServerTexts(writer, 2);
     AddScreenTexts(writer, kCharSelectTexts, 2);
+    AddScreenTexts(writer, kCreationShopTexts, 2);
     FillTexts(writer, 0x20000000, rows);
     return writer;
 }
@@ -135,22 +141,6 @@ std::uint16_t RowId(std::uint32_t i, HolderKind kind) {
         return static_cast<std::uint16_t>(1 + i % 255);
     }
     return static_cast<std::uint16_t>(1 + i % 65534);
-}
-
-// Item rows as the item code reads them: id, name of 20 bytes at 2, maximum stack at 106.
-TableWriter ItemRows(const TableFacts& facts, std::uint32_t rows) {
-    TableWriter writer = Begin(facts.version);
-    writer.AddColumn("Id", TableColumnType::U16, 2);
-    writer.AddColumn("Name", TableColumnType::Text, 20);
-    writer.AddColumn("Reserved", TableColumnType::Text, 84);
-    writer.AddColumn("MaxStack", TableColumnType::U32, 4);
-    for (std::uint32_t i = 0; i < rows; i++) {
-        TableRecord record;
-        record.U16(RowId(i, facts.kind)).Text("Item " + std::to_string(i + 1), 20).Zeros(84);
-        record.U32(i % 3 == 0 ? 1 : 99);
-        writer.AddRecord(record);
-    }
-    return writer;
 }
 
 TableWriter ActionRows(const TableFacts& facts, std::uint32_t rows) {
@@ -366,17 +356,20 @@ TableWriter FontSetRows(const TableFacts& facts, std::uint32_t rows) {
     return writer;
 }
 
-// An id (or, for a plain table, the row's number) and a name.
-TableWriter IdNameRows(TableId id, std::uint32_t rows) {
+// An id (or, for a plain table, the row's number) and a name; the ids given, or RowId of each
+// row when there are none.
+TableWriter IdNameRows(TableId id, std::uint32_t rows, const std::vector<std::uint16_t>& ids = {}) {
     const TableFacts& facts = GetTableFacts(id);
     TableWriter writer = Begin(facts.version);
     const bool byteId = facts.kind == HolderKind::IdU8;
     writer.AddColumn("Id", byteId ? TableColumnType::U8 : TableColumnType::U16, byteId ? 1 : 2);
     writer.AddColumn("Name", TableColumnType::Text, kNameWidth);
     const std::string stem = Stem(id);
-    for (std::uint32_t i = 0; i < rows; i++) {
+    const std::size_t count = ids.empty() ? rows : ids.size();
+    for (std::size_t i = 0; i < count; i++) {
         TableRecord record;
-        const std::uint16_t rowId = RowId(i, facts.kind);
+        const std::uint16_t rowId =
+            ids.empty() ? RowId(static_cast<std::uint32_t>(i), facts.kind) : ids[i];
         if (byteId) {
             record.U8(static_cast<std::uint8_t>(rowId));
         } else {
@@ -507,7 +500,18 @@ TableWriter BuildSampleTable(TableId id, std::uint32_t rows) {
     case TableId::TextData2:
         return SecondTexts(facts.version, rows);
     case TableId::ItemInfo:
-        return ItemRows(facts, rows);
+        return BuildSampleItemInfo(facts.version, rows);
+    case TableId::ItemViewInfo:
+        // A view for every item.
+        return IdNameRows(id, rows, SampleItemIds(rows));
+    case TableId::HairInfo:
+        return BuildSampleHairInfo(facts.version, rows);
+    case TableId::HairColorInfo:
+        return BuildSampleHairColorInfo(facts.version, rows);
+    case TableId::FaceInfo:
+        return BuildSampleFaceInfo(facts.version, rows);
+    case TableId::ClassName:
+        return BuildSampleClassNames(facts.version, rows);
     case TableId::MapInfo:
         return MapInfoRows(facts, rows);
     case TableId::MapViewInfo:

@@ -1,6 +1,7 @@
 #include "tools/uilayout/HairShopScene.h"
 
 #include <cstring>
+#include <iterator>
 #include <memory>
 
 #include "engine/core/geometry/NiTriShape.h"
@@ -9,12 +10,18 @@
 #include "engine/core/scene/NiCamera.h"
 #include "engine/core/scene/NiNode.h"
 #include "engine/core/texture/NiMaterialProperty.h"
+#include "testkit/ImageFileWriter.h"
 #include "tools/uilayout/UiDataFile.h"
 
 namespace {
 
 constexpr const char kSceneFile[] = "shop\\HairShopBack.nif";
 constexpr const char kPropertyFile[] = "shop\\shop.conf";
+constexpr const char kColorIconFile[] = "Icon\\HairColor.dds";
+
+// The colours of the sample hair-colour rows, in row order.
+constexpr std::uint32_t kRowColours[] = {0x1A1A1A, 0x6B4226, 0xE3C16F, 0xA0302A, 0xC0C0C8,
+                                         0x9A9A8C, 0x3050C0, 0x3A9A4A, 0x7A3AA0, 0xD4A020};
 
 // Rectangle
 //   A named shape of the four corners (two triangles, both windings), of one colour.
@@ -84,7 +91,53 @@ NiNodePtr BuildHairShopBack() {
 constexpr const char kProperties[] = "; Hair shop: settings of the screen's objects,\n"
                                      "; one [name] section per registered object.\n";
 
+// ColorIconAtlas
+//   The atlas as an uncompressed 32-bit DDS file (rows from the top, bytes blue, green, red,
+//   alpha), each cell filled with its colour inside a one-pixel dark frame.
+std::string ColorIconAtlas() {
+    const std::uint32_t width = kHairColorIconColumns * kHairColorIconCellSize;
+    const std::uint32_t height = kHairColorIconRows * kHairColorIconCellSize;
+    DdsWriteOptions options;
+    options.flags = 0x100F; // caps, height, width, pitch and pixel format
+    options.width = width;
+    options.height = height;
+    options.pitch = width * 4;
+    options.pixelFormatFlags = 0x41; // RGB with alpha
+    options.bitCount = 32;
+    options.masks[0] = 0xFF0000;
+    options.masks[1] = 0xFF00;
+    options.masks[2] = 0xFF;
+    options.masks[3] = 0xFF000000;
+    options.data.resize(static_cast<std::size_t>(width) * height * 4);
+    for (std::uint32_t y = 0; y < height; y++) {
+        for (std::uint32_t x = 0; x < width; x++) {
+            const std::uint32_t cell =
+                y / kHairColorIconCellSize * kHairColorIconColumns + x / kHairColorIconCellSize;
+            const std::uint32_t cx = x % kHairColorIconCellSize;
+            const std::uint32_t cy = y % kHairColorIconCellSize;
+            const bool frame = cx == 0 || cy == 0 || cx == kHairColorIconCellSize - 1 ||
+                               cy == kHairColorIconCellSize - 1;
+            const std::uint32_t colour = frame ? 0x202020 : HairColorIconColour(cell);
+            std::uint8_t* pixel = &options.data[(static_cast<std::size_t>(y) * width + x) * 4];
+            pixel[0] = static_cast<std::uint8_t>(colour & 0xFF);
+            pixel[1] = static_cast<std::uint8_t>((colour >> 8) & 0xFF);
+            pixel[2] = static_cast<std::uint8_t>((colour >> 16) & 0xFF);
+            pixel[3] = 0xFF;
+        }
+    }
+    return WriteDds(options);
+}
+
 } // namespace
+
+std::uint32_t HairColorIconColour(std::uint32_t uiCell) {
+    if (uiCell < std::size(kRowColours)) {
+        return kRowColours[uiCell];
+    }
+    // Further cells: greys, lighter with the cell number.
+    const std::uint32_t level = 0x40 + (uiCell * 8) % 0xA0;
+    return level << 16 | level << 8 | level;
+}
 
 bool WriteHairShopScene(const std::string& clientRoot, std::string& error) {
     NiNodePtr root = BuildHairShopBack();
@@ -97,5 +150,6 @@ bool WriteHairShopScene(const std::string& clientRoot, std::string& error) {
         return false;
     }
     return WriteMenuFile(clientRoot, kSceneFile, std::string(bytes.get(), size), error) &&
-           WriteMenuFile(clientRoot, kPropertyFile, kProperties, error);
+           WriteMenuFile(clientRoot, kPropertyFile, kProperties, error) &&
+           WriteMenuFile(clientRoot, kColorIconFile, ColorIconAtlas(), error);
 }

@@ -3,8 +3,9 @@
 // The hair shop's scene in a client folder, under "ResMenu\shop\": "HairShopBack.nif" (a top node
 // holding a camera "Camera01" under "CameraRoot", the preview's stand "Avatar01" on the ground
 // "Object33", a square the blob shadow falls on, and "Avatar_Face" out of the camera's view) and
-// the property file "shop.conf".
+// the property file "shop.conf"; and the colour slots' icon atlas "ResMenu\Icon\HairColor.dds".
 
+#include <cstdint>
 #include <string>
 
 #include "engine/core/math/NiPoint3.h"
@@ -17,7 +18,19 @@ inline const NiPoint3 kHairShopAvatarPosition(0.0f, 0.0f, 0.0f);
 inline const NiPoint3 kHairShopFacePosition(0.0f, -1000.0f, 0.0f);
 inline constexpr float kHairShopGroundHalfSize = 150.0f;
 
+// The colour icon atlas: kHairColorIconColumns x kHairColorIconRows cells of
+// kHairColorIconCellSize pixels, numbered row by row from the top left; cell i is the colour of
+// the sample "HairColorInfo.brn" row i (black, brown, blonde, red, silver, ash, blue, green,
+// violet, gold, then greys).
+inline constexpr std::uint32_t kHairColorIconCellSize = 32;
+inline constexpr std::uint32_t kHairColorIconColumns = 8;
+inline constexpr std::uint32_t kHairColorIconRows = 2;
+
+// HairColorIconColour
+//   The opaque colour of atlas cell uiCell as 0xRRGGBB.
+std::uint32_t HairColorIconColour(std::uint32_t uiCell);
+
 // WriteHairShopScene
-//   Writes the scene file and the property file into clientRoot; true when both are written,
-//   false with the first failure's error.
+//   Writes the scene file, the property file and the colour icon atlas into clientRoot; true
+//   when all are written, false with the first failure's error.
 bool WriteHairShopScene(const std::string& clientRoot, std::string& error);

@@ -3,8 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <set>
 #include <string>
+#include <vector>
 
+#include "client/characters/Item.h"
+#include "client/characters/ItemNameIndex.h"
+#include "client/characters/LookTables.h"
+#include "client/services/CheckedFormat.h"
 #include "client/services/ClientDirectories.h"
 #include "client/services/DisplayText.h"
 #include "client/services/ExecutablePath.h"
@@ -17,10 +23,14 @@
 #include "client/services/StartupTables.h"
 #include "client/services/TableDigestRegistry.h"
 #include "client/services/WordFilters.h"
+#include "client/shell/NameLookups.h"
 #include "engine/renderer/image/NiFullImageConverter.h"
 #include "engine/startup/NiCoreLibrary.h"
 #include "testkit/MessageBoxCapture.h"
 #include "testkit/TempFolder.h"
+#include "tools/sampledata/CreationShopTexts.h"
+#include "tools/sampledata/SampleItems.h"
+#include "tools/sampledata/SampleLookTables.h"
 #include "tools/uilayout/MessageBoxCaptions.h"
 #include "tools/uilayout/MessageWinLayout.h"
 #include "tools/uilayout/UiSlotTextures.h"
@@ -256,4 +266,188 @@ TEST_F(SampleDataTest, TheFontStartUpPassesOnTheSampleFolderAndFailsWithoutFontI
     EXPECT_FALSE(InitFonts());
     ResetFontState();
     SetSlotFontFactory(pfnPrevious);
+}
+
+namespace {
+
+// The sample folder with the look, class and item tables loaded (and the item-name index
+// built), as the start-up leaves them.
+class SampleDataLookTest : public SampleDataTest {
+protected:
+    void SetUp() override {
+        SampleDataTest::SetUp();
+        for (const TableId id :
+             {TableId::HairInfo, TableId::HairColorInfo, TableId::FaceInfo, TableId::ClassName,
+              TableId::ItemInfo, TableId::TextData, TableId::TextData2}) {
+            ASSERT_TRUE(Load(GetDataTableHolderInfo(id))) << GetTableFacts(id).fileName;
+        }
+        BuildItemNameIndex();
+    }
+};
+
+// The text field at the offset of a row, up to its terminator.
+std::string RowText(const std::uint8_t* row, std::uint32_t offset) {
+    return row != nullptr ? std::string(reinterpret_cast<const char*>(row + offset)) : "(no row)";
+}
+
+// The hair names of a list of hair ids.
+std::vector<std::string> HairNames(const std::vector<std::uint8_t>& ids) {
+    std::vector<std::string> names;
+    for (const std::uint8_t id : ids) {
+        names.push_back(RowText(FindHairInfo(id), kSampleHairNameOffset));
+    }
+    return names;
+}
+
+} // namespace
+
+TEST_F(SampleDataLookTest, CreationOffersEachClassLineAndGenderItsHairs) {
+    using Names = std::vector<std::string>;
+    const Names kCommon = {"Short Crop", "Side Part", "Ponytail"};
+    const struct {
+        std::uint8_t classId;
+        std::uint8_t gender;
+        Names hairs;
+    } cases[] = {
+        {1, 1, {"Short Crop", "Side Part", "Ponytail", "Mohawk"}},
+        {1, 0, {"Short Crop", "Side Part", "Ponytail", "Braids"}},
+        {6, 1, {"Short Crop", "Side Part", "Ponytail", "Braids", "Mohawk", "Long Waves"}},
+        {11, 0, {"Short Crop", "Side Part", "Ponytail", "Braids", "Mohawk", "Long Waves"}},
+        {16, 1, {"Short Crop", "Side Part", "Ponytail", "Braids", "Mohawk", "Topknot"}},
+        {16, 0, {"Short Crop", "Side Part", "Ponytail", "Braids", "Mohawk", "Long Waves"}},
+        // The Joker reads the Mage column.
+        {21, 1, {"Short Crop", "Side Part", "Ponytail", "Braids", "Mohawk", "Topknot"}},
+        {21, 0, {"Short Crop", "Side Part", "Ponytail", "Braids", "Mohawk", "Long Waves"}},
+        // A promoted class counts by its line.
+        {3, 1, {"Short Crop", "Side Part", "Ponytail", "Mohawk"}},
+    };
+    for (const auto& c : cases) {
+        const std::vector<std::uint8_t> rows = GetCreationHairRows(c.classId, c.gender);
+        EXPECT_EQ(HairNames(rows), c.hairs) << int{c.classId} << " gender " << int{c.gender};
+        // Creation writes the positions as hair ids: each names the row at that position.
+        for (const std::uint8_t position : rows) {
+            EXPECT_EQ(FindHairInfo(position),
+                      HairInfoHolder::Instance()->GetTable().GetRecord(position))
+                << int{position};
+        }
+    }
+}
+
+TEST_F(SampleDataLookTest, ColoursAndFacesAreOfferedAtGradeZeroAndSoldAtTheShopsGrades) {
+    std::vector<std::string> colours;
+    for (const std::uint8_t row : GetCreationHairColorRows()) {
+        colours.push_back(RowText(FindHairColorInfo(row), kSampleHairColorNameOffset));
+    }
+    EXPECT_EQ(colours, (std::vector<std::string>{"Black", "Brown", "Blonde", "Red"}));
+    std::vector<std::string> faces;
+    for (const std::uint8_t row : GetCreationFaceRows()) {
+        faces.push_back(RowText(FindFaceInfo(row), kSampleFaceNameOffset));
+    }
+    EXPECT_EQ(faces, (std::vector<std::string>{"Calm", "Bright", "Stern", "Gentle"}));
+
+    // Every shop page has hairs, colours and faces: grades 0 and 1, 4, 5; grades 2 and 3 too.
+    const struct {
+        std::uint32_t offset;
+        const std::uint8_t* (*find)(std::uint32_t);
+        std::uint32_t gradeOffset;
+    } tables[] = {
+        {kSampleHairNameOffset,
+         [](std::uint32_t i) { return FindHairInfo(static_cast<std::uint8_t>(i)); },
+         kHairGradeOffset},
+        {kSampleHairColorNameOffset, &FindHairColorInfo, kHairColorGradeOffset},
+        {kSampleFaceNameOffset, &FindFaceInfo, kFaceGradeOffset},
+    };
+    for (const auto& table : tables) {
+        std::set<int> grades;
+        for (std::uint32_t i = 0; i < 255 && table.find(i) != nullptr; i++) {
+            grades.insert(table.find(i)[table.gradeOffset]);
+        }
+        for (const int grade : {0, 1, 4, 5}) {
+            EXPECT_EQ(grades.count(grade), 1u) << "grade " << grade << " at " << table.offset;
+        }
+    }
+    // The test server's characters wear hairs 0 and 1, colours 1 and 2 and faces 0 and 3.
+    for (const std::uint8_t id : {std::uint8_t{0}, std::uint8_t{1}}) {
+        EXPECT_NE(FindHairInfo(id), nullptr);
+    }
+    EXPECT_NE(FindHairColorInfo(2), nullptr);
+    EXPECT_NE(FindFaceInfo(3), nullptr);
+    std::uint8_t model = 0;
+    std::uint8_t texture = 0;
+    EXPECT_TRUE(GetFaceDefaults(3, 21, 0, model, texture));
+    EXPECT_EQ(model, 3);
+    EXPECT_EQ(texture, 3);
+}
+
+TEST_F(SampleDataLookTest, TheClassNamesLieAtTheRowsOfTheirIds) {
+    const struct {
+        std::uint8_t classId;
+        const char* name;
+    } cases[] = {{1, "Fighter"}, {2, "Warrior"}, {6, "Cleric"},    {11, "Archer"},
+                 {16, "Mage"},   {21, "Joker"},  {25, "Harlequin"}};
+    const DataTable& table = ClassNameHolder::Instance()->GetTable();
+    for (const auto& c : cases) {
+        const std::uint8_t* row = table.GetRecord(c.classId);
+        ASSERT_NE(row, nullptr) << c.name;
+        EXPECT_EQ(row[0], c.classId);
+        EXPECT_EQ(RowText(row, kClassNameTextOffset), c.name);
+        // The search by name walks the first 21 rows.
+        if (c.classId < kClassNameSearchRows) {
+            EXPECT_EQ(FindClassIdByName(c.name), c.classId);
+        }
+    }
+}
+
+TEST_F(SampleDataLookTest, TheStartWeaponsAndCouponsAreFoundWithTheirNames) {
+    const struct {
+        const char* indexName;
+        std::uint16_t id;
+        const char* displayName;
+    } cases[] = {{"ShortSword", 101, "Short Sword"},      {"ShortMace", 102, "Short Mace"},
+                 {"ShortBow", 103, "Short Bow"},          {"ShortStaff", 104, "Short Staff"},
+                 {"AbelClaw", 105, "Abel Claw"},          {"HairCoupon", 5001, "Hair Coupon"},
+                 {"GenderCoupon", 5006, "Gender Coupon"}, {"Item 1", 1, "Item 1"}};
+    for (const auto& c : cases) {
+        const std::uint8_t* row = FindItemInfoByName(c.indexName);
+        ASSERT_NE(row, nullptr) << c.indexName;
+        EXPECT_EQ(row, ItemInfoHolder::Instance()->FindById(c.id)) << c.indexName;
+        EXPECT_EQ(RowText(row, kSampleItemDisplayNameOffset), c.displayName);
+        // Creation shows an item whose u32 at 98 is 0.
+        EXPECT_EQ(row[98] | row[99] | row[100] | row[101], 0) << c.indexName;
+    }
+    ASSERT_NE(ItemInfoHolder::Instance()->FindById(101), nullptr);
+    EXPECT_EQ(ItemInfoHolder::Instance()->FindById(101)[Item::kClassOffset], kSampleWeaponClass);
+    for (std::uint16_t coupon : {std::uint16_t{5001}, std::uint16_t{5006}}) {
+        Item* item = Item::CreateById(coupon);
+        ASSERT_NE(item, nullptr) << coupon;
+        item->DecRefCount();
+    }
+}
+
+TEST_F(SampleDataLookTest, EveryTextOfCreationTheHairShopAndTheNoticeIsInItsTable) {
+    for (const SampleDisplayText& text : kCreationShopTexts) {
+        const char* loaded = text.table == 1 ? GetTextData(text.id) : GetTextData2(text.id);
+        EXPECT_STREQ(loaded, text.text) << text.id;
+    }
+    for (const SharedScreenTextId& shared : kCreationShopSharedTextIds) {
+        const char* loaded = shared.table == 1 ? GetTextData(shared.id) : GetTextData2(shared.id);
+        EXPECT_STRNE(loaded, "") << shared.id;
+    }
+    // The confirmation takes the coupon's name for its one "%s".
+    char box[128];
+    EXPECT_TRUE(FormatDisplayText(box, sizeof(box), GetTextData(2409529198), "Hair Coupon"));
+    EXPECT_STREQ(box, "Use one Hair Coupon for this change?");
+    // The result boxes append the code to their texts.
+    EXPECT_TRUE(FormatDisplayText(box, sizeof(box), "%s(%d)", GetTextData(3571006528), 4737));
+    EXPECT_STREQ(box, "The purchase failed(4737)");
+}
+
+TEST(SampleDataScale, TheLookAndItemTablesKeepTheirDesignedRowsAndGrowToTheRowsAskedFor) {
+    for (const TableId id : {TableId::HairInfo, TableId::HairColorInfo, TableId::FaceInfo,
+                             TableId::ClassName, TableId::ItemInfo, TableId::ItemViewInfo}) {
+        EXPECT_GE(BuildSampleTable(id, 1).GetRecordCount(), 8u) << GetTableFacts(id).fileName;
+        EXPECT_EQ(BuildSampleTable(id, 1000).GetRecordCount(), 1000u) << GetTableFacts(id).fileName;
+    }
+    const std::vector<std::uint16_t> ids = SampleItemIds(1000);
+    EXPECT_EQ(std::set<std::uint16_t>(ids.begin(), ids.end()).size(), ids.size()) << "unique ids";
 }

@@ -172,6 +172,9 @@ TEST_F(CharCreateSceneTest, TheCardActorHasASequenceOfItsLengthForEveryCode) {
         EXPECT_FLOAT_EQ(pkSequence->GetEndKeyTime(), CharCreateCardSequenceLength(uiCode))
             << uiCode;
     }
+    // Reset names the actor with a lower-case folder: the same file.
+    EXPECT_TRUE(
+        NiKFMAnimator::Create(MenuPath("charcreate\\effects\\card.kfm").c_str(), false, true));
     for (std::uint32_t uiCode : {1u, 101u, 600u, 112u}) {
         EXPECT_EQ(spActor->GetSequence(uiCode), nullptr) << uiCode;
         EXPECT_LT(CharCreateCardSequenceLength(uiCode), 0.0f) << uiCode;

@@ -4,11 +4,16 @@
 
 #include "client/services/ClientDirectories.h"
 #include "client/services/ExecutablePath.h"
+#include "client/services/IconTextures.h"
 #include "client/services/JoinPath.h"
 #include "client/services/KtLayout.h"
 #include "engine-ext/PropertyRegistry.h"
+#include "engine/core/image/NiImageConverter.h"
+#include "engine/core/image/NiPixelData.h"
+#include "engine/core/image/NiSourceTexture.h"
 #include "engine/core/scene/NiCamera.h"
 #include "engine/core/scene/NiNode.h"
+#include "engine/renderer/image/NiFullImageConverter.h"
 #include "engine/startup/tests/CoreLibraryTest.h"
 #include "testkit/TempFolder.h"
 #include "tools/uilayout/HairShopScene.h"
@@ -16,7 +21,7 @@
 namespace {
 
 // The hair shop's scene written into a client folder of the test's own, pointed at as the
-// client root.
+// client root, with the full image converter installed; directories and converter put back.
 class HairShopSceneTest : public CoreLibraryTest {
 protected:
     void StartTestLibraries() override {
@@ -24,15 +29,28 @@ protected:
         std::string error;
         ASSERT_TRUE(WriteHairShopScene(m_folder.Path(), error)) << error;
         InitClientDirectories(ExecutablePath((m_folder.Path() + "/zorvik").c_str()));
+        m_spPrevious = NiImageConverter::GetInstance();
+        NiImageConverter::SetImageConverter(new NiFullImageConverter);
     }
 
-    void StopTestLibraries() override { InitClientDirectories(); }
+    // The icon cache goes before the leak check.
+    void TearDown() override {
+        ClearIconCache();
+        CoreLibraryTest::TearDown();
+    }
+
+    void StopTestLibraries() override {
+        NiImageConverter::SetImageConverter(m_spPrevious);
+        m_spPrevious = nullptr;
+        InitClientDirectories();
+    }
 
     // MenuPath
     //   The menu folder joined with a file name as the client writes it.
     static std::string MenuPath(const char* pcName) { return JoinPath(GetMenuDir(), pcName); }
 
     TempFolder m_folder;
+    NiImageConverterPtr m_spPrevious;
 };
 
 // FirstCamera
@@ -65,6 +83,27 @@ TEST_F(HairShopSceneTest, TheBackgroundHoldsACameraThePreviewStandsAndTheGround)
 
 TEST_F(HairShopSceneTest, ThePropertyFileReads) {
     EXPECT_TRUE(PropertyRegistry::Get().LoadFromIni(MenuPath("\\shop\\shop.conf").c_str()));
+}
+
+TEST_F(HairShopSceneTest, TheColourIconAtlasHoldsACellOfEachColour) {
+    NiSourceTexture* pkTexture = LoadIconTexture("HairColor");
+    ASSERT_NE(pkTexture, nullptr);
+    EXPECT_EQ(pkTexture->GetWidth(), kHairColorIconColumns * kHairColorIconCellSize);
+    EXPECT_EQ(pkTexture->GetHeight(), kHairColorIconRows * kHairColorIconCellSize);
+    NiPixelData* pkPixels = pkTexture->GetSourcePixelData();
+    ASSERT_NE(pkPixels, nullptr);
+    const std::uint32_t uiBytes = pkPixels->GetPixelFormat().GetBitsPerPixel() / 8;
+    ASSERT_GE(uiBytes, 3u);
+    for (std::uint32_t uiCell : {0u, 3u, 9u, 12u}) {
+        // The middle of the cell, in red, green, blue order.
+        const std::uint32_t x = uiCell % kHairColorIconColumns * kHairColorIconCellSize + 16;
+        const std::uint32_t y = uiCell / kHairColorIconColumns * kHairColorIconCellSize + 16;
+        const std::uint8_t* p = pkPixels->GetPixels() + (y * pkPixels->GetWidth() + x) * uiBytes;
+        const std::uint32_t uiColour = HairColorIconColour(uiCell);
+        EXPECT_EQ(p[0], (uiColour >> 16) & 0xFF) << uiCell;
+        EXPECT_EQ(p[1], (uiColour >> 8) & 0xFF) << uiCell;
+        EXPECT_EQ(p[2], uiColour & 0xFF) << uiCell;
+    }
 }
 
 } // namespace

@@ -28,12 +28,16 @@
 #include "client/services/ClientDirectories.h"
 #include "client/services/DataTableHolders.h"
 #include "client/services/DisplayText.h"
+#include "client/services/IconTextures.h"
 #include "client/services/JoinPath.h"
 #include "client/services/ShaderStartup.h"
 #include "client/shell/KtFrameClock.h"
 #include "client/shell/KtNetManager.h"
 #include "client/shell/KtSessionInfo.h"
 #include "client/shell/login/CHairShopFrameWork.h"
+#include "client/shell/login/CHairShopOkCancelWin.h"
+#include "client/shell/login/HairShopViewCtrlWin.h"
+#include "client/shell/login/HairShopWin.h"
 #include "client/shell/login/LoginWorldNetFrameWork.h"
 #include "client/shell/tests/NetConnectionTestSupport.h"
 #include "client/ui/KtFrameWorkManager.h"
@@ -213,6 +217,8 @@ protected:
         SoundManager::GetInstance().Shutdown();
         SetSleepHook(m_kPreviousSleep);
         SetMultiLineTextWin(nullptr);
+        // The colour slots' icon atlas is cached by name.
+        ClearIconCache();
         PlayerData::Get().Reset();
         KtSessionInfo::Get().SetKicked(false);
         HairInfoHolder::ReleaseInstance();
@@ -488,6 +494,17 @@ TEST_F(HairShopFrameWorkTest, EnterBuildsTheVisitAsksForThePricesAndLeaveGivesIt
     }
     EXPECT_FALSE(m_pkFrameWork->IsLeaveRequested());
     EXPECT_FALSE(m_pkFrameWork->IsTurning());
+    // The windows, shown (the turn buttons need the creation screen's layout and texture,
+    // which this data folder may lack).
+    ASSERT_NE(m_pkFrameWork->GetOkCancelWin(), nullptr);
+    ASSERT_NE(m_pkFrameWork->GetShopWin(), nullptr);
+    std::vector<KtWin*> kWindows = {m_pkFrameWork->GetOkCancelWin(), m_pkFrameWork->GetShopWin()};
+    if (m_pkFrameWork->GetViewCtrlWin() != nullptr) {
+        kWindows.push_back(m_pkFrameWork->GetViewCtrlWin());
+    }
+    for (KtWin* pkWin : kWindows) {
+        EXPECT_TRUE(pkWin->IsShow());
+    }
 
     m_pkFrameWork->Render();
 
@@ -501,6 +518,10 @@ TEST_F(HairShopFrameWorkTest, EnterBuildsTheVisitAsksForThePricesAndLeaveGivesIt
     EXPECT_EQ(m_pkFrameWork->GetPreviewChar(), nullptr);
     EXPECT_EQ(m_pkFrameWork->GetConnection(), nullptr);
     EXPECT_EQ(m_pkFrameWork->GetShadow(0), nullptr);
+    EXPECT_EQ(m_pkFrameWork->GetShopWin(), nullptr);
+    for (KtWin* pkWin : kWindows) {
+        EXPECT_FALSE(Manager().IsWindowAlive(pkWin));
+    }
     // The player's own character stays.
     EXPECT_EQ(CharManager::GetInstance().GetCharCount(), 1u);
     EXPECT_NE(g_PKMAINCHAR, nullptr);
@@ -533,6 +554,17 @@ TEST_F(HairShopFrameWorkTest, EnterFailsWithoutTheSceneOrItsCameraAndLeavesNothi
         EXPECT_EQ(GetMultiLineTextWin(), nullptr);
         EXPECT_EQ(CharManager::GetInstance().GetCharCount(), 0u);
     }
+}
+
+TEST_F(HairShopFrameWorkTest, AWindowThatCannotBeMadeIsLeftOut) {
+    std::filesystem::remove(std::filesystem::path(m_kData->Folder().Path()) /
+                            "ResMenu/shop/ShopPanel.nif");
+    ASSERT_TRUE(m_pkFrameWork->Enter(nullptr));
+    EXPECT_EQ(m_pkFrameWork->GetOkCancelWin(), nullptr);
+    EXPECT_NE(m_pkFrameWork->GetShopWin(), nullptr);
+    // The panel's operations still work from elsewhere.
+    m_pkFrameWork->Buy();
+    EXPECT_EQ(ModalText(), Text(Shop::kNothingChangedText));
 }
 
 // ---- Prices ---------------------------------------------------------------------------------

@@ -1,0 +1,50 @@
+#pragma once
+
+// The item rows of the sample data ("ItemInfo.brn") and the ids the item views share with them:
+// fillers "Item 1", "Item 2" ... from id 1, then the five start weapons of character creation
+// and the hair-shop coupons of the test server's accounts file.
+//
+// Row layout (110 bytes): 0 id (u16), 2 index name (20), 22 spare (12), 34 display name (64),
+// 98 a u32 that is 0 for an item character creation shows, 102 item class (u32), 106 maximum
+// stack (u32).
+
+#include <cstdint>
+#include <vector>
+
+#include "tools/tablewriter/TableWriter.h"
+
+struct SampleItem {
+    std::uint16_t id;
+    const char* indexName;
+    const char* displayName;
+    std::uint32_t itemClass;
+    std::uint32_t maxStack;
+};
+
+// The item class of weapons and of the coupons.
+inline constexpr std::uint32_t kSampleWeaponClass = 5;
+inline constexpr std::uint32_t kSampleCouponClass = 0;
+
+// The start weapons in card order (Fighter, Cleric, Archer, Mage, Joker), then the coupons.
+inline constexpr SampleItem kSampleFixedItems[] = {
+    {101, "ShortSword", "Short Sword", kSampleWeaponClass, 1},
+    {102, "ShortMace", "Short Mace", kSampleWeaponClass, 1},
+    {103, "ShortBow", "Short Bow", kSampleWeaponClass, 1},
+    {104, "ShortStaff", "Short Staff", kSampleWeaponClass, 1},
+    {105, "AbelClaw", "Abel Claw", kSampleWeaponClass, 1},
+    {5001, "HairCoupon", "Hair Coupon", kSampleCouponClass, 99},
+    {5006, "GenderCoupon", "Gender Coupon", kSampleCouponClass, 99},
+};
+
+// Where the display name lies.
+inline constexpr std::uint32_t kSampleItemDisplayNameOffset = 34;
+inline constexpr std::uint32_t kSampleItemDisplayNameSize = 64;
+
+// SampleItemIds
+//   The ids of the item rows for rows rows, in row order: fillers from 1 (at least one), then
+//   the fixed items; as many as rows when rows is above the fixed items' count.
+std::vector<std::uint16_t> SampleItemIds(std::uint32_t rows);
+
+// BuildSampleItemInfo
+//   "ItemInfo.brn" of the version with the rows of SampleItemIds; scrambled.
+TableWriter BuildSampleItemInfo(std::uint32_t version, std::uint32_t rows);
