@@ -14,6 +14,7 @@
 #include "client/shell/KtGameConnection.h"
 #include "client/shell/KtSessionInfo.h"
 #include "client/shell/login/AccountFrameWork.h"
+#include "client/shell/login/CHairShopFrameWork.h"
 #include "client/shell/login/CharSelectFrameWork.h"
 #include "client/shell/login/LinkFrameWork.h"
 #include "client/shell/login/LoadingFrameWork.h"
@@ -52,6 +53,9 @@ void HandToFrameWorks(std::uint32_t uiDepartment, std::uint32_t uiCommand, std::
     for (KtFrameWork* pkFrameWork : apkFrameWorks) {
         pkFrameWork->OnNetMessage(uiDepartment, uiCommand, uiBody, pucBody);
     }
+    // The hair shop (not entered).
+    static CHairShopFrameWork s_kHairShopFrameWork;
+    s_kHairShopFrameWork.OnNetMessage(uiDepartment, uiCommand, uiBody, pucBody);
     // An accepted world queues the world login's activation: the queue must not grow.
     KtFrameWorkManager::GetInstance().RunCommands();
 }

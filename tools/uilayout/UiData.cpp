@@ -19,6 +19,7 @@
 // creation window layouts
 
 // hair-shop window layouts
+#include "tools/uilayout/HairShopLayouts.h"
 
 // sign-up window layouts
 #include "tools/uilayout/SignUpLayouts.h"
@@ -45,6 +46,9 @@ bool WriteUiData(const std::string& clientRoot, std::string& error) {
     // creation window layouts
 
     // hair-shop window layouts
+    if (!WriteHairShopLayouts(clientRoot, error)) {
+        return false;
+    }
 
     // sign-up window layouts
     if (!WriteSignUpLayouts(clientRoot, error)) {

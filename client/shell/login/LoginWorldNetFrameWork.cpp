@@ -48,10 +48,7 @@ std::uint32_t LoginWorldNetFrameWork::OnNetMessage(std::uint32_t uiDepartment,
         return uiLength;
     }
     if (uiDepartment == kLoginDepartment && uiCommand == kWorldLoginOkCommand) {
-        if (CheckMinimumBody(pkConnection, uiDepartment, uiCommand, uiLength,
-                             kWorldLoginOkHeader) &&
-            CheckCountedBody(pkConnection, uiDepartment, uiCommand, uiLength, kWorldLoginOkHeader,
-                             pucBody[2], CharListEntry::kSize)) {
+        if (CheckCharacterList(pkConnection, uiLength, pucBody)) {
             OnWorldLoginOk(pucBody, uiLength);
         }
         return uiLength;
@@ -97,9 +94,22 @@ bool LoginWorldNetFrameWork::SendWorldLogin() {
     return m_spConnection->SendData(aucBody, sizeof(aucBody));
 }
 
-void LoginWorldNetFrameWork::OnWorldLoginOk(const std::uint8_t* pucBody, std::uint32_t) {
+bool LoginWorldNetFrameWork::CheckCharacterList(KtNetConnection* pkConnection,
+                                                std::uint32_t uiLength,
+                                                const std::uint8_t* pucBody) {
+    return CheckMinimumBody(pkConnection, kLoginDepartment, kWorldLoginOkCommand, uiLength,
+                            kWorldLoginOkHeader) &&
+           CheckCountedBody(pkConnection, kLoginDepartment, kWorldLoginOkCommand, uiLength,
+                            kWorldLoginOkHeader, pucBody[2], CharListEntry::kSize);
+}
+
+void LoginWorldNetFrameWork::KeepCharacterList(const std::uint8_t* pucBody) {
     KtSessionInfo::Get().SetSelectedCharacterHandle(LittleEndian::LoadU16(pucBody));
     PlayerData::Get().SetCharList(pucBody + kWorldLoginOkHeader, pucBody[2]);
+}
+
+void LoginWorldNetFrameWork::OnWorldLoginOk(const std::uint8_t* pucBody, std::uint32_t) {
+    KeepCharacterList(pucBody);
     PostToAccount(kAcceptedMessage, 0);
     Deactivate();
     if (m_spConnection != nullptr) {

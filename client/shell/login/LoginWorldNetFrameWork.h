@@ -85,6 +85,17 @@ public:
     //   itself.
     void OnWorldLoginFail(const std::uint8_t* pucBody);
 
+    // CheckCharacterList
+    //   Whether a 3/20 body holds the u16 handle, the u8 count and exactly that many 121-byte
+    //   entries; otherwise the message is refused on the connection (false).
+    static bool CheckCharacterList(KtNetConnection* pkConnection, std::uint32_t uiLength,
+                                   const std::uint8_t* pucBody);
+
+    // KeepCharacterList
+    //   A checked 3/20 body: the handle becomes the session record's selected character
+    //   handle and the entries (at most five kept) the player record's character list.
+    static void KeepCharacterList(const std::uint8_t* pucBody);
+
     // GetConnection
     //   The world-manager connection taken at Enter; null before.
     KtGameConnection* GetConnection() const { return m_spConnection; }

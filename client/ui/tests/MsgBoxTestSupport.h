@@ -44,6 +44,8 @@ public:
     ~MsgBoxDataScope() {
         GetFontState().aspFonts[0] = nullptr;
         m_spFont = nullptr;
+        // Icons read from this folder (slots show them) go with it.
+        ClearIconCache();
         ReleaseAllSlotTextures();
         NiImageConverter::SetImageConverter(m_spPreviousConverter);
         TextDataHolder::ReleaseInstance();
