@@ -1,14 +1,13 @@
 #pragma once
 
 // The layouts of the hair shop's windows under the menu folder (UiLayoutWriter.h), drawn on the
-// interface sheet (slot 4) and the skin (slot 19), and the hair-colour icon atlas:
+// interface sheet (slot 4) and the skin (slot 19) (the colour slots' icon atlas is the hair-shop
+// scene's, HairShopScene.h):
 // - "\shop\ShopPanel.nif", the panel at the bottom right: 400 x 96, the guidance text panel
 //   left, the Buy, Restore and Leave buttons right, and the strip "Plane01" along its bottom;
 // - "\shop\HairShopWin.nif", the shop window: 300 x 520, its title, four tab places over the
 //   choice list (the category buttons, the grade pages and Back share them), the second title,
 //   the colour pages' tabs and the 5 x 5 colour slots;
-// - "Icon\HairColor.dds", 256 x 256 of 32 x 32 cells, 64 colours, cell i filled with
-//   HairColorCellColour(i).
 // A button's click and over nodes, and a tab's on node, have the rectangle of its normal node.
 
 #include <cstddef>
@@ -135,20 +134,8 @@ inline constexpr UiLayoutNode kHairShopWinNodes[] = {
 inline constexpr std::size_t kHairShopWinNodeCount =
     sizeof(kHairShopWinNodes) / sizeof(kHairShopWinNodes[0]);
 
-// The hair-colour icon atlas: its name as the icon textures read it, its size and cells.
-inline constexpr const char kHairColorIconName[] = "HairColor";
-inline constexpr std::uint32_t kHairColorIconSize = 256;
-inline constexpr std::uint32_t kHairColorIconCell = 32;
-inline constexpr std::uint32_t kHairColorIconCells =
-    (kHairColorIconSize / kHairColorIconCell) * (kHairColorIconSize / kHairColorIconCell);
-
-// HairColorCellColour
-//   The colour of atlas cell uiCell (row by row from the top left); black past the cells.
-UiTextureColour HairColorCellColour(std::uint32_t uiCell);
-
 // WriteHairShopLayouts
 //   Writes both layouts to clientRoot + "ResMenu\" + their files (their sheets named through
-//   kHairShopTextureFolder) and the atlas to "ResMenu\Icon\HairColor.dds" (a 32-bit DDS with
-//   alpha, every alpha 255), folders made when missing, and returns true; false with error
+//   kHairShopTextureFolder), folders made when missing, and returns true; false with error
 //   naming the file that failed.
 bool WriteHairShopLayouts(const std::string& clientRoot, std::string& error);

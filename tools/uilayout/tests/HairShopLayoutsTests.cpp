@@ -1,6 +1,5 @@
 // The hair shop's interface data: every node of its two layouts with its rectangle and a
-// texture of its slot's size, the parts lying in their windows apart, and the colour atlas
-// holding one colour per 32 x 32 cell.
+// texture of its slot's size, and the parts lying in their windows apart.
 
 #include <gtest/gtest.h>
 
@@ -53,19 +52,6 @@ protected:
     TempFolder m_folder;
     NiImageConverterPtr m_previous;
 };
-
-// The colour of pixel (x, y) of 32-bit or 24-bit pixel data.
-UiTextureColour PixelOf(const NiPixelData& pixels, std::int32_t x, std::int32_t y) {
-    const std::uint32_t bytes = pixels.GetPixelFormat().GetBitsPerPixel() / 8;
-    const std::uint8_t* p =
-        pixels.GetPixels() +
-        (static_cast<std::uint32_t>(y) * pixels.GetWidth() + static_cast<std::uint32_t>(x)) * bytes;
-    return {p[0], p[1], p[2]};
-}
-
-bool Same(const UiTextureColour& a, const UiTextureColour& b) {
-    return a.red == b.red && a.green == b.green && a.blue == b.blue;
-}
 
 bool Within(const UiLayoutRect& inner, const UiLayoutRect& outer) {
     return inner.x >= outer.x && inner.y >= outer.y &&
@@ -180,29 +166,4 @@ TEST_F(HairShopLayoutsTest, ButtonsTabsAndSlotsLieApart) {
     const UiLayoutRect& slot = FindNode(kHairShopWinLayoutFile, "IconSlot01")->rect;
     EXPECT_GE(slot.width, 34);
     EXPECT_GE(slot.height, 34);
-}
-
-TEST_F(HairShopLayoutsTest, TheColourAtlasHoldsOneColourPerCell) {
-    NiSourceTexture* atlas = LoadIconTexture(kHairColorIconName);
-    ASSERT_NE(atlas, nullptr);
-    atlas->LoadPixelDataFromFile();
-    NiPixelData* pixels = atlas->GetSourcePixelData();
-    ASSERT_NE(pixels, nullptr);
-    ASSERT_EQ(pixels->GetWidth(), kHairColorIconSize);
-    ASSERT_EQ(pixels->GetHeight(), kHairColorIconSize);
-    const std::uint32_t perRow = kHairColorIconSize / kHairColorIconCell;
-    for (std::uint32_t cell : {0u, 1u, 7u, 8u, 33u, 63u}) {
-        const auto x = static_cast<std::int32_t>(cell % perRow * kHairColorIconCell);
-        const auto y = static_cast<std::int32_t>(cell / perRow * kHairColorIconCell);
-        for (const auto& [dx, dy] : {std::pair{0, 0}, std::pair{31, 31}, std::pair{16, 5}}) {
-            EXPECT_TRUE(Same(PixelOf(*pixels, x + dx, y + dy), HairColorCellColour(cell)))
-                << cell << " at " << dx << "," << dy;
-        }
-    }
-    // Every cell's colour differs from the others.
-    for (std::uint32_t a = 0; a < kHairColorIconCells; a++) {
-        for (std::uint32_t b = a + 1; b < kHairColorIconCells; b++) {
-            EXPECT_FALSE(Same(HairColorCellColour(a), HairColorCellColour(b))) << a << " " << b;
-        }
-    }
 }
