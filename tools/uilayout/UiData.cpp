@@ -13,6 +13,8 @@
 #include "tools/uilayout/SpeechBubbleWinLayout.h"
 #include "tools/uilayout/UiSlotTextures.h"
 // creation and hair-shop scenes
+#include "tools/uilayout/CharCreateScenes.h"
+#include "tools/uilayout/HairShopScene.h"
 
 // creation window layouts
 
@@ -32,6 +34,12 @@ bool WriteUiData(const std::string& clientRoot, std::string& error) {
         return false;
     }
     // creation and hair-shop scenes
+    if (!WriteCharCreateScenes(clientRoot, error)) {
+        return false;
+    }
+    if (!WriteHairShopScene(clientRoot, error)) {
+        return false;
+    }
 
     // creation window layouts
 
