@@ -15,7 +15,7 @@
 // creation and hair-shop scenes
 
 // creation window layouts
-
+#include "tools/uilayout/CharCreateLayouts.h"
 // hair-shop window layouts
 
 // sign-up window layouts
@@ -34,7 +34,9 @@ bool WriteUiData(const std::string& clientRoot, std::string& error) {
     // creation and hair-shop scenes
 
     // creation window layouts
-
+    if (!WriteCharCreateLayouts(clientRoot, error)) {
+        return false;
+    }
     // hair-shop window layouts
 
     // sign-up window layouts
