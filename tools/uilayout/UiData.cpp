@@ -17,7 +17,7 @@
 #include "tools/uilayout/HairShopScene.h"
 
 // creation window layouts
-
+#include "tools/uilayout/CharCreateLayouts.h"
 // hair-shop window layouts
 
 // sign-up window layouts
@@ -42,7 +42,9 @@ bool WriteUiData(const std::string& clientRoot, std::string& error) {
     }
 
     // creation window layouts
-
+    if (!WriteCharCreateLayouts(clientRoot, error)) {
+        return false;
+    }
     // hair-shop window layouts
 
     // sign-up window layouts

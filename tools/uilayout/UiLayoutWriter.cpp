@@ -9,6 +9,7 @@
 #include "engine/core/object/NiObjectStream.h"
 #include "engine/core/scene/NiNode.h"
 #include "engine/core/texture/NiTexturingProperty.h"
+#include "tools/uilayout/CharCreateLayouts.h"
 #include "tools/uilayout/ItemCursorLayout.h"
 #include "tools/uilayout/LoginScreenData.h"
 #include "tools/uilayout/UiDataFile.h"
@@ -25,6 +26,9 @@ const char* TextureFileOf(std::uint32_t slot) {
     if (slot == kItemCursorTexture.slot) {
         return "ItemCursor.tga";
     }
+    if (slot == kCharCreateTexture.slot) {
+        return kCharCreateTextureFile;
+    }
     return slot == kSkinTexture.slot ? "..\\..\\Skin\\skin.tga" : "MainInterface.tga";
 }
 
@@ -35,6 +39,9 @@ const UiSlotTexture& TextureOf(std::uint32_t slot) {
     }
     if (slot == kItemCursorTexture.slot) {
         return kItemCursorTexture;
+    }
+    if (slot == kCharCreateTexture.slot) {
+        return kCharCreateTexture;
     }
     return slot == kSkinTexture.slot ? kSkinTexture : kMainInterfaceTexture;
 }
