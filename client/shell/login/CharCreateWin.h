@@ -16,7 +16,7 @@
 #include "client/ui/KtWinText.h"
 #include "engine/core/object/NiRefPtr.h"
 
-class CharAppearance;
+struct CharAppearance;
 class CharCreateFrameWork;
 
 class CharCreateWin : public KtWinFrame {
@@ -97,12 +97,14 @@ public:
     // ---- Non-virtual operations ----
 
     // SetCardClass
-    //   Card index 0-4: the appearance's class := 1, 6, 11, 16 or 21 (other indexes leave the
-    //   class), then the hair follows the new allowed list and the owner's RebuildPreviews.
+    //   Card index 0-4: the appearance's class := 1, 6, 11, 16 or 21, then the hair follows
+    //   the new allowed list and the owner's RebuildPreviews. Other indexes (or no
+    //   appearance) change nothing.
     void SetCardClass(std::uint32_t uiCardIndex);
 
     // SetCardGender
-    //   The appearance's gender bit := bMale, then as SetCardClass.
+    //   The appearance's gender bit := bMale, then as SetCardClass; nothing without an
+    //   appearance.
     void SetCardGender(bool bMale);
 
     // DropNameFocus
