@@ -45,7 +45,7 @@ public:
 
     // The scene files under the menu folder.
     static constexpr const char* kSceneFile = "\\CharCreate\\CreatBack.nif";
-    static constexpr const char* kCardFile = "charcreate\\Effects\\card.kfm";
+    static constexpr const char* kCardFile = "\\charcreate\\Effects\\card.kfm";
     static constexpr const char* kBodyNode = "Avatar01";
     static constexpr const char* kFaceNode = "Avatar_Face";
 
@@ -291,9 +291,12 @@ private:
     std::int32_t m_iSecondSlot;
     std::uint8_t m_aucName[kNameSize];
     NiCamera* m_pkSavedToonCamera;
+    bool m_bToonSaved;
     NiRefPtr<NiKFMAnimator> m_spCardActor;
     std::int32_t m_iCardState;
     NiRefPtr<KtGameConnection> m_spConnection;
     bool m_bMale;
     std::int32_t m_iCardIndex;
+    // Whether a modal box was up at the previous scene input (Escape is then the box's).
+    bool m_bModalAtLastUpdate;
 };
