@@ -24,6 +24,7 @@
 #include "client/ui/KtEditCtrl.h"
 #include "client/ui/KtScreenGlobals.h"
 #include "client/ui/KtTextNode.h"
+#include "client/ui/KtUiInput.h"
 #include "client/ui/KtWinInputFocus.h"
 #include "client/ui/MaskShader.h"
 #include "client/ui/tests/InputDlgTestSupport.h"
@@ -421,6 +422,35 @@ TEST_F(CharCreateWinTest, TheStagesShowTheirGuidanceAndButtons) {
     }
 }
 
+TEST_F(CharCreateWinTest, TheButtonsTakeClicksWhileThePanelItselfTakesNone) {
+    CharCreateOkCancelWin* pkPanel = CharCreateOkCancelWin::CreateOkCancelWin(&m_kOwner);
+    ASSERT_NE(pkPanel, nullptr);
+    ASSERT_TRUE(Manager().ShowWindow(pkPanel));
+    KtWinRect kOk{};
+    pkPanel->GetOkButton()->GetScreenRect(kOk);
+    // Clicks the middle of the OK button: the panel, then the button, each press and release.
+    auto ClickOk = [&]() {
+        for (KtMouseButtonEvent eEvent : {KT_MOUSE_LEFT_PRESSED, KT_MOUSE_LEFT_RELEASED}) {
+            g_kMousePos = {(kOk.m_iLeft + kOk.m_iRight) / 2, (kOk.m_iTop + kOk.m_iBottom) / 2};
+            for (KtMouseButtonRecord& kRecord : g_akMouseButton) {
+                kRecord = {0, 0};
+            }
+            g_akMouseButton[eEvent].m_iCount = 1;
+            bool bHit = false;
+            pkPanel->ProcessMouse(bHit);
+            EXPECT_FALSE(bHit) << "the panel takes no input";
+            pkPanel->GetOkButton()->ProcessMouse(bHit);
+        }
+        Deliver();
+        ResetUiInput();
+    };
+    ClickOk();
+    EXPECT_EQ(m_kOwner.m_uiOk, 0u) << "stage 0 hides OK";
+    pkPanel->SetStage(1);
+    ClickOk();
+    EXPECT_EQ(m_kOwner.m_uiOk, 1u);
+}
+
 TEST_F(CharCreateWinTest, ThePanelIsNotMadeWithoutItsLayoutOrANode) {
     const std::size_t uiBefore = Registered();
     for (const char* pcNode : {"Plane01", "TextPanel", "OkNor", "CancelNor", "ResetNor", ""}) {
@@ -710,6 +740,20 @@ TEST_F(CharCreateWinTest, TheArrowsStepThroughTheirListsWithWrap) {
     }
     EXPECT_EQ(m_kOwner.m_uiFace + m_kOwner.m_uiHair + m_kOwner.m_uiHairColor, 14u);
     EXPECT_EQ(m_kOwner.m_uiOk + m_kOwner.m_uiCancel + m_kOwner.m_uiReset, 0u);
+
+    // A position past a list that shrank falls back into it, either way.
+    pkWin->OnCommand(CharCreateWin::kHairNextCommand, 0);
+    ASSERT_EQ(pkWin->GetHairPosition(), 2);
+    Load<HairInfoHolder>({HairRow(0, "Crop", 0, 3, 3, 3, 3), HairRow(1, "Braid", 0, 3, 3, 3, 3)});
+    pkWin->OnCommand(CharCreateWin::kHairNextCommand, 0);
+    EXPECT_EQ(pkWin->GetHairPosition(), 0);
+    EXPECT_EQ(m_kLook.GetHairId(), 0);
+    pkWin->OnCommand(CharCreateWin::kHairPrevCommand, 0);
+    pkWin->OnCommand(CharCreateWin::kHairPrevCommand, 0);
+    EXPECT_EQ(pkWin->GetHairPosition(), 0);
+    Load<HairInfoHolder>({HairRow(0, "Crop", 0, 3, 3, 3, 3)});
+    pkWin->OnCommand(CharCreateWin::kHairNextCommand, 0);
+    EXPECT_EQ(pkWin->GetHairPosition(), 0);
 }
 
 TEST_F(CharCreateWinTest, OneFaceKeepsPosition0AndEmptyListsGive0) {
