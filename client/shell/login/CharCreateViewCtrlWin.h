@@ -42,9 +42,9 @@ public:
     // ---- Overrides ----
 
     // OnChildMouse
-    //   Left button down (action 1) on TurnL or TurnR: the owner's turning flag flips, then its
-    //   StartTurn when it is now set, else StopTurn; the turn direction becomes that button's.
-    //   Other actions, children or no owner: nothing.
+    //   Left button down (action 1) on TurnL or TurnR: the owner's turn direction becomes that
+    //   button's (left for TurnL), its turning flag flips, then its StartTurn when the flag is
+    //   now set, else StopTurn. Other actions, children or no owner: nothing.
     void OnChildMouse(std::uint32_t uiAction, KtWin* pkChild) override;
 
     // ---- Virtual operations added ----
