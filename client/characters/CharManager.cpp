@@ -6,6 +6,12 @@
 #include "client/characters/CharListEntry.h"
 #include "client/characters/MainChar.h"
 #include "client/characters/PreviewChar.h"
+#include "client/services/ClientDirectories.h"
+#include "client/services/IconTextures.h"
+#include "client/services/JoinPath.h"
+#include "client/ui/KtScreenQuad.h"
+#include "engine/core/image/NiTexture.h"
+#include "engine/core/object/NiRefPtr.h"
 
 namespace {
 
@@ -14,6 +20,13 @@ unsigned s_uiPartCacheEmpties = 0;
 unsigned s_uiResourceLoads = 0;
 bool s_bDropItems = false;
 unsigned s_uiPortraitReleases = 0;
+
+// DefaultPortrait
+//   The kept default portrait of the portrait caches.
+NiRefPtr<NiTexture>& DefaultPortrait() {
+    static NiRefPtr<NiTexture> s_spDefault;
+    return s_spDefault;
+}
 
 } // namespace
 
@@ -189,7 +202,22 @@ bool DropItemManager::IsInitialized() {
 }
 
 void Portrait::ReleaseAll() {
+    DefaultPortrait() = nullptr;
     s_uiPortraitReleases++;
+}
+
+NiTexture* Portrait::GetDefaultTexture() {
+    NiRefPtr<NiTexture>& spDefault = DefaultPortrait();
+    if (spDefault == nullptr) {
+        NiSourceTexturePtr spLoaded =
+            CreateTextureFromFile(JoinPath(GetDataDir(), kDefaultPortraitFile));
+        spDefault = static_cast<NiTexture*>(spLoaded);
+    }
+    if (spDefault == nullptr) {
+        NiSourceTexturePtr spBlack = KtScreenQuad::CreateSolidTexture(0, 0, 0, 255);
+        spDefault = static_cast<NiTexture*>(spBlack);
+    }
+    return spDefault;
 }
 
 unsigned Portrait::GetReleaseCount() {

@@ -9,6 +9,8 @@
 #include <cstdint>
 
 #include "client/characters/Char.h"
+#include "client/characters/Item.h"
+#include "engine/core/object/NiRefPtr.h"
 
 class CharListEntry;
 struct CharAppearance;
@@ -53,6 +55,13 @@ public:
     //   full detail; an empty model root has no detail levels to set.
     void RefreshEquipment2();
 
+    // SetStartWeapon / GetStartWeapon
+    //   The weapon the preview holds in its equipment (character creation shows the class's
+    //   start weapon): a reference to the item is kept; null takes it away. The model it would
+    //   be drawn on is not built yet.
+    void SetStartWeapon(Item* pkItem) { m_spStartWeapon = pkItem; }
+    Item* GetStartWeapon() const { return m_spStartWeapon; }
+
     // GetFaceModel / GetFaceTexture
     //   The face model and face texture numbers the look's face row gave; kNoFaceNumber before.
     std::uint8_t GetFaceModel() const { return m_ucFaceModel; }
@@ -81,4 +90,5 @@ private:
     std::uint8_t m_ucFaceTexture;
     std::uint32_t m_uiPreviewKind;
     std::uint32_t m_uiShaderApplies;
+    NiRefPtr<Item> m_spStartWeapon;
 };

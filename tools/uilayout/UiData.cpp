@@ -17,7 +17,7 @@
 #include "tools/uilayout/HairShopScene.h"
 
 // creation window layouts
-
+#include "tools/uilayout/CharCreateLayouts.h"
 // hair-shop window layouts
 #include "tools/uilayout/HairShopLayouts.h"
 
@@ -44,7 +44,9 @@ bool WriteUiData(const std::string& clientRoot, std::string& error) {
     }
 
     // creation window layouts
-
+    if (!WriteCharCreateLayouts(clientRoot, error)) {
+        return false;
+    }
     // hair-shop window layouts
     if (!WriteHairShopLayouts(clientRoot, error)) {
         return false;

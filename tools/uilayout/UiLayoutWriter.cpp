@@ -9,6 +9,7 @@
 #include "engine/core/object/NiObjectStream.h"
 #include "engine/core/scene/NiNode.h"
 #include "engine/core/texture/NiTexturingProperty.h"
+#include "tools/uilayout/CharCreateLayouts.h"
 #include "tools/uilayout/ItemCursorLayout.h"
 #include "tools/uilayout/LoginScreenData.h"
 #include "tools/uilayout/UiDataFile.h"
@@ -28,6 +29,9 @@ const char* TextureFileOf(std::uint32_t slot) {
     if (slot == kSignUpTexture.slot) {
         return "SignUp.tga";
     }
+    if (slot == kCharCreateTexture.slot) {
+        return kCharCreateTextureFile;
+    }
     return slot == kSkinTexture.slot ? "..\\..\\Skin\\skin.tga" : "MainInterface.tga";
 }
 
@@ -41,6 +45,9 @@ const UiSlotTexture& TextureOf(std::uint32_t slot) {
     }
     if (slot == kSignUpTexture.slot) {
         return kSignUpTexture;
+    }
+    if (slot == kCharCreateTexture.slot) {
+        return kCharCreateTexture;
     }
     return slot == kSkinTexture.slot ? kSkinTexture : kMainInterfaceTexture;
 }
