@@ -45,7 +45,7 @@ public:
 
     // The scene files under the menu folder.
     static constexpr const char* kSceneFile = "\\CharCreate\\CreatBack.nif";
-    static constexpr const char* kCardFile = "\\charcreate\\Effects\\card.kfm";
+    static constexpr const char* kCardFile = "charcreate\\Effects\\card.kfm";
     static constexpr const char* kBodyNode = "Avatar01";
     static constexpr const char* kFaceNode = "Avatar_Face";
 
