@@ -8,6 +8,7 @@
 #include "client/characters/CharListEntry.h"
 #include "client/characters/MainChar.h"
 #include "client/characters/PreviewChar.h"
+#include "engine/core/image/NiTexture.h"
 
 namespace {
 
@@ -204,4 +205,19 @@ TEST(CharResourceManagerTest, CacheCallsAreCounted) {
     CharResourceManager::LoadCharacterResources();
     EXPECT_EQ(CharResourceManager::GetPartCacheEmptyCount(), uiEmpties + 1);
     EXPECT_EQ(CharResourceManager::GetResourceLoadCount(), uiLoads + 2);
+}
+
+TEST(PortraitTest, TheDefaultPortraitIsKeptUntilTheCachesAreReleased) {
+    // No image of the default portrait here: the black one-pixel texture stands in.
+    Portrait::ReleaseAll();
+    NiTexture* pkDefault = Portrait::GetDefaultTexture();
+    ASSERT_NE(pkDefault, nullptr);
+    EXPECT_EQ(pkDefault->GetWidth(), 1u);
+    EXPECT_EQ(pkDefault->GetHeight(), 1u);
+    EXPECT_EQ(Portrait::GetDefaultTexture(), pkDefault);
+    const unsigned uiReleases = Portrait::GetReleaseCount();
+    Portrait::ReleaseAll();
+    EXPECT_EQ(Portrait::GetReleaseCount(), uiReleases + 1);
+    EXPECT_NE(Portrait::GetDefaultTexture(), nullptr);
+    Portrait::ReleaseAll();
 }

@@ -25,6 +25,7 @@
 #include "client/ui/KtScreenGlobals.h"
 #include "client/ui/KtTextNode.h"
 #include "client/ui/KtWinInputFocus.h"
+#include "client/ui/MaskShader.h"
 #include "client/ui/tests/InputDlgTestSupport.h"
 #include "platform/system/LittleEndian.h"
 #include "platform/win32/Windows.h"
@@ -188,6 +189,8 @@ protected:
 
     void TearDown() override {
         Manager().Shutdown();
+        // The portraits' shared shaders are made on first use.
+        ReleaseMaskShaders();
         KtSetScreenSize(m_kPreviousScreen.m_uiWidth, m_kPreviousScreen.m_uiHeight);
         HairInfoHolder::ReleaseInstance();
         HairColorInfoHolder::ReleaseInstance();
@@ -466,8 +469,8 @@ TEST_F(CharCreateWinTest, TheTurnButtonsLieWhereTheirNodesLie) {
     // The pair is centred near 40 % of the width and 44 % of the height of the screen.
     KtWinRange kRange{};
     pkTurn->GetTreeRange(kRange);
-    const std::int32_t iCentreX = (kRange.m_iXMin + kRange.m_iXMax) / 2;
-    const std::int32_t iCentreY = (kRange.m_iYMin + kRange.m_iYMax) / 2;
+    const std::int32_t iCentreX = pkTurn->GetX() + (kRange.m_iXMin + kRange.m_iXMax) / 2;
+    const std::int32_t iCentreY = pkTurn->GetY() + (kRange.m_iYMin + kRange.m_iYMax) / 2;
     EXPECT_NEAR(iCentreX, 1024 * 0.4, 2);
     EXPECT_NEAR(iCentreY, 768 * 0.44, 2);
 }
