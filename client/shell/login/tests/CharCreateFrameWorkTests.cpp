@@ -40,6 +40,7 @@
 #include "client/ui/KtFrameWorkSet.h"
 #include "client/ui/KtMsgBoxWin.h"
 #include "client/ui/KtScreenGlobals.h"
+#include "client/ui/MaskShader.h"
 #include "client/ui/tests/InputDlgTestSupport.h"
 #include "client/world/NodeAniTimer.h"
 #include "client/world/SoundManager.h"
@@ -150,6 +151,8 @@ protected:
             m_pkFrameWork->Leave();
         }
         Manager().Shutdown();
+        // The portrait's shared shaders are made on first use.
+        ReleaseMaskShaders();
         KtFrameWorkManager::GetInstance().Shutdown();
         m_aspPeers.clear();
         KtNetManager::GetInstance().Shutdown();
@@ -889,8 +892,9 @@ TEST_F(CharCreateFrameWorkTest, TheHairFollowsItsPositionInTheNewList) {
     RunFor(kCharCreateIdleLength + 0.3f);
     ClickCard(0);
     RunFor(kCharCreatePickLength + 0.3f);
+    // The position 1 is kept through the Reset: one step gives position 2.
     pkInfo->OnCommand(CharCreateWin::kHairNextCommand, 0);
-    pkInfo->OnCommand(CharCreateWin::kHairNextCommand, 0);
+    ASSERT_EQ(pkInfo->GetHairPosition(), 2);
     ASSERT_EQ(m_pkFrameWork->GetAppearance().GetHairId(), 4);
     m_pkFrameWork->OnReset();
     RunFor(kCharCreateIdleLength + 0.3f);
