@@ -28,6 +28,7 @@
 #include "client/services/DisplayText.h"
 #include "client/services/Fonts.h"
 #include "client/services/RenderToTexture.h"
+#include "client/services/ShaderStartup.h"
 #include "client/shell/KtFrameClock.h"
 #include "client/shell/KtNetManager.h"
 #include "client/shell/KtSessionInfo.h"
@@ -44,13 +45,16 @@
 #include "client/ui/tests/InputDlgTestSupport.h"
 #include "client/world/NodeAniTimer.h"
 #include "client/world/SoundManager.h"
+#include "engine-ext/RdKtToonExtraData.h"
 #include "engine/animation/NiAnimationLibrary.h"
 #include "engine/animation/NiKFMAnimator.h"
 #include "engine/collision/NiCollisionLibrary.h"
+#include "engine/core/object/NiObjectStream.h"
 #include "engine/core/object/NiRefObject.h"
 #include "platform/dinput8/InputScript.h"
 #include "platform/system/LittleEndian.h"
 #include "platform/system/Sleep.h"
+#include "testkit/MessageBoxCapture.h"
 #include "testkit/ScriptedPeer.h"
 #include "tools/tablewriter/TableWriter.h"
 #include "tools/uilayout/CharCreateScenes.h"
@@ -380,7 +384,22 @@ TEST(CharCreateTables, CardNamesEffectsVoicesAndTheRequestBytes) {
 }
 
 TEST_F(CharCreateFrameWorkTest, EnterBuildsTheSceneAndPreviewsAndLeaveReleasesThem) {
+    // The toon settings exist once the shaders have started; the test starts them with a
+    // camera of its own, which creation takes over and gives back.
+    NiCameraPtr spOldCamera = new NiCamera;
+    {
+        MessageBoxCapture kShaderBoxes(1);
+        ASSERT_TRUE(InitShaders(spOldCamera));
+    }
+    struct ShaderRelease {
+        ~ShaderRelease() { ReleaseShaders(); }
+    } kReleaseShaders;
+    RdKtToonExtraData* pkToon = GetToonExtraData();
+    ASSERT_NE(pkToon, nullptr);
+
     ASSERT_TRUE(m_pkFrameWork->Enter(nullptr));
+    EXPECT_EQ(pkToon->m_pCamera, m_pkFrameWork->GetSceneCamera());
+    EXPECT_FLOAT_EQ(pkToon->m_fLineSize, 0.0008f);
     EXPECT_TRUE(m_pkFrameWork->IsEntered());
     ASSERT_NE(m_pkFrameWork->GetSceneRoot(), nullptr);
     ASSERT_NE(m_pkFrameWork->GetSceneCamera(), nullptr);
@@ -428,6 +447,8 @@ TEST_F(CharCreateFrameWorkTest, EnterBuildsTheSceneAndPreviewsAndLeaveReleasesTh
 
     m_pkFrameWork->Leave();
     EXPECT_FALSE(m_pkFrameWork->IsEntered());
+    EXPECT_EQ(pkToon->m_pCamera, spOldCamera);
+    EXPECT_FLOAT_EQ(pkToon->m_fLineSize, 0.00175f);
     EXPECT_EQ(m_pkFrameWork->GetSceneRoot(), nullptr);
     EXPECT_EQ(m_pkFrameWork->GetCardActor(), nullptr);
     EXPECT_EQ(m_pkFrameWork->GetEffect(0), nullptr);
@@ -567,6 +588,11 @@ TEST_F(CharCreateFrameWorkTest, TheStartWeaponGoesIntoTheBodyPreviewWhenShown) {
             ASSERT_NE(pkWeapon, nullptr);
             EXPECT_EQ(pkWeapon->GetItemId(), kCase.usItem);
         }
+        // A rebuild takes the body preview off its pedestal.
+        ASSERT_EQ(m_pkFrameWork->GetBodyPreview()->GetModelRoot()->GetParent(),
+                  m_pkFrameWork->GetBodyNode());
+        m_pkFrameWork->RebuildPreviews();
+        EXPECT_EQ(m_pkFrameWork->GetBodyPreview()->GetModelRoot()->GetParent(), nullptr);
         m_pkFrameWork->Leave();
     }
 }
@@ -852,9 +878,8 @@ TEST_F(CharCreateFrameWorkTest, ThePortraitCameraKeepsTheModelsVerticalExtent) {
     ASSERT_NE(pkClone, nullptr);
     EXPECT_EQ(pkClone->GetParent(), m_pkFrameWork->GetSceneRoot());
     EXPECT_EQ(pkClone->GetTranslate(), spRig->GetWorldTranslate());
-    if (m_pkFrameWork->GetRenderTarget() != nullptr) {
-        EXPECT_EQ(m_pkFrameWork->GetRenderTarget()->GetCamera(), pkPortrait);
-    }
+    ASSERT_NE(m_pkFrameWork->GetRenderTarget(), nullptr);
+    EXPECT_EQ(m_pkFrameWork->GetRenderTarget()->GetCamera(), pkPortrait);
 
     // Losing the node keeps the camera made before.
     m_pkFrameWork->GetFacePreview()->GetModelRoot()->DetachChild(spRig);
@@ -907,6 +932,79 @@ TEST_F(CharCreateFrameWorkTest, TheHairFollowsItsPositionInTheNewList) {
     EnterAndIdle();
     ClickCard(2);
     EXPECT_EQ(m_pkFrameWork->GetAppearance().GetHairId(), 0);
+}
+
+TEST_F(CharCreateFrameWorkTest, WithoutTheCardActorTheScreenRunsWithoutCards) {
+    std::filesystem::remove(MenuPath("CharCreate/Effects/card.kfm"));
+    ASSERT_TRUE(m_pkFrameWork->Enter(nullptr));
+    EXPECT_EQ(m_pkFrameWork->GetCardActor(), nullptr);
+    Frame();
+    EXPECT_FALSE(m_pkFrameWork->IsCardBusy());
+    ClickCard(1);
+    EXPECT_EQ(m_pkFrameWork->GetCardState(), 0);
+    std::int32_t iX = 0;
+    std::int32_t iY = 0;
+    CharCreateCardScreenPoint(1, 1024, 768, iX, iY);
+    ClickAt(iX, iY, 1);
+    EXPECT_EQ(SoundManager::GetInstance().GetLastSoundId(), 17u);
+    EXPECT_EQ(m_pkFrameWork->GetCardActor(), nullptr);
+    dinput8::SetKey(NiInputKeyboard::KEY_ESCAPE, true);
+    ASSERT_EQ(m_spInput->UpdateAllDevices(), 0u);
+    Frame();
+    EXPECT_EQ(LastSwitchTarget(), g_uiCharSelectFrameWorkId);
+}
+
+TEST_F(CharCreateFrameWorkTest, WithoutTheStandsThePreviewsAreNotAttached) {
+    // A background of a camera only.
+    NiNodePtr spScene = new NiNode;
+    spScene->AttachChild(NiCameraPtr(new NiCamera));
+    NiObjectStream kStream;
+    kStream.InsertObject(spScene);
+    ASSERT_TRUE(kStream.Save(MenuPath("CharCreate/CreatBack.nif").c_str()));
+    EnterAndIdle();
+    EXPECT_EQ(m_pkFrameWork->GetBodyNode(), nullptr);
+    EXPECT_EQ(m_pkFrameWork->GetFaceNode(), nullptr);
+    EXPECT_EQ(m_pkFrameWork->GetFacePreview()->GetModelRoot()->GetParent(), nullptr);
+    PickAndConfirm(1);
+    EXPECT_EQ(m_pkFrameWork->GetBodyPreview()->GetModelRoot()->GetParent(), nullptr);
+    m_pkFrameWork->SetTurning(true);
+    Frame();
+    m_pkFrameWork->OnReset();
+    EXPECT_EQ(m_pkFrameWork->GetCardState(), 0);
+}
+
+TEST_F(CharCreateFrameWorkTest, TurningRotatesBothStandsByTwoRadiansASecond) {
+    EnterAndIdle();
+    PickAndConfirm(2);
+    for (const bool bLeft : {true, false}) {
+        SCOPED_TRACE(bLeft);
+        m_pkFrameWork->GetBodyNode()->SetRotate(NiMatrix3::IDENTITY);
+        m_pkFrameWork->SetTurnLeft(bLeft);
+        m_pkFrameWork->StartTurn();
+        m_pkFrameWork->SetTurning(true);
+        EXPECT_EQ(m_pkFrameWork->GetBodyPreview()->GetLastSequenceAsked(), 102030);
+        EXPECT_TRUE(m_pkFrameWork->IsPortraitOn());
+        Frame();
+        NiMatrix3 kExpected;
+        kExpected.MakeZRotation((bLeft ? 2.0f : -2.0f) * GetFrameClock().m_fDelta);
+        const NiMatrix3& kBody = m_pkFrameWork->GetBodyNode()->GetRotate();
+        for (std::uint32_t uiRow = 0; uiRow < 3; uiRow++) {
+            for (std::uint32_t uiColumn = 0; uiColumn < 3; uiColumn++) {
+                EXPECT_NEAR(kBody.GetEntry(uiRow, uiColumn), kExpected.GetEntry(uiRow, uiColumn),
+                            1e-5f);
+            }
+        }
+        EXPECT_EQ(m_pkFrameWork->GetFaceNode()->GetRotate(), kBody);
+        m_pkFrameWork->SetTurning(false);
+        m_pkFrameWork->StopTurn();
+        EXPECT_EQ(m_pkFrameWork->GetBodyPreview()->GetLastSequenceAsked(), 102010);
+    }
+    // The portrait shows the render target's picture while it is rendered.
+    RenderToTexture* pkTarget = m_pkFrameWork->GetRenderTarget();
+    ASSERT_NE(pkTarget, nullptr);
+    EXPECT_EQ(pkTarget->GetScene(), m_pkFrameWork->GetSceneRoot());
+    EXPECT_EQ(m_pkFrameWork->GetInfoWin()->GetPortraitWin()->GetCurrentTexture(),
+              pkTarget->GetTexture());
 }
 
 } // namespace
