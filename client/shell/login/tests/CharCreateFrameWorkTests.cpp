@@ -638,6 +638,18 @@ TEST_F(CharCreateFrameWorkTest, AGapClickPicksNothingAndTheRightButtonResets) {
     // In state 1 a miss does not switch the gender.
     ClickAt(iX, iY);
     EXPECT_TRUE(m_pkFrameWork->IsMale());
+    // A modal box takes the clicks beside it and Escape.
+    ASSERT_NE(KtMsgBoxWin::ShowModal(1, "A box."), nullptr);
+    ClickAt(iX, iY, 1);
+    dinput8::SetKey(NiInputKeyboard::KEY_ESCAPE, true);
+    ASSERT_EQ(m_spInput->UpdateAllDevices(), 0u);
+    Frame();
+    dinput8::SetKey(NiInputKeyboard::KEY_ESCAPE, false);
+    ASSERT_EQ(m_spInput->UpdateAllDevices(), 0u);
+    EXPECT_EQ(m_pkFrameWork->GetCardState(), 1);
+    EXPECT_EQ(LastSwitchTarget(), 0u);
+    CloseModal();
+    Frame();
     ClickAt(iX, iY, 1);
     EXPECT_EQ(m_pkFrameWork->GetCardState(), 0);
     EXPECT_EQ(SoundManager::GetInstance().GetLastSoundId(), 17u);
