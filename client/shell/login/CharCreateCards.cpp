@@ -78,7 +78,12 @@ std::uint32_t CharCreateFrameWork::GreetingVoice(std::uint8_t ucClassId) {
 
 void CharCreateFrameWork::HandleSceneInput() {
     KtWindowManager& kWindows = KtWindowManager::GetInstance();
-    if (g_akMouseButton[KT_MOUSE_LEFT_PRESSED].m_iCount > 0) {
+    // A modal box takes every click, also those beside it, and Escape (a box answers with it
+    // and is gone before this update: the same press must not also leave the screen).
+    const bool bModalShown = kWindows.GetModalWindow() != nullptr;
+    const bool bModal = m_bModalAtLastUpdate || bModalShown;
+    m_bModalAtLastUpdate = bModalShown;
+    if (!bModalShown && g_akMouseButton[KT_MOUSE_LEFT_PRESSED].m_iCount > 0) {
         // While a card animation plays the click is ignored, and so is Escape in its frame.
         if (m_bCardBusy) {
             return;
@@ -104,14 +109,10 @@ void CharCreateFrameWork::HandleSceneInput() {
                 }
             }
         }
-    } else if (g_akMouseButton[KT_MOUSE_RIGHT_PRESSED].m_iCount > 0) {
+    } else if (!bModalShown && g_akMouseButton[KT_MOUSE_RIGHT_PRESSED].m_iCount > 0) {
         OnReset();
     }
 
-    // A modal box takes Escape for itself (a box answers with it and is gone before this
-    // update): the same press must not also leave the screen.
-    const bool bModal = m_bModalAtLastUpdate || kWindows.GetModalWindow() != nullptr;
-    m_bModalAtLastUpdate = kWindows.GetModalWindow() != nullptr;
     NiInputKeyboard* pkKeyboard = kWindows.GetKeyboard();
     if (!bModal && pkKeyboard != nullptr &&
         pkKeyboard->KeyWasPressed(NiInputKeyboard::KEY_ESCAPE)) {

@@ -45,7 +45,7 @@ public:
 
     // The scene files under the menu folder.
     static constexpr const char* kSceneFile = "\\CharCreate\\CreatBack.nif";
-    static constexpr const char* kCardFile = "\\charcreate\\Effects\\card.kfm";
+    static constexpr const char* kCardFile = "charcreate\\Effects\\card.kfm";
     static constexpr const char* kBodyNode = "Avatar01";
     static constexpr const char* kFaceNode = "Avatar_Face";
 
@@ -88,7 +88,7 @@ public:
     CharCreateFrameWork();
 
     // ~CharCreateFrameWork
-    //   Releases what Leave has not.
+    //   Releases the references it still holds.
     ~CharCreateFrameWork() override;
 
     // ---- Framework operations ----
@@ -172,38 +172,56 @@ public:
     // ---- State ----
 
     // GetCardState / GetCardCode / IsCardBusy / GetCardIndex / IsMale
+    //   The card state (0-2), the card actor's last target code, whether a card animation
+    //   plays, the picked card index and the gender flag.
     std::int32_t GetCardState() const { return m_iCardState; }
     std::int32_t GetCardCode() const { return m_iCardCode; }
     bool IsCardBusy() const { return m_bCardBusy; }
     std::int32_t GetCardIndex() const { return m_iCardIndex; }
     bool IsMale() const { return m_bMale; }
 
-    // IsPortraitOn / IsGreetingPending / IsDelayDone / GetSlot / GetRequestName
+    // IsPortraitOn / IsGreetingPending / IsDelayArmed / IsDelayDone
+    //   Whether the portrait is rendered, the greeting plays, and the delay after the
+    //   confirmation is armed or done.
     bool IsPortraitOn() const { return m_bPortraitOn; }
     bool IsGreetingPending() const { return m_bGreetingPending; }
     bool IsDelayArmed() const { return m_bDelayArmed; }
     bool IsDelayDone() const { return m_bDelayDone; }
+
+    // GetSlot / GetRequestName
+    //   The slot of the last create request (-1 none) and its 16 name bytes.
     std::int32_t GetSlot() const { return m_iSlot; }
     const std::uint8_t* GetRequestName() const { return m_aucName; }
 
-    // The windows while entered (null when one could not be made).
+    // GetInfoWin / GetViewCtrlWin / GetOkCancelWin
+    //   The windows while entered; null otherwise or when one could not be made.
     CharCreateWin* GetInfoWin() const { return m_pkInfoWin; }
     CharCreateViewCtrlWin* GetViewCtrlWin() const { return m_pkViewCtrlWin; }
     CharCreateOkCancelWin* GetOkCancelWin() const { return m_pkOkCancelWin; }
 
-    // The scene while entered; null otherwise.
+    // GetSceneRoot / GetCardRoot / GetCharRoot / GetSceneCamera / GetBodyNode / GetFaceNode
+    //   The scene while entered ("Avatar01" and "Avatar_Face" null when the scene lacks them);
+    //   null otherwise.
     NiNode* GetSceneRoot() const { return m_spSceneRoot; }
     NiNode* GetCardRoot() const { return m_spCardRoot; }
     NiNode* GetCharRoot() const { return m_spCharRoot; }
     NiCamera* GetSceneCamera() const { return m_spSceneCamera; }
     NiNode* GetBodyNode() const { return m_spBodyNode; }
     NiNode* GetFaceNode() const { return m_spFaceNode; }
+
+    // GetPortraitCamera / GetPortraitRig / GetRenderTarget
+    //   The portrait camera and its rig (null until a face model carried one) and the
+    //   portrait render target (null without a renderer).
     NiCamera* GetPortraitCamera() const { return m_spPortraitCamera; }
     NiNode* GetPortraitRig() const { return m_spPortraitRig; }
+    RenderToTexture* GetRenderTarget() const { return m_spRenderTarget.get(); }
+
+    // GetCardActor / GetBodyPreview / GetFacePreview / GetEffect / GetConnection
+    //   The card actor (null without its file), the previews, the effect player of a load
+    //   index (null past the last or before Enter) and the world-manager connection.
     NiKFMAnimator* GetCardActor() const;
     PreviewChar* GetBodyPreview() const { return m_pkBodyPreview; }
     PreviewChar* GetFacePreview() const { return m_pkFacePreview; }
-    RenderToTexture* GetRenderTarget() const { return m_spRenderTarget.get(); }
     NodeAniTimer* GetEffect(std::uint32_t uiIndex) const;
     KtGameConnection* GetConnection() const;
 
@@ -225,7 +243,8 @@ public:
                                    const CharAppearance& kAppearance, std::uint8_t* puc21Out);
 
 private:
-    // Scene (CharCreateScene.cpp).
+    // The scene, the card actor, the effects and the previews; the portrait camera set up
+    // from the face model; the turning, the portrait and the release (CharCreateScene.cpp).
     bool BuildScene();
     bool LoadCardActor();
     bool LoadEffects();
@@ -236,7 +255,9 @@ private:
     void RenderPortrait();
     void ReleaseScene();
 
-    // Card picking and the states (CharCreateCards.cpp).
+    // The mouse and Escape on the scene, the card codes and the states, the confirmation and
+    // the greeting (CharCreateCards.cpp); the name check and the request
+    // (CharCreateFrameWork.cpp).
     void HandleSceneInput();
     void PickCard(std::int32_t iIndex);
     void SwitchGender();
@@ -248,7 +269,8 @@ private:
     void CreateCharacter();
     void SendCreateRequest();
 
-    // Replies (CharCreateReplies.cpp).
+    // The replies, the loss of the connection and what the windows are told
+    // (CharCreateReplies.cpp, CharCreateFrameWork.cpp).
     void OnCreateRefused(std::uint16_t usCode);
     void OnCreateDone(const std::uint8_t* pucEntry);
     void HandleLostConnection();

@@ -17,6 +17,8 @@
 #include "client/world/NodeAniTimer.h"
 #include "engine-ext/RayPicker.h"
 #include "engine-ext/RdKtToonExtraData.h"
+// The effect files hold the animation library's controllers: including its header registers it.
+#include "engine/animation/NiAnimationLibrary.h"
 #include "engine/animation/NiKFMAnimator.h"
 // The card dummies carry collision volumes (the picker tests them): including the collision
 // library's header registers it, so that their objects load.
@@ -35,11 +37,11 @@ constexpr std::uint32_t kVisibleArraySize = 1024;
 
 // The effect files under the menu folder, in load order (the effect players' indexes).
 constexpr const char* kEffectFiles[CharCreateFrameWork::kEffectCount] = {
-    "\\charcreate\\Effects\\Effect_Archer_F.nif",  "\\charcreate\\Effects\\Effect_Archer_M.nif",
-    "\\charcreate\\Effects\\Effect_Cleric_F.nif",  "\\charcreate\\Effects\\Effect_Cleric_M.nif",
-    "\\charcreate\\Effects\\Effect_Fighter_F.nif", "\\charcreate\\Effects\\Effect_Fighter_M.nif",
-    "\\charcreate\\Effects\\Effect_Mage_F.nif",    "\\charcreate\\Effects\\Effect_Mage_M.nif",
-    "\\charcreate\\Effects\\Effect_Joker_M.nif",   "\\charcreate\\Effects\\Effect_Joker_F.nif",
+    "charcreate\\Effects\\Effect_Archer_F.nif",  "charcreate\\Effects\\Effect_Archer_M.nif",
+    "charcreate\\Effects\\Effect_Cleric_F.nif",  "charcreate\\Effects\\Effect_Cleric_M.nif",
+    "charcreate\\Effects\\Effect_Fighter_F.nif", "charcreate\\Effects\\Effect_Fighter_M.nif",
+    "charcreate\\Effects\\Effect_Mage_F.nif",    "charcreate\\Effects\\Effect_Mage_M.nif",
+    "charcreate\\Effects\\Effect_Joker_M.nif",   "charcreate\\Effects\\Effect_Joker_F.nif",
 };
 
 // The face model's node that carries the portrait camera, formatted with 1.
