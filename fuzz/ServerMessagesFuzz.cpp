@@ -15,6 +15,7 @@
 #include "client/shell/KtSessionInfo.h"
 #include "client/shell/login/AccountFrameWork.h"
 #include "client/shell/login/CHairShopFrameWork.h"
+#include "client/shell/login/CharCreateFrameWork.h"
 #include "client/shell/login/CharSelectFrameWork.h"
 #include "client/shell/login/LinkFrameWork.h"
 #include "client/shell/login/LoadingFrameWork.h"
@@ -53,7 +54,9 @@ void HandToFrameWorks(std::uint32_t uiDepartment, std::uint32_t uiCommand, std::
     for (KtFrameWork* pkFrameWork : apkFrameWorks) {
         pkFrameWork->OnNetMessage(uiDepartment, uiCommand, uiBody, pucBody);
     }
-    // The hair shop (not entered).
+    // Character creation and the hair shop (not entered).
+    static CharCreateFrameWork s_kCharCreateFrameWork;
+    s_kCharCreateFrameWork.OnNetMessage(uiDepartment, uiCommand, uiBody, pucBody);
     static CHairShopFrameWork s_kHairShopFrameWork;
     s_kHairShopFrameWork.OnNetMessage(uiDepartment, uiCommand, uiBody, pucBody);
     // An accepted world queues the world login's activation: the queue must not grow.
