@@ -143,6 +143,10 @@ void CharCreateFrameWork::AttachCardActor() {
         return;
     }
     m_spCardRoot->AttachChild(pkModel);
+    // The model joins a scene whose properties were already gathered: its geometry takes the
+    // card root's property and effect state here, or it would draw without its materials.
+    pkModel->UpdateProperties();
+    pkModel->UpdateEffects();
     pkModel->Update(0.0f);
     pkModel->SetAppCulled(true);
 }

@@ -49,6 +49,7 @@
 #include "engine/animation/NiAnimationLibrary.h"
 #include "engine/animation/NiKFMAnimator.h"
 #include "engine/collision/NiCollisionLibrary.h"
+#include "engine/core/geometry/NiGeometry.h"
 #include "engine/core/object/NiObjectStream.h"
 #include "engine/core/object/NiRefObject.h"
 #include "platform/dinput8/InputScript.h"
@@ -457,6 +458,26 @@ TEST_F(CharCreateFrameWorkTest, EnterBuildsTheSceneAndPreviewsAndLeaveReleasesTh
     EXPECT_EQ(m_pkFrameWork->GetBodyPreview(), nullptr);
     EXPECT_EQ(CharManager::GetInstance().GetCharCount(), 0u);
     EXPECT_TRUE(Manager().GetShownWindows().empty());
+}
+
+TEST_F(CharCreateFrameWorkTest, TheCardsDrawWithTheirMaterialsAfterEnterAndReset) {
+    // The card model joins the scene after its properties were gathered; each card must still
+    // carry its material into drawing, and so must the model Reset makes anew.
+    EnterAndIdle();
+    for (int iPass = 0; iPass < 2; iPass++) {
+        SCOPED_TRACE(iPass == 0 ? "after Enter" : "after Reset");
+        NiAVObject* pkCards = m_pkFrameWork->GetCardActor()->GetModelRoot();
+        for (const char* pcCard : kCharCreateClassNames) {
+            const std::string kFace = std::string(pcCard) + "_CardFace";
+            auto* pkFace = NiDynamicCast<NiGeometry>(pkCards->FindObjectByName(kFace.c_str()));
+            ASSERT_NE(pkFace, nullptr) << kFace;
+            ASSERT_NE(pkFace->GetPropertyState(), nullptr) << kFace;
+            EXPECT_NE(pkFace->GetPropertyState()->GetMaterial(), nullptr) << kFace;
+        }
+        m_pkFrameWork->OnReset();
+        Frame();
+        Frame();
+    }
 }
 
 TEST_F(CharCreateFrameWorkTest, EnterFailsWithoutTheSceneItsCameraOrAnEffect) {
