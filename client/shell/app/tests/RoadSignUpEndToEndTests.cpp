@@ -105,6 +105,9 @@ protected:
         }
     }
 
+    // Account / WorldList / RegisterWin / Notice / RegisterShown / NoticeShown
+    //   The login screen's framework, its world list, Register button and notice (null when
+    //   there is none); whether the button and the notice are shown.
     static AccountFrameWork* Account() {
         return NiDynamicCast<AccountFrameWork>(
             KtFrameWorkManager::GetInstance().FindFrameWork(g_uiAccountFrameWorkId));
