@@ -325,7 +325,17 @@ BOOL DestroyWindow(HWND hWnd) {
             DestroyWindow(other);
         }
     }
-    // The focus leaves a window that goes: none has it then.
+    // An active owned window that goes hands the activation, and with it the keyboard, back to
+    // its owner when that is shown and enabled (a popup over the game's window closing gives
+    // the game the keys again); otherwise the focus leaves it and none has it then.
+    if (table.Active == hWnd) {
+        const WindowRecord* gone = FindWindowRecord(hWnd);
+        const WindowRecord* owner = gone != nullptr ? FindWindowRecord(gone->Owner) : nullptr;
+        if (owner != nullptr && !owner->Destroying && (owner->Style & WS_VISIBLE) != 0 &&
+            (owner->Style & WS_DISABLED) == 0) {
+            Activate(owner->Handle);
+        }
+    }
     DropFocusWithin(hWnd);
     Deliver(hWnd, WM_DESTROY, 0, 0);
     if ((window = FindWindowRecord(hWnd)) == nullptr) {

@@ -429,6 +429,47 @@ TEST_F(WindowTest, DestroyingAnOwnerTakesItsOwnedWindowsAlong) {
     EXPECT_EQ(Log().front().Window, owned) << "owned windows go first";
 }
 
+TEST_F(WindowTest, AnActiveOwnedWindowThatGoesGivesTheActivationBackToAShownEnabledOwner) {
+    struct OwnerCase {
+        const char* Name;
+        bool Shown;
+        bool Enabled;
+        bool TakesIt;
+    };
+    const OwnerCase cases[] = {
+        {"shown and enabled", true, true, true},
+        {"hidden", false, true, false},
+        {"disabled", true, false, false},
+    };
+    for (const OwnerCase& owner : cases) {
+        SCOPED_TRACE(owner.Name);
+        const HWND main = CreateMain(100, 100, WS_POPUP);
+        if (owner.Shown) {
+            ShowWindow(main, SW_SHOW);
+        }
+        if (!owner.Enabled) {
+            EnableWindow(main, FALSE);
+        }
+        const HWND popup = CreateWindowExA(0, kClassName, "popup", WS_POPUP | WS_VISIBLE, 0, 0, 10,
+                                           10, main, nullptr, nullptr, nullptr);
+        ASSERT_NE(popup, nullptr);
+        ShowWindow(popup, SW_SHOW);
+        ASSERT_EQ(GetActiveWindow(), popup);
+        ASSERT_EQ(GetFocus(), popup);
+        Log().clear();
+        ASSERT_TRUE(DestroyWindow(popup));
+        EXPECT_EQ(GetActiveWindow(), owner.TakesIt ? main : nullptr);
+        EXPECT_EQ(GetFocus(), owner.TakesIt ? main : nullptr);
+        const auto activations = Messages(main, WM_ACTIVATE);
+        ASSERT_EQ(activations.size(), owner.TakesIt ? 1u : 0u);
+        if (owner.TakesIt) {
+            EXPECT_EQ(LOWORD(activations[0].WParam), WA_ACTIVE);
+            EXPECT_EQ(Messages(main, WM_SETFOCUS).size(), 1u);
+        }
+        DestroyWindow(main);
+    }
+}
+
 TEST_F(WindowTest, UpdateWindowPaintsOnlyAVisibleWindow) {
     const HWND main = CreateMain(100, 100);
     Log().clear();
