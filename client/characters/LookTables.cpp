@@ -47,9 +47,10 @@ std::uint32_t HairAvailabilityOffset(std::uint8_t ucClassLine) {
     }
 }
 
-// GradeZeroRows
-//   The row indices (up to 255) of the table whose u8 grade at the offset is 0.
-std::vector<std::uint8_t> GradeZeroRows(const DataTable* pkTable, std::uint32_t uiGradeOffset) {
+// RowsOfGrades
+//   The row indices (up to 255) of the table whose u8 grade at the offset is wanted.
+std::vector<std::uint8_t> RowsOfGrades(const DataTable* pkTable, std::uint32_t uiGradeOffset,
+                                       const LookGradeWanted& kWanted) {
     std::vector<std::uint8_t> kRows;
     if (pkTable == nullptr) {
         return kRows;
@@ -57,11 +58,17 @@ std::vector<std::uint8_t> GradeZeroRows(const DataTable* pkTable, std::uint32_t 
     const std::uint32_t uiCount = pkTable->GetRecordCount();
     for (std::uint32_t i = 0; i < uiCount && i <= kMaxByteRow; i++) {
         std::uint8_t ucGrade = 0;
-        if (ReadU8At(pkTable->GetRecord(i), uiGradeOffset, ucGrade) && ucGrade == 0) {
+        if (ReadU8At(pkTable->GetRecord(i), uiGradeOffset, ucGrade) && kWanted(ucGrade)) {
             kRows.push_back(static_cast<std::uint8_t>(i));
         }
     }
     return kRows;
+}
+
+// OfferedAtCreation
+//   The grade of the parts creation offers.
+bool OfferedAtCreation(std::uint8_t ucGrade) {
+    return ucGrade == 0;
 }
 
 } // namespace
@@ -116,6 +123,11 @@ bool GetFaceDefaults(std::uint32_t uiRow, std::uint8_t ucClassLine, std::uint8_t
 }
 
 std::vector<std::uint8_t> GetCreationHairRows(std::uint8_t ucClassId, std::uint8_t ucGender) {
+    return GetHairRowsOfGrades(ucClassId, ucGender, OfferedAtCreation);
+}
+
+std::vector<std::uint8_t> GetHairRowsOfGrades(std::uint8_t ucClassId, std::uint8_t ucGender,
+                                              const LookGradeWanted& kWanted) {
     std::vector<std::uint8_t> kRows;
     const DataTable* pkTable = TableOf<HairInfoHolder>();
     const std::uint32_t uiColumn = HairAvailabilityOffset(GetBaseClassId(ucClassId));
@@ -128,7 +140,7 @@ std::vector<std::uint8_t> GetCreationHairRows(std::uint8_t ucClassId, std::uint8
         const std::uint8_t* pucRow = pkTable->GetRecord(i);
         std::uint8_t ucGrade = 0;
         std::uint32_t uiAvailability = 0;
-        if (ReadU8At(pucRow, kHairGradeOffset, ucGrade) && ucGrade == 0 &&
+        if (ReadU8At(pucRow, kHairGradeOffset, ucGrade) && kWanted(ucGrade) &&
             ReadU32At(pucRow, uiColumn, uiAvailability) &&
             (uiAvailability == 3 || uiAvailability == uiWanted)) {
             kRows.push_back(static_cast<std::uint8_t>(i));
@@ -138,9 +150,17 @@ std::vector<std::uint8_t> GetCreationHairRows(std::uint8_t ucClassId, std::uint8
 }
 
 std::vector<std::uint8_t> GetCreationHairColorRows() {
-    return GradeZeroRows(TableOf<HairColorInfoHolder>(), kHairColorGradeOffset);
+    return GetHairColorRowsOfGrades(OfferedAtCreation);
 }
 
 std::vector<std::uint8_t> GetCreationFaceRows() {
-    return GradeZeroRows(TableOf<FaceInfoHolder>(), kFaceGradeOffset);
+    return GetFaceRowsOfGrades(OfferedAtCreation);
+}
+
+std::vector<std::uint8_t> GetHairColorRowsOfGrades(const LookGradeWanted& kWanted) {
+    return RowsOfGrades(TableOf<HairColorInfoHolder>(), kHairColorGradeOffset, kWanted);
+}
+
+std::vector<std::uint8_t> GetFaceRowsOfGrades(const LookGradeWanted& kWanted) {
+    return RowsOfGrades(TableOf<FaceInfoHolder>(), kFaceGradeOffset, kWanted);
 }

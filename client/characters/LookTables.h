@@ -5,6 +5,7 @@
 // (found by row index), and the parts those screens offer at creation (required grade 0).
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 // Row fields read here.
@@ -47,3 +48,18 @@ std::vector<std::uint8_t> GetCreationHairRows(std::uint8_t ucClassId, std::uint8
 //   order (indices past 255 left out: the appearance keeps a byte).
 std::vector<std::uint8_t> GetCreationHairColorRows();
 std::vector<std::uint8_t> GetCreationFaceRows();
+
+// LookGradeWanted
+//   Whether a list takes a row of the grade (the row's u8 required grade).
+using LookGradeWanted = std::function<bool(std::uint8_t ucGrade)>;
+
+// GetHairRowsOfGrades
+//   As GetCreationHairRows, with the rows whose grade is wanted instead of grade 0 (the hair
+//   shop's grade pages).
+std::vector<std::uint8_t> GetHairRowsOfGrades(std::uint8_t ucClassId, std::uint8_t ucGender,
+                                              const LookGradeWanted& kWanted);
+
+// GetHairColorRowsOfGrades / GetFaceRowsOfGrades
+//   As GetCreationHairColorRows / GetCreationFaceRows, with the rows whose grade is wanted.
+std::vector<std::uint8_t> GetHairColorRowsOfGrades(const LookGradeWanted& kWanted);
+std::vector<std::uint8_t> GetFaceRowsOfGrades(const LookGradeWanted& kWanted);

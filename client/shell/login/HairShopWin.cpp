@@ -5,11 +5,8 @@
 #include <vector>
 
 #include "client/characters/CharAppearance.h"
-#include "client/characters/CharClass.h"
 #include "client/characters/LookTables.h"
-#include "client/services/BoundedReader.h"
 #include "client/services/ClientDirectories.h"
-#include "client/services/DataTableHolders.h"
 #include "client/services/DisplayText.h"
 #include "client/services/Fonts.h"
 #include "client/services/IconTextures.h"
@@ -53,17 +50,8 @@ constexpr float kRatioY = 0.4f;
 // The list's cell format: centred both ways.
 constexpr std::uint32_t kListCellFormat = 5;
 
-// The "HairInfo.brn" availability columns (u32 at 66 Fighter, 70 Archer, 74 Cleric, 78 Mage
-// and Joker): 3 both genders, 1 male only, 2 female only.
-constexpr std::uint32_t kAvailableBoth = 3;
-constexpr std::uint32_t kAvailableMale = 1;
-constexpr std::uint32_t kAvailableFemale = 2;
-
 // The right-click command of the tabs: none of the window's commands.
 constexpr std::int32_t kNoCommand = -1;
-
-// The largest row position an appearance byte carries.
-constexpr std::uint32_t kMaxByteRow = 255;
 
 // One control of the window: its frames' nodes (unused ones null), whether it is a two-state
 // tab, its command and caption text.
@@ -132,85 +120,10 @@ KtFont* SlotFont(int iSlot) {
     return pkSlotFont != nullptr ? KtFont::FromSlotFont(pkSlotFont) : nullptr;
 }
 
-// ReadU8At / ReadU32At
-//   The field at the offset of a table row; false when the row is missing or too short.
-bool ReadU8At(const std::uint8_t* pucRow, std::uint32_t uiOffset, std::uint8_t& ucValue) {
-    BoundedReader kReader = DataTable::GetRecordReaderOf(pucRow);
-    return pucRow != nullptr && kReader.Seek(uiOffset) && kReader.U8(ucValue);
-}
-
-bool ReadU32At(const std::uint8_t* pucRow, std::uint32_t uiOffset, std::uint32_t& uiValue) {
-    BoundedReader kReader = DataTable::GetRecordReaderOf(pucRow);
-    return pucRow != nullptr && kReader.Seek(uiOffset) && kReader.U32(uiValue);
-}
-
-// HairAvailabilityOffset
-//   The "HairInfo.brn" availability column of a class line; 0 for a class outside the lines.
-std::uint32_t HairAvailabilityOffset(std::uint8_t ucClassLine) {
-    switch (ucClassLine) {
-    case 1:
-        return 66;
-    case 11:
-        return 70;
-    case 6:
-        return 74;
-    case 16:
-    case 21:
-        return 78;
-    default:
-        return 0;
-    }
-}
-
-// TableOf
-//   The loaded table of a holder class; null without its holder.
-template <typename Holder>
-const DataTable* TableOf() {
-    const Holder* pkHolder = Holder::Instance();
-    return pkHolder != nullptr ? &pkHolder->GetTable() : nullptr;
-}
-
-// RowsInPage
-//   The row indices (up to 255) of a table whose u8 grade at the offset lies in the page.
-std::vector<std::uint8_t> RowsInPage(const DataTable* pkTable, std::uint32_t uiGradeOffset,
-                                     std::uint32_t uiPage) {
-    std::vector<std::uint8_t> kRows;
-    const std::uint32_t uiCount = pkTable != nullptr ? pkTable->GetRecordCount() : 0;
-    for (std::uint32_t i = 0; i < uiCount && i <= kMaxByteRow; i++) {
-        std::uint8_t ucGrade = 0;
-        if (ReadU8At(pkTable->GetRecord(i), uiGradeOffset, ucGrade) &&
-            HairShopWin::IsGradeInPage(uiPage, ucGrade)) {
-            kRows.push_back(static_cast<std::uint8_t>(i));
-        }
-    }
-    return kRows;
-}
-
-// HairRowsInPage
-//   The "HairInfo.brn" row positions (up to 255) offered to the class's line and the gender
-//   whose grade lies in the page, in row order; empty for a class outside the lines.
-std::vector<std::uint8_t> HairRowsInPage(std::uint8_t ucClassId, std::uint8_t ucGender,
-                                         std::uint32_t uiPage) {
-    std::vector<std::uint8_t> kRows;
-    const DataTable* pkTable = TableOf<HairInfoHolder>();
-    const std::uint32_t uiColumn = HairAvailabilityOffset(GetBaseClassId(ucClassId));
-    if (pkTable == nullptr || uiColumn == 0) {
-        return kRows;
-    }
-    const std::uint32_t uiWanted = ucGender != 0 ? kAvailableMale : kAvailableFemale;
-    const std::uint32_t uiCount = pkTable->GetRecordCount();
-    for (std::uint32_t i = 0; i < uiCount && i <= kMaxByteRow; i++) {
-        const std::uint8_t* pucRow = pkTable->GetRecord(i);
-        std::uint8_t ucGrade = 0;
-        std::uint32_t uiAvailability = 0;
-        if (ReadU8At(pucRow, kHairGradeOffset, ucGrade) &&
-            HairShopWin::IsGradeInPage(uiPage, ucGrade) &&
-            ReadU32At(pucRow, uiColumn, uiAvailability) &&
-            (uiAvailability == kAvailableBoth || uiAvailability == uiWanted)) {
-            kRows.push_back(static_cast<std::uint8_t>(i));
-        }
-    }
-    return kRows;
+// PageGrades
+//   The grade test of a grade page.
+LookGradeWanted PageGrades(std::uint32_t uiPage) {
+    return [uiPage](std::uint8_t ucGrade) { return HairShopWin::IsGradeInPage(uiPage, ucGrade); };
 }
 
 // AddListRow
@@ -555,7 +468,8 @@ void HairShopWin::SelectGradePage(std::uint32_t uiPage) {
             ucGender = m_pkOwner->GetAppearance().GetGender();
         }
         // The positions serve as hair ids: a position without a row of that id adds no row.
-        for (std::uint8_t ucPosition : HairRowsInPage(ucClassId, ucGender, uiPage)) {
+        for (std::uint8_t ucPosition :
+             GetHairRowsOfGrades(ucClassId, ucGender, PageGrades(uiPage))) {
             if (const std::uint8_t* pucHair = FindHairInfo(ucPosition)) {
                 AddListRow(m_spList,
                            GetLookRowText(pucHair, kHairNameOffset, kHairNameSize).c_str(),
@@ -563,7 +477,7 @@ void HairShopWin::SelectGradePage(std::uint32_t uiPage) {
             }
         }
     } else if (m_ucMode == kModeFace) {
-        for (std::uint8_t ucRow : RowsInPage(TableOf<FaceInfoHolder>(), kFaceGradeOffset, uiPage)) {
+        for (std::uint8_t ucRow : GetFaceRowsOfGrades(PageGrades(uiPage))) {
             AddListRow(m_spList,
                        GetLookRowText(FindFaceInfo(ucRow), kFaceNameOffset, kFaceNameSize).c_str(),
                        ucRow);
@@ -586,8 +500,7 @@ void HairShopWin::SelectColorPage(std::uint32_t uiPage) {
             pkTab->SetState(i == uiPage ? KtWinLayoutBut::STATE_SELECTED : 0);
         }
     }
-    const std::vector<std::uint8_t> kRows =
-        RowsInPage(TableOf<HairColorInfoHolder>(), kHairColorGradeOffset, uiPage);
+    const std::vector<std::uint8_t> kRows = GetHairColorRowsOfGrades(PageGrades(uiPage));
     for (std::uint32_t i = 0; i < kColorSlotCount; i++) {
         if (HairColorSlotBut* pkSlot = m_aspColorSlots[i]) {
             pkSlot->SetHairColorIndex(i < kRows.size() ? kRows[i] : HairColorSlotBut::kEmptyIndex);
