@@ -12,6 +12,7 @@
 #include "client/services/TempFormat.h"
 #include "client/shell/login/CharCreateFrameWork.h"
 #include "client/shell/login/CharCreateWin.h"
+#include "client/shell/login/ShellScenes.h"
 #include "client/ui/KtPortraitWin.h"
 #include "client/ui/KtWindowManager.h"
 #include "client/world/NodeAniTimer.h"
@@ -24,8 +25,6 @@
 // library's header registers it, so that their objects load.
 #include "engine/collision/NiCollisionLibrary.h"
 #include "engine/core/render/NiRenderer.h"
-#include "engine/core/scene/NiAmbientLight.h"
-#include "engine/core/scene/NiDirectionalLight.h"
 #include "engine/core/scene/NiDrawScene.h"
 #include "engine/core/scene/NiFrustumPlaneSet.h"
 #include "engine/core/scene/NiVisibleArray.h"
@@ -51,15 +50,6 @@ constexpr const char* kPortraitRigFormat = "Haduri%02d";
 //   A file's path under the menu folder (the join buffer).
 const char* MenuFile(const char* pcName) {
     return JoinPath(GetMenuDir(), pcName);
-}
-
-// FindNode
-//   The node of that name at or under pkRoot; null when missing or not a node.
-NiNode* FindNode(NiAVObject* pkRoot, const char* pcName) {
-    if (pkRoot == nullptr) {
-        return nullptr;
-    }
-    return NiDynamicCast<NiNode>(pkRoot->FindObjectByName(pcName));
 }
 
 // Detach
@@ -89,22 +79,7 @@ bool CharCreateFrameWork::BuildScene() {
     m_spCardRoot = new NiNode;
     m_spCharRoot = new NiNode;
 
-    NiRefPtr<NiAmbientLight> spAmbient = new NiAmbientLight;
-    spAmbient->SetDimmer(1.0f);
-    spAmbient->SetAmbientColor(NiColor(0.58f, 0.58f, 0.58f));
-    spAmbient->SetDiffuseColor(NiColor(1.0f, 1.0f, 1.0f));
-    spAmbient->SetSpecularColor(NiColor(0.0f, 0.0f, 0.0f));
-    NiRefPtr<NiDirectionalLight> spDirectional = new NiDirectionalLight;
-    spDirectional->SetDimmer(1.0f);
-    spDirectional->SetAmbientColor(NiColor(0.0f, 0.0f, 0.0f));
-    spDirectional->SetDiffuseColor(NiColor(1.0f, 1.0f, 1.0f));
-    spDirectional->SetSpecularColor(NiColor(0.0f, 0.0f, 0.0f));
-    for (NiLight* pkLight :
-         {static_cast<NiLight*>(spAmbient), static_cast<NiLight*>(spDirectional)}) {
-        pkLight->SetSwitch(true);
-        pkLight->AttachAffectedNode(m_spCharRoot);
-        m_spCharRoot->AttachChild(pkLight);
-    }
+    AttachCreationLights(m_spCharRoot);
 
     NiNodePtr spScene = KtLayout::LoadNifAll(MenuFile(kSceneFile), nullptr);
     if (!spScene) {
@@ -116,8 +91,8 @@ bool CharCreateFrameWork::BuildScene() {
     }
     m_spSceneCamera = pkCamera;
 
-    m_spBodyNode = FindNode(spScene, kBodyNode);
-    m_spFaceNode = FindNode(spScene, kFaceNode);
+    m_spBodyNode = FindSceneNode(spScene, kBodyNode);
+    m_spFaceNode = FindSceneNode(spScene, kFaceNode);
     for (NiNode* pkStand :
          {static_cast<NiNode*>(m_spBodyNode), static_cast<NiNode*>(m_spFaceNode)}) {
         if (pkStand != nullptr) {
@@ -238,7 +213,7 @@ void CharCreateFrameWork::RebuildPreviews() {
 }
 
 void CharCreateFrameWork::SetupPortraitCamera() {
-    NiNode* pkRig = FindNode(m_pkFaceModel, TempFormat(kPortraitRigFormat, 1));
+    NiNode* pkRig = FindSceneNode(m_pkFaceModel, TempFormat(kPortraitRigFormat, 1));
     NiCamera* pkModelCamera = nullptr;
     if (pkRig == nullptr || !KtLayout::FindFirstCamera(pkRig, pkModelCamera)) {
         return;

@@ -22,6 +22,7 @@
 #include "client/shell/login/CharNameInputWin.h"
 #include "client/shell/login/CharSelectMenuWin.h"
 #include "client/shell/login/ScreenPointRay.h"
+#include "client/shell/login/ShellScenes.h"
 #include "client/ui/KtFrameWorkManager.h"
 #include "client/ui/KtFrameWorkSet.h"
 #include "client/ui/KtMsgBoxWin.h"
@@ -57,15 +58,6 @@ constexpr std::uint32_t kVisibleArraySize = 1024;
 //   A scene file's path under the menu folder (the join buffer).
 const char* SceneFile(const char* pcName) {
     return JoinPath(GetMenuDir(), pcName);
-}
-
-// FindNode
-//   The node of that name at or under pkRoot; null when missing or not a node.
-NiNode* FindNode(NiAVObject* pkRoot, const char* pcName) {
-    if (pkRoot == nullptr) {
-        return nullptr;
-    }
-    return NiDynamicCast<NiNode>(pkRoot->FindObjectByName(pcName));
 }
 
 // IndexedName
@@ -229,7 +221,7 @@ bool CharSelectFrameWork::BuildScene() {
     char acName[32];
     for (std::uint32_t uiSlot = 0; uiSlot < kSlotCount; uiSlot++) {
         IndexedName(acName, "Avatar", uiSlot);
-        if (NiNode* pkAvatar = FindNode(spScene, acName)) {
+        if (NiNode* pkAvatar = FindSceneNode(spScene, acName)) {
             m_aspAvatar[uiSlot] = pkAvatar;
             m_spCharRoot->AttachChild(pkAvatar);
             pkAvatar->SetScale(1.0f);
@@ -243,11 +235,11 @@ bool CharSelectFrameWork::BuildScene() {
 
     for (std::uint32_t uiPoint = 0; uiPoint < kWanderPointCount; uiPoint++) {
         IndexedName(acName, "RandomMove", uiPoint);
-        m_aspWanderPoint[uiPoint] = FindNode(spScene, acName);
+        m_aspWanderPoint[uiPoint] = FindSceneNode(spScene, acName);
     }
     for (std::uint32_t uiSlot = 0; uiSlot < kSlotCount; uiSlot++) {
         IndexedName(acName, "AvataMove", uiSlot);
-        m_aspApproachPoint[uiSlot] = FindNode(spScene, acName);
+        m_aspApproachPoint[uiSlot] = FindSceneNode(spScene, acName);
     }
 
     NiNodePtr spGlowFile = KtLayout::LoadNifAll(SceneFile(kGlowFile), nullptr);
@@ -256,7 +248,7 @@ bool CharSelectFrameWork::BuildScene() {
     }
     for (std::uint32_t uiSlot = 0; uiSlot < kGlowCount; uiSlot++) {
         IndexedName(acName, "Avatar", uiSlot);
-        if (NiNode* pkGlow = FindNode(spGlowFile, acName)) {
+        if (NiNode* pkGlow = FindSceneNode(spGlowFile, acName)) {
             m_aspGlow[uiSlot] = pkGlow;
             pkGlow->Update(0.0f);
             pkGlow->UpdateProperties();

@@ -9,9 +9,8 @@
 #include "client/services/KtLayout.h"
 #include "client/services/ShaderStartup.h"
 #include "client/shell/login/CHairShopFrameWork.h"
+#include "client/shell/login/ShellScenes.h"
 #include "engine-ext/RdKtToonExtraData.h"
-#include "engine/core/scene/NiAmbientLight.h"
-#include "engine/core/scene/NiDirectionalLight.h"
 #include "engine/core/texture/NiAlphaProperty.h"
 #include "engine/core/texture/NiFogProperty.h"
 #include "engine/core/texture/NiVertexColorProperty.h"
@@ -27,13 +26,6 @@ constexpr std::int32_t kShadowKind = 5;
 // The preview stands at the origin facing -y.
 const NiPoint3 kPreviewPosition(0.0f, 0.0f, 0.0f);
 const NiPoint3 kPreviewDirection(0.0f, -1.0f, 0.0f);
-constexpr float kAmbientGrey = 0.58f;
-
-// FindNode
-//   The node of that name at or under pkRoot; null when missing or not a node.
-NiNode* FindNode(NiAVObject* pkRoot, const char* pcName) {
-    return pkRoot != nullptr ? NiDynamicCast<NiNode>(pkRoot->FindObjectByName(pcName)) : nullptr;
-}
 
 // MakeShadowRoot
 //   The node the shadows hang under, with the properties that darken what lies below them.
@@ -59,33 +51,13 @@ NiNodePtr MakeShadowRoot() {
     return spRoot;
 }
 
-// AttachLights
-//   Character creation's two lights, affecting and under the character root.
-void AttachLights(NiNode* pkCharRoot) {
-    NiRefPtr<NiAmbientLight> spAmbient = new NiAmbientLight;
-    spAmbient->SetDimmer(1.0f);
-    spAmbient->SetAmbientColor(NiColor(kAmbientGrey, kAmbientGrey, kAmbientGrey));
-    spAmbient->SetDiffuseColor(NiColor(1.0f, 1.0f, 1.0f));
-    spAmbient->SetSpecularColor(NiColor(0.0f, 0.0f, 0.0f));
-    NiRefPtr<NiDirectionalLight> spDirectional = new NiDirectionalLight;
-    spDirectional->SetDimmer(1.0f);
-    spDirectional->SetAmbientColor(NiColor(0.0f, 0.0f, 0.0f));
-    spDirectional->SetDiffuseColor(NiColor(1.0f, 1.0f, 1.0f));
-    spDirectional->SetSpecularColor(NiColor(0.0f, 0.0f, 0.0f));
-    for (NiLight* pkLight :
-         {static_cast<NiLight*>(spAmbient), static_cast<NiLight*>(spDirectional)}) {
-        pkLight->AttachAffectedNode(pkCharRoot);
-        pkCharRoot->AttachChild(pkLight);
-    }
-}
-
 } // namespace
 
 bool CHairShopFrameWork::BuildScene() {
     m_spSceneRoot = new NiNode;
     m_spShadowRoot = MakeShadowRoot();
     m_spCharRoot = new NiNode;
-    AttachLights(m_spCharRoot);
+    AttachCreationLights(m_spCharRoot);
 
     NiNodePtr spScene = KtLayout::LoadNifAll(JoinPath(GetMenuDir(), kSceneFile), nullptr);
     if (!spScene) {
@@ -96,8 +68,8 @@ bool CHairShopFrameWork::BuildScene() {
         return false;
     }
     m_spCamera = pkCamera;
-    m_spAvatar = FindNode(spScene, kAvatarNode);
-    m_spAvatarFace = FindNode(spScene, kAvatarFaceNode);
+    m_spAvatar = FindSceneNode(spScene, kAvatarNode);
+    m_spAvatarFace = FindSceneNode(spScene, kAvatarFaceNode);
     for (NiNode* pkNode :
          {static_cast<NiNode*>(m_spAvatar), static_cast<NiNode*>(m_spAvatarFace)}) {
         if (pkNode != nullptr) {
