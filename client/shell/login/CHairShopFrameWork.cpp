@@ -10,6 +10,7 @@
 #include "client/shell/KtNetManager.h"
 #include "client/shell/KtSessionInfo.h"
 #include "client/shell/login/CHairShopOkCancelWin.h"
+#include "client/shell/login/ConnectionLostBox.h"
 #include "client/shell/login/HairShopViewCtrlWin.h"
 #include "client/shell/login/HairShopWin.h"
 #include "client/ui/KtFrameWorkManager.h"
@@ -106,17 +107,7 @@ void CHairShopFrameWork::CreateWindows() {
 // ---- Update and Render ------------------------------------------------------------------------
 
 void CHairShopFrameWork::HandleLostConnection() {
-    KtNetManager::GetInstance().LogoutAll();
-    KtSessionInfo& kSession = KtSessionInfo::Get();
-    std::uint32_t uiText = kConnectionLostText;
-    if (kSession.IsKicked()) {
-        uiText = kDuplicateLoginText;
-        kSession.SetKicked(false);
-    }
-    if (KtMsgBoxWin* pkBox = KtMsgBoxWin::ShowModal(1, GetTextData(uiText))) {
-        const KtFrameWorkMessage kQuit{0, 0, kMsgQuit, 0, 0};
-        pkBox->SetResultMessages(this, &kQuit, nullptr);
-    }
+    ShowConnectionLostBox(this, kMsgQuit);
 }
 
 void CHairShopFrameWork::Update(float fTime) {

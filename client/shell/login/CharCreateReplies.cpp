@@ -10,6 +10,7 @@
 #include "client/shell/login/CharCreateFrameWork.h"
 #include "client/shell/login/CharCreateOkCancelWin.h"
 #include "client/shell/login/CharCreateWin.h"
+#include "client/shell/login/ConnectionLostBox.h"
 #include "client/shell/login/NetMessageCheck.h"
 #include "client/ui/KtFrameWorkManager.h"
 #include "client/ui/KtFrameWorkSet.h"
@@ -91,17 +92,7 @@ void CharCreateFrameWork::OnCreateDone(const std::uint8_t* pucEntry) {
 }
 
 void CharCreateFrameWork::HandleLostConnection() {
-    KtNetManager::GetInstance().LogoutAll();
-    KtSessionInfo& kSession = KtSessionInfo::Get();
-    std::uint32_t uiText = kConnectionLostText;
-    if (kSession.IsKicked()) {
-        uiText = kDuplicateLoginText;
-        kSession.SetKicked(false);
-    }
-    if (KtMsgBoxWin* pkBox = KtMsgBoxWin::ShowModal(1, GetTextData(uiText))) {
-        const KtFrameWorkMessage kQuit{0, 0, kMsgQuit, 0, 0};
-        pkBox->SetResultMessages(this, &kQuit, nullptr);
-    }
+    ShowConnectionLostBox(this, kMsgQuit);
 }
 
 std::uint32_t CharCreateFrameWork::OnFrameWorkMessage(std::uint32_t uiMessage, std::uint32_t,

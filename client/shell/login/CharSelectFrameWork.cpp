@@ -21,6 +21,7 @@
 #include "client/shell/KtSessionInfo.h"
 #include "client/shell/login/CharNameInputWin.h"
 #include "client/shell/login/CharSelectMenuWin.h"
+#include "client/shell/login/ConnectionLostBox.h"
 #include "client/shell/login/ScreenPointRay.h"
 #include "client/shell/login/ShellScenes.h"
 #include "client/ui/KtFrameWorkManager.h"
@@ -575,17 +576,7 @@ void CharSelectFrameWork::UpdateSelectedPose() {
 
 void CharSelectFrameWork::HandleLostConnection() {
     DestroyWaitBox();
-    KtNetManager::GetInstance().LogoutAll();
-    KtSessionInfo& kSession = KtSessionInfo::Get();
-    std::uint32_t uiText = kConnectionLostText;
-    if (kSession.IsKicked()) {
-        uiText = kDuplicateLoginText;
-        kSession.SetKicked(false);
-    }
-    if (KtMsgBoxWin* pkBox = KtMsgBoxWin::ShowModal(1, GetTextData(uiText))) {
-        const KtFrameWorkMessage kQuit{0, 0, kMsgQuit, 0, 0};
-        pkBox->SetResultMessages(this, &kQuit, nullptr);
-    }
+    ShowConnectionLostBox(this, kMsgQuit);
 }
 
 void CharSelectFrameWork::Update(float fTime) {
