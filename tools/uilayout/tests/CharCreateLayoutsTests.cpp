@@ -23,58 +23,16 @@
 #include "testkit/TempFolder.h"
 #include "tools/uilayout/CharCreateLayouts.h"
 #include "tools/uilayout/UiData.h"
+#include "tools/uilayout/tests/LayoutDataTest.h"
 
 namespace {
 
-class CharCreateLayoutsTest : public CoreLibraryTest {
+class CharCreateLayoutsTest : public LayoutDataTest {
 protected:
-    void StartTestLibraries() override {
-        ASSERT_TRUE(m_folder.IsValid());
-        std::string error;
-        ASSERT_TRUE(WriteUiData(m_folder.Path(), error)) << error;
-        InitClientDirectories(ExecutablePath((m_folder.Path() + "/zorvik").c_str()));
-        m_previous = NiImageConverter::GetInstance();
-        NiImageConverter::SetImageConverter(new NiFullImageConverter);
+    bool WriteData(const std::string& root, std::string& error) override {
+        return WriteUiData(root, error);
     }
-
-    void TearDown() override {
-        ReleaseAllSlotTextures();
-        CoreLibraryTest::TearDown();
-    }
-
-    void StopTestLibraries() override {
-        NiImageConverter::SetImageConverter(m_previous);
-        m_previous = nullptr;
-        InitClientDirectories();
-    }
-
-    TempFolder m_folder;
-    NiImageConverterPtr m_previous;
 };
-
-// The colour of pixel (x, y) of RGBA32 or RGB24 pixel data.
-UiTextureColour PixelOf(const NiPixelData& pixels, std::int32_t x, std::int32_t y) {
-    const std::uint32_t bytes = pixels.GetPixelFormat().GetBitsPerPixel() / 8;
-    const std::uint8_t* p =
-        pixels.GetPixels() +
-        (static_cast<std::uint32_t>(y) * pixels.GetWidth() + static_cast<std::uint32_t>(x)) * bytes;
-    return {p[0], p[1], p[2]};
-}
-
-bool SameColour(const UiTextureColour& a, const UiTextureColour& b) {
-    return a.red == b.red && a.green == b.green && a.blue == b.blue;
-}
-
-bool Overlap(const UiLayoutRect& a, const UiLayoutRect& b) {
-    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height &&
-           b.y < a.y + a.height;
-}
-
-bool Within(const UiLayoutRect& inner, const UiLayoutRect& outer) {
-    return inner.x >= outer.x && inner.y >= outer.y &&
-           inner.x + inner.width <= outer.x + outer.width &&
-           inner.y + inner.height <= outer.y + outer.height;
-}
 
 struct Layout {
     const char* file;

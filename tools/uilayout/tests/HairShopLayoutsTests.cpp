@@ -22,47 +22,16 @@
 #include "engine/startup/tests/CoreLibraryTest.h"
 #include "testkit/TempFolder.h"
 #include "tools/uilayout/HairShopLayouts.h"
+#include "tools/uilayout/tests/LayoutDataTest.h"
 
 namespace {
 
-class HairShopLayoutsTest : public CoreLibraryTest {
+class HairShopLayoutsTest : public LayoutDataTest {
 protected:
-    void StartTestLibraries() override {
-        ASSERT_TRUE(m_folder.IsValid());
-        std::string error;
-        ASSERT_TRUE(WriteUiSlotTextures(m_folder.Path(), error)) << error;
-        ASSERT_TRUE(WriteHairShopLayouts(m_folder.Path(), error)) << error;
-        InitClientDirectories(ExecutablePath((m_folder.Path() + "/zorvik").c_str()));
-        m_previous = NiImageConverter::GetInstance();
-        NiImageConverter::SetImageConverter(new NiFullImageConverter);
+    bool WriteData(const std::string& root, std::string& error) override {
+        return WriteUiSlotTextures(root, error) && WriteHairShopLayouts(root, error);
     }
-
-    void TearDown() override {
-        ClearIconCache();
-        ReleaseAllSlotTextures();
-        CoreLibraryTest::TearDown();
-    }
-
-    void StopTestLibraries() override {
-        NiImageConverter::SetImageConverter(m_previous);
-        m_previous = nullptr;
-        InitClientDirectories();
-    }
-
-    TempFolder m_folder;
-    NiImageConverterPtr m_previous;
 };
-
-bool Within(const UiLayoutRect& inner, const UiLayoutRect& outer) {
-    return inner.x >= outer.x && inner.y >= outer.y &&
-           inner.x + inner.width <= outer.x + outer.width &&
-           inner.y + inner.height <= outer.y + outer.height;
-}
-
-bool Overlap(const UiLayoutRect& a, const UiLayoutRect& b) {
-    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height &&
-           b.y < a.y + a.height;
-}
 
 const UiLayoutNode* FindNode(const char* file, const char* name) {
     return std::string(file) == kShopPanelLayoutFile

@@ -18,47 +18,16 @@
 #include "engine/startup/tests/CoreLibraryTest.h"
 #include "testkit/TempFolder.h"
 #include "tools/uilayout/LoginScreenData.h"
+#include "tools/uilayout/tests/LayoutDataTest.h"
 
 namespace {
 
-class LoginScreenDataTest : public CoreLibraryTest {
+class LoginScreenDataTest : public LayoutDataTest {
 protected:
-    void StartTestLibraries() override {
-        ASSERT_TRUE(m_folder.IsValid());
-        std::string error;
-        ASSERT_TRUE(WriteLoginScreenData(m_folder.Path(), error)) << error;
-        InitClientDirectories(ExecutablePath((m_folder.Path() + "/zorvik").c_str()));
-        m_previous = NiImageConverter::GetInstance();
-        NiImageConverter::SetImageConverter(new NiFullImageConverter);
+    bool WriteData(const std::string& root, std::string& error) override {
+        return WriteLoginScreenData(root, error);
     }
-
-    void TearDown() override {
-        ReleaseAllSlotTextures();
-        CoreLibraryTest::TearDown();
-    }
-
-    void StopTestLibraries() override {
-        NiImageConverter::SetImageConverter(m_previous);
-        m_previous = nullptr;
-        InitClientDirectories();
-    }
-
-    TempFolder m_folder;
-    NiImageConverterPtr m_previous;
 };
-
-// The colour of pixel (x, y) of 32-bit pixel data.
-UiTextureColour PixelOf(const NiPixelData& pixels, std::int32_t x, std::int32_t y) {
-    const std::uint32_t bytes = pixels.GetPixelFormat().GetBitsPerPixel() / 8;
-    const std::uint8_t* p =
-        pixels.GetPixels() +
-        (static_cast<std::uint32_t>(y) * pixels.GetWidth() + static_cast<std::uint32_t>(x)) * bytes;
-    return {p[0], p[1], p[2]};
-}
-
-bool Same(const UiTextureColour& a, const UiTextureColour& b) {
-    return a.red == b.red && a.green == b.green && a.blue == b.blue;
-}
 
 } // namespace
 
@@ -113,12 +82,12 @@ TEST_F(LoginScreenDataTest, TheAtlasHoldsEachWorldsThreePicturesInItsCell) {
         const UiTextureColour normal = PixelOf(*pixels, left + 49, top + 11 + 18);
         const UiTextureColour over = PixelOf(*pixels, left + 49, top + 61 + 18);
         const UiTextureColour click = PixelOf(*pixels, left + 49, top + 111 + 18);
-        EXPECT_TRUE(Same(normal, WorldNameColour(world))) << world;
-        EXPECT_FALSE(Same(over, normal)) << world;
-        EXPECT_FALSE(Same(click, normal)) << world;
+        EXPECT_TRUE(SameColour(normal, WorldNameColour(world))) << world;
+        EXPECT_FALSE(SameColour(over, normal)) << world;
+        EXPECT_FALSE(SameColour(click, normal)) << world;
         // Between the pictures and right of them: nothing.
-        EXPECT_TRUE(Same(PixelOf(*pixels, left + 49, top + 5), {0, 0, 0})) << world;
-        EXPECT_TRUE(Same(PixelOf(*pixels, left + 98, top + 20), {0, 0, 0})) << world;
+        EXPECT_TRUE(SameColour(PixelOf(*pixels, left + 49, top + 5), {0, 0, 0})) << world;
+        EXPECT_TRUE(SameColour(PixelOf(*pixels, left + 98, top + 20), {0, 0, 0})) << world;
     }
-    EXPECT_FALSE(Same(WorldNameColour(5), WorldNameColour(6)));
+    EXPECT_FALSE(SameColour(WorldNameColour(5), WorldNameColour(6)));
 }

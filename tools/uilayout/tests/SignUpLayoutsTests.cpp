@@ -18,39 +18,16 @@
 #include "engine/startup/tests/CoreLibraryTest.h"
 #include "testkit/TempFolder.h"
 #include "tools/uilayout/SignUpLayouts.h"
+#include "tools/uilayout/tests/LayoutDataTest.h"
 
 namespace {
 
-class SignUpLayoutsTest : public CoreLibraryTest {
+class SignUpLayoutsTest : public LayoutDataTest {
 protected:
-    void StartTestLibraries() override {
-        ASSERT_TRUE(m_folder.IsValid());
-        std::string error;
-        ASSERT_TRUE(WriteSignUpLayouts(m_folder.Path(), error)) << error;
-        ASSERT_TRUE(WriteUiSlotTextures(m_folder.Path(), error)) << error;
-        InitClientDirectories(ExecutablePath((m_folder.Path() + "/zorvik").c_str()));
-        m_previous = NiImageConverter::GetInstance();
-        NiImageConverter::SetImageConverter(new NiFullImageConverter);
+    bool WriteData(const std::string& root, std::string& error) override {
+        return WriteSignUpLayouts(root, error) && WriteUiSlotTextures(root, error);
     }
-
-    void TearDown() override {
-        ReleaseAllSlotTextures();
-        CoreLibraryTest::TearDown();
-    }
-
-    void StopTestLibraries() override {
-        NiImageConverter::SetImageConverter(m_previous);
-        m_previous = nullptr;
-        InitClientDirectories();
-    }
-
-    TempFolder m_folder;
-    NiImageConverterPtr m_previous;
 };
-
-bool Same(const UiTextureColour& a, const UiTextureColour& b) {
-    return a.red == b.red && a.green == b.green && a.blue == b.blue;
-}
 
 UiTextureColour CentreOf(const UiLayoutRect& part) {
     return SignUpTexturePixel(part.x + part.width / 2, part.y + part.height / 2);
@@ -116,12 +93,12 @@ TEST_F(SignUpLayoutsTest, TheSlotTextureLoadsAndItsButtonLooksDiffer) {
         {kSignUpCloseNormalPart, kSignUpCloseClickPart, kSignUpCloseOverPart},
     };
     for (const auto& button : buttons) {
-        EXPECT_TRUE(Same(CentreOf(button.normal), kSignUpNormalColour));
-        EXPECT_TRUE(Same(CentreOf(button.click), kSignUpClickColour));
-        EXPECT_TRUE(Same(CentreOf(button.over), kSignUpOverColour));
+        EXPECT_TRUE(SameColour(CentreOf(button.normal), kSignUpNormalColour));
+        EXPECT_TRUE(SameColour(CentreOf(button.click), kSignUpClickColour));
+        EXPECT_TRUE(SameColour(CentreOf(button.over), kSignUpOverColour));
     }
-    EXPECT_TRUE(Same(CentreOf(kSignUpNoticePagePart), kSignUpPageColour));
-    EXPECT_TRUE(Same(CentreOf(kSignUpNoticeTitlePart), kSignUpTitleColour));
-    EXPECT_TRUE(Same(SignUpTexturePixel(2, 2), kSignUpFrameColour));
-    EXPECT_TRUE(Same(SignUpTexturePixel(511, 0), {0, 0, 0}));
+    EXPECT_TRUE(SameColour(CentreOf(kSignUpNoticePagePart), kSignUpPageColour));
+    EXPECT_TRUE(SameColour(CentreOf(kSignUpNoticeTitlePart), kSignUpTitleColour));
+    EXPECT_TRUE(SameColour(SignUpTexturePixel(2, 2), kSignUpFrameColour));
+    EXPECT_TRUE(SameColour(SignUpTexturePixel(511, 0), {0, 0, 0}));
 }

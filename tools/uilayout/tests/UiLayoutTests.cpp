@@ -29,67 +29,28 @@
 #include "tools/uilayout/SpeechBubbleWinLayout.h"
 #include "tools/uilayout/UiData.h"
 #include "tools/uilayout/UiSlotTextures.h"
+#include "tools/uilayout/tests/LayoutDataTest.h"
 
 namespace {
 
 // The interface data written into a client folder of the test's own, pointed at as the client
 // root, with the full image converter installed; directories and converter put back after.
-class UiLayoutTest : public CoreLibraryTest {
+class UiLayoutTest : public LayoutDataTest {
 protected:
-    void StartTestLibraries() override {
-        ASSERT_TRUE(m_folder.IsValid());
-        std::string error;
-        ASSERT_TRUE(WriteUiData(m_folder.Path(), error)) << error;
-        InitClientDirectories(ExecutablePath((m_folder.Path() + "/zorvik").c_str()));
-        m_previous = NiImageConverter::GetInstance();
-        NiImageConverter::SetImageConverter(new NiFullImageConverter);
-    }
-
-    // The slot textures go before the leak check.
-    void TearDown() override {
-        ReleaseAllSlotTextures();
-        CoreLibraryTest::TearDown();
-    }
-
-    void StopTestLibraries() override {
-        NiImageConverter::SetImageConverter(m_previous);
-        m_previous = nullptr;
-        InitClientDirectories();
+    bool WriteData(const std::string& root, std::string& error) override {
+        return WriteUiData(root, error);
     }
 
     static std::string LayoutPath(const char* file = kMessageWinLayoutFile) {
         return std::string(GetMenuDir()) + file;
     }
-
-    TempFolder m_folder;
-    NiImageConverterPtr m_previous;
 };
-
-// The colour of pixel (x, y) of RGBA32 or RGB24 pixel data.
-UiTextureColour PixelOf(const NiPixelData& pixels, std::int32_t x, std::int32_t y) {
-    const std::uint32_t bytes = pixels.GetPixelFormat().GetBitsPerPixel() / 8;
-    const std::uint8_t* p =
-        pixels.GetPixels() +
-        (static_cast<std::uint32_t>(y) * pixels.GetWidth() + static_cast<std::uint32_t>(x)) * bytes;
-    return {p[0], p[1], p[2]};
-}
 
 void ExpectColour(const UiTextureColour& actual, const UiTextureColour& expected,
                   const std::string& where) {
     EXPECT_EQ(actual.red, expected.red) << where;
     EXPECT_EQ(actual.green, expected.green) << where;
     EXPECT_EQ(actual.blue, expected.blue) << where;
-}
-
-bool Overlap(const UiLayoutRect& a, const UiLayoutRect& b) {
-    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height &&
-           b.y < a.y + a.height;
-}
-
-bool Within(const UiLayoutRect& inner, const UiLayoutRect& outer) {
-    return inner.x >= outer.x && inner.y >= outer.y &&
-           inner.x + inner.width <= outer.x + outer.width &&
-           inner.y + inner.height <= outer.y + outer.height;
 }
 
 const UiSlotTexture& SlotTexture(std::uint32_t slot) {
