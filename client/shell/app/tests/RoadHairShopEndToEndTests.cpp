@@ -239,9 +239,7 @@ protected:
         Frames(5);
 
         ASSERT_EQ(CountServerLines(kPriceRequest), 0);
-        KtFrameWorkManager::GetInstance().QueueRequest(KtFrameWorkManager::REQUEST_SWITCH,
-                                                       g_uiGameFrameWorkId, g_uiHairShopFrameWorkId,
-                                                       nullptr);
+        SwitchToShop();
         ASSERT_TRUE(RunUntil([] { return IsRunning(g_uiHairShopFrameWorkId); })) << ServerLog();
         EXPECT_FALSE(IsRunning(g_uiGameFrameWorkId));
         ASSERT_NE(ShopWin(), nullptr);
@@ -259,6 +257,14 @@ protected:
         EXPECT_EQ(CountServerLines(kPriceRequest), 1);
         EXPECT_EQ(Shop()->GetAppearance(), CharAppearance::FromBytes(kAldricLook));
         Frames(3);
+    }
+
+    // SwitchToShop
+    //   The game framework's switch to the hair shop, queued as its SwitchTo does.
+    static void SwitchToShop() {
+        KtFrameWorkManager::GetInstance().QueueRequest(KtFrameWorkManager::REQUEST_SWITCH,
+                                                       g_uiGameFrameWorkId, g_uiHairShopFrameWorkId,
+                                                       nullptr);
     }
 
     // Frames
@@ -458,12 +464,14 @@ TEST_F(RoadHairShopTest, EndToEndPurchasesUseTheCouponFromTheirTierUpAndLeaveBri
     }
     {
         SCOPED_TRACE("Leave: 3/31, then character select with the server's list");
+        // The world login has sent the list and 2/13 once already.
         ClickLeave();
-        ASSERT_TRUE(RunUntilServerLine(kCharacterList));
+        ASSERT_TRUE(RunUntil([&] { return CountServerLines(kCharacterList) == 2; })) << ServerLog();
         ASSERT_TRUE(RunUntil([] { return IsRunning(g_uiCharSelectFrameWorkId); })) << ServerLog();
         EXPECT_FALSE(IsRunning(g_uiHairShopFrameWorkId));
         EXPECT_EQ(CountServerLines(kLeaveRequest), 1);
-        ASSERT_TRUE(RunUntilServerLine("worldmgr < 2/13 0"));
+        ASSERT_TRUE(RunUntil([&] { return CountServerLines("worldmgr < 2/13 0") == 2; }))
+            << ServerLog();
         const CharListEntry* pkAldric = PlayerData::Get().FindCharBySlot(0);
         ASSERT_NE(pkAldric, nullptr);
         EXPECT_EQ(CharAppearance::FromBytes(pkAldric->GetAppearance()), Look(0x88, 0, 0, 0));
