@@ -237,6 +237,9 @@ bool TestAccounts::ParseLine(std::string_view kLine, std::string& kReason) {
     if (kKey == "forcedrename") {
         return ParseForcedRename(kWords, kReason);
     }
+    if (kKey == "purchaserefusal") {
+        return ParsePurchaseRefusal(kWords, kReason);
+    }
     if (kKey == "coupon") {
         if (kWords.size() != 4 || !ReadNumber(kWords[1], 5, a) ||
             !ReadNumber(kWords[2], 0xFFFF, b) || !ReadNumber(kWords[3], 0xFFFF, c)) {
@@ -267,6 +270,21 @@ bool TestAccounts::ParseWorldRefusal(const std::vector<std::string_view>& kWords
         return false;
     }
     m_kAccounts.back().usWorldLoginRefusal = static_cast<std::uint16_t>(ulCode);
+    return true;
+}
+
+bool TestAccounts::ParsePurchaseRefusal(const std::vector<std::string_view>& kWords,
+                                        std::string& kReason) {
+    unsigned long ulCode = 0;
+    if (kWords.size() != 2 || !ReadNumber(kWords[1], 0xFFFF, ulCode) || ulCode == 0) {
+        kReason = "purchaserefusal needs a code of 1-65535";
+        return false;
+    }
+    if (m_kAccounts.empty()) {
+        kReason = "purchaserefusal before any account";
+        return false;
+    }
+    m_kAccounts.back().kPurchaseRefusals.push_back(static_cast<std::uint16_t>(ulCode));
     return true;
 }
 

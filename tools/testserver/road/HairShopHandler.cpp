@@ -16,6 +16,11 @@ constexpr std::uint8_t kClassBits = 0x7C;
 constexpr std::uint8_t kGenderBit = 0x80;
 
 std::uint16_t Purchase(RoadAccount& account, const RoadAppearance& wanted) {
+    if (!account.purchaseRefusals.empty()) {
+        const std::uint16_t refusal = account.purchaseRefusals.front();
+        account.purchaseRefusals.erase(account.purchaseRefusals.begin());
+        return refusal;
+    }
     RoadCharacter* character = FindSelectedCharacter(account);
     if (character == nullptr ||
         (character->appearance[0] & kClassBits) != (wanted[0] & kClassBits)) {

@@ -74,6 +74,9 @@ struct RoadAccount {
     std::array<CouponTier, kCouponTierCount> coupons{};
     AccountDataBlocks dataBlocks;
     std::uint16_t prisonMinutes = 0; // not 0: the account is in prison for so many minutes
+    // The codes that answer the next hair-shop purchases in turn (each used once), changing
+    // nothing.
+    std::vector<std::uint16_t> purchaseRefusals;
 };
 
 // MakeCharName

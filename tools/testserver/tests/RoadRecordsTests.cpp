@@ -69,7 +69,9 @@ TEST(RoadRecordsTest, AnAccountGoesToTheRoadAndBackWhole) {
                                 "account T name\n"
                                 "character 3 SixteenLettersAB 9 89000100 Harbor 1 1\n"
                                 "character 1 Aldric 12 08010203 Village01 0 0\n"
-                                "coupon 5 5006 2\n",
+                                "coupon 5 5006 2\n"
+                                "purchaserefusal 4742\n"
+                                "purchaserefusal 4739\n",
                                 kError))
         << kError;
     TestAccount& kAccount = *kAccounts.FindByToken("T");
@@ -82,8 +84,9 @@ TEST(RoadRecordsTest, AnAccountGoesToTheRoadAndBackWhole) {
     ASSERT_EQ(kRoad.arrivalPoints.size(), 2u);
     EXPECT_EQ(kRoad.arrivalPoints[0].map, MakeMapName("Harbor"));
     EXPECT_EQ(kRoad.coupons[5].itemId, 5006);
+    EXPECT_EQ(kRoad.purchaseRefusals, (std::vector<std::uint16_t>{4742, 4739}));
 
-    // A created character in a lower slot, a spent coupon, a cleared rename flag.
+    // A created character in a lower slot, a spent coupon, a cleared rename flag, a refusal used.
     RoadCharacter kNew;
     kNew.charNo = 77;
     kNew.slot = 0;
@@ -92,6 +95,7 @@ TEST(RoadRecordsTest, AnAccountGoesToTheRoadAndBackWhole) {
     kRoad.characters.push_back(kNew);
     kRoad.characters[1].renameRequired = 0;
     kRoad.coupons[5].count = 1;
+    kRoad.purchaseRefusals.erase(kRoad.purchaseRefusals.begin());
     StoreRoadAccount(kRoad, kAccount);
     ASSERT_EQ(kAccount.kCharacters.size(), 3u);
     EXPECT_EQ(kAccount.kCharacters[0].kName, "Newcomer");
@@ -99,6 +103,7 @@ TEST(RoadRecordsTest, AnAccountGoesToTheRoadAndBackWhole) {
     EXPECT_EQ(kAccount.kCharacters[2].kName, "SixteenLettersAB");
     EXPECT_FALSE(kAccount.kCharacters[2].bRenameRequired);
     EXPECT_EQ(kAccount.akCoupons[5].usCount, 1);
+    EXPECT_EQ(kAccount.kPurchaseRefusals, std::vector<std::uint16_t>{4739});
     EXPECT_EQ(kAccounts.NextCharNo(), 78u);
 }
 

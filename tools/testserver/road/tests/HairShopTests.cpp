@@ -113,6 +113,27 @@ TEST(HairShop, PurchaseResults) {
     }
 }
 
+TEST(HairShop, PurchaseRefusalsAnswerThePurchasesInTurnAndChangeNothing) {
+    RoadAccount account = MakeTestAccount();
+    account.selectedSlot = 0;
+    account.coupons.fill(CouponTier{3000, 1});
+    account.purchaseRefusals = {4742, 4737};
+    const RoadAppearance before = account.characters[0].appearance;
+    const RoadAppearance wanted = {0x85, 4, 1, 2};
+    const std::vector<std::uint8_t> body(wanted.begin(), wanted.end());
+    for (const int code : {4742, 4737, 4736}) {
+        SCOPED_TRACE(code);
+        const RoadResult result = Send(account, RoadMsg::kPurchase, body);
+        ASSERT_EQ(result.replies.size(), 1u);
+        ASSERT_EQ(result.replies[0].body.size(), 2u);
+        EXPECT_EQ(U16At(result.replies[0].body, 0), code);
+        const bool done = code == 4736;
+        EXPECT_EQ(account.characters[0].appearance, done ? wanted : before);
+        EXPECT_EQ(account.coupons[0].count, done ? 0 : 1);
+    }
+    EXPECT_TRUE(account.purchaseRefusals.empty());
+}
+
 TEST(HairShop, LeaveSendsTheCharacterList) {
     RoadAccount account = MakeTestAccount();
     const RoadResult result = Send(account, RoadMsg::kLeaveShop, {0});
