@@ -604,16 +604,9 @@ bool WriteSampleData(const std::string& folder, std::uint32_t rows, std::string&
             return false;
         }
     }
-    if (!WriteTable(data, "WeaponTitleData.brn", BuildSampleWeaponTitles(rows), error) ||
-        !WriteTable(data, "CharacterTitleData.brn", BuildSampleCharacterTitles(rows), error) ||
-        !WriteSettingsFile(folder, error) || !WriteFontIni(data, error) ||
-        !WriteUiData(folder, error) || !WriteSampleCursors(folder, error)) {
-        return false;
-    }
-    // the sign-up address file
-    if (!WriteQuillnestAddressFile(folder, error)) {
-        return false;
-    }
-
-    return true;
+    return WriteTable(data, "WeaponTitleData.brn", BuildSampleWeaponTitles(rows), error) &&
+           WriteTable(data, "CharacterTitleData.brn", BuildSampleCharacterTitles(rows), error) &&
+           WriteSettingsFile(folder, error) && WriteFontIni(data, error) &&
+           WriteUiData(folder, error) && WriteSampleCursors(folder, error) &&
+           WriteQuillnestAddressFile(folder, error);
 }

@@ -1,13 +1,12 @@
 #pragma once
 
-// The interface data of the message box, the message window and the name-input dialog in a
-// client folder: the layouts (MessageWinLayout.h, AddFriendListLayout.h), the slot highlights
-// (ItemPickLayout.h) and the slot textures (UiSlotTextures.h).
+// The interface data of a client folder: the layouts, scenes, pictures and slot textures of the
+// message box and window, the login road's screens, character creation, the hair shop and the
+// sign-up windows (one writer per header of tools/uilayout).
 
 #include <string>
 
 // WriteUiData
-//   WriteMessageWinLayout, WriteAddFriendListLayout, WriteItemPickLayout, then
-//   WriteUiSlotTextures, into clientRoot; true when all are written, false with the first
-//   failure's error.
+//   Every writer of tools/uilayout into clientRoot, in turn; true when all are written, false
+//   with the first failure's error.
 bool WriteUiData(const std::string& clientRoot, std::string& error);
