@@ -74,6 +74,7 @@ RoadAccount ToRoadAccount(const TestAccounts& kAccounts, const TestAccount& kAcc
         kRoad.coupons[i] =
             CouponTier{kAccount.akCoupons[i].usItemId, kAccount.akCoupons[i].usCount};
     }
+    kRoad.createRefusals = kAccount.kCreateRefusals;
     return kRoad;
 }
 
@@ -88,6 +89,7 @@ void StoreRoadAccount(const RoadAccount& kRoad, TestAccount& kAccount) {
     for (std::size_t i = 0; i < kCouponTierCount; i++) {
         kAccount.akCoupons[i] = TestCoupon{kRoad.coupons[i].itemId, kRoad.coupons[i].count};
     }
+    kAccount.kCreateRefusals = kRoad.createRefusals;
 }
 
 bool WriteRoadListEntry(const TestCharacter& kCharacter, std::span<std::uint8_t> kEntry) {

@@ -30,12 +30,13 @@ TestCharacter ToTestCharacter(const RoadCharacter& kCharacter);
 ArrivalPoint ToArrivalPoint(const TestArrivalPoint& kPoint);
 
 // ToRoadAccount
-//   The account's name, characters and coupons with every arrival point of the file in its
-//   order; the handle and selected slot are left for the caller.
+//   The account's name, characters, coupons and create refusals with every arrival point of
+//   the file in its order; the handle and selected slot are left for the caller.
 RoadAccount ToRoadAccount(const TestAccounts& kAccounts, const TestAccount& kAccount);
 
 // StoreRoadAccount
-//   Writes the road account's characters (in slot order) and coupons back into kAccount.
+//   Writes the road account's characters (in slot order), coupons and the create refusals
+//   still to come back into kAccount.
 void StoreRoadAccount(const RoadAccount& kRoad, TestAccount& kAccount);
 
 // ZeroPaddedText

@@ -43,6 +43,9 @@ struct TestAccount {
     std::array<TestCoupon, 6> akCoupons{};
     // Not 0: the world manager refuses the account's world login (3/21) with this code.
     std::uint16_t usWorldLoginRefusal = 0;
+    // The codes with which the account's next create requests (5/1) are refused, one each in
+    // turn; the requests after them are handled as usual.
+    std::vector<std::uint16_t> kCreateRefusals;
 };
 
 // One world of the world list.
@@ -134,6 +137,11 @@ private:
     //   A "worldrefusal CODE" line for the last account; false with a reason when malformed
     //   or before any account.
     bool ParseWorldRefusal(const std::vector<std::string_view>& kWords, std::string& kReason);
+
+    // ParseCreateRefusal
+    //   A "createrefusal CODE ..." line for the last account, its codes appended to the
+    //   account's; false with a reason when malformed or before any account.
+    bool ParseCreateRefusal(const std::vector<std::string_view>& kWords, std::string& kReason);
 
     // ParseForcedRename
     //   A "forcedrename SLOT RESULT" line (kWords with the key); false with the reason.

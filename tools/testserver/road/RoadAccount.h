@@ -74,6 +74,9 @@ struct RoadAccount {
     std::array<CouponTier, kCouponTierCount> coupons{};
     AccountDataBlocks dataBlocks;
     std::uint16_t prisonMinutes = 0; // not 0: the account is in prison for so many minutes
+    // The codes with which the next create requests (5/1) are refused, the first next; each
+    // refusal takes its code off.
+    std::vector<std::uint16_t> createRefusals;
 };
 
 // MakeCharName
