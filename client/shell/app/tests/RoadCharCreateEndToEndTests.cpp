@@ -443,6 +443,12 @@ TEST_F(CharCreateRoadTest, EndToEndTheCardsTheNameRulesAndA16ByteNameMakeTheChar
         if (uiCard % 2 == 0) {
             ClickGap(uiCard == 4 ? 3 : uiCard, kRightButton);
         } else {
+            // A right click that a window takes is no Reset.
+            KtWinRect kRect{};
+            Panel()->GetGuideText()->GetScreenRect(kRect);
+            Click((kRect.m_iLeft + kRect.m_iRight) / 2, (kRect.m_iTop + kRect.m_iBottom) / 2,
+                  kRightButton);
+            EXPECT_EQ(pkCreate->GetCardState(), CharCreateFrameWork::kStateClass);
             ClickWin(Panel()->GetResetButton());
         }
         EXPECT_EQ(pkCreate->GetCardState(), CharCreateFrameWork::kStateNone);
