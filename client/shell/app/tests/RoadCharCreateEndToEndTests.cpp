@@ -166,6 +166,18 @@ protected:
         Frame();
     }
 
+    // HoldKey
+    //   The key held down for kClickHold of the replaced clock, then let go (one frame).
+    void HoldKey(BYTE ucKey) {
+        dinput8::SetKey(ucKey, true);
+        const double dRelease = FrameTime() + kClickHold;
+        while (FrameTime() < dRelease) {
+            Frame();
+        }
+        dinput8::SetKey(ucKey, false);
+        Frame();
+    }
+
     void PointAt(std::int32_t iX, std::int32_t iY) {
         POINT kPoint = {iX, iY};
         ClientToScreen(App()->GetAppWindow()->GetRenderWindowReference(), &kPoint);
@@ -637,7 +649,15 @@ TEST_F(CharCreateRoadTest, EndToEndCancelEscapeAndEveryRefusalOfTheServerThenThe
         EXPECT_FALSE(Panel()->GetResetButton()->IsEnable());
         EXPECT_FALSE(Info()->GetNameBox()->HasFocus());
         // Its OK (message 10): the name box emptied and focused, the panel enabled again.
-        AnswerModalBox();
+        // Escape answers the box as its OK does, and only the box.
+        if (kCase.usCode == 385) {
+            HoldKey(DIK_ESCAPE);
+            Frames(2);
+            EXPECT_TRUE(ModalMessageBoxes().empty());
+            EXPECT_TRUE(IsRunning(g_uiCharCreateFrameWorkId));
+        } else {
+            AnswerModalBox();
+        }
         EXPECT_STREQ(Info()->GetNameText(), "");
         EXPECT_TRUE(Info()->GetNameBox()->HasFocus());
         EXPECT_TRUE(Panel()->GetOkButton()->IsEnable());
