@@ -567,6 +567,23 @@ TEST_F(CharCreateRoadTest, EndToEndTheCardsTheNameRulesAndA16ByteNameMakeTheChar
     EXPECT_EQ(kLook.GetGender(), 1);
     EXPECT_EQ(kLook.GetLookField(), 1);
     EXPECT_NE(Select()->GetPreviewChar(1), nullptr);
+
+    // Create again starts afresh: state 0, the first appearance, an empty name box.
+    OpenCreation();
+    if (HasFatalFailure()) {
+        return;
+    }
+    EXPECT_EQ(Creation(), pkCreate);
+    EXPECT_EQ(pkCreate->GetCardState(), CharCreateFrameWork::kStateNone);
+    EXPECT_TRUE(pkCreate->IsMale());
+    EXPECT_EQ(pkCreate->GetSlot(), -1);
+    EXPECT_TRUE(pkCreate->GetAppearance() == CharAppearance::MakeCreationStart());
+    ExpectStage(0, GetTextData(CharCreateOkCancelWin::kStage0Text));
+    EXPECT_FALSE(Info()->IsShow());
+    EXPECT_STREQ(Info()->GetNameText(), "");
+    ClickWin(Panel()->GetCancelButton());
+    EXPECT_TRUE(RunUntil([] { return IsRunning(g_uiCharSelectFrameWorkId); }, 10));
+    EXPECT_EQ(CountServerLines(kRequestLine), 1);
 }
 
 // ---- Cancel, Escape and the server's refusals -------------------------------------------------
