@@ -75,6 +75,7 @@ RoadAccount ToRoadAccount(const TestAccounts& kAccounts, const TestAccount& kAcc
             CouponTier{kAccount.akCoupons[i].usItemId, kAccount.akCoupons[i].usCount};
     }
     kRoad.purchaseRefusals = kAccount.kPurchaseRefusals;
+    kRoad.createRefusals = kAccount.kCreateRefusals;
     return kRoad;
 }
 
@@ -90,6 +91,7 @@ void StoreRoadAccount(const RoadAccount& kRoad, TestAccount& kAccount) {
         kAccount.akCoupons[i] = TestCoupon{kRoad.coupons[i].itemId, kRoad.coupons[i].count};
     }
     kAccount.kPurchaseRefusals = kRoad.purchaseRefusals;
+    kAccount.kCreateRefusals = kRoad.createRefusals;
 }
 
 bool WriteRoadListEntry(const TestCharacter& kCharacter, std::span<std::uint8_t> kEntry) {

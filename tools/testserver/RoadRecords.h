@@ -30,13 +30,14 @@ TestCharacter ToTestCharacter(const RoadCharacter& kCharacter);
 ArrivalPoint ToArrivalPoint(const TestArrivalPoint& kPoint);
 
 // ToRoadAccount
-//   The account's name, characters, coupons and purchase refusals with every arrival point of the
-//   file in its order; the handle and selected slot are left for the caller.
+//   The account's name, characters, coupons, purchase refusals and create refusals with every
+//   arrival point of the file in its order; the handle and selected slot are left for the
+//   caller.
 RoadAccount ToRoadAccount(const TestAccounts& kAccounts, const TestAccount& kAccount);
 
 // StoreRoadAccount
-//   Writes the road account's characters (in slot order), coupons and the purchase refusals
-//   not yet used back into kAccount.
+//   Writes the road account's characters (in slot order), coupons, and the purchase and create
+//   refusals not yet used back into kAccount.
 void StoreRoadAccount(const RoadAccount& kRoad, TestAccount& kAccount);
 
 // ZeroPaddedText

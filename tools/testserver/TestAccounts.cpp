@@ -234,6 +234,9 @@ bool TestAccounts::ParseLine(std::string_view kLine, std::string& kReason) {
     if (kKey == "worldrefusal") {
         return ParseWorldRefusal(kWords, kReason);
     }
+    if (kKey == "createrefusal") {
+        return ParseCreateRefusal(kWords, kReason);
+    }
     if (kKey == "forcedrename") {
         return ParseForcedRename(kWords, kReason);
     }
@@ -285,6 +288,30 @@ bool TestAccounts::ParsePurchaseRefusal(const std::vector<std::string_view>& kWo
         return false;
     }
     m_kAccounts.back().kPurchaseRefusals.push_back(static_cast<std::uint16_t>(ulCode));
+    return true;
+}
+
+bool TestAccounts::ParseCreateRefusal(const std::vector<std::string_view>& kWords,
+                                      std::string& kReason) {
+    std::vector<std::uint16_t> kCodes;
+    for (std::size_t i = 1; i < kWords.size(); i++) {
+        unsigned long ulCode = 0;
+        if (!ReadNumber(kWords[i], 0xFFFF, ulCode) || ulCode == 0) {
+            kCodes.clear();
+            break;
+        }
+        kCodes.push_back(static_cast<std::uint16_t>(ulCode));
+    }
+    if (kCodes.empty()) {
+        kReason = "createrefusal needs one or more codes of 1-65535";
+        return false;
+    }
+    if (m_kAccounts.empty()) {
+        kReason = "createrefusal before any account";
+        return false;
+    }
+    std::vector<std::uint16_t>& kRefusals = m_kAccounts.back().kCreateRefusals;
+    kRefusals.insert(kRefusals.end(), kCodes.begin(), kCodes.end());
     return true;
 }
 

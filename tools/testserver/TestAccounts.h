@@ -46,6 +46,9 @@ struct TestAccount {
     // The codes with which the account's next hair-shop purchases (4/120) are answered in
     // turn, changing nothing; each is used once.
     std::vector<std::uint16_t> kPurchaseRefusals;
+    // The codes with which the account's next create requests (5/1) are refused, one each in
+    // turn; the requests after them are handled as usual.
+    std::vector<std::uint16_t> kCreateRefusals;
 };
 
 // One world of the world list.
@@ -142,6 +145,10 @@ private:
     //   A "purchaserefusal CODE" line for the last account; false with a reason when malformed
     //   or before any account.
     bool ParsePurchaseRefusal(const std::vector<std::string_view>& kWords, std::string& kReason);
+    // ParseCreateRefusal
+    //   A "createrefusal CODE ..." line for the last account, its codes appended to the
+    //   account's; false with a reason when malformed or before any account.
+    bool ParseCreateRefusal(const std::vector<std::string_view>& kWords, std::string& kReason);
 
     // ParseForcedRename
     //   A "forcedrename SLOT RESULT" line (kWords with the key); false with the reason.

@@ -41,6 +41,11 @@ RoadResult HandleCharCreate(CharSelectState& state, RoadAccount& account, std::u
     if (body.size() != kCreateRequestSize) {
         return RefuseLength(department, command, kCreateRequestSize, body.size());
     }
+    if (!account.createRefusals.empty()) {
+        const std::uint16_t code = account.createRefusals.front();
+        account.createRefusals.erase(account.createRefusals.begin());
+        return HandledWith({BuildCreateRefused(code)});
+    }
     RoadCharacter character;
     character.slot = body[0];
     std::copy_n(body.begin() + kNameOffset, kCharNameSize, character.name.begin());

@@ -11,9 +11,10 @@
 #include "tools/testserver/road/ServerReply.h"
 
 // HandleCharCreate
-//   5/1: BadLength for a body that is not 21 bytes. Else Handled with 5/4 132 for a slot above
-//   4, in use or a full account; 131 for an invalid name; 130 for a taken one; 133 for an
-//   appearance whose two-bit field is not 1 or whose class is none of 1, 6, 11, 16 and 21.
+//   5/1: BadLength for a body that is not 21 bytes. Else Handled with 5/4 and the first of
+//   the account's create refusals while it has any (taking it off); else with 5/4 132 for a
+//   slot above 4, in use or a full account; 131 for an invalid name; 130 for a taken one; 133
+//   for an appearance whose two-bit field is not 1 or whose class is none of 1, 6, 11, 16 and 21.
 //   Otherwise the character (level 1, on the first arrival point's map, a new number) joins
 //   the account and 5/6 carries its entry. NotHandled for every other message.
 RoadResult HandleCharCreate(CharSelectState& state, RoadAccount& account, std::uint8_t department,

@@ -77,6 +77,9 @@ struct RoadAccount {
     // The codes that answer the next hair-shop purchases in turn (each used once), changing
     // nothing.
     std::vector<std::uint16_t> purchaseRefusals;
+    // The codes with which the next create requests (5/1) are refused, the first next; each
+    // refusal takes its code off.
+    std::vector<std::uint16_t> createRefusals;
 };
 
 // MakeCharName

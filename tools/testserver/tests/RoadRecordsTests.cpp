@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <vector>
 
 #include "tools/testserver/RoadRecords.h"
 
@@ -71,11 +72,13 @@ TEST(RoadRecordsTest, AnAccountGoesToTheRoadAndBackWhole) {
                                 "character 1 Aldric 12 08010203 Village01 0 0\n"
                                 "coupon 5 5006 2\n"
                                 "purchaserefusal 4742\n"
-                                "purchaserefusal 4739\n",
+                                "purchaserefusal 4739\n"
+                                "createrefusal 131 133\n",
                                 kError))
         << kError;
     TestAccount& kAccount = *kAccounts.FindByToken("T");
     RoadAccount kRoad = ToRoadAccount(kAccounts, kAccount);
+    EXPECT_EQ(kRoad.createRefusals, (std::vector<std::uint16_t>{131, 133}));
     ASSERT_EQ(kRoad.characters.size(), 2u);
     EXPECT_EQ(kRoad.characters[0].slot, 1);
     EXPECT_EQ(kRoad.characters[1].name, MakeCharName("SixteenLettersAB"));
@@ -96,7 +99,9 @@ TEST(RoadRecordsTest, AnAccountGoesToTheRoadAndBackWhole) {
     kRoad.characters[1].renameRequired = 0;
     kRoad.coupons[5].count = 1;
     kRoad.purchaseRefusals.erase(kRoad.purchaseRefusals.begin());
+    kRoad.createRefusals.erase(kRoad.createRefusals.begin()); // one refusal sent
     StoreRoadAccount(kRoad, kAccount);
+    EXPECT_EQ(kAccount.kCreateRefusals, (std::vector<std::uint16_t>{133}));
     ASSERT_EQ(kAccount.kCharacters.size(), 3u);
     EXPECT_EQ(kAccount.kCharacters[0].kName, "Newcomer");
     EXPECT_EQ(kAccount.kCharacters[0].uiCharNo, 77u);

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <vector>
+
 #include "tools/testserver/RoadRecords.h"
 #include "tools/testserver/TestAccounts.h"
 
@@ -94,6 +97,25 @@ TEST(TestAccountsTest, AWorldRefusalBelongsToTheLastAccount) {
     const char* apcBad[] = {"worldrefusal 8\n", "account T a\nworldrefusal 0\n",
                             "account T a\nworldrefusal 65536\n", "account T a\nworldrefusal\n",
                             "account T a\nworldrefusal 1 2\n"};
+    for (const char* pcText : apcBad) {
+        TestAccounts kOther;
+        EXPECT_FALSE(kOther.Parse(pcText, kError)) << pcText;
+    }
+}
+
+TEST(TestAccountsTest, CreateRefusalsBelongToTheLastAccountInTheirOrder) {
+    TestAccounts kAccounts;
+    std::string kError;
+    ASSERT_TRUE(kAccounts.Parse("account T a\ncreaterefusal 131 385\ncreaterefusal 132\n"
+                                "account U b\n",
+                                kError))
+        << kError;
+    EXPECT_EQ(kAccounts.FindByToken("T")->kCreateRefusals,
+              (std::vector<std::uint16_t>{131, 385, 132}));
+    EXPECT_TRUE(kAccounts.FindByToken("U")->kCreateRefusals.empty());
+    const char* apcBad[] = {
+        "createrefusal 131\n", "account T a\ncreaterefusal\n", "account T a\ncreaterefusal 131 0\n",
+        "account T a\ncreaterefusal 65536\n", "account T a\ncreaterefusal 13x\n"};
     for (const char* pcText : apcBad) {
         TestAccounts kOther;
         EXPECT_FALSE(kOther.Parse(pcText, kError)) << pcText;

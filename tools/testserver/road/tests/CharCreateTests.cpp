@@ -107,6 +107,34 @@ TEST(CharCreate, RefusalsNameTheirCause) {
     }
 }
 
+TEST(CharCreate, TheAccountsCreateRefusalsComeFirstOneARequestInTurn) {
+    CharSelectState state;
+    RoadAccount account = MakeTestAccount();
+    account.createRefusals = {385, 131};
+    const std::vector<std::uint8_t> body = CreateBody(1, NameBytes("Newbie_1"), {0x85, 0, 0, 0});
+    for (const std::uint16_t code : {std::uint16_t{385}, std::uint16_t{131}}) {
+        SCOPED_TRACE(code);
+        const RoadResult result = Create(state, account, body);
+        ASSERT_EQ(result.outcome, RoadOutcome::Handled);
+        ASSERT_EQ(result.replies.size(), 1u);
+        EXPECT_EQ(result.replies[0].command, 4);
+        ASSERT_EQ(result.replies[0].body.size(), 2u);
+        EXPECT_EQ(U16At(result.replies[0].body, 0), code);
+        EXPECT_EQ(account.characters.size(), 2u);
+    }
+    EXPECT_TRUE(account.createRefusals.empty());
+    // A request of a bad length takes no refusal off.
+    account.createRefusals = {132};
+    EXPECT_EQ(Create(state, account, std::vector<std::uint8_t>(20, 1)).outcome,
+              RoadOutcome::BadLength);
+    EXPECT_EQ(account.createRefusals.size(), 1u);
+    account.createRefusals.clear();
+    const RoadResult made = Create(state, account, body);
+    ASSERT_EQ(made.replies.size(), 1u);
+    EXPECT_EQ(made.replies[0].command, 6);
+    EXPECT_EQ(account.characters.size(), 3u);
+}
+
 TEST(CharCreate, EveryStartingClassIsCreatable) {
     for (std::uint8_t classId = 0; classId < 32; classId++) {
         const bool starting =
