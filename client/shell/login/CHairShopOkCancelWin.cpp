@@ -6,6 +6,7 @@
 #include "client/services/JoinPath.h"
 #include "client/services/KtLayout.h"
 #include "client/shell/login/CHairShopFrameWork.h"
+#include "client/shell/login/CaptionedButton.h"
 #include "client/ui/KtFont.h"
 #include "client/ui/KtImageSet.h"
 #include "client/ui/KtScreenGlobals.h"
@@ -43,13 +44,6 @@ constexpr PanelButton kButtons[] = {
     {"StartNor", "StartClick", "StartOver", CHairShopOkCancelWin::kLeaveCommand,
      CHairShopOkCancelWin::kLeaveCaptionText},
 };
-
-// SlotFont
-//   The interface font of a font slot, or null.
-KtFont* SlotFont(int iSlot) {
-    KtSlotFont* pkSlotFont = GetFontSlot(iSlot);
-    return pkSlotFont != nullptr ? KtFont::FromSlotFont(pkSlotFont) : nullptr;
-}
 
 } // namespace
 
@@ -108,9 +102,9 @@ bool CHairShopOkCancelWin::CreateParts() {
     if (pkTextPanel == nullptr) {
         return false;
     }
-    m_spGuideText =
-        KtWinText::CreateText(0, kGuideTop, pkTextPanel->GetWidth(), pkTextPanel->GetHeight(),
-                              SlotFont(kGuideMadeFontSlot), pkTextPanel, nullptr, 0);
+    m_spGuideText = KtWinText::CreateText(
+        0, kGuideTop, pkTextPanel->GetWidth(), pkTextPanel->GetHeight(),
+        KtFont::FromSlotFont(GetFontSlot(kGuideMadeFontSlot)), pkTextPanel, nullptr, 0);
     if (m_spGuideText == nullptr) {
         return false;
     }
@@ -119,7 +113,7 @@ bool CHairShopOkCancelWin::CreateParts() {
     if (KtTextNode* pkNode = m_spGuideText->GetTextNode()) {
         pkNode->SetLayoutOption(kGuideLineGap);
     }
-    if (KtFont* pkFont = SlotFont(kGuideShownFontSlot)) {
+    if (KtFont* pkFont = KtFont::FromSlotFont(GetFontSlot(kGuideShownFontSlot))) {
         m_spGuideText->SetFont(pkFont);
     }
     m_spGuideText->SetText(GetTextData(kGuideText));
@@ -143,29 +137,13 @@ bool CHairShopOkCancelWin::CreateParts() {
 
     // The three captioned buttons.
     for (const PanelButton& kButton : kButtons) {
-        NiRefPtr<KtImageSet> spSet =
-            KtImageSet::CreateFromLayout(spLayout, kButton.pcNormal, iX, iY, nullptr);
-        if (spSet == nullptr) {
+        KtWinBut* pkButton = nullptr;
+        KtWinText* pkCaption = nullptr;
+        if (!CreateCaptionedButton(spLayout, {kButton.pcNormal, kButton.pcClick, kButton.pcOver},
+                                   iOriginX, iOriginY, this, kButton.uiCommand, kCaptionTop,
+                                   KtFont::FromSlotFont(GetFontSlot(kCaptionFontSlot)), nullptr,
+                                   GetTextData(kButton.uiCaptionText), pkButton, pkCaption)) {
             return false;
-        }
-        spSet->AddFrameFromLayout(spLayout, kButton.pcClick);
-        spSet->AddFrameFromLayout(spLayout, kButton.pcOver);
-        KtWinBut* pkButton = KtWinBut::CreateButton(iX - iOriginX, iY - iOriginY, spSet, this,
-                                                    kButton.uiCommand, nullptr, 0);
-        if (pkButton == nullptr) {
-            return false;
-        }
-        KtWinText* pkCaption =
-            KtWinText::CreateText(0, kCaptionTop, pkButton->GetWidth(), pkButton->GetHeight(),
-                                  SlotFont(kCaptionFontSlot), pkButton, nullptr, 0);
-        if (pkCaption == nullptr) {
-            return false;
-        }
-        pkCaption->SetAlign(KtWinText::ALIGN_CENTRE | KtWinText::ALIGN_MIDDLE);
-        pkCaption->SetText(GetTextData(kButton.uiCaptionText));
-        pkCaption->SetEnable(false);
-        if (KtTextNode* pkNode = pkCaption->GetTextNode()) {
-            pkNode->SetOutline(1);
         }
         switch (kButton.uiCommand) {
         case kBuyCommand:

@@ -5,6 +5,7 @@
 #include "client/services/Fonts.h"
 #include "client/services/JoinPath.h"
 #include "client/services/KtLayout.h"
+#include "client/shell/login/CaptionedButton.h"
 #include "client/shell/login/CharCreateFrameWork.h"
 #include "client/ui/KtFont.h"
 #include "client/ui/KtImageSet.h"
@@ -59,17 +60,10 @@ constexpr PanelButton kButtons[] = {
      CharCreateOkCancelWin::kResetCaptionText},
 };
 
-// SlotFont
-//   The interface font of a font slot, or null.
-KtFont* SlotFont(int iSlot) {
-    KtSlotFont* pkSlotFont = GetFontSlot(iSlot);
-    return pkSlotFont != nullptr ? KtFont::FromSlotFont(pkSlotFont) : nullptr;
-}
-
 // ShowFont
 //   Gives the text window the shown font slot's font when there is one.
 void ShowFont(KtWinText* pkText) {
-    if (KtFont* pkFont = SlotFont(kShownFontSlot)) {
+    if (KtFont* pkFont = KtFont::FromSlotFont(GetFontSlot(kShownFontSlot))) {
         pkText->SetFont(pkFont);
     }
 }
@@ -138,9 +132,9 @@ bool CharCreateOkCancelWin::CreateParts() {
     if (pkGuidePanel == nullptr) {
         return false;
     }
-    m_spGuideText =
-        KtWinText::CreateText(0, kGuideTop, pkGuidePanel->GetWidth(), pkGuidePanel->GetHeight(),
-                              SlotFont(kMadeFontSlot), pkGuidePanel, nullptr, 0);
+    m_spGuideText = KtWinText::CreateText(
+        0, kGuideTop, pkGuidePanel->GetWidth(), pkGuidePanel->GetHeight(),
+        KtFont::FromSlotFont(GetFontSlot(kMadeFontSlot)), pkGuidePanel, nullptr, 0);
     if (m_spGuideText == nullptr) {
         return false;
     }
@@ -155,32 +149,16 @@ bool CharCreateOkCancelWin::CreateParts() {
 
     // The three captioned buttons.
     for (const PanelButton& kButton : kButtons) {
-        NiRefPtr<KtImageSet> spSet =
-            KtImageSet::CreateFromLayout(spLayout, kButton.pcNormal, iX, iY, nullptr);
-        if (spSet == nullptr) {
-            return false;
-        }
-        spSet->AddFrameFromLayout(spLayout, kButton.pcClick);
-        spSet->AddFrameFromLayout(spLayout, kButton.pcOver);
-        KtWinBut* pkButton = KtWinBut::CreateButton(iX - iOriginX, iY - iOriginY, spSet, this,
-                                                    kButton.uiCommand, nullptr, 0);
-        if (pkButton == nullptr) {
+        KtWinBut* pkButton = nullptr;
+        KtWinText* pkCaption = nullptr;
+        if (!CreateCaptionedButton(spLayout, {kButton.pcNormal, kButton.pcClick, kButton.pcOver},
+                                   iOriginX, iOriginY, this, kButton.uiCommand, kCaptionTop,
+                                   KtFont::FromSlotFont(GetFontSlot(kMadeFontSlot)),
+                                   KtFont::FromSlotFont(GetFontSlot(kShownFontSlot)),
+                                   GetTextData(kButton.uiCaptionText), pkButton, pkCaption)) {
             return false;
         }
         pkButton->SetClickSound(kButton.bClickSound);
-        KtWinText* pkCaption =
-            KtWinText::CreateText(0, kCaptionTop, pkButton->GetWidth(), pkButton->GetHeight(),
-                                  SlotFont(kMadeFontSlot), pkButton, nullptr, 0);
-        if (pkCaption == nullptr) {
-            return false;
-        }
-        ShowFont(pkCaption);
-        pkCaption->SetAlign(KtWinText::ALIGN_CENTRE | KtWinText::ALIGN_MIDDLE);
-        pkCaption->SetText(GetTextData(kButton.uiCaptionText));
-        pkCaption->SetEnable(false);
-        if (KtTextNode* pkNode = pkCaption->GetTextNode()) {
-            pkNode->SetOutline(1);
-        }
         switch (kButton.uiCommand) {
         case kOkCommand:
             m_spOkButton = pkButton;

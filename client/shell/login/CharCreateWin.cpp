@@ -93,13 +93,6 @@ constexpr InfoRow kRows[CharCreateWin::kRowCount] = {
      CharCreateWin::kHairColorNextCommand},
 };
 
-// SlotFont
-//   The interface font of a font slot, or null.
-KtFont* SlotFont(int iSlot) {
-    KtSlotFont* pkSlotFont = GetFontSlot(iSlot);
-    return pkSlotFont != nullptr ? KtFont::FromSlotFont(pkSlotFont) : nullptr;
-}
-
 // Size
 //   A node's width or height as a window size (0 for a negative one).
 std::uint32_t Size(std::int32_t iValue) {
@@ -238,9 +231,10 @@ bool CharCreateWin::CreateParts() {
         }
         m_aspLabelTexts[ui] =
             KtWinText::CreateText(iX - kLabelLeft, iY + kTextDown, Size(iW), Size(iH),
-                                  SlotFont(kFontSlot), this, nullptr, 0);
-        m_aspValueTexts[ui] = KtWinText::CreateText(iX, iY + kTextDown, Size(iW), Size(iH),
-                                                    SlotFont(kFontSlot), this, nullptr, 0);
+                                  KtFont::FromSlotFont(GetFontSlot(kFontSlot)), this, nullptr, 0);
+        m_aspValueTexts[ui] =
+            KtWinText::CreateText(iX, iY + kTextDown, Size(iW), Size(iH),
+                                  KtFont::FromSlotFont(GetFontSlot(kFontSlot)), this, nullptr, 0);
         if (m_aspLabelTexts[ui] == nullptr || m_aspValueTexts[ui] == nullptr) {
             return false;
         }
@@ -284,8 +278,9 @@ bool CharCreateWin::CreateParts() {
         return false;
     }
     m_spNameBox->SetFocus();
-    KtWinText* pkNameLabel = KtWinText::CreateText(iX - kLabelLeft, iY + kTextDown, Size(iW),
-                                                   Size(iH), SlotFont(kFontSlot), this, nullptr, 0);
+    KtWinText* pkNameLabel =
+        KtWinText::CreateText(iX - kLabelLeft, iY + kTextDown, Size(iW), Size(iH),
+                              KtFont::FromSlotFont(GetFontSlot(kFontSlot)), this, nullptr, 0);
     if (pkNameLabel == nullptr) {
         return false;
     }

@@ -47,13 +47,6 @@ constexpr std::int32_t kListSize = 5;
 // The window message that hides a window.
 constexpr std::uint32_t kHideMessage = 1;
 
-// SlotFont
-//   The interface font of a font slot, or null.
-KtFont* SlotFont(int iSlot) {
-    KtSlotFont* pkSlotFont = GetFontSlot(iSlot);
-    return pkSlotFont != nullptr ? KtFont::FromSlotFont(pkSlotFont) : nullptr;
-}
-
 // MakeButton
 //   A push button (command) on the three frames with texture, at its node's position less the
 //   origin, labelled with display text uiText (font slot 0, centred, disabled); null when a
@@ -74,9 +67,9 @@ KtWinBut* MakeButton(KtWin* pkParent, NiNode* pkLayout, const char* pcNormal, co
     if (pkButton == nullptr) {
         return nullptr;
     }
-    if (KtWinText* pkLabel =
-            KtWinText::CreateText(0, 0, pkButton->GetWidth(), pkButton->GetHeight(),
-                                  SlotFont(kFontSlot), pkButton, nullptr, 0)) {
+    if (KtWinText* pkLabel = KtWinText::CreateText(
+            0, 0, pkButton->GetWidth(), pkButton->GetHeight(),
+            KtFont::FromSlotFont(GetFontSlot(kFontSlot)), pkButton, nullptr, 0)) {
         pkLabel->SetAlign(KtWinText::ALIGN_CENTRE | KtWinText::ALIGN_MIDDLE);
         pkLabel->SetText(GetTextData(uiText));
         pkLabel->SetEnable(false);
@@ -201,7 +194,7 @@ bool CharNameInputWin::CreateParts() {
         return false;
     }
 
-    KtFont* pkFont = SlotFont(kFontSlot);
+    KtFont* pkFont = KtFont::FromSlotFont(GetFontSlot(kFontSlot));
     const std::int32_t iFontHeight =
         pkFont != nullptr && pkFont->GetNominalSize() > 0 ? pkFont->GetNominalSize() : 0;
     const std::uint32_t uiWidth = GetWidth();

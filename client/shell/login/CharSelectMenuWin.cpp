@@ -73,13 +73,6 @@ constexpr MenuButton kButtons[] = {
      CharSelectMenuWin::kBackLabelText},
 };
 
-// SlotFont
-//   The interface font of a font slot, or null.
-KtFont* SlotFont(int iSlot) {
-    KtSlotFont* pkSlotFont = GetFontSlot(iSlot);
-    return pkSlotFont != nullptr ? KtFont::FromSlotFont(pkSlotFont) : nullptr;
-}
-
 // CopyRowText
 //   The zero-ended text of at most uiField bytes at uiOffset of a table row into acOut
 //   (uiOutSize bytes, terminated), cut at the row's end; empty for null or a row too short.
@@ -168,9 +161,9 @@ bool CharSelectMenuWin::CreateParts() {
                                                                spInfoPanel, this, nullptr, 0)
                                   : nullptr;
     if (pkInfoPanel != nullptr) {
-        m_spInfoText =
-            KtWinText::CreateText(0, kTextTop, pkInfoPanel->GetWidth(), pkInfoPanel->GetHeight(),
-                                  SlotFont(kMadeFontSlot), pkInfoPanel, nullptr, 0);
+        m_spInfoText = KtWinText::CreateText(
+            0, kTextTop, pkInfoPanel->GetWidth(), pkInfoPanel->GetHeight(),
+            KtFont::FromSlotFont(GetFontSlot(kMadeFontSlot)), pkInfoPanel, nullptr, 0);
     }
     if (m_spInfoText != nullptr) {
         m_spInfoText->SetAlign(0);
@@ -182,7 +175,7 @@ bool CharSelectMenuWin::CreateParts() {
         if (KtTextNode* pkNode = m_spInfoText->GetTextNode()) {
             pkNode->SetLayoutOption(kInfoLineGap);
         }
-        if (KtFont* pkFont = SlotFont(kShownFontSlot)) {
+        if (KtFont* pkFont = KtFont::FromSlotFont(GetFontSlot(kShownFontSlot))) {
             m_spInfoText->SetFont(pkFont);
         }
     }
@@ -201,9 +194,9 @@ bool CharSelectMenuWin::CreateParts() {
         if (pkButton == nullptr) {
             continue;
         }
-        KtWinText* pkLabel =
-            KtWinText::CreateText(0, kTextTop, pkButton->GetWidth(), pkButton->GetHeight(),
-                                  SlotFont(kShownFontSlot), pkButton, nullptr, 0);
+        KtWinText* pkLabel = KtWinText::CreateText(
+            0, kTextTop, pkButton->GetWidth(), pkButton->GetHeight(),
+            KtFont::FromSlotFont(GetFontSlot(kShownFontSlot)), pkButton, nullptr, 0);
         if (pkLabel != nullptr) {
             pkLabel->SetAlign(KtWinText::ALIGN_CENTRE | KtWinText::ALIGN_MIDDLE);
             pkLabel->SetText(GetTextData(kButton.uiLabelText));

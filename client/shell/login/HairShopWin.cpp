@@ -113,13 +113,6 @@ constexpr ShopControl kColorTabs[] = {
      HairShopWin::kPage3CaptionText},
 };
 
-// SlotFont
-//   The interface font of a font slot, or null.
-KtFont* SlotFont(int iSlot) {
-    KtSlotFont* pkSlotFont = GetFontSlot(iSlot);
-    return pkSlotFont != nullptr ? KtFont::FromSlotFont(pkSlotFont) : nullptr;
-}
-
 // PageGrades
 //   The grade test of a grade page.
 LookGradeWanted PageGrades(std::uint32_t uiPage) {
@@ -137,9 +130,9 @@ void AddListRow(SlideListWin* pkList, const char* pcText, std::uint32_t uiValue)
 //   The caption of a control: a disabled text over the control (3 pixels down), centred both
 //   ways with an outline, of the text id.
 void AddCaption(KtWin* pkControl, std::uint32_t uiText) {
-    KtWinText* pkCaption =
-        KtWinText::CreateText(0, kCaptionTop, pkControl->GetWidth(), pkControl->GetHeight(),
-                              SlotFont(kCaptionFontSlot), pkControl, nullptr, 0);
+    KtWinText* pkCaption = KtWinText::CreateText(
+        0, kCaptionTop, pkControl->GetWidth(), pkControl->GetHeight(),
+        KtFont::FromSlotFont(GetFontSlot(kCaptionFontSlot)), pkControl, nullptr, 0);
     if (pkCaption == nullptr) {
         return;
     }
@@ -255,7 +248,8 @@ bool HairShopWin::CreateParts() {
         }
         KtWinText* pkText = KtWinText::CreateText(
             iX - iOriginX + kTitle.iLeft, iY - iOriginY, static_cast<std::uint32_t>(iW),
-            static_cast<std::uint32_t>(iH), SlotFont(kTitleFontSlot), this, nullptr, 0);
+            static_cast<std::uint32_t>(iH), KtFont::FromSlotFont(GetFontSlot(kTitleFontSlot)), this,
+            nullptr, 0);
         if (pkText == nullptr) {
             return false;
         }

@@ -75,10 +75,9 @@ bool QuillnestWin::Create(AccountFrameWork* pkOwner) {
     if (!KtLayout::GetNodeRect(spLayout, "Title", iX, iY, iW, iH)) {
         return false;
     }
-    KtSlotFont* pkSlotFont = GetFontSlot(kTitleFontSlot);
     m_pkTitle = KtWinText::CreateText(
         iX - iFrameX, iY - iFrameY, static_cast<std::uint32_t>(iW), static_cast<std::uint32_t>(iH),
-        pkSlotFont != nullptr ? KtFont::FromSlotFont(pkSlotFont) : nullptr, this, nullptr, 0);
+        KtFont::FromSlotFont(GetFontSlot(kTitleFontSlot)), this, nullptr, 0);
     if (m_pkTitle != nullptr) {
         m_pkTitle->SetAlign(kTitleAlign);
         m_pkTitle->SetColorF(kTitleColour);
