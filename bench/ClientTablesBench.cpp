@@ -3,10 +3,16 @@
 // post-load steps, is measured against reading the same files and digesting them alone (into
 // one buffer, and into a buffer kept for each file); and 20,000 display-text lookups against
 // the loaded text tables.
+//
+// The folders are dated a minute back once written, as an installed client's are: the client's
+// path lookup reads a folder's listing again while the folder changed within the last two
+// seconds, which would otherwise burden whichever benchmark runs first.
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdint>
+#include <filesystem>
 #include <random>
 #include <string>
 #include <vector>
@@ -27,12 +33,28 @@ namespace {
 constexpr std::uint32_t kRowsPerTable = 10000;
 constexpr std::size_t kLookupCount = 20000;
 
+// Dates root and every folder below it a minute back; false when one cannot be dated.
+bool AgeFolders(const std::string& root) {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    const auto minuteAgo = fs::file_time_type::clock::now() - std::chrono::minutes(1);
+    fs::last_write_time(root, minuteAgo, error);
+    for (fs::recursive_directory_iterator it(root, error), end; !error && it != end;
+         it.increment(error)) {
+        if (it->is_directory(error) && !error) {
+            fs::last_write_time(it->path(), minuteAgo, error);
+        }
+    }
+    return !error;
+}
+
 // The scaled sample folder, written once for all benchmarks.
 class ScaledSample {
 public:
     ScaledSample() {
         std::string error;
-        m_valid = m_folder.IsValid() && WriteSampleData(m_folder.Path(), kRowsPerTable, error);
+        m_valid = m_folder.IsValid() && WriteSampleData(m_folder.Path(), kRowsPerTable, error) &&
+                  AgeFolders(m_folder.Path());
         InitClientDirectories(ExecutablePath((m_folder.Path() + "/zorvik").c_str()));
         for (const DataTableHolderInfo& info : GetDataTableHolders()) {
             m_files.push_back(JoinPath(GetDataDir(), info.facts->fileName));
