@@ -5,6 +5,7 @@
 #include <new>
 
 #include "engine/core/object/NiBoundedString.h"
+#include "platform/system/LargePages.h"
 
 namespace {
 
@@ -112,6 +113,10 @@ bool NiMemStream::Regrow(std::uint32_t uiCapacity) {
     std::unique_ptr<char[]> spNewBuffer(new (std::nothrow) char[uiCapacity]);
     if (!spNewBuffer) {
         return false;
+    }
+    // A buffer this large is mostly untouched memory: large pages make writing it cheaper.
+    if (uiCapacity >= LARGE_PAGE_ADVICE_CAPACITY) {
+        AdviseLargePages(spNewBuffer.get(), uiCapacity);
     }
     NiMemcpy(spNewBuffer.get(), m_spOwnBuffer.get(), m_uiSize);
     m_spOwnBuffer = std::move(spNewBuffer);
