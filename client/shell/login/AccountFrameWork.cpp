@@ -97,7 +97,7 @@ KtFrameWorkMessage MessageOf(std::uint32_t uiMessage) {
 void CopyLimited(char* pcOut, std::size_t uiMax, const char* pcText, const char* pcDefault) {
     const char* pcSource = (pcText != nullptr && pcText[0] != '\0') ? pcText : pcDefault;
     std::memset(pcOut, 0, uiMax + 1);
-    std::strncpy(pcOut, pcSource, uiMax);
+    std::memcpy(pcOut, pcSource, strnlen(pcSource, uiMax));
 }
 
 } // namespace
