@@ -11,6 +11,11 @@
 //   The size of a large page; buffers with no whole, aligned large page inside get no advice.
 constexpr std::size_t kLargePageBytes = std::size_t(2) << 20;
 
+// kLargeBufferBytes
+//   The size from which a buffer that is about to be written whole is worth the advice: four
+//   large pages, so that the small pages left at its two ends are a small part of it.
+constexpr std::size_t kLargeBufferBytes = std::size_t(8) << 20;
+
 // AdviseLargePages
 //   Asks for large pages behind the whole, aligned large pages inside the uiBytes at pvBuffer,
 //   best before they are first written; true when the system took the advice. False, and

@@ -2,6 +2,8 @@
 
 #include <new>
 
+#include "platform/system/LargePages.h"
+
 // The block is not cleared: every array carved from it is constructed by the one who carves it
 // and then filled from the file, so clearing would only be one more pass over all of it.
 NiBlockGroup::NiBlockGroup(std::uint32_t uiSize)
@@ -9,6 +11,10 @@ NiBlockGroup::NiBlockGroup(std::uint32_t uiSize)
       m_uiUsed(0), m_uiUseCount(1), m_uiSaveSize(uiSize) {
     if (uiSize && !m_pucBase) {
         m_uiSize = 0;
+    }
+    // A large block is all written by the loads that carve it: large pages make that cheaper.
+    if (m_pucBase && uiSize >= kLargeBufferBytes) {
+        AdviseLargePages(m_pucBase.get(), uiSize);
     }
 }
 

@@ -115,7 +115,7 @@ bool NiMemStream::Regrow(std::uint32_t uiCapacity) {
         return false;
     }
     // A buffer this large is mostly untouched memory: large pages make writing it cheaper.
-    if (uiCapacity >= LARGE_PAGE_ADVICE_CAPACITY) {
+    if (uiCapacity >= kLargeBufferBytes) {
         AdviseLargePages(spNewBuffer.get(), uiCapacity);
     }
     NiMemcpy(spNewBuffer.get(), m_spOwnBuffer.get(), m_uiSize);

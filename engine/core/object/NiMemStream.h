@@ -12,8 +12,6 @@ class NiMemStream : public NiBinaryStream {
 public:
     // The capacity a stream for writing starts with.
     static constexpr std::uint32_t INITIAL_CAPACITY = 1024;
-    // A buffer grown to at least this many bytes asks for large pages (LargePages.h).
-    static constexpr std::uint32_t LARGE_PAGE_ADVICE_CAPACITY = 8u << 20;
 
     // NiMemStream
     //   An empty stream for writing with INITIAL_CAPACITY bytes of room.

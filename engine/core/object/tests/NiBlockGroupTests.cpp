@@ -26,6 +26,26 @@ TEST(NiBlockGroup, CarvesConsecutiveArraysUntilTheBlockIsUsedUp) {
     NiBlockGroup::ReleaseUse(pkGroup); // deletes it; the sanitizers see a double free otherwise
 }
 
+TEST(NiBlockGroup, ALargeBlockKeepsWhatIsWrittenIntoItsArrays) {
+    // A block this large asks for large pages; its arrays behave as in any other block.
+    const std::uint32_t uiHalf = 5u << 20;
+    NiBlockGroup* pkGroup = NiBlockGroup::Create(2 * uiHalf);
+    ASSERT_NE(pkGroup, nullptr);
+    auto* pucFirst = static_cast<unsigned char*>(pkGroup->Carve(uiHalf));
+    auto* pucSecond = static_cast<unsigned char*>(pkGroup->Carve(uiHalf));
+    ASSERT_NE(pucFirst, nullptr);
+    ASSERT_EQ(pucSecond, pucFirst + uiHalf);
+    for (std::uint32_t ui = 0; ui < 2 * uiHalf; ui += 997) {
+        pucFirst[ui] = static_cast<unsigned char>(ui / 997);
+    }
+    for (std::uint32_t ui = 0; ui < 2 * uiHalf; ui += 997) {
+        ASSERT_EQ(pucFirst[ui], static_cast<unsigned char>(ui / 997)) << "at " << ui;
+    }
+    NiBlockGroup::ReleaseUse(pkGroup);
+    NiBlockGroup::ReleaseUse(pkGroup);
+    NiBlockGroup::ReleaseUse(pkGroup);
+}
+
 TEST(NiBlockGroup, EmptyGroupCarvesNothing) {
     NiBlockGroup* pkGroup = NiBlockGroup::Create(0);
     ASSERT_NE(pkGroup, nullptr);

@@ -43,7 +43,7 @@ TEST(NiMemStream, GrowsToTwiceItsCapacityOrToExactlyWhatIsNeeded) {
         {"1000 then 3000 is exact", {1000, 3000}, 4000},
         {"5000 then 1 doubles the exact size", {5000, 1}, 10000},
         {"growth repeats", {1025, 1024, 1}, 4096},
-        // Buffers of NiMemStream::LARGE_PAGE_ADVICE_CAPACITY and more ask for large pages.
+        // Buffers of kLargeBufferBytes (LargePages.h) and more ask for large pages.
         {"a large write after a small one is exact", {1000, 9u << 20}, 1000 + (9u << 20)},
         {"a large buffer doubles with its bytes", {5u << 20, 4u << 20}, 10u << 20},
     };
