@@ -231,17 +231,31 @@ bool TestAccounts::ParseLine(std::string_view kLine, std::string& kReason) {
         pkCharacter->usDeleteRefusal = static_cast<std::uint16_t>(c);
         return true;
     }
+    std::vector<std::uint16_t> kCodes;
     if (kKey == "worldrefusal") {
-        return ParseWorldRefusal(kWords, kReason);
+        if (!ParseRefusalCodes(kWords, false, kCodes, kReason)) {
+            return false;
+        }
+        m_kAccounts.back().usWorldLoginRefusal = kCodes[0];
+        return true;
     }
     if (kKey == "createrefusal") {
-        return ParseCreateRefusal(kWords, kReason);
+        if (!ParseRefusalCodes(kWords, true, kCodes, kReason)) {
+            return false;
+        }
+        std::vector<std::uint16_t>& kRefusals = m_kAccounts.back().kCreateRefusals;
+        kRefusals.insert(kRefusals.end(), kCodes.begin(), kCodes.end());
+        return true;
     }
     if (kKey == "forcedrename") {
         return ParseForcedRename(kWords, kReason);
     }
     if (kKey == "purchaserefusal") {
-        return ParsePurchaseRefusal(kWords, kReason);
+        if (!ParseRefusalCodes(kWords, false, kCodes, kReason)) {
+            return false;
+        }
+        m_kAccounts.back().kPurchaseRefusals.push_back(kCodes[0]);
+        return true;
     }
     if (kKey == "coupon") {
         if (kWords.size() != 4 || !ReadNumber(kWords[1], 5, a) ||
@@ -261,57 +275,29 @@ bool TestAccounts::ParseLine(std::string_view kLine, std::string& kReason) {
     return false;
 }
 
-bool TestAccounts::ParseWorldRefusal(const std::vector<std::string_view>& kWords,
-                                     std::string& kReason) {
-    unsigned long ulCode = 0;
-    if (kWords.size() != 2 || !ReadNumber(kWords[1], 0xFFFF, ulCode) || ulCode == 0) {
-        kReason = "worldrefusal needs a code of 1-65535";
-        return false;
-    }
-    if (m_kAccounts.empty()) {
-        kReason = "worldrefusal before any account";
-        return false;
-    }
-    m_kAccounts.back().usWorldLoginRefusal = static_cast<std::uint16_t>(ulCode);
-    return true;
-}
-
-bool TestAccounts::ParsePurchaseRefusal(const std::vector<std::string_view>& kWords,
-                                        std::string& kReason) {
-    unsigned long ulCode = 0;
-    if (kWords.size() != 2 || !ReadNumber(kWords[1], 0xFFFF, ulCode) || ulCode == 0) {
-        kReason = "purchaserefusal needs a code of 1-65535";
-        return false;
-    }
-    if (m_kAccounts.empty()) {
-        kReason = "purchaserefusal before any account";
-        return false;
-    }
-    m_kAccounts.back().kPurchaseRefusals.push_back(static_cast<std::uint16_t>(ulCode));
-    return true;
-}
-
-bool TestAccounts::ParseCreateRefusal(const std::vector<std::string_view>& kWords,
-                                      std::string& kReason) {
-    std::vector<std::uint16_t> kCodes;
-    for (std::size_t i = 1; i < kWords.size(); i++) {
-        unsigned long ulCode = 0;
-        if (!ReadNumber(kWords[i], 0xFFFF, ulCode) || ulCode == 0) {
-            kCodes.clear();
-            break;
+bool TestAccounts::ParseRefusalCodes(const std::vector<std::string_view>& kWords, bool bSeveral,
+                                     std::vector<std::uint16_t>& kCodes, std::string& kReason) {
+    const std::string kKey(kWords[0]);
+    kCodes.clear();
+    if (kWords.size() == 2 || (bSeveral && kWords.size() > 2)) {
+        for (std::size_t i = 1; i < kWords.size(); i++) {
+            unsigned long ulCode = 0;
+            if (!ReadNumber(kWords[i], 0xFFFF, ulCode) || ulCode == 0) {
+                kCodes.clear();
+                break;
+            }
+            kCodes.push_back(static_cast<std::uint16_t>(ulCode));
         }
-        kCodes.push_back(static_cast<std::uint16_t>(ulCode));
     }
     if (kCodes.empty()) {
-        kReason = "createrefusal needs one or more codes of 1-65535";
+        kReason =
+            kKey + (bSeveral ? " needs one or more codes of 1-65535" : " needs a code of 1-65535");
         return false;
     }
     if (m_kAccounts.empty()) {
-        kReason = "createrefusal before any account";
+        kReason = kKey + " before any account";
         return false;
     }
-    std::vector<std::uint16_t>& kRefusals = m_kAccounts.back().kCreateRefusals;
-    kRefusals.insert(kRefusals.end(), kCodes.begin(), kCodes.end());
     return true;
 }
 

@@ -136,19 +136,11 @@ public:
 private:
     bool ParseLine(std::string_view kLine, std::string& kReason);
 
-    // ParseWorldRefusal
-    //   A "worldrefusal CODE" line for the last account; false with a reason when malformed
-    //   or before any account.
-    bool ParseWorldRefusal(const std::vector<std::string_view>& kWords, std::string& kReason);
-
-    // ParsePurchaseRefusal
-    //   A "purchaserefusal CODE" line for the last account; false with a reason when malformed
-    //   or before any account.
-    bool ParsePurchaseRefusal(const std::vector<std::string_view>& kWords, std::string& kReason);
-    // ParseCreateRefusal
-    //   A "createrefusal CODE ..." line for the last account, its codes appended to the
-    //   account's; false with a reason when malformed or before any account.
-    bool ParseCreateRefusal(const std::vector<std::string_view>& kWords, std::string& kReason);
+    // ParseRefusalCodes
+    //   The codes of a "KEY CODE" line (bSeveral: "KEY CODE ..."), each 1-65535, into kCodes;
+    //   false with a reason naming the key when malformed or before any account.
+    bool ParseRefusalCodes(const std::vector<std::string_view>& kWords, bool bSeveral,
+                           std::vector<std::uint16_t>& kCodes, std::string& kReason);
 
     // ParseForcedRename
     //   A "forcedrename SLOT RESULT" line (kWords with the key); false with the reason.

@@ -79,7 +79,7 @@ bool CharCreateFrameWork::BuildScene() {
     m_spCardRoot = new NiNode;
     m_spCharRoot = new NiNode;
 
-    AttachCreationLights(m_spCharRoot);
+    AttachCharacterLights(m_spCharRoot, kCreationAmbientGrey);
 
     NiNodePtr spScene = KtLayout::LoadNifAll(MenuFile(kSceneFile), nullptr);
     if (!spScene) {

@@ -42,8 +42,6 @@
 // collision library's header registers it, so that its objects load.
 #include "engine/collision/NiCollisionLibrary.h"
 #include "engine/core/render/NiRenderer.h"
-#include "engine/core/scene/NiAmbientLight.h"
-#include "engine/core/scene/NiDirectionalLight.h"
 #include "engine/core/scene/NiDrawScene.h"
 #include "engine/core/scene/NiFrustumPlaneSet.h"
 #include "engine/core/scene/NiVisibleArray.h"
@@ -54,6 +52,9 @@ CharSelectModuleState g_kCharSelectState;
 
 // The size of the culler's visible array for the scene.
 constexpr std::uint32_t kVisibleArraySize = 1024;
+
+// The ambient grey of the lights over the characters.
+constexpr float kAmbientGrey = 0.8f;
 
 // SceneFile
 //   A scene file's path under the menu folder (the join buffer).
@@ -193,21 +194,7 @@ bool CharSelectFrameWork::BuildScene() {
     m_spSceneRoot->SetSortingMode(NiSortAdjustNode::SORTING_OFF);
     m_spCharRoot = new NiNode;
 
-    NiRefPtr<NiAmbientLight> spAmbient = new NiAmbientLight;
-    spAmbient->SetDimmer(1.0f);
-    spAmbient->SetAmbientColor(NiColor(0.8f, 0.8f, 0.8f));
-    spAmbient->SetDiffuseColor(NiColor(1.0f, 1.0f, 1.0f));
-    spAmbient->SetSpecularColor(NiColor(0.0f, 0.0f, 0.0f));
-    NiRefPtr<NiDirectionalLight> spDirectional = new NiDirectionalLight;
-    spDirectional->SetDimmer(1.0f);
-    spDirectional->SetAmbientColor(NiColor(0.0f, 0.0f, 0.0f));
-    spDirectional->SetDiffuseColor(NiColor(1.0f, 1.0f, 1.0f));
-    spDirectional->SetSpecularColor(NiColor(0.0f, 0.0f, 0.0f));
-    for (NiLight* pkLight :
-         {static_cast<NiLight*>(spAmbient), static_cast<NiLight*>(spDirectional)}) {
-        pkLight->AttachAffectedNode(m_spCharRoot);
-        m_spCharRoot->AttachChild(pkLight);
-    }
+    AttachCharacterLights(m_spCharRoot, kAmbientGrey);
 
     NiNodePtr spScene = KtLayout::LoadNifAll(SceneFile(kSceneFile), nullptr);
     if (!spScene) {

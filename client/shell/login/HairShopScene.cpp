@@ -57,7 +57,7 @@ bool CHairShopFrameWork::BuildScene() {
     m_spSceneRoot = new NiNode;
     m_spShadowRoot = MakeShadowRoot();
     m_spCharRoot = new NiNode;
-    AttachCreationLights(m_spCharRoot);
+    AttachCharacterLights(m_spCharRoot, kCreationAmbientGrey);
 
     NiNodePtr spScene = KtLayout::LoadNifAll(JoinPath(GetMenuDir(), kSceneFile), nullptr);
     if (!spScene) {

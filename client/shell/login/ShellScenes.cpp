@@ -5,17 +5,10 @@
 #include "engine/core/scene/NiDirectionalLight.h"
 #include "engine/core/scene/NiNode.h"
 
-namespace {
-
-// The ambient light's grey.
-constexpr float kAmbientGrey = 0.58f;
-
-} // namespace
-
-void AttachCreationLights(NiNode* pkCharRoot) {
+void AttachCharacterLights(NiNode* pkCharRoot, float fAmbientGrey) {
     NiRefPtr<NiAmbientLight> spAmbient = new NiAmbientLight;
     spAmbient->SetDimmer(1.0f);
-    spAmbient->SetAmbientColor(NiColor(kAmbientGrey, kAmbientGrey, kAmbientGrey));
+    spAmbient->SetAmbientColor(NiColor(fAmbientGrey, fAmbientGrey, fAmbientGrey));
     spAmbient->SetDiffuseColor(NiColor(1.0f, 1.0f, 1.0f));
     spAmbient->SetSpecularColor(NiColor(0.0f, 0.0f, 0.0f));
     NiRefPtr<NiDirectionalLight> spDirectional = new NiDirectionalLight;

@@ -54,22 +54,12 @@ protected:
 };
 
 // FirstCamera
-//   The first camera depth first at or under pkObject; null when there is none.
+//   The first camera depth first at or under pkObject, as the client finds it; null when there
+//   is none.
 NiCamera* FirstCamera(NiAVObject* pkObject) {
-    if (!pkObject) {
-        return nullptr;
-    }
-    if (NiCamera* pkCamera = NiDynamicCast<NiCamera>(pkObject)) {
-        return pkCamera;
-    }
-    if (NiNode* pkNode = NiDynamicCast<NiNode>(pkObject)) {
-        for (std::uint32_t i = 0; i < pkNode->GetChildCount(); i++) {
-            if (NiCamera* pkCamera = FirstCamera(pkNode->GetAt(i))) {
-                return pkCamera;
-            }
-        }
-    }
-    return nullptr;
+    NiCamera* pkCamera = nullptr;
+    KtLayout::FindFirstCamera(pkObject, pkCamera);
+    return pkCamera;
 }
 
 // ScreenRay

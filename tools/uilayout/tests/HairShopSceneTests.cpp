@@ -17,59 +17,29 @@
 #include "engine/startup/tests/CoreLibraryTest.h"
 #include "testkit/TempFolder.h"
 #include "tools/uilayout/HairShopScene.h"
+#include "tools/uilayout/tests/LayoutDataTest.h"
 
 namespace {
 
-// The hair shop's scene written into a client folder of the test's own, pointed at as the
-// client root, with the full image converter installed; directories and converter put back.
-class HairShopSceneTest : public CoreLibraryTest {
+// The hair shop's scene written into the fixture's client folder.
+class HairShopSceneTest : public LayoutDataTest {
 protected:
-    void StartTestLibraries() override {
-        ASSERT_TRUE(m_folder.IsValid());
-        std::string error;
-        ASSERT_TRUE(WriteHairShopScene(m_folder.Path(), error)) << error;
-        InitClientDirectories(ExecutablePath((m_folder.Path() + "/zorvik").c_str()));
-        m_spPrevious = NiImageConverter::GetInstance();
-        NiImageConverter::SetImageConverter(new NiFullImageConverter);
-    }
-
-    // The icon cache goes before the leak check.
-    void TearDown() override {
-        ClearIconCache();
-        CoreLibraryTest::TearDown();
-    }
-
-    void StopTestLibraries() override {
-        NiImageConverter::SetImageConverter(m_spPrevious);
-        m_spPrevious = nullptr;
-        InitClientDirectories();
+    bool WriteData(const std::string& root, std::string& error) override {
+        return WriteHairShopScene(root, error);
     }
 
     // MenuPath
     //   The menu folder joined with a file name as the client writes it.
     static std::string MenuPath(const char* pcName) { return JoinPath(GetMenuDir(), pcName); }
-
-    TempFolder m_folder;
-    NiImageConverterPtr m_spPrevious;
 };
 
 // FirstCamera
-//   The first camera depth first at or under pkObject; null when there is none.
+//   The first camera depth first at or under pkObject, as the client finds it; null when there
+//   is none.
 NiCamera* FirstCamera(NiAVObject* pkObject) {
-    if (!pkObject) {
-        return nullptr;
-    }
-    if (NiCamera* pkCamera = NiDynamicCast<NiCamera>(pkObject)) {
-        return pkCamera;
-    }
-    if (NiNode* pkNode = NiDynamicCast<NiNode>(pkObject)) {
-        for (std::uint32_t i = 0; i < pkNode->GetChildCount(); i++) {
-            if (NiCamera* pkCamera = FirstCamera(pkNode->GetAt(i))) {
-                return pkCamera;
-            }
-        }
-    }
-    return nullptr;
+    NiCamera* pkCamera = nullptr;
+    KtLayout::FindFirstCamera(pkObject, pkCamera);
+    return pkCamera;
 }
 
 TEST_F(HairShopSceneTest, TheBackgroundHoldsACameraThePreviewStandsAndTheGround) {

@@ -73,18 +73,6 @@ std::string TextOf(const KtWinText* pkText) {
     return pcText != nullptr ? pcText : "";
 }
 
-// The child button of the window with the command; null when it has none.
-KtWinBut* FindButton(const KtWin* pkParent, std::uint32_t uiCommand) {
-    std::int32_t iIndex = 0;
-    while (KtWin* pkChild = pkParent->FirstChildWin(iIndex)) {
-        auto* pkButton = NiDynamicCast<KtWinBut>(pkChild);
-        if (pkButton != nullptr && pkButton->GetCommandId() == uiCommand) {
-            return pkButton;
-        }
-    }
-    return nullptr;
-}
-
 // A character line of a data text.
 std::string CharacterLine(int iSlot, const std::string& kName) {
     return "character " + std::to_string(iSlot) + " " + kName + " 10 08000000 Village01 0 0\n";
@@ -129,7 +117,7 @@ protected:
     //   shown.
     void OpenCreation() {
         ASSERT_TRUE(IsRunning(g_uiCharSelectFrameWorkId));
-        ClickWin(FindButton(Select()->GetMenuWin(), CharSelectMenuWin::kCreateCommand));
+        ClickWin(FindChildButton(Select()->GetMenuWin(), CharSelectMenuWin::kCreateCommand));
         ASSERT_TRUE(RunUntil([] {
             return IsRunning(g_uiCharCreateFrameWorkId) && Creation()->GetOkCancelWin() != nullptr;
         })) << ServerLog();
@@ -328,7 +316,7 @@ protected:
     void AnswerModalBox() {
         auto* pkBox = NiDynamicCast<KtMsgBoxWin>(KtWindowManager::GetInstance().GetModalWindow());
         ASSERT_NE(pkBox, nullptr);
-        ClickWin(FindButton(pkBox, 0));
+        ClickWin(FindChildButton(pkBox, 0));
         Frames(2);
         EXPECT_TRUE(ModalMessageBoxes().empty());
     }

@@ -89,18 +89,6 @@ std::vector<KtMsgBoxWin*> ModelessBoxes() {
     return kBoxes;
 }
 
-// The child button of the window with the command; null when it has none.
-KtWinBut* FindButton(const KtWin* pkParent, std::uint32_t uiCommand) {
-    std::int32_t iIndex = 0;
-    while (KtWin* pkChild = pkParent->FirstChildWin(iIndex)) {
-        auto* pkButton = NiDynamicCast<KtWinBut>(pkChild);
-        if (pkButton != nullptr && pkButton->GetCommandId() == uiCommand) {
-            return pkButton;
-        }
-    }
-    return nullptr;
-}
-
 // One character line and its refusal line of a data text.
 std::string CharacterLines(int iSlot, const std::string& kName, std::uint16_t usSelect,
                            std::uint16_t usDelete) {
@@ -204,7 +192,7 @@ protected:
     void AnswerModalBox() {
         auto* pkBox = NiDynamicCast<KtMsgBoxWin>(KtWindowManager::GetInstance().GetModalWindow());
         ASSERT_NE(pkBox, nullptr);
-        ClickWin(FindButton(pkBox, 0));
+        ClickWin(FindChildButton(pkBox, 0));
     }
 
     // WaitForBox
@@ -310,7 +298,7 @@ TEST_F(RoadCharSelectTest, EndToEndEverySelectRefusalShowsItsTextAndTheOkFreesTh
         if (uiAccount == 0) {
             // All five slots are used: Create shows its text and stays.
             ASSERT_EQ(PlayerData::Get().GetCharCount(), 5);
-            ClickWin(FindButton(Menu(), CharSelectMenuWin::kCreateCommand));
+            ClickWin(FindChildButton(Menu(), CharSelectMenuWin::kCreateCommand));
             EXPECT_EQ(WaitForBox(), (std::vector<std::string>{"1:" + Text(2173753031)}));
             AnswerModalBox();
             EXPECT_TRUE(ModalMessageBoxes().empty());
@@ -412,7 +400,7 @@ TEST_F(RoadCharSelectTest, EndToEndDeleteTakesTheSelectedCharactersNameAndShowsI
             EXPECT_NE(Select()->GetPreviewChar(kCase.ucSlot), nullptr);
             // The window stays open; Cancel closes it.
             EXPECT_TRUE(NameWin()->IsShow());
-            ClickWin(FindButton(NameWin(), CharNameInputWin::kCancelCommand));
+            ClickWin(FindChildButton(NameWin(), CharNameInputWin::kCancelCommand));
             EXPECT_FALSE(NameWin()->IsShow());
         }
         EXPECT_EQ(Select()->GetPendingDeleteSlot(), -1);
@@ -483,7 +471,7 @@ TEST_F(RoadCharSelectTest, EndToEndTheRenameRulesAndTheServersRenameResults) {
     std::vector<KtMsgBoxWin*> kModeless = ModelessBoxes();
     ASSERT_EQ(kModeless.size(), 1u);
     EXPECT_EQ(BoxText(kModeless[0]), Text(815092362));
-    ClickWin(FindButton(kModeless[0], 0));
+    ClickWin(FindChildButton(kModeless[0], 0));
     EXPECT_TRUE(ModelessBoxes().empty());
     EXPECT_EQ(EntryName(0), "Bra-vo");
     // The accepted request closed the window; the stand opens it again.
@@ -605,7 +593,7 @@ TEST_F(RoadCharSelectTest, EndToEndTheMenuSitsAtTheBottomOfEachScreenWidthAndThe
         // The menu's buttons take clicks at every width.
         ClickWin(Menu()->GetDeleteButton());
         EXPECT_TRUE(NameWin()->IsShow());
-        ClickWin(FindButton(NameWin(), CharNameInputWin::kCancelCommand));
+        ClickWin(FindChildButton(NameWin(), CharNameInputWin::kCancelCommand));
         EXPECT_FALSE(NameWin()->IsShow());
     }
 }

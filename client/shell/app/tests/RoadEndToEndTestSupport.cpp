@@ -6,9 +6,25 @@
 #include "client/ui/KtFrameWorkManager.h"
 #include "client/ui/KtFrameWorkSet.h"
 #include "client/ui/KtScreenGlobals.h"
+#include "client/ui/KtWin.h"
+#include "client/ui/KtWinBut.h"
 #include "engine/core/scene/NiCamera.h"
 #include "platform/dinput8/InputScript.h"
 #include "tools/uilayout/CharSelectScenes.h"
+
+KtWinBut* FindChildButton(const KtWin* pkWin, std::uint32_t uiCommand) {
+    if (pkWin == nullptr) {
+        return nullptr;
+    }
+    std::int32_t iIndex = 0;
+    while (KtWin* pkChild = pkWin->FirstChildWin(iIndex)) {
+        auto* pkButton = NiDynamicCast<KtWinBut>(pkChild);
+        if (pkButton != nullptr && pkButton->GetCommandId() == uiCommand) {
+            return pkButton;
+        }
+    }
+    return nullptr;
+}
 
 void RoadEndToEndTest::SetUp() {
     // Without a display the window layer closes the main window after ZORVIK_FRAMES presented

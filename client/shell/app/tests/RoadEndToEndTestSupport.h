@@ -17,6 +17,14 @@
 #include "tools/roaddriver/RoadDriver.h"
 #include "tools/testserver/tests/TestServerFixture.h"
 
+class KtWin;
+class KtWinBut;
+
+// FindChildButton
+//   The button child window of pkWin with the command id; null when it has none or pkWin is
+//   null.
+KtWinBut* FindChildButton(const KtWin* pkWin, std::uint32_t uiCommand);
+
 class RoadEndToEndTest : public StartupTest {
 protected:
     // The frame time step of the loop: 30 frames a second of the replaced clock.

@@ -107,18 +107,6 @@ std::string BoxText(const KtMsgBoxWin* pkBox) {
     return kText;
 }
 
-// The child button of the window with the command; null when it has none.
-KtWinBut* FindButton(const KtWin* pkParent, std::uint32_t uiCommand) {
-    std::int32_t iIndex = 0;
-    while (KtWin* pkChild = pkParent->FirstChildWin(iIndex)) {
-        auto* pkButton = NiDynamicCast<KtWinBut>(pkChild);
-        if (pkButton != nullptr && pkButton->GetCommandId() == uiCommand) {
-            return pkButton;
-        }
-    }
-    return nullptr;
-}
-
 // The layout rectangle of a node of the shop window.
 UiLayoutRect ShopWinNode(std::string_view kName) {
     for (const UiLayoutNode& kNode : kHairShopWinNodes) {
@@ -349,7 +337,7 @@ protected:
         KtMsgBoxWin* pkBox = ModalBox();
         EXPECT_EQ(pkBox->GetKind(), iKind);
         EXPECT_EQ(BoxText(pkBox), kText);
-        ClickWin(FindButton(pkBox, uiAnswer));
+        ClickWin(FindChildButton(pkBox, uiAnswer));
         // A box that follows from the answer may take its place at once.
         ASSERT_TRUE(RunUntil([pkBox] { return ModalBox() != pkBox; }, 60)) << "the box stays";
     }

@@ -131,23 +131,6 @@ protected:
     static bool RegisterShown() { return RegisterWin() != nullptr && RegisterWin()->IsShow(); }
     static bool NoticeShown() { return Notice() != nullptr && Notice()->IsShow(); }
 
-    // ButtonOf
-    //   The button child window of pkWin with the command id; null when it has none.
-    static KtWinBut* ButtonOf(const KtWin* pkWin, std::int32_t iCommand) {
-        if (pkWin == nullptr) {
-            return nullptr;
-        }
-        std::int32_t iIndex = 0;
-        while (KtWin* pkChild = pkWin->FirstChildWin(iIndex)) {
-            KtWinBut* pkButton = NiDynamicCast<KtWinBut>(pkChild);
-            if (pkButton != nullptr &&
-                pkButton->GetCommandId() == static_cast<std::uint32_t>(iCommand)) {
-                return pkButton;
-            }
-        }
-        return nullptr;
-    }
-
     // ClickWin
     //   A player's left click at the centre of the window's screen rectangle: the pointer put
     //   there, the button held down for kClickHold of the replaced clock, then let go.
@@ -173,7 +156,7 @@ protected:
     void ClickExitButton() {
         ASSERT_NE(WorldList()->GetExitWin(), nullptr);
         ASSERT_TRUE(WorldList()->GetExitWin()->IsShow());
-        ClickWin(ButtonOf(WorldList()->GetExitWin(), 0));
+        ClickWin(FindChildButton(WorldList()->GetExitWin(), 0));
     }
 
     // TypeKey / TypeText
@@ -372,7 +355,7 @@ TEST_F(SignUpRoadTest, EndToEndTheNoticeShowsItsPageWithTheRunsFirstWorldListOnl
     }
 
     // The close button: the page window destroyed, the notice hidden; the world list stays.
-    ClickWin(ButtonOf(Notice(), QuillnestWin::kCloseCommand));
+    ClickWin(FindChildButton(Notice(), QuillnestWin::kCloseCommand));
     Frames(2);
     EXPECT_FALSE(IsWindow(hWeb));
     EXPECT_FALSE(NoticeShown());
@@ -426,7 +409,7 @@ TEST_F(SignUpRoadTest, EndToEndTheRegisterButtonLeavesWithTheWorldListAndOpensTh
     EXPECT_FALSE(RegisterShown());
     // The notice of the first list is closed first: it lies over the Register button's place.
     ASSERT_TRUE(NoticeShown());
-    ClickWin(ButtonOf(Notice(), QuillnestWin::kCloseCommand));
+    ClickWin(FindChildButton(Notice(), QuillnestWin::kCloseCommand));
     ASSERT_FALSE(NoticeShown());
 
     // How the player leaves the world list each time; then the button is back, and a click
@@ -457,7 +440,7 @@ TEST_F(SignUpRoadTest, EndToEndTheRegisterButtonLeavesWithTheWorldListAndOpensTh
         EXPECT_TRUE(RegisterShown());
         EXPECT_FALSE(NoticeShown());
 
-        ClickWin(ButtonOf(RegisterWin(), SignUpWin::kRegisterCommand));
+        ClickWin(FindChildButton(RegisterWin(), SignUpWin::kRegisterCommand));
         Frames(5);
         kOpened.emplace_back(kSampleSignUpAddress);
         EXPECT_EQ(DesktopOpensForTesting(), kOpened);

@@ -204,19 +204,6 @@ protected:
         EXPECT_LE(std::abs(puc[2] - kColour.blue), 8) << "blue at " << iX << ", " << iY;
     }
 
-    // ButtonOf
-    //   The button child window of pkWin with the command id; null when it has none.
-    static KtWinBut* ButtonOf(const KtWin* pkWin, std::uint32_t uiCommand) {
-        std::int32_t iIndex = 0;
-        while (KtWin* pkChild = pkWin->FirstChildWin(iIndex)) {
-            KtWinBut* pkButton = NiDynamicCast<KtWinBut>(pkChild);
-            if (pkButton != nullptr && pkButton->GetCommandId() == uiCommand) {
-                return pkButton;
-            }
-        }
-        return nullptr;
-    }
-
     // ClickWin
     //   A left click at the centre of the window's screen rectangle.
     void ClickWin(const KtWin* pkWin) {
@@ -558,7 +545,7 @@ TEST_F(WorldListTest, EndToEndATypedLoginChecksBothBoxesAndMovesTheFocusAsThePan
     EXPECT_FALSE(KtFrameWorkManager::GetInstance().GetQuit());
     EXPECT_FALSE(WorldList()->IsShow());
     ASSERT_TRUE(pkPanel->IsShow());
-    KtWinBut* pkLogin = ButtonOf(pkPanel, AccountWin::kLoginCommand);
+    KtWinBut* pkLogin = FindChildButton(pkPanel, AccountWin::kLoginCommand);
     ASSERT_NE(pkLogin, nullptr);
     EXPECT_TRUE(pkLogin->IsEnable());
     EXPECT_EQ(pkPanel->GetFocus(), AccountWin::FOCUS_NAME);
@@ -610,7 +597,7 @@ TEST_F(WorldListTest, EndToEndATypedLoginChecksBothBoxesAndMovesTheFocusAsThePan
         case ANSWER_BY_CLICK: {
             KtWin* pkBox = KtWindowManager::GetInstance().GetModalWindow();
             ASSERT_NE(pkBox, nullptr);
-            ClickWin(ButtonOf(pkBox, 0));
+            ClickWin(FindChildButton(pkBox, 0));
             break;
         }
         case TYPE_NAME:
