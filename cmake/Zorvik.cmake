@@ -25,6 +25,13 @@ if(ZORVIK_FUZZ)
   target_link_options(zorvik_options INTERFACE -fsanitize=address,undefined)
 endif()
 
+# Many test programs link against large static libraries: mold links them in a fraction of the
+# time of the default linker.
+find_program(ZORVIK_MOLD mold)
+if(ZORVIK_MOLD)
+  add_link_options(-fuse-ld=mold)
+endif()
+
 # zorvik_library(<name> SOURCES <files...> [DEPS <libraries...>])
 function(zorvik_library name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
