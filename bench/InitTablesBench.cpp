@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "client/characters/CharacterTableHooks.h"
 #include "client/services/ClientDirectories.h"
 #include "client/services/DataTableHolders.h"
 #include "client/services/ExecutablePath.h"
@@ -19,6 +18,7 @@
 #include "client/services/Md5Context.h"
 #include "client/services/StartupTableOwner.h"
 #include "client/services/StartupTables.h"
+#include "client/shell/app/ClientWiring.h"
 #include "client/windows/travel/SkillTables.h"
 #include "platform/system/PlatformFile.h"
 #include "testkit/TempFolder.h"
@@ -45,8 +45,7 @@ public:
         std::string kError;
         m_bValid = m_kFolder.IsValid() && WriteSampleData(m_kFolder.Path(), kRowsPerTable, kError);
         InitClientDirectories(ExecutablePath((m_kFolder.Path() + "/zorvik").c_str()));
-        InstallCharacterTableHooks();
-        InstallSkillTableHooks();
+        InstallClientWiring();
         for (const StartupTableStep& kStep : GetStartupTableSteps()) {
             m_kFiles.push_back(JoinPath(GetDataDir(), kStep.fileName));
         }

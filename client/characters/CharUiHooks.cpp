@@ -22,12 +22,6 @@ bool CharUiHooks::GetNameTagPosition(std::uint16_t usHandle, NiPoint3& rkPoint) 
     return true;
 }
 
-void InstallCharUiHooks() {
-    SetCharHooks(&s_kHooks);
-}
-
-void UninstallCharUiHooks() {
-    if (&GetCharHooks() == &s_kHooks) {
-        SetCharHooks(nullptr);
-    }
+CharUiHooks& CharUiHooks::Instance() {
+    return s_kHooks;
 }

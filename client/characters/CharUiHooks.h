@@ -8,6 +8,10 @@
 
 class CharUiHooks : public KtCharHooks {
 public:
+    // Instance
+    //   The program's one CharUiHooks, which the client's start-up wiring installs.
+    static CharUiHooks& Instance();
+
     // GetMainCharHandle
     //   The handle of g_PKMAINCHAR; 65535 while there is none.
     std::uint16_t GetMainCharHandle() override;
@@ -17,11 +21,3 @@ public:
     //   character has the handle.
     bool GetNameTagPosition(std::uint16_t usHandle, NiPoint3& rkPoint) override;
 };
-
-// InstallCharUiHooks
-//   Installs the characters' one CharUiHooks for the window library; start-up calls it.
-void InstallCharUiHooks();
-
-// UninstallCharUiHooks
-//   Removes them when they are the installed ones; shutdown calls it.
-void UninstallCharUiHooks();

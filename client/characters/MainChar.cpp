@@ -1,7 +1,5 @@
 #include "client/characters/MainChar.h"
 
-#include "client/services/WordFilter.h"
-
 MainChar* g_PKMAINCHAR = nullptr;
 
 namespace {
@@ -28,11 +26,9 @@ void MainChar::ResetForMapChange() {
     m_uiMapChangeResets++;
 }
 
-void InstallCharacterServiceHooks() {
-    SetPlayerStateHook([]() -> std::optional<std::uint8_t> {
-        if (g_PKMAINCHAR == nullptr) {
-            return std::nullopt;
-        }
-        return g_PKMAINCHAR->GetState();
-    });
+std::optional<std::uint8_t> GetMainCharState() {
+    if (g_PKMAINCHAR == nullptr) {
+        return std::nullopt;
+    }
+    return g_PKMAINCHAR->GetState();
 }

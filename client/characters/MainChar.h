@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "client/characters/Char.h"
@@ -61,7 +62,7 @@ private:
 // The player's character; null before the character manager makes it and after shutdown.
 extern MainChar* g_PKMAINCHAR;
 
-// InstallCharacterServiceHooks
-//   Lets the word filters read the state of g_PKMAINCHAR (none while it is null); called once
-//   at start-up.
-void InstallCharacterServiceHooks();
+// GetMainCharState
+//   The state of g_PKMAINCHAR, which the word filters read (their player-state hook); none
+//   while it is null.
+std::optional<std::uint8_t> GetMainCharState();

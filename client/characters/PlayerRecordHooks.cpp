@@ -31,12 +31,6 @@ void PlayerRecordHooks::SetPlayerParameterBlock(const std::uint8_t* pucBlock) {
     g_kPlayerData.SetLevelUpBlock(pucBlock);
 }
 
-void InstallPlayerRecordHooks() {
-    SetCharacterHooks(&s_kHooks);
-}
-
-void UninstallPlayerRecordHooks() {
-    if (&GetCharacterHooks() == &s_kHooks) {
-        SetCharacterHooks(nullptr);
-    }
+PlayerRecordHooks& PlayerRecordHooks::Instance() {
+    return s_kHooks;
 }

@@ -9,6 +9,10 @@
 
 class PlayerRecordHooks : public CharacterHooks {
 public:
+    // Instance
+    //   The program's one PlayerRecordHooks, which the client's start-up wiring installs.
+    static PlayerRecordHooks& Instance();
+
     // SetPlayerLevel
     //   g_kPlayerData.SetLevel.
     void SetPlayerLevel(std::uint8_t ucLevel) override;
@@ -26,11 +30,3 @@ public:
     //   g_kPlayerData.SetLevelUpBlock with the 228 bytes.
     void SetPlayerParameterBlock(const std::uint8_t* pucBlock) override;
 };
-
-// InstallPlayerRecordHooks
-//   Installs the characters' one PlayerRecordHooks for the game events; start-up calls it.
-void InstallPlayerRecordHooks();
-
-// UninstallPlayerRecordHooks
-//   Removes them when they are the installed ones; shutdown calls it.
-void UninstallPlayerRecordHooks();

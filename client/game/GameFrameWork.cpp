@@ -6,9 +6,7 @@
 #include "platform/system/LittleEndian.h"
 
 #include "client/shell/KtNetManager.h"
-#include "client/ui/KtEscapeHook.h"
 #include "client/ui/KtFrameWorkManager.h"
-#include "client/ui/KtFrameWorkSet.h"
 
 namespace {
 
@@ -85,9 +83,4 @@ void ClearGameFrameWorkPendingEscape() {
     if (GameFrameWork* pkGame = NiDynamicCast<GameFrameWork>(pkFrameWork)) {
         pkGame->SetPendingEscapeFlag(0);
     }
-}
-
-void InstallGameFrameWorkCreator() {
-    SetFrameWorkCreator(KtFrameWorkSlot::GAME, GameFrameWork::Create);
-    SetClearPendingEscapeHook(ClearGameFrameWorkPendingEscape);
 }

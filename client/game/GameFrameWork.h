@@ -110,9 +110,3 @@ void SetPendingDisplayChange(bool bPending);
 //   Clears the pending-Escape flag of the game framework registered with the framework
 //   manager (found by its type record); nothing when none is registered.
 void ClearGameFrameWorkPendingEscape();
-
-// InstallGameFrameWorkCreator
-//   Installs GameFrameWork::Create in the framework set's game slot and
-//   ClearGameFrameWorkPendingEscape as the windows' pending-Escape step; called once at
-//   start-up.
-void InstallGameFrameWorkCreator();

@@ -76,12 +76,6 @@ void GameUiHooks::RequestAbStateCancel(std::uint16_t usKind) {
     }
 }
 
-void InstallGameUiHooks() {
-    SetGameHooks(&s_kHooks);
-}
-
-void UninstallGameUiHooks() {
-    if (&GetGameHooks() == &s_kHooks) {
-        SetGameHooks(nullptr);
-    }
+GameUiHooks& GameUiHooks::Instance() {
+    return s_kHooks;
 }

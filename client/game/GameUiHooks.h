@@ -8,6 +8,10 @@
 
 class GameUiHooks : public KtGameHooks {
 public:
+    // Instance
+    //   The program's one GameUiHooks, which the client's start-up wiring installs.
+    static GameUiHooks& Instance();
+
     // Offsets of the fields read, in bytes from the start of a row; names are 32-byte texts.
     static constexpr std::size_t kTextFieldSize = 32;
     static constexpr std::size_t kActionIconNameOffset = 67;
@@ -45,11 +49,3 @@ public:
     //   one.
     void RequestAbStateCancel(std::uint16_t usKind) override;
 };
-
-// InstallGameUiHooks
-//   Installs the framework's one GameUiHooks for the window library; start-up calls it.
-void InstallGameUiHooks();
-
-// UninstallGameUiHooks
-//   Removes them when they are the installed ones; shutdown calls it.
-void UninstallGameUiHooks();

@@ -3,7 +3,6 @@
 #include <new>
 
 #include "client/services/BoundedReader.h"
-#include "client/services/ChargedEffectHooks.h"
 #include "client/services/DataTableHolders.h"
 
 namespace {
@@ -14,13 +13,6 @@ bool ReadRow(const std::uint8_t* pucRow, std::uint32_t& uiKind, std::uint32_t& u
     BoundedReader kReader = DataTable::GetRecordReaderOf(pucRow);
     return kReader.Seek(kChargedEffectKindOffset) && kReader.U32(uiKind) &&
            kReader.Seek(kChargedEffectValueOffset) && kReader.U32(uiValue);
-}
-
-// The services' form: the sum, clamped to the signed range.
-std::int32_t ChargedEffectValueForServices(std::uint32_t uiKind) {
-    std::uint32_t uiValue = 0;
-    GetChargedEffectValue(uiKind, uiValue);
-    return uiValue > 0x7FFFFFFFu ? 0x7FFFFFFF : static_cast<std::int32_t>(uiValue);
 }
 
 } // namespace
@@ -144,6 +136,8 @@ bool GetChargedEffectValue(std::uint32_t uiKind, std::uint32_t& uiValue) {
     return bMatched;
 }
 
-void InstallChargedEffectHooks() {
-    SetChargedEffectValueHook(&ChargedEffectValueForServices);
+std::int32_t ChargedEffectValueForServices(std::uint32_t uiKind) {
+    std::uint32_t uiValue = 0;
+    GetChargedEffectValue(uiKind, uiValue);
+    return uiValue > 0x7FFFFFFFu ? 0x7FFFFFFF : static_cast<std::int32_t>(uiValue);
 }

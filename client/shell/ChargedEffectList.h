@@ -82,7 +82,7 @@ const std::uint8_t* FindChargedEffectRow(std::uint16_t usId);
 //   true when any record matched. A record whose effect id has no row adds nothing.
 bool GetChargedEffectValue(std::uint32_t uiKind, std::uint32_t& uiValue);
 
-// InstallChargedEffectHooks
-//   Lets the client services ask the summed value of a kind (their GetChargedEffectValue);
-//   called once at start-up.
-void InstallChargedEffectHooks();
+// ChargedEffectValueForServices
+//   The services' form of GetChargedEffectValue (their charged-effect hook): the sum of the
+//   kind, clamped to the signed range; 0 when no record matched.
+std::int32_t ChargedEffectValueForServices(std::uint32_t uiKind);

@@ -2,7 +2,6 @@
 
 #include <cstdio>
 
-#include "client/services/ZoneSend.h"
 #include "client/shell/KtBlockingCallTimes.h"
 #include "platform/system/LittleEndian.h"
 #include "platform/system/PerformanceCounter.h"
@@ -155,9 +154,7 @@ void KtNetManager::TickHeartbeat() {
     }
 }
 
-void InstallShellServiceHooks() {
-    SetZoneSendHook([](std::uint16_t department, std::uint16_t command, const void* body,
-                       std::uint32_t length) {
-        KtNetManager::GetInstance().Send(department, command, body, length);
-    });
+void SendZoneRequest(std::uint16_t usDepartment, std::uint16_t usCommand, const void* pvBody,
+                     std::uint32_t uiLength) {
+    KtNetManager::GetInstance().Send(usDepartment, usCommand, pvBody, uiLength);
 }

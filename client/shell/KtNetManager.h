@@ -128,7 +128,8 @@ private:
     std::uint32_t m_uiUpdateCount;
 };
 
-// InstallShellServiceHooks
-//   Points the word filters' emote send and the stat point requests' send at
-//   KtNetManager::Send; called once at start-up.
-void InstallShellServiceHooks();
+// SendZoneRequest
+//   KtNetManager::Send of the one manager: the services' zone send, which the word filters'
+//   emotes and the stat point requests use.
+void SendZoneRequest(std::uint16_t usDepartment, std::uint16_t usCommand, const void* pvBody,
+                     std::uint32_t uiLength);

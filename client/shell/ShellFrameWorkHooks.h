@@ -9,6 +9,11 @@
 //   The caption of the failure box.
 inline constexpr const char* kFrameWorkFailureCaption = "ZorvikOnline";
 
-// InstallShellFrameWorkHooks
-//   Installs both hooks; called once at start-up.
-void InstallShellFrameWorkHooks();
+// LogoutForFrameWork
+//   KtNetManager::LogoutAll of the one manager (the framework manager's logout hook).
+void LogoutForFrameWork();
+
+// ShowFrameWorkFailureBox
+//   The failure text in a stop box captioned kFrameWorkFailureCaption (the framework manager's
+//   failure hook).
+void ShowFrameWorkFailureBox(const char* pcText);

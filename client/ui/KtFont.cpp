@@ -438,7 +438,3 @@ KtSlotFont* KtFont::CreateSlotFont() {
 KtFont* KtFont::FromSlotFont(KtSlotFont* pkFont) {
     return dynamic_cast<KtFont*>(pkFont);
 }
-
-void InstallUiFontFactory() {
-    SetSlotFontFactory(&KtFont::CreateSlotFont);
-}

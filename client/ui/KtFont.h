@@ -5,7 +5,7 @@
 // texture pages that keeps every character drawn once. Texts are laid out from the atlas into
 // one screen-element polygon per character on the page quads of a text layer, and measured,
 // caret-positioned and line-broken by the same rules. The font slots (client/services/Fonts.h)
-// make these through the factory InstallUiFontFactory installs.
+// make these through KtFont::CreateSlotFont, the factory the start-up wiring installs.
 //
 // Texts are code-page-949 byte strings: a lead byte and the byte after it are one character
 // (code (trail << 8) | lead); a lead byte at the end of a text or of a measured length is a
@@ -212,7 +212,3 @@ private:
 };
 
 using KtFontPtr = NiRefPtr<KtFont>;
-
-// InstallUiFontFactory
-//   Makes the font slots create KtFont objects; the program's start-up calls it.
-void InstallUiFontFactory();

@@ -2,9 +2,9 @@
 
 // What the framework manager asks of the layers above it when a refused entry would leave the
 // client without a running framework: logging out of every server (the connections belong to
-// the shell) and the failure box that ends the program (shown by the shell). The shell installs
-// both at start-up; tests install their own. Without a hook, one line naming it goes to the
-// debugger output instead.
+// the shell) and the failure box that ends the program (shown by the shell). The client's start-up
+// wiring installs the shell's answers; tests install their own. Without a hook, one line naming it
+// goes to the debugger output instead.
 
 #include <functional>
 

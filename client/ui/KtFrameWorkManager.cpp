@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "client/services/InterfaceSoundHooks.h"
 #include "client/ui/KtFrameWork.h"
 #include "client/ui/KtFrameWorkHooks.h"
 #include "client/ui/KtFrameWorkSet.h"
@@ -307,11 +306,4 @@ void KtFrameWorkManager::LeaveList(NiPointerList<std::uint32_t>& kList) {
         }
     }
     kList.RemoveAll();
-}
-
-void InstallFrameWorkSoundFlagHooks() {
-    SetWindowOpenSoundFlagHook(
-        [] { return KtFrameWorkManager::GetInstance().GetWindowOpenSound(); });
-    SetWindowCloseSoundFlagHook(
-        [] { return KtFrameWorkManager::GetInstance().GetWindowCloseSound(); });
 }

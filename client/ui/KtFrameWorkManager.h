@@ -181,8 +181,3 @@ private:
     bool m_bWindowOpenSound;
     bool m_bWindowCloseSound;
 };
-
-// InstallFrameWorkSoundFlagHooks
-//   Points the interface sounds' window-open and window-close flags at the framework manager's
-//   two flags; called once at start-up.
-void InstallFrameWorkSoundFlagHooks();

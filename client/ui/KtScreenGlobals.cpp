@@ -25,6 +25,11 @@ const KtScreenSize& KtGetScreenSize() {
     return State().m_kSize;
 }
 
+ScreenSize KtGetServicesScreenSize() {
+    const KtScreenSize& kSize = KtGetScreenSize();
+    return ScreenSize{kSize.m_uiWidth, kSize.m_uiHeight};
+}
+
 void KtSetCursorClipRect(const RECT& kRect) {
     State().m_kCursorClip = kRect;
 }

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+#include "client/services/ScreenSize.h"
 #include "engine/core/scene/NiCamera.h"
 #include "platform/system/Win32Types.h"
 
@@ -24,6 +25,11 @@ void KtSetScreenSize(std::uint32_t uiWidth, std::uint32_t uiHeight);
 // KtGetScreenSize
 //   The size last set; 1024 x 768 before any.
 const KtScreenSize& KtGetScreenSize();
+
+// KtGetServicesScreenSize
+//   The size last set, in the form of the services' screen-size hook (client/services/
+//   ScreenSize.h), which the start-up wiring points at it.
+ScreenSize KtGetServicesScreenSize();
 
 // KtSetCursorClipRect / KtGetCursorClipRect
 //   The rectangle, in screen pixels, that the game cursor keeps inside; (0, 0, 1024, 768)

@@ -172,12 +172,6 @@ void KtUiLayoutFactory::DestroyWindow(KtWin* pkWin) {
     }
 }
 
-void InstallUiLayoutFactory() {
-    SetLayoutFactory(&TheFactory());
-}
-
-void UninstallUiLayoutFactory() {
-    if (GetLayoutFactory() == &TheFactory()) {
-        SetLayoutFactory(nullptr);
-    }
+KtUiLayoutFactory& KtUiLayoutFactory::Instance() {
+    return TheFactory();
 }

@@ -13,6 +13,10 @@
 
 class KtUiLayoutFactory : public KtLayoutFactory {
 public:
+    // Instance
+    //   The program's one KtUiLayoutFactory, which the client's start-up wiring installs.
+    static KtUiLayoutFactory& Instance();
+
     // CreateImageSetFromLayout
     //   KtImageSet::CreateFromLayout with the node's own texture, with a reference for the
     //   caller; bWithoutAlpha drops the node's alpha property from the frame. Null when the
@@ -97,13 +101,3 @@ public:
     //   KtWindowManager::DestroyWindow; nothing for null.
     void DestroyWindow(KtWin* pkWin) override;
 };
-
-// InstallUiLayoutFactory
-//   Installs the UI's one layout factory for the layout placer; the shell calls it when it
-//   starts the window foundation.
-void InstallUiLayoutFactory();
-
-// UninstallUiLayoutFactory
-//   Removes the UI's layout factory when it is the installed one; the shell calls it when it
-//   stops the window foundation.
-void UninstallUiLayoutFactory();

@@ -76,12 +76,6 @@ void KtUiWinAccess::SetText(KtWin* pkText, const char* pcText) {
     }
 }
 
-void InstallUiWinAccess() {
-    SetWinAccess(&TheAccess());
-}
-
-void UninstallUiWinAccess() {
-    if (GetWinAccess() == &TheAccess()) {
-        SetWinAccess(nullptr);
-    }
+KtUiWinAccess& KtUiWinAccess::Instance() {
+    return TheAccess();
 }

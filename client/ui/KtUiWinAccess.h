@@ -11,6 +11,10 @@
 
 class KtUiWinAccess : public KtWinAccess {
 public:
+    // Instance
+    //   The program's one KtUiWinAccess, which the client's start-up wiring installs.
+    static KtUiWinAccess& Instance();
+
     // GetNodeName
     //   The window's name; null for a null window.
     const char* GetNodeName(const KtWin* pkWin) const override;
@@ -42,12 +46,3 @@ public:
     //   KtWinText::SetText; null reads as empty.
     void SetText(KtWin* pkText, const char* pcText) override;
 };
-
-// InstallUiWinAccess
-//   Installs the UI's one window access for the services; the program's start-up calls it.
-void InstallUiWinAccess();
-
-// UninstallUiWinAccess
-//   Removes the UI's window access when it is the installed one; the program's shutdown calls
-//   it.
-void UninstallUiWinAccess();

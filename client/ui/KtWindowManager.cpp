@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "client/services/ScreenSize.h"
 #include "client/ui/KtCursor.h"
 #include "client/ui/KtScreenGlobals.h"
 #include "client/ui/KtUiCullingProcess.h"
@@ -82,10 +81,6 @@ bool KtWindowManager::Init() {
     }
 
     KtSetUiCamera(m_spUiCamera);
-    SetScreenSizeHook([] {
-        const KtScreenSize& kSize = KtGetScreenSize();
-        return ScreenSize{kSize.m_uiWidth, kSize.m_uiHeight};
-    });
     ReadScreenSize(NiRenderer::GetRenderer());
     return true;
 }
@@ -96,9 +91,6 @@ void KtWindowManager::Shutdown() {
     DestroyAllWindows();
     if (m_spUiCamera && KtGetUiCamera() == m_spUiCamera) {
         KtSetUiCamera(nullptr);
-    }
-    if (m_spUiCamera) {
-        SetScreenSizeHook({});
     }
     m_spUiCamera = nullptr;
     m_spMouse = nullptr;

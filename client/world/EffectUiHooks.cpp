@@ -25,12 +25,6 @@ std::unique_ptr<KtNodeAniTimer> EffectUiHooks::CreateEffectTimer(const char* pcE
     return std::unique_ptr<KtNodeAniTimer>(new (std::nothrow) NodeAniTimer(spClone));
 }
 
-void InstallEffectUiHooks() {
-    SetEffectHooks(&s_kHooks);
-}
-
-void UninstallEffectUiHooks() {
-    if (&GetEffectHooks() == &s_kHooks) {
-        SetEffectHooks(nullptr);
-    }
+EffectUiHooks& EffectUiHooks::Instance() {
+    return s_kHooks;
 }

@@ -7,16 +7,12 @@
 
 class EffectUiHooks : public KtEffectHooks {
 public:
+    // Instance
+    //   The program's one EffectUiHooks, which the client's start-up wiring installs.
+    static EffectUiHooks& Instance();
+
     // CreateEffectTimer
     //   A NodeAniTimer of a clone of EffectManager::LoadEffectModel (name); null when the model
     //   does not load, the effects are off or the clone is not a node.
     std::unique_ptr<KtNodeAniTimer> CreateEffectTimer(const char* pcEffectName) override;
 };
-
-// InstallEffectUiHooks
-//   Installs the effects' one EffectUiHooks for the window library; start-up calls it.
-void InstallEffectUiHooks();
-
-// UninstallEffectUiHooks
-//   Removes them when they are the installed ones; shutdown calls it.
-void UninstallEffectUiHooks();

@@ -1,7 +1,6 @@
 #include "client/world/SoundManager.h"
 
 #include "client/characters/MainChar.h"
-#include "client/services/DisplayText.h"
 #include "engine/core/object/NiBoundedString.h"
 
 SoundManager::SoundManager()
@@ -96,10 +95,4 @@ void SoundManager::LoadMapAmbience(const Name12& kMapName) {
 
 void SoundManager::Update(float, float) {
     m_updateCount++;
-}
-
-void InstallWorldServiceHooks() {
-    SetTextVoiceHook([](const char* name) { SoundManager::GetInstance().PlayVoice(name); });
-    SetInterfaceSoundHook(
-        [](const char* name) { SoundManager::GetInstance().PlayInterfaceSound(name); });
 }

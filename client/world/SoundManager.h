@@ -187,8 +187,3 @@ private:
     Name12 m_ambienceMap;
     std::uint32_t m_ambienceLoadCount = 0;
 };
-
-// InstallWorldServiceHooks
-//   Points the display texts' voice and interface sound at the sound layer; called once at
-//   start-up.
-void InstallWorldServiceHooks();

@@ -3,9 +3,6 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "client/characters/CharacterTableHooks.h"
-#include "client/characters/ItemNameIndex.h"
-#include "client/characters/PlayerActionFiles.h"
 #include "client/characters/PlayerData.h"
 #include "client/game/GameFrameWork.h"
 #include "client/services/ClientDirectories.h"
@@ -13,14 +10,10 @@
 #include "client/services/ExecutablePath.h"
 #include "client/services/Fonts.h"
 #include "client/services/OptionSettings.h"
-#include "client/services/StartupTableHooks.h"
 #include "client/services/WordFilters.h"
 #include "client/shell/KtSessionInfo.h"
-#include "client/shell/login/ShellFrameWorks.h"
-#include "client/ui/KtFont.h"
+#include "client/shell/app/ClientWiring.h"
 #include "client/ui/KtFrameWorkManager.h"
-#include "client/ui/KtFrameWorkSet.h"
-#include "client/windows/travel/SkillTables.h"
 #include "engine-ext/ScreenEffectManager.h"
 #include "engine/app/NiAppClock.h"
 #include "engine/app/NiAppWindow.h"
@@ -49,10 +42,10 @@ bool ClientSandbox::Open(const std::string& kFolder, std::string& kError) {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     ResetWin32ForTesting();
     d3d9::ResetLayer();
-    // The program entry starts the engine (scene-file streams can then make objects) and has
-    // the font slots make the interface's fonts, so that message boxes can be built.
+    // The client is wired as the program wires it, and the engine is started as the program
+    // entry starts it (scene-file streams can then make objects).
+    InstallClientWiring();
     NiInit();
-    m_pfnPreviousFontFactory = SetSlotFontFactory(&KtFont::CreateSlotFont);
     NiDX9RendererShutdown();
     NiDX9RendererInit();
     NiDeviceSelection::Reset();
@@ -79,19 +72,14 @@ void ClientSandbox::Close() {
     PlayerData::Get().Reset();
     NiDeviceSelection::Reset();
     NiDX9RendererShutdown();
-    SetSlotFontFactory(m_pfnPreviousFontFactory);
-    m_pfnPreviousFontFactory = nullptr;
     NiShutdown();
+    UninstallClientWiring();
     d3d9::ResetLayer();
     ResetWin32ForTesting();
     m_kRuntimeDir.reset();
 }
 
 void ClientSandbox::InstallStartupHooks() {
-    InstallCharacterTableHooks();
-    InstallSkillTableHooks();
-    InstallShellFrameWorkCreators();
-    InstallGameFrameWorkCreator();
     ResetFontState();
     s_dClock = 100.0;
     NiSetAppClock(ReadClock);
@@ -101,14 +89,8 @@ void ClientSandbox::InstallStartupHooks() {
 
 void ClientSandbox::RemoveStartupHooks() {
     NiSetAppClock(nullptr);
-    for (std::uint32_t i = 0; i < static_cast<std::uint32_t>(KtFrameWorkSlot::COUNT); i++) {
-        SetFrameWorkCreator(static_cast<KtFrameWorkSlot>(i), nullptr);
-    }
     SetInWorld(false);
     SetPendingDisplayChange(false);
-    SetItemNameIndexHook(nullptr);
-    SetPlayerActionFilesHook(nullptr);
-    SetSkillTablesHook(nullptr);
     ResetWordFilters();
     ReleaseAllDataTableHolders();
 }

@@ -1,17 +1,15 @@
 #pragma once
 
 // The process-wide state the whole client runs in when a test or a benchmark starts it: the
-// engine and the renderer library started as the program entry starts them, a client folder
-// with the sample data, every record the application writes fresh, the start-up table hooks
-// and the frameworks installed as the program installs them, and the replaced clock. Close
-// puts it all back.
+// client wired as the program wires it (InstallClientWiring), the engine and the renderer
+// library started as the program entry starts them, a client folder with the sample data, every
+// record the application writes fresh, and the replaced clock. Close puts it all back.
 
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 
-#include "client/services/KtSlotFont.h"
 #include "engine/app/NiApplication.h"
 #include "tools/roaddriver/ScopedRuntimeDir.h"
 
@@ -22,19 +20,18 @@ public:
     ClientSandbox& operator=(const ClientSandbox&) = delete;
 
     // Open
-    //   Starts the engine and the renderer library, resets the option block, the session
-    //   and player records and the device selection, points the runtime folder at kFolder and
-    //   writes the sample data there as the client's folder; false with the reason in kError
-    //   when the sample data cannot be written.
+    //   Installs the client's wiring, starts the engine and the renderer library, resets the option
+    //   block, the session and player records and the device selection, points the runtime folder
+    //   at kFolder and writes the sample data there as the client's folder; false with the reason
+    //   in kError when the sample data cannot be written.
     bool Open(const std::string& kFolder, std::string& kError);
 
     // Close
-    //   Undoes Open (also after a failed or no Open).
+    //   Undoes Open (also after a failed or no Open), the wiring last.
     void Close();
 
     // InstallStartupHooks
-    //   The table hooks and the framework creators as the program installs them, the font
-    //   state reset, the replaced clock (reading 100 s) and an instance handle.
+    //   The font state reset, the replaced clock (reading 100 s) and an instance handle.
     static void InstallStartupHooks();
 
     // RemoveStartupHooks
@@ -67,5 +64,4 @@ public:
 
 private:
     std::optional<ScopedRuntimeDir> m_kRuntimeDir;
-    KtSlotFontFactory m_pfnPreviousFontFactory = nullptr;
 };

@@ -13,10 +13,10 @@ class CharUiHooksTest : public testing::Test {
 protected:
     void SetUp() override {
         m_pkBefore = SetCharHooks(nullptr);
-        InstallCharUiHooks();
+        SetCharHooks(&CharUiHooks::Instance());
     }
     void TearDown() override {
-        UninstallCharUiHooks();
+        SetCharHooks(nullptr);
         SetCharHooks(m_pkBefore);
         CharManager::GetInstance().RemoveEverything();
     }

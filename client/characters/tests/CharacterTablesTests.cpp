@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "client/characters/CharacterTableHooks.h"
 #include "client/characters/ItemNameIndex.h"
 #include "client/characters/PlayerActionFiles.h"
 #include "client/services/DataTableHolders.h"
@@ -107,7 +106,8 @@ TEST(CharacterTableHooksTest, TheStartUpLoadRunsTheCharactersSteps) {
     const ItemNameIndexHook pfnIndex = SetItemNameIndexHook(nullptr);
     const PlayerActionFilesHook pfnActions = SetPlayerActionFilesHook(nullptr);
     EXPECT_FALSE(RunLoadPlayerActionFiles()) << "no step installed";
-    InstallCharacterTableHooks();
+    SetItemNameIndexHook(BuildItemNameIndex);
+    SetPlayerActionFilesHook(LoadPlayerActionFiles);
     EXPECT_TRUE(RunLoadPlayerActionFiles());
     EXPECT_EQ(SetItemNameIndexHook(pfnIndex), &BuildItemNameIndex);
     EXPECT_EQ(SetPlayerActionFilesHook(pfnActions), &LoadPlayerActionFiles);

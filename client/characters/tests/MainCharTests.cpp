@@ -13,7 +13,7 @@ class MainCharHooksTest : public testing::Test {
 protected:
     void SetUp() override {
         m_previous = SetPlayerStateHook({});
-        InstallCharacterServiceHooks();
+        SetPlayerStateHook(GetMainCharState);
     }
 
     void TearDown() override {

@@ -13,10 +13,10 @@ class PlayerRecordHooksTest : public testing::Test {
 protected:
     void SetUp() override {
         g_kPlayerData.Reset();
-        InstallPlayerRecordHooks();
+        SetCharacterHooks(&PlayerRecordHooks::Instance());
     }
     void TearDown() override {
-        UninstallPlayerRecordHooks();
+        SetCharacterHooks(nullptr);
         g_kPlayerData.Reset();
     }
 };
@@ -45,7 +45,7 @@ TEST_F(PlayerRecordHooksTest, LevelUpsReachThePlayersRecord) {
     }
     EXPECT_EQ(kHooks.GetPlayerParameter(5), 0u);
 
-    UninstallPlayerRecordHooks();
+    SetCharacterHooks(nullptr);
     GetCharacterHooks().SetPlayerLevel(40);
     EXPECT_EQ(g_kPlayerData.GetLevel(), 12) << "the defaults change nothing";
 }

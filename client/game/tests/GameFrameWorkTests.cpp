@@ -9,17 +9,6 @@
 #include "client/ui/KtFrameWorkManager.h"
 #include "client/ui/KtFrameWorkSet.h"
 
-TEST(GameFrameWorkTest, TheGameSlotMakesTheGameFrameWorkWithItsOwnId) {
-    const FrameWorkCreator kBefore = SetFrameWorkCreator(KtFrameWorkSlot::GAME, nullptr);
-    InstallGameFrameWorkCreator();
-    std::unique_ptr<KtFrameWork> spGame(CreateFrameWorkInSlot(KtFrameWorkSlot::GAME));
-    ASSERT_NE(spGame, nullptr);
-    EXPECT_STREQ(spGame->GetName(), "GameFrameWork");
-    EXPECT_EQ(spGame->GetId(), KtFrameWork::GetIdOf(GameFrameWork::GetStaticTypeRecord()));
-    EXPECT_NE(spGame->GetId(), KtFrameWork::GetIdOf(KtFrameWork::GetStaticTypeRecord()));
-    SetFrameWorkCreator(KtFrameWorkSlot::GAME, kBefore);
-}
-
 TEST(GameFrameWorkTest, EnteringTakesBothConnectionsAndEnablesSendingOnTheZone) {
     GameFrameWork kGame;
     KtNetManager& kNet = KtNetManager::GetInstance();
@@ -67,8 +56,9 @@ TEST(GameFrameWorkTest, TheTwoFlagsStartClearAndHoldWhatIsSet) {
 
 TEST(GameFrameWorkTest, TheWindowsClearThePendingEscapeFlagOfTheRegisteredGameFrameWork) {
     const KtClearPendingEscapeFn pfnBefore = SetClearPendingEscapeHook(nullptr);
-    const FrameWorkCreator kBefore = SetFrameWorkCreator(KtFrameWorkSlot::GAME, nullptr);
-    InstallGameFrameWorkCreator();
+    const FrameWorkCreator kBefore =
+        SetFrameWorkCreator(KtFrameWorkSlot::GAME, GameFrameWork::Create);
+    SetClearPendingEscapeHook(ClearGameFrameWorkPendingEscape);
     // Without a registered game framework the step does nothing.
     ClearPendingEscape();
 

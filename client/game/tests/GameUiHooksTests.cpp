@@ -189,7 +189,7 @@ protected:
         kManager.RunCommands();
         kManager.Init();
         KtNetManager::GetInstance().Shutdown();
-        UninstallGameUiHooks();
+        SetGameHooks(nullptr);
     }
 
     GameFrameWork* m_pkGame = nullptr;
@@ -198,7 +198,7 @@ protected:
 };
 
 TEST_F(GameUiHooksFrameWorkTest, SystemMessagesAndTheCancelRequestReachTheGameFrameWork) {
-    InstallGameUiHooks();
+    SetGameHooks(&GameUiHooks::Instance());
     GetGameHooks().AddSystemMessage("You cannot cancel this.");
     GetGameHooks().AddSystemMessage(nullptr);
     ASSERT_EQ(m_pkGame->GetSystemMessages().size(), 2u);
@@ -218,15 +218,11 @@ TEST_F(GameUiHooksFrameWorkTest, SystemMessagesAndTheCancelRequestReachTheGameFr
     EXPECT_TRUE(kZone.Finish()) << kZone.GetFailure();
 }
 
-TEST(GameUiHooksInstallTest, UninstallLeavesOtherHooksInPlace) {
-    KtGameHooks kOther;
-    KtGameHooks* pkBefore = SetGameHooks(&kOther);
-    UninstallGameUiHooks();
-    EXPECT_EQ(&GetGameHooks(), &kOther);
-    InstallGameUiHooks();
-    EXPECT_NE(&GetGameHooks(), &kOther);
-    UninstallGameUiHooks();
-    EXPECT_NE(&GetGameHooks(), &kOther) << "back to the default answers";
+TEST(GameUiHooksInstanceTest, WithoutTheFrameWorksHooksTheDefaultsAnswer) {
+    KtGameHooks* pkBefore = SetGameHooks(&GameUiHooks::Instance());
+    EXPECT_EQ(&GetGameHooks(), &GameUiHooks::Instance());
+    SetGameHooks(nullptr);
+    EXPECT_EQ(dynamic_cast<GameUiHooks*>(&GetGameHooks()), nullptr) << "the default answers";
     SetGameHooks(pkBefore);
 }
 

@@ -2,7 +2,10 @@
 
 // The shell's eight frameworks beside the game framework: the login road (account login,
 // world-manager login, zone login, character selection and creation, loading), the zone
-// transfer and the hair shop, and the installation of their creators in the framework set.
+// transfer and the hair shop, and the creator the start-up wiring installs in each of their
+// slots of the framework set.
+
+#include <new>
 
 #include "client/shell/login/AccountFrameWork.h"
 #include "client/shell/login/CHairShopFrameWork.h"
@@ -14,7 +17,10 @@
 #include "client/shell/login/ZoneLoginNetFrameWork.h"
 #include "client/ui/KtFrameWork.h"
 
-// InstallShellFrameWorkCreators
-//   Installs the creators of the eight frameworks in their slots of the framework set; called
-//   once at start-up.
-void InstallShellFrameWorkCreators();
+// CreateShellFrameWork
+//   A new framework of the class, the creator of its slot in the framework set; null when it
+//   cannot be allocated.
+template <typename T>
+KtFrameWork* CreateShellFrameWork() {
+    return new (std::nothrow) T;
+}

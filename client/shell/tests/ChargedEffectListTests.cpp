@@ -153,7 +153,7 @@ TEST_F(ChargedEffectListTest, KindsAndValuesComeFromTheEffectTable) {
 
     // The services ask through their hook.
     EXPECT_EQ(::GetChargedEffectValue(kChargedEffectStorageExtension), 0) << "before installation";
-    InstallChargedEffectHooks();
+    SetChargedEffectValueHook(ChargedEffectValueForServices);
     EXPECT_EQ(::GetChargedEffectValue(kChargedEffectStorageExtension), 8);
 }
 

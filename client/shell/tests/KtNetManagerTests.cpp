@@ -162,7 +162,7 @@ TEST_F(NetManagerTest, SendBuildsTheOpcodeFromTheCommandsLowTenBits) {
 
 TEST_F(NetManagerTest, TheInstalledZoneSendGoesThroughSend) {
     const ZoneSendHook kPrevious = SetZoneSendHook({});
-    InstallShellServiceHooks();
+    SetZoneSendHook(SendZoneRequest);
     ScriptedPeer& kZone = Connect(m_kManager.GetCurrentZoneConnection());
     // The emote words and the stat point requests both send through it.
     kZone.ExpectPayload({0x20, 0x20, 9}).ExpectPayload({0x5C, 0x10, 3});

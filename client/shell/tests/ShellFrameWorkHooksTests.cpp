@@ -28,7 +28,8 @@ TEST(ShellFrameWorkHooksTest, LogoutGoesToTheNetManagerAndFailuresToAStopBox) {
             uiType = uiBoxType;
             return IDOK;
         });
-    InstallShellFrameWorkHooks();
+    SetFrameWorkLogoutHook(LogoutForFrameWork);
+    SetFrameWorkFailureHook(ShowFrameWorkFailureBox);
 
     // The manager's logout waits its second before closing: the sleeps show it ran.
     DWORD uiSlept = 0;

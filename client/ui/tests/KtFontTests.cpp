@@ -86,7 +86,7 @@ TEST(KtFontTest, FailsWhenTheFirstPageCannotBeMadeAndReleasesWhatItMade) {
 
 TEST(KtFontTest, TheInstalledFactoryGivesTheSlotsKtFonts) {
     const KtSlotFontFactory pfnPrevious = SetSlotFontFactory(nullptr);
-    InstallUiFontFactory();
+    SetSlotFontFactory(&KtFont::CreateSlotFont);
     ResetFontState();
     // Without a loaded font table or "font.ini" the slots still have their fixed values.
     MessageBoxCapture kBoxes;

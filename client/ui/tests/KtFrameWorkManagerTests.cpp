@@ -531,19 +531,4 @@ TEST_F(FrameWorkManagerTest, TheRequestRingGrowsFromEightInOrder) {
     EXPECT_EQ(kManager.GetRequestRing().GetCapacity(), 32u);
 }
 
-TEST_F(FrameWorkManagerTest, TheWindowSoundFlagsReachTheInterfaceSounds) {
-    const WindowSoundFlagHook kOpen = SetWindowOpenSoundFlagHook(WindowSoundFlagHook());
-    const WindowSoundFlagHook kClose = SetWindowCloseSoundFlagHook(WindowSoundFlagHook());
-    InstallFrameWorkSoundFlagHooks();
-    EXPECT_FALSE(IsWindowOpenSoundOn());
-    EXPECT_FALSE(IsWindowCloseSoundOn());
-    Manager().SetWindowOpenSound(true);
-    EXPECT_TRUE(IsWindowOpenSoundOn());
-    EXPECT_FALSE(IsWindowCloseSoundOn());
-    Manager().SetWindowCloseSound(true);
-    EXPECT_TRUE(IsWindowCloseSoundOn());
-    SetWindowOpenSoundFlagHook(kOpen);
-    SetWindowCloseSoundFlagHook(kClose);
-}
-
 } // namespace

@@ -229,18 +229,11 @@ TEST_F(KtUiLayoutFactoryTest, ThePlacerMakesRealControlsThroughTheInstalledFacto
     EXPECT_EQ(Registered(), uiRegistered);
 }
 
-TEST(KtUiLayoutFactoryInstallTest, InstallAndUninstallSwapTheUisFactory) {
-    KtLayoutFactory* pkBefore = SetLayoutFactory(nullptr);
-    InstallUiLayoutFactory();
+TEST(KtUiLayoutFactoryInstanceTest, TheUiHasOneFactoryForTheLayoutPlacer) {
+    KtLayoutFactory* pkBefore = SetLayoutFactory(&KtUiLayoutFactory::Instance());
     KtLayoutFactory* pkInstalled = GetLayoutFactory();
     EXPECT_NE(dynamic_cast<KtUiLayoutFactory*>(pkInstalled), nullptr);
-    UninstallUiLayoutFactory();
-    EXPECT_EQ(GetLayoutFactory(), nullptr);
-    // Another factory installed meanwhile stays.
-    KtUiLayoutFactory kOther;
-    SetLayoutFactory(&kOther);
-    UninstallUiLayoutFactory();
-    EXPECT_EQ(GetLayoutFactory(), &kOther);
+    EXPECT_EQ(&KtUiLayoutFactory::Instance(), pkInstalled) << "the same one instance";
     SetLayoutFactory(pkBefore);
 }
 

@@ -22,13 +22,12 @@ protected:
     KtWinAccess* m_pkPrevious = nullptr;
 };
 
-TEST_F(KtUiWinAccessTest, InstallMakesTheUiAccessTheServicesOne) {
-    InstallUiWinAccess();
+TEST_F(KtUiWinAccessTest, TheUiHasOneAccessForTheServices) {
+    SetWinAccess(&KtUiWinAccess::Instance());
     KtWinAccess* pkAccess = GetWinAccess();
     ASSERT_NE(pkAccess, nullptr);
     EXPECT_NE(dynamic_cast<KtUiWinAccess*>(pkAccess), nullptr);
-    InstallUiWinAccess(); // the same one instance
-    EXPECT_EQ(GetWinAccess(), pkAccess);
+    EXPECT_EQ(&KtUiWinAccess::Instance(), pkAccess) << "the same one instance";
 }
 
 TEST_F(KtUiWinAccessTest, ReadsAndMovesAnyWindow) {

@@ -27,7 +27,7 @@ Windows ShownList() {
     return Windows(kShown.begin(), kShown.end());
 }
 
-TEST_F(WindowManagerTest, InitMakesTheCameraTheOverlayAndInstallsTheScreen) {
+TEST_F(WindowManagerTest, InitMakesTheCameraTheOverlayAndReadsTheScreen) {
     KtUiCamera* pkCamera = Manager().GetUiCamera();
     ASSERT_NE(pkCamera, nullptr);
     EXPECT_TRUE(Manager().IsInitialized());
@@ -37,7 +37,11 @@ TEST_F(WindowManagerTest, InitMakesTheCameraTheOverlayAndInstallsTheScreen) {
     ASSERT_NE(Manager().GetOverlayRoot(), nullptr);
     EXPECT_EQ(Manager().GetOverlayRoot()->GetChildCount(), 0u);
     EXPECT_EQ(KtGetScreenSize().m_uiWidth, 1024u);
+    // The services read the same size through their hook.
+    const ScreenSizeHook kBefore = SetScreenSizeHook(KtGetServicesScreenSize);
+    EXPECT_EQ(GetScreenSize().uiWidth, 1024u);
     EXPECT_EQ(GetScreenSize().uiHeight, 768u);
+    SetScreenSizeHook(kBefore);
     EXPECT_FALSE(Manager().IsPointerOverWindow());
 }
 

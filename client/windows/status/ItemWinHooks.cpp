@@ -36,12 +36,6 @@ bool ItemWinHooks::GetItemShopViewEntry(std::int32_t iId, KtItemShopViewInfo& rk
     return ReadItemShopViewInfo(::GetItemShopViewEntry(static_cast<std::uint32_t>(iId)), rkInfo);
 }
 
-void InstallItemWinHooks() {
-    SetItemWinHooks(&ProgramHooks());
-}
-
-void UninstallItemWinHooks() {
-    if (&GetItemWinHooks() == &ProgramHooks()) {
-        SetItemWinHooks(nullptr);
-    }
+ItemWinHooks& ItemWinHooks::Instance() {
+    return ProgramHooks();
 }

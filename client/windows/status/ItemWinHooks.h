@@ -9,6 +9,10 @@
 
 class ItemWinHooks : public KtItemWinHooks {
 public:
+    // Instance
+    //   The program's one ItemWinHooks, which the client's start-up wiring installs.
+    static ItemWinHooks& Instance();
+
     // CreateCooldownOverlay
     //   A new cooldown sweep (CreateCooldownOverlay); null when it cannot be made.
     KtCooldownSweep* CreateCooldownOverlay(std::int32_t iX, std::int32_t iY,
@@ -30,11 +34,3 @@ public:
     //   The fields of the first "ItemShopView.brn" entry with the id; false without one.
     bool GetItemShopViewEntry(std::int32_t iId, KtItemShopViewInfo& rkInfo) override;
 };
-
-// InstallItemWinHooks
-//   Installs the program's item window hooks for the window library; called at start-up.
-void InstallItemWinHooks();
-
-// UninstallItemWinHooks
-//   Takes them out again (the default answers hold); nothing when others are installed.
-void UninstallItemWinHooks();

@@ -8,7 +8,6 @@
 #include "client/services/ClientDirectories.h"
 #include "client/services/DataTableHolders.h"
 #include "client/services/JoinPath.h"
-#include "client/services/StartupTableHooks.h"
 #include "client/services/TempFormat.h"
 
 namespace {
@@ -128,10 +127,6 @@ bool LoadSkillTables() {
     BuildActiveSkillNameIndex();
     return LoadSkillTable<ActiveSkillViewHolder>() && LoadSkillTable<PassiveSkillHolder>() &&
            LoadSkillTable<PassiveSkillViewHolder>();
-}
-
-void InstallSkillTableHooks() {
-    SetSkillTablesHook(&LoadSkillTables);
 }
 
 const std::uint8_t* GetActiveSkillInfo(std::uint16_t usId) {

@@ -59,10 +59,6 @@ LearnedActiveSkillSource SetLearnedActiveSkillSource(LearnedActiveSkillSource pf
 //   loaded.
 bool LoadSkillTables();
 
-// InstallSkillTableHooks
-//   Gives the start-up table load its skill-table step; called once at start-up.
-void InstallSkillTableHooks();
-
 // GetActiveSkillInfo
 //   The "ActiveSkill.brn" record of the id through its id index; null for 65535, an id above
 //   the largest, an id without a record, or before the table loaded.

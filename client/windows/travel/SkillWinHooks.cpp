@@ -30,12 +30,6 @@ KtWinBut* SkillWinHooks::CreateTextLabel(const char* pcText) {
     return ::CreateTextLabel(pcText);
 }
 
-void InstallSkillWinHooks() {
-    SetSkillWinHooks(&ProgramHooks());
-}
-
-void UninstallSkillWinHooks() {
-    if (&GetSkillWinHooks() == &ProgramHooks()) {
-        SetSkillWinHooks(nullptr);
-    }
+SkillWinHooks& SkillWinHooks::Instance() {
+    return ProgramHooks();
 }

@@ -9,6 +9,10 @@
 
 class SkillWinHooks : public KtSkillWinHooks {
 public:
+    // Instance
+    //   The program's one SkillWinHooks, which the client's start-up wiring installs.
+    static SkillWinHooks& Instance();
+
     // GetEmpowerLevels
     //   SkillList::GetEmpowerLevels of the program's skill list.
     std::uint32_t GetEmpowerLevels(std::uint16_t usSkillId) override;
@@ -26,11 +30,3 @@ public:
     //   A new text label button (CreateTextLabel); null when it cannot be made.
     KtWinBut* CreateTextLabel(const char* pcText) override;
 };
-
-// InstallSkillWinHooks
-//   Installs the program's skill window hooks for the window library; called at start-up.
-void InstallSkillWinHooks();
-
-// UninstallSkillWinHooks
-//   Takes them out again (the default answers hold); nothing when others are installed.
-void UninstallSkillWinHooks();

@@ -34,7 +34,7 @@ protected:
     void TearDown() override {
         EffectManager::Shutdown();
         EffectManager::SetEffectsEnabled(true);
-        UninstallEffectUiHooks();
+        SetEffectHooks(nullptr);
         InitClientDirectories();
         if (m_bStartedEngine) {
             NiCoreLibraryShutdown();
@@ -76,7 +76,7 @@ TEST_F(EffectManagerTest, AModelIsReadOnceNamedAfterItsEffectAndKept) {
 }
 
 TEST_F(EffectManagerTest, TheWindowTimersPlayAClone) {
-    InstallEffectUiHooks();
+    SetEffectHooks(&EffectUiHooks::Instance());
     EXPECT_EQ(GetEffectHooks().CreateEffectTimer("WeaponTitle"), nullptr);
     WriteModel("WeaponTitle");
     std::unique_ptr<KtNodeAniTimer> spTimer = GetEffectHooks().CreateEffectTimer("WeaponTitle");

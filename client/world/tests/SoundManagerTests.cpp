@@ -61,29 +61,6 @@ TEST_F(SoundManagerTest, NullNamesPlayNothing) {
     EXPECT_STREQ(Sound().GetLastInterfaceFile(), "interface\\Kept.wav");
 }
 
-TEST_F(SoundManagerTest, TheInstalledTextHooksPlayOnTheSoundLayer) {
-    const TextSoundHook previousVoice = SetTextVoiceHook({});
-    const TextSoundHook previousSound = SetInterfaceSoundHook({});
-    InstallWorldServiceHooks();
-    const TextSoundHook voice = SetTextVoiceHook(previousVoice);
-    const TextSoundHook sound = SetInterfaceSoundHook(previousSound);
-    ASSERT_TRUE(voice && sound);
-
-    MainChar player;
-    player.SetGender(0);
-    g_PKMAINCHAR = &player;
-    const std::uint32_t voices = Sound().GetVoiceCount();
-    const std::uint32_t sounds = Sound().GetInterfaceSoundCount();
-    voice("Hello");
-    voice("Hello");
-    EXPECT_EQ(Sound().GetVoiceCount(), voices + 2);
-    EXPECT_STREQ(Sound().GetLastVoiceFile(), "FemaleVoice\\Hello.wav");
-    EXPECT_EQ(Sound().GetInterfaceSoundCount(), sounds);
-    sound("Click");
-    EXPECT_EQ(Sound().GetInterfaceSoundCount(), sounds + 1);
-    EXPECT_STREQ(Sound().GetLastInterfaceFile(), "interface\\Click.wav");
-}
-
 TEST_F(SoundManagerTest, MusicAndEffectsNeedTheirPlayers) {
     Sound().Shutdown();
     EXPECT_FALSE(Sound().HasBgmPlayer());

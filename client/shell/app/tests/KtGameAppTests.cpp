@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "client/characters/CharacterTableHooks.h"
 #include "client/characters/ItemNameIndex.h"
 #include "client/characters/PlayerActionFiles.h"
 #include "client/services/ClientDirectories.h"
@@ -20,6 +19,7 @@
 #include "client/services/OptionSettings.h"
 #include "client/services/StartupTableHooks.h"
 #include "client/services/WordFilters.h"
+#include "client/shell/app/ClientWiring.h"
 #include "client/shell/app/KtStartupTexts.h"
 #include "client/shell/app/tests/GameAppTestSupport.h"
 #include "client/windows/travel/SkillTables.h"
@@ -49,14 +49,11 @@ protected:
         std::string kError;
         ASSERT_TRUE(WriteSampleData(m_kFolder.Path(), 4, kError)) << kError;
         InitClientDirectories(ExecutablePath((m_kFolder.Path() + "/zorvik").c_str()));
-        // The start-up table steps, as the program installs them.
-        InstallCharacterTableHooks();
-        InstallSkillTableHooks();
+        // The client wired as the program wires it.
+        InstallClientWiring();
     }
     void TearDown() override {
-        SetItemNameIndexHook(nullptr);
-        SetPlayerActionFilesHook(nullptr);
-        SetSkillTablesHook(nullptr);
+        UninstallClientWiring();
         ReleaseAllDataTableHolders();
         ResetWordFilters();
         InitClientDirectories();

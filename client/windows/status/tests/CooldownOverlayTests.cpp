@@ -137,13 +137,13 @@ TEST_F(CooldownOverlayTest, TickCountsTheDurationDownAndTakesTheSkillsEntryOutAt
 
 TEST_F(CooldownOverlayTest, TheInstalledHooksMakeSweeps) {
     EXPECT_EQ(GetItemWinHooks().CreateCooldownOverlay(0, 0, m_pkSlot), nullptr);
-    InstallItemWinHooks();
+    SetItemWinHooks(&ItemWinHooks::Instance());
     KtCooldownSweep* pkSweep = GetItemWinHooks().CreateCooldownOverlay(2, 3, m_pkSlot);
     ASSERT_NE(pkSweep, nullptr);
     EXPECT_TRUE(KtWindowManager::GetInstance().IsWindowAlive(pkSweep->GetWin()));
     EXPECT_EQ(pkSweep->GetWin()->GetParent(), m_pkSlot);
     EXPECT_EQ(pkSweep->GetWin()->GetX(), 2);
     EXPECT_EQ(pkSweep->GetWin()->GetY(), 3);
-    UninstallItemWinHooks();
+    SetItemWinHooks(nullptr);
     EXPECT_EQ(dynamic_cast<ItemWinHooks*>(&GetItemWinHooks()), nullptr);
 }

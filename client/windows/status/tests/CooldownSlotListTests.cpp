@@ -20,12 +20,12 @@ protected:
     void SetUp() override {
         testwindows::WinTest::SetUp();
         KtWinSlotBut::ClearCooldownList();
-        InstallItemWinHooks();
+        SetItemWinHooks(&ItemWinHooks::Instance());
         m_pkBar = Top(0, 0, 200, 40);
         ASSERT_NE(m_pkBar, nullptr);
     }
     void TearDown() override {
-        UninstallItemWinHooks();
+        SetItemWinHooks(nullptr);
         testwindows::WinTest::TearDown();
         KtWinSlotBut::ClearCooldownList();
     }

@@ -31,7 +31,7 @@ class ItemToolTipWinTest : public testwindows::WinTest {
 protected:
     void TearDown() override {
         ItemToolTipWin::DestroyInstance();
-        UninstallItemWinHooks();
+        SetItemWinHooks(nullptr);
         testwindows::WinTest::TearDown();
     }
 };
@@ -86,7 +86,7 @@ TEST_F(ItemToolTipWinTest, AnInstanceTheWindowManagerDestroysIsForgotten) {
 }
 
 TEST_F(ItemToolTipWinTest, TheHooksReachTheInstanceWhileItExists) {
-    InstallItemWinHooks();
+    SetItemWinHooks(&ItemWinHooks::Instance());
     KtItemWinHooks& kHooks = GetItemWinHooks();
     int iDeleted = 0;
     EXPECT_EQ(kHooks.GetItemToolTipWin(), nullptr);

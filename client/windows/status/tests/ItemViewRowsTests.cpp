@@ -98,7 +98,7 @@ std::vector<std::uint8_t> ShopEntryBytes(const ShopEntry& kEntry) {
 class ItemViewRowsTest : public testing::Test {
 protected:
     void TearDown() override {
-        UninstallItemWinHooks();
+        SetItemWinHooks(nullptr);
         ItemViewInfoHolder::ReleaseInstance();
         ItemShopViewHolder::ReleaseInstance();
     }
@@ -151,7 +151,7 @@ TEST_F(ItemViewRowsTest, ItemViewRowsGiveTheirFieldsAndShortOrMissingRowsNothing
         {9, false, nullptr},  {12, true, "Last"},
         {13, false, nullptr}, {0xFFFF, false, nullptr},
     };
-    InstallItemWinHooks();
+    SetItemWinHooks(&ItemWinHooks::Instance());
     for (const LookupCase& kCase : akCases) {
         const std::uint16_t usId = static_cast<std::uint16_t>(kCase.m_iId);
         KtItemViewInfo kInfo;
@@ -190,7 +190,7 @@ TEST_F(ItemViewRowsTest, ShopEntriesAreFoundByTheFirstMatchingIdInTableOrder) {
         {12, true, "Twelve"}, {-1, true, "AllOnes"},
         {6, false, nullptr},  {0, false, nullptr},
     };
-    InstallItemWinHooks();
+    SetItemWinHooks(&ItemWinHooks::Instance());
     for (const LookupCase& kCase : akCases) {
         const std::int32_t iId = static_cast<std::int32_t>(kCase.m_iId);
         KtItemShopViewInfo kInfo;

@@ -211,7 +211,7 @@ TEST_F(PopupListWinTest, AChosenEntryRaisesEventFourteenWithItsCommandOnTheListe
 }
 
 TEST_F(PopupListWinTest, TheInstalledHooksMakeListsAndLabels) {
-    InstallSkillWinHooks();
+    SetSkillWinHooks(&SkillWinHooks::Instance());
     KtPopupList* pkList = GetSkillWinHooks().CreatePopupListWin(nullptr, 2, 2, nullptr);
     ASSERT_NE(pkList, nullptr);
     m_kTopWindows.push_back(pkList->GetWin());
@@ -222,14 +222,8 @@ TEST_F(PopupListWinTest, TheInstalledHooksMakeListsAndLabels) {
     EXPECT_EQ(pkLabel->GetWidth(), 48u);
     EXPECT_TRUE(pkList->AddItem(pkLabel));
 
-    // Uninstalling leaves other hooks in place, and the default ones make nothing.
-    KtSkillWinHooks kOther;
-    SetSkillWinHooks(&kOther);
-    UninstallSkillWinHooks();
-    EXPECT_EQ(&GetSkillWinHooks(), &kOther);
+    // Without the skill windows' hooks the default ones make nothing.
     SetSkillWinHooks(nullptr);
-    InstallSkillWinHooks();
-    UninstallSkillWinHooks();
     EXPECT_EQ(dynamic_cast<SkillWinHooks*>(&GetSkillWinHooks()), nullptr);
     EXPECT_EQ(GetSkillWinHooks().CreateTextLabel("Cancel"), nullptr);
 }

@@ -42,9 +42,9 @@ TEST_F(SkillListTest, LevelsArePackedBarZeroLowestAndProductionIdsHaveNone) {
     EXPECT_EQ(kList.GetEmpowerLevels(5), 0x00020000u);
 
     // The window library reads them through the installed hooks.
-    InstallSkillWinHooks();
+    SetSkillWinHooks(&SkillWinHooks::Instance());
     EXPECT_EQ(GetSkillWinHooks().GetEmpowerLevels(19999), 0x00070009u);
-    UninstallSkillWinHooks();
+    SetSkillWinHooks(nullptr);
     EXPECT_EQ(GetSkillWinHooks().GetEmpowerLevels(19999), 0u);
 
     kList.ClearAll();

@@ -277,7 +277,7 @@ TEST_F(SkillTablesTest, ShortRecordsHaveNoNameAndReloadingDropsTheOldNames) {
 TEST_F(SkillTablesTest, TheStartUpLoadRunsTheSkillTableStep) {
     const SkillTablesHook pfnBefore = SetSkillTablesHook(nullptr);
     EXPECT_FALSE(RunLoadSkillTables()) << "no step installed";
-    InstallSkillTableHooks();
+    SetSkillTablesHook(LoadSkillTables);
     WriteActive({{1, "Slash01"}});
     WriteOthers();
     EXPECT_TRUE(RunLoadSkillTables());

@@ -1,0 +1,193 @@
+#include "client/shell/app/ClientWiring.h"
+
+#include <cstdint>
+#include <optional>
+
+#include "client/characters/CharUiHooks.h"
+#include "client/characters/ItemNameIndex.h"
+#include "client/characters/MainChar.h"
+#include "client/characters/PlayerActionFiles.h"
+#include "client/characters/PlayerRecordHooks.h"
+#include "client/game/GameFrameWork.h"
+#include "client/game/GameUiHooks.h"
+#include "client/services/CharacterHooks.h"
+#include "client/services/CharacterLayout.h"
+#include "client/services/ChargedEffectHooks.h"
+#include "client/services/DisplayText.h"
+#include "client/services/DocumentsFolder.h"
+#include "client/services/InterfaceSoundHooks.h"
+#include "client/services/ItemHooks.h"
+#include "client/services/KtLayoutFactory.h"
+#include "client/services/KtSlotFont.h"
+#include "client/services/KtWinAccess.h"
+#include "client/services/OptionSettings.h"
+#include "client/services/ScreenSize.h"
+#include "client/services/StartupTableHooks.h"
+#include "client/services/WordFilter.h"
+#include "client/services/WorldHooks.h"
+#include "client/services/ZoneSend.h"
+#include "client/shell/ChargedEffectList.h"
+#include "client/shell/KtNetManager.h"
+#include "client/shell/ShellFrameWorkHooks.h"
+#include "client/shell/app/KtGameApp.h"
+#include "client/shell/login/ShellFrameWorks.h"
+#include "client/ui/KtEscapeHook.h"
+#include "client/ui/KtFont.h"
+#include "client/ui/KtFrameWorkHooks.h"
+#include "client/ui/KtFrameWorkManager.h"
+#include "client/ui/KtFrameWorkSet.h"
+#include "client/ui/KtScreenGlobals.h"
+#include "client/ui/KtUiHooks.h"
+#include "client/ui/KtUiLayoutFactory.h"
+#include "client/ui/KtUiWinAccess.h"
+#include "client/windows/status/ItemWinHooks.h"
+#include "client/windows/travel/SkillTables.h"
+#include "client/windows/travel/SkillWinHooks.h"
+#include "client/world/EffectUiHooks.h"
+#include "client/world/SoundManager.h"
+#include "client/world/TexturePalette.h"
+#include "engine/core/object/NiObjectStream.h"
+#include "platform/system/DebugOutput.h"
+
+namespace {
+
+// The answers of the libraries that are not built yet: each answers as its hook's owner does
+// while nothing is installed, so that the client behaves as before the library exists.
+
+// The character outline is applied by the toon shading of the character models.
+void ApplyOutlineNotYetBuilt(std::uint8_t) {}
+
+// Item records become items in the character library's item factories.
+CountedItem* ItemFromPacketNotYetBuilt(const std::uint8_t*, std::size_t, std::uint16_t&,
+                                       std::size_t&) {
+    return nullptr;
+}
+
+// The player's name comes from the player's character.
+const char* PlayerNameNotYetBuilt() {
+    return nullptr;
+}
+
+// The interface sound pool is the world's sound layer.
+void InterfaceSoundPoolNotYetBuilt(std::uint32_t) {
+    OutputDebugStringA("InterfaceSounds: the interface sound pool is not built yet; the sound is "
+                       "not played.\n");
+}
+
+// The world's effects, ground and sounds: the world library's answers.
+WorldHooks& WorldNotYetBuilt() {
+    static WorldHooks s_kDefaults;
+    return s_kDefaults;
+}
+
+// The learned skills are the player's skill list.
+const LearnedActiveSkill* LearnedActiveSkillNotYetBuilt(std::uint16_t) {
+    return nullptr;
+}
+
+// The text camera of the head-up texts.
+void TextCameraNotYetBuilt() {}
+
+// The nine frameworks' creators, in the framework set's order.
+void InstallFrameWorkCreators() {
+    SetFrameWorkCreator(KtFrameWorkSlot::ACCOUNT, CreateShellFrameWork<AccountFrameWork>);
+    SetFrameWorkCreator(KtFrameWorkSlot::LOGIN_WORLD_NET,
+                        CreateShellFrameWork<LoginWorldNetFrameWork>);
+    SetFrameWorkCreator(KtFrameWorkSlot::ZONE_LOGIN_NET,
+                        CreateShellFrameWork<ZoneLoginNetFrameWork>);
+    SetFrameWorkCreator(KtFrameWorkSlot::CHAR_SELECT, CreateShellFrameWork<CharSelectFrameWork>);
+    SetFrameWorkCreator(KtFrameWorkSlot::CHAR_CREATE, CreateShellFrameWork<CharCreateFrameWork>);
+    SetFrameWorkCreator(KtFrameWorkSlot::LOADING, CreateShellFrameWork<LoadingFrameWork>);
+    SetFrameWorkCreator(KtFrameWorkSlot::GAME, GameFrameWork::Create);
+    SetFrameWorkCreator(KtFrameWorkSlot::LINK, CreateShellFrameWork<LinkFrameWork>);
+    SetFrameWorkCreator(KtFrameWorkSlot::HAIR_SHOP, CreateShellFrameWork<CHairShopFrameWork>);
+}
+
+} // namespace
+
+void InstallClientWiring() {
+    // The engine: every scene-file stream shares the client's texture palette.
+    NiObjectStream::SetTexturePaletteCreator(TexturePalette::Create);
+
+    // The services.
+    SetZoneSendHook(SendZoneRequest);
+    SetPlayerStateHook(GetMainCharState);
+    SetTextVoiceHook([](const char* pcName) { SoundManager::GetInstance().PlayVoice(pcName); });
+    SetInterfaceSoundHook(
+        [](const char* pcName) { SoundManager::GetInstance().PlayInterfaceSound(pcName); });
+    SetWindowOpenSoundFlagHook(
+        [] { return KtFrameWorkManager::GetInstance().GetWindowOpenSound(); });
+    SetWindowCloseSoundFlagHook(
+        [] { return KtFrameWorkManager::GetInstance().GetWindowCloseSound(); });
+    SetScreenSizeHook(KtGetServicesScreenSize);
+    SetItemNameIndexHook(BuildItemNameIndex);
+    SetPlayerActionFilesHook(LoadPlayerActionFiles);
+    SetSkillTablesHook(LoadSkillTables);
+    SetSlotFontFactory(KtFont::CreateSlotFont);
+    SetWinAccess(&KtUiWinAccess::Instance());
+    SetLayoutFactory(&KtUiLayoutFactory::Instance());
+    SetCharacterHooks(&PlayerRecordHooks::Instance());
+    SetChargedEffectValueHook(ChargedEffectValueForServices);
+    SetDocumentsFolderHook(GetDocumentsFolder);
+    SetApplyOutlineHook(ApplyOutlineNotYetBuilt);
+    SetItemFromPacketHook(ItemFromPacketNotYetBuilt);
+    SetPlayerNameHook(PlayerNameNotYetBuilt);
+    SetInterfaceSoundPoolHook(InterfaceSoundPoolNotYetBuilt);
+    SetWorldHooks(&WorldNotYetBuilt());
+    SetTextCameraStep(TextCameraNotYetBuilt);
+
+    // The window library.
+    SetFrameWorkLogoutHook(LogoutForFrameWork);
+    SetFrameWorkFailureHook(ShowFrameWorkFailureBox);
+    SetClearPendingEscapeHook(ClearGameFrameWorkPendingEscape);
+    SetItemWinHooks(&ItemWinHooks::Instance());
+    SetSkillWinHooks(&SkillWinHooks::Instance());
+    SetGameHooks(&GameUiHooks::Instance());
+    SetCharHooks(&CharUiHooks::Instance());
+    SetEffectHooks(&EffectUiHooks::Instance());
+    InstallFrameWorkCreators();
+
+    // The skill windows.
+    SetLearnedActiveSkillSource(LearnedActiveSkillNotYetBuilt);
+}
+
+void UninstallClientWiring() {
+    SetLearnedActiveSkillSource(nullptr);
+
+    for (std::uint32_t i = 0; i < static_cast<std::uint32_t>(KtFrameWorkSlot::COUNT); i++) {
+        SetFrameWorkCreator(static_cast<KtFrameWorkSlot>(i), {});
+    }
+    SetEffectHooks(nullptr);
+    SetCharHooks(nullptr);
+    SetGameHooks(nullptr);
+    SetSkillWinHooks(nullptr);
+    SetItemWinHooks(nullptr);
+    SetClearPendingEscapeHook(nullptr);
+    SetFrameWorkFailureHook({});
+    SetFrameWorkLogoutHook({});
+
+    SetTextCameraStep(nullptr);
+    SetWorldHooks(nullptr);
+    SetInterfaceSoundPoolHook({});
+    SetPlayerNameHook({});
+    SetItemFromPacketHook(nullptr);
+    SetApplyOutlineHook(nullptr);
+    SetDocumentsFolderHook(nullptr);
+    SetChargedEffectValueHook(nullptr);
+    SetCharacterHooks(nullptr);
+    SetLayoutFactory(nullptr);
+    SetWinAccess(nullptr);
+    SetSlotFontFactory(nullptr);
+    SetSkillTablesHook(nullptr);
+    SetPlayerActionFilesHook(nullptr);
+    SetItemNameIndexHook(nullptr);
+    SetScreenSizeHook({});
+    SetWindowCloseSoundFlagHook({});
+    SetWindowOpenSoundFlagHook({});
+    SetInterfaceSoundHook({});
+    SetTextVoiceHook({});
+    SetPlayerStateHook({});
+    SetZoneSendHook({});
+
+    NiObjectStream::SetTexturePaletteCreator(nullptr);
+}
