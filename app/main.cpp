@@ -15,7 +15,7 @@
 #include "client/ui/KtUiWinAccess.h"
 #include "client/windows/travel/SkillTables.h"
 #include "client/world/SoundManager.h"
-#include "client/world/TexturePalette.h"
+#include "client/world/palette/TexturePalette.h"
 #include "engine/app/NiWinMain.h"
 #include "engine/app/audio/NiAudioLibrary.h"
 #include "engine/core/object/NiObjectStream.h"
