@@ -2,12 +2,22 @@
 
 namespace {
 
-// The ranks of the library order, lowest first. A library may link and include only libraries
-// of lower ranks; two libraries of one rank use each other only where kSameRankUses below lets
-// them (a library that spans folders, such as the engine core, is one library and uses its own
-// folders freely). A test program, and the test support in a tests folder, may use its own
-// rank (the rank of the library it tests), the ranks below and the folders beside the order; a
-// program in a ranked folder is held to the same. Nothing of the order uses a folder beside it.
+// The ranks of the library order of the guide, lowest first; kRankFolders below gives each
+// folder its rank. The rules the guard applies to links and quoted includes alike:
+// - A library uses libraries of lower ranks only. Two libraries of one rank use each other only
+//   where kSameRankUses lets them, one way; a library that spans folders (the engine core over
+//   image, texture, scene, geometry, target and render; the renderer over dx9 and shader) is one
+//   library and uses its own folders freely.
+// - A test program is held to the rank of the library it tests, test support (a file in a tests
+//   folder) to the rank of its folder: either uses that rank, the ranks below and the folders
+//   beside the order. The one higher library open to them is the engine's start-up, for the
+//   tests of the engine's lower ranks (OpenToLowerTests: they run inside the started core
+//   library, with its test support in engine/startup/tests).
+// - A program in a ranked folder uses its own rank and the ranks below; app/ is the top.
+// - The folders beside the order (tools, testkit, bench, fuzz) serve the tests of every rank and
+//   may use every rank; no library or program of the order uses them.
+// - A target in a layer folder that no row of kRankFolders holds fails: a new library gets its
+//   row before it lands.
 enum Rank : int {
     // platform/system: the system layer (files, the little-endian loads, locks, message box)
     // that every other platform layer stands on.
