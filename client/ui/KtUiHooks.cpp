@@ -53,6 +53,10 @@ KtWinBut* KtSkillWinHooks::CreateTextLabel(const char*) {
     return nullptr;
 }
 
+bool KtSkillWinHooks::RemoveCooldown(std::uint32_t) {
+    return false;
+}
+
 bool KtGameHooks::GetActionViewInfo(std::uint32_t, KtActionViewInfo&) {
     return false;
 }

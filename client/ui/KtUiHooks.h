@@ -201,6 +201,11 @@ public:
     // CreateTextLabel
     //   A text label button sized to the text, whose command id the caller sets; null here.
     virtual KtWinBut* CreateTextLabel(const char* pcText);
+
+    // RemoveCooldown
+    //   SkillList::RemoveCooldown: takes the id's entry out of the skill list's cooldowns when a
+    //   cooldown sweep's count runs out; false when it has none, and here.
+    virtual bool RemoveCooldown(std::uint32_t uiId);
 };
 
 // What the in-game framework gives the window library.

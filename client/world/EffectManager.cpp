@@ -5,7 +5,7 @@
 
 #include "client/services/ClientDirectories.h"
 #include "client/services/KtLayout.h"
-#include "client/world/TexturePalette.h"
+#include "client/world/palette/TexturePalette.h"
 #include "engine/core/object/NiRefPtr.h"
 
 namespace {

@@ -1,12 +1,14 @@
 #include "tools/includeguard/IncludeGraph.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <fstream>
-#include <iterator>
 #include <map>
 #include <set>
+#include <string_view>
 #include <system_error>
 
+#include "tools/includeguard/LibraryRanks.h"
 #include "tools/includeguard/QuotedIncludes.h"
 
 namespace fs = std::filesystem;
@@ -35,20 +37,60 @@ std::string StemKey(const std::string& relative) {
     return (path.parent_path() / path.stem()).generic_string();
 }
 
-// The layer of a path relative to the root: platform below engine below client; -1 for the
-// folders beside them (app, tools, testkit, bench, fuzz), which may use every layer.
-int LayerOf(const std::string& relative) {
-    static const char* const kLayers[] = {"platform", "engine", "client"};
-    const fs::path path(relative);
-    if (path.begin() == path.end()) {
-        return -1;
+// What a rank check of one use found.
+enum class RankVerdict { Fine, Higher, InRank, Beside };
+
+// Who uses something, as the rank table sees it.
+enum class RankRole {
+    Library, // a library's own file or link
+    Program, // a program, a leaf nothing links: it may use its own rank too
+    Test,    // a test program or test support: also the folders beside the order
+};
+
+// JudgeRank
+//   Whether a user at userPath with rank user may use what lies at usedPath with rank used:
+//   lower ranks always; its own rank inside its own library (sameLibrary), where the guide
+//   groups the two, or as a program or test; the folders beside the order, and the engine's
+//   start-up from the engine's lower ranks, as a test only. Users outside the order, beside it
+//   or missing from the table are not judged here.
+RankVerdict JudgeRank(const LibraryRank& user, std::string_view userPath, const LibraryRank& used,
+                      std::string_view usedPath, RankRole role, bool sameLibrary) {
+    if (user.kind != RankKind::Ranked) {
+        return RankVerdict::Fine;
     }
-    for (int i = 0; i < 3; i++) {
-        if (*path.begin() == kLayers[i]) {
-            return i;
-        }
+    if (used.kind == RankKind::Beside) {
+        return role == RankRole::Test ? RankVerdict::Fine : RankVerdict::Beside;
     }
-    return -1;
+    if (used.kind != RankKind::Ranked || used.rank < user.rank) {
+        return RankVerdict::Fine;
+    }
+    if (used.rank > user.rank) {
+        return role == RankRole::Test && OpenToLowerTests(user, used) ? RankVerdict::Fine
+                                                                      : RankVerdict::Higher;
+    }
+    return role != RankRole::Library || sameLibrary || MayUseInRank(userPath, usedPath)
+               ? RankVerdict::Fine
+               : RankVerdict::InRank;
+}
+
+// RoleOf
+//   The role of a target of kind.
+RankRole RoleOf(TargetKind kind) {
+    switch (kind) {
+    case TargetKind::Library:
+        return RankRole::Library;
+    case TargetKind::Program:
+        return RankRole::Program;
+    case TargetKind::Test:
+        break;
+    }
+    return RankRole::Test;
+}
+
+// Above
+//   "(<used folder> above <user folder>)", the note of a use of a higher rank.
+std::string Above(const LibraryRank& user, const LibraryRank& used) {
+    return " (" + std::string(used.folder) + " above " + std::string(user.folder) + ")";
 }
 
 // The folder whose internals a header in a "detail" folder is ("platform/d3d9" for
@@ -81,13 +123,19 @@ fs::path Canonical(const fs::path& path) {
     return error ? path.lexically_normal() : canonical;
 }
 
+// ReadWholeFile
+//   Sets text to the file's bytes, read in one piece (the check reads every file of the tree);
+//   false when the file cannot be read.
 bool ReadWholeFile(const fs::path& path, std::string& text) {
+    std::error_code error;
+    const std::uintmax_t size = fs::file_size(path, error);
     std::ifstream file(path, std::ios::binary);
-    if (!file) {
+    if (error || !file) {
         return false;
     }
-    text.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-    return !file.bad();
+    text.assign(static_cast<std::size_t>(size), '\0');
+    file.read(text.data(), static_cast<std::streamsize>(size));
+    return static_cast<std::uintmax_t>(file.gcount()) == size;
 }
 
 // One check of a tree against a manifest; Run does it all once.
@@ -103,10 +151,12 @@ private:
     const std::vector<bool>& Reach(std::size_t target);
     void FindOwners();
     void FindCycles(std::size_t target, std::vector<int>& state, std::vector<std::size_t>& path);
-    void CheckLayers();
+    void CheckRanks();
     void CollectFiles();
     std::string Resolve(const std::string& from, const std::string& quoted) const;
     void CheckFile(const std::string& file);
+    bool CheckIncludeRank(const std::string& where, const std::string& file, const Owners& owners,
+                          const std::string& header, const Owners& headerOwners);
     void CheckInclude(const std::string& where, const std::string& file, std::size_t owner,
                       const std::string& header, const Owners& headerOwners);
 
@@ -114,6 +164,8 @@ private:
     const std::vector<GuardTarget>& m_targets;
     std::vector<std::vector<std::size_t>> m_links;
     std::vector<std::size_t> m_tested;
+    std::vector<std::string> m_dirs;        // each target's source folder relative to the root
+    std::vector<LibraryRank> m_ownRanks;    // the rank of each target's folder
     std::vector<std::vector<bool>> m_reach; // a target's entry stays empty until asked for
     std::map<std::string, Owners> m_sourceOwners;
     std::map<std::string, Owners> m_stemOwners; // "folder/stem" of each listed source
@@ -157,7 +209,7 @@ IncludeGraphReport GraphCheck::Run() {
             FindCycles(i, state, path);
         }
     }
-    CheckLayers();
+    CheckRanks();
     CollectFiles();
     for (const std::string& file : m_files) {
         CheckFile(file);
@@ -302,21 +354,43 @@ void GraphCheck::FindCycles(std::size_t target, std::vector<int>& state,
     state[target] = 2;
 }
 
-// CheckLayers
-//   Adds a line for every link from a target of one layer to a target of a higher layer.
-void GraphCheck::CheckLayers() {
-    std::vector<int> layers(m_targets.size(), -1);
+// CheckRanks
+//   Adds a line for every target in a layer folder that the rank table misses, and for every
+//   link the rank table refuses (JudgeRank); a test is judged at the rank of the library it
+//   tests, any other target at the rank of its folder.
+void GraphCheck::CheckRanks() {
+    m_dirs.assign(m_targets.size(), std::string());
+    m_ownRanks.assign(m_targets.size(), LibraryRank());
     for (std::size_t i = 0; i < m_targets.size(); i++) {
-        std::string relative;
-        if (Relative(m_targets[i].sourceDir, relative)) {
-            layers[i] = LayerOf(relative);
+        if (Relative(m_targets[i].sourceDir, m_dirs[i])) {
+            m_ownRanks[i] = RankOf(m_dirs[i]);
+        }
+        if (m_ownRanks[i].kind == RankKind::Missing) {
+            m_badLinks.push_back("rank: " + m_targets[i].name + " in " + m_dirs[i] +
+                                 " has no rank");
         }
     }
     for (std::size_t i = 0; i < m_targets.size(); i++) {
+        const std::size_t home = m_tested[i] != kNoTarget ? m_tested[i] : i;
+        const RankRole role = RoleOf(m_targets[i].kind);
         for (std::size_t link : m_links[i]) {
-            if (layers[i] >= 0 && layers[link] > layers[i]) {
-                m_badLinks.push_back("layer: " + m_targets[i].name + " links " +
-                                     m_targets[link].name + ", a higher layer");
+            const std::string line =
+                "rank: " + m_targets[i].name + " links " + m_targets[link].name;
+            switch (JudgeRank(m_ownRanks[home], m_dirs[home], m_ownRanks[link], m_dirs[link], role,
+                              false)) {
+            case RankVerdict::Fine:
+                break;
+            case RankVerdict::Higher:
+                m_badLinks.push_back(line + ", a higher rank" +
+                                     Above(m_ownRanks[home], m_ownRanks[link]));
+                break;
+            case RankVerdict::InRank:
+                m_badLinks.push_back(line + ", beside it in one rank (" +
+                                     std::string(m_ownRanks[home].folder) + ")");
+                break;
+            case RankVerdict::Beside:
+                m_badLinks.push_back(line + ", from a folder beside the order");
+                break;
             }
         }
     }
@@ -398,15 +472,47 @@ void GraphCheck::CheckFile(const std::string& file) {
             continue;
         }
         const std::string where = file + ":" + std::to_string(include.line) + ": ";
-        const int fileLayer = LayerOf(file);
-        if (fileLayer >= 0 && LayerOf(header) > fileLayer) {
-            m_badIncludes.push_back(where + "includes " + header + ", a higher layer");
-            continue;
-        }
-        for (std::size_t owner : *owners) {
-            CheckInclude(where, file, owner, header, *headerOwners);
+        if (CheckIncludeRank(where, file, *owners, header, *headerOwners)) {
+            for (std::size_t owner : *owners) {
+                CheckInclude(where, file, owner, header, *headerOwners);
+            }
         }
     }
+}
+
+// CheckIncludeRank
+//   Adds the first line the rank table has against file including header for one of its owners
+//   and returns false; true when the ranks allow the include (JudgeRank, the file's rank
+//   against the header's). A file in a tests folder is judged as a test's, whoever compiles it.
+bool GraphCheck::CheckIncludeRank(const std::string& where, const std::string& file,
+                                  const Owners& owners, const std::string& header,
+                                  const Owners& headerOwners) {
+    const LibraryRank fileRank = RankOf(file);
+    const LibraryRank headerRank = RankOf(header);
+    for (std::size_t owner : owners) {
+        const GuardTarget& target = m_targets[owner];
+        const RankRole role = IsTestSupport(file) ? RankRole::Test : RoleOf(target.kind);
+        switch (
+            JudgeRank(fileRank, file, headerRank, header, role, Contains(headerOwners, owner))) {
+        case RankVerdict::Fine:
+            continue;
+        case RankVerdict::Higher:
+            m_badIncludes.push_back(where + "includes " + header + ", a higher rank" +
+                                    Above(fileRank, headerRank));
+            return false;
+        case RankVerdict::InRank:
+            m_badIncludes.push_back(where + "library " + target.name + " includes " + header +
+                                    " (owned by " + Names(headerOwners) +
+                                    "), beside it in one rank (" + std::string(fileRank.folder) +
+                                    ")");
+            return false;
+        case RankVerdict::Beside:
+            m_badIncludes.push_back(where + target.name + " includes " + header +
+                                    ", from a folder beside the order");
+            return false;
+        }
+    }
+    return true;
 }
 
 // CheckInclude

@@ -45,7 +45,7 @@
 #include "client/windows/travel/SkillWinHooks.h"
 #include "client/world/EffectUiHooks.h"
 #include "client/world/SoundManager.h"
-#include "client/world/TexturePalette.h"
+#include "client/world/palette/TexturePalette.h"
 #include "engine/core/object/NiObjectStream.h"
 #include "platform/system/DebugOutput.h"
 

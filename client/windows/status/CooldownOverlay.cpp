@@ -1,7 +1,6 @@
 #include "client/windows/status/CooldownOverlay.h"
 
 #include "client/ui/KtWinFactory.h"
-#include "client/windows/travel/SkillList.h"
 
 void CooldownOverlay::Start(float fNow, float fDuration, float fElapsed) {
     m_ucRunning = 1;
@@ -20,7 +19,7 @@ void CooldownOverlay::Tick(std::uint32_t uiId) {
     if (m_fDuration != 0.0f) {
         m_fDuration -= 1.0f;
         if (m_fDuration == 0.0f) {
-            SkillList::GetInstance().RemoveCooldown(uiId);
+            GetSkillWinHooks().RemoveCooldown(uiId);
         }
     }
 }

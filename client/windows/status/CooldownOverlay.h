@@ -3,7 +3,8 @@
 // The cooldown sweep over a 32 x 32 slot: a window that runs from Start until its duration has
 // passed on the frame clock (the time the window updates get), shown while it runs and the
 // slot under it is shown, hidden and stopped at the end. Its tick step counts a cooldown of the
-// skill list down and takes the skill's cooldown entry out when the count runs out.
+// skill list down and takes the skill's cooldown entry out when the count runs out (through the
+// skill windows' hooks, which the skill windows install).
 
 #include <cstdint>
 
@@ -36,7 +37,8 @@ public:
 
     // Tick
     //   Stores the id; a duration that is not 0 is lowered by 1.0, and when it then is
-    //   exactly 0 the id's entry leaves the skill list's cooldowns.
+    //   exactly 0 the id's entry leaves the skill list's cooldowns (RemoveCooldown of the skill
+    //   windows' hooks).
     void Tick(std::uint32_t uiId) override;
 
     // IsRunning

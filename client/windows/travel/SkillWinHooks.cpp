@@ -30,6 +30,10 @@ KtWinBut* SkillWinHooks::CreateTextLabel(const char* pcText) {
     return ::CreateTextLabel(pcText);
 }
 
+bool SkillWinHooks::RemoveCooldown(std::uint32_t uiId) {
+    return SkillList::GetInstance().RemoveCooldown(uiId);
+}
+
 SkillWinHooks& SkillWinHooks::Instance() {
     return ProgramHooks();
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 // What the skill windows give the window library (KtSkillWinHooks): the skill list's
-// empowerment levels, the skill view rows, the popup list and its text labels.
+// empowerment levels and cooldowns, the skill view rows, the popup list and its text labels.
 
 #include <cstdint>
 
@@ -29,4 +29,8 @@ public:
     // CreateTextLabel
     //   A new text label button (CreateTextLabel); null when it cannot be made.
     KtWinBut* CreateTextLabel(const char* pcText) override;
+
+    // RemoveCooldown
+    //   SkillList::RemoveCooldown of the program's skill list.
+    bool RemoveCooldown(std::uint32_t uiId) override;
 };

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
@@ -99,6 +102,76 @@ void WriteTree(const TempFolder& folder, const Files& changes) {
             ASSERT_TRUE(folder.WriteFile(path, text)) << path;
         }
     }
+}
+
+// One target of a rank fixture. Each source stem ("engine/animation/low") is a .cpp file; a
+// library's has a header beside it, which it includes on line 1. The first source then includes
+// the given headers, one a line.
+struct RankTarget {
+    std::string name;
+    TargetKind kind = TargetKind::Library;
+    std::string dir;
+    Lines sources;
+    Lines links;
+    Lines includes;
+    std::string tested;
+};
+
+// A library in dir with the one source dir/<name>.
+RankTarget Lib(const std::string& name, const std::string& dir, Lines links = {},
+               Lines includes = {}) {
+    return {
+        name, TargetKind::Library, dir, {dir + "/" + name}, std::move(links), std::move(includes),
+        ""};
+}
+
+// A test program of the library tested in dir, its source in dir's tests folder.
+RankTarget TestsOf(const std::string& name, const std::string& dir, const std::string& tested,
+                   Lines links, Lines includes = {}) {
+    return {name,
+            TargetKind::Test,
+            dir,
+            {dir + "/tests/" + name},
+            std::move(links),
+            std::move(includes),
+            tested};
+}
+
+// A program in dir with the one source dir/<name>.
+RankTarget Prog(const std::string& name, const std::string& dir, Lines links, Lines includes = {}) {
+    return {
+        name, TargetKind::Program, dir, {dir + "/" + name}, std::move(links), std::move(includes),
+        ""};
+}
+
+// Writes the fixture's files and returns what the check finds in them.
+Lines CheckRankTree(const std::vector<RankTarget>& rankTargets) {
+    TempFolder folder;
+    EXPECT_TRUE(folder.IsValid());
+    std::vector<GuardTarget> targets;
+    for (const RankTarget& rankTarget : rankTargets) {
+        GuardTarget target;
+        target.name = rankTarget.name;
+        target.kind = rankTarget.kind;
+        target.sourceDir = folder.PathOf(rankTarget.dir);
+        target.links = rankTarget.links;
+        target.tested = rankTarget.tested;
+        for (std::size_t i = 0; i < rankTarget.sources.size(); i++) {
+            const std::string& stem = rankTarget.sources[i];
+            std::string text;
+            if (rankTarget.kind == TargetKind::Library) {
+                text = "#include \"" + stem + ".h\"\n";
+                EXPECT_TRUE(folder.WriteFile(stem + ".h", "#pragma once\n")) << stem;
+            }
+            for (const std::string& header : i == 0 ? rankTarget.includes : Lines{}) {
+                text += "#include \"" + header + "\"\n";
+            }
+            EXPECT_TRUE(folder.WriteFile(stem + ".cpp", text)) << stem;
+            target.sources.push_back(folder.PathOf(stem + ".cpp"));
+        }
+        targets.push_back(std::move(target));
+    }
+    return CheckIncludeGraph(folder.Path(), targets).violations;
 }
 
 } // namespace
@@ -215,40 +288,253 @@ TEST(IncludeGraph, LinkCyclesFail) {
                      "cycle: mid_tool -> mid_tool"}));
 }
 
-TEST(IncludeGraph, LayersRunOneWay) {
-    TempFolder folder;
-    ASSERT_TRUE(folder.IsValid());
-    const Files files = {
-        {"platform/p/P.h", "#pragma once\n"},
-        {"platform/p/P.cpp", "#include \"platform/p/P.h\"\n#include \"engine/e/E.h\"\n"},
-        {"engine/e/E.h", "#pragma once\n#include \"platform/p/P.h\"\n"},
-        {"engine/e/E.cpp", "#include \"engine/e/E.h\"\n#include \"client/c/C.h\"\n"},
-        {"client/c/C.h", "#pragma once\n"},
-        {"client/c/C.cpp", "#include \"client/c/C.h\"\n"},
-        {"app/Main.cpp", "#include \"client/c/C.h\"\n#include \"platform/p/P.h\"\n"},
+// Each folder of the rank table with a folder of the next rank up: the higher library may link
+// and include the lower one, the lower one neither.
+TEST(IncludeGraph, EveryRankUsesOnlyLowerRanks) {
+    struct Case {
+        const char* low;
+        const char* lowRank; // the table's folder that holds low
+        const char* high;
+        const char* highRank;
     };
-    for (const auto& [path, text] : files) {
-        ASSERT_TRUE(folder.WriteFile(path, text)) << path;
+    const Case cases[] = {
+        {"platform/system", "platform/system", "platform/net", "platform"},
+        {"platform/win32", "platform", "engine/core/object", "engine/core/object"},
+        {"engine/core/object", "engine/core/object", "engine/core/math", "engine/core/math"},
+        {"engine/core/math", "engine/core/math", "engine/core/scene", "engine/core"},
+        {"engine/core/texture", "engine/core", "engine/renderer/image", "engine/renderer/image"},
+        {"engine/renderer/image", "engine/renderer/image", "engine/renderer/dx9",
+         "engine/renderer"},
+        {"engine/renderer/shader", "engine/renderer", "engine/shaders", "engine/shaders"},
+        {"engine/animation", "engine/animation", "engine/particles", "engine/particles"},
+        {"engine/collision", "engine/collision", "engine/particles", "engine/particles"},
+        {"engine/app/audio", "engine/app/audio", "engine/shaders", "engine/shaders"},
+        {"engine/particles", "engine/particles", "engine/startup", "engine/startup"},
+        {"engine/shaders", "engine/shaders", "engine/startup", "engine/startup"},
+        {"engine/startup", "engine/startup", "engine/app", "engine/app"},
+        {"engine/app", "engine/app", "engine-ext", "engine-ext"},
+        {"engine-ext", "engine-ext", "client/services", "client/services"},
+        {"client/services", "client/services", "client/ui", "client/ui"},
+        {"client/ui", "client/ui", "client/shell", "client/shell"},
+        {"client/shell", "client/shell", "client/game/base", "client/game/base"},
+        {"client/game/base", "client/game/base", "client/world/palette", "client/world/palette"},
+        {"client/world/palette", "client/world/palette", "client/world/fx", "client/world/fx"},
+        {"client/world/fx", "client/world/fx", "client/characters", "client/characters"},
+        {"client/characters", "client/characters", "client/world/sound", "client/world/sound"},
+        {"client/world/sound", "client/world/sound", "client/world", "client/world"},
+        {"client/world", "client/world", "client/world/effects", "client/world/effects"},
+        {"client/world/effects", "client/world/effects", "client/windows/status", "client/windows"},
+        {"client/world/headup", "client/world/headup", "client/windows/social", "client/windows"},
+        {"client/windows/travel", "client/windows", "client/house", "client/house"},
+        {"client/house", "client/house", "client/shell/login", "client/shell/login"},
+        {"client/house", "client/house", "client/game", "client/game"},
+        {"client/shell/login", "client/shell/login", "client/shell/app", "client/shell/app"},
+        {"client/game", "client/game", "client/shell/app", "client/shell/app"},
+        {"client/shell/app", "client/shell/app", "app", "app"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.low) + " under " + c.high);
+        const std::string low(c.low);
+        const std::string high(c.high);
+        EXPECT_EQ(CheckRankTree({Lib("low", low), Lib("high", high, {"low"}, {low + "/low.h"})}),
+                  Lines{});
+        const std::string above = std::string(" (") + c.highRank + " above " + c.lowRank + ")";
+        EXPECT_EQ(CheckRankTree({Lib("low", low, {"high"}, {high + "/high.h"}), Lib("high", high)}),
+                  (Lines{"rank: low links high, a higher rank" + above,
+                         low + "/low.cpp:2: includes " + high + "/high.h, a higher rank" + above}));
     }
-    // The engine library lists the client one: the links allow its include, the layers do not.
-    const auto Target = [&](const char* name, TargetKind kind, const char* dir, const char* source,
-                            std::vector<std::string> links) {
-        GuardTarget target;
-        target.name = name;
-        target.kind = kind;
-        target.sourceDir = folder.PathOf(dir);
-        target.sources = {folder.PathOf(source)};
-        target.links = std::move(links);
-        return target;
+}
+
+// The three edges against the guide that the layers alone let through: each fails as a link and
+// as an include, and runs the other way.
+TEST(IncludeGraph, TheEdgesAgainstTheGuideFail) {
+    struct Case {
+        const char* from;
+        const char* fromDir;
+        const char* to;
+        const char* toDir;
+        const char* above;
     };
-    const std::vector<GuardTarget> targets = {
-        Target("p", TargetKind::Library, "platform/p", "platform/p/P.cpp", {}),
-        Target("e", TargetKind::Library, "engine/e", "engine/e/E.cpp", {"p", "c_low"}),
-        Target("c_low", TargetKind::Library, "client/c", "client/c/C.cpp", {}),
-        Target("app", TargetKind::Program, "app", "app/Main.cpp", {"c_low", "e"}),
+    const Case cases[] = {
+        {"engine_animation", "engine/animation", "engine_ext", "engine-ext",
+         " (engine-ext above engine/animation)"},
+        {"client_shell", "client/shell", "client_characters", "client/characters",
+         " (client/characters above client/shell)"},
+        {"engine_ext", "engine-ext", "client_world_palette", "client/world/palette",
+         " (client/world/palette above engine-ext)"},
     };
-    EXPECT_EQ(CheckIncludeGraph(folder.Path(), targets).violations,
-              (Lines{"layer: e links c_low, a higher layer",
-                     "engine/e/E.cpp:2: includes client/c/C.h, a higher layer",
-                     "platform/p/P.cpp:2: includes engine/e/E.h, a higher layer"}));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.from) + " -> " + c.to);
+        const std::string fromDir(c.fromDir);
+        const std::string toDir(c.toDir);
+        const std::string toHeader = toDir + "/" + c.to + ".h";
+        EXPECT_EQ(
+            CheckRankTree({Lib(c.from, fromDir, {c.to}, {toHeader}), Lib(c.to, toDir)}),
+            (Lines{std::string("rank: ") + c.from + " links " + c.to + ", a higher rank" + c.above,
+                   fromDir + "/" + c.from + ".cpp:2: includes " + toHeader + ", a higher rank" +
+                       c.above}));
+        EXPECT_EQ(CheckRankTree({Lib(c.from, fromDir),
+                                 Lib(c.to, toDir, {c.from}, {fromDir + "/" + c.from + ".h"})}),
+                  Lines{});
+    }
+}
+
+// Two libraries of one rank: only the pairs the guide groups use each other, one way.
+TEST(IncludeGraph, LibrariesOfOneRankUseEachOtherOnlyWhereTheGuideGroupsThem) {
+    struct Case {
+        const char* from;
+        const char* to;
+        const char* rank; // the table's folder of both; null when the use is allowed
+    };
+    const Case cases[] = {
+        {"platform/d3dx9", "platform/d3d9", nullptr},
+        {"platform/win32", "platform/gdi", nullptr},
+        {"platform/webview", "platform/win32", nullptr},
+        {"client/shell/login", "client/game", nullptr},
+        {"platform/d3d9", "platform/d3dx9", "platform"},
+        {"platform/gdi", "platform/win32", "platform"},
+        {"platform/net", "platform/sound", "platform"},
+        {"engine/animation", "engine/collision", "engine/animation"},
+        {"engine/renderer/dx9", "engine/app/audio", "engine/renderer"},
+        {"engine/particles", "engine/shaders", "engine/particles"},
+        {"client/world/effects", "client/world/headup", "client/world/effects"},
+        {"client/windows/status", "client/windows/travel", "client/windows"},
+        {"client/windows/social", "client/windows/status", "client/windows"},
+        {"client/game", "client/shell/login", "client/game"},
+        // Two libraries in one folder, as the world and its texture palette were.
+        {"client/world", "client/world", "client/world"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.from) + " -> " + c.to);
+        const std::string from(c.from);
+        const std::string to(c.to);
+        const Lines expected =
+            c.rank == nullptr
+                ? Lines{}
+                : Lines{std::string("rank: a links b, beside it in one rank (") + c.rank + ")",
+                        from + "/a.cpp:2: library a includes " + to + "/b.h (owned by b), " +
+                            "beside it in one rank (" + c.rank + ")"};
+        EXPECT_EQ(CheckRankTree({Lib("a", from, {"b"}, {to + "/b.h"}), Lib("b", to)}), expected);
+    }
+
+    // One library over sibling folders, as the engine core, uses its own folders.
+    RankTarget core = Lib("scene", "engine/core/scene", {}, {"engine/core/image/image.h"});
+    core.dir = "engine/core";
+    core.sources.push_back("engine/core/image/image");
+    EXPECT_EQ(CheckRankTree({core}), Lines{});
+}
+
+// Tests and programs: a test uses the rank of the library it tests and lower ones, the folders
+// beside the order, and from the engine's lower ranks the engine's start-up; a program its own
+// rank and lower ones; the folders beside the order use every rank, and nothing else uses them.
+TEST(IncludeGraph, TestsAndProgramsUseTheirOwnRankAndBelow) {
+    struct Case {
+        const char* name;
+        std::vector<RankTarget> targets;
+        Lines expected;
+    };
+    const Case cases[] = {
+        {"a test of a lower rank",
+         {Lib("object", "engine/core/object"), Lib("scene", "engine/core/scene"),
+          TestsOf("object_tests", "engine/core/object", "object", {"object", "scene"},
+                  {"engine/core/scene/scene.h"})},
+         {"rank: object_tests links scene, a higher rank (engine/core above engine/core/object)",
+          "engine/core/object/tests/object_tests.cpp:1: includes engine/core/scene/scene.h, a "
+          "higher rank (engine/core above engine/core/object)"}},
+        {"a test of the rank",
+         {Lib("status", "client/windows/status"), Lib("travel", "client/windows/travel"),
+          TestsOf("status_tests", "client/windows/status", "status", {"status", "travel"},
+                  {"client/windows/travel/travel.h"})},
+         {}},
+        {"the folders beside the order",
+         {Lib("kit", "testkit"), Lib("ui", "client/ui", {"kit"}, {"testkit/kit.h"}),
+          TestsOf("ui_tests", "client/ui", "ui", {"ui", "kit"}, {"testkit/kit.h"}),
+          Prog("prog", "app", {"ui", "kit"}, {"testkit/kit.h"}),
+          Lib("tool", "tools/tool", {"ui", "kit"}, {"client/ui/ui.h", "testkit/kit.h"})},
+         {"rank: ui links kit, from a folder beside the order",
+          "rank: prog links kit, from a folder beside the order",
+          "app/prog.cpp:1: prog includes testkit/kit.h, from a folder beside the order",
+          "client/ui/ui.cpp:2: ui includes testkit/kit.h, from a folder beside the order"}},
+        {"the engine's start-up",
+         {Lib("sound", "platform/sound"), Lib("anim", "engine/animation", {"sound"}),
+          Lib("startup", "engine/startup", {"anim"}), Lib("app", "engine/app", {"startup"}),
+          TestsOf("anim_tests", "engine/animation", "anim", {"anim", "startup"},
+                  {"engine/startup/startup.h"}),
+          TestsOf("anim_app_tests", "engine/animation", "anim", {"anim", "app"}),
+          TestsOf("sound_tests", "platform/sound", "sound", {"sound", "startup"}),
+          Lib("mover", "engine/collision", {"startup"})},
+         {"rank: anim_app_tests links app, a higher rank (engine/app above engine/animation)",
+          "rank: sound_tests links startup, a higher rank (engine/startup above platform)",
+          "rank: mover links startup, a higher rank (engine/startup above engine/collision)"}},
+        {"a program of the rank",
+         {Lib("services", "client/services"), Lib("services_plain", "client/services"),
+          Prog("crash_child", "client/services", {"services_plain"},
+               {"client/services/services_plain.h"}),
+          Prog("shell_tool", "client/services", {"services", "shell"}),
+          Lib("shell", "client/shell", {"services"})},
+         {"rank: shell_tool links shell, a higher rank (client/shell above client/services)"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(CheckRankTree(c.targets), c.expected);
+    }
+}
+
+TEST(IncludeGraph, TargetsInTheLayerFoldersNeedARank) {
+    EXPECT_EQ(
+        CheckRankTree({Lib("foo", "engine/foo"), Lib("map", "client/worldmap"), Lib("lib", "lib/x"),
+                       Lib("tool", "tools/y"), Lib("ext", "engine-ext")}),
+        (Lines{"rank: foo in engine/foo has no rank", "rank: map in client/worldmap has no rank"}));
+}
+
+// The check IncludeGraph.OneWay runs, over the build's own manifest and this tree: every edge
+// against the guide, put back as a link, fails it with its own line.
+TEST(IncludeGraph, TheTreeFailsWithEachEdgeAgainstTheGuidePutBack) {
+    std::ifstream file(ZORVIK_INCLUDE_MANIFEST, std::ios::binary);
+    ASSERT_TRUE(file) << ZORVIK_INCLUDE_MANIFEST;
+    const std::string text((std::istreambuf_iterator<char>(file)),
+                           std::istreambuf_iterator<char>());
+    std::vector<GuardTarget> targets;
+    std::string error;
+    ASSERT_TRUE(ReadIncludeManifest(text, targets, error)) << error;
+    Lines before = CheckIncludeGraph(ZORVIK_SOURCE_ROOT, targets).violations;
+
+    struct Case {
+        const char* from;
+        const char* to;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"engine_animation", "engine_ext",
+         "rank: engine_animation links engine_ext, a higher rank (engine-ext above "
+         "engine/animation)"},
+        {"client_shell", "client_characters",
+         "rank: client_shell links client_characters, a higher rank (client/characters above "
+         "client/shell)"},
+        {"engine_ext", "client_world_palette",
+         "rank: engine_ext links client_world_palette, a higher rank (client/world/palette above "
+         "engine-ext)"},
+        // The item windows reached the skill list of the skill windows this way.
+        {"client_windows_status", "client_windows_travel",
+         "rank: client_windows_status links client_windows_travel, beside it in one rank "
+         "(client/windows)"},
+    };
+    Lines expected;
+    for (const Case& c : cases) {
+        const auto from = std::find_if(targets.begin(), targets.end(),
+                                       [&](const GuardTarget& t) { return t.name == c.from; });
+        ASSERT_NE(from, targets.end()) << c.from;
+        from->links.push_back(c.to);
+        expected.push_back(c.line);
+    }
+    Lines after = CheckIncludeGraph(ZORVIK_SOURCE_ROOT, targets).violations;
+
+    // What the edges add, whatever else the tree holds at the moment.
+    std::sort(before.begin(), before.end());
+    std::sort(after.begin(), after.end());
+    Lines added;
+    std::set_difference(after.begin(), after.end(), before.begin(), before.end(),
+                        std::back_inserter(added));
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(added, expected);
 }

@@ -11,6 +11,7 @@
 #include "client/ui/tests/TestWindows.h"
 #include "client/windows/status/ItemWinHooks.h"
 #include "client/windows/travel/SkillList.h"
+#include "client/windows/travel/SkillWinHooks.h"
 
 namespace {
 
@@ -19,11 +20,14 @@ protected:
     void SetUp() override {
         testwindows::WinTest::SetUp();
         SkillList::GetInstance().ClearAll();
+        // The program's skill windows answer the sweep's tick step, as at start-up.
+        SetSkillWinHooks(&SkillWinHooks::Instance());
         m_pkSlot = Top(100, 100, 32, 32);
         ASSERT_NE(m_pkSlot, nullptr);
     }
     void TearDown() override {
         testwindows::WinTest::TearDown();
+        SetSkillWinHooks(nullptr);
         SkillList::GetInstance().ClearAll();
     }
 
@@ -132,6 +136,13 @@ TEST_F(CooldownOverlayTest, TickCountsTheDurationDownAndTakesTheSkillsEntryOutAt
     pkSweep->Tick(8);
     pkSweep->Tick(8);
     EXPECT_FLOAT_EQ(pkSweep->GetDuration(), -0.5f);
+    EXPECT_TRUE(kList.HasCooldown(8));
+
+    // Without the skill windows' hooks the count still runs out, and no list is touched.
+    SetSkillWinHooks(nullptr);
+    pkSweep->Start(0.0f, 1.0f, 0.0f);
+    pkSweep->Tick(8);
+    EXPECT_FLOAT_EQ(pkSweep->GetDuration(), 0.0f);
     EXPECT_TRUE(kList.HasCooldown(8));
 }
 

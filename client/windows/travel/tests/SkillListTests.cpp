@@ -70,6 +70,15 @@ TEST_F(SkillListTest, CooldownEntriesAreAddedFoundAndRemovedById) {
     EXPECT_TRUE(kList.HasCooldown(0));
     EXPECT_EQ(kList.GetCooldownCount(), 2u);
 
+    // The item windows' cooldown sweeps take entries out through the installed hooks.
+    SetSkillWinHooks(&SkillWinHooks::Instance());
+    EXPECT_TRUE(GetSkillWinHooks().RemoveCooldown(70000));
+    EXPECT_FALSE(kList.HasCooldown(70000));
+    EXPECT_FALSE(GetSkillWinHooks().RemoveCooldown(70000));
+    SetSkillWinHooks(nullptr);
+    EXPECT_FALSE(GetSkillWinHooks().RemoveCooldown(0));
+    EXPECT_TRUE(kList.HasCooldown(0)) << "the default hooks touch no list";
+
     kList.ClearAll();
     EXPECT_EQ(kList.GetCooldownCount(), 0u);
 }

@@ -1,4 +1,4 @@
-#include "client/world/TexturePalette.h"
+#include "client/world/palette/TexturePalette.h"
 
 #include <new>
 

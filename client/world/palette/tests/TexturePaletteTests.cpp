@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "client/world/TexturePalette.h"
+#include "client/world/palette/TexturePalette.h"
 #include "engine/core/image/NiSourceTexture.h"
 #include "engine/core/object/NiObjectStream.h"
 #include "engine/startup/NiCoreLibrary.h"
