@@ -153,6 +153,30 @@ TEST_F(BindingTest, OtherItemsFindTheirControllerOrBringTheirOwn) {
     EXPECT_EQ(uiBound, 2u);
 }
 
+TEST_F(BindingTest, AControllerFoundAheadOfTheManagerOnTheRootIsBoundBehindIt) {
+    const std::uint32_t uiLive = NiRefObject::GetLiveObjectCount();
+    {
+        PlainSkeleton kSkeleton;
+        NiControllerManager* pkManager = new NiControllerManager(kSkeleton.spRoot, false);
+        // Given its target after the manager was made, the controller runs ahead of it.
+        NiVisController* pkVis = new NiVisController;
+        pkVis->SetTarget(kSkeleton.spRoot);
+        ASSERT_EQ(kSkeleton.spRoot->GetControllers(), pkVis);
+
+        TestSequencePtr spSequence = new TestSequence("Blink", 1);
+        spSequence->BindItem(0, ConstantTestInterpolator::Bool(true), nullptr, nullptr);
+        spSequence->SetTag(0, "Root", nullptr, "NiVisController", nullptr, nullptr);
+        ASSERT_TRUE(pkManager->AddSequence(spSequence));
+        EXPECT_EQ(spSequence->GetItem(0)->m_spController, pkVis);
+        EXPECT_NE(spSequence->GetItem(0)->m_pkBlend, nullptr);
+        // Held by the item, it must not hold the manager that holds the item.
+        EXPECT_EQ(kSkeleton.spRoot->GetControllers(), pkManager);
+        EXPECT_EQ(pkManager->GetNext(), pkVis);
+        EXPECT_EQ(ChainLength(kSkeleton.spRoot), 2u);
+    }
+    EXPECT_EQ(NiRefObject::GetLiveObjectCount(), uiLive);
+}
+
 TEST_F(BindingTest, TheAccumulationRootOfACumulativeManagerGetsAnAccumulatingBlend) {
     PlainSkeleton kSkeleton;
     NiControllerManager* pkManager = new NiControllerManager(kSkeleton.spRoot, true);
