@@ -177,6 +177,34 @@ TEST_F(BindingTest, AControllerFoundAheadOfTheManagerOnTheRootIsBoundBehindIt) {
     EXPECT_EQ(NiRefObject::GetLiveObjectCount(), uiLive);
 }
 
+TEST_F(BindingTest, AControllerLeadingBackThroughAnotherManagerLetsGoOfItsNextLink) {
+    const std::uint32_t uiLive = NiRefObject::GetLiveObjectCount();
+    {
+        NiRefPtr<NiNode> spFirstRoot = new NiNode;
+        NiRefPtr<NiNode> spSecondRoot = new NiNode;
+        NiControllerManager* pkFirst = new NiControllerManager(spFirstRoot, false);
+        NiControllerManager* pkSecond = new NiControllerManager(spSecondRoot, false);
+        // Controllers on no chain, as a file may link them: each leads to the other manager.
+        NiRefPtr<NiVisController> spFirstVis = new NiVisController;
+        NiRefPtr<NiVisController> spSecondVis = new NiVisController;
+        const auto fnSequence = [](NiVisController* pkVis) {
+            TestSequencePtr spSequence = new TestSequence("Blink", 1);
+            spSequence->BindItem(0, ConstantTestInterpolator::Bool(true), pkVis, nullptr);
+            spSequence->SetTag(0, "Nowhere", nullptr, "NiVisController", nullptr, nullptr);
+            return spSequence;
+        };
+        spSecondVis->SetNext(pkFirst);
+        ASSERT_TRUE(pkSecond->AddSequence(fnSequence(spSecondVis)));
+        EXPECT_EQ(spSecondVis->GetNext(), pkFirst) << "no manager holds it yet";
+        spFirstVis->SetNext(pkSecond);
+        ASSERT_TRUE(pkFirst->AddSequence(fnSequence(spFirstVis)));
+        // The first manager would hold itself through the second one's sequence.
+        EXPECT_EQ(spFirstVis->GetNext(), nullptr);
+        EXPECT_EQ(spSecondVis->GetNext(), pkFirst);
+    }
+    EXPECT_EQ(NiRefObject::GetLiveObjectCount(), uiLive);
+}
+
 TEST_F(BindingTest, TheAccumulationRootOfACumulativeManagerGetsAnAccumulatingBlend) {
     PlainSkeleton kSkeleton;
     NiControllerManager* pkManager = new NiControllerManager(kSkeleton.spRoot, true);
