@@ -293,8 +293,9 @@ public:
     //   controller of the named class and ID (else the item's own, moved onto that target), and
     //   that controller's blend interpolator for the named slot, made when it has none. Transform
     //   items of the tree share one multi-target controller on the root. A slot that cannot be
-    //   bound stays unbound; the items end sorted by blend interpolator. Always true; nothing is
-    //   bound without an owner or a palette.
+    //   bound stays unbound; the items end sorted by blend interpolator, and none of their
+    //   controllers leads back to the owner (KeepOwnerOffItemChains), with or without a palette.
+    //   Always true; nothing is bound without an owner or a palette.
     bool BindToControllers(NiAVObject* pkRoot);
 
     // ReleaseControllers
@@ -395,6 +396,14 @@ protected:
     //   Relinks pkController, in pkRoot's chain, directly behind the owner when the owner drives
     //   pkRoot, so that it runs after the manager; nothing otherwise.
     void MoveBehindManager(NiAVObject* pkRoot, NiTimeController* pkController);
+
+    // KeepOwnerOffItemChains
+    //   An item's controller whose chain of next links leads to the owner, or to a manager whose
+    //   sequences play a controller whose chain does, would keep alive the manager that holds
+    //   it. Such a controller running ahead of the owner on pkRoot's chain moves behind it, as a
+    //   bound one runs; any other gives up its next link. May release the owner and this
+    //   sequence when nothing else holds them, so it is the last thing a caller does with them.
+    void KeepOwnerOffItemChains(NiAVObject* pkRoot);
 
     // SortItemsByBlend
     //   Reorders items and tags together into ascending order of their blend interpolator's

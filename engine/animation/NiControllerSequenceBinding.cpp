@@ -45,7 +45,101 @@ NiObjectNET* FindPropertyOfType(NiAVObject* pkObject, const char* pcType) {
     return nullptr;
 }
 
+bool ReachesManager(const NiTimeController* pkController, const NiControllerManager* pkManager,
+                    std::vector<const NiControllerManager*>& kSeen);
+
+// SequencesReachManager
+//   Whether a sequence kHolder keeps, in a slot or in its extra list, plays a controller whose
+//   chain reaches pkManager (ReachesManager).
+bool SequencesReachManager(const NiControllerManager& kHolder, const NiControllerManager* pkManager,
+                           std::vector<const NiControllerManager*>& kSeen) {
+    const auto fnReaches = [&](const NiControllerSequence* pkSequence) {
+        for (std::uint32_t ui = 0; pkSequence && ui < pkSequence->GetSlotCount(); ui++) {
+            if (ReachesManager(pkSequence->GetItem(ui)->m_spController, pkManager, kSeen)) {
+                return true;
+            }
+        }
+        return false;
+    };
+    for (std::uint32_t ui = 0; ui < kHolder.GetSequenceCount(); ui++) {
+        if (fnReaches(kHolder.GetSequenceAt(ui))) {
+            return true;
+        }
+    }
+    for (std::uint32_t ui = 0; ui < kHolder.GetExtraSequenceCount(); ui++) {
+        if (fnReaches(kHolder.GetExtraSequenceAt(ui))) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// ReachesManager
+//   Whether the chain of next links from pkController on holds pkManager: names it, or names
+//   another manager whose sequences do (managers in kSeen were looked through already).
+bool ReachesManager(const NiTimeController* pkController, const NiControllerManager* pkManager,
+                    std::vector<const NiControllerManager*>& kSeen) {
+    for (const NiTimeController* pkWalk = pkController; pkWalk; pkWalk = pkWalk->GetNext()) {
+        const NiControllerManager* pkFound = NiDynamicCast<const NiControllerManager>(pkWalk);
+        if (!pkFound) {
+            continue;
+        }
+        if (pkFound == pkManager) {
+            return true;
+        }
+        if (std::find(kSeen.begin(), kSeen.end(), pkFound) != kSeen.end()) {
+            continue;
+        }
+        kSeen.push_back(pkFound);
+        if (SequencesReachManager(*pkFound, pkManager, kSeen)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// RunsAhead
+//   Whether pkController is on pkRoot's chain ahead of pkManager.
+bool RunsAhead(const NiAVObject& kRoot, const NiTimeController* pkController,
+               const NiTimeController* pkManager) {
+    bool bSeen = false;
+    for (const NiTimeController* pkWalk = kRoot.GetControllers(); pkWalk;
+         pkWalk = pkWalk->GetNext()) {
+        if (pkWalk == pkManager) {
+            return bSeen;
+        }
+        bSeen = bSeen || pkWalk == pkController;
+    }
+    return false;
+}
+
 } // namespace
+
+void NiControllerSequence::KeepOwnerOffItemChains(NiAVObject* pkRoot) {
+    if (!m_pkManager) {
+        return;
+    }
+    std::vector<NiTimeControllerPtr> kCut;
+    for (std::uint32_t ui = 0; ui < m_uiSlotCount; ui++) {
+        NiInterpController* pkController = m_pkItems[ui].m_spController;
+        std::vector<const NiControllerManager*> kSeen;
+        if (!pkController || !ReachesManager(pkController, m_pkManager, kSeen)) {
+            continue;
+        }
+        if (pkRoot && RunsAhead(*pkRoot, pkController, m_pkManager)) {
+            MoveBehindManager(pkRoot, pkController);
+            kSeen.clear();
+            if (!ReachesManager(pkController, m_pkManager, kSeen)) {
+                continue;
+            }
+        }
+        kCut.emplace_back(pkController);
+    }
+    // The cut controllers are held here: a cut may release the owner and this sequence.
+    for (const NiTimeControllerPtr& spController : kCut) {
+        spController->SetNext(nullptr);
+    }
+}
 
 void NiControllerSequence::MoveBehindManager(NiAVObject* pkRoot, NiTimeController* pkController) {
     if (!m_pkManager || !pkRoot || m_pkManager->GetTarget() != pkRoot ||
@@ -139,6 +233,7 @@ bool NiControllerSequence::PrepareMultiTargetController(NiAVObject* pkRoot,
 bool NiControllerSequence::BindToControllers(NiAVObject* pkRoot) {
     NiAVObjectPalette* pkPalette = m_pkManager ? m_pkManager->GetObjectPalette() : nullptr;
     if (!pkPalette) {
+        KeepOwnerOffItemChains(pkRoot);
         return true;
     }
     if (m_pcRootMotionName) {
@@ -218,6 +313,7 @@ bool NiControllerSequence::BindToControllers(NiAVObject* pkRoot) {
         pkRoot->SetSelectiveUpdateFlags(bSelectiveUpdate, true, bRigid);
     }
     SortItemsByBlend();
+    KeepOwnerOffItemChains(pkRoot);
     return true;
 }
 

@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <string>
+#include <string_view>
 
 #include "platform/system/CodePage949.h"
 #include "platform/win32/detail/ClipboardStore.h"
@@ -24,9 +25,39 @@ std::string LowerAscii(const char* name) {
     return lowered;
 }
 
+// Utf8Head
+//   The start of utf8 that can hold the first kClipboardTextLimit bytes of its code page 949
+//   form (no character takes fewer bytes there), cut before a character; all of a shorter text.
+std::string_view Utf8Head(const char* utf8) {
+    constexpr std::size_t kHead = 2 * kClipboardTextLimit;
+    std::size_t length = strnlen(utf8, kHead + 1);
+    if (length > kHead) {
+        length = kHead;
+        while (length > 0 && (static_cast<unsigned char>(utf8[length]) & 0xC0) == 0x80) {
+            --length;
+        }
+    }
+    return std::string_view(utf8, length);
+}
+
+// FittingLength
+//   The length of text's first whole characters that fit kClipboardTextLimit bytes.
+std::size_t FittingLength(std::string_view text) {
+    std::size_t length = 0;
+    while (length < text.size()) {
+        const std::size_t step =
+            length + 1 < text.size() && IsDBCSLeadByte(static_cast<BYTE>(text[length])) ? 2 : 1;
+        if (length + step > kClipboardTextLimit) {
+            break;
+        }
+        length += step;
+    }
+    return length;
+}
+
 // ReadDesktopText
-//   The desktop's text in code page 949 as a block; null without SDL video, for an empty text
-//   or one that does not convert.
+//   The desktop's text in code page 949 as a block, as much of it as fits kClipboardTextLimit;
+//   null without SDL video, for an empty text or one that does not convert.
 std::unique_ptr<ClipboardBlock> ReadDesktopText() {
     if (SDL_WasInit(SDL_INIT_VIDEO) == 0 || SDL_HasClipboardText() != SDL_TRUE) {
         return nullptr;
@@ -35,13 +66,14 @@ std::unique_ptr<ClipboardBlock> ReadDesktopText() {
     if (utf8 == nullptr) {
         return nullptr;
     }
+    // Only the head converts, however long a text another program left there.
     std::string text;
-    const bool converted = Utf8ToCp949(utf8, text);
+    const bool converted = Utf8ToCp949(Utf8Head(utf8), text);
     SDL_free(utf8);
     if (!converted || text.empty()) {
         return nullptr;
     }
-    return MakeClipboardBlock(text.data(), text.size());
+    return MakeClipboardBlock(text.data(), FittingLength(text));
 }
 
 // FindBlock

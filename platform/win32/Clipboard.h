@@ -5,13 +5,21 @@
 // otherwise). CF_TEXT is the desktop's text clipboard through SDL, converted between UTF-8 and
 // code page 949; without SDL video running it holds no data. The data of a format is one
 // global block whose bytes are always followed by a zero, so a text in it always ends.
+//
+// CF_TEXT carries at most kClipboardTextLimit bytes of code page 949, so that what a session
+// copies and pastes cannot build up: a longer text is not put on the desktop's clipboard (a copy
+// of it changes nothing, and a cut keeps its text), and the desktop's own longer text reads as
+// its first whole characters that fit. Every box of the game holds under 512 bytes.
+
+#include <cstddef>
 
 #include "platform/win32/WinTypes.h"
 
 using HGLOBAL = HANDLE;
 
-// The text format of the desktop clipboard.
+// The text format of the desktop clipboard, and the most bytes its text has.
 constexpr UINT CF_TEXT = 1;
+constexpr std::size_t kClipboardTextLimit = 4096;
 
 // The range of the formats RegisterClipboardFormatA hands out.
 constexpr UINT kFirstRegisteredClipboardFormat = 0xC000;

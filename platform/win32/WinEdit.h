@@ -27,7 +27,8 @@
 //   WM_SETTEXT / WM_GETTEXT / WM_GETTEXTLENGTH  the text; a text set is cut at the limit on a
 //                 character boundary, the caret goes to its start and undo is forgotten.
 //   WM_SETFONT / WM_GETFONT  the font handle (kept, never used for drawing).
-//   WM_CUT / WM_COPY  the selection to the clipboard's text (nothing for ES_PASSWORD).
+//   WM_CUT / WM_COPY  the selection to the clipboard's text (nothing for ES_PASSWORD, nor for
+//                 a selection longer than the clipboard's text may be, kClipboardTextLimit).
 //   WM_PASTE      the clipboard's text in place of the selection: a single-line box takes it
 //                 up to its first line break, an ES_NUMBER box only when it is all digits, and
 //                 what passes the limit is cut on a character boundary.

@@ -153,6 +153,58 @@ TEST_F(BindingTest, OtherItemsFindTheirControllerOrBringTheirOwn) {
     EXPECT_EQ(uiBound, 2u);
 }
 
+TEST_F(BindingTest, AControllerFoundAheadOfTheManagerOnTheRootIsBoundBehindIt) {
+    const std::uint32_t uiLive = NiRefObject::GetLiveObjectCount();
+    {
+        PlainSkeleton kSkeleton;
+        NiControllerManager* pkManager = new NiControllerManager(kSkeleton.spRoot, false);
+        // Given its target after the manager was made, the controller runs ahead of it.
+        NiVisController* pkVis = new NiVisController;
+        pkVis->SetTarget(kSkeleton.spRoot);
+        ASSERT_EQ(kSkeleton.spRoot->GetControllers(), pkVis);
+
+        TestSequencePtr spSequence = new TestSequence("Blink", 1);
+        spSequence->BindItem(0, ConstantTestInterpolator::Bool(true), nullptr, nullptr);
+        spSequence->SetTag(0, "Root", nullptr, "NiVisController", nullptr, nullptr);
+        ASSERT_TRUE(pkManager->AddSequence(spSequence));
+        EXPECT_EQ(spSequence->GetItem(0)->m_spController, pkVis);
+        EXPECT_NE(spSequence->GetItem(0)->m_pkBlend, nullptr);
+        // Held by the item, it must not hold the manager that holds the item.
+        EXPECT_EQ(kSkeleton.spRoot->GetControllers(), pkManager);
+        EXPECT_EQ(pkManager->GetNext(), pkVis);
+        EXPECT_EQ(ChainLength(kSkeleton.spRoot), 2u);
+    }
+    EXPECT_EQ(NiRefObject::GetLiveObjectCount(), uiLive);
+}
+
+TEST_F(BindingTest, AControllerLeadingBackThroughAnotherManagerLetsGoOfItsNextLink) {
+    const std::uint32_t uiLive = NiRefObject::GetLiveObjectCount();
+    {
+        NiRefPtr<NiNode> spFirstRoot = new NiNode;
+        NiRefPtr<NiNode> spSecondRoot = new NiNode;
+        NiControllerManager* pkFirst = new NiControllerManager(spFirstRoot, false);
+        NiControllerManager* pkSecond = new NiControllerManager(spSecondRoot, false);
+        // Controllers on no chain, as a file may link them: each leads to the other manager.
+        NiRefPtr<NiVisController> spFirstVis = new NiVisController;
+        NiRefPtr<NiVisController> spSecondVis = new NiVisController;
+        const auto fnSequence = [](NiVisController* pkVis) {
+            TestSequencePtr spSequence = new TestSequence("Blink", 1);
+            spSequence->BindItem(0, ConstantTestInterpolator::Bool(true), pkVis, nullptr);
+            spSequence->SetTag(0, "Nowhere", nullptr, "NiVisController", nullptr, nullptr);
+            return spSequence;
+        };
+        spSecondVis->SetNext(pkFirst);
+        ASSERT_TRUE(pkSecond->AddSequence(fnSequence(spSecondVis)));
+        EXPECT_EQ(spSecondVis->GetNext(), pkFirst) << "no manager holds it yet";
+        spFirstVis->SetNext(pkSecond);
+        ASSERT_TRUE(pkFirst->AddSequence(fnSequence(spFirstVis)));
+        // The first manager would hold itself through the second one's sequence.
+        EXPECT_EQ(spFirstVis->GetNext(), nullptr);
+        EXPECT_EQ(spSecondVis->GetNext(), pkFirst);
+    }
+    EXPECT_EQ(NiRefObject::GetLiveObjectCount(), uiLive);
+}
+
 TEST_F(BindingTest, TheAccumulationRootOfACumulativeManagerGetsAnAccumulatingBlend) {
     PlainSkeleton kSkeleton;
     NiControllerManager* pkManager = new NiControllerManager(kSkeleton.spRoot, true);

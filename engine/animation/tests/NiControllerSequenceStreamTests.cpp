@@ -304,6 +304,105 @@ TEST_F(SequenceStreamTest, ASequenceOutlivingItsManagerHasNoOwner) {
     EXPECT_EQ(spKept->GetOwner(), nullptr);
 }
 
+// LampSceneFile
+//   A 10.1.0.103 scene: the node "Lamp" (0) with the first controller uiNodeController, a
+//   manager (1, on the node, last of its chain) holding the legacy sequence "Blink" (2) with
+//   the text keys uiTextKeys, whose one slot plays a visibility controller (3, without keys)
+//   that links uiVisNext as its next controller and uiVisTarget as its target.
+std::vector<std::uint8_t> LampSceneFile(std::uint32_t uiNodeController, std::uint32_t uiVisNext,
+                                        std::uint32_t uiVisTarget,
+                                        std::uint32_t uiTextKeys = NULL_LINK) {
+    SceneFile kFile(NiStreamVersion(10, 1, 0, 103),
+                    {"NiNode", "NiControllerManager", "NiControllerSequence", "NiVisController"});
+    kFile.BeginObjectNET(0, "Lamp", uiNodeController).AVObject({}).Node({});
+    // Next, flags, frequency, phase, key range, target; cumulative, the sequence links.
+    kFile.BeginObject(1).Bytes().U32(NULL_LINK).U16(0x000C).Float(1).Float(0).Float(0).Float(1);
+    kFile.Bytes().U32(0).U8(1).U32(1).U32(2);
+    kFile.BeginObject(2).Bytes().SizedText("Blink").SizedText("Lamp").U32(uiTextKeys).U32(1);
+    kFile.Bytes().SizedText("Lamp").U32(3);
+    kFile.BeginObject(3).Bytes().U32(uiVisNext).U16(0x000C).Float(1).Float(0).Float(0).Float(2);
+    kFile.Bytes().U32(uiVisTarget).U32(NULL_LINK);
+    return SequenceFileBytesOf(kFile.Finish({0}));
+}
+
+// CurrentFormLampScene
+//   The engine's own file of a node "Lamp" whose manager (without an object palette, so that
+//   loading binds nothing) holds a sequence whose item plays a visibility controller on no
+//   chain, linked to the manager as its next controller.
+std::vector<std::uint8_t> CurrentFormLampScene() {
+    NiRefPtr<NiNode> spRoot = new NiNode;
+    spRoot->SetName("Lamp");
+    NiControllerManager* pkManager = new NiControllerManager(spRoot, false);
+    pkManager->SetObjectPalette(nullptr);
+    TestSequencePtr spSequence = new TestSequence("Blink", 1);
+    NiRefPtr<NiVisController> spVis = new NiVisController;
+    spSequence->BindItem(0, new NiBoolInterpolator(std::uint8_t{1}), spVis, nullptr);
+    spSequence->SetTag(0, "Lamp", nullptr, "NiVisController", nullptr, nullptr);
+    EXPECT_TRUE(pkManager->AddSequence(spSequence, nullptr, false));
+    spVis->SetNext(pkManager);
+    std::vector<std::uint8_t> kBytes = SaveToBytes(spRoot);
+    // The file keeps the link; the scene made here lets go of it.
+    spVis->SetNext(nullptr);
+    return kBytes;
+}
+
+struct ManagerCycleCase {
+    const char* pcLabel;
+    std::vector<std::uint8_t> (*pfnMake)();
+    bool bLoads;
+};
+
+void PrintTo(const ManagerCycleCase& kCase, std::ostream* pkOut) {
+    *pkOut << kCase.pcLabel;
+}
+
+class ManagerCycleTest : public SequenceStreamTest,
+                         public testing::WithParamInterface<ManagerCycleCase> {};
+
+// A sequence item whose controller's chain leads to the manager holding the sequence would
+// keep the manager, the sequence and the controller alive for good once the scene goes.
+TEST_P(ManagerCycleTest, NothingOfTheLoadOutlivesItsStream) {
+    const ManagerCycleCase& kCase = GetParam();
+    const std::uint32_t uiLive = NiRefObject::GetLiveObjectCount();
+    {
+        const std::vector<std::uint8_t> kBytes = kCase.pfnMake();
+        NiObjectStream kStream;
+        ASSERT_EQ(LoadFromBytes(kStream, kBytes), kCase.bLoads) << kStream.GetErrorText();
+        if (kCase.bLoads) {
+            NiNode* pkRoot = NiDynamicCast<NiNode>(kStream.GetObjectAt(0));
+            ASSERT_NE(pkRoot, nullptr);
+            // The manager runs first on its root and still plays its sequence through the
+            // controller, whose chain no longer leads back to it.
+            NiControllerManager* pkManager =
+                NiDynamicCast<NiControllerManager>(pkRoot->GetControllers());
+            ASSERT_NE(pkManager, nullptr);
+            ASSERT_EQ(pkManager->GetSequenceCount(), 1u);
+            NiControllerSequence* pkSequence = pkManager->GetSequenceAt(0);
+            ASSERT_NE(pkSequence, nullptr);
+            EXPECT_EQ(pkSequence->GetOwner(), pkManager);
+            NiTimeController* pkVis = pkSequence->GetItem(0)->m_spController;
+            ASSERT_NE(NiDynamicCast<NiVisController>(pkVis), nullptr);
+            for (NiTimeController* pkWalk = pkVis; pkWalk; pkWalk = pkWalk->GetNext()) {
+                EXPECT_NE(pkWalk, pkManager);
+            }
+        }
+    }
+    EXPECT_EQ(NiRefObject::GetLiveObjectCount(), uiLive);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, ManagerCycleTest,
+    testing::Values(ManagerCycleCase{"LegacyControllerOnNoChain",
+                                     [] { return LampSceneFile(1, 1, NULL_LINK); }, true},
+                    // The load fails once every object is linked (the fuzz target's finding).
+                    ManagerCycleCase{"LegacyControllerOnNoChainAndALinkToNoObject",
+                                     [] { return LampSceneFile(1, 1, NULL_LINK, 9); }, false},
+                    ManagerCycleCase{"LegacyControllerAheadOfTheManagerOnTheRoot",
+                                     [] { return LampSceneFile(3, 1, 0); }, true},
+                    ManagerCycleCase{"CurrentFormControllerOnNoChain", &CurrentFormLampScene,
+                                     true}),
+    [](const testing::TestParamInfo<ManagerCycleCase>& kInfo) { return kInfo.param.pcLabel; });
+
 TEST_F(SequenceStreamTest, AKFFileOfThreeSequencesLoadsByIndex) {
     TempFolder kFolder;
     ASSERT_TRUE(kFolder.IsValid());

@@ -25,7 +25,8 @@ std::unique_ptr<ClipboardBlock> MakeClipboardBlock(const char* bytes, std::size_
 
 bool SetDesktopClipboardText(std::string_view text) {
     std::string utf8;
-    if (SDL_WasInit(SDL_INIT_VIDEO) == 0 || !Cp949ToUtf8(text, utf8)) {
+    if (SDL_WasInit(SDL_INIT_VIDEO) == 0 || text.size() > kClipboardTextLimit ||
+        !Cp949ToUtf8(text, utf8)) {
         return false;
     }
     Clipboard().Data.erase(CF_TEXT);

@@ -37,8 +37,8 @@ std::unique_ptr<ClipboardBlock> MakeClipboardBlock(const char* bytes, std::size_
 
 // SetDesktopClipboardText
 //   Makes the code page 949 text the desktop's clipboard text (through SDL video) and drops
-//   the text block read while the clipboard is open; false without SDL video or for text that
-//   does not convert (nothing changes then).
+//   the text block read while the clipboard is open; false without SDL video, for a text longer
+//   than kClipboardTextLimit or one that does not convert (nothing changes then).
 bool SetDesktopClipboardText(std::string_view text);
 
 // IsRegisteredClipboardFormat

@@ -143,6 +143,49 @@ TEST(Clipboard, TextIsTheDesktopsInCodePage949) {
     ResetClipboardForTesting();
 }
 
+TEST(Clipboard, TextIsBoundedWithItsCharactersWhole) {
+    ResetClipboardForTesting();
+    ASSERT_TRUE(win32detail::EnsureVideo());
+    const std::string kFits(kClipboardTextLimit, 'a');
+    ASSERT_TRUE(SetClipboardDataForTesting(CF_TEXT, kFits));
+    // A longer text is not put there: what was there stays.
+    EXPECT_FALSE(SetClipboardDataForTesting(CF_TEXT, kFits + "b"));
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    EXPECT_EQ(LockedText(GetClipboardData(CF_TEXT)), kFits);
+    EXPECT_TRUE(CloseClipboard());
+
+    // Longer texts another program left read as their first whole characters that fit.
+    std::string kHangul; // "가" again and again after one ASCII byte
+    kHangul += "x";
+    for (std::size_t ui = 0; ui < kClipboardTextLimit; ui++) {
+        kHangul += "\xEA\xB0\x80";
+    }
+    struct DesktopCase {
+        const char* pcLabel;
+        std::string kUtf8;
+        std::string kRead;
+    };
+    const DesktopCase akCases[] = {
+        {"ascii", std::string(3 * kClipboardTextLimit, 'c'), std::string(kClipboardTextLimit, 'c')},
+        {"two-byte characters", kHangul,
+         [] {
+             std::string kRead = "x";
+             while (kRead.size() + 2 <= kClipboardTextLimit) {
+                 kRead += "\xB0\xA1";
+             }
+             return kRead;
+         }()},
+    };
+    for (const DesktopCase& kCase : akCases) {
+        SCOPED_TRACE(kCase.pcLabel);
+        ASSERT_EQ(SDL_SetClipboardText(kCase.kUtf8.c_str()), 0);
+        ASSERT_TRUE(OpenClipboard(nullptr));
+        EXPECT_EQ(LockedText(GetClipboardData(CF_TEXT)), kCase.kRead);
+        EXPECT_TRUE(CloseClipboard());
+    }
+    ResetClipboardForTesting();
+}
+
 TEST(Clipboard, WithoutVideoTextHasNoData) {
     if (SDL_WasInit(SDL_INIT_VIDEO) != 0) {
         GTEST_SKIP() << "SDL video runs in this process already";

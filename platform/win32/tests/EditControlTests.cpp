@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -377,6 +378,43 @@ TEST_F(EditControlTest, FontIsKeptAndCursorIsTheClassCursor) {
     SendMessageA(edit, WM_CHAR, 'a', 1);
     EXPECT_EQ(SendMessageA(edit, WM_KEYUP, 'A', 0xC0000001), 0);
     EXPECT_EQ(TextOf(edit), "a");
+}
+
+// A box of the largest limit whose whole text is copied and pasted twice, round after round:
+// the clipboard never passes its bound, so the rounds cannot double the text (and what each
+// copy and paste costs) without end, and a cut of what cannot be copied keeps the text.
+TEST_F(EditControlTest, CopyingAndPastingAgainAndAgainStaysWithinTheClipboardsBound) {
+    const HWND edit = CreateEdit(0);
+    SendMessageA(edit, EM_LIMITTEXT, 0, 0);
+    SetWindowTextA(edit, std::string(1000, 'a').c_str());
+    const auto fnClipboardSize = [] {
+        EXPECT_TRUE(OpenClipboard(nullptr));
+        const char* pcText = static_cast<const char*>(GlobalLock(GetClipboardData(CF_TEXT)));
+        const std::size_t uiSize = pcText != nullptr ? std::strlen(pcText) : 0;
+        GlobalUnlock(GetClipboardData(CF_TEXT));
+        EXPECT_TRUE(CloseClipboard());
+        return uiSize;
+    };
+    std::size_t uiCopied = 0;
+    for (int i = 0; i < 12; i++) {
+        const auto uiBefore = static_cast<std::size_t>(GetWindowTextLengthA(edit));
+        Press(edit, C('A'));
+        Press(edit, C('C'));
+        const std::size_t uiClipboard = fnClipboardSize();
+        EXPECT_LE(uiClipboard, kClipboardTextLimit);
+        EXPECT_EQ(uiClipboard, uiBefore <= kClipboardTextLimit ? uiBefore : uiCopied);
+        uiCopied = uiClipboard;
+        Press(edit, C('V'));
+        Press(edit, C('V'));
+        EXPECT_EQ(static_cast<std::size_t>(GetWindowTextLengthA(edit)), 2 * uiCopied);
+    }
+    // The text stays whole when it is too long to be cut to the clipboard.
+    const int iLength = GetWindowTextLengthA(edit);
+    ASSERT_GT(static_cast<std::size_t>(iLength), kClipboardTextLimit);
+    Press(edit, C('A'));
+    Press(edit, C('X'));
+    EXPECT_EQ(GetWindowTextLengthA(edit), iLength);
+    EXPECT_EQ(fnClipboardSize(), uiCopied);
 }
 
 TEST_F(EditControlTest, CopyAndCutNeedTheClipboardFree) {
