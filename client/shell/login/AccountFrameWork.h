@@ -117,7 +117,6 @@ public:
     static constexpr std::uint32_t TEXT_ERROR_15 = 1095702615;
     static constexpr std::uint32_t TEXT_ERROR_17 = 3508414280;
     static constexpr std::uint32_t TEXT_CONNECT_FAILED = 3306018066;
-    static constexpr std::uint32_t TEXT_KICKED = 374499920;
     static constexpr std::uint32_t TEXT_LOGIN_LOST = 3490256431;
     static constexpr std::uint32_t TEXT_WORLD_LOST = 3541308976;
     static constexpr std::uint32_t TEXT_VERSION_REFUSED = 1044461400;
