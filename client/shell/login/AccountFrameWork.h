@@ -111,7 +111,7 @@ public:
         MSG_BACK_TO_LOGIN = 20
     };
 
-    // Display texts.
+    // Display texts (a login elsewhere shows LoginText::kDuplicateLogin).
     static constexpr std::uint32_t TEXT_WORLD_CONNECT_FAILED = 1079140696;
     static constexpr std::uint32_t TEXT_LOGIN_ERROR = 438249035;
     static constexpr std::uint32_t TEXT_ERROR_15 = 1095702615;
