@@ -2,11 +2,30 @@
 
 #include <cstdint>
 
-#include "engine/animation/NiBlendInterpolator.h"
+#include "engine/animation/NiBlendValueInterpolator.h"
+
+// The colour kind of the weighted-mean blend.
+struct NiBlendColorTraits {
+    using ValueType = NiColorRGBA;
+    static constexpr const char* kValueName = "m_kColorValue";
+    static constexpr bool (NiInterpolator::*kUpdate)(float, NiObjectNET*,
+                                                     NiColorRGBA&) = &NiInterpolator::UpdateColor;
+    static constexpr bool (NiInterpolator::*kSupported)() const =
+        &NiInterpolator::IsColorValueSupported;
+
+    static NiColorRGBA Invalid() { return NiInterpolator::INVALID_COLORA; }
+    static NiColorRGBA Zero() { return NiColorRGBA(0.0f, 0.0f, 0.0f, 0.0f); }
+    static void Add(NiColorRGBA& kSum, const NiColorRGBA& kItem, float fWeight);
+    static NiColorRGBA Finish(const NiColorRGBA& kSum, float fDelivered);
+    static void Load(NiObjectStream& kStream, NiColorRGBA& kValue);
+    static void Save(NiObjectStream& kStream, const NiColorRGBA& kValue);
+    static char* DebugString(const NiColorRGBA& kValue);
+};
 
 // The blend of RGBA colours: the weighted mean of the items that deliver one, their weight
 // rescaled over the items that fail.
-class NiBlendColorInterpolator : public NiBlendInterpolator {
+class NiBlendColorInterpolator
+    : public NiBlendValueInterpolator<NiBlendColorInterpolator, NiBlendColorTraits> {
     NiDeclareTypeRecord(NiBlendColorInterpolator, NiBlendInterpolator);
 
 public:
@@ -22,14 +41,6 @@ public:
 
     ~NiBlendColorInterpolator() override;
 
-    // CreateObject
-    //   A new empty blend for the stream loader, holding no reference.
-    static NiObject* CreateObject();
-
-    // MakeClone
-    //   A copy with the base's member copy and the cached value; holds no reference.
-    NiObject* MakeClone(NiCloneContext& kCloning) override;
-
     // UpdateColor
     //   With one interpolator that interpolator's value at its time; with none false; otherwise
     //   the normalised mix of the items. The last time takes fTime whatever the result.
@@ -39,42 +50,11 @@ public:
     //   True: this blend delivers colour values.
     bool IsColorValueSupported() const override;
 
-    // AcceptsInterpolator
-    //   Whether pkInterpolator delivers colour values; false for null.
-    bool AcceptsInterpolator(NiInterpolator* pkInterpolator) override;
-
-    // LoadBinary / SaveBinary
-    //   The base's fields, then this class's own.
-    void LoadBinary(NiObjectStream& kStream) override;
-    void SaveBinary(NiObjectStream& kStream) override;
-
-    // IsEqual
-    //   The base's comparison and the same cached value.
-    bool IsEqual(NiObject* pkObject) override;
-
-    // GetDebugStrings
-    //   The base's lines, then the header and the cached value.
-    void GetDebugStrings(NiPtrArray<char*>& kStrings) override;
-
     // GetColorValue / GetHasValue
     //   The last blended or single value (the invalid colour before the first or after a
     //   failure), and whether it is one.
-    const NiColorRGBA& GetColorValue() const { return m_kColorValue; }
+    const NiColorRGBA& GetColorValue() const { return m_kValue; }
     bool GetHasValue() const { return m_bHasValue; }
-
-protected:
-    // CacheOnlyValue
-    //   The single interpolator's value at its time (the single time in manager-controlled
-    //   mode, else fTime); false for the invalid time or a failed update.
-    bool CacheOnlyValue(float fTime, NiObjectNET* pkInterpTarget, NiColorRGBA& kValue);
-
-    // BlendValues
-    //   The mix of the items with a normalised weight above 0 that deliver a value; false when
-    //   none does.
-    bool BlendValues(float fTime, NiObjectNET* pkInterpTarget, NiColorRGBA& kValue);
-
-    NiColorRGBA m_kColorValue;
-    bool m_bHasValue;
 };
 
 using NiBlendColorInterpolatorPtr = NiRefPtr<NiBlendColorInterpolator>;

@@ -2,11 +2,30 @@
 
 #include <cstdint>
 
-#include "engine/animation/NiBlendInterpolator.h"
+#include "engine/animation/NiBlendValueInterpolator.h"
+
+// The point kind of the weighted-mean blend.
+struct NiBlendPoint3Traits {
+    using ValueType = NiPoint3;
+    static constexpr const char* kValueName = "m_kPoint3Value";
+    static constexpr bool (NiInterpolator::*kUpdate)(float, NiObjectNET*,
+                                                     NiPoint3&) = &NiInterpolator::UpdatePoint3;
+    static constexpr bool (NiInterpolator::*kSupported)() const =
+        &NiInterpolator::IsPoint3ValueSupported;
+
+    static NiPoint3 Invalid() { return NiInterpolator::INVALID_POINT3; }
+    static NiPoint3 Zero() { return NiPoint3::ZERO; }
+    static void Add(NiPoint3& kSum, const NiPoint3& kItem, float fWeight);
+    static NiPoint3 Finish(const NiPoint3& kSum, float fDelivered);
+    static void Load(NiObjectStream& kStream, NiPoint3& kValue);
+    static void Save(NiObjectStream& kStream, const NiPoint3& kValue);
+    static char* DebugString(const NiPoint3& kValue);
+};
 
 // The blend of points: the weighted mean of the items that deliver one, their weight rescaled
 // over the items that fail.
-class NiBlendPoint3Interpolator : public NiBlendInterpolator {
+class NiBlendPoint3Interpolator
+    : public NiBlendValueInterpolator<NiBlendPoint3Interpolator, NiBlendPoint3Traits> {
     NiDeclareTypeRecord(NiBlendPoint3Interpolator, NiBlendInterpolator);
 
 public:
@@ -22,14 +41,6 @@ public:
 
     ~NiBlendPoint3Interpolator() override;
 
-    // CreateObject
-    //   A new empty blend for the stream loader, holding no reference.
-    static NiObject* CreateObject();
-
-    // MakeClone
-    //   A copy with the base's member copy and the cached value; holds no reference.
-    NiObject* MakeClone(NiCloneContext& kCloning) override;
-
     // UpdatePoint3
     //   With one interpolator that interpolator's value at its time; with none false; otherwise
     //   the normalised mix of the items. The last time takes fTime whatever the result.
@@ -39,42 +50,11 @@ public:
     //   True: this blend delivers point values.
     bool IsPoint3ValueSupported() const override;
 
-    // AcceptsInterpolator
-    //   Whether pkInterpolator delivers point values; false for null.
-    bool AcceptsInterpolator(NiInterpolator* pkInterpolator) override;
-
-    // LoadBinary / SaveBinary
-    //   The base's fields, then this class's own.
-    void LoadBinary(NiObjectStream& kStream) override;
-    void SaveBinary(NiObjectStream& kStream) override;
-
-    // IsEqual
-    //   The base's comparison and the same cached value.
-    bool IsEqual(NiObject* pkObject) override;
-
-    // GetDebugStrings
-    //   The base's lines, then the header and the cached value.
-    void GetDebugStrings(NiPtrArray<char*>& kStrings) override;
-
     // GetPoint3Value / GetHasValue
     //   The last blended or single value (the invalid point before the first or after a
     //   failure), and whether it is one.
-    const NiPoint3& GetPoint3Value() const { return m_kPoint3Value; }
+    const NiPoint3& GetPoint3Value() const { return m_kValue; }
     bool GetHasValue() const { return m_bHasValue; }
-
-protected:
-    // CacheOnlyValue
-    //   The single interpolator's value at its time (the single time in manager-controlled
-    //   mode, else fTime); false for the invalid time or a failed update.
-    bool CacheOnlyValue(float fTime, NiObjectNET* pkInterpTarget, NiPoint3& kValue);
-
-    // BlendValues
-    //   The mix of the items with a normalised weight above 0 that deliver a value; false when
-    //   none does.
-    bool BlendValues(float fTime, NiObjectNET* pkInterpTarget, NiPoint3& kValue);
-
-    NiPoint3 m_kPoint3Value;
-    bool m_bHasValue;
 };
 
 using NiBlendPoint3InterpolatorPtr = NiRefPtr<NiBlendPoint3Interpolator>;

@@ -331,8 +331,8 @@ void AIL_3D_sample_attribute(H3DSAMPLE S, const char* name, void* val);
 
 // ---- 3D objects (samples and listeners) ----
 
-// Placement of a 3D sample or listener, each with its read-back (zeros for a dead handle).
-// A fresh object is at the origin facing +z with +y up.
+// Placement of a 3D sample or listener, each with its read-back. A fresh object is at the
+// origin facing +z with +y up, not moving; a dead handle reads as a fresh object.
 void AIL_set_3D_position(H3DPOBJECT obj, F32 X, F32 Y, F32 Z);
 void AIL_3D_position(H3DPOBJECT obj, F32* X, F32* Y, F32* Z);
 void AIL_set_3D_orientation(H3DPOBJECT obj, F32 X_face, F32 Y_face, F32 Z_face, F32 X_up, F32 Y_up,

@@ -241,25 +241,20 @@ H3DPOBJECT AIL_open_3D_listener(HPROVIDER lib) {
 }
 
 void AIL_close_3D_listener(H3DPOBJECT listener) {
-    MssLibrary& kLibrary = Library();
-    std::lock_guard<std::mutex> kLock(kLibrary.kMutex);
-    if (kLibrary.kMixer.Find(ToId(listener), VoiceKind::Listener) != nullptr) {
-        kLibrary.kMixer.Release(ToId(listener));
-    }
+    VoiceCall kCall(listener, VoiceKind::Listener);
+    kCall.ReleaseVoice();
 }
 
 void AIL_set_3D_position(H3DPOBJECT obj, F32 X, F32 Y, F32 Z) {
-    MssLibrary& kLibrary = Library();
-    std::lock_guard<std::mutex> kLock(kLibrary.kMutex);
-    if (Voice* pkVoice = kLibrary.kMixer.Find3DObject(ToId(obj))) {
+    VoiceCall kCall(obj, kObject3D);
+    if (Voice* pkVoice = kCall.GetVoice()) {
         pkVoice->kPlacement.kPosition = {X, Y, Z};
     }
 }
 
 void AIL_3D_position(H3DPOBJECT obj, F32* X, F32* Y, F32* Z) {
-    MssLibrary& kLibrary = Library();
-    std::lock_guard<std::mutex> kLock(kLibrary.kMutex);
-    const Voice* pkVoice = kLibrary.kMixer.Find3DObject(ToId(obj));
+    VoiceCall kCall(obj, kObject3D);
+    const Voice* pkVoice = kCall.GetVoice();
     const Vector3 kValue = pkVoice != nullptr ? pkVoice->kPlacement.kPosition : Vector3{};
     StoreIfAsked(X, kValue.x);
     StoreIfAsked(Y, kValue.y);
@@ -268,9 +263,8 @@ void AIL_3D_position(H3DPOBJECT obj, F32* X, F32* Y, F32* Z) {
 
 void AIL_set_3D_orientation(H3DPOBJECT obj, F32 X_face, F32 Y_face, F32 Z_face, F32 X_up, F32 Y_up,
                             F32 Z_up) {
-    MssLibrary& kLibrary = Library();
-    std::lock_guard<std::mutex> kLock(kLibrary.kMutex);
-    if (Voice* pkVoice = kLibrary.kMixer.Find3DObject(ToId(obj))) {
+    VoiceCall kCall(obj, kObject3D);
+    if (Voice* pkVoice = kCall.GetVoice()) {
         pkVoice->kPlacement.kFacing = {X_face, Y_face, Z_face};
         pkVoice->kPlacement.kUp = {X_up, Y_up, Z_up};
     }
@@ -278,9 +272,8 @@ void AIL_set_3D_orientation(H3DPOBJECT obj, F32 X_face, F32 Y_face, F32 Z_face, 
 
 void AIL_3D_orientation(H3DPOBJECT obj, F32* X_face, F32* Y_face, F32* Z_face, F32* X_up, F32* Y_up,
                         F32* Z_up) {
-    MssLibrary& kLibrary = Library();
-    std::lock_guard<std::mutex> kLock(kLibrary.kMutex);
-    const Voice* pkVoice = kLibrary.kMixer.Find3DObject(ToId(obj));
+    VoiceCall kCall(obj, kObject3D);
+    const Voice* pkVoice = kCall.GetVoice();
     const Placement kValue = pkVoice != nullptr ? pkVoice->kPlacement : Placement{};
     StoreIfAsked(X_face, kValue.kFacing.x);
     StoreIfAsked(Y_face, kValue.kFacing.y);
@@ -291,17 +284,15 @@ void AIL_3D_orientation(H3DPOBJECT obj, F32* X_face, F32* Y_face, F32* Z_face, F
 }
 
 void AIL_set_3D_velocity_vector(H3DPOBJECT obj, F32 dX_per_ms, F32 dY_per_ms, F32 dZ_per_ms) {
-    MssLibrary& kLibrary = Library();
-    std::lock_guard<std::mutex> kLock(kLibrary.kMutex);
-    if (Voice* pkVoice = kLibrary.kMixer.Find3DObject(ToId(obj))) {
+    VoiceCall kCall(obj, kObject3D);
+    if (Voice* pkVoice = kCall.GetVoice()) {
         pkVoice->kPlacement.kVelocity = {dX_per_ms, dY_per_ms, dZ_per_ms};
     }
 }
 
 void AIL_3D_velocity(H3DPOBJECT obj, F32* dX_per_ms, F32* dY_per_ms, F32* dZ_per_ms) {
-    MssLibrary& kLibrary = Library();
-    std::lock_guard<std::mutex> kLock(kLibrary.kMutex);
-    const Voice* pkVoice = kLibrary.kMixer.Find3DObject(ToId(obj));
+    VoiceCall kCall(obj, kObject3D);
+    const Voice* pkVoice = kCall.GetVoice();
     const Vector3 kValue = pkVoice != nullptr ? pkVoice->kPlacement.kVelocity : Vector3{};
     StoreIfAsked(dX_per_ms, kValue.x);
     StoreIfAsked(dY_per_ms, kValue.y);

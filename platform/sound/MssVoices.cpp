@@ -107,6 +107,36 @@ void GetMilliseconds(const Voice* pkVoice, S32* piTotal, S32* piCurrent) {
     }
 }
 
+// The levels, rate and loop count of a 2D sample or a stream (the rate of a 3D sample too);
+// null stands for an unknown handle: nothing is set, and zeros read back.
+void SetLevels(Voice* pkVoice, F32 fLeft, F32 fRight) {
+    if (pkVoice != nullptr) {
+        pkVoice->fLeft = Clamp01(fLeft);
+        pkVoice->fRight = Clamp01(fRight);
+    }
+}
+
+void GetLevels(const Voice* pkVoice, F32* pfLeft, F32* pfRight) {
+    StoreIfAsked(pfLeft, pkVoice != nullptr ? pkVoice->fLeft : 0.0f);
+    StoreIfAsked(pfRight, pkVoice != nullptr ? pkVoice->fRight : 0.0f);
+}
+
+void SetRate(Voice* pkVoice, S32 iRate) {
+    if (pkVoice != nullptr && iRate > 0) {
+        pkVoice->iRate = iRate;
+    }
+}
+
+S32 GetRate(const Voice* pkVoice) {
+    return pkVoice != nullptr ? pkVoice->iRate : 0;
+}
+
+void SetLoopCount(Voice* pkVoice, S32 iCount) {
+    if (pkVoice != nullptr && iCount >= 0) {
+        pkVoice->uiLoopCount = static_cast<std::uint32_t>(iCount);
+    }
+}
+
 void Stop(Voice& kVoice) {
     if (kVoice.uiStatus == SMP_PLAYING) {
         kVoice.uiStatus = SMP_STOPPED;
@@ -138,98 +168,71 @@ HSAMPLE AIL_allocate_file_sample(HDIGDRIVER dig, const void* file_image, S32 blo
 }
 
 void AIL_release_sample_handle(HSAMPLE S) {
-    MssLibrary& kLibrary = Library();
-    Lock kLock(kLibrary.kMutex);
-    if (kLibrary.kMixer.Find(ToId(S), VoiceKind::Sample2D) != nullptr) {
-        kLibrary.kMixer.Release(ToId(S));
-    }
+    VoiceCall kCall(S, VoiceKind::Sample2D);
+    kCall.ReleaseVoice();
 }
 
 void AIL_start_sample(HSAMPLE S) {
-    MssLibrary& kLibrary = Library();
-    Lock kLock(kLibrary.kMutex);
-    if (Voice* pkVoice = kLibrary.kMixer.Find(ToId(S), VoiceKind::Sample2D)) {
+    VoiceCall kCall(S, VoiceKind::Sample2D);
+    if (Voice* pkVoice = kCall.GetVoice()) {
         Mixer::Start(*pkVoice);
     }
 }
 
 void AIL_stop_sample(HSAMPLE S) {
-    MssLibrary& kLibrary = Library();
-    Lock kLock(kLibrary.kMutex);
-    if (Voice* pkVoice = kLibrary.kMixer.Find(ToId(S), VoiceKind::Sample2D)) {
+    VoiceCall kCall(S, VoiceKind::Sample2D);
+    if (Voice* pkVoice = kCall.GetVoice()) {
         Stop(*pkVoice);
     }
 }
 
 void AIL_set_sample_volume_levels(HSAMPLE S, F32 left_level, F32 right_level) {
-    MssLibrary& kLibrary = Library();
-    Lock kLock(kLibrary.kMutex);
-    if (Voice* pkVoice = kLibrary.kMixer.Find(ToId(S), VoiceKind::Sample2D)) {
-        pkVoice->fLeft = Clamp01(left_level);
-        pkVoice->fRight = Clamp01(right_level);
-    }
+    VoiceCall kCall(S, VoiceKind::Sample2D);
+    SetLevels(kCall.GetVoice(), left_level, right_level);
 }
 
 void AIL_sample_volume_levels(HSAMPLE S, F32* left_level, F32* right_level) {
-    MssLibrary& kLibrary = Library();
-    Lock kLock(kLibrary.kMutex);
-    const Voice* pkVoice = kLibrary.kMixer.Find(ToId(S), VoiceKind::Sample2D);
-    StoreIfAsked(left_level, pkVoice != nullptr ? pkVoice->fLeft : 0.0f);
-    StoreIfAsked(right_level, pkVoice != nullptr ? pkVoice->fRight : 0.0f);
+    VoiceCall kCall(S, VoiceKind::Sample2D);
+    GetLevels(kCall.GetVoice(), left_level, right_level);
 }
 
 void AIL_set_sample_playback_rate(HSAMPLE S, S32 playback_rate) {
-    MssLibrary& kLibrary = Library();
-    Lock kLock(kLibrary.kMutex);
-    Voice* pkVoice = kLibrary.kMixer.Find(ToId(S), VoiceKind::Sample2D);
-    if (pkVoice != nullptr && playback_rate > 0) {
-        pkVoice->iRate = playback_rate;
-    }
+    VoiceCall kCall(S, VoiceKind::Sample2D);
+    SetRate(kCall.GetVoice(), playback_rate);
 }
 
 S32 AIL_sample_playback_rate(HSAMPLE S) {
-    MssLibrary& kLibrary = Library();
-    Lock kLock(kLibrary.kMutex);
-    const Voice* pkVoice = kLibrary.kMixer.Find(ToId(S), VoiceKind::Sample2D);
-    return pkVoice != nullptr ? pkVoice->iRate : 0;
+    VoiceCall kCall(S, VoiceKind::Sample2D);
+    return GetRate(kCall.GetVoice());
 }
 
 void AIL_set_sample_loop_count(HSAMPLE S, S32 loop_count) {
-    MssLibrary& kLibrary = Library();
-    Lock kLock(kLibrary.kMutex);
-    Voice* pkVoice = kLibrary.kMixer.Find(ToId(S), VoiceKind::Sample2D);
-    if (pkVoice != nullptr && loop_count >= 0) {
-        pkVoice->uiLoopCount = static_cast<std::uint32_t>(loop_count);
-    }
+    VoiceCall kCall(S, VoiceKind::Sample2D);
+    SetLoopCount(kCall.GetVoice(), loop_count);
 }
 
 void AIL_set_sample_position(HSAMPLE S, U32 pos) {
-    MssLibrary& kLibrary = Library();
-    Lock kLock(kLibrary.kMutex);
-    if (Voice* pkVoice = kLibrary.kMixer.Find(ToId(S), VoiceKind::Sample2D)) {
+    VoiceCall kCall(S, VoiceKind::Sample2D);
+    if (Voice* pkVoice = kCall.GetVoice()) {
         SetByteOffset(*pkVoice, pos);
     }
 }
 
 void AIL_set_sample_ms_position(HSAMPLE S, S32 milliseconds) {
-    MssLibrary& kLibrary = Library();
-    Lock kLock(kLibrary.kMutex);
-    if (Voice* pkVoice = kLibrary.kMixer.Find(ToId(S), VoiceKind::Sample2D)) {
+    VoiceCall kCall(S, VoiceKind::Sample2D);
+    if (Voice* pkVoice = kCall.GetVoice()) {
         SetMilliseconds(*pkVoice, milliseconds);
     }
 }
 
 void AIL_sample_ms_position(HSAMPLE S, S32* total_milliseconds, S32* current_milliseconds) {
-    MssLibrary& kLibrary = Library();
-    Lock kLock(kLibrary.kMutex);
-    GetMilliseconds(kLibrary.kMixer.Find(ToId(S), VoiceKind::Sample2D), total_milliseconds,
-                    current_milliseconds);
+    VoiceCall kCall(S, VoiceKind::Sample2D);
+    GetMilliseconds(kCall.GetVoice(), total_milliseconds, current_milliseconds);
 }
 
 U32 AIL_sample_status(HSAMPLE S) {
-    MssLibrary& kLibrary = Library();
-    Lock kLock(kLibrary.kMutex);
-    const Voice* pkVoice = kLibrary.kMixer.Find(ToId(S), VoiceKind::Sample2D);
+    VoiceCall kCall(S, VoiceKind::Sample2D);
+    const Voice* pkVoice = kCall.GetVoice();
     return pkVoice != nullptr ? pkVoice->uiStatus : SMP_FREE;
 }
 
@@ -248,17 +251,14 @@ H3DSAMPLE AIL_allocate_3D_sample_handle(HPROVIDER lib) {
 }
 
 void AIL_release_3D_sample_handle(H3DSAMPLE S) {
-    MssLibrary& kLibrary = Library();
-    Lock kLock(kLibrary.kMutex);
-    if (kLibrary.kMixer.Find(ToId(S), VoiceKind::Sample3D) != nullptr) {
-        kLibrary.kMixer.Release(ToId(S));
-    }
+    VoiceCall kCall(S, VoiceKind::Sample3D);
+    kCall.ReleaseVoice();
 }
 
 S32 AIL_set_3D_sample_file(H3DSAMPLE S, const void* file_image) {
-    MssLibrary& kLibrary = Library();
-    Lock kLock(kLibrary.kMutex);
-    Voice* pkVoice = kLibrary.kMixer.Find(ToId(S), VoiceKind::Sample3D);
+    VoiceCall kCall(S, VoiceKind::Sample3D);
+    MssLibrary& kLibrary = kCall.GetLibrary();
+    Voice* pkVoice = kCall.GetVoice();
     const std::uint8_t* pucImage = static_cast<const std::uint8_t*>(file_image);
     WavLayout kLayout;
     if (pkVoice == nullptr || !ParseWav(pucImage, kLibrary.ImageSize(file_image, 0), kLayout) ||
@@ -274,86 +274,71 @@ S32 AIL_set_3D_sample_file(H3DSAMPLE S, const void* file_image) {
 }
 
 void AIL_start_3D_sample(H3DSAMPLE S) {
-    MssLibrary& kLibrary = Library();
-    Lock kLock(kLibrary.kMutex);
-    if (Voice* pkVoice = kLibrary.kMixer.Find(ToId(S), VoiceKind::Sample3D)) {
+    VoiceCall kCall(S, VoiceKind::Sample3D);
+    if (Voice* pkVoice = kCall.GetVoice()) {
         Mixer::Start(*pkVoice);
     }
 }
 
 void AIL_stop_3D_sample(H3DSAMPLE S) {
-    MssLibrary& kLibrary = Library();
-    Lock kLock(kLibrary.kMutex);
-    if (Voice* pkVoice = kLibrary.kMixer.Find(ToId(S), VoiceKind::Sample3D)) {
+    VoiceCall kCall(S, VoiceKind::Sample3D);
+    if (Voice* pkVoice = kCall.GetVoice()) {
         Stop(*pkVoice);
     }
 }
 
 void AIL_set_3D_sample_volume(H3DSAMPLE S, F32 volume) {
-    MssLibrary& kLibrary = Library();
-    Lock kLock(kLibrary.kMutex);
-    if (Voice* pkVoice = kLibrary.kMixer.Find(ToId(S), VoiceKind::Sample3D)) {
+    VoiceCall kCall(S, VoiceKind::Sample3D);
+    if (Voice* pkVoice = kCall.GetVoice()) {
         pkVoice->fVolume = Clamp01(volume);
     }
 }
 
 F32 AIL_3D_sample_volume(H3DSAMPLE S) {
-    MssLibrary& kLibrary = Library();
-    Lock kLock(kLibrary.kMutex);
-    const Voice* pkVoice = kLibrary.kMixer.Find(ToId(S), VoiceKind::Sample3D);
+    VoiceCall kCall(S, VoiceKind::Sample3D);
+    const Voice* pkVoice = kCall.GetVoice();
     return pkVoice != nullptr ? pkVoice->fVolume : 0.0f;
 }
 
 void AIL_set_3D_sample_playback_rate(H3DSAMPLE S, S32 playback_rate) {
-    MssLibrary& kLibrary = Library();
-    Lock kLock(kLibrary.kMutex);
-    Voice* pkVoice = kLibrary.kMixer.Find(ToId(S), VoiceKind::Sample3D);
-    if (pkVoice != nullptr && playback_rate > 0) {
-        pkVoice->iRate = playback_rate;
-    }
+    VoiceCall kCall(S, VoiceKind::Sample3D);
+    SetRate(kCall.GetVoice(), playback_rate);
 }
 
 S32 AIL_3D_sample_playback_rate(H3DSAMPLE S) {
-    MssLibrary& kLibrary = Library();
-    Lock kLock(kLibrary.kMutex);
-    const Voice* pkVoice = kLibrary.kMixer.Find(ToId(S), VoiceKind::Sample3D);
-    return pkVoice != nullptr ? pkVoice->iRate : 0;
+    VoiceCall kCall(S, VoiceKind::Sample3D);
+    return GetRate(kCall.GetVoice());
 }
 
 void AIL_set_3D_sample_offset(H3DSAMPLE S, U32 offset) {
-    MssLibrary& kLibrary = Library();
-    Lock kLock(kLibrary.kMutex);
-    if (Voice* pkVoice = kLibrary.kMixer.Find(ToId(S), VoiceKind::Sample3D)) {
+    VoiceCall kCall(S, VoiceKind::Sample3D);
+    if (Voice* pkVoice = kCall.GetVoice()) {
         SetByteOffset(*pkVoice, offset);
     }
 }
 
 U32 AIL_3D_sample_offset(H3DSAMPLE S) {
-    MssLibrary& kLibrary = Library();
-    Lock kLock(kLibrary.kMutex);
-    const Voice* pkVoice = kLibrary.kMixer.Find(ToId(S), VoiceKind::Sample3D);
+    VoiceCall kCall(S, VoiceKind::Sample3D);
+    const Voice* pkVoice = kCall.GetVoice();
     return pkVoice != nullptr ? static_cast<U32>(GetByteOffset(*pkVoice)) : 0;
 }
 
 void AIL_set_3D_sample_loop_count(H3DSAMPLE S, U32 loops) {
-    MssLibrary& kLibrary = Library();
-    Lock kLock(kLibrary.kMutex);
-    if (Voice* pkVoice = kLibrary.kMixer.Find(ToId(S), VoiceKind::Sample3D)) {
+    VoiceCall kCall(S, VoiceKind::Sample3D);
+    if (Voice* pkVoice = kCall.GetVoice()) {
         pkVoice->uiLoopCount = loops;
     }
 }
 
 U32 AIL_3D_sample_status(H3DSAMPLE S) {
-    MssLibrary& kLibrary = Library();
-    Lock kLock(kLibrary.kMutex);
-    const Voice* pkVoice = kLibrary.kMixer.Find(ToId(S), VoiceKind::Sample3D);
+    VoiceCall kCall(S, VoiceKind::Sample3D);
+    const Voice* pkVoice = kCall.GetVoice();
     return pkVoice != nullptr ? pkVoice->uiStatus : SMP_FREE;
 }
 
 void AIL_set_3D_sample_cone(H3DSAMPLE S, F32 inner_angle, F32 outer_angle, F32 outer_volume) {
-    MssLibrary& kLibrary = Library();
-    Lock kLock(kLibrary.kMutex);
-    if (Voice* pkVoice = kLibrary.kMixer.Find(ToId(S), VoiceKind::Sample3D)) {
+    VoiceCall kCall(S, VoiceKind::Sample3D);
+    if (Voice* pkVoice = kCall.GetVoice()) {
         pkVoice->fConeInner = inner_angle;
         pkVoice->fConeOuter = outer_angle;
         pkVoice->fConeVolume = outer_volume;
@@ -361,27 +346,24 @@ void AIL_set_3D_sample_cone(H3DSAMPLE S, F32 inner_angle, F32 outer_angle, F32 o
 }
 
 void AIL_3D_sample_cone(H3DSAMPLE S, F32* inner_angle, F32* outer_angle, F32* outer_volume) {
-    MssLibrary& kLibrary = Library();
-    Lock kLock(kLibrary.kMutex);
-    const Voice* pkVoice = kLibrary.kMixer.Find(ToId(S), VoiceKind::Sample3D);
+    VoiceCall kCall(S, VoiceKind::Sample3D);
+    const Voice* pkVoice = kCall.GetVoice();
     StoreIfAsked(inner_angle, pkVoice != nullptr ? pkVoice->fConeInner : 0.0f);
     StoreIfAsked(outer_angle, pkVoice != nullptr ? pkVoice->fConeOuter : 0.0f);
     StoreIfAsked(outer_volume, pkVoice != nullptr ? pkVoice->fConeVolume : 0.0f);
 }
 
 void AIL_set_3D_sample_distances(H3DSAMPLE S, F32 max_dist, F32 min_dist) {
-    MssLibrary& kLibrary = Library();
-    Lock kLock(kLibrary.kMutex);
-    if (Voice* pkVoice = kLibrary.kMixer.Find(ToId(S), VoiceKind::Sample3D)) {
+    VoiceCall kCall(S, VoiceKind::Sample3D);
+    if (Voice* pkVoice = kCall.GetVoice()) {
         pkVoice->fMaxDistance = max_dist;
         pkVoice->fMinDistance = min_dist;
     }
 }
 
 void AIL_3D_sample_distances(H3DSAMPLE S, F32* max_dist, F32* min_dist) {
-    MssLibrary& kLibrary = Library();
-    Lock kLock(kLibrary.kMutex);
-    const Voice* pkVoice = kLibrary.kMixer.Find(ToId(S), VoiceKind::Sample3D);
+    VoiceCall kCall(S, VoiceKind::Sample3D);
+    const Voice* pkVoice = kCall.GetVoice();
     StoreIfAsked(max_dist, pkVoice != nullptr ? pkVoice->fMaxDistance : 0.0f);
     StoreIfAsked(min_dist, pkVoice != nullptr ? pkVoice->fMinDistance : 0.0f);
 }
@@ -390,17 +372,15 @@ namespace {
 
 // The stored levels of a 3D sample: setter and read-back of one field.
 void Set3DLevel(H3DSAMPLE S, float Voice::*pfField, float fValue) {
-    MssLibrary& kLibrary = Library();
-    Lock kLock(kLibrary.kMutex);
-    if (Voice* pkVoice = kLibrary.kMixer.Find(ToId(S), VoiceKind::Sample3D)) {
+    VoiceCall kCall(S, VoiceKind::Sample3D);
+    if (Voice* pkVoice = kCall.GetVoice()) {
         pkVoice->*pfField = Clamp01(fValue);
     }
 }
 
 float Get3DLevel(H3DSAMPLE S, float Voice::*pfField) {
-    MssLibrary& kLibrary = Library();
-    Lock kLock(kLibrary.kMutex);
-    const Voice* pkVoice = kLibrary.kMixer.Find(ToId(S), VoiceKind::Sample3D);
+    VoiceCall kCall(S, VoiceKind::Sample3D);
+    const Voice* pkVoice = kCall.GetVoice();
     return pkVoice != nullptr ? pkVoice->*pfField : 0.0f;
 }
 
@@ -468,25 +448,20 @@ HSTREAM AIL_open_stream(HDIGDRIVER dig, const char* filename, S32) {
 }
 
 void AIL_close_stream(HSTREAM stream) {
-    MssLibrary& kLibrary = Library();
-    Lock kLock(kLibrary.kMutex);
-    if (kLibrary.kMixer.Find(ToId(stream), VoiceKind::Stream) != nullptr) {
-        kLibrary.kMixer.Release(ToId(stream));
-    }
+    VoiceCall kCall(stream, VoiceKind::Stream);
+    kCall.ReleaseVoice();
 }
 
 void AIL_start_stream(HSTREAM stream) {
-    MssLibrary& kLibrary = Library();
-    Lock kLock(kLibrary.kMutex);
-    if (Voice* pkVoice = kLibrary.kMixer.Find(ToId(stream), VoiceKind::Stream)) {
+    VoiceCall kCall(stream, VoiceKind::Stream);
+    if (Voice* pkVoice = kCall.GetVoice()) {
         Mixer::Start(*pkVoice);
     }
 }
 
 void AIL_pause_stream(HSTREAM stream, S32 onoff) {
-    MssLibrary& kLibrary = Library();
-    Lock kLock(kLibrary.kMutex);
-    if (Voice* pkVoice = kLibrary.kMixer.Find(ToId(stream), VoiceKind::Stream)) {
+    VoiceCall kCall(stream, VoiceKind::Stream);
+    if (Voice* pkVoice = kCall.GetVoice()) {
         if (onoff != 0) {
             Stop(*pkVoice);
         } else if (pkVoice->uiStatus == SMP_STOPPED) {
@@ -496,75 +471,53 @@ void AIL_pause_stream(HSTREAM stream, S32 onoff) {
 }
 
 void AIL_set_stream_volume_levels(HSTREAM stream, F32 left_level, F32 right_level) {
-    MssLibrary& kLibrary = Library();
-    Lock kLock(kLibrary.kMutex);
-    if (Voice* pkVoice = kLibrary.kMixer.Find(ToId(stream), VoiceKind::Stream)) {
-        pkVoice->fLeft = Clamp01(left_level);
-        pkVoice->fRight = Clamp01(right_level);
-    }
+    VoiceCall kCall(stream, VoiceKind::Stream);
+    SetLevels(kCall.GetVoice(), left_level, right_level);
 }
 
 void AIL_stream_volume_levels(HSTREAM stream, F32* left_level, F32* right_level) {
-    MssLibrary& kLibrary = Library();
-    Lock kLock(kLibrary.kMutex);
-    const Voice* pkVoice = kLibrary.kMixer.Find(ToId(stream), VoiceKind::Stream);
-    StoreIfAsked(left_level, pkVoice != nullptr ? pkVoice->fLeft : 0.0f);
-    StoreIfAsked(right_level, pkVoice != nullptr ? pkVoice->fRight : 0.0f);
+    VoiceCall kCall(stream, VoiceKind::Stream);
+    GetLevels(kCall.GetVoice(), left_level, right_level);
 }
 
 void AIL_set_stream_playback_rate(HSTREAM stream, S32 rate) {
-    MssLibrary& kLibrary = Library();
-    Lock kLock(kLibrary.kMutex);
-    Voice* pkVoice = kLibrary.kMixer.Find(ToId(stream), VoiceKind::Stream);
-    if (pkVoice != nullptr && rate > 0) {
-        pkVoice->iRate = rate;
-    }
+    VoiceCall kCall(stream, VoiceKind::Stream);
+    SetRate(kCall.GetVoice(), rate);
 }
 
 S32 AIL_stream_playback_rate(HSTREAM stream) {
-    MssLibrary& kLibrary = Library();
-    Lock kLock(kLibrary.kMutex);
-    const Voice* pkVoice = kLibrary.kMixer.Find(ToId(stream), VoiceKind::Stream);
-    return pkVoice != nullptr ? pkVoice->iRate : 0;
+    VoiceCall kCall(stream, VoiceKind::Stream);
+    return GetRate(kCall.GetVoice());
 }
 
 void AIL_set_stream_loop_count(HSTREAM stream, S32 count) {
-    MssLibrary& kLibrary = Library();
-    Lock kLock(kLibrary.kMutex);
-    Voice* pkVoice = kLibrary.kMixer.Find(ToId(stream), VoiceKind::Stream);
-    if (pkVoice != nullptr && count >= 0) {
-        pkVoice->uiLoopCount = static_cast<std::uint32_t>(count);
-    }
+    VoiceCall kCall(stream, VoiceKind::Stream);
+    SetLoopCount(kCall.GetVoice(), count);
 }
 
 void AIL_set_stream_ms_position(HSTREAM stream, S32 milliseconds) {
-    MssLibrary& kLibrary = Library();
-    Lock kLock(kLibrary.kMutex);
-    if (Voice* pkVoice = kLibrary.kMixer.Find(ToId(stream), VoiceKind::Stream)) {
+    VoiceCall kCall(stream, VoiceKind::Stream);
+    if (Voice* pkVoice = kCall.GetVoice()) {
         SetMilliseconds(*pkVoice, milliseconds);
     }
 }
 
 void AIL_stream_ms_position(HSTREAM stream, S32* total_milliseconds, S32* current_milliseconds) {
-    MssLibrary& kLibrary = Library();
-    Lock kLock(kLibrary.kMutex);
-    GetMilliseconds(kLibrary.kMixer.Find(ToId(stream), VoiceKind::Stream), total_milliseconds,
-                    current_milliseconds);
+    VoiceCall kCall(stream, VoiceKind::Stream);
+    GetMilliseconds(kCall.GetVoice(), total_milliseconds, current_milliseconds);
 }
 
 void AIL_set_stream_position(HSTREAM stream, S32 offset) {
-    MssLibrary& kLibrary = Library();
-    Lock kLock(kLibrary.kMutex);
-    Voice* pkVoice = kLibrary.kMixer.Find(ToId(stream), VoiceKind::Stream);
+    VoiceCall kCall(stream, VoiceKind::Stream);
+    Voice* pkVoice = kCall.GetVoice();
     if (pkVoice != nullptr) {
         SetByteOffset(*pkVoice, offset > 0 ? static_cast<std::uint64_t>(offset) : 0u);
     }
 }
 
 S32 AIL_stream_position(HSTREAM stream) {
-    MssLibrary& kLibrary = Library();
-    Lock kLock(kLibrary.kMutex);
-    const Voice* pkVoice = kLibrary.kMixer.Find(ToId(stream), VoiceKind::Stream);
+    VoiceCall kCall(stream, VoiceKind::Stream);
+    const Voice* pkVoice = kCall.GetVoice();
     if (pkVoice == nullptr) {
         return 0;
     }
@@ -573,8 +526,7 @@ S32 AIL_stream_position(HSTREAM stream) {
 }
 
 S32 AIL_stream_status(HSTREAM stream) {
-    MssLibrary& kLibrary = Library();
-    Lock kLock(kLibrary.kMutex);
-    const Voice* pkVoice = kLibrary.kMixer.Find(ToId(stream), VoiceKind::Stream);
+    VoiceCall kCall(stream, VoiceKind::Stream);
+    const Voice* pkVoice = kCall.GetVoice();
     return static_cast<S32>(pkVoice != nullptr ? pkVoice->uiStatus : SMP_FREE);
 }

@@ -19,6 +19,7 @@
 #include "client/shell/KtSessionInfo.h"
 #include "client/shell/login/AccountWin.h"
 #include "client/shell/login/LoadTextureFromFile.h"
+#include "client/shell/login/LoginTextIds.h"
 #include "client/shell/login/QuillnestWin.h"
 #include "client/shell/login/SignUpWin.h"
 #include "client/shell/login/WorldSelectExitWin.h"
@@ -528,7 +529,7 @@ void AccountFrameWork::CheckConnectionLoss(KtGameConnection* pkConnection,
     KtSessionInfo& kSession = KtSessionInfo::Get();
     std::uint32_t uiText = uiLostText;
     if (kSession.IsKicked()) {
-        uiText = TEXT_KICKED;
+        uiText = LoginText::kDuplicateLogin;
         kSession.SetKicked(false);
     }
     ShowBoxPosting(GetTextData(uiText), MSG_BACK_TO_LOGIN);

@@ -111,13 +111,12 @@ public:
         MSG_BACK_TO_LOGIN = 20
     };
 
-    // Display texts.
+    // Display texts (a login elsewhere shows LoginText::kDuplicateLogin).
     static constexpr std::uint32_t TEXT_WORLD_CONNECT_FAILED = 1079140696;
     static constexpr std::uint32_t TEXT_LOGIN_ERROR = 438249035;
     static constexpr std::uint32_t TEXT_ERROR_15 = 1095702615;
     static constexpr std::uint32_t TEXT_ERROR_17 = 3508414280;
     static constexpr std::uint32_t TEXT_CONNECT_FAILED = 3306018066;
-    static constexpr std::uint32_t TEXT_KICKED = 374499920;
     static constexpr std::uint32_t TEXT_LOGIN_LOST = 3490256431;
     static constexpr std::uint32_t TEXT_WORLD_LOST = 3541308976;
     static constexpr std::uint32_t TEXT_VERSION_REFUSED = 1044461400;

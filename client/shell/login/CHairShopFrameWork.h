@@ -78,8 +78,6 @@ public:
     static constexpr std::uint32_t kPurchaseRefusedText = 3571006528;
     static constexpr std::uint32_t kPurchaseFailedText = 2498226385;
     static constexpr std::uint32_t kPurchaseBusyText = 942497856;
-    static constexpr std::uint32_t kDuplicateLoginText = 374499920;
-    static constexpr std::uint32_t kConnectionLostText = 3474329675;
 
     // One entry of the price table.
     struct PriceEntry {

@@ -1,19 +1,15 @@
 #include "client/shell/login/CHairShopOkCancelWin.h"
 
-#include "client/services/ClientDirectories.h"
 #include "client/services/DisplayText.h"
 #include "client/services/Fonts.h"
-#include "client/services/JoinPath.h"
-#include "client/services/KtLayout.h"
 #include "client/shell/login/CHairShopFrameWork.h"
-#include "client/shell/login/CaptionedButton.h"
+#include "client/shell/login/LoginPanelBuilder.h"
+#include "client/shell/login/LoginTextIds.h"
 #include "client/ui/KtFont.h"
-#include "client/ui/KtImageSet.h"
 #include "client/ui/KtScreenGlobals.h"
 #include "client/ui/KtTextNode.h"
 #include "client/ui/KtWinFactory.h"
 #include "client/ui/KtWinImage.h"
-#include "client/ui/KtWindowManager.h"
 #include "platform/system/PerformanceCounter.h"
 
 namespace {
@@ -42,7 +38,7 @@ constexpr PanelButton kButtons[] = {
     {"CreatCharNor", "CreatCharClick", "CreatCharOver", CHairShopOkCancelWin::kRestoreCommand,
      CHairShopOkCancelWin::kRestoreCaptionText},
     {"StartNor", "StartClick", "StartOver", CHairShopOkCancelWin::kLeaveCommand,
-     CHairShopOkCancelWin::kLeaveCaptionText},
+     LoginText::kExitCaption},
 };
 
 } // namespace
@@ -75,41 +71,16 @@ bool CHairShopOkCancelWin::Create(CHairShopFrameWork* pkOwner) {
 }
 
 bool CHairShopOkCancelWin::CreateParts() {
-    NiNodePtr spLayout;
-    if (!KtLayout::LoadNif(JoinPath(GetMenuDir(), kLayoutFile), spLayout,
-                           KtWindowManager::GetInstance().GetTexturePalette())) {
-        return false;
-    }
-
-    std::int32_t iOriginX = 0;
-    std::int32_t iOriginY = 0;
-    NiRefPtr<KtImageSet> spFrame =
-        KtImageSet::CreateFromLayout(spLayout, "Frame", iOriginX, iOriginY, nullptr);
-    if (spFrame == nullptr ||
-        !KtWinFrame::Create(0, 0, spFrame, nullptr, m_pkOwner, "CHairShopOkCancelWin", 0)) {
+    LoginPanelBuilder kBuilder(*this);
+    if (!kBuilder.CreateFrame(kLayoutFile, "Frame", 0, 0, m_pkOwner, "CHairShopOkCancelWin")) {
         return false;
     }
 
     // The guidance text over its panel image.
-    std::int32_t iX = 0;
-    std::int32_t iY = 0;
-    NiRefPtr<KtImageSet> spTextPanel =
-        KtImageSet::CreateFromLayout(spLayout, "TextPanel", iX, iY, nullptr);
-    KtWinImage* pkTextPanel = spTextPanel != nullptr
-                                  ? KtWinImage::CreateImageWin(iX - iOriginX, iY - iOriginY,
-                                                               spTextPanel, this, nullptr, 0)
-                                  : nullptr;
-    if (pkTextPanel == nullptr) {
-        return false;
-    }
-    m_spGuideText = KtWinText::CreateText(
-        0, kGuideTop, pkTextPanel->GetWidth(), pkTextPanel->GetHeight(),
-        KtFont::FromSlotFont(GetFontSlot(kGuideMadeFontSlot)), pkTextPanel, nullptr, 0);
+    m_spGuideText = kBuilder.CreateTextOver("TextPanel", kGuideTop, kGuideMadeFontSlot);
     if (m_spGuideText == nullptr) {
         return false;
     }
-    m_spGuideText->SetAlign(0);
-    m_spGuideText->SetEnable(false);
     if (KtTextNode* pkNode = m_spGuideText->GetTextNode()) {
         pkNode->SetLayoutOption(kGuideLineGap);
     }
@@ -119,12 +90,7 @@ bool CHairShopOkCancelWin::CreateParts() {
     m_spGuideText->SetText(GetTextData(kGuideText));
 
     // The strip along the bottom that reaches the screen's left edge.
-    NiRefPtr<KtImageSet> spStrip =
-        KtImageSet::CreateFromLayout(spLayout, "Plane01", iX, iY, nullptr);
-    KtWinImage* pkStrip =
-        spStrip != nullptr
-            ? KtWinImage::CreateImageWin(iX - iOriginX, iY - iOriginY, spStrip, this, nullptr, 0)
-            : nullptr;
+    KtWinImage* pkStrip = kBuilder.CreateImage("Plane01");
     if (pkStrip == nullptr) {
         return false;
     }
@@ -139,10 +105,10 @@ bool CHairShopOkCancelWin::CreateParts() {
     for (const PanelButton& kButton : kButtons) {
         KtWinBut* pkButton = nullptr;
         KtWinText* pkCaption = nullptr;
-        if (!CreateCaptionedButton(spLayout, {kButton.pcNormal, kButton.pcClick, kButton.pcOver},
-                                   iOriginX, iOriginY, this, kButton.uiCommand, kCaptionTop,
-                                   KtFont::FromSlotFont(GetFontSlot(kCaptionFontSlot)), nullptr,
-                                   GetTextData(kButton.uiCaptionText), pkButton, pkCaption)) {
+        if (!kBuilder.CreateCaptionedButton(
+                {kButton.pcNormal, kButton.pcClick, kButton.pcOver}, kButton.uiCommand, kCaptionTop,
+                KtFont::FromSlotFont(GetFontSlot(kCaptionFontSlot)), nullptr,
+                GetTextData(kButton.uiCaptionText), pkButton, pkCaption)) {
             return false;
         }
         switch (kButton.uiCommand) {
@@ -160,10 +126,9 @@ bool CHairShopOkCancelWin::CreateParts() {
         }
     }
 
-    SetPosition(
-        static_cast<std::int32_t>(kScreen.m_uiWidth) - static_cast<std::int32_t>(GetWidth()),
-        static_cast<std::int32_t>(kScreen.m_uiHeight) - static_cast<std::int32_t>(GetHeight()));
-    SetDraggable(false);
+    // The bottom right corner.
+    kBuilder.PlaceAtBottom(static_cast<std::int32_t>(kScreen.m_uiWidth) -
+                           static_cast<std::int32_t>(GetWidth()));
     return true;
 }
 

@@ -28,11 +28,11 @@ public:
     static constexpr std::uint32_t kLeaveCommand = 1;
     static constexpr std::uint32_t kRestoreCommand = 2;
 
-    // The texts: the guidance and the three captions.
+    // The texts: the guidance and the Buy and Restore captions (Leave shows
+    // LoginText::kExitCaption).
     static constexpr std::uint32_t kGuideText = 2157430997;
     static constexpr std::uint32_t kBuyCaptionText = 3662099761;
     static constexpr std::uint32_t kRestoreCaptionText = 3152600112;
-    static constexpr std::uint32_t kLeaveCaptionText = 1169396396;
 
     // How long a Buy press holds the button disabled (milliseconds).
     static constexpr std::uint32_t kBuyHoldMs = 1000;

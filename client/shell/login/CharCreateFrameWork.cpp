@@ -15,6 +15,7 @@
 #include "client/shell/login/CharCreateViewCtrlWin.h"
 #include "client/shell/login/CharCreateWin.h"
 #include "client/shell/login/CharNameRules.h"
+#include "client/shell/login/LoginTextIds.h"
 #include "client/ui/KtFrameWorkSet.h"
 #include "client/ui/KtMsgBoxWin.h"
 #include "client/ui/KtWinMsgQueue.h"
@@ -28,10 +29,8 @@
 
 namespace {
 
-// The texts of the name checks.
+// The text of the empty name (the short and refused names' are the login road's).
 constexpr std::uint32_t kEmptyNameText = 3941984070;
-constexpr std::uint32_t kShortNameText = 4207150896;
-constexpr std::uint32_t kRefusedNameText = 849182339;
 
 } // namespace
 
@@ -290,17 +289,17 @@ void CharCreateFrameWork::CreateCharacter() {
         KtMsgBoxWin::ShowModal(1, GetTextData(kEmptyNameText));
         return;
     case CharNameCheck::TooShort:
-        KtMsgBoxWin::ShowModal(1, GetTextData(kShortNameText));
+        KtMsgBoxWin::ShowModal(1, GetTextData(LoginText::kNameTooShort));
         return;
     case CharNameCheck::Refused:
-        KtMsgBoxWin::ShowModal(1, GetTextData(kRefusedNameText));
+        KtMsgBoxWin::ShowModal(1, GetTextData(LoginText::kNameRefused));
         return;
     case CharNameCheck::Accepted:
         break;
     }
     // All five slots used: nothing can be made, and the panel stays usable.
     if (m_iSlot == -1) {
-        KtMsgBoxWin::ShowModal(1, GetTextData(kAllSlotsUsedText));
+        KtMsgBoxWin::ShowModal(1, GetTextData(LoginText::kAllSlotsUsed));
         return;
     }
     std::memset(m_aucName, 0, sizeof(m_aucName));

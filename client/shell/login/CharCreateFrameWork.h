@@ -76,10 +76,7 @@ public:
     static constexpr std::uint32_t kMsgRefusalAcknowledged = 10;
     static constexpr std::uint32_t kMsgQuit = 11;
 
-    // The display texts it shows.
-    static constexpr std::uint32_t kAllSlotsUsedText = 2173753031;
-    static constexpr std::uint32_t kDuplicateLoginText = 374499920;
-    static constexpr std::uint32_t kConnectionLostText = 3474329675;
+    // The refusal code of a login elsewhere.
     static constexpr std::uint16_t kDuplicateLoginCode = 1667;
 
     // CharCreateFrameWork
@@ -130,7 +127,7 @@ public:
 
     // OnOk
     //   State 1: confirm the class. State 2: check the name and send the create request (a box
-    //   with text 2173753031 when all five slots are used). State 0: nothing.
+    //   with LoginText::kAllSlotsUsed when all five slots are used). State 0: nothing.
     virtual void OnOk();
 
     // OnCancel

@@ -1,19 +1,14 @@
 #include "client/shell/login/CharCreateOkCancelWin.h"
 
-#include "client/services/ClientDirectories.h"
 #include "client/services/DisplayText.h"
 #include "client/services/Fonts.h"
-#include "client/services/JoinPath.h"
-#include "client/services/KtLayout.h"
-#include "client/shell/login/CaptionedButton.h"
 #include "client/shell/login/CharCreateFrameWork.h"
+#include "client/shell/login/LoginPanelBuilder.h"
+#include "client/shell/login/LoginTextIds.h"
 #include "client/ui/KtFont.h"
-#include "client/ui/KtImageSet.h"
 #include "client/ui/KtScreenGlobals.h"
 #include "client/ui/KtTextNode.h"
 #include "client/ui/KtWinFactory.h"
-#include "client/ui/KtWinImage.h"
-#include "client/ui/KtWindowManager.h"
 
 namespace {
 
@@ -52,10 +47,9 @@ struct PanelButton {
 };
 
 constexpr PanelButton kButtons[] = {
-    {"OkNor", "OkClick", "OkOver", CharCreateOkCancelWin::kOkCommand, false,
-     CharCreateOkCancelWin::kOkCaptionText},
+    {"OkNor", "OkClick", "OkOver", CharCreateOkCancelWin::kOkCommand, false, LoginText::kOkCaption},
     {"CancelNor", "CancelClick", "CancelOver", CharCreateOkCancelWin::kCancelCommand, true,
-     CharCreateOkCancelWin::kCancelCaptionText},
+     LoginText::kExitCaption},
     {"ResetNor", "ResetClick", "ResetOver", CharCreateOkCancelWin::kResetCommand, false,
      CharCreateOkCancelWin::kResetCaptionText},
 };
@@ -105,41 +99,17 @@ bool CharCreateOkCancelWin::Create(CharCreateFrameWork* pkOwner) {
 }
 
 bool CharCreateOkCancelWin::CreateParts() {
-    NiNodePtr spLayout;
-    if (!KtLayout::LoadNif(JoinPath(GetMenuDir(), kLayoutFile), spLayout,
-                           KtWindowManager::GetInstance().GetTexturePalette())) {
-        return false;
-    }
-
-    std::int32_t iOriginX = 0;
-    std::int32_t iOriginY = 0;
-    NiRefPtr<KtImageSet> spPanel =
-        KtImageSet::CreateFromLayout(spLayout, "Plane01", iOriginX, iOriginY, nullptr);
-    if (spPanel == nullptr || !KtWinFrame::Create(kMadeX, kMadeY, spPanel, nullptr, m_pkOwner,
-                                                  "CharCreateOkCancelWin", 0)) {
+    LoginPanelBuilder kBuilder(*this);
+    if (!kBuilder.CreateFrame(kLayoutFile, "Plane01", kMadeX, kMadeY, m_pkOwner,
+                              "CharCreateOkCancelWin")) {
         return false;
     }
 
     // The guidance text over its panel image.
-    std::int32_t iX = 0;
-    std::int32_t iY = 0;
-    NiRefPtr<KtImageSet> spGuidePanel =
-        KtImageSet::CreateFromLayout(spLayout, "TextPanel", iX, iY, nullptr);
-    KtWinImage* pkGuidePanel = spGuidePanel != nullptr
-                                   ? KtWinImage::CreateImageWin(iX - iOriginX, iY - iOriginY,
-                                                                spGuidePanel, this, nullptr, 0)
-                                   : nullptr;
-    if (pkGuidePanel == nullptr) {
-        return false;
-    }
-    m_spGuideText = KtWinText::CreateText(
-        0, kGuideTop, pkGuidePanel->GetWidth(), pkGuidePanel->GetHeight(),
-        KtFont::FromSlotFont(GetFontSlot(kMadeFontSlot)), pkGuidePanel, nullptr, 0);
+    m_spGuideText = kBuilder.CreateTextOver("TextPanel", kGuideTop, kMadeFontSlot);
     if (m_spGuideText == nullptr) {
         return false;
     }
-    m_spGuideText->SetAlign(0);
-    m_spGuideText->SetEnable(false);
     if (KtTextNode* pkNode = m_spGuideText->GetTextNode()) {
         // The guidance runs over several lines of the panel.
         pkNode->SetWrap(true);
@@ -151,11 +121,11 @@ bool CharCreateOkCancelWin::CreateParts() {
     for (const PanelButton& kButton : kButtons) {
         KtWinBut* pkButton = nullptr;
         KtWinText* pkCaption = nullptr;
-        if (!CreateCaptionedButton(spLayout, {kButton.pcNormal, kButton.pcClick, kButton.pcOver},
-                                   iOriginX, iOriginY, this, kButton.uiCommand, kCaptionTop,
-                                   KtFont::FromSlotFont(GetFontSlot(kMadeFontSlot)),
-                                   KtFont::FromSlotFont(GetFontSlot(kShownFontSlot)),
-                                   GetTextData(kButton.uiCaptionText), pkButton, pkCaption)) {
+        if (!kBuilder.CreateCaptionedButton(
+                {kButton.pcNormal, kButton.pcClick, kButton.pcOver}, kButton.uiCommand, kCaptionTop,
+                KtFont::FromSlotFont(GetFontSlot(kMadeFontSlot)),
+                KtFont::FromSlotFont(GetFontSlot(kShownFontSlot)),
+                GetTextData(kButton.uiCaptionText), pkButton, pkCaption)) {
             return false;
         }
         pkButton->SetClickSound(kButton.bClickSound);
@@ -176,17 +146,14 @@ bool CharCreateOkCancelWin::CreateParts() {
     }
 
     const KtScreenSize& kScreen = KtGetScreenSize();
-    const std::int32_t iScreenWidth = static_cast<std::int32_t>(kScreen.m_uiWidth);
-    const std::int32_t iWidth = static_cast<std::int32_t>(GetWidth());
-    std::int32_t iLeft = iScreenWidth - iWidth;
+    std::int32_t iLeft =
+        static_cast<std::int32_t>(kScreen.m_uiWidth) - static_cast<std::int32_t>(GetWidth());
     if (kScreen.m_uiWidth == kMiddleWidth) {
         iLeft = kMiddleLeft;
     } else if (kScreen.m_uiWidth == kNarrowWidth) {
         iLeft = kNarrowLeft;
     }
-    SetPosition(iLeft, static_cast<std::int32_t>(kScreen.m_uiHeight) -
-                           static_cast<std::int32_t>(GetHeight()));
-    SetDraggable(false);
+    kBuilder.PlaceAtBottom(iLeft);
     SetEnable(false);
     SetStage(kStageStart);
     return true;

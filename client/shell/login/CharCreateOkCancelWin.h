@@ -27,10 +27,9 @@ public:
     static constexpr std::uint32_t kCancelCommand = 1;
     static constexpr std::uint32_t kResetCommand = 2;
 
-    // The captions and the guidance texts of the stages (stage 1's by class index, the last
-    // of them from the second text table).
-    static constexpr std::uint32_t kOkCaptionText = 1331644831;
-    static constexpr std::uint32_t kCancelCaptionText = 1169396396;
+    // The Reset caption (OK and Cancel show LoginText::kOkCaption and kExitCaption) and the
+    // guidance texts of the stages (stage 1's by class index, the last of them from the second
+    // text table).
     static constexpr std::uint32_t kResetCaptionText = 3541183542;
     static constexpr std::uint32_t kStage0Text = 640784257;
     static constexpr std::uint32_t kStage2Text = 1839847407;

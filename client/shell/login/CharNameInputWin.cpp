@@ -13,6 +13,7 @@
 #include "client/shell/login/CharNameRules.h"
 #include "client/shell/login/CharSelectFrameWork.h"
 #include "client/shell/login/CharSelectMenuWin.h"
+#include "client/shell/login/LoginTextIds.h"
 #include "client/ui/KtFont.h"
 #include "client/ui/KtFrameWorkManager.h"
 #include "client/ui/KtImageSet.h"
@@ -185,9 +186,9 @@ bool CharNameInputWin::CreateParts() {
     }
 
     m_spRenameOk = MakeButton(this, spLayout, "BtnNor02", "BtnClick02", "BtnOver02", spTexture,
-                              iOriginX, iOriginY, kRenameOkCommand, kRenameOkText);
+                              iOriginX, iOriginY, kRenameOkCommand, LoginText::kOkCaption);
     m_spDeleteOk = MakeButton(this, spLayout, "BtnNor02", "BtnClick02", "BtnOver02", spTexture,
-                              iOriginX, iOriginY, kDeleteOkCommand, kDeleteOkText);
+                              iOriginX, iOriginY, kDeleteOkCommand, LoginText::kDeleteCaption);
     if (m_spRenameOk == nullptr || m_spDeleteOk == nullptr ||
         MakeButton(this, spLayout, "BtnNor04", "BtnClick04", "BtnOver04", spTexture, iOriginX,
                    iOriginY, kCancelCommand, kCancelText) == nullptr) {
@@ -320,10 +321,10 @@ void CharNameInputWin::OnRenameOk() {
     case CharNameCheck::Empty:
         return;
     case CharNameCheck::TooShort:
-        KtMsgBoxWin::ShowModal(kOneButtonBox, GetTextData(kTooShortText));
+        KtMsgBoxWin::ShowModal(kOneButtonBox, GetTextData(LoginText::kNameTooShort));
         return;
     case CharNameCheck::Refused:
-        KtMsgBoxWin::ShowModal(kOneButtonBox, GetTextData(kRefusedText));
+        KtMsgBoxWin::ShowModal(kOneButtonBox, GetTextData(LoginText::kNameRefused));
         return;
     case CharNameCheck::Accepted:
         break;

@@ -39,18 +39,14 @@ public:
     static constexpr std::uint32_t kThemeTextureSlot = 19;
     static constexpr std::int32_t kMaxLength = 16;
 
-    // The texts: the rename prompt and labels (display texts), the delete prompt, the wrong
-    // name of a deletion and the unchanged name (second text table), the too-short and the
-    // refused name (display texts).
+    // The texts: the rename prompt and the cancel label (display texts), the delete prompt,
+    // the wrong name of a deletion and the unchanged name (second text table). The OK and
+    // delete labels and the too-short and refused names are the login road's (LoginText).
     static constexpr std::uint32_t kRenamePromptText = 3806502329;
-    static constexpr std::uint32_t kRenameOkText = 1331644831;
-    static constexpr std::uint32_t kDeleteOkText = 3773253151;
     static constexpr std::uint32_t kCancelText = 2292357089;
     static constexpr std::uint32_t kDeletePromptText2 = 3786459949;
     static constexpr std::uint32_t kWrongNameText2 = 1018741961;
     static constexpr std::uint32_t kSameNameText2 = 2756118236;
-    static constexpr std::uint32_t kTooShortText = 4207150896;
-    static constexpr std::uint32_t kRefusedText = 849182339;
 
     // CharNameInputWin
     //   A frame without owner or parts, mode 0.

@@ -22,6 +22,7 @@
 #include "client/shell/login/CharNameInputWin.h"
 #include "client/shell/login/CharSelectMenuWin.h"
 #include "client/shell/login/ConnectionLostBox.h"
+#include "client/shell/login/LoginTextIds.h"
 #include "client/shell/login/ScreenPointRay.h"
 #include "client/shell/login/ShellScenes.h"
 #include "client/ui/KtFrameWorkManager.h"
@@ -442,7 +443,7 @@ void CharSelectFrameWork::OnCreate() {
         return;
     }
     if (PlayerData::Get().FindFreeSlot() == -1) {
-        KtMsgBoxWin::ShowModal(1, GetTextData(kAllSlotsUsedText));
+        KtMsgBoxWin::ShowModal(1, GetTextData(LoginText::kAllSlotsUsed));
         return;
     }
     SoundManager::GetInstance().PlaySound(kCreateSound);
@@ -643,7 +644,7 @@ std::uint32_t CharSelectFrameWork::OnFrameWorkMessage(std::uint32_t uiMessage, s
         break;
     case kMsgZoneUnreachable:
     case kMsgZoneLoginRefused:
-        ShowFailureBox(kGeneralFailureText);
+        ShowFailureBox(LoginText::kServerUnreachable);
         break;
     case kMsgStartFailed:
         m_iPendingDeleteSlot = -1;

@@ -90,11 +90,7 @@ public:
     // The display texts it shows.
     static constexpr std::uint32_t kWaitText = 607144082;
     static constexpr std::uint32_t kRenameFirstText2 = 2037278136;
-    static constexpr std::uint32_t kAllSlotsUsedText = 2173753031;
     static constexpr std::uint32_t kNothingSelectedText = 1836485343;
-    static constexpr std::uint32_t kDuplicateLoginText = 374499920;
-    static constexpr std::uint32_t kConnectionLostText = 3474329675;
-    static constexpr std::uint32_t kGeneralFailureText = 2155575422;
 
     // CharSelectFrameWork
     //   Not entered: no windows, scene or characters, no pending delete, no connection.

@@ -4,20 +4,17 @@
 
 #include "client/characters/CharListEntry.h"
 #include "client/services/CheckedFormat.h"
-#include "client/services/ClientDirectories.h"
 #include "client/services/DataTableHolders.h"
 #include "client/services/DisplayText.h"
 #include "client/services/Fonts.h"
-#include "client/services/JoinPath.h"
-#include "client/services/KtLayout.h"
 #include "client/shell/NameLookups.h"
 #include "client/shell/login/CharSelectFrameWork.h"
+#include "client/shell/login/LoginPanelBuilder.h"
+#include "client/shell/login/LoginTextIds.h"
 #include "client/ui/KtFont.h"
-#include "client/ui/KtImageSet.h"
 #include "client/ui/KtScreenGlobals.h"
 #include "client/ui/KtTextNode.h"
 #include "client/ui/KtWinFactory.h"
-#include "client/ui/KtWinImage.h"
 #include "client/ui/KtWindowManager.h"
 #include "engine/app/NiInputKeyboard.h"
 
@@ -66,7 +63,7 @@ constexpr MenuButton kButtons[] = {
     {"CreatCharNor", "CreatCharClick", "CreatCharOver", CharSelectMenuWin::kCreateCommand,
      CharSelectMenuWin::kCreateLabelText},
     {"DelCharNor", "DelCharClick", "DelCharOver", CharSelectMenuWin::kDeleteCommand,
-     CharSelectMenuWin::kDeleteLabelText},
+     LoginText::kDeleteCaption},
     {"StartNor", "StartClick", "StartOver", CharSelectMenuWin::kStartCommand,
      CharSelectMenuWin::kStartLabelText},
     {"PrePageNor", "PrePageClick", "PrePageOver", CharSelectMenuWin::kBackCommand,
@@ -136,42 +133,18 @@ bool CharSelectMenuWin::Create(CharSelectFrameWork* pkOwner) {
 }
 
 bool CharSelectMenuWin::CreateParts() {
-    NiNodePtr spLayout;
-    if (!KtLayout::LoadNif(JoinPath(GetMenuDir(), kLayoutFile), spLayout,
-                           KtWindowManager::GetInstance().GetTexturePalette())) {
-        return false;
-    }
-
-    std::int32_t iOriginX = 0;
-    std::int32_t iOriginY = 0;
-    NiRefPtr<KtImageSet> spPanel =
-        KtImageSet::CreateFromLayout(spLayout, "Plane01", iOriginX, iOriginY, nullptr);
-    if (spPanel == nullptr ||
-        !KtWinFrame::Create(0, 0, spPanel, nullptr, m_pkOwner, "CharSelectMenuWin", 0)) {
+    LoginPanelBuilder kBuilder(*this);
+    if (!kBuilder.CreateFrame(kLayoutFile, "Plane01", 0, 0, m_pkOwner, "CharSelectMenuWin")) {
         return false;
     }
 
     // The info text inside its panel image; a layout without the panel has no info text.
-    std::int32_t iX = 0;
-    std::int32_t iY = 0;
-    NiRefPtr<KtImageSet> spInfoPanel =
-        KtImageSet::CreateFromLayout(spLayout, "TextPanel", iX, iY, nullptr);
-    KtWinImage* pkInfoPanel = spInfoPanel != nullptr
-                                  ? KtWinImage::CreateImageWin(iX - iOriginX, iY - iOriginY,
-                                                               spInfoPanel, this, nullptr, 0)
-                                  : nullptr;
-    if (pkInfoPanel != nullptr) {
-        m_spInfoText = KtWinText::CreateText(
-            0, kTextTop, pkInfoPanel->GetWidth(), pkInfoPanel->GetHeight(),
-            KtFont::FromSlotFont(GetFontSlot(kMadeFontSlot)), pkInfoPanel, nullptr, 0);
-    }
+    m_spInfoText = kBuilder.CreateTextOver("TextPanel", kTextTop, kMadeFontSlot);
     if (m_spInfoText != nullptr) {
-        m_spInfoText->SetAlign(0);
         if (KtTextNode* pkNode = m_spInfoText->GetTextNode()) {
             pkNode->SetWrap(true);
         }
         m_spInfoText->SetText(GetTextData(kInitialInfoText));
-        m_spInfoText->SetEnable(false);
         if (KtTextNode* pkNode = m_spInfoText->GetTextNode()) {
             pkNode->SetLayoutOption(kInfoLineGap);
         }
@@ -180,31 +153,20 @@ bool CharSelectMenuWin::CreateParts() {
         }
     }
 
-    // The four buttons with their labels; a button whose normal frame is missing is left out.
+    // The four buttons with their labels; a button whose normal frame is missing is left out,
+    // one whose label cannot be made stays without it.
     for (const MenuButton& kButton : kButtons) {
-        NiRefPtr<KtImageSet> spSet =
-            KtImageSet::CreateFromLayout(spLayout, kButton.pcNormal, iX, iY, nullptr);
-        if (spSet == nullptr) {
-            continue;
-        }
-        spSet->AddFrameFromLayout(spLayout, kButton.pcClick);
-        spSet->AddFrameFromLayout(spLayout, kButton.pcOver);
-        KtWinBut* pkButton = KtWinBut::CreateButton(iX - iOriginX, iY - iOriginY, spSet, this,
-                                                    kButton.uiCommand, nullptr, 0);
+        KtWinBut* pkButton = nullptr;
+        KtWinText* pkLabel = nullptr;
+        kBuilder.CreateCaptionedButton({kButton.pcNormal, kButton.pcClick, kButton.pcOver},
+                                       kButton.uiCommand, kTextTop,
+                                       KtFont::FromSlotFont(GetFontSlot(kShownFontSlot)), nullptr,
+                                       GetTextData(kButton.uiLabelText), pkButton, pkLabel);
         if (pkButton == nullptr) {
             continue;
         }
-        KtWinText* pkLabel = KtWinText::CreateText(
-            0, kTextTop, pkButton->GetWidth(), pkButton->GetHeight(),
-            KtFont::FromSlotFont(GetFontSlot(kShownFontSlot)), pkButton, nullptr, 0);
         if (pkLabel != nullptr) {
-            pkLabel->SetAlign(KtWinText::ALIGN_CENTRE | KtWinText::ALIGN_MIDDLE);
-            pkLabel->SetText(GetTextData(kButton.uiLabelText));
             pkLabel->SetColorF(kHighlightColour);
-            pkLabel->SetEnable(false);
-            if (KtTextNode* pkNode = pkLabel->GetTextNode()) {
-                pkNode->SetOutline(1);
-            }
         }
         switch (kButton.uiCommand) {
         case kCreateCommand:
@@ -231,9 +193,7 @@ bool CharSelectMenuWin::CreateParts() {
     } else if (kScreen.m_uiWidth == kNarrowWidth) {
         iLeft = kNarrowLeft;
     }
-    SetPosition(iLeft, static_cast<std::int32_t>(kScreen.m_uiHeight) -
-                           static_cast<std::int32_t>(GetHeight()));
-    SetDraggable(false);
+    kBuilder.PlaceAtBottom(iLeft);
     return true;
 }
 

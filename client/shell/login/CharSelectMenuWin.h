@@ -31,13 +31,13 @@ public:
     static constexpr std::uint32_t kBackCommand = 3;
 
     // The display texts: the info text's first text, no character, the two info formats
-    // (a character in the prison map "EldPri", any other) and the four labels.
+    // (a character in the prison map "EldPri", any other) and the labels (Delete's is
+    // LoginText::kDeleteCaption).
     static constexpr std::uint32_t kInitialInfoText = 1593688511;
     static constexpr std::uint32_t kNoCharacterText = 3924741895;
     static constexpr std::uint32_t kPrisonInfoFormat = 810633290;
     static constexpr std::uint32_t kInfoFormat = 1250922350;
     static constexpr std::uint32_t kCreateLabelText = 3756212012;
-    static constexpr std::uint32_t kDeleteLabelText = 3773253151;
     static constexpr std::uint32_t kStartLabelText = 2293099494;
     static constexpr std::uint32_t kBackLabelText = 3892568119;
 

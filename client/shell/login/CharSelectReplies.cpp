@@ -12,6 +12,7 @@
 #include "client/shell/login/CharNameInputWin.h"
 #include "client/shell/login/CharSelectFrameWork.h"
 #include "client/shell/login/CharSelectMenuWin.h"
+#include "client/shell/login/LoginTextIds.h"
 #include "client/shell/login/NetMessageCheck.h"
 #include "client/ui/KtFrameWorkManager.h"
 #include "client/ui/KtFrameWorkSet.h"
@@ -191,7 +192,7 @@ std::uint32_t CharSelectFrameWork::OnNetMessage(std::uint32_t uiDepartment, std:
 }
 
 void CharSelectFrameWork::OnSelectFail(std::uint16_t usCode) {
-    std::uint32_t uiText = kGeneralFailureText;
+    std::uint32_t uiText = LoginText::kServerUnreachable;
     for (const SelectFailText& kRow : kSelectFailTexts) {
         if (kRow.usCode == usCode) {
             uiText = kRow.uiText;

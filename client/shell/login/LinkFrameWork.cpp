@@ -18,6 +18,7 @@
 #include "client/shell/NameLookups.h"
 #include "client/shell/login/FreshConnect.h"
 #include "client/shell/login/LoadingPicture.h"
+#include "client/shell/login/LoginTextIds.h"
 #include "client/shell/login/NetMessageCheck.h"
 #include "client/shell/login/ZoneCharData.h"
 #include "client/shell/login/ZoneLoginBody.h"
@@ -291,7 +292,7 @@ bool LinkFrameWork::ConnectNextZone() {
             return true;
         }
     }
-    KtMsgBoxWin::ShowModal(1, GetTextData(kNoZoneServerText));
+    KtMsgBoxWin::ShowModal(1, GetTextData(LoginText::kServerUnreachable));
     BackToLogin();
     return false;
 }

@@ -50,10 +50,10 @@ public:
     static constexpr std::uint32_t kMaximumTries = 10;
     static constexpr std::uint32_t kSleepBaseMs = 300;
     static constexpr std::uint32_t kSleepSpreadMs = 200;
-    // The display texts: the data-file box, the unwalkable arrival (second table), the bound.
+    // The display texts: the data-file box, the unwalkable arrival (second table); with no
+    // zone server LoginText::kServerUnreachable.
     static constexpr std::uint32_t kDataFileText = 456471347u;
     static constexpr std::uint32_t kNotWalkableText2 = 2123137170u;
-    static constexpr std::uint32_t kNoZoneServerText = 2155575422u;
     // The map on which a new-server arrival faces direction byte 0 instead of 90.
     static constexpr const char* kFacingZeroMap = "Job1_Dn01";
     static constexpr std::uint8_t kArrivalDirection = 90;
@@ -122,8 +122,8 @@ public:
     //   The zone change's address, port and handle go into the session record and the zone
     //   connection (closed first when still joined to the server left); then up to ten tries, each
     //   after a sleep of 300 to 499 ms, from the fourth on each on the next of the five zone
-    //   connections. True once one connects; after ten failures the box of text 2155575422 and
-    //   BackToLogin, false.
+    //   connections. True once one connects; after ten failures the box of
+    //   LoginText::kServerUnreachable and BackToLogin, false.
     bool ConnectNextZone();
 
     // OnZoneLoginOk

@@ -449,6 +449,158 @@ TEST_F(BlendSubclassTest, ManagerControlledItemsTakeTheirOwnTimes) {
     EXPECT_EQ(spBlend->GetLastTime(), 9.0f);
 }
 
+// ---- the weighted-mean blends, kind by kind -------------------------------------------------
+
+// The float, point and colour blends share one body; each kind here: its value made from one
+// number, the item that delivers it, the update, the cached value and its has-value flag.
+struct FloatMeanKind {
+    using Blend = NiBlendFloatInterpolator;
+    using Value = float;
+    static constexpr const char* kValueLine = "m_fFloatValue = ";
+    static Value Make(float f) { return f; }
+    static Value Invalid() { return NiInterpolator::INVALID_FLOAT; }
+    static ConstantTestInterpolator* Item(float f) { return ConstantTestInterpolator::Float(f); }
+    static bool Update(Blend& kBlend, Value& kValue) {
+        return kBlend.UpdateFloat(0.5f, nullptr, kValue);
+    }
+    static Value Cached(const Blend& kBlend) { return kBlend.GetFloatValue(); }
+    // The float blend keeps no has-value flag: its value says it.
+    static bool HasValue(const Blend& kBlend) { return kBlend.GetFloatValue() != Invalid(); }
+};
+
+struct PointMeanKind {
+    using Blend = NiBlendPoint3Interpolator;
+    using Value = NiPoint3;
+    static constexpr const char* kValueLine = "m_kPoint3Value";
+    static Value Make(float f) { return NiPoint3(f, 2.0f * f, -f); }
+    static Value Invalid() { return NiInterpolator::INVALID_POINT3; }
+    static ConstantTestInterpolator* Item(float f) {
+        return ConstantTestInterpolator::Point(Make(f));
+    }
+    static bool Update(Blend& kBlend, Value& kValue) {
+        return kBlend.UpdatePoint3(0.5f, nullptr, kValue);
+    }
+    static Value Cached(const Blend& kBlend) { return kBlend.GetPoint3Value(); }
+    static bool HasValue(const Blend& kBlend) { return kBlend.GetHasValue(); }
+};
+
+struct ColorMeanKind {
+    using Blend = NiBlendColorInterpolator;
+    using Value = NiColorRGBA;
+    static constexpr const char* kValueLine = "m_kColorValue";
+    static Value Make(float f) { return NiColorRGBA(f, f / 2.0f, f / 4.0f, f / 8.0f); }
+    static Value Invalid() { return NiInterpolator::INVALID_COLORA; }
+    static ConstantTestInterpolator* Item(float f) {
+        return ConstantTestInterpolator::Color(Make(f));
+    }
+    static bool Update(Blend& kBlend, Value& kValue) {
+        return kBlend.UpdateColor(0.5f, nullptr, kValue);
+    }
+    static Value Cached(const Blend& kBlend) { return kBlend.GetColorValue(); }
+    static bool HasValue(const Blend& kBlend) { return kBlend.GetHasValue(); }
+};
+
+template <class Kind>
+class MeanBlendTest : public BlendSubclassTest {};
+
+using MeanBlendKinds = ::testing::Types<FloatMeanKind, PointMeanKind, ColorMeanKind>;
+TYPED_TEST_SUITE(MeanBlendTest, MeanBlendKinds);
+
+TYPED_TEST(MeanBlendTest, TheSingleItemPassesItsValueOrTheInvalidOne) {
+    using Kind = TypeParam;
+    NiRefPtr<typename Kind::Blend> spBlend = new typename Kind::Blend(false, 0.0f, 2);
+    NiRefPtr<ConstantTestInterpolator> spItem = Kind::Item(3.0f);
+    spBlend->AddBlendItem(spItem, 1.0f, 0, 1.0f);
+    typename Kind::Value kValue = Kind::Make(9.0f);
+    EXPECT_TRUE(Kind::Update(*spBlend, kValue));
+    EXPECT_EQ(kValue, Kind::Make(3.0f));
+    EXPECT_EQ(Kind::Cached(*spBlend), Kind::Make(3.0f));
+    EXPECT_TRUE(Kind::HasValue(*spBlend));
+    EXPECT_EQ(spItem->m_kTimes, (std::vector<float>{0.5f}));
+
+    spItem->m_bFails = true;
+    EXPECT_FALSE(Kind::Update(*spBlend, kValue));
+    EXPECT_EQ(kValue, Kind::Invalid());
+    EXPECT_EQ(Kind::Cached(*spBlend), Kind::Invalid());
+    EXPECT_FALSE(Kind::HasValue(*spBlend));
+}
+
+TYPED_TEST(MeanBlendTest, TheMeanGivesAFailingItemsShareToTheOthersAndFailsWithNoneLeft) {
+    using Kind = TypeParam;
+    NiRefPtr<typename Kind::Blend> spBlend = new typename Kind::Blend(false, 0.0f, 0);
+    NiRefPtr<ConstantTestInterpolator> spA = Kind::Item(4.0f);
+    NiRefPtr<ConstantTestInterpolator> spB = Kind::Item(8.0f);
+    NiRefPtr<ConstantTestInterpolator> spFailing = Kind::Item(100.0f);
+    spFailing->m_bFails = true;
+    spBlend->AddBlendItem(spA, 3.0f, 0, 1.0f);
+    spBlend->AddBlendItem(spB, 1.0f, 0, 1.0f);
+    spBlend->AddBlendItem(spFailing, 4.0f, 0, 1.0f);
+    // (4 * 3/8 + 8 * 1/8) over the delivered half.
+    typename Kind::Value kValue;
+    ASSERT_TRUE(Kind::Update(*spBlend, kValue));
+    EXPECT_EQ(kValue, Kind::Make(5.0f));
+    EXPECT_EQ(Kind::Cached(*spBlend), Kind::Make(5.0f));
+    EXPECT_TRUE(Kind::HasValue(*spBlend));
+
+    spA->m_bFails = true;
+    spB->m_bFails = true;
+    EXPECT_FALSE(Kind::Update(*spBlend, kValue));
+    EXPECT_EQ(kValue, Kind::Invalid());
+    EXPECT_EQ(Kind::Cached(*spBlend), Kind::Invalid());
+    EXPECT_FALSE(Kind::HasValue(*spBlend));
+    EXPECT_EQ(spBlend->GetLastTime(), 0.5f);
+}
+
+TYPED_TEST(MeanBlendTest, TheCachedValueIsStreamedClonedComparedAndShown) {
+    using Kind = TypeParam;
+    NiRefPtr<typename Kind::Blend> spBlend = new typename Kind::Blend(false, 0.0f, 0);
+    spBlend->AddBlendItem(Kind::Item(4.0f), 3.0f, 0, 1.0f);
+    spBlend->AddBlendItem(Kind::Item(8.0f), 1.0f, 0, 1.0f);
+    typename Kind::Value kValue;
+    ASSERT_TRUE(Kind::Update(*spBlend, kValue));
+    ASSERT_EQ(kValue, Kind::Make(5.0f));
+
+    NiRefPtr<NiObject> spLoaded = RoundTrip(spBlend);
+    auto* pkLoaded = NiDynamicCast<typename Kind::Blend>(spLoaded);
+    ASSERT_NE(pkLoaded, nullptr);
+    EXPECT_EQ(Kind::Cached(*pkLoaded), Kind::Make(5.0f));
+    EXPECT_TRUE(Kind::HasValue(*pkLoaded));
+    EXPECT_TRUE(pkLoaded->IsEqual(spBlend));
+
+    NiRefPtr<NiObject> spCloneObject = spBlend->Clone();
+    auto* pkClone = NiDynamicCast<typename Kind::Blend>(spCloneObject);
+    ASSERT_NE(pkClone, nullptr);
+    EXPECT_EQ(Kind::Cached(*pkClone), Kind::Make(5.0f));
+    EXPECT_TRUE(Kind::HasValue(*pkClone));
+    EXPECT_TRUE(pkClone->IsEqual(spBlend));
+
+    // A blend saved before its first update reads back without a value.
+    NiRefPtr<typename Kind::Blend> spFresh = new typename Kind::Blend(false, 0.0f, 0);
+    spFresh->AddBlendItem(Kind::Item(4.0f), 1.0f, 0, 1.0f);
+    NiRefPtr<NiObject> spFreshLoaded = RoundTrip(spFresh);
+    auto* pkFreshLoaded = NiDynamicCast<typename Kind::Blend>(spFreshLoaded);
+    ASSERT_NE(pkFreshLoaded, nullptr);
+    EXPECT_EQ(Kind::Cached(*pkFreshLoaded), Kind::Invalid());
+    EXPECT_FALSE(Kind::HasValue(*pkFreshLoaded));
+
+    // Two blends alike but for the cached value differ until both have it.
+    NiRefPtr<typename Kind::Blend> spTwin = new typename Kind::Blend(false, 0.0f, 0);
+    spTwin->AddBlendItem(Kind::Item(4.0f), 1.0f, 0, 1.0f);
+    ASSERT_TRUE(spFresh->IsEqual(spTwin));
+    ASSERT_TRUE(Kind::Update(*spFresh, kValue));
+    EXPECT_FALSE(spFresh->IsEqual(spTwin));
+    EXPECT_FALSE(spTwin->IsEqual(spFresh));
+    ASSERT_TRUE(Kind::Update(*spTwin, kValue));
+    EXPECT_TRUE(spFresh->IsEqual(spTwin));
+
+    // The debug lines end with the class's header and its value.
+    const std::vector<std::string> kLines = DebugLines(spBlend);
+    ASSERT_GE(kLines.size(), 2u);
+    EXPECT_EQ(kLines[kLines.size() - 2],
+              std::string("--- ") + Kind::Blend::GetStaticTypeRecord()->GetName() + " ---");
+    EXPECT_EQ(kLines.back().rfind(Kind::kValueLine, 0), 0u) << kLines.back();
+}
+
 // ---- debug strings --------------------------------------------------------------------------
 
 TEST_F(BlendSubclassTest, DebugStringsEndWithTheClassHeaderAndItsValue) {

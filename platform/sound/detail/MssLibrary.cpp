@@ -63,6 +63,13 @@ MssLibrary& Library() {
     return *pkLibrary;
 }
 
+void VoiceCall::ReleaseVoice() {
+    if (m_pkVoice != nullptr) {
+        m_kLibrary.kMixer.Release(m_uiId);
+        m_pkVoice = nullptr;
+    }
+}
+
 bool IsDriver(HDIGDRIVER hDriver) {
     return Library().bDriverOpen && ToId(hDriver) == 1;
 }

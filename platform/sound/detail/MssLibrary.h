@@ -88,4 +88,43 @@ std::uint32_t ToId(H hHandle) {
 bool IsDriver(HDIGDRIVER hDriver);
 bool IsProvider(HPROVIDER hProvider);
 
+// The kind a 3D object call looks for: a 3D sample or the listener.
+struct Object3DKind {};
+inline constexpr Object3DKind kObject3D{};
+
+// VoiceCall
+//   How every sample, stream and 3D object call starts: the library's lock, held while the
+//   call lives, and the voice its handle names. The voice is null for a handle that names no
+//   live voice of the kind (null, released, of another kind, or past 32 bits), and each call
+//   answers that case itself.
+class VoiceCall {
+public:
+    template <typename H>
+    VoiceCall(H hHandle, VoiceKind eKind)
+        : m_kLibrary(Library()), m_kLock(m_kLibrary.kMutex), m_uiId(ToId(hHandle)),
+          m_pkVoice(m_kLibrary.kMixer.Find(m_uiId, eKind)) {}
+
+    VoiceCall(H3DPOBJECT hObject, Object3DKind)
+        : m_kLibrary(Library()), m_kLock(m_kLibrary.kMutex), m_uiId(ToId(hObject)),
+          m_pkVoice(m_kLibrary.kMixer.Find3DObject(m_uiId)) {}
+
+    VoiceCall(const VoiceCall&) = delete;
+    VoiceCall& operator=(const VoiceCall&) = delete;
+
+    // GetVoice / GetLibrary
+    //   The voice the handle names (null when none), and the library, locked.
+    Voice* GetVoice() const { return m_pkVoice; }
+    MssLibrary& GetLibrary() const { return m_kLibrary; }
+
+    // ReleaseVoice
+    //   Frees the voice the handle names; nothing when it names none.
+    void ReleaseVoice();
+
+private:
+    MssLibrary& m_kLibrary;
+    std::lock_guard<std::mutex> m_kLock;
+    std::uint32_t m_uiId;
+    Voice* m_pkVoice;
+};
+
 } // namespace MssDetail

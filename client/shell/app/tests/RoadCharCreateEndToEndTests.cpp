@@ -28,6 +28,7 @@
 #include "client/shell/login/CharCreateWin.h"
 #include "client/shell/login/CharSelectFrameWork.h"
 #include "client/shell/login/CharSelectMenuWin.h"
+#include "client/shell/login/LoginTextIds.h"
 #include "client/ui/KtFrameWorkManager.h"
 #include "client/ui/KtFrameWorkSet.h"
 #include "client/ui/KtMsgBoxWin.h"
@@ -729,8 +730,7 @@ TEST_F(CharCreateRoadTest, EndToEndWithFiveCharactersOkInStateTwoSendsNothingAnd
     for (int i = 0; i < 2; i++) {
         SCOPED_TRACE(i);
         ClickWin(Panel()->GetOkButton());
-        EXPECT_EQ(WaitForBox(),
-                  (std::vector<std::string>{Box(CharCreateFrameWork::kAllSlotsUsedText)}));
+        EXPECT_EQ(WaitForBox(), (std::vector<std::string>{Box(LoginText::kAllSlotsUsed)}));
         AnswerModalBox();
         Frames(5);
         EXPECT_EQ(CountServerLines(kRequestLine), 0);

@@ -27,6 +27,7 @@
 #include "client/shell/app/tests/RoadEndToEndTestSupport.h"
 #include "client/shell/login/CharSelectFrameWork.h"
 #include "client/shell/login/LinkFrameWork.h"
+#include "client/shell/login/LoginTextIds.h"
 #include "client/ui/KtFrameWorkManager.h"
 #include "client/ui/KtFrameWorkSet.h"
 #include "client/ui/KtMsgBoxWin.h"
@@ -432,8 +433,7 @@ TEST_P(ZoneChangeTest, EndToEndAZoneChangeLogsInOnTheOtherServerOrGoesBackToTheL
             std::int32_t iKind = -1;
             const std::string kLine = FirstLineOfModalBox(iKind);
             ASSERT_FALSE(kLine.empty());
-            EXPECT_EQ(std::string(GetTextData(LinkFrameWork::kNoZoneServerText)).rfind(kLine, 0),
-                      0u)
+            EXPECT_EQ(std::string(GetTextData(LoginText::kServerUnreachable)).rfind(kLine, 0), 0u)
                 << kLine;
         }
     }

@@ -10,6 +10,7 @@
 
 #include "client/services/DisplayText.h"
 #include "client/shell/login/AccountWin.h"
+#include "client/shell/login/LoginTextIds.h"
 #include "client/shell/login/WorldSelectWin.h"
 #include "client/shell/login/tests/AccountTestSupport.h"
 #include "client/ui/KtFrameWorkSet.h"
@@ -338,7 +339,7 @@ TEST_F(AccountExchangeTest, TheNoticeThenADropShowsTheKickedTextOnceAndThenTheLo
     m_kPeer.Accept().Send(net_test::Frame(3, 23, {0x83, 0x06})).Close();
     ASSERT_TRUE(EnterConnected());
     ASSERT_TRUE(UpdateUntil([&] { return ModalBox() != nullptr; }));
-    EXPECT_EQ(ModalBoxText(), GetTextData(AccountFrameWork::TEXT_KICKED));
+    EXPECT_EQ(ModalBoxText(), GetTextData(LoginText::kDuplicateLogin));
     EXPECT_FALSE(KtSessionInfo::Get().IsKicked());
     EXPECT_EQ(ModalBox()->GetAnswerRecord(0).m_uiMessage, 20u);
     ModalBox()->Answer0();

@@ -36,6 +36,7 @@
 #include "client/shell/login/CharCreateOkCancelWin.h"
 #include "client/shell/login/CharCreateViewCtrlWin.h"
 #include "client/shell/login/CharCreateWin.h"
+#include "client/shell/login/LoginTextIds.h"
 #include "client/shell/tests/NetConnectionTestSupport.h"
 #include "client/ui/KtFrameWorkManager.h"
 #include "client/ui/KtFrameWorkSet.h"
@@ -750,7 +751,7 @@ TEST_F(CharCreateFrameWorkTest, FiveCharactersShowTheFullTextAndKeepThePanelUsab
     PickAndConfirm(0);
     TypeName("Ab1_x");
     m_pkFrameWork->OnOk();
-    EXPECT_EQ(ModalText(), TextOf(CharCreateFrameWork::kAllSlotsUsedText));
+    EXPECT_EQ(ModalText(), TextOf(LoginText::kAllSlotsUsed));
     EXPECT_EQ(m_pkFrameWork->GetSlot(), -1);
     EXPECT_TRUE(OkEnabled());
 }

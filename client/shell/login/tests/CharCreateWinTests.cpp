@@ -21,6 +21,7 @@
 #include "client/shell/login/CharCreateOkCancelWin.h"
 #include "client/shell/login/CharCreateViewCtrlWin.h"
 #include "client/shell/login/CharCreateWin.h"
+#include "client/shell/login/LoginTextIds.h"
 #include "client/ui/KtEditCtrl.h"
 #include "client/ui/KtScreenGlobals.h"
 #include "client/ui/KtTextNode.h"
@@ -75,8 +76,8 @@ struct Text {
 // The texts the windows show, in the first table, and the last class's guidance in the
 // second.
 const Text kFirstTexts[] = {
-    {CharCreateOkCancelWin::kOkCaptionText, "OK"},
-    {CharCreateOkCancelWin::kCancelCaptionText, "Cancel"},
+    {LoginText::kOkCaption, "OK"},
+    {LoginText::kExitCaption, "Cancel"},
     {CharCreateOkCancelWin::kResetCaptionText, "Reset"},
     {CharCreateOkCancelWin::kStage0Text, "Pick a card."},
     {CharCreateOkCancelWin::kStage2Text, "Name your character."},

@@ -29,6 +29,7 @@
 #include "client/shell/login/CharNameInputWin.h"
 #include "client/shell/login/CharSelectFrameWork.h"
 #include "client/shell/login/CharSelectMenuWin.h"
+#include "client/shell/login/LoginTextIds.h"
 #include "client/shell/tests/NetConnectionTestSupport.h"
 #include "client/ui/KtFrameWorkManager.h"
 #include "client/ui/KtFrameWorkSet.h"
@@ -440,7 +441,7 @@ TEST_F(CharSelectFrameWorkTest, CreateWithFiveCharactersShowsTheFullTextAndStays
              MakeEntry("E", 4)});
     ASSERT_TRUE(m_pkFrameWork->Enter(nullptr));
     m_pkFrameWork->OnCreate();
-    EXPECT_EQ(ModalText(), Text(CharSelectFrameWork::kAllSlotsUsedText));
+    EXPECT_EQ(ModalText(), Text(LoginText::kAllSlotsUsed));
     EXPECT_EQ(LastSwitchTarget(), 0u);
     CloseModal();
 

@@ -38,6 +38,7 @@
 #include "client/shell/login/CHairShopOkCancelWin.h"
 #include "client/shell/login/HairShopViewCtrlWin.h"
 #include "client/shell/login/HairShopWin.h"
+#include "client/shell/login/LoginTextIds.h"
 #include "client/shell/login/LoginWorldNetFrameWork.h"
 #include "client/shell/tests/NetConnectionTestSupport.h"
 #include "client/ui/KtFrameWorkManager.h"
@@ -83,8 +84,8 @@ constexpr ShopText kShopTexts[] = {
     {Shop::kPurchaseRefusedText, "Refused"},
     {Shop::kPurchaseFailedText, "Failed"},
     {Shop::kPurchaseBusyText, "Try again later."},
-    {Shop::kDuplicateLoginText, "Logged in elsewhere."},
-    {Shop::kConnectionLostText, "The connection was lost."},
+    {LoginText::kDuplicateLogin, "Logged in elsewhere."},
+    {LoginText::kConnectionLost, "The connection was lost."},
 };
 
 // The look tables: hair rows (id = position) with their grade and who is offered them at
@@ -960,7 +961,7 @@ TEST_F(HairShopFrameWorkTest, ALostConnectionShowsItsBoxOnceAndItsOkQuits) {
         EXPECT_EQ(Reply(3, 23, U16(1666)), 2u);
         ASSERT_TRUE(UpdateUntil([&] { return !ModalText().empty(); }));
         EXPECT_EQ(ModalText(),
-                  Text(bKicked ? Shop::kDuplicateLoginText : Shop::kConnectionLostText));
+                  Text(bKicked ? LoginText::kDuplicateLogin : LoginText::kConnectionLost));
         EXPECT_FALSE(KtSessionInfo::Get().IsKicked());
         m_pkFrameWork->Update(m_fTime + 1.0f);
         EXPECT_EQ(Manager().GetModalStack().size(), 1u);

@@ -25,6 +25,7 @@
 #include "client/shell/login/HairColorSlotBut.h"
 #include "client/shell/login/HairShopViewCtrlWin.h"
 #include "client/shell/login/HairShopWin.h"
+#include "client/shell/login/LoginTextIds.h"
 #include "client/shell/login/tests/LoginWindowsTestSupport.h"
 #include "client/ui/KtScreenGlobals.h"
 #include "client/ui/KtSharedToolTip.h"
@@ -320,7 +321,7 @@ TEST_F(HairShopWinTest, ThePanelsLeaveAndRestoreGoToTheOwnerAndItSitsBottomRight
     EXPECT_EQ(TextOf(pkPanel->GetBuyCaption()->GetText()),
               TextOf(GetTextData(CHairShopOkCancelWin::kBuyCaptionText)));
     EXPECT_EQ(TextOf(pkPanel->GetLeaveCaption()->GetText()),
-              TextOf(GetTextData(CHairShopOkCancelWin::kLeaveCaptionText)));
+              TextOf(GetTextData(LoginText::kExitCaption)));
     // The buttons keep their nodes' places inside the panel.
     EXPECT_EQ(pkPanel->GetBuyButton()->GetX(), kShopPanelBuyRect.x);
     EXPECT_EQ(pkPanel->GetRestoreButton()->GetY(), kShopPanelRestoreRect.y);

@@ -24,6 +24,7 @@
 #include "client/services/TableDigestRegistry.h"
 #include "client/shell/KtNetManager.h"
 #include "client/shell/KtSessionInfo.h"
+#include "client/shell/login/LoginTextIds.h"
 #include "client/shell/login/NetMessageCheck.h"
 #include "client/shell/login/tests/ZoneTestSupport.h"
 #include "client/ui/KtFrameWorkManager.h"
@@ -305,7 +306,7 @@ TEST_F(LinkFrameWorkTest, TenFailedTriesGoBackToTheLogin) {
     auto* pkBox = NiDynamicCast<KtMsgBoxWin>(Manager().GetModalWindow());
     ASSERT_NE(pkBox, nullptr);
     // The box's first line begins the text.
-    const std::string kText = GetTextData(LinkFrameWork::kNoZoneServerText);
+    const std::string kText = GetTextData(LoginText::kServerUnreachable);
     const std::string kLine = pkBox->GetLine(0)->GetText();
     ASSERT_FALSE(kLine.empty());
     EXPECT_EQ(kText.rfind(kLine, 0), 0u) << kLine;
