@@ -3,12 +3,15 @@
 #include <algorithm>
 #include <bit>
 
+#include "engine/core/scene/NiDynamicEffectState.h"
 #include "engine/core/scene/NiPropertyState.h"
 #include "engine/core/scene/NiTextureEffect.h"
 #include "engine/core/texture/NiTextureTransform.h"
 #include "engine/renderer/dx9/NiD3DRenderStateCache.h"
 #include "engine/renderer/dx9/NiDX9LightManager.h"
 #include "engine/renderer/dx9/NiDX9Renderer.h"
+#include "engine/renderer/dx9/NiDX9TextureManager.h"
+#include "engine/renderer/shader/NiD3DDefaultPassBuilder.h"
 #include "engine/renderer/shader/NiD3DRenderStateGroup.h"
 #include "engine/renderer/shader/NiD3DTextureStage.h"
 #include "engine/renderer/shader/NiD3DTextureTransforms.h"
@@ -100,6 +103,63 @@ void NiD3DDefaultShader::ResetTextureEffects() {
         kList.RemoveAll();
     }
     m_pkLastEffectState = nullptr;
+}
+
+void NiD3DDefaultShader::ClassifyTextureEffects(const NiDynamicEffectState* pkEffects) {
+    if (pkEffects == m_pkLastEffectState) {
+        return;
+    }
+    for (NiPtrArray<NiTextureEffect*>& kList : m_akEffects) {
+        kList.RemoveAll();
+    }
+    m_pkLastEffectState = pkEffects;
+    if (!pkEffects) {
+        return;
+    }
+    NiDX9TextureManager* pkManager =
+        m_pkD3DRenderer ? m_pkD3DRenderer->GetTextureManager() : nullptr;
+    auto kSort = [&](NiTextureEffect* pkEffect) {
+        if (!pkEffect || !pkEffect->GetSwitch() || !pkEffect->GetEffectTexture() || !pkManager ||
+            pkManager->GetTextureFormatIndex(pkEffect->GetEffectTexture()) == UNUSABLE_FORMAT) {
+            return;
+        }
+        const bool bClipped = pkEffect->GetClippingPlaneEnable();
+        switch (pkEffect->GetTextureType()) {
+        case NiTextureEffect::PROJECTED_LIGHT:
+            m_akEffects[bClipped ? PROJ_LIGHT_CLIPPED : PROJ_LIGHT].Add(pkEffect);
+            break;
+        case NiTextureEffect::PROJECTED_SHADOW:
+            m_akEffects[bClipped ? PROJ_SHADOW_CLIPPED : PROJ_SHADOW].Add(pkEffect);
+            break;
+        case NiTextureEffect::ENVIRONMENT_MAP:
+            m_akEffects[ENVIRONMENT_MAP].Add(pkEffect);
+            break;
+        case NiTextureEffect::FOG_MAP:
+            m_akEffects[FOG_MAP].Add(pkEffect);
+            break;
+        default:
+            break;
+        }
+    };
+    NiDynamicEffectState::Iterator kPos = pkEffects->GetProjLightHeadPos();
+    while (kPos) {
+        kSort(pkEffects->GetNextProjLight(kPos));
+    }
+    kPos = pkEffects->GetProjShadowHeadPos();
+    while (kPos) {
+        kSort(pkEffects->GetNextProjShadow(kPos));
+    }
+    kSort(pkEffects->GetEnvironmentMap());
+    kSort(pkEffects->GetFogMap());
+}
+
+std::uint32_t NiD3DDefaultShader::BuildPasses(NiGeometry* pkGeometry, NiSkinInstance*,
+                                              NiDX9GeometryBufferData* pkBuffData,
+                                              const NiPropertyState* pkState,
+                                              const NiDynamicEffectState* pkEffects,
+                                              const NiTransform&, const NiBound&) {
+    NiD3DDefaultPassBuilder kBuilder(*this);
+    return kBuilder.Build(pkGeometry, pkBuffData, pkState, pkEffects);
 }
 
 void NiD3DDefaultShader::SetupTextureEffectStage(const NiTextureEffect* pkEffect,

@@ -21,6 +21,9 @@ class NiTextureEffect;
 class NiD3DDefaultShader : public NiD3DShader {
     NiDeclareTypeRecord(NiD3DDefaultShader, NiD3DShader);
 
+    // The builder of BuildPasses works on the passes, their budgets and the effect lists.
+    friend class NiD3DDefaultPassBuilder;
+
 public:
     // The effect lists, in the order texture effects are sorted into them.
     enum EffectList : std::uint32_t {
@@ -97,8 +100,9 @@ public:
     static void SetStageTextureMatrix(const NiMatrix3& kMatrix, NiD3DTextureStage* pkStage);
 
     // BuildPasses
-    //   Fills the passes for one geometry; 0, or 0xFFFFFFFF when nothing can be built (no
-    //   buffer data, no property state, or no geometry and incomplete buffer data).
+    //   Fills the passes for one geometry (NiD3DDefaultPassBuilder); 0, or 0xFFFFFFFF when
+    //   nothing can be built (no buffer data, no property state, or no geometry and incomplete
+    //   buffer data).
     std::uint32_t BuildPasses(NiGeometry* pkGeometry, NiSkinInstance* pkSkin,
                               NiDX9GeometryBufferData* pkBuffData, const NiPropertyState* pkState,
                               const NiDynamicEffectState* pkEffects, const NiTransform& kWorld,
@@ -164,12 +168,6 @@ protected:
     // ClassifyTextureEffects
     //   Sorts the state's usable texture effects into the lists, once per effect state.
     void ClassifyTextureEffects(const NiDynamicEffectState* pkEffects);
-
-    // ApplyMultiPassFog
-    //   With two passes or more and fog on: every pass fades to black by the fog factor where
-    //   that is right for its blending, and one more pass adds the fog colour.
-    void ApplyMultiPassFog(const NiPropertyState* pkState, NiTexturingProperty::Map* pkBaseMap,
-                           std::uint32_t uiApplyMode);
 
     // The effect lists (no references held).
     NiPtrArray<NiTextureEffect*> m_akEffects[EFFECT_LIST_COUNT];

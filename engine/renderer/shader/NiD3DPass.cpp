@@ -25,54 +25,6 @@ NiD3DPass::~NiD3DPass() {
     ReleaseContents();
 }
 
-void NiD3DPass::CreatePools() {
-    if (!ms_pkPool) {
-        ms_pkPool = new NiD3DPool<NiD3DPass>(POOL_BLOCK);
-    }
-}
-
-void NiD3DPass::DestroyPools() {
-    NiD3DPool<NiD3DPass>* pkPool = ms_pkPool;
-    ms_pkPool = nullptr;
-    delete pkPool;
-}
-
-NiRefPtr<NiD3DPass> NiD3DPass::CreateNewPass() {
-    NiD3DPass* pkPass = ms_pkPool ? ms_pkPool->Take() : nullptr;
-    if (pkPass) {
-        pkPass->m_bPooled = 1;
-    }
-    return pkPass;
-}
-
-// DecRefCount
-//   A count already at 0 stays there.
-std::uint32_t NiD3DPass::DecRefCount() {
-    if (m_uiRefCount == 0) {
-        return 0;
-    }
-    m_uiRefCount--;
-    if (m_uiRefCount == 0) {
-        // A pass not from the pool is gone after this.
-        ReturnToPool();
-        return 0;
-    }
-    return m_uiRefCount;
-}
-
-// ReturnToPool
-//   A pooled pass whose pool is gone is only emptied.
-void NiD3DPass::ReturnToPool() {
-    if (!m_bPooled) {
-        delete this;
-        return;
-    }
-    ReleaseContents();
-    if (ms_pkPool) {
-        ms_pkPool->Return(this);
-    }
-}
-
 void NiD3DPass::ReleaseContents() {
     m_spPixelConstantMap = nullptr;
     m_spPixelShader = nullptr;

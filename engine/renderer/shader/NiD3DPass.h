@@ -10,7 +10,7 @@
 #include "engine/core/geometry/NiSkinPartition.h"
 #include "engine/core/object/NiRefPtr.h"
 #include "engine/core/object/NiRefPtrArray.h"
-#include "engine/renderer/shader/NiD3DPool.h"
+#include "engine/renderer/shader/NiD3DPooledObject.h"
 #include "engine/renderer/shader/NiD3DShaderConstantMap.h"
 #include "engine/renderer/shader/NiD3DShaderProgram.h"
 #include "engine/renderer/shader/NiD3DTextureStage.h"
@@ -26,7 +26,9 @@ class NiPropertyState;
 class NiSkinInstance;
 class NiTransform;
 
-class NiD3DPass {
+class NiD3DPass : public NiD3DPooledObject<NiD3DPass> {
+    friend class NiD3DPooledObject<NiD3DPass>;
+
 public:
     static constexpr std::uint32_t POOL_BLOCK = 8;
     static constexpr std::uint32_t STAGE_GROW_BY = 4;
@@ -42,26 +44,13 @@ public:
     NiD3DPass(const NiD3DPass&) = delete;
     NiD3DPass& operator=(const NiD3DPass&) = delete;
 
-    // CreatePools / DestroyPools
-    //   The pass pool (the renderer library's start-up and shut-down); the stage and group
-    //   pools must exist while passes are destroyed.
-    static void CreatePools();
-    static void DestroyPools();
+    // The pass pool and the pass's count are NiD3DPooledObject's (CreatePools, DestroyPools,
+    // IncRefCount, DecRefCount, ReturnToPool...); the stage and group pools must exist while
+    // passes are destroyed.
 
     // CreateNewPass
     //   A pass from the pool, marked as pooled; null without a pool or memory.
-    static NiRefPtr<NiD3DPass> CreateNewPass();
-
-    // IncRefCount / DecRefCount / GetRefCount
-    //   The pass's own count; falling to 0 returns it (ReturnToPool).
-    void IncRefCount() { m_uiRefCount++; }
-    std::uint32_t DecRefCount();
-    std::uint32_t GetRefCount() const { return m_uiRefCount; }
-
-    // ReturnToPool
-    //   A pooled pass lets go of everything it holds and goes back to the pool; any other pass
-    //   is deleted.
-    void ReturnToPool();
+    static NiRefPtr<NiD3DPass> CreateNewPass() { return TakeFromPool(); }
 
     // SetRenderer
     //   Keeps the renderer, its device (with a reference) and its state cache for every pass;
@@ -127,9 +116,6 @@ public:
     void SetSoftwareVertexProcessing(bool bSoftware) { m_bSoftwareVP = bSoftware ? 1 : 0; }
     bool GetSoftwareVertexProcessing() const { return m_bSoftwareVP != 0; }
 
-    bool IsPooled() const { return m_bPooled != 0; }
-    static NiD3DPool<NiD3DPass>* GetPool() { return ms_pkPool; }
-
     // SetupShaderPrograms
     //   Binds the pixel and vertex programs (or the FVF or declaration of the buffer data
     //   without a vertex program). Returns 0.
@@ -158,7 +144,8 @@ public:
 
 private:
     // ReleaseContents
-    //   Programs, group, texts and stages let go; counts and software processing cleared.
+    //   Programs, group, texts and stages let go; counts and software processing cleared (on
+    //   the way back to the pool, and in the destructor).
     void ReleaseContents();
 
     std::uint32_t m_uiStageCount = 0;
@@ -177,10 +164,7 @@ private:
     NiRefPtr<NiD3DShaderConstantMap> m_spVertexConstantMap;
     NiRefPtr<NiD3DVertexShader> m_spVertexShader;
     std::uint8_t m_bSoftwareVP = 0;
-    std::uint8_t m_bPooled = 0;
-    std::uint32_t m_uiRefCount = 0;
 
-    inline static NiD3DPool<NiD3DPass>* ms_pkPool = nullptr;
     inline static NiDX9Renderer* ms_pkRenderer = nullptr;
     inline static IDirect3DDevice9* ms_pkD3DDevice = nullptr;
     inline static NiDX9RenderStateCache* ms_pkRenderState = nullptr;

@@ -47,48 +47,7 @@ NiD3DTextureStage::~NiD3DTextureStage() {
     m_spTexture = nullptr;
 }
 
-void NiD3DTextureStage::CreatePools() {
-    if (!ms_pkPool) {
-        ms_pkPool = new NiD3DPool<NiD3DTextureStage>(POOL_BLOCK);
-    }
-}
-
-void NiD3DTextureStage::DestroyPools() {
-    NiD3DPool<NiD3DTextureStage>* pkPool = ms_pkPool;
-    ms_pkPool = nullptr;
-    delete pkPool;
-}
-
-NiRefPtr<NiD3DTextureStage> NiD3DTextureStage::CreateNewStage() {
-    NiD3DTextureStage* pkStage = ms_pkPool ? ms_pkPool->Take() : nullptr;
-    if (pkStage) {
-        pkStage->m_bPooled = 1;
-    }
-    return pkStage;
-}
-
-// DecRefCount
-//   A count already at 0 stays there.
-std::uint32_t NiD3DTextureStage::DecRefCount() {
-    if (m_uiRefCount == 0) {
-        return 0;
-    }
-    m_uiRefCount--;
-    if (m_uiRefCount == 0) {
-        // A stage not from the pool is gone after this.
-        ReturnToPool();
-        return 0;
-    }
-    return m_uiRefCount;
-}
-
-// ReturnToPool
-//   A pooled stage whose pool is gone is only cleared.
-void NiD3DTextureStage::ReturnToPool() {
-    if (!m_bPooled) {
-        delete this;
-        return;
-    }
+void NiD3DTextureStage::ReleaseContents() {
     m_spTexture = nullptr;
     if (m_pkGroup) {
         m_pkGroup->RemoveAllStageStates();
@@ -99,9 +58,6 @@ void NiD3DTextureStage::ReturnToPool() {
     ReleaseGlobalConstant();
     m_uiTextureTransformFlags = 0;
     m_bUseTextureTransformation = 0;
-    if (ms_pkPool) {
-        ms_pkPool->Return(this);
-    }
 }
 
 void NiD3DTextureStage::SetRenderer(NiDX9Renderer* pkRenderer) {

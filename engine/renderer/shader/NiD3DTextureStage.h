@@ -12,14 +12,16 @@
 #include "engine/core/image/NiTexture.h"
 #include "engine/core/object/NiRefPtr.h"
 #include "engine/core/texture/NiTexturingProperty.h"
-#include "engine/renderer/shader/NiD3DPool.h"
+#include "engine/renderer/shader/NiD3DPooledObject.h"
 #include "platform/d3d9/D3D9.h"
 
 class NiD3DTextureStageGroup;
 class NiDX9RenderStateCache;
 class NiDX9Renderer;
 
-class NiD3DTextureStage {
+class NiD3DTextureStage : public NiD3DPooledObject<NiD3DTextureStage> {
+    friend class NiD3DPooledObject<NiD3DTextureStage>;
+
 public:
     // The source of the texture matrix, bits 28-31 of the texture-transform flags; bits 0-27
     // hold the coordinate-generation mode (sources 1 and 2).
@@ -42,26 +44,13 @@ public:
     NiD3DTextureStage(const NiD3DTextureStage&) = delete;
     NiD3DTextureStage& operator=(const NiD3DTextureStage&) = delete;
 
-    // CreatePools / DestroyPools
-    //   The stage pool (the renderer library's start-up and shut-down); the stage-group pool
-    //   must exist while stages are made and destroyed.
-    static void CreatePools();
-    static void DestroyPools();
+    // The stage pool and the stage's count are NiD3DPooledObject's (CreatePools,
+    // DestroyPools, IncRefCount, DecRefCount, ReturnToPool...); the stage-group pool must
+    // exist while stages are made and destroyed.
 
     // CreateNewStage
     //   A stage from the pool, marked as pooled; null without a pool or memory.
-    static NiRefPtr<NiD3DTextureStage> CreateNewStage();
-
-    // IncRefCount / DecRefCount / GetRefCount
-    //   The stage's own count; falling to 0 returns it (ReturnToPool).
-    void IncRefCount() { m_uiRefCount++; }
-    std::uint32_t DecRefCount();
-    std::uint32_t GetRefCount() const { return m_uiRefCount; }
-
-    // ReturnToPool
-    //   A pooled stage is cleared (its group stays with it) and goes back to the pool; any
-    //   other stage is deleted.
-    void ReturnToPool();
+    static NiRefPtr<NiD3DTextureStage> CreateNewStage() { return TakeFromPool(); }
 
     // SetRenderer
     //   Keeps the renderer, its device (with a reference) and its state cache for every stage;
@@ -125,9 +114,6 @@ public:
     //   The group's D3DTSS_TEXCOORDINDEX value, else the stage index.
     std::uint32_t GetTexCoordIndex() const;
 
-    bool IsPooled() const { return m_bPooled != 0; }
-    static NiD3DPool<NiD3DTextureStage>* GetPool() { return ms_pkPool; }
-
     // SetMaxTextureBlendStages / SetMaxSimultaneousTextures / SetMaxSamplerStages
     //   The device limits; each is 2 until the renderer sets it.
     static void SetMaxTextureBlendStages(std::uint32_t uiStages) {
@@ -145,6 +131,11 @@ public:
     static std::uint32_t GetMaxSamplerStages() { return ms_uiMaxSamplerStages; }
 
 private:
+    // ReleaseContents
+    //   On the way back to the pool: the texture and the global constant let go, the group
+    //   emptied (it stays with the stage), index, flags and transform cleared.
+    void ReleaseContents();
+
     // ApplyTextureTransform
     //   The transform part of ConfigureStage, for a stage below the blend stages.
     void ApplyTextureTransform();
@@ -161,14 +152,11 @@ private:
     std::string m_kGlobalName;
     D3DMATRIX m_kTextureMatrix{};
     std::uint8_t m_bUseTextureTransformation = 0;
-    std::uint8_t m_bPooled = 0;
-    std::uint32_t m_uiRefCount = 0;
 
     inline static std::uint32_t ms_uiMaxTextureBlendStages = 2;
     inline static std::uint32_t ms_uiMaxSimultaneousTextures = 2;
     inline static std::uint32_t ms_uiMaxSamplerStages = 2;
 
-    inline static NiD3DPool<NiD3DTextureStage>* ms_pkPool = nullptr;
     inline static NiDX9Renderer* ms_pkRenderer = nullptr;
     inline static IDirect3DDevice9* ms_pkD3DDevice = nullptr;
     inline static NiDX9RenderStateCache* ms_pkRenderState = nullptr;

@@ -76,6 +76,158 @@ void MaterialColor(float (&afVector)[4], const NiColor& kColor, float fAlpha) {
     SetVector(afVector, kColor.r, kColor.g, kColor.b, fAlpha);
 }
 
+// TransformMatrix
+//   Defined ids 1 to 24 from the renderer's transforms: 1 to 12 pair projection, view, world,
+//   world-view, view-projection and world-view-projection each with its inverse, 13 to 24
+//   are their transposes. False without a renderer.
+bool TransformMatrix(const NiDX9Renderer* pkRenderer, std::uint32_t uiId, D3DXMATRIX& kMatrix) {
+    if (!pkRenderer) {
+        return false;
+    }
+    const D3DXMATRIX kProj(pkRenderer->GetD3DProj());
+    const D3DXMATRIX kView(pkRenderer->GetD3DView());
+    const D3DXMATRIX kWorld(pkRenderer->GetD3DWorld());
+    const std::uint32_t uiBase = (uiId - 1) % 12;
+    switch (uiBase / 2) {
+    case 0:
+        kMatrix = kProj;
+        break;
+    case 1:
+        kMatrix = kView;
+        break;
+    case 2:
+        kMatrix = kWorld;
+        break;
+    case 3:
+        D3DXMatrixMultiply(&kMatrix, &kWorld, &kView);
+        break;
+    case 4:
+        D3DXMatrixMultiply(&kMatrix, &kView, &kProj);
+        break;
+    default:
+        D3DXMatrixMultiply(&kMatrix, &kWorld, &kView);
+        D3DXMatrixMultiply(&kMatrix, &kMatrix, &kProj);
+        break;
+    }
+    ApplyForm(kMatrix, (uiBase & 1) != 0, uiId > 12);
+    return true;
+}
+
+// SkinMatrix
+//   The skin's root world transform times the view (and the projection for the last four),
+//   plain, inverted, transposed or both. False without a skin root or a renderer.
+bool SkinMatrix(const NiDX9Renderer* pkRenderer, const NiSkinInstance* pkSkin, std::uint32_t uiId,
+                D3DXMATRIX& kMatrix) {
+    const NiAVObject* pkRoot = pkSkin ? pkSkin->GetRootParent() : nullptr;
+    if (!pkRoot || !pkRenderer) {
+        return false;
+    }
+    const NiTransform& kRootWorld = pkRoot->GetWorldTransform();
+    D3DXMATRIX kSkin;
+    D3DXMatrixIdentity(&kSkin);
+    NiDX9Renderer::TransformToD3DMatrix(kSkin, kRootWorld.m_kRotate, kRootWorld.m_kTranslate,
+                                        kRootWorld.m_fScale);
+    const D3DXMATRIX kView(pkRenderer->GetD3DView());
+    D3DXMatrixMultiply(&kMatrix, &kSkin, &kView);
+    const std::uint32_t uiForm = (uiId - Map::DEFINED_SKINWORLDVIEW) % 4;
+    if (uiId - Map::DEFINED_SKINWORLDVIEW >= 4) {
+        const D3DXMATRIX kProj(pkRenderer->GetD3DProj());
+        D3DXMatrixMultiply(&kMatrix, &kMatrix, &kProj);
+    }
+    ApplyForm(kMatrix, (uiForm & 1) != 0, uiForm >= 2);
+    return true;
+}
+
+// MaterialValue
+//   A material colour with the material's alpha, or the shininess four times. False without a
+//   material property.
+bool MaterialValue(const NiPropertyState* pkState, std::uint32_t uiId, float (&afVector)[4]) {
+    const NiMaterialProperty* pkMaterial = pkState ? pkState->GetMaterial() : nullptr;
+    if (!pkMaterial) {
+        return false;
+    }
+    const float fAlpha = pkMaterial->GetAlpha();
+    switch (uiId) {
+    case Map::DEFINED_MATERIAL_DIFFUSE:
+        MaterialColor(afVector, pkMaterial->GetDiffuseColor(), fAlpha);
+        break;
+    case Map::DEFINED_MATERIAL_AMBIENT:
+        MaterialColor(afVector, pkMaterial->GetAmbientColor(), fAlpha);
+        break;
+    case Map::DEFINED_MATERIAL_SPECULAR:
+        MaterialColor(afVector, pkMaterial->GetSpecularColor(), fAlpha);
+        break;
+    case Map::DEFINED_MATERIAL_EMISSIVE:
+        MaterialColor(afVector, pkMaterial->GetEmittance(), fAlpha);
+        break;
+    default: {
+        const float fPower = pkMaterial->GetShininess();
+        SetVector(afVector, fPower, fPower, fPower, fPower);
+        break;
+    }
+    }
+    return true;
+}
+
+// TimeValue
+//   The geometry's update time (its RUD_UpdateTime extra data), its sine, cosine or tangent
+//   four times, or all four in one. False when the geometry has no such time.
+bool TimeValue(const NiGeometry* pkGeometry, std::uint32_t uiId, float (&afVector)[4]) {
+    const NiFloatExtraData* pkTime =
+        pkGeometry
+            ? NiDynamicCast<const NiFloatExtraData>(pkGeometry->GetExtraData("RUD_UpdateTime"))
+            : nullptr;
+    if (!pkTime) {
+        return false;
+    }
+    const float fTime = pkTime->GetValue();
+    switch (uiId) {
+    case Map::DEFINED_TIME:
+        SetVector(afVector, fTime, fTime, fTime, fTime);
+        break;
+    case Map::DEFINED_SIN_TIME: {
+        const float fSin = std::sin(fTime);
+        SetVector(afVector, fSin, fSin, fSin, fSin);
+        break;
+    }
+    case Map::DEFINED_COS_TIME: {
+        const float fCos = std::cos(fTime);
+        SetVector(afVector, fCos, fCos, fCos, fCos);
+        break;
+    }
+    case Map::DEFINED_TAN_TIME: {
+        const float fTan = std::tan(fTime);
+        SetVector(afVector, fTan, fTan, fTan, fTan);
+        break;
+    }
+    default:
+        SetVector(afVector, fTime, std::sin(fTime), std::cos(fTime), std::tan(fTime));
+        break;
+    }
+    return true;
+}
+
+// AmbientLightValue
+//   The sum of the ambient lights' ambient colours times their dimmers, alpha 1.
+void AmbientLightValue(const NiDynamicEffectState* pkEffects, float (&afVector)[4]) {
+    SetVector(afVector, 0.0f, 0.0f, 0.0f, 1.0f);
+    if (!pkEffects) {
+        return;
+    }
+    NiDynamicEffectState::Iterator kPos = pkEffects->GetLightHeadPos();
+    while (const NiDynamicEffect* pkEffect = pkEffects->GetNextLight(kPos)) {
+        if (pkEffect->GetEffectType() != NiDynamicEffect::AMBIENT_LIGHT) {
+            continue;
+        }
+        const NiLight* pkLight = static_cast<const NiLight*>(pkEffect);
+        const NiColor& kAmbient = pkLight->GetAmbientColor();
+        const float fDimmer = pkLight->GetDimmer();
+        afVector[0] += kAmbient.r * fDimmer;
+        afVector[1] += kAmbient.g * fDimmer;
+        afVector[2] += kAmbient.b * fDimmer;
+    }
+}
+
 } // namespace
 
 NiDX9ShaderConstantMap::NiDX9ShaderConstantMap(NiDX9Renderer* pkRenderer)
@@ -88,64 +240,16 @@ NiDX9ShaderConstantMap::DefinedValue NiDX9ShaderConstantMap::ComputeDefinedValue
     const NiSkinInstance* pkSkin, const NiPropertyState* pkState,
     const NiDynamicEffectState* pkEffects, D3DXMATRIX& kMatrix, float (&afVector)[4]) const {
     if (uiId >= DEFINED_PROJ && uiId <= DEFINED_WORLDVIEWPROJ_INVTRANSPOSE) {
-        if (!m_pkD3DRenderer) {
-            return DEFINED_VALUE_NONE;
-        }
-        const D3DXMATRIX kProj(m_pkD3DRenderer->GetD3DProj());
-        const D3DXMATRIX kView(m_pkD3DRenderer->GetD3DView());
-        const D3DXMATRIX kWorld(m_pkD3DRenderer->GetD3DWorld());
-        // Ids 1 to 12 pair each matrix with its inverse; 13 to 24 are their transposes.
-        const std::uint32_t uiBase = (uiId - 1) % 12;
-        switch (uiBase / 2) {
-        case 0:
-            kMatrix = kProj;
-            break;
-        case 1:
-            kMatrix = kView;
-            break;
-        case 2:
-            kMatrix = kWorld;
-            break;
-        case 3:
-            D3DXMatrixMultiply(&kMatrix, &kWorld, &kView);
-            break;
-        case 4:
-            D3DXMatrixMultiply(&kMatrix, &kView, &kProj);
-            break;
-        default:
-            D3DXMatrixMultiply(&kMatrix, &kWorld, &kView);
-            D3DXMatrixMultiply(&kMatrix, &kMatrix, &kProj);
-            break;
-        }
-        ApplyForm(kMatrix, (uiBase & 1) != 0, uiId > 12);
-        return DEFINED_VALUE_MATRIX;
+        return TransformMatrix(m_pkD3DRenderer, uiId, kMatrix) ? DEFINED_VALUE_MATRIX
+                                                               : DEFINED_VALUE_NONE;
     }
-
     if (uiId >= DEFINED_SKINWORLDVIEW && uiId <= DEFINED_SKINWORLDVIEWPROJ_INVTRANSPOSE) {
-        const NiAVObject* pkRoot = pkSkin ? pkSkin->GetRootParent() : nullptr;
-        if (!pkRoot || !m_pkD3DRenderer) {
-            return DEFINED_VALUE_NONE;
-        }
-        const NiTransform& kRootWorld = pkRoot->GetWorldTransform();
-        D3DXMATRIX kSkin;
-        D3DXMatrixIdentity(&kSkin);
-        NiDX9Renderer::TransformToD3DMatrix(kSkin, kRootWorld.m_kRotate, kRootWorld.m_kTranslate,
-                                            kRootWorld.m_fScale);
-        const D3DXMATRIX kView(m_pkD3DRenderer->GetD3DView());
-        D3DXMatrixMultiply(&kMatrix, &kSkin, &kView);
-        const std::uint32_t uiForm = (uiId - DEFINED_SKINWORLDVIEW) % 4;
-        if (uiId - DEFINED_SKINWORLDVIEW >= 4) {
-            const D3DXMATRIX kProj(m_pkD3DRenderer->GetD3DProj());
-            D3DXMatrixMultiply(&kMatrix, &kMatrix, &kProj);
-        }
-        ApplyForm(kMatrix, (uiForm & 1) != 0, uiForm >= 2);
-        return DEFINED_VALUE_MATRIX;
+        return SkinMatrix(m_pkD3DRenderer, pkSkin, uiId, kMatrix) ? DEFINED_VALUE_MATRIX
+                                                                  : DEFINED_VALUE_NONE;
     }
-
     if (uiId >= DEFINED_BONE_MATRIX3 && uiId <= DEFINED_SKINBONE_MATRIX4) {
         return DEFINED_VALUE_BONES;
     }
-
     if (uiId >= DEFINED_TEXTRANSFORM_BASE && uiId <= DEFINED_TEXTRANSFORM_SHADER_INVTRANSPOSE) {
         const std::uint32_t uiOffset = uiId - DEFINED_TEXTRANSFORM_BASE;
         const std::uint32_t uiForm = uiOffset % 4;
@@ -154,93 +258,20 @@ NiDX9ShaderConstantMap::DefinedValue NiDX9ShaderConstantMap::ComputeDefinedValue
             (uiForm & 1) != 0, uiForm >= 2);
         return DEFINED_VALUE_MATRIX;
     }
-
     if (uiId >= DEFINED_MATERIAL_DIFFUSE && uiId <= DEFINED_MATERIAL_POWER) {
-        const NiMaterialProperty* pkMaterial = pkState ? pkState->GetMaterial() : nullptr;
-        if (!pkMaterial) {
-            return DEFINED_VALUE_NONE;
-        }
-        const float fAlpha = pkMaterial->GetAlpha();
-        switch (uiId) {
-        case DEFINED_MATERIAL_DIFFUSE:
-            MaterialColor(afVector, pkMaterial->GetDiffuseColor(), fAlpha);
-            break;
-        case DEFINED_MATERIAL_AMBIENT:
-            MaterialColor(afVector, pkMaterial->GetAmbientColor(), fAlpha);
-            break;
-        case DEFINED_MATERIAL_SPECULAR:
-            MaterialColor(afVector, pkMaterial->GetSpecularColor(), fAlpha);
-            break;
-        case DEFINED_MATERIAL_EMISSIVE:
-            MaterialColor(afVector, pkMaterial->GetEmittance(), fAlpha);
-            break;
-        default: {
-            const float fPower = pkMaterial->GetShininess();
-            SetVector(afVector, fPower, fPower, fPower, fPower);
-            break;
-        }
-        }
-        return DEFINED_VALUE_VECTOR;
+        return MaterialValue(pkState, uiId, afVector) ? DEFINED_VALUE_VECTOR : DEFINED_VALUE_NONE;
     }
-
     if (uiId == DEFINED_TAYLOR_SIN || uiId == DEFINED_TAYLOR_COS) {
         return DEFINED_VALUE_ENTRY_DATA;
     }
-
     if (uiId >= DEFINED_TIME && uiId <= DEFINED_TIME_SIN_COS_TAN) {
-        const NiFloatExtraData* pkTime =
-            pkGeometry
-                ? NiDynamicCast<const NiFloatExtraData>(pkGeometry->GetExtraData("RUD_UpdateTime"))
-                : nullptr;
-        if (!pkTime) {
-            return DEFINED_VALUE_MISSING_TIME;
-        }
-        const float fTime = pkTime->GetValue();
-        switch (uiId) {
-        case DEFINED_TIME:
-            SetVector(afVector, fTime, fTime, fTime, fTime);
-            break;
-        case DEFINED_SIN_TIME: {
-            const float fSin = std::sin(fTime);
-            SetVector(afVector, fSin, fSin, fSin, fSin);
-            break;
-        }
-        case DEFINED_COS_TIME: {
-            const float fCos = std::cos(fTime);
-            SetVector(afVector, fCos, fCos, fCos, fCos);
-            break;
-        }
-        case DEFINED_TAN_TIME: {
-            const float fTan = std::tan(fTime);
-            SetVector(afVector, fTan, fTan, fTan, fTan);
-            break;
-        }
-        default:
-            SetVector(afVector, fTime, std::sin(fTime), std::cos(fTime), std::tan(fTime));
-            break;
-        }
-        return DEFINED_VALUE_VECTOR;
+        return TimeValue(pkGeometry, uiId, afVector) ? DEFINED_VALUE_VECTOR
+                                                     : DEFINED_VALUE_MISSING_TIME;
     }
-
     if (uiId == DEFINED_AMBIENT_LIGHT) {
-        SetVector(afVector, 0.0f, 0.0f, 0.0f, 1.0f);
-        if (pkEffects) {
-            NiDynamicEffectState::Iterator kPos = pkEffects->GetLightHeadPos();
-            while (const NiDynamicEffect* pkEffect = pkEffects->GetNextLight(kPos)) {
-                if (pkEffect->GetEffectType() != NiDynamicEffect::AMBIENT_LIGHT) {
-                    continue;
-                }
-                const NiLight* pkLight = static_cast<const NiLight*>(pkEffect);
-                const NiColor& kAmbient = pkLight->GetAmbientColor();
-                const float fDimmer = pkLight->GetDimmer();
-                afVector[0] += kAmbient.r * fDimmer;
-                afVector[1] += kAmbient.g * fDimmer;
-                afVector[2] += kAmbient.b * fDimmer;
-            }
-        }
+        AmbientLightValue(pkEffects, afVector);
         return DEFINED_VALUE_VECTOR;
     }
-
     // The light and eye values are recognised but have no value here.
     return DEFINED_VALUE_NONE;
 }
