@@ -406,8 +406,10 @@ protected:
     void KeepOwnerOffItemChains(NiAVObject* pkRoot);
 
     // SortItemsByBlend
-    //   Reorders items and tags together into ascending order of their blend interpolator's
-    //   address, unbound items first, keeping the order of equals.
+    //   Reorders items and tags together: unbound items first, then the bound ones grouped by
+    //   controller in the order the controllers first come, each group in the order of its
+    //   blend interpolators in the controller; equals keep their order. The order depends on
+    //   nothing but the items, so a sequence saves the same bytes in every run.
     void SortItemsByBlend();
 
     // AddBlendEntries

@@ -1,6 +1,5 @@
 #include <algorithm>
 #include <cstring>
-#include <functional>
 #include <memory>
 #include <vector>
 
@@ -321,13 +320,45 @@ void NiControllerSequence::SortItemsByBlend() {
     if (m_uiSlotCount < 2) {
         return;
     }
+    // Unbound items first; then the bound ones grouped by controller, the groups in the order
+    // their controllers first come in the items, and inside a group by the blend interpolator's
+    // index in its controller (a multi-target controller's target order). The blends' addresses
+    // would group them too, but their order changes with the allocator and from run to run, and
+    // a saved sequence with it.
+    struct SortKey {
+        std::uint32_t uiGroup; // 0 for an unbound item
+        std::uint32_t uiIndex;
+    };
+    std::vector<SortKey> kKeys(m_uiSlotCount);
+    std::vector<const NiInterpController*> kControllers;
+    for (std::uint32_t ui = 0; ui < m_uiSlotCount; ui++) {
+        const InterpolatorItem& kItem = m_pkItems[ui];
+        if (!kItem.m_pkBlend) {
+            kKeys[ui] = {0, 0};
+            continue;
+        }
+        const NiInterpController* pkController = kItem.m_spController;
+        auto kFound = std::find(kControllers.begin(), kControllers.end(), pkController);
+        if (kFound == kControllers.end()) {
+            kFound = kControllers.insert(kControllers.end(), pkController);
+        }
+        std::uint32_t uiIndex = NO_INDEX;
+        const std::uint16_t usCount = pkController ? pkController->GetInterpolatorCount() : 0;
+        for (std::uint16_t us = 0; us < usCount && uiIndex == NO_INDEX; us++) {
+            if (pkController->GetInterpolator(us) == kItem.m_pkBlend) {
+                uiIndex = us;
+            }
+        }
+        kKeys[ui] = {static_cast<std::uint32_t>(kFound - kControllers.begin()) + 1, uiIndex};
+    }
     std::vector<std::uint32_t> kOrder(m_uiSlotCount);
     for (std::uint32_t ui = 0; ui < m_uiSlotCount; ui++) {
         kOrder[ui] = ui;
     }
-    const std::less<const NiBlendInterpolator*> kLess;
     std::stable_sort(kOrder.begin(), kOrder.end(), [&](std::uint32_t uiA, std::uint32_t uiB) {
-        return kLess(m_pkItems[uiA].m_pkBlend, m_pkItems[uiB].m_pkBlend);
+        const SortKey& kA = kKeys[uiA];
+        const SortKey& kB = kKeys[uiB];
+        return kA.uiGroup != kB.uiGroup ? kA.uiGroup < kB.uiGroup : kA.uiIndex < kB.uiIndex;
     });
     std::unique_ptr<InterpolatorItem[]> pkItems =
         std::make_unique<InterpolatorItem[]>(m_uiSlotCount);

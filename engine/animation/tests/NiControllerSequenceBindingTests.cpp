@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <utility>
 
 #include "engine/animation/NiBlendAccumTransformInterpolator.h"
 #include "engine/animation/NiBlendBoolInterpolator.h"
@@ -79,16 +80,9 @@ TEST_F(BindingTest, TransformItemsShareOneMultiTargetControllerRunningBehindTheM
         EXPECT_EQ(pkItem->m_spController, pkMulti);
         ASSERT_NE(pkItem->m_pkBlend, nullptr);
         EXPECT_TRUE(pkItem->m_pkBlend->GetManagerControlled());
-        // The items are sorted by blend; each tag moved with its item.
-        if (ui > 0) {
-            EXPECT_TRUE(std::less<const NiBlendInterpolator*>()(spWalk->GetItem(ui - 1)->m_pkBlend,
-                                                                pkItem->m_pkBlend));
-        }
-        const std::uint16_t usSlot =
-            static_cast<std::uint16_t>(pkItem->m_pkBlend == pkMulti->GetInterpolator(0)   ? 0
-                                       : pkItem->m_pkBlend == pkMulti->GetInterpolator(1) ? 1
-                                                                                          : 2);
-        EXPECT_STREQ(pkMulti->GetTargetAt(usSlot)->GetName(),
+        // The items follow the controller's slots; each tag moved with its item.
+        EXPECT_EQ(pkItem->m_pkBlend, pkMulti->GetInterpolator(static_cast<std::uint16_t>(ui)));
+        EXPECT_STREQ(pkMulti->GetTargetAt(static_cast<std::uint16_t>(ui))->GetName(),
                      spWalk->GetNameTag(ui)->GetObjectName());
     }
 
@@ -203,6 +197,66 @@ TEST_F(BindingTest, AControllerLeadingBackThroughAnotherManagerLetsGoOfItsNextLi
         EXPECT_EQ(spSecondVis->GetNext(), pkFirst);
     }
     EXPECT_EQ(NiRefObject::GetLiveObjectCount(), uiLive);
+}
+
+// The items' order after binding comes from the items alone: unbound items first, then one
+// group per controller in the order the controllers first come, each group in the order of the
+// controller's slots. The blends of the two visibility controllers are handed out so that the
+// first item's has the higher address, which an order by address would put last.
+TEST_F(BindingTest, BoundItemsAreGroupedByControllerInSlotOrderWhateverTheAddresses) {
+    PlainSkeleton kSkeleton;
+    NiMultiTargetTransformController* pkMulti = new NiMultiTargetTransformController(3);
+    pkMulti->SetTarget(kSkeleton.spRoot);
+    ASSERT_EQ(pkMulti->AddTarget(kSkeleton.apkBones[2]), 0u);
+    ASSERT_EQ(pkMulti->AddTarget(kSkeleton.apkBones[0]), 1u);
+    NiControllerManager* pkManager = new NiControllerManager(kSkeleton.spRoot, false);
+
+    NiBlendInterpolator* apkBlends[2] = {new NiBlendBoolInterpolator, new NiBlendBoolInterpolator};
+    if (std::less<const NiBlendInterpolator*>()(apkBlends[0], apkBlends[1])) {
+        std::swap(apkBlends[0], apkBlends[1]);
+    }
+    NiVisController* apkVis[2] = {};
+    for (int i = 0; i < 2; i++) {
+        apkVis[i] = new NiVisController(apkBlends[i]);
+        apkVis[i]->SetTarget(kSkeleton.apkBones[i]);
+    }
+
+    struct Item {
+        const char* pcObject;
+        const char* pcType;
+    };
+    const Item akItems[] = {{"Bone0", "NiTransformController"},
+                            {"Bone0", "NiVisController"},
+                            {"Nowhere", "NiVisController"},
+                            {"Bone1", "NiVisController"},
+                            {"Bone2", "NiTransformController"}};
+    TestSequencePtr spSequence = new TestSequence("Mixed", 5);
+    for (std::uint32_t ui = 0; ui < 5; ui++) {
+        const bool bTransform = std::strcmp(akItems[ui].pcType, "NiTransformController") == 0;
+        spSequence->BindItem(ui,
+                             bTransform ? ConstantTestInterpolator::Transform(NiQuatTransform())
+                                        : ConstantTestInterpolator::Bool(true),
+                             nullptr, nullptr);
+        spSequence->SetTag(ui, akItems[ui].pcObject, nullptr, akItems[ui].pcType, nullptr, nullptr);
+    }
+    ASSERT_TRUE(pkManager->AddSequence(spSequence));
+
+    const struct {
+        const char* pcObject;
+        NiInterpController* pkController;
+        NiInterpolator* pkBlend;
+    } akExpected[] = {{"Nowhere", nullptr, nullptr},
+                      {"Bone2", pkMulti, pkMulti->GetInterpolator(0)},
+                      {"Bone0", pkMulti, pkMulti->GetInterpolator(1)},
+                      {"Bone0", apkVis[0], apkBlends[0]},
+                      {"Bone1", apkVis[1], apkBlends[1]}};
+    for (std::uint32_t ui = 0; ui < 5; ui++) {
+        SCOPED_TRACE(ui);
+        const NiControllerSequence::InterpolatorItem* pkItem = spSequence->GetItem(ui);
+        EXPECT_STREQ(spSequence->GetNameTag(ui)->GetObjectName(), akExpected[ui].pcObject);
+        EXPECT_EQ(pkItem->m_spController, akExpected[ui].pkController);
+        EXPECT_EQ(pkItem->m_pkBlend, akExpected[ui].pkBlend);
+    }
 }
 
 TEST_F(BindingTest, TheAccumulationRootOfACumulativeManagerGetsAnAccumulatingBlend) {

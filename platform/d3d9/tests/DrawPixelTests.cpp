@@ -97,10 +97,17 @@ D3DMATRIX RotationY(float a) {
     return m;
 }
 
-// A left-handed perspective projection of a vertical field of view.
-D3DMATRIX Perspective(float fovY, float aspect, float zn, float zf) {
+// The cotangent of 30 degrees (the square root of 3): the cameras here see 60 degrees high. A
+// constant, not 1 / tan: the optimiser folds tanf of a constant at compile time, correctly
+// rounded, where an unoptimised build calls the C library's, one unit in the last place off,
+// and a texture projected from the camera must take the projection's very value.
+constexpr float kCotHalfFov = 1.7320508f;
+
+// A left-handed perspective projection whose vertical field of view has the half-angle
+// cotangent cotHalfFov.
+D3DMATRIX Perspective(float cotHalfFov, float aspect, float zn, float zf) {
     D3DMATRIX m{};
-    const float y = 1.0f / std::tan(fovY / 2.0f);
+    const float y = cotHalfFov;
     m.m[0][0] = y / aspect;
     m.m[1][1] = y;
     m.m[2][2] = zf / (zf - zn);
@@ -257,7 +264,7 @@ protected:
     //   The world, a view from the origin looking down +z, and a 60-degree projection.
     void SetCamera(const D3DMATRIX& world) {
         const D3DMATRIX view = Identity();
-        const D3DMATRIX projection = Perspective(3.14159265f / 3.0f, 1.0f, 1.0f, 20.0f);
+        const D3DMATRIX projection = Perspective(kCotHalfFov, 1.0f, 1.0f, 20.0f);
         ASSERT_EQ(m_device->SetTransform(D3DTS_WORLD, &world), D3D_OK);
         ASSERT_EQ(m_device->SetTransform(D3DTS_VIEW, &view), D3D_OK);
         ASSERT_EQ(m_device->SetTransform(D3DTS_PROJECTION, &projection), D3D_OK);
@@ -706,7 +713,7 @@ TEST_F(DrawPixels, ShaderModel2ProgramPair) {
 
     const D3DMATRIX world = Multiply(RotationY(-0.7f), RotationX(0.4f));
     const D3DMATRIX all = Multiply(Multiply(world, Translation(0, 0, 2.5f)),
-                                   Perspective(3.14159265f / 3.0f, 1.0f, 1.0f, 20.0f));
+                                   Perspective(kCotHalfFov, 1.0f, 1.0f, 20.0f));
     const std::array<float, 16> position = Transposed(all);
     const std::array<float, 16> normal = Transposed(world);
     const float colors[12] = {0.9f,  0.8f,  0.6f,  1.0f,  // c4: light colour
@@ -807,9 +814,10 @@ TEST_F(DrawPixels, ShaderModel3ProgramPairWithFlowControl) {
 // Texture coordinates made from camera-space normals and positions, and a texture projected
 // from the camera: its texels land on the cube where they would on the screen.
 TEST_F(DrawPixels, GeneratedAndProjectedTextureCoordinates) {
-    Ref<IDirect3DTexture9> texture = Texture(16, 16, [](UINT x, UINT y) {
+    const auto texel = [](UINT x, UINT y) {
         return D3DCOLOR_ARGB(0xFF, x * 16 + 8, y * 16 + 8, ((x / 4 + y / 4) % 2) * 0xC0);
-    });
+    };
+    Ref<IDirect3DTexture9> texture = Texture(16, 16, texel);
     const std::vector<LitVertex> cube = CubeVertices();
     struct Case {
         const char* Name;
@@ -817,21 +825,26 @@ TEST_F(DrawPixels, GeneratedAndProjectedTextureCoordinates) {
         DWORD Flags;
         D3DMATRIX Matrix;
     };
+    // Every mapping below is shifted off the texels' edges, so that each pixel samples inside a
+    // texel and no rounding of the last bit picks a neighbour: a normal or position component
+    // of 0 (the view's middle) lands half a texel in, a pixel centre projected from the camera
+    // an eighth of a texel in (half a pixel).
+    constexpr float kHalfTexel = 1.0f / 32.0f;
     D3DMATRIX half = Identity(); // -1..1 to 0..1, y down
     half.m[0][0] = 0.5f;
     half.m[1][1] = -0.5f;
-    half.m[3][0] = 0.5f;
-    half.m[3][1] = 0.5f;
+    half.m[3][0] = 0.5f + kHalfTexel;
+    half.m[3][1] = 0.5f + kHalfTexel;
     D3DMATRIX spread = half; // camera-space positions about the cube's middle
     spread.m[0][0] = 0.6f;
     spread.m[1][1] = -0.6f;
     // The camera's projection, in texture space: u = 0.5 + 0.5 x / (z tan 30) and so on.
-    const float cot = 1.0f / std::tan(3.14159265f / 6.0f);
+    const float cot = kCotHalfFov;
     D3DMATRIX projector{};
     projector.m[0][0] = 0.5f * cot;
     projector.m[1][1] = -0.5f * cot;
-    projector.m[2][0] = 0.5f;
-    projector.m[2][1] = 0.5f;
+    projector.m[2][0] = 0.5f + kHalfTexel / 4.0f;
+    projector.m[2][1] = 0.5f + kHalfTexel / 4.0f;
     projector.m[2][2] = 1.0f;
     const Case cases[] = {
         {"draw_texgen_normal", D3DTSS_TCI_CAMERASPACENORMAL, D3DTTFF_COUNT2, half},
@@ -851,8 +864,8 @@ TEST_F(DrawPixels, GeneratedAndProjectedTextureCoordinates) {
         if (&c == &cases[1]) {
             // Positions relative to the cube: move the origin of the generated coordinates.
             D3DMATRIX centred = c.Matrix;
-            centred.m[3][0] = 0.5f;
-            centred.m[3][1] = 0.5f;
+            centred.m[3][0] = 0.5f + kHalfTexel;
+            centred.m[3][1] = 0.5f + kHalfTexel;
             centred.m[2][0] = 0.0f;
             ASSERT_EQ(m_device->SetTransform(D3DTS_TEXTURE0, &centred), D3D_OK);
         } else {
@@ -870,10 +883,24 @@ TEST_F(DrawPixels, GeneratedAndProjectedTextureCoordinates) {
                   D3D_OK);
         const RgbaImage image = Picture();
         if (&c == &cases[2]) {
-            // Projected from the camera, pixel (x, y) shows texel (x / 4, y / 4).
-            const std::uint8_t* p = image.At(30, 34);
-            EXPECT_NEAR(p[0], 7 * 16 + 8, 2);
-            EXPECT_NEAR(p[1], 8 * 16 + 8, 2);
+            // Projected from the camera, every pixel (x, y) of the cube shows texel (x / 4, y / 4).
+            unsigned covered = 0;
+            unsigned wrong = 0;
+            for (UINT y = 0; y < kSize; ++y) {
+                for (UINT x = 0; x < kSize; ++x) {
+                    const D3DCOLOR pixel = PixelOf(image, x, y);
+                    if (pixel == kBackground) {
+                        continue;
+                    }
+                    ++covered;
+                    if (pixel != texel(x / 4, y / 4) && wrong++ == 0) {
+                        ADD_FAILURE() << "pixel " << x << ", " << y << " is " << std::hex << pixel
+                                      << ", texel " << texel(x / 4, y / 4);
+                    }
+                }
+            }
+            EXPECT_GT(covered, kSize * kSize / 8);
+            EXPECT_EQ(wrong, 0u);
         }
         EXPECT_TRUE(d3d9test::MatchesReference(image, c.Name));
     }
@@ -899,7 +926,7 @@ TEST_F(DrawPixels, VertexBlendingWithTwoWeights) {
         strip.push_back({x, -0.25f, 0.0f, w0, w1, color});
     }
     const D3DMATRIX view = Translation(0, 0, 3.0f);
-    const D3DMATRIX projection = Perspective(3.14159265f / 3.0f, 1.0f, 1.0f, 20.0f);
+    const D3DMATRIX projection = Perspective(kCotHalfFov, 1.0f, 1.0f, 20.0f);
     const D3DMATRIX first = Identity();
     const D3DMATRIX second = Translation(0.0f, 0.6f, 0.0f);
     D3DMATRIX third = Multiply(RotationX(0.0f), Translation(0.2f, -0.6f, 0.0f));
