@@ -53,8 +53,8 @@ void GameFrameWork::Leave() {
 
 void GameFrameWork::ReleaseConnections() {
     // The zone server is done with this login: a zone login that follows (character select
-    // again after the hair shop) must connect afresh, and a connection left open would answer
-    // its connect at once and never bring the seed.
+    // again after the hair shop) must connect afresh, since a connection left open answers its
+    // connect at once and never brings the seed.
     if (m_spZoneConnection) {
         m_spZoneConnection->Close();
         m_spZoneConnection = nullptr;
@@ -91,7 +91,6 @@ bool GameFrameWork::AttachConnections() {
         return false;
     }
     m_spZoneConnection->SetSending(true);
-    m_spZoneConnection->ResumeDispatch();
     return true;
 }
 

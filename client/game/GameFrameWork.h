@@ -72,9 +72,7 @@ public:
     // AttachConnections
     //   Takes counted references to the network manager's current zone connection and its
     //   world-manager connection, dropping those held before; false as soon as one is missing
-    //   (the zone connection first). On success the game takes the zone connection over from
-    //   the zone login: sending on it is enabled and its dispatch, paused at the hand-over,
-    //   resumed.
+    //   (the zone connection first). On success sending on the zone connection is enabled.
     bool AttachConnections();
 
     // ReleaseConnections

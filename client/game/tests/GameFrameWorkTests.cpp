@@ -94,8 +94,7 @@ TEST(GameFrameWorkTest, TheWindowsClearThePendingEscapeFlagOfTheRegisteredGameFr
 
 // Leaving the game closes the zone connection, so that the next zone login connects afresh and
 // hears its seed; the world manager is closed too unless the player goes back to character
-// select through the hair shop, which sends 3/50 on the zone first. Entering again takes the
-// zone over from the zone login's pause.
+// select through the hair shop, which sends 3/50 on the zone first.
 TEST(GameFrameWorkTest, LeavingClosesTheZoneAndTheWorldManagerUnlessLeavingToSelect) {
     using namespace net_test;
     const struct {
@@ -124,12 +123,9 @@ TEST(GameFrameWorkTest, LeavingClosesTheZoneAndTheWorldManagerUnlessLeavingToSel
         }
         ASSERT_TRUE(ConnectLoopback(*pkZone, kZonePeer.GetPort()));
         ASSERT_TRUE(ConnectLoopback(*pkWorld, kWorldPeer.GetPort()));
-        // The zone login's hand-over pauses the zone.
-        pkZone->PauseDispatch();
 
         GameFrameWork kGame;
         ASSERT_TRUE(kGame.Enter(nullptr));
-        EXPECT_TRUE(pkZone->IsDispatchEnabled());
         EXPECT_FALSE(kGame.IsLeavingToSelect());
         if (kCase.bBeautyShop) {
             kGame.OpenBeautyShop();
@@ -145,10 +141,8 @@ TEST(GameFrameWorkTest, LeavingClosesTheZoneAndTheWorldManagerUnlessLeavingToSel
         EXPECT_TRUE(kZonePeer.Finish()) << kZonePeer.GetFailure();
         // Entering again clears the flag.
         if (kCase.bBeautyShop) {
-            pkZone->PauseDispatch();
             ASSERT_TRUE(kGame.Enter(nullptr));
             EXPECT_FALSE(kGame.IsLeavingToSelect());
-            EXPECT_TRUE(pkZone->IsDispatchEnabled());
         }
         // The peer closes first, so that no close of the connection waits for an answer.
         EXPECT_TRUE(kWorldPeer.Finish()) << kWorldPeer.GetFailure();
