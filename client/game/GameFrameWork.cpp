@@ -5,8 +5,11 @@
 
 #include "platform/system/LittleEndian.h"
 
+#include "client/services/DisplayText.h"
 #include "client/shell/KtNetManager.h"
 #include "client/ui/KtFrameWorkManager.h"
+#include "client/ui/KtFrameWorkSet.h"
+#include "client/ui/KtMsgBoxWin.h"
 
 namespace {
 
@@ -38,13 +41,42 @@ bool GameFrameWork::Enter(const KtFrameWorkMessage* pkStart) {
     if (!AttachConnections()) {
         return false;
     }
+    m_bLeavingToSelect = false;
     return KtFrameWork::Enter(pkStart);
 }
 
 void GameFrameWork::Leave() {
-    m_spZoneConnection = nullptr;
-    m_spWorldConnection = nullptr;
+    ReleaseConnections();
     KtFrameWork::Leave();
+}
+
+void GameFrameWork::ReleaseConnections() {
+    // The zone server is done with this login: a zone login that follows (character select
+    // again after the hair shop) must connect afresh, since a connection left open answers its
+    // connect at once and never brings the seed.
+    if (m_spZoneConnection) {
+        m_spZoneConnection->Close();
+        m_spZoneConnection = nullptr;
+    }
+    if (m_spWorldConnection && !m_bLeavingToSelect) {
+        m_spWorldConnection->Close();
+        m_spWorldConnection = nullptr;
+    }
+}
+
+void GameFrameWork::OpenBeautyShop() {
+    if (!m_spZoneConnection) {
+        KtMsgBoxWin::ShowModal(1, GetTextData(kZoneLostText));
+        return;
+    }
+    std::uint8_t aucOpcode[KtNetConnection::OPCODE_SIZE];
+    LittleEndian::StoreU16(aucOpcode,
+                           KtNetConnection::MakeOpcode(kBeautyShopDepartment, kBeautyShopCommand));
+    m_spZoneConnection->AppendData(aucOpcode, sizeof(aucOpcode));
+    m_spZoneConnection->SendData(nullptr, 0);
+    m_spZoneConnection->CheckSend();
+    m_bLeavingToSelect = true;
+    SwitchTo(g_uiHairShopFrameWorkId, nullptr);
 }
 
 bool GameFrameWork::AttachConnections() {

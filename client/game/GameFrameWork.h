@@ -28,6 +28,11 @@ public:
     // The request that asks the server to cancel an abnormal state: department and command.
     static constexpr std::uint16_t kAbStateCancelDepartment = 9;
     static constexpr std::uint16_t kAbStateCancelCommand = 84;
+    // The request that takes the player out of the zone into the hair shop.
+    static constexpr std::uint16_t kBeautyShopDepartment = 3;
+    static constexpr std::uint16_t kBeautyShopCommand = 50;
+    // The text shown when the game has no zone connection to leave through.
+    static constexpr std::uint32_t kZoneLostText = 0xCBCED23A;
 
     GameFrameWork();
     ~GameFrameWork() override;
@@ -55,13 +60,13 @@ public:
     bool RequestAbStateCancel(std::uint16_t usKind);
 
     // Enter
-    //   Takes the connections (AttachConnections) and is entered; false, not entered, when one
-    //   of them is missing. The map, the characters and the windows of the game come with the
-    //   framework's own entering steps.
+    //   Takes the connections (AttachConnections), clears the leaving-to-select flag and is
+    //   entered; false, not entered, when one of them is missing. The map, the characters and
+    //   the windows of the game come with the framework's own entering steps.
     bool Enter(const KtFrameWorkMessage* pkStart) override;
 
     // Leave
-    //   Drops the connection references and leaves.
+    //   Releases the connections (ReleaseConnections) and leaves.
     void Leave() override;
 
     // AttachConnections
@@ -69,6 +74,24 @@ public:
     //   world-manager connection, dropping those held before; false as soon as one is missing
     //   (the zone connection first). On success sending on the zone connection is enabled.
     bool AttachConnections();
+
+    // ReleaseConnections
+    //   Closes the zone connection held and drops it; closes and drops the world-manager
+    //   connection too unless the player is leaving to character select, which keeps it open
+    //   and referenced.
+    void ReleaseConnections();
+
+    // OpenBeautyShop
+    //   With a zone connection: sends 3/50 (no body) on it and flushes it, marks the player as
+    //   leaving to character select and switches to the hair shop. Without one: the box of
+    //   kZoneLostText. The player's action, skill and abnormal-state resets come with the
+    //   game's play.
+    void OpenBeautyShop();
+
+    // IsLeavingToSelect
+    //   Whether the player is going back to character select (set by OpenBeautyShop, cleared
+    //   by Enter): the world-manager connection then stays open on leaving.
+    bool IsLeavingToSelect() const { return m_bLeavingToSelect; }
 
     // GetZoneConnection / GetWorldConnection
     //   The connections taken by AttachConnections, or null.
@@ -93,6 +116,7 @@ private:
     std::uint32_t m_uiPlayGuideHides = 0;
     std::uint32_t m_uiMapChangeHides = 0;
     std::uint8_t m_ucPendingEscapeFlag = 0;
+    bool m_bLeavingToSelect = false;
     std::vector<std::string> m_kSystemMessages;
 };
 

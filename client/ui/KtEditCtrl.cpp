@@ -72,8 +72,11 @@ std::unique_ptr<char[]> MakeBuffer(std::size_t uiSize) {
 } // namespace
 
 KtEditCtrlMap& KtEditCtrlMap::GetInstance() {
-    static KtEditCtrlMap s_kMap;
-    return s_kMap;
+    // The map lives as long as the process: an edit control that a static keeps (the window
+    // manager's windows, destroyed by a process exit after this function's statics) still
+    // leaves it when it goes.
+    static KtEditCtrlMap* const s_pkMap = new KtEditCtrlMap;
+    return *s_pkMap;
 }
 
 KtEditCtrl::KtEditCtrl(HWND hParent)

@@ -242,7 +242,7 @@ public:
     static constexpr std::uint32_t kBucketCount = 37;
 
     // GetInstance
-    //   The one map, made on first use.
+    //   The one map, made on first use and kept for the life of the process.
     static KtEditCtrlMap& GetInstance();
 
 private:

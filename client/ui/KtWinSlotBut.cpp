@@ -35,8 +35,10 @@ struct SharedHighlights {
 //   The program's one pair (both null until a slot loads them, and again after the last
 //   slot holding them has gone).
 SharedHighlights& GetSharedHighlights() {
-    static SharedHighlights s_kShared;
-    return s_kShared;
+    // Lives as long as the process: the slots that a static keeps (the window manager's
+    // windows, destroyed by a process exit after this function's statics) still let go of it.
+    static SharedHighlights* const s_pkShared = new SharedHighlights;
+    return *s_pkShared;
 }
 
 // TakeLayoutNode
@@ -325,8 +327,9 @@ void KtWinSlotBut::StartCooldownFor(std::uint16_t usId, float fNow, float fDurat
 }
 
 std::vector<KtWinSlotBut*>& KtWinSlotBut::GetCooldownList() {
-    static std::vector<KtWinSlotBut*> s_kList;
-    return s_kList;
+    // Lives as long as the process, as the shared highlights do.
+    static std::vector<KtWinSlotBut*>* const s_pkList = new std::vector<KtWinSlotBut*>;
+    return *s_pkList;
 }
 
 void KtWinSlotBut::ClearCooldownList() {

@@ -53,6 +53,10 @@ void SetKeyStateForTesting(int vKey, bool down) {
     SetKeyDown(vKey, down);
 }
 
+void LoseDisplayForTesting() {
+    SetDisplayLost(true);
+}
+
 void ResetWin32ForTesting() {
     DestroyAllWindows();
     ReleaseRetiredSdlWindows();
@@ -62,6 +66,7 @@ void ResetWin32ForTesting() {
     ResetInput();
     ResetDisplayModes();
     ResetFrameLimit();
+    SetDisplayLost(false);
     SetDialogScript(DialogScript{});
     SetProcessCommandLine(0, nullptr);
 }

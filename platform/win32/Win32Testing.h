@@ -60,10 +60,18 @@ bool InjectImeComposition(const char* utf8);
 //   InjectImeComposition's). True when it posted or queued something.
 bool InjectImeCommit(const char* utf8);
 
+// LoseDisplayForTesting
+//   The display goes, as when the X server closes under the program: the next message pump
+//   (PeekMessageA) ends the process there as Xlib's handler for a broken connection does, with
+//   "X connection to DISPLAY broken (explicit kill or server shutdown)." on stderr and exit
+//   status 1; the exit handlers and static destructors run with the application alive. For
+//   death tests.
+void LoseDisplayForTesting();
+
 // ResetWin32ForTesting
 //   Destroys every window without messages, empties the queue and the quit request, forgets
 //   the registered classes, the common controls, the focus, capture and key state, the cursor
 //   and the command line, the input method's composition, puts back the built-in display modes,
-//   removes the dialog script, and reads ZORVIK_FRAMES again for the frame count that closes the
-//   main window.
+//   removes the dialog script, gives a lost display back, and reads ZORVIK_FRAMES again for the
+//   frame count that closes the main window.
 void ResetWin32ForTesting();

@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 #include "client/shell/KtNetManager.h"
+#include "client/shell/tests/NetConnectionTestSupport.h"
 #include "client/ui/KtEscapeHook.h"
 #include "client/ui/KtFrameWorkManager.h"
 #include "client/ui/KtFrameWorkSet.h"
+#include "testkit/ScriptedPeer.h"
 
 TEST(GameFrameWorkTest, EnteringTakesBothConnectionsAndEnablesSendingOnTheZone) {
     GameFrameWork kGame;
@@ -77,4 +80,62 @@ TEST(GameFrameWorkTest, TheWindowsClearThePendingEscapeFlagOfTheRegisteredGameFr
     kManager.Init();
     SetFrameWorkCreator(KtFrameWorkSlot::GAME, kBefore);
     SetClearPendingEscapeHook(pfnBefore);
+}
+
+// Leaving the game closes the zone connection, so that the next zone login connects afresh and
+// hears its seed; the world manager is closed too unless the player goes back to character
+// select through the hair shop, which sends 3/50 on the zone first.
+TEST(GameFrameWorkTest, LeavingClosesTheZoneAndTheWorldManagerUnlessLeavingToSelect) {
+    using namespace net_test;
+    const struct {
+        const char* pcName;
+        bool bBeautyShop;
+    } akCases[] = {{"a normal exit", false}, {"the hair shop", true}};
+    SocketLayer kSocketLayer;
+    KtNetManager& kNet = KtNetManager::GetInstance();
+    for (const auto& kCase : akCases) {
+        SCOPED_TRACE(kCase.pcName);
+        kNet.Shutdown();
+        ASSERT_TRUE(kNet.CreateConnections());
+        KtGameConnection* pkZone = kNet.GetCurrentZoneConnection();
+        KtGameConnection* pkWorld = kNet.GetWorldConnection();
+        ScriptedPeer kZonePeer(ScrambleTable());
+        ScriptedPeer kWorldPeer(ScrambleTable());
+        kZonePeer.Accept();
+        kWorldPeer.Accept();
+        if (kCase.bBeautyShop) {
+            kZonePeer.ExpectPayload(
+                Payload(GameFrameWork::kBeautyShopDepartment, GameFrameWork::kBeautyShopCommand));
+        }
+        kZonePeer.ExpectClosed();
+        if (!kCase.bBeautyShop) {
+            kWorldPeer.ExpectClosed();
+        }
+        ASSERT_TRUE(ConnectLoopback(*pkZone, kZonePeer.GetPort()));
+        ASSERT_TRUE(ConnectLoopback(*pkWorld, kWorldPeer.GetPort()));
+
+        GameFrameWork kGame;
+        ASSERT_TRUE(kGame.Enter(nullptr));
+        EXPECT_FALSE(kGame.IsLeavingToSelect());
+        if (kCase.bBeautyShop) {
+            kGame.OpenBeautyShop();
+            EXPECT_TRUE(kGame.IsLeavingToSelect());
+            // The switch is a request of the manager; the test leaves directly.
+            KtFrameWorkManager::GetInstance().RunCommands();
+        }
+        kGame.Leave();
+        EXPECT_FALSE(pkZone->IsConnected());
+        EXPECT_EQ(kGame.GetZoneConnection(), nullptr);
+        EXPECT_EQ(pkWorld->IsConnected(), kCase.bBeautyShop);
+        EXPECT_EQ(kGame.GetWorldConnection(), kCase.bBeautyShop ? pkWorld : nullptr);
+        EXPECT_TRUE(kZonePeer.Finish()) << kZonePeer.GetFailure();
+        // Entering again clears the flag.
+        if (kCase.bBeautyShop) {
+            ASSERT_TRUE(kGame.Enter(nullptr));
+            EXPECT_FALSE(kGame.IsLeavingToSelect());
+        }
+        // The peer closes first, so that no close of the connection waits for an answer.
+        EXPECT_TRUE(kWorldPeer.Finish()) << kWorldPeer.GetFailure();
+    }
+    kNet.Shutdown();
 }

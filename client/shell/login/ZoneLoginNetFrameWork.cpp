@@ -40,6 +40,9 @@ bool ZoneLoginNetFrameWork::Enter(const KtFrameWorkMessage*) {
         const KtSessionInfo& kSession = KtSessionInfo::Get();
         m_spConnection->SetHost(kSession.GetZoneServerAddress());
         m_spConnection->SetPort(kSession.GetZoneServerPort());
+        // The connection may still be paused by an earlier login's hand-over (the game left
+        // for the hair shop, or loading failed); this login hears its own seed.
+        m_spConnection->ResumeDispatch();
     }
     const KtFrameWorkMessage kConnect{0, 0, kConnectMessage, 0, 0};
     PostToSelf(&kConnect);

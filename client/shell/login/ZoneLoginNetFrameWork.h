@@ -48,9 +48,9 @@ public:
     ~ZoneLoginNetFrameWork() override;
 
     // Enter
-    //   Takes the current zone connection and gives it the session record's zone server
-    //   address and port, posts the connect (9) to itself, sets entered, clears the quest
-    //   records and sets the quest clock to the frame time; true.
+    //   Takes the current zone connection, gives it the session record's zone server address
+    //   and port and resumes its dispatch, posts the connect (9) to itself, sets entered,
+    //   clears the quest records and sets the quest clock to the frame time; true.
     bool Enter(const KtFrameWorkMessage* pkStart) override;
 
     // Update

@@ -13,6 +13,11 @@ NiShaderFactory::~NiShaderFactory() {
         ms_pkInstance->RemoveAllShaders();
         ms_pkInstance->RemoveAllLibraries();
     }
+    // A factory that goes no longer answers GetInstance: shaders that outlive it (held by a
+    // static that a process exit destroys later) would otherwise reach into freed memory.
+    if (ms_pkInstance == this) {
+        ms_pkInstance = nullptr;
+    }
 }
 
 NiShader* NiShaderFactory::RetrieveShader(const char* /*pcName*/,

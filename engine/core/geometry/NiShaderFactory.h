@@ -33,7 +33,8 @@ public:
     NiShaderFactory();
 
     // ~NiShaderFactory
-    //   Empties the instance's shader cache and library list when there is an instance.
+    //   Empties the instance's shader cache and library list when there is an instance, and
+    //   stops being the instance when it was.
     ~NiShaderFactory() override;
 
     NiShaderFactory(const NiShaderFactory&) = delete;

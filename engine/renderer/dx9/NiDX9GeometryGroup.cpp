@@ -25,8 +25,10 @@ NiDX9GeometryGroup::~NiDX9GeometryGroup() {
 }
 
 NiDX9ObjectPool<NiDX9VBChip>& NiDX9GeometryGroup::GetChipPool() {
-    static NiDX9ObjectPool<NiDX9VBChip> s_kPool;
-    return s_kPool;
+    // The pool lives as long as the process: geometry that a static holds (and a process exit
+    // destroys after this function's statics) still gives its chips back to it.
+    static NiDX9ObjectPool<NiDX9VBChip>* const s_pkPool = new NiDX9ObjectPool<NiDX9VBChip>;
+    return *s_pkPool;
 }
 
 void NiDX9GeometryGroup::SetDevice(IDirect3DDevice9* pkDevice) {

@@ -39,8 +39,9 @@ NiDX9VBList::~NiDX9VBList() {
 }
 
 NiDX9ObjectPool<NiDX9VBChunk>& NiDX9VBList::GetChunkPool() {
-    static NiDX9ObjectPool<NiDX9VBChunk> s_kPool;
-    return s_kPool;
+    // Lives as long as the process, as the chip pool does (NiDX9GeometryGroup::GetChipPool).
+    static NiDX9ObjectPool<NiDX9VBChunk>* const s_pkPool = new NiDX9ObjectPool<NiDX9VBChunk>;
+    return *s_pkPool;
 }
 
 NiDX9VBChip* NiDX9VBList::Allocate(std::uint32_t uiSize, bool bNewChunk) {

@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <atomic>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -20,6 +22,8 @@ struct VideoState {
     bool Running = false;
     bool Real = false;
     std::vector<SDL_Window*> Retired;
+    // A test has taken the display away; the next pump ends the process.
+    std::atomic<bool> LoseDisplay{false};
 };
 
 VideoState& Video() {
@@ -102,6 +106,19 @@ int ShowSdlMessageBox(HWND, LPCSTR text, LPCSTR caption, UINT type) {
         return 0;
     }
     return pressed;
+}
+
+// EndAsTheDisplayCloses
+//   What happens under SDL on X11 when the X server goes: SDL keeps Xlib's own handler for a
+//   broken connection, which writes its report to stderr and ends the process with status 1
+//   from inside the event pump, while the application and its windows still live. Xlib cannot
+//   go on after that (its later requests fail with null), so the program does not try to;
+//   what runs then are the process's exit handlers and static destructors.
+[[noreturn]] void EndAsTheDisplayCloses() {
+    const char* name = std::getenv("DISPLAY");
+    std::fprintf(stderr, "X connection to %s broken (explicit kill or server shutdown).\n",
+                 name != nullptr ? name : "");
+    std::exit(1);
 }
 
 // The on-screen box is there from the start, so that a failure before the first window is
@@ -241,7 +258,14 @@ void ReleaseRetiredSdlWindows() {
     Video().Retired.clear();
 }
 
+void SetDisplayLost(bool lost) {
+    Video().LoseDisplay.store(lost);
+}
+
 void PumpSdlEvents() {
+    if (Video().LoseDisplay.load()) {
+        EndAsTheDisplayCloses();
+    }
     // Under the dummy driver only pushed events arrive; they are taken as a display's are.
     if (!Video().Running) {
         return;

@@ -64,8 +64,16 @@ void RetireSdlWindow(SDL_Window* window);
 //   Destroys the SDL windows retired so far.
 void ReleaseRetiredSdlWindows();
 
+// SetDisplayLost
+//   Takes the display away (tests) or gives it back: with it taken, the next PumpSdlEvents ends
+//   the process as a closing X server does.
+void SetDisplayLost(bool lost);
+
 // PumpSdlEvents
-//   Turns every waiting SDL event into messages (with a real display; nothing otherwise).
+//   Turns every waiting SDL event into messages (with a real display; nothing otherwise). With
+//   the display taken away it writes "X connection to DISPLAY broken (explicit kill or server
+//   shutdown)." to stderr and ends the process with status 1, as Xlib does when its connection
+//   breaks.
 void PumpSdlEvents();
 
 // TranslateSdlEvent

@@ -1,5 +1,7 @@
 #include "platform/win32/tests/Win32TestSupport.h"
 
+#include <cstdlib>
+
 namespace {
 
 using namespace win32test;
@@ -109,6 +111,21 @@ TEST_F(MessageTest, CloseThroughTheDefaultProcedureDestroysAndTheDestroyHookQuit
     POINT origin{};
     EXPECT_FALSE(FindWindowClientOrigin(m_main, origin));
     EXPECT_FALSE(FindWindowClientOrigin(child, origin));
+}
+
+// The display closing under the program, as the X server's end reaches it: the next pump ends
+// the process with Xlib's report and status 1, a waiting message or not.
+TEST_F(MessageTest, ALostDisplayEndsTheProcessInTheNextPumpWithTheXReport) {
+    EXPECT_EXIT(
+        {
+            PostMessageA(m_main, WM_USER, 0, 0);
+            LoseDisplayForTesting();
+            MSG msg{};
+            PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE);
+            std::exit(0);
+        },
+        testing::ExitedWithCode(1),
+        "X connection to .* broken \\(explicit kill or server shutdown\\)\\.");
 }
 
 TEST_F(MessageTest, FiltersSelectByWindowAndRange) {

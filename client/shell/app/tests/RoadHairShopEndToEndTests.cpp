@@ -20,6 +20,7 @@
 #include "client/characters/CharAppearance.h"
 #include "client/characters/CharListEntry.h"
 #include "client/characters/PlayerData.h"
+#include "client/game/GameFrameWork.h"
 #include "client/services/DisplayText.h"
 #include "client/shell/KtGameConnection.h"
 #include "client/shell/app/KtGameApp.h"
@@ -55,6 +56,11 @@ constexpr const char* kPurchase = "worldmgr < 4/120 4";
 constexpr const char* kPurchaseResult = "worldmgr > 4/121 2";
 constexpr const char* kLeaveRequest = "worldmgr < 3/31 1";
 constexpr const char* kCharacterList = "worldmgr > 3/20 245";
+// The zone server's log lines of the game's way into the shop and of a zone login.
+constexpr const char* kBeautyShopRequest = "zone0 < 3/50 0";
+constexpr const char* kZoneConnected = "zone0 connected";
+constexpr const char* kZoneLogin = "zone0 < 6/1 914";
+constexpr const char* kZoneAccepted = "zone0 > 6/2 238";
 
 // How long a click holds the button down on the replaced clock.
 constexpr double kClickHoldSeconds = 0.15;
@@ -228,6 +234,7 @@ protected:
 
         ASSERT_EQ(CountServerLines(kPriceRequest), 0);
         SwitchToShop();
+        ASSERT_TRUE(RunUntilServerLine(kBeautyShopRequest)) << ServerLog();
         ASSERT_TRUE(RunUntil([] { return IsRunning(g_uiHairShopFrameWorkId); })) << ServerLog();
         EXPECT_FALSE(IsRunning(g_uiGameFrameWorkId));
         ASSERT_NE(ShopWin(), nullptr);
@@ -248,11 +255,13 @@ protected:
     }
 
     // SwitchToShop
-    //   The game framework's switch to the hair shop, queued as its SwitchTo does.
+    //   The game framework's way into the hair shop (the beauty shop of the game's admin
+    //   command and NPC script).
     static void SwitchToShop() {
-        KtFrameWorkManager::GetInstance().QueueRequest(KtFrameWorkManager::REQUEST_SWITCH,
-                                                       g_uiGameFrameWorkId, g_uiHairShopFrameWorkId,
-                                                       nullptr);
+        auto* pkGame = NiDynamicCast<GameFrameWork>(
+            KtFrameWorkManager::GetInstance().FindFrameWork(g_uiGameFrameWorkId));
+        ASSERT_NE(pkGame, nullptr);
+        pkGame->OpenBeautyShop();
     }
 
     // Frames
@@ -463,6 +472,21 @@ TEST_F(RoadHairShopTest, EndToEndPurchasesUseTheCouponFromTheirTierUpAndLeaveBri
         const CharListEntry* pkAldric = PlayerData::Get().FindCharBySlot(0);
         ASSERT_NE(pkAldric, nullptr);
         EXPECT_EQ(CharAppearance::FromBytes(pkAldric->GetAppearance()), Look(0x88, 0, 0, 0));
+    }
+    {
+        SCOPED_TRACE("Aldric chosen again enters the game on a fresh zone login");
+        // The game closed the zone connection when it left for the shop: the second zone
+        // login connects afresh and hears its seed.
+        Frames(5);
+        std::int32_t iX = 0;
+        std::int32_t iY = 0;
+        ASSERT_TRUE(StandPixel(0, iX, iY));
+        ClickAt(iX, iY);
+        ClickAt(iX, iY);
+        ASSERT_TRUE(RunUntil([] { return IsRunning(g_uiGameFrameWorkId); })) << ServerLog();
+        EXPECT_EQ(CountServerLines(kZoneConnected), 2);
+        EXPECT_EQ(CountServerLines(kZoneLogin), 2);
+        EXPECT_EQ(CountServerLines(kZoneAccepted), 2);
     }
 }
 

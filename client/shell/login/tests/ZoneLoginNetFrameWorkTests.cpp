@@ -157,6 +157,18 @@ TEST_F(ZoneLoginTest, AcceptedLoginWaitsForTheSixPartsThenHandsOver) {
     EXPECT_TRUE(pkZone->IsConnected());
 }
 
+// A login after an earlier hand-over (the game left for the hair shop and closed the zone
+// connection) finds the connection paused by that hand-over; it hears its seed all the same.
+TEST_F(ZoneLoginTest, ALoginAfterAnEarlierHandOverHearsItsSeed) {
+    KtGameConnection* pkZone = KtNetManager::GetInstance().GetCurrentZoneConnection();
+    pkZone->PauseDispatch();
+    LoginSteps();
+    Activate();
+    EXPECT_TRUE(pkZone->IsDispatchEnabled());
+    ASSERT_TRUE(RunFrames([&] { return m_kZonePeer.GetFrames().size() == 1; }));
+    EXPECT_TRUE(m_kZonePeer.Finish()) << m_kZonePeer.GetFailure();
+}
+
 // A refusal for another reason tells character select 13 with the code.
 TEST_F(ZoneLoginTest, RefusalTellsTheCode) {
     LoginSteps().Send(Frame(6, 4, {5, 0, 8}));
