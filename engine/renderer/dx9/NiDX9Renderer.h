@@ -133,7 +133,8 @@ public:
 
     // Recreate
     //   Resets the device with new presentation parameters: 2 reset, 1 reset after the
-    //   parameters had to change, 0 failed (the parameters stay as they were).
+    //   parameters had to change, 0 failed (the parameters stay as they were; when the resets
+    //   failed the renderer is lost until a frame's reset succeeds).
     std::uint32_t Recreate(std::uint32_t uiWidth, std::uint32_t uiHeight, std::uint32_t uiFlags,
                            HWND hWnd, std::uint32_t uiFrameBufferFormat = 0,
                            std::uint32_t uiDepthStencilFormat = 0,
@@ -166,7 +167,8 @@ public:
     bool RemoveLostDeviceNotificationFunc(LostDeviceNotifyFunction pfnNotify, void* pvData);
 
     // LostDeviceRestore
-    //   Asks the device whether it is lost: resets it when it can be (false when that fails),
+    //   Asks the device whether it is lost: resets it when it can be, or when it is usable
+    //   but the renderer's last reset failed (false when that fails: the renderer stays lost),
     //   false while it is lost (telling the lost-device functions once), else true.
     bool LostDeviceRestore();
 

@@ -178,7 +178,9 @@ bool NiDX9Renderer::LostDeviceRestore() {
         return false;
     }
     const HRESULT hr = m_pkD3DDevice9->TestCooperativeLevel();
-    if (hr == D3DERR_DEVICENOTRESET) {
+    // A usable device under a set lost flag saw a reset of ours fail after (or instead of) its
+    // own: the renderer let its objects go and takes them again only through a reset.
+    if (hr == D3DERR_DEVICENOTRESET || (hr == D3D_OK && m_bDeviceLost)) {
         const bool bReset = ResetDevice();
         m_bDeviceLost = !bReset;
         return bReset;
@@ -276,15 +278,19 @@ NiDX9Renderer::Recreate(std::uint32_t uiWidth, std::uint32_t uiHeight, std::uint
         kParams.hDeviceWindow = hWnd;
     }
     if (ResetDevice()) {
+        m_bDeviceLost = false;
         return 2;
     }
     OutputDebugStringA("NiDX9Renderer::Recreate> Could not reset device to desired parameters - "
                        "trying to recover original values\n");
     kParams = kOriginal;
     if (ResetDevice()) {
+        m_bDeviceLost = false;
         return 1;
     }
     OutputDebugStringA("NiDX9Renderer::Recreate> Could not recover original presentation "
                        "parameters\n");
+    // The default-pool objects are gone: nothing is drawn until a later frame's reset succeeds.
+    m_bDeviceLost = true;
     return 0;
 }
