@@ -104,6 +104,24 @@ public:
     static constexpr std::uint32_t TEXTURE_FILTER_MODES = 6;
     static constexpr std::uint32_t TEXTURE_CLAMP_MODES = 4;
 
+    // The helpers initialisation makes after the device, in the order it makes them.
+    enum Helper : std::uint32_t {
+        HELPER_NONE = 0,
+        HELPER_RENDER_STATE,
+        HELPER_DEFAULT_SHADER,
+        HELPER_VERTEX_BUFFERS,
+        HELPER_INDEX_BUFFERS,
+        HELPER_TEXTURES,
+        HELPER_PACKING_GROUPS,
+        HELPER_LIGHTS,
+        HELPER_COUNT,
+    };
+
+    // SetHelperFailureForTesting
+    //   Makes every later initialisation treat that helper as one that could not be made, so
+    //   that it fails there with the helper's text (HELPER_NONE: none fails). Only tests set it.
+    static void SetHelperFailureForTesting(Helper eHelper) { ms_eFailingHelper = eHelper; }
+
     // The length of the driver-information text, its terminator included.
     static constexpr std::uint32_t MAX_DRIVER_INFO = 512;
     // The length of the device-behaviour text, its terminator included.
@@ -673,6 +691,19 @@ protected:
     // The device info of the current device type on the chosen adapter; null when unusable.
     const NiDX9DeviceInfo* GetUsableDeviceInfo() const;
 
+    // HelperFails
+    //   Whether the test switch says that helper cannot be made.
+    static bool HelperFails(Helper eHelper);
+
+    // FailHelper
+    //   Leaves the last-error and debug texts of a helper that could not be made; false.
+    static bool FailHelper(Helper eHelper);
+
+    // HasDrawHelpers
+    //   Whether the device and every helper drawing needs exist (initialisation got through);
+    //   the draw paths do nothing without them.
+    bool HasDrawHelpers() const;
+
     IDirect3DDevice9* m_pkD3DDevice9 = nullptr;
     D3DCAPS9 m_kD3DCaps9{};
     HWND m_hDeviceWnd = nullptr;
@@ -812,6 +843,7 @@ protected:
     // Zero entries are skipped wherever the list is walked.
     static NiPointerList<D3DFORMAT> ms_kDisplayFormats;
     static char ms_acLastError[MAX_LAST_ERROR];
+    inline static Helper ms_eFailingHelper = HELPER_NONE;
     static std::uint8_t ms_aucFormatSizes[FORMAT_SIZE_COUNT];
 };
 

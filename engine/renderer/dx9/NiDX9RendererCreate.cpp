@@ -1,6 +1,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
+#include <memory>
 #include <new>
 #include <string>
 
@@ -77,10 +79,7 @@ NiDX9Renderer::Create(std::uint32_t uiWidth, std::uint32_t uiHeight, std::uint32
              "NiDX9Renderer::Create> Invalid device ID specified - FAILING\n");
         return nullptr;
     }
-    NiRefPtr<NiDX9Renderer> spRenderer = new (std::nothrow) NiDX9Renderer;
-    if (!spRenderer) {
-        return nullptr;
-    }
+    NiRefPtr<NiDX9Renderer> spRenderer = new NiDX9Renderer;
     if (!spRenderer->Initialize(uiWidth, uiHeight, uiFlags, hDeviceWnd, hFocusWnd, uiAdapter,
                                 uiDevice, uiFrameBufferFormat, uiDepthStencilFormat,
                                 uiPresentationInterval, uiSwapEffect, uiMultiSample,
@@ -246,37 +245,91 @@ bool NiDX9Renderer::Initialize(std::uint32_t uiWidth, std::uint32_t uiHeight, st
                     "NiDX9Renderer::Initialize> Could not initialize texture defaults - FAILING\n");
     }
 
-    m_pkRenderState = NiDX9RenderStateCache::Create(this, &m_kD3DCaps9, true);
-    if (m_pkRenderState) {
-        m_pkRenderState->IncRefCount();
+    if (HelperFails(HELPER_RENDER_STATE) ||
+        !(m_pkRenderState = NiDX9RenderStateCache::Create(this, &m_kD3DCaps9, true))) {
+        return FailHelper(HELPER_RENDER_STATE);
     }
+    m_pkRenderState->IncRefCount();
 
     AttachShaderSystem(this);
 
-    m_spDefaultShader = new (std::nothrow) NiD3DDefaultShader;
-    if (m_spDefaultShader) {
-        m_spDefaultShader->Initialize(this);
+    if (HelperFails(HELPER_DEFAULT_SHADER)) {
+        return FailHelper(HELPER_DEFAULT_SHADER);
+    }
+    m_spDefaultShader = new NiD3DDefaultShader;
+    m_spDefaultShader->Initialize(this);
+
+    if (HelperFails(HELPER_VERTEX_BUFFERS)) {
+        return FailHelper(HELPER_VERTEX_BUFFERS);
+    }
+    m_pkVBManager = std::make_unique<NiDX9VertexBufferManager>(m_pkD3DDevice9);
+    if (HelperFails(HELPER_INDEX_BUFFERS)) {
+        return FailHelper(HELPER_INDEX_BUFFERS);
+    }
+    m_spIBManager = new NiDX9IndexBufferManager(m_pkD3DDevice9);
+    if (HelperFails(HELPER_TEXTURES)) {
+        return FailHelper(HELPER_TEXTURES);
+    }
+    m_spTextureManager = new NiDX9TextureManager(this);
+
+    if (HelperFails(HELPER_PACKING_GROUPS)) {
+        return FailHelper(HELPER_PACKING_GROUPS);
+    }
+    m_pkPGManager =
+        std::make_unique<NiDX9GeometryGroupManager>(m_pkD3DDevice9, m_pkVBManager.get());
+    m_pkPGManager->SetHardwareSkinning((m_uiRendFlags & CAPS_HARDWARESKINNING) != 0);
+    m_pkStaticGroup = m_pkPGManager->GetPackingGroup(NiPackingGroupManager::STATIC_GROUP);
+    m_pkVolatileGroup = m_pkPGManager->GetPackingGroup(NiPackingGroupManager::VOLATILE_GROUP);
+    if (!m_pkStaticGroup || !m_pkVolatileGroup) {
+        return FailHelper(HELPER_PACKING_GROUPS);
     }
 
-    m_pkVBManager.reset(new (std::nothrow) NiDX9VertexBufferManager(m_pkD3DDevice9));
-    m_spIBManager = new (std::nothrow) NiDX9IndexBufferManager(m_pkD3DDevice9);
-    m_spTextureManager = new (std::nothrow) NiDX9TextureManager(this);
-
-    m_pkPGManager.reset(new (std::nothrow)
-                            NiDX9GeometryGroupManager(m_pkD3DDevice9, m_pkVBManager.get()));
-    if (m_pkPGManager) {
-        m_pkPGManager->SetHardwareSkinning((m_uiRendFlags & CAPS_HARDWARESKINNING) != 0);
-        m_pkStaticGroup = m_pkPGManager->GetPackingGroup(NiPackingGroupManager::STATIC_GROUP);
-        m_pkVolatileGroup = m_pkPGManager->GetPackingGroup(NiPackingGroupManager::VOLATILE_GROUP);
+    if (HelperFails(HELPER_LIGHTS)) {
+        return FailHelper(HELPER_LIGHTS);
     }
-
-    m_pkLightManager.reset(new (std::nothrow) NiDX9LightManager(m_pkRenderState, m_pkD3DDevice9));
+    m_pkLightManager = std::make_unique<NiDX9LightManager>(m_pkRenderState, m_pkD3DDevice9);
 
     SetCameraData(NiPoint3(0.0f, 0.0f, 0.0f), NiPoint3(1.0f, 0.0f, 0.0f),
                   NiPoint3(0.0f, 1.0f, 0.0f), NiPoint3(0.0f, 0.0f, 1.0f),
                   NiFrustum(-1.0f, 1.0f, 1.0f, -1.0f, 0.1f, 1.0f),
                   NiViewportRect(0.0f, 1.0f, 1.0f, 0.0f));
     return true;
+}
+
+bool NiDX9Renderer::HelperFails(Helper eHelper) {
+    return ms_eFailingHelper == eHelper;
+}
+
+bool NiDX9Renderer::FailHelper(Helper eHelper) {
+    struct HelperTexts {
+        const char* m_pcError;
+        const char* m_pcDebug;
+    };
+    static constexpr HelperTexts s_akTexts[] = {
+        {"Creation failed: Could not create render state cache",
+         "NiDX9Renderer::Initialize> Could not create render state cache - FAILING\n"},
+        {"Creation failed: Could not create default shader",
+         "NiDX9Renderer::Initialize> Could not create default shader - FAILING\n"},
+        {"Creation failed: Could not create vertex buffer manager",
+         "NiDX9Renderer::Initialize> Could not create vertex buffer manager - FAILING\n"},
+        {"Creation failed: Could not create index buffer manager",
+         "NiDX9Renderer::Initialize> Could not create index buffer manager - FAILING\n"},
+        {"Creation failed: Could not create texture manager",
+         "NiDX9Renderer::Initialize> Could not create texture manager - FAILING\n"},
+        {"Creation failed: Could not create packing group manager",
+         "NiDX9Renderer::Initialize> Could not create packing group manager - FAILING\n"},
+        {"Creation failed: Could not create light manager",
+         "NiDX9Renderer::Initialize> Could not create light manager - FAILING\n"},
+    };
+    static_assert(std::size(s_akTexts) == HELPER_COUNT - 1);
+    const HelperTexts& kTexts = s_akTexts[eHelper - 1];
+    return Fail(kTexts.m_pcError, kTexts.m_pcDebug);
+}
+
+bool NiDX9Renderer::HasDrawHelpers() const {
+    return m_pkD3DDevice9 && m_pkRenderState && m_spDefaultShader && m_pkVBManager &&
+           m_spIBManager && m_spTextureManager && m_pkPGManager && m_pkStaticGroup &&
+           m_pkVolatileGroup && m_pkLightManager;
 }
 
 bool NiDX9Renderer::InitializePresentParams(

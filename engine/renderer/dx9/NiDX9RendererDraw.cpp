@@ -149,7 +149,7 @@ bool NiDX9Renderer::AddToPackingGroup(NiGeometry* pkGeometry, bool bHardwareSkin
 }
 
 void NiDX9Renderer::RenderGeometry(NiGeometry* pkGeometry) {
-    if (m_bDeviceLost || !pkGeometry) {
+    if (m_bDeviceLost || !pkGeometry || !HasDrawHelpers()) {
         return;
     }
     NiGeometryData* pkData = pkGeometry->GetModelData();

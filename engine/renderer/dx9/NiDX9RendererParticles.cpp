@@ -84,8 +84,7 @@ NiDX9GeometryBufferData* BufferDataOf(NiGeometryData::RendererData* pkData) {
 //   be had.
 void NiDX9Renderer::RenderParticles(NiParticles* pkParticles) {
     NiParticlesData* pkData = pkParticles ? pkParticles->GetParticlesData() : nullptr;
-    if (m_bDeviceLost || !pkData || !m_pkD3DDevice9 || !m_pkVBManager || !m_spIBManager ||
-        !m_pkPGManager) {
+    if (m_bDeviceLost || !pkData || !HasDrawHelpers()) {
         return;
     }
     const std::uint32_t uiActive =
@@ -224,8 +223,7 @@ void NiDX9Renderer::RenderParticles(NiParticles* pkParticles) {
 //   shader; nothing on a lost device, without vertices or without a joined pair.
 void NiDX9Renderer::RenderLines(NiLines* pkLines) {
     NiLinesData* pkData = pkLines ? pkLines->GetLinesData() : nullptr;
-    if (m_bDeviceLost || !pkData || !m_pkD3DDevice9 || !m_pkVBManager || !m_spIBManager ||
-        !m_pkPGManager) {
+    if (m_bDeviceLost || !pkData || !HasDrawHelpers()) {
         return;
     }
     const std::uint32_t uiVertices = pkData->GetVertexCount();
@@ -347,7 +345,7 @@ void NiDX9Renderer::RenderLines(NiLines* pkLines) {
 //   it changed or cannot hold them; the states current before are current again afterwards.
 //   Nothing on a lost device or without a texture.
 void NiDX9Renderer::RenderScreenTexture(NiScreenTexture* pkScreenTexture) {
-    if (m_bDeviceLost || !pkScreenTexture || !pkScreenTexture->GetTexture() || !m_pkPGManager) {
+    if (m_bDeviceLost || !pkScreenTexture || !pkScreenTexture->GetTexture() || !HasDrawHelpers()) {
         return;
     }
     if (!m_spScreenTexturePropertyState) {

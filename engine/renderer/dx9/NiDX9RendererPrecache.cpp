@@ -107,7 +107,7 @@ bool NiDX9Renderer::PrecacheGeometry(NiGeometry* pkGeometry, std::uint32_t uiVal
         return false;
     }
     NiGeometryData* pkData = pkGeometry->GetModelData();
-    if (!pkData || !m_pkPGManager) {
+    if (!pkData || !HasDrawHelpers()) {
         return false;
     }
     NiSkinInstance* pkSkin = pkGeometry->GetSkinInstance();
