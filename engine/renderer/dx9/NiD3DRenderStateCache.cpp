@@ -15,6 +15,7 @@
 #include "engine/core/texture/NiZBufferProperty.h"
 #include "engine/renderer/dx9/NiDX9RenderStateDefaults.h"
 #include "engine/renderer/dx9/NiDX9RenderStateHost.h"
+#include "platform/d3d9/D3D9RenderStateDefaults.h"
 
 namespace {
 
@@ -465,15 +466,18 @@ void NiD3DRenderStateCache::SetCullOrderSwapped(bool bSwap) {
 }
 
 // InitRenderStates
-//   The device is called for every table entry, without comparing.
+//   The device is called for every default but the debug-monitor token, without comparing;
+//   the depth test takes the cache's depth-buffer flag.
 void NiD3DRenderStateCache::InitRenderStates() {
-    for (const NiDX9StateDefault& kDefault : NiDX9RenderStateDefaults()) {
+    for (const d3d9::RenderStateDefault& kDefault : d3d9::kRenderStateDefaults) {
+        if (kDefault.State == D3DRS_DEBUGMONITORTOKEN) {
+            continue;
+        }
         const std::uint32_t uiValue =
-            kDefault.m_uiState == D3DRS_ZENABLE ? m_uiDefaultZEnable : kDefault.m_uiValue;
-        m_akRenderStates[kDefault.m_uiState] = {uiValue, uiValue};
+            kDefault.State == D3DRS_ZENABLE ? m_uiDefaultZEnable : kDefault.Value;
+        m_akRenderStates[kDefault.State] = {uiValue, uiValue};
         if (m_pkD3DDevice != nullptr) {
-            m_pkD3DDevice->SetRenderState(static_cast<D3DRENDERSTATETYPE>(kDefault.m_uiState),
-                                          uiValue);
+            m_pkD3DDevice->SetRenderState(kDefault.State, uiValue);
         }
     }
 }

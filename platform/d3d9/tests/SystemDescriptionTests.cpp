@@ -222,7 +222,7 @@ TEST_F(SystemDescriptionTest, AReplacedDescriptionIsWhatNewObjectsSee) {
     // The object made before keeps its answers.
     EXPECT_EQ(m_d3d->GetAdapterCount(), 1u);
 
-    Ref<IDirect3D9> d3d(Direct3DCreate9(D3D_SDK_VERSION));
+    Ref<IDirect3D9> d3d = d3d9::AdoptRef(Direct3DCreate9(D3D_SDK_VERSION));
     ASSERT_TRUE(d3d);
     ASSERT_EQ(d3d->GetAdapterCount(), 2u);
     D3DADAPTER_IDENTIFIER9 id{};
