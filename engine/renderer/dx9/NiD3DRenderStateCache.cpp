@@ -98,13 +98,7 @@ NiD3DRenderStateCache::~NiD3DRenderStateCache() {
 //   The device reference follows the renderer.
 void NiD3DRenderStateCache::SetRenderer(NiDX9RenderStateHost* pkRenderer) {
     IDirect3DDevice9* pkDevice = pkRenderer != nullptr ? pkRenderer->GetD3DDevice() : nullptr;
-    if (pkDevice != nullptr) {
-        pkDevice->AddRef();
-    }
-    if (m_pkD3DDevice != nullptr) {
-        m_pkD3DDevice->Release();
-    }
-    m_pkD3DDevice = pkDevice;
+    m_spD3DDevice = pkDevice;
     m_pkRenderer = pkRenderer;
 }
 
@@ -278,8 +272,8 @@ void NiD3DRenderStateCache::CommitMaterial() {
         return;
     }
     m_bMaterialDirty = false;
-    if (m_pkD3DDevice != nullptr) {
-        m_pkD3DDevice->SetMaterial(&m_pkCurrentMaterial->m_kD3DMat);
+    if (m_spD3DDevice != nullptr) {
+        m_spD3DDevice->SetMaterial(&m_pkCurrentMaterial->m_kD3DMat);
     }
 }
 
@@ -476,8 +470,8 @@ void NiD3DRenderStateCache::InitRenderStates() {
         const std::uint32_t uiValue =
             kDefault.State == D3DRS_ZENABLE ? m_uiDefaultZEnable : kDefault.Value;
         m_akRenderStates[kDefault.State] = {uiValue, uiValue};
-        if (m_pkD3DDevice != nullptr) {
-            m_pkD3DDevice->SetRenderState(kDefault.State, uiValue);
+        if (m_spD3DDevice != nullptr) {
+            m_spD3DDevice->SetRenderState(kDefault.State, uiValue);
         }
     }
 }
@@ -514,8 +508,8 @@ void NiD3DRenderStateCache::SetRenderState(std::uint32_t uiState, std::uint32_t 
         return;
     }
     StatePair& kState = m_akRenderStates[uiState];
-    if (kState.m_uiCurrent != uiValue && m_pkD3DDevice != nullptr) {
-        m_pkD3DDevice->SetRenderState(static_cast<D3DRENDERSTATETYPE>(uiState), uiValue);
+    if (kState.m_uiCurrent != uiValue && m_spD3DDevice != nullptr) {
+        m_spD3DDevice->SetRenderState(static_cast<D3DRENDERSTATETYPE>(uiState), uiValue);
     }
     if (bSave) {
         kState.m_uiSaved = kState.m_uiCurrent;
@@ -560,8 +554,8 @@ void NiD3DRenderStateCache::SetPixelShader(IDirect3DPixelShader9* pkShader, bool
     }
     if (m_pkCurrentPixelShader != pkShader) {
         m_pkCurrentPixelShader = pkShader;
-        if (m_pkD3DDevice != nullptr) {
-            m_pkD3DDevice->SetPixelShader(pkShader);
+        if (m_spD3DDevice != nullptr) {
+            m_spD3DDevice->SetPixelShader(pkShader);
         }
     }
 }
@@ -585,8 +579,8 @@ void NiD3DRenderStateCache::RestorePixelShader() {
 void NiD3DRenderStateCache::ClearPixelShader(IDirect3DPixelShader9* pkShader) {
     if (m_pkCurrentPixelShader == pkShader) {
         m_pkCurrentPixelShader = nullptr;
-        if (m_pkD3DDevice != nullptr) {
-            m_pkD3DDevice->SetPixelShader(nullptr);
+        if (m_spD3DDevice != nullptr) {
+            m_spD3DDevice->SetPixelShader(nullptr);
         }
     }
     if (m_pkSavedPixelShader == pkShader) {
@@ -609,8 +603,8 @@ void NiD3DRenderStateCache::InitTextureStageStates() {
                                        kDefault.m_uiState == D3DTSS_ALPHAOP)) {
                 uiValue = D3DTOP_DISABLE;
             }
-            if (m_pkD3DDevice != nullptr) {
-                m_pkD3DDevice->SetTextureStageState(
+            if (m_spD3DDevice != nullptr) {
+                m_spD3DDevice->SetTextureStageState(
                     uiStage, static_cast<D3DTEXTURESTAGESTATETYPE>(kDefault.m_uiState), uiValue);
             }
             m_aakStageStates[uiStage][kDefault.m_uiState] = {uiValue, uiValue};
@@ -668,8 +662,8 @@ void NiD3DRenderStateCache::SetTextureStageState(std::uint32_t uiStage, std::uin
         return;
     }
     StatePair& kState = m_aakStageStates[uiStage][uiType];
-    if (kState.m_uiCurrent != uiValue && m_pkD3DDevice != nullptr) {
-        m_pkD3DDevice->SetTextureStageState(uiStage, static_cast<D3DTEXTURESTAGESTATETYPE>(uiType),
+    if (kState.m_uiCurrent != uiValue && m_spD3DDevice != nullptr) {
+        m_spD3DDevice->SetTextureStageState(uiStage, static_cast<D3DTEXTURESTAGESTATETYPE>(uiType),
                                             uiValue);
     }
     if (bSave) {
@@ -703,8 +697,8 @@ void NiD3DRenderStateCache::SetTexture(std::uint32_t uiStage, IDirect3DBaseTextu
         return;
     }
     m_apkTextures[uiStage] = pkTexture;
-    if (m_pkD3DDevice != nullptr) {
-        m_pkD3DDevice->SetTexture(uiStage, pkTexture);
+    if (m_spD3DDevice != nullptr) {
+        m_spD3DDevice->SetTexture(uiStage, pkTexture);
     }
 }
 

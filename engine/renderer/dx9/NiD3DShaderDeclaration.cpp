@@ -377,8 +377,8 @@ IDirect3DVertexDeclaration9* NiD3DShaderDeclaration::GetD3DDeclaration() {
     m_pkElements[uiElement] = D3DDECL_END();
 
     IDirect3DVertexDeclaration9* pkDecl = nullptr;
-    if (!m_pkD3DDevice ||
-        FAILED(m_pkD3DDevice->CreateVertexDeclaration(m_pkElements.get(), &pkDecl)) || !pkDecl) {
+    if (!m_spD3DDevice ||
+        FAILED(m_spD3DDevice->CreateVertexDeclaration(m_pkElements.get(), &pkDecl)) || !pkDecl) {
         // Still modified: the next call tries again.
         return nullptr;
     }
@@ -389,7 +389,7 @@ IDirect3DVertexDeclaration9* NiD3DShaderDeclaration::GetD3DDeclaration() {
 
 bool NiD3DShaderDeclaration::IsChipUsable(const NiDX9VBChip* pkChip, const NiGeometryData* pkData,
                                           std::uint64_t uiBytes) {
-    if (!pkChip || !pkChip->m_pkVB) {
+    if (!pkChip || !pkChip->m_spVB) {
         return false;
     }
     if ((pkData->GetDirtyFlagsWord() & NiGeometryData::CONSISTENCY_MASK) ==
@@ -397,7 +397,7 @@ bool NiD3DShaderDeclaration::IsChipUsable(const NiDX9VBChip* pkChip, const NiGeo
         return false;
     }
     D3DVERTEXBUFFER_DESC kDesc{};
-    if (FAILED(pkChip->m_pkVB->GetDesc(&kDesc)) || kDesc.Format != D3DFMT_VERTEXDATA) {
+    if (FAILED(pkChip->m_spVB->GetDesc(&kDesc)) || kDesc.Format != D3DFMT_VERTEXDATA) {
         return false;
     }
     // The chip's own range must hold the vertices too, or the writes would leave it.
@@ -452,13 +452,13 @@ NiDX9VBChip* NiD3DShaderDeclaration::PackUntransformedVB(
                 return nullptr;
             }
             pkChip = pkBuffData->GetChip(uiStream);
-            if (!pkChip || !pkChip->m_pkVB || pkChip->m_uiSize < uiBytes) {
+            if (!pkChip || !pkChip->m_spVB || pkChip->m_uiSize < uiBytes) {
                 return nullptr;
             }
             uiDirty = NiDX9VertexBufferManager::DIRTY_ALL;
         }
         pucDest = static_cast<std::uint8_t*>(m_pkVBManager->Lock(
-            pkChip->m_pkVB, pkChip->m_uiOffset, pkChip->m_uiSize, pkChip->m_uiLockFlags));
+            pkChip->m_spVB, pkChip->m_uiOffset, pkChip->m_uiSize, pkChip->m_uiLockFlags));
         if (!pucDest) {
             return nullptr;
         }
@@ -519,7 +519,7 @@ NiDX9VBChip* NiD3DShaderDeclaration::PackUntransformedVB(
                        pkSkinBinormals, pkSkinTangents, uiStride);
     }
 
-    if (bLocked && !m_pkVBManager->Unlock(pkChip->m_pkVB)) {
+    if (bLocked && !m_pkVBManager->Unlock(pkChip->m_spVB)) {
         return nullptr;
     }
     return pkChip;

@@ -17,7 +17,7 @@ bool NiDX9GeometryBufferData::IsComplete() const {
         return false;
     }
     for (std::uint32_t ui = 0; ui < m_uiStreamCount; ui++) {
-        if (!m_ppkChips[ui] || !m_ppkChips[ui]->m_pkVB) {
+        if (!m_ppkChips[ui] || !m_ppkChips[ui]->m_spVB) {
             return false;
         }
     }
@@ -115,7 +115,7 @@ NiDX9VBChip* NiDX9GeometryBufferData::GetChip(std::uint32_t uiStream) const {
 
 IDirect3DVertexBuffer9* NiDX9GeometryBufferData::GetVertexBufferAt(std::uint32_t uiStream) const {
     NiDX9VBChip* pkChip = GetChip(uiStream);
-    return pkChip ? pkChip->m_pkVB : nullptr;
+    return pkChip ? pkChip->m_spVB : nullptr;
 }
 
 void NiDX9GeometryBufferData::SetChip(std::uint32_t uiStream, NiDX9VBChip* pkChip) {

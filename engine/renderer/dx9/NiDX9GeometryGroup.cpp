@@ -18,11 +18,7 @@ NiDX9GeometryBufferData* BufferDataOf(NiGeometryData::RendererData* pkData) {
 
 NiDX9GeometryGroup::NiDX9GeometryGroup() = default;
 
-NiDX9GeometryGroup::~NiDX9GeometryGroup() {
-    if (m_pkD3DDevice) {
-        m_pkD3DDevice->Release();
-    }
-}
+NiDX9GeometryGroup::~NiDX9GeometryGroup() {}
 
 NiDX9ObjectPool<NiDX9VBChip>& NiDX9GeometryGroup::GetChipPool() {
     static NiDX9ObjectPool<NiDX9VBChip> s_kPool;
@@ -30,16 +26,10 @@ NiDX9ObjectPool<NiDX9VBChip>& NiDX9GeometryGroup::GetChipPool() {
 }
 
 void NiDX9GeometryGroup::SetDevice(IDirect3DDevice9* pkDevice) {
-    if (pkDevice == m_pkD3DDevice) {
+    if (pkDevice == m_spD3DDevice) {
         return;
     }
-    if (pkDevice) {
-        pkDevice->AddRef();
-    }
-    if (m_pkD3DDevice) {
-        m_pkD3DDevice->Release();
-    }
-    m_pkD3DDevice = pkDevice;
+    m_spD3DDevice = pkDevice;
 }
 
 void NiDX9GeometryGroup::AddBufferData(NiDX9GeometryBufferData* pkBuffData) {

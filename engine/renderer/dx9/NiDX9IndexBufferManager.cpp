@@ -44,37 +44,29 @@ constexpr const char* kLineCreateFailed =
 } // namespace
 
 NiDX9IndexBufferManager::NiDX9IndexBufferManager(IDirect3DDevice9* pkDevice)
-    : m_pkD3DDevice(pkDevice) {
-    if (m_pkD3DDevice) {
-        m_pkD3DDevice->AddRef();
-    }
-}
+    : m_spD3DDevice(pkDevice) {}
 
 NiDX9IndexBufferManager::~NiDX9IndexBufferManager() {
     for (RecordMap& kMap : m_akRecordMaps) {
         EmptyRecordMap(kMap);
     }
     // The device lets go of a bound index buffer; the renderer may have unbound it already.
-    if (m_pkD3DDevice) {
+    if (m_spD3DDevice) {
         IDirect3DIndexBuffer9* pkBound = nullptr;
-        if (SUCCEEDED(m_pkD3DDevice->GetIndices(&pkBound)) && pkBound) {
+        if (SUCCEEDED(m_spD3DDevice->GetIndices(&pkBound)) && pkBound) {
             pkBound->Release();
-            m_pkD3DDevice->SetIndices(nullptr);
+            m_spD3DDevice->SetIndices(nullptr);
         }
     }
     ReleaseBuffer(m_pkTempPointIB);
     ReleaseBuffer(m_pkTempLineIB);
-    if (m_pkD3DDevice) {
-        m_pkD3DDevice->Release();
-        m_pkD3DDevice = nullptr;
-    }
 }
 
 IDirect3DIndexBuffer9*
 NiDX9IndexBufferManager::PackBuffer(const std::uint16_t* pusIndexData, std::uint32_t uiIndexCount,
                                     std::uint32_t uiIndexCapacity, IDirect3DIndexBuffer9* pkOldIB,
                                     std::uint32_t& uiIBSize, D3DPOOL ePool, DWORD uiUsage) {
-    if (!m_pkD3DDevice || !pusIndexData || uiIndexCount > uiIndexCapacity ||
+    if (!m_spD3DDevice || !pusIndexData || uiIndexCount > uiIndexCapacity ||
         uiIndexCapacity > kMaxIndices) {
         return nullptr;
     }
@@ -114,7 +106,7 @@ NiDX9IndexBufferManager::PackBuffer(const std::uint16_t* pusIndexData, std::uint
 IDirect3DIndexBuffer9*
 NiDX9IndexBufferManager::ResizeTempPointConnectivity(std::uint32_t uiPointCount, bool bRefill,
                                                      DWORD uiUsage, D3DPOOL ePool) {
-    if (!m_pkD3DDevice || uiPointCount == 0 || uiPointCount > kMaxPoints) {
+    if (!m_spD3DDevice || uiPointCount == 0 || uiPointCount > kMaxPoints) {
         return nullptr;
     }
     const std::uint32_t uiBytes = uiPointCount * 12;
@@ -171,7 +163,7 @@ IDirect3DIndexBuffer9* NiDX9IndexBufferManager::ResizeTempLineConnectivity(
     std::uint32_t uiVertexCount, const std::uint8_t* pucConnections, std::uint32_t& uiIndexCount,
     DWORD uiUsage, D3DPOOL ePool) {
     uiIndexCount = 0;
-    if (!m_pkD3DDevice || uiVertexCount == 0 || !pucConnections ||
+    if (!m_spD3DDevice || uiVertexCount == 0 || !pucConnections ||
         uiVertexCount > kMaxLineVertices) {
         return nullptr;
     }
@@ -249,7 +241,7 @@ bool NiDX9IndexBufferManager::IsReusable(IDirect3DIndexBuffer9* pkBuffer, std::u
 IDirect3DIndexBuffer9* NiDX9IndexBufferManager::NewIndexBuffer(std::uint32_t uiBytes, DWORD uiUsage,
                                                                D3DPOOL ePool) {
     IDirect3DIndexBuffer9* pkBuffer = nullptr;
-    if (FAILED(m_pkD3DDevice->CreateIndexBuffer(uiBytes, uiUsage, D3DFMT_INDEX16, ePool, &pkBuffer,
+    if (FAILED(m_spD3DDevice->CreateIndexBuffer(uiBytes, uiUsage, D3DFMT_INDEX16, ePool, &pkBuffer,
                                                 nullptr)) ||
         !pkBuffer) {
         OutputDebugStringA(kCreateFailed);

@@ -10,6 +10,7 @@
 
 #include "engine/core/object/NiHashMap.h"
 #include "engine/core/object/NiRefObject.h"
+#include "platform/d3d9/ComRef.h"
 #include "platform/d3d9/D3D9.h"
 
 class NiDX9IndexBufferManager : public NiRefObject {
@@ -129,7 +130,7 @@ private:
     //   Releases both resources of every record, frees every block and empties the map.
     static void EmptyRecordMap(RecordMap& kMap);
 
-    IDirect3DDevice9* m_pkD3DDevice;
+    d3d9::ComRef<IDirect3DDevice9> m_spD3DDevice;
     IDirect3DIndexBuffer9* m_pkTempPointIB = nullptr;
     std::uint32_t m_uiTempPointIBSize = 0;
     IDirect3DIndexBuffer9* m_pkTempLineIB = nullptr;

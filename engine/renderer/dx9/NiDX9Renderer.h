@@ -31,6 +31,7 @@
 #include "engine/renderer/dx9/NiDX9RenderStateHost.h"
 #include "engine/renderer/dx9/NiDX9TextureData.h"
 #include "engine/renderer/dx9/NiDX9VertexBufferManager.h"
+#include "platform/d3d9/ComRef.h"
 #include "platform/d3d9/Direct3D9.h"
 #include "platform/system/Win32Types.h"
 
@@ -344,7 +345,7 @@ public:
     NiRenderTargetGroup* GetOnscreenRenderTargetGroup(HWND hWnd) const;
 
     // The render-state host.
-    IDirect3DDevice9* GetD3DDevice() const override { return m_pkD3DDevice9; }
+    IDirect3DDevice9* GetD3DDevice() const override { return m_spD3DDevice9; }
     bool GetSWVertexProcessing() const override { return m_bSWVertexProcessing; }
     bool GetMixedVertexProcessing() const override { return m_bMixedVertexProcessing; }
     std::uint32_t GetTextureStageCount() const override {
@@ -704,7 +705,7 @@ protected:
     //   the draw paths do nothing without them.
     bool HasDrawHelpers() const;
 
-    IDirect3DDevice9* m_pkD3DDevice9 = nullptr;
+    d3d9::ComRef<IDirect3DDevice9> m_spD3DDevice9;
     D3DCAPS9 m_kD3DCaps9{};
     HWND m_hDeviceWnd = nullptr;
     HWND m_hFocusWnd = nullptr;

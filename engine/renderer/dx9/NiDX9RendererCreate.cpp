@@ -174,12 +174,12 @@ bool NiDX9Renderer::Initialize(std::uint32_t uiWidth, std::uint32_t uiHeight, st
             const UINT uiAskedBuffers = kParams.BackBufferCount;
             const D3DDEVTYPE eType = static_cast<D3DDEVTYPE>(m_uiDevType);
             HRESULT hr = ms_pkD3D9->CreateDevice(m_uiAdapter, eType, m_hFocusWnd, m_uiBehaviorFlags,
-                                                 &kParams, &m_pkD3DDevice9);
+                                                 &kParams, m_spD3DDevice9.Out());
             if (FAILED(hr) && kParams.BackBufferCount != uiAskedBuffers) {
                 OutputDebugStringA("NiDX9Renderer::Initialize> Specified number of backbuffers "
                                    "was invalid - trying fewer backbuffers\n");
                 hr = ms_pkD3D9->CreateDevice(m_uiAdapter, eType, m_hFocusWnd, m_uiBehaviorFlags,
-                                             &kParams, &m_pkD3DDevice9);
+                                             &kParams, m_spD3DDevice9.Out());
             }
             bCreated = SUCCEEDED(hr);
         }
@@ -202,7 +202,7 @@ bool NiDX9Renderer::Initialize(std::uint32_t uiWidth, std::uint32_t uiHeight, st
             return Fail(s_pcInvalidType, s_pcInvalidTypeDebug);
         }
     }
-    if (!m_pkD3DDevice9) {
+    if (!m_spD3DDevice9) {
         return Fail("Creation failed: Could not create hardware device",
                     "NiDX9Renderer::Initialize> Could not create device of any type - FAILING\n");
     }
@@ -215,14 +215,14 @@ bool NiDX9Renderer::Initialize(std::uint32_t uiWidth, std::uint32_t uiHeight, st
     // The buffer data asks this renderer for its limits from here on.
     NiDX92DBufferData::SetRendererLink(this);
     Ni2DBufferPtr spBackBuffer;
-    m_pkBackBufferData = NiDX9ImplicitBufferData::Create(m_pkD3DDevice9, kParams, spBackBuffer);
+    m_pkBackBufferData = NiDX9ImplicitBufferData::Create(m_spD3DDevice9, kParams, spBackBuffer);
     if (!m_pkBackBufferData) {
         return false;
     }
     NiDepthStencilBufferPtr spDepthBuffer;
     if (kParams.EnableAutoDepthStencil) {
         m_pkDepthBufferData =
-            NiDX9ImplicitDepthStencilBufferData::Create(m_pkD3DDevice9, spDepthBuffer);
+            NiDX9ImplicitDepthStencilBufferData::Create(m_spD3DDevice9, spDepthBuffer);
     }
     m_spDefaultGroup = NiRenderTargetGroup::Create(1, this);
     if (!m_spDefaultGroup || !m_spDefaultGroup->SetBuffer(spBackBuffer, 0)) {
@@ -262,11 +262,11 @@ bool NiDX9Renderer::Initialize(std::uint32_t uiWidth, std::uint32_t uiHeight, st
     if (HelperFails(HELPER_VERTEX_BUFFERS)) {
         return FailHelper(HELPER_VERTEX_BUFFERS);
     }
-    m_pkVBManager = std::make_unique<NiDX9VertexBufferManager>(m_pkD3DDevice9);
+    m_pkVBManager = std::make_unique<NiDX9VertexBufferManager>(m_spD3DDevice9);
     if (HelperFails(HELPER_INDEX_BUFFERS)) {
         return FailHelper(HELPER_INDEX_BUFFERS);
     }
-    m_spIBManager = new NiDX9IndexBufferManager(m_pkD3DDevice9);
+    m_spIBManager = new NiDX9IndexBufferManager(m_spD3DDevice9);
     if (HelperFails(HELPER_TEXTURES)) {
         return FailHelper(HELPER_TEXTURES);
     }
@@ -276,7 +276,7 @@ bool NiDX9Renderer::Initialize(std::uint32_t uiWidth, std::uint32_t uiHeight, st
         return FailHelper(HELPER_PACKING_GROUPS);
     }
     m_pkPGManager =
-        std::make_unique<NiDX9GeometryGroupManager>(m_pkD3DDevice9, m_pkVBManager.get());
+        std::make_unique<NiDX9GeometryGroupManager>(m_spD3DDevice9, m_pkVBManager.get());
     m_pkPGManager->SetHardwareSkinning((m_uiRendFlags & CAPS_HARDWARESKINNING) != 0);
     m_pkStaticGroup = m_pkPGManager->GetPackingGroup(NiPackingGroupManager::STATIC_GROUP);
     m_pkVolatileGroup = m_pkPGManager->GetPackingGroup(NiPackingGroupManager::VOLATILE_GROUP);
@@ -287,7 +287,7 @@ bool NiDX9Renderer::Initialize(std::uint32_t uiWidth, std::uint32_t uiHeight, st
     if (HelperFails(HELPER_LIGHTS)) {
         return FailHelper(HELPER_LIGHTS);
     }
-    m_pkLightManager = std::make_unique<NiDX9LightManager>(m_pkRenderState, m_pkD3DDevice9);
+    m_pkLightManager = std::make_unique<NiDX9LightManager>(m_pkRenderState, m_spD3DDevice9);
 
     SetCameraData(NiPoint3(0.0f, 0.0f, 0.0f), NiPoint3(1.0f, 0.0f, 0.0f),
                   NiPoint3(0.0f, 1.0f, 0.0f), NiPoint3(0.0f, 0.0f, 1.0f),
@@ -327,7 +327,7 @@ bool NiDX9Renderer::FailHelper(Helper eHelper) {
 }
 
 bool NiDX9Renderer::HasDrawHelpers() const {
-    return m_pkD3DDevice9 && m_pkRenderState && m_spDefaultShader && m_pkVBManager &&
+    return m_spD3DDevice9 && m_pkRenderState && m_spDefaultShader && m_pkVBManager &&
            m_spIBManager && m_spTextureManager && m_pkPGManager && m_pkStaticGroup &&
            m_pkVolatileGroup && m_pkLightManager;
 }
@@ -434,7 +434,7 @@ bool NiDX9Renderer::InitializePresentParams(
 }
 
 bool NiDX9Renderer::InitializeDeviceCaps(const D3DPRESENT_PARAMETERS& kParams) {
-    if (FAILED(m_pkD3DDevice9->GetDeviceCaps(&m_kD3DCaps9))) {
+    if (FAILED(m_spD3DDevice9->GetDeviceCaps(&m_kD3DCaps9))) {
         return Fail("Creation failed: Could not query device caps",
                     "NiDX9Renderer::Initialize> Could not query device caps - FAILING\n");
     }
@@ -498,7 +498,7 @@ bool NiDX9Renderer::InitializeDeviceCaps(const D3DPRESENT_PARAMETERS& kParams) {
 }
 
 NiDX9Renderer::~NiDX9Renderer() {
-    if (m_pkD3DDevice9) {
+    if (m_spD3DDevice9) {
         // Nothing stays bound to the device: textures, vertex streams, indices.
         if (m_pkRenderState) {
             for (std::uint32_t uiStage = 0; uiStage < 16; uiStage++) {
@@ -506,9 +506,9 @@ NiDX9Renderer::~NiDX9Renderer() {
             }
         }
         for (std::uint32_t uiStream = 0; uiStream < m_kD3DCaps9.MaxStreams; uiStream++) {
-            m_pkD3DDevice9->SetStreamSource(uiStream, nullptr, 0, 0);
+            m_spD3DDevice9->SetStreamSource(uiStream, nullptr, 0, 0);
         }
-        m_pkD3DDevice9->SetIndices(nullptr);
+        m_spD3DDevice9->SetIndices(nullptr);
     }
     for (std::uint32_t uiTable = 0; uiTable < TEX_TABLE_COUNT; uiTable++) {
         for (NiPixelFormat*& pkFormat : m_aapkTextureFormats[uiTable]) {
@@ -567,10 +567,7 @@ NiDX9Renderer::~NiDX9Renderer() {
     if (NiDX92DBufferData::GetRendererLink() == this) {
         NiDX92DBufferData::SetRendererLink(nullptr);
     }
-    if (m_pkD3DDevice9) {
-        m_pkD3DDevice9->Release();
-        m_pkD3DDevice9 = nullptr;
-    }
+    m_spD3DDevice9.Reset();
     m_kResetNotifications.clear();
     m_kLostDeviceNotifications.clear();
     while (!m_kDisplayList.IsEmpty()) {

@@ -135,12 +135,12 @@ void NiDX9Renderer::RenderParticles(NiParticles* pkParticles) {
         return;
     }
     NiDX9VBChip* pkChip = pkBuffData->GetChip(0);
-    if (!pkChip || !pkChip->m_pkVB ||
+    if (!pkChip || !pkChip->m_spVB ||
         pkChip->m_uiSize < std::uint64_t{uiVertices} * kParticleStride) {
         return;
     }
     auto* pucDest = static_cast<std::uint8_t*>(m_pkVBManager->Lock(
-        pkChip->m_pkVB, pkChip->m_uiOffset, pkChip->m_uiSize, pkChip->m_uiLockFlags));
+        pkChip->m_spVB, pkChip->m_uiOffset, pkChip->m_uiSize, pkChip->m_uiLockFlags));
     if (!pucDest) {
         return;
     }
@@ -179,7 +179,7 @@ void NiDX9Renderer::RenderParticles(NiParticles* pkParticles) {
             StoreFloats(pucVertex + 28, pfCorner[2], pfCorner[3]);
         }
     }
-    if (!m_pkVBManager->Unlock(pkChip->m_pkVB)) {
+    if (!m_pkVBManager->Unlock(pkChip->m_spVB)) {
         return;
     }
 
@@ -196,8 +196,8 @@ void NiDX9Renderer::RenderParticles(NiParticles* pkParticles) {
     }
     pkShader->UpdatePipeline(nullptr, nullptr, pkBuffData, pkState, pkEffects, kWorld, kBound);
     std::uint32_t uiRemaining = pkShader->FirstPass();
-    m_pkD3DDevice9->SetStreamSource(0, pkChip->m_pkVB, 0, kParticleStride);
-    m_pkD3DDevice9->SetIndices(pkIB);
+    m_spD3DDevice9->SetStreamSource(0, pkChip->m_spVB, 0, kParticleStride);
+    m_spD3DDevice9->SetIndices(pkIB);
     const std::uint32_t uiBase = pkBuffData->GetBaseVertexIndex();
     while (uiRemaining != 0) {
         pkShader->SetupRenderingPass(nullptr, nullptr, pkBuffData, pkState, pkEffects, kWorld,
@@ -207,7 +207,7 @@ void NiDX9Renderer::RenderParticles(NiParticles* pkParticles) {
         CommitPendingStates();
         for (std::uint32_t uiFirst = 0; uiFirst < uiActive; uiFirst += kParticlesPerRun) {
             const std::uint32_t uiRun = std::min(uiActive - uiFirst, kParticlesPerRun);
-            m_pkD3DDevice9->DrawIndexedPrimitive(D3DPT_TRIANGLELIST,
+            m_spD3DDevice9->DrawIndexedPrimitive(D3DPT_TRIANGLELIST,
                                                  static_cast<INT>(uiBase + 4 * uiFirst), 0,
                                                  4 * uiRun, 0, 2 * uiRun);
         }
@@ -284,11 +284,11 @@ void NiDX9Renderer::RenderLines(NiLines* pkLines) {
         return;
     }
     NiDX9VBChip* pkChip = pkBuffData->GetChip(0);
-    if (!pkChip || !pkChip->m_pkVB || pkChip->m_uiSize < std::uint64_t{uiVertices} * uiStride) {
+    if (!pkChip || !pkChip->m_spVB || pkChip->m_uiSize < std::uint64_t{uiVertices} * uiStride) {
         return;
     }
     auto* pucDest = static_cast<std::uint8_t*>(m_pkVBManager->Lock(
-        pkChip->m_pkVB, pkChip->m_uiOffset, pkChip->m_uiSize, pkChip->m_uiLockFlags));
+        pkChip->m_spVB, pkChip->m_uiOffset, pkChip->m_uiSize, pkChip->m_uiLockFlags));
     if (!pucDest) {
         return;
     }
@@ -302,7 +302,7 @@ void NiDX9Renderer::RenderLines(NiLines* pkLines) {
             StoreFloats(pucVertex + uiTexOffset, pkTexCoords[ui].x, pkTexCoords[ui].y);
         }
     }
-    if (!m_pkVBManager->Unlock(pkChip->m_pkVB)) {
+    if (!m_pkVBManager->Unlock(pkChip->m_spVB)) {
         return;
     }
 
@@ -320,8 +320,8 @@ void NiDX9Renderer::RenderLines(NiLines* pkLines) {
     }
     pkShader->UpdatePipeline(nullptr, nullptr, pkBuffData, pkState, pkEffects, kWorld, kBound);
     std::uint32_t uiRemaining = pkShader->FirstPass();
-    m_pkD3DDevice9->SetStreamSource(0, pkChip->m_pkVB, 0, uiStride);
-    m_pkD3DDevice9->SetIndices(pkIB);
+    m_spD3DDevice9->SetStreamSource(0, pkChip->m_spVB, 0, uiStride);
+    m_spD3DDevice9->SetIndices(pkIB);
     const std::uint32_t uiBase = pkBuffData->GetBaseVertexIndex();
     while (uiRemaining != 0) {
         pkShader->SetupRenderingPass(nullptr, nullptr, pkBuffData, pkState, pkEffects, kWorld,
@@ -331,7 +331,7 @@ void NiDX9Renderer::RenderLines(NiLines* pkLines) {
         pkShader->SetupShaderPrograms(nullptr, nullptr, nullptr, pkBuffData, pkState, pkEffects,
                                       kWorld, kBound);
         CommitPendingStates();
-        m_pkD3DDevice9->DrawIndexedPrimitive(D3DPT_LINELIST, static_cast<INT>(uiBase), 0,
+        m_spD3DDevice9->DrawIndexedPrimitive(D3DPT_LINELIST, static_cast<INT>(uiBase), 0,
                                              uiVertices, 0, uiIndexCount / 2);
         pkShader->PostRender(nullptr, nullptr, nullptr, pkBuffData, pkState, pkEffects, kWorld,
                              kBound);

@@ -49,7 +49,7 @@ NiDX9VBChip* NiDX9SharedGeometryGroup::AllocateStream(NiDX9GeometryBufferData* p
     NiDX9VBList* pkList = GetList(uiKey);
     if (!pkList) {
         pkList = new (std::nothrow)
-            NiDX9VBList(NiDX9VBList::DEFAULT_CHUNK_SIZE, m_pkD3DDevice, uiKey,
+            NiDX9VBList(NiDX9VBList::DEFAULT_CHUNK_SIZE, m_spD3DDevice, uiKey,
                         pkBuffData->GetSoftwareVP() ? NiDX9VBList::FLAG_SOFTWARE_VP : 0);
         if (!pkList) {
             return nullptr;

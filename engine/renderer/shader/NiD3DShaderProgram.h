@@ -12,6 +12,7 @@
 
 #include "engine/core/object/NiRefObject.h"
 #include "engine/core/object/NiRefPtr.h"
+#include "platform/d3d9/ComRef.h"
 #include "platform/d3d9/Device9.h"
 #include "platform/d3d9/Shader9.h"
 
@@ -116,7 +117,7 @@ public:
 
     // GetD3DDevice / GetRenderer / GetRenderState
     //   What the program took from its renderer.
-    IDirect3DDevice9* GetD3DDevice() const { return m_pkD3DDevice; }
+    IDirect3DDevice9* GetD3DDevice() const { return m_spD3DDevice; }
     NiDX9Renderer* GetRenderer() const { return m_pkD3DRenderer; }
     NiD3DRenderStateCache* GetRenderState() const { return m_pkD3DRenderState; }
 
@@ -156,7 +157,7 @@ protected:
     std::uint32_t m_uiCodeSize = 0;
     std::unique_ptr<DWORD[]> m_spCode;
     NiD3DShaderProgramCreator* m_pkCreator = nullptr;
-    IDirect3DDevice9* m_pkD3DDevice = nullptr;
+    d3d9::ComRef<IDirect3DDevice9> m_spD3DDevice;
     NiDX9Renderer* m_pkD3DRenderer = nullptr;
     NiD3DRenderStateCache* m_pkD3DRenderState = nullptr;
 };

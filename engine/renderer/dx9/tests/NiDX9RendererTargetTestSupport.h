@@ -50,8 +50,7 @@ public:
     //   null when the surface has no description.
     static NiRefPtr<SurfaceData> Make(IDirect3DSurface9* pkSurface) {
         NiRefPtr<SurfaceData> spData = new SurfaceData;
-        pkSurface->AddRef();
-        spData->m_pkSurface = pkSurface;
+        spData->m_spSurface = pkSurface;
         D3DSURFACE_DESC kDesc{};
         return spData->ReadSurfaceDesc(kDesc) ? spData : nullptr;
     }
