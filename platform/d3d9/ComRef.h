@@ -39,7 +39,8 @@ public:
     ~ComRef() { Reset(); }
 
     // operator=
-    //   Holds the other object (a reference of its own; null or {} holds nothing) or takes
+    //   Holds the other object (a reference of its own; null or {} holds nothing; a holder of
+    //   a derived interface too) or takes
     //   over a moved one; the old one is released after the new one is held, so assigning an
     //   object to itself is safe.
     ComRef& operator=(const ComRef& kOther) {
@@ -49,6 +50,12 @@ public:
     }
     ComRef& operator=(ComRef&& kOther) noexcept {
         ComRef kHeld(std::move(kOther));
+        Swap(kHeld);
+        return *this;
+    }
+    template <class U>
+    requires std::is_convertible_v<U*, T*> ComRef& operator=(const ComRef<U>& kOther) {
+        ComRef kHeld(kOther);
         Swap(kHeld);
         return *this;
     }

@@ -201,10 +201,7 @@ bool NiD3DShaderDeclaration::GetDefaultEntryForUsage(
 }
 
 void NiD3DShaderDeclaration::ReleaseD3DDeclaration() {
-    if (m_pkD3DDecl) {
-        m_pkD3DDecl->Release();
-        m_pkD3DDecl = nullptr;
-    }
+    m_spD3DDecl.Reset();
 }
 
 void NiD3DShaderDeclaration::MarkAsModified() {
@@ -306,7 +303,7 @@ bool NiD3DShaderDeclaration::GetDeclarationAndStreamCount(IDirect3DVertexDeclara
 
 IDirect3DVertexDeclaration9* NiD3DShaderDeclaration::GetD3DDeclaration() {
     if (!m_bModified) {
-        return m_pkD3DDecl;
+        return m_spD3DDecl;
     }
     ReleaseD3DDeclaration();
 
@@ -376,15 +373,15 @@ IDirect3DVertexDeclaration9* NiD3DShaderDeclaration::GetD3DDeclaration() {
     }
     m_pkElements[uiElement] = D3DDECL_END();
 
-    IDirect3DVertexDeclaration9* pkDecl = nullptr;
     if (!m_spD3DDevice ||
-        FAILED(m_spD3DDevice->CreateVertexDeclaration(m_pkElements.get(), &pkDecl)) || !pkDecl) {
+        FAILED(m_spD3DDevice->CreateVertexDeclaration(m_pkElements.get(), m_spD3DDecl.Out())) ||
+        !m_spD3DDecl) {
         // Still modified: the next call tries again.
+        m_spD3DDecl.Reset();
         return nullptr;
     }
-    m_pkD3DDecl = pkDecl;
     m_bModified = false;
-    return m_pkD3DDecl;
+    return m_spD3DDecl;
 }
 
 bool NiD3DShaderDeclaration::IsChipUsable(const NiDX9VBChip* pkChip, const NiGeometryData* pkData,

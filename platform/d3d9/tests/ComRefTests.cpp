@@ -96,6 +96,9 @@ TEST(ComRef, DetachHandsTheReferenceOnAndDerivedInterfacesConvert) {
     ComRef<Counted> spBase = spDerived;
     EXPECT_EQ(kObject.m_ulCount, 2u);
     spBase.Reset();
+    spBase = spDerived;
+    EXPECT_EQ(kObject.m_ulCount, 2u);
+    spBase.Reset();
     Derived* pkDetached = spDerived.Detach();
     EXPECT_EQ(pkDetached, &kObject);
     EXPECT_FALSE(spDerived);
