@@ -839,7 +839,7 @@ protected:
     static HMODULE ms_hDXLib;
     static D3DCreate9Function ms_pfnD3DCreate9;
     // The Direct3D object renderer creation makes and keeps; the description keeps none.
-    static IDirect3D9* ms_pkD3D9;
+    static d3d9::ComRef<IDirect3D9> ms_spD3D9;
     static NiDX9AdapterSet* ms_pkSystemDesc;
     // Zero entries are skipped wherever the list is walked.
     static NiPointerList<D3DFORMAT> ms_kDisplayFormats;

@@ -52,14 +52,14 @@ NiDX9Renderer::NiDX9Renderer() {
 }
 
 int NiDX9Renderer::CreateDirect3D() {
-    if (ms_pkD3D9) {
+    if (ms_spD3D9) {
         return 0;
     }
     const D3DCreate9Function pfnCreate = LoadDirect3DEntry();
     if (pfnCreate) {
-        ms_pkD3D9 = pfnCreate(kD3DSDKVersion);
+        ms_spD3D9 = d3d9::AdoptRef(pfnCreate(kD3DSDKVersion));
     }
-    if (!ms_pkD3D9) {
+    if (!ms_spD3D9) {
         OutputDebugStringA("Create D3D9 instance...FAILED\n");
         return -1;
     }
@@ -173,12 +173,12 @@ bool NiDX9Renderer::Initialize(std::uint32_t uiWidth, std::uint32_t uiHeight, st
                                            uiPresentationInterval, kParams)) {
             const UINT uiAskedBuffers = kParams.BackBufferCount;
             const D3DDEVTYPE eType = static_cast<D3DDEVTYPE>(m_uiDevType);
-            HRESULT hr = ms_pkD3D9->CreateDevice(m_uiAdapter, eType, m_hFocusWnd, m_uiBehaviorFlags,
+            HRESULT hr = ms_spD3D9->CreateDevice(m_uiAdapter, eType, m_hFocusWnd, m_uiBehaviorFlags,
                                                  &kParams, m_spD3DDevice9.Out());
             if (FAILED(hr) && kParams.BackBufferCount != uiAskedBuffers) {
                 OutputDebugStringA("NiDX9Renderer::Initialize> Specified number of backbuffers "
                                    "was invalid - trying fewer backbuffers\n");
-                hr = ms_pkD3D9->CreateDevice(m_uiAdapter, eType, m_hFocusWnd, m_uiBehaviorFlags,
+                hr = ms_spD3D9->CreateDevice(m_uiAdapter, eType, m_hFocusWnd, m_uiBehaviorFlags,
                                              &kParams, m_spD3DDevice9.Out());
             }
             bCreated = SUCCEEDED(hr);
@@ -393,7 +393,7 @@ bool NiDX9Renderer::InitializePresentParams(
     kParams.PresentationInterval = GetPresentInterval(uiPresentationInterval);
 
     DWORD uiQualityLevels = 0;
-    if (FAILED(ms_pkD3D9->CheckDeviceMultiSampleType(
+    if (FAILED(ms_spD3D9->CheckDeviceMultiSampleType(
             m_uiAdapter, static_cast<D3DDEVTYPE>(m_uiDevType), eFrameBuffer, kParams.Windowed,
             kParams.MultiSampleType, &uiQualityLevels))) {
         OutputDebugStringA("NiDX9Renderer::Initialize> Could not support requested antialiasing "
@@ -580,7 +580,7 @@ const char* NiDX9Renderer::GetDriverInfo() const {
     char* pcText = const_cast<char*>(m_acDriverDesc);
     pcText[0] = '\0';
     D3DADAPTER_IDENTIFIER9 kIdentifier{};
-    if (!ms_pkD3D9 || FAILED(ms_pkD3D9->GetAdapterIdentifier(m_uiAdapter, 0, &kIdentifier))) {
+    if (!ms_spD3D9 || FAILED(ms_spD3D9->GetAdapterIdentifier(m_uiAdapter, 0, &kIdentifier))) {
         return m_acDriverDesc;
     }
     const char* pcType = "???";
@@ -635,9 +635,9 @@ NiRenderTargetGroup* NiDX9Renderer::GetOnscreenRenderTargetGroup(HWND hWnd) cons
 
 HRESULT NiDX9Renderer::CheckDeviceFormat(DWORD uiUsage, D3DRESOURCETYPE eType,
                                          D3DFORMAT eFormat) const {
-    if (!ms_pkD3D9) {
+    if (!ms_spD3D9) {
         return D3DERR_NOTAVAILABLE;
     }
-    return ms_pkD3D9->CheckDeviceFormat(m_uiAdapter, static_cast<D3DDEVTYPE>(m_uiDevType),
+    return ms_spD3D9->CheckDeviceFormat(m_uiAdapter, static_cast<D3DDEVTYPE>(m_uiDevType),
                                         m_eAdapterFormat, uiUsage, eType, eFormat);
 }

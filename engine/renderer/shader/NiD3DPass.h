@@ -14,6 +14,7 @@
 #include "engine/renderer/shader/NiD3DShaderConstantMap.h"
 #include "engine/renderer/shader/NiD3DShaderProgram.h"
 #include "engine/renderer/shader/NiD3DTextureStage.h"
+#include "platform/d3d9/ComRef.h"
 
 class NiBound;
 class NiD3DRenderStateGroup;
@@ -182,7 +183,7 @@ private:
 
     inline static NiD3DPool<NiD3DPass>* ms_pkPool = nullptr;
     inline static NiDX9Renderer* ms_pkRenderer = nullptr;
-    inline static IDirect3DDevice9* ms_pkD3DDevice = nullptr;
+    inline static d3d9::ComRef<IDirect3DDevice9> ms_spD3DDevice;
     inline static NiDX9RenderStateCache* ms_pkRenderState = nullptr;
 };
 

@@ -205,10 +205,13 @@ public:
     }
 
     // GetVertexShader / SetVertexShader / GetShaderHandle
-    //   The Direct3D shader (one reference held while set), or null.
-    IDirect3DVertexShader9* GetVertexShader() const { return m_pkVertexShader; }
-    void SetVertexShader(IDirect3DVertexShader9* pkShader) { m_pkVertexShader = pkShader; }
-    IDirect3DVertexShader9* GetShaderHandle() const { return m_pkVertexShader; }
+    //   The Direct3D shader, or null. Setting takes over the caller's reference (a shader
+    //   just made) and releases the one held before.
+    IDirect3DVertexShader9* GetVertexShader() const { return m_spVertexShader; }
+    void SetVertexShader(IDirect3DVertexShader9* pkShader) {
+        m_spVertexShader = d3d9::AdoptRef(pkShader);
+    }
+    IDirect3DVertexShader9* GetShaderHandle() const { return m_spVertexShader; }
 
     // GetUsage / SetUsage, GetSoftwareVertexProcessing / SetSoftwareVertexProcessing
     //   The usage the creator was given; whether the program runs on software vertex
@@ -234,7 +237,7 @@ protected:
 
     std::uint8_t m_bSoftwareVP = 0;
     IDirect3DVertexDeclaration9* m_pkDeclaration = nullptr;
-    IDirect3DVertexShader9* m_pkVertexShader = nullptr;
+    d3d9::ComRef<IDirect3DVertexShader9> m_spVertexShader;
     std::uint32_t m_uiUsage = 0;
 };
 
@@ -265,10 +268,12 @@ public:
                          const std::uint16_t* pusBoneList) override;
 
     // GetPixelShader / SetPixelShader / GetShaderHandle
-    //   The Direct3D shader (one reference held while set), or null.
-    IDirect3DPixelShader9* GetPixelShader() const { return m_pkPixelShader; }
-    void SetPixelShader(IDirect3DPixelShader9* pkShader) { m_pkPixelShader = pkShader; }
-    IDirect3DPixelShader9* GetShaderHandle() const { return m_pkPixelShader; }
+    //   As the vertex program's, for the pixel shader.
+    IDirect3DPixelShader9* GetPixelShader() const { return m_spPixelShader; }
+    void SetPixelShader(IDirect3DPixelShader9* pkShader) {
+        m_spPixelShader = d3d9::AdoptRef(pkShader);
+    }
+    IDirect3DPixelShader9* GetShaderHandle() const { return m_spPixelShader; }
 
     // DestroyRendererData / RecreateRendererData
     //   As the vertex program's, for the pixel shader.
@@ -280,7 +285,7 @@ protected:
     //   The renderer's release of the shader, or a plain release without a renderer.
     void ReleaseShader();
 
-    IDirect3DPixelShader9* m_pkPixelShader = nullptr;
+    d3d9::ComRef<IDirect3DPixelShader9> m_spPixelShader;
 };
 
 using NiD3DShaderProgramPtr = NiRefPtr<NiD3DShaderProgram>;
