@@ -12,7 +12,7 @@ NiD3DShaderConstantCache::NiD3DShaderConstantCache(NiDX9RenderStateHost* pkRende
 }
 
 // ~NiD3DShaderConstantCache
-//   Drops the device reference taken at construction.
+//   Forgets the renderer; the device reference goes with its holder.
 NiD3DShaderConstantCache::~NiD3DShaderConstantCache() {
     m_pkRenderer = nullptr;
 }

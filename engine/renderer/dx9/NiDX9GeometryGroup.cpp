@@ -18,7 +18,7 @@ NiDX9GeometryBufferData* BufferDataOf(NiGeometryData::RendererData* pkData) {
 
 NiDX9GeometryGroup::NiDX9GeometryGroup() = default;
 
-NiDX9GeometryGroup::~NiDX9GeometryGroup() {}
+NiDX9GeometryGroup::~NiDX9GeometryGroup() = default;
 
 NiDX9ObjectPool<NiDX9VBChip>& NiDX9GeometryGroup::GetChipPool() {
     static NiDX9ObjectPool<NiDX9VBChip> s_kPool;

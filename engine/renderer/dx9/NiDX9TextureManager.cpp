@@ -19,7 +19,7 @@ bool IsPowerOfTwo(std::uint32_t uiValue) {
 NiDX9TextureManager::NiDX9TextureManager(NiDX9Renderer* pkRenderer)
     : m_spD3DDevice(pkRenderer ? pkRenderer->GetD3DDevice() : nullptr), m_pkRenderer(pkRenderer) {}
 
-NiDX9TextureManager::~NiDX9TextureManager() {}
+NiDX9TextureManager::~NiDX9TextureManager() = default;
 
 NiDX9TextureData* NiDX9TextureManager::FindOrCreateData(NiTexture* pkTexture, bool& bCreated) {
     bCreated = false;

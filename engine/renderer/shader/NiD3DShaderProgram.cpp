@@ -45,7 +45,7 @@ NiD3DShaderProgram::NiD3DShaderProgram(NiDX9Renderer* pkRenderer) {
     m_spD3DDevice = pkRenderer->GetD3DDevice();
 }
 
-NiD3DShaderProgram::~NiD3DShaderProgram() {}
+NiD3DShaderProgram::~NiD3DShaderProgram() = default;
 
 const char* NiD3DShaderProgram::GetName() const {
     return m_spName.get();
