@@ -238,10 +238,7 @@ void NiD3DRenderStateCache::UpdateMaterialBlock(NiMaterialProperty* pkMaterial) 
     }
     NiD3DMaterialBlock* pkBlock = pkMaterial->GetRendererData();
     if (pkBlock == nullptr) {
-        pkBlock = new (std::nothrow) NiD3DMaterialBlock;
-        if (pkBlock == nullptr) {
-            return;
-        }
+        pkBlock = new NiD3DMaterialBlock;
         pkMaterial->SetRendererData(pkBlock);
         m_bMaterialDirty = true;
     }

@@ -141,11 +141,7 @@ NiD3DShaderDeclaration* NiD3DShaderDeclaration::Create(NiDX9Renderer* pkRenderer
     if (!pkRenderer || uiStreamCount > pkRenderer->GetMaxStreams()) {
         return nullptr;
     }
-    auto* pkDecl =
-        new (std::nothrow) NiD3DShaderDeclaration(pkRenderer, uiEntriesPerStream, uiStreamCount);
-    if (!pkDecl) {
-        return nullptr;
-    }
+    auto* pkDecl = new NiD3DShaderDeclaration(pkRenderer, uiEntriesPerStream, uiStreamCount);
     if (!pkDecl->IsAllocated()) {
         delete pkDecl;
         return nullptr;

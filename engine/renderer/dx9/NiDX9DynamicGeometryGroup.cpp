@@ -162,10 +162,7 @@ NiDX9VBChip* NiDX9DynamicGeometryGroup::AllocateStream(NiDX9GeometryBufferData* 
     if (uiStreams <= 1) {
         pkRing = GetRing(uiKey);
         if (!pkRing) {
-            pkRing = new (std::nothrow) NiDX9VBRing(uiKey, m_spD3DDevice);
-            if (!pkRing) {
-                return nullptr;
-            }
+            pkRing = new NiDX9VBRing(uiKey, m_spD3DDevice);
             m_kRings.SetAt(uiKey, pkRing);
         }
         if (!m_kChips.GetAt(uiKey, pkChip)) {

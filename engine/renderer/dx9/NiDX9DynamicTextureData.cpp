@@ -92,11 +92,7 @@ NiDX9DynamicTextureData* NiDX9DynamicTextureData::Create(NiDynamicTexture* pkTex
     if (!pkTexture || !pkRenderer || !pkRenderer->GetD3DDevice()) {
         return nullptr;
     }
-    NiDX9DynamicTextureData* pkData =
-        new (std::nothrow) NiDX9DynamicTextureData(pkTexture, pkRenderer);
-    if (!pkData) {
-        return nullptr;
-    }
+    NiDX9DynamicTextureData* pkData = new NiDX9DynamicTextureData(pkTexture, pkRenderer);
     if (!pkData->CreateSurf(pkTexture, pkRenderer->GetDynamicTexturesCapable())) {
         delete pkData;
         return nullptr;

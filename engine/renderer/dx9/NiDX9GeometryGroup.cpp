@@ -64,10 +64,7 @@ bool NiDX9GeometryGroup::DeleteBufferData(NiDX9GeometryBufferData* pkBuffData) {
 NiDX9GeometryBufferData* NiDX9GeometryGroup::MakeBufferData(NiGeometryData* pkData,
                                                             NiSkinPartition::Partition* pkPartition,
                                                             bool bSkinned) {
-    NiDX9GeometryBufferData* pkBuffData = new (std::nothrow) NiDX9GeometryBufferData;
-    if (!pkBuffData) {
-        return nullptr;
-    }
+    NiDX9GeometryBufferData* pkBuffData = new NiDX9GeometryBufferData;
     const bool bStrips = NiIsKindOf(NiTriStripsData::GetStaticTypeRecord(), pkData) != nullptr ||
                          (pkPartition && pkPartition->m_usStrips != 0);
     pkBuffData->SetType(bStrips ? D3DPT_TRIANGLESTRIP : D3DPT_TRIANGLELIST);

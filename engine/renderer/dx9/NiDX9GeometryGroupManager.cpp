@@ -249,10 +249,7 @@ bool NiDX9GeometryGroupManager::AddScreenTexture(PackingGroup* pkGroup,
     if (!pkOwned || !pkScreenTexture || pkScreenTexture->GetRendererData()) {
         return false;
     }
-    NiDX9GeometryBufferData* pkBuffData = new (std::nothrow) NiDX9GeometryBufferData;
-    if (!pkBuffData) {
-        return false;
-    }
+    NiDX9GeometryBufferData* pkBuffData = new NiDX9GeometryBufferData;
     pkOwned->AddBufferData(pkBuffData);
     pkScreenTexture->SetRendererData(pkBuffData);
     return true;

@@ -20,10 +20,7 @@ NiDX9RenderStateCache* NiDX9RenderStateCache::Create(NiDX9RenderStateHost* pkRen
     if (pkRenderer == nullptr || pkCaps == nullptr) {
         return nullptr;
     }
-    auto* pkCache = new (std::nothrow) NiDX9RenderStateCache(pkRenderer);
-    if (pkCache == nullptr) {
-        return nullptr;
-    }
+    auto* pkCache = new NiDX9RenderStateCache(pkRenderer);
     pkCache->m_bSoftwareVertexProcessing = 0;
     pkCache->m_kD3DCaps9 = *pkCaps;
     pkCache->InitCapabilities();

@@ -68,11 +68,7 @@ NiDX9RenderedTextureData* NiDX9RenderedTextureData::Create(NiRenderedTexture* pk
     if (!pkTexture || !pkRenderer || !pkRenderer->GetD3DDevice()) {
         return nullptr;
     }
-    NiDX9RenderedTextureData* pkData =
-        new (std::nothrow) NiDX9RenderedTextureData(pkTexture, pkRenderer);
-    if (!pkData) {
-        return nullptr;
-    }
+    NiDX9RenderedTextureData* pkData = new NiDX9RenderedTextureData(pkTexture, pkRenderer);
     if (!pkData->CreateSurf(pkTexture)) {
         delete pkData;
         return nullptr;
@@ -141,11 +137,7 @@ NiDX9RenderedCubeMapData* NiDX9RenderedCubeMapData::Create(NiRenderedCubeMap* pk
     if (!pkCubeMap || !pkRenderer || !pkRenderer->GetD3DDevice()) {
         return nullptr;
     }
-    NiDX9RenderedCubeMapData* pkData =
-        new (std::nothrow) NiDX9RenderedCubeMapData(pkCubeMap, pkRenderer);
-    if (!pkData) {
-        return nullptr;
-    }
+    NiDX9RenderedCubeMapData* pkData = new NiDX9RenderedCubeMapData(pkCubeMap, pkRenderer);
     if (!pkData->CreateSurf(pkCubeMap)) {
         delete pkData;
         return nullptr;

@@ -81,10 +81,7 @@ bool NiDX9Renderer::QueuePrecacheRecords(NiGeometryData* pkData, NiSkinInstance*
     }
     NiDX9GeometryGroup* pkGroup = pkBuffData->GetGroup();
     for (std::uint32_t uiStream = 0; uiStream < uiStreams; uiStream++) {
-        PrecacheRecord* pkRecord = new (std::nothrow) PrecacheRecord;
-        if (!pkRecord) {
-            return false;
-        }
+        PrecacheRecord* pkRecord = new PrecacheRecord;
         pkRecord->m_pkData = pkData;
         pkRecord->m_pkSkin = pkSkin;
         pkRecord->m_pkPartition = pkPartition;

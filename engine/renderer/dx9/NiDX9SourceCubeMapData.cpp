@@ -26,11 +26,7 @@ NiDX9SourceCubeMapData* NiDX9SourceCubeMapData::Create(NiSourceCubeMap* pkCubeMa
         NiDX9DebugText("NiDX9SourceCubeMapData::Create> No Cube Map texture formats supported\n");
         return nullptr;
     }
-    NiDX9SourceCubeMapData* pkData =
-        new (std::nothrow) NiDX9SourceCubeMapData(pkCubeMap, pkRenderer);
-    if (!pkData) {
-        return nullptr;
-    }
+    NiDX9SourceCubeMapData* pkData = new NiDX9SourceCubeMapData(pkCubeMap, pkRenderer);
 
     NiImageConverter* pkConverter = NiImageConverter::GetInstance();
     NiPixelDataPtr spFirst = pkCubeMap->GetSourcePixelData();

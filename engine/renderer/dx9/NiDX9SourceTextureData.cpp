@@ -126,11 +126,7 @@ NiDX9SourceTextureData* NiDX9SourceTextureData::Create(NiSourceTexture* pkTextur
     if (NiSourceCubeMap* pkCubeMap = NiDynamicCast<NiSourceCubeMap>(pkTexture)) {
         return NiDX9SourceCubeMapData::Create(pkCubeMap, pkRenderer);
     }
-    NiDX9SourceTextureData* pkData =
-        new (std::nothrow) NiDX9SourceTextureData(pkTexture, pkRenderer);
-    if (!pkData) {
-        return nullptr;
-    }
+    NiDX9SourceTextureData* pkData = new NiDX9SourceTextureData(pkTexture, pkRenderer);
 
     const NiTexture::FormatPrefs& kPrefs = pkTexture->GetFormatPreferences();
     NiPixelDataPtr spImage = pkTexture->GetSourcePixelData();
