@@ -60,12 +60,9 @@ NiD3DRenderStateCache::NiD3DRenderStateCache(NiDX9RenderStateHost* pkRenderer)
       m_apkTextures{}, m_auiZBufferTestMapping{D3DCMP_ALWAYS,       D3DCMP_LESS,    D3DCMP_EQUAL,
                                                D3DCMP_LESSEQUAL,    D3DCMP_GREATER, D3DCMP_NOTEQUAL,
                                                D3DCMP_GREATEREQUAL, D3DCMP_NEVER} {
-    auto* pkAlpha = new (std::nothrow) NiAlphaProperty;
-    if (pkAlpha != nullptr) {
-        pkAlpha->SetFlags(NiAlphaProperty::DEFAULT_FLAGS);
-        pkAlpha->SetTestRef(0);
-        m_spDisabledAlphaProperty = pkAlpha;
-    }
+    m_spDisabledAlphaProperty = new NiAlphaProperty;
+    m_spDisabledAlphaProperty->SetFlags(NiAlphaProperty::DEFAULT_FLAGS);
+    m_spDisabledAlphaProperty->SetTestRef(0);
     for (StatePair& kState : m_akRenderStates) {
         kState = {NOT_SET, NOT_SET};
     }

@@ -24,11 +24,8 @@ NiDX9DeviceInfo::NiDX9DeviceInfo(IDirect3D9* pkD3D9, std::uint32_t uiAdapter,
             if ((!bFullscreen && !bWindowed) || GetDisplayFormatInfo(kMode.Format)) {
                 return;
             }
-            NiDX9DisplayFormatInfo* pkInfo = new (std::nothrow) NiDX9DisplayFormatInfo(
-                pkD3D9, uiAdapter, eDeviceType, kMode.Format, bFullscreen, bWindowed);
-            if (pkInfo) {
-                m_kDisplayFormats.AddTail(pkInfo);
-            }
+            m_kDisplayFormats.AddTail(new NiDX9DisplayFormatInfo(
+                pkD3D9, uiAdapter, eDeviceType, kMode.Format, bFullscreen, bWindowed));
         });
 
     const NiDX9DisplayFormatInfo* pkDesktop = GetDisplayFormatInfo(eDesktopFormat);

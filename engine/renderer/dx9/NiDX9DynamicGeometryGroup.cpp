@@ -183,7 +183,7 @@ NiDX9VBChip* NiDX9DynamicGeometryGroup::AllocateStream(NiDX9GeometryBufferData* 
         NiDX9VBRing*& pkSlotRing = m_kMultiRings[m_uiMultiIndex];
         NiDX9VBChip*& pkSlotChip = m_kMultiChips[m_uiMultiIndex];
         if (!pkSlotRing) {
-            pkSlotRing = new (std::nothrow) NiDX9VBRing(uiKey, m_spD3DDevice);
+            pkSlotRing = new NiDX9VBRing(uiKey, m_spD3DDevice);
         }
         if (!pkSlotChip) {
             pkSlotChip = GetChipPool().Take();

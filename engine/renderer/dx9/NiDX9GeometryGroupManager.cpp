@@ -46,17 +46,17 @@ NiDX9GeometryGroup* NiDX9GeometryGroupManager::CreateGroup(std::uint32_t uiKind)
     NiDX9GeometryGroup* pkGroup = nullptr;
     switch (uiKind) {
     case SHARED:
-        pkGroup = new (std::nothrow) NiDX9SharedGeometryGroup;
+        pkGroup = new NiDX9SharedGeometryGroup;
         break;
     case UNSHARED:
         if (!m_pkUnshared) {
-            m_pkUnshared = new (std::nothrow) NiDX9UnsharedGeometryGroup;
+            m_pkUnshared = new NiDX9UnsharedGeometryGroup;
         }
         pkGroup = m_pkUnshared;
         break;
     case DYNAMIC:
         if (!m_pkDynamic) {
-            m_pkDynamic = new (std::nothrow) NiDX9DynamicGeometryGroup;
+            m_pkDynamic = new NiDX9DynamicGeometryGroup;
         }
         pkGroup = m_pkDynamic;
         break;

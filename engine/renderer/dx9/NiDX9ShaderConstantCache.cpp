@@ -81,10 +81,8 @@ NiDX9ShaderConstantCache* NiDX9ShaderConstantCache::Create(NiDX9RenderStateHost*
     if (pkCaps == nullptr) {
         return nullptr;
     }
-    auto* pkCache = new (std::nothrow) NiDX9ShaderConstantCache(pkRenderer);
-    if (pkCache != nullptr) {
-        pkCache->SetCapacities(*pkCaps);
-    }
+    auto* pkCache = new NiDX9ShaderConstantCache(pkRenderer);
+    pkCache->SetCapacities(*pkCaps);
     return pkCache;
 }
 

@@ -444,10 +444,8 @@ void CreatePixelFormatFromD3DFormat(D3DFORMAT eD3DFormat, NiPixelFormat& kFormat
 }
 
 std::unique_ptr<NiPixelFormat> NewPixelFormatFromD3DFormat(D3DFORMAT eD3DFormat) {
-    std::unique_ptr<NiPixelFormat> spFormat(new (std::nothrow) NiPixelFormat());
-    if (spFormat) {
-        CreatePixelFormatFromD3DFormat(eD3DFormat, *spFormat);
-    }
+    auto spFormat = std::make_unique<NiPixelFormat>();
+    CreatePixelFormatFromD3DFormat(eD3DFormat, *spFormat);
     return spFormat;
 }
 

@@ -39,8 +39,7 @@ D3DFORMAT DetermineD3DFormat(const NiPixelFormat& kFormat);
 void CreatePixelFormatFromD3DFormat(D3DFORMAT eD3DFormat, NiPixelFormat& kFormat);
 
 // NewPixelFormatFromD3DFormat
-//   A new record filled as CreatePixelFormatFromD3DFormat fills one; null only when it cannot
-//   be allocated.
+//   A new record filled as CreatePixelFormatFromD3DFormat fills one; never null.
 std::unique_ptr<NiPixelFormat> NewPixelFormatFromD3DFormat(D3DFORMAT eD3DFormat);
 
 // IsPalettized
