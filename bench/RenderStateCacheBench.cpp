@@ -5,14 +5,14 @@
 #include <random>
 #include <vector>
 
-#include "testkit/AllocationCounter.h"
 #include "engine/renderer/dx9/NiDX9RenderStateCache.h"
-#include "engine/renderer/dx9/NiDX9RenderStateDefaults.h"
 #include "engine/renderer/dx9/NiDX9RenderStateHost.h"
 #include "engine/renderer/dx9/NiDX9ShaderConstantCache.h"
 #include "engine/startup/NiCoreLibrary.h"
 #include "platform/d3d9/CallLog.h"
 #include "platform/d3d9/D3D9.h"
+#include "platform/d3d9/D3D9RenderStateDefaults.h"
+#include "testkit/AllocationCounter.h"
 
 namespace {
 
@@ -106,10 +106,9 @@ private:
         auto changes = [&] { return kChance(kRandom) < 0.1f; };
 
         // Twenty distinct render states from the default table, spread over it.
-        const auto kDefaults = NiDX9RenderStateDefaults();
         RecordedDraw kDraw{};
         for (std::uint32_t i = 0; i < kStatesPerDraw; ++i) {
-            kDraw.m_auiStates[i] = kDefaults[i * 5].m_uiState;
+            kDraw.m_auiStates[i] = d3d9::kRenderStateDefaults[i * 5].State;
             kDraw.m_auiValues[i] = 1;
         }
         for (std::uint32_t i = 0; i < kTexturesPerDraw; ++i) {

@@ -15,7 +15,9 @@ namespace d3d9 {
 void SetSystemDescription(SystemDescription description);
 
 // CurrentSystemDescription
-//   The description in force (the default until a test sets another).
+//   The description in force (the default until a test sets another). On a real display the
+//   default's desktop mode is the display's: its size, refresh rate and the format of its
+//   depth (DesktopFormatOfDepth); a description a test set is kept as it was set.
 std::shared_ptr<const SystemDescription> CurrentSystemDescription();
 
 // SetPitchPadding, PitchPadding

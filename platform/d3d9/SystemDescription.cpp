@@ -244,6 +244,20 @@ void CopyText(char* target, std::size_t size, const char* text) {
 
 } // namespace
 
+D3DFORMAT DesktopFormatOfDepth(UINT bitsPerPixel) {
+    switch (bitsPerPixel) {
+    case 32:
+    case 24:
+        return D3DFMT_X8R8G8B8;
+    case 16:
+        return D3DFMT_R5G6B5;
+    case 15:
+        return D3DFMT_X1R5G5B5;
+    default:
+        return D3DFMT_UNKNOWN;
+    }
+}
+
 DeviceDescription DefaultHalDevice(UINT adapterOrdinal) {
     DeviceDescription device;
     device.Present = true;

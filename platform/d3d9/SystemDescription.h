@@ -71,6 +71,12 @@ struct SystemDescription {
 //   X8R8G8B8 and R5G6B5, 256 MB, and a HAL device with shader model 3 caps; no REF or SW device.
 SystemDescription DefaultSystemDescription();
 
+// DesktopFormatOfDepth
+//   The Direct3D format a desktop of that many bits per pixel shows: X8R8G8B8 for 32 and for
+//   24 (an X display of depth 24 keeps its pixels in 32 bits, as Windows reports such a mode),
+//   R5G6B5 for 16, X1R5G5B5 for 15; D3DFMT_UNKNOWN for any other depth.
+D3DFORMAT DesktopFormatOfDepth(UINT bitsPerPixel);
+
 // DefaultHalDevice
 //   The default adapter's HAL device, for building other descriptions.
 DeviceDescription DefaultHalDevice(UINT adapterOrdinal);

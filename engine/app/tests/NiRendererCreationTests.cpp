@@ -173,3 +173,36 @@ TEST_F(NiRendererCreationTest, FromOptionsPicksTheRoadAndNeedsADescription) {
     EXPECT_TRUE(g_kCalls.empty());
     d3d9::RegisterDirect3D9Module();
 }
+
+TEST_F(NiRendererCreationTest, TheWindowedRoadDrawsInTheDesktopsDepth) {
+    // The road the game takes: windowed, without the 16-bit flag, on the render window. The
+    // device would convert a 16-bit back buffer (listed first) onto the 32-bit desktop; the
+    // back buffer is the desktop's format all the same. A 16-bit colour depth goes full screen.
+    NiSetRendererCreateFunction(nullptr);
+    struct Case {
+        const char* pcWhat;
+        std::uint32_t uiColorDepth;
+        D3DFORMAT eBackBuffer;
+    };
+    const Case akCases[] = {{"windowed", 0, D3DFMT_X8R8G8B8},
+                            {"16-bit full screen", 16, D3DFMT_R5G6B5},
+                            {"32-bit full screen", 32, D3DFMT_X8R8G8B8}};
+    static int s_iWindow = 0;
+    HWND const hWindow = &s_iWindow;
+    for (const Case& kCase : akCases) {
+        SCOPED_TRACE(kCase.pcWhat);
+        NiDeviceSelection::Get().m_pkSystemDesc = NiDX9Renderer::GetSystemDesc();
+        NiDX9RendererPtr spRenderer =
+            NiCreateRendererWithoutDialog(hWindow, hWindow, kCase.uiColorDepth, 800, 600, true,
+                                          false, false, false, false, false);
+        ASSERT_TRUE(spRenderer) << NiDX9Renderer::GetLastErrorString();
+        D3DSURFACE_DESC kDesc{};
+        IDirect3DSurface9* pkBack = nullptr;
+        ASSERT_EQ(spRenderer->GetD3DDevice()->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &pkBack),
+                  D3D_OK);
+        ASSERT_EQ(pkBack->GetDesc(&kDesc), D3D_OK);
+        pkBack->Release();
+        EXPECT_EQ(kDesc.Format, kCase.eBackBuffer);
+        EXPECT_EQ(spRenderer->GetAdapterFormat(), kCase.eBackBuffer);
+    }
+}

@@ -15,6 +15,7 @@
 #include "engine/core/texture/NiZBufferProperty.h"
 #include "engine/renderer/dx9/NiDX9RenderStateDefaults.h"
 #include "engine/renderer/dx9/NiDX9RenderStateHost.h"
+#include "platform/d3d9/D3D9RenderStateDefaults.h"
 
 namespace {
 
@@ -59,12 +60,9 @@ NiD3DRenderStateCache::NiD3DRenderStateCache(NiDX9RenderStateHost* pkRenderer)
       m_apkTextures{}, m_auiZBufferTestMapping{D3DCMP_ALWAYS,       D3DCMP_LESS,    D3DCMP_EQUAL,
                                                D3DCMP_LESSEQUAL,    D3DCMP_GREATER, D3DCMP_NOTEQUAL,
                                                D3DCMP_GREATEREQUAL, D3DCMP_NEVER} {
-    auto* pkAlpha = new (std::nothrow) NiAlphaProperty;
-    if (pkAlpha != nullptr) {
-        pkAlpha->SetFlags(NiAlphaProperty::DEFAULT_FLAGS);
-        pkAlpha->SetTestRef(0);
-        m_spDisabledAlphaProperty = pkAlpha;
-    }
+    m_spDisabledAlphaProperty = new NiAlphaProperty;
+    m_spDisabledAlphaProperty->SetFlags(NiAlphaProperty::DEFAULT_FLAGS);
+    m_spDisabledAlphaProperty->SetTestRef(0);
     for (StatePair& kState : m_akRenderStates) {
         kState = {NOT_SET, NOT_SET};
     }
@@ -97,13 +95,7 @@ NiD3DRenderStateCache::~NiD3DRenderStateCache() {
 //   The device reference follows the renderer.
 void NiD3DRenderStateCache::SetRenderer(NiDX9RenderStateHost* pkRenderer) {
     IDirect3DDevice9* pkDevice = pkRenderer != nullptr ? pkRenderer->GetD3DDevice() : nullptr;
-    if (pkDevice != nullptr) {
-        pkDevice->AddRef();
-    }
-    if (m_pkD3DDevice != nullptr) {
-        m_pkD3DDevice->Release();
-    }
-    m_pkD3DDevice = pkDevice;
+    m_spD3DDevice = pkDevice;
     m_pkRenderer = pkRenderer;
 }
 
@@ -243,10 +235,7 @@ void NiD3DRenderStateCache::UpdateMaterialBlock(NiMaterialProperty* pkMaterial) 
     }
     NiD3DMaterialBlock* pkBlock = pkMaterial->GetRendererData();
     if (pkBlock == nullptr) {
-        pkBlock = new (std::nothrow) NiD3DMaterialBlock;
-        if (pkBlock == nullptr) {
-            return;
-        }
+        pkBlock = new NiD3DMaterialBlock;
         pkMaterial->SetRendererData(pkBlock);
         m_bMaterialDirty = true;
     }
@@ -277,8 +266,8 @@ void NiD3DRenderStateCache::CommitMaterial() {
         return;
     }
     m_bMaterialDirty = false;
-    if (m_pkD3DDevice != nullptr) {
-        m_pkD3DDevice->SetMaterial(&m_pkCurrentMaterial->m_kD3DMat);
+    if (m_spD3DDevice != nullptr) {
+        m_spD3DDevice->SetMaterial(&m_pkCurrentMaterial->m_kD3DMat);
     }
 }
 
@@ -465,15 +454,18 @@ void NiD3DRenderStateCache::SetCullOrderSwapped(bool bSwap) {
 }
 
 // InitRenderStates
-//   The device is called for every table entry, without comparing.
+//   The device is called for every default but the debug-monitor token, without comparing;
+//   the depth test takes the cache's depth-buffer flag.
 void NiD3DRenderStateCache::InitRenderStates() {
-    for (const NiDX9StateDefault& kDefault : NiDX9RenderStateDefaults()) {
+    for (const d3d9::RenderStateDefault& kDefault : d3d9::kRenderStateDefaults) {
+        if (kDefault.State == D3DRS_DEBUGMONITORTOKEN) {
+            continue;
+        }
         const std::uint32_t uiValue =
-            kDefault.m_uiState == D3DRS_ZENABLE ? m_uiDefaultZEnable : kDefault.m_uiValue;
-        m_akRenderStates[kDefault.m_uiState] = {uiValue, uiValue};
-        if (m_pkD3DDevice != nullptr) {
-            m_pkD3DDevice->SetRenderState(static_cast<D3DRENDERSTATETYPE>(kDefault.m_uiState),
-                                          uiValue);
+            kDefault.State == D3DRS_ZENABLE ? m_uiDefaultZEnable : kDefault.Value;
+        m_akRenderStates[kDefault.State] = {uiValue, uiValue};
+        if (m_spD3DDevice != nullptr) {
+            m_spD3DDevice->SetRenderState(kDefault.State, uiValue);
         }
     }
 }
@@ -510,8 +502,8 @@ void NiD3DRenderStateCache::SetRenderState(std::uint32_t uiState, std::uint32_t 
         return;
     }
     StatePair& kState = m_akRenderStates[uiState];
-    if (kState.m_uiCurrent != uiValue && m_pkD3DDevice != nullptr) {
-        m_pkD3DDevice->SetRenderState(static_cast<D3DRENDERSTATETYPE>(uiState), uiValue);
+    if (kState.m_uiCurrent != uiValue && m_spD3DDevice != nullptr) {
+        m_spD3DDevice->SetRenderState(static_cast<D3DRENDERSTATETYPE>(uiState), uiValue);
     }
     if (bSave) {
         kState.m_uiSaved = kState.m_uiCurrent;
@@ -556,8 +548,8 @@ void NiD3DRenderStateCache::SetPixelShader(IDirect3DPixelShader9* pkShader, bool
     }
     if (m_pkCurrentPixelShader != pkShader) {
         m_pkCurrentPixelShader = pkShader;
-        if (m_pkD3DDevice != nullptr) {
-            m_pkD3DDevice->SetPixelShader(pkShader);
+        if (m_spD3DDevice != nullptr) {
+            m_spD3DDevice->SetPixelShader(pkShader);
         }
     }
 }
@@ -581,8 +573,8 @@ void NiD3DRenderStateCache::RestorePixelShader() {
 void NiD3DRenderStateCache::ClearPixelShader(IDirect3DPixelShader9* pkShader) {
     if (m_pkCurrentPixelShader == pkShader) {
         m_pkCurrentPixelShader = nullptr;
-        if (m_pkD3DDevice != nullptr) {
-            m_pkD3DDevice->SetPixelShader(nullptr);
+        if (m_spD3DDevice != nullptr) {
+            m_spD3DDevice->SetPixelShader(nullptr);
         }
     }
     if (m_pkSavedPixelShader == pkShader) {
@@ -605,8 +597,8 @@ void NiD3DRenderStateCache::InitTextureStageStates() {
                                        kDefault.m_uiState == D3DTSS_ALPHAOP)) {
                 uiValue = D3DTOP_DISABLE;
             }
-            if (m_pkD3DDevice != nullptr) {
-                m_pkD3DDevice->SetTextureStageState(
+            if (m_spD3DDevice != nullptr) {
+                m_spD3DDevice->SetTextureStageState(
                     uiStage, static_cast<D3DTEXTURESTAGESTATETYPE>(kDefault.m_uiState), uiValue);
             }
             m_aakStageStates[uiStage][kDefault.m_uiState] = {uiValue, uiValue};
@@ -664,8 +656,8 @@ void NiD3DRenderStateCache::SetTextureStageState(std::uint32_t uiStage, std::uin
         return;
     }
     StatePair& kState = m_aakStageStates[uiStage][uiType];
-    if (kState.m_uiCurrent != uiValue && m_pkD3DDevice != nullptr) {
-        m_pkD3DDevice->SetTextureStageState(uiStage, static_cast<D3DTEXTURESTAGESTATETYPE>(uiType),
+    if (kState.m_uiCurrent != uiValue && m_spD3DDevice != nullptr) {
+        m_spD3DDevice->SetTextureStageState(uiStage, static_cast<D3DTEXTURESTAGESTATETYPE>(uiType),
                                             uiValue);
     }
     if (bSave) {
@@ -699,8 +691,8 @@ void NiD3DRenderStateCache::SetTexture(std::uint32_t uiStage, IDirect3DBaseTextu
         return;
     }
     m_apkTextures[uiStage] = pkTexture;
-    if (m_pkD3DDevice != nullptr) {
-        m_pkD3DDevice->SetTexture(uiStage, pkTexture);
+    if (m_spD3DDevice != nullptr) {
+        m_spD3DDevice->SetTexture(uiStage, pkTexture);
     }
 }
 

@@ -14,6 +14,7 @@
 #include "engine/core/texture/NiAlphaProperty.h"
 #include "engine/core/texture/NiMaterialProperty.h"
 #include "engine/renderer/dx9/NiDX9ShaderConstantCache.h"
+#include "platform/d3d9/ComRef.h"
 #include "platform/d3d9/D3D9.h"
 
 class NiDitherProperty;
@@ -280,7 +281,7 @@ public:
     bool GetMaterialDirty() const { return m_bMaterialDirty; }
     const NiD3DMaterialBlock* GetCurrentMaterial() const { return m_pkCurrentMaterial; }
     NiDX9ShaderConstantCache* GetShaderConstantCache() const { return m_spShaderConstantCache; }
-    IDirect3DDevice9* GetD3DDevice() const { return m_pkD3DDevice; }
+    IDirect3DDevice9* GetD3DDevice() const { return m_spD3DDevice; }
 
     // GetBlendMode
     //   The D3DBLEND of an engine blend mode; 0 past the table.
@@ -340,7 +341,7 @@ protected:
     NiDX9ShaderConstantCachePtr m_spShaderConstantCache;
     std::uint8_t m_bForceNormalizeNormals = 0;
     std::uint8_t m_bInternalNormalizeNormals = 0;
-    IDirect3DDevice9* m_pkD3DDevice = nullptr;
+    d3d9::ComRef<IDirect3DDevice9> m_spD3DDevice;
     NiDX9RenderStateHost* m_pkRenderer = nullptr;
     std::uint32_t m_auiZBufferTestMapping[8];
     // The ZENABLE value of the default table, the depth-buffer flag of creation.

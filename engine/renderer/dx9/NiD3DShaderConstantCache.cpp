@@ -7,19 +7,12 @@
 NiD3DShaderConstantCache::NiD3DShaderConstantCache(NiDX9RenderStateHost* pkRenderer)
     : m_pkRenderer(pkRenderer) {
     if (m_pkRenderer != nullptr) {
-        m_pkD3DDevice = m_pkRenderer->GetD3DDevice();
-        if (m_pkD3DDevice != nullptr) {
-            m_pkD3DDevice->AddRef();
-        }
+        m_spD3DDevice = m_pkRenderer->GetD3DDevice();
     }
 }
 
 // ~NiD3DShaderConstantCache
-//   Drops the device reference taken at construction.
+//   Forgets the renderer; the device reference goes with its holder.
 NiD3DShaderConstantCache::~NiD3DShaderConstantCache() {
-    if (m_pkD3DDevice != nullptr) {
-        m_pkD3DDevice->Release();
-        m_pkD3DDevice = nullptr;
-    }
     m_pkRenderer = nullptr;
 }

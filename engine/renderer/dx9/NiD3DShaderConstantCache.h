@@ -5,6 +5,7 @@
 
 #include "engine/core/object/NiRefObject.h"
 #include "engine/core/object/NiRefPtr.h"
+#include "platform/d3d9/ComRef.h"
 #include "platform/d3d9/D3D9.h"
 
 class NiDX9RenderStateHost;
@@ -27,7 +28,7 @@ protected:
     //   Keeps the renderer (null allowed) and takes a reference to its device.
     explicit NiD3DShaderConstantCache(NiDX9RenderStateHost* pkRenderer);
 
-    IDirect3DDevice9* m_pkD3DDevice = nullptr;
+    d3d9::ComRef<IDirect3DDevice9> m_spD3DDevice;
     NiDX9RenderStateHost* m_pkRenderer = nullptr;
 };
 

@@ -141,11 +141,7 @@ NiD3DShaderDeclaration* NiD3DShaderDeclaration::Create(NiDX9Renderer* pkRenderer
     if (!pkRenderer || uiStreamCount > pkRenderer->GetMaxStreams()) {
         return nullptr;
     }
-    auto* pkDecl =
-        new (std::nothrow) NiD3DShaderDeclaration(pkRenderer, uiEntriesPerStream, uiStreamCount);
-    if (!pkDecl) {
-        return nullptr;
-    }
+    auto* pkDecl = new NiD3DShaderDeclaration(pkRenderer, uiEntriesPerStream, uiStreamCount);
     if (!pkDecl->IsAllocated()) {
         delete pkDecl;
         return nullptr;
@@ -201,10 +197,7 @@ bool NiD3DShaderDeclaration::GetDefaultEntryForUsage(
 }
 
 void NiD3DShaderDeclaration::ReleaseD3DDeclaration() {
-    if (m_pkD3DDecl) {
-        m_pkD3DDecl->Release();
-        m_pkD3DDecl = nullptr;
-    }
+    m_spD3DDecl.Reset();
 }
 
 void NiD3DShaderDeclaration::MarkAsModified() {
@@ -306,7 +299,7 @@ bool NiD3DShaderDeclaration::GetDeclarationAndStreamCount(IDirect3DVertexDeclara
 
 IDirect3DVertexDeclaration9* NiD3DShaderDeclaration::GetD3DDeclaration() {
     if (!m_bModified) {
-        return m_pkD3DDecl;
+        return m_spD3DDecl;
     }
     ReleaseD3DDeclaration();
 
@@ -376,20 +369,20 @@ IDirect3DVertexDeclaration9* NiD3DShaderDeclaration::GetD3DDeclaration() {
     }
     m_pkElements[uiElement] = D3DDECL_END();
 
-    IDirect3DVertexDeclaration9* pkDecl = nullptr;
-    if (!m_pkD3DDevice ||
-        FAILED(m_pkD3DDevice->CreateVertexDeclaration(m_pkElements.get(), &pkDecl)) || !pkDecl) {
+    if (!m_spD3DDevice ||
+        FAILED(m_spD3DDevice->CreateVertexDeclaration(m_pkElements.get(), m_spD3DDecl.Out())) ||
+        !m_spD3DDecl) {
         // Still modified: the next call tries again.
+        m_spD3DDecl.Reset();
         return nullptr;
     }
-    m_pkD3DDecl = pkDecl;
     m_bModified = false;
-    return m_pkD3DDecl;
+    return m_spD3DDecl;
 }
 
 bool NiD3DShaderDeclaration::IsChipUsable(const NiDX9VBChip* pkChip, const NiGeometryData* pkData,
                                           std::uint64_t uiBytes) {
-    if (!pkChip || !pkChip->m_pkVB) {
+    if (!pkChip || !pkChip->m_spVB) {
         return false;
     }
     if ((pkData->GetDirtyFlagsWord() & NiGeometryData::CONSISTENCY_MASK) ==
@@ -397,7 +390,7 @@ bool NiD3DShaderDeclaration::IsChipUsable(const NiDX9VBChip* pkChip, const NiGeo
         return false;
     }
     D3DVERTEXBUFFER_DESC kDesc{};
-    if (FAILED(pkChip->m_pkVB->GetDesc(&kDesc)) || kDesc.Format != D3DFMT_VERTEXDATA) {
+    if (FAILED(pkChip->m_spVB->GetDesc(&kDesc)) || kDesc.Format != D3DFMT_VERTEXDATA) {
         return false;
     }
     // The chip's own range must hold the vertices too, or the writes would leave it.
@@ -452,13 +445,13 @@ NiDX9VBChip* NiD3DShaderDeclaration::PackUntransformedVB(
                 return nullptr;
             }
             pkChip = pkBuffData->GetChip(uiStream);
-            if (!pkChip || !pkChip->m_pkVB || pkChip->m_uiSize < uiBytes) {
+            if (!pkChip || !pkChip->m_spVB || pkChip->m_uiSize < uiBytes) {
                 return nullptr;
             }
             uiDirty = NiDX9VertexBufferManager::DIRTY_ALL;
         }
         pucDest = static_cast<std::uint8_t*>(m_pkVBManager->Lock(
-            pkChip->m_pkVB, pkChip->m_uiOffset, pkChip->m_uiSize, pkChip->m_uiLockFlags));
+            pkChip->m_spVB, pkChip->m_uiOffset, pkChip->m_uiSize, pkChip->m_uiLockFlags));
         if (!pucDest) {
             return nullptr;
         }
@@ -519,7 +512,7 @@ NiDX9VBChip* NiD3DShaderDeclaration::PackUntransformedVB(
                        pkSkinBinormals, pkSkinTangents, uiStride);
     }
 
-    if (bLocked && !m_pkVBManager->Unlock(pkChip->m_pkVB)) {
+    if (bLocked && !m_pkVBManager->Unlock(pkChip->m_spVB)) {
         return nullptr;
     }
     return pkChip;

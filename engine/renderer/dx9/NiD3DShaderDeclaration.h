@@ -95,7 +95,7 @@ protected:
                              std::uint64_t uiBytes);
 
     std::unique_ptr<D3DVERTEXELEMENT9[]> m_pkElements;
-    IDirect3DVertexDeclaration9* m_pkD3DDecl = nullptr;
+    d3d9::ComRef<IDirect3DVertexDeclaration9> m_spD3DDecl;
     bool m_bSoftwareProcessing = false;
 };
 

@@ -15,16 +15,6 @@ namespace {
 constexpr std::uint32_t COMP_DEPTH = 17;
 constexpr std::uint32_t COMP_STENCIL = 18;
 
-// Release
-//   Releases a counted platform reference and empties the slot; nothing for an empty slot.
-template <class T>
-void Release(T*& pkObject) {
-    if (pkObject) {
-        pkObject->Release();
-        pkObject = nullptr;
-    }
-}
-
 // AttachData
 //   Makes pkData the renderer data of spBuffer or, when that is null, of a new buffer of the
 //   description's size (of TBuffer's kind) stored there; false when no buffer can be made.
@@ -53,11 +43,9 @@ NiCriticalSection NiDX92DBufferData::ms_kAdditionalDepthStencilLock;
 // ---------------------------------------------------------------------------------------------
 // NiDX92DBufferData
 
-NiDX92DBufferData::NiDX92DBufferData() : m_pkBuffer(nullptr), m_pkSurface(nullptr) {}
+NiDX92DBufferData::NiDX92DBufferData() : m_pkBuffer(nullptr) {}
 
-NiDX92DBufferData::~NiDX92DBufferData() {
-    Release(m_pkSurface);
-}
+NiDX92DBufferData::~NiDX92DBufferData() = default;
 
 std::uint32_t NiDX92DBufferData::GetWidth() const {
     return m_pkBuffer ? m_pkBuffer->GetWidth() : 0;
@@ -89,19 +77,19 @@ bool NiDX92DBufferData::Recreate(IDirect3DDevice9* /*pkDevice*/) {
 }
 
 bool NiDX92DBufferData::SetRenderTarget(IDirect3DDevice9* pkDevice, std::uint32_t uiIndex) {
-    if (!m_pkSurface || !pkDevice) {
+    if (!m_spSurface || !pkDevice) {
         return false;
     }
     if (uiIndex >= ms_uiMaxRenderTargets || uiIndex >= MAX_RENDER_TARGETS) {
         return false;
     }
-    if (ms_apkCurrentRenderTargets[uiIndex] == m_pkSurface) {
+    if (ms_apkCurrentRenderTargets[uiIndex] == m_spSurface) {
         return true;
     }
-    if (FAILED(pkDevice->SetRenderTarget(uiIndex, m_pkSurface))) {
+    if (FAILED(pkDevice->SetRenderTarget(uiIndex, m_spSurface))) {
         return false;
     }
-    ms_apkCurrentRenderTargets[uiIndex] = m_pkSurface;
+    ms_apkCurrentRenderTargets[uiIndex] = m_spSurface;
     return true;
 }
 
@@ -110,16 +98,16 @@ bool NiDX92DBufferData::SetDepthTarget(IDirect3DDevice9* /*pkDevice*/) {
 }
 
 void NiDX92DBufferData::ReleaseReferences() {
-    Release(m_pkSurface);
+    m_spSurface.Reset();
     m_spPixelFormat.reset();
 }
 
 bool NiDX92DBufferData::HasDepth() const {
-    return m_pkSurface && m_spPixelFormat && m_spPixelFormat->GetBits(COMP_DEPTH) > 0;
+    return m_spSurface && m_spPixelFormat && m_spPixelFormat->GetBits(COMP_DEPTH) > 0;
 }
 
 bool NiDX92DBufferData::HasStencil() const {
-    return m_pkSurface && m_spPixelFormat && m_spPixelFormat->GetBits(COMP_STENCIL) > 0;
+    return m_spSurface && m_spPixelFormat && m_spPixelFormat->GetBits(COMP_STENCIL) > 0;
 }
 
 void NiDX92DBufferData::ClearRenderTarget(IDirect3DDevice9* pkDevice, std::uint32_t uiIndex) {
@@ -188,7 +176,7 @@ IDirect3DSurface9* NiDX92DBufferData::GetCurrentDepthStencil() {
 }
 
 bool NiDX92DBufferData::ReadSurfaceDesc(D3DSURFACE_DESC& kDesc) {
-    if (!m_pkSurface || FAILED(m_pkSurface->GetDesc(&kDesc))) {
+    if (!m_spSurface || FAILED(m_spSurface->GetDesc(&kDesc))) {
         return false;
     }
     m_spPixelFormat = NewPixelFormatFromD3DFormat(kDesc.Format);
@@ -196,27 +184,25 @@ bool NiDX92DBufferData::ReadSurfaceDesc(D3DSURFACE_DESC& kDesc) {
 }
 
 bool NiDX92DBufferData::BindDepthTarget(IDirect3DDevice9* pkDevice) {
-    if (!m_pkSurface || !pkDevice) {
+    if (!m_spSurface || !pkDevice) {
         return false;
     }
-    if (ms_pkCurrentDepthStencil == m_pkSurface) {
+    if (ms_pkCurrentDepthStencil == m_spSurface) {
         return true;
     }
-    if (FAILED(pkDevice->SetDepthStencilSurface(m_pkSurface))) {
+    if (FAILED(pkDevice->SetDepthStencilSurface(m_spSurface))) {
         return false;
     }
-    ms_pkCurrentDepthStencil = m_pkSurface;
+    ms_pkCurrentDepthStencil = m_spSurface;
     return true;
 }
 
 // ---------------------------------------------------------------------------------------------
 // NiDX9TextureBufferData
 
-NiDX9TextureBufferData::NiDX9TextureBufferData() : m_pkTexture(nullptr) {}
+NiDX9TextureBufferData::NiDX9TextureBufferData() = default;
 
-NiDX9TextureBufferData::~NiDX9TextureBufferData() {
-    Release(m_pkTexture);
-}
+NiDX9TextureBufferData::~NiDX9TextureBufferData() = default;
 
 NiDX9TextureBufferData* NiDX9TextureBufferData::Create(IDirect3DTexture9* pkTexture,
                                                        Ni2DBufferPtr& spBuffer) {
@@ -224,11 +210,10 @@ NiDX9TextureBufferData* NiDX9TextureBufferData::Create(IDirect3DTexture9* pkText
         return nullptr;
     }
     NiRefPtr<NiDX9TextureBufferData> spData = new NiDX9TextureBufferData;
-    pkTexture->AddRef();
-    spData->m_pkTexture = pkTexture;
-    const HRESULT hr = pkTexture->GetSurfaceLevel(0, &spData->m_pkSurface);
+    spData->m_spTexture = pkTexture;
+    const HRESULT hr = pkTexture->GetSurfaceLevel(0, spData->m_spSurface.Out());
     if (FAILED(hr)) {
-        spData->m_pkSurface = nullptr;
+        spData->m_spSurface = nullptr;
         NiDX9DebugText("NiDX9TextureBufferData::Create> FAILED- GetSurfaceLevel - %s",
                        GetD3DErrorName(hr));
         return nullptr;
@@ -243,12 +228,11 @@ NiDX9TextureBufferData* NiDX9TextureBufferData::Create(IDirect3DCubeTexture9* pk
         return nullptr;
     }
     NiRefPtr<NiDX9TextureBufferData> spData = new NiDX9TextureBufferData;
-    pkCubeTexture->AddRef();
-    spData->m_pkTexture = pkCubeTexture;
+    spData->m_spTexture = pkCubeTexture;
     const HRESULT hr = pkCubeTexture->GetCubeMapSurface(static_cast<D3DCUBEMAP_FACES>(uiFace), 0,
-                                                        &spData->m_pkSurface);
+                                                        spData->m_spSurface.Out());
     if (FAILED(hr)) {
-        spData->m_pkSurface = nullptr;
+        spData->m_spSurface = nullptr;
         NiDX9DebugText("NiDX9TextureBufferData::Create> FAILED- GetSurfaceLevel - %s",
                        GetD3DErrorName(hr));
         return nullptr;
@@ -258,7 +242,7 @@ NiDX9TextureBufferData* NiDX9TextureBufferData::Create(IDirect3DCubeTexture9* pk
 
 void NiDX9TextureBufferData::ReleaseReferences() {
     NiDX92DBufferData::ReleaseReferences();
-    Release(m_pkTexture);
+    m_spTexture.Reset();
 }
 
 bool NiDX9TextureBufferData::Attach(Ni2DBufferPtr& spBuffer) {
@@ -288,8 +272,8 @@ NiDX9ImplicitDepthStencilBufferData::Create(IDirect3DDevice9* pkDevice,
         return nullptr;
     }
     NiRefPtr<NiDX9ImplicitDepthStencilBufferData> spData = new NiDX9ImplicitDepthStencilBufferData;
-    if (FAILED(pkDevice->GetDepthStencilSurface(&spData->m_pkSurface))) {
-        spData->m_pkSurface = nullptr;
+    if (FAILED(pkDevice->GetDepthStencilSurface(spData->m_spSurface.Out()))) {
+        spData->m_spSurface = nullptr;
         return nullptr;
     }
     D3DSURFACE_DESC kDesc;
@@ -298,19 +282,19 @@ NiDX9ImplicitDepthStencilBufferData::Create(IDirect3DDevice9* pkDevice,
     }
     spData->m_pkBuffer = spBuffer;
     // The device binds its own depth/stencil surface already.
-    ms_pkCurrentDepthStencil = spData->m_pkSurface;
+    ms_pkCurrentDepthStencil = spData->m_spSurface;
     return spData;
 }
 
 bool NiDX9ImplicitDepthStencilBufferData::Recreate(IDirect3DDevice9* pkDevice) {
-    if (m_pkSurface) {
+    if (m_spSurface) {
         Shutdown();
     }
     if (!pkDevice) {
         return false;
     }
-    if (FAILED(pkDevice->GetDepthStencilSurface(&m_pkSurface))) {
-        m_pkSurface = nullptr;
+    if (FAILED(pkDevice->GetDepthStencilSurface(m_spSurface.Out()))) {
+        m_spSurface = nullptr;
         return false;
     }
     D3DSURFACE_DESC kDesc;
@@ -364,10 +348,10 @@ NiDX9AdditionalDepthStencilBufferData* NiDX9AdditionalDepthStencilBufferData::Cr
     NiRefPtr<NiDX9AdditionalDepthStencilBufferData> spData =
         new NiDX9AdditionalDepthStencilBufferData;
     hr = pkDevice->CreateDepthStencilSurface(spBuffer->GetWidth(), spBuffer->GetHeight(), eFormat,
-                                             D3DMULTISAMPLE_NONE, 0, TRUE, &spData->m_pkSurface,
-                                             nullptr);
+                                             D3DMULTISAMPLE_NONE, 0, TRUE,
+                                             spData->m_spSurface.Out(), nullptr);
     if (FAILED(hr)) {
-        spData->m_pkSurface = nullptr;
+        spData->m_spSurface = nullptr;
         NiDX9DebugText("NiDX9AdditionalDepthStencilBufferData::Create> FAILED %s",
                        GetD3DErrorName(hr));
         return nullptr;
@@ -383,7 +367,7 @@ NiDX9AdditionalDepthStencilBufferData* NiDX9AdditionalDepthStencilBufferData::Cr
 }
 
 bool NiDX9AdditionalDepthStencilBufferData::Recreate(IDirect3DDevice9* pkDevice) {
-    if (m_pkSurface) {
+    if (m_spSurface) {
         Shutdown();
     }
     if (m_eD3DFormat == D3DFMT_UNKNOWN || !pkDevice || !m_pkBuffer || !ms_pkRendererLink) {
@@ -415,9 +399,9 @@ HRESULT NiDX9AdditionalDepthStencilBufferData::CreateSurface(IDirect3DDevice9* p
     }
     hr = pkDevice->CreateDepthStencilSurface(m_pkBuffer->GetWidth(), m_pkBuffer->GetHeight(),
                                              m_eD3DFormat, D3DMULTISAMPLE_NONE, 0, TRUE,
-                                             &m_pkSurface, nullptr);
+                                             m_spSurface.Out(), nullptr);
     if (FAILED(hr)) {
-        m_pkSurface = nullptr;
+        m_spSurface = nullptr;
     }
     return hr;
 }
@@ -429,11 +413,9 @@ NiDX9OnscreenBufferData::NiDX9OnscreenBufferData() : m_kD3DPresentParams{} {}
 
 NiDX9OnscreenBufferData::~NiDX9OnscreenBufferData() = default;
 
-NiDX9ImplicitBufferData::NiDX9ImplicitBufferData() : m_pkD3DDevice(nullptr) {}
+NiDX9ImplicitBufferData::NiDX9ImplicitBufferData() = default;
 
-NiDX9ImplicitBufferData::~NiDX9ImplicitBufferData() {
-    Release(m_pkD3DDevice);
-}
+NiDX9ImplicitBufferData::~NiDX9ImplicitBufferData() = default;
 
 NiDX9ImplicitBufferData*
 NiDX9ImplicitBufferData::Create(IDirect3DDevice9* pkDevice,
@@ -445,10 +427,9 @@ NiDX9ImplicitBufferData::Create(IDirect3DDevice9* pkDevice,
     NiRefPtr<NiDX9ImplicitBufferData> spData = new NiDX9ImplicitBufferData;
     // Assigned whole: the record holds a window handle, so it is wider on 64 bits.
     spData->m_kD3DPresentParams = kPresentParams;
-    pkDevice->AddRef();
-    spData->m_pkD3DDevice = pkDevice;
-    if (FAILED(pkDevice->GetRenderTarget(0, &spData->m_pkSurface))) {
-        spData->m_pkSurface = nullptr;
+    spData->m_spD3DDevice = pkDevice;
+    if (FAILED(pkDevice->GetRenderTarget(0, spData->m_spSurface.Out()))) {
+        spData->m_spSurface = nullptr;
         return nullptr;
     }
     D3DSURFACE_DESC kDesc;
@@ -473,26 +454,22 @@ bool NiDX9ImplicitBufferData::CanDisplayFrame() const {
 }
 
 bool NiDX9ImplicitBufferData::DisplayFrame() {
-    return m_pkD3DDevice && SUCCEEDED(m_pkD3DDevice->Present(nullptr, nullptr, nullptr, nullptr));
+    return m_spD3DDevice && SUCCEEDED(m_spD3DDevice->Present(nullptr, nullptr, nullptr, nullptr));
 }
 
 bool NiDX9ImplicitBufferData::Recreate(IDirect3DDevice9* pkDevice) {
-    if (m_pkSurface) {
+    if (m_spSurface) {
         Shutdown();
     }
     // The reset unbound every surface the cache names.
     ms_apkCurrentRenderTargets[0] = nullptr;
     ms_pkCurrentDepthStencil = nullptr;
-    if (pkDevice) {
-        pkDevice->AddRef();
-    }
-    Release(m_pkD3DDevice);
-    m_pkD3DDevice = pkDevice;
+    m_spD3DDevice = pkDevice;
     if (!pkDevice) {
         return false;
     }
-    if (FAILED(pkDevice->GetRenderTarget(0, &m_pkSurface))) {
-        m_pkSurface = nullptr;
+    if (FAILED(pkDevice->GetRenderTarget(0, m_spSurface.Out()))) {
+        m_spSurface = nullptr;
         return false;
     }
     D3DSURFACE_DESC kDesc;
@@ -510,7 +487,7 @@ bool NiDX9ImplicitBufferData::Recreate(IDirect3DDevice9* pkDevice) {
 
 void NiDX9ImplicitBufferData::ReleaseReferences() {
     NiDX92DBufferData::ReleaseReferences();
-    Release(m_pkD3DDevice);
+    m_spD3DDevice.Reset();
 }
 
 // ---------------------------------------------------------------------------------------------

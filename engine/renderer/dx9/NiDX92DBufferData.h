@@ -17,6 +17,7 @@
 #include "engine/core/object/NiTypeRecord.h"
 #include "engine/core/target/Ni2DBuffer.h"
 #include "engine/core/target/NiDepthStencilBuffer.h"
+#include "platform/d3d9/ComRef.h"
 #include "platform/d3d9/Device9.h"
 
 class NiDX9AdditionalDepthStencilBufferData;
@@ -115,7 +116,7 @@ public:
 
     // GetSurface / GetBuffer
     //   The surface (no reference added; null while lost) and the owner buffer.
-    IDirect3DSurface9* GetSurface() const { return m_pkSurface; }
+    IDirect3DSurface9* GetSurface() const { return m_spSurface; }
     Ni2DBuffer* GetBuffer() const { return m_pkBuffer; }
 
     // ClearRenderTarget
@@ -168,7 +169,7 @@ protected:
 
     // The buffer that holds this data (a back pointer: the buffer holds the reference).
     Ni2DBuffer* m_pkBuffer;
-    IDirect3DSurface9* m_pkSurface;
+    d3d9::ComRef<IDirect3DSurface9> m_spSurface;
     std::unique_ptr<NiPixelFormat> m_spPixelFormat;
 
     static IDirect3DSurface9* ms_apkCurrentRenderTargets[MAX_RENDER_TARGETS];
@@ -206,7 +207,7 @@ public:
 
     // GetTexture
     //   The texture or cube texture (no reference added); null after Shutdown.
-    IDirect3DBaseTexture9* GetTexture() const { return m_pkTexture; }
+    IDirect3DBaseTexture9* GetTexture() const { return m_spTexture; }
 
 protected:
     NiDX9TextureBufferData();
@@ -216,7 +217,7 @@ protected:
     //   fails.
     bool Attach(Ni2DBufferPtr& spBuffer);
 
-    IDirect3DBaseTexture9* m_pkTexture;
+    d3d9::ComRef<IDirect3DBaseTexture9> m_spTexture;
 };
 
 // The depth/stencil kinds: they alone bind their surface as the depth/stencil surface.
@@ -362,12 +363,12 @@ public:
 
     // GetDevice
     //   The kept device (no reference added); null after Shutdown.
-    IDirect3DDevice9* GetDevice() const { return m_pkD3DDevice; }
+    IDirect3DDevice9* GetDevice() const { return m_spD3DDevice; }
 
 protected:
     NiDX9ImplicitBufferData();
 
-    IDirect3DDevice9* m_pkD3DDevice;
+    d3d9::ComRef<IDirect3DDevice9> m_spD3DDevice;
 };
 
 // Registered names of the swap-chain kinds; no additional swap chains are made.

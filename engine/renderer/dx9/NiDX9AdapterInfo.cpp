@@ -15,19 +15,16 @@ NiDX9AdapterInfo::NiDX9AdapterInfo(IDirect3D9* pkD3D9, std::uint32_t uiAdapter,
                 pkModeInfo->m_kRefreshRates.AddTail(kMode.RefreshRate);
                 return;
             }
-            pkModeInfo = new (std::nothrow)
-                NiDX9ModeInfo(kMode.Width, kMode.Height, kMode.Format, kMode.RefreshRate);
-            if (pkModeInfo) {
-                m_kModes.Add(pkModeInfo);
-            }
+            m_kModes.Add(
+                new NiDX9ModeInfo(kMode.Width, kMode.Height, kMode.Format, kMode.RefreshRate));
         });
 
     D3DDISPLAYMODE kDesktop{};
     pkD3D9->GetAdapterDisplayMode(uiAdapter, &kDesktop);
-    m_pkHALDeviceInfo = new (std::nothrow)
-        NiDX9DeviceInfo(pkD3D9, uiAdapter, D3DDEVTYPE_HAL, kDesktop.Format, kDisplayFormats);
-    m_pkREFDeviceInfo = new (std::nothrow)
-        NiDX9DeviceInfo(pkD3D9, uiAdapter, D3DDEVTYPE_REF, kDesktop.Format, kDisplayFormats);
+    m_pkHALDeviceInfo =
+        new NiDX9DeviceInfo(pkD3D9, uiAdapter, D3DDEVTYPE_HAL, kDesktop.Format, kDisplayFormats);
+    m_pkREFDeviceInfo =
+        new NiDX9DeviceInfo(pkD3D9, uiAdapter, D3DDEVTYPE_REF, kDesktop.Format, kDisplayFormats);
 }
 
 NiDX9AdapterInfo::~NiDX9AdapterInfo() {

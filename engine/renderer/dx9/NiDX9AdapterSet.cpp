@@ -6,8 +6,7 @@ NiDX9AdapterSet::NiDX9AdapterSet(IDirect3D9* pkD3D9,
                                  const NiPointerList<D3DFORMAT>& kDisplayFormats)
     : m_uiNumAdapters(pkD3D9->GetAdapterCount()), m_kAdapters(m_uiNumAdapters) {
     for (std::uint32_t uiAdapter = 0; uiAdapter < m_uiNumAdapters; uiAdapter++) {
-        m_kAdapters.SetAt(uiAdapter,
-                          new (std::nothrow) NiDX9AdapterInfo(pkD3D9, uiAdapter, kDisplayFormats));
+        m_kAdapters.SetAt(uiAdapter, new NiDX9AdapterInfo(pkD3D9, uiAdapter, kDisplayFormats));
     }
 }
 

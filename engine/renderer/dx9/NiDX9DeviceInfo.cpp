@@ -24,11 +24,8 @@ NiDX9DeviceInfo::NiDX9DeviceInfo(IDirect3D9* pkD3D9, std::uint32_t uiAdapter,
             if ((!bFullscreen && !bWindowed) || GetDisplayFormatInfo(kMode.Format)) {
                 return;
             }
-            NiDX9DisplayFormatInfo* pkInfo = new (std::nothrow) NiDX9DisplayFormatInfo(
-                pkD3D9, uiAdapter, eDeviceType, kMode.Format, bFullscreen, bWindowed);
-            if (pkInfo) {
-                m_kDisplayFormats.AddTail(pkInfo);
-            }
+            m_kDisplayFormats.AddTail(new NiDX9DisplayFormatInfo(
+                pkD3D9, uiAdapter, eDeviceType, kMode.Format, bFullscreen, bWindowed));
         });
 
     const NiDX9DisplayFormatInfo* pkDesktop = GetDisplayFormatInfo(eDesktopFormat);
@@ -53,18 +50,27 @@ const NiDX9DisplayFormatInfo* NiDX9DeviceInfo::GetDisplayFormatInfo(D3DFORMAT eF
 }
 
 std::uint32_t NiDX9DeviceInfo::GetFrameBufferFormat(bool bWindowed, std::uint32_t uiBPP) const {
+    // Windowed, the depth asked for wins over list order: a device that converts any back
+    // buffer to the desktop would otherwise draw a 32-bit desktop's window in 16 bits, because
+    // the 16-bit formats come first in the list.
+    const NiDX9DisplayFormatInfo* pkAnyWindowed = nullptr;
     NiPointerList<NiDX9DisplayFormatInfo*>::Position kPos = m_kDisplayFormats.GetHeadPos();
     while (kPos) {
         const NiDX9DisplayFormatInfo* pkInfo = m_kDisplayFormats.GetNext(kPos);
-        const bool bMatch =
-            bWindowed ? pkInfo->m_bWindowed
-                      : pkInfo->m_bFullscreen && NiDX9FormatBitsPerPixel(pkInfo->m_eFormat) ==
-                                                     static_cast<std::int64_t>(uiBPP);
-        if (bMatch) {
+        const bool bRuns = bWindowed ? pkInfo->m_bWindowed : pkInfo->m_bFullscreen;
+        if (!bRuns) {
+            continue;
+        }
+        if (NiDX9FormatBitsPerPixel(pkInfo->m_eFormat) == static_cast<std::int64_t>(uiBPP)) {
             return NiDX9DisplayFormatInfo::FrameBufferIndexOfFormat(pkInfo->m_eFormat);
         }
+        if (bWindowed && !pkAnyWindowed) {
+            pkAnyWindowed = pkInfo;
+        }
     }
-    return 0;
+    return pkAnyWindowed
+               ? NiDX9DisplayFormatInfo::FrameBufferIndexOfFormat(pkAnyWindowed->m_eFormat)
+               : 0;
 }
 
 D3DFORMAT NiDX9DeviceInfo::FindDepthStencilFormat(bool bWindowed, D3DFORMAT eDisplayFormat,

@@ -33,9 +33,9 @@ public:
     const NiDX9DisplayFormatInfo* GetDisplayFormatInfo(D3DFORMAT eFormat) const;
 
     // GetFrameBufferFormat
-    //   The frame-buffer index of the first display format (list order) that runs windowed,
-    //   whatever its depth, or, full screen, of the first that runs full screen with uiBPP
-    //   bits per pixel; 0 when none does.
+    //   The frame-buffer index of the first display format (list order) that runs windowed
+    //   (or, full screen, full screen) with uiBPP bits per pixel. Windowed, without one of
+    //   that depth, the first that runs windowed at all; 0 when none does.
     std::uint32_t GetFrameBufferFormat(bool bWindowed, std::uint32_t uiBPP) const;
 
     // FindRenderFormat

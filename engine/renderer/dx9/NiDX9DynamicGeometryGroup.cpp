@@ -6,30 +6,20 @@
 #include "engine/renderer/dx9/NiDX9GeometryBufferData.h"
 
 NiDX9VBRing::NiDX9VBRing(std::uint32_t uiKey, IDirect3DDevice9* pkDevice)
-    : m_uiKey(uiKey), m_pkD3DDevice(pkDevice) {
-    if (m_pkD3DDevice) {
-        m_pkD3DDevice->AddRef();
-    }
-}
+    : m_uiKey(uiKey), m_spD3DDevice(pkDevice) {}
 
 NiDX9VBRing::~NiDX9VBRing() {
     ReleaseBuffer();
-    if (m_pkD3DDevice) {
-        m_pkD3DDevice->Release();
-    }
 }
 
 void NiDX9VBRing::ReleaseBuffer() {
-    if (m_pkVB) {
-        m_pkVB->Release();
-        m_pkVB = nullptr;
-    }
+    m_spVB.Reset();
     m_uiOffset = 0;
 }
 
 bool NiDX9VBRing::Allocate(std::uint32_t uiSize, bool bDiscard, bool bSoftwareVP,
                            std::uint32_t& uiOffset, std::uint32_t& uiLockFlags) {
-    if (uiSize == 0 || !m_pkD3DDevice) {
+    if (uiSize == 0 || !m_spD3DDevice) {
         return false;
     }
     if (uiSize > m_uiSize) {
@@ -45,16 +35,16 @@ bool NiDX9VBRing::Allocate(std::uint32_t uiSize, bool bDiscard, bool bSoftwareVP
         }
         ReleaseBuffer();
     }
-    if (!m_pkVB) {
+    if (!m_spVB) {
         const DWORD uiUsage =
             bSoftwareVP ? D3DUSAGE_DYNAMIC | D3DUSAGE_WRITEONLY | D3DUSAGE_SOFTWAREPROCESSING
                         : D3DUSAGE_DYNAMIC | D3DUSAGE_WRITEONLY;
         const DWORD uiFVF = (m_uiKey & NiDX9GeometryGroup::KEY_STRIDE) ? 0 : m_uiKey;
-        if (FAILED(m_pkD3DDevice->CreateVertexBuffer(m_uiSize, uiUsage, uiFVF, D3DPOOL_DEFAULT,
-                                                     &m_pkVB, nullptr))) {
-            m_pkVB = nullptr;
+        if (FAILED(m_spD3DDevice->CreateVertexBuffer(m_uiSize, uiUsage, uiFVF, D3DPOOL_DEFAULT,
+                                                     m_spVB.Out(), nullptr))) {
+            m_spVB = nullptr;
         }
-        if (!m_pkVB) {
+        if (!m_spVB) {
             return false;
         }
         m_uiOffset = 0;
@@ -172,10 +162,7 @@ NiDX9VBChip* NiDX9DynamicGeometryGroup::AllocateStream(NiDX9GeometryBufferData* 
     if (uiStreams <= 1) {
         pkRing = GetRing(uiKey);
         if (!pkRing) {
-            pkRing = new (std::nothrow) NiDX9VBRing(uiKey, m_pkD3DDevice);
-            if (!pkRing) {
-                return nullptr;
-            }
+            pkRing = new NiDX9VBRing(uiKey, m_spD3DDevice);
             m_kRings.SetAt(uiKey, pkRing);
         }
         if (!m_kChips.GetAt(uiKey, pkChip)) {
@@ -196,7 +183,7 @@ NiDX9VBChip* NiDX9DynamicGeometryGroup::AllocateStream(NiDX9GeometryBufferData* 
         NiDX9VBRing*& pkSlotRing = m_kMultiRings[m_uiMultiIndex];
         NiDX9VBChip*& pkSlotChip = m_kMultiChips[m_uiMultiIndex];
         if (!pkSlotRing) {
-            pkSlotRing = new (std::nothrow) NiDX9VBRing(uiKey, m_pkD3DDevice);
+            pkSlotRing = new NiDX9VBRing(uiKey, m_spD3DDevice);
         }
         if (!pkSlotChip) {
             pkSlotChip = GetChipPool().Take();
@@ -218,7 +205,7 @@ NiDX9VBChip* NiDX9DynamicGeometryGroup::AllocateStream(NiDX9GeometryBufferData* 
                           uiOffset, uiLockFlags)) {
         return nullptr;
     }
-    pkChip->m_pkVB = pkRing->GetVB();
+    pkChip->m_spVB = pkRing->GetVB();
     pkChip->m_uiOffset = uiOffset;
     pkChip->m_uiLockFlags = uiLockFlags;
     pkChip->m_uiSize = static_cast<std::uint32_t>(uiSize);

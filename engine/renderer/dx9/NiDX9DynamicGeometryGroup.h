@@ -9,6 +9,7 @@
 
 #include "engine/core/object/NiHashMap.h"
 #include "engine/renderer/dx9/NiDX9GeometryGroup.h"
+#include "platform/d3d9/ComRef.h"
 
 // A growing dynamic vertex buffer written front to back, discarded when it is full.
 class NiDX9VBRing {
@@ -46,13 +47,13 @@ public:
     std::uint32_t GetKey() const { return m_uiKey; }
     std::uint32_t GetSize() const { return m_uiSize; }
     std::uint32_t GetOffset() const { return m_uiOffset; }
-    IDirect3DVertexBuffer9* GetVB() const { return m_pkVB; }
+    IDirect3DVertexBuffer9* GetVB() const { return m_spVB; }
 
 private:
     std::uint32_t m_uiKey;
     std::uint32_t m_uiSize = INITIAL_SIZE;
-    IDirect3DDevice9* m_pkD3DDevice;
-    IDirect3DVertexBuffer9* m_pkVB = nullptr;
+    d3d9::ComRef<IDirect3DDevice9> m_spD3DDevice;
+    d3d9::ComRef<IDirect3DVertexBuffer9> m_spVB;
     std::uint32_t m_uiOffset = 0;
 };
 

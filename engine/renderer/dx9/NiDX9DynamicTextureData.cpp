@@ -25,16 +25,11 @@ void DebugCreateSurf(HRESULT hResult) {
 
 NiDX9DynamicTextureData::NiDX9DynamicTextureData(NiDynamicTexture* pkTexture,
                                                  NiDX9Renderer* pkRenderer)
-    : NiDX9TextureData(pkTexture, pkRenderer), m_pkStagingTexture(nullptr), m_bLocked(false),
-      m_pkDynamicTexture(pkTexture) {}
+    : NiDX9TextureData(pkTexture, pkRenderer), m_bLocked(false), m_pkDynamicTexture(pkTexture) {}
 
 NiDX9DynamicTextureData::~NiDX9DynamicTextureData() {
     if (m_pkRenderer) {
         m_pkRenderer->RemoveDynamicTextureData(m_pkDynamicTexture);
-    }
-    if (m_pkStagingTexture) {
-        m_pkStagingTexture->Release();
-        m_pkStagingTexture = nullptr;
     }
 }
 
@@ -43,7 +38,7 @@ NiDX9DynamicTextureData* NiDX9DynamicTextureData::GetAsDynamicTexture() {
 }
 
 IDirect3DTexture9* NiDX9DynamicTextureData::GetStagingTexture() const {
-    return m_pkStagingTexture;
+    return m_spStagingTexture;
 }
 
 bool NiDX9DynamicTextureData::GetLocked() const {
@@ -68,25 +63,25 @@ bool NiDX9DynamicTextureData::CreateSurf(NiDynamicTexture* pkTexture, bool bDyna
     const D3DFORMAT eFormat = DetermineD3DFormat(*pkFormat);
     IDirect3DDevice9* pkDevice = m_pkRenderer->GetD3DDevice();
 
-    IDirect3DTexture9* pkD3DTexture = nullptr;
+    d3d9::ComRef<IDirect3DTexture9> spD3DTexture;
     HRESULT hResult =
         pkDevice->CreateTexture(m_uiWidth, m_uiHeight, 1, bDynamic ? D3DUSAGE_DYNAMIC : 0u, eFormat,
-                                D3DPOOL_DEFAULT, &pkD3DTexture, nullptr);
-    if (FAILED(hResult) || !pkD3DTexture) {
+                                D3DPOOL_DEFAULT, spD3DTexture.Out(), nullptr);
+    if (FAILED(hResult) || !spD3DTexture) {
         DebugCreateSurf(hResult);
         return false;
     }
-    m_pkD3DTexture = pkD3DTexture;
+    m_spD3DTexture = spD3DTexture;
     if (bDynamic) {
         return true;
     }
 
     // Without dynamic textures the program writes a copy in system memory.
     hResult = pkDevice->CreateTexture(m_uiWidth, m_uiHeight, 1, 0, eFormat, D3DPOOL_SYSTEMMEM,
-                                      &m_pkStagingTexture, nullptr);
-    if (FAILED(hResult) || !m_pkStagingTexture) {
+                                      m_spStagingTexture.Out(), nullptr);
+    if (FAILED(hResult) || !m_spStagingTexture) {
         DebugCreateSurf(hResult);
-        m_pkStagingTexture = nullptr;
+        m_spStagingTexture = nullptr;
         return false;
     }
     return true;
@@ -97,11 +92,7 @@ NiDX9DynamicTextureData* NiDX9DynamicTextureData::Create(NiDynamicTexture* pkTex
     if (!pkTexture || !pkRenderer || !pkRenderer->GetD3DDevice()) {
         return nullptr;
     }
-    NiDX9DynamicTextureData* pkData =
-        new (std::nothrow) NiDX9DynamicTextureData(pkTexture, pkRenderer);
-    if (!pkData) {
-        return nullptr;
-    }
+    NiDX9DynamicTextureData* pkData = new NiDX9DynamicTextureData(pkTexture, pkRenderer);
     if (!pkData->CreateSurf(pkTexture, pkRenderer->GetDynamicTexturesCapable())) {
         delete pkData;
         return nullptr;

@@ -50,7 +50,7 @@ protected:
     //   refuses either texture.
     bool CreateSurf(NiDynamicTexture* pkTexture, bool bDynamic);
 
-    IDirect3DTexture9* m_pkStagingTexture;
+    d3d9::ComRef<IDirect3DTexture9> m_spStagingTexture;
     bool m_bLocked;
 
 private:

@@ -17,7 +17,7 @@ bool NiDX9GeometryBufferData::IsComplete() const {
         return false;
     }
     for (std::uint32_t ui = 0; ui < m_uiStreamCount; ui++) {
-        if (!m_ppkChips[ui] || !m_ppkChips[ui]->m_pkVB) {
+        if (!m_ppkChips[ui] || !m_ppkChips[ui]->m_spVB) {
             return false;
         }
     }
@@ -26,10 +26,7 @@ bool NiDX9GeometryBufferData::IsComplete() const {
 
 void NiDX9GeometryBufferData::ReleaseIndexBuffer() {
     m_uiIndexCount = 0;
-    if (m_pkIB) {
-        m_pkIB->Release();
-        m_pkIB = nullptr;
-    }
+    m_spIB.Reset();
 }
 
 bool NiDX9GeometryBufferData::SetStreamCount(std::uint32_t uiCount) {
@@ -64,22 +61,11 @@ bool NiDX9GeometryBufferData::SetStreamCount(std::uint32_t uiCount) {
 
 void NiDX9GeometryBufferData::SetFVF(std::uint32_t uiFVF) {
     m_uiFVF = uiFVF;
-    if (m_pkVertexDecl) {
-        m_pkVertexDecl->Release();
-        m_pkVertexDecl = nullptr;
-    }
+    m_spVertexDecl.Reset();
 }
 
 void NiDX9GeometryBufferData::SetDeclaration(IDirect3DVertexDeclaration9* pkDecl) {
-    if (pkDecl != m_pkVertexDecl) {
-        if (pkDecl) {
-            pkDecl->AddRef();
-        }
-        if (m_pkVertexDecl) {
-            m_pkVertexDecl->Release();
-        }
-        m_pkVertexDecl = pkDecl;
-    }
+    m_spVertexDecl = pkDecl;
     m_uiFVF = 0;
 }
 
@@ -93,10 +79,7 @@ void NiDX9GeometryBufferData::ReleaseAll() {
     m_puiStrides.reset();
     m_ppkChips.reset();
     m_uiStreamCount = 0;
-    if (m_pkVertexDecl) {
-        m_pkVertexDecl->Release();
-        m_pkVertexDecl = nullptr;
-    }
+    m_spVertexDecl.Reset();
 }
 
 std::uint32_t NiDX9GeometryBufferData::GetStride(std::uint32_t uiStream) const {
@@ -115,7 +98,7 @@ NiDX9VBChip* NiDX9GeometryBufferData::GetChip(std::uint32_t uiStream) const {
 
 IDirect3DVertexBuffer9* NiDX9GeometryBufferData::GetVertexBufferAt(std::uint32_t uiStream) const {
     NiDX9VBChip* pkChip = GetChip(uiStream);
-    return pkChip ? pkChip->m_pkVB : nullptr;
+    return pkChip ? pkChip->m_spVB : nullptr;
 }
 
 void NiDX9GeometryBufferData::SetChip(std::uint32_t uiStream, NiDX9VBChip* pkChip) {
@@ -125,9 +108,8 @@ void NiDX9GeometryBufferData::SetChip(std::uint32_t uiStream, NiDX9VBChip* pkChi
 }
 
 void NiDX9GeometryBufferData::SetIB(IDirect3DIndexBuffer9* pkIB, std::uint32_t uiIndexCount) {
-    if (m_pkIB && m_pkIB != pkIB) {
-        m_pkIB->Release();
+    if (pkIB != m_spIB) {
+        m_spIB = d3d9::AdoptRef(pkIB);
     }
-    m_pkIB = pkIB;
     m_uiIndexCount = pkIB ? uiIndexCount : 0;
 }

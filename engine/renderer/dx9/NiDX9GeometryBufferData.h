@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "engine/core/geometry/NiGeometryData.h"
+#include "platform/d3d9/ComRef.h"
 #include "platform/d3d9/D3D9.h"
 
 class NiDX9GeometryGroup;
@@ -77,7 +78,7 @@ public:
     void SetGroup(NiDX9GeometryGroup* pkGroup) { m_pkGroup = pkGroup; }
 
     std::uint32_t GetFVF() const { return m_uiFVF; }
-    IDirect3DVertexDeclaration9* GetVertexDeclaration() const { return m_pkVertexDecl; }
+    IDirect3DVertexDeclaration9* GetVertexDeclaration() const { return m_spVertexDecl; }
     bool GetSoftwareVP() const { return m_bSoftwareVP; }
     void SetSoftwareVP(bool bSoftwareVP) { m_bSoftwareVP = bSoftwareVP; }
 
@@ -107,13 +108,13 @@ public:
     //   The index buffer and its index count; SetIB takes over the caller's reference and
     //   releases a different buffer held before.
     std::uint32_t GetIndexCount() const { return m_uiIndexCount; }
-    IDirect3DIndexBuffer9* GetIB() const { return m_pkIB; }
+    IDirect3DIndexBuffer9* GetIB() const { return m_spIB; }
     void SetIB(IDirect3DIndexBuffer9* pkIB, std::uint32_t uiIndexCount);
 
 private:
     NiDX9GeometryGroup* m_pkGroup = nullptr;
     std::uint32_t m_uiFVF = 0;
-    IDirect3DVertexDeclaration9* m_pkVertexDecl = nullptr;
+    d3d9::ComRef<IDirect3DVertexDeclaration9> m_spVertexDecl;
     bool m_bSoftwareVP = false;
     std::uint32_t m_uiStreamCount = 0;
     std::unique_ptr<std::uint32_t[]> m_puiStrides;
@@ -128,5 +129,5 @@ private:
     std::uint32_t m_uiNumArrays = 0;
     const std::uint16_t* m_pusArrayLengths = nullptr;
     std::uint32_t m_uiIndexCount = 0;
-    IDirect3DIndexBuffer9* m_pkIB = nullptr;
+    d3d9::ComRef<IDirect3DIndexBuffer9> m_spIB;
 };

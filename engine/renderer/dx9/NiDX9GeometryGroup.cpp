@@ -18,11 +18,7 @@ NiDX9GeometryBufferData* BufferDataOf(NiGeometryData::RendererData* pkData) {
 
 NiDX9GeometryGroup::NiDX9GeometryGroup() = default;
 
-NiDX9GeometryGroup::~NiDX9GeometryGroup() {
-    if (m_pkD3DDevice) {
-        m_pkD3DDevice->Release();
-    }
-}
+NiDX9GeometryGroup::~NiDX9GeometryGroup() = default;
 
 NiDX9ObjectPool<NiDX9VBChip>& NiDX9GeometryGroup::GetChipPool() {
     // The pool lives as long as the process: geometry that a static holds (and a process exit
@@ -32,16 +28,10 @@ NiDX9ObjectPool<NiDX9VBChip>& NiDX9GeometryGroup::GetChipPool() {
 }
 
 void NiDX9GeometryGroup::SetDevice(IDirect3DDevice9* pkDevice) {
-    if (pkDevice == m_pkD3DDevice) {
+    if (pkDevice == m_spD3DDevice) {
         return;
     }
-    if (pkDevice) {
-        pkDevice->AddRef();
-    }
-    if (m_pkD3DDevice) {
-        m_pkD3DDevice->Release();
-    }
-    m_pkD3DDevice = pkDevice;
+    m_spD3DDevice = pkDevice;
 }
 
 void NiDX9GeometryGroup::AddBufferData(NiDX9GeometryBufferData* pkBuffData) {
@@ -76,10 +66,7 @@ bool NiDX9GeometryGroup::DeleteBufferData(NiDX9GeometryBufferData* pkBuffData) {
 NiDX9GeometryBufferData* NiDX9GeometryGroup::MakeBufferData(NiGeometryData* pkData,
                                                             NiSkinPartition::Partition* pkPartition,
                                                             bool bSkinned) {
-    NiDX9GeometryBufferData* pkBuffData = new (std::nothrow) NiDX9GeometryBufferData;
-    if (!pkBuffData) {
-        return nullptr;
-    }
+    NiDX9GeometryBufferData* pkBuffData = new NiDX9GeometryBufferData;
     const bool bStrips = NiIsKindOf(NiTriStripsData::GetStaticTypeRecord(), pkData) != nullptr ||
                          (pkPartition && pkPartition->m_usStrips != 0);
     pkBuffData->SetType(bStrips ? D3DPT_TRIANGLESTRIP : D3DPT_TRIANGLELIST);

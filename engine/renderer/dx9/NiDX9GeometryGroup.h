@@ -13,6 +13,7 @@
 #include "engine/core/target/NiPackingGroupManager.h"
 #include "engine/renderer/dx9/NiDX9ObjectPool.h"
 #include "engine/renderer/dx9/NiDX9VBChip.h"
+#include "platform/d3d9/ComRef.h"
 #include "platform/d3d9/D3D9.h"
 
 class NiDX9GeometryBufferData;
@@ -88,7 +89,7 @@ public:
     // SetDevice / GetDevice
     //   The device the group makes buffers on (one reference held; a new one replaces it).
     void SetDevice(IDirect3DDevice9* pkDevice);
-    IDirect3DDevice9* GetDevice() const { return m_pkD3DDevice; }
+    IDirect3DDevice9* GetDevice() const { return m_spD3DDevice; }
 
     // GetChipPool
     //   The process's pool of chips (stream records), which every group takes from.
@@ -108,5 +109,5 @@ protected:
     bool DeleteBufferData(NiDX9GeometryBufferData* pkBuffData);
 
     std::atomic<std::uint32_t> m_uiObjectCount{0};
-    IDirect3DDevice9* m_pkD3DDevice = nullptr;
+    d3d9::ComRef<IDirect3DDevice9> m_spD3DDevice;
 };

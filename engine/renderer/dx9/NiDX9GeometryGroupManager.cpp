@@ -28,11 +28,7 @@ NiDX9GeometryBufferData* BufferDataOf(NiGeometryData::RendererData* pkData) {
 
 NiDX9GeometryGroupManager::NiDX9GeometryGroupManager(IDirect3DDevice9* pkDevice,
                                                      NiDX9VertexBufferManager* pkSkinned)
-    : m_pkD3DDevice(pkDevice), m_pkSkinned(pkSkinned) {
-    if (m_pkD3DDevice) {
-        m_pkD3DDevice->AddRef();
-    }
-}
+    : m_spD3DDevice(pkDevice), m_pkSkinned(pkSkinned) {}
 
 NiDX9GeometryGroupManager::~NiDX9GeometryGroupManager() {
     for (NiDX9GeometryGroup* pkGroup : m_kGroups) {
@@ -44,26 +40,23 @@ NiDX9GeometryGroupManager::~NiDX9GeometryGroupManager() {
     // Chunks and chips still held by buffer data elsewhere keep the pools' blocks.
     NiDX9VBList::GetChunkPool().FreeAll();
     NiDX9GeometryGroup::GetChipPool().FreeAll();
-    if (m_pkD3DDevice) {
-        m_pkD3DDevice->Release();
-    }
 }
 
 NiDX9GeometryGroup* NiDX9GeometryGroupManager::CreateGroup(std::uint32_t uiKind) {
     NiDX9GeometryGroup* pkGroup = nullptr;
     switch (uiKind) {
     case SHARED:
-        pkGroup = new (std::nothrow) NiDX9SharedGeometryGroup;
+        pkGroup = new NiDX9SharedGeometryGroup;
         break;
     case UNSHARED:
         if (!m_pkUnshared) {
-            m_pkUnshared = new (std::nothrow) NiDX9UnsharedGeometryGroup;
+            m_pkUnshared = new NiDX9UnsharedGeometryGroup;
         }
         pkGroup = m_pkUnshared;
         break;
     case DYNAMIC:
         if (!m_pkDynamic) {
-            m_pkDynamic = new (std::nothrow) NiDX9DynamicGeometryGroup;
+            m_pkDynamic = new NiDX9DynamicGeometryGroup;
         }
         pkGroup = m_pkDynamic;
         break;
@@ -77,7 +70,7 @@ NiDX9GeometryGroup* NiDX9GeometryGroupManager::CreateGroup(std::uint32_t uiKind)
         m_kGroups.reserve(m_kGroups.empty() ? 1 : m_kGroups.capacity() * 2);
     }
     m_kGroups.push_back(pkGroup);
-    pkGroup->SetDevice(m_pkD3DDevice);
+    pkGroup->SetDevice(m_spD3DDevice);
     return pkGroup;
 }
 
@@ -256,10 +249,7 @@ bool NiDX9GeometryGroupManager::AddScreenTexture(PackingGroup* pkGroup,
     if (!pkOwned || !pkScreenTexture || pkScreenTexture->GetRendererData()) {
         return false;
     }
-    NiDX9GeometryBufferData* pkBuffData = new (std::nothrow) NiDX9GeometryBufferData;
-    if (!pkBuffData) {
-        return false;
-    }
+    NiDX9GeometryBufferData* pkBuffData = new NiDX9GeometryBufferData;
     pkOwned->AddBufferData(pkBuffData);
     pkScreenTexture->SetRendererData(pkBuffData);
     return true;

@@ -10,6 +10,7 @@
 #include "engine/core/geometry/NiSkinPartition.h"
 #include "engine/core/target/NiPackingGroupManager.h"
 #include "engine/renderer/dx9/NiDX9GeometryGroup.h"
+#include "platform/d3d9/ComRef.h"
 #include "platform/d3d9/D3D9.h"
 
 class NiDX9DynamicGeometryGroup;
@@ -131,7 +132,7 @@ public:
         return uiIndex < m_kGroups.size() ? m_kGroups[uiIndex] : nullptr;
     }
 
-    IDirect3DDevice9* GetDevice() const { return m_pkD3DDevice; }
+    IDirect3DDevice9* GetDevice() const { return m_spD3DDevice; }
     NiDX9VertexBufferManager* GetSkinnedGeometry() const { return m_pkSkinned; }
 
 private:
@@ -149,7 +150,7 @@ private:
     void PurgeIfEmpty(NiDX9GeometryGroup* pkGroup);
 
     std::vector<NiDX9GeometryGroup*> m_kGroups;
-    IDirect3DDevice9* m_pkD3DDevice;
+    d3d9::ComRef<IDirect3DDevice9> m_spD3DDevice;
     NiDX9VertexBufferManager* m_pkSkinned;
     bool m_bHardwareSkinning = false;
     NiDX9UnsharedGeometryGroup* m_pkUnshared = nullptr;

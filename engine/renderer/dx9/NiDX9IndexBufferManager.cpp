@@ -13,15 +13,6 @@ constexpr std::uint32_t kMaxLineVertices = 0x10000;
 // The most indices whose byte size fits 32 bits.
 constexpr std::uint32_t kMaxIndices = 0x7FFFFFFFu;
 
-// ReleaseBuffer
-//   Releases a held buffer and empties the slot; nothing for an empty slot.
-void ReleaseBuffer(IDirect3DIndexBuffer9*& pkBuffer) {
-    if (pkBuffer) {
-        pkBuffer->Release();
-        pkBuffer = nullptr;
-    }
-}
-
 // WriteIndex
 //   Stores one 16-bit index at entry uiAt of the locked bytes.
 void WriteIndex(void* pvData, std::uint32_t uiAt, std::uint32_t uiIndex) {
@@ -44,37 +35,28 @@ constexpr const char* kLineCreateFailed =
 } // namespace
 
 NiDX9IndexBufferManager::NiDX9IndexBufferManager(IDirect3DDevice9* pkDevice)
-    : m_pkD3DDevice(pkDevice) {
-    if (m_pkD3DDevice) {
-        m_pkD3DDevice->AddRef();
-    }
-}
+    : m_spD3DDevice(pkDevice) {}
 
 NiDX9IndexBufferManager::~NiDX9IndexBufferManager() {
     for (RecordMap& kMap : m_akRecordMaps) {
         EmptyRecordMap(kMap);
     }
     // The device lets go of a bound index buffer; the renderer may have unbound it already.
-    if (m_pkD3DDevice) {
-        IDirect3DIndexBuffer9* pkBound = nullptr;
-        if (SUCCEEDED(m_pkD3DDevice->GetIndices(&pkBound)) && pkBound) {
-            pkBound->Release();
-            m_pkD3DDevice->SetIndices(nullptr);
+    if (m_spD3DDevice) {
+        d3d9::ComRef<IDirect3DIndexBuffer9> spBound;
+        if (SUCCEEDED(m_spD3DDevice->GetIndices(spBound.Out())) && spBound) {
+            m_spD3DDevice->SetIndices(nullptr);
         }
     }
-    ReleaseBuffer(m_pkTempPointIB);
-    ReleaseBuffer(m_pkTempLineIB);
-    if (m_pkD3DDevice) {
-        m_pkD3DDevice->Release();
-        m_pkD3DDevice = nullptr;
-    }
+    m_spTempPointIB.Reset();
+    m_spTempLineIB.Reset();
 }
 
 IDirect3DIndexBuffer9*
 NiDX9IndexBufferManager::PackBuffer(const std::uint16_t* pusIndexData, std::uint32_t uiIndexCount,
                                     std::uint32_t uiIndexCapacity, IDirect3DIndexBuffer9* pkOldIB,
                                     std::uint32_t& uiIBSize, D3DPOOL ePool, DWORD uiUsage) {
-    if (!m_pkD3DDevice || !pusIndexData || uiIndexCount > uiIndexCapacity ||
+    if (!m_spD3DDevice || !pusIndexData || uiIndexCount > uiIndexCapacity ||
         uiIndexCapacity > kMaxIndices) {
         return nullptr;
     }
@@ -82,16 +64,17 @@ NiDX9IndexBufferManager::PackBuffer(const std::uint16_t* pusIndexData, std::uint
     const std::uint32_t uiNeededBytes = uiIndexCapacity * 2;
 
     IDirect3DIndexBuffer9* pkBuffer = nullptr;
-    bool bMadeHere = false;
+    // A buffer made here; a reused one stays the caller's.
+    d3d9::ComRef<IDirect3DIndexBuffer9> spMade;
     if (IsReusable(pkOldIB, uiNeededBytes, uiUsage, ePool)) {
         pkBuffer = pkOldIB;
     } else {
-        pkBuffer = NewIndexBuffer(uiNeededBytes, uiUsage, ePool);
-        if (!pkBuffer) {
+        spMade = NewIndexBuffer(uiNeededBytes, uiUsage, ePool);
+        if (!spMade) {
             OutputDebugStringA(kPackCreateFailed);
             return nullptr;
         }
-        bMadeHere = true;
+        pkBuffer = spMade;
         uiIBSize = uiNeededBytes;
     }
 
@@ -99,29 +82,27 @@ NiDX9IndexBufferManager::PackBuffer(const std::uint16_t* pusIndexData, std::uint
         void* pvData = nullptr;
         if (FAILED(pkBuffer->Lock(0, uiCopyBytes, &pvData, 0)) || !pvData) {
             OutputDebugStringA(kLockFailed);
-            // A reused buffer stays the caller's; only one made here is let go.
-            if (bMadeHere) {
-                pkBuffer->Release();
-            }
             return nullptr;
         }
         std::memcpy(pvData, pusIndexData, uiCopyBytes);
         pkBuffer->Unlock();
     }
+    // A buffer made here goes to the caller with its reference.
+    spMade.Detach();
     return pkBuffer;
 }
 
 IDirect3DIndexBuffer9*
 NiDX9IndexBufferManager::ResizeTempPointConnectivity(std::uint32_t uiPointCount, bool bRefill,
                                                      DWORD uiUsage, D3DPOOL ePool) {
-    if (!m_pkD3DDevice || uiPointCount == 0 || uiPointCount > kMaxPoints) {
+    if (!m_spD3DDevice || uiPointCount == 0 || uiPointCount > kMaxPoints) {
         return nullptr;
     }
     const std::uint32_t uiBytes = uiPointCount * 12;
 
     bool bReused = false;
     IDirect3DIndexBuffer9* pkBuffer =
-        ReuseOrReplace(m_pkTempPointIB, uiBytes, uiUsage, ePool, bReused);
+        ReuseOrReplace(m_spTempPointIB, uiBytes, uiUsage, ePool, bReused);
     if (!pkBuffer) {
         OutputDebugStringA(kPointCreateFailed);
         m_uiTempPointIBSize = 0;
@@ -135,7 +116,7 @@ NiDX9IndexBufferManager::ResizeTempPointConnectivity(std::uint32_t uiPointCount,
     if (FAILED(pkBuffer->Lock(0, uiBytes, &pvData, 0)) || !pvData) {
         OutputDebugStringA(kLockFailed);
         pkBuffer->Unlock();
-        ReleaseBuffer(m_pkTempPointIB);
+        m_spTempPointIB.Reset();
         m_uiTempPointIBSize = 0;
         return nullptr;
     }
@@ -171,7 +152,7 @@ IDirect3DIndexBuffer9* NiDX9IndexBufferManager::ResizeTempLineConnectivity(
     std::uint32_t uiVertexCount, const std::uint8_t* pucConnections, std::uint32_t& uiIndexCount,
     DWORD uiUsage, D3DPOOL ePool) {
     uiIndexCount = 0;
-    if (!m_pkD3DDevice || uiVertexCount == 0 || !pucConnections ||
+    if (!m_spD3DDevice || uiVertexCount == 0 || !pucConnections ||
         uiVertexCount > kMaxLineVertices) {
         return nullptr;
     }
@@ -179,7 +160,7 @@ IDirect3DIndexBuffer9* NiDX9IndexBufferManager::ResizeTempLineConnectivity(
 
     bool bReused = false;
     IDirect3DIndexBuffer9* pkBuffer =
-        ReuseOrReplace(m_pkTempLineIB, uiBytes, uiUsage, ePool, bReused);
+        ReuseOrReplace(m_spTempLineIB, uiBytes, uiUsage, ePool, bReused);
     if (!pkBuffer) {
         OutputDebugStringA(kLineCreateFailed);
         m_uiTempLineIBSize = 0;
@@ -190,7 +171,7 @@ IDirect3DIndexBuffer9* NiDX9IndexBufferManager::ResizeTempLineConnectivity(
     if (FAILED(pkBuffer->Lock(0, uiBytes, &pvData, 0)) || !pvData) {
         OutputDebugStringA(kLockFailed);
         pkBuffer->Unlock();
-        ReleaseBuffer(m_pkTempLineIB);
+        m_spTempLineIB.Reset();
         m_uiTempLineIBSize = 0;
         return nullptr;
     }
@@ -225,9 +206,9 @@ IDirect3DIndexBuffer9* NiDX9IndexBufferManager::CreateIndexBuffer(const std::uin
 
 void NiDX9IndexBufferManager::ReleaseAll() {
     EmptyRecordMap(m_akRecordMaps[0]);
-    ReleaseBuffer(m_pkTempPointIB);
+    m_spTempPointIB.Reset();
     m_uiTempPointIBSize = 0;
-    ReleaseBuffer(m_pkTempLineIB);
+    m_spTempLineIB.Reset();
     m_uiTempLineIBSize = 0;
 }
 
@@ -246,28 +227,29 @@ bool NiDX9IndexBufferManager::IsReusable(IDirect3DIndexBuffer9* pkBuffer, std::u
            kDesc.Size >= uiBytes;
 }
 
-IDirect3DIndexBuffer9* NiDX9IndexBufferManager::NewIndexBuffer(std::uint32_t uiBytes, DWORD uiUsage,
-                                                               D3DPOOL ePool) {
-    IDirect3DIndexBuffer9* pkBuffer = nullptr;
-    if (FAILED(m_pkD3DDevice->CreateIndexBuffer(uiBytes, uiUsage, D3DFMT_INDEX16, ePool, &pkBuffer,
-                                                nullptr)) ||
-        !pkBuffer) {
+d3d9::ComRef<IDirect3DIndexBuffer9>
+NiDX9IndexBufferManager::NewIndexBuffer(std::uint32_t uiBytes, DWORD uiUsage, D3DPOOL ePool) {
+    d3d9::ComRef<IDirect3DIndexBuffer9> spBuffer;
+    if (FAILED(m_spD3DDevice->CreateIndexBuffer(uiBytes, uiUsage, D3DFMT_INDEX16, ePool,
+                                                spBuffer.Out(), nullptr)) ||
+        !spBuffer) {
         OutputDebugStringA(kCreateFailed);
         return nullptr;
     }
-    return pkBuffer;
+    return spBuffer;
 }
 
-IDirect3DIndexBuffer9* NiDX9IndexBufferManager::ReuseOrReplace(IDirect3DIndexBuffer9*& pkStored,
-                                                               std::uint32_t uiBytes, DWORD uiUsage,
-                                                               D3DPOOL ePool, bool& bReused) {
-    bReused = IsReusable(pkStored, uiBytes, uiUsage, ePool);
+IDirect3DIndexBuffer9*
+NiDX9IndexBufferManager::ReuseOrReplace(d3d9::ComRef<IDirect3DIndexBuffer9>& spStored,
+                                        std::uint32_t uiBytes, DWORD uiUsage, D3DPOOL ePool,
+                                        bool& bReused) {
+    bReused = IsReusable(spStored, uiBytes, uiUsage, ePool);
     if (bReused) {
-        return pkStored;
+        return spStored;
     }
-    ReleaseBuffer(pkStored);
-    pkStored = NewIndexBuffer(uiBytes, uiUsage, ePool);
-    return pkStored;
+    spStored.Reset();
+    spStored = NewIndexBuffer(uiBytes, uiUsage, ePool);
+    return spStored;
 }
 
 void NiDX9IndexBufferManager::EmptyRecordMap(RecordMap& kMap) {
@@ -279,14 +261,7 @@ void NiDX9IndexBufferManager::EmptyRecordMap(RecordMap& kMap) {
         if (!pkBlock) {
             continue;
         }
-        for (Record& kRecord : pkBlock->m_akRecords) {
-            for (IDirect3DResource9*& pkResource : kRecord.m_apkResources) {
-                if (pkResource) {
-                    pkResource->Release();
-                    pkResource = nullptr;
-                }
-            }
-        }
+        // The records release their resources as the block goes.
         delete pkBlock;
     }
     kMap.RemoveAll();

@@ -10,6 +10,7 @@
 
 #include "engine/core/object/NiHashMap.h"
 #include "engine/core/object/NiRefObject.h"
+#include "platform/d3d9/ComRef.h"
 #include "platform/d3d9/D3D9.h"
 
 class NiDX9IndexBufferManager : public NiRefObject {
@@ -18,9 +19,9 @@ public:
     static constexpr std::uint32_t RECORD_MAP_COUNT = 3;
     static constexpr std::uint32_t RECORDS_PER_BLOCK = 5;
 
-    // A record: two Direct3D resources the manager releases when it frees the record.
+    // A record: two Direct3D resources, released when the manager frees the record.
     struct Record {
-        IDirect3DResource9* m_apkResources[2] = {};
+        d3d9::ComRef<IDirect3DResource9> m_aspResources[2];
     };
 
     // The value of a record map: five records. The map owns its blocks.
@@ -103,9 +104,9 @@ public:
 
     // GetTempPointBuffer, GetTempPointSize, GetTempLineBuffer, GetTempLineSize
     //   The stored temporary buffers (null when none) and the bytes last filled in them.
-    IDirect3DIndexBuffer9* GetTempPointBuffer() const { return m_pkTempPointIB; }
+    IDirect3DIndexBuffer9* GetTempPointBuffer() const { return m_spTempPointIB; }
     std::uint32_t GetTempPointSize() const { return m_uiTempPointIBSize; }
-    IDirect3DIndexBuffer9* GetTempLineBuffer() const { return m_pkTempLineIB; }
+    IDirect3DIndexBuffer9* GetTempLineBuffer() const { return m_spTempLineIB; }
     std::uint32_t GetTempLineSize() const { return m_uiTempLineIBSize; }
 
 private:
@@ -117,22 +118,24 @@ private:
 
     // NewIndexBuffer
     //   A new 16-bit index buffer of uiBytes bytes, or null (with the failure text).
-    IDirect3DIndexBuffer9* NewIndexBuffer(std::uint32_t uiBytes, DWORD uiUsage, D3DPOOL ePool);
+    d3d9::ComRef<IDirect3DIndexBuffer9> NewIndexBuffer(std::uint32_t uiBytes, DWORD uiUsage,
+                                                       D3DPOOL ePool);
 
     // ReuseOrReplace
-    //   Keeps pkStored when it fits, else releases it and makes a new buffer; null (pkStored
+    //   Keeps spStored when it fits, else releases it and makes a new buffer; null (spStored
     //   emptied) when none can be made. bReused tells whether the stored one was kept.
-    IDirect3DIndexBuffer9* ReuseOrReplace(IDirect3DIndexBuffer9*& pkStored, std::uint32_t uiBytes,
-                                          DWORD uiUsage, D3DPOOL ePool, bool& bReused);
+    IDirect3DIndexBuffer9* ReuseOrReplace(d3d9::ComRef<IDirect3DIndexBuffer9>& spStored,
+                                          std::uint32_t uiBytes, DWORD uiUsage, D3DPOOL ePool,
+                                          bool& bReused);
 
     // EmptyRecordMap
     //   Releases both resources of every record, frees every block and empties the map.
     static void EmptyRecordMap(RecordMap& kMap);
 
-    IDirect3DDevice9* m_pkD3DDevice;
-    IDirect3DIndexBuffer9* m_pkTempPointIB = nullptr;
+    d3d9::ComRef<IDirect3DDevice9> m_spD3DDevice;
+    d3d9::ComRef<IDirect3DIndexBuffer9> m_spTempPointIB;
     std::uint32_t m_uiTempPointIBSize = 0;
-    IDirect3DIndexBuffer9* m_pkTempLineIB = nullptr;
+    d3d9::ComRef<IDirect3DIndexBuffer9> m_spTempLineIB;
     std::uint32_t m_uiTempLineIBSize = 0;
     RecordMap m_akRecordMaps[RECORD_MAP_COUNT];
 };

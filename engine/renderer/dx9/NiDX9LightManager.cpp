@@ -42,15 +42,12 @@ std::uint32_t AmbientChannel(float fSum) {
 
 NiDX9LightManager::NiDX9LightManager(NiDX9RenderStateCache* pkRenderState,
                                      IDirect3DDevice9* pkDevice)
-    : m_kLights(37), m_pkD3DDevice(pkDevice), m_pkRenderState(pkRenderState),
+    : m_kLights(37), m_spD3DDevice(pkDevice), m_pkRenderState(pkRenderState),
       m_pkInvalidEffectState(reinterpret_cast<const NiDynamicEffectState*>(
           static_cast<std::uintptr_t>(static_cast<std::intptr_t>(-1)))),
       m_pkLastState(m_pkInvalidEffectState), m_bLastLightsOn(false), m_bLightsOn(false),
       m_uiLastApplyMode(0), m_uiVertexColorMode(NiVertexColorProperty::SOURCE_IGNORE),
       m_uiNextIndex(0), m_auiIndexBitmap{} {
-    if (m_pkD3DDevice) {
-        m_pkD3DDevice->AddRef();
-    }
     ResetLightingStates();
 }
 
@@ -66,10 +63,6 @@ NiDX9LightManager::~NiDX9LightManager() {
     }
     m_kLights.RemoveAll();
     m_kActiveLights.RemoveAll();
-    if (m_pkD3DDevice) {
-        m_pkD3DDevice->Release();
-        m_pkD3DDevice = nullptr;
-    }
 }
 
 void NiDX9LightManager::ResetLightingStates() {
@@ -184,11 +177,11 @@ void NiDX9LightManager::UpdateLights(const NiDynamicEffectState* pkEffects) {
                 ConvertLight(pkData, pkLight);
                 m_kLights.SetAt(pkLight, pkData);
                 pkLight->SetRendererData(pkData);
-                if (m_pkD3DDevice) {
-                    m_pkD3DDevice->SetLight(uiIndex, &pkData->m_kD3DLight);
+                if (m_spD3DDevice) {
+                    m_spD3DDevice->SetLight(uiIndex, &pkData->m_kD3DLight);
                 }
-            } else if (ConvertLight(pkData, pkLight) && m_pkD3DDevice) {
-                m_pkD3DDevice->SetLight(pkData->m_uiIndex, &pkData->m_kD3DLight);
+            } else if (ConvertLight(pkData, pkLight) && m_spD3DDevice) {
+                m_spD3DDevice->SetLight(pkData->m_uiIndex, &pkData->m_kD3DLight);
             }
 
             if (!pkData->m_bEnabled) {
@@ -322,8 +315,8 @@ void NiDX9LightManager::PurgeAllLights() {
 }
 
 void NiDX9LightManager::LightEnable(std::uint32_t uiIndex, bool bEnable) {
-    if (m_pkD3DDevice) {
-        m_pkD3DDevice->LightEnable(uiIndex, bEnable ? TRUE : FALSE);
+    if (m_spD3DDevice) {
+        m_spD3DDevice->LightEnable(uiIndex, bEnable ? TRUE : FALSE);
     }
 }
 

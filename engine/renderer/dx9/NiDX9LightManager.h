@@ -10,6 +10,7 @@
 #include "engine/core/object/NiHashMap.h"
 #include "engine/core/object/NiPointerList.h"
 #include "engine/core/scene/NiLight.h"
+#include "platform/d3d9/ComRef.h"
 #include "platform/d3d9/D3D9.h"
 
 class NiDX9RenderStateCache;
@@ -81,7 +82,7 @@ public:
 
     // GetDevice
     //   The device the lights are set on.
-    IDirect3DDevice9* GetDevice() const { return m_pkD3DDevice; }
+    IDirect3DDevice9* GetDevice() const { return m_spD3DDevice; }
 
 private:
     // UpdateLights
@@ -119,7 +120,7 @@ private:
     NiHashMap<NiLight*, LightData*> m_kLights;
     NiPointerList<NiLight*> m_kActiveLights;
 
-    IDirect3DDevice9* m_pkD3DDevice;
+    d3d9::ComRef<IDirect3DDevice9> m_spD3DDevice;
     NiDX9RenderStateCache* m_pkRenderState;
 
     const NiDynamicEffectState* const m_pkInvalidEffectState;

@@ -41,11 +41,13 @@ public:
     }
 
     // Return
-    //   Takes an object of this pool back; nothing for null.
+    //   Takes an object of this pool back, set to a fresh object so that it lets go of what it
+    //   held (a chip's buffer reference); nothing for null.
     void Return(T* pkObject) {
         if (!pkObject) {
             return;
         }
+        *pkObject = T();
         m_kFree.push_back(pkObject);
         m_uiInUse--;
     }

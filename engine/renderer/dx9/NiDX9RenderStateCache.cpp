@@ -20,10 +20,7 @@ NiDX9RenderStateCache* NiDX9RenderStateCache::Create(NiDX9RenderStateHost* pkRen
     if (pkRenderer == nullptr || pkCaps == nullptr) {
         return nullptr;
     }
-    auto* pkCache = new (std::nothrow) NiDX9RenderStateCache(pkRenderer);
-    if (pkCache == nullptr) {
-        return nullptr;
-    }
+    auto* pkCache = new NiDX9RenderStateCache(pkRenderer);
     pkCache->m_bSoftwareVertexProcessing = 0;
     pkCache->m_kD3DCaps9 = *pkCaps;
     pkCache->InitCapabilities();
@@ -92,8 +89,8 @@ void NiDX9RenderStateCache::SetVertexShader(IDirect3DVertexShader9* pkShader, bo
     }
     if (m_pkCurrentVertexShader != pkShader) {
         m_pkCurrentVertexShader = pkShader;
-        if (m_pkD3DDevice != nullptr) {
-            m_pkD3DDevice->SetVertexShader(pkShader);
+        if (m_spD3DDevice != nullptr) {
+            m_spD3DDevice->SetVertexShader(pkShader);
         }
     }
 }
@@ -117,8 +114,8 @@ void NiDX9RenderStateCache::RestoreVertexShader() {
 void NiDX9RenderStateCache::ClearVertexShader(IDirect3DVertexShader9* pkShader) {
     if (m_pkCurrentVertexShader == pkShader) {
         m_pkCurrentVertexShader = nullptr;
-        if (m_pkD3DDevice != nullptr) {
-            m_pkD3DDevice->SetVertexShader(nullptr);
+        if (m_spD3DDevice != nullptr) {
+            m_spD3DDevice->SetVertexShader(nullptr);
         }
     }
     if (m_pkSavedVertexShader == pkShader) {
@@ -138,8 +135,8 @@ void NiDX9RenderStateCache::SetFVF(std::uint32_t uiFVF, bool bSave) {
             m_uiSavedFVF = m_uiCurrentFVF;
         }
         m_uiCurrentFVF = uiFVF;
-        if (m_pkD3DDevice != nullptr) {
-            m_pkD3DDevice->SetFVF(uiFVF);
+        if (m_spD3DDevice != nullptr) {
+            m_spD3DDevice->SetFVF(uiFVF);
         }
     }
 }
@@ -166,8 +163,8 @@ void NiDX9RenderStateCache::ClearFVF(std::uint32_t uiFVF) {
     }
     if (m_uiCurrentFVF == uiFVF) {
         m_uiCurrentFVF = D3DFVF_XYZ;
-        if (m_pkD3DDevice != nullptr) {
-            m_pkD3DDevice->SetFVF(D3DFVF_XYZ);
+        if (m_spD3DDevice != nullptr) {
+            m_spD3DDevice->SetFVF(D3DFVF_XYZ);
         }
     }
     if (m_uiSavedFVF == uiFVF) {
@@ -187,8 +184,8 @@ void NiDX9RenderStateCache::SetDeclaration(IDirect3DVertexDeclaration9* pkDecl, 
             m_pkSavedVertexDeclaration = m_pkCurrentVertexDeclaration;
         }
         m_pkCurrentVertexDeclaration = pkDecl;
-        if (m_pkD3DDevice != nullptr) {
-            m_pkD3DDevice->SetVertexDeclaration(pkDecl);
+        if (m_spD3DDevice != nullptr) {
+            m_spD3DDevice->SetVertexDeclaration(pkDecl);
         }
     }
 }
@@ -215,8 +212,8 @@ void NiDX9RenderStateCache::ClearDeclaration(IDirect3DVertexDeclaration9* pkDecl
     }
     if (m_pkCurrentVertexDeclaration == pkDecl) {
         m_pkCurrentVertexDeclaration = nullptr;
-        if (m_pkD3DDevice != nullptr) {
-            m_pkD3DDevice->SetVertexDeclaration(nullptr);
+        if (m_spD3DDevice != nullptr) {
+            m_spD3DDevice->SetVertexDeclaration(nullptr);
         }
     }
     if (m_pkSavedVertexDeclaration == pkDecl) {
@@ -239,8 +236,8 @@ void NiDX9RenderStateCache::SetSamplerState(std::uint32_t uiSampler, std::uint32
         kState.m_uiSaved = kState.m_uiCurrent;
     }
     kState.m_uiCurrent = uiValue;
-    if (m_pkD3DDevice != nullptr) {
-        m_pkD3DDevice->SetSamplerState(
+    if (m_spD3DDevice != nullptr) {
+        m_spD3DDevice->SetSamplerState(
             uiSampler, static_cast<D3DSAMPLERSTATETYPE>(GetD3DSamplerType(uiIndex)), uiValue);
     }
 }
@@ -272,8 +269,8 @@ void NiDX9RenderStateCache::SetSoftwareVertexProcessing(bool bSoftware) {
         return;
     }
     m_bSoftwareVertexProcessing = bSoftware ? 1 : 0;
-    if (m_pkD3DDevice != nullptr) {
-        m_pkD3DDevice->SetSoftwareVertexProcessing(bSoftware ? TRUE : FALSE);
+    if (m_spD3DDevice != nullptr) {
+        m_spD3DDevice->SetSoftwareVertexProcessing(bSoftware ? TRUE : FALSE);
     }
     ClearVertexShader(m_pkCurrentVertexShader);
 }

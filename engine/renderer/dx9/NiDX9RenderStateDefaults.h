@@ -1,8 +1,8 @@
 #pragma once
 
-// The start values the state cache writes to the device: every Direct3D 9 render state but
-// the debug-monitor token with its Direct3D 9 default, the texture-stage defaults in the order
-// they are written, and the sampler defaults by engine sampler index.
+// The start values the state cache writes to the device besides the render states (whose
+// defaults are the Direct3D 9 layer's table, d3d9::kRenderStateDefaults): the texture-stage
+// defaults in the order they are written, and the sampler defaults by engine sampler index.
 
 #include <cstdint>
 #include <span>
@@ -11,11 +11,6 @@ struct NiDX9StateDefault {
     std::uint32_t m_uiState;
     std::uint32_t m_uiValue;
 };
-
-// NiDX9RenderStateDefaults
-//   The 102 render states and their defaults (D3DRS_ZENABLE listed as TRUE; the cache puts
-//   its depth-buffer flag in its place).
-std::span<const NiDX9StateDefault> NiDX9RenderStateDefaults();
 
 // NiDX9TextureStageDefaults
 //   The stage states in writing order (RESULTARG twice); TEXCOORDINDEX stands for the stage

@@ -50,16 +50,16 @@ bool NiDX9RenderedTextureData::CreateSurf(NiRenderedTexture* pkTexture) {
     }
     m_kPixelFormat = *pkFormat;
 
-    IDirect3DTexture9* pkD3DTexture = nullptr;
+    d3d9::ComRef<IDirect3DTexture9> spD3DTexture;
     const HRESULT hResult = m_pkRenderer->GetD3DDevice()->CreateTexture(
         m_uiWidth, m_uiHeight, 1, D3DUSAGE_RENDERTARGET, DetermineD3DFormat(*pkFormat),
-        D3DPOOL_DEFAULT, &pkD3DTexture, nullptr);
-    if (FAILED(hResult) || !pkD3DTexture) {
+        D3DPOOL_DEFAULT, spD3DTexture.Out(), nullptr);
+    if (FAILED(hResult) || !spD3DTexture) {
         Debug("NiDX9RenderedTextureData::CreateSurf> Failed CreateImageSurface - ",
               GetD3DErrorName(hResult));
         return false;
     }
-    m_pkD3DTexture = pkD3DTexture;
+    m_spD3DTexture = spD3DTexture;
     return true;
 }
 
@@ -68,11 +68,7 @@ NiDX9RenderedTextureData* NiDX9RenderedTextureData::Create(NiRenderedTexture* pk
     if (!pkTexture || !pkRenderer || !pkRenderer->GetD3DDevice()) {
         return nullptr;
     }
-    NiDX9RenderedTextureData* pkData =
-        new (std::nothrow) NiDX9RenderedTextureData(pkTexture, pkRenderer);
-    if (!pkData) {
-        return nullptr;
-    }
+    NiDX9RenderedTextureData* pkData = new NiDX9RenderedTextureData(pkTexture, pkRenderer);
     if (!pkData->CreateSurf(pkTexture)) {
         delete pkData;
         return nullptr;
@@ -82,17 +78,17 @@ NiDX9RenderedTextureData* NiDX9RenderedTextureData::Create(NiRenderedTexture* pk
     // From here on the texture owns the data: dropping its data deletes it.
     void* pvTexture = nullptr;
     const HRESULT hResult =
-        pkData->m_pkD3DTexture->QueryInterface(IID_IDirect3DTexture9, &pvTexture);
+        pkData->m_spD3DTexture->QueryInterface(IID_IDirect3DTexture9, &pvTexture);
     if (FAILED(hResult) || !pvTexture) {
         Debug("NiDX9RenderedTextureData::Create> Failed QueryInterface IID_IDirect3DTexture9 - ",
               GetD3DErrorName(hResult));
         pkTexture->SetRendererData(nullptr);
         return nullptr;
     }
-    IDirect3DTexture9* pkD3DTexture = static_cast<IDirect3DTexture9*>(pvTexture);
+    const d3d9::ComRef<IDirect3DTexture9> spD3DTexture =
+        d3d9::AdoptRef(static_cast<IDirect3DTexture9*>(pvTexture));
     NiDX9TextureBufferData* pkBufferData =
-        NiDX9TextureBufferData::Create(pkD3DTexture, pkTexture->GetBufferRef());
-    pkD3DTexture->Release();
+        NiDX9TextureBufferData::Create(spD3DTexture, pkTexture->GetBufferRef());
     if (!pkBufferData) {
         Debug("NiDX9RenderedTextureData::Create> Failed NiDX92DBufferData::Create - ", "");
         pkTexture->SetRendererData(nullptr);
@@ -123,16 +119,16 @@ bool NiDX9RenderedCubeMapData::CreateSurf(NiRenderedCubeMap* pkCubeMap) {
         return false;
     }
 
-    IDirect3DCubeTexture9* pkCubeTexture = nullptr;
+    d3d9::ComRef<IDirect3DCubeTexture9> spCubeTexture;
     const HRESULT hResult = m_pkRenderer->GetD3DDevice()->CreateCubeTexture(
         uiEdge, 1, D3DUSAGE_RENDERTARGET, DetermineD3DFormat(*pkFormat), D3DPOOL_DEFAULT,
-        &pkCubeTexture, nullptr);
-    if (FAILED(hResult) || !pkCubeTexture) {
+        spCubeTexture.Out(), nullptr);
+    if (FAILED(hResult) || !spCubeTexture) {
         Debug("NiDX9RenderedCubeMapData::CreateSurf> Failed CreateImageSurface - ",
               GetD3DErrorName(hResult));
         return false;
     }
-    m_pkD3DTexture = pkCubeTexture;
+    m_spD3DTexture = spCubeTexture;
     return true;
 }
 
@@ -141,11 +137,7 @@ NiDX9RenderedCubeMapData* NiDX9RenderedCubeMapData::Create(NiRenderedCubeMap* pk
     if (!pkCubeMap || !pkRenderer || !pkRenderer->GetD3DDevice()) {
         return nullptr;
     }
-    NiDX9RenderedCubeMapData* pkData =
-        new (std::nothrow) NiDX9RenderedCubeMapData(pkCubeMap, pkRenderer);
-    if (!pkData) {
-        return nullptr;
-    }
+    NiDX9RenderedCubeMapData* pkData = new NiDX9RenderedCubeMapData(pkCubeMap, pkRenderer);
     if (!pkData->CreateSurf(pkCubeMap)) {
         delete pkData;
         return nullptr;
@@ -154,7 +146,7 @@ NiDX9RenderedCubeMapData* NiDX9RenderedCubeMapData::Create(NiRenderedCubeMap* pk
 
     // CreateSurf made a cube texture.
     IDirect3DCubeTexture9* pkCubeTexture =
-        static_cast<IDirect3DCubeTexture9*>(pkData->m_pkD3DTexture);
+        static_cast<IDirect3DCubeTexture9*>(pkData->m_spD3DTexture.Get());
     for (std::uint32_t uiFace = 0; uiFace < NiRenderedCubeMap::FACE_NUM; uiFace++) {
         if (!NiDX9TextureBufferData::Create(pkCubeTexture, uiFace,
                                             pkCubeMap->GetFaceBufferRef(uiFace))) {

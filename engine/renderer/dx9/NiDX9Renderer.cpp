@@ -13,7 +13,7 @@ constexpr UINT kD3DSDKVersion = 32;
 
 HMODULE NiDX9Renderer::ms_hDXLib = nullptr;
 NiDX9Renderer::D3DCreate9Function NiDX9Renderer::ms_pfnD3DCreate9 = nullptr;
-IDirect3D9* NiDX9Renderer::ms_pkD3D9 = nullptr;
+d3d9::ComRef<IDirect3D9> NiDX9Renderer::ms_spD3D9;
 NiDX9AdapterSet* NiDX9Renderer::ms_pkSystemDesc = nullptr;
 NiPointerList<D3DFORMAT> NiDX9Renderer::ms_kDisplayFormats;
 
@@ -41,20 +41,17 @@ const NiDX9AdapterSet* NiDX9Renderer::GetSystemDesc() {
     if (!pfnCreate) {
         return nullptr;
     }
-    IDirect3D9* pkD3D9 = pfnCreate(kD3DSDKVersion);
-    if (!pkD3D9) {
+    // The description keeps no Direct3D object: this one goes once it is read.
+    const d3d9::ComRef<IDirect3D9> spD3D9 = d3d9::AdoptRef(pfnCreate(kD3DSDKVersion));
+    if (!spD3D9) {
         return nullptr;
     }
-    ms_pkSystemDesc = new (std::nothrow) NiDX9AdapterSet(pkD3D9, ms_kDisplayFormats);
-    pkD3D9->Release();
+    ms_pkSystemDesc = new NiDX9AdapterSet(spD3D9, ms_kDisplayFormats);
     return ms_pkSystemDesc;
 }
 
 void NiDX9Renderer::ReleaseDirect3D() {
-    if (ms_pkD3D9) {
-        ms_pkD3D9->Release();
-        ms_pkD3D9 = nullptr;
-    }
+    ms_spD3D9.Reset();
     delete ms_pkSystemDesc;
     ms_pkSystemDesc = nullptr;
     if (ms_hDXLib) {

@@ -31,6 +31,7 @@
 #include "engine/renderer/dx9/NiDX9RenderStateHost.h"
 #include "engine/renderer/dx9/NiDX9TextureData.h"
 #include "engine/renderer/dx9/NiDX9VertexBufferManager.h"
+#include "platform/d3d9/ComRef.h"
 #include "platform/d3d9/Direct3D9.h"
 #include "platform/system/Win32Types.h"
 
@@ -104,6 +105,24 @@ public:
     static constexpr std::uint32_t TEXTURE_FILTER_MODES = 6;
     static constexpr std::uint32_t TEXTURE_CLAMP_MODES = 4;
 
+    // The helpers initialisation makes after the device, in the order it makes them.
+    enum Helper : std::uint32_t {
+        HELPER_NONE = 0,
+        HELPER_RENDER_STATE,
+        HELPER_DEFAULT_SHADER,
+        HELPER_VERTEX_BUFFERS,
+        HELPER_INDEX_BUFFERS,
+        HELPER_TEXTURES,
+        HELPER_PACKING_GROUPS,
+        HELPER_LIGHTS,
+        HELPER_COUNT,
+    };
+
+    // SetHelperFailureForTesting
+    //   Makes every later initialisation treat that helper as one that could not be made, so
+    //   that it fails there with the helper's text (HELPER_NONE: none fails). Only tests set it.
+    static void SetHelperFailureForTesting(Helper eHelper) { ms_eFailingHelper = eHelper; }
+
     // The length of the driver-information text, its terminator included.
     static constexpr std::uint32_t MAX_DRIVER_INFO = 512;
     // The length of the device-behaviour text, its terminator included.
@@ -133,7 +152,8 @@ public:
 
     // Recreate
     //   Resets the device with new presentation parameters: 2 reset, 1 reset after the
-    //   parameters had to change, 0 failed (the parameters stay as they were).
+    //   parameters had to change, 0 failed (the parameters stay as they were; when the resets
+    //   failed the renderer is lost until a frame's reset succeeds).
     std::uint32_t Recreate(std::uint32_t uiWidth, std::uint32_t uiHeight, std::uint32_t uiFlags,
                            HWND hWnd, std::uint32_t uiFrameBufferFormat = 0,
                            std::uint32_t uiDepthStencilFormat = 0,
@@ -166,7 +186,8 @@ public:
     bool RemoveLostDeviceNotificationFunc(LostDeviceNotifyFunction pfnNotify, void* pvData);
 
     // LostDeviceRestore
-    //   Asks the device whether it is lost: resets it when it can be (false when that fails),
+    //   Asks the device whether it is lost: resets it when it can be, or when it is usable
+    //   but the renderer's last reset failed (false when that fails: the renderer stays lost),
     //   false while it is lost (telling the lost-device functions once), else true.
     bool LostDeviceRestore();
 
@@ -324,7 +345,7 @@ public:
     NiRenderTargetGroup* GetOnscreenRenderTargetGroup(HWND hWnd) const;
 
     // The render-state host.
-    IDirect3DDevice9* GetD3DDevice() const override { return m_pkD3DDevice9; }
+    IDirect3DDevice9* GetD3DDevice() const override { return m_spD3DDevice9; }
     bool GetSWVertexProcessing() const override { return m_bSWVertexProcessing; }
     bool GetMixedVertexProcessing() const override { return m_bMixedVertexProcessing; }
     std::uint32_t GetTextureStageCount() const override {
@@ -671,7 +692,20 @@ protected:
     // The device info of the current device type on the chosen adapter; null when unusable.
     const NiDX9DeviceInfo* GetUsableDeviceInfo() const;
 
-    IDirect3DDevice9* m_pkD3DDevice9 = nullptr;
+    // HelperFails
+    //   Whether the test switch says that helper cannot be made.
+    static bool HelperFails(Helper eHelper);
+
+    // FailHelper
+    //   Leaves the last-error and debug texts of a helper that could not be made; false.
+    static bool FailHelper(Helper eHelper);
+
+    // HasDrawHelpers
+    //   Whether the device and every helper drawing needs exist (initialisation got through);
+    //   the draw paths do nothing without them.
+    bool HasDrawHelpers() const;
+
+    d3d9::ComRef<IDirect3DDevice9> m_spD3DDevice9;
     D3DCAPS9 m_kD3DCaps9{};
     HWND m_hDeviceWnd = nullptr;
     HWND m_hFocusWnd = nullptr;
@@ -805,11 +839,12 @@ protected:
     static HMODULE ms_hDXLib;
     static D3DCreate9Function ms_pfnD3DCreate9;
     // The Direct3D object renderer creation makes and keeps; the description keeps none.
-    static IDirect3D9* ms_pkD3D9;
+    static d3d9::ComRef<IDirect3D9> ms_spD3D9;
     static NiDX9AdapterSet* ms_pkSystemDesc;
     // Zero entries are skipped wherever the list is walked.
     static NiPointerList<D3DFORMAT> ms_kDisplayFormats;
     static char ms_acLastError[MAX_LAST_ERROR];
+    inline static Helper ms_eFailingHelper = HELPER_NONE;
     static std::uint8_t ms_aucFormatSizes[FORMAT_SIZE_COUNT];
 };
 

@@ -33,10 +33,7 @@ bool NiDX9Renderer::AddBatchNode(NiGeometry* pkGeometry, NiSkinPartition::Partit
     if (pkNode) {
         ms_pkFreeBatchNodes = pkNode->m_pkNext;
     } else {
-        pkNode = new (std::nothrow) BatchNode;
-        if (!pkNode) {
-            return false;
-        }
+        pkNode = new BatchNode;
     }
     pkNode->m_pkGeometry = pkGeometry;
     pkNode->m_pkPartition = pkPartition;
@@ -52,7 +49,7 @@ bool NiDX9Renderer::AddBatchNode(NiGeometry* pkGeometry, NiSkinPartition::Partit
 }
 
 void NiDX9Renderer::BatchRenderGeometry(NiGeometry* pkGeometry) {
-    if (!pkGeometry) {
+    if (!pkGeometry || !HasDrawHelpers()) {
         return;
     }
     // The first geometry of a batch decides the shader of all.
@@ -101,7 +98,7 @@ void NiDX9Renderer::FreeBatchNodes() {
 
 void NiDX9Renderer::EndBatch() {
     NiD3DShaderInterface* pkShader = m_spBatchShader;
-    if (!m_pkBatchHead || m_bDeviceLost || !pkShader) {
+    if (!m_pkBatchHead || m_bDeviceLost || !pkShader || !HasDrawHelpers()) {
         EndBatchCleanUp();
         return;
     }

@@ -37,7 +37,7 @@ bool SamePixelFormat(const NiPixelFormat* pkA, const NiPixelFormat* pkB) {
 
 bool NiDX9Renderer::Copy(const Ni2DBuffer* pkSrc, Ni2DBuffer* pkDest, const NiPixelRect* pkSrcRect,
                          const NiPixelRect* pkDestRect, CopyFilter eFilter) {
-    if (m_bDeviceLost || !m_pkD3DDevice9) {
+    if (m_bDeviceLost || !m_spD3DDevice9) {
         return false;
     }
     NiDX92DBufferData* pkSrcData = NiDX92DBufferData::FromBuffer(pkSrc);
@@ -60,7 +60,7 @@ bool NiDX9Renderer::Copy(const Ni2DBuffer* pkSrc, Ni2DBuffer* pkDest, const NiPi
         eD3DFilter = D3DTEXF_LINEAR;
     }
 
-    const HRESULT hr = m_pkD3DDevice9->StretchRect(pkSrcData->GetSurface(), &kSrc,
+    const HRESULT hr = m_spD3DDevice9->StretchRect(pkSrcData->GetSurface(), &kSrc,
                                                    pkDestData->GetSurface(), &kDest, eD3DFilter);
     if (FAILED(hr)) {
         NiDX9DebugText("NiDX9Renderer::Copy> Failed StretchRect - %s", GetD3DErrorName(hr));
@@ -72,7 +72,7 @@ bool NiDX9Renderer::Copy(const Ni2DBuffer* pkSrc, Ni2DBuffer* pkDest, const NiPi
 bool NiDX9Renderer::FastCopy(const Ni2DBuffer* pkSrc, Ni2DBuffer* pkDest,
                              const NiPixelRect* pkSrcRect, std::uint32_t uiDestX,
                              std::uint32_t uiDestY) {
-    if (m_bDeviceLost || !m_pkD3DDevice9) {
+    if (m_bDeviceLost || !m_spD3DDevice9) {
         return false;
     }
     NiDX92DBufferData* pkSrcData = NiDX92DBufferData::FromBuffer(pkSrc);
@@ -98,10 +98,10 @@ bool NiDX9Renderer::FastCopy(const Ni2DBuffer* pkSrc, Ni2DBuffer* pkDest,
         const NiPixelRect kDestRect(uiDestX, uiDestX + (pkSrcRect->m_right - pkSrcRect->m_left),
                                     uiDestY, uiDestY + (pkSrcRect->m_bottom - pkSrcRect->m_top));
         const RECT kDest = ToD3DRect(&kDestRect, 0, 0);
-        hr = m_pkD3DDevice9->StretchRect(pkSrcData->GetSurface(), &kSrc, pkDestData->GetSurface(),
+        hr = m_spD3DDevice9->StretchRect(pkSrcData->GetSurface(), &kSrc, pkDestData->GetSurface(),
                                          &kDest, D3DTEXF_NONE);
     } else {
-        hr = m_pkD3DDevice9->StretchRect(pkSrcData->GetSurface(), nullptr, pkDestData->GetSurface(),
+        hr = m_spD3DDevice9->StretchRect(pkSrcData->GetSurface(), nullptr, pkDestData->GetSurface(),
                                          nullptr, D3DTEXF_NONE);
     }
     if (FAILED(hr)) {

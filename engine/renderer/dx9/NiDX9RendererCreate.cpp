@@ -1,6 +1,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
+#include <memory>
 #include <new>
 #include <string>
 
@@ -50,14 +52,14 @@ NiDX9Renderer::NiDX9Renderer() {
 }
 
 int NiDX9Renderer::CreateDirect3D() {
-    if (ms_pkD3D9) {
+    if (ms_spD3D9) {
         return 0;
     }
     const D3DCreate9Function pfnCreate = LoadDirect3DEntry();
     if (pfnCreate) {
-        ms_pkD3D9 = pfnCreate(kD3DSDKVersion);
+        ms_spD3D9 = d3d9::AdoptRef(pfnCreate(kD3DSDKVersion));
     }
-    if (!ms_pkD3D9) {
+    if (!ms_spD3D9) {
         OutputDebugStringA("Create D3D9 instance...FAILED\n");
         return -1;
     }
@@ -77,10 +79,7 @@ NiDX9Renderer::Create(std::uint32_t uiWidth, std::uint32_t uiHeight, std::uint32
              "NiDX9Renderer::Create> Invalid device ID specified - FAILING\n");
         return nullptr;
     }
-    NiRefPtr<NiDX9Renderer> spRenderer = new (std::nothrow) NiDX9Renderer;
-    if (!spRenderer) {
-        return nullptr;
-    }
+    NiRefPtr<NiDX9Renderer> spRenderer = new NiDX9Renderer;
     if (!spRenderer->Initialize(uiWidth, uiHeight, uiFlags, hDeviceWnd, hFocusWnd, uiAdapter,
                                 uiDevice, uiFrameBufferFormat, uiDepthStencilFormat,
                                 uiPresentationInterval, uiSwapEffect, uiMultiSample,
@@ -174,13 +173,13 @@ bool NiDX9Renderer::Initialize(std::uint32_t uiWidth, std::uint32_t uiHeight, st
                                            uiPresentationInterval, kParams)) {
             const UINT uiAskedBuffers = kParams.BackBufferCount;
             const D3DDEVTYPE eType = static_cast<D3DDEVTYPE>(m_uiDevType);
-            HRESULT hr = ms_pkD3D9->CreateDevice(m_uiAdapter, eType, m_hFocusWnd, m_uiBehaviorFlags,
-                                                 &kParams, &m_pkD3DDevice9);
+            HRESULT hr = ms_spD3D9->CreateDevice(m_uiAdapter, eType, m_hFocusWnd, m_uiBehaviorFlags,
+                                                 &kParams, m_spD3DDevice9.Out());
             if (FAILED(hr) && kParams.BackBufferCount != uiAskedBuffers) {
                 OutputDebugStringA("NiDX9Renderer::Initialize> Specified number of backbuffers "
                                    "was invalid - trying fewer backbuffers\n");
-                hr = ms_pkD3D9->CreateDevice(m_uiAdapter, eType, m_hFocusWnd, m_uiBehaviorFlags,
-                                             &kParams, &m_pkD3DDevice9);
+                hr = ms_spD3D9->CreateDevice(m_uiAdapter, eType, m_hFocusWnd, m_uiBehaviorFlags,
+                                             &kParams, m_spD3DDevice9.Out());
             }
             bCreated = SUCCEEDED(hr);
         }
@@ -203,7 +202,7 @@ bool NiDX9Renderer::Initialize(std::uint32_t uiWidth, std::uint32_t uiHeight, st
             return Fail(s_pcInvalidType, s_pcInvalidTypeDebug);
         }
     }
-    if (!m_pkD3DDevice9) {
+    if (!m_spD3DDevice9) {
         return Fail("Creation failed: Could not create hardware device",
                     "NiDX9Renderer::Initialize> Could not create device of any type - FAILING\n");
     }
@@ -216,14 +215,14 @@ bool NiDX9Renderer::Initialize(std::uint32_t uiWidth, std::uint32_t uiHeight, st
     // The buffer data asks this renderer for its limits from here on.
     NiDX92DBufferData::SetRendererLink(this);
     Ni2DBufferPtr spBackBuffer;
-    m_pkBackBufferData = NiDX9ImplicitBufferData::Create(m_pkD3DDevice9, kParams, spBackBuffer);
+    m_pkBackBufferData = NiDX9ImplicitBufferData::Create(m_spD3DDevice9, kParams, spBackBuffer);
     if (!m_pkBackBufferData) {
         return false;
     }
     NiDepthStencilBufferPtr spDepthBuffer;
     if (kParams.EnableAutoDepthStencil) {
         m_pkDepthBufferData =
-            NiDX9ImplicitDepthStencilBufferData::Create(m_pkD3DDevice9, spDepthBuffer);
+            NiDX9ImplicitDepthStencilBufferData::Create(m_spD3DDevice9, spDepthBuffer);
     }
     m_spDefaultGroup = NiRenderTargetGroup::Create(1, this);
     if (!m_spDefaultGroup || !m_spDefaultGroup->SetBuffer(spBackBuffer, 0)) {
@@ -246,37 +245,91 @@ bool NiDX9Renderer::Initialize(std::uint32_t uiWidth, std::uint32_t uiHeight, st
                     "NiDX9Renderer::Initialize> Could not initialize texture defaults - FAILING\n");
     }
 
-    m_pkRenderState = NiDX9RenderStateCache::Create(this, &m_kD3DCaps9, true);
-    if (m_pkRenderState) {
-        m_pkRenderState->IncRefCount();
+    if (HelperFails(HELPER_RENDER_STATE) ||
+        !(m_pkRenderState = NiDX9RenderStateCache::Create(this, &m_kD3DCaps9, true))) {
+        return FailHelper(HELPER_RENDER_STATE);
     }
+    m_pkRenderState->IncRefCount();
 
     AttachShaderSystem(this);
 
-    m_spDefaultShader = new (std::nothrow) NiD3DDefaultShader;
-    if (m_spDefaultShader) {
-        m_spDefaultShader->Initialize(this);
+    if (HelperFails(HELPER_DEFAULT_SHADER)) {
+        return FailHelper(HELPER_DEFAULT_SHADER);
+    }
+    m_spDefaultShader = new NiD3DDefaultShader;
+    m_spDefaultShader->Initialize(this);
+
+    if (HelperFails(HELPER_VERTEX_BUFFERS)) {
+        return FailHelper(HELPER_VERTEX_BUFFERS);
+    }
+    m_pkVBManager = std::make_unique<NiDX9VertexBufferManager>(m_spD3DDevice9);
+    if (HelperFails(HELPER_INDEX_BUFFERS)) {
+        return FailHelper(HELPER_INDEX_BUFFERS);
+    }
+    m_spIBManager = new NiDX9IndexBufferManager(m_spD3DDevice9);
+    if (HelperFails(HELPER_TEXTURES)) {
+        return FailHelper(HELPER_TEXTURES);
+    }
+    m_spTextureManager = new NiDX9TextureManager(this);
+
+    if (HelperFails(HELPER_PACKING_GROUPS)) {
+        return FailHelper(HELPER_PACKING_GROUPS);
+    }
+    m_pkPGManager =
+        std::make_unique<NiDX9GeometryGroupManager>(m_spD3DDevice9, m_pkVBManager.get());
+    m_pkPGManager->SetHardwareSkinning((m_uiRendFlags & CAPS_HARDWARESKINNING) != 0);
+    m_pkStaticGroup = m_pkPGManager->GetPackingGroup(NiPackingGroupManager::STATIC_GROUP);
+    m_pkVolatileGroup = m_pkPGManager->GetPackingGroup(NiPackingGroupManager::VOLATILE_GROUP);
+    if (!m_pkStaticGroup || !m_pkVolatileGroup) {
+        return FailHelper(HELPER_PACKING_GROUPS);
     }
 
-    m_pkVBManager.reset(new (std::nothrow) NiDX9VertexBufferManager(m_pkD3DDevice9));
-    m_spIBManager = new (std::nothrow) NiDX9IndexBufferManager(m_pkD3DDevice9);
-    m_spTextureManager = new (std::nothrow) NiDX9TextureManager(this);
-
-    m_pkPGManager.reset(new (std::nothrow)
-                            NiDX9GeometryGroupManager(m_pkD3DDevice9, m_pkVBManager.get()));
-    if (m_pkPGManager) {
-        m_pkPGManager->SetHardwareSkinning((m_uiRendFlags & CAPS_HARDWARESKINNING) != 0);
-        m_pkStaticGroup = m_pkPGManager->GetPackingGroup(NiPackingGroupManager::STATIC_GROUP);
-        m_pkVolatileGroup = m_pkPGManager->GetPackingGroup(NiPackingGroupManager::VOLATILE_GROUP);
+    if (HelperFails(HELPER_LIGHTS)) {
+        return FailHelper(HELPER_LIGHTS);
     }
-
-    m_pkLightManager.reset(new (std::nothrow) NiDX9LightManager(m_pkRenderState, m_pkD3DDevice9));
+    m_pkLightManager = std::make_unique<NiDX9LightManager>(m_pkRenderState, m_spD3DDevice9);
 
     SetCameraData(NiPoint3(0.0f, 0.0f, 0.0f), NiPoint3(1.0f, 0.0f, 0.0f),
                   NiPoint3(0.0f, 1.0f, 0.0f), NiPoint3(0.0f, 0.0f, 1.0f),
                   NiFrustum(-1.0f, 1.0f, 1.0f, -1.0f, 0.1f, 1.0f),
                   NiViewportRect(0.0f, 1.0f, 1.0f, 0.0f));
     return true;
+}
+
+bool NiDX9Renderer::HelperFails(Helper eHelper) {
+    return ms_eFailingHelper == eHelper;
+}
+
+bool NiDX9Renderer::FailHelper(Helper eHelper) {
+    struct HelperTexts {
+        const char* m_pcError;
+        const char* m_pcDebug;
+    };
+    static constexpr HelperTexts s_akTexts[] = {
+        {"Creation failed: Could not create render state cache",
+         "NiDX9Renderer::Initialize> Could not create render state cache - FAILING\n"},
+        {"Creation failed: Could not create default shader",
+         "NiDX9Renderer::Initialize> Could not create default shader - FAILING\n"},
+        {"Creation failed: Could not create vertex buffer manager",
+         "NiDX9Renderer::Initialize> Could not create vertex buffer manager - FAILING\n"},
+        {"Creation failed: Could not create index buffer manager",
+         "NiDX9Renderer::Initialize> Could not create index buffer manager - FAILING\n"},
+        {"Creation failed: Could not create texture manager",
+         "NiDX9Renderer::Initialize> Could not create texture manager - FAILING\n"},
+        {"Creation failed: Could not create packing group manager",
+         "NiDX9Renderer::Initialize> Could not create packing group manager - FAILING\n"},
+        {"Creation failed: Could not create light manager",
+         "NiDX9Renderer::Initialize> Could not create light manager - FAILING\n"},
+    };
+    static_assert(std::size(s_akTexts) == HELPER_COUNT - 1);
+    const HelperTexts& kTexts = s_akTexts[eHelper - 1];
+    return Fail(kTexts.m_pcError, kTexts.m_pcDebug);
+}
+
+bool NiDX9Renderer::HasDrawHelpers() const {
+    return m_spD3DDevice9 && m_pkRenderState && m_spDefaultShader && m_pkVBManager &&
+           m_spIBManager && m_spTextureManager && m_pkPGManager && m_pkStaticGroup &&
+           m_pkVolatileGroup && m_pkLightManager;
 }
 
 bool NiDX9Renderer::InitializePresentParams(
@@ -340,7 +393,7 @@ bool NiDX9Renderer::InitializePresentParams(
     kParams.PresentationInterval = GetPresentInterval(uiPresentationInterval);
 
     DWORD uiQualityLevels = 0;
-    if (FAILED(ms_pkD3D9->CheckDeviceMultiSampleType(
+    if (FAILED(ms_spD3D9->CheckDeviceMultiSampleType(
             m_uiAdapter, static_cast<D3DDEVTYPE>(m_uiDevType), eFrameBuffer, kParams.Windowed,
             kParams.MultiSampleType, &uiQualityLevels))) {
         OutputDebugStringA("NiDX9Renderer::Initialize> Could not support requested antialiasing "
@@ -381,7 +434,7 @@ bool NiDX9Renderer::InitializePresentParams(
 }
 
 bool NiDX9Renderer::InitializeDeviceCaps(const D3DPRESENT_PARAMETERS& kParams) {
-    if (FAILED(m_pkD3DDevice9->GetDeviceCaps(&m_kD3DCaps9))) {
+    if (FAILED(m_spD3DDevice9->GetDeviceCaps(&m_kD3DCaps9))) {
         return Fail("Creation failed: Could not query device caps",
                     "NiDX9Renderer::Initialize> Could not query device caps - FAILING\n");
     }
@@ -445,7 +498,7 @@ bool NiDX9Renderer::InitializeDeviceCaps(const D3DPRESENT_PARAMETERS& kParams) {
 }
 
 NiDX9Renderer::~NiDX9Renderer() {
-    if (m_pkD3DDevice9) {
+    if (m_spD3DDevice9) {
         // Nothing stays bound to the device: textures, vertex streams, indices.
         if (m_pkRenderState) {
             for (std::uint32_t uiStage = 0; uiStage < 16; uiStage++) {
@@ -453,9 +506,9 @@ NiDX9Renderer::~NiDX9Renderer() {
             }
         }
         for (std::uint32_t uiStream = 0; uiStream < m_kD3DCaps9.MaxStreams; uiStream++) {
-            m_pkD3DDevice9->SetStreamSource(uiStream, nullptr, 0, 0);
+            m_spD3DDevice9->SetStreamSource(uiStream, nullptr, 0, 0);
         }
-        m_pkD3DDevice9->SetIndices(nullptr);
+        m_spD3DDevice9->SetIndices(nullptr);
     }
     for (std::uint32_t uiTable = 0; uiTable < TEX_TABLE_COUNT; uiTable++) {
         for (NiPixelFormat*& pkFormat : m_aapkTextureFormats[uiTable]) {
@@ -514,10 +567,7 @@ NiDX9Renderer::~NiDX9Renderer() {
     if (NiDX92DBufferData::GetRendererLink() == this) {
         NiDX92DBufferData::SetRendererLink(nullptr);
     }
-    if (m_pkD3DDevice9) {
-        m_pkD3DDevice9->Release();
-        m_pkD3DDevice9 = nullptr;
-    }
+    m_spD3DDevice9.Reset();
     m_kResetNotifications.clear();
     m_kLostDeviceNotifications.clear();
     while (!m_kDisplayList.IsEmpty()) {
@@ -530,7 +580,7 @@ const char* NiDX9Renderer::GetDriverInfo() const {
     char* pcText = const_cast<char*>(m_acDriverDesc);
     pcText[0] = '\0';
     D3DADAPTER_IDENTIFIER9 kIdentifier{};
-    if (!ms_pkD3D9 || FAILED(ms_pkD3D9->GetAdapterIdentifier(m_uiAdapter, 0, &kIdentifier))) {
+    if (!ms_spD3D9 || FAILED(ms_spD3D9->GetAdapterIdentifier(m_uiAdapter, 0, &kIdentifier))) {
         return m_acDriverDesc;
     }
     const char* pcType = "???";
@@ -585,9 +635,9 @@ NiRenderTargetGroup* NiDX9Renderer::GetOnscreenRenderTargetGroup(HWND hWnd) cons
 
 HRESULT NiDX9Renderer::CheckDeviceFormat(DWORD uiUsage, D3DRESOURCETYPE eType,
                                          D3DFORMAT eFormat) const {
-    if (!ms_pkD3D9) {
+    if (!ms_spD3D9) {
         return D3DERR_NOTAVAILABLE;
     }
-    return ms_pkD3D9->CheckDeviceFormat(m_uiAdapter, static_cast<D3DDEVTYPE>(m_uiDevType),
+    return ms_spD3D9->CheckDeviceFormat(m_uiAdapter, static_cast<D3DDEVTYPE>(m_uiDevType),
                                         m_eAdapterFormat, uiUsage, eType, eFormat);
 }

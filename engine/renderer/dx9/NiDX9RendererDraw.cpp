@@ -40,11 +40,11 @@ void NiDX9Renderer::CommitPendingStates() {
 }
 
 void NiDX9Renderer::DrawBuffer(const NiDX9GeometryBufferData* pkBuffData) {
-    if (!pkBuffData || !m_pkD3DDevice9) {
+    if (!pkBuffData || !m_spD3DDevice9) {
         return;
     }
     if (pkBuffData->GetIndexCount() == 0) {
-        m_pkD3DDevice9->DrawPrimitive(pkBuffData->GetType(), pkBuffData->GetBaseVertexIndex(),
+        m_spD3DDevice9->DrawPrimitive(pkBuffData->GetType(), pkBuffData->GetBaseVertexIndex(),
                                       pkBuffData->GetTriCount());
         return;
     }
@@ -62,7 +62,7 @@ void NiDX9Renderer::DrawIndexedStrips(const NiDX9GeometryBufferData* pkBuffData,
         const UINT uiCount = pusLengths ? (pusLengths[ui] >= 2 ? pusLengths[ui] - 2u : 0u)
                                         : pkBuffData->GetTriCount();
         if (uiCount > 0) {
-            m_pkD3DDevice9->DrawIndexedPrimitive(eType, static_cast<INT>(uiBase), 0, uiVertices,
+            m_spD3DDevice9->DrawIndexedPrimitive(eType, static_cast<INT>(uiBase), 0, uiVertices,
                                                  uiStart, uiCount);
         }
         uiStart += uiCount + 2;
@@ -149,7 +149,7 @@ bool NiDX9Renderer::AddToPackingGroup(NiGeometry* pkGeometry, bool bHardwareSkin
 }
 
 void NiDX9Renderer::RenderGeometry(NiGeometry* pkGeometry) {
-    if (m_bDeviceLost || !pkGeometry) {
+    if (m_bDeviceLost || !pkGeometry || !HasDrawHelpers()) {
         return;
     }
     NiGeometryData* pkData = pkGeometry->GetModelData();

@@ -56,7 +56,7 @@ bool NiDX9Renderer::OnBeginFrame() {
     if (m_pkLightManager) {
         m_pkLightManager->RemoveAllLights();
     }
-    if (FAILED(m_pkD3DDevice9->BeginScene())) {
+    if (FAILED(m_spD3DDevice9->BeginScene())) {
         return false;
     }
     while (!m_kDisplayList.IsEmpty()) {
@@ -67,7 +67,7 @@ bool NiDX9Renderer::OnBeginFrame() {
 
 bool NiDX9Renderer::OnEndFrame() {
     if (!m_bDeviceLost) {
-        if (FAILED(m_pkD3DDevice9->EndScene())) {
+        if (FAILED(m_spD3DDevice9->EndScene())) {
             return false;
         }
         if (m_pkVBManager) {
@@ -128,15 +128,15 @@ bool NiDX9Renderer::Clear(const NiViewportRect* pkRect, std::uint32_t uiFlags) {
 
     m_kD3DPort.Width = uiWidth;
     m_kD3DPort.Height = uiHeight;
-    m_pkD3DDevice9->SetViewport(&m_kD3DPort);
-    m_pkD3DDevice9->Clear(1, &kRect, uiD3DFlags, m_uiBackground, m_fZClear, m_uiStencilClear);
+    m_spD3DDevice9->SetViewport(&m_kD3DPort);
+    m_spD3DDevice9->Clear(1, &kRect, uiD3DFlags, m_uiBackground, m_fZClear, m_uiStencilClear);
     return true;
 }
 
 void NiDX9Renderer::SetCameraData(const NiPoint3& kWorldLoc, const NiPoint3& kWorldDir,
                                   const NiPoint3& kWorldUp, const NiPoint3& kWorldRight,
                                   const NiFrustum& kFrustum, const NiViewportRect& kPort) {
-    if (m_bDeviceLost || !m_pkD3DDevice9) {
+    if (m_bDeviceLost || !m_spD3DDevice9) {
         return;
     }
     const NiPoint3& R = kWorldRight;
@@ -151,7 +151,7 @@ void NiDX9Renderer::SetCameraData(const NiPoint3& kWorldLoc, const NiPoint3& kWo
     SetRow(m_kInvView, 1, U.x, U.y, U.z, 0.0f);
     SetRow(m_kInvView, 2, D.x, D.y, D.z, 0.0f);
     SetRow(m_kInvView, 3, L.x, L.y, L.z, 1.0f);
-    m_pkD3DDevice9->SetTransform(D3DTS_VIEW, &m_kD3DView);
+    m_spD3DDevice9->SetTransform(D3DTS_VIEW, &m_kD3DView);
     m_kCamRight = R;
     m_kCamUp = U;
     m_kModelCamRight = R;
@@ -179,7 +179,7 @@ void NiDX9Renderer::SetCameraData(const NiPoint3& kWorldLoc, const NiPoint3& kWo
         SetRow(m_kD3DProj, 2, -s * (l + r) * fInvWidth, -(t + b) * fInvHeight, f * fInvDepth, 1.0f);
         SetRow(m_kD3DProj, 3, 0.0f, 0.0f, -f * n * fInvDepth, 0.0f);
     }
-    m_pkD3DDevice9->SetTransform(D3DTS_PROJECTION, &m_kD3DProj);
+    m_spD3DDevice9->SetTransform(D3DTS_PROJECTION, &m_kD3DProj);
 
     std::uint32_t uiWidth = 0;
     std::uint32_t uiHeight = 0;
@@ -192,7 +192,7 @@ void NiDX9Renderer::SetCameraData(const NiPoint3& kWorldLoc, const NiPoint3& kWo
     m_kD3DPort.Height = Truncate((kPort.m_top - kPort.m_bottom) * fH);
     m_kD3DPort.MinZ = 0.0f;
     m_kD3DPort.MaxZ = 1.0f;
-    m_pkD3DDevice9->SetViewport(&m_kD3DPort);
+    m_spD3DDevice9->SetViewport(&m_kD3DPort);
 
     if (m_pkRenderState) {
         m_pkRenderState->SetCameraNearAndFar(n, f);
@@ -200,7 +200,7 @@ void NiDX9Renderer::SetCameraData(const NiPoint3& kWorldLoc, const NiPoint3& kWo
 }
 
 void NiDX9Renderer::SetScreenSpaceCameraData(const NiViewportRect* pkPort) {
-    if (m_bDeviceLost || !m_pkD3DDevice9) {
+    if (m_bDeviceLost || !m_spD3DDevice9) {
         return;
     }
     SetRow(m_kD3DView, 0, 1.0f, 0.0f, 0.0f, 0.0f);
@@ -211,7 +211,7 @@ void NiDX9Renderer::SetScreenSpaceCameraData(const NiViewportRect* pkPort) {
     SetRow(m_kInvView, 1, 0.0f, -1.0f, 0.0f, 0.0f);
     SetRow(m_kInvView, 2, 0.0f, 0.0f, 1.0f, 0.0f);
     SetRow(m_kInvView, 3, 0.5f, 0.5f, -1.0f, 1.0f);
-    m_pkD3DDevice9->SetTransform(D3DTS_VIEW, &m_kD3DView);
+    m_spD3DDevice9->SetTransform(D3DTS_VIEW, &m_kD3DView);
     m_kCamRight = NiPoint3(1.0f, 0.0f, 0.0f);
     m_kCamUp = NiPoint3(0.0f, -1.0f, 0.0f);
     m_kModelCamRight = m_kCamRight;
@@ -230,7 +230,7 @@ void NiDX9Renderer::SetScreenSpaceCameraData(const NiViewportRect* pkPort) {
     SetRow(m_kD3DProj, 2, 0.0f, 0.0f, fDepthRange, 0.0f);
     SetRow(m_kD3DProj, 3, uiWidth ? -1.0f / fW : 0.0f, uiHeight ? 1.0f / fH : 0.0f, -fDepthRange,
            1.0f);
-    m_pkD3DDevice9->SetTransform(D3DTS_PROJECTION, &m_kD3DProj);
+    m_spD3DDevice9->SetTransform(D3DTS_PROJECTION, &m_kD3DProj);
 
     if (pkPort) {
         m_kD3DPort.X = Truncate(fW * pkPort->m_left);
@@ -245,7 +245,7 @@ void NiDX9Renderer::SetScreenSpaceCameraData(const NiViewportRect* pkPort) {
     }
     m_kD3DPort.MinZ = 0.0f;
     m_kD3DPort.MaxZ = 1.0f;
-    m_pkD3DDevice9->SetViewport(&m_kD3DPort);
+    m_spD3DDevice9->SetViewport(&m_kD3DPort);
 
     if (m_pkRenderState) {
         m_pkRenderState->SetCameraNearAndFar(1.0f, 10000.0f);

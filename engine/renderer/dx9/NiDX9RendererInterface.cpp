@@ -31,4 +31,3 @@ void NiDX9Renderer::PurgeEffect(NiDynamicEffect* pkEffect) {
 }
 
 void NiDX9Renderer::OnPaletteChanged(NiPalette*) {}
-

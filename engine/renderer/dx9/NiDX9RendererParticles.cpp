@@ -84,8 +84,7 @@ NiDX9GeometryBufferData* BufferDataOf(NiGeometryData::RendererData* pkData) {
 //   be had.
 void NiDX9Renderer::RenderParticles(NiParticles* pkParticles) {
     NiParticlesData* pkData = pkParticles ? pkParticles->GetParticlesData() : nullptr;
-    if (m_bDeviceLost || !pkData || !m_pkD3DDevice9 || !m_pkVBManager || !m_spIBManager ||
-        !m_pkPGManager) {
+    if (m_bDeviceLost || !pkData || !HasDrawHelpers()) {
         return;
     }
     const std::uint32_t uiActive =
@@ -136,12 +135,12 @@ void NiDX9Renderer::RenderParticles(NiParticles* pkParticles) {
         return;
     }
     NiDX9VBChip* pkChip = pkBuffData->GetChip(0);
-    if (!pkChip || !pkChip->m_pkVB ||
+    if (!pkChip || !pkChip->m_spVB ||
         pkChip->m_uiSize < std::uint64_t{uiVertices} * kParticleStride) {
         return;
     }
     auto* pucDest = static_cast<std::uint8_t*>(m_pkVBManager->Lock(
-        pkChip->m_pkVB, pkChip->m_uiOffset, pkChip->m_uiSize, pkChip->m_uiLockFlags));
+        pkChip->m_spVB, pkChip->m_uiOffset, pkChip->m_uiSize, pkChip->m_uiLockFlags));
     if (!pucDest) {
         return;
     }
@@ -180,7 +179,7 @@ void NiDX9Renderer::RenderParticles(NiParticles* pkParticles) {
             StoreFloats(pucVertex + 28, pfCorner[2], pfCorner[3]);
         }
     }
-    if (!m_pkVBManager->Unlock(pkChip->m_pkVB)) {
+    if (!m_pkVBManager->Unlock(pkChip->m_spVB)) {
         return;
     }
 
@@ -197,8 +196,8 @@ void NiDX9Renderer::RenderParticles(NiParticles* pkParticles) {
     }
     pkShader->UpdatePipeline(nullptr, nullptr, pkBuffData, pkState, pkEffects, kWorld, kBound);
     std::uint32_t uiRemaining = pkShader->FirstPass();
-    m_pkD3DDevice9->SetStreamSource(0, pkChip->m_pkVB, 0, kParticleStride);
-    m_pkD3DDevice9->SetIndices(pkIB);
+    m_spD3DDevice9->SetStreamSource(0, pkChip->m_spVB, 0, kParticleStride);
+    m_spD3DDevice9->SetIndices(pkIB);
     const std::uint32_t uiBase = pkBuffData->GetBaseVertexIndex();
     while (uiRemaining != 0) {
         pkShader->SetupRenderingPass(nullptr, nullptr, pkBuffData, pkState, pkEffects, kWorld,
@@ -208,7 +207,7 @@ void NiDX9Renderer::RenderParticles(NiParticles* pkParticles) {
         CommitPendingStates();
         for (std::uint32_t uiFirst = 0; uiFirst < uiActive; uiFirst += kParticlesPerRun) {
             const std::uint32_t uiRun = std::min(uiActive - uiFirst, kParticlesPerRun);
-            m_pkD3DDevice9->DrawIndexedPrimitive(D3DPT_TRIANGLELIST,
+            m_spD3DDevice9->DrawIndexedPrimitive(D3DPT_TRIANGLELIST,
                                                  static_cast<INT>(uiBase + 4 * uiFirst), 0,
                                                  4 * uiRun, 0, 2 * uiRun);
         }
@@ -224,8 +223,7 @@ void NiDX9Renderer::RenderParticles(NiParticles* pkParticles) {
 //   shader; nothing on a lost device, without vertices or without a joined pair.
 void NiDX9Renderer::RenderLines(NiLines* pkLines) {
     NiLinesData* pkData = pkLines ? pkLines->GetLinesData() : nullptr;
-    if (m_bDeviceLost || !pkData || !m_pkD3DDevice9 || !m_pkVBManager || !m_spIBManager ||
-        !m_pkPGManager) {
+    if (m_bDeviceLost || !pkData || !HasDrawHelpers()) {
         return;
     }
     const std::uint32_t uiVertices = pkData->GetVertexCount();
@@ -286,11 +284,11 @@ void NiDX9Renderer::RenderLines(NiLines* pkLines) {
         return;
     }
     NiDX9VBChip* pkChip = pkBuffData->GetChip(0);
-    if (!pkChip || !pkChip->m_pkVB || pkChip->m_uiSize < std::uint64_t{uiVertices} * uiStride) {
+    if (!pkChip || !pkChip->m_spVB || pkChip->m_uiSize < std::uint64_t{uiVertices} * uiStride) {
         return;
     }
     auto* pucDest = static_cast<std::uint8_t*>(m_pkVBManager->Lock(
-        pkChip->m_pkVB, pkChip->m_uiOffset, pkChip->m_uiSize, pkChip->m_uiLockFlags));
+        pkChip->m_spVB, pkChip->m_uiOffset, pkChip->m_uiSize, pkChip->m_uiLockFlags));
     if (!pucDest) {
         return;
     }
@@ -304,7 +302,7 @@ void NiDX9Renderer::RenderLines(NiLines* pkLines) {
             StoreFloats(pucVertex + uiTexOffset, pkTexCoords[ui].x, pkTexCoords[ui].y);
         }
     }
-    if (!m_pkVBManager->Unlock(pkChip->m_pkVB)) {
+    if (!m_pkVBManager->Unlock(pkChip->m_spVB)) {
         return;
     }
 
@@ -322,8 +320,8 @@ void NiDX9Renderer::RenderLines(NiLines* pkLines) {
     }
     pkShader->UpdatePipeline(nullptr, nullptr, pkBuffData, pkState, pkEffects, kWorld, kBound);
     std::uint32_t uiRemaining = pkShader->FirstPass();
-    m_pkD3DDevice9->SetStreamSource(0, pkChip->m_pkVB, 0, uiStride);
-    m_pkD3DDevice9->SetIndices(pkIB);
+    m_spD3DDevice9->SetStreamSource(0, pkChip->m_spVB, 0, uiStride);
+    m_spD3DDevice9->SetIndices(pkIB);
     const std::uint32_t uiBase = pkBuffData->GetBaseVertexIndex();
     while (uiRemaining != 0) {
         pkShader->SetupRenderingPass(nullptr, nullptr, pkBuffData, pkState, pkEffects, kWorld,
@@ -333,7 +331,7 @@ void NiDX9Renderer::RenderLines(NiLines* pkLines) {
         pkShader->SetupShaderPrograms(nullptr, nullptr, nullptr, pkBuffData, pkState, pkEffects,
                                       kWorld, kBound);
         CommitPendingStates();
-        m_pkD3DDevice9->DrawIndexedPrimitive(D3DPT_LINELIST, static_cast<INT>(uiBase), 0,
+        m_spD3DDevice9->DrawIndexedPrimitive(D3DPT_LINELIST, static_cast<INT>(uiBase), 0,
                                              uiVertices, 0, uiIndexCount / 2);
         pkShader->PostRender(nullptr, nullptr, nullptr, pkBuffData, pkState, pkEffects, kWorld,
                              kBound);
@@ -347,7 +345,7 @@ void NiDX9Renderer::RenderLines(NiLines* pkLines) {
 //   it changed or cannot hold them; the states current before are current again afterwards.
 //   Nothing on a lost device or without a texture.
 void NiDX9Renderer::RenderScreenTexture(NiScreenTexture* pkScreenTexture) {
-    if (m_bDeviceLost || !pkScreenTexture || !pkScreenTexture->GetTexture() || !m_pkPGManager) {
+    if (m_bDeviceLost || !pkScreenTexture || !pkScreenTexture->GetTexture() || !HasDrawHelpers()) {
         return;
     }
     if (!m_spScreenTexturePropertyState) {

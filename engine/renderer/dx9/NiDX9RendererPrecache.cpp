@@ -81,10 +81,7 @@ bool NiDX9Renderer::QueuePrecacheRecords(NiGeometryData* pkData, NiSkinInstance*
     }
     NiDX9GeometryGroup* pkGroup = pkBuffData->GetGroup();
     for (std::uint32_t uiStream = 0; uiStream < uiStreams; uiStream++) {
-        PrecacheRecord* pkRecord = new (std::nothrow) PrecacheRecord;
-        if (!pkRecord) {
-            return false;
-        }
+        PrecacheRecord* pkRecord = new PrecacheRecord;
         pkRecord->m_pkData = pkData;
         pkRecord->m_pkSkin = pkSkin;
         pkRecord->m_pkPartition = pkPartition;
@@ -107,7 +104,7 @@ bool NiDX9Renderer::PrecacheGeometry(NiGeometry* pkGeometry, std::uint32_t uiVal
         return false;
     }
     NiGeometryData* pkData = pkGeometry->GetModelData();
-    if (!pkData || !m_pkPGManager) {
+    if (!pkData || !HasDrawHelpers()) {
         return false;
     }
     NiSkinInstance* pkSkin = pkGeometry->GetSkinInstance();

@@ -52,7 +52,7 @@ NiDX92DBufferData* OnscreenDataOf(const NiRenderTargetGroup* pkGroup) {
 } // namespace
 
 bool NiDX9Renderer::ResetDevice() {
-    if (!m_pkD3DDevice9 || !m_pkBackBufferData) {
+    if (!m_spD3DDevice9 || !m_pkBackBufferData) {
         return false;
     }
 
@@ -68,7 +68,7 @@ bool NiDX9Renderer::ResetDevice() {
         m_pkVBManager->ReleasePool(D3DPOOL_DEFAULT);
     }
     for (std::uint32_t ui = 1; ui < NiDX92DBufferData::MAX_RENDER_TARGETS; ui++) {
-        NiDX92DBufferData::ClearRenderTarget(m_pkD3DDevice9, ui);
+        NiDX92DBufferData::ClearRenderTarget(m_spD3DDevice9, ui);
     }
     ForEachOnscreenGroup([](NiRenderTargetGroup* pkGroup) {
         if (NiDX92DBufferData* pkData = OnscreenDataOf(pkGroup)) {
@@ -119,17 +119,17 @@ bool NiDX9Renderer::ResetDevice() {
         }
     }
 
-    if (FAILED(m_pkD3DDevice9->Reset(&m_pkBackBufferData->GetPresentParams()))) {
+    if (FAILED(m_spD3DDevice9->Reset(&m_pkBackBufferData->GetPresentParams()))) {
         return false;
     }
     m_uiResetCounter++;
 
     ForEachOnscreenGroup([this](NiRenderTargetGroup* pkGroup) {
         if (NiDX92DBufferData* pkData = OnscreenDataOf(pkGroup)) {
-            pkData->Recreate(m_pkD3DDevice9);
+            pkData->Recreate(m_spD3DDevice9);
         }
         if (NiDX92DBufferData* pkDepth = DepthDataOf(pkGroup)) {
-            pkDepth->Recreate(m_pkD3DDevice9);
+            pkDepth->Recreate(m_spD3DDevice9);
         }
     });
     m_pkCurrentGroup = m_pkCurrentOnscreenGroup;
@@ -150,7 +150,7 @@ bool NiDX9Renderer::ResetDevice() {
         CreateDynamicTextureRendererData(pkTexture);
     }
 
-    NiDX92DBufferData::RecreateAll(m_pkD3DDevice9);
+    NiDX92DBufferData::RecreateAll(m_spD3DDevice9);
     kShader = m_kD3DShaders.GetHeadPos();
     while (kShader) {
         m_kD3DShaders.GetNext(kShader)->OnDeviceReset();
@@ -174,11 +174,13 @@ bool NiDX9Renderer::ResetDevice() {
 }
 
 bool NiDX9Renderer::LostDeviceRestore() {
-    if (!m_pkD3DDevice9) {
+    if (!m_spD3DDevice9) {
         return false;
     }
-    const HRESULT hr = m_pkD3DDevice9->TestCooperativeLevel();
-    if (hr == D3DERR_DEVICENOTRESET) {
+    const HRESULT hr = m_spD3DDevice9->TestCooperativeLevel();
+    // A usable device under a set lost flag saw a reset of ours fail after (or instead of) its
+    // own: the renderer let its objects go and takes them again only through a reset.
+    if (hr == D3DERR_DEVICENOTRESET || (hr == D3D_OK && m_bDeviceLost)) {
         const bool bReset = ResetDevice();
         m_bDeviceLost = !bReset;
         return bReset;
@@ -276,15 +278,19 @@ NiDX9Renderer::Recreate(std::uint32_t uiWidth, std::uint32_t uiHeight, std::uint
         kParams.hDeviceWindow = hWnd;
     }
     if (ResetDevice()) {
+        m_bDeviceLost = false;
         return 2;
     }
     OutputDebugStringA("NiDX9Renderer::Recreate> Could not reset device to desired parameters - "
                        "trying to recover original values\n");
     kParams = kOriginal;
     if (ResetDevice()) {
+        m_bDeviceLost = false;
         return 1;
     }
     OutputDebugStringA("NiDX9Renderer::Recreate> Could not recover original presentation "
                        "parameters\n");
+    // The default-pool objects are gone: nothing is drawn until a later frame's reset succeeds.
+    m_bDeviceLost = true;
     return 0;
 }

@@ -46,8 +46,8 @@ void FreeBoneMatrices(NiSkinInstance* pkSkin) {
 
 void NiDX9Renderer::SetModelTransform(const NiTransform& kXform, bool bSetOnDevice) {
     TransformToD3DMatrix(m_kD3DWorld, kXform.m_kRotate, kXform.m_kTranslate, kXform.m_fScale);
-    if (bSetOnDevice && m_pkD3DDevice9) {
-        m_pkD3DDevice9->SetTransform(D3DTS_WORLD, &m_kD3DWorld);
+    if (bSetOnDevice && m_spD3DDevice9) {
+        m_spD3DDevice9->SetTransform(D3DTS_WORLD, &m_kD3DWorld);
     }
     if (m_pkRenderState) {
         m_pkRenderState->SetModelTransform(kXform);
@@ -61,7 +61,7 @@ void NiDX9Renderer::SetSkinnedModelTransform(const NiSkinPartition::Partition* p
         m_pkRenderState->SetModelTransform(kWorld);
     }
     TransformToD3DMatrix(m_kD3DWorld, kWorld.m_kRotate, kWorld.m_kTranslate, kWorld.m_fScale);
-    if (!pkPartition || !pkSkin || !m_pkD3DDevice9 || pkPartition->m_usBones > 4) {
+    if (!pkPartition || !pkSkin || !m_spD3DDevice9 || pkPartition->m_usBones > 4) {
         return;
     }
     // The fixed-function blend takes the 4 x 4 row-vector matrices, bone by bone.
@@ -77,7 +77,7 @@ void NiDX9Renderer::SetSkinnedModelTransform(const NiSkinPartition::Partition* p
         }
         D3DMATRIX kMatrix;
         std::memcpy(kMatrix.m, pfMatrices + uiBone * MATRIX_4X4_FLOATS, sizeof(kMatrix.m));
-        m_pkD3DDevice9->SetTransform(D3DTS_WORLDMATRIX(ui), &kMatrix);
+        m_spD3DDevice9->SetTransform(D3DTS_WORLDMATRIX(ui), &kMatrix);
     }
 }
 

@@ -104,9 +104,6 @@ void NiDX9Renderer::ReleaseVertexShader(NiD3DVertexShader* pkShader) {
     if (!pkShader) {
         return;
     }
-    if (IDirect3DVertexShader9* pkD3DShader = pkShader->GetVertexShader()) {
-        pkD3DShader->Release();
-    }
     pkShader->SetVertexShader(nullptr);
 }
 
@@ -116,9 +113,6 @@ void NiDX9Renderer::ReleasePixelShader(NiD3DPixelShader* pkShader) {
     }
     if (!pkShader) {
         return;
-    }
-    if (IDirect3DPixelShader9* pkD3DShader = pkShader->GetPixelShader()) {
-        pkD3DShader->Release();
     }
     pkShader->SetPixelShader(nullptr);
 }

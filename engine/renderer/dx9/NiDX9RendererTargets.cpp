@@ -17,17 +17,17 @@ bool NiDX9Renderer::BindRenderTargetGroup(NiRenderTargetGroup* pkGroup, std::uin
     if (m_bDeviceLost) {
         return true;
     }
-    if (!pkGroup || !m_pkD3DDevice9) {
+    if (!pkGroup || !m_spD3DDevice9) {
         return false;
     }
     for (std::uint32_t ui = 1; ui < NiDX92DBufferData::MAX_RENDER_TARGETS; ui++) {
-        NiDX92DBufferData::ClearRenderTarget(m_pkD3DDevice9, ui);
+        NiDX92DBufferData::ClearRenderTarget(m_spD3DDevice9, ui);
     }
 
     const char* pcFailure = nullptr;
     for (std::uint32_t ui = 0; ui < pkGroup->GetBufferCount() && !pcFailure; ui++) {
         NiDX92DBufferData* pkData = NiDX92DBufferData::FromBuffer(pkGroup->GetBuffer(ui));
-        if (pkData && !pkData->SetRenderTarget(m_pkD3DDevice9, ui)) {
+        if (pkData && !pkData->SetRenderTarget(m_spD3DDevice9, ui)) {
             pcFailure = "Setting an output target failed. Resetting to previous target.";
         }
     }
@@ -37,11 +37,11 @@ bool NiDX9Renderer::BindRenderTargetGroup(NiRenderTargetGroup* pkGroup, std::uin
             pkDepth ? dynamic_cast<NiDX9DepthStencilBufferData*>(pkDepth->GetRendererData())
                     : nullptr;
         if (pkDepthData) {
-            if (!pkDepthData->SetDepthTarget(m_pkD3DDevice9)) {
+            if (!pkDepthData->SetDepthTarget(m_spD3DDevice9)) {
                 pcFailure =
                     "Setting the depth/stencil buffer failed. Resetting to previous target.";
             }
-        } else if (!NiDX92DBufferData::ClearDepthStencil(m_pkD3DDevice9)) {
+        } else if (!NiDX92DBufferData::ClearDepthStencil(m_spD3DDevice9)) {
             pcFailure =
                 "Setting the depth/stencil buffer to NULL failed. Resetting to previous target.";
         }

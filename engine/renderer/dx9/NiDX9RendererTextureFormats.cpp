@@ -56,8 +56,8 @@ bool NiDX9Renderer::InitializeTextureDefaults() {
             }
         }
         if (const NiPixelFormat* pkFormat = m_apkDefaultTextureFormat[uiTable]) {
-            NiPixelDataPtr spData = new (std::nothrow) NiPixelData(4, 4, *pkFormat, 1, 1);
-            if (spData && spData->GetPixels()) {
+            NiPixelDataPtr spData = new NiPixelData(4, 4, *pkFormat, 1, 1);
+            if (spData->GetPixels()) {
                 std::memset(spData->GetPixels(), 0xFF, spData->GetSizeInBytes());
             }
             m_aspDefaultTextureData[uiTable] = spData;
@@ -71,8 +71,8 @@ bool NiDX9Renderer::InitializeTextureDefaults() {
     SetGeneratedPixelFormat(*pkDefault);
 
     // A 2 x 1 texture: one texel of all 0 bits, one of all 1 bits.
-    NiPixelDataPtr spData = new (std::nothrow) NiPixelData(2, 1, *pkDefault, 1, 1);
-    if (spData && spData->GetPixels()) {
+    NiPixelDataPtr spData = new NiPixelData(2, 1, *pkDefault, 1, 1);
+    if (spData->GetPixels()) {
         std::uint8_t* pucPixels = spData->GetPixels();
         const std::uint32_t uiBits = pkDefault->GetBitsPerPixel();
         if (uiBits == 16 || uiBits == 32) {

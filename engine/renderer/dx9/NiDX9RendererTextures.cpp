@@ -126,7 +126,7 @@ bool NiDX9Renderer::CreateDepthStencilRendererData(NiDepthStencilBuffer* pkBuffe
     }
     // The caller holds the buffer; this holder only lends it to the data's creation.
     NiDepthStencilBufferPtr spBuffer = pkBuffer;
-    return NiDX9AdditionalDepthStencilBufferData::Create(m_pkD3DDevice9, spBuffer, pkFormat) !=
+    return NiDX9AdditionalDepthStencilBufferData::Create(m_spD3DDevice9, spBuffer, pkFormat) !=
            nullptr;
 }
 
@@ -256,7 +256,7 @@ bool NiDX9Renderer::UnLockDynamicTexture(const NiTexture::RendererData* pkData) 
         return false;
     }
     if (!m_bDynamicTexturesCapable) {
-        hResult = m_pkD3DDevice9->UpdateTexture(pkLockTexture, pkD3DTexture);
+        hResult = m_spD3DDevice9->UpdateTexture(pkLockTexture, pkD3DTexture);
         if (FAILED(hResult)) {
             Debug("NiDX9Renderer::UnLockDynamicTexture Failed> UpdateTexture - ", hResult);
             return false;

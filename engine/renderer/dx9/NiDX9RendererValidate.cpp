@@ -63,7 +63,7 @@ bool NiDX9Renderer::ValidateRenderTargetGroup(NiRenderTargetGroup* pkGroup) {
 
 bool NiDX9Renderer::IsDepthBufferCompatible(Ni2DBuffer* pkBuffer,
                                             NiDepthStencilBuffer* pkDepthBuffer) {
-    if (!pkBuffer || !pkDepthBuffer || !ms_pkD3D9) {
+    if (!pkBuffer || !pkDepthBuffer || !ms_spD3D9) {
         return false;
     }
     D3DSURFACE_DESC kDesc{};
@@ -80,6 +80,6 @@ bool NiDX9Renderer::IsDepthBufferCompatible(Ni2DBuffer* pkBuffer,
         return false;
     }
     return SUCCEEDED(
-        ms_pkD3D9->CheckDepthStencilMatch(m_uiAdapter, static_cast<D3DDEVTYPE>(m_uiDevType),
+        ms_spD3D9->CheckDepthStencilMatch(m_uiAdapter, static_cast<D3DDEVTYPE>(m_uiDevType),
                                           m_eAdapterFormat, kDesc.Format, kDepthDesc.Format));
 }

@@ -81,10 +81,8 @@ NiDX9ShaderConstantCache* NiDX9ShaderConstantCache::Create(NiDX9RenderStateHost*
     if (pkCaps == nullptr) {
         return nullptr;
     }
-    auto* pkCache = new (std::nothrow) NiDX9ShaderConstantCache(pkRenderer);
-    if (pkCache != nullptr) {
-        pkCache->SetCapacities(*pkCaps);
-    }
+    auto* pkCache = new NiDX9ShaderConstantCache(pkRenderer);
+    pkCache->SetCapacities(*pkCaps);
     return pkCache;
 }
 
@@ -185,29 +183,29 @@ void NiDX9ShaderConstantCache::Commit() {
         !m_pkRenderState->GetSoftwareVertexProcessing()) {
         m_kVertexFloat.Clear();
     }
-    if (m_pkD3DDevice != nullptr) {
+    if (m_spD3DDevice != nullptr) {
         if (m_kVertexFloat.IsDirty()) {
-            m_pkD3DDevice->SetVertexShaderConstantF(m_kVertexFloat.Low(), m_kVertexFloat.Data(),
+            m_spD3DDevice->SetVertexShaderConstantF(m_kVertexFloat.Low(), m_kVertexFloat.Data(),
                                                     m_kVertexFloat.Count());
         }
         if (m_kPixelFloat.IsDirty()) {
-            m_pkD3DDevice->SetPixelShaderConstantF(m_kPixelFloat.Low(), m_kPixelFloat.Data(),
+            m_spD3DDevice->SetPixelShaderConstantF(m_kPixelFloat.Low(), m_kPixelFloat.Data(),
                                                    m_kPixelFloat.Count());
         }
         if (m_kVertexBool.IsDirty()) {
-            m_pkD3DDevice->SetVertexShaderConstantB(m_kVertexBool.Low(), m_kVertexBool.Data(),
+            m_spD3DDevice->SetVertexShaderConstantB(m_kVertexBool.Low(), m_kVertexBool.Data(),
                                                     m_kVertexBool.Count());
         }
         if (m_kPixelBool.IsDirty()) {
-            m_pkD3DDevice->SetPixelShaderConstantB(m_kPixelBool.Low(), m_kPixelBool.Data(),
+            m_spD3DDevice->SetPixelShaderConstantB(m_kPixelBool.Low(), m_kPixelBool.Data(),
                                                    m_kPixelBool.Count());
         }
         if (m_kVertexInt.IsDirty()) {
-            m_pkD3DDevice->SetVertexShaderConstantI(m_kVertexInt.Low(), m_kVertexInt.Data(),
+            m_spD3DDevice->SetVertexShaderConstantI(m_kVertexInt.Low(), m_kVertexInt.Data(),
                                                     m_kVertexInt.Count());
         }
         if (m_kPixelInt.IsDirty()) {
-            m_pkD3DDevice->SetPixelShaderConstantI(m_kPixelInt.Low(), m_kPixelInt.Data(),
+            m_spD3DDevice->SetPixelShaderConstantI(m_kPixelInt.Low(), m_kPixelInt.Data(),
                                                    m_kPixelInt.Count());
         }
     }

@@ -48,12 +48,8 @@ NiDX9VBChip* NiDX9SharedGeometryGroup::AllocateStream(NiDX9GeometryBufferData* p
     const std::uint32_t uiKey = MakeVertexKey(pkBuffData, uiStride);
     NiDX9VBList* pkList = GetList(uiKey);
     if (!pkList) {
-        pkList = new (std::nothrow)
-            NiDX9VBList(NiDX9VBList::DEFAULT_CHUNK_SIZE, m_pkD3DDevice, uiKey,
-                        pkBuffData->GetSoftwareVP() ? NiDX9VBList::FLAG_SOFTWARE_VP : 0);
-        if (!pkList) {
-            return nullptr;
-        }
+        pkList = new NiDX9VBList(NiDX9VBList::DEFAULT_CHUNK_SIZE, m_spD3DDevice, uiKey,
+                                 pkBuffData->GetSoftwareVP() ? NiDX9VBList::FLAG_SOFTWARE_VP : 0);
         m_kLists.SetAt(uiKey, pkList);
     }
     const std::uint64_t uiSize = std::uint64_t{pkBuffData->GetVertCount()} * uiStride;

@@ -26,11 +26,7 @@ NiDX9SourceCubeMapData* NiDX9SourceCubeMapData::Create(NiSourceCubeMap* pkCubeMa
         NiDX9DebugText("NiDX9SourceCubeMapData::Create> No Cube Map texture formats supported\n");
         return nullptr;
     }
-    NiDX9SourceCubeMapData* pkData =
-        new (std::nothrow) NiDX9SourceCubeMapData(pkCubeMap, pkRenderer);
-    if (!pkData) {
-        return nullptr;
-    }
+    NiDX9SourceCubeMapData* pkData = new NiDX9SourceCubeMapData(pkCubeMap, pkRenderer);
 
     NiImageConverter* pkConverter = NiImageConverter::GetInstance();
     NiPixelDataPtr spFirst = pkCubeMap->GetSourcePixelData();
@@ -107,11 +103,11 @@ NiDX9SourceCubeMapData* NiDX9SourceCubeMapData::Create(NiSourceCubeMap* pkCubeMa
     pkData->m_uiLevels = pkRenderer->GetMipmapCubeMaps() ? spUpload->GetMipmapLevels() : 1u;
     pkData->m_uiCubePixelRevision = spUpload->GetRevisionID();
 
-    IDirect3DCubeTexture9* pkCubeTexture = nullptr;
+    d3d9::ComRef<IDirect3DCubeTexture9> spCubeTexture;
     const HRESULT hResult = pkRenderer->GetD3DDevice()->CreateCubeTexture(
         pkData->m_uiWidth, pkData->m_uiLevels, 0, DetermineD3DFormat(pkData->m_kPixelFormat),
-        D3DPOOL_MANAGED, &pkCubeTexture, nullptr);
-    if (FAILED(hResult) || !pkCubeTexture) {
+        D3DPOOL_MANAGED, spCubeTexture.Out(), nullptr);
+    if (FAILED(hResult) || !spCubeTexture) {
         if (FAILED(hResult)) {
             NiDX9DebugText("NiDX9SourceCubeMapData::CreateCubeMap> Failed CreateCubeTexture - %s\n",
                            GetD3DErrorName(hResult));
@@ -119,7 +115,7 @@ NiDX9SourceCubeMapData* NiDX9SourceCubeMapData::Create(NiSourceCubeMap* pkCubeMa
         delete pkData;
         return nullptr;
     }
-    pkData->m_pkD3DTexture = pkCubeTexture;
+    pkData->m_spD3DTexture = spCubeTexture;
     for (std::uint32_t uiFace = 0; uiFace < NiSourceCubeMap::FACE_COUNT; uiFace++) {
         pkData->CopyFace(*spUpload, uiFace);
     }
@@ -131,24 +127,24 @@ NiDX9SourceCubeMapData* NiDX9SourceCubeMapData::Create(NiSourceCubeMap* pkCubeMa
 }
 
 void NiDX9SourceCubeMapData::CopyFace(const NiPixelData& kImage, std::uint32_t uiFace) {
-    if (!m_pkD3DTexture || m_pkD3DTexture->GetType() != D3DRTYPE_CUBETEXTURE ||
+    if (!m_spD3DTexture || m_spD3DTexture->GetType() != D3DRTYPE_CUBETEXTURE ||
         uiFace >= kImage.GetFaces()) {
         return;
     }
-    IDirect3DCubeTexture9* pkCubeTexture = static_cast<IDirect3DCubeTexture9*>(m_pkD3DTexture);
+    IDirect3DCubeTexture9* pkCubeTexture =
+        static_cast<IDirect3DCubeTexture9*>(m_spD3DTexture.Get());
     const D3DCUBEMAP_FACES eFace = static_cast<D3DCUBEMAP_FACES>(uiFace);
     for (std::uint32_t uiLevel = 0; uiLevel < m_uiLevels && uiLevel < kImage.GetMipmapLevels();
          uiLevel++) {
-        IDirect3DSurface9* pkSurface = nullptr;
-        const HRESULT hResult = pkCubeTexture->GetCubeMapSurface(eFace, uiLevel, &pkSurface);
-        if (FAILED(hResult) || !pkSurface) {
+        d3d9::ComRef<IDirect3DSurface9> spSurface;
+        const HRESULT hResult = pkCubeTexture->GetCubeMapSurface(eFace, uiLevel, spSurface.Out());
+        if (FAILED(hResult) || !spSurface) {
             NiDX9DebugText(
                 "NiDX9SourceCubeMapData::CopyDataToSurface> Failed GetSurfaceLevel (%d)- %s",
                 static_cast<int>(uiLevel), GetD3DErrorName(hResult));
             return;
         }
-        CopyLevel(kImage, uiLevel, pkSurface, uiFace);
-        pkSurface->Release();
+        CopyLevel(kImage, uiLevel, spSurface, uiFace);
     }
 }
 
@@ -164,7 +160,7 @@ void NiDX9SourceCubeMapData::Update() {
     }
     const NiPixelDataPtr spUpload = ConvertForUpload(*pkImage, m_kPixelFormat, m_bMipmapped);
     m_uiCubePixelRevision = pkImage->GetRevisionID();
-    if (spUpload && m_pkD3DTexture) {
+    if (spUpload && m_spD3DTexture) {
         for (std::uint32_t uiFace = 0; uiFace < spUpload->GetFaces(); uiFace++) {
             CopyFace(*spUpload, uiFace);
         }

@@ -126,11 +126,7 @@ NiDX9SourceTextureData* NiDX9SourceTextureData::Create(NiSourceTexture* pkTextur
     if (NiSourceCubeMap* pkCubeMap = NiDynamicCast<NiSourceCubeMap>(pkTexture)) {
         return NiDX9SourceCubeMapData::Create(pkCubeMap, pkRenderer);
     }
-    NiDX9SourceTextureData* pkData =
-        new (std::nothrow) NiDX9SourceTextureData(pkTexture, pkRenderer);
-    if (!pkData) {
-        return nullptr;
-    }
+    NiDX9SourceTextureData* pkData = new NiDX9SourceTextureData(pkTexture, pkRenderer);
 
     const NiTexture::FormatPrefs& kPrefs = pkTexture->GetFormatPreferences();
     NiPixelDataPtr spImage = pkTexture->GetSourcePixelData();
@@ -275,16 +271,12 @@ bool NiDX9SourceTextureData::LoadDirect(const char* pcFileName, NiDX9Renderer* p
         break;
     }
     spBytes.reset();
-    if (FAILED(hResult) || !pkD3DTexture) {
-        if (pkD3DTexture) {
-            pkD3DTexture->Release();
-        }
+    // Held here until the data takes it over.
+    d3d9::ComRef<IDirect3DBaseTexture9> spD3DTexture = d3d9::AdoptRef(pkD3DTexture);
+    if (FAILED(hResult) || !spD3DTexture || !InitializeFromD3DTexture(spD3DTexture)) {
         return false;
     }
-    if (!InitializeFromD3DTexture(pkD3DTexture)) {
-        pkD3DTexture->Release();
-        return false;
-    }
+    spD3DTexture.Detach();
     return true;
 }
 
@@ -351,10 +343,9 @@ bool NiDX9SourceTextureData::InitializeFromD3DTexture(IDirect3DBaseTexture9* pkD
         CreatePixelFormatFromD3DFormat(eFirstFormat, m_kPixelFormat);
     }
     m_uiByteSize = static_cast<std::uint32_t>(std::min<std::uint64_t>(uiBytes, UINT32_MAX));
-    if (m_pkD3DTexture && m_pkD3DTexture != pkD3DTexture) {
-        m_pkD3DTexture->Release();
+    if (pkD3DTexture != m_spD3DTexture) {
+        m_spD3DTexture = d3d9::AdoptRef(pkD3DTexture);
     }
-    m_pkD3DTexture = pkD3DTexture;
     return true;
 }
 
@@ -376,37 +367,37 @@ bool NiDX9SourceTextureData::CreateSurf(const NiPixelData& kImage) {
     m_uiHeight = uiHeight;
     m_uiSkippedLevels = uiSkip;
 
-    IDirect3DTexture9* pkD3DTexture = nullptr;
+    d3d9::ComRef<IDirect3DTexture9> spD3DTexture;
     const HRESULT hResult = m_pkRenderer->GetD3DDevice()->CreateTexture(
-        uiWidth, uiHeight, uiLevels - uiSkip, 0, eFormat, D3DPOOL_MANAGED, &pkD3DTexture, nullptr);
-    if (FAILED(hResult) || !pkD3DTexture) {
+        uiWidth, uiHeight, uiLevels - uiSkip, 0, eFormat, D3DPOOL_MANAGED, spD3DTexture.Out(),
+        nullptr);
+    if (FAILED(hResult) || !spD3DTexture) {
         NiDX9DebugText("NiDX9SourceTextureData::CreateSurf> Failed CreateImageSurface - %s\n",
                        GetD3DErrorName(hResult));
         return false;
     }
-    m_pkD3DTexture = pkD3DTexture;
+    m_spD3DTexture = spD3DTexture;
     return true;
 }
 
 void NiDX9SourceTextureData::CopyDataToSurface(const NiPixelData& kImage) {
-    if (!m_pkD3DTexture || m_pkD3DTexture->GetType() != D3DRTYPE_TEXTURE) {
+    if (!m_spD3DTexture || m_spD3DTexture->GetType() != D3DRTYPE_TEXTURE) {
         return;
     }
-    IDirect3DTexture9* pkD3DTexture = static_cast<IDirect3DTexture9*>(m_pkD3DTexture);
+    IDirect3DTexture9* pkD3DTexture = static_cast<IDirect3DTexture9*>(m_spD3DTexture.Get());
     m_uiLevels = kImage.GetMipmapLevels();
     const std::uint32_t uiCopies =
         m_uiLevels > m_uiSkippedLevels ? m_uiLevels - m_uiSkippedLevels : 0u;
     for (std::uint32_t ui = 0; ui < uiCopies; ui++) {
-        IDirect3DSurface9* pkSurface = nullptr;
-        const HRESULT hResult = pkD3DTexture->GetSurfaceLevel(ui, &pkSurface);
-        if (FAILED(hResult) || !pkSurface) {
+        d3d9::ComRef<IDirect3DSurface9> spSurface;
+        const HRESULT hResult = pkD3DTexture->GetSurfaceLevel(ui, spSurface.Out());
+        if (FAILED(hResult) || !spSurface) {
             NiDX9DebugText(
                 "NiDX9SourceTextureData::CopyDataToSurface> Failed GetSurfaceLevel (%d)- %s",
                 static_cast<int>(ui), GetD3DErrorName(hResult));
             return;
         }
-        CopyLevel(kImage, m_uiSkippedLevels + ui, pkSurface, 0);
-        pkSurface->Release();
+        CopyLevel(kImage, m_uiSkippedLevels + ui, spSurface, 0);
     }
 }
 
@@ -468,7 +459,7 @@ void NiDX9SourceTextureData::Update() {
     }
     const NiPixelDataPtr spUpload = ConvertForUpload(*pkImage, m_kPixelFormat, m_bMipmapped);
     m_uiPixelRevision = pkImage->GetRevisionID();
-    if (spUpload && m_pkD3DTexture) {
+    if (spUpload && m_spD3DTexture) {
         CopyDataToSurface(*spUpload);
     }
 }

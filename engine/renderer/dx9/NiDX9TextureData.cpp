@@ -444,10 +444,8 @@ void CreatePixelFormatFromD3DFormat(D3DFORMAT eD3DFormat, NiPixelFormat& kFormat
 }
 
 std::unique_ptr<NiPixelFormat> NewPixelFormatFromD3DFormat(D3DFORMAT eD3DFormat) {
-    std::unique_ptr<NiPixelFormat> spFormat(new (std::nothrow) NiPixelFormat());
-    if (spFormat) {
-        CreatePixelFormatFromD3DFormat(eD3DFormat, *spFormat);
-    }
+    auto spFormat = std::make_unique<NiPixelFormat>();
+    CreatePixelFormatFromD3DFormat(eD3DFormat, *spFormat);
     return spFormat;
 }
 
@@ -605,17 +603,16 @@ const NiPixelFormat* ChooseTargetFormat(const NiTexture::FormatPrefs& kPrefs,
 }
 
 NiDX9TextureData::NiDX9TextureData(NiTexture* pkTexture, NiDX9Renderer* pkRenderer)
-    : m_pkTexture(pkTexture), m_pkRenderer(pkRenderer), m_kPixelFormat(), m_pkD3DTexture(nullptr),
-      m_uiWidth(0), m_uiHeight(0), m_uiLevels(0) {}
+    : m_pkTexture(pkTexture), m_pkRenderer(pkRenderer), m_kPixelFormat(), m_uiWidth(0),
+      m_uiHeight(0), m_uiLevels(0) {}
 
 NiDX9TextureData::~NiDX9TextureData() {
-    if (m_pkD3DTexture) {
+    if (m_spD3DTexture) {
         // No stage may keep a texture that is about to go.
         if (m_pkRenderer && m_pkRenderer->GetRenderState()) {
-            m_pkRenderer->GetRenderState()->ClearTexture(m_pkD3DTexture);
+            m_pkRenderer->GetRenderState()->ClearTexture(m_spD3DTexture);
         }
-        m_pkD3DTexture->Release();
-        m_pkD3DTexture = nullptr;
+        m_spD3DTexture.Reset();
     }
 }
 
@@ -636,7 +633,7 @@ std::uint32_t NiDX9TextureData::GetLevels() const {
 }
 
 IDirect3DBaseTexture9* NiDX9TextureData::GetD3DTexture() const {
-    return m_pkD3DTexture;
+    return m_spD3DTexture;
 }
 
 NiDX9RenderedTextureData* NiDX9TextureData::GetAsRenderedTexture() {

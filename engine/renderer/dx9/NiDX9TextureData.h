@@ -12,6 +12,7 @@
 
 #include "engine/core/image/NiPixelFormat.h"
 #include "engine/core/image/NiTexture.h"
+#include "platform/d3d9/ComRef.h"
 #include "platform/d3d9/D3D9.h"
 
 class NiDX9DynamicTextureData;
@@ -38,8 +39,7 @@ D3DFORMAT DetermineD3DFormat(const NiPixelFormat& kFormat);
 void CreatePixelFormatFromD3DFormat(D3DFORMAT eD3DFormat, NiPixelFormat& kFormat);
 
 // NewPixelFormatFromD3DFormat
-//   A new record filled as CreatePixelFormatFromD3DFormat fills one; null only when it cannot
-//   be allocated.
+//   A new record filled as CreatePixelFormatFromD3DFormat fills one; never null.
 std::unique_ptr<NiPixelFormat> NewPixelFormatFromD3DFormat(D3DFORMAT eD3DFormat);
 
 // IsPalettized
@@ -122,7 +122,7 @@ protected:
     NiTexture* m_pkTexture;
     NiDX9Renderer* m_pkRenderer;
     NiPixelFormat m_kPixelFormat;
-    IDirect3DBaseTexture9* m_pkD3DTexture;
+    d3d9::ComRef<IDirect3DBaseTexture9> m_spD3DTexture;
     std::uint32_t m_uiWidth;
     std::uint32_t m_uiHeight;
     std::uint32_t m_uiLevels;

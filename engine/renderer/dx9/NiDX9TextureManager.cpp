@@ -17,17 +17,9 @@ bool IsPowerOfTwo(std::uint32_t uiValue) {
 } // namespace
 
 NiDX9TextureManager::NiDX9TextureManager(NiDX9Renderer* pkRenderer)
-    : m_pkD3DDevice(pkRenderer ? pkRenderer->GetD3DDevice() : nullptr), m_pkRenderer(pkRenderer) {
-    if (m_pkD3DDevice) {
-        m_pkD3DDevice->AddRef();
-    }
-}
+    : m_spD3DDevice(pkRenderer ? pkRenderer->GetD3DDevice() : nullptr), m_pkRenderer(pkRenderer) {}
 
-NiDX9TextureManager::~NiDX9TextureManager() {
-    if (m_pkD3DDevice) {
-        m_pkD3DDevice->Release();
-    }
-}
+NiDX9TextureManager::~NiDX9TextureManager() = default;
 
 NiDX9TextureData* NiDX9TextureManager::FindOrCreateData(NiTexture* pkTexture, bool& bCreated) {
     bCreated = false;

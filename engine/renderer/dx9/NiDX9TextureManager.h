@@ -8,6 +8,7 @@
 
 #include "engine/core/object/NiRefObject.h"
 #include "engine/core/object/NiRefPtr.h"
+#include "platform/d3d9/ComRef.h"
 #include "platform/d3d9/D3D9.h"
 
 class NiDX9Renderer;
@@ -48,7 +49,7 @@ public:
     //   be made.
     virtual std::uint32_t GetTextureFormatIndex(NiTexture* pkTexture);
 
-    IDirect3DDevice9* GetDevice() const { return m_pkD3DDevice; }
+    IDirect3DDevice9* GetDevice() const { return m_spD3DDevice; }
     NiDX9Renderer* GetRenderer() const { return m_pkRenderer; }
 
 protected:
@@ -58,7 +59,7 @@ protected:
     //   renderer's.
     NiDX9TextureData* FindOrCreateData(NiTexture* pkTexture, bool& bCreated);
 
-    IDirect3DDevice9* m_pkD3DDevice;
+    d3d9::ComRef<IDirect3DDevice9> m_spD3DDevice;
     NiDX9Renderer* m_pkRenderer;
 };
 

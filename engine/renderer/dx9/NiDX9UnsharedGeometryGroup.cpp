@@ -1,5 +1,7 @@
 #include "engine/renderer/dx9/NiDX9UnsharedGeometryGroup.h"
 
+#include <utility>
+
 #include "engine/renderer/dx9/NiDX9GeometryBufferData.h"
 
 NiDX9UnsharedGeometryGroup::NiDX9UnsharedGeometryGroup() = default;
@@ -8,7 +10,7 @@ NiDX9UnsharedGeometryGroup::~NiDX9UnsharedGeometryGroup() = default;
 
 NiDX9VBChip* NiDX9UnsharedGeometryGroup::AllocateStream(NiDX9GeometryBufferData* pkBuffData,
                                                         std::uint32_t uiStream) {
-    if (!pkBuffData || !m_pkD3DDevice) {
+    if (!pkBuffData || !m_spD3DDevice) {
         return nullptr;
     }
     const std::uint64_t uiSize =
@@ -19,19 +21,18 @@ NiDX9VBChip* NiDX9UnsharedGeometryGroup::AllocateStream(NiDX9GeometryBufferData*
     const DWORD uiUsage = pkBuffData->GetSoftwareVP()
                               ? D3DUSAGE_WRITEONLY | D3DUSAGE_SOFTWAREPROCESSING
                               : D3DUSAGE_WRITEONLY;
-    IDirect3DVertexBuffer9* pkVB = nullptr;
-    if (FAILED(m_pkD3DDevice->CreateVertexBuffer(static_cast<UINT>(uiSize), uiUsage,
-                                                 pkBuffData->GetFVF(), D3DPOOL_MANAGED, &pkVB,
+    d3d9::ComRef<IDirect3DVertexBuffer9> spVB;
+    if (FAILED(m_spD3DDevice->CreateVertexBuffer(static_cast<UINT>(uiSize), uiUsage,
+                                                 pkBuffData->GetFVF(), D3DPOOL_MANAGED, spVB.Out(),
                                                  nullptr)) ||
-        !pkVB) {
+        !spVB) {
         return nullptr;
     }
     NiDX9VBChip* pkChip = GetChipPool().Take();
     if (!pkChip) {
-        pkVB->Release();
         return nullptr;
     }
-    pkChip->m_pkVB = pkVB;
+    pkChip->m_spVB = std::move(spVB);
     pkChip->m_uiOffset = 0;
     pkChip->m_uiSize = static_cast<std::uint32_t>(uiSize);
     pkBuffData->SetBaseVertexIndex(0);
@@ -46,9 +47,6 @@ void NiDX9UnsharedGeometryGroup::FreeStream(NiDX9GeometryBufferData* pkBuffData,
     NiDX9VBChip* pkChip = pkBuffData->GetChip(uiStream);
     if (!pkChip) {
         return;
-    }
-    if (pkChip->m_pkVB) {
-        pkChip->m_pkVB->Release();
     }
     GetChipPool().Return(pkChip);
     pkBuffData->SetChip(uiStream, nullptr);

@@ -1,5 +1,7 @@
 #include "engine/renderer/dx9/NiDX9VBList.h"
 
+#include <utility>
+
 #include <algorithm>
 
 #include "engine/renderer/dx9/NiDX9GeometryGroup.h"
@@ -20,21 +22,14 @@ DWORD FVFOfKey(std::uint32_t uiKey) {
 
 NiDX9VBList::NiDX9VBList(std::uint32_t uiDefaultChunkSize, IDirect3DDevice9* pkDevice,
                          std::uint32_t uiKey, std::uint32_t uiFlags)
-    : m_uiDefaultChunkSize(uiDefaultChunkSize), m_pkD3DDevice(pkDevice), m_uiKey(uiKey),
+    : m_uiDefaultChunkSize(uiDefaultChunkSize), m_spD3DDevice(pkDevice), m_uiKey(uiKey),
       m_uiFlags(uiFlags),
       m_uiUsage((uiFlags & FLAG_SOFTWARE_VP) ? D3DUSAGE_WRITEONLY | D3DUSAGE_SOFTWAREPROCESSING
-                                             : D3DUSAGE_WRITEONLY) {
-    if (m_pkD3DDevice) {
-        m_pkD3DDevice->AddRef();
-    }
-}
+                                             : D3DUSAGE_WRITEONLY) {}
 
 NiDX9VBList::~NiDX9VBList() {
     while (!m_kChunks.empty()) {
         DestroyChunk(m_kChunks.back());
-    }
-    if (m_pkD3DDevice) {
-        m_pkD3DDevice->Release();
     }
 }
 
@@ -70,7 +65,7 @@ NiDX9VBChip* NiDX9VBList::Allocate(std::uint32_t uiSize, bool bNewChunk) {
         pkChip = NiDX9GeometryGroup::GetChipPool().Take();
     }
     if (pkChip) {
-        pkChip->m_pkVB = pkChunk->m_pkVB;
+        pkChip->m_spVB = pkChunk->m_spVB;
         pkChip->m_uiOffset = pkChunk->m_uiFillLevel;
         pkChip->m_uiSize = uiSize;
         pkChip->m_uiLockFlags = 0;
@@ -130,25 +125,24 @@ void NiDX9VBList::Free(NiDX9VBChip* pkChip) {
 }
 
 NiDX9VBChunk* NiDX9VBList::NewChunk(std::uint32_t uiSize) {
-    if (!m_pkD3DDevice) {
+    if (!m_spD3DDevice) {
         return nullptr;
     }
     const std::uint32_t uiChunkSize =
         (m_uiFlags & FLAG_EXACT_SIZE) ? uiSize : std::max(uiSize, m_uiDefaultChunkSize);
-    IDirect3DVertexBuffer9* pkVB = nullptr;
-    if (FAILED(m_pkD3DDevice->CreateVertexBuffer(uiChunkSize, m_uiUsage, FVFOfKey(m_uiKey), m_ePool,
-                                                 &pkVB, nullptr)) ||
-        !pkVB) {
+    d3d9::ComRef<IDirect3DVertexBuffer9> spVB;
+    if (FAILED(m_spD3DDevice->CreateVertexBuffer(uiChunkSize, m_uiUsage, FVFOfKey(m_uiKey), m_ePool,
+                                                 spVB.Out(), nullptr)) ||
+        !spVB) {
         return nullptr;
     }
     NiDX9VBChunk* pkChunk = GetChunkPool().Take();
     if (!pkChunk) {
-        pkVB->Release();
         return nullptr;
     }
     pkChunk->m_pkList = this;
     pkChunk->m_uiIndex = static_cast<std::uint32_t>(m_kChunks.size());
-    pkChunk->m_pkVB = pkVB;
+    pkChunk->m_spVB = std::move(spVB);
     pkChunk->m_uiSize = uiChunkSize;
     pkChunk->m_uiKey = m_uiKey;
     pkChunk->m_uiFlags = m_uiFlags;
@@ -166,9 +160,7 @@ void NiDX9VBList::DestroyChunk(NiDX9VBChunk* pkChunk) {
         NiDX9GeometryGroup::GetChipPool().Return(pkChip);
     }
     pkChunk->m_kChips.clear();
-    if (pkChunk->m_pkVB) {
-        pkChunk->m_pkVB->Release();
-    }
+    pkChunk->m_spVB.Reset();
     const std::uint32_t uiIndex = pkChunk->m_uiIndex;
     if (uiIndex < m_kChunks.size() && m_kChunks[uiIndex] == pkChunk) {
         m_kChunks[uiIndex] = m_kChunks.back();

@@ -9,6 +9,7 @@
 
 #include "engine/renderer/dx9/NiDX9ObjectPool.h"
 #include "engine/renderer/dx9/NiDX9VBChip.h"
+#include "platform/d3d9/ComRef.h"
 #include "platform/d3d9/D3D9.h"
 
 class NiDX9VBList;
@@ -18,7 +19,7 @@ class NiDX9VBChunk {
 public:
     NiDX9VBList* m_pkList = nullptr;
     std::uint32_t m_uiIndex = 0;
-    IDirect3DVertexBuffer9* m_pkVB = nullptr;
+    d3d9::ComRef<IDirect3DVertexBuffer9> m_spVB;
     std::uint32_t m_uiSize = 0;
     std::uint32_t m_uiKey = 0;
     std::uint32_t m_uiFlags = 0;
@@ -101,7 +102,7 @@ private:
     void RemoveSorted(NiDX9VBChunk* pkChunk);
 
     std::uint32_t m_uiDefaultChunkSize;
-    IDirect3DDevice9* m_pkD3DDevice;
+    d3d9::ComRef<IDirect3DDevice9> m_spD3DDevice;
     std::uint32_t m_uiKey;
     std::uint32_t m_uiFlags;
     std::uint32_t m_uiUsage;

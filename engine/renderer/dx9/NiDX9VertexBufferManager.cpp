@@ -80,11 +80,7 @@ NiDX9GeometryBufferData* BufferDataOf(NiGeometryData::RendererData* pkData) {
 } // namespace
 
 NiDX9VertexBufferManager::NiDX9VertexBufferManager(IDirect3DDevice9* pkDevice)
-    : m_pkD3DDevice(pkDevice) {
-    if (m_pkD3DDevice) {
-        m_pkD3DDevice->AddRef();
-    }
-}
+    : m_spD3DDevice(pkDevice) {}
 
 NiDX9VertexBufferManager::~NiDX9VertexBufferManager() {
     if (m_pkLockedVB) {
@@ -94,9 +90,6 @@ NiDX9VertexBufferManager::~NiDX9VertexBufferManager() {
         ReleasePool(ui);
     }
     m_pucScratch.reset();
-    if (m_pkD3DDevice) {
-        m_pkD3DDevice->Release();
-    }
 }
 
 void* NiDX9VertexBufferManager::Lock(IDirect3DVertexBuffer9* pkVB, std::uint32_t uiOffset,
@@ -211,7 +204,7 @@ bool NiDX9VertexBufferManager::CalculateFVF(const NiGeometryData* pkData,
 bool NiDX9VertexBufferManager::IsReusable(const NiDX9VBChip* pkChip, const NiGeometryData* pkData,
                                           std::uint32_t uiFVF, bool bCheckFVF,
                                           std::uint64_t uiBytes) {
-    if (!pkChip || !pkChip->m_pkVB) {
+    if (!pkChip || !pkChip->m_spVB) {
         return false;
     }
     if (pkData && (pkData->GetDirtyFlagsWord() & NiGeometryData::CONSISTENCY_MASK) ==
@@ -219,7 +212,7 @@ bool NiDX9VertexBufferManager::IsReusable(const NiDX9VBChip* pkChip, const NiGeo
         return false;
     }
     D3DVERTEXBUFFER_DESC kDesc{};
-    if (FAILED(pkChip->m_pkVB->GetDesc(&kDesc)) || kDesc.Format != D3DFMT_VERTEXDATA) {
+    if (FAILED(pkChip->m_spVB->GetDesc(&kDesc)) || kDesc.Format != D3DFMT_VERTEXDATA) {
         return false;
     }
     if (bCheckFVF && kDesc.FVF != uiFVF) {
@@ -245,13 +238,13 @@ std::uint8_t* NiDX9VertexBufferManager::PrepareDestination(NiDX9GeometryBufferDa
             return nullptr;
         }
         pkChip = pkBuffData->GetChip(0);
-        if (!pkChip || !pkChip->m_pkVB || pkChip->m_uiSize < uiBytes) {
+        if (!pkChip || !pkChip->m_spVB || pkChip->m_uiSize < uiBytes) {
             return nullptr;
         }
         uiDirty = DIRTY_ALL;
     }
     void* pvDest =
-        Lock(pkChip->m_pkVB, pkChip->m_uiOffset, pkChip->m_uiSize, pkChip->m_uiLockFlags);
+        Lock(pkChip->m_spVB, pkChip->m_uiOffset, pkChip->m_uiSize, pkChip->m_uiLockFlags);
     if (!pvDest) {
         return nullptr;
     }
@@ -337,7 +330,7 @@ NiDX9VBChip* NiDX9VertexBufferManager::PackUntransformedVB(NiGeometryData* pkDat
             }
         }
     }
-    if (bLocked && !Unlock(pkChip->m_pkVB)) {
+    if (bLocked && !Unlock(pkChip->m_spVB)) {
         return nullptr;
     }
     return pkChip;
@@ -442,7 +435,7 @@ NiDX9VBChip* NiDX9VertexBufferManager::PackSkinnedVB(NiGeometryData* pkData, NiS
             }
         }
     }
-    if (bLocked && !Unlock(pkChip->m_pkVB)) {
+    if (bLocked && !Unlock(pkChip->m_spVB)) {
         return nullptr;
     }
     return pkChip;
@@ -500,7 +493,7 @@ NiDX9VBChip* NiDX9VertexBufferManager::PackTransformedVB(
             StorePoint2(pucDest + ui * uiStride + uiTexOffset, pkTexCoords[ui]);
         }
     }
-    if (bLocked && !Unlock(pkChip->m_pkVB)) {
+    if (bLocked && !Unlock(pkChip->m_spVB)) {
         return nullptr;
     }
     return pkChip;
@@ -514,17 +507,14 @@ bool NiDX9VertexBufferManager::AddPoolBuffer(std::uint32_t uiPool, std::uint32_t
     }
     PoolEntry* pkEntry = nullptr;
     if (!m_akPools[uiPool].GetAt(uiKey, pkEntry)) {
-        pkEntry = new (std::nothrow) PoolEntry;
-        if (!pkEntry) {
-            return false;
-        }
+        pkEntry = new PoolEntry;
         m_akPools[uiPool].SetAt(uiKey, pkEntry);
     }
     if (pkEntry->m_uiCount >= MAX_ENTRY_CHIPS) {
         return false;
     }
     NiDX9VBChip& kChip = pkEntry->m_akChips[pkEntry->m_uiCount++];
-    kChip.m_pkVB = pkVB;
+    kChip.m_spVB = d3d9::AdoptRef(pkVB);
     kChip.m_uiOffset = uiOffset;
     kChip.m_uiSize = uiSize;
     kChip.m_uiLockFlags = uiLockFlags;
@@ -541,11 +531,7 @@ void NiDX9VertexBufferManager::ReleasePool(std::uint32_t uiPool) {
         std::uint32_t uiKey = 0;
         PoolEntry* pkEntry = nullptr;
         kPool.GetNext(kPos, uiKey, pkEntry);
-        for (std::uint32_t ui = 0; ui < pkEntry->m_uiCount; ui++) {
-            if (pkEntry->m_akChips[ui].m_pkVB) {
-                pkEntry->m_akChips[ui].m_pkVB->Release();
-            }
-        }
+        // The entry's chips release their buffers as it goes.
         delete pkEntry;
     }
     kPool.RemoveAll();

@@ -16,6 +16,7 @@
 #include "engine/core/object/NiCriticalSection.h"
 #include "engine/core/object/NiHashMap.h"
 #include "engine/renderer/dx9/NiDX9VBChip.h"
+#include "platform/d3d9/ComRef.h"
 #include "platform/d3d9/D3D9.h"
 
 class NiDX9GeometryBufferData;
@@ -152,7 +153,7 @@ public:
     //   The lock held from Lock to Unlock.
     const NiCriticalSection& GetCriticalSection() const { return m_kCriticalSection; }
 
-    IDirect3DDevice9* GetDevice() const { return m_pkD3DDevice; }
+    IDirect3DDevice9* GetDevice() const { return m_spD3DDevice; }
 
 private:
     struct PoolEntry {
@@ -175,7 +176,7 @@ private:
     static bool IsReusable(const NiDX9VBChip* pkChip, const NiGeometryData* pkData,
                            std::uint32_t uiFVF, bool bCheckFVF, std::uint64_t uiBytes);
 
-    IDirect3DDevice9* m_pkD3DDevice;
+    d3d9::ComRef<IDirect3DDevice9> m_spD3DDevice;
     // Hash maps of 37 buckets from a key to an entry.
     NiHashMap<std::uint32_t, PoolEntry*> m_akPools[NUM_POOLS];
     std::uint32_t m_uiFrameID = 0;

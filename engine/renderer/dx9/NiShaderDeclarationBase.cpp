@@ -8,11 +8,8 @@ NiShaderDeclarationBase::NiShaderDeclarationBase(NiDX9Renderer* pkRenderer,
                                                  std::uint32_t uiEntriesPerStream,
                                                  std::uint32_t uiStreamCount)
     : m_pkRenderer(pkRenderer), m_pkVBManager(pkRenderer ? pkRenderer->GetVBManager() : nullptr),
-      m_pkD3DDevice(pkRenderer ? pkRenderer->GetD3DDevice() : nullptr),
+      m_spD3DDevice(pkRenderer ? pkRenderer->GetD3DDevice() : nullptr),
       m_uiEntriesPerStream(uiEntriesPerStream), m_uiStreamCount(uiStreamCount) {
-    if (m_pkD3DDevice) {
-        m_pkD3DDevice->AddRef();
-    }
     if (m_uiStreamCount == 0) {
         return;
     }
@@ -30,9 +27,6 @@ NiShaderDeclarationBase::NiShaderDeclarationBase(NiDX9Renderer* pkRenderer,
 
 NiShaderDeclarationBase::~NiShaderDeclarationBase() {
     m_pkStreamEntries.reset();
-    if (m_pkD3DDevice) {
-        m_pkD3DDevice->Release();
-    }
 }
 
 bool NiShaderDeclarationBase::IsAllocated() const {

@@ -14,6 +14,7 @@
 
 #include "engine/core/geometry/NiSkinPartition.h"
 #include "engine/core/object/NiObject.h"
+#include "platform/d3d9/ComRef.h"
 #include "platform/d3d9/D3D9.h"
 
 class NiDX9Renderer;
@@ -160,7 +161,7 @@ protected:
 
     NiDX9Renderer* m_pkRenderer;
     NiDX9VertexBufferManager* m_pkVBManager;
-    IDirect3DDevice9* m_pkD3DDevice;
+    d3d9::ComRef<IDirect3DDevice9> m_spD3DDevice;
     std::uint32_t m_uiMaxElementCount = 0;
     std::uint32_t m_uiElementCount = 0;
     std::uint32_t m_uiEntriesPerStream;

@@ -20,18 +20,12 @@ void NiD3DHLSLPixelShader::SetShaderTarget(const char* pcShaderTarget) {
 }
 
 void NiD3DHLSLPixelShader::SetConstantTable(ID3DXConstantTable* pkTable) {
-    if (pkTable) {
-        pkTable->AddRef();
-    }
-    if (m_pkConstantTable) {
-        m_pkConstantTable->Release();
-    }
-    m_pkConstantTable = pkTable;
+    m_spConstantTable = pkTable;
 }
 
 bool NiD3DHLSLPixelShader::SetPixelShaderConstant(NiD3DShaderConstantMapEntry* pkEntry,
                                                   const void* pvData, std::uint32_t) {
-    return WriteNamedConstant(false, m_pkConstantTable, pkEntry, pvData,
+    return WriteNamedConstant(false, m_spConstantTable, pkEntry, pvData,
                               "NiD3DHLSLPixelShader::SetPixelShaderConstant");
 }
 
@@ -39,7 +33,7 @@ bool NiD3DHLSLPixelShader::SetPixelShaderConstantArray(NiD3DShaderConstantMapEnt
                                                        const void* pvData, std::uint32_t uiCount,
                                                        std::uint32_t uiRegistersPerElement,
                                                        const std::uint16_t* pusIndexList) {
-    return WriteNamedConstantArray(false, m_pkConstantTable, pkEntry, pvData, uiCount,
+    return WriteNamedConstantArray(false, m_spConstantTable, pkEntry, pvData, uiCount,
                                    uiRegistersPerElement, pusIndexList, false,
                                    "NiD3DHLSLPixelShader::SetPixelShaderConstantArray");
 }

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "engine/renderer/shader/NiD3DShaderProgram.h"
+#include "platform/d3d9/ComRef.h"
 #include "platform/d3dx9/D3DX9ConstantTable.h"
 
 class NiD3DHLSLPixelShader : public NiD3DPixelShader {
@@ -26,7 +27,7 @@ public:
 
     // GetConstantTable / SetConstantTable
     //   The table (one reference held); setting releases the old one.
-    ID3DXConstantTable* GetConstantTable() const { return m_pkConstantTable; }
+    ID3DXConstantTable* GetConstantTable() const { return m_spConstantTable; }
     void SetConstantTable(ID3DXConstantTable* pkTable);
 
     // SetPixelShaderConstant
@@ -53,7 +54,7 @@ public:
 protected:
     std::unique_ptr<char[]> m_spEntryPoint;
     std::unique_ptr<char[]> m_spShaderTarget;
-    ID3DXConstantTable* m_pkConstantTable = nullptr;
+    d3d9::ComRef<ID3DXConstantTable> m_spConstantTable;
 };
 
 using NiD3DHLSLPixelShaderPtr = NiRefPtr<NiD3DHLSLPixelShader>;

@@ -55,7 +55,7 @@ void ReportMissing(const char* pcCaller, const char* pcProgram, const char* pcVa
 bool NiD3DShaderProgram::WriteNamedConstant(bool bVertex, ID3DXConstantTable* pkTable,
                                             NiD3DShaderConstantMapEntry* pkEntry,
                                             const void* pvData, const char* pcCaller) const {
-    if (!pkTable || !m_pkD3DDevice || !pkEntry) {
+    if (!pkTable || !m_spD3DDevice || !pkEntry) {
         return false;
     }
     if (!pvData) {
@@ -111,7 +111,7 @@ bool NiD3DShaderProgram::WriteNamedConstantArray(bool bVertex, ID3DXConstantTabl
                                                  const std::uint16_t* pusIndexList,
                                                  bool bKeepBoneLayout, const char* pcCaller) const {
     const std::uint32_t uiValueClass = GetValueClass(pkEntry);
-    if (!pkTable || !m_pkD3DDevice ||
+    if (!pkTable || !m_spD3DDevice ||
         (uiValueClass != VALUE_MATRIX3 && uiValueClass != VALUE_MATRIX4)) {
         return false;
     }
@@ -145,7 +145,7 @@ bool NiD3DShaderProgram::WriteNamedConstantArray(bool bVertex, ID3DXConstantTabl
             return WriteRegisters(bVertex, VALUE_POINT4, kArrayDesc.RegisterIndex, pvData,
                                   uiRegisters);
         }
-        return SUCCEEDED(pkTable->SetMatrixArray(m_pkD3DDevice, hArray,
+        return SUCCEEDED(pkTable->SetMatrixArray(m_spD3DDevice, hArray,
                                                  static_cast<const D3DXMATRIX*>(pvData), uiCount));
     }
 

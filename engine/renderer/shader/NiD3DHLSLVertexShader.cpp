@@ -20,18 +20,12 @@ void NiD3DHLSLVertexShader::SetShaderTarget(const char* pcShaderTarget) {
 }
 
 void NiD3DHLSLVertexShader::SetConstantTable(ID3DXConstantTable* pkTable) {
-    if (pkTable) {
-        pkTable->AddRef();
-    }
-    if (m_pkConstantTable) {
-        m_pkConstantTable->Release();
-    }
-    m_pkConstantTable = pkTable;
+    m_spConstantTable = pkTable;
 }
 
 bool NiD3DHLSLVertexShader::SetVertexShaderConstant(NiD3DShaderConstantMapEntry* pkEntry,
                                                     const void* pvData, std::uint32_t) {
-    return WriteNamedConstant(true, m_pkConstantTable, pkEntry, pvData,
+    return WriteNamedConstant(true, m_spConstantTable, pkEntry, pvData,
                               "NiD3DHLSLVertexShader::SetVertexShaderConstant");
 }
 
@@ -39,7 +33,7 @@ bool NiD3DHLSLVertexShader::SetVertexShaderConstantArray(NiD3DShaderConstantMapE
                                                          const void* pvData, std::uint32_t uiCount,
                                                          std::uint32_t uiRegistersPerElement,
                                                          const std::uint16_t* pusIndexList) {
-    return WriteNamedConstantArray(true, m_pkConstantTable, pkEntry, pvData, uiCount,
+    return WriteNamedConstantArray(true, m_spConstantTable, pkEntry, pvData, uiCount,
                                    uiRegistersPerElement, pusIndexList, true,
                                    "NiD3DHLSLVertexShader::SetVertexShaderConstantArray");
 }

@@ -46,18 +46,9 @@ void NiD3DPass::ReleaseContents() {
 }
 
 void NiD3DPass::SetRenderer(NiDX9Renderer* pkRenderer) {
-    if (ms_pkD3DDevice) {
-        ms_pkD3DDevice->Release();
-        ms_pkD3DDevice = nullptr;
-    }
     ms_pkRenderer = pkRenderer;
     ms_pkRenderState = pkRenderer ? pkRenderer->GetRenderState() : nullptr;
-    if (pkRenderer) {
-        ms_pkD3DDevice = pkRenderer->GetD3DDevice();
-        if (ms_pkD3DDevice) {
-            ms_pkD3DDevice->AddRef();
-        }
-    }
+    ms_spD3DDevice = pkRenderer ? pkRenderer->GetD3DDevice() : nullptr;
 }
 
 // SetStage

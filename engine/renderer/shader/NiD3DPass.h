@@ -14,6 +14,7 @@
 #include "engine/renderer/shader/NiD3DShaderConstantMap.h"
 #include "engine/renderer/shader/NiD3DShaderProgram.h"
 #include "engine/renderer/shader/NiD3DTextureStage.h"
+#include "platform/d3d9/ComRef.h"
 
 class NiBound;
 class NiD3DRenderStateGroup;
@@ -166,7 +167,7 @@ private:
     std::uint8_t m_bSoftwareVP = 0;
 
     inline static NiDX9Renderer* ms_pkRenderer = nullptr;
-    inline static IDirect3DDevice9* ms_pkD3DDevice = nullptr;
+    inline static d3d9::ComRef<IDirect3DDevice9> ms_spD3DDevice;
     inline static NiDX9RenderStateCache* ms_pkRenderState = nullptr;
 };
 

@@ -6,7 +6,7 @@ NiD3DPixelShader::NiD3DPixelShader(NiDX9Renderer* pkRenderer) : NiD3DShaderProgr
 
 NiD3DPixelShader::~NiD3DPixelShader() {
     NiD3DShaderProgramFactory::ReleasePixelShader(this);
-    if (m_pkPixelShader) {
+    if (m_spPixelShader) {
         ReleaseShader();
     }
 }
@@ -37,7 +37,7 @@ bool NiD3DPixelShader::SetBoneMatrices(NiD3DShaderConstantMapEntry* pkEntry, con
 }
 
 void NiD3DPixelShader::DestroyRendererData() {
-    if (m_pkPixelShader) {
+    if (m_spPixelShader) {
         ReleaseShader();
     }
 }
@@ -51,6 +51,5 @@ void NiD3DPixelShader::ReleaseShader() {
         m_pkD3DRenderer->ReleasePixelShader(this);
         return;
     }
-    m_pkPixelShader->Release();
-    m_pkPixelShader = nullptr;
+    m_spPixelShader.Reset();
 }

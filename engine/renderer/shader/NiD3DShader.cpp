@@ -269,12 +269,12 @@ NiDX9GeometryBufferData* NiD3DShader::PrepareGeometryForRendering(
         }
     }
 
-    if (pkBuffData && m_pkD3DDevice) {
+    if (pkBuffData && m_spD3DDevice) {
         for (std::uint32_t ui = 0; ui < pkBuffData->GetStreamCount(); ui++) {
-            m_pkD3DDevice->SetStreamSource(ui, pkBuffData->GetVertexBufferAt(ui), 0,
+            m_spD3DDevice->SetStreamSource(ui, pkBuffData->GetVertexBufferAt(ui), 0,
                                            pkBuffData->GetStride(ui));
         }
-        m_pkD3DDevice->SetIndices(pkBuffData->GetIB());
+        m_spD3DDevice->SetIndices(pkBuffData->GetIB());
     }
     return pkBuffData;
 }

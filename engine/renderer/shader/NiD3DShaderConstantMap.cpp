@@ -79,13 +79,7 @@ NiD3DShaderConstantMap::~NiD3DShaderConstantMap() {
 
 void NiD3DShaderConstantMap::SetRenderer(NiDX9Renderer* pkRenderer) {
     IDirect3DDevice9* pkDevice = pkRenderer ? pkRenderer->GetD3DDevice() : nullptr;
-    if (pkDevice) {
-        pkDevice->AddRef();
-    }
-    if (m_pkD3DDevice) {
-        m_pkD3DDevice->Release();
-    }
-    m_pkD3DDevice = pkDevice;
+    m_spD3DDevice = pkDevice;
     m_pkD3DRenderer = pkRenderer;
     m_pkD3DRenderState = pkRenderer ? pkRenderer->GetRenderState() : nullptr;
 }

@@ -15,6 +15,7 @@
 #include "engine/core/object/NiRefPtr.h"
 #include "engine/core/object/NiRefPtrArray.h"
 #include "engine/renderer/shader/NiD3DShaderConstantMapEntry.h"
+#include "platform/d3d9/ComRef.h"
 #include "platform/d3d9/Device9.h"
 
 class NiBound;
@@ -240,7 +241,7 @@ public:
 
     // GetD3DDevice / GetRenderer / GetRenderState
     //   What the map took from its renderer.
-    IDirect3DDevice9* GetD3DDevice() const { return m_pkD3DDevice; }
+    IDirect3DDevice9* GetD3DDevice() const { return m_spD3DDevice; }
     NiDX9Renderer* GetRenderer() const { return m_pkD3DRenderer; }
     NiD3DRenderStateCache* GetRenderState() const { return m_pkD3DRenderState; }
 
@@ -342,7 +343,7 @@ protected:
     NiRefPtrArray<NiD3DShaderConstantMapEntry> m_aspEntries;
     NiD3DShaderProgram* m_pkLastProgram = nullptr;
     std::uint32_t m_eLastError = RESULT_OK;
-    IDirect3DDevice9* m_pkD3DDevice = nullptr;
+    d3d9::ComRef<IDirect3DDevice9> m_spD3DDevice;
     NiDX9Renderer* m_pkD3DRenderer = nullptr;
     NiD3DRenderStateCache* m_pkD3DRenderState = nullptr;
 };

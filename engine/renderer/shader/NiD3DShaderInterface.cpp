@@ -119,14 +119,8 @@ bool NiD3DShaderInterface::GetPSPresentAnyPass() const {
 void NiD3DShaderInterface::SetRenderer(NiDX9Renderer* pkRenderer) {
     m_pkD3DRenderer = pkRenderer;
     IDirect3DDevice9* pkDevice = pkRenderer ? pkRenderer->GetD3DDevice() : nullptr;
-    if (pkDevice != m_pkD3DDevice) {
-        if (m_pkD3DDevice) {
-            m_pkD3DDevice->Release();
-        }
-        m_pkD3DDevice = pkDevice;
-        if (m_pkD3DDevice) {
-            m_pkD3DDevice->AddRef();
-        }
+    if (pkDevice != m_spD3DDevice) {
+        m_spD3DDevice = pkDevice;
     }
     m_pkD3DRenderState = pkRenderer ? pkRenderer->GetRenderState() : nullptr;
 }

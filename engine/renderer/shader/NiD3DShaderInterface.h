@@ -11,6 +11,7 @@
 #include "engine/core/geometry/NiShader.h"
 #include "engine/core/geometry/NiSkinPartition.h"
 #include "engine/core/object/NiTypeRecord.h"
+#include "platform/d3d9/ComRef.h"
 #include "platform/d3d9/Device9.h"
 
 class NiBound;
@@ -156,12 +157,12 @@ public:
     //   cache; null lets go of all three.
     void SetRenderer(NiDX9Renderer* pkRenderer);
 
-    IDirect3DDevice9* GetD3DDevice() const { return m_pkD3DDevice; }
+    IDirect3DDevice9* GetD3DDevice() const { return m_spD3DDevice; }
     NiDX9Renderer* GetD3DRenderer() const { return m_pkD3DRenderer; }
     NiD3DRenderStateCache* GetD3DRenderState() const { return m_pkD3DRenderState; }
 
 protected:
-    IDirect3DDevice9* m_pkD3DDevice = nullptr;
+    d3d9::ComRef<IDirect3DDevice9> m_spD3DDevice;
     NiDX9Renderer* m_pkD3DRenderer = nullptr;
     NiD3DRenderStateCache* m_pkD3DRenderState = nullptr;
     bool m_bInitialized = false;

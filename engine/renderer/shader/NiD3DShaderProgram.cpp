@@ -42,18 +42,10 @@ NiD3DShaderProgram::NiD3DShaderProgram(NiDX9Renderer* pkRenderer) {
     }
     m_pkD3DRenderer = pkRenderer;
     m_pkD3DRenderState = pkRenderer->GetRenderState();
-    m_pkD3DDevice = pkRenderer->GetD3DDevice();
-    if (m_pkD3DDevice) {
-        m_pkD3DDevice->AddRef();
-    }
+    m_spD3DDevice = pkRenderer->GetD3DDevice();
 }
 
-NiD3DShaderProgram::~NiD3DShaderProgram() {
-    if (m_pkD3DDevice) {
-        m_pkD3DDevice->Release();
-        m_pkD3DDevice = nullptr;
-    }
-}
+NiD3DShaderProgram::~NiD3DShaderProgram() = default;
 
 const char* NiD3DShaderProgram::GetName() const {
     return m_spName.get();

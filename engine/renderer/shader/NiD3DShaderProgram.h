@@ -12,6 +12,7 @@
 
 #include "engine/core/object/NiRefObject.h"
 #include "engine/core/object/NiRefPtr.h"
+#include "platform/d3d9/ComRef.h"
 #include "platform/d3d9/Device9.h"
 #include "platform/d3d9/Shader9.h"
 
@@ -116,7 +117,7 @@ public:
 
     // GetD3DDevice / GetRenderer / GetRenderState
     //   What the program took from its renderer.
-    IDirect3DDevice9* GetD3DDevice() const { return m_pkD3DDevice; }
+    IDirect3DDevice9* GetD3DDevice() const { return m_spD3DDevice; }
     NiDX9Renderer* GetRenderer() const { return m_pkD3DRenderer; }
     NiD3DRenderStateCache* GetRenderState() const { return m_pkD3DRenderState; }
 
@@ -156,7 +157,7 @@ protected:
     std::uint32_t m_uiCodeSize = 0;
     std::unique_ptr<DWORD[]> m_spCode;
     NiD3DShaderProgramCreator* m_pkCreator = nullptr;
-    IDirect3DDevice9* m_pkD3DDevice = nullptr;
+    d3d9::ComRef<IDirect3DDevice9> m_spD3DDevice;
     NiDX9Renderer* m_pkD3DRenderer = nullptr;
     NiD3DRenderStateCache* m_pkD3DRenderState = nullptr;
 };
@@ -204,10 +205,13 @@ public:
     }
 
     // GetVertexShader / SetVertexShader / GetShaderHandle
-    //   The Direct3D shader (one reference held while set), or null.
-    IDirect3DVertexShader9* GetVertexShader() const { return m_pkVertexShader; }
-    void SetVertexShader(IDirect3DVertexShader9* pkShader) { m_pkVertexShader = pkShader; }
-    IDirect3DVertexShader9* GetShaderHandle() const { return m_pkVertexShader; }
+    //   The Direct3D shader, or null. Setting takes over the caller's reference (a shader
+    //   just made) and releases the one held before.
+    IDirect3DVertexShader9* GetVertexShader() const { return m_spVertexShader; }
+    void SetVertexShader(IDirect3DVertexShader9* pkShader) {
+        m_spVertexShader = d3d9::AdoptRef(pkShader);
+    }
+    IDirect3DVertexShader9* GetShaderHandle() const { return m_spVertexShader; }
 
     // GetUsage / SetUsage, GetSoftwareVertexProcessing / SetSoftwareVertexProcessing
     //   The usage the creator was given; whether the program runs on software vertex
@@ -233,7 +237,7 @@ protected:
 
     std::uint8_t m_bSoftwareVP = 0;
     IDirect3DVertexDeclaration9* m_pkDeclaration = nullptr;
-    IDirect3DVertexShader9* m_pkVertexShader = nullptr;
+    d3d9::ComRef<IDirect3DVertexShader9> m_spVertexShader;
     std::uint32_t m_uiUsage = 0;
 };
 
@@ -264,10 +268,12 @@ public:
                          const std::uint16_t* pusBoneList) override;
 
     // GetPixelShader / SetPixelShader / GetShaderHandle
-    //   The Direct3D shader (one reference held while set), or null.
-    IDirect3DPixelShader9* GetPixelShader() const { return m_pkPixelShader; }
-    void SetPixelShader(IDirect3DPixelShader9* pkShader) { m_pkPixelShader = pkShader; }
-    IDirect3DPixelShader9* GetShaderHandle() const { return m_pkPixelShader; }
+    //   As the vertex program's, for the pixel shader.
+    IDirect3DPixelShader9* GetPixelShader() const { return m_spPixelShader; }
+    void SetPixelShader(IDirect3DPixelShader9* pkShader) {
+        m_spPixelShader = d3d9::AdoptRef(pkShader);
+    }
+    IDirect3DPixelShader9* GetShaderHandle() const { return m_spPixelShader; }
 
     // DestroyRendererData / RecreateRendererData
     //   As the vertex program's, for the pixel shader.
@@ -279,7 +285,7 @@ protected:
     //   The renderer's release of the shader, or a plain release without a renderer.
     void ReleaseShader();
 
-    IDirect3DPixelShader9* m_pkPixelShader = nullptr;
+    d3d9::ComRef<IDirect3DPixelShader9> m_spPixelShader;
 };
 
 using NiD3DShaderProgramPtr = NiRefPtr<NiD3DShaderProgram>;

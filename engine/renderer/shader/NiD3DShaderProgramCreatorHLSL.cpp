@@ -7,6 +7,7 @@
 #include "engine/renderer/shader/NiD3DHLSLPixelShader.h"
 #include "engine/renderer/shader/NiD3DHLSLVertexShader.h"
 #include "engine/renderer/shader/NiD3DShaderProgramFactory.h"
+#include "platform/d3d9/ComRef.h"
 #include "platform/d3dx9/D3DX9Profiles.h"
 #include "platform/d3dx9/D3DX9Shader.h"
 
@@ -256,9 +257,9 @@ bool NiD3DShaderProgramCreatorHLSL::RecreateVertexShader(NiD3DVertexShader* pkSh
     }
     pkShader->SetVertexShader(pkD3DShader);
     // Only high-level programs keep a table; this creator makes no others.
-    if (ID3DXConstantTable* pkTable = ReadConstantTable(pkShader->GetCode())) {
-        static_cast<NiD3DHLSLVertexShader*>(pkShader)->SetConstantTable(pkTable);
-        pkTable->Release();
+    if (const d3d9::ComRef<ID3DXConstantTable> spTable =
+            d3d9::AdoptRef(ReadConstantTable(pkShader->GetCode()))) {
+        static_cast<NiD3DHLSLVertexShader*>(pkShader)->SetConstantTable(spTable);
     }
     return true;
 }
@@ -272,9 +273,9 @@ bool NiD3DShaderProgramCreatorHLSL::RecreatePixelShader(NiD3DPixelShader* pkShad
         return false;
     }
     pkShader->SetPixelShader(pkD3DShader);
-    if (ID3DXConstantTable* pkTable = ReadConstantTable(pkShader->GetCode())) {
-        static_cast<NiD3DHLSLPixelShader*>(pkShader)->SetConstantTable(pkTable);
-        pkTable->Release();
+    if (const d3d9::ComRef<ID3DXConstantTable> spTable =
+            d3d9::AdoptRef(ReadConstantTable(pkShader->GetCode()))) {
+        static_cast<NiD3DHLSLPixelShader*>(pkShader)->SetConstantTable(spTable);
     }
     return true;
 }

@@ -15,6 +15,7 @@
 #include "engine/renderer/dx9/NiDX9Renderer.h"
 #include "engine/renderer/shader/NiD3DShaderProgram.h"
 #include "engine/renderer/shader/NiD3DShaderProgramCreator.h"
+#include "platform/d3d9/ComRef.h"
 
 namespace {
 
@@ -25,7 +26,7 @@ constexpr std::uint32_t kCreatorBuckets = 37;
 NiRefPtr<NiD3DShaderProgramFactory> g_spProgramFactory;
 std::unique_ptr<NiTextHashMap<NiD3DShaderProgramCreator*>> g_spCreators;
 NiDX9Renderer* g_pkRenderer = nullptr;
-IDirect3DDevice9* g_pkD3DDevice = nullptr;
+d3d9::ComRef<IDirect3DDevice9> g_spD3DDevice;
 NiD3DRenderStateCache* g_pkRenderState = nullptr;
 
 // NormalizeDirectory
@@ -84,15 +85,9 @@ void NiD3DShaderProgramFactory::DestroyProgramFactory() {
 }
 
 void NiD3DShaderProgramFactory::SetRenderer(NiDX9Renderer* pkRenderer) {
-    if (g_pkD3DDevice) {
-        g_pkD3DDevice->Release();
-    }
     g_pkRenderer = pkRenderer;
-    g_pkD3DDevice = pkRenderer ? pkRenderer->GetD3DDevice() : nullptr;
+    g_spD3DDevice = pkRenderer ? pkRenderer->GetD3DDevice() : nullptr;
     g_pkRenderState = pkRenderer ? pkRenderer->GetRenderState() : nullptr;
-    if (g_pkD3DDevice) {
-        g_pkD3DDevice->AddRef();
-    }
 }
 
 NiDX9Renderer* NiD3DShaderProgramFactory::GetRenderer() {
@@ -100,7 +95,7 @@ NiDX9Renderer* NiD3DShaderProgramFactory::GetRenderer() {
 }
 
 IDirect3DDevice9* NiD3DShaderProgramFactory::GetD3DDevice() {
-    return g_pkD3DDevice;
+    return g_spD3DDevice;
 }
 
 NiD3DRenderStateCache* NiD3DShaderProgramFactory::GetRenderState() {

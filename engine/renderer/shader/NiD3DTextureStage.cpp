@@ -61,18 +61,9 @@ void NiD3DTextureStage::ReleaseContents() {
 }
 
 void NiD3DTextureStage::SetRenderer(NiDX9Renderer* pkRenderer) {
-    if (ms_pkD3DDevice) {
-        ms_pkD3DDevice->Release();
-        ms_pkD3DDevice = nullptr;
-    }
     ms_pkRenderer = pkRenderer;
     ms_pkRenderState = pkRenderer ? pkRenderer->GetRenderState() : nullptr;
-    if (pkRenderer) {
-        ms_pkD3DDevice = pkRenderer->GetD3DDevice();
-        if (ms_pkD3DDevice) {
-            ms_pkD3DDevice->AddRef();
-        }
-    }
+    ms_spD3DDevice = pkRenderer ? pkRenderer->GetD3DDevice() : nullptr;
 }
 
 void NiD3DTextureStage::SetStageState(std::uint32_t uiState, std::uint32_t uiValue, bool bSave) {
@@ -199,13 +190,13 @@ void NiD3DTextureStage::ApplyTextureTransform() {
                                                D3DTTFF_DISABLE, false);
         return;
     }
-    if (!ms_pkD3DDevice) {
+    if (!ms_spD3DDevice) {
         return;
     }
     const auto eTransform = static_cast<D3DTRANSFORMSTATETYPE>(D3DTS_TEXTURE0 + m_uiStage);
     const std::uint32_t uiSource = m_uiTextureTransformFlags >> TTFF_SOURCE_SHIFT;
     if (uiSource == TTFF_SOURCE_STAGE) {
-        ms_pkD3DDevice->SetTransform(eTransform, &m_kTextureMatrix);
+        ms_spD3DDevice->SetTransform(eTransform, &m_kTextureMatrix);
         return;
     }
     const D3DMATRIX* pkMatrix = nullptr;
@@ -227,9 +218,9 @@ void NiD3DTextureStage::ApplyTextureTransform() {
     }
     const std::uint32_t uiMode = m_uiTextureTransformFlags & TTFF_MODE_MASK;
     if (uiMode == TEXTURE_TRANSFORM_NONE) {
-        ms_pkD3DDevice->SetTransform(eTransform, pkMatrix);
+        ms_spD3DDevice->SetTransform(eTransform, pkMatrix);
     } else if (CalculateTextureTransform(uiMode, ms_pkRenderer->GetInvView(), *pkMatrix,
                                          ms_kCalculatedMatrix)) {
-        ms_pkD3DDevice->SetTransform(eTransform, &ms_kCalculatedMatrix);
+        ms_spD3DDevice->SetTransform(eTransform, &ms_kCalculatedMatrix);
     }
 }

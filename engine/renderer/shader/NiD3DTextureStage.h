@@ -13,6 +13,7 @@
 #include "engine/core/object/NiRefPtr.h"
 #include "engine/core/texture/NiTexturingProperty.h"
 #include "engine/renderer/shader/NiD3DPooledObject.h"
+#include "platform/d3d9/ComRef.h"
 #include "platform/d3d9/D3D9.h"
 
 class NiD3DTextureStageGroup;
@@ -158,7 +159,7 @@ private:
     inline static std::uint32_t ms_uiMaxSamplerStages = 2;
 
     inline static NiDX9Renderer* ms_pkRenderer = nullptr;
-    inline static IDirect3DDevice9* ms_pkD3DDevice = nullptr;
+    inline static d3d9::ComRef<IDirect3DDevice9> ms_spD3DDevice;
     inline static NiDX9RenderStateCache* ms_pkRenderState = nullptr;
     // The matrix CalculateTextureTransform computes for the stage being configured.
     inline static D3DMATRIX ms_kCalculatedMatrix{};

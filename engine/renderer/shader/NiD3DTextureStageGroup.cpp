@@ -42,18 +42,9 @@ void NiD3DTextureStageGroup::ReleaseStageGroup(NiD3DTextureStageGroup* pkGroup) 
 }
 
 void NiD3DTextureStageGroup::SetRenderer(NiDX9Renderer* pkRenderer) {
-    if (ms_pkD3DDevice) {
-        ms_pkD3DDevice->Release();
-        ms_pkD3DDevice = nullptr;
-    }
     ms_pkRenderer = pkRenderer;
     ms_pkRenderState = pkRenderer ? pkRenderer->GetRenderState() : nullptr;
-    if (pkRenderer) {
-        ms_pkD3DDevice = pkRenderer->GetD3DDevice();
-        if (ms_pkD3DDevice) {
-            ms_pkD3DDevice->AddRef();
-        }
-    }
+    ms_spD3DDevice = pkRenderer ? pkRenderer->GetD3DDevice() : nullptr;
 }
 
 void NiD3DTextureStageGroup::Store(Slot& kSaved, std::uint32_t& uiSavedCount, Slot& kPlain,

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "engine/renderer/shader/NiD3DPool.h"
+#include "platform/d3d9/ComRef.h"
 
 class NiDX9RenderStateCache;
 class NiDX9Renderer;
@@ -110,6 +111,6 @@ private:
 
     inline static NiD3DPool<NiD3DTextureStageGroup>* ms_pkPool = nullptr;
     inline static NiDX9Renderer* ms_pkRenderer = nullptr;
-    inline static IDirect3DDevice9* ms_pkD3DDevice = nullptr;
+    inline static d3d9::ComRef<IDirect3DDevice9> ms_spD3DDevice;
     inline static NiDX9RenderStateCache* ms_pkRenderState = nullptr;
 };

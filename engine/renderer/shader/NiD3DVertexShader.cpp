@@ -6,7 +6,7 @@ NiD3DVertexShader::NiD3DVertexShader(NiDX9Renderer* pkRenderer) : NiD3DShaderPro
 
 NiD3DVertexShader::~NiD3DVertexShader() {
     NiD3DShaderProgramFactory::ReleaseVertexShader(this);
-    if (m_pkVertexShader) {
+    if (m_spVertexShader) {
         ReleaseShader();
     }
 }
@@ -38,7 +38,7 @@ bool NiD3DVertexShader::SetBoneMatrices(NiD3DShaderConstantMapEntry* pkEntry,
 }
 
 void NiD3DVertexShader::DestroyRendererData() {
-    if (m_pkVertexShader) {
+    if (m_spVertexShader) {
         ReleaseShader();
     }
 }
@@ -52,6 +52,5 @@ void NiD3DVertexShader::ReleaseShader() {
         m_pkD3DRenderer->ReleaseVertexShader(this);
         return;
     }
-    m_pkVertexShader->Release();
-    m_pkVertexShader = nullptr;
+    m_spVertexShader.Reset();
 }

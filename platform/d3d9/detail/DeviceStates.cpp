@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "platform/d3d9/D3D9RenderStateDefaults.h"
 #include "platform/d3d9/detail/BufferImpl.h"
 #include "platform/d3d9/detail/Call.h"
 #include "platform/d3d9/detail/DeviceImpl.h"
@@ -15,125 +16,8 @@ namespace d3d9 {
 
 namespace {
 
-constexpr DWORD Float(float value) {
-    return std::bit_cast<DWORD>(value);
-}
-
-struct StateDefault {
-    D3DRENDERSTATETYPE State;
-    DWORD Value;
-};
-
-// Every render state of Direct3D 9 with its documented default. D3DRS_ZENABLE follows the
-// automatic depth buffer and is set apart.
-constexpr StateDefault kRenderStateDefaults[] = {
-    {D3DRS_ZENABLE, D3DZB_FALSE},
-    {D3DRS_FILLMODE, D3DFILL_SOLID},
-    {D3DRS_SHADEMODE, D3DSHADE_GOURAUD},
-    {D3DRS_ZWRITEENABLE, TRUE},
-    {D3DRS_ALPHATESTENABLE, FALSE},
-    {D3DRS_LASTPIXEL, TRUE},
-    {D3DRS_SRCBLEND, D3DBLEND_ONE},
-    {D3DRS_DESTBLEND, D3DBLEND_ZERO},
-    {D3DRS_CULLMODE, D3DCULL_CCW},
-    {D3DRS_ZFUNC, D3DCMP_LESSEQUAL},
-    {D3DRS_ALPHAREF, 0},
-    {D3DRS_ALPHAFUNC, D3DCMP_ALWAYS},
-    {D3DRS_DITHERENABLE, FALSE},
-    {D3DRS_ALPHABLENDENABLE, FALSE},
-    {D3DRS_FOGENABLE, FALSE},
-    {D3DRS_SPECULARENABLE, FALSE},
-    {D3DRS_FOGCOLOR, 0},
-    {D3DRS_FOGTABLEMODE, D3DFOG_NONE},
-    {D3DRS_FOGSTART, Float(0.0f)},
-    {D3DRS_FOGEND, Float(1.0f)},
-    {D3DRS_FOGDENSITY, Float(1.0f)},
-    {D3DRS_RANGEFOGENABLE, FALSE},
-    {D3DRS_STENCILENABLE, FALSE},
-    {D3DRS_STENCILFAIL, D3DSTENCILOP_KEEP},
-    {D3DRS_STENCILZFAIL, D3DSTENCILOP_KEEP},
-    {D3DRS_STENCILPASS, D3DSTENCILOP_KEEP},
-    {D3DRS_STENCILFUNC, D3DCMP_ALWAYS},
-    {D3DRS_STENCILREF, 0},
-    {D3DRS_STENCILMASK, 0xFFFFFFFF},
-    {D3DRS_STENCILWRITEMASK, 0xFFFFFFFF},
-    {D3DRS_TEXTUREFACTOR, 0xFFFFFFFF},
-    {D3DRS_WRAP0, 0},
-    {D3DRS_WRAP1, 0},
-    {D3DRS_WRAP2, 0},
-    {D3DRS_WRAP3, 0},
-    {D3DRS_WRAP4, 0},
-    {D3DRS_WRAP5, 0},
-    {D3DRS_WRAP6, 0},
-    {D3DRS_WRAP7, 0},
-    {D3DRS_CLIPPING, TRUE},
-    {D3DRS_LIGHTING, TRUE},
-    {D3DRS_AMBIENT, 0},
-    {D3DRS_FOGVERTEXMODE, D3DFOG_NONE},
-    {D3DRS_COLORVERTEX, TRUE},
-    {D3DRS_LOCALVIEWER, TRUE},
-    {D3DRS_NORMALIZENORMALS, FALSE},
-    {D3DRS_DIFFUSEMATERIALSOURCE, D3DMCS_COLOR1},
-    {D3DRS_SPECULARMATERIALSOURCE, D3DMCS_COLOR2},
-    {D3DRS_AMBIENTMATERIALSOURCE, D3DMCS_MATERIAL},
-    {D3DRS_EMISSIVEMATERIALSOURCE, D3DMCS_MATERIAL},
-    {D3DRS_VERTEXBLEND, D3DVBF_DISABLE},
-    {D3DRS_CLIPPLANEENABLE, 0},
-    {D3DRS_POINTSIZE, Float(1.0f)},
-    {D3DRS_POINTSIZE_MIN, Float(1.0f)},
-    {D3DRS_POINTSPRITEENABLE, FALSE},
-    {D3DRS_POINTSCALEENABLE, FALSE},
-    {D3DRS_POINTSCALE_A, Float(1.0f)},
-    {D3DRS_POINTSCALE_B, Float(0.0f)},
-    {D3DRS_POINTSCALE_C, Float(0.0f)},
-    {D3DRS_MULTISAMPLEANTIALIAS, TRUE},
-    {D3DRS_MULTISAMPLEMASK, 0xFFFFFFFF},
-    {D3DRS_PATCHEDGESTYLE, D3DPATCHEDGE_DISCRETE},
-    {D3DRS_DEBUGMONITORTOKEN, D3DDMT_ENABLE},
-    {D3DRS_POINTSIZE_MAX, Float(64.0f)},
-    {D3DRS_INDEXEDVERTEXBLENDENABLE, FALSE},
-    {D3DRS_COLORWRITEENABLE, 0x0000000F},
-    {D3DRS_TWEENFACTOR, Float(0.0f)},
-    {D3DRS_BLENDOP, D3DBLENDOP_ADD},
-    {D3DRS_POSITIONDEGREE, D3DDEGREE_CUBIC},
-    {D3DRS_NORMALDEGREE, D3DDEGREE_LINEAR},
-    {D3DRS_SCISSORTESTENABLE, FALSE},
-    {D3DRS_SLOPESCALEDEPTHBIAS, 0},
-    {D3DRS_ANTIALIASEDLINEENABLE, FALSE},
-    {D3DRS_MINTESSELLATIONLEVEL, Float(1.0f)},
-    {D3DRS_MAXTESSELLATIONLEVEL, Float(1.0f)},
-    {D3DRS_ADAPTIVETESS_X, Float(0.0f)},
-    {D3DRS_ADAPTIVETESS_Y, Float(0.0f)},
-    {D3DRS_ADAPTIVETESS_Z, Float(1.0f)},
-    {D3DRS_ADAPTIVETESS_W, Float(0.0f)},
-    {D3DRS_ENABLEADAPTIVETESSELLATION, FALSE},
-    {D3DRS_TWOSIDEDSTENCILMODE, FALSE},
-    {D3DRS_CCW_STENCILFAIL, D3DSTENCILOP_KEEP},
-    {D3DRS_CCW_STENCILZFAIL, D3DSTENCILOP_KEEP},
-    {D3DRS_CCW_STENCILPASS, D3DSTENCILOP_KEEP},
-    {D3DRS_CCW_STENCILFUNC, D3DCMP_ALWAYS},
-    {D3DRS_COLORWRITEENABLE1, 0x0000000F},
-    {D3DRS_COLORWRITEENABLE2, 0x0000000F},
-    {D3DRS_COLORWRITEENABLE3, 0x0000000F},
-    {D3DRS_BLENDFACTOR, 0xFFFFFFFF},
-    {D3DRS_SRGBWRITEENABLE, 0},
-    {D3DRS_DEPTHBIAS, 0},
-    {D3DRS_WRAP8, 0},
-    {D3DRS_WRAP9, 0},
-    {D3DRS_WRAP10, 0},
-    {D3DRS_WRAP11, 0},
-    {D3DRS_WRAP12, 0},
-    {D3DRS_WRAP13, 0},
-    {D3DRS_WRAP14, 0},
-    {D3DRS_WRAP15, 0},
-    {D3DRS_SEPARATEALPHABLENDENABLE, FALSE},
-    {D3DRS_SRCBLENDALPHA, D3DBLEND_ONE},
-    {D3DRS_DESTBLENDALPHA, D3DBLEND_ZERO},
-    {D3DRS_BLENDOPALPHA, D3DBLENDOP_ADD},
-};
-
 bool IsRenderState(DWORD state) {
-    for (const StateDefault& entry : kRenderStateDefaults) {
+    for (const RenderStateDefault& entry : kRenderStateDefaults) {
         if (entry.State == state) {
             return true;
         }
@@ -235,9 +119,10 @@ HRESULT CopyConstants(T* registers, UINT available, UINT start, UINT count, UINT
 void Device::SetDefaultStates() {
     DeviceStates& s = m_states;
     std::memset(s.RenderStates, 0, sizeof(s.RenderStates));
-    for (const StateDefault& entry : kRenderStateDefaults) {
+    for (const RenderStateDefault& entry : kRenderStateDefaults) {
         s.RenderStates[entry.State] = entry.Value;
     }
+    // The depth test starts on exactly when the device made a depth buffer.
     s.RenderStates[D3DRS_ZENABLE] = m_autoDepth != nullptr ? D3DZB_TRUE : D3DZB_FALSE;
 
     for (UINT stage = 0; stage < kMaxTextureStages; ++stage) {

@@ -1,11 +1,12 @@
 #pragma once
 
-// What the layer's tests share: a holder for COM references, and a fixture that starts every
-// test from the layer's start state with a Direct3D object and, when asked, a device.
+// What the layer's tests share: the layer's holder of COM references, and a fixture that starts
+// every test from the layer's start state with a Direct3D object and, when asked, a device.
 
 #include <gtest/gtest.h>
 
 #include "platform/d3d9/CallLog.h"
+#include "platform/d3d9/ComRef.h"
 #include "platform/d3d9/D3D9.h"
 #include "platform/d3d9/DeviceControl.h"
 #include "platform/d3d9/LayerSettings.h"
@@ -14,44 +15,7 @@ namespace d3d9test {
 
 // One COM reference, released when the holder goes or is filled again.
 template <class T>
-class Ref {
-public:
-    // Ref
-    //   Empty, or taking over a reference the caller already holds.
-    Ref() = default;
-    explicit Ref(T* object) : m_object(object) {}
-    Ref(const Ref&) = delete;
-    Ref& operator=(const Ref&) = delete;
-    Ref(Ref&& other) noexcept : m_object(other.m_object) { other.m_object = nullptr; }
-    Ref& operator=(Ref&& other) noexcept {
-        if (this != &other) {
-            Reset();
-            m_object = other.m_object;
-            other.m_object = nullptr;
-        }
-        return *this;
-    }
-    ~Ref() { Reset(); }
-
-    // Reset, Out, Get, operator->, operator bool
-    //   Release the held reference; release it and hand out the slot to fill; the object.
-    void Reset() {
-        if (m_object != nullptr) {
-            m_object->Release();
-            m_object = nullptr;
-        }
-    }
-    T** Out() {
-        Reset();
-        return &m_object;
-    }
-    T* Get() const { return m_object; }
-    T* operator->() const { return m_object; }
-    explicit operator bool() const { return m_object != nullptr; }
-
-private:
-    T* m_object = nullptr;
-};
+using Ref = d3d9::ComRef<T>;
 
 // TestWindow
 //   The window handle the tests make their devices for; never null.
@@ -83,7 +47,7 @@ protected:
     //   The layer's start state and a Direct3D object; afterwards no device may be left.
     void SetUp() override {
         d3d9::ResetLayer();
-        m_d3d = Ref<IDirect3D9>(Direct3DCreate9(D3D_SDK_VERSION));
+        m_d3d = d3d9::AdoptRef(Direct3DCreate9(D3D_SDK_VERSION));
         ASSERT_TRUE(m_d3d);
     }
 

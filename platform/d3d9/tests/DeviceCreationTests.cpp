@@ -296,7 +296,7 @@ TEST_F(DeviceCreation, FromAReplacedDescription) {
     adapter.Hal.Caps.MaxTextureBlendStages = 4;
     adapter.Ref = d3d9::ReferenceDevice(0);
     d3d9::SetSystemDescription(system);
-    Ref<IDirect3D9> d3d(Direct3DCreate9(D3D_SDK_VERSION));
+    Ref<IDirect3D9> d3d = d3d9::AdoptRef(Direct3DCreate9(D3D_SDK_VERSION));
     ASSERT_TRUE(d3d);
 
     // No hardware transform: only software vertex processing is left.

@@ -172,7 +172,7 @@ protected:
         d3d9::SystemDescription system = d3d9::DefaultSystemDescription();
         if (OfferFormats(system)) {
             d3d9::SetSystemDescription(system);
-            m_d3d = Ref<IDirect3D9>(Direct3DCreate9(D3D_SDK_VERSION));
+            m_d3d = d3d9::AdoptRef(Direct3DCreate9(D3D_SDK_VERSION));
         }
         ASSERT_EQ(CreateDevice(), D3D_OK);
         ASSERT_EQ(m_device->CreateRenderTarget(kSize, kSize, D3DFMT_A8R8G8B8, D3DMULTISAMPLE_NONE,

@@ -61,7 +61,7 @@ protected:
 
 TEST(GLDeviceCreation, WithoutGLCreateDeviceIsNotAvailableAndSaysWhy) {
     d3d9::ResetLayer();
-    Ref<IDirect3D9> d3d(Direct3DCreate9(D3D_SDK_VERSION));
+    Ref<IDirect3D9> d3d = d3d9::AdoptRef(Direct3DCreate9(D3D_SDK_VERSION));
     ASSERT_TRUE(d3d);
     d3d9::SetGLDisabledForTesting(true);
     DebugOutputCapture capture;
@@ -214,7 +214,7 @@ TEST_F(GLDevice, TexturesReachGLInTheirFormsAtFirstUse) {
     }
     d3d9::SetSystemDescription(system);
     m_device.Reset();
-    m_d3d = Ref<IDirect3D9>(Direct3DCreate9(D3D_SDK_VERSION));
+    m_d3d = d3d9::AdoptRef(Direct3DCreate9(D3D_SDK_VERSION));
     ASSERT_EQ(CreateDevice(), D3D_OK);
     int expanded = 0;
     for (const Case& c : cases) {
@@ -295,7 +295,7 @@ protected:
     void SetUp() override {
         d3d9::ResetLayer();
         d3d9::SetSystemDescription(EveryFormat());
-        m_d3d = Ref<IDirect3D9>(Direct3DCreate9(D3D_SDK_VERSION));
+        m_d3d = d3d9::AdoptRef(Direct3DCreate9(D3D_SDK_VERSION));
         ASSERT_TRUE(m_d3d);
         ASSERT_EQ(CreateDevice(d3d9test::PresentParameters(64, 64)), D3D_OK);
     }
@@ -1049,7 +1049,7 @@ TEST(GLWindowContext, PresentShowsTheFrameBottomUpOnTheWindowsFramebufferAndSwap
     d3d9::SetGLContextMaker(MakeWindowLikeContext);
     WindowLikeContext::s_swaps = 0;
     {
-        Ref<IDirect3D9> d3d(Direct3DCreate9(D3D_SDK_VERSION));
+        Ref<IDirect3D9> d3d = d3d9::AdoptRef(Direct3DCreate9(D3D_SDK_VERSION));
         D3DPRESENT_PARAMETERS pp = d3d9test::PresentParameters(32, 16);
         Ref<IDirect3DDevice9> device;
         ASSERT_EQ(d3d->CreateDevice(0, D3DDEVTYPE_HAL, d3d9test::TestWindow(),

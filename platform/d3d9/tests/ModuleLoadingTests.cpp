@@ -45,7 +45,7 @@ TEST_F(ModuleLoading, LoadsAsTheRendererLoadsIt) {
     FARPROC entry = GetProcAddress(library, "Direct3DCreate9");
     ASSERT_NE(entry, nullptr);
     const auto create = reinterpret_cast<CreateFunction>(entry);
-    Ref<IDirect3D9> d3d(create(32));
+    Ref<IDirect3D9> d3d = d3d9::AdoptRef(create(32));
     ASSERT_TRUE(d3d);
     EXPECT_EQ(d3d->GetAdapterCount(), 1u);
     EXPECT_EQ(GetProcAddress(library, "Direct3DCreate9Ex"), nullptr);
@@ -55,7 +55,7 @@ TEST_F(ModuleLoading, LoadsAsTheRendererLoadsIt) {
 TEST_F(ModuleLoading, OnlySdkVersion32MakesAnObject) {
     EXPECT_EQ(Direct3DCreate9(31), nullptr);
     EXPECT_EQ(Direct3DCreate9(0), nullptr);
-    Ref<IDirect3D9> debug(Direct3DCreate9(32 | 0x80000000u));
+    Ref<IDirect3D9> debug = d3d9::AdoptRef(Direct3DCreate9(32 | 0x80000000u));
     EXPECT_TRUE(debug);
 }
 
@@ -72,13 +72,13 @@ TEST_F(ModuleLoading, AMachineWithoutTheLibrary) {
 TEST_F(ModuleLoading, CreationCanBeMadeToFail) {
     d3d9::Calls().FailNext("Direct3DCreate9", E_FAIL);
     EXPECT_EQ(Direct3DCreate9(32), nullptr);
-    Ref<IDirect3D9> d3d(Direct3DCreate9(32));
+    Ref<IDirect3D9> d3d = d3d9::AdoptRef(Direct3DCreate9(32));
     EXPECT_TRUE(d3d);
     EXPECT_EQ(d3d9::Calls().Count("Direct3DCreate9"), 2u);
 }
 
 TEST_F(ModuleLoading, ObjectsAnswerForTheirInterfaces) {
-    Ref<IDirect3D9> d3d(Direct3DCreate9(32));
+    Ref<IDirect3D9> d3d = d3d9::AdoptRef(Direct3DCreate9(32));
     ASSERT_TRUE(d3d);
     void* same = nullptr;
     ASSERT_EQ(d3d->QueryInterface(IID_IDirect3D9, &same), S_OK);

@@ -152,7 +152,7 @@ protected:
         SetWindowSurface(d3d9test::TestWindow(), m_window);
         d3d9::SetSdlWindowCallsForTesting(&kFakeCalls);
         SetFramePresentedHook(CountFrame);
-        m_d3d = Ref<IDirect3D9>(Direct3DCreate9(D3D_SDK_VERSION));
+        m_d3d = d3d9::AdoptRef(Direct3DCreate9(D3D_SDK_VERSION));
         ASSERT_TRUE(m_d3d);
     }
 

@@ -81,7 +81,7 @@ TEST_F(Shaders, VersionsTheDeviceCannotRunAreRefused) {
     system.Adapters[0].Hal.Caps.PixelShaderVersion = D3DPS_VERSION(1, 4);
     system.Adapters[0].Hal.Caps.VertexShaderVersion = D3DVS_VERSION(1, 1);
     d3d9::SetSystemDescription(system);
-    Ref<IDirect3D9> d3d(Direct3DCreate9(D3D_SDK_VERSION));
+    Ref<IDirect3D9> d3d = d3d9::AdoptRef(Direct3DCreate9(D3D_SDK_VERSION));
     D3DPRESENT_PARAMETERS pp = PresentParameters(64, 64);
     Ref<IDirect3DDevice9> old;
     ASSERT_EQ(d3d->CreateDevice(0, D3DDEVTYPE_HAL, d3d9test::TestWindow(),

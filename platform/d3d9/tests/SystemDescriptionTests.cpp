@@ -222,7 +222,7 @@ TEST_F(SystemDescriptionTest, AReplacedDescriptionIsWhatNewObjectsSee) {
     // The object made before keeps its answers.
     EXPECT_EQ(m_d3d->GetAdapterCount(), 1u);
 
-    Ref<IDirect3D9> d3d(Direct3DCreate9(D3D_SDK_VERSION));
+    Ref<IDirect3D9> d3d = d3d9::AdoptRef(Direct3DCreate9(D3D_SDK_VERSION));
     ASSERT_TRUE(d3d);
     ASSERT_EQ(d3d->GetAdapterCount(), 2u);
     D3DADAPTER_IDENTIFIER9 id{};
@@ -242,4 +242,33 @@ TEST_F(SystemDescriptionTest, AReplacedDescriptionIsWhatNewObjectsSee) {
     EXPECT_EQ(
         d3d->CheckDepthStencilMatch(1, D3DDEVTYPE_HAL, D3DFMT_X8R8G8B8, D3DFMT_R5G6B5, D3DFMT_D16),
         D3D_OK);
+}
+
+TEST(DesktopFormat, ADisplaysDepthGivesItsFormat) {
+    struct Case {
+        UINT Bits;
+        D3DFORMAT Format;
+    };
+    // An X display of depth 24 (Xvfb's default) keeps 32-bit pixels: X8R8G8B8, never 16 bits.
+    const Case cases[] = {{32, D3DFMT_X8R8G8B8}, {24, D3DFMT_X8R8G8B8}, {16, D3DFMT_R5G6B5},
+                          {15, D3DFMT_X1R5G5B5}, {8, D3DFMT_UNKNOWN},   {0, D3DFMT_UNKNOWN}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(d3d9::DesktopFormatOfDepth(c.Bits), c.Format) << c.Bits;
+    }
+}
+
+TEST_F(SystemDescriptionTest, WithoutADisplayTheDesktopIsTheDescriptions) {
+    // Headless (no SDL video, or its dummy driver) the default description's desktop is the
+    // one reported, and a windowed device takes its format for an unknown back buffer.
+    D3DDISPLAYMODE mode{};
+    ASSERT_EQ(m_d3d->GetAdapterDisplayMode(0, &mode), D3D_OK);
+    EXPECT_EQ(mode.Format, D3DFMT_X8R8G8B8);
+    EXPECT_EQ(mode.Width, 1920u);
+    EXPECT_EQ(mode.Height, 1080u);
+    ASSERT_EQ(CreateDevice(d3d9test::PresentParameters(64, 64)), D3D_OK);
+    Ref<IDirect3DSurface9> back;
+    ASSERT_EQ(m_device->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, back.Out()), D3D_OK);
+    D3DSURFACE_DESC desc{};
+    ASSERT_EQ(back->GetDesc(&desc), D3D_OK);
+    EXPECT_EQ(desc.Format, D3DFMT_X8R8G8B8);
 }

@@ -391,7 +391,7 @@ TEST_F(Textures, VideoMemoryRunsOut) {
     d3d9::SystemDescription system = d3d9::DefaultSystemDescription();
     system.Adapters[0].VideoMemoryBytes = 8u * 1024 * 1024;
     d3d9::SetSystemDescription(system);
-    Ref<IDirect3D9> d3d(Direct3DCreate9(D3D_SDK_VERSION));
+    Ref<IDirect3D9> d3d = d3d9::AdoptRef(Direct3DCreate9(D3D_SDK_VERSION));
     D3DPRESENT_PARAMETERS pp = d3d9test::PresentParameters(64, 64);
     Ref<IDirect3DDevice9> device;
     ASSERT_EQ(d3d->CreateDevice(0, D3DDEVTYPE_HAL, d3d9test::TestWindow(),

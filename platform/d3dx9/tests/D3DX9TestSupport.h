@@ -40,7 +40,7 @@ protected:
         m_device.Reset();
         m_d3d.Reset();
         d3d9::SetSystemDescription(system);
-        m_d3d = Ref<IDirect3D9>(Direct3DCreate9(D3D_SDK_VERSION));
+        m_d3d = d3d9::AdoptRef(Direct3DCreate9(D3D_SDK_VERSION));
         ASSERT_TRUE(m_d3d);
         ASSERT_EQ(CreateDevice(d3d9test::PresentParameters(64, 64)), D3D_OK);
     }

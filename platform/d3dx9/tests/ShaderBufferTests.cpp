@@ -41,7 +41,7 @@ TEST(ShaderBuffers, RefuseWhatTheyCannotMake) {
 }
 
 TEST(ShaderBuffers, TextBuffersEndInANul) {
-    Ref<ID3DXBuffer> text(d3dx9::MakeTextBuffer("two\nlines\n"));
+    Ref<ID3DXBuffer> text = d3d9::AdoptRef(d3dx9::MakeTextBuffer("two\nlines\n"));
     ASSERT_TRUE(text);
     EXPECT_EQ(text->GetBufferSize(), 11u);
     EXPECT_STREQ(static_cast<const char*>(text->GetBufferPointer()), "two\nlines\n");

@@ -28,7 +28,7 @@ constexpr std::array<DWORD, 21> kObjects = {
 TEST_F(InputTest, BuildActionMapPutsTheActionsOnTheControllersObjects) {
     const int pad = dinput8::AttachPad();
     ActionFormat format;
-    Ref<IDirectInputDevice8A> device(Device(dinput8::PadInstance(pad)));
+    Ref<IDirectInputDevice8A> device = d3d9::AdoptRef(Device(dinput8::PadInstance(pad)));
     ASSERT_EQ(device->BuildActionMap(&format.Format, nullptr, 0), DI_OK);
     for (std::size_t i = 0; i < format.Actions.size(); ++i) {
         const DIACTIONA& action = format.Actions[i];
@@ -44,7 +44,7 @@ TEST_F(InputTest, BuildActionMapPutsTheActionsOnTheControllersObjects) {
     }
     // A second controller's build takes the shared format over.
     const int other = dinput8::AttachPad();
-    Ref<IDirectInputDevice8A> second(Device(dinput8::PadInstance(other)));
+    Ref<IDirectInputDevice8A> second = d3d9::AdoptRef(Device(dinput8::PadInstance(other)));
     ASSERT_EQ(second->BuildActionMap(&format.Format, nullptr, 0), DI_OK);
     EXPECT_EQ(format.Actions[0].guidInstance, dinput8::PadInstance(other));
 }
@@ -55,7 +55,7 @@ TEST_F(InputTest, BuildActionMapKeepsApplicationRequestedMappings) {
     format.Actions[0].dwHow = DIAH_APPREQUESTED;
     format.Actions[0].guidInstance = dinput8::PadInstance(pad);
     format.Actions[0].dwObjID = Axis(1);
-    Ref<IDirectInputDevice8A> device(Device(dinput8::PadInstance(pad)));
+    Ref<IDirectInputDevice8A> device = d3d9::AdoptRef(Device(dinput8::PadInstance(pad)));
     ASSERT_EQ(device->BuildActionMap(&format.Format, nullptr, 0), DI_OK);
     EXPECT_EQ(format.Actions[0].dwObjID, Axis(1));
     EXPECT_EQ(format.Actions[0].dwHow, DIAH_APPREQUESTED);
@@ -65,7 +65,7 @@ TEST_F(InputTest, BuildActionMapKeepsApplicationRequestedMappings) {
 
 TEST_F(InputTest, BuildActionMapOnTheKeyboardMapsNothing) {
     ActionFormat format;
-    Ref<IDirectInputDevice8A> keyboard(Device(GUID_SysKeyboard));
+    Ref<IDirectInputDevice8A> keyboard = d3d9::AdoptRef(Device(GUID_SysKeyboard));
     EXPECT_EQ(keyboard->BuildActionMap(&format.Format, nullptr, 0), DI_NOEFFECT);
     for (const DIACTIONA& action : format.Actions) {
         EXPECT_EQ(action.dwHow, DIAH_UNMAPPED);
@@ -75,7 +75,7 @@ TEST_F(InputTest, BuildActionMapOnTheKeyboardMapsNothing) {
 TEST_F(InputTest, FailingBuildActionMapChangesNothing) {
     const int pad = dinput8::AttachPad();
     ActionFormat format;
-    Ref<IDirectInputDevice8A> device(Device(dinput8::PadInstance(pad)));
+    Ref<IDirectInputDevice8A> device = d3d9::AdoptRef(Device(dinput8::PadInstance(pad)));
     ASSERT_TRUE(dinput8::FailNext("IDirectInputDevice8A::BuildActionMap", DIERR_INVALIDPARAM));
     EXPECT_EQ(device->BuildActionMap(&format.Format, nullptr, 0), DIERR_INVALIDPARAM);
     for (const DIACTIONA& action : format.Actions) {
@@ -107,7 +107,7 @@ TEST_P(BadActionFormats, AreRefusedByBothCalls) {
     if (!c.Actions) {
         format.Format.rgoAction = nullptr;
     }
-    Ref<IDirectInputDevice8A> device(Device(dinput8::PadInstance(pad)));
+    Ref<IDirectInputDevice8A> device = d3d9::AdoptRef(Device(dinput8::PadInstance(pad)));
     EXPECT_EQ(device->BuildActionMap(&format.Format, nullptr, 0), DIERR_INVALIDPARAM);
     EXPECT_EQ(device->SetActionMap(&format.Format, nullptr, 0), DIERR_INVALIDPARAM);
 }
@@ -126,7 +126,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(InputTest, SetActionMapRefusesAcquiredDevicesAndForeignObjects) {
     const int pad = dinput8::AttachPad();
     ActionFormat format;
-    Ref<IDirectInputDevice8A> device(Pad(pad, format));
+    Ref<IDirectInputDevice8A> device = d3d9::AdoptRef(Pad(pad, format));
     EXPECT_EQ(device->SetActionMap(&format.Format, nullptr, 0), DIERR_ACQUIRED);
     ASSERT_EQ(device->Unacquire(), DI_OK);
     format.Actions[3].dwObjID = DIDFT_PSHBUTTON | DIDFT_MAKEINSTANCE(40);
@@ -139,7 +139,7 @@ TEST_F(InputTest, SetActionMapRefusesAcquiredDevicesAndForeignObjects) {
 TEST_F(InputTest, SetActionMapGivesTheFormatsStateSize) {
     const int pad = dinput8::AttachPad();
     ActionFormat format;
-    Ref<IDirectInputDevice8A> device(Pad(pad, format));
+    Ref<IDirectInputDevice8A> device = d3d9::AdoptRef(Pad(pad, format));
     std::array<DWORD, 21> state{};
     EXPECT_EQ(device->GetDeviceState(80, state.data()), DIERR_INVALIDPARAM);
     ASSERT_EQ(device->GetDeviceState(84, state.data()), DI_OK);

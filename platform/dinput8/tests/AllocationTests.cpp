@@ -13,11 +13,11 @@ using dinput8test::InputTest;
 using dinput8test::Ref;
 
 TEST_F(InputTest, FrameReadsTakeNothingFromTheHeap) {
-    Ref<IDirectInputDevice8A> keyboard(Keyboard());
-    Ref<IDirectInputDevice8A> mouse(Mouse(64));
+    Ref<IDirectInputDevice8A> keyboard = d3d9::AdoptRef(Keyboard());
+    Ref<IDirectInputDevice8A> mouse = d3d9::AdoptRef(Mouse(64));
     const int padId = dinput8::AttachPad();
     dinput8test::ActionFormat format;
-    Ref<IDirectInputDevice8A> pad(Pad(padId, format, 2500));
+    Ref<IDirectInputDevice8A> pad = d3d9::AdoptRef(Pad(padId, format, 2500));
     std::array<BYTE, 256> keys{};
     std::array<DWORD, 21> padState{};
     DIDEVICEOBJECTDATA record{};

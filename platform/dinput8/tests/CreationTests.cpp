@@ -86,7 +86,7 @@ TEST_F(InputTest, QueryInterfaceServesItsOwnIdsOnly) {
     EXPECT_EQ(out, nullptr);
     EXPECT_EQ(m_input->QueryInterface(IID_IDirectInput8A, nullptr), E_POINTER);
 
-    Ref<IDirectInputDevice8A> keyboard(Device(GUID_SysKeyboard));
+    Ref<IDirectInputDevice8A> keyboard = d3d9::AdoptRef(Device(GUID_SysKeyboard));
     EXPECT_EQ(keyboard->QueryInterface(IID_IDirectInputDevice8A, &out), S_OK);
     EXPECT_EQ(keyboard->Release(), 1u);
     EXPECT_EQ(keyboard->AddRef(), 2u);
@@ -188,7 +188,7 @@ TEST_F(InputTest, CreateDeviceMakesAttachedDevicesOnly) {
 TEST_F(InputTest, ConfigureDevicesAnswersOkAndChangesNothing) {
     const int pad = dinput8::AttachPad();
     dinput8test::ActionFormat format;
-    Ref<IDirectInputDevice8A> device(Pad(pad, format));
+    Ref<IDirectInputDevice8A> device = d3d9::AdoptRef(Pad(pad, format));
     const std::array<DIACTIONA, 21> before = format.Actions;
     DICONFIGUREDEVICESPARAMSA params{};
     params.dwSize = sizeof(params);
@@ -286,7 +286,7 @@ TEST_P(DataFormats, AcceptTheDeviceFormatOnly) {
     if (instance == GUID_Button) {
         instance = dinput8::PadInstance(dinput8::AttachPad());
     }
-    Ref<IDirectInputDevice8A> device(Device(instance));
+    Ref<IDirectInputDevice8A> device = d3d9::AdoptRef(Device(instance));
     EXPECT_EQ(device->SetDataFormat(c.Format), c.Expected);
     EXPECT_EQ(device->Acquire(), SUCCEEDED(c.Expected) ? DI_OK : DIERR_INVALIDPARAM);
 }
@@ -331,7 +331,7 @@ class CooperativeLevels : public InputTest,
 
 TEST_P(CooperativeLevels, TakeOneOfEachPair) {
     const CooperationCase& c = GetParam();
-    Ref<IDirectInputDevice8A> device(Device(c.Instance));
+    Ref<IDirectInputDevice8A> device = d3d9::AdoptRef(Device(c.Instance));
     EXPECT_EQ(device->SetCooperativeLevel(c.Window ? TestWindow() : nullptr, c.Flags), c.Expected);
 }
 
@@ -366,7 +366,7 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 TEST_F(InputTest, SetupCallsRefuseAnAcquiredDevice) {
-    Ref<IDirectInputDevice8A> mouse(Mouse());
+    Ref<IDirectInputDevice8A> mouse = d3d9::AdoptRef(Mouse());
     const DIPROPDWORD size = DwordProperty(8);
     EXPECT_EQ(mouse->SetProperty(DIPROP_BUFFERSIZE, &size.diph), DIERR_ACQUIRED);
     EXPECT_EQ(mouse->SetDataFormat(&c_dfDIMouse2), DIERR_ACQUIRED);
@@ -393,7 +393,7 @@ class Properties : public InputTest, public ::testing::WithParamInterface<Proper
 TEST_P(Properties, CheckHeadersAndValues) {
     const PropertyCase& c = GetParam();
     const GUID instance = c.Pad ? dinput8::PadInstance(dinput8::AttachPad()) : GUID_SysMouse;
-    Ref<IDirectInputDevice8A> device(Device(instance));
+    Ref<IDirectInputDevice8A> device = d3d9::AdoptRef(Device(instance));
     DIPROPDWORD property = DwordProperty(c.Value);
     property.diph.dwSize = c.Size;
     property.diph.dwHeaderSize = c.HeaderSize;
@@ -451,7 +451,7 @@ BOOL StopAtFirstObject(LPCDIDEVICEOBJECTINSTANCEA object, LPVOID ref) {
 }
 
 TEST_F(InputTest, EnumObjectsOfTheKeyboardListsKeysWithNames) {
-    Ref<IDirectInputDevice8A> keyboard(Device(GUID_SysKeyboard));
+    Ref<IDirectInputDevice8A> keyboard = d3d9::AdoptRef(Device(GUID_SysKeyboard));
     ObjectsSeen seen;
     ASSERT_EQ(keyboard->EnumObjects(&CollectObject, &seen, DIDFT_ALL), DI_OK);
     ASSERT_EQ(seen.Objects.size(), 144u);
@@ -475,7 +475,7 @@ TEST_F(InputTest, EnumObjectsOfTheKeyboardListsKeysWithNames) {
 }
 
 TEST_F(InputTest, EnumObjectsOfTheMouseAndAPad) {
-    Ref<IDirectInputDevice8A> mouse(Device(GUID_SysMouse));
+    Ref<IDirectInputDevice8A> mouse = d3d9::AdoptRef(Device(GUID_SysMouse));
     ObjectsSeen seen;
     ASSERT_EQ(mouse->EnumObjects(&CollectObject, &seen, DIDFT_ALL), DI_OK);
     ASSERT_EQ(seen.Objects.size(), 11u);
@@ -487,7 +487,8 @@ TEST_F(InputTest, EnumObjectsOfTheMouseAndAPad) {
 
     dinput8::PadSpec spec;
     spec.ButtonNames[1] = "A"; // two buttons of the same name, as some drivers show them
-    Ref<IDirectInputDevice8A> pad(Device(dinput8::PadInstance(dinput8::AttachPad(spec))));
+    Ref<IDirectInputDevice8A> pad =
+        d3d9::AdoptRef(Device(dinput8::PadInstance(dinput8::AttachPad(spec))));
     ObjectsSeen objects;
     ASSERT_EQ(pad->EnumObjects(&CollectObject, &objects, DIDFT_ALL), DI_OK);
     ASSERT_EQ(objects.Objects.size(), 20u);

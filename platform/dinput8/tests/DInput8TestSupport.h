@@ -9,37 +9,16 @@
 #include <array>
 #include <vector>
 
+#include "platform/d3d9/ComRef.h"
 #include "platform/dinput8/DInput8.h"
 #include "platform/dinput8/InputScript.h"
 
 namespace dinput8test {
 
-// A reference to a COM object, released when dropped.
+// A reference to a COM object, released when dropped: the Direct3D 9 layer's holder, which
+// serves any COM interface.
 template <class T>
-class Ref {
-public:
-    Ref() = default;
-    explicit Ref(T* object) : m_object(object) {}
-    ~Ref() { Reset(); }
-    Ref(const Ref&) = delete;
-    Ref& operator=(const Ref&) = delete;
-
-    T* Get() const { return m_object; }
-    T* operator->() const { return m_object; }
-    T** Out() {
-        Reset();
-        return &m_object;
-    }
-    void Reset() {
-        if (m_object != nullptr) {
-            m_object->Release();
-            m_object = nullptr;
-        }
-    }
-
-private:
-    T* m_object = nullptr;
-};
+using Ref = d3d9::ComRef<T>;
 
 inline HWND TestWindow() {
     static int window = 0;

@@ -23,7 +23,7 @@ KeyState Read(IDirectInputDevice8A* keyboard, HRESULT expected = DI_OK) {
 }
 
 TEST_F(InputTest, KeyboardStateHas0x80ForEachKeyDown) {
-    Ref<IDirectInputDevice8A> keyboard(Keyboard());
+    Ref<IDirectInputDevice8A> keyboard = d3d9::AdoptRef(Keyboard());
     dinput8::SetKey(DIK_LSHIFT, true);
     dinput8::SetKey(DIK_RSHIFT, true);
     dinput8::SetKey(DIK_Q, true);
@@ -50,7 +50,7 @@ TEST_F(InputTest, KeyboardStateHas0x80ForEachKeyDown) {
 }
 
 TEST_F(InputTest, KeyboardAcquisitionAnswers) {
-    Ref<IDirectInputDevice8A> keyboard(Device(GUID_SysKeyboard));
+    Ref<IDirectInputDevice8A> keyboard = d3d9::AdoptRef(Device(GUID_SysKeyboard));
     EXPECT_EQ(keyboard->Acquire(), DIERR_INVALIDPARAM); // no data format yet
     ASSERT_EQ(keyboard->SetDataFormat(&c_dfDIKeyboard), DI_OK);
     Read(keyboard.Get(), DIERR_NOTACQUIRED);
@@ -73,8 +73,8 @@ TEST_F(InputTest, KeyboardAcquisitionAnswers) {
 }
 
 TEST_F(InputTest, ForegroundKeyboardIsLostWithTheFocusAndReacquiredAfter) {
-    Ref<IDirectInputDevice8A> keyboard(Keyboard());
-    Ref<IDirectInputDevice8A> background(Device(GUID_SysKeyboard));
+    Ref<IDirectInputDevice8A> keyboard = d3d9::AdoptRef(Keyboard());
+    Ref<IDirectInputDevice8A> background = d3d9::AdoptRef(Device(GUID_SysKeyboard));
     ASSERT_EQ(background->SetDataFormat(&c_dfDIKeyboard), DI_OK);
     ASSERT_EQ(background->SetCooperativeLevel(TestWindow(), DISCL_NONEXCLUSIVE | DISCL_BACKGROUND),
               DI_OK);
@@ -104,7 +104,7 @@ TEST_F(InputTest, ForegroundKeyboardIsLostWithTheFocusAndReacquiredAfter) {
 }
 
 TEST_F(InputTest, KeyboardBuffersKeyEventsWhenAskedTo) {
-    Ref<IDirectInputDevice8A> keyboard(Device(GUID_SysKeyboard));
+    Ref<IDirectInputDevice8A> keyboard = d3d9::AdoptRef(Device(GUID_SysKeyboard));
     ASSERT_EQ(keyboard->SetDataFormat(&c_dfDIKeyboard), DI_OK);
     DWORD count = 1;
     DIDEVICEOBJECTDATA record{};

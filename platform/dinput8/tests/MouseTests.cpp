@@ -17,7 +17,7 @@ DIMOUSESTATE2 Read(IDirectInputDevice8A* mouse) {
 }
 
 TEST_F(InputTest, MouseStateSumsTheMotionSinceTheLastRead) {
-    Ref<IDirectInputDevice8A> mouse(Mouse());
+    Ref<IDirectInputDevice8A> mouse = d3d9::AdoptRef(Mouse());
     dinput8::MoveMouse(3, -2);
     dinput8::MoveMouse(4, 0);
     dinput8::TurnWheel(120);
@@ -46,7 +46,7 @@ TEST_F(InputTest, MouseStateSumsTheMotionSinceTheLastRead) {
 }
 
 TEST_F(InputTest, MouseEventsComeOneRecordAtATimeInOrder) {
-    Ref<IDirectInputDevice8A> mouse(Mouse());
+    Ref<IDirectInputDevice8A> mouse = d3d9::AdoptRef(Mouse());
     dinput8::MoveMouse(3, 0);
     dinput8::MoveMouse(4, -1);
     dinput8::SetMouseButton(0, true);
@@ -86,7 +86,7 @@ TEST_F(InputTest, MouseEventsComeOneRecordAtATimeInOrder) {
 }
 
 TEST_F(InputTest, MouseGivesSeventeenRecordsPeeksAndFlushes) {
-    Ref<IDirectInputDevice8A> mouse(Mouse());
+    Ref<IDirectInputDevice8A> mouse = d3d9::AdoptRef(Mouse());
     for (LONG i = 1; i <= 20; ++i) {
         dinput8::MoveMouse(i, 0);
     }
@@ -117,7 +117,7 @@ TEST_F(InputTest, MouseGivesSeventeenRecordsPeeksAndFlushes) {
 }
 
 TEST_F(InputTest, FullMouseBufferKeepsTheOldestAndReportsTheOverflowOnce) {
-    Ref<IDirectInputDevice8A> mouse(Mouse(64));
+    Ref<IDirectInputDevice8A> mouse = d3d9::AdoptRef(Mouse(64));
     for (LONG i = 1; i <= 64; ++i) {
         dinput8::MoveMouse(i, 0);
     }
@@ -161,7 +161,7 @@ TEST_F(InputTest, FullMouseBufferKeepsTheOldestAndReportsTheOverflowOnce) {
 }
 
 TEST_F(InputTest, AcquiringEmptiesTheBufferAndLossStopsReads) {
-    Ref<IDirectInputDevice8A> mouse(Mouse());
+    Ref<IDirectInputDevice8A> mouse = d3d9::AdoptRef(Mouse());
     dinput8::MoveMouse(5, 5);
     ASSERT_EQ(mouse->Unacquire(), DI_OK);
     ASSERT_EQ(mouse->Acquire(), DI_OK);
@@ -179,7 +179,7 @@ TEST_F(InputTest, AcquiringEmptiesTheBufferAndLossStopsReads) {
     EXPECT_EQ(mouse->Acquire(), DI_OK);
     EXPECT_TRUE(Drain(mouse.Get()).empty());
 
-    Ref<IDirectInputDevice8A> unbuffered(Mouse(0));
+    Ref<IDirectInputDevice8A> unbuffered = d3d9::AdoptRef(Mouse(0));
     EXPECT_EQ(unbuffered->GetDeviceData(sizeof(record), &record, &count, 0), DIERR_NOTBUFFERED);
 }
 

@@ -39,7 +39,7 @@ TEST_P(PadAxes, ScaleToTheFormatsRangeAfterTheDeadZone) {
     const AxisCase& c = GetParam();
     const int pad = dinput8::AttachPad();
     ActionFormat format;
-    Ref<IDirectInputDevice8A> device(Pad(pad, format, c.DeadZone));
+    Ref<IDirectInputDevice8A> device = d3d9::AdoptRef(Pad(pad, format, c.DeadZone));
     dinput8::SetPadAxis(pad, PadAxis::LeftX, c.Raw);
     dinput8::SetPadAxis(pad, PadAxis::RightY, c.Raw);
     const PadState state = Read(device.Get());
@@ -70,7 +70,7 @@ TEST_P(DpadAngles, FollowTheHeldDirections) {
     const PovCase& c = GetParam();
     const int pad = dinput8::AttachPad();
     ActionFormat format;
-    Ref<IDirectInputDevice8A> device(Pad(pad, format));
+    Ref<IDirectInputDevice8A> device = d3d9::AdoptRef(Pad(pad, format));
     dinput8::SetPadButton(pad, PadButton::DpadUp, c.Up);
     dinput8::SetPadButton(pad, PadButton::DpadDown, c.Down);
     dinput8::SetPadButton(pad, PadButton::DpadLeft, c.Left);
@@ -94,7 +94,7 @@ INSTANTIATE_TEST_SUITE_P(Directions, DpadAngles,
 TEST_F(InputTest, ScriptedHatReportsAnyAngleUntilTheDpadMoves) {
     const int pad = dinput8::AttachPad();
     ActionFormat format;
-    Ref<IDirectInputDevice8A> device(Pad(pad, format));
+    Ref<IDirectInputDevice8A> device = d3d9::AdoptRef(Pad(pad, format));
     dinput8::SetPadHat(pad, 3000);
     EXPECT_EQ(Read(device.Get())[8], 3000u);
     dinput8::SetPadHat(pad, 3000); // unchanged: no second event
@@ -109,7 +109,7 @@ TEST_F(InputTest, ScriptedHatReportsAnyAngleUntilTheDpadMoves) {
 TEST_F(InputTest, PadButtonsReadAs0x80AndTriggersPastHalfWay) {
     const int pad = dinput8::AttachPad();
     ActionFormat format;
-    Ref<IDirectInputDevice8A> device(Pad(pad, format));
+    Ref<IDirectInputDevice8A> device = d3d9::AdoptRef(Pad(pad, format));
     dinput8::SetPadButton(pad, PadButton::Start, true);
     dinput8::SetPadButton(pad, PadButton::Back, true);
     dinput8::SetPadButton(pad, PadButton::Y, true);
@@ -135,7 +135,7 @@ TEST_F(InputTest, PadEventsCarryTheirActionsAppData) {
     for (std::size_t i = 0; i < format.Actions.size(); ++i) {
         format.Actions[i].uAppData = 100 + i;
     }
-    Ref<IDirectInputDevice8A> device(Pad(pad, format, 2500));
+    Ref<IDirectInputDevice8A> device = d3d9::AdoptRef(Pad(pad, format, 2500));
     dinput8::SetPadAxis(pad, PadAxis::LeftY, 32767);
     dinput8::SetPadAxis(pad, PadAxis::LeftY, 32000);
     dinput8::SetPadAxis(pad, PadAxis::LeftY, 32010); // the same value after scaling: no event
@@ -165,7 +165,7 @@ TEST_F(InputTest, PadEventsCarryTheirActionsAppData) {
 TEST_F(InputTest, PadBufferHoldsTheFormatsBufferSize) {
     const int pad = dinput8::AttachPad();
     ActionFormat format;
-    Ref<IDirectInputDevice8A> device(Pad(pad, format));
+    Ref<IDirectInputDevice8A> device = d3d9::AdoptRef(Pad(pad, format));
     for (int i = 0; i < 30; ++i) {
         dinput8::SetPadButton(pad, PadButton::B, i % 2 == 0);
     }
@@ -182,7 +182,7 @@ TEST_F(InputTest, PadBufferHoldsTheFormatsBufferSize) {
 TEST_F(InputTest, UnpluggedPadAnswersUnpluggedUntilItComesBack) {
     const int pad = dinput8::AttachPad();
     ActionFormat format;
-    Ref<IDirectInputDevice8A> device(Pad(pad, format));
+    Ref<IDirectInputDevice8A> device = d3d9::AdoptRef(Pad(pad, format));
     dinput8::SetPadButton(pad, PadButton::Start, true);
     ASSERT_TRUE(dinput8::UnplugPad(pad));
     EXPECT_FALSE(dinput8::UnplugPad(pad));
@@ -207,14 +207,15 @@ TEST_F(InputTest, UnpluggedPadAnswersUnpluggedUntilItComesBack) {
 TEST_F(InputTest, PadIsLostWithTheFocusWhenForeground) {
     const int pad = dinput8::AttachPad();
     ActionFormat format;
-    Ref<IDirectInputDevice8A> foreground(Device(dinput8::PadInstance(pad)));
+    Ref<IDirectInputDevice8A> foreground = d3d9::AdoptRef(Device(dinput8::PadInstance(pad)));
     ASSERT_EQ(foreground->SetCooperativeLevel(dinput8test::TestWindow(),
                                               DISCL_EXCLUSIVE | DISCL_FOREGROUND),
               DI_OK);
     ASSERT_EQ(foreground->BuildActionMap(&format.Format, nullptr, 0), DI_OK);
     ASSERT_EQ(foreground->SetActionMap(&format.Format, nullptr, 0), DI_OK);
     ASSERT_EQ(foreground->Acquire(), DI_OK);
-    Ref<IDirectInputDevice8A> background(Pad(pad, format)); // the default background level
+    Ref<IDirectInputDevice8A> background =
+        d3d9::AdoptRef(Pad(pad, format)); // the default background level
     dinput8::SetFocus(false);
     EXPECT_EQ(foreground->Poll(), DIERR_INPUTLOST);
     EXPECT_EQ(background->Poll(), DI_OK);

@@ -37,7 +37,7 @@ protected:
 };
 
 TEST_F(SdlFeed, PushedKeysReachTheKeyBytes) {
-    Ref<IDirectInputDevice8A> keyboard(Keyboard());
+    Ref<IDirectInputDevice8A> keyboard = d3d9::AdoptRef(Keyboard());
     PushKey(SDL_KEYDOWN, SDL_SCANCODE_RCTRL);
     PushKey(SDL_KEYDOWN, SDL_SCANCODE_Q);
     PushKey(SDL_KEYDOWN, SDL_SCANCODE_INTERNATIONAL3);
@@ -57,7 +57,7 @@ TEST_F(SdlFeed, PushedKeysReachTheKeyBytes) {
 }
 
 TEST_F(SdlFeed, PushedMouseEventsReachTheMouse) {
-    Ref<IDirectInputDevice8A> mouse(Mouse());
+    Ref<IDirectInputDevice8A> mouse = d3d9::AdoptRef(Mouse());
     SDL_Event event{};
     event.type = SDL_MOUSEMOTION;
     event.motion.xrel = 5;
@@ -84,7 +84,7 @@ TEST_F(SdlFeed, PushedMouseEventsReachTheMouse) {
 }
 
 TEST_F(SdlFeed, WindowFocusEventsLoseAndRestoreForegroundDevices) {
-    Ref<IDirectInputDevice8A> keyboard(Keyboard());
+    Ref<IDirectInputDevice8A> keyboard = d3d9::AdoptRef(Keyboard());
     SDL_Event event{};
     event.type = SDL_WINDOWEVENT;
     event.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
@@ -141,7 +141,7 @@ TEST_F(SdlFeed, VirtualControllerBecomesAnActionMappedPad) {
                   &found, 0),
               DI_OK);
     ASSERT_NE(found.Pad, nullptr);
-    Ref<IDirectInputDevice8A> pad(found.Pad);
+    Ref<IDirectInputDevice8A> pad = d3d9::AdoptRef(found.Pad);
     ASSERT_EQ(pad->BuildActionMap(&format.Format, nullptr, 0), DI_OK);
     ASSERT_EQ(pad->SetActionMap(&format.Format, nullptr, 0), DI_OK);
     ASSERT_EQ(pad->Acquire(), DI_OK);

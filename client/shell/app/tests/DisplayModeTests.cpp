@@ -35,12 +35,13 @@ std::vector<std::string> BoxTexts(const MessageBoxCapture& kBoxes) {
 }
 
 // The machine with the HAL device's multisample support replaced: the types given for the
-// 32-bit display formats and the 16-bit depth format.
+// 32-bit display formats and the depth formats the game's 32-bit back buffer may take.
 d3d9::SystemDescription WithMultiSamples(const std::vector<D3DMULTISAMPLE_TYPE>& kTypes) {
     d3d9::SystemDescription kDescription = d3d9::DefaultSystemDescription();
     std::vector<d3d9::MultiSampleSupport>& kSupport = kDescription.Adapters[0].Hal.MultiSamples;
     kSupport.clear();
-    for (D3DFORMAT eFormat : {D3DFMT_X8R8G8B8, D3DFMT_A8R8G8B8, D3DFMT_D16}) {
+    for (D3DFORMAT eFormat :
+         {D3DFMT_X8R8G8B8, D3DFMT_A8R8G8B8, D3DFMT_D16, D3DFMT_D24X8, D3DFMT_D24S8}) {
         for (D3DMULTISAMPLE_TYPE eType : kTypes) {
             kSupport.push_back({eFormat, eType, 1, true, true});
         }

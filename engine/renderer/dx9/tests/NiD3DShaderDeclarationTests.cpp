@@ -621,7 +621,7 @@ TEST_F(NiD3DShaderDeclarationTest, PacksEveryGeometryArrayIntoALockedDestination
               &kChip);
     // The given destination is written without a lock.
     EXPECT_EQ(d3d9::Calls().Count("IDirect3DVertexBuffer9::Lock"), 0u);
-    EXPECT_EQ(kChip.m_pkVB, nullptr);
+    EXPECT_EQ(kChip.m_spVB, nullptr);
     for (std::uint32_t ui = 0; ui < 3; ui++) {
         const std::size_t uiBase = std::size_t{ui} * kFullStride;
         ExpectPoint3(kDest, uiBase + kPosOffset, Position(ui), "position");
@@ -850,7 +850,7 @@ TEST_F(NiD3DShaderDeclarationTest, NoActiveVerticesReturnTheGivenChipUntouched) 
               nullptr);
     ExpectUntouched(kDest, 0, kDest.size(), "destination");
     EXPECT_EQ(kChip.m_uiSize, 77u);
-    EXPECT_EQ(kChip.m_pkVB, nullptr);
+    EXPECT_EQ(kChip.m_spVB, nullptr);
     // Not even the declaration is built.
     EXPECT_EQ(d3d9::Calls().Count(kCreateDecl), 0u);
     EXPECT_TRUE(spDecl->IsModified());
@@ -872,9 +872,9 @@ TEST_F(NiD3DShaderDeclarationTest, PacksIntoTheChipItLocksAndReplacesUnfitChips)
     NiDX9VBChip* pkChip = spDecl->PackUntransformedVB(
         spData, nullptr, nullptr, NiDX9VertexBufferManager::DIRTY_POSITIONS, nullptr, 0, nullptr);
     ASSERT_NE(pkChip, nullptr);
-    ASSERT_NE(pkChip->m_pkVB, nullptr);
+    ASSERT_NE(pkChip->m_spVB, nullptr);
     EXPECT_EQ(pkBuffData->GetChip(0), pkChip);
-    EXPECT_EQ(pkBuffData->GetVertexBufferAt(0), pkChip->m_pkVB);
+    EXPECT_EQ(pkBuffData->GetVertexBufferAt(0), pkChip->m_spVB);
     EXPECT_EQ(pkBuffData->GetVertexBufferAt(pkBuffData->GetStreamCount()), nullptr);
     EXPECT_EQ(d3d9::Calls().Count(kCreateVB), 1u);
     EXPECT_EQ(d3d9::Calls().Count("IDirect3DVertexBuffer9::Lock"), 1u);
@@ -882,11 +882,11 @@ TEST_F(NiD3DShaderDeclarationTest, PacksIntoTheChipItLocksAndReplacesUnfitChips)
     auto ReadBack = [&] {
         std::vector<std::uint8_t> kBytes(3 * kStride);
         void* pvData = nullptr;
-        EXPECT_EQ(pkChip->m_pkVB->Lock(0, 0, &pvData, D3DLOCK_READONLY), D3D_OK);
+        EXPECT_EQ(pkChip->m_spVB->Lock(0, 0, &pvData, D3DLOCK_READONLY), D3D_OK);
         if (pvData) {
             std::memcpy(kBytes.data(), pvData, kBytes.size());
         }
-        pkChip->m_pkVB->Unlock();
+        pkChip->m_spVB->Unlock();
         return kBytes;
     };
     std::vector<std::uint8_t> kBytes = ReadBack();
@@ -923,7 +923,7 @@ TEST_F(NiD3DShaderDeclarationTest, PacksIntoTheChipItLocksAndReplacesUnfitChips)
     ASSERT_EQ(m_spRenderer->GetD3DDevice()->CreateVertexBuffer(
                   16, D3DUSAGE_WRITEONLY, 0, D3DPOOL_MANAGED, &pkSmallVB, nullptr),
               D3D_OK);
-    kSmall.m_pkVB = pkSmallVB;
+    kSmall.m_spVB = pkSmallVB;
     kSmall.m_uiSize = 16;
     d3d9::Calls().Clear();
     pkChip = spDecl->PackUntransformedVB(spData, nullptr, nullptr, 0, &kSmall, 0, nullptr);

@@ -190,15 +190,15 @@ TEST_F(NiDX9AdapterSetTest, DescribesAReplacedMachine) {
     EXPECT_EQ(pkX8->GetDepthStencilTable(D3DFMT_A8R8G8B8)->m_aakEntries[1][uiD24S8].m_ucUsable, 0u);
     EXPECT_EQ(pkX8->GetDepthStencilTable(D3DFMT_X8R8G8B8)->m_aakEntries[1][uiD24S8].m_ucUsable, 1u);
 
-    // Frame-buffer formats: windowed the first windowed format whatever its depth, full
-    // screen the first full-screen format of that depth.
+    // Frame-buffer formats: the first windowed (or full-screen) format of that depth;
+    // windowed, without one of that depth, the first windowed format.
     struct FrameBufferCase {
         bool m_bWindowed;
         std::uint32_t m_uiBPP;
         std::uint32_t m_uiIndex;
     };
     const FrameBufferCase akFrameBuffers[] = {
-        {true, 32, 4}, {true, 0, 4}, {false, 16, 4}, {false, 32, 3}, {false, 24, 0},
+        {true, 32, 3}, {true, 16, 4}, {true, 0, 4}, {false, 16, 4}, {false, 32, 3}, {false, 24, 0},
     };
     for (const FrameBufferCase& kCase : akFrameBuffers) {
         EXPECT_EQ(pkHAL->GetFrameBufferFormat(kCase.m_bWindowed, kCase.m_uiBPP), kCase.m_uiIndex)

@@ -49,8 +49,8 @@ NiDX9GeometryBufferData* BufferDataOf(const NiGeometryData* pkData) {
 //   The description of a chip's buffer.
 D3DVERTEXBUFFER_DESC DescribeChip(const NiDX9VBChip* pkChip) {
     D3DVERTEXBUFFER_DESC kDesc{};
-    if (pkChip && pkChip->m_pkVB) {
-        pkChip->m_pkVB->GetDesc(&kDesc);
+    if (pkChip && pkChip->m_spVB) {
+        pkChip->m_spVB->GetDesc(&kDesc);
     }
     return kDesc;
 }
@@ -242,7 +242,7 @@ TEST_F(NiDX9GeometryGroupManagerTest, SharedGroupCarvesChunksAndFreesThem) {
     NiDX9VBChip* pkChipA = Allocate(pkFirst);
     NiDX9VBChip* pkChipB = Allocate(pkSecond);
     ASSERT_TRUE(pkChipA && pkChipB);
-    EXPECT_EQ(pkChipA->m_pkVB, pkChipB->m_pkVB);
+    EXPECT_EQ(pkChipA->m_spVB, pkChipB->m_spVB);
     EXPECT_EQ(pkChipA->m_uiOffset, 0u);
     EXPECT_EQ(pkChipB->m_uiOffset, 10000u);
     EXPECT_EQ(pkChipB->m_uiSize, 10000u);
@@ -256,7 +256,7 @@ TEST_F(NiDX9GeometryGroupManagerTest, SharedGroupCarvesChunksAndFreesThem) {
     // A third of 50000 bytes does not fit the 45536 left: a new chunk.
     NiDX9VBChip* pkChipC = Allocate(pkThird);
     ASSERT_NE(pkChipC, nullptr);
-    EXPECT_NE(pkChipC->m_pkVB, pkChipA->m_pkVB);
+    EXPECT_NE(pkChipC->m_spVB, pkChipA->m_spVB);
     EXPECT_EQ(pkChipC->m_uiOffset, 0u);
     NiDX9VBList* pkList = pkShared->GetList(uiFVF);
     ASSERT_NE(pkList, nullptr);
@@ -270,7 +270,7 @@ TEST_F(NiDX9GeometryGroupManagerTest, SharedGroupCarvesChunksAndFreesThem) {
     EXPECT_EQ(pkChunk->m_uiFillLevel, 10000u);
     EXPECT_EQ(pkChunk->m_uiFreeBytes, 55536u);
     EXPECT_EQ(pkChunk->m_uiUnusedBytes, 55536u);
-    IDirect3DVertexBuffer9* pkShared0 = pkChipA->m_pkVB;
+    IDirect3DVertexBuffer9* pkShared0 = pkChipA->m_spVB;
     pkShared0->AddRef();
     EXPECT_TRUE(m_pkManager->RemoveObjectFromGroup(spFirst));
     EXPECT_EQ(pkShared0->Release(), 0u);
@@ -285,10 +285,10 @@ TEST_F(NiDX9GeometryGroupManagerTest, SharedGroupCarvesChunksAndFreesThem) {
     NiDX9VBChip* pkChipD = Allocate(pkFourth);
     NiDX9VBChip* pkChipE = Allocate(pkFifth);
     ASSERT_TRUE(pkChipD && pkChipE);
-    EXPECT_EQ(pkChipD->m_pkVB, pkChipC->m_pkVB);
+    EXPECT_EQ(pkChipD->m_spVB, pkChipC->m_spVB);
     EXPECT_EQ(pkChipD->m_uiOffset, 50000u);
     // 5536 were left: the fifth takes a new chunk.
-    EXPECT_NE(pkChipE->m_pkVB, pkChipC->m_pkVB);
+    EXPECT_NE(pkChipE->m_spVB, pkChipC->m_spVB);
     pkChunk = pkChipC->m_pkChunk;
     EXPECT_TRUE(m_pkManager->RemoveObjectFromGroup(spThird));
     EXPECT_EQ(pkChunk->m_uiFillLevel, 60000u);
@@ -301,7 +301,7 @@ TEST_F(NiDX9GeometryGroupManagerTest, SharedGroupCarvesChunksAndFreesThem) {
     NiDX9VBChip* pkStream0 = Allocate(pkMulti, 0);
     NiDX9VBChip* pkStream1 = Allocate(pkMulti, 1);
     ASSERT_TRUE(pkStream0 && pkStream1);
-    EXPECT_NE(pkStream0->m_pkVB, pkStream1->m_pkVB);
+    EXPECT_NE(pkStream0->m_spVB, pkStream1->m_spVB);
     // Declaration-based vertices are keyed by their stride with bit 31; the buffer has no FVF.
     ASSERT_NE(pkShared->GetList(0x80000010u), nullptr);
     EXPECT_EQ(pkShared->GetList(0x80000010u)->GetChunkCount(), 2u);
@@ -346,7 +346,7 @@ TEST_F(NiDX9GeometryGroupManagerTest, ChunksWithLittleRoomAreNotOfferedAgain) {
     EXPECT_EQ(kList.GetFirstSorted(), nullptr);
     NiDX9VBChip* pkSmall = kList.Allocate(48, false);
     ASSERT_NE(pkSmall, nullptr);
-    EXPECT_NE(pkSmall->m_pkVB, pkLarge->m_pkVB);
+    EXPECT_NE(pkSmall->m_spVB, pkLarge->m_spVB);
     EXPECT_EQ(kList.GetChunkCount(), 2u);
 
     // The sorted chunks run from the fewest free bytes up.
@@ -359,7 +359,7 @@ TEST_F(NiDX9GeometryGroupManagerTest, ChunksWithLittleRoomAreNotOfferedAgain) {
     // The smallest chunk that fits is taken.
     NiDX9VBChip* pkFit = kList.Allocate(5000, false);
     ASSERT_NE(pkFit, nullptr);
-    EXPECT_EQ(pkFit->m_pkVB, pkMiddle->m_pkVB);
+    EXPECT_EQ(pkFit->m_spVB, pkMiddle->m_spVB);
     EXPECT_EQ(kList.Allocate(0, false), nullptr);
 
     // Freeing the large chip empties its chunk: it goes with its buffer.
@@ -377,7 +377,7 @@ TEST_F(NiDX9GeometryGroupManagerTest, UnsharedGroupGivesEveryStreamItsOwnBuffer)
     NiDX9VBChip* pkChip0 = Allocate(pkBuffData, 0);
     NiDX9VBChip* pkChip1 = Allocate(pkBuffData, 1);
     ASSERT_TRUE(pkChip0 && pkChip1);
-    EXPECT_NE(pkChip0->m_pkVB, pkChip1->m_pkVB);
+    EXPECT_NE(pkChip0->m_spVB, pkChip1->m_spVB);
     const D3DVERTEXBUFFER_DESC kDesc = DescribeChip(pkChip0);
     EXPECT_EQ(kDesc.Size, 120u);
     EXPECT_EQ(kDesc.FVF, D3DFVF_XYZ);
@@ -387,7 +387,7 @@ TEST_F(NiDX9GeometryGroupManagerTest, UnsharedGroupGivesEveryStreamItsOwnBuffer)
     EXPECT_EQ(pkChip0->m_uiSize, 120u);
 
     // Freeing a stream releases its buffer.
-    IDirect3DVertexBuffer9* pkVB = pkChip1->m_pkVB;
+    IDirect3DVertexBuffer9* pkVB = pkChip1->m_spVB;
     pkVB->AddRef();
     pkGroup->FreeStream(pkBuffData, 1);
     EXPECT_EQ(pkBuffData->GetChip(1), nullptr);
@@ -456,7 +456,7 @@ TEST_F(NiDX9GeometryGroupManagerTest, DynamicRingsGrowAndRotate) {
             EXPECT_EQ(pkStreamChip->m_uiOffset, 0u);
             EXPECT_EQ(pkStreamChip->m_uiLockFlags, D3DLOCK_DISCARD);
         }
-        EXPECT_NE(pkMulti->GetChip(0)->m_pkVB, pkMulti->GetChip(1)->m_pkVB);
+        EXPECT_NE(pkMulti->GetChip(0)->m_spVB, pkMulti->GetChip(1)->m_spVB);
     }
     EXPECT_EQ(pkDynamic->GetMultiStreamRingCount(), 2u);
 
@@ -490,7 +490,7 @@ TEST_F(NiDX9GeometryGroupManagerTest, DynamicGroupLetsGoBeforeAResetAndStreamsAg
     NiDX9VBChip* pkChip =
         pkVBManager->PackUntransformedVB(spData, nullptr, 0xFFF, pkBuffData->GetChip(0), nullptr);
     ASSERT_NE(pkChip, nullptr);
-    EXPECT_NE(pkChip->m_pkVB, nullptr);
+    EXPECT_NE(pkChip->m_spVB, nullptr);
     EXPECT_TRUE(pkBuffData->IsComplete());
     EXPECT_TRUE(m_pkManager->RemoveObjectFromGroup(spData));
 }

@@ -422,8 +422,8 @@ TEST_F(NiDX9IndexBufferManagerTest, ReleaseAllFreesTheFirstMapAndTheTempBuffersB
                 apkHeld[uiMap][uiSlot] = MakeBuffer(pkDevice, 8, 0, D3DPOOL_MANAGED);
                 ASSERT_NE(apkHeld[uiMap][uiSlot], nullptr);
                 apkHeld[uiMap][uiSlot]->AddRef(); // the test's own hold
-                pkBlock->m_akRecords[uiSlot == 0 ? 0 : 4].m_apkResources[uiSlot] =
-                    apkHeld[uiMap][uiSlot];
+                pkBlock->m_akRecords[uiSlot == 0 ? 0 : 4].m_aspResources[uiSlot] =
+                    d3d9::ComRef<IDirect3DResource9>::Adopt(apkHeld[uiMap][uiSlot]);
             }
             kManager.GetRecordMap(uiMap).SetAt(uiMap + 1, pkBlock);
         }

@@ -21,6 +21,7 @@
 #include "engine/core/texture/NiZBufferProperty.h"
 #include "engine/renderer/dx9/NiDX9RenderStateDefaults.h"
 #include "engine/renderer/dx9/tests/NiDX9RenderStateTestSupport.h"
+#include "platform/d3d9/D3D9RenderStateDefaults.h"
 #include "platform/d3d9/DeviceControl.h"
 #include "platform/d3d9/DrawLog.h"
 
@@ -719,11 +720,14 @@ TEST_F(NiDX9RenderStateCacheTest, UpdateRenderStateAppliesInOrder) {
 
 TEST_F(NiDX9RenderStateCacheTest, DefaultTableHoldsTheDeviceDefaults) {
     ASSERT_TRUE(MakeDevice());
-    EXPECT_EQ(NiDX9RenderStateDefaults().size(), 102u);
-    for (const NiDX9StateDefault& kDefault : NiDX9RenderStateDefaults()) {
-        EXPECT_NE(kDefault.m_uiState, static_cast<std::uint32_t>(D3DRS_DEBUGMONITORTOKEN));
-        EXPECT_EQ(DeviceRenderState(kDefault.m_uiState), kDefault.m_uiValue)
-            << "state " << kDefault.m_uiState;
+    // One table for the device and the cache: a new device holds every default of it (the
+    // depth test on, for the automatic depth buffer).
+    EXPECT_EQ(std::size(d3d9::kRenderStateDefaults), 103u);
+    for (const d3d9::RenderStateDefault& kDefault : d3d9::kRenderStateDefaults) {
+        if (kDefault.State != D3DRS_DEBUGMONITORTOKEN) {
+            EXPECT_EQ(DeviceRenderState(kDefault.State), kDefault.Value)
+                << "state " << kDefault.State;
+        }
     }
 }
 
@@ -784,10 +788,11 @@ TEST_F(NiDX9RenderStateCacheTest, ResetToDefaultsPutsDeviceAndCacheInTheStartSta
         EXPECT_EQ(m_spCache->GetRenderState(kExpect.m_uiState), kExpect.m_uiValue)
             << "state " << kExpect.m_uiState;
     }
-    for (const NiDX9StateDefault& kDefault : NiDX9RenderStateDefaults()) {
-        EXPECT_EQ(DeviceRenderState(kDefault.m_uiState),
-                  m_spCache->GetRenderState(kDefault.m_uiState))
-            << "state " << kDefault.m_uiState;
+    for (const d3d9::RenderStateDefault& kDefault : d3d9::kRenderStateDefaults) {
+        if (kDefault.State != D3DRS_DEBUGMONITORTOKEN) {
+            EXPECT_EQ(DeviceRenderState(kDefault.State), m_spCache->GetRenderState(kDefault.State))
+                << "state " << kDefault.State;
+        }
     }
     for (std::uint32_t uiStage = 0; uiStage < 4; ++uiStage) {
         DWORD uiColorOp = 0;

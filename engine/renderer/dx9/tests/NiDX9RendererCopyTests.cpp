@@ -297,7 +297,7 @@ protected:
     void SetUp() override {
         RendererTargetTest::SetUp();
         d3d9::SetPitchPadding(12);
-        MakeRenderer(d3d9::DefaultSystemDescription(), 1);
+        MakeRenderer(d3d9::DefaultSystemDescription(), 1, NiDX9Renderer::USE_16BITBUFFERS);
         m_pkBack = m_spRenderer->GetDefaultBackBuffer();
         ASSERT_NE(m_pkBack, nullptr);
         D3DSURFACE_DESC kDesc{};

@@ -93,8 +93,10 @@ TEST_F(NiDX9RendererCreateTest, CreatesOnTheDefaultSystemAndLeavesNothingBehind)
                   D3DCREATE_PUREDEVICE | D3DCREATE_HARDWARE_VERTEXPROCESSING);
         EXPECT_FALSE(spRenderer->GetSWVertexProcessing());
         EXPECT_FALSE(spRenderer->GetMixedVertexProcessing());
-        // Windowed, the first display format the device lists is taken.
-        EXPECT_EQ(spRenderer->GetAdapterFormat(), D3DFMT_R5G6B5);
+        // Windowed without the 16-bit flag: the first 32-bit format that runs windowed, the
+        // desktop's, although the device would convert a 16-bit back buffer listed before it.
+        EXPECT_EQ(spRenderer->GetAdapterFormat(), D3DFMT_X8R8G8B8);
+        EXPECT_EQ(PresentParams(*spRenderer).BackBufferFormat, D3DFMT_X8R8G8B8);
         EXPECT_EQ(std::string(spRenderer->GetDriverInfo()),
                   "Zorvik Direct3D 9 Display Adapter (HAL-PURE HWVP)");
 
@@ -338,6 +340,9 @@ TEST_F(NiDX9RendererCreateTest, PresentationParametersFollowTheCreationRules) {
              k.uiFlags = NiDX9Renderer::USE_FULLSCREEN | NiDX9Renderer::USE_16BITBUFFERS;
          },
          [](const D3DPRESENT_PARAMETERS& p) { EXPECT_EQ(p.BackBufferFormat, D3DFMT_R5G6B5); }},
+        {"16-bit windowed frame buffer",
+         [](CreateArgs& k) { k.uiFlags = NiDX9Renderer::USE_16BITBUFFERS; },
+         [](const D3DPRESENT_PARAMETERS& p) { EXPECT_EQ(p.BackBufferFormat, D3DFMT_R5G6B5); }},
     };
     for (const Case& kCase : akCases) {
         SCOPED_TRACE(kCase.pcWhat);
@@ -505,4 +510,40 @@ TEST_F(NiDX9RendererCreateTest, PurgingAMaterialFreesItsDeviceMaterial) {
     spRenderer->PurgeMaterial(spMaterial);
     EXPECT_EQ(spMaterial->GetRendererData(), nullptr);
     spRenderer->PurgeMaterial(nullptr);
+}
+
+TEST_F(NiDX9RendererCreateTest, AHelperThatCannotBeMadeFailsCreationWithItsText) {
+    struct Case {
+        NiDX9Renderer::Helper eHelper;
+        const char* pcName;
+    };
+    const Case akCases[] = {
+        {NiDX9Renderer::HELPER_RENDER_STATE, "render state cache"},
+        {NiDX9Renderer::HELPER_DEFAULT_SHADER, "default shader"},
+        {NiDX9Renderer::HELPER_VERTEX_BUFFERS, "vertex buffer manager"},
+        {NiDX9Renderer::HELPER_INDEX_BUFFERS, "index buffer manager"},
+        {NiDX9Renderer::HELPER_TEXTURES, "texture manager"},
+        {NiDX9Renderer::HELPER_PACKING_GROUPS, "packing group manager"},
+        {NiDX9Renderer::HELPER_LIGHTS, "light manager"},
+    };
+    for (const Case& kCase : akCases) {
+        SCOPED_TRACE(kCase.pcName);
+        NiDX9Renderer::SetHelperFailureForTesting(kCase.eHelper);
+        DebugOutputCapture kDebug;
+        CreateArgs kSmall;
+        kSmall.uiWidth = 64;
+        kSmall.uiHeight = 64;
+        EXPECT_FALSE(CreateRenderer(kSmall));
+        NiDX9Renderer::SetHelperFailureForTesting(NiDX9Renderer::HELPER_NONE);
+        EXPECT_EQ(std::string(NiDX9Renderer::GetLastErrorString()),
+                  std::string("Creation failed: Could not create ") + kCase.pcName);
+        EXPECT_NE(kDebug.Text().find(std::string("NiDX9Renderer::Initialize> Could not create ") +
+                                     kCase.pcName + " - FAILING\n"),
+                  std::string::npos)
+            << kDebug.Text();
+        // The device and everything made before the helper went with the renderer.
+        EXPECT_EQ(d3d9::NewestDevice(), nullptr);
+        EXPECT_EQ(NiRefObject::GetLiveObjectCount(), m_uiLiveObjects);
+    }
+    EXPECT_TRUE(CreateRenderer({}));
 }

@@ -800,3 +800,68 @@ TEST_F(NiDX9RendererFrameTest, ReleasingAProgramUnbindsAndReleasesItsShader) {
 }
 
 } // namespace
+
+// Answers false once, after the device was reset: the renderer's reset then fails although the
+// device itself is usable again.
+bool FailOnceAfterReset(bool bBeforeReset, void* pvData) {
+    bool* pbFailed = static_cast<bool*>(pvData);
+    if (bBeforeReset || *pbFailed) {
+        return true;
+    }
+    *pbFailed = true;
+    return false;
+}
+
+TEST_F(NiDX9RendererFrameTest, AFailedResetLeavesTheRendererLostUntilAResetSucceeds) {
+    // Each road that resets the device, made to fail once: the renderer reports the failure,
+    // stays lost (nothing is drawn), and the next frame's reset makes it draw again.
+    enum class Road { Restore, RestoreAfterNotification, Recreate, RecreateLostDuringReset };
+    struct Case {
+        const char* pcWhat;
+        Road eRoad;
+    };
+    const Case akCases[] = {
+        {"the device refuses the reset of a lost device", Road::Restore},
+        {"a notification fails after the device was reset", Road::RestoreAfterNotification},
+        {"the device refuses both parameter sets of a recreate", Road::Recreate},
+        {"the device is lost while a recreate resets it", Road::RecreateLostDuringReset},
+    };
+    for (const Case& kCase : akCases) {
+        SCOPED_TRACE(kCase.pcWhat);
+        bool bNotificationFailed = false;
+        switch (kCase.eRoad) {
+        case Road::Restore:
+        case Road::RestoreAfterNotification:
+            m_pkControl->LoseDevice();
+            RunFrame();
+            m_pkControl->AllowReset();
+            if (kCase.eRoad == Road::Restore) {
+                d3d9::Calls().FailNext("IDirect3DDevice9::Reset", D3DERR_INVALIDCALL);
+            } else {
+                m_spRenderer->AddResetNotificationFunc(FailOnceAfterReset, &bNotificationFailed);
+            }
+            EXPECT_FALSE(m_spRenderer->LostDeviceRestore());
+            break;
+        case Road::Recreate:
+        case Road::RecreateLostDuringReset:
+            d3d9::Calls().FailAlways("IDirect3DDevice9::Reset", kCase.eRoad == Road::Recreate
+                                                                    ? D3DERR_INVALIDCALL
+                                                                    : D3DERR_DEVICELOST);
+            EXPECT_EQ(m_spRenderer->Recreate(0, 0, 0, nullptr), 0u);
+            d3d9::Calls().StopFailing("IDirect3DDevice9::Reset");
+            break;
+        }
+        EXPECT_TRUE(m_spRenderer->IsDeviceLost());
+
+        // The next frame resets the device again and draws; so does every frame after it.
+        const UINT uiPresents = m_pkControl->PresentCount();
+        const std::uint32_t uiResets = m_spRenderer->GetResetCounter();
+        RunFrame();
+        EXPECT_FALSE(m_spRenderer->IsDeviceLost());
+        EXPECT_EQ(m_spRenderer->GetResetCounter(), uiResets + 1);
+        RunFrame();
+        EXPECT_EQ(m_pkControl->PresentCount(), uiPresents + 2);
+        EXPECT_NE(BackBufferData()->GetSurface(), nullptr);
+        m_spRenderer->RemoveResetNotificationFunc(FailOnceAfterReset, &bNotificationFailed);
+    }
+}

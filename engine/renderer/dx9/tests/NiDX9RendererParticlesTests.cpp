@@ -8,6 +8,7 @@
 
 #include "engine/core/geometry/NiLines.h"
 #include "engine/core/geometry/NiParticles.h"
+#include "engine/core/geometry/NiTriShape.h"
 #include "engine/core/image/NiPixelData.h"
 #include "engine/core/image/NiSourceTexture.h"
 #include "engine/core/scene/NiDynamicEffectState.h"
@@ -574,4 +575,78 @@ TEST_F(NiDX9RendererScreenTextureTest, NothingIsDrawnOnALostDevice) {
     EXPECT_EQ(d3d9::Calls().Count("IDirect3DVertexBuffer9::Lock"), 0u);
     EXPECT_NE(m_spScreen->GetChangeFlags(), 0u);
     EXPECT_EQ(m_spRenderer->GetPropertyState(), m_spState);
+}
+
+namespace {
+
+// A renderer kept after its start failed, as Create would not keep it: each draw path is run on
+// it.
+struct FailedStartRenderer : NiDX9Renderer {
+    static NiRefPtr<NiDX9Renderer> Start(Helper eFailing) {
+        if (CreateDirect3D() != 0) {
+            return nullptr;
+        }
+        NiRefPtr<FailedStartRenderer> spRenderer = new FailedStartRenderer;
+        SetHelperFailureForTesting(eFailing);
+        const bool bStarted = spRenderer->Initialize(64, 64, 0, TestWindow(), TestWindow(), 0,
+                                                     DEVDESC_PURE, 0, 0, 0, 0, 0, 1, 0);
+        SetHelperFailureForTesting(HELPER_NONE);
+        return bStarted ? nullptr : spRenderer;
+    }
+};
+
+class NiDX9RendererFailedStartTest : public ni_dx9_test::EnumerationTest {
+protected:
+    static void SetUpTestSuite() { NiInit(); }
+    static void TearDownTestSuite() { NiShutdown(); }
+};
+
+} // namespace
+
+TEST_F(NiDX9RendererFailedStartTest, NoDrawPathTouchesAHelperThatWasNotMade) {
+    for (std::uint32_t ui = NiDX9Renderer::HELPER_RENDER_STATE; ui < NiDX9Renderer::HELPER_COUNT;
+         ui++) {
+        SCOPED_TRACE(ui);
+        NiRefPtr<NiDX9Renderer> spRenderer =
+            FailedStartRenderer::Start(static_cast<NiDX9Renderer::Helper>(ui));
+        ASSERT_TRUE(spRenderer);
+        ASSERT_NE(spRenderer->GetD3DDevice(), nullptr);
+
+        NiRefPtr<NiParticles> spParticles = Particles(3, 3, {NiPoint3(0, 0, 0)});
+        NiPoint3* pkVertex = new NiPoint3[2]{NiPoint3(0, 0, 0), NiPoint3(1, 1, 0)};
+        NiRefPtr<NiLines> spLines = new NiLines(
+            new NiLinesData(2, pkVertex, nullptr, nullptr, 0, new std::uint8_t[2]{1, 0}));
+        NiPoint3* pkCorners =
+            new NiPoint3[3]{NiPoint3(0, 0, 0), NiPoint3(1, 0, 0), NiPoint3(0, 1, 0)};
+        NiRefPtr<NiTriShape> spShape = new NiTriShape(new NiTriShapeData(
+            3, pkCorners, nullptr, nullptr, nullptr, 0, 0, 1, new std::uint16_t[3]{0, 1, 2}));
+        NiRefPtr<NiPixelData> spPixels = new NiPixelData(8, 8, NiPixelFormat::RGBA32);
+        NiRefPtr<NiTexturingProperty> spTexturing = new NiTexturingProperty;
+        spTexturing->SetBaseTexture(
+            NiSourceTexture::CreateFromPixelData(spPixels, NiTexture::FormatPrefs()));
+        NiRefPtr<NiScreenTexture> spScreen = new NiScreenTexture;
+        spScreen->SetTexturingProperty(spTexturing);
+        spScreen->AddNewScreenRect(4, 2, 3, 5, 0, 0, NiColorRGBA(1.0f, 0.5f, 0.0f, 1.0f));
+        NiRefPtr<NiPropertyState> spState = new NiPropertyState;
+        NiRefPtr<NiDynamicEffectState> spEffects = new NiDynamicEffectState;
+
+        d3d9::Calls().Clear();
+        spRenderer->BeginFrame();
+        spRenderer->BeginUsingDefaultRenderTargetGroup(NiRenderer::CLEAR_ALL);
+        spRenderer->SetCurrentStates(spState, spEffects);
+        spRenderer->RenderParticles(spParticles);
+        spRenderer->RenderLines(spLines);
+        spRenderer->RenderShape(spShape);
+        spRenderer->RenderScreenTexture(spScreen);
+        EXPECT_FALSE(spRenderer->PrecacheGeometry(spShape, 0, 0));
+        spRenderer->BeginBatch(spState, spEffects);
+        spRenderer->BatchRenderShape(spShape);
+        spRenderer->EndBatch();
+        spRenderer->SetCurrentStates(nullptr, nullptr);
+        spRenderer->EndUsingRenderTargetGroup();
+        spRenderer->EndFrame();
+        spRenderer->DisplayFrame();
+        EXPECT_EQ(d3d9::Calls().Count("IDirect3DDevice9::DrawPrimitive"), 0u);
+        EXPECT_EQ(d3d9::Calls().Count("IDirect3DDevice9::DrawIndexedPrimitive"), 0u);
+    }
 }

@@ -50,8 +50,7 @@ public:
     //   null when the surface has no description.
     static NiRefPtr<SurfaceData> Make(IDirect3DSurface9* pkSurface) {
         NiRefPtr<SurfaceData> spData = new SurfaceData;
-        pkSurface->AddRef();
-        spData->m_pkSurface = pkSurface;
+        spData->m_spSurface = pkSurface;
         D3DSURFACE_DESC kDesc{};
         return spData->ReadSurfaceDesc(kDesc) ? spData : nullptr;
     }
@@ -71,12 +70,13 @@ protected:
 
     // MakeRenderer
     //   A windowed 800 x 600 renderer on the machine described so (lockable back buffer for
-    //   multisample argument 1); the test stops when none is made.
+    //   multisample argument 1; a 16-bit back buffer with the creation flag USE_16BITBUFFERS);
+    //   the test stops when none is made.
     void MakeRenderer(d3d9::SystemDescription kSystem = d3d9::DefaultSystemDescription(),
-                      std::uint32_t uiMultiSample = 0) {
+                      std::uint32_t uiMultiSample = 0, std::uint32_t uiFlags = 0) {
         d3d9::SetSystemDescription(std::move(kSystem));
         m_spRenderer =
-            NiDX9Renderer::Create(800, 600, 0, TargetWindow(), TargetWindow(), 0,
+            NiDX9Renderer::Create(800, 600, uiFlags, TargetWindow(), TargetWindow(), 0,
                                   NiDX9Renderer::DEVDESC_PURE, 0, 0, 0, 0, uiMultiSample, 1, 0);
         ASSERT_TRUE(m_spRenderer);
         m_pkDevice = m_spRenderer->GetD3DDevice();

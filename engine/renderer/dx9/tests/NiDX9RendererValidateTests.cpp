@@ -37,6 +37,13 @@ protected:
         return spGroup;
     }
 
+    // MakeRenderer
+    //   The renderer on that machine with a 16-bit back buffer, so that 32-bit buffers differ
+    //   from it in depth.
+    void MakeRenderer(d3d9::SystemDescription kSystem = d3d9::DefaultSystemDescription()) {
+        RendererTargetTest::MakeRenderer(std::move(kSystem), 0, NiDX9Renderer::USE_16BITBUFFERS);
+    }
+
     // Back
     //   The renderer's back buffer: 800 x 600 R5G6B5.
     Ni2DBuffer* Back() const { return m_spRenderer->GetDefaultBackBuffer(); }

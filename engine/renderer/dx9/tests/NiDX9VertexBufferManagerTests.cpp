@@ -242,12 +242,12 @@ TEST_F(NiDX9VertexBufferManagerTest, PackUntransformedRepacksOnlyDirtyComponents
     EXPECT_EQ(pkBuffData->GetFVF(), uiFVF);
     EXPECT_EQ(pkBuffData->GetStride(0), 36u);
     D3DVERTEXBUFFER_DESC kDesc{};
-    pkChip->m_pkVB->GetDesc(&kDesc);
+    pkChip->m_spVB->GetDesc(&kDesc);
     EXPECT_EQ(kDesc.FVF, uiFVF);
     EXPECT_EQ(kDesc.Size, 4u * 36u);
 
     // A new buffer gets every component, whatever was dirty.
-    std::vector<std::uint8_t> kBytes = Bytes(pkChip->m_pkVB);
+    std::vector<std::uint8_t> kBytes = Bytes(pkChip->m_spVB);
     for (std::uint32_t ui = 0; ui < 4; ui++) {
         const std::uint8_t* pucVertex = kBytes.data() + ui * 36;
         const float f = static_cast<float>(ui);
@@ -270,14 +270,14 @@ TEST_F(NiDX9VertexBufferManagerTest, PackUntransformedRepacksOnlyDirtyComponents
     const std::size_t uiCreated = d3d9::Calls().Count("IDirect3DDevice9::CreateVertexBuffer");
     EXPECT_EQ(m_pkManager->PackUntransformedVB(spData, nullptr, 0x001, pkChip, nullptr), pkChip);
     EXPECT_EQ(d3d9::Calls().Count("IDirect3DDevice9::CreateVertexBuffer"), uiCreated);
-    kBytes = Bytes(pkChip->m_pkVB);
+    kBytes = Bytes(pkChip->m_spVB);
     EXPECT_EQ(FloatAt(kBytes.data(), 36 + 0), 9.0f);
     EXPECT_EQ(FloatAt(kBytes.data(), 36 + 20), 1.0f);
     EXPECT_EQ(U32At(kBytes.data(), 36 + 24), 0x40FF8000u);
 
     // Colours alone now.
     EXPECT_EQ(m_pkManager->PackUntransformedVB(spData, nullptr, 0x004, pkChip, nullptr), pkChip);
-    kBytes = Bytes(pkChip->m_pkVB);
+    kBytes = Bytes(pkChip->m_spVB);
     EXPECT_EQ(U32At(kBytes.data(), 36 + 24), 0xFF0000FFu);
     EXPECT_EQ(FloatAt(kBytes.data(), 36 + 20), 1.0f);
 
@@ -311,16 +311,16 @@ TEST_F(NiDX9VertexBufferManagerTest, PackUntransformedReplacesABufferOfAnotherLa
         IDirect3DVertexBuffer9* pkOther = MakeVB(kCase.uiSize, kCase.uiFVF);
         ASSERT_NE(pkOther, nullptr);
         NiDX9VBChip kForeign;
-        kForeign.m_pkVB = pkOther;
+        kForeign.m_spVB = pkOther;
         kForeign.m_uiSize = kCase.uiSize;
         NiDX9VBChip* pkChip =
             m_pkManager->PackUntransformedVB(spData, nullptr, 0x001, &kForeign, nullptr);
         ASSERT_NE(pkChip, nullptr) << kCase.pcName;
         EXPECT_NE(pkChip, &kForeign) << kCase.pcName;
-        EXPECT_NE(pkChip->m_pkVB, pkOther) << kCase.pcName;
+        EXPECT_NE(pkChip->m_spVB, pkOther) << kCase.pcName;
         // Everything was packed again: the colours too, and the set the data lacks is left
         // as the new buffer had it.
-        const std::vector<std::uint8_t> kBytes = Bytes(pkChip->m_pkVB);
+        const std::vector<std::uint8_t> kBytes = Bytes(pkChip->m_spVB);
         ASSERT_EQ(kBytes.size(), 3u * 24u) << kCase.pcName;
         EXPECT_EQ(U32At(kBytes.data(), 2 * 24 + 12), 0x40FF8000u) << kCase.pcName;
         EXPECT_EQ(FloatAt(kBytes.data(), 2 * 24 + 8), 6.0f) << kCase.pcName;

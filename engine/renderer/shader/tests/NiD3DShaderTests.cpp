@@ -263,7 +263,7 @@ TEST_F(NiD3DShaderTest, GeometryIsPackedOnTheFirstPassOnly) {
     UINT uiOffset = 1;
     UINT uiStride = 0;
     ASSERT_EQ(m_pkDevice->GetStreamSource(0, &pkVB, &uiOffset, &uiStride), D3D_OK);
-    EXPECT_EQ(pkVB, pkBuffData->GetChip(0)->m_pkVB);
+    EXPECT_EQ(pkVB, pkBuffData->GetChip(0)->m_spVB.Get());
     EXPECT_EQ(uiOffset, 0u);
     EXPECT_EQ(uiStride, pkBuffData->GetStride(0));
     if (pkVB) {
