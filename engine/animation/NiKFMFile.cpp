@@ -825,15 +825,23 @@ std::uint32_t NiKFMFile::ReadBinary(NiBinaryStream& kFile, std::uint32_t uiVersi
         m_spDefaultNonSyncTrans->m_fDuration = fNonSyncDuration;
     }
 
+    if (ReadBinarySequences(kFile, uiVersion, spKfPath.get()) != KFM_SUCCESS) {
+        return KFM_ERR_FILE_FORMAT;
+    }
+    return ReadBinaryLayerGroups(kFile, uiVersion);
+}
+
+std::uint32_t NiKFMFile::ReadBinarySequences(NiBinaryStream& kFile, std::uint32_t uiVersion,
+                                             const char* pcKfPath) {
+    BinaryFields kFields(kFile);
     // The fewest bytes each record can take: a sequence's code, file, index and transition
-    // count (and the older name); a transition's code and type; two strings of a pair; a stage;
-    // a group's id, name and member count; a member's five (six) fields.
+    // count (and the older name); a transition's code and type.
     const std::uint64_t uiSequenceBytes = uiVersion < VERSION_NO_NAME ? 20 : 16;
-    const std::uint64_t uiMemberBytes = uiVersion >= VERSION_SYNC_TO ? 24 : 20;
     std::uint32_t uiSequences = 0;
     if (!kFields.Count(uiSequences, uiSequenceBytes)) {
         return KFM_ERR_FILE_FORMAT;
     }
+    std::unique_ptr<char[]> spText;
     for (std::uint32_t uiSeq = 0; uiSeq < uiSequences; uiSeq++) {
         std::uint32_t uiCode = 0;
         if (!kFields.U32(uiCode)) {
@@ -846,72 +854,90 @@ std::uint32_t NiKFMFile::ReadBinary(NiBinaryStream& kFile, std::uint32_t uiVersi
         if (!kFields.String(spText) || !kFields.U32(uiAnimIndex)) {
             return KFM_ERR_FILE_FORMAT;
         }
-        AddSequence(uiCode, CopyWithDirectory(spKfPath.get(), spText.get()).get(), uiAnimIndex);
+        AddSequence(uiCode, CopyWithDirectory(pcKfPath, spText.get()).get(), uiAnimIndex);
 
         std::uint32_t uiTransitions = 0;
         if (!kFields.Count(uiTransitions, 8)) {
             return KFM_ERR_FILE_FORMAT;
         }
         for (std::uint32_t uiTrans = 0; uiTrans < uiTransitions; uiTrans++) {
-            std::uint32_t uiDestination = 0;
-            std::uint32_t uiType = 0;
-            if (!kFields.U32(uiDestination) || !kFields.U32(uiType)) {
+            if (ReadBinaryTransition(kFile, uiVersion, uiCode) != KFM_SUCCESS) {
                 return KFM_ERR_FILE_FORMAT;
-            }
-            if (uiType == TYPE_DEFAULT_SYNC || uiType == TYPE_DEFAULT_NONSYNC) {
-                AddTransition(uiCode, uiDestination, uiType, 0.0f);
-                continue;
-            }
-            float fDuration = 0.0f;
-            if (!kFields.F32(fDuration)) {
-                return KFM_ERR_FILE_FORMAT;
-            }
-            AddTransition(uiCode, uiDestination, uiType, fDuration);
-            Transition* pkTransition = FindTransition(uiCode, uiDestination);
-
-            std::uint32_t uiPairs = 0;
-            if (!kFields.Count(uiPairs, 8)) {
-                return KFM_ERR_FILE_FORMAT;
-            }
-            for (std::uint32_t uiPair = 0; uiPair < uiPairs; uiPair++) {
-                std::unique_ptr<char[]> spStartKey;
-                std::unique_ptr<char[]> spTargetKey;
-                if (!kFields.String(spStartKey) || !kFields.String(spTargetKey)) {
-                    return KFM_ERR_FILE_FORMAT;
-                }
-                AppendDoubling(pkTransition->m_kTextKeyPairs,
-                               std::make_unique<TextKeyPair>(spStartKey.get(), spTargetKey.get()));
-            }
-
-            std::uint32_t uiStages = 0;
-            if (!kFields.Count(uiStages, 8)) {
-                return KFM_ERR_FILE_FORMAT;
-            }
-            if (uiVersion < VERSION_FULL_CHAIN && uiStages != 0) {
-                std::uint32_t uiDropped = 0;
-                float fDropped = 0.0f;
-                if (!kFields.U32(uiDropped) || !kFields.F32(fDropped)) {
-                    return KFM_ERR_FILE_FORMAT;
-                }
-                uiStages--;
-            }
-            for (std::uint32_t uiStage = 0; uiStage < uiStages; uiStage++) {
-                std::uint32_t uiStageCode = 0;
-                float fStageDuration = 0.0f;
-                if (!kFields.U32(uiStageCode) || !kFields.F32(fStageDuration)) {
-                    return KFM_ERR_FILE_FORMAT;
-                }
-                // The same validation as the text form's: a stage that is refused (on a
-                // transition that is no chain, or closing a cycle) is dropped.
-                AddChainAnimation(uiCode, uiDestination, uiStageCode, fStageDuration);
             }
         }
     }
+    return KFM_SUCCESS;
+}
 
+std::uint32_t NiKFMFile::ReadBinaryTransition(NiBinaryStream& kFile, std::uint32_t uiVersion,
+                                              std::uint32_t uiCode) {
+    BinaryFields kFields(kFile);
+    std::uint32_t uiDestination = 0;
+    std::uint32_t uiType = 0;
+    if (!kFields.U32(uiDestination) || !kFields.U32(uiType)) {
+        return KFM_ERR_FILE_FORMAT;
+    }
+    if (uiType == TYPE_DEFAULT_SYNC || uiType == TYPE_DEFAULT_NONSYNC) {
+        AddTransition(uiCode, uiDestination, uiType, 0.0f);
+        return KFM_SUCCESS;
+    }
+    float fDuration = 0.0f;
+    if (!kFields.F32(fDuration)) {
+        return KFM_ERR_FILE_FORMAT;
+    }
+    AddTransition(uiCode, uiDestination, uiType, fDuration);
+    Transition* pkTransition = FindTransition(uiCode, uiDestination);
+
+    // A pair takes at least its two strings' lengths, a stage its code and duration.
+    std::uint32_t uiPairs = 0;
+    if (!kFields.Count(uiPairs, 8)) {
+        return KFM_ERR_FILE_FORMAT;
+    }
+    for (std::uint32_t uiPair = 0; uiPair < uiPairs; uiPair++) {
+        std::unique_ptr<char[]> spStartKey;
+        std::unique_ptr<char[]> spTargetKey;
+        if (!kFields.String(spStartKey) || !kFields.String(spTargetKey)) {
+            return KFM_ERR_FILE_FORMAT;
+        }
+        AppendDoubling(pkTransition->m_kTextKeyPairs,
+                       std::make_unique<TextKeyPair>(spStartKey.get(), spTargetKey.get()));
+    }
+
+    std::uint32_t uiStages = 0;
+    if (!kFields.Count(uiStages, 8)) {
+        return KFM_ERR_FILE_FORMAT;
+    }
+    if (uiVersion < VERSION_FULL_CHAIN && uiStages != 0) {
+        std::uint32_t uiDropped = 0;
+        float fDropped = 0.0f;
+        if (!kFields.U32(uiDropped) || !kFields.F32(fDropped)) {
+            return KFM_ERR_FILE_FORMAT;
+        }
+        uiStages--;
+    }
+    for (std::uint32_t uiStage = 0; uiStage < uiStages; uiStage++) {
+        std::uint32_t uiStageCode = 0;
+        float fStageDuration = 0.0f;
+        if (!kFields.U32(uiStageCode) || !kFields.F32(fStageDuration)) {
+            return KFM_ERR_FILE_FORMAT;
+        }
+        // The same validation as the text form's: a stage that is refused (on a
+        // transition that is no chain, or closing a cycle) is dropped.
+        AddChainAnimation(uiCode, uiDestination, uiStageCode, fStageDuration);
+    }
+    return KFM_SUCCESS;
+}
+
+std::uint32_t NiKFMFile::ReadBinaryLayerGroups(NiBinaryStream& kFile, std::uint32_t uiVersion) {
+    BinaryFields kFields(kFile);
+    // The fewest bytes each record can take: a group's id, name and member count; a member's
+    // five (six) fields.
+    const std::uint64_t uiMemberBytes = uiVersion >= VERSION_SYNC_TO ? 24 : 20;
     std::uint32_t uiGroups = 0;
     if (!kFields.Count(uiGroups, 12)) {
         return KFM_ERR_FILE_FORMAT;
     }
+    std::unique_ptr<char[]> spText;
     for (std::uint32_t uiGroup = 0; uiGroup < uiGroups; uiGroup++) {
         std::uint32_t uiGroupID = 0;
         if (!kFields.U32(uiGroupID) || !kFields.String(spText)) {

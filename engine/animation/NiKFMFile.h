@@ -363,6 +363,23 @@ private:
     //   14 for a short or inconsistent file, keeping what was read.
     std::uint32_t ReadBinary(NiBinaryStream& kFile, std::uint32_t uiVersion);
 
+    // ReadBinarySequences
+    //   The counted sequences of a binary file, each with its transitions (file names joined
+    //   to pcKfPath, the default directory, when there is one); 0, or 14 for a short file.
+    std::uint32_t ReadBinarySequences(NiBinaryStream& kFile, std::uint32_t uiVersion,
+                                      const char* pcKfPath);
+
+    // ReadBinaryTransition
+    //   One transition from sequence uiCode with its text key pairs and chain stages; 0, or
+    //   14 for a short file.
+    std::uint32_t ReadBinaryTransition(NiBinaryStream& kFile, std::uint32_t uiVersion,
+                                       std::uint32_t uiCode);
+
+    // ReadBinaryLayerGroups
+    //   The counted layer groups of a binary file with their members; 0, or 14 for a short
+    //   file.
+    std::uint32_t ReadBinaryLayerGroups(NiBinaryStream& kFile, std::uint32_t uiVersion);
+
     // GetFullPath
     //   A path holding ':' or starting with two backslashes as it is; null without a base path;
     //   else the path joined to the base path (JoinBasePath). Null for a null path.

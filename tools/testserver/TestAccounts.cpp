@@ -111,126 +111,178 @@ bool TestAccounts::ParseLine(std::string_view kLine, std::string& kReason) {
         return true; // blank, or a line of the server's fault script
     }
     const std::string_view kKey = kWords[0];
+    if (kKey == "version") {
+        return ParseVersion(kWords, kReason);
+    }
+    if (kKey == "clientkey") {
+        return ParseClientKey(kWords, kReason);
+    }
+    if (kKey == "world") {
+        return ParseWorld(kWords, kReason);
+    }
+    if (kKey == "arrival") {
+        return ParseArrival(kWords, kReason);
+    }
+    if (kKey == "account") {
+        return ParseAccount(kWords, kReason);
+    }
+    if (kKey == "character") {
+        return ParseCharacter(kWords, kReason);
+    }
+    if (kKey == "refusal") {
+        return ParseRefusal(kWords, kReason);
+    }
+    if (kKey == "worldrefusal" || kKey == "createrefusal" || kKey == "purchaserefusal") {
+        return ParseAccountRefusal(kWords, kReason);
+    }
+    if (kKey == "forcedrename") {
+        return ParseForcedRename(kWords, kReason);
+    }
+    if (kKey == "coupon") {
+        return ParseCoupon(kWords, kReason);
+    }
+    kReason = "unknown key '" + std::string(kKey) + "'";
+    return false;
+}
+
+bool TestAccounts::ParseVersion(const std::vector<std::string_view>& kWords, std::string& kReason) {
     unsigned long a = 0;
     unsigned long b = 0;
     unsigned long c = 0;
     unsigned long d = 0;
-    if (kKey == "version") {
-        if (kWords.size() != 5 || !ReadNumber(kWords[1], 0xFFFF, a) ||
-            !ReadNumber(kWords[2], 255, b) || !ReadNumber(kWords[3], 255, c) ||
-            !ReadNumber(kWords[4], 255, d)) {
-            kReason = "version needs a u16 and three bytes";
-            return false;
-        }
-        m_aucVersion = {static_cast<std::uint8_t>(a & 0xFF), static_cast<std::uint8_t>(a >> 8),
-                        static_cast<std::uint8_t>(b), static_cast<std::uint8_t>(c),
-                        static_cast<std::uint8_t>(d)};
-        return true;
+    if (kWords.size() != 5 || !ReadNumber(kWords[1], 0xFFFF, a) || !ReadNumber(kWords[2], 255, b) ||
+        !ReadNumber(kWords[3], 255, c) || !ReadNumber(kWords[4], 255, d)) {
+        kReason = "version needs a u16 and three bytes";
+        return false;
     }
-    if (kKey == "clientkey") {
-        if (kWords.size() != 2 || kWords[1].size() != CLIENT_KEY_LENGTH ||
-            !std::all_of(kWords[1].begin(), kWords[1].end(), IsHexDigit)) {
-            kReason = "clientkey needs 28 hexadecimal characters";
-            return false;
-        }
-        m_kClientKey = std::string(kWords[1]);
-        return true;
+    m_aucVersion = {static_cast<std::uint8_t>(a & 0xFF), static_cast<std::uint8_t>(a >> 8),
+                    static_cast<std::uint8_t>(b), static_cast<std::uint8_t>(c),
+                    static_cast<std::uint8_t>(d)};
+    return true;
+}
+
+bool TestAccounts::ParseClientKey(const std::vector<std::string_view>& kWords,
+                                  std::string& kReason) {
+    if (kWords.size() != 2 || kWords[1].size() != CLIENT_KEY_LENGTH ||
+        !std::all_of(kWords[1].begin(), kWords[1].end(), IsHexDigit)) {
+        kReason = "clientkey needs 28 hexadecimal characters";
+        return false;
     }
-    if (kKey == "world") {
-        TestWorld kWorld;
-        if (kWords.size() != 5 || !ReadNumber(kWords[1], 255, a) ||
-            !IsValidName(kWords[2], WORLD_NAME_LENGTH) || !ReadNumber(kWords[3], 255, b) ||
-            !ReadFlag(kWords[4], kWorld.bFull)) {
-            kReason = "world needs a number, a name of 1-16 characters, a status and 0 or 1";
-            return false;
-        }
-        if (FindWorld(static_cast<std::uint8_t>(a)) != nullptr || m_kWorlds.size() >= 255) {
-            kReason = "world number repeated or too many worlds";
-            return false;
-        }
-        kWorld.ucNumber = static_cast<std::uint8_t>(a);
-        kWorld.kName = std::string(kWords[2]);
-        kWorld.ucStatus = static_cast<std::uint8_t>(b);
-        m_kWorlds.push_back(kWorld);
-        return true;
+    m_kClientKey = std::string(kWords[1]);
+    return true;
+}
+
+bool TestAccounts::ParseWorld(const std::vector<std::string_view>& kWords, std::string& kReason) {
+    unsigned long a = 0;
+    unsigned long b = 0;
+    TestWorld kWorld;
+    if (kWords.size() != 5 || !ReadNumber(kWords[1], 255, a) ||
+        !IsValidName(kWords[2], WORLD_NAME_LENGTH) || !ReadNumber(kWords[3], 255, b) ||
+        !ReadFlag(kWords[4], kWorld.bFull)) {
+        kReason = "world needs a number, a name of 1-16 characters, a status and 0 or 1";
+        return false;
     }
-    if (kKey == "arrival") {
-        TestArrivalPoint kPoint;
-        if (kWords.size() != 5 || !IsValidName(kWords[1], MAP_NAME_LENGTH) ||
-            !ReadFloat(kWords[2], kPoint.fX) || !ReadFloat(kWords[3], kPoint.fY) ||
-            !ReadFloat(kWords[4], kPoint.fZ)) {
-            kReason = "arrival needs a map name of 1-12 characters and x y z";
-            return false;
-        }
-        kPoint.kMap = std::string(kWords[1]);
-        m_kArrivals.push_back(kPoint);
-        return true;
+    if (FindWorld(static_cast<std::uint8_t>(a)) != nullptr || m_kWorlds.size() >= 255) {
+        kReason = "world number repeated or too many worlds";
+        return false;
     }
-    if (kKey == "account") {
-        if (kWords.size() != 3 || kWords[1].size() > TOKEN_LENGTH || kWords[1] == "-" ||
-            TextOf(kWords[2]).size() > ACCOUNT_NAME_LENGTH) {
-            kReason = "account needs a token of 1-64 characters and a name of 0-18 ('-')";
-            return false;
-        }
-        if (FindByToken(kWords[1]) != nullptr) {
-            kReason = "token repeated";
-            return false;
-        }
-        TestAccount kAccount;
-        kAccount.kToken = std::string(kWords[1]);
-        kAccount.kName = TextOf(kWords[2]);
-        m_kAccounts.push_back(kAccount);
-        return true;
+    kWorld.ucNumber = static_cast<std::uint8_t>(a);
+    kWorld.kName = std::string(kWords[2]);
+    kWorld.ucStatus = static_cast<std::uint8_t>(b);
+    m_kWorlds.push_back(kWorld);
+    return true;
+}
+
+bool TestAccounts::ParseArrival(const std::vector<std::string_view>& kWords, std::string& kReason) {
+    TestArrivalPoint kPoint;
+    if (kWords.size() != 5 || !IsValidName(kWords[1], MAP_NAME_LENGTH) ||
+        !ReadFloat(kWords[2], kPoint.fX) || !ReadFloat(kWords[3], kPoint.fY) ||
+        !ReadFloat(kWords[4], kPoint.fZ)) {
+        kReason = "arrival needs a map name of 1-12 characters and x y z";
+        return false;
     }
-    if (kKey == "character") {
-        TestCharacter kCharacter;
-        if (kWords.size() != 8 || !ReadNumber(kWords[1], 4, a) ||
-            !IsValidName(kWords[2], CHARACTER_NAME_LENGTH) || !ReadNumber(kWords[3], 0xFFFF, b) ||
-            !ReadAppearance(kWords[4], kCharacter.aucAppearance) ||
-            TextOf(kWords[5]).size() > MAP_NAME_LENGTH ||
-            !ReadFlag(kWords[6], kCharacter.bRenameRequired) ||
-            !ReadFlag(kWords[7], kCharacter.bSecondRename)) {
-            kReason = "character needs slot 0-4, name, level, 8 hex digits, map, two flags";
-            return false;
-        }
-        if (m_kAccounts.empty()) {
-            kReason = "character before any account";
-            return false;
-        }
-        kCharacter.ucSlot = static_cast<std::uint8_t>(a);
-        kCharacter.kName = std::string(kWords[2]);
-        kCharacter.usLevel = static_cast<std::uint16_t>(b);
-        kCharacter.kMap = TextOf(kWords[5]);
-        if (!CreateCharacter(m_kAccounts.back(), kCharacter)) {
-            kReason = "character slot taken, account full or name taken";
-            return false;
-        }
-        return true;
+    kPoint.kMap = std::string(kWords[1]);
+    m_kArrivals.push_back(kPoint);
+    return true;
+}
+
+bool TestAccounts::ParseAccount(const std::vector<std::string_view>& kWords, std::string& kReason) {
+    if (kWords.size() != 3 || kWords[1].size() > TOKEN_LENGTH || kWords[1] == "-" ||
+        TextOf(kWords[2]).size() > ACCOUNT_NAME_LENGTH) {
+        kReason = "account needs a token of 1-64 characters and a name of 0-18 ('-')";
+        return false;
     }
-    if (kKey == "refusal") {
-        if (kWords.size() != 4 || !ReadNumber(kWords[1], 4, a) ||
-            !ReadNumber(kWords[2], 0xFFFF, b) || !ReadNumber(kWords[3], 0xFFFF, c)) {
-            kReason = "refusal needs slot 0-4 and the select and delete codes";
-            return false;
-        }
-        if (m_kAccounts.empty()) {
-            kReason = "refusal before any account";
-            return false;
-        }
-        TestCharacter* pkCharacter = nullptr;
-        for (TestCharacter& kCharacter : m_kAccounts.back().kCharacters) {
-            if (kCharacter.ucSlot == a) {
-                pkCharacter = &kCharacter;
-            }
-        }
-        if (pkCharacter == nullptr) {
-            kReason = "refusal for a slot without a character";
-            return false;
-        }
-        pkCharacter->usSelectRefusal = static_cast<std::uint16_t>(b);
-        pkCharacter->usDeleteRefusal = static_cast<std::uint16_t>(c);
-        return true;
+    if (FindByToken(kWords[1]) != nullptr) {
+        kReason = "token repeated";
+        return false;
     }
+    TestAccount kAccount;
+    kAccount.kToken = std::string(kWords[1]);
+    kAccount.kName = TextOf(kWords[2]);
+    m_kAccounts.push_back(kAccount);
+    return true;
+}
+
+bool TestAccounts::ParseCharacter(const std::vector<std::string_view>& kWords,
+                                  std::string& kReason) {
+    unsigned long a = 0;
+    unsigned long b = 0;
+    TestCharacter kCharacter;
+    if (kWords.size() != 8 || !ReadNumber(kWords[1], 4, a) ||
+        !IsValidName(kWords[2], CHARACTER_NAME_LENGTH) || !ReadNumber(kWords[3], 0xFFFF, b) ||
+        !ReadAppearance(kWords[4], kCharacter.aucAppearance) ||
+        TextOf(kWords[5]).size() > MAP_NAME_LENGTH ||
+        !ReadFlag(kWords[6], kCharacter.bRenameRequired) ||
+        !ReadFlag(kWords[7], kCharacter.bSecondRename)) {
+        kReason = "character needs slot 0-4, name, level, 8 hex digits, map, two flags";
+        return false;
+    }
+    if (m_kAccounts.empty()) {
+        kReason = "character before any account";
+        return false;
+    }
+    kCharacter.ucSlot = static_cast<std::uint8_t>(a);
+    kCharacter.kName = std::string(kWords[2]);
+    kCharacter.usLevel = static_cast<std::uint16_t>(b);
+    kCharacter.kMap = TextOf(kWords[5]);
+    if (!CreateCharacter(m_kAccounts.back(), kCharacter)) {
+        kReason = "character slot taken, account full or name taken";
+        return false;
+    }
+    return true;
+}
+
+bool TestAccounts::ParseRefusal(const std::vector<std::string_view>& kWords, std::string& kReason) {
+    unsigned long a = 0;
+    unsigned long b = 0;
+    unsigned long c = 0;
+    if (kWords.size() != 4 || !ReadNumber(kWords[1], 4, a) || !ReadNumber(kWords[2], 0xFFFF, b) ||
+        !ReadNumber(kWords[3], 0xFFFF, c)) {
+        kReason = "refusal needs slot 0-4 and the select and delete codes";
+        return false;
+    }
+    if (m_kAccounts.empty()) {
+        kReason = "refusal before any account";
+        return false;
+    }
+    TestCharacter* pkCharacter = nullptr;
+    for (TestCharacter& kCharacter : m_kAccounts.back().kCharacters) {
+        if (kCharacter.ucSlot == a) {
+            pkCharacter = &kCharacter;
+        }
+    }
+    if (pkCharacter == nullptr) {
+        kReason = "refusal for a slot without a character";
+        return false;
+    }
+    pkCharacter->usSelectRefusal = static_cast<std::uint16_t>(b);
+    pkCharacter->usDeleteRefusal = static_cast<std::uint16_t>(c);
+    return true;
+}
+
+bool TestAccounts::ParseAccountRefusal(const std::vector<std::string_view>& kWords,
+                                       std::string& kReason) {
+    const std::string_view kKey = kWords[0];
     std::vector<std::uint16_t> kCodes;
     if (kKey == "worldrefusal") {
         if (!ParseRefusalCodes(kWords, false, kCodes, kReason)) {
@@ -247,32 +299,29 @@ bool TestAccounts::ParseLine(std::string_view kLine, std::string& kReason) {
         kRefusals.insert(kRefusals.end(), kCodes.begin(), kCodes.end());
         return true;
     }
-    if (kKey == "forcedrename") {
-        return ParseForcedRename(kWords, kReason);
+    if (!ParseRefusalCodes(kWords, false, kCodes, kReason)) {
+        return false;
     }
-    if (kKey == "purchaserefusal") {
-        if (!ParseRefusalCodes(kWords, false, kCodes, kReason)) {
-            return false;
-        }
-        m_kAccounts.back().kPurchaseRefusals.push_back(kCodes[0]);
-        return true;
+    m_kAccounts.back().kPurchaseRefusals.push_back(kCodes[0]);
+    return true;
+}
+
+bool TestAccounts::ParseCoupon(const std::vector<std::string_view>& kWords, std::string& kReason) {
+    unsigned long a = 0;
+    unsigned long b = 0;
+    unsigned long c = 0;
+    if (kWords.size() != 4 || !ReadNumber(kWords[1], 5, a) || !ReadNumber(kWords[2], 0xFFFF, b) ||
+        !ReadNumber(kWords[3], 0xFFFF, c)) {
+        kReason = "coupon needs tier 0-5, item id and count";
+        return false;
     }
-    if (kKey == "coupon") {
-        if (kWords.size() != 4 || !ReadNumber(kWords[1], 5, a) ||
-            !ReadNumber(kWords[2], 0xFFFF, b) || !ReadNumber(kWords[3], 0xFFFF, c)) {
-            kReason = "coupon needs tier 0-5, item id and count";
-            return false;
-        }
-        if (m_kAccounts.empty()) {
-            kReason = "coupon before any account";
-            return false;
-        }
-        m_kAccounts.back().akCoupons[a] = {static_cast<std::uint16_t>(b),
-                                           static_cast<std::uint16_t>(c)};
-        return true;
+    if (m_kAccounts.empty()) {
+        kReason = "coupon before any account";
+        return false;
     }
-    kReason = "unknown key '" + std::string(kKey) + "'";
-    return false;
+    m_kAccounts.back().akCoupons[a] = {static_cast<std::uint16_t>(b),
+                                       static_cast<std::uint16_t>(c)};
+    return true;
 }
 
 bool TestAccounts::ParseRefusalCodes(const std::vector<std::string_view>& kWords, bool bSeveral,

@@ -134,7 +134,42 @@ public:
     const std::string& GetClientKey() const { return m_kClientKey; }
 
 private:
+    // ParseLine
+    //   One line of the accounts file (its comment cut off) into the model, by its first
+    //   word; false with the reason for a bad line or an unknown key.
     bool ParseLine(std::string_view kLine, std::string& kReason);
+
+    // ParseVersion, ParseClientKey
+    //   A "version U16 BYTE BYTE BYTE" line, and a "clientkey HEX28" line (kWords with the
+    //   key); false with the reason.
+    bool ParseVersion(const std::vector<std::string_view>& kWords, std::string& kReason);
+    bool ParseClientKey(const std::vector<std::string_view>& kWords, std::string& kReason);
+
+    // ParseWorld, ParseArrival
+    //   A "world NUMBER NAME STATUS FULL" line, and an "arrival MAP X Y Z" line; false with
+    //   the reason (a world's number may come once).
+    bool ParseWorld(const std::vector<std::string_view>& kWords, std::string& kReason);
+    bool ParseArrival(const std::vector<std::string_view>& kWords, std::string& kReason);
+
+    // ParseAccount, ParseCharacter
+    //   An "account TOKEN NAME" line, and a "character SLOT NAME LEVEL LOOK MAP RENAME
+    //   SECOND" line for the account read last; false with the reason.
+    bool ParseAccount(const std::vector<std::string_view>& kWords, std::string& kReason);
+    bool ParseCharacter(const std::vector<std::string_view>& kWords, std::string& kReason);
+
+    // ParseRefusal
+    //   A "refusal SLOT SELECT DELETE" line for a character of the account read last; false
+    //   with the reason.
+    bool ParseRefusal(const std::vector<std::string_view>& kWords, std::string& kReason);
+
+    // ParseAccountRefusal
+    //   A "worldrefusal CODE", "createrefusal CODE ..." or "purchaserefusal CODE" line for the
+    //   account read last; false with the reason.
+    bool ParseAccountRefusal(const std::vector<std::string_view>& kWords, std::string& kReason);
+
+    // ParseCoupon
+    //   A "coupon TIER ITEM COUNT" line for the account read last; false with the reason.
+    bool ParseCoupon(const std::vector<std::string_view>& kWords, std::string& kReason);
 
     // ParseRefusalCodes
     //   The codes of a "KEY CODE" line (bSeveral: "KEY CODE ..."), each 1-65535, into kCodes;

@@ -83,6 +83,24 @@ HRESULT Device::ValidateDraw(const DrawRequest& request, DrawRecord* record) con
                                 : vertices;
     }
 
+    const HRESULT streams = ValidateStreams(request, declaration, fvfSize,
+                                            static_cast<std::uint64_t>(first), count, record);
+    if (streams != D3D_OK) {
+        return streams;
+    }
+    const HRESULT indices = request.Indexed ? ValidateIndices(request, vertices, record) : D3D_OK;
+    if (indices != D3D_OK) {
+        return indices;
+    }
+    if (record != nullptr) {
+        FillDrawRecord(request, count, *record);
+    }
+    return D3D_OK;
+}
+
+HRESULT Device::ValidateStreams(const DrawRequest& request, const VertexDeclaration* declaration,
+                                UINT fvfSize, std::uint64_t first, std::uint64_t count,
+                                DrawRecord* record) const {
     // The streams the layout reads (a fixed set: a draw with the log off allocates nothing).
     std::array<bool, kMaxStreams> streams{};
     if (declaration != nullptr) {
@@ -116,7 +134,7 @@ HRESULT Device::ValidateDraw(const DrawRequest& request, DrawRecord* record) con
             return D3DERR_INVALIDCALL;
         }
         // Instance data is read by instance from the stream's own offset, not by vertex.
-        std::uint64_t streamFirst = static_cast<std::uint64_t>(first);
+        std::uint64_t streamFirst = first;
         std::uint64_t streamCount = count;
         if (const UINT step = InstanceStep(slot.Frequency); request.Instancing && step != 0) {
             streamFirst = 0;
@@ -133,72 +151,73 @@ HRESULT Device::ValidateDraw(const DrawRequest& request, DrawRecord* record) con
             record->Streams.push_back({stream, slot.Buffer, slot.Offset, slot.Stride});
         }
     }
+    return D3D_OK;
+}
 
-    if (request.Indexed) {
-        const std::uint8_t* indices = nullptr;
-        UINT indexSize = 0;
-        std::uint64_t available = 0;
-        if (request.UserMemory) {
-            indexSize = request.UserIndexFormat == D3DFMT_INDEX16
-                            ? 2
-                            : (request.UserIndexFormat == D3DFMT_INDEX32 ? 4 : 0);
-            if (request.UserIndices == nullptr || indexSize == 0) {
-                return D3DERR_INVALIDCALL;
-            }
-            indices = static_cast<const std::uint8_t*>(request.UserIndices);
-            available = vertices;
-        } else {
-            const BufferStorage* buffer = BoundIndices();
-            if (buffer == nullptr) {
-                return D3DERR_INVALIDCALL;
-            }
-            indexSize = buffer->Format() == D3DFMT_INDEX32 ? 4 : 2;
-            available = buffer->Size() / indexSize;
-            indices = buffer->Bytes();
-            if (std::uint64_t{request.StartIndex} + vertices > available) {
-                return D3DERR_INVALIDCALL;
-            }
-            indices += static_cast<std::size_t>(request.StartIndex) * indexSize;
+HRESULT Device::ValidateIndices(const DrawRequest& request, std::uint64_t vertices,
+                                DrawRecord* record) const {
+    const std::uint8_t* indices = nullptr;
+    UINT indexSize = 0;
+    std::uint64_t available = 0;
+    if (request.UserMemory) {
+        indexSize = request.UserIndexFormat == D3DFMT_INDEX16
+                        ? 2
+                        : (request.UserIndexFormat == D3DFMT_INDEX32 ? 4 : 0);
+        if (request.UserIndices == nullptr || indexSize == 0) {
+            return D3DERR_INVALIDCALL;
         }
-        for (std::uint64_t i = 0; i < vertices; ++i) {
-            const DWORD index = IndexAt(indices, indexSize, i);
-            if (index < request.MinVertexIndex ||
-                index >= std::uint64_t{request.MinVertexIndex} + request.NumVertices) {
-                return D3DERR_INVALIDCALL;
-            }
+        indices = static_cast<const std::uint8_t*>(request.UserIndices);
+        available = vertices;
+    } else {
+        const BufferStorage* buffer = BoundIndices();
+        if (buffer == nullptr) {
+            return D3DERR_INVALIDCALL;
         }
-        if (record != nullptr && request.UserMemory) {
-            record->IndexFormat = request.UserIndexFormat;
-            record->IndexData.assign(indices, indices + vertices * indexSize);
-        } else if (record != nullptr) {
-            record->Indices = m_states.Indices;
-            record->IndexFormat = BoundIndices()->Format();
+        indexSize = buffer->Format() == D3DFMT_INDEX32 ? 4 : 2;
+        available = buffer->Size() / indexSize;
+        indices = buffer->Bytes();
+        if (std::uint64_t{request.StartIndex} + vertices > available) {
+            return D3DERR_INVALIDCALL;
+        }
+        indices += static_cast<std::size_t>(request.StartIndex) * indexSize;
+    }
+    for (std::uint64_t i = 0; i < vertices; ++i) {
+        const DWORD index = IndexAt(indices, indexSize, i);
+        if (index < request.MinVertexIndex ||
+            index >= std::uint64_t{request.MinVertexIndex} + request.NumVertices) {
+            return D3DERR_INVALIDCALL;
         }
     }
-    if (record == nullptr) {
-        return D3D_OK;
+    if (record != nullptr && request.UserMemory) {
+        record->IndexFormat = request.UserIndexFormat;
+        record->IndexData.assign(indices, indices + vertices * indexSize);
+    } else if (record != nullptr) {
+        record->Indices = m_states.Indices;
+        record->IndexFormat = BoundIndices()->Format();
     }
+    return D3D_OK;
+}
 
+void Device::FillDrawRecord(const DrawRequest& request, std::uint64_t count,
+                            DrawRecord& record) const {
     if (request.UserMemory) {
         const auto* bytes = static_cast<const std::uint8_t*>(request.UserVertices);
-        record->VertexData.assign(bytes, bytes + count * request.UserStride);
-        record->VertexStride = request.UserStride;
+        record.VertexData.assign(bytes, bytes + count * request.UserStride);
+        record.VertexStride = request.UserStride;
     }
-    DrawRecord& out = *record;
-    out.Call = request.Name;
-    out.PrimitiveType = request.Type;
-    out.PrimitiveCount = request.PrimitiveCount;
-    out.StartVertex = request.StartVertex;
-    out.BaseVertexIndex = request.BaseVertexIndex;
-    out.MinVertexIndex = request.MinVertexIndex;
-    out.NumVertices = request.Indexed ? request.NumVertices : static_cast<UINT>(count);
-    out.StartIndex = request.StartIndex;
-    out.Instances = request.Instances;
-    out.FVF = m_states.FVF;
-    out.Declaration = m_states.Declaration;
-    out.VertexShader = m_states.VertexShader;
-    out.PixelShader = m_states.PixelShader;
-    return D3D_OK;
+    record.Call = request.Name;
+    record.PrimitiveType = request.Type;
+    record.PrimitiveCount = request.PrimitiveCount;
+    record.StartVertex = request.StartVertex;
+    record.BaseVertexIndex = request.BaseVertexIndex;
+    record.MinVertexIndex = request.MinVertexIndex;
+    record.NumVertices = request.Indexed ? request.NumVertices : static_cast<UINT>(count);
+    record.StartIndex = request.StartIndex;
+    record.Instances = request.Instances;
+    record.FVF = m_states.FVF;
+    record.Declaration = m_states.Declaration;
+    record.VertexShader = m_states.VertexShader;
+    record.PixelShader = m_states.PixelShader;
 }
 
 UINT Device::InstanceCount() const {

@@ -34,6 +34,7 @@ class BufferStorage;
 class Surface;
 class SwapChain;
 class TextureStorage;
+class VertexDeclaration;
 
 constexpr UINT kMaxStreams = 16;
 constexpr UINT kMaxRenderTargets = 4;
@@ -507,6 +508,25 @@ private:
     //   Without a record (the log off) only the checks run, and nothing is allocated.
     HRESULT ValidateDraw(const DrawRequest& request, DrawRecord* record) const;
     void Record(DrawRecord record);
+
+    // ValidateStreams
+    //   D3D_OK when every stream the layout reads is bound (or is the caller's memory) and
+    //   holds vertices first to first + count - 1 (instance data: the instances drawn), each
+    //   added to the record; INVALIDCALL otherwise.
+    HRESULT ValidateStreams(const DrawRequest& request, const VertexDeclaration* declaration,
+                            UINT fvfSize, std::uint64_t first, std::uint64_t count,
+                            DrawRecord* record) const;
+
+    // ValidateIndices
+    //   D3D_OK when an indexed draw's vertices indices are there and each lies in its vertex
+    //   range, the index buffer or the indices read kept in the record; INVALIDCALL otherwise.
+    HRESULT ValidateIndices(const DrawRequest& request, std::uint64_t vertices,
+                            DrawRecord* record) const;
+
+    // FillDrawRecord
+    //   The record of a valid draw of count vertices: its arguments, the caller's vertices
+    //   it reads, and the layout and shaders bound.
+    void FillDrawRecord(const DrawRequest& request, std::uint64_t count, DrawRecord& record) const;
 
     // DrawInGL
     //   Draws a validated request with GL: the program of the bound shaders or of the

@@ -442,83 +442,97 @@ void WriteVaryings(const FixedFunctionKey& key, std::string& text, const char* d
     }
 }
 
-// WriteVertexProgram
-//   The whole vertex stage.
-void WriteVertexProgram(const FixedFunctionKey& key, Writer& w) {
+// DeclareTransformUniforms
+//   The screen fixup of pre-transformed vertices, else the projection and the world-view
+//   matrices (a palette for indexed blending) with their normal matrices.
+void DeclareTransformUniforms(const FixedFunctionKey& key, Writer& w) {
+    if (key.PositionT != 0) {
+        w.Uniform("uScreenFixup", FixedFunctionValue::ScreenFixup, FixedFunctionType::Vec4, 1,
+                  kVertexStage);
+        return;
+    }
+    w.Uniform("uPosFixup", FixedFunctionValue::PositionFixup, FixedFunctionType::Vec4, 1,
+              kVertexStage);
+    w.Uniform("uProjection", FixedFunctionValue::Projection, FixedFunctionType::Mat4, 1,
+              kVertexStage);
+    if (key.IndexedBlend != 0) {
+        w.Uniform("uWorldViewPalette", FixedFunctionValue::WorldViewPalette,
+                  FixedFunctionType::Mat4, kPaletteSize, kVertexStage);
+    } else {
+        const std::uint16_t matrices =
+            key.BlendWeights == 0 ? 1 : static_cast<std::uint16_t>(key.BlendWeights + 1);
+        w.Uniform("uWorldView", FixedFunctionValue::WorldView, FixedFunctionType::Mat4, matrices,
+                  kVertexStage);
+        if (key.HasNormal != 0) {
+            w.Uniform("uNormalMatrix", FixedFunctionValue::NormalMatrix, FixedFunctionType::Mat3,
+                      matrices, kVertexStage);
+        }
+    }
+}
+
+// DeclareLightingUniforms
+//   The ambient light and the material, then each value the key's lights read (position
+//   and attenuation for local lights, direction for directional and spot lights).
+void DeclareLightingUniforms(const FixedFunctionKey& key, Writer& w) {
+    w.Uniform("uAmbient", FixedFunctionValue::Ambient, FixedFunctionType::Vec4, 1, kVertexStage);
+    w.Uniform("uMaterialDiffuse", FixedFunctionValue::MaterialDiffuse, FixedFunctionType::Vec4, 1,
+              kVertexStage);
+    w.Uniform("uMaterialAmbient", FixedFunctionValue::MaterialAmbient, FixedFunctionType::Vec4, 1,
+              kVertexStage);
+    w.Uniform("uMaterialSpecular", FixedFunctionValue::MaterialSpecular, FixedFunctionType::Vec4, 1,
+              kVertexStage);
+    w.Uniform("uMaterialEmissive", FixedFunctionValue::MaterialEmissive, FixedFunctionType::Vec4, 1,
+              kVertexStage);
+    w.Uniform("uMaterialPower", FixedFunctionValue::MaterialPower, FixedFunctionType::Float, 1,
+              kVertexStage);
+    if (key.LightCount == 0) {
+        return;
+    }
+    bool local = false;
+    bool spot = false;
+    bool directional = false;
+    for (unsigned i = 0; i < key.LightCount; ++i) {
+        local = local || key.LightTypes[i] != D3DLIGHT_DIRECTIONAL;
+        spot = spot || key.LightTypes[i] == D3DLIGHT_SPOT;
+        directional = directional || key.LightTypes[i] == D3DLIGHT_DIRECTIONAL;
+    }
+    const std::uint16_t lights = key.LightCount;
+    w.Uniform("uLightDiffuse", FixedFunctionValue::LightDiffuse, FixedFunctionType::Vec4, lights,
+              kVertexStage);
+    w.Uniform("uLightSpecular", FixedFunctionValue::LightSpecular, FixedFunctionType::Vec4, lights,
+              kVertexStage);
+    w.Uniform("uLightAmbient", FixedFunctionValue::LightAmbient, FixedFunctionType::Vec4, lights,
+              kVertexStage);
+    if (local) {
+        w.Uniform("uLightPosition", FixedFunctionValue::LightPosition, FixedFunctionType::Vec3,
+                  lights, kVertexStage);
+        w.Uniform("uLightAttenuation", FixedFunctionValue::LightAttenuation,
+                  FixedFunctionType::Vec4, lights, kVertexStage);
+    }
+    if (directional || spot) {
+        w.Uniform("uLightDirection", FixedFunctionValue::LightDirection, FixedFunctionType::Vec3,
+                  lights, kVertexStage);
+    }
+    if (spot) {
+        w.Uniform("uLightSpot", FixedFunctionValue::LightSpot, FixedFunctionType::Vec3, lights,
+                  kVertexStage);
+    }
+}
+
+// WriteVertexDeclarations
+//   Everything above the vertex stage's main: the version, the inputs, the uniforms the key
+//   reads (with the clip distances they feed), the varyings and the helper function.
+void WriteVertexDeclarations(const FixedFunctionKey& key, Writer& w) {
     std::string& v = w.Vertex();
     v += "#version 330 core\n";
     WriteVertexInputs(key, w);
-    const bool transformed = key.PositionT != 0;
-    if (transformed) {
-        w.Uniform("uScreenFixup", FixedFunctionValue::ScreenFixup, FixedFunctionType::Vec4, 1,
-                  kVertexStage);
-    } else {
-        w.Uniform("uPosFixup", FixedFunctionValue::PositionFixup, FixedFunctionType::Vec4, 1,
-                  kVertexStage);
-        w.Uniform("uProjection", FixedFunctionValue::Projection, FixedFunctionType::Mat4, 1,
-                  kVertexStage);
-        if (key.IndexedBlend != 0) {
-            w.Uniform("uWorldViewPalette", FixedFunctionValue::WorldViewPalette,
-                      FixedFunctionType::Mat4, kPaletteSize, kVertexStage);
-        } else {
-            const std::uint16_t matrices =
-                key.BlendWeights == 0 ? 1 : static_cast<std::uint16_t>(key.BlendWeights + 1);
-            w.Uniform("uWorldView", FixedFunctionValue::WorldView, FixedFunctionType::Mat4,
-                      matrices, kVertexStage);
-            if (key.HasNormal != 0) {
-                w.Uniform("uNormalMatrix", FixedFunctionValue::NormalMatrix,
-                          FixedFunctionType::Mat3, matrices, kVertexStage);
-            }
-        }
-    }
+    DeclareTransformUniforms(key, w);
     if (NeedsTextureMatrix(key)) {
         w.Uniform("uTextureMatrix", FixedFunctionValue::TextureMatrix, FixedFunctionType::Mat4,
                   kFixedFunctionStages, kVertexStage);
     }
     if (key.Lighting != 0) {
-        w.Uniform("uAmbient", FixedFunctionValue::Ambient, FixedFunctionType::Vec4, 1,
-                  kVertexStage);
-        w.Uniform("uMaterialDiffuse", FixedFunctionValue::MaterialDiffuse, FixedFunctionType::Vec4,
-                  1, kVertexStage);
-        w.Uniform("uMaterialAmbient", FixedFunctionValue::MaterialAmbient, FixedFunctionType::Vec4,
-                  1, kVertexStage);
-        w.Uniform("uMaterialSpecular", FixedFunctionValue::MaterialSpecular,
-                  FixedFunctionType::Vec4, 1, kVertexStage);
-        w.Uniform("uMaterialEmissive", FixedFunctionValue::MaterialEmissive,
-                  FixedFunctionType::Vec4, 1, kVertexStage);
-        w.Uniform("uMaterialPower", FixedFunctionValue::MaterialPower, FixedFunctionType::Float, 1,
-                  kVertexStage);
-        if (key.LightCount != 0) {
-            bool local = false;
-            bool spot = false;
-            bool directional = false;
-            for (unsigned i = 0; i < key.LightCount; ++i) {
-                local = local || key.LightTypes[i] != D3DLIGHT_DIRECTIONAL;
-                spot = spot || key.LightTypes[i] == D3DLIGHT_SPOT;
-                directional = directional || key.LightTypes[i] == D3DLIGHT_DIRECTIONAL;
-            }
-            const std::uint16_t lights = key.LightCount;
-            w.Uniform("uLightDiffuse", FixedFunctionValue::LightDiffuse, FixedFunctionType::Vec4,
-                      lights, kVertexStage);
-            w.Uniform("uLightSpecular", FixedFunctionValue::LightSpecular, FixedFunctionType::Vec4,
-                      lights, kVertexStage);
-            w.Uniform("uLightAmbient", FixedFunctionValue::LightAmbient, FixedFunctionType::Vec4,
-                      lights, kVertexStage);
-            if (local) {
-                w.Uniform("uLightPosition", FixedFunctionValue::LightPosition,
-                          FixedFunctionType::Vec3, lights, kVertexStage);
-                w.Uniform("uLightAttenuation", FixedFunctionValue::LightAttenuation,
-                          FixedFunctionType::Vec4, lights, kVertexStage);
-            }
-            if (directional || spot) {
-                w.Uniform("uLightDirection", FixedFunctionValue::LightDirection,
-                          FixedFunctionType::Vec3, lights, kVertexStage);
-            }
-            if (spot) {
-                w.Uniform("uLightSpot", FixedFunctionValue::LightSpot, FixedFunctionType::Vec3,
-                          lights, kVertexStage);
-            }
-        }
+        DeclareLightingUniforms(key, w);
     }
     if (key.ClipPlaneMask != 0) {
         w.Uniform("uClipPlane", FixedFunctionValue::ClipPlane, FixedFunctionType::Vec4,
@@ -540,48 +554,63 @@ void WriteVertexProgram(const FixedFunctionKey& key, Writer& w) {
          "    float size = length(value);\n"
          "    return size > 0.0 ? value / size : value;\n"
          "}\n";
+}
 
-    v += "void main() {\n";
-    if (transformed) {
-        // Pixel coordinates with Direct3D's pixel centres; w from the reciprocal of rhw.
-        v += "    float clipW = aPosition.w != 0.0 ? 1.0 / aPosition.w : 1.0;\n"
-             "    vec2 ndc = aPosition.xy * uScreenFixup.xy + uScreenFixup.zw;\n"
-             "    gl_Position = vec4(ndc * clipW, (2.0 * aPosition.z - 1.0) * clipW, clipW);\n";
+// WriteTransformedVertex
+//   A pre-transformed vertex: its position from pixel coordinates, its colours as they
+//   come, and an empty eye position and normal for what follows.
+void WriteTransformedVertex(const FixedFunctionKey& key, Writer& w) {
+    std::string& v = w.Vertex();
+    // Pixel coordinates with Direct3D's pixel centres; w from the reciprocal of rhw.
+    v += "    float clipW = aPosition.w != 0.0 ? 1.0 / aPosition.w : 1.0;\n"
+         "    vec2 ndc = aPosition.xy * uScreenFixup.xy + uScreenFixup.zw;\n"
+         "    gl_Position = vec4(ndc * clipW, (2.0 * aPosition.z - 1.0) * clipW, clipW);\n";
+    v += key.HasColor0 != 0 ? "    vDiffuse = aColor0;\n" : "    vDiffuse = vec4(1.0);\n";
+    v += key.HasColor1 != 0 ? "    vSpecular = aColor1;\n" : "    vSpecular = vec4(0.0);\n";
+    v += "    vec4 eye = vec4(0.0);\n    vec3 normal = vec3(0.0);\n";
+}
+
+// WriteProcessedVertex
+//   A vertex the pipeline processes: blended into camera space, projected, lit or coloured
+//   as it comes, clipped by the enabled planes, with the reflection its stages generate from.
+void WriteProcessedVertex(const FixedFunctionKey& key, Writer& w) {
+    std::string& v = w.Vertex();
+    WriteBlending(key, w);
+    if (key.NormalizeNormals != 0) {
+        v += "    normal = SafeNormalize(normal);\n";
+    }
+    // Direct3D's clip z runs 0..w, GL's -w..w; the pixel-centre shift and y flip follow.
+    v += "    vec4 clip = uProjection * eye;\n"
+         "    gl_Position = vec4(clip.x + uPosFixup.x * clip.w, uPosFixup.y * clip.y + "
+         "uPosFixup.z * clip.w, 2.0 * clip.z - clip.w, clip.w);\n";
+    if (key.Lighting != 0) {
+        WriteLighting(key, w);
+    } else {
         v += key.HasColor0 != 0 ? "    vDiffuse = aColor0;\n" : "    vDiffuse = vec4(1.0);\n";
         v += key.HasColor1 != 0 ? "    vSpecular = aColor1;\n" : "    vSpecular = vec4(0.0);\n";
-        v += "    vec4 eye = vec4(0.0);\n    vec3 normal = vec3(0.0);\n";
-    } else {
-        WriteBlending(key, w);
-        if (key.NormalizeNormals != 0) {
-            v += "    normal = SafeNormalize(normal);\n";
-        }
-        // Direct3D's clip z runs 0..w, GL's -w..w; the pixel-centre shift and y flip follow.
-        v += "    vec4 clip = uProjection * eye;\n"
-             "    gl_Position = vec4(clip.x + uPosFixup.x * clip.w, uPosFixup.y * clip.y + "
-             "uPosFixup.z * clip.w, 2.0 * clip.z - clip.w, clip.w);\n";
-        if (key.Lighting != 0) {
-            WriteLighting(key, w);
-        } else {
-            v += key.HasColor0 != 0 ? "    vDiffuse = aColor0;\n" : "    vDiffuse = vec4(1.0);\n";
-            v += key.HasColor1 != 0 ? "    vSpecular = aColor1;\n" : "    vSpecular = vec4(0.0);\n";
-        }
-        for (unsigned i = 0; i < kFixedFunctionClipPlanes; ++i) {
-            if ((key.ClipPlaneMask & (1u << i)) != 0) {
-                v +=
-                    "    gl_ClipDistance[" + Num(i) + "] = dot(eye, uClipPlane[" + Num(i) + "]);\n";
-            }
-        }
-        if (NeedsReflection(key, false)) {
-            v += key.LocalViewer != 0 ? "    vec3 incident = SafeNormalize(eye.xyz);\n"
-                                      : "    vec3 incident = vec3(0.0, 0.0, 1.0);\n";
-            v += "    vec3 reflection = reflect(incident, normal);\n";
-        }
-        if (NeedsReflection(key, true)) {
-            // Camera space looks down +z: a reflection straight back is (0, 0, -1).
-            v += "    float sphereM = 2.0 * length(vec3(reflection.xy, reflection.z - 1.0));\n"
-                 "    sphereM = sphereM > 0.0 ? sphereM : 1.0;\n";
+    }
+    for (unsigned i = 0; i < kFixedFunctionClipPlanes; ++i) {
+        if ((key.ClipPlaneMask & (1u << i)) != 0) {
+            v += "    gl_ClipDistance[" + Num(i) + "] = dot(eye, uClipPlane[" + Num(i) + "]);\n";
         }
     }
+    if (NeedsReflection(key, false)) {
+        v += key.LocalViewer != 0 ? "    vec3 incident = SafeNormalize(eye.xyz);\n"
+                                  : "    vec3 incident = vec3(0.0, 0.0, 1.0);\n";
+        v += "    vec3 reflection = reflect(incident, normal);\n";
+    }
+    if (NeedsReflection(key, true)) {
+        // Camera space looks down +z: a reflection straight back is (0, 0, -1).
+        v += "    float sphereM = 2.0 * length(vec3(reflection.xy, reflection.z - 1.0));\n"
+             "    sphereM = sphereM > 0.0 ? sphereM : 1.0;\n";
+    }
+}
+
+// WriteVertexFog, WriteVertexPointSize
+//   vFog of vertex fog (from the distance) or of the specular alpha; and gl_PointSize, scaled
+//   by distance for processed vertices when point scaling is on, within the size limits.
+void WriteVertexFog(const FixedFunctionKey& key, Writer& w) {
+    std::string& v = w.Vertex();
     if (key.Fog == FogKind::Vertex) {
         const char* distance = key.RangeFog != 0 ? "length(eye.xyz)" : "abs(eye.z)";
         v += std::string("    float fogDistance = ") + distance + ";\n";
@@ -589,10 +618,12 @@ void WriteVertexProgram(const FixedFunctionKey& key, Writer& w) {
     } else if (key.Fog == FogKind::SpecularAlpha) {
         v += key.HasColor1 != 0 ? "    vFog = aColor1.a;\n" : "    vFog = 1.0;\n";
     }
-    WriteTexCoords(key, w);
+}
+void WriteVertexPointSize(const FixedFunctionKey& key, Writer& w) {
+    std::string& v = w.Vertex();
     v += key.HasPointSize != 0 ? "    float pointSize = aPointSize;\n"
                                : "    float pointSize = uPointSize.x;\n";
-    if (key.PointScale != 0 && !transformed) {
+    if (key.PointScale != 0 && key.PositionT == 0) {
         // Direct3D's scale: viewport height * size * sqrt(1 / (A + B * d + C * d * d)), d the
         // camera-space distance of the vertex.
         v += "    float pointDistance = length(eye.xyz);\n"
@@ -601,6 +632,22 @@ void WriteVertexProgram(const FixedFunctionKey& key, Writer& w) {
              "    pointSize = uPointScale.w * pointSize * inversesqrt(max(pointScale, 1e-20));\n";
     }
     v += "    gl_PointSize = clamp(pointSize, uPointSize.y, uPointSize.z);\n";
+}
+
+// WriteVertexProgram
+//   The whole vertex stage.
+void WriteVertexProgram(const FixedFunctionKey& key, Writer& w) {
+    WriteVertexDeclarations(key, w);
+    std::string& v = w.Vertex();
+    v += "void main() {\n";
+    if (key.PositionT != 0) {
+        WriteTransformedVertex(key, w);
+    } else {
+        WriteProcessedVertex(key, w);
+    }
+    WriteVertexFog(key, w);
+    WriteTexCoords(key, w);
+    WriteVertexPointSize(key, w);
     v += "}\n";
 }
 

@@ -148,6 +148,173 @@ std::uint8_t MaterialSource(DWORD source, bool colorVertex, const VertexLayoutSu
     return D3DMCS_MATERIAL;
 }
 
+// BuildStageCoordinates
+//   The coordinates a sampling stage reads: their set, generation (none for pre-transformed
+//   vertices), transform count and projection; the size of a set read as it is into the key.
+void BuildStageCoordinates(const DWORD* ts, const VertexLayoutSummary& layout, bool transformed,
+                           FixedFunctionStageKey& stage, FixedFunctionKey& key) {
+    const DWORD index = ts[D3DTSS_TEXCOORDINDEX];
+    stage.CoordSet = static_cast<std::uint8_t>(index & 7);
+    const DWORD texGen = (index >> 16) & 0xFFFF;
+    stage.TexGen = !transformed && texGen <= 4 ? static_cast<std::uint8_t>(texGen) : 0;
+    const DWORD flags = ts[D3DTSS_TEXTURETRANSFORMFLAGS];
+    const DWORD count = flags & 0xFF;
+    stage.TransformCount = count <= 4 ? static_cast<std::uint8_t>(count) : 0;
+    std::uint8_t inputSize = layout.TexCoordSize[stage.CoordSet];
+    if (stage.TexGen != 0) {
+        inputSize = stage.TexGen == (D3DTSS_TCI_SPHEREMAP >> 16) ? 2 : 3;
+    } else {
+        key.TexCoordSize[stage.CoordSet] = inputSize;
+    }
+    const std::uint8_t outputs = stage.TransformCount != 0 ? stage.TransformCount : inputSize;
+    if ((flags & D3DTTFF_PROJECTED) != 0 && outputs >= 2) {
+        stage.Projected = outputs;
+    }
+}
+
+// BuildStageKeys
+//   The texture cascade up to the first disabled stage: each stage's operations and the
+//   arguments they read, and its texture and coordinates when it samples.
+void BuildStageKeys(const DeviceStates& states, const VertexLayoutSummary& layout,
+                    FixedFunctionKey& key) {
+    const bool transformed = layout.PositionT;
+    bool premodulateFromPrevious = false;
+    for (unsigned s = 0; s < kFixedFunctionStages; ++s) {
+        const DWORD* ts = states.StageStates[s];
+        const DWORD colorOp = ts[D3DTSS_COLOROP];
+        if (!ValidOp(colorOp)) {
+            break;
+        }
+        FixedFunctionStageKey& stage = key.Stages[s];
+        const StageTexture texture = TextureKind(states.Textures[s]);
+        const bool bound = texture != StageTexture::None;
+        std::uint8_t colorArgs[3];
+        std::uint8_t alphaArgs[3];
+        SetOperation(colorOp, ts[D3DTSS_COLORARG0], ts[D3DTSS_COLORARG1], ts[D3DTSS_COLORARG2],
+                     bound, stage.ColorOp, colorArgs);
+        const DWORD alphaOp = ts[D3DTSS_ALPHAOP];
+        if (ValidOp(alphaOp)) {
+            SetOperation(alphaOp, ts[D3DTSS_ALPHAARG0], ts[D3DTSS_ALPHAARG1], ts[D3DTSS_ALPHAARG2],
+                         bound, stage.AlphaOp, alphaArgs);
+        } else {
+            stage.AlphaOp = D3DTOP_DISABLE;
+            std::memset(alphaArgs, 0, sizeof(alphaArgs));
+        }
+        stage.ColorArg0 = colorArgs[0];
+        stage.ColorArg1 = colorArgs[1];
+        stage.ColorArg2 = colorArgs[2];
+        stage.AlphaArg0 = alphaArgs[0];
+        stage.AlphaArg1 = alphaArgs[1];
+        stage.AlphaArg2 = alphaArgs[2];
+        stage.ResultTemp = (ts[D3DTSS_RESULTARG] & D3DTA_SELECTMASK) == D3DTA_TEMP ? 1 : 0;
+
+        const DWORD colorRead[3] = {stage.ColorArg0, stage.ColorArg1, stage.ColorArg2};
+        const DWORD alphaRead[3] = {stage.AlphaArg0, stage.AlphaArg1, stage.AlphaArg2};
+        const bool samples =
+            bound && (ReadsTexture(stage.ColorOp, colorRead) ||
+                      ReadsTexture(stage.AlphaOp, alphaRead) || premodulateFromPrevious);
+        if (samples) {
+            stage.Texture = texture;
+            BuildStageCoordinates(ts, layout, transformed, stage, key);
+        }
+        premodulateFromPrevious = stage.ColorOp == D3DTOP_PREMODULATE;
+        key.StageCount = static_cast<std::uint8_t>(s + 1);
+    }
+}
+
+// BuildBlendKey
+//   The blend weights the vertices carry (4: one matrix, D3DVBF_0WEIGHTS) and whether they
+//   pick their matrices by index; one unindexed matrix is no blending.
+void BuildBlendKey(const DWORD* rs, const VertexLayoutSummary& layout, FixedFunctionKey& key) {
+    const DWORD blend = rs[D3DRS_VERTEXBLEND];
+    if (blend >= D3DVBF_1WEIGHTS && blend <= D3DVBF_3WEIGHTS) {
+        key.BlendWeights =
+            static_cast<std::uint8_t>(std::min<DWORD>(blend, layout.BlendWeightSize));
+    } else if (blend == D3DVBF_0WEIGHTS) {
+        key.BlendWeights = 4;
+    }
+    const bool indexed = rs[D3DRS_INDEXEDVERTEXBLENDENABLE] != FALSE &&
+                         layout.BlendIndices != BlendIndexKind::None && key.BlendWeights != 0;
+    if (indexed) {
+        key.IndexedBlend = 1;
+        key.BlendIndices = layout.BlendIndices;
+    } else if (key.BlendWeights == 4) {
+        key.BlendWeights = 0; // one unindexed matrix is world matrix 0
+    }
+}
+
+// BuildLightingKey
+//   Lighting on: the types of the enabled lights in index order, and where each material
+//   colour comes from.
+void BuildLightingKey(const DeviceStates& states, const VertexLayoutSummary& layout,
+                      FixedFunctionKey& key) {
+    const DWORD* rs = states.RenderStates;
+    key.Lighting = 1;
+    DWORD indices[kFixedFunctionLights];
+    const unsigned count = CollectFixedFunctionLights(states, indices);
+    key.LightCount = static_cast<std::uint8_t>(count);
+    for (unsigned i = 0; i < count; ++i) {
+        key.LightTypes[i] =
+            static_cast<std::uint8_t>(states.Lights.find(indices[i])->second.Light.Type);
+    }
+    const bool colorVertex = rs[D3DRS_COLORVERTEX] != FALSE;
+    key.DiffuseSource = MaterialSource(rs[D3DRS_DIFFUSEMATERIALSOURCE], colorVertex, layout);
+    key.AmbientSource = MaterialSource(rs[D3DRS_AMBIENTMATERIALSOURCE], colorVertex, layout);
+    key.SpecularSource = MaterialSource(rs[D3DRS_SPECULARMATERIALSOURCE], colorVertex, layout);
+    key.EmissiveSource = MaterialSource(rs[D3DRS_EMISSIVEMATERIALSOURCE], colorVertex, layout);
+}
+
+// BuildVertexProcessingKey
+//   What processing untransformed vertices get: blending, lighting, the normal and the
+//   viewer when lights or generated coordinates need them, and the user clip planes.
+void BuildVertexProcessingKey(const DeviceStates& states, const VertexLayoutSummary& layout,
+                              FixedFunctionKey& key) {
+    const DWORD* rs = states.RenderStates;
+    bool needsNormal = false;
+    bool needsViewer = false;
+    for (unsigned s = 0; s < key.StageCount; ++s) {
+        const std::uint8_t texGen = key.Stages[s].TexGen;
+        needsNormal =
+            needsNormal || (texGen != 0 && texGen != (D3DTSS_TCI_CAMERASPACEPOSITION >> 16));
+        needsViewer = needsViewer || texGen == (D3DTSS_TCI_CAMERASPACEREFLECTIONVECTOR >> 16) ||
+                      texGen == (D3DTSS_TCI_SPHEREMAP >> 16);
+    }
+    BuildBlendKey(rs, layout, key);
+    if (rs[D3DRS_LIGHTING] != FALSE) {
+        BuildLightingKey(states, layout, key);
+        needsNormal = true;
+        needsViewer = needsViewer || (key.SpecularEnable != 0 && key.LightCount != 0);
+    }
+    key.HasNormal = needsNormal && layout.HasNormal ? 1 : 0;
+    key.NormalizeNormals = key.HasNormal != 0 && rs[D3DRS_NORMALIZENORMALS] != FALSE ? 1 : 0;
+    key.LocalViewer = needsViewer && rs[D3DRS_LOCALVIEWER] != FALSE ? 1 : 0;
+    if (rs[D3DRS_CLIPPING] != FALSE) {
+        key.ClipPlaneMask = static_cast<std::uint8_t>(rs[D3DRS_CLIPPLANEENABLE] &
+                                                      ((1u << kFixedFunctionClipPlanes) - 1));
+    }
+}
+
+// BuildFogKey
+//   Fog: table fog wins over vertex fog (which pre-transformed vertices lack); without either
+//   the vertex brings its own factor.
+void BuildFogKey(const DWORD* rs, bool transformed, FixedFunctionKey& key) {
+    if (rs[D3DRS_FOGENABLE] == FALSE) {
+        return;
+    }
+    const DWORD table = rs[D3DRS_FOGTABLEMODE];
+    const DWORD vertex = rs[D3DRS_FOGVERTEXMODE];
+    if (table >= D3DFOG_EXP && table <= D3DFOG_LINEAR) {
+        key.Fog = FogKind::Table;
+        key.FogMode = static_cast<std::uint8_t>(table);
+    } else if (!transformed && vertex >= D3DFOG_EXP && vertex <= D3DFOG_LINEAR) {
+        key.Fog = FogKind::Vertex;
+        key.FogMode = static_cast<std::uint8_t>(vertex);
+        key.RangeFog = rs[D3DRS_RANGEFOGENABLE] != FALSE ? 1 : 0;
+    } else {
+        key.Fog = FogKind::SpecularAlpha;
+    }
+}
+
 } // namespace
 
 bool FixedFunctionKey::operator==(const FixedFunctionKey& other) const {
@@ -308,139 +475,11 @@ bool BuildFixedFunctionKeyForLayout(const DeviceStates& states, const VertexLayo
     key.FlatShade = rs[D3DRS_SHADEMODE] == D3DSHADE_FLAT ? 1 : 0;
     key.SpecularEnable = rs[D3DRS_SPECULARENABLE] != FALSE ? 1 : 0;
 
-    // The texture cascade, up to the first disabled stage.
-    bool premodulateFromPrevious = false;
-    for (unsigned s = 0; s < kFixedFunctionStages; ++s) {
-        const DWORD* ts = states.StageStates[s];
-        const DWORD colorOp = ts[D3DTSS_COLOROP];
-        if (!ValidOp(colorOp)) {
-            break;
-        }
-        FixedFunctionStageKey& stage = key.Stages[s];
-        const StageTexture texture = TextureKind(states.Textures[s]);
-        const bool bound = texture != StageTexture::None;
-        std::uint8_t colorArgs[3];
-        std::uint8_t alphaArgs[3];
-        SetOperation(colorOp, ts[D3DTSS_COLORARG0], ts[D3DTSS_COLORARG1], ts[D3DTSS_COLORARG2],
-                     bound, stage.ColorOp, colorArgs);
-        const DWORD alphaOp = ts[D3DTSS_ALPHAOP];
-        if (ValidOp(alphaOp)) {
-            SetOperation(alphaOp, ts[D3DTSS_ALPHAARG0], ts[D3DTSS_ALPHAARG1], ts[D3DTSS_ALPHAARG2],
-                         bound, stage.AlphaOp, alphaArgs);
-        } else {
-            stage.AlphaOp = D3DTOP_DISABLE;
-            std::memset(alphaArgs, 0, sizeof(alphaArgs));
-        }
-        stage.ColorArg0 = colorArgs[0];
-        stage.ColorArg1 = colorArgs[1];
-        stage.ColorArg2 = colorArgs[2];
-        stage.AlphaArg0 = alphaArgs[0];
-        stage.AlphaArg1 = alphaArgs[1];
-        stage.AlphaArg2 = alphaArgs[2];
-        stage.ResultTemp = (ts[D3DTSS_RESULTARG] & D3DTA_SELECTMASK) == D3DTA_TEMP ? 1 : 0;
-
-        const DWORD colorRead[3] = {stage.ColorArg0, stage.ColorArg1, stage.ColorArg2};
-        const DWORD alphaRead[3] = {stage.AlphaArg0, stage.AlphaArg1, stage.AlphaArg2};
-        const bool samples =
-            bound && (ReadsTexture(stage.ColorOp, colorRead) ||
-                      ReadsTexture(stage.AlphaOp, alphaRead) || premodulateFromPrevious);
-        if (samples) {
-            stage.Texture = texture;
-            const DWORD index = ts[D3DTSS_TEXCOORDINDEX];
-            stage.CoordSet = static_cast<std::uint8_t>(index & 7);
-            const DWORD texGen = (index >> 16) & 0xFFFF;
-            stage.TexGen = !transformed && texGen <= 4 ? static_cast<std::uint8_t>(texGen) : 0;
-            const DWORD flags = ts[D3DTSS_TEXTURETRANSFORMFLAGS];
-            const DWORD count = flags & 0xFF;
-            stage.TransformCount = count <= 4 ? static_cast<std::uint8_t>(count) : 0;
-            std::uint8_t inputSize = layout.TexCoordSize[stage.CoordSet];
-            if (stage.TexGen != 0) {
-                inputSize = stage.TexGen == (D3DTSS_TCI_SPHEREMAP >> 16) ? 2 : 3;
-            } else {
-                key.TexCoordSize[stage.CoordSet] = inputSize;
-            }
-            const std::uint8_t outputs =
-                stage.TransformCount != 0 ? stage.TransformCount : inputSize;
-            if ((flags & D3DTTFF_PROJECTED) != 0 && outputs >= 2) {
-                stage.Projected = outputs;
-            }
-        }
-        premodulateFromPrevious = stage.ColorOp == D3DTOP_PREMODULATE;
-        key.StageCount = static_cast<std::uint8_t>(s + 1);
-    }
-
-    // Vertex processing, which pre-transformed vertices skip.
-    bool needsNormal = false;
-    bool needsViewer = false;
-    for (unsigned s = 0; s < key.StageCount; ++s) {
-        const std::uint8_t texGen = key.Stages[s].TexGen;
-        needsNormal =
-            needsNormal || (texGen != 0 && texGen != (D3DTSS_TCI_CAMERASPACEPOSITION >> 16));
-        needsViewer = needsViewer || texGen == (D3DTSS_TCI_CAMERASPACEREFLECTIONVECTOR >> 16) ||
-                      texGen == (D3DTSS_TCI_SPHEREMAP >> 16);
-    }
+    BuildStageKeys(states, layout, key);
     if (!transformed) {
-        const DWORD blend = rs[D3DRS_VERTEXBLEND];
-        if (blend >= D3DVBF_1WEIGHTS && blend <= D3DVBF_3WEIGHTS) {
-            key.BlendWeights =
-                static_cast<std::uint8_t>(std::min<DWORD>(blend, layout.BlendWeightSize));
-        } else if (blend == D3DVBF_0WEIGHTS) {
-            key.BlendWeights = 4;
-        }
-        const bool indexed = rs[D3DRS_INDEXEDVERTEXBLENDENABLE] != FALSE &&
-                             layout.BlendIndices != BlendIndexKind::None && key.BlendWeights != 0;
-        if (indexed) {
-            key.IndexedBlend = 1;
-            key.BlendIndices = layout.BlendIndices;
-        } else if (key.BlendWeights == 4) {
-            key.BlendWeights = 0; // one unindexed matrix is world matrix 0
-        }
-
-        if (rs[D3DRS_LIGHTING] != FALSE) {
-            key.Lighting = 1;
-            needsNormal = true;
-            DWORD indices[kFixedFunctionLights];
-            const unsigned count = CollectFixedFunctionLights(states, indices);
-            key.LightCount = static_cast<std::uint8_t>(count);
-            for (unsigned i = 0; i < count; ++i) {
-                key.LightTypes[i] =
-                    static_cast<std::uint8_t>(states.Lights.find(indices[i])->second.Light.Type);
-            }
-            needsViewer = needsViewer || (key.SpecularEnable != 0 && count != 0);
-            const bool colorVertex = rs[D3DRS_COLORVERTEX] != FALSE;
-            key.DiffuseSource =
-                MaterialSource(rs[D3DRS_DIFFUSEMATERIALSOURCE], colorVertex, layout);
-            key.AmbientSource =
-                MaterialSource(rs[D3DRS_AMBIENTMATERIALSOURCE], colorVertex, layout);
-            key.SpecularSource =
-                MaterialSource(rs[D3DRS_SPECULARMATERIALSOURCE], colorVertex, layout);
-            key.EmissiveSource =
-                MaterialSource(rs[D3DRS_EMISSIVEMATERIALSOURCE], colorVertex, layout);
-        }
-        key.HasNormal = needsNormal && layout.HasNormal ? 1 : 0;
-        key.NormalizeNormals = key.HasNormal != 0 && rs[D3DRS_NORMALIZENORMALS] != FALSE ? 1 : 0;
-        key.LocalViewer = needsViewer && rs[D3DRS_LOCALVIEWER] != FALSE ? 1 : 0;
-        if (rs[D3DRS_CLIPPING] != FALSE) {
-            key.ClipPlaneMask = static_cast<std::uint8_t>(rs[D3DRS_CLIPPLANEENABLE] &
-                                                          ((1u << kFixedFunctionClipPlanes) - 1));
-        }
+        BuildVertexProcessingKey(states, layout, key);
     }
-
-    // Fog: table fog wins over vertex fog; without either the vertex brings its own factor.
-    if (rs[D3DRS_FOGENABLE] != FALSE) {
-        const DWORD table = rs[D3DRS_FOGTABLEMODE];
-        const DWORD vertex = rs[D3DRS_FOGVERTEXMODE];
-        if (table >= D3DFOG_EXP && table <= D3DFOG_LINEAR) {
-            key.Fog = FogKind::Table;
-            key.FogMode = static_cast<std::uint8_t>(table);
-        } else if (!transformed && vertex >= D3DFOG_EXP && vertex <= D3DFOG_LINEAR) {
-            key.Fog = FogKind::Vertex;
-            key.FogMode = static_cast<std::uint8_t>(vertex);
-            key.RangeFog = rs[D3DRS_RANGEFOGENABLE] != FALSE ? 1 : 0;
-        } else {
-            key.Fog = FogKind::SpecularAlpha;
-        }
-    }
+    BuildFogKey(rs, transformed, key);
 
     const DWORD alphaFunc = rs[D3DRS_ALPHAFUNC];
     if (rs[D3DRS_ALPHATESTENABLE] != FALSE && alphaFunc >= D3DCMP_NEVER &&

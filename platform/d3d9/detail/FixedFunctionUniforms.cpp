@@ -162,6 +162,99 @@ const D3DLIGHT9* LightOf(const DeviceStates& states, const FixedFunctionDraw& dr
     return found != states.Lights.end() ? &found->second.Light : nullptr;
 }
 
+// WriteLightValue
+//   One value of a light (a light value's kind): its colours, its position and direction
+//   moved to camera space by view, its attenuation or its spot cone; the floats written.
+unsigned WriteLightValue(const D3DLIGHT9& light, const D3DMATRIX& view, FixedFunctionValue value,
+                         float (&out)[kFixedFunctionValueFloats]) {
+    if (value == FixedFunctionValue::LightDiffuse) {
+        return WriteColorValue(light.Diffuse, out);
+    }
+    if (value == FixedFunctionValue::LightSpecular) {
+        return WriteColorValue(light.Specular, out);
+    }
+    if (value == FixedFunctionValue::LightAmbient) {
+        return WriteColorValue(light.Ambient, out);
+    }
+    if (value == FixedFunctionValue::LightPosition) {
+        const D3DVECTOR& p = light.Position;
+        float camera[3];
+        for (int c = 0; c < 3; ++c) {
+            camera[c] = p.x * view.m[0][c] + p.y * view.m[1][c] + p.z * view.m[2][c] + view.m[3][c];
+        }
+        return WriteFloats(out, camera[0], camera[1], camera[2], 0.0f, 3);
+    }
+    if (value == FixedFunctionValue::LightDirection) {
+        const D3DVECTOR& d = light.Direction;
+        float camera[3];
+        for (int c = 0; c < 3; ++c) {
+            camera[c] = d.x * view.m[0][c] + d.y * view.m[1][c] + d.z * view.m[2][c];
+        }
+        const float size =
+            std::sqrt(camera[0] * camera[0] + camera[1] * camera[1] + camera[2] * camera[2]);
+        const float scale = size > 0.0f ? 1.0f / size : 0.0f;
+        return WriteFloats(out, camera[0] * scale, camera[1] * scale, camera[2] * scale, 0.0f, 3);
+    }
+    if (value == FixedFunctionValue::LightAttenuation) {
+        return WriteFloats(out, light.Attenuation0, light.Attenuation1, light.Attenuation2,
+                           light.Range, 4);
+    }
+    return WriteFloats(out, std::cos(light.Theta * 0.5f), std::cos(light.Phi * 0.5f), light.Falloff,
+                       0.0f, 3);
+}
+
+// WriteClipPlane
+//   Clip plane element moved to camera space, as the vertex program's eye position meets it;
+//   0 floats past the planes.
+unsigned WriteClipPlane(const DeviceStates& states, unsigned element,
+                        float (&out)[kFixedFunctionValueFloats]) {
+    if (element >= kFixedFunctionClipPlanes) {
+        return 0;
+    }
+    // dot(world, plane) = dot(camera * inverse(view), plane) = dot(camera,
+    // inverse(view) * plane).
+    const D3DMATRIX inverse = Inverse(Transform(states, D3DTS_VIEW));
+    const float* plane = states.ClipPlanes[element];
+    float camera[4];
+    for (int r = 0; r < 4; ++r) {
+        camera[r] = inverse.m[r][0] * plane[0] + inverse.m[r][1] * plane[1] +
+                    inverse.m[r][2] * plane[2] + inverse.m[r][3] * plane[3];
+    }
+    return WriteFloats(out, camera[0], camera[1], camera[2], camera[3], 4);
+}
+
+// WriteFogParameters
+//   The fog end, 1 / (end - start) (0 when they meet), the density, and 1 when table fog
+//   reads w (a perspective projection), else 0.
+unsigned WriteFogParameters(const DeviceStates& states, float (&out)[kFixedFunctionValueFloats]) {
+    const float start = StateFloat(states, D3DRS_FOGSTART);
+    const float end = StateFloat(states, D3DRS_FOGEND);
+    const float scale = end != start ? 1.0f / (end - start) : 0.0f;
+    const float usesW = Transform(states, D3DTS_PROJECTION).m[2][3] != 0.0f ? 1.0f : 0.0f;
+    return WriteFloats(out, end, scale, StateFloat(states, D3DRS_FOGDENSITY), usesW, 4);
+}
+
+// WriteStageValue
+//   A texture stage's constant colour, bump matrix or bump luminance (a stage value's kind);
+//   0 floats past the stages.
+unsigned WriteStageValue(const DeviceStates& states, FixedFunctionValue value, unsigned element,
+                         float (&out)[kFixedFunctionValueFloats]) {
+    if (element >= kFixedFunctionStages) {
+        return 0;
+    }
+    if (value == FixedFunctionValue::StageConstant) {
+        return WriteColor(states.StageStates[element][D3DTSS_CONSTANT], out);
+    }
+    if (value == FixedFunctionValue::BumpMatrix) {
+        return WriteFloats(out, StageFloat(states, element, D3DTSS_BUMPENVMAT00),
+                           StageFloat(states, element, D3DTSS_BUMPENVMAT01),
+                           StageFloat(states, element, D3DTSS_BUMPENVMAT10),
+                           StageFloat(states, element, D3DTSS_BUMPENVMAT11), 4);
+    }
+    return WriteFloats(out, StageFloat(states, element, D3DTSS_BUMPENVLSCALE),
+                       StageFloat(states, element, D3DTSS_BUMPENVLOFFSET), 0.0f, 0.0f, 2);
+}
+
 } // namespace
 
 FixedFunctionDraw PrepareFixedFunctionDraw(const DeviceStates& states, float yFlip) {
@@ -174,7 +267,6 @@ FixedFunctionDraw PrepareFixedFunctionDraw(const DeviceStates& states, float yFl
 unsigned ComputeFixedFunctionValue(const DeviceStates& states, const FixedFunctionDraw& draw,
                                    FixedFunctionValue value, unsigned element,
                                    float (&out)[kFixedFunctionValueFloats]) {
-    const D3DMATRIX& view = Transform(states, D3DTS_VIEW);
     const D3DMATERIAL9& material = states.Material;
     switch (value) {
     case FixedFunctionValue::PositionFixup:
@@ -222,61 +314,11 @@ unsigned ComputeFixedFunctionValue(const DeviceStates& states, const FixedFuncti
     case FixedFunctionValue::LightAttenuation:
     case FixedFunctionValue::LightSpot: {
         const D3DLIGHT9* light = LightOf(states, draw, element);
-        if (light == nullptr) {
-            return 0;
-        }
-        if (value == FixedFunctionValue::LightDiffuse) {
-            return WriteColorValue(light->Diffuse, out);
-        }
-        if (value == FixedFunctionValue::LightSpecular) {
-            return WriteColorValue(light->Specular, out);
-        }
-        if (value == FixedFunctionValue::LightAmbient) {
-            return WriteColorValue(light->Ambient, out);
-        }
-        if (value == FixedFunctionValue::LightPosition) {
-            const D3DVECTOR& p = light->Position;
-            float camera[3];
-            for (int c = 0; c < 3; ++c) {
-                camera[c] =
-                    p.x * view.m[0][c] + p.y * view.m[1][c] + p.z * view.m[2][c] + view.m[3][c];
-            }
-            return WriteFloats(out, camera[0], camera[1], camera[2], 0.0f, 3);
-        }
-        if (value == FixedFunctionValue::LightDirection) {
-            const D3DVECTOR& d = light->Direction;
-            float camera[3];
-            for (int c = 0; c < 3; ++c) {
-                camera[c] = d.x * view.m[0][c] + d.y * view.m[1][c] + d.z * view.m[2][c];
-            }
-            const float size =
-                std::sqrt(camera[0] * camera[0] + camera[1] * camera[1] + camera[2] * camera[2]);
-            const float scale = size > 0.0f ? 1.0f / size : 0.0f;
-            return WriteFloats(out, camera[0] * scale, camera[1] * scale, camera[2] * scale, 0.0f,
-                               3);
-        }
-        if (value == FixedFunctionValue::LightAttenuation) {
-            return WriteFloats(out, light->Attenuation0, light->Attenuation1, light->Attenuation2,
-                               light->Range, 4);
-        }
-        return WriteFloats(out, std::cos(light->Theta * 0.5f), std::cos(light->Phi * 0.5f),
-                           light->Falloff, 0.0f, 3);
+        return light != nullptr ? WriteLightValue(*light, Transform(states, D3DTS_VIEW), value, out)
+                                : 0;
     }
-    case FixedFunctionValue::ClipPlane: {
-        if (element >= kFixedFunctionClipPlanes) {
-            return 0;
-        }
-        // dot(world, plane) = dot(camera * inverse(view), plane) = dot(camera,
-        // inverse(view) * plane).
-        const D3DMATRIX inverse = Inverse(view);
-        const float* plane = states.ClipPlanes[element];
-        float camera[4];
-        for (int r = 0; r < 4; ++r) {
-            camera[r] = inverse.m[r][0] * plane[0] + inverse.m[r][1] * plane[1] +
-                        inverse.m[r][2] * plane[2] + inverse.m[r][3] * plane[3];
-        }
-        return WriteFloats(out, camera[0], camera[1], camera[2], camera[3], 4);
-    }
+    case FixedFunctionValue::ClipPlane:
+        return WriteClipPlane(states, element, out);
     case FixedFunctionValue::PointSize:
         return element == 0 ? WriteFloats(out, StateFloat(states, D3DRS_POINTSIZE),
                                           StateFloat(states, D3DRS_POINTSIZE_MIN),
@@ -288,36 +330,16 @@ unsigned ComputeFixedFunctionValue(const DeviceStates& states, const FixedFuncti
                                           StateFloat(states, D3DRS_POINTSCALE_C),
                                           static_cast<float>(states.Viewport.Height), 4)
                             : 0;
-    case FixedFunctionValue::FogParameters: {
-        if (element != 0) {
-            return 0;
-        }
-        const float start = StateFloat(states, D3DRS_FOGSTART);
-        const float end = StateFloat(states, D3DRS_FOGEND);
-        const float scale = end != start ? 1.0f / (end - start) : 0.0f;
-        const float usesW = Transform(states, D3DTS_PROJECTION).m[2][3] != 0.0f ? 1.0f : 0.0f;
-        return WriteFloats(out, end, scale, StateFloat(states, D3DRS_FOGDENSITY), usesW, 4);
-    }
+    case FixedFunctionValue::FogParameters:
+        return element == 0 ? WriteFogParameters(states, out) : 0;
     case FixedFunctionValue::FogColor:
         return element == 0 ? WriteColor(states.RenderStates[D3DRS_FOGCOLOR], out) : 0;
     case FixedFunctionValue::TextureFactor:
         return element == 0 ? WriteColor(states.RenderStates[D3DRS_TEXTUREFACTOR], out) : 0;
     case FixedFunctionValue::StageConstant:
-        return element < kFixedFunctionStages
-                   ? WriteColor(states.StageStates[element][D3DTSS_CONSTANT], out)
-                   : 0;
     case FixedFunctionValue::BumpMatrix:
-        return element < kFixedFunctionStages
-                   ? WriteFloats(out, StageFloat(states, element, D3DTSS_BUMPENVMAT00),
-                                 StageFloat(states, element, D3DTSS_BUMPENVMAT01),
-                                 StageFloat(states, element, D3DTSS_BUMPENVMAT10),
-                                 StageFloat(states, element, D3DTSS_BUMPENVMAT11), 4)
-                   : 0;
     case FixedFunctionValue::BumpLuminance:
-        return element < kFixedFunctionStages
-                   ? WriteFloats(out, StageFloat(states, element, D3DTSS_BUMPENVLSCALE),
-                                 StageFloat(states, element, D3DTSS_BUMPENVLOFFSET), 0.0f, 0.0f, 2)
-                   : 0;
+        return WriteStageValue(states, value, element, out);
     case FixedFunctionValue::AlphaReference:
         return element == 0
                    ? WriteFloats(out,

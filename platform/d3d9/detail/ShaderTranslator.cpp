@@ -583,25 +583,16 @@ private:
     //   the others.
     bool Value(const ShaderInstruction& in, std::string& value, ValueKind& kind) {
         kind = ValueKind::Float;
+        return ArithmeticValue(in, value, kind) || FunctionValue(in, value) ||
+               MatrixValue(in, value) || SelectValue(in, value, kind) || TextureValue(in, value);
+    }
+
+    // ArithmeticValue
+    //   The value of a move, a sum, a product, a dot, a derivative or another per-component
+    //   operation; false for any other instruction.
+    bool ArithmeticValue(const ShaderInstruction& in, std::string& value, ValueKind& kind) {
         const ShaderSource* s = in.Sources;
         auto src = [&](unsigned i) { return Source(s[i]); };
-        auto row = [&](unsigned count, unsigned width) {
-            std::string text = "vec4(";
-            for (unsigned i = 0; i < 4; ++i) {
-                if (i != 0) {
-                    text += ", ";
-                }
-                if (i >= count) {
-                    text += "0.0";
-                } else if (width == 4) {
-                    text += "dot(" + src(0) + ", " + Source(s[1], i) + ")";
-                } else {
-                    text += "dot((" + src(0) + ").xyz, (" + Source(s[1], i) + ").xyz)";
-                }
-            }
-            return text + ")";
-        };
-        const bool sm1 = m_version < k20;
         switch (in.Opcode) {
         case D3DSIO_MOV:
             if (m_vertex && in.Destination.Register.Type == D3DSPR_ADDR) {
@@ -627,17 +618,14 @@ private:
         case D3DSIO_MAD:
             value = "(" + src(0) + " * " + src(1) + " + " + src(2) + ")";
             return true;
-        case D3DSIO_RCP:
-            value = "vec4(1.0 / " + Scalar(s[0]) + ")";
-            return true;
-        case D3DSIO_RSQ:
-            value = "vec4(inversesqrt(abs(" + Scalar(s[0]) + ")))";
-            return true;
         case D3DSIO_DP3:
             value = "vec4(dot((" + src(0) + ").xyz, (" + src(1) + ").xyz))";
             return true;
         case D3DSIO_DP4:
             value = "vec4(dot(" + src(0) + ", " + src(1) + "))";
+            return true;
+        case D3DSIO_DP2ADD:
+            value = "vec4(dot((" + src(0) + ").xy, (" + src(1) + ").xy) + " + Scalar(s[2]) + ")";
             return true;
         case D3DSIO_MIN:
             value = "min(" + src(0) + ", " + src(1) + ")";
@@ -645,11 +633,46 @@ private:
         case D3DSIO_MAX:
             value = "max(" + src(0) + ", " + src(1) + ")";
             return true;
-        case D3DSIO_SLT:
-            value = "vec4(lessThan(" + src(0) + ", " + src(1) + "))";
+        case D3DSIO_LRP:
+            value = "mix(" + src(2) + ", " + src(1) + ", " + src(0) + ")";
             return true;
-        case D3DSIO_SGE:
-            value = "vec4(greaterThanEqual(" + src(0) + ", " + src(1) + "))";
+        case D3DSIO_FRC:
+            value = "fract(" + src(0) + ")";
+            return true;
+        case D3DSIO_CRS:
+            value = "vec4(cross((" + src(0) + ").xyz, (" + src(1) + ").xyz), 0.0)";
+            return true;
+        case D3DSIO_SGN:
+            value = "sign(" + src(0) + ")";
+            return true;
+        case D3DSIO_ABS:
+            value = "abs(" + src(0) + ")";
+            return true;
+        case D3DSIO_DSX:
+            value = "dFdx(" + src(0) + ")";
+            return true;
+        case D3DSIO_DSY:
+            m_out.ReadsPosition = true;
+            value = "(dFdy(" + src(0) + ") * d3d_fragFixup.x)";
+            return true;
+        default:
+            return false;
+        }
+    }
+
+    // FunctionValue
+    //   The value of a reciprocal, an exponent, a logarithm, a power, the lighting helpers,
+    //   a normalisation or a sine and cosine; false for any other instruction.
+    bool FunctionValue(const ShaderInstruction& in, std::string& value) {
+        const ShaderSource* s = in.Sources;
+        auto src = [&](unsigned i) { return Source(s[i]); };
+        const bool sm1 = m_version < k20;
+        switch (in.Opcode) {
+        case D3DSIO_RCP:
+            value = "vec4(1.0 / " + Scalar(s[0]) + ")";
+            return true;
+        case D3DSIO_RSQ:
+            value = "vec4(inversesqrt(abs(" + Scalar(s[0]) + ")))";
             return true;
         case D3DSIO_EXP:
             value = "vec4(exp2(" + Scalar(s[0]) + "))";
@@ -664,6 +687,9 @@ private:
             value =
                 sm1 ? "d3d_logp(" + Scalar(s[0]) + ")" : "vec4(log2(abs(" + Scalar(s[0]) + ")))";
             return true;
+        case D3DSIO_POW:
+            value = "vec4(pow(abs(" + Scalar(s[0]) + "), " + Scalar(s[1]) + "))";
+            return true;
         case D3DSIO_LIT:
             value = "d3d_lit(" + src(0) + ")";
             return true;
@@ -671,44 +697,75 @@ private:
             value = "vec4(1.0, (" + src(0) + ").y * (" + src(1) + ").y, (" + src(0) + ").z, (" +
                     src(1) + ").w)";
             return true;
-        case D3DSIO_LRP:
-            value = "mix(" + src(2) + ", " + src(1) + ", " + src(0) + ")";
-            return true;
-        case D3DSIO_FRC:
-            value = "fract(" + src(0) + ")";
-            return true;
-        case D3DSIO_M4x4:
-            value = row(4, 4);
-            return true;
-        case D3DSIO_M4x3:
-            value = row(3, 4);
-            return true;
-        case D3DSIO_M3x4:
-            value = row(4, 3);
-            return true;
-        case D3DSIO_M3x3:
-            value = row(3, 3);
-            return true;
-        case D3DSIO_M3x2:
-            value = row(2, 3);
-            return true;
-        case D3DSIO_POW:
-            value = "vec4(pow(abs(" + Scalar(s[0]) + "), " + Scalar(s[1]) + "))";
-            return true;
-        case D3DSIO_CRS:
-            value = "vec4(cross((" + src(0) + ").xyz, (" + src(1) + ").xyz), 0.0)";
-            return true;
-        case D3DSIO_SGN:
-            value = "sign(" + src(0) + ")";
-            return true;
-        case D3DSIO_ABS:
-            value = "abs(" + src(0) + ")";
-            return true;
         case D3DSIO_NRM:
             value = "d3d_nrm(" + src(0) + ")";
             return true;
         case D3DSIO_SINCOS:
             value = "vec4(cos(" + Scalar(s[0]) + "), sin(" + Scalar(s[0]) + "), 0.0, 0.0)";
+            return true;
+        default:
+            return false;
+        }
+    }
+
+    // MatrixValue
+    //   The value of an m4x4, m4x3, m3x4, m3x3 or m3x2 product; false for any other
+    //   instruction.
+    bool MatrixValue(const ShaderInstruction& in, std::string& value) {
+        switch (in.Opcode) {
+        case D3DSIO_M4x4:
+            value = MatrixRows(in, 4, 4);
+            return true;
+        case D3DSIO_M4x3:
+            value = MatrixRows(in, 3, 4);
+            return true;
+        case D3DSIO_M3x4:
+            value = MatrixRows(in, 4, 3);
+            return true;
+        case D3DSIO_M3x3:
+            value = MatrixRows(in, 3, 3);
+            return true;
+        case D3DSIO_M3x2:
+            value = MatrixRows(in, 2, 3);
+            return true;
+        default:
+            return false;
+        }
+    }
+
+    // MatrixRows
+    //   Source 0 dotted with count registers from source 1 on, over width components (4 or
+    //   the xyz of 3), as a vec4 whose components past the count are 0.
+    std::string MatrixRows(const ShaderInstruction& in, unsigned count, unsigned width) {
+        const ShaderSource* s = in.Sources;
+        std::string text = "vec4(";
+        for (unsigned i = 0; i < 4; ++i) {
+            if (i != 0) {
+                text += ", ";
+            }
+            if (i >= count) {
+                text += "0.0";
+            } else if (width == 4) {
+                text += "dot(" + Source(s[0]) + ", " + Source(s[1], i) + ")";
+            } else {
+                text += "dot((" + Source(s[0]) + ").xyz, (" + Source(s[1], i) + ").xyz)";
+            }
+        }
+        return text + ")";
+    }
+
+    // SelectValue
+    //   The value of a comparison (slt, sge, setp into a predicate) or of a choice between two
+    //   sources (cnd, cmp); false for any other instruction.
+    bool SelectValue(const ShaderInstruction& in, std::string& value, ValueKind& kind) {
+        const ShaderSource* s = in.Sources;
+        auto src = [&](unsigned i) { return Source(s[i]); };
+        switch (in.Opcode) {
+        case D3DSIO_SLT:
+            value = "vec4(lessThan(" + src(0) + ", " + src(1) + "))";
+            return true;
+        case D3DSIO_SGE:
+            value = "vec4(greaterThanEqual(" + src(0) + ", " + src(1) + "))";
             return true;
         case D3DSIO_CND:
             if (m_version < k14) {
@@ -722,21 +779,23 @@ private:
             value =
                 "mix(" + src(2) + ", " + src(1) + ", greaterThanEqual(" + src(0) + ", vec4(0.0)))";
             return true;
-        case D3DSIO_DP2ADD:
-            value = "vec4(dot((" + src(0) + ").xy, (" + src(1) + ").xy) + " + Scalar(s[2]) + ")";
-            return true;
-        case D3DSIO_DSX:
-            value = "dFdx(" + src(0) + ")";
-            return true;
-        case D3DSIO_DSY:
-            m_out.ReadsPosition = true;
-            value = "(dFdy(" + src(0) + ") * d3d_fragFixup.x)";
-            return true;
         case D3DSIO_SETP:
             kind = ValueKind::Bool;
             value =
                 std::string(ComparisonFunction(in.Specific)) + "(" + src(0) + ", " + src(1) + ")";
             return true;
+        default:
+            return false;
+        }
+    }
+
+    // TextureValue
+    //   The value of a texture coordinate, a sample (tex, texld and its kinds, texreg2*) or
+    //   a bump-environment offset; false for any other instruction.
+    bool TextureValue(const ShaderInstruction& in, std::string& value) {
+        const ShaderSource* s = in.Sources;
+        auto src = [&](unsigned i) { return Source(s[i]); };
+        switch (in.Opcode) {
         case D3DSIO_BEM: {
             const std::string m = BumpMatrix(in.Destination.Register.Number);
             value = "vec4((" + src(0) + ").xy + vec2(dot((" + src(1) + ").xy, " + m +
