@@ -16,10 +16,16 @@
 #include "client/services/StartupTableHooks.h"
 #include "client/services/WordFilters.h"
 #include "client/shell/KtSessionInfo.h"
+#include "client/shell/login/AccountDataState.h"
+#include "client/shell/login/AccountFrameWork.h"
+#include "client/shell/login/CharSelectFrameWork.h"
+#include "client/shell/login/HairShopWin.h"
+#include "client/shell/login/LoadingFrameWork.h"
 #include "client/shell/login/ShellFrameWorks.h"
 #include "client/ui/KtFont.h"
 #include "client/ui/KtFrameWorkManager.h"
 #include "client/ui/KtFrameWorkSet.h"
+#include "client/ui/KtMsgBoxWin.h"
 #include "client/windows/travel/SkillTables.h"
 #include "engine-ext/ScreenEffectManager.h"
 #include "engine/app/NiAppClock.h"
@@ -41,6 +47,22 @@ double ReadClock() {
     return s_dClock;
 }
 
+// ResetRunState
+//   What the login road keeps for the rest of a run (the first entry's intro, the world list's
+//   first arrival and refresh stamp, the account data's arrivals, the loading flag, the
+//   character select's title sound and fairy, the hair shop's last command, the message box's
+//   answer) as a new program finds it: every client a sandbox starts is a new run.
+void ResetRunState() {
+    AccountFrameWork::ResetEnteredOnce();
+    AccountFrameWork::ResetWorldListClock();
+    AccountFrameWork::ResetWorldListSeen();
+    ResetAccountDataState();
+    SetLoadingDone(false);
+    GetCharSelectModuleState() = CharSelectModuleState();
+    HairShopWin::ResetCommandTimeForTesting();
+    MsgBoxAcknowledged = false;
+}
+
 } // namespace
 
 bool ClientSandbox::Open(const std::string& kFolder, std::string& kError) {
@@ -60,6 +82,7 @@ bool ClientSandbox::Open(const std::string& kFolder, std::string& kError) {
     GetGraphicOptionBlock() = OptionBlock();
     KtSessionInfo::Get().Reset();
     PlayerData::Get().Reset();
+    ResetRunState();
     m_kRuntimeDir.emplace(kFolder);
     if (!WriteSampleData(kFolder, 4, kError)) {
         return false;
@@ -77,6 +100,7 @@ void ClientSandbox::Close() {
     GetGraphicOptionBlock() = OptionBlock();
     KtSessionInfo::Get().Reset();
     PlayerData::Get().Reset();
+    ResetRunState();
     NiDeviceSelection::Reset();
     NiDX9RendererShutdown();
     SetSlotFontFactory(m_pfnPreviousFontFactory);
