@@ -90,6 +90,14 @@ TEST_F(WinMsgDeliveryTest, EachKindReachesItsHandlerThenOnMessageInPostingOrder)
     EXPECT_TRUE(Manager().GetMessageQueue().IsEmpty());
 }
 
+TEST_F(WinMsgDeliveryTest, ShutdownDropsWhatWasPostedToItsWindows) {
+    MgrWin* pkWin = Win(0, 0, 10, 10);
+    ASSERT_TRUE(KtWin::PostCommand(pkWin, 1, 0));
+    ASSERT_TRUE(KtWin::PostWinMsg(pkWin, KtWin::MSG_HIDE, 0, 0));
+    Manager().Shutdown();
+    EXPECT_TRUE(Manager().GetMessageQueue().IsEmpty());
+}
+
 TEST_F(WinMsgDeliveryTest, PostingToAWindowThatIsNotRegisteredIsRefused) {
     NiRefPtr<MgrWin> spLoose = new MgrWin;
     EXPECT_FALSE(KtWin::PostWinMsg(spLoose, KtWin::MSG_COMMAND, 1, 0));
