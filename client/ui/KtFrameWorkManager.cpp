@@ -34,6 +34,11 @@ void KtFrameWorkManager::Shutdown() {
         delete pkFrameWork;
     }
     m_kFrameWorks.RemoveAll();
+    // The requests still waiting name the frameworks just deleted: a manager started again
+    // must not run them on the frameworks registered next under the same ids.
+    KtFrameWorkRequest kDropped;
+    while (m_kRequests.Take(kDropped)) {
+    }
 }
 
 void KtFrameWorkManager::CreateFrameWorks() {

@@ -66,7 +66,8 @@ public:
 
     // Shutdown
     //   Leaves every running framework, then every suspended one (ids without a framework are
-    //   skipped), empties both lists, deletes every registered framework and empties the map.
+    //   skipped), empties both lists, deletes every registered framework, empties the map and
+    //   drops the requests still queued.
     void Shutdown();
 
     // CreateFrameWorks

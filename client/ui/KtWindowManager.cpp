@@ -89,6 +89,11 @@ void KtWindowManager::Shutdown() {
     ClosePopupsFrom(nullptr);
     HideAllWindows();
     DestroyAllWindows();
+    // What was posted to the windows just destroyed goes with them: a manager started again
+    // begins with an empty ring.
+    KtWinMsg kDropped{};
+    while (m_kMessages.Take(kDropped)) {
+    }
     if (m_spUiCamera && KtGetUiCamera() == m_spUiCamera) {
         KtSetUiCamera(nullptr);
     }

@@ -62,9 +62,9 @@ public:
     bool Init();
 
     // Shutdown
-    //   Closes every popup, hides and destroys every window, releases the UI camera, the
-    //   devices and the palette, forgets the cursor, releases the overlay root and forgets the
-    //   frame's tooltip and hovered window.
+    //   Closes every popup, hides and destroys every window (dropping the messages still
+    //   posted to them), releases the UI camera, the devices and the palette, forgets the
+    //   cursor, releases the overlay root and forgets the frame's tooltip and hovered window.
     void Shutdown();
 
     // IsInitialized

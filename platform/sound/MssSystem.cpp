@@ -49,6 +49,7 @@ void AIL_shutdown() {
     {
         std::lock_guard<std::mutex> kLock(kLibrary.kMutex);
         kDevice = kLibrary.CloseDriver();
+        kLibrary.ResetProviderSettings();
         kLibrary.bStarted = false;
     }
 }

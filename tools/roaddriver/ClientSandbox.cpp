@@ -13,7 +13,13 @@
 #include "client/services/WordFilters.h"
 #include "client/shell/KtSessionInfo.h"
 #include "client/shell/app/ClientWiring.h"
+#include "client/shell/login/AccountDataState.h"
+#include "client/shell/login/AccountFrameWork.h"
+#include "client/shell/login/CharSelectFrameWork.h"
+#include "client/shell/login/HairShopWin.h"
+#include "client/shell/login/LoadingFrameWork.h"
 #include "client/ui/KtFrameWorkManager.h"
+#include "client/ui/KtMsgBoxWin.h"
 #include "engine-ext/ScreenEffectManager.h"
 #include "engine/app/NiAppClock.h"
 #include "engine/app/NiAppWindow.h"
@@ -32,6 +38,22 @@ double s_dClock = 0.0;
 
 double ReadClock() {
     return s_dClock;
+}
+
+// ResetRunState
+//   What the login road keeps for the rest of a run (the first entry's intro, the world list's
+//   first arrival and refresh stamp, the account data's arrivals, the loading flag, the
+//   character select's title sound and fairy, the hair shop's last command, the message box's
+//   answer) as a new program finds it: every client a sandbox starts is a new run.
+void ResetRunState() {
+    AccountFrameWork::ResetEnteredOnce();
+    AccountFrameWork::ResetWorldListClock();
+    AccountFrameWork::ResetWorldListSeen();
+    ResetAccountDataState();
+    SetLoadingDone(false);
+    GetCharSelectModuleState() = CharSelectModuleState();
+    HairShopWin::ResetCommandTimeForTesting();
+    MsgBoxAcknowledged = false;
 }
 
 } // namespace
@@ -53,6 +75,7 @@ bool ClientSandbox::Open(const std::string& kFolder, std::string& kError) {
     GetGraphicOptionBlock() = OptionBlock();
     KtSessionInfo::Get().Reset();
     PlayerData::Get().Reset();
+    ResetRunState();
     m_kRuntimeDir.emplace(kFolder);
     if (!WriteSampleData(kFolder, 4, kError)) {
         return false;
@@ -70,6 +93,7 @@ void ClientSandbox::Close() {
     GetGraphicOptionBlock() = OptionBlock();
     KtSessionInfo::Get().Reset();
     PlayerData::Get().Reset();
+    ResetRunState();
     NiDeviceSelection::Reset();
     NiDX9RendererShutdown();
     NiShutdown();

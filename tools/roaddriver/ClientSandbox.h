@@ -20,10 +20,11 @@ public:
     ClientSandbox& operator=(const ClientSandbox&) = delete;
 
     // Open
-    //   Installs the client's wiring, starts the engine and the renderer library, resets the option
-    //   block, the session and player records and the device selection, points the runtime folder
-    //   at kFolder and writes the sample data there as the client's folder; false with the reason
-    //   in kError when the sample data cannot be written.
+    //   Installs the client's wiring, starts the engine and the renderer library, resets the
+    //   option block, the session and player records, the device selection and what the login
+    //   road keeps for a run (a new run starts here), points the runtime folder at kFolder and
+    //   writes the sample data there as the client's folder; false with the reason in kError
+    //   when the sample data cannot be written.
     bool Open(const std::string& kFolder, std::string& kError);
 
     // Close

@@ -195,8 +195,10 @@ TEST(CrashReporter, TheMessageBoxOffersToDebug) {
     const std::filesystem::path dumpFolder = std::filesystem::path(program).parent_path() / "Dump";
     const bool folderWasThere = std::filesystem::exists(dumpFolder);
 
-    // The listener stays stored for the rest of the program, so it lives as long.
+    // The listener stays stored for the rest of the program, so it lives as long; a run
+    // before this one in the process counted its own calls.
     static RecordKeeper keeper;
+    keeper.Calls = 0;
     EXPECT_EQ(InstallCrashHandler(&keeper), nullptr);
     // Installed: the filter is taken away again, as this process is not meant to crash.
     EXPECT_EQ(SetUnhandledExceptionFilter(nullptr), &CrashFilter);

@@ -514,6 +514,21 @@ TEST_F(FrameWorkManagerTest, ShutdownLeavesRunningThenSuspendedAndDeletesEveryFr
     EXPECT_EQ(Suspended(), Ids{});
 }
 
+TEST_F(FrameWorkManagerTest, ShutdownDropsTheRequestsStillWaiting) {
+    // A client stopped with an activation and a message still queued: the frameworks the next
+    // start registers take the same ids and must not receive them.
+    Manager().Activate(m_pkGame->GetId(), nullptr);
+    const KtFrameWorkMessage kPost = Message(5);
+    Manager().PostTo(m_pkLink->GetId(), &kPost);
+    ASSERT_EQ(Manager().GetRequestRing().GetCount(), 2u);
+    Manager().Shutdown();
+    EXPECT_TRUE(Manager().GetRequestRing().IsEmpty());
+    Manager().Init();
+    Populate();
+    EXPECT_EQ(Frame(), Lines{});
+    EXPECT_EQ(Running(), Ids{});
+}
+
 TEST_F(FrameWorkManagerTest, TheRequestRingGrowsFromEightInOrder) {
     KtFrameWorkManager kManager;
     const std::uint32_t auiCapacities[] = {8,  8,  8,  8,  8,  8,  8,  8, 16,

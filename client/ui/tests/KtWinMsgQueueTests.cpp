@@ -64,11 +64,19 @@ protected:
 
 TEST_F(WinMsgDeliveryTest, EachKindReachesItsHandlerThenOnMessageInPostingOrder) {
     MgrWin* pkWin = Win(0, 0, 10, 10);
+    // The manager's ring never shrinks, so an earlier test of the process may have grown it:
+    // from its room now it doubles until the six posts fit (1 to 8 in a fresh process).
+    const std::uint32_t uiWaiting = Manager().GetMessageQueue().GetCount();
+    std::uint32_t uiCapacity = Manager().GetMessageQueue().GetCapacity();
+    while (uiCapacity < uiWaiting + 6) {
+        uiCapacity *= 2;
+    }
     const std::uint32_t auiKinds[] = {3, 4, 5, 6, 7, 44};
     for (std::uint32_t uiKind : auiKinds) {
         ASSERT_TRUE(KtWin::PostWinMsg(pkWin, uiKind, uiKind + 1, 0));
     }
-    EXPECT_EQ(Manager().GetMessageQueue().GetCapacity(), 8u);
+    EXPECT_EQ(Manager().GetMessageQueue().GetCount(), uiWaiting + 6);
+    EXPECT_EQ(Manager().GetMessageQueue().GetCapacity(), uiCapacity);
     Calls().clear();
     Deliver();
     std::vector<std::string> kWhat;
@@ -79,6 +87,14 @@ TEST_F(WinMsgDeliveryTest, EachKindReachesItsHandlerThenOnMessageInPostingOrder)
                          "OnEditChanged", "OnMessage:3", "OnEditKey", "OnMessage:4", "OnCommand",
                          "OnMessage:5", "OnUserMessage", "OnMessage:6", "OnChildMouse",
                          "OnMessage:7", "OnOtherMessage:44", "OnMessage:44"}));
+    EXPECT_TRUE(Manager().GetMessageQueue().IsEmpty());
+}
+
+TEST_F(WinMsgDeliveryTest, ShutdownDropsWhatWasPostedToItsWindows) {
+    MgrWin* pkWin = Win(0, 0, 10, 10);
+    ASSERT_TRUE(KtWin::PostCommand(pkWin, 1, 0));
+    ASSERT_TRUE(KtWin::PostWinMsg(pkWin, KtWin::MSG_HIDE, 0, 0));
+    Manager().Shutdown();
     EXPECT_TRUE(Manager().GetMessageQueue().IsEmpty());
 }
 

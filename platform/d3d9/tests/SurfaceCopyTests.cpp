@@ -402,22 +402,32 @@ TEST_F(SurfaceCopies, GammaRampAndCursor) {
 }
 
 TEST_F(SurfaceCopies, LargeSurfacesReuseTheMemoryOfThoseLetGoAndStartZeroed) {
-    // A screenshot makes and drops surfaces of the screen's size every time.
+    // A screenshot makes and drops surfaces of the screen's size every time. Blocks kept from
+    // earlier tests of the process may be dropped to make room, so the counts are taken from
+    // what this test lets go.
     const std::size_t keptBefore = d3d9::KeptPixelBytes();
     std::size_t size = 0;
+    const void* firstBytes = nullptr;
     {
         Ref<IDirect3DSurface9> first = Surface(1024, 768, D3DFMT_A8R8G8B8, D3DPOOL_SYSTEMMEM);
         D3DLOCKED_RECT locked{};
         ASSERT_EQ(first->LockRect(&locked, nullptr, 0), D3D_OK);
         size = static_cast<std::size_t>(locked.Pitch) * 768;
         std::memset(locked.pBits, 0xAB, size);
+        firstBytes = locked.pBits;
         first->UnlockRect();
     }
-    EXPECT_EQ(d3d9::KeptPixelBytes(), keptBefore + size) << "kept when let go";
+    const std::size_t keptLetGo = d3d9::KeptPixelBytes();
+    EXPECT_GE(keptLetGo, size) << "kept when let go";
+    EXPECT_LE(keptLetGo, keptBefore + size);
     Ref<IDirect3DSurface9> second = Surface(1024, 768, D3DFMT_A8R8G8B8, D3DPOOL_SYSTEMMEM);
-    EXPECT_EQ(d3d9::KeptPixelBytes(), keptBefore) << "taken again";
+    EXPECT_EQ(d3d9::KeptPixelBytes(), keptLetGo - size) << "taken again";
+    D3DLOCKED_RECT locked{};
+    ASSERT_EQ(second->LockRect(&locked, nullptr, D3DLOCK_READONLY), D3D_OK);
+    EXPECT_EQ(locked.pBits, firstBytes) << "the block the first one let go";
+    second->UnlockRect();
     EXPECT_EQ(PixelAt(second.Get(), 0, 0), 0u) << "zeroed as new memory is";
     EXPECT_EQ(PixelAt(second.Get(), 1023, 767), 0u);
     { Ref<IDirect3DSurface9> small = Surface(64, 64, D3DFMT_A8R8G8B8, D3DPOOL_SYSTEMMEM); }
-    EXPECT_EQ(d3d9::KeptPixelBytes(), keptBefore) << "small surfaces are freed";
+    EXPECT_EQ(d3d9::KeptPixelBytes(), keptLetGo - size) << "small surfaces are freed";
 }

@@ -58,6 +58,13 @@ void MssLibrary::CloseProvider() {
     bProviderOpen = false;
 }
 
+void MssLibrary::ResetProviderSettings() {
+    iSpeakerType = AIL_3D_2_SPEAKER;
+    iRoomType = 0;
+    iMaxSamples3D = kMaxSamples3D;
+    kMixer.SetDistanceFactor(1.0f);
+}
+
 MssLibrary& Library() {
     static MssLibrary* pkLibrary = new MssLibrary;
     return *pkLibrary;

@@ -65,6 +65,11 @@ struct MssLibrary {
     // CloseProvider
     //   Closes the provider with its 3D samples and listener.
     void CloseProvider();
+
+    // ResetProviderSettings
+    //   The provider's speaker and room types, its sample limit and distance factor back to
+    //   their start values: a library started again begins as a new one.
+    void ResetProviderSettings();
 };
 
 // Library

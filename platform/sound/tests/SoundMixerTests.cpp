@@ -221,6 +221,36 @@ TEST(SoundMixerTest, ThreeDimensionalLevelFallsBetweenTheDistances) {
     EXPECT_NEAR(dLeft, 0.5 * kCentre, 0.002);
 }
 
+TEST(SoundMixerTest, ALibraryStartedAgainBeginsWithTheStartSettings) {
+    {
+        Session kFirst;
+        AIL_set_3D_distance_factor(kFirst.hProvider, 0.25f);
+        AIL_set_3D_speaker_type(kFirst.hProvider, AIL_3D_HEADPHONE);
+        AIL_set_3D_room_type(kFirst.hProvider, 7);
+        const S32 iTwo = 2;
+        ASSERT_EQ(AIL_set_3D_provider_preference(kFirst.hProvider, kMssMaxSamplesName, &iTwo), 1);
+    }
+    // A second start in one process (a second login) hears with the start values, not the
+    // last session's.
+    Session kSession;
+    EXPECT_EQ(AIL_3D_speaker_type(kSession.hProvider), AIL_3D_2_SPEAKER);
+    EXPECT_EQ(AIL_3D_room_type(kSession.hProvider), 0);
+    S32 iLimit = 0;
+    AIL_3D_provider_attribute(kSession.hProvider, kMssMaxSamplesName, &iLimit);
+    EXPECT_EQ(iLimit, 64);
+    void* pvWav = kSession.Block(PcmWav(Constant(1000, 1, 16384), 1, kOutputRate));
+    H3DSAMPLE h = Sample3D(kSession, pvWav);
+    ASSERT_NE(h, nullptr);
+    AIL_set_3D_sample_distances(h, 100.0f, 2.0f);
+    AIL_set_3D_position(h, 0.0f, 0.0f, 4.0f); // distance factor 1: half the level
+    AIL_start_3D_sample(h);
+    double dLeft = 0.0;
+    double dRight = 0.0;
+    Levels(kSession, dLeft, dRight);
+    EXPECT_NEAR(dLeft, 0.5 * std::sqrt(0.5), 0.002);
+    EXPECT_NEAR(dRight, 0.5 * std::sqrt(0.5), 0.002);
+}
+
 TEST(SoundMixerTest, ThreeDimensionalSideFollowsTheListener) {
     Session kSession;
     void* pvWav = kSession.Block(PcmWav(Constant(1000, 1, 16384), 1, kOutputRate));

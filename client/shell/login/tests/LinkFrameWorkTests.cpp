@@ -108,6 +108,9 @@ protected:
     void SetUp() override {
         // The world's own layers live for the run: made before the leak count starts.
         World::GetInstance();
+        // The zone login carries the digests of the tables read so far in the program: only
+        // the ones this test reads, not those of the tests before it.
+        TableDigestRegistry::Instance() = TableDigestRegistry();
         wmtest::WindowManagerTest::SetUp();
         m_kData.emplace();
         ASSERT_TRUE(m_kData->IsReady());
@@ -195,6 +198,8 @@ protected:
 // A move to the map the player is on reloads it in place and still places the character,
 // facing direction byte 90; the game hears 9 when it resumes.
 TEST_F(LinkFrameWorkTest, SameServerMoveToTheSameMapReloadsInPlace) {
+    // The world is the program's one: its counts go on from the tests before.
+    const std::uint32_t uiLoads = World::GetInstance().GetLoadMapCount();
     Push(LinkFrameWork::kSameServerCase, SameServerBlock(kTownId, 10, 12));
     ASSERT_TRUE(LinkRuns());
     EXPECT_NE(m_pkLink->GetPicture(), nullptr);
@@ -203,7 +208,7 @@ TEST_F(LinkFrameWorkTest, SameServerMoveToTheSameMapReloadsInPlace) {
     EXPECT_FALSE(LinkRuns());
     EXPECT_TRUE(IsRunning(g_uiGameFrameWorkId));
     World& kWorld = World::GetInstance();
-    EXPECT_EQ(kWorld.GetLoadMapCount(), 1u);
+    EXPECT_EQ(kWorld.GetLoadMapCount(), uiLoads + 1);
     EXPECT_TRUE(kWorld.GetLastLoadInPlace());
     ASSERT_NE(Main(), nullptr);
     EXPECT_EQ(Main()->GetPosition(), NiPoint3(10.0f, 12.0f, kGroundZ));
@@ -250,13 +255,15 @@ TEST_F(LinkFrameWorkTest, BlockedPointGives240) {
 TEST_F(LinkFrameWorkTest, MoveToAnotherMapLoadsItWithItsMiniMap) {
     World& kWorld = World::GetInstance();
     kWorld.SetCurrentMapName(Name12("Job1_Dn01"));
+    const std::uint32_t uiMiniMaps = kWorld.GetMiniMapLoadCount();
+    const std::uint32_t uiBlanks = kWorld.GetBlankTextureCount();
     Push(LinkFrameWork::kSameServerCase, SameServerBlock(kTownId, 10, 10));
     ASSERT_TRUE(RunFrames([&] { return !m_pkGame->m_kDelivered.empty(); }));
     EXPECT_TRUE(kWorld.GetNextMapName().Equals(Name12("Town01")));
     EXPECT_EQ(kWorld.GetNextMapByte(), 7);
     EXPECT_FALSE(kWorld.GetLastLoadInPlace());
-    EXPECT_EQ(kWorld.GetMiniMapLoadCount(), 1u);
-    EXPECT_EQ(kWorld.GetBlankTextureCount(), 0u);
+    EXPECT_EQ(kWorld.GetMiniMapLoadCount(), uiMiniMaps + 1);
+    EXPECT_EQ(kWorld.GetBlankTextureCount(), uiBlanks);
     EXPECT_EQ(GetKingdomQuestTimerValue(), 0);
 }
 

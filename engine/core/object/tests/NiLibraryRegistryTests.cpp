@@ -58,15 +58,36 @@ protected:
         }
     }
 
-private:
     struct Pair {
         NiLibraryRegistry::StartupFunction pfnStartup;
         NiLibraryRegistry::ShutdownFunction pfnShutdown;
     };
+    std::vector<Pair> m_kSaved;
+
+private:
     NiLibraryRegistry::StartupFunction m_pfnCoreStartup = nullptr;
     NiLibraryRegistry::ShutdownFunction m_pfnCoreShutdown = nullptr;
-    std::vector<Pair> m_kSaved;
 };
+
+// Two libraries registered the way their headers do it, during static initialisation: two
+// units of the first make a registrar each, one unit of the second. Their functions only count,
+// so a test that starts the whole table runs them harmlessly.
+int g_iStaticRuns = 0;
+void FirstStaticStartup() {
+    g_iStaticRuns += 1;
+}
+void FirstStaticShutdown() {
+    g_iStaticRuns += 2;
+}
+void SecondStaticStartup() {
+    g_iStaticRuns += 3;
+}
+void SecondStaticShutdown() {
+    g_iStaticRuns += 4;
+}
+NiLibraryRegistrar<&FirstStaticStartup, &FirstStaticShutdown> s_kFirstLibraryUnitOne;
+NiLibraryRegistrar<&SecondStaticStartup, &SecondStaticShutdown> s_kSecondLibrary;
+NiLibraryRegistrar<&FirstStaticStartup, &FirstStaticShutdown> s_kFirstLibraryUnitTwo;
 
 } // namespace
 
@@ -103,18 +124,24 @@ TEST_F(NiLibraryRegistryTest, MissingFunctionsAreSkipped) {
 }
 
 TEST_F(NiLibraryRegistryTest, ARegistrarAddsItsLibraryOnce) {
-    {
-        NiLibraryRegistrar<&AStartup, &AShutdown> kFirst;
-        NiLibraryRegistrar<&AStartup, &AShutdown> kSecond;
-        NiLibraryRegistrar<&BStartup, &BShutdown> kOther;
-        NiLibraryRegistrar<&AStartup, &AShutdown> kThird;
+    // The table static initialisation built holds each library once, in the order of the
+    // first registrars.
+    std::vector<NiLibraryRegistry::StartupFunction> kOurs;
+    for (const Pair& kPair : m_kSaved) {
+        if (kPair.pfnStartup == &FirstStaticStartup) {
+            EXPECT_EQ(kPair.pfnShutdown, &FirstStaticShutdown);
+            kOurs.push_back(kPair.pfnStartup);
+        } else if (kPair.pfnStartup == &SecondStaticStartup) {
+            EXPECT_EQ(kPair.pfnShutdown, &SecondStaticShutdown);
+            kOurs.push_back(kPair.pfnStartup);
+        }
     }
-    ASSERT_EQ(NiLibraryRegistry::GetLibraryCount(), 2u);
-    EXPECT_EQ(NiLibraryRegistry::GetStartupAt(0), &AStartup);
-    EXPECT_EQ(NiLibraryRegistry::GetShutdownAt(0), &AShutdown);
-    EXPECT_EQ(NiLibraryRegistry::GetStartupAt(1), &BStartup);
-    NiLibraryRegistrar<&AStartup, &AShutdown> kLater;
-    EXPECT_EQ(NiLibraryRegistry::GetLibraryCount(), 2u);
+    EXPECT_EQ(kOurs, (std::vector<NiLibraryRegistry::StartupFunction>{&FirstStaticStartup,
+                                                                      &SecondStaticStartup}));
+    // A registrar made later adds nothing, even to an emptied table.
+    NiLibraryRegistrar<&FirstStaticStartup, &FirstStaticShutdown> kLater;
+    NiLibraryRegistrar<&SecondStaticStartup, &SecondStaticShutdown> kLaterToo;
+    EXPECT_EQ(NiLibraryRegistry::GetLibraryCount(), 0u);
 }
 
 namespace {

@@ -589,6 +589,8 @@ bool MakeLibraryUnderRenderLock(const char* pcLibFile, NiRenderer* pkRenderer, i
 } // namespace
 
 TEST_F(NiD3DShaderFactoryTest, ALibraryLoadingUnderTheRenderLockKeepsOtherThreadsOut) {
+    g_bOtherThreadRendered = false; // a run before this one left them set
+    g_bRenderedDuringLoad = true;
     char acDirectory[] = "data/shader";
     char* apcDirectories[] = {acDirectory};
     ASSERT_TRUE(NiShaderFactory::SetClassCreateCallback(&MakeLibraryUnderRenderLock));
