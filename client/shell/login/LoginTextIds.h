@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "client/ui/MessageWin.h"
+
 namespace LoginText {
 
 // A login elsewhere ended the session; the connection was lost for another reason.
@@ -22,8 +24,9 @@ inline constexpr std::uint32_t kServerUnreachable = 2155575422;
 inline constexpr std::uint32_t kNameTooShort = 4207150896;
 inline constexpr std::uint32_t kNameRefused = 849182339;
 
-// The captions: OK, Exit (creation's Cancel, the hair shop's Leave) and Delete.
-inline constexpr std::uint32_t kOkCaption = 1331644831;
+// The captions: OK (the message windows' own), Exit (creation's Cancel, the hair shop's Leave)
+// and Delete.
+inline constexpr std::uint32_t kOkCaption = MessageWin::kConfirmTextId;
 inline constexpr std::uint32_t kExitCaption = 1169396396;
 inline constexpr std::uint32_t kDeleteCaption = 3773253151;
 

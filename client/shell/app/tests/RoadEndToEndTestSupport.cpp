@@ -107,6 +107,17 @@ void RoadEndToEndTest::ClickAt(std::int32_t iX, std::int32_t iY) {
     m_kDriver.ClickAt(iX, iY);
 }
 
+bool RoadEndToEndTest::DoubleClickStand(std::uint32_t uiSlot) {
+    std::int32_t iX = 0;
+    std::int32_t iY = 0;
+    if (!StandPixel(uiSlot, iX, iY)) {
+        return false;
+    }
+    ClickAt(iX, iY);
+    ClickAt(iX, iY);
+    return true;
+}
+
 bool RoadEndToEndTest::StandPixel(std::uint32_t uiSlot, std::int32_t& iX, std::int32_t& iY) {
     auto* pkSelect = NiDynamicCast<CharSelectFrameWork>(
         KtFrameWorkManager::GetInstance().FindFrameWork(g_uiCharSelectFrameWorkId));

@@ -92,6 +92,11 @@ protected:
     //   the screen.
     static bool StandPixel(std::uint32_t uiSlot, std::int32_t& iX, std::int32_t& iY);
 
+    // DoubleClickStand
+    //   Two clicks on the slot's stand (choosing its character, then entering with it); false
+    //   (a test failure added, nothing clicked) when StandPixel finds no point.
+    bool DoubleClickStand(std::uint32_t uiSlot);
+
     // IsRunning
     //   Whether the framework of the id runs.
     static bool IsRunning(std::uint32_t uiFrameWorkId);

@@ -224,11 +224,7 @@ protected:
         PressKey(DIK_RETURN);
         ASSERT_TRUE(RunUntil([] { return IsRunning(g_uiCharSelectFrameWorkId); })) << ServerLog();
         Frames(5);
-        std::int32_t iX = 0;
-        std::int32_t iY = 0;
-        ASSERT_TRUE(StandPixel(0, iX, iY));
-        ClickAt(iX, iY);
-        ClickAt(iX, iY);
+        ASSERT_TRUE(DoubleClickStand(0));
         ASSERT_TRUE(RunUntil([] { return IsRunning(g_uiGameFrameWorkId); })) << ServerLog();
         Frames(5);
 
@@ -478,11 +474,7 @@ TEST_F(RoadHairShopTest, EndToEndPurchasesUseTheCouponFromTheirTierUpAndLeaveBri
         // The game closed the zone connection when it left for the shop: the second zone
         // login connects afresh and hears its seed.
         Frames(5);
-        std::int32_t iX = 0;
-        std::int32_t iY = 0;
-        ASSERT_TRUE(StandPixel(0, iX, iY));
-        ClickAt(iX, iY);
-        ClickAt(iX, iY);
+        ASSERT_TRUE(DoubleClickStand(0));
         ASSERT_TRUE(RunUntil([] { return IsRunning(g_uiGameFrameWorkId); })) << ServerLog();
         EXPECT_EQ(CountServerLines(kZoneConnected), 2);
         EXPECT_EQ(CountServerLines(kZoneLogin), 2);

@@ -366,11 +366,7 @@ TEST_F(WorldListTest, EndToEndThreeWorldsWithTheirCellsIconsAndKeysThenTheLoadin
     // Into the game: Aldric's stand clicked twice; the loading picture is the picture of his
     // map ("Village01", the field picture, a PNG of 1024 x 768) over the whole screen.
     Frames(5);
-    std::int32_t iX = 0;
-    std::int32_t iY = 0;
-    ASSERT_TRUE(StandPixel(0, iX, iY));
-    ClickAt(iX, iY);
-    ClickAt(iX, iY);
+    ASSERT_TRUE(DoubleClickStand(0));
     ASSERT_TRUE(RunUntil([] { return IsRunning(g_uiLoadingFrameWorkId); }));
     auto* pkLoading = NiDynamicCast<LoadingFrameWork>(
         KtFrameWorkManager::GetInstance().FindFrameWork(g_uiLoadingFrameWorkId));

@@ -154,11 +154,7 @@ protected:
             return;
         }
         RunUntil([] { return false; }, 5);
-        std::int32_t iX = 0;
-        std::int32_t iY = 0;
-        ASSERT_TRUE(StandPixel(0, iX, iY));
-        ClickAt(iX, iY);
-        ClickAt(iX, iY);
+        ASSERT_TRUE(DoubleClickStand(0));
         ASSERT_TRUE(RunUntilServerLine("zone0 > 6/2 238"));
         ASSERT_TRUE(RunUntil([] { return IsRunning(g_uiGameFrameWorkId); }));
         ASSERT_TRUE(PlayerData::Get().GetMapName().Equals(Name12(pcMap)));
