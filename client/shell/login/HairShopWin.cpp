@@ -163,6 +163,35 @@ bool CommandCounts() {
     return true;
 }
 
+// MakeShopControl
+//   A button or tab of the shop from its layout nodes (up to four frames), with its caption;
+//   null when a node is missing or the button cannot be made.
+KtWinBut* MakeShopControl(HairShopWin* pkParent, const HairShopWin::LayoutPlace& kPlace,
+                          const ShopControl& kControl) {
+    std::int32_t iX = 0;
+    std::int32_t iY = 0;
+    NiRefPtr<KtImageSet> spSet =
+        KtImageSet::CreateFromLayout(kPlace.pkLayout, kControl.apcNodes[0], iX, iY, nullptr);
+    if (spSet == nullptr) {
+        return nullptr;
+    }
+    for (std::uint32_t i = 1; i < 4 && kControl.apcNodes[i] != nullptr; i++) {
+        if (!spSet->AddFrameFromLayout(kPlace.pkLayout, kControl.apcNodes[i])) {
+            return nullptr;
+        }
+    }
+    KtWinBut* pkControl =
+        kControl.bTab
+            ? KtWinLayoutBut::CreateButton(iX - kPlace.iOriginX, iY - kPlace.iOriginY, spSet,
+                                           pkParent, kControl.uiCommand, kNoCommand)
+            : KtWinBut::CreateButton(iX - kPlace.iOriginX, iY - kPlace.iOriginY, spSet, pkParent,
+                                     kControl.uiCommand, nullptr, 0);
+    if (pkControl != nullptr) {
+        AddCaption(pkControl, kControl.uiCaptionText);
+    }
+    return pkControl;
+}
+
 } // namespace
 
 HairShopWin::HairShopWin()
@@ -197,20 +226,33 @@ bool HairShopWin::Create(CHairShopFrameWork* pkOwner) {
 }
 
 bool HairShopWin::CreateParts() {
+    NiNodePtr spLayout;
+    LayoutPlace kPlace{nullptr, 0, 0};
+    if (!CreateFrameAndImages(spLayout, kPlace) || !CreateTitles(kPlace) ||
+        !CreateControls(kPlace) || !CreateColorSlots(kPlace) || !CreateChoiceList(kPlace)) {
+        return false;
+    }
+
+    const KtScreenSize& kScreen = KtGetScreenSize();
+    PlaceByRatio(kScreen.m_uiWidth, kScreen.m_uiHeight, kRatioX, kRatioY);
+    m_ucPendingMode = kModeCategory;
+    SelectColorPage(0);
+    return true;
+}
+
+bool HairShopWin::CreateFrameAndImages(NiNodePtr& spLayout, LayoutPlace& kPlace) {
     NiTexture* pkPanelTexture = GetSlotTexture(kPanelTexture);
     if (pkPanelTexture == nullptr) {
         return false;
     }
-    NiNodePtr spLayout;
     if (!KtLayout::LoadNif(JoinPath(GetMenuDir(), kLayoutFile), spLayout,
                            KtWindowManager::GetInstance().GetTexturePalette())) {
         return false;
     }
+    kPlace.pkLayout = spLayout;
 
-    std::int32_t iOriginX = 0;
-    std::int32_t iOriginY = 0;
-    NiRefPtr<KtImageSet> spFrame =
-        KtImageSet::CreateFromLayout(spLayout, "Panel01", iOriginX, iOriginY, pkPanelTexture);
+    NiRefPtr<KtImageSet> spFrame = KtImageSet::CreateFromLayout(
+        kPlace.pkLayout, "Panel01", kPlace.iOriginX, kPlace.iOriginY, pkPanelTexture);
     if (spFrame == nullptr ||
         !KtWinFrame::Create(0, 0, spFrame, nullptr, m_pkOwner, "HairShopWin", 0)) {
         return false;
@@ -227,14 +269,20 @@ bool HairShopWin::CreateParts() {
     std::int32_t iY = 0;
     for (const auto& kImage : kImages) {
         NiRefPtr<KtImageSet> spSet =
-            KtImageSet::CreateFromLayout(spLayout, kImage.pcNode, iX, iY, kImage.pkTexture);
-        if (spSet == nullptr || KtWinImage::CreateImageWin(iX - iOriginX, iY - iOriginY, spSet,
-                                                           this, nullptr, 0) == nullptr) {
+            KtImageSet::CreateFromLayout(kPlace.pkLayout, kImage.pcNode, iX, iY, kImage.pkTexture);
+        if (spSet == nullptr ||
+            KtWinImage::CreateImageWin(iX - kPlace.iOriginX, iY - kPlace.iOriginY, spSet, this,
+                                       nullptr, 0) == nullptr) {
             return false;
         }
     }
+    return true;
+}
 
+bool HairShopWin::CreateTitles(const LayoutPlace& kPlace) {
     // The two yellow titles.
+    std::int32_t iX = 0;
+    std::int32_t iY = 0;
     const struct {
         const char* pcNode;
         std::int32_t iLeft;
@@ -243,13 +291,13 @@ bool HairShopWin::CreateParts() {
     for (const auto& kTitle : kTitles) {
         std::int32_t iW = 0;
         std::int32_t iH = 0;
-        if (!KtLayout::GetNodeRect(spLayout, kTitle.pcNode, iX, iY, iW, iH)) {
+        if (!KtLayout::GetNodeRect(kPlace.pkLayout, kTitle.pcNode, iX, iY, iW, iH)) {
             return false;
         }
         KtWinText* pkText = KtWinText::CreateText(
-            iX - iOriginX + kTitle.iLeft, iY - iOriginY, static_cast<std::uint32_t>(iW),
-            static_cast<std::uint32_t>(iH), KtFont::FromSlotFont(GetFontSlot(kTitleFontSlot)), this,
-            nullptr, 0);
+            iX - kPlace.iOriginX + kTitle.iLeft, iY - kPlace.iOriginY,
+            static_cast<std::uint32_t>(iW), static_cast<std::uint32_t>(iH),
+            KtFont::FromSlotFont(GetFontSlot(kTitleFontSlot)), this, nullptr, 0);
         if (pkText == nullptr) {
             return false;
         }
@@ -258,67 +306,57 @@ bool HairShopWin::CreateParts() {
         pkText->SetEnable(false);
         pkText->SetText(GetTextData(kTitle.uiText));
     }
+    return true;
+}
 
+bool HairShopWin::CreateControls(const LayoutPlace& kPlace) {
     // The controls, each with its caption.
-    auto MakeControl = [&](const ShopControl& kControl) -> KtWinBut* {
-        NiRefPtr<KtImageSet> spSet =
-            KtImageSet::CreateFromLayout(spLayout, kControl.apcNodes[0], iX, iY, nullptr);
-        if (spSet == nullptr) {
-            return nullptr;
-        }
-        for (std::uint32_t i = 1; i < 4 && kControl.apcNodes[i] != nullptr; i++) {
-            if (!spSet->AddFrameFromLayout(spLayout, kControl.apcNodes[i])) {
-                return nullptr;
-            }
-        }
-        KtWinBut* pkControl =
-            kControl.bTab ? KtWinLayoutBut::CreateButton(iX - iOriginX, iY - iOriginY, spSet, this,
-                                                         kControl.uiCommand, kNoCommand)
-                          : KtWinBut::CreateButton(iX - iOriginX, iY - iOriginY, spSet, this,
-                                                   kControl.uiCommand, nullptr, 0);
-        if (pkControl != nullptr) {
-            AddCaption(pkControl, kControl.uiCaptionText);
-        }
-        return pkControl;
-    };
     for (std::uint32_t i = 0; i < m_aspCategoryButtons.size(); i++) {
-        m_aspCategoryButtons[i] = MakeControl(kCategoryControls[i]);
+        m_aspCategoryButtons[i] = MakeShopControl(this, kPlace, kCategoryControls[i]);
         if (m_aspCategoryButtons[i] == nullptr) {
             return false;
         }
     }
     for (std::uint32_t i = 0; i < kPageCount; i++) {
-        m_aspGradeTabs[i] = static_cast<KtWinLayoutBut*>(MakeControl(kGradeTabs[i]));
+        m_aspGradeTabs[i] =
+            static_cast<KtWinLayoutBut*>(MakeShopControl(this, kPlace, kGradeTabs[i]));
         if (m_aspGradeTabs[i] == nullptr) {
             return false;
         }
         // A tab's click posts its row index as the parameter, which the window does not read.
         m_aspGradeTabs[i]->SetRowIndex(0);
     }
-    m_spBackButton = MakeControl(kBackControl);
+    m_spBackButton = MakeShopControl(this, kPlace, kBackControl);
     if (m_spBackButton == nullptr) {
         return false;
     }
     for (std::uint32_t i = 0; i < kPageCount; i++) {
-        m_aspColorTabs[i] = static_cast<KtWinLayoutBut*>(MakeControl(kColorTabs[i]));
+        m_aspColorTabs[i] =
+            static_cast<KtWinLayoutBut*>(MakeShopControl(this, kPlace, kColorTabs[i]));
         if (m_aspColorTabs[i] == nullptr) {
             return false;
         }
         m_aspColorTabs[i]->SetRowIndex(0);
     }
+    return true;
+}
 
+bool HairShopWin::CreateColorSlots(const LayoutPlace& kPlace) {
     // The colour slots on their backgrounds.
+    std::int32_t iX = 0;
+    std::int32_t iY = 0;
     for (std::uint32_t i = 0; i < kColorSlotCount; i++) {
         char acNode[16];
         std::snprintf(acNode, sizeof(acNode), "IconSlot%02u", i + 1);
         NiRefPtr<KtImageSet> spSet =
-            KtImageSet::CreateFromLayout(spLayout, acNode, iX, iY, nullptr);
-        if (spSet == nullptr || KtWinImage::CreateImageWin(iX - iOriginX, iY - iOriginY, spSet,
-                                                           this, nullptr, 0) == nullptr) {
+            KtImageSet::CreateFromLayout(kPlace.pkLayout, acNode, iX, iY, nullptr);
+        if (spSet == nullptr ||
+            KtWinImage::CreateImageWin(iX - kPlace.iOriginX, iY - kPlace.iOriginY, spSet, this,
+                                       nullptr, 0) == nullptr) {
             return false;
         }
-        m_aspColorSlots[i] =
-            HairColorSlotBut::CreateHairColorSlotBut(iX - iOriginX + 1, iY - iOriginY + 1, this);
+        m_aspColorSlots[i] = HairColorSlotBut::CreateHairColorSlotBut(
+            iX - kPlace.iOriginX + 1, iY - kPlace.iOriginY + 1, this);
         if (m_aspColorSlots[i] == nullptr) {
             return false;
         }
@@ -326,35 +364,36 @@ bool HairShopWin::CreateParts() {
         m_aspColorSlots[i]->SetHairColorIndex(HairColorSlotBut::kEmptyIndex);
         m_aspColorSlots[i]->SetToolTipWin(GetMultiLineTextWin());
     }
+    return true;
+}
 
+bool HairShopWin::CreateChoiceList(const LayoutPlace& kPlace) {
     // The choice list over the text box; a selected row sends command 13 here.
+    std::int32_t iX = 0;
+    std::int32_t iY = 0;
     SLWCreateInfo kInfo;
     SLWCreateInfo::Item* pkRow = kInfo.AddItem();
     pkRow->m_uiKind = SLWCreateInfo::Item::KIND_ROW;
-    pkRow->m_spLayoutRoot = spLayout;
+    pkRow->m_spLayoutRoot = kPlace.pkLayout;
     pkRow->m_kNodeNames = {"ColumnBarNor", "ColumnBarClick", "ColumnBarOver"};
     SLWCreateInfo::Item* pkColumn = kInfo.AddItem();
     pkColumn->m_uiKind = SLWCreateInfo::Item::KIND_COLUMN;
-    pkColumn->m_spLayoutRoot = spLayout;
+    pkColumn->m_spLayoutRoot = kPlace.pkLayout;
     pkColumn->m_kNodeNames = {"Column01"};
     if (!kInfo.Build(nullptr)) {
         return false;
     }
-    NiRefPtr<KtImageSet> spBox = KtImageSet::CreateFromLayout(spLayout, "TextBox", iX, iY, nullptr);
+    NiRefPtr<KtImageSet> spBox =
+        KtImageSet::CreateFromLayout(kPlace.pkLayout, "TextBox", iX, iY, nullptr);
     if (spBox == nullptr) {
         return false;
     }
-    m_spList =
-        SlideListWin::CreateSlideList(iX - iOriginX, iY - iOriginY, spBox, this, &kInfo, 0, false);
+    m_spList = SlideListWin::CreateSlideList(iX - kPlace.iOriginX, iY - kPlace.iOriginY, spBox,
+                                             this, &kInfo, 0, false);
     if (m_spList == nullptr) {
         return false;
     }
     m_spList->m_iLeftCommandId = static_cast<std::int32_t>(kListSelectCommand);
-
-    const KtScreenSize& kScreen = KtGetScreenSize();
-    PlaceByRatio(kScreen.m_uiWidth, kScreen.m_uiHeight, kRatioX, kRatioY);
-    m_ucPendingMode = kModeCategory;
-    SelectColorPage(0);
     return true;
 }
 

@@ -131,6 +131,13 @@ public:
     //   Forgets the noted command time, so that the next command counts.
     static void ResetCommandTimeForTesting();
 
+    // The shop's layout scene and the frame's place on it, which the parts are placed from.
+    struct LayoutPlace {
+        NiNode* pkLayout;
+        std::int32_t iOriginX;
+        std::int32_t iOriginY;
+    };
+
     // Accessors: the owner, mode and pending mode, the parts (null before Create).
     CHairShopFrameWork* GetOwner() const { return m_pkOwner; }
     std::uint8_t GetMode() const { return m_ucMode; }
@@ -146,6 +153,27 @@ private:
     // CreateParts
     //   The steps of Create; false at the first missing part.
     bool CreateParts();
+
+    // CreateFrameAndImages
+    //   Loads the layout (held in spLayout) and makes the frame from "Panel01", then the panel
+    //   and theme images; kPlace gets the layout and the frame's origin.
+    bool CreateFrameAndImages(NiNodePtr& spLayout, LayoutPlace& kPlace);
+
+    // CreateTitles
+    //   The two yellow title texts.
+    bool CreateTitles(const LayoutPlace& kPlace);
+
+    // CreateControls
+    //   The category buttons, the grade tabs, the back button and the colour tabs.
+    bool CreateControls(const LayoutPlace& kPlace);
+
+    // CreateColorSlots
+    //   The colour slots on their backgrounds, each empty with the shared tooltip.
+    bool CreateColorSlots(const LayoutPlace& kPlace);
+
+    // CreateChoiceList
+    //   The choice list over the text box; a selected row sends the list-select command.
+    bool CreateChoiceList(const LayoutPlace& kPlace);
 
     // ShowModeControls
     //   Shows and enables the category buttons or the grade tabs (the others hidden and

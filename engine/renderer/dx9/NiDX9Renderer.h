@@ -526,6 +526,42 @@ protected:
                     std::uint32_t uiSwapEffect, std::uint32_t uiMultiSample,
                     std::uint32_t uiBackBufferCount, std::uint32_t uiRefreshRate);
 
+    // The creation arguments the steps of Initialize share.
+    struct CreationArgs {
+        std::uint32_t m_uiWidth;
+        std::uint32_t m_uiHeight;
+        std::uint32_t m_uiFlags;
+        HWND m_hDeviceWnd;
+        std::uint32_t m_uiDevice;
+        std::uint32_t m_uiFrameBufferFormat;
+        std::uint32_t m_uiDepthStencilFormat;
+        std::uint32_t m_uiPresentationInterval;
+        std::uint32_t m_uiSwapEffect;
+        std::uint32_t m_uiMultiSample;
+        std::uint32_t m_uiBackBufferCount;
+        std::uint32_t m_uiRefreshRate;
+    };
+
+    // ChooseAdapterAndDevice
+    //   Maps the device type and flags to the behaviour flags and finds the adapter and device
+    //   info; false (with the last-error text) when either is invalid.
+    bool ChooseAdapterAndDevice(const CreationArgs& kArgs);
+
+    // CreateD3DDevice
+    //   Creates the device, first with fewer back buffers when the asked number was refused,
+    //   then with each next-lower device type; false (with its text) when none can be made.
+    bool CreateD3DDevice(const CreationArgs& kArgs, D3DPRESENT_PARAMETERS& kParams);
+
+    // CreateDefaultTargets
+    //   The implicit back and depth/stencil buffer data and the default render target group,
+    //   which becomes the current and on-screen group; false when the back buffer cannot be had.
+    bool CreateDefaultTargets(const D3DPRESENT_PARAMETERS& kParams);
+
+    // CreateDrawHelpers
+    //   The render-state cache, the default shader and the buffer, texture, packing-group and
+    //   light managers; false (with the helper's text) at the first that cannot be made.
+    bool CreateDrawHelpers();
+
     // InitializePresentParams
     //   Fills kParams from the creation arguments and the chosen device; false (with the
     //   last-error text) when no frame-buffer, depth/stencil format or full-screen mode fits.

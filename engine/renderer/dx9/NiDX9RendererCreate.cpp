@@ -121,6 +121,12 @@ const NiDX9DeviceInfo* NiDX9Renderer::GetUsableDeviceInfo() const {
     return pkInfo;
 }
 
+namespace {
+constexpr const char* s_pcInvalidType = "Creation failed: Invalid 3D device type";
+constexpr const char* s_pcInvalidTypeDebug =
+    "NiDX9Renderer::Initialize> Invalid device ID specified - FAILING\n";
+} // namespace
+
 bool NiDX9Renderer::Initialize(std::uint32_t uiWidth, std::uint32_t uiHeight, std::uint32_t uiFlags,
                                HWND hDeviceWnd, HWND hFocusWnd, std::uint32_t uiAdapter,
                                std::uint32_t uiDevice, std::uint32_t uiFrameBufferFormat,
@@ -128,27 +134,63 @@ bool NiDX9Renderer::Initialize(std::uint32_t uiWidth, std::uint32_t uiHeight, st
                                std::uint32_t uiPresentationInterval, std::uint32_t uiSwapEffect,
                                std::uint32_t uiMultiSample, std::uint32_t uiBackBufferCount,
                                std::uint32_t uiRefreshRate) {
-    const NiDX9AdapterSet* pkSystemDesc = GetSystemDesc();
+    const CreationArgs kArgs{uiWidth,
+                             uiHeight,
+                             uiFlags,
+                             hDeviceWnd,
+                             uiDevice,
+                             uiFrameBufferFormat,
+                             uiDepthStencilFormat,
+                             uiPresentationInterval,
+                             uiSwapEffect,
+                             uiMultiSample,
+                             uiBackBufferCount,
+                             uiRefreshRate};
     m_uiAdapter = uiAdapter;
     m_hDeviceWnd = hDeviceWnd;
     m_hFocusWnd = hFocusWnd;
 
-    static constexpr const char* s_pcInvalidType = "Creation failed: Invalid 3D device type";
-    static constexpr const char* s_pcInvalidTypeDebug =
-        "NiDX9Renderer::Initialize> Invalid device ID specified - FAILING\n";
-    if (!MapDeviceType(uiDevice, m_uiDevType, m_uiBehaviorFlags)) {
+    D3DPRESENT_PARAMETERS kParams{};
+    if (!ChooseAdapterAndDevice(kArgs) || !CreateD3DDevice(kArgs, kParams) ||
+        !InitializeDeviceCaps(kParams)) {
+        return false;
+    }
+    m_bSWVertexProcessing = (m_uiBehaviorFlags & D3DCREATE_HARDWARE_VERTEXPROCESSING) == 0;
+    m_bMixedVertexProcessing = (m_uiBehaviorFlags & D3DCREATE_MIXED_VERTEXPROCESSING) != 0;
+
+    if (!CreateDefaultTargets(kParams)) {
+        return false;
+    }
+    if (!InitializeTextureDefaults()) {
+        return Fail(nullptr,
+                    "NiDX9Renderer::Initialize> Could not initialize texture defaults - FAILING\n");
+    }
+    if (!CreateDrawHelpers()) {
+        return false;
+    }
+
+    SetCameraData(NiPoint3(0.0f, 0.0f, 0.0f), NiPoint3(1.0f, 0.0f, 0.0f),
+                  NiPoint3(0.0f, 1.0f, 0.0f), NiPoint3(0.0f, 0.0f, 1.0f),
+                  NiFrustum(-1.0f, 1.0f, 1.0f, -1.0f, 0.1f, 1.0f),
+                  NiViewportRect(0.0f, 1.0f, 1.0f, 0.0f));
+    return true;
+}
+
+bool NiDX9Renderer::ChooseAdapterAndDevice(const CreationArgs& kArgs) {
+    if (!MapDeviceType(kArgs.m_uiDevice, m_uiDevType, m_uiBehaviorFlags)) {
         return Fail(s_pcInvalidType, s_pcInvalidTypeDebug);
     }
-    if (uiFlags & USE_FPU_PRESERVE) {
+    if (kArgs.m_uiFlags & USE_FPU_PRESERVE) {
         m_uiBehaviorFlags |= D3DCREATE_FPU_PRESERVE;
     }
-    if (uiFlags & USE_MULTITHREADED) {
+    if (kArgs.m_uiFlags & USE_MULTITHREADED) {
         m_uiBehaviorFlags |= D3DCREATE_MULTITHREADED;
     }
 
+    const NiDX9AdapterSet* pkSystemDesc = GetSystemDesc();
     m_pkAdapterInfo = nullptr;
-    if (pkSystemDesc && uiAdapter < pkSystemDesc->m_uiNumAdapters) {
-        m_pkAdapterInfo = pkSystemDesc->GetAdapter(uiAdapter);
+    if (pkSystemDesc && m_uiAdapter < pkSystemDesc->m_uiNumAdapters) {
+        m_pkAdapterInfo = pkSystemDesc->GetAdapter(m_uiAdapter);
     }
     if (!m_pkAdapterInfo) {
         return Fail("Creation failed: Invalid Adapter",
@@ -158,8 +200,11 @@ bool NiDX9Renderer::Initialize(std::uint32_t uiWidth, std::uint32_t uiHeight, st
     if (!m_pkDeviceInfo) {
         return Fail(s_pcInvalidType, s_pcInvalidTypeDebug);
     }
+    return true;
+}
 
-    D3DPRESENT_PARAMETERS kParams{};
+bool NiDX9Renderer::CreateD3DDevice(const CreationArgs& kArgs, D3DPRESENT_PARAMETERS& kParams) {
+    std::uint32_t uiDevice = kArgs.m_uiDevice;
     for (;;) {
         OutputDebugStringA("NiDX9Renderer::Initialize> Attempting to create rendering device\n");
         m_pkDeviceInfo = GetUsableDeviceInfo();
@@ -167,10 +212,12 @@ bool NiDX9Renderer::Initialize(std::uint32_t uiWidth, std::uint32_t uiHeight, st
         if (!m_pkDeviceInfo) {
             Fail("Creation failed: Requested device not valid",
                  "NiDX9Renderer::Initialize> No device of specified type \n");
-        } else if (InitializePresentParams(hDeviceWnd, uiWidth, uiHeight, uiFlags, uiMultiSample,
-                                           uiFrameBufferFormat, uiDepthStencilFormat,
-                                           uiBackBufferCount, uiSwapEffect, uiRefreshRate,
-                                           uiPresentationInterval, kParams)) {
+        } else if (InitializePresentParams(kArgs.m_hDeviceWnd, kArgs.m_uiWidth, kArgs.m_uiHeight,
+                                           kArgs.m_uiFlags, kArgs.m_uiMultiSample,
+                                           kArgs.m_uiFrameBufferFormat,
+                                           kArgs.m_uiDepthStencilFormat, kArgs.m_uiBackBufferCount,
+                                           kArgs.m_uiSwapEffect, kArgs.m_uiRefreshRate,
+                                           kArgs.m_uiPresentationInterval, kParams)) {
             const UINT uiAskedBuffers = kParams.BackBufferCount;
             const D3DDEVTYPE eType = static_cast<D3DDEVTYPE>(m_uiDevType);
             HRESULT hr = ms_spD3D9->CreateDevice(m_uiAdapter, eType, m_hFocusWnd, m_uiBehaviorFlags,
@@ -206,12 +253,10 @@ bool NiDX9Renderer::Initialize(std::uint32_t uiWidth, std::uint32_t uiHeight, st
         return Fail("Creation failed: Could not create hardware device",
                     "NiDX9Renderer::Initialize> Could not create device of any type - FAILING\n");
     }
-    if (!InitializeDeviceCaps(kParams)) {
-        return false;
-    }
-    m_bSWVertexProcessing = (m_uiBehaviorFlags & D3DCREATE_HARDWARE_VERTEXPROCESSING) == 0;
-    m_bMixedVertexProcessing = (m_uiBehaviorFlags & D3DCREATE_MIXED_VERTEXPROCESSING) != 0;
+    return true;
+}
 
+bool NiDX9Renderer::CreateDefaultTargets(const D3DPRESENT_PARAMETERS& kParams) {
     // The buffer data asks this renderer for its limits from here on.
     NiDX92DBufferData::SetRendererLink(this);
     Ni2DBufferPtr spBackBuffer;
@@ -239,12 +284,10 @@ bool NiDX9Renderer::Initialize(std::uint32_t uiWidth, std::uint32_t uiHeight, st
                            : D3DFMT_UNKNOWN;
     m_pkCurrentGroup = m_spDefaultGroup;
     m_pkCurrentOnscreenGroup = m_spDefaultGroup;
+    return true;
+}
 
-    if (!InitializeTextureDefaults()) {
-        return Fail(nullptr,
-                    "NiDX9Renderer::Initialize> Could not initialize texture defaults - FAILING\n");
-    }
-
+bool NiDX9Renderer::CreateDrawHelpers() {
     if (HelperFails(HELPER_RENDER_STATE) ||
         !(m_pkRenderState = NiDX9RenderStateCache::Create(this, &m_kD3DCaps9, true))) {
         return FailHelper(HELPER_RENDER_STATE);
@@ -288,11 +331,6 @@ bool NiDX9Renderer::Initialize(std::uint32_t uiWidth, std::uint32_t uiHeight, st
         return FailHelper(HELPER_LIGHTS);
     }
     m_pkLightManager = std::make_unique<NiDX9LightManager>(m_pkRenderState, m_spD3DDevice9);
-
-    SetCameraData(NiPoint3(0.0f, 0.0f, 0.0f), NiPoint3(1.0f, 0.0f, 0.0f),
-                  NiPoint3(0.0f, 1.0f, 0.0f), NiPoint3(0.0f, 0.0f, 1.0f),
-                  NiFrustum(-1.0f, 1.0f, 1.0f, -1.0f, 0.1f, 1.0f),
-                  NiViewportRect(0.0f, 1.0f, 1.0f, 0.0f));
     return true;
 }
 
