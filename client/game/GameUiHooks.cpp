@@ -1,7 +1,7 @@
 #include "client/game/GameUiHooks.h"
 
 #include "client/game/GameFrameWork.h"
-#include "client/game/GameTableLookups.h"
+#include "client/game/base/GameTableLookups.h"
 #include "client/services/BoundedReader.h"
 #include "client/services/DataTable.h"
 #include "client/ui/KtFrameWorkManager.h"

@@ -199,13 +199,56 @@ TableWriter BadNameRows(const TableFacts& facts, std::uint32_t rows) {
     return writer;
 }
 
+// "ColorInfo.brn": the row index as a u32, then the colour's red, green and blue bytes at 4 to
+// 6, as the game's colour lookup reads them, and an alpha byte.
 TableWriter ColorRows(const TableFacts& facts) {
     TableWriter writer = Begin(facts.version);
-    writer.AddColumn("Index", TableColumnType::U8, 1);
-    writer.AddColumn("Color", TableColumnType::U32, 4);
+    writer.AddColumn("Index", TableColumnType::U32, 4);
+    writer.AddColumn("Red", TableColumnType::U8, 1);
+    writer.AddColumn("Green", TableColumnType::U8, 1);
+    writer.AddColumn("Blue", TableColumnType::U8, 1);
+    writer.AddColumn("Alpha", TableColumnType::U8, 1);
     for (std::uint32_t i = 0; i < kColorCount; i++) {
+        const auto level = static_cast<std::uint8_t>(i * 4);
         TableRecord record;
-        record.U8(static_cast<std::uint8_t>(i)).U32(0xFF000000u | (i * 0x040404u));
+        record.U32(i).U8(level).U8(static_cast<std::uint8_t>(255 - level)).U8(128).U8(255);
+        writer.AddRecord(record);
+    }
+    return writer;
+}
+
+// "DamageEffect.brn": id, a u32, the effect name at 6 and its kind byte at 38; each name comes
+// twice, of kinds 0 and 1, so that a search by name and kind has a row to pass over.
+TableWriter DamageEffectRows(const TableFacts& facts, std::uint32_t rows) {
+    TableWriter writer = Begin(facts.version);
+    writer.AddColumn("Id", TableColumnType::U16, 2);
+    writer.AddColumn("Flags", TableColumnType::U32, 4);
+    writer.AddColumn("Name", TableColumnType::Text, kNameWidth);
+    writer.AddColumn("Kind", TableColumnType::U8, 1);
+    for (std::uint32_t i = 0; i < rows; i++) {
+        TableRecord record;
+        record.U16(static_cast<std::uint16_t>(RowId(i, facts.kind))).U32(0);
+        record.Text("DamageEffect " + std::to_string(i / 2 + 1), kNameWidth);
+        record.U8(static_cast<std::uint8_t>(i % 2));
+        writer.AddRecord(record);
+    }
+    return writer;
+}
+
+// "ScriptMsg.brn": id, the message key at 2 and the message text at 34.
+constexpr std::uint32_t kScriptMessageWidth = 64;
+
+TableWriter ScriptMsgRows(const TableFacts& facts, std::uint32_t rows) {
+    TableWriter writer = Begin(facts.version);
+    writer.AddColumn("Id", TableColumnType::U16, 2);
+    writer.AddColumn("Key", TableColumnType::Text, kNameWidth);
+    writer.AddColumn("Message", TableColumnType::Text, kScriptMessageWidth);
+    for (std::uint32_t i = 0; i < rows; i++) {
+        const std::string number = std::to_string(i + 1);
+        TableRecord record;
+        record.U16(static_cast<std::uint16_t>(RowId(i, facts.kind)));
+        record.Text("ScriptMsg " + number, kNameWidth);
+        record.Text("Script message " + number, kScriptMessageWidth);
         writer.AddRecord(record);
     }
     return writer;
@@ -537,6 +580,10 @@ TableWriter BuildSampleTable(TableId id, std::uint32_t rows) {
         return PassiveSkillRows(facts, rows, false);
     case TableId::PassiveSkillView:
         return PassiveSkillRows(facts, rows, true);
+    case TableId::DamageEffect:
+        return DamageEffectRows(facts, rows);
+    case TableId::ScriptMsg:
+        return ScriptMsgRows(facts, rows);
     default:
         break;
     }

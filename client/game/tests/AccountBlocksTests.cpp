@@ -8,8 +8,6 @@
 #include <cstdint>
 #include <vector>
 
-#include "client/game/Directions.h"
-
 namespace {
 
 std::vector<std::uint8_t> Head(std::span<const std::uint8_t> kBlock) {
@@ -30,26 +28,6 @@ TEST(AccountBlocksTest, EachBlockHoldsItsStampAndSizeFromTheStart) {
     ResetAccountBlocks();
     EXPECT_EQ(Head(GetGameOptionBlock()), (std::vector<std::uint8_t>{5, 0, 3, 24, 0, 0}));
     EXPECT_EQ(GetGameOptionBlock()[7], 0);
-}
-
-TEST(DirectionsTest, ADirectionByteTurnsTheForwardFacingByTwiceItsValueInDegrees) {
-    struct Case {
-        std::uint8_t ucByte;
-        float fX;
-        float fY;
-    };
-    // The engine's z rotation takes (0, 1, 0) toward +x for a positive angle.
-    const Case akCases[] = {{0, 0.0f, 1.0f},
-                            {45, 1.0f, 0.0f},
-                            {90, 0.0f, -1.0f},
-                            {135, -1.0f, 0.0f},
-                            {180, 0.0f, 1.0f}};
-    for (const Case& kCase : akCases) {
-        const NiPoint3 kFacing = GetDirectionFromByte(kCase.ucByte);
-        EXPECT_NEAR(kFacing.x, kCase.fX, 1e-5f) << int(kCase.ucByte);
-        EXPECT_NEAR(kFacing.y, kCase.fY, 1e-5f) << int(kCase.ucByte);
-        EXPECT_FLOAT_EQ(kFacing.z, 0.0f);
-    }
 }
 
 } // namespace

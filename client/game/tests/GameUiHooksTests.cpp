@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "client/game/GameFrameWork.h"
-#include "client/game/GameTableLookups.h"
+#include "client/game/base/GameTableLookups.h"
 #include "client/services/DataTableHolders.h"
 #include "client/shell/KtNetManager.h"
 #include "client/shell/tests/NetConnectionTestSupport.h"
@@ -104,11 +104,12 @@ TEST_F(GameUiHooksTest, ActionRowsGiveTheirIconWithinTheRow) {
         std::uint16_t usIndex;
     };
     const Case akCases[] = {
-        {3, true, "Emote01", 17}, {4, true, kLong.c_str(), 2},
-        {5, false, "", 0},       // the row ends inside the cell field
-        {6, false, "", 0},       // no row
-        {259, false, "", 0},     // above the table's byte ids
-        {0x10003, false, "", 0}, // above every id: not the row of its low bits
+        {3, true, "Emote01", 17},
+        {4, true, kLong.c_str(), 2},
+        {5, false, "", 0},              // the row ends inside the cell field
+        {6, false, "", 0},              // no row
+        {259, false, "", 0},            // above the table's byte ids
+        {0x10003, true, "Emote01", 17}, // the id's low 16 bits
     };
     for (const Case& kCase : akCases) {
         SCOPED_TRACE(kCase.uiId);
@@ -157,8 +158,8 @@ TEST_F(GameUiHooksTest, ItemRowsGiveTheirMaximumStack) {
     uiMax = 7;
     EXPECT_FALSE(m_kHooks.GetItemMaxStack(41, uiMax)) << "the row ends inside the field";
     EXPECT_FALSE(m_kHooks.GetItemMaxStack(42, uiMax));
-    EXPECT_EQ(GetItemInfo(0x10028), nullptr) << "above every id: not the row of its low bits";
-    EXPECT_EQ(GetAbStateInfo(0x10028), nullptr);
+    EXPECT_EQ(GetItemInfo(0x10028), GetItemInfo(40)) << "the id's low 16 bits";
+    EXPECT_EQ(GetAbStateInfo(0x10028), nullptr) << "no table";
     EXPECT_EQ(GetAbStateViewInfo(0x10028), nullptr);
     EXPECT_EQ(uiMax, 7u);
 }

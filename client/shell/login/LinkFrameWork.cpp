@@ -7,9 +7,9 @@
 #include "client/characters/Inventory.h"
 #include "client/characters/MainChar.h"
 #include "client/characters/PlayerData.h"
-#include "client/game/Directions.h"
 #include "client/game/GameFrameWork.h"
-#include "client/game/MapViewLookups.h"
+#include "client/game/base/Directions.h"
+#include "client/game/base/MapViewLookups.h"
 #include "client/services/DataTableHolders.h"
 #include "client/services/DisplayText.h"
 #include "client/services/Name12.h"
@@ -257,7 +257,7 @@ std::uint32_t LinkFrameWork::OnFrameWorkMessage(std::uint32_t uiMessage, std::ui
 }
 
 bool LinkFrameWork::CreatePicture(std::uint16_t usMapId) {
-    const std::span<const std::uint8_t> kView = GetMapViewInfo(usMapId);
+    const std::span<const std::uint8_t> kView = GetMapViewInfoRecord(usMapId);
     if (kView.empty()) {
         return false;
     }
@@ -358,7 +358,7 @@ void LinkFrameWork::Arrive(const std::uint8_t* pucNewServerBody) {
         return;
     }
     const Name12 kTarget = ReadMapName(pucMap);
-    const std::span<const std::uint8_t> kView = GetMapViewInfo(LittleEndian::LoadU16(pucMap));
+    const std::span<const std::uint8_t> kView = GetMapViewInfoRecord(LittleEndian::LoadU16(pucMap));
     if (pkMain != nullptr) {
         pkMain->SetMapValue(LittleEndian::LoadU32(pucMap + kMapInfoCharValueOffset));
         if (kView.size() >= kMapViewCharValueOffset + 4) {

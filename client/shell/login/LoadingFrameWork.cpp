@@ -1,7 +1,7 @@
 #include "client/shell/login/LoadingFrameWork.h"
 
 #include "client/characters/PlayerData.h"
-#include "client/game/MapViewLookups.h"
+#include "client/game/base/MapViewLookups.h"
 #include "client/shell/login/LoadingPicture.h"
 #include "client/ui/KtFrameWorkSet.h"
 #include "client/ui/KtWinImage.h"

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <memory>
 
-#include "client/game/MapViewLookups.h"
+#include "client/game/base/MapViewLookups.h"
 #include "client/services/ClientDirectories.h"
 #include "client/services/IconTextures.h"
 #include "client/shell/login/LoadTextureFromFile.h"

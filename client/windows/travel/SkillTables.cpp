@@ -129,11 +129,6 @@ bool LoadSkillTables() {
            LoadSkillTable<PassiveSkillViewHolder>();
 }
 
-const std::uint8_t* GetActiveSkillInfo(std::uint16_t usId) {
-    const ActiveSkillHolder* pkHolder = ActiveSkillHolder::Instance();
-    return pkHolder != nullptr ? pkHolder->FindById(usId) : nullptr;
-}
-
 const std::uint8_t* FindActiveSkillByName(const char* pcName) {
     if (pcName == nullptr) {
         return nullptr;
@@ -155,21 +150,6 @@ const std::uint8_t* FindActiveSkillViewByName(const char* pcName) {
         if (FieldText(pucRecord, kActiveSkillViewNameOffset, kActiveSkillViewNameSize, kName) &&
             kName == pcName) {
             return pucRecord;
-        }
-    }
-    return nullptr;
-}
-
-const std::uint8_t* FindPassiveSkillInfo(std::uint16_t usId) {
-    const PassiveSkillHolder* pkHolder = PassiveSkillHolder::Instance();
-    if (pkHolder == nullptr) {
-        return nullptr;
-    }
-    const DataTable& kTable = pkHolder->GetTable();
-    for (std::uint32_t i = 0; i < kTable.GetRecordCount(); i++) {
-        std::uint16_t usRecordId = kNoSkillId;
-        if (kTable.GetRecordReader(i).U16(usRecordId) && usRecordId == usId) {
-            return kTable.GetRecord(i);
         }
     }
     return nullptr;

@@ -13,6 +13,8 @@
 #include <array>
 #include <cstdint>
 
+#include "client/game/base/GameTableLookups.h"
+
 // Where the fields the lookups read lie in an "ActiveSkill.brn" record's data.
 inline constexpr std::uint32_t kActiveSkillNameOffset = 2;
 inline constexpr std::uint32_t kActiveSkillNameSize = 32;
@@ -59,11 +61,6 @@ LearnedActiveSkillSource SetLearnedActiveSkillSource(LearnedActiveSkillSource pf
 //   loaded.
 bool LoadSkillTables();
 
-// GetActiveSkillInfo
-//   The "ActiveSkill.brn" record of the id through its id index; null for 65535, an id above
-//   the largest, an id without a record, or before the table loaded.
-const std::uint8_t* GetActiveSkillInfo(std::uint16_t usId);
-
 // FindActiveSkillByName
 //   The "ActiveSkill.brn" record of the internal name (exact), the first of the table with it;
 //   null for a null name or one no record carries.
@@ -72,10 +69,6 @@ const std::uint8_t* FindActiveSkillByName(const char* pcName);
 // FindActiveSkillViewByName
 //   The first "ActiveSkillView.brn" record in table order named exactly so; null when none.
 const std::uint8_t* FindActiveSkillViewByName(const char* pcName);
-
-// FindPassiveSkillInfo
-//   The first "PassiveSkill.brn" record in table order with the id; null when none.
-const std::uint8_t* FindPassiveSkillInfo(std::uint16_t usId);
 
 // GetSkillFamily
 //   The id of the level-01 record of the id's family, with uiLevelCount set to the number of

@@ -18,8 +18,8 @@
 
 #include "client/characters/MainChar.h"
 #include "client/characters/PlayerData.h"
-#include "client/game/Directions.h"
 #include "client/game/GameFrameWork.h"
+#include "client/game/base/Directions.h"
 #include "client/services/DisplayText.h"
 #include "client/services/Name12.h"
 #include "client/shell/KtNetManager.h"

@@ -16,7 +16,7 @@
 #include "client/characters/CharManager.h"
 #include "client/characters/MainChar.h"
 #include "client/characters/PlayerData.h"
-#include "client/game/Directions.h"
+#include "client/game/base/Directions.h"
 #include "client/services/ClientDirectories.h"
 #include "client/services/DataTableHolders.h"
 #include "client/services/DisplayText.h"

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "client/characters/PlayerData.h"
-#include "client/game/MapViewLookups.h"
+#include "client/game/base/MapViewLookups.h"
 #include "client/services/DataTableHolders.h"
 #include "client/services/IconTextures.h"
 #include "client/shell/login/LoadTextureFromFile.h"

@@ -1,4 +1,4 @@
-#include "client/game/MapViewLookups.h"
+#include "client/game/base/MapViewLookups.h"
 
 #include <algorithm>
 
@@ -41,12 +41,12 @@ std::span<const std::uint8_t> FindMapViewInfo(const Name12& kName) {
     return {};
 }
 
-std::span<const std::uint8_t> GetMapViewInfo(std::uint32_t uiMapId) {
+std::span<const std::uint8_t> GetMapViewInfoRecord(std::uint32_t uiMapId) {
     const MapViewInfoHolder* pkHolder = MapViewInfoHolder::Instance();
-    if (pkHolder == nullptr || uiMapId > 0xFFFFu) {
+    if (pkHolder == nullptr) {
         return {};
     }
-    return RowOf(pkHolder->FindById(static_cast<std::uint16_t>(uiMapId)));
+    return RowOf(pkHolder->FindById(static_cast<std::uint16_t>(uiMapId & 0xFFFFu)));
 }
 
 std::span<const std::uint8_t> GetFirstMapViewInfo() {

@@ -20,9 +20,10 @@ inline constexpr std::size_t kMapViewPictureSize = 32;
 //   the table is not loaded or no row has the name.
 std::span<const std::uint8_t> FindMapViewInfo(const Name12& kName);
 
-// GetMapViewInfo
-//   The row of the map id through the table's id index; empty when there is none.
-std::span<const std::uint8_t> GetMapViewInfo(std::uint32_t uiMapId);
+// GetMapViewInfoRecord
+//   The row of the map id's low 16 bits through the table's id index (its id check and
+//   largest id); empty when there is none.
+std::span<const std::uint8_t> GetMapViewInfoRecord(std::uint32_t uiMapId);
 
 // GetFirstMapViewInfo
 //   The table's first row; empty when the table is not loaded or has none.

@@ -1,4 +1,4 @@
-#include "client/game/Directions.h"
+#include "client/game/base/Directions.h"
 
 #include <numbers>
 

@@ -1,6 +1,6 @@
 // The map view rows: by name, by map id, the first row, and the loading-picture name.
 
-#include "client/game/MapViewLookups.h"
+#include "client/game/base/MapViewLookups.h"
 
 #include <gtest/gtest.h>
 
@@ -23,7 +23,7 @@ TableRecord ViewRow(std::uint16_t usId, const char* pcName, const std::string& k
     return kRecord;
 }
 
-class MapViewLookupsTest : public testing::Test {
+class GameLookupMapViewTest : public testing::Test {
 protected:
     void TearDown() override { MapViewInfoHolder::ReleaseInstance(); }
 
@@ -51,9 +51,9 @@ std::string Picture(std::span<const std::uint8_t> kRow) {
     return acName;
 }
 
-TEST_F(MapViewLookupsTest, RowsAreFoundByNameAndByIdWithTheirSize) {
+TEST_F(GameLookupMapViewTest, RowsAreFoundByNameAndByIdWithTheirSize) {
     EXPECT_TRUE(FindMapViewInfo(Name12("Town01")).empty()) << "no table";
-    EXPECT_TRUE(GetMapViewInfo(1).empty());
+    EXPECT_TRUE(GetMapViewInfoRecord(1).empty());
     EXPECT_TRUE(GetFirstMapViewInfo().empty());
     Load({ViewRow(1, "Town01", "Town01Pic"), ViewRow(7, "Field01", "Field01Pic"),
           ViewRow(9, "Town01", "Second")});
@@ -61,17 +61,20 @@ TEST_F(MapViewLookupsTest, RowsAreFoundByNameAndByIdWithTheirSize) {
     const std::span<const std::uint8_t> kTown = FindMapViewInfo(Name12("Town01"));
     ASSERT_EQ(kTown.size(), kRowSize);
     EXPECT_EQ(Picture(kTown), "Town01Pic") << "the first row of the name";
-    EXPECT_EQ(Picture(GetMapViewInfo(7)), "Field01Pic");
+    EXPECT_EQ(Picture(GetMapViewInfoRecord(7)), "Field01Pic");
     EXPECT_EQ(Picture(GetFirstMapViewInfo()), "Town01Pic");
     EXPECT_TRUE(FindMapViewInfo(Name12("Nowhere")).empty());
-    EXPECT_TRUE(GetMapViewInfo(2).empty());
-    EXPECT_TRUE(GetMapViewInfo(0x10007).empty()) << "not its low 16 bits";
+    EXPECT_TRUE(GetMapViewInfoRecord(2).empty());
+    EXPECT_EQ(Picture(GetMapViewInfoRecord(0x10007)), "Field01Pic") << "its low 16 bits";
+    EXPECT_TRUE(GetMapViewInfoRecord(0).empty()) << "no row has id 0";
+    EXPECT_TRUE(GetMapViewInfoRecord(10).empty()) << "the largest id + 1";
+    EXPECT_TRUE(GetMapViewInfoRecord(0xFFFF).empty());
 }
 
-TEST_F(MapViewLookupsTest, APictureNameIsCutToItsRoomAndAShortRowHasNone) {
+TEST_F(GameLookupMapViewTest, APictureNameIsCutToItsRoomAndAShortRowHasNone) {
     // 31 characters fit; the 32nd byte of the field is the terminator's place.
     Load({ViewRow(1, "Town01", std::string(32, 'p'))});
-    EXPECT_EQ(Picture(GetMapViewInfo(1)), std::string(31, 'p'));
+    EXPECT_EQ(Picture(GetMapViewInfoRecord(1)), std::string(31, 'p'));
 
     const std::uint8_t aucShort[kMapViewPictureOffset] = {};
     char acName[kMapViewPictureSize] = "stale";
