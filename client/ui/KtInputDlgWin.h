@@ -20,6 +20,7 @@
 #include "client/ui/KtWinFrame.h"
 #include "client/ui/KtWinInput.h"
 #include "client/ui/KtWinText.h"
+#include "client/ui/MessageWin.h"
 #include "engine/core/object/NiRefPtr.h"
 
 class NiNode;
@@ -60,7 +61,7 @@ public:
     static constexpr std::uint32_t kKeyFlags = 5;
 
     // The display texts of the confirm and the cancel label.
-    static constexpr std::uint32_t kConfirmText = 1331644831;
+    static constexpr std::uint32_t kConfirmText = MessageWin::kConfirmTextId;
     static constexpr std::uint32_t kCancelText = 2292357089;
 
     // KtInputDlgWin

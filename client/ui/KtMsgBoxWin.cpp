@@ -19,6 +19,7 @@
 #include "client/ui/KtWinFactory.h"
 #include "client/ui/KtWinImage.h"
 #include "client/ui/KtWindowManager.h"
+#include "client/ui/MessageWin.h"
 #include "engine/app/NiInputKeyboard.h"
 
 bool MsgBoxAcknowledged = false;
@@ -26,7 +27,7 @@ bool MsgBoxAcknowledged = false;
 namespace {
 
 // The confirm and cancel labels, and the labels of kinds 4 to 6.
-constexpr std::uint32_t kConfirmText = 1331644831;
+constexpr std::uint32_t kConfirmText = MessageWin::kConfirmTextId;
 constexpr std::uint32_t kCancelText = 2292357089;
 
 constexpr KtMsgBoxWin::ButtonSpec kKind1[] = {
