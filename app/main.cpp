@@ -7,10 +7,11 @@
 #include "platform/win32/Windows.h"
 
 // Each engine library this program uses registers its start-up and shutdown by being included
-// in the program: the core (with animation and collision), the portals, the audio and the
-// Direct3D 9 renderer.
+// in the program: the core (with animation and collision), the portals, the particle systems,
+// the audio and the Direct3D 9 renderer.
 #include "engine/app/audio/NiAudioLibrary.h"
 #include "engine/core/scene/NiPortalLibrary.h"
+#include "engine/particles/NiParticleLibrary.h"
 #include "engine/renderer/dx9/NiDX9RendererLibrary.h"
 #include "engine/startup/NiCoreLibrary.h"
 

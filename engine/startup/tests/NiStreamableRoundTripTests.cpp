@@ -15,6 +15,8 @@
 #include "engine/core/object/NiObjectStream.h"
 #include "engine/core/object/NiSimpleArray.h"
 #include "engine/core/scene/NiPortalLibrary.h"
+#include "engine/particles/NiPSysModifier.h"
+#include "engine/particles/NiParticleLibrary.h"
 #include "engine/startup/NiCoreLibrary.h"
 #include "engine/startup/tests/CoreLibraryTest.h"
 
@@ -35,8 +37,8 @@ bool Contains(const char* const (&apcList)[N], const std::string& kName) {
     return std::find(std::begin(apcList), std::end(apcList), kName) != std::end(apcList);
 }
 
-// Starts a library whose classes a scene file can name (the portal, collision and animation
-// libraries) when nobody has, and shuts it down again.
+// Starts a library whose classes a scene file can name (the portal, collision, animation and
+// particle libraries) when nobody has, and shuts it down again.
 template <void (*pfnInit)(), void (*pfnShutdown)(), bool (*pfnIsInitialized)()>
 class LibraryScope {
 public:
@@ -67,12 +69,15 @@ struct OtherLibraries {
     LibraryScope<NiAnimationLibrary::Init, NiAnimationLibrary::Shutdown,
                  NiAnimationLibrary::IsInitialized>
         m_kAnimation;
+    LibraryScope<NiParticleLibrary::Init, NiParticleLibrary::Shutdown,
+                 NiParticleLibrary::IsInitialized>
+        m_kParticles;
 };
 
 // RegisteredClassNames
-//   The names the loader registry holds after the core, portal, collision and animation
-//   libraries' start-ups, sorted, without the load-only ones. Runs while the tests are being
-//   listed, so it starts the libraries for itself when nobody has.
+//   The names the loader registry holds after the core, portal, collision, animation and
+//   particle libraries' start-ups, sorted, without the load-only ones. Runs while the tests are
+//   being listed, so it starts the libraries for itself when nobody has.
 std::vector<std::string> RegisteredClassNames() {
     const bool bOwnCore = !NiIsCoreLibraryStarted();
     if (bOwnCore) {
@@ -151,6 +156,10 @@ TEST_P(NiStreamableRoundTrip, SavesLoadsAndSavesTheSameBytesAgain) {
     ASSERT_NE(pfnCreate, nullptr);
     NiRefPtr<NiObject> spObject = pfnCreate();
     ASSERT_NE(spObject, nullptr);
+    // An unnamed particle modifier equals no other, not even its own copy.
+    if (NiPSysModifier* pkModifier = NiDynamicCast<NiPSysModifier>(spObject)) {
+        pkModifier->SetName("round trip");
+    }
 
     const std::vector<std::uint8_t> kBytes = SaveToBytes(spObject);
     ASSERT_FALSE(kBytes.empty());
@@ -181,7 +190,7 @@ INSTANTIATE_TEST_SUITE_P(EveryRegisteredClass, NiStreamableRoundTrip,
 
 using NiStreamableRegistry = CoreLibraryTest;
 
-TEST_F(NiStreamableRegistry, TheRoundTripCoversEveryCorePortalCollisionAndAnimationClass) {
+TEST_F(NiStreamableRegistry, TheRoundTripCoversEveryCorePortalCollisionAnimationParticleClass) {
     // The 73 core names, the portal library's four less the old wall, the collision data, and
     // the animation library's text keys, string palette, seven key data classes, the two old
     // names of the transform and bool data, the B-spline control points and basis, the six
@@ -192,10 +201,11 @@ TEST_F(NiStreamableRegistry, TheRoundTripCoversEveryCorePortalCollisionAndAnimat
     // roll and UV controllers, the geometry morph controller, the visibility and two light
     // controllers, the four extra-data controllers, the material colour, alpha, texture
     // transform and flip controllers, the controller manager and the controller sequence, the
-    // old name of the transform controller, and the legacy sequence, its stream helper and the
-    // keyframe manager.
+    // old name of the transform controller, the legacy sequence, its stream helper and the
+    // keyframe manager; and the particle system, its data and the age/death, bound update,
+    // position and spawn modifiers.
     const std::vector<std::string> kNames = RegisteredClassNames();
-    EXPECT_EQ(kNames.size(), 140u);
+    EXPECT_EQ(kNames.size(), 146u);
     for (const char* pcName :
          {"NiNode", "NiCollisionSwitch", "NiScreenPolygon", "NiRoom", "NiCollisionData",
           "NiTextKeyExtraData", "NiStringPalette", "NiFloatData", "NiPosData", "NiRotData",
@@ -236,7 +246,10 @@ TEST_F(NiStreamableRegistry, TheRoundTripCoversEveryCorePortalCollisionAndAnimat
           // controller manager and sequence
           "NiControllerManager", "NiControllerSequence",
           // legacy sequences
-          "NiKeyframeController", "NiSequence", "NiSequenceStreamHelper", "NiKeyframeManager"}) {
+          "NiKeyframeController", "NiSequence", "NiSequenceStreamHelper", "NiKeyframeManager",
+          // particle systems
+          "NiParticleSystem", "NiPSysData", "NiPSysAgeDeathModifier", "NiPSysBoundUpdateModifier",
+          "NiPSysPositionModifier", "NiPSysSpawnModifier"}) {
         EXPECT_TRUE(std::binary_search(kNames.begin(), kNames.end(), pcName)) << pcName;
     }
     EXPECT_FALSE(std::binary_search(kNames.begin(), kNames.end(), "NiWall"));

@@ -1,0 +1,105 @@
+#include "engine/particles/NiParticleLibrary.h"
+
+#include "engine/core/object/NiLoaderRegistry.h"
+#include "engine/particles/NiPSysAgeDeathModifier.h"
+#include "engine/particles/NiPSysBoundUpdateModifier.h"
+#include "engine/particles/NiPSysData.h"
+#include "engine/particles/NiPSysPositionModifier.h"
+#include "engine/particles/NiPSysSpawnModifier.h"
+#include "engine/particles/NiParticleSystem.h"
+
+namespace {
+
+struct ParticleClass {
+    const char* m_pcName;
+    NiLoaderRegistry::CreateFunction m_pfnCreate;
+};
+
+// Every name a scene file can give a particle class, in registration order. A name whose class
+// the library does not have yet has no create function and is not registered.
+const ParticleClass g_akParticleClasses[] = {
+    {"NiMeshParticleSystem", nullptr},
+    {"NiMeshPSysData", nullptr},
+    {"NiParticleSystem", NiParticleSystem::CreateObject},
+    {"NiPSysAirFieldAirFrictionCtlr", nullptr},
+    {"NiPSysAirFieldInheritVelocityCtlr", nullptr},
+    {"NiPSysAirFieldModifier", nullptr},
+    {"NiPSysAirFieldSpreadCtlr", nullptr},
+    {"NiPSysAgeDeathModifier", NiPSysAgeDeathModifier::CreateObject},
+    {"NiPSysBombModifier", nullptr},
+    {"NiPSysBoundUpdateModifier", NiPSysBoundUpdateModifier::CreateObject},
+    {"NiPSysBoxEmitter", nullptr},
+    {"NiPSysColliderManager", nullptr},
+    {"NiPSysColorModifier", nullptr},
+    {"NiPSysCylinderEmitter", nullptr},
+    {"NiPSysData", NiPSysData::CreateObject},
+    {"NiPSysDragFieldModifier", nullptr},
+    {"NiPSysDragModifier", nullptr},
+    {"NiPSysEmitterCtlr", nullptr},
+    {"NiPSysEmitterCtlrData", nullptr},
+    {"NiPSysEmitterDeclinationCtlr", nullptr},
+    {"NiPSysEmitterDeclinationVarCtlr", nullptr},
+    {"NiPSysEmitterInitialRadiusCtlr", nullptr},
+    {"NiPSysEmitterLifeSpanCtlr", nullptr},
+    {"NiPSysEmitterPlanarAngleCtlr", nullptr},
+    {"NiPSysEmitterPlanarAngleVarCtlr", nullptr},
+    {"NiPSysEmitterSpeedCtlr", nullptr},
+    {"NiPSysFieldAttenuationCtlr", nullptr},
+    {"NiPSysFieldMagnitudeCtlr", nullptr},
+    {"NiPSysFieldMaxDistanceCtlr", nullptr},
+    {"NiPSysGravityModifier", nullptr},
+    {"NiPSysGravityFieldModifier", nullptr},
+    {"NiPSysGravityStrengthCtlr", nullptr},
+    {"NiPSysGrowFadeModifier", nullptr},
+    {"NiPSysInitialRotAngleCtlr", nullptr},
+    {"NiPSysInitialRotAngleVarCtlr", nullptr},
+    {"NiPSysInitialRotSpeedCtlr", nullptr},
+    {"NiPSysInitialRotSpeedVarCtlr", nullptr},
+    {"NiPSysMeshEmitter", nullptr},
+    {"NiPSysMeshUpdateModifier", nullptr},
+    {"NiPSysModifierActiveCtlr", nullptr},
+    {"NiPSysPlanarCollider", nullptr},
+    {"NiPSysPositionModifier", NiPSysPositionModifier::CreateObject},
+    {"NiPSysRadialFieldModifier", nullptr},
+    {"NiPSysResetOnLoopCtlr", nullptr},
+    {"NiPSysRotationModifier", nullptr},
+    {"NiPSysSpawnModifier", NiPSysSpawnModifier::CreateObject},
+    {"NiPSysSphereEmitter", nullptr},
+    {"NiPSysSphericalCollider", nullptr},
+    {"NiPSysTurbulenceFieldModifier", nullptr},
+    {"NiPSysUpdateCtlr", nullptr},
+    {"NiPSysVortexFieldModifier", nullptr},
+};
+static_assert(sizeof(g_akParticleClasses) / sizeof(g_akParticleClasses[0]) == 51);
+
+bool g_bParticlesStarted = false;
+
+} // namespace
+
+void NiParticleLibrary::Init() {
+    if (g_bParticlesStarted) {
+        return;
+    }
+    g_bParticlesStarted = true;
+    for (const ParticleClass& kClass : g_akParticleClasses) {
+        if (kClass.m_pfnCreate) {
+            NiLoaderRegistry::RegisterLoader(kClass.m_pcName, kClass.m_pfnCreate);
+        }
+    }
+}
+
+void NiParticleLibrary::Shutdown() {
+    if (!g_bParticlesStarted) {
+        return;
+    }
+    g_bParticlesStarted = false;
+    for (const ParticleClass& kClass : g_akParticleClasses) {
+        if (kClass.m_pfnCreate) {
+            NiLoaderRegistry::UnregisterLoader(kClass.m_pcName);
+        }
+    }
+}
+
+bool NiParticleLibrary::IsInitialized() {
+    return g_bParticlesStarted;
+}
