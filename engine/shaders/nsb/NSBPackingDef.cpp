@@ -7,6 +7,7 @@
 #include "engine/core/object/NiBinaryStream.h"
 #include "engine/renderer/shader/NiD3DUtility.h"
 #include "engine/shaders/nsb/NSBFile.h"
+#include "platform/d3d9/D3D9VertexValues.h"
 
 namespace {
 
@@ -109,6 +110,78 @@ const char* NSBPackingDef::GetParameterName(std::uint32_t uiInput) {
         return "ExtraData";
     }
     return uiInput < std::size(kInputNames) ? kInputNames[uiInput] : kUnknown;
+}
+
+std::uint32_t NSBPackingDef::GetD3DDataType(std::uint32_t uiType) {
+    switch (uiType) {
+    case PDT_FLOAT1:
+        return D3DDECLTYPE_FLOAT1;
+    case PDT_FLOAT2:
+        return D3DDECLTYPE_FLOAT2;
+    case PDT_FLOAT3:
+        return D3DDECLTYPE_FLOAT3;
+    case PDT_FLOAT4:
+        return D3DDECLTYPE_FLOAT4;
+    case PDT_UBYTECOLOR:
+        return D3DDECLTYPE_D3DCOLOR;
+    case PDT_UBYTE4:
+        return D3DDECLTYPE_UBYTE4;
+    case PDT_SHORT2:
+        return D3DDECLTYPE_SHORT2;
+    case PDT_SHORT4:
+        return D3DDECLTYPE_SHORT4;
+    case PDT_NORMSHORT2:
+        return D3DDECLTYPE_SHORT2N;
+    case PDT_NORMSHORT4:
+        return D3DDECLTYPE_SHORT4N;
+    case PDT_NORMUBYTE4:
+        return D3DDECLTYPE_UBYTE4N;
+    case PDT_NORMUSHORT2:
+        return D3DDECLTYPE_USHORT2N;
+    case PDT_NORMUSHORT4:
+        return D3DDECLTYPE_USHORT4N;
+    case PDT_UDEC3:
+        return D3DDECLTYPE_UDEC3;
+    case PDT_NORMDEC3:
+        return D3DDECLTYPE_DEC3N;
+    case PDT_FLOAT16_2:
+        return D3DDECLTYPE_FLOAT16_2;
+    case PDT_FLOAT16_4:
+        return D3DDECLTYPE_FLOAT16_4;
+    default:
+        return 0xFFFFFFFF;
+    }
+}
+
+NiD3DShaderDeclarationPtr NSBPackingDef::GetShaderDeclaration(NiDX9Renderer* pkRenderer) const {
+    std::uint32_t uiStreamCount = 0;
+    std::uint32_t uiMaxEntryCount = 0;
+    GetStreamInfo(uiStreamCount, uiMaxEntryCount);
+    NiD3DShaderDeclarationPtr spDecl =
+        NiD3DShaderDeclaration::Create(pkRenderer, uiMaxEntryCount, uiStreamCount);
+    if (!spDecl) {
+        return nullptr;
+    }
+    std::uint32_t uiEntry = 0;
+    for (std::size_t ui = 0; ui < m_kEntries.size(); ui++) {
+        const NSBPDEntry& kEntry = m_kEntries[ui];
+        if (ui > 0 && kEntry.m_uiStream != m_kEntries[ui - 1].m_uiStream) {
+            uiEntry = 0;
+        }
+        // An extra-data input keeps its high bit: the declaration reads it as the number of
+        // an additional data stream.
+        const std::int32_t iParameter = static_cast<std::int32_t>(kEntry.m_uiInput);
+        const std::uint32_t uiType = GetD3DDataType(kEntry.m_uiType);
+        if (kEntry.m_uiUsage == USAGE_NONE) {
+            spDecl->SetEntryForParameter(uiEntry, kEntry.m_uiRegister, iParameter, uiType,
+                                         kEntry.m_uiStream);
+        } else {
+            spDecl->SetEntry(kEntry.m_uiStream, uiEntry, kEntry.m_uiRegister, iParameter, uiType,
+                             kEntry.m_uiUsage, kEntry.m_uiUsageIndex, kEntry.m_uiTesselator);
+        }
+        uiEntry++;
+    }
+    return spDecl;
 }
 
 bool NSBPackingDef::SaveBinary(NiBinaryStream& kStream) const {

@@ -11,7 +11,10 @@
 #include <memory>
 #include <vector>
 
+#include "engine/renderer/dx9/NiD3DShaderDeclaration.h"
+
 class NiBinaryStream;
+class NiDX9Renderer;
 
 class NSBPackingDef {
 public:
@@ -129,6 +132,19 @@ public:
     //   "NiPosition" to "NiBinormal" for the inputs 0 to 14, "ExtraData" for an input with
     //   INPUT_EXTRADATA set, "UNKNOWN" for any other.
     static const char* GetParameterName(std::uint32_t uiInput);
+
+    // GetD3DDataType
+    //   The Direct3D 9 declaration type of a storage type; 0xFFFFFFFF for the types without
+    //   one (SHORT1, SHORT3, NORMSHORT1, NORMSHORT3, NORMPACKED3, PBYTE1 to 4, FLOAT2H, others).
+    static std::uint32_t GetD3DDataType(std::uint32_t uiType);
+
+    // GetShaderDeclaration
+    //   A new declaration for the renderer with as many streams as the entries use and the
+    //   largest stream's count of entries per stream, filled with the entries in order; an
+    //   entry's index restarts at 0 whenever its stream differs from the previous entry's. An
+    //   entry without usage takes its input's default usage. Null when the declaration cannot
+    //   be made.
+    NiD3DShaderDeclarationPtr GetShaderDeclaration(NiDX9Renderer* pkRenderer) const;
 
     // SaveBinary / LoadBinary
     //   The record; loading appends the entries read (no duplicate check) and fails for a

@@ -7,8 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/renderer/dx9/tests/NiDX9RendererTargetTestSupport.h"
 #include "engine/shaders/nsb/NSBPackingDef.h"
 #include "engine/shaders/nsb/tests/NSBTestSupport.h"
+#include "platform/d3d9/D3D9VertexValues.h"
 
 namespace {
 
@@ -149,6 +151,86 @@ TEST(NSBPackingDefTest, ShortRecordsHugeCountsAndStreamsPastTheLastFail) {
     kStream64.SizedText("P").U32(0).U32(1).U32(64).U32(0).U32(0).U32(2).U32(0).U32(0).U32(0);
     Reader kStreamReader(BytesOf(kStream64));
     EXPECT_FALSE(kRead.LoadBinary(kStreamReader.Stream()));
+}
+
+TEST(NSBPackingDefTest, StorageTypesConvertToDirect3DDeclarationTypes) {
+    struct Case {
+        std::uint32_t m_uiType;
+        std::uint32_t m_uiD3D;
+    };
+    const Case akCases[] = {
+        {PD::PDT_FLOAT1, D3DDECLTYPE_FLOAT1},
+        {PD::PDT_FLOAT4, D3DDECLTYPE_FLOAT4},
+        {PD::PDT_UBYTECOLOR, D3DDECLTYPE_D3DCOLOR},
+        {PD::PDT_UBYTE4, D3DDECLTYPE_UBYTE4},
+        {PD::PDT_SHORT2, D3DDECLTYPE_SHORT2},
+        {PD::PDT_SHORT4, D3DDECLTYPE_SHORT4},
+        {PD::PDT_NORMSHORT2, D3DDECLTYPE_SHORT2N},
+        {PD::PDT_NORMSHORT4, D3DDECLTYPE_SHORT4N},
+        {PD::PDT_NORMUBYTE4, D3DDECLTYPE_UBYTE4N},
+        {PD::PDT_NORMUSHORT2, D3DDECLTYPE_USHORT2N},
+        {PD::PDT_NORMUSHORT4, D3DDECLTYPE_USHORT4N},
+        {PD::PDT_UDEC3, D3DDECLTYPE_UDEC3},
+        {PD::PDT_NORMDEC3, D3DDECLTYPE_DEC3N},
+        {PD::PDT_FLOAT16_2, D3DDECLTYPE_FLOAT16_2},
+        {PD::PDT_FLOAT16_4, D3DDECLTYPE_FLOAT16_4},
+        {PD::PDT_SHORT1, 0xFFFFFFFF},
+        {PD::PDT_SHORT3, 0xFFFFFFFF},
+        {PD::PDT_NORMSHORT3, 0xFFFFFFFF},
+        {PD::PDT_NORMPACKED3, 0xFFFFFFFF},
+        {PD::PDT_PBYTE1, 0xFFFFFFFF},
+        {PD::PDT_PBYTE4, 0xFFFFFFFF},
+        {PD::PDT_FLOAT2H, 0xFFFFFFFF},
+        {27, 0xFFFFFFFF},
+        {PD::PDT_INVALID, 0xFFFFFFFF},
+    };
+    for (const Case& kCase : akCases) {
+        EXPECT_EQ(PD::GetD3DDataType(kCase.m_uiType), kCase.m_uiD3D) << kCase.m_uiType;
+    }
+}
+
+class NSBPackingDefDeclarationTest : public ni_dx9_test::RendererTargetTest {};
+
+TEST_F(NSBPackingDefDeclarationTest, EntriesOnStreams001GetEntryIndices010) {
+    MakeRenderer();
+    PD kDef("Decl");
+    ASSERT_TRUE(kDef.AddPackingEntry(0, 0, PD::NIPOSITION, PD::PDT_FLOAT3, 0, 0, 0));
+    ASSERT_TRUE(kDef.AddPackingEntry(0, 3, PD::NINORMAL, PD::PDT_NORMSHORT4, D3DDECLMETHOD_UV,
+                                     D3DDECLUSAGE_NORMAL, 0));
+    ASSERT_TRUE(
+        kDef.AddPackingEntry(1, 7, PD::NITEXCOORD0 + 1, PD::PDT_FLOAT2, 0, PD::USAGE_NONE, 0));
+    const NiD3DShaderDeclarationPtr spDecl = kDef.GetShaderDeclaration(m_spRenderer);
+    ASSERT_NE(spDecl, nullptr);
+    EXPECT_EQ(spDecl->GetStreamCount(), 2u);
+    EXPECT_EQ(spDecl->GetEntriesPerStream(), 2u);
+
+    struct Expected {
+        std::uint32_t m_uiStream;
+        std::uint32_t m_uiEntry;
+        std::int32_t m_iParameter;
+        std::uint32_t m_uiType;
+        std::uint32_t m_uiMethod;
+        std::uint32_t m_uiUsage;
+        std::uint32_t m_uiUsageIndex;
+    };
+    const Expected akExpected[] = {
+        {0, 0, 0, D3DDECLTYPE_FLOAT3, D3DDECLMETHOD_DEFAULT, D3DDECLUSAGE_POSITION, 0},
+        {0, 1, 3, D3DDECLTYPE_SHORT4N, D3DDECLMETHOD_UV, D3DDECLUSAGE_NORMAL, 0},
+        // No usage given: the input's own, the second texture coordinate.
+        {1, 0, 6, D3DDECLTYPE_FLOAT2, D3DDECLMETHOD_DEFAULT, D3DDECLUSAGE_TEXCOORD, 1},
+    };
+    for (const Expected& kExpected : akExpected) {
+        SCOPED_TRACE(kExpected.m_iParameter);
+        const auto* pkEntry = spDecl->GetEntry(kExpected.m_uiStream, kExpected.m_uiEntry);
+        ASSERT_NE(pkEntry, nullptr);
+        EXPECT_EQ(pkEntry->m_iParameter, kExpected.m_iParameter);
+        EXPECT_EQ(pkEntry->m_uiType, kExpected.m_uiType);
+        EXPECT_EQ(pkEntry->m_uiMethod, kExpected.m_uiMethod);
+        EXPECT_EQ(pkEntry->m_uiUsage, kExpected.m_uiUsage);
+        EXPECT_EQ(pkEntry->m_uiUsageIndex, kExpected.m_uiUsageIndex);
+    }
+    EXPECT_FALSE(spDecl->GetEntry(1, 1)->IsInUse());
+    EXPECT_EQ(kDef.GetShaderDeclaration(nullptr), nullptr);
 }
 
 } // namespace
