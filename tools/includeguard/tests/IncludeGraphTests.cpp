@@ -306,6 +306,7 @@ TEST(IncludeGraph, EveryRankUsesOnlyLowerRanks) {
         {"engine/renderer/image", "engine/renderer/image", "engine/renderer/dx9",
          "engine/renderer"},
         {"engine/renderer/shader", "engine/renderer", "engine/shaders", "engine/shaders"},
+        {"engine/renderer/shader", "engine/renderer", "engine/shaders/nsb", "engine/shaders"},
         {"engine/animation", "engine/animation", "engine/particles", "engine/particles"},
         {"engine/collision", "engine/collision", "engine/particles", "engine/particles"},
         {"engine/app/audio", "engine/app/audio", "engine/shaders", "engine/shaders"},
