@@ -3,9 +3,12 @@
 #include "engine/core/object/NiLoaderRegistry.h"
 #include "engine/particles/NiPSysAgeDeathModifier.h"
 #include "engine/particles/NiPSysBoundUpdateModifier.h"
+#include "engine/particles/NiPSysColliderManager.h"
 #include "engine/particles/NiPSysData.h"
+#include "engine/particles/NiPSysPlanarCollider.h"
 #include "engine/particles/NiPSysPositionModifier.h"
 #include "engine/particles/NiPSysSpawnModifier.h"
+#include "engine/particles/NiPSysSphericalCollider.h"
 #include "engine/particles/NiParticleSystem.h"
 
 namespace {
@@ -29,7 +32,7 @@ const ParticleClass g_akParticleClasses[] = {
     {"NiPSysBombModifier", nullptr},
     {"NiPSysBoundUpdateModifier", NiPSysBoundUpdateModifier::CreateObject},
     {"NiPSysBoxEmitter", nullptr},
-    {"NiPSysColliderManager", nullptr},
+    {"NiPSysColliderManager", NiPSysColliderManager::CreateObject},
     {"NiPSysColorModifier", nullptr},
     {"NiPSysCylinderEmitter", nullptr},
     {"NiPSysData", NiPSysData::CreateObject},
@@ -58,14 +61,14 @@ const ParticleClass g_akParticleClasses[] = {
     {"NiPSysMeshEmitter", nullptr},
     {"NiPSysMeshUpdateModifier", nullptr},
     {"NiPSysModifierActiveCtlr", nullptr},
-    {"NiPSysPlanarCollider", nullptr},
+    {"NiPSysPlanarCollider", NiPSysPlanarCollider::CreateObject},
     {"NiPSysPositionModifier", NiPSysPositionModifier::CreateObject},
     {"NiPSysRadialFieldModifier", nullptr},
     {"NiPSysResetOnLoopCtlr", nullptr},
     {"NiPSysRotationModifier", nullptr},
     {"NiPSysSpawnModifier", NiPSysSpawnModifier::CreateObject},
     {"NiPSysSphereEmitter", nullptr},
-    {"NiPSysSphericalCollider", nullptr},
+    {"NiPSysSphericalCollider", NiPSysSphericalCollider::CreateObject},
     {"NiPSysTurbulenceFieldModifier", nullptr},
     {"NiPSysUpdateCtlr", nullptr},
     {"NiPSysVortexFieldModifier", nullptr},

@@ -18,7 +18,9 @@ using ParticleLibraryTest = ParticleTest;
 // The classes the library has, each registered under its own name.
 const char* const BUILT_CLASSES[] = {"NiParticleSystem",       "NiPSysData",
                                      "NiPSysAgeDeathModifier", "NiPSysBoundUpdateModifier",
-                                     "NiPSysPositionModifier", "NiPSysSpawnModifier"};
+                                     "NiPSysPositionModifier", "NiPSysSpawnModifier",
+                                     "NiPSysColliderManager",  "NiPSysPlanarCollider",
+                                     "NiPSysSphericalCollider"};
 
 TEST_F(ParticleLibraryTest, StartUpRegistersTheBuiltClassesOnceAndShutdownRemovesThem) {
     EXPECT_TRUE(NiParticleLibrary::IsInitialized());
@@ -30,7 +32,7 @@ TEST_F(ParticleLibraryTest, StartUpRegistersTheBuiltClassesOnceAndShutdownRemove
     // Names of classes the library does not have yet stay unknown, and the abstract bases
     // are never registered.
     for (const char* pcName : {"NiMeshParticleSystem", "NiPSysBoxEmitter", "NiPSysUpdateCtlr",
-                               "NiPSysModifier", "NiPSysEmitter"}) {
+                               "NiPSysModifier", "NiPSysEmitter", "NiPSysCollider"}) {
         EXPECT_EQ(NiLoaderRegistry::GetLoader(pcName), nullptr) << pcName;
     }
 

@@ -202,10 +202,11 @@ TEST_F(NiStreamableRegistry, TheRoundTripCoversEveryCorePortalCollisionAnimation
     // controllers, the four extra-data controllers, the material colour, alpha, texture
     // transform and flip controllers, the controller manager and the controller sequence, the
     // old name of the transform controller, the legacy sequence, its stream helper and the
-    // keyframe manager; and the particle system, its data and the age/death, bound update,
-    // position and spawn modifiers.
+    // keyframe manager; and the particle system, its data, the age/death, bound update,
+    // position and spawn modifiers, and the collider manager with the planar and spherical
+    // colliders.
     const std::vector<std::string> kNames = RegisteredClassNames();
-    EXPECT_EQ(kNames.size(), 146u);
+    EXPECT_EQ(kNames.size(), 149u);
     for (const char* pcName :
          {"NiNode", "NiCollisionSwitch", "NiScreenPolygon", "NiRoom", "NiCollisionData",
           "NiTextKeyExtraData", "NiStringPalette", "NiFloatData", "NiPosData", "NiRotData",
@@ -249,7 +250,8 @@ TEST_F(NiStreamableRegistry, TheRoundTripCoversEveryCorePortalCollisionAnimation
           "NiKeyframeController", "NiSequence", "NiSequenceStreamHelper", "NiKeyframeManager",
           // particle systems
           "NiParticleSystem", "NiPSysData", "NiPSysAgeDeathModifier", "NiPSysBoundUpdateModifier",
-          "NiPSysPositionModifier", "NiPSysSpawnModifier"}) {
+          "NiPSysPositionModifier", "NiPSysSpawnModifier", "NiPSysColliderManager",
+          "NiPSysPlanarCollider", "NiPSysSphericalCollider"}) {
         EXPECT_TRUE(std::binary_search(kNames.begin(), kNames.end(), pcName)) << pcName;
     }
     EXPECT_FALSE(std::binary_search(kNames.begin(), kNames.end(), "NiWall"));
