@@ -2,10 +2,16 @@
 
 #include "engine/core/object/NiLoaderRegistry.h"
 #include "engine/particles/NiPSysAgeDeathModifier.h"
+#include "engine/particles/NiPSysBombModifier.h"
 #include "engine/particles/NiPSysBoundUpdateModifier.h"
+#include "engine/particles/NiPSysBoxEmitter.h"
+#include "engine/particles/NiPSysCylinderEmitter.h"
 #include "engine/particles/NiPSysData.h"
+#include "engine/particles/NiPSysDragModifier.h"
+#include "engine/particles/NiPSysGravityModifier.h"
 #include "engine/particles/NiPSysPositionModifier.h"
 #include "engine/particles/NiPSysSpawnModifier.h"
+#include "engine/particles/NiPSysSphereEmitter.h"
 #include "engine/particles/NiParticleSystem.h"
 
 namespace {
@@ -26,15 +32,15 @@ const ParticleClass g_akParticleClasses[] = {
     {"NiPSysAirFieldModifier", nullptr},
     {"NiPSysAirFieldSpreadCtlr", nullptr},
     {"NiPSysAgeDeathModifier", NiPSysAgeDeathModifier::CreateObject},
-    {"NiPSysBombModifier", nullptr},
+    {"NiPSysBombModifier", NiPSysBombModifier::CreateObject},
     {"NiPSysBoundUpdateModifier", NiPSysBoundUpdateModifier::CreateObject},
-    {"NiPSysBoxEmitter", nullptr},
+    {"NiPSysBoxEmitter", NiPSysBoxEmitter::CreateObject},
     {"NiPSysColliderManager", nullptr},
     {"NiPSysColorModifier", nullptr},
-    {"NiPSysCylinderEmitter", nullptr},
+    {"NiPSysCylinderEmitter", NiPSysCylinderEmitter::CreateObject},
     {"NiPSysData", NiPSysData::CreateObject},
     {"NiPSysDragFieldModifier", nullptr},
-    {"NiPSysDragModifier", nullptr},
+    {"NiPSysDragModifier", NiPSysDragModifier::CreateObject},
     {"NiPSysEmitterCtlr", nullptr},
     {"NiPSysEmitterCtlrData", nullptr},
     {"NiPSysEmitterDeclinationCtlr", nullptr},
@@ -47,7 +53,7 @@ const ParticleClass g_akParticleClasses[] = {
     {"NiPSysFieldAttenuationCtlr", nullptr},
     {"NiPSysFieldMagnitudeCtlr", nullptr},
     {"NiPSysFieldMaxDistanceCtlr", nullptr},
-    {"NiPSysGravityModifier", nullptr},
+    {"NiPSysGravityModifier", NiPSysGravityModifier::CreateObject},
     {"NiPSysGravityFieldModifier", nullptr},
     {"NiPSysGravityStrengthCtlr", nullptr},
     {"NiPSysGrowFadeModifier", nullptr},
@@ -64,7 +70,7 @@ const ParticleClass g_akParticleClasses[] = {
     {"NiPSysResetOnLoopCtlr", nullptr},
     {"NiPSysRotationModifier", nullptr},
     {"NiPSysSpawnModifier", NiPSysSpawnModifier::CreateObject},
-    {"NiPSysSphereEmitter", nullptr},
+    {"NiPSysSphereEmitter", NiPSysSphereEmitter::CreateObject},
     {"NiPSysSphericalCollider", nullptr},
     {"NiPSysTurbulenceFieldModifier", nullptr},
     {"NiPSysUpdateCtlr", nullptr},

@@ -18,7 +18,10 @@ using ParticleLibraryTest = ParticleTest;
 // The classes the library has, each registered under its own name.
 const char* const BUILT_CLASSES[] = {"NiParticleSystem",       "NiPSysData",
                                      "NiPSysAgeDeathModifier", "NiPSysBoundUpdateModifier",
-                                     "NiPSysPositionModifier", "NiPSysSpawnModifier"};
+                                     "NiPSysPositionModifier", "NiPSysSpawnModifier",
+                                     "NiPSysBoxEmitter",       "NiPSysCylinderEmitter",
+                                     "NiPSysSphereEmitter",    "NiPSysGravityModifier",
+                                     "NiPSysDragModifier",     "NiPSysBombModifier"};
 
 TEST_F(ParticleLibraryTest, StartUpRegistersTheBuiltClassesOnceAndShutdownRemovesThem) {
     EXPECT_TRUE(NiParticleLibrary::IsInitialized());
@@ -29,8 +32,8 @@ TEST_F(ParticleLibraryTest, StartUpRegistersTheBuiltClassesOnceAndShutdownRemove
     }
     // Names of classes the library does not have yet stay unknown, and the abstract bases
     // are never registered.
-    for (const char* pcName : {"NiMeshParticleSystem", "NiPSysBoxEmitter", "NiPSysUpdateCtlr",
-                               "NiPSysModifier", "NiPSysEmitter"}) {
+    for (const char* pcName : {"NiMeshParticleSystem", "NiPSysUpdateCtlr", "NiPSysModifier",
+                               "NiPSysEmitter", "NiPSysVolumeEmitter"}) {
         EXPECT_EQ(NiLoaderRegistry::GetLoader(pcName), nullptr) << pcName;
     }
 
