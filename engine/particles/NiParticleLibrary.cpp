@@ -2,12 +2,18 @@
 
 #include "engine/core/object/NiLoaderRegistry.h"
 #include "engine/particles/NiPSysAgeDeathModifier.h"
+#include "engine/particles/NiPSysBombModifier.h"
 #include "engine/particles/NiPSysBoundUpdateModifier.h"
+#include "engine/particles/NiPSysBoxEmitter.h"
 #include "engine/particles/NiPSysColliderManager.h"
+#include "engine/particles/NiPSysCylinderEmitter.h"
 #include "engine/particles/NiPSysData.h"
+#include "engine/particles/NiPSysDragModifier.h"
+#include "engine/particles/NiPSysGravityModifier.h"
 #include "engine/particles/NiPSysPlanarCollider.h"
 #include "engine/particles/NiPSysPositionModifier.h"
 #include "engine/particles/NiPSysSpawnModifier.h"
+#include "engine/particles/NiPSysSphereEmitter.h"
 #include "engine/particles/NiPSysSphericalCollider.h"
 #include "engine/particles/NiParticleSystem.h"
 
@@ -29,15 +35,15 @@ const ParticleClass g_akParticleClasses[] = {
     {"NiPSysAirFieldModifier", nullptr},
     {"NiPSysAirFieldSpreadCtlr", nullptr},
     {"NiPSysAgeDeathModifier", NiPSysAgeDeathModifier::CreateObject},
-    {"NiPSysBombModifier", nullptr},
+    {"NiPSysBombModifier", NiPSysBombModifier::CreateObject},
     {"NiPSysBoundUpdateModifier", NiPSysBoundUpdateModifier::CreateObject},
-    {"NiPSysBoxEmitter", nullptr},
+    {"NiPSysBoxEmitter", NiPSysBoxEmitter::CreateObject},
     {"NiPSysColliderManager", NiPSysColliderManager::CreateObject},
     {"NiPSysColorModifier", nullptr},
-    {"NiPSysCylinderEmitter", nullptr},
+    {"NiPSysCylinderEmitter", NiPSysCylinderEmitter::CreateObject},
     {"NiPSysData", NiPSysData::CreateObject},
     {"NiPSysDragFieldModifier", nullptr},
-    {"NiPSysDragModifier", nullptr},
+    {"NiPSysDragModifier", NiPSysDragModifier::CreateObject},
     {"NiPSysEmitterCtlr", nullptr},
     {"NiPSysEmitterCtlrData", nullptr},
     {"NiPSysEmitterDeclinationCtlr", nullptr},
@@ -50,7 +56,7 @@ const ParticleClass g_akParticleClasses[] = {
     {"NiPSysFieldAttenuationCtlr", nullptr},
     {"NiPSysFieldMagnitudeCtlr", nullptr},
     {"NiPSysFieldMaxDistanceCtlr", nullptr},
-    {"NiPSysGravityModifier", nullptr},
+    {"NiPSysGravityModifier", NiPSysGravityModifier::CreateObject},
     {"NiPSysGravityFieldModifier", nullptr},
     {"NiPSysGravityStrengthCtlr", nullptr},
     {"NiPSysGrowFadeModifier", nullptr},
@@ -67,7 +73,7 @@ const ParticleClass g_akParticleClasses[] = {
     {"NiPSysResetOnLoopCtlr", nullptr},
     {"NiPSysRotationModifier", nullptr},
     {"NiPSysSpawnModifier", NiPSysSpawnModifier::CreateObject},
-    {"NiPSysSphereEmitter", nullptr},
+    {"NiPSysSphereEmitter", NiPSysSphereEmitter::CreateObject},
     {"NiPSysSphericalCollider", NiPSysSphericalCollider::CreateObject},
     {"NiPSysTurbulenceFieldModifier", nullptr},
     {"NiPSysUpdateCtlr", nullptr},

@@ -16,11 +16,14 @@ namespace {
 using ParticleLibraryTest = ParticleTest;
 
 // The classes the library has, each registered under its own name.
-const char* const BUILT_CLASSES[] = {"NiParticleSystem",       "NiPSysData",
-                                     "NiPSysAgeDeathModifier", "NiPSysBoundUpdateModifier",
-                                     "NiPSysPositionModifier", "NiPSysSpawnModifier",
-                                     "NiPSysColliderManager",  "NiPSysPlanarCollider",
-                                     "NiPSysSphericalCollider"};
+const char* const BUILT_CLASSES[] = {"NiParticleSystem",        "NiPSysData",
+                                     "NiPSysAgeDeathModifier",  "NiPSysBoundUpdateModifier",
+                                     "NiPSysPositionModifier",  "NiPSysSpawnModifier",
+                                     "NiPSysColliderManager",   "NiPSysPlanarCollider",
+                                     "NiPSysSphericalCollider", "NiPSysBoxEmitter",
+                                     "NiPSysCylinderEmitter",   "NiPSysSphereEmitter",
+                                     "NiPSysGravityModifier",   "NiPSysDragModifier",
+                                     "NiPSysBombModifier"};
 
 TEST_F(ParticleLibraryTest, StartUpRegistersTheBuiltClassesOnceAndShutdownRemovesThem) {
     EXPECT_TRUE(NiParticleLibrary::IsInitialized());
@@ -31,8 +34,8 @@ TEST_F(ParticleLibraryTest, StartUpRegistersTheBuiltClassesOnceAndShutdownRemove
     }
     // Names of classes the library does not have yet stay unknown, and the abstract bases
     // are never registered.
-    for (const char* pcName : {"NiMeshParticleSystem", "NiPSysBoxEmitter", "NiPSysUpdateCtlr",
-                               "NiPSysModifier", "NiPSysEmitter", "NiPSysCollider"}) {
+    for (const char* pcName : {"NiMeshParticleSystem", "NiPSysUpdateCtlr", "NiPSysModifier",
+                               "NiPSysEmitter", "NiPSysVolumeEmitter", "NiPSysCollider"}) {
         EXPECT_EQ(NiLoaderRegistry::GetLoader(pcName), nullptr) << pcName;
     }
 

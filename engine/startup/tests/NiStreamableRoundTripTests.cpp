@@ -203,10 +203,10 @@ TEST_F(NiStreamableRegistry, TheRoundTripCoversEveryCorePortalCollisionAnimation
     // transform and flip controllers, the controller manager and the controller sequence, the
     // old name of the transform controller, the legacy sequence, its stream helper and the
     // keyframe manager; and the particle system, its data, the age/death, bound update,
-    // position and spawn modifiers, and the collider manager with the planar and spherical
-    // colliders.
+    // position and spawn modifiers, the collider manager with the planar and spherical
+    // colliders, the box, cylinder and sphere emitters and the gravity, drag and bomb modifiers.
     const std::vector<std::string> kNames = RegisteredClassNames();
-    EXPECT_EQ(kNames.size(), 149u);
+    EXPECT_EQ(kNames.size(), 155u);
     for (const char* pcName :
          {"NiNode", "NiCollisionSwitch", "NiScreenPolygon", "NiRoom", "NiCollisionData",
           "NiTextKeyExtraData", "NiStringPalette", "NiFloatData", "NiPosData", "NiRotData",
@@ -251,7 +251,9 @@ TEST_F(NiStreamableRegistry, TheRoundTripCoversEveryCorePortalCollisionAnimation
           // particle systems
           "NiParticleSystem", "NiPSysData", "NiPSysAgeDeathModifier", "NiPSysBoundUpdateModifier",
           "NiPSysPositionModifier", "NiPSysSpawnModifier", "NiPSysColliderManager",
-          "NiPSysPlanarCollider", "NiPSysSphericalCollider"}) {
+          "NiPSysPlanarCollider", "NiPSysSphericalCollider", "NiPSysBoxEmitter",
+          "NiPSysCylinderEmitter", "NiPSysSphereEmitter", "NiPSysGravityModifier",
+          "NiPSysDragModifier", "NiPSysBombModifier"}) {
         EXPECT_TRUE(std::binary_search(kNames.begin(), kNames.end(), pcName)) << pcName;
     }
     EXPECT_FALSE(std::binary_search(kNames.begin(), kNames.end(), "NiWall"));
