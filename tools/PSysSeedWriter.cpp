@@ -1,0 +1,911 @@
+// Writes small scene files that start the particle fuzz target off inside the format:
+//   psys_seed_writer <folder>
+// The files hold particle systems in world and in local space with every modifier of the
+// particle library: the age/death, position and bound update modifiers, the box, cylinder and
+// sphere emitters (with and without their emitter object), gravity, drag and bomb forces with
+// every force, symmetry and decay type, a collider manager with a chain of planar and
+// spherical colliders (bouncing, dying, spawning, and a chain that loops back on itself), and
+// spawn modifiers fed by dying and by colliding particles, in their own system and in another.
+// Each system carries live particles. Files of the old forms the classes read (40-byte
+// particle records with quaternions, no radius variation, no turbulence, no sphere radius, no
+// rotation speeds) are built byte by byte, as the stream writer writes only the current form.
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "engine/core/geometry/tests/GeometryDataBytes.h"
+#include "engine/core/math/NiMatrix3.h"
+#include "engine/core/math/NiQuaternion.h"
+#include "engine/core/object/NiObjectStream.h"
+#include "engine/core/scene/NiNode.h"
+#include "engine/particles/NiPSysAgeDeathModifier.h"
+#include "engine/particles/NiPSysBombModifier.h"
+#include "engine/particles/NiPSysBoundUpdateModifier.h"
+#include "engine/particles/NiPSysBoxEmitter.h"
+#include "engine/particles/NiPSysColliderManager.h"
+#include "engine/particles/NiPSysCylinderEmitter.h"
+#include "engine/particles/NiPSysData.h"
+#include "engine/particles/NiPSysDragModifier.h"
+#include "engine/particles/NiPSysGravityModifier.h"
+#include "engine/particles/NiPSysPlanarCollider.h"
+#include "engine/particles/NiPSysPositionModifier.h"
+#include "engine/particles/NiPSysSpawnModifier.h"
+#include "engine/particles/NiPSysSphereEmitter.h"
+#include "engine/particles/NiPSysSphericalCollider.h"
+#include "engine/particles/NiParticleLibrary.h"
+#include "engine/particles/NiParticleSystem.h"
+#include "engine/startup/NiCoreLibrary.h"
+#include "engine/startup/tests/SceneFileWriter.h"
+#include "platform/system/ClientPath.h"
+#include "testkit/ByteBuilder.h"
+
+namespace {
+
+// ---- Particles ------------------------------------------------------------------------------
+
+// What the data of a system keeps beside positions and records.
+struct Arrays {
+    bool m_bColors = true;
+    bool m_bRadii = true;
+    bool m_bSizes = true;
+    bool m_bRotations = true; // angles, axes and speeds
+};
+
+// The live particle usIndex of a seed: spread over a few units around kCentre, moving a
+// little in every direction, at ages that reach up to beyond their life span of 2 (so that
+// some die at the first update), of generations 0 and 1.
+NiParticleInfo SeedRecord(std::uint16_t usIndex) {
+    const float f = static_cast<float>(usIndex);
+    NiParticleInfo kInfo;
+    kInfo.m_kVelocity = NiPoint3(0.25f * static_cast<float>(usIndex % 5) - 0.5f,
+                                 0.5f - 0.125f * static_cast<float>(usIndex % 9),
+                                 static_cast<float>(usIndex % 3) - 1.0f);
+    kInfo.m_fAge = 0.25f * f;
+    kInfo.m_fLifeSpan = 2.0f;
+    kInfo.m_fLastUpdate = 0.0f;
+    kInfo.m_usGeneration = static_cast<std::uint16_t>(usIndex % 2);
+    kInfo.m_usExtra = 0;
+    return kInfo;
+}
+
+NiPoint3 SeedPosition(std::uint16_t usIndex, const NiPoint3& kCentre) {
+    const float f = static_cast<float>(usIndex);
+    return kCentre + NiPoint3(0.5f * static_cast<float>(usIndex % 4) - 0.75f,
+                              0.375f * static_cast<float>(usIndex % 7) - 1.0f, 0.125f * f);
+}
+
+// MakeData
+//   Particle data of usCapacity slots, the first usLive of them live particles of SeedRecord
+//   around kCentre, with the arrays asked for (colours fading along the slots, radii and sizes
+//   around 1, angles about varying axes with speeds).
+NiPSysData* MakeData(std::uint16_t usCapacity, std::uint16_t usLive, const NiPoint3& kCentre,
+                     const Arrays& kArrays = {}) {
+    NiPoint3* pkPositions = new NiPoint3[usCapacity];
+    NiColorRGBA* pkColors = kArrays.m_bColors ? new NiColorRGBA[usCapacity] : nullptr;
+    for (std::uint16_t us = 0; us < usCapacity; us++) {
+        pkPositions[us] = SeedPosition(us, kCentre);
+        if (pkColors) {
+            const float f = static_cast<float>(us) / static_cast<float>(usCapacity);
+            pkColors[us] = NiColorRGBA(1.0f, 1.0f - f, 0.5f * f, 1.0f - 0.5f * f);
+        }
+    }
+    NiPSysData* pkData = new NiPSysData(usCapacity, pkPositions, nullptr, pkColors, nullptr, 0, 0);
+    if (kArrays.m_bRadii) {
+        float* pfRadii = new float[usCapacity];
+        for (std::uint16_t us = 0; us < usCapacity; us++) {
+            pfRadii[us] = 0.5f + 0.125f * static_cast<float>(us % 5);
+        }
+        pkData->SetRadii(pfRadii);
+    }
+    if (kArrays.m_bSizes) {
+        float* pfSizes = new float[usCapacity];
+        for (std::uint16_t us = 0; us < usCapacity; us++) {
+            pfSizes[us] = 1.0f + 0.25f * static_cast<float>(us % 3);
+        }
+        pkData->SetSizes(pfSizes);
+    }
+    if (kArrays.m_bRotations) {
+        float* pfAngles = new float[usCapacity];
+        float* pfSpeeds = new float[usCapacity];
+        NiPoint3* pkAxes = new NiPoint3[usCapacity];
+        for (std::uint16_t us = 0; us < usCapacity; us++) {
+            pfAngles[us] = 0.5f * static_cast<float>(us % 13);
+            pfSpeeds[us] = static_cast<float>(us % 4) - 1.5f;
+            pkAxes[us] = us % 3 == 0 ? NiPoint3::UNIT_Z : NiPoint3(0.6f, 0.0f, 0.8f);
+        }
+        pkData->SetRotationAngles(pfAngles);
+        pkData->SetRotationSpeeds(pfSpeeds);
+        pkData->SetRotationAxes(pkAxes);
+    }
+    for (std::uint16_t us = 0; us < usCapacity; us++) {
+        pkData->GetParticleInfo()[us] = SeedRecord(us);
+    }
+    pkData->SetActiveVertexCount(usLive);
+    return pkData;
+}
+
+// MakeSystem
+//   A named system over MakeData's data.
+NiParticleSystem* MakeSystem(const char* pcName, bool bWorldSpace, std::uint16_t usCapacity,
+                             std::uint16_t usLive, const NiPoint3& kCentre,
+                             const Arrays& kArrays = {}) {
+    NiParticleSystem* pkSystem =
+        new NiParticleSystem(MakeData(usCapacity, usLive, kCentre, kArrays), bWorldSpace);
+    pkSystem->SetName(pcName);
+    return pkSystem;
+}
+
+// Named
+//   pkModifier with its name and Order.
+template <class T>
+T* Named(T* pkModifier, const char* pcName, std::uint32_t uiOrder) {
+    pkModifier->SetName(pcName);
+    pkModifier->SetOrder(uiOrder);
+    return pkModifier;
+}
+
+// The Orders of a typical system: particles age and die, are made, pushed, collide, move,
+// and the bound follows them.
+constexpr std::uint32_t ORDER_AGE = 0;
+constexpr std::uint32_t ORDER_EMIT = 1000;
+constexpr std::uint32_t ORDER_SPAWN = 1500;
+constexpr std::uint32_t ORDER_FORCE = 3000;
+constexpr std::uint32_t ORDER_COLLIDE = 4000;
+constexpr std::uint32_t ORDER_POSITION = 6000;
+constexpr std::uint32_t ORDER_BOUND = 9000;
+
+// ZRotation
+//   The rotation by fAngle about +z that takes +x towards +y.
+NiMatrix3 ZRotation(float fAngle) {
+    NiMatrix3 kRotate;
+    kRotate.MakeZRotation(-fAngle);
+    return kRotate;
+}
+
+// MakeObject
+//   A named node placed so, attached to pkParent.
+NiNode* MakeObject(NiNode* pkParent, const char* pcName, const NiPoint3& kTranslate,
+                   const NiMatrix3& kRotate = NiMatrix3::IDENTITY, float fScale = 1.0f) {
+    NiNode* pkNode = new NiNode;
+    pkNode->SetName(pcName);
+    pkNode->SetTranslate(kTranslate);
+    pkNode->SetRotate(kRotate);
+    pkNode->SetScale(fScale);
+    pkParent->AttachChild(pkNode);
+    return pkNode;
+}
+
+// AddBasics
+//   Age/death (spawning on death through pkSpawn when given), position and bound update
+//   modifiers, the bound's update skip sSkip.
+NiPSysAgeDeathModifier* AddBasics(NiParticleSystem* pkSystem, std::int16_t sSkip,
+                                  NiPSysSpawnModifier* pkSpawn = nullptr) {
+    NiPSysAgeDeathModifier* pkAge = Named(new NiPSysAgeDeathModifier, "age", ORDER_AGE);
+    if (pkSpawn) {
+        pkAge->SetSpawnOnDeath(true);
+        pkAge->SetSpawnModifier(pkSpawn);
+    }
+    pkSystem->AddModifier(pkAge);
+    pkSystem->AddModifier(Named(new NiPSysPositionModifier, "position", ORDER_POSITION));
+    NiPSysBoundUpdateModifier* pkBound = Named(new NiPSysBoundUpdateModifier, "bound", ORDER_BOUND);
+    pkBound->SetUpdateSkip(sSkip);
+    pkSystem->AddModifier(pkBound);
+    return pkAge;
+}
+
+// SetEmitterParameters
+//   Speed 2 varied by 1, a declination of 0.5 varied by 0.25, a planar angle of 1 varied by
+//   pi, an orange start colour, radius 0.5 varied by 0.25 and a life span of 2 varied by 1.
+void SetEmitterParameters(NiPSysEmitter* pkEmitter) {
+    pkEmitter->SetSpeed(2.0f);
+    pkEmitter->SetSpeedVar(1.0f);
+    pkEmitter->SetDeclination(0.5f);
+    pkEmitter->SetDeclinationVar(0.25f);
+    pkEmitter->SetPlanarAngle(1.0f);
+    pkEmitter->SetPlanarAngleVar(3.1415927f);
+    pkEmitter->SetInitialColor(NiColorRGBA(1.0f, 0.5f, 0.0f, 1.0f));
+    pkEmitter->SetInitialRadius(0.5f);
+    pkEmitter->SetRadiusVar(0.25f);
+    pkEmitter->SetLifeSpan(2.0f);
+    pkEmitter->SetLifeSpanVar(1.0f);
+}
+
+NiPSysSpawnModifier* MakeSpawn(const char* pcName, std::uint16_t usMin, std::uint16_t usMax,
+                               std::uint16_t usGenerations = 2, float fPercentage = 1.0f) {
+    NiPSysSpawnModifier* pkSpawn = Named(new NiPSysSpawnModifier, pcName, ORDER_SPAWN);
+    pkSpawn->SetMinNumToSpawn(usMin);
+    pkSpawn->SetMaxNumToSpawn(usMax);
+    pkSpawn->SetNumSpawnGenerations(usGenerations);
+    pkSpawn->SetPercentageSpawned(fPercentage);
+    pkSpawn->SetSpawnSpeedChaos(0.5f);
+    pkSpawn->SetSpawnDirChaos(0.25f);
+    pkSpawn->SetLifeSpan(1.5f);
+    pkSpawn->SetLifeSpanVar(0.5f);
+    return pkSpawn;
+}
+
+// AddColliders
+//   A manager over the chain, each collider told its manager.
+NiPSysColliderManager* AddColliders(NiParticleSystem* pkSystem, const char* pcName,
+                                    const std::vector<NiPSysCollider*>& kChain) {
+    NiPSysColliderManager* pkManager = Named(new NiPSysColliderManager, pcName, ORDER_COLLIDE);
+    for (std::size_t ui = 0; ui < kChain.size(); ui++) {
+        kChain[ui]->SetManager(pkManager);
+        if (ui + 1 < kChain.size()) {
+            kChain[ui]->SetNext(kChain[ui + 1]);
+        }
+    }
+    pkManager->SetColliders(kChain.empty() ? nullptr : kChain.front());
+    pkSystem->AddModifier(pkManager);
+    return pkManager;
+}
+
+// ---- Scenes the stream writer writes -------------------------------------------------------
+
+// A world-space system with one of every modifier: a box emitter on a turned and scaled
+// object, a spawn modifier fed by the dying particles, gravity, drag and a bomb placed by
+// objects, a floor and a ball to collide with, and the basics.
+NiRefPtr<NiNode> MakeWorldScene() {
+    NiRefPtr<NiNode> spRoot = new NiNode;
+    spRoot->SetName("world");
+    spRoot->SetTranslate(NiPoint3(1.0f, 2.0f, 0.5f));
+    NiNode* pkEmitterObject =
+        MakeObject(spRoot, "emitter", NiPoint3(0, 0, 5), ZRotation(1.5707964f), 2.0f);
+    NiNode* pkFloor = MakeObject(spRoot, "floor", NiPoint3(0, 0, -1));
+    NiNode* pkBall = MakeObject(spRoot, "ball", NiPoint3(2, 0, 1), NiMatrix3::IDENTITY, 1.5f);
+    NiNode* pkPull = MakeObject(spRoot, "pull", NiPoint3(0, 0, 10), ZRotation(0.5f));
+    NiNode* pkBomb = MakeObject(spRoot, "bomb", NiPoint3(1, 1, 1));
+
+    NiParticleSystem* pkSystem = MakeSystem("sparks", true, 40, 16, NiPoint3(0, 0, 2));
+    spRoot->AttachChild(pkSystem);
+
+    NiPSysSpawnModifier* pkSpawn = MakeSpawn("spawn", 1, 3);
+    pkSystem->AddModifier(pkSpawn);
+    AddBasics(pkSystem, -1, pkSpawn);
+
+    NiPSysBoxEmitter* pkEmitter = Named(new NiPSysBoxEmitter, "box", ORDER_EMIT);
+    SetEmitterParameters(pkEmitter);
+    pkEmitter->SetEmitterObj(pkEmitterObject);
+    pkEmitter->SetEmitterWidth(2.0f);
+    pkEmitter->SetEmitterHeight(4.0f);
+    pkEmitter->SetEmitterDepth(0.0f);
+    pkSystem->AddModifier(pkEmitter);
+
+    NiPSysGravityModifier* pkGravity = Named(new NiPSysGravityModifier, "gravity", ORDER_FORCE);
+    pkGravity->SetGravityObj(pkPull);
+    pkGravity->SetGravityAxis(NiPoint3(0, 0, -1));
+    pkGravity->SetStrength(1.0f);
+    pkSystem->AddModifier(pkGravity);
+
+    NiPSysDragModifier* pkDrag = Named(new NiPSysDragModifier, "drag", ORDER_FORCE);
+    pkDrag->SetDragObj(pkPull);
+    pkDrag->SetDragAxis(NiPoint3(1, 0, 0));
+    pkDrag->SetPercentage(0.25f);
+    pkDrag->SetRange(4.0f);
+    pkDrag->SetRangeFalloff(8.0f);
+    pkSystem->AddModifier(pkDrag);
+
+    NiPSysBombModifier* pkBombModifier = Named(new NiPSysBombModifier, "bomb", ORDER_FORCE);
+    pkBombModifier->SetBombObj(pkBomb);
+    pkBombModifier->SetDeltaV(3.0f);
+    pkBombModifier->SetDecay(5.0f);
+    pkBombModifier->SetDecayType(NiPSysBombModifier::LINEAR);
+    pkSystem->AddModifier(pkBombModifier);
+
+    AddColliders(pkSystem, "colliders",
+                 {new NiPSysPlanarCollider(0.5f, false, false, nullptr, pkFloor, 8.0f, 8.0f,
+                                           NiPoint3::UNIT_X, NiPoint3::UNIT_Y),
+                  new NiPSysSphericalCollider(0.75f, false, false, nullptr, pkBall, 1.0f)});
+    return spRoot;
+}
+
+// A local-space system under a node turned a quarter about z, scaled 2 and moved: a cylinder
+// emitter on an object outside the system's branch, spherical gravity with decay and
+// turbulence, drag with a range, a cylindrical bomb with an exponential falloff, and a sphere
+// that kills what hits it.
+NiRefPtr<NiNode> MakeLocalScene() {
+    NiRefPtr<NiNode> spRoot = new NiNode;
+    spRoot->SetName("local");
+    NiNode* pkHolder =
+        MakeObject(spRoot, "holder", NiPoint3(3, -2, 1), ZRotation(1.5707964f), 2.0f);
+    NiNode* pkEmitterObject = MakeObject(spRoot, "nozzle", NiPoint3(0, 1, 0), ZRotation(0.25f));
+    NiNode* pkCentre = MakeObject(pkHolder, "centre", NiPoint3(0, 0, 3));
+
+    NiParticleSystem* pkSystem = MakeSystem("smoke", false, 24, 10, NiPoint3::ZERO);
+    pkSystem->SetTranslate(NiPoint3(0.5f, 0, 0));
+    pkHolder->AttachChild(pkSystem);
+    AddBasics(pkSystem, 3);
+
+    NiPSysCylinderEmitter* pkEmitter = Named(new NiPSysCylinderEmitter, "cylinder", ORDER_EMIT);
+    SetEmitterParameters(pkEmitter);
+    pkEmitter->SetEmitterObj(pkEmitterObject);
+    pkEmitter->SetEmitterRadius(1.5f);
+    pkEmitter->SetEmitterHeight(3.0f);
+    pkSystem->AddModifier(pkEmitter);
+
+    NiPSysGravityModifier* pkGravity = Named(new NiPSysGravityModifier, "well", ORDER_FORCE);
+    pkGravity->SetGravityObj(pkCentre);
+    pkGravity->SetType(NiPSysGravityModifier::FORCE_SPHERICAL);
+    pkGravity->SetStrength(2.0f);
+    pkGravity->SetDecay(2.0f);
+    pkGravity->SetTurbulence(0.5f);
+    pkGravity->SetTurbulenceScale(2.0f);
+    pkSystem->AddModifier(pkGravity);
+
+    NiPSysDragModifier* pkDrag = Named(new NiPSysDragModifier, "drag", ORDER_FORCE);
+    pkDrag->SetDragObj(pkCentre);
+    pkDrag->SetDragAxis(NiPoint3(0, 1, 1));
+    pkDrag->SetPercentage(0.5f);
+    pkDrag->SetRange(2.0f);
+    pkDrag->SetRangeFalloff(4.0f);
+    pkSystem->AddModifier(pkDrag);
+
+    NiPSysBombModifier* pkBomb = Named(new NiPSysBombModifier, "bomb", ORDER_FORCE);
+    pkBomb->SetBombObj(pkCentre);
+    pkBomb->SetBombAxis(NiPoint3(0, 0, 1));
+    pkBomb->SetSymmType(NiPSysBombModifier::CYLINDRICAL);
+    pkBomb->SetDecayType(NiPSysBombModifier::EXPONENTIAL);
+    pkBomb->SetDecay(1.5f);
+    pkBomb->SetDeltaV(4.0f);
+    pkSystem->AddModifier(pkBomb);
+
+    AddColliders(pkSystem, "colliders",
+                 {new NiPSysSphericalCollider(1.0f, false, true, nullptr, pkCentre, 0.5f)});
+    return spRoot;
+}
+
+// Three systems, one per emitter shape: a box of 2 x 4 x 0 on an object turned a quarter about
+// z and scaled 2 into data with room for two more; a cylinder without an object; a sphere on
+// an object into data without radii (no radius draw) and without colours or sizes.
+NiRefPtr<NiNode> MakeEmitterScene() {
+    NiRefPtr<NiNode> spRoot = new NiNode;
+    spRoot->SetName("emitters");
+    NiNode* pkTurned = MakeObject(spRoot, "turned", NiPoint3(1, 0, 0), ZRotation(1.5707964f), 2.0f);
+    NiNode* pkBall = MakeObject(spRoot, "ball", NiPoint3(0, 0, 4));
+
+    NiParticleSystem* pkBoxSystem = MakeSystem("box system", true, 7, 5, NiPoint3::ZERO);
+    spRoot->AttachChild(pkBoxSystem);
+    AddBasics(pkBoxSystem, 0);
+    NiPSysBoxEmitter* pkBox = Named(new NiPSysBoxEmitter, "box", ORDER_EMIT);
+    SetEmitterParameters(pkBox);
+    pkBox->SetEmitterObj(pkTurned);
+    pkBox->SetEmitterWidth(2.0f);
+    pkBox->SetEmitterHeight(4.0f);
+    pkBoxSystem->AddModifier(pkBox);
+
+    NiParticleSystem* pkCylinderSystem =
+        MakeSystem("cylinder system", false, 12, 4, NiPoint3::ZERO);
+    pkCylinderSystem->SetTranslate(NiPoint3(-3, 0, 0));
+    spRoot->AttachChild(pkCylinderSystem);
+    AddBasics(pkCylinderSystem, 2);
+    NiPSysCylinderEmitter* pkCylinder = Named(new NiPSysCylinderEmitter, "cylinder", ORDER_EMIT);
+    SetEmitterParameters(pkCylinder);
+    pkCylinder->SetEmitterRadius(1.0f);
+    pkCylinder->SetEmitterHeight(2.0f);
+    pkCylinderSystem->AddModifier(pkCylinder);
+
+    Arrays kBare;
+    kBare.m_bColors = false;
+    kBare.m_bRadii = false;
+    kBare.m_bSizes = false;
+    kBare.m_bRotations = false;
+    NiParticleSystem* pkSphereSystem =
+        MakeSystem("sphere system", true, 16, 8, NiPoint3(0, 0, 4), kBare);
+    spRoot->AttachChild(pkSphereSystem);
+    AddBasics(pkSphereSystem, -1);
+    NiPSysSphereEmitter* pkSphere = Named(new NiPSysSphereEmitter, "sphere", ORDER_EMIT);
+    SetEmitterParameters(pkSphere);
+    pkSphere->SetEmitterObj(pkBall);
+    pkSphere->SetEmitterRadius(2.0f);
+    pkSphereSystem->AddModifier(pkSphere);
+    return spRoot;
+}
+
+// Systems pushed by every kind of force: planar gravity with and without an object, spherical
+// gravity with decay and turbulence, a force type outside the two, drag with a range and with
+// no axis, and bombs of every symmetry and decay type (and a symmetry type outside the
+// three, a bomb without an object and a linear one of decay 0).
+NiRefPtr<NiNode> MakeForceScene() {
+    NiRefPtr<NiNode> spRoot = new NiNode;
+    spRoot->SetName("forces");
+    NiNode* pkAbove = MakeObject(spRoot, "above", NiPoint3(0, 0, 3), ZRotation(0.75f));
+    NiNode* pkSide = MakeObject(spRoot, "side", NiPoint3(2, 0, 0), NiMatrix3::IDENTITY, 0.5f);
+
+    NiParticleSystem* pkGravitySystem = MakeSystem("gravity", true, 16, 12, NiPoint3::ZERO);
+    spRoot->AttachChild(pkGravitySystem);
+    AddBasics(pkGravitySystem, 4);
+    struct GravityRow {
+        const char* m_pcName;
+        NiNode* m_pkObject;
+        std::uint32_t m_uiType;
+        float m_fDecay;
+        float m_fTurbulence;
+    };
+    const GravityRow akGravities[4] = {
+        {"down", nullptr, 0, 0.0f, 0.0f},
+        {"tilted", pkAbove, 0, 0.5f, 0.0f},
+        {"well", pkAbove, 1, 2.0f, 1.0f},
+        {"unknown type", pkSide, 5, 1.0f, 0.25f},
+    };
+    for (const GravityRow& kRow : akGravities) {
+        NiPSysGravityModifier* pkGravity =
+            Named(new NiPSysGravityModifier, kRow.m_pcName, ORDER_FORCE);
+        pkGravity->SetGravityObj(kRow.m_pkObject);
+        pkGravity->SetGravityAxis(NiPoint3(0, 0, -1));
+        pkGravity->SetType(static_cast<NiPSysGravityModifier::ForceType>(kRow.m_uiType));
+        pkGravity->SetStrength(1.0f);
+        pkGravity->SetDecay(kRow.m_fDecay);
+        pkGravity->SetTurbulence(kRow.m_fTurbulence);
+        pkGravity->SetTurbulenceScale(0.5f);
+        pkGravitySystem->AddModifier(pkGravity);
+    }
+
+    NiParticleSystem* pkDragSystem = MakeSystem("drag", false, 12, 12, NiPoint3(0, 1, 0));
+    spRoot->AttachChild(pkDragSystem);
+    AddBasics(pkDragSystem, 1);
+    const NiPoint3 akAxes[3] = {NiPoint3(1, 0, 0), NiPoint3(0, 0, 0), NiPoint3(0, 3, 4)};
+    for (std::uint32_t ui = 0; ui < 3; ui++) {
+        NiPSysDragModifier* pkDrag = Named(new NiPSysDragModifier, "drag", ORDER_FORCE + ui);
+        pkDrag->SetDragObj(ui == 1 ? nullptr : pkSide);
+        pkDrag->SetDragAxis(akAxes[ui]);
+        pkDrag->SetPercentage(0.25f * static_cast<float>(ui + 1));
+        pkDrag->SetRange(ui == 2 ? 0.0f : 1.0f);
+        pkDrag->SetRangeFalloff(2.0f);
+        pkDragSystem->AddModifier(pkDrag);
+    }
+
+    NiParticleSystem* pkBombSystem = MakeSystem("bombs", true, 20, 20, NiPoint3(1, 1, 0));
+    spRoot->AttachChild(pkBombSystem);
+    AddBasics(pkBombSystem, -1);
+    std::uint32_t uiOrder = ORDER_FORCE;
+    for (std::uint32_t uiSymmetry : {0u, 1u, 2u, 7u}) {
+        for (std::uint32_t uiDecay : {0u, 1u, 2u, 4u}) {
+            NiPSysBombModifier* pkBomb = Named(new NiPSysBombModifier, "bomb", uiOrder++);
+            pkBomb->SetBombObj(uiDecay == 4 ? nullptr : pkSide);
+            pkBomb->SetBombAxis(NiPoint3(0, 0.6f, 0.8f));
+            pkBomb->SetSymmType(static_cast<NiPSysBombModifier::SymmType>(uiSymmetry));
+            pkBomb->SetDecayType(static_cast<NiPSysBombModifier::DecayType>(uiDecay));
+            pkBomb->SetDecay(uiSymmetry == 2 && uiDecay == 1 ? 0.0f : 3.0f);
+            pkBomb->SetDeltaV(2.0f);
+            pkBombSystem->AddModifier(pkBomb);
+        }
+    }
+    return spRoot;
+}
+
+// Colliders: a chain of a bouncing floor, a ball that particles bounce off from inside and a
+// wall that kills them, all on objects, and a second manager of a ball without an object
+// around particles at rest; the colliders of each chain share the same spawn-free settings.
+NiRefPtr<NiNode> MakeColliderScene() {
+    NiRefPtr<NiNode> spRoot = new NiNode;
+    spRoot->SetName("colliders");
+    NiNode* pkFloor = MakeObject(spRoot, "floor", NiPoint3(0, 0, -0.5f), ZRotation(0.3f));
+    NiNode* pkBall = MakeObject(spRoot, "ball", NiPoint3(0, 0, 1), NiMatrix3::IDENTITY, 2.0f);
+    NiNode* pkWall = MakeObject(spRoot, "wall", NiPoint3(1.5f, 0, 0));
+
+    NiParticleSystem* pkSystem = MakeSystem("bouncing", true, 24, 20, NiPoint3(0, 0, 0.5f));
+    spRoot->AttachChild(pkSystem);
+    AddBasics(pkSystem, 2);
+    NiPSysGravityModifier* pkGravity = Named(new NiPSysGravityModifier, "gravity", ORDER_FORCE);
+    pkGravity->SetGravityAxis(NiPoint3(0, 0, -1));
+    pkGravity->SetStrength(4.0f);
+    pkSystem->AddModifier(pkGravity);
+    AddColliders(pkSystem, "chain",
+                 {new NiPSysPlanarCollider(0.5f, false, false, nullptr, pkFloor, 4.0f, 3.0f,
+                                           NiPoint3::UNIT_X, NiPoint3::UNIT_Y),
+                  new NiPSysSphericalCollider(0.9f, false, false, nullptr, pkBall, 1.0f),
+                  new NiPSysPlanarCollider(1.0f, false, true, nullptr, pkWall, 10.0f, 10.0f,
+                                           NiPoint3::UNIT_Y, NiPoint3::UNIT_Z)});
+
+    NiParticleSystem* pkResting = MakeSystem("resting", false, 8, 8, NiPoint3::ZERO);
+    for (std::uint16_t us = 0; us < 8; us++) {
+        pkResting->GetPSysData()->GetParticleInfo()[us].m_kVelocity = NiPoint3::ZERO;
+    }
+    spRoot->AttachChild(pkResting);
+    AddBasics(pkResting, 1);
+    AddColliders(pkResting, "inside",
+                 {new NiPSysSphericalCollider(1.0f, false, false, nullptr, nullptr, 3.0f)});
+    return spRoot;
+}
+
+// Spawning: parents that die into children of another system 10 units away (Min 2 Max 5, two
+// generations) and into their own (Min 5 Max 2, Min 0 Max 0 beside), parents that collide
+// with a floor and spawn into children with room for one, and a spawn modifier that spawns
+// for a third of the parents only.
+NiRefPtr<NiNode> MakeSpawnScene() {
+    NiRefPtr<NiNode> spRoot = new NiNode;
+    spRoot->SetName("spawning");
+    NiNode* pkFar = MakeObject(spRoot, "far", NiPoint3(10, 0, 0));
+    NiNode* pkFloor = MakeObject(spRoot, "floor", NiPoint3(0, 0, -0.25f));
+
+    NiParticleSystem* pkChildren = MakeSystem("children", false, 40, 2, NiPoint3::ZERO);
+    pkFar->AttachChild(pkChildren);
+    NiPSysSpawnModifier* pkFarSpawn = MakeSpawn("far spawn", 2, 5);
+    pkChildren->AddModifier(pkFarSpawn);
+    AddBasics(pkChildren, -1);
+
+    NiParticleSystem* pkParents = MakeSystem("parents", true, 30, 12, NiPoint3::ZERO);
+    spRoot->AttachChild(pkParents);
+    NiPSysSpawnModifier* pkOwnSpawn = MakeSpawn("own spawn", 5, 2, 3);
+    pkParents->AddModifier(pkOwnSpawn);
+    pkParents->AddModifier(MakeSpawn("none", 0, 0, 1, 0.3333f));
+    AddBasics(pkParents, 3, pkFarSpawn);
+    AddColliders(pkParents, "floor",
+                 {new NiPSysPlanarCollider(0.5f, true, false, pkOwnSpawn, pkFloor, 6.0f, 6.0f,
+                                           NiPoint3::UNIT_X, NiPoint3::UNIT_Y)});
+
+    NiParticleSystem* pkCrowded = MakeSystem("crowded", true, 9, 8, NiPoint3(0, 0, 1));
+    spRoot->AttachChild(pkCrowded);
+    NiPSysSpawnModifier* pkCrowdedSpawn = MakeSpawn("crowded spawn", 1, 4);
+    pkCrowded->AddModifier(pkCrowdedSpawn);
+    AddBasics(pkCrowded, 0);
+    AddColliders(pkCrowded, "floor",
+                 {new NiPSysPlanarCollider(0.0f, true, true, pkCrowdedSpawn, pkFloor, 6.0f, 6.0f,
+                                           NiPoint3::UNIT_X, NiPoint3::UNIT_Y),
+                  new NiPSysSphericalCollider(0.5f, true, true, pkCrowdedSpawn, nullptr, 0.75f)});
+    return spRoot;
+}
+
+// Describe
+//   For every particle system at or below pkObject, depth first: its name, and the name of
+//   each modifier with, for a collider manager, the length of its chain up to a repeat.
+std::string Describe(NiAVObject* pkObject) {
+    std::string kText;
+    if (NiParticleSystem* pkSystem = NiDynamicCast<NiParticleSystem>(pkObject)) {
+        kText += std::string("[") + (pkSystem->GetName() ? pkSystem->GetName() : "") + ":";
+        const NiParticleSystem::ModifierList& kList = pkSystem->GetModifiers();
+        for (auto kPos = kList.GetHeadPos(); kPos; kPos = kPos->m_pkNext) {
+            NiPSysModifier* pkModifier = kPos->m_element;
+            kText += std::string(" ") + (pkModifier->GetName() ? pkModifier->GetName() : "");
+            if (auto* pkManager = NiDynamicCast<NiPSysColliderManager>(pkModifier)) {
+                std::vector<const NiPSysCollider*> kSeen;
+                for (const NiPSysCollider* pkCollider = pkManager->GetColliders(); pkCollider;
+                     pkCollider = pkCollider->GetNext()) {
+                    if (std::find(kSeen.begin(), kSeen.end(), pkCollider) != kSeen.end()) {
+                        break;
+                    }
+                    kSeen.push_back(pkCollider);
+                }
+                kText += "(" + std::to_string(kSeen.size()) + ")";
+            }
+        }
+        kText += "]";
+    }
+    if (NiNode* pkNode = NiDynamicCast<NiNode>(pkObject)) {
+        for (std::uint32_t ui = 0; ui < pkNode->GetChildCount(); ui++) {
+            if (NiAVObject* pkChild = pkNode->GetAt(ui)) {
+                kText += Describe(pkChild);
+            }
+        }
+    }
+    return kText;
+}
+
+// WriteScene
+//   Saves the scene of pkTop through the stream writer and makes sure that it loads with the
+//   same systems and modifiers.
+bool WriteScene(const std::string& kPath, NiAVObject* pkTop) {
+    NiObjectStream kStream;
+    kStream.InsertObject(pkTop);
+    if (!kStream.Save(kPath.c_str())) {
+        std::fprintf(stderr, "psys_seed_writer: cannot write %s\n", kPath.c_str());
+        return false;
+    }
+    NiObjectStream kLoaded;
+    NiAVObject* pkLoaded =
+        kLoaded.Load(kPath.c_str()) ? NiDynamicCast<NiAVObject>(kLoaded.GetObjectAt(0)) : nullptr;
+    const std::string kWritten = Describe(pkTop);
+    const std::string kRead = pkLoaded ? Describe(pkLoaded) : std::string("nothing");
+    if (kRead != kWritten) {
+        std::fprintf(stderr, "psys_seed_writer: %s loads as %s, not %s: %s\n", kPath.c_str(),
+                     kRead.c_str(), kWritten.c_str(), kLoaded.GetErrorText());
+        return false;
+    }
+    return true;
+}
+
+// A chain of three colliders whose last links back to the first: the writer saves each once,
+// and the loader cuts the chain at the repeat. The loop is undone after the save.
+bool WriteLoopSeed(const std::string& kPath) {
+    NiRefPtr<NiNode> spRoot = new NiNode;
+    spRoot->SetName("loop");
+    NiParticleSystem* pkSystem = MakeSystem("looping", true, 8, 6, NiPoint3::ZERO);
+    spRoot->AttachChild(pkSystem);
+    AddBasics(pkSystem, 1);
+    NiPSysCollider* pkFirst =
+        new NiPSysSphericalCollider(1.0f, false, false, nullptr, nullptr, 2.0f);
+    NiPSysCollider* pkLast = new NiPSysPlanarCollider(0.5f, false, false, nullptr, nullptr, 2.0f,
+                                                      2.0f, NiPoint3::UNIT_X, NiPoint3::UNIT_Y);
+    AddColliders(
+        pkSystem, "loop",
+        {pkFirst, new NiPSysSphericalCollider(0.5f, false, false, nullptr, nullptr, 1.0f), pkLast});
+    pkLast->SetNext(pkFirst);
+    const bool bOk = WriteScene(kPath, spRoot);
+    pkLast->SetNext(nullptr);
+    return bOk;
+}
+
+bool WriteStreamSeeds(const std::string& kFolder) {
+    bool bOk = WriteScene(kFolder + "/world_space.nif", MakeWorldScene());
+    bOk &= WriteScene(kFolder + "/local_space.nif", MakeLocalScene());
+    bOk &= WriteScene(kFolder + "/emitters.nif", MakeEmitterScene());
+    bOk &= WriteScene(kFolder + "/forces.nif", MakeForceScene());
+    bOk &= WriteScene(kFolder + "/colliders.nif", MakeColliderScene());
+    bOk &= WriteScene(kFolder + "/spawning.nif", MakeSpawnScene());
+    bOk &= WriteLoopSeed(kFolder + "/collider_loop.nif");
+    return bOk;
+}
+
+// ---- Files of older versions, byte by byte ---------------------------------------------------
+
+// The objects of an old file, in file order.
+enum OldObject : std::uint32_t {
+    OLD_ROOT,
+    OLD_SYSTEM,
+    OLD_EMITTER_OBJECT,
+    OLD_BALL_OBJECT,
+    OLD_DATA,
+    OLD_AGE,
+    OLD_BOX,
+    OLD_POSITION,
+    OLD_GRAVITY,
+    OLD_MANAGER,
+    OLD_BOUND,
+    OLD_SPAWN,
+    OLD_SPHERE,
+    OLD_PLANE,
+    OLD_COUNT
+};
+
+const char* const OLD_CLASSES[OLD_COUNT] = {
+    "NiNode",
+    "NiParticleSystem",
+    "NiNode",
+    "NiNode",
+    "NiPSysData",
+    "NiPSysAgeDeathModifier",
+    "NiPSysBoxEmitter",
+    "NiPSysPositionModifier",
+    "NiPSysGravityModifier",
+    "NiPSysColliderManager",
+    "NiPSysBoundUpdateModifier",
+    "NiPSysSpawnModifier",
+    "NiPSysSphericalCollider",
+    "NiPSysPlanarCollider",
+};
+
+constexpr std::uint16_t OLD_CAPACITY = 6;
+constexpr std::uint16_t OLD_LIVE = 4;
+
+// The fields of NiPSysModifier: name, Order, the system's link and the active flag.
+void AppendModifier(SceneFile& kFile, OldObject eObject, const char* pcName,
+                    std::uint32_t uiOrder) {
+    kFile.BeginObject(eObject);
+    kFile.Bytes().SizedText(pcName).U32(uiOrder).U32(OLD_SYSTEM).U8(1);
+}
+
+// The fields of NiPSysCollider: bounce, spawn and die flags, and the spawn modifier's, the
+// manager's and the next collider's links.
+void AppendCollider(SceneFile& kFile, OldObject eObject, float fBounce, bool bSpawn, bool bDie,
+                    std::uint32_t uiNext) {
+    kFile.BeginObject(eObject);
+    kFile.Bytes()
+        .Float(fBounce)
+        .U8(bSpawn ? 1 : 0)
+        .U8(bDie ? 1 : 0)
+        .U32(OLD_SPAWN)
+        .U32(OLD_MANAGER)
+        .U32(uiNext);
+}
+
+// AppendOldData
+//   The system's data in the layout of uiVersion: positions and colours, radii and sizes,
+//   quaternion rotations before 10.3.0.5 (turned into angles and axes by the loader) and
+//   angles and axes from it, the records (40 bytes before 10.3.0.5), the rotation speeds from
+//   20.0.0.2 and nothing pending.
+void AppendOldData(ByteBuilder& kBytes, std::uint32_t uiVersion) {
+    const bool bQuaternions = uiVersion < NiStreamVersion(10, 3, 0, 5);
+    GeometryFields kGeometry;
+    for (std::uint16_t us = 0; us < OLD_CAPACITY; us++) {
+        kGeometry.m_kVertices.push_back(SeedPosition(us, NiPoint3::ZERO));
+        const float f = static_cast<float>(us) / OLD_CAPACITY;
+        kGeometry.m_kColors.emplace_back(1.0f, f, 1.0f - f, 1.0f);
+    }
+    AppendGeometryData(kBytes, uiVersion, kGeometry);
+    kBytes.U8(1); // radii
+    for (std::uint16_t us = 0; us < OLD_CAPACITY; us++) {
+        kBytes.Float(0.5f + 0.25f * static_cast<float>(us % 3));
+    }
+    kBytes.U16(OLD_LIVE);
+    kBytes.U8(1); // sizes
+    for (std::uint16_t us = 0; us < OLD_CAPACITY; us++) {
+        kBytes.Float(1.0f + 0.5f * static_cast<float>(us % 2));
+    }
+    kBytes.U8(bQuaternions ? 1 : 0);
+    if (bQuaternions) {
+        for (std::uint16_t us = 0; us < OLD_CAPACITY; us++) {
+            NiQuaternion kRotation;
+            kRotation.FromAngleAxis(0.5f * static_cast<float>(us), NiPoint3(0.0f, 0.6f, 0.8f));
+            kBytes.Float(kRotation.w).Float(kRotation.x).Float(kRotation.y).Float(kRotation.z);
+        }
+    } else {
+        kBytes.U8(1); // angles
+        for (std::uint16_t us = 0; us < OLD_CAPACITY; us++) {
+            kBytes.Float(0.5f * static_cast<float>(us));
+        }
+        kBytes.U8(1); // axes
+        for (std::uint16_t us = 0; us < OLD_CAPACITY; us++) {
+            AppendPoint(kBytes, us % 2 ? NiPoint3::UNIT_Z : NiPoint3(0.0f, 0.6f, 0.8f));
+        }
+    }
+    for (std::uint16_t us = 0; us < OLD_CAPACITY; us++) {
+        const NiParticleInfo kInfo = SeedRecord(us);
+        AppendPoint(kBytes, kInfo.m_kVelocity);
+        if (bQuaternions) {
+            // The vector such files keep and nothing reads.
+            AppendPoint(kBytes, NiPoint3(-7.0f, 8.0f, -9.0f));
+        }
+        kBytes.Float(kInfo.m_fAge).Float(kInfo.m_fLifeSpan).Float(kInfo.m_fLastUpdate);
+        kBytes.U16(kInfo.m_usGeneration).U16(kInfo.m_usExtra);
+    }
+    if (uiVersion >= NiStreamVersion(20, 0, 0, 2)) {
+        kBytes.U8(1);
+        for (std::uint16_t us = 0; us < OLD_CAPACITY; us++) {
+            kBytes.Float(static_cast<float>(us) - 2.0f);
+        }
+    }
+    kBytes.U16(0).U16(0);
+}
+
+// WriteBytes
+//   The bytes into the file at kPath.
+bool WriteBytes(const std::string& kPath, const ByteBuilder& kBytes) {
+    std::FILE* pkFile = std::fopen(kPath.c_str(), "wb");
+    if (!pkFile) {
+        std::fprintf(stderr, "psys_seed_writer: cannot write %s\n", kPath.c_str());
+        return false;
+    }
+    const bool bWritten = std::fwrite(kBytes.Data(), 1, kBytes.Size(), pkFile) == kBytes.Size();
+    return std::fclose(pkFile) == 0 && bWritten;
+}
+
+// CountSystemModifiers
+//   The modifiers of the first particle system among the children of the stream's first
+//   object; 0 without one.
+std::uint32_t CountSystemModifiers(NiObjectStream& kStream) {
+    NiNode* pkRoot = NiDynamicCast<NiNode>(kStream.GetObjectAt(0));
+    for (std::uint32_t ui = 0; pkRoot && ui < pkRoot->GetChildCount(); ui++) {
+        if (NiParticleSystem* pkSystem = NiDynamicCast<NiParticleSystem>(pkRoot->GetAt(ui))) {
+            return pkSystem->GetModifiers().GetSize();
+        }
+    }
+    return 0;
+}
+
+// WriteOldSeed
+//   A root holding a system with one of each modifier whose record a version changes, in the
+//   layout of uiVersion: age/death spawning on death, a box emitter (its radius variation from
+//   10.3.0.2), position, gravity (its turbulence from 10.0.1.14), a collider manager over a
+//   sphere (its radius from 10.0.1.19) and a plane, bound update and spawn, the data as
+//   AppendOldData lays it out. Checked to load with every modifier before it is written.
+bool WriteOldSeed(const std::string& kPath, std::uint32_t uiVersion) {
+    SceneFile kFile(uiVersion, std::vector<std::string>(OLD_CLASSES, OLD_CLASSES + OLD_COUNT));
+
+    kFile.BeginObjectNET(OLD_ROOT, "old root")
+        .AVObject({})
+        .Node({OLD_SYSTEM, OLD_EMITTER_OBJECT, OLD_BALL_OBJECT});
+
+    SceneFile::AVFields kSystemFields;
+    kSystemFields.m_kTranslate = NiPoint3(0, 0, 1);
+    kFile.BeginObjectNET(OLD_SYSTEM, "old system").AVObject(kSystemFields);
+    kFile.Bytes().U32(OLD_DATA).U32(NULL_LINK).U8(0); // data, no skin, no shader
+    kFile.Bytes().U8(1);                              // world space
+    kFile.Links({OLD_AGE, OLD_BOX, OLD_POSITION, OLD_GRAVITY, OLD_MANAGER, OLD_BOUND, OLD_SPAWN});
+
+    SceneFile::AVFields kEmitterFields;
+    kEmitterFields.m_kTranslate = NiPoint3(0, 0, 2);
+    kEmitterFields.m_fScale = 2.0f;
+    kFile.BeginObjectNET(OLD_EMITTER_OBJECT, "old emitter").AVObject(kEmitterFields).Node({});
+    SceneFile::AVFields kBallFields;
+    kBallFields.m_kTranslate = NiPoint3(1, 0, 0);
+    kFile.BeginObjectNET(OLD_BALL_OBJECT, "old ball").AVObject(kBallFields).Node({});
+
+    AppendOldData(kFile.Bytes(), uiVersion);
+
+    AppendModifier(kFile, OLD_AGE, "old age", ORDER_AGE);
+    kFile.Bytes().U8(1).U32(OLD_SPAWN);
+
+    AppendModifier(kFile, OLD_BOX, "old box", ORDER_EMIT);
+    ByteBuilder& kBox = kFile.Bytes();
+    kBox.Float(2.0f).Float(1.0f);                   // speed and its variation
+    kBox.Float(0.5f).Float(0.25f);                  // declination and its variation
+    kBox.Float(1.0f).Float(0.5f);                   // planar angle and its variation
+    kBox.Float(1.0f).Float(0.5f).Float(0).Float(1); // initial colour
+    kBox.Float(0.5f);                               // initial radius
+    if (uiVersion >= NiStreamVersion(10, 3, 0, 2)) {
+        kBox.Float(0.25f);
+    }
+    kBox.Float(2.0f).Float(1.0f); // life span and its variation
+    kBox.U32(OLD_EMITTER_OBJECT).Float(2.0f).Float(4.0f).Float(1.0f);
+
+    AppendModifier(kFile, OLD_POSITION, "old position", ORDER_POSITION);
+
+    AppendModifier(kFile, OLD_GRAVITY, "old gravity", ORDER_FORCE);
+    kFile.Bytes().U32(OLD_EMITTER_OBJECT);
+    AppendPoint(kFile.Bytes(), NiPoint3(0, 0, -1));
+    kFile.Bytes().Float(0.5f).Float(1.0f).U32(NiPSysGravityModifier::FORCE_SPHERICAL);
+    if (uiVersion >= NiStreamVersion(10, 0, 1, 14)) {
+        kFile.Bytes().Float(0.5f).Float(2.0f);
+    }
+
+    AppendModifier(kFile, OLD_MANAGER, "old colliders", ORDER_COLLIDE);
+    kFile.Bytes().U32(OLD_SPHERE);
+
+    AppendModifier(kFile, OLD_BOUND, "old bound", ORDER_BOUND);
+    kFile.Bytes().U16(static_cast<std::uint16_t>(-1));
+
+    AppendModifier(kFile, OLD_SPAWN, "old spawn", ORDER_SPAWN);
+    kFile.Bytes().U16(2).Float(1.0f).U16(1).U16(3).Float(0.5f).Float(0.25f).Float(1.0f).Float(0.5f);
+
+    AppendCollider(kFile, OLD_SPHERE, 0.75f, false, true, OLD_PLANE);
+    kFile.Bytes().U32(OLD_BALL_OBJECT);
+    if (uiVersion >= NiStreamVersion(10, 0, 1, 19)) {
+        kFile.Bytes().Float(1.5f);
+    }
+
+    AppendCollider(kFile, OLD_PLANE, 0.5f, true, false, NULL_LINK);
+    kFile.Bytes().U32(NULL_LINK).Float(4.0f).Float(4.0f);
+    AppendPoint(kFile.Bytes(), NiPoint3::UNIT_X);
+    AppendPoint(kFile.Bytes(), NiPoint3::UNIT_Y);
+
+    kFile.Finish();
+    NiObjectStream kStream;
+    const bool bLoaded = kStream.Load(reinterpret_cast<const char*>(kFile.Bytes().Data()),
+                                      static_cast<std::uint32_t>(kFile.Bytes().Size()));
+    const std::uint32_t uiModifiers = bLoaded ? CountSystemModifiers(kStream) : 0;
+    if (uiModifiers != 7) {
+        std::fprintf(stderr, "psys_seed_writer: %s loads with %u modifiers, not 7: %s\n",
+                     kPath.c_str(), uiModifiers, kStream.GetErrorText());
+        return false;
+    }
+    return WriteBytes(kPath, kFile.Bytes());
+}
+
+bool WriteByteSeeds(const std::string& kFolder) {
+    // Each version is the last before one of the gates of the classes: no turbulence, no
+    // sphere radius, no radius variation, 40-byte records, no rotation speeds.
+    const std::uint32_t auiVersions[5] = {
+        NiStreamVersion(10, 0, 1, 13), NiStreamVersion(10, 0, 1, 18), NiStreamVersion(10, 3, 0, 1),
+        NiStreamVersion(10, 3, 0, 4), NiStreamVersion(20, 0, 0, 1)};
+    const char* const apcNames[5] = {"old_10.0.1.13.nif", "old_10.0.1.18.nif", "old_10.3.0.1.nif",
+                                     "old_10.3.0.4.nif", "old_20.0.0.1.nif"};
+    bool bOk = true;
+    for (int i = 0; i < 5; i++) {
+        bOk &= WriteOldSeed(kFolder + "/" + apcNames[i], auiVersions[i]);
+    }
+    return bOk;
+}
+
+} // namespace
+
+int main(int iArgc, char** ppcArgv) {
+    if (iArgc != 2) {
+        std::fprintf(stderr, "usage: psys_seed_writer <folder>\n");
+        return 2;
+    }
+    const std::string kFolder = ppcArgv[1];
+    AddClientRoot(kFolder.c_str());
+    NiInit();
+    NiParticleLibrary::Init();
+    bool bOk = true;
+    {
+        bOk &= WriteStreamSeeds(kFolder);
+        bOk &= WriteByteSeeds(kFolder);
+    }
+    NiParticleLibrary::Shutdown();
+    NiShutdown();
+    return bOk ? 0 : 1;
+}
