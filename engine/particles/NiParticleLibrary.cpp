@@ -2,10 +2,19 @@
 
 #include "engine/core/object/NiLoaderRegistry.h"
 #include "engine/particles/NiPSysAgeDeathModifier.h"
+#include "engine/particles/NiPSysAirFieldModifier.h"
 #include "engine/particles/NiPSysBoundUpdateModifier.h"
+#include "engine/particles/NiPSysColorModifier.h"
 #include "engine/particles/NiPSysData.h"
+#include "engine/particles/NiPSysDragFieldModifier.h"
+#include "engine/particles/NiPSysGravityFieldModifier.h"
+#include "engine/particles/NiPSysGrowFadeModifier.h"
 #include "engine/particles/NiPSysPositionModifier.h"
+#include "engine/particles/NiPSysRadialFieldModifier.h"
+#include "engine/particles/NiPSysRotationModifier.h"
 #include "engine/particles/NiPSysSpawnModifier.h"
+#include "engine/particles/NiPSysTurbulenceFieldModifier.h"
+#include "engine/particles/NiPSysVortexFieldModifier.h"
 #include "engine/particles/NiParticleSystem.h"
 
 namespace {
@@ -23,17 +32,17 @@ const ParticleClass g_akParticleClasses[] = {
     {"NiParticleSystem", NiParticleSystem::CreateObject},
     {"NiPSysAirFieldAirFrictionCtlr", nullptr},
     {"NiPSysAirFieldInheritVelocityCtlr", nullptr},
-    {"NiPSysAirFieldModifier", nullptr},
+    {"NiPSysAirFieldModifier", NiPSysAirFieldModifier::CreateObject},
     {"NiPSysAirFieldSpreadCtlr", nullptr},
     {"NiPSysAgeDeathModifier", NiPSysAgeDeathModifier::CreateObject},
     {"NiPSysBombModifier", nullptr},
     {"NiPSysBoundUpdateModifier", NiPSysBoundUpdateModifier::CreateObject},
     {"NiPSysBoxEmitter", nullptr},
     {"NiPSysColliderManager", nullptr},
-    {"NiPSysColorModifier", nullptr},
+    {"NiPSysColorModifier", NiPSysColorModifier::CreateObject},
     {"NiPSysCylinderEmitter", nullptr},
     {"NiPSysData", NiPSysData::CreateObject},
-    {"NiPSysDragFieldModifier", nullptr},
+    {"NiPSysDragFieldModifier", NiPSysDragFieldModifier::CreateObject},
     {"NiPSysDragModifier", nullptr},
     {"NiPSysEmitterCtlr", nullptr},
     {"NiPSysEmitterCtlrData", nullptr},
@@ -48,9 +57,9 @@ const ParticleClass g_akParticleClasses[] = {
     {"NiPSysFieldMagnitudeCtlr", nullptr},
     {"NiPSysFieldMaxDistanceCtlr", nullptr},
     {"NiPSysGravityModifier", nullptr},
-    {"NiPSysGravityFieldModifier", nullptr},
+    {"NiPSysGravityFieldModifier", NiPSysGravityFieldModifier::CreateObject},
     {"NiPSysGravityStrengthCtlr", nullptr},
-    {"NiPSysGrowFadeModifier", nullptr},
+    {"NiPSysGrowFadeModifier", NiPSysGrowFadeModifier::CreateObject},
     {"NiPSysInitialRotAngleCtlr", nullptr},
     {"NiPSysInitialRotAngleVarCtlr", nullptr},
     {"NiPSysInitialRotSpeedCtlr", nullptr},
@@ -60,15 +69,15 @@ const ParticleClass g_akParticleClasses[] = {
     {"NiPSysModifierActiveCtlr", nullptr},
     {"NiPSysPlanarCollider", nullptr},
     {"NiPSysPositionModifier", NiPSysPositionModifier::CreateObject},
-    {"NiPSysRadialFieldModifier", nullptr},
+    {"NiPSysRadialFieldModifier", NiPSysRadialFieldModifier::CreateObject},
     {"NiPSysResetOnLoopCtlr", nullptr},
-    {"NiPSysRotationModifier", nullptr},
+    {"NiPSysRotationModifier", NiPSysRotationModifier::CreateObject},
     {"NiPSysSpawnModifier", NiPSysSpawnModifier::CreateObject},
     {"NiPSysSphereEmitter", nullptr},
     {"NiPSysSphericalCollider", nullptr},
-    {"NiPSysTurbulenceFieldModifier", nullptr},
+    {"NiPSysTurbulenceFieldModifier", NiPSysTurbulenceFieldModifier::CreateObject},
     {"NiPSysUpdateCtlr", nullptr},
-    {"NiPSysVortexFieldModifier", nullptr},
+    {"NiPSysVortexFieldModifier", NiPSysVortexFieldModifier::CreateObject},
 };
 static_assert(sizeof(g_akParticleClasses) / sizeof(g_akParticleClasses[0]) == 51);
 

@@ -203,9 +203,10 @@ TEST_F(NiStreamableRegistry, TheRoundTripCoversEveryCorePortalCollisionAnimation
     // transform and flip controllers, the controller manager and the controller sequence, the
     // old name of the transform controller, the legacy sequence, its stream helper and the
     // keyframe manager; and the particle system, its data and the age/death, bound update,
-    // position and spawn modifiers.
+    // position and spawn modifiers, the six field modifiers and the rotation, colour and
+    // grow/fade modifiers.
     const std::vector<std::string> kNames = RegisteredClassNames();
-    EXPECT_EQ(kNames.size(), 146u);
+    EXPECT_EQ(kNames.size(), 155u);
     for (const char* pcName :
          {"NiNode", "NiCollisionSwitch", "NiScreenPolygon", "NiRoom", "NiCollisionData",
           "NiTextKeyExtraData", "NiStringPalette", "NiFloatData", "NiPosData", "NiRotData",
@@ -249,7 +250,10 @@ TEST_F(NiStreamableRegistry, TheRoundTripCoversEveryCorePortalCollisionAnimation
           "NiKeyframeController", "NiSequence", "NiSequenceStreamHelper", "NiKeyframeManager",
           // particle systems
           "NiParticleSystem", "NiPSysData", "NiPSysAgeDeathModifier", "NiPSysBoundUpdateModifier",
-          "NiPSysPositionModifier", "NiPSysSpawnModifier"}) {
+          "NiPSysPositionModifier", "NiPSysSpawnModifier", "NiPSysGravityFieldModifier",
+          "NiPSysDragFieldModifier", "NiPSysTurbulenceFieldModifier", "NiPSysVortexFieldModifier",
+          "NiPSysRadialFieldModifier", "NiPSysAirFieldModifier", "NiPSysRotationModifier",
+          "NiPSysColorModifier", "NiPSysGrowFadeModifier"}) {
         EXPECT_TRUE(std::binary_search(kNames.begin(), kNames.end(), pcName)) << pcName;
     }
     EXPECT_FALSE(std::binary_search(kNames.begin(), kNames.end(), "NiWall"));
