@@ -11,6 +11,7 @@
 #include "engine/animation/NiFloatData.h"
 #include "engine/animation/NiKeyLibrary.h"
 #include "engine/core/geometry/tests/GeometryTestSupport.h"
+#include "engine/core/geometry/tests/ParticleTestSupport.h"
 #include "engine/core/math/NiMath.h"
 #include "engine/particles/NiPSysColorModifier.h"
 #include "engine/particles/NiPSysGrowFadeModifier.h"
@@ -387,6 +388,44 @@ TEST_F(AppearanceModifierTest, AfterLinkingAnOldFileItsParticlesSpinAtTheInitial
     NiRefPtr<NiPSysRotationModifier> spLone = new NiPSysRotationModifier;
     SingleObjectStream kReader(V20_0_0_1);
     spLone->AfterLink(kReader);
+}
+
+TEST_F(AppearanceModifierTest, TheParticlesOfA20001FileSpinAtTheInitialSpeedOnceLinked) {
+    // Particle data of 20.0.0.1 with angles: no rotation-speed byte, so the data makes zeros.
+    ParticleFields kParticles;
+    kParticles.m_kRadii = {1, 1, 1};
+    kParticles.m_usActive = 3;
+    kParticles.m_kSizes = {1, 1, 1};
+    kParticles.m_kAngles = {0.1f, 0.2f, 0.3f};
+    kParticles.m_kAxes = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+    GeometryFields kGeometry = ThreeParticles();
+    kGeometry.m_usDirtyFlags = NiGeometryData::VOLATILE;
+    ByteBuilder kData;
+    AppendParticleData(kData, V20_0_0_1, kGeometry, kParticles);
+    for (int i = 0; i < 3; i++) {
+        AppendPoint(kData, {0, 0, 0});
+        kData.Float(0.0f).Float(5.0f).Float(0.0f).U16(0).U16(0);
+    }
+    kData.U16(0).U16(3);
+    ByteBuilder kRotation = BaseRecord("spin", 0);
+    kRotation.Float(2.0f).U8(1).Float(1).Float(0).Float(0);
+
+    SingleObjectStream kStream(V20_0_0_1);
+    NiRefPtr<NiPSysData> spData = new NiPSysData;
+    ASSERT_TRUE(kStream.Load(spData, kData));
+    ASSERT_NE(spData->GetRotationSpeeds(), nullptr);
+    NiRefPtr<NiPSysRotationModifier> spRotation = new NiPSysRotationModifier;
+    ASSERT_TRUE(kStream.Load(spRotation, kRotation));
+    NiRefPtr<NiParticleSystem> spSystem = new NiParticleSystem(spData);
+    spSystem->AddModifier(spRotation);
+    spData->AfterLink(kStream);
+    spRotation->AfterLink(kStream);
+    for (std::uint16_t us = 0; us < 3; us++) {
+        EXPECT_EQ(spData->GetRotationSpeeds()[us], 2.0f) << us;
+    }
+    spRotation->Update(0.5f, spData);
+    EXPECT_NEAR(spData->GetRotationAngles()[0], 1.1f, 1e-6f);
+    EXPECT_NEAR(spData->GetRotationAngles()[2], 1.3f, 1e-6f);
 }
 
 TEST_F(AppearanceModifierTest, EveryRotationParameterTakesPartInEqualityAndTheDebugStrings) {
