@@ -2,19 +2,28 @@
 
 #include "engine/core/object/NiLoaderRegistry.h"
 #include "engine/particles/NiPSysAgeDeathModifier.h"
+#include "engine/particles/NiPSysAirFieldModifier.h"
 #include "engine/particles/NiPSysBombModifier.h"
 #include "engine/particles/NiPSysBoundUpdateModifier.h"
 #include "engine/particles/NiPSysBoxEmitter.h"
 #include "engine/particles/NiPSysColliderManager.h"
+#include "engine/particles/NiPSysColorModifier.h"
 #include "engine/particles/NiPSysCylinderEmitter.h"
 #include "engine/particles/NiPSysData.h"
+#include "engine/particles/NiPSysDragFieldModifier.h"
 #include "engine/particles/NiPSysDragModifier.h"
+#include "engine/particles/NiPSysGravityFieldModifier.h"
 #include "engine/particles/NiPSysGravityModifier.h"
+#include "engine/particles/NiPSysGrowFadeModifier.h"
 #include "engine/particles/NiPSysPlanarCollider.h"
 #include "engine/particles/NiPSysPositionModifier.h"
+#include "engine/particles/NiPSysRadialFieldModifier.h"
+#include "engine/particles/NiPSysRotationModifier.h"
 #include "engine/particles/NiPSysSpawnModifier.h"
 #include "engine/particles/NiPSysSphereEmitter.h"
 #include "engine/particles/NiPSysSphericalCollider.h"
+#include "engine/particles/NiPSysTurbulenceFieldModifier.h"
+#include "engine/particles/NiPSysVortexFieldModifier.h"
 #include "engine/particles/NiParticleSystem.h"
 
 namespace {
@@ -32,17 +41,17 @@ const ParticleClass g_akParticleClasses[] = {
     {"NiParticleSystem", NiParticleSystem::CreateObject},
     {"NiPSysAirFieldAirFrictionCtlr", nullptr},
     {"NiPSysAirFieldInheritVelocityCtlr", nullptr},
-    {"NiPSysAirFieldModifier", nullptr},
+    {"NiPSysAirFieldModifier", NiPSysAirFieldModifier::CreateObject},
     {"NiPSysAirFieldSpreadCtlr", nullptr},
     {"NiPSysAgeDeathModifier", NiPSysAgeDeathModifier::CreateObject},
     {"NiPSysBombModifier", NiPSysBombModifier::CreateObject},
     {"NiPSysBoundUpdateModifier", NiPSysBoundUpdateModifier::CreateObject},
     {"NiPSysBoxEmitter", NiPSysBoxEmitter::CreateObject},
     {"NiPSysColliderManager", NiPSysColliderManager::CreateObject},
-    {"NiPSysColorModifier", nullptr},
+    {"NiPSysColorModifier", NiPSysColorModifier::CreateObject},
     {"NiPSysCylinderEmitter", NiPSysCylinderEmitter::CreateObject},
     {"NiPSysData", NiPSysData::CreateObject},
-    {"NiPSysDragFieldModifier", nullptr},
+    {"NiPSysDragFieldModifier", NiPSysDragFieldModifier::CreateObject},
     {"NiPSysDragModifier", NiPSysDragModifier::CreateObject},
     {"NiPSysEmitterCtlr", nullptr},
     {"NiPSysEmitterCtlrData", nullptr},
@@ -57,9 +66,9 @@ const ParticleClass g_akParticleClasses[] = {
     {"NiPSysFieldMagnitudeCtlr", nullptr},
     {"NiPSysFieldMaxDistanceCtlr", nullptr},
     {"NiPSysGravityModifier", NiPSysGravityModifier::CreateObject},
-    {"NiPSysGravityFieldModifier", nullptr},
+    {"NiPSysGravityFieldModifier", NiPSysGravityFieldModifier::CreateObject},
     {"NiPSysGravityStrengthCtlr", nullptr},
-    {"NiPSysGrowFadeModifier", nullptr},
+    {"NiPSysGrowFadeModifier", NiPSysGrowFadeModifier::CreateObject},
     {"NiPSysInitialRotAngleCtlr", nullptr},
     {"NiPSysInitialRotAngleVarCtlr", nullptr},
     {"NiPSysInitialRotSpeedCtlr", nullptr},
@@ -69,15 +78,15 @@ const ParticleClass g_akParticleClasses[] = {
     {"NiPSysModifierActiveCtlr", nullptr},
     {"NiPSysPlanarCollider", NiPSysPlanarCollider::CreateObject},
     {"NiPSysPositionModifier", NiPSysPositionModifier::CreateObject},
-    {"NiPSysRadialFieldModifier", nullptr},
+    {"NiPSysRadialFieldModifier", NiPSysRadialFieldModifier::CreateObject},
     {"NiPSysResetOnLoopCtlr", nullptr},
-    {"NiPSysRotationModifier", nullptr},
+    {"NiPSysRotationModifier", NiPSysRotationModifier::CreateObject},
     {"NiPSysSpawnModifier", NiPSysSpawnModifier::CreateObject},
     {"NiPSysSphereEmitter", NiPSysSphereEmitter::CreateObject},
     {"NiPSysSphericalCollider", NiPSysSphericalCollider::CreateObject},
-    {"NiPSysTurbulenceFieldModifier", nullptr},
+    {"NiPSysTurbulenceFieldModifier", NiPSysTurbulenceFieldModifier::CreateObject},
     {"NiPSysUpdateCtlr", nullptr},
-    {"NiPSysVortexFieldModifier", nullptr},
+    {"NiPSysVortexFieldModifier", NiPSysVortexFieldModifier::CreateObject},
 };
 static_assert(sizeof(g_akParticleClasses) / sizeof(g_akParticleClasses[0]) == 51);
 

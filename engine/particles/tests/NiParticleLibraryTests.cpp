@@ -16,14 +16,18 @@ namespace {
 using ParticleLibraryTest = ParticleTest;
 
 // The classes the library has, each registered under its own name.
-const char* const BUILT_CLASSES[] = {"NiParticleSystem",        "NiPSysData",
-                                     "NiPSysAgeDeathModifier",  "NiPSysBoundUpdateModifier",
-                                     "NiPSysPositionModifier",  "NiPSysSpawnModifier",
-                                     "NiPSysColliderManager",   "NiPSysPlanarCollider",
-                                     "NiPSysSphericalCollider", "NiPSysBoxEmitter",
-                                     "NiPSysCylinderEmitter",   "NiPSysSphereEmitter",
-                                     "NiPSysGravityModifier",   "NiPSysDragModifier",
-                                     "NiPSysBombModifier"};
+const char* const BUILT_CLASSES[] = {"NiParticleSystem",          "NiPSysData",
+                                     "NiPSysAgeDeathModifier",    "NiPSysBoundUpdateModifier",
+                                     "NiPSysPositionModifier",    "NiPSysSpawnModifier",
+                                     "NiPSysColliderManager",     "NiPSysPlanarCollider",
+                                     "NiPSysSphericalCollider",   "NiPSysBoxEmitter",
+                                     "NiPSysCylinderEmitter",     "NiPSysSphereEmitter",
+                                     "NiPSysGravityModifier",     "NiPSysDragModifier",
+                                     "NiPSysBombModifier",        "NiPSysGravityFieldModifier",
+                                     "NiPSysDragFieldModifier",   "NiPSysTurbulenceFieldModifier",
+                                     "NiPSysVortexFieldModifier", "NiPSysRadialFieldModifier",
+                                     "NiPSysAirFieldModifier",    "NiPSysRotationModifier",
+                                     "NiPSysColorModifier",       "NiPSysGrowFadeModifier"};
 
 TEST_F(ParticleLibraryTest, StartUpRegistersTheBuiltClassesOnceAndShutdownRemovesThem) {
     EXPECT_TRUE(NiParticleLibrary::IsInitialized());
@@ -34,8 +38,9 @@ TEST_F(ParticleLibraryTest, StartUpRegistersTheBuiltClassesOnceAndShutdownRemove
     }
     // Names of classes the library does not have yet stay unknown, and the abstract bases
     // are never registered.
-    for (const char* pcName : {"NiMeshParticleSystem", "NiPSysUpdateCtlr", "NiPSysModifier",
-                               "NiPSysEmitter", "NiPSysVolumeEmitter", "NiPSysCollider"}) {
+    for (const char* pcName :
+         {"NiMeshParticleSystem", "NiPSysUpdateCtlr", "NiPSysModifier", "NiPSysEmitter",
+          "NiPSysVolumeEmitter", "NiPSysCollider", "NiPSysFieldModifier"}) {
         EXPECT_EQ(NiLoaderRegistry::GetLoader(pcName), nullptr) << pcName;
     }
 

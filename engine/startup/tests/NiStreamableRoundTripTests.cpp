@@ -204,9 +204,10 @@ TEST_F(NiStreamableRegistry, TheRoundTripCoversEveryCorePortalCollisionAnimation
     // old name of the transform controller, the legacy sequence, its stream helper and the
     // keyframe manager; and the particle system, its data, the age/death, bound update,
     // position and spawn modifiers, the collider manager with the planar and spherical
-    // colliders, the box, cylinder and sphere emitters and the gravity, drag and bomb modifiers.
+    // colliders, the box, cylinder and sphere emitters, the gravity, drag and bomb modifiers,
+    // the six field modifiers and the rotation, colour and grow/fade modifiers.
     const std::vector<std::string> kNames = RegisteredClassNames();
-    EXPECT_EQ(kNames.size(), 155u);
+    EXPECT_EQ(kNames.size(), 164u);
     for (const char* pcName :
          {"NiNode", "NiCollisionSwitch", "NiScreenPolygon", "NiRoom", "NiCollisionData",
           "NiTextKeyExtraData", "NiStringPalette", "NiFloatData", "NiPosData", "NiRotData",
@@ -253,7 +254,10 @@ TEST_F(NiStreamableRegistry, TheRoundTripCoversEveryCorePortalCollisionAnimation
           "NiPSysPositionModifier", "NiPSysSpawnModifier", "NiPSysColliderManager",
           "NiPSysPlanarCollider", "NiPSysSphericalCollider", "NiPSysBoxEmitter",
           "NiPSysCylinderEmitter", "NiPSysSphereEmitter", "NiPSysGravityModifier",
-          "NiPSysDragModifier", "NiPSysBombModifier"}) {
+          "NiPSysDragModifier", "NiPSysBombModifier", "NiPSysGravityFieldModifier",
+          "NiPSysDragFieldModifier", "NiPSysTurbulenceFieldModifier", "NiPSysVortexFieldModifier",
+          "NiPSysRadialFieldModifier", "NiPSysAirFieldModifier", "NiPSysRotationModifier",
+          "NiPSysColorModifier", "NiPSysGrowFadeModifier"}) {
         EXPECT_TRUE(std::binary_search(kNames.begin(), kNames.end(), pcName)) << pcName;
     }
     EXPECT_FALSE(std::binary_search(kNames.begin(), kNames.end(), "NiWall"));
