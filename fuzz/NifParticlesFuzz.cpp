@@ -1,12 +1,13 @@
-// Arbitrary bytes as a scene file with the particle library started: particle systems, their
-// data, modifiers, emitters, forces, colliders and spawn modifiers load or fail with an error
-// code, and a loaded file saves again. As a game runs it, each top-level scene object of the
-// file then updates at a few times, and every particle system found below it runs its update
-// step at that time (the work of its update controller): a first step, the same time again,
-// later steps, a time before the last (which resets the system) and a long frame. Between
-// the steps each emitter of a system makes a few particles, as its controller would. Each
-// scene is then cloned and the clone run the same way. After every step the particle data
-// keeps its counts within its slots, and every object a load made is gone once its stream is.
+// Arbitrary bytes as a scene file with the animation and particle libraries started: particle
+// systems, their data, modifiers (emitters, forces, fields, colliders, spawning, rotation,
+// colour and grow/fade) and the colour data load or fail with an error code, and a loaded file
+// saves again. As a game runs it, each top-level scene object of the file then updates at a
+// few times, and every particle system found below it runs its update step at that time (the
+// work of its update controller): a first step, the same time again, later steps, a time
+// before the last (which resets the system) and a long frame. Between the steps each emitter
+// of a system makes a few particles, as its controller would. Each scene is then cloned and
+// the clone run the same way. After every step the particle data keeps its counts within its
+// slots, and every object a load made is gone once its stream is.
 
 #include <cstddef>
 #include <cstdint>
@@ -14,6 +15,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/animation/NiAnimationLibrary.h"
 #include "engine/core/object/NiObjectStream.h"
 #include "engine/core/object/NiRefObject.h"
 #include "engine/core/scene/NiNode.h"
@@ -114,11 +116,12 @@ std::vector<NiAVObject*> TopScenes(NiObjectStream& kStream) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pucData, std::size_t uiSize) {
     static const bool s_bStarted = [] {
         NiInit();
+        NiAnimationLibrary::Init();
         NiParticleLibrary::Init();
-        return NiParticleLibrary::IsInitialized();
+        return NiAnimationLibrary::IsInitialized() && NiParticleLibrary::IsInitialized();
     }();
     if (!s_bStarted) {
-        std::abort(); // the particle classes must be known to the loader
+        std::abort(); // the particle classes and their colour data must be known to the loader
     }
     if (uiSize > 0xFFFFFFFFu) {
         return 0;

@@ -3,12 +3,15 @@
 // The files hold particle systems in world and in local space with every modifier of the
 // particle library: the age/death, position and bound update modifiers, the box, cylinder and
 // sphere emitters (with and without their emitter object), gravity, drag and bomb forces with
-// every force, symmetry and decay type, a collider manager with a chain of planar and
-// spherical colliders (bouncing, dying, spawning, and a chain that loops back on itself), and
-// spawn modifiers fed by dying and by colliding particles, in their own system and in another.
-// Each system carries live particles. Files of the old forms the classes read (40-byte
-// particle records with quaternions, no radius variation, no turbulence, no sphere radius, no
-// rotation speeds) are built byte by byte, as the stream writer writes only the current form.
+// every force, symmetry and decay type, the gravity, drag, turbulence, vortex, radial and air
+// fields (with and without a maximum distance and an object), a collider manager with a chain
+// of planar and spherical colliders (bouncing, dying, spawning, and a chain that loops back on
+// itself), spawn modifiers fed by dying and by colliding particles, in their own system and in
+// another, and the rotation, colour and grow/fade modifiers. Each system carries live
+// particles. Files of the old forms the classes read (40-byte particle records with
+// quaternions, no radius variation, no turbulence, no sphere radius, no rotation speeds and
+// the short rotation record) are built byte by byte, as the stream writer writes only the
+// current form.
 
 #include <algorithm>
 #include <cstdint>
@@ -16,25 +19,37 @@
 #include <string>
 #include <vector>
 
+#include "engine/animation/NiAnimationLibrary.h"
+#include "engine/animation/NiColorData.h"
+#include "engine/animation/NiKeyLibrary.h"
 #include "engine/core/geometry/tests/GeometryDataBytes.h"
 #include "engine/core/math/NiMatrix3.h"
 #include "engine/core/math/NiQuaternion.h"
 #include "engine/core/object/NiObjectStream.h"
 #include "engine/core/scene/NiNode.h"
 #include "engine/particles/NiPSysAgeDeathModifier.h"
+#include "engine/particles/NiPSysAirFieldModifier.h"
 #include "engine/particles/NiPSysBombModifier.h"
 #include "engine/particles/NiPSysBoundUpdateModifier.h"
 #include "engine/particles/NiPSysBoxEmitter.h"
 #include "engine/particles/NiPSysColliderManager.h"
+#include "engine/particles/NiPSysColorModifier.h"
 #include "engine/particles/NiPSysCylinderEmitter.h"
 #include "engine/particles/NiPSysData.h"
+#include "engine/particles/NiPSysDragFieldModifier.h"
 #include "engine/particles/NiPSysDragModifier.h"
+#include "engine/particles/NiPSysGravityFieldModifier.h"
 #include "engine/particles/NiPSysGravityModifier.h"
+#include "engine/particles/NiPSysGrowFadeModifier.h"
 #include "engine/particles/NiPSysPlanarCollider.h"
 #include "engine/particles/NiPSysPositionModifier.h"
+#include "engine/particles/NiPSysRadialFieldModifier.h"
+#include "engine/particles/NiPSysRotationModifier.h"
 #include "engine/particles/NiPSysSpawnModifier.h"
 #include "engine/particles/NiPSysSphereEmitter.h"
 #include "engine/particles/NiPSysSphericalCollider.h"
+#include "engine/particles/NiPSysTurbulenceFieldModifier.h"
+#include "engine/particles/NiPSysVortexFieldModifier.h"
 #include "engine/particles/NiParticleLibrary.h"
 #include "engine/particles/NiParticleSystem.h"
 #include "engine/startup/NiCoreLibrary.h"
@@ -154,7 +169,9 @@ constexpr std::uint32_t ORDER_EMIT = 1000;
 constexpr std::uint32_t ORDER_SPAWN = 1500;
 constexpr std::uint32_t ORDER_FORCE = 3000;
 constexpr std::uint32_t ORDER_COLLIDE = 4000;
+constexpr std::uint32_t ORDER_ROTATE = 5000;
 constexpr std::uint32_t ORDER_POSITION = 6000;
+constexpr std::uint32_t ORDER_LOOK = 7000;
 constexpr std::uint32_t ORDER_BOUND = 9000;
 
 // ZRotation
@@ -243,11 +260,60 @@ NiPSysColliderManager* AddColliders(NiParticleSystem* pkSystem, const char* pcNa
     return pkManager;
 }
 
+// ColorCurve
+//   Linear colour keys at the given times and colours; none for an empty list.
+NiColorData* ColorCurve(const std::vector<float>& kTimes, const std::vector<NiColorRGBA>& kColors) {
+    NiColorData* pkData = new NiColorData;
+    const auto uiCount = static_cast<std::uint32_t>(kTimes.size());
+    if (uiCount == 0) {
+        return pkData;
+    }
+    NiAnimKey* pkKeys =
+        NiKeyLibrary::GetOperations(NiKeyLibrary::COLORKEY, NiKeyLibrary::LINKEY).NewArray(uiCount);
+    const std::uint8_t ucSize =
+        NiKeyLibrary::GetKeySize(NiKeyLibrary::COLORKEY, NiKeyLibrary::LINKEY);
+    for (std::uint32_t ui = 0; ui < uiCount; ui++) {
+        auto* pkKey = static_cast<NiColorKey*>(NiKeyLibrary::GetKeyAt(pkKeys, ui, ucSize));
+        pkKey->m_fTime = kTimes[ui];
+        pkKey->m_kColor = kColors[ui];
+    }
+    pkData->ReplaceKeys(static_cast<NiColorKey*>(pkKeys), uiCount, NiKeyLibrary::LINKEY);
+    return pkData;
+}
+
+// AddAppearance
+//   A rotation modifier (a random axis and sign when bRandom), a colour modifier over keys at
+//   0.2 and 0.8 of the life span, and a grow/fade modifier of 0.5 and 0.5 from generation 1
+//   on.
+void AddAppearance(NiParticleSystem* pkSystem, bool bRandom) {
+    NiPSysRotationModifier* pkRotation = Named(new NiPSysRotationModifier, "spin", ORDER_ROTATE);
+    pkRotation->SetInitialRotSpeed(2.0f);
+    pkRotation->SetInitialRotSpeedVar(1.0f);
+    pkRotation->SetInitialRotAngle(0.5f);
+    pkRotation->SetInitialRotAngleVar(0.25f);
+    pkRotation->SetInitialAxis(NiPoint3(0, 0, 1));
+    pkRotation->SetRandomInitialAxis(bRandom);
+    pkRotation->SetRandomRotSpeedSign(bRandom);
+    pkSystem->AddModifier(pkRotation);
+
+    NiPSysColorModifier* pkColor = Named(new NiPSysColorModifier, "colour", ORDER_LOOK);
+    pkColor->SetColorData(ColorCurve({0.2f, 0.8f}, {NiColorRGBA(1.0f, 0.75f, 0.0f, 1.0f),
+                                                    NiColorRGBA(0.25f, 0.0f, 1.0f, 0.0f)}));
+    pkSystem->AddModifier(pkColor);
+
+    NiPSysGrowFadeModifier* pkGrowFade = Named(new NiPSysGrowFadeModifier, "grow fade", ORDER_LOOK);
+    pkGrowFade->SetGrowTime(0.5f);
+    pkGrowFade->SetFadeTime(0.5f);
+    pkGrowFade->SetGrowGeneration(1);
+    pkGrowFade->SetFadeGeneration(0);
+    pkSystem->AddModifier(pkGrowFade);
+}
+
 // ---- Scenes the stream writer writes -------------------------------------------------------
 
 // A world-space system with one of every modifier: a box emitter on a turned and scaled
 // object, a spawn modifier fed by the dying particles, gravity, drag and a bomb placed by
-// objects, a floor and a ball to collide with, and the basics.
+// objects, a floor and a ball to collide with, rotation, colour and grow/fade, and the basics.
 NiRefPtr<NiNode> MakeWorldScene() {
     NiRefPtr<NiNode> spRoot = new NiNode;
     spRoot->SetName("world");
@@ -299,13 +365,14 @@ NiRefPtr<NiNode> MakeWorldScene() {
                  {new NiPSysPlanarCollider(0.5f, false, false, nullptr, pkFloor, 8.0f, 8.0f,
                                            NiPoint3::UNIT_X, NiPoint3::UNIT_Y),
                   new NiPSysSphericalCollider(0.75f, false, false, nullptr, pkBall, 1.0f)});
+    AddAppearance(pkSystem, false);
     return spRoot;
 }
 
 // A local-space system under a node turned a quarter about z, scaled 2 and moved: a cylinder
 // emitter on an object outside the system's branch, spherical gravity with decay and
-// turbulence, drag with a range, a cylindrical bomb with an exponential falloff, and a sphere
-// that kills what hits it.
+// turbulence, drag with a range, a cylindrical bomb with an exponential falloff, a sphere
+// that kills what hits it, and rotation about random axes, colour and grow/fade.
 NiRefPtr<NiNode> MakeLocalScene() {
     NiRefPtr<NiNode> spRoot = new NiNode;
     spRoot->SetName("local");
@@ -354,6 +421,7 @@ NiRefPtr<NiNode> MakeLocalScene() {
 
     AddColliders(pkSystem, "colliders",
                  {new NiPSysSphericalCollider(1.0f, false, true, nullptr, pkCentre, 0.5f)});
+    AddAppearance(pkSystem, true);
     return spRoot;
 }
 
@@ -549,6 +617,113 @@ NiRefPtr<NiNode> MakeSpawnScene() {
     return spRoot;
 }
 
+// AddFields
+//   One of each field, those of even index on pkObject and the others without an object; the
+//   fields attenuate by 2 and those on an object stop at a distance of 10.
+void AddFields(NiParticleSystem* pkSystem, NiAVObject* pkObject) {
+    NiPSysGravityFieldModifier* pkGravity = new NiPSysGravityFieldModifier;
+    pkGravity->SetDirection(NiPoint3(0, 0, 5));
+    NiPSysDragFieldModifier* pkDrag = new NiPSysDragFieldModifier;
+    pkDrag->SetUseDirection(true);
+    pkDrag->SetDirection(NiPoint3(1, 0, 0));
+    NiPSysTurbulenceFieldModifier* pkTurbulence = new NiPSysTurbulenceFieldModifier;
+    pkTurbulence->SetFrequency(10.0f);
+    NiPSysVortexFieldModifier* pkVortex = new NiPSysVortexFieldModifier;
+    pkVortex->SetDirection(NiPoint3(0, 0, 1));
+    NiPSysRadialFieldModifier* pkRadial = new NiPSysRadialFieldModifier;
+    pkRadial->SetRadialType(0.5f);
+    NiPSysAirFieldModifier* pkAir = new NiPSysAirFieldModifier;
+    pkAir->SetDirection(NiPoint3(0, 1, 0));
+    pkAir->SetAirFriction(0.5f);
+    pkAir->SetInheritVelocity(0.25f);
+    pkAir->SetInheritRotation(true);
+    pkAir->SetEnableSpread(true);
+    pkAir->SetSpread(0.5f);
+    NiPSysAirFieldModifier* pkComponentAir = new NiPSysAirFieldModifier;
+    pkComponentAir->SetDirection(NiPoint3(1, 1, 0));
+    pkComponentAir->SetAirFriction(1.0f);
+    pkComponentAir->SetComponentOnly(true);
+    NiPSysTurbulenceFieldModifier* pkSlow = new NiPSysTurbulenceFieldModifier;
+    pkSlow->SetFrequency(0.00005f);
+    NiPSysDragFieldModifier* pkPlainDrag = new NiPSysDragFieldModifier;
+    pkPlainDrag->SetDirection(NiPoint3(0, 1, 0));
+
+    NiPSysFieldModifier* const apkFields[] = {pkGravity,      pkDrag,   pkTurbulence,
+                                              pkVortex,       pkRadial, pkAir,
+                                              pkComponentAir, pkSlow,   pkPlainDrag};
+    const char* const apcNames[] = {"gravity field", "drag field",      "turbulence",
+                                    "vortex",        "radial",          "air",
+                                    "component air", "slow turbulence", "plain drag field"};
+    std::uint32_t ui = 0;
+    for (NiPSysFieldModifier* pkField : apkFields) {
+        Named(pkField, apcNames[ui], ORDER_FORCE + ui);
+        pkField->SetMagnitude(2.0f);
+        pkField->SetAttenuation(ui == 1 ? 0.0f : 2.0f);
+        if (ui % 2 == 0) {
+            pkField->SetFieldObj(pkObject);
+            pkField->SetUseMaxDistance(true);
+            pkField->SetMaxDistance(10.0f);
+        }
+        pkSystem->AddModifier(pkField);
+        ui++;
+    }
+}
+
+// Every field in a world-space system and in a local-space one under a turned and scaled
+// node, the fields' object turned and moved.
+NiRefPtr<NiNode> MakeFieldScene() {
+    NiRefPtr<NiNode> spRoot = new NiNode;
+    spRoot->SetName("fields");
+    NiNode* pkSource = MakeObject(spRoot, "source", NiPoint3(0, 2, 1), ZRotation(0.5f), 1.5f);
+    NiNode* pkHolder =
+        MakeObject(spRoot, "holder", NiPoint3(-2, 0, 0), ZRotation(1.5707964f), 2.0f);
+
+    NiParticleSystem* pkWorld = MakeSystem("world fields", true, 24, 16, NiPoint3::ZERO);
+    spRoot->AttachChild(pkWorld);
+    AddBasics(pkWorld, -1);
+    AddFields(pkWorld, pkSource);
+
+    NiParticleSystem* pkLocal = MakeSystem("local fields", false, 24, 16, NiPoint3(0, 0, 1));
+    pkHolder->AttachChild(pkLocal);
+    AddBasics(pkLocal, 2);
+    AddFields(pkLocal, pkSource);
+    return spRoot;
+}
+
+// Rotation, colour and grow/fade: a system of each axis mode, one without rotation arrays,
+// one of colour data without keys, and grow/fade of zero times.
+NiRefPtr<NiNode> MakeAppearanceScene() {
+    NiRefPtr<NiNode> spRoot = new NiNode;
+    spRoot->SetName("appearance");
+
+    NiParticleSystem* pkFixed = MakeSystem("fixed axis", true, 16, 12, NiPoint3::ZERO);
+    spRoot->AttachChild(pkFixed);
+    AddBasics(pkFixed, 1);
+    AddAppearance(pkFixed, false);
+
+    NiParticleSystem* pkRandom = MakeSystem("random axis", false, 16, 12, NiPoint3(0, 0, 2));
+    spRoot->AttachChild(pkRandom);
+    AddBasics(pkRandom, 1);
+    AddAppearance(pkRandom, true);
+
+    Arrays kPlain;
+    kPlain.m_bRotations = false;
+    NiParticleSystem* pkPlain = MakeSystem("plain", true, 12, 8, NiPoint3(0, 2, 0), kPlain);
+    spRoot->AttachChild(pkPlain);
+    AddBasics(pkPlain, 0);
+    AddAppearance(pkPlain, true);
+    NiPSysColorModifier* pkNoKeys = Named(new NiPSysColorModifier, "no keys", ORDER_LOOK + 1);
+    pkNoKeys->SetColorData(ColorCurve({}, {}));
+    pkPlain->AddModifier(pkNoKeys);
+    NiPSysGrowFadeModifier* pkInstant =
+        Named(new NiPSysGrowFadeModifier, "instant", ORDER_LOOK + 1);
+    pkInstant->SetGrowTime(0.0f);
+    pkInstant->SetFadeTime(0.0f);
+    pkPlain->AddModifier(pkInstant);
+    pkPlain->AddModifier(Named(new NiPSysColorModifier, "no data", ORDER_LOOK + 2));
+    return spRoot;
+}
+
 // Describe
 //   For every particle system at or below pkObject, depth first: its name, and the name of
 //   each modifier with, for a collider manager, the length of its chain up to a repeat.
@@ -635,6 +810,8 @@ bool WriteStreamSeeds(const std::string& kFolder) {
     bOk &= WriteScene(kFolder + "/forces.nif", MakeForceScene());
     bOk &= WriteScene(kFolder + "/colliders.nif", MakeColliderScene());
     bOk &= WriteScene(kFolder + "/spawning.nif", MakeSpawnScene());
+    bOk &= WriteScene(kFolder + "/fields.nif", MakeFieldScene());
+    bOk &= WriteScene(kFolder + "/appearance.nif", MakeAppearanceScene());
     bOk &= WriteLoopSeed(kFolder + "/collider_loop.nif");
     return bOk;
 }
@@ -657,6 +834,10 @@ enum OldObject : std::uint32_t {
     OLD_SPAWN,
     OLD_SPHERE,
     OLD_PLANE,
+    OLD_ROTATION,
+    OLD_COLOR,
+    OLD_COLOR_DATA,
+    OLD_GROW_FADE,
     OLD_COUNT
 };
 
@@ -675,7 +856,17 @@ const char* const OLD_CLASSES[OLD_COUNT] = {
     "NiPSysSpawnModifier",
     "NiPSysSphericalCollider",
     "NiPSysPlanarCollider",
+    "NiPSysRotationModifier",
+    "NiPSysColorModifier",
+    "NiColorData",
+    "NiPSysGrowFadeModifier",
 };
+
+// The modifiers of the old system, in its list.
+const std::uint32_t OLD_MODIFIERS[] = {OLD_AGE,     OLD_BOX,      OLD_POSITION, OLD_GRAVITY,
+                                       OLD_MANAGER, OLD_BOUND,    OLD_SPAWN,    OLD_ROTATION,
+                                       OLD_COLOR,   OLD_GROW_FADE};
+constexpr std::uint32_t OLD_MODIFIER_COUNT = sizeof(OLD_MODIFIERS) / sizeof(OLD_MODIFIERS[0]);
 
 constexpr std::uint16_t OLD_CAPACITY = 6;
 constexpr std::uint16_t OLD_LIVE = 4;
@@ -774,13 +965,28 @@ bool WriteBytes(const std::string& kPath, const ByteBuilder& kBytes) {
 
 // CountSystemModifiers
 //   The modifiers of the first particle system among the children of the stream's first
-//   object; 0 without one.
+//   object, counting a colour modifier only with its two keys; 0 without a system.
 std::uint32_t CountSystemModifiers(NiObjectStream& kStream) {
     NiNode* pkRoot = NiDynamicCast<NiNode>(kStream.GetObjectAt(0));
     for (std::uint32_t ui = 0; pkRoot && ui < pkRoot->GetChildCount(); ui++) {
-        if (NiParticleSystem* pkSystem = NiDynamicCast<NiParticleSystem>(pkRoot->GetAt(ui))) {
-            return pkSystem->GetModifiers().GetSize();
+        NiParticleSystem* pkSystem = NiDynamicCast<NiParticleSystem>(pkRoot->GetAt(ui));
+        if (!pkSystem) {
+            continue;
         }
+        std::uint32_t uiCount = 0;
+        const NiParticleSystem::ModifierList& kList = pkSystem->GetModifiers();
+        for (auto kPos = kList.GetHeadPos(); kPos; kPos = kPos->m_pkNext) {
+            const auto* pkColor = NiDynamicCast<NiPSysColorModifier>(kPos->m_element);
+            std::uint32_t uiKeys = 0;
+            NiKeyLibrary::KeyType eType = NiKeyLibrary::NULLKEY;
+            std::uint8_t ucSize = 0;
+            if (!pkColor ||
+                (pkColor->GetColorData() &&
+                 pkColor->GetColorData()->GetKeys(uiKeys, eType, ucSize) && uiKeys == 2)) {
+                uiCount++;
+            }
+        }
+        return uiCount;
     }
     return 0;
 }
@@ -789,8 +995,9 @@ std::uint32_t CountSystemModifiers(NiObjectStream& kStream) {
 //   A root holding a system with one of each modifier whose record a version changes, in the
 //   layout of uiVersion: age/death spawning on death, a box emitter (its radius variation from
 //   10.3.0.2), position, gravity (its turbulence from 10.0.1.14), a collider manager over a
-//   sphere (its radius from 10.0.1.19) and a plane, bound update and spawn, the data as
-//   AppendOldData lays it out. Checked to load with every modifier before it is written.
+//   sphere (its radius from 10.0.1.19) and a plane, bound update, spawn, rotation (its
+//   variations and speed sign from 20.0.0.2), colour over linear keys and grow/fade, the data
+//   as AppendOldData lays it out. Checked to load with every modifier before it is written.
 bool WriteOldSeed(const std::string& kPath, std::uint32_t uiVersion) {
     SceneFile kFile(uiVersion, std::vector<std::string>(OLD_CLASSES, OLD_CLASSES + OLD_COUNT));
 
@@ -803,7 +1010,7 @@ bool WriteOldSeed(const std::string& kPath, std::uint32_t uiVersion) {
     kFile.BeginObjectNET(OLD_SYSTEM, "old system").AVObject(kSystemFields);
     kFile.Bytes().U32(OLD_DATA).U32(NULL_LINK).U8(0); // data, no skin, no shader
     kFile.Bytes().U8(1);                              // world space
-    kFile.Links({OLD_AGE, OLD_BOX, OLD_POSITION, OLD_GRAVITY, OLD_MANAGER, OLD_BOUND, OLD_SPAWN});
+    kFile.Links(std::vector<std::uint32_t>(OLD_MODIFIERS, OLD_MODIFIERS + OLD_MODIFIER_COUNT));
 
     SceneFile::AVFields kEmitterFields;
     kEmitterFields.m_kTranslate = NiPoint3(0, 0, 2);
@@ -861,14 +1068,32 @@ bool WriteOldSeed(const std::string& kPath, std::uint32_t uiVersion) {
     AppendPoint(kFile.Bytes(), NiPoint3::UNIT_X);
     AppendPoint(kFile.Bytes(), NiPoint3::UNIT_Y);
 
+    AppendModifier(kFile, OLD_ROTATION, "old spin", ORDER_ROTATE);
+    kFile.Bytes().Float(1.5f);
+    if (uiVersion >= NiStreamVersion(20, 0, 0, 2)) {
+        kFile.Bytes().Float(0.5f).Float(0.25f).Float(0.125f).U8(1);
+    }
+    kFile.Bytes().U8(0);
+    AppendPoint(kFile.Bytes(), NiPoint3(0, 0.6f, 0.8f));
+
+    AppendModifier(kFile, OLD_COLOR, "old colour", ORDER_LOOK);
+    kFile.Bytes().U32(OLD_COLOR_DATA);
+    kFile.BeginObject(OLD_COLOR_DATA);
+    kFile.Bytes().U32(2).U32(NiKeyLibrary::LINKEY);
+    kFile.Bytes().Float(0.2f).Float(1).Float(1).Float(0).Float(1);
+    kFile.Bytes().Float(0.8f).Float(0).Float(0.5f).Float(1).Float(0.25f);
+
+    AppendModifier(kFile, OLD_GROW_FADE, "old grow fade", ORDER_LOOK);
+    kFile.Bytes().Float(0.5f).U16(1).Float(0.5f).U16(0);
+
     kFile.Finish();
     NiObjectStream kStream;
     const bool bLoaded = kStream.Load(reinterpret_cast<const char*>(kFile.Bytes().Data()),
                                       static_cast<std::uint32_t>(kFile.Bytes().Size()));
     const std::uint32_t uiModifiers = bLoaded ? CountSystemModifiers(kStream) : 0;
-    if (uiModifiers != 7) {
-        std::fprintf(stderr, "psys_seed_writer: %s loads with %u modifiers, not 7: %s\n",
-                     kPath.c_str(), uiModifiers, kStream.GetErrorText());
+    if (uiModifiers != OLD_MODIFIER_COUNT) {
+        std::fprintf(stderr, "psys_seed_writer: %s loads with %u modifiers, not %u: %s\n",
+                     kPath.c_str(), uiModifiers, OLD_MODIFIER_COUNT, kStream.GetErrorText());
         return false;
     }
     return WriteBytes(kPath, kFile.Bytes());
@@ -876,7 +1101,8 @@ bool WriteOldSeed(const std::string& kPath, std::uint32_t uiVersion) {
 
 bool WriteByteSeeds(const std::string& kFolder) {
     // Each version is the last before one of the gates of the classes: no turbulence, no
-    // sphere radius, no radius variation, 40-byte records, no rotation speeds.
+    // sphere radius, no radius variation, 40-byte records, no rotation speeds and the short
+    // rotation record.
     const std::uint32_t auiVersions[5] = {
         NiStreamVersion(10, 0, 1, 13), NiStreamVersion(10, 0, 1, 18), NiStreamVersion(10, 3, 0, 1),
         NiStreamVersion(10, 3, 0, 4), NiStreamVersion(20, 0, 0, 1)};
@@ -899,6 +1125,7 @@ int main(int iArgc, char** ppcArgv) {
     const std::string kFolder = ppcArgv[1];
     AddClientRoot(kFolder.c_str());
     NiInit();
+    NiAnimationLibrary::Init();
     NiParticleLibrary::Init();
     bool bOk = true;
     {
@@ -906,6 +1133,7 @@ int main(int iArgc, char** ppcArgv) {
         bOk &= WriteByteSeeds(kFolder);
     }
     NiParticleLibrary::Shutdown();
+    NiAnimationLibrary::Shutdown();
     NiShutdown();
     return bOk ? 0 : 1;
 }
