@@ -3,29 +3,38 @@
 #include <cstdint>
 
 #include "bench/BenchRandom.h"
+#include "engine/animation/NiAnimationLibrary.h"
+#include "engine/animation/NiColorData.h"
+#include "engine/animation/NiKeyLibrary.h"
 #include "engine/core/scene/NiNode.h"
 #include "engine/particles/NiPSysAgeDeathModifier.h"
 #include "engine/particles/NiPSysBoundUpdateModifier.h"
 #include "engine/particles/NiPSysColliderManager.h"
+#include "engine/particles/NiPSysColorModifier.h"
 #include "engine/particles/NiPSysData.h"
 #include "engine/particles/NiPSysGravityModifier.h"
+#include "engine/particles/NiPSysGrowFadeModifier.h"
 #include "engine/particles/NiPSysPlanarCollider.h"
 #include "engine/particles/NiPSysPositionModifier.h"
+#include "engine/particles/NiPSysTurbulenceFieldModifier.h"
 #include "engine/particles/NiParticleLibrary.h"
 #include "engine/particles/NiParticleSystem.h"
 #include "engine/startup/NiCoreLibrary.h"
 #include "testkit/AllocationCounter.h"
 
 // One particle system's update step (the work its update controller does once per frame) over
-// a typical stack of modifiers, at three sizes, alone and with gravity's turbulence or a floor
-// to bounce off added. The particles live for ever and the floor keeps them bouncing, so every
-// update works on all of them.
+// a typical stack of modifiers (age/death, gravity, position, colour, grow/fade and bound
+// update), at three sizes, alone and with turbulence (gravity's own, or a turbulence field
+// kicking at every update) or a floor to bounce off added. The particles live for ever, grow
+// all the time, take their colour between two keys, and the floor keeps them bouncing, so
+// every modifier works on all of them at every update.
 
 namespace {
 
 void StartEngine() {
     static const bool s_bStarted = [] {
         NiInit();
+        NiAnimationLibrary::Init();
         NiParticleLibrary::Init();
         return true;
     }();
@@ -36,8 +45,27 @@ void StartEngine() {
 enum Extra : std::int64_t {
     EXTRA_NONE = 0,
     EXTRA_TURBULENCE = 1,
-    EXTRA_COLLIDER = 2,
+    EXTRA_TURBULENCE_FIELD = 2,
+    EXTRA_COLLIDER = 3,
 };
+
+// WhiteToClear
+//   Colour keys from opaque white at birth to clear orange at the end of the life span.
+NiColorData* WhiteToClear() {
+    NiColorData* pkData = new NiColorData;
+    NiAnimKey* pkKeys =
+        NiKeyLibrary::GetOperations(NiKeyLibrary::COLORKEY, NiKeyLibrary::LINKEY).NewArray(2);
+    const std::uint8_t ucSize =
+        NiKeyLibrary::GetKeySize(NiKeyLibrary::COLORKEY, NiKeyLibrary::LINKEY);
+    const NiColorRGBA akColors[2] = {NiColorRGBA(1, 1, 1, 1), NiColorRGBA(1, 0.5f, 0, 0)};
+    for (std::uint32_t ui = 0; ui < 2; ui++) {
+        auto* pkKey = static_cast<NiColorKey*>(NiKeyLibrary::GetKeyAt(pkKeys, ui, ucSize));
+        pkKey->m_fTime = static_cast<float>(ui);
+        pkKey->m_kColor = akColors[ui];
+    }
+    pkData->ReplaceKeys(static_cast<NiColorKey*>(pkKeys), 2, NiKeyLibrary::LINKEY);
+    return pkData;
+}
 
 // A world-space system of usCount live particles scattered over a box above a floor at z = 0,
 // moving in every direction, with colours, radii and sizes, which never die.
@@ -61,7 +89,8 @@ struct BenchSystem {
             NiParticleInfo& kInfo = pkData->GetParticleInfo()[us];
             kInfo.m_kVelocity = kRandom.Point(2.0f);
             kInfo.m_fAge = kRandom.Range(0.0f, 1.0f);
-            kInfo.m_fLifeSpan = 1.0e30f;
+            // Long enough that no particle dies and the colour stays between its keys.
+            kInfo.m_fLifeSpan = 1.0e7f;
             kInfo.m_fLastUpdate = 0.0f;
         }
         pkData->SetActiveVertexCount(usCount);
@@ -84,6 +113,15 @@ struct BenchSystem {
             pkGravity->SetTurbulenceScale(1.0f);
         }
         m_spSystem->AddModifier(pkGravity);
+        if (eExtra == EXTRA_TURBULENCE_FIELD) {
+            NiPSysTurbulenceFieldModifier* pkTurbulence = new NiPSysTurbulenceFieldModifier;
+            pkTurbulence->SetOrder(3001);
+            pkTurbulence->SetFieldObj(pkPull);
+            pkTurbulence->SetMagnitude(2.0f);
+            pkTurbulence->SetAttenuation(0.5f);
+            pkTurbulence->SetFrequency(1000.0f);
+            m_spSystem->AddModifier(pkTurbulence);
+        }
         if (eExtra == EXTRA_COLLIDER) {
             NiNode* pkFloor = new NiNode;
             m_spRoot->AttachChild(pkFloor);
@@ -99,6 +137,15 @@ struct BenchSystem {
         NiPSysPositionModifier* pkPosition = new NiPSysPositionModifier;
         pkPosition->SetOrder(6000);
         m_spSystem->AddModifier(pkPosition);
+        NiPSysColorModifier* pkColor = new NiPSysColorModifier;
+        pkColor->SetOrder(7000);
+        pkColor->SetColorData(WhiteToClear());
+        m_spSystem->AddModifier(pkColor);
+        NiPSysGrowFadeModifier* pkGrowFade = new NiPSysGrowFadeModifier;
+        pkGrowFade->SetOrder(7000);
+        pkGrowFade->SetGrowTime(1.0e6f);
+        pkGrowFade->SetFadeTime(1.0f);
+        m_spSystem->AddModifier(pkGrowFade);
         NiPSysBoundUpdateModifier* pkBound = new NiPSysBoundUpdateModifier;
         pkBound->SetOrder(9000);
         pkBound->SetUpdateSkip(-1);
@@ -137,7 +184,8 @@ void BM_UpdateSystem(benchmark::State& kState) {
 }
 BENCHMARK(BM_UpdateSystem)
     ->ArgNames({"particles", "extra"})
-    ->ArgsProduct({{1000, 10000, 65535}, {EXTRA_NONE, EXTRA_TURBULENCE, EXTRA_COLLIDER}})
+    ->ArgsProduct({{1000, 10000, 65535},
+                   {EXTRA_NONE, EXTRA_TURBULENCE, EXTRA_TURBULENCE_FIELD, EXTRA_COLLIDER}})
     ->Unit(benchmark::kMicrosecond);
 
 } // namespace
