@@ -162,8 +162,8 @@ T* Named(T* pkModifier, const char* pcName, std::uint32_t uiOrder) {
     return pkModifier;
 }
 
-// The Orders of a typical system: particles age and die, are made, pushed, collide, move,
-// and the bound follows them.
+// The Orders of a typical system: particles age and die, are made, pushed, collide, turn,
+// move, take their colour and size, and the bound follows them.
 constexpr std::uint32_t ORDER_AGE = 0;
 constexpr std::uint32_t ORDER_EMIT = 1000;
 constexpr std::uint32_t ORDER_SPAWN = 1500;
@@ -171,7 +171,7 @@ constexpr std::uint32_t ORDER_FORCE = 3000;
 constexpr std::uint32_t ORDER_COLLIDE = 4000;
 constexpr std::uint32_t ORDER_ROTATE = 5000;
 constexpr std::uint32_t ORDER_POSITION = 6000;
-constexpr std::uint32_t ORDER_LOOK = 7000;
+constexpr std::uint32_t ORDER_APPEARANCE = 7000;
 constexpr std::uint32_t ORDER_BOUND = 9000;
 
 // ZRotation
@@ -296,12 +296,13 @@ void AddAppearance(NiParticleSystem* pkSystem, bool bRandom) {
     pkRotation->SetRandomRotSpeedSign(bRandom);
     pkSystem->AddModifier(pkRotation);
 
-    NiPSysColorModifier* pkColor = Named(new NiPSysColorModifier, "colour", ORDER_LOOK);
+    NiPSysColorModifier* pkColor = Named(new NiPSysColorModifier, "colour", ORDER_APPEARANCE);
     pkColor->SetColorData(ColorCurve({0.2f, 0.8f}, {NiColorRGBA(1.0f, 0.75f, 0.0f, 1.0f),
                                                     NiColorRGBA(0.25f, 0.0f, 1.0f, 0.0f)}));
     pkSystem->AddModifier(pkColor);
 
-    NiPSysGrowFadeModifier* pkGrowFade = Named(new NiPSysGrowFadeModifier, "grow fade", ORDER_LOOK);
+    NiPSysGrowFadeModifier* pkGrowFade =
+        Named(new NiPSysGrowFadeModifier, "grow fade", ORDER_APPEARANCE);
     pkGrowFade->SetGrowTime(0.5f);
     pkGrowFade->SetFadeTime(0.5f);
     pkGrowFade->SetGrowGeneration(1);
@@ -712,15 +713,15 @@ NiRefPtr<NiNode> MakeAppearanceScene() {
     spRoot->AttachChild(pkPlain);
     AddBasics(pkPlain, 0);
     AddAppearance(pkPlain, true);
-    NiPSysColorModifier* pkNoKeys = Named(new NiPSysColorModifier, "no keys", ORDER_LOOK + 1);
+    NiPSysColorModifier* pkNoKeys = Named(new NiPSysColorModifier, "no keys", ORDER_APPEARANCE + 1);
     pkNoKeys->SetColorData(ColorCurve({}, {}));
     pkPlain->AddModifier(pkNoKeys);
     NiPSysGrowFadeModifier* pkInstant =
-        Named(new NiPSysGrowFadeModifier, "instant", ORDER_LOOK + 1);
+        Named(new NiPSysGrowFadeModifier, "instant", ORDER_APPEARANCE + 1);
     pkInstant->SetGrowTime(0.0f);
     pkInstant->SetFadeTime(0.0f);
     pkPlain->AddModifier(pkInstant);
-    pkPlain->AddModifier(Named(new NiPSysColorModifier, "no data", ORDER_LOOK + 2));
+    pkPlain->AddModifier(Named(new NiPSysColorModifier, "no data", ORDER_APPEARANCE + 2));
     return spRoot;
 }
 
@@ -1076,14 +1077,14 @@ bool WriteOldSeed(const std::string& kPath, std::uint32_t uiVersion) {
     kFile.Bytes().U8(0);
     AppendPoint(kFile.Bytes(), NiPoint3(0, 0.6f, 0.8f));
 
-    AppendModifier(kFile, OLD_COLOR, "old colour", ORDER_LOOK);
+    AppendModifier(kFile, OLD_COLOR, "old colour", ORDER_APPEARANCE);
     kFile.Bytes().U32(OLD_COLOR_DATA);
     kFile.BeginObject(OLD_COLOR_DATA);
     kFile.Bytes().U32(2).U32(NiKeyLibrary::LINKEY);
     kFile.Bytes().Float(0.2f).Float(1).Float(1).Float(0).Float(1);
     kFile.Bytes().Float(0.8f).Float(0).Float(0.5f).Float(1).Float(0.25f);
 
-    AppendModifier(kFile, OLD_GROW_FADE, "old grow fade", ORDER_LOOK);
+    AppendModifier(kFile, OLD_GROW_FADE, "old grow fade", ORDER_APPEARANCE);
     kFile.Bytes().Float(0.5f).U16(1).Float(0.5f).U16(0);
 
     kFile.Finish();
