@@ -1,6 +1,8 @@
 #include "engine/particles/NiParticleLibrary.h"
 
 #include "engine/core/object/NiLoaderRegistry.h"
+#include "engine/particles/NiMeshPSysData.h"
+#include "engine/particles/NiMeshParticleSystem.h"
 #include "engine/particles/NiPSysAgeDeathModifier.h"
 #include "engine/particles/NiPSysAirFieldModifier.h"
 #include "engine/particles/NiPSysBombModifier.h"
@@ -15,6 +17,8 @@
 #include "engine/particles/NiPSysGravityFieldModifier.h"
 #include "engine/particles/NiPSysGravityModifier.h"
 #include "engine/particles/NiPSysGrowFadeModifier.h"
+#include "engine/particles/NiPSysMeshEmitter.h"
+#include "engine/particles/NiPSysMeshUpdateModifier.h"
 #include "engine/particles/NiPSysPlanarCollider.h"
 #include "engine/particles/NiPSysPositionModifier.h"
 #include "engine/particles/NiPSysRadialFieldModifier.h"
@@ -36,8 +40,8 @@ struct ParticleClass {
 // Every name a scene file can give a particle class, in registration order. A name whose class
 // the library does not have yet has no create function and is not registered.
 const ParticleClass g_akParticleClasses[] = {
-    {"NiMeshParticleSystem", nullptr},
-    {"NiMeshPSysData", nullptr},
+    {"NiMeshParticleSystem", NiMeshParticleSystem::CreateObject},
+    {"NiMeshPSysData", NiMeshPSysData::CreateObject},
     {"NiParticleSystem", NiParticleSystem::CreateObject},
     {"NiPSysAirFieldAirFrictionCtlr", nullptr},
     {"NiPSysAirFieldInheritVelocityCtlr", nullptr},
@@ -73,8 +77,8 @@ const ParticleClass g_akParticleClasses[] = {
     {"NiPSysInitialRotAngleVarCtlr", nullptr},
     {"NiPSysInitialRotSpeedCtlr", nullptr},
     {"NiPSysInitialRotSpeedVarCtlr", nullptr},
-    {"NiPSysMeshEmitter", nullptr},
-    {"NiPSysMeshUpdateModifier", nullptr},
+    {"NiPSysMeshEmitter", NiPSysMeshEmitter::CreateObject},
+    {"NiPSysMeshUpdateModifier", NiPSysMeshUpdateModifier::CreateObject},
     {"NiPSysModifierActiveCtlr", nullptr},
     {"NiPSysPlanarCollider", NiPSysPlanarCollider::CreateObject},
     {"NiPSysPositionModifier", NiPSysPositionModifier::CreateObject},

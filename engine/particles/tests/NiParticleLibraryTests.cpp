@@ -27,7 +27,9 @@ const char* const BUILT_CLASSES[] = {"NiParticleSystem",          "NiPSysData",
                                      "NiPSysDragFieldModifier",   "NiPSysTurbulenceFieldModifier",
                                      "NiPSysVortexFieldModifier", "NiPSysRadialFieldModifier",
                                      "NiPSysAirFieldModifier",    "NiPSysRotationModifier",
-                                     "NiPSysColorModifier",       "NiPSysGrowFadeModifier"};
+                                     "NiPSysColorModifier",       "NiPSysGrowFadeModifier",
+                                     "NiMeshParticleSystem",      "NiMeshPSysData",
+                                     "NiPSysMeshEmitter",         "NiPSysMeshUpdateModifier"};
 
 TEST_F(ParticleLibraryTest, StartUpRegistersTheBuiltClassesOnceAndShutdownRemovesThem) {
     EXPECT_TRUE(NiParticleLibrary::IsInitialized());
@@ -38,9 +40,8 @@ TEST_F(ParticleLibraryTest, StartUpRegistersTheBuiltClassesOnceAndShutdownRemove
     }
     // Names of classes the library does not have yet stay unknown, and the abstract bases
     // are never registered.
-    for (const char* pcName :
-         {"NiMeshParticleSystem", "NiPSysUpdateCtlr", "NiPSysModifier", "NiPSysEmitter",
-          "NiPSysVolumeEmitter", "NiPSysCollider", "NiPSysFieldModifier"}) {
+    for (const char* pcName : {"NiPSysUpdateCtlr", "NiPSysModifier", "NiPSysEmitter",
+                               "NiPSysVolumeEmitter", "NiPSysCollider", "NiPSysFieldModifier"}) {
         EXPECT_EQ(NiLoaderRegistry::GetLoader(pcName), nullptr) << pcName;
     }
 

@@ -205,9 +205,10 @@ TEST_F(NiStreamableRegistry, TheRoundTripCoversEveryCorePortalCollisionAnimation
     // keyframe manager; and the particle system, its data, the age/death, bound update,
     // position and spawn modifiers, the collider manager with the planar and spherical
     // colliders, the box, cylinder and sphere emitters, the gravity, drag and bomb modifiers,
-    // the six field modifiers and the rotation, colour and grow/fade modifiers.
+    // the six field modifiers, the rotation, colour and grow/fade modifiers, the mesh particle
+    // system with its data and update modifier, and the mesh emitter.
     const std::vector<std::string> kNames = RegisteredClassNames();
-    EXPECT_EQ(kNames.size(), 164u);
+    EXPECT_EQ(kNames.size(), 168u);
     for (const char* pcName :
          {"NiNode", "NiCollisionSwitch", "NiScreenPolygon", "NiRoom", "NiCollisionData",
           "NiTextKeyExtraData", "NiStringPalette", "NiFloatData", "NiPosData", "NiRotData",
@@ -257,7 +258,8 @@ TEST_F(NiStreamableRegistry, TheRoundTripCoversEveryCorePortalCollisionAnimation
           "NiPSysDragModifier", "NiPSysBombModifier", "NiPSysGravityFieldModifier",
           "NiPSysDragFieldModifier", "NiPSysTurbulenceFieldModifier", "NiPSysVortexFieldModifier",
           "NiPSysRadialFieldModifier", "NiPSysAirFieldModifier", "NiPSysRotationModifier",
-          "NiPSysColorModifier", "NiPSysGrowFadeModifier"}) {
+          "NiPSysColorModifier", "NiPSysGrowFadeModifier", "NiMeshParticleSystem", "NiMeshPSysData",
+          "NiPSysMeshEmitter", "NiPSysMeshUpdateModifier"}) {
         EXPECT_TRUE(std::binary_search(kNames.begin(), kNames.end(), pcName)) << pcName;
     }
     EXPECT_FALSE(std::binary_search(kNames.begin(), kNames.end(), "NiWall"));
