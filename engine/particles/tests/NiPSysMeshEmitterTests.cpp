@@ -266,7 +266,7 @@ TEST_F(MeshEmitterTest, TheVelocityFollowsTheNormalsARandomDirectionOrTheTurnedA
         EXPECT_EQ(kScene.m_kPosition,
                   spMesh->GetWorldTransform().TimesPoint(SQUARE[static_cast<std::size_t>(iVertex)]))
             << kCase.m_pcLabel;
-        const auto Unit = [uiSeed](int iDraw) {
+        const auto Unit = [&](int iDraw) {
             return static_cast<float>(DrawAfterSeed(uiSeed, iDraw)) * NI_UNIT_RANDOM_FACTOR;
         };
         NiPoint3 kExpected;
