@@ -28,6 +28,7 @@ set(D3DX9_SHADER_TESTS
   tests/ConstantTableReadTests.cpp
   tests/ConstantTableSetTests.cpp
   tests/ShaderBufferTests.cpp
+  tests/ShaderCompilePixelTests.cpp
   tests/ShaderCompileTests.cpp
   tests/ShaderPreprocessorTests.cpp
   tests/ShaderQueryTests.cpp

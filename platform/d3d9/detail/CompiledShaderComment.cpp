@@ -17,7 +17,7 @@ using Key = std::array<DWORD, 4>;
 // The layout of the description's DWORDs; a later layout gets another number.
 constexpr DWORD kDescriptionLayout = 1;
 
-// The most DWORDs one comment holds, and what each part's comment spends before its bytes:
+// The most DWORDs one comment holds, and what each part's comment spends before its words:
 // the code, the key and the part's length.
 constexpr std::size_t kLongestComment = D3DSI_COMMENTSIZE_MASK >> D3DSI_COMMENTSIZE_SHIFT;
 constexpr std::size_t kPartHeader = 1 + 4 + 1;
@@ -208,7 +208,7 @@ std::vector<DWORD> WriteCompiledShaderComments(const ShaderTranslation& translat
     std::size_t at = 0;
     do {
         const std::size_t part = std::min(kLongestPart, description.size() - at);
-        comments.push_back(D3DSHADER_COMMENT(static_cast<DWORD>(kPartHeader - 1 + part)));
+        comments.push_back(D3DSHADER_COMMENT(static_cast<DWORD>(kPartHeader + part)));
         comments.push_back(kCompiledShaderFourCC);
         comments.insert(comments.end(), key.begin(), key.end());
         comments.push_back(static_cast<DWORD>(part));
@@ -238,12 +238,12 @@ bool ReadCompiledShaderComments(ShaderKind kind, const DWORD* code, std::size_t 
         if ((token & D3DSI_OPCODE_MASK) == D3DSIO_COMMENT && length >= 1 &&
             code[at + 1] == kCompiledShaderFourCC) {
             // Every part must carry this process's key and say its length truly.
-            if (length < kPartHeader - 1 ||
+            if (length < kPartHeader ||
                 std::memcmp(code + at + 2, key.data(), sizeof(DWORD) * key.size()) != 0) {
                 return false;
             }
             const DWORD part = code[at + 6];
-            if (part != length - (kPartHeader - 1) ||
+            if (part != length - kPartHeader ||
                 description.size() + part > kLongestCompiledDescription) {
                 return false;
             }

@@ -616,8 +616,8 @@ private:
                 }
                 const std::string name = m_prefix + "c";
                 writer.Rename(block.TypeId, name);
-                t.UniformArrays.push_back(
-                    {name, d3d9::ShaderRegisterSet::Float, 0, static_cast<DWORD>(block.Size / 16)});
+                t.UniformArrays.push_back({name, d3d9::ShaderRegisterSet::Float, 0,
+                                           static_cast<DWORD>((block.Size + 15) / 16)});
             } else if (Uniform* uniform = BlockUniform(block.TypeName)) {
                 uniform->Used = std::find(block.MemberUsed.begin(), block.MemberUsed.end(), true) !=
                                 block.MemberUsed.end();
