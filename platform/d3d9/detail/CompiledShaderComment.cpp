@@ -222,7 +222,7 @@ std::vector<DWORD> WriteCompiledShaderComments(const ShaderTranslation& translat
 bool ReadCompiledShaderComments(ShaderKind kind, const DWORD* code, std::size_t tokens,
                                 ShaderTranslation& translation) {
     translation = ShaderTranslation();
-    if (code == nullptr || tokens < 2) {
+    if (code == nullptr || tokens < 2 || !IsShaderVersion(kind, code[0])) {
         return false;
     }
     const Key& key = ProcessKey();

@@ -844,11 +844,41 @@ private:
             }
             function.Body = {open + 1, m_at - 1};
             function.Defined = true;
+            if (!CheckBody(function)) {
+                return;
+            }
         } else {
             ErrorHere("'{' or ';' expected after the parameters of '" + function.Name + "'");
             return;
         }
         m_program.Functions.push_back(std::move(function));
+    }
+
+    // CheckBody
+    //   A function's body nests its brackets no deeper than kDeepestHlslNesting and has no
+    //   statement longer than kLongestHlslStatement tokens.
+    bool CheckBody(const HlslFunction& function) {
+        unsigned depth = 0;
+        std::size_t statement = 0;
+        for (std::size_t i = function.Body.First; i < function.Body.End; ++i) {
+            const std::string_view text = Tokens()[i].Text;
+            if (text == "(" || text == "[" || text == "{") {
+                if (++depth > kDeepestHlslNesting) {
+                    Error(Tokens()[i].Line,
+                          "'" + function.Name + "': brackets nested too deeply");
+                    return false;
+                }
+            } else if ((text == ")" || text == "]" || text == "}") && depth > 0) {
+                --depth;
+            }
+            if (text == ";" || text == "{" || text == "}") {
+                statement = 0;
+            } else if (++statement > kLongestHlslStatement) {
+                Error(Tokens()[i].Line, "'" + function.Name + "': a statement is too long");
+                return false;
+            }
+        }
+        return true;
     }
 
     HlslProgram& m_program;

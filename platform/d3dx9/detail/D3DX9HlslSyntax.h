@@ -138,10 +138,13 @@ struct HlslProgram {
     std::vector<std::pair<std::size_t, std::size_t>> Blanked;
 };
 
-// The most tokens a source may have, the deepest nesting of brackets and of structures, and
-// the most array elements a variable may declare.
+// The most tokens a source may have, the deepest nesting of brackets and of structures, the
+// most array elements a variable may declare, and the most tokens one statement of a function
+// may have (glslang's parser and its passes recurse by the nesting and the length of an
+// expression, so neither is left unbounded).
 constexpr std::size_t kMostHlslTokens = 1u << 22;
-constexpr unsigned kDeepestHlslNesting = 256;
+constexpr unsigned kDeepestHlslNesting = 64;
+constexpr std::size_t kLongestHlslStatement = 4096;
 constexpr unsigned kDeepestHlslStruct = 16;
 constexpr unsigned kMostHlslElements = 1u << 16;
 

@@ -2,6 +2,8 @@
 // Direct3D 9 gives it; the version token, the inputs and the declarations of the stream; the
 // errors at the lines of the source; and the profiles' limits.
 
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -420,6 +422,10 @@ TEST_F(ShaderCompiling, BadArgumentsAreRefused) {
 // Outside text fails cleanly: whatever its shape, the compiler answers a result.
 TEST_F(ShaderCompiling, BrokenSourceFailsWithoutHarm) {
     std::string deep(5000, '{');
+    std::string longSum = "0";
+    for (int i = 0; i < 5000; ++i) {
+        longSum += " + 1";
+    }
     const std::string cases[] = {
         "",
         "float4 main(",
@@ -428,6 +434,9 @@ TEST_F(ShaderCompiling, BrokenSourceFailsWithoutHarm) {
         "float4 a[0]; float4 main() : COLOR { return a[0]; }",
         "float4 a[100000]; float4 main() : COLOR { return 0; }",
         "float4 main() : COLOR " + deep,
+        "float4 main() : COLOR { return " + std::string(100, '(') + "1" + std::string(100, ')') +
+            "; }",
+        "float4 main() : COLOR { return " + longSum + "; }",
         "technique T { pass P { ",
         "cbuffer C { float4 x; }; float4 main() : COLOR { return x; }",
         "struct S { float4 a; }; S s; float4 main() : COLOR { return s.a; }",
@@ -439,6 +448,59 @@ TEST_F(ShaderCompiling, BrokenSourceFailsWithoutHarm) {
         EXPECT_EQ(compiled.Result, E_FAIL);
         EXPECT_NE(compiled.ErrorText().find("): error: "), std::string::npos)
             << compiled.ErrorText();
+    }
+}
+
+// The seeds of the translator's fuzz target with the comments of compiled GLSL, written into
+// $SHADER_TRANSLATE_FUZZ_SEEDS when it is set (fuzz/seeds/shader_translate holds what this
+// wrote): streams this compiler made, whose key is this process's and so forged for any other,
+// and one whose comments carry GLSL under a key of zeros.
+TEST_F(ShaderCompiling, WritesTheTranslatorFuzzSeedsWhenAsked) {
+    const char* folder = std::getenv("SHADER_TRANSLATE_FUZZ_SEEDS");
+    if (folder == nullptr) {
+        GTEST_SKIP() << "SHADER_TRANSLATE_FUZZ_SEEDS is not set";
+    }
+    const Compiled vertex = Compile(kMatrixVertex, "main", "vs_2_0");
+    const Compiled pixel = Compile("sampler2D S; bool B; int N;\n"
+                                   "float4 main(float2 uv : TEXCOORD0, float2 p : VPOS) : COLOR {\n"
+                                   "    float4 c = tex2D(S, uv);\n"
+                                   "    for (int i = 0; i < N; i++) c *= 0.5;\n"
+                                   "    return B ? c : float4(p, 0, 1);\n"
+                                   "}\n",
+                                   "main", "ps_3_0");
+    ASSERT_EQ(vertex.Result, D3D_OK);
+    ASSERT_EQ(pixel.Result, D3D_OK);
+    // vs_2_0: dcl_position v0; mov oPos, v0, with GLSL that would draw nothing.
+    d3d9::ShaderTranslation glsl;
+    glsl.Kind = d3d9::ShaderKind::Vertex;
+    glsl.Version = 0xFFFE0200;
+    glsl.Source = "#version 330\nvoid main() {\n    gl_Position = vec4(0.0);\n}\n";
+    std::vector<DWORD> comments = d3d9::WriteCompiledShaderComments(glsl);
+    ASSERT_GT(comments.size(), 6u);
+    for (std::size_t key = 2; key < 6; ++key) {
+        comments[key] = 0;
+    }
+    std::vector<DWORD> forged = {0xFFFE0200, 0x0200001F, 0x80000000, 0x900F0000,
+                                 0x02000001, 0xC00F0000, 0x90E40000, 0x0000FFFF};
+    forged.insert(forged.begin() + 1, comments.begin(), comments.end());
+    const struct {
+        const char* Name;
+        std::vector<DWORD> Tokens;
+    } seeds[] = {
+        {"compiled_vs_2_0.bin", vertex.Tokens()},
+        {"compiled_ps_3_0.bin", pixel.Tokens()},
+        {"forged_vs_2_0.bin", forged},
+    };
+    for (const auto& seed : seeds) {
+        std::FILE* file = std::fopen((std::string(folder) + "/" + seed.Name).c_str(), "wb");
+        ASSERT_NE(file, nullptr) << seed.Name;
+        for (DWORD token : seed.Tokens) {
+            const unsigned char bytes[4] = {
+                static_cast<unsigned char>(token), static_cast<unsigned char>(token >> 8),
+                static_cast<unsigned char>(token >> 16), static_cast<unsigned char>(token >> 24)};
+            EXPECT_EQ(std::fwrite(bytes, 1, 4, file), 4u);
+        }
+        std::fclose(file);
     }
 }
 
