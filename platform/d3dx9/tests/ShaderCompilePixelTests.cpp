@@ -582,6 +582,47 @@ TEST_F(CompiledDraws, PointSizeFromTheVertexProgram) {
     EXPECT_EQ(lit, 81) << "a point of 9 by 9 pixels";
 }
 
+// Points drawn as sprites give a compiled pixel program the sprite's texture coordinates,
+// (0, 0) at its top left.
+TEST_F(CompiledDraws, PointSpritesGiveTheirCoordinatesToACompiledPixelProgram) {
+    ASSERT_TRUE(UseVertex("float4 main(float4 p : POSITION, out float size : PSIZE,\n"
+                          "            out float2 uv : TEXCOORD0) : POSITION {\n"
+                          "    size = 16;\n"
+                          "    uv = float2(0.5, 0.5);\n"
+                          "    return p;\n"
+                          "}\n",
+                          "vs_2_0"));
+    ASSERT_TRUE(UsePixel("float4 main(float2 uv : TEXCOORD0) : COLOR { return float4(uv, 0, 1); }",
+                         "ps_2_0"));
+    ASSERT_EQ(m_device->SetRenderState(D3DRS_POINTSPRITEENABLE, TRUE), D3D_OK);
+    Ref<IDirect3DVertexDeclaration9> declaration;
+    ASSERT_EQ(m_device->CreateVertexDeclaration(kClipElements, declaration.Out()), D3D_OK);
+    ASSERT_EQ(m_device->SetVertexDeclaration(declaration.Get()), D3D_OK);
+    const ClipVertex point = {0.0f, 0.0f, 0.5f, 1.0f, 0, 0};
+    ASSERT_EQ(m_device->DrawPrimitiveUP(D3DPT_POINTLIST, 1, &point, sizeof(ClipVertex)), D3D_OK);
+    const RgbaImage image = Picture();
+    // The sprite covers pixels 24 to 39, its coordinate 0 at the first and 1/16 more at each
+    // pixel after it, as the device gives sprites to any pixel program; the vertex program's
+    // (0.5, 0.5) reaches none.
+    ExpectNear(image, 24, 24, D3DCOLOR_ARGB(0xFF, 0, 0, 0), 2);
+    ExpectNear(image, 39, 24, D3DCOLOR_ARGB(0xFF, 239, 0, 0), 2);
+    ExpectNear(image, 24, 39, D3DCOLOR_ARGB(0xFF, 0, 239, 0), 2);
+    ExpectNear(image, 22, 30, kBackground);
+}
+
+// The device's user clip planes cut what a compiled vertex program draws, in its clip space.
+TEST_F(CompiledDraws, UserClipPlanesCutACompiledVertexProgram) {
+    ASSERT_TRUE(UseVertex(kPassVertex, "vs_2_0"));
+    ASSERT_TRUE(UsePixel(kYellow, "ps_2_0"));
+    const float plane[4] = {-1.0f, 0.0f, 0.0f, 0.0f}; // keeps x <= 0
+    ASSERT_EQ(m_device->SetClipPlane(0, plane), D3D_OK);
+    ASSERT_EQ(m_device->SetRenderState(D3DRS_CLIPPLANEENABLE, 1), D3D_OK);
+    DrawClipQuad(-1, 1, 1, -1);
+    const RgbaImage image = Picture();
+    ExpectNear(image, 10, 30, 0xFFFFFF00);
+    ExpectNear(image, 50, 30, kBackground);
+}
+
 // A high-level pair: the lit cube, its texture modulated and a constant added per pixel.
 TEST_F(CompiledDraws, AHighLevelPair) {
     Ref<ID3DXConstantTable> vertexTable;
