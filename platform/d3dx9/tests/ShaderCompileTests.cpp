@@ -280,6 +280,34 @@ TEST_F(ShaderCompiling, TheStreamHasTheProfilesVersionAndDeclaresTheInputs) {
     }
 }
 
+// An effect's source holds the functions of both programs: each compiles alone, with the
+// constants of its own code, though the other's uses what its profile lacks.
+TEST_F(ShaderCompiling, EachFunctionOfAFileCompilesForItsOwnProfile) {
+    const char* kBoth = "float4x4 World; sampler2D Base; float4 Tint;\n"
+                        "struct V { float4 p : POSITION; float2 uv : TEXCOORD0; };\n"
+                        "V VS(float4 p : POSITION, float2 uv : TEXCOORD0) {\n"
+                        "    V v; v.p = mul(p, World); v.uv = uv; return v;\n"
+                        "}\n"
+                        "float4 PS(float2 uv : TEXCOORD0) : COLOR {\n"
+                        "    return tex2D(Base, uv) * Tint + ddx(uv.x);\n"
+                        "}\n";
+    const Compiled vertex = Compile(kBoth, "VS", "vs_2_0");
+    ASSERT_EQ(vertex.Result, D3D_OK) << vertex.ErrorText();
+    const Compiled pixel = Compile(kBoth, "PS", "ps_2_a");
+    ASSERT_EQ(pixel.Result, D3D_OK) << pixel.ErrorText();
+    D3DXCONSTANTTABLE_DESC desc{};
+    ASSERT_EQ(vertex.Table->GetDesc(&desc), D3D_OK);
+    EXPECT_EQ(desc.Constants, 1u);
+    EXPECT_NE(vertex.Table->GetConstantByName(nullptr, "World"), nullptr);
+    ASSERT_EQ(pixel.Table->GetDesc(&desc), D3D_OK);
+    EXPECT_EQ(desc.Constants, 2u);
+    EXPECT_EQ(pixel.Table->GetConstantByName(nullptr, "World"), nullptr);
+    D3DXCONSTANT_DESC tint{};
+    UINT count = 1;
+    ASSERT_EQ(pixel.Table->GetConstantDesc("Tint", &tint, &count), D3D_OK);
+    EXPECT_EQ(tint.RegisterIndex, 0u) << "the vertex program's matrix takes no pixel register";
+}
+
 struct ErrorCase {
     const char* Name;
     const char* Source;
