@@ -864,8 +864,7 @@ private:
             const std::string_view text = Tokens()[i].Text;
             if (text == "(" || text == "[" || text == "{") {
                 if (++depth > kDeepestHlslNesting) {
-                    Error(Tokens()[i].Line,
-                          "'" + function.Name + "': brackets nested too deeply");
+                    Error(Tokens()[i].Line, "'" + function.Name + "': brackets nested too deeply");
                     return false;
                 }
             } else if ((text == ")" || text == "]" || text == "}") && depth > 0) {
