@@ -205,9 +205,11 @@ TEST_F(NiStreamableRegistry, TheRoundTripCoversEveryCorePortalCollisionAnimation
     // keyframe manager; and the particle system, its data, the age/death, bound update,
     // position and spawn modifiers, the collider manager with the planar and spherical
     // colliders, the box, cylinder and sphere emitters, the gravity, drag and bomb modifiers,
-    // the six field modifiers and the rotation, colour and grow/fade modifiers.
+    // the six field modifiers and the rotation, colour and grow/fade modifiers; the emitter
+    // controller with its old key data, the update and reset-on-loop controllers, the
+    // modifier-active controller and the 18 float parameter controllers.
     const std::vector<std::string> kNames = RegisteredClassNames();
-    EXPECT_EQ(kNames.size(), 164u);
+    EXPECT_EQ(kNames.size(), 187u);
     for (const char* pcName :
          {"NiNode", "NiCollisionSwitch", "NiScreenPolygon", "NiRoom", "NiCollisionData",
           "NiTextKeyExtraData", "NiStringPalette", "NiFloatData", "NiPosData", "NiRotData",
@@ -257,7 +259,18 @@ TEST_F(NiStreamableRegistry, TheRoundTripCoversEveryCorePortalCollisionAnimation
           "NiPSysDragModifier", "NiPSysBombModifier", "NiPSysGravityFieldModifier",
           "NiPSysDragFieldModifier", "NiPSysTurbulenceFieldModifier", "NiPSysVortexFieldModifier",
           "NiPSysRadialFieldModifier", "NiPSysAirFieldModifier", "NiPSysRotationModifier",
-          "NiPSysColorModifier", "NiPSysGrowFadeModifier"}) {
+          "NiPSysColorModifier", "NiPSysGrowFadeModifier",
+          // particle controllers
+          "NiPSysEmitterCtlr", "NiPSysEmitterCtlrData", "NiPSysUpdateCtlr", "NiPSysResetOnLoopCtlr",
+          "NiPSysModifierActiveCtlr", "NiPSysEmitterSpeedCtlr", "NiPSysEmitterDeclinationCtlr",
+          "NiPSysEmitterDeclinationVarCtlr", "NiPSysEmitterPlanarAngleCtlr",
+          "NiPSysEmitterPlanarAngleVarCtlr", "NiPSysEmitterLifeSpanCtlr",
+          "NiPSysEmitterInitialRadiusCtlr", "NiPSysInitialRotSpeedCtlr",
+          "NiPSysInitialRotSpeedVarCtlr", "NiPSysInitialRotAngleCtlr",
+          "NiPSysInitialRotAngleVarCtlr", "NiPSysGravityStrengthCtlr", "NiPSysFieldMagnitudeCtlr",
+          "NiPSysFieldAttenuationCtlr", "NiPSysFieldMaxDistanceCtlr",
+          "NiPSysAirFieldAirFrictionCtlr", "NiPSysAirFieldInheritVelocityCtlr",
+          "NiPSysAirFieldSpreadCtlr"}) {
         EXPECT_TRUE(std::binary_search(kNames.begin(), kNames.end(), pcName)) << pcName;
     }
     EXPECT_FALSE(std::binary_search(kNames.begin(), kNames.end(), "NiWall"));
