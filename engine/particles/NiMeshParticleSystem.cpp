@@ -1,7 +1,6 @@
 #include "engine/particles/NiMeshParticleSystem.h"
 
 #include <cmath>
-#include <string_view>
 #include <unordered_set>
 #include <vector>
 
@@ -11,21 +10,9 @@
 #include "engine/core/render/NiRenderer.h"
 #include "engine/particles/NiPSysMeshEmitter.h"
 #include "engine/particles/NiPSysMeshUpdateModifier.h"
+#include "engine/particles/NiPSysUpdateCtlr.h"
 
 namespace {
-
-// IsUpdateController
-//   Whether pkController runs its system's simulation step: the update controller's class or
-//   one derived from it.
-bool IsUpdateController(const NiTimeController* pkController) {
-    for (const NiTypeRecord* pkRecord = pkController->GetTypeRecord(); pkRecord;
-         pkRecord = pkRecord->GetParent()) {
-        if (std::string_view(pkRecord->GetName()) == "NiPSysUpdateCtlr") {
-            return true;
-        }
-    }
-    return false;
-}
 
 // PrecacheObject
 //   Hands the geometry of pkObject's subtree to the renderer for packing.
@@ -180,7 +167,7 @@ void NiMeshParticleSystem::UpdateDownward(float fTime, bool bUpdateControllers) 
         NiRefPtr<NiTimeController> spUpdateController;
         for (NiRefPtr<NiTimeController> spController = GetControllers(); spController;
              spController = spController->GetNext()) {
-            if (IsUpdateController(spController)) {
+            if (NiIsKindOf(NiPSysUpdateCtlr::GetStaticTypeRecord(), spController)) {
                 spUpdateController = spController;
             } else {
                 spController->Update(fTime);

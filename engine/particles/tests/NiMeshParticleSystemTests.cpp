@@ -14,6 +14,7 @@
 #include "engine/particles/NiPSysBoundUpdateModifier.h"
 #include "engine/particles/NiPSysMeshEmitter.h"
 #include "engine/particles/NiPSysMeshUpdateModifier.h"
+#include "engine/particles/NiPSysUpdateCtlr.h"
 #include "engine/particles/tests/PSysMeshTestSupport.h"
 #include "engine/particles/tests/PSysSceneObjectSupport.h"
 #include "engine/startup/tests/SceneFileWriter.h"
@@ -436,23 +437,28 @@ TEST_F(MeshPSysTest, TheUpdateControllerIsHeldBackUntilTheOthersAndTheWorldTrans
     NiRefPtr<NiMeshParticleSystem> spSystem = MakeMeshSystem(4, 0);
     spSystem->SetWorldSpace(false);
     spParent->AttachChild(spSystem);
+    NiRefPtr<StepLogModifier> spSteps = new StepLogModifier(&kLog);
+    spSystem->AddModifier(spSteps);
     NiMaterialProperty* pkMaterial = new NiMaterialProperty;
     spSystem->AttachPropertyRef(pkMaterial);
     NiRefPtr<LogController> spPropertyController = new LogController("property", &kLog);
     spPropertyController->SetTarget(pkMaterial);
 
-    // The chain becomes first, plain, last: each new target's controller goes to the head.
-    NiRefPtr<StandInUpdateController> spLast = new StandInUpdateController("last update", &kLog);
-    NiRefPtr<LogController> spPlain = new LogController("plain", &kLog);
-    NiRefPtr<StandInUpdateController> spFirst = new StandInUpdateController("first update", &kLog);
-    spLast->SetTarget(spSystem);
-    spPlain->SetTarget(spSystem);
+    // The chain becomes plain, first update, last update: each update controller goes to the
+    // end. Only the last of them runs; the first, at twice the time, never does.
+    NiRefPtr<NiPSysUpdateCtlr> spFirst = new NiPSysUpdateCtlr;
+    spFirst->SetFrequency(2.0f);
     spFirst->SetTarget(spSystem);
-    ASSERT_EQ(spSystem->GetControllers(), static_cast<NiTimeController*>(spFirst));
+    NiRefPtr<LogController> spPlain = new LogController("plain", &kLog);
+    spPlain->SetTarget(spSystem);
+    NiRefPtr<NiPSysUpdateCtlr> spLast = new NiPSysUpdateCtlr;
+    spLast->SetTarget(spSystem);
+    ASSERT_EQ(spSystem->GetControllers(), static_cast<NiTimeController*>(spPlain));
+    ASSERT_EQ(spPlain->GetNext(), static_cast<NiTimeController*>(spFirst));
 
     spParent->Update(1.0f);
-    EXPECT_EQ(kLog, (std::vector<std::string>{"property", "plain", "last update"}));
-    EXPECT_EQ(spLast->m_kWorldTranslates, std::vector<NiPoint3>{NiPoint3(4, 0, 0)});
+    EXPECT_EQ(kLog, (std::vector<std::string>{"property", "plain", "step 1.000000"}));
+    EXPECT_EQ(spSteps->m_kWorldTranslates, std::vector<NiPoint3>{NiPoint3(4, 0, 0)});
     EXPECT_EQ(spSystem->GetLastUpdateTime(), 1.0f);
     EXPECT_EQ(spSystem->GetLastDownwardTime(), 1.0f);
     EXPECT_TRUE(spSystem->GetLastDownwardUpdatedControllers());
@@ -460,7 +466,8 @@ TEST_F(MeshPSysTest, TheUpdateControllerIsHeldBackUntilTheOthersAndTheWorldTrans
     // The world transform is current before the simulation step, even after a move.
     spParent->SetTranslate(9, 0, 0);
     spParent->Update(2.0f);
-    EXPECT_EQ(spLast->m_kWorldTranslates.back(), NiPoint3(9, 0, 0));
+    EXPECT_EQ(kLog.back(), "step 2.000000");
+    EXPECT_EQ(spSteps->m_kWorldTranslates.back(), NiPoint3(9, 0, 0));
 
     // Without controllers only the world data follows the parent.
     kLog.clear();

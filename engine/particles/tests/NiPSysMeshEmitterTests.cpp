@@ -383,7 +383,8 @@ TEST_F(MeshEmitterTest, ASkinnedMeshIsSampledThroughAPartitionBuiltOnceFromItsSk
         // Draw 0 the mesh, 1 the partition, 2 the partition vertex.
         const std::int64_t iVertex =
             std::int64_t{DrawAfterSeed(uiSeed, 2)} * (kPartition.m_usVertices - 1) / 32767;
-        const std::uint16_t usMeshVertex = kPartition.m_pusVertexMap[static_cast<std::size_t>(iVertex)];
+        const std::uint16_t usMeshVertex =
+            kPartition.m_pusVertexMap[static_cast<std::size_t>(iVertex)];
         EXPECT_EQ(kScene.m_kPosition, kSquare.Skinned(usMeshVertex)) << "seed " << uiSeed;
         EXPECT_EQ(kScene.m_kInfo.m_kVelocity, NiPoint3(0, 0, 5)) << "seed " << uiSeed;
     }

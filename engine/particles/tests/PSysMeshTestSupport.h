@@ -96,29 +96,22 @@ public:
     std::vector<float> m_kTimes;
 };
 
-// Stands in for the particle system's update controller, which the mesh system finds by its
-// class: it logs its name and the system's world translation, then runs the simulation step.
-class StandInUpdateController : public NiTimeController {
-    NiDeclareNamedTypeRecord("NiPSysUpdateCtlr", NiTimeController);
+// A modifier that logs each simulation step: its time and the system's world translation.
+class StepLogModifier : public NiPSysModifier {
+    NiDeclareTypeRecord(StepLogModifier, NiPSysModifier);
 
 public:
-    StandInUpdateController(const char* pcName, std::vector<std::string>* pkLog)
-        : m_kName(pcName), m_pkLog(pkLog) {}
+    explicit StepLogModifier(std::vector<std::string>* pkLog) : m_pkLog(pkLog) {
+        SetName("step log");
+    }
 
-    void Update(float fTime) override {
-        NiParticleSystem* pkSystem = NiDynamicCast<NiParticleSystem>(GetTarget());
-        m_pkLog->push_back(m_kName);
-        if (pkSystem) {
-            m_kWorldTranslates.push_back(pkSystem->GetWorldTranslate());
-            pkSystem->UpdateSystem(fTime);
+    void Update(float fTime, NiPSysData* /*pkData*/) override {
+        m_pkLog->push_back("step " + std::to_string(fTime));
+        if (m_pkSystem) {
+            m_kWorldTranslates.push_back(m_pkSystem->GetWorldTranslate());
         }
     }
 
-    bool TargetIsRequiredType(NiObjectNET* pkTarget) const override {
-        return NiDynamicCast<NiParticleSystem>(pkTarget) != nullptr;
-    }
-
-    std::string m_kName;
     std::vector<std::string>* m_pkLog;
     std::vector<NiPoint3> m_kWorldTranslates;
 };
