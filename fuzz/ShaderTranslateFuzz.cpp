@@ -1,6 +1,9 @@
 // Arbitrary bytes as a shader token stream handed to the translator, as compiled ".vso" and
 // ".pso" files reach it: the reads stay inside the tokens (the sanitizers watch), and a stream
-// that reads becomes whole GLSL with the description that matches it.
+// that reads becomes whole GLSL with the description that matches it. No stream from outside
+// hands its own GLSL to the device: the comments that carry compiled GLSL are sealed with a
+// key of the process that compiled them, which no file can hold (the seeds include streams
+// that D3DX compiled in another process).
 
 #include <cstddef>
 #include <cstdint>
@@ -8,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/d3d9/detail/CompiledShaderComment.h"
 #include "platform/d3d9/detail/ShaderTranslator.h"
 #include "platform/system/LittleEndian.h"
 
@@ -27,6 +31,10 @@ bool BracesBalance(const std::string& text) {
 
 void Translate(d3d9::ShaderKind kind, const std::vector<DWORD>& tokens) {
     d3d9::ShaderTranslation translation;
+    if (d3d9::ReadCompiledShaderComments(kind, tokens.data(), tokens.size(), translation) ||
+        !translation.Source.empty()) {
+        std::abort(); // GLSL taken from outside
+    }
     const d3d9::ShaderReadError error =
         d3d9::TranslateShaderCode(kind, tokens.data(), tokens.size(), {}, translation);
     if (error != d3d9::ShaderReadError::None) {

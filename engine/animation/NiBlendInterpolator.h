@@ -78,8 +78,14 @@ public:
     // FindHeaviestItem
     //   With one interpolator its slot; otherwise the first slot with the greatest normalised
     //   weight above 0, or INVALID_INDEX when none is above 0. The normalised weights are read
-    //   as they stand: update first.
+    //   as they stand: update or normalise first.
     std::uint8_t FindHeaviestItem() const;
+
+    // NormalizeWeights
+    //   Recomputes every normalised weight when the weights are stale (and clears the mark);
+    //   nothing otherwise. Public for the controllers that pick the heaviest item themselves
+    //   (the particle emitter controller).
+    void NormalizeWeights();
 
     // SetWeight / SetEaseFactor
     //   A new weight or ease factor for slot ucIndex; a changed value marks the weights stale.
@@ -199,11 +205,6 @@ protected:
     //   threshold; unless manager-controlled every item with a clone of its interpolator, the
     //   count, the single slot, the single time and the priorities. The cached sums start stale.
     void CopyMembers(NiBlendInterpolator* pkClone, NiCloneContext& kCloning);
-
-    // NormalizeWeights
-    //   Recomputes every normalised weight when the weights are stale (and clears the mark);
-    //   nothing otherwise.
-    void NormalizeWeights();
 
     // NormalizeTwoWeights
     //   The closed rule for exactly two interpolators.

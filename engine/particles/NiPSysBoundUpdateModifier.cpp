@@ -5,12 +5,17 @@
 
 #include "engine/core/object/NiDebugStrings.h"
 #include "engine/core/object/NiObjectStream.h"
+#include "engine/core/scene/NiNode.h"
+#include "engine/particles/NiMeshPSysData.h"
 #include "engine/particles/NiPSysData.h"
 
 namespace {
 
 // One subset per this many particles at most, so that each update measures about 50.
 constexpr int PARTICLES_PER_SUBSET = 50;
+
+// The same for mesh particles, whose instances' bounds cost more to merge: about 20.
+constexpr int INSTANCES_PER_SUBSET = 20;
 
 // Extent
 //   Size times radius of particle usParticle; a missing array counts as 1.
@@ -55,6 +60,10 @@ void NiPSysBoundUpdateModifier::Update(float /*fTime*/, NiPSysData* pkData) {
         m_usCurrentSubset = 0;
         return;
     }
+    if (NiMeshPSysData* pkMeshData = NiDynamicCast<NiMeshPSysData>(pkData)) {
+        UpdateMeshBound(*pkMeshData);
+        return;
+    }
     const NiPoint3* pkPositions = pkData->GetVertices();
     if (!pkPositions || !m_pkSubsetBounds) {
         return;
@@ -86,9 +95,49 @@ void NiPSysBoundUpdateModifier::Update(float /*fTime*/, NiPSysData* pkData) {
         kMax.z = std::max(kMax.z, kPosition.z + fExtent);
     }
 
+    const NiBound kSubset((kMin + kMax) * 0.5f, (kMax - kMin).Length() * 0.5f);
+    pkData->SetBound(CombineSubsets(kSubset, iStep, Extent(pfSizes, pfRadii, 0)));
+}
+
+void NiPSysBoundUpdateModifier::UpdateMeshBound(NiMeshPSysData& kData) {
+    NiNode* pkContainer = kData.GetParticleMeshes();
+    if (!pkContainer || !m_pkSubsetBounds) {
+        return;
+    }
+    const std::uint16_t usActive = kData.GetActiveVertexCount();
+    if (m_sUpdateSkip == -1) {
+        SetUpdateSkip(static_cast<std::int16_t>(kData.GetVertexCount() / INSTANCES_PER_SUBSET + 1));
+    }
+    int iStep = std::min<int>(m_sUpdateSkip, usActive / INSTANCES_PER_SUBSET + 1);
+    if (iStep < 1) {
+        iStep = 1;
+    }
+
+    // The instances' world bounds, child 0's always; a slot without an instance adds nothing,
+    // and without child 0 the measure starts at the first instance it finds (empty without).
+    const NiAVObject* pkFirst = pkContainer->GetAt(0);
+    NiBound kSubset = pkFirst ? pkFirst->GetWorldBound() : NiBound();
+    bool bMeasured = pkFirst != nullptr;
+    for (int i = m_usCurrentSubset; i < usActive; i += iStep) {
+        const NiAVObject* pkInstance = pkContainer->GetAt(static_cast<std::uint32_t>(i));
+        if (!pkInstance) {
+            continue;
+        }
+        if (bMeasured) {
+            kSubset.Merge(pkInstance->GetWorldBound());
+        } else {
+            kSubset = pkInstance->GetWorldBound();
+            bMeasured = true;
+        }
+    }
+    pkContainer->SetWorldBound(
+        CombineSubsets(kSubset, iStep, Extent(kData.GetSizes(), kData.GetRadii(), 0)));
+}
+
+NiBound NiPSysBoundUpdateModifier::CombineSubsets(const NiBound& kSubset, int iStep,
+                                                  float fFallbackRadius) {
     // The subset is below the step (or below an earlier, larger one), and every step is at
     // most the entry count.
-    const NiBound kSubset((kMin + kMax) * 0.5f, (kMax - kMin).Length() * 0.5f);
     m_pkSubsetBounds[m_usCurrentSubset] = kSubset;
     const std::uint32_t uiStep = static_cast<std::uint32_t>(iStep);
     for (std::uint32_t ui = uiStep; ui < m_uiSubsetBounds; ui++) {
@@ -102,14 +151,14 @@ void NiPSysBoundUpdateModifier::Update(float /*fTime*/, NiPSysData* pkData) {
         }
     }
     if (kResult.GetRadius() == 0.0f) {
-        kResult.SetRadius(Extent(pfSizes, pfRadii, 0));
+        kResult.SetRadius(fFallbackRadius);
     }
-    pkData->SetBound(kResult);
 
     m_usCurrentSubset++;
     if (m_usCurrentSubset >= uiStep) {
         m_usCurrentSubset = 0;
     }
+    return kResult;
 }
 
 NiObject* NiPSysBoundUpdateModifier::MakeClone(NiCloneContext& kCloning) {

@@ -12,6 +12,8 @@
 // the first update choose it from the capacity (and the choice is what a save writes). A
 // particle's extent is its size times its radius, a missing size or radius counting as 1, as
 // the renderer draws such particles.
+class NiMeshPSysData;
+
 class NiPSysBoundUpdateModifier : public NiPSysModifier {
     NiDeclareTypeRecord(NiPSysBoundUpdateModifier, NiPSysModifier);
 
@@ -32,7 +34,8 @@ public:
     //   each measured particle's extent) becomes its sphere, the entries from step on are
     //   emptied, and the model bound is that sphere merged with the other non-empty entries
     //   below step (a zero radius becoming particle 0's extent). The subset then advances,
-    //   back to 0 at step. The time is not used; nothing without positions.
+    //   back to 0 at step. The time is not used; nothing without positions. Mesh particle
+    //   data is measured by its instances instead (UpdateMeshBound).
     void Update(float fTime, NiPSysData* pkData) override;
 
     // SetUpdateSkip / GetUpdateSkip
@@ -58,6 +61,20 @@ public:
     void GetDebugStrings(NiPtrArray<char*>& kStrings) override;
 
 protected:
+    // UpdateMeshBound
+    //   The bound of mesh particles, around their instances: the skip chosen as capacity / 20
+    //   + 1, step = min(update skip, live / 20 + 1), at least 1; the current subset's instance
+    //   world bounds (child 0's always) merged, and the result, combined with the other
+    //   subsets' as above, becomes the container's world bound. Slots without an instance add
+    //   nothing.
+    void UpdateMeshBound(NiMeshPSysData& kData);
+
+    // CombineSubsets
+    //   Stores kSubset as the current subset's bound, empties the entries from iStep on, and
+    //   answers its merge with the other non-empty entries below iStep (radius fFallbackRadius
+    //   when that is 0); the subset then advances, back to 0 at iStep.
+    NiBound CombineSubsets(const NiBound& kSubset, int iStep, float fFallbackRadius);
+
     std::int16_t m_sUpdateSkip;
     std::uint16_t m_usCurrentSubset;
     // max(m_sUpdateSkip, 1) entries; none only when memory ran out.

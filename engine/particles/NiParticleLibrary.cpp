@@ -1,6 +1,8 @@
 #include "engine/particles/NiParticleLibrary.h"
 
 #include "engine/core/object/NiLoaderRegistry.h"
+#include "engine/particles/NiMeshPSysData.h"
+#include "engine/particles/NiMeshParticleSystem.h"
 #include "engine/particles/NiPSysAgeDeathModifier.h"
 #include "engine/particles/NiPSysAirFieldModifier.h"
 #include "engine/particles/NiPSysBombModifier.h"
@@ -12,17 +14,28 @@
 #include "engine/particles/NiPSysData.h"
 #include "engine/particles/NiPSysDragFieldModifier.h"
 #include "engine/particles/NiPSysDragModifier.h"
+#include "engine/particles/NiPSysEmitterCtlr.h"
+#include "engine/particles/NiPSysEmitterCtlrData.h"
+#include "engine/particles/NiPSysEmitterFloatCtlrs.h"
+#include "engine/particles/NiPSysFieldFloatCtlrs.h"
 #include "engine/particles/NiPSysGravityFieldModifier.h"
 #include "engine/particles/NiPSysGravityModifier.h"
+#include "engine/particles/NiPSysGravityStrengthCtlr.h"
 #include "engine/particles/NiPSysGrowFadeModifier.h"
+#include "engine/particles/NiPSysInitialRotCtlrs.h"
+#include "engine/particles/NiPSysMeshEmitter.h"
+#include "engine/particles/NiPSysMeshUpdateModifier.h"
+#include "engine/particles/NiPSysModifierActiveCtlr.h"
 #include "engine/particles/NiPSysPlanarCollider.h"
 #include "engine/particles/NiPSysPositionModifier.h"
 #include "engine/particles/NiPSysRadialFieldModifier.h"
+#include "engine/particles/NiPSysResetOnLoopCtlr.h"
 #include "engine/particles/NiPSysRotationModifier.h"
 #include "engine/particles/NiPSysSpawnModifier.h"
 #include "engine/particles/NiPSysSphereEmitter.h"
 #include "engine/particles/NiPSysSphericalCollider.h"
 #include "engine/particles/NiPSysTurbulenceFieldModifier.h"
+#include "engine/particles/NiPSysUpdateCtlr.h"
 #include "engine/particles/NiPSysVortexFieldModifier.h"
 #include "engine/particles/NiParticleSystem.h"
 
@@ -33,16 +46,16 @@ struct ParticleClass {
     NiLoaderRegistry::CreateFunction m_pfnCreate;
 };
 
-// Every name a scene file can give a particle class, in registration order. A name whose class
-// the library does not have yet has no create function and is not registered.
+// Every name a scene file can give a particle class, in registration order, with the create
+// function of its class.
 const ParticleClass g_akParticleClasses[] = {
-    {"NiMeshParticleSystem", nullptr},
-    {"NiMeshPSysData", nullptr},
+    {"NiMeshParticleSystem", NiMeshParticleSystem::CreateObject},
+    {"NiMeshPSysData", NiMeshPSysData::CreateObject},
     {"NiParticleSystem", NiParticleSystem::CreateObject},
-    {"NiPSysAirFieldAirFrictionCtlr", nullptr},
-    {"NiPSysAirFieldInheritVelocityCtlr", nullptr},
+    {"NiPSysAirFieldAirFrictionCtlr", NiPSysAirFieldAirFrictionCtlr::CreateObject},
+    {"NiPSysAirFieldInheritVelocityCtlr", NiPSysAirFieldInheritVelocityCtlr::CreateObject},
     {"NiPSysAirFieldModifier", NiPSysAirFieldModifier::CreateObject},
-    {"NiPSysAirFieldSpreadCtlr", nullptr},
+    {"NiPSysAirFieldSpreadCtlr", NiPSysAirFieldSpreadCtlr::CreateObject},
     {"NiPSysAgeDeathModifier", NiPSysAgeDeathModifier::CreateObject},
     {"NiPSysBombModifier", NiPSysBombModifier::CreateObject},
     {"NiPSysBoundUpdateModifier", NiPSysBoundUpdateModifier::CreateObject},
@@ -53,39 +66,39 @@ const ParticleClass g_akParticleClasses[] = {
     {"NiPSysData", NiPSysData::CreateObject},
     {"NiPSysDragFieldModifier", NiPSysDragFieldModifier::CreateObject},
     {"NiPSysDragModifier", NiPSysDragModifier::CreateObject},
-    {"NiPSysEmitterCtlr", nullptr},
-    {"NiPSysEmitterCtlrData", nullptr},
-    {"NiPSysEmitterDeclinationCtlr", nullptr},
-    {"NiPSysEmitterDeclinationVarCtlr", nullptr},
-    {"NiPSysEmitterInitialRadiusCtlr", nullptr},
-    {"NiPSysEmitterLifeSpanCtlr", nullptr},
-    {"NiPSysEmitterPlanarAngleCtlr", nullptr},
-    {"NiPSysEmitterPlanarAngleVarCtlr", nullptr},
-    {"NiPSysEmitterSpeedCtlr", nullptr},
-    {"NiPSysFieldAttenuationCtlr", nullptr},
-    {"NiPSysFieldMagnitudeCtlr", nullptr},
-    {"NiPSysFieldMaxDistanceCtlr", nullptr},
+    {"NiPSysEmitterCtlr", NiPSysEmitterCtlr::CreateObject},
+    {"NiPSysEmitterCtlrData", NiPSysEmitterCtlrData::CreateObject},
+    {"NiPSysEmitterDeclinationCtlr", NiPSysEmitterDeclinationCtlr::CreateObject},
+    {"NiPSysEmitterDeclinationVarCtlr", NiPSysEmitterDeclinationVarCtlr::CreateObject},
+    {"NiPSysEmitterInitialRadiusCtlr", NiPSysEmitterInitialRadiusCtlr::CreateObject},
+    {"NiPSysEmitterLifeSpanCtlr", NiPSysEmitterLifeSpanCtlr::CreateObject},
+    {"NiPSysEmitterPlanarAngleCtlr", NiPSysEmitterPlanarAngleCtlr::CreateObject},
+    {"NiPSysEmitterPlanarAngleVarCtlr", NiPSysEmitterPlanarAngleVarCtlr::CreateObject},
+    {"NiPSysEmitterSpeedCtlr", NiPSysEmitterSpeedCtlr::CreateObject},
+    {"NiPSysFieldAttenuationCtlr", NiPSysFieldAttenuationCtlr::CreateObject},
+    {"NiPSysFieldMagnitudeCtlr", NiPSysFieldMagnitudeCtlr::CreateObject},
+    {"NiPSysFieldMaxDistanceCtlr", NiPSysFieldMaxDistanceCtlr::CreateObject},
     {"NiPSysGravityModifier", NiPSysGravityModifier::CreateObject},
     {"NiPSysGravityFieldModifier", NiPSysGravityFieldModifier::CreateObject},
-    {"NiPSysGravityStrengthCtlr", nullptr},
+    {"NiPSysGravityStrengthCtlr", NiPSysGravityStrengthCtlr::CreateObject},
     {"NiPSysGrowFadeModifier", NiPSysGrowFadeModifier::CreateObject},
-    {"NiPSysInitialRotAngleCtlr", nullptr},
-    {"NiPSysInitialRotAngleVarCtlr", nullptr},
-    {"NiPSysInitialRotSpeedCtlr", nullptr},
-    {"NiPSysInitialRotSpeedVarCtlr", nullptr},
-    {"NiPSysMeshEmitter", nullptr},
-    {"NiPSysMeshUpdateModifier", nullptr},
-    {"NiPSysModifierActiveCtlr", nullptr},
+    {"NiPSysInitialRotAngleCtlr", NiPSysInitialRotAngleCtlr::CreateObject},
+    {"NiPSysInitialRotAngleVarCtlr", NiPSysInitialRotAngleVarCtlr::CreateObject},
+    {"NiPSysInitialRotSpeedCtlr", NiPSysInitialRotSpeedCtlr::CreateObject},
+    {"NiPSysInitialRotSpeedVarCtlr", NiPSysInitialRotSpeedVarCtlr::CreateObject},
+    {"NiPSysMeshEmitter", NiPSysMeshEmitter::CreateObject},
+    {"NiPSysMeshUpdateModifier", NiPSysMeshUpdateModifier::CreateObject},
+    {"NiPSysModifierActiveCtlr", NiPSysModifierActiveCtlr::CreateObject},
     {"NiPSysPlanarCollider", NiPSysPlanarCollider::CreateObject},
     {"NiPSysPositionModifier", NiPSysPositionModifier::CreateObject},
     {"NiPSysRadialFieldModifier", NiPSysRadialFieldModifier::CreateObject},
-    {"NiPSysResetOnLoopCtlr", nullptr},
+    {"NiPSysResetOnLoopCtlr", NiPSysResetOnLoopCtlr::CreateObject},
     {"NiPSysRotationModifier", NiPSysRotationModifier::CreateObject},
     {"NiPSysSpawnModifier", NiPSysSpawnModifier::CreateObject},
     {"NiPSysSphereEmitter", NiPSysSphereEmitter::CreateObject},
     {"NiPSysSphericalCollider", NiPSysSphericalCollider::CreateObject},
     {"NiPSysTurbulenceFieldModifier", NiPSysTurbulenceFieldModifier::CreateObject},
-    {"NiPSysUpdateCtlr", nullptr},
+    {"NiPSysUpdateCtlr", NiPSysUpdateCtlr::CreateObject},
     {"NiPSysVortexFieldModifier", NiPSysVortexFieldModifier::CreateObject},
 };
 static_assert(sizeof(g_akParticleClasses) / sizeof(g_akParticleClasses[0]) == 51);

@@ -2,6 +2,7 @@
 
 #include "engine/core/object/NiDebugStrings.h"
 #include "engine/core/object/NiObjectStream.h"
+#include "engine/particles/NiPSysModifierCtlr.h"
 
 NiParticleSystem::NiParticleSystem()
     : m_bWorldSpace(true), m_kModifierMap(37, true), m_fLastTime(NEVER_UPDATED),
@@ -64,6 +65,12 @@ void NiParticleSystem::ResetSystem() {
     m_fLastTime = NEVER_UPDATED;
     for (ModifierList::Position kPos = m_kModifierList.GetHeadPos(); kPos; kPos = kPos->m_pkNext) {
         kPos->m_element->ResetSimulation();
+    }
+    for (NiTimeController* pkController = GetControllers(); pkController;
+         pkController = pkController->GetNext()) {
+        if (NiPSysModifierCtlr* pkModifierCtlr = NiDynamicCast<NiPSysModifierCtlr>(pkController)) {
+            pkModifierCtlr->OnSystemReset();
+        }
     }
 }
 

@@ -51,8 +51,8 @@ public:
     virtual void UpdateSystem(float fTime);
 
     // ResetSystem
-    //   No live or pending particles, never updated, and every modifier's ResetSimulation
-    //   (active or not).
+    //   No live or pending particles, never updated, every modifier's ResetSimulation (active
+    //   or not), then the OnSystemReset of every modifier controller in the controller chain.
     void ResetSystem();
 
     // AddModifier

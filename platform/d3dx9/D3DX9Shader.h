@@ -1,9 +1,9 @@
 #pragma once
 
 // The shader functions of D3DX: assembling shader assembly into token streams, compiling
-// high-level shaders (not available on this platform: the calls answer failure unless a test
-// installed a result, D3DX9CompiledShaders.h), and reading a token stream's version, inputs
-// and constant table.
+// high-level shaders (HLSL of shader models 1 to 3, through glslang and SPIRV-Cross, into
+// streams that carry their GLSL for this process's devices), and reading a token stream's
+// version, inputs and constant table.
 //
 // The functions that make buffers set every out pointer they are given to null first; error
 // texts are NUL-terminated, one line per error: "name(line): error: message", where the name
@@ -39,19 +39,25 @@ inline HRESULT D3DXAssembleShaderFromFile(LPCSTR pSrcFile, const D3DXMACRO* pDef
 }
 
 // D3DXCompileShader
-//   The compiled result installed for this source text (trailing NULs aside), entry point and
-//   profile: its code in *ppShader and, when it has a 'CTAB' comment and ppConstantTable is
-//   given, its constant table (null otherwise). Without one, E_FAIL with a text saying that
-//   high-level shaders cannot be compiled here. The defines, include handler and flags change
-//   nothing. D3DERR_INVALIDCALL for null source, function name, profile or ppShader.
+//   The function pFunctionName of SrcDataLen bytes of HLSL (a NUL ends it earlier) compiled for
+//   the profile ("vs_1_1" to "vs_3_0", "vs_2_a", "ps_1_1" to "ps_3_0", "ps_2_a", "ps_2_b") after
+//   preprocessing as for D3DXAssembleShader: its token stream in *ppShader and, when
+//   ppConstantTable is given, the table of the constants its code reads (uniform parameters of
+//   the function are constants named "$name"). Of the flags, D3DXSHADER_PACKMATRIX_ROWMAJOR and
+//   D3DXSHADER_PACKMATRIX_COLUMNMAJOR choose the packing of matrices that name none; the others
+//   change nothing. E_FAIL with the error texts in *ppErrorMsgs (when given) for source that
+//   does not compile for the profile (or needs more float registers or samplers than it has);
+//   D3DERR_INVALIDCALL for null source, function name, profile or ppShader; E_OUTOFMEMORY when
+//   memory runs out.
 HRESULT D3DXCompileShader(LPCSTR pSrcData, UINT SrcDataLen, const D3DXMACRO* pDefines,
                           LPD3DXINCLUDE pInclude, LPCSTR pFunctionName, LPCSTR pProfile,
                           DWORD Flags, LPD3DXBUFFER* ppShader, LPD3DXBUFFER* ppErrorMsgs,
                           LPD3DXCONSTANTTABLE* ppConstantTable);
 
 // D3DXCompileShaderFromFileA, D3DXCompileShaderFromFile
-//   As D3DXCompileShader for the text of a file; D3DXERR_INVALIDDATA with an error text when
-//   the file cannot be read.
+//   As D3DXCompileShader for a file (through the client path mapping); without pInclude,
+//   #include opens files beside the including file. D3DXERR_INVALIDDATA with an error text
+//   when the file cannot be read.
 HRESULT D3DXCompileShaderFromFileA(LPCSTR pSrcFile, const D3DXMACRO* pDefines,
                                    LPD3DXINCLUDE pInclude, LPCSTR pFunctionName, LPCSTR pProfile,
                                    DWORD Flags, LPD3DXBUFFER* ppShader, LPD3DXBUFFER* ppErrorMsgs,

@@ -1,13 +1,14 @@
-// D3DXCompileShader and D3DXCompileShaderFromFileA: this platform has no high-level shader
-// compiler, so they answer only the results tests installed.
+// D3DXCompileShader and D3DXCompileShaderFromFileA: the layer's high-level compiler on source
+// in memory or in a file, handing out the code, the error texts and the constant table.
 
 #include <string>
+#include <vector>
 
 #include "platform/d3d9/detail/ExtensionServices.h"
-#include "platform/d3dx9/D3DX9CompiledShaders.h"
 #include "platform/d3dx9/D3DX9Shader.h"
 #include "platform/d3dx9/detail/D3DX9BufferFactory.h"
 #include "platform/d3dx9/detail/D3DX9ConstantTableObject.h"
+#include "platform/d3dx9/detail/D3DX9HlslCompiler.h"
 #include "platform/d3dx9/detail/D3DX9ShaderErrors.h"
 #include "platform/d3dx9/detail/D3DX9ShaderFiles.h"
 
@@ -26,41 +27,32 @@ void ClearOutputs(LPD3DXBUFFER* ppShader, LPD3DXBUFFER* ppErrorMsgs,
     }
 }
 
-void GiveError(LPD3DXBUFFER* ppErrorMsgs, const std::string& name, const std::string& message) {
-    if (ppErrorMsgs != nullptr) {
-        std::string errors;
-        d3dx9::AppendShaderError(errors, name, 1, message);
-        *ppErrorMsgs = d3dx9::MakeTextBuffer(errors);
-    }
-}
-
 // Compile
-//   The installed result for the source, or the failure that says why there is none; the out
-//   pointers are already cleared.
-HRESULT Compile(const std::string& name, std::string_view source, LPCSTR pFunctionName,
-                LPCSTR pProfile, LPD3DXBUFFER* ppShader, LPD3DXBUFFER* ppErrorMsgs,
+//   Compiles a source whose out pointers are already cleared.
+HRESULT Compile(const d3dx9::SourceFile& source, const D3DXMACRO* pDefines,
+                d3dx9::IncludeSource* includes, LPCSTR pFunctionName, LPCSTR pProfile, DWORD Flags,
+                LPD3DXBUFFER* ppShader, LPD3DXBUFFER* ppErrorMsgs,
                 LPD3DXCONSTANTTABLE* ppConstantTable) {
-    const d3dx9::CompiledShader* compiled =
-        d3dx9::FindCompiledShader(source, pFunctionName, pProfile);
-    if (compiled == nullptr) {
-        GiveError(ppErrorMsgs, name,
-                  std::string("high-level shaders cannot be compiled on this platform "
-                              "(entry point '") +
-                      pFunctionName + "', profile '" + pProfile + "')");
+    d3dx9::HlslCompileOptions options;
+    options.Entry = pFunctionName;
+    options.Profile = pProfile;
+    options.Flags = Flags;
+    std::vector<DWORD> tokens;
+    std::string errors;
+    if (!d3dx9::CompileHlslSource(source, pDefines, includes, options, tokens, errors)) {
+        if (ppErrorMsgs != nullptr) {
+            *ppErrorMsgs = d3dx9::MakeTextBuffer(errors);
+        }
         return E_FAIL;
     }
-    ID3DXBuffer* code =
-        d3dx9::MakeBuffer(compiled->Code.data(), compiled->Code.size() * sizeof(DWORD));
+    ID3DXBuffer* code = d3dx9::MakeBuffer(tokens.data(), tokens.size() * sizeof(DWORD));
     if (code == nullptr) {
         return E_OUTOFMEMORY;
     }
-    if (ppConstantTable != nullptr) {
-        const HRESULT hr =
-            d3dx9::FindConstantTable(compiled->Code.data(), compiled->Code.size(), ppConstantTable);
-        if (hr == E_OUTOFMEMORY) {
-            code->Release();
-            return E_OUTOFMEMORY;
-        }
+    if (ppConstantTable != nullptr &&
+        d3dx9::FindConstantTable(tokens.data(), tokens.size(), ppConstantTable) == E_OUTOFMEMORY) {
+        code->Release();
+        return E_OUTOFMEMORY;
     }
     *ppShader = code;
     return D3D_OK;
@@ -81,8 +73,10 @@ HRESULT D3DXCompileShader(LPCSTR pSrcData, UINT SrcDataLen, const D3DXMACRO* pDe
                 ppShader == nullptr) {
                 return D3DERR_INVALIDCALL;
             }
-            return Compile("memory", std::string_view(pSrcData, SrcDataLen), pFunctionName,
-                           pProfile, ppShader, ppErrorMsgs, ppConstantTable);
+            d3dx9::SourceFile source{"memory", std::string(pSrcData, SrcDataLen), pSrcData};
+            d3dx9::CallerIncludeSource includes(pInclude);
+            return Compile(source, pDefines, pInclude != nullptr ? &includes : nullptr,
+                           pFunctionName, pProfile, Flags, ppShader, ppErrorMsgs, ppConstantTable);
         });
 }
 
@@ -99,13 +93,24 @@ HRESULT D3DXCompileShaderFromFileA(LPCSTR pSrcFile, const D3DXMACRO* pDefines,
                 ppShader == nullptr) {
                 return D3DERR_INVALIDCALL;
             }
-            const std::string name = pSrcFile;
-            std::string text;
-            if (!d3dx9::ReadShaderFile(name, text)) {
-                GiveError(ppErrorMsgs, name, "cannot open the file");
+            d3dx9::SourceFile source;
+            source.Name = pSrcFile;
+            if (!d3dx9::ReadShaderFile(source.Name, source.Text)) {
+                if (ppErrorMsgs != nullptr) {
+                    std::string errors;
+                    d3dx9::AppendShaderError(errors, source.Name, 1, "cannot open the file");
+                    *ppErrorMsgs = d3dx9::MakeTextBuffer(errors);
+                }
                 return D3DXERR_INVALIDDATA;
             }
-            return Compile(name, text, pFunctionName, pProfile, ppShader, ppErrorMsgs,
-                           ppConstantTable);
+            source.Data = source.Text.data();
+            d3dx9::CallerIncludeSource callerIncludes(pInclude);
+            d3dx9::FileIncludeSource fileIncludes;
+            d3dx9::IncludeSource* includes = &fileIncludes;
+            if (pInclude != nullptr) {
+                includes = &callerIncludes;
+            }
+            return Compile(source, pDefines, includes, pFunctionName, pProfile, Flags, ppShader,
+                           ppErrorMsgs, ppConstantTable);
         });
 }

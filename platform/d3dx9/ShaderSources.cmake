@@ -1,7 +1,6 @@
 # The shader assembler, constant tables and high-level compilation.
 set(D3DX9_SHADER_SOURCES
   D3DX9Buffer.cpp
-  D3DX9CompiledShaders.cpp
   D3DX9ShaderAssembly.cpp
   D3DX9ShaderCompile.cpp
   D3DX9ShaderQueries.cpp
@@ -10,12 +9,18 @@ set(D3DX9_SHADER_SOURCES
   detail/D3DX9AssemblerModel.cpp
   detail/D3DX9AssemblerOperand.cpp
   detail/D3DX9ConstantTableData.cpp
+  detail/D3DX9ConstantTableWriter.cpp
   detail/D3DX9ConstantTableObject.cpp
   detail/D3DX9ConstantUpload.cpp
+  detail/D3DX9Glslang.cpp
+  detail/D3DX9HlslCompiler.cpp
+  detail/D3DX9HlslInterface.cpp
+  detail/D3DX9HlslSyntax.cpp
   detail/D3DX9ShaderCode.cpp
   detail/D3DX9ShaderExpression.cpp
   detail/D3DX9ShaderFiles.cpp
   detail/D3DX9ShaderPreprocessor.cpp
+  detail/D3DX9SpirvCross.cpp
 )
 set(D3DX9_SHADER_TESTS
   tests/AssemblerErrorTests.cpp
@@ -23,6 +28,7 @@ set(D3DX9_SHADER_TESTS
   tests/ConstantTableReadTests.cpp
   tests/ConstantTableSetTests.cpp
   tests/ShaderBufferTests.cpp
+  tests/ShaderCompilePixelTests.cpp
   tests/ShaderCompileTests.cpp
   tests/ShaderPreprocessorTests.cpp
   tests/ShaderQueryTests.cpp

@@ -16,18 +16,57 @@ namespace {
 using ParticleLibraryTest = ParticleTest;
 
 // The classes the library has, each registered under its own name.
-const char* const BUILT_CLASSES[] = {"NiParticleSystem",          "NiPSysData",
-                                     "NiPSysAgeDeathModifier",    "NiPSysBoundUpdateModifier",
-                                     "NiPSysPositionModifier",    "NiPSysSpawnModifier",
-                                     "NiPSysColliderManager",     "NiPSysPlanarCollider",
-                                     "NiPSysSphericalCollider",   "NiPSysBoxEmitter",
-                                     "NiPSysCylinderEmitter",     "NiPSysSphereEmitter",
-                                     "NiPSysGravityModifier",     "NiPSysDragModifier",
-                                     "NiPSysBombModifier",        "NiPSysGravityFieldModifier",
-                                     "NiPSysDragFieldModifier",   "NiPSysTurbulenceFieldModifier",
-                                     "NiPSysVortexFieldModifier", "NiPSysRadialFieldModifier",
-                                     "NiPSysAirFieldModifier",    "NiPSysRotationModifier",
-                                     "NiPSysColorModifier",       "NiPSysGrowFadeModifier"};
+const char* const BUILT_CLASSES[] = {"NiParticleSystem",
+                                     "NiPSysData",
+                                     "NiPSysAgeDeathModifier",
+                                     "NiPSysBoundUpdateModifier",
+                                     "NiPSysPositionModifier",
+                                     "NiPSysSpawnModifier",
+                                     "NiPSysColliderManager",
+                                     "NiPSysPlanarCollider",
+                                     "NiPSysSphericalCollider",
+                                     "NiPSysBoxEmitter",
+                                     "NiPSysCylinderEmitter",
+                                     "NiPSysSphereEmitter",
+                                     "NiPSysGravityModifier",
+                                     "NiPSysDragModifier",
+                                     "NiPSysBombModifier",
+                                     "NiPSysGravityFieldModifier",
+                                     "NiPSysDragFieldModifier",
+                                     "NiPSysTurbulenceFieldModifier",
+                                     "NiPSysVortexFieldModifier",
+                                     "NiPSysRadialFieldModifier",
+                                     "NiPSysAirFieldModifier",
+                                     "NiPSysRotationModifier",
+                                     "NiPSysColorModifier",
+                                     "NiPSysGrowFadeModifier",
+                                     "NiPSysEmitterCtlr",
+                                     "NiPSysEmitterCtlrData",
+                                     "NiPSysUpdateCtlr",
+                                     "NiPSysResetOnLoopCtlr",
+                                     "NiPSysModifierActiveCtlr",
+                                     "NiPSysEmitterSpeedCtlr",
+                                     "NiPSysEmitterDeclinationCtlr",
+                                     "NiPSysEmitterDeclinationVarCtlr",
+                                     "NiPSysEmitterPlanarAngleCtlr",
+                                     "NiPSysEmitterPlanarAngleVarCtlr",
+                                     "NiPSysEmitterLifeSpanCtlr",
+                                     "NiPSysEmitterInitialRadiusCtlr",
+                                     "NiPSysInitialRotSpeedCtlr",
+                                     "NiPSysInitialRotSpeedVarCtlr",
+                                     "NiPSysInitialRotAngleCtlr",
+                                     "NiPSysInitialRotAngleVarCtlr",
+                                     "NiPSysGravityStrengthCtlr",
+                                     "NiPSysFieldMagnitudeCtlr",
+                                     "NiPSysFieldAttenuationCtlr",
+                                     "NiPSysFieldMaxDistanceCtlr",
+                                     "NiPSysAirFieldAirFrictionCtlr",
+                                     "NiPSysAirFieldInheritVelocityCtlr",
+                                     "NiPSysAirFieldSpreadCtlr",
+                                     "NiMeshParticleSystem",
+                                     "NiMeshPSysData",
+                                     "NiPSysMeshEmitter",
+                                     "NiPSysMeshUpdateModifier"};
 
 TEST_F(ParticleLibraryTest, StartUpRegistersTheBuiltClassesOnceAndShutdownRemovesThem) {
     EXPECT_TRUE(NiParticleLibrary::IsInitialized());
@@ -38,9 +77,9 @@ TEST_F(ParticleLibraryTest, StartUpRegistersTheBuiltClassesOnceAndShutdownRemove
     }
     // Names of classes the library does not have yet stay unknown, and the abstract bases
     // are never registered.
-    for (const char* pcName :
-         {"NiMeshParticleSystem", "NiPSysUpdateCtlr", "NiPSysModifier", "NiPSysEmitter",
-          "NiPSysVolumeEmitter", "NiPSysCollider", "NiPSysFieldModifier"}) {
+    for (const char* pcName : {"NiPSysModifier", "NiPSysEmitter", "NiPSysVolumeEmitter",
+                               "NiPSysCollider", "NiPSysFieldModifier", "NiPSysModifierCtlr",
+                               "NiPSysModifierFloatCtlr", "NiPSysModifierBoolCtlr"}) {
         EXPECT_EQ(NiLoaderRegistry::GetLoader(pcName), nullptr) << pcName;
     }
 

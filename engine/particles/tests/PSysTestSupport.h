@@ -38,10 +38,12 @@ struct DataArrays {
 };
 
 // MakeData
-//   Particle data of usCapacity slots, usActive of them live: positions (0, 0, 0), white
-//   colours, radii and sizes 1, angles 0 about (1, 0, 0) with speed 0, default records.
-inline NiRefPtr<NiPSysData> MakeData(std::uint16_t usCapacity, std::uint16_t usActive,
-                                     const DataArrays& kArrays = {}) {
+//   Particle data (of class TData) of usCapacity slots, usActive of them live: positions
+//   (0, 0, 0), white colours, radii and sizes 1, angles 0 about (1, 0, 0) with speed 0, default
+//   records.
+template <class TData = NiPSysData>
+NiRefPtr<TData> MakeData(std::uint16_t usCapacity, std::uint16_t usActive,
+                         const DataArrays& kArrays = {}) {
     NiPoint3* pkPositions = usCapacity ? new NiPoint3[usCapacity] : nullptr;
     NiColorRGBA* pkColors = nullptr;
     if (kArrays.m_bColors && usCapacity) {
@@ -50,8 +52,7 @@ inline NiRefPtr<NiPSysData> MakeData(std::uint16_t usCapacity, std::uint16_t usA
             pkColors[us] = NiColorRGBA(1.0f, 1.0f, 1.0f, 1.0f);
         }
     }
-    NiRefPtr<NiPSysData> spData =
-        new NiPSysData(usCapacity, pkPositions, nullptr, pkColors, nullptr, 0, 0);
+    NiRefPtr<TData> spData = new TData(usCapacity, pkPositions, nullptr, pkColors, nullptr, 0, 0);
     auto Filled = [usCapacity](float fValue) {
         float* pfValues = new float[usCapacity];
         for (std::uint16_t us = 0; us < usCapacity; us++) {

@@ -205,9 +205,12 @@ TEST_F(NiStreamableRegistry, TheRoundTripCoversEveryCorePortalCollisionAnimation
     // keyframe manager; and the particle system, its data, the age/death, bound update,
     // position and spawn modifiers, the collider manager with the planar and spherical
     // colliders, the box, cylinder and sphere emitters, the gravity, drag and bomb modifiers,
-    // the six field modifiers and the rotation, colour and grow/fade modifiers.
+    // the six field modifiers and the rotation, colour and grow/fade modifiers; the emitter
+    // controller with its old key data, the update and reset-on-loop controllers, the
+    // modifier-active controller and the 18 float parameter controllers; the mesh particle
+    // system with its data and update modifier, and the mesh emitter.
     const std::vector<std::string> kNames = RegisteredClassNames();
-    EXPECT_EQ(kNames.size(), 164u);
+    EXPECT_EQ(kNames.size(), 191u);
     for (const char* pcName :
          {"NiNode", "NiCollisionSwitch", "NiScreenPolygon", "NiRoom", "NiCollisionData",
           "NiTextKeyExtraData", "NiStringPalette", "NiFloatData", "NiPosData", "NiRotData",
@@ -257,7 +260,21 @@ TEST_F(NiStreamableRegistry, TheRoundTripCoversEveryCorePortalCollisionAnimation
           "NiPSysDragModifier", "NiPSysBombModifier", "NiPSysGravityFieldModifier",
           "NiPSysDragFieldModifier", "NiPSysTurbulenceFieldModifier", "NiPSysVortexFieldModifier",
           "NiPSysRadialFieldModifier", "NiPSysAirFieldModifier", "NiPSysRotationModifier",
-          "NiPSysColorModifier", "NiPSysGrowFadeModifier"}) {
+          "NiPSysColorModifier", "NiPSysGrowFadeModifier",
+          // particle controllers
+          "NiPSysEmitterCtlr", "NiPSysEmitterCtlrData", "NiPSysUpdateCtlr", "NiPSysResetOnLoopCtlr",
+          "NiPSysModifierActiveCtlr", "NiPSysEmitterSpeedCtlr", "NiPSysEmitterDeclinationCtlr",
+          "NiPSysEmitterDeclinationVarCtlr", "NiPSysEmitterPlanarAngleCtlr",
+          "NiPSysEmitterPlanarAngleVarCtlr", "NiPSysEmitterLifeSpanCtlr",
+          "NiPSysEmitterInitialRadiusCtlr", "NiPSysInitialRotSpeedCtlr",
+          "NiPSysInitialRotSpeedVarCtlr", "NiPSysInitialRotAngleCtlr",
+          "NiPSysInitialRotAngleVarCtlr", "NiPSysGravityStrengthCtlr", "NiPSysFieldMagnitudeCtlr",
+          "NiPSysFieldAttenuationCtlr", "NiPSysFieldMaxDistanceCtlr",
+          "NiPSysAirFieldAirFrictionCtlr", "NiPSysAirFieldInheritVelocityCtlr",
+          "NiPSysAirFieldSpreadCtlr",
+          // mesh particles
+          "NiMeshParticleSystem", "NiMeshPSysData", "NiPSysMeshEmitter",
+          "NiPSysMeshUpdateModifier"}) {
         EXPECT_TRUE(std::binary_search(kNames.begin(), kNames.end(), pcName)) << pcName;
     }
     EXPECT_FALSE(std::binary_search(kNames.begin(), kNames.end(), "NiWall"));

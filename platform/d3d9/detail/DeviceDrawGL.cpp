@@ -397,6 +397,9 @@ void Device::UploadUniforms(const GLPipeline& pipeline) {
               pipeline.VertexInts, m_states.VertexInts, pipeline.VertexBools, m_states.VertexBools);
     constants(pipeline.PixelFloats, pipeline.PixelFloatCount, m_states.PixelFloats,
               pipeline.PixelInts, m_states.PixelInts, pipeline.PixelBools, m_states.PixelBools);
+    for (const GLUniformArray& array : pipeline.UniformArrays) {
+        UploadUniformArray(array);
+    }
     if (pipeline.BumpEnv >= 0 || pipeline.BumpLum >= 0) {
         float bump[kMaxTextureStages * 4];
         float luminance[kMaxTextureStages * 2];
@@ -442,6 +445,45 @@ void Device::UploadUniforms(const GLPipeline& pipeline) {
             }
         }
         UploadFixed(uniform, out);
+    }
+}
+
+void Device::UploadUniformArray(const GLUniformArray& array) {
+    const GLsizei first = array.First;
+    switch (array.Set) {
+    case ShaderRegisterSet::Float: {
+        const std::vector<float>& values =
+            array.Vertex ? m_states.VertexFloats : m_states.PixelFloats;
+        const auto held = static_cast<GLsizei>(values.size() / 4);
+        if (first < held) {
+            glUniform4fv(array.Location, std::min(array.Count, held - first),
+                         values.data() + std::size_t{4} * static_cast<std::size_t>(first));
+        }
+        break;
+    }
+    case ShaderRegisterSet::Int: {
+        const int* values = array.Vertex ? m_states.VertexInts : m_states.PixelInts;
+        const auto held = static_cast<GLsizei>(kIntegerConstants);
+        if (first < held) {
+            glUniform4iv(array.Location, std::min(array.Count, held - first),
+                         values + std::size_t{4} * static_cast<std::size_t>(first));
+        }
+        break;
+    }
+    case ShaderRegisterSet::Bool: {
+        // A bool register is the x of its uvec4.
+        const BOOL* values = array.Vertex ? m_states.VertexBools : m_states.PixelBools;
+        const auto held = static_cast<GLsizei>(kBooleanConstants);
+        if (first < held) {
+            GLuint bits[kBooleanConstants * 4] = {};
+            const GLsizei count = std::min(array.Count, held - first);
+            for (GLsizei i = 0; i < count; ++i) {
+                bits[i * 4] = values[first + i] != FALSE ? 1u : 0u;
+            }
+            glUniform4uiv(array.Location, count, bits);
+        }
+        break;
+    }
     }
 }
 

@@ -545,6 +545,10 @@ private:
     //   The pipeline's uniforms from the stored states and constants; the program in use.
     void UploadUniforms(const GLPipeline& pipeline);
 
+    // UploadUniformArray
+    //   A compiled program's uniform array from the registers that feed it.
+    void UploadUniformArray(const GLUniformArray& array);
+
     // BindVertexLayout
     //   The attributes of the bound declaration (or FVF) at the pipeline's locations, fed from
     //   the streams (caller's memory and system-memory buffers through the streaming buffer),

@@ -4,6 +4,7 @@
 
 #include "platform/d3d9/detail/BufferImpl.h"
 #include "platform/d3d9/detail/Call.h"
+#include "platform/d3d9/detail/CompiledShaderComment.h"
 #include "platform/d3d9/detail/DeviceImpl.h"
 #include "platform/d3d9/detail/FormatInfo.h"
 #include "platform/d3d9/detail/PresentParameters.h"
@@ -74,13 +75,15 @@ HRESULT MakeShader(Device* device, ShaderKind kind, const char* name, const IID&
     }
     // A stream that does not read (unknown opcode, a register the version lacks, operands
     // that do not fit) is refused here rather than when it is drawn with; one that reads
-    // becomes GLSL now.
+    // becomes GLSL now: the GLSL this process's D3DX compiled into it, else its instructions'.
     ShaderProgram program;
     if (ReadShaderProgram(kind, function, tokens, program) != ShaderReadError::None) {
         return D3DERR_INVALIDCALL;
     }
     ShaderTranslation translation;
-    TranslateShaderProgram(program, ShaderTranslationOptions(), translation);
+    if (!ReadCompiledShaderComments(kind, function, tokens, translation)) {
+        TranslateShaderProgram(program, ShaderTranslationOptions(), translation);
+    }
     // The shader owns itself through its reference count; the caller's Release frees it.
     auto* shader = new (std::nothrow) Object(
         device, name, iid, std::vector<DWORD>(function, function + tokens), std::move(translation));

@@ -9,11 +9,14 @@
 //   so that D3DX sizes and walks locked memory exactly as the layer lays it out;
 // - single pixels read and written as A8R8G8B8, the conversion the device's own copies use;
 // - the outline of a shader token stream (versions, instruction lengths, the end token),
-//   which D3DX's token readers step through as CreateVertexShader does.
+//   which D3DX's token readers step through as CreateVertexShader does;
+// - the comments that carry the GLSL of a program D3DX compiled from high-level source,
+//   sealed with this process's key, which CreateVertexShader and CreatePixelShader run.
 // Nothing here reaches into a device or a resource: D3DX works on those through Direct3D.
 
 #include "platform/d3d9/detail/Call.h"
 #include "platform/d3d9/detail/ComObject.h"
+#include "platform/d3d9/detail/CompiledShaderComment.h"
 #include "platform/d3d9/detail/FormatInfo.h"
 #include "platform/d3d9/detail/PixelConversion.h"
 #include "platform/d3d9/detail/ShaderCode.h"

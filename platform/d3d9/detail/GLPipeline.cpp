@@ -165,8 +165,8 @@ void KeyPixelShaderVariant(const DeviceStates& states, const ShaderTranslation& 
     key.PixelTextureTypes = 0;
     key.PixelProjected = 0;
     const DWORD version = pixel.Version & 0xFFFF;
-    if (version >= 0x0200) {
-        return;
+    if (version >= 0x0200 || pixel.Compiled) {
+        return; // samplers of 2.0 on, and of compiled programs, declare their types
     }
     // ps 1.x samples each stage as the texture bound there is made.
     for (const ShaderSamplerUse& sampler : pixel.Samplers) {
@@ -210,11 +210,40 @@ ShaderTranslationOptions PixelShaderOptions(const GLPipelineKey& key) {
     return options;
 }
 
+// SpriteVariantOfCompiled
+//   A compiled pixel program whose texture coordinates are a point sprite's: each coordinate
+//   varying it reads becomes a variable that the device's main() sets before the program runs.
+void SpriteVariantOfCompiled(const ShaderTranslation& created, ShaderTranslation& variant) {
+    variant = created;
+    variant.Varyings.clear();
+    std::string coordinates;
+    for (const ShaderVarying& varying : created.Varyings) {
+        const std::string declaration = "\nin vec4 " + varying.Name + ";";
+        const std::size_t at = variant.Source.find(declaration);
+        if (varying.Usage != D3DDECLUSAGE_TEXCOORD || at == std::string::npos) {
+            variant.Varyings.push_back(varying);
+            continue;
+        }
+        variant.Source.replace(at, declaration.size(), "\nvec4 " + varying.Name + ";");
+        coordinates += "    " + varying.Name + " = vec4(gl_PointCoord, 0.0, 1.0);\n";
+    }
+    const std::string main = "\nvoid main() {\n";
+    const std::size_t at = variant.Source.rfind(main);
+    if (at != std::string::npos) {
+        variant.Source.insert(at + main.size(), coordinates);
+    }
+}
+
 const ShaderTranslation& PixelTranslationOf(const ShaderTranslation& created,
                                             const std::vector<DWORD>& tokens,
                                             const GLPipelineKey& key, ShaderTranslation& variant) {
     if (key.PixelSprite == 0 && key.PixelTextureTypes == 0 && key.PixelProjected == 0) {
         return created;
+    }
+    if (created.Compiled) {
+        // Its instructions are only declarations: the variant comes from its GLSL.
+        SpriteVariantOfCompiled(created, variant);
+        return variant;
     }
     if (TranslateShaderCode(ShaderKind::Pixel, tokens.data(), tokens.size(),
                             PixelShaderOptions(key), variant) != ShaderReadError::None) {
@@ -357,6 +386,14 @@ bool BuildGLPipeline(const ShaderTranslation* vertex, const ShaderTranslation* p
             const GLint location = Location(program, sampler.Name);
             if (location >= 0) {
                 glUniform1i(location, samplerBase + static_cast<GLint>(sampler.Sampler));
+            }
+        }
+        for (const ShaderUniformArray& array : t.UniformArrays) {
+            const GLint location = Location(program, array.Name);
+            if (location >= 0 && array.Count != 0) {
+                pipeline.UniformArrays.push_back({location, array.Set, t.Kind == ShaderKind::Vertex,
+                                                  static_cast<GLsizei>(array.FirstRegister),
+                                                  static_cast<GLsizei>(array.Count)});
             }
         }
     };

@@ -77,6 +77,15 @@ struct GLPipelineUniform {
     FixedFunctionUniform Description{};
 };
 
+// A uniform array of a compiled program and the registers that feed it at each draw.
+struct GLUniformArray {
+    GLint Location = -1;
+    ShaderRegisterSet Set = ShaderRegisterSet::Float;
+    bool Vertex = true; // the vertex shader's registers, else the pixel shader's
+    GLsizei First = 0;
+    GLsizei Count = 0;
+};
+
 struct GLPipeline {
     GLuint Program = 0; // 0: the pair did not link, and its draws draw nothing
     bool FixedVertex = false;
@@ -100,6 +109,9 @@ struct GLPipeline {
     GLint FragFixup = -1;
     GLint BumpEnv = -1;
     GLint BumpLum = -1;
+
+    // The uniform arrays of compiled programs, vertex side first.
+    std::vector<GLUniformArray> UniformArrays;
 
     // The fixed-function uniforms of the fixed-function sides, samplers left out (they are set
     // once at link time).

@@ -62,6 +62,19 @@ struct ShaderSamplerUse {
     std::string Name;
 };
 
+// The register file a uniform array of a compiled program is fed from.
+enum class ShaderRegisterSet { Float, Int, Bool };
+
+// A uniform array of a compiled program's GLSL (vec4, ivec4 or uvec4 by register set) and the
+// registers that feed it: element i holds register FirstRegister + i (a bool register as the
+// x of its uvec4).
+struct ShaderUniformArray {
+    std::string Name;
+    ShaderRegisterSet Set = ShaderRegisterSet::Float;
+    DWORD FirstRegister = 0;
+    DWORD Count = 0;
+};
+
 struct ShaderTranslationOptions {
     // The texture types of the stages a ps 1.x program samples.
     DWORD TextureTypes[8] = {D3DSTT_2D, D3DSTT_2D, D3DSTT_2D, D3DSTT_2D,
@@ -95,6 +108,11 @@ struct ShaderTranslation {
     bool ReadsPosition = false;  // vPos or dsy: d3d_fragFixup is used
     DWORD BumpStages = 0;        // bit n: d3d_bumpEnv[n] (and d3d_bumpLum[n]) are read
     DWORD ProjectableStages = 0; // ps 1.1-1.3: bit n when tex samples stage n at its coordinates
+
+    // A program D3DX compiled from high-level source: its GLSL came with the tokens (see
+    // CompiledShaderComment.h) and reads its constants through UniformArrays alone.
+    bool Compiled = false;
+    std::vector<ShaderUniformArray> UniformArrays;
 };
 
 // ShaderVaryingName

@@ -1,6 +1,7 @@
 #pragma once
 
-// The error texts of the assembler and its preprocessor, one line per error:
+// The error texts of the assembler, the high-level compiler and their preprocessor, one line
+// per error:
 // "name(line): error: message".
 
 #include <string>

@@ -72,7 +72,8 @@ void SkipSpaces(std::string_view text, std::size_t& at) {
 // SplitLines
 //   The logical lines of a text: comments become a blank, a backslash before the line end joins
 //   the next line, and a NUL ends the text. False when a /* comment is never closed.
-bool SplitLines(std::string_view text, std::vector<LogicalLine>& lines, unsigned& openComment) {
+bool SplitLines(std::string_view text, bool semicolonComments, std::vector<LogicalLine>& lines,
+                unsigned& openComment) {
     const std::size_t end = std::min(text.find('\0'), text.size());
     std::string current;
     unsigned line = 1;
@@ -117,7 +118,8 @@ bool SplitLines(std::string_view text, std::vector<LogicalLine>& lines, unsigned
         if (c == '"') {
             inQuote = true;
             current += c;
-        } else if (c == ';' || (c == '/' && i + 1 < end && text[i + 1] == '/')) {
+        } else if ((c == ';' && semicolonComments) ||
+                   (c == '/' && i + 1 < end && text[i + 1] == '/')) {
             while (i + 1 < end && text[i + 1] != '\n' && text[i + 1] != '\r') {
                 ++i;
             }
@@ -137,8 +139,10 @@ bool SplitLines(std::string_view text, std::vector<LogicalLine>& lines, unsigned
 
 class Preprocessor {
 public:
-    Preprocessor(IncludeSource* includes, PreprocessedSource& out, std::string& errors)
-        : m_includes(includes), m_out(out), m_errors(errors) {}
+    Preprocessor(IncludeSource* includes, PreprocessedSource& out, std::string& errors,
+                 ShaderSourceLanguage language)
+        : m_includes(includes), m_out(out), m_errors(errors),
+          m_highLevel(language == ShaderSourceLanguage::HighLevel) {}
 
     bool Run(const SourceFile& source, const D3DXMACRO* defines) {
         m_out = PreprocessedSource();
@@ -163,7 +167,7 @@ private:
     void Process(const SourceFile& source, std::size_t file, unsigned depth) {
         std::vector<LogicalLine> lines;
         unsigned openComment = 0;
-        if (!SplitLines(source.Text, lines, openComment)) {
+        if (!SplitLines(source.Text, !m_highLevel, lines, openComment)) {
             Error(file, openComment, "unterminated comment");
         }
         std::vector<Conditional> conditionals;
@@ -249,6 +253,9 @@ private:
             Include(source, file, depth, line, rest);
         } else if (name == "error") {
             Error(file, line, "#error " + std::string(rest));
+        } else if (name == "pragma" && m_highLevel) {
+            // The compiler reads the pragmas it knows (pack_matrix) itself.
+            m_out.Lines.push_back({"#pragma " + std::string(rest), file, line});
         } else if (name == "pragma" || name == "line" || name.empty()) {
             return;
         } else {
@@ -390,6 +397,14 @@ private:
                 return false;
             }
             const char c = text[at];
+            if (c == '"' && m_highLevel) {
+                // A string stays as it is.
+                const std::size_t close = text.find('"', at + 1);
+                const std::size_t stop = close == std::string_view::npos ? text.size() : close + 1;
+                out.append(text.substr(at, stop - at));
+                at = stop;
+                continue;
+            }
             if (std::isdigit(static_cast<unsigned char>(c)) ||
                 (c == '.' && at + 1 < text.size() &&
                  std::isdigit(static_cast<unsigned char>(text[at + 1])))) {
@@ -516,6 +531,7 @@ private:
     PreprocessedSource& m_out;
     std::string& m_errors;
     std::map<std::string, Macro, std::less<>> m_macros;
+    bool m_highLevel;
     bool m_failed = false;
     bool m_stopped = false; // a limit of the whole source was met: nothing more is read
     unsigned m_includeCount = 0;
@@ -525,8 +541,9 @@ private:
 } // namespace
 
 bool PreprocessShaderSource(const SourceFile& source, const D3DXMACRO* defines,
-                            IncludeSource* includes, PreprocessedSource& out, std::string& errors) {
-    Preprocessor preprocessor(includes, out, errors);
+                            IncludeSource* includes, PreprocessedSource& out, std::string& errors,
+                            ShaderSourceLanguage language) {
+    Preprocessor preprocessor(includes, out, errors, language);
     return preprocessor.Run(source, defines);
 }
 

@@ -1,10 +1,12 @@
 #pragma once
 
-// The preprocessor in front of the shader assembler, as the C preprocessor works: comments
-// (//, ; and /* */) and line continuations go, #define and #undef (object-like and
-// function-like macros, without # and ##), #include through an include source, #if, #ifdef,
-// #ifndef, #elif, #else, #endif, #error, and #pragma and #line, which are ignored. Every line
-// that is left keeps the file and line it came from.
+// The preprocessor in front of the shader assembler and the high-level compiler, as the C
+// preprocessor works: comments (//, /* */ and, in assembly, ;) and line continuations go,
+// #define and #undef (object-like and function-like macros, without # and ##), #include
+// through an include source, #if, #ifdef, #ifndef, #elif, #else, #endif, #error, and #line,
+// which is ignored, as #pragma is in assembly (high-level source keeps its #pragma lines, and
+// macros are not expanded inside its strings). Every line that is left keeps the file and
+// line it came from.
 
 #include <cstddef>
 #include <string>
@@ -67,7 +69,10 @@ constexpr std::size_t kLongestPreprocessedSource = 16u << 20;
 //   The lines of the source with the macros (the defines first, as #define Name Definition)
 //   expanded; false when an error was found, each one appended to errors. Without an include
 //   source every #include is an error.
+enum class ShaderSourceLanguage { Assembly, HighLevel };
+
 bool PreprocessShaderSource(const SourceFile& source, const D3DXMACRO* defines,
-                            IncludeSource* includes, PreprocessedSource& out, std::string& errors);
+                            IncludeSource* includes, PreprocessedSource& out, std::string& errors,
+                            ShaderSourceLanguage language = ShaderSourceLanguage::Assembly);
 
 } // namespace d3dx9

@@ -2,7 +2,7 @@
 
 // What the shader tests share: assembling text into tokens and error texts, reading buffers,
 // a writer of constant tables in the 'CTAB' layout, a scratch folder for source files, and a
-// fixture with a device that resets the layer and the installed compile results.
+// fixture with a device that resets the layer.
 
 #include <gtest/gtest.h>
 
@@ -16,7 +16,6 @@
 #include <vector>
 
 #include "platform/d3d9/tests/D3D9TestSupport.h"
-#include "platform/d3dx9/D3DX9CompiledShaders.h"
 #include "platform/d3dx9/D3DX9Shader.h"
 #include "platform/system/ClientPath.h"
 #include "platform/system/PlatformFile.h"
@@ -269,19 +268,13 @@ private:
     std::string m_path;
 };
 
-// A device for tests that upload constants or make shaders, with the layer and the installed
-// compile results reset around each test.
+// A device for tests that upload constants or make shaders, with the layer reset around each
+// test.
 class ShaderTest : public d3d9test::LayerTest {
 protected:
     void SetUp() override {
         d3d9test::LayerTest::SetUp();
-        d3dx9::ForgetCompiledShaders();
         ASSERT_EQ(CreateDevice(), D3D_OK);
-    }
-
-    void TearDown() override {
-        d3dx9::ForgetCompiledShaders();
-        d3d9test::LayerTest::TearDown();
     }
 };
 

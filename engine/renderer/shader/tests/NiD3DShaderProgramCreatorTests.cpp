@@ -1,5 +1,6 @@
 #include "engine/renderer/shader/NiD3DShaderProgramCreator.h"
 
+#include <cstring>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -12,6 +13,7 @@
 #include "engine/renderer/shader/NiD3DShaderProgramCreatorAsm.h"
 #include "engine/renderer/shader/NiD3DShaderProgramCreatorObj.h"
 #include "engine/renderer/shader/tests/NiD3DShaderProgramTestSupport.h"
+#include "platform/d3dx9/D3DX9Math.h"
 #include "platform/d3dx9/D3DX9Profiles.h"
 
 using ni_shader_test::Assemble;
@@ -251,28 +253,60 @@ TEST_F(NiD3DShaderProgramCreatorTest, CompiledFilesAreTakenAsTheyAre) {
     EXPECT_EQ(Reports(), (std::vector<std::string>{"Invalid shader file shader\\short.pso\n"}));
 }
 
-TEST_F(NiD3DShaderProgramCreatorTest, HighLevelSourceNeedsAnInstalledCompilerResult) {
-    const std::string kSource = "float4 main(float4 p : POSITION) : POSITION { return p; }\n";
-    Write("shader/prog.hlsl", kSource);
-    EXPECT_FALSE(CreateVertex("prog.hlsl"));
-    ASSERT_EQ(Reports().size(), 1u);
-    EXPECT_EQ(Reports()[0].rfind("Failed to compile shader main in file prog.hlsl\nError: ", 0), 0u)
-        << Reports()[0];
-    EXPECT_GT(Reports()[0].size(), std::string("Failed to compile shader main in file prog.hlsl\n"
-                                               "Error: \n")
-                                       .size());
+namespace {
 
-    // With a result for "main" and the device's best profile the whole path runs.
-    const char* pcProfile = D3DXGetVertexShaderProfile(m_pkDevice);
-    ASSERT_NE(pcProfile, nullptr);
-    const std::vector<BYTE> kTable = ni_shader_test::ConstantTableBytes(
-        {{"World", D3DXRS_FLOAT4, 0, 4, D3DXPC_MATRIX_COLUMNS, D3DXPT_FLOAT, 4, 4, 1}}, 0xFFFE0300);
-    const std::vector<DWORD> kCode = Assemble("vs_3_0\ndcl_position v0\ndcl_position o0\n"
-                                              "m4x4 o0, v0, c0\n");
-    ASSERT_TRUE(d3dx9::InstallCompiledShader(kSource, "main", pcProfile, kCode, kTable));
-    Reports().clear();
+// The HLSL files of the tests: a vertex program that moves the position by its matrix and
+// hands on a colour, and a pixel program that tints it.
+constexpr const char* kHlslVertex =
+    "float4x4 World;\n"
+    "float4 Color;\n"
+    "struct Out { float4 Position : POSITION; float4 Color : COLOR0; };\n"
+    "Out main(float4 p : POSITION)\n"
+    "{\n"
+    "    Out o;\n"
+    "    o.Position = mul(p, World);\n"
+    "    o.Color = Color;\n"
+    "    return o;\n"
+    "}\n";
+constexpr const char* kHlslPixel = "float4 Tint;\n"
+                                   "float4 Shade(float4 c : COLOR0) : COLOR { return c * Tint; }\n";
+
+// ReadPixel
+//   The A8R8G8B8 value of a pixel of a render target.
+D3DCOLOR ReadPixel(IDirect3DDevice9* pkDevice, IDirect3DSurface9* pkTarget, UINT uiX, UINT uiY) {
+    D3DSURFACE_DESC kDesc{};
+    IDirect3DSurface9* pkCopy = nullptr;
+    D3DCOLOR uiColor = 0;
+    if (SUCCEEDED(pkTarget->GetDesc(&kDesc)) &&
+        SUCCEEDED(pkDevice->CreateOffscreenPlainSurface(kDesc.Width, kDesc.Height, kDesc.Format,
+                                                        D3DPOOL_SYSTEMMEM, &pkCopy, nullptr)) &&
+        SUCCEEDED(pkDevice->GetRenderTargetData(pkTarget, pkCopy))) {
+        D3DLOCKED_RECT kLocked{};
+        if (SUCCEEDED(pkCopy->LockRect(&kLocked, nullptr, D3DLOCK_READONLY))) {
+            std::memcpy(&uiColor,
+                        static_cast<const BYTE*>(kLocked.pBits) +
+                            static_cast<std::size_t>(uiY) *
+                                static_cast<std::size_t>(kLocked.Pitch) +
+                            uiX * 4,
+                        sizeof(uiColor));
+            pkCopy->UnlockRect();
+        }
+    }
+    if (pkCopy) {
+        pkCopy->Release();
+    }
+    return uiColor;
+}
+
+} // namespace
+
+TEST_F(NiD3DShaderProgramCreatorTest, HighLevelFilesCompileAndDraw) {
+    // No entry point and no target: "main" for the device's best vertex profile.
+    Write("shader/prog.hlsl", kHlslVertex);
     NiD3DVertexShaderPtr spProgram = CreateVertex("prog.hlsl");
     ASSERT_TRUE(spProgram) << (Reports().empty() ? "" : Reports().front());
+    const char* pcProfile = D3DXGetVertexShaderProfile(m_pkDevice);
+    ASSERT_NE(pcProfile, nullptr);
     NiD3DHLSLVertexShader* pkHLSL =
         static_cast<NiD3DHLSLVertexShader*>(spProgram.operator NiD3DVertexShader*());
     EXPECT_STREQ(pkHLSL->GetEntryPoint(), "main");
@@ -280,11 +314,14 @@ TEST_F(NiD3DShaderProgramCreatorTest, HighLevelSourceNeedsAnInstalledCompilerRes
     EXPECT_STREQ(pkHLSL->GetFileName(), "prog.hlsl");
     EXPECT_EQ(pkHLSL->GetUsage(), 0u);
     EXPECT_EQ(pkHLSL->GetCreator(), NiD3DShaderProgramFactory::GetProgramCreator("x.hlsl"));
-    ASSERT_NE(pkHLSL->GetConstantTable(), nullptr);
-    EXPECT_NE(pkHLSL->GetConstantTable()->GetConstantByName(nullptr, "World"), nullptr);
     const std::vector<DWORD> kStream = FunctionOf(pkHLSL->GetVertexShader());
     EXPECT_EQ(CodeOf(pkHLSL), kStream);
-    EXPECT_FALSE(kStream.empty());
+    ASSERT_FALSE(kStream.empty());
+    EXPECT_EQ(D3DXGetShaderVersion(kStream.data()),
+              D3DVS_VERSION(static_cast<DWORD>(pcProfile[3] - '0'),
+                            static_cast<DWORD>(pcProfile[5] - '0')));
+    ASSERT_NE(pkHLSL->GetConstantTable(), nullptr);
+    EXPECT_NE(pkHLSL->GetConstantTable()->GetConstantByName(nullptr, "World"), nullptr);
 
     // Destroyed before a device reset, made again after it with its table.
     pkHLSL->DestroyRendererData();
@@ -293,21 +330,80 @@ TEST_F(NiD3DShaderProgramCreatorTest, HighLevelSourceNeedsAnInstalledCompilerRes
     ASSERT_EQ(m_spRenderer->Recreate(800, 600, 0, ni_dx9_test::TargetWindow()), 2u);
     EXPECT_TRUE(pkHLSL->RecreateRendererData());
     EXPECT_EQ(FunctionOf(pkHLSL->GetVertexShader()), kStream);
-    ASSERT_NE(pkHLSL->GetConstantTable(), nullptr);
-    EXPECT_NE(pkHLSL->GetConstantTable()->GetConstantByName(nullptr, "World"), nullptr);
+    ID3DXConstantTable* pkVertexTable = pkHLSL->GetConstantTable();
+    ASSERT_NE(pkVertexTable, nullptr);
 
     // A pixel program with its own entry point and target.
-    const std::string kPixel = "float4 Shade() : COLOR { return 1; }\n";
-    Write("shader/pix.hlsl", kPixel);
-    ASSERT_TRUE(d3dx9::InstallCompiledShader(kPixel, "Shade", "ps_2_0", Assemble(kPixelSource)));
-    NiD3DPixelShaderPtr spPixel = CreatePixel("pix.hlsl", "Shade", "ps_2_0");
-    ASSERT_TRUE(spPixel);
+    Write("shader/pix.hlsl", kHlslPixel);
+    // (A vs_3_0 program draws with a ps_3_0 one only.)
+    const char* pcPixelProfile = D3DXGetPixelShaderProfile(m_pkDevice);
+    ASSERT_NE(pcPixelProfile, nullptr);
+    NiD3DPixelShaderPtr spPixel = CreatePixel("pix.hlsl", "Shade", pcPixelProfile);
+    ASSERT_TRUE(spPixel) << (Reports().empty() ? "" : Reports().front());
     NiD3DHLSLPixelShader* pkPixel =
         static_cast<NiD3DHLSLPixelShader*>(spPixel.operator NiD3DPixelShader*());
     EXPECT_STREQ(pkPixel->GetEntryPoint(), "Shade");
-    EXPECT_STREQ(pkPixel->GetShaderTarget(), "ps_2_0");
-    EXPECT_EQ(pkPixel->GetConstantTable(), nullptr);
-    EXPECT_EQ(FunctionOf(pkPixel->GetPixelShader()), Assemble(kPixelSource));
+    EXPECT_STREQ(pkPixel->GetShaderTarget(), pcPixelProfile);
+    ID3DXConstantTable* pkPixelTable = pkPixel->GetConstantTable();
+    ASSERT_NE(pkPixelTable, nullptr);
+
+    // The pair draws: a quad moved left by the matrix, in the colour tinted.
+    IDirect3DSurface9* pkTarget = nullptr;
+    ASSERT_EQ(m_pkDevice->CreateRenderTarget(32, 32, D3DFMT_A8R8G8B8, D3DMULTISAMPLE_NONE, 0, FALSE,
+                                             &pkTarget, nullptr),
+              D3D_OK);
+    IDirect3DVertexDeclaration9* pkDeclaration = nullptr;
+    const D3DVERTEXELEMENT9 akElements[] = {
+        {0, 0, D3DDECLTYPE_FLOAT4, D3DDECLMETHOD_DEFAULT, D3DDECLUSAGE_POSITION, 0}, D3DDECL_END()};
+    ASSERT_EQ(m_pkDevice->CreateVertexDeclaration(akElements, &pkDeclaration), D3D_OK);
+    D3DXMATRIX kWorld;
+    D3DXMatrixIdentity(&kWorld);
+    kWorld.m[3][0] = -0.5f;
+    const D3DXVECTOR4 kColor(1.0f, 1.0f, 0.5f, 1.0f);
+    const D3DXVECTOR4 kTint(0.5f, 1.0f, 1.0f, 1.0f);
+    EXPECT_EQ(pkVertexTable->SetMatrix(m_pkDevice, "World", &kWorld), D3D_OK);
+    EXPECT_EQ(pkVertexTable->SetVector(m_pkDevice, "Color", &kColor), D3D_OK);
+    EXPECT_EQ(pkPixelTable->SetVector(m_pkDevice, "Tint", &kTint), D3D_OK);
+    EXPECT_EQ(m_pkDevice->SetRenderTarget(0, pkTarget), D3D_OK);
+    EXPECT_EQ(m_pkDevice->SetDepthStencilSurface(nullptr), D3D_OK);
+    EXPECT_EQ(m_pkDevice->SetRenderState(D3DRS_ZENABLE, D3DZB_FALSE), D3D_OK);
+    EXPECT_EQ(m_pkDevice->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE), D3D_OK);
+    for (D3DRENDERSTATETYPE eState : {D3DRS_ALPHABLENDENABLE, D3DRS_ALPHATESTENABLE,
+                                      D3DRS_STENCILENABLE, D3DRS_SCISSORTESTENABLE}) {
+        EXPECT_EQ(m_pkDevice->SetRenderState(eState, FALSE), D3D_OK);
+    }
+    EXPECT_EQ(m_pkDevice->SetRenderState(D3DRS_COLORWRITEENABLE, 0xF), D3D_OK);
+    const D3DVIEWPORT9 kViewport = {0, 0, 32, 32, 0.0f, 1.0f};
+    EXPECT_EQ(m_pkDevice->SetViewport(&kViewport), D3D_OK);
+    EXPECT_EQ(m_pkDevice->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000, 1.0f, 0), D3D_OK);
+    EXPECT_EQ(m_pkDevice->SetVertexShader(pkHLSL->GetVertexShader()), D3D_OK);
+    EXPECT_EQ(m_pkDevice->SetPixelShader(pkPixel->GetPixelShader()), D3D_OK);
+    EXPECT_EQ(m_pkDevice->SetVertexDeclaration(pkDeclaration), D3D_OK);
+    const float afQuad[4][4] = {
+        {0, 1, 0.5f, 1}, {1, 1, 0.5f, 1}, {0, -1, 0.5f, 1}, {1, -1, 0.5f, 1}};
+    EXPECT_EQ(m_pkDevice->BeginScene(), D3D_OK);
+    EXPECT_EQ(m_pkDevice->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, afQuad, sizeof(afQuad[0])),
+              D3D_OK);
+    EXPECT_EQ(m_pkDevice->EndScene(), D3D_OK);
+    const D3DCOLOR uiDrawn = ReadPixel(m_pkDevice, pkTarget, 12, 16);
+    EXPECT_EQ(uiDrawn & 0xFF00FF00u, 0xFF00FF00u) << std::hex << uiDrawn;
+    EXPECT_NEAR(static_cast<int>(uiDrawn >> 16 & 0xFF), 128, 2) << std::hex << uiDrawn;
+    EXPECT_NEAR(static_cast<int>(uiDrawn & 0xFF), 128, 2) << std::hex << uiDrawn;
+    EXPECT_EQ(ReadPixel(m_pkDevice, pkTarget, 28, 16), 0xFF000000u) << "moved away from there";
+    m_pkDevice->SetVertexShader(nullptr);
+    m_pkDevice->SetPixelShader(nullptr);
+    pkDeclaration->Release();
+    pkTarget->Release();
+}
+
+TEST_F(NiD3DShaderProgramCreatorTest, HighLevelFailuresReportTheCompilersWords) {
+    // A file that does not compile reports the compiler's error at its line.
+    Write("shader/bad.hlsl", "float4 main(float4 p : POSITION) : POSITION\n{\n    return q;\n}\n");
+    EXPECT_FALSE(CreateVertex("bad.hlsl"));
+    ASSERT_EQ(Reports().size(), 1u);
+    EXPECT_EQ(Reports()[0].rfind("Failed to compile shader main in file bad.hlsl\nError: ", 0), 0u)
+        << Reports()[0];
+    EXPECT_NE(Reports()[0].find("(3): error: 'q'"), std::string::npos) << Reports()[0];
 
     // From memory the compiler's failure is told in the buffer's words.
     Reports().clear();
@@ -315,7 +411,20 @@ TEST_F(NiD3DShaderProgramCreatorTest, HighLevelSourceNeedsAnInstalledCompilerRes
     EXPECT_EQ(pkCreator->CreatePixelShaderFromBuffer("float4 x;", 9, "M", nullptr, nullptr),
               nullptr);
     ASSERT_EQ(Reports().size(), 1u);
-    EXPECT_EQ(Reports()[0].rfind("Failed to assemble shader main from memory\nError: ", 0), 0u);
+    EXPECT_EQ(Reports()[0].rfind("Failed to assemble shader main from memory\nError: memory(1): "
+                                 "error: the entry point 'main' is not defined\n",
+                                 0),
+              0u)
+        << Reports()[0];
+
+    // A program from memory that compiles.
+    Reports().clear();
+    const std::string kPixel = kHlslPixel;
+    NiD3DPixelShaderPtr spPixel = pkCreator->CreatePixelShaderFromBuffer(
+        kPixel.data(), static_cast<unsigned int>(kPixel.size()), "M", "Shade", "ps_3_0");
+    ASSERT_TRUE(spPixel) << (Reports().empty() ? "" : Reports().front());
+    EXPECT_EQ(D3DXGetShaderVersion(CodeOf(spPixel.operator NiD3DPixelShader*()).data()),
+              D3DPS_VERSION(3, 0));
 }
 
 TEST_F(NiD3DShaderProgramCreatorTest, AFailedRecreationKeepsTheProgramEmpty) {

@@ -18,7 +18,6 @@
 #include "engine/renderer/dx9/tests/NiDX9RendererTargetTestSupport.h"
 #include "engine/renderer/shader/NiD3DShaderConstantMapEntry.h"
 #include "engine/renderer/shader/NiD3DShaderProgramFactory.h"
-#include "platform/d3dx9/D3DX9CompiledShaders.h"
 #include "platform/d3dx9/D3DX9Shader.h"
 #include "platform/system/ClientPath.h"
 #include "testkit/TempFolder.h"
@@ -82,7 +81,6 @@ protected:
 
     void TearDown() override {
         m_spRenderer = nullptr;
-        d3dx9::ForgetCompiledShaders();
         NiShaderFactory::SetInstance(nullptr);
         m_spShaderFactory = nullptr;
         Reports().clear();

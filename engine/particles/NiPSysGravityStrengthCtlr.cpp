@@ -1,0 +1,3 @@
+#include "engine/particles/NiPSysGravityStrengthCtlr.h"
+
+NiPSysGravityStrengthCtlr::~NiPSysGravityStrengthCtlr() = default;
