@@ -31,6 +31,7 @@ set(D3DX9_SHADER_TESTS
   tests/AssemblerProgramTests.cpp
   tests/ConstantTableReadTests.cpp
   tests/ConstantTableSetTests.cpp
+  tests/EffectDescriptionTests.cpp
   tests/ShaderBufferTests.cpp
   tests/ShaderCompilePixelTests.cpp
   tests/ShaderCompileTests.cpp
