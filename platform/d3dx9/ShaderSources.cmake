@@ -32,6 +32,7 @@ set(D3DX9_SHADER_TESTS
   tests/ConstantTableReadTests.cpp
   tests/ConstantTableSetTests.cpp
   tests/EffectDescriptionTests.cpp
+  tests/EffectPixelTests.cpp
   tests/EffectRunTests.cpp
   tests/ShaderBufferTests.cpp
   tests/ShaderCompilePixelTests.cpp
