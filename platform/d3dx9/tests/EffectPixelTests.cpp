@@ -10,6 +10,7 @@
 
 #include "platform/d3d9/tests/PixelTestSupport.h"
 #include "platform/d3dx9/D3DX9Math.h"
+#include "platform/d3dx9/tests/D3DX9EffectSources.h"
 #include "platform/d3dx9/tests/D3DX9EffectTestSupport.h"
 
 namespace {
@@ -31,63 +32,6 @@ constexpr D3DVERTEXELEMENT9 kClipElements[] = {
     {0, 0, D3DDECLTYPE_FLOAT4, D3DDECLMETHOD_DEFAULT, D3DDECLUSAGE_POSITION, 0},
     {0, 16, D3DDECLTYPE_FLOAT2, D3DDECLMETHOD_DEFAULT, D3DDECLUSAGE_TEXCOORD, 0},
     D3DDECL_END()};
-
-constexpr const char* kTwoPasses = R"(
-texture Checker;
-sampler2D Sharp = sampler_state
-{
-    Texture = <Checker>;
-    MinFilter = Point;
-    MagFilter = Point;
-    MipFilter = None;
-    AddressU = Clamp;
-    AddressV = Clamp;
-};
-sampler2D Soft = sampler_state
-{
-    Texture = <Checker>;
-    MinFilter = Linear;
-    MagFilter = Linear;
-    MipFilter = None;
-    AddressU = Clamp;
-    AddressV = Clamp;
-};
-float4x4 Placement;
-float4 Glaze = {1, 1, 1, 0.5};
-
-struct Placed { float4 Position : POSITION; float2 Uv : TEXCOORD0; };
-
-Placed Place(float4 p : POSITION, float2 uv : TEXCOORD0)
-{
-    Placed o;
-    o.Position = mul(p, Placement);
-    o.Uv = uv;
-    return o;
-}
-
-float4 Plain(float2 uv : TEXCOORD0) : COLOR { return tex2D(Sharp, uv); }
-float4 Glazed(float2 uv : TEXCOORD0) : COLOR { return tex2D(Soft, uv) * Glaze; }
-
-technique TwoPasses
-{
-    pass Base
-    {
-        VertexShader = compile vs_2_0 Place();
-        PixelShader = compile ps_2_0 Plain();
-        ZEnable = false;
-        CullMode = None;
-        AlphaBlendEnable = false;
-    }
-    pass Overlay
-    {
-        VertexShader = compile vs_2_0 Place();
-        PixelShader = compile ps_2_0 Glazed();
-        AlphaBlendEnable = true;
-        SrcBlend = SrcAlpha;
-        DestBlend = InvSrcAlpha;
-    }
-}
-)";
 
 class EffectPictures : public d3dx9test::EffectTest {
 protected:
@@ -158,7 +102,7 @@ protected:
 // size in the middle, blends the linearly filtered checker over it by the glaze's alpha, which
 // is set inside the pass and committed before the draw.
 TEST_F(EffectPictures, TwoPassesWithBlendingAndSamplerStateFilters) {
-    Ref<ID3DXEffect> effect = Effect(kTwoPasses);
+    Ref<ID3DXEffect> effect = Effect(d3dx9test::kTwoPassEffect);
     ASSERT_TRUE(effect);
     ASSERT_EQ(effect->ValidateTechnique("TwoPasses"), D3D_OK);
     Ref<IDirect3DTexture9> checker = Checker();

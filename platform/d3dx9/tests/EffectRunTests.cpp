@@ -3,6 +3,8 @@
 // parameters changed inside and between passes; ValidateTechnique against configured caps on
 // hardware, pure and mixed devices; and bad effect files failing with their line.
 
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <sstream>
 #include <string>
@@ -11,6 +13,7 @@
 
 #include "platform/d3d9/SystemDescription.h"
 #include "platform/d3dx9/D3DX9Math.h"
+#include "platform/d3dx9/tests/D3DX9EffectSources.h"
 #include "platform/d3dx9/tests/D3DX9EffectTestSupport.h"
 
 namespace {
@@ -139,26 +142,9 @@ private:
 
 class EffectRuns : public d3dx9test::EffectTest {};
 
-constexpr const char* kMatrixPasses = R"(
-float4x4 World;
-float4 Place(float4 p : POSITION) : POSITION { return mul(p, World); }
-float4 White() : COLOR { return 1; }
-technique Two
-{
-    pass A { VertexShader = compile vs_2_0 Place(); PixelShader = compile ps_2_0 White(); }
-    pass B
-    {
-        VertexShader = compile vs_2_0 Place();
-        PixelShader = compile ps_2_0 White();
-        CullMode = CW;
-    }
-}
-technique None { }
-)";
-
 // Begin takes the one flag word that saves nothing; each call must come in its order.
 TEST_F(EffectRuns, BeginPassCommitEndPassAndEndInTheirOrder) {
-    Ref<ID3DXEffect> effect = Effect(kMatrixPasses);
+    Ref<ID3DXEffect> effect = Effect(d3dx9test::kMatrixPassesEffect);
     ASSERT_TRUE(effect);
     UINT passes = 0;
     EXPECT_EQ(effect->BeginPass(0), D3DERR_INVALIDCALL);
@@ -196,7 +182,7 @@ TEST_F(EffectRuns, BeginPassCommitEndPassAndEndInTheirOrder) {
 // A matrix set inside a pass reaches the registers at CommitChanges (and only what changed is
 // set again); one set between passes at the next BeginPass.
 TEST_F(EffectRuns, AMatrixChangedInsideAndBetweenPasses) {
-    Ref<ID3DXEffect> effect = Effect(kMatrixPasses);
+    Ref<ID3DXEffect> effect = Effect(d3dx9test::kMatrixPassesEffect);
     ASSERT_TRUE(effect);
     // Column-major: c0 holds the first column, whose w is the x translation.
     const auto translationInC0 = [&] {
@@ -231,44 +217,7 @@ TEST_F(EffectRuns, AMatrixChangedInsideAndBetweenPasses) {
 
 // Each kind of pass state, in names of any case, as the device keeps it.
 TEST_F(EffectRuns, EveryKindOfPassStateReachesTheDevice) {
-    Ref<ID3DXEffect> effect = Effect(R"(
-float4 Fog = {1, 0.5, 0, 1};
-float Start = 0.25;
-float4x4 Move;
-int4 Counts = {1, 2, 3, 4};
-bool Flags[2] = {true, false};
-texture Tex;
-technique States
-{
-    pass
-    {
-        zenable = FALSE;
-        FogColor = <Fog>;
-        FogStart = (Start);
-        FogEnd = 0.75;
-        DepthBias = -0.5;
-        ColorWriteEnable = Red | alpha;
-        ALPHAREF = 0x80;
-        SrcBlend = InvDestColor;
-        TexCoordIndex[2] = CameraSpaceNormal | 1;
-        ColorArg1[1] = Texture | AlphaReplicate;
-        TextureTransformFlags[1] = Count2 | Projected;
-        BorderColor[3] = 0xFF102030;
-        MipMapLodBias[3] = -1.5;
-        MaxAnisotropy[257] = 4;
-        AddressV[15] = Mirror;
-        Texture[1] = <Tex>;
-        WorldTransform[2] = <Move>;
-        TextureTransform[1] = <Move>;
-        ProjectionTransform = <Move>;
-        VertexShaderConstant4[8] = <Move>;
-        VertexShaderConstantI[3] = <Counts>;
-        PixelShaderConstantB[5] = <Flags>;
-        PixelShaderConstant1[6] = {1, 2, 3, 4};
-        FVF = XYZRHW | Diffuse | Tex2;
-    }
-}
-)");
+    Ref<ID3DXEffect> effect = Effect(d3dx9test::kStatesEffect);
     ASSERT_TRUE(effect);
     const D3DXMATRIX move = Translation(7, 8, 9);
     ASSERT_EQ(effect->SetMatrix("Move", &move), D3D_OK);
@@ -349,45 +298,12 @@ technique States
     ASSERT_EQ(effect->End(), D3D_OK);
 }
 
-constexpr const char* kManagedEffect = R"(
-float4 Color = {1, 0.5, 0.25, 1};
-float4x4 Move;
-int Loops = 2;
-bool Flip = true;
-texture Tex;
-sampler2D Samp = sampler_state { Texture = <Tex>; MinFilter = Point; AddressU = Wrap; };
-float4 Place(float4 p : POSITION) : POSITION { return mul(p, Move); }
-float4 Paint(float2 uv : TEXCOORD0) : COLOR
-{
-    float4 c = tex2D(Samp, uv) * Color;
-    for (int i = 0; i < Loops; i++) { c *= 0.5; }
-    if (Flip) { c = 1 - c; }
-    return c;
-}
-technique Managed
-{
-    pass
-    {
-        ZEnable = false;
-        ColorOp[1] = Disable;
-        MipFilter[2] = Linear;
-        Texture[3] = <Tex>;
-        VertexShader = compile vs_3_0 Place();
-        PixelShader = compile ps_3_0 Paint();
-        VertexShaderConstantF[10] = {1, 2, 3, 4};
-        PixelShaderConstantB[3] = <Flip>;
-        ViewTransform = <Move>;
-        FVF = XYZ;
-    }
-}
-)";
-
 // With a state manager every device call goes to it, in order: the assignments, the uploads of
 // what the shaders read, the samplers; CommitChanges sends only what depends on what changed.
 TEST_F(EffectRuns, AStateManagerReceivesEveryCallInOrder) {
     RecordingManager manager;
     {
-        Ref<ID3DXEffect> effect = Effect(kManagedEffect);
+        Ref<ID3DXEffect> effect = Effect(d3dx9test::kManagedEffect);
         ASSERT_TRUE(effect);
         const D3DXMATRIX move = Translation(5, 0, 0);
         ASSERT_EQ(effect->SetMatrix("Move", &move), D3D_OK);
@@ -476,33 +392,6 @@ TEST_F(EffectRuns, ValidateTechniqueAgainstTheCapsOfEachDevice) {
     m_d3d = d3d9::AdoptRef(Direct3DCreate9(D3D_SDK_VERSION));
     ASSERT_TRUE(m_d3d);
 
-    constexpr const char* kTechniques = R"(
-float4 Pass(float4 p : POSITION) : POSITION { return p; }
-float4 White() : COLOR { return 1; }
-technique Vs20 { pass { VertexShader = compile vs_2_0 Pass(); PixelShader = compile ps_2_0 White(); } }
-technique Vs30 { pass { VertexShader = compile vs_3_0 Pass(); } }
-technique Ps30 { pass { VertexShader = compile vs_2_0 Pass(); PixelShader = compile ps_3_0 White(); } }
-technique TwoStages { pass { ColorOp[1] = Modulate; Texture[1] = NULL; } }
-technique ThreeStages { pass { ColorOp[2] = Modulate; } }
-technique ThreeTextures { pass { MinFilter[2] = Point; } }
-technique Ps20ThreeTextures { pass { PixelShader = compile ps_2_0 White(); Texture[2] = NULL; } }
-technique Ps11ThreeTextures
-{
-    pass
-    {
-        PixelShader = asm {
-            ps_1_1
-            tex t0
-            tex t1
-            tex t2
-            add r0, t0, t1
-            add r0, r0, t2
-        };
-    }
-}
-technique VertexTexture20 { pass { VertexShader = compile vs_2_0 Pass(); Texture[257] = NULL; } }
-technique SecondPassFails { pass { } pass { ColorOp[2] = Modulate; } }
-)";
     struct Device {
         const char* Name;
         DWORD Behavior;
@@ -535,7 +424,7 @@ technique SecondPassFails { pass { } pass { ColorOp[2] = Modulate; } }
         if (devices[d].Software) {
             ASSERT_EQ(m_device->SetSoftwareVertexProcessing(TRUE), D3D_OK);
         }
-        Ref<ID3DXEffect> effect = Effect(kTechniques);
+        Ref<ID3DXEffect> effect = Effect(d3dx9test::kValidationEffect);
         ASSERT_TRUE(effect);
         for (const auto& c : cases) {
             EXPECT_EQ(effect->ValidateTechnique(c.Technique), c.Valid[d] ? D3D_OK : E_FAIL)
@@ -618,6 +507,35 @@ TEST_F(EffectRuns, BadEffectFilesFailNamingTheirLine) {
         const std::string where = compiled.Path + "(" + std::to_string(c.Line) + "): error: ";
         EXPECT_NE(compiled.Errors.find(where), std::string::npos) << compiled.Errors;
         EXPECT_NE(compiled.Errors.find(c.Message), std::string::npos) << compiled.Errors;
+    }
+}
+
+// With FX_EFFECT_FUZZ_SEEDS naming a folder, writes the tests' effect files there as the seeds
+// of fuzz_fx_effect (fuzz/seeds/fx_effect).
+TEST_F(EffectRuns, WritesTheEffectFuzzSeedsWhenAsked) {
+    const char* folder = std::getenv("FX_EFFECT_FUZZ_SEEDS");
+    if (folder == nullptr) {
+        GTEST_SKIP() << "FX_EFFECT_FUZZ_SEEDS is not set";
+    }
+    const struct {
+        const char* Name;
+        const char* Source;
+    } seeds[] = {
+        {"described.fx", d3dx9test::kDescribedEffect},
+        {"matrix_passes.fx", d3dx9test::kMatrixPassesEffect},
+        {"managed.fx", d3dx9test::kManagedEffect},
+        {"states.fx", d3dx9test::kStatesEffect},
+        {"validation.fx", d3dx9test::kValidationEffect},
+        {"two_passes.fx", d3dx9test::kTwoPassEffect},
+    };
+    for (const auto& seed : seeds) {
+        // Each seed is an effect that compiles.
+        ASSERT_EQ(CreateEffect(seed.Source).Result, D3D_OK) << seed.Name;
+        std::FILE* file = std::fopen((std::string(folder) + "/" + seed.Name).c_str(), "wb");
+        ASSERT_NE(file, nullptr) << seed.Name;
+        const std::size_t length = std::strlen(seed.Source);
+        EXPECT_EQ(std::fwrite(seed.Source, 1, length, file), length);
+        std::fclose(file);
     }
 }
 
