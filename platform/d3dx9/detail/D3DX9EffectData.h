@@ -128,7 +128,7 @@ struct EffectTechnique {
     bool Named = false;
     std::vector<std::size_t> Annotations;
     std::vector<EffectPass> Passes;
-    std::vector<bool> Used; // by parameter
+    std::vector<std::size_t> Used; // the parameters its passes use, ascending
     std::size_t Line = 0;
 };
 

@@ -747,7 +747,8 @@ public:
                 if (parameter == kNoEffectItem || technique == kNoEffectItem) {
                     return FALSE;
                 }
-                return m_data.Techniques[technique].Used[parameter] ? TRUE : FALSE;
+                const std::vector<std::size_t>& used = m_data.Techniques[technique].Used;
+                return std::binary_search(used.begin(), used.end(), parameter) ? TRUE : FALSE;
             });
     }
 

@@ -681,6 +681,14 @@ private:
         return found != m_shaderKeys.end() ? found->second : kNoEffectItem;
     }
 
+    // RoomForShader
+    //   False (with an error) once the effect holds the most shaders it may compile.
+    bool RoomForShader(std::size_t line) {
+        return m_effect.Shaders.size() < kMostEffectShaders ||
+               Fail(line,
+                    "the effect has more than " + std::to_string(kMostEffectShaders) + " shaders");
+    }
+
     // KeepShader
     //   Adds a stream once it reads as one of its kind.
     bool KeepShader(std::vector<DWORD> code, bool pixel, std::size_t line, const std::string& key,
@@ -771,6 +779,9 @@ private:
         if (shader != kNoEffectItem) {
             return true;
         }
+        if (!RoomForShader(line)) {
+            return false;
+        }
         std::vector<DWORD> code;
         if (!m_options.Compile(m_program, options, code, m_errors)) {
             return false;
@@ -793,6 +804,9 @@ private:
         shader = KeptShader(key);
         if (shader != kNoEffectItem) {
             return true;
+        }
+        if (!RoomForShader(line)) {
+            return false;
         }
         PreprocessedSource source;
         source.FileNames = m_program.FileNames;
@@ -1064,11 +1078,14 @@ private:
 
     // Linking --------------------------------------------------------------------------------
 
+    // Mark
+    //   A parameter (and a sampler's textures) as used by the technique; the list is made
+    //   ascending and unique once the technique is read.
     void Mark(EffectTechnique& technique, std::size_t parameter) const {
-        technique.Used[parameter] = true;
+        technique.Used.push_back(parameter);
         for (const EffectAssignment& state : m_effect.Parameters[parameter].SamplerStates) {
             if (state.Parameter != kNoEffectItem) {
-                technique.Used[state.Parameter] = true;
+                technique.Used.push_back(state.Parameter);
             }
         }
     }
@@ -1121,7 +1138,6 @@ private:
             }
         }
         for (EffectTechnique& technique : m_effect.Techniques) {
-            technique.Used.assign(m_effect.Parameters.size(), false);
             for (EffectPass& pass : technique.Passes) {
                 for (const EffectAssignment& assignment : pass.Assignments) {
                     if (assignment.Parameter != kNoEffectItem) {
@@ -1140,6 +1156,9 @@ private:
                     ShaderReads(tables[pass.PixelShader], true, technique, pass);
                 }
             }
+            std::sort(technique.Used.begin(), technique.Used.end());
+            technique.Used.erase(std::unique(technique.Used.begin(), technique.Used.end()),
+                                 technique.Used.end());
         }
         return true;
     }

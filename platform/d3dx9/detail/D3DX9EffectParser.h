@@ -18,8 +18,10 @@
 
 namespace d3dx9 {
 
-// The most 4-byte values an effect's parameters and annotations may hold together.
+// The most 4-byte values an effect's parameters and annotations may hold together, and the
+// most shaders it may compile (each costs a compile).
 constexpr std::size_t kMostEffectValues = 1u << 22;
+constexpr std::size_t kMostEffectShaders = 4096;
 
 // Compiles one function of an effect for a compile assignment; CompileHlslFunction unless a
 // caller (the fuzz target) stands another in.

@@ -13,6 +13,7 @@
 
 #include "platform/d3d9/SystemDescription.h"
 #include "platform/d3dx9/D3DX9Math.h"
+#include "platform/d3dx9/detail/D3DX9EffectParser.h"
 #include "platform/d3dx9/tests/D3DX9EffectSources.h"
 #include "platform/d3dx9/tests/D3DX9EffectTestSupport.h"
 
@@ -508,6 +509,42 @@ TEST_F(EffectRuns, BadEffectFilesFailNamingTheirLine) {
         EXPECT_NE(compiled.Errors.find(where), std::string::npos) << compiled.Errors;
         EXPECT_NE(compiled.Errors.find(c.Message), std::string::npos) << compiled.Errors;
     }
+}
+
+// Effect text is outside input: what it may make the parser hold or do is bounded.
+TEST_F(EffectRuns, LargeAndDeepEffectFilesFailAtTheirBounds) {
+    // Parameters of 4 Mi values together, and one more.
+    std::string values;
+    for (int i = 0; i < 5; ++i) {
+        values += "float4x4 Bones" + std::to_string(i) + "[65536];\n";
+    }
+    d3dx9test::CompiledEffect compiled = CreateEffect(values, 0, "values.fx");
+    EXPECT_EQ(compiled.Result, E_FAIL);
+    EXPECT_NE(compiled.Errors.find(compiled.Path + "(5): error: 'Bones4': the effect's parameters "
+                                                   "hold too many values"),
+              std::string::npos)
+        << compiled.Errors;
+
+    // A value nested deeper than the parser follows.
+    const std::string deep = "technique T { pass {\n ZEnable = " + std::string(70, '(') + "1" +
+                             std::string(70, ')') + "; } }\n";
+    compiled = CreateEffect(deep, 0, "deep.fx");
+    EXPECT_EQ(compiled.Result, E_FAIL);
+    EXPECT_NE(compiled.Errors.find(compiled.Path + "(2): error: 'ZENABLE': brackets nested too "
+                                                   "deeply"),
+              std::string::npos)
+        << compiled.Errors;
+
+    // More shaders than an effect may compile, each a pass of its own.
+    std::string passes = "technique Many {\n";
+    for (std::size_t i = 0; i <= d3dx9::kMostEffectShaders; ++i) {
+        passes += " pass { PixelShader = asm { ps_2_0\n mov oC0, c0\n }; }\n";
+    }
+    passes += "}\n";
+    compiled = CreateEffect(passes, 0, "many.fx");
+    EXPECT_EQ(compiled.Result, E_FAIL);
+    EXPECT_NE(compiled.Errors.find("more than 4096 shaders"), std::string::npos)
+        << compiled.Errors.substr(0, 400);
 }
 
 // With FX_EFFECT_FUZZ_SEEDS naming a folder, writes the tests' effect files there as the seeds
