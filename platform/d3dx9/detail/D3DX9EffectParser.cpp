@@ -648,10 +648,10 @@ private:
         shader = kNoEffectItem;
         named = kNoEffectItem;
         Cursor cursor(m_program, range);
-        if (cursor.Is("compile")) {
+        if (cursor.IsWord("compile")) {
             return Compile(pixel, range, line, shader);
         }
-        if (cursor.Is("asm")) {
+        if (cursor.IsWord("asm")) {
             return Assemble(pixel, range, line, shader);
         }
         if (range.End - range.First == 1 && cursor.IsWord("null")) {
