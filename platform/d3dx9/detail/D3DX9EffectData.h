@@ -6,11 +6,11 @@
 // parameter they read goes to and the samplers they sample.
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "platform/d3dx9/D3DX9ShaderValues.h"
-#include "platform/d3dx9/detail/D3DX9ConstantUpload.h"
 
 namespace d3dx9 {
 
@@ -95,6 +95,8 @@ struct EffectShader {
     std::string Key; // what it was made from, so that equal compiles share it
 };
 
+constexpr std::uint32_t kNoEffectTarget = static_cast<std::uint32_t>(-1);
+
 // A parameter a pass shader reads: its registers as the shader's table gives them.
 struct EffectUpload {
     std::size_t Parameter = 0;
@@ -102,7 +104,10 @@ struct EffectUpload {
     D3DXREGISTER_SET Set = D3DXRS_FLOAT4;
     UINT First = 0;
     UINT Count = 0;
-    std::vector<ConstantSlot> Slots; // where each value of the parameter goes
+    // Where each value of the parameter goes among the registers' values (four a float or
+    // integer register, one a boolean register); none for a value the registers lack.
+    std::vector<std::uint32_t> Targets;
+    bool Dense = false; // the values fill every one of the registers' values
 };
 
 // A sampler a pass shader samples, at its device sampler number.

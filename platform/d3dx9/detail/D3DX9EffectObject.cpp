@@ -1095,33 +1095,28 @@ private:
         DWORD* out = m_words.data();
         float* floats = m_floats.data();
         const std::size_t used = std::min<std::size_t>(upload.Count * width, m_words.size());
+        const std::size_t count = std::min(p.Values.size(), upload.Targets.size());
+        const DWORD* values = p.Values.data();
+        const std::uint32_t* targets = upload.Targets.data();
         if (upload.Set == D3DXRS_FLOAT4) {
-            std::fill(floats, floats + used, 0.0f);
+            if (!upload.Dense) {
+                std::fill(floats, floats + used, 0.0f);
+            }
+            for (std::size_t i = 0; i < count; ++i) {
+                if (targets[i] < used) {
+                    floats[targets[i]] = ToFloat(p, values[i]);
+                }
+            }
         } else {
-            std::fill(out, out + used, 0);
-        }
-        const std::size_t count = std::min(p.Values.size(), upload.Slots.size());
-        for (std::size_t i = 0; i < count; ++i) {
-            const ConstantSlot& slot = upload.Slots[i];
-            if (!slot.Present || slot.Register < upload.First ||
-                slot.Register - upload.First >= upload.Count) {
-                continue;
+            if (!upload.Dense) {
+                std::fill(out, out + used, 0);
             }
-            const std::size_t at =
-                (slot.Register - upload.First) * width + (width == 4 ? slot.Component : 0);
-            if (at >= used) {
-                continue;
-            }
-            switch (upload.Set) {
-            case D3DXRS_FLOAT4:
-                floats[at] = ToFloat(p, p.Values[i]);
-                break;
-            case D3DXRS_INT4:
-                out[at] = static_cast<DWORD>(ToInt(p, p.Values[i]));
-                break;
-            default:
-                out[at] = ToBool(p, p.Values[i]) != FALSE ? 1 : 0;
-                break;
+            for (std::size_t i = 0; i < count; ++i) {
+                if (targets[i] < used) {
+                    out[targets[i]] = upload.Set == D3DXRS_INT4
+                                          ? static_cast<DWORD>(ToInt(p, values[i]))
+                                          : (ToBool(p, values[i]) != FALSE ? 1u : 0u);
+                }
             }
         }
         return Constants(upload.Pixel, upload.Set, upload.First, floats, out, upload.Count);

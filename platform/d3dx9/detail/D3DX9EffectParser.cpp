@@ -12,6 +12,7 @@
 #include "platform/d3dx9/D3DX9Effect.h"
 #include "platform/d3dx9/detail/D3DX9Assembler.h"
 #include "platform/d3dx9/detail/D3DX9ConstantTableData.h"
+#include "platform/d3dx9/detail/D3DX9ConstantUpload.h"
 #include "platform/d3dx9/detail/D3DX9EffectStates.h"
 #include "platform/d3dx9/detail/D3DX9HlslInterface.h"
 #include "platform/d3dx9/detail/D3DX9ShaderCode.h"
@@ -1111,7 +1112,8 @@ private:
                 continue;
             }
             EffectUpload upload;
-            if (!source.IsNumeric() || !AppendConstantSlots(table, node, upload.Slots)) {
+            std::vector<ConstantSlot> slots;
+            if (!source.IsNumeric() || !AppendConstantSlots(table, node, slots)) {
                 continue;
             }
             upload.Parameter = parameter;
@@ -1119,6 +1121,20 @@ private:
             upload.Set = constant.RegisterSet;
             upload.First = constant.RegisterIndex;
             upload.Count = constant.RegisterCount;
+            const std::size_t width = upload.Set == D3DXRS_BOOL ? 1 : 4;
+            std::size_t placed = 0;
+            for (std::size_t i = 0; i < slots.size() && i < source.Values.size(); ++i) {
+                const ConstantSlot& slot = slots[i];
+                std::uint32_t target = kNoEffectTarget;
+                if (slot.Present && slot.Register >= upload.First &&
+                    slot.Register - upload.First < upload.Count) {
+                    target = static_cast<std::uint32_t>((slot.Register - upload.First) * width +
+                                                        (width == 4 ? slot.Component : 0));
+                    ++placed;
+                }
+                upload.Targets.push_back(target);
+            }
+            upload.Dense = placed == std::size_t{upload.Count} * width;
             m_effect.LargestUpload = std::max<std::size_t>(m_effect.LargestUpload, upload.Count);
             pass.Uploads.push_back(std::move(upload));
             Mark(technique, parameter);
