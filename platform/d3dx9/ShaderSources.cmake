@@ -1,6 +1,7 @@
 # The shader assembler, constant tables and high-level compilation.
 set(D3DX9_SHADER_SOURCES
   D3DX9Buffer.cpp
+  D3DX9Effect.cpp
   D3DX9ShaderAssembly.cpp
   D3DX9ShaderCompile.cpp
   D3DX9ShaderQueries.cpp
@@ -12,6 +13,9 @@ set(D3DX9_SHADER_SOURCES
   detail/D3DX9ConstantTableWriter.cpp
   detail/D3DX9ConstantTableObject.cpp
   detail/D3DX9ConstantUpload.cpp
+  detail/D3DX9EffectObject.cpp
+  detail/D3DX9EffectParser.cpp
+  detail/D3DX9EffectStates.cpp
   detail/D3DX9Glslang.cpp
   detail/D3DX9HlslCompiler.cpp
   detail/D3DX9HlslInterface.cpp
@@ -27,6 +31,9 @@ set(D3DX9_SHADER_TESTS
   tests/AssemblerProgramTests.cpp
   tests/ConstantTableReadTests.cpp
   tests/ConstantTableSetTests.cpp
+  tests/EffectDescriptionTests.cpp
+  tests/EffectPixelTests.cpp
+  tests/EffectRunTests.cpp
   tests/ShaderBufferTests.cpp
   tests/ShaderCompilePixelTests.cpp
   tests/ShaderCompileTests.cpp

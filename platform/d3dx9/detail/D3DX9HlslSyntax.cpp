@@ -945,6 +945,12 @@ long FindHlslStruct(const HlslProgram& program, std::string_view name) {
     return -1;
 }
 
+bool HlslTypeOfName(std::string_view name, HlslType& type) {
+    type = HlslType();
+    type.Name = std::string(name);
+    return NumericType(name, type) || ObjectType(name, type);
+}
+
 bool ReadHlslNumbers(const HlslProgram& program, HlslTokenRange range,
                      std::vector<double>& values) {
     bool negate = false;

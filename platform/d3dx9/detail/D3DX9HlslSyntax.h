@@ -166,6 +166,12 @@ std::string HlslRangeText(const HlslProgram& program, HlslTokenRange range);
 //   The index of the structure of that name; -1 when there is none.
 long FindHlslStruct(const HlslProgram& program, std::string_view name);
 
+// HlslTypeOfName
+//   The type a single name stands for: a scalar, vector or matrix type name (float, int4,
+//   half3x4...) or an object type (string, texture2D, sampler, VertexShader...); false for
+//   another name.
+bool HlslTypeOfName(std::string_view name, HlslType& type);
+
 // ReadHlslNumbers
 //   The numbers of an initializer (literals, true and false, through braces and type
 //   constructors such as float4(...)) in order; false when it holds anything else.
