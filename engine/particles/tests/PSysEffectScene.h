@@ -44,6 +44,9 @@ constexpr float LOOP_LENGTH = 2.0f;
 constexpr float LIFE_SPAN = 1.5f;
 // Slots of the system: more than a loop's births ever leaves alive.
 constexpr std::uint16_t CAPACITY = 64;
+// Where the nozzle stands: 10 units along +x (where the pixel tests' camera at the origin
+// looks) and 3 below the middle of the picture.
+inline const NiPoint3 NOZZLE(10, -3, 0);
 
 // ColorKeys
 //   Linear colour keys over the life span: yellow at birth, red halfway, purple at the end.
@@ -108,9 +111,10 @@ inline void LoopOver(NiTimeController* pkController) {
 }
 
 // AddEffectModifiers
-//   Age/death, the box emitter "nozzle" on pkNozzle (throwing particles up, +y, at about 5
-//   units a second, spread sideways), gravity down the y axis placed by pkPull, position,
-//   colour, grow/fade and bound update, in the Orders an artist's tool gives them.
+//   Age/death, the box emitter "nozzle" on pkNozzle (throwing yellow particles up, +y, at
+//   about 6 units a second, spread sideways), gravity down the y axis placed by pkPull (they
+//   reach about 4 units above the nozzle), position, colour, grow/fade and bound update, in the
+//   Orders an artist's tool gives them.
 inline void AddEffectModifiers(NiParticleSystem* pkSystem, NiAVObject* pkNozzle,
                                NiAVObject* pkPull) {
     NiPSysAgeDeathModifier* pkAge = new NiPSysAgeDeathModifier;
@@ -125,14 +129,15 @@ inline void AddEffectModifiers(NiParticleSystem* pkSystem, NiAVObject* pkNozzle,
     pkBox->SetEmitterWidth(0.5f);
     pkBox->SetEmitterHeight(0.25f);
     pkBox->SetEmitterDepth(0.5f);
-    pkBox->SetSpeed(5.0f);
+    pkBox->SetSpeed(6.0f);
     pkBox->SetSpeedVar(1.0f);
-    // Declination and planar angle a quarter turn: along +y, tilted towards z and x.
+    // Declination and planar angle a quarter turn: along +y, tilted towards z (across the
+    // picture) and x (away from the camera).
     pkBox->SetDeclination(1.5707964f);
-    pkBox->SetDeclinationVar(0.35f);
+    pkBox->SetDeclinationVar(0.5f);
     pkBox->SetPlanarAngle(1.5707964f);
-    pkBox->SetPlanarAngleVar(0.35f);
-    pkBox->SetInitialColor(NiColorRGBA(1, 1, 1, 1));
+    pkBox->SetPlanarAngleVar(0.25f);
+    pkBox->SetInitialColor(NiColorRGBA(1, 1, 0, 1));
     pkBox->SetInitialRadius(0.3f);
     pkBox->SetRadiusVar(0.1f);
     pkBox->SetLifeSpan(LIFE_SPAN);
@@ -144,7 +149,7 @@ inline void AddEffectModifiers(NiParticleSystem* pkSystem, NiAVObject* pkNozzle,
     pkGravity->SetOrder(3000);
     pkGravity->SetGravityObj(pkPull);
     pkGravity->SetGravityAxis(NiPoint3(0, -1, 0));
-    pkGravity->SetStrength(4.0f);
+    pkGravity->SetStrength(3.0f);
     pkSystem->AddModifier(pkGravity);
 
     NiPSysPositionModifier* pkPosition = new NiPSysPositionModifier;
@@ -200,14 +205,13 @@ inline void AddEffectControllers(NiParticleSystem* pkSystem, const char* pcEmitt
 
 // MakeEffectScene
 //   A root "effect" holding the fountain system "fountain" (world space, CAPACITY slots, none
-//   live), its nozzle 10 units along +x and 3 below the origin (where the camera of the pixel
-//   test looks from) and the object "pull" that places gravity.
+//   live), the nozzle object at NOZZLE and the object "pull" that places gravity.
 inline NiRefPtr<NiNode> MakeEffectScene() {
     NiRefPtr<NiNode> spRoot = new NiNode;
     spRoot->SetName("effect");
     NiNode* pkNozzle = new NiNode;
     pkNozzle->SetName("nozzle object");
-    pkNozzle->SetTranslate(NiPoint3(10, -3, 0));
+    pkNozzle->SetTranslate(NOZZLE);
     spRoot->AttachChild(pkNozzle);
     NiNode* pkPull = new NiNode;
     pkPull->SetName("pull");
@@ -225,8 +229,8 @@ inline NiRefPtr<NiNode> MakeEffectScene() {
 //   The fountain with mesh particles: a root "mesh effect" holding the nozzle, the pull and the
 //   mesh particle system "mesh fountain", whose particles are instances of pkMaster (a mesh
 //   update modifier "meshes" makes them) turning about x (the pixel test's line of sight) at
-//   about 3 radians a second from angles spread over a half turn, 0.5 units in radius. With
-//   uiPool, generation 0 has a pool of that capacity, filled with clones of the master when
+//   about 3 radians a second either way from angles spread over a half turn, 0.5 units in radius.
+//   With uiPool, generation 0 has a pool of that capacity, filled with clones of the master when
 //   the file is loaded; without bResetOnLoop the system has no reset-on-loop controller and
 //   runs on across the loops of its emitter controller.
 inline NiRefPtr<NiNode> MakeMeshEffectScene(NiAVObject* pkMaster, std::uint32_t uiPool,
@@ -235,7 +239,7 @@ inline NiRefPtr<NiNode> MakeMeshEffectScene(NiAVObject* pkMaster, std::uint32_t 
     spRoot->SetName("mesh effect");
     NiNode* pkNozzle = new NiNode;
     pkNozzle->SetName("nozzle object");
-    pkNozzle->SetTranslate(NiPoint3(10, -3, 0));
+    pkNozzle->SetTranslate(NOZZLE);
     spRoot->AttachChild(pkNozzle);
     NiNode* pkPull = new NiNode;
     pkPull->SetName("pull");
@@ -264,6 +268,8 @@ inline NiRefPtr<NiNode> MakeMeshEffectScene(NiAVObject* pkMaster, std::uint32_t 
     pkRotation->SetInitialRotAngle(0.0f);
     pkRotation->SetInitialRotAngleVar(1.5707964f);
     pkRotation->SetInitialAxis(NiPoint3::UNIT_X);
+    pkRotation->SetRandomInitialAxis(false);
+    pkRotation->SetRandomRotSpeedSign(true);
     pkSystem->AddModifier(pkRotation);
     NiPSysMeshUpdateModifier* pkMeshes = new NiPSysMeshUpdateModifier;
     pkMeshes->SetName("meshes");

@@ -125,13 +125,12 @@ TEST_F(ParticleEffectEndToEnd, AnEffectFileEmitsAtItsBirthRateAndRestartsWhenIts
     RunSteps(*spClone, *pkCloneSystem, "clone");
     EXPECT_EQ(pkEmitterCtlr->GetLastEmissionTime(), 0.5f);
 
-    // The particles flew from the nozzle (10, -3, 0) upwards and have not come down below it
-    // yet: the newest at the nozzle, the older ones above.
+    // The particles flew from the nozzle upwards and have not come down below it yet.
     const NiPSysData* pkData = pkSystem->GetPSysData();
     for (std::uint16_t us = 0; us < pkData->GetActiveVertexCount(); us++) {
         const NiPoint3& kPosition = pkData->GetVertices()[us];
-        EXPECT_GT(kPosition.y, -3.5f) << us;
-        EXPECT_NEAR(kPosition.x, 10.0f, 1.0f) << us;
+        EXPECT_GT(kPosition.y, psys_effect::NOZZLE.y - 0.25f) << us;
+        EXPECT_NEAR(kPosition.x, psys_effect::NOZZLE.x, 1.0f) << us;
     }
 }
 
