@@ -179,11 +179,11 @@ inline void AddEffectModifiers(NiParticleSystem* pkSystem, NiAVObject* pkNozzle,
 
 // AddEffectControllers
 //   The system's controllers, chained as an artist's tool chains them: the emitter controller
-//   of the modifier pcEmitter at a constant rate of BIRTH_RATE, always on, and (with
+//   of the modifier pcEmitter at a constant rate of fBirthRate, always on, and (with
 //   bResetOnLoop) the reset-on-loop controller, both over the loop, then the update controller
 //   at the end of the chain.
 inline void AddEffectControllers(NiParticleSystem* pkSystem, const char* pcEmitter,
-                                 bool bResetOnLoop = true) {
+                                 bool bResetOnLoop = true, float fBirthRate = BIRTH_RATE) {
     NiPSysUpdateCtlr* pkUpdate = new NiPSysUpdateCtlr;
     pkUpdate->SetTarget(pkSystem);
 
@@ -196,7 +196,7 @@ inline void AddEffectControllers(NiParticleSystem* pkSystem, const char* pcEmitt
     NiPSysEmitterCtlr* pkEmitter = new NiPSysEmitterCtlr;
     LoopOver(pkEmitter);
     pkEmitter->SetModifierName(pcEmitter);
-    pkEmitter->SetInterpolator(new NiFloatInterpolator(BIRTH_RATE),
+    pkEmitter->SetInterpolator(new NiFloatInterpolator(fBirthRate),
                                NiPSysEmitterCtlr::BIRTH_RATE_INDEX);
     pkEmitter->SetInterpolator(new NiBoolInterpolator(static_cast<std::uint8_t>(1)),
                                NiPSysEmitterCtlr::EMITTER_ACTIVE_INDEX);
@@ -204,9 +204,11 @@ inline void AddEffectControllers(NiParticleSystem* pkSystem, const char* pcEmitt
 }
 
 // MakeEffectScene
-//   A root "effect" holding the fountain system "fountain" (world space, CAPACITY slots, none
-//   live), the nozzle object at NOZZLE and the object "pull" that places gravity.
-inline NiRefPtr<NiNode> MakeEffectScene() {
+//   A root "effect" holding the fountain system "fountain" (world space, usCapacity slots, none
+//   live, emitting fBirthRate particles a second), the nozzle object at NOZZLE and the object
+//   "pull" that places gravity.
+inline NiRefPtr<NiNode> MakeEffectScene(std::uint16_t usCapacity = CAPACITY,
+                                        float fBirthRate = BIRTH_RATE) {
     NiRefPtr<NiNode> spRoot = new NiNode;
     spRoot->SetName("effect");
     NiNode* pkNozzle = new NiNode;
@@ -217,11 +219,11 @@ inline NiRefPtr<NiNode> MakeEffectScene() {
     pkPull->SetName("pull");
     spRoot->AttachChild(pkPull);
 
-    NiParticleSystem* pkSystem = new NiParticleSystem(MakeEmptyData(CAPACITY), true);
+    NiParticleSystem* pkSystem = new NiParticleSystem(MakeEmptyData(usCapacity), true);
     pkSystem->SetName("fountain");
     spRoot->AttachChild(pkSystem);
     AddEffectModifiers(pkSystem, pkNozzle, pkPull);
-    AddEffectControllers(pkSystem, "nozzle");
+    AddEffectControllers(pkSystem, "nozzle", true, fBirthRate);
     return spRoot;
 }
 
@@ -232,9 +234,12 @@ inline NiRefPtr<NiNode> MakeEffectScene() {
 //   about 3 radians a second either way from angles spread over a half turn, 0.5 units in radius.
 //   With uiPool, generation 0 has a pool of that capacity, filled with clones of the master when
 //   the file is loaded; without bResetOnLoop the system has no reset-on-loop controller and
-//   runs on across the loops of its emitter controller.
+//   runs on across the loops of its emitter controller. The system has usCapacity slots and
+//   emits fBirthRate particles a second.
 inline NiRefPtr<NiNode> MakeMeshEffectScene(NiAVObject* pkMaster, std::uint32_t uiPool,
-                                            bool bResetOnLoop = true) {
+                                            bool bResetOnLoop = true,
+                                            std::uint16_t usCapacity = CAPACITY,
+                                            float fBirthRate = BIRTH_RATE) {
     NiRefPtr<NiNode> spRoot = new NiNode;
     spRoot->SetName("mesh effect");
     NiNode* pkNozzle = new NiNode;
@@ -245,7 +250,7 @@ inline NiRefPtr<NiNode> MakeMeshEffectScene(NiAVObject* pkMaster, std::uint32_t 
     pkPull->SetName("pull");
     spRoot->AttachChild(pkPull);
 
-    NiMeshPSysData* pkData = MakeEmptyData<NiMeshPSysData>(CAPACITY, true);
+    NiMeshPSysData* pkData = MakeEmptyData<NiMeshPSysData>(usCapacity, true);
     if (uiPool) {
         pkData->SetDefaultPoolSize(uiPool);
         pkData->SetGenerationPoolCount(1);
@@ -276,7 +281,7 @@ inline NiRefPtr<NiNode> MakeMeshEffectScene(NiAVObject* pkMaster, std::uint32_t 
     pkMeshes->AddMeshParticle(pkMaster);
     pkSystem->AddModifier(pkMeshes);
 
-    AddEffectControllers(pkSystem, "nozzle", bResetOnLoop);
+    AddEffectControllers(pkSystem, "nozzle", bResetOnLoop, fBirthRate);
     return spRoot;
 }
 
