@@ -15,8 +15,6 @@
 #include "engine/particles/NiMeshParticleSystem.h"
 #include "engine/particles/NiPSysBoxEmitter.h"
 #include "engine/particles/NiPSysEmitterCtlr.h"
-#include "engine/particles/NiPSysResetOnLoopCtlr.h"
-#include "engine/particles/NiPSysUpdateCtlr.h"
 #include "engine/particles/tests/PSysControllerTestSupport.h"
 #include "engine/particles/tests/PSysEffectScene.h"
 #include "engine/particles/tests/PSysMeshTestSupport.h"
