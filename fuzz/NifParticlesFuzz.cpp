@@ -5,10 +5,14 @@
 // few times, and every particle system found below it runs its update step at that time (the
 // work of its update controller): a first step, the same time again, later steps, a time
 // before the last (which resets the system) and a long frame. Between the steps each emitter
-// of a system makes a few particles, as its controller would. Each scene is then cloned and
-// the clone run the same way. After every step the particle data keeps its counts within its
-// slots, and every object a load made is gone once its stream is.
+// of a system makes a few particles, as its controller would. Then the scenes play on their
+// own: scene updates only, from time 0 across one and a half loops of the systems' controllers
+// (emitter, parameter, reset-on-loop and update controllers), the last time again and one back
+// into the loop. Each scene is then cloned and the clone run the same way. After every step
+// the particle data keeps its counts within its slots, and every object a load made is gone
+// once its stream is.
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -18,6 +22,7 @@
 #include "engine/animation/NiAnimationLibrary.h"
 #include "engine/core/object/NiObjectStream.h"
 #include "engine/core/object/NiRefObject.h"
+#include "engine/core/object/NiTimeController.h"
 #include "engine/core/scene/NiNode.h"
 #include "engine/particles/NiPSysData.h"
 #include "engine/particles/NiPSysEmitter.h"
@@ -99,6 +104,54 @@ void Run(const std::vector<NiAVObject*>& kScenes) {
     }
 }
 
+// LoopLength
+//   The longest loop of the systems' controllers in scene time (key-time range over the
+//   frequency), within [0.125, 50]; 2 when no controller has a finite loop.
+float LoopLength(const std::vector<NiParticleSystem*>& kSystems) {
+    float fLongest = 0.0f;
+    for (NiParticleSystem* pkSystem : kSystems) {
+        for (NiTimeController* pkController = pkSystem->GetControllers(); pkController;
+             pkController = pkController->GetNext()) {
+            const float fFrequency = std::fabs(pkController->GetFrequency());
+            const float fLoop =
+                (pkController->GetHiKeyTime() - pkController->GetLoKeyTime()) / fFrequency;
+            if (std::isfinite(fLoop) && fLoop > fLongest) {
+                fLongest = fLoop;
+            }
+        }
+    }
+    if (fLongest <= 0.0f) {
+        return 2.0f;
+    }
+    return fLongest < 0.125f ? 0.125f : (fLongest > 50.0f ? 50.0f : fLongest);
+}
+
+// PlayLoop
+//   The scenes updated on their own, so that their controllers drive the systems: at eighths
+//   of a loop from 0 (back from where Run left them) to one and a half loops, the last time
+//   again, and back to half a loop.
+void PlayLoop(const std::vector<NiAVObject*>& kScenes) {
+    std::vector<NiParticleSystem*> kSystems;
+    for (NiAVObject* pkScene : kScenes) {
+        FindSystems(*pkScene, kSystems);
+    }
+    const float fLoop = LoopLength(kSystems);
+    std::vector<float> kTimes;
+    for (int i = 0; i <= 12; i++) {
+        kTimes.push_back(fLoop * static_cast<float>(i) / 8.0f);
+    }
+    kTimes.push_back(kTimes.back());
+    kTimes.push_back(0.5f * fLoop);
+    for (float fTime : kTimes) {
+        for (NiAVObject* pkScene : kScenes) {
+            pkScene->Update(fTime);
+        }
+        for (NiParticleSystem* pkSystem : kSystems) {
+            CheckData(*pkSystem);
+        }
+    }
+}
+
 // TopScenes
 //   The top-level scene objects of the stream.
 std::vector<NiAVObject*> TopScenes(NiObjectStream& kStream) {
@@ -148,6 +201,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pucData, std::size_t u
 
             const std::vector<NiAVObject*> kScenes = TopScenes(kStream);
             Run(kScenes);
+            PlayLoop(kScenes);
 
             std::vector<NiRefPtr<NiObject>> kClones;
             std::vector<NiAVObject*> kClonedScenes;
@@ -158,6 +212,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pucData, std::size_t u
                 }
             }
             Run(kClonedScenes);
+            PlayLoop(kClonedScenes);
         }
     }
     if (NiRefObject::GetLiveObjectCount() != uiLiveBefore) {

@@ -7,11 +7,16 @@
 // fields (with and without a maximum distance and an object), a collider manager with a chain
 // of planar and spherical colliders (bouncing, dying, spawning, and a chain that loops back on
 // itself), spawn modifiers fed by dying and by colliding particles, in their own system and in
-// another, and the rotation, colour and grow/fade modifiers. Each system carries live
-// particles. Files of the old forms the classes read (40-byte particle records with
-// quaternions, no radius variation, no turbulence, no sphere radius, no rotation speeds and
-// the short rotation record) are built byte by byte, as the stream writer writes only the
-// current form.
+// another, and the rotation, colour and grow/fade modifiers; the controllers that emit, run
+// and reset systems and every parameter controller of the emitters, forces, fields and
+// rotations (a controller named after a modifier of another class, and one naming no
+// modifier), the emitter controller's old key data, and mesh particle systems with generation
+// pools filled on load, their mesh update modifier and mesh emitters over triangles, lines
+// and a skinned mesh. Each system of the older scenes carries live particles. Files of the old
+// forms the classes read (40-byte particle records with quaternions, no radius variation, no
+// turbulence, no sphere radius, no rotation speeds, the short rotation record, controllers
+// linking key data, and mesh data with the container link only) are built byte by byte, as the
+// stream writer writes only the current form.
 
 #include <algorithm>
 #include <cstdint>
@@ -20,13 +25,25 @@
 #include <vector>
 
 #include "engine/animation/NiAnimationLibrary.h"
+#include "engine/animation/NiBoolData.h"
+#include "engine/animation/NiBoolInterpolator.h"
 #include "engine/animation/NiColorData.h"
+#include "engine/animation/NiFloatData.h"
+#include "engine/animation/NiFloatInterpolator.h"
 #include "engine/animation/NiKeyLibrary.h"
+#include "engine/core/geometry/NiLines.h"
+#include "engine/core/geometry/NiLinesData.h"
+#include "engine/core/geometry/NiTriShape.h"
+#include "engine/core/geometry/NiTriShapeData.h"
 #include "engine/core/geometry/tests/GeometryDataBytes.h"
+#include "engine/core/geometry/tests/SkinTestSupport.h"
 #include "engine/core/math/NiMatrix3.h"
 #include "engine/core/math/NiQuaternion.h"
 #include "engine/core/object/NiObjectStream.h"
 #include "engine/core/scene/NiNode.h"
+#include "engine/core/texture/NiMaterialProperty.h"
+#include "engine/particles/NiMeshPSysData.h"
+#include "engine/particles/NiMeshParticleSystem.h"
 #include "engine/particles/NiPSysAgeDeathModifier.h"
 #include "engine/particles/NiPSysAirFieldModifier.h"
 #include "engine/particles/NiPSysBombModifier.h"
@@ -38,20 +55,33 @@
 #include "engine/particles/NiPSysData.h"
 #include "engine/particles/NiPSysDragFieldModifier.h"
 #include "engine/particles/NiPSysDragModifier.h"
+#include "engine/particles/NiPSysEmitterCtlr.h"
+#include "engine/particles/NiPSysEmitterCtlrData.h"
+#include "engine/particles/NiPSysEmitterFloatCtlrs.h"
+#include "engine/particles/NiPSysFieldFloatCtlrs.h"
 #include "engine/particles/NiPSysGravityFieldModifier.h"
 #include "engine/particles/NiPSysGravityModifier.h"
+#include "engine/particles/NiPSysGravityStrengthCtlr.h"
 #include "engine/particles/NiPSysGrowFadeModifier.h"
+#include "engine/particles/NiPSysInitialRotCtlrs.h"
+#include "engine/particles/NiPSysMeshEmitter.h"
+#include "engine/particles/NiPSysMeshUpdateModifier.h"
+#include "engine/particles/NiPSysModifierActiveCtlr.h"
+#include "engine/particles/NiPSysModifierCtlr.h"
 #include "engine/particles/NiPSysPlanarCollider.h"
 #include "engine/particles/NiPSysPositionModifier.h"
 #include "engine/particles/NiPSysRadialFieldModifier.h"
+#include "engine/particles/NiPSysResetOnLoopCtlr.h"
 #include "engine/particles/NiPSysRotationModifier.h"
 #include "engine/particles/NiPSysSpawnModifier.h"
 #include "engine/particles/NiPSysSphereEmitter.h"
 #include "engine/particles/NiPSysSphericalCollider.h"
 #include "engine/particles/NiPSysTurbulenceFieldModifier.h"
+#include "engine/particles/NiPSysUpdateCtlr.h"
 #include "engine/particles/NiPSysVortexFieldModifier.h"
 #include "engine/particles/NiParticleLibrary.h"
 #include "engine/particles/NiParticleSystem.h"
+#include "engine/particles/tests/PSysEffectScene.h"
 #include "engine/startup/NiCoreLibrary.h"
 #include "engine/startup/tests/SceneFileWriter.h"
 #include "platform/system/ClientPath.h"
@@ -725,9 +755,310 @@ NiRefPtr<NiNode> MakeAppearanceScene() {
     return spRoot;
 }
 
+// ---- Controllers ----------------------------------------------------------------------------
+
+// FloatCurve
+//   A float interpolator over new float data of linear keys (time, value).
+NiFloatInterpolator* FloatCurve(const std::vector<std::pair<float, float>>& kKeys) {
+    const auto uiCount = static_cast<std::uint32_t>(kKeys.size());
+    const std::uint8_t ucSize =
+        NiKeyLibrary::GetKeySize(NiKeyLibrary::FLOATKEY, NiKeyLibrary::LINKEY);
+    NiAnimKey* pkKeys =
+        NiKeyLibrary::GetOperations(NiKeyLibrary::FLOATKEY, NiKeyLibrary::LINKEY).NewArray(uiCount);
+    for (std::uint32_t ui = 0; ui < uiCount; ui++) {
+        auto* pkKey = static_cast<NiFloatKey*>(NiKeyLibrary::GetKeyAt(pkKeys, ui, ucSize));
+        pkKey->m_fTime = kKeys[ui].first;
+        pkKey->m_fValue = kKeys[ui].second;
+    }
+    NiFloatData* pkData = new NiFloatData;
+    pkData->ReplaceKeys(static_cast<NiFloatKey*>(pkKeys), uiCount, NiKeyLibrary::LINKEY);
+    return new NiFloatInterpolator(pkData);
+}
+
+// Switches
+//   A bool interpolator over new bool data of step keys (time, value).
+NiBoolInterpolator* Switches(const std::vector<std::pair<float, bool>>& kKeys) {
+    const auto uiCount = static_cast<std::uint32_t>(kKeys.size());
+    const std::uint8_t ucSize =
+        NiKeyLibrary::GetKeySize(NiKeyLibrary::BOOLKEY, NiKeyLibrary::STEPKEY);
+    NiAnimKey* pkKeys =
+        NiKeyLibrary::GetOperations(NiKeyLibrary::BOOLKEY, NiKeyLibrary::STEPKEY).NewArray(uiCount);
+    for (std::uint32_t ui = 0; ui < uiCount; ui++) {
+        auto* pkKey = static_cast<NiBoolKey*>(NiKeyLibrary::GetKeyAt(pkKeys, ui, ucSize));
+        pkKey->m_fTime = kKeys[ui].first;
+        pkKey->m_bBool = kKeys[ui].second;
+    }
+    NiBoolData* pkData = new NiBoolData;
+    pkData->ReplaceKeys(static_cast<NiBoolKey*>(pkKeys), uiCount, NiKeyLibrary::STEPKEY);
+    return new NiBoolInterpolator(pkData);
+}
+
+// Drive
+//   A new controller of class TCtlr over the loop of the effect scenes, driving the modifier
+//   pcModifier of pkSystem through pkInterpolator.
+template <class TCtlr>
+void Drive(NiParticleSystem* pkSystem, const char* pcModifier, NiInterpolator* pkInterpolator) {
+    TCtlr* pkController = new TCtlr;
+    psys_effect::LoopOver(pkController);
+    pkController->SetModifierName(pcModifier);
+    pkController->SetInterpolator(pkInterpolator);
+    pkController->SetTarget(pkSystem);
+}
+
+// EmitFrom
+//   An emitter controller of pcEmitter over the loop, with the two interpolators given.
+void EmitFrom(NiParticleSystem* pkSystem, const char* pcEmitter, NiInterpolator* pkBirthRate,
+              NiInterpolator* pkActive) {
+    NiPSysEmitterCtlr* pkController = new NiPSysEmitterCtlr;
+    psys_effect::LoopOver(pkController);
+    pkController->SetModifierName(pcEmitter);
+    pkController->SetInterpolator(pkBirthRate, NiPSysEmitterCtlr::BIRTH_RATE_INDEX);
+    pkController->SetInterpolator(pkActive, NiPSysEmitterCtlr::EMITTER_ACTIVE_INDEX);
+    pkController->SetTarget(pkSystem);
+}
+
+// A system with a controller for every parameter: a box emitter emitting at a keyed rate
+// while keyed on, its seven parameters animated; gravity's strength, switched on and off; a
+// gravity field's magnitude, attenuation and maximum distance; an air field's friction,
+// inherited velocity and spread (keys beyond the clamps); the four initial rotation values;
+// a strength controller named after the emitter and an active controller naming no
+// modifier; the reset-on-loop controller, and the update controller last.
+NiRefPtr<NiNode> MakeControllerScene() {
+    NiRefPtr<NiNode> spRoot = new NiNode;
+    spRoot->SetName("controllers");
+    NiNode* pkNozzle = MakeObject(spRoot, "nozzle", NiPoint3(0, 0, 1), ZRotation(0.5f));
+    NiNode* pkField = MakeObject(spRoot, "field", NiPoint3(1, 1, 3));
+
+    NiParticleSystem* pkSystem = MakeSystem("controlled", true, 48, 10, NiPoint3::ZERO);
+    spRoot->AttachChild(pkSystem);
+    AddBasics(pkSystem, -1);
+    NiPSysBoxEmitter* pkBox = Named(new NiPSysBoxEmitter, "box", ORDER_EMIT);
+    SetEmitterParameters(pkBox);
+    pkBox->SetEmitterObj(pkNozzle);
+    pkBox->SetEmitterWidth(1.0f);
+    pkBox->SetEmitterHeight(1.0f);
+    pkBox->SetEmitterDepth(1.0f);
+    pkSystem->AddModifier(pkBox);
+    NiPSysGravityModifier* pkGravity = Named(new NiPSysGravityModifier, "gravity", ORDER_FORCE);
+    pkGravity->SetGravityObj(pkNozzle);
+    pkGravity->SetGravityAxis(NiPoint3(0, 0, -1));
+    pkSystem->AddModifier(pkGravity);
+    NiPSysGravityFieldModifier* pkGravityField =
+        Named(new NiPSysGravityFieldModifier, "gravity field", ORDER_FORCE + 1);
+    pkGravityField->SetFieldObj(pkField);
+    pkGravityField->SetDirection(NiPoint3(0, 0, -1));
+    pkGravityField->SetMagnitude(2.0f);
+    pkGravityField->SetAttenuation(0.5f);
+    pkGravityField->SetUseMaxDistance(true);
+    pkGravityField->SetMaxDistance(4.0f);
+    pkSystem->AddModifier(pkGravityField);
+    NiPSysAirFieldModifier* pkAir = Named(new NiPSysAirFieldModifier, "air", ORDER_FORCE + 2);
+    pkAir->SetFieldObj(pkField);
+    pkAir->SetDirection(NiPoint3(1, 0, 0));
+    pkAir->SetMagnitude(1.0f);
+    pkAir->SetEnableSpread(true);
+    pkSystem->AddModifier(pkAir);
+    AddAppearance(pkSystem, false);
+
+    NiPSysUpdateCtlr* pkUpdate = new NiPSysUpdateCtlr;
+    pkUpdate->SetTarget(pkSystem);
+    NiPSysResetOnLoopCtlr* pkReset = new NiPSysResetOnLoopCtlr;
+    psys_effect::LoopOver(pkReset);
+    pkReset->SetTarget(pkSystem);
+    EmitFrom(pkSystem, "box", FloatCurve({{0.0f, 5.0f}, {1.0f, 40.0f}, {2.0f, 5.0f}}),
+             Switches({{0.0f, true}, {0.75f, false}, {1.25f, true}, {1.75f, false}}));
+    Drive<NiPSysEmitterSpeedCtlr>(pkSystem, "box", FloatCurve({{0.0f, 1.0f}, {2.0f, 4.0f}}));
+    Drive<NiPSysEmitterDeclinationCtlr>(pkSystem, "box", FloatCurve({{0.0f, 0.0f}, {2.0f, 3.0f}}));
+    Drive<NiPSysEmitterDeclinationVarCtlr>(pkSystem, "box",
+                                           FloatCurve({{0.0f, 0.5f}, {2.0f, 0.0f}}));
+    Drive<NiPSysEmitterInitialRadiusCtlr>(pkSystem, "box",
+                                          FloatCurve({{0.0f, 0.25f}, {2.0f, 1.0f}}));
+    Drive<NiPSysEmitterLifeSpanCtlr>(pkSystem, "box", FloatCurve({{0.0f, 0.5f}, {2.0f, 3.0f}}));
+    Drive<NiPSysEmitterPlanarAngleCtlr>(pkSystem, "box", FloatCurve({{0.0f, 0.0f}, {2.0f, 6.0f}}));
+    Drive<NiPSysEmitterPlanarAngleVarCtlr>(pkSystem, "box",
+                                           FloatCurve({{0.0f, 3.0f}, {2.0f, 0.0f}}));
+    Drive<NiPSysGravityStrengthCtlr>(pkSystem, "gravity", FloatCurve({{0.0f, 0.0f}, {2.0f, 5.0f}}));
+    Drive<NiPSysModifierActiveCtlr>(pkSystem, "gravity",
+                                    Switches({{0.0f, true}, {1.0f, false}, {1.5f, true}}));
+    Drive<NiPSysFieldMagnitudeCtlr>(pkSystem, "gravity field",
+                                    FloatCurve({{0.0f, 0.0f}, {2.0f, 4.0f}}));
+    Drive<NiPSysFieldAttenuationCtlr>(pkSystem, "gravity field",
+                                      FloatCurve({{0.0f, 0.0f}, {2.0f, 2.0f}}));
+    Drive<NiPSysFieldMaxDistanceCtlr>(pkSystem, "gravity field",
+                                      FloatCurve({{0.0f, 3.0f}, {2.0f, 0.5f}}));
+    Drive<NiPSysAirFieldAirFrictionCtlr>(pkSystem, "air",
+                                         FloatCurve({{0.0f, -0.5f}, {2.0f, 1.5f}}));
+    Drive<NiPSysAirFieldInheritVelocityCtlr>(pkSystem, "air",
+                                             FloatCurve({{0.0f, 1.5f}, {2.0f, -0.5f}}));
+    Drive<NiPSysAirFieldSpreadCtlr>(pkSystem, "air", FloatCurve({{0.0f, -0.5f}, {2.0f, 1.5f}}));
+    Drive<NiPSysInitialRotAngleCtlr>(pkSystem, "spin", FloatCurve({{0.0f, 0.0f}, {2.0f, 3.0f}}));
+    Drive<NiPSysInitialRotAngleVarCtlr>(pkSystem, "spin", FloatCurve({{0.0f, 1.0f}, {2.0f, 0.0f}}));
+    Drive<NiPSysInitialRotSpeedCtlr>(pkSystem, "spin", FloatCurve({{0.0f, -2.0f}, {2.0f, 2.0f}}));
+    Drive<NiPSysInitialRotSpeedVarCtlr>(pkSystem, "spin", FloatCurve({{0.0f, 0.0f}, {2.0f, 1.0f}}));
+    Drive<NiPSysGravityStrengthCtlr>(pkSystem, "box", FloatCurve({{0.0f, 9.0f}, {2.0f, 9.0f}}));
+    Drive<NiPSysModifierActiveCtlr>(pkSystem, "missing", Switches({{0.0f, false}}));
+    return spRoot;
+}
+
+// The emitter controller's key data of older files, written on its own: 3 linear birth-rate
+// keys and 2 step emitter-active keys.
+NiRefPtr<NiPSysEmitterCtlrData> MakeEmitterCtlrData() {
+    NiRefPtr<NiPSysEmitterCtlrData> spData = new NiPSysEmitterCtlrData;
+    const std::uint8_t ucFloatSize =
+        NiKeyLibrary::GetKeySize(NiKeyLibrary::FLOATKEY, NiKeyLibrary::LINKEY);
+    NiAnimKey* pkRates =
+        NiKeyLibrary::GetOperations(NiKeyLibrary::FLOATKEY, NiKeyLibrary::LINKEY).NewArray(3);
+    for (std::uint32_t ui = 0; ui < 3; ui++) {
+        auto* pkKey = static_cast<NiFloatKey*>(NiKeyLibrary::GetKeyAt(pkRates, ui, ucFloatSize));
+        pkKey->m_fTime = static_cast<float>(ui);
+        pkKey->m_fValue = ui == 1 ? 10.0f : 5.0f;
+    }
+    spData->SetBirthRateKeys(static_cast<NiFloatKey*>(pkRates), 3, NiKeyLibrary::LINKEY);
+    const std::uint8_t ucBoolSize =
+        NiKeyLibrary::GetKeySize(NiKeyLibrary::BOOLKEY, NiKeyLibrary::STEPKEY);
+    NiAnimKey* pkActive =
+        NiKeyLibrary::GetOperations(NiKeyLibrary::BOOLKEY, NiKeyLibrary::STEPKEY).NewArray(2);
+    for (std::uint32_t ui = 0; ui < 2; ui++) {
+        auto* pkKey = static_cast<NiBoolKey*>(NiKeyLibrary::GetKeyAt(pkActive, ui, ucBoolSize));
+        pkKey->m_fTime = 2.0f * static_cast<float>(ui);
+        pkKey->m_bBool = ui == 0;
+    }
+    spData->SetEmitterActiveKeys(static_cast<NiBoolKey*>(pkActive), 2, NiKeyLibrary::STEPKEY);
+    return spData;
+}
+
+// ---- Mesh particles and the mesh emitter ---------------------------------------------------
+
+// MakeSquare
+//   A named square of side 2 across x and y with normals along +z, with a material.
+NiTriShape* MakeSquare(const char* pcName, const NiPoint3& kTranslate) {
+    NiPoint3* pkVertices = new NiPoint3[4]{NiPoint3(-1, -1, 0), NiPoint3(1, -1, 0),
+                                           NiPoint3(1, 1, 0), NiPoint3(-1, 1, 0)};
+    NiPoint3* pkNormals =
+        new NiPoint3[4]{NiPoint3::UNIT_Z, NiPoint3::UNIT_Z, NiPoint3::UNIT_Z, NiPoint3::UNIT_Z};
+    std::uint16_t* pusTriangles = new std::uint16_t[6]{0, 1, 2, 0, 2, 3};
+    NiTriShape* pkSquare = new NiTriShape(
+        new NiTriShapeData(4, pkVertices, pkNormals, nullptr, nullptr, 0, 0, 2, pusTriangles));
+    pkSquare->SetName(pcName);
+    pkSquare->SetTranslate(kTranslate);
+    pkSquare->AttachPropertyRef(new NiMaterialProperty);
+    return pkSquare;
+}
+
+// MakeWire
+//   Named lines joining four points of a zigzag, every point joined to the next.
+NiLines* MakeWire(const char* pcName) {
+    NiPoint3* pkVertices =
+        new NiPoint3[4]{NiPoint3(0, 0, 0), NiPoint3(1, 0, 1), NiPoint3(2, 0, 0), NiPoint3(3, 0, 1)};
+    std::uint8_t* pucFlags = new std::uint8_t[4]{1, 1, 1, 0};
+    NiLines* pkLines = new NiLines(new NiLinesData(4, pkVertices, nullptr, nullptr, 0, pucFlags));
+    pkLines->SetName(pcName);
+    return pkLines;
+}
+
+// MeshEmitter
+//   A named mesh emitter over the meshes given, of the emission and velocity types given.
+NiPSysMeshEmitter* MeshEmitter(const char* pcName, const std::vector<NiGeometry*>& kMeshes,
+                               std::uint32_t uiEmission, std::uint32_t uiVelocity) {
+    NiPSysMeshEmitter* pkEmitter = Named(new NiPSysMeshEmitter, pcName, ORDER_EMIT);
+    SetEmitterParameters(pkEmitter);
+    for (NiGeometry* pkMesh : kMeshes) {
+        pkEmitter->AddEmitterMesh(pkMesh);
+    }
+    pkEmitter->SetEmissionType(uiEmission);
+    pkEmitter->SetInitVelocityType(uiVelocity);
+    pkEmitter->SetEmissionAxis(NiPoint3(0, 0, 2));
+    return pkEmitter;
+}
+
+// A mesh particle system whose particles are instances of two masters (generation 0 a node
+// over a square, generation 1, spawned on death, a bare square), pools of 4 and 2 filled on
+// load, emitted from the faces of a square, the edges of a wire and the vertices of a square
+// skinned to two bones; and a plain system whose mesh emitter samples the skinned square's
+// face surfaces and the wire's edge surfaces along the emission axis. Both are run by emitter
+// and update controllers.
+NiRefPtr<NiNode> MakeMeshScene() {
+    NiRefPtr<NiNode> spRoot = new NiNode;
+    spRoot->SetName("meshes");
+    NiTriShape* pkGround = MakeSquare("ground", NiPoint3(0, 0, -1));
+    spRoot->AttachChild(pkGround);
+    NiLines* pkWire = MakeWire("wire");
+    spRoot->AttachChild(pkWire);
+    Skeleton kSkeleton = MakeSkeleton({"bone 0", "bone 1"});
+    kSkeleton.m_kBones[0]->SetTranslate(NiPoint3(2, 0, 0));
+    kSkeleton.m_kBones[1]->SetTranslate(NiPoint3(0, 2, 1));
+    spRoot->AttachChild(kSkeleton.m_spRoot);
+    NiTriShape* pkSkinned = MakeSquare("skinned", NiPoint3::ZERO);
+    pkSkinned->SetSkinInstance(MakeSkinInstance(
+        MakeSkinData(2, {{0, 0, 1.0f}, {0, 1, 0.5f}, {1, 1, 0.5f}, {1, 2, 1.0f}, {1, 3, 1.0f}}),
+        kSkeleton.m_spRoot, BonesOf(kSkeleton)));
+    spRoot->AttachChild(pkSkinned);
+
+    NiMeshPSysData* pkData = psys_effect::MakeEmptyData<NiMeshPSysData>(24, true);
+    pkData->SetDefaultPoolSize(4);
+    pkData->SetGenerationPoolCount(2);
+    pkData->SetFillPoolsOnLoad(true);
+    NiMeshParticleSystem* pkMeshSystem = new NiMeshParticleSystem(pkData, true);
+    pkMeshSystem->SetName("mesh system");
+    spRoot->AttachChild(pkMeshSystem);
+    NiPSysSpawnModifier* pkSpawn = MakeSpawn("spawn", 1, 2);
+    pkMeshSystem->AddModifier(pkSpawn);
+    AddBasics(pkMeshSystem, -1, pkSpawn);
+    AddAppearance(pkMeshSystem, true);
+    NiNode* pkSpark = new NiNode;
+    pkSpark->SetName("spark");
+    pkSpark->AttachChild(MakeSquare("spark square", NiPoint3::ZERO));
+    NiPSysMeshUpdateModifier* pkMeshes = new NiPSysMeshUpdateModifier;
+    pkMeshes->SetName("meshes");
+    pkMeshes->AddMeshParticle(pkSpark);
+    pkMeshes->AddMeshParticle(MakeSquare("ember", NiPoint3::ZERO));
+    pkMeshSystem->AddModifier(pkMeshes);
+    pkMeshSystem->AddModifier(MeshEmitter("faces", {pkGround},
+                                          NiPSysMeshEmitter::NI_EMIT_FROM_FACE_CENTER,
+                                          NiPSysMeshEmitter::NI_VELOCITY_USE_NORMALS));
+    pkMeshSystem->AddModifier(MeshEmitter("edges", {pkWire},
+                                          NiPSysMeshEmitter::NI_EMIT_FROM_EDGE_CENTER,
+                                          NiPSysMeshEmitter::NI_VELOCITY_USE_RANDOM));
+    pkMeshSystem->AddModifier(MeshEmitter("vertices", {pkSkinned},
+                                          NiPSysMeshEmitter::NI_EMIT_FROM_VERTICES,
+                                          NiPSysMeshEmitter::NI_VELOCITY_USE_NORMALS));
+    NiPSysUpdateCtlr* pkMeshUpdate = new NiPSysUpdateCtlr;
+    pkMeshUpdate->SetTarget(pkMeshSystem);
+    EmitFrom(pkMeshSystem, "faces", new NiFloatInterpolator(6.0f),
+             new NiBoolInterpolator(static_cast<std::uint8_t>(1)));
+    EmitFrom(pkMeshSystem, "edges", FloatCurve({{0.0f, 2.0f}, {2.0f, 8.0f}}),
+             Switches({{0.0f, true}, {1.0f, false}}));
+    EmitFrom(pkMeshSystem, "vertices", new NiFloatInterpolator(4.0f),
+             new NiBoolInterpolator(static_cast<std::uint8_t>(1)));
+
+    NiParticleSystem* pkPlain = MakeSystem("surfaces", true, 32, 6, NiPoint3::ZERO);
+    spRoot->AttachChild(pkPlain);
+    AddBasics(pkPlain, 2);
+    pkPlain->AddModifier(MeshEmitter("surface", {pkSkinned, pkWire},
+                                     NiPSysMeshEmitter::NI_EMIT_FROM_FACE_SURFACE,
+                                     NiPSysMeshEmitter::NI_VELOCITY_USE_DIRECTION));
+    pkPlain->AddModifier(MeshEmitter("edge surface", {pkWire, pkGround},
+                                     NiPSysMeshEmitter::NI_EMIT_FROM_EDGE_SURFACE,
+                                     NiPSysMeshEmitter::NI_VELOCITY_USE_DIRECTION));
+    psys_effect::AddEffectControllers(pkPlain, "surface");
+    EmitFrom(pkPlain, "edge surface", new NiFloatInterpolator(3.0f),
+             new NiBoolInterpolator(static_cast<std::uint8_t>(1)));
+    return spRoot;
+}
+
+// The effect scenes of the tests and benchmarks: the fountain, and the fountain of mesh
+// particles with a pool of 16 filled on load.
+NiRefPtr<NiNode> MakeMeshEffectScene() {
+    NiRefPtr<NiNode> spMaster = new NiNode;
+    spMaster->SetName("spark");
+    spMaster->AttachChild(MakeSquare("spark square", NiPoint3::ZERO));
+    return psys_effect::MakeMeshEffectScene(spMaster, 16);
+}
+
 // Describe
-//   For every particle system at or below pkObject, depth first: its name, and the name of
-//   each modifier with, for a collider manager, the length of its chain up to a repeat.
+//   For every particle system at or below pkObject, depth first: its name, the name of each
+//   modifier with, for a collider manager, the length of its chain up to a repeat, and the
+//   class of each controller with, for a modifier controller, the name of its modifier.
 std::string Describe(NiAVObject* pkObject) {
     std::string kText;
     if (NiParticleSystem* pkSystem = NiDynamicCast<NiParticleSystem>(pkObject)) {
@@ -748,6 +1079,16 @@ std::string Describe(NiAVObject* pkObject) {
                 kText += "(" + std::to_string(kSeen.size()) + ")";
             }
         }
+        // The controllers, with what each modifier controller is bound to.
+        for (NiTimeController* pkController = pkSystem->GetControllers(); pkController;
+             pkController = pkController->GetNext()) {
+            kText += std::string(" ") + pkController->GetTypeRecord()->GetName();
+            if (auto* pkModifierCtlr = NiDynamicCast<NiPSysModifierCtlr>(pkController)) {
+                const NiPSysModifier* pkBound = pkModifierCtlr->GetModifier();
+                kText += std::string("(") +
+                         (pkBound && pkBound->GetName() ? pkBound->GetName() : "-") + ")";
+            }
+        }
         kText += "]";
     }
     if (NiNode* pkNode = NiDynamicCast<NiNode>(pkObject)) {
@@ -761,11 +1102,15 @@ std::string Describe(NiAVObject* pkObject) {
 }
 
 // WriteScene
-//   Saves the scene of pkTop through the stream writer and makes sure that it loads with the
-//   same systems and modifiers.
-bool WriteScene(const std::string& kPath, NiAVObject* pkTop) {
+//   Saves the scene of pkTop (and pkExtra as a second top-level object, when given) through
+//   the stream writer and makes sure that it loads with the same systems, modifiers and
+//   controllers.
+bool WriteScene(const std::string& kPath, NiAVObject* pkTop, NiObject* pkExtra = nullptr) {
     NiObjectStream kStream;
     kStream.InsertObject(pkTop);
+    if (pkExtra) {
+        kStream.InsertObject(pkExtra);
+    }
     if (!kStream.Save(kPath.c_str())) {
         std::fprintf(stderr, "psys_seed_writer: cannot write %s\n", kPath.c_str());
         return false;
@@ -814,6 +1159,10 @@ bool WriteStreamSeeds(const std::string& kFolder) {
     bOk &= WriteScene(kFolder + "/fields.nif", MakeFieldScene());
     bOk &= WriteScene(kFolder + "/appearance.nif", MakeAppearanceScene());
     bOk &= WriteLoopSeed(kFolder + "/collider_loop.nif");
+    bOk &= WriteScene(kFolder + "/effect.nif", psys_effect::MakeEffectScene());
+    bOk &= WriteScene(kFolder + "/mesh_effect.nif", MakeMeshEffectScene());
+    bOk &= WriteScene(kFolder + "/controllers.nif", MakeControllerScene(), MakeEmitterCtlrData());
+    bOk &= WriteScene(kFolder + "/meshes.nif", MakeMeshScene());
     return bOk;
 }
 
@@ -1100,6 +1449,166 @@ bool WriteOldSeed(const std::string& kPath, std::uint32_t uiVersion) {
     return WriteBytes(kPath, kFile.Bytes());
 }
 
+// The objects of an old file of controllers and mesh particles, in file order.
+enum OldControllerObject : std::uint32_t {
+    OLDC_ROOT,
+    OLDC_SYSTEM,
+    OLDC_NOZZLE,
+    OLDC_DATA,
+    OLDC_AGE,
+    OLDC_BOX,
+    OLDC_POSITION,
+    OLDC_EMITTER_CTLR,
+    OLDC_EMITTER_DATA,
+    OLDC_SPEED_CTLR,
+    OLDC_SPEED_DATA,
+    OLDC_ACTIVE_CTLR,
+    OLDC_ACTIVE_DATA,
+    OLDC_UPDATE_CTLR,
+    OLDC_MESH_SYSTEM,
+    OLDC_MESH_DATA,
+    OLDC_MESH_BOX,
+    OLDC_MESH_UPDATE,
+    OLDC_MASTER,
+    OLDC_CONTAINER,
+    OLDC_MESH_EMITTER_CTLR,
+    OLDC_MESH_UPDATE_CTLR,
+    OLDC_COUNT
+};
+
+const char* const OLDC_CLASSES[OLDC_COUNT] = {
+    "NiNode",
+    "NiParticleSystem",
+    "NiNode",
+    "NiPSysData",
+    "NiPSysAgeDeathModifier",
+    "NiPSysBoxEmitter",
+    "NiPSysPositionModifier",
+    "NiPSysEmitterCtlr",
+    "NiPSysEmitterCtlrData",
+    "NiPSysEmitterSpeedCtlr",
+    "NiFloatData",
+    "NiPSysModifierActiveCtlr",
+    "NiBoolData",
+    "NiPSysUpdateCtlr",
+    "NiMeshParticleSystem",
+    "NiMeshPSysData",
+    "NiPSysBoxEmitter",
+    "NiPSysMeshUpdateModifier",
+    "NiNode",
+    "NiNode",
+    "NiPSysEmitterCtlr",
+    "NiPSysUpdateCtlr",
+};
+
+// AppendOldTimeController
+//   The fields of NiTimeController: the next controller's link, flags (active, looping),
+//   frequency 1, phase 0, the key range [0, 2] and the target's link.
+void AppendOldTimeController(SceneFile& kFile, OldControllerObject eObject, std::uint32_t uiNext,
+                             std::uint32_t uiTarget) {
+    kFile.BeginObject(eObject);
+    kFile.Bytes().U32(uiNext).U16(0x000C).Float(1.0f).Float(0.0f).Float(0.0f).Float(2.0f);
+    kFile.Bytes().U32(uiTarget);
+}
+
+// AppendOldBox
+//   A box emitter of the old system uiSystem on the nozzle, without radius variation.
+void AppendOldBox(SceneFile& kFile, OldControllerObject eObject, std::uint32_t uiSystem) {
+    kFile.BeginObject(eObject);
+    kFile.Bytes().SizedText("old box").U32(ORDER_EMIT).U32(uiSystem).U8(1);
+    ByteBuilder& kBox = kFile.Bytes();
+    kBox.Float(2.0f).Float(1.0f).Float(0.5f).Float(0.25f).Float(1.0f).Float(0.5f);
+    kBox.Float(1.0f).Float(0.5f).Float(0).Float(1).Float(0.5f);
+    kBox.Float(2.0f).Float(1.0f);
+    kBox.U32(OLDC_NOZZLE).Float(2.0f).Float(1.0f).Float(1.0f);
+}
+
+// WriteOldControllerSeed
+//   A file of uiVersion (before the interpolators of 10.1.0.104): a system emitting from a box
+//   through an emitter controller linking its key data (3 birth-rate keys, 2 emitter-active
+//   keys without a key type), its speed driven by a controller linking float data and its
+//   position modifier switched by one linking bool data, then the update controller; and a
+//   mesh particle system whose data has the container link only up to 10.1.0.0 (and pools
+//   after it) and whose mesh update modifier has one master. Checked to load with both
+//   systems and their controllers before it is written.
+bool WriteOldControllerSeed(const std::string& kPath, std::uint32_t uiVersion) {
+    SceneFile kFile(uiVersion, std::vector<std::string>(OLDC_CLASSES, OLDC_CLASSES + OLDC_COUNT));
+    kFile.BeginObjectNET(OLDC_ROOT, "old root")
+        .AVObject({})
+        .Node({OLDC_SYSTEM, OLDC_MESH_SYSTEM, OLDC_NOZZLE});
+
+    kFile.BeginObjectNET(OLDC_SYSTEM, "old controlled", OLDC_EMITTER_CTLR).AVObject({});
+    kFile.Bytes().U32(OLDC_DATA).U32(NULL_LINK).U8(0).U8(1);
+    kFile.Links({OLDC_AGE, OLDC_BOX, OLDC_POSITION});
+    SceneFile::AVFields kNozzleFields;
+    kNozzleFields.m_kTranslate = NiPoint3(0, 0, 1);
+    kFile.BeginObjectNET(OLDC_NOZZLE, "old nozzle").AVObject(kNozzleFields).Node({});
+    AppendOldData(kFile.Bytes(), uiVersion); // with NiObject's fields
+
+    kFile.BeginObject(OLDC_AGE);
+    kFile.Bytes().SizedText("old age").U32(ORDER_AGE).U32(OLDC_SYSTEM).U8(1).U8(0).U32(NULL_LINK);
+    AppendOldBox(kFile, OLDC_BOX, OLDC_SYSTEM);
+    kFile.BeginObject(OLDC_POSITION);
+    kFile.Bytes().SizedText("old position").U32(ORDER_POSITION).U32(OLDC_SYSTEM).U8(1);
+
+    AppendOldTimeController(kFile, OLDC_EMITTER_CTLR, OLDC_SPEED_CTLR, OLDC_SYSTEM);
+    kFile.Bytes().SizedText("old box").U32(OLDC_EMITTER_DATA);
+    kFile.BeginObject(OLDC_EMITTER_DATA);
+    kFile.Bytes().U32(3).U32(NiKeyLibrary::LINKEY);
+    kFile.Bytes().Float(0.0f).Float(5.0f).Float(1.0f).Float(10.0f).Float(2.0f).Float(5.0f);
+    kFile.Bytes().U32(2).Float(0.0f).U8(1).Float(1.5f).U8(0);
+
+    AppendOldTimeController(kFile, OLDC_SPEED_CTLR, OLDC_ACTIVE_CTLR, OLDC_SYSTEM);
+    kFile.Bytes().SizedText("old box").U32(OLDC_SPEED_DATA);
+    kFile.BeginObject(OLDC_SPEED_DATA);
+    kFile.Bytes().U32(2).U32(NiKeyLibrary::LINKEY);
+    kFile.Bytes().Float(0.0f).Float(1.0f).Float(2.0f).Float(3.0f);
+
+    AppendOldTimeController(kFile, OLDC_ACTIVE_CTLR, OLDC_UPDATE_CTLR, OLDC_SYSTEM);
+    kFile.Bytes().SizedText("old position").U32(OLDC_ACTIVE_DATA);
+    kFile.BeginObject(OLDC_ACTIVE_DATA);
+    kFile.Bytes().U32(2).Float(0.0f).U8(1).Float(1.0f).U8(0);
+
+    AppendOldTimeController(kFile, OLDC_UPDATE_CTLR, NULL_LINK, OLDC_SYSTEM);
+
+    kFile.BeginObjectNET(OLDC_MESH_SYSTEM, "old mesh system", OLDC_MESH_EMITTER_CTLR).AVObject({});
+    kFile.Bytes().U32(OLDC_MESH_DATA).U32(NULL_LINK).U8(0).U8(1);
+    kFile.Links({OLDC_MESH_BOX, OLDC_MESH_UPDATE});
+    AppendOldData(kFile.Bytes(), uiVersion);
+    if (uiVersion > NiStreamVersion(10, 1, 0, 0)) {
+        // Default pool size 2, filled on load, two generations: a pool of 3, then none.
+        kFile.Bytes().U32(2).U8(1).U32(2).U32(3).U32(0);
+    }
+    kFile.Bytes().U32(OLDC_CONTAINER);
+    AppendOldBox(kFile, OLDC_MESH_BOX, OLDC_MESH_SYSTEM);
+    kFile.BeginObject(OLDC_MESH_UPDATE);
+    kFile.Bytes().SizedText("old meshes").U32(100).U32(OLDC_MESH_SYSTEM).U8(1);
+    kFile.Links({OLDC_MASTER});
+    kFile.BeginObjectNET(OLDC_MASTER, "old master").AVObject({}).Node({});
+    kFile.BeginObjectNET(OLDC_CONTAINER, "old container").AVObject({}).Node({});
+    AppendOldTimeController(kFile, OLDC_MESH_EMITTER_CTLR, OLDC_MESH_UPDATE_CTLR, OLDC_MESH_SYSTEM);
+    kFile.Bytes().SizedText("old box").U32(NULL_LINK);
+    AppendOldTimeController(kFile, OLDC_MESH_UPDATE_CTLR, NULL_LINK, OLDC_MESH_SYSTEM);
+
+    kFile.Finish();
+    NiObjectStream kStream;
+    const bool bLoaded = kStream.Load(reinterpret_cast<const char*>(kFile.Bytes().Data()),
+                                      static_cast<std::uint32_t>(kFile.Bytes().Size()));
+    NiAVObject* pkRoot = bLoaded ? NiDynamicCast<NiAVObject>(kStream.GetObjectAt(0)) : nullptr;
+    const std::string kRead = pkRoot ? Describe(pkRoot) : std::string("nothing");
+    const std::string kExpected =
+        "[old controlled: old age old box old position NiPSysEmitterCtlr(old box) "
+        "NiPSysEmitterSpeedCtlr(old box) NiPSysModifierActiveCtlr(old position) "
+        "NiPSysUpdateCtlr][old mesh system: old box old meshes NiPSysEmitterCtlr(old box) "
+        "NiPSysUpdateCtlr]";
+    if (kRead != kExpected) {
+        std::fprintf(stderr, "psys_seed_writer: %s loads as %s, not %s: %s\n", kPath.c_str(),
+                     kRead.c_str(), kExpected.c_str(), kStream.GetErrorText());
+        return false;
+    }
+    return WriteBytes(kPath, kFile.Bytes());
+}
+
 bool WriteByteSeeds(const std::string& kFolder) {
     // Each version is the last before one of the gates of the classes: no turbulence, no
     // sphere radius, no radius variation, 40-byte records, no rotation speeds and the short
@@ -1113,6 +1622,10 @@ bool WriteByteSeeds(const std::string& kFolder) {
     for (int i = 0; i < 5; i++) {
         bOk &= WriteOldSeed(kFolder + "/" + apcNames[i], auiVersions[i]);
     }
+    // The last versions before the interpolators (key data links) and before the pools of
+    // mesh particle data.
+    bOk &= WriteOldControllerSeed(kFolder + "/old_10.1.0.103.nif", NiStreamVersion(10, 1, 0, 103));
+    bOk &= WriteOldControllerSeed(kFolder + "/old_10.1.0.0.nif", NiStreamVersion(10, 1, 0, 0));
     return bOk;
 }
 

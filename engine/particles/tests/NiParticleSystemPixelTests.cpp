@@ -1,6 +1,8 @@
-// A particle effect from a scene file, moved by its modifiers and drawn by the renderer's
-// particle path on the Direct3D 9 layer's OpenGL device, compared with a reviewed reference
-// picture kept in tests/reference (ZORVIK_UPDATE_REFERENCES=1 rewrites it).
+// Particle effects from scene files, moved by their modifiers and drawn on the Direct3D 9
+// layer's OpenGL device, compared with reviewed reference pictures kept in tests/reference
+// (ZORVIK_UPDATE_REFERENCES=1 rewrites them): a system of live particles drawn by the
+// renderer's particle path, the fountain effect run by its own controllers, and the fountain
+// with mesh particles, instances of a small textured square.
 
 #include <gtest/gtest.h>
 
@@ -12,6 +14,10 @@
 #include "engine/animation/NiAnimationLibrary.h"
 #include "engine/animation/NiColorData.h"
 #include "engine/animation/NiKeyLibrary.h"
+#include "engine/core/geometry/NiTriShape.h"
+#include "engine/core/geometry/NiTriShapeData.h"
+#include "engine/core/image/NiPixelData.h"
+#include "engine/core/image/NiSourceTexture.h"
 #include "engine/core/object/NiLibraryRegistry.h"
 #include "engine/core/object/NiObjectStream.h"
 #include "engine/core/scene/NiCamera.h"
@@ -19,7 +25,11 @@
 #include "engine/core/scene/NiFrustumPlaneSet.h"
 #include "engine/core/scene/NiNode.h"
 #include "engine/core/scene/NiVisibleArray.h"
+#include "engine/core/texture/NiMaterialProperty.h"
+#include "engine/core/texture/NiTexturingProperty.h"
 #include "engine/core/texture/NiVertexColorProperty.h"
+#include "engine/particles/NiMeshPSysData.h"
+#include "engine/particles/NiMeshParticleSystem.h"
 #include "engine/particles/NiPSysAgeDeathModifier.h"
 #include "engine/particles/NiPSysBoundUpdateModifier.h"
 #include "engine/particles/NiPSysColliderManager.h"
@@ -31,9 +41,11 @@
 #include "engine/particles/NiPSysPositionModifier.h"
 #include "engine/particles/NiParticleLibrary.h"
 #include "engine/particles/NiParticleSystem.h"
+#include "engine/particles/tests/PSysEffectScene.h"
 #include "engine/renderer/dx9/NiDX9DisplayFormatInfo.h"
 #include "engine/renderer/dx9/NiDX9Renderer.h"
 #include "engine/renderer/dx9/tests/NiDX9EnumerationTestSupport.h"
+#include "engine/renderer/image/NiFullImageConverter.h"
 #include "engine/startup/NiCoreLibrary.h"
 #include "platform/d3d9/tests/PixelTestSupport.h"
 #include "platform/system/CRandom.h"
@@ -50,6 +62,15 @@ constexpr float FLOOR_Y = -3.0f;
 // Nine particles in a row across the picture, and two more that die before it is drawn.
 constexpr std::uint16_t SHOWN = 9;
 constexpr std::uint16_t PARTICLES = SHOWN + 2;
+
+// VertexColors
+//   The particles' colours as the emitted colour, lit by it alone.
+NiVertexColorProperty* VertexColors() {
+    NiVertexColorProperty* pkVertexColors = new NiVertexColorProperty;
+    pkVertexColors->SetSourceMode(NiVertexColorProperty::SOURCE_EMISSIVE);
+    pkVertexColors->SetLightingMode(NiVertexColorProperty::LIGHTING_E);
+    return pkVertexColors;
+}
 
 // YellowToRed
 //   Colour keys: yellow at birth, red halfway, purple at the end of the life span.
@@ -118,10 +139,7 @@ NiRefPtr<NiNode> MakeScene() {
 
     NiParticleSystem* pkSystem = new NiParticleSystem(pkData, true);
     pkSystem->SetName("sparks");
-    NiVertexColorProperty* pkVertexColors = new NiVertexColorProperty;
-    pkVertexColors->SetSourceMode(NiVertexColorProperty::SOURCE_EMISSIVE);
-    pkVertexColors->SetLightingMode(NiVertexColorProperty::LIGHTING_E);
-    pkSystem->AttachPropertyRef(pkVertexColors);
+    pkSystem->AttachPropertyRef(VertexColors());
     spRoot->AttachChild(pkSystem);
 
     NiPSysAgeDeathModifier* pkAge = new NiPSysAgeDeathModifier;
@@ -160,23 +178,93 @@ NiRefPtr<NiNode> MakeScene() {
     return spRoot;
 }
 
-// SaveToBytes
-//   The scene file of pkTop as the stream writer writes it; empty on failure.
-std::vector<char> SaveToBytes(NiObject* pkTop) {
-    NiObjectStream kStream;
-    kStream.InsertObject(pkTop);
-    std::unique_ptr<char[]> spBuffer;
-    std::uint32_t uiSize = 0;
-    if (!kStream.Save(spBuffer, uiSize)) {
-        return {};
+// RingTexture
+//   An 8 x 8 texture: a white ring with a dark centre on a clear border, so that a turned
+//   square shows which way it turned (the top left texel is dark grey).
+NiRefPtr<NiSourceTexture> RingTexture() {
+    NiRefPtr<NiPixelData> spPixels = new NiPixelData(8, 8, NiPixelFormat::RGBA32, 1);
+    std::uint8_t* pucPixel = spPixels->GetPixels();
+    for (int iY = 0; iY < 8; iY++) {
+        for (int iX = 0; iX < 8; iX++) {
+            const int iDx = 2 * iX - 7;
+            const int iDy = 2 * iY - 7;
+            const int iSquared = iDx * iDx + iDy * iDy;
+            std::uint8_t ucValue = iSquared < 12 ? 64 : (iSquared < 40 ? 255 : 128);
+            if (iX == 0 && iY == 0) {
+                ucValue = 32;
+            }
+            pucPixel[0] = ucValue;
+            pucPixel[1] = ucValue;
+            pucPixel[2] = ucValue;
+            pucPixel[3] = 255;
+            pucPixel += 4;
+        }
     }
-    return std::vector<char>(spBuffer.get(), spBuffer.get() + uiSize);
+    NiTexture::FormatPrefs kPrefs(NiTexture::FormatPrefs::PIX_DEFAULT,
+                                  NiTexture::FormatPrefs::ALPHA_DEFAULT,
+                                  NiTexture::FormatPrefs::MIP_NO);
+    return NiSourceTexture::CreateFromPixelData(spPixels, kPrefs);
+}
+
+// TexturedSquare
+//   The master of the mesh particles: a square of side 2 facing a camera that looks along +x,
+//   the ring texture on it (nearest texels, modulated) and a material whose emissive colour
+//   the mesh update tints, under a node "spark".
+NiRefPtr<NiNode> TexturedSquare() {
+    NiPoint3* pkVertex = new NiPoint3[4]{NiPoint3(0, -1, -1), NiPoint3(0, -1, 1), NiPoint3(0, 1, 1),
+                                         NiPoint3(0, 1, -1)};
+    NiPoint2* pkUV =
+        new NiPoint2[4]{NiPoint2(0, 1), NiPoint2(1, 1), NiPoint2(1, 0), NiPoint2(0, 0)};
+    // Counter-clockwise on screen: the renderer culls clockwise triangles.
+    std::uint16_t* pusTriangles = new std::uint16_t[6]{0, 1, 2, 0, 2, 3};
+    NiTriShape* pkSquare = new NiTriShape(
+        new NiTriShapeData(4, pkVertex, nullptr, nullptr, pkUV, 1, 0, 2, pusTriangles));
+    pkSquare->SetName("spark square");
+    NiTexturingProperty* pkTexturing = new NiTexturingProperty;
+    pkTexturing->SetBaseTexture(RingTexture());
+    pkTexturing->SetBaseFilterMode(NiTexturingProperty::FILTER_NEAREST);
+    pkTexturing->SetApplyMode(NiTexturingProperty::APPLY_MODULATE);
+    pkSquare->AttachPropertyRef(pkTexturing);
+    NiMaterialProperty* pkMaterial = new NiMaterialProperty;
+    pkMaterial->SetEmittance(NiColor(1, 1, 1));
+    pkSquare->AttachPropertyRef(pkMaterial);
+    NiRefPtr<NiNode> spMaster = new NiNode;
+    spMaster->SetName("spark");
+    spMaster->AttachChild(pkSquare);
+    return spMaster;
+}
+
+// LoadRoot
+//   The root of the scene file kFile loaded into kStream, or null.
+NiNode* LoadRoot(NiObjectStream& kStream, const std::vector<char>& kFile) {
+    if (kFile.empty() || !kStream.Load(kFile.data(), static_cast<std::uint32_t>(kFile.size()))) {
+        return nullptr;
+    }
+    return NiDynamicCast<NiNode>(kStream.GetObjectAt(0));
+}
+
+// PlayTo
+//   The scene updated a 30th of a second apart from 0 to fEnd, as frames would update it; its
+//   controllers run the effect.
+void PlayTo(NiNode* pkRoot, float fEnd) {
+    pkRoot->UpdateProperties();
+    pkRoot->UpdateEffects();
+    for (int iFrame = 0;; iFrame++) {
+        const float fTime = static_cast<float>(iFrame) / 30.0f;
+        if (fTime > fEnd) {
+            break;
+        }
+        pkRoot->Update(fTime);
+    }
 }
 
 class NiParticleSystemPixelTest : public ni_dx9_test::EnumerationTest {
 protected:
+    // The application installs the renderer's image converter, which converts the pixel data
+    // of the textures a scene file holds.
     static void SetUpTestSuite() {
         NiInit();
+        NiImageConverter::SetImageConverter(new NiFullImageConverter);
         NiAnimationLibrary::Init();
         NiParticleLibrary::Init();
     }
@@ -244,7 +332,7 @@ protected:
 TEST_F(NiParticleSystemPixelTest, AnEffectFromAFileFallsBouncesAndChangesColourAndSize) {
     msvcrt::srand(1);
     Make(128, 128);
-    const std::vector<char> kFile = SaveToBytes(MakeScene());
+    const std::vector<char> kFile = psys_effect::SaveScene(MakeScene());
     ASSERT_FALSE(kFile.empty());
     NiObjectStream kStream;
     ASSERT_TRUE(kStream.Load(kFile.data(), static_cast<std::uint32_t>(kFile.size())))
@@ -279,4 +367,53 @@ TEST_F(NiParticleSystemPixelTest, AnEffectFromAFileFallsBouncesAndChangesColourA
 
     const d3d9test::RgbaImage kImage = Frame([&] { DrawScene(pkRoot); });
     EXPECT_TRUE(d3d9test::MatchesReference(kImage, "particles_effect"));
+}
+
+TEST_F(NiParticleSystemPixelTest, TheFountainEffectPlayedByItsControllersFromAFile) {
+    msvcrt::srand(1);
+    Make(128, 128);
+    NiRefPtr<NiNode> spScene = psys_effect::MakeEffectScene();
+    psys_effect::FindSystem(spScene)->AttachPropertyRef(VertexColors());
+    NiObjectStream kStream;
+    NiNode* pkRoot = LoadRoot(kStream, psys_effect::SaveScene(spScene));
+    ASSERT_TRUE(pkRoot) << kStream.GetErrorText();
+    NiParticleSystem* pkSystem = psys_effect::FindSystem(pkRoot);
+    ASSERT_TRUE(pkSystem);
+
+    // 1.5 seconds in, before the loop wraps: particles born over the last 1.5 seconds (15 at
+    // most, those older than their life span gone) rise from the nozzle, turning from yellow
+    // to red to purple, and the oldest fall back as they shrink.
+    PlayTo(pkRoot, 1.5f);
+    const NiPSysData* pkData = pkSystem->GetPSysData();
+    EXPECT_GE(pkData->GetActiveVertexCount(), 13u);
+    EXPECT_LE(pkData->GetActiveVertexCount(), 15u);
+
+    const d3d9test::RgbaImage kImage = Frame([&] { DrawScene(pkRoot); });
+    EXPECT_TRUE(d3d9test::MatchesReference(kImage, "particles_fountain"));
+}
+
+TEST_F(NiParticleSystemPixelTest, AMeshParticleEffectDrawsItsTexturedInstances) {
+    msvcrt::srand(1);
+    Make(128, 128);
+    NiRefPtr<NiNode> spMaster = TexturedSquare();
+    const std::vector<char> kFile =
+        psys_effect::SaveScene(psys_effect::MakeMeshEffectScene(spMaster, 16));
+    spMaster = nullptr;
+    NiObjectStream kStream;
+    NiNode* pkRoot = LoadRoot(kStream, kFile);
+    ASSERT_TRUE(pkRoot) << kStream.GetErrorText();
+    NiMeshParticleSystem* pkSystem = psys_effect::FindSystem<NiMeshParticleSystem>(pkRoot);
+    ASSERT_TRUE(pkSystem);
+    ASSERT_TRUE(pkSystem->GetMeshData());
+
+    // The same fountain with squares of side 1 for particles, each turning in the picture's
+    // plane and tinted by its particle's colour; all came from the pool filled on load.
+    PlayTo(pkRoot, 1.5f);
+    NiMeshPSysData* pkData = pkSystem->GetMeshData();
+    const std::uint16_t usLive = pkData->GetActiveVertexCount();
+    EXPECT_GE(usLive, 13u);
+    EXPECT_EQ(pkData->GetPoolSize(0) + usLive, 16u);
+
+    const d3d9test::RgbaImage kImage = Frame([&] { DrawScene(pkRoot); });
+    EXPECT_TRUE(d3d9test::MatchesReference(kImage, "particles_mesh_fountain"));
 }
