@@ -163,13 +163,17 @@ TEST_F(ParticleEffectEndToEnd, AMeshEffectFileTakesItsInstancesFromThePoolItFill
     NiMeshPSysData* pkData = pkSystem->GetMeshData();
     ASSERT_NE(pkData, nullptr);
     ASSERT_EQ(pkData->GetPoolSize(0), POOL);
-    // The instances the load made, put back in the order they came out.
+    // The instances the load made, put back in the order they came out. The test keeps a
+    // reference to each, so that an instance the reset lets go cannot free its address for a
+    // later clone to take: identity then tells pooled instances from clones.
     std::set<NiAVObject*> kPooled;
+    std::vector<NiRefPtr<NiAVObject>> kKeptAlive;
     {
         std::vector<NiRefPtr<NiAVObject>> kTaken;
         for (std::uint32_t ui = 0; ui < POOL; ui++) {
             kTaken.push_back(pkData->TakeFromPool(0));
             kPooled.insert(kTaken.back());
+            kKeptAlive.push_back(kTaken.back());
         }
         while (!kTaken.empty()) {
             pkData->ReturnToPool(0, kTaken.back());
