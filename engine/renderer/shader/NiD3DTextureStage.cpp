@@ -55,6 +55,7 @@ void NiD3DTextureStage::ReleaseContents() {
     }
     m_uiStage = 0;
     m_uiTextureFlags = 0;
+    m_usObjTextureFlags = 0;
     ReleaseGlobalConstant();
     m_uiTextureTransformFlags = 0;
     m_bUseTextureTransformation = 0;

@@ -111,6 +111,12 @@ public:
     std::uint32_t GetTextureFlags() const { return m_uiTextureFlags; }
     void SetTextureFlags(std::uint32_t uiFlags) { m_uiTextureFlags = uiFlags; }
 
+    // GetObjTextureFlags / SetObjTextureFlags
+    //   The object selector a shader library picks the stage's texture by (high byte the kind
+    //   of dynamic effect, low byte its number); 0 for none.
+    std::uint16_t GetObjTextureFlags() const { return m_usObjTextureFlags; }
+    void SetObjTextureFlags(std::uint16_t usFlags) { m_usObjTextureFlags = usFlags; }
+
     // GetTexCoordIndex
     //   The group's D3DTSS_TEXCOORDINDEX value, else the stage index.
     std::uint32_t GetTexCoordIndex() const;
@@ -148,6 +154,7 @@ private:
     std::uint32_t m_uiStage = 0;
     NiRefPtr<NiTexture> m_spTexture;
     std::uint32_t m_uiTextureFlags = 0;
+    std::uint16_t m_usObjTextureFlags = 0;
     NiD3DTextureStageGroup* m_pkGroup = nullptr;
     std::uint32_t m_uiTextureTransformFlags = 0;
     std::string m_kGlobalName;

@@ -1,0 +1,1 @@
+#include "engine/shaders/nsb/NSBTextureStage.h"

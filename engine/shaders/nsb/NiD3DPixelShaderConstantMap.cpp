@@ -1,0 +1,1 @@
+// The pixel-shader constant map.
