@@ -3,6 +3,9 @@
 #include <cstring>
 
 #include "engine/core/object/NiBinaryStream.h"
+#include "engine/renderer/shader/NiD3DPass.h"
+#include "engine/renderer/shader/NiD3DRenderStateGroup.h"
+#include "engine/renderer/shader/NiD3DTextureStage.h"
 #include "engine/shaders/nsb/NSBFile.h"
 
 namespace {
@@ -256,6 +259,78 @@ bool NSBPass::LoadStages(NiBinaryStream& kStream) {
             return false;
         }
         m_kStages.push_back(std::move(spStage));
+    }
+    return true;
+}
+
+bool NSBPass::SetupShaderPass(NiD3DPass& kPass, NiShaderInfo* pkShaderDesc) const {
+    if (!SetupRenderStates(kPass)) {
+        return false;
+    }
+    NiDX9Renderer* pkRenderer = NiD3DPass::GetRenderer();
+    kPass.SetPixelConstantMap(m_spPixelConstantMap
+                                  ? m_spPixelConstantMap->GetD3DSCM_Pixel(pkRenderer, pkShaderDesc)
+                                  : nullptr);
+    kPass.SetVertexConstantMap(
+        m_spVertexConstantMap ? m_spVertexConstantMap->GetD3DSCM_Vertex(pkRenderer, pkShaderDesc)
+                              : nullptr);
+    // Only the DX9 programs are used here.
+    kPass.SetPixelShaderProgramFileName(m_spPixelFileDX9.get());
+    kPass.SetPixelShaderProgramEntryPoint(m_spPixelEntryPoint.get());
+    kPass.SetPixelShaderProgramShaderTarget(m_spPixelTarget.get());
+    kPass.SetVertexShaderProgramFileName(m_spVertexFileDX9.get());
+    kPass.SetVertexShaderProgramEntryPoint(m_spVertexEntryPoint.get());
+    kPass.SetVertexShaderProgramShaderTarget(m_spVertexTarget.get());
+    kPass.SetSoftwareVertexProcessing(m_bSoftwareVP);
+    return SetupStages(kPass);
+}
+
+// SetupRenderStates
+//   A group of the pool filled from the pass's states, or none for a pass without any; the
+//   group the renderer pass held before goes back.
+bool NSBPass::SetupRenderStates(NiD3DPass& kPass) const {
+    NiD3DRenderStateGroup* pkGroup = nullptr;
+    if (m_spRenderStateGroup && m_spRenderStateGroup->GetStateCount() > 0) {
+        pkGroup = NiD3DRenderStateGroup::GetFreeGroup();
+        if (!pkGroup) {
+            return false;
+        }
+        if (!m_spRenderStateGroup->SetupRenderStateGroup(*pkGroup)) {
+            NiD3DRenderStateGroup::ReleaseGroup(pkGroup);
+            return false;
+        }
+    }
+    NiD3DRenderStateGroup* pkHeld = kPass.GetRenderStateGroup();
+    if (pkHeld && pkHeld != pkGroup) {
+        NiD3DRenderStateGroup::ReleaseGroup(pkHeld);
+    }
+    kPass.SetRenderStateGroup(pkGroup);
+    return true;
+}
+
+// SetupStages
+//   One renderer stage per non-empty slot, the renderer pass's own stage at that slot filled
+//   again when it has one.
+bool NSBPass::SetupStages(NiD3DPass& kPass) const {
+    if (GetStageCount() > NiD3DTextureStage::GetMaxTextureBlendStages()) {
+        return false;
+    }
+    for (std::uint32_t ui = 0; ui < GetStageCount(); ui++) {
+        const NSBTextureStage* pkStage = m_kStages[ui].get();
+        if (!pkStage) {
+            continue;
+        }
+        NiD3DTextureStagePtr spD3DStage = kPass.GetStage(ui);
+        if (!spD3DStage) {
+            spD3DStage = NiD3DTextureStage::CreateNewStage();
+            if (!spD3DStage) {
+                return false;
+            }
+        }
+        if (!pkStage->SetupD3DTextureStage(*spD3DStage)) {
+            return false;
+        }
+        kPass.SetStage(ui, spD3DStage);
     }
     return true;
 }

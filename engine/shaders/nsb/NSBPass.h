@@ -117,8 +117,8 @@ public:
     //   Fills the renderer pass: render states from the renderer's group pool (a different
     //   group held before goes back), the renderer constant maps (released when the pass has
     //   none), the DX9 program names, software vertex processing and one renderer stage per
-    //   non-empty stage slot (the pass's own stage at that slot reused). False for more stages
-    //   than the renderer's texture-stage maximum or when a group or stage fails.
+    //   non-empty stage slot (the renderer pass's stage at that slot reused). False for more
+    //   stages than the renderer's texture-stage maximum or when a group or stage fails.
     bool SetupShaderPass(NiD3DPass& kPass, NiShaderInfo* pkShaderDesc) const;
 
 private:
@@ -126,6 +126,11 @@ private:
     //   The stage count and the stage records.
     bool SaveStages(NiBinaryStream& kStream) const;
     bool LoadStages(NiBinaryStream& kStream);
+
+    // SetupRenderStates / SetupStages
+    //   Steps of SetupShaderPass.
+    bool SetupRenderStates(NiD3DPass& kPass) const;
+    bool SetupStages(NiD3DPass& kPass) const;
 
     // LoadUserDefinedData
     //   The has-user-data word and, when it is 1, the set.

@@ -1,5 +1,5 @@
 // Passes: stages made on request, the record in its three program-name forms with the
-// user-data gate, and its bad input.
+// user-data gate, its bad input, and the renderer pass it fills.
 
 #include <gtest/gtest.h>
 
@@ -7,8 +7,16 @@
 #include <string>
 #include <vector>
 
+#include "engine/renderer/dx9/tests/NiDX9RendererTargetTestSupport.h"
+#include "engine/renderer/shader/NiD3DPass.h"
+#include "engine/renderer/shader/NiD3DRenderStateGroup.h"
+#include "engine/renderer/shader/NiD3DTextureStageGroup.h"
+#include "engine/renderer/shader/NiShaderInfo.h"
 #include "engine/shaders/nsb/NSBPass.h"
+#include "engine/shaders/nsb/NSBRenderStates.h"
 #include "engine/shaders/nsb/tests/NSBStageTestSupport.h"
+#include "platform/d3d9/D3D9RenderStates.h"
+#include "platform/d3d9/D3D9StageStates.h"
 
 namespace {
 
@@ -351,6 +359,137 @@ TEST(NSBPassTest, ShortRecordsHugeCountsAndLengthsFailCleanly) {
     kLong[1] = 0xFF;
     Reader kLongReader(kLong);
     EXPECT_FALSE(NSBPass().LoadBinary(kLongReader.Stream()));
+}
+
+// The renderer passes filled from stored passes, on a headless renderer (its pools, its
+// texture-stage maximum and the renderer the constant maps are made for).
+class NSBPassSetupTest : public ni_dx9_test::RendererTargetTest {
+protected:
+    void SetUp() override {
+        ni_dx9_test::RendererTargetTest::SetUp();
+        MakeRenderer();
+        m_uiMaxStages = NiD3DTextureStage::GetMaxTextureBlendStages();
+        m_spDesc = new NiShaderInfo;
+        m_spD3DPass = NiD3DPass::CreateNewPass();
+        ASSERT_TRUE(m_spD3DPass);
+    }
+    void TearDown() override {
+        m_spD3DPass = nullptr;
+        m_spDesc = nullptr;
+        NiD3DTextureStage::SetMaxTextureBlendStages(m_uiMaxStages);
+        ni_dx9_test::RendererTargetTest::TearDown();
+    }
+
+    // AddConstant
+    //   A float constant entry of that key into a map.
+    static void AddConstant(NSBConstantMap& kMap, const char* pcKey) {
+        const float fValue = 0.5f;
+        ASSERT_TRUE(kMap.AddEntry(pcKey, 0x10000004, 0, 0, 1, nullptr, 4, 4, &fValue, true));
+    }
+
+    std::uint32_t m_uiMaxStages = 0;
+    NiShaderInfoPtr m_spDesc;
+    NiD3DPassPtr m_spD3DPass;
+};
+
+TEST_F(NSBPassSetupTest, ARendererPassGetsStatesMapsProgramsAndStages) {
+    NSBPass kPass;
+    kPass.GetRenderStateGroup()->SetState(NSBRenderStates::LookupRenderState("FOGCOLOR"),
+                                          0xFF102030, true);
+    AddConstant(*kPass.GetVertexConstantMap(), "Scale");
+    kPass.SetPixelShaderProgramFileDX9("lit.psh");
+    kPass.SetPixelShaderProgramFileXenon("lit.xpu");
+    kPass.SetPixelShaderProgramShaderTarget("ps_2_0");
+    kPass.SetVertexShaderProgramFileDX9("lit.vsh");
+    kPass.SetVertexShaderProgramEntryPoint("vmain");
+    kPass.SetSoftwareVertexProcessing(true);
+    kPass.GetStage(1, true)->GetTextureStageGroup()->SetState(0, 3, false);
+    kPass.GetStage(0, false)->SetTextureFlags(0x11);
+    // Maps held before: the pixel one is let go as the pass has none, the vertex one replaced.
+    NSBConstantMapPtr spOther = new NSBConstantMap;
+    spOther->SetProgramType(NSBConstantMap::NSBCM_PROGRAM_VERTEX);
+    AddConstant(*spOther, "Old");
+    const NiD3DShaderConstantMapPtr spHeld = spOther->GetD3DSCM_Vertex(m_spRenderer, m_spDesc);
+    ASSERT_NE(spHeld, nullptr);
+    m_spD3DPass->SetPixelConstantMap(spHeld);
+    m_spD3DPass->SetVertexConstantMap(spHeld);
+
+    ASSERT_TRUE(kPass.SetupShaderPass(*m_spD3DPass, m_spDesc));
+    NiD3DRenderStateGroup* pkGroup = m_spD3DPass->GetRenderStateGroup();
+    ASSERT_NE(pkGroup, nullptr);
+    EXPECT_TRUE(pkGroup->IsPooled());
+    std::uint32_t uiValue = 0;
+    bool bSaved = false;
+    ASSERT_TRUE(pkGroup->GetRenderState(D3DRS_FOGCOLOR, uiValue, bSaved));
+    EXPECT_EQ(uiValue, 0xFF102030u);
+    EXPECT_TRUE(bSaved);
+    ASSERT_NE(m_spD3DPass->GetVertexConstantMap(), nullptr);
+    EXPECT_NE(m_spD3DPass->GetVertexConstantMap()->GetEntry("Scale"), nullptr);
+    EXPECT_EQ(m_spD3DPass->GetPixelConstantMap(), nullptr);
+    EXPECT_EQ(Str(m_spD3DPass->GetPixelShaderProgramFileName()), "lit.psh");
+    EXPECT_EQ(m_spD3DPass->GetPixelShaderProgramEntryPoint(), nullptr);
+    EXPECT_EQ(Str(m_spD3DPass->GetPixelShaderProgramShaderTarget()), "ps_2_0");
+    EXPECT_EQ(Str(m_spD3DPass->GetVertexShaderProgramFileName()), "lit.vsh");
+    EXPECT_EQ(Str(m_spD3DPass->GetVertexShaderProgramEntryPoint()), "vmain");
+    EXPECT_EQ(m_spD3DPass->GetVertexShaderProgramShaderTarget(), nullptr);
+    EXPECT_TRUE(m_spD3DPass->GetSoftwareVertexProcessing());
+    ASSERT_EQ(m_spD3DPass->GetStageCount(), 2u);
+    EXPECT_EQ(m_spD3DPass->GetStage(0)->GetTextureFlags(), 0x11u);
+    EXPECT_TRUE(m_spD3DPass->GetStage(0)->IsPooled());
+    EXPECT_EQ(m_spD3DPass->GetStage(1)->GetStage(), 1u);
+    ASSERT_TRUE(m_spD3DPass->GetStage(1)->GetTextureStageGroup()->GetStageState(D3DTSS_COLOROP,
+                                                                                uiValue, bSaved));
+    EXPECT_EQ(uiValue, DWORD{D3DTOP_MODULATE});
+    EXPECT_EQ(spHeld->GetRefCount(), 1u);
+    // The stored pass is unchanged.
+    EXPECT_EQ(kPass.PeekPixelConstantMap(), nullptr);
+    EXPECT_EQ(kPass.GetStageCount(), 2u);
+}
+
+TEST_F(NSBPassSetupTest, TheGroupHeldBeforeGoesBackAndTheStagesHeldAreFilledAgain) {
+    NiD3DPool<NiD3DRenderStateGroup>* pkGroups = NiD3DRenderStateGroup::GetGroupPool();
+    ASSERT_NE(pkGroups, nullptr);
+    NiD3DRenderStateGroup* pkOld = NiD3DRenderStateGroup::GetFreeGroup();
+    pkOld->SetRenderState(D3DRS_ZENABLE, 0, false);
+    m_spD3DPass->SetRenderStateGroup(pkOld);
+    NiD3DTextureStagePtr spHeld = NiD3DTextureStage::CreateNewStage();
+    m_spD3DPass->SetStage(0, spHeld);
+    const std::uint32_t uiFree = pkGroups->GetFreeCount();
+
+    NSBPass kPass;
+    kPass.GetRenderStateGroup()->SetState(NSBRenderStates::LookupRenderState("FOGCOLOR"), 1, false);
+    kPass.GetStage(0, true)->SetTextureFlags(0x22);
+    ASSERT_TRUE(kPass.SetupShaderPass(*m_spD3DPass, m_spDesc));
+    // One group taken, the old one back.
+    EXPECT_EQ(pkGroups->GetFreeCount(), uiFree);
+    EXPECT_NE(m_spD3DPass->GetRenderStateGroup(), nullptr);
+    std::uint32_t uiValue = 0;
+    bool bSaved = false;
+    EXPECT_FALSE(
+        m_spD3DPass->GetRenderStateGroup()->GetRenderState(D3DRS_ZENABLE, uiValue, bSaved));
+    EXPECT_EQ(m_spD3DPass->GetStage(0), spHeld);
+    EXPECT_EQ(spHeld->GetTextureFlags(), 0x22u);
+
+    // A pass without states (or with an empty group) leaves the renderer pass without a group.
+    NSBPass kPlain;
+    kPlain.GetRenderStateGroup();
+    ASSERT_TRUE(kPlain.SetupShaderPass(*m_spD3DPass, m_spDesc));
+    EXPECT_EQ(m_spD3DPass->GetRenderStateGroup(), nullptr);
+    EXPECT_EQ(pkGroups->GetFreeCount(), uiFree + 1);
+    EXPECT_EQ(m_spD3DPass->GetVertexConstantMap(), nullptr);
+    EXPECT_EQ(m_spD3DPass->GetPixelShaderProgramFileName(), nullptr);
+}
+
+TEST_F(NSBPassSetupTest, AStageCountAboveTheRenderersMaximumFails) {
+    NiD3DTextureStage::SetMaxTextureBlendStages(2);
+    NSBPass kPass;
+    kPass.GetStage(1, true);
+    EXPECT_TRUE(kPass.SetupShaderPass(*m_spD3DPass, m_spDesc));
+    EXPECT_EQ(m_spD3DPass->GetStageCount(), 2u);
+    kPass.GetStage(2, true);
+    NiD3DPassPtr spOther = NiD3DPass::CreateNewPass();
+    EXPECT_FALSE(kPass.SetupShaderPass(*spOther, m_spDesc));
+    EXPECT_EQ(spOther->GetStageCount(), 0u);
 }
 
 } // namespace
