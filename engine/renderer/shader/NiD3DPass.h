@@ -58,6 +58,10 @@ public:
     //   null releases the device and clears the copies.
     static void SetRenderer(NiDX9Renderer* pkRenderer);
 
+    // GetRenderer
+    //   The renderer every pass works for; null before SetRenderer.
+    static NiDX9Renderer* GetRenderer() { return ms_pkRenderer; }
+
     // SetStage
     //   Stores the stage at uiIndex (null empties the slot) and keeps the counts; 1 (nothing
     //   stored) for an index at or above MaxSamplerStages, else 0.

@@ -8,10 +8,10 @@
 
 #include "engine/renderer/shader/NiD3DPool.h"
 #include "platform/d3d9/ComRef.h"
+#include "platform/d3d9/Device9.h"
 
 class NiDX9RenderStateCache;
 class NiDX9Renderer;
-class IDirect3DDevice9;
 
 class NiD3DTextureStageGroup {
 public:

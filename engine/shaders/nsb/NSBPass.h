@@ -34,7 +34,13 @@ public:
     static constexpr std::uint32_t VERSION_CURRENT_PROGRAM_NAMES = 0x00010008;
     static constexpr std::uint32_t VERSION_ONE_PROGRAM_NAME = 0x00010001;
     // The smallest record (empty name, nothing optional, no stages) of the current form.
-    static constexpr std::uint32_t MIN_RECORD_BYTES = 64;
+    static constexpr std::uint32_t MIN_RECORD_BYTES = 60;
+
+    // GetMinRecordBytes
+    //   The smallest record of the current NSB version's form: 40 bytes for 0x00010001 (one
+    //   pixel and three vertex program strings, no user-data word), 64 up to 0x00010005 (five
+    //   strings each), 68 for 0x00010006 and 0x00010007, MIN_RECORD_BYTES after.
+    static std::uint32_t GetMinRecordBytes();
 
     // NSBPass
     //   An unnamed pass without states, maps, programs, user data or stages.
@@ -111,11 +117,25 @@ public:
     //   Fills the renderer pass: render states from the renderer's group pool (a different
     //   group held before goes back), the renderer constant maps (released when the pass has
     //   none), the DX9 program names, software vertex processing and one renderer stage per
-    //   non-empty stage slot (the pass's own stage at that slot reused). False for more stages
-    //   than the renderer's texture-stage maximum or when a group or stage fails.
+    //   non-empty stage slot (the renderer pass's stage at that slot reused). False for more
+    //   stages than the renderer's texture-stage maximum or when a group or stage fails.
     bool SetupShaderPass(NiD3DPass& kPass, NiShaderInfo* pkShaderDesc) const;
 
 private:
+    // SaveStages / LoadStages
+    //   The stage count and the stage records.
+    bool SaveStages(NiBinaryStream& kStream) const;
+    bool LoadStages(NiBinaryStream& kStream);
+
+    // SetupRenderStates / SetupStages
+    //   Steps of SetupShaderPass.
+    bool SetupRenderStates(NiD3DPass& kPass) const;
+    bool SetupStages(NiD3DPass& kPass) const;
+
+    // LoadUserDefinedData
+    //   The has-user-data word and, when it is 1, the set.
+    bool LoadUserDefinedData(NiBinaryStream& kStream);
+
     std::unique_ptr<char[]> m_spName;
     NSBUserDefinedDataSetPtr m_spUserDefinedDataSet;
     std::unique_ptr<NSBStateGroup> m_spRenderStateGroup;

@@ -3,9 +3,11 @@
 #include "engine/core/geometry/NiShaderFactory.h"
 #include "engine/core/object/NiBinaryStream.h"
 #include "engine/renderer/shader/NiD3DRenderStateGroup.h"
+#include "engine/renderer/shader/NiD3DTextureStageGroup.h"
 #include "engine/renderer/shader/NiD3DUtility.h"
 #include "engine/shaders/nsb/NSBFile.h"
 #include "engine/shaders/nsb/NSBRenderStates.h"
+#include "engine/shaders/nsb/NSBTextureStage.h"
 
 bool NSBStateGroup::NSBSGEntry::SaveBinary(NiBinaryStream& kStream) const {
     NSBWriteU32(kStream, m_uiFlags);
@@ -118,6 +120,50 @@ bool NSBStateGroup::SetupRenderStateGroup(NiD3DRenderStateGroup& kGroup) const {
             continue;
         }
         kGroup.SetRenderState(uiD3DState, uiD3DValue, spEntry->IsSaved());
+    }
+    return true;
+}
+
+bool NSBStateGroup::SetupTextureStageGroup(NiD3DTextureStageGroup& kGroup) const {
+    if (m_kStates.empty()) {
+        return false;
+    }
+    for (const std::unique_ptr<NSBSGEntry>& spEntry : m_kStates) {
+        if (spEntry->IsSkipped()) {
+            continue;
+        }
+        std::uint32_t uiD3DState = 0;
+        std::uint32_t uiD3DValue = 0;
+        if (!NSBTextureStage::ConvertStageState(spEntry->m_uiState, uiD3DState) ||
+            !NSBTextureStage::ConvertStageStateValue(spEntry->m_uiState, spEntry->m_uiValue,
+                                                     uiD3DValue) ||
+            uiD3DState == NSBTextureStage::NO_VALUE) {
+            continue;
+        }
+        kGroup.SetStageState(uiD3DState, uiD3DValue, spEntry->IsSaved());
+    }
+    return true;
+}
+
+bool NSBStateGroup::SetupSamplerGroup(NiD3DTextureStageGroup& kGroup) const {
+    if (m_kStates.empty()) {
+        return false;
+    }
+    for (const std::unique_ptr<NSBSGEntry>& spEntry : m_kStates) {
+        if (spEntry->IsSkipped()) {
+            continue;
+        }
+        std::uint32_t uiValue = NSBTextureStage::NO_VALUE;
+        if (!spEntry->UsesMapValue() && !NSBTextureStage::ConvertSamplerValue(
+                                            spEntry->m_uiState, spEntry->m_uiValue, uiValue)) {
+            continue;
+        }
+        if (spEntry->m_uiState == NSBTextureStage::NO_VALUE) {
+            continue;
+        }
+        // The engine sampler state is the renderer's sampler slot.
+        kGroup.SetSamplerState(spEntry->m_uiState, uiValue, spEntry->IsSaved(),
+                               spEntry->UsesMapValue());
     }
     return true;
 }

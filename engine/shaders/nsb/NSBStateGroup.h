@@ -14,6 +14,7 @@
 
 class NiBinaryStream;
 class NiD3DRenderStateGroup;
+class NiD3DTextureStageGroup;
 
 class NSBStateGroup {
 public:
@@ -95,6 +96,19 @@ public:
     //   Fills a renderer group with every entry that is not skipped and whose state and value
     //   convert to Direct3D 9, saved as the entry says; false for an empty group.
     bool SetupRenderStateGroup(NiD3DRenderStateGroup& kGroup) const;
+
+    // SetupTextureStageGroup
+    //   Sets into a renderer stage's group every entry that is not skipped and whose texture-
+    //   stage state and value convert to Direct3D 9, saved as the entry says; false for an
+    //   empty group.
+    bool SetupTextureStageGroup(NiD3DTextureStageGroup& kGroup) const;
+
+    // SetupSamplerGroup
+    //   Sets into a renderer stage's group every sampler entry that is not skipped, at the
+    //   sampler slot of its engine state: its value converted to Direct3D 9 (an entry whose
+    //   value does not convert is left out), or NSBTextureStage::NO_VALUE with the use-map flag
+    //   for an entry that takes the texture map's value; false for an empty group.
+    bool SetupSamplerGroup(NiD3DTextureStageGroup& kGroup) const;
 
 private:
     std::vector<std::unique_ptr<NSBSGEntry>> m_kStates;
