@@ -34,6 +34,14 @@ public:
     static constexpr std::uint32_t VERSION_SOFTWARE_VP = 0x00010007;
     // The index of an implementation not yet numbered.
     static constexpr std::uint32_t NO_INDEX = 0xFFFFFFFF;
+    // The pass array's first capacity and its growth.
+    static constexpr std::uint32_t PASS_CAPACITY = 4;
+    static constexpr std::uint32_t PASS_GROW_BY = 1;
+
+    // MinRecordBytes
+    //   The smallest record (empty strings, nothing optional, no passes) at the current NSB
+    //   version.
+    static std::uint32_t MinRecordBytes();
 
     // NSBImplementation
     //   Unnamed, unnumbered, without requirements, states, maps, user data or passes.
@@ -106,6 +114,24 @@ public:
     bool SetupNiBinaryShader(NiBinaryShader& kShader, NiShaderInfo* pkShaderDesc);
 
 private:
+    // SaveHead / LoadHead
+    //   The record up to the packing definition name: the strings, the index, the requirements
+    //   and the user-defined data.
+    bool SaveHead(NiBinaryStream& kStream) const;
+    bool LoadHead(NiBinaryStream& kStream);
+
+    // SavePasses / LoadPasses
+    //   The pass count and the passes.
+    bool SavePasses(NiBinaryStream& kStream) const;
+    bool LoadPasses(NiBinaryStream& kStream);
+
+    // SetupRequirements / SetupConstantMaps / SetupRenderStates / SetupPasses
+    //   The steps of SetupNiBinaryShader.
+    void SetupRequirements(NiBinaryShader& kShader) const;
+    void SetupConstantMaps(NiBinaryShader& kShader, NiShaderInfo* pkShaderDesc) const;
+    bool SetupRenderStates(NiBinaryShader& kShader) const;
+    bool SetupPasses(NiBinaryShader& kShader, NiShaderInfo* pkShaderDesc);
+
     std::unique_ptr<char[]> m_spName;
     std::unique_ptr<char[]> m_spDesc;
     std::unique_ptr<char[]> m_spClassName;

@@ -157,7 +157,8 @@ public:
     //   The file. Saving writes the newest form, unswapped or (bSwap) swapped; it fails when a
     //   block fails or the definitions or implementations written differ from their counts.
     //   Loading publishes the file's version to the block readers and fails for a wrong
-    //   magic, a version above 0x00010010 or a failing block; it is meant for an empty shader.
+    //   magic, a version above 0x00010010 or a failing block; the implementations read go to
+    //   slots 0, 1, 2, ... and widen the requirement ranges. It is meant for an empty shader.
     bool SaveBinary(NiBinaryStream& kStream, bool bSwap);
     bool LoadBinary(NiBinaryStream& kStream);
 
@@ -217,6 +218,37 @@ public:
     static std::uint32_t PackingDefBucketOf(const char* pcName);
 
 private:
+    // The smallest packing definition record: an empty name, the fixed-function word and the
+    // entry count.
+    static constexpr std::uint32_t PACKING_DEF_MIN_BYTES = 12;
+
+    // SaveHead / LoadHead
+    //   The magic, the version and the byte-order byte; loading publishes the version and
+    //   sets the stream's swapping.
+    static bool SaveHead(NiBinaryStream& kStream, bool bSwap);
+    static bool LoadHead(NiBinaryStream& kStream);
+
+    // SaveUserData / LoadUserData
+    //   The has-user-data word and the set.
+    bool SaveUserData(NiBinaryStream& kStream) const;
+    bool LoadUserData(NiBinaryStream& kStream);
+
+    // SavePackingDefs / LoadPackingDefs / SaveImplementations / LoadImplementations
+    //   A count and the records.
+    bool SavePackingDefs(NiBinaryStream& kStream) const;
+    bool LoadPackingDefs(NiBinaryStream& kStream);
+    bool SaveImplementations(NiBinaryStream& kStream) const;
+    bool LoadImplementations(NiBinaryStream& kStream);
+
+    // SetPackingDef
+    //   Enters the definition under its own name (none: the empty name), replacing one held
+    //   under that name.
+    void SetPackingDef(std::unique_ptr<NSBPackingDef> spDef);
+
+    // AddImplementationDescs
+    //   The implementation count and one requirement description per non-empty slot.
+    void AddImplementationDescs(NiShaderInfo& kDesc) const;
+
     using PackingDefBucket = std::list<std::pair<std::string, std::unique_ptr<NSBPackingDef>>>;
 
     std::unique_ptr<char[]> m_spName;
