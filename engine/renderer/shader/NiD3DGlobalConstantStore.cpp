@@ -1,7 +1,9 @@
 #include "engine/renderer/shader/NiD3DGlobalConstantStore.h"
 
 #include <algorithm>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -14,10 +16,22 @@ struct GlobalConstant {
     std::vector<std::uint8_t> m_kData;
 };
 
+// NameHash
+//   Hashes names as views, so that a look-up by a C string (every upload of a global entry)
+//   makes no string of its own.
+struct NameHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view kName) const {
+        return std::hash<std::string_view>{}(kName);
+    }
+};
+
+using ConstantTable = std::unordered_map<std::string, GlobalConstant, NameHash, std::equal_to<>>;
+
 // Constants
 //   The store, made on first use.
-std::unordered_map<std::string, GlobalConstant>& Constants() {
-    static std::unordered_map<std::string, GlobalConstant> s_kConstants;
+ConstantTable& Constants() {
+    static ConstantTable s_kConstants;
     return s_kConstants;
 }
 
@@ -28,7 +42,7 @@ bool NiD3DGlobalConstantStore::RegisterGlobalConstant(const char* pcName, std::u
     if (!pcName || pcName[0] == '\0') {
         return false;
     }
-    auto kFound = Constants().find(pcName);
+    auto kFound = Constants().find(std::string_view(pcName));
     if (kFound != Constants().end()) {
         if (kFound->second.m_uiType != uiType) {
             return false;
@@ -51,7 +65,7 @@ bool NiD3DGlobalConstantStore::AddGlobalConstantUser(const char* pcName) {
     if (!pcName) {
         return false;
     }
-    auto kFound = Constants().find(pcName);
+    auto kFound = Constants().find(std::string_view(pcName));
     if (kFound == Constants().end()) {
         return false;
     }
@@ -63,7 +77,7 @@ bool NiD3DGlobalConstantStore::ReleaseGlobalConstant(const char* pcName) {
     if (!pcName) {
         return false;
     }
-    auto kFound = Constants().find(pcName);
+    auto kFound = Constants().find(std::string_view(pcName));
     if (kFound == Constants().end()) {
         return false;
     }
@@ -78,7 +92,7 @@ bool NiD3DGlobalConstantStore::GetGlobalConstant(const char* pcName, std::uint32
     if (!pcName) {
         return false;
     }
-    auto kFound = Constants().find(pcName);
+    auto kFound = Constants().find(std::string_view(pcName));
     if (kFound == Constants().end()) {
         return false;
     }
@@ -92,7 +106,7 @@ bool NiD3DGlobalConstantStore::SetGlobalConstant(const char* pcName, std::uint32
     if (!pcName) {
         return false;
     }
-    auto kFound = Constants().find(pcName);
+    auto kFound = Constants().find(std::string_view(pcName));
     if (kFound == Constants().end()) {
         return false;
     }
@@ -121,6 +135,6 @@ std::uint32_t NiD3DGlobalConstantStore::GetGlobalConstantUsers(const char* pcNam
     if (!pcName) {
         return 0;
     }
-    auto kFound = Constants().find(pcName);
+    auto kFound = Constants().find(std::string_view(pcName));
     return kFound == Constants().end() ? 0 : kFound->second.m_uiUsers;
 }

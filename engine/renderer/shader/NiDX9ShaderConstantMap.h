@@ -3,8 +3,10 @@
 // The Direct3D 9 renderer's constant map: computes the value of each kind of entry (engine
 // values from the renderer's matrices, the geometry's properties and extra data, global
 // constants, arithmetic on two entries, and the lights and texture effects of the geometry)
-// into process-wide scratch storage and hands it to the program. Nothing is allocated during
-// an upload, which is not re-entrant (rendering thread only).
+// into process-wide scratch storage and hands it to the program. The steps it shares with
+// the binary shaders' pixel map live in NiD3DShaderConstantUploads.h and
+// NiD3DShaderOperands.h. Nothing is allocated during an upload, which is not re-entrant
+// (rendering thread only).
 
 #include "engine/renderer/shader/NiD3DShaderConstantMap.h"
 
@@ -24,6 +26,14 @@ public:
     //   the environment or fog map; null when there is none.
     static NiDynamicEffect* GetObjectEffect(const NiDynamicEffectState* pkEffects,
                                             std::uint32_t uiObjectType, std::uint32_t uiIndex);
+
+    // ComputeObjectValue
+    //   The value of object constant uiId for pkEffect into afValue (uiFloats floats); the
+    //   default and RESULT_EFFECT_NOT_FOUND when the effect is null or of no kind the
+    //   constant reads.
+    static std::uint32_t ComputeObjectValue(std::uint32_t uiId, const NiDynamicEffect* pkEffect,
+                                            const NiTransform& kWorld, const NiBound& kWorldBound,
+                                            float (&afValue)[16]);
 
 protected:
     // SetDefinedConstant
@@ -63,17 +73,20 @@ protected:
                          NiExtraData* pkAttributeCache) override;
 
     // SetGlobalConstant
-    //   The entry's data formatted by type into whole registers; other types upload nothing.
+    //   The global constant's current value in the store (the entry's own data when the
+    //   store has none) formatted by type into whole registers; other types upload nothing.
     //   RESULT_NOTHING when the data is missing or too short, RESULT_SET_FAILED when refused.
     std::uint32_t SetGlobalConstant(NiD3DShaderProgram* pkProgram,
                                     NiD3DShaderConstantMapEntry* pkEntry,
                                     std::uint32_t uiPass) override;
 
     // SetOperatorConstant
-    //   The operator of the entry's operator word applied to its two operand entries, the
-    //   matrix result inverted and transposed when asked. RESULT_NOTHING (reported) for
-    //   missing operands or operand types of 0, RESULT_NOTHING for an operator and types that
-    //   do not combine, RESULT_SET_FAILED when refused.
+    //   The operator of the entry's operator word applied to its two operand entries, fetched
+    //   by kind (defined values as uploaded, global and constant entries their data,
+    //   attributes the geometry's extra data; object and operator operands use what the slot
+    //   holds), the matrix result inverted and transposed when asked. RESULT_NOTHING
+    //   (reported) for missing operands or operand types of 0, RESULT_NOTHING for an operator
+    //   and types that do not combine, RESULT_SET_FAILED when refused.
     std::uint32_t SetOperatorConstant(NiD3DShaderProgram* pkProgram,
                                       NiD3DShaderConstantMapEntry* pkEntry, NiGeometry* pkGeometry,
                                       NiSkinInstance* pkSkin, const NiPropertyState* pkState,
@@ -119,13 +132,16 @@ protected:
                                      const NiDynamicEffectState* pkEffects, D3DXMATRIX& kMatrix,
                                      float (&afVector)[4]) const;
 
-    // ComputeObjectValue
-    //   The value of object constant uiId for pkEffect into afValue (uiFloats floats); the
-    //   default and RESULT_EFFECT_NOT_FOUND when the effect is null or of no kind the
-    //   constant reads.
-    static std::uint32_t ComputeObjectValue(std::uint32_t uiId, const NiDynamicEffect* pkEffect,
-                                            const NiTransform& kWorld, const NiBound& kWorldBound,
-                                            float (&afValue)[16]);
+    // FetchDefinedOperand
+    //   A defined operand of an operator into operand slot uiSlot: its value computed as for
+    //   the upload (matrices into the matrix slot, vectors into the vector slot; a value the
+    //   draw cannot give leaves the slot as it was). Returns the operand's type, from its key;
+    //   0 for a key that names no defined value.
+    std::uint32_t FetchDefinedOperand(std::uint32_t uiSlot,
+                                      const NiD3DShaderConstantMapEntry* pkOperand,
+                                      const NiGeometry* pkGeometry, const NiSkinInstance* pkSkin,
+                                      const NiPropertyState* pkState,
+                                      const NiDynamicEffectState* pkEffects) const;
 };
 
 using NiDX9ShaderConstantMapPtr = NiRefPtr<NiDX9ShaderConstantMap>;

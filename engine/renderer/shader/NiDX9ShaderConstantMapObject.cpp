@@ -10,7 +10,7 @@
 #include "engine/core/scene/NiSpotLight.h"
 #include "engine/core/scene/NiTextureEffect.h"
 #include "engine/renderer/dx9/NiDX9Renderer.h"
-#include "engine/renderer/shader/NiD3DShaderProgram.h"
+#include "engine/renderer/shader/NiD3DShaderConstantUploads.h"
 #include "engine/renderer/shader/NiDX9ShaderConstantMap.h"
 
 namespace {
@@ -22,9 +22,6 @@ using Map = NiD3DShaderConstantMap;
 constexpr float kDirectionalLightDistance = -1048576.0f;
 
 constexpr float kPi = 3.14159265358979f;
-
-// The scratch value of an object constant.
-float g_afObjectValue[16];
 
 // Vector4
 //   Writes (x, y, z, w) to the first four floats.
@@ -350,17 +347,7 @@ std::uint32_t NiDX9ShaderConstantMap::ComputeObjectValue(std::uint32_t uiId,
 }
 
 std::uint32_t NiDX9ShaderConstantMap::SetupObjectEntry(NiD3DShaderConstantMapEntry* pkEntry) {
-    std::uint32_t uiId = 0;
-    if (!pkEntry || !pkEntry->GetKey() || !std::strstr(pkEntry->GetKey(), "@@") ||
-        !LookUpObjectMapping(pkEntry->GetKey(), uiId)) {
-        return RESULT_INVALID_MAPPING;
-    }
-    std::uint32_t uiRegisters = 0;
-    std::uint32_t uiFloats = 0;
-    pkEntry->SetAttributeType(GetObjectConstantLayout(uiId, uiRegisters, uiFloats));
-    pkEntry->SetRegisterCount(uiRegisters);
-    pkEntry->SetInternal(uiId);
-    return RESULT_OK;
+    return SetupObjectMapping(pkEntry);
 }
 
 std::uint32_t NiDX9ShaderConstantMap::SetObjectConstant(
@@ -368,17 +355,5 @@ std::uint32_t NiDX9ShaderConstantMap::SetObjectConstant(
     NiSkinInstance*, NiSkinPartition::Partition*, NiDX9GeometryBufferData*, const NiPropertyState*,
     const NiDynamicEffectState* pkEffects, const NiTransform& kWorld, const NiBound& kWorldBound,
     std::uint32_t) {
-    const NiDynamicEffect* pkEffect =
-        GetObjectEffect(pkEffects, pkEntry->GetObjectType(), pkEntry->GetExtra());
-    std::uint32_t uiRegisters = 0;
-    std::uint32_t uiFloats = 0;
-    if (GetObjectConstantLayout(pkEntry->GetInternal(), uiRegisters, uiFloats) == 0) {
-        return RESULT_ENTRY_NOT_FOUND;
-    }
-    const std::uint32_t uiResult =
-        ComputeObjectValue(pkEntry->GetInternal(), pkEffect, kWorld, kWorldBound, g_afObjectValue);
-    if (!pkProgram || !pkProgram->SetShaderConstant(pkEntry, g_afObjectValue, 0)) {
-        return RESULT_SET_FAILED;
-    }
-    return uiResult;
+    return UploadObjectConstant(pkProgram, pkEntry, pkEffects, kWorld, kWorldBound);
 }

@@ -11,6 +11,7 @@
 #include "engine/renderer/shader/NiShaderAttributeInfo.h"
 #include "engine/renderer/shader/NiShaderInfo.h"
 #include "engine/shaders/nsb/NSBFile.h"
+#include "engine/shaders/nsb/NiD3DPixelShaderConstantMap.h"
 
 namespace {
 
@@ -23,13 +24,6 @@ bool SameKey(const char* pcA, const char* pcB) {
         return pcA == pcB;
     }
     return std::strcmp(pcA, pcB) == 0;
-}
-
-// NewPixelShaderConstantMap
-//   The renderer's constant map for pixel programs. Its class is not part of this build yet,
-//   so no pixel map can be made.
-NiD3DShaderConstantMapPtr NewPixelShaderConstantMap(NiDX9Renderer*) {
-    return nullptr;
 }
 
 // The value of an attribute as the renderer map's entry data: its bytes and element stride.
@@ -255,10 +249,7 @@ NiD3DShaderConstantMapPtr NSBConstantMap::GetD3DSCM_Pixel(NiDX9Renderer* pkRende
     if (!pkRenderer || m_uiProgramType != NSBCM_PROGRAM_PIXEL || IsEmpty()) {
         return nullptr;
     }
-    NiD3DShaderConstantMapPtr spMap = NewPixelShaderConstantMap(pkRenderer);
-    if (!spMap) {
-        return nullptr;
-    }
+    NiD3DShaderConstantMapPtr spMap = new NiD3DPixelShaderConstantMap(pkRenderer);
     FillRendererMap(*spMap, pkShaderDesc, "GetD3DSCM_Pixel");
     return spMap;
 }
@@ -294,7 +285,9 @@ bool NSBConstantMap::AddToRendererMap(NiD3DShaderConstantMap& kMap, NSBConstantM
     switch (kEntry.GetMapping()) {
     case Entry::MAPPING_GLOBAL: {
         // The registration adds a use of the global (making it when new); the renderer map's
-        // entry borrows the global's data and takes a use of its own, so this one goes again.
+        // entry takes a use of its own, so this one goes again. The entry keeps a copy of the
+        // global's present value: the store may move the global's bytes when a larger value
+        // is set, and the renderer map reads the current value from the store at each upload.
         if (!NiD3DShaderFactory::RegisterGlobalConstant(
                 pcKey, kEntry.GetAttributeType(), kEntry.GetDataSize(), kEntry.GetDataSource())) {
             return false;
@@ -302,10 +295,9 @@ bool NSBConstantMap::AddToRendererMap(NiD3DShaderConstantMap& kMap, NSBConstantM
         std::uint32_t uiGlobalSize = 0;
         const void* pvGlobalData = nullptr;
         NiD3DShaderFactory::GetGlobalConstant(pcKey, uiGlobalSize, pvGlobalData);
-        const std::uint32_t uiResult =
-            kMap.AddEntry(pcKey, kEntry.GetFlags(), 0, kEntry.GetShaderRegister(),
-                          kEntry.GetRegisterCount(), kEntry.GetVariableName(), kEntry.GetDataSize(),
-                          kEntry.GetDataSize(), pvGlobalData, false);
+        const std::uint32_t uiResult = kMap.AddEntry(
+            pcKey, kEntry.GetFlags(), 0, kEntry.GetShaderRegister(), kEntry.GetRegisterCount(),
+            kEntry.GetVariableName(), uiGlobalSize, uiGlobalSize, pvGlobalData, true);
         NiD3DShaderFactory::ReleaseGlobalConstant(pcKey);
         return uiResult == NiD3DShaderConstantMap::RESULT_OK;
     }

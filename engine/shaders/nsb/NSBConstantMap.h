@@ -4,9 +4,10 @@
 // entries saying where each value comes from (a constant, a value the renderer defines, a
 // shader attribute, a global constant, an operator on two entries, an object's property) and
 // which registers it fills, with two platform lists (DX9 and XENON) beside it. When a binary
-// shader is made, the map is turned into the renderer's constant map for its program, taking
-// attribute and global values at that moment; the renderer maps may borrow this map's data,
-// so the map outlives them.
+// shader is made, the map is turned into the renderer's constant map for its program (the
+// renderer's vertex map, or the binary shaders' pixel map NiD3DPixelShaderConstantMap),
+// taking attribute values at that moment; global entries read their global's current value
+// at each upload. The renderer maps may borrow this map's data, so the map outlives them.
 //
 // Record: u32 program type; u32 entry count and the entries; then the DX9 list and the XENON
 // list, each a count and entries. Files of versions 0x00010004 to 0x00010007 hold three lists
@@ -75,12 +76,13 @@ public:
                                           const void* pvDataSource, bool bCopyData);
 
     // GetD3DSCM_Pixel / GetD3DSCM_Vertex
-    //   A new renderer constant map for a pixel (vertex) program holding every entry of the
-    //   entries list and then of the DX9 list (the XENON list is never used): globals
-    //   registered and their current data borrowed, attributes taken from the shader
-    //   description, every other kind as stored. An entry that fails is reported and left
-    //   out. Null without a renderer, for a map of another program type, for a map without
-    //   entries in any list, or when the renderer map cannot be made.
+    //   A new renderer constant map for a pixel program (an NiD3DPixelShaderConstantMap) or a
+    //   vertex program (an NiDX9ShaderConstantMap) holding every entry of the entries list
+    //   and then of the DX9 list (the XENON list is never used): globals registered with a
+    //   copy of their present data (uploads read the global's current value from the store),
+    //   attributes taken from the shader description, every other kind as stored. An entry
+    //   that fails is reported and left out. Null without a renderer, for a map of another
+    //   program type, or for a map without entries in any list.
     virtual NiD3DShaderConstantMapPtr GetD3DSCM_Pixel(NiDX9Renderer* pkRenderer,
                                                       NiShaderInfo* pkShaderDesc);
     virtual NiD3DShaderConstantMapPtr GetD3DSCM_Vertex(NiDX9Renderer* pkRenderer,

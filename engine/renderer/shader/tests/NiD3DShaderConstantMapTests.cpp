@@ -1,12 +1,13 @@
 // The constant map's entries: adding by kind, the name tables, look-ups and removal, global
-// constants, the attribute, constant, global and operator uploads, and an upload going on
-// past a failing entry.
+// constants, the attribute, constant, global and operator uploads, an upload going on past a
+// failing entry, and the operand fetches of the operators.
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "engine/core/object/NiBooleanExtraData.h"
 #include "engine/core/object/NiColorExtraData.h"
@@ -215,6 +216,12 @@ TEST_F(NiD3DShaderConstantMapTest, GlobalEntriesShareCountedGlobalConstants) {
     EXPECT_FALSE(Upload());
     // The map widens the point with w = 1; the program writes its three floats alone.
     ExpectNear(Registers(6, 1), {0.25f, 0.5f, 0.75f, 0.0f}, "global point3");
+
+    // A larger value moves the store's bytes; the upload takes the global's current data.
+    const float afLarger[8] = {0.5f, 0.25f, 1.0f, 7.0f, 9.0f, 9.0f, 9.0f, 9.0f};
+    ASSERT_TRUE(NiD3DGlobalConstantStore::SetGlobalConstant("g_Tint", sizeof(afLarger), afLarger));
+    EXPECT_FALSE(Upload());
+    ExpectNear(Registers(6, 1), {0.5f, 0.25f, 1.0f, 0.0f}, "global point3 after a larger value");
 
     EXPECT_EQ(spOther->RemoveEntry("G_TINT"), 0u);
     EXPECT_EQ(NiD3DGlobalConstantStore::GetGlobalConstantUsers("g_Tint"), 1u);
@@ -442,43 +449,150 @@ TEST_F(NiD3DShaderConstantMapTest, OperatorsRefuseMissingOperandsAndOtherCombina
     EXPECT_TRUE(ni_shader_test::HasReport("Invalid operands in OperatorConstant\n"));
 }
 
-TEST(NiD3DShaderOperandsTest, FetchesFillTheSlotsByType) {
-    const float afNine[9] = {1, 2, 3, 4, 5, 6, 7, 8, 9};
-    NiD3DShaderConstantMapEntryPtr spEntry = new NiD3DShaderConstantMapEntry;
-    spEntry->SetFlags(Entry::ATTRIB_TYPE_MATRIX3);
-    spEntry->SetData(36, 36, const_cast<float*>(afNine), false);
-    ASSERT_EQ(FetchOperandData(1, spEntry), Entry::ATTRIB_TYPE_MATRIX3);
-    const NiD3DShaderOperandSlot* pkSlot = GetOperandSlot(1);
-    const float afWide[16] = {1, 2, 3, 0, 4, 5, 6, 0, 7, 8, 9, 0, 0, 0, 0, 1};
-    EXPECT_EQ(std::memcmp(pkSlot->m_afMatrix, afWide, sizeof(afWide)), 0);
+// MarkSlot
+//   Fills an operand slot with a marker, so that a slot left alone shows.
+void MarkSlot(std::uint32_t uiSlot) {
+    NiD3DShaderOperandSlot* pkSlot = GetOperandSlot(uiSlot);
+    for (float& fValue : pkSlot->m_afMatrix) {
+        fValue = -7.0f;
+    }
+    for (float& fValue : pkSlot->m_afVector) {
+        fValue = -7.0f;
+    }
+}
 
-    // An unsigned int keeps its bits from the entry's data.
+// SlotVector / SlotMatrix
+std::vector<float> SlotVector(std::uint32_t uiSlot) {
+    const float* pf = GetOperandSlot(uiSlot)->m_afVector;
+    return std::vector<float>(pf, pf + 4);
+}
+std::vector<float> SlotMatrix(std::uint32_t uiSlot) {
+    const float* pf = GetOperandSlot(uiSlot)->m_afMatrix;
+    return std::vector<float>(pf, pf + 16);
+}
+
+TEST(NiD3DShaderOperandsTest, DataFetchesFillTheSlotsByType) {
+    const float afValues[16] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16};
     const std::uint32_t uiSeven = 7;
-    spEntry->SetFlags(Entry::ATTRIB_TYPE_UNSIGNEDINT);
-    spEntry->SetData(4, 4, const_cast<std::uint32_t*>(&uiSeven), false);
-    ASSERT_EQ(FetchOperandData(0, spEntry), Entry::ATTRIB_TYPE_UNSIGNEDINT);
-    std::uint32_t uiBits = 0;
-    std::memcpy(&uiBits, GetOperandSlot(0)->m_afVector, 4);
-    EXPECT_EQ(uiBits, 7u);
-
-    // Types without a slot form, short data and bad slots give 0.
-    spEntry->SetFlags(Entry::ATTRIB_TYPE_STRING);
-    EXPECT_EQ(FetchOperandData(0, spEntry), 0u);
-    spEntry->SetFlags(Entry::ATTRIB_TYPE_MATRIX4);
-    EXPECT_EQ(FetchOperandData(0, spEntry), 0u);
+    const std::vector<float> kMarker(4, -7.0f);
+    struct Case {
+        std::uint32_t m_uiType;
+        const void* m_pvData;
+        std::uint32_t m_uiSize;
+        std::uint32_t m_uiResult;
+        std::vector<float> m_kVector; // the vector slot afterwards
+        std::vector<float> m_kMatrix; // the matrix slot afterwards (empty: not looked at)
+    };
+    const Case akCases[] = {
+        // An unsigned int is converted to float; a float is its first word.
+        {Entry::ATTRIB_TYPE_UNSIGNEDINT, &uiSeven, 4, 3, {7, -7, -7, -7}, {}},
+        {Entry::ATTRIB_TYPE_FLOAT, afValues, 4, 4, {1, -7, -7, -7}, {}},
+        {Entry::ATTRIB_TYPE_POINT2, afValues, 8, 5, {1, 2, -7, -7}, {}},
+        {Entry::ATTRIB_TYPE_POINT3, afValues, 12, 6, {1, 2, 3, -7}, {}},
+        {Entry::ATTRIB_TYPE_POINT4, afValues, 16, 7, {1, 2, 3, 4}, {}},
+        {Entry::ATTRIB_TYPE_COLOR, afValues, 16, 10, {1, 2, 3, 4}, {}},
+        {Entry::ATTRIB_TYPE_MATRIX3,
+         afValues,
+         36,
+         8,
+         kMarker,
+         {1, 2, 3, 0, 4, 5, 6, 0, 7, 8, 9, 0, 0, 0, 0, 1}},
+        {Entry::ATTRIB_TYPE_MATRIX4, afValues, 64, 9, kMarker,
+         std::vector<float>(afValues, afValues + 16)},
+        // Types without a slot form, no data and data too short leave the slot alone.
+        {Entry::ATTRIB_TYPE_STRING, afValues, 16, 0, kMarker, std::vector<float>(16, -7.0f)},
+        {Entry::ATTRIB_TYPE_BOOL, afValues, 4, 0, kMarker, std::vector<float>(16, -7.0f)},
+        {Entry::ATTRIB_TYPE_POINT4, nullptr, 0, 0, kMarker, {}},
+        {Entry::ATTRIB_TYPE_POINT3, afValues, 8, 0, kMarker, {}},
+        {Entry::ATTRIB_TYPE_MATRIX4, afValues, 36, 0, kMarker, std::vector<float>(16, -7.0f)},
+    };
+    for (const Case& kCase : akCases) {
+        NiD3DShaderConstantMapEntryPtr spEntry = new NiD3DShaderConstantMapEntry;
+        spEntry->SetFlags((Entry::MAPPING_CONSTANT << Entry::MAPPING_SHIFT) | kCase.m_uiType);
+        spEntry->SetData(kCase.m_uiSize, kCase.m_uiSize, const_cast<void*>(kCase.m_pvData), false);
+        MarkSlot(1);
+        EXPECT_EQ(FetchOperandData(1, spEntry), kCase.m_uiResult) << kCase.m_uiType;
+        ExpectNear(SlotVector(1), kCase.m_kVector,
+                   "vector of type " + std::to_string(kCase.m_uiType));
+        if (!kCase.m_kMatrix.empty()) {
+            ExpectNear(SlotMatrix(1), kCase.m_kMatrix,
+                       "matrix of type " + std::to_string(kCase.m_uiType));
+        }
+    }
+    NiD3DShaderConstantMapEntryPtr spEntry = new NiD3DShaderConstantMapEntry;
+    spEntry->SetFlags(Entry::ATTRIB_TYPE_FLOAT);
+    spEntry->SetData(4, 4, const_cast<float*>(afValues), false);
     EXPECT_EQ(FetchOperandData(2, spEntry), 0u);
     EXPECT_EQ(GetOperandSlot(2), nullptr);
+    EXPECT_EQ(FetchOperandData(0, nullptr), 0u);
+}
 
-    // From extra data: none without a geometry, missing data, a converted integer.
+TEST(NiD3DShaderOperandsTest, AGlobalOperandIsTheGlobalsCurrentValue) {
+    const float afOld[2] = {1.0f, 2.0f};
+    const float afNew[4] = {5.0f, 6.0f, 7.0f, 8.0f};
+    ASSERT_TRUE(NiD3DGlobalConstantStore::RegisterGlobalConstant(
+        "g_OperandTest", Entry::ATTRIB_TYPE_POINT4, 8, afOld));
+    NiD3DShaderConstantMapEntryPtr spEntry = new NiD3DShaderConstantMapEntry;
+    spEntry->SetKey("g_OperandTest");
+    spEntry->SetFlags((Entry::MAPPING_GLOBAL << Entry::MAPPING_SHIFT) | Entry::ATTRIB_TYPE_POINT4);
+    spEntry->SetData(8, 8, const_cast<float*>(afOld), true);
+    // Too short for four floats, until the game sets a larger value.
+    MarkSlot(0);
+    EXPECT_EQ(FetchOperandData(0, spEntry), 0u);
+    ASSERT_TRUE(NiD3DGlobalConstantStore::SetGlobalConstant("g_OperandTest", 16, afNew));
+    EXPECT_EQ(FetchOperandData(0, spEntry), Entry::ATTRIB_TYPE_POINT4);
+    ExpectNear(SlotVector(0), {5, 6, 7, 8}, "global operand");
+    EXPECT_TRUE(NiD3DGlobalConstantStore::ReleaseGlobalConstant("g_OperandTest"));
+    // Without the global in the store the entry's own data serves.
+    EXPECT_EQ(FetchOperandData(0, spEntry), 0u);
+    spEntry->SetData(16, 16, const_cast<float*>(afNew), true);
+    EXPECT_EQ(FetchOperandData(0, spEntry), Entry::ATTRIB_TYPE_POINT4);
+}
+
+TEST(NiD3DShaderOperandsTest, AttributeFetchesConvertOrLeaveTheSlotAlone) {
+    const float afMatrix[9] = {1, 2, 3, 4, 5, 6, 7, 8, 9};
     NiRefPtr<NiTriShape> spGeometry = new NiTriShape;
     spGeometry->AddExtraData("Steps", new NiIntegerExtraData(5));
-    spEntry->SetKey("Steps");
-    spEntry->SetFlags(Entry::ATTRIB_TYPE_UNSIGNEDINT);
-    EXPECT_EQ(FetchOperandAttribute(0, spEntry, nullptr), 1u);
-    ASSERT_EQ(FetchOperandAttribute(0, spEntry, spGeometry), Entry::ATTRIB_TYPE_UNSIGNEDINT);
-    EXPECT_EQ(GetOperandSlot(0)->m_afVector[0], 5.0f);
-    spEntry->SetKey("Absent");
-    EXPECT_EQ(FetchOperandAttribute(0, spEntry, spGeometry), 0x80000010u);
+    spGeometry->AddExtraData("Gloss", new NiFloatExtraData(2.5f));
+    spGeometry->AddExtraData("Frame", new NiFloatsExtraData(9, afMatrix));
+    const std::vector<float> kMarker(4, -7.0f);
+    struct Case {
+        const char* m_pcKey;
+        std::uint32_t m_uiType;
+        bool m_bGeometry;
+        std::uint32_t m_uiResult;
+        std::vector<float> m_kVector;
+    };
+    const Case akCases[] = {
+        {"Steps", Entry::ATTRIB_TYPE_UNSIGNEDINT, true, 3, {5, -7, -7, -7}},
+        {"Gloss", Entry::ATTRIB_TYPE_FLOAT, true, 4, {2.5f, -7, -7, -7}},
+        // No geometry or no such extra data: the slot as it was, the entry's type all the
+        // same, so that the operator goes on.
+        {"Steps", Entry::ATTRIB_TYPE_UNSIGNEDINT, false, 3, kMarker},
+        {"Absent", Entry::ATTRIB_TYPE_POINT4, true, 7, kMarker},
+        // Extra data of another kind has no value of the type.
+        {"Gloss", Entry::ATTRIB_TYPE_POINT4, true, 0, kMarker},
+        {"Steps", Entry::ATTRIB_TYPE_TEXTURE, true, 0, kMarker},
+    };
+    for (const Case& kCase : akCases) {
+        NiD3DShaderConstantMapEntryPtr spEntry = new NiD3DShaderConstantMapEntry;
+        spEntry->SetKey(kCase.m_pcKey);
+        spEntry->SetFlags((Entry::MAPPING_ATTRIBUTE << Entry::MAPPING_SHIFT) | kCase.m_uiType);
+        MarkSlot(0);
+        EXPECT_EQ(FetchOperandAttribute(0, spEntry, kCase.m_bGeometry ? spGeometry : nullptr),
+                  kCase.m_uiResult)
+            << kCase.m_pcKey;
+        ExpectNear(SlotVector(0), kCase.m_kVector, kCase.m_pcKey);
+    }
+
+    // A 3x4 matrix from nine floats is widened.
+    NiD3DShaderConstantMapEntryPtr spEntry = new NiD3DShaderConstantMapEntry;
+    spEntry->SetKey("Frame");
+    spEntry->SetFlags(Entry::ATTRIB_TYPE_MATRIX3);
+    MarkSlot(1);
+    ASSERT_EQ(FetchOperandAttribute(1, spEntry, spGeometry), Entry::ATTRIB_TYPE_MATRIX3);
+    ExpectNear(SlotMatrix(1), {1, 2, 3, 0, 4, 5, 6, 0, 7, 8, 9, 0, 0, 0, 0, 1}, "matrix3");
+    EXPECT_EQ(FetchOperandAttribute(2, spEntry, spGeometry), 0u);
 }
 
 } // namespace

@@ -17,6 +17,7 @@
 #include "engine/renderer/shader/tests/NiD3DShaderConstantMapTestSupport.h"
 #include "engine/shaders/nsb/NSBAttributeTable.h"
 #include "engine/shaders/nsb/NSBConstantMap.h"
+#include "engine/shaders/nsb/NiD3DPixelShaderConstantMap.h"
 #include "engine/shaders/nsb/tests/NSBTestSupport.h"
 
 namespace {
@@ -28,9 +29,9 @@ using ni_cmap_test::Matrix;
 using ni_cmap_test::Multiply;
 using CM = NSBConstantMap;
 
+// The renderer-map fixture's tests take the attribute kind from the fixture.
 constexpr std::uint32_t kConstant = 0x10000000;
 constexpr std::uint32_t kDefined = 0x20000000;
-constexpr std::uint32_t kAttribute = 0x30000000;
 constexpr std::uint32_t kGlobal = 0x40000000;
 constexpr std::uint32_t kPoint4 = 7;
 constexpr std::uint32_t kFloat = 4;
@@ -345,6 +346,53 @@ TEST_F(NSBConstantMapRendererTest, AConstantADefinedAnAttributeAndAGlobalReachTh
     EXPECT_EQ(NiD3DGlobalConstantStore::GetGlobalConstantUsers("g_Fog"), 0u);
 }
 
+TEST_F(NSBConstantMapRendererTest, GlobalsAreUploadedWithTheirCurrentValueWhateverItsSize) {
+    const float afFog[4] = {0.1f, 0.2f, 0.3f, 0.4f};
+    const float afShort[2] = {5.0f, 6.0f};
+    float afLarger[16];
+    for (int i = 0; i < 16; i++) {
+        afLarger[i] = static_cast<float>(i + 1);
+    }
+    NiD3DPixelShaderPtr spPixel = new NiD3DPixelShader(m_spRenderer);
+    for (const std::uint32_t uiProgramType : {CM::NSBCM_PROGRAM_VERTEX, CM::NSBCM_PROGRAM_PIXEL}) {
+        const bool bPixel = uiProgramType == CM::NSBCM_PROGRAM_PIXEL;
+        const std::string kLabel = bPixel ? "pixel map" : "vertex map";
+        // The game holds a global of the entry's type but fewer bytes than the file's data.
+        ASSERT_TRUE(NiD3DShaderFactory::RegisterGlobalConstant("g_Short", kPoint4, 8, afShort));
+        NSBConstantMapPtr spMap = new CM;
+        spMap->SetProgramType(uiProgramType);
+        ASSERT_TRUE(
+            spMap->AddEntry("g_Grow", kGlobal | kPoint4, 0, 3, 1, nullptr, 16, 16, afFog, true));
+        ASSERT_TRUE(
+            spMap->AddEntry("g_Short", kGlobal | kPoint4, 0, 4, 1, nullptr, 16, 16, afFog, true));
+        m_spBuilt = bPixel ? spMap->GetD3DSCM_Pixel(m_spRenderer, m_spDesc)
+                           : spMap->GetD3DSCM_Vertex(m_spRenderer, m_spDesc);
+        ASSERT_NE(m_spBuilt, nullptr) << kLabel;
+        EXPECT_EQ(m_spBuilt->GetEntry("g_Short")->GetDataSize(), 8u) << kLabel;
+        // The store moves the global's bytes into a larger buffer.
+        ASSERT_TRUE(NiD3DShaderFactory::SetGlobalConstant("g_Grow", sizeof(afLarger), afLarger));
+        NiD3DShaderProgram* pkProgram = bPixel ? static_cast<NiD3DShaderProgram*>(spPixel)
+                                               : static_cast<NiD3DShaderProgram*>(m_spProgram);
+        const auto UploadToProgram = [&]() {
+            return m_spBuilt->SetShaderConstants(pkProgram, m_spGeometry, nullptr, nullptr, nullptr,
+                                                 m_spState, m_spEffects, m_kWorld, m_kBound, 0,
+                                                 false);
+        };
+        const auto ReadRegister = [&](UINT uiRegister) {
+            return bPixel ? PixelFloats(uiRegister, 1) : Registers(uiRegister, 1);
+        };
+        // The short global is too short for four floats until the game sets them.
+        EXPECT_TRUE(UploadToProgram()) << kLabel;
+        ExpectNear(ReadRegister(3), {1, 2, 3, 4}, kLabel + ", grown global");
+        ASSERT_TRUE(NiD3DShaderFactory::SetGlobalConstant("g_Short", 16, afLarger));
+        EXPECT_FALSE(UploadToProgram()) << kLabel;
+        ExpectNear(ReadRegister(4), {1, 2, 3, 4}, kLabel + ", short global set");
+        m_spBuilt = nullptr;
+        EXPECT_EQ(NiD3DGlobalConstantStore::GetGlobalConstantUsers("g_Grow"), 0u) << kLabel;
+        EXPECT_TRUE(NiD3DShaderFactory::ReleaseGlobalConstant("g_Short"));
+    }
+}
+
 TEST_F(NSBConstantMapRendererTest, EntriesThatCannotBeMadeAreReportedAndLeftOut) {
     const float fWind = 3.0f;
     ASSERT_TRUE(NiD3DShaderFactory::RegisterGlobalConstant("g_Wind", kFloat, 4, &fWind));
@@ -385,6 +433,17 @@ TEST_F(NSBConstantMapRendererTest, OnlyMapsOfTheProgramsTypeWithEntriesMakeARend
     spPixel->SetProgramType(CM::NSBCM_PROGRAM_PIXEL);
     ASSERT_TRUE(spPixel->AddEntry("c", kConstant | kFloat, 0, 0, 1, nullptr, 4, 4, &fValue, true));
     EXPECT_EQ(spPixel->GetD3DSCM_Vertex(m_spRenderer, m_spDesc), nullptr);
+    EXPECT_EQ(spPixel->GetD3DSCM_Pixel(nullptr, m_spDesc), nullptr);
+    // A pixel map is the binary shaders' pixel map, a vertex map the renderer's.
+    const NiD3DShaderConstantMapPtr spPixelMap = spPixel->GetD3DSCM_Pixel(m_spRenderer, m_spDesc);
+    ASSERT_NE(spPixelMap, nullptr);
+    NiD3DShaderConstantMap* pkPixelMap = spPixelMap;
+    EXPECT_NE(dynamic_cast<NiD3DPixelShaderConstantMap*>(pkPixelMap), nullptr);
+    EXPECT_EQ(spPixelMap->GetEntryCount(), 1u);
+    const NiD3DShaderConstantMapPtr spVertexMap =
+        spVertex->GetD3DSCM_Vertex(m_spRenderer, m_spDesc);
+    NiD3DShaderConstantMap* pkVertexMap = spVertexMap;
+    EXPECT_EQ(dynamic_cast<NiD3DPixelShaderConstantMap*>(pkVertexMap), nullptr);
 
     // The XENON list counts for the emptiness test but is never copied.
     NSBConstantMapPtr spXenon = new CM;
