@@ -1,12 +1,14 @@
 // The binary shaders' measured paths. A draw's shader work: UpdatePipeline choosing the
 // textures of a pass of four stages (base and dark map, a decal, a projected light) with their
-// sampler states from the maps, then the pass's programs and its 8-entry constant map, frames
-// of 100 draws warmed up, with the heap allocations per draw counted. And LoadFromFile of a stored
-// shader of two implementations, the file opened each time.
+// sampler states from the maps, then the pass's programs and its 8-entry constant map, after a
+// warm-up of 100 draws, with the heap allocations per draw counted (goal: under 3 us, none).
+// And LoadFromFile of a stored shader of two implementations, the file opened each time
+// (goal: under 50 us).
 
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "engine/core/geometry/NiTriShape.h"
@@ -26,9 +28,12 @@
 #include "engine/renderer/shader/NiD3DShaderProgram.h"
 #include "engine/renderer/shader/NiD3DTextureStage.h"
 #include "engine/renderer/shader/NiDX9ShaderConstantMap.h"
+#include "engine/shaders/nsb/NSBRenderStates.h"
+#include "engine/shaders/nsb/NSBShader.h"
 #include "engine/shaders/nsb/NiBinaryShader.h"
 #include "engine/startup/NiCoreLibrary.h"
 #include "testkit/AllocationCounter.h"
+#include "testkit/TempFolder.h"
 
 namespace {
 
@@ -192,5 +197,105 @@ void BM_BinaryShaderDraw(benchmark::State& kState) {
         static_cast<double>(uiMade) / static_cast<double>(kState.iterations());
 }
 BENCHMARK(BM_BinaryShaderDraw);
+
+// AddStages
+//   Two texture stages of the pass: the base map, the dark map modulating it, each with its
+//   operations and the map's filters.
+void AddStages(NSBPass* pkPass) {
+    const std::uint32_t auiFlags[] = {0x10200000, 0x00300000};
+    for (std::uint32_t ui = 0; ui < 2; ui++) {
+        NSBTextureStage* pkStage = pkPass->GetStage(ui, true);
+        pkStage->SetName(ui == 0 ? "Base" : "Dark");
+        pkStage->SetTextureFlags(auiFlags[ui]);
+        NSBStateGroup* pkStates = pkStage->GetTextureStageGroup();
+        pkStates->SetState(0, ui == 0 ? 1 : 3, false); // COLOROP: SELECTARG1, MODULATE
+        pkStates->SetState(2, 5, false);               // COLORARG1: TEXTURE
+        pkStates->SetState(3, 0, false);               // COLORARG2: CURRENT
+        for (std::uint32_t uiSampler : {4u, 5u, 6u}) {
+            pkStage->GetSamplerStageGroup()->SetState(uiSampler, NSBTextureStage::NO_VALUE, false,
+                                                      true);
+        }
+    }
+}
+
+// AddStates
+//   The blending render states of an implementation.
+void AddStates(NSBStateGroup* pkGroup) {
+    const char* aapcStates[][2] = {{"SRCBLEND", "SRCALPHA"},
+                                   {"DESTBLEND", "INVSRCALPHA"},
+                                   {"CULLMODE", "NONE"},
+                                   {"ZFUNC", "LESSEQUAL"}};
+    for (const auto& apcState : aapcStates) {
+        const std::uint32_t uiState = NSBRenderStates::LookupRenderState(apcState[0]);
+        std::uint32_t uiValue = 0;
+        NSBRenderStates::LookupRenderStateValue(uiState, apcState[1], uiValue);
+        pkGroup->SetState(uiState, uiValue, true);
+    }
+    pkGroup->SetState(NSBRenderStates::LookupRenderState("ALPHABLENDENABLE"), 1, true);
+}
+
+// StoredShader
+//   A shader as the compiler makes one: attributes, a packing definition, an implementation
+//   with vertex and pixel programs and their constant maps, and a fixed-function fallback.
+NSBShaderPtr StoredShader() {
+    NSBShaderPtr spShader = new NSBShader;
+    spShader->SetName("GlossySkin");
+    spShader->SetDescription("A glossy skin with a fixed-function fallback");
+    const float afColor[4] = {1.0f, 0.9f, 0.8f, 1.0f};
+    spShader->GetAttributeTable()->AddAttribDesc_ColorA("Tint", "The skin's tint", false, afColor);
+    spShader->GetAttributeTable()->AddAttribDesc_Float("Gloss", "Shininess", false, 8, 1, 64);
+    spShader->GetGlobalAttributeTable()->AddAttribDesc_UnsignedInt("Frame", "", true, 0, 0, 1000);
+    NSBPackingDef* pkDef = spShader->GetPackingDef("Skin", true);
+    pkDef->AddPackingEntry(0, 0, 0, 2, 0, 14, 0);
+    pkDef->AddPackingEntry(0, 3, 3, 2, 0, 14, 0);
+    pkDef->AddPackingEntry(0, 7, 5, 1, 0, 14, 0);
+
+    NSBImplementation* pkHigh = spShader->GetImplementation("Programs", true, 0);
+    pkHigh->SetDesc("Vertex and pixel programs");
+    pkHigh->GetRequirements()->SetVSVersion(0xFFFE0200);
+    pkHigh->GetRequirements()->SetPSVersion(0xFFFF0200);
+    pkHigh->SetPackingDef("Skin");
+    AddStates(pkHigh->GetRenderStateGroup());
+    NSBPass* pkPass = pkHigh->GetPass(0, true);
+    pkPass->SetVertexShaderProgramFileDX9("GlossySkin.vsh");
+    pkPass->SetPixelShaderProgramFileDX9("GlossySkin.psh");
+    NSBConstantMap* pkVertex = pkPass->GetVertexConstantMap();
+    const char* apcDefined[] = {"WorldViewProj", "World", "InvView", "EyePos", "LightPosWS"};
+    std::uint32_t uiRegister = 0;
+    for (const char* pcKey : apcDefined) {
+        pkVertex->AddEntry(pcKey, 0x20000000, 0, uiRegister, 4, nullptr, 0, 0, nullptr, false);
+        uiRegister += 4;
+    }
+    pkVertex->AddEntry("Tint", 0x3000000A, 0, uiRegister, 1, nullptr, 16, 4, afColor, true);
+    pkPass->GetPixelConstantMap()->AddEntry("Gloss", 0x30000004, 0, 0, 1, nullptr, 4, 4, afColor,
+                                            true);
+    AddStages(pkPass);
+
+    NSBImplementation* pkFallback = spShader->GetImplementation("FixedFunction", true, 1);
+    pkFallback->SetDesc("Two texture stages");
+    AddStates(pkFallback->GetRenderStateGroup());
+    AddStages(pkFallback->GetPass(0, true));
+    return spShader;
+}
+
+void BM_LoadFromFile(benchmark::State& kState) {
+    StartRenderer();
+    TempFolder kFolder;
+    const std::string kPath = kFolder.PathOf("GlossySkin.nsb");
+    if (!kFolder.IsValid() || !StoredShader()->SaveToFile(kPath.c_str(), false)) {
+        kState.SkipWithError("the shader file could not be written");
+        return;
+    }
+    for (auto _ : kState) {
+        NSBShaderPtr spShader = new NSBShader;
+        if (!spShader->LoadFromFile(kPath.c_str()) ||
+            spShader->GetNonEmptyImplementationCount() != 2) {
+            kState.SkipWithError("the shader file did not load");
+            return;
+        }
+        benchmark::DoNotOptimize(spShader);
+    }
+}
+BENCHMARK(BM_LoadFromFile);
 
 } // namespace
