@@ -24,9 +24,10 @@ class NiBinaryShader : public NiD3DShader {
     NiDeclareTypeRecord(NiBinaryShader, NiD3DShader);
 
 public:
-    // The flags' map selection (bits 24-27 the kind, bits 20-23 the standard map, the low 16
-    // bits the decal or shader map number, bits 28-31 = 1 to take the map's UV set or the
-    // effect's transform).
+    // The flags' map selection: bits 24-27 the kind (a standard map NTM_BASE to NTM_BUMP, a
+    // decal NTM_DECAL, a shader map), bits 20-23 the standard map, the low 16 bits the decal
+    // or shader map number, bits 28-31 = 1 to take the map's UV set or the effect's
+    // transform.
     static constexpr std::uint32_t MAP_KIND_SHIFT = 24;
     static constexpr std::uint32_t MAP_STANDARD_SHIFT = 20;
     static constexpr std::uint32_t MAP_KIND_STANDARD = 0;

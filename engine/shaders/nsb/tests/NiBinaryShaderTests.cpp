@@ -698,5 +698,6 @@ TEST_F(NiBinaryShaderTest, PassUserDataSetsGrowWithTheirIndex) {
     AddPass(0);
     AddPass(5);
     EXPECT_EQ(m_spShader->GetPassCount(), 2u);
-    EXPECT_EQ(m_spShader->GetPass(5) != nullptr, true);
+    EXPECT_NE(m_spShader->GetPass(5), nullptr);
+    EXPECT_EQ(m_spShader->GetPass(1), nullptr);
 }
