@@ -172,6 +172,8 @@ NiD3DShaderDeclarationPtr NSBPackingDef::GetShaderDeclaration(NiDX9Renderer* pkR
         // an additional data stream.
         const std::int32_t iParameter = static_cast<std::int32_t>(kEntry.m_uiInput);
         const std::uint32_t uiType = GetD3DDataType(kEntry.m_uiType);
+        // Usages 0 to 13 (PDU_POSITION ... PDU_SAMPLE) are the Direct3D 9 declaration usages
+        // as they are; an entry without one takes its input's own.
         if (kEntry.m_uiUsage == USAGE_NONE) {
             spDecl->SetEntryForParameter(uiEntry, kEntry.m_uiRegister, iParameter, uiType,
                                          kEntry.m_uiStream);
