@@ -162,7 +162,7 @@ bool Inventory::ReceiveItems(const std::uint8_t* pucBody, std::size_t uiLength) 
         std::uint16_t usLocation = 0;
         std::size_t uiTaken = 0;
         Item* pkItem = Item::CreateFromPacketC(pucBody + uiPosition, uiLength - uiPosition,
-                                               usLocation, uiTaken);
+                                               usLocation, &uiTaken);
         uiPosition += uiTaken;
         if (pkItem != nullptr) {
             // The storage takes its own reference; an item none takes goes with the caller's.

@@ -120,7 +120,7 @@ TEST_F(InventoryListTest, LocatedItemsTakeTheirClassesWireLength) {
         std::uint16_t usLocation = 0;
         std::size_t uiTaken = 99;
         Item* pkItem = Item::CreateFromPacketC(kCase.m_kBytes.data(), kCase.m_kBytes.size(),
-                                               usLocation, uiTaken);
+                                               usLocation, &uiTaken);
         EXPECT_EQ(uiTaken, kCase.m_uiConsumed) << kCase.m_pcName;
         if (pkItem != nullptr) {
             pkItem->DecRefCount();
@@ -132,21 +132,21 @@ TEST_F(InventoryListTest, TheRecordKeepsWhatItsClassStores) {
     std::uint16_t usLocation = 0;
     std::size_t uiTaken = 0;
     const std::vector<std::uint8_t> kCounted = Located(Key(9, 3), Id(25), {7});
-    Item* pkItem = Item::CreateFromPacketC(kCounted.data(), kCounted.size(), usLocation, uiTaken);
+    Item* pkItem = Item::CreateFromPacketC(kCounted.data(), kCounted.size(), usLocation, &uiTaken);
     ASSERT_NE(pkItem, nullptr);
     EXPECT_EQ(usLocation, Key(9, 3));
     EXPECT_EQ(pkItem->GetCount(), 7u);
     pkItem->DecRefCount();
 
     const std::vector<std::uint8_t> kSkipped = Located(0, Id(11), {7});
-    pkItem = Item::CreateFromPacketC(kSkipped.data(), kSkipped.size(), usLocation, uiTaken);
+    pkItem = Item::CreateFromPacketC(kSkipped.data(), kSkipped.size(), usLocation, &uiTaken);
     ASSERT_NE(pkItem, nullptr);
     EXPECT_EQ(pkItem->GetRecord().m_aucData[0], 0) << "class 11's byte is not stored";
     pkItem->DecRefCount();
 
     // An empty id still names its location.
     const std::vector<std::uint8_t> kEmpty = Located(Key(8, 12), 0xFFFF, {});
-    EXPECT_EQ(Item::CreateFromPacketC(kEmpty.data(), kEmpty.size(), usLocation, uiTaken), nullptr);
+    EXPECT_EQ(Item::CreateFromPacketC(kEmpty.data(), kEmpty.size(), usLocation, &uiTaken), nullptr);
     EXPECT_EQ(usLocation, Key(8, 12));
     EXPECT_EQ(uiTaken, 5u);
 }

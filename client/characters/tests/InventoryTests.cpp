@@ -88,7 +88,7 @@ TEST_F(InventoryTest, ItemsTakeTheirClassAndCountFromTheirRow) {
         EXPECT_EQ(pkCounted->GetItemClass(), kCase.m_uiClass);
         EXPECT_EQ(pkCounted->GetAmount(), kCase.m_uiAmount);
         EXPECT_EQ(pkItem->GetMaxStack(), 50u + kCase.m_usId);
-        EXPECT_EQ(pkItem->GetChargeData()[0], 0x10);
+        EXPECT_EQ(pkItem->GetRecord().m_aucData[0], 0x10);
         EXPECT_EQ(pkItem->GetInfo(), ItemInfoHolder::Instance()->FindById(kCase.m_usId));
         pkItem->DecRefCount();
     }

@@ -42,7 +42,7 @@ bool IsUsableChargedItem(const Item* pkItem) {
     if (pkItem == nullptr || pkItem->GetItemClass() != Item::kChargedClass) {
         return false;
     }
-    const std::uint8_t ucCharge = pkItem->GetChargeData()[0];
+    const std::uint8_t ucCharge = pkItem->GetRecord().m_aucData[0];
     return ucCharge != kChargeNone && ucCharge != kChargeSpent;
 }
 
