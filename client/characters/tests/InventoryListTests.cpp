@@ -35,7 +35,7 @@ protected:
     }
     void TearDown() override {
         m_kInventory.ClearAll();
-        m_kInventory.ClearStorage(Inventory::kTypeHouse16);
+        m_kInventory.ClearHouse16();
         ItemInfoHolder::ReleaseInstance();
     }
 
@@ -165,11 +165,11 @@ TEST_F(InventoryListTest, ItemsGoWhereTheirOwnKeySays) {
     EXPECT_EQ(m_kInventory.GetBagItem(5)->GetRefCount(), 1u) << "the slot's reference alone";
     ASSERT_NE(m_kInventory.GetEquippedItem(12), nullptr);
     EXPECT_EQ(m_kInventory.GetEquippedItem(12)->GetCount(), 4u);
-    ASSERT_NE(m_kInventory.GetHouse8Item(0), nullptr);
-    EXPECT_EQ(m_kInventory.GetHouse8Item(0)->GetCount(), 5u);
-    ASSERT_NE(m_kInventory.GetHouse9Item(0), nullptr);
-    EXPECT_EQ(m_kInventory.GetHouse9Item(0)->GetCount(), 6u);
-    EXPECT_EQ(m_kInventory.GetItem(12, 11), m_kInventory.GetHouse9Item(0));
+    ASSERT_NE(m_kInventory.GetStore12LowItem(0), nullptr);
+    EXPECT_EQ(m_kInventory.GetStore12LowItem(0)->GetCount(), 5u);
+    ASSERT_NE(m_kInventory.GetStore12HighItem(0), nullptr);
+    EXPECT_EQ(m_kInventory.GetStore12HighItem(0)->GetCount(), 6u);
+    EXPECT_EQ(m_kInventory.GetItem(12, 11), m_kInventory.GetStore12HighItem(0));
     ASSERT_NE(m_kInventory.GetItem(2, 143), nullptr);
     ASSERT_NE(m_kInventory.GetItem(16, 97), nullptr);
     EXPECT_EQ(m_kInventory.GetItem(7, 0), nullptr) << "storage 7 takes nothing";

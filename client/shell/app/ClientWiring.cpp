@@ -4,10 +4,12 @@
 #include <optional>
 
 #include "client/characters/CharUiHooks.h"
+#include "client/characters/InventoryWinHooks.h"
 #include "client/characters/ItemNameIndex.h"
 #include "client/characters/MainChar.h"
 #include "client/characters/PlayerActionFiles.h"
 #include "client/characters/PlayerRecordHooks.h"
+#include "client/characters/SystemMessageHook.h"
 #include "client/game/GameFrameWork.h"
 #include "client/game/GameUiHooks.h"
 #include "client/services/CharacterHooks.h"
@@ -88,6 +90,17 @@ const LearnedActiveSkill* LearnedActiveSkillNotYetBuilt(std::uint16_t) {
 // The text camera of the head-up texts.
 void TextCameraNotYetBuilt() {}
 
+// The inventory window's greying, mode, item cursor and visibility: the item windows' answers.
+InventoryWinHooks& InventoryWinNotYetBuilt() {
+    static InventoryWinHooks s_kDefaults;
+    return s_kDefaults;
+}
+
+// The characters' system-message lines go to the game framework's display.
+void AddGameSystemMessage(const char* pcText) {
+    GameUiHooks::Instance().AddSystemMessage(pcText);
+}
+
 // The nine frameworks' creators, in the framework set's order.
 void InstallFrameWorkCreators() {
     SetFrameWorkCreator(KtFrameWorkSlot::ACCOUNT, CreateShellFrameWork<AccountFrameWork>);
@@ -147,12 +160,19 @@ void InstallClientWiring() {
     SetEffectHooks(&EffectUiHooks::Instance());
     InstallFrameWorkCreators();
 
+    // The characters' windows.
+    SetSystemMessageHook(AddGameSystemMessage);
+    SetInventoryWinHooks(&InventoryWinNotYetBuilt());
+
     // The skill windows.
     SetLearnedActiveSkillSource(LearnedActiveSkillNotYetBuilt);
 }
 
 void UninstallClientWiring() {
     SetLearnedActiveSkillSource(nullptr);
+
+    SetInventoryWinHooks(nullptr);
+    SetSystemMessageHook(nullptr);
 
     for (std::uint32_t i = 0; i < static_cast<std::uint32_t>(KtFrameWorkSlot::COUNT); i++) {
         SetFrameWorkCreator(static_cast<KtFrameWorkSlot>(i), {});
