@@ -2,8 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "client/characters/ItemClasses.h"
@@ -266,7 +271,7 @@ TEST_F(ItemFactoryTest, WhereNoItemIsMadeTheReadersStillStep) {
     };
     const Case akCases[] = {
         {"id 65535", Bare(0xFFFF, {1, 2, 3}), 2, Located(0x2403, 0xFFFF, {1, 2, 3}, 3), 5, 5},
-        {"an id without a row: its length byte", Bare(kUnknownId, {1, 2, 3}), 2,
+        {"an id without a row: its length byte, or the rest", Bare(kUnknownId, {1, 2, 3}), 5,
          Located(0x2403, kUnknownId, {1, 2, 3}, 3), 8, 8},
         {"a class above 31: its length byte for C alone", Bare(IdOfClass(32), {1, 2, 3}), 2,
          Located(0x2403, IdOfClass(32), {1, 2, 3}, 3), 5, 8},
@@ -390,4 +395,47 @@ TEST_F(ItemFactoryTest, ACostumeReadFromTheWireLoadsItsChargedValue) {
     ASSERT_EQ(spItem->GetItemClass(), Item::kCostumeClass);
     EXPECT_EQ(static_cast<Class26Item*>(spItem.get())->GetChargedValue(), 300u);
     EXPECT_EQ(spItem->GetValue32(), 120u);
+}
+
+// The seeds of fuzz_item_wire (fuzz/seeds/item_wire holds what this wrote), written when
+// ITEM_WIRE_FUZZ_SEEDS names a folder: items of the fuzz table's ids (100 + the class) in both
+// forms, the steps past an id without a row and a class above 31, and item lists whole and cut.
+TEST(ItemWireSeeds, WritesTheFuzzSeedsWhenAsked) {
+    const char* pcFolder = std::getenv("ITEM_WIRE_FUZZ_SEEDS");
+    if (pcFolder == nullptr) {
+        GTEST_SKIP() << "ITEM_WIRE_FUZZ_SEEDS is not set";
+    }
+    const auto List = [](std::initializer_list<Bytes> kItems) {
+        Bytes kList = {static_cast<std::uint8_t>(kItems.size()), 9, 1};
+        for (const Bytes& kItem : kItems) {
+            kList.insert(kList.end(), kItem.begin(), kItem.end());
+        }
+        return kList;
+    };
+    const Bytes kList = List({Located(0x2400, IdOfClass(0), {3}),
+                              Located(0x2001, IdOfClass(13), Counted(1, 0, 2, 2, 10)),
+                              Located(0x2002, IdOfClass(26), {0x10, 0, 0, 0}),
+                              Located(0x2403, kUnknownId, Pattern(6), 6)});
+    const struct {
+        const char* m_pcName;
+        Bytes m_kBytes;
+    } akSeeds[] = {
+        {"located-options", Located(0x2405, IdOfClass(4), Counted(22, 21, 5, 2, 3))},
+        {"located-entries", Located(0x2405, IdOfClass(15), Counted(1, 0, 0x13, 3, 8))},
+        {"bare-weapon", Bare(IdOfClass(5), Counted(49, 48, 3, 1, 3))},
+        {"bare-count", Bare(IdOfClass(2), {0x70, 0x11, 0x01, 0x00})},
+        {"unknown-id", Located(0x2406, kUnknownId, Pattern(4), 4)},
+        {"above-the-classes", Located(0x2406, IdOfClass(32), Pattern(3), 3)},
+        {"list", kList},
+        {"list-cut", Bytes(kList.begin(), kList.end() - 1)},
+    };
+    const std::string kDir = std::string(pcFolder) + "/item_wire";
+    mkdir(kDir.c_str(), 0755);
+    for (const auto& kSeed : akSeeds) {
+        std::FILE* pkFile = std::fopen((kDir + "/" + kSeed.m_pcName).c_str(), "wb");
+        ASSERT_NE(pkFile, nullptr) << kSeed.m_pcName;
+        EXPECT_EQ(std::fwrite(kSeed.m_kBytes.data(), 1, kSeed.m_kBytes.size(), pkFile),
+                  kSeed.m_kBytes.size());
+        std::fclose(pkFile);
+    }
 }
