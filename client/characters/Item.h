@@ -66,10 +66,10 @@ public:
 
     // CreateFromPacketB
     //   The bare item at puc, of which uiAvailable bytes may be read. Consumed is 2 + the
-    //   class's wire length; an empty id, an id without a row or a class above 31 give null
-    //   with consumed 2 (an id without a row cannot be stepped over: a list of bare items ends
-    //   there). An item whose id or class data does not fit is refused: null, consumed 0.
-    //   puiConsumed may be null.
+    //   class's wire length; an empty id or a class above 31 give null with consumed 2. An id
+    //   without a row gives null and consumes every byte there is: its length is unknown, so a
+    //   list of bare items ends there. An item whose id or class data does not fit is refused:
+    //   null, consumed 0. puiConsumed may be null.
     static Item* CreateFromPacketB(const std::uint8_t* puc, std::size_t uiAvailable,
                                    std::size_t* puiConsumed);
 

@@ -153,8 +153,12 @@ bool ReadWireItem(Wire eWire, const std::uint8_t* puc, std::size_t uiAvailable,
     std::uint32_t uiClass = Item::kClassCount;
     if (!ReadRowClass(GetItemInfo(usId), uiClass)) {
         // Without a row the class gives no length: a located item is stepped over by its
-        // length byte so that a list keeps step; a bare one ends its list here.
-        return bLocated ? ByLengthByte(puc, uiAvailable, kItem) : true;
+        // length byte so that a list keeps step; a bare one takes the rest, ending its list.
+        if (!bLocated) {
+            kItem.m_uiConsumed = uiAvailable;
+            return true;
+        }
+        return ByLengthByte(puc, uiAvailable, kItem);
     }
     if (uiClass >= Item::kClassCount) {
         return eWire == Wire::LocatedC ? ByLengthByte(puc, uiAvailable, kItem) : true;

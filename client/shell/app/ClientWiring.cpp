@@ -5,6 +5,7 @@
 
 #include "client/characters/CharUiHooks.h"
 #include "client/characters/InventoryWinHooks.h"
+#include "client/characters/Item.h"
 #include "client/characters/ItemNameIndex.h"
 #include "client/characters/MainChar.h"
 #include "client/characters/PlayerActionFiles.h"
@@ -53,17 +54,17 @@
 
 namespace {
 
+// The stores' packed items are the located items of the character library's item factory.
+CountedItem* ItemFromPacket(const std::uint8_t* pucRecord, std::size_t uiRemaining,
+                            std::uint16_t& usSlotKey, std::size_t& uiLength) {
+    return Item::CreateFromPacket(pucRecord, uiRemaining, usSlotKey, &uiLength);
+}
+
 // The answers of the libraries that are not built yet: each answers as its hook's owner does
 // while nothing is installed, so that the client behaves as before the library exists.
 
 // The character outline is applied by the toon shading of the character models.
 void ApplyOutlineNotYetBuilt(std::uint8_t) {}
-
-// Item records become items in the character library's item factories.
-CountedItem* ItemFromPacketNotYetBuilt(const std::uint8_t*, std::size_t, std::uint16_t&,
-                                       std::size_t&) {
-    return nullptr;
-}
 
 // The player's name comes from the player's character.
 const char* PlayerNameNotYetBuilt() {
@@ -143,7 +144,7 @@ void InstallClientWiring() {
     SetChargedEffectValueHook(ChargedEffectValueForServices);
     SetDocumentsFolderHook(GetDocumentsFolder);
     SetApplyOutlineHook(ApplyOutlineNotYetBuilt);
-    SetItemFromPacketHook(ItemFromPacketNotYetBuilt);
+    SetItemFromPacketHook(ItemFromPacket);
     SetPlayerNameHook(PlayerNameNotYetBuilt);
     SetInterfaceSoundPoolHook(InterfaceSoundPoolNotYetBuilt);
     SetWorldHooks(&WorldNotYetBuilt());
