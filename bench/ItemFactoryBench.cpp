@@ -200,7 +200,7 @@ void BM_ItemListIntoTheBag(benchmark::State& kState) {
         benchmark::DoNotOptimize(kInventory.ReceiveItems(kList.data(), kList.size()));
         ullAllocations = AllocationCounter::GetAllocationCount() - ullBefore;
         kState.PauseTiming();
-        kInventory.ClearStorage(Inventory::kTypeBag);
+        kInventory.ClearBag();
         kState.ResumeTiming();
     }
     ReportAllocations(kState, ullAllocations);
