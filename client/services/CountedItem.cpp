@@ -1,13 +1,5 @@
 #include "client/services/CountedItem.h"
 
-std::uint32_t CountedItem::DecRefCount() {
-    if (m_uiRefCount == 0 || --m_uiRefCount == 0) {
-        delete this;
-        return 0;
-    }
-    return m_uiRefCount;
-}
-
 void AssignCountedItem(CountedItem*& rpkSlot, CountedItem* pkItem) {
     if (rpkSlot == pkItem) {
         return;

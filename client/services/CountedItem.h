@@ -1,28 +1,19 @@
 #pragma once
 
 // What the client-side stores hold of an item: the characters' item classes (which live above
-// the services) derive from this reference-counted base. Storing an item adds a reference,
-// replacing or clearing it releases one, and the item deletes itself when the last goes.
+// the services) derive from this base. Every item is an engine object with the engine's
+// interlocked reference count (IncRefCount, DecRefCount, GetRefCount) and is counted among the
+// live engine objects. Storing an item adds a reference, replacing or clearing it releases
+// one, and the item deletes itself when the last goes.
 
 #include <cstdint>
 
-class CountedItem {
+#include "engine/core/object/NiRefObject.h"
+
+class CountedItem : public NiRefObject {
 public:
     CountedItem(const CountedItem&) = delete;
     CountedItem& operator=(const CountedItem&) = delete;
-
-    // IncRefCount
-    //   Adds one reference.
-    void IncRefCount() { m_uiRefCount++; }
-
-    // DecRefCount
-    //   Drops one reference and deletes the item when none is left; returns the references
-    //   left (0: the item is gone).
-    std::uint32_t DecRefCount();
-
-    // GetRefCount
-    //   The number of references held.
-    std::uint32_t GetRefCount() const { return m_uiRefCount; }
 
     // GetItemId
     //   The item id (the key of its "ItemInfo.brn" row).
@@ -53,10 +44,7 @@ protected:
 
     // ~CountedItem
     //   Only DecRefCount deletes an item.
-    virtual ~CountedItem() = default;
-
-private:
-    std::uint32_t m_uiRefCount = 0;
+    ~CountedItem() override = default;
 };
 
 // AssignCountedItem

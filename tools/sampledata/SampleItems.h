@@ -1,8 +1,9 @@
 #pragma once
 
 // The item rows of the sample data ("ItemInfo.brn") and the ids the item views share with them:
-// fillers "Item 1", "Item 2" ... from id 1, then the five start weapons of character creation
-// and the hair-shop coupons of the test server's accounts file.
+// fillers "Item 1", "Item 2" ... from id 1, then the five start weapons of character creation,
+// the hair-shop coupons of the test server's accounts file and the items of other classes that
+// its characters own (the zone login's item list).
 //
 // Row layout (110 bytes): 0 id (u16), 2 index name (20), 22 spare (12), 34 display name (64),
 // 98 a u32 that is 0 for an item character creation shows, 102 item class (u32), 106 maximum
@@ -21,11 +22,17 @@ struct SampleItem {
     std::uint32_t maxStack;
 };
 
-// The item class of weapons and of the coupons.
+// The item class of weapons and of the coupons, and of the owned items of other classes: a
+// charged (item-mall) item, a costume, an entry list and an item with an amount.
 inline constexpr std::uint32_t kSampleWeaponClass = 5;
 inline constexpr std::uint32_t kSampleCouponClass = 0;
+inline constexpr std::uint32_t kSampleChargedClass = 4;
+inline constexpr std::uint32_t kSampleCostumeClass = 26;
+inline constexpr std::uint32_t kSampleListClass = 13;
+inline constexpr std::uint32_t kSampleAmountClass = 24;
 
-// The start weapons in card order (Fighter, Cleric, Archer, Mage, Joker), then the coupons.
+// The start weapons in card order (Fighter, Cleric, Archer, Mage, Joker), the coupons, then the
+// owned items of other classes.
 inline constexpr SampleItem kSampleFixedItems[] = {
     {101, "ShortSword", "Short Sword", kSampleWeaponClass, 1},
     {102, "ShortMace", "Short Mace", kSampleWeaponClass, 1},
@@ -34,6 +41,10 @@ inline constexpr SampleItem kSampleFixedItems[] = {
     {105, "AbelClaw", "Abel Claw", kSampleWeaponClass, 1},
     {5001, "HairCoupon", "Hair Coupon", kSampleCouponClass, 99},
     {5006, "GenderCoupon", "Gender Coupon", kSampleCouponClass, 99},
+    {5101, "MallPotion", "Mall Potion", kSampleChargedClass, 1},
+    {5102, "BladeSuit", "Blade Suit", kSampleCostumeClass, 1},
+    {5103, "CardBook", "Card Book", kSampleListClass, 1},
+    {5104, "GaugeCharm", "Gauge Charm", kSampleAmountClass, 100},
 };
 
 // Where the display name lies.

@@ -38,6 +38,11 @@ RoadCharacter ToRoadCharacter(const TestCharacter& kCharacter) {
     kRoad.selectRefusal = kCharacter.usSelectRefusal;
     kRoad.deleteRefusal = kCharacter.usDeleteRefusal;
     kRoad.forcedRenameResult = kCharacter.usForcedRenameResult;
+    for (const TestItem& kItem : kCharacter.kItems) {
+        kRoad.items.push_back(
+            RoadItem{static_cast<std::uint16_t>(kItem.ucStorage << 10 | kItem.usIndex),
+                     kItem.usItemId, kItem.kData});
+    }
     return kRoad;
 }
 
@@ -54,6 +59,11 @@ TestCharacter ToTestCharacter(const RoadCharacter& kCharacter) {
     kTest.usSelectRefusal = kCharacter.selectRefusal;
     kTest.usDeleteRefusal = kCharacter.deleteRefusal;
     kTest.usForcedRenameResult = kCharacter.forcedRenameResult;
+    for (const RoadItem& kItem : kCharacter.items) {
+        kTest.kItems.push_back(TestItem{static_cast<std::uint8_t>(kItem.key >> 10),
+                                        static_cast<std::uint16_t>(kItem.key & 0x3FF), kItem.itemId,
+                                        kItem.data});
+    }
     return kTest;
 }
 

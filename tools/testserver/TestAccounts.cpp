@@ -4,6 +4,7 @@
 #include <charconv>
 #include <fstream>
 #include <sstream>
+#include <utility>
 
 #include "tools/testserver/LineWords.h"
 
@@ -51,6 +52,28 @@ bool ReadAppearance(std::string_view kWord, std::array<std::uint8_t, 4>& aucAppe
             return false;
         }
         aucAppearance[i] = static_cast<std::uint8_t>(uiByte);
+    }
+    return true;
+}
+
+// Reads "-" (no bytes) or an even number of hex digits, at most uiMax bytes.
+bool ReadHexBytes(std::string_view kWord, std::size_t uiMax, std::vector<std::uint8_t>& kBytes) {
+    kBytes.clear();
+    if (kWord == "-") {
+        return true;
+    }
+    if (kWord.size() % 2 != 0 || kWord.size() / 2 > uiMax) {
+        return false;
+    }
+    for (std::size_t i = 0; i < kWord.size(); i += 2) {
+        unsigned long uiByte = 0;
+        const char* pcStart = kWord.data() + i;
+        const auto kResult = std::from_chars(pcStart, pcStart + 2, uiByte, 16);
+        if (kResult.ec != std::errc() || kResult.ptr != pcStart + 2) {
+            kBytes.clear();
+            return false;
+        }
+        kBytes.push_back(static_cast<std::uint8_t>(uiByte));
     }
     return true;
 }
@@ -140,6 +163,9 @@ bool TestAccounts::ParseLine(std::string_view kLine, std::string& kReason) {
     }
     if (kKey == "coupon") {
         return ParseCoupon(kWords, kReason);
+    }
+    if (kKey == "item") {
+        return ParseItem(kWords, kReason);
     }
     kReason = "unknown key '" + std::string(kKey) + "'";
     return false;
@@ -365,6 +391,36 @@ bool TestAccounts::ParseForcedRename(const std::vector<std::string_view>& kWords
         return false;
     }
     pkCharacter->usForcedRenameResult = static_cast<std::uint16_t>(uiResult);
+    return true;
+}
+
+bool TestAccounts::ParseItem(const std::vector<std::string_view>& kWords, std::string& kReason) {
+    unsigned long uiSlot = 0;
+    unsigned long uiStorage = 0;
+    unsigned long uiIndex = 0;
+    unsigned long uiId = 0;
+    TestItem kItem;
+    if (kWords.size() != 6 || !ReadNumber(kWords[1], 4, uiSlot) ||
+        !ReadNumber(kWords[2], 63, uiStorage) || !ReadNumber(kWords[3], 1023, uiIndex) ||
+        !ReadNumber(kWords[4], 0xFFFF, uiId) ||
+        !ReadHexBytes(kWords[5], MAX_ITEM_DATA, kItem.kData)) {
+        kReason = "item needs slot 0-4, storage 0-63, index 0-1023, item id and the data as hex "
+                  "bytes (at most 255, '-' for none)";
+        return false;
+    }
+    TestCharacter* pkCharacter = FindLastAccountCharacter(uiSlot);
+    if (pkCharacter == nullptr) {
+        kReason = "item for a slot without a character";
+        return false;
+    }
+    if (pkCharacter->kItems.size() >= MAX_ITEMS) {
+        kReason = "more than 255 items for one character";
+        return false;
+    }
+    kItem.ucStorage = static_cast<std::uint8_t>(uiStorage);
+    kItem.usIndex = static_cast<std::uint16_t>(uiIndex);
+    kItem.usItemId = static_cast<std::uint16_t>(uiId);
+    pkCharacter->kItems.push_back(std::move(kItem));
     return true;
 }
 

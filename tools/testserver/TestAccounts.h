@@ -11,6 +11,15 @@
 #include <string_view>
 #include <vector>
 
+// One item a character owns: where it lies (storage type 0-63, slot index 0-1023), its id and
+// the class data the client reads for its class, as the zone login's item list sends it.
+struct TestItem {
+    std::uint8_t ucStorage = 0;
+    std::uint16_t usIndex = 0;
+    std::uint16_t usItemId = 0xFFFF;
+    std::vector<std::uint8_t> kData; // at most 255 bytes
+};
+
 // One character of an account as the character list shows it.
 struct TestCharacter {
     std::uint32_t uiCharNo = 0; // unique in the run; 0: given one when the character is added
@@ -27,6 +36,8 @@ struct TestCharacter {
     // Not 0: the forced rename (45/9) of the character is answered with this result and
     // changes nothing.
     std::uint16_t usForcedRenameResult = 0;
+    // The items the zone login sends, in the data file's order (at most 255).
+    std::vector<TestItem> kItems;
 };
 
 // One coupon tier of the hair shop's price table: the coupon item and how many are held.
@@ -76,6 +87,8 @@ public:
     static constexpr std::size_t WORLD_NAME_LENGTH = 16;
     static constexpr std::size_t MAP_NAME_LENGTH = 12;
     static constexpr std::size_t CLIENT_KEY_LENGTH = 28;
+    static constexpr std::size_t MAX_ITEMS = 255;
+    static constexpr std::size_t MAX_ITEM_DATA = 255;
 
     // Parse
     //   Reads the whole text into a fresh model; false with "line N: reason" in kError for the
@@ -180,6 +193,11 @@ private:
     // ParseForcedRename
     //   A "forcedrename SLOT RESULT" line (kWords with the key); false with the reason.
     bool ParseForcedRename(const std::vector<std::string_view>& kWords, std::string& kReason);
+
+    // ParseItem
+    //   An "item SLOT STORAGE INDEX ID DATA" line for a character of the account read last;
+    //   false with the reason.
+    bool ParseItem(const std::vector<std::string_view>& kWords, std::string& kReason);
 
     // FindLastAccountCharacter
     //   The character in the slot of the account read last; null when there is none.

@@ -13,6 +13,7 @@
 #include "tools/uilayout/LoadingPictures.h"
 #include "tools/uilayout/LoginScreenData.h"
 #include "tools/uilayout/MessageWinLayout.h"
+#include "tools/uilayout/MyHomeRepairKitLayout.h"
 #include "tools/uilayout/SelectPanelLayout.h"
 #include "tools/uilayout/SignUpLayouts.h"
 #include "tools/uilayout/SpeechBubbleWinLayout.h"
@@ -28,5 +29,5 @@ bool WriteUiData(const std::string& clientRoot, std::string& error) {
            WriteLoginScreenData(clientRoot, error) && WriteAccountScreenData(clientRoot, error) &&
            WriteCharCreateScenes(clientRoot, error) && WriteHairShopScene(clientRoot, error) &&
            WriteCharCreateLayouts(clientRoot, error) && WriteHairShopLayouts(clientRoot, error) &&
-           WriteSignUpLayouts(clientRoot, error);
+           WriteSignUpLayouts(clientRoot, error) && WriteMyHomeRepairKitLayout(clientRoot, error);
 }

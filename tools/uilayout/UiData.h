@@ -1,8 +1,8 @@
 #pragma once
 
 // The interface data of a client folder: the layouts, scenes, pictures and slot textures of the
-// message box and window, the login road's screens, character creation, the hair shop and the
-// sign-up windows (one writer per header of tools/uilayout).
+// message box and window, the login road's screens, character creation, the hair shop, the
+// sign-up windows and the item repair window (one writer per header of tools/uilayout).
 
 #include <string>
 

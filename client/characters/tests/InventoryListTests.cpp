@@ -35,7 +35,7 @@ protected:
     }
     void TearDown() override {
         m_kInventory.ClearAll();
-        m_kInventory.ClearStorage(Inventory::kTypeHouse16);
+        m_kInventory.ClearHouse16();
         ItemInfoHolder::ReleaseInstance();
     }
 
@@ -120,7 +120,7 @@ TEST_F(InventoryListTest, LocatedItemsTakeTheirClassesWireLength) {
         std::uint16_t usLocation = 0;
         std::size_t uiTaken = 99;
         Item* pkItem = Item::CreateFromPacketC(kCase.m_kBytes.data(), kCase.m_kBytes.size(),
-                                               usLocation, uiTaken);
+                                               usLocation, &uiTaken);
         EXPECT_EQ(uiTaken, kCase.m_uiConsumed) << kCase.m_pcName;
         if (pkItem != nullptr) {
             pkItem->DecRefCount();
@@ -132,21 +132,21 @@ TEST_F(InventoryListTest, TheRecordKeepsWhatItsClassStores) {
     std::uint16_t usLocation = 0;
     std::size_t uiTaken = 0;
     const std::vector<std::uint8_t> kCounted = Located(Key(9, 3), Id(25), {7});
-    Item* pkItem = Item::CreateFromPacketC(kCounted.data(), kCounted.size(), usLocation, uiTaken);
+    Item* pkItem = Item::CreateFromPacketC(kCounted.data(), kCounted.size(), usLocation, &uiTaken);
     ASSERT_NE(pkItem, nullptr);
     EXPECT_EQ(usLocation, Key(9, 3));
     EXPECT_EQ(pkItem->GetCount(), 7u);
     pkItem->DecRefCount();
 
     const std::vector<std::uint8_t> kSkipped = Located(0, Id(11), {7});
-    pkItem = Item::CreateFromPacketC(kSkipped.data(), kSkipped.size(), usLocation, uiTaken);
+    pkItem = Item::CreateFromPacketC(kSkipped.data(), kSkipped.size(), usLocation, &uiTaken);
     ASSERT_NE(pkItem, nullptr);
     EXPECT_EQ(pkItem->GetRecord().m_aucData[0], 0) << "class 11's byte is not stored";
     pkItem->DecRefCount();
 
     // An empty id still names its location.
     const std::vector<std::uint8_t> kEmpty = Located(Key(8, 12), 0xFFFF, {});
-    EXPECT_EQ(Item::CreateFromPacketC(kEmpty.data(), kEmpty.size(), usLocation, uiTaken), nullptr);
+    EXPECT_EQ(Item::CreateFromPacketC(kEmpty.data(), kEmpty.size(), usLocation, &uiTaken), nullptr);
     EXPECT_EQ(usLocation, Key(8, 12));
     EXPECT_EQ(uiTaken, 5u);
 }
@@ -165,11 +165,11 @@ TEST_F(InventoryListTest, ItemsGoWhereTheirOwnKeySays) {
     EXPECT_EQ(m_kInventory.GetBagItem(5)->GetRefCount(), 1u) << "the slot's reference alone";
     ASSERT_NE(m_kInventory.GetEquippedItem(12), nullptr);
     EXPECT_EQ(m_kInventory.GetEquippedItem(12)->GetCount(), 4u);
-    ASSERT_NE(m_kInventory.GetHouse8Item(0), nullptr);
-    EXPECT_EQ(m_kInventory.GetHouse8Item(0)->GetCount(), 5u);
-    ASSERT_NE(m_kInventory.GetHouse9Item(0), nullptr);
-    EXPECT_EQ(m_kInventory.GetHouse9Item(0)->GetCount(), 6u);
-    EXPECT_EQ(m_kInventory.GetItem(12, 11), m_kInventory.GetHouse9Item(0));
+    ASSERT_NE(m_kInventory.GetStore12LowItem(0), nullptr);
+    EXPECT_EQ(m_kInventory.GetStore12LowItem(0)->GetCount(), 5u);
+    ASSERT_NE(m_kInventory.GetStore12HighItem(0), nullptr);
+    EXPECT_EQ(m_kInventory.GetStore12HighItem(0)->GetCount(), 6u);
+    EXPECT_EQ(m_kInventory.GetItem(12, 11), m_kInventory.GetStore12HighItem(0));
     ASSERT_NE(m_kInventory.GetItem(2, 143), nullptr);
     ASSERT_NE(m_kInventory.GetItem(16, 97), nullptr);
     EXPECT_EQ(m_kInventory.GetItem(7, 0), nullptr) << "storage 7 takes nothing";

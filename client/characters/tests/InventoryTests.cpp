@@ -88,38 +88,56 @@ TEST_F(InventoryTest, ItemsTakeTheirClassAndCountFromTheirRow) {
         EXPECT_EQ(pkCounted->GetItemClass(), kCase.m_uiClass);
         EXPECT_EQ(pkCounted->GetAmount(), kCase.m_uiAmount);
         EXPECT_EQ(pkItem->GetMaxStack(), 50u + kCase.m_usId);
-        EXPECT_EQ(pkItem->GetChargeData()[0], 0x10);
+        EXPECT_EQ(pkItem->GetRecord().m_aucData[0], 0x10);
         EXPECT_EQ(pkItem->GetInfo(), ItemInfoHolder::Instance()->FindById(kCase.m_usId));
         pkItem->DecRefCount();
     }
 }
 
 TEST_F(InventoryTest, AreasHoldAReferenceAndIgnoreIndexesPastTheirEnd) {
-    using Getter = Item* (Inventory::*)(std::uint32_t) const;
-    using Setter = void (Inventory::*)(Item*, std::uint32_t);
+    using Getter = Item* (*)(std::uint32_t);
+    using Setter = void (*)(Item*, std::uint32_t);
     struct Area {
         Getter m_pfnGet;
         Setter m_pfnSet;
         std::uint32_t m_uiSlots;
     };
+    // Storage 12's two parts are stored by their storage's index, the high part from 11 on.
     const Area akAreas[] = {
-        {&Inventory::GetEquippedItem, &Inventory::SetEquipItem, 29},
-        {&Inventory::GetBagItem, &Inventory::SetBagItem, 144},
-        {&Inventory::GetHouse8Item, &Inventory::SetHouse8Item, 11},
-        {&Inventory::GetHouse9Item, &Inventory::SetHouse9Item, 144},
+        {[](std::uint32_t i) { return g_kInventory.GetEquippedItem(i); },
+         [](Item* p, std::uint32_t i) { g_kInventory.SetEquipItem(p, i); }, 29},
+        {[](std::uint32_t i) { return g_kInventory.GetBagItem(i); },
+         [](Item* p, std::uint32_t i) { g_kInventory.SetBagItem(p, i); }, 144},
+        {[](std::uint32_t i) { return g_kInventory.GetStore12LowItem(i); },
+         [](Item* p, std::uint32_t i) {
+             // From 11 on the index names the high part.
+             if (i < Inventory::kStore12LowSlots) {
+                 g_kInventory.SetItem(Inventory::kTypeStore12, p, i);
+             }
+         },
+         11},
+        {[](std::uint32_t i) { return g_kInventory.GetStore12HighItem(i); },
+         [](Item* p, std::uint32_t i) {
+             g_kInventory.SetItem(Inventory::kTypeStore12, p, i + Inventory::kStore12LowSlots);
+         },
+         144},
+        {[](std::uint32_t i) { return g_kInventory.GetItem(Inventory::kTypeCharged, i); },
+         [](Item* p, std::uint32_t i) { g_kInventory.SetChargedItem(p, i); }, 144},
+        {[](std::uint32_t i) { return g_kInventory.GetItem(Inventory::kTypeStore15, i); },
+         [](Item* p, std::uint32_t i) { g_kInventory.SetStore15Item(p, i); }, 42},
     };
     for (const Area& kArea : akAreas) {
         Item* pkItem = Item::CreateFromRecord(RecordOf(4, 1));
         ASSERT_NE(pkItem, nullptr);
-        (g_kInventory.*kArea.m_pfnSet)(pkItem, kArea.m_uiSlots - 1);
-        (g_kInventory.*kArea.m_pfnSet)(pkItem, kArea.m_uiSlots); // past the end
+        kArea.m_pfnSet(pkItem, kArea.m_uiSlots - 1);
+        kArea.m_pfnSet(pkItem, kArea.m_uiSlots); // past the end
         EXPECT_EQ(pkItem->GetRefCount(), 2u) << kArea.m_uiSlots;
-        EXPECT_EQ((g_kInventory.*kArea.m_pfnGet)(kArea.m_uiSlots - 1), pkItem);
-        EXPECT_EQ((g_kInventory.*kArea.m_pfnGet)(kArea.m_uiSlots), nullptr);
-        EXPECT_EQ((g_kInventory.*kArea.m_pfnGet)(0), nullptr);
-        (g_kInventory.*kArea.m_pfnSet)(nullptr, kArea.m_uiSlots - 1);
+        EXPECT_EQ(kArea.m_pfnGet(kArea.m_uiSlots - 1), pkItem);
+        EXPECT_EQ(kArea.m_pfnGet(kArea.m_uiSlots), nullptr);
+        EXPECT_EQ(kArea.m_pfnGet(0), nullptr);
+        kArea.m_pfnSet(nullptr, kArea.m_uiSlots - 1);
         EXPECT_EQ(pkItem->GetRefCount(), 1u);
-        (g_kInventory.*kArea.m_pfnSet)(pkItem, 0);
+        kArea.m_pfnSet(pkItem, 0);
         g_kInventory.ClearAll();
         EXPECT_EQ(pkItem->GetRefCount(), 1u);
         pkItem->DecRefCount();

@@ -42,7 +42,7 @@ bool IsUsableChargedItem(const Item* pkItem) {
     if (pkItem == nullptr || pkItem->GetItemClass() != Item::kChargedClass) {
         return false;
     }
-    const std::uint8_t ucCharge = pkItem->GetChargeData()[0];
+    const std::uint8_t ucCharge = pkItem->GetRecord().m_aucData[0];
     return ucCharge != kChargeNone && ucCharge != kChargeSpent;
 }
 
@@ -55,11 +55,11 @@ std::uint32_t CountChargedItemsBag() {
 }
 
 std::uint32_t CountChargedItemsHouse8() {
-    return CountIn(&Inventory::GetHouse8Item, Inventory::kHouse8Slots);
+    return CountIn(&Inventory::GetStore12LowItem, Inventory::kStore12LowSlots);
 }
 
 std::uint32_t CountChargedItemsHouse9() {
-    return CountIn(&Inventory::GetHouse9Item, Inventory::kHouse9Slots);
+    return CountIn(&Inventory::GetStore12HighItem, Inventory::kStore12HighSlots);
 }
 
 Item* GetChargedItemEquipment(std::uint32_t uiIndex) {
@@ -71,11 +71,11 @@ Item* GetChargedItemBag(std::uint32_t uiIndex) {
 }
 
 Item* GetChargedItemHouse8(std::uint32_t uiIndex) {
-    return NthIn(&Inventory::GetHouse8Item, Inventory::kHouse8Slots, uiIndex);
+    return NthIn(&Inventory::GetStore12LowItem, Inventory::kStore12LowSlots, uiIndex);
 }
 
 Item* GetChargedItemHouse9(std::uint32_t uiIndex) {
-    return NthIn(&Inventory::GetHouse9Item, Inventory::kHouse9Slots, uiIndex);
+    return NthIn(&Inventory::GetStore12HighItem, Inventory::kStore12HighSlots, uiIndex);
 }
 
 std::uint32_t CountChargedItemsEquipmentAndBag() {

@@ -4,10 +4,13 @@
 #include <optional>
 
 #include "client/characters/CharUiHooks.h"
+#include "client/characters/InventoryWinHooks.h"
+#include "client/characters/Item.h"
 #include "client/characters/ItemNameIndex.h"
 #include "client/characters/MainChar.h"
 #include "client/characters/PlayerActionFiles.h"
 #include "client/characters/PlayerRecordHooks.h"
+#include "client/characters/SystemMessageHook.h"
 #include "client/game/GameFrameWork.h"
 #include "client/game/GameUiHooks.h"
 #include "client/services/CharacterHooks.h"
@@ -51,17 +54,17 @@
 
 namespace {
 
+// The stores' packed items are the located items of the character library's item factory.
+CountedItem* ItemFromPacket(const std::uint8_t* pucRecord, std::size_t uiRemaining,
+                            std::uint16_t& usSlotKey, std::size_t& uiLength) {
+    return Item::CreateFromPacket(pucRecord, uiRemaining, usSlotKey, &uiLength);
+}
+
 // The answers of the libraries that are not built yet: each answers as its hook's owner does
 // while nothing is installed, so that the client behaves as before the library exists.
 
 // The character outline is applied by the toon shading of the character models.
 void ApplyOutlineNotYetBuilt(std::uint8_t) {}
-
-// Item records become items in the character library's item factories.
-CountedItem* ItemFromPacketNotYetBuilt(const std::uint8_t*, std::size_t, std::uint16_t&,
-                                       std::size_t&) {
-    return nullptr;
-}
 
 // The player's name comes from the player's character.
 const char* PlayerNameNotYetBuilt() {
@@ -87,6 +90,17 @@ const LearnedActiveSkill* LearnedActiveSkillNotYetBuilt(std::uint16_t) {
 
 // The text camera of the head-up texts.
 void TextCameraNotYetBuilt() {}
+
+// The inventory window's greying, mode, item cursor and visibility: the item windows' answers.
+InventoryWinHooks& InventoryWinNotYetBuilt() {
+    static InventoryWinHooks s_kDefaults;
+    return s_kDefaults;
+}
+
+// The characters' system-message lines go to the game framework's display.
+void AddGameSystemMessage(const char* pcText) {
+    GameUiHooks::Instance().AddSystemMessage(pcText);
+}
 
 // The nine frameworks' creators, in the framework set's order.
 void InstallFrameWorkCreators() {
@@ -130,7 +144,7 @@ void InstallClientWiring() {
     SetChargedEffectValueHook(ChargedEffectValueForServices);
     SetDocumentsFolderHook(GetDocumentsFolder);
     SetApplyOutlineHook(ApplyOutlineNotYetBuilt);
-    SetItemFromPacketHook(ItemFromPacketNotYetBuilt);
+    SetItemFromPacketHook(ItemFromPacket);
     SetPlayerNameHook(PlayerNameNotYetBuilt);
     SetInterfaceSoundPoolHook(InterfaceSoundPoolNotYetBuilt);
     SetWorldHooks(&WorldNotYetBuilt());
@@ -147,12 +161,19 @@ void InstallClientWiring() {
     SetEffectHooks(&EffectUiHooks::Instance());
     InstallFrameWorkCreators();
 
+    // The characters' windows.
+    SetSystemMessageHook(AddGameSystemMessage);
+    SetInventoryWinHooks(&InventoryWinNotYetBuilt());
+
     // The skill windows.
     SetLearnedActiveSkillSource(LearnedActiveSkillNotYetBuilt);
 }
 
 void UninstallClientWiring() {
     SetLearnedActiveSkillSource(nullptr);
+
+    SetInventoryWinHooks(nullptr);
+    SetSystemMessageHook(nullptr);
 
     for (std::uint32_t i = 0; i < static_cast<std::uint32_t>(KtFrameWorkSlot::COUNT); i++) {
         SetFrameWorkCreator(static_cast<KtFrameWorkSlot>(i), {});

@@ -523,7 +523,10 @@ void KtGameApp::Terminate() {
 
 void KtGameApp::ReleaseSubsystems() {
     QuestManager::Release();
+    // ClearAll keeps storage 16, which only the house clears: at exit every storage goes.
     g_kInventory.ClearAll();
+    g_kInventory.ClearStore12();
+    g_kInventory.ClearHouseItems();
     ReleaseFonts();
 }
 

@@ -130,8 +130,8 @@ public:
     bool InitInput();
 
     // ReleaseSubsystems
-    //   Quick-slot data, inventory, installed fonts, the characters' names kept from start-up,
-    //   skill lists.
+    //   Quick-slot data, every storage of the inventory, installed fonts, the characters' names
+    //   kept from start-up, skill lists.
     void ReleaseSubsystems();
 
     // The input window and instance handle SetWindowHandles published; null before.

@@ -134,12 +134,14 @@ protected:
         return pkItem;
     }
 
+    // Items are engine objects: the test's references go before the slots holding others are
+    // destroyed and the live objects counted.
     void TearDown() override {
-        slottest::SlotTest::TearDown();
         for (FakeItem* pkItem : m_kItems) {
             pkItem->DecRefCount();
         }
         m_kItems.clear();
+        slottest::SlotTest::TearDown();
     }
 
     std::vector<FakeItem*> m_kItems;

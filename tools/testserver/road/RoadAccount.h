@@ -24,6 +24,15 @@ using MapName = std::array<std::uint8_t, kMapNameSize>;   // zero-padded
 using RoadAppearance = std::array<std::uint8_t, 4>;       // class and gender, hair, colour, face
 using LookBlock = std::array<std::uint8_t, kLookBlockSize>;
 
+// One item a character owns, as the zone login's item list (4/71) sends it: a located item,
+// its location key (storage type in bits 10-15, slot index in bits 0-9), its id and the class
+// data the client reads by the id's class, sent as it stands with its length.
+struct RoadItem {
+    std::uint16_t key = 0;
+    std::uint16_t itemId = 0xFFFF;
+    std::vector<std::uint8_t> data; // at most 255 bytes
+};
+
 struct RoadCharacter {
     std::uint32_t charNo = 0; // unique on the server
     std::uint8_t slot = 0;    // 0 to 4
@@ -37,6 +46,7 @@ struct RoadCharacter {
     std::uint16_t selectRefusal = 0;          // not 0: 4/1 for it is refused with this code
     std::uint16_t deleteRefusal = 0;          // not 0: 5/7 for it is refused with this code
     std::uint16_t forcedRenameResult = 0;     // not 0: 45/9 for it gets this result, no change
+    std::vector<RoadItem> items;              // at most 255, in the list's order
 
     // DefaultLookBlock
     //   Every one of the twenty parts 0xFFFF (none), the trailing u16 and u8 zero.

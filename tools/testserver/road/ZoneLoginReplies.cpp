@@ -1,6 +1,7 @@
 #include "tools/testserver/road/ZoneLoginReplies.h"
 
 #include <algorithm>
+#include <span>
 
 #include "platform/system/LittleEndian.h"
 #include "tools/testserver/road/BodyWriter.h"
@@ -59,8 +60,17 @@ ServerReply BuildPassiveSkillList() {
     return MakeReply(RoadMsg::kPassiveSkillList, BodyWriter().U16(0).Take());
 }
 
-ServerReply BuildItemList() {
-    return MakeReply(RoadMsg::kItemList, BodyWriter().U8(0).U8(kBagStorageType).U8(1).Take());
+ServerReply BuildItemList(const std::vector<RoadItem>& items) {
+    const std::size_t count = std::min<std::size_t>(items.size(), 255);
+    BodyWriter body;
+    body.U8(static_cast<std::uint8_t>(count)).U8(kBagStorageType).U8(1);
+    for (std::size_t i = 0; i < count; i++) {
+        const RoadItem& item = items[i];
+        const std::size_t length = std::min<std::size_t>(item.data.size(), 255);
+        body.U8(static_cast<std::uint8_t>(length)).U16(item.key).U16(item.itemId);
+        body.Bytes(std::span<const std::uint8_t>(item.data.data(), length));
+    }
+    return MakeReply(RoadMsg::kItemList, body.Take());
 }
 
 ServerReply BuildChargedEffectList() {
@@ -81,7 +91,7 @@ std::vector<ServerReply> BuildArrivalMessages(const RoadCharacter& character, st
     replies.push_back(BuildEntryList36());
     replies.push_back(BuildSkillList());
     replies.push_back(BuildPassiveSkillList());
-    replies.push_back(BuildItemList());
+    replies.push_back(BuildItemList(character.items));
     replies.push_back(BuildChargedEffectList());
     replies.push_back(BuildGambleAmounts(0, 0));
     return replies;

@@ -1,9 +1,10 @@
 #pragma once
 
 // The zone server's side of the zone login: the answer to 6/1 and the character's data that
-// comes with an accepted login. The server keeps no quests, skills, items or charged effects,
-// so their lists go out empty in the layouts their readers take; the main-character message
-// (4/73) is not sent, since no layout of it is fixed for the client.
+// comes with an accepted login. The server keeps no quests, skills or charged effects, so their
+// lists go out empty in the layouts their readers take; the item list holds the character's
+// items of the data file. The main-character message (4/73) is not sent, since no layout of it
+// is fixed for the client.
 
 #include <cstddef>
 #include <cstdint>
@@ -76,8 +77,9 @@ ServerReply BuildSkillList();
 ServerReply BuildPassiveSkillList();
 
 // BuildItemList
-//   4/71: count 0, the bag's storage type, flags 1 (empty the bag first).
-ServerReply BuildItemList();
+//   4/71: the number of items (255 at most are sent), the bag's storage type, flags 1 (empty
+//   the bag first), then each item located: u8 length of its data, u16 key, u16 id, the data.
+ServerReply BuildItemList(const std::vector<RoadItem>& items);
 
 // BuildChargedEffectList
 //   4/74: a u16 count of 0.

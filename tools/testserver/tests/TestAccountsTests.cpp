@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "tools/testserver/RoadRecords.h"
@@ -24,6 +25,12 @@ TEST(TestAccountsTest, TheShippedFileReadsWhole) {
     EXPECT_EQ(pkAccount->kCharacters[1].aucAppearance,
               (std::array<std::uint8_t, 4>{0x89, 0x00, 0x01, 0x00}));
     EXPECT_TRUE(pkAccount->kCharacters[1].bRenameRequired);
+    // Aldric owns six items over the bag, the equipment and the charged items.
+    ASSERT_EQ(pkAccount->kCharacters[0].kItems.size(), 6u);
+    EXPECT_EQ(pkAccount->kCharacters[0].kItems[3].usItemId, 101);
+    EXPECT_EQ(pkAccount->kCharacters[0].kItems[3].kData.size(), 52u);
+    EXPECT_EQ(pkAccount->kCharacters[0].kItems[5].ucStorage, 2);
+    EXPECT_TRUE(pkAccount->kCharacters[1].kItems.empty());
     EXPECT_EQ(pkAccount->akCoupons[5].usItemId, 5006);
     EXPECT_EQ(pkAccount->akCoupons[1].usItemId, 0xFFFF);
     ASSERT_NE(kAccounts.FindByToken("TESTTOKEN0002"), nullptr);
@@ -143,6 +150,59 @@ TEST(TestAccountsTest, AForcedRenameResultBelongsToTheCharacterOfItsSlot) {
         TestAccounts kOther;
         EXPECT_FALSE(kOther.Parse(pcText, kError)) << pcText;
     }
+}
+
+TEST(TestAccountsTest, ItemsBelongToTheCharacterOfTheirSlotInTheirOrder) {
+    TestAccounts kAccounts;
+    std::string kError;
+    ASSERT_TRUE(kAccounts.Parse("account T a\ncharacter 3 Cara 1 00000000 - 0 0\n"
+                                "item 3 9 143 5001 03\n"
+                                "item 3 8 12 101 -\n"
+                                "item 3 63 1023 65535 00ff10\n",
+                                kError))
+        << kError;
+    const TestCharacter& kCharacter = kAccounts.FindByToken("T")->kCharacters.front();
+    ASSERT_EQ(kCharacter.kItems.size(), 3u);
+    EXPECT_EQ(kCharacter.kItems[0].ucStorage, 9);
+    EXPECT_EQ(kCharacter.kItems[0].usIndex, 143);
+    EXPECT_EQ(kCharacter.kItems[0].usItemId, 5001);
+    EXPECT_EQ(kCharacter.kItems[0].kData, (std::vector<std::uint8_t>{3}));
+    EXPECT_TRUE(kCharacter.kItems[1].kData.empty());
+    EXPECT_EQ(kCharacter.kItems[2].kData, (std::vector<std::uint8_t>{0, 0xFF, 0x10}));
+    // The road's record keys them by storage and index, and gives them back.
+    const RoadCharacter kRoad = ToRoadCharacter(kCharacter);
+    ASSERT_EQ(kRoad.items.size(), 3u);
+    EXPECT_EQ(kRoad.items[0].key, 9 << 10 | 143);
+    EXPECT_EQ(kRoad.items[2].key, 0xFFFF);
+    const TestCharacter kBack = ToTestCharacter(kRoad);
+    ASSERT_EQ(kBack.kItems.size(), 3u);
+    EXPECT_EQ(kBack.kItems[2].ucStorage, 63);
+    EXPECT_EQ(kBack.kItems[2].usIndex, 1023);
+    EXPECT_EQ(kBack.kItems[2].kData, kCharacter.kItems[2].kData);
+
+    const std::string kCara = "account T a\ncharacter 3 Cara 1 00000000 - 0 0\n";
+    const std::string apcBad[] = {
+        "item 3 9 0 1 -",                                    // no account
+        "account T a\nitem 3 9 0 1 -",                       // no character in the slot
+        kCara + "item 3 9 0 1",                              // no data word
+        kCara + "item 3 64 0 1 -",                           // storage past 63
+        kCara + "item 3 9 1024 1 -",                         // index past 1023
+        kCara + "item 3 9 0 65536 -",                        // id past 65535
+        kCara + "item 3 9 0 1 0",                            // half a byte
+        kCara + "item 3 9 0 1 0g",                           // not hex
+        kCara + "item 3 9 0 1 " + std::string(2 * 256, 'a'), // 256 bytes
+    };
+    for (const std::string& kText : apcBad) {
+        TestAccounts kOther;
+        EXPECT_FALSE(kOther.Parse(kText, kError)) << kText;
+    }
+    std::string kMany = kCara;
+    for (int i = 0; i < 256; i++) {
+        kMany += "item 3 9 0 1 -\n";
+    }
+    TestAccounts kFull;
+    EXPECT_FALSE(kFull.Parse(kMany, kError));
+    EXPECT_NE(kError.find("line 258"), std::string::npos) << kError;
 }
 
 TEST(TestAccountsTest, CharactersAreAddedInSlotOrderAndNumbered) {

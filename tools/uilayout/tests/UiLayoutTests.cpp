@@ -25,6 +25,7 @@
 #include "tools/uilayout/ItemPickLayout.h"
 #include "tools/uilayout/LoadingPictures.h"
 #include "tools/uilayout/MessageWinLayout.h"
+#include "tools/uilayout/MyHomeRepairKitLayout.h"
 #include "tools/uilayout/SelectPanelLayout.h"
 #include "tools/uilayout/SpeechBubbleWinLayout.h"
 #include "tools/uilayout/UiData.h"
@@ -71,6 +72,7 @@ TEST_F(UiLayoutTest, EveryNodeLoadsWithItsRectangleAndResolvedTexture) {
         {kSpeechBubbleLayoutFile, kSpeechBubbleNodes, kSpeechBubbleNodeCount},
         {kItemPickLayoutFile, kItemPickNodes, kItemPickNodeCount},
         {kSelectPanelLayoutFile, kSelectPanelNodes, kSelectPanelNodeCount},
+        {kMyHomeRepairKitLayoutFile, kMyHomeRepairKitNodes, kMyHomeRepairKitNodeCount},
     };
     for (const Layout& layout : layouts) {
         NiNodePtr root;
@@ -227,6 +229,38 @@ TEST_F(UiLayoutTest, TheSelectPanelsPartsLieInItsPanelApartAndShowOnEveryScreen)
     EXPECT_EQ(FindSelectPanelNode("Plane01")->rect.width, 1280);
     EXPECT_EQ(FindSelectPanelNode("PrePageOver")->rect.x, kSelectPanelBackRect.x);
     EXPECT_EQ(FindSelectPanelNode("prepagenor"), nullptr);
+}
+
+TEST_F(UiLayoutTest, TheRepairKitsNodesLieInItsFrameAndItsControlsApart) {
+    for (std::size_t i = 0; i < kMyHomeRepairKitNodeCount; i++) {
+        EXPECT_TRUE(Within(kMyHomeRepairKitNodes[i].rect, kMyHomeRepairKitFrameRect))
+            << kMyHomeRepairKitNodes[i].name;
+    }
+    // What takes clicks or shows a value must not cover another.
+    const UiLayoutRect apart[] = {kMyHomeRepairKitCloseRect,    kMyHomeRepairKitButton01Rect,
+                                  kMyHomeRepairKitButton02Rect, kMyHomeRepairKitItemSlotRect,
+                                  kMyHomeRepairKitValue02Rect,  kMyHomeRepairKitValue03Rect,
+                                  kMyHomeRepairKitText02Rect,   kMyHomeRepairKitText03Rect};
+    for (std::size_t i = 0; i < std::size(apart); i++) {
+        for (std::size_t j = i + 1; j < std::size(apart); j++) {
+            EXPECT_FALSE(Overlap(apart[i], apart[j])) << i << " " << j;
+        }
+    }
+    // The pictures the window makes first are not covered by the ones it makes after them.
+    const UiLayoutRect pictures[] = {kMyHomeRepairKitIconSlotRect, kMyHomeRepairKitTitleRect,
+                                     kMyHomeRepairKitPanelRect, kMyHomeRepairKitPlaneRect};
+    for (std::size_t i = 0; i < std::size(pictures); i++) {
+        for (std::size_t j = i + 1; j < std::size(pictures); j++) {
+            EXPECT_FALSE(Overlap(pictures[i], pictures[j])) << i << " " << j;
+        }
+    }
+    // The 32 x 32 item slot sits one pixel inside its picture.
+    EXPECT_EQ(kMyHomeRepairKitItemSlotRect.width, 32);
+    EXPECT_EQ(kMyHomeRepairKitItemSlotRect.height, 32);
+    EXPECT_EQ(kMyHomeRepairKitItemSlotRect.x, kMyHomeRepairKitIconSlotRect.x + 1);
+    EXPECT_EQ(kMyHomeRepairKitItemSlotRect.y, kMyHomeRepairKitIconSlotRect.y + 1);
+    EXPECT_EQ(FindMyHomeRepairKitNode("Btn01Over")->rect.x, kMyHomeRepairKitButton01Rect.x);
+    EXPECT_EQ(FindMyHomeRepairKitNode("btn01nor"), nullptr);
 }
 
 TEST_F(UiLayoutTest, TheNameFieldOfTheMessageLayoutLiesBetweenTwoLinesAndTheButtons) {

@@ -41,18 +41,34 @@ protected:
         ItemInfoHolder::ReleaseInstance();
     }
 
+    // Make
+    //   A new item of that id and charge byte, holding the caller's reference.
+    static Item* Make(std::uint16_t usId, std::uint8_t ucCharge) {
+        ItemRecord kRecord;
+        kRecord.m_usItemId = usId;
+        kRecord.m_aucData[0] = ucCharge;
+        Item* pkItem = Item::CreateFromRecord(kRecord);
+        EXPECT_NE(pkItem, nullptr);
+        return pkItem;
+    }
+
     // Put
     //   Stores a new item of that id and charge byte in a slot of an area (the slot keeps the
     //   only reference).
     using Setter = void (Inventory::*)(Item*, std::uint32_t);
     static Item* Put(Setter pfnSet, std::uint32_t uiSlot, std::uint16_t usId,
                      std::uint8_t ucCharge) {
-        ItemRecord kRecord;
-        kRecord.m_usItemId = usId;
-        kRecord.m_aucData[0] = ucCharge;
-        Item* pkItem = Item::CreateFromRecord(kRecord);
-        EXPECT_NE(pkItem, nullptr);
+        Item* pkItem = Make(usId, ucCharge);
         (g_kInventory.*pfnSet)(pkItem, uiSlot);
+        pkItem->DecRefCount();
+        return pkItem;
+    }
+
+    // PutInStore12
+    //   Put into storage 12 at its index (0-10 the low part, 11 on the high part).
+    static Item* PutInStore12(std::uint32_t uiIndex, std::uint16_t usId, std::uint8_t ucCharge) {
+        Item* pkItem = Make(usId, ucCharge);
+        g_kInventory.SetItem(Inventory::kTypeStore12, pkItem, uiIndex);
         pkItem->DecRefCount();
         return pkItem;
     }
@@ -91,9 +107,9 @@ TEST_F(ChargedItemsTest, CountsAndItemsPerAreaOverATestInventory) {
     Put(&Inventory::SetBagItem, 8, kChargedId, 0);
     Item* pkBag100 = Put(&Inventory::SetBagItem, 100, kChargedId + 4, 2);
     Item* pkBag143 = Put(&Inventory::SetBagItem, 143, kChargedId + 5, 3);
-    Item* pkHouse8 = Put(&Inventory::SetHouse8Item, 10, kChargedId + 6, 1);
-    Item* pkHouse9a = Put(&Inventory::SetHouse9Item, 1, kChargedId + 7, 1);
-    Item* pkHouse9b = Put(&Inventory::SetHouse9Item, 2, kChargedId + 8, 1);
+    Item* pkHouse8 = PutInStore12(10, kChargedId + 6, 1);
+    Item* pkHouse9a = PutInStore12(11 + 1, kChargedId + 7, 1);
+    Item* pkHouse9b = PutInStore12(11 + 2, kChargedId + 8, 1);
 
     struct Area {
         const char* m_pcName;

@@ -15,7 +15,10 @@
 #include <string>
 #include <vector>
 
+#include "client/characters/InventoryWinHooks.h"
 #include "client/characters/MainChar.h"
+#include "client/characters/SystemMessageHook.h"
+#include "client/game/GameFrameWork.h"
 #include "client/services/CharacterHooks.h"
 #include "client/services/CharacterLayout.h"
 #include "client/services/ChargedEffectHooks.h"
@@ -92,6 +95,7 @@ const std::map<std::string, std::function<bool()>>& HookProbes() {
         HOOK_ROW(SetGameHooks),
         HOOK_ROW(SetInterfaceSoundHook),
         HOOK_ROW(SetInterfaceSoundPoolHook),
+        HOOK_ROW(SetInventoryWinHooks),
         HOOK_ROW(SetItemFromPacketHook),
         HOOK_ROW(SetItemNameIndexHook),
         HOOK_ROW(SetItemWinHooks),
@@ -104,6 +108,7 @@ const std::map<std::string, std::function<bool()>>& HookProbes() {
         HOOK_ROW(SetSkillTablesHook),
         HOOK_ROW(SetSkillWinHooks),
         HOOK_ROW(SetSlotFontFactory),
+        HOOK_ROW(SetSystemMessageHook),
         HOOK_ROW(SetTextCameraStep),
         HOOK_ROW(SetTextVoiceHook),
         HOOK_ROW(SetWinAccess),
@@ -380,4 +385,22 @@ TEST_F(ClientWiringTest, TheMainCharactersStateReachesTheWordFilters) {
     MainChar kPlayer;
     g_PKMAINCHAR = &kPlayer;
     EXPECT_EQ(kState(), kPlayer.GetState());
+}
+
+TEST_F(ClientWiringTest, TheCharactersSystemMessagesReachTheGameFramework) {
+    InstallClientWiring();
+    KtFrameWorkManager& kManager = KtFrameWorkManager::GetInstance();
+    auto* pkGame = new GameFrameWork;
+    ASSERT_NE(kManager.RegisterFrameWork(pkGame), 0u);
+    AddSystemMessage("The costume is mended.");
+    ASSERT_EQ(pkGame->GetSystemMessages().size(), 1u);
+    EXPECT_EQ(pkGame->GetSystemMessages()[0], "The costume is mended.");
+    // The manager deletes the frameworks it holds.
+    kManager.Shutdown();
+    kManager.RunCommands();
+    kManager.Init();
+
+    // The inventory window's answers are the defaults until the item windows install theirs.
+    EXPECT_FALSE(GetInventoryWinHooks().HasInventoryWin());
+    EXPECT_FALSE(GetInventoryWinHooks().IsInventoryWinShown());
 }

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "client/characters/Inventory.h"
+#include "client/characters/Item.h"
 #include "client/characters/ItemNameIndex.h"
 #include "client/characters/PlayerActionFiles.h"
 #include "client/services/ClientDirectories.h"
@@ -190,6 +192,28 @@ TEST_F(KtGameAppTest, EngineStartUpFailureIsSilent) {
     // The text steps ran; the engine got as far as the camera.
     EXPECT_NE(spApp->GetCamera(), nullptr);
     spApp->Terminate();
+}
+
+TEST_F(KtGameAppTest, TerminationReleasesEveryStorageOfTheInventory) {
+    ASSERT_TRUE(ItemInfoHolder::Load(JoinPath(GetDataDir(), ItemInfoHolder::kFileName)));
+    NiRefPtr<Item> spItem = Item::CreateById(5001);
+    ASSERT_NE(spItem, nullptr);
+    spItem->DecRefCount(); // the factory's reference; the pointer keeps its own
+    g_kInventory.SetBagItem(spItem, 0);
+    g_kInventory.SetItem(Inventory::kTypeStore12, spItem, 0);
+    g_kInventory.SetItem(Inventory::kTypeStore12, spItem, 20);
+    for (const std::uint8_t ucHouse : {Inventory::kTypeHouse3, Inventory::kTypeHouse16}) {
+        ASSERT_TRUE(g_kInventory.SetHouseItem(ucHouse, 0, spItem));
+    }
+    ASSERT_EQ(spItem->GetRefCount(), 6u);
+    NiSetRendererCreateFunction(FailCreate);
+    MessageBoxCapture kBoxes;
+    std::unique_ptr<NiApplication> spApp(KtGameApp::Create());
+    EXPECT_TRUE(LoadTextData(JoinPath(GetDataDir(), "TextData.brn")));
+    EXPECT_FALSE(spApp->Initialize());
+    spApp->Terminate();
+    EXPECT_EQ(spItem->GetRefCount(), 1u) << "storage 16 goes too, not only what ClearAll takes";
+    EXPECT_EQ(g_kInventory.GetItem(Inventory::kTypeHouse16, 0), nullptr);
 }
 
 TEST_F(KtGameAppTest, ActivationUpdatesInputAndReleasesTwoButtons) {

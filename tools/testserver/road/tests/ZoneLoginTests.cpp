@@ -120,13 +120,34 @@ TEST(ZoneLogin, EmptyListsUseTheirReadersLayouts) {
         {BuildEntryList36(), {0, 0, 0, 0, 0, 0}},
         {BuildSkillList(), {0, 0, 0, 0, 0, 0, 0}},
         {BuildPassiveSkillList(), {0, 0}},
-        {BuildItemList(), {0, 9, 1}},
+        {BuildItemList({}), {0, 9, 1}},
         {BuildChargedEffectList(), {0, 0}},
         {BuildGambleAmounts(0x0102, 3), {2, 1, 0, 0, 0, 0, 0, 0, 3, 0, 0, 0, 0, 0, 0, 0}},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(c.reply.body, c.body) << int{c.reply.department} << "/" << c.reply.command;
     }
+}
+
+TEST(ZoneLogin, TheItemListCarriesTheCharactersItemsLocated) {
+    ZoneFixture f;
+    RoadCharacter* bravo = FindCharacter(f.account, 3);
+    ASSERT_NE(bravo, nullptr);
+    bravo->items = {
+        {9 << 10 | 5, 5001, {3}}, {8 << 10 | 12, 101, {}}, {2 << 10 | 143, 0x1234, {1, 2}}};
+    const RoadResult result = f.Login(LoginBody(42, "Bravo22", f.digests));
+    ASSERT_EQ(result.replies.size(), 11u);
+    EXPECT_EQ(result.replies[7].command, 71);
+    EXPECT_EQ(result.replies[7].body,
+              (std::vector<std::uint8_t>{3, 9,   1,                         // count, the bag, clear
+                                         1, 5,   0x24, 0x89, 0x13, 3,       // 5001 in bag slot 5
+                                         0, 12,  0x20, 101,  0,             // 101 in equipment 12
+                                         2, 143, 0x08, 0x34, 0x12, 1, 2})); // charged slot 143
+
+    // No more than the list's count byte can tell.
+    std::vector<RoadItem> many(300, RoadItem{9 << 10, 7, {}});
+    EXPECT_EQ(BuildItemList(many).body.size(), 3u + 255u * 5u);
+    EXPECT_EQ(BuildItemList(many).body[0], 255);
 }
 
 TEST(ZoneLogin, MapWithoutArrivalPointArrivesAtTheOrigin) {
