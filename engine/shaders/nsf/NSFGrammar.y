@@ -1,6 +1,6 @@
 /* The grammar of text shader files (.NSF): which constructs a file holds and in which order,
  * over the tokens of NSFScanner. LALR(1), without error recovery: the first token that no rule
- * admits gives one message through NSFTextParser::ReportParseError and ends the parse; the
+ * admits gives one message through NSFParser::ReportParseError and ends the parse; the
  * parse run then discards the rest of the file.
  *
  * The token declarations below fix the token numbering, and with it the order in which a
@@ -40,8 +40,8 @@ const char* NSFGrammarTokenName(int iToken);
 %code {
 #include <string>
 
+#include "engine/shaders/nsf/NSFParser.h"
 #include "engine/shaders/nsf/NSFScanner.h"
-#include "engine/shaders/nsf/NSFTextParser.h"
 
 /* The stack starts with room for 200 entries and doubles up to 10000. */
 #define YYINITDEPTH 200
@@ -1164,7 +1164,7 @@ static int yyreport_syntax_error(const yypcontext_t* pkContext) {
         kMessage += i == 0 ? ", expecting " : " or ";
         kMessage += TokenKindName(aeExpected[i]);
     }
-    NSFTextParser::ReportParseError(kMessage.c_str());
+    NSFParser::ReportParseError(kMessage.c_str());
     return 0;
 }
 
@@ -1172,8 +1172,8 @@ static int yyreport_syntax_error(const yypcontext_t* pkContext) {
 //   The parser's other failure, a stack grown past its 10000 entries.
 static void nsferror(const char* pcMessage) {
     const std::string kMessage = pcMessage;
-    NSFTextParser::ReportParseError(kMessage == "memory exhausted" ? "parser stack overflow"
-                                                                   : pcMessage);
+    NSFParser::ReportParseError(kMessage == "memory exhausted" ? "parser stack overflow"
+                                                               : pcMessage);
 }
 
 const char* NSFGrammarTokenName(int iToken) {
