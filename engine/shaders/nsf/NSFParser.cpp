@@ -7,23 +7,18 @@
 #include <vector>
 
 #include "engine/core/geometry/NiShaderFactory.h"
+#include "engine/shaders/nsf/NSFCompileState.h"
 #include "engine/shaders/nsf/NSFScanner.h"
 #include "engine/shaders/nsf/NSFTextParser.h"
 #include "platform/system/DebugOutput.h"
 
 namespace {
 
-// The file being compiled: its name and its whole content followed by one zero byte.
-struct InputFile {
-    std::string m_kName;
-    std::vector<char> m_kContent;
-};
+// A file's whole content followed by one zero byte.
+using InputFile = std::vector<char>;
 
 // The shader list, one holder per NSFSHADER block of the last file compiled.
 std::vector<std::unique_ptr<NSFShaderHolder>> g_kShaderList;
-
-// The file being compiled, or null between files.
-InputFile* g_pkInputFile = nullptr;
 
 // ReadWholeFile
 //   Reads the opened file into kFile's content with a zero byte after it; false when its size
@@ -37,10 +32,10 @@ bool ReadWholeFile(std::FILE* pkFile, InputFile& kFile) {
         return false;
     }
     const std::size_t uiSize = static_cast<std::size_t>(lSize);
-    kFile.m_kContent.resize(uiSize + 1);
-    const std::size_t uiRead = std::fread(kFile.m_kContent.data(), 1, uiSize, pkFile);
-    kFile.m_kContent.resize(uiRead + 1);
-    kFile.m_kContent[uiRead] = '\0';
+    kFile.resize(uiSize + 1);
+    const std::size_t uiRead = std::fread(kFile.data(), 1, uiSize, pkFile);
+    kFile.resize(uiRead + 1);
+    kFile[uiRead] = '\0';
     return true;
 }
 
@@ -51,7 +46,6 @@ bool OpenInputFile(const char* pcFileName, InputFile& kFile) {
     if (!pkFile) {
         return false;
     }
-    kFile.m_kName = pcFileName;
     const bool bRead = ReadWholeFile(pkFile, kFile);
     std::fclose(pkFile);
     return bRead;
@@ -75,26 +69,30 @@ int NSFParser::ParseFile(const char* pcFileName) {
     if (!OpenInputFile(pcFileName, kFile)) {
         return -1;
     }
-    g_pkInputFile = &kFile;
-    const int iErrors = NSFTextParser::Parse(kFile.m_kContent.data(), kFile.m_kContent.size() - 1);
+    NSFCompileState& kState = NSFCompileState::Get();
+    kState.m_kFileName = pcFileName;
+    kState.m_bHasFile = true;
+    const int iErrors = NSFTextParser::Parse(kFile.data(), kFile.size() - 1);
     if (iErrors > 0) {
         std::printf("*FAILURE! %d errors found.\n", iErrors);
         NiShaderFactory::ReportError(1, false, "* PARSE ERROR: %s\n    FAILED - %d errors found\n",
-                                     kFile.m_kName.c_str(), iErrors);
+                                     pcFileName, iErrors);
     }
-    g_pkInputFile = nullptr;
+    kState.m_kFileName.clear();
+    kState.m_bHasFile = false;
     return iErrors;
 }
 
 void NSFParser::ReportParseError(const char* pcMessage) {
     NSFTextParser::ReportParseError(pcMessage);
+    const NSFCompileState& kState = NSFCompileState::Get();
     char acText[NiShaderFactory::ERROR_TEXT_SIZE];
     std::snprintf(acText, sizeof(acText), "* ERROR: Invalid identifier '%s' at line %d (%s)\n",
                   NSFScanner::GetTokenText(), NSFScanner::GetLineNumber(), pcMessage);
     OutputDebugStringA(acText);
     NiShaderFactory::ReportError(
         1, false, "* ERROR: %s\nInvalid identifier '%s' at line %d (%s)\n",
-        g_pkInputFile ? g_pkInputFile->m_kName.c_str() : "*** Unknown File ***",
+        kState.m_bHasFile ? kState.m_kFileName.c_str() : "*** Unknown File ***",
         NSFScanner::GetTokenText(), NSFScanner::GetLineNumber(), pcMessage);
 }
 
@@ -121,6 +119,12 @@ void NSFParser::ReleaseShaderList() {
         spHolder->ReleaseShader();
     }
     g_kShaderList.clear();
+    NSFCompileState::Get().m_pkHolder = nullptr;
+}
+
+NSFShaderHolder* NSFAddShaderHolder() {
+    g_kShaderList.push_back(std::make_unique<NSFShaderHolder>());
+    return g_kShaderList.back().get();
 }
 
 void NSFParser::ResetInput() {
