@@ -1,9 +1,9 @@
 #include "engine/shaders/nsf/NSFParser.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <new>
-#include <string>
 #include <vector>
 
 #include "engine/core/geometry/NiShaderFactory.h"
@@ -11,44 +11,46 @@
 #include "engine/shaders/nsf/NSFScanner.h"
 #include "engine/shaders/nsf/NSFTextParser.h"
 #include "platform/system/DebugOutput.h"
+#include "platform/system/PlatformFile.h"
 
 namespace {
 
 // A file's whole content followed by one zero byte.
-using InputFile = std::vector<char>;
+struct InputFile {
+    std::unique_ptr<char[]> m_spContent;
+    std::size_t m_uiSize = 0;
+};
 
 // The shader list, one holder per NSFSHADER block of the last file compiled.
 std::vector<std::unique_ptr<NSFShaderHolder>> g_kShaderList;
 
 // ReadWholeFile
-//   Reads the opened file into kFile's content with a zero byte after it; false when its size
-//   cannot be had or the memory cannot be.
-bool ReadWholeFile(std::FILE* pkFile, InputFile& kFile) {
-    if (std::fseek(pkFile, 0, SEEK_END) != 0) {
+//   Reads the opened file into kFile with a zero byte after it; false when its size cannot be
+//   had or the memory cannot be.
+bool ReadWholeFile(PlatformFile& kOpened, InputFile& kFile) {
+    if (!kOpened.Seek(0, SEEK_END)) {
         return false;
     }
-    const long lSize = std::ftell(pkFile);
-    if (lSize < 0 || std::fseek(pkFile, 0, SEEK_SET) != 0) {
+    const std::int64_t iSize = kOpened.Tell();
+    if (iSize < 0 || static_cast<std::uint64_t>(iSize) >= SIZE_MAX || !kOpened.Seek(0, SEEK_SET)) {
         return false;
     }
-    const std::size_t uiSize = static_cast<std::size_t>(lSize);
-    kFile.resize(uiSize + 1);
-    const std::size_t uiRead = std::fread(kFile.data(), 1, uiSize, pkFile);
-    kFile.resize(uiRead + 1);
-    kFile[uiRead] = '\0';
+    const std::size_t uiSize = static_cast<std::size_t>(iSize);
+    kFile.m_spContent.reset(new (std::nothrow) char[uiSize + 1]);
+    if (!kFile.m_spContent) {
+        return false;
+    }
+    kFile.m_uiSize = kOpened.Read(kFile.m_spContent.get(), uiSize);
+    kFile.m_spContent[kFile.m_uiSize] = '\0';
     return true;
 }
 
 // OpenInputFile
-//   Reads the named file into kFile; false when it cannot be opened or read.
+//   Reads the named file (through the client path mapping) into kFile; false when it cannot
+//   be opened or read.
 bool OpenInputFile(const char* pcFileName, InputFile& kFile) {
-    std::FILE* pkFile = std::fopen(pcFileName, "rb");
-    if (!pkFile) {
-        return false;
-    }
-    const bool bRead = ReadWholeFile(pkFile, kFile);
-    std::fclose(pkFile);
-    return bRead;
+    std::unique_ptr<PlatformFile> spFile = PlatformFile::Open(pcFileName, "rb");
+    return spFile && ReadWholeFile(*spFile, kFile);
 }
 
 } // namespace
@@ -72,7 +74,7 @@ int NSFParser::ParseFile(const char* pcFileName) {
     NSFCompileState& kState = NSFCompileState::Get();
     kState.m_kFileName = pcFileName;
     kState.m_bHasFile = true;
-    const int iErrors = NSFTextParser::Parse(kFile.data(), kFile.size() - 1);
+    const int iErrors = NSFTextParser::Parse(kFile.m_spContent.get(), kFile.m_uiSize);
     if (iErrors > 0) {
         std::printf("*FAILURE! %d errors found.\n", iErrors);
         NiShaderFactory::ReportError(1, false, "* PARSE ERROR: %s\n    FAILED - %d errors found\n",
