@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/shaders/nsf/NSFParser.h"
+#include "engine/shaders/nsf/NSFScanner.h"
 #include "engine/shaders/nsf/tests/NSFTestSupport.h"
 
 namespace {
@@ -80,9 +81,17 @@ TEST_F(NSFParserTest, GoldenTextsOfCompiles) {
          "SAVE",
          "syntax error, unexpected SAVE, expecting R_ACCOLADE",
          {}},
+        {InPass("Sampler 0 { TSS_Texture = NTM_Base SAVE }"),
+         "SAVE",
+         "syntax error, unexpected SAVE, expecting R_ACCOLADE",
+         {}},
         {InPass("Sampler 0 { TSS_ColorOp = TOP_Add }"),
          "TSS_ColorOp",
          "syntax error, unexpected TSS_COLOROP, expecting R_ACCOLADE",
+         {}},
+        {InPass("Stage 0 { TSamp_MinFilter = TEXF_Linear }"),
+         "TSamp_MinFilter",
+         "syntax error, unexpected TSAMP_MINFILTER, expecting R_ACCOLADE",
          {}},
     };
     for (const Case& kCase : akCases) {
@@ -178,6 +187,43 @@ TEST_F(NSFParserTest, QuotedDescriptionsAreJoinedAndHeldTo6143Characters) {
         ASSERT_NE(Implementation(), nullptr);
         ASSERT_NE(Implementation()->GetDesc(), nullptr);
         EXPECT_EQ(std::string(Implementation()->GetDesc()), kCase.m_kDescription);
+    }
+}
+
+TEST_F(NSFParserTest, AScannerFailureIsOneErrorOfItsFileAndTheNextFileCompiles) {
+    struct Case {
+        std::string m_kFile;
+        std::size_t m_uiLimit; // of the scanner's buffer
+        bool m_bRelease;       // the buffer released before the compile
+        std::string m_kOutput;
+        std::string m_kErrorOutput;
+    };
+    const std::size_t kNoLimit = static_cast<std::size_t>(-1);
+    const Case akCases[] = {
+        {"NSFShader a { /* open", kNoLimit, false, "err: EOF in comment!\n", ""},
+        {"NSFShader a { } /* open", kNoLimit, false, "err: EOF in comment!\n", ""},
+        {"NSFShader a { \"" + std::string(20000, 'q') + "\" }", 16384, false, "",
+         "fatal error - scanner input buffer overflow\n"},
+        {"NSFShader a { }", 0, true, "", "out of dynamic memory in yy_create_buffer()\n"},
+    };
+    for (const Case& kCase : akCases) {
+        SCOPED_TRACE(kCase.m_kErrorOutput + kCase.m_kOutput);
+        if (kCase.m_bRelease) {
+            NSFParser::ReleaseInput();
+        }
+        NSFScanner::SetBufferLimit(kCase.m_uiLimit);
+        testing::internal::CaptureStderr();
+        const int iResult = Compile(kCase.m_kFile);
+        const std::string kErrorOutput = testing::internal::GetCapturedStderr();
+        NSFScanner::SetBufferLimit(kNoLimit);
+        EXPECT_EQ(iResult, 1);
+        EXPECT_EQ(m_kOutput, kCase.m_kOutput + "*FAILURE! 1 errors found.\n");
+        EXPECT_EQ(kErrorOutput, kCase.m_kErrorOutput);
+        EXPECT_EQ(ReportTexts(), std::vector<std::string>{ParseReport(
+                                     "* PARSE ERROR", "    FAILED - 1 errors found\n")});
+        // The run goes on: the next file compiles.
+        EXPECT_EQ(Compile("NSFShader b { }"), 0);
+        EXPECT_EQ(NSFParser::GetShaderHolderCount(), 1u);
     }
 }
 
