@@ -28,6 +28,10 @@
 
 %code requires {
 #include <cstdint>
+
+// The packing definition's storage types share names with the tokens (PDT_FLOAT1, ...): its
+// class-scope names come first, so that the tokens declared below shadow nothing.
+#include "engine/shaders/nsb/NSBPackingDef.h"
 }
 
 %code provides {

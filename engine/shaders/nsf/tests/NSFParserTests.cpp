@@ -4,12 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "engine/shaders/nsf/NSFParser.h"
 #include "engine/shaders/nsf/NSFScanner.h"
 #include "engine/shaders/nsf/tests/NSFTestSupport.h"
+#include "engine/shaders/nsf/tests/NSFTestTexts.h"
 
 namespace {
 
@@ -224,6 +226,29 @@ TEST_F(NSFParserTest, AScannerFailureIsOneErrorOfItsFileAndTheNextFileCompiles) 
         // The run goes on: the next file compiles.
         EXPECT_EQ(Compile("NSFShader b { }"), 0);
         EXPECT_EQ(NSFParser::GetShaderHolderCount(), 1u);
+    }
+}
+
+TEST_F(NSFParserTest, TheFuzzSeedsCompileAsTheirNamesSay) {
+    struct Case {
+        const char* m_pcName;
+        int m_iErrors;
+        std::size_t m_uiShaders;
+    };
+    const Case akCases[] = {
+        {"every-construct.nsf", 0, 2},  {"empty.nsf", 1, 0},
+        {"two-shaders.nsf", 0, 2},      {"syntax-error.nsf", 1, 1},
+        {"open-comment.nsf", 1, 1},     {"stop-byte.nsf", 0, 1},
+        {"nested-platforms.nsf", 1, 1}, {"operators.nsf", 3, 1},
+        {"states.nsf", 0, 1},           {"crlf.nsf", 0, 1},
+    };
+    ASSERT_EQ(std::size(nsf_test::kSeedTexts), std::size(akCases));
+    for (std::size_t ui = 0; ui < std::size(akCases); ui++) {
+        const nsf_test::SeedText& kSeed = nsf_test::kSeedTexts[ui];
+        SCOPED_TRACE(kSeed.m_pcName);
+        EXPECT_STREQ(kSeed.m_pcName, akCases[ui].m_pcName);
+        EXPECT_EQ(Compile(std::string(kSeed.m_kText)), akCases[ui].m_iErrors) << m_kOutput;
+        EXPECT_EQ(NSFParser::GetShaderHolderCount(), akCases[ui].m_uiShaders);
     }
 }
 

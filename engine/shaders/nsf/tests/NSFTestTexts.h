@@ -2,11 +2,13 @@
 
 // Text shader files the compiler's tests and the fuzz target's seed writer share.
 
+#include <string_view>
+
 namespace nsf_test {
 
 // Every construct of the grammar, once or more: two shaders, the first with every kind of
 // entry. It compiles without errors (the map refuses nothing, every name is found).
-inline const char* const kEveryConstruct = R"NSF(
+inline constexpr char kEveryConstruct[] = R"NSF(
 // A shader of every construct.
 NSFShader Everything
 {
@@ -198,5 +200,41 @@ NSFShader Everything
 }
 NSFShader Second { }
 )NSF";
+
+// A named text of the fuzz target's seeds.
+struct SeedText {
+    const char* m_pcName;
+    std::string_view m_kText;
+};
+
+// The seeds: the file of every construct, and short files of the paths the tests walk (the
+// failures of the scanner, the grammar and the actions among them).
+inline constexpr SeedText kSeedTexts[] = {
+    {"every-construct.nsf", kEveryConstruct},
+    {"empty.nsf", ""},
+    {"two-shaders.nsf", "NSFShader a { } NSFShader b { \"one\" \"two\" }"},
+    {"syntax-error.nsf", "NSFShader a { Attributes { Attrib_Float x Artist 1 } }"},
+    {"open-comment.nsf", "NSFShader a { } /* open\n"},
+    {"stop-byte.nsf", "NSFShader a { }\xFF NSFShader b"},
+    {"nested-platforms.nsf",
+     "NSFShader s { Implementation i { VS_ConstantMap { { Platform = DX9 CM_Defined A 0 0\n"
+     "{ Platform = Xenon | dx9 CM_Defined B 1 0 } CM_Defined C 2 0 } } } }"},
+    {"operators.nsf",
+     "NSFShader s { Attributes { Attrib_UInt u Artist 3 Attrib_Matrix3 m Artist "
+     "1.,0.,0., 0.,1.,0., 0.,0.,1. } Global_Attributes { Attrib_Texture t Artist 0 }\n"
+     "Implementation i { VS_ConstantMap { CM_Attribute u 0 1 0 CM_Attribute m 1 3 0\n"
+     "CM_Constant c 4 1 1.0 CM_Operator a 5 3 m * u INVERSE CM_Operator b 8 1 u / u TRANSPOSE\n"
+     "CM_Global t 10 1 CM_Defined BoneMatrix4 11 0 30 CM_Operator x 9 1 c * c TRANSPOSE } } }"},
+    {"states.nsf",
+     "NSFShader s { Attributes { Attrib_Texture tBase Artist 2 } Objects { "
+     "Effect_FogMap 1 Fog }\nImplementation i { RenderStates { ZEnable = TRUE SAVE Nope = 1 "
+     "CullMode = Sideways FogColor = <x> }\nPass p { Stage 0 { TSS_Texture = <tBase> "
+     "TSS_Texture = NTM_Decal 2 TSS_ColorArg1 = TA_Texture TA_Complement TSS_TexCoordIndex = "
+     "TCI_CameraSpaceNormal UseMapIndex TSS_Constant = 0x1 } Sampler 0 { TSS_Texture = <Fog> "
+     "TSamp_AddressW = UseMapValue TSamp_MinFilter = UseMapValue SAVE TSamp_MagFilter = "
+     "TEXF_Max TSamp_AlphaKill = TAK_Enable } } } }"},
+    {"crlf.nsf", "// comment\r\nNSFShader a\r\n{\r\n  \"line one\r\nline two\"\r\n  "
+                 "UserDefinedData u { a = 1 b = 1., 2. c = TRUE d = \"x\" }\r\n}\r\n"},
+};
 
 } // namespace nsf_test
