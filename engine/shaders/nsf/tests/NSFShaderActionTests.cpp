@@ -588,6 +588,36 @@ TEST_F(NSFShaderActionTest, AStageAndASamplerOfOneNumberFillOneTextureStage) {
     EXPECT_FALSE(Stage(0)->GetUseTextureTransformation());
 }
 
+TEST_F(NSFShaderActionTest, AStageNumberNoDeviceHasIsReportedAndMakesNoStage) {
+    struct Case {
+        const char* m_pcBlock;
+        const char* m_pcNumber;
+        bool m_bMade;
+    };
+    const Case akCases[] = {
+        {"Stage", "260", true},   {"Sampler", "260", true},        {"Stage", "261", false},
+        {"Sampler", "-1", false}, {"Stage", "99999999999", false},
+    };
+    for (const Case& kCase : akCases) {
+        SCOPED_TRACE(std::string(kCase.m_pcBlock) + " " + kCase.m_pcNumber);
+        ASSERT_EQ(Compile(InPass(std::string(kCase.m_pcBlock) + " " + kCase.m_pcNumber +
+                                 " { TSS_Texture = NTM_Base }")),
+                  0);
+        ASSERT_NE(Pass(), nullptr);
+        EXPECT_EQ(Pass()->GetStageCount(), kCase.m_bMade ? 261u : 0u);
+        if (kCase.m_bMade) {
+            EXPECT_EQ(ReportTexts(), std::vector<std::string>{});
+            EXPECT_EQ(Stage(260)->GetTextureFlags(), 0x200000u);
+        } else {
+            ASSERT_EQ(Reports().size(), 1u);
+            EXPECT_EQ(
+                Reports()[0].m_kText.find("* PARSE ERROR: " + FileName() + "\n    Texture stage "),
+                0u);
+            EXPECT_NE(Reports()[0].m_kText.find("OUT OF RANGE!"), std::string::npos);
+        }
+    }
+}
+
 TEST_F(NSFShaderActionTest, UserDataValuesTakeTheirKindsAndTheNearestOwner) {
     CompileClean(R"(NSFShader s {
         UserDefinedData S {
