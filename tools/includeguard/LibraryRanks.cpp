@@ -138,6 +138,8 @@ constexpr SameRankUse kSameRankUses[] = {
     // Win32 draws its text with GDI, and the web window is a Win32 child window.
     {"platform/win32", "platform/gdi"},
     {"platform/webview", "platform/win32"},
+    // The text shader compiler builds binary shaders and stores them as .NSB files.
+    {"engine/shaders/nsf", "engine/shaders/nsb"},
     // The login road's zone transfer hands the player to the game framework and reads the
     // game's table lookups (which move to the game base when it comes).
     {"client/shell/login", "client/game"},

@@ -335,6 +335,7 @@ struct ScannerState {
     bool m_bFailed = false;
     char* m_pcBuffer = nullptr;
     std::size_t m_uiBufferSize = 0;
+    std::size_t m_uiBufferLimit = std::numeric_limits<std::size_t>::max();
 };
 
 ScannerState g_kScanner;
@@ -603,7 +604,9 @@ void Fail(const char* pcText, std::FILE* pkStream) {
 //   A fresh token buffer of the starting size; false when it cannot be had.
 bool CreateBuffer() {
     delete[] g_kScanner.m_pcBuffer;
-    g_kScanner.m_pcBuffer = new (std::nothrow) char[NSFScanner::BUFFER_SIZE];
+    g_kScanner.m_pcBuffer = NSFScanner::BUFFER_SIZE <= g_kScanner.m_uiBufferLimit
+                                ? new (std::nothrow) char[NSFScanner::BUFFER_SIZE]
+                                : nullptr;
     g_kScanner.m_uiBufferSize = g_kScanner.m_pcBuffer ? NSFScanner::BUFFER_SIZE : 0;
     if (!g_kScanner.m_pcBuffer) {
         return false;
@@ -622,7 +625,7 @@ bool SetTokenText(const unsigned char* puc, std::size_t uiLength) {
     }
     std::size_t uiSize = g_kScanner.m_uiBufferSize;
     while (uiSize <= uiLength) {
-        if (uiSize > std::numeric_limits<std::size_t>::max() / 2) {
+        if (uiSize > g_kScanner.m_uiBufferLimit / 2) {
             Fail("fatal error - scanner input buffer overflow\n", stderr);
             return false;
         }
@@ -850,6 +853,10 @@ bool NSFScanner::HasFailed() {
 
 std::size_t NSFScanner::GetBufferSize() {
     return g_kScanner.m_uiBufferSize;
+}
+
+void NSFScanner::SetBufferLimit(std::size_t uiLimit) {
+    g_kScanner.m_uiBufferLimit = uiLimit;
 }
 
 void NSFScanner::FreeText(char* pcText) {

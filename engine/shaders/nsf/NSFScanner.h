@@ -65,6 +65,11 @@ public:
     //   The token buffer's size in bytes; 0 before Start.
     static std::size_t GetBufferSize();
 
+    // SetBufferLimit
+    //   The largest size the token buffer may be made or grown to (no limit but the memory's
+    //   by default): tests lower it to see the failures of a full memory.
+    static void SetBufferLimit(std::size_t uiLimit);
+
     // FreeText
     //   Releases a text value of Scan; null is ignored.
     static void FreeText(char* pcText);

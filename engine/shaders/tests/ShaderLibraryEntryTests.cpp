@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/shaders/NSBShaderLib.h"
-#include "engine/shaders/NSFParser.h"
 #include "engine/shaders/NiD3DXEffectShaderLib.h"
+#include "engine/shaders/nsf/NSFParser.h"
 
 namespace {
 
