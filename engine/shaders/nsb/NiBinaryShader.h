@@ -10,7 +10,7 @@
 // renderer maps borrow.
 
 #include <cstdint>
-
+#include <string>
 #include <vector>
 
 #include "engine/core/object/NiRefPtr.h"
@@ -144,13 +144,20 @@ public:
     //   Replaces the held declaration (shared).
     void SetShaderDecl(NiD3DShaderDeclaration* pkDecl) override;
 
-    // The file and program names a pass's program is loaded under: the name's file part with
-    // ".vsh" (".psh") added when it has no extension, at most 259 characters; the name
-    // itself, or "name##entry" with an entry point.
+    // The longest program file name, its terminator included.
+    static constexpr std::uint32_t PROGRAM_FILE_SIZE = 260;
+
+    // MakeProgramFileName
+    //   The file a pass's program is loaded from: the name's file part and extension without
+    //   its directory, pcDefaultExtension (".vsh", ".psh") added when it has none, cut to
+    //   uiSize - 1 characters. Nothing for a size of 0.
     static void MakeProgramFileName(const char* pcName, const char* pcDefaultExtension,
                                     char* pcFile, std::uint32_t uiSize);
-    static void MakeProgramName(const char* pcName, const char* pcEntryPoint, char* pcProgram,
-                                std::uint32_t uiSize);
+
+    // MakeProgramName
+    //   The name the program is made and shared under: the name itself, or "name##entry" with
+    //   an entry point.
+    static std::string MakeProgramName(const char* pcName, const char* pcEntryPoint);
 
 protected:
     // LoadVertexShaderProgram / LoadPixelShaderProgram
@@ -159,9 +166,30 @@ protected:
     bool LoadPixelShaderProgram(NiD3DPass& kPass);
 
     // UpdateStageTexture
-    //   The stage's texture, address modes and filters for this object.
-    void UpdateStageTexture(NiD3DTextureStage& kStage, NiGeometry* pkGeometry,
-                            const NiPropertyState* pkState, const NiDynamicEffectState* pkEffects);
+    //   The stage's texture, coordinate set or effect projection, address modes and filters
+    //   for this object.
+    void UpdateStageTexture(NiD3DTextureStage& kStage, const NiPropertyState* pkState,
+                            const NiDynamicEffectState* pkEffects);
+
+    // UpdateMappedSamplerStates
+    //   Every sampler state of the stage that takes the map's value set again from the
+    //   renderer's tables for those clamp and filter modes.
+    void UpdateMappedSamplerStates(NiD3DTextureStage& kStage, std::uint32_t uiClampMode,
+                                   std::uint32_t uiFilterMode) const;
+
+    // AttachAlphaProperty / AttachTimeController / SetDeclarationVertexProcessing
+    //   The steps of SetupGeometry.
+    void AttachAlphaProperty(NiGeometry* pkGeometry) const;
+    void AttachTimeController(NiGeometry* pkGeometry) const;
+    void SetDeclarationVertexProcessing();
+
+    // UsesTime
+    //   Whether a constant map of the shader or of a pass has a time entry.
+    bool UsesTime() const;
+
+    // PrepareBones
+    //   The skin's bone matrices for the programs, as the requirements lay them out.
+    void PrepareBones(NiSkinInstance* pkSkin, const NiTransform& kWorld);
 
     std::uint32_t m_uiBonesPerPartition = 0;
     std::uint32_t m_uiBoneMatrixRegisters = 0;
