@@ -1,60 +1,56 @@
 #include "engine/shaders/nsf/NSFParser.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <new>
-#include <string>
 #include <vector>
 
 #include "engine/core/geometry/NiShaderFactory.h"
+#include "engine/shaders/nsf/NSFCompileState.h"
 #include "engine/shaders/nsf/NSFScanner.h"
 #include "engine/shaders/nsf/NSFTextParser.h"
 #include "platform/system/DebugOutput.h"
+#include "platform/system/PlatformFile.h"
 
 namespace {
 
-// The file being compiled: its name and its whole content followed by one zero byte.
+// A file's whole content followed by one zero byte.
 struct InputFile {
-    std::string m_kName;
-    std::vector<char> m_kContent;
+    std::unique_ptr<char[]> m_spContent;
+    std::size_t m_uiSize = 0;
 };
 
 // The shader list, one holder per NSFSHADER block of the last file compiled.
 std::vector<std::unique_ptr<NSFShaderHolder>> g_kShaderList;
 
-// The file being compiled, or null between files.
-InputFile* g_pkInputFile = nullptr;
-
 // ReadWholeFile
-//   Reads the opened file into kFile's content with a zero byte after it; false when its size
-//   cannot be had or the memory cannot be.
-bool ReadWholeFile(std::FILE* pkFile, InputFile& kFile) {
-    if (std::fseek(pkFile, 0, SEEK_END) != 0) {
+//   Reads the opened file into kFile with a zero byte after it; false when its size cannot be
+//   had or the memory cannot be.
+bool ReadWholeFile(PlatformFile& kOpened, InputFile& kFile) {
+    if (!kOpened.Seek(0, SEEK_END)) {
         return false;
     }
-    const long lSize = std::ftell(pkFile);
-    if (lSize < 0 || std::fseek(pkFile, 0, SEEK_SET) != 0) {
+    const std::int64_t iSize = kOpened.Tell();
+    if (iSize < 0 || static_cast<std::uint64_t>(iSize) >= SIZE_MAX || !kOpened.Seek(0, SEEK_SET)) {
         return false;
     }
-    const std::size_t uiSize = static_cast<std::size_t>(lSize);
-    kFile.m_kContent.resize(uiSize + 1);
-    const std::size_t uiRead = std::fread(kFile.m_kContent.data(), 1, uiSize, pkFile);
-    kFile.m_kContent.resize(uiRead + 1);
-    kFile.m_kContent[uiRead] = '\0';
+    const std::size_t uiSize = static_cast<std::size_t>(iSize);
+    kFile.m_spContent.reset(new (std::nothrow) char[uiSize + 1]);
+    if (!kFile.m_spContent) {
+        return false;
+    }
+    kFile.m_uiSize = kOpened.Read(kFile.m_spContent.get(), uiSize);
+    kFile.m_spContent[kFile.m_uiSize] = '\0';
     return true;
 }
 
 // OpenInputFile
-//   Reads the named file into kFile; false when it cannot be opened or read.
+//   Reads the named file (through the client path mapping) into kFile; false when it cannot
+//   be opened or read.
 bool OpenInputFile(const char* pcFileName, InputFile& kFile) {
-    std::FILE* pkFile = std::fopen(pcFileName, "rb");
-    if (!pkFile) {
-        return false;
-    }
-    kFile.m_kName = pcFileName;
-    const bool bRead = ReadWholeFile(pkFile, kFile);
-    std::fclose(pkFile);
-    return bRead;
+    std::unique_ptr<PlatformFile> spFile = PlatformFile::Open(pcFileName, "rb");
+    return spFile && ReadWholeFile(*spFile, kFile);
 }
 
 } // namespace
@@ -75,26 +71,30 @@ int NSFParser::ParseFile(const char* pcFileName) {
     if (!OpenInputFile(pcFileName, kFile)) {
         return -1;
     }
-    g_pkInputFile = &kFile;
-    const int iErrors = NSFTextParser::Parse(kFile.m_kContent.data(), kFile.m_kContent.size() - 1);
+    NSFCompileState& kState = NSFCompileState::Get();
+    kState.m_kFileName = pcFileName;
+    kState.m_bHasFile = true;
+    const int iErrors = NSFTextParser::Parse(kFile.m_spContent.get(), kFile.m_uiSize);
     if (iErrors > 0) {
         std::printf("*FAILURE! %d errors found.\n", iErrors);
         NiShaderFactory::ReportError(1, false, "* PARSE ERROR: %s\n    FAILED - %d errors found\n",
-                                     kFile.m_kName.c_str(), iErrors);
+                                     pcFileName, iErrors);
     }
-    g_pkInputFile = nullptr;
+    kState.m_kFileName.clear();
+    kState.m_bHasFile = false;
     return iErrors;
 }
 
 void NSFParser::ReportParseError(const char* pcMessage) {
     NSFTextParser::ReportParseError(pcMessage);
+    const NSFCompileState& kState = NSFCompileState::Get();
     char acText[NiShaderFactory::ERROR_TEXT_SIZE];
     std::snprintf(acText, sizeof(acText), "* ERROR: Invalid identifier '%s' at line %d (%s)\n",
                   NSFScanner::GetTokenText(), NSFScanner::GetLineNumber(), pcMessage);
     OutputDebugStringA(acText);
     NiShaderFactory::ReportError(
         1, false, "* ERROR: %s\nInvalid identifier '%s' at line %d (%s)\n",
-        g_pkInputFile ? g_pkInputFile->m_kName.c_str() : "*** Unknown File ***",
+        kState.m_bHasFile ? kState.m_kFileName.c_str() : "*** Unknown File ***",
         NSFScanner::GetTokenText(), NSFScanner::GetLineNumber(), pcMessage);
 }
 
@@ -121,6 +121,12 @@ void NSFParser::ReleaseShaderList() {
         spHolder->ReleaseShader();
     }
     g_kShaderList.clear();
+    NSFCompileState::Get().m_pkHolder = nullptr;
+}
+
+NSFShaderHolder* NSFAddShaderHolder() {
+    g_kShaderList.push_back(std::make_unique<NSFShaderHolder>());
+    return g_kShaderList.back().get();
 }
 
 void NSFParser::ResetInput() {

@@ -43,6 +43,33 @@ public:
     //   report).
     static void ReportParseError(const char* pcMessage);
 
+    // GetAttributeType
+    //   The type of the current shader's attribute of that name (case ignored), looked up in
+    //   its attribute table and then its global table; 0 for none, an empty name or no shader.
+    static std::uint32_t GetAttributeType(const char* pcName);
+
+    // AddGlobalAttributeToConstantMap
+    //   A global attribute's value as an entry of the current constant map. True, adding
+    //   nothing, when the global table has no attribute of that name; false without a map or a
+    //   shader, for a string or texture attribute, or when the map refuses.
+    static bool AddGlobalAttributeToConstantMap(const char* pcName, std::uint32_t uiRegister,
+                                                std::uint32_t uiCount);
+
+    // SetupOperatorEntry
+    //   An operator entry of the current constant map on two earlier entries of its entries
+    //   list. False when it cannot be made: each reason but a missing map is first given to
+    //   ReportParseError.
+    static bool SetupOperatorEntry(const char* pcKey, std::uint32_t uiRegister,
+                                   std::uint32_t uiCount, const char* pcOperandA,
+                                   std::uint32_t uiOperation, const char* pcOperandB, bool bInverse,
+                                   bool bTranspose);
+
+    // GetOperatorResultType
+    //   The value type of an operation (0x10000000 multiply, 0x20000000 divide, 0x30000000
+    //   add, 0x40000000 subtract) on operands of two value types; 0 when it has none.
+    static std::uint32_t GetOperatorResultType(std::uint32_t uiOperation, std::uint32_t uiTypeA,
+                                               std::uint32_t uiTypeB);
+
     // GetFirstShaderHolder / GetNextShaderHolder
     //   The shader list in file order: the first holder (uiPosition set to 0), then the one
     //   after uiPosition (uiPosition advanced); null past the end.

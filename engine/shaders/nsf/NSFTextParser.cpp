@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "engine/shaders/nsf/NSFCompileState.h"
 #include "engine/shaders/nsf/NSFGrammar.h"
 #include "engine/shaders/nsf/NSFScanner.h"
 
@@ -25,6 +26,7 @@ void DiscardRest() {
 
 int NSFTextParser::Parse(const char* pcInput, std::size_t uiSize) {
     NSFScanner::BeginFile(pcInput, uiSize);
+    NSFCompileState::Get().StartFile();
     g_iErrorCount = 0;
     // 1: a syntax error ended the parse; 2: the stack overflowed (nothing more is read).
     if (nsfparse() == 1) {

@@ -9,8 +9,9 @@
 class NSFTextParser {
 public:
     // Parse
-    //   Scans and parses uiSize bytes at pcInput (a file's whole content) and returns the
-    //   number of errors found; 0 means the file parsed. After a syntax error the rest of the
+    //   Scans and parses uiSize bytes at pcInput (a file's whole content), running the
+    //   compiler's actions from a fresh compile state, and returns the number of errors found;
+    //   0 means the file parsed. After a syntax error the rest of the
     //   input is read and discarded without further messages; an unterminated block comment or
     //   a token the scanner's buffer cannot grow for counts as one error, and the parse ends
     //   there.

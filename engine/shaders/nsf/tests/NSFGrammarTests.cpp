@@ -1,6 +1,7 @@
 // The text shader grammar: files it accepts, the one message of a syntax error with its
 // expected tokens, the rest of a failed file discarded, the parser stack's limit, and the
-// scanner's failures counted as one error of the file.
+// scanner's failures counted as one error of the file. The compiler's actions run with the
+// parse; the files here compile without errors of their own except where a case says so.
 
 #include <gtest/gtest.h>
 
@@ -136,17 +137,17 @@ NSFShader Everything
             CM_Attribute fScale 4 1 0
             CM_Constant kHalf 5 1 0.5, 0.5, 0.5, 0.5
             CM_Global fTime 6 1
-            CM_Operator kScaled 7 1 kHalf * fScale INVERSE TRANSPOSE
-            CM_Operator kSum 8 1 kHalf + fScale
+            CM_Operator kScaled 7 1 WorldViewProj * fScale INVERSE TRANSPOSE
+            CM_Operator kSum 8 1 fScale + fTime
             CM_Object Light0 Position 9
             CM_Object Light0 Direction gDir
             {
                 Platform = DX9
                 CM_Defined Time 10 0
-                {
-                    Platform = Xenon
-                    CM_Defined Time 11 0
-                }
+            }
+            {
+                Platform = Xenon
+                CM_Defined Time 11 0
             }
         }
         PS_ConstantMap
@@ -391,7 +392,8 @@ TEST_F(NSFGrammarTest, TheRestOfAFailedFileIsReadWithoutFurtherMessages) {
 }
 
 TEST_F(NSFGrammarTest, TheParserStackHolds10000EntriesThenOverflows) {
-    // Each nested platform block takes five stack entries.
+    // Each nested platform block takes five stack entries; each block inside a block counts
+    // an error of its own, and the parse goes on.
     const auto Nested = [](int iDepth) {
         std::string kBody;
         for (int i = 0; i < iDepth; i++) {
@@ -403,17 +405,31 @@ TEST_F(NSFGrammarTest, TheParserStackHolds10000EntriesThenOverflows) {
         }
         return InImplementation("VS_ConstantMap { " + kBody + " }");
     };
+    const auto CountLinesEndingIn = [](const std::string& kOutput, const std::string& kEnd) {
+        int iLines = 0;
+        for (std::size_t uiEnd = kOutput.find('\n'); uiEnd != std::string::npos;
+             uiEnd = kOutput.find('\n', uiEnd + 1)) {
+            if (uiEnd + 1 >= kEnd.size() &&
+                kOutput.compare(uiEnd + 1 - kEnd.size(), kEnd.size(), kEnd) == 0) {
+                iLines++;
+            }
+        }
+        return iLines;
+    };
+    const std::string kEmbedded = "(Syntax Error: Embedded ConstantMap Platform-block)\n";
+    const std::string kOverflow = "(parser stack overflow)\n";
+
     const Outcome kDeep = ParseText(Nested(1900));
-    EXPECT_EQ(kDeep.m_iErrors, 0);
-    EXPECT_EQ(kDeep.m_kOutput, "");
+    EXPECT_EQ(kDeep.m_iErrors, 1899);
+    EXPECT_EQ(CountLinesEndingIn(kDeep.m_kOutput, kEmbedded), 1899);
+    EXPECT_EQ(CountLinesEndingIn(kDeep.m_kOutput, kOverflow), 0);
 
     const Outcome kTooDeep = ParseText(Nested(2100));
-    EXPECT_EQ(kTooDeep.m_iErrors, 1);
-    EXPECT_EQ(kTooDeep.m_kOutput.rfind("* ERROR: Invalid identifier '", 0), 0u);
-    const std::string kEnd = "(parser stack overflow)\n";
-    ASSERT_GE(kTooDeep.m_kOutput.size(), kEnd.size());
-    EXPECT_EQ(kTooDeep.m_kOutput.substr(kTooDeep.m_kOutput.size() - kEnd.size()), kEnd);
-    EXPECT_EQ(kTooDeep.m_kOutput.find('\n'), kTooDeep.m_kOutput.size() - 1);
+    EXPECT_EQ(CountLinesEndingIn(kTooDeep.m_kOutput, kOverflow), 1);
+    EXPECT_EQ(kTooDeep.m_iErrors, CountLinesEndingIn(kTooDeep.m_kOutput, kEmbedded) + 1);
+    EXPECT_LT(kTooDeep.m_iErrors, 2000);
+    ASSERT_GE(kTooDeep.m_kOutput.size(), kOverflow.size());
+    EXPECT_EQ(kTooDeep.m_kOutput.substr(kTooDeep.m_kOutput.size() - kOverflow.size()), kOverflow);
 }
 
 TEST_F(NSFGrammarTest, AScannerFailureCountsAsOneErrorOfTheFile) {
