@@ -104,14 +104,14 @@ bool NSBShaderLib::InsertNSBShader(NSBShader* pkShader) {
     }
     m_kShaders.emplace_back(pkShader);
     if (!m_spShaderLibraryDesc) {
-        m_spShaderLibraryDesc = new NiShaderLibraryInfo;
+        m_spShaderLibraryDesc = new NiShaderLibraryDesc;
     }
     AddToDescription(pkShader);
     return true;
 }
 
 void NSBShaderLib::AddToDescription(NSBShader* pkShader) {
-    NiShaderLibraryInfo* pkDesc = m_spShaderLibraryDesc;
+    NiShaderLibraryDesc* pkDesc = m_spShaderLibraryDesc;
     pkDesc->AddShaderInfo(pkShader->GetShaderDesc());
     pkDesc->AddPixelShaderVersion(pkShader->GetMinPixelShaderVersion());
     pkDesc->AddPixelShaderVersion(pkShader->GetMaxPixelShaderVersion());

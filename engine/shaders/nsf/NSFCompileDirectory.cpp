@@ -8,7 +8,6 @@
 #include "engine/renderer/shader/NiD3DUtility.h"
 #include "engine/shaders/nsb/ShaderFileSearch.h"
 #include "engine/shaders/nsf/NSFParser.h"
-#include "platform/system/ClientPath.h"
 
 namespace {
 
@@ -79,9 +78,9 @@ std::uint32_t NSFParser::CompileDirectory(const char* pcDirectory, bool bRecurse
     std::uint32_t uiCount = 0;
     for (const std::string& kSource : kFiles) {
         NiD3DUtility::Log("Attempting to parse %s\n", kSource.c_str());
-        // The compiler opens the file by its name on this system, so it gets the mapped one.
-        std::string kMapped;
-        if (!MapClientPath(kSource.c_str(), kMapped) || ParseFile(kMapped.c_str()) != 0) {
+        // The compiler opens the file through the client path mapping and reports errors with
+        // the path as found.
+        if (ParseFile(kSource.c_str()) != 0) {
             NiD3DUtility::Log("Failed to parse %s\n", kSource.c_str());
             continue;
         }
