@@ -2,7 +2,8 @@
 // shader folder (three text shader files, one shader each) and over one generated text shader
 // file of about 100 KB holding many shaders, each run compiling every file and storing every
 // shader as an .NSB file (goal: under 0.5 ms per shader compiled). And the binary shader
-// library's load of the generated file's .NSB files (goal: under 50 us per shader).
+// library's load of the generated file's .NSB files (goal: under 50 us per shader). Times are
+// wall-clock times, since the runs are mostly file work.
 
 #include <benchmark/benchmark.h>
 
@@ -12,6 +13,7 @@
 #include "engine/shaders/nsb/NSBShaderLib.h"
 #include "engine/shaders/nsf/NSFParser.h"
 #include "engine/startup/NiCoreLibrary.h"
+#include "platform/system/DebugOutput.h"
 #include "testkit/TempFolder.h"
 #include "tools/sampledata/SampleShaders.h"
 
@@ -65,6 +67,8 @@ struct Folders {
 
     Folders() {
         NiCoreLibraryStartup();
+        // The library's release text would fill the output, once per load.
+        SetDebugOutputEnabled(false);
         std::string kError;
         if (!m_kFolder.IsValid() || !WriteSampleShaders(m_kFolder.Path(), kError)) {
             return;
@@ -110,7 +114,7 @@ void BM_CompileSampleFolder(benchmark::State& kState) {
     }
     CompileFolder(kState, kFolders.m_kSample, kFolders.m_uiSampleShaders);
 }
-BENCHMARK(BM_CompileSampleFolder)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CompileSampleFolder)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 void BM_CompileGenerated100KB(benchmark::State& kState) {
     Folders& kFolders = GetFolders();
@@ -120,7 +124,7 @@ void BM_CompileGenerated100KB(benchmark::State& kState) {
     }
     CompileFolder(kState, kFolders.m_kGenerated, kFolders.m_uiGeneratedShaders);
 }
-BENCHMARK(BM_CompileGenerated100KB)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CompileGenerated100KB)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_LoadBinaryLibrary(benchmark::State& kState) {
     Folders& kFolders = GetFolders();
@@ -144,6 +148,6 @@ void BM_LoadBinaryLibrary(benchmark::State& kState) {
         static_cast<double>(kState.iterations()) * uiShaders,
         benchmark::Counter::kIsRate | benchmark::Counter::kInvert, benchmark::Counter::kIs1000);
 }
-BENCHMARK(BM_LoadBinaryLibrary)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadBinaryLibrary)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace

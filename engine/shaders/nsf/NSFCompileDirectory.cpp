@@ -2,9 +2,13 @@
 // defines is stored as "<source directory><shader name>.NSB" beside it, where the binary shader
 // library finds it.
 
+#include <cstring>
 #include <map>
+#include <memory>
 #include <string>
 
+#include "engine/core/object/NiFile.h"
+#include "engine/core/object/NiMemStream.h"
 #include "engine/renderer/shader/NiD3DUtility.h"
 #include "engine/shaders/nsb/ShaderFileSearch.h"
 #include "engine/shaders/nsf/NSFParser.h"
@@ -25,6 +29,42 @@ std::string StoredPathKey(const std::string& kPath) {
         }
     }
     return kKey;
+}
+
+// HoldsBytes
+//   Whether the file at pcPath holds exactly the uiSize bytes at pcBytes.
+bool HoldsBytes(const char* pcPath, const char* pcBytes, std::uint32_t uiSize) {
+    std::unique_ptr<NiFile> spFile =
+        NiFile::Open(pcPath, NiFile::READ_ONLY, NSBShader::FILE_BUFFER_SIZE);
+    if (!spFile || !spFile->IsGood() || spFile->GetFileSize() != uiSize) {
+        return false;
+    }
+    std::unique_ptr<char[]> spHeld(new char[uiSize ? uiSize : 1]);
+    return spFile->Read(spHeld.get(), uiSize) == uiSize &&
+           std::memcmp(spHeld.get(), pcBytes, uiSize) == 0;
+}
+
+// SaveShader
+//   Stores pkShader at pcPath without byte swapping; true when the file holds it. A file that
+//   holds these very bytes already (at every start-up whose text shader did not change) is
+//   left alone: rewriting a file in place makes some file systems flush it to disk at once.
+bool SaveShader(NSBShader* pkShader, const char* pcPath) {
+    NiMemStream kStream;
+    if (!pkShader->SaveBinary(kStream, false)) {
+        return false;
+    }
+    const std::uint32_t uiSize = kStream.GetSize();
+    const std::unique_ptr<char[]> spBytes = kStream.GetBuffer();
+    if (!spBytes) {
+        return false;
+    }
+    if (HoldsBytes(pcPath, spBytes.get(), uiSize)) {
+        return true;
+    }
+    std::unique_ptr<NiFile> spFile =
+        NiFile::Open(pcPath, NiFile::WRITE_ONLY, NSBShader::FILE_BUFFER_SIZE);
+    return spFile && spFile->IsGood() && spFile->Write(spBytes.get(), uiSize) == uiSize &&
+           spFile->Flush();
 }
 
 // StoreShader
@@ -48,7 +88,7 @@ bool StoreShader(NSBShader* pkShader, const std::string& kDirectory, const std::
                                 kPath.c_str(), kSource.c_str(), kInserted.first->second.c_str());
         kInserted.first->second = kSource;
     }
-    return pkShader->SaveToFile(kPath.c_str(), false);
+    return SaveShader(pkShader, kPath.c_str());
 }
 
 // StoreShaderList

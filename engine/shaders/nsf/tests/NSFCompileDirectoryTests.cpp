@@ -1,9 +1,12 @@
 // The compile-and-store run: every .NSF file of a directory compiled and each shader stored as
-// "<source directory><shader name>.NSB" beside it, the count of files written, recursion, the
-// spellings of a directory's end, files that fail, two shaders stored under one path (still
-// overwritten, now with a warning naming both sources) and output paths that would not fit.
+// "<source directory><shader name>.NSB" beside it, the count of files written, files already
+// holding the shader left alone, recursion, the spellings of a directory's end, files that
+// fail, two shaders stored under one path (still overwritten, now with a warning naming both
+// sources) and output paths that would not fit.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <string>
 #include <vector>
@@ -80,6 +83,39 @@ TEST_F(NSFCompileDirectoryTest, EachShaderOfAFileIsStoredUnderItsOwnName) {
 
     // The files are written again by every run.
     EXPECT_EQ(NSFParser::CompileDirectory("shader", true), 2u);
+}
+
+TEST_F(NSFCompileDirectoryTest, AFileHoldingTheSameShaderIsLeftAsItIs) {
+    Write("shader/Water.NSF", "NSFShader Water { \"calm\" }\n");
+    ASSERT_EQ(NSFParser::CompileDirectory("shader", false), 1u);
+    const std::string kPath = m_kFolder.PathOf("shader/Water.NSB");
+    std::string kFirst;
+    ASSERT_TRUE(m_kFolder.ReadFile("shader/Water.NSB", kFirst));
+    const timespec akOld[2] = {{1000000000, 0}, {1000000000, 0}};
+    ASSERT_EQ(utimensat(AT_FDCWD, kPath.c_str(), akOld, 0), 0);
+
+    // Unchanged: still counted, not written again.
+    EXPECT_EQ(NSFParser::CompileDirectory("shader", false), 1u);
+    struct stat kStat {};
+    ASSERT_EQ(stat(kPath.c_str(), &kStat), 0);
+    EXPECT_EQ(kStat.st_mtim.tv_sec, 1000000000);
+    std::string kSecond;
+    ASSERT_TRUE(m_kFolder.ReadFile("shader/Water.NSB", kSecond));
+    EXPECT_EQ(kSecond, kFirst);
+
+    // A changed shader, and a file cut short or grown, are written.
+    for (const std::string& kStale :
+         {std::string(), kFirst.substr(0, kFirst.size() - 1), kFirst + "x"}) {
+        Write("shader/Water.NSB", kStale);
+        EXPECT_EQ(NSFParser::CompileDirectory("shader", false), 1u);
+        ASSERT_TRUE(m_kFolder.ReadFile("shader/Water.NSB", kSecond));
+        EXPECT_EQ(kSecond, kFirst);
+    }
+    Write("shader/Water.NSF", "NSFShader Water { \"rough\" }\n");
+    EXPECT_EQ(NSFParser::CompileDirectory("shader", false), 1u);
+    NSBShaderPtr spWater = Stored("shader/Water.NSB");
+    ASSERT_TRUE(spWater);
+    EXPECT_STREQ(spWater->GetDescription(), "rough");
 }
 
 TEST_F(NSFCompileDirectoryTest, SubdirectoriesAreCompiledOnlyWhenRecursing) {
