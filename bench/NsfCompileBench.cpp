@@ -104,6 +104,7 @@ void CompileFolder(benchmark::State& kState, const std::string& kFolder, std::ui
     kState.counters["time_per_shader"] = benchmark::Counter(
         static_cast<double>(kState.iterations()) * uiShaders,
         benchmark::Counter::kIsRate | benchmark::Counter::kInvert, benchmark::Counter::kIs1000);
+    kState.counters["shaders"] = uiShaders;
 }
 
 void BM_CompileSampleFolder(benchmark::State& kState) {
