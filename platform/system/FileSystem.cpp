@@ -19,6 +19,7 @@ namespace {
 struct FoundEntry {
     std::string Name;
     struct stat Info;
+    bool Link = false;
 };
 
 // One open listing: its entries and the next one to hand out.
@@ -109,6 +110,9 @@ void Fill(const FoundEntry& entry, const std::string& folder, WIN32_FIND_DATAA& 
     std::memset(&data, 0, sizeof(data));
     const bool isFolder = S_ISDIR(entry.Info.st_mode);
     data.dwFileAttributes = isFolder ? FILE_ATTRIBUTE_DIRECTORY : FILE_ATTRIBUTE_ARCHIVE;
+    if (entry.Link) {
+        data.dwFileAttributes |= FILE_ATTRIBUTE_REPARSE_POINT;
+    }
     const std::string full = folder + "/" + entry.Name;
     if (::access(full.c_str(), W_OK) != 0) {
         data.dwFileAttributes |= FILE_ATTRIBUTE_READONLY;
@@ -181,6 +185,8 @@ HANDLE FindFirstFileA(LPCSTR lpFileName, LPWIN32_FIND_DATAA lpFindFileData) {
             SetLastError(ERROR_FILE_NOT_FOUND);
             return INVALID_HANDLE_VALUE;
         }
+        struct stat own;
+        entry.Link = ::lstat(mapped.c_str(), &own) == 0 && S_ISLNK(own.st_mode);
         const std::size_t slash = mapped.find_last_of('/');
         entry.Name = slash == std::string::npos ? mapped : mapped.substr(slash + 1);
         mappedFolder = slash == std::string::npos ? std::string(".") : mapped.substr(0, slash);
@@ -202,6 +208,8 @@ HANDLE FindFirstFileA(LPCSTR lpFileName, LPWIN32_FIND_DATAA lpFindFileData) {
             if (::stat(full.c_str(), &entry.Info) != 0) {
                 continue; // a dangling link or an entry removed meanwhile
             }
+            struct stat own;
+            entry.Link = ::lstat(full.c_str(), &own) == 0 && S_ISLNK(own.st_mode);
             (entry.Name == "." || entry.Name == ".." ? dots : listing->Entries)
                 .push_back(std::move(entry));
         }
@@ -239,7 +247,7 @@ BOOL FindNextFileA(HANDLE hFindFile, LPWIN32_FIND_DATAA lpFindFileData) {
     }
     const FoundEntry& stored = listing.Entries[listing.Next++];
     const std::size_t slash = stored.Name.find_last_of('/');
-    FoundEntry entry{stored.Name.substr(slash + 1), stored.Info};
+    FoundEntry entry{stored.Name.substr(slash + 1), stored.Info, stored.Link};
     Fill(entry, stored.Name.substr(0, slash), *lpFindFileData);
     return TRUE;
 }

@@ -15,6 +15,9 @@ constexpr DWORD FILE_ATTRIBUTE_HIDDEN = 0x02;
 constexpr DWORD FILE_ATTRIBUTE_DIRECTORY = 0x10;
 constexpr DWORD FILE_ATTRIBUTE_ARCHIVE = 0x20;
 constexpr DWORD FILE_ATTRIBUTE_NORMAL = 0x80;
+// A symbolic link (what it names gives the other attributes); walks that must end do not
+// enter such a folder.
+constexpr DWORD FILE_ATTRIBUTE_REPARSE_POINT = 0x400;
 
 inline HANDLE const INVALID_HANDLE_VALUE = reinterpret_cast<HANDLE>(~std::uintptr_t{0});
 
@@ -42,7 +45,8 @@ using LPWIN32_FIND_DATAA = WIN32_FIND_DATAA*;
 // FindFirstFileA
 //   Lists the folder of pattern, whose last component may hold '*' and '?' ("ResSystem\*.*"),
 //   matched without regard to case; fills the first entry ("." and ".." come first, then the
-//   names in case-blind order). INVALID_HANDLE_VALUE with ERROR_FILE_NOT_FOUND when nothing
+//   names in case-blind order); a symbolic link also carries FILE_ATTRIBUTE_REPARSE_POINT.
+//   INVALID_HANDLE_VALUE with ERROR_FILE_NOT_FOUND when nothing
 //   matches, ERROR_PATH_NOT_FOUND when the folder is missing or the path refused.
 HANDLE FindFirstFileA(LPCSTR lpFileName, LPWIN32_FIND_DATAA lpFindFileData);
 

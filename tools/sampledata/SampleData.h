@@ -10,7 +10,8 @@
 // table up for the benchmarks. The client root gets the settings file "Zorvik.ini" (one channel
 // name, "Original"), and the interface data of the message box and the message window (its
 // layout and slot textures, tools/uilayout) with the captions of the box's buttons in
-// "TextData.brn", and the fourteen cursor files "cursor\..." (tools/curwriter/SampleCursors.h).
+// "TextData.brn", the fourteen cursor files "cursor\..." (tools/curwriter/SampleCursors.h) and
+// the text shader files and programs of "shader\" (SampleShaders.h).
 
 #include <cstdint>
 #include <string>
@@ -55,7 +56,7 @@ TableWriter BuildSampleCharacterTitles(std::uint32_t rows);
 // WriteSampleData
 //   Writes every sample table with rows rows and "font.ini" into folder/ResSystem (folder and
 //   ResSystem made when missing), "Zorvik.ini" into folder, the interface data (WriteUiData)
-//   and the cursor files (WriteSampleCursors) under it, and the sign-up address file
-//   "ResSystem\Quillnest.hb" (QuillnestAddressFile.h), and returns true; false with error
-//   naming the file that failed.
+//   and the cursor files (WriteSampleCursors) under it, the sign-up address file
+//   "ResSystem\Quillnest.hb" (QuillnestAddressFile.h) and the shader folder
+//   (WriteSampleShaders), and returns true; false with error naming the file that failed.
 bool WriteSampleData(const std::string& folder, std::uint32_t rows, std::string& error);

@@ -30,12 +30,14 @@ d3d9::ComRef<IDirect3DDevice9> g_spD3DDevice;
 NiD3DRenderStateCache* g_pkRenderState = nullptr;
 
 // NormalizeDirectory
-//   The directory in acDirectory (cut to 259 characters) with every '/' made '\'.
+//   The directory in acDirectory (cut to 259 characters) with every '/' made '\' but a leading
+//   one: that is the root of this system's absolute paths (the client's own folders), which
+//   the client path mapping takes only spelt so.
 void NormalizeDirectory(const char* pcDirectory,
                         char (&acDirectory)[NiD3DShaderProgramFactory::MAX_PATH_LENGTH]) {
     std::strncpy(acDirectory, pcDirectory, sizeof(acDirectory) - 1);
     acDirectory[sizeof(acDirectory) - 1] = '\0';
-    for (char* pc = acDirectory; *pc; pc++) {
+    for (char* pc = acDirectory[0] == '/' ? acDirectory + 1 : acDirectory; *pc; pc++) {
         if (*pc == '/') {
             *pc = '\\';
         }

@@ -54,8 +54,9 @@ public:
     static NiD3DRenderStateCache* GetRenderState();
 
     // AddProgramDirectory
-    //   Puts the directory ('/' made '\', cut to 259 characters) at the head of the list unless
-    //   one equal to it without regard to case is listed; nothing for null or empty.
+    //   Puts the directory ('/' made '\' except a leading one, the root of an absolute path;
+    //   cut to 259 characters) at the head of the list unless one equal to it without regard
+    //   to case is listed; nothing for null or empty.
     static void AddProgramDirectory(const char* pcDirectory);
 
     // RemoveProgramDirectory / RemoveAllProgramDirectories

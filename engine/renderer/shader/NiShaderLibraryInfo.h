@@ -34,3 +34,6 @@ private:
 };
 
 using NiShaderLibraryInfoPtr = NiRefPtr<NiShaderLibraryInfo>;
+
+// The shader libraries call the same record their library description.
+using NiShaderLibraryDesc = NiShaderLibraryInfo;

@@ -187,9 +187,9 @@ public:
     // GetD3DShader
     //   A new binary shader of implementation uiImplementation (ANY_IMPLEMENTATION, an
     //   invalid, empty or out-of-range number choose one) with the shader's data, passes and
-    //   vertex declaration; null when nothing fits or the set-up fails.
-    NiRefPtr<NiBinaryShader> GetD3DShader(NiDX9Renderer* pkRenderer,
-                                          std::uint32_t uiImplementation);
+    //   vertex declaration, held by nobody yet (the caller's holder keeps it); null when nothing
+    //   fits or the set-up fails.
+    NiBinaryShader* GetD3DShader(NiDX9Renderer* pkRenderer, std::uint32_t uiImplementation);
 
     // RegisterGlobalTextureStageVariables / ReleaseGlobalTextureStageVariables
     //   The global constants of the implementation's stages that take their texture transform

@@ -284,8 +284,7 @@ bool NSBShader::ReleaseGlobalTextureStageVariables(NiDX9Renderer*,
 // GetD3DShader
 //   The requested implementation when it is usable, else the choice; the new shader keeps
 //   this shader alive, whose constant maps own data the renderer's maps borrow.
-NiRefPtr<NiBinaryShader> NSBShader::GetD3DShader(NiDX9Renderer* pkRenderer,
-                                                 std::uint32_t uiImplementation) {
+NiBinaryShader* NSBShader::GetD3DShader(NiDX9Renderer* pkRenderer, std::uint32_t uiImplementation) {
     const HardwareCaps kCaps = GetHardwareCaps(pkRenderer);
     NSBImplementation* pkImplementation = nullptr;
     if (uiImplementation != ANY_IMPLEMENTATION && uiImplementation < GetImplementationCount()) {
@@ -308,31 +307,36 @@ NiRefPtr<NiBinaryShader> NSBShader::GetD3DShader(NiDX9Renderer* pkRenderer,
         }
     }
 
-    NiRefPtr<NiBinaryShader> spShader =
-        ms_pfnCreateNiBinaryShader ? ms_pfnCreateNiBinaryShader(pkImplementation->GetClassName())
+    // The new shader is handed out unheld, as every library hands its shaders to the factory;
+    // nothing below takes a reference to it, so a failed set-up deletes it directly.
+    NiBinaryShader* pkShader = ms_pfnCreateNiBinaryShader
+                                   ? ms_pfnCreateNiBinaryShader(pkImplementation->GetClassName())
                                    : nullptr;
-    if (!spShader) {
-        spShader = new NiBinaryShader;
+    if (!pkShader) {
+        pkShader = new NiBinaryShader;
     }
-    spShader->SetRenderer(pkRenderer);
-    spShader->SetName(GetName());
-    spShader->SetImplementation(uiImplementation);
-    spShader->SetNSBShader(this);
-    AttachUserDefinedData(*this, *pkImplementation, *spShader);
+    NiBinaryShader& kShader = *pkShader;
+    kShader.SetRenderer(pkRenderer);
+    kShader.SetName(GetName());
+    kShader.SetImplementation(uiImplementation);
+    kShader.SetNSBShader(this);
+    AttachUserDefinedData(*this, *pkImplementation, kShader);
 
     if (!RegisterGlobalTextureStageVariables(pkRenderer, pkImplementation)) {
         NiD3DUtility::Log("NSBShader::GetD3DShader - %s - Failed to register global texture "
                           "stage variables.\n",
                           NameOf(GetName()));
     }
-    if (!pkImplementation->SetupNiBinaryShader(*spShader, GetShaderDesc())) {
+    if (!pkImplementation->SetupNiBinaryShader(kShader, GetShaderDesc())) {
         NiD3DUtility::Log("NSBShader::GetD3DShader - %s - Failed to setup the binary shader.\n",
                           NameOf(GetName()));
         ReleaseGlobalTextureStageVariables(pkRenderer, pkImplementation);
+        delete pkShader;
         return nullptr;
     }
-    if (!SetDeclaration(*this, *pkImplementation, pkRenderer, *spShader)) {
+    if (!SetDeclaration(*this, *pkImplementation, pkRenderer, kShader)) {
         ReleaseGlobalTextureStageVariables(pkRenderer, pkImplementation);
+        delete pkShader;
         return nullptr;
     }
     if (!ReleaseGlobalTextureStageVariables(pkRenderer, pkImplementation)) {
@@ -340,5 +344,5 @@ NiRefPtr<NiBinaryShader> NSBShader::GetD3DShader(NiDX9Renderer* pkRenderer,
                           "stage variables.\n",
                           NameOf(GetName()));
     }
-    return spShader;
+    return pkShader;
 }

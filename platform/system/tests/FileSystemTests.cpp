@@ -4,6 +4,7 @@
 
 #include <string>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 #include "platform/system/ClientPath.h"
@@ -83,6 +84,27 @@ TEST_F(FileSystemTest, ListsAFolderWithAttributesInCaseBlindOrder) {
         EXPECT_EQ(List("Skin\\A.txt").at(0).Attributes,
                   FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_READONLY);
     }
+}
+
+TEST_F(FileSystemTest, SymbolicLinksCarryTheReparsePointAttribute) {
+    ASSERT_TRUE(m_folder.MakeFolder("Data/Real"));
+    ASSERT_TRUE(m_folder.WriteFile("Data/file.txt", "12"));
+    ASSERT_EQ(symlink(m_folder.PathOf("Data/Real").c_str(), m_folder.PathOf("Data/Loop").c_str()),
+              0);
+    ASSERT_EQ(
+        symlink(m_folder.PathOf("Data/file.txt").c_str(), m_folder.PathOf("Data/link.txt").c_str()),
+        0);
+
+    const std::vector<Entry> all = List("Data\\*");
+    ASSERT_EQ(Names(all),
+              (std::vector<std::string>{".", "..", "file.txt", "link.txt", "Loop", "Real"}));
+    EXPECT_EQ(all[2].Attributes, FILE_ATTRIBUTE_ARCHIVE);
+    EXPECT_EQ(all[3].Attributes, FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_REPARSE_POINT);
+    EXPECT_EQ(all[3].Size, 2u);
+    EXPECT_EQ(all[4].Attributes, FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT);
+    EXPECT_EQ(all[5].Attributes, FILE_ATTRIBUTE_DIRECTORY);
+    EXPECT_EQ(List("data\\LOOP").at(0).Attributes,
+              FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT);
 }
 
 TEST_F(FileSystemTest, ListingFailuresSayWhy) {

@@ -71,8 +71,9 @@ protected:
 };
 
 // StartupBoxes
-//   The boxes shown, without the shader step's own two: the shader libraries do not load yet,
-//   and that step reports each library itself before it goes on.
+//   The boxes shown, without the shader step's own one: the binary shader library loads the
+//   sample shaders, but the effect-file library does not load yet, and that step reports it
+//   itself before it goes on.
 std::vector<MessageBoxCall> StartupBoxes(const MessageBoxCapture& kBoxes) {
     std::vector<MessageBoxCall> kCalls;
     std::uint32_t uiShaderBoxes = 0;
@@ -83,7 +84,7 @@ std::vector<MessageBoxCall> StartupBoxes(const MessageBoxCapture& kBoxes) {
         }
         kCalls.push_back(kCall);
     }
-    EXPECT_TRUE(uiShaderBoxes == 0 || uiShaderBoxes == 2) << uiShaderBoxes;
+    EXPECT_LE(uiShaderBoxes, 1u);
     return kCalls;
 }
 

@@ -75,6 +75,11 @@ TEST_F(NiD3DShaderProgramFactoryTest, DirectoriesAreNormalisedAndListedOnceLates
     NiD3DShaderProgramFactory::AddProgramDirectory("DATA/shader/");
     NiD3DShaderProgramFactory::AddProgramDirectory("Other");
     EXPECT_EQ(Directories(), (std::vector<std::string>{"Other", "Data\\Shader\\"}));
+    // An absolute folder of this system keeps its root, which the path mapping needs.
+    NiD3DShaderProgramFactory::AddProgramDirectory("/opt/zorvik/shader/");
+    EXPECT_EQ(Directories()[0], "/opt\\zorvik\\shader\\");
+    NiD3DShaderProgramFactory::RemoveProgramDirectory("/opt/zorvik/shader\\");
+    EXPECT_EQ(Directories(), (std::vector<std::string>{"Other", "Data\\Shader\\"}));
 
     // A long directory keeps 259 characters.
     const std::string kLong(300, 'd');

@@ -493,7 +493,8 @@ TEST_F(NSBShaderChoiceTest, GlobalTextureStageVariablesAreRegisteredAroundTheSet
     EXPECT_EQ(NiD3DGlobalConstantStore::GetGlobalConstantUsers("SkyTransform"), 1u);
     EXPECT_FALSE(m_spStored->ReleaseGlobalTextureStageVariables(m_spRenderer, pkImplementation));
     EXPECT_EQ(NiD3DGlobalConstantStore::GetGlobalConstantUsers("SkyTransform"), 0u);
-    EXPECT_TRUE(m_spStored->GetD3DShader(m_spRenderer, 0));
+    const NiRefPtr<NiBinaryShader> spMade = m_spStored->GetD3DShader(m_spRenderer, 0);
+    EXPECT_TRUE(spMade);
 }
 
 TEST_F(NSBShaderChoiceTest, AFailedSetUpGivesNoShaderAndReleasesTheGlobals) {
