@@ -59,32 +59,12 @@ bool TextIs(const std::uint8_t* pucRow, std::size_t uiOffset, std::string_view k
     return std::string_view(pcText, uiLength) == kWanted;
 }
 
-// ForEachRow
-//   Calls the visitor with every row of the holder's table in row order until it answers
-//   true; that row, or null without a holder or when none was taken.
-template <typename Holder, typename Visit>
-const std::uint8_t* ForEachRow(Visit&& kVisit) {
-    const Holder* pkHolder = Holder::Instance();
-    if (pkHolder == nullptr) {
-        return nullptr;
-    }
-    const DataTable& kTable = pkHolder->GetTable();
-    const std::uint32_t uiCount = kTable.GetRecordCount();
-    for (std::uint32_t i = 0; i < uiCount; i++) {
-        const std::uint8_t* pucRow = kTable.GetRecord(i);
-        if (pucRow != nullptr && kVisit(pucRow)) {
-            return pucRow;
-        }
-    }
-    return nullptr;
-}
-
 // FirstRowNamed
 //   The first row of the holder whose text at the offset is the name.
 template <typename Holder>
 const std::uint8_t* FirstRowNamed(std::size_t uiOffset, const char* pcName) {
     const std::string_view kName(pcName);
-    return ForEachRow<Holder>(
+    return FirstRowWhere<Holder>(
         [&](const std::uint8_t* pucRow) { return TextIs(pucRow, uiOffset, kName); });
 }
 
@@ -164,7 +144,7 @@ void FindSetItemRows(const char* pcName, std::vector<const std::uint8_t*>& kRows
         return;
     }
     const std::string_view kName(pcName);
-    ForEachRow<SetItemHolder>([&](const std::uint8_t* pucRow) {
+    FirstRowWhere<SetItemHolder>([&](const std::uint8_t* pucRow) {
         if (TextIs(pucRow, kSetItemSetNameOffset, kName)) {
             kRows.push_back(pucRow);
         }
@@ -173,7 +153,7 @@ void FindSetItemRows(const char* pcName, std::vector<const std::uint8_t*>& kRows
 }
 
 const std::uint8_t* FindBelongTypeInfo(std::uint32_t uiId) {
-    return ForEachRow<BelongTypeInfoHolder>([uiId](const std::uint8_t* pucRow) {
+    return FirstRowWhere<BelongTypeInfoHolder>([uiId](const std::uint8_t* pucRow) {
         BoundedReader kRow = DataTable::GetRecordReaderOf(pucRow);
         std::uint32_t uiRowId = 0;
         return kRow.U32(uiRowId) && uiRowId == uiId;

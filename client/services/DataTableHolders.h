@@ -186,3 +186,23 @@ const DataTableHolderInfo& GetDataTableHolderInfo(TableId id);
 // ReleaseAllDataTableHolders
 //   ReleaseInstance on every holder class, the last of the lists first.
 void ReleaseAllDataTableHolders();
+
+// FirstRowWhere
+//   The first row of the holder's table, in row order, that the test accepts; rows the table
+//   has none for are skipped. Null without a holder or without a match.
+template <typename Holder, typename Test>
+const std::uint8_t* FirstRowWhere(Test&& test) {
+    const Holder* holder = Holder::Instance();
+    if (holder == nullptr) {
+        return nullptr;
+    }
+    const DataTable& table = holder->GetTable();
+    const std::uint32_t count = table.GetRecordCount();
+    for (std::uint32_t i = 0; i < count; i++) {
+        const std::uint8_t* row = table.GetRecord(i);
+        if (row != nullptr && test(row)) {
+            return row;
+        }
+    }
+    return nullptr;
+}

@@ -21,26 +21,6 @@ const std::uint8_t* FindRow(std::uint32_t uiId) {
     return pkHolder->FindById(static_cast<std::uint16_t>(uiId & 0xFFFFu));
 }
 
-// FirstRow
-//   The first row of the holder's table, in index order, that the test accepts; rows the
-//   table has none for are skipped. Null without a holder or without a match.
-template <typename Holder, typename Test>
-const std::uint8_t* FirstRow(Test&& kTest) {
-    const Holder* pkHolder = Holder::Instance();
-    if (pkHolder == nullptr) {
-        return nullptr;
-    }
-    const DataTable& kTable = pkHolder->GetTable();
-    const std::uint32_t uiCount = kTable.GetRecordCount();
-    for (std::uint32_t i = 0; i < uiCount; i++) {
-        const std::uint8_t* pucRow = kTable.GetRecord(i);
-        if (pucRow != nullptr && kTest(pucRow)) {
-            return pucRow;
-        }
-    }
-    return nullptr;
-}
-
 // FieldIs
 //   Whether the row holds the field of type T at the offset and it equals the value.
 template <typename T>
@@ -128,7 +108,7 @@ const std::uint8_t* GetActionViewInfo(std::uint32_t uiActionId) {
 }
 
 const std::uint8_t* FindActionEffectInfo(std::uint16_t usKey) {
-    return FirstRow<ActionEffectInfoHolder>(
+    return FirstRowWhere<ActionEffectInfoHolder>(
         [&](const std::uint8_t* pucRow) { return FieldIs<std::uint32_t>(pucRow, 0, usKey); });
 }
 
@@ -136,12 +116,12 @@ const std::uint8_t* FindMobViewInfo(std::uint16_t usKey) {
     if (usKey == 0xFFFF) {
         return nullptr;
     }
-    return FirstRow<MobViewInfoHolder>(
+    return FirstRowWhere<MobViewInfoHolder>(
         [&](const std::uint8_t* pucRow) { return FieldIs<std::uint16_t>(pucRow, 0, usKey); });
 }
 
 const std::uint8_t* FindAbStateByKey(std::uint16_t usKey) {
-    return FirstRow<AbStateHolder>([&](const std::uint8_t* pucRow) {
+    return FirstRowWhere<AbStateHolder>([&](const std::uint8_t* pucRow) {
         return FieldIs<std::uint32_t>(pucRow, kAbStateKeyOffset, usKey);
     });
 }
@@ -150,7 +130,7 @@ const std::uint8_t* FindSubAbStateByName(const char* pcName) {
     if (IsEmpty(pcName)) {
         return nullptr;
     }
-    return FirstRow<SubAbStateHolder>(
+    return FirstRowWhere<SubAbStateHolder>(
         [&](const std::uint8_t* pucRow) { return TextIs(pucRow, kNameOffset, pcName); });
 }
 
@@ -158,7 +138,7 @@ const std::uint8_t* FindScriptMsg(const char* pcKey) {
     if (pcKey == nullptr) {
         return nullptr;
     }
-    return FirstRow<ScriptMsgHolder>(
+    return FirstRowWhere<ScriptMsgHolder>(
         [&](const std::uint8_t* pucRow) { return TextIs(pucRow, kNameOffset, pcKey); });
 }
 
@@ -180,7 +160,7 @@ const char* GetScriptMsgText(const char* pcKey) {
 }
 
 const std::uint8_t* FindPassiveSkillInfo(std::uint16_t usKey) {
-    return FirstRow<PassiveSkillHolder>(
+    return FirstRowWhere<PassiveSkillHolder>(
         [&](const std::uint8_t* pucRow) { return FieldIs<std::uint16_t>(pucRow, 0, usKey); });
 }
 
@@ -188,12 +168,12 @@ const std::uint8_t* FindRidingInfoByName(const char* pcName) {
     if (IsEmpty(pcName)) {
         return nullptr;
     }
-    return FirstRow<RidingHolder>(
+    return FirstRowWhere<RidingHolder>(
         [&](const std::uint8_t* pucRow) { return TextIs(pucRow, kNameOffset, pcName); });
 }
 
 const std::uint8_t* FindMobKillAnnounceText(std::uint32_t uiKey) {
-    return FirstRow<MobKillAnnounceTextHolder>(
+    return FirstRowWhere<MobKillAnnounceTextHolder>(
         [&](const std::uint8_t* pucRow) { return FieldIs<std::uint32_t>(pucRow, 0, uiKey); });
 }
 
@@ -201,7 +181,7 @@ const std::uint8_t* FindDamageEffect(const char* pcName, std::uint8_t ucKind) {
     if (IsEmpty(pcName)) {
         return nullptr;
     }
-    return FirstRow<DamageEffectHolder>([&](const std::uint8_t* pucRow) {
+    return FirstRowWhere<DamageEffectHolder>([&](const std::uint8_t* pucRow) {
         return TextIs(pucRow, kDamageEffectNameOffset, pcName) &&
                FieldIs<std::uint8_t>(pucRow, kDamageEffectKindOffset, ucKind);
     });
@@ -211,17 +191,17 @@ const std::uint8_t* FindCollectCard(const char* pcName) {
     if (pcName == nullptr) {
         return nullptr;
     }
-    return FirstRow<CollectCardHolder>(
+    return FirstRowWhere<CollectCardHolder>(
         [&](const std::uint8_t* pucRow) { return TextIs(pucRow, kNameOffset, pcName); });
 }
 
 const std::uint8_t* FindCollectCardView(std::uint16_t usKey) {
-    return FirstRow<CollectCardViewHolder>(
+    return FirstRowWhere<CollectCardViewHolder>(
         [&](const std::uint8_t* pucRow) { return FieldIs<std::uint16_t>(pucRow, 0, usKey); });
 }
 
 const std::uint8_t* FindActionViewInfoByKey(std::uint32_t uiKey) {
-    return FirstRow<ActionViewInfoHolder>([&](const std::uint8_t* pucRow) {
+    return FirstRowWhere<ActionViewInfoHolder>([&](const std::uint8_t* pucRow) {
         return FieldIs<std::uint32_t>(pucRow, kActionViewKeyOffset, uiKey);
     });
 }
@@ -230,7 +210,7 @@ const std::uint8_t* FindMiniHouseFurnitureByName(const char* pcName) {
     if (pcName == nullptr) {
         return nullptr;
     }
-    return FirstRow<MiniHouseFurnitureHolder>(
+    return FirstRowWhere<MiniHouseFurnitureHolder>(
         [&](const std::uint8_t* pucRow) { return TextIs(pucRow, kNameOffset, pcName); });
 }
 
