@@ -8,6 +8,7 @@
 // that the shader files use (engine values and light or effect constants) are shared with the
 // shader-file readers through the static helpers below.
 
+#include <cstddef>
 #include <cstdint>
 
 #include "engine/core/geometry/NiSkinPartition.h"
@@ -251,6 +252,11 @@ public:
     //   null key, an unknown name or id 0.
     static bool LookUpPredefinedMapping(const char* pcKey, std::uint32_t& uiId,
                                         std::uint32_t& uiRegisters);
+
+    // LookUpDefinedName
+    //   The id of the first name of the defined-constant table that equals the uiLength
+    //   characters at pcName without regard to case ("Invalid" gives 0); false for none.
+    static bool LookUpDefinedName(const char* pcName, std::size_t uiLength, std::uint32_t& uiId);
 
     // PredefinedType
     //   The data type of defined id uiId with uiRegisters registers: 3x4 matrix for the

@@ -217,6 +217,20 @@ bool NiD3DShaderConstantMap::LookUpPredefinedMapping(const char* pcKey, std::uin
     return false;
 }
 
+bool NiD3DShaderConstantMap::LookUpDefinedName(const char* pcName, std::size_t uiLength,
+                                               std::uint32_t& uiId) {
+    if (!pcName) {
+        return false;
+    }
+    for (const DefinedName& kName : kDefinedNames) {
+        if (EqualCaseBlind(pcName, uiLength, kName.m_pcName)) {
+            uiId = kName.m_uiId;
+            return true;
+        }
+    }
+    return false;
+}
+
 std::uint32_t NiD3DShaderConstantMap::PredefinedType(std::uint32_t uiId,
                                                      std::uint32_t uiRegisters) {
     if ((uiId >= DEFINED_PROJ && uiId <= DEFINED_WORLDVIEWPROJ_INVTRANSPOSE) ||

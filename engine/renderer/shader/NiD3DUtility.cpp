@@ -7,6 +7,7 @@
 #include "engine/core/object/NiBinaryStream.h"
 #include "engine/core/object/NiBoundedString.h"
 #include "engine/core/object/NiPathParts.h"
+#include "engine/renderer/shader/NiD3DShaderConstantMap.h"
 
 namespace {
 
@@ -196,4 +197,31 @@ void NiD3DUtility::Log(const char* pcFormat, ...) {
     va_end(kArgs);
     // The text has no destination in this program.
     (void)acText;
+}
+
+bool NiD3DUtility::GetPredefinedMapping(const char* pcName, std::uint32_t& uiId,
+                                        std::uint32_t& uiExtra) {
+    if (!pcName) {
+        return false;
+    }
+    // An index suffix: the first underscore followed by one digit that ends the name.
+    const char* pcUnderscore = std::strchr(pcName, '_');
+    if (pcUnderscore && pcUnderscore[1] >= '0' && pcUnderscore[1] <= '9' &&
+        pcUnderscore[2] == '\0') {
+        if (!NiD3DShaderConstantMap::LookUpDefinedName(
+                pcName, static_cast<std::size_t>(pcUnderscore - pcName), uiId)) {
+            return false;
+        }
+        uiExtra = static_cast<std::uint32_t>(pcUnderscore[1] - '0');
+        return true;
+    }
+    const std::size_t uiLength = std::strlen(pcName);
+    if (uiLength > MAX_MAPPING_NAME) {
+        return false;
+    }
+    return NiD3DShaderConstantMap::LookUpDefinedName(pcName, uiLength, uiId);
+}
+
+bool NiD3DUtility::IsObjectSemanticValid(std::uint32_t uiMapping, std::uint32_t uiObjectType) {
+    return NiD3DShaderConstantMap::IsValidObjectType(uiMapping, uiObjectType);
 }

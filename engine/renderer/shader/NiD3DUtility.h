@@ -77,6 +77,28 @@ public:
     //   sends them nowhere.
     static void Log(const char* pcFormat, ...) __attribute__((format(printf, 1, 2)));
 
+    // GetPredefinedMapping
+    //   The engine value (the defined-constant id, 0 to 87) that pcName names, compared
+    //   without regard to case; the first name of the table that matches gives the id, so
+    //   "Invalid" answers found with id 0. When the first underscore of the name is followed
+    //   by exactly one digit and nothing else, the text before it is looked up and the digit
+    //   goes to uiExtra; otherwise the whole name (at most MAX_MAPPING_NAME characters) is
+    //   looked up and uiExtra is left alone. False, uiId left alone, for a null, unknown or
+    //   longer name.
+    static bool GetPredefinedMapping(const char* pcName, std::uint32_t& uiId,
+                                     std::uint32_t& uiExtra);
+
+    // IsObjectSemanticValid
+    //   Whether object constant uiMapping can be read from a dynamic effect of type
+    //   uiObjectType: the light values (1 to 7, 10, 11, 14, 15) need a light (1 to 4),
+    //   positions and transforms (8, 9, 12, 13) any type (1 to 8), the projection values
+    //   (16 to 22) a texture effect (5 to 8). False for any other mapping.
+    static bool IsObjectSemanticValid(std::uint32_t uiMapping, std::uint32_t uiObjectType);
+
+    // MAX_MAPPING_NAME
+    //   The longest name GetPredefinedMapping looks up.
+    static constexpr std::size_t MAX_MAPPING_NAME = 259;
+
     // LOG_BUFFER_SIZE
     //   The size of Log's text buffer.
     static constexpr std::size_t LOG_BUFFER_SIZE = 1024;

@@ -325,4 +325,74 @@ TEST(NiD3DUtilityLog, LongTextsAreCutWithoutHarm) {
     NiD3DUtility::Log("plain");
 }
 
+// --- Mappings ---
+
+TEST(NiD3DUtilityMappings, PredefinedNamesWithAnIndexSuffix) {
+    struct Case {
+        const char* m_pcName;
+        bool m_bFound;
+        std::uint32_t m_uiId;
+        std::uint32_t m_uiExtra; // 99: left alone
+    };
+    const Case akCases[] = {
+        {"Proj", true, 1, 99},
+        {"PROJECTION", true, 1, 99},
+        {"InvWorldViewProjectionTranspose", true, 24, 99},
+        {"Invalid", true, 0, 99},
+        {"LightPosWS_1", true, 69, 1},
+        {"time_7", true, 82, 7},
+        // The first underscore decides: these are looked up whole.
+        {"sin_time", true, 83, 99},
+        {"time_sin_cos_tan", true, 86, 99},
+        {"World_12", false, 0, 99},
+        {"World_1_2", false, 0, 99},
+        {"sin_time_1", false, 0, 99},
+        {"Glow_1", false, 0, 99},
+        {"_1", false, 0, 99},
+        {"", false, 0, 99},
+    };
+    for (const Case& kCase : akCases) {
+        std::uint32_t uiId = 1234;
+        std::uint32_t uiExtra = 99;
+        EXPECT_EQ(NiD3DUtility::GetPredefinedMapping(kCase.m_pcName, uiId, uiExtra), kCase.m_bFound)
+            << kCase.m_pcName;
+        EXPECT_EQ(uiId, kCase.m_bFound ? kCase.m_uiId : 1234u) << kCase.m_pcName;
+        EXPECT_EQ(uiExtra, kCase.m_uiExtra) << kCase.m_pcName;
+    }
+    std::uint32_t uiId = 0;
+    std::uint32_t uiExtra = 0;
+    EXPECT_FALSE(NiD3DUtility::GetPredefinedMapping(nullptr, uiId, uiExtra));
+    // Names longer than the table's limit are not looked up.
+    const std::string kLong = "World" + std::string(NiD3DUtility::MAX_MAPPING_NAME, ' ');
+    EXPECT_FALSE(NiD3DUtility::GetPredefinedMapping(kLong.c_str(), uiId, uiExtra));
+}
+
+TEST(NiD3DUtilityMappings, ObjectSemanticsByObjectType) {
+    // Per mapping, the object types 1 to 8 that take it.
+    struct Case {
+        std::uint32_t m_uiMapping;
+        bool m_abValid[8];
+    };
+    constexpr bool L = true;
+    constexpr bool x = false;
+    const Case akCases[] = {
+        {1, {L, L, L, L, x, x, x, x}},  {5, {L, L, L, L, x, x, x, x}},
+        {7, {L, L, L, L, x, x, x, x}},  {8, {L, L, L, L, L, L, L, L}},
+        {9, {L, L, L, L, L, L, L, L}},  {10, {L, L, L, L, x, x, x, x}},
+        {13, {L, L, L, L, L, L, L, L}}, {14, {L, L, L, L, x, x, x, x}},
+        {15, {L, L, L, L, x, x, x, x}}, {16, {x, x, x, x, L, L, L, L}},
+        {22, {x, x, x, x, L, L, L, L}}, {0, {x, x, x, x, x, x, x, x}},
+        {23, {x, x, x, x, x, x, x, x}},
+    };
+    for (const Case& kCase : akCases) {
+        for (std::uint32_t uiType = 1; uiType <= 8; uiType++) {
+            EXPECT_EQ(NiD3DUtility::IsObjectSemanticValid(kCase.m_uiMapping, uiType),
+                      kCase.m_abValid[uiType - 1])
+                << kCase.m_uiMapping << " on " << uiType;
+        }
+        EXPECT_FALSE(NiD3DUtility::IsObjectSemanticValid(kCase.m_uiMapping, 0));
+        EXPECT_FALSE(NiD3DUtility::IsObjectSemanticValid(kCase.m_uiMapping, 9));
+    }
+}
+
 } // namespace
