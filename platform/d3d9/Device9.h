@@ -260,6 +260,12 @@ public:
     virtual HRESULT SetSoftwareVertexProcessing(BOOL bSoftware) = 0;
     virtual BOOL GetSoftwareVertexProcessing() = 0;
 
+    // SetNPatchMode, GetNPatchMode
+    //   The segments of N-patch tessellation (0 at the start; below 1 it is off). Only kept:
+    //   draws are not tessellated.
+    virtual HRESULT SetNPatchMode(float nSegments) = 0;
+    virtual float GetNPatchMode() = 0;
+
     // DrawPrimitive, DrawIndexedPrimitive, DrawPrimitiveUP, DrawIndexedPrimitiveUP
     //   Validate a draw against what is bound and record it. INVALIDCALL outside a scene,
     //   for a count of 0, an unknown primitive type, no vertex code or declaration, a stream

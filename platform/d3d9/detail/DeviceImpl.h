@@ -84,6 +84,7 @@ struct DeviceStates {
     int PixelInts[kIntegerConstants * 4];
     BOOL PixelBools[kBooleanConstants];
     BOOL SoftwareVertexProcessing;
+    float NPatchSegments;
     IDirect3DSurface9* RenderTargets[kMaxRenderTargets];
     IDirect3DSurface9* DepthStencil;
 };
@@ -201,6 +202,8 @@ public:
     HRESULT GetScissorRect(RECT* pRect) override;
     HRESULT SetSoftwareVertexProcessing(BOOL bSoftware) override;
     BOOL GetSoftwareVertexProcessing() override;
+    HRESULT SetNPatchMode(float nSegments) override;
+    float GetNPatchMode() override;
     HRESULT DrawPrimitive(D3DPRIMITIVETYPE PrimitiveType, UINT StartVertex,
                           UINT PrimitiveCount) override;
     HRESULT DrawIndexedPrimitive(D3DPRIMITIVETYPE PrimitiveType, INT BaseVertexIndex,

@@ -173,6 +173,7 @@ void Device::SetDefaultStates() {
     s.FVF = 0;
     s.SoftwareVertexProcessing =
         (m_behavior & D3DCREATE_SOFTWARE_VERTEXPROCESSING) != 0 ? TRUE : FALSE;
+    s.NPatchSegments = 0.0f;
     m_inScene = false;
 }
 
@@ -535,6 +536,19 @@ HRESULT Device::SetSoftwareVertexProcessing(BOOL bSoftware) {
 BOOL Device::GetSoftwareVertexProcessing() {
     return Call("IDirect3DDevice9::GetSoftwareVertexProcessing").Infallible([&]() -> BOOL {
         return m_states.SoftwareVertexProcessing;
+    });
+}
+
+HRESULT Device::SetNPatchMode(float nSegments) {
+    return Call("IDirect3DDevice9::SetNPatchMode", nSegments).Run([&] {
+        m_states.NPatchSegments = nSegments;
+        return D3D_OK;
+    });
+}
+
+float Device::GetNPatchMode() {
+    return Call("IDirect3DDevice9::GetNPatchMode").Infallible([&] {
+        return m_states.NPatchSegments;
     });
 }
 

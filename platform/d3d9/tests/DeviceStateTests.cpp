@@ -334,6 +334,14 @@ TEST_F(DeviceStates, ShaderConstantsStayWithinTheirRegisters) {
     EXPECT_EQ(readBools[2], TRUE);
 }
 
+TEST_F(DeviceStates, NPatchModeIsKept) {
+    EXPECT_EQ(m_device->GetNPatchMode(), 0.0f);
+    ASSERT_EQ(m_device->SetNPatchMode(3.5f), D3D_OK);
+    EXPECT_EQ(m_device->GetNPatchMode(), 3.5f);
+    ASSERT_EQ(m_device->SetNPatchMode(0.0f), D3D_OK);
+    EXPECT_EQ(m_device->GetNPatchMode(), 0.0f);
+}
+
 TEST_F(DeviceStates, SoftwareProcessingOffersMoreRegistersOnAMixedDevice) {
     m_device.Reset();
     ASSERT_EQ(CreateDevice(PresentParameters(64, 64), D3DCREATE_MIXED_VERTEXPROCESSING), D3D_OK);
