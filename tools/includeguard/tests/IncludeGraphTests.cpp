@@ -530,6 +530,9 @@ TEST(IncludeGraph, TheTreeFailsWithEachEdgeAgainstTheGuidePutBack) {
         from->links.push_back(c.to);
         expected.push_back(c.line);
     }
+    // engine_ext links engine_animation (the fade node's controllers), so the first edge also
+    // closes a cycle.
+    expected.push_back("cycle: engine_animation -> engine_ext -> engine_animation");
     Lines after = CheckIncludeGraph(ZORVIK_SOURCE_ROOT, targets).violations;
 
     // What the edges add, whatever else the tree holds at the moment.
