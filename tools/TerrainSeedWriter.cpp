@@ -1,0 +1,43 @@
+// Writes the seeds of the terrain file fuzz targets:
+//   terrain_seed_writer <text tree folder>
+// The text tree files are the parser's tests' texts: every construct, comments with their
+// asterisk rule, quotes, a long word, CR LF, lone CR, CTRL+Z and zero-byte files.
+
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+#include "engine-ext/tests/TextTreeTestTexts.h"
+
+namespace {
+
+// WriteSeed
+//   The bytes as the file kFolder/pcName; false, after a message, when it cannot be written.
+bool WriteSeed(const std::string& kFolder, const char* pcName, std::string_view kBytes) {
+    const std::string kPath = kFolder + "/" + pcName;
+    std::FILE* pkFile = std::fopen(kPath.c_str(), "wb");
+    if (!pkFile) {
+        std::fprintf(stderr, "terrain_seed_writer: cannot write %s\n", kPath.c_str());
+        return false;
+    }
+    const bool bWritten = std::fwrite(kBytes.data(), 1, kBytes.size(), pkFile) == kBytes.size();
+    return std::fclose(pkFile) == 0 && bWritten;
+}
+
+bool WriteTextTreeSeeds(const std::string& kFolder) {
+    bool bOk = WriteSeed(kFolder, text_tree_test::kLongWordName, text_tree_test::kLongWordText);
+    for (const text_tree_test::TreeCase& kCase : text_tree_test::kTreeCases) {
+        bOk &= WriteSeed(kFolder, kCase.m_pcName, kCase.m_kText);
+    }
+    return bOk;
+}
+
+} // namespace
+
+int main(int iArgCount, char** apcArgs) {
+    if (iArgCount != 2) {
+        std::fprintf(stderr, "usage: terrain_seed_writer <text tree folder>\n");
+        return 2;
+    }
+    return WriteTextTreeSeeds(apcArgs[1]) ? 0 : 1;
+}
