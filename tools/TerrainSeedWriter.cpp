@@ -1,12 +1,14 @@
 // Writes the seeds of the terrain file fuzz targets:
-//   terrain_seed_writer <text tree folder>
+//   terrain_seed_writer <text tree folder> <ASE folder>
 // The text tree files are the parser's tests' texts: every construct, comments with their
-// asterisk rule, quotes, a long word, CR LF, lone CR, CTRL+Z and zero-byte files.
+// asterisk rule, quotes, a long word, CR LF, lone CR, CTRL+Z and zero-byte files. The ASE
+// exports are the height reader's tests' files.
 
 #include <cstdio>
 #include <string>
 #include <string_view>
 
+#include "engine-ext/tests/AseTestTexts.h"
 #include "engine-ext/tests/TextTreeTestTexts.h"
 
 namespace {
@@ -32,12 +34,22 @@ bool WriteTextTreeSeeds(const std::string& kFolder) {
     return bOk;
 }
 
+bool WriteAseSeeds(const std::string& kFolder) {
+    bool bOk = true;
+    for (const ase_test::AseText& kText : ase_test::kSeedTexts) {
+        bOk &= WriteSeed(kFolder, kText.m_pcName, kText.m_kText);
+    }
+    return bOk;
+}
+
 } // namespace
 
 int main(int iArgCount, char** apcArgs) {
-    if (iArgCount != 2) {
-        std::fprintf(stderr, "usage: terrain_seed_writer <text tree folder>\n");
+    if (iArgCount != 3) {
+        std::fprintf(stderr, "usage: terrain_seed_writer <text tree folder> <ASE folder>\n");
         return 2;
     }
-    return WriteTextTreeSeeds(apcArgs[1]) ? 0 : 1;
+    const bool bTrees = WriteTextTreeSeeds(apcArgs[1]);
+    const bool bAse = WriteAseSeeds(apcArgs[2]);
+    return bTrees && bAse ? 0 : 1;
 }
