@@ -1,14 +1,15 @@
 // Writes the seeds of the terrain file fuzz targets:
-//   terrain_seed_writer <text tree folder> <ASE folder>
+//   terrain_seed_writer <text tree folder> <ASE folder> <cell bit grid folder>
 // The text tree files are the parser's tests' texts: every construct, comments with their
 // asterisk rule, quotes, a long word, CR LF, lone CR, CTRL+Z and zero-byte files. The ASE
-// exports are the height reader's tests' files.
+// exports and the cell bit grid files are the height reader's and the grid's tests' files.
 
 #include <cstdio>
 #include <string>
 #include <string_view>
 
 #include "engine-ext/tests/AseTestTexts.h"
+#include "engine-ext/tests/CellBitGridTestFiles.h"
 #include "engine-ext/tests/TextTreeTestTexts.h"
 
 namespace {
@@ -42,14 +43,24 @@ bool WriteAseSeeds(const std::string& kFolder) {
     return bOk;
 }
 
+bool WriteCellBitGridSeeds(const std::string& kFolder) {
+    bool bOk = true;
+    for (const cell_grid_test::GridFile& kFile : cell_grid_test::kGridFiles) {
+        bOk &= WriteSeed(kFolder, kFile.m_pcName, kFile.m_kBytes);
+    }
+    return bOk;
+}
+
 } // namespace
 
 int main(int iArgCount, char** apcArgs) {
-    if (iArgCount != 3) {
-        std::fprintf(stderr, "usage: terrain_seed_writer <text tree folder> <ASE folder>\n");
+    if (iArgCount != 4) {
+        std::fprintf(stderr, "usage: terrain_seed_writer <text tree folder> <ASE folder> "
+                             "<cell bit grid folder>\n");
         return 2;
     }
     const bool bTrees = WriteTextTreeSeeds(apcArgs[1]);
     const bool bAse = WriteAseSeeds(apcArgs[2]);
-    return bTrees && bAse ? 0 : 1;
+    const bool bGrids = WriteCellBitGridSeeds(apcArgs[3]);
+    return bTrees && bAse && bGrids ? 0 : 1;
 }
