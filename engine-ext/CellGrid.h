@@ -17,8 +17,8 @@ public:
     //   Sets the tile size, bytes per row and cells per byte, cells per side = bytes per row x
     //   cells per byte, the cell count (cells per side squared), the cell size (tile size /
     //   cells per byte, 0 for none) and a zeroed array of (cells per byte + 1)^2 bytes, and marks
-    //   the grid initialised. False, the grid cleared, when the cell count does not fit 32 bits
-    //   or the array cannot be allocated.
+    //   the grid initialised. False, the grid cleared, when the cells per side or per byte
+    //   exceed 65535 (the cell count must fit 32 bits) or the array cannot be allocated.
     virtual bool Init(std::uint32_t uiBytesPerRow, std::uint32_t uiCellsPerByte, float fTileSize);
 
     // Query
