@@ -9,6 +9,9 @@
 
 namespace {
 
+// The byte that ends a text file for the Windows runtime's text-mode reads.
+constexpr unsigned char kCtrlZ = 0x1A;
+
 struct FileMode {
     char Access = 0; // 'r', 'w' or 'a'
     bool Update = false;
@@ -99,6 +102,9 @@ std::size_t PlatformFile::Read(void* buffer, std::size_t size) {
     if (!m_text) {
         return std::fread(bytes, 1, size, m_file);
     }
+    if (m_textEnd) {
+        return 0;
+    }
     // Raw bytes are read straight into the caller's buffer and CR LF pairs squeezed in place;
     // the room that frees is filled by the next pass.
     std::size_t delivered = 0;
@@ -111,6 +117,12 @@ std::size_t PlatformFile::Read(void* buffer, std::size_t size) {
         std::size_t from = delivered;
         while (from < end) {
             unsigned char c = bytes[from++];
+            if (c == kCtrlZ) {
+                // The file is left standing on the CTRL+Z, as that runtime leaves it.
+                fseeko(m_file, -static_cast<off_t>(end - from + 1), SEEK_CUR);
+                m_textEnd = true;
+                return delivered;
+            }
             if (c == '\r') {
                 if (from < end) {
                     if (bytes[from] == '\n') {
@@ -202,6 +214,7 @@ bool PlatformFile::Seek(std::int64_t offset, int origin) {
         return false;
     }
     m_direction = Direction::None;
+    m_textEnd = false;
     return true;
 }
 
@@ -218,7 +231,7 @@ bool PlatformFile::Flush() {
 }
 
 bool PlatformFile::IsEof() const {
-    return std::feof(m_file) != 0;
+    return m_textEnd || std::feof(m_file) != 0;
 }
 
 bool PlatformFile::IsCommit() const {
@@ -242,7 +255,15 @@ void PlatformFile::PrepareWrite() {
 }
 
 int PlatformFile::GetTextChar() {
+    if (m_textEnd) {
+        return -1;
+    }
     const int c = std::getc(m_file);
+    if (c == kCtrlZ) {
+        std::ungetc(c, m_file);
+        m_textEnd = true;
+        return -1;
+    }
     if (c != '\r') {
         return c;
     }

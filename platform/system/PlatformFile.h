@@ -3,7 +3,8 @@
 // A file opened the way the client's C runtime opens one. The path goes through the client
 // path mapping. Modes are "r", "w" or "a", then in any order at most one '+', one 'b' or 't'
 // and one 'c'. Without 'b' a file is a text file, as that runtime's default was: CR LF reads
-// as LF and LF is written as CR LF. 'c' commits to disk on every flush and when closing.
+// as LF (a lone CR stays), a CTRL+Z byte (0x1A) ends the reading there, and LF is written as
+// CR LF. 'c' commits to disk on every flush and when closing.
 // Offsets are raw byte offsets of the file in either mode.
 
 #include <cstdint>
@@ -49,7 +50,8 @@ public:
     bool Flush();
 
     // IsEof
-    //   True once a read has met the end of the file, until the next Seek.
+    //   True once a read has met the end of the file (or a text file's CTRL+Z), until the next
+    //   Seek.
     bool IsEof() const;
 
     // IsCommit
@@ -70,4 +72,6 @@ private:
     bool m_text;
     bool m_commit;
     Direction m_direction = Direction::None;
+    // A text read met CTRL+Z: the file stands on it and reads give nothing until a Seek.
+    bool m_textEnd = false;
 };

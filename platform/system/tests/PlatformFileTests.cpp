@@ -99,6 +99,23 @@ TEST_F(PlatformFileTest, BytesReadBack) {
         {"rt", "", ""},
         {"r+t", "x\r\ny", "x\ny"},
         {"a+t", "x\r\ny", "x\ny"},
+        // CTRL+Z ends a text file's reading, wherever it falls; a binary read passes it.
+        {"rt",
+         "ab\x1A"
+         "cd",
+         "ab"},
+        {"rb",
+         "ab\x1A"
+         "cd",
+         "ab\x1A"
+         "cd"},
+        {"rt",
+         "\x1A"
+         "cd",
+         ""},
+        {"rt", "a\r\n\x1A", "a\n"},
+        {"rt", "a\r\x1A\n", "a\r"},
+        {"rt", "abc\r\x1A", "abc\r"},
     };
     for (const Case& c : cases) {
         ASSERT_TRUE(m_folder.WriteFile("in.txt", c.disk));
@@ -234,6 +251,33 @@ TEST_F(PlatformFileTest, SeekAndTellUseRawOffsetsInTextMode) {
     EXPECT_EQ(std::string(two, 2), "x\r");
     EXPECT_EQ(file->Tell(), 2);
     EXPECT_EQ(file->GetChar(), 'y');
+}
+
+TEST_F(PlatformFileTest, TextReadStandsOnCtrlZUntilASeek) {
+    ASSERT_TRUE(m_folder.WriteFile("ctrlz.txt", "ab\r\n\x1A"
+                                                "cd\x1A"
+                                                "e"));
+    std::unique_ptr<PlatformFile> file = PlatformFile::Open("ctrlz.txt", "rt");
+    ASSERT_NE(file, nullptr);
+    char buffer[16];
+    EXPECT_EQ(file->Read(buffer, sizeof(buffer)), 3u);
+    EXPECT_EQ(std::string(buffer, 3), "ab\n");
+    EXPECT_TRUE(file->IsEof());
+    EXPECT_EQ(file->Tell(), 4);
+    EXPECT_EQ(file->Read(buffer, sizeof(buffer)), 0u);
+    EXPECT_EQ(file->GetChar(), -1);
+    EXPECT_FALSE(file->GetLine(buffer, sizeof(buffer)));
+    EXPECT_EQ(file->Tell(), 4);
+    // Past it the reading goes on to the next one.
+    ASSERT_TRUE(file->Seek(5, SEEK_SET));
+    EXPECT_FALSE(file->IsEof());
+    EXPECT_EQ(file->GetChar(), 'c');
+    EXPECT_EQ(file->GetChar(), 'd');
+    EXPECT_EQ(file->GetChar(), -1);
+    EXPECT_EQ(file->Tell(), 7);
+    ASSERT_TRUE(file->Seek(8, SEEK_SET));
+    EXPECT_EQ(file->Read(buffer, sizeof(buffer)), 1u);
+    EXPECT_EQ(buffer[0], 'e');
 }
 
 TEST_F(PlatformFileTest, SeekClearsTheEndFlag) {
