@@ -1,8 +1,10 @@
-// Arbitrary bytes as a ".conf" file read into registered objects: the world settings object
-// with its ground light, and a probe of each property type in the glow's section. The load
-// always walks them all (the file exists); every key the profile reader hands out is at most
-// 254 bytes and terminated inside its buffer; a property changes only when its key is there,
-// a bool turns on only for "TRUE", and the ground light's switch follows the world's flag.
+// Arbitrary bytes as a ".conf" file read into registered objects: the glow (without a device,
+// so it can never be made), the world settings object with its ground light, and a probe of
+// each property type (section "Probe"). The load always walks them all (the file exists);
+// every key the profile reader hands out is at most 254 bytes and terminated inside its
+// buffer; a probe property changes only when its key is there, a bool turns on only for
+// "TRUE", the glow stays off whatever its keys say, and the ground light's switch follows the
+// world's flag.
 
 #include <cstddef>
 #include <cstdint>
@@ -12,6 +14,7 @@
 #include <string_view>
 
 #include "engine-ext/CBaseObject.h"
+#include "engine-ext/CGlowScreenEffect.h"
 #include "engine-ext/CWorldConfig.h"
 #include "engine-ext/Property.h"
 #include "engine-ext/PropertyRegistry.h"
@@ -23,7 +26,7 @@ namespace {
 // A probe with a property of each of the four types.
 class Probe : public CBaseObject {
 public:
-    Probe() { m_strName = "GlowScreenEffect"; }
+    Probe() { m_strName = "Probe"; }
     const PropertySet* GetPropertySet() const override {
         static const PropertySet s_kSet(
             "class Probe", &GetBasePropertySet(), [](PropertySet& kSet) {
@@ -95,26 +98,30 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pucData, std::size_t u
         std::abort();
     }
     Probe kProbe;
+    CGlowScreenEffectPtr spGlow = new CGlowScreenEffect("FxGlowScreenEffect", false);
+    spGlow->m_strName = "GlowScreenEffect";
     CWorldConfig kWorld;
     kWorld.m_strName = "WorldSetting";
     NiRefPtr<NiNode> spNode = new NiNode;
     kWorld.SetGroundLight(spNode, new NiDirectionalLight);
     PropertyRegistry& kRegistry = PropertyRegistry::Get();
-    if (!kRegistry.Register(&kProbe) || !kRegistry.Register(&kWorld)) {
+    if (!kRegistry.Register(spGlow) || !kRegistry.Register(&kProbe) ||
+        !kRegistry.Register(&kWorld)) {
         std::abort();
     }
     const bool bLoaded = kRegistry.LoadFromIni(s_kPath.c_str());
     kRegistry.Unregister(&kWorld);
     kRegistry.Unregister(&kProbe);
-    if (!bLoaded) {
+    kRegistry.Unregister(spGlow);
+    if (!bLoaded || spGlow->IsEnabled() || spGlow->IsCreated()) {
         std::abort();
     }
 
     const char* pcPath = s_kPath.c_str();
-    const std::string kEnable = ReadKey("GlowScreenEffect", "Enable", pcPath);
-    const std::string kGlowness = ReadKey("GlowScreenEffect", "Glowness", pcPath);
-    const std::string kBlurring = ReadKey("GlowScreenEffect", "NumBlurring", pcPath);
-    const std::string kOffset = ReadKey("GlowScreenEffect", "Offset", pcPath);
+    const std::string kEnable = ReadKey("Probe", "Enable", pcPath);
+    const std::string kGlowness = ReadKey("Probe", "Glowness", pcPath);
+    const std::string kBlurring = ReadKey("Probe", "NumBlurring", pcPath);
+    const std::string kOffset = ReadKey("Probe", "Offset", pcPath);
     const std::string kGround = ReadKey("WorldSetting", "Ground_DL_Enable", pcPath);
     const std::string kAbsent = "STRING_DEFAULT";
     const std::uint32_t uiExpectedSets =
