@@ -1,90 +1,57 @@
 #include "engine-ext/PropertyRegistry.h"
 
 #include <algorithm>
-#include <cerrno>
+#include <clocale>
+#include <cstdint>
 #include <cstdlib>
-#include <memory>
-#include <string>
-#include <strings.h>
+#include <cstring>
+#include <locale.h>
 
 #include "engine-ext/CBaseObject.h"
 #include "engine-ext/Property.h"
 #include "engine-ext/PropertySet.h"
-#include "platform/system/PlatformFile.h"
+#include "platform/system/FileAccess.h"
+#include "platform/system/ProfileString.h"
 
 namespace {
 
-// The longest settings line read; the rest of a longer line is skipped.
-constexpr std::size_t kLineSize = 1024;
+// The text the profile reader gives for a key that is not there.
+constexpr const char* kAbsentText = "STRING_DEFAULT";
+// The value buffer and the size the reader is told (at most 254 characters).
+constexpr std::size_t kValueBufferSize = 256;
+constexpr DWORD kValueReadSize = 255;
 
-// Trim
-//   The text without leading and trailing blanks and line ends.
-std::string Trim(const std::string& kText) {
-    const char* const pcBlanks = " \t\r\n";
-    const std::size_t uiFirst = kText.find_first_not_of(pcBlanks);
-    if (uiFirst == std::string::npos) {
-        return std::string();
-    }
-    const std::size_t uiLast = kText.find_last_not_of(pcBlanks);
-    return kText.substr(uiFirst, uiLast - uiFirst + 1);
+bool IsCSpace(char c) {
+    return c == ' ' || (c >= '\t' && c <= '\r');
 }
 
-// FindProperty
-//   The property of the object's class, or of a class above it, whose name matches without
-//   regard to case; null when none does.
-Property* FindProperty(const CBaseObject& kObject, const std::string& kKey) {
-    for (const PropertySet* pkSet = kObject.GetPropertySet(); pkSet != nullptr;
-         pkSet = pkSet->GetParent()) {
-        for (const auto& kEntry : pkSet->GetProperties()) {
-            if (strcasecmp(kEntry.first.c_str(), kKey.c_str()) == 0) {
-                return kEntry.second;
-            }
-        }
+// ReadInt
+//   The text as atoi reads it: blanks skipped, an optional sign, the digits up to the first
+//   non-digit (none: 0); out of range it stops at INT32_MIN or INT32_MAX.
+std::int32_t ReadInt(const char* pcText) {
+    while (IsCSpace(*pcText)) {
+        pcText++;
     }
-    return nullptr;
+    const bool bNegative = *pcText == '-';
+    if (*pcText == '-' || *pcText == '+') {
+        pcText++;
+    }
+    const std::int64_t iLimit = bNegative ? -static_cast<std::int64_t>(INT32_MIN) : INT32_MAX;
+    std::int64_t iValue = 0;
+    for (; *pcText >= '0' && *pcText <= '9'; pcText++) {
+        iValue = std::min<std::int64_t>(iValue * 10 + (*pcText - '0'), iLimit);
+    }
+    return static_cast<std::int32_t>(bNegative ? -iValue : iValue);
 }
 
-// ParseValue
-//   The text as a value of the type; false when it does not read as one in full.
-bool ParseValue(const std::string& kText, PropertyType eType, PropertyValue& kValue) {
-    kValue.eType = eType;
-    const char* pcText = kText.c_str();
-    char* pcEnd = nullptr;
-    errno = 0;
-    switch (eType) {
-    case PropertyType::Bool:
-        if (kText == "1" || strcasecmp(pcText, "true") == 0) {
-            kValue.bValue = true;
-            return true;
-        }
-        if (kText == "0" || strcasecmp(pcText, "false") == 0) {
-            kValue.bValue = false;
-            return true;
-        }
-        return false;
-    case PropertyType::Int: {
-        const long lValue = std::strtol(pcText, &pcEnd, 10);
-        if (kText.empty() || *pcEnd != '\0' || errno != 0 || lValue < INT32_MIN ||
-            lValue > INT32_MAX) {
-            return false;
-        }
-        kValue.iValue = static_cast<std::int32_t>(lValue);
-        return true;
+// ReadFloat
+//   The text as atof reads it in the C locale (the decimal point is always '.').
+float ReadFloat(const char* pcText) {
+    static const locale_t s_kCLocale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
+    if (s_kCLocale == static_cast<locale_t>(0)) {
+        return 0.0f;
     }
-    case PropertyType::UnsignedInt: {
-        const unsigned long ulValue = std::strtoul(pcText, &pcEnd, 10);
-        if (kText.empty() || kText[0] == '-' || *pcEnd != '\0' || errno != 0 ||
-            ulValue > UINT32_MAX) {
-            return false;
-        }
-        kValue.uiValue = static_cast<std::uint32_t>(ulValue);
-        return true;
-    }
-    case PropertyType::Float:
-        kValue.fValue = std::strtof(pcText, &pcEnd);
-        return !kText.empty() && *pcEnd == '\0' && errno == 0;
-    }
-    return false;
+    return static_cast<float>(strtod_l(pcText, nullptr, s_kCLocale));
 }
 
 } // namespace
@@ -129,40 +96,46 @@ CBaseObject* PropertyRegistry::FindObject(const char* pcName) const {
 }
 
 bool PropertyRegistry::LoadFromIni(const char* pcPath) {
-    std::unique_ptr<PlatformFile> spFile = PlatformFile::Open(pcPath, "rt");
-    if (!spFile) {
+    if (!pcPath || _access(pcPath, kAccessExists) != 0) {
         return false;
     }
-    std::vector<CBaseObject*> kSection;
-    char acLine[kLineSize];
-    while (spFile->GetLine(acLine, sizeof(acLine))) {
-        const std::string kLine = Trim(acLine);
-        if (kLine.empty() || kLine[0] == ';') {
+    // By index: a setter may register or unregister objects.
+    for (std::size_t ui = 0; ui < m_kObjects.size(); ui++) {
+        CBaseObject* pkObject = m_kObjects[ui];
+        if (!pkObject) {
+            return false;
+        }
+        const PropertySet* pkSet = pkObject->GetPropertySet();
+        if (!pkSet) {
             continue;
         }
-        if (kLine[0] == '[') {
-            const std::size_t uiClose = kLine.find(']');
-            const std::string kName = Trim(
-                kLine.substr(1, uiClose == std::string::npos ? std::string::npos : uiClose - 1));
-            kSection.clear();
-            for (CBaseObject* pkObject : m_kObjects) {
-                if (strcasecmp(pkObject->m_strName.c_str(), kName.c_str()) == 0) {
-                    kSection.push_back(pkObject);
-                }
+        for (const auto& kEntry : pkSet->GetProperties()) {
+            const Property* pkProperty = kEntry.second;
+            const PropertyType eType = pkProperty->GetType();
+            if (eType != PropertyType::Bool && eType != PropertyType::Int &&
+                eType != PropertyType::UnsignedInt && eType != PropertyType::Float) {
+                return false;
             }
-            continue;
-        }
-        const std::size_t uiEquals = kLine.find('=');
-        if (uiEquals == std::string::npos) {
-            continue;
-        }
-        const std::string kKey = Trim(kLine.substr(0, uiEquals));
-        const std::string kText = Trim(kLine.substr(uiEquals + 1));
-        for (CBaseObject* pkObject : kSection) {
-            const Property* pkProperty = FindProperty(*pkObject, kKey);
-            PropertyValue kValue;
-            if (pkProperty != nullptr && ParseValue(kText, pkProperty->GetType(), kValue)) {
-                pkProperty->Set(pkObject, kValue);
+            char acText[kValueBufferSize] = {};
+            GetPrivateProfileStringA(pkObject->m_strName.c_str(), kEntry.first.c_str(), kAbsentText,
+                                     acText, kValueReadSize, pcPath);
+            if (std::strcmp(acText, kAbsentText) == 0) {
+                continue;
+            }
+            switch (eType) {
+            case PropertyType::Bool:
+                pkProperty->Set(pkObject, PropertyValue::From(std::strcmp(acText, "TRUE") == 0));
+                break;
+            case PropertyType::Int:
+                pkProperty->Set(pkObject, PropertyValue::From(ReadInt(acText)));
+                break;
+            case PropertyType::UnsignedInt:
+                pkProperty->Set(pkObject,
+                                PropertyValue::From(static_cast<std::uint32_t>(ReadInt(acText))));
+                break;
+            case PropertyType::Float:
+                pkProperty->Set(pkObject, PropertyValue::From(ReadFloat(acText)));
+                break;
             }
         }
     }

@@ -26,12 +26,12 @@ public:
     CBaseObject* FindObject(const char* pcName) const;
 
     // LoadFromIni
-    //   Reads a settings file of INI sections ("[name]", then "key=value" lines; ';' starts a
-    //   comment line): every registered object takes the values of the section named after it
-    //   for the properties of its class and the classes above it. Section and key names match
-    //   without regard to case, as Windows' profile files do; a value that does not read as
-    //   its property's type (bool: 0, 1, true, false; numbers in full) is skipped. False when
-    //   the file cannot be opened.
+    //   Reads a ".conf" file into every registered object, in registration order: each
+    //   property of the object's class, in byte order of the names, takes the key of that name
+    //   in the section named after the object when the key is there. Only the text "TRUE" is
+    //   true; numbers convert as atoi and atof do in the C locale (an unsigned property takes
+    //   the int's bits). False, nothing set, when the file does not exist; false, the load
+    //   stopped there, at a null registration.
     bool LoadFromIni(const char* pcPath);
 
     // GetObjects

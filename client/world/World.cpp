@@ -1,12 +1,15 @@
 #include "client/world/World.h"
 
+#include <cmath>
 #include <cstdio>
 #include <initializer_list>
 
 #include "client/services/ByteBuffer.h"
 #include "client/services/ClientDirectories.h"
 #include "client/shell/NameLookups.h"
+#include "engine-ext/PropertyRegistry.h"
 #include "engine-ext/RayPicker.h"
+#include "engine/core/math/NiMatrix3.h"
 #include "platform/system/LittleEndian.h"
 
 namespace {
@@ -33,6 +36,29 @@ const char* MapFolder(std::uint8_t ucType) {
     }
 }
 
+// GroundLightRotation
+//   The light's rotation: columns d, p and d x p, d = (0.5, 0.7, -0.4) normalised and p the
+//   normalised cross product of d with the axis its smallest component lies along.
+NiMatrix3 GroundLightRotation() {
+    NiPoint3 kDir(0.5f, 0.7f, -0.4f);
+    kDir.Normalize();
+    const float fX = std::fabs(kDir.x);
+    const float fY = std::fabs(kDir.y);
+    const float fZ = std::fabs(kDir.z);
+    NiPoint3 kAxis = NiPoint3::UNIT_Z;
+    if (fX < fY && fZ >= fX) {
+        kAxis = NiPoint3::UNIT_X;
+    } else if (fX >= fY && fZ >= fY) {
+        kAxis = NiPoint3::UNIT_Y;
+    }
+    const NiPoint3 kUp = NiPoint3::NormalizedCross(kDir, kAxis);
+    NiMatrix3 kRotate;
+    kRotate.SetCol(0, kDir);
+    kRotate.SetCol(1, kUp);
+    kRotate.SetCol(2, NiPoint3::NormalizedCross(kDir, kUp));
+    return kRotate;
+}
+
 } // namespace
 
 World::World() : m_kMapName("nonMap"), m_pkPicker(RayPicker::InitAllHits()) {}
@@ -51,6 +77,17 @@ void World::SetScreenSize(float fWidth, float fHeight) {
 
 bool World::Init(float fWidth, float fHeight) {
     SetScreenSize(fWidth, fHeight);
+    NiRefPtr<NiDirectionalLight> spLight = new NiDirectionalLight;
+    spLight->SetAmbientColor(NiColor(0.75f, 0.75f, 0.75f));
+    spLight->SetDiffuseColor(NiColor(1.0f, 1.0f, 1.0f));
+    spLight->SetSpecularColor(NiColor(0.0f, 0.0f, 0.0f));
+    spLight->SetDimmer(1.0f);
+    spLight->SetRotate(GroundLightRotation());
+    spLight->SetSwitch(true);
+    m_kWorldConfig.SetGroundLight(GetObjectGroup(), spLight);
+    m_kWorldConfig.m_strName = "WorldSetting";
+    // A second start finds it registered already.
+    PropertyRegistry::Get().Register(&m_kWorldConfig);
     m_bInitialized = true;
     return true;
 }
@@ -61,6 +98,8 @@ void World::ReleaseMapContent() {
     m_spCharLayer = nullptr;
     m_spCollisionLayer = nullptr;
     m_spOverlay = nullptr;
+    m_kWorldConfig.SetGroundLight(nullptr, nullptr);
+    m_spObjectGroup = nullptr;
     m_uiMapReleases++;
 }
 
@@ -69,6 +108,13 @@ NiNode* World::GetCollisionLayer() {
         m_spCollisionLayer = new NiNode;
     }
     return m_spCollisionLayer;
+}
+
+NiNode* World::GetObjectGroup() {
+    if (!m_spObjectGroup) {
+        m_spObjectGroup = new NiNode;
+    }
+    return m_spObjectGroup;
 }
 
 NiNode* World::GetCharLayer() {

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "client/services/Name12.h"
+#include "engine-ext/CWorldConfig.h"
 #include "engine/core/math/NiColor.h"
 #include "engine/core/math/NiPoint3.h"
 #include "engine/core/object/NiRefPtr.h"
@@ -44,16 +45,23 @@ public:
     static World& GetInstance();
 
     // Init
-    //   Starts the world for a screen of that size (SetScreenSize); true. The ray picker exists
-    //   from the world's construction, the layers from their first use.
+    //   Starts the world for a screen of that size (SetScreenSize) and builds its settings
+    //   object: a ground light (ambient 0.75, white diffuse, no specular, dimmer 1, pointing
+    //   along the light direction, not attached) bound with the object group, named
+    //   "WorldSetting" and registered, so that ".conf" files switch the light; true. The ray
+    //   picker exists from the world's construction, the layers from their first use.
     bool Init(float fWidth, float fHeight);
 
     // ReleaseMapContent
     //   Releases the current map's objects and scene layers (ClearObjects, ClearSceneLayers),
-    //   then the layer nodes themselves (made again on their next use) and the overlay, so
-    //   nothing of the
+    //   then the layer nodes themselves (made again on their next use), the overlay and the
+    //   settings object's node and light (bound again by the next Init), so nothing of the
     //   world's scene outlives the engine at termination; counted.
     void ReleaseMapContent();
+
+    // GetWorldConfig
+    //   The world settings object ("WorldSetting" once Init ran).
+    CWorldConfig& GetWorldConfig() { return m_kWorldConfig; }
 
     // GetBackgroundColor
     //   The colour the frame is cleared to: the map's fog colour once a map is loaded; black
@@ -134,6 +142,11 @@ public:
     void CreateBlankTexture() { m_uiBlankTextures++; }
     std::uint32_t GetMiniMapLoadCount() const { return m_uiMiniMapLoads; }
     std::uint32_t GetBlankTextureCount() const { return m_uiBlankTextures; }
+
+    // GetObjectGroup
+    //   The node the map's objects and the terrain will hang under, lit by the ground light
+    //   when "Ground_DL_Enable" is on. Made on first use; never null.
+    NiNode* GetObjectGroup();
 
     // GetCollisionLayer
     //   The pick-only geometry of the map (not drawn): the ground rays hit it. Made on first
@@ -234,9 +247,12 @@ private:
     std::uint8_t m_ucMapType = 0;
     NiRefPtr<NiNode> m_spCharLayer;
     NiRefPtr<NiNode> m_spCollisionLayer;
+    NiRefPtr<NiNode> m_spObjectGroup;
     NiRefPtr<NiNode> m_spOverlay;
     std::vector<NiRefPtr<NiAVObject>> m_kCurrentMapObjects;
     std::unique_ptr<RayPicker> m_pkPicker;
+    // Registered at the first Init and never unregistered: it lives as long as the world.
+    CWorldConfig m_kWorldConfig;
     float m_fTopHeight = 0.0f;
 
     // The block bitmap: m_uiRows rows of m_uiBytesPerRow bytes; empty when there is none.

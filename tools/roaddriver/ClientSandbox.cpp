@@ -86,7 +86,7 @@ bool ClientSandbox::Open(const std::string& kFolder, std::string& kError) {
 
 void ClientSandbox::Close() {
     SetEngineCommandLine(nullptr);
-    ScreenEffectManager::Shutdown();
+    ScreenEffectManager::Destroy();
     ReleaseAllDataTableHolders();
     InitClientDirectories();
     NiSetRendererCreateFunction(nullptr);

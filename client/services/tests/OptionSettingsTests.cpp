@@ -399,8 +399,8 @@ public:
     const PropertySet* GetPropertySet() const override {
         static const PropertySet s_kSet(
             "class CGlowScreenEffect", &GetBasePropertySet(), [](PropertySet& kSet) {
-                kSet.Add(new MemberBoolProperty<GlowObject>("Enable", &kSet, &GlowObject::GetEnable,
-                                                            &GlowObject::SetEnable));
+                kSet.Add(new MemberProperty<GlowObject, bool>(
+                    "Enable", &kSet, &GlowObject::GetEnable, &GlowObject::SetEnable));
             });
         return &s_kSet;
     }

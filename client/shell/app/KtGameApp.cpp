@@ -498,7 +498,7 @@ bool KtGameApp::OnDestroy(WPARAM wParam, LPARAM lParam) {
 }
 
 void KtGameApp::Terminate() {
-    ScreenEffectManager::Shutdown();
+    ScreenEffectManager::Destroy();
     DamageNumbers::Shutdown();
     HeadUpTextManager::Shutdown();
     EffectManager::Shutdown();

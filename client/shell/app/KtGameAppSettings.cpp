@@ -470,7 +470,7 @@ void KtGameApp::ApplyDisplayMode() {
 
     World::GetInstance().SetScreenSize(static_cast<float>(uiWidth), static_cast<float>(uiHeight));
     if (ScreenEffectManager* pkEffects = ScreenEffectManager::Get()) {
-        pkEffects->RecreateTargets(m_spRenderer);
+        pkEffects->Reset();
     }
     SetGlowEffect(kOption.m_ucGlowEffect);
     m_bDisplayChanged = true;

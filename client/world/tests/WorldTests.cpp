@@ -13,6 +13,7 @@
 #include "client/services/DataTableHolders.h"
 #include "client/services/ExecutablePath.h"
 #include "client/shell/NameLookups.h"
+#include "engine-ext/PropertyRegistry.h"
 #include "engine/core/geometry/NiTriShape.h"
 #include "engine/core/geometry/NiTriShapeData.h"
 #include "engine/startup/NiCoreLibrary.h"
@@ -347,4 +348,44 @@ TEST_F(WorldTest, ReleasingTheMapContentLetsGoOfEveryLayer) {
     // The next use makes new layers.
     EXPECT_NE(TheWorld().GetCollisionLayer(), spCollision);
     EXPECT_NE(TheWorld().GetCharLayer(), nullptr);
+}
+
+TEST_F(WorldTest, InitRegistersTheSettingsObjectWithItsGroundLight) {
+    ASSERT_TRUE(TheWorld().Init(800.0f, 600.0f));
+    CWorldConfig& kConfig = TheWorld().GetWorldConfig();
+    EXPECT_EQ(PropertyRegistry::Get().FindObject("WorldSetting"), &kConfig);
+    NiDirectionalLight* pkLight = kConfig.m_spGroundLight;
+    ASSERT_NE(pkLight, nullptr);
+    EXPECT_EQ(kConfig.m_spGroundNode, TheWorld().GetObjectGroup());
+    EXPECT_EQ(pkLight->GetParent(), TheWorld().GetObjectGroup());
+    EXPECT_FALSE(pkLight->GetSwitch());
+    EXPECT_EQ(pkLight->GetAmbientColor().r, 0.75f);
+    EXPECT_EQ(pkLight->GetDiffuseColor().g, 1.0f);
+    EXPECT_EQ(pkLight->GetSpecularColor().b, 0.0f);
+    // It points along (0.5, 0.7, -0.4) normalised; the other columns are at right angles.
+    const NiMatrix3& kRotate = pkLight->GetRotate();
+    NiPoint3 kDir(0.5f, 0.7f, -0.4f);
+    kDir.Normalize();
+    const NiPoint3 kCol0 = kRotate.GetCol(0);
+    const NiPoint3 kCol1 = kRotate.GetCol(1);
+    EXPECT_NEAR(kCol0.x, kDir.x, 1e-6f);
+    EXPECT_NEAR(kCol0.z, kDir.z, 1e-6f);
+    EXPECT_NEAR(kCol0.Dot(kCol1), 0.0f, 1e-6f);
+    EXPECT_NEAR(kCol1.z, 0.0f, 1e-6f); // the cross product with the z axis
+
+    ASSERT_TRUE(m_kFolder.WriteFile("Map.conf", "[WorldSetting]\nGround_DL_Enable=TRUE\n"));
+    EXPECT_TRUE(PropertyRegistry::Get().LoadFromIni(m_kFolder.PathOf("Map.conf").c_str()));
+    EXPECT_TRUE(pkLight->GetSwitch());
+    EXPECT_TRUE(kConfig.GetGroundLightEnable());
+
+    // Releasing the map content lets go of the light and the node; a second start binds new
+    // ones to the same registered object.
+    NiRefPtr<NiDirectionalLight> spOld = pkLight;
+    TheWorld().ReleaseMapContent();
+    EXPECT_EQ(kConfig.m_spGroundLight, nullptr);
+    EXPECT_EQ(kConfig.m_spGroundNode, nullptr);
+    ASSERT_TRUE(TheWorld().Init(800.0f, 600.0f));
+    EXPECT_NE(kConfig.m_spGroundLight, spOld);
+    EXPECT_EQ(PropertyRegistry::Get().FindObject("WorldSetting"), &kConfig);
+    TheWorld().ReleaseMapContent();
 }

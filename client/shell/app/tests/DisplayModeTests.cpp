@@ -16,7 +16,10 @@
 #include "client/ui/KtWindowManager.h"
 #include "client/world/ScreenTextCameras.h"
 #include "client/world/World.h"
+#include "engine-ext/CGlowScreenEffect.h"
+#include "engine-ext/PropertyRegistry.h"
 #include "engine-ext/ScreenEffectManager.h"
+#include "engine-ext/tests/ScreenEffectTestSupport.h"
 #include "engine/app/NiDeviceSelection.h"
 #include "platform/win32/Win32Testing.h"
 #include "testkit/MessageBoxCapture.h"
@@ -341,6 +344,12 @@ TEST_F(DisplayModeTest, ApplyingAWindowedModeLaysOutTheScreen) {
     HWND hMain = pkApp->GetAppWindow()->GetWindowReference();
     const LONG_PTR iStyle = GetWindowLongA(hMain, GWL_STYLE);
 
+    // With the glow's shaders at hand and the glow option on, the reset glow comes back on.
+    ASSERT_NE(screen_effect_test::InstallLibrary(screen_effect_test::GlowShaderNames()), nullptr);
+    NiRefPtr<CScreenEffect> spOldGlow = ScreenEffectManager::Get()->GetEffectAt(0);
+    ASSERT_NE(spOldGlow, nullptr);
+    GetGraphicOptionBlock().m_ucGlowEffect = 1;
+
     GetGraphicOptionBlock().m_uiScreenWidth = 800;
     GetGraphicOptionBlock().m_uiScreenHeight = 600;
     pkApp->ApplyDisplayMode();
@@ -382,8 +391,21 @@ TEST_F(DisplayModeTest, ApplyingAWindowedModeLaysOutTheScreen) {
     EXPECT_EQ(World::GetInstance().GetScreenWidth(), static_cast<float>(uiWidth));
     EXPECT_EQ(World::GetInstance().GetScreenHeight(), static_cast<float>(uiHeight));
     ASSERT_TRUE(ScreenEffectManager::Exists());
-    EXPECT_EQ(ScreenEffectManager::Get()->GetTargetWidth(), uiWidth) << "the reset back buffer";
-    EXPECT_EQ(ScreenEffectManager::Get()->GetTargetHeight(), uiHeight);
+    ScreenEffectManager* pkEffects = ScreenEffectManager::Get();
+    ASSERT_EQ(pkEffects->GetEffectCount(), 1u);
+    CScreenEffect* pkGlow = pkEffects->GetEffectAt(0);
+    EXPECT_NE(pkGlow, spOldGlow) << "a fresh glow";
+    EXPECT_EQ(PropertyRegistry::Get().FindObject("GlowScreenEffect"),
+              static_cast<CBaseObject*>(static_cast<CGlowScreenEffect*>(pkGlow)));
+    EXPECT_TRUE(pkGlow->IsEnabled());
+    ASSERT_NE(pkGlow->GetTexture(), nullptr);
+    EXPECT_EQ(pkGlow->GetTexture()->GetWidth(), uiWidth) << "the reset back buffer";
+    EXPECT_EQ(pkGlow->GetTexture()->GetHeight(), uiHeight);
+    // The effects and the test's shaders go while the renderer still lists them.
+    spOldGlow = nullptr;
+    ScreenEffectManager::Destroy();
+    NiD3DShaderFactory::GetD3DShaderFactory()->RemoveLibrary("ScreenEffectTestLibrary");
+    GetGraphicOptionBlock().m_ucGlowEffect = 0;
     EXPECT_TRUE(pkApp->GetDisplayChanged());
 }
 

@@ -221,8 +221,8 @@ public:
 
 private:
     static void Declare(PropertySet& kSet) {
-        kSet.Add(new MemberBoolProperty<SwitchObject>("Enable", &kSet, &SwitchObject::GetEnable,
-                                                      &SwitchObject::SetEnable));
+        kSet.Add(new MemberProperty<SwitchObject, bool>("Enable", &kSet, &SwitchObject::GetEnable,
+                                                        &SwitchObject::SetEnable));
     }
     bool m_bEnable = false;
 };
@@ -265,7 +265,7 @@ TEST_F(StartupTest, StartUpFinishesInItsOrderWithTheAccountFrameWorkCurrent) {
     SetFrameWorkCreator(KtFrameWorkSlot::ACCOUNT, [] { return new ObservingAccountFrameWork; });
     ASSERT_TRUE(m_kFolder.WriteFile("Zorvik.ini", BuildGroupedTextFile({{0, 0, "Partner"}})));
     SetEngineCommandLine("-n");
-    ASSERT_TRUE(m_kFolder.WriteFile("Default.conf", "[StartupSwitch]\nEnable=1\n"));
+    ASSERT_TRUE(m_kFolder.WriteFile("Default.conf", "[StartupSwitch]\nEnable=TRUE\n"));
     g_kSwitch.SetEnable(false);
     ASSERT_TRUE(PropertyRegistry::Get().Register(&g_kSwitch));
     SoundOptionBlock& kVolumes = *GetOptionBlock();

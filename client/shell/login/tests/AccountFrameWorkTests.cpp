@@ -430,13 +430,26 @@ TEST_F(AccountFrameWorkTest, TheWorldListRefreshRunsOnlyWhileTheListIsShown) {
 TEST_F(AccountFrameWorkTest, RenderDrawsTheSceneBetweenTheScreenEffects) {
     m_kPeer.Accept();
     ASSERT_TRUE(EnterConnected());
+    // Without the glow's shader the glow stays off: the scene goes straight to the back buffer
+    // and the effects switch no render target.
     ScreenEffectManager* pkEffects = ScreenEffectManager::Get();
     ASSERT_NE(pkEffects, nullptr);
-    const std::uint32_t uiBegins = pkEffects->GetBeginFrameCount();
-    const std::uint32_t uiApplies = pkEffects->GetApplyCount();
+    ASSERT_EQ(pkEffects->GetEffectCount(), 1u);
+    pkEffects->GetEffectAt(0)->SetEnabled(true);
+    EXPECT_FALSE(pkEffects->GetEffectAt(0)->IsEnabled());
+    ASSERT_TRUE(m_spRenderer->BeginFrame());
+    ASSERT_TRUE(m_spRenderer->BeginUsingDefaultRenderTargetGroup(NiRenderer::CLEAR_ALL));
+    const std::size_t uiBegins = m_spRenderer->CallsOf("OnBeginUsingRenderTargetGroup").size();
+    const std::size_t uiEnds = m_spRenderer->CallsOf("OnEndUsingRenderTargetGroup").size();
     m_spFrameWork->Render();
-    EXPECT_EQ(pkEffects->GetBeginFrameCount(), uiBegins + 1);
-    EXPECT_EQ(pkEffects->GetApplyCount(), uiApplies + 1);
+    EXPECT_EQ(m_spRenderer->CallsOf("OnBeginUsingRenderTargetGroup").size(), uiBegins);
+    EXPECT_EQ(m_spRenderer->CallsOf("OnEndUsingRenderTargetGroup").size(), uiEnds);
+    EXPECT_EQ(m_spRenderer->GetCurrentRenderTargetGroup(),
+              m_spRenderer->GetDefaultRenderTargetGroup());
+    m_spRenderer->EndUsingRenderTargetGroup();
+    m_spRenderer->EndFrame();
+    // The manager's effects are engine objects: they go before the leak check.
+    ScreenEffectManager::Destroy();
 }
 
 TEST_F(AccountFrameWorkTest, LeaveReleasesTheScreenAndTheConnections) {

@@ -50,6 +50,7 @@
 #include "client/world/SoundManager.h"
 #include "client/world/World.h"
 #include "engine-ext/RdKtToonExtraData.h"
+#include "engine-ext/ScreenEffectManager.h"
 #include "engine/core/object/NiObjectStream.h"
 #include "engine/core/object/NiRefObject.h"
 #include "platform/system/LittleEndian.h"
@@ -216,6 +217,8 @@ protected:
         KtNetManager::GetInstance().Shutdown();
         CharManager::GetInstance().RemoveEverything();
         SoundManager::GetInstance().Shutdown();
+        // The screen effects a render made are engine objects: they go before the leak check.
+        ScreenEffectManager::Destroy();
         SetSleepHook(m_kPreviousSleep);
         SetMultiLineTextWin(nullptr);
         // The colour slots' icon atlas is cached by name.
