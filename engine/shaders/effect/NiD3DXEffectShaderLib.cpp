@@ -159,10 +159,11 @@ void NiD3DXEffectLoader::Destroy() {
 bool NiD3DXEffectLoader::LoadDirectory(NiD3DXEffectShaderLib* pkLibrary, const char* pcDirectory,
                                        bool bRecurse) {
     // Backslashes throughout: every path the walk forms starts with the folder as given here.
+    // A leading slash is the root of the client's own absolute paths and stays.
     std::string kDirectory = pcDirectory ? pcDirectory : "";
-    for (char& c : kDirectory) {
-        if (c == '/') {
-            c = '\\';
+    for (std::size_t ui = 1; ui < kDirectory.size(); ui++) {
+        if (kDirectory[ui] == '/') {
+            kDirectory[ui] = '\\';
         }
     }
     FindShaderFiles(kDirectory.c_str(), EXTENSION, bRecurse, m_kPaths);
@@ -183,12 +184,13 @@ bool NiD3DXEffectLoader::LoadFiles(NiD3DXEffectShaderLib* pkLibrary) {
             NiD3DUtility::Log("%s (%s) already loaded?\n", kTitle.c_str(), kPath.c_str());
             continue;
         }
-        // A file the factory already knows belongs to the library that loaded it.
+        // A file another library holds (one this library is about to replace, as a second
+        // load does) stays with it; this library gets a file of its own, which the factory
+        // knows from now on.
         NiD3DXEffectFactory* pkFactory = NiD3DXEffectFactory::GetFactory(false);
         NiD3DXEffectFile* pkKnown = pkFactory ? pkFactory->FindEffectFile(kPath.c_str()) : nullptr;
         if (pkKnown && !pkLibrary->HoldsFile(pkKnown)) {
-            NiD3DUtility::Log("%s is held by another library\n", kPath.c_str());
-            continue;
+            pkFactory->RemoveEffectFile(kPath.c_str());
         }
         NiD3DUtility::Log("Attempting to load %s\n", kPath.c_str());
         NiD3DXEffectFile* pkFile = NiD3DXEffectFactory::LoadEffectFile(kPath.c_str());

@@ -123,8 +123,9 @@ public:
 
     // LoadFiles
     //   Under the renderer's lock: each path found, loaded through the effect-file factory and
-    //   inserted into the library; a file that fails is reported and skipped, and a file
-    //   another library holds is left to it. True.
+    //   inserted into the library; a file that fails is reported and skipped. A file another
+    //   library holds is left to it, and this library loads one of its own, which the factory
+    //   knows from then on. True.
     bool LoadFiles(NiD3DXEffectShaderLib* pkLibrary);
 
     // GetPaths

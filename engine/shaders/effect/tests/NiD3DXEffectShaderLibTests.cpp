@@ -317,6 +317,29 @@ TEST_F(NiD3DXEffectShaderLibTest, ALibraryThatGoesLeavesItsShadersDrawingNothing
     spShader = nullptr;
 }
 
+TEST_F(NiD3DXEffectShaderLibTest, ASecondLibraryOfTheFolderHoldsFilesOfItsOwn) {
+    Write("shader/water.fx", Effect("Water"));
+    ASSERT_TRUE(Load({"shader\\"}, false));
+    NiD3DXEffectShaderLibPtr spFirst = m_spLibrary;
+    NiD3DXEffectFile* pkFirstFile = spFirst->GetFileForShader("Water");
+    ASSERT_TRUE(pkFirstFile);
+
+    // A second load, as a second start-up makes before the first library is replaced.
+    ASSERT_TRUE(Load({"shader\\"}, false));
+    ASSERT_NE(m_spLibrary, spFirst);
+    NiD3DXEffectFile* pkSecondFile = m_spLibrary->GetFileForShader("Water");
+    ASSERT_TRUE(pkSecondFile);
+    EXPECT_NE(pkSecondFile, pkFirstFile);
+    NiD3DXEffectFactory* pkFactory = NiD3DXEffectFactory::GetFactory(false);
+    EXPECT_EQ(pkFactory->FindEffectFile("shader\\water.fx"), pkSecondFile);
+
+    // The first one goes; the second keeps its file, known to the factory.
+    spFirst = nullptr;
+    EXPECT_EQ(pkFactory->FindEffectFile("shader\\water.fx"), pkSecondFile);
+    EXPECT_TRUE(pkSecondFile->IsLoaded());
+    EXPECT_NE(m_spLibrary->GetShader(m_spRenderer, "Water", 0), nullptr);
+}
+
 TEST_F(NiD3DXEffectShaderLibTest, TheModuleShutdownFreesTheSharedState) {
     Write("shader/water.fx", Effect("Water"));
     ASSERT_TRUE(Load({"shader\\"}, false));
