@@ -4,7 +4,10 @@
 // left out unless ZORVIK_FUZZ_GLSLANG=1 is in the environment (CI leaves it unset): each
 // compile then stops after the generated entry with a stream of the profile's version alone,
 // so the time goes to the layer's own readers. The parser either answers an effect whose every
-// handle and description reads, or fails with an error text of whole lines, never both.
+// handle and description reads, or fails with an error text of whole lines, never both. An
+// effect that reads is then read by the engine's effect-file code as the effect-file library
+// reads one made without a device: every parameter through the parameter parser and set-up,
+// every technique through the technique record into its set, and each set's description.
 
 #include <cstddef>
 #include <cstdint>
@@ -13,6 +16,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/renderer/shader/NiShaderInfo.h"
+#include "engine/shaders/effect/NiD3DXEffectFile.h"
+#include "engine/shaders/effect/NiD3DXEffectParameter.h"
+#include "engine/shaders/effect/NiD3DXEffectTechnique.h"
 #include "platform/d3dx9/D3DX9Math.h"
 #include "platform/d3dx9/D3DX9Shader.h"
 #include "platform/d3dx9/detail/D3DX9EffectObject.h"
@@ -147,6 +154,32 @@ void WalkEffect(ID3DXBaseEffect* effect) {
     Check(effect->GetTechnique(desc.Techniques) == nullptr);
 }
 
+// ReadAsEffectFile
+//   The effect read by an effect file without a device: parsed once, never loaded; every set
+//   describes itself and every technique and parameter kept walks.
+void ReadAsEffectFile(ID3DXBaseEffect* effect) {
+    NiD3DXEffectFile file;
+    file.SetName("memory.fx");
+    Check(file.SetEffect(effect, nullptr));
+    Check(file.IsParsed() && !file.IsLoaded());
+    std::uint32_t sets = 0;
+    for (NiShaderInfo* desc = file.GetFirstShaderDesc(); desc; desc = file.GetNextShaderDesc()) {
+        Check(desc->GetName() != nullptr);
+        sets++;
+    }
+    Check(sets == file.GetTechniqueSetCount());
+    for (NiD3DXEffectTechnique* technique = file.GetFirstTechnique(); technique;
+         technique = file.GetNextTechnique()) {
+        Check(technique->GetTechniqueHandle() == nullptr);
+        // Without a device effect nothing can tell which parameters a technique reads.
+        Check(technique->GetParameterCount() == file.GetParameterCount());
+    }
+    for (NiD3DXEffectParameter* parameter = file.GetFirstParameter(); parameter;
+         parameter = file.GetNextParameter()) {
+        Check(parameter->GetUsed());
+    }
+}
+
 // CheckErrors
 //   Error texts are whole lines, each "name(line): error: message".
 void CheckErrors(const std::string& errors) {
@@ -184,6 +217,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ID3DXEffectCompiler* compiler = d3dx9::MakeEffectCompiler(std::move(effect));
     Check(compiler != nullptr);
     WalkEffect(compiler);
+    ReadAsEffectFile(compiler);
     compiler->Release();
     return 0;
 }

@@ -8,7 +8,7 @@
 #include "engine/core/geometry/NiShaderFactory.h"
 #include "engine/core/render/NiRenderer.h"
 #include "engine/renderer/shader/NiD3DShaderProgramFactory.h"
-#include "engine/shaders/NiD3DXEffectShaderLib.h"
+#include "engine/shaders/effect/NiD3DXEffectShaderLib.h"
 #include "engine/shaders/nsb/NSBShaderLib.h"
 #include "engine/shaders/nsf/NSFParser.h"
 #include "platform/system/MessageBox.h"

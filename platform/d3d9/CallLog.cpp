@@ -91,8 +91,10 @@ void CallLog::End(std::size_t record, HRESULT result) {
 }
 
 CallLog& Calls() {
-    static CallLog log;
-    return log;
+    // Made on first use and never freed: objects that statics hold (the shader libraries'
+    // effects) still make calls while the program's statics are destroyed at exit.
+    static CallLog* log = new CallLog;
+    return *log;
 }
 
 } // namespace d3d9

@@ -140,6 +140,9 @@ constexpr SameRankUse kSameRankUses[] = {
     {"platform/webview", "platform/win32"},
     // The text shader compiler builds binary shaders and stores them as .NSB files.
     {"engine/shaders/nsf", "engine/shaders/nsb"},
+    // The effect-file library finds its files with the binary shader library's folder walk,
+    // which the shader libraries share.
+    {"engine/shaders/effect", "engine/shaders/nsb"},
     // The login road's zone transfer hands the player to the game framework and reads the
     // game's table lookups (which move to the game base when it comes).
     {"client/shell/login", "client/game"},

@@ -204,12 +204,128 @@ constexpr const char kLitProgram[] =
     "    return tex2D(BaseMap, UV) * Tint;\n"
     "}\n";
 
+// The effect of two implementations of one shader name. Implementation 0: the base map (in
+// sampler 0, nearest texels, clamped) tinted by the attribute and lit by directional light 0:
+// a fifth of the light always, four fifths by the angle between the world normal and the
+// light, in the light's diffuse colour. Implementation 1: the tinted base map pulsing between
+// half and full brightness with the time.
+constexpr const char kEffectShader[] =
+    "// The sample data's effect: one shader name, two implementations.\r\n"
+    "float4x4 WorldViewProj : WorldViewProjection;\r\n"
+    "float4x4 World : World;\r\n"
+    "float Time : time;\r\n"
+    "float4 Tint\r\n"
+    "<\r\n"
+    "    string UIName = \"Tint\";\r\n"
+    "    string UIWidget = \"Color\";\r\n"
+    "    string desc = \"The colour the base map is tinted with.\";\r\n"
+    "> = {1.0, 1.0, 1.0, 1.0};\r\n"
+    "texture BaseMap < string NTM = \"base\"; >;\r\n"
+    "sampler2D BaseSampler = sampler_state\r\n"
+    "{\r\n"
+    "    Texture = <BaseMap>;\r\n"
+    "    MinFilter = Point;\r\n"
+    "    MagFilter = Point;\r\n"
+    "    MipFilter = None;\r\n"
+    "    AddressU = Clamp;\r\n"
+    "    AddressV = Clamp;\r\n"
+    "};\r\n"
+    "float3 LightDirection : Direction\r\n"
+    "    < string Object = \"DirectionalLight\"; int ObjectIndex = 0; >;\r\n"
+    "float4 LightColor : Diffuse\r\n"
+    "    < string Object = \"DirectionalLight\"; int ObjectIndex = 0; >;\r\n"
+    "\r\n"
+    "struct VSOut\r\n"
+    "{\r\n"
+    "    float4 Pos : POSITION;\r\n"
+    "    float2 UV : TEXCOORD0;\r\n"
+    "    float3 Normal : TEXCOORD1;\r\n"
+    "};\r\n"
+    "\r\n"
+    "VSOut Transform(float3 Pos : POSITION, float3 Normal : NORMAL, float2 UV : TEXCOORD0)\r\n"
+    "{\r\n"
+    "    VSOut kOut;\r\n"
+    "    kOut.Pos = mul(float4(Pos, 1.0), WorldViewProj);\r\n"
+    "    kOut.UV = UV;\r\n"
+    "    kOut.Normal = mul(Normal, (float3x3)World);\r\n"
+    "    return kOut;\r\n"
+    "}\r\n"
+    "\r\n"
+    "float4 Lit(float2 UV : TEXCOORD0, float3 Normal : TEXCOORD1) : COLOR\r\n"
+    "{\r\n"
+    "    float fAngle = saturate(dot(normalize(Normal), -LightDirection));\r\n"
+    "    float3 kLight = 0.2 + 0.8 * fAngle * LightColor.rgb;\r\n"
+    "    return tex2D(BaseSampler, UV) * Tint * float4(kLight, 1.0);\r\n"
+    "}\r\n"
+    "\r\n"
+    "float4 Pulse(float2 UV : TEXCOORD0) : COLOR\r\n"
+    "{\r\n"
+    "    return tex2D(BaseSampler, UV) * Tint * (0.75 + 0.25 * sin(Time));\r\n"
+    "}\r\n"
+    "\r\n"
+    "technique SampleEffectLit\r\n"
+    "<\r\n"
+    "    string shadername = \"SampleEffect\";\r\n"
+    "    int implementation = 0;\r\n"
+    "    string desc = \"The base map tinted and lit by a directional light.\";\r\n"
+    ">\r\n"
+    "{\r\n"
+    "    pass Lit\r\n"
+    "    {\r\n"
+    "        VertexShader = compile vs_2_0 Transform();\r\n"
+    "        PixelShader = compile ps_2_0 Lit();\r\n"
+    "        CullMode = None;\r\n"
+    "    }\r\n"
+    "}\r\n"
+    "\r\n"
+    "technique SampleEffectPulse\r\n"
+    "<\r\n"
+    "    string shadername = \"SampleEffect\";\r\n"
+    "    int implementation = 1;\r\n"
+    "    string desc = \"The base map tinted, pulsing with the time.\";\r\n"
+    ">\r\n"
+    "{\r\n"
+    "    pass Pulse\r\n"
+    "    {\r\n"
+    "        VertexShader = compile vs_2_0 Transform();\r\n"
+    "        PixelShader = compile ps_2_0 Pulse();\r\n"
+    "        CullMode = None;\r\n"
+    "    }\r\n"
+    "}\r\n";
+
+// The flat effect: one technique named after its shader, the colour attribute alone.
+constexpr const char kFlatEffectShader[] =
+    "// The sample data's flat effect: a colour attribute, nothing else.\r\n"
+    "float4x4 WorldViewProj : WorldViewProjection;\r\n"
+    "float4 FlatColor < string UIWidget = \"Color\"; > = {0.5, 0.5, 0.5, 1.0};\r\n"
+    "\r\n"
+    "float4 Place(float3 Pos : POSITION) : POSITION\r\n"
+    "{\r\n"
+    "    return mul(float4(Pos, 1.0), WorldViewProj);\r\n"
+    "}\r\n"
+    "\r\n"
+    "float4 Flat() : COLOR\r\n"
+    "{\r\n"
+    "    return FlatColor;\r\n"
+    "}\r\n"
+    "\r\n"
+    "technique SampleEffectFlat\r\n"
+    "{\r\n"
+    "    pass Flat\r\n"
+    "    {\r\n"
+    "        VertexShader = compile vs_2_0 Place();\r\n"
+    "        PixelShader = compile ps_2_0 Flat();\r\n"
+    "        CullMode = None;\r\n"
+    "    }\r\n"
+    "}\r\n";
+
 } // namespace
 
 std::vector<SampleShaderFile> SampleShaderFiles() {
     return {{"SampleFixed.NSF", kFixedShader},     {"SampleTinted.NSF", kTintedShader},
             {"SampleLit.NSF", kLitShader},         {"SampleTint.vsh", kTintVertexProgram},
-            {"SampleTint.psh", kTintPixelProgram}, {"SampleLit.hlsl", kLitProgram}};
+            {"SampleTint.psh", kTintPixelProgram}, {"SampleLit.hlsl", kLitProgram},
+            {"SampleEffect.fx", kEffectShader},    {"SampleEffectFlat.fx", kFlatEffectShader}};
 }
 
 bool WriteSampleShaders(const std::string& folder, std::string& error) {

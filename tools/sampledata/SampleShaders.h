@@ -1,7 +1,8 @@
 #pragma once
 
 // The sample data's "shader" folder: three text shader files that the client's shader start-up
-// compiles into binary shaders beside them, and the program files two of them name.
+// compiles into binary shaders beside them, the program files two of them name, and two effect
+// files.
 // - "SampleFixed.NSF": shader SampleFixed, fixed function, the base map times the vertex
 //   colour in one texture stage;
 // - "SampleTinted.NSF": shader SampleTinted, vertex and pixel assembly programs fed by a
@@ -11,12 +12,24 @@
 // - "SampleLit.NSF": shader SampleLit, both functions of one high-level program file, the base
 //   map tinted by a colour attribute of the pixel constant map.
 // The program files are "SampleTint.vsh", "SampleTint.psh" and "SampleLit.hlsl".
+//
+// Beside them two effect files, which the effect-file library compiles as they are:
+// - "SampleEffect.fx": shader SampleEffect of two techniques, implementation 0 the base map
+//   tinted by the attribute Tint and lit by the geometry's first directional light (its world
+//   direction and diffuse colour, with a fifth of the light as ambient), implementation 1 the
+//   tinted base map pulsing with the time; both through the world-view-projection and world
+//   matrices;
+// - "SampleEffectFlat.fx": shader SampleEffectFlat (a technique without "shadername"), the
+//   colour attribute FlatColor alone.
 
 #include <string>
 #include <vector>
 
 // The names of the sample shaders, one per text shader file, in the order above.
 inline constexpr const char* kSampleShaderNames[] = {"SampleFixed", "SampleTinted", "SampleLit"};
+
+// The names of the sample effect shaders, one per effect file, in the order above.
+inline constexpr const char* kSampleEffectShaderNames[] = {"SampleEffect", "SampleEffectFlat"};
 
 // One file of the shader folder: its name and its bytes.
 struct SampleShaderFile {
@@ -25,7 +38,8 @@ struct SampleShaderFile {
 };
 
 // SampleShaderFiles
-//   Every file of the shader folder: the three text shader files, then the program files.
+//   Every file of the shader folder: the three text shader files, the program files, then the
+//   effect files.
 std::vector<SampleShaderFile> SampleShaderFiles();
 
 // WriteSampleShaders

@@ -1,7 +1,8 @@
 #pragma once
 
 // Reads the parameters of a compiled effect into the parameter description records
-// (NiD3DXEffectParameterDesc.h): textures with their file, map or texture effect; values the
+// (NiD3DXEffectParameterDesc.h), and its techniques into the technique record
+// (NiD3DXEffectTechniqueDesc.h): textures with their file, map or texture effect; values the
 // renderer supplies (predefined mappings, named by the parameter's semantic); properties of a
 // light or texture effect (object parameters, named by the "Object" annotation and the
 // semantic); and attributes with their value, range and user-interface hints.
@@ -13,6 +14,7 @@
 #include <cstdint>
 
 #include "engine/shaders/effect/NiD3DXEffectParameterDesc.h"
+#include "engine/shaders/effect/NiD3DXEffectTechniqueDesc.h"
 #include "platform/d3dx9/D3DX9Effect.h"
 
 class NiD3DXEffectParser {
@@ -51,6 +53,26 @@ public:
     //   type, with the semantic "StandardsGlobal" (any case), or of a shape no record takes.
     static NiD3DXEffectParameterDesc* ParseParameter(ID3DXBaseEffect* pkEffect,
                                                      D3DXHANDLE hParameter);
+
+    // GetTechniqueDesc
+    //   The record of technique uiIndex (ParseTechnique); null when there is none or it yields
+    //   none.
+    static NiD3DXEffectTechniqueDesc* GetTechniqueDesc(ID3DXBaseEffect* pkEffect,
+                                                       std::uint32_t uiIndex);
+
+    // ParseTechnique
+    //   The record of a technique: its name, its annotations (ParseTechniqueAnnotations) and
+    //   the highest vertex- and pixel-shader version tokens of its passes (a pass without a
+    //   shader of that kind, or whose description does not read, counts 0). Null for a
+    //   technique without a description or without a name, which no one could find again.
+    static NiD3DXEffectTechniqueDesc* ParseTechnique(ID3DXBaseEffect* pkEffect,
+                                                     D3DXHANDLE hTechnique);
+
+    // IsParameterUsed
+    //   Whether the effect's technique pcTechnique reads its parameter pcParameter; true when
+    //   the effect cannot tell (an effect compiler, which has no ID3DXEffect interface).
+    static bool IsParameterUsed(ID3DXBaseEffect* pkEffect, const char* pcParameter,
+                                const char* pcTechnique);
 
     // ResetIndices
     //   Zeroes the seven automatic index counters (shader maps, general, point, directional
@@ -106,6 +128,14 @@ public:
                                            const D3DXPARAMETER_DESC& kDesc, const char* pcName);
 
 private:
+    // ParseTechniqueAnnotations
+    //   The technique annotations the engine reads, by name in any case, into kRecord; the
+    //   "nbtmethod" text is decided after the last one ("RUD" and "MAX" 0x1000, "MAX" with a
+    //   deprecation warning, "ATI" 0x3000, anything else 0). Others are ignored.
+    static void ParseTechniqueAnnotations(ID3DXBaseEffect* pkEffect, D3DXHANDLE hTechnique,
+                                          std::uint32_t uiAnnotations,
+                                          NiD3DXEffectTechniqueDesc& kRecord);
+
     // GetAnnotationInt
     //   The integer of the first annotation of the parameter named pcName (any case); false
     //   when there is none or it reads as no integer.
@@ -132,6 +162,7 @@ private:
         NiD3DXEffectParameterPredefinedDesc m_kPredefined;
         NiD3DXEffectParameterObjectDesc m_kObject;
         NiD3DXEffectParameterArrayDesc m_kArray;
+        NiD3DXEffectTechniqueDesc m_kTechnique;
     };
 
     // GetRecords

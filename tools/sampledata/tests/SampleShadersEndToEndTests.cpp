@@ -1,10 +1,11 @@
 // The sample data's shader folder through the client's shader start-up, on the renderer of
 // the headless Direct3D 9 layer: the text shader files compiled into .NSB files beside them,
-// the binary shader library registered without a "Shader Loading Error" box of its own, and
-// the shader factory answering each sample shader by name. Then a geometry drawn with the
-// high-level sample shader attached through the factory, against a reviewed reference picture
-// kept in tests/reference (ZORVIK_UPDATE_REFERENCES=1 rewrites it), and with the assembly one,
-// whose operator entry is checked by its colour.
+// the binary shader library and the effect-file library registered without a "Shader Loading
+// Error" box, and the shader factory answering each sample shader and each sample effect
+// shader by name. Then geometry drawn with the high-level sample shader and with the lit
+// implementation of the sample effect, each attached through the factory, against reviewed
+// reference pictures kept in tests/reference (ZORVIK_UPDATE_REFERENCES=1 rewrites them), and
+// with the assembly one, whose operator entry is checked by its colour.
 
 #include <gtest/gtest.h>
 
@@ -23,12 +24,15 @@
 #include "engine/core/image/NiSourceTexture.h"
 #include "engine/core/object/NiColorExtraData.h"
 #include "engine/core/scene/NiCamera.h"
+#include "engine/core/scene/NiDirectionalLight.h"
 #include "engine/core/scene/NiDrawScene.h"
 #include "engine/core/scene/NiFrustumPlaneSet.h"
 #include "engine/core/scene/NiNode.h"
 #include "engine/core/scene/NiVisibleArray.h"
 #include "engine/core/texture/NiTexturingProperty.h"
 #include "engine/renderer/image/NiFullImageConverter.h"
+#include "engine/shaders/effect/NiD3DXEffectShader.h"
+#include "engine/shaders/effect/NiD3DXEffectTechnique.h"
 #include "engine/shaders/nsb/NSBShader.h"
 #include "engine/shaders/nsb/NiBinaryShader.h"
 #include "platform/d3d9/tests/PixelTestSupport.h"
@@ -64,11 +68,15 @@ protected:
     void StartShaders() { ASSERT_TRUE(InitShaders(nullptr)); }
 
     // Draw
-    //   One frame of pkShape under a camera at the origin looking along +X, over a dark blue
-    //   background, read back from the back buffer into kImage.
-    void Draw(NiTriShape* pkShape, d3d9test::RgbaImage& kImage) {
+    //   One frame of pkShape (under pkLight, when given) under a camera at the origin looking
+    //   along +X, over a dark blue background, read back from the back buffer into kImage.
+    void Draw(NiTriShape* pkShape, d3d9test::RgbaImage& kImage, NiLight* pkLight = nullptr) {
         m_spRoot = new NiNode;
         m_spRoot->AttachChild(pkShape);
+        if (pkLight) {
+            m_spRoot->AttachChild(pkLight);
+            pkLight->AttachAffectedNode(m_spRoot);
+        }
         m_spRoot->Update(0.0f);
         m_spRoot->UpdateProperties();
         m_spRoot->UpdateEffects();
@@ -101,13 +109,13 @@ protected:
 TEST_F(SampleShadersEndToEnd, StartUpStoresRegistersAndAnswersEverySampleShader) {
     StartShaders();
 
-    // Only the effect-file library, which finds no effect file, still shows its box.
-    ASSERT_EQ(m_kBoxes.Calls().size(), 1u);
-    EXPECT_EQ(m_kBoxes.Calls()[0].Text, "Shader Loading Error");
+    // Both libraries load: no "Shader Loading Error" box.
+    EXPECT_TRUE(m_kBoxes.Calls().empty());
 
     NiShaderFactory* pkFactory = NiShaderFactory::GetInstance();
     ASSERT_TRUE(pkFactory);
     EXPECT_TRUE(pkFactory->FindLibrary("NSBShaderLib"));
+    EXPECT_TRUE(pkFactory->FindLibrary("NiD3DXEffectShaderLib"));
     for (const char* pcName : kSampleShaderNames) {
         SCOPED_TRACE(pcName);
         // Stored beside its source, named after the shader.
@@ -128,6 +136,35 @@ TEST_F(SampleShadersEndToEnd, StartUpStoresRegistersAndAnswersEverySampleShader)
     }
     EXPECT_EQ(pkFactory->RetrieveShader("samplelit", NSBShader::ANY_IMPLEMENTATION, false),
               nullptr);
+}
+
+TEST_F(SampleShadersEndToEnd, TheFactoryAnswersEverySampleEffectShader) {
+    StartShaders();
+    EXPECT_TRUE(m_kBoxes.Calls().empty());
+    NiShaderFactory* pkFactory = NiShaderFactory::GetInstance();
+    ASSERT_TRUE(pkFactory);
+    for (const char* pcName : kSampleEffectShaderNames) {
+        SCOPED_TRACE(pcName);
+        // Any implementation: the first that validates, which reports implementation -1.
+        NiShaderPtr spShader = pkFactory->RetrieveShader(pcName, 0xFFFFFFFF, true);
+        ASSERT_TRUE(spShader);
+        EXPECT_STREQ(spShader->GetName(), pcName);
+        NiD3DXEffectShader* pkEffect = NiDynamicCast<NiD3DXEffectShader>(spShader);
+        ASSERT_TRUE(pkEffect);
+        EXPECT_EQ(pkEffect->GetImplementation(), 0xFFFFFFFFu);
+        EXPECT_EQ(pkEffect->GetEffectImplementation(), 0u);
+        EXPECT_EQ(pkFactory->RetrieveShader(pcName, 0xFFFFFFFF, true), spShader);
+    }
+    // The second implementation of the sample effect by its number: the pulsing technique,
+    // which reads the time.
+    NiD3DXEffectShader* pkPulse =
+        NiDynamicCast<NiD3DXEffectShader>(pkFactory->RetrieveShader("SampleEffect", 1, true));
+    ASSERT_TRUE(pkPulse);
+    EXPECT_EQ(pkPulse->GetImplementation(), 1u);
+    ASSERT_TRUE(pkPulse->GetTechnique());
+    EXPECT_STREQ(pkPulse->GetTechnique()->GetName(), "SampleEffectPulse");
+    EXPECT_TRUE(pkPulse->GetTechnique()->GetTimeParameterPresent());
+    EXPECT_EQ(pkFactory->RetrieveShader("sampleeffect", 0xFFFFFFFF, false), nullptr);
 }
 
 // Quarters
@@ -170,6 +207,67 @@ NiRefPtr<NiTriShape> TexturedSquare() {
         Quarters(), 0, NiTexturingProperty::CLAMP_S_CLAMP_T, NiTexturingProperty::FILTER_NEAREST));
     spShape->AttachPropertyRef(pkTexturing);
     return spShape;
+}
+
+// LitSquare
+//   The textured square with normals facing the camera.
+NiRefPtr<NiTriShape> LitSquare() {
+    NiPoint3* pkVertex = new NiPoint3[4]{NiPoint3(0, -3, -3), NiPoint3(0, -3, 3), NiPoint3(0, 3, 3),
+                                         NiPoint3(0, 3, -3)};
+    const NiPoint3 kFacing(-1, 0, 0);
+    NiPoint3* pkNormal = new NiPoint3[4]{kFacing, kFacing, kFacing, kFacing};
+    NiPoint2* pkUV =
+        new NiPoint2[4]{NiPoint2(0, 1), NiPoint2(1, 1), NiPoint2(1, 0), NiPoint2(0, 0)};
+    std::uint16_t* pusTriangles = new std::uint16_t[6]{0, 1, 2, 0, 2, 3};
+    NiRefPtr<NiTriShape> spShape = new NiTriShape(
+        new NiTriShapeData(4, pkVertex, pkNormal, nullptr, pkUV, 1, 0, 2, pusTriangles));
+    spShape->SetTranslate(NiPoint3(10, 0, 0));
+    NiTexturingProperty* pkTexturing = new NiTexturingProperty;
+    pkTexturing->SetBaseMap(new NiTexturingProperty::Map(
+        Quarters(), 0, NiTexturingProperty::CLAMP_S_CLAMP_T, NiTexturingProperty::FILTER_NEAREST));
+    spShape->AttachPropertyRef(pkTexturing);
+    return spShape;
+}
+
+// The sample effect by name from the factory (its best implementation, the lit one) on a
+// square lit by a directional light 60 degrees off its normal, of diffuse colour (1, 0.8, 0.6):
+// each quarter of the base map times 0.2 + 0.8 x 0.5 x the light's colour, (0.6, 0.52, 0.44).
+TEST_F(SampleShadersEndToEnd, TheSampleEffectDrawsALitTexturedSquare) {
+    StartShaders();
+    NiRefPtr<NiTriShape> spShape = LitSquare();
+    ASSERT_TRUE(NiShaderFactory::AttachShaderByNameToGeometry(spShape, "SampleEffect", 0xFFFFFFFF));
+    NiD3DXEffectShader* pkShader = NiDynamicCast<NiD3DXEffectShader>(spShape->GetShader());
+    ASSERT_TRUE(pkShader);
+    ASSERT_TRUE(pkShader->GetTechnique());
+    EXPECT_STREQ(pkShader->GetTechnique()->GetName(), "SampleEffectLit");
+    NiRefPtr<NiDirectionalLight> spLight = new NiDirectionalLight;
+    spLight->SetDiffuseColor(NiColor(1.0f, 0.8f, 0.6f));
+    NiMatrix3 kTurn;
+    kTurn.MakeZRotation(60.0f * 3.14159265f / 180.0f);
+    spLight->SetRotate(kTurn);
+    d3d9test::RgbaImage kImage;
+    Draw(spShape, kImage, spLight);
+    ASSERT_EQ(kImage.Width, 64u);
+
+    struct Quarter {
+        std::uint32_t m_uiX;
+        std::uint32_t m_uiY;
+        std::uint8_t m_aucColor[3];
+    };
+    // The quarters on screen: the red one top left, the yellow one bottom right.
+    const Quarter akQuarters[] = {{20, 20, {153, 0, 0}},
+                                  {44, 20, {0, 133, 0}},
+                                  {20, 44, {0, 0, 112}},
+                                  {44, 44, {153, 133, 0}}};
+    for (const Quarter& kQuarter : akQuarters) {
+        SCOPED_TRACE(testing::Message() << kQuarter.m_uiX << ", " << kQuarter.m_uiY);
+        const std::uint8_t* pucPixel = kImage.At(kQuarter.m_uiX, kQuarter.m_uiY);
+        for (int i = 0; i < 3; i++) {
+            EXPECT_NEAR(pucPixel[i], kQuarter.m_aucColor[i], 3) << i;
+        }
+    }
+    EXPECT_NEAR(kImage.At(1, 1)[2], 102, 2);
+    EXPECT_TRUE(d3d9test::MatchesReference(kImage, "sample_effect_lit_square"));
 }
 
 // The high-level sample shader, found by name by the factory and attached to a square: the

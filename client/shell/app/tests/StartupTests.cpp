@@ -71,9 +71,8 @@ protected:
 };
 
 // StartupBoxes
-//   The boxes shown, without the shader step's own one: the binary shader library loads the
-//   sample shaders, but the effect-file library does not load yet, and that step reports it
-//   itself before it goes on.
+//   The boxes shown; the shader step shows none, both shader libraries loading the sample
+//   folder's shaders.
 std::vector<MessageBoxCall> StartupBoxes(const MessageBoxCapture& kBoxes) {
     std::vector<MessageBoxCall> kCalls;
     std::uint32_t uiShaderBoxes = 0;
@@ -84,7 +83,7 @@ std::vector<MessageBoxCall> StartupBoxes(const MessageBoxCapture& kBoxes) {
         }
         kCalls.push_back(kCall);
     }
-    EXPECT_LE(uiShaderBoxes, 1u);
+    EXPECT_EQ(uiShaderBoxes, 0u);
     return kCalls;
 }
 

@@ -1,10 +1,10 @@
 // The shader library entries answer failure and leave no library behind when no shader file is
-// found (here a shader folder that does not exist), and while the effect-file reader is not
-// built.
+// found (here a shader folder that does not exist) or, for the effect-file library, without a
+// renderer.
 
 #include <gtest/gtest.h>
 
-#include "engine/shaders/NiD3DXEffectShaderLib.h"
+#include "engine/shaders/effect/NiD3DXEffectShaderLib.h"
 #include "engine/shaders/nsb/NSBShaderLib.h"
 #include "engine/shaders/nsf/NSFParser.h"
 
