@@ -1,0 +1,347 @@
+// The terrain: descriptors accepted and refused, heights with their offsets, layers hiding
+// what later layers cover, the shapes of tiles and layers, and the ground height query.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "engine-ext/KtRdTerrain.h"
+#include "engine/core/geometry/NiTriShape.h"
+#include "engine/core/geometry/NiTriShapeData.h"
+#include "engine/core/image/NiImageConverter.h"
+#include "engine/core/object/NiLibraryRegistry.h"
+#include "engine/renderer/image/NiFullImageConverter.h"
+#include "testkit/ImageFileWriter.h"
+#include "testkit/MessageBoxCapture.h"
+#include "testkit/TempFolder.h"
+
+namespace {
+
+struct LayerText {
+    float fStartX = 0, fStartY = 0, fWidth = 0, fHeight = 0;
+    std::string kBlend = "blend0.tga";
+};
+
+struct Grid {
+    std::uint32_t uiW = 3, uiH = 3, uiQw = 2, uiQh = 2;
+    std::string kVersion = "0.01";
+    std::string kHeightFile = "map.HTD";
+    float fQuad = 1.0f;
+    std::vector<LayerText> kLayers;
+};
+
+std::string U32(std::uint32_t v) {
+    return std::string(reinterpret_cast<const char*>(&v), 4);
+}
+
+std::string CountedFloats(std::uint32_t uiCount, const std::vector<float>& kValues) {
+    std::string kBytes = U32(uiCount);
+    kBytes.append(reinterpret_cast<const char*>(kValues.data()), kValues.size() * 4);
+    return kBytes;
+}
+
+class KtRdTerrainTest : public testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        NiInit();
+        ms_spPrevious = NiImageConverter::GetInstance();
+        NiImageConverter::SetImageConverter(new NiFullImageConverter);
+    }
+    static void TearDownTestSuite() {
+        NiImageConverter::SetImageConverter(ms_spPrevious);
+        ms_spPrevious = nullptr;
+        NiShutdown();
+    }
+    void SetUp() override {
+        ASSERT_TRUE(m_kFolder.IsValid());
+        m_kTerrain.m_kPath.m_kBaseFolder = m_kFolder.Path() + "/";
+    }
+
+    // A square 24-bit blend image of one value everywhere.
+    void WriteBlend(const std::string& kName, std::uint16_t usSide, std::uint8_t ucValue) {
+        TgaWriteOptions kOptions;
+        kOptions.width = kOptions.height = usSide;
+        kOptions.pixels.assign(std::size_t(usSide) * usSide * 3, ucValue);
+        ASSERT_TRUE(m_kFolder.WriteFile(kName, WriteTga(kOptions)));
+    }
+
+    std::string Descriptor(const Grid& kGrid) {
+        std::string k = "#KTFILE : HeightMap\n#FILE_VER : " + kGrid.kVersion + "\n";
+        k += "#HeightFileName : " + kGrid.kHeightFile + "\n";
+        k += "#HEIGHTMAP_WIDTH : " + std::to_string(kGrid.uiW) + "\n";
+        k += "#HEIGHTMAP_HEIGHT : " + std::to_string(kGrid.uiH) + "\n";
+        k += "#OneBlockWidth : " + std::to_string(kGrid.fQuad) + "\n";
+        k += "#OneBlockHeight : " + std::to_string(kGrid.fQuad) + "\n";
+        k += "#QuadsWide : " + std::to_string(kGrid.uiQw) + "\n";
+        k += "#QuadsHigh : " + std::to_string(kGrid.uiQh) + "\n";
+        for (const LayerText& kLayer : kGrid.kLayers) {
+            k += "#Layer {\n #DiffuseFileName : d.tga\n #BlendFileName : " + kLayer.kBlend + "\n";
+            k += " #StartPos_X : " + std::to_string(kLayer.fStartX) + "\n";
+            k += " #StartPos_Y : " + std::to_string(kLayer.fStartY) + "\n";
+            k += " #Width : " + std::to_string(kLayer.fWidth) + "\n";
+            k += " #Height : " + std::to_string(kLayer.fHeight) + "\n";
+            k += " #UVScaleDiffuse : 4\n #UVScaleBlend : 1\n}\n";
+        }
+        return k;
+    }
+
+    // Writes the descriptor and (unless told not to) heights of kHeights, or 0 everywhere.
+    std::string Write(const Grid& kGrid, std::vector<float> kHeights = {}) {
+        if (kHeights.empty()) {
+            kHeights.assign(std::size_t(kGrid.uiW) * kGrid.uiH, 0.0f);
+        }
+        EXPECT_TRUE(m_kFolder.WriteFile(
+            kGrid.kHeightFile,
+            CountedFloats(static_cast<std::uint32_t>(kHeights.size()), kHeights)));
+        EXPECT_TRUE(m_kFolder.WriteFile("map.ini", Descriptor(kGrid)));
+        return m_kFolder.PathOf("map.ini");
+    }
+
+    static LayerText FullLayer(const Grid& kGrid, const char* pcBlend = "blend0.tga") {
+        LayerText kLayer;
+        kLayer.fWidth = float(kGrid.uiW);
+        kLayer.fHeight = float(kGrid.uiH);
+        kLayer.kBlend = pcBlend;
+        return kLayer;
+    }
+
+    std::vector<NiTriShape*> Shapes() const {
+        std::vector<NiTriShape*> kShapes;
+        for (std::uint32_t i = 0; i < m_kTerrain.m_spRootNode->GetChildCount(); i++) {
+            kShapes.push_back(static_cast<NiTriShape*>(m_kTerrain.m_spRootNode->GetAt(i)));
+        }
+        return kShapes;
+    }
+
+    static inline NiRefPtr<NiImageConverter> ms_spPrevious;
+    TempFolder m_kFolder;
+    MessageBoxCapture m_kBoxes;
+    KtRdTerrain m_kTerrain;
+};
+
+TEST_F(KtRdTerrainTest, DescriptorsRefused) {
+    struct Case {
+        const char* pcName;
+        Grid kGrid;
+    };
+    std::vector<Case> kCases(7);
+    kCases[0] = {"trailing zero in the version", {}};
+    kCases[0].kGrid.kVersion = "0.010";
+    kCases[1] = {"width below 2", {}};
+    kCases[1].kGrid.uiW = 1;
+    kCases[2] = {"QuadsWide 0", {}};
+    kCases[2].kGrid.uiQw = 0;
+    kCases[3] = {"QuadsHigh 0", {}};
+    kCases[3].kGrid.uiQh = 0;
+    kCases[4] = {"no sample spacing", {}};
+    kCases[4].kGrid.fQuad = 0.0f;
+    kCases[5] = {"tile over 65,536 samples", {}};
+    kCases[5].kGrid.uiW = 300;
+    kCases[5].kGrid.uiH = 300;
+    kCases[5].kGrid.uiQw = 256;
+    kCases[5].kGrid.uiQh = 256;
+    kCases[6] = {"other extension", {}};
+    kCases[6].kGrid.kHeightFile = "map.htd";
+    for (const Case& kCase : kCases) {
+        KtRdTerrain kTerrain;
+        kTerrain.m_kPath.m_kBaseFolder = m_kFolder.Path() + "/";
+        EXPECT_FALSE(kTerrain.Load(Write(kCase.kGrid).c_str())) << kCase.pcName;
+    }
+    EXPECT_FALSE(m_kTerrain.Load(m_kFolder.PathOf("missing.ini").c_str()));
+    EXPECT_TRUE(m_kBoxes.Calls().empty());
+}
+
+TEST_F(KtRdTerrainTest, HtdCountMustBeTheGridSize) {
+    Grid kGrid;
+    const std::string kPath = Write(kGrid, std::vector<float>(10, 1.0f)); // W x H + 1
+    EXPECT_FALSE(m_kTerrain.LoadData(kPath.c_str()));
+    EXPECT_TRUE(m_kBoxes.Calls().empty());
+}
+
+TEST_F(KtRdTerrainTest, MissingHtdShowsItsPath) {
+    Grid kGrid;
+    ASSERT_TRUE(m_kFolder.WriteFile("map.ini", Descriptor(kGrid)));
+    EXPECT_FALSE(m_kTerrain.LoadData(m_kFolder.PathOf("map.ini").c_str()));
+    ASSERT_EQ(m_kBoxes.Calls().size(), 1u);
+    EXPECT_EQ(m_kBoxes.Calls()[0].Caption, "FileOpenError");
+    EXPECT_EQ(m_kBoxes.Calls()[0].Text, m_kFolder.Path() + "/map.HTD");
+}
+
+TEST_F(KtRdTerrainTest, TileCounts) {
+    struct Case {
+        std::uint32_t uiW, uiH, uiQw, uiQh, uiTilesX, uiTilesY;
+    };
+    const Case kCases[] = {{3, 3, 2, 2, 1, 1}, {5, 3, 3, 2, 1, 1}, {9, 5, 4, 2, 2, 2}};
+    for (const Case& kCase : kCases) {
+        Grid kGrid;
+        kGrid.uiW = kCase.uiW;
+        kGrid.uiH = kCase.uiH;
+        kGrid.uiQw = kCase.uiQw;
+        kGrid.uiQh = kCase.uiQh;
+        KtRdTerrain kTerrain;
+        kTerrain.m_kPath.m_kBaseFolder = m_kFolder.Path() + "/";
+        ASSERT_TRUE(kTerrain.Load(Write(kGrid).c_str()));
+        EXPECT_EQ(kTerrain.m_uiTilesX, kCase.uiTilesX);
+        EXPECT_EQ(kTerrain.m_uiTilesY, kCase.uiTilesY);
+        EXPECT_EQ(kTerrain.m_uiTileCount, kCase.uiTilesX * kCase.uiTilesY);
+        EXPECT_EQ(kTerrain.m_uiLastColumn, kCase.uiW - 1);
+        if (kCase.uiW == 9) {
+            // Tile (1, 1) starts at column 4 and row 2.
+            EXPECT_EQ(kTerrain.m_pkTiles[3].m_uiStartX, 4u);
+            EXPECT_EQ(kTerrain.m_pkTiles[3].m_uiStartY, 2u);
+        }
+    }
+}
+
+TEST_F(KtRdTerrainTest, OffsetsFromTheGFileOnlyOnUsedSamples) {
+    Grid kGrid;
+    kGrid.uiW = 5;
+    kGrid.uiQw = 2;
+    kGrid.kLayers = {FullLayer(kGrid)};
+    kGrid.kLayers[0].fWidth = 3; // columns 0 to 2 only
+    WriteBlend("blend0.tga", 4, 255);
+    ASSERT_TRUE(m_kFolder.WriteFile("map.HTDG", CountedFloats(15, std::vector<float>(15, 2.0f))));
+    ASSERT_TRUE(m_kTerrain.Load(Write(kGrid, std::vector<float>(15, 1.0f)).c_str()));
+    EXPECT_FLOAT_EQ(m_kTerrain.m_pfHeightOffsets[7], 2.0f);
+    EXPECT_FLOAT_EQ(m_kTerrain.m_pfHeights[0], 3.0f); // column 0: in the shape
+    EXPECT_FLOAT_EQ(m_kTerrain.m_pfHeights[4], 1.0f); // column 4: no shape uses it
+    EXPECT_FLOAT_EQ(m_kTerrain.m_pfBaseHeights[0], 1.0f);
+}
+
+TEST_F(KtRdTerrainTest, LaterOpaqueLayerHidesTheFirst) {
+    struct Case {
+        const char* pcName;
+        int iLayers;
+        float fExpected;
+    };
+    const Case kCases[] = {{"one layer hides nothing", 1, 255.0f},
+                           {"a second layer of 255 zeroes the first", 2, 0.0f}};
+    for (const Case& kCase : kCases) {
+        Grid kGrid;
+        kGrid.uiW = kGrid.uiH = 9;
+        for (int i = 0; i < kCase.iLayers; i++) {
+            kGrid.kLayers.push_back(FullLayer(kGrid, i == 0 ? "blend0.tga" : "blend1.tga"));
+        }
+        WriteBlend("blend0.tga", 8, 0);
+        WriteBlend("blend1.tga", 8, 255);
+        KtRdTerrain kTerrain;
+        kTerrain.m_kPath.m_kBaseFolder = m_kFolder.Path() + "/";
+        ASSERT_TRUE(kTerrain.LoadData(Write(kGrid).c_str())) << kCase.pcName;
+        const CKtTerrainLayer& kFirst = kTerrain.m_kLayers[0];
+        ASSERT_EQ(kFirst.m_uiBlendWidth, 8u);
+        for (std::uint32_t t = 0; t < 64; t++) {
+            ASSERT_EQ(kFirst.m_pfBlendWeights[t], kCase.fExpected) << kCase.pcName << " " << t;
+        }
+    }
+}
+
+TEST_F(KtRdTerrainTest, LaterLayerWeightsFlipRows) {
+    Grid kGrid;
+    kGrid.kLayers = {FullLayer(kGrid), FullLayer(kGrid, "blend1.tga")};
+    kGrid.kLayers[0].fStartX = 100; // out of the second layer's way
+    WriteBlend("blend0.tga", 2, 0);
+    TgaWriteOptions kOptions;
+    kOptions.width = 1;
+    kOptions.height = 2;
+    kOptions.pixels = {10, 10, 10, 20, 20, 20}; // top row first
+    ASSERT_TRUE(m_kFolder.WriteFile("blend1.tga", WriteTga(kOptions)));
+    ASSERT_TRUE(m_kTerrain.LoadData(Write(kGrid).c_str()));
+    const CKtTerrainLayer& kSecond = m_kTerrain.m_kLayers[1];
+    ASSERT_EQ(kSecond.m_uiBlendHeight, 2u);
+    EXPECT_EQ(kSecond.m_pfBlendWeights[0], 20.0f);
+    EXPECT_EQ(kSecond.m_pfBlendWeights[1], 10.0f);
+}
+
+TEST_F(KtRdTerrainTest, UnreadableBlendImagesMakeNoShapes) {
+    Grid kGrid;
+    kGrid.kLayers = {FullLayer(kGrid, "none.tga"), FullLayer(kGrid, "none2.tga")};
+    ASSERT_TRUE(m_kTerrain.Load(Write(kGrid).c_str()));
+    EXPECT_EQ(m_kTerrain.m_spRootNode->GetChildCount(), 0u);
+    ASSERT_EQ(m_kBoxes.Calls().size(), 1u);
+    EXPECT_EQ(m_kBoxes.Calls()[0].Caption, "LayerImageNotFound");
+}
+
+TEST_F(KtRdTerrainTest, TwoByTwoTileMesh) {
+    Grid kGrid;
+    kGrid.kLayers = {FullLayer(kGrid)};
+    WriteBlend("blend0.tga", 4, 0);
+    ASSERT_TRUE(m_kTerrain.Load(Write(kGrid).c_str()));
+    std::vector<NiTriShape*> kShapes = Shapes();
+    ASSERT_EQ(kShapes.size(), 1u);
+    NiTriShape* pkShape = kShapes[0];
+    EXPECT_STREQ(pkShape->GetName(), "KtTerrain");
+    NiTriShapeData* pkData = static_cast<NiTriShapeData*>(pkShape->GetModelData());
+    EXPECT_EQ(pkData->GetVertexCount(), 9u);
+    ASSERT_EQ(pkData->GetTriangleCount(), 8u);
+    const std::uint16_t* pus = pkData->GetTriList();
+    const NiPoint3* pk = pkData->GetVertices();
+    const auto At = [&](int n) { return std::make_pair(pk[pus[n]].x, pk[pus[n]].y); };
+    // Quad (0, 0): triangles (0, 1, 2) and (2, 1, 3), along (1, 0) to (0, 1).
+    EXPECT_EQ(At(1), std::make_pair(1.0f, 0.0f));
+    EXPECT_EQ(At(2), std::make_pair(0.0f, 1.0f));
+    // Quad (1, 0): (0, 1, 3) and (0, 3, 2), along (1, 0) to (2, 1).
+    EXPECT_EQ(At(6), std::make_pair(1.0f, 0.0f));
+    EXPECT_EQ(At(8), std::make_pair(2.0f, 1.0f));
+}
+
+TEST_F(KtRdTerrainTest, WeightsAtMostOneMakeNoShape) {
+    Grid kGrid;
+    kGrid.kLayers = {FullLayer(kGrid, "blend0.tga"), FullLayer(kGrid, "blend1.tga")};
+    kGrid.kLayers[0].fStartX = 100;
+    WriteBlend("blend0.tga", 4, 0);
+    WriteBlend("blend1.tga", 4, 1);
+    ASSERT_TRUE(m_kTerrain.Load(Write(kGrid).c_str()));
+    EXPECT_EQ(m_kTerrain.m_spRootNode->GetChildCount(), 0u);
+    ASSERT_EQ(m_kTerrain.m_pkTiles[0].m_kBlocks.count(1), 1u);
+    EXPECT_EQ(m_kTerrain.m_pkTiles[0].m_kBlocks.at(1)->m_pkGeometry, nullptr);
+}
+
+TEST_F(KtRdTerrainTest, LayerFromRowFortyStartsAtTileRowOne) {
+    Grid kGrid;
+    kGrid.uiW = 3;
+    kGrid.uiH = 97;
+    kGrid.uiQh = 32;
+    kGrid.kLayers = {FullLayer(kGrid)};
+    kGrid.kLayers[0].fStartY = 40;
+    kGrid.kLayers[0].fHeight = 20;
+    WriteBlend("blend0.tga", 4, 0);
+    ASSERT_TRUE(m_kTerrain.Load(Write(kGrid).c_str()));
+    ASSERT_EQ(m_kTerrain.m_uiTilesY, 3u);
+    EXPECT_TRUE(m_kTerrain.m_pkTiles[0].m_kLayerIndices.empty());
+    EXPECT_EQ(m_kTerrain.m_pkTiles[1].m_kLayerIndices.count(0), 1u);
+}
+
+TEST_F(KtRdTerrainTest, HeightQuery) {
+    Grid kGrid;
+    kGrid.fQuad = 2.0f;
+    kGrid.kLayers = {FullLayer(kGrid)};
+    WriteBlend("blend0.tga", 4, 0);
+    ASSERT_TRUE(m_kTerrain.Load(Write(kGrid, std::vector<float>(9, 5.0f)).c_str()));
+    struct Case {
+        float fX, fY;
+        bool bHit;
+    };
+    const Case kCases[] = {{0.5f, 0.5f, true},  {3.9f, 3.9f, true},  {1.0f, 3.0f, true},
+                           {-1.5f, 1.0f, true}, {4.0f, 1.0f, false}, {1.0f, 4.0f, false},
+                           {-2.0f, 1.0f, false}};
+    for (const Case& kCase : kCases) {
+        NiPoint3 kPoint, kNormal;
+        ASSERT_EQ(m_kTerrain.GetGroundPoint(kCase.fX, kCase.fY, kPoint, &kNormal), kCase.bHit)
+            << kCase.fX << " " << kCase.fY;
+        if (kCase.bHit) {
+            EXPECT_FLOAT_EQ(kPoint.z, 5.0f);
+            EXPECT_EQ(kNormal, NiPoint3(0.0f, 0.0f, 4.0f));
+        }
+    }
+    // Corner 3 of quad (0, 0) raised to 3: (0.75, 0.75) of the quad is in the upper triangle.
+    m_kTerrain.m_pfHeights = std::make_unique<float[]>(9);
+    m_kTerrain.m_pfHeights[4] = 3.0f;
+    float fHeight = 0.0f;
+    ASSERT_TRUE(m_kTerrain.GetHeight(1.5f, 1.5f, fHeight, nullptr));
+    EXPECT_FLOAT_EQ(fHeight, 1.5f);
+}
+
+} // namespace
