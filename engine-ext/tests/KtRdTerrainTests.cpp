@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "engine-ext/AseHeightReader.h"
 #include "engine-ext/KtRdTerrain.h"
+#include "engine-ext/tests/AseTestTexts.h"
 #include "engine/core/geometry/NiTriShape.h"
 #include "engine/core/geometry/NiTriShapeData.h"
 #include "engine/core/image/NiImageConverter.h"
@@ -342,6 +344,31 @@ TEST_F(KtRdTerrainTest, HeightQuery) {
     float fHeight = 0.0f;
     ASSERT_TRUE(m_kTerrain.GetHeight(1.5f, 1.5f, fHeight, nullptr));
     EXPECT_FLOAT_EQ(fHeight, 1.5f);
+}
+
+TEST_F(KtRdTerrainTest, AseHeightsCopyAtMostTheGrid) {
+    Grid kGrid;
+    kGrid.uiW = kGrid.uiH = 2;
+    kGrid.uiQw = kGrid.uiQh = 1;
+    kGrid.kHeightFile = "map.ASE";
+    ASSERT_TRUE(m_kFolder.WriteFile("map.ini", Descriptor(kGrid)));
+    ASSERT_TRUE(m_kFolder.WriteFile("map.ASE", ase_test::kGrid3x3));
+    ASSERT_TRUE(m_kTerrain.LoadData(m_kFolder.PathOf("map.ini").c_str()));
+    AseHeightReader kReader;
+    ASSERT_TRUE(kReader.Load(m_kFolder.PathOf("map.ASE").c_str()));
+    for (std::size_t i = 0; i < 4; i++) {
+        EXPECT_EQ(m_kTerrain.m_pfBaseHeights[i], kReader.m_pfHeights[i]) << i;
+    }
+}
+
+TEST_F(KtRdTerrainTest, KeysWithoutValueAndEarlyLayerKeysIgnored) {
+    Grid kGrid;
+    ASSERT_TRUE(m_kFolder.WriteFile("map.HTD", CountedFloats(9, std::vector<float>(9, 0.0f))));
+    ASSERT_TRUE(
+        m_kFolder.WriteFile("map.ini", "#Width : 7\n" + Descriptor(kGrid) + "#QuadsWide\n"));
+    ASSERT_TRUE(m_kTerrain.LoadData(m_kFolder.PathOf("map.ini").c_str()));
+    EXPECT_EQ(m_kTerrain.m_uiQuadsWide, 2u);
+    EXPECT_TRUE(m_kTerrain.m_kLayers.empty());
 }
 
 } // namespace
