@@ -1,6 +1,8 @@
 #include "engine-ext/RdKtToonRegister_v2.h"
 
+#include "engine/core/geometry/NiParticles.h"
 #include "engine/core/object/NiLoaderRegistry.h"
+#include "engine/core/scene/NiAVObject.h"
 
 RdKtToonRegister_v2::RdKtToonRegister_v2() {
     NiLoaderRegistry::UnregisterLoader("RdKtToonExtraData");
@@ -22,4 +24,23 @@ void RdKtToonRegister_v2::SetToonData(RdKtToonExtraData* pkData) {
     if (pkData) {
         pkData->SetName("KTSEV2");
     }
+}
+
+bool RdKtToonRegister_v2::AttachExtraData(NiObjectNET* pkObject) {
+    if (!pkObject) {
+        return false;
+    }
+    NiAVObject* pkAV = NiDynamicCast<NiAVObject>(pkObject);
+    if (pkAV && pkAV->GetParent()) {
+        if (NiIsKindOf(NiParticles::GetStaticTypeRecord(), pkAV)) {
+            return false;
+        }
+        if (!pkObject->GetExtraData(m_spMarker->GetName())) {
+            pkObject->AddUnnamedExtraData(m_spMarker);
+        }
+    }
+    if (m_spToonData && !pkObject->GetExtraData("KTSEV2")) {
+        pkObject->AddExtraData("KTSEV2", m_spToonData);
+    }
+    return true;
 }

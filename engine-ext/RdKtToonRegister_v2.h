@@ -24,6 +24,12 @@ public:
     //   no shader can be made: false, and toon shading stays off (objects keep their shaders).
     bool CreateShaders(NiRenderer* pkRenderer) override;
 
+    // AttachExtraData
+    //   False for no object and for a particle system below a parent. An object with a parent
+    //   gets the marker under "QKTR_IS" unless it has one; then, when settings are set, every
+    //   object without "KTSEV2" gets the shared settings. True otherwise.
+    bool AttachExtraData(NiObjectNET* pkObject) override;
+
     // SetToonData
     //   Holds pkData as the shared settings and names it "KTSEV2"; null clears them.
     void SetToonData(RdKtToonExtraData* pkData);

@@ -5,12 +5,17 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <string>
 
 #include "engine-ext/RdKtToonRegister_v2.h"
+#include "engine/core/geometry/NiParticles.h"
+#include "engine/core/geometry/NiTriShape.h"
 #include "engine/core/object/NiLibraryRegistry.h"
 #include "engine/core/object/NiLoaderRegistry.h"
 #include "engine/core/object/NiObject.h"
 #include "engine/core/object/NiObjectStream.h"
+#include "engine/core/scene/NiNode.h"
+#include "engine/renderer/shader/NiD3DDefaultShader.h"
 #include "engine/startup/NiCoreLibrary.h"
 #include "platform/system/LittleEndian.h"
 
@@ -143,3 +148,93 @@ TEST_F(ToonRegisterTest, InitializeWithoutTheDirect3DRendererLeavesToonShadingOf
 }
 
 } // namespace
+
+namespace {
+
+// A registration that counts as supported, with a stand-in static shader, and settings.
+RdKtToonRegister_v2Ptr MakeSupportedRegister() {
+    RdKtToonRegister_v2Ptr spRegister = new RdKtToonRegister_v2;
+    spRegister->m_bSupported = true;
+    spRegister->m_spNoAniShader = new NiD3DDefaultShader;
+    spRegister->SetToonData(new RdKtToonExtraData);
+    return spRegister;
+}
+
+std::uint32_t CountNamed(const NiObjectNET* pkObject, const char* pcName) {
+    std::uint32_t uiCount = 0;
+    for (std::uint32_t ui = 0; ui < pkObject->GetExtraDataSize(); ui++) {
+        const char* pcEntry = pkObject->GetExtraDataAt(ui)->GetName();
+        uiCount += pcEntry && std::string(pcEntry) == pcName ? 1u : 0u;
+    }
+    return uiCount;
+}
+
+} // namespace
+
+TEST_F(ToonRegisterTest, ApplyToTreeMarksEveryGeometryOnceAndSkipsParticles) {
+    RdKtToonRegister_v2Ptr spRegister = MakeSupportedRegister();
+    NiRefPtr<NiNode> spRoot = new NiNode;
+    NiNode* pkInner = new NiNode;
+    NiTriShape* pkShallow = new NiTriShape;
+    NiTriShape* pkDeep = new NiTriShape;
+    NiParticles* pkParticles = new NiParticles;
+    spRoot->AttachChild(pkShallow);
+    spRoot->AttachChild(pkParticles);
+    spRoot->AttachChild(pkInner);
+    pkInner->AttachChild(pkDeep);
+
+    for (int iPass = 0; iPass < 2; iPass++) {
+        SCOPED_TRACE(iPass);
+        EXPECT_TRUE(spRegister->ApplyToTree(spRoot, nullptr, 20, 4));
+        for (NiObjectNET* pkObject :
+             {static_cast<NiObjectNET*>(pkShallow), static_cast<NiObjectNET*>(pkDeep)}) {
+            EXPECT_EQ(CountNamed(pkObject, "QKTR_IS"), 1u);
+            EXPECT_EQ(CountNamed(pkObject, "KTSEV2"), 1u);
+            EXPECT_EQ(pkObject->GetExtraData("KTSEV2"), spRegister->GetToonData());
+        }
+        EXPECT_EQ(pkParticles->GetExtraDataSize(), 0u);
+        // Nodes are walked, not treated.
+        EXPECT_EQ(spRoot->GetExtraDataSize(), 0u);
+        EXPECT_EQ(pkInner->GetExtraDataSize(), 0u);
+    }
+}
+
+TEST_F(ToonRegisterTest, AttachExtraDataCases) {
+    RdKtToonRegister_v2Ptr spRegister = MakeSupportedRegister();
+    EXPECT_FALSE(spRegister->AttachExtraData(nullptr));
+
+    // A root object gets the settings only.
+    NiRefPtr<NiTriShape> spRoot = new NiTriShape;
+    EXPECT_TRUE(spRegister->AttachExtraData(spRoot));
+    EXPECT_EQ(CountNamed(spRoot, "QKTR_IS"), 0u);
+    EXPECT_EQ(CountNamed(spRoot, "KTSEV2"), 1u);
+
+    // A root particle system is not below a parent, so it is treated like any root.
+    NiRefPtr<NiParticles> spRootParticles = new NiParticles;
+    EXPECT_TRUE(spRegister->AttachExtraData(spRootParticles));
+    EXPECT_EQ(CountNamed(spRootParticles, "KTSEV2"), 1u);
+
+    // Without settings a child gets only the marker.
+    RdKtToonRegister_v2Ptr spBare = new RdKtToonRegister_v2;
+    NiRefPtr<NiNode> spParent = new NiNode;
+    NiTriShape* pkChild = new NiTriShape;
+    spParent->AttachChild(pkChild);
+    EXPECT_TRUE(spBare->AttachExtraData(pkChild));
+    EXPECT_EQ(CountNamed(pkChild, "QKTR_IS"), 1u);
+    EXPECT_EQ(pkChild->GetExtraDataSize(), 1u);
+}
+
+TEST_F(ToonRegisterTest, UnsupportedOrShaderlessApplicationsFail) {
+    RdKtToonRegister_v2Ptr spRegister = MakeSupportedRegister();
+    NiRefPtr<NiNode> spRoot = new NiNode;
+    NiTriShape* pkShape = new NiTriShape;
+    spRoot->AttachChild(pkShape);
+    EXPECT_FALSE(spRegister->ApplyToGeometry(nullptr, nullptr, nullptr, 20, 4));
+
+    spRegister->m_spNoAniShader = nullptr;
+    EXPECT_FALSE(spRegister->ApplyToGeometry(pkShape, nullptr, nullptr, 20, 4));
+
+    spRegister->m_bSupported = false;
+    EXPECT_FALSE(spRegister->ApplyToTree(spRoot, nullptr, 20, 4));
+    EXPECT_FALSE(spRegister->ApplyToGeometry(pkShape, nullptr, nullptr, 20, 4));
+}

@@ -67,6 +67,11 @@ public:
     //   false for null and for a name already present (released as above).
     bool AddExtraData(NiExtraData* pkExtraData);
 
+    // AddUnnamedExtraData
+    //   Adds pkExtraData to the list; a named one keeps its name, an unnamed one gets a
+    //   generated name as with AddExtraData. False as AddExtraData.
+    bool AddUnnamedExtraData(NiExtraData* pkExtraData) { return AddExtraData(pkExtraData); }
+
     // RemoveExtraData
     //   Releases and removes the extra data of that name; false when there is none.
     bool RemoveExtraData(const char* pcName);

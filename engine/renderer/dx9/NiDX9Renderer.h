@@ -433,6 +433,11 @@ public:
     bool OnEndUsingRenderTargetGroup() override;
     bool PrecacheGeometry(NiGeometry* pkGeometry, std::uint32_t uiValue1,
                           std::uint32_t uiValue2) override;
+    // ProcessPrecacheQueue
+    //   Packs every queued record (forced) and empties the queue; packed STATIC data then has
+    //   its dirty bits cleared and the arrays its keep flags do not protect freed. The frame
+    //   start runs it; so does whoever prepares geometry and wants it packed now.
+    void ProcessPrecacheQueue();
     void BeginBatch(NiPropertyState* pkPropertyState, NiDynamicEffectState* pkEffects) override;
     void BatchRenderShape(NiTriShape* pkTriShape) override;
     void BatchRenderStrips(NiTriStrips* pkTriStrips) override;
@@ -654,11 +659,6 @@ protected:
                               NiSkinPartition::Partition* pkPartition,
                               NiDX9GeometryBufferData* pkBuffData, NiD3DShaderDeclaration* pkDecl,
                               std::uint32_t uiValue1, std::uint32_t uiValue2);
-
-    // ProcessPrecacheQueue
-    //   Packs every queued record (forced) and empties the queue; packed STATIC data then has
-    //   its dirty bits cleared and the arrays its keep flags do not protect freed.
-    void ProcessPrecacheQueue();
 
     // RemovePrecacheRecords
     //   Drops the queued records of that buffer data.
