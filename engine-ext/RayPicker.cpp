@@ -1,5 +1,6 @@
 #include "engine-ext/RayPicker.h"
 
+#include <atomic>
 #include <cfloat>
 #include <cmath>
 
@@ -13,9 +14,24 @@
 #include "engine/core/geometry/NiTriBasedGeomData.h"
 #include "engine/core/scene/NiNode.h"
 #include "engine/core/scene/NiSwitchNode.h"
+#include "platform/system/DebugOutput.h"
 #include "platform/system/MessageBox.h"
 
 namespace {
+
+// Set once the "geometry without vertices" box has been shown: a scene with such a geometry is
+// picked every frame, so later ones only go to the debugger output.
+std::atomic<bool> g_bNoVerticesShown{false};
+
+// ReportNoVertices
+//   Shows the box the first time in a run, traces it afterwards.
+void ReportNoVertices() {
+    if (!g_bNoVerticesShown.exchange(true)) {
+        MessageBoxA(nullptr, "111", "aaa", MB_OK);
+    } else {
+        OutputDebugStringA("aaa: 111\n");
+    }
+}
 
 // The box test's parallel tolerance and its open interval.
 constexpr float kParallel = 1e-7f;
@@ -317,7 +333,7 @@ bool RayPicker::TriangleStep(const NiPoint3& kOrigin, const NiPoint3& kDirection
         std::uint16_t aus[3] = {0, 0, 0};
         pkData->GetTriangleIndices(usTriangle, aus[0], aus[1], aus[2]);
         if (pkVertices == nullptr) {
-            MessageBoxA(nullptr, "111", "aaa", MB_OK);
+            ReportNoVertices();
             return bHit;
         }
         if (aus[0] >= usVertices || aus[1] >= usVertices || aus[2] >= usVertices) {

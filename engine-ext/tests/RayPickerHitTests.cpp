@@ -16,6 +16,7 @@
 #include "engine/core/scene/NiNode.h"
 #include "engine/core/scene/NiSwitchNode.h"
 #include "engine/startup/tests/CoreLibraryTest.h"
+#include "platform/system/DebugOutput.h"
 #include "platform/system/MessageBox.h"
 
 namespace {
@@ -416,18 +417,25 @@ TEST_F(RayPickerHitTest, AnAllHitsPickerSortsTheVolumesOfStandsItMeets) {
     pkPicker->m_spTarget = nullptr;
 }
 
-TEST_F(RayPickerHitTest, AGeometryWithoutVerticesShowsItsBoxAndHitsNothing) {
+TEST_F(RayPickerHitTest, AGeometryWithoutVerticesShowsItsBoxOncePerRunAndHitsNothing) {
     std::string kShown;
     const MessageBoxHook kPrevious =
         SetMessageBoxHook([&kShown](HWND, LPCSTR pcText, LPCSTR pcCaption, UINT) {
-            kShown = std::string(pcText) + "|" + pcCaption;
+            kShown += std::string(pcText) + "|" + pcCaption + ";";
             return 1;
         });
+    std::string kTraced;
+    const DebugOutputSink kPreviousSink =
+        SetDebugOutputSink([&kTraced](const char* pcText) { kTraced += pcText; });
     std::uint16_t* pusList = new std::uint16_t[3]{0, 1, 2};
     NiRefPtr<NiTriShape> spShape =
         new NiTriShape(new NiTriShapeData(0, nullptr, nullptr, nullptr, nullptr, 0, 0, 1, pusList));
     EXPECT_FALSE(Pick(spShape, NiPoint3(0.0f, 0.0f, 0.0f), kDown));
-    EXPECT_EQ(kShown, "111|aaa");
+    EXPECT_FALSE(Pick(spShape, NiPoint3(0.0f, 0.0f, 0.0f), kDown));
+    EXPECT_FALSE(Pick(spShape, NiPoint3(0.0f, 0.0f, 0.0f), kDown));
+    EXPECT_EQ(kShown, "111|aaa;") << "the box shows once per run";
+    EXPECT_EQ(kTraced, "aaa: 111\naaa: 111\n") << "later ones are traced";
+    SetDebugOutputSink(kPreviousSink);
     SetMessageBoxHook(kPrevious);
 }
 

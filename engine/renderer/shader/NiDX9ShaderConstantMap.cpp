@@ -54,39 +54,14 @@ NiTextureTransform* TextureTransformOf(const NiPropertyState* pkState, std::uint
 }
 
 // TransformMatrix
-//   Defined ids 1 to 24 from the renderer's transforms: 1 to 12 pair projection, view, world,
-//   world-view, view-projection and world-view-projection each with its inverse, 13 to 24
-//   are their transposes. False without a renderer.
+//   Defined ids 1 to 24 in their form: odd positions of each twelve inverted, 13 to 24
+//   transposed. False without a renderer.
 bool TransformMatrix(const NiDX9Renderer* pkRenderer, std::uint32_t uiId, D3DXMATRIX& kMatrix) {
     if (!pkRenderer) {
         return false;
     }
-    const D3DXMATRIX kProj(pkRenderer->GetD3DProj());
-    const D3DXMATRIX kView(pkRenderer->GetD3DView());
-    const D3DXMATRIX kWorld(pkRenderer->GetD3DWorld());
-    const std::uint32_t uiBase = (uiId - 1) % 12;
-    switch (uiBase / 2) {
-    case 0:
-        kMatrix = kProj;
-        break;
-    case 1:
-        kMatrix = kView;
-        break;
-    case 2:
-        kMatrix = kWorld;
-        break;
-    case 3:
-        D3DXMatrixMultiply(&kMatrix, &kWorld, &kView);
-        break;
-    case 4:
-        D3DXMatrixMultiply(&kMatrix, &kView, &kProj);
-        break;
-    default:
-        D3DXMatrixMultiply(&kMatrix, &kWorld, &kView);
-        D3DXMatrixMultiply(&kMatrix, &kMatrix, &kProj);
-        break;
-    }
-    ApplyForm(kMatrix, (uiBase & 1) != 0, uiId > 12);
+    kMatrix = NiDX9DefinedTransform(*pkRenderer, uiId);
+    ApplyForm(kMatrix, (((uiId - 1) % 12) & 1) != 0, uiId > 12);
     return true;
 }
 
@@ -138,6 +113,35 @@ void AmbientLightValue(const NiDynamicEffectState* pkEffects, float (&afVector)[
 }
 
 } // namespace
+
+D3DXMATRIX NiDX9DefinedTransform(const NiDX9Renderer& kRenderer, std::uint32_t uiId) {
+    const D3DXMATRIX kProj(kRenderer.GetD3DProj());
+    const D3DXMATRIX kView(kRenderer.GetD3DView());
+    const D3DXMATRIX kWorld(kRenderer.GetD3DWorld());
+    D3DXMATRIX kMatrix;
+    switch (((uiId - 1) % 12) / 2) {
+    case 0:
+        kMatrix = kProj;
+        break;
+    case 1:
+        kMatrix = kView;
+        break;
+    case 2:
+        kMatrix = kWorld;
+        break;
+    case 3:
+        D3DXMatrixMultiply(&kMatrix, &kWorld, &kView);
+        break;
+    case 4:
+        D3DXMatrixMultiply(&kMatrix, &kView, &kProj);
+        break;
+    default:
+        D3DXMatrixMultiply(&kMatrix, &kWorld, &kView);
+        D3DXMatrixMultiply(&kMatrix, &kMatrix, &kProj);
+        break;
+    }
+    return kMatrix;
+}
 
 NiDX9ShaderConstantMap::NiDX9ShaderConstantMap(NiDX9Renderer* pkRenderer)
     : NiD3DShaderConstantMap(pkRenderer) {}

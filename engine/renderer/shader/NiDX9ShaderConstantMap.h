@@ -8,9 +8,20 @@
 // NiD3DShaderOperands.h. Nothing is allocated during an upload, which is not re-entrant
 // (rendering thread only).
 
-#include "engine/renderer/shader/NiD3DShaderConstantMap.h"
+#include <cstdint>
 
+#include "engine/renderer/shader/NiD3DShaderConstantMap.h"
+#include "platform/d3dx9/D3DX9Math.h"
+
+class NiDX9Renderer;
 class NiDynamicEffect;
+
+// NiDX9DefinedTransform
+//   The renderer's matrix behind defined ids 1 to 24, before its inverse or transpose:
+//   projection, view, world, world x view, view x projection, (world x view) x projection, in
+//   pairs of plain and inverted; ids 13 to 24 repeat them transposed. The constant maps and the
+//   effect parameters share it.
+D3DXMATRIX NiDX9DefinedTransform(const NiDX9Renderer& kRenderer, std::uint32_t uiId);
 
 class NiDX9ShaderConstantMap : public NiD3DShaderConstantMap {
 public:

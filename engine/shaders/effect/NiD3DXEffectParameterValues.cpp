@@ -56,38 +56,6 @@ bool SetMatrixForm(ID3DXEffect* pkEffect, D3DXHANDLE hParameter, D3DXMATRIX kMat
     return SUCCEEDED(hr);
 }
 
-// TransformMatrix
-//   The matrix of ids 1 to 24 before its form: projection, view, world, world x view,
-//   view x projection, (world x view) x projection.
-D3DXMATRIX TransformMatrix(const NiDX9Renderer& kRenderer, std::uint32_t uiId) {
-    const D3DXMATRIX kProj(kRenderer.GetD3DProj());
-    const D3DXMATRIX kView(kRenderer.GetD3DView());
-    const D3DXMATRIX kWorld(kRenderer.GetD3DWorld());
-    D3DXMATRIX kMatrix;
-    switch (((uiId - 1) % 12) / 2) {
-    case 0:
-        kMatrix = kProj;
-        break;
-    case 1:
-        kMatrix = kView;
-        break;
-    case 2:
-        kMatrix = kWorld;
-        break;
-    case 3:
-        D3DXMatrixMultiply(&kMatrix, &kWorld, &kView);
-        break;
-    case 4:
-        D3DXMatrixMultiply(&kMatrix, &kView, &kProj);
-        break;
-    default:
-        D3DXMatrixMultiply(&kMatrix, &kWorld, &kView);
-        D3DXMatrixMultiply(&kMatrix, &kMatrix, &kProj);
-        break;
-    }
-    return kMatrix;
-}
-
 // TextureTransformOf
 //   The texture transform of map group uiGroup (0 base to 5 bump, 6 the decal uiIndex, 7 the
 //   shader map uiIndex); null for a missing property, map or transform, or an index at or
@@ -147,7 +115,7 @@ bool NiD3DXEffectParameter::SetPredefinedValue(ID3DXEffect* pkEffect, NiGeometry
         if (!pkRenderer) {
             return false;
         }
-        return SetMatrixForm(pkEffect, m_hParameter, TransformMatrix(*pkRenderer, uiId),
+        return SetMatrixForm(pkEffect, m_hParameter, NiDX9DefinedTransform(*pkRenderer, uiId),
                              ((uiId - 1) % 12) % 2 == 1, uiId > 12);
     }
     if (uiId >= Map::DEFINED_SKINWORLDVIEW && uiId <= Map::DEFINED_SKINWORLDVIEWPROJ_INVTRANSPOSE) {

@@ -103,6 +103,14 @@ bool NSBSaveOptionalConstantMap(NiBinaryStream& kStream, NSBConstantMap* pkMap) 
     return pkMap->SaveBinary(kStream);
 }
 
+NSBConstantMap* NSBLazyConstantMap(NiRefPtr<NSBConstantMap>& spMap, std::uint32_t uiProgramType) {
+    if (!spMap) {
+        spMap = new NSBConstantMap;
+        spMap->SetProgramType(uiProgramType);
+    }
+    return spMap;
+}
+
 bool NSBLoadOptionalConstantMap(NiBinaryStream& kStream, NiRefPtr<NSBConstantMap>& spMap) {
     std::uint32_t uiPresent = 0;
     if (!NSBReadU32(kStream, uiPresent)) {

@@ -91,3 +91,8 @@ bool NSBLoadOptionalStateGroup(NiBinaryStream& kStream, std::unique_ptr<NSBState
 //   The same for a constant map.
 bool NSBSaveOptionalConstantMap(NiBinaryStream& kStream, NSBConstantMap* pkMap);
 bool NSBLoadOptionalConstantMap(NiBinaryStream& kStream, NiRefPtr<NSBConstantMap>& spMap);
+
+// NSBLazyConstantMap
+//   The map held in spMap, made empty for the program type (NSBCM_PROGRAM_*) on first use:
+//   implementations and passes only get the maps their text names.
+NSBConstantMap* NSBLazyConstantMap(NiRefPtr<NSBConstantMap>& spMap, std::uint32_t uiProgramType);

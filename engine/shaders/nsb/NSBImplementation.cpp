@@ -85,19 +85,11 @@ NSBStateGroup* NSBImplementation::GetRenderStateGroup() {
 }
 
 NSBConstantMap* NSBImplementation::GetPixelConstantMap() {
-    if (!m_spPixelConstantMap) {
-        m_spPixelConstantMap = new NSBConstantMap;
-        m_spPixelConstantMap->SetProgramType(NSBConstantMap::NSBCM_PROGRAM_PIXEL);
-    }
-    return m_spPixelConstantMap;
+    return NSBLazyConstantMap(m_spPixelConstantMap, NSBConstantMap::NSBCM_PROGRAM_PIXEL);
 }
 
 NSBConstantMap* NSBImplementation::GetVertexConstantMap() {
-    if (!m_spVertexConstantMap) {
-        m_spVertexConstantMap = new NSBConstantMap;
-        m_spVertexConstantMap->SetProgramType(NSBConstantMap::NSBCM_PROGRAM_VERTEX);
-    }
-    return m_spVertexConstantMap;
+    return NSBLazyConstantMap(m_spVertexConstantMap, NSBConstantMap::NSBCM_PROGRAM_VERTEX);
 }
 
 std::uint32_t NSBImplementation::GetNonEmptyPassCount() const {
