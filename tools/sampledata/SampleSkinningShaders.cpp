@@ -210,6 +210,7 @@ float4 GlowPixel(float2 UV : TEXCOORD0, float Rim : TEXCOORD1) : COLOR
 // The passes: the solid one (front faces), the outline (back faces) and the glow.
 constexpr const char kSolidPassStates[] = "        CullMode = CW;\n"
                                           "        ZEnable = true;\n"
+                                          "        ZFunc = LessEqual;\n"
                                           "        ZWriteEnable = true;\n"
                                           "        AlphaBlendEnable = false;\n";
 constexpr const char kOutlinePass[] = "    pass OutLine\n"
@@ -218,11 +219,13 @@ constexpr const char kOutlinePass[] = "    pass OutLine\n"
                                       "        PixelShader = compile ps_2_0 OutlinePixel();\n"
                                       "        CullMode = CCW;\n"
                                       "        ZEnable = true;\n"
+                                      "        ZFunc = LessEqual;\n"
                                       "        ZWriteEnable = true;\n"
                                       "        AlphaBlendEnable = false;\n"
                                       "    }\n";
 constexpr const char kGlowPassStates[] = "        CullMode = CW;\n"
                                          "        ZEnable = true;\n"
+                                         "        ZFunc = LessEqual;\n"
                                          "        ZWriteEnable = false;\n"
                                          "        AlphaBlendEnable = true;\n"
                                          "        SrcBlend = SrcAlpha;\n"

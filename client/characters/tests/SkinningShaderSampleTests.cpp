@@ -1,7 +1,7 @@
 // The skinning shaders of the sample data folder through the client's shader start-up on the
 // headless renderer: the factory answers every sample skinning shader, the defaults take the
 // outline names, a glow-mapped skinned mesh goes to the toon register while the toon switch is
-// on, and a bent, skinned tube drawn by "FxSkinningBaseMapWithOutLine" matches the reviewed
+// on, and a bent, skinned capsule drawn by "FxSkinningBaseMapWithOutLine" matches the reviewed
 // reference picture "skinning" (ZORVIK_UPDATE_REFERENCES=1 rewrites it).
 
 #include <gtest/gtest.h>
@@ -120,26 +120,42 @@ NiRefPtr<NiSourceTexture> Stripes() {
 }
 
 constexpr std::uint32_t kSegments = 16;
-constexpr std::uint32_t kRings = 7;
 
-// SkinnedTube
-//   An open tube of radius 1.2 along z from -3 to 3 around the origin of its skin, striped,
-//   on two bones below pkRoot: the lower rings follow bone 0, the upper ones bone 1, the
-//   middle ring half each. Bone 0 stands at (10, 0, 0); bone 1 too, turned by fBend about x,
-//   so the tube bends sideways in front of a camera that looks along +x.
-NiTriShape* SkinnedTube(NiNode* pkRoot, float fBend) {
+// One ring of the capsule: its height, its radius and the slope of its normals.
+struct Ring {
+    float m_fY;
+    float m_fRadius;
+    float m_fNormalY;
+};
+
+constexpr Ring kProfile[] = {{-3.75f, 0.0f, -1.0f}, {-3.5f, 0.85f, -0.7f}, {-3.0f, 1.2f, 0.0f},
+                             {-2.0f, 1.2f, 0.0f},   {-1.0f, 1.2f, 0.0f},   {0.0f, 1.2f, 0.0f},
+                             {1.0f, 1.2f, 0.0f},    {2.0f, 1.2f, 0.0f},    {3.0f, 1.2f, 0.0f},
+                             {3.5f, 0.85f, 0.7f},   {3.75f, 0.0f, 1.0f}};
+constexpr std::uint32_t kRings = sizeof(kProfile) / sizeof(kProfile[0]);
+
+// SkinnedCapsule
+//   A capsule of radius 1.2 along y from -3.75 to 3.75 around the origin of its skin,
+//   striped, on two bones below pkRoot: the rings below the middle follow bone 0, those above
+//   bone 1, the middle ring half each. Bone 0 stands at (10, 0, 0); bone 1 too, turned by
+//   fBend about x, so the capsule, upright in front of a camera that looks along +x with y
+//   up, bends sideways.
+NiTriShape* SkinnedCapsule(NiNode* pkRoot, float fBend) {
     constexpr std::uint32_t uiColumns = kSegments + 1;
     constexpr std::uint16_t usVertices = static_cast<std::uint16_t>(uiColumns * kRings);
     NiPoint3* pkVertex = new NiPoint3[usVertices];
     NiPoint3* pkNormal = new NiPoint3[usVertices];
     NiPoint2* pkUV = new NiPoint2[usVertices];
     for (std::uint32_t uiRing = 0; uiRing < kRings; uiRing++) {
+        const Ring& kRing = kProfile[uiRing];
+        const float fSide = std::sqrt(1.0f - kRing.m_fNormalY * kRing.m_fNormalY);
         for (std::uint32_t uiColumn = 0; uiColumn < uiColumns; uiColumn++) {
             const float fAngle = 2.0f * 3.14159265f * static_cast<float>(uiColumn) / kSegments;
             const std::uint32_t ui = uiRing * uiColumns + uiColumn;
-            pkNormal[ui] = NiPoint3(std::cos(fAngle), std::sin(fAngle), 0.0f);
-            pkVertex[ui] = NiPoint3(1.2f * pkNormal[ui].x, 1.2f * pkNormal[ui].y,
-                                    static_cast<float>(uiRing) - 3.0f);
+            pkNormal[ui] =
+                NiPoint3(fSide * std::sin(fAngle), kRing.m_fNormalY, fSide * std::cos(fAngle));
+            pkVertex[ui] = NiPoint3(kRing.m_fRadius * std::sin(fAngle), kRing.m_fY,
+                                    kRing.m_fRadius * std::cos(fAngle));
             pkUV[ui] = NiPoint2(static_cast<float>(uiColumn) / kSegments,
                                 static_cast<float>(uiRing) / (kRings - 1));
         }
@@ -156,7 +172,7 @@ NiTriShape* SkinnedTube(NiNode* pkRoot, float fBend) {
             const std::uint16_t usB = Index(uiRing, uiColumn + 1);
             const std::uint16_t usC = Index(uiRing + 1, uiColumn + 1);
             const std::uint16_t usD = Index(uiRing + 1, uiColumn);
-            for (std::uint16_t us : {usA, usC, usB, usA, usD, usC}) {
+            for (std::uint16_t us : {usA, usB, usC, usA, usC, usD}) {
                 *pusOut++ = us;
             }
         }
@@ -173,13 +189,14 @@ NiTriShape* SkinnedTube(NiNode* pkRoot, float fBend) {
     kTurn.MakeRotation(fBend, 1.0f, 0.0f, 0.0f);
     apkBones[1]->SetRotate(kTurn);
 
-    // Bone 1's weight of ring r: 0 below the middle, 1 above it, one half on it.
+    // Bone 1's weight of a ring: 0 below the middle, 1 above it, one half on it.
     auto spBoneData = std::make_unique<NiSkinData::BoneData[]>(2);
     for (std::uint16_t usBone = 0; usBone < 2; usBone++) {
         auto spWeights = std::make_unique<NiSkinData::BoneVertData[]>(usVertices);
         std::uint16_t usCount = 0;
         for (std::uint32_t uiRing = 0; uiRing < kRings; uiRing++) {
-            const float fUpper = uiRing < 3 ? 0.0f : (uiRing == 3 ? 0.5f : 1.0f);
+            const float fY = kProfile[uiRing].m_fY;
+            const float fUpper = fY < 0.0f ? 0.0f : (fY == 0.0f ? 0.5f : 1.0f);
             const float fWeight = usBone == 1 ? fUpper : 1.0f - fUpper;
             if (fWeight == 0.0f) {
                 continue;
@@ -193,7 +210,7 @@ NiTriShape* SkinnedTube(NiNode* pkRoot, float fBend) {
         }
         spBoneData[usBone].m_pkBoneVertData = std::move(spWeights);
         spBoneData[usBone].m_usVerts = usCount;
-        spBoneData[usBone].m_kBound = NiBound(NiPoint3::ZERO, 4.0f);
+        spBoneData[usBone].m_kBound = NiBound(NiPoint3::ZERO, 4.5f);
     }
     NiRefPtr<NiSkinData> spSkinData = new NiSkinData(2, std::move(spBoneData), NiTransform());
     auto spBones = std::make_unique<NiAVObject*[]>(2);
@@ -225,7 +242,7 @@ TEST_F(SkinningSampleShaders, AGlowMappedMeshGoesToTheToonShader) {
         pkToon->m_spNoAniShader = new NiD3DDefaultShader;
     }
     m_spRoot = new NiNode;
-    NiTriShape* pkShape = SkinnedTube(m_spRoot, 0.0f);
+    NiTriShape* pkShape = SkinnedCapsule(m_spRoot, 0.0f);
     NiTexturingProperty* pkTexturing =
         NiDynamicCast<NiTexturingProperty>(pkShape->GetProperty(NiProperty::TEXTURING));
     ASSERT_TRUE(pkTexturing);
@@ -244,12 +261,12 @@ TEST_F(SkinningSampleShaders, AGlowMappedMeshGoesToTheToonShader) {
     EXPECT_TRUE(pkShape->GetExtraData("QKTR_IS"));
 }
 
-// The outlined sample shader on a tube bent by its bones, lit by a directional light from the
-// upper left of the camera: the stripes follow the bend, shaded across the tube, inside a dark
+// The outlined sample shader on a capsule bent by its bones, lit by a directional light from the
+// upper left of the camera: the stripes follow the bend, shaded across the capsule, inside a dark
 // outline a few pixels wide (widened from the default by the geometry's "OutlineWidth").
-TEST_F(SkinningSampleShaders, TheOutlinedSkinningShaderDrawsABentTube) {
+TEST_F(SkinningSampleShaders, TheOutlinedSkinningShaderDrawsABentCapsule) {
     m_spRoot = new NiNode;
-    NiTriShape* pkShape = SkinnedTube(m_spRoot, 0.6f);
+    NiTriShape* pkShape = SkinnedCapsule(m_spRoot, 0.6f);
     pkShape->AddExtraData("OutlineWidth", new NiFloatExtraData(0.04f));
     NiRefPtr<NiDirectionalLight> spLight = new NiDirectionalLight;
     spLight->SetDiffuseColor(NiColor(1.0f, 0.95f, 0.85f));
@@ -290,6 +307,19 @@ TEST_F(SkinningSampleShaders, TheOutlinedSkinningShaderDrawsABentTube) {
     pkBack->Release();
     ASSERT_TRUE(m_spRenderer->DisplayFrame());
     ASSERT_EQ(kImage.Width, 128u);
+    // Across the lower, unbent half (row 95): the background, two black pixels of outline, the
+    // yellow stripe bright on the lit left and darker towards the right, the outline again.
+    const std::uint8_t* pucBackground = kImage.At(44, 95);
+    EXPECT_NEAR(pucBackground[2], 178, 2);
+    for (const std::uint32_t uiX : {47u, 80u}) {
+        const std::uint8_t* pucOutline = kImage.At(uiX, 95);
+        EXPECT_LT(pucOutline[0] + pucOutline[1] + pucOutline[2], 30) << uiX;
+    }
+    const std::uint8_t* pucLit = kImage.At(55, 95);
+    const std::uint8_t* pucShaded = kImage.At(77, 95);
+    EXPECT_GT(pucLit[0], 200);
+    EXPECT_GT(pucLit[1], 150);
+    EXPECT_LT(pucShaded[0], pucLit[0] / 2);
     EXPECT_TRUE(d3d9test::MatchesReference(kImage, "skinning"));
 }
 
