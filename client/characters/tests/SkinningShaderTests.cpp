@@ -177,6 +177,16 @@ TEST(SkinningShaderChoice, OneGeometryWithTheOutlineDefaultsAndThePlainRules) {
     }
     EXPECT_FALSE(kDefaults.ApplyToGeometry(nullptr));
 
+    // The toon switch on without a toon register: the same shaders are kept.
+    SetToonSwitch(true);
+    for (const ChoiceCase& kCase : {akOutlined[0], akOutlined[5]}) {
+        SCOPED_TRACE(kCase.m_pcCase);
+        NiRefPtr<NiTriShape> spShape = Shape("Mesh", kCase.m_eSkin, kCase.m_uiMaps);
+        EXPECT_TRUE(kDefaults.ApplyToGeometry(spShape));
+        EXPECT_EQ(ShaderName(spShape), "Old");
+    }
+    SetToonSwitch(false);
+
     const ChoiceCase akPlain[] = {
         {"no skin", NO_SKIN, BASE_TEXTURE, true, ""},
         {"no partition", NO_PARTITION, BASE_TEXTURE, true, ""},
