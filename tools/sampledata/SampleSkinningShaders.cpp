@@ -37,7 +37,6 @@ float3 Lighting(float3 kNormal)
 // weights given and the fourth the rest, the bone indices packed as a colour.
 constexpr const char kSkinning[] = R"(
 float4x4 ViewProj : ViewProjection;
-float4x4 View : View;
 float4x4 SkinBone[20] : SkinBoneMatrix4;
 
 struct ModelVertex
@@ -72,7 +71,6 @@ float4 Place(ModelVertex kIn, out float3 kNormal)
 // The vertex of unskinned geometry.
 constexpr const char kNoSkinning[] = R"(
 float4x4 ViewProj : ViewProjection;
-float4x4 View : View;
 float4x4 World : World;
 
 struct ModelVertex
@@ -176,6 +174,7 @@ float4 OutlinePixel() : COLOR
 // The spectral glow: the base map faint under a glow that is strongest where the surface
 // turns away from the eye.
 constexpr const char kSpectralGlow[] = R"(
+float4x4 View : View;
 float4 GlowColor < string UIName = "GlowColor"; string UIWidget = "Color"; >
     = {0.45, 0.8, 1.0, 0.7};
 
@@ -207,12 +206,9 @@ float4 GlowPixel(float2 UV : TEXCOORD0, float Rim : TEXCOORD1) : COLOR
 }
 )";
 
-// The passes: the solid one (front faces), the outline (back faces) and the glow.
-constexpr const char kSolidPassStates[] = "        CullMode = CW;\n"
-                                          "        ZEnable = true;\n"
-                                          "        ZFunc = LessEqual;\n"
-                                          "        ZWriteEnable = true;\n"
-                                          "        AlphaBlendEnable = false;\n";
+// The passes: the solid one, the outline (back faces, pushed out) and the glow.
+// The solid pass draws as the model's own properties say (alpha, depth, faces).
+constexpr const char kSolidPassStates[] = "";
 constexpr const char kOutlinePass[] = "    pass OutLine\n"
                                       "    {\n"
                                       "        VertexShader = compile vs_2_0 OutlineTransform();\n"
@@ -285,7 +281,8 @@ std::string EffectText(const SkinningShader& kShader) {
         kText += kOutline;
     }
     kText += std::string("\ntechnique ") + kShader.m_pcName + "\n<\n    string shadername = \"" +
-             kShader.m_pcName + "\";\n    int implementation = 0;\n";
+             kShader.m_pcName + "\";\n    int implementation = 0;\n" +
+             "    bool UsesNiRenderState = true;\n";
     if (kShader.m_bSkinned) {
         kText += "    int BonesPerPartition = 20;\n";
     }

@@ -14,8 +14,9 @@
 //   blended additively without writing depth;
 // - "FxSkinning_Greyscale", "FxNoSkinning_Greyscale": skinned and unskinned geometry, the lit
 //   base map in shades of grey.
-// The colours and the width are attributes: a geometry's extra data of the same name
-// overrides them.
+// The solid passes draw as the geometry's own properties say (alpha, depth, faces); the
+// outline and the glow set their own states. The colours and the width are attributes: a
+// geometry's extra data of the same name overrides them.
 
 #include <vector>
 
