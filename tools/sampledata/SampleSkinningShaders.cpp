@@ -12,6 +12,8 @@ float3 LightDirection : Direction
 float4 LightColor : Diffuse
     < string Object = "DirectionalLight"; int ObjectIndex = 0; > = {1.0, 1.0, 1.0, 1.0};
 float4 SceneAmbient : AmbientLight;
+// The material's alpha fades the model (the fade node's controller drives it).
+float4 MaterialColor : MaterialDiffuse = {1.0, 1.0, 1.0, 1.0};
 
 texture BaseMap < string NTM = "base"; >;
 sampler2D BaseSampler = sampler_state
@@ -114,7 +116,7 @@ constexpr const char kBaseMapPixel[] = R"(
 float4 BaseMapPixel(float2 UV : TEXCOORD0, float3 Light : TEXCOORD1) : COLOR
 {
     float4 kBase = tex2D(BaseSampler, UV);
-    return float4(kBase.rgb * Light, kBase.a);
+    return float4(kBase.rgb * Light, kBase.a * MaterialColor.a);
 }
 )";
 
@@ -135,7 +137,7 @@ float4 DetailMapPixel(float2 UV : TEXCOORD0, float3 Light : TEXCOORD1) : COLOR
 {
     float4 kBase = tex2D(BaseSampler, UV);
     float3 kDetail = 2.0 * tex2D(DetailSampler, UV).rgb;
-    return float4(saturate(kBase.rgb * kDetail) * Light, kBase.a);
+    return float4(saturate(kBase.rgb * kDetail) * Light, kBase.a * MaterialColor.a);
 }
 )";
 
@@ -144,7 +146,7 @@ float4 GreyscalePixel(float2 UV : TEXCOORD0, float3 Light : TEXCOORD1) : COLOR
 {
     float4 kBase = tex2D(BaseSampler, UV);
     float fGrey = dot(kBase.rgb * Light, float3(0.299, 0.587, 0.114));
-    return float4(fGrey, fGrey, fGrey, kBase.a);
+    return float4(fGrey, fGrey, fGrey, kBase.a * MaterialColor.a);
 }
 )";
 
@@ -167,7 +169,7 @@ float4 OutlineTransform(ModelVertex kIn) : POSITION
 
 float4 OutlinePixel() : COLOR
 {
-    return OutlineColor;
+    return float4(OutlineColor.rgb, OutlineColor.a * MaterialColor.a);
 }
 )";
 
@@ -202,7 +204,7 @@ float4 GlowPixel(float2 UV : TEXCOORD0, float Rim : TEXCOORD1) : COLOR
     float4 kBase = tex2D(BaseSampler, UV);
     float fRim = Rim * Rim;
     float3 kColor = 0.3 * kBase.rgb + (0.25 + 0.75 * fRim) * GlowColor.rgb;
-    return float4(kColor, GlowColor.a * (0.35 + 0.65 * fRim) * kBase.a);
+    return float4(kColor, GlowColor.a * (0.35 + 0.65 * fRim) * kBase.a * MaterialColor.a);
 }
 )";
 
@@ -217,7 +219,6 @@ constexpr const char kOutlinePass[] = "    pass OutLine\n"
                                       "        ZEnable = true;\n"
                                       "        ZFunc = LessEqual;\n"
                                       "        ZWriteEnable = true;\n"
-                                      "        AlphaBlendEnable = false;\n"
                                       "    }\n";
 constexpr const char kGlowPassStates[] = "        CullMode = CW;\n"
                                          "        ZEnable = true;\n"

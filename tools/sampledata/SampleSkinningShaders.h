@@ -14,9 +14,10 @@
 //   blended additively without writing depth;
 // - "FxSkinning_Greyscale", "FxNoSkinning_Greyscale": skinned and unskinned geometry, the lit
 //   base map in shades of grey.
-// The solid passes draw as the geometry's own properties say (alpha, depth, faces); the
-// outline and the glow set their own states. The colours and the width are attributes: a
-// geometry's extra data of the same name overrides them.
+// The passes draw as the geometry's own properties say (alpha, depth, faces), except that the
+// outline sets its faces and depth test and the glow its blending; the material's alpha fades
+// every pass. The colours and the width are attributes: a geometry's extra data of the same
+// name overrides them.
 
 #include <vector>
 

@@ -1,8 +1,9 @@
 // The skinning shaders of the sample data folder through the client's shader start-up on the
 // headless renderer: the factory answers every sample skinning shader, the defaults take the
 // outline names, a glow-mapped skinned mesh goes to the toon register while the toon switch is
-// on, and a bent, skinned capsule drawn by "FxSkinningBaseMapWithOutLine" matches the reviewed
-// reference picture "skinning" (ZORVIK_UPDATE_REFERENCES=1 rewrites it).
+// on, a bent, skinned capsule drawn by "FxSkinningBaseMapWithOutLine" matches the reviewed
+// reference picture "skinning" (ZORVIK_UPDATE_REFERENCES=1 rewrites it), every sample skinning
+// shader draws the capsule as its name says, and the material's alpha fades the outlined one.
 
 #include <gtest/gtest.h>
 
@@ -33,6 +34,8 @@
 #include "engine/core/scene/NiFrustumPlaneSet.h"
 #include "engine/core/scene/NiNode.h"
 #include "engine/core/scene/NiVisibleArray.h"
+#include "engine/core/texture/NiAlphaProperty.h"
+#include "engine/core/texture/NiMaterialProperty.h"
 #include "engine/core/texture/NiTexturingProperty.h"
 #include "engine/renderer/image/NiFullImageConverter.h"
 #include "engine/renderer/shader/NiD3DDefaultShader.h"
@@ -435,6 +438,42 @@ TEST_F(SkinningSampleShaders, EverySampleSkinningShaderDrawsTheCapsule) {
         EXPECT_NEAR(Pixel(ui)[1], Pixel(ui)[2], 1);
         EXPECT_NEAR(Pixel(ui)[0], 0.299 * Pixel(0)[0] + 0.587 * Pixel(0)[1] + 0.114 * Pixel(0)[2],
                     25);
+    }
+}
+
+} // namespace
+
+namespace {
+
+// A model fading in (its material half transparent, blended): the outlined shader's solid
+// pass and its outline both let half of the background through.
+TEST_F(SkinningSampleShaders, TheMaterialAlphaFadesTheShapeAndItsOutline) {
+    d3d9test::RgbaImage akImages[2];
+    for (int iFaded = 0; iFaded < 2; iFaded++) {
+        m_spRoot = new NiNode;
+        NiTriShape* pkShape = SkinnedCapsule(m_spRoot, 0.6f);
+        pkShape->AddExtraData("OutlineWidth", new NiFloatExtraData(0.04f));
+        if (iFaded) {
+            NiMaterialProperty* pkMaterial = new NiMaterialProperty;
+            pkMaterial->SetAlpha(0.5f);
+            pkShape->AttachPropertyRef(pkMaterial);
+            NiAlphaProperty* pkAlpha = new NiAlphaProperty;
+            pkAlpha->SetAlphaBlending(true);
+            pkShape->AttachPropertyRef(pkAlpha);
+        }
+        ASSERT_TRUE(NiShaderFactory::AttachShaderByNameToGeometry(
+            pkShape, kSkinningBaseMapWithOutLine, kSkinningShaderImplementation));
+        Light();
+        Draw(akImages[iFaded]);
+    }
+    const std::uint8_t aucBackground[3] = {140, 153, 178};
+    for (const std::uint32_t uiX : {47u, 55u, 77u}) {
+        SCOPED_TRACE(uiX);
+        const std::uint8_t* pucOpaque = akImages[0].At(uiX, 95);
+        const std::uint8_t* pucFaded = akImages[1].At(uiX, 95);
+        for (int i = 0; i < 3; i++) {
+            EXPECT_NEAR(pucFaded[i], (pucOpaque[i] + aucBackground[i]) / 2, 3) << i;
+        }
     }
 }
 
