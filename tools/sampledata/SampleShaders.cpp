@@ -1,5 +1,7 @@
 #include "tools/sampledata/SampleShaders.h"
 
+#include "tools/sampledata/SampleSkinningShaders.h"
+
 #include <filesystem>
 #include <fstream>
 #include <system_error>
@@ -322,10 +324,13 @@ constexpr const char kFlatEffectShader[] =
 } // namespace
 
 std::vector<SampleShaderFile> SampleShaderFiles() {
-    return {{"SampleFixed.NSF", kFixedShader},     {"SampleTinted.NSF", kTintedShader},
-            {"SampleLit.NSF", kLitShader},         {"SampleTint.vsh", kTintVertexProgram},
-            {"SampleTint.psh", kTintPixelProgram}, {"SampleLit.hlsl", kLitProgram},
-            {"SampleEffect.fx", kEffectShader},    {"SampleEffectFlat.fx", kFlatEffectShader}};
+    std::vector<SampleShaderFile> kFiles = {
+        {"SampleFixed.NSF", kFixedShader},     {"SampleTinted.NSF", kTintedShader},
+        {"SampleLit.NSF", kLitShader},         {"SampleTint.vsh", kTintVertexProgram},
+        {"SampleTint.psh", kTintPixelProgram}, {"SampleLit.hlsl", kLitProgram},
+        {"SampleEffect.fx", kEffectShader},    {"SampleEffectFlat.fx", kFlatEffectShader}};
+    AddSampleSkinningShaders(kFiles);
+    return kFiles;
 }
 
 bool WriteSampleShaders(const std::string& folder, std::string& error) {

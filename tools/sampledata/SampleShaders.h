@@ -21,6 +21,7 @@
 //   matrices;
 // - "SampleEffectFlat.fx": shader SampleEffectFlat (a technique without "shadername"), the
 //   colour attribute FlatColor alone.
+// The character skinning effect files follow (SampleSkinningShaders.h).
 
 #include <string>
 #include <vector>
