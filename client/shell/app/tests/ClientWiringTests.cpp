@@ -134,6 +134,7 @@ const std::map<std::string, std::string>& NotWired() {
         {"SetRouteFramework", "registered while the game framework runs"},
         {"SetBlockingCallObserver", "a measurement of the benchmarks and tests"},
         {"SetRandomSource", "the zone transfer's random source, replaced by tests"},
+        {"SetEnabled", "a model's skinning shader state switched on or off, no hook"},
     };
     return s_kNotWired;
 }
