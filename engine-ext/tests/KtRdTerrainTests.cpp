@@ -11,118 +11,13 @@
 #include "engine-ext/AseHeightReader.h"
 #include "engine-ext/KtRdTerrain.h"
 #include "engine-ext/tests/AseTestTexts.h"
-#include "engine/core/geometry/NiTriShape.h"
-#include "engine/core/geometry/NiTriShapeData.h"
-#include "engine/core/image/NiImageConverter.h"
-#include "engine/core/object/NiLibraryRegistry.h"
-#include "engine/renderer/image/NiFullImageConverter.h"
-#include "testkit/ImageFileWriter.h"
-#include "testkit/MessageBoxCapture.h"
-#include "testkit/TempFolder.h"
+#include "engine-ext/tests/TerrainTestFixture.h"
 
 namespace {
 
-struct LayerText {
-    float fStartX = 0, fStartY = 0, fWidth = 0, fHeight = 0;
-    std::string kBlend = "blend0.tga";
-};
+using namespace terrain_test;
 
-struct Grid {
-    std::uint32_t uiW = 3, uiH = 3, uiQw = 2, uiQh = 2;
-    std::string kVersion = "0.01";
-    std::string kHeightFile = "map.HTD";
-    float fQuad = 1.0f;
-    std::vector<LayerText> kLayers;
-};
-
-std::string U32(std::uint32_t v) {
-    return std::string(reinterpret_cast<const char*>(&v), 4);
-}
-
-std::string CountedFloats(std::uint32_t uiCount, const std::vector<float>& kValues) {
-    std::string kBytes = U32(uiCount);
-    kBytes.append(reinterpret_cast<const char*>(kValues.data()), kValues.size() * 4);
-    return kBytes;
-}
-
-class KtRdTerrainTest : public testing::Test {
-protected:
-    static void SetUpTestSuite() {
-        NiInit();
-        ms_spPrevious = NiImageConverter::GetInstance();
-        NiImageConverter::SetImageConverter(new NiFullImageConverter);
-    }
-    static void TearDownTestSuite() {
-        NiImageConverter::SetImageConverter(ms_spPrevious);
-        ms_spPrevious = nullptr;
-        NiShutdown();
-    }
-    void SetUp() override {
-        ASSERT_TRUE(m_kFolder.IsValid());
-        m_kTerrain.m_kPath.m_kBaseFolder = m_kFolder.Path() + "/";
-    }
-
-    // A square 24-bit blend image of one value everywhere.
-    void WriteBlend(const std::string& kName, std::uint16_t usSide, std::uint8_t ucValue) {
-        TgaWriteOptions kOptions;
-        kOptions.width = kOptions.height = usSide;
-        kOptions.pixels.assign(std::size_t(usSide) * usSide * 3, ucValue);
-        ASSERT_TRUE(m_kFolder.WriteFile(kName, WriteTga(kOptions)));
-    }
-
-    std::string Descriptor(const Grid& kGrid) {
-        std::string k = "#KTFILE : HeightMap\n#FILE_VER : " + kGrid.kVersion + "\n";
-        k += "#HeightFileName : " + kGrid.kHeightFile + "\n";
-        k += "#HEIGHTMAP_WIDTH : " + std::to_string(kGrid.uiW) + "\n";
-        k += "#HEIGHTMAP_HEIGHT : " + std::to_string(kGrid.uiH) + "\n";
-        k += "#OneBlockWidth : " + std::to_string(kGrid.fQuad) + "\n";
-        k += "#OneBlockHeight : " + std::to_string(kGrid.fQuad) + "\n";
-        k += "#QuadsWide : " + std::to_string(kGrid.uiQw) + "\n";
-        k += "#QuadsHigh : " + std::to_string(kGrid.uiQh) + "\n";
-        for (const LayerText& kLayer : kGrid.kLayers) {
-            k += "#Layer {\n #DiffuseFileName : d.tga\n #BlendFileName : " + kLayer.kBlend + "\n";
-            k += " #StartPos_X : " + std::to_string(kLayer.fStartX) + "\n";
-            k += " #StartPos_Y : " + std::to_string(kLayer.fStartY) + "\n";
-            k += " #Width : " + std::to_string(kLayer.fWidth) + "\n";
-            k += " #Height : " + std::to_string(kLayer.fHeight) + "\n";
-            k += " #UVScaleDiffuse : 4\n #UVScaleBlend : 1\n}\n";
-        }
-        return k;
-    }
-
-    // Writes the descriptor and (unless told not to) heights of kHeights, or 0 everywhere.
-    std::string Write(const Grid& kGrid, std::vector<float> kHeights = {}) {
-        if (kHeights.empty()) {
-            kHeights.assign(std::size_t(kGrid.uiW) * kGrid.uiH, 0.0f);
-        }
-        EXPECT_TRUE(m_kFolder.WriteFile(
-            kGrid.kHeightFile,
-            CountedFloats(static_cast<std::uint32_t>(kHeights.size()), kHeights)));
-        EXPECT_TRUE(m_kFolder.WriteFile("map.ini", Descriptor(kGrid)));
-        return m_kFolder.PathOf("map.ini");
-    }
-
-    static LayerText FullLayer(const Grid& kGrid, const char* pcBlend = "blend0.tga") {
-        LayerText kLayer;
-        kLayer.fWidth = float(kGrid.uiW);
-        kLayer.fHeight = float(kGrid.uiH);
-        kLayer.kBlend = pcBlend;
-        return kLayer;
-    }
-
-    std::vector<NiTriShape*> Shapes() const {
-        std::vector<NiTriShape*> kShapes;
-        for (std::uint32_t i = 0; i < m_kTerrain.m_spRootNode->GetChildCount(); i++) {
-            kShapes.push_back(static_cast<NiTriShape*>(m_kTerrain.m_spRootNode->GetAt(i)));
-        }
-        return kShapes;
-    }
-
-    static inline NiRefPtr<NiImageConverter> ms_spPrevious;
-    TempFolder m_kFolder;
-    MessageBoxCapture m_kBoxes;
-    KtRdTerrain m_kTerrain;
-};
+class KtRdTerrainTest : public TerrainFixture {};
 
 TEST_F(KtRdTerrainTest, DescriptorsRefused) {
     struct Case {
