@@ -731,8 +731,9 @@ bool KtRdTerrain::BuildDecalMesh(float fX, float fY, float fWidth, float fDepth,
         return false;
     }
     NiTriShapeData* pkData = static_cast<NiTriShapeData*>(pkMesh->GetModelData());
-    if (pkData->GetVertexCount() < lVertices || pkData->GetTriangleCount() < lTriangles ||
-        pkData->GetTextureSets() < 1 || !pkData->GetColors()) {
+    if (!NiDynamicCast<NiTriShapeDynamicData>(pkData) || pkData->GetVertexCount() < lVertices ||
+        pkData->GetTriangleCount() < lTriangles || pkData->GetTextureSets() < 1 ||
+        !pkData->GetColors()) {
         const auto usVertices = static_cast<std::uint16_t>(lVertices);
         const auto usTriangles = static_cast<std::uint16_t>(lTriangles);
         pkData = new NiTriShapeDynamicData(usVertices, new NiPoint3[usVertices], nullptr,
