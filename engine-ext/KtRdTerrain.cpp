@@ -117,17 +117,57 @@ std::uint32_t CKtTerrainLayer::CountTexelsAbove(float fLeft, float fTop, float f
     const std::int64_t c1 = TruncClamp(double(lBw) * fRight, -kLimit, kLimit);
     const std::int64_t r0 = TruncClamp(double(lBh) * fTop, -kLimit, kLimit);
     const std::int64_t r1 = TruncClamp(double(lBh) * fBottom, -kLimit, kLimit);
-    std::uint32_t uiCount = 0;
-    for (std::int64_t r = r0; r < r1; r++) {
-        const std::int64_t lRow = ((r % lBh) + lBh) % lBh;
-        for (std::int64_t c = c0; c < c1; c++) {
-            const std::int64_t lColumn = ((c % lBw) + lBw) % lBw;
-            if (m_pfBlendWeights[static_cast<std::size_t>(lRow * lBw + lColumn)] > fThreshold) {
-                uiCount++;
+    if (c0 >= c1 || r0 >= r1) {
+        return 0;
+    }
+    if (c1 - c0 <= lBw && r1 - r0 <= lBh) {
+        std::uint32_t uiCount = 0;
+        for (std::int64_t r = r0; r < r1; r++) {
+            const std::int64_t lRow = ((r % lBh) + lBh) % lBh;
+            for (std::int64_t c = c0; c < c1; c++) {
+                const std::int64_t lColumn = ((c % lBw) + lBw) % lBw;
+                if (m_pfBlendWeights[static_cast<std::size_t>(lRow * lBw + lColumn)] > fThreshold) {
+                    uiCount++;
+                }
             }
         }
+        return uiCount;
     }
-    return uiCount;
+    // A range longer than the map passes some texels more than once: each texel counts as
+    // often as the range passes it, found per row and column instead of per pass.
+    const auto Passes = [](std::int64_t lFrom, std::int64_t lTo, std::int64_t k, std::int64_t n) {
+        const auto FloorDiv = [](std::int64_t a, std::int64_t b) {
+            return a >= 0 ? a / b : -((-a + b - 1) / b);
+        };
+        return FloorDiv(lTo - 1 - k, n) - FloorDiv(lFrom - 1 - k, n);
+    };
+    std::uint64_t ulCount = 0;
+    for (std::int64_t lRow = 0; lRow < lBh; lRow++) {
+        const std::int64_t lRowPasses = Passes(r0, r1, lRow, lBh);
+        if (lRowPasses == 0) {
+            continue;
+        }
+        std::uint64_t ulRow = 0;
+        for (std::int64_t lColumn = 0; lColumn < lBw; lColumn++) {
+            const std::int64_t lColumnPasses = Passes(c0, c1, lColumn, lBw);
+            if (lColumnPasses != 0 &&
+                m_pfBlendWeights[static_cast<std::size_t>(lRow * lBw + lColumn)] > fThreshold) {
+                ulRow += static_cast<std::uint64_t>(lColumnPasses);
+            }
+        }
+        // Each factor is below 2^41: a product past 2^32 saturates before it could wrap.
+        if (ulRow == 0) {
+            continue;
+        }
+        if (ulRow > 0xFFFFFFFFu || static_cast<std::uint64_t>(lRowPasses) > 0xFFFFFFFFu) {
+            return 0xFFFFFFFFu;
+        }
+        ulCount += ulRow * static_cast<std::uint64_t>(lRowPasses);
+        if (ulCount >= 0xFFFFFFFFu) {
+            return 0xFFFFFFFFu;
+        }
+    }
+    return static_cast<std::uint32_t>(ulCount);
 }
 
 NiRefPtr<NiSourceTexture> LoadFirstLayerBlendMap(const char* pcPath,

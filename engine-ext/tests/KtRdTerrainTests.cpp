@@ -411,4 +411,39 @@ TEST_F(KtRdTerrainTest, TextureSetsShaderMapsAndRootAlpha) {
               NiTexturingProperty::FILTER_BILERP_MIPNEAREST);
 }
 
+// Ranges in blend-texture units wrap round the map; one many times the map's size counts each
+// texel as often as it passes it.
+TEST(CKtTerrainLayerTest, CountTexelsAboveWrapsRoundTheMap) {
+    CKtTerrainLayer kLayer;
+    kLayer.m_uiBlendWidth = 2;
+    kLayer.m_uiBlendHeight = 2;
+    kLayer.m_pfBlendWeights = std::make_unique<float[]>(4);
+    const float afWeights[4] = {255.0f, 0.0f, 1.0f, 2.0f}; // row 0, then row 1
+    std::copy(afWeights, afWeights + 4, kLayer.m_pfBlendWeights.get());
+    // Brute force over every pass.
+    const auto Expected = [&](float l, float t, float r, float b, float fThreshold) {
+        std::uint64_t ul = 0;
+        for (auto y = static_cast<std::int64_t>(2 * t); y < static_cast<std::int64_t>(2 * b); y++) {
+            for (auto x = static_cast<std::int64_t>(2 * l); x < static_cast<std::int64_t>(2 * r);
+                 x++) {
+                ul += afWeights[((y % 2 + 2) % 2) * 2 + (x % 2 + 2) % 2] > fThreshold;
+            }
+        }
+        return ul;
+    };
+    struct Case {
+        float l, t, r, b;
+    };
+    const Case kCases[] = {{0, 0, 0.5f, 0.5f},    {0, 0, 1, 1},          {0, 0, 1.5f, 0.5f},
+                           {-1.5f, -0.5f, 2, 2},  {0.5f, 0.5f, 0.5f, 1}, {3, 3, 9, 4},
+                           {-7.25f, 0, 4.75f, 1}, {1, 1, 0, 0}};
+    for (const Case& k : kCases) {
+        EXPECT_EQ(kLayer.CountTexelsAbove(k.l, k.t, k.r, k.b, 1.0f),
+                  Expected(k.l, k.t, k.r, k.b, 1.0f))
+            << k.l << " " << k.t << " " << k.r << " " << k.b;
+    }
+    EXPECT_EQ(kLayer.CountTexelsAbove(0.0f, 0.0f, 1e6f, 0.5f, 1.0f), 1000000u);
+    EXPECT_EQ(kLayer.CountTexelsAbove(0.0f, 0.0f, 1e30f, 1e30f, 1.0f), 0xFFFFFFFFu);
+}
+
 } // namespace
