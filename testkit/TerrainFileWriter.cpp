@@ -77,3 +77,12 @@ std::string WriteTerrainFlatBlendImage(std::uint16_t side, std::uint8_t weight) 
         return TerrainBlendTexel{weight, weight};
     });
 }
+
+std::string WriteTerrainFuzzInput(const std::vector<std::string>& files) {
+    std::string out;
+    for (const std::string& file : files) {
+        out += WriteTerrainHeights(static_cast<std::uint32_t>(file.size()), {});
+        out += file;
+    }
+    return out;
+}

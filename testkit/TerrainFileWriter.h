@@ -60,3 +60,13 @@ std::string WriteTerrainBlendImage(std::uint16_t width, std::uint16_t height,
 // WriteTerrainFlatBlendImage
 //   A square blend image of one weight (and value) everywhere.
 std::string WriteTerrainFlatBlendImage(std::uint16_t side, std::uint8_t weight);
+
+// The files of one terrain fuzz input, in this order: the descriptor, ".HTD" heights, their
+// offsets, ".ASE" heights and three images (first and second blend image, vertex colours).
+inline constexpr const char* kTerrainFuzzFileNames[] = {
+    "map.ini", "map.HTD", "map.HTDG", "map.ASE", "blend0.tga", "blend1.tga", "colors.tga"};
+
+// WriteTerrainFuzzInput
+//   The files in the order above as one input: each a u32 length (little-endian) and its
+//   bytes; a file left out (fewer files given) is absent.
+std::string WriteTerrainFuzzInput(const std::vector<std::string>& files);
