@@ -116,8 +116,7 @@ bool WriteSampleTerrain(const std::string& folder, std::string& error) {
     return WriteBytes(out / "Village01.ini", WriteTerrainDescriptor(text), error) &&
            WriteBytes(out / "Village01.HTD", WriteTerrainHeights(count, heights), error) &&
            WriteBytes(out / "Village01.HTDG", WriteTerrainHeights(count, offsets), error) &&
-           WriteBytes(out / "GrassBlend.tga", WriteTerrainFlatBlendImage(kBlendSide / 4, 255),
-                      error) &&
+           WriteBytes(out / "GrassBlend.tga", WriteTerrainFlatBlendImage(kBlendSide, 255), error) &&
            WriteBytes(out / "RoadBlend.tga", road, error) &&
            WriteBytes(out / "Grass.tga", ColourTexture(70, 140, 50), error) &&
            WriteBytes(out / "Dirt.tga", ColourTexture(150, 115, 70), error);

@@ -5,7 +5,8 @@
 // - "Village01.HTD" and "Village01.HTDG": 65 x 65 heights of rolling ground (samples 4 apart,
 //   256 x 256 in all) and small offsets;
 // - two layers over the whole grid, in 4 x 4 tiles of 16 x 16 quads: grass ("Grass.tga",
-//   its blend image "GrassBlend.tga" of which only the size counts) and a dirt road
+//   its blend image "GrassBlend.tga" of which only the size counts, 128 x 128 like the road's,
+//   so that every quad has its blend texels) and a dirt road
 //   ("Dirt.tga", blend image "RoadBlend.tga") winding north through the test server's arrival
 //   point (100, 0), opaque in its middle (hiding the grass there) and fading at its sides.
 // Every file is made by the project's terrain and TGA writers (testkit).
