@@ -627,7 +627,7 @@ bool KtRdTerrain::BuildBlockGeometry(CKtBlockObject& kBlock) {
             }
         }
     }
-    // The shape counts vertices and triangles in 16 bits.
+    // The shape counts vertices and triangles in 16 bits: a larger block makes no shape.
     const std::size_t uiTriangles = kIndices.size() / 3;
     if (kSamples.empty() || kSamples.size() > 0xFFFF || uiTriangles > 0xFFFF) {
         return false;

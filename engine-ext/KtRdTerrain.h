@@ -101,7 +101,9 @@ public:
 
     // BuildTiles / BuildTileLayers / BuildBlockGeometry
     //   The tile array with each tile's layers; the block objects with their shapes; the
-    //   shape of one block (false when none of its quads shows).
+    //   shape of one block (false when none of its quads shows, or when it would hold more
+    //   than 65,535 vertices or triangles: a shape counts both in 16 bits, so a block of
+    //   more than 32,767 visible quads makes no shape).
     void BuildTiles();
     void BuildTileLayers();
     bool BuildBlockGeometry(CKtBlockObject& kBlock);

@@ -446,4 +446,26 @@ TEST(CKtTerrainLayerTest, CountTexelsAboveWrapsRoundTheMap) {
     EXPECT_EQ(kLayer.CountTexelsAbove(0.0f, 0.0f, 1e30f, 1e30f, 1.0f), 0xFFFFFFFFu);
 }
 
+// A shape counts its vertices and triangles in 16 bits: a block of more than 65,535 triangles
+// (here a tile of 182 x 182 quads, 66,248 triangles) makes no shape, one just below it does.
+TEST_F(KtRdTerrainTest, BlocksOverSixteenBitCountsMakeNoShape) {
+    struct Case {
+        std::uint32_t uiQuads;
+        bool bShape;
+    };
+    const Case kCases[] = {{181, true}, {182, false}};
+    WriteBlend("blend0.tga", 256, 0);
+    for (const Case& kCase : kCases) {
+        Grid kGrid;
+        kGrid.uiW = kGrid.uiH = kCase.uiQuads + 1;
+        kGrid.uiQw = kGrid.uiQh = kCase.uiQuads;
+        kGrid.kLayers = {FullLayer(kGrid)};
+        KtRdTerrain kTerrain;
+        kTerrain.m_kPath.m_kBaseFolder = m_kFolder.Path() + "/";
+        ASSERT_TRUE(kTerrain.Load(Write(kGrid).c_str())) << kCase.uiQuads;
+        EXPECT_EQ(kTerrain.m_spRootNode->GetChildCount(), kCase.bShape ? 1u : 0u) << kCase.uiQuads;
+        EXPECT_EQ(kTerrain.m_pkTiles[0].m_kBlocks.at(0)->m_pkGeometry != nullptr, kCase.bShape);
+    }
+}
+
 } // namespace
