@@ -9,6 +9,7 @@
 
 #include "engine-ext/GroundDecal.h"
 #include "engine-ext/tests/TerrainTestFixture.h"
+#include "engine/collision/NiCollisionData.h"
 #include "engine/core/geometry/NiTriShapeDynamicData.h"
 
 namespace {
@@ -152,11 +153,18 @@ TEST_F(GroundDecalTest, ThreeGeometriesOnAFreshNodeMakeFourMeshes) {
     EXPECT_EQ(DataOf(m_spOutput->GetAt(3))->GetActiveTriangleCount(), 50u);
 }
 
+// Only USE_OBB collidees give triangles: a square tested by its triangles (USE_TRI) under the
+// decal adds nothing.
 TEST_F(GroundDecalTest, NothingWithoutAnOutputNodeAndNoPatchWithoutATerrain) {
     AddSquare(3.0f, 3.0f, 5.0f, 5.0f, NiPoint3::ZERO);
+    NiTriShape* pkTriangles = AddSquare(3.0f, 3.0f, 5.0f, 5.0f, NiPoint3(0.0f, 0.0f, 0.2f));
+    NiCollisionData* pkData = new NiCollisionData(pkTriangles);
+    pkData->SetPropagationMode(NiCollisionData::PROPAGATE_NEVER);
+    pkData->SetCollisionMode(NiCollisionData::USE_TRI);
     BuildDecal(false);
     EXPECT_FALSE(m_kDecal.TestAt(0.0f, nullptr, NiPoint3(4.0f, 4.0f, 0.0f)));
     ASSERT_TRUE(m_kDecal.TestAt(0.0f, m_spOutput, NiPoint3(4.0f, 4.0f, 0.0f)));
+    EXPECT_EQ(m_kDecal.m_uiGeometryCount, 1u);
     ASSERT_EQ(m_spOutput->GetChildCount(), 2u);
     EXPECT_EQ(DataOf(m_spOutput->GetAt(0))->GetActiveTriangleCount(), 2u);
     EXPECT_EQ(DataOf(m_spOutput->GetAt(1))->GetActiveTriangleCount(), 0u);
