@@ -10,8 +10,10 @@
 #include "engine-ext/AseHeightReader.h"
 #include "engine-ext/TextTreeParser.h"
 #include "engine/core/geometry/NiTriShape.h"
+#include "engine/core/geometry/NiTriShapeDynamicData.h"
 #include "engine/core/image/NiImageConverter.h"
 #include "engine/core/image/NiPixelFormat.h"
+#include "engine/core/math/NiBound.h"
 #include "engine/core/math/NiColor.h"
 #include "engine/core/math/NiPoint2.h"
 #include "engine/core/texture/NiAlphaProperty.h"
@@ -115,17 +117,57 @@ std::uint32_t CKtTerrainLayer::CountTexelsAbove(float fLeft, float fTop, float f
     const std::int64_t c1 = TruncClamp(double(lBw) * fRight, -kLimit, kLimit);
     const std::int64_t r0 = TruncClamp(double(lBh) * fTop, -kLimit, kLimit);
     const std::int64_t r1 = TruncClamp(double(lBh) * fBottom, -kLimit, kLimit);
-    std::uint32_t uiCount = 0;
-    for (std::int64_t r = r0; r < r1; r++) {
-        const std::int64_t lRow = ((r % lBh) + lBh) % lBh;
-        for (std::int64_t c = c0; c < c1; c++) {
-            const std::int64_t lColumn = ((c % lBw) + lBw) % lBw;
-            if (m_pfBlendWeights[static_cast<std::size_t>(lRow * lBw + lColumn)] > fThreshold) {
-                uiCount++;
+    if (c0 >= c1 || r0 >= r1) {
+        return 0;
+    }
+    if (c1 - c0 <= lBw && r1 - r0 <= lBh) {
+        std::uint32_t uiCount = 0;
+        for (std::int64_t r = r0; r < r1; r++) {
+            const std::int64_t lRow = ((r % lBh) + lBh) % lBh;
+            for (std::int64_t c = c0; c < c1; c++) {
+                const std::int64_t lColumn = ((c % lBw) + lBw) % lBw;
+                if (m_pfBlendWeights[static_cast<std::size_t>(lRow * lBw + lColumn)] > fThreshold) {
+                    uiCount++;
+                }
             }
         }
+        return uiCount;
     }
-    return uiCount;
+    // A range longer than the map passes some texels more than once: each texel counts as
+    // often as the range passes it, found per row and column instead of per pass.
+    const auto Passes = [](std::int64_t lFrom, std::int64_t lTo, std::int64_t k, std::int64_t n) {
+        const auto FloorDiv = [](std::int64_t a, std::int64_t b) {
+            return a >= 0 ? a / b : -((-a + b - 1) / b);
+        };
+        return FloorDiv(lTo - 1 - k, n) - FloorDiv(lFrom - 1 - k, n);
+    };
+    std::uint64_t ulCount = 0;
+    for (std::int64_t lRow = 0; lRow < lBh; lRow++) {
+        const std::int64_t lRowPasses = Passes(r0, r1, lRow, lBh);
+        if (lRowPasses == 0) {
+            continue;
+        }
+        std::uint64_t ulRow = 0;
+        for (std::int64_t lColumn = 0; lColumn < lBw; lColumn++) {
+            const std::int64_t lColumnPasses = Passes(c0, c1, lColumn, lBw);
+            if (lColumnPasses != 0 &&
+                m_pfBlendWeights[static_cast<std::size_t>(lRow * lBw + lColumn)] > fThreshold) {
+                ulRow += static_cast<std::uint64_t>(lColumnPasses);
+            }
+        }
+        // Each factor is below 2^41: a product past 2^32 saturates before it could wrap.
+        if (ulRow == 0) {
+            continue;
+        }
+        if (ulRow > 0xFFFFFFFFu || static_cast<std::uint64_t>(lRowPasses) > 0xFFFFFFFFu) {
+            return 0xFFFFFFFFu;
+        }
+        ulCount += ulRow * static_cast<std::uint64_t>(lRowPasses);
+        if (ulCount >= 0xFFFFFFFFu) {
+            return 0xFFFFFFFFu;
+        }
+    }
+    return static_cast<std::uint32_t>(ulCount);
 }
 
 NiRefPtr<NiSourceTexture> LoadFirstLayerBlendMap(const char* pcPath,
@@ -585,7 +627,7 @@ bool KtRdTerrain::BuildBlockGeometry(CKtBlockObject& kBlock) {
             }
         }
     }
-    // The shape counts vertices and triangles in 16 bits.
+    // The shape counts vertices and triangles in 16 bits: a larger block makes no shape.
     const std::size_t uiTriangles = kIndices.size() / 3;
     if (kSamples.empty() || kSamples.size() > 0xFFFF || uiTriangles > 0xFFFF) {
         return false;
@@ -691,5 +733,91 @@ bool KtRdTerrain::GetGroundPoint(float fX, float fY, NiPoint3& kPoint, NiPoint3*
         return false;
     }
     kPoint = NiPoint3(fX, fY, fHeight);
+    return true;
+}
+
+bool KtRdTerrain::BuildDecalMesh(float fX, float fY, float fWidth, float fDepth,
+                                 NiTriShape* pkMesh) {
+    if (!m_spRootNode || !m_pfHeights || !pkMesh ||
+        !NiDynamicCast<NiTriShapeData>(pkMesh->GetModelData())) {
+        return false;
+    }
+    const float cx = float(m_uiLastColumn);
+    const float cy = float(m_uiLastRow);
+    float fX0 = fX - fWidth / 2.0f;
+    float fX1 = fX + fWidth / 2.0f;
+    float fY0 = fY - fDepth / 2.0f;
+    float fY1 = fY + fDepth / 2.0f;
+    if (!(fX0 < cx * m_fQuadWidth) || !(fY0 < cy * m_fQuadHeight) || !(fX1 > 0.0f) ||
+        !(fY1 > 0.0f)) {
+        return false;
+    }
+    fX0 = std::max(fX0, 0.0f);
+    fY0 = std::max(fY0, 0.0f);
+    fX1 = std::min(fX1, (cx - 1.0f) * m_fQuadWidth);
+    fY1 = std::min(fY1, (cy - 1.0f) * m_fQuadHeight);
+    // Every cell index stays within the grid's last full cell, whatever the rounding.
+    const std::int64_t lLastI = std::int64_t(m_uiLastColumn) - 1;
+    const std::int64_t lLastJ = std::int64_t(m_uiLastRow) - 1;
+    const std::int64_t i0 = TruncClamp(fX0 / m_fQuadWidth, 0, lLastI);
+    const std::int64_t j0 = TruncClamp(fY0 / m_fQuadHeight, 0, lLastJ);
+    const std::int64_t i1 = std::max(TruncClamp(fX1 / m_fQuadWidth, 0, lLastI), i0);
+    const std::int64_t j1 = std::max(TruncClamp(fY1 / m_fQuadHeight, 0, lLastJ), j0);
+    const std::int64_t lColumns = i1 - i0 + 2;
+    const std::int64_t lRows = j1 - j0 + 2;
+    const std::int64_t lVertices = lColumns * lRows;
+    const std::int64_t lTriangles = 2 * (i1 - i0 + 1) * (j1 - j0 + 1);
+    if (lVertices > 0xFFFF || lTriangles > 0xFFFF) {
+        return false;
+    }
+    NiTriShapeData* pkData = static_cast<NiTriShapeData*>(pkMesh->GetModelData());
+    if (!NiDynamicCast<NiTriShapeDynamicData>(pkData) || pkData->GetVertexCount() < lVertices ||
+        pkData->GetTriangleCount() < lTriangles || pkData->GetTextureSets() < 1 ||
+        !pkData->GetColors()) {
+        const auto usVertices = static_cast<std::uint16_t>(lVertices);
+        const auto usTriangles = static_cast<std::uint16_t>(lTriangles);
+        pkData = new NiTriShapeDynamicData(usVertices, new NiPoint3[usVertices], nullptr,
+                                           new NiColorRGBA[usVertices], new NiPoint2[usVertices], 1,
+                                           0, usTriangles,
+                                           new std::uint16_t[std::size_t(usTriangles) * 3], 0, 0);
+        pkMesh->SetModelData(pkData);
+    }
+    NiPoint3* pkPositions = pkData->GetVertices();
+    NiPoint2* pkUVs = pkData->GetTextures();
+    NiColorRGBA* pkColors = pkData->GetColors();
+    for (std::int64_t j = j0; j <= j1 + 1; j++) {
+        for (std::int64_t i = i0; i <= i1 + 1; i++) {
+            const std::size_t k = std::size_t((j - j0) * lColumns + (i - i0));
+            const float fPx = float(i) * m_fQuadWidth;
+            const float fPy = float(j) * m_fQuadHeight;
+            pkPositions[k] =
+                NiPoint3(fPx, fPy, m_pfHeights[static_cast<std::size_t>(j * m_uiWidth + i)]);
+            pkUVs[k] = NiPoint2((fPx - fX) / fWidth + 0.5f, (fPy - fY) / fDepth + 0.5f);
+            pkColors[k] = NiColorRGBA(1.0f, 1.0f, 1.0f, 1.0f);
+        }
+    }
+    std::uint16_t* pusList = pkData->GetTriList();
+    std::size_t uiNext = 0;
+    for (std::int64_t j = j0; j <= j1; j++) {
+        for (std::int64_t i = i0; i <= i1; i++) {
+            const auto Corner = [&](std::int64_t di, std::int64_t dj) {
+                return static_cast<std::uint16_t>((j + dj - j0) * lColumns + (i + di - i0));
+            };
+            const std::uint16_t k0 = Corner(0, 0), k1 = Corner(1, 0), k2 = Corner(0, 1),
+                                k3 = Corner(1, 1);
+            const std::uint16_t ausEven[6] = {k0, k1, k2, k2, k1, k3};
+            const std::uint16_t ausOdd[6] = {k0, k1, k3, k0, k3, k2};
+            const std::uint16_t* pusCorners = ((i + j) % 2 == 0) ? ausEven : ausOdd;
+            std::copy(pusCorners, pusCorners + 6, pusList + uiNext);
+            uiNext += 6;
+        }
+    }
+    pkData->SetActiveTriangleCount(static_cast<std::uint16_t>(lTriangles));
+    pkData->SetActiveVertexCount(static_cast<std::uint16_t>(lVertices));
+    pkData->MarkAsChanged(NiGeometryData::DIRTY_MASK);
+    NiBound kBound;
+    kBound.ComputeFromData(static_cast<int>(lVertices), pkPositions);
+    pkData->SetBound(kBound);
+    pkMesh->Update(0.0f, true);
     return true;
 }

@@ -101,7 +101,9 @@ public:
 
     // BuildTiles / BuildTileLayers / BuildBlockGeometry
     //   The tile array with each tile's layers; the block objects with their shapes; the
-    //   shape of one block (false when none of its quads shows).
+    //   shape of one block (false when none of its quads shows, or when it would hold more
+    //   than 65,535 vertices or triangles: a shape counts both in 16 bits, so a block of
+    //   more than 32,767 visible quads makes no shape).
     void BuildTiles();
     void BuildTileLayers();
     bool BuildBlockGeometry(CKtBlockObject& kBlock);
@@ -114,6 +116,14 @@ public:
     // GetGroundPoint
     //   GetHeight, giving the point (x, y, height).
     bool GetGroundPoint(float fX, float fY, NiPoint3& kPoint, NiPoint3* pkNormal) const;
+
+    // BuildDecalMesh
+    //   Fills pkMesh with the grid patch under the rectangle of fWidth x fDepth around (x, y),
+    //   clipped to the last full cell, split along the mesh's diagonals, its texture
+    //   coordinates 0.5, 0.5 at the centre and 0 and 1 at the rectangle's edges. False before
+    //   Load, without tri-shape data, for a rectangle off the grid, or for a patch over 65,535
+    //   vertices or triangles (the shape's counts are 16 bits).
+    bool BuildDecalMesh(float fX, float fY, float fWidth, float fDepth, NiTriShape* pkMesh);
 
     ResourcePath m_kPath;
     NiRefPtr<NiNode> m_spRootNode;

@@ -11,118 +11,15 @@
 #include "engine-ext/AseHeightReader.h"
 #include "engine-ext/KtRdTerrain.h"
 #include "engine-ext/tests/AseTestTexts.h"
-#include "engine/core/geometry/NiTriShape.h"
-#include "engine/core/geometry/NiTriShapeData.h"
-#include "engine/core/image/NiImageConverter.h"
-#include "engine/core/object/NiLibraryRegistry.h"
-#include "engine/renderer/image/NiFullImageConverter.h"
-#include "testkit/ImageFileWriter.h"
-#include "testkit/MessageBoxCapture.h"
-#include "testkit/TempFolder.h"
+#include "engine-ext/tests/TerrainTestFixture.h"
+#include "engine/core/texture/NiAlphaProperty.h"
+#include "engine/core/texture/NiTexturingProperty.h"
 
 namespace {
 
-struct LayerText {
-    float fStartX = 0, fStartY = 0, fWidth = 0, fHeight = 0;
-    std::string kBlend = "blend0.tga";
-};
+using namespace terrain_test;
 
-struct Grid {
-    std::uint32_t uiW = 3, uiH = 3, uiQw = 2, uiQh = 2;
-    std::string kVersion = "0.01";
-    std::string kHeightFile = "map.HTD";
-    float fQuad = 1.0f;
-    std::vector<LayerText> kLayers;
-};
-
-std::string U32(std::uint32_t v) {
-    return std::string(reinterpret_cast<const char*>(&v), 4);
-}
-
-std::string CountedFloats(std::uint32_t uiCount, const std::vector<float>& kValues) {
-    std::string kBytes = U32(uiCount);
-    kBytes.append(reinterpret_cast<const char*>(kValues.data()), kValues.size() * 4);
-    return kBytes;
-}
-
-class KtRdTerrainTest : public testing::Test {
-protected:
-    static void SetUpTestSuite() {
-        NiInit();
-        ms_spPrevious = NiImageConverter::GetInstance();
-        NiImageConverter::SetImageConverter(new NiFullImageConverter);
-    }
-    static void TearDownTestSuite() {
-        NiImageConverter::SetImageConverter(ms_spPrevious);
-        ms_spPrevious = nullptr;
-        NiShutdown();
-    }
-    void SetUp() override {
-        ASSERT_TRUE(m_kFolder.IsValid());
-        m_kTerrain.m_kPath.m_kBaseFolder = m_kFolder.Path() + "/";
-    }
-
-    // A square 24-bit blend image of one value everywhere.
-    void WriteBlend(const std::string& kName, std::uint16_t usSide, std::uint8_t ucValue) {
-        TgaWriteOptions kOptions;
-        kOptions.width = kOptions.height = usSide;
-        kOptions.pixels.assign(std::size_t(usSide) * usSide * 3, ucValue);
-        ASSERT_TRUE(m_kFolder.WriteFile(kName, WriteTga(kOptions)));
-    }
-
-    std::string Descriptor(const Grid& kGrid) {
-        std::string k = "#KTFILE : HeightMap\n#FILE_VER : " + kGrid.kVersion + "\n";
-        k += "#HeightFileName : " + kGrid.kHeightFile + "\n";
-        k += "#HEIGHTMAP_WIDTH : " + std::to_string(kGrid.uiW) + "\n";
-        k += "#HEIGHTMAP_HEIGHT : " + std::to_string(kGrid.uiH) + "\n";
-        k += "#OneBlockWidth : " + std::to_string(kGrid.fQuad) + "\n";
-        k += "#OneBlockHeight : " + std::to_string(kGrid.fQuad) + "\n";
-        k += "#QuadsWide : " + std::to_string(kGrid.uiQw) + "\n";
-        k += "#QuadsHigh : " + std::to_string(kGrid.uiQh) + "\n";
-        for (const LayerText& kLayer : kGrid.kLayers) {
-            k += "#Layer {\n #DiffuseFileName : d.tga\n #BlendFileName : " + kLayer.kBlend + "\n";
-            k += " #StartPos_X : " + std::to_string(kLayer.fStartX) + "\n";
-            k += " #StartPos_Y : " + std::to_string(kLayer.fStartY) + "\n";
-            k += " #Width : " + std::to_string(kLayer.fWidth) + "\n";
-            k += " #Height : " + std::to_string(kLayer.fHeight) + "\n";
-            k += " #UVScaleDiffuse : 4\n #UVScaleBlend : 1\n}\n";
-        }
-        return k;
-    }
-
-    // Writes the descriptor and (unless told not to) heights of kHeights, or 0 everywhere.
-    std::string Write(const Grid& kGrid, std::vector<float> kHeights = {}) {
-        if (kHeights.empty()) {
-            kHeights.assign(std::size_t(kGrid.uiW) * kGrid.uiH, 0.0f);
-        }
-        EXPECT_TRUE(m_kFolder.WriteFile(
-            kGrid.kHeightFile,
-            CountedFloats(static_cast<std::uint32_t>(kHeights.size()), kHeights)));
-        EXPECT_TRUE(m_kFolder.WriteFile("map.ini", Descriptor(kGrid)));
-        return m_kFolder.PathOf("map.ini");
-    }
-
-    static LayerText FullLayer(const Grid& kGrid, const char* pcBlend = "blend0.tga") {
-        LayerText kLayer;
-        kLayer.fWidth = float(kGrid.uiW);
-        kLayer.fHeight = float(kGrid.uiH);
-        kLayer.kBlend = pcBlend;
-        return kLayer;
-    }
-
-    std::vector<NiTriShape*> Shapes() const {
-        std::vector<NiTriShape*> kShapes;
-        for (std::uint32_t i = 0; i < m_kTerrain.m_spRootNode->GetChildCount(); i++) {
-            kShapes.push_back(static_cast<NiTriShape*>(m_kTerrain.m_spRootNode->GetAt(i)));
-        }
-        return kShapes;
-    }
-
-    static inline NiRefPtr<NiImageConverter> ms_spPrevious;
-    TempFolder m_kFolder;
-    MessageBoxCapture m_kBoxes;
-    KtRdTerrain m_kTerrain;
-};
+class KtRdTerrainTest : public TerrainFixture {};
 
 TEST_F(KtRdTerrainTest, DescriptorsRefused) {
     struct Case {
@@ -147,6 +44,10 @@ TEST_F(KtRdTerrainTest, DescriptorsRefused) {
     kCases[5].kGrid.uiQh = 256;
     kCases[6] = {"other extension", {}};
     kCases[6].kGrid.kHeightFile = "map.htd";
+    kCases.push_back({"height below 2", {}});
+    kCases.back().kGrid.uiH = 1;
+    kCases.push_back({"negative sample spacing", {}});
+    kCases.back().kGrid.fQuad = -1.0f;
     for (const Case& kCase : kCases) {
         KtRdTerrain kTerrain;
         kTerrain.m_kPath.m_kBaseFolder = m_kFolder.Path() + "/";
@@ -369,6 +270,202 @@ TEST_F(KtRdTerrainTest, KeysWithoutValueAndEarlyLayerKeysIgnored) {
     ASSERT_TRUE(m_kTerrain.LoadData(m_kFolder.PathOf("map.ini").c_str()));
     EXPECT_EQ(m_kTerrain.m_uiQuadsWide, 2u);
     EXPECT_TRUE(m_kTerrain.m_kLayers.empty());
+}
+
+TEST_F(KtRdTerrainTest, VersionAsTheVeryLastWordLoads) {
+    Grid kGrid;
+    Write(kGrid);
+    ASSERT_TRUE(m_kFolder.WriteFile("map.ini", Descriptor(kGrid) + "#FILE_VER : 0.01"));
+    EXPECT_TRUE(m_kTerrain.LoadData(m_kFolder.PathOf("map.ini").c_str()));
+}
+
+TEST_F(KtRdTerrainTest, AseHeightsShorterThanTheGridLeaveZeros) {
+    Grid kGrid;
+    kGrid.uiW = kGrid.uiH = 4;
+    kGrid.uiQw = kGrid.uiQh = 3;
+    kGrid.kHeightFile = "map.ASE";
+    ASSERT_TRUE(m_kFolder.WriteFile("map.ini", Descriptor(kGrid)));
+    ASSERT_TRUE(m_kFolder.WriteFile("map.ASE", ase_test::kGrid3x3));
+    ASSERT_TRUE(m_kTerrain.LoadData(m_kFolder.PathOf("map.ini").c_str()));
+    AseHeightReader kReader;
+    ASSERT_TRUE(kReader.Load(m_kFolder.PathOf("map.ASE").c_str()));
+    ASSERT_EQ(kReader.m_uiCount, 9u);
+    for (std::size_t i = 0; i < 16; i++) {
+        EXPECT_EQ(m_kTerrain.m_pfBaseHeights[i], i < 9 ? kReader.m_pfHeights[i] : 0.0f) << i;
+    }
+}
+
+TEST_F(KtRdTerrainTest, BlendImageNotOf24BitsMakesNoShapes) {
+    Grid kGrid;
+    kGrid.kLayers = {FullLayer(kGrid), FullLayer(kGrid, "blend1.tga")};
+    kGrid.kLayers[0].fStartX = 100; // no shape of its own
+    WriteBlend("blend0.tga", 2, 0);
+    TgaWriteOptions kOptions;
+    kOptions.width = kOptions.height = 2;
+    kOptions.depth = 32;
+    kOptions.descriptor = 0x28;
+    kOptions.pixels.assign(16, 255);
+    ASSERT_TRUE(m_kFolder.WriteFile("blend1.tga", WriteTga(kOptions)));
+    ASSERT_TRUE(m_kTerrain.Load(Write(kGrid).c_str()));
+    EXPECT_EQ(m_kTerrain.m_kLayers[1].m_pfBlendWeights, nullptr);
+    EXPECT_EQ(m_kTerrain.m_spRootNode->GetChildCount(), 0u);
+    EXPECT_TRUE(m_kBoxes.Calls().empty());
+}
+
+// The vertex-colour image: column c and image row H - 1 - r colour sample (c, r); an image of
+// another size than the grid is not used.
+TEST_F(KtRdTerrainTest, VertexColoursFromTheFlippedImageRow) {
+    struct Case {
+        const char* pcName;
+        std::uint16_t usSide;
+        bool bColoured;
+    };
+    const Case kCases[] = {{"W x H texels", 3, true}, {"another size", 4, false}};
+    for (const Case& kCase : kCases) {
+        Grid kGrid;
+        kGrid.kVertexColors = "colors.tga";
+        kGrid.kLayers = {FullLayer(kGrid)};
+        WriteBlend("blend0.tga", 4, 0);
+        TgaWriteOptions kOptions;
+        kOptions.width = kOptions.height = kCase.usSide;
+        for (std::uint32_t y = 0; y < kCase.usSide; y++) {
+            for (std::uint32_t x = 0; x < kCase.usSide; x++) {
+                // Stored blue, green, red.
+                kOptions.pixels.push_back(200);
+                kOptions.pixels.push_back(static_cast<std::uint8_t>(100 + y));
+                kOptions.pixels.push_back(static_cast<std::uint8_t>(10 * x + 50 * y));
+            }
+        }
+        ASSERT_TRUE(m_kFolder.WriteFile("colors.tga", WriteTga(kOptions)));
+        KtRdTerrain kTerrain;
+        kTerrain.m_kPath.m_kBaseFolder = m_kFolder.Path() + "/";
+        ASSERT_TRUE(kTerrain.Load(Write(kGrid).c_str())) << kCase.pcName;
+        ASSERT_EQ(kTerrain.m_spRootNode->GetChildCount(), 1u);
+        auto* pkData = static_cast<NiTriShapeData*>(
+            static_cast<NiTriShape*>(kTerrain.m_spRootNode->GetAt(0))->GetModelData());
+        ASSERT_EQ(pkData->GetVertexCount(), 9u);
+        for (std::uint16_t k = 0; k < 9; k++) {
+            const NiPoint3& kP = pkData->GetVertices()[k];
+            const int c = static_cast<int>(kP.x);
+            const int y = 2 - static_cast<int>(kP.y);
+            const NiColorRGBA kExpected =
+                kCase.bColoured ? NiColorRGBA(float(10 * c + 50 * y) / 255.0f,
+                                              float(100 + y) / 255.0f, 200.0f / 255.0f, 1.0f)
+                                : NiColorRGBA(1.0f, 1.0f, 1.0f, 1.0f);
+            EXPECT_EQ(pkData->GetColors()[k], kExpected) << kCase.pcName << " " << k;
+        }
+    }
+}
+
+// Set 0 repeats the colour texture every "UVScaleDiffuse" samples, set 1 spans the layer's
+// blend texture; both shader maps read set 1; the root blends without sorting.
+TEST_F(KtRdTerrainTest, TextureSetsShaderMapsAndRootAlpha) {
+    Grid kGrid;
+    kGrid.uiW = kGrid.uiH = 5;
+    kGrid.uiQw = kGrid.uiQh = 4;
+    LayerText kLayer = FullLayer(kGrid);
+    kLayer.fStartX = kLayer.fStartY = 1.0f;
+    kLayer.fWidth = kLayer.fHeight = 4.0f; // s = 1 / 3
+    kGrid.kLayers = {kLayer};
+    WriteBlend("blend0.tga", 4, 0);
+    ASSERT_TRUE(m_kTerrain.Load(Write(kGrid).c_str()));
+
+    auto* pkAlpha =
+        static_cast<NiAlphaProperty*>(m_kTerrain.m_spRootNode->GetProperty(NiProperty::ALPHA));
+    ASSERT_NE(pkAlpha, nullptr);
+    EXPECT_EQ(pkAlpha->GetFlags(), 0x20ED);
+
+    std::vector<NiTriShape*> kShapes = Shapes();
+    ASSERT_EQ(kShapes.size(), 1u);
+    const NiTriShapeData* pkData = static_cast<NiTriShapeData*>(kShapes[0]->GetModelData());
+    ASSERT_EQ(pkData->GetTextureSets(), 2u);
+    ASSERT_EQ(pkData->GetVertexCount(), 16u); // columns and rows 1 to 4
+    for (std::uint16_t k = 0; k < pkData->GetVertexCount(); k++) {
+        const float c = pkData->GetVertices()[k].x;
+        const float r = pkData->GetVertices()[k].y;
+        EXPECT_FLOAT_EQ(pkData->GetTextureSet(0)[k].x, c / 4.0f);
+        EXPECT_FLOAT_EQ(pkData->GetTextureSet(0)[k].y, r / 4.0f);
+        EXPECT_FLOAT_EQ(pkData->GetTextureSet(1)[k].x, (c - 1.0f) / 3.0f);
+        EXPECT_FLOAT_EQ(pkData->GetTextureSet(1)[k].y, (r - 1.0f) / 3.0f);
+    }
+
+    auto* pkTexturing =
+        static_cast<NiTexturingProperty*>(kShapes[0]->GetProperty(NiProperty::TEXTURING));
+    ASSERT_NE(pkTexturing, nullptr);
+    ASSERT_EQ(pkTexturing->GetShaderMapCount(), 2u);
+    const NiTexture* apkTextures[2] = {m_kTerrain.m_kLayers[0].m_spDiffuseTexture,
+                                       m_kTerrain.m_kLayers[0].m_spBlendTexture};
+    EXPECT_NE(apkTextures[1], nullptr);
+    for (std::uint32_t i = 0; i < 2; i++) {
+        const NiTexturingProperty::ShaderMap* pkMap = pkTexturing->GetShaderMapAt(i);
+        ASSERT_NE(pkMap, nullptr) << i;
+        EXPECT_EQ(pkMap->GetTexture(), apkTextures[i]) << i;
+        EXPECT_EQ(pkMap->GetTextureIndex(), 1u) << i;
+        EXPECT_EQ(pkMap->GetClampMode(), NiTexturingProperty::WRAP_S_WRAP_T) << i;
+        EXPECT_EQ(pkMap->GetFilterMode(), NiTexturingProperty::FILTER_BILERP) << i;
+        EXPECT_EQ(pkMap->GetID(), i);
+    }
+    ASSERT_NE(pkTexturing->GetBaseMap(), nullptr);
+    EXPECT_EQ(pkTexturing->GetBaseMap()->GetTexture(), nullptr);
+    EXPECT_EQ(pkTexturing->GetBaseMap()->GetFilterMode(),
+              NiTexturingProperty::FILTER_BILERP_MIPNEAREST);
+}
+
+// Ranges in blend-texture units wrap round the map; one many times the map's size counts each
+// texel as often as it passes it.
+TEST(CKtTerrainLayerTest, CountTexelsAboveWrapsRoundTheMap) {
+    CKtTerrainLayer kLayer;
+    kLayer.m_uiBlendWidth = 2;
+    kLayer.m_uiBlendHeight = 2;
+    kLayer.m_pfBlendWeights = std::make_unique<float[]>(4);
+    const float afWeights[4] = {255.0f, 0.0f, 1.0f, 2.0f}; // row 0, then row 1
+    std::copy(afWeights, afWeights + 4, kLayer.m_pfBlendWeights.get());
+    // Brute force over every pass.
+    const auto Expected = [&](float l, float t, float r, float b, float fThreshold) {
+        std::uint64_t ul = 0;
+        for (auto y = static_cast<std::int64_t>(2 * t); y < static_cast<std::int64_t>(2 * b); y++) {
+            for (auto x = static_cast<std::int64_t>(2 * l); x < static_cast<std::int64_t>(2 * r);
+                 x++) {
+                ul += afWeights[((y % 2 + 2) % 2) * 2 + (x % 2 + 2) % 2] > fThreshold;
+            }
+        }
+        return ul;
+    };
+    struct Case {
+        float l, t, r, b;
+    };
+    const Case kCases[] = {{0, 0, 0.5f, 0.5f},    {0, 0, 1, 1},          {0, 0, 1.5f, 0.5f},
+                           {-1.5f, -0.5f, 2, 2},  {0.5f, 0.5f, 0.5f, 1}, {3, 3, 9, 4},
+                           {-7.25f, 0, 4.75f, 1}, {1, 1, 0, 0}};
+    for (const Case& k : kCases) {
+        EXPECT_EQ(kLayer.CountTexelsAbove(k.l, k.t, k.r, k.b, 1.0f),
+                  Expected(k.l, k.t, k.r, k.b, 1.0f))
+            << k.l << " " << k.t << " " << k.r << " " << k.b;
+    }
+    EXPECT_EQ(kLayer.CountTexelsAbove(0.0f, 0.0f, 1e6f, 0.5f, 1.0f), 1000000u);
+    EXPECT_EQ(kLayer.CountTexelsAbove(0.0f, 0.0f, 1e30f, 1e30f, 1.0f), 0xFFFFFFFFu);
+}
+
+// A shape counts its vertices and triangles in 16 bits: a block of more than 65,535 triangles
+// (here a tile of 182 x 182 quads, 66,248 triangles) makes no shape, one just below it does.
+TEST_F(KtRdTerrainTest, BlocksOverSixteenBitCountsMakeNoShape) {
+    struct Case {
+        std::uint32_t uiQuads;
+        bool bShape;
+    };
+    const Case kCases[] = {{181, true}, {182, false}};
+    WriteBlend("blend0.tga", 256, 0);
+    for (const Case& kCase : kCases) {
+        Grid kGrid;
+        kGrid.uiW = kGrid.uiH = kCase.uiQuads + 1;
+        kGrid.uiQw = kGrid.uiQh = kCase.uiQuads;
+        kGrid.kLayers = {FullLayer(kGrid)};
+        KtRdTerrain kTerrain;
+        kTerrain.m_kPath.m_kBaseFolder = m_kFolder.Path() + "/";
+        ASSERT_TRUE(kTerrain.Load(Write(kGrid).c_str())) << kCase.uiQuads;
+        EXPECT_EQ(kTerrain.m_spRootNode->GetChildCount(), kCase.bShape ? 1u : 0u) << kCase.uiQuads;
+        EXPECT_EQ(kTerrain.m_pkTiles[0].m_kBlocks.at(0)->m_pkGeometry != nullptr, kCase.bShape);
+    }
 }
 
 } // namespace

@@ -21,6 +21,7 @@
 #include "tools/sampledata/SampleItems.h"
 #include "tools/sampledata/SampleLookTables.h"
 #include "tools/sampledata/SampleShaders.h"
+#include "tools/sampledata/SampleTerrain.h"
 #include "tools/sampledata/ZoneRoadTexts.h"
 #include "tools/uilayout/AccountScreenData.h"
 #include "tools/uilayout/CharSelectWinTexts.h"
@@ -656,5 +657,6 @@ bool WriteSampleData(const std::string& folder, std::uint32_t rows, std::string&
            WriteTable(data, "CharacterTitleData.brn", BuildSampleCharacterTitles(rows), error) &&
            WriteSettingsFile(folder, error) && WriteFontIni(data, error) &&
            WriteUiData(folder, error) && WriteSampleCursors(folder, error) &&
-           WriteQuillnestAddressFile(folder, error) && WriteSampleShaders(folder, error);
+           WriteQuillnestAddressFile(folder, error) && WriteSampleShaders(folder, error) &&
+           WriteSampleTerrain(folder, error);
 }
