@@ -28,8 +28,9 @@ namespace {
 using Entry = NiD3DShaderConstantMapEntry;
 
 constexpr std::uint32_t kConstantFlags = Entry::MAPPING_CONSTANT << Entry::MAPPING_SHIFT;
-// Each register of an outline constant takes four floats.
+// Each register of an outline constant takes four floats, read one float at a time.
 constexpr std::uint32_t kRegisterBytes = 16;
+constexpr std::uint32_t kElementBytes = 4;
 
 // The copied constants: c0 for the signs and the bone index scale of colour-packed indices
 // (4 registers a bone over 255 steps), c1 for the byte steps.
@@ -133,7 +134,7 @@ void RdKtCatoonShader::FillConstantMap(NiD3DShaderConstantMap* pkMap, bool bSkin
     auto kAdd = [pkMap](const char* pcKey, std::uint32_t uiType, std::uint32_t uiRegister,
                         std::uint32_t uiRegisters, const void* pvData, bool bCopy) {
         pkMap->AddEntry(pcKey, kConstantFlags | uiType, 0, uiRegister, uiRegisters, nullptr,
-                        uiRegisters * kRegisterBytes, kRegisterBytes, pvData, bCopy);
+                        uiRegisters * kRegisterBytes, kElementBytes, pvData, bCopy);
     };
     kAdd(bSkinned ? "Kt_Ani_Constants0" : "Kt_Constants0", Entry::ATTRIB_TYPE_POINT4, 0, 1,
          kConstants0, true);
