@@ -1,7 +1,8 @@
 // The toon shader on the Direct3D 9 layer's headless device, with the sample data's outline
 // programs: the registration's shaders and declarations, the outline pass's states and
-// constant maps, the bone matrices of a two-bone skin against hand-computed ones, the outline's
-// colour and width by camera distance and lights, the registration's tree walk, and a skinned
+// constant maps, a device reset, the bone matrices of a two-bone skin against hand-computed ones,
+// the outline's colour and width by camera distance and lights, the registration's tree walk,
+// and a skinned
 // box with its outline drawn against a reviewed reference picture (tests/reference,
 // ZORVIK_UPDATE_REFERENCES=1 rewrites it).
 
@@ -336,6 +337,30 @@ TEST_F(ToonShaderTest, TheOutlinePassReadsBackItsStatesAndPrograms) {
         ASSERT_TRUE(pkPass->GetRenderStateGroup()->GetRenderState(auiState[0], uiValue, bSaved));
         EXPECT_EQ(uiValue, auiState[1]);
     }
+}
+
+// Around a device reset the outline programs let go of their Direct3D shaders with the
+// passes' and make them again; the shader is not initialised in between.
+TEST_F(ToonShaderTest, ADeviceResetReleasesAndRemakesTheOutlinePrograms) {
+    NiRefPtr<NiTriShape> spShape = MakeTriangle();
+    RdKtCatoonShader* pkShader = Prepared(NoAni(), m_spRenderer, spShape);
+    ASSERT_TRUE(pkShader->GetLineProgram());
+    ASSERT_TRUE(pkShader->GetAniLineProgram());
+    pkShader->DestroyRendererData();
+    EXPECT_FALSE(pkShader->IsInitialized());
+    EXPECT_EQ(pkShader->GetLineProgram()->GetShaderHandle(), nullptr);
+    EXPECT_EQ(pkShader->GetAniLineProgram()->GetShaderHandle(), nullptr);
+    pkShader->RecreateRendererData();
+    EXPECT_TRUE(pkShader->IsInitialized());
+    EXPECT_NE(pkShader->GetLineProgram()->GetShaderHandle(), nullptr);
+    EXPECT_NE(pkShader->GetAniLineProgram()->GetShaderHandle(), nullptr);
+
+    // Without a renderer nothing is made again.
+    pkShader->DestroyRendererData();
+    pkShader->SetRenderer(nullptr);
+    pkShader->RecreateRendererData();
+    EXPECT_FALSE(pkShader->IsInitialized());
+    EXPECT_EQ(pkShader->GetLineProgram()->GetShaderHandle(), nullptr);
 }
 
 TEST_F(ToonShaderTest, TheConstantMapsCopyTheFixedValuesAndPointAtTheLiveOnes) {
