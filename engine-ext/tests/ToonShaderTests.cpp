@@ -2,9 +2,8 @@
 // programs: the registration's shaders and declarations, the outline pass's states and
 // constant maps, a device reset, the bone matrices of a two-bone skin against hand-computed ones,
 // the outline's colour and width by camera distance and lights, the registration's tree walk,
-// and a skinned
-// box with its outline drawn against a reviewed reference picture (tests/reference,
-// ZORVIK_UPDATE_REFERENCES=1 rewrites it).
+// and a skinned box with its outline drawn against a reviewed reference picture
+// (tests/reference, ZORVIK_UPDATE_REFERENCES=1 rewrites it).
 
 #include <gtest/gtest.h>
 
