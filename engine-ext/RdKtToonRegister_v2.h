@@ -20,8 +20,8 @@ public:
     ~RdKtToonRegister_v2() override;
 
     // CreateShaders
-    //   The outline shader ("RdKtToonNoAni", "RdKtToonAni") is not part of this build yet, so
-    //   no shader can be made: false, and toon shading stays off (objects keep their shaders).
+    //   The static and the animated declaration (3 and 6 entries on one stream) and the two
+    //   toon shaders on m_kShaderDir, "RdKtToonNoAni" and "RdKtToonAni", given them. True.
     bool CreateShaders(NiRenderer* pkRenderer) override;
 
     // AttachExtraData

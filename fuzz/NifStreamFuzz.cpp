@@ -3,7 +3,8 @@
 // file: the load either succeeds or fails with an error code, and in both cases every object
 // it made is gone once the stream and its top-level objects are.
 // A file's audio system and listener are the running ones and keep what the file gave them,
-// so the audio library starts afresh after each input before the objects are counted.
+// so the audio library starts afresh after each input before the objects are counted. The toon
+// settings and marker records load through the loaders the toon registration installs.
 
 #include <cstddef>
 #include <cstdint>
@@ -11,6 +12,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine-ext/RdKtToonRegister_v2.h"
 #include "engine/app/audio/NiAudioLibrary.h"
 #include "engine/core/object/NiLibraryRegistry.h"
 #include "engine/core/object/NiObjectStream.h"
@@ -25,6 +27,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pucData, std::size_t u
         NiInit();
         return TempFolder();
     }();
+    // The toon records' loaders, as the application's toon registration makes them known.
+    static const RdKtToonRegister_v2Ptr s_spToon = new RdKtToonRegister_v2;
     static const std::string s_kInput = s_kFolder.PathOf("input.nif");
     static const std::string s_kOutput = s_kFolder.PathOf("output.nif");
     if (!s_kFolder.IsValid() ||

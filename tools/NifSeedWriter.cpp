@@ -10,6 +10,8 @@
 #include <memory>
 #include <string>
 
+#include "engine-ext/QKTR_ISShader_v2.h"
+#include "engine-ext/RdKtToonExtraData.h"
 #include "engine/app/audio/NiAudioLibrary.h"
 #include "engine/app/audio/NiAudioSystem.h"
 #include "engine/app/audio/NiMilesListener.h"
@@ -324,6 +326,21 @@ NiRefPtr<NiNode> MakeLargeScene() {
     return spRoot;
 }
 
+// A character's toon records: a node whose shape carries the toon settings (the application's
+// values, under "KTSEV2") and the marker "QKTR_IS"; the settings also stand alone.
+NiRefPtr<NiNode> MakeToonScene(RdKtToonExtraData* pkSettings) {
+    NiRefPtr<NiNode> spRoot = new NiNode;
+    NiTriShape* pkShape = new NiTriShape(
+        new NiTriShapeData(4, NewSquareVertices(), NewSquareNormals(), nullptr, NewSquareTextures(),
+                           2, 0, 2, new std::uint16_t[6]{0, 1, 2, 0, 2, 3}));
+    QKTR_ISShader_v2* pkMarker = new QKTR_ISShader_v2;
+    pkMarker->SetName("QKTR_IS");
+    pkShape->AddExtraData(pkMarker);
+    pkShape->AddExtraData("KTSEV2", pkSettings);
+    spRoot->AttachChild(pkShape);
+    return spRoot;
+}
+
 bool WriteScene(const std::string& kPath, NiObject* const* ppkObjects, int iCount) {
     NiObjectStream kStream;
     for (int i = 0; i < iCount; i++) {
@@ -414,6 +431,17 @@ int main(int iArgc, char** ppcArgv) {
         NiRefPtr<NiNode> spSpecial = MakeSpecialNodeScene();
         NiObject* apkSpecial[1] = {spSpecial};
         bOk &= WriteScene(kFolder + "/special_nodes.nif", apkSpecial, 1);
+        NiRefPtr<RdKtToonExtraData> spToonData = new RdKtToonExtraData;
+        spToonData->m_fRevisionNear = 40.0f;
+        spToonData->m_fRevisionFar = 800.0f;
+        spToonData->m_bLineSizeRevision = true;
+        spToonData->m_bSelfTexture = true;
+        spToonData->m_kLineColor = NiColorRGBA(0.0f, 0.0f, 0.0f, 0.8f);
+        spToonData->m_fLineSize = 0.00175f;
+        spToonData->m_fLineEnableLength = 800.0f;
+        NiRefPtr<NiNode> spToon = MakeToonScene(spToonData);
+        NiObject* apkToon[2] = {spToon, spToonData};
+        bOk &= WriteScene(kFolder + "/toon.nif", apkToon, 2);
         NiRefPtr<NiNode> spLarge = MakeLargeScene();
         NiObject* apkLarge[1] = {spLarge};
         bOk &= WriteScene(kFolder + "/large.nif", apkLarge, 1);

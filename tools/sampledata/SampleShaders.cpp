@@ -6,6 +6,8 @@
 #include <fstream>
 #include <system_error>
 
+#include "tools/sampledata/SampleToonPrograms.h"
+
 namespace {
 
 // The fixed-function shader: one pass, the base map's colour times the vertex colour, the
@@ -328,7 +330,8 @@ std::vector<SampleShaderFile> SampleShaderFiles() {
         {"SampleFixed.NSF", kFixedShader},     {"SampleTinted.NSF", kTintedShader},
         {"SampleLit.NSF", kLitShader},         {"SampleTint.vsh", kTintVertexProgram},
         {"SampleTint.psh", kTintPixelProgram}, {"SampleLit.hlsl", kLitProgram},
-        {"SampleEffect.fx", kEffectShader},    {"SampleEffectFlat.fx", kFlatEffectShader}};
+        {"SampleEffect.fx", kEffectShader},    {"SampleEffectFlat.fx", kFlatEffectShader},
+        {"KtLine.vsh", kKtLineProgram},        {"KtAniLine.vsh", kKtAniLineProgram}};
     AddSampleSkinningShaders(kFiles);
     return kFiles;
 }

@@ -122,10 +122,11 @@ TEST_F(RenderToTextureTest, DrawsTheSceneIntoTheTextureAndPutsTheToonCameraBack)
     MakeRenderer();
     NiCameraPtr spWorldCamera = new NiCamera;
     StartToonSettings(spWorldCamera);
-    // The Direct3D 9 renderer takes toon shaders, but the outline shader is not built: the
-    // register answers that toon shading is off.
+    // The Direct3D 9 renderer takes toon shaders: the register makes both.
     ASSERT_NE(GetToonRegister(), nullptr);
-    EXPECT_FALSE(GetToonRegister()->IsSupported());
+    EXPECT_TRUE(GetToonRegister()->IsSupported());
+    EXPECT_NE(GetToonRegister()->m_spAniShader, nullptr);
+    EXPECT_NE(GetToonRegister()->m_spNoAniShader, nullptr);
     std::unique_ptr<RenderToTexture> spPicture = RenderToTexture::Create(m_spRenderer, 5);
     ASSERT_NE(spPicture, nullptr);
     spPicture->SetScene(ColouredSquare(NiColorRGBA(0.0f, 1.0f, 0.0f, 1.0f)));
