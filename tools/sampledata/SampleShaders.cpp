@@ -3,6 +3,9 @@
 #include <filesystem>
 #include <fstream>
 #include <system_error>
+#include <utility>
+
+#include "tools/sampledata/SampleGlowShaders.h"
 
 namespace {
 
@@ -322,10 +325,15 @@ constexpr const char kFlatEffectShader[] =
 } // namespace
 
 std::vector<SampleShaderFile> SampleShaderFiles() {
-    return {{"SampleFixed.NSF", kFixedShader},     {"SampleTinted.NSF", kTintedShader},
-            {"SampleLit.NSF", kLitShader},         {"SampleTint.vsh", kTintVertexProgram},
-            {"SampleTint.psh", kTintPixelProgram}, {"SampleLit.hlsl", kLitProgram},
-            {"SampleEffect.fx", kEffectShader},    {"SampleEffectFlat.fx", kFlatEffectShader}};
+    std::vector<SampleShaderFile> files = {
+        {"SampleFixed.NSF", kFixedShader},     {"SampleTinted.NSF", kTintedShader},
+        {"SampleLit.NSF", kLitShader},         {"SampleTint.vsh", kTintVertexProgram},
+        {"SampleTint.psh", kTintPixelProgram}, {"SampleLit.hlsl", kLitProgram},
+        {"SampleEffect.fx", kEffectShader},    {"SampleEffectFlat.fx", kFlatEffectShader}};
+    for (SampleShaderFile& file : SampleGlowShaderFiles()) {
+        files.push_back(std::move(file));
+    }
+    return files;
 }
 
 bool WriteSampleShaders(const std::string& folder, std::string& error) {
