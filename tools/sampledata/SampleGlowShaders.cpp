@@ -4,9 +4,9 @@
 
 namespace {
 
-// What every glow file starts with: the quad's vertex function and shader map 0 in a
-// bilinear, clamped sampler (the filters read it between texels).
-constexpr const char kQuad[] = R"(float4x4 WorldViewProj : WorldViewProjection;
+// What every glow file starts with: the quad's matrix and shader map 0 in a bilinear, clamped
+// sampler (the filters read it between texels).
+constexpr const char kSource[] = R"(float4x4 WorldViewProj : WorldViewProjection;
 
 texture SourceMap < string NTM = "shader"; int NTMIndex = 0; >;
 sampler2D SourceSampler = sampler_state
@@ -18,7 +18,11 @@ sampler2D SourceSampler = sampler_state
     AddressU = Clamp;
     AddressV = Clamp;
 };
+)";
 
+// The vertex function of the down-scale and the composite: the quad's corners and texture
+// coordinates as they are.
+constexpr const char kQuadVertex[] = R"(
 struct QuadVertex
 {
     float4 Pos : POSITION;
@@ -111,6 +115,8 @@ std::string TapArguments() {
     return kText;
 }
 
+// Technique
+//   The one technique of a glow file, named after its shader, of one pass.
 std::string Technique(const char* pcName, const char* pcVertexFunction, const char* pcPixelFunction,
                       const char* pcDesc) {
     return std::string("technique ") + pcName + "\n<\n    string shadername = \"" + pcName +
@@ -122,7 +128,8 @@ std::string Technique(const char* pcName, const char* pcVertexFunction, const ch
 }
 
 std::string DownScaleFilter() {
-    return std::string("// The glow's 4 x 4 box down-scale of the scene.\n") + kQuad +
+    return std::string("// The glow's 4 x 4 box down-scale of the scene.\n") + kSource +
+           kQuadVertex +
            R"(
 float2 g_fDownScaleOffsets[16] : GLOBAL;
 
@@ -142,7 +149,7 @@ float4 DownScale(float2 UV : TEXCOORD0) : COLOR
 }
 
 std::string BlurringFilter() {
-    return std::string("// The glow's Gaussian blur, shifted by the screen offset.\n") + kQuad +
+    return std::string("// The glow's Gaussian blur, shifted by the screen offset.\n") + kSource +
            "\n" + Gaussian() + "\nfloat4 Blur(" + TapParameters() +
            ") : COLOR\n{\n    return Gaussian(" + TapArguments() + ");\n}\n\n" +
            Technique("FxBlurringFilter", "BlurQuad", "Blur",
@@ -151,7 +158,7 @@ std::string BlurringFilter() {
 
 std::string GlownessBlurringFilter() {
     return std::string("// The glow's last blur, which also gives the glow its strength.\n") +
-           kQuad + "\n" + Gaussian() + "\nfloat g_fGlowness : GLOBAL = 0.6;\n\nfloat4 GlowBlur(" +
+           kSource + "\n" + Gaussian() + "\nfloat g_fGlowness : GLOBAL = 0.6;\n\nfloat4 GlowBlur(" +
            TapParameters() + ") : COLOR\n{\n    return Gaussian(" + TapArguments() +
            ") * g_fGlowness;\n}\n\n" +
            Technique("FxGlownessBlurringFilter", "BlurQuad", "GlowBlur",
@@ -159,7 +166,8 @@ std::string GlownessBlurringFilter() {
 }
 
 std::string GlowScreenEffect() {
-    return std::string("// The glow's composite: the blurred glow over the scene.\n") + kQuad +
+    return std::string("// The glow's composite: the blurred glow over the scene.\n") + kSource +
+           kQuadVertex +
            R"(
 texture GlowMap < string NTM = "shader"; int NTMIndex = 1; >;
 sampler2D GlowSampler = sampler_state

@@ -6,7 +6,9 @@
 // - "FxDownScale4x4Filter.fx": shader FxDownScale4x4Filter, the mean of sixteen samples of
 //   shader map 0 at the 4 x 4 offsets "g_fDownScaleOffsets";
 // - "FxBlurringFilter.fx": shader FxBlurringFilter, the Gaussian of shader map 0: the thirteen
-//   taps "g_fSampleOffsets" weighted by "g_fSampleWeights", all shifted by "g_ScreenSift";
+//   taps "g_fSampleOffsets" weighted by "g_fSampleWeights", all shifted by "g_ScreenSift" (the
+//   vertex function places the taps, so that the pixel function of ps_2_0 has room for the
+//   weights);
 // - "FxGlownessBlurringFilter.fx": shader FxGlownessBlurringFilter, the same shifted Gaussian
 //   scaled by the glow strength "g_fGlowness";
 // - "FxGlowScreenEffect.fx": shader FxGlowScreenEffect, the scene (shader map 0) with the
