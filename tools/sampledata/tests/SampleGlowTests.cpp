@@ -490,7 +490,7 @@ TEST_F(SampleGlowTest, DownScalingSizesTheFiltersOnlyOnceCreated) {
         float m_fDownScaling;
         std::uint32_t m_uiSide;
     };
-    const Case akCases[] = {{8.0f, 256}, {7.5f, 181}, {8.0f, 256}};
+    const Case akCases[] = {{8.0f, 256}, {7.5f, 181}, {9.0f, 512}, {8.0f, 256}};
     for (const Case& kCase : akCases) {
         SCOPED_TRACE(kCase.m_fDownScaling);
         pkGlow->SetDownScaling(kCase.m_fDownScaling);
