@@ -20,7 +20,6 @@
 #include "client/services/ShaderStartup.h"
 #include "client/services/tests/HeadlessRenderer.h"
 #include "engine-ext/CGlowScreenEffect.h"
-#include "engine-ext/Property.h"
 #include "engine-ext/PropertyRegistry.h"
 #include "engine-ext/ScreenEffectManager.h"
 #include "engine/core/geometry/NiShaderFactory.h"
