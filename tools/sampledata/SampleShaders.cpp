@@ -1,11 +1,12 @@
 #include "tools/sampledata/SampleShaders.h"
 
-#include "tools/sampledata/SampleSkinningShaders.h"
-
 #include <filesystem>
 #include <fstream>
 #include <system_error>
+#include <utility>
 
+#include "tools/sampledata/SampleGlowShaders.h"
+#include "tools/sampledata/SampleSkinningShaders.h"
 #include "tools/sampledata/SampleToonPrograms.h"
 
 namespace {
@@ -333,6 +334,9 @@ std::vector<SampleShaderFile> SampleShaderFiles() {
         {"SampleEffect.fx", kEffectShader},    {"SampleEffectFlat.fx", kFlatEffectShader},
         {"KtLine.vsh", kKtLineProgram},        {"KtAniLine.vsh", kKtAniLineProgram}};
     AddSampleSkinningShaders(kFiles);
+    for (SampleShaderFile& kFile : SampleGlowShaderFiles()) {
+        kFiles.push_back(std::move(kFile));
+    }
     return kFiles;
 }
 

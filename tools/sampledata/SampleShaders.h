@@ -40,7 +40,7 @@ struct SampleShaderFile {
 
 // SampleShaderFiles
 //   Every file of the shader folder: the three text shader files, the program files, then the
-//   effect files.
+//   effect files and the glow's (SampleGlowShaders.h).
 std::vector<SampleShaderFile> SampleShaderFiles();
 
 // WriteSampleShaders

@@ -29,10 +29,12 @@ struct NameHash {
 using ConstantTable = std::unordered_map<std::string, GlobalConstant, NameHash, std::equal_to<>>;
 
 // Constants
-//   The store, made on first use.
+//   The store, made on first use and never torn down: the shader factory, a global made before
+//   it, releases its constants from its own destructor at exit, after a store of static
+//   duration would be gone.
 ConstantTable& Constants() {
-    static ConstantTable s_kConstants;
-    return s_kConstants;
+    static ConstantTable* s_pkConstants = new ConstantTable;
+    return *s_pkConstants;
 }
 
 } // namespace
