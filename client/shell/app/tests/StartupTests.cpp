@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -33,12 +34,15 @@
 #include "engine-ext/PropertyRegistry.h"
 #include "engine-ext/PropertySet.h"
 #include "engine-ext/ScreenEffectManager.h"
+#include "engine/core/geometry/NiShaderFactory.h"
 #include "engine/core/scene/NiAlphaAccumulator.h"
 #include "engine/renderer/image/NiFullImageConverter.h"
 #include "platform/system/Mutex.h"
 #include "testkit/MessageBoxCapture.h"
 #include "tools/curwriter/SampleCursors.h"
 #include "tools/sampledata/GroupedTextWriter.h"
+#include "tools/sampledata/SampleGlowShaders.h"
+#include "tools/sampledata/SampleSkinningShaders.h"
 
 namespace {
 
@@ -294,6 +298,19 @@ TEST_F(StartupTest, StartUpFinishesInItsOrderWithTheAccountFrameWorkCurrent) {
     EXPECT_TRUE(kManager.IsRunning(g_uiAccountFrameWorkId));
     EXPECT_EQ(kManager.GetRunningList().GetSize(), 1u);
     EXPECT_TRUE(HaveMaskShaders());
+
+    // The sample folder's twelve named shaders (the characters' skinning shaders and the
+    // glow's filters) are all in the factory.
+    NiShaderFactory* pkFactory = NiShaderFactory::GetInstance();
+    ASSERT_NE(pkFactory, nullptr);
+    std::vector<const char*> kNamed(std::begin(kSampleSkinningShaderNames),
+                                    std::end(kSampleSkinningShaderNames));
+    kNamed.insert(kNamed.end(), std::begin(kSampleGlowShaderNames),
+                  std::end(kSampleGlowShaderNames));
+    EXPECT_EQ(kNamed.size(), 12u);
+    for (const char* pcName : kNamed) {
+        EXPECT_NE(pkFactory->RetrieveShader(pcName, 0xFFFFFFFF, true), nullptr) << pcName;
+    }
 
     // The rest of the finishing steps.
     NiRenderer* pkRenderer = App()->GetRenderer();
