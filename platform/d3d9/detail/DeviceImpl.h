@@ -659,6 +659,8 @@ private:
 
     DeviceCondition m_condition = DeviceCondition::Operational;
     bool m_inScene = false;
+    // Clear's rectangles, kept between calls so a frame's clears allocate nothing.
+    std::vector<D3DRECT> m_clearRects;
     SwapChain* m_swapChain = nullptr;
     Surface* m_autoDepth = nullptr;
     DeviceStates m_states{};

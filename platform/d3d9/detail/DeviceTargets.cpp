@@ -298,7 +298,8 @@ HRESULT Device::Clear(DWORD Count, const D3DRECT* pRects, DWORD Flags, D3DCOLOR 
                 right = std::min(right, m_states.Scissor.right);
                 bottom = std::min(bottom, m_states.Scissor.bottom);
             }
-            std::vector<D3DRECT> rects;
+            std::vector<D3DRECT>& rects = m_clearRects;
+            rects.clear();
             if (pRects == nullptr) {
                 rects.push_back({left, top, right, bottom});
             } else {
