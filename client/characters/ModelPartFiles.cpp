@@ -16,6 +16,8 @@
 #include "client/services/ClientDirectories.h"
 #include "client/services/DataTableHolders.h"
 #include "client/services/IconTextures.h"
+// The sequences come from keyframe files: the animation classes must be known to the loader.
+#include "engine/animation/NiAnimationLibrary.h"
 #include "engine/core/geometry/NiGeometry.h"
 #include "engine/core/geometry/NiSkinData.h"
 #include "engine/core/geometry/NiSkinInstance.h"
