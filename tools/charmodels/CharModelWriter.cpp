@@ -512,7 +512,7 @@ bool WriteCharacterModels(const std::string& clientRoot, std::string& error) {
             if (!WriteCharActor(clientRoot, dir, folder, gender, options, error) ||
                 !WriteCharActor(clientRoot, "ResMenu\\CharSelect\\CharSelectAni\\", folder, gender,
                                 options, error) ||
-                !WriteCharActor(clientRoot, "ResMenu\\charcreate\\CharCreateAni\\", folder, gender,
+                !WriteCharActor(clientRoot, "ResMenu\\CharCreate\\CharCreateAni\\", folder, gender,
                                 options, error)) {
                 return false;
             }

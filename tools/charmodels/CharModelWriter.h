@@ -104,8 +104,8 @@ bool WriteHouseModel(const std::string& clientRoot, const std::string& name, std
 // WriteCharacterModels
 //   For the five class lines and both genders: the game actor under "ResChar\<folder>-x\", the
 //   character-select and creation actors under "ResMenu\CharSelect\CharSelectAni\" and
-//   "ResMenu\charcreate\CharCreateAni\", set 0 (for the Joker its model file "Joker-x.nif" is
-//   set 0), face models 1 and 2,
-//   face textures 0 to 3 and eye-shape textures 0 and 1; then the damage shake, the quest signs
-//   and the "mushroom" house.
+//   "ResMenu\CharCreate\CharCreateAni\" (the case of the creation screen's own folder, which
+//   the client names "charcreate"), set 0 (the Joker's set 0 is its model file "Joker-x.nif"),
+//   face models 1 and 2, face textures 0 to 3 and eye-shape textures 0 and 1; then the damage
+//   shake, the quest signs and the "mushroom" house.
 bool WriteCharacterModels(const std::string& clientRoot, std::string& error);

@@ -58,5 +58,6 @@ TableWriter BuildSampleCharacterTitles(std::uint32_t rows);
 //   ResSystem made when missing), "Zorvik.ini" into folder, the interface data (WriteUiData)
 //   and the cursor files (WriteSampleCursors) under it, the sign-up address file
 //   "ResSystem\Quillnest.hb" (QuillnestAddressFile.h) and the shader folder
-//   (WriteSampleShaders), and returns true; false with error naming the file that failed.
+//   (WriteSampleShaders) and the character models (WriteSampleCharacters), and returns true;
+//   false with error naming the file that failed.
 bool WriteSampleData(const std::string& folder, std::uint32_t rows, std::string& error);
