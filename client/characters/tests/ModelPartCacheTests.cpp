@@ -11,6 +11,7 @@
 #include "client/services/ClientDirectories.h"
 #include "client/services/DataTableHolders.h"
 #include "client/services/ExecutablePath.h"
+#include "client/services/IconTextures.h"
 #include "engine/core/object/NiLibraryRegistry.h"
 #include "engine/core/scene/NiLight.h"
 #include "engine/core/texture/NiTexturingProperty.h"
@@ -54,6 +55,8 @@ protected:
         ClassNameHolder::ReleaseInstance();
         MobViewInfoHolder::ReleaseInstance();
         MobInfoHolder::ReleaseInstance();
+        ItemViewInfoHolder::ReleaseInstance();
+        HairInfoHolder::ReleaseInstance();
         NiImageConverter::SetImageConverter(m_spPreviousConverter);
         InitClientDirectories();
     }
@@ -561,4 +564,111 @@ TEST_F(ModelPartCacheTest, ItemTexturesAreKeyedByGenderAndName) {
     EXPECT_NE(Cache().FindItemTexture("255_Gem"), nullptr);
     // Textures clone to themselves: the clone shares the pixel data.
     EXPECT_EQ(Cache().GetItemTexture("Gem", 0), spFemale);
+}
+
+TEST_F(ModelPartCacheTest, TheBaseTextureSkipsTheSceneRootSubtree) {
+    NiNodePtr spModel = BuildPartModel("Model", 100);
+    NiNodePtr spSkipped = BuildPartModel("Scene Root", 100);
+    spModel->AttachChild(spSkipped);
+    Write("Tex.dds", TextureBytes(2, 2, 1, 2, 3));
+    NiSourceTexturePtr spTexture = CreateTextureFromFile(m_kFolder.PathOf("Tex.dds").c_str());
+    ASSERT_NE(spTexture, nullptr);
+    BaseTextureVisitor kVisitor(spTexture);
+    kVisitor.Apply(spModel);
+    auto BaseOf = [](NiAVObject* pkObject) {
+        auto* pkTexturing = static_cast<NiTexturingProperty*>(
+            pkObject->GetProperty(NiTexturingProperty::TEXTURING));
+        return pkTexturing != nullptr ? pkTexturing->GetBaseTexture() : nullptr;
+    };
+    EXPECT_EQ(BaseOf(spModel->GetAt(0)), spTexture);
+    EXPECT_EQ(BaseOf(spSkipped->GetAt(0)), nullptr);
+}
+
+TEST_F(ModelPartCacheTest, LoadedObjectsAreNamedByTheirKind) {
+    WriteModels();
+    Row kView(240, 0);
+    LittleEndian::StoreU16(kView.data(), 3001);
+    PutText(kView, 2, "IronBlade");
+    PutText(kView, 170, "Blade");
+    PutText(kView, 202, "BladeSkin");
+    Row kSetView = kView;
+    LittleEndian::StoreU16(kSetView.data(), 3002);
+    std::memset(kSetView.data() + 202, 0, 32);
+    PutText(kSetView, 202, "_SMail");
+    Load<ItemViewInfoHolder>({kView, kSetView});
+    WriteScene("ResItem\\Male\\Blade.nif", BuildPartModel("BladeRoot", 90));
+    Write("ResItem\\Male\\BladeSkin.dds", TextureBytes(2, 2, 9, 9, 9));
+    Write("ResChar\\Common\\M\\_SMail.dds", TextureBytes(2, 2, 9, 9, 9));
+    Write("ResChar\\HDetail\\Brown.tga", TextureBytes(2, 2, 90, 50, 20, true));
+    WriteScene("ResChar\\Cleric-f\\Cape.nif", BuildPartModel("CapeRoot", 90));
+    WriteScene("ResChar\\Common\\F\\FC\\_GWing.nif", BuildPartModel("WingRoot", 90));
+    struct Case {
+        const char* pcWhat;
+        const NiObjectNET* pkObject;
+        const char* pcName;
+    };
+    NiNodePtr spFace = Cache().GetFaceModel(6, 1, 1);
+    NiNodePtr spItem = Cache().GetItemModel(3001, 1);
+    NiNodePtr spCape = Cache().GetGenderedPart("Cape", 7, 0, "-");
+    NiNodePtr spWing = Cache().GetGenderedPart("_GWing", 21, 0, "");
+    const Case akCases[] = {
+        {"face model", spFace, "Face"},
+        {"face texture", Cache().GetFaceTexture(6, 1, 0), "FaceTexture"},
+        {"eye texture", Cache().GetEyeTexture(6, 1, 1), "EyeTexture"},
+        {"hair detail", Cache().GetHairDetailTexture(2, "Brown"), "HairDetailTexture"},
+        {"set", Cache().GetSetParts(1, 1, 0)->GetRoot(), "CharSet"},
+        {"set texture", Cache().GetSetTexture(11, 1, 3002), "SetTexture"},
+        {"item model", spItem, "IronBlade"},
+        {"gendered part", spCape, "Cape"},
+        {"grouped gendered part", spWing, "_GWing"},
+    };
+    for (const Case& kCase : akCases) {
+        SCOPED_TRACE(kCase.pcWhat);
+        ASSERT_NE(kCase.pkObject, nullptr);
+        EXPECT_STREQ(kCase.pkObject->GetName(), kCase.pcName);
+    }
+    // The sexed set texture is kept once for every class of the gender.
+    EXPECT_EQ(Cache().FindSetTexture(0, 1, 3002), Cache().GetSetTexture(16, 1, 3002));
+    // The item's texture is on its first child, under the "%d_%s" key.
+    EXPECT_NE(Cache().FindItemTexture("1_BladeSkin"), nullptr);
+    EXPECT_EQ(Cache().GetItemModel(3001, 0), nullptr) << "no female model";
+    EXPECT_EQ(Cache().GetItemModel(3999, 1), nullptr) << "no view row";
+    ItemViewInfoHolder::ReleaseInstance();
+}
+
+TEST_F(ModelPartCacheTest, GamePartsPreloadHairPartsFaceTexturesAndTheFallbackHouse) {
+    WriteModels();
+    Row kHair(485, 0);
+    kHair[0] = 9;
+    LittleEndian::StoreU32(kHair.data() + 66, 1); // class 1: male parts
+    LittleEndian::StoreU32(kHair.data() + 70, 2); // class 16: female parts
+    LittleEndian::StoreU32(kHair.data() + 74, 3); // class 6: nothing
+    kHair[86] = 1;
+    PutText(kHair, 87, "_CHairA");
+    kHair[151] = 0;
+    PutText(kHair, 152, "Unused");
+    kHair[216] = 1;
+    PutText(kHair, 217, "-");
+    kHair[289] = 1;
+    PutText(kHair, 290, "Braid");
+    Row kShort(80, 0);
+    kShort[0] = 10;
+    Load<HairInfoHolder>({kHair, kShort});
+    WriteScene("ResChar\\Common\\_CHairA.nif", BuildPartModel("HairA", 90));
+    WriteScene("ResChar\\Fighter-m\\Braid.nif", BuildPartModel("BraidM", 90));
+    WriteScene("ResChar\\Mage-f\\Braid.nif", BuildPartModel("BraidF", 90));
+    WriteScene("ResChar\\Cleric-m\\Braid.nif", BuildPartModel("BraidC", 90));
+    ASSERT_TRUE(Cache().PreloadGameParts());
+    EXPECT_EQ(Cache().GetHairPartCount(), 3u);
+    EXPECT_NE(Cache().FindHairPart(0, 0, 9, 0), nullptr);
+    EXPECT_NE(Cache().FindHairPart(1, 1, 9, 3), nullptr);
+    EXPECT_NE(Cache().FindHairPart(16, 0, 9, 3), nullptr);
+    EXPECT_EQ(Cache().FindHairPart(6, 1, 9, 3), nullptr);
+    // Four face textures per line and gender are written.
+    EXPECT_EQ(Cache().GetFaceTextureCount(), 40u);
+    EXPECT_NE(Cache().FindHouseModel(0), nullptr);
+    // Set 0 is not among the preloaded set numbers.
+    EXPECT_EQ(Cache().GetSetCount(), 0u);
+    HairInfoHolder::ReleaseInstance();
+    EXPECT_FALSE(Cache().PreloadGameParts()) << "no hair table";
 }
