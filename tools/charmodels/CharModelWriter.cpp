@@ -464,6 +464,61 @@ bool WriteCharActor(const std::string& clientRoot, const std::string& actorDir,
                            WriteKfmBinary(contents, 0x02000000), error);
 }
 
+bool WriteArmourSet(const std::string& clientRoot, const std::string& folder, std::uint8_t gender,
+                    std::uint32_t setNo, bool levels, const std::string& missingBone,
+                    std::string& error) {
+    char name[16];
+    std::snprintf(name, sizeof(name), "set%03u.nif", setNo);
+    const std::string dir = "ResChar\\" + folder + (gender == 1 ? "-m\\" : "-f\\");
+    NiNodePtr set =
+        BuildArmourSet(levels, missingBone, static_cast<std::uint8_t>(40 + (setNo * 37) % 200));
+    return WriteSceneFile(clientRoot, dir + name, {set}, error);
+}
+
+bool WritePartFile(const std::string& clientRoot, const std::string& relative,
+                   const std::string& texture, std::string& error) {
+    NiNodePtr part = BuildPartModel(relative, 120);
+    return WriteSceneFile(clientRoot, "ResChar\\" + relative + ".nif", {part}, error) &&
+           (texture.empty() || WriteClientFile(clientRoot, "ResChar\\" + texture + ".dds",
+                                               TextureBytes(4, 4, 150, 110, 60), error));
+}
+
+NiNodePtr BuildItemModel(const std::string& name, bool twoPiece, std::uint32_t wupNodes) {
+    NiNodePtr root = new NiNode;
+    root->SetName(name.c_str());
+    root->AttachChild(Box((name + "Mesh").c_str(), NiPoint3(-0.5f, -0.5f, 0.0f),
+                          NiPoint3(0.5f, 0.5f, 12.0f), NiColor(0.7f, 0.7f, 0.75f)));
+    if (twoPiece) {
+        for (const char* pcSide : {"Left", "Right"}) {
+            NiNodePtr side = new NiNode;
+            side->SetName(pcSide);
+            side->AttachChild(Box((std::string(pcSide) + "Mesh").c_str(),
+                                  NiPoint3(-0.5f, -0.5f, 0.0f), NiPoint3(0.5f, 0.5f, 8.0f),
+                                  NiColor(0.6f, 0.6f, 0.7f)));
+            root->AttachChild(side);
+        }
+    }
+    for (std::uint32_t w = 1; w <= wupNodes; w++) {
+        NiNodePtr point = new NiNode;
+        char acName[8];
+        std::snprintf(acName, sizeof(acName), "WUP%02u", w);
+        point->SetName(acName);
+        point->SetTranslate(NiPoint3(0.0f, 0.0f, 3.0f * static_cast<float>(w)));
+        root->AttachChild(point);
+    }
+    root->Update(0.0f, true);
+    return root;
+}
+
+bool WriteItemModel(const std::string& clientRoot, const std::string& folder,
+                    const std::string& name, const std::string& texture, bool twoPiece,
+                    std::uint32_t wupNodes, std::string& error) {
+    NiNodePtr model = BuildItemModel(name, twoPiece, wupNodes);
+    return WriteSceneFile(clientRoot, "ResItem\\" + folder + name + ".nif", {model}, error) &&
+           (texture.empty() || WriteClientFile(clientRoot, "ResItem\\" + folder + texture + ".dds",
+                                               TextureBytes(4, 4, 180, 180, 190), error));
+}
+
 bool WriteDamageShake(const std::string& clientRoot, std::string& error) {
     NiNodePtr root = new NiNode;
     root->SetName("CharDamageShake");

@@ -89,6 +89,30 @@ bool WriteCharActor(const std::string& clientRoot, const std::string& actorDir,
                     const std::string& folder, std::uint8_t gender, const CharBodyOptions& options,
                     std::string& error, bool withSequences = true);
 
+// WriteArmourSet
+//   "ResChar\<folder>-x\set%03d.nif": BuildArmourSet of the options.
+bool WriteArmourSet(const std::string& clientRoot, const std::string& folder, std::uint8_t gender,
+                    std::uint32_t setNo, bool levels, const std::string& missingBone,
+                    std::string& error);
+
+// WritePartFile
+//   A part model (BuildPartModel) at "ResChar\<relative>.nif" and, when texture is not empty,
+//   its texture at "ResChar\<texture>.dds" (relative paths as MakePartPath gives them).
+bool WritePartFile(const std::string& clientRoot, const std::string& relative,
+                   const std::string& texture, std::string& error);
+
+// BuildItemModel
+//   An item model: a root named name whose first child is the item's mesh, with the nodes
+//   "Left" and "Right" when twoPiece and the nodes "WUP01".."WUPnn" for wupNodes upgrade points.
+NiNodePtr BuildItemModel(const std::string& name, bool twoPiece, std::uint32_t wupNodes);
+
+// WriteItemModel
+//   "ResItem\<folder><name>.nif" (folder "", "Female\" or "Male\") and its texture
+//   "ResItem\<folder><texture>.dds" when texture is not empty.
+bool WriteItemModel(const std::string& clientRoot, const std::string& folder,
+                    const std::string& name, const std::string& texture, bool twoPiece,
+                    std::uint32_t wupNodes, std::string& error);
+
 // WriteDamageShake
 //   "ResCtrl\CharDamageShake.nif": a node with a transform controller that shakes it.
 bool WriteDamageShake(const std::string& clientRoot, std::string& error);
