@@ -64,6 +64,16 @@ NiRefPtr<T> CloneOf(T* pkObject) {
     return NiRefPtr<T>(static_cast<T*>(pkObject->Clone()));
 }
 
+// CloneActor
+//   A clone of a cached actor, its model named as the original.
+NiKFMAnimatorPtr CloneActor(NiKFMAnimator* pkActor) {
+    if (pkActor == nullptr) {
+        return nullptr;
+    }
+    NiObjectNET::ms_uiCloneNaming = 1;
+    return pkActor->Clone();
+}
+
 template <class T>
 T* Lookup(const NiHashMap<std::uint32_t, NiRefPtr<T>>& kTable, std::uint32_t uiKey) {
     NiRefPtr<T> spValue;
@@ -162,8 +172,7 @@ ModelPartCache::~ModelPartCache() {
 }
 
 NiKFMAnimatorPtr ModelPartCache::FindActor(std::uint8_t ucClassId, std::uint8_t ucGender) {
-    NiKFMAnimator* pkActor = FindCachedActor(ucClassId, ucGender);
-    return pkActor != nullptr ? pkActor->Clone() : nullptr;
+    return CloneActor(FindCachedActor(ucClassId, ucGender));
 }
 
 NiKFMAnimator* ModelPartCache::FindCachedActor(std::uint8_t ucClassId,
@@ -172,13 +181,11 @@ NiKFMAnimator* ModelPartCache::FindCachedActor(std::uint8_t ucClassId,
 }
 
 NiKFMAnimatorPtr ModelPartCache::FindMobActor(std::uint32_t uiMobId) {
-    NiKFMAnimator* pkActor = Lookup(m_kMobActors, uiMobId);
-    return pkActor != nullptr ? pkActor->Clone() : nullptr;
+    return CloneActor(Lookup(m_kMobActors, uiMobId));
 }
 
 NiKFMAnimatorPtr ModelPartCache::FindRidingActor(std::uint32_t uiRidingId) {
-    NiKFMAnimator* pkActor = Lookup(m_kRidingActors, uiRidingId);
-    return pkActor != nullptr ? pkActor->Clone() : nullptr;
+    return CloneActor(Lookup(m_kRidingActors, uiRidingId));
 }
 
 CharBodyParts* ModelPartCache::FindSetParts(std::uint8_t ucClassId, std::uint8_t ucGender,

@@ -539,6 +539,22 @@ TEST_F(ModelPartCacheTest, MonsterTexturesAndScale) {
         EXPECT_EQ(pkTexturing->GetBaseTexture() != nullptr, kCase.bTextured);
     }
     EXPECT_EQ(Cache().GetMobActor(42), nullptr);
+    // A mount of the same model: its texture, without a scale.
+    Row kMount(200, 0);
+    LittleEndian::StoreU16(kMount.data(), 7);
+    PutText(kMount, 2, "Wolf");
+    PutText(kMount, 164, "WolfSkin");
+    Load<RidingHolder>({kMount});
+    NiKFMAnimatorPtr spMount = Cache().GetRidingActor(7);
+    ASSERT_NE(spMount, nullptr);
+    EXPECT_FLOAT_EQ(spMount->GetModelRoot()->GetScale(), 1.0f);
+    NiAVObject* pkLeg = NiDynamicCast<NiNode>(spMount->GetModelRoot())->FindObjectByName("Leg");
+    ASSERT_NE(pkLeg, nullptr);
+    EXPECT_NE(static_cast<NiTexturingProperty*>(pkLeg->GetProperty(NiTexturingProperty::TEXTURING))
+                  ->GetBaseTexture(),
+              nullptr);
+    EXPECT_EQ(Cache().GetRidingActor(8), nullptr);
+    RidingHolder::ReleaseInstance();
 }
 
 TEST_F(ModelPartCacheTest, WithoutAHouseRowTheMushroomStandsUnderIdZero) {
