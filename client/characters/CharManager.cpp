@@ -15,9 +15,6 @@
 
 namespace {
 
-bool s_bCharResources = false;
-unsigned s_uiPartCacheEmpties = 0;
-unsigned s_uiResourceLoads = 0;
 bool s_bDropItems = false;
 unsigned s_uiPortraitReleases = 0;
 
@@ -157,35 +154,6 @@ void CharManager::Update(float fTime) {
 void CharManager::SetDefaultSpeeds(float fWalk, float fRun) {
     m_fWalkSpeed = fWalk;
     m_fRunSpeed = fRun;
-}
-
-bool CharResourceManager::Init() {
-    s_bCharResources = true;
-    return true;
-}
-
-void CharResourceManager::Shutdown() {
-    s_bCharResources = false;
-}
-
-bool CharResourceManager::IsInitialized() {
-    return s_bCharResources;
-}
-
-void CharResourceManager::EmptyPartCache() {
-    s_uiPartCacheEmpties++;
-}
-
-unsigned CharResourceManager::GetPartCacheEmptyCount() {
-    return s_uiPartCacheEmpties;
-}
-
-void CharResourceManager::LoadCharacterResources() {
-    s_uiResourceLoads++;
-}
-
-unsigned CharResourceManager::GetResourceLoadCount() {
-    return s_uiResourceLoads;
 }
 
 bool DropItemManager::Init() {

@@ -102,28 +102,9 @@ private:
     float m_fRunSpeed = 0.0f;
 };
 
-// The managers beside the characters that start-up starts after the character manager: the
-// models and textures the characters share, and the items lying on the ground. Their start-up
-// has nothing to load yet and succeeds; their shutdown releases nothing yet.
-class CharResourceManager {
-public:
-    // Init / Shutdown
-    //   Init always true; IsInitialized between the two.
-    static bool Init();
-    static void Shutdown();
-    static bool IsInitialized();
-
-    // EmptyPartCache
-    //   Releases the cached model parts (none are cached yet). Counted.
-    static void EmptyPartCache();
-    static unsigned GetPartCacheEmptyCount();
-
-    // LoadCharacterResources
-    //   Loads the models and textures the characters share (none yet). Counted.
-    static void LoadCharacterResources();
-    static unsigned GetResourceLoadCount();
-};
-
+// The manager of the items lying on the ground, which start-up starts after the model part
+// cache (ModelPartCache.h). Its start-up has nothing to load yet and succeeds; its shutdown
+// releases nothing yet.
 class DropItemManager {
 public:
     static bool Init();

@@ -18,6 +18,7 @@
 #include "tools/sampledata/CreationShopTexts.h"
 #include "tools/sampledata/GroupedTextWriter.h"
 #include "tools/sampledata/QuillnestAddressFile.h"
+#include "tools/sampledata/SampleCharacters.h"
 #include "tools/sampledata/SampleConf.h"
 #include "tools/sampledata/SampleItems.h"
 #include "tools/sampledata/SampleLookTables.h"
@@ -659,5 +660,6 @@ bool WriteSampleData(const std::string& folder, std::uint32_t rows, std::string&
            WriteSettingsFile(folder, error) && WriteFontIni(data, error) &&
            WriteUiData(folder, error) && WriteSampleCursors(folder, error) &&
            WriteQuillnestAddressFile(folder, error) && WriteSampleShaders(folder, error) &&
-           WriteSampleTerrain(folder, error) && WriteSampleConf(folder, error);
+           WriteSampleTerrain(folder, error) && WriteSampleConf(folder, error) &&
+           WriteSampleCharacters(folder, error);
 }

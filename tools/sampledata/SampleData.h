@@ -57,7 +57,7 @@ TableWriter BuildSampleCharacterTitles(std::uint32_t rows);
 //   Writes every sample table with rows rows and "font.ini" into folder/ResSystem (folder and
 //   ResSystem made when missing), "Zorvik.ini" into folder, the interface data (WriteUiData)
 //   and the cursor files (WriteSampleCursors) under it, the sign-up address file
-//   "ResSystem\Quillnest.hb" (QuillnestAddressFile.h), the shader folder (WriteSampleShaders)
-//   and "Default.conf" (SampleConf.h), and returns true; false with error naming the file that
-//   failed.
+//   "ResSystem\Quillnest.hb" (QuillnestAddressFile.h), the shader folder (WriteSampleShaders),
+//   "Default.conf" (SampleConf.h), the terrain (SampleTerrain.h) and the character models
+//   (WriteSampleCharacters), and returns true; false with error naming the file that failed.
 bool WriteSampleData(const std::string& folder, std::uint32_t rows, std::string& error);

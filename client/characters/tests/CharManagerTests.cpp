@@ -197,16 +197,6 @@ TEST(MainCharTest, ZoneDataIsKeptAndTheMapChangeResets) {
     EXPECT_FLOAT_EQ(kChar.GetViewValue(), 209.0f);
 }
 
-TEST(CharResourceManagerTest, CacheCallsAreCounted) {
-    const unsigned uiEmpties = CharResourceManager::GetPartCacheEmptyCount();
-    const unsigned uiLoads = CharResourceManager::GetResourceLoadCount();
-    CharResourceManager::EmptyPartCache();
-    CharResourceManager::LoadCharacterResources();
-    CharResourceManager::LoadCharacterResources();
-    EXPECT_EQ(CharResourceManager::GetPartCacheEmptyCount(), uiEmpties + 1);
-    EXPECT_EQ(CharResourceManager::GetResourceLoadCount(), uiLoads + 2);
-}
-
 TEST(PortraitTest, TheDefaultPortraitIsKeptUntilTheCachesAreReleased) {
     // No image of the default portrait here: the black one-pixel texture stands in.
     Portrait::ReleaseAll();

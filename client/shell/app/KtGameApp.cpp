@@ -7,6 +7,7 @@
 
 #include "client/characters/CharManager.h"
 #include "client/characters/Inventory.h"
+#include "client/characters/ModelPartCache.h"
 #include "client/game/GameFrameWork.h"
 #include "client/services/ClientDirectories.h"
 #include "client/services/CrashFilter.h"
@@ -258,7 +259,7 @@ bool KtGameApp::RunStartupStep(std::uint32_t uiStep) {
     case 16:
         return CharManager::GetInstance().CreateMainChar();
     case 17:
-        return CharResourceManager::Init();
+        return ModelPartCache::GetInstance().PreloadBaseActors();
     case 18:
         DrawLoadingProgress(GetLoadingPicture(), GetProgressBarPicture(), 90);
         return true;
@@ -507,7 +508,7 @@ void KtGameApp::Terminate() {
     ClearIconCache();
     ReleaseAllSlotTextures();
     DropItemManager::Shutdown();
-    CharResourceManager::Shutdown();
+    ModelPartCache::GetInstance().ReleaseAll();
     CharManager::GetInstance().Shutdown();
     KtNetManager::GetInstance().Shutdown();
     ShutdownGameCursor();

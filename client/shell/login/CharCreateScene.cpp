@@ -3,6 +3,7 @@
 // the drawing, the turning of the previews and the release of all of it.
 
 #include "client/characters/CharManager.h"
+#include "client/characters/ModelPartCache.h"
 #include "client/characters/PreviewChar.h"
 #include "client/services/ClientDirectories.h"
 #include "client/services/JoinPath.h"
@@ -162,7 +163,7 @@ bool CharCreateFrameWork::CreatePreviews() {
         }
     }
     m_kAppearance = CharAppearance::MakeCreationStart();
-    CharResourceManager::EmptyPartCache();
+    ModelPartCache::GetInstance().FlushActors();
     CharManager& kManager = CharManager::GetInstance();
     const NiPoint3 kOrigin(0.0f, 0.0f, 0.0f);
     const NiPoint3 kFacing(0.0f, -1.0f, 0.0f);

@@ -8,6 +8,7 @@
 #include "client/characters/CharListEntry.h"
 #include "client/characters/CharManager.h"
 #include "client/characters/Inventory.h"
+#include "client/characters/ModelPartCache.h"
 #include "client/characters/PlayerData.h"
 #include "client/characters/PreviewChar.h"
 #include "client/services/ClientDirectories.h"
@@ -283,7 +284,7 @@ void CharSelectFrameWork::PlaceCharacters() {
         if (pkEntry == nullptr || pkAvatar == nullptr) {
             continue;
         }
-        CharResourceManager::EmptyPartCache();
+        ModelPartCache::GetInstance().FlushActors();
         PreviewChar* pkChar = kManager.CreatePreviewCharFromEntry(
             *pkEntry, NiPoint3(0.0f, 0.0f, 0.0f), NiPoint3(0.0f, -1.0f, 0.0f), true);
         if (pkChar == nullptr) {
@@ -654,8 +655,9 @@ std::uint32_t CharSelectFrameWork::OnFrameWorkMessage(std::uint32_t uiMessage, s
         }
         break;
     case kMsgCharacterDataComplete:
-        CharResourceManager::EmptyPartCache();
-        CharResourceManager::LoadCharacterResources();
+        ModelPartCache::GetInstance().FlushActors();
+        // The result is not needed: a missing actor is loaded again on demand.
+        ModelPartCache::GetInstance().PreloadBaseActors();
         SoundManager::GetInstance().StopBgm();
         SwitchTo(g_uiLoadingFrameWorkId, nullptr);
         break;

@@ -2,6 +2,7 @@
 
 #include "client/characters/CharManager.h"
 #include "client/characters/MainChar.h"
+#include "client/characters/ModelPartCache.h"
 #include "client/characters/PlayerData.h"
 #include "client/characters/PreviewChar.h"
 #include "client/services/ClientDirectories.h"
@@ -113,7 +114,7 @@ bool CHairShopFrameWork::CreatePreview() {
     m_ucEntryFace = m_kAppearance.GetFace();
     m_ucEntryGender = m_kAppearance.GetGender();
 
-    CharResourceManager::EmptyPartCache();
+    ModelPartCache::GetInstance().FlushActors();
     m_pkPreview = CharManager::GetInstance().CreatePreviewChar(m_kAppearance, kPreviewPosition,
                                                                kPreviewDirection, kPreviewKind);
     if (m_pkPreview == nullptr) {

@@ -10,6 +10,7 @@
 #include "client/characters/Inventory.h"
 #include "client/characters/Item.h"
 #include "client/characters/ItemNameIndex.h"
+#include "client/characters/ModelPartCache.h"
 #include "client/characters/PlayerActionFiles.h"
 #include "client/services/ClientDirectories.h"
 #include "client/services/CrashFilter.h"
@@ -180,6 +181,17 @@ TEST_F(KtGameAppTest, MissingTextTablesStopStartUpWithTheirTexts) {
         EXPECT_EQ(spApp->GetCamera(), nullptr);
         spApp->Terminate();
     }
+}
+
+TEST_F(KtGameAppTest, WithoutTheDamageShakeStartUpStopsAtTheCharacterResources) {
+    // The sample data lets the base actors preload; the shared damage shake is read first.
+    ASSERT_TRUE(std::filesystem::remove(m_kFolder.PathOf("ResCtrl/CharDamageShake.nif")));
+    MessageBoxCapture kBoxes;
+    RunRecordedProgram();
+    EXPECT_FALSE(NiGetWinMainOutcome().m_bInitialized);
+    EXPECT_EQ(BoxTexts(kBoxes),
+              std::vector<std::string>{"Character Resource Manager Initialize Fail!"});
+    EXPECT_EQ(ModelPartCache::GetInstance().GetActorCount(), 0u);
 }
 
 TEST_F(KtGameAppTest, EngineStartUpFailureIsSilent) {

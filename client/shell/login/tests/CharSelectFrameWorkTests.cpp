@@ -16,6 +16,7 @@
 #include "client/characters/Char.h"
 #include "client/characters/CharListEntry.h"
 #include "client/characters/CharManager.h"
+#include "client/characters/ModelPartCache.h"
 #include "client/characters/PlayerData.h"
 #include "client/services/ClientDirectories.h"
 #include "client/services/DataTableHolders.h"
@@ -671,12 +672,12 @@ TEST_F(CharSelectFrameWorkTest, ZoneLoginFailuresShowTheirBoxAndCharacterDataGoe
         EXPECT_FALSE(m_pkFrameWork->IsStartPending());
         CloseModal();
     }
-    const unsigned uiEmpties = CharResourceManager::GetPartCacheEmptyCount();
-    const unsigned uiLoads = CharResourceManager::GetResourceLoadCount();
+    const unsigned uiEmpties = ModelPartCache::GetInstance().GetFlushCount();
+    const unsigned uiLoads = ModelPartCache::GetInstance().GetBaseActorPreloadCount();
     const std::uint32_t uiStops = SoundManager::GetInstance().GetBgmStopCount();
     m_pkFrameWork->OnFrameWorkMessage(15, 0, 0);
-    EXPECT_EQ(CharResourceManager::GetPartCacheEmptyCount(), uiEmpties + 1);
-    EXPECT_EQ(CharResourceManager::GetResourceLoadCount(), uiLoads + 1);
+    EXPECT_EQ(ModelPartCache::GetInstance().GetFlushCount(), uiEmpties + 1);
+    EXPECT_EQ(ModelPartCache::GetInstance().GetBaseActorPreloadCount(), uiLoads + 1);
     EXPECT_EQ(SoundManager::GetInstance().GetBgmStopCount(), uiStops + 1);
     EXPECT_EQ(LastSwitchTarget(), g_uiLoadingFrameWorkId);
 }

@@ -1,0 +1,614 @@
+#include "tools/charmodels/CharModelWriter.h"
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+#include "engine/animation/NiControllerSequence.h"
+#include "engine/animation/NiTextKeyExtraData.h"
+#include "engine/animation/NiTransformController.h"
+#include "engine/animation/NiTransformData.h"
+#include "engine/animation/NiTransformInterpolator.h"
+#include "engine/core/geometry/NiSkinData.h"
+#include "engine/core/geometry/NiSkinInstance.h"
+#include "engine/core/geometry/NiTriShape.h"
+#include "engine/core/geometry/NiTriShapeData.h"
+#include "engine/core/object/NiObjectStream.h"
+#include "engine/core/scene/NiPointLight.h"
+#include "engine/core/texture/NiMaterialProperty.h"
+#include "engine/core/texture/NiTexturingProperty.h"
+#include "testkit/ImageFileWriter.h"
+#include "testkit/KfmFileWriter.h"
+#include "tools/animdata/AnimationSamples.h"
+
+const char* const kCharSlotNames[24] = {
+    "HatAcc",       "HairLink",      "FaceLink",      "Eye",           "Mouth",
+    "Chest",        "Back",          "LeftShoulder",  "RightShoulder", "Shield",
+    "Weapon",       "LeftBracelet",  "RightBracelet", "Belt",          "Tail",
+    "LeftShoesAcc", "RightShoesAcc", "LeftUpperArm",  "RightUpperArm", "LeftThigh",
+    "RightThigh",   "LeftCalf",      "RightCalf",     "World"};
+
+const std::uint32_t kCharSequenceIds[kCharSequenceCount] = {801100, 801200, 802100};
+
+const char* const kCharLineFolders[5] = {"Fighter", "Cleric", "Archer", "Mage", "Joker"};
+
+namespace {
+
+// A bone: its name, parent (index, -1 the skeleton root's parent) and place in model space.
+struct Bone {
+    const char* name;
+    int parent;
+    NiPoint3 position;
+};
+
+constexpr int kNoParent = -1;
+const Bone kBones[] = {
+    {"Bip01", kNoParent, NiPoint3(0.0f, 0.0f, 0.0f)},
+    {"Bip01 Pelvis", 0, NiPoint3(0.0f, 0.0f, 20.0f)},
+    {"Bip01 Spine", 1, NiPoint3(0.0f, 0.0f, 30.0f)},
+    {"Bip01 Head", 2, NiPoint3(0.0f, 0.0f, 48.0f)},
+    {"Bip01 L Thigh", 1, NiPoint3(-4.0f, 0.0f, 18.0f)},
+    {"Bip01 R Thigh", 1, NiPoint3(4.0f, 0.0f, 18.0f)},
+    {"Bip01 L Foot", 4, NiPoint3(-4.0f, 0.0f, 2.0f)},
+    {"Bip01 R Foot", 5, NiPoint3(4.0f, 0.0f, 2.0f)},
+    {"Bip01 L UpperArm", 2, NiPoint3(-9.0f, 0.0f, 40.0f)},
+    {"Bip01 R UpperArm", 2, NiPoint3(9.0f, 0.0f, 40.0f)},
+};
+constexpr std::size_t kBoneCount = sizeof(kBones) / sizeof(kBones[0]);
+
+// The bone each slot hangs under (an index into kBones) and its place in model space.
+struct SlotPlace {
+    int bone;
+    NiPoint3 position;
+};
+const SlotPlace kSlotPlaces[24] = {
+    {3, NiPoint3(0.0f, 0.0f, 58.0f)},   {3, NiPoint3(0.0f, 0.0f, 53.0f)},
+    {3, NiPoint3(0.0f, -3.0f, 50.0f)},  {3, NiPoint3(0.0f, -4.0f, 51.0f)},
+    {3, NiPoint3(0.0f, -4.0f, 47.0f)},  {2, NiPoint3(0.0f, -4.0f, 38.0f)},
+    {2, NiPoint3(0.0f, 4.0f, 38.0f)},   {8, NiPoint3(-9.0f, 0.0f, 43.0f)},
+    {9, NiPoint3(9.0f, 0.0f, 43.0f)},   {8, NiPoint3(-11.0f, -2.0f, 30.0f)},
+    {9, NiPoint3(11.0f, -2.0f, 30.0f)}, {8, NiPoint3(-10.0f, 0.0f, 32.0f)},
+    {9, NiPoint3(10.0f, 0.0f, 32.0f)},  {1, NiPoint3(0.0f, -3.0f, 22.0f)},
+    {1, NiPoint3(0.0f, 4.0f, 20.0f)},   {6, NiPoint3(-4.0f, -1.0f, 1.0f)},
+    {7, NiPoint3(4.0f, -1.0f, 1.0f)},   {8, NiPoint3(-9.0f, 0.0f, 38.0f)},
+    {9, NiPoint3(9.0f, 0.0f, 38.0f)},   {4, NiPoint3(-4.0f, 0.0f, 15.0f)},
+    {5, NiPoint3(4.0f, 0.0f, 15.0f)},   {6, NiPoint3(-4.0f, 0.0f, 8.0f)},
+    {7, NiPoint3(4.0f, 0.0f, 8.0f)},    {0, NiPoint3(0.0f, 0.0f, 0.0f)}};
+
+// A mesh kind: its box in model space and the bones it is skinned to (weights shared evenly).
+struct MeshKind {
+    const char* name;
+    NiPoint3 low;
+    NiPoint3 high;
+    std::vector<int> bones;
+};
+const MeshKind kMeshKinds[3] = {
+    {"Body", NiPoint3(-8.0f, -4.0f, 22.0f), NiPoint3(8.0f, 4.0f, 45.0f), {2, 8, 9}},
+    {"Leg", NiPoint3(-7.0f, -3.5f, 5.0f), NiPoint3(7.0f, 3.5f, 22.0f), {4, 5}},
+    {"Shoes", NiPoint3(-7.0f, -4.5f, 0.0f), NiPoint3(7.0f, 4.5f, 5.0f), {6, 7}},
+};
+
+NiColor Shade(std::uint8_t red, std::uint8_t green, std::uint8_t blue, float factor) {
+    return NiColor(red / 255.0f * factor, green / 255.0f * factor, blue / 255.0f * factor);
+}
+
+// Box
+//   A closed box between two corners, 8 vertices and 12 triangles, with texture coordinates and
+//   an empty texturing property (so textures can be given to it) over its material.
+NiRefPtr<NiTriShape> Box(const char* pcName, const NiPoint3& kLow, const NiPoint3& kHigh,
+                         const NiColor& kColor) {
+    auto vertices = std::make_unique<NiPoint3[]>(8);
+    auto uvs = std::make_unique<NiPoint2[]>(8);
+    for (std::size_t i = 0; i < 8; i++) {
+        vertices[i] = NiPoint3((i & 1) ? kHigh.x : kLow.x, (i & 2) ? kHigh.y : kLow.y,
+                               (i & 4) ? kHigh.z : kLow.z);
+        uvs[i] = NiPoint2((i & 1) ? 1.0f : 0.0f, (i & 4) ? 0.0f : 1.0f);
+    }
+    const std::uint16_t order[36] = {0, 2, 1, 1, 2, 3, 4, 5, 6, 5, 7, 6, 0, 1, 4, 1, 5, 4,
+                                     2, 6, 3, 3, 6, 7, 0, 4, 2, 2, 4, 6, 1, 3, 5, 3, 7, 5};
+    auto triangles = std::make_unique<std::uint16_t[]>(36);
+    std::memcpy(triangles.get(), order, sizeof(order));
+    NiRefPtr<NiTriShapeData> data = new NiTriShapeData(
+        8, vertices.release(), nullptr, nullptr, uvs.release(), 1, 0, 12, triangles.release());
+    NiRefPtr<NiTriShape> shape = new NiTriShape(data);
+    shape->SetName(pcName);
+    NiRefPtr<NiMaterialProperty> material = new NiMaterialProperty;
+    material->SetEmittance(kColor);
+    material->SetDiffuseColor(kColor);
+    shape->AttachPropertyRef(material);
+    shape->AttachPropertyRef(NiRefPtr<NiTexturingProperty>(new NiTexturingProperty));
+    return shape;
+}
+
+// Skin
+//   Binds the mesh to the named bones of the skeleton, every vertex weighted evenly; the root
+//   parent is the model root, which stands at the model's origin.
+void Skin(NiTriShape* pkShape, NiNode* pkRoot, const std::vector<std::string>& kBoneNames) {
+    const std::uint32_t uiBones = static_cast<std::uint32_t>(kBoneNames.size());
+    auto spBoneData = std::make_unique<NiSkinData::BoneData[]>(uiBones);
+    auto spBones = std::make_unique<NiAVObject*[]>(uiBones);
+    const std::uint16_t usVerts = pkShape->GetModelData()->GetVertexCount();
+    for (std::uint32_t b = 0; b < uiBones; b++) {
+        NiAVObject* pkBone = pkRoot->FindObjectByName(kBoneNames[b].c_str());
+        NiPoint3 kPlace = pkBone != nullptr ? pkBone->GetWorldTranslate() : NiPoint3::ZERO;
+        if (pkBone == nullptr) {
+            // A bone the skeleton lacks (armour sets on purpose): a detached stand-in.
+            NiNodePtr spLoose = new NiNode;
+            spLoose->SetName(kBoneNames[b].c_str());
+            pkRoot->AttachChild(spLoose);
+            pkBone = spLoose;
+        }
+        spBones[b] = pkBone;
+        NiSkinData::BoneData& kData = spBoneData[b];
+        kData.m_kSkinToBone = NiTransform(NiMatrix3::IDENTITY, -kPlace, 1.0f);
+        kData.m_kBound = NiBound(NiPoint3::ZERO, 40.0f);
+        kData.m_usVerts = usVerts;
+        kData.m_pkBoneVertData = std::make_unique<NiSkinData::BoneVertData[]>(usVerts);
+        for (std::uint16_t v = 0; v < usVerts; v++) {
+            kData.m_pkBoneVertData[v].m_usVert = v;
+            kData.m_pkBoneVertData[v].m_fWeight = 1.0f / static_cast<float>(uiBones);
+        }
+    }
+    NiRefPtr<NiSkinData> spSkinData = new NiSkinData(uiBones, std::move(spBoneData), NiTransform());
+    pkShape->SetSkinInstance(new NiSkinInstance(spSkinData, pkRoot, std::move(spBones)));
+}
+
+// AddMeshes
+//   The three skinned meshes under pkParent, the level's boxes shrunk a little per level.
+void AddMeshes(NiNode* pkParent, NiNode* pkRoot, std::uint32_t uiLevel, const NiColor& kColor,
+               const std::string& missingBone) {
+    const float fShrink = 1.0f - 0.05f * static_cast<float>(uiLevel);
+    for (const MeshKind& kKind : kMeshKinds) {
+        const NiPoint3 kCentre = (kKind.low + kKind.high) * 0.5f;
+        NiRefPtr<NiTriShape> spShape = Box(kKind.name, kCentre + (kKind.low - kCentre) * fShrink,
+                                           kCentre + (kKind.high - kCentre) * fShrink, kColor);
+        pkParent->AttachChild(spShape);
+        std::vector<std::string> kNames;
+        for (int iBone : kKind.bones) {
+            kNames.push_back(kBones[iBone].name);
+        }
+        if (!missingBone.empty() && std::strcmp(kKind.name, "Body") == 0) {
+            kNames.push_back(missingBone);
+        }
+        Skin(spShape, pkRoot, kNames);
+    }
+}
+
+// Skeleton
+//   The bones under a new "Bip01" chain, each placed by its model-space position; the bones by
+//   index in rkNodes.
+NiNodePtr Skeleton(std::vector<NiNode*>& rkNodes) {
+    rkNodes.clear();
+    NiNodePtr spTop;
+    for (const Bone& kBone : kBones) {
+        NiNodePtr spNode = new NiNode;
+        spNode->SetName(kBone.name);
+        const NiPoint3 kParentPlace =
+            kBone.parent == kNoParent ? NiPoint3::ZERO : kBones[kBone.parent].position;
+        spNode->SetTranslate(kBone.position - kParentPlace);
+        if (kBone.parent == kNoParent) {
+            spTop = spNode;
+        } else {
+            rkNodes[static_cast<std::size_t>(kBone.parent)]->AttachChild(spNode);
+        }
+        rkNodes.push_back(spNode);
+    }
+    return spTop;
+}
+
+std::string ToSlashes(std::string path) {
+    for (char& c : path) {
+        if (c == '\\') {
+            c = '/';
+        }
+    }
+    return path;
+}
+
+} // namespace
+
+NiNodePtr BuildCharBody(const CharBodyOptions& options) {
+    NiNodePtr root = new NiNode;
+    root->SetName(options.rootName.c_str());
+    std::vector<NiNode*> kNodes;
+    root->AttachChild(Skeleton(kNodes));
+    for (std::size_t s = 0; s < 24; s++) {
+        bool bSkip = false;
+        for (const std::string& kName : options.skipSlots) {
+            bSkip = bSkip || kName == kCharSlotNames[s];
+        }
+        if (bSkip) {
+            continue;
+        }
+        NiNodePtr spSlot = new NiNode;
+        spSlot->SetName(kCharSlotNames[s]);
+        const SlotPlace& kPlace = kSlotPlaces[s];
+        spSlot->SetTranslate(kPlace.position - kBones[kPlace.bone].position);
+        kNodes[static_cast<std::size_t>(kPlace.bone)]->AttachChild(spSlot);
+    }
+    root->Update(0.0f, true);
+
+    const NiColor kColor = Shade(options.red, options.green, options.blue, 1.0f);
+    if (options.levels) {
+        for (std::uint32_t uiLevel = 0; uiLevel < 3; uiLevel++) {
+            NiNodePtr spLevel = new NiNode;
+            char acName[8];
+            std::snprintf(acName, sizeof(acName), "LOD%u", uiLevel);
+            spLevel->SetName(acName);
+            root->AttachChild(spLevel);
+            AddMeshes(spLevel, root, uiLevel, kColor, std::string());
+        }
+    } else {
+        AddMeshes(root, root, 0, kColor, std::string());
+    }
+    NiNode* pkHead = kNodes[3];
+    if (options.face) {
+        NiNodePtr spFace = new NiNode;
+        spFace->SetName("#Face");
+        spFace->AttachChild(Box("FaceMesh", NiPoint3(-4.0f, -5.0f, -4.0f),
+                                NiPoint3(4.0f, 3.0f, 5.0f),
+                                Shade(options.red, options.green, options.blue, 1.1f)));
+        pkHead->AttachChild(spFace);
+    }
+    if (options.eyeShape) {
+        NiNodePtr spEye = new NiNode;
+        spEye->SetName("EyeShape");
+        spEye->AttachChild(Box("EyeMesh", NiPoint3(-3.0f, -5.5f, 1.0f), NiPoint3(3.0f, -5.0f, 2.0f),
+                               NiColor(0.1f, 0.1f, 0.1f)));
+        pkHead->AttachChild(spEye);
+    }
+    for (std::uint32_t h = 1; h <= options.hairParts; h++) {
+        NiNodePtr spHair = new NiNode;
+        char acName[16];
+        std::snprintf(acName, sizeof(acName), "#Hair%02u", h);
+        spHair->SetName(acName);
+        const float fSide = static_cast<float>(h) - 3.5f;
+        spHair->AttachChild(Box("HairMesh", NiPoint3(fSide - 1.5f, -3.0f, 4.0f),
+                                NiPoint3(fSide + 1.5f, 4.0f, 7.0f), NiColor(0.3f, 0.2f, 0.1f)));
+        pkHead->AttachChild(spHair);
+    }
+    if (options.light) {
+        NiNodePtr spLights = new NiNode;
+        spLights->SetName("Haduri Light");
+        NiRefPtr<NiPointLight> spLight = new NiPointLight;
+        spLight->SetName("Haduri Point");
+        spLights->AttachChild(spLight);
+        root->AttachChild(spLights);
+    }
+    root->Update(0.0f, true);
+    return root;
+}
+
+NiNodePtr BuildArmourSet(bool levels, const std::string& missingBone, std::uint8_t shade) {
+    // The set's meshes bind to a skeleton of the same bone names as the body's.
+    NiNodePtr root = new NiNode;
+    root->SetName("SetRoot");
+    std::vector<NiNode*> kNodes;
+    root->AttachChild(Skeleton(kNodes));
+    root->Update(0.0f, true);
+    const NiColor kColor = Shade(shade, shade / 2, 255 - shade, 1.0f);
+    if (levels) {
+        for (std::uint32_t uiLevel = 0; uiLevel < 3; uiLevel++) {
+            NiNodePtr spLevel = new NiNode;
+            char acName[8];
+            std::snprintf(acName, sizeof(acName), "LOD%u", uiLevel);
+            spLevel->SetName(acName);
+            root->AttachChild(spLevel);
+            AddMeshes(spLevel, root, uiLevel, kColor, missingBone);
+        }
+    } else {
+        AddMeshes(root, root, 0, kColor, missingBone);
+    }
+    root->Update(0.0f, true);
+    return root;
+}
+
+NiNodePtr BuildPartModel(const std::string& name, std::uint8_t shade) {
+    NiNodePtr root = new NiNode;
+    root->SetName(name.c_str());
+    const float f = shade / 255.0f;
+    root->AttachChild(Box((name + "Mesh").c_str(), NiPoint3(-3.0f, -3.0f, 0.0f),
+                          NiPoint3(3.0f, 3.0f, 4.0f), NiColor(f, f * 0.8f, f * 0.6f)));
+    root->Update(0.0f, true);
+    return root;
+}
+
+NiNodePtr BuildFaceModel(std::uint8_t shade) {
+    NiNodePtr root = new NiNode;
+    root->SetName("FaceModel");
+    NiNodePtr spGroup = new NiNode;
+    spGroup->SetName("LODGroup01");
+    const float f = shade / 255.0f;
+    spGroup->AttachChild(Box("FaceMesh", NiPoint3(-4.0f, -5.0f, -4.0f), NiPoint3(4.0f, 3.0f, 5.0f),
+                             NiColor(f, f * 0.85f, f * 0.7f)));
+    root->AttachChild(spGroup);
+    NiNodePtr spEye = new NiNode;
+    spEye->SetName("EyeShape");
+    spEye->AttachChild(Box("EyeMesh", NiPoint3(-3.0f, -5.5f, 1.0f), NiPoint3(3.0f, -5.0f, 2.0f),
+                           NiColor(0.1f, 0.1f, 0.1f)));
+    root->AttachChild(spEye);
+    root->Update(0.0f, true);
+    return root;
+}
+
+bool WriteClientFile(const std::string& clientRoot, const std::string& relative,
+                     const std::string& bytes, std::string& error) {
+    const std::filesystem::path path =
+        (std::filesystem::path(clientRoot) / ToSlashes(relative)).lexically_normal();
+    std::error_code failure;
+    std::filesystem::create_directories(path.parent_path(), failure);
+    if (failure) {
+        error = "cannot make " + path.parent_path().string() + ": " + failure.message();
+        return false;
+    }
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    file.close();
+    if (!file) {
+        error = "cannot write " + path.string();
+        return false;
+    }
+    return true;
+}
+
+bool WriteSceneFile(const std::string& clientRoot, const std::string& relative,
+                    const std::vector<NiObject*>& objects, std::string& error) {
+    NiObjectStream stream;
+    for (NiObject* pkObject : objects) {
+        stream.InsertObject(pkObject);
+    }
+    std::unique_ptr<char[]> data;
+    std::uint32_t size = 0;
+    if (!stream.Save(data, size)) {
+        error = "cannot write " + relative + ": the scene stream failed";
+        return false;
+    }
+    return WriteClientFile(clientRoot, relative, std::string(data.get(), size), error);
+}
+
+std::string TextureBytes(std::uint32_t width, std::uint32_t height, std::uint8_t red,
+                         std::uint8_t green, std::uint8_t blue, bool tga) {
+    if (tga) {
+        TgaWriteOptions options;
+        options.imageType = 2;
+        options.width = static_cast<std::uint16_t>(width);
+        options.height = static_cast<std::uint16_t>(height);
+        options.depth = 32;
+        options.descriptor = 0x28;
+        for (std::uint32_t i = 0; i < width * height; i++) {
+            options.pixels.insert(options.pixels.end(), {blue, green, red, 255});
+        }
+        return WriteTga(options);
+    }
+    DdsWriteOptions options;
+    options.flags = 0x100F;
+    options.width = width;
+    options.height = height;
+    options.pitch = width * 4;
+    options.pixelFormatFlags = 0x41;
+    options.bitCount = 32;
+    options.masks[0] = 0x00FF0000;
+    options.masks[1] = 0x0000FF00;
+    options.masks[2] = 0x000000FF;
+    options.masks[3] = 0xFF000000;
+    for (std::uint32_t i = 0; i < width * height; i++) {
+        options.data.insert(options.data.end(), {blue, green, red, 255});
+    }
+    return WriteDds(options);
+}
+
+namespace {
+
+// Sequence
+//   A looping sequence of the id that sways the spine from side to side over a second.
+NiControllerSequencePtr Sequence(std::uint32_t uiId, std::uint32_t uiIndex) {
+    char acName[32];
+    std::snprintf(acName, sizeof(acName), "Seq%u", uiId);
+    NiControllerSequencePtr sequence = new NiControllerSequence(acName, 1, 1);
+    sequence->SetCycleType(NiTimeController::LOOP);
+    sequence->SetFrequency(1.0f);
+    sequence->SetBeginKeyTime(0.0f);
+    sequence->SetEndKeyTime(1.0f);
+    const float fSway = 1.0f + static_cast<float>(uiIndex);
+    const std::vector<float> kTimes = {0.0f, 0.5f, 1.0f};
+    const std::vector<NiPoint3> kPoints = {
+        NiPoint3(0.0f, 0.0f, 10.0f), NiPoint3(fSway, 0.0f, 10.0f), NiPoint3(0.0f, 0.0f, 10.0f)};
+    NiTransformData* pkData = new NiTransformData;
+    pkData->ReplacePosKeys(MakeLinearPosKeys(kTimes, kPoints), 3, NiKeyLibrary::LINKEY);
+    sequence->AddControllerWithTargetName(
+        "Bip01 Spine", new NiTransformController(new NiTransformInterpolator(pkData)));
+    NiRefPtr<NiTextKeyExtraData> keys = new NiTextKeyExtraData;
+    const NiTextKey akKeys[2] = {NiTextKey(0.0f, "start"), NiTextKey(1.0f, "end")};
+    keys->SetKeys(akKeys, 2);
+    sequence->SetTextKeys(keys);
+    return sequence;
+}
+
+} // namespace
+
+bool WriteCharActor(const std::string& clientRoot, const std::string& actorDir,
+                    const std::string& folder, std::uint8_t gender, const CharBodyOptions& options,
+                    std::string& error, bool withSequences) {
+    const std::string stem = folder + (gender == 1 ? "-m" : "-f");
+    KfmFileContents contents;
+    contents.modelPath = stem + ".nif";
+    contents.modelRoot = options.rootName;
+    std::vector<NiControllerSequencePtr> sequences;
+    std::vector<NiObject*> objects;
+    for (std::uint32_t i = 0; i < kCharSequenceCount; i++) {
+        KfmSequence entry;
+        entry.eventCode = kCharSequenceIds[i];
+        entry.name = "Seq";
+        entry.fileName = stem + ".kf";
+        entry.animIndex = i;
+        for (std::uint32_t j = 0; j < kCharSequenceCount; j++) {
+            if (j != i) {
+                KfmTransition transition;
+                transition.destination = kCharSequenceIds[j];
+                transition.type = KFM_CROSSFADE;
+                transition.duration = 0.2f;
+                entry.transitions.push_back(transition);
+            }
+        }
+        contents.sequences.push_back(entry);
+        sequences.push_back(Sequence(kCharSequenceIds[i], i));
+        objects.push_back(sequences.back());
+    }
+    NiNodePtr body = BuildCharBody(options);
+    return WriteSceneFile(clientRoot, actorDir + stem + ".nif", {body}, error) &&
+           (!withSequences ||
+            WriteSceneFile(clientRoot, actorDir + stem + ".kf", objects, error)) &&
+           WriteClientFile(clientRoot, actorDir + stem + ".kfm",
+                           WriteKfmBinary(contents, 0x02000000), error);
+}
+
+bool WriteArmourSet(const std::string& clientRoot, const std::string& folder, std::uint8_t gender,
+                    std::uint32_t setNo, bool levels, const std::string& missingBone,
+                    std::string& error) {
+    char name[16];
+    std::snprintf(name, sizeof(name), "set%03u.nif", setNo);
+    const std::string dir = "ResChar\\" + folder + (gender == 1 ? "-m\\" : "-f\\");
+    NiNodePtr set =
+        BuildArmourSet(levels, missingBone, static_cast<std::uint8_t>(40 + (setNo * 37) % 200));
+    return WriteSceneFile(clientRoot, dir + name, {set}, error);
+}
+
+bool WritePartFile(const std::string& clientRoot, const std::string& relative,
+                   const std::string& texture, std::string& error) {
+    NiNodePtr part = BuildPartModel(relative, 120);
+    return WriteSceneFile(clientRoot, "ResChar\\" + relative + ".nif", {part}, error) &&
+           (texture.empty() || WriteClientFile(clientRoot, "ResChar\\" + texture + ".dds",
+                                               TextureBytes(4, 4, 150, 110, 60), error));
+}
+
+NiNodePtr BuildItemModel(const std::string& name, bool twoPiece, std::uint32_t wupNodes) {
+    NiNodePtr root = new NiNode;
+    root->SetName(name.c_str());
+    root->AttachChild(Box((name + "Mesh").c_str(), NiPoint3(-0.5f, -0.5f, 0.0f),
+                          NiPoint3(0.5f, 0.5f, 12.0f), NiColor(0.7f, 0.7f, 0.75f)));
+    if (twoPiece) {
+        for (const char* pcSide : {"Left", "Right"}) {
+            NiNodePtr side = new NiNode;
+            side->SetName(pcSide);
+            side->AttachChild(Box((std::string(pcSide) + "Mesh").c_str(),
+                                  NiPoint3(-0.5f, -0.5f, 0.0f), NiPoint3(0.5f, 0.5f, 8.0f),
+                                  NiColor(0.6f, 0.6f, 0.7f)));
+            root->AttachChild(side);
+        }
+    }
+    for (std::uint32_t w = 1; w <= wupNodes; w++) {
+        NiNodePtr point = new NiNode;
+        char acName[8];
+        std::snprintf(acName, sizeof(acName), "WUP%02u", w);
+        point->SetName(acName);
+        point->SetTranslate(NiPoint3(0.0f, 0.0f, 3.0f * static_cast<float>(w)));
+        root->AttachChild(point);
+    }
+    root->Update(0.0f, true);
+    return root;
+}
+
+bool WriteItemModel(const std::string& clientRoot, const std::string& folder,
+                    const std::string& name, const std::string& texture, bool twoPiece,
+                    std::uint32_t wupNodes, std::string& error) {
+    NiNodePtr model = BuildItemModel(name, twoPiece, wupNodes);
+    return WriteSceneFile(clientRoot, "ResItem\\" + folder + name + ".nif", {model}, error) &&
+           (texture.empty() || WriteClientFile(clientRoot, "ResItem\\" + folder + texture + ".dds",
+                                               TextureBytes(4, 4, 180, 180, 190), error));
+}
+
+bool WriteDamageShake(const std::string& clientRoot, std::string& error) {
+    NiNodePtr root = new NiNode;
+    root->SetName("CharDamageShake");
+    NiTransformData* pkData = new NiTransformData;
+    pkData->ReplacePosKeys(
+        MakeLinearPosKeys({0.0f, 0.05f, 0.1f, 0.15f, 0.2f},
+                          {NiPoint3(0.0f, 0.0f, 0.0f), NiPoint3(1.5f, 0.0f, 0.0f),
+                           NiPoint3(-1.5f, 0.0f, 0.0f), NiPoint3(0.8f, 0.0f, 0.0f),
+                           NiPoint3(0.0f, 0.0f, 0.0f)}),
+        5, NiKeyLibrary::LINKEY);
+    NiRefPtr<NiTransformController> controller =
+        new NiTransformController(new NiTransformInterpolator(pkData));
+    controller->SetLoKeyTime(0.0f);
+    controller->SetHiKeyTime(0.2f);
+    controller->SetCycleType(NiTimeController::CLAMP);
+    controller->SetTarget(root);
+    return WriteSceneFile(clientRoot, "ResCtrl\\CharDamageShake.nif", {root}, error);
+}
+
+bool WriteQuestSigns(const std::string& clientRoot, std::string& error) {
+    const char* const names[3] = {"GetQuest", "IngQuest", "FinQuest"};
+    for (std::uint32_t i = 0; i < 3; i++) {
+        NiNodePtr sign = BuildPartModel(names[i], static_cast<std::uint8_t>(120 + 60 * i));
+        if (!WriteSceneFile(clientRoot, std::string("ResSystem\\") + names[i] + ".nif", {sign},
+                            error)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool WriteHouseModel(const std::string& clientRoot, const std::string& name, std::string& error) {
+    NiNodePtr house = BuildPartModel(name, 180);
+    return WriteSceneFile(clientRoot, "ResChar\\MiniHouse\\" + name + ".nif", {house}, error);
+}
+
+bool WriteCharacterModels(const std::string& clientRoot, std::string& error) {
+    for (std::uint32_t line = 0; line < 5; line++) {
+        const std::string folder = kCharLineFolders[line];
+        for (std::uint8_t gender : {std::uint8_t{1}, std::uint8_t{0}}) {
+            const std::string letter = gender == 1 ? "m" : "f";
+            const std::string dir = "ResChar\\" + folder + "-" + letter + "\\";
+            CharBodyOptions options;
+            options.red = static_cast<std::uint8_t>(140 + 20 * line);
+            options.blue = gender == 1 ? 120 : 170;
+            if (!WriteCharActor(clientRoot, dir, folder, gender, options, error) ||
+                !WriteCharActor(clientRoot, "ResMenu\\CharSelect\\CharSelectAni\\", folder, gender,
+                                options, error) ||
+                !WriteCharActor(clientRoot, "ResMenu\\CharCreate\\CharCreateAni\\", folder, gender,
+                                options, error)) {
+                return false;
+            }
+            // Set 0: the body's own meshes again. The Joker's set 0 file is its model's file
+            // ("Joker-x.nif"), which is why its base body is kept as set 1.
+            if (line != 4) {
+                NiNodePtr set = BuildArmourSet(true, std::string(), options.red);
+                if (!WriteSceneFile(clientRoot, dir + "set000.nif", {set}, error)) {
+                    return false;
+                }
+            }
+            for (std::uint32_t face = 1; face <= 2; face++) {
+                char name[16];
+                std::snprintf(name, sizeof(name), "Face%03u.nif", face);
+                NiNodePtr model = BuildFaceModel(static_cast<std::uint8_t>(150 + 40 * face));
+                if (!WriteSceneFile(clientRoot, dir + name, {model}, error)) {
+                    return false;
+                }
+            }
+            for (std::uint32_t no = 0; no < 4; no++) {
+                char name[48];
+                std::snprintf(name, sizeof(name), "%s-%s-face%03u.dds", folder.c_str(),
+                              letter.c_str(), no);
+                if (!WriteClientFile(
+                        clientRoot, dir + name,
+                        TextureBytes(8, 8, static_cast<std::uint8_t>(200 + 10 * no), 170, 140),
+                        error)) {
+                    return false;
+                }
+            }
+            for (std::uint32_t no = 0; no < 2; no++) {
+                char name[32];
+                std::snprintf(name, sizeof(name), "EyeShape%03u.dds", no);
+                if (!WriteClientFile(clientRoot, dir + name,
+                                     TextureBytes(4, 4, 30, 30, static_cast<std::uint8_t>(60 * no)),
+                                     error)) {
+                    return false;
+                }
+            }
+        }
+    }
+    return WriteDamageShake(clientRoot, error) && WriteQuestSigns(clientRoot, error) &&
+           WriteHouseModel(clientRoot, "mushroom", error);
+}

@@ -1,0 +1,135 @@
+#pragma once
+
+// Writes character model files as the game's data lays them out, for tests, benchmarks and the
+// sample data folder. Every file is written under a client folder at its Windows-style relative
+// path (either separator; folders made as needed), so a test may write the same tree with other
+// letter cases or doubled separators.
+//
+// What a body model holds (BuildCharBody):
+//   "CharRoot" (the actor's model root)
+//     "Bip01" skeleton: "Bip01 Pelvis" -> "Bip01 Spine" -> "Bip01 Head", and the limb bones
+//       "Bip01 L Thigh", "Bip01 R Thigh", "Bip01 L Foot", "Bip01 R Foot", "Bip01 L UpperArm",
+//       "Bip01 R UpperArm"; the 24 slot nodes of kCharSlotNames hang under the bones.
+//     "LOD0", "LOD1", "LOD2" (or, without levels, the meshes directly under the root), each with
+//       the skinned meshes "Body", "Leg" and "Shoes" (fewer triangles at higher levels).
+//     "#Face" with its face mesh, textured; "EyeShape" with a textured eye mesh; the built-in
+//       hair parts "#Hair01" to "#Hair06".
+//     "Haduri Light" holding a point light.
+// Armour sets ("set%03d.nif", "Joker-m.nif") hold "Body", "Leg" and "Shoes" with the same bones,
+// with or without levels. Actor files list kCharSequenceIds, all in one keyframe file.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/core/scene/NiNode.h"
+
+// The 24 attachment slot names, by slot.
+extern const char* const kCharSlotNames[24];
+
+// The sequence ids of the written actors; kCharSequenceIds[0] is 801100.
+inline constexpr std::uint32_t kCharSequenceCount = 3;
+extern const std::uint32_t kCharSequenceIds[kCharSequenceCount];
+
+// The five class lines' model folders, by line (1, 6, 11, 16, 21).
+extern const char* const kCharLineFolders[5];
+
+struct CharBodyOptions {
+    // The model root's name, which the actor file names.
+    std::string rootName = "CharRoot";
+    // "LOD0" to "LOD2" groups; without, one set of meshes under the root.
+    bool levels = true;
+    // The slot nodes; a name listed in skipSlots is left out.
+    std::vector<std::string> skipSlots;
+    bool face = true;
+    bool eyeShape = true;
+    std::uint32_t hairParts = 6;
+    bool light = true;
+    // The colour of the body meshes (the others are shades of it).
+    std::uint8_t red = 200, green = 160, blue = 120;
+};
+
+// BuildCharBody
+//   The body model described above.
+NiNodePtr BuildCharBody(const CharBodyOptions& options);
+
+// BuildArmourSet
+//   A set file's root: "Body", "Leg" and "Shoes" skinned to the bones of the body's skeleton
+//   (plus missingBone, a bone the body lacks, when not empty), under "LOD0".."LOD2" when levels.
+NiNodePtr BuildArmourSet(bool levels, const std::string& missingBone, std::uint8_t shade);
+
+// BuildPartModel
+//   A small part model: a root named name holding one textured quad (its first child).
+NiNodePtr BuildPartModel(const std::string& name, std::uint8_t shade);
+
+// BuildFaceModel
+//   A face model: "LODGroup01" with a face mesh and an "EyeShape" node with an eye mesh.
+NiNodePtr BuildFaceModel(std::uint8_t shade);
+
+// WriteClientFile
+//   Writes bytes at the relative path under clientRoot; false with error naming the file.
+bool WriteClientFile(const std::string& clientRoot, const std::string& relative,
+                     const std::string& bytes, std::string& error);
+
+// WriteSceneFile
+//   The scene file of the objects (top-level, in order) at the relative path.
+bool WriteSceneFile(const std::string& clientRoot, const std::string& relative,
+                    const std::vector<NiObject*>& objects, std::string& error);
+
+// TextureBytes
+//   An uncompressed 32-bit DDS or (tga) TGA of one colour, width x height.
+std::string TextureBytes(std::uint32_t width, std::uint32_t height, std::uint8_t red,
+                         std::uint8_t green, std::uint8_t blue, bool tga = false);
+
+// WriteCharActor
+//   The actor file "<folder>-m.kfm" / "<folder>-f.kfm" in actorDir (relative, ending in a
+//   separator), naming the model "<folder>-x.nif" and the keyframe file "<folder>-x.kf", with
+//   the model and keyframe file beside it; the keyframe file only when withSequences.
+bool WriteCharActor(const std::string& clientRoot, const std::string& actorDir,
+                    const std::string& folder, std::uint8_t gender, const CharBodyOptions& options,
+                    std::string& error, bool withSequences = true);
+
+// WriteArmourSet
+//   "ResChar\<folder>-x\set%03d.nif": BuildArmourSet of the options.
+bool WriteArmourSet(const std::string& clientRoot, const std::string& folder, std::uint8_t gender,
+                    std::uint32_t setNo, bool levels, const std::string& missingBone,
+                    std::string& error);
+
+// WritePartFile
+//   A part model (BuildPartModel) at "ResChar\<relative>.nif" and, when texture is not empty,
+//   its texture at "ResChar\<texture>.dds" (relative paths as MakePartPath gives them).
+bool WritePartFile(const std::string& clientRoot, const std::string& relative,
+                   const std::string& texture, std::string& error);
+
+// BuildItemModel
+//   An item model: a root named name whose first child is the item's mesh, with the nodes
+//   "Left" and "Right" when twoPiece and the nodes "WUP01".."WUPnn" for wupNodes upgrade points.
+NiNodePtr BuildItemModel(const std::string& name, bool twoPiece, std::uint32_t wupNodes);
+
+// WriteItemModel
+//   "ResItem\<folder><name>.nif" (folder "", "Female\" or "Male\") and its texture
+//   "ResItem\<folder><texture>.dds" when texture is not empty.
+bool WriteItemModel(const std::string& clientRoot, const std::string& folder,
+                    const std::string& name, const std::string& texture, bool twoPiece,
+                    std::uint32_t wupNodes, std::string& error);
+
+// WriteDamageShake
+//   "ResCtrl\CharDamageShake.nif": a node with a transform controller that shakes it.
+bool WriteDamageShake(const std::string& clientRoot, std::string& error);
+
+// WriteQuestSigns
+//   "ResSystem\GetQuest.nif", "IngQuest.nif" and "FinQuest.nif".
+bool WriteQuestSigns(const std::string& clientRoot, std::string& error);
+
+// WriteHouseModel
+//   "ResChar\MiniHouse\<name>.nif" (the fallback house is "mushroom").
+bool WriteHouseModel(const std::string& clientRoot, const std::string& name, std::string& error);
+
+// WriteCharacterModels
+//   For the five class lines and both genders: the game actor under "ResChar\<folder>-x\", the
+//   character-select and creation actors under "ResMenu\CharSelect\CharSelectAni\" and
+//   "ResMenu\CharCreate\CharCreateAni\" (the case of the creation screen's own folder, which
+//   the client names "charcreate"), set 0 (the Joker's set 0 is its model file "Joker-x.nif"),
+//   face models 1 and 2, face textures 0 to 3 and eye-shape textures 0 and 1; then the damage
+//   shake, the quest signs and the "mushroom" house.
+bool WriteCharacterModels(const std::string& clientRoot, std::string& error);
