@@ -536,6 +536,9 @@ TEST(IncludeGraph, TheTreeFailsWithEachEdgeAgainstTheGuidePutBack) {
     // engine_ext links engine_animation (the fade node's controllers), so the first edge also
     // closes a cycle.
     expected.push_back("cycle: engine_animation -> engine_ext -> engine_animation");
+    // client_characters links client_shell (the model cache's start-up and character select), so
+    // the second edge closes one too.
+    expected.push_back("cycle: client_characters -> client_shell -> client_characters");
     Lines after = CheckIncludeGraph(ZORVIK_SOURCE_ROOT, targets).violations;
 
     // What the edges add, whatever else the tree holds at the moment.
