@@ -64,6 +64,7 @@ const char* GenderLetter(std::uint8_t ucGender) {
 
 // Format
 //   The text in a kPartPathSize buffer into rkOut; false (rkOut empty) when it does not fit.
+bool Format(std::string& rkOut, const char* pcFormat, ...) __attribute__((format(printf, 2, 3)));
 bool Format(std::string& rkOut, const char* pcFormat, ...) {
     char acBuffer[kPartPathSize];
     va_list kArgs;
