@@ -219,8 +219,8 @@ bool NiOBBTreeRoot::Test(NiOBBTreeRoot* pkOther, NiAVObject* pkGeometryA, NiAVOb
     if (!pkOther || pkOther == this) {
         return false;
     }
-    return m_pkTop->Test(pkOther->m_pkTop, m_uiUpdateStamp, pkOther->m_uiUpdateStamp,
-                         pkGeometryA, pkGeometryB, iDepthA, iDepthB);
+    return m_pkTop->Test(pkOther->m_pkTop, m_uiUpdateStamp, pkOther->m_uiUpdateStamp, pkGeometryA,
+                         pkGeometryB, iDepthA, iDepthB);
 }
 
 std::int32_t NiOBBTreeRoot::Find(NiOBBTreeRoot* pkOther, NiAVObject* pkRegisteredA,
@@ -230,9 +230,8 @@ std::int32_t NiOBBTreeRoot::Find(NiOBBTreeRoot* pkOther, NiAVObject* pkRegistere
     if (!pkOther || pkOther == this) {
         return 0;
     }
-    return m_pkTop->Find(pkOther->m_pkTop, m_uiUpdateStamp, pkOther->m_uiUpdateStamp,
-                         pkRegisteredA, pkRegisteredB, pkGeometryA, pkGeometryB, iDepthA, iDepthB,
-                         bContact);
+    return m_pkTop->Find(pkOther->m_pkTop, m_uiUpdateStamp, pkOther->m_uiUpdateStamp, pkRegisteredA,
+                         pkRegisteredB, pkGeometryA, pkGeometryB, iDepthA, iDepthB, bContact);
 }
 
 std::int32_t NiOBBTreeRoot::Pick(const NiPoint3& kOrigin, const NiPoint3& kDirection,

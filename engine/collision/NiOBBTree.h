@@ -28,13 +28,14 @@ struct NiOBBSearchStep {
 // The oriented-box tree over the triangles of one geometry. The root owns the tree's nodes, all
 // in one block laid out in descent order (each node followed by its child 0's subtree, then its
 // child 1's), so that a descent reads the nodes it visits from a few neighbouring cache lines
-// rather than from allocations spread over the heap; and the state of the current search: the interval length, the geometry's world velocity, the last
-// world transform given and a stamp that counts the changes of that transform. Nodes keep a
-// box in model space and one in world space; a world box is brought up to date lazily when its
-// stamp differs from its root's. Two moving trees are searched for first contacts (Find), for
-// overlap only (Test), and a tree is picked with rays (Pick). Every descent walks the nodes
-// with a stack of its own rather than the call stack, so a tree as deep as a 16-bit mesh can
-// make it (65,535 levels) is searched in the same order without exhausting the thread's stack.
+// rather than from allocations spread over the heap; and the state of the current search: the
+// interval length, the geometry's world velocity, the last world transform given and a stamp that
+// counts the changes of that transform. Nodes keep a box in model space and one in world space; a
+// world box is brought up to date lazily when its stamp differs from its root's. Two moving trees
+// are searched for first contacts (Find), for overlap only (Test), and a tree is picked with rays
+// (Pick). Every descent walks the nodes with a stack of its own rather than the call stack, so a
+// tree as deep as a 16-bit mesh can make it (65,535 levels) is searched in the same order without
+// exhausting the thread's stack.
 class NiOBBTreeRoot {
 public:
     // Create
