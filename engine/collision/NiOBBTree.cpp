@@ -486,11 +486,17 @@ std::int32_t NiOBBNode::Pick(const NiPoint3& kOrigin, const NiPoint3& kDirection
     kInput.m_pbHit = &bHit;
     NiOBBStepLease kLease(m_pkRoot->m_kSteps, m_pkRoot->m_bStepsInUse);
     std::vector<NiOBBSearchStep>& kSteps = kLease.Steps();
-    kSteps.push_back({this, nullptr, 0, 0});
-    while (!kSteps.empty()) {
-        const NiOBBSearchStep kStep = kSteps.back();
-        kSteps.pop_back();
-        kStep.m_pkA->PickStep(kInput, kSteps);
+    // The stack as a plain array, grown before a step could write past its end.
+    constexpr std::size_t FIRST_SIZE = 64;
+    kSteps.resize(FIRST_SIZE);
+    std::size_t uiCount = 0;
+    kSteps[uiCount++] = {this, nullptr, 0, 0};
+    while (uiCount > 0) {
+        if (kSteps.size() - uiCount < 2) {
+            kSteps.resize(2 * kSteps.size());
+        }
+        const NiOBBSearchStep kStep = kSteps[--uiCount];
+        uiCount += kStep.m_pkA->PickStep(kInput, kSteps.data() + uiCount);
     }
     return 0;
 }
@@ -551,18 +557,18 @@ NiOBBNode::StepResult NiOBBNode::FindStep(NiOBBNode* pkOther, std::int32_t iDept
     return iResult >= 1 ? StepResult::ANSWER : StepResult::DONE;
 }
 
-NiOBBNode::StepResult NiOBBNode::PickStep(const SearchInput& kInput,
-                                          std::vector<NiOBBSearchStep>& kSteps) {
+std::uint32_t NiOBBNode::PickStep(const SearchInput& kInput, NiOBBSearchStep* pkPush) {
     UpdateWorldBox(kInput.m_uiStampA, kInput.m_pkGeometryA);
     if (!m_kWorldBox.IntersectsRay(*kInput.m_pkOrigin, *kInput.m_pkDirection)) {
-        return StepResult::DONE;
+        return 0;
     }
+    std::uint32_t uiPushed = 0;
     for (int i = 1; i >= 0; i--) {
         if (m_apkChild[i]) {
-            kSteps.push_back({m_apkChild[i], nullptr, 0, 0});
+            pkPush[uiPushed++] = {m_apkChild[i], nullptr, 0, 0};
         }
     }
-    return StepResult::EXPANDED;
+    return uiPushed;
 }
 
 NiOBBLeaf::NiOBBLeaf(NiOBBTreeRoot* pkRoot, const std::uint16_t* pusTriList,
@@ -639,8 +645,7 @@ NiOBBNode::StepResult NiOBBLeaf::FindStep(NiOBBNode* pkOther, std::int32_t iDept
     return iResult >= 1 ? StepResult::ANSWER : StepResult::DONE;
 }
 
-NiOBBNode::StepResult NiOBBLeaf::PickStep(const SearchInput& kInput,
-                                          std::vector<NiOBBSearchStep>& /*kSteps*/) {
+std::uint32_t NiOBBLeaf::PickStep(const SearchInput& kInput, NiOBBSearchStep* /*pkPush*/) {
     UpdateWorldBox(kInput.m_uiStampA, kInput.m_pkGeometryA);
     NiOBBPickSink& kSink = *kInput.m_pkSink;
     NiPoint3 kPoint;
@@ -661,5 +666,5 @@ NiOBBNode::StepResult NiOBBLeaf::PickStep(const SearchInput& kInput,
             kSink.AddTriangleHit(kInput.m_pkGeometryA, *this, kPoint, fT, fU, fV, nullptr);
         }
     }
-    return StepResult::DONE;
+    return 0;
 }

@@ -267,16 +267,19 @@ protected:
     void FitToTriangles(const BuildInput& kInput, std::int32_t iFirst, std::int32_t iLast,
                         const std::uint16_t* pusIndex);
 
-    // TestStep / FindStep / PickStep
+    // TestStep / FindStep
     //   One pair of a descent: DONE when nothing more comes of it, EXPANDED when the pairs
     //   below were pushed onto kSteps (first to run last), ANSWER when it decides the descent
     //   (Test: true; Find: iResult, a callback's 1 or 2 that ends the search).
+    // PickStep
+    //   One node of a ray descent: writes the children still to descend (at most two, the
+    //   first to run last) from pkPush on and answers how many.
     virtual StepResult TestStep(NiOBBNode* pkOther, std::int32_t iDepthA, std::int32_t iDepthB,
                                 const SearchInput& kInput, std::vector<NiOBBSearchStep>& kSteps);
     virtual StepResult FindStep(NiOBBNode* pkOther, std::int32_t iDepthA, std::int32_t iDepthB,
                                 const SearchInput& kInput, std::vector<NiOBBSearchStep>& kSteps,
                                 std::int32_t& iResult);
-    virtual StepResult PickStep(const SearchInput& kInput, std::vector<NiOBBSearchStep>& kSteps);
+    virtual std::uint32_t PickStep(const SearchInput& kInput, NiOBBSearchStep* pkPush);
 
     // UpdateBoxes
     //   Brings this node's world box (side A) and pkOther's (side B) up to date.
@@ -338,7 +341,7 @@ protected:
     StepResult FindStep(NiOBBNode* pkOther, std::int32_t iDepthA, std::int32_t iDepthB,
                         const SearchInput& kInput, std::vector<NiOBBSearchStep>& kSteps,
                         std::int32_t& iResult) override;
-    StepResult PickStep(const SearchInput& kInput, std::vector<NiOBBSearchStep>& kSteps) override;
+    std::uint32_t PickStep(const SearchInput& kInput, NiOBBSearchStep* pkPush) override;
 
 private:
     // First, where it fits into the end of the inner node's part.
