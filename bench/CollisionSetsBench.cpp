@@ -41,8 +41,10 @@
 // - BM_RayLoop / BM_RayPick: one ray against a 100,000-triangle model (two shapes of 50,000),
 //   by IntersectRayTriangle over every triangle (of the triangle lists, over the world
 //   vertices) and by the two trees' Pick; the pick also reports the loop's median time
-//   measured in the same run and the ratio, for the rays in turn and for one ray again and
-//   again. Goals: under 2 ms, the pick at least 20 times faster than the loop.
+//   measured in the same run (loop_ms) and the speed-up over it (speedup), for the rays in
+//   turn (the trees' nodes mostly not in the caches) and for one ray again and again. Goals:
+//   under 2 ms, the pick at least 20 times faster than the loop (goal_speedup), new rays
+//   included.
 //   BM_RayLoopWorldTriangles is the loop taking each triangle through
 //   NiCollisionData::GetWorldTriangle.
 // - BM_CollisionSet: NiCollisionSet::TestCollisions with 50 colliders against 500 collidees,
@@ -118,7 +120,7 @@ NiCollisionData* GiveTriangleData(NiTriShape* pkShape) {
 //   Fails the benchmark when the measured iterations took anything from the heap, and reports
 //   the allocations per iteration.
 void ReportAllocations(benchmark::State& kState, std::uint64_t uiAllocations) {
-    kState.counters["allocs"] =
+    kState.counters["allocs_per_iter"] =
         static_cast<double>(uiAllocations) / static_cast<double>(kState.iterations());
     if (uiAllocations != 0) {
         kState.SkipWithError("an iteration allocated");
@@ -540,9 +542,9 @@ void BM_RayPick(benchmark::State& kState) {
     ReportAllocations(kState, AllocationCounter::GetAllocationCount() - uiBefore);
     kState.counters["hits"] = static_cast<double>(kSink.m_uiHits) / dIterations;
     kState.counters["loop_ms"] = dLoopMs;
-    kState.counters["loop_over_pick"] = dLoopMs / dPickMs;
+    kState.counters["speedup"] = dLoopMs / dPickMs;
     kState.counters["goal_ms"] = 2.0;
-    kState.counters["goal_ratio"] = 20.0;
+    kState.counters["goal_speedup"] = 20.0;
 }
 BENCHMARK(BM_RayPick)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 

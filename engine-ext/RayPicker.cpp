@@ -1,17 +1,24 @@
 #include "engine-ext/RayPicker.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cfloat>
 #include <cmath>
+#include <cstring>
+#include <new>
 
 #include "engine-ext/LineCapsuleIntersect.h"
 #include "engine/collision/NiBoxBV.h"
 #include "engine/collision/NiCapsuleBV.h"
 #include "engine/collision/NiCollisionData.h"
+#include "engine/collision/NiOBBPickSink.h"
+#include "engine/collision/NiOBBTree.h"
 #include "engine/collision/NiRayIntersect.h"
 #include "engine/collision/NiSphereBV.h"
 #include "engine/core/geometry/NiTriBasedGeom.h"
 #include "engine/core/geometry/NiTriBasedGeomData.h"
+#include "engine/core/geometry/NiTriShapeData.h"
+#include "engine/core/geometry/NiTriStripsData.h"
 #include "engine/core/scene/NiNode.h"
 #include "engine/core/scene/NiSwitchNode.h"
 #include "platform/system/DebugOutput.h"
@@ -139,7 +146,107 @@ bool CapsuleHit(const NiPoint3& kOrigin, const NiPoint3& kDirection, const NiCap
     return true;
 }
 
+// The most triangles the trees of one picker hold together; past it the least recently used
+// trees go (some 370 bytes a triangle).
+constexpr std::uint32_t kTreeTriangleBudget = 1u << 17;
+
+// IndexArrayOf
+//   The array a geometry data keeps its triangles' indices in, for telling whether they were
+//   replaced; null for a kind of data that does not show it.
+const void* IndexArrayOf(const NiTriBasedGeomData* pkData) {
+    if (const NiTriShapeData* pkShape = NiDynamicCast<const NiTriShapeData>(pkData)) {
+        return pkShape->GetTriList();
+    }
+    if (const NiTriStripsData* pkStrips = NiDynamicCast<const NiTriStripsData>(pkData)) {
+        return pkStrips->GetStripLists();
+    }
+    return nullptr;
+}
+
 } // namespace
+
+// The tree over the triangles of one geometry data whose indices lie within its vertices, in
+// model space: built over a copy of the vertices (so a tree never points at freed ones), with
+// each tree triangle's number in the data. It stays while the data, its arrays and counts are
+// the same and the vertices still equal the copy; anything else builds it again.
+struct RayPicker::TriangleTree {
+    const NiTriBasedGeomData* m_pkData = nullptr;
+    const NiPoint3* m_pkVertexArray = nullptr;
+    const void* m_pvIndexArray = nullptr;
+    std::uint16_t m_usVertices = 0;
+    std::uint16_t m_usTriangles = 0;
+    std::vector<NiPoint3> m_kVertices;
+    std::vector<std::uint16_t> m_kList;
+    std::vector<std::uint16_t> m_kTriangle;
+    std::unique_ptr<NiOBBTreeRoot> m_spRoot;
+    std::uint64_t m_uiLastUse = 0;
+
+    // IsFor
+    //   Whether the tree still stands for pkData.
+    bool IsFor(const NiTriBasedGeomData* pkData) const {
+        return pkData == m_pkData && pkData->GetVertices() == m_pkVertexArray &&
+               IndexArrayOf(pkData) == m_pvIndexArray && pkData->GetVertexCount() == m_usVertices &&
+               pkData->GetTriangleCount() == m_usTriangles &&
+               (m_kVertices.empty() || std::memcmp(m_kVertices.data(), pkData->GetVertices(),
+                                                   m_kVertices.size() * sizeof(NiPoint3)) == 0);
+    }
+
+    // Build
+    //   Takes pkData's vertices and proper triangles (three distinct indices within the
+    //   vertices; the others cannot be hit) and builds the tree over them.
+    void Build(NiTriBasedGeomData* pkData) {
+        m_pkData = pkData;
+        m_pkVertexArray = pkData->GetVertices();
+        m_pvIndexArray = IndexArrayOf(pkData);
+        m_usVertices = pkData->GetVertexCount();
+        m_usTriangles = pkData->GetTriangleCount();
+        m_kVertices.assign(m_pkVertexArray, m_pkVertexArray + m_usVertices);
+        m_kList.clear();
+        m_kTriangle.clear();
+        for (std::uint16_t us = 0; us < m_usTriangles; us++) {
+            std::uint16_t aus[3] = {0, 0, 0};
+            pkData->GetTriangleIndices(us, aus[0], aus[1], aus[2]);
+            if (aus[0] >= m_usVertices || aus[1] >= m_usVertices || aus[2] >= m_usVertices ||
+                aus[0] == aus[1] || aus[1] == aus[2] || aus[0] == aus[2]) {
+                continue;
+            }
+            m_kList.insert(m_kList.end(), {aus[0], aus[1], aus[2]});
+            m_kTriangle.push_back(us);
+        }
+        m_spRoot =
+            NiOBBTreeRoot::Create(static_cast<std::uint16_t>(m_kTriangle.size()), m_kList.data(),
+                                  m_usVertices, m_kVertices.data(), m_kVertices.data(), 1);
+    }
+};
+
+struct RayPicker::TriangleHit {
+    std::uint16_t m_usTreeTriangle;
+    NiPoint3 m_kPoint;
+    float m_fT;
+    float m_fB1;
+    float m_fB2;
+};
+
+// Takes the tree's hits as they come, with the picker's front-face switch; the normals are the
+// picker's own to make.
+class RayPicker::HitSink : public NiOBBPickSink {
+public:
+    HitSink(bool bFrontOnly, std::vector<TriangleHit>& kHits)
+        : m_bFrontOnly(bFrontOnly), m_kHits(kHits) {}
+
+    bool GetFrontOnly() const override { return m_bFrontOnly; }
+    bool GetWantNormals() const override { return false; }
+    void AddHit(NiAVObject* /*pkObject*/, const NiPoint3& /*kPoint*/, float /*fT*/,
+                const NiPoint3* /*pkNormal*/) override {}
+    void AddTriangleHit(NiAVObject* /*pkObject*/, const NiOBBLeaf& kLeaf, const NiPoint3& kPoint,
+                        float fT, float fU, float fV, const NiPoint3* /*pkNormal*/) override {
+        m_kHits.push_back({kLeaf.GetTriangle(), kPoint, fT, fU, fV});
+    }
+
+private:
+    bool m_bFrontOnly;
+    std::vector<TriangleHit>& m_kHits;
+};
 
 // PickResult::PickResult
 //   Only the object is set; the colour is opaque black until a hit asks for another.
@@ -299,10 +406,51 @@ bool RayPicker::NodeStep(const NiPoint3& kOrigin, const NiPoint3& kDirection, Ni
     return bHit;
 }
 
+// RayPicker::TreeFor
+//   A tree that no longer stands for its data is built again in place; a new one may send
+//   the least recently used trees away to stay within the budget.
+RayPicker::TriangleTree* RayPicker::TreeFor(NiTriBasedGeomData* pkData) {
+    m_uiTreeUses++;
+    TriangleTree* pkTree = nullptr;
+    for (const std::unique_ptr<TriangleTree>& spTree : m_kTrees) {
+        if (spTree->m_pkData == pkData) {
+            pkTree = spTree.get();
+            break;
+        }
+    }
+    if (pkTree == nullptr) {
+        std::uint32_t uiHeld = pkData->GetTriangleCount();
+        for (const std::unique_ptr<TriangleTree>& spTree : m_kTrees) {
+            uiHeld += spTree->m_usTriangles;
+        }
+        while (uiHeld > kTreeTriangleBudget && !m_kTrees.empty()) {
+            const auto kOldest = std::min_element(m_kTrees.begin(), m_kTrees.end(),
+                                                  [](const std::unique_ptr<TriangleTree>& spA,
+                                                     const std::unique_ptr<TriangleTree>& spB) {
+                                                      return spA->m_uiLastUse < spB->m_uiLastUse;
+                                                  });
+            uiHeld -= (*kOldest)->m_usTriangles;
+            m_kTrees.erase(kOldest);
+        }
+        std::unique_ptr<TriangleTree> spTree(new (std::nothrow) TriangleTree);
+        if (!spTree) {
+            return nullptr;
+        }
+        pkTree = spTree.get();
+        m_kTrees.push_back(std::move(spTree));
+        pkTree->Build(pkData);
+    } else if (!pkTree->IsFor(pkData)) {
+        pkTree->Build(pkData);
+    }
+    pkTree->m_uiLastUse = m_uiTreeUses;
+    return pkTree->m_spRoot ? pkTree : nullptr;
+}
+
 // RayPicker::TriangleStep
 //   The ray goes into model space once; each hit goes back to world space when asked. A
 //   triangle whose indices fall outside the vertices is skipped, and a geometry of scale 0
-//   has no triangles to meet.
+//   has no triangles to meet. The tree's descent finds the triangles the ray meets; they are
+//   taken in index order, as a walk over every triangle would meet them.
 bool RayPicker::TriangleStep(const NiPoint3& kOrigin, const NiPoint3& kDirection,
                              NiTriBasedGeom* pkGeometry) {
     if (m_eIntersectType == 2) {
@@ -314,7 +462,11 @@ bool RayPicker::TriangleStep(const NiPoint3& kOrigin, const NiPoint3& kDirection
     }
     NiTriBasedGeomData* pkData = pkGeometry->GetTriBasedGeomData();
     const float fScale = pkGeometry->GetWorldScale();
-    if (pkData == nullptr || fScale == 0.0f) {
+    if (pkData == nullptr || fScale == 0.0f || pkData->GetTriangleCount() == 0) {
+        return false;
+    }
+    if (pkData->GetVertices() == nullptr) {
+        ReportNoVertices();
         return false;
     }
     const NiMatrix3& kRotate = pkGeometry->GetWorldRotate();
@@ -323,39 +475,40 @@ bool RayPicker::TriangleStep(const NiPoint3& kOrigin, const NiPoint3& kDirection
         NiPoint3::TimesMatrix(kOrigin - kTranslate, kRotate) * (1.0f / fScale);
     const NiPoint3 kModelDirection = NiPoint3::TimesMatrix(kDirection, kRotate) * (1.0f / fScale);
 
+    TriangleTree* pkTree = TreeFor(pkData);
+    if (pkTree == nullptr) {
+        return false;
+    }
+    m_kTriangleHits.clear();
+    HitSink kSink(m_bFrontOnly != 0, m_kTriangleHits);
+    bool bLastHit = false;
+    pkTree->m_spRoot->Pick(kModelOrigin, kModelDirection, kSink, nullptr, bLastHit);
+    std::sort(m_kTriangleHits.begin(), m_kTriangleHits.end(),
+              [](const TriangleHit& kA, const TriangleHit& kB) {
+                  return kA.m_usTreeTriangle < kB.m_usTreeTriangle;
+              });
+
     const NiPoint3* pkVertices = pkData->GetVertices();
-    const std::uint16_t usVertices = pkData->GetVertexCount();
     const NiPoint3* pkNormals = pkData->GetNormals();
     const NiPoint2* pkTextures = pkData->GetTextures();
     const NiColorRGBA* pkColors = pkData->GetColors();
     bool bHit = false;
-    for (std::uint16_t usTriangle = 0; usTriangle < pkData->GetTriangleCount(); usTriangle++) {
-        std::uint16_t aus[3] = {0, 0, 0};
-        pkData->GetTriangleIndices(usTriangle, aus[0], aus[1], aus[2]);
-        if (pkVertices == nullptr) {
-            ReportNoVertices();
-            return bHit;
-        }
-        if (aus[0] >= usVertices || aus[1] >= usVertices || aus[2] >= usVertices) {
-            continue;
-        }
+    for (const TriangleHit& kHit : m_kTriangleHits) {
+        const std::uint16_t* pusCorner = &pkTree->m_kList[3u * kHit.m_usTreeTriangle];
+        const std::uint16_t aus[3] = {pusCorner[0], pusCorner[1], pusCorner[2]};
         const NiPoint3& kP0 = pkVertices[aus[0]];
         const NiPoint3& kP1 = pkVertices[aus[1]];
         const NiPoint3& kP2 = pkVertices[aus[2]];
-        NiPoint3 kPoint;
-        float fT = 0.0f;
-        float fB1 = 0.0f;
-        float fB2 = 0.0f;
-        if (!IntersectRayTriangle(kModelOrigin, kModelDirection, kP0, kP1, kP2, m_bFrontOnly != 0,
-                                  kPoint, fT, fB1, fB2)) {
-            continue;
-        }
+        const NiPoint3& kPoint = kHit.m_kPoint;
+        const float fT = kHit.m_fT;
+        const float fB1 = kHit.m_fB1;
+        const float fB2 = kHit.m_fB2;
         const float fB0 = 1.0f - fB1 - fB2;
         PickResult* pkResult = new PickResult(pkGeometry);
         pkResult->m_kIntersection =
             m_eCoordinateType == 1 ? kRotate.TimesPoint(kPoint) * fScale + kTranslate : kPoint;
         pkResult->m_fDistance = fT;
-        pkResult->m_usTriangle = usTriangle;
+        pkResult->m_usTriangle = pkTree->m_kTriangle[kHit.m_usTreeTriangle];
         pkResult->m_usVertex0 = aus[0];
         pkResult->m_usVertex1 = aus[1];
         pkResult->m_usVertex2 = aus[2];

@@ -7,10 +7,13 @@
 //
 // The hit tests are the collision library's: bounding spheres, ray and triangle, the three kinds
 // of collision volume. A picker walks the target subtree in child order and keeps its results
-// sorted by distance unless asked not to.
+// sorted by distance unless asked not to. A geometry's triangles are reached through a triangle
+// tree over its model vertices (NiOBBTreeRoot::Pick), which the picker builds the first time it
+// meets the geometry and keeps while the geometry's vertices and triangles stay the same.
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "engine/core/math/NiColor.h"
 #include "engine/core/math/NiPoint2.h"
@@ -22,6 +25,7 @@
 class NiCollisionData;
 class NiNode;
 class NiTriBasedGeom;
+class NiTriBasedGeomData;
 
 // One hit of a pick, owned by the picker that made it.
 class PickResult {
@@ -155,4 +159,21 @@ private:
     // IsFirstHitUnsorted
     //   First-hit mode without sorting: the walk ends at the first result.
     bool IsFirstHitUnsorted() const { return m_ePickType == 1 && m_eSortType != 0; }
+
+    // The triangle tree of one geometry data and what it was built from.
+    struct TriangleTree;
+    // One triangle the tree's descent hit, in the tree's triangle numbering.
+    struct TriangleHit;
+    class HitSink;
+
+    // TreeFor
+    //   The tree over pkData's triangles, built or built again when the data's vertices or
+    //   triangles are not those it was built from; null when none can be built.
+    TriangleTree* TreeFor(NiTriBasedGeomData* pkData);
+
+    // The trees, least recently used first out once they hold too many triangles.
+    std::vector<std::unique_ptr<TriangleTree>> m_kTrees;
+    std::uint64_t m_uiTreeUses = 0;
+    // The hits of one geometry's descent, kept between picks.
+    std::vector<TriangleHit> m_kTriangleHits;
 };

@@ -3,6 +3,7 @@
 #include "engine/core/math/NiPoint3.h"
 
 class NiAVObject;
+class NiOBBLeaf;
 
 // What a ray descent of the triangle tree (NiOBBTreeRoot::Pick) reports its hits to: it asks
 // for the picker's settings and hands over each hit triangle as it is found. Pickers built on
@@ -25,4 +26,15 @@ public:
     //   space (null otherwise). The normal lives only for the call.
     virtual void AddHit(NiAVObject* pkObject, const NiPoint3& kPoint, float fT,
                         const NiPoint3* pkNormal) = 0;
+
+    // AddTriangleHit
+    //   What the tree hands over for each hit: the hit of AddHit with the leaf whose triangle
+    //   was hit and the ray-triangle test's weights fU, fV of the triangle's second and third
+    //   corner. By default it passes the hit on to AddHit; a sink that needs to know which
+    //   triangle was hit takes it here.
+    virtual void AddTriangleHit(NiAVObject* pkObject, const NiOBBLeaf& /*kLeaf*/,
+                                const NiPoint3& kPoint, float fT, float /*fU*/, float /*fV*/,
+                                const NiPoint3* pkNormal) {
+        AddHit(pkObject, kPoint, fT, pkNormal);
+    }
 };

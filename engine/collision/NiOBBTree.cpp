@@ -102,21 +102,27 @@ NiOBBTreeRoot::Build(std::uint16_t usTriangles, const std::uint16_t* pusTriList,
     if (!spRoot) {
         return nullptr;
     }
-    NiOBBTreeRoot* pkRoot = spRoot.get();
+    // Every range of two or more triangles that is split has two children, so a tree over n
+    // triangles has at most n leaves and n - 1 inner nodes (fewer of both when ranges stay
+    // unsplit, each childless inner node standing for two leaves and the node above them).
+    const std::uint32_t uiCount = usTriangles;
+    spRoot->m_uiBlockSize =
+        static_cast<std::size_t>(uiCount - 1) * sizeof(NiOBBNode) + uiCount * sizeof(NiOBBLeaf);
+    spRoot->m_spBlock.reset(new (std::nothrow) unsigned char[spRoot->m_uiBlockSize]);
+    if (!spRoot->m_spBlock) {
+        return nullptr;
+    }
     if (usTriangles == 1) {
-        spRoot->m_spTop.reset(new (std::nothrow)
-                                  NiOBBLeaf(pkRoot, pusTriList, pkModelVertex, pkWorldVertex, 0));
-        return spRoot->m_spTop ? std::move(spRoot) : nullptr;
+        spRoot->m_pkTop = spRoot->NewLeaf(pusTriList, pkModelVertex, pkWorldVertex, 0);
+        return spRoot;
     }
 
     // Areas and centroids of every triangle, the index array and its scratch twin.
-    const std::uint32_t uiCount = usTriangles;
     std::unique_ptr<float[]> spArea(new (std::nothrow) float[uiCount]);
     std::unique_ptr<NiPoint3[]> spCentroid(new (std::nothrow) NiPoint3[uiCount]);
     std::unique_ptr<std::uint16_t[]> spIndex(new (std::nothrow) std::uint16_t[uiCount]);
     std::unique_ptr<std::uint16_t[]> spScratch(new (std::nothrow) std::uint16_t[uiCount]);
-    spRoot->m_spTop.reset(new (std::nothrow) NiOBBNode(pkRoot));
-    if (!spArea || !spCentroid || !spIndex || !spScratch || !spRoot->m_spTop) {
+    if (!spArea || !spCentroid || !spIndex || !spScratch) {
         return nullptr;
     }
     for (std::uint32_t ui = 0; ui < uiCount; ui++) {
@@ -129,76 +135,83 @@ NiOBBTreeRoot::Build(std::uint16_t usTriangles, const std::uint16_t* pusTriList,
     }
     const NiOBBNode::BuildInput kInput{pusTriList, pkModelVertex, spArea.get(), spCentroid.get()};
 
-    // Each pending build is a node whose range still has to be fitted and split, with the
-    // array that holds its triangles and the one it partitions into. The right child of each
-    // split is built on in the loop, the left child waits here: the builds of a real recursion
-    // on the left children, kept off the call stack.
+    // Each pending build is a node still to be made as child m_iChild of m_pkParent (the top
+    // node for a null parent): a leaf for a range of one triangle, else an inner node whose
+    // range is fitted and split, with the array that holds its triangles and the one it
+    // partitions into. Child 1 is pushed before child 0, so the nodes are made, and laid in
+    // the block, in descent order; each build reads and writes its own range of the two
+    // arrays only, so the order does not change what a node gets.
     struct PendingBuild {
-        NiOBBNode* m_pkNode;
+        NiOBBNode* m_pkParent;
+        std::int32_t m_iChild;
         std::int32_t m_iFirst;
         std::int32_t m_iLast;
         std::uint16_t* m_pusIndex;
         std::uint16_t* m_pusScratch;
     };
     std::vector<PendingBuild> kPending;
-    kPending.push_back({spRoot->m_spTop.get(), 0, static_cast<std::int32_t>(uiCount) - 1,
-                        spIndex.get(), spScratch.get()});
+    kPending.push_back(
+        {nullptr, 0, 0, static_cast<std::int32_t>(uiCount) - 1, spIndex.get(), spScratch.get()});
     while (!kPending.empty()) {
-        PendingBuild kBuild = kPending.back();
+        const PendingBuild kBuild = kPending.back();
         kPending.pop_back();
-        NiOBBNode* pkNode = kBuild.m_pkNode;
-        std::int32_t iFirst = kBuild.m_iFirst;
+        const std::int32_t iFirst = kBuild.m_iFirst;
         const std::int32_t iLast = kBuild.m_iLast;
         std::uint16_t* pusIndex = kBuild.m_pusIndex;
         std::uint16_t* pusScratch = kBuild.m_pusScratch;
-        pkNode->FitToTriangles(kInput, iFirst, iLast, pusIndex);
-
-        while (iLast - iFirst >= iSplitThreshold) {
-            std::int32_t iLeftEnd = 0;
-            std::int32_t iRightStart = 0;
-            pfnSplit(pkNode->m_kModelBox, spCentroid.get(), iFirst, iLast, pusIndex, pusScratch,
-                     iLeftEnd, iRightStart);
-
-            if (iFirst < iLeftEnd) {
-                pkNode->m_aspChild[0].reset(new (std::nothrow) NiOBBNode(pkRoot));
-                if (pkNode->m_aspChild[0]) {
-                    // The partition output holds the left triangles; the old index array
-                    // becomes their scratch.
-                    kPending.push_back(
-                        {pkNode->m_aspChild[0].get(), iFirst, iLeftEnd, pusScratch, pusIndex});
-                }
-            } else {
-                pkNode->m_aspChild[0].reset(new (std::nothrow) NiOBBLeaf(
-                    pkRoot, pusTriList, pkModelVertex, pkWorldVertex, pusScratch[iFirst]));
-            }
-            if (!pkNode->m_aspChild[0]) {
-                return nullptr;
-            }
-
-            if (iRightStart == iLast) {
-                pkNode->m_aspChild[1].reset(new (std::nothrow) NiOBBLeaf(
-                    pkRoot, pusTriList, pkModelVertex, pkWorldVertex, pusScratch[iLast]));
-                if (!pkNode->m_aspChild[1]) {
-                    return nullptr;
-                }
-                break;
-            }
-            pkNode->m_aspChild[1].reset(new (std::nothrow) NiOBBNode(pkRoot));
-            if (!pkNode->m_aspChild[1]) {
-                return nullptr;
-            }
-            pkNode = pkNode->m_aspChild[1].get();
-            iFirst = iRightStart;
-            std::swap(pusIndex, pusScratch);
+        NiOBBNode* pkNode = nullptr;
+        if (iFirst == iLast && kBuild.m_pkParent) {
+            pkNode = spRoot->NewLeaf(pusTriList, pkModelVertex, pkWorldVertex, pusIndex[iFirst]);
+        } else {
+            pkNode = spRoot->NewNode();
             pkNode->FitToTriangles(kInput, iFirst, iLast, pusIndex);
         }
+        if (kBuild.m_pkParent) {
+            kBuild.m_pkParent->m_apkChild[kBuild.m_iChild] = pkNode;
+        } else {
+            spRoot->m_pkTop = pkNode;
+        }
+        if (pkNode->IsLeaf() || iLast - iFirst < iSplitThreshold) {
+            continue;
+        }
+        std::int32_t iLeftEnd = 0;
+        std::int32_t iRightStart = 0;
+        pfnSplit(pkNode->m_kModelBox, spCentroid.get(), iFirst, iLast, pusIndex, pusScratch,
+                 iLeftEnd, iRightStart);
+        // The partition output holds both parts; the old index array becomes their scratch.
+        kPending.push_back({pkNode, 1, iRightStart, iLast, pusScratch, pusIndex});
+        kPending.push_back({pkNode, 0, iFirst, iLeftEnd, pusScratch, pusIndex});
     }
-    spRoot->m_spTop->m_uiWorldStamp = 0;
+    spRoot->m_pkTop->m_uiWorldStamp = 0;
     return spRoot;
 }
 
+NiOBBTreeRoot::NiOBBTreeRoot() = default;
+
 NiOBBTreeRoot::~NiOBBTreeRoot() {
-    NiOBBNode::DestroySubtree(std::move(m_spTop));
+    // The nodes lie one after another; each one's kind tells its size.
+    std::size_t uiOffset = 0;
+    for (std::uint32_t ui = 0; ui < m_uiNodeCount; ui++) {
+        auto* pkNode = reinterpret_cast<NiOBBNode*>(m_spBlock.get() + uiOffset);
+        uiOffset += pkNode->IsLeaf() ? sizeof(NiOBBLeaf) : sizeof(NiOBBNode);
+        pkNode->~NiOBBNode();
+    }
+}
+
+NiOBBNode* NiOBBTreeRoot::NewNode() {
+    NiOBBNode* pkNode = new (m_spBlock.get() + m_uiBlockUsed) NiOBBNode(this);
+    m_uiBlockUsed += sizeof(NiOBBNode);
+    m_uiNodeCount++;
+    return pkNode;
+}
+
+NiOBBLeaf* NiOBBTreeRoot::NewLeaf(const std::uint16_t* pusTriList, NiPoint3* pkModelVertex,
+                                  NiPoint3* pkWorldVertex, std::uint16_t usTriangle) {
+    NiOBBLeaf* pkLeaf = new (m_spBlock.get() + m_uiBlockUsed)
+        NiOBBLeaf(this, pusTriList, pkModelVertex, pkWorldVertex, usTriangle);
+    m_uiBlockUsed += sizeof(NiOBBLeaf);
+    m_uiNodeCount++;
+    return pkLeaf;
 }
 
 bool NiOBBTreeRoot::Test(NiOBBTreeRoot* pkOther, NiAVObject* pkGeometryA, NiAVObject* pkGeometryB,
@@ -206,8 +219,8 @@ bool NiOBBTreeRoot::Test(NiOBBTreeRoot* pkOther, NiAVObject* pkGeometryA, NiAVOb
     if (!pkOther || pkOther == this) {
         return false;
     }
-    return m_spTop->Test(pkOther->m_spTop.get(), m_uiUpdateStamp, pkOther->m_uiUpdateStamp,
-                         pkGeometryA, pkGeometryB, iDepthA, iDepthB);
+    return m_pkTop->Test(pkOther->m_pkTop, m_uiUpdateStamp, pkOther->m_uiUpdateStamp, pkGeometryA,
+                         pkGeometryB, iDepthA, iDepthB);
 }
 
 std::int32_t NiOBBTreeRoot::Find(NiOBBTreeRoot* pkOther, NiAVObject* pkRegisteredA,
@@ -217,9 +230,8 @@ std::int32_t NiOBBTreeRoot::Find(NiOBBTreeRoot* pkOther, NiAVObject* pkRegistere
     if (!pkOther || pkOther == this) {
         return 0;
     }
-    return m_spTop->Find(pkOther->m_spTop.get(), m_uiUpdateStamp, pkOther->m_uiUpdateStamp,
-                         pkRegisteredA, pkRegisteredB, pkGeometryA, pkGeometryB, iDepthA, iDepthB,
-                         bContact);
+    return m_pkTop->Find(pkOther->m_pkTop, m_uiUpdateStamp, pkOther->m_uiUpdateStamp, pkRegisteredA,
+                         pkRegisteredB, pkGeometryA, pkGeometryB, iDepthA, iDepthB, bContact);
 }
 
 std::int32_t NiOBBTreeRoot::Pick(const NiPoint3& kOrigin, const NiPoint3& kDirection,
@@ -227,7 +239,7 @@ std::int32_t NiOBBTreeRoot::Pick(const NiPoint3& kOrigin, const NiPoint3& kDirec
     if (pkGeometry) {
         SetWorldTransform(pkGeometry->GetWorldTransform());
     }
-    return m_spTop->Pick(kOrigin, kDirection, kSink, pkGeometry, m_uiUpdateStamp, bHit);
+    return m_pkTop->Pick(kOrigin, kDirection, kSink, pkGeometry, m_uiUpdateStamp, bHit);
 }
 
 void NiOBBTreeRoot::SetWorldTransform(const NiTransform& kWorld) {
@@ -239,27 +251,7 @@ void NiOBBTreeRoot::SetWorldTransform(const NiTransform& kWorld) {
 
 NiOBBNode::NiOBBNode(NiOBBTreeRoot* pkRoot) : m_pkRoot(pkRoot) {}
 
-NiOBBNode::~NiOBBNode() {
-    DestroySubtree(std::move(m_aspChild[0]));
-    DestroySubtree(std::move(m_aspChild[1]));
-}
-
-void NiOBBNode::DestroySubtree(std::unique_ptr<NiOBBNode> spNode) {
-    while (spNode) {
-        std::unique_ptr<NiOBBNode>& spLeft = spNode->m_aspChild[0];
-        if (spLeft) {
-            // Rotate: the left child takes this node's place with this node as its right child.
-            std::unique_ptr<NiOBBNode> spTop = std::move(spLeft);
-            spLeft = std::move(spTop->m_aspChild[1]);
-            spTop->m_aspChild[1] = std::move(spNode);
-            spNode = std::move(spTop);
-        } else {
-            std::unique_ptr<NiOBBNode> spRight = std::move(spNode->m_aspChild[1]);
-            spNode.reset();
-            spNode = std::move(spRight);
-        }
-    }
-}
+NiOBBNode::~NiOBBNode() = default;
 
 void NiOBBNode::ComputeCovariance(const BuildInput& kInput, std::int32_t iFirst, std::int32_t iLast,
                                   const std::uint16_t* pusIndex, NiPoint3& kMean,
@@ -494,11 +486,17 @@ std::int32_t NiOBBNode::Pick(const NiPoint3& kOrigin, const NiPoint3& kDirection
     kInput.m_pbHit = &bHit;
     NiOBBStepLease kLease(m_pkRoot->m_kSteps, m_pkRoot->m_bStepsInUse);
     std::vector<NiOBBSearchStep>& kSteps = kLease.Steps();
-    kSteps.push_back({this, nullptr, 0, 0});
-    while (!kSteps.empty()) {
-        const NiOBBSearchStep kStep = kSteps.back();
-        kSteps.pop_back();
-        kStep.m_pkA->PickStep(kInput, kSteps);
+    // The stack as a plain array, grown before a step could write past its end.
+    constexpr std::size_t FIRST_SIZE = 64;
+    kSteps.resize(FIRST_SIZE);
+    std::size_t uiCount = 0;
+    kSteps[uiCount++] = {this, nullptr, 0, 0};
+    while (uiCount > 0) {
+        if (kSteps.size() - uiCount < 2) {
+            kSteps.resize(2 * kSteps.size());
+        }
+        const NiOBBSearchStep kStep = kSteps[--uiCount];
+        uiCount += kStep.m_pkA->PickStep(kInput, kSteps.data() + uiCount);
     }
     return 0;
 }
@@ -516,8 +514,8 @@ NiOBBNode::StepResult NiOBBNode::TestStep(NiOBBNode* pkOther, std::int32_t iDept
     if (iDepthA == 0 || iDepthB == 0 || !HasChildren()) {
         return StepResult::ANSWER;
     }
-    NiOBBNode* pkChild0 = m_aspChild[0].get();
-    NiOBBNode* pkChild1 = m_aspChild[1].get();
+    NiOBBNode* pkChild0 = m_apkChild[0];
+    NiOBBNode* pkChild1 = m_apkChild[1];
     if (pkOther->IsLeaf()) {
         kSteps.push_back({pkChild1, pkOther, Deeper(iDepthA), iDepthB});
         kSteps.push_back({pkChild0, pkOther, Deeper(iDepthA), iDepthB});
@@ -550,8 +548,8 @@ NiOBBNode::StepResult NiOBBNode::FindStep(NiOBBNode* pkOther, std::int32_t iDept
         return StepResult::DONE;
     }
     if (iDepthA != 0 && iDepthB != 0 && HasChildren()) {
-        kSteps.push_back({m_aspChild[1].get(), pkOther, Deeper(iDepthA), iDepthB});
-        kSteps.push_back({m_aspChild[0].get(), pkOther, Deeper(iDepthA), iDepthB});
+        kSteps.push_back({m_apkChild[1], pkOther, Deeper(iDepthA), iDepthB});
+        kSteps.push_back({m_apkChild[0], pkOther, Deeper(iDepthA), iDepthB});
         return StepResult::EXPANDED;
     }
     iResult = FindBoxContact(pkOther, kInput.m_pkRegisteredA, kInput.m_pkRegisteredB,
@@ -559,23 +557,23 @@ NiOBBNode::StepResult NiOBBNode::FindStep(NiOBBNode* pkOther, std::int32_t iDept
     return iResult >= 1 ? StepResult::ANSWER : StepResult::DONE;
 }
 
-NiOBBNode::StepResult NiOBBNode::PickStep(const SearchInput& kInput,
-                                          std::vector<NiOBBSearchStep>& kSteps) {
+std::uint32_t NiOBBNode::PickStep(const SearchInput& kInput, NiOBBSearchStep* pkPush) {
     UpdateWorldBox(kInput.m_uiStampA, kInput.m_pkGeometryA);
     if (!m_kWorldBox.IntersectsRay(*kInput.m_pkOrigin, *kInput.m_pkDirection)) {
-        return StepResult::DONE;
+        return 0;
     }
+    std::uint32_t uiPushed = 0;
     for (int i = 1; i >= 0; i--) {
-        if (m_aspChild[i]) {
-            kSteps.push_back({m_aspChild[i].get(), nullptr, 0, 0});
+        if (m_apkChild[i]) {
+            pkPush[uiPushed++] = {m_apkChild[i], nullptr, 0, 0};
         }
     }
-    return StepResult::EXPANDED;
+    return uiPushed;
 }
 
 NiOBBLeaf::NiOBBLeaf(NiOBBTreeRoot* pkRoot, const std::uint16_t* pusTriList,
                      NiPoint3* pkModelVertex, NiPoint3* pkWorldVertex, std::uint16_t usTriangle)
-    : NiOBBNode(pkRoot) {
+    : NiOBBNode(pkRoot), m_usTriangle(usTriangle) {
     const std::uint32_t uiFirst = 3u * usTriangle;
     for (std::uint32_t ui = 0; ui < 3; ui++) {
         m_apkVertex[ui] = pkWorldVertex + pusTriList[uiFirst + ui];
@@ -647,8 +645,7 @@ NiOBBNode::StepResult NiOBBLeaf::FindStep(NiOBBNode* pkOther, std::int32_t iDept
     return iResult >= 1 ? StepResult::ANSWER : StepResult::DONE;
 }
 
-NiOBBNode::StepResult NiOBBLeaf::PickStep(const SearchInput& kInput,
-                                          std::vector<NiOBBSearchStep>& /*kSteps*/) {
+std::uint32_t NiOBBLeaf::PickStep(const SearchInput& kInput, NiOBBSearchStep* /*pkPush*/) {
     UpdateWorldBox(kInput.m_uiStampA, kInput.m_pkGeometryA);
     NiOBBPickSink& kSink = *kInput.m_pkSink;
     NiPoint3 kPoint;
@@ -664,10 +661,10 @@ NiOBBNode::StepResult NiOBBLeaf::PickStep(const SearchInput& kInput,
     if (bHit) {
         if (kSink.GetWantNormals()) {
             const NiPoint3 kNormal = NiPoint3::NormalizedCross(kP1 - kP0, kP2 - kP0);
-            kSink.AddHit(kInput.m_pkGeometryA, kPoint, fT, &kNormal);
+            kSink.AddTriangleHit(kInput.m_pkGeometryA, *this, kPoint, fT, fU, fV, &kNormal);
         } else {
-            kSink.AddHit(kInput.m_pkGeometryA, kPoint, fT, nullptr);
+            kSink.AddTriangleHit(kInput.m_pkGeometryA, *this, kPoint, fT, fU, fV, nullptr);
         }
     }
-    return StepResult::DONE;
+    return 0;
 }

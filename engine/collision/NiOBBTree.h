@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -24,14 +25,17 @@ struct NiOBBSearchStep {
     std::int32_t m_iDepthB;
 };
 
-// The oriented-box tree over the triangles of one geometry. The root owns the top node and the
-// state of the current search: the interval length, the geometry's world velocity, the last
-// world transform given and a stamp that counts the changes of that transform. Nodes keep a
-// box in model space and one in world space; a world box is brought up to date lazily when its
-// stamp differs from its root's. Two moving trees are searched for first contacts (Find), for
-// overlap only (Test), and a tree is picked with rays (Pick). Every descent walks the nodes
-// with a stack of its own rather than the call stack, so a tree as deep as a 16-bit mesh can
-// make it (65,535 levels) is searched in the same order without exhausting the thread's stack.
+// The oriented-box tree over the triangles of one geometry. The root owns the tree's nodes, all
+// in one block laid out in descent order (each node followed by its child 0's subtree, then its
+// child 1's), so that a descent reads the nodes it visits from a few neighbouring cache lines
+// rather than from allocations spread over the heap; and the state of the current search: the
+// interval length, the geometry's world velocity, the last world transform given and a stamp that
+// counts the changes of that transform. Nodes keep a box in model space and one in world space; a
+// world box is brought up to date lazily when its stamp differs from its root's. Two moving trees
+// are searched for first contacts (Find), for overlap only (Test), and a tree is picked with rays
+// (Pick). Every descent walks the nodes with a stack of its own rather than the call stack, so a
+// tree as deep as a 16-bit mesh can make it (65,535 levels) is searched in the same order without
+// exhausting the thread's stack.
 class NiOBBTreeRoot {
 public:
     // Create
@@ -45,7 +49,7 @@ public:
            NiPoint3* pkModelVertex, NiPoint3* pkWorldVertex, std::int32_t iSplitThreshold);
 
     // ~NiOBBTreeRoot
-    //   Destroys every node, without recursion.
+    //   Destroys every node of the block, without recursion.
     virtual ~NiOBBTreeRoot();
 
     NiOBBTreeRoot(const NiOBBTreeRoot&) = delete;
@@ -98,7 +102,12 @@ public:
 
     // GetTopNode
     //   The top node (an inner node or, for one triangle, a leaf).
-    NiOBBNode* GetTopNode() const { return m_spTop.get(); }
+    NiOBBNode* GetTopNode() const { return m_pkTop; }
+
+    // GetNodeCount / GetNodeBlockBytes
+    //   The nodes of the block and the bytes they take, in descent order from the top node.
+    std::uint32_t GetNodeCount() const { return m_uiNodeCount; }
+    std::size_t GetNodeBlockBytes() const { return m_uiBlockUsed; }
 
     // ReportContact
     //   Calls the callback of each side of kRecord: side A's is that of registered object A's
@@ -118,15 +127,28 @@ private:
                                    const std::uint16_t* pusIndex, std::uint16_t* pusOut,
                                    std::int32_t& iLeftEnd, std::int32_t& iRightStart);
 
-    NiOBBTreeRoot() = default;
+protected:
+    NiOBBTreeRoot();
 
+private:
     // Build
     //   Create with the partition pfnSplit; the arguments are checked.
     static std::unique_ptr<NiOBBTreeRoot>
     Build(std::uint16_t usTriangles, const std::uint16_t* pusTriList, NiPoint3* pkModelVertex,
           NiPoint3* pkWorldVertex, std::int32_t iSplitThreshold, SplitFunction pfnSplit);
 
-    std::unique_ptr<NiOBBNode> m_spTop;
+    // NewNode / NewLeaf
+    //   The next node of the block, constructed in place; the block was sized for the tree.
+    NiOBBNode* NewNode();
+    NiOBBLeaf* NewLeaf(const std::uint16_t* pusTriList, NiPoint3* pkModelVertex,
+                       NiPoint3* pkWorldVertex, std::uint16_t usTriangle);
+
+    NiOBBNode* m_pkTop = nullptr;
+    // The node block: m_uiBlockUsed of its m_uiBlockSize bytes hold m_uiNodeCount nodes.
+    std::unique_ptr<unsigned char[]> m_spBlock;
+    std::size_t m_uiBlockSize = 0;
+    std::size_t m_uiBlockUsed = 0;
+    std::uint32_t m_uiNodeCount = 0;
     float m_fInterval = 0.0f;
     NiPoint3 m_kVelocity = NiPoint3::ZERO;
     NiTransform m_kWorld;
@@ -139,7 +161,8 @@ private:
 
 // An inner node of the tree: a box over the triangles below it and two children (an inner node
 // or a leaf each), or none for a range the build did not split (a childless inner node, which
-// keeps its box but no triangles).
+// keeps its box but no triangles). The children belong to the root's block (or, for a tree put
+// together by hand, to whoever made them): a node does not own them.
 class NiOBBNode {
 public:
     // NiOBBNode
@@ -147,7 +170,7 @@ public:
     explicit NiOBBNode(NiOBBTreeRoot* pkRoot);
 
     // ~NiOBBNode
-    //   Destroys the nodes below, without recursion.
+    //   Nothing below goes with it.
     virtual ~NiOBBNode();
 
     NiOBBNode(const NiOBBNode&) = delete;
@@ -172,11 +195,11 @@ public:
 
     // HasChildren
     //   Whether either child is set (both are, or neither).
-    bool HasChildren() const { return m_aspChild[0] || m_aspChild[1]; }
+    bool HasChildren() const { return m_apkChild[0] || m_apkChild[1]; }
 
     // GetChild
     //   Child 0 or 1, or null.
-    NiOBBNode* GetChild(int iIndex) const { return m_aspChild[iIndex].get(); }
+    NiOBBNode* GetChild(int iIndex) const { return m_apkChild[iIndex]; }
 
     // GetModelBox / GetWorldBox / GetWorldStamp / GetRoot
     //   The box in model space, the box in world space as last computed, the stamp it was
@@ -244,32 +267,30 @@ protected:
     void FitToTriangles(const BuildInput& kInput, std::int32_t iFirst, std::int32_t iLast,
                         const std::uint16_t* pusIndex);
 
-    // TestStep / FindStep / PickStep
+    // TestStep / FindStep
     //   One pair of a descent: DONE when nothing more comes of it, EXPANDED when the pairs
     //   below were pushed onto kSteps (first to run last), ANSWER when it decides the descent
     //   (Test: true; Find: iResult, a callback's 1 or 2 that ends the search).
+    // PickStep
+    //   One node of a ray descent: writes the children still to descend (at most two, the
+    //   first to run last) from pkPush on and answers how many.
     virtual StepResult TestStep(NiOBBNode* pkOther, std::int32_t iDepthA, std::int32_t iDepthB,
                                 const SearchInput& kInput, std::vector<NiOBBSearchStep>& kSteps);
     virtual StepResult FindStep(NiOBBNode* pkOther, std::int32_t iDepthA, std::int32_t iDepthB,
                                 const SearchInput& kInput, std::vector<NiOBBSearchStep>& kSteps,
                                 std::int32_t& iResult);
-    virtual StepResult PickStep(const SearchInput& kInput, std::vector<NiOBBSearchStep>& kSteps);
-
-    // DestroySubtree
-    //   Destroys spNode and everything below it without recursion: a node with a child 0 is
-    //   rotated under that child until it has none, then it goes and its child 1 takes its
-    //   place, so each node is destroyed childless.
-    static void DestroySubtree(std::unique_ptr<NiOBBNode> spNode);
+    virtual std::uint32_t PickStep(const SearchInput& kInput, NiOBBSearchStep* pkPush);
 
     // UpdateBoxes
     //   Brings this node's world box (side A) and pkOther's (side B) up to date.
     void UpdateBoxes(NiOBBNode& kOther, const SearchInput& kInput);
 
-    NiBox m_kModelBox;
+    // What a descent reads of every node it visits comes first.
     NiBox m_kWorldBox;
-    NiOBBTreeRoot* m_pkRoot;
-    std::unique_ptr<NiOBBNode> m_aspChild[2];
     std::uint32_t m_uiWorldStamp = 0;
+    NiOBBNode* m_apkChild[2] = {nullptr, nullptr};
+    NiOBBTreeRoot* m_pkRoot;
+    NiBox m_kModelBox;
 };
 
 // A node for exactly one triangle: it points at the triangle's three world positions in the
@@ -294,6 +315,10 @@ public:
     NiPoint3** GetWorldTriangle() { return m_apkVertex; }
     NiPoint3** GetModelTriangle() { return m_apkModelVertex; }
 
+    // GetTriangle
+    //   The triangle's index in the list the tree was built from.
+    std::uint16_t GetTriangle() const { return m_usTriangle; }
+
     // FindTriangleContact
     //   The first contact of this leaf's triangle (side A) with pkOther's (side B) during the
     //   interval, reported with both triangles (world and model space) and the normals of the
@@ -316,9 +341,11 @@ protected:
     StepResult FindStep(NiOBBNode* pkOther, std::int32_t iDepthA, std::int32_t iDepthB,
                         const SearchInput& kInput, std::vector<NiOBBSearchStep>& kSteps,
                         std::int32_t& iResult) override;
-    StepResult PickStep(const SearchInput& kInput, std::vector<NiOBBSearchStep>& kSteps) override;
+    std::uint32_t PickStep(const SearchInput& kInput, NiOBBSearchStep* pkPush) override;
 
 private:
+    // First, where it fits into the end of the inner node's part.
+    std::uint16_t m_usTriangle;
     NiPoint3* m_apkVertex[3];
     NiPoint3* m_apkModelVertex[3];
 };

@@ -588,3 +588,67 @@ TEST_F(NiOBBTreeTest, MostSkewedSplitsBuildOnBothSides) {
 }
 
 } // namespace
+
+TEST_F(NiOBBTreeTest, EveryNodeLiesInTheBlockInDescentOrder) {
+    struct Case {
+        const char* m_pcName;
+        TriangleMesh m_kMesh;
+        std::int32_t m_iThreshold;
+    };
+    std::vector<Case> kCases;
+    kCases.push_back({"one triangle", RowMesh(1), 1});
+    kCases.push_back({"two triangles", RowMesh(2), 1});
+    kCases.push_back({"grid, split to single triangles", GridMesh(9, 7, 1.0f, true), 1});
+    kCases.push_back({"soup, ranges of up to four left unsplit", SoupMesh(5, 97, 4.0f, 1.0f), 4});
+    for (Case& kCase : kCases) {
+        SCOPED_TRACE(kCase.m_pcName);
+        MeshTree kTree = MakeMeshTree(kCase.m_kMesh, kCase.m_iThreshold);
+        ASSERT_TRUE(kTree.m_spRoot);
+        const std::vector<NiOBBNode*> kNodes = TreeNodes(kTree.m_spRoot->GetTopNode());
+        ASSERT_EQ(kNodes.size(), kTree.m_spRoot->GetNodeCount());
+        // Each node starts where the one before it in descent order ends.
+        const auto* pucNext = reinterpret_cast<const unsigned char*>(kNodes.front());
+        std::uint32_t uiLeaves = 0;
+        for (NiOBBNode* pkNode : kNodes) {
+            EXPECT_EQ(reinterpret_cast<const unsigned char*>(pkNode), pucNext);
+            EXPECT_EQ(pkNode->GetRoot(), kTree.m_spRoot.get());
+            pucNext += pkNode->IsLeaf() ? sizeof(NiOBBLeaf) : sizeof(NiOBBNode);
+            uiLeaves += pkNode->IsLeaf() ? 1u : 0u;
+        }
+        EXPECT_EQ(static_cast<std::size_t>(pucNext -
+                                           reinterpret_cast<const unsigned char*>(kNodes.front())),
+                  kTree.m_spRoot->GetNodeBlockBytes());
+        if (kCase.m_iThreshold == 1) {
+            EXPECT_EQ(uiLeaves, kCase.m_kMesh.TriangleCount());
+        }
+    }
+}
+
+TEST_F(NiOBBTreeTest, ATreeBuiltAgainHasABlockOfItsOwnOverTheNewVertices) {
+    // The collision data builds a tree again when its geometry's data changes: the new tree
+    // must not share nodes with the old one, nor point at the old vertices.
+    MeshTree kFirst = MakeMeshTree(GridMesh(6, 5, 1.0f, true));
+    ASSERT_TRUE(kFirst.m_spRoot);
+    const NiOBBNode* pkOldTop = kFirst.m_spRoot->GetTopNode();
+    const std::size_t uiOldBytes = kFirst.m_spRoot->GetNodeBlockBytes();
+    MeshTree kSecond = MakeMeshTree(GridMesh(6, 5, 2.0f, false));
+    ASSERT_TRUE(kSecond.m_spRoot);
+    const auto* pucOld = reinterpret_cast<const unsigned char*>(pkOldTop);
+    for (NiOBBNode* pkNode : TreeNodes(kSecond.m_spRoot->GetTopNode())) {
+        const auto* pucNode = reinterpret_cast<const unsigned char*>(pkNode);
+        EXPECT_FALSE(pucNode >= pucOld && pucNode < pucOld + uiOldBytes);
+        EXPECT_EQ(pkNode->GetRoot(), kSecond.m_spRoot.get());
+    }
+    for (NiOBBLeaf* pkLeaf : TreeLeaves(kSecond.m_spRoot->GetTopNode())) {
+        EXPECT_EQ(kSecond.TriangleOf(*pkLeaf), pkLeaf->GetTriangle());
+    }
+    // The old tree goes, and the new one still picks what its own triangles give.
+    kFirst.m_spRoot.reset();
+    NiRefPtr<NiNode> spGeometry = new NiNode;
+    RecordingPickSink kSink(false, false);
+    bool bHit = false;
+    kSecond.m_spRoot->Pick(NiPoint3(5.1f, 3.3f, 4.0f), NiPoint3(0.0f, 0.0f, -1.0f), kSink,
+                           spGeometry, bHit);
+    ASSERT_EQ(kSink.m_kHits.size(), 1u);
+    EXPECT_EQ(kSink.m_kHits[0].m_kPoint.z, 0.0f);
+}

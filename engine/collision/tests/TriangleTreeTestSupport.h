@@ -141,6 +141,20 @@ inline MeshTree MakeMeshTree(TriangleMesh kMesh, std::int32_t iThreshold = 1) {
 
 // The tree's private parts, for trees of a shape the tests choose.
 class NiOBBTreeTestAccess {
+    // A root that owns nodes made one by one.
+    class HandMadeRoot : public NiOBBTreeRoot {
+    public:
+        std::vector<std::unique_ptr<NiOBBNode>> m_kNodes;
+    };
+
+    // Keep
+    //   Hands spNode to kRoot, which NewRoot made.
+    static void Keep(NiOBBTreeRoot& kRoot, std::unique_ptr<NiOBBNode> spNode) {
+        if (spNode) {
+            static_cast<HandMadeRoot&>(kRoot).m_kNodes.push_back(std::move(spNode));
+        }
+    }
+
 public:
     using SplitFunction = void (*)(const NiBox&, const NiPoint3*, std::int32_t, std::int32_t,
                                    const std::uint16_t*, std::uint16_t*, std::int32_t&,
@@ -157,17 +171,21 @@ public:
     }
 
     // NewRoot / SetTop / SetChildren / SetBox
-    //   A root without nodes, and the pieces to hang nodes of one's own under it.
+    //   A root without nodes, and the pieces to hang nodes of one's own under it: the root
+    //   keeps the nodes given to it (a built tree's nodes are in its block instead).
     static std::unique_ptr<NiOBBTreeRoot> NewRoot() {
-        return std::unique_ptr<NiOBBTreeRoot>(new NiOBBTreeRoot);
+        return std::unique_ptr<NiOBBTreeRoot>(new HandMadeRoot);
     }
     static void SetTop(NiOBBTreeRoot& kRoot, std::unique_ptr<NiOBBNode> spTop) {
-        kRoot.m_spTop = std::move(spTop);
+        kRoot.m_pkTop = spTop.get();
+        Keep(kRoot, std::move(spTop));
     }
     static void SetChildren(NiOBBNode& kNode, std::unique_ptr<NiOBBNode> spChild0,
                             std::unique_ptr<NiOBBNode> spChild1) {
-        kNode.m_aspChild[0] = std::move(spChild0);
-        kNode.m_aspChild[1] = std::move(spChild1);
+        kNode.m_apkChild[0] = spChild0.get();
+        kNode.m_apkChild[1] = spChild1.get();
+        Keep(*kNode.m_pkRoot, std::move(spChild0));
+        Keep(*kNode.m_pkRoot, std::move(spChild1));
     }
     static void SetBox(NiOBBNode& kNode, const NiBox& kBox) {
         kNode.m_kModelBox = kBox;
