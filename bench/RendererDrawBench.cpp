@@ -1,13 +1,14 @@
 // A frame of 5,000 draws through the Direct3D 9 renderer: static shapes with a base map lit by
 // two lights, each drawn by the default shader after its states are made current. The device's
-// draw log is cleared every frame, as a test that reads it would.
+// draw log is cleared every frame, as a test that reads it would. The goal is under 3 us of CPU
+// per draw, Mesa's share included (`us_per_draw` beside `goal_us`).
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdint>
 #include <vector>
 
-#include "testkit/AllocationCounter.h"
 #include "engine/core/geometry/NiTriShape.h"
 #include "engine/core/geometry/NiTriShapeData.h"
 #include "engine/core/image/NiPixelData.h"
@@ -21,6 +22,7 @@
 #include "engine/renderer/dx9/NiDX9RendererLibrary.h"
 #include "engine/startup/NiCoreLibrary.h"
 #include "platform/d3d9/DeviceControl.h"
+#include "testkit/AllocationCounter.h"
 
 namespace {
 
@@ -127,15 +129,23 @@ void BM_RendererFrameOf5000Draws(benchmark::State& kState) {
     kFrame.Frame();
     kFrame.Frame();
     const std::uint64_t uiBefore = AllocationCounter::GetAllocationCount();
+    const auto kStart = std::chrono::steady_clock::now();
     for (auto _ : kState) {
         if (!kFrame.Frame()) {
             kState.SkipWithError("a frame failed");
             return;
         }
     }
+    const double dFrameUs =
+        std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - kStart)
+            .count() /
+        static_cast<double>(kState.iterations());
     const std::uint64_t uiMade = AllocationCounter::GetAllocationCount() - uiBefore;
-    kState.counters["allocs_per_frame"] =
-        static_cast<double>(uiMade) / static_cast<double>(kState.iterations());
+    const double dAllocs = static_cast<double>(uiMade) / static_cast<double>(kState.iterations());
+    kState.counters["allocs_per_frame"] = dAllocs;
+    kState.counters["allocs_per_iter"] = dAllocs;
+    kState.counters["us_per_draw"] = dFrameUs / kDraws;
+    kState.counters["goal_us"] = 3.0;
 }
 BENCHMARK(BM_RendererFrameOf5000Draws)->Unit(benchmark::kMillisecond);
 

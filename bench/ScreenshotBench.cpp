@@ -1,6 +1,13 @@
+// The screenshot of a 1024 x 768 screen, whole and by stages, against libjpeg-turbo encoding
+// the same pixels alone. The whole screenshot's goal is at most 1.2 times the encoding alone,
+// measured in the same run (`ratio` beside `goal_ratio`).
+
 #include <benchmark/benchmark.h>
 #include <turbojpeg.h>
 
+#include <algorithm>
+#include <array>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -14,6 +21,7 @@
 #include "platform/d3d9/Device9.h"
 #include "platform/d3d9/LayerSettings.h"
 #include "platform/d3dx9/D3DX9Surface.h"
+#include "testkit/AllocationCounter.h"
 #include "testkit/TempFolder.h"
 
 namespace {
@@ -100,23 +108,78 @@ BenchWorld& World() {
     return s_kWorld;
 }
 
-// The whole screenshot: front buffer copy, conversion to 24 bits, encoding and the file.
+// ReportAllocations
+//   The allocations made per iteration since uiBefore.
+void ReportAllocations(benchmark::State& kState, std::uint64_t uiBefore) {
+    const auto dIterations = static_cast<double>(kState.iterations());
+    kState.counters["allocs_per_iter"] =
+        static_cast<double>(AllocationCounter::GetAllocationCount() - uiBefore) /
+        (dIterations > 0 ? dIterations : 1.0);
+}
+
+// MedianEncodeMs
+//   The median time of libjpeg-turbo encoding the world's pixels alone (baseline, 4:2:0,
+//   quality 75, into memory), over 21 runs; negative when the encoder fails.
+double MedianEncodeMs(const BenchWorld& kWorld) {
+    tjhandle pkEncoder = tjInitCompress();
+    const unsigned long uiCapacity = tjBufSize(kWidth, kHeight, TJSAMP_420);
+    unsigned char* pucBuffer = tjAlloc(static_cast<int>(uiCapacity));
+    std::array<double, 21> adRuns{};
+    bool bEncoded = pkEncoder != nullptr && pucBuffer != nullptr;
+    for (double& dRun : adRuns) {
+        unsigned long uiSize = uiCapacity;
+        const auto kStart = std::chrono::steady_clock::now();
+        bEncoded = bEncoded && tjCompress2(pkEncoder, kWorld.m_kBgr.data(), kWidth, kWidth * 3,
+                                           kHeight, TJPF_BGR, &pucBuffer, &uiSize, TJSAMP_420, 75,
+                                           TJFLAG_NOREALLOC) == 0;
+        dRun = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - kStart)
+                   .count();
+    }
+    tjFree(pucBuffer);
+    tjDestroy(pkEncoder);
+    std::sort(adRuns.begin(), adRuns.end());
+    return bEncoded ? adRuns[adRuns.size() / 2] : -1.0;
+}
+
+// The whole screenshot: front buffer copy, conversion to 24 bits, encoding and the file,
+// against the encoding alone measured in the same run just before: `ratio` is the
+// screenshot's time over the encoding's. The file is removed with the clock stopped: a
+// player's screenshots stay, and each one makes a new file.
 void BM_Screenshot1024x768(benchmark::State& kState) {
     BenchWorld& kWorld = World();
     if (!kWorld.m_bReady) {
         kState.SkipWithError("no renderer");
         return;
     }
+    const double dEncodeMs = MedianEncodeMs(kWorld);
+    if (dEncodeMs <= 0.0) {
+        kState.SkipWithError("the encoder failed");
+        return;
+    }
+    const std::uint64_t uiBefore = AllocationCounter::GetAllocationCount();
+    double dShotMs = 0.0;
     for (auto _ : kState) {
+        const auto kStart = std::chrono::steady_clock::now();
         const bool bWritten = CaptureAndSaveScreenshot(kWorld.m_spRenderer, nullptr,
                                                        kWorld.m_kPath.c_str(), nullptr, 0);
+        dShotMs +=
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - kStart)
+                .count();
         benchmark::DoNotOptimize(bWritten);
         if (!bWritten) {
             kState.SkipWithError("no screenshot");
             return;
         }
+        kState.PauseTiming();
         kWorld.RemoveShot();
+        kState.ResumeTiming();
     }
+    ReportAllocations(kState, uiBefore);
+    const auto dIterations =
+        static_cast<double>(std::max<benchmark::IterationCount>(kState.iterations(), 1));
+    kState.counters["encode_ms"] = dEncodeMs;
+    kState.counters["ratio"] = dShotMs / dIterations / dEncodeMs;
+    kState.counters["goal_ratio"] = 1.2;
 }
 BENCHMARK(BM_Screenshot1024x768)->Unit(benchmark::kMillisecond);
 

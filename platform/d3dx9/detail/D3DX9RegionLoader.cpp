@@ -2,6 +2,11 @@
 
 #include <cstdint>
 
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <tmmintrin.h>
+#define ZORVIK_RGB24_SSSE3 1
+#endif
+
 #include "platform/d3d9/detail/ExtensionServices.h"
 #include "platform/d3dx9/D3DX9TextureValues.h"
 #include "platform/system/LittleEndian.h"
@@ -94,36 +99,76 @@ HRESULT WritePart(const ColorImage& image, const PixelRegion& dest, const Region
     return WriteRegion(merged, slices);
 }
 
+// CopyRowToRgb24
+//   The low three bytes of each of width 32-bit pixels at source, blue, green and red, packed
+//   at dest.
+void CopyRowToRgb24(const std::uint8_t* source, std::uint8_t* dest, UINT width) {
+    UINT x = 0;
+    // Four pixels (16 bytes) become three words (12 bytes): B G R B, G R B G, R B G R.
+    for (; x + 4 <= width; x += 4) {
+        const std::uint32_t p0 = LittleEndian::LoadU32(source);
+        const std::uint32_t p1 = LittleEndian::LoadU32(source + 4);
+        const std::uint32_t p2 = LittleEndian::LoadU32(source + 8);
+        const std::uint32_t p3 = LittleEndian::LoadU32(source + 12);
+        LittleEndian::StoreU32(dest, (p0 & 0xFFFFFFu) | (p1 << 24));
+        LittleEndian::StoreU32(dest + 4, ((p1 >> 8) & 0xFFFFu) | (p2 << 16));
+        LittleEndian::StoreU32(dest + 8, ((p2 >> 16) & 0xFFu) | (p3 << 8));
+        source += 16;
+        dest += 12;
+    }
+    for (; x < width; ++x) {
+        dest[0] = source[0];
+        dest[1] = source[1];
+        dest[2] = source[2];
+        source += 4;
+        dest += 3;
+    }
+}
+
+#if defined(ZORVIK_RGB24_SSSE3)
+// CopyRowToRgb24Ssse3
+//   CopyRowToRgb24 with byte shuffles, sixteen pixels at a time; for processors that have them.
+__attribute__((target("ssse3"))) void CopyRowToRgb24Ssse3(const std::uint8_t* source,
+                                                          std::uint8_t* dest, UINT width) {
+    // Each group of four pixels keeps its twelve colour bytes at the bottom, zeros above.
+    const __m128i pack = _mm_setr_epi8(0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, -1, -1, -1, -1);
+    UINT x = 0;
+    for (; x + 16 <= width; x += 16) {
+        const __m128i a =
+            _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(source)), pack);
+        const __m128i b =
+            _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(source + 16)), pack);
+        const __m128i c =
+            _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(source + 32)), pack);
+        const __m128i d =
+            _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(source + 48)), pack);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dest), _mm_or_si128(a, _mm_slli_si128(b, 12)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dest + 16),
+                         _mm_or_si128(_mm_srli_si128(b, 4), _mm_slli_si128(c, 8)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dest + 32),
+                         _mm_or_si128(_mm_srli_si128(c, 8), _mm_slli_si128(d, 4)));
+        source += 64;
+        dest += 48;
+    }
+    CopyRowToRgb24(source, dest, width - x);
+}
+#endif
+
 // The 32-bit RGB pixels of from as the 24-bit RGB pixels of to (the same size): the low three
 // bytes of each pixel, blue, green and red, with the alpha or unused byte dropped. This is the
 // conversion a screenshot makes of the whole screen, so it does not go through colours.
 void CopyToRgb24(const PixelRegion& from, const PixelRegion& to) {
+    void (*copyRow)(const std::uint8_t*, std::uint8_t*, UINT) = CopyRowToRgb24;
+#if defined(ZORVIK_RGB24_SSSE3)
+    if (__builtin_cpu_supports("ssse3")) {
+        copyRow = CopyRowToRgb24Ssse3;
+    }
+#endif
     for (UINT z = 0; z < from.Depth; ++z) {
         for (UINT y = 0; y < from.Height; ++y) {
-            const std::uint8_t* source =
-                from.Bits + std::size_t{z} * from.SlicePitch + std::size_t{y} * from.RowPitch;
-            std::uint8_t* dest =
-                to.Bits + std::size_t{z} * to.SlicePitch + std::size_t{y} * to.RowPitch;
-            UINT x = 0;
-            // Four pixels (16 bytes) become three words (12 bytes): B G R B, G R B G, R B G R.
-            for (; x + 4 <= from.Width; x += 4) {
-                const std::uint32_t p0 = LittleEndian::LoadU32(source);
-                const std::uint32_t p1 = LittleEndian::LoadU32(source + 4);
-                const std::uint32_t p2 = LittleEndian::LoadU32(source + 8);
-                const std::uint32_t p3 = LittleEndian::LoadU32(source + 12);
-                LittleEndian::StoreU32(dest, (p0 & 0xFFFFFFu) | (p1 << 24));
-                LittleEndian::StoreU32(dest + 4, ((p1 >> 8) & 0xFFFFu) | (p2 << 16));
-                LittleEndian::StoreU32(dest + 8, ((p2 >> 16) & 0xFFu) | (p3 << 8));
-                source += 16;
-                dest += 12;
-            }
-            for (; x < from.Width; ++x) {
-                dest[0] = source[0];
-                dest[1] = source[1];
-                dest[2] = source[2];
-                source += 4;
-                dest += 3;
-            }
+            copyRow(from.Bits + std::size_t{z} * from.SlicePitch + std::size_t{y} * from.RowPitch,
+                    to.Bits + std::size_t{z} * to.SlicePitch + std::size_t{y} * to.RowPitch,
+                    from.Width);
         }
     }
 }

@@ -60,28 +60,36 @@ TEST_F(SurfaceLoads, ScreenshotAreaIntoTwentyFourBitRgb) {
 
 TEST_F(SurfaceLoads, ThirtyTwoBitRgbToTwentyFourBitsAgreesWithTheColourPath) {
     // The direct copy (no key, no scaling) and the colour path (a key no pixel has) must give
-    // the same bytes, from either 32-bit source and whatever the unused byte holds.
+    // the same bytes, from either 32-bit source and whatever the unused byte holds. The widths
+    // take the copy's groups of sixteen and four pixels and the pixels left over.
+    struct Case {
+        UINT Width; // of the area, which starts at (1, 1) and is 3 rows high
+    };
+    const Case cases[] = {{5}, {15}, {16}, {17}, {20}, {33}, {47}, {64}};
     for (const D3DFORMAT format : {D3DFMT_A8R8G8B8, D3DFMT_X8R8G8B8}) {
-        Ref<IDirect3DSurface9> source = Surface(7, 5, format);
-        Fill(source.Get(), [](UINT x, UINT y) {
-            return static_cast<DWORD>((x * 37 + y) << 24 | (x * 36) << 16 | (y * 50) << 8 | 201);
-        });
-        const RECT area = {1, 1, 6, 4};
-        Ref<IDirect3DSurface9> direct = Surface(5, 3, D3DFMT_R8G8B8);
-        Ref<IDirect3DSurface9> converted = Surface(5, 3, D3DFMT_R8G8B8);
-        ASSERT_EQ(D3DXLoadSurfaceFromSurface(direct.Get(), nullptr, nullptr, source.Get(), nullptr,
-                                             &area, D3DX_FILTER_NONE, 0),
-                  D3D_OK);
-        ASSERT_EQ(D3DXLoadSurfaceFromSurface(converted.Get(), nullptr, nullptr, source.Get(),
-                                             nullptr, &area, D3DX_FILTER_NONE, 0x00123456),
-                  D3D_OK);
-        const std::vector<std::uint8_t> bytes = Bytes(direct.Get());
-        EXPECT_EQ(bytes, Bytes(converted.Get())) << d3d9::FormatName(format);
-        ASSERT_EQ(bytes.size(), 45u);
-        EXPECT_EQ(bytes[0], 201); // blue of (1, 1)
-        EXPECT_EQ(bytes[1], 50);  // green
-        EXPECT_EQ(bytes[2], 36);  // red
-        EXPECT_EQ(bytes[44], 5 * 36) << "red of (5, 3)";
+        for (const Case& c : cases) {
+            Ref<IDirect3DSurface9> source = Surface(c.Width + 2, 5, format);
+            Fill(source.Get(), [](UINT x, UINT y) {
+                return static_cast<DWORD>((x * 37 + y) << 24 | (x * 36 % 256) << 16 |
+                                          (y * 50) << 8 | (201 + x) % 256);
+            });
+            const RECT area = {1, 1, static_cast<LONG>(c.Width + 1), 4};
+            Ref<IDirect3DSurface9> direct = Surface(c.Width, 3, D3DFMT_R8G8B8);
+            Ref<IDirect3DSurface9> converted = Surface(c.Width, 3, D3DFMT_R8G8B8);
+            ASSERT_EQ(D3DXLoadSurfaceFromSurface(direct.Get(), nullptr, nullptr, source.Get(),
+                                                 nullptr, &area, D3DX_FILTER_NONE, 0),
+                      D3D_OK);
+            ASSERT_EQ(D3DXLoadSurfaceFromSurface(converted.Get(), nullptr, nullptr, source.Get(),
+                                                 nullptr, &area, D3DX_FILTER_NONE, 0x00123456),
+                      D3D_OK);
+            const std::vector<std::uint8_t> bytes = Bytes(direct.Get());
+            EXPECT_EQ(bytes, Bytes(converted.Get())) << d3d9::FormatName(format) << c.Width;
+            ASSERT_EQ(bytes.size(), std::size_t{c.Width} * 3 * 3);
+            EXPECT_EQ(bytes[0], 202); // blue of (1, 1)
+            EXPECT_EQ(bytes[1], 50);  // green
+            EXPECT_EQ(bytes[2], 36);  // red
+            EXPECT_EQ(bytes.back(), c.Width * 36 % 256) << "red of the last pixel";
+        }
     }
 }
 
