@@ -1,7 +1,8 @@
 // The renderer's geometry road: packing model data into vertex memory (a plain mesh with
 // positions, normals, colours and one texture set, and a four-weight skinned partition) in
-// vertices per second, against memcpy of the same bytes in the same run; and the churn of
-// geometry entering and leaving the shared geometry group.
+// vertices per second, against memcpy of the same bytes in the same run (`ratio`, the packing's
+// time over memcpy's for as many rounds, at most `goal_ratio` 2); and the churn of geometry
+// entering and leaving the shared geometry group. Each reports `allocs_per_iter`.
 
 #include <benchmark/benchmark.h>
 
@@ -19,6 +20,7 @@
 #include "engine/renderer/dx9/NiDX9VBChip.h"
 #include "engine/renderer/dx9/NiDX9VertexBufferManager.h"
 #include "engine/startup/NiCoreLibrary.h"
+#include "testkit/AllocationCounter.h"
 
 namespace {
 
@@ -28,6 +30,8 @@ constexpr std::uint16_t kVertices = 10000;
 constexpr std::uint32_t kPlainStride = 36;
 constexpr std::uint32_t kSkinnedStride = 48;
 constexpr std::uint32_t kChurnObjects = 10000;
+// The most the packing may take over memcpy of the same bytes.
+constexpr double kGoalRatio = 2.0;
 
 NiRefPtr<NiTriShapeData> MakeMesh(std::uint16_t usVertices) {
     NiPoint3* pkVertex = new NiPoint3[usVertices];
@@ -128,18 +132,40 @@ PackingWorld& World() {
     return s_kWorld;
 }
 
-// TimeOf
-//   Seconds one call of kWork takes, the best of a few runs.
-template <class TWORK>
-double TimeOf(TWORK&& kWork) {
-    double fBest = 1e9;
-    for (int i = 0; i < 5; i++) {
-        const auto kStart = std::chrono::steady_clock::now();
-        kWork();
-        const std::chrono::duration<double> kTaken = std::chrono::steady_clock::now() - kStart;
-        fBest = kTaken.count() < fBest ? kTaken.count() : fBest;
+// ReportAllocations
+//   The allocations of the measured loop per round.
+void ReportAllocations(benchmark::State& kState, std::uint64_t uiAllocations) {
+    const auto dIterations = static_cast<double>(kState.iterations());
+    kState.counters["allocs_per_iter"] =
+        static_cast<double>(uiAllocations) / (dIterations > 0 ? dIterations : 1.0);
+}
+
+// RunPacking
+//   The measured loop of kPack, then memcpy of the packed bytes for as many rounds: the ratio
+//   of the two times beside its goal, the rate and the allocations.
+template <class TPACK>
+void RunPacking(benchmark::State& kState, PackingWorld& kWorld, std::uint32_t uiStride,
+                TPACK&& kPack) {
+    const std::uint64_t uiBefore = AllocationCounter::GetAllocationCount();
+    const auto kStart = std::chrono::steady_clock::now();
+    for (auto _ : kState) {
+        if (!kPack()) {
+            kState.SkipWithError("packing failed");
+            return;
+        }
     }
-    return fBest;
+    const std::chrono::duration<double> kPacking = std::chrono::steady_clock::now() - kStart;
+    const std::uint64_t uiAllocations = AllocationCounter::GetAllocationCount() - uiBefore;
+    const auto kCopyStart = std::chrono::steady_clock::now();
+    for (benchmark::IterationCount ui = 0; ui < kState.iterations(); ui++) {
+        kWorld.Copy(uiStride);
+    }
+    const std::chrono::duration<double> kCopy = std::chrono::steady_clock::now() - kCopyStart;
+    kState.counters["vertices/s"] = benchmark::Counter(
+        static_cast<double>(kState.iterations()) * kVertices, benchmark::Counter::kIsRate);
+    kState.counters["ratio"] = kCopy.count() > 0.0 ? kPacking.count() / kCopy.count() : 0.0;
+    kState.counters["goal_ratio"] = kGoalRatio;
+    ReportAllocations(kState, uiAllocations);
 }
 
 void BM_PackPlainMesh(benchmark::State& kState) {
@@ -148,17 +174,7 @@ void BM_PackPlainMesh(benchmark::State& kState) {
         kState.SkipWithError("no renderer");
         return;
     }
-    for (auto _ : kState) {
-        if (!kWorld.PackPlain()) {
-            kState.SkipWithError("packing failed");
-            return;
-        }
-    }
-    kState.counters["vertices/s"] = benchmark::Counter(
-        static_cast<double>(kState.iterations()) * kVertices, benchmark::Counter::kIsRate);
-    double fPack = TimeOf([&] { kWorld.PackPlain(); });
-    double fCopy = TimeOf([&] { kWorld.Copy(kPlainStride); });
-    kState.counters["times_memcpy"] = fPack / fCopy;
+    RunPacking(kState, kWorld, kPlainStride, [&] { return kWorld.PackPlain(); });
 }
 BENCHMARK(BM_PackPlainMesh)->Unit(benchmark::kMicrosecond);
 
@@ -168,17 +184,7 @@ void BM_PackSkinnedPartition(benchmark::State& kState) {
         kState.SkipWithError("no renderer");
         return;
     }
-    for (auto _ : kState) {
-        if (!kWorld.PackSkinned()) {
-            kState.SkipWithError("packing failed");
-            return;
-        }
-    }
-    kState.counters["vertices/s"] = benchmark::Counter(
-        static_cast<double>(kState.iterations()) * kVertices, benchmark::Counter::kIsRate);
-    double fPack = TimeOf([&] { kWorld.PackSkinned(); });
-    double fCopy = TimeOf([&] { kWorld.Copy(kSkinnedStride); });
-    kState.counters["times_memcpy"] = fPack / fCopy;
+    RunPacking(kState, kWorld, kSkinnedStride, [&] { return kWorld.PackSkinned(); });
 }
 BENCHMARK(BM_PackSkinnedPartition)->Unit(benchmark::kMicrosecond);
 
@@ -194,6 +200,7 @@ void BM_SharedGroupChurn(benchmark::State& kState) {
     for (std::uint32_t ui = 0; ui < kChurnObjects; ui++) {
         kObjects.push_back(MakeMesh(4));
     }
+    const std::uint64_t uiBefore = AllocationCounter::GetAllocationCount();
     for (auto _ : kState) {
         for (NiTriShapeData* pkData : kObjects) {
             pkGroups->AddObjectToGroup(pkData, pkShared);
@@ -202,6 +209,7 @@ void BM_SharedGroupChurn(benchmark::State& kState) {
             pkGroups->RemoveObjectFromGroup(pkData);
         }
     }
+    ReportAllocations(kState, AllocationCounter::GetAllocationCount() - uiBefore);
     kState.counters["pairs/s"] = benchmark::Counter(
         static_cast<double>(kState.iterations()) * kChurnObjects, benchmark::Counter::kIsRate);
     pkGroups->DestroyGroup(pkShared);

@@ -2,9 +2,9 @@
 // stackable item with its grade frame, an overlay and its count) and two quick-slot bars of 12
 // skill slots each (icon, background square, overlay and four empowerment bars), updated by
 // the window manager and collected for drawing by its Render (the visible-set collection of
-// the window tree into a renderer that draws nothing). The goal is under 0.1 ms CPU per frame
-// with no allocation once warm: 1,000 frames run unmeasured first, and a measured round that
-// allocates fails the run (exit code 1).
+// the window tree into a renderer that draws nothing). The goal (`goal_us`) is under 80 us CPU
+// per frame with no allocation once warm (`allocs_per_iter` 0): 1,000 frames run unmeasured
+// first, and a measured round that allocates fails the run (exit code 1).
 
 #include <benchmark/benchmark.h>
 
@@ -46,6 +46,8 @@ constexpr std::uint32_t kItemRows = 12;
 constexpr std::uint32_t kBarSlots = 12;
 constexpr std::int32_t kPitch = 34;
 constexpr std::uint32_t kWarmFrames = 1000;
+// The frame's goal in microseconds of CPU.
+constexpr double kGoalUs = 80.0;
 constexpr const char kFace[] = "DejaVu Sans";
 
 bool g_bAllocated = false;
@@ -230,7 +232,8 @@ void BM_SlotFrame(benchmark::State& kState) {
                     uiMeasured++;
                 }
                 const double dRounds = uiMeasured > 0 ? static_cast<double>(uiMeasured) : 1.0;
-                kState.counters["allocs_per_frame"] = static_cast<double>(uiAllocations) / dRounds;
+                kState.counters["allocs_per_iter"] = static_cast<double>(uiAllocations) / dRounds;
+                kState.counters["goal_us"] = kGoalUs;
                 kState.counters["shapes_per_frame"] =
                     static_cast<double>(spRenderer->m_uiShapes) / dRounds;
                 if (uiAllocations != 0) {

@@ -73,16 +73,38 @@ KtWin::~KtWin() {
 }
 
 void KtWin::AppendVisible(NiFrustumPlaneSet& kCuller) {
+    // The first pass notes which of the first kNotedChildren children are windows, so the
+    // second looks again only at those (and at any beyond them).
+    constexpr std::uint32_t kNotedChildren = 256;
+    std::uint64_t auiWindows[kNotedChildren / 64] = {};
+    bool bAnyWindow = false;
     const std::uint32_t uiSize = GetChildCount();
+    PrefetchChildren(0, uiSize);
     for (std::uint32_t ui = 0; ui < uiSize; ui++) {
+        PrefetchObject(GetAt(ui + kPrefetchAhead));
         NiAVObject* pkChild = GetAt(ui);
-        if (pkChild && !AsWin(pkChild)) {
+        if (!pkChild) {
+            continue;
+        }
+        if (AsWin(pkChild)) {
+            bAnyWindow = true;
+            if (ui < kNotedChildren) {
+                auiWindows[ui / 64] |= std::uint64_t{1} << (ui % 64);
+            }
+        } else {
             pkChild->Cull(kCuller);
         }
     }
+    if (!bAnyWindow) {
+        return;
+    }
     for (std::uint32_t ui = 0; ui < uiSize; ui++) {
+        const bool bNoted = ui < kNotedChildren;
+        if (bNoted && (auiWindows[ui / 64] & (std::uint64_t{1} << (ui % 64))) == 0) {
+            continue;
+        }
         NiAVObject* pkChild = GetAt(ui);
-        if (pkChild && AsWin(pkChild)) {
+        if (pkChild && (bNoted || AsWin(pkChild))) {
             pkChild->Cull(kCuller);
         }
     }
@@ -693,6 +715,7 @@ KtWin* KtWin::FirstChildWin(std::int32_t& riIndex) const {
         riIndex = 0;
     }
     while (riIndex < iCount) {
+        PrefetchObject(GetAt(static_cast<std::uint32_t>(riIndex) + kPrefetchAhead));
         KtWin* pkChild = AsWin(GetAt(static_cast<std::uint32_t>(riIndex)));
         riIndex++;
         if (pkChild) {

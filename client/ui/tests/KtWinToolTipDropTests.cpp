@@ -236,4 +236,27 @@ TEST_F(WinVisibleTest, PlainChildrenComeBeforeChildWindowsAndHiddenOnesAreSkippe
     EXPECT_EQ(kCuller.m_kSeen, (std::vector<NiAVObject*>{spFrame, spText, pkWinA, spInA, pkWinB}));
 }
 
+// Past the children whose kind the first pass notes down, windows and plain children still
+// keep the order: every plain child, then every window, each in child order.
+TEST_F(WinVisibleTest, ManyChildrenKeepPlainBeforeWindowsPastTheNotedOnes) {
+    RecordingWin* pkDialog = Top(0, 0, 200, 200);
+    std::vector<NiAVObject*> kPlain;
+    std::vector<NiAVObject*> kWindows;
+    for (std::uint32_t ui = 0; ui < 300; ui++) {
+        if (ui % 3 == 0) {
+            kWindows.push_back(MakeWin(0, 0, 10, 10, pkDialog));
+        } else {
+            NiRefPtr<NiNode> spPlain = new NiNode;
+            pkDialog->AttachChild(spPlain);
+            kPlain.push_back(spPlain);
+        }
+    }
+    std::vector<NiAVObject*> kExpected = kPlain;
+    kExpected.insert(kExpected.end(), kWindows.begin(), kWindows.end());
+
+    RecordingCuller kCuller;
+    pkDialog->AppendVisible(kCuller);
+    EXPECT_EQ(kCuller.m_kSeen, kExpected);
+}
+
 } // namespace

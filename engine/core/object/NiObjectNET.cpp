@@ -73,6 +73,9 @@ void NiObjectNET::ResolveLinks(NiObjectStream& kStream) {
     }
 
     m_spControllers = NiDynamicCast<NiTimeController>(kStream.GetObjectFromLinkID());
+    if (m_spControllers) {
+        AdvanceControllerEpoch();
+    }
 }
 
 bool NiObjectNET::RegisterForSave(NiObjectStream& kStream) {
@@ -307,8 +310,20 @@ bool NiObjectNET::SetExtraDataSize(std::uint32_t uiSize) {
     return true;
 }
 
+void NiObjectNET::AdvanceControllerEpoch() {
+    std::uint32_t uiEpoch = ms_uiControllerEpoch.load(std::memory_order_relaxed);
+    std::uint32_t uiNext = 0;
+    do {
+        uiNext = uiEpoch + 1 == 0 ? 1 : uiEpoch + 1;
+    } while (
+        !ms_uiControllerEpoch.compare_exchange_weak(uiEpoch, uiNext, std::memory_order_relaxed));
+}
+
 void NiObjectNET::SetControllers(NiTimeController* pkController) {
     m_spControllers = pkController;
+    if (pkController) {
+        AdvanceControllerEpoch();
+    }
 }
 
 void NiObjectNET::PrependController(NiTimeController* pkController) {
@@ -317,6 +332,7 @@ void NiObjectNET::PrependController(NiTimeController* pkController) {
     }
     pkController->SetNext(m_spControllers);
     m_spControllers = pkController;
+    AdvanceControllerEpoch();
 }
 
 void NiObjectNET::RemoveController(NiTimeController* pkController) {
@@ -378,6 +394,7 @@ void NiObjectNET::CopyMembers(NiObjectNET* pkClone, NiCloneContext& kCloning) {
     if (m_spControllers) {
         pkClone->m_spControllers =
             NiDynamicCast<NiTimeController>(m_spControllers->MakeClone(kCloning));
+        AdvanceControllerEpoch();
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 
@@ -93,6 +94,14 @@ public:
     //   The first controller of the chain, or null.
     NiTimeController* GetControllers() const { return m_spControllers; }
 
+    // GetControllerEpoch
+    //   A count that moves on whenever some object's chain may have gone from empty to holding
+    //   a controller (never 0). A scene object that found none on its properties at one count
+    //   need not look at them again until it moves.
+    static std::uint32_t GetControllerEpoch() {
+        return ms_uiControllerEpoch.load(std::memory_order_relaxed);
+    }
+
     // SetControllers
     //   Makes pkController (and the chain behind it) the chain; null empties it.
     void SetControllers(NiTimeController* pkController);
@@ -134,6 +143,14 @@ private:
     // FindExtraData
     //   The index of the extra data of that name, or -1.
     std::int32_t FindExtraData(const char* pcName) const;
+
+    // AdvanceControllerEpoch
+    //   Moves the count on past 0; called wherever a chain gains its first controller.
+    static void AdvanceControllerEpoch();
+
+    // Loaders on other threads attach controllers too, hence atomic; the order of other memory
+    // does not matter to it.
+    static inline std::atomic<std::uint32_t> ms_uiControllerEpoch{1};
 
     std::unique_ptr<char[]> m_pcName;
     NiRefPtr<NiTimeController> m_spControllers;

@@ -144,6 +144,7 @@ void NiAVObject::ResolveLinks(NiObjectStream& kStream) {
             m_kPropertyList.AddTail(pkProperty);
         }
     }
+    m_uiQuietPropertiesEpoch = 0;
 
     if (uiVersion >= COLLISION_OBJECT_VERSION) {
         // The collision object's own link sets its back pointer.
@@ -390,13 +391,18 @@ void NiAVObject::UpdateSelectedUpward(float fTime) {
 
 void NiAVObject::RunObjectControllers(float fTime, bool bProperties) {
     if (bProperties) {
+        // Read before the walk: a controller gained during it moves the epoch past this one.
+        const std::uint32_t uiEpoch = GetControllerEpoch();
+        bool bAny = false;
         for (PropertyList::Position kPos = m_kPropertyList.GetHeadPos(); kPos;
              kPos = kPos->m_pkNext) {
             NiProperty* pkProperty = kPos->m_element;
             if (pkProperty && pkProperty->GetControllers()) {
+                bAny = true;
                 pkProperty->UpdateControllers(fTime);
             }
         }
+        m_uiQuietPropertiesEpoch = bAny ? 0 : uiEpoch;
     }
     // The walk holds each controller, so one that leaves the chain during its update survives
     // it and still names the next one.
@@ -458,6 +464,7 @@ NiProperty* NiAVObject::GetProperty(int iType) const {
 
 void NiAVObject::AttachPropertyRef(NiProperty* pkProperty) {
     m_kPropertyList.AddHead(pkProperty);
+    m_uiQuietPropertiesEpoch = 0;
 }
 
 NiRefPtr<NiProperty> NiAVObject::RemoveProperty(int iType) {
@@ -523,6 +530,7 @@ void NiAVObject::CopyMembers(NiAVObject* pkClone, NiCloneContext& kCloning) {
             pkProperty ? NiDynamicCast<NiProperty>(pkProperty->GetClone(kCloning)) : nullptr;
         pkClone->m_kPropertyList.AddHead(pkCloned);
     }
+    pkClone->m_uiQuietPropertiesEpoch = 0;
 
     if (m_spCollisionObject) {
         pkClone->SetCollisionObject(

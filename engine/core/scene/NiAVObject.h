@@ -135,8 +135,12 @@ public:
     //   With bProperties, each property's controllers in list order; then the object's own
     //   controllers in chain order. Inline up to the walk: most objects have neither.
     void UpdateObjectControllers(float fTime, bool bProperties) {
-        if ((bProperties && m_kPropertyList.GetHeadPos()) || GetControllers()) {
-            RunObjectControllers(fTime, bProperties);
+        // Properties found without controllers are not looked at again until some chain
+        // gains a controller or the list gains a property.
+        const bool bWalkProperties = bProperties && m_kPropertyList.GetHeadPos() &&
+                                     m_uiQuietPropertiesEpoch != GetControllerEpoch();
+        if (bWalkProperties || GetControllers()) {
+            RunObjectControllers(fTime, bWalkProperties);
         }
     }
 
@@ -297,6 +301,8 @@ protected:
     friend class NiNode;
 
     std::uint16_t m_usFlags;
+    // The controller epoch at which no property of the list had controllers; 0 for not known.
+    std::uint32_t m_uiQuietPropertiesEpoch = 0;
     NiNode* m_pkParent;
     NiBound m_kWorldBound;
     NiTransform m_kLocal;

@@ -336,7 +336,9 @@ void NiNode::UpdateDownward(float fTime, bool bUpdateControllers) {
     UpdateWorldData();
     m_kWorldBound.SetRadius(0.0f);
     const std::uint32_t uiSize = m_kChildren.GetSize();
+    PrefetchChildren(0, uiSize);
     for (std::uint32_t ui = 0; ui < uiSize; ui++) {
+        PrefetchObject(m_kChildren.GetAt(ui + kPrefetchAhead));
         NiAVObject* pkChild = m_kChildren.GetAt(ui);
         if (pkChild) {
             pkChild->UpdateDownward(fTime, bUpdateControllers);
@@ -421,7 +423,9 @@ void NiNode::AppendVisible(NiFrustumPlaneSet& kCuller) {
         return;
     }
     const std::uint32_t uiSize = m_kChildren.GetSize();
+    PrefetchChildren(0, uiSize);
     for (std::uint32_t ui = 0; ui < uiSize; ui++) {
+        PrefetchObject(m_kChildren.GetAt(ui + kPrefetchAhead));
         NiAVObject* pkChild = m_kChildren.GetAt(ui);
         if (pkChild) {
             pkChild->Cull(kCuller);

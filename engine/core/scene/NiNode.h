@@ -164,6 +164,31 @@ protected:
     //   below MAX_FILE_DEPTH ancestors.
     bool CanHoldFromFile(const NiAVObject* pkChild) const;
 
+    // PrefetchChildren
+    //   Asks for the first lines of the children from uiFirst on (at most kPrefetchAhead) to be
+    //   brought in: the walks over a tree wait on each child's memory otherwise.
+    static constexpr std::uint32_t kPrefetchAhead = 2;
+    void PrefetchChildren(std::uint32_t uiFirst, std::uint32_t uiSize) const {
+        const std::uint32_t uiEnd =
+            uiFirst + kPrefetchAhead < uiSize ? uiFirst + kPrefetchAhead : uiSize;
+        for (std::uint32_t ui = uiFirst; ui < uiEnd; ui++) {
+            PrefetchObject(m_kChildren.GetAt(ui));
+        }
+    }
+    static void PrefetchObject(const NiAVObject* pkObject) {
+#if defined(__GNUC__) || defined(__clang__)
+        if (pkObject) {
+            const char* pcObject = reinterpret_cast<const char*>(pkObject);
+            __builtin_prefetch(pcObject);
+            __builtin_prefetch(pcObject + 64);
+            __builtin_prefetch(pcObject + 128);
+            __builtin_prefetch(pcObject + 192);
+        }
+#else
+        (void)pkObject;
+#endif
+    }
+
     // MergeChildBound
     //   Grows the world bound by a child's: a copy when the node's radius is 0, else a merge; a
     //   child of radius 0 adds nothing. Inline: the update merges every child.

@@ -48,8 +48,10 @@ inline void StorePoint2(std::uint8_t* pucDest, const NiPoint2& kPoint) {
 //   runs for every vertex, so where SSE2 is there the four channels go together.
 inline void StoreColor(std::uint8_t* pucDest, const NiColorRGBA& kColor) {
 #if defined(__SSE2__)
-    // The channels as (b, g, r, a), the byte order of a D3DCOLOR in memory.
-    const __m128 kChannels = _mm_set_ps(kColor.a, kColor.r, kColor.g, kColor.b);
+    // The channels as (b, g, r, a), the byte order of a D3DCOLOR in memory: one load of the
+    // four floats and one shuffle.
+    const __m128 kRgba = _mm_loadu_ps(&kColor.r);
+    const __m128 kChannels = _mm_shuffle_ps(kRgba, kRgba, _MM_SHUFFLE(3, 0, 1, 2));
     __m128 kScaled = _mm_add_ps(_mm_mul_ps(kChannels, _mm_set1_ps(255.0f)), _mm_set1_ps(0.5f));
     // maxps answers its second operand when the first is not a number.
     kScaled = _mm_min_ps(_mm_max_ps(kScaled, _mm_setzero_ps()), _mm_set1_ps(255.0f));
@@ -70,6 +72,149 @@ inline void StoreColor(std::uint8_t* pucDest, const NiColorRGBA& kColor) {
 #endif
     std::memcpy(pucDest, &uiColor, sizeof(uiColor));
 }
+
+static_assert(sizeof(NiColorRGBA) == 4 * sizeof(float));
+
+// The sources of a pack pass and where each lands in a vertex; only the texture sets that are
+// there are listed.
+struct PackSources {
+    const NiPoint3* pkVertex = nullptr;
+    const NiPoint3* pkNormal = nullptr;
+    const NiColorRGBA* pkColor = nullptr;
+    std::uint32_t uiNormalOffset = 0;
+    std::uint32_t uiColorOffset = 0;
+    const NiPoint2* apkSets[NiDX9VertexBufferManager::MAX_TEXTURE_SETS] = {};
+    std::uint32_t auiSetOffsets[NiDX9VertexBufferManager::MAX_TEXTURE_SETS] = {};
+    std::uint32_t uiSets = 0;
+};
+
+// PackLoop
+//   One pass over the vertices writing the components chosen at compile time, so the loop
+//   holds no per-vertex tests of what is to be written. kSourceOf maps a vertex to its source
+//   index; kExtra writes what else a vertex carries (the blend weights). Everything the loop
+//   reads is copied to locals first: the byte stores could otherwise alias it and force a
+//   reload after each.
+template <bool POSITIONS, bool NORMALS, bool COLORS, class TSOURCEOF, class TEXTRA>
+void PackLoop(std::uint8_t* pucDest, std::uint32_t uiStride, std::uint32_t uiVertices,
+              const PackSources& kSources, TSOURCEOF kSourceOf, TEXTRA kExtra) {
+    const NiPoint3* const pkVertex = kSources.pkVertex;
+    const NiPoint3* const pkNormal = kSources.pkNormal;
+    const NiColorRGBA* const pkColor = kSources.pkColor;
+    const std::uint32_t uiNormalOffset = kSources.uiNormalOffset;
+    const std::uint32_t uiColorOffset = kSources.uiColorOffset;
+    const std::uint32_t uiSets = kSources.uiSets;
+    const NiPoint2* const pkFirstSet = kSources.apkSets[0];
+    const std::uint32_t uiFirstSetOffset = kSources.auiSetOffsets[0];
+    std::uint8_t* pucVertex = pucDest;
+    for (std::uint32_t ui = 0; ui < uiVertices; ui++, pucVertex += uiStride) {
+        const std::uint32_t uiSource = kSourceOf(ui);
+        if constexpr (POSITIONS) {
+            StorePoint3(pucVertex, pkVertex[uiSource]);
+        }
+        kExtra(ui, pucVertex);
+        if constexpr (NORMALS) {
+            StorePoint3(pucVertex + uiNormalOffset, pkNormal[uiSource]);
+        }
+        if constexpr (COLORS) {
+            StoreColor(pucVertex + uiColorOffset, pkColor[uiSource]);
+        }
+        if (uiSets == 1) {
+            StorePoint2(pucVertex + uiFirstSetOffset, pkFirstSet[uiSource]);
+        } else {
+            for (std::uint32_t uiSet = 0; uiSet < uiSets; uiSet++) {
+                StorePoint2(pucVertex + kSources.auiSetOffsets[uiSet],
+                            kSources.apkSets[uiSet][uiSource]);
+            }
+        }
+    }
+}
+
+// PackVertices
+//   PackLoop for the components that are to be written.
+template <class TSOURCEOF, class TEXTRA>
+void PackVertices(std::uint8_t* pucDest, std::uint32_t uiStride, std::uint32_t uiVertices,
+                  bool bPositions, bool bNormals, bool bColors, const PackSources& kSources,
+                  TSOURCEOF kSourceOf, TEXTRA kExtra) {
+    const std::uint32_t uiCase =
+        (bPositions ? 1u : 0u) | (bNormals ? 2u : 0u) | (bColors ? 4u : 0u);
+    switch (uiCase) {
+    case 0:
+        PackLoop<false, false, false>(pucDest, uiStride, uiVertices, kSources, kSourceOf, kExtra);
+        break;
+    case 1:
+        PackLoop<true, false, false>(pucDest, uiStride, uiVertices, kSources, kSourceOf, kExtra);
+        break;
+    case 2:
+        PackLoop<false, true, false>(pucDest, uiStride, uiVertices, kSources, kSourceOf, kExtra);
+        break;
+    case 3:
+        PackLoop<true, true, false>(pucDest, uiStride, uiVertices, kSources, kSourceOf, kExtra);
+        break;
+    case 4:
+        PackLoop<false, false, true>(pucDest, uiStride, uiVertices, kSources, kSourceOf, kExtra);
+        break;
+    case 5:
+        PackLoop<true, false, true>(pucDest, uiStride, uiVertices, kSources, kSourceOf, kExtra);
+        break;
+    case 6:
+        PackLoop<false, true, true>(pucDest, uiStride, uiVertices, kSources, kSourceOf, kExtra);
+        break;
+    default:
+        PackLoop<true, true, true>(pucDest, uiStride, uiVertices, kSources, kSourceOf, kExtra);
+        break;
+    }
+}
+
+// ListTextureSets
+//   Fills the sources' texture sets: the first uiSets of the data that are there, each with
+//   its offset in the vertex.
+void ListTextureSets(const NiGeometryData* pkData, std::uint32_t uiSets,
+                     std::uint32_t uiTextureOffset, std::uint32_t uiSetSize,
+                     PackSources& kSources) {
+    kSources.uiSets = 0;
+    for (std::uint32_t uiSet = 0; uiSet < uiSets; uiSet++) {
+        if (const NiPoint2* pkSet = pkData->GetTextureSet(uiSet)) {
+            kSources.apkSets[kSources.uiSets] = pkSet;
+            kSources.auiSetOffsets[kSources.uiSets] = uiTextureOffset + uiSet * uiSetSize;
+            kSources.uiSets++;
+        }
+    }
+}
+
+// NoteIllegalWeights
+//   The diagnostic for a vertex whose weights do not sum to 1; kept out of the packing loop.
+[[gnu::noinline, gnu::cold]] void NoteIllegalWeights(char* pcDiagnostic, std::uint32_t uiLength,
+                                                     std::uint32_t uiVertex, float fDiff) {
+    std::snprintf(
+        pcDiagnostic, uiLength, "ILLEGAL WEIGHTS! Vertex %4d - Weight Sum %8.5f  (%8.5f)\n",
+        static_cast<int>(uiVertex), static_cast<double>(1.0f - fDiff), static_cast<double>(fDiff));
+}
+
+// BlendWeights
+//   PackLoop's extra step for a skinned partition of BONES bones per vertex: checks that the
+//   vertex's weights sum to 1 and writes those the vertex-blend state reads (1, 1, 2 or 3 of
+//   them for 1 to 4 bones; the bone count is fixed at compile time so the loop is unrolled).
+template <std::uint32_t BONES>
+struct BlendWeights {
+    static constexpr std::uint32_t WRITTEN = BONES - 1 + ((BONES == 1 || BONES == 3) ? 1 : 0);
+
+    void operator()(std::uint32_t ui, std::uint8_t* pucVertex) const {
+        const float* pfVertexWeights = pfWeights + std::size_t{ui} * BONES;
+        float fSum = 0.0f;
+        for (std::uint32_t uiBone = 0; uiBone < BONES; uiBone++) {
+            fSum += pfVertexWeights[uiBone];
+        }
+        const float fDiff = 1.0f - fSum;
+        if (std::fabs(fDiff) > 1e-5f) [[unlikely]] {
+            NoteIllegalWeights(pcDiagnostic, NiDX9VertexBufferManager::DIAGNOSTIC_LENGTH, ui,
+                               fDiff);
+        }
+        std::memcpy(pucVertex + kPositionSize, pfVertexWeights, WRITTEN * sizeof(float));
+    }
+
+    const float* pfWeights;
+    char* pcDiagnostic;
+};
 
 // BufferDataOf
 //   The buffer data hung on renderer data (only this renderer hangs any); null for null.
@@ -299,37 +444,21 @@ NiDX9VBChip* NiDX9VertexBufferManager::PackUntransformedVB(NiGeometryData* pkDat
     }
     const NiColorRGBA* pkColor = pkData->GetColors();
     const bool bColors = (uiDirty & DIRTY_COLORS) && pkColor;
-    const NiPoint2* apkSets[MAX_TEXTURE_SETS] = {};
-    std::uint32_t uiSets = 0;
+    PackSources kSources;
+    kSources.pkVertex = pkVertex;
+    kSources.pkNormal = pkNormal;
+    kSources.pkColor = pkColor;
+    kSources.uiNormalOffset = kLayout.m_uiNormalOffset;
+    kSources.uiColorOffset = kLayout.m_uiColorOffset;
     if (uiDirty & DIRTY_TEXTURES) {
-        uiSets = std::min(kLayout.m_uiTextureSets, MAX_TEXTURE_SETS);
-        for (std::uint32_t uiSet = 0; uiSet < uiSets; uiSet++) {
-            apkSets[uiSet] = pkData->GetTextureSet(uiSet);
-        }
+        ListTextureSets(pkData, std::min(kLayout.m_uiTextureSets, MAX_TEXTURE_SETS),
+                        kLayout.m_uiTextureOffset, kTexCoordSize, kSources);
     }
 
     // One pass over the vertices writes every component that changed, in vertex order.
-    const std::uint32_t uiNormalOffset = kLayout.m_uiNormalOffset;
-    const std::uint32_t uiColorOffset = kLayout.m_uiColorOffset;
-    const std::uint32_t uiTextureOffset = kLayout.m_uiTextureOffset;
-    for (std::uint32_t ui = 0; ui < uiVertices; ui++) {
-        std::uint8_t* pucVertex = pucDest + std::size_t{ui} * uiStride;
-        if (bPositions) {
-            StorePoint3(pucVertex, pkVertex[ui]);
-        }
-        if (bNormals) {
-            StorePoint3(pucVertex + uiNormalOffset, pkNormal[ui]);
-        }
-        if (bColors) {
-            StoreColor(pucVertex + uiColorOffset, pkColor[ui]);
-        }
-        for (std::uint32_t uiSet = 0; uiSet < uiSets; uiSet++) {
-            if (apkSets[uiSet]) {
-                StorePoint2(pucVertex + uiTextureOffset + uiSet * kTexCoordSize,
-                            apkSets[uiSet][ui]);
-            }
-        }
-    }
+    PackVertices(
+        pucDest, uiStride, uiVertices, bPositions, bNormals, bColors, kSources,
+        [](std::uint32_t ui) { return ui; }, [](std::uint32_t, std::uint8_t*) {});
     if (bLocked && !Unlock(pkChip->m_spVB)) {
         return nullptr;
     }
@@ -384,56 +513,42 @@ NiDX9VBChip* NiDX9VertexBufferManager::PackSkinnedVB(NiGeometryData* pkData, NiS
     const bool bColors = (uiDirty & DIRTY_COLORS) && pkColor;
     const bool bBlend = bPositions && bWeights && uiBonesPerVertex != 0;
     const float* pfWeights = pkPartition->m_pfWeights.get();
-    // The vertex-blend state uses 1, 1, 2 or 3 of these for 1 to 4 bones per vertex.
-    const std::uint32_t uiWritten =
-        uiBonesPerVertex == 0
-            ? 0
-            : uiBonesPerVertex - 1 + ((uiBonesPerVertex == 1 || uiBonesPerVertex == 3) ? 1 : 0);
-    const NiPoint2* apkSets[MAX_TEXTURE_SETS] = {};
-    std::uint32_t uiSets = 0;
+    PackSources kSources;
+    kSources.pkVertex = pkVertex;
+    kSources.pkNormal = pkNormal;
+    kSources.pkColor = pkColor;
+    kSources.uiNormalOffset = kLayout.m_uiNormalOffset;
+    kSources.uiColorOffset = kLayout.m_uiColorOffset;
     if (uiDirty & DIRTY_TEXTURES) {
-        uiSets = std::min(kLayout.m_uiTextureSets, MAX_TEXTURE_SETS);
-        for (std::uint32_t uiSet = 0; uiSet < uiSets; uiSet++) {
-            apkSets[uiSet] = pkData->GetTextureSet(uiSet);
-        }
+        ListTextureSets(pkData, std::min(kLayout.m_uiTextureSets, MAX_TEXTURE_SETS),
+                        kLayout.m_uiTextureOffset, kTexCoordSize, kSources);
     }
 
     // One pass over the partition's vertices writes every component that changed.
-    for (std::uint32_t ui = 0; ui < uiVertices; ui++) {
-        std::uint8_t* pucVertex = pucDest + std::size_t{ui} * uiStride;
-        const std::uint32_t uiSource = pusMap[ui];
-        if (bPositions) {
-            StorePoint3(pucVertex, pkVertex[uiSource]);
+    const auto kSourceOf = [pusMap](std::uint32_t ui) -> std::uint32_t { return pusMap[ui]; };
+    if (bBlend) {
+        const auto kPack = [&](auto kWeights) {
+            PackVertices(pucDest, uiStride, uiVertices, bPositions, bNormals, bColors, kSources,
+                         kSourceOf, kWeights);
+        };
+        char* const pcDiagnostic = m_acWeightDiagnostic;
+        switch (uiBonesPerVertex) {
+        case 1:
+            kPack(BlendWeights<1>{pfWeights, pcDiagnostic});
+            break;
+        case 2:
+            kPack(BlendWeights<2>{pfWeights, pcDiagnostic});
+            break;
+        case 3:
+            kPack(BlendWeights<3>{pfWeights, pcDiagnostic});
+            break;
+        default:
+            kPack(BlendWeights<4>{pfWeights, pcDiagnostic});
+            break;
         }
-        if (bBlend) {
-            const float* pfVertexWeights = pfWeights + std::size_t{ui} * uiBonesPerVertex;
-            float fSum = 0.0f;
-            for (std::uint32_t uiBone = 0; uiBone < uiBonesPerVertex; uiBone++) {
-                fSum += pfVertexWeights[uiBone];
-            }
-            const float fDiff = 1.0f - fSum;
-            if (std::fabs(fDiff) > 1e-5f) {
-                std::snprintf(m_acWeightDiagnostic, sizeof(m_acWeightDiagnostic),
-                              "ILLEGAL WEIGHTS! Vertex %4d - Weight Sum %8.5f  (%8.5f)\n",
-                              static_cast<int>(ui), static_cast<double>(1.0f - fDiff),
-                              static_cast<double>(fDiff));
-            }
-            for (std::uint32_t uiWeight = 0; uiWeight < uiWritten; uiWeight++) {
-                StoreFloat(pucVertex + kPositionSize + uiWeight * 4, pfVertexWeights[uiWeight]);
-            }
-        }
-        if (bNormals) {
-            StorePoint3(pucVertex + kLayout.m_uiNormalOffset, pkNormal[uiSource]);
-        }
-        if (bColors) {
-            StoreColor(pucVertex + kLayout.m_uiColorOffset, pkColor[uiSource]);
-        }
-        for (std::uint32_t uiSet = 0; uiSet < uiSets; uiSet++) {
-            if (apkSets[uiSet]) {
-                StorePoint2(pucVertex + kLayout.m_uiTextureOffset + uiSet * kTexCoordSize,
-                            apkSets[uiSet][uiSource]);
-            }
-        }
+    } else {
+        PackVertices(pucDest, uiStride, uiVertices, bPositions, bNormals, bColors, kSources,
+                     kSourceOf, [](std::uint32_t, std::uint8_t*) {});
     }
     if (bLocked && !Unlock(pkChip->m_spVB)) {
         return nullptr;

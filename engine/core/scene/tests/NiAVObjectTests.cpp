@@ -204,6 +204,88 @@ TEST_F(NiAVObjectTest, ObjectControllersRunPropertiesFirstInListOrder) {
     EXPECT_EQ(kLog.size(), 4u);
 }
 
+// An update that found no controller on the properties must not keep skipping them once one
+// arrives: on a listed property, through a new property, or set by a controller's own update.
+TEST_F(NiAVObjectTest, PropertyControllersArrivingAfterAQuietUpdateRun) {
+    struct Scene {
+        std::vector<std::string> kLog;
+        NiRefPtr<TestLeaf> spLeaf = new TestLeaf;
+        NiRefPtr<NiAlphaProperty> spAlpha = new NiAlphaProperty;
+        NiRefPtr<NiZBufferProperty> spZBuffer = new NiZBufferProperty;
+    };
+    struct Case {
+        const char* m_pcName;
+        // Before the quiet update; may be null.
+        void (*m_pfnPrepare)(Scene&);
+        // After it: brings a controller to a property.
+        void (*m_pfnArrive)(Scene&);
+    };
+    const Case akCases[] = {
+        {"a controller targets a listed property", nullptr,
+         [](Scene& k) { (new TestController(false, &k.kLog, "late"))->SetTarget(k.spAlpha); }},
+        {"a chain is set on a listed property", nullptr,
+         [](Scene& k) { k.spAlpha->SetControllers(new TestController(false, &k.kLog, "late")); }},
+        {"a property with a controller is attached",
+         [](Scene& k) { (new TestController(false, &k.kLog, "late"))->SetTarget(k.spZBuffer); },
+         [](Scene& k) { k.spLeaf->AttachPropertyRef(k.spZBuffer); }},
+        {"a chain emptied and filled again",
+         [](Scene& k) {
+             (new TestController(false, &k.kLog, "early"))->SetTarget(k.spAlpha);
+             k.spLeaf->UpdateObjectControllers(0.0f, true);
+             k.spAlpha->RemoveAllControllers();
+             k.kLog.clear();
+         },
+         [](Scene& k) { (new TestController(false, &k.kLog, "late"))->SetTarget(k.spAlpha); }},
+    };
+    for (const Case& kCase : akCases) {
+        SCOPED_TRACE(kCase.m_pcName);
+        Scene kScene;
+        kScene.spLeaf->AttachPropertyRef(kScene.spAlpha);
+        if (kCase.m_pfnPrepare) {
+            kCase.m_pfnPrepare(kScene);
+        }
+        kScene.spLeaf->UpdateObjectControllers(1.0f, true);
+        kScene.spLeaf->UpdateObjectControllers(2.0f, true);
+        EXPECT_TRUE(kScene.kLog.empty());
+        kCase.m_pfnArrive(kScene);
+        kScene.spLeaf->UpdateObjectControllers(3.0f, true);
+        EXPECT_EQ(kScene.kLog, (std::vector<std::string>{"late"}));
+    }
+}
+
+// The object's own controller gives a property a controller during the update: the property's
+// runs from the next update on.
+TEST_F(NiAVObjectTest, PropertyControllerAddedByAnOwnControllerRunsNextUpdate) {
+    class AddingController : public TestController {
+    public:
+        AddingController(NiProperty* pkProperty, std::vector<std::string>* pkLog)
+            : TestController(false, pkLog, "own"), m_pkProperty(pkProperty),
+              m_pkPropertyLog(pkLog) {}
+        void Update(float fTime) override {
+            TestController::Update(fTime);
+            if (m_pkProperty) {
+                (new TestController(false, m_pkPropertyLog, "property"))->SetTarget(m_pkProperty);
+                m_pkProperty = nullptr;
+            }
+        }
+
+    private:
+        NiProperty* m_pkProperty;
+        std::vector<std::string>* m_pkPropertyLog;
+    };
+    std::vector<std::string> kLog;
+    NiRefPtr<TestLeaf> spLeaf = new TestLeaf;
+    NiRefPtr<NiAlphaProperty> spAlpha = new NiAlphaProperty;
+    spLeaf->AttachPropertyRef(spAlpha);
+    (new AddingController(spAlpha, &kLog))->SetTarget(spLeaf);
+
+    spLeaf->UpdateObjectControllers(1.0f, true);
+    EXPECT_EQ(kLog, (std::vector<std::string>{"own"}));
+    kLog.clear();
+    spLeaf->UpdateObjectControllers(2.0f, true);
+    EXPECT_EQ(kLog, (std::vector<std::string>{"property", "own"}));
+}
+
 TEST_F(NiAVObjectTest, LeafSelectiveFlagsFollowItsControllers) {
     struct Case {
         const char* m_pcName;
