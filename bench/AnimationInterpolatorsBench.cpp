@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <vector>
 
-#include "testkit/AllocationCounter.h"
 #include "bench/BenchRandom.h"
 #include "engine/animation/NiBSplineBasisData.h"
 #include "engine/animation/NiBSplineCompTransformInterpolator.h"
@@ -13,6 +12,7 @@
 #include "engine/animation/NiKeyLibrary.h"
 #include "engine/animation/NiTransformData.h"
 #include "engine/animation/NiTransformInterpolator.h"
+#include "testkit/AllocationCounter.h"
 
 // Frames of many transform interpolators, each frame sampling every interpolator once at the
 // frame's time, with the time advancing by 1/60 s and wrapping inside the shortest key range.
@@ -131,7 +131,7 @@ InterpolatorSet MakeTransformSet(NK::KeyType ePos, NK::KeyType eRot, NK::KeyType
 //   Reports heap allocations per frame and fails the run when there were any.
 void CheckAllocations(std::uint64_t uiBefore, benchmark::State& kState) {
     const std::uint64_t uiMade = AllocationCounter::GetAllocationCount() - uiBefore;
-    kState.counters["allocs/frame"] =
+    kState.counters["allocs_per_iter"] =
         static_cast<double>(uiMade) / static_cast<double>(kState.iterations());
     if (uiMade != 0) {
         kState.SkipWithError("a frame allocated");
@@ -180,6 +180,7 @@ void BM_TransformLinear(benchmark::State& kState) {
     InterpolatorSet kSet = MakeTransformSet(NK::LINKEY, NK::LINKEY, NK::LINKEY,
                                             static_cast<std::uint32_t>(kState.range(0)));
     SampleFrames(kState, kSet, NoPreparation);
+    kState.counters["goal_ms"] = 0.5;
 }
 BENCHMARK(BM_TransformLinear)
     ->ArgName("clips")
@@ -194,6 +195,7 @@ void BM_TransformTCB(benchmark::State& kState) {
     InterpolatorSet kSet = MakeTransformSet(NK::TCBKEY, NK::TCBKEY, NK::LINKEY,
                                             static_cast<std::uint32_t>(kState.range(0)));
     SampleFrames(kState, kSet, NoPreparation);
+    kState.counters["goal_ms"] = 1.0;
 }
 BENCHMARK(BM_TransformTCB)
     ->ArgName("clips")

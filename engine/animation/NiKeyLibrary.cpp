@@ -777,6 +777,24 @@ inline Segment FindSegment(float fTime, const NiAnimKey* pkKeys, std::uint32_t u
     return {i - 1, fTime < fT0 ? 0.0f : 1.0f};
 }
 
+// CachedSegment
+//   The first key of the cached segment when that segment still brackets fTime (its first key
+//   no later, its second no earlier), else null. With keys in time order FindSegment would
+//   settle on the same segment and the last key cannot be earlier than fTime, so the check
+//   reads the segment's two keys only, from the live array.
+inline NiAnimKey* CachedSegment(float fTime, NiAnimKey* pkKeys, std::uint32_t uiNumKeys,
+                                std::uint32_t uiLastIdx, std::uint8_t ucKeySize) {
+    if (uiLastIdx >= uiNumKeys - 1) {
+        return nullptr;
+    }
+    NiAnimKey* pkKey0 = NiKeyLibrary::GetKeyAt(pkKeys, uiLastIdx, ucKeySize);
+    if (!(pkKey0->m_fTime <= fTime) ||
+        !(fTime <= NiKeyLibrary::GetKeyAt(pkKey0, 1, ucKeySize)->m_fTime)) {
+        return nullptr;
+    }
+    return pkKey0;
+}
+
 // EvaluateT
 //   The cached evaluation shared by the five contents; V is the content's value type and
 //   fnValue reads a key's value. The cache is read once and written once, and every path ends
@@ -790,6 +808,11 @@ inline V EvaluateT(NiKeyLibrary::KeyContent eContent, float fTime, NiAnimKey* pk
     const Ops& kOps = NiKeyLibrary::GetOperations(eContent, eType);
     if (!pkKeys || uiNumKeys == 0 || !kOps.Interpolate) {
         // the content's zero value
+    } else if (NiAnimKey* pkKey0 = CachedSegment(fTime, pkKeys, uiNumKeys, uiLastIdx, ucKeySize)) {
+        NiAnimKey* pkKey1 = NiKeyLibrary::GetKeyAt(pkKey0, 1, ucKeySize);
+        const float fT0 = pkKey0->m_fTime;
+        const float fGap = pkKey1->m_fTime - fT0;
+        kOps.Interpolate(fGap > 0.0f ? (fTime - fT0) / fGap : 1.0f, pkKey0, pkKey1, &kResult);
     } else if (uiNumKeys == 1) {
         kResult = fnValue(pkKeys);
     } else if (NiAnimKey* pkLastKey = NiKeyLibrary::GetKeyAt(pkKeys, uiNumKeys - 1, ucKeySize);
