@@ -754,7 +754,7 @@ inline Segment FindSegment(float fTime, const NiAnimKey* pkKeys, std::uint32_t u
     const auto* pucKeys = reinterpret_cast<const unsigned char*>(pkKeys);
     const std::size_t uiStride = ucKeySize;
     std::uint32_t uiLast = uiLastIdx;
-    if (uiLast + 1 >= uiNumKeys || fTime < KeyTime(pucKeys, uiLast * uiStride)) {
+    if (uiLast >= uiNumKeys - 1 || fTime < KeyTime(pucKeys, uiLast * uiStride)) {
         uiLast = 0;
     }
     const std::uint32_t uiEnd = uiNumKeys - 1;
@@ -808,11 +808,12 @@ inline V EvaluateT(NiKeyLibrary::KeyContent eContent, float fTime, NiAnimKey* pk
     const Ops& kOps = NiKeyLibrary::GetOperations(eContent, eType);
     if (!pkKeys || uiNumKeys == 0 || !kOps.Interpolate) {
         // the content's zero value
-    } else if (NiAnimKey* pkKey0 = CachedSegment(fTime, pkKeys, uiNumKeys, uiLastIdx, ucKeySize)) {
-        NiAnimKey* pkKey1 = NiKeyLibrary::GetKeyAt(pkKey0, 1, ucKeySize);
-        const float fT0 = pkKey0->m_fTime;
-        const float fGap = pkKey1->m_fTime - fT0;
-        kOps.Interpolate(fGap > 0.0f ? (fTime - fT0) / fGap : 1.0f, pkKey0, pkKey1, &kResult);
+    } else if (NiAnimKey* pkCached =
+                   CachedSegment(fTime, pkKeys, uiNumKeys, uiLastIdx, ucKeySize)) {
+        NiAnimKey* pkNext = NiKeyLibrary::GetKeyAt(pkCached, 1, ucKeySize);
+        const float fT0 = pkCached->m_fTime;
+        const float fGap = pkNext->m_fTime - fT0;
+        kOps.Interpolate(fGap > 0.0f ? (fTime - fT0) / fGap : 1.0f, pkCached, pkNext, &kResult);
     } else if (uiNumKeys == 1) {
         kResult = fnValue(pkKeys);
     } else if (NiAnimKey* pkLastKey = NiKeyLibrary::GetKeyAt(pkKeys, uiNumKeys - 1, ucKeySize);
