@@ -778,21 +778,31 @@ inline Segment FindSegment(float fTime, const NiAnimKey* pkKeys, std::uint32_t u
 }
 
 // CachedSegment
-//   The first key of the cached segment when that segment still brackets fTime (its first key
-//   no later, its second no earlier), else null. With keys in time order FindSegment would
-//   settle on the same segment and the last key cannot be earlier than fTime, so the check
-//   reads the segment's two keys only, from the live array.
+//   The first key of the segment holding fTime when that is the cached segment (its first key
+//   no later than fTime, its second no earlier) or the one after it, with uiLastIdx moved
+//   there; else null and uiLastIdx untouched. With keys in time order FindSegment would settle
+//   on the same segment and the last key cannot be earlier than fTime, so only the two or
+//   three keys around the cached index are read, from the live array.
 inline NiAnimKey* CachedSegment(float fTime, NiAnimKey* pkKeys, std::uint32_t uiNumKeys,
-                                std::uint32_t uiLastIdx, std::uint8_t ucKeySize) {
+                                std::uint32_t& uiLastIdx, std::uint8_t ucKeySize) {
     if (uiLastIdx >= uiNumKeys - 1) {
         return nullptr;
     }
     NiAnimKey* pkKey0 = NiKeyLibrary::GetKeyAt(pkKeys, uiLastIdx, ucKeySize);
-    if (!(pkKey0->m_fTime <= fTime) ||
-        !(fTime <= NiKeyLibrary::GetKeyAt(pkKey0, 1, ucKeySize)->m_fTime)) {
+    if (!(pkKey0->m_fTime <= fTime)) {
         return nullptr;
     }
-    return pkKey0;
+    NiAnimKey* pkKey1 = NiKeyLibrary::GetKeyAt(pkKey0, 1, ucKeySize);
+    if (fTime <= pkKey1->m_fTime) {
+        return pkKey0;
+    }
+    // Time moved on past the segment: the next one, when it is a segment and holds fTime.
+    if (uiLastIdx + 1 < uiNumKeys - 1 &&
+        fTime <= NiKeyLibrary::GetKeyAt(pkKey1, 1, ucKeySize)->m_fTime) {
+        ++uiLastIdx;
+        return pkKey1;
+    }
+    return nullptr;
 }
 
 // EvaluateT
