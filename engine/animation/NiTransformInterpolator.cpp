@@ -10,6 +10,17 @@ namespace {
 
 using K = NiKeyLibrary;
 
+// PrefetchSegment
+//   Asks for the two keys of the cached segment when it lies inside the array.
+void PrefetchSegment(const NiAnimKey* pkKeys, std::uint32_t uiNumKeys, std::uint32_t uiLastIdx,
+                     std::uint8_t ucKeySize) {
+    if (pkKeys && uiNumKeys > 1 && uiLastIdx < uiNumKeys - 1) {
+        const NiAnimKey* pkKey0 = K::GetKeyAt(pkKeys, uiLastIdx, ucKeySize);
+        __builtin_prefetch(pkKey0);
+        __builtin_prefetch(K::GetKeyAt(pkKey0, 1, ucKeySize));
+    }
+}
+
 // CollapsedValue
 //   Whether a non-empty array of keys collapses to one constant, and that constant in
 //   kValue: one key does, and so do linear or step keys all equal to the first (exact
@@ -97,23 +108,35 @@ bool NiTransformInterpolator::UpdateTransform(float fTime, NiObjectNET* /*pkInte
         return !m_kPoseTransform.IsFullyInvalid();
     }
     if (m_spTransformData) {
-        std::uint32_t uiNumKeys = 0;
-        K::KeyType eType = K::NULLKEY;
-        std::uint8_t ucSize = 0;
-        NiAnimKey* pkKeys = m_spTransformData->GetPosKeys(uiNumKeys, eType, ucSize);
-        if (pkKeys && uiNumKeys > 0) {
-            m_kPoseTransform.SetTranslate(
-                K::EvaluatePosition(fTime, pkKeys, eType, uiNumKeys, m_uiLastTransIdx, ucSize));
+        // The three arrays first, and the cached segments' keys asked for at once, so that
+        // their loads overlap instead of each evaluation waiting for its own.
+        std::uint32_t uiPosKeys = 0;
+        std::uint32_t uiRotKeys = 0;
+        std::uint32_t uiScaleKeys = 0;
+        K::KeyType ePosType = K::NULLKEY;
+        K::KeyType eRotType = K::NULLKEY;
+        K::KeyType eScaleType = K::NULLKEY;
+        std::uint8_t ucPosSize = 0;
+        std::uint8_t ucRotSize = 0;
+        std::uint8_t ucScaleSize = 0;
+        NiAnimKey* pkPosKeys = m_spTransformData->GetPosKeys(uiPosKeys, ePosType, ucPosSize);
+        NiAnimKey* pkRotKeys = m_spTransformData->GetRotKeys(uiRotKeys, eRotType, ucRotSize);
+        NiAnimKey* pkScaleKeys =
+            m_spTransformData->GetScaleKeys(uiScaleKeys, eScaleType, ucScaleSize);
+        PrefetchSegment(pkPosKeys, uiPosKeys, m_uiLastTransIdx, ucPosSize);
+        PrefetchSegment(pkRotKeys, uiRotKeys, m_uiLastRotIdx, ucRotSize);
+        PrefetchSegment(pkScaleKeys, uiScaleKeys, m_uiLastScaleIdx, ucScaleSize);
+        if (pkPosKeys && uiPosKeys > 0) {
+            m_kPoseTransform.SetTranslate(K::EvaluatePosition(fTime, pkPosKeys, ePosType, uiPosKeys,
+                                                              m_uiLastTransIdx, ucPosSize));
         }
-        pkKeys = m_spTransformData->GetRotKeys(uiNumKeys, eType, ucSize);
-        if (pkKeys && uiNumKeys > 0) {
-            m_kPoseTransform.SetRotate(
-                K::EvaluateRotation(fTime, pkKeys, eType, uiNumKeys, m_uiLastRotIdx, ucSize));
+        if (pkRotKeys && uiRotKeys > 0) {
+            m_kPoseTransform.SetRotate(K::EvaluateRotation(fTime, pkRotKeys, eRotType, uiRotKeys,
+                                                           m_uiLastRotIdx, ucRotSize));
         }
-        pkKeys = m_spTransformData->GetScaleKeys(uiNumKeys, eType, ucSize);
-        if (pkKeys && uiNumKeys > 0) {
-            m_kPoseTransform.SetScale(
-                K::EvaluateFloat(fTime, pkKeys, eType, uiNumKeys, m_uiLastScaleIdx, ucSize));
+        if (pkScaleKeys && uiScaleKeys > 0) {
+            m_kPoseTransform.SetScale(K::EvaluateFloat(fTime, pkScaleKeys, eScaleType, uiScaleKeys,
+                                                       m_uiLastScaleIdx, ucScaleSize));
         }
     }
     // Copied component by component, at the widths the evaluations stored them: a copy of the
