@@ -13,21 +13,6 @@ NiObject* NiTransformData::CreateObject() {
     return new NiTransformData;
 }
 
-NiRotKey* NiTransformData::GetRotKeys(std::uint32_t& uiNumKeys, NiKeyLibrary::KeyType& eType,
-                                      std::uint8_t& ucKeySize) const {
-    return static_cast<NiRotKey*>(m_kRotKeys.GetKeys(uiNumKeys, eType, ucKeySize));
-}
-
-NiPosKey* NiTransformData::GetPosKeys(std::uint32_t& uiNumKeys, NiKeyLibrary::KeyType& eType,
-                                      std::uint8_t& ucKeySize) const {
-    return static_cast<NiPosKey*>(m_kPosKeys.GetKeys(uiNumKeys, eType, ucKeySize));
-}
-
-NiFloatKey* NiTransformData::GetScaleKeys(std::uint32_t& uiNumKeys, NiKeyLibrary::KeyType& eType,
-                                          std::uint8_t& ucKeySize) const {
-    return static_cast<NiFloatKey*>(m_kScaleKeys.GetKeys(uiNumKeys, eType, ucKeySize));
-}
-
 void NiTransformData::ReplaceRotKeys(NiRotKey* pkKeys, std::uint32_t uiNumKeys,
                                      NiKeyLibrary::KeyType eType) {
     m_kRotKeys.Replace(pkKeys, uiNumKeys, eType);

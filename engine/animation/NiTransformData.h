@@ -25,12 +25,19 @@ public:
 
     // GetRotKeys / GetPosKeys / GetScaleKeys
     //   The array of a channel (null without keys) with its count, key type and key size.
+    //   Inline: every transform evaluation asks for all three.
     NiRotKey* GetRotKeys(std::uint32_t& uiNumKeys, NiKeyLibrary::KeyType& eType,
-                         std::uint8_t& ucKeySize) const;
+                         std::uint8_t& ucKeySize) const {
+        return static_cast<NiRotKey*>(m_kRotKeys.GetKeys(uiNumKeys, eType, ucKeySize));
+    }
     NiPosKey* GetPosKeys(std::uint32_t& uiNumKeys, NiKeyLibrary::KeyType& eType,
-                         std::uint8_t& ucKeySize) const;
+                         std::uint8_t& ucKeySize) const {
+        return static_cast<NiPosKey*>(m_kPosKeys.GetKeys(uiNumKeys, eType, ucKeySize));
+    }
     NiFloatKey* GetScaleKeys(std::uint32_t& uiNumKeys, NiKeyLibrary::KeyType& eType,
-                             std::uint8_t& ucKeySize) const;
+                             std::uint8_t& ucKeySize) const {
+        return static_cast<NiFloatKey*>(m_kScaleKeys.GetKeys(uiNumKeys, eType, ucKeySize));
+    }
 
     // ReplaceRotKeys / ReplacePosKeys / ReplaceScaleKeys
     //   Frees the channel's current keys (Euler rotation keys with their axis arrays) and takes
