@@ -437,3 +437,32 @@ void NiBoneLODController::AddShape(NiGeometry* pkShape) {
         m_kShapeLevels.Add(pkShape);
     }
 }
+
+bool NiBoneLODController::ReplaceSkin(std::uint32_t uiLOD, NiGeometry* pkOld, NiGeometry* pkNew,
+                                      NiSkinInstance* pkSkinInstance) {
+    SkinSet* pkSet = m_kSkinLevels.GetAt(uiLOD);
+    if (pkSet == nullptr || pkNew == nullptr) {
+        return false;
+    }
+    for (std::uint32_t ui = 0; ui < pkSet->GetSize(); ui++) {
+        SkinRecord kRecord = pkSet->GetAt(ui);
+        if (kRecord.m_pkShape == pkOld) {
+            kRecord.m_pkShape = pkNew;
+            kRecord.m_spSkinInstance = pkSkinInstance;
+            return pkSet->SetAt(ui, kRecord);
+        }
+    }
+    return false;
+}
+
+bool NiBoneLODController::ReplaceShape(NiGeometry* pkOld, NiGeometry* pkNew) {
+    if (pkNew == nullptr) {
+        return false;
+    }
+    for (std::uint32_t ui = 0; ui < m_kShapeLevels.GetSize(); ui++) {
+        if (m_kShapeLevels.GetAt(ui) == pkOld) {
+            return m_kShapeLevels.SetAt(ui, pkNew);
+        }
+    }
+    return false;
+}

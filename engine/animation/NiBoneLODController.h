@@ -126,6 +126,14 @@ public:
     void AddSkin(std::uint32_t uiLOD, NiGeometry* pkShape, NiSkinInstance* pkSkinInstance);
     void AddShape(NiGeometry* pkShape);
 
+    // ReplaceSkin / ReplaceShape
+    //   Level uiLOD's record of pkOld takes pkNew with pkSkinInstance; the managed shape pkOld
+    //   becomes pkNew. False, changing nothing, when there is no such record or shape, or pkNew
+    //   is null.
+    bool ReplaceSkin(std::uint32_t uiLOD, NiGeometry* pkOld, NiGeometry* pkNew,
+                     NiSkinInstance* pkSkinInstance);
+    bool ReplaceShape(NiGeometry* pkOld, NiGeometry* pkNew);
+
     // GetBoneSetCount / GetBoneSet, GetSkinSetCount / GetSkinSet, GetShapes
     //   The number of bone and skin sets and the set of a level (null when absent or past the
     //   sets); the managed shapes.

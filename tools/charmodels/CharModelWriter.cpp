@@ -6,8 +6,12 @@
 #include <fstream>
 #include <memory>
 
+#include "engine/animation/NiBoneLODController.h"
 #include "engine/animation/NiControllerSequence.h"
+#include "engine/animation/NiFloatData.h"
+#include "engine/animation/NiFloatInterpolator.h"
 #include "engine/animation/NiTextKeyExtraData.h"
+#include "engine/animation/NiTextureTransformController.h"
 #include "engine/animation/NiTransformController.h"
 #include "engine/animation/NiTransformData.h"
 #include "engine/animation/NiTransformInterpolator.h"
@@ -15,7 +19,10 @@
 #include "engine/core/geometry/NiSkinInstance.h"
 #include "engine/core/geometry/NiTriShape.h"
 #include "engine/core/geometry/NiTriShapeData.h"
+#include "engine/core/image/NiPixelData.h"
+#include "engine/core/image/NiSourceTexture.h"
 #include "engine/core/object/NiObjectStream.h"
+#include "engine/core/object/NiStringExtraData.h"
 #include "engine/core/scene/NiPointLight.h"
 #include "engine/core/texture/NiMaterialProperty.h"
 #include "engine/core/texture/NiTexturingProperty.h"
@@ -158,7 +165,7 @@ void Skin(NiTriShape* pkShape, NiNode* pkRoot, const std::vector<std::string>& k
 // AddMeshes
 //   The three skinned meshes under pkParent, the level's boxes shrunk a little per level.
 void AddMeshes(NiNode* pkParent, NiNode* pkRoot, std::uint32_t uiLevel, const NiColor& kColor,
-               const std::string& missingBone) {
+               const std::string& missingBone, NiBoneLODController* pkLod = nullptr) {
     const float fShrink = 1.0f - 0.05f * static_cast<float>(uiLevel);
     for (const MeshKind& kKind : kMeshKinds) {
         const NiPoint3 kCentre = (kKind.low + kKind.high) * 0.5f;
@@ -173,7 +180,26 @@ void AddMeshes(NiNode* pkParent, NiNode* pkRoot, std::uint32_t uiLevel, const Ni
             kNames.push_back(missingBone);
         }
         Skin(spShape, pkRoot, kNames);
+        if (pkLod != nullptr) {
+            pkLod->AddSkin(uiLevel, spShape, spShape->GetSkinInstance());
+            pkLod->AddShape(spShape);
+        }
     }
+}
+
+// BoneLod
+//   The bone-LOD controller of three levels on the skeleton's top bone, every bone at level 0,
+//   and the bone-root mark beside it.
+NiBoneLODController* BoneLod(const std::vector<NiNode*>& kNodes) {
+    NiNode* pkTop = kNodes[0];
+    pkTop->AddExtraData("NiBoneLOD#BoneRoot", new NiStringExtraData("NiBoneLOD#BoneRoot"));
+    NiBoneLODController* pkLod = new NiBoneLODController;
+    pkLod->SetNumberOfBoneLODs(3);
+    for (NiNode* pkBone : kNodes) {
+        pkLod->AddBone(0, pkBone);
+    }
+    pkLod->SetTarget(pkTop);
+    return pkLod;
 }
 
 // Skeleton
@@ -232,13 +258,14 @@ NiNodePtr BuildCharBody(const CharBodyOptions& options) {
 
     const NiColor kColor = Shade(options.red, options.green, options.blue, 1.0f);
     if (options.levels) {
+        NiBoneLODController* pkLod = options.boneLod ? BoneLod(kNodes) : nullptr;
         for (std::uint32_t uiLevel = 0; uiLevel < 3; uiLevel++) {
             NiNodePtr spLevel = new NiNode;
             char acName[8];
             std::snprintf(acName, sizeof(acName), "LOD%u", uiLevel);
             spLevel->SetName(acName);
             root->AttachChild(spLevel);
-            AddMeshes(spLevel, root, uiLevel, kColor, std::string());
+            AddMeshes(spLevel, root, uiLevel, kColor, std::string(), pkLod);
         }
     } else {
         AddMeshes(root, root, 0, kColor, std::string());
@@ -290,19 +317,77 @@ NiNodePtr BuildArmourSet(bool levels, const std::string& missingBone, std::uint8
     root->Update(0.0f, true);
     const NiColor kColor = Shade(shade, shade / 2, 255 - shade, 1.0f);
     if (levels) {
+        NiBoneLODController* pkLod = BoneLod(kNodes);
         for (std::uint32_t uiLevel = 0; uiLevel < 3; uiLevel++) {
             NiNodePtr spLevel = new NiNode;
             char acName[8];
             std::snprintf(acName, sizeof(acName), "LOD%u", uiLevel);
             spLevel->SetName(acName);
             root->AttachChild(spLevel);
-            AddMeshes(spLevel, root, uiLevel, kColor, missingBone);
+            AddMeshes(spLevel, root, uiLevel, kColor, missingBone, pkLod);
         }
     } else {
         AddMeshes(root, root, 0, kColor, missingBone);
     }
     root->Update(0.0f, true);
     return root;
+}
+
+namespace {
+
+NiRefPtr<NiSourceTexture> OneColour(std::uint8_t red, std::uint8_t green, std::uint8_t blue) {
+    NiRefPtr<NiPixelData> spPixels = new NiPixelData(4, 4, NiPixelFormat::RGBA32, 1);
+    std::uint8_t* pucPixel = spPixels->GetPixels();
+    for (std::uint32_t i = 0; i < 16; i++, pucPixel += 4) {
+        pucPixel[0] = red;
+        pucPixel[1] = green;
+        pucPixel[2] = blue;
+        pucPixel[3] = 255;
+    }
+    NiTexture::FormatPrefs kPrefs(NiTexture::FormatPrefs::PIX_DEFAULT,
+                                  NiTexture::FormatPrefs::ALPHA_DEFAULT,
+                                  NiTexture::FormatPrefs::MIP_NO);
+    return NiSourceTexture::CreateFromPixelData(spPixels, kPrefs);
+}
+
+} // namespace
+
+NiNodePtr BuildUpgradeTexEffect(bool detail, bool animated) {
+    NiNodePtr root = new NiNode;
+    root->SetName("UpgradeTexEffect");
+    NiRefPtr<NiTriShape> spMesh = Box("EffectMesh", NiPoint3(-1.0f, -1.0f, 0.0f),
+                                      NiPoint3(1.0f, 1.0f, 1.0f), NiColor(1.0f, 1.0f, 1.0f));
+    root->AttachChild(spMesh);
+    NiTexturingProperty* pkTexturing = NiDynamicCast<NiTexturingProperty>(spMesh->GetProperty(8));
+    pkTexturing->SetGlowMap(new NiTexturingProperty::Map(OneColour(255, 200, 40), 0));
+    pkTexturing->SetDarkMap(new NiTexturingProperty::Map(OneColour(90, 90, 90), 0));
+    if (detail) {
+        pkTexturing->SetDetailMap(new NiTexturingProperty::Map(OneColour(180, 120, 255), 0));
+    }
+    if (animated) {
+        NiRefPtr<NiFloatData> spData = new NiFloatData;
+        spData->ReplaceKeys(MakeLinearFloatKeys({0.0f, 1.0f}, {0.0f, 1.0f}), 2,
+                            NiKeyLibrary::LINKEY);
+        NiRefPtr<NiTextureTransformController> spScroll =
+            new NiTextureTransformController(new NiFloatInterpolator(spData));
+        spScroll->SetTarget(pkTexturing);
+        spScroll->SetTargetMap(pkTexturing->GetGlowMap(), pkTexturing);
+    }
+    NiNodePtr spEffects = new NiNode;
+    spEffects->SetName("EffectNode");
+    NiRefPtr<NiPointLight> spLight = new NiPointLight;
+    spLight->SetName("EffectLight");
+    spEffects->AttachChild(spLight);
+    root->AttachChild(spEffects);
+    root->Update(0.0f, true);
+    return root;
+}
+
+bool WriteUpgradeTexEffect(const std::string& clientRoot, std::uint32_t no, std::string& error) {
+    char name[32];
+    std::snprintf(name, sizeof(name), "ResItem\\UpgradeTexEff%02u.nif", no);
+    NiNodePtr effect = BuildUpgradeTexEffect(true, true);
+    return WriteSceneFile(clientRoot, name, {effect}, error);
 }
 
 NiNodePtr BuildPartModel(const std::string& name, std::uint8_t shade) {

@@ -15,8 +15,12 @@
 //     "#Face" with its face mesh, textured; "EyeShape" with a textured eye mesh; the built-in
 //       hair parts "#Hair01" to "#Hair06".
 //     "Haduri Light" holding a point light.
+//     With boneLod, "Bip01" holds the string extra data "NiBoneLOD#BoneRoot" and a bone-LOD
+//     controller of three levels: every bone at level 0, each level's meshes with their skin
+//     instances, and all nine meshes as its shapes.
 // Armour sets ("set%03d.nif", "Joker-m.nif") hold "Body", "Leg" and "Shoes" with the same bones,
-// with or without levels. Actor files list kCharSequenceIds, all in one keyframe file.
+// with or without levels (a set with levels carries the bone-LOD controller as a body does).
+// Actor files list kCharSequenceIds, all in one keyframe file.
 
 #include <cstdint>
 #include <string>
@@ -45,6 +49,8 @@ struct CharBodyOptions {
     bool eyeShape = true;
     std::uint32_t hairParts = 6;
     bool light = true;
+    // The bone-LOD controller on "Bip01" (only with levels).
+    bool boneLod = true;
     // The colour of the body meshes (the others are shades of it).
     std::uint8_t red = 200, green = 160, blue = 120;
 };
@@ -57,6 +63,17 @@ NiNodePtr BuildCharBody(const CharBodyOptions& options);
 //   A set file's root: "Body", "Leg" and "Shoes" skinned to the bones of the body's skeleton
 //   (plus missingBone, a bone the body lacks, when not empty), under "LOD0".."LOD2" when levels.
 NiNodePtr BuildArmourSet(bool levels, const std::string& missingBone, std::uint8_t shade);
+
+// BuildUpgradeTexEffect
+//   An upgrade texture effect scene: its first child a mesh "EffectMesh" whose texturing
+//   property holds one-colour textures in the glow (4) and dark (1) slots (and the detail slot
+//   2 when detail) and, when animated, a texture-transform controller of the glow map's
+//   u translation; "EffectNode" holding a point light "EffectLight".
+NiNodePtr BuildUpgradeTexEffect(bool detail, bool animated);
+
+// WriteUpgradeTexEffect
+//   BuildUpgradeTexEffect(true, true) at "ResItem\UpgradeTexEff%02u.nif".
+bool WriteUpgradeTexEffect(const std::string& clientRoot, std::uint32_t no, std::string& error);
 
 // BuildPartModel
 //   A small part model: a root named name holding one textured quad (its first child).

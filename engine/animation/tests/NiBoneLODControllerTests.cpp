@@ -593,4 +593,45 @@ TEST_F(BoneLODTest, ItDrivesNodesOnlyAndReleasesItsSkinsWhenItGoes) {
     EXPECT_EQ(NiRefObject::GetLiveObjectCount(), uiLive - 2);
 }
 
+TEST_F(BoneLODTest, ReplacingAShapeRetargetsItsRecordOfOneLevelAndTheShapeList) {
+    Character kCharacter;
+    LOD* pkLod = kCharacter.pkController;
+    NiRefPtr<NiTriShape> spNew = new NiTriShape;
+    NiSkinInstancePtr spSkin = new NiSkinInstance(nullptr, kCharacter.spRoot, nullptr);
+    NiTriShape* pkMid = kCharacter.apkShapes[1];
+    struct Case {
+        const char* pcWhat;
+        std::uint32_t uiLevel;
+        NiGeometry* pkOld;
+        NiGeometry* pkNew;
+        bool bReplaced;
+    };
+    const Case akCases[] = {
+        {"level 0 has no Mid", 0, pkMid, spNew, false},
+        {"no level 5", 5, pkMid, spNew, false},
+        {"null new", 2, pkMid, nullptr, false},
+        {"level 2's Mid", 2, pkMid, spNew, true},
+    };
+    for (const Case& kCase : akCases) {
+        SCOPED_TRACE(kCase.pcWhat);
+        EXPECT_EQ(pkLod->ReplaceSkin(kCase.uiLevel, kCase.pkOld, kCase.pkNew, spSkin),
+                  kCase.bReplaced);
+    }
+    // Level 1 keeps Mid with skin M; level 2's second record is the new shape with the skin.
+    EXPECT_EQ(pkLod->GetSkinSet(1)->GetAt(0).m_pkShape, pkMid);
+    EXPECT_EQ(pkLod->GetSkinSet(2)->GetAt(1).m_pkShape, spNew);
+    EXPECT_EQ(pkLod->GetSkinSet(2)->GetAt(1).m_spSkinInstance, spSkin);
+    EXPECT_EQ(pkLod->GetSkinSet(2)->GetAt(0).m_pkShape, kCharacter.apkShapes[2]);
+
+    EXPECT_FALSE(pkLod->ReplaceShape(spNew, pkMid));
+    EXPECT_FALSE(pkLod->ReplaceShape(pkMid, nullptr));
+    EXPECT_TRUE(pkLod->ReplaceShape(pkMid, spNew));
+    EXPECT_EQ(pkLod->GetShapes().GetAt(1), spNew);
+    EXPECT_EQ(pkLod->GetShapes().GetSize(), 3u);
+    // Level 2 now shows the new shape with its skin.
+    EXPECT_TRUE(pkLod->SetBoneLOD(2));
+    EXPECT_FALSE(spNew->GetAppCulled());
+    EXPECT_EQ(spNew->GetSkinInstance(), spSkin);
+}
+
 } // namespace

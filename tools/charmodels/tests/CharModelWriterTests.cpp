@@ -5,10 +5,14 @@
 #include <string>
 
 #include "engine/animation/NiAnimationLibrary.h"
+#include "engine/animation/NiBoneLODController.h"
+#include "engine/animation/NiTextureTransformController.h"
 #include "engine/core/geometry/NiGeometry.h"
 #include "engine/core/geometry/NiSkinInstance.h"
 #include "engine/core/object/NiLibraryRegistry.h"
 #include "engine/core/object/NiObjectStream.h"
+#include "engine/core/object/NiStringExtraData.h"
+#include "engine/core/texture/NiTexturingProperty.h"
 #include "engine/startup/NiCoreLibrary.h"
 #include "testkit/TempFolder.h"
 
@@ -131,4 +135,74 @@ TEST_F(CharModelWriterTest, TheCharacterModelsHoldEveryLineAndGender) {
           "ResSystem/FinQuest.nif", "ResChar/MiniHouse/mushroom.nif"}) {
         EXPECT_TRUE(m_kFolder.ReadFile(pcFile, kBytes)) << pcFile;
     }
+}
+
+TEST_F(CharModelWriterTest, BodiesAndLevelSetsCarryABoneLodControllerOnTheMarkedBoneRoot) {
+    CharBodyOptions kNoLod;
+    kNoLod.boneLod = false;
+    struct Case {
+        const char* pcWhat;
+        NiNodePtr spModel;
+        bool bLod;
+    };
+    const Case akCases[] = {
+        {"body", BuildCharBody(CharBodyOptions()), true},
+        {"body without", BuildCharBody(kNoLod), false},
+        {"level set", BuildArmourSet(true, std::string(), 50), true},
+        {"flat set", BuildArmourSet(false, std::string(), 50), false},
+    };
+    for (const Case& kCase : akCases) {
+        SCOPED_TRACE(kCase.pcWhat);
+        std::string kError;
+        ASSERT_TRUE(WriteSceneFile(m_kFolder.Path(), "Lod.nif", {kCase.spModel}, kError)) << kError;
+        NiNodePtr spModel = Load("Lod.nif");
+        ASSERT_NE(spModel, nullptr);
+        NiAVObject* pkTop = spModel->FindObjectByName("Bip01");
+        ASSERT_NE(pkTop, nullptr);
+        EXPECT_EQ(NiDynamicCast<NiStringExtraData>(pkTop->GetExtraData("NiBoneLOD#BoneRoot")) !=
+                      nullptr,
+                  kCase.bLod);
+        auto* pkLod = NiDynamicCast<NiBoneLODController>(pkTop->GetControllers());
+        ASSERT_EQ(pkLod != nullptr, kCase.bLod);
+        if (!kCase.bLod) {
+            continue;
+        }
+        EXPECT_EQ(pkLod->GetNumberOfBoneLODs(), 3u);
+        EXPECT_EQ(pkLod->GetShapes().GetSize(), 9u);
+        for (std::uint32_t ui = 0; ui < 3; ui++) {
+            ASSERT_NE(pkLod->GetSkinSet(ui), nullptr);
+            ASSERT_EQ(pkLod->GetSkinSet(ui)->GetSize(), 3u);
+            const NiBoneLODController::SkinRecord kRecord = pkLod->GetSkinSet(ui)->GetAt(0);
+            EXPECT_STREQ(kRecord.m_pkShape->GetParent()->GetName(),
+                         (std::string("LOD") + std::to_string(ui)).c_str());
+            EXPECT_EQ(kRecord.m_spSkinInstance, kRecord.m_pkShape->GetSkinInstance());
+        }
+        EXPECT_EQ(pkLod->GetBoneSet(0)->GetSize(), 10u);
+    }
+}
+
+TEST_F(CharModelWriterTest, UpgradeTexEffectsHoldTheirMapsScrollAndLight) {
+    std::string kError;
+    ASSERT_TRUE(WriteUpgradeTexEffect(m_kFolder.Path(), 7, kError)) << kError;
+    NiNodePtr spEffect = Load("ResItem/UpgradeTexEff07.nif");
+    ASSERT_NE(spEffect, nullptr);
+    auto* pkMesh = NiDynamicCast<NiGeometry>(spEffect->GetAt(0));
+    ASSERT_NE(pkMesh, nullptr);
+    auto* pkTexturing = NiDynamicCast<NiTexturingProperty>(pkMesh->GetProperty(8));
+    ASSERT_NE(pkTexturing, nullptr);
+    for (std::uint32_t uiSlot : {4u, 1u, 2u}) {
+        ASSERT_NE(pkTexturing->GetMap(uiSlot), nullptr) << uiSlot;
+        EXPECT_NE(pkTexturing->GetMap(uiSlot)->GetTexture(), nullptr) << uiSlot;
+    }
+    auto* pkScroll = NiDynamicCast<NiTextureTransformController>(pkTexturing->GetControllers());
+    ASSERT_NE(pkScroll, nullptr);
+    EXPECT_EQ(pkScroll->GetMapSlot(), 4u);
+    NiAVObject* pkEffects = spEffect->FindObjectByName("EffectNode");
+    ASSERT_NE(pkEffects, nullptr);
+    EXPECT_NE(spEffect->FindObjectByName("EffectLight"), nullptr);
+
+    NiNodePtr spPlain = BuildUpgradeTexEffect(false, false);
+    auto* pkPlain = NiDynamicCast<NiTexturingProperty>(spPlain->GetAt(0)->GetProperty(8));
+    EXPECT_EQ(pkPlain->GetDetailMap(), nullptr);
+    EXPECT_EQ(pkPlain->GetControllers(), nullptr);
 }
