@@ -15,6 +15,7 @@
 #include "engine/core/image/NiPixelData.h"
 #include "engine/core/image/NiSourceTexture.h"
 #include "engine/core/object/NiLibraryRegistry.h"
+#include "engine/core/object/NiRefPtr.h"
 #include "engine/core/scene/NiDynamicEffect.h"
 #include "engine/core/texture/NiTexturingProperty.h"
 #include "engine/startup/NiCoreLibrary.h"
@@ -122,6 +123,8 @@ TEST_F(CharArmourTest, LevelSetExchangesEveryLevelAndTheControllersEntries) {
     ASSERT_NE(m_kLook.m_pBoneLod, nullptr);
     NiGeometry* apOld[3];
     std::copy(m_kLook.m_apBodyLod, m_kLook.m_apBodyLod + 3, apOld);
+    // Held so that no later object takes a replaced mesh's address.
+    const std::vector<NiRefPtr<NiGeometry>> kKeepOld(apOld, apOld + 3);
     CharBodyPartsPtr spSet = Set(true);
 
     ASSERT_TRUE(m_kLook.SetBodyParts(spSet));
@@ -167,6 +170,7 @@ TEST_F(CharArmourTest, SetWithoutLevelsExchangesLevelZeroThenFails) {
     Bind(true, true);
     NiGeometry* apOld[3];
     std::copy(m_kLook.m_apLegLod, m_kLook.m_apLegLod + 3, apOld);
+    const std::vector<NiRefPtr<NiGeometry>> kKeepOld(apOld, apOld + 3);
     CharBodyPartsPtr spSet = Set(false);
 
     EXPECT_FALSE(m_kLook.SetLegParts(spSet));
@@ -213,6 +217,7 @@ TEST_F(CharArmourTest, ActorWithoutBoneLodTakesOnlySetsOnBodiesWithoutLevels) {
         Bind(kCase.bBodyLevels, false);
         ASSERT_EQ(m_kLook.m_pBoneLod, nullptr);
         NiGeometry* pkOld = m_kLook.m_pShoes;
+        const NiRefPtr<NiGeometry> spKeepOld = pkOld;
         EXPECT_EQ(m_kLook.SetShoesParts(Set(kCase.bSetLevels)), kCase.bExchanged);
         EXPECT_EQ(m_kLook.m_pShoes != pkOld, kCase.bExchanged);
         if (kCase.bExchanged) {
