@@ -103,6 +103,20 @@ float ToFloat(const std::string& kText) {
     return std::strtof(kText.c_str(), nullptr);
 }
 
+// QuadTriangles
+//   The six corners of quad (column, row) as two triangles from its corners k0 (x, y), k1
+//   (x + 1, y), k2 (x, y + 1) and k3 (x + 1, y + 1): the diagonal alternates as a checkerboard,
+//   k1-k2 on even quads, k0-k3 on odd ones. The tile meshes, the decal patch and the height
+//   query's triangle table follow the same rule.
+template <class TINDEX>
+void QuadTriangles(std::int64_t lColumn, std::int64_t lRow, TINDEX k0, TINDEX k1, TINDEX k2,
+                   TINDEX k3, TINDEX* pkOut) {
+    const TINDEX akEven[6] = {k0, k1, k2, k2, k1, k3};
+    const TINDEX akOdd[6] = {k0, k1, k3, k0, k3, k2};
+    const TINDEX* pkCorners = ((lColumn + lRow) % 2 == 0) ? akEven : akOdd;
+    std::copy(pkCorners, pkCorners + 6, pkOut);
+}
+
 } // namespace
 
 std::uint32_t CKtTerrainLayer::CountTexelsAbove(float fLeft, float fTop, float fRight,
@@ -619,11 +633,10 @@ bool KtRdTerrain::BuildBlockGeometry(CKtBlockObject& kBlock) {
             const std::uint32_t k1 = VertexOf(x + 1, y);
             const std::uint32_t k2 = VertexOf(x, y + 1);
             const std::uint32_t k3 = VertexOf(x + 1, y + 1);
-            const std::uint32_t auiEven[6] = {k0, k1, k2, k2, k1, k3};
-            const std::uint32_t auiOdd[6] = {k0, k1, k3, k0, k3, k2};
-            const std::uint32_t* puiCorners = ((x + y) % 2 == 0) ? auiEven : auiOdd;
-            for (int n = 0; n < 6; n++) {
-                kIndices.push_back(static_cast<std::uint16_t>(puiCorners[n]));
+            std::uint32_t auiCorners[6];
+            QuadTriangles<std::uint32_t>(x, y, k0, k1, k2, k3, auiCorners);
+            for (const std::uint32_t uiCorner : auiCorners) {
+                kIndices.push_back(static_cast<std::uint16_t>(uiCorner));
             }
         }
     }
@@ -805,10 +818,7 @@ bool KtRdTerrain::BuildDecalMesh(float fX, float fY, float fWidth, float fDepth,
             };
             const std::uint16_t k0 = Corner(0, 0), k1 = Corner(1, 0), k2 = Corner(0, 1),
                                 k3 = Corner(1, 1);
-            const std::uint16_t ausEven[6] = {k0, k1, k2, k2, k1, k3};
-            const std::uint16_t ausOdd[6] = {k0, k1, k3, k0, k3, k2};
-            const std::uint16_t* pusCorners = ((i + j) % 2 == 0) ? ausEven : ausOdd;
-            std::copy(pusCorners, pusCorners + 6, pusList + uiNext);
+            QuadTriangles<std::uint16_t>(i, j, k0, k1, k2, k3, pusList + uiNext);
             uiNext += 6;
         }
     }
