@@ -7,7 +7,12 @@ target_compile_options(zorvik_options INTERFACE
   -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Wold-style-cast -Wcast-align
   -Woverloaded-virtual -Wconversion -Wsign-conversion -Wformat=2 -Wimplicit-fallthrough
   # The crash reporter walks the stack by frame pointers, also in release builds.
-  -fno-omit-frame-pointer)
+  -fno-omit-frame-pointer
+  # Debug sections are written compressed: they are most of every test program's size, and a
+  # whole build of the three configurations otherwise fills a small disk.
+  -gz)
+# The linker compresses the programs' debug sections as well.
+target_link_options(zorvik_options INTERFACE -gz)
 if(ZORVIK_WARNINGS_AS_ERRORS)
   target_compile_options(zorvik_options INTERFACE -Werror)
 endif()
