@@ -21,6 +21,7 @@
 #include "tools/sampledata/SampleCharacters.h"
 #include "tools/sampledata/SampleConf.h"
 #include "tools/sampledata/SampleItems.h"
+#include "tools/sampledata/SampleLookGear.h"
 #include "tools/sampledata/SampleLookTables.h"
 #include "tools/sampledata/SampleShaders.h"
 #include "tools/sampledata/SampleTerrain.h"
@@ -405,8 +406,9 @@ TableWriter FontSetRows(const TableFacts& facts, std::uint32_t rows) {
 }
 
 // An id (or, for a plain table, the row's number) and a name; the ids given, or RowId of each
-// row when there are none.
-TableWriter IdNameRows(TableId id, std::uint32_t rows, const std::vector<std::uint16_t>& ids = {}) {
+// row when there are none; extend adds a row's further fields by its id.
+TableWriter IdNameRows(TableId id, std::uint32_t rows, const std::vector<std::uint16_t>& ids = {},
+                       void (*extend)(TableRecord&, std::uint16_t) = nullptr) {
     const TableFacts& facts = GetTableFacts(id);
     TableWriter writer = Begin(facts.version);
     const bool byteId = facts.kind == HolderKind::IdU8;
@@ -426,6 +428,9 @@ TableWriter IdNameRows(TableId id, std::uint32_t rows, const std::vector<std::ui
         // Long table names lose letters rather than overflow the field.
         const std::string number = " " + std::to_string(rowId);
         record.Text(stem.substr(0, kNameWidth - 1 - number.size()) + number, kNameWidth);
+        if (extend != nullptr) {
+            extend(record, rowId);
+        }
         writer.AddRecord(record);
     }
     return writer;
@@ -550,8 +555,12 @@ TableWriter BuildSampleTable(TableId id, std::uint32_t rows) {
     case TableId::ItemInfo:
         return BuildSampleItemInfo(facts.version, rows);
     case TableId::ItemViewInfo:
-        // A view for every item.
-        return IdNameRows(id, rows, SampleItemIds(rows));
+        // A view for every item; the gear's views name their models.
+        return IdNameRows(id, rows, SampleItemIds(rows), &AppendSampleGearItemView);
+    case TableId::ItemViewEquipTypeInfo:
+        return BuildSampleEquipTypes(facts.version, rows);
+    case TableId::UpEffect:
+        return BuildSampleUpEffects(facts.version, rows);
     case TableId::HairInfo:
         return BuildSampleHairInfo(facts.version, rows);
     case TableId::HairColorInfo:
@@ -661,5 +670,5 @@ bool WriteSampleData(const std::string& folder, std::uint32_t rows, std::string&
            WriteUiData(folder, error) && WriteSampleCursors(folder, error) &&
            WriteQuillnestAddressFile(folder, error) && WriteSampleShaders(folder, error) &&
            WriteSampleTerrain(folder, error) && WriteSampleConf(folder, error) &&
-           WriteSampleCharacters(folder, error);
+           WriteSampleCharacters(folder, error) && WriteSampleLookGear(folder, error);
 }

@@ -58,6 +58,7 @@ TableWriter BuildSampleCharacterTitles(std::uint32_t rows);
 //   ResSystem made when missing), "Zorvik.ini" into folder, the interface data (WriteUiData)
 //   and the cursor files (WriteSampleCursors) under it, the sign-up address file
 //   "ResSystem\Quillnest.hb" (QuillnestAddressFile.h), the shader folder (WriteSampleShaders),
-//   "Default.conf" (SampleConf.h), the terrain (SampleTerrain.h) and the character models
-//   (WriteSampleCharacters), and returns true; false with error naming the file that failed.
+//   "Default.conf" (SampleConf.h), the terrain (SampleTerrain.h), the character models
+//   (WriteSampleCharacters) and the dressed character's gear (SampleLookGear.h), and returns
+//   true; false with error naming the file that failed.
 bool WriteSampleData(const std::string& folder, std::uint32_t rows, std::string& error);

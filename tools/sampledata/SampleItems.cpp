@@ -3,9 +3,14 @@
 #include <iterator>
 #include <string>
 
+#include "tools/sampledata/SampleLookGear.h"
+
 namespace {
 
-constexpr std::uint32_t kFixedCount = static_cast<std::uint32_t>(std::size(kSampleFixedItems));
+// The fixed items, then the gear of the dressed character (SampleLookGear.h).
+constexpr std::uint32_t kNamedCount = static_cast<std::uint32_t>(std::size(kSampleFixedItems));
+constexpr std::uint32_t kFixedCount =
+    kNamedCount + static_cast<std::uint32_t>(std::size(kSampleGearItems));
 
 // FillerCount
 //   The filler rows beside the fixed items: enough to make rows rows, at least one.
@@ -21,7 +26,7 @@ bool IsFixedId(std::uint32_t id) {
             return true;
         }
     }
-    return false;
+    return FindSampleGearItem(static_cast<std::uint16_t>(id)) != nullptr;
 }
 
 } // namespace
@@ -38,6 +43,9 @@ std::vector<std::uint16_t> SampleItemIds(std::uint32_t rows) {
         ids.push_back(static_cast<std::uint16_t>(next++));
     }
     for (const SampleItem& item : kSampleFixedItems) {
+        ids.push_back(item.id);
+    }
+    for (const SampleGearItem& item : kSampleGearItems) {
         ids.push_back(item.id);
     }
     return ids;
@@ -62,6 +70,12 @@ TableWriter BuildSampleItemInfo(std::uint32_t version, std::uint32_t rows) {
             const std::string name = "Item " + std::to_string(ids[i]);
             record.Text(name, 20).Zeros(12).Text(name, kSampleItemDisplayNameSize).U32(0).U32(0);
             record.U32(i % 3 == 0 ? 1 : 99);
+        } else if (i - fillers >= kNamedCount) {
+            const SampleGearItem& gear = kSampleGearItems[i - fillers - kNamedCount];
+            record.Text(gear.indexName, 20).Zeros(12);
+            record.Text(gear.displayName, kSampleItemDisplayNameSize).U32(0);
+            record.U32(gear.itemClass).U32(1);
+            AppendSampleGearItemInfo(record, gear.id);
         } else {
             const SampleItem& item = kSampleFixedItems[i - fillers];
             record.Text(item.indexName, 20).Zeros(12);

@@ -3,7 +3,8 @@
 // The item rows of the sample data ("ItemInfo.brn") and the ids the item views share with them:
 // fillers "Item 1", "Item 2" ... from id 1, then the five start weapons of character creation,
 // the hair-shop coupons of the test server's accounts file and the items of other classes that
-// its characters own (the zone login's item list).
+// its characters own (the zone login's item list), then the gear of the dressed character
+// (kSampleGearItems, SampleLookGear.h), whose rows go on to 382 bytes.
 //
 // Row layout (110 bytes): 0 id (u16), 2 index name (20), 22 spare (12), 34 display name (64),
 // 98 a u32 that is 0 for an item character creation shows, 102 item class (u32), 106 maximum
@@ -53,7 +54,7 @@ inline constexpr std::uint32_t kSampleItemDisplayNameSize = 64;
 
 // SampleItemIds
 //   The ids of the item rows for rows rows, in row order: fillers from 1 (at least one), then
-//   the fixed items; as many as rows when rows is above the fixed items' count.
+//   the fixed items and the gear; as many as rows when rows is above their count.
 std::vector<std::uint16_t> SampleItemIds(std::uint32_t rows);
 
 // BuildSampleItemInfo

@@ -3,6 +3,8 @@
 #include <iterator>
 #include <string>
 
+#include "tools/sampledata/SampleLookGear.h"
+
 namespace {
 
 constexpr std::uint8_t kFillerGrade = 3;
@@ -41,6 +43,7 @@ TableWriter BuildSampleHairInfo(std::uint32_t version, std::uint32_t rows) {
     for (const char* column : {"Fighter", "Archer", "Cleric", "Mage"}) {
         writer.AddColumn(column, TableColumnType::U32, 4);
     }
+    AddSampleHairPartColumns(writer);
     const std::uint32_t designed = static_cast<std::uint32_t>(std::size(kSampleHairs));
     for (std::uint32_t i = 0; i < designed || i < rows; i++) {
         TableRecord record;
@@ -49,11 +52,13 @@ TableWriter BuildSampleHairInfo(std::uint32_t version, std::uint32_t rows) {
             const SampleHair& hair = kSampleHairs[i];
             record.Text(IndexName(hair.name), 32).Text(hair.name, 32).U8(hair.grade);
             record.U32(hair.fighter).U32(hair.archer).U32(hair.cleric).U32(hair.mage);
+            record.U32(hair.mage); // the Joker line reads the Mage column
         } else {
             const std::string name = "Hair " + std::to_string(i);
             record.Text(IndexName(name.c_str()), 32).Text(name, 32).U8(kFillerGrade);
-            record.U32(3).U32(3).U32(3).U32(3);
+            record.U32(3).U32(3).U32(3).U32(3).U32(3);
         }
+        AppendSampleHairParts(record, i);
         writer.AddRecord(record);
     }
     return writer;

@@ -9,7 +9,7 @@
 //   HairInfo (82 bytes): 0 hair id (u8, the row's position), 1 index name (32), 33 display name
 //     (32), 65 grade (u8), 66 / 70 / 74 / 78 availability (u32) for the Fighter, Archer,
 //     Cleric and Mage lines (the Joker reads the Mage column): 0 never, 1 male only, 2 female
-//     only, 3 both.
+//     only, 3 both; then, to 485 bytes, the Joker column and the hair parts (SampleLookGear.h).
 //   HairColorInfo (62 bytes): 0 colour key (u8, the row index), 1 index name (15), 16 display
 //     name (30), 46 detail texture name (15), 61 grade (u8).
 //   FaceInfo (54 bytes): 0 face key (u8, the row index), 1 display name (32), 33 grade (u8),
