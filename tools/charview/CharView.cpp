@@ -1,0 +1,468 @@
+#include "tools/charview/CharView.h"
+
+#include <png.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <sstream>
+
+#include "client/characters/CharAppearance.h"
+#include "client/characters/CharLook.h"
+#include "client/characters/ItemNameIndex.h"
+#include "client/characters/ModelPartCache.h"
+#include "client/characters/PlayerActionFiles.h"
+#include "client/services/ClientDirectories.h"
+#include "client/services/DataTableHolders.h"
+#include "client/services/ExecutablePath.h"
+#include "client/services/InitTables.h"
+#include "client/services/LevelTables.h"
+#include "client/services/ShaderStartup.h"
+#include "client/services/StartupTableHooks.h"
+#include "client/services/StartupTableOwner.h"
+#include "client/services/WordFilters.h"
+#include "client/windows/travel/SkillTables.h"
+#include "engine/animation/NiKFMAnimator.h"
+#include "engine/core/scene/NiCamera.h"
+#include "engine/core/scene/NiDirectionalLight.h"
+#include "engine/core/scene/NiDrawScene.h"
+#include "engine/core/scene/NiFrustumPlaneSet.h"
+#include "engine/core/scene/NiNode.h"
+#include "engine/core/scene/NiVisibleArray.h"
+#include "engine/renderer/dx9/NiDX9DisplayFormatInfo.h"
+#include "engine/renderer/dx9/NiDX9Renderer.h"
+#include "engine/renderer/image/NiFullImageConverter.h"
+
+namespace {
+
+// The character stands at the origin, z up, facing -y: the camera looks at its middle from in
+// front, far enough back for the whole figure with sword and shield.
+constexpr float kCameraDistance = 80.0f;
+constexpr float kCameraHeight = 30.0f;
+const NiColor kBackground(0.55f, 0.6f, 0.7f);
+
+// ParseNumber
+//   The whole text as a decimal number no greater than uiMax.
+bool ParseNumber(const std::string& kText, std::uint32_t uiMax, std::uint32_t& ruiValue) {
+    if (kText.empty() || kText.size() > 9) {
+        return false;
+    }
+    std::uint32_t uiValue = 0;
+    for (const char c : kText) {
+        if (c < '0' || c > '9') {
+            return false;
+        }
+        uiValue = uiValue * 10 + static_cast<std::uint32_t>(c - '0');
+    }
+    if (uiValue > uiMax) {
+        return false;
+    }
+    ruiValue = uiValue;
+    return true;
+}
+
+bool ParseByte(const std::string& kText, std::uint32_t uiMin, std::uint32_t uiMax,
+               std::uint8_t& rucValue) {
+    std::uint32_t uiValue = 0;
+    if (!ParseNumber(kText, uiMax, uiValue) || uiValue < uiMin) {
+        return false;
+    }
+    rucValue = static_cast<std::uint8_t>(uiValue);
+    return true;
+}
+
+bool ParseIds(const std::string& kText, std::vector<std::uint16_t>& rkIds) {
+    std::size_t uiStart = 0;
+    while (uiStart <= kText.size()) {
+        const std::size_t uiComma = kText.find(',', uiStart);
+        const std::size_t uiEnd = uiComma == std::string::npos ? kText.size() : uiComma;
+        std::uint32_t uiId = 0;
+        if (!ParseNumber(kText.substr(uiStart, uiEnd - uiStart), 0xFFFE, uiId)) {
+            return false;
+        }
+        rkIds.push_back(static_cast<std::uint16_t>(uiId));
+        if (uiComma == std::string::npos) {
+            return true;
+        }
+        uiStart = uiComma + 1;
+    }
+    return false;
+}
+
+// The start-up's owner for a program without a window: no loading screen, the first failure
+// text kept.
+class QuietStartupOwner : public StartupTableOwner {
+public:
+    void DrawLoadingProgress(const char*, const char*, std::uint32_t) override {}
+    const char* GetLoadingPicture() const override { return ""; }
+    const char* GetProgressBarPicture() const override { return ""; }
+    void ShowStartupError(const char* pcText) override {
+        if (m_kError.empty()) {
+            m_kError = pcText != nullptr ? pcText : "";
+        }
+    }
+    std::string m_kError;
+};
+
+// Everything a run loads, released again when the run ends; the start-up hooks of the tables
+// are the client's own for the run.
+class CharViewSession {
+public:
+    explicit CharViewSession(const std::string& kData) {
+        InitClientDirectories(ExecutablePath((kData + "/charview").c_str()));
+        m_spPreviousConverter = NiImageConverter::GetInstance();
+        NiImageConverter::SetImageConverter(new NiFullImageConverter);
+        m_pfnIndex = SetItemNameIndexHook(BuildItemNameIndex);
+        m_pfnActions = SetPlayerActionFilesHook(LoadPlayerActionFiles);
+        m_pfnSkills = SetSkillTablesHook(LoadSkillTables);
+        ModelPartCache::GetInstance().ReleaseAll();
+    }
+
+    ~CharViewSession() {
+        m_spModel = nullptr;
+        m_spRoot = nullptr;
+        m_spActor = nullptr;
+        ModelPartCache::GetInstance().ReleaseAll();
+        if (m_bShaders) {
+            ReleaseShaders();
+        }
+        m_spCamera = nullptr;
+        m_spRenderer = nullptr;
+        ReleaseAllDataTableHolders();
+        ResetWordFilters();
+        GetWeaponTitleTable().Release();
+        GetCharacterTitleTable().Release();
+        SetSkillTablesHook(m_pfnSkills);
+        SetPlayerActionFilesHook(m_pfnActions);
+        SetItemNameIndexHook(m_pfnIndex);
+        NiImageConverter::SetImageConverter(m_spPreviousConverter);
+        InitClientDirectories();
+    }
+
+    CharViewSession(const CharViewSession&) = delete;
+    CharViewSession& operator=(const CharViewSession&) = delete;
+
+    NiKFMAnimatorPtr m_spActor;
+    NiNodePtr m_spRoot;
+    NiNodePtr m_spModel;
+    NiRefPtr<NiCamera> m_spCamera;
+    NiDX9RendererPtr m_spRenderer;
+    bool m_bShaders = false;
+
+private:
+    NiImageConverterPtr m_spPreviousConverter;
+    ItemNameIndexHook m_pfnIndex = nullptr;
+    PlayerActionFilesHook m_pfnActions = nullptr;
+    SkillTablesHook m_pfnSkills = nullptr;
+};
+
+// FrontCamera
+//   The camera in front of the character: it looks along +y (its own x axis), z up.
+NiRefPtr<NiCamera> FrontCamera() {
+    NiRefPtr<NiCamera> spCamera = new NiCamera;
+    NiMatrix3 kTurn;
+    kTurn.SetCol(0, NiPoint3(0.0f, 1.0f, 0.0f));
+    kTurn.SetCol(1, NiPoint3(0.0f, 0.0f, 1.0f));
+    kTurn.SetCol(2, NiPoint3(1.0f, 0.0f, 0.0f));
+    spCamera->SetRotate(kTurn);
+    spCamera->SetTranslate(NiPoint3(0.0f, -kCameraDistance, kCameraHeight));
+    spCamera->SetViewFrustum(NiFrustum(-0.5f, 0.5f, 0.5f, -0.5f, 1.0f, 400.0f));
+    spCamera->Update(0.0f);
+    return spCamera;
+}
+
+// Light
+//   A directional light from the front, upper left, over the scene root.
+void Light(NiNode* pkRoot) {
+    NiRefPtr<NiDirectionalLight> spLight = new NiDirectionalLight;
+    spLight->SetDiffuseColor(NiColor(1.0f, 0.95f, 0.85f));
+    spLight->SetAmbientColor(NiColor(0.35f, 0.35f, 0.4f));
+    // The light's direction is its own x axis: into the scene, down and to the right.
+    NiPoint3 kDirection(0.4f, 0.8f, -0.45f);
+    kDirection = kDirection * (1.0f / kDirection.Length());
+    const NiPoint3 kSide = NiPoint3::NormalizedCross(kDirection, NiPoint3(0.0f, 0.0f, 1.0f));
+    const NiPoint3 kUp = NiPoint3::Cross(kSide, kDirection);
+    NiMatrix3 kTurn;
+    kTurn.SetCol(0, kDirection);
+    kTurn.SetCol(1, kUp);
+    kTurn.SetCol(2, kSide);
+    spLight->SetRotate(kTurn);
+    pkRoot->AttachChild(spLight);
+    spLight->AttachAffectedNode(pkRoot);
+}
+
+// Draw
+//   One frame of the scene read back from the back buffer as RGBA rows, top first.
+bool Draw(NiDX9Renderer* pkRenderer, NiCamera* pkCamera, NiNode* pkRoot, std::uint32_t uiSize,
+          std::vector<std::uint8_t>& rkPixels, std::string& rkError) {
+    pkRenderer->SetBackgroundColor(kBackground);
+    if (!pkRenderer->BeginFrame() ||
+        !pkRenderer->BeginUsingDefaultRenderTargetGroup(NiRenderer::CLEAR_ALL)) {
+        rkError = "the renderer does not begin a frame";
+        return false;
+    }
+    NiVisibleArray kVisible;
+    NiFrustumPlaneSet kCuller(&kVisible);
+    NiDrawScene(pkCamera, pkRoot, kCuller);
+    if (!pkRenderer->EndUsingRenderTargetGroup() || !pkRenderer->EndFrame()) {
+        rkError = "the renderer does not end the frame";
+        return false;
+    }
+    IDirect3DDevice9* pkDevice = pkRenderer->GetD3DDevice();
+    IDirect3DSurface9* pkBack = nullptr;
+    IDirect3DSurface9* pkCopy = nullptr;
+    bool bRead = false;
+    D3DSURFACE_DESC kDesc{};
+    if (pkDevice->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &pkBack) == D3D_OK &&
+        pkBack->GetDesc(&kDesc) == D3D_OK && kDesc.Format == D3DFMT_X8R8G8B8 &&
+        kDesc.Width == uiSize && kDesc.Height == uiSize &&
+        pkDevice->CreateOffscreenPlainSurface(kDesc.Width, kDesc.Height, kDesc.Format,
+                                              D3DPOOL_SYSTEMMEM, &pkCopy, nullptr) == D3D_OK &&
+        pkDevice->GetRenderTargetData(pkBack, pkCopy) == D3D_OK) {
+        D3DLOCKED_RECT kLocked{};
+        if (pkCopy->LockRect(&kLocked, nullptr, D3DLOCK_READONLY) == D3D_OK) {
+            rkPixels.assign(static_cast<std::size_t>(uiSize) * uiSize * 4, 0);
+            for (std::uint32_t uiY = 0; uiY < uiSize; uiY++) {
+                const auto* pucRow =
+                    static_cast<const std::uint8_t*>(kLocked.pBits) +
+                    static_cast<std::size_t>(uiY) * static_cast<std::size_t>(kLocked.Pitch);
+                for (std::uint32_t uiX = 0; uiX < uiSize; uiX++) {
+                    std::uint8_t* pucTo =
+                        &rkPixels[(static_cast<std::size_t>(uiY) * uiSize + uiX) * 4];
+                    pucTo[0] = pucRow[uiX * 4 + 2];
+                    pucTo[1] = pucRow[uiX * 4 + 1];
+                    pucTo[2] = pucRow[uiX * 4 + 0];
+                    pucTo[3] = 0xFF;
+                }
+            }
+            pkCopy->UnlockRect();
+            bRead = true;
+        }
+    }
+    if (pkCopy != nullptr) {
+        pkCopy->Release();
+    }
+    if (pkBack != nullptr) {
+        pkBack->Release();
+    }
+    pkRenderer->DisplayFrame();
+    if (!bRead) {
+        rkError = "the back buffer cannot be read";
+    }
+    return bRead;
+}
+
+// CountCovered
+//   The pixels of the picture that differ from the background by more than a rounding step.
+std::uint32_t CountCovered(const std::vector<std::uint8_t>& kPixels) {
+    const int aiBackground[3] = {static_cast<int>(kBackground.r * 255.0f + 0.5f),
+                                 static_cast<int>(kBackground.g * 255.0f + 0.5f),
+                                 static_cast<int>(kBackground.b * 255.0f + 0.5f)};
+    std::uint32_t uiCovered = 0;
+    for (std::size_t ui = 0; ui + 3 < kPixels.size(); ui += 4) {
+        for (int c = 0; c < 3; c++) {
+            if (std::abs(kPixels[ui + static_cast<std::size_t>(c)] - aiBackground[c]) > 2) {
+                uiCovered++;
+                break;
+            }
+        }
+    }
+    return uiCovered;
+}
+
+bool WritePng(const std::string& kPath, std::uint32_t uiSize,
+              const std::vector<std::uint8_t>& kPixels) {
+    png_image kImage{};
+    kImage.version = PNG_IMAGE_VERSION;
+    kImage.width = uiSize;
+    kImage.height = uiSize;
+    kImage.format = PNG_FORMAT_RGBA;
+    return png_image_write_to_file(&kImage, kPath.c_str(), 0, kPixels.data(), 0, nullptr) != 0;
+}
+
+} // namespace
+
+bool ParseCharViewArguments(const std::vector<std::string>& arguments, CharViewOptions& options,
+                            std::string& error) {
+    bool bClass = false;
+    bool bGender = false;
+    for (std::size_t i = 0; i < arguments.size(); i++) {
+        const std::string& kArgument = arguments[i];
+        if (kArgument.rfind("--", 0) != 0) {
+            if (!options.data.empty()) {
+                error = "more than one data folder: " + kArgument;
+                return false;
+            }
+            options.data = kArgument;
+            continue;
+        }
+        if (i + 1 >= arguments.size()) {
+            error = kArgument + " needs a value";
+            return false;
+        }
+        const std::string& kValue = arguments[++i];
+        bool bGood = true;
+        if (kArgument == "--class") {
+            bGood = ParseByte(kValue, 1, 25, options.classId);
+            bClass = true;
+        } else if (kArgument == "--gender") {
+            bGood = ParseByte(kValue, 0, 1, options.gender);
+            bGender = true;
+        } else if (kArgument == "--face") {
+            bGood = ParseByte(kValue, 0, 255, options.face);
+        } else if (kArgument == "--hair") {
+            bGood = ParseByte(kValue, 0, 255, options.hair);
+        } else if (kArgument == "--colour") {
+            bGood = ParseByte(kValue, 0, 255, options.colour);
+        } else if (kArgument == "--equip") {
+            bGood = ParseIds(kValue, options.equip);
+        } else if (kArgument == "--png") {
+            options.png = kValue;
+        } else {
+            error = "unknown option " + kArgument;
+            return false;
+        }
+        if (!bGood) {
+            error = "bad value for " + kArgument + ": " + kValue;
+            return false;
+        }
+    }
+    if (options.data.empty() || !bClass || !bGender) {
+        error = "the data folder, --class and --gender are needed";
+        return false;
+    }
+    return true;
+}
+
+bool RunCharView(const CharViewOptions& options, CharViewReport& report, std::string& error) {
+    report = CharViewReport();
+    CharViewSession kSession(options.data);
+    QuietStartupOwner kOwner;
+    if (!InitTables(kOwner)) {
+        error = "the tables do not load: " +
+                (kOwner.m_kError.empty() ? std::string("a start-up step failed") : kOwner.m_kError);
+        return false;
+    }
+    if (!ModelPartCache::GetInstance().PreloadBaseActors()) {
+        error = "Character Resource Manager Initialize Fail!";
+        return false;
+    }
+    const bool bDraw = !options.png.empty();
+    if (bDraw) {
+        // The client's shaders need the renderer; parts attached later take them.
+        static int s_iWindow = 0;
+        kSession.m_spRenderer = NiDX9Renderer::Create(
+            options.size, options.size, 0, &s_iWindow, &s_iWindow, 0, NiDX9Renderer::DEVDESC_PURE,
+            NiDX9DisplayFormatInfo::FrameBufferIndexOfFormat(D3DFMT_X8R8G8B8), 0, 0, 0, 0);
+        if (kSession.m_spRenderer == nullptr) {
+            error = "the headless renderer cannot be made";
+            return false;
+        }
+        kSession.m_spCamera = FrontCamera();
+        kSession.m_bShaders = InitShaders(kSession.m_spCamera);
+    }
+
+    std::string kActorPath;
+    MakeCharActorPath(options.classId, options.gender, ACTOR_GAME, kActorPath);
+    const std::string kRoot = GetRootDir();
+    report.actor = kActorPath.rfind(kRoot, 0) == 0 ? kActorPath.substr(kRoot.size()) : kActorPath;
+
+    // The part set as a player's appearance block gives it.
+    CharAppearance kAppearance;
+    kAppearance.SetClassId(options.classId);
+    kAppearance.SetGender(options.gender);
+    kAppearance.SetHairId(options.hair);
+    kAppearance.SetHairColor(options.colour);
+    kAppearance.SetFace(options.face);
+    CharLook kLook;
+    SetFromAppearance(kLook, kAppearance);
+
+    kSession.m_spActor =
+        ModelPartCache::GetInstance().GetCharActor(kLook.m_ucClass, kLook.m_ucGender, ACTOR_GAME);
+    NiNode* pkModel = kSession.m_spActor != nullptr
+                          ? NiDynamicCast<NiNode>(kSession.m_spActor->GetModelRoot())
+                          : nullptr;
+    if (pkModel == nullptr) {
+        error = "no actor " + report.actor;
+        return false;
+    }
+    kSession.m_spModel = pkModel;
+    kSession.m_spRoot = new NiNode;
+    kSession.m_spRoot->AttachChild(pkModel);
+    kSession.m_spRoot->Update(0.0f);
+    kLook.BindModel(pkModel);
+    kLook.m_pBoneLod = NiKFMAnimator::FindBoneLODController(pkModel);
+    kLook.ApplyFace();
+    kLook.ApplyHair(kLook.m_ucHairId);
+    kLook.ApplyHairColour(kLook.m_ucHairColour);
+    kLook.m_ucShowMask = 17;
+    kLook.ApplyShowMask(0);
+    for (const std::uint16_t usId : options.equip) {
+        kLook.EquipItemId(usId, 0);
+    }
+
+    for (NiNode* pkSlot : kLook.m_apSlotNode) {
+        report.slots += pkSlot != nullptr ? 1u : 0u;
+    }
+    report.lodLevels = kLook.m_uiLodLevels;
+    for (const NiNodePtr& spPart : kLook.m_aspHairPart) {
+        if (spPart != nullptr) {
+            report.hairParts.push_back(spPart->GetName() != nullptr ? spPart->GetName() : "");
+        }
+    }
+    if (kLook.m_spFace != nullptr) {
+        report.face = kLook.m_spFace->GetName() != nullptr ? kLook.m_spFace->GetName() : "";
+    }
+    for (std::uint32_t uiOffset = 0; uiOffset < EquipLook::kIdBytes; uiOffset += 2) {
+        const std::uint16_t usId = kLook.m_kEquipLook.GetId(uiOffset);
+        if (usId != EquipLook::kNoItem) {
+            report.equipped.push_back(usId);
+        }
+    }
+
+    if (bDraw) {
+        NiNodePtr spScene = new NiNode;
+        spScene->AttachChild(kSession.m_spRoot);
+        Light(spScene);
+        // The look hides the upgrade effects until the character comes into view.
+        kLook.ShowAllEffects(true);
+        spScene->Update(0.0f);
+        spScene->UpdateProperties();
+        spScene->UpdateEffects();
+        std::vector<std::uint8_t> kPixels;
+        const bool bDrawn =
+            Draw(kSession.m_spRenderer, kSession.m_spCamera, spScene, options.size, kPixels, error);
+        spScene->DetachChild(kSession.m_spRoot);
+        if (!bDrawn) {
+            return false;
+        }
+        if (!WritePng(options.png, options.size, kPixels)) {
+            error = "cannot write " + options.png;
+            return false;
+        }
+        report.drawn = true;
+        report.covered = CountCovered(kPixels);
+        report.total = options.size * options.size;
+    }
+    return true;
+}
+
+std::string FormatCharViewReport(const CharViewReport& report) {
+    std::ostringstream kOut;
+    kOut << "actor " << report.actor << "\n";
+    kOut << "slots " << report.slots << " of " << SLOT_COUNT << "\n";
+    kOut << "lod levels " << report.lodLevels << "\n";
+    kOut << "parts hair";
+    for (const std::string& kPart : report.hairParts) {
+        kOut << " " << kPart;
+    }
+    kOut << (report.hairParts.empty() ? " none" : "") << " face "
+         << (report.face.empty() ? "none" : report.face) << " equip";
+    for (const std::uint16_t usId : report.equipped) {
+        kOut << " " << usId;
+    }
+    kOut << (report.equipped.empty() ? " none" : "") << "\n";
+    if (report.drawn) {
+        kOut << "pixels " << report.covered << " of " << report.total << "\n";
+    }
+    return kOut.str();
+}
