@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <sstream>
 
 #include "client/characters/CharAppearance.h"
@@ -21,6 +22,7 @@
 #include "client/services/StartupTableOwner.h"
 #include "client/services/WordFilters.h"
 #include "client/windows/travel/SkillTables.h"
+#include "engine/animation/NiAnimationLibrary.h"
 #include "engine/animation/NiKFMAnimator.h"
 #include "engine/core/scene/NiCamera.h"
 #include "engine/core/scene/NiDirectionalLight.h"
@@ -30,7 +32,10 @@
 #include "engine/core/scene/NiVisibleArray.h"
 #include "engine/renderer/dx9/NiDX9DisplayFormatInfo.h"
 #include "engine/renderer/dx9/NiDX9Renderer.h"
+#include "engine/renderer/dx9/NiDX9RendererLibrary.h"
 #include "engine/renderer/image/NiFullImageConverter.h"
+#include "engine/startup/NiCoreLibrary.h"
+#include "platform/system/ClientPath.h"
 
 namespace {
 
@@ -108,7 +113,15 @@ public:
 class CharViewSession {
 public:
     explicit CharViewSession(const std::string& kData) {
-        InitClientDirectories(ExecutablePath((kData + "/charview").c_str()));
+        // The client's own paths lie under the folder, which the file mapping is told of.
+        std::error_code kFailure;
+        const std::filesystem::path kAbsolute = std::filesystem::absolute(kData, kFailure);
+        m_kRoot = kFailure ? kData : kAbsolute.lexically_normal().string();
+        while (m_kRoot.size() > 1 && m_kRoot.back() == '/') {
+            m_kRoot.pop_back();
+        }
+        m_bRootAdded = AddClientRoot(m_kRoot.c_str());
+        InitClientDirectories(ExecutablePath((m_kRoot + "/charview").c_str()));
         m_spPreviousConverter = NiImageConverter::GetInstance();
         NiImageConverter::SetImageConverter(new NiFullImageConverter);
         m_pfnIndex = SetItemNameIndexHook(BuildItemNameIndex);
@@ -136,6 +149,9 @@ public:
         SetItemNameIndexHook(m_pfnIndex);
         NiImageConverter::SetImageConverter(m_spPreviousConverter);
         InitClientDirectories();
+        if (m_bRootAdded) {
+            RemoveClientRoot(m_kRoot.c_str());
+        }
     }
 
     CharViewSession(const CharViewSession&) = delete;
@@ -149,6 +165,8 @@ public:
     bool m_bShaders = false;
 
 private:
+    std::string m_kRoot;
+    bool m_bRootAdded = false;
     NiImageConverterPtr m_spPreviousConverter;
     ItemNameIndexHook m_pfnIndex = nullptr;
     PlayerActionFilesHook m_pfnActions = nullptr;
