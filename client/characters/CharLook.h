@@ -235,9 +235,7 @@ public:
     // GetLeftCostumeWeapon / GetRightCostumeWeapon
     //   The ids at offsets 28 and 30.
     std::uint16_t GetLeftCostumeWeapon() const { return m_kEquipLook.GetId(LOOK_LEFT_COSTUME); }
-    std::uint16_t GetRightCostumeWeapon() const {
-        return m_kEquipLook.GetId(LOOK_WEAPON_COSTUME);
-    }
+    std::uint16_t GetRightCostumeWeapon() const { return m_kEquipLook.GetId(LOOK_WEAPON_COSTUME); }
 
     // GetWeaponAniFamily
     //   The animation family of the weapons held: the costume weapon ids (28 left, 30 right)

@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cstring>
 
+#include "client/characters/LookRows.h"
 #include "client/characters/ModelPartCache.h"
 #include "client/services/ClientDirectories.h"
 #include "client/services/DataTableHolders.h"
 #include "client/services/ExecutablePath.h"
+#include "engine/core/object/NiLibraryRegistry.h"
 #include "engine/core/texture/NiTexturingProperty.h"
 #include "engine/renderer/image/NiFullImageConverter.h"
 #include "engine/startup/NiCoreLibrary.h"
@@ -32,7 +34,8 @@ void PutSubItems(Row& rkRow, std::size_t uiOffset, const std::vector<SubItemSpec
 NiTexture* MapTexture(NiAVObject* pkObject, std::uint32_t uiSlot) {
     auto* pkTexturing =
         NiDynamicCast<NiTexturingProperty>(pkObject->GetProperty(kTexturingProperty));
-    NiTexturingProperty::Map* pkMap = pkTexturing != nullptr ? pkTexturing->GetMap(uiSlot) : nullptr;
+    NiTexturingProperty::Map* pkMap =
+        pkTexturing != nullptr ? pkTexturing->GetMap(uiSlot) : nullptr;
     return pkMap != nullptr ? pkMap->GetTexture() : nullptr;
 }
 
