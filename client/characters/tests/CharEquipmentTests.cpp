@@ -470,6 +470,108 @@ TEST_F(CharEquipmentTest, CostumeWeaponShowsTheCoveredWeaponsEffects) {
     EXPECT_EQ(m_kLook.m_aEffect[13][0], kNoCharEffect);
 }
 
+TEST_F(CharEquipmentTest, ReappliedCostumeWeaponsFollowTheWeaponUnderThem) {
+    WriteItem("", "Blade", false, 1);
+    WriteItem("", "Fancy", false, 1);
+    WriteItem("", "Buckler", false, 1);
+    WriteItem("", "Veil", false, 1);
+    Load<UpEffectHolder>({UpEffectRow(9, 21, 0xFF)});
+    ViewSpec kBlade = View(1, "Blade");
+    kBlade.upEffect = 9;
+    ViewSpec kShield = View(3, "Buckler");
+    kShield.upEffect = 9;
+    LoadItems({{1, 5, 12, 3}, {2, 26, 13, 3}, {3, 6, 10, 30}, {4, 26, 11, 30}},
+              {kBlade, View(2, "Fancy"), kShield, View(4, "Veil")});
+    struct Case {
+        const char* pcName;
+        std::uint16_t usReal;
+        std::uint16_t usCostume;
+        std::uint32_t uiRealPosition;
+        std::uint32_t uiCostumePosition;
+        std::uint32_t uiSlot;
+        const char* pcCostumeMesh;
+    };
+    const Case akCases[] = {
+        {"weapon costume", 1, 2, 12, 13, SLOT_WEAPON, "FancyMesh"},
+        {"left-hand costume", 3, 4, 10, 11, SLOT_SHIELD, "VeilMesh"},
+    };
+    for (const Case& kCase : akCases) {
+        SCOPED_TRACE(kCase.pcName);
+        ASSERT_NE(Dress(), nullptr);
+        ASSERT_TRUE(m_kLook.EquipItemById(kCase.usCostume));
+        EXPECT_TRUE(m_kEffects.Live().empty());
+        // The real item under the costume only records; re-applying shows its effects on the
+        // costume.
+        ASSERT_TRUE(m_kLook.EquipItemId(kCase.usReal, 4));
+        EXPECT_NE(Equipped(kCase.uiSlot)->FindObjectByName(kCase.pcCostumeMesh), nullptr);
+        m_kLook.ReapplyCostumeWeapon();
+        ASSERT_NE(Equipped(kCase.uiSlot), nullptr);
+        EXPECT_NE(Equipped(kCase.uiSlot)->FindObjectByName(kCase.pcCostumeMesh), nullptr);
+        std::vector<looktest::RecordingEffects::Start> kLive = m_kEffects.Live();
+        ASSERT_EQ(kLive.size(), 1u);
+        EXPECT_EQ(kLive[0].node, Equipped(kCase.uiSlot)->FindObjectByName("WUP01"));
+        EXPECT_EQ(m_kLook.m_aEffect[kCase.uiCostumePosition][0], kLive[0].id);
+
+        // Taking the real item off keeps the costume on, without the effects.
+        m_kLook.UnequipPosition(kCase.uiRealPosition);
+        ASSERT_NE(Equipped(kCase.uiSlot), nullptr);
+        EXPECT_NE(Equipped(kCase.uiSlot)->FindObjectByName(kCase.pcCostumeMesh), nullptr);
+        EXPECT_TRUE(m_kEffects.Live().empty());
+        m_kLook.ClearBindings();
+    }
+}
+
+TEST_F(CharEquipmentTest, ALockedLookOnlyRecordsHatsAndEyes) {
+    WriteItem("Male\\", "Cap");
+    WriteItem("Male\\", "Crown");
+    WriteItem("Male\\", "Glasses");
+    LoadItems({{1, 0, 1}, {2, 26, 2}, {3, 0, 26}},
+              {View(1, "Cap"), View(2, "Crown"), View(3, "Glasses")});
+    const struct {
+        std::uint16_t usId;
+        std::uint32_t uiOffset;
+        std::uint32_t uiSlot;
+    } akCases[] = {
+        {1, LOOK_HAT, SLOT_HAT_ACC}, {2, LOOK_HAT_COSTUME, SLOT_HAT_ACC}, {3, LOOK_EYE, SLOT_EYE}};
+    for (const auto& kCase : akCases) {
+        SCOPED_TRACE("item " + std::to_string(kCase.usId));
+        ASSERT_NE(Dress(), nullptr);
+        m_kLook.SetLookLocked(true);
+        ASSERT_TRUE(m_kLook.EquipItemById(kCase.usId));
+        EXPECT_EQ(m_kLook.m_kEquipLook.GetId(kCase.uiOffset), kCase.usId);
+        EXPECT_EQ(Equipped(kCase.uiSlot), nullptr);
+        m_kLook.SetLookLocked(false);
+        ASSERT_TRUE(m_kLook.EquipItemById(kCase.usId));
+        EXPECT_NE(Equipped(kCase.uiSlot), nullptr);
+        m_kLook.ClearBindings();
+    }
+}
+
+TEST_F(CharEquipmentTest, WornCostumeSlotsHideTheModelsOwnPieces) {
+    WriteItem("Male\\", "Crown");
+    WriteItem("Male\\", "Cape");
+    WriteItem("Male\\", "Brush");
+    LoadItems({{1, 26, 2}, {2, 0, 9}, {3, 0, 18}},
+              {View(1, "Crown"), View(2, "Cape"), View(3, "Brush")});
+    const struct {
+        std::uint32_t uiPosition;
+        std::uint32_t uiSlot;
+    } akCases[] = {{2, SLOT_HAT_ACC}, {9, SLOT_BACK}, {18, SLOT_TAIL}};
+    std::uint16_t usId = 1;
+    for (const auto& kCase : akCases) {
+        SCOPED_TRACE("position " + std::to_string(kCase.uiPosition));
+        ASSERT_NE(Dress(), nullptr);
+        NiNodePtr spOwn = NamedNode("OwnPiece");
+        m_kLook.GetSlotNode(kCase.uiSlot)->AttachChild(spOwn);
+        ASSERT_TRUE(m_kLook.EquipItemById(usId++));
+        EXPECT_TRUE(spOwn->GetAppCulled());
+        EXPECT_FALSE(Equipped(kCase.uiSlot)->GetAppCulled());
+        m_kLook.UnequipPosition(kCase.uiPosition);
+        EXPECT_FALSE(spOwn->GetAppCulled());
+        m_kLook.ClearBindings();
+    }
+}
+
 TEST_F(CharEquipmentTest, CostumeOverArmourAndBackKeepsTheArmoursLevel) {
     struct Case {
         std::uint32_t uiArmour;
@@ -634,16 +736,24 @@ TEST_F(CharEquipmentTest, HatsApplyTheirEquipTypeMaskOrLeaveIt) {
 TEST_F(CharEquipmentTest, HatCostumeHidesTheHatAndGivesItBack) {
     WriteItem("Male\\", "Cap");
     WriteItem("Male\\", "Crown");
+    WriteScene("ResChar\\Common\\_CsubFeather.nif", BuildPartModel("_CsubFeather", 90));
     ViewSpec kCap = View(1, "Cap");
+    kCap.maleSubItems = {{2, "_CsubFeather", ""}};
     ViewSpec kCrown = View(2, "Crown");
     LoadItems({{1, 0, 1}, {2, 26, 2}}, {kCap, kCrown});
     ASSERT_NE(Dress(), nullptr);
+    // The hat's sub items are kept as those of position 2.
+    ASSERT_TRUE(m_kLook.EquipItemById(1));
+    EXPECT_EQ(m_kLook.GetSubItemCount(2), 1u);
+    EXPECT_EQ(ChildrenNamed(m_kLook.GetSlotNode(SLOT_HAIR_LINK), "_SubItem02"), 1u);
     ASSERT_TRUE(m_kLook.EquipItemById(2));
+    EXPECT_EQ(m_kLook.GetSubItemCount(2), 0u);
     ASSERT_TRUE(m_kLook.EquipItemById(1));
     EXPECT_NE(Equipped(SLOT_HAT_ACC)->FindObjectByName("CrownMesh"), nullptr);
     m_kLook.UnequipPosition(2);
     ASSERT_NE(Equipped(SLOT_HAT_ACC), nullptr);
     EXPECT_NE(Equipped(SLOT_HAT_ACC)->FindObjectByName("CapMesh"), nullptr);
+    EXPECT_EQ(m_kLook.GetSubItemCount(2), 1u);
     EXPECT_EQ(m_kLook.m_kEquipLook.GetId(LOOK_HAT_COSTUME), EquipLook::kNoItem);
     ASSERT_TRUE(m_kLook.EquipItemById(2));
     m_kLook.UnequipPosition(1);
