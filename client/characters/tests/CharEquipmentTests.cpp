@@ -272,7 +272,11 @@ TEST_F(CharEquipmentTest, PositionsWithoutRecordOrSlotAttachOnlyTheirSubItems) {
 }
 
 TEST_F(CharEquipmentTest, TwoPieceWeaponsHoldBothHandsAndLeaveBoth) {
-    WriteItem("", "Twin", true);
+    // The pieces stand away from the model's root; on the hands they sit at the origin.
+    NiNodePtr spTwin = BuildItemModel("Twin", true, 0);
+    spTwin->FindObjectByName("Left")->SetTranslate(NiPoint3(-4.0f, 1.0f, 2.0f));
+    spTwin->FindObjectByName("Right")->SetTranslate(NiPoint3(4.0f, 1.0f, 2.0f));
+    WriteItemScene("Twin", spTwin);
     WriteItem("", "Sword");
     WriteItem("", "Buckler");
     for (std::uint32_t uiKind : {17u, 18u}) {
@@ -354,7 +358,12 @@ TEST_F(CharEquipmentTest, UpgradeEffectsStartFromLevelTwoOnTheUpgradePoints) {
     WriteItemScene("Blade", BladeModel());
     std::string kError;
     ASSERT_TRUE(WriteUpgradeTexEffect(m_kFolder.Path(), 1, kError)) << kError;
-    Load<UpEffectHolder>({UpEffectRow(4, 0xFF, 0xFF), UpEffectRow(9, 7, 1)});
+    // The row names effects for level 1 as well (level 0's byte is the id's high byte): that
+    // level still shows none.
+    looktest::Row kUpEffect = UpEffectRow(9, 7, 1);
+    kUpEffect[kUpEffectAttachedBase + 1] = 7;
+    kUpEffect[kUpEffectTextureBase + 1] = 1;
+    Load<UpEffectHolder>({UpEffectRow(4, 0xFF, 0xFF), kUpEffect});
     ViewSpec kBlade = View(1, "Blade");
     kBlade.upEffect = 9;
     ViewSpec kPlain = View(2, "Blade");
@@ -687,6 +696,49 @@ TEST_F(CharEquipmentTest, CostumeCoversOtherPiecesWithSet255AndUncoversThem) {
     EXPECT_EQ(m_kLook.m_pBody->GetModelData(), SetData(0, BODY_KIND_BODY));
 }
 
+TEST_F(CharEquipmentTest, ACoveredCostumeShowsAgainWhenUncovered) {
+    WriteSet(kMale, 4, "costume004");
+    WriteSet(kMale, 5, "legs005");
+    WriteSet(kMale, 7, "skirt007");
+    WriteSet(kMale, 255, std::string());
+    Load<ItemViewEquipTypeInfoHolder>({EquipTypeRow(1, true, true, false, 1)});
+    ViewSpec kLongCoat = View(1, "LongCoat");
+    kLongCoat.modelKind = kViewArmourSet;
+    kLongCoat.maleSet = 4;
+    kLongCoat.texture = "costume004";
+    kLongCoat.equipType = 1;
+    ViewSpec kLegs = View(2, "Legs");
+    kLegs.modelKind = kViewArmourSet;
+    kLegs.maleSet = 5;
+    kLegs.texture = "legs005";
+    ViewSpec kSkirt = View(3, "Skirt");
+    kSkirt.modelKind = kViewArmourSet;
+    kSkirt.maleSet = 7;
+    kSkirt.texture = "skirt007";
+    LoadItems({{1, 26, 8}, {2, 6, 19}, {3, 26, 20}}, {kLongCoat, kLegs, kSkirt});
+    ASSERT_NE(Dress(), nullptr);
+    ASSERT_TRUE(m_kLook.EquipItemId(2, 2));
+    ASSERT_TRUE(m_kLook.EquipItemById(3));
+    ASSERT_TRUE(m_kLook.EquipItemById(1));
+    EXPECT_EQ(m_kLook.m_pLeg->GetModelData(), SetData(255, BODY_KIND_LEG));
+
+    // The coat comes off: the legs costume shows again.
+    m_kLook.UnequipPosition(8);
+    EXPECT_EQ(m_kLook.m_abCovered[BODY_KIND_LEG], 0);
+    EXPECT_EQ(m_kLook.m_pLeg->GetModelData(), SetData(7, BODY_KIND_LEG));
+    EXPECT_EQ(looktest::BaseTextureOf(m_kLook.m_pLeg), SetTexture(3));
+
+    // A legs costume put on over covered legs, then taken off: the legs stay covered.
+    ASSERT_TRUE(m_kLook.EquipItemById(1));
+    ASSERT_TRUE(m_kLook.EquipItemById(3));
+    EXPECT_EQ(m_kLook.m_pLeg->GetModelData(), SetData(7, BODY_KIND_LEG));
+    m_kLook.UnequipPosition(20);
+    EXPECT_EQ(m_kLook.m_pLeg->GetModelData(), SetData(255, BODY_KIND_LEG));
+    m_kLook.UnequipPosition(8);
+    EXPECT_EQ(m_kLook.m_pLeg->GetModelData(), SetData(5, BODY_KIND_LEG));
+    EXPECT_EQ(m_kLook.m_kEquipLook.GetLevel(LOOK_LEGS), 2);
+}
+
 TEST_F(CharEquipmentTest, HatsApplyTheirEquipTypeMaskOrLeaveIt) {
     WriteItem("Male\\", "Cap");
     Load<ItemViewEquipTypeInfoHolder>({EquipTypeRow(3, false, false, false, 0x04)});
@@ -759,6 +811,13 @@ TEST_F(CharEquipmentTest, HatCostumeHidesTheHatAndGivesItBack) {
     m_kLook.UnequipPosition(1);
     EXPECT_NE(Equipped(SLOT_HAT_ACC)->FindObjectByName("CrownMesh"), nullptr);
     EXPECT_EQ(m_kLook.m_kEquipLook.GetId(LOOK_HAT), EquipLook::kNoItem);
+    // Without the costume the hat takes its sub items off with it.
+    m_kLook.UnequipPosition(2);
+    ASSERT_TRUE(m_kLook.EquipItemById(1));
+    EXPECT_EQ(m_kLook.GetSubItemCount(2), 1u);
+    m_kLook.UnequipPosition(1);
+    EXPECT_EQ(m_kLook.GetSubItemCount(2), 0u);
+    EXPECT_EQ(Equipped(SLOT_HAT_ACC), nullptr);
 }
 
 TEST_F(CharEquipmentTest, EverySubPositionAttachesOnItsSlots) {
