@@ -139,6 +139,12 @@ protected:
         return ChildNamed(m_kLook.GetSlotNode(uiSlot), kEquipedNodeName);
     }
 
+    // Holds: the slot's equipment holds an object of the name.
+    bool Holds(std::uint32_t uiSlot, const char* pcName) {
+        NiNode* pkOn = Equipped(uiSlot);
+        return pkOn != nullptr && pkOn->FindObjectByName(pcName) != nullptr;
+    }
+
     NiTexture* SetTexture(std::uint16_t usItemId) {
         return ModelPartCache::GetInstance().GetSetTexture(kFighter, kMale, usItemId);
     }
@@ -315,7 +321,7 @@ TEST_F(CharEquipmentTest, TwoPieceWeaponsHoldBothHandsAndLeaveBoth) {
         m_kLook.EquipItemId(2, 0);
         EXPECT_EQ(Equipped(SLOT_SHIELD), nullptr);
         ASSERT_NE(Equipped(SLOT_WEAPON), nullptr);
-        EXPECT_NE(Equipped(SLOT_WEAPON)->FindObjectByName("SwordMesh"), nullptr);
+        EXPECT_TRUE(Holds(SLOT_WEAPON, "SwordMesh"));
         m_kLook.ClearBindings();
     }
 }
@@ -333,15 +339,15 @@ TEST_F(CharEquipmentTest, TwoPieceCostumeOverAWeaponGivesTheHandsBack) {
     m_kLook.EquipItemId(3, 0);
     ASSERT_TRUE(m_kLook.EquipItemId(1, 0));
     ASSERT_NE(Equipped(SLOT_SHIELD), nullptr);
-    EXPECT_NE(Equipped(SLOT_SHIELD)->FindObjectByName("LeftMesh"), nullptr);
-    EXPECT_NE(Equipped(SLOT_WEAPON)->FindObjectByName("RightMesh"), nullptr);
+    EXPECT_TRUE(Holds(SLOT_SHIELD, "LeftMesh"));
+    EXPECT_TRUE(Holds(SLOT_WEAPON, "RightMesh"));
 
     m_kLook.UnequipPosition(13);
     EXPECT_EQ(m_kLook.GetRightCostumeWeapon(), EquipLook::kNoItem);
     ASSERT_NE(Equipped(SLOT_WEAPON), nullptr);
-    EXPECT_NE(Equipped(SLOT_WEAPON)->FindObjectByName("SwordMesh"), nullptr);
+    EXPECT_TRUE(Holds(SLOT_WEAPON, "SwordMesh"));
     ASSERT_NE(Equipped(SLOT_SHIELD), nullptr);
-    EXPECT_NE(Equipped(SLOT_SHIELD)->FindObjectByName("BucklerMesh"), nullptr);
+    EXPECT_TRUE(Holds(SLOT_SHIELD, "BucklerMesh"));
 }
 
 // An item model with the upgrade points "WUP01" to "WUP03", two names that are no points, and
@@ -432,6 +438,8 @@ TEST_F(CharEquipmentTest, TwoPieceWeaponEffectsGoToBothHandsWithTheDualByte) {
         m_kEffects.m_kStarts.clear();
         ASSERT_NE(Dress(), nullptr);
         ASSERT_TRUE(m_kLook.EquipItemId(1, 3));
+        ASSERT_NE(Equipped(SLOT_SHIELD), nullptr);
+        ASSERT_NE(Equipped(SLOT_WEAPON), nullptr);
         NiAVObject* pkLeftPoint = Equipped(SLOT_SHIELD)->FindObjectByName("WUP01");
         NiAVObject* pkRightPoint = Equipped(SLOT_WEAPON)->FindObjectByName("WUP02");
         ASSERT_NE(pkLeftPoint, nullptr);
@@ -461,17 +469,18 @@ TEST_F(CharEquipmentTest, CostumeWeaponShowsTheCoveredWeaponsEffects) {
     ASSERT_TRUE(m_kLook.EquipItemId(1, 4));
     ASSERT_EQ(m_kEffects.Live().size(), 1u);
     ASSERT_TRUE(m_kLook.EquipItemById(2));
-    ASSERT_NE(Equipped(SLOT_WEAPON)->FindObjectByName("FancyMesh"), nullptr);
+    ASSERT_TRUE(Holds(SLOT_WEAPON, "FancyMesh"));
     std::vector<looktest::RecordingEffects::Start> kLive = m_kEffects.Live();
     ASSERT_EQ(kLive.size(), 1u);
     EXPECT_EQ(kLive[0].name, "itemeffect021");
+    ASSERT_NE(Equipped(SLOT_WEAPON), nullptr);
     EXPECT_EQ(kLive[0].node, Equipped(SLOT_WEAPON)->FindObjectByName("WUP01"));
     EXPECT_EQ(m_kLook.m_aEffect[13][0], kLive[0].id);
     EXPECT_EQ(m_kLook.m_aEffect[12][0], kNoCharEffect);
 
     // The weapon goes back with its level and its own effects.
     m_kLook.UnequipPosition(13);
-    ASSERT_NE(Equipped(SLOT_WEAPON)->FindObjectByName("BladeMesh"), nullptr);
+    ASSERT_TRUE(Holds(SLOT_WEAPON, "BladeMesh"));
     EXPECT_EQ(m_kLook.m_kEquipLook.GetLevel(LOOK_WEAPON), 4);
     kLive = m_kEffects.Live();
     ASSERT_EQ(kLive.size(), 1u);
@@ -512,19 +521,20 @@ TEST_F(CharEquipmentTest, ReappliedCostumeWeaponsFollowTheWeaponUnderThem) {
         // The real item under the costume only records; re-applying shows its effects on the
         // costume.
         ASSERT_TRUE(m_kLook.EquipItemId(kCase.usReal, 4));
-        EXPECT_NE(Equipped(kCase.uiSlot)->FindObjectByName(kCase.pcCostumeMesh), nullptr);
+        EXPECT_TRUE(Holds(kCase.uiSlot, kCase.pcCostumeMesh));
         m_kLook.ReapplyCostumeWeapon();
         ASSERT_NE(Equipped(kCase.uiSlot), nullptr);
-        EXPECT_NE(Equipped(kCase.uiSlot)->FindObjectByName(kCase.pcCostumeMesh), nullptr);
+        EXPECT_TRUE(Holds(kCase.uiSlot, kCase.pcCostumeMesh));
         std::vector<looktest::RecordingEffects::Start> kLive = m_kEffects.Live();
         ASSERT_EQ(kLive.size(), 1u);
+        ASSERT_NE(Equipped(kCase.uiSlot), nullptr);
         EXPECT_EQ(kLive[0].node, Equipped(kCase.uiSlot)->FindObjectByName("WUP01"));
         EXPECT_EQ(m_kLook.m_aEffect[kCase.uiCostumePosition][0], kLive[0].id);
 
         // Taking the real item off keeps the costume on, without the effects.
         m_kLook.UnequipPosition(kCase.uiRealPosition);
         ASSERT_NE(Equipped(kCase.uiSlot), nullptr);
-        EXPECT_NE(Equipped(kCase.uiSlot)->FindObjectByName(kCase.pcCostumeMesh), nullptr);
+        EXPECT_TRUE(Holds(kCase.uiSlot, kCase.pcCostumeMesh));
         EXPECT_TRUE(m_kEffects.Live().empty());
         m_kLook.ClearBindings();
     }
@@ -574,6 +584,7 @@ TEST_F(CharEquipmentTest, WornCostumeSlotsHideTheModelsOwnPieces) {
         m_kLook.GetSlotNode(kCase.uiSlot)->AttachChild(spOwn);
         ASSERT_TRUE(m_kLook.EquipItemById(usId++));
         EXPECT_TRUE(spOwn->GetAppCulled());
+        ASSERT_NE(Equipped(kCase.uiSlot), nullptr);
         EXPECT_FALSE(Equipped(kCase.uiSlot)->GetAppCulled());
         m_kLook.UnequipPosition(kCase.uiPosition);
         EXPECT_FALSE(spOwn->GetAppCulled());
@@ -801,15 +812,15 @@ TEST_F(CharEquipmentTest, HatCostumeHidesTheHatAndGivesItBack) {
     ASSERT_TRUE(m_kLook.EquipItemById(2));
     EXPECT_EQ(m_kLook.GetSubItemCount(2), 0u);
     ASSERT_TRUE(m_kLook.EquipItemById(1));
-    EXPECT_NE(Equipped(SLOT_HAT_ACC)->FindObjectByName("CrownMesh"), nullptr);
+    EXPECT_TRUE(Holds(SLOT_HAT_ACC, "CrownMesh"));
     m_kLook.UnequipPosition(2);
     ASSERT_NE(Equipped(SLOT_HAT_ACC), nullptr);
-    EXPECT_NE(Equipped(SLOT_HAT_ACC)->FindObjectByName("CapMesh"), nullptr);
+    EXPECT_TRUE(Holds(SLOT_HAT_ACC, "CapMesh"));
     EXPECT_EQ(m_kLook.GetSubItemCount(2), 1u);
     EXPECT_EQ(m_kLook.m_kEquipLook.GetId(LOOK_HAT_COSTUME), EquipLook::kNoItem);
     ASSERT_TRUE(m_kLook.EquipItemById(2));
     m_kLook.UnequipPosition(1);
-    EXPECT_NE(Equipped(SLOT_HAT_ACC)->FindObjectByName("CrownMesh"), nullptr);
+    EXPECT_TRUE(Holds(SLOT_HAT_ACC, "CrownMesh"));
     EXPECT_EQ(m_kLook.m_kEquipLook.GetId(LOOK_HAT), EquipLook::kNoItem);
     // Without the costume the hat takes its sub items off with it.
     m_kLook.UnequipPosition(2);
@@ -965,6 +976,7 @@ TEST_F(CharEquipmentTest, PetEffectRunsOnTheMiniNodeWhileThePetIsActive) {
     ASSERT_TRUE(m_kLook.EquipItemById(1));
     ASSERT_EQ(m_kEffects.m_kStarts.size(), 1u);
     EXPECT_EQ(m_kEffects.m_kStarts[0].name, "MiniMon_Auto");
+    ASSERT_NE(Equipped(SLOT_CHEST), nullptr);
     EXPECT_EQ(m_kEffects.m_kStarts[0].node, Equipped(SLOT_CHEST)->FindObjectByName("MiniMon"));
     EXPECT_EQ(m_kLook.m_iPetEffect, m_kEffects.m_kStarts[0].id);
 
