@@ -391,9 +391,37 @@ private:
     void RefreshInOrder(const std::uint32_t* puiOffsets, std::uint32_t uiCount);
 
     // The covering rules of a costume of position 8, 20 or 22 (CharEquipment.cpp).
+    //   EquipCostume: the pieces the costume covers show armour set 255; the pieces only the
+    //   costume worn before in its position covered are uncovered.
+    //   UncoverPieces: every piece the equip type row covers, other than the costume's own and
+    //   those pucKeepCovered (may be null) or the third costume cover, is uncovered.
+    //   UncoverPiece: the flag cleared; the piece's costume, else its armour with its level,
+    //   else (no costume recorded) the default set.
+    //   ShowCoveredPiece: the piece from armour set 255 with that set's own texture.
     void EquipCostume(const Item* pkItem, std::uint32_t uiPosition);
     void UncoverPieces(const std::uint8_t* pucEquipType, std::uint32_t uiPosition,
                        const std::uint8_t* pucKeepCovered);
+    void UncoverPiece(std::uint32_t uiPiece);
+    void ShowCoveredPiece(std::uint32_t uiPiece);
+
+    // TakeOffCostumeWeapon
+    //   The costume of position 11 or 13 off with its sub items and effects; the item under it
+    //   goes on again with its level (no item: the slot cleared; a two-piece costume frees
+    //   slot 9 for the left hand).
+    void TakeOffCostumeWeapon(std::uint32_t uiPosition);
+
+    // RestoreLeftHand
+    //   Slot 9 from the record: the left-hand costume, else the left-hand item with its level,
+    //   else empty.
+    void RestoreLeftHand();
+
+    // StopPetEffect
+    //   Removes the running pet effect.
+    void StopPetEffect();
+
+    // EquipmentOnSlot
+    //   The slot's "EquipedNode" child; null when there is none.
+    NiNode* EquipmentOnSlot(std::uint32_t uiSlot) const;
 };
 
 // SetFromAppearance
