@@ -1,6 +1,7 @@
 #include "client/characters/CharLook.h"
 
 #include <cstring>
+#include <iterator>
 
 #include "client/characters/CharClass.h"
 #include "client/characters/Inventory.h"
@@ -13,11 +14,11 @@
 #include "engine/core/geometry/NiGeometry.h"
 
 const char* const kCharLookSlotNames[SLOT_COUNT] = {
-    "HatAcc",       "HairLink",      "FaceLink",     "Eye",           "Mouth",
-    "Chest",        "Back",          "LeftShoulder", "RightShoulder", "Shield",
-    "Weapon",       "LeftBracelet",  "RightBracelet", "Belt",         "Tail",
-    "LeftShoesAcc", "RightShoesAcc", "LeftUpperArm", "RightUpperArm", "LeftThigh",
-    "RightThigh",   "LeftCalf",      "RightCalf",    "World",
+    "HatAcc",       "HairLink",      "FaceLink",      "Eye",           "Mouth",
+    "Chest",        "Back",          "LeftShoulder",  "RightShoulder", "Shield",
+    "Weapon",       "LeftBracelet",  "RightBracelet", "Belt",          "Tail",
+    "LeftShoesAcc", "RightShoesAcc", "LeftUpperArm",  "RightUpperArm", "LeftThigh",
+    "RightThigh",   "LeftCalf",      "RightCalf",     "World",
 };
 
 namespace {
@@ -142,8 +143,8 @@ void EquipLook::SetLevel(std::uint32_t uiOffset, std::uint8_t ucLevel) {
         return;
     }
     const std::uint32_t uiMask = 0x0Fu << uiShift;
-    m_aucBytes[uiByte] = static_cast<std::uint8_t>((m_aucBytes[uiByte] & ~uiMask) |
-                                                   ((ucLevel & 0x0Fu) << uiShift));
+    m_aucBytes[uiByte] =
+        static_cast<std::uint8_t>((m_aucBytes[uiByte] & ~uiMask) | ((ucLevel & 0x0Fu) << uiShift));
 }
 
 CharLook::CharLook() : m_spShaderState(new SkinningShaderState) {}
@@ -214,8 +215,7 @@ bool CharLook::EquipItemId(std::uint16_t usItemId, std::uint8_t ucLevel) {
 bool CharLook::BindModel(NiNode* pkModel) {
     const bool bBound = m_ucClass != 0 ? BindPlayerModel(pkModel) : BindSimpleModel(pkModel);
     NiNode* pkHairLink = m_apSlotNode[SLOT_HAIR_LINK];
-    m_fHeadHeight =
-        pkHairLink != nullptr ? pkHairLink->GetWorldTranslate().z : kDefaultHeadHeight;
+    m_fHeadHeight = pkHairLink != nullptr ? pkHairLink->GetWorldTranslate().z : kDefaultHeadHeight;
     return bBound;
 }
 
@@ -246,7 +246,8 @@ bool CharLook::BindSimpleModel(NiNode* pkModel) {
     m_pModel = pkModel;
     m_spShaderState->CollectGeometries(pkModel);
     for (std::uint32_t uiSlot : kSimpleSlots) {
-        NiNode* pkNode = NiDynamicCast<NiNode>(pkModel->FindObjectByName(kCharLookSlotNames[uiSlot]));
+        NiNode* pkNode =
+            NiDynamicCast<NiNode>(pkModel->FindObjectByName(kCharLookSlotNames[uiSlot]));
         if (pkNode == nullptr) {
             return false;
         }

@@ -139,6 +139,12 @@ protected:
         return ChildNamed(m_kLook.GetSlotNode(uiSlot), kEquipedNodeName);
     }
 
+    // Holds: the slot's equipment holds an object of the name.
+    bool Holds(std::uint32_t uiSlot, const char* pcName) {
+        NiNode* pkOn = Equipped(uiSlot);
+        return pkOn != nullptr && pkOn->FindObjectByName(pcName) != nullptr;
+    }
+
     NiTexture* SetTexture(std::uint16_t usItemId) {
         return ModelPartCache::GetInstance().GetSetTexture(kFighter, kMale, usItemId);
     }
@@ -272,7 +278,11 @@ TEST_F(CharEquipmentTest, PositionsWithoutRecordOrSlotAttachOnlyTheirSubItems) {
 }
 
 TEST_F(CharEquipmentTest, TwoPieceWeaponsHoldBothHandsAndLeaveBoth) {
-    WriteItem("", "Twin", true);
+    // The pieces stand away from the model's root; on the hands they sit at the origin.
+    NiNodePtr spTwin = BuildItemModel("Twin", true, 0);
+    spTwin->FindObjectByName("Left")->SetTranslate(NiPoint3(-4.0f, 1.0f, 2.0f));
+    spTwin->FindObjectByName("Right")->SetTranslate(NiPoint3(4.0f, 1.0f, 2.0f));
+    WriteItemScene("Twin", spTwin);
     WriteItem("", "Sword");
     WriteItem("", "Buckler");
     for (std::uint32_t uiKind : {17u, 18u}) {
@@ -311,7 +321,7 @@ TEST_F(CharEquipmentTest, TwoPieceWeaponsHoldBothHandsAndLeaveBoth) {
         m_kLook.EquipItemId(2, 0);
         EXPECT_EQ(Equipped(SLOT_SHIELD), nullptr);
         ASSERT_NE(Equipped(SLOT_WEAPON), nullptr);
-        EXPECT_NE(Equipped(SLOT_WEAPON)->FindObjectByName("SwordMesh"), nullptr);
+        EXPECT_TRUE(Holds(SLOT_WEAPON, "SwordMesh"));
         m_kLook.ClearBindings();
     }
 }
@@ -329,15 +339,15 @@ TEST_F(CharEquipmentTest, TwoPieceCostumeOverAWeaponGivesTheHandsBack) {
     m_kLook.EquipItemId(3, 0);
     ASSERT_TRUE(m_kLook.EquipItemId(1, 0));
     ASSERT_NE(Equipped(SLOT_SHIELD), nullptr);
-    EXPECT_NE(Equipped(SLOT_SHIELD)->FindObjectByName("LeftMesh"), nullptr);
-    EXPECT_NE(Equipped(SLOT_WEAPON)->FindObjectByName("RightMesh"), nullptr);
+    EXPECT_TRUE(Holds(SLOT_SHIELD, "LeftMesh"));
+    EXPECT_TRUE(Holds(SLOT_WEAPON, "RightMesh"));
 
     m_kLook.UnequipPosition(13);
     EXPECT_EQ(m_kLook.GetRightCostumeWeapon(), EquipLook::kNoItem);
     ASSERT_NE(Equipped(SLOT_WEAPON), nullptr);
-    EXPECT_NE(Equipped(SLOT_WEAPON)->FindObjectByName("SwordMesh"), nullptr);
+    EXPECT_TRUE(Holds(SLOT_WEAPON, "SwordMesh"));
     ASSERT_NE(Equipped(SLOT_SHIELD), nullptr);
-    EXPECT_NE(Equipped(SLOT_SHIELD)->FindObjectByName("BucklerMesh"), nullptr);
+    EXPECT_TRUE(Holds(SLOT_SHIELD, "BucklerMesh"));
 }
 
 // An item model with the upgrade points "WUP01" to "WUP03", two names that are no points, and
@@ -354,7 +364,12 @@ TEST_F(CharEquipmentTest, UpgradeEffectsStartFromLevelTwoOnTheUpgradePoints) {
     WriteItemScene("Blade", BladeModel());
     std::string kError;
     ASSERT_TRUE(WriteUpgradeTexEffect(m_kFolder.Path(), 1, kError)) << kError;
-    Load<UpEffectHolder>({UpEffectRow(4, 0xFF, 0xFF), UpEffectRow(9, 7, 1)});
+    // The row names effects for level 1 as well (level 0's byte is the id's high byte): that
+    // level still shows none.
+    looktest::Row kUpEffect = UpEffectRow(9, 7, 1);
+    kUpEffect[kUpEffectAttachedBase + 1] = 7;
+    kUpEffect[kUpEffectTextureBase + 1] = 1;
+    Load<UpEffectHolder>({UpEffectRow(4, 0xFF, 0xFF), kUpEffect});
     ViewSpec kBlade = View(1, "Blade");
     kBlade.upEffect = 9;
     ViewSpec kPlain = View(2, "Blade");
@@ -423,6 +438,8 @@ TEST_F(CharEquipmentTest, TwoPieceWeaponEffectsGoToBothHandsWithTheDualByte) {
         m_kEffects.m_kStarts.clear();
         ASSERT_NE(Dress(), nullptr);
         ASSERT_TRUE(m_kLook.EquipItemId(1, 3));
+        ASSERT_NE(Equipped(SLOT_SHIELD), nullptr);
+        ASSERT_NE(Equipped(SLOT_WEAPON), nullptr);
         NiAVObject* pkLeftPoint = Equipped(SLOT_SHIELD)->FindObjectByName("WUP01");
         NiAVObject* pkRightPoint = Equipped(SLOT_WEAPON)->FindObjectByName("WUP02");
         ASSERT_NE(pkLeftPoint, nullptr);
@@ -452,22 +469,127 @@ TEST_F(CharEquipmentTest, CostumeWeaponShowsTheCoveredWeaponsEffects) {
     ASSERT_TRUE(m_kLook.EquipItemId(1, 4));
     ASSERT_EQ(m_kEffects.Live().size(), 1u);
     ASSERT_TRUE(m_kLook.EquipItemById(2));
-    ASSERT_NE(Equipped(SLOT_WEAPON)->FindObjectByName("FancyMesh"), nullptr);
+    ASSERT_TRUE(Holds(SLOT_WEAPON, "FancyMesh"));
     std::vector<looktest::RecordingEffects::Start> kLive = m_kEffects.Live();
     ASSERT_EQ(kLive.size(), 1u);
     EXPECT_EQ(kLive[0].name, "itemeffect021");
+    ASSERT_NE(Equipped(SLOT_WEAPON), nullptr);
     EXPECT_EQ(kLive[0].node, Equipped(SLOT_WEAPON)->FindObjectByName("WUP01"));
     EXPECT_EQ(m_kLook.m_aEffect[13][0], kLive[0].id);
     EXPECT_EQ(m_kLook.m_aEffect[12][0], kNoCharEffect);
 
     // The weapon goes back with its level and its own effects.
     m_kLook.UnequipPosition(13);
-    ASSERT_NE(Equipped(SLOT_WEAPON)->FindObjectByName("BladeMesh"), nullptr);
+    ASSERT_TRUE(Holds(SLOT_WEAPON, "BladeMesh"));
     EXPECT_EQ(m_kLook.m_kEquipLook.GetLevel(LOOK_WEAPON), 4);
     kLive = m_kEffects.Live();
     ASSERT_EQ(kLive.size(), 1u);
     EXPECT_EQ(m_kLook.m_aEffect[12][0], kLive[0].id);
     EXPECT_EQ(m_kLook.m_aEffect[13][0], kNoCharEffect);
+}
+
+TEST_F(CharEquipmentTest, ReappliedCostumeWeaponsFollowTheWeaponUnderThem) {
+    WriteItem("", "Blade", false, 1);
+    WriteItem("", "Fancy", false, 1);
+    WriteItem("", "Buckler", false, 1);
+    WriteItem("", "Veil", false, 1);
+    Load<UpEffectHolder>({UpEffectRow(9, 21, 0xFF)});
+    ViewSpec kBlade = View(1, "Blade");
+    kBlade.upEffect = 9;
+    ViewSpec kShield = View(3, "Buckler");
+    kShield.upEffect = 9;
+    LoadItems({{1, 5, 12, 3}, {2, 26, 13, 3}, {3, 6, 10, 30}, {4, 26, 11, 30}},
+              {kBlade, View(2, "Fancy"), kShield, View(4, "Veil")});
+    struct Case {
+        const char* pcName;
+        std::uint16_t usReal;
+        std::uint16_t usCostume;
+        std::uint32_t uiRealPosition;
+        std::uint32_t uiCostumePosition;
+        std::uint32_t uiSlot;
+        const char* pcCostumeMesh;
+    };
+    const Case akCases[] = {
+        {"weapon costume", 1, 2, 12, 13, SLOT_WEAPON, "FancyMesh"},
+        {"left-hand costume", 3, 4, 10, 11, SLOT_SHIELD, "VeilMesh"},
+    };
+    for (const Case& kCase : akCases) {
+        SCOPED_TRACE(kCase.pcName);
+        ASSERT_NE(Dress(), nullptr);
+        ASSERT_TRUE(m_kLook.EquipItemById(kCase.usCostume));
+        EXPECT_TRUE(m_kEffects.Live().empty());
+        // The real item under the costume only records; re-applying shows its effects on the
+        // costume.
+        ASSERT_TRUE(m_kLook.EquipItemId(kCase.usReal, 4));
+        EXPECT_TRUE(Holds(kCase.uiSlot, kCase.pcCostumeMesh));
+        m_kLook.ReapplyCostumeWeapon();
+        ASSERT_NE(Equipped(kCase.uiSlot), nullptr);
+        EXPECT_TRUE(Holds(kCase.uiSlot, kCase.pcCostumeMesh));
+        std::vector<looktest::RecordingEffects::Start> kLive = m_kEffects.Live();
+        ASSERT_EQ(kLive.size(), 1u);
+        ASSERT_NE(Equipped(kCase.uiSlot), nullptr);
+        EXPECT_EQ(kLive[0].node, Equipped(kCase.uiSlot)->FindObjectByName("WUP01"));
+        EXPECT_EQ(m_kLook.m_aEffect[kCase.uiCostumePosition][0], kLive[0].id);
+
+        // Taking the real item off keeps the costume on, without the effects.
+        m_kLook.UnequipPosition(kCase.uiRealPosition);
+        ASSERT_NE(Equipped(kCase.uiSlot), nullptr);
+        EXPECT_TRUE(Holds(kCase.uiSlot, kCase.pcCostumeMesh));
+        EXPECT_TRUE(m_kEffects.Live().empty());
+        m_kLook.ClearBindings();
+    }
+}
+
+TEST_F(CharEquipmentTest, ALockedLookOnlyRecordsHatsAndEyes) {
+    WriteItem("Male\\", "Cap");
+    WriteItem("Male\\", "Crown");
+    WriteItem("Male\\", "Glasses");
+    LoadItems({{1, 0, 1}, {2, 26, 2}, {3, 0, 26}},
+              {View(1, "Cap"), View(2, "Crown"), View(3, "Glasses")});
+    const struct {
+        std::uint16_t usId;
+        std::uint32_t uiOffset;
+        std::uint32_t uiSlot;
+    } akCases[] = {
+        {1, LOOK_HAT, SLOT_HAT_ACC}, {2, LOOK_HAT_COSTUME, SLOT_HAT_ACC}, {3, LOOK_EYE, SLOT_EYE}};
+    for (const auto& kCase : akCases) {
+        SCOPED_TRACE("item " + std::to_string(kCase.usId));
+        ASSERT_NE(Dress(), nullptr);
+        m_kLook.SetLookLocked(true);
+        ASSERT_TRUE(m_kLook.EquipItemById(kCase.usId));
+        EXPECT_EQ(m_kLook.m_kEquipLook.GetId(kCase.uiOffset), kCase.usId);
+        EXPECT_EQ(Equipped(kCase.uiSlot), nullptr);
+        m_kLook.SetLookLocked(false);
+        ASSERT_TRUE(m_kLook.EquipItemById(kCase.usId));
+        EXPECT_NE(Equipped(kCase.uiSlot), nullptr);
+        m_kLook.ClearBindings();
+    }
+}
+
+TEST_F(CharEquipmentTest, WornCostumeSlotsHideTheModelsOwnPieces) {
+    WriteItem("Male\\", "Crown");
+    WriteItem("Male\\", "Cape");
+    WriteItem("Male\\", "Brush");
+    LoadItems({{1, 26, 2}, {2, 0, 9}, {3, 0, 18}},
+              {View(1, "Crown"), View(2, "Cape"), View(3, "Brush")});
+    const struct {
+        std::uint32_t uiPosition;
+        std::uint32_t uiSlot;
+    } akCases[] = {{2, SLOT_HAT_ACC}, {9, SLOT_BACK}, {18, SLOT_TAIL}};
+    std::uint16_t usId = 1;
+    for (const auto& kCase : akCases) {
+        SCOPED_TRACE("position " + std::to_string(kCase.uiPosition));
+        ASSERT_NE(Dress(), nullptr);
+        NiNodePtr spOwn = NamedNode("OwnPiece");
+        m_kLook.GetSlotNode(kCase.uiSlot)->AttachChild(spOwn);
+        ASSERT_TRUE(m_kLook.EquipItemById(usId++));
+        EXPECT_TRUE(spOwn->GetAppCulled());
+        ASSERT_NE(Equipped(kCase.uiSlot), nullptr);
+        EXPECT_FALSE(Equipped(kCase.uiSlot)->GetAppCulled());
+        m_kLook.UnequipPosition(kCase.uiPosition);
+        EXPECT_FALSE(spOwn->GetAppCulled());
+        m_kLook.ClearBindings();
+    }
 }
 
 TEST_F(CharEquipmentTest, CostumeOverArmourAndBackKeepsTheArmoursLevel) {
@@ -585,6 +707,49 @@ TEST_F(CharEquipmentTest, CostumeCoversOtherPiecesWithSet255AndUncoversThem) {
     EXPECT_EQ(m_kLook.m_pBody->GetModelData(), SetData(0, BODY_KIND_BODY));
 }
 
+TEST_F(CharEquipmentTest, ACoveredCostumeShowsAgainWhenUncovered) {
+    WriteSet(kMale, 4, "costume004");
+    WriteSet(kMale, 5, "legs005");
+    WriteSet(kMale, 7, "skirt007");
+    WriteSet(kMale, 255, std::string());
+    Load<ItemViewEquipTypeInfoHolder>({EquipTypeRow(1, true, true, false, 1)});
+    ViewSpec kLongCoat = View(1, "LongCoat");
+    kLongCoat.modelKind = kViewArmourSet;
+    kLongCoat.maleSet = 4;
+    kLongCoat.texture = "costume004";
+    kLongCoat.equipType = 1;
+    ViewSpec kLegs = View(2, "Legs");
+    kLegs.modelKind = kViewArmourSet;
+    kLegs.maleSet = 5;
+    kLegs.texture = "legs005";
+    ViewSpec kSkirt = View(3, "Skirt");
+    kSkirt.modelKind = kViewArmourSet;
+    kSkirt.maleSet = 7;
+    kSkirt.texture = "skirt007";
+    LoadItems({{1, 26, 8}, {2, 6, 19}, {3, 26, 20}}, {kLongCoat, kLegs, kSkirt});
+    ASSERT_NE(Dress(), nullptr);
+    ASSERT_TRUE(m_kLook.EquipItemId(2, 2));
+    ASSERT_TRUE(m_kLook.EquipItemById(3));
+    ASSERT_TRUE(m_kLook.EquipItemById(1));
+    EXPECT_EQ(m_kLook.m_pLeg->GetModelData(), SetData(255, BODY_KIND_LEG));
+
+    // The coat comes off: the legs costume shows again.
+    m_kLook.UnequipPosition(8);
+    EXPECT_EQ(m_kLook.m_abCovered[BODY_KIND_LEG], 0);
+    EXPECT_EQ(m_kLook.m_pLeg->GetModelData(), SetData(7, BODY_KIND_LEG));
+    EXPECT_EQ(looktest::BaseTextureOf(m_kLook.m_pLeg), SetTexture(3));
+
+    // A legs costume put on over covered legs, then taken off: the legs stay covered.
+    ASSERT_TRUE(m_kLook.EquipItemById(1));
+    ASSERT_TRUE(m_kLook.EquipItemById(3));
+    EXPECT_EQ(m_kLook.m_pLeg->GetModelData(), SetData(7, BODY_KIND_LEG));
+    m_kLook.UnequipPosition(20);
+    EXPECT_EQ(m_kLook.m_pLeg->GetModelData(), SetData(255, BODY_KIND_LEG));
+    m_kLook.UnequipPosition(8);
+    EXPECT_EQ(m_kLook.m_pLeg->GetModelData(), SetData(5, BODY_KIND_LEG));
+    EXPECT_EQ(m_kLook.m_kEquipLook.GetLevel(LOOK_LEGS), 2);
+}
+
 TEST_F(CharEquipmentTest, HatsApplyTheirEquipTypeMaskOrLeaveIt) {
     WriteItem("Male\\", "Cap");
     Load<ItemViewEquipTypeInfoHolder>({EquipTypeRow(3, false, false, false, 0x04)});
@@ -634,21 +799,36 @@ TEST_F(CharEquipmentTest, HatsApplyTheirEquipTypeMaskOrLeaveIt) {
 TEST_F(CharEquipmentTest, HatCostumeHidesTheHatAndGivesItBack) {
     WriteItem("Male\\", "Cap");
     WriteItem("Male\\", "Crown");
+    WriteScene("ResChar\\Common\\_CsubFeather.nif", BuildPartModel("_CsubFeather", 90));
     ViewSpec kCap = View(1, "Cap");
+    kCap.maleSubItems = {{2, "_CsubFeather", ""}};
     ViewSpec kCrown = View(2, "Crown");
     LoadItems({{1, 0, 1}, {2, 26, 2}}, {kCap, kCrown});
     ASSERT_NE(Dress(), nullptr);
-    ASSERT_TRUE(m_kLook.EquipItemById(2));
+    // The hat's sub items are kept as those of position 2.
     ASSERT_TRUE(m_kLook.EquipItemById(1));
-    EXPECT_NE(Equipped(SLOT_HAT_ACC)->FindObjectByName("CrownMesh"), nullptr);
+    EXPECT_EQ(m_kLook.GetSubItemCount(2), 1u);
+    EXPECT_EQ(ChildrenNamed(m_kLook.GetSlotNode(SLOT_HAIR_LINK), "_SubItem02"), 1u);
+    ASSERT_TRUE(m_kLook.EquipItemById(2));
+    EXPECT_EQ(m_kLook.GetSubItemCount(2), 0u);
+    ASSERT_TRUE(m_kLook.EquipItemById(1));
+    EXPECT_TRUE(Holds(SLOT_HAT_ACC, "CrownMesh"));
     m_kLook.UnequipPosition(2);
     ASSERT_NE(Equipped(SLOT_HAT_ACC), nullptr);
-    EXPECT_NE(Equipped(SLOT_HAT_ACC)->FindObjectByName("CapMesh"), nullptr);
+    EXPECT_TRUE(Holds(SLOT_HAT_ACC, "CapMesh"));
+    EXPECT_EQ(m_kLook.GetSubItemCount(2), 1u);
     EXPECT_EQ(m_kLook.m_kEquipLook.GetId(LOOK_HAT_COSTUME), EquipLook::kNoItem);
     ASSERT_TRUE(m_kLook.EquipItemById(2));
     m_kLook.UnequipPosition(1);
-    EXPECT_NE(Equipped(SLOT_HAT_ACC)->FindObjectByName("CrownMesh"), nullptr);
+    EXPECT_TRUE(Holds(SLOT_HAT_ACC, "CrownMesh"));
     EXPECT_EQ(m_kLook.m_kEquipLook.GetId(LOOK_HAT), EquipLook::kNoItem);
+    // Without the costume the hat takes its sub items off with it.
+    m_kLook.UnequipPosition(2);
+    ASSERT_TRUE(m_kLook.EquipItemById(1));
+    EXPECT_EQ(m_kLook.GetSubItemCount(2), 1u);
+    m_kLook.UnequipPosition(1);
+    EXPECT_EQ(m_kLook.GetSubItemCount(2), 0u);
+    EXPECT_EQ(Equipped(SLOT_HAT_ACC), nullptr);
 }
 
 TEST_F(CharEquipmentTest, EverySubPositionAttachesOnItsSlots) {
@@ -796,6 +976,7 @@ TEST_F(CharEquipmentTest, PetEffectRunsOnTheMiniNodeWhileThePetIsActive) {
     ASSERT_TRUE(m_kLook.EquipItemById(1));
     ASSERT_EQ(m_kEffects.m_kStarts.size(), 1u);
     EXPECT_EQ(m_kEffects.m_kStarts[0].name, "MiniMon_Auto");
+    ASSERT_NE(Equipped(SLOT_CHEST), nullptr);
     EXPECT_EQ(m_kEffects.m_kStarts[0].node, Equipped(SLOT_CHEST)->FindObjectByName("MiniMon"));
     EXPECT_EQ(m_kLook.m_iPetEffect, m_kEffects.m_kStarts[0].id);
 

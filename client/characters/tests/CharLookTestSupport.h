@@ -47,8 +47,8 @@ Row ItemInfoRow(const ItemSpec& kSpec);
 // One sub-item entry of a view row.
 struct SubItemSpec {
     std::uint32_t subPosition = 0;
-    std::string model;
-    std::string texture;
+    std::string model = {};
+    std::string texture = {};
 };
 
 // One "ItemViewInfo.brn" row (1588 bytes): id at 0, inner name at 2, model kind at 166, model
@@ -56,16 +56,16 @@ struct SubItemSpec {
 // seven male sub items from 632 and female ones from 1108, the equip-type id at 1584.
 struct ViewSpec {
     std::uint16_t id;
-    std::string name;
+    std::string name = {};
     std::uint32_t modelKind = 1;
-    std::string model;
-    std::string texture;
+    std::string model = {};
+    std::string texture = {};
     std::uint32_t maleSet = 0;
     std::uint32_t femaleSet = 0;
     std::uint16_t upEffect = 0;
     std::uint32_t equipType = 0;
-    std::vector<SubItemSpec> maleSubItems;
-    std::vector<SubItemSpec> femaleSubItems;
+    std::vector<SubItemSpec> maleSubItems = {};
+    std::vector<SubItemSpec> femaleSubItems = {};
 };
 Row ItemViewRow(const ViewSpec& kSpec);
 
@@ -79,8 +79,8 @@ Row UpEffectRow(std::uint16_t usId, std::uint8_t ucAttached, std::uint8_t ucText
 // One hair part of a "HairInfo.brn" row.
 struct HairPartSpec {
     bool enabled = false;
-    std::string model;
-    std::string texture;
+    std::string model = {};
+    std::string texture = {};
 };
 
 // "HairInfo.brn" (485 bytes): hair id at 0, the per-class values at 66 (class 1), 70 (16),
@@ -99,7 +99,7 @@ Row FaceRow(std::uint8_t ucModel, std::uint8_t ucTexture);
 class RecordingEffects : public CharEffectHooks {
 public:
     struct Start {
-        std::string name;
+        std::string name = {};
         NiNode* node;
         CharEffectId id;
     };

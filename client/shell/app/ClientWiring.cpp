@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "client/characters/CharEffectHooks.h"
 #include "client/characters/CharUiHooks.h"
 #include "client/characters/InventoryWinHooks.h"
 #include "client/characters/Item.h"
@@ -80,6 +81,12 @@ void InterfaceSoundPoolNotYetBuilt(std::uint32_t) {
 // The world's effects, ground and sounds: the world library's answers.
 WorldHooks& WorldNotYetBuilt() {
     static WorldHooks s_kDefaults;
+    return s_kDefaults;
+}
+
+// The effects the characters' looks start are the world's effect manager's.
+CharEffectHooks& CharEffectsNotYetBuilt() {
+    static CharEffectHooks s_kDefaults;
     return s_kDefaults;
 }
 
@@ -164,6 +171,7 @@ void InstallClientWiring() {
     // The characters' windows.
     SetSystemMessageHook(AddGameSystemMessage);
     SetInventoryWinHooks(&InventoryWinNotYetBuilt());
+    SetCharEffectHooks(&CharEffectsNotYetBuilt());
 
     // The skill windows.
     SetLearnedActiveSkillSource(LearnedActiveSkillNotYetBuilt);
@@ -172,6 +180,7 @@ void InstallClientWiring() {
 void UninstallClientWiring() {
     SetLearnedActiveSkillSource(nullptr);
 
+    SetCharEffectHooks(nullptr);
     SetInventoryWinHooks(nullptr);
     SetSystemMessageHook(nullptr);
 

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "client/characters/CharEffectHooks.h"
 #include "client/characters/InventoryWinHooks.h"
 #include "client/characters/MainChar.h"
 #include "client/characters/SystemMessageHook.h"
@@ -84,6 +85,7 @@ bool AreAllSlotsSet(bool bSet) {
 const std::map<std::string, std::function<bool()>>& HookProbes() {
     static const std::map<std::string, std::function<bool()>> s_kProbes = {
         HOOK_ROW(SetApplyOutlineHook),
+        HOOK_ROW(SetCharEffectHooks),
         HOOK_ROW(SetCharHooks),
         HOOK_ROW(SetCharacterHooks),
         HOOK_ROW(SetChargedEffectValueHook),
