@@ -39,10 +39,11 @@
 
 namespace {
 
-// The character stands at the origin, z up, facing -y: the camera looks at its middle from in
-// front, far enough back for the whole figure with sword and shield.
-constexpr float kCameraDistance = 80.0f;
-constexpr float kCameraHeight = 30.0f;
+// The character stands at the origin, z up, facing -y: the camera looks down at its middle
+// from in front and above, far enough back for the whole figure with sword and shield.
+constexpr float kCameraDistance = 72.0f;
+constexpr float kCameraHeight = 58.0f;
+constexpr float kLookHeight = 29.0f;
 const NiColor kBackground(0.55f, 0.6f, 0.7f);
 
 // ParseNumber
@@ -174,15 +175,20 @@ private:
 };
 
 // FrontCamera
-//   The camera in front of the character: it looks along +y (its own x axis), z up.
+//   The camera in front of the character and above it, looking down at its middle so that the
+//   top of the head shows; it looks along its own x axis, its y axis up, its z axis right.
 NiRefPtr<NiCamera> FrontCamera() {
     NiRefPtr<NiCamera> spCamera = new NiCamera;
+    const NiPoint3 kEye(0.0f, -kCameraDistance, kCameraHeight);
+    NiPoint3 kLook = NiPoint3(0.0f, 0.0f, kLookHeight) - kEye;
+    kLook = kLook * (1.0f / kLook.Length());
+    const NiPoint3 kRight = NiPoint3::NormalizedCross(kLook, NiPoint3(0.0f, 0.0f, 1.0f));
     NiMatrix3 kTurn;
-    kTurn.SetCol(0, NiPoint3(0.0f, 1.0f, 0.0f));
-    kTurn.SetCol(1, NiPoint3(0.0f, 0.0f, 1.0f));
-    kTurn.SetCol(2, NiPoint3(1.0f, 0.0f, 0.0f));
+    kTurn.SetCol(0, kLook);
+    kTurn.SetCol(1, NiPoint3::Cross(kRight, kLook));
+    kTurn.SetCol(2, kRight);
     spCamera->SetRotate(kTurn);
-    spCamera->SetTranslate(NiPoint3(0.0f, -kCameraDistance, kCameraHeight));
+    spCamera->SetTranslate(kEye);
     spCamera->SetViewFrustum(NiFrustum(-0.5f, 0.5f, 0.5f, -0.5f, 1.0f, 400.0f));
     spCamera->Update(0.0f);
     return spCamera;

@@ -132,7 +132,8 @@ TEST_F(CharViewSample, ADressedFighterWearsItsGearWithAFaceModelAndTheSeparatePo
     EXPECT_EQ(report.actor, "ResChar\\Fighter-f\\Fighter-f.kfm");
     EXPECT_EQ(report.hairParts, (std::vector<std::string>{"#Hair01", "#Hair02", "#Hair03",
                                                           "#Hair04", "#Hair05", "HairPartsNode"}));
-    EXPECT_EQ(report.face, "LODGroup01");
+    // The face model's "LODGroup01", attached to "FaceLink" under the slot's name.
+    EXPECT_EQ(report.face, "EquipedNode");
     // By record offset: hat 0, weapon 4, body 6, left hand 8, legs 10, shoes 12.
     EXPECT_EQ(report.equipped, (std::vector<std::uint16_t>{
                                    kSampleHelmId, kSampleSwordId, kSampleArmourBodyId,

@@ -1,0 +1,212 @@
+// A fully dressed Fighter of the sample data folder (armour set 1 with its cape, face model 1,
+// the ponytail hair in blonde, the steel sword and the kite shield) assembled by the look as the
+// character assembles it, with the sample's skinning shaders, drawn headless from the front
+// against the reviewed reference picture "dressed_fighter" (ZORVIK_UPDATE_REFERENCES=1 rewrites
+// it): the armour's blue over body, legs and shoes, the sword's steel on the right hand, the
+// shield's red on the left, and the face and hair above.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "client/characters/CharAppearance.h"
+#include "client/characters/CharLook.h"
+#include "client/characters/ModelPartCache.h"
+#include "client/services/ClientDirectories.h"
+#include "client/services/DataTableHolders.h"
+#include "client/services/ExecutablePath.h"
+#include "client/services/JoinPath.h"
+#include "client/services/ShaderStartup.h"
+#include "client/services/tests/HeadlessRenderer.h"
+#include "engine/animation/NiKFMAnimator.h"
+#include "engine/core/scene/NiCamera.h"
+#include "engine/core/scene/NiDirectionalLight.h"
+#include "engine/core/scene/NiDrawScene.h"
+#include "engine/core/scene/NiFrustumPlaneSet.h"
+#include "engine/core/scene/NiNode.h"
+#include "engine/core/scene/NiVisibleArray.h"
+#include "engine/renderer/image/NiFullImageConverter.h"
+#include "platform/d3d9/tests/PixelTestSupport.h"
+#include "testkit/MessageBoxCapture.h"
+#include "testkit/TempFolder.h"
+#include "tools/sampledata/SampleData.h"
+#include "tools/sampledata/SampleLookGear.h"
+
+namespace {
+
+constexpr unsigned int kSize = 128;
+
+class DressedFighter : public HeadlessRendererTest {
+protected:
+    void SetUp() override {
+        HeadlessRendererTest::SetUp();
+        ASSERT_TRUE(m_kFolder.IsValid());
+        std::string kError;
+        ASSERT_TRUE(WriteSampleData(m_kFolder.Path(), 4, kError)) << kError;
+        InitClientDirectories(ExecutablePath((m_kFolder.Path() + "/zorvik").c_str()));
+        m_spPreviousConverter = NiImageConverter::GetInstance();
+        NiImageConverter::SetImageConverter(new NiFullImageConverter);
+        ModelPartCache::GetInstance().ReleaseAll();
+        for (const TableId eId : {TableId::ClassName, TableId::ItemInfo, TableId::ItemViewInfo,
+                                  TableId::ItemViewEquipTypeInfo, TableId::UpEffect,
+                                  TableId::HairInfo, TableId::HairColorInfo, TableId::FaceInfo}) {
+            const DataTableHolderInfo& kInfo = GetDataTableHolderInfo(eId);
+            ASSERT_TRUE(kInfo.load(JoinPath(GetDataDir(), kInfo.facts->fileName)))
+                << kInfo.facts->fileName;
+        }
+        MakeRenderer(kSize, kSize);
+        m_spCamera = new NiCamera;
+        ASSERT_TRUE(InitShaders(m_spCamera));
+    }
+
+    void TearDown() override {
+        m_spActor = nullptr;
+        m_spScene = nullptr;
+        m_spCamera = nullptr;
+        ModelPartCache::GetInstance().ReleaseAll();
+        ReleaseShaders();
+        ReleaseAllDataTableHolders();
+        NiImageConverter::SetImageConverter(m_spPreviousConverter);
+        m_spPreviousConverter = nullptr;
+        InitClientDirectories();
+        HeadlessRendererTest::TearDown();
+    }
+
+    // Assemble
+    //   The look of the appearance, its game actor's model under the scene, bound, with face,
+    //   hair and colour, then every item of the ids; the model, null when the actor is missing.
+    NiNode* Assemble(CharLook& rkLook, const CharAppearance& kAppearance,
+                     const std::vector<std::uint16_t>& kItems) {
+        SetFromAppearance(rkLook, kAppearance);
+        m_spActor = ModelPartCache::GetInstance().GetCharActor(rkLook.m_ucClass, rkLook.m_ucGender,
+                                                               ACTOR_GAME);
+        NiNode* pkModel =
+            m_spActor != nullptr ? NiDynamicCast<NiNode>(m_spActor->GetModelRoot()) : nullptr;
+        if (pkModel == nullptr) {
+            return nullptr;
+        }
+        m_spScene = new NiNode;
+        NiNodePtr spCharRoot = new NiNode;
+        m_spScene->AttachChild(spCharRoot);
+        spCharRoot->AttachChild(pkModel);
+        m_spScene->Update(0.0f);
+        rkLook.BindModel(pkModel);
+        rkLook.m_pBoneLod = NiKFMAnimator::FindBoneLODController(pkModel);
+        rkLook.ApplyFace();
+        rkLook.ApplyHair(rkLook.m_ucHairId);
+        rkLook.ApplyHairColour(rkLook.m_ucHairColour);
+        rkLook.m_ucShowMask = 17;
+        rkLook.ApplyShowMask(0);
+        for (const std::uint16_t usId : kItems) {
+            EXPECT_TRUE(rkLook.EquipItemId(usId, 0)) << usId;
+        }
+        return pkModel;
+    }
+
+    // Draw
+    //   The scene under a light from the front upper left, seen from in front of the character
+    //   and above it, over a grey blue background.
+    void Draw(d3d9test::RgbaImage& rkImage) {
+        NiRefPtr<NiDirectionalLight> spLight = new NiDirectionalLight;
+        spLight->SetDiffuseColor(NiColor(1.0f, 0.95f, 0.85f));
+        spLight->SetAmbientColor(NiColor(0.35f, 0.35f, 0.4f));
+        NiPoint3 kDirection(0.4f, 0.8f, -0.45f);
+        kDirection = kDirection * (1.0f / kDirection.Length());
+        const NiPoint3 kSide = NiPoint3::NormalizedCross(kDirection, NiPoint3(0.0f, 0.0f, 1.0f));
+        NiMatrix3 kLightTurn;
+        kLightTurn.SetCol(0, kDirection);
+        kLightTurn.SetCol(1, NiPoint3::Cross(kSide, kDirection));
+        kLightTurn.SetCol(2, kSide);
+        spLight->SetRotate(kLightTurn);
+        m_spScene->AttachChild(spLight);
+        spLight->AttachAffectedNode(m_spScene);
+        m_spScene->Update(0.0f);
+        m_spScene->UpdateProperties();
+        m_spScene->UpdateEffects();
+
+        // The camera looks along its own x axis (its y axis up, its z axis right): from in front
+        // and above down at the character's middle, so that the top of the head shows.
+        const NiPoint3 kEye(0.0f, -72.0f, 58.0f);
+        NiPoint3 kLook = NiPoint3(0.0f, 0.0f, 29.0f) - kEye;
+        kLook = kLook * (1.0f / kLook.Length());
+        const NiPoint3 kRight = NiPoint3::NormalizedCross(kLook, NiPoint3(0.0f, 0.0f, 1.0f));
+        NiMatrix3 kTurn;
+        kTurn.SetCol(0, kLook);
+        kTurn.SetCol(1, NiPoint3::Cross(kRight, kLook));
+        kTurn.SetCol(2, kRight);
+        m_spCamera->SetRotate(kTurn);
+        m_spCamera->SetTranslate(kEye);
+        m_spCamera->SetViewFrustum(NiFrustum(-0.5f, 0.5f, 0.5f, -0.5f, 1.0f, 400.0f));
+        m_spCamera->Update(0.0f);
+
+        m_spRenderer->SetBackgroundColor(NiColor(0.55f, 0.6f, 0.7f));
+        ASSERT_TRUE(m_spRenderer->BeginFrame());
+        ASSERT_TRUE(m_spRenderer->BeginUsingDefaultRenderTargetGroup(NiRenderer::CLEAR_ALL));
+        NiVisibleArray kVisible;
+        NiFrustumPlaneSet kCuller(&kVisible);
+        NiDrawScene(m_spCamera, m_spScene, kCuller);
+        ASSERT_TRUE(m_spRenderer->EndUsingRenderTargetGroup());
+        ASSERT_TRUE(m_spRenderer->EndFrame());
+        IDirect3DSurface9* pkBack = nullptr;
+        ASSERT_EQ(
+            m_spRenderer->GetD3DDevice()->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &pkBack),
+            D3D_OK);
+        EXPECT_TRUE(d3d9test::ReadTarget(m_spRenderer->GetD3DDevice(), pkBack, rkImage));
+        pkBack->Release();
+        ASSERT_TRUE(m_spRenderer->DisplayFrame());
+        ASSERT_EQ(rkImage.Width, kSize);
+    }
+
+    TempFolder m_kFolder;
+    MessageBoxCapture m_kBoxes{1};
+    NiRefPtr<NiImageConverter> m_spPreviousConverter;
+    NiRefPtr<NiCamera> m_spCamera;
+    NiKFMAnimatorPtr m_spActor;
+    NiNodePtr m_spScene;
+};
+
+TEST_F(DressedFighter, IsDrawnWithArmourWeaponShieldFaceAndHair) {
+    CharAppearance kAppearance;
+    kAppearance.SetClassId(CharAppearance::kFighterClassId);
+    kAppearance.SetGender(1);
+    kAppearance.SetHairId(static_cast<std::uint8_t>(kSamplePonytailHair));
+    kAppearance.SetHairColor(2); // blonde
+    kAppearance.SetFace(1);      // face model 1
+    CharLook kLook;
+    NiNode* pkModel = Assemble(kLook, kAppearance,
+                               {kSampleArmourBodyId, kSampleArmourLegsId, kSampleArmourShoesId,
+                                kSampleSwordId, kSampleShieldId});
+    ASSERT_NE(pkModel, nullptr);
+    EXPECT_EQ(kLook.m_uiLodLevels, 3u);
+    EXPECT_EQ(kLook.GetRightWeapon(), kSampleSwordId);
+    EXPECT_EQ(kLook.GetLeftWeapon(), kSampleShieldId);
+    ASSERT_NE(kLook.m_spFace, nullptr);
+    EXPECT_STREQ(kLook.m_spFace->GetName(), kEquipedNodeName); // the face model on "FaceLink"
+
+    d3d9test::RgbaImage kImage;
+    Draw(kImage);
+    // The pieces at their places: the set's texture over chest and legs, the shield's red plate
+    // and gold boss on the left of the picture, the sword's steel and gold guard on the right,
+    // the face below the hair, which the blonde detail map tints.
+    const struct {
+        const char* m_pcWhat;
+        std::uint32_t m_uiX;
+        std::uint32_t m_uiY;
+        int m_aiRgb[3];
+    } akSpots[] = {
+        {"background", 5, 5, {140, 153, 178}}, {"chest", 64, 50, {33, 32, 153}},
+        {"legs", 64, 95, {33, 32, 153}},       {"shield", 42, 68, {205, 20, 12}},
+        {"boss", 45, 65, {255, 223, 102}},     {"sword", 84, 45, {185, 196, 220}},
+        {"guard", 83, 67, {255, 223, 102}},    {"hair", 64, 17, {178, 98, 27}},
+        {"face", 64, 28, {193, 137, 101}},
+    };
+    for (const auto& kSpot : akSpots) {
+        const std::uint8_t* pucPixel = kImage.At(kSpot.m_uiX, kSpot.m_uiY);
+        for (int c = 0; c < 3; c++) {
+            EXPECT_NEAR(pucPixel[c], kSpot.m_aiRgb[c], 16) << kSpot.m_pcWhat << " channel " << c;
+        }
+    }
+    EXPECT_TRUE(d3d9test::MatchesReference(kImage, "dressed_fighter", 4));
+}
+
+} // namespace
