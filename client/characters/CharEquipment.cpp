@@ -15,6 +15,17 @@
 
 namespace {
 
+// EquipTemporary
+//   Equips a temporary item the factory made (null: false) and lets go of it.
+bool EquipTemporary(CharLook& rkLook, Item* pkItem) {
+    if (pkItem == nullptr) {
+        return false;
+    }
+    const bool bEquipped = rkLook.EquipItem(pkItem);
+    pkItem->DecRefCount();
+    return bEquipped;
+}
+
 constexpr int kTexturingProperty = 8;
 
 // The pieces a costume covers, by piece (body, legs, shoes): the armour's equip position and
@@ -517,29 +528,14 @@ bool CharLook::EquipItem(const Item* pkItem) {
 }
 
 bool CharLook::EquipItemRecord(const ItemRecord* pkRecord) {
-    if (pkRecord == nullptr) {
-        return false;
-    }
-    Item* pkItem = Item::CreateFromRecord(*pkRecord);
-    if (pkItem == nullptr) {
-        return false;
-    }
-    const bool bEquipped = EquipItem(pkItem);
-    pkItem->DecRefCount();
-    return bEquipped;
+    return pkRecord != nullptr && EquipTemporary(*this, Item::CreateFromRecord(*pkRecord));
 }
 
 bool CharLook::EquipItemById(std::uint16_t usItemId) {
     if (LookItemInfo(usItemId) == nullptr) {
         return false;
     }
-    Item* pkItem = Item::CreateById(usItemId);
-    if (pkItem == nullptr) {
-        return false;
-    }
-    const bool bEquipped = EquipItem(pkItem);
-    pkItem->DecRefCount();
-    return bEquipped;
+    return EquipTemporary(*this, Item::CreateById(usItemId));
 }
 
 void CharLook::EquipCostume(const Item* pkItem, std::uint32_t uiPosition) {

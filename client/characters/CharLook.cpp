@@ -203,13 +203,7 @@ bool CharLook::EquipItemId(std::uint16_t usItemId, std::uint8_t ucLevel) {
     if (uiClass >= kFirstLevelledClass && uiClass <= kLastLevelledClass) {
         kRecord.m_aucData[0] = ucLevel;
     }
-    Item* pkItem = Item::CreateFromRecord(kRecord);
-    if (pkItem == nullptr) {
-        return false;
-    }
-    const bool bEquipped = EquipItem(pkItem);
-    pkItem->DecRefCount();
-    return bEquipped;
+    return EquipItemRecord(&kRecord);
 }
 
 bool CharLook::BindModel(NiNode* pkModel) {

@@ -1,6 +1,7 @@
 #include "client/characters/LookTables.h"
 
 #include "client/characters/CharClass.h"
+#include "client/characters/LookRows.h"
 #include "client/services/BoundedReader.h"
 #include "client/services/DataTableHolders.h"
 
@@ -15,18 +16,6 @@ template <typename Holder>
 const DataTable* TableOf() {
     const Holder* pkHolder = Holder::Instance();
     return pkHolder != nullptr ? &pkHolder->GetTable() : nullptr;
-}
-
-// ReadU8At / ReadU32At
-//   The field at the offset of a table row; false when the row is missing or too short.
-bool ReadU8At(const std::uint8_t* pucRow, std::uint32_t uiOffset, std::uint8_t& ucValue) {
-    BoundedReader kReader = DataTable::GetRecordReaderOf(pucRow);
-    return pucRow != nullptr && kReader.Seek(uiOffset) && kReader.U8(ucValue);
-}
-
-bool ReadU32At(const std::uint8_t* pucRow, std::uint32_t uiOffset, std::uint32_t& uiValue) {
-    BoundedReader kReader = DataTable::GetRecordReaderOf(pucRow);
-    return pucRow != nullptr && kReader.Seek(uiOffset) && kReader.U32(uiValue);
 }
 
 // HairAvailabilityOffset
@@ -58,7 +47,7 @@ std::vector<std::uint8_t> RowsOfGrades(const DataTable* pkTable, std::uint32_t u
     const std::uint32_t uiCount = pkTable->GetRecordCount();
     for (std::uint32_t i = 0; i < uiCount && i <= kMaxByteRow; i++) {
         std::uint8_t ucGrade = 0;
-        if (ReadU8At(pkTable->GetRecord(i), uiGradeOffset, ucGrade) && kWanted(ucGrade)) {
+        if (RowU8(pkTable->GetRecord(i), uiGradeOffset, ucGrade) && kWanted(ucGrade)) {
             kRows.push_back(static_cast<std::uint8_t>(i));
         }
     }
@@ -82,7 +71,7 @@ const std::uint8_t* FindHairInfo(std::uint8_t ucHairId) {
     for (std::uint32_t i = 0; i < uiCount; i++) {
         const std::uint8_t* pucRow = pkTable->GetRecord(i);
         std::uint8_t ucId = 0;
-        if (ReadU8At(pucRow, 0, ucId) && ucId == ucHairId) {
+        if (RowU8(pucRow, 0, ucId) && ucId == ucHairId) {
             return pucRow;
         }
     }
@@ -115,7 +104,7 @@ bool GetFaceDefaults(std::uint32_t uiRow, std::uint8_t ucClassLine, std::uint8_t
     const std::uint32_t uiOffset = kFaceDefaultsOffset + uiPair * 2u;
     std::uint8_t ucA = 0;
     std::uint8_t ucB = 0;
-    if (ReadU8At(pucRow, uiOffset, ucA) && ReadU8At(pucRow, uiOffset + 1, ucB)) {
+    if (RowU8(pucRow, uiOffset, ucA) && RowU8(pucRow, uiOffset + 1, ucB)) {
         ucModel = ucA;
         ucTexture = ucB;
     }
@@ -140,8 +129,8 @@ std::vector<std::uint8_t> GetHairRowsOfGrades(std::uint8_t ucClassId, std::uint8
         const std::uint8_t* pucRow = pkTable->GetRecord(i);
         std::uint8_t ucGrade = 0;
         std::uint32_t uiAvailability = 0;
-        if (ReadU8At(pucRow, kHairGradeOffset, ucGrade) && kWanted(ucGrade) &&
-            ReadU32At(pucRow, uiColumn, uiAvailability) &&
+        if (RowU8(pucRow, kHairGradeOffset, ucGrade) && kWanted(ucGrade) &&
+            RowU32(pucRow, uiColumn, uiAvailability) &&
             (uiAvailability == 3 || uiAvailability == uiWanted)) {
             kRows.push_back(static_cast<std::uint8_t>(i));
         }

@@ -153,7 +153,12 @@ TEST_F(CharLookAssemblyTest, PlayerModelsBindTheirSlotsLevelsFaceAndEyeShape) {
         EXPECT_TRUE(kLook.m_pEyeShape->GetAppCulled()) << "the closed eyes wait for a blink";
         EXPECT_FLOAT_EQ(kLook.GetHeadHeight(),
                         kLook.GetSlotNode(SLOT_HAIR_LINK)->GetWorldTranslate().z);
-        EXPECT_NE(kLook.GetHeadHeight(), kDefaultHeadHeight);
+        // The height is the node's world height: a raised character has its head higher.
+        const float fHead = kLook.GetHeadHeight();
+        m_spCharRoot->SetTranslate(NiPoint3(0.0f, 0.0f, 10.0f));
+        m_spCharRoot->Update(0.0f);
+        EXPECT_TRUE(kLook.BindModel(pkModel));
+        EXPECT_FLOAT_EQ(kLook.GetHeadHeight(), fHead + 10.0f);
         EXPECT_EQ(kLook.GetShaderState()->m_pkRoot, pkModel);
 
         // An empty record equips nothing: only the body's own pieces remain.
