@@ -202,7 +202,7 @@ TableWriter BuildSampleUpEffects(std::uint32_t version, std::uint32_t rows) {
 void AddSampleHairPartColumns(TableWriter& writer) {
     writer.AddColumn("Joker", TableColumnType::U32, 4);
     for (std::uint32_t part = 1; part <= 6; part++) {
-        const std::string stem = "Part" + std::to_string(part);
+        const std::string stem = "Hair" + std::to_string(part);
         writer.AddColumn(stem + "Enabled", TableColumnType::U8, 1);
         writer.AddColumn(stem + "Model", TableColumnType::Text, kNameSize);
         writer.AddColumn(stem + "Texture", TableColumnType::Text, kNameSize);
