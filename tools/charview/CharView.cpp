@@ -9,9 +9,7 @@
 
 #include "client/characters/CharAppearance.h"
 #include "client/characters/CharLook.h"
-#include "client/characters/ItemNameIndex.h"
 #include "client/characters/ModelPartCache.h"
-#include "client/characters/PlayerActionFiles.h"
 #include "client/services/ClientDirectories.h"
 #include "client/services/DataTableHolders.h"
 #include "client/services/ExecutablePath.h"
@@ -21,7 +19,7 @@
 #include "client/services/StartupTableHooks.h"
 #include "client/services/StartupTableOwner.h"
 #include "client/services/WordFilters.h"
-#include "client/windows/travel/SkillTables.h"
+#include "client/shell/app/ClientWiring.h"
 #include "engine/animation/NiAnimationLibrary.h"
 #include "engine/animation/NiKFMAnimator.h"
 #include "engine/core/scene/NiCamera.h"
@@ -125,9 +123,7 @@ public:
         InitClientDirectories(ExecutablePath((m_kRoot + "/charview").c_str()));
         m_spPreviousConverter = NiImageConverter::GetInstance();
         NiImageConverter::SetImageConverter(new NiFullImageConverter);
-        m_pfnIndex = SetItemNameIndexHook(BuildItemNameIndex);
-        m_pfnActions = SetPlayerActionFilesHook(LoadPlayerActionFiles);
-        m_pfnSkills = SetSkillTablesHook(LoadSkillTables);
+        InstallClientWiring();
         ModelPartCache::GetInstance().ReleaseAll();
     }
 
@@ -145,9 +141,7 @@ public:
         ResetWordFilters();
         GetWeaponTitleTable().Release();
         GetCharacterTitleTable().Release();
-        SetSkillTablesHook(m_pfnSkills);
-        SetPlayerActionFilesHook(m_pfnActions);
-        SetItemNameIndexHook(m_pfnIndex);
+        UninstallClientWiring();
         NiImageConverter::SetImageConverter(m_spPreviousConverter);
         InitClientDirectories();
         if (m_bRootAdded) {
@@ -169,9 +163,6 @@ private:
     std::string m_kRoot;
     bool m_bRootAdded = false;
     NiImageConverterPtr m_spPreviousConverter;
-    ItemNameIndexHook m_pfnIndex = nullptr;
-    PlayerActionFilesHook m_pfnActions = nullptr;
-    SkillTablesHook m_pfnSkills = nullptr;
 };
 
 // FrontCamera
