@@ -63,7 +63,6 @@ const Bone kBones[] = {
     {"Bip01 L UpperArm", 2, NiPoint3(-9.0f, 0.0f, 40.0f)},
     {"Bip01 R UpperArm", 2, NiPoint3(9.0f, 0.0f, 40.0f)},
 };
-constexpr std::size_t kBoneCount = sizeof(kBones) / sizeof(kBones[0]);
 
 // The bone each slot hangs under (an index into kBones) and its place in model space.
 struct SlotPlace {
