@@ -10,17 +10,6 @@ namespace {
 
 using K = NiKeyLibrary;
 
-// PrefetchSegment
-//   Asks for the two keys of the cached segment when it lies inside the array.
-void PrefetchSegment(const NiAnimKey* pkKeys, std::uint32_t uiNumKeys, std::uint32_t uiLastIdx,
-                     std::uint8_t ucKeySize) {
-    if (pkKeys && uiNumKeys > 1 && uiLastIdx < uiNumKeys - 1) {
-        const NiAnimKey* pkKey0 = K::GetKeyAt(pkKeys, uiLastIdx, ucKeySize);
-        __builtin_prefetch(pkKey0);
-        __builtin_prefetch(K::GetKeyAt(pkKey0, 1, ucKeySize));
-    }
-}
-
 // SegmentHint
 //   The address of the cached segment's first key when the index names a segment, else null.
 const void* SegmentHint(const NiAnimKey* pkKeys, std::uint32_t uiNumKeys, std::uint32_t uiLastIdx,
@@ -131,8 +120,8 @@ bool NiTransformInterpolator::UpdateTransform(float fTime, NiObjectNET* /*pkInte
     PrefetchHint(m_apvSegmentHint[ROTATE_CHANNEL]);
     PrefetchHint(m_apvSegmentHint[SCALE_CHANNEL]);
     if (m_spTransformData) {
-        // The three arrays first, and the cached segments' keys asked for at once, so that
-        // their loads overlap instead of each evaluation waiting for its own.
+        // The three arrays first; their cached segments were asked for above, from where they
+        // lay the last time.
         std::uint32_t uiPosKeys = 0;
         std::uint32_t uiRotKeys = 0;
         std::uint32_t uiScaleKeys = 0;
@@ -146,22 +135,22 @@ bool NiTransformInterpolator::UpdateTransform(float fTime, NiObjectNET* /*pkInte
         NiAnimKey* pkRotKeys = m_spTransformData->GetRotKeys(uiRotKeys, eRotType, ucRotSize);
         NiAnimKey* pkScaleKeys =
             m_spTransformData->GetScaleKeys(uiScaleKeys, eScaleType, ucScaleSize);
-        PrefetchSegment(pkPosKeys, uiPosKeys, m_uiLastTransIdx, ucPosSize);
-        PrefetchSegment(pkRotKeys, uiRotKeys, m_uiLastRotIdx, ucRotSize);
-        PrefetchSegment(pkScaleKeys, uiScaleKeys, m_uiLastScaleIdx, ucScaleSize);
         // The linear and TCB rows inside the cached segment, which is nearly every frame of
         // every node, are evaluated here with the key library's own formulas; everything else
         // goes through the library.
         static const bool s_bInline = K::IsInlineEvaluationReady();
+        const void* pvPosHint = nullptr;
         if (pkPosKeys && uiPosKeys > 0) {
             NiAnimKey* pkKey0 = nullptr;
             if (s_bInline && (ePosType == K::LINKEY || ePosType == K::TCBKEY)) {
                 pkKey0 =
                     K::GetCachedSegment(fTime, pkPosKeys, uiPosKeys, m_uiLastTransIdx, ucPosSize);
+                pvPosHint = pkKey0;
             }
             if (!pkKey0) {
                 m_kPoseTransform.SetTranslate(K::EvaluatePosition(
                     fTime, pkPosKeys, ePosType, uiPosKeys, m_uiLastTransIdx, ucPosSize));
+                pvPosHint = SegmentHint(pkPosKeys, uiPosKeys, m_uiLastTransIdx, ucPosSize);
             } else if (const NiAnimKey* pkKey1 = K::GetKeyAt(pkKey0, 1, ucPosSize);
                        ePosType == K::LINKEY) {
                 m_kPoseTransform.SetTranslate(K::LerpPosition(
@@ -174,17 +163,19 @@ bool NiTransformInterpolator::UpdateTransform(float fTime, NiObjectNET* /*pkInte
                                   kKey0.m_kDD, kKey0.m_kA, kKey0.m_kB));
             }
         }
-        m_apvSegmentHint[TRANSLATE_CHANNEL] =
-            SegmentHint(pkPosKeys, uiPosKeys, m_uiLastTransIdx, ucPosSize);
+        m_apvSegmentHint[TRANSLATE_CHANNEL] = pvPosHint;
+        const void* pvRotHint = nullptr;
         if (pkRotKeys && uiRotKeys > 0) {
             NiAnimKey* pkKey0 = nullptr;
             if (s_bInline && (eRotType == K::LINKEY || eRotType == K::TCBKEY)) {
                 pkKey0 =
                     K::GetCachedSegment(fTime, pkRotKeys, uiRotKeys, m_uiLastRotIdx, ucRotSize);
+                pvRotHint = pkKey0;
             }
             if (!pkKey0) {
                 m_kPoseTransform.SetRotate(K::EvaluateRotation(
                     fTime, pkRotKeys, eRotType, uiRotKeys, m_uiLastRotIdx, ucRotSize));
+                pvRotHint = SegmentHint(pkRotKeys, uiRotKeys, m_uiLastRotIdx, ucRotSize);
             } else if (const NiAnimKey* pkKey1 = K::GetKeyAt(pkKey0, 1, ucRotSize);
                        eRotType == K::LINKEY) {
                 m_kPoseTransform.SetRotate(
@@ -199,17 +190,19 @@ bool NiTransformInterpolator::UpdateTransform(float fTime, NiObjectNET* /*pkInte
                                         kKey0.m_kA, kKey1.m_kB, kKey1.m_kQuat));
             }
         }
-        m_apvSegmentHint[ROTATE_CHANNEL] =
-            SegmentHint(pkRotKeys, uiRotKeys, m_uiLastRotIdx, ucRotSize);
+        m_apvSegmentHint[ROTATE_CHANNEL] = pvRotHint;
+        const void* pvScaleHint = nullptr;
         if (pkScaleKeys && uiScaleKeys > 0) {
             NiAnimKey* pkKey0 = nullptr;
             if (s_bInline && eScaleType == K::LINKEY) {
                 pkKey0 = K::GetCachedSegment(fTime, pkScaleKeys, uiScaleKeys, m_uiLastScaleIdx,
                                              ucScaleSize);
+                pvScaleHint = pkKey0;
             }
             if (!pkKey0) {
                 m_kPoseTransform.SetScale(K::EvaluateFloat(
                     fTime, pkScaleKeys, eScaleType, uiScaleKeys, m_uiLastScaleIdx, ucScaleSize));
+                pvScaleHint = SegmentHint(pkScaleKeys, uiScaleKeys, m_uiLastScaleIdx, ucScaleSize);
             } else {
                 const NiAnimKey* pkKey1 = K::GetKeyAt(pkKey0, 1, ucScaleSize);
                 m_kPoseTransform.SetScale(
@@ -218,8 +211,7 @@ bool NiTransformInterpolator::UpdateTransform(float fTime, NiObjectNET* /*pkInte
                             static_cast<const NiFloatKey*>(pkKey1)->m_fValue));
             }
         }
-        m_apvSegmentHint[SCALE_CHANNEL] =
-            SegmentHint(pkScaleKeys, uiScaleKeys, m_uiLastScaleIdx, ucScaleSize);
+        m_apvSegmentHint[SCALE_CHANNEL] = pvScaleHint;
     }
     // Copied component by component, at the widths the evaluations stored them: a copy of the
     // whole transform at once would wait for those stores to reach memory.
