@@ -399,6 +399,9 @@ void BM_ActorsFrame(benchmark::State& kState) {
     }
     kState.counters["allocs/frame"] =
         static_cast<double>(uiMade) / static_cast<double>(kState.iterations());
+    kState.counters["allocs_per_iter"] = kState.counters["allocs/frame"];
+    // The goals: a 20-bone frame under 1 ms, a 60-bone frame under 1.5 ms.
+    kState.counters["goal_us"] = usBones <= 20 ? 1000.0 : 1500.0;
     kState.counters["two-clip share"] =
         static_cast<double>(uiTwoClipFrames) / static_cast<double>(kCrowd.size());
     if (uiMade != 0) {

@@ -242,6 +242,13 @@ void NiBlendInterpolator::SetTime(float fTime, std::uint8_t ucIndex) {
     }
 }
 
+void NiBlendInterpolator::SetItemState(float fWeight, float fEaseFactor, float fTime,
+                                       std::uint8_t ucIndex) {
+    SetWeight(fWeight, ucIndex);
+    SetEaseFactor(fEaseFactor, ucIndex);
+    SetTime(fTime, ucIndex);
+}
+
 NiInterpolator* NiBlendInterpolator::GetInterpolator(std::uint8_t ucIndex) const {
     return ucIndex < m_ucArraySize ? static_cast<NiInterpolator*>(m_pkItems[ucIndex].m_spSource)
                                    : nullptr;

@@ -100,6 +100,19 @@ public:
     //   slot past the array.
     void SetTime(float fTime, std::uint8_t ucIndex);
 
+    // SetItemState
+    //   SetWeight, SetEaseFactor and SetTime of slot ucIndex in one call, as a sequence sets
+    //   every one of its slots each frame.
+    void SetItemState(float fWeight, float fEaseFactor, float fTime, std::uint8_t ucIndex);
+
+    // PrefetchItem
+    //   Asks for the memory of slot ucIndex ahead of its use; nothing for a slot past the array.
+    void PrefetchItem(std::uint8_t ucIndex) const {
+        if (ucIndex < m_ucArraySize) {
+            __builtin_prefetch(&m_pkItems[ucIndex]);
+        }
+    }
+
     // GetInterpolator / GetWeight / GetNormalizedWeight / GetPriority / GetEaseFactor /
     // GetTime
     //   The fields of slot ucIndex; null, 0, 0, 0, 0 and -FLT_MAX past the array.

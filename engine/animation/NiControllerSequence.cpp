@@ -330,14 +330,20 @@ void NiControllerSequence::Update(float fTime, bool bUpdateInterpolators) {
 
     const float fWeight = fTransition * m_fClipWeight;
     for (std::uint32_t ui = 0; ui < m_uiSlotCount; ui++) {
+        // The blend slots lie in arrays of their own, rarely still cached from the last frame:
+        // the one two items on is asked for while this one is set.
+        if (ui + 2 < m_uiSlotCount) {
+            const InterpolatorItem& kAhead = m_pkItems[ui + 2];
+            if (kAhead.m_pkBlend) {
+                kAhead.m_pkBlend->PrefetchItem(kAhead.m_ucBlendSlot);
+            }
+        }
         InterpolatorItem& kItem = m_pkItems[ui];
         // An item whose entry could not be made writes nowhere.
         if (!kItem.m_pkBlend || kItem.m_ucBlendSlot == INVALID_BLEND_SLOT) {
             continue;
         }
-        kItem.m_pkBlend->SetWeight(fWeight, kItem.m_ucBlendSlot);
-        kItem.m_pkBlend->SetEaseFactor(fEase, kItem.m_ucBlendSlot);
-        kItem.m_pkBlend->SetTime(fScaledTime, kItem.m_ucBlendSlot);
+        kItem.m_pkBlend->SetItemState(fWeight, fEase, fScaledTime, kItem.m_ucBlendSlot);
     }
 }
 

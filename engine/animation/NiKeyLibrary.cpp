@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstring>
+#include <initializer_list>
 #include <new>
 
 #include "engine/animation/NiKeyRowOperations.h"
@@ -218,11 +219,11 @@ void InterpZeroPoint(float, NiAnimKey*, NiAnimKey*, void* pvResult) {
 }
 void InterpLinPos(float fU, NiAnimKey* pk0, NiAnimKey* pk1, void* pvResult) {
     *static_cast<NiPoint3*>(pvResult) =
-        As<NiPosKey>(pk0).m_kPos * (1.0f - fU) + As<NiPosKey>(pk1).m_kPos * fU;
+        NiKeyLibrary::LerpPosition(fU, As<NiPosKey>(pk0), As<NiPosKey>(pk1));
 }
 NiPoint3 Cubic(float fU, const NiPoint3& kP, const NiPoint3& kT, const NiPoint3& kA,
                const NiPoint3& kB) {
-    return kP + (kT + (kA + kB * fU) * fU) * fU;
+    return NiKeyLibrary::CubicPoint(fU, kP, kT, kA, kB);
 }
 void InterpBezPos(float fU, NiAnimKey* pk0, NiAnimKey*, void* pvResult) {
     const auto& k0 = As<NiBezPosKey>(pk0);
@@ -777,34 +778,6 @@ inline Segment FindSegment(float fTime, const NiAnimKey* pkKeys, std::uint32_t u
     return {i - 1, fTime < fT0 ? 0.0f : 1.0f};
 }
 
-// CachedSegment
-//   The first key of the segment holding fTime when that is the cached segment (its first key
-//   no later than fTime, its second no earlier) or the one after it, with uiLastIdx moved
-//   there; else null and uiLastIdx untouched. With keys in time order FindSegment would settle
-//   on the same segment and the last key cannot be earlier than fTime, so only the two or
-//   three keys around the cached index are read, from the live array.
-inline NiAnimKey* CachedSegment(float fTime, NiAnimKey* pkKeys, std::uint32_t uiNumKeys,
-                                std::uint32_t& uiLastIdx, std::uint8_t ucKeySize) {
-    if (uiLastIdx >= uiNumKeys - 1) {
-        return nullptr;
-    }
-    NiAnimKey* pkKey0 = NiKeyLibrary::GetKeyAt(pkKeys, uiLastIdx, ucKeySize);
-    if (!(pkKey0->m_fTime <= fTime)) {
-        return nullptr;
-    }
-    NiAnimKey* pkKey1 = NiKeyLibrary::GetKeyAt(pkKey0, 1, ucKeySize);
-    if (fTime <= pkKey1->m_fTime) {
-        return pkKey0;
-    }
-    // Time moved on past the segment: the next one, when it is a segment and holds fTime.
-    if (uiLastIdx + 1 < uiNumKeys - 1 &&
-        fTime <= NiKeyLibrary::GetKeyAt(pkKey1, 1, ucKeySize)->m_fTime) {
-        ++uiLastIdx;
-        return pkKey1;
-    }
-    return nullptr;
-}
-
 // EvaluateT
 //   The cached evaluation shared by the five contents; V is the content's value type and
 //   fnValue reads a key's value. The cache is read once and written once, and every path ends
@@ -819,11 +792,10 @@ inline V EvaluateT(NiKeyLibrary::KeyContent eContent, float fTime, NiAnimKey* pk
     if (!pkKeys || uiNumKeys == 0 || !kOps.Interpolate) {
         // the content's zero value
     } else if (NiAnimKey* pkCached =
-                   CachedSegment(fTime, pkKeys, uiNumKeys, uiLastIdx, ucKeySize)) {
+                   NiKeyLibrary::GetCachedSegment(fTime, pkKeys, uiNumKeys, uiLastIdx, ucKeySize)) {
         NiAnimKey* pkNext = NiKeyLibrary::GetKeyAt(pkCached, 1, ucKeySize);
-        const float fT0 = pkCached->m_fTime;
-        const float fGap = pkNext->m_fTime - fT0;
-        kOps.Interpolate(fGap > 0.0f ? (fTime - fT0) / fGap : 1.0f, pkCached, pkNext, &kResult);
+        kOps.Interpolate(NiKeyLibrary::SegmentFraction(fTime, *pkCached, *pkNext), pkCached, pkNext,
+                         &kResult);
     } else if (uiNumKeys == 1) {
         kResult = fnValue(pkKeys);
     } else if (NiAnimKey* pkLastKey = NiKeyLibrary::GetKeyAt(pkKeys, uiNumKeys - 1, ucKeySize);
@@ -1053,6 +1025,17 @@ bool NiKeyLibrary::RegisterBoolStep() {
                     WithChanges(FullRow<NiBoolKey>(SaveBool, EqualBool, InterpStepBool, LoadBool),
                                 Row::ComputeNothing, Row::InsertBoolStep),
                     sizeof(NiBoolKey));
+}
+
+bool NiKeyLibrary::IsInlineEvaluationReady() {
+    for (const KeyContent eContent : {FLOATKEY, POSKEY, ROTKEY}) {
+        for (const KeyType eType : {LINKEY, TCBKEY}) {
+            if (!GetOperations(eContent, eType).Interpolate) {
+                return false;
+            }
+        }
+    }
+    return true;
 }
 
 std::uint32_t NiKeyLibrary::GetArrayCount(const NiAnimKey* pkKeys) {

@@ -214,6 +214,60 @@ public:
                                                   static_cast<std::uintptr_t>(uiIndex) * ucKeySize);
     }
 
+    // GetCachedSegment
+    //   The first key of the segment holding fTime when that is the cached segment (its first
+    //   key no later than fTime, its second no earlier) or the one after it, with uiLastIdx
+    //   moved there; else null and uiLastIdx untouched. With keys in time order the full search
+    //   would settle on the same segment and the last key cannot be earlier than fTime, so only
+    //   the two or three keys around the cached index are read, from the live array. uiNumKeys
+    //   must be at least 1.
+    static NiAnimKey* GetCachedSegment(float fTime, NiAnimKey* pkKeys, std::uint32_t uiNumKeys,
+                                       std::uint32_t& uiLastIdx, std::uint8_t ucKeySize) {
+        if (uiLastIdx >= uiNumKeys - 1) {
+            return nullptr;
+        }
+        NiAnimKey* pkKey0 = GetKeyAt(pkKeys, uiLastIdx, ucKeySize);
+        if (!(pkKey0->m_fTime <= fTime)) {
+            return nullptr;
+        }
+        NiAnimKey* pkKey1 = GetKeyAt(pkKey0, 1, ucKeySize);
+        if (fTime <= pkKey1->m_fTime) {
+            return pkKey0;
+        }
+        // Time moved on past the segment: the next one, when it is a segment and holds fTime.
+        if (uiLastIdx + 1 < uiNumKeys - 1 && fTime <= GetKeyAt(pkKey1, 1, ucKeySize)->m_fTime) {
+            ++uiLastIdx;
+            return pkKey1;
+        }
+        return nullptr;
+    }
+
+    // SegmentFraction
+    //   u of fTime inside the segment from kKey0 to kKey1; 1 for a segment of no length.
+    static float SegmentFraction(float fTime, const NiAnimKey& kKey0, const NiAnimKey& kKey1) {
+        const float fGap = kKey1.m_fTime - kKey0.m_fTime;
+        return fGap > 0.0f ? (fTime - kKey0.m_fTime) / fGap : 1.0f;
+    }
+
+    // LerpPosition
+    //   The linear position row's interpolation: p0 (1 - u) + p1 u.
+    static NiPoint3 LerpPosition(float fU, const NiPosKey& kKey0, const NiPosKey& kKey1) {
+        return kKey0.m_kPos * (1.0f - fU) + kKey1.m_kPos * fU;
+    }
+
+    // CubicPoint
+    //   p + t u + a u^2 + b u^3, the cubic of the Bezier and TCB position rows, in Horner form.
+    static NiPoint3 CubicPoint(float fU, const NiPoint3& kP, const NiPoint3& kT, const NiPoint3& kA,
+                               const NiPoint3& kB) {
+        return kP + (kT + (kA + kB * fU) * fU) * fU;
+    }
+
+    // IsInlineEvaluationReady
+    //   Whether the linear and TCB rows of the float, position and rotation contents are
+    //   registered, so that their evaluation may be made inline by a caller (the rows are
+    //   registered while the library starts and never change after).
+    static bool IsInlineEvaluationReady();
+
     // GetArrayCount
     //   The count stored in front of an array made by a row's NewArray; 0 for null.
     static std::uint32_t GetArrayCount(const NiAnimKey* pkKeys);

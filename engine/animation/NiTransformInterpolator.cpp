@@ -10,14 +10,23 @@ namespace {
 
 using K = NiKeyLibrary;
 
-// PrefetchSegment
-//   Asks for the two keys of the cached segment when it lies inside the array.
-void PrefetchSegment(const NiAnimKey* pkKeys, std::uint32_t uiNumKeys, std::uint32_t uiLastIdx,
-                     std::uint8_t ucKeySize) {
+// SegmentHint
+//   The address of the cached segment's first key when the index names a segment, else null.
+const void* SegmentHint(const NiAnimKey* pkKeys, std::uint32_t uiNumKeys, std::uint32_t uiLastIdx,
+                        std::uint8_t ucKeySize) {
     if (pkKeys && uiNumKeys > 1 && uiLastIdx < uiNumKeys - 1) {
-        const NiAnimKey* pkKey0 = K::GetKeyAt(pkKeys, uiLastIdx, ucKeySize);
-        __builtin_prefetch(pkKey0);
-        __builtin_prefetch(K::GetKeyAt(pkKey0, 1, ucKeySize));
+        return K::GetKeyAt(pkKeys, uiLastIdx, ucKeySize);
+    }
+    return nullptr;
+}
+
+// PrefetchHint
+//   Asks for the line of a hinted segment and the line 63 bytes on, which together hold the
+//   two keys of every linear segment; nothing for no hint.
+void PrefetchHint(const void* pvHint) {
+    if (pvHint) {
+        __builtin_prefetch(pvHint);
+        __builtin_prefetch(static_cast<const unsigned char*>(pvHint) + 63);
     }
 }
 
@@ -107,9 +116,12 @@ bool NiTransformInterpolator::UpdateTransform(float fTime, NiObjectNET* /*pkInte
         kValue = m_kPoseTransform;
         return !m_kPoseTransform.IsFullyInvalid();
     }
+    PrefetchHint(m_apvSegmentHint[TRANSLATE_CHANNEL]);
+    PrefetchHint(m_apvSegmentHint[ROTATE_CHANNEL]);
+    PrefetchHint(m_apvSegmentHint[SCALE_CHANNEL]);
     if (m_spTransformData) {
-        // The three arrays first, and the cached segments' keys asked for at once, so that
-        // their loads overlap instead of each evaluation waiting for its own.
+        // The three arrays first; their cached segments were asked for above, from where they
+        // lay the last time.
         std::uint32_t uiPosKeys = 0;
         std::uint32_t uiRotKeys = 0;
         std::uint32_t uiScaleKeys = 0;
@@ -123,21 +135,83 @@ bool NiTransformInterpolator::UpdateTransform(float fTime, NiObjectNET* /*pkInte
         NiAnimKey* pkRotKeys = m_spTransformData->GetRotKeys(uiRotKeys, eRotType, ucRotSize);
         NiAnimKey* pkScaleKeys =
             m_spTransformData->GetScaleKeys(uiScaleKeys, eScaleType, ucScaleSize);
-        PrefetchSegment(pkPosKeys, uiPosKeys, m_uiLastTransIdx, ucPosSize);
-        PrefetchSegment(pkRotKeys, uiRotKeys, m_uiLastRotIdx, ucRotSize);
-        PrefetchSegment(pkScaleKeys, uiScaleKeys, m_uiLastScaleIdx, ucScaleSize);
+        // The linear and TCB rows inside the cached segment, which is nearly every frame of
+        // every node, are evaluated here with the key library's own formulas; everything else
+        // goes through the library.
+        static const bool s_bInline = K::IsInlineEvaluationReady();
+        const void* pvPosHint = nullptr;
         if (pkPosKeys && uiPosKeys > 0) {
-            m_kPoseTransform.SetTranslate(K::EvaluatePosition(fTime, pkPosKeys, ePosType, uiPosKeys,
-                                                              m_uiLastTransIdx, ucPosSize));
+            NiAnimKey* pkKey0 = nullptr;
+            if (s_bInline && (ePosType == K::LINKEY || ePosType == K::TCBKEY)) {
+                pkKey0 =
+                    K::GetCachedSegment(fTime, pkPosKeys, uiPosKeys, m_uiLastTransIdx, ucPosSize);
+                pvPosHint = pkKey0;
+            }
+            if (!pkKey0) {
+                m_kPoseTransform.SetTranslate(K::EvaluatePosition(
+                    fTime, pkPosKeys, ePosType, uiPosKeys, m_uiLastTransIdx, ucPosSize));
+                pvPosHint = SegmentHint(pkPosKeys, uiPosKeys, m_uiLastTransIdx, ucPosSize);
+            } else if (const NiAnimKey* pkKey1 = K::GetKeyAt(pkKey0, 1, ucPosSize);
+                       ePosType == K::LINKEY) {
+                m_kPoseTransform.SetTranslate(K::LerpPosition(
+                    K::SegmentFraction(fTime, *pkKey0, *pkKey1),
+                    *static_cast<const NiPosKey*>(pkKey0), *static_cast<const NiPosKey*>(pkKey1)));
+            } else {
+                const auto& kKey0 = *static_cast<const NiTCBPosKey*>(pkKey0);
+                m_kPoseTransform.SetTranslate(
+                    K::CubicPoint(K::SegmentFraction(fTime, *pkKey0, *pkKey1), kKey0.m_kPos,
+                                  kKey0.m_kDD, kKey0.m_kA, kKey0.m_kB));
+            }
         }
+        m_apvSegmentHint[TRANSLATE_CHANNEL] = pvPosHint;
+        const void* pvRotHint = nullptr;
         if (pkRotKeys && uiRotKeys > 0) {
-            m_kPoseTransform.SetRotate(K::EvaluateRotation(fTime, pkRotKeys, eRotType, uiRotKeys,
-                                                           m_uiLastRotIdx, ucRotSize));
+            NiAnimKey* pkKey0 = nullptr;
+            if (s_bInline && (eRotType == K::LINKEY || eRotType == K::TCBKEY)) {
+                pkKey0 =
+                    K::GetCachedSegment(fTime, pkRotKeys, uiRotKeys, m_uiLastRotIdx, ucRotSize);
+                pvRotHint = pkKey0;
+            }
+            if (!pkKey0) {
+                m_kPoseTransform.SetRotate(K::EvaluateRotation(
+                    fTime, pkRotKeys, eRotType, uiRotKeys, m_uiLastRotIdx, ucRotSize));
+                pvRotHint = SegmentHint(pkRotKeys, uiRotKeys, m_uiLastRotIdx, ucRotSize);
+            } else if (const NiAnimKey* pkKey1 = K::GetKeyAt(pkKey0, 1, ucRotSize);
+                       eRotType == K::LINKEY) {
+                m_kPoseTransform.SetRotate(
+                    NiQuaternion::Slerp(K::SegmentFraction(fTime, *pkKey0, *pkKey1),
+                                        static_cast<const NiRotKey*>(pkKey0)->m_kQuat,
+                                        static_cast<const NiRotKey*>(pkKey1)->m_kQuat));
+            } else {
+                const auto& kKey0 = *static_cast<const NiTCBRotKey*>(pkKey0);
+                const auto& kKey1 = *static_cast<const NiTCBRotKey*>(pkKey1);
+                m_kPoseTransform.SetRotate(
+                    NiQuaternion::Squad(K::SegmentFraction(fTime, *pkKey0, *pkKey1), kKey0.m_kQuat,
+                                        kKey0.m_kA, kKey1.m_kB, kKey1.m_kQuat));
+            }
         }
+        m_apvSegmentHint[ROTATE_CHANNEL] = pvRotHint;
+        const void* pvScaleHint = nullptr;
         if (pkScaleKeys && uiScaleKeys > 0) {
-            m_kPoseTransform.SetScale(K::EvaluateFloat(fTime, pkScaleKeys, eScaleType, uiScaleKeys,
-                                                       m_uiLastScaleIdx, ucScaleSize));
+            NiAnimKey* pkKey0 = nullptr;
+            if (s_bInline && eScaleType == K::LINKEY) {
+                pkKey0 = K::GetCachedSegment(fTime, pkScaleKeys, uiScaleKeys, m_uiLastScaleIdx,
+                                             ucScaleSize);
+                pvScaleHint = pkKey0;
+            }
+            if (!pkKey0) {
+                m_kPoseTransform.SetScale(K::EvaluateFloat(
+                    fTime, pkScaleKeys, eScaleType, uiScaleKeys, m_uiLastScaleIdx, ucScaleSize));
+                pvScaleHint = SegmentHint(pkScaleKeys, uiScaleKeys, m_uiLastScaleIdx, ucScaleSize);
+            } else {
+                const NiAnimKey* pkKey1 = K::GetKeyAt(pkKey0, 1, ucScaleSize);
+                m_kPoseTransform.SetScale(
+                    K::Lerp(K::SegmentFraction(fTime, *pkKey0, *pkKey1),
+                            static_cast<const NiFloatKey*>(pkKey0)->m_fValue,
+                            static_cast<const NiFloatKey*>(pkKey1)->m_fValue));
+            }
         }
+        m_apvSegmentHint[SCALE_CHANNEL] = pvScaleHint;
     }
     // Copied component by component, at the widths the evaluations stored them: a copy of the
     // whole transform at once would wait for those stores to reach memory.
@@ -270,6 +344,9 @@ NiInterpolator* NiTransformInterpolator::CopyForTimeRange(float fBegin, float fE
         pkTransform->m_uiLastTransIdx = 0;
         pkTransform->m_uiLastRotIdx = 0;
         pkTransform->m_uiLastScaleIdx = 0;
+        for (const void*& pvHint : pkTransform->m_apvSegmentHint) {
+            pvHint = nullptr;
+        }
     }
     return pkCopy;
 }
@@ -370,6 +447,9 @@ void NiTransformInterpolator::CopyMembers(NiTransformInterpolator* pkClone,
     pkClone->m_uiLastTransIdx = m_uiLastTransIdx;
     pkClone->m_uiLastRotIdx = m_uiLastRotIdx;
     pkClone->m_uiLastScaleIdx = m_uiLastScaleIdx;
+    for (std::uint16_t us = 0; us < CHANNEL_COUNT; us++) {
+        pkClone->m_apvSegmentHint[us] = m_apvSegmentHint[us];
+    }
 }
 
 void NiTransformInterpolator::LoadBinary(NiObjectStream& kStream) {

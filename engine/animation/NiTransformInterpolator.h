@@ -153,6 +153,10 @@ protected:
     std::uint32_t m_uiLastTransIdx = 0;
     std::uint32_t m_uiLastRotIdx = 0;
     std::uint32_t m_uiLastScaleIdx = 0;
+    // Per channel the address of the last evaluated segment's first key, only ever prefetched
+    // (never read through): asked for as soon as the interpolator is, the keys load beside the
+    // data instead of after it. A stale address after the keys change costs a wasted prefetch.
+    const void* m_apvSegmentHint[CHANNEL_COUNT] = {nullptr, nullptr, nullptr};
 };
 
 using NiTransformInterpolatorPtr = NiRefPtr<NiTransformInterpolator>;

@@ -338,6 +338,45 @@ TEST_F(BlendInterpolatorTest, OnlyAChangedWeightOrEaseMarksTheWeightsStale) {
     EXPECT_TRUE(spBlend->GetWeightsStale());
 }
 
+TEST_F(BlendInterpolatorTest, OneCallSetsAnItemAsTheThreeSettersDo) {
+    // Blends of one item (single mode) and of three, each set both ways; the slots include an
+    // unchanged weight, the single slot and a slot past the array.
+    struct StateCase {
+        std::uint8_t m_ucSlot;
+        float m_fWeight;
+        float m_fEase;
+        float m_fTime;
+    };
+    const StateCase akCases[] = {{0, 0.25f, 0.5f, 2.0f},
+                                 {1, 1.0f, 1.0f, 3.0f},
+                                 {2, 0.75f, 0.1f, -1.0f},
+                                 {9, 0.5f, 0.5f, 4.0f}};
+    for (std::uint8_t ucItems : {std::uint8_t{1}, std::uint8_t{3}}) {
+        NiRefPtr<TestBlend> spOne = new TestBlend(true, 0.0f, 3);
+        NiRefPtr<TestBlend> spThree = new TestBlend(true, 0.0f, 3);
+        for (std::uint8_t uc = 0; uc < ucItems; uc++) {
+            spOne->AddBlendItem(Item(), 1.0f, 0, 1.0f);
+            spThree->AddBlendItem(Item(), 1.0f, 0, 1.0f);
+        }
+        for (const StateCase& kCase : akCases) {
+            SCOPED_TRACE(static_cast<int>(kCase.m_ucSlot));
+            spOne->NormalizeWeights();
+            spThree->NormalizeWeights();
+            spOne->SetItemState(kCase.m_fWeight, kCase.m_fEase, kCase.m_fTime, kCase.m_ucSlot);
+            spThree->SetWeight(kCase.m_fWeight, kCase.m_ucSlot);
+            spThree->SetEaseFactor(kCase.m_fEase, kCase.m_ucSlot);
+            spThree->SetTime(kCase.m_fTime, kCase.m_ucSlot);
+            EXPECT_EQ(spOne->GetWeightsStale(), spThree->GetWeightsStale());
+            EXPECT_EQ(spOne->GetSingleTime(), spThree->GetSingleTime());
+            for (std::uint8_t uc = 0; uc < 3; uc++) {
+                EXPECT_EQ(spOne->GetWeight(uc), spThree->GetWeight(uc));
+                EXPECT_EQ(spOne->GetEaseFactor(uc), spThree->GetEaseFactor(uc));
+                EXPECT_EQ(spOne->GetTime(uc), spThree->GetTime(uc));
+            }
+        }
+    }
+}
+
 TEST_F(BlendInterpolatorTest, NormalisationFollowsPriorityEaseThresholdAndHighestWeight) {
     const float fThird = 1.0f / 3.0f;
     const NormalizeCase akCases[] = {

@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "engine/animation/NiKeyLibrary.h"
+#include "engine/animation/NiTransformData.h"
+#include "engine/animation/NiTransformInterpolator.h"
 #include "engine/animation/tests/KeyArrayTestSupport.h"
 
 // The cached evaluations against a plain model of the segment search they shortcut: resume at
@@ -177,6 +179,137 @@ void CheckContent(std::initializer_list<K::KeyType> kTypes) {
         // A cache index far out of range.
         uiCache = uiModel = 0xFFFFFFFFu;
         Walk<C>(kLong, {1.3f}, uiCache, uiModel);
+    }
+}
+
+// NewKeys
+//   A library array of C keys at the times, filled and derived as MakeKeys fills them, for a
+//   transform data object to own.
+template <class C>
+NiAnimKey* NewKeys(K::KeyType eType, const std::vector<float>& kTimes, float fSeedScale) {
+    const K::Operations& kOps = K::GetOperations(C::CONTENT, eType);
+    const std::uint8_t ucSize = K::GetKeySize(C::CONTENT, eType);
+    const auto uiNum = static_cast<std::uint32_t>(kTimes.size());
+    NiAnimKey* pkKeys = kOps.NewArray(uiNum);
+    for (std::uint32_t ui = 0; ui < uiNum; ui++) {
+        NiAnimKey& kKey = *K::GetKeyAt(pkKeys, ui, ucSize);
+        kKey.m_fTime = kTimes[ui];
+        C::Fill(kKey, fSeedScale * static_cast<float>(ui));
+    }
+    if (kOps.ComputeDerivedValues) {
+        kOps.ComputeDerivedValues(pkKeys, uiNum, ucSize);
+    }
+    return pkKeys;
+}
+
+// SetChannels
+//   Gives the data position, rotation and scale arrays of eType at the times.
+void SetChannels(NiTransformData& kData, K::KeyType eType, const std::vector<float>& kTimes,
+                 float fSeedScale) {
+    const auto uiNum = static_cast<std::uint32_t>(kTimes.size());
+    kData.ReplacePosKeys(static_cast<NiPosKey*>(NewKeys<PosContent>(eType, kTimes, fSeedScale)),
+                         uiNum, eType);
+    kData.ReplaceRotKeys(static_cast<NiRotKey*>(NewKeys<RotContent>(eType, kTimes, fSeedScale)),
+                         uiNum, eType);
+    kData.ReplaceScaleKeys(
+        static_cast<NiFloatKey*>(NewKeys<FloatContent>(eType, kTimes, fSeedScale)), uiNum, eType);
+}
+
+// The library's cached evaluation of a transform data object's three arrays, with caches of
+// its own: what a transform interpolator over the data must deliver.
+struct LibraryTransform {
+    std::uint32_t m_auiCache[3] = {0, 0, 0};
+
+    NiQuatTransform Evaluate(float fTime, const NiTransformData& kData) {
+        std::uint32_t uiNum = 0;
+        K::KeyType eType = K::NULLKEY;
+        std::uint8_t ucSize = 0;
+        NiQuatTransform kResult;
+        NiAnimKey* pkKeys = kData.GetPosKeys(uiNum, eType, ucSize);
+        kResult.SetTranslate(
+            K::EvaluatePosition(fTime, pkKeys, eType, uiNum, m_auiCache[0], ucSize));
+        pkKeys = kData.GetRotKeys(uiNum, eType, ucSize);
+        kResult.SetRotate(K::EvaluateRotation(fTime, pkKeys, eType, uiNum, m_auiCache[1], ucSize));
+        pkKeys = kData.GetScaleKeys(uiNum, eType, ucSize);
+        kResult.SetScale(K::EvaluateFloat(fTime, pkKeys, eType, uiNum, m_auiCache[2], ucSize));
+        return kResult;
+    }
+};
+
+// WalkTransform
+//   Updates the interpolator at every time and expects the library's bits for each component.
+void WalkTransform(NiTransformInterpolator& kInterp, LibraryTransform& kLibrary,
+                   const std::vector<float>& kTimes) {
+    const NiTransformData& kData = *kInterp.GetTransformData();
+    for (float fTime : kTimes) {
+        NiQuatTransform kGot;
+        ASSERT_TRUE(kInterp.UpdateTransform(fTime, nullptr, kGot)) << fTime;
+        const NiQuatTransform kWant = kLibrary.Evaluate(fTime, kData);
+        EXPECT_TRUE(SameBits(kGot.GetTranslate(), kWant.GetTranslate())) << "at " << fTime;
+        EXPECT_TRUE(SameBits(kGot.GetRotate(), kWant.GetRotate())) << "at " << fTime;
+        EXPECT_TRUE(SameBits(kGot.GetScale(), kWant.GetScale())) << "at " << fTime;
+    }
+}
+
+// A transform interpolator evaluates the cached segments of linear and TCB keys itself and
+// remembers where they lie, to ask for them early: its values must stay the library's, bit for
+// bit, through in-place key changes and replaced arrays (the remembered places then stale).
+TEST(NiKeySegmentCache, TransformInterpolatorsMatchTheLibrary) {
+    for (K::KeyType eType : {K::LINKEY, K::TCBKEY, K::BEZKEY, K::STEPKEY}) {
+        SCOPED_TRACE(eType);
+        NiTransformDataPtr spData = new NiTransformData;
+        SetChannels(*spData, eType, KEY_TIMES, 1.0f);
+        NiRefPtr<NiTransformInterpolator> spInterp = new NiTransformInterpolator(spData);
+        LibraryTransform kLibrary;
+        WalkTransform(*spInterp, kLibrary, WALK_TIMES);
+        // Frame steps forward through the whole range and around again.
+        std::vector<float> kFrames;
+        for (float fTime = -0.1f; fTime < 3.3f; fTime += 1.0f / 60.0f) {
+            kFrames.push_back(fTime);
+        }
+        WalkTransform(*spInterp, kLibrary, kFrames);
+        WalkTransform(*spInterp, kLibrary, kFrames);
+
+        // Keys written in place, values and times (still in order).
+        for (const K::KeyContent eContent : {K::POSKEY, K::ROTKEY, K::FLOATKEY}) {
+            std::uint32_t uiNum = 0;
+            K::KeyType eKeyType = K::NULLKEY;
+            std::uint8_t ucSize = 0;
+            NiAnimKey* pkKeys = nullptr;
+            if (eContent == K::POSKEY) {
+                pkKeys = spData->GetPosKeys(uiNum, eKeyType, ucSize);
+            } else if (eContent == K::ROTKEY) {
+                pkKeys = spData->GetRotKeys(uiNum, eKeyType, ucSize);
+            } else {
+                pkKeys = spData->GetScaleKeys(uiNum, eKeyType, ucSize);
+            }
+            for (std::uint32_t ui = 0; ui < uiNum; ui++) {
+                NiAnimKey& kKey = *K::GetKeyAt(pkKeys, ui, ucSize);
+                const float fSeed = 0.5f + static_cast<float>(ui);
+                if (eContent == K::POSKEY) {
+                    PosContent::Fill(kKey, fSeed);
+                } else if (eContent == K::ROTKEY) {
+                    RotContent::Fill(kKey, fSeed);
+                } else {
+                    FloatContent::Fill(kKey, fSeed);
+                }
+                kKey.m_fTime = 0.5f * KEY_TIMES[ui] + (ui >= 4 ? 0.4f : 0.0f);
+            }
+            const K::Operations& kOps = K::GetOperations(eContent, eKeyType);
+            if (kOps.ComputeDerivedValues) {
+                kOps.ComputeDerivedValues(pkKeys, uiNum, ucSize);
+            }
+        }
+        WalkTransform(*spInterp, kLibrary, {0.95f, 1.0f, 1.05f});
+        WalkTransform(*spInterp, kLibrary, kFrames);
+
+        // Replaced by shorter arrays (the cached indices beyond them) and by longer ones.
+        SetChannels(*spData, eType, {0.5f, 2.0f, 2.5f}, 0.3f);
+        WalkTransform(*spInterp, kLibrary, {3.2f, 2.2f});
+        WalkTransform(*spInterp, kLibrary, kFrames);
+        SetChannels(*spData, eType, {0.0f, 0.4f, 0.8f, 1.2f, 1.6f, 2.0f, 2.4f, 2.8f, 3.2f}, 0.7f);
+        WalkTransform(*spInterp, kLibrary, WALK_TIMES);
+        WalkTransform(*spInterp, kLibrary, kFrames);
     }
 }
 
