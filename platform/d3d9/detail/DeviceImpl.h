@@ -493,6 +493,11 @@ private:
     //   True when the object is one this device made.
     bool OwnsObject(IUnknown* object) const;
 
+    // OwnsBuffer
+    //   OwnsObject for the buffers bound by every draw, without a cast for the layer's own.
+    bool OwnsBuffer(IDirect3DVertexBuffer9* buffer) const;
+    bool OwnsBuffer(IDirect3DIndexBuffer9* buffer) const;
+
     // CheckTextureRequest
     //   D3D_OK with the levels resolved (0: the whole chain) when the caps, the pool, the
     //   usage and the format allow the texture; INVALIDCALL otherwise.
