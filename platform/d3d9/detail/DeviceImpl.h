@@ -551,7 +551,7 @@ private:
 
     // UploadUniforms
     //   The pipeline's uniforms from the stored states and constants; the program in use.
-    void UploadUniforms(const GLPipeline& pipeline);
+    void UploadUniforms(GLPipeline& pipeline);
 
     // UploadUniformArray
     //   A compiled program's uniform array from the registers that feed it.
