@@ -6,9 +6,20 @@
 // The device keeps one per binding slot read by every draw, where casts across its interface
 // and storage bases would cost more than the rest of the look-up.
 
+#include <type_traits>
 #include <typeinfo>
 
 namespace d3d9 {
+
+// AsExactly
+//   from as Exact (a final class) when that is its dynamic type, else null: one type comparison
+//   where a cast across the interface and storage bases walks the class hierarchy. For the
+//   layer's own objects, which nearly every call carries; others take dynamic_cast after it.
+template <class Exact, class From>
+Exact* AsExactly(From* from) {
+    static_assert(std::is_final_v<Exact>, "only a final class's objects are of it exactly");
+    return from != nullptr && typeid(*from) == typeid(Exact) ? static_cast<Exact*>(from) : nullptr;
+}
 
 template <class To, class From>
 class CastMemo {

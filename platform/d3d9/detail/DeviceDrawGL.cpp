@@ -363,7 +363,7 @@ GLPipeline* Device::PipelineForDraw(D3DPRIMITIVETYPE type) {
     return m_pipelines.Keep(key, std::move(pipeline));
 }
 
-void Device::UploadUniforms(const GLPipeline& pipeline) {
+void Device::UploadUniforms(GLPipeline& pipeline) {
     const D3DVIEWPORT9& viewport = m_states.Viewport;
     const float width = static_cast<float>(viewport.Width);
     const float height = static_cast<float>(viewport.Height);
@@ -427,12 +427,16 @@ void Device::UploadUniforms(const GLPipeline& pipeline) {
     }
     const FixedFunctionDraw draw = PrepareFixedFunctionDraw(m_states, -1.0f);
     float element[kFixedFunctionValueFloats];
+    std::vector<float>& uploaded = pipeline.FixedUploaded;
+    const bool first = uploaded.empty();
+    std::size_t at = 0; // where the uniform's values are in uploaded
     for (const GLPipelineUniform& uniform : pipeline.Fixed) {
         const unsigned floats = FloatsOf(uniform.Description.Type);
         const unsigned count = uniform.Description.Count;
         if (floats == 0 || std::size_t{floats} * count > kScratchFloats) {
             continue;
         }
+        const std::size_t values = std::size_t{floats} * count;
         float* out = m_uniformScratch.get();
         for (unsigned e = 0; e < count; ++e) {
             const unsigned written =
@@ -444,6 +448,15 @@ void Device::UploadUniforms(const GLPipeline& pipeline) {
                           out + std::size_t{e + 1} * floats, 0.0f);
             }
         }
+        if (first) {
+            uploaded.insert(uploaded.end(), out, out + values);
+        } else if (std::memcmp(uploaded.data() + at, out, values * sizeof(float)) == 0) {
+            at += values;
+            continue;
+        } else {
+            std::memcpy(uploaded.data() + at, out, values * sizeof(float));
+        }
+        at += values;
         UploadFixed(uniform, out);
     }
 }

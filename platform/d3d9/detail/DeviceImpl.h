@@ -493,6 +493,11 @@ private:
     //   True when the object is one this device made.
     bool OwnsObject(IUnknown* object) const;
 
+    // OwnsBuffer
+    //   OwnsObject for the buffers bound by every draw, without a cast for the layer's own.
+    bool OwnsBuffer(IDirect3DVertexBuffer9* buffer) const;
+    bool OwnsBuffer(IDirect3DIndexBuffer9* buffer) const;
+
     // CheckTextureRequest
     //   D3D_OK with the levels resolved (0: the whole chain) when the caps, the pool, the
     //   usage and the format allow the texture; INVALIDCALL otherwise.
@@ -546,7 +551,7 @@ private:
 
     // UploadUniforms
     //   The pipeline's uniforms from the stored states and constants; the program in use.
-    void UploadUniforms(const GLPipeline& pipeline);
+    void UploadUniforms(GLPipeline& pipeline);
 
     // UploadUniformArray
     //   A compiled program's uniform array from the registers that feed it.

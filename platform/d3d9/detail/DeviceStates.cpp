@@ -223,6 +223,20 @@ bool Device::OwnsObject(IUnknown* object) const {
     return child != nullptr && child->OwnerDevice() == this;
 }
 
+bool Device::OwnsBuffer(IDirect3DVertexBuffer9* buffer) const {
+    if (const VertexBuffer* own = AsExactly<VertexBuffer>(buffer)) {
+        return own->OwnerDevice() == this;
+    }
+    return OwnsObject(buffer);
+}
+
+bool Device::OwnsBuffer(IDirect3DIndexBuffer9* buffer) const {
+    if (const IndexBuffer* own = AsExactly<IndexBuffer>(buffer)) {
+        return own->OwnerDevice() == this;
+    }
+    return OwnsObject(buffer);
+}
+
 HRESULT Device::SetRenderState(D3DRENDERSTATETYPE State, DWORD Value) {
     return Call("IDirect3DDevice9::SetRenderState", State, Value).Run([&] {
         if (!IsRenderState(State)) {
@@ -740,7 +754,7 @@ HRESULT Device::SetStreamSource(UINT StreamNumber, IDirect3DVertexBuffer9* pStre
             if (StreamNumber >= streams || Stride > m_caps.MaxStreamStride ||
                 OffsetInBytes % 4 != 0 ||
                 (OffsetInBytes != 0 && (m_caps.DevCaps2 & D3DDEVCAPS2_STREAMOFFSET) == 0) ||
-                (pStreamData != nullptr && !OwnsObject(pStreamData))) {
+                (pStreamData != nullptr && !OwnsBuffer(pStreamData))) {
                 return D3DERR_INVALIDCALL;
             }
             StreamSlot& stream = m_states.Streams[StreamNumber];
@@ -795,7 +809,7 @@ HRESULT Device::GetStreamSourceFreq(UINT StreamNumber, UINT* pSetting) {
 
 HRESULT Device::SetIndices(IDirect3DIndexBuffer9* pIndexData) {
     return Call("IDirect3DDevice9::SetIndices", pIndexData).Run([&] {
-        if (pIndexData != nullptr && !OwnsObject(pIndexData)) {
+        if (pIndexData != nullptr && !OwnsBuffer(pIndexData)) {
             return D3DERR_INVALIDCALL;
         }
         Rebind(m_states.Indices, pIndexData);

@@ -128,10 +128,20 @@ TextureStorage* Device::BoundTexture(UINT slot) const {
 }
 
 BufferStorage* Device::BoundStream(UINT stream) const {
-    return stream < kMaxStreams ? m_streamCasts[stream](m_states.Streams[stream].Buffer) : nullptr;
+    if (stream >= kMaxStreams) {
+        return nullptr;
+    }
+    IDirect3DVertexBuffer9* bound = m_states.Streams[stream].Buffer;
+    if (VertexBuffer* own = AsExactly<VertexBuffer>(bound)) {
+        return own;
+    }
+    return m_streamCasts[stream](bound);
 }
 
 BufferStorage* Device::BoundIndices() const {
+    if (IndexBuffer* own = AsExactly<IndexBuffer>(m_states.Indices)) {
+        return own;
+    }
     return m_indexCast(m_states.Indices);
 }
 

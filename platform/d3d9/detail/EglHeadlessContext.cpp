@@ -66,6 +66,9 @@ public:
         : m_display(display), m_context(context) {}
 
     ~EglHeadlessContext() override {
+        if (IsKnownCurrentGLContext(m_serial)) {
+            ForgetCurrentGLContext();
+        }
         if (eglGetCurrentContext() == m_context) {
             eglMakeCurrent(m_display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
         }
@@ -73,10 +76,16 @@ public:
     }
 
     bool MakeCurrent() override {
-        if (eglGetCurrentContext() == m_context) {
+        if (IsKnownCurrentGLContext(m_serial)) {
             return true;
         }
-        return eglMakeCurrent(m_display, EGL_NO_SURFACE, EGL_NO_SURFACE, m_context) != 0;
+        if (eglGetCurrentContext() != m_context &&
+            eglMakeCurrent(m_display, EGL_NO_SURFACE, EGL_NO_SURFACE, m_context) == 0) {
+            ForgetCurrentGLContext();
+            return false;
+        }
+        NoteCurrentGLContext(m_serial);
+        return true;
     }
 
     unsigned DefaultFramebuffer() const override { return 0; }
@@ -86,6 +95,7 @@ public:
 private:
     EGLDisplay m_display;
     EGLContext m_context;
+    std::uint64_t m_serial = NewGLContextSerial();
 };
 
 } // namespace

@@ -117,6 +117,9 @@ StageTexture TextureKind(IDirect3DBaseTexture9* texture) {
     if (texture == nullptr) {
         return StageTexture::None;
     }
+    if (AsExactly<Texture>(texture) != nullptr) {
+        return StageTexture::Flat;
+    }
     const auto* storage = dynamic_cast<const TextureStorage*>(texture);
     if (storage == nullptr) {
         return StageTexture::None;

@@ -1,5 +1,7 @@
 #include "platform/d3d9/detail/GLContext.h"
 
+#include <atomic>
+
 #include "platform/d3d9/detail/SdlGLContext.h"
 #include "platform/system/DebugOutput.h"
 
@@ -12,7 +14,26 @@ GLContextMaker& InstalledMaker() {
     return maker;
 }
 
+std::atomic<std::uint64_t> g_lastSerial{0};
+thread_local std::uint64_t t_currentSerial = 0; // 0: not known
+
 } // namespace
+
+std::uint64_t NewGLContextSerial() {
+    return g_lastSerial.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
+void NoteCurrentGLContext(std::uint64_t serial) {
+    t_currentSerial = serial;
+}
+
+bool IsKnownCurrentGLContext(std::uint64_t serial) {
+    return serial != 0 && t_currentSerial == serial;
+}
+
+void ForgetCurrentGLContext() {
+    t_currentSerial = 0;
+}
 
 bool GLContext::DefaultFramebufferSize(unsigned& /*width*/, unsigned& /*height*/) const {
     return false;

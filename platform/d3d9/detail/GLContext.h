@@ -62,6 +62,19 @@ public:
     virtual void MoveCursor(int x, int y);
 };
 
+// NoteCurrentGLContext, IsKnownCurrentGLContext, ForgetCurrentGLContext
+//   The thread's record of which of the layer's contexts it made current last, so that making
+//   the same one current again (once a draw) asks EGL nothing: each EGL call through the
+//   dispatch library checks for a fork with a getpid. A context names itself by a serial number
+//   from NewGLContextSerial, never given twice (a context made where a freed one lived is not
+//   taken for it). The contexts note themselves after each make-current and forget the record
+//   when freed while noted or when a make-current fails; whatever makes a context current
+//   behind them (SDL making a new context) forgets it too, so that the next make-current asks.
+std::uint64_t NewGLContextSerial();
+void NoteCurrentGLContext(std::uint64_t serial);
+bool IsKnownCurrentGLContext(std::uint64_t serial);
+void ForgetCurrentGLContext();
+
 // GLContextMaker
 //   Makes the context of a device whose frames go to window (null headless), current on
 //   return; null with the reason in error when it cannot.

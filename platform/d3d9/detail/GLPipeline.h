@@ -116,6 +116,10 @@ struct GLPipeline {
     // The fixed-function uniforms of the fixed-function sides, samplers left out (they are set
     // once at link time).
     std::vector<GLPipelineUniform> Fixed;
+
+    // The values of Fixed last given to Program, one after the other, empty before the first
+    // draw: a draw gives GL only those that changed (the program keeps its uniforms).
+    std::vector<float> FixedUploaded;
 };
 
 // BuildGLPipeline

@@ -44,7 +44,7 @@ KeptBlocks& Kept() {
 }
 
 // TakeBlock
-//   Zeroed memory of size bytes: a kept block of that size when there is one, else new
+//   Memory of size bytes, not zeroed: a kept block of that size when there is one, else new
 //   memory; null when none can be had.
 std::uint8_t* TakeBlock(std::size_t size) {
     if (size >= kKeptSmallest) {
@@ -63,11 +63,10 @@ std::uint8_t* TakeBlock(std::size_t size) {
         }
         if (bytes != nullptr) {
             ZORVIK_UNPOISON(bytes, size);
-            std::memset(bytes, 0, size);
             return bytes;
         }
     }
-    return new (std::nothrow) std::uint8_t[size]();
+    return new (std::nothrow) std::uint8_t[size];
 }
 
 } // namespace
@@ -128,10 +127,32 @@ HRESULT PixelMemory::Allocate(D3DFORMAT format, UINT width, UINT height, UINT de
     m_slicePitch = static_cast<UINT>(slice);
     m_size = static_cast<std::size_t>(size);
     m_bytes = std::move(bytes);
+    m_zeroPending = true;
     return S_OK;
 }
 
+void PixelMemory::ZeroNow() const {
+    m_zeroPending = false;
+    if (m_bytes) {
+        std::memset(m_bytes.get(), 0, m_size);
+    }
+}
+
+void PixelMemory::WillOverwriteAll() {
+    if (!m_zeroPending) {
+        return;
+    }
+    m_zeroPending = false;
+    if (m_rowPitch == m_rowBytes || !m_bytes) {
+        return;
+    }
+    for (std::size_t row = 0; row < std::size_t{m_rows} * m_depth; ++row) {
+        std::memset(m_bytes.get() + row * m_rowPitch + m_rowBytes, 0, m_rowPitch - m_rowBytes);
+    }
+}
+
 std::uint8_t* PixelMemory::Address(UINT x, UINT y, UINT z) {
+    ZeroIfPending();
     return m_bytes.get() + static_cast<std::size_t>(z) * m_slicePitch +
            static_cast<std::size_t>(y / m_blockHeight) * m_rowPitch +
            static_cast<std::size_t>(x / m_blockWidth) * m_blockBytes;

@@ -31,9 +31,10 @@ public:
     PixelMemory() = default;
 
     // Allocate
-    //   Zeroed memory for width x height x depth pixels of the format, each row padded by
-    //   extraPitch bytes and the pitch rounded up to 4; E_INVALIDARG for a format without a
-    //   layout or a size of 0, E_OUTOFMEMORY when the memory cannot be had.
+    //   Zeroed memory (zeroed at its first use, see WillOverwriteAll) for width x height x depth
+    //   pixels of the format, each row padded by extraPitch bytes and the pitch rounded up to 4;
+    //   E_INVALIDARG for a format without a layout or a size of 0, E_OUTOFMEMORY when the memory
+    //   cannot be had.
     HRESULT Allocate(D3DFORMAT format, UINT width, UINT height, UINT depth, UINT extraPitch);
 
     // Format, Width, Height, Depth, RowPitch, SlicePitch, RowBytes, Rows, Size
@@ -51,8 +52,20 @@ public:
 
     // Data
     //   The first byte; null before Allocate.
-    std::uint8_t* Data() { return m_bytes.get(); }
-    const std::uint8_t* Data() const { return m_bytes.get(); }
+    std::uint8_t* Data() {
+        ZeroIfPending();
+        return m_bytes.get();
+    }
+    const std::uint8_t* Data() const {
+        ZeroIfPending();
+        return m_bytes.get();
+    }
+
+    // WillOverwriteAll
+    //   Tells the memory that the caller writes every byte of every row (RowBytes) before
+    //   anything reads it, so that the zeroing a new allocation owes is left out; a layout
+    //   with bytes between the rows gets them zeroed all the same.
+    void WillOverwriteAll();
 
     // Address
     //   The byte of pixel (x, y) of slice z, which must be a block corner.
@@ -71,6 +84,16 @@ public:
     UINT BlockHeight() const { return m_blockHeight; }
 
 private:
+    // ZeroIfPending
+    //   New memory is zeroed at its first use, not at Allocate: a copy of a whole screen into
+    //   a new surface then writes it once, not twice.
+    void ZeroIfPending() const {
+        if (m_zeroPending) {
+            ZeroNow();
+        }
+    }
+    void ZeroNow() const;
+
     D3DFORMAT m_format = D3DFMT_UNKNOWN;
     UINT m_width = 0;
     UINT m_height = 0;
@@ -84,6 +107,7 @@ private:
     UINT m_slicePitch = 0;
     std::size_t m_size = 0;
     std::unique_ptr<std::uint8_t[], PixelBlockDeleter> m_bytes;
+    mutable bool m_zeroPending = false; // the bytes are not zeroed yet
 };
 
 // CopyRect

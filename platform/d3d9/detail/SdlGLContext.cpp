@@ -35,6 +35,9 @@ public:
         if (m_cursor != nullptr) {
             Calls().FreeCursor(m_cursor);
         }
+        if (IsKnownCurrentGLContext(m_serial)) {
+            ForgetCurrentGLContext();
+        }
         if (IsCurrent()) {
             SDL_GL_MakeCurrent(m_window, nullptr);
         }
@@ -42,15 +45,23 @@ public:
     }
 
     bool MakeCurrent() override {
-        if (IsCurrent()) {
+        if (IsKnownCurrentGLContext(m_serial)) {
             return true;
         }
-        // SDL remembers the context it made current last and does nothing when asked for it
-        // again, also after a headless context took the thread in between: it lets go first.
-        if (SDL_GL_GetCurrentContext() == m_context) {
-            SDL_GL_MakeCurrent(m_window, nullptr);
+        if (!IsCurrent()) {
+            // SDL remembers the context it made current last and does nothing when asked for
+            // it again, also after a headless context took the thread in between: it lets go
+            // first.
+            if (SDL_GL_GetCurrentContext() == m_context) {
+                SDL_GL_MakeCurrent(m_window, nullptr);
+            }
+            if (SDL_GL_MakeCurrent(m_window, m_context) != 0) {
+                ForgetCurrentGLContext();
+                return false;
+            }
         }
-        return SDL_GL_MakeCurrent(m_window, m_context) == 0;
+        NoteCurrentGLContext(m_serial);
+        return true;
     }
 
     unsigned DefaultFramebuffer() const override { return 0; }
@@ -118,6 +129,7 @@ private:
     SDL_GLContext m_context;
     SDL_Cursor* m_cursor = nullptr; // made from the last cursor image, freed with the context
     bool m_visible = false;
+    std::uint64_t m_serial = NewGLContextSerial();
 };
 
 } // namespace
@@ -183,7 +195,9 @@ std::unique_ptr<GLContext> CreateSdlGLContext(HWND window, std::string& error) {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    // SDL makes the new context current behind the thread's record.
     const SDL_GLContext context = SDL_GL_CreateContext(sdlWindow);
+    ForgetCurrentGLContext();
     if (context == nullptr) {
         error = std::string("SDL_GL_CreateContext failed: ") + SDL_GetError();
         return nullptr;

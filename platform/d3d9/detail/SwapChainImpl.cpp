@@ -197,6 +197,8 @@ HRESULT SwapChain::CopyFront(IDirect3DSurface9* pDestSurface) {
         return D3DERR_INVALIDCALL;
     }
     SyncFront();
+    // Every row of the new surface is written: it need not be zeroed first.
+    dest->Memory().WillOverwriteAll();
     CopyRect(m_front, 0, 0, dest->Memory(), 0, 0, desc.Width, desc.Height);
     return D3D_OK;
 }

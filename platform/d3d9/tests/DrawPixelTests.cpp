@@ -301,6 +301,28 @@ TEST_F(DrawPixels, PreTransformedQuadMapsTexelsToPixels) {
 // Each draw samples the texture its stage holds now, however the textures changed between
 // draws: rewritten (an upload binds it outside the draws), released with another made in its
 // place (GL may give the new one the old one's name), and moved from stage to stage.
+// Draws of one program each see the fixed-function values of their own states: changed since
+// the program's last draw, back to an earlier value, or the same as the draw before.
+TEST_F(DrawPixels, EachDrawOfAProgramSeesItsOwnFixedFunctionValues) {
+    ASSERT_EQ(m_device->SetRenderState(D3DRS_LIGHTING, FALSE), D3D_OK);
+    ASSERT_EQ(m_device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1), D3D_OK);
+    ASSERT_EQ(m_device->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_TFACTOR), D3D_OK);
+    ASSERT_EQ(m_device->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_SELECTARG1), D3D_OK);
+    ASSERT_EQ(m_device->SetTextureStageState(0, D3DTSS_ALPHAARG1, D3DTA_TFACTOR), D3D_OK);
+    const D3DCOLOR factors[] = {0xFFFF0000, 0xFF00FF00, 0xFFFF0000, 0xFFFF0000, 0xFF0000FF};
+    const float band = static_cast<float>(kSize) / 5.0f;
+    for (std::size_t i = 0; i < std::size(factors); ++i) {
+        ASSERT_EQ(m_device->SetRenderState(D3DRS_TEXTUREFACTOR, factors[i]), D3D_OK);
+        const float left = band * static_cast<float>(i) - 0.5f;
+        DrawQuad(Quad(left, -0.5f, left + band, kSize - 0.5f, 0xFFFFFFFF));
+    }
+    const RgbaImage image = Picture();
+    for (std::size_t i = 0; i < std::size(factors); ++i) {
+        const auto x = static_cast<UINT>(band * (static_cast<float>(i) + 0.5f));
+        EXPECT_EQ(PixelOf(image, x, kSize / 2), factors[i]) << "band " << i;
+    }
+}
+
 TEST_F(DrawPixels, DrawsSampleTheTexturesTheyHoldAfterUploadsAndReleases) {
     ASSERT_EQ(m_device->SetRenderState(D3DRS_LIGHTING, FALSE), D3D_OK);
     ASSERT_EQ(m_device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1), D3D_OK);

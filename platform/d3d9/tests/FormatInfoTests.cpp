@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -129,6 +132,38 @@ TEST(PixelMemory, PitchIsRowRoundedToFourPlusPadding) {
     EXPECT_EQ(memory.Allocate(D3DFMT_UNKNOWN, 4, 4, 1, 0), E_INVALIDARG);
     EXPECT_EQ(memory.Allocate(D3DFMT_A8R8G8B8, 0, 4, 1, 0), E_INVALIDARG);
     EXPECT_EQ(memory.Data(), nullptr);
+}
+
+// New memory reads zero also when it is a kept block that held a picture; memory told that
+// its rows are all overwritten is not zeroed first, but the bytes between its rows are.
+TEST(PixelMemory, NewMemoryReadsZeroUnlessItsRowsAreAllOverwritten) {
+    const auto allAre = [](const std::uint8_t* bytes, std::size_t size, std::uint8_t value) {
+        return std::all_of(bytes, bytes + size, [value](std::uint8_t b) { return b == value; });
+    };
+    {
+        PixelMemory used; // 1 MB: kept for the next allocation of its size
+        ASSERT_EQ(used.Allocate(D3DFMT_A8R8G8B8, 512, 512, 1, 0), S_OK);
+        std::memset(used.Data(), 0xAB, used.Size());
+    }
+    {
+        PixelMemory again;
+        ASSERT_EQ(again.Allocate(D3DFMT_A8R8G8B8, 512, 512, 1, 0), S_OK);
+        EXPECT_TRUE(allAre(again.Data(), again.Size(), 0)) << "a kept block is zeroed";
+        std::memset(again.Data(), 0xCD, again.Size());
+    }
+    PixelMemory padded; // rows of 2,044 bytes in a pitch of 2,048: the same 1 MB
+    ASSERT_EQ(padded.Allocate(D3DFMT_A8R8G8B8, 511, 512, 1, 4), S_OK);
+    ASSERT_EQ(padded.Size(), std::size_t{1} << 20);
+    padded.WillOverwriteAll();
+    for (UINT row = 0; row < padded.Rows(); ++row) {
+        std::memset(padded.Address(0, row), 0x11, padded.RowBytes());
+    }
+    for (UINT row = 0; row < padded.Rows(); ++row) {
+        const std::uint8_t* bytes = padded.Address(0, row);
+        ASSERT_TRUE(allAre(bytes, padded.RowBytes(), 0x11)) << "row " << row;
+        ASSERT_TRUE(allAre(bytes + padded.RowBytes(), padded.RowPitch() - padded.RowBytes(), 0))
+            << "the padding of row " << row;
+    }
 }
 
 TEST(PixelConversion, ColoursRoundTripThroughEachPacking) {

@@ -1,11 +1,14 @@
 // The device on OpenGL: what happens without GL, locked targets going back to GL, multisampled
 // targets resolving, buffers and textures reaching their GL objects, and a reset's new targets.
 
+#include <epoxy/egl.h>
 #include <epoxy/gl.h>
 
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -74,6 +77,49 @@ TEST(GLDeviceCreation, WithoutGLCreateDeviceIsNotAvailableAndSaysWhy) {
     EXPECT_FALSE(device);
     EXPECT_NE(capture.Text().find("OpenGL"), std::string::npos) << capture.Text();
     EXPECT_EQ(d3d9::NewestDevice(), nullptr);
+}
+
+// The thread's record of its current context answers a make-current of the same context
+// without asking EGL; each change of context, a context freed while current and a context made
+// current behind the record make the next make-current really happen.
+TEST(GLContextRecord, AMakeCurrentAfterTheContextChangedReallyMakesItCurrent) {
+    std::string error;
+    std::unique_ptr<d3d9::GLContext> first = d3d9::CreateHeadlessGLContext(error);
+    ASSERT_NE(first, nullptr) << error;
+    const EGLContext firstEgl = eglGetCurrentContext();
+    std::unique_ptr<d3d9::GLContext> second = d3d9::CreateHeadlessGLContext(error);
+    ASSERT_NE(second, nullptr) << error;
+    const EGLContext secondEgl = eglGetCurrentContext();
+    ASSERT_NE(firstEgl, secondEgl) << "a new context is current once made";
+
+    ASSERT_TRUE(first->MakeCurrent());
+    EXPECT_EQ(eglGetCurrentContext(), firstEgl);
+    ASSERT_TRUE(first->MakeCurrent()) << "already current";
+    EXPECT_EQ(eglGetCurrentContext(), firstEgl);
+    ASSERT_TRUE(second->MakeCurrent());
+    EXPECT_EQ(eglGetCurrentContext(), secondEgl);
+
+    // Made current behind the record: the record is forgotten and the next make-current asks.
+    eglMakeCurrent(eglGetCurrentDisplay(), EGL_NO_SURFACE, EGL_NO_SURFACE, firstEgl);
+    d3d9::ForgetCurrentGLContext();
+    ASSERT_TRUE(second->MakeCurrent());
+    EXPECT_EQ(eglGetCurrentContext(), secondEgl);
+
+    // Freed while current: no context is current, and a context made afterwards (perhaps
+    // where the freed one lived) is not taken for it.
+    second.reset();
+    EXPECT_EQ(eglGetCurrentContext(), EGL_NO_CONTEXT);
+    std::unique_ptr<d3d9::GLContext> third = d3d9::CreateHeadlessGLContext(error);
+    ASSERT_NE(third, nullptr) << error;
+    const EGLContext thirdEgl = eglGetCurrentContext();
+    ASSERT_TRUE(first->MakeCurrent());
+    EXPECT_EQ(eglGetCurrentContext(), firstEgl);
+    ASSERT_TRUE(third->MakeCurrent());
+    EXPECT_EQ(eglGetCurrentContext(), thirdEgl);
+
+    // Serial numbers are never given twice.
+    EXPECT_NE(d3d9::NewGLContextSerial(), d3d9::NewGLContextSerial());
+    EXPECT_FALSE(d3d9::IsKnownCurrentGLContext(0)) << "0 names no context";
 }
 
 TEST_F(GLDevice, TheContextIsCoreOnLlvmpipe) {
