@@ -65,9 +65,10 @@ inline __m128i ColorLanes(const NiColorRGBA& kColor) {
 // LoadPoint3
 //   A point's floats in lanes 0 to 2 and 0 in lane 3, reading no byte past the point.
 inline __m128 LoadPoint3(const NiPoint3& kPoint) {
-    const __m128 kXY =
-        _mm_castpd_ps(_mm_load_sd(static_cast<const double*>(static_cast<const void*>(&kPoint))));
-    return _mm_movelh_ps(kXY, _mm_load_ss(&kPoint.z));
+    // x and y as one unaligned 8-byte load.
+    double dXY = 0.0;
+    std::memcpy(&dXY, &kPoint, sizeof(dXY));
+    return _mm_movelh_ps(_mm_castpd_ps(_mm_set_sd(dXY)), _mm_load_ss(&kPoint.z));
 }
 
 // StoreLanes
