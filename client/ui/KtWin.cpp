@@ -1,8 +1,6 @@
 #include "client/ui/KtWin.h"
 
-#include <atomic>
 #include <cmath>
-#include <cstdint>
 #include <cstring>
 #include <limits>
 
@@ -42,44 +40,10 @@ std::uint32_t TruncToUInt32(float fValue) {
     return static_cast<std::uint32_t>(fValue);
 }
 
-// The answers of the window test by class: every tree walk asks it of each child, and the
-// class chain walk behind NiDynamicCast (a dependent load per ancestor) cost more than the rest
-// of the walk. A class's record is a constant for the life of the program, so an answer never
-// goes stale. Each entry holds a record's address with bit 0 set when the class is a window;
-// a collision only costs the chain walk again.
-constexpr std::uint32_t kWinClassEntries = 64;
-std::atomic<std::uintptr_t> g_auiWinClasses[kWinClassEntries];
-
-static_assert(alignof(NiTypeRecord) >= 2, "bit 0 of a record's address must be free");
-
-// IsWinClass
-//   Whether objects of pkRecord's class are windows.
-bool IsWinClass(const NiTypeRecord* pkRecord) {
-    const auto uiRecord = reinterpret_cast<std::uintptr_t>(pkRecord);
-    std::atomic<std::uintptr_t>& kEntry =
-        g_auiWinClasses[((uiRecord >> 4) ^ (uiRecord >> 10)) % kWinClassEntries];
-    const std::uintptr_t uiEntry = kEntry.load(std::memory_order_relaxed);
-    if ((uiEntry & ~std::uintptr_t{1}) == uiRecord) {
-        return (uiEntry & 1) != 0;
-    }
-    bool bWin = false;
-    for (const NiTypeRecord* pkWalk = pkRecord; pkWalk; pkWalk = pkWalk->GetParent()) {
-        if (pkWalk == KtWin::GetStaticTypeRecord()) {
-            bWin = true;
-            break;
-        }
-    }
-    kEntry.store(uiRecord | (bWin ? 1 : 0), std::memory_order_relaxed);
-    return bWin;
-}
-
 // AsWin
 //   The object as a window when it is one, else null.
 KtWin* AsWin(NiAVObject* pkObject) {
-    if (!pkObject || !IsWinClass(pkObject->GetTypeRecord())) {
-        return nullptr;
-    }
-    return static_cast<KtWin*>(pkObject);
+    return NiDynamicCast<KtWin>(pkObject);
 }
 
 // ToParam
