@@ -46,8 +46,10 @@ inline void StorePoint2(std::uint8_t* pucDest, const NiPoint2& kPoint) {
 //   Writes a colour as D3DCOLOR (A << 24 | R << 16 | G << 8 | B): each channel clamped to
 //   0..1 and rounded to the nearest of 0..255; a channel that is not a number counts as 0. It
 //   runs for every vertex, so where SSE2 is there the four channels go together.
-inline void StoreColor(std::uint8_t* pucDest, const NiColorRGBA& kColor) {
 #if defined(__SSE2__)
+// ColorLanes
+//   The colour's D3DCOLOR in each of the four lanes.
+inline __m128i ColorLanes(const NiColorRGBA& kColor) {
     // The channels as (b, g, r, a), the byte order of a D3DCOLOR in memory: one load of the
     // four floats and one shuffle.
     const __m128 kRgba = _mm_loadu_ps(&kColor.r);
@@ -57,8 +59,28 @@ inline void StoreColor(std::uint8_t* pucDest, const NiColorRGBA& kColor) {
     kScaled = _mm_min_ps(_mm_max_ps(kScaled, _mm_setzero_ps()), _mm_set1_ps(255.0f));
     const __m128i kWords = _mm_cvttps_epi32(kScaled);
     const __m128i kShorts = _mm_packs_epi32(kWords, kWords);
-    const __m128i kBytes = _mm_packus_epi16(kShorts, kShorts);
-    const std::uint32_t uiColor = static_cast<std::uint32_t>(_mm_cvtsi128_si32(kBytes));
+    return _mm_packus_epi16(kShorts, kShorts);
+}
+
+// LoadPoint3
+//   A point's floats in lanes 0 to 2 and 0 in lane 3, reading no byte past the point.
+inline __m128 LoadPoint3(const NiPoint3& kPoint) {
+    // x and y as one unaligned 8-byte load.
+    double dXY = 0.0;
+    std::memcpy(&dXY, &kPoint, sizeof(dXY));
+    return _mm_movelh_ps(_mm_castpd_ps(_mm_set_sd(dXY)), _mm_load_ss(&kPoint.z));
+}
+
+// StoreLanes
+//   Writes the four lanes at a byte address of a vertex.
+inline void StoreLanes(std::uint8_t* pucDest, __m128 kLanes) {
+    _mm_storeu_ps(static_cast<float*>(static_cast<void*>(pucDest)), kLanes);
+}
+#endif
+
+inline void StoreColor(std::uint8_t* pucDest, const NiColorRGBA& kColor) {
+#if defined(__SSE2__)
+    const std::uint32_t uiColor = static_cast<std::uint32_t>(_mm_cvtsi128_si32(ColorLanes(kColor)));
 #else
     const auto Channel = [](float fValue) {
         const float fScaled = fValue * 255.0f + 0.5f;
@@ -94,7 +116,12 @@ struct PackSources {
 //   index; kExtra writes what else a vertex carries (the blend weights). Everything the loop
 //   reads is copied to locals first: the byte stores could otherwise alias it and force a
 //   reload after each.
-template <bool POSITIONS, bool NORMALS, bool COLORS, class TSOURCEOF, class TEXTRA>
+//   JOINED (positions, normals and colours all written, the colour right after the normal and
+//   the normal right after the position or its weights) writes a vertex in fewer, wider
+//   stores: the loop is bound by its stores, not by its arithmetic. The position goes as four
+//   floats whose last the weights or the normal overwrite; the weights likewise; the normal
+//   and the colour as one 16-byte store.
+template <bool POSITIONS, bool NORMALS, bool COLORS, bool JOINED, class TSOURCEOF, class TEXTRA>
 void PackLoop(std::uint8_t* pucDest, std::uint32_t uiStride, std::uint32_t uiVertices,
               const PackSources& kSources, TSOURCEOF kSourceOf, TEXTRA kExtra) {
     const NiPoint3* const pkVertex = kSources.pkVertex;
@@ -108,15 +135,29 @@ void PackLoop(std::uint8_t* pucDest, std::uint32_t uiStride, std::uint32_t uiVer
     std::uint8_t* pucVertex = pucDest;
     for (std::uint32_t ui = 0; ui < uiVertices; ui++, pucVertex += uiStride) {
         const std::uint32_t uiSource = kSourceOf(ui);
-        if constexpr (POSITIONS) {
-            StorePoint3(pucVertex, pkVertex[uiSource]);
-        }
-        kExtra(ui, pucVertex);
-        if constexpr (NORMALS) {
-            StorePoint3(pucVertex + uiNormalOffset, pkNormal[uiSource]);
-        }
-        if constexpr (COLORS) {
-            StoreColor(pucVertex + uiColorOffset, pkColor[uiSource]);
+#if defined(__SSE2__)
+        if constexpr (JOINED) {
+            StoreLanes(pucVertex, LoadPoint3(pkVertex[uiSource]));
+            kExtra.Joined(ui, pucVertex);
+            // (nx, ny, nz, colour) from (nx, ny, nz, 0) and the colour in every lane.
+            const __m128 kNormal = LoadPoint3(pkNormal[uiSource]);
+            const __m128 kColor = _mm_castsi128_ps(ColorLanes(pkColor[uiSource]));
+            const __m128 kTail = _mm_unpackhi_ps(kNormal, kColor);
+            StoreLanes(pucVertex + uiNormalOffset,
+                       _mm_shuffle_ps(kNormal, kTail, _MM_SHUFFLE(1, 0, 1, 0)));
+        } else
+#endif
+        {
+            if constexpr (POSITIONS) {
+                StorePoint3(pucVertex, pkVertex[uiSource]);
+            }
+            kExtra(ui, pucVertex);
+            if constexpr (NORMALS) {
+                StorePoint3(pucVertex + uiNormalOffset, pkNormal[uiSource]);
+            }
+            if constexpr (COLORS) {
+                StoreColor(pucVertex + uiColorOffset, pkColor[uiSource]);
+            }
         }
         if (uiSets == 1) {
             StorePoint2(pucVertex + uiFirstSetOffset, pkFirstSet[uiSource]);
@@ -137,30 +178,46 @@ void PackVertices(std::uint8_t* pucDest, std::uint32_t uiStride, std::uint32_t u
                   TSOURCEOF kSourceOf, TEXTRA kExtra) {
     const std::uint32_t uiCase =
         (bPositions ? 1u : 0u) | (bNormals ? 2u : 0u) | (bColors ? 4u : 0u);
+#if defined(__SSE2__)
+    if (uiCase == 7 && kSources.uiColorOffset == kSources.uiNormalOffset + kNormalSize &&
+        TEXTRA::JoinsAt(kSources.uiNormalOffset)) {
+        PackLoop<true, true, true, true>(pucDest, uiStride, uiVertices, kSources, kSourceOf,
+                                         kExtra);
+        return;
+    }
+#endif
     switch (uiCase) {
     case 0:
-        PackLoop<false, false, false>(pucDest, uiStride, uiVertices, kSources, kSourceOf, kExtra);
+        PackLoop<false, false, false, false>(pucDest, uiStride, uiVertices, kSources, kSourceOf,
+                                             kExtra);
         break;
     case 1:
-        PackLoop<true, false, false>(pucDest, uiStride, uiVertices, kSources, kSourceOf, kExtra);
+        PackLoop<true, false, false, false>(pucDest, uiStride, uiVertices, kSources, kSourceOf,
+                                            kExtra);
         break;
     case 2:
-        PackLoop<false, true, false>(pucDest, uiStride, uiVertices, kSources, kSourceOf, kExtra);
+        PackLoop<false, true, false, false>(pucDest, uiStride, uiVertices, kSources, kSourceOf,
+                                            kExtra);
         break;
     case 3:
-        PackLoop<true, true, false>(pucDest, uiStride, uiVertices, kSources, kSourceOf, kExtra);
+        PackLoop<true, true, false, false>(pucDest, uiStride, uiVertices, kSources, kSourceOf,
+                                           kExtra);
         break;
     case 4:
-        PackLoop<false, false, true>(pucDest, uiStride, uiVertices, kSources, kSourceOf, kExtra);
+        PackLoop<false, false, true, false>(pucDest, uiStride, uiVertices, kSources, kSourceOf,
+                                            kExtra);
         break;
     case 5:
-        PackLoop<true, false, true>(pucDest, uiStride, uiVertices, kSources, kSourceOf, kExtra);
+        PackLoop<true, false, true, false>(pucDest, uiStride, uiVertices, kSources, kSourceOf,
+                                           kExtra);
         break;
     case 6:
-        PackLoop<false, true, true>(pucDest, uiStride, uiVertices, kSources, kSourceOf, kExtra);
+        PackLoop<false, true, true, false>(pucDest, uiStride, uiVertices, kSources, kSourceOf,
+                                           kExtra);
         break;
     default:
-        PackLoop<true, true, true>(pucDest, uiStride, uiVertices, kSources, kSourceOf, kExtra);
+        PackLoop<true, true, true, false>(pucDest, uiStride, uiVertices, kSources, kSourceOf,
+                                          kExtra);
         break;
     }
 }
@@ -190,6 +247,17 @@ void ListTextureSets(const NiGeometryData* pkData, std::uint32_t uiSets,
         static_cast<int>(uiVertex), static_cast<double>(1.0f - fDiff), static_cast<double>(fDiff));
 }
 
+// NoExtra
+//   PackLoop's extra step for vertices that carry nothing else. The joined loop may write
+//   the position as four floats only when the normal follows it at once.
+struct NoExtra {
+    static constexpr bool JoinsAt(std::uint32_t uiNormalOffset) {
+        return uiNormalOffset == kPositionSize;
+    }
+    void operator()(std::uint32_t, std::uint8_t*) const {}
+    void Joined(std::uint32_t, std::uint8_t*) const {}
+};
+
 // BlendWeights
 //   PackLoop's extra step for a skinned partition of BONES bones per vertex: checks that the
 //   vertex's weights sum to 1 and writes those the vertex-blend state reads (1, 1, 2 or 3 of
@@ -211,6 +279,32 @@ struct BlendWeights {
         }
         std::memcpy(pucVertex + kPositionSize, pfVertexWeights, WRITTEN * sizeof(float));
     }
+
+    // The joined loop's form: the weights always cover the position's fourth float, and
+    // with the normal right after them four bones go as one 16-byte store whose last float
+    // the normal overwrites.
+    static constexpr bool JoinsAt(std::uint32_t uiNormalOffset) {
+        return uiNormalOffset == kPositionSize + kWeightsSize;
+    }
+#if defined(__SSE2__)
+    void Joined(std::uint32_t ui, std::uint8_t* pucVertex) const {
+        if constexpr (BONES == 4) {
+            const float* pfVertexWeights = pfWeights + std::size_t{ui} * BONES;
+            const __m128 kWeights = _mm_loadu_ps(pfVertexWeights);
+            // The same sum in the same order as the plain step.
+            const float fSum = ((pfVertexWeights[0] + pfVertexWeights[1]) + pfVertexWeights[2]) +
+                               pfVertexWeights[3];
+            const float fDiff = 1.0f - fSum;
+            if (std::fabs(fDiff) > 1e-5f) [[unlikely]] {
+                NoteIllegalWeights(pcDiagnostic, NiDX9VertexBufferManager::DIAGNOSTIC_LENGTH, ui,
+                                   fDiff);
+            }
+            StoreLanes(pucVertex + kPositionSize, kWeights);
+        } else {
+            (*this)(ui, pucVertex);
+        }
+    }
+#endif
 
     const float* pfWeights;
     char* pcDiagnostic;
@@ -458,7 +552,7 @@ NiDX9VBChip* NiDX9VertexBufferManager::PackUntransformedVB(NiGeometryData* pkDat
     // One pass over the vertices writes every component that changed, in vertex order.
     PackVertices(
         pucDest, uiStride, uiVertices, bPositions, bNormals, bColors, kSources,
-        [](std::uint32_t ui) { return ui; }, [](std::uint32_t, std::uint8_t*) {});
+        [](std::uint32_t ui) { return ui; }, NoExtra{});
     if (bLocked && !Unlock(pkChip->m_spVB)) {
         return nullptr;
     }
@@ -548,7 +642,7 @@ NiDX9VBChip* NiDX9VertexBufferManager::PackSkinnedVB(NiGeometryData* pkData, NiS
         }
     } else {
         PackVertices(pucDest, uiStride, uiVertices, bPositions, bNormals, bColors, kSources,
-                     kSourceOf, [](std::uint32_t, std::uint8_t*) {});
+                     kSourceOf, NoExtra{});
     }
     if (bLocked && !Unlock(pkChip->m_spVB)) {
         return nullptr;

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -452,6 +455,89 @@ TEST_F(NiDX9VertexBufferManagerTest, PackSkinnedWritesMappedVerticesAndTheirWeig
     kBad.m_pkBuffData = nullptr;
     EXPECT_EQ(m_pkManager->PackSkinnedVB(spData, nullptr, &kBad, 0xFFF, &kChip, kDest.data()),
               nullptr);
+}
+
+TEST_F(NiDX9VertexBufferManagerTest, PackingEveryComponentAtOnceWritesWhatOneAtATimeWrites) {
+    // Every component at once takes the loop of joined stores; one at a time each takes a
+    // loop of its own. Colours outside 0..1 and not a number, the data's last vertex packed
+    // (nothing read past the arrays), weights of 1 to 4 bones and 1 or 2 texture sets.
+    constexpr std::uint16_t kVertices = 5;
+    const std::uint32_t auiParts[] = {
+        NiDX9VertexBufferManager::DIRTY_POSITIONS, NiDX9VertexBufferManager::DIRTY_NORMALS,
+        NiDX9VertexBufferManager::DIRTY_COLORS, NiDX9VertexBufferManager::DIRTY_TEXTURES};
+    for (std::uint8_t ucSets = 1; ucSets <= 2; ucSets++) {
+        NiRefPtr<NiTriShapeData> spData = MakeData(kVertices, true, true, ucSets);
+        const NiColorRGBA akColors[kVertices] = {
+            {0.0f, 0.25f, 0.5f, 1.0f},
+            {-1.0f, 2.0f, 0.998f, 0.002f},
+            {std::numeric_limits<float>::quiet_NaN(), 1.0f, 0.0f, 0.5f},
+            {0.3f, 0.6f, 0.9f, 0.1f},
+            {1.0f, 1.0f, 1.0f, std::numeric_limits<float>::quiet_NaN()}};
+        std::copy(std::begin(akColors), std::end(akColors), spData->GetColors());
+        NiDX9GeometryBufferData kMeshData;
+        ASSERT_TRUE(kMeshData.SetStreamCount(1));
+        spData->SetRendererData(&kMeshData);
+
+        // Position, normal, colour and the sets: 12 + 12 + 4 + 8 a set.
+        const std::size_t uiPlainBytes = std::size_t{kVertices} * (28u + 8u * ucSets);
+        std::vector<std::uint8_t> kJoined(uiPlainBytes, 0xA5);
+        std::vector<std::uint8_t> kApart(uiPlainBytes, 0xA5);
+        NiDX9VBChip kChip;
+        EXPECT_EQ(m_pkManager->PackUntransformedVB(spData, nullptr, 0xFFF, &kChip, kJoined.data()),
+                  &kChip);
+        for (std::uint32_t uiPart : auiParts) {
+            EXPECT_EQ(
+                m_pkManager->PackUntransformedVB(spData, nullptr, uiPart, &kChip, kApart.data()),
+                &kChip);
+        }
+        EXPECT_EQ(kJoined, kApart) << int{ucSets} << " sets";
+        EXPECT_EQ(U32At(kJoined.data(), 24), 0xFF004080u); // (0, 0.25, 0.5, 1)
+
+        for (std::uint16_t usBones = 1; usBones <= 4; usBones++) {
+            NiDX9GeometryBufferData kBuffData;
+            ASSERT_TRUE(kBuffData.SetStreamCount(1));
+            NiSkinPartition::Partition kPartition;
+            kPartition.m_usVertices = kVertices;
+            kPartition.m_usBones = 4;
+            kPartition.m_usBonesPerVertex = usBones;
+            kPartition.m_pusVertexMap.reset(new std::uint16_t[kVertices]{4, 0, 3, 1, 2});
+            kPartition.m_pfWeights.reset(new float[std::size_t{kVertices} * usBones]);
+            for (std::uint32_t uiVertex = 0; uiVertex < kVertices; uiVertex++) {
+                float* pfWeights = &kPartition.m_pfWeights[uiVertex * usBones];
+                pfWeights[0] = 1.0f;
+                for (std::uint32_t ui = 1; ui < usBones; ui++) {
+                    pfWeights[ui] = 0.0625f * static_cast<float>(ui + uiVertex);
+                    pfWeights[0] -= pfWeights[ui];
+                }
+            }
+            kPartition.m_pkBuffData = &kBuffData;
+            // Position, three weights, normal, colour and the sets.
+            const std::size_t uiSkinnedBytes = std::size_t{kVertices} * (40u + 8u * ucSets);
+            std::vector<std::uint8_t> kSkinJoined(uiSkinnedBytes, 0xA5);
+            std::vector<std::uint8_t> kSkinApart(uiSkinnedBytes, 0xA5);
+            EXPECT_EQ(m_pkManager->PackSkinnedVB(spData, nullptr, &kPartition, 0xFFF, &kChip,
+                                                 kSkinJoined.data()),
+                      &kChip);
+            for (std::uint32_t uiPart : auiParts) {
+                EXPECT_EQ(m_pkManager->PackSkinnedVB(spData, nullptr, &kPartition, uiPart, &kChip,
+                                                     kSkinApart.data()),
+                          &kChip);
+            }
+            EXPECT_EQ(kSkinJoined, kSkinApart) << usBones << " bones, " << int{ucSets} << " sets";
+            // Partition vertex 0 is mesh vertex 4; the weights it does not write stay.
+            EXPECT_EQ(FloatAt(kSkinJoined.data(), 0), 4.0f);
+            EXPECT_EQ(FloatAt(kSkinJoined.data(), 12), kPartition.m_pfWeights[0]);
+            if (usBones >= 3) {
+                EXPECT_EQ(FloatAt(kSkinJoined.data(), 20), kPartition.m_pfWeights[2]);
+            } else {
+                EXPECT_EQ(U32At(kSkinJoined.data(), 20), 0xA5A5A5A5u);
+            }
+            EXPECT_EQ(FloatAt(kSkinJoined.data(), 32), 4.0f); // its normal (0, 0, 4)
+        }
+        EXPECT_STREQ(m_pkManager->GetWeightDiagnostic(), "");
+        kMeshData.SetChip(0, nullptr);
+        spData->SetRendererData(nullptr);
+    }
 }
 
 TEST_F(NiDX9VertexBufferManagerTest, PackTransformedLaysOutScreenVertices) {
