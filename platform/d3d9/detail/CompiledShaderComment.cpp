@@ -27,6 +27,17 @@ constexpr std::size_t kLongestPart = kLongestComment - kPartHeader;
 constexpr DWORD kMostEntries = 4096;
 constexpr DWORD kLongestText = 4u << 20;
 
+// SameKey
+//   Whether the four words hold the key. Every word is looked at whatever the others hold, so
+//   neither the time taken nor a comparison of the bytes tells how much of a guess was right.
+bool SameKey(const DWORD* words, const Key& key) {
+    DWORD difference = 0;
+    for (std::size_t i = 0; i < key.size(); i++) {
+        difference |= words[i] ^ key[i];
+    }
+    return difference == 0;
+}
+
 // ProcessKey
 //   This process's key, made once from the system's random source and the clock.
 const Key& ProcessKey() {
@@ -238,8 +249,7 @@ bool ReadCompiledShaderComments(ShaderKind kind, const DWORD* code, std::size_t 
         if ((token & D3DSI_OPCODE_MASK) == D3DSIO_COMMENT && length >= 1 &&
             code[at + 1] == kCompiledShaderFourCC) {
             // Every part must carry this process's key and say its length truly.
-            if (length < kPartHeader ||
-                std::memcmp(code + at + 2, key.data(), sizeof(DWORD) * key.size()) != 0) {
+            if (length < kPartHeader || !SameKey(code + at + 2, key)) {
                 return false;
             }
             const DWORD part = code[at + 6];
