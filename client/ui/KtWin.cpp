@@ -73,41 +73,58 @@ KtWin::~KtWin() {
 }
 
 void KtWin::AppendVisible(NiFrustumPlaneSet& kCuller) {
-    // The first pass notes which of the first kNotedChildren children are windows, so the
-    // second looks again only at those (and at any beyond them).
-    constexpr std::uint32_t kNotedChildren = 256;
-    std::uint64_t auiWindows[kNotedChildren / 64] = {};
-    bool bAnyWindow = false;
+    // The other children first, then the windows, each in slot order. Should a cull change the
+    // children, the rest of the walk tests each child again.
+    const std::vector<ChildWin>& kWins = KnownChildWins();
+    const std::uint32_t uiEpoch = GetChildEpoch();
     const std::uint32_t uiSize = GetChildCount();
+    std::size_t uiNextWin = 0;
     PrefetchChildren(0, uiSize);
     for (std::uint32_t ui = 0; ui < uiSize; ui++) {
         PrefetchObject(GetAt(ui + kPrefetchAhead));
-        NiAVObject* pkChild = GetAt(ui);
-        if (!pkChild) {
-            continue;
-        }
-        if (AsWin(pkChild)) {
-            bAnyWindow = true;
-            if (ui < kNotedChildren) {
-                auiWindows[ui / 64] |= std::uint64_t{1} << (ui % 64);
+        if (GetChildEpoch() != uiEpoch) {
+            NiAVObject* pkChild = GetAt(ui);
+            if (pkChild && !AsWin(pkChild)) {
+                pkChild->Cull(kCuller);
             }
-        } else {
-            pkChild->Cull(kCuller);
-        }
-    }
-    if (!bAnyWindow) {
-        return;
-    }
-    for (std::uint32_t ui = 0; ui < uiSize; ui++) {
-        const bool bNoted = ui < kNotedChildren;
-        if (bNoted && (auiWindows[ui / 64] & (std::uint64_t{1} << (ui % 64))) == 0) {
             continue;
         }
-        NiAVObject* pkChild = GetAt(ui);
-        if (pkChild && (bNoted || AsWin(pkChild))) {
+        if (uiNextWin < kWins.size() && kWins[uiNextWin].m_uiSlot == ui) {
+            uiNextWin++;
+            continue;
+        }
+        if (NiAVObject* pkChild = GetAt(ui)) {
             pkChild->Cull(kCuller);
         }
     }
+    std::uint32_t uiNextSlot = 0;
+    for (std::size_t uiWin = 0; uiWin < kWins.size() && GetChildEpoch() == uiEpoch; uiWin++) {
+        uiNextSlot = kWins[uiWin].m_uiSlot + 1;
+        kWins[uiWin].m_pkWin->Cull(kCuller);
+    }
+    if (GetChildEpoch() != uiEpoch) {
+        for (std::uint32_t ui = uiNextSlot; ui < uiSize; ui++) {
+            if (KtWin* pkChild = AsWin(GetAt(ui))) {
+                pkChild->Cull(kCuller);
+            }
+        }
+    }
+}
+
+const std::vector<KtWin::ChildWin>& KtWin::KnownChildWins() {
+    if (m_bChildWinsKnown && m_uiChildWinsEpoch == GetChildEpoch()) {
+        return m_kChildWins;
+    }
+    m_kChildWins.clear();
+    const std::uint32_t uiSize = GetChildCount();
+    for (std::uint32_t ui = 0; ui < uiSize; ui++) {
+        if (KtWin* pkChild = AsWin(GetAt(ui))) {
+            m_kChildWins.push_back({pkChild, ui});
+        }
+    }
+    m_uiChildWinsEpoch = GetChildEpoch();
+    m_bChildWinsKnown = true;
+    return m_kChildWins;
 }
 
 const char* KtWin::GetName() const {
@@ -503,6 +520,7 @@ void KtWin::CompactChildren(std::uint32_t uiMaxEmpty) {
         uiTo++;
     }
     m_kChildren.SetSize(uiTo);
+    NoteChildrenChanged();
 }
 
 bool KtWin::ContainsPoint(std::int32_t iX, std::int32_t iY) {
@@ -762,9 +780,27 @@ void KtWin::AddChildWin(KtWin* pkChild) {
 }
 
 void KtWin::UpdateTree(float fTime) {
-    std::int32_t iIndex = 0;
-    while (KtWin* pkChild = FirstChildWin(iIndex)) {
-        NiRefPtr<KtWin> spChild = pkChild;
+    // A child's update may change the children: the windows are then gathered again and the
+    // walk goes on after the slot last visited.
+    const std::vector<ChildWin>& kWins = KnownChildWins();
+    std::uint32_t uiEpoch = GetChildEpoch();
+    std::uint32_t uiNextSlot = 0;
+    std::size_t uiWin = 0;
+    for (;;) {
+        if (GetChildEpoch() != uiEpoch) {
+            KnownChildWins();
+            uiEpoch = GetChildEpoch();
+            uiWin = 0;
+            while (uiWin < kWins.size() && kWins[uiWin].m_uiSlot < uiNextSlot) {
+                uiWin++;
+            }
+        }
+        if (uiWin >= kWins.size()) {
+            return;
+        }
+        const ChildWin& kWin = kWins[uiWin++];
+        uiNextSlot = kWin.m_uiSlot + 1;
+        NiRefPtr<KtWin> spChild = kWin.m_pkWin;
         spChild->Update(fTime);
         spChild->UpdateTree(fTime);
     }

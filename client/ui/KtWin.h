@@ -16,6 +16,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "client/ui/KtEventNode.h"
 #include "client/ui/KtUiInput.h"
@@ -552,6 +553,22 @@ private:
     KtWin* m_pkToolTipOwner;
     std::unique_ptr<char[]> m_pcToolTipText;
     bool m_bSceneUpdate;
+
+    // A child window and the slot it is in.
+    struct ChildWin {
+        KtWin* m_pkWin;
+        std::uint32_t m_uiSlot;
+    };
+
+    // KnownChildWins
+    //   The child windows in slot order, gathered again when the node's child epoch differs
+    //   from the one they were gathered at: the per-frame walks then skip the other children
+    //   (text, pictures) without reading them.
+    const std::vector<ChildWin>& KnownChildWins();
+
+    std::vector<ChildWin> m_kChildWins;
+    std::uint32_t m_uiChildWinsEpoch = 0;
+    bool m_bChildWinsKnown = false;
 };
 
 using KtWinPtr = NiRefPtr<KtWin>;

@@ -34,6 +34,7 @@ void NiBSPNode::ResolveLinks(NiObjectStream& kStream) {
     NiNode::ResolveLinks(kStream);
     // The node sizes the child array to the file's count; the slots stay two.
     m_kChildren.SetSize(CHILD_SLOTS);
+    NoteChildrenChanged();
 }
 
 void NiBSPNode::SaveBinary(NiObjectStream& kStream) {

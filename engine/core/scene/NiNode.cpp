@@ -27,6 +27,7 @@ NiNode::~NiNode() {
         }
     }
     m_kChildren.SetSize(0);
+    NoteChildrenChanged();
 }
 
 NiObject* NiNode::CreateObject() {
@@ -69,6 +70,7 @@ void NiNode::ResolveLinks(NiObjectStream& kStream) {
     const std::uint32_t uiChildCount = kStream.GetNumberOfLinkIDs();
     if (uiChildCount) {
         m_kChildren.SetSize(uiChildCount);
+        NoteChildrenChanged();
     }
     for (std::uint32_t ui = 0; ui < uiChildCount; ui++) {
         NiAVObject* pkChild = kStream.GetObjectFromLinkIDAs<NiAVObject>();
@@ -462,6 +464,7 @@ void NiNode::AttachChild(NiAVObject* pkChild, bool bFirstAvailable) {
     } else {
         m_kChildren.Add(pkChild);
     }
+    NoteChildrenChanged();
 }
 
 NiRefPtr<NiAVObject> NiNode::DetachChild(NiAVObject* pkChild) {
@@ -472,6 +475,7 @@ NiRefPtr<NiAVObject> NiNode::DetachChild(NiAVObject* pkChild) {
     for (std::uint32_t ui = 0; ui < uiSize; ui++) {
         if (m_kChildren.GetAt(ui) == pkChild) {
             pkChild->m_pkParent = nullptr;
+            NoteChildrenChanged();
             return m_kChildren.RemoveAt(ui);
         }
     }
@@ -497,6 +501,7 @@ void NiNode::CompactChildArray() {
     while (m_kChildren.GetSize() > uiTo) {
         m_kChildren.RemoveAt(m_kChildren.GetSize() - 1);
     }
+    NoteChildrenChanged();
 }
 
 NiRefPtr<NiAVObject> NiNode::DetachChildAt(std::uint32_t uiIndex) {
@@ -505,6 +510,7 @@ NiRefPtr<NiAVObject> NiNode::DetachChildAt(std::uint32_t uiIndex) {
         return nullptr;
     }
     pkChild->m_pkParent = nullptr;
+    NoteChildrenChanged();
     return m_kChildren.RemoveAt(uiIndex);
 }
 
@@ -527,6 +533,7 @@ NiRefPtr<NiAVObject> NiNode::SetAt(std::uint32_t uiIndex, NiAVObject* pkChild) {
             m_kChildren.SetSize(uiIndex + uiGrowBy);
         }
         m_kChildren.SetAt(uiIndex, pkChild);
+        NoteChildrenChanged();
         return nullptr;
     }
 
@@ -538,6 +545,7 @@ NiRefPtr<NiAVObject> NiNode::SetAt(std::uint32_t uiIndex, NiAVObject* pkChild) {
         pkChild->SetParent(this);
     }
     m_kChildren.SetAt(uiIndex, pkChild);
+    NoteChildrenChanged();
     return spPrevious;
 }
 

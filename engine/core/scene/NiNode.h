@@ -108,6 +108,11 @@ public:
     //   The number of children (the child slots that are not empty).
     std::uint32_t GetEffectiveChildCount() const { return m_kChildren.GetEffectiveSize(); }
 
+    // GetChildEpoch
+    //   A count that changes whenever the child array changes (a slot set or emptied, the size
+    //   changed), so a walker may keep what it learnt about the children until it differs.
+    std::uint32_t GetChildEpoch() const { return m_uiChildEpoch; }
+
     // CompactChildArray
     //   Moves the children down over the empty slots, keeping their order, and cuts the child
     //   array's size to their number; the slot storage stays.
@@ -204,7 +209,14 @@ protected:
         }
     }
 
+    // NoteChildrenChanged
+    //   Every change to m_kChildren comes with this call.
+    void NoteChildrenChanged() {
+        m_uiChildEpoch++;
+    }
+
     NiRefPtrArray<NiAVObject> m_kChildren;
+    std::uint32_t m_uiChildEpoch = 0;
     EffectList m_kEffectList;
     NiBound m_kModelBound;
 };

@@ -337,6 +337,7 @@ void NiRoom::RebuildChildren() {
         DetachChildAt(ui);
     }
     m_kChildren.RemoveAll();
+    NoteChildrenChanged();
     for (ObjectList::Position kPos = m_kExitPortals.GetHeadPos(); kPos; kPos = kPos->m_pkNext) {
         AttachChild(kPos->m_element);
     }

@@ -189,6 +189,7 @@ void NiRoomGroup::RebuildChildren() {
         DetachChildAt(ui);
     }
     m_kChildren.RemoveAll();
+    NoteChildrenChanged();
     if (m_spOutside) {
         AttachChild(m_spOutside);
     }

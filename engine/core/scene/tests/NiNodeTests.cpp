@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -104,6 +105,45 @@ TEST_F(NiNodeTest, SetAtPastTheSizeLeavesEmptySlotsBetween) {
     EXPECT_EQ(spNode->SetAt(1, nullptr), spB);
     EXPECT_EQ(Slots(spNode),
               (std::vector<NiAVObject*>{spY, nullptr, nullptr, nullptr, nullptr, spX}));
+}
+
+// Walkers keep what they learnt about the children until the child epoch differs: every kind
+// of change to the child array must change it.
+TEST_F(NiNodeTest, EveryChangeToTheChildrenChangesTheChildEpoch) {
+    NiNodePtr spNode = new NiNode;
+    NiNodePtr spOther = new NiNode;
+    std::vector<NiNodePtr> kKept;
+    auto Child = [&kKept]() {
+        kKept.push_back(new NiNode);
+        return kKept.back().operator->();
+    };
+    struct Step {
+        const char* m_pcWhat;
+        std::function<void()> m_kChange;
+    };
+    const Step akSteps[] = {
+        {"attach", [&] { spNode->AttachChild(Child()); }},
+        {"attach another", [&] { spNode->AttachChild(Child()); }},
+        {"detach", [&] { spNode->DetachChild(spNode->GetAt(0)); }},
+        {"attach into the first empty slot", [&] { spNode->AttachChild(Child(), true); }},
+        {"detach by slot", [&] { spNode->DetachChildAt(1); }},
+        {"set a slot", [&] { spNode->SetAt(1, Child()); }},
+        {"replace a slot", [&] { spNode->SetAt(1, Child()); }},
+        {"empty a slot by setting null", [&] { spNode->SetAt(0, nullptr); }},
+        {"set past the end", [&] { spNode->SetAt(6, Child()); }},
+        {"compact", [&] { spNode->CompactChildArray(); }},
+        {"a child taken by another node", [&] { spOther->AttachChild(spNode->GetAt(0)); }},
+    };
+    for (const Step& kStep : akSteps) {
+        const std::uint32_t uiBefore = spNode->GetChildEpoch();
+        kStep.m_kChange();
+        EXPECT_NE(spNode->GetChildEpoch(), uiBefore) << kStep.m_pcWhat;
+    }
+
+    // A clone's children are set one by one.
+    NiNodePtr spClone = NiDynamicCast<NiNode>(spNode->Clone());
+    ASSERT_TRUE(spClone);
+    EXPECT_NE(spClone->GetChildEpoch(), NiNodePtr(new NiNode)->GetChildEpoch());
 }
 
 TEST_F(NiNodeTest, AttachingAnotherNodesChildMovesIt) {
