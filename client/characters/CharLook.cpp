@@ -147,7 +147,7 @@ void EquipLook::SetLevel(std::uint32_t uiOffset, std::uint8_t ucLevel) {
         static_cast<std::uint8_t>((m_aucBytes[uiByte] & ~uiMask) | ((ucLevel & 0x0Fu) << uiShift));
 }
 
-CharLook::CharLook() : m_spShaderState(new SkinningShaderState) {}
+CharLook::CharLook() : m_kShaderState(new SkinningShaderState) {}
 
 CharLook::~CharLook() {
     RemoveAllEffects();
@@ -219,7 +219,7 @@ bool CharLook::BindPlayerModel(NiNode* pkModel) {
         return false;
     }
     m_pModel = pkModel;
-    m_spShaderState->CollectGeometries(pkModel);
+    m_kShaderState->CollectGeometries(pkModel);
     for (std::uint32_t ui = 0; ui < SLOT_COUNT; ui++) {
         m_apSlotNode[ui] = NiDynamicCast<NiNode>(pkModel->FindObjectByName(kCharLookSlotNames[ui]));
     }
@@ -238,7 +238,7 @@ bool CharLook::BindSimpleModel(NiNode* pkModel) {
         return false;
     }
     m_pModel = pkModel;
-    m_spShaderState->CollectGeometries(pkModel);
+    m_kShaderState->CollectGeometries(pkModel);
     for (std::uint32_t uiSlot : kSimpleSlots) {
         NiNode* pkNode =
             NiDynamicCast<NiNode>(pkModel->FindObjectByName(kCharLookSlotNames[uiSlot]));
@@ -272,12 +272,12 @@ void CharLook::HandToShaderState(NiAVObject* pkPart) {
     if (NiNode* pkNode = NiDynamicCast<NiNode>(pkPart)) {
         SkinningShaderDefaults::Get().Apply(pkNode);
         if (m_bGlowFlag != 0) {
-            m_spShaderState->AttachSubtree(pkNode);
+            m_kShaderState->AttachSubtree(pkNode);
         }
     } else if (NiGeometry* pkGeometry = NiDynamicCast<NiGeometry>(pkPart)) {
         SkinningShaderDefaults::Get().ApplyToGeometry(pkGeometry);
         if (m_bGlowFlag != 0) {
-            m_spShaderState->AttachToGeometry(pkGeometry);
+            m_kShaderState->AttachToGeometry(pkGeometry);
         }
     }
 }

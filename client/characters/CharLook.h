@@ -248,7 +248,7 @@ public:
     void SetRidingId(std::int32_t iRidingId) { m_iRidingId = iRidingId; }
     bool GetGlowFlag() const { return m_bGlowFlag != 0; }
     void SetGlowFlag(bool bGlow) { m_bGlowFlag = bGlow ? 1 : 0; }
-    SkinningShaderState* GetShaderState() const { return m_spShaderState; }
+    SkinningShaderState* GetShaderState() const { return m_kShaderState; }
     void SetLookLocked(bool bLocked) { m_bLookLocked = bLocked ? 1 : 0; }
     bool IsLookLocked() const { return m_bLookLocked != 0; }
     NiNode* GetSlotNode(std::uint32_t uiSlot) const {
@@ -370,7 +370,8 @@ public:
     float m_fHeadHeight = kUnboundHeadHeight;
     CharEffectId m_aEffect[kLookEffectPositions][2] = {};
     std::multimap<std::uint32_t, NiAVObjectPtr> m_kSubItems;
-    SkinningShaderStatePtr m_spShaderState;
+    // The model's skinning-shader state, made with the look (a counted engine object).
+    SkinningShaderStatePtr m_kShaderState;
     std::uint8_t m_bGlowFlag = 0;
     std::uint8_t m_bPetActive = 0;
     CharEffectId m_iPetEffect = kNoCharEffect;
