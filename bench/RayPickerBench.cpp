@@ -27,9 +27,9 @@
 // it reached triangles through the triangle tree (every geometry whose bound the ray meets,
 // every triangle of it tested in model space) and the speed-up over it. The goal is the way
 // the picker takes (through NiOBBPickSink and the tree, which its tests prove), not a figure.
-// A pick makes one result record per hit, which the picker owns until its next pick: those
-// are the allocations an iteration makes (allocs_per_iter equals hits), and any other
-// allocation fails the benchmark. The trees are built before the measured picks.
+// A pick's result records are the ones earlier picks let go of, so once every ray has been
+// picked a pick allocates nothing (allocs_per_iter 0); any allocation fails the benchmark. The
+// trees are built before the measured picks.
 
 namespace {
 
@@ -214,9 +214,9 @@ void RunPicks(benchmark::State& kState, PickScene& kScene) {
         static_cast<double>(AllocationCounter::GetAllocationCount() - uiBefore);
     kState.counters["hits"] = static_cast<double>(uiHits) / dIterations;
     kState.counters["allocs_per_iter"] = dAllocations / dIterations;
-    // Beyond the one record per hit, nothing.
-    if (dAllocations != static_cast<double>(uiHits)) {
-        kState.SkipWithError("an iteration allocated more than its result records");
+    // The records of the warm-up's picks serve every later pick.
+    if (dAllocations != 0.0) {
+        kState.SkipWithError("an iteration allocated");
     }
     kState.counters["walk_ms"] = dWalkMs;
     kState.counters["speedup"] = dWalkMs / dPickMs;

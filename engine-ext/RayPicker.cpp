@@ -315,7 +315,7 @@ bool RayPicker::Pick(const NiPoint3& kOrigin, const NiPoint3& kDirection, bool b
     for (std::uint32_t ui = 0; ui < uiSize; ui++) {
         PickResult* pkResult = m_kResults.GetAt(ui);
         if (pkResult != pkNearest) {
-            delete pkResult;
+            RetireResult(pkResult);
         }
     }
     m_kResults.RemoveAll();
@@ -339,13 +339,40 @@ PickResult* RayPicker::GetResult(std::uint32_t uiIndex) const {
 }
 
 // RayPicker::ClearResults
-//   Deletes each record held, empty slots skipped.
+//   Retires each record held, empty slots skipped.
 void RayPicker::ClearResults() {
     for (std::uint32_t ui = 0; ui < m_kResults.GetSize(); ui++) {
-        delete m_kResults.GetAt(ui);
+        RetireResult(m_kResults.GetAt(ui));
     }
     m_kResults.RemoveAll();
     m_pkLastResult = nullptr;
+}
+
+// RayPicker::NewResult
+//   A spare record when there is one, else a new one; either way only the object set.
+PickResult* RayPicker::NewResult(NiAVObject* pkObject) {
+    if (m_kSpareResults.empty()) {
+        return new PickResult(pkObject);
+    }
+    PickResult* pkResult = m_kSpareResults.back().release();
+    m_kSpareResults.pop_back();
+    *pkResult = PickResult(pkObject);
+    return pkResult;
+}
+
+// RayPicker::RetireResult
+//   The record lets go of its objects and waits for the next pick among the spares, up to
+//   kMostSpareResults of them; beyond that it is deleted.
+void RayPicker::RetireResult(PickResult* pkResult) {
+    if (pkResult == nullptr) {
+        return;
+    }
+    if (m_kSpareResults.size() >= kMostSpareResults) {
+        delete pkResult;
+        return;
+    }
+    *pkResult = PickResult();
+    m_kSpareResults.emplace_back(pkResult);
 }
 
 void RayPicker::AddResult(PickResult* pkResult) {
@@ -381,7 +408,7 @@ bool RayPicker::PickObject(const NiPoint3& kOrigin, const NiPoint3& kDirection,
 
 bool RayPicker::NodeStep(const NiPoint3& kOrigin, const NiPoint3& kDirection, NiNode* pkNode) {
     if (m_ePickType == 1 && m_eIntersectType == 0) {
-        AddResult(new PickResult(pkNode));
+        AddResult(NewResult(pkNode));
         return true;
     }
     if (NiSwitchNode* pkSwitch = NiDynamicCast<NiSwitchNode>(pkNode)) {
@@ -457,7 +484,7 @@ bool RayPicker::TriangleStep(const NiPoint3& kOrigin, const NiPoint3& kDirection
         return false;
     }
     if (m_eIntersectType == 0) {
-        AddResult(new PickResult(pkGeometry));
+        AddResult(NewResult(pkGeometry));
         return true;
     }
     NiTriBasedGeomData* pkData = pkGeometry->GetTriBasedGeomData();
@@ -504,7 +531,7 @@ bool RayPicker::TriangleStep(const NiPoint3& kOrigin, const NiPoint3& kDirection
         const float fB1 = kHit.m_fB1;
         const float fB2 = kHit.m_fB2;
         const float fB0 = 1.0f - fB1 - fB2;
-        PickResult* pkResult = new PickResult(pkGeometry);
+        PickResult* pkResult = NewResult(pkGeometry);
         pkResult->m_kIntersection =
             m_eCoordinateType == 1 ? kRotate.TimesPoint(kPoint) * fScale + kTranslate : kPoint;
         pkResult->m_fDistance = fT;
@@ -592,7 +619,7 @@ std::int32_t RayPicker::VolumeTest(const NiPoint3& kOrigin, const NiPoint3& kDir
     default:
         return 2;
     }
-    PickResult* pkResult = new PickResult(pkObject);
+    PickResult* pkResult = NewResult(pkObject);
     pkResult->m_kIntersection = kOrigin + kDirection * fT;
     pkResult->m_fDistance = fT;
     pkResult->m_kNormal = kNormal;

@@ -11,6 +11,7 @@
 // tree over its model vertices (NiOBBTreeRoot::Pick), which the picker builds the first time it
 // meets the geometry and keeps while the geometry's vertices and triangles stay the same.
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -131,6 +132,9 @@ public:
     NiPtrArray<PickResult*> m_kResults;
     // The result most recently added; null when there is none.
     PickResult* m_pkLastResult;
+    // Records of earlier picks waiting to be used again, their objects let go of.
+    static constexpr std::size_t kMostSpareResults = 4096;
+    std::vector<std::unique_ptr<PickResult>> m_kSpareResults;
     std::uint8_t m_bReturnTexture;
     std::uint8_t m_bReturnNormal;
     std::uint8_t m_bUseVertexNormals;
@@ -155,6 +159,12 @@ private:
     // AddResult
     //   Appends pkResult (owned from now on) and makes it the last result.
     void AddResult(PickResult* pkResult);
+
+    // NewResult / RetireResult
+    //   Records come from the spares that earlier picks let go of, so that a picker that picks
+    //   again and again allocates only when a pick finds more hits than any before it.
+    PickResult* NewResult(NiAVObject* pkObject);
+    void RetireResult(PickResult* pkResult);
 
     // IsFirstHitUnsorted
     //   First-hit mode without sorting: the walk ends at the first result.

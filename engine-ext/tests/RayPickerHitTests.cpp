@@ -187,6 +187,59 @@ TEST_F(RayPickerHitTest, PickAndSortModesChooseAmongOverlappingTriangles) {
     EXPECT_EQ(m_kPicker.GetResult(4), nullptr);
 }
 
+TEST_F(RayPickerHitTest, TheRecordsOfAPickServeTheNextOneWithNothingOfTheirOldHit) {
+    NiRefPtr<NiNode> spRoot = new NiNode;
+    NiRefPtr<NiTriShape> spLow = MakeFloor(1.0f);
+    NiRefPtr<NiTriShape> spHigh = MakeFloor(3.0f);
+    spRoot->AttachChild(spLow);
+    spRoot->AttachChild(spHigh);
+    m_kPicker.m_bReturnColor = 1;
+    m_kPicker.m_bReturnTexture = 1;
+    ASSERT_TRUE(Pick(spRoot, NiPoint3(0.0f, 0.0f, 10.0f), kDown));
+    ASSERT_EQ(m_kPicker.GetResultCount(), 2u);
+    const PickResult* apFirst[2] = {m_kPicker.GetResult(0), m_kPicker.GetResult(1)};
+    EXPECT_NE(m_kPicker.GetResult(0)->m_kColor, NiColorRGBA(0.0f, 0.0f, 0.0f, 1.0f));
+
+    // Cleared, the records let go of the shapes they hit.
+    const std::uint32_t uiLowRefs = spLow->GetRefCount();
+    m_kPicker.ClearResults();
+    EXPECT_EQ(spLow->GetRefCount(), uiLowRefs - 1);
+
+    // The next pick fills the same records, with only what it asks for.
+    m_kPicker.m_bReturnColor = 0;
+    m_kPicker.m_bReturnTexture = 0;
+    spHigh->SetAppCulled(true);
+    m_kPicker.m_bObserveAppCull = 1;
+    ASSERT_TRUE(Pick(spRoot, NiPoint3(1.0f, 1.0f, 10.0f), kDown));
+    ASSERT_EQ(m_kPicker.GetResultCount(), 1u);
+    const PickResult* pkResult = m_kPicker.GetResult(0);
+    EXPECT_TRUE(pkResult == apFirst[0] || pkResult == apFirst[1]);
+    EXPECT_EQ(pkResult->m_spObject, spLow);
+    EXPECT_NEAR(pkResult->m_fDistance, 9.0f, 1e-4f);
+    // Everything else is what a picker without earlier picks answers.
+    RayPicker kFresh;
+    kFresh.m_bObserveAppCull = 1;
+    kFresh.m_spTarget = static_cast<NiNode*>(spRoot);
+    ASSERT_TRUE(kFresh.Pick(NiPoint3(1.0f, 1.0f, 10.0f), kDown, false));
+    const PickResult* pkFresh = kFresh.GetResult(0);
+    EXPECT_EQ(pkResult->m_kColor, pkFresh->m_kColor);
+    EXPECT_EQ(pkResult->m_kTexture.x, pkFresh->m_kTexture.x);
+    EXPECT_EQ(pkResult->m_kTexture.y, pkFresh->m_kTexture.y);
+    EXPECT_EQ(pkResult->m_kNormal.z, pkFresh->m_kNormal.z);
+    kFresh.ClearResults();
+    kFresh.m_spTarget = nullptr;
+    EXPECT_EQ(pkResult->m_spSecondObject, nullptr);
+    EXPECT_EQ(pkResult->m_iVolumeKind, -1);
+
+    // A first-hit pick keeps the nearest and gives the others back for later picks.
+    spHigh->SetAppCulled(false);
+    m_kPicker.m_ePickType = 1;
+    ASSERT_TRUE(Pick(spRoot, NiPoint3(0.0f, 0.0f, 10.0f), kDown));
+    ASSERT_EQ(m_kPicker.GetResultCount(), 1u);
+    EXPECT_EQ(m_kPicker.GetResult(0)->m_spObject, spHigh);
+    EXPECT_EQ(spLow->GetRefCount(), uiLowRefs - 1) << "the farther hit's record let go of it";
+}
+
 TEST_F(RayPickerHitTest, BackFacesCountOnlyWhenFrontOnlyIsCleared) {
     NiRefPtr<NiNode> spRoot = new NiNode;
     // Wound clockwise seen from above: its front faces down.
