@@ -1,137 +1,539 @@
 #include "client/characters/Char.h"
 
-#include <cmath>
 #include <cstring>
 
-#include "platform/system/LittleEndian.h"
+#include "client/characters/CharAppearance.h"
+#include "client/characters/CharEffectHooks.h"
 
 namespace {
 
-// The up axis of the world.
-const NiPoint3 kUp(0.0f, 0.0f, 1.0f);
+// The colours of the two highlight lights.
+const NiColor kHighlightBlue(0.0f, 0.0f, 1.0f);
+const NiColor kHighlightGreen(0.2f, 1.0f, 0.2f);
 
-// Unit
-//   The point scaled to unit length; false for one too short to scale.
-bool Unit(const NiPoint3& kIn, NiPoint3& kOut) {
-    const float fLength = kIn.Length();
-    if (!(fLength > 1e-6f)) {
-        return false;
-    }
-    kOut = NiPoint3(kIn.x / fLength, kIn.y / fLength, kIn.z / fLength);
-    return true;
+// MakeLight
+//   An ambient light of one colour for all three terms at the dimmer, switched on.
+NiAmbientLight* MakeLight(const NiColor& kColour, float fDimmer) {
+    NiAmbientLight* pkLight = new NiAmbientLight;
+    pkLight->SetAmbientColor(kColour);
+    pkLight->SetDiffuseColor(kColour);
+    pkLight->SetSpecularColor(kColour);
+    pkLight->SetDimmer(fDimmer);
+    pkLight->SetSwitch(true);
+    return pkLight;
 }
 
 } // namespace
 
-Char::Char()
-    : m_aucAppearance{}, m_aucLookBlock{}, m_usHandle(kNoHandle), m_ucState(0),
-      m_kPosition(0.0f, 0.0f, 0.0f), m_kDirection(0.0f, 1.0f, 0.0f), m_spModelRoot(new NiNode),
-      m_fHeight(0.0f), m_fNameOffset(0.0f), m_uiMaxHP(0), m_iSequenceId(kNoSequence),
-      m_llLastSequenceAsked(kNoSequence), m_uiEquipmentRefreshes(0), m_uiIdleRequests(0) {}
+Char::Char() {
+    // The rotator faces +y about the up axis and turns at 4 pi per second.
+    m_kRotator.Init();
+    m_kRotator.SetDirection(NiPoint3(0.0f, 1.0f, 0.0f), NiPoint3(0.0f, 0.0f, 1.0f));
+    m_kRotator.m_fAngularSpeed = kTurnRate;
+
+    m_fWalkSpeed = g_fDefaultWalkSpeed;
+    m_fRunSpeed = g_fDefaultRunSpeed;
+    m_fSpeedFactor = 1.0f;
+    m_kMover.SetSpeed(GetRunSpeed());
+    m_kMover.Stop();
+
+    // The node tree: root (a fade node that fades only when told), body, and under the body the
+    // model, the house (half a turn about z, hidden) and the mount.
+    m_spRootNode = new RdFadeNode(false);
+    m_spRootNode->SetName("_CharBrolt_");
+    m_spRootNode->SetAppCulled(true);
+    m_spBodyNode = new NiNode;
+    m_spRootNode->AttachChild(m_spBodyNode, true);
+    m_spModelNode = new NiNode;
+    m_spHouseNode = new NiNode;
+    m_spMountNode = new NiNode;
+    NiMatrix3 kHalfTurn;
+    kHalfTurn.MakeZRotation(3.14159265358979f);
+    m_spHouseNode->SetRotate(kHalfTurn);
+    m_spHouseNode->SetAppCulled(true);
+    m_spBodyNode->AttachChild(m_spModelNode, true);
+    m_spBodyNode->AttachChild(m_spHouseNode, true);
+    m_spBodyNode->AttachChild(m_spMountNode, true);
+
+    ResetAction();
+    m_uiSkillCastState = 0;
+    m_bSkillReleased = 0;
+    m_kJump.Reset();
+    m_kJump.m_pChar = this;
+    for (AniEventPlayer& kSlot : m_kActionSlot) {
+        kSlot.SetOwner(this);
+    }
+
+    m_spHighlightLight = MakeLight(kHighlightBlue, 100.0f);
+    m_spHighlightLight2 = MakeLight(kHighlightGreen, 1.0f);
+
+    m_kHouseShaderState = new SkinningShaderState;
+
+    m_kOscillator.Reset();
+    m_kOscQueues.clear();
+    for (std::uint32_t i = 0; i < kOscCategories; i++) {
+        m_kOscQueues[i] = &m_kOscQueue[i];
+    }
+    m_kFloat = CharFloat();
+}
 
 Char::~Char() {
-    // A character that goes takes its model out of the scene it was shown in.
-    NiNode* pkParent = m_spModelRoot->GetParent();
-    if (pkParent != nullptr) {
-        pkParent->DetachChild(m_spModelRoot);
+    // The root leaves whatever scene still holds it: a character that goes is not drawn.
+    if (m_spRootNode != nullptr && m_spRootNode->GetParent() != nullptr) {
+        m_spRootNode->GetParent()->DetachChild(m_spRootNode);
+    }
+    m_spActorManager = nullptr;
+    m_spBodyNode = nullptr;
+    m_spRootNode = nullptr;
+    m_spHouseNode = nullptr;
+    m_spModelNode = nullptr;
+    m_spMountNode = nullptr;
+
+    CharEffectHooks& kEffects = GetCharEffectHooks();
+    for (CharEffectId uiEffect : m_kStateEffects) {
+        kEffects.RemoveEffect(uiEffect);
+    }
+    m_kStateEffects.clear();
+
+    m_kJump.Reset();
+    m_spHighlightLight = nullptr;
+    m_spHighlightLight2 = nullptr;
+
+    m_bDestroying = 1;
+    ClearAbStates(true);
+
+    for (OscQueue& kQueue : m_kOscQueue) {
+        kQueue.clear();
+    }
+    m_kOscQueues.clear();
+    m_iLinkedEffect = -1;
+    m_kHouseShaderState = nullptr;
+    m_kMount.Clear();
+}
+
+void Char::BeginAbStateAction(std::uint16_t usId, float fTime, std::uint32_t uiArg) {
+    AddAbState(usId, fTime, uiArg);
+}
+
+void Char::EndAbStateAction(std::uint16_t usId, std::uint32_t uiArg) {
+    RemoveAbState(usId, uiArg);
+}
+
+// State ----------------------------------------------------------------------------------
+
+bool Char::IsAlive() const {
+    return m_ucState != kStateDead;
+}
+
+void Char::ChangeState(bool bHouse, std::uint8_t ucState) {
+    if (bHouse) {
+        SetState(ucState);
+        m_bStateChanged = 1;
+        ShowHouseModel(nullptr);
+    } else {
+        SetState(kStateStanding);
+        m_bStateChanged = 1;
+        HideHouseModel(nullptr);
     }
 }
 
-void Char::SetAppearance(const std::uint8_t* puc4) {
-    std::memcpy(m_aucAppearance, puc4, kAppearanceSize);
-}
-
-void Char::SetLookBlock(const std::uint8_t* puc43) {
-    std::memcpy(m_aucLookBlock, puc43, kLookBlockSize);
-}
-
-std::uint16_t Char::GetLookPart(std::uint32_t uiByteOffset) const {
-    if (uiByteOffset % 2 != 0 || uiByteOffset >= kLookPartBytes) {
-        return kNoLookPart;
-    }
-    return LittleEndian::LoadU16(m_aucLookBlock + uiByteOffset);
-}
-
-bool Char::SetLookPart(std::uint32_t uiByteOffset, std::uint16_t usPart) {
-    if (uiByteOffset % 2 != 0 || uiByteOffset >= kLookPartBytes) {
-        return false;
-    }
-    LittleEndian::StoreU16(m_aucLookBlock + uiByteOffset, usPart);
-    return true;
-}
-
-void Char::SetGender(std::uint8_t ucGender) {
-    m_aucAppearance[0] =
-        static_cast<std::uint8_t>((m_aucAppearance[0] & 0x7F) | ((ucGender & 1) << 7));
+bool Char::IsStateChanged() const {
+    return m_bStateChanged != 0;
 }
 
 bool Char::IsInHouseMode() const {
     return m_ucState == kHouseStateResting || m_ucState == kHouseStateStore;
 }
 
-bool Char::BuildGroundRotation(const NiPoint3& kDirection, NiMatrix3& kOut) {
-    NiPoint3 kForward;
-    if (!Unit(kDirection, kForward) || std::fabs(std::fabs(kForward.Dot(kUp)) - 1.0f) <= 1e-6f) {
-        return false;
-    }
-    NiPoint3 kRight;
-    if (!Unit(NiPoint3::Cross(kForward, kUp), kRight)) {
-        return false;
-    }
-    kOut.SetCol(0, kRight);
-    kOut.SetCol(1, kForward);
-    kOut.SetCol(2, kUp);
-    return true;
+bool Char::IsInHouseTitleMode() const {
+    return m_ucState == kHouseStateStore;
 }
 
-bool Char::SetPosition(float fX, float fY, float fZ, const NiPoint3& kFacing) {
-    SetPosition(NiPoint3(fX, fY, fZ));
-    m_kDirection = kFacing;
-    NiMatrix3 kRotation;
-    if (!BuildGroundRotation(kFacing, kRotation)) {
-        return false;
-    }
-    m_spModelRoot->SetRotate(kRotation);
-    return true;
+void Char::ShowHouseModel(const PlayerBriefInfo* /*pkRecord*/) {}
+
+void Char::HideHouseModel(const PlayerBriefInfo* /*pkRecord*/) {}
+
+void Char::SetEquipPart(const CharAppearance& kAppearance, const EquipLook* pkLook) {
+    SetFromAppearance(m_kLook, kAppearance);
+    m_kLook.SetEquipLook(pkLook);
+    m_kLook.RefreshEquipment();
 }
 
-void Char::SetPosition(const NiPoint3& kPosition) {
-    m_kPosition = kPosition;
-    m_spModelRoot->SetTranslate(kPosition);
+bool Char::RebuildModel() {
+    return BuildModel(true, 0);
 }
 
 void Char::RefreshEquipment() {
-    m_uiEquipmentRefreshes++;
+    m_kLook.RefreshEquipment();
 }
 
-bool Char::PlaySequence(std::uint32_t uiId, std::int32_t iForce, std::int32_t iLoop) {
-    static_cast<void>(iForce);
-    static_cast<void>(iLoop);
-    m_llLastSequenceAsked = uiId;
-    if (!HasAnimator() || GetSequence(uiId) == nullptr) {
-        return false;
+void Char::RefreshEquipment2() {
+    m_kLook.RefreshEquipment();
+}
+
+// Names and vital values ----------------------------------------------------------------
+
+const char* Char::GetName() const {
+    return m_szName;
+}
+
+void Char::SetName(const char* pcName) {
+    std::memset(m_szName, 0, sizeof(m_szName));
+    if (pcName != nullptr) {
+        std::strncpy(m_szName, pcName, sizeof(m_szName) - 1);
     }
-    m_iSequenceId = static_cast<std::int32_t>(uiId);
-    return true;
+}
+
+std::uint32_t Char::GetHP() const {
+    return m_uiHP;
+}
+
+std::uint32_t Char::GetPrevHP() const {
+    return m_uiPrevHP;
+}
+
+std::uint32_t Char::GetMaxHP() const {
+    return m_uiMaxHP;
+}
+
+std::uint32_t Char::GetSP() const {
+    return m_uiSP;
+}
+
+std::uint32_t Char::GetMaxSP() const {
+    return m_uiMaxSP;
+}
+
+std::uint32_t Char::GetGauge3() const {
+    return m_uiGauge3;
+}
+
+std::uint32_t Char::GetGauge3Max() const {
+    return m_uiMaxGauge3;
+}
+
+void Char::SetPrevHP(std::uint32_t uiHP) {
+    m_uiPrevHP = uiHP;
+}
+
+void Char::SetMaxHP(std::uint32_t uiHP) {
+    m_uiMaxHP = uiHP;
+}
+
+void Char::SetSP(std::uint32_t uiSP) {
+    m_uiSP = uiSP;
+}
+
+void Char::SetMaxSP(std::uint32_t uiSP) {
+    m_uiMaxSP = uiSP;
+}
+
+void Char::SetGauge3(std::uint32_t uiValue) {
+    m_uiGauge3 = uiValue;
+}
+
+void Char::SetGauge3Max(std::uint32_t uiValue) {
+    m_uiMaxGauge3 = uiValue;
+}
+
+std::uint32_t Char::GetGauge4() const {
+    return m_uiGauge4;
+}
+
+std::uint32_t Char::GetGauge4Max() const {
+    return m_uiMaxGauge4;
+}
+
+void Char::SetGauge4(std::uint32_t uiValue) {
+    m_uiGauge4 = uiValue;
+}
+
+void Char::SetGauge4Max(std::uint32_t uiValue) {
+    m_uiMaxGauge4 = uiValue;
+}
+
+// Combat and skills --------------------------------------------------------------------
+
+void Char::SetTargetAndAttack(std::uint16_t usTarget) {
+    m_usTargetHandle = usTarget;
+}
+
+bool Char::UseSkillOnPoint(std::uint16_t /*usSkillId*/, const NiPoint3& /*kPoint*/) {
+    return false;
+}
+
+bool Char::UseSkillOnChar(std::uint16_t /*usSkillId*/, Char* /*pkTarget*/) {
+    return false;
+}
+
+void Char::OnSkillMoveTarget(const NiPoint3& /*kPoint*/) {}
+
+bool Char::HasDeferredRunSpeed() const {
+    return m_fDeferredRunSpeed != 0.0f;
+}
+
+void Char::CancelAction() {
+    ResetAction();
+    SetActionState(4);
+}
+
+// Animation: the "none" answers of a character without an animator ---------------------
+
+bool Char::PlaySequence(std::uint32_t /*uiId*/, bool /*bForce*/, bool /*bLoop*/) {
+    return false;
+}
+
+bool Char::BlendSequence(std::uint32_t /*uiId*/, std::uint32_t /*uiPriority*/) {
+    return false;
+}
+
+bool Char::PlayIdle(std::uint32_t /*uiMode*/) {
+    return false;
 }
 
 bool Char::ResumeIdle() {
-    m_uiIdleRequests++;
-    // The stand idle plays on the animator of a built model; there is none yet.
-    return HasAnimator();
+    return false;
 }
 
-NiControllerSequence* Char::GetSequence(std::uint32_t uiId) {
-    static_cast<void>(uiId);
-    // The sequences are bound in the animator of a built model; there is none yet.
-    return nullptr;
+bool Char::PlayStandIdle() {
+    return false;
 }
 
-void Char::GetNameTagPosition(NiPoint3& kPoint) const {
-    kPoint = m_kPosition;
-    kPoint.z += m_fHeight * 0.5f + m_fNameOffset;
+bool Char::PlaySitIdle() {
+    return false;
+}
+
+bool Char::PlayRandomIdle() {
+    return false;
+}
+
+bool Char::Jump() {
+    return false;
+}
+
+bool Char::PlayWalk() {
+    return false;
+}
+
+bool Char::PlayRun() {
+    return false;
+}
+
+bool Char::PlayMove() {
+    return false;
+}
+
+std::int32_t Char::PickRandomIdleAni() {
+    return 0;
+}
+
+bool Char::PlayRideEmotion() {
+    return false;
+}
+
+bool Char::PlayPetSitEmotion() {
+    return false;
+}
+
+void Char::SetWalkAniRate(float /*fFactor*/) {}
+
+void Char::SetRunAniRate(float /*fFactor*/) {}
+
+bool Char::PlayHitReaction() {
+    return false;
+}
+
+bool Char::PlayCriticalHitReaction() {
+    return false;
+}
+
+void Char::SetShakeInfo(const std::uint8_t* pucPreset, std::uint32_t uiTime) {
+    if (pucPreset != nullptr) {
+        m_kOscillator.Start(pucPreset, uiTime);
+    }
+}
+
+void Char::SetShake(float fAmplitude, float fPeriod, float fDecay, std::uint32_t uiOption,
+                    std::uint32_t uiTime) {
+    m_kOscillator.StartWithValues(fAmplitude, fPeriod, fDecay, uiOption,
+                                  static_cast<float>(uiTime));
+}
+
+bool Char::TryActDamage() {
+    return false;
+}
+
+bool Char::PlayDeathSequence() {
+    return false;
+}
+
+bool Char::PlayAttack1() {
+    return false;
+}
+
+bool Char::PlayAttack2() {
+    return false;
+}
+
+bool Char::PlayAttack3() {
+    return false;
+}
+
+std::uint32_t Char::GetSequenceForFamily(std::uint32_t /*uiFamily*/, std::uint32_t /*uiVariant*/) {
+    // The weapon offsets apply to classed characters' animators; none is built yet.
+    return 0;
+}
+
+bool Char::IsRiding() const {
+    return m_kMount.IsMounted();
+}
+
+bool Char::IsSequenceDone() const {
+    return true;
+}
+
+bool Char::HasActionRecord() const {
+    return m_kActionSlot[0].m_pkActionRecord != nullptr;
+}
+
+bool Char::IsUsingSkill() const {
+    return m_kActionSlot[0].m_pusSkillRow != nullptr;
+}
+
+void Char::SetCastTarget(std::uint32_t uiTarget, std::uint16_t usHandle) {
+    m_uiCastTarget = uiTarget;
+    m_usCastTargetHandle = usHandle;
+}
+
+std::uint32_t Char::GetCastTarget() const {
+    return m_uiCastTarget;
+}
+
+std::uint16_t Char::GetCastTargetHandle() const {
+    return m_usCastTargetHandle;
+}
+
+void Char::SetAnimRate(float fRate) {
+    m_fAnimRate = fRate;
+}
+
+float Char::GetAnimRate() const {
+    return m_fAnimRate;
+}
+
+void Char::AttachEffectNode() {
+    // The light goes under the actor's root, which exists once a model is built.
+    if (m_spActorManager == nullptr) {
+        return;
+    }
+    NiNode* pkRoot = NiDynamicCast<NiNode>(m_spActorManager->GetModelRoot());
+    if (pkRoot == nullptr || m_spHighlightLight == nullptr) {
+        return;
+    }
+    pkRoot->AttachChild(m_spHighlightLight, true);
+    m_spHighlightLight->AttachAffectedNode(pkRoot);
+}
+
+// Per-frame slots ------------------------------------------------------------------------
+
+void Char::UpdateInLayer(NiNode* pkLayer, float /*fTime*/) {
+    m_pkLayerNode = pkLayer;
 }
 
 void Char::UpdateNearMainChar(float fTime) {
-    m_spModelRoot->Update(fTime);
+    UpdateOrientation(fTime);
+    UpdateMovement(fTime);
+    m_spRootNode->Update(fTime);
+    m_fLastUpdateTime = fTime;
+}
+
+void Char::EmptySlot135() {}
+
+void Char::EmptySlot136() {}
+
+void Char::UpdateVisibility(float /*fTime*/) {}
+
+void Char::UpdateTarget(float /*fTime*/) {}
+
+void Char::UpdateSkillCast(float /*fTime*/) {}
+
+bool Char::BuildModel(bool /*bRefreshEquipment*/, std::uint32_t /*uiActorMode*/) {
+    return true;
+}
+
+void Char::OnModelBuilt(bool /*bPlayer*/) {}
+
+void Char::UpdateAttackHit(float /*fTime*/) {}
+
+std::uint32_t Char::GetHitKeyCount(std::uint32_t uiSequence) const {
+    if (uiSequence == 0) {
+        return static_cast<std::uint32_t>(m_kHitKeyTimes.size());
+    }
+    return 0;
+}
+
+void Char::UpdateLookBlend(float /*fTime*/) {}
+
+void Char::ProcessTextKeys() {}
+
+float Char::GetModelScale() const {
+    return 1.0f;
+}
+
+void Char::RemoveHitEntry(float fTime) {
+    for (auto kIt = m_kHitKeyTimes.begin(); kIt != m_kHitKeyTimes.end(); ++kIt) {
+        if (*kIt == fTime) {
+            m_kHitKeyTimes.erase(kIt);
+            return;
+        }
+    }
+}
+
+void Char::ClearHitEntries() {
+    m_kHitKeyTimes.clear();
+}
+
+void Char::CollectHitKeys() {
+    m_kHitKeyTimes.clear();
+}
+
+std::int32_t Char::GetPortraitId() const {
+    return -1;
+}
+
+void Char::Die() {
+    m_bAnimStopped = 0;
+    ClearBattleActions();
+    SetState(kStateDead);
+    SetHP(0);
+    StopMove(1);
+    PlayDeathSequence();
+}
+
+void Char::OnTransformed() {}
+
+// The battle-action queue's operations -------------------------------------------------
+
+NiKFMAnimator* Char::GetActorManager() {
+    return m_spActorManager;
+}
+
+Char* Char::GetOwnerChar() {
+    return this;
+}
+
+void Char::SetAnimSpeed(float fFactor) {
+    m_fAnimSpeed = fFactor;
+}
+
+void Char::SetSequenceTime(float /*fTime*/) {
+    // The current sequence is the animator's; there is none without a model.
+}
+
+bool Char::CanApplyHit() {
+    return true;
+}
+
+bool Char::LaunchProjectile(BattleAction* /*pkAction*/) {
+    return false;
 }

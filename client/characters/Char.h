@@ -1,177 +1,788 @@
 #pragma once
 
-// A character shown in a scene: the player's own, another player, a monster or a preview. What
-// the login road uses of it is here: its appearance and look block, its handle and state, its
-// place and facing, its model root (an empty node: the models are not built yet), the
-// animation sequences of its animator (none yet: a character has no animator until its model is
-// built), the equipment refresh and the point of its name line.
+// Char: every being the client shows in the world. Monsters, NPCs, doors, other players, the
+// player's own character (MainChar) and the display-only characters of the login screens
+// (PreviewChar) are all Chars. A Char owns its scene subtree (the root node the world attaches),
+// its animator once its model is built, its appearance part set (CharLook), its movers, its
+// abnormal-state entries, its pending battle actions and the per-frame timers and queues.
+//
+// The character manager creates, finds and destroys every Char; other code keeps handles, not
+// pointers, across frames. Every operation tolerates a character whose model is not built yet:
+// without an animator the animation operations answer "none" (sequence -2, action 65535, false).
+//
+// Char.cpp holds construction, destruction and the plain slots; CharState.cpp the vital values,
+// the classification and the house and action states; CharPlacement.cpp position, direction,
+// speed, movement and level of detail.
 
+#include <cfloat>
 #include <cstdint>
+#include <list>
+#include <map>
+#include <vector>
 
+#include "client/characters/AbStateHolder.h"
+#include "client/characters/AniEventPlayer.h"
+#include "client/characters/AttachEffHolder.h"
+#include "client/characters/BattleActionQueue.h"
+#include "client/characters/CharEffectHooks.h"
+#include "client/characters/CharJump.h"
+#include "client/characters/CharLook.h"
+#include "client/characters/CharMount.h"
+#include "client/characters/CharMover.h"
+#include "client/characters/NpcQuestSign.h"
+#include "client/characters/SkinningShaderState.h"
+#include "client/services/CamOscillator.h"
+#include "client/services/CharacterHooks.h"
+#include "engine-ext/IntervalTimer.h"
+#include "engine-ext/RdFadeNode.h"
+#include "engine-ext/RotateControler.h"
+#include "engine/animation/NiKFMAnimator.h"
 #include "engine/core/math/NiMatrix3.h"
 #include "engine/core/math/NiPoint3.h"
+#include "engine/core/scene/NiAmbientLight.h"
 #include "engine/core/scene/NiNode.h"
 
 class NiControllerSequence;
+struct CharAppearance;
+struct PlayerBriefInfo;
 
-class Char {
+// The speeds every character starts with, in world units per second.
+extern float g_fDefaultWalkSpeed;
+extern float g_fDefaultRunSpeed;
+
+// GetDefaultWalkSpeed / SetDefaultWalkSpeed / GetDefaultRunSpeed / SetDefaultRunSpeed
+//   The two global default speeds.
+float GetDefaultWalkSpeed();
+void SetDefaultWalkSpeed(float fSpeed);
+float GetDefaultRunSpeed();
+void SetDefaultRunSpeed(float fSpeed);
+
+// The weapons a gathering character put away, or a weapon change that waits for the end of an
+// attack: item ids (65535 none) and upgrade levels for equip positions 12, 10, 13 and 11, the
+// flags that take positions 10, 12, 11 and 13 off, and the valid (or pending) flag.
+struct CharWeaponStow {
+    std::uint16_t m_usItem12 = 0xFFFF;
+    std::uint8_t m_ucLevel12 = 0;
+    std::uint16_t m_usItem10 = 0xFFFF;
+    std::uint8_t m_ucLevel10 = 0;
+    std::uint16_t m_usItem13 = 0xFFFF;
+    std::uint16_t m_usItem11 = 0xFFFF;
+    std::uint8_t m_abOff[4] = {};
+    std::uint32_t m_uiValid = 0;
+};
+
+// The vertical floating motion of the kind-463 abnormal state.
+struct CharFloat {
+    static constexpr float kGravity = 190.0f;
+    static constexpr float kInitialSpeed = 140.0f;
+    static constexpr float kArcStart = 0.01f;
+
+    std::uint8_t m_bActive = 0;
+    float m_fStartTime = 0.0f;
+    float m_fElapsed = 0.0f;
+    float m_fStep = 0.0f;
+    float m_fGravity = kGravity;
+    float m_fInitialSpeed = kInitialSpeed;
+    float m_fEndTime = 0.0f;
+    float m_fArcTime = kArcStart;
+    NiPoint3 m_kBase;
+};
+
+class Char : public AbStateHolder, public AttachEffHolder, public BattleActionQueue, public EventChar {
 public:
-    static constexpr std::uint32_t kAppearanceSize = 4;
-    static constexpr std::uint32_t kLookBlockSize = 43;
-    // The handle of a character the server has not named yet.
+    // The handle of no character, and the "none" sequence and action ids.
     static constexpr std::uint16_t kNoHandle = 0xFFFF;
-    // The sequence id a character starts with: none played yet.
     static constexpr std::int32_t kNoSequence = -2;
-    // The states in which the character is shown as its player-house model.
+    static constexpr std::uint16_t kNoAction = 0xFFFF;
+    // The HP update sequence before any update.
+    static constexpr std::uint32_t kNoUpdateSeq = 0xFFFF0000u;
+    // The states of m_ucState that the Parts name.
+    static constexpr std::uint8_t kStateStanding = 1;
+    static constexpr std::uint8_t kStateDead = 3;
     static constexpr std::uint8_t kHouseStateResting = 4;
     static constexpr std::uint8_t kHouseStateStore = 5;
+    static constexpr std::uint8_t kStateRiding = 6;
+    // The player kind of a player who acts as an NPC.
+    static constexpr std::uint8_t kPlayerKindNpc = 4;
+    // Sizes of the text fields.
+    static constexpr std::uint32_t kNameSize = 40;
+    static constexpr std::uint32_t kSubNameSize = 42;
+    static constexpr std::uint32_t kTitleSize = 256;
+    static constexpr std::uint32_t kHouseTitleSize = 30;
+    static constexpr std::uint32_t kDoorNameSize = 33;
+    // The number of camera-oscillation categories.
+    static constexpr std::uint32_t kOscCategories = 9;
+    // The turn rate of m_kRotator, radians per second.
+    static constexpr float kTurnRate = 4.0f * 3.14159265358979f;
+    // The factor CatchUpMove applies: no character needs more than 0.3 s to reach its end point.
+    static constexpr float kCatchUpFactor = 3.3333333f;
 
     // Char
-    //   Appearance and look block zero, no handle, state 0, at the origin facing +y, an empty
-    //   model root, height and name offset 0, no sequence played.
+    //   A hidden character (root app-culled) with handle 65535, state 1, both sequence ids -2,
+    //   counted as a player, at the default speeds, with its node tree and two lights.
     Char();
 
     // ~Char
-    //   Detaches the model root from its parent node, if any, and releases it.
-    virtual ~Char();
+    //   Destroys the character in its order: references, owned effects, jump and lights, the
+    //   abnormal states with their effects, the queues; the bases last.
+    ~Char() override;
 
     Char(const Char&) = delete;
     Char& operator=(const Char&) = delete;
 
-    // GetModelRoot
-    //   The character's root scene node; never null.
-    NiNode* GetModelRoot() const { return m_spModelRoot; }
+    // The abnormal-state holder's pure operations -----------------------------------------
 
-    // GetAppearance / SetAppearance
-    //   The four appearance bytes (byte 0 bits 2-6 the class id, bit 7 the gender; byte 1
-    //   hair; byte 2 hair colour; byte 3 face).
-    const std::uint8_t* GetAppearance() const { return m_aucAppearance; }
-    void SetAppearance(const std::uint8_t* puc4);
+    // BeginAbStateAction / EndAbStateAction
+    //   An abnormal state starts or ends on the character: entered into (or removed from) the
+    //   holder's list. Its action sequences play with the abnormal-state visuals.
+    void BeginAbStateAction(std::uint16_t usId, float fTime, std::uint32_t uiArg) override;
+    void EndAbStateAction(std::uint16_t usId, std::uint32_t uiArg) override;
+    bool IsDestroying() const override { return m_bDestroying != 0; }
 
-    // GetLookBlock / SetLookBlock
-    //   The 43-byte equipment part list (twenty u16, a u16 and a u8).
-    const std::uint8_t* GetLookBlock() const { return m_aucLookBlock; }
-    void SetLookBlock(const std::uint8_t* puc43);
+    // State -------------------------------------------------------------------------------
 
-    // The look block's twenty u16 part entries fill bytes 0-39; 0xFFFF is no part.
-    static constexpr std::uint32_t kLookPartBytes = 40;
-    static constexpr std::uint16_t kNoLookPart = 0xFFFF;
+    // IsAlive
+    //   m_ucState is not 3.
+    virtual bool IsAlive() const;
 
-    // GetLookPart / SetLookPart
-    //   The u16 part entry at an even byte offset below 40 of the look block. GetLookPart gives
-    //   kNoLookPart and SetLookPart false (nothing written) for any other offset.
-    std::uint16_t GetLookPart(std::uint32_t uiByteOffset) const;
-    bool SetLookPart(std::uint32_t uiByteOffset, std::uint16_t usPart);
+    // ChangeState
+    //   bHouse false: the state setter takes 1, m_bStateChanged 1, HideHouseModel. bHouse
+    //   true: the state setter takes ucState, m_bStateChanged 1, ShowHouseModel.
+    virtual void ChangeState(bool bHouse, std::uint8_t ucState);
 
-    // GetClassId
-    //   Bits 2-6 of appearance byte 0.
-    std::uint8_t GetClassId() const { return (m_aucAppearance[0] >> 2) & 0x1F; }
+    // IsStateChanged / IsInHouseMode / IsInHouseTitleMode
+    //   m_bStateChanged; state 4 or 5; state 5.
+    virtual bool IsStateChanged() const;
+    virtual bool IsInHouseMode() const;
+    virtual bool IsInHouseTitleMode() const;
 
-    // GetGender / SetGender
-    //   Bit 7 of appearance byte 0: 1 male, 0 female. SetGender writes bit 0 of the value.
-    std::uint8_t GetGender() const { return m_aucAppearance[0] >> 7; }
-    void SetGender(std::uint8_t ucGender);
+    // ShowHouseModel / HideHouseModel
+    //   The character shown as its MiniHouse model, and back. The house models come with the
+    //   house mode; until then the character model stays shown.
+    virtual void ShowHouseModel(const PlayerBriefInfo* pkRecord);
+    virtual void HideHouseModel(const PlayerBriefInfo* pkRecord);
 
-    // GetHandle / SetHandle
-    //   The character's handle on the zone server; kNoHandle until it is named.
-    std::uint16_t GetHandle() const { return m_usHandle; }
-    void SetHandle(std::uint16_t usHandle) { m_usHandle = usHandle; }
+    // SetEquipPart
+    //   The part set takes the appearance and the equipment record (null clears it), then
+    //   re-applies them to the model.
+    virtual void SetEquipPart(const CharAppearance& kAppearance, const EquipLook* pkLook);
+
+    // RebuildModel
+    //   BuildModel (true, 0).
+    virtual bool RebuildModel();
+
+    // ApplyStateRecord
+    //   The state part of a player brief record: states 4 and 5 show the house model; any
+    //   other state is set, the root hidden, and the record's running action started and
+    //   sought to its elapsed time. Null does nothing.
+    virtual void ApplyStateRecord(const PlayerBriefInfo* pkRecord);
+
+    // RefreshEquipment / RefreshEquipment2
+    //   The part set re-sends every part to the model.
+    virtual void RefreshEquipment();
+    virtual void RefreshEquipment2();
+
+    // Names and vital values ----------------------------------------------------------------
+
+    // GetName / SetName
+    //   m_szName; SetName copies a text, bounded and terminated (null: empty).
+    const char* GetName() const override;
+    virtual void SetName(const char* pcName);
+
+    // GetHP ... SetGauge3Max
+    //   The plain accessors of the vital values; SetHP keeps the previous value for the HP
+    //   bar's drop (CharState.cpp).
+    std::uint32_t GetHP() const override;
+    virtual std::uint32_t GetPrevHP() const;
+    virtual std::uint32_t GetMaxHP() const;
+    virtual std::uint32_t GetSP() const;
+    virtual std::uint32_t GetMaxSP() const;
+    virtual std::uint32_t GetGauge3() const;
+    virtual std::uint32_t GetGauge3Max() const;
+    virtual void SetHP(std::uint32_t uiHP);
+    virtual void SetPrevHP(std::uint32_t uiHP);
+    virtual void SetMaxHP(std::uint32_t uiHP);
+    virtual void SetSP(std::uint32_t uiSP);
+    virtual void SetMaxSP(std::uint32_t uiSP);
+    virtual void SetGauge3(std::uint32_t uiValue);
+    virtual void SetGauge3Max(std::uint32_t uiValue);
+
+    // GetMobRowValue66
+    //   1 for players, house states and characters without a MobInfo row; else the row's u32
+    //   at offset 66.
+    virtual std::uint32_t GetMobRowValue66() const;
+
+    // GetGauge4 ... SetGauge4Max
+    //   The HP shown in the player's target-of-target frame.
+    virtual std::uint32_t GetGauge4() const;
+    virtual std::uint32_t GetGauge4Max() const;
+    virtual void SetGauge4(std::uint32_t uiValue);
+    virtual void SetGauge4Max(std::uint32_t uiValue);
+
+    // Placement (CharPlacement.cpp) ---------------------------------------------------------
+
+    // SetPosition
+    //   SetMovePosition (point), the root's translation = point, SetDirection, and the root's
+    //   rotation = the rotator's ground rotation when it can be built; returns whether it was.
+    virtual bool SetPosition(const NiPoint3& kPoint, const NiPoint3& kDirection);
+
+    // SetMovePosition
+    //   The mover warps to the point; m_kRenderPosition = point.
+    virtual void SetMovePosition(const NiPoint3& kPoint);
+
+    // SetDirection
+    //   The rotator's direction, about the up axis.
+    virtual void SetDirection(const NiPoint3& kDirection);
+
+    // GetLookAtPositionRef
+    //   While transformed, the world translation of the model's "LookAtCamera" node when it
+    //   exists; otherwise the root's translation.
+    virtual const NiPoint3& GetLookAtPositionRef() const;
+
+    // GetPosition / GetPositionRef
+    //   The root's translation (copied, or by reference).
+    virtual void GetPosition(NiPoint3& kOut) const;
+    NiPoint3 GetPosition() const override;
+    virtual const NiPoint3& GetPositionRef() const;
+
+    // GetRenderPosition
+    //   m_kRenderPosition; while an abnormal state of kind 459 or 460 applies, the camera
+    //   target's world translation.
+    virtual NiPoint3 GetRenderPosition() const;
+
+    // GetDirectionRef / GetRotation / GetDirection
+    //   The rotator's current direction; the root's rotation.
+    virtual const NiPoint3& GetDirectionRef() const;
+    virtual void GetRotation(NiMatrix3& kOut) const;
+    virtual void GetDirection(NiPoint3& kOut) const;
+
+    // GetMoveFlags / SetMoveFlags
+    //   m_uiMoveFlags: 0 walk, 1 run.
+    virtual std::uint32_t GetMoveFlags() const;
+    virtual void SetMoveFlags(std::uint32_t uiFlags);
+
+    // MoveTo
+    //   Starts the mover from where it is toward the point.
+    virtual void MoveTo(const NiPoint3& kPoint);
+
+    // SetPositionOnGround
+    //   The mover stops; the character stands on the ground under (x, y) when the world has
+    //   ground there.
+    virtual void SetPositionOnGround(float fX, float fY, std::uint32_t uiSoft);
+
+    // StopMove / StopMover / IsMoving / IsTurning / CanStopMover
+    //   StopMove stops the mover and returns to idle; StopMover stops the mover only; IsMoving:
+    //   the mover is active; IsTurning: the rotator turns; CanStopMover: true for a Char.
+    virtual void StopMove(std::uint32_t uiSoft);
+    virtual void StopMover();
+    virtual bool IsMoving() const;
+    virtual bool IsTurning() const;
+    virtual bool CanStopMover() const;
+
+    // SetWalkSpeed / SetRunSpeed / GetWalkSpeed / GetRunSpeed / SetSpeedFactor / GetSpeedFactor
+    //   The speeds before the factor; the getters include it. Setting a speed sets the mover's
+    //   speed; a new factor restarts a running move at the new speed.
+    virtual void SetWalkSpeed(float fSpeed);
+    virtual void SetRunSpeed(float fSpeed);
+    virtual float GetWalkSpeed() const;
+    virtual float GetRunSpeed() const;
+    virtual void SetSpeedFactor(float fFactor);
+    virtual float GetSpeedFactor() const;
+
+    // FaceChar / FacePoint
+    //   Turns toward another character, or a point, on the ground plane.
+    virtual void FaceChar(const Char* pkOther);
+    virtual void FacePoint(const NiPoint3& kPoint);
+
+    // Combat and skills (CharState.cpp for the ranges) ---------------------------------------
+
+    // SetTargetAndAttack
+    //   The target handle; the attack pose comes with the attack playback.
+    virtual void SetTargetAndAttack(std::uint16_t usTarget);
+
+    // GetAttackRange / GetTargetRadius / GetSkillRange
+    //   The ranges of approach and skill use.
+    virtual float GetAttackRange(const Char* pkTarget) const;
+    virtual float GetTargetRadius(const Char* pkTarget) const;
+    virtual float GetSkillRange(const Char* pkTarget, std::uint16_t usSkillId) const;
+
+    // UseSkillOnPoint / UseSkillOnChar / OnSkillMoveTarget
+    //   Skill casting comes with the skill code; until then nothing is cast (false).
+    virtual bool UseSkillOnPoint(std::uint16_t usSkillId, const NiPoint3& kPoint);
+    virtual bool UseSkillOnChar(std::uint16_t usSkillId, Char* pkTarget);
+    virtual void OnSkillMoveTarget(const NiPoint3& kPoint);
+
+    // HasDeferredRunSpeed
+    //   m_fDeferredRunSpeed is not 0.
+    virtual bool HasDeferredRunSpeed() const;
+
+    // CancelAction
+    //   ResetAction, then action state 4.
+    virtual void CancelAction();
+
+    // Animation ------------------------------------------------------------------------------
+    // The sequences play on the animator of a built model; until one exists each operation
+    // below answers its "none" value and changes nothing.
+
+    virtual bool PlaySequence(std::uint32_t uiId, bool bForce, bool bLoop);
+    virtual bool BlendSequence(std::uint32_t uiId, std::uint32_t uiPriority);
+    virtual bool PlayIdle(std::uint32_t uiMode);
+    virtual bool ResumeIdle();
+    virtual bool PlayStandIdle();
+    virtual bool PlaySitIdle();
+    virtual bool PlayRandomIdle();
+    virtual bool Jump();
+    virtual bool PlayWalk();
+    virtual bool PlayRun();
+    virtual bool PlayMove();
+    virtual std::int32_t PickRandomIdleAni();
+    virtual bool PlayRideEmotion();
+    virtual bool PlayPetSitEmotion();
+
+    // SetWalkAniRate / SetRunAniRate
+    //   The walk (201000) and run (202000) sequences' frequency values, 1000 and 2000, with
+    //   the factor; nothing without an animator.
+    virtual void SetWalkAniRate(float fFactor);
+    virtual void SetRunAniRate(float fFactor);
+
+    virtual bool PlayHitReaction();
+    virtual bool PlayCriticalHitReaction();
+
+    // SetShakeInfo / SetShake / TryActDamage
+    //   The character's own damped shake: from an EffectViewInfo row at a time, or from
+    //   values.
+    virtual void SetShakeInfo(const std::uint8_t* pucPreset, std::uint32_t uiTime);
+    virtual void SetShake(float fAmplitude, float fPeriod, float fDecay, std::uint32_t uiOption,
+                          std::uint32_t uiTime);
+    virtual bool TryActDamage();
+
+    // Actions (CharState.cpp) ------------------------------------------------------------
+
+    virtual float GetActionEndTime() const;
+    virtual void BeginAction();
+    virtual void ResetAction();
+    virtual bool PlayActionLoop(float fTime);
+    virtual bool UpdateAction();
+    virtual void SetActionState(std::uint32_t uiState);
+    virtual std::uint32_t GetActionState() const;
+    virtual std::uint16_t GetActionId() const;
+    virtual std::int32_t GetActionSequence() const;
+    virtual float GetActionSequenceTime() const;
+    virtual bool DoAction(std::uint16_t usActionId);
+    virtual bool StartActionSequence(std::uint32_t uiSequence);
+    virtual bool SeekAction(bool bSeek, float fTime);
+
+    virtual bool PlayDeathSequence();
+    virtual bool PlayAttack1();
+    virtual bool PlayAttack2();
+    virtual bool PlayAttack3();
+
+    // GetSequenceForFamily
+    //   The weapon-dependent offset of a family; 0 for monsters and NPCs (class 0).
+    virtual std::uint32_t GetSequenceForFamily(std::uint32_t uiFamily, std::uint32_t uiVariant);
+
+    // IsRiding / IsHiddenByAbState
+    //   The mount's animator is set; riding with an abnormal state of kind 459 or 460.
+    virtual bool IsRiding() const;
+    virtual bool IsHiddenByAbState() const;
+
+    virtual bool IsSequenceDone() const;
+    virtual bool HasActionRecord() const;
+    virtual bool IsUsingSkill() const;
+
+    // SetCastTarget / GetCastTarget / GetCastTargetHandle
+    virtual void SetCastTarget(std::uint32_t uiTarget, std::uint16_t usHandle);
+    virtual std::uint32_t GetCastTarget() const;
+    virtual std::uint16_t GetCastTargetHandle() const;
+
+    // HasPlayerPoses / HasPlayerPosesOrKind11
+    //   m_bPoseFlag, or no class byte and an NPC of view role 5; the second also for a monster
+    //   of MobInfo kind 11.
+    virtual bool HasPlayerPoses() const;
+    virtual bool HasPlayerPosesOrKind11() const;
+
+    // SetScale
+    //   The root's scale = |fScale|.
+    virtual void SetScale(float fScale);
+
+    virtual void SetAnimRate(float fRate);
+    virtual float GetAnimRate() const;
+
+    // AttachEffectNode
+    //   Attaches m_spHighlightLight under the actor's root and lets it light that root; nothing
+    //   without an animator.
+    virtual void AttachEffectNode();
+
+    // CatchUpMove
+    //   While moving, raises the mover's speed so that the end point is reached within 0.3 s.
+    virtual void CatchUpMove();
+
+    // GetWeaponKind
+    //   The MobInfo row's u32 at offset 91 for a monster; 0 without a row.
+    virtual std::uint32_t GetWeaponKind() const;
+
+    // Initialisers ---------------------------------------------------------------------------
+
+    // InitAsPreview
+    //   Default speeds, the mover stopped, state 1, the map's view distance, the appearance
+    //   (SetEquipPart), both update sequences reset.
+    virtual bool InitAsPreview(const CharAppearance& kAppearance);
+
+    // InitFromMobInfo
+    //   A monster or NPC from its MobInfo row: false without a row.
+    virtual bool InitFromMobInfo(std::uint16_t usMobId, std::uint16_t usHandle);
+
+    // InitFromBriefInfo
+    //   Another player from its brief record: false (nothing more applied) when the class
+    //   bits of its appearance disagree with its class byte.
+    virtual bool InitFromBriefInfo(const PlayerBriefInfo& kRecord);
+
+    // Per-frame ------------------------------------------------------------------------------
+
+    // UpdateInLayer
+    //   The world's per-frame call with the layer node that holds the character.
+    virtual void UpdateInLayer(NiNode* pkLayer, float fTime);
+
+    // UpdateNearMainChar
+    //   The per-frame update against the player's character: orientation, movement and the
+    //   root node's update at the time.
+    virtual void UpdateNearMainChar(float fTime);
+
+    virtual void EmptySlot135();
+    virtual void EmptySlot136();
+
+    virtual void UpdateVisibility(float fTime);
+
+    // UpdateLod
+    //   With an animator: the level of detail by camera distance x the camera's LOD scale.
+    virtual void UpdateLod(float fTime);
+
+    // UpdateMovement
+    //   The mover advances; the character stands on the ground at the mover's point.
+    virtual void UpdateMovement(float fTime);
+
+    // UpdateOrientation
+    //   Outside house mode the rotator advances and the root turns with it.
+    virtual void UpdateOrientation(float fTime);
+
+    virtual void UpdateTarget(float fTime);
+    virtual void UpdateSkillCast(float fTime);
+
+    // BuildModel
+    //   Chooses the actor and builds the model. Models come with the animation code: until
+    //   then the character stays without a model (true: nothing failed).
+    virtual bool BuildModel(bool bRefreshEquipment, std::uint32_t uiActorMode);
+    virtual void OnModelBuilt(bool bPlayer);
+
+    virtual void UpdateAttackHit(float fTime);
+
+    // GetHitKeyCount
+    //   For 0 the length of m_kHitKeyTimes; otherwise the "Hit" keys of that sequence (none
+    //   without an animator).
+    virtual std::uint32_t GetHitKeyCount(std::uint32_t uiSequence) const;
+
+    virtual void UpdateLookBlend(float fTime);
+    virtual void ProcessTextKeys();
+
+    // GetModelScale
+    //   1.0.
+    virtual float GetModelScale() const;
+
+    virtual void RemoveHitEntry(float fTime);
+    virtual void ClearHitEntries();
+    virtual void CollectHitKeys();
+
+    // GetPortraitId
+    //   -1.
+    virtual std::int32_t GetPortraitId() const;
+
+    // Die
+    //   State 3, HP 0, the mover stopped, the battle queue emptied.
+    virtual void Die();
+
+    // IsTransformed / OnTransformed
+    //   A player carrying a mob id below 65535 with its class kept, or whose class byte is set
+    //   while it carries one; OnTransformed does nothing in a Char.
+    virtual bool IsTransformed() const;
+    virtual void OnTransformed();
+
+    // The battle-action queue's operations -------------------------------------------------
+
+    NiKFMAnimator* GetActorManager() override;
+    Char* GetOwnerChar() override;
+    void SetAnimSpeed(float fFactor) override;
+    void SetSequenceTime(float fTime) override;
+    bool CanApplyHit() override;
+    bool LaunchProjectile(BattleAction* pkAction) override;
+
+    // The services' event view ---------------------------------------------------------------
+
+    bool IsPlayer() const override { return m_bIsPlayer != 0; }
+    bool IsNpc() const override;
+    bool IsMobActive() const override;
+    NiNode* GetRootNode() const override { return m_spRootNode; }
+
+    // State values and classification (CharState.cpp) --------------------------------------
 
     // GetState / SetState
-    //   The state byte (1 standing, 2 seated, 3 dead, 4 and 5 the player-house model).
+    //   m_ucState; SetState stores the byte.
     std::uint8_t GetState() const { return m_ucState; }
     void SetState(std::uint8_t ucState) { m_ucState = ucState; }
 
-    // IsInHouseMode
-    //   True in states 4 and 5.
-    bool IsInHouseMode() const;
+    // GetHandle / SetHandle
+    std::uint16_t GetHandle() const { return m_usHandle; }
+    void SetHandle(std::uint16_t usHandle) { m_usHandle = usHandle; }
 
-    // GetPosition / GetDirection
-    //   The root position and the facing direction.
-    const NiPoint3& GetPosition() const { return m_kPosition; }
-    const NiPoint3& GetDirection() const { return m_kDirection; }
+    // ApplyHPUpdate / ApplyGauge4Update
+    //   A sequence-numbered value: accepted when none came yet, on a wrap from above 60000 to
+    //   below 10000, when newer, or as the fifth consecutive stale update; true when accepted.
+    bool ApplyHPUpdate(std::uint32_t uiSequence, std::uint32_t uiHP);
+    bool ApplyGauge4Update(std::uint32_t uiSequence, std::uint32_t uiValue);
+    void ResetHPUpdateSeq() { m_uiHPUpdateSeq = kNoUpdateSeq; }
 
-    // SetPosition
-    //   Places the character: the root's translation becomes (x, y, z); the facing becomes
-    //   kFacing and the root's rotation the ground rotation of it (kept as it was for a
-    //   vertical or zero facing). True when the rotation was built.
-    bool SetPosition(float fX, float fY, float fZ, const NiPoint3& kFacing);
+    // The classification predicates.
+    bool IsNpcWithRole5() const;
+    bool IsGatherObject() const;
+    bool HasRangedAttack() const;
 
-    // SetPosition
-    //   Moves the root to the point, the facing and rotation kept.
-    void SetPosition(const NiPoint3& kPosition);
+    // GetClassId
+    //   m_ucSavedClassId when set, else the part set's class (0 for monsters and NPCs).
+    std::uint8_t GetClassId() const;
+
+    // GetMobInfoRow / GetMobViewRow / SetMobId
+    //   The MobInfo row (null for players), its view row; SetMobId keeps the part set's mob
+    //   id and looks both rows up.
+    const std::uint8_t* GetMobInfoRow() const { return m_pMobInfo; }
+    const std::uint8_t* GetMobViewRow() const { return m_pMobViewInfo; }
+    void SetMobId(std::uint16_t usMobId);
+
+    // GetAttackerWeaponKind
+    //   For a player or house state the weapon type of the weapon shown (0 without one); for
+    //   a monster the MobInfo weapon kind (1 without a row).
+    std::uint32_t GetAttackerWeaponKind() const;
+
+    // GetApproachRange
+    //   m_fActionRange, plus 500.0 for an NPC.
+    float GetApproachRange() const;
+
+    // GetSubName / SetSubName
+    //   m_szSubName, kept and given only for an NPC of view role 5.
+    const char* GetSubName() const;
+    void SetSubName(const char* pcText);
+
+    // SetHouseTitle
+    //   The 30-byte house title (at most 28 characters, terminated) and its flag.
+    void SetHouseTitle(const char* pcText, std::uint8_t ucFlag);
+
+    // GetCurrentSequenceObject
+    //   The animator's sequence of the current id (m_iSequenceId in action state 4); null
+    //   without an animator.
+    NiControllerSequence* GetCurrentSequenceObject() const;
+
+    // GetCastTargetChar
+    //   The character of m_usTargetHandle.
+    Char* GetCastTargetChar() const;
+
+    bool IsSkillFlagSet() const { return m_bSkillReleased != 0; }
+
+    // GetShownWeaponRow
+    //   The ItemInfo row of the weapon the part set shows; null without one.
+    const std::uint8_t* GetShownWeaponRow() const;
+
+    // GetWeaponPoseClass
+    //   From the part set's weapon family: 10 or 50 give 2; 20, 30, 40, 60, 70, 80 give 3;
+    //   90 gives 4; anything else 5.
+    std::uint32_t GetWeaponPoseClass() const;
+
+    void SetTitleText(const char* pcText);
+    void SetTitleShown(bool bShown) { m_bTitleShown = bShown ? 1 : 0; }
+
+    // GetSkillSpot / SetSkillSpot / ClearSkillSpot
+    bool GetSkillSpot(std::uint32_t& uiX, std::uint32_t& uiY) const;
+    void SetSkillSpot(std::uint32_t uiX, std::uint32_t uiY, bool bValid);
+    void ClearSkillSpot();
+
+    void SetShapeChanged(bool bChanged) { m_bShapeChanged = bChanged ? 1 : 0; }
+
+    // RefreshNameLine / UpdateNameLine
+    //   The head-up text rebuilds or refreshes the character's name line.
+    void RefreshNameLine();
+    void UpdateNameLine();
+
+    // Placement helpers (CharPlacement.cpp) ----------------------------------------------
 
     // BuildGroundRotation
-    //   The rotation whose columns are right = direction x up, forward = direction and up =
-    //   (0, 0, 1), all of unit length; false (kOut untouched) for a zero or vertical direction.
+    //   The rotation whose columns are right = direction x up (unit), forward = direction and
+    //   up; false for a direction within 1e-6 of vertical (or zero), kOut untouched.
     static bool BuildGroundRotation(const NiPoint3& kDirection, NiMatrix3& kOut);
 
-    // RefreshEquipment
-    //   Sends every part of the current look to the model again; with no model built there is
-    //   nothing to send. Counted (GetEquipmentRefreshCount).
-    void RefreshEquipment();
-    std::uint32_t GetEquipmentRefreshCount() const { return m_uiEquipmentRefreshes; }
+    // IsShown
+    //   m_bForceShown, or the root is not culled.
+    bool IsShown() const;
 
-    // HasAnimator
-    //   Whether the character's model has an animator; false until models are built.
-    bool HasAnimator() const { return false; }
+    // FadeOut / FadeIn / IsFading / StopFade
+    //   The root fade node's fades at m_fLastUpdateTime; both clear m_pkLayerNode.
+    void FadeOut();
+    void FadeIn();
+    bool IsFading() const;
+    void StopFade();
 
-    // PlaySequence
-    //   Makes uiId the primary sequence (iForce, iLoop: forced start, looped). False without an
-    //   animator or when GetSequence finds none; the id asked is kept (GetLastSequenceAsked).
-    bool PlaySequence(std::uint32_t uiId, std::int32_t iForce, std::int32_t iLoop);
+    // StartFloat / UpdateFloat
+    //   The vertical floating arc of the kind-463 abnormal state.
+    void StartFloat(bool bOn, float fTime);
+    void UpdateFloat(float fTime, float fDelta);
 
-    // ResumeIdle
-    //   Returns the character to its idle sequence; false without an animator. Counted
-    //   (GetIdleRequestCount).
-    bool ResumeIdle();
-    std::uint32_t GetIdleRequestCount() const { return m_uiIdleRequests; }
+    // GetFloatHeight
+    //   The arc's height t seconds after it started: v t - g t^2 / 2 up to the peak, the
+    //   mirrored fall after it, 0 from 2 v / g on.
+    static float GetFloatHeight(float fTime);
 
-    // GetSequence
-    //   The sequence bound to uiId in the animator; null without an animator.
-    NiControllerSequence* GetSequence(std::uint32_t uiId);
+    // UpdateSpeedTrail
+    //   While moving with the speed-trail flag, the effect "Sta_GTI_Speed" every 0.04 s.
+    void UpdateSpeedTrail(float fTime);
 
-    // GetSequenceId
-    //   The primary sequence's id; kNoSequence until one has played.
-    std::int32_t GetSequenceId() const { return m_iSequenceId; }
+    // GetLodLevel
+    //   The level UpdateLod last set (0 to 2).
+    std::uint32_t GetLodLevel() const { return m_uiLodLevel; }
 
-    // GetLastSequenceAsked
-    //   The id of the last PlaySequence call; kNoSequence before one.
-    std::int64_t GetLastSequenceAsked() const { return m_llLastSequenceAsked; }
-
-    // GetMaxHP / SetMaxHP
-    //   The maximum HP; 0 until the server sends it.
-    std::uint32_t GetMaxHP() const { return m_uiMaxHP; }
-    void SetMaxHP(std::uint32_t uiMaxHP) { m_uiMaxHP = uiMaxHP; }
-
-    // SetHeight / SetNameOffset
-    //   The character's height and the further rise of its name line above half of it.
-    void SetHeight(float fHeight) { m_fHeight = fHeight; }
-    void SetNameOffset(float fOffset) { m_fNameOffset = fOffset; }
+    // ChooseLodLevel
+    //   0; 1 when fDistance > fFirst; 2 when also fDistance > fSecond.
+    static std::uint32_t ChooseLodLevel(float fDistance, float fFirst, float fSecond);
 
     // GetNameTagPosition
-    //   The world point of the character's name line: its root position raised by half its
-    //   height and its name offset (no title model exists yet).
+    //   The world point of the character's name line: the root's translation raised by the
+    //   part set's head height and the name height offset.
     void GetNameTagPosition(NiPoint3& kPoint) const;
 
-    // UpdateNearMainChar
-    //   The per-frame update of a character shown near the player: the root node's update at
-    //   the time.
-    virtual void UpdateNearMainChar(float fTime);
+    // AddStateEffect
+    //   An effect handle the character owns: removed from the effect manager at destruction.
+    void AddStateEffect(CharEffectId uiEffect) { m_kStateEffects.push_back(uiEffect); }
+
+    // The fields, in the character's order ---------------------------------------------------
+    std::uint32_t m_uiHPUpdateSeq = kNoUpdateSeq;
+    std::uint32_t m_uiHPUpdateStale = 0;
+    std::uint32_t m_uiGauge4UpdateSeq = kNoUpdateSeq;
+    std::uint32_t m_uiGauge4UpdateStale = 0;
+    std::uint32_t m_uiTitleKind = 0;
+    std::uint8_t m_ucHouseModelId = 0;
+    char m_szHouseTitle[kHouseTitleSize] = {};
+    std::uint8_t m_ucHouseTitleFlag = 1;
+    char m_szTitle[kTitleSize] = {};
+    std::uint8_t m_bTitleShown = 0;
+    float m_fDeferredRunSpeed = 0.0f;
+    CharWeaponStow m_kGatherStow;
+    CharWeaponStow m_kDeferredWeapon;
+    std::uint16_t m_usGatherTarget = kNoHandle;
+    std::vector<CharEffectId> m_kStateEffects;
+    NiNode* m_pkLayerNode = nullptr;
+    std::uint16_t m_usHandle = kNoHandle;
+    char m_szName[kNameSize] = {};
+    char m_szSubName[kSubNameSize] = {};
+    std::uint32_t m_uiHP = 0;
+    std::uint32_t m_uiPrevHP = 0;
+    std::uint32_t m_uiMaxHP = 0;
+    std::uint32_t m_uiSP = 0;
+    std::uint32_t m_uiMaxSP = 0;
+    std::uint32_t m_uiGauge3 = 0;
+    std::uint32_t m_uiMaxGauge3 = 0;
+    std::uint32_t m_uiGauge4 = 0;
+    std::uint32_t m_uiMaxGauge4 = 0;
+    std::uint32_t m_uiGuildId = 0;
+    std::uint8_t m_ucAcademyRank = 0xFF;
+    std::list<NiPoint3> m_kMovePoints;
+    NiKFMAnimatorPtr m_spActorManager;
+    NiRefPtr<RdFadeNode> m_spRootNode;
+    NiNodePtr m_spMountNode;
+    NiNodePtr m_spModelNode;
+    NiNodePtr m_spHouseNode;
+    NiNodePtr m_spBodyNode;
+    CamOscillator m_kOscillator;
+    CharLook m_kLook;
+    std::uint8_t m_bShowEffects = 1;
+    std::uint8_t m_bWasMoving = 0;
+    std::uint8_t m_bInitialised = 0;
+    std::uint8_t m_bSkillReleased = 0;
+    float m_fLastAnimTime = -FLT_MAX;
+    float m_fAnimSpeed = 1.0f;
+    float m_fLastUpdateTime = -FLT_MAX;
+    float m_fActionRange = 1000.0f;
+    float m_fLodDistance1 = 200.0f;
+    float m_fLodDistance2 = 500.0f;
+    std::uint8_t m_bHitReacting = 0;
+    RotateControler m_kRotator;
+    CharMover m_kMover;
+    CharJump m_kJump;
+    NpcQuestSign m_kQuestSign;
+    float m_fWalkSpeed = 0.0f;
+    float m_fRunSpeed = 0.0f;
+    float m_fSpeedFactor = 1.0f;
+    NiPoint3 m_kRenderPosition;
+    std::int32_t m_iSequenceId = kNoSequence;
+    std::int32_t m_iOverrideSequenceId = kNoSequence;
+    NiControllerSequence* m_apLookSequence[4] = {};
+    std::uint8_t m_bLookBlend = 0;
+    float m_fLookWeightH = 0.5f;
+    float m_fLookWeightV = 0.5f;
+    std::uint32_t m_uiActionState = 0;
+    std::uint32_t m_uiActionSequence = 0;
+    std::uint16_t m_usActionId = kNoAction;
+    std::uint32_t m_uiCastTarget = 0;
+    std::uint16_t m_usCastTargetHandle = kNoHandle;
+    std::uint8_t m_bForceShown = 0;
+    std::uint8_t m_ucOutlineMode = 0;
+    std::uint8_t m_ucState = kStateStanding;
+    std::uint8_t m_bStateChanged = 0;
+    std::uint32_t m_uiSitting = 0;
+    std::uint32_t m_uiMoveFlags = 1;
+    std::uint8_t m_ucPlayerKind = 0;
+    // Oscillation category (0-8) to its queue of text-key time -> preset row.
+    using OscQueue = std::multimap<float, const std::uint8_t*>;
+    std::map<std::uint32_t, OscQueue*> m_kOscQueues;
+    OscQueue m_kOscQueue[kOscCategories];
+    std::list<float> m_kHitKeyTimes;
+    std::uint16_t m_usLastAttacker = kNoHandle;
+    float m_fAnimRate = 0.0f;
+    NiRefPtr<NiAmbientLight> m_spHighlightLight;
+    NiRefPtr<NiAmbientLight> m_spHighlightLight2;
+    std::uint8_t m_bShowHighlight = 1;
+    std::uint8_t m_bShowHighlightBefore = 0;
+    AniEventPlayer m_kActionSlot[3];
+    std::uint16_t m_usTargetHandle = kNoHandle;
+    std::uint32_t m_uiSkillCastState = 0;
+    std::uint8_t m_bTransparent = 0;
+    std::uint32_t m_uiSkillSpotX = 0;
+    std::uint32_t m_uiSkillSpotY = 0;
+    std::uint8_t m_bSkillSpotValid = 0;
+    std::uint8_t m_bIsMainChar = 0;
+    std::uint8_t m_bPoseFlag = 0;
+    char m_szDoorName[kDoorNameSize] = {};
+    std::int32_t m_iActorModelId = -1;
+    CharMount m_kMount;
+    float m_fNameHeightOffset = 0.0f;
+    std::uint8_t m_bIsPlayer = 1;
+    float m_fIdleActTime = 0.0f;
+    std::uint8_t m_bIdleActReplay = 0;
+    std::uint8_t m_ucIdleActMode = 3;
+    std::uint8_t m_ucBlinkState = 0;
+    std::uint32_t m_uiBlinkTime = 0;
+    std::uint8_t m_ucSavedClassId = 0;
+    // The metamorphosis player comes with the animation code; null until then.
+    NiRefPtr<NiRefObject> m_spMetamorphosis;
+    const std::uint8_t* m_pMobInfo = nullptr;
+    const std::uint8_t* m_pMobViewInfo = nullptr;
+    std::int32_t m_iLinkedEffect = -1;
+    std::uint8_t m_bAnimStopped = 0;
+    std::uint8_t m_bStopAfterSequence = 0;
+    std::uint8_t m_bPoseChangePending = 0;
+    std::uint32_t m_uiPendingPose = 0;
+    std::uint8_t m_bDestroying = 0;
+    std::uint8_t m_bSpeedTrail = 0;
+    std::uint8_t m_bShapeChanged = 0;
+    IntervalTimer m_kSpeedEffectTimer;
+    SkinningShaderStatePtr m_kHouseShaderState;
+    CharFloat m_kFloat;
 
 private:
-    std::uint8_t m_aucAppearance[kAppearanceSize];
-    std::uint8_t m_aucLookBlock[kLookBlockSize];
-    std::uint16_t m_usHandle;
-    std::uint8_t m_ucState;
-    NiPoint3 m_kPosition;
-    NiPoint3 m_kDirection;
-    NiNodePtr m_spModelRoot;
-    float m_fHeight;
-    float m_fNameOffset;
-    std::uint32_t m_uiMaxHP;
-    std::int32_t m_iSequenceId;
-    std::int64_t m_llLastSequenceAsked;
-    std::uint32_t m_uiEquipmentRefreshes;
-    std::uint32_t m_uiIdleRequests;
+    // The level UpdateLod set last.
+    std::uint32_t m_uiLodLevel = 0;
 };

@@ -15,6 +15,10 @@ CharEffectId CharEffectHooks::AddEffectOnNode(const char* /*pcName*/, NiNode* /*
     return kNoCharEffect;
 }
 
+CharEffectId CharEffectHooks::AddEffectOnChar(const char* /*pcName*/, Char* /*pkChar*/) {
+    return kNoCharEffect;
+}
+
 void CharEffectHooks::RemoveEffect(CharEffectId /*uiId*/) {}
 
 void CharEffectHooks::SetEffectShown(CharEffectId /*uiId*/, bool /*bShown*/, bool /*bRelist*/) {}

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+class Char;
 class NiNode;
 
 // The id of a started effect; 0 is no effect.
@@ -20,6 +21,11 @@ public:
     //   EffectManager::AddEffectOnNode: starts the named effect under the node at the current
     //   time; its id, or kNoCharEffect when none starts.
     virtual CharEffectId AddEffectOnNode(const char* pcName, NiNode* pkNode);
+
+    // AddEffectOnChar
+    //   EffectManager::AddEffectOnChar: starts the named effect on the character at the current
+    //   time; its id, or kNoCharEffect when none starts.
+    virtual CharEffectId AddEffectOnChar(const char* pcName, Char* pkChar);
 
     // RemoveEffect
     //   EffectManager::RemoveEffect: ends the effect of the id.

@@ -1,0 +1,35 @@
+#pragma once
+
+// What the characters ask of the head-up text above them: the name line of a character rebuilt
+// or refreshed, and a turned character's name tag told its new orientation. The head-up text
+// installs its CharHudHooks at start-up; until then nothing is shown.
+
+#include <cstdint>
+
+class Char;
+
+class CharHudHooks {
+public:
+    virtual ~CharHudHooks() = default;
+
+    // RefreshNameLine
+    //   HeadUpTextManager::RefreshNameLine: rebuilds and refreshes the character's name line.
+    virtual void RefreshNameLine(std::uint16_t usHandle);
+
+    // UpdateNameLine
+    //   Refreshes the character's name line as it stands.
+    virtual void UpdateNameLine(std::uint16_t usHandle);
+
+    // OnCharTurned
+    //   The character's root took a new rotation: its name tag and attached objects follow.
+    virtual void OnCharTurned(Char* pkChar);
+};
+
+// SetCharHudHooks
+//   Installs the hooks (null restores the defaults) and returns the ones before (null for the
+//   defaults); the caller keeps them alive while installed.
+CharHudHooks* SetCharHudHooks(CharHudHooks* pkHooks);
+
+// GetCharHudHooks
+//   The installed hooks, or the defaults.
+CharHudHooks& GetCharHudHooks();

@@ -1,0 +1,47 @@
+#include "client/characters/CharWorldHooks.h"
+
+namespace {
+
+CharWorldHooks* g_pkHooks = nullptr;
+
+CharWorldHooks& Defaults() {
+    static CharWorldHooks s_kDefaults;
+    return s_kDefaults;
+}
+
+} // namespace
+
+bool CharWorldHooks::GetGroundPoint(float fX, float fY, NiPoint3& kOut) {
+    kOut = NiPoint3(fX, fY, 0.0f);
+    return false;
+}
+
+bool CharWorldHooks::IsBlocked(float /*fX*/, float /*fY*/) {
+    return false;
+}
+
+void CharWorldHooks::AddCharNode(Char* /*pkChar*/) {}
+
+void CharWorldHooks::RemoveCharNode(Char* /*pkChar*/) {}
+
+bool CharWorldHooks::GetCurrentMapName(Name12& /*kName*/) {
+    return false;
+}
+
+bool CharWorldHooks::GetCamera(NiPoint3& /*kTranslation*/, float& /*fLodScale*/) {
+    return false;
+}
+
+bool CharWorldHooks::GetCameraTargetTranslation(NiPoint3& /*kTranslation*/) {
+    return false;
+}
+
+CharWorldHooks* SetCharWorldHooks(CharWorldHooks* pkHooks) {
+    CharWorldHooks* pkBefore = g_pkHooks;
+    g_pkHooks = pkHooks;
+    return pkBefore;
+}
+
+CharWorldHooks& GetCharWorldHooks() {
+    return g_pkHooks != nullptr ? *g_pkHooks : Defaults();
+}

@@ -1,0 +1,54 @@
+#pragma once
+
+// What the characters ask of the world, which lives above them: the ground under a point,
+// the blocked cells, the set of character nodes the world draws, the current map's name and
+// the camera. The world installs its CharWorldHooks at start-up; until then the defaults answer
+// as a client without a loaded world: the ground point is the point itself (not found), no
+// cell is blocked, the character nodes go nowhere, there is no current map and no camera.
+
+#include <cstdint>
+
+#include "client/services/Name12.h"
+#include "engine/core/math/NiPoint3.h"
+
+class Char;
+
+class CharWorldHooks {
+public:
+    virtual ~CharWorldHooks() = default;
+
+    // GetGroundPoint
+    //   World::GetGroundHeight: the ground point under (x, y) into kOut and true; false when
+    //   there is no ground there, kOut then being (x, y, 0).
+    virtual bool GetGroundPoint(float fX, float fY, NiPoint3& kOut);
+
+    // IsBlocked
+    //   World::IsBlocked: whether the cell of (x, y) is blocked.
+    virtual bool IsBlocked(float fX, float fY);
+
+    // AddCharNode / RemoveCharNode
+    //   World::AddCharNode and World::RemoveCharNode with the character's root node.
+    virtual void AddCharNode(Char* pkChar);
+    virtual void RemoveCharNode(Char* pkChar);
+
+    // GetCurrentMapName
+    //   The current map's name into kName; false when no map is current.
+    virtual bool GetCurrentMapName(Name12& kName);
+
+    // GetCamera
+    //   The world camera's translation and its level-of-detail scale; false without a camera.
+    virtual bool GetCamera(NiPoint3& kTranslation, float& fLodScale);
+
+    // GetCameraTargetTranslation
+    //   The world translation of the camera's target object; false without one.
+    virtual bool GetCameraTargetTranslation(NiPoint3& kTranslation);
+};
+
+// SetCharWorldHooks
+//   Installs the hooks (null restores the defaults) and returns the ones before (null for the
+//   defaults); the caller keeps them alive while installed.
+CharWorldHooks* SetCharWorldHooks(CharWorldHooks* pkHooks);
+
+// GetCharWorldHooks
+//   The installed hooks, or the defaults.
+CharWorldHooks& GetCharWorldHooks();

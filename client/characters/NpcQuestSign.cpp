@@ -1,0 +1,3 @@
+#include "client/characters/NpcQuestSign.h"
+
+NpcQuestSign::NpcQuestSign() : m_spSignNode(new NiNode) {}
