@@ -111,12 +111,30 @@ Char::~Char() {
     m_kMount.Clear();
 }
 
-void Char::BeginAbStateAction(std::uint16_t usId, float fTime, std::uint32_t uiArg) {
-    AddAbState(usId, fTime, uiArg);
+bool Char::BeginAbStateAction(std::uint16_t usId, float fRemainingTime, std::uint32_t uiFlag) {
+    return AddAbState(usId, fRemainingTime, static_cast<std::uint8_t>(uiFlag));
 }
 
-void Char::EndAbStateAction(std::uint16_t usId, std::uint32_t uiArg) {
-    RemoveAbState(usId, uiArg);
+void Char::EndAbStateAction(std::uint16_t usId) {
+    RemoveAbState(usId, false);
+    m_bAnimStopped = 0;
+}
+
+void Char::OnSpeedTrailEnd() {
+    m_bSpeedTrail = 0;
+    SetAnimSpeed(1.0f);
+}
+
+void Char::OnSpectralEnd() {
+    m_kLook.SetGlowFlag(false);
+}
+
+void Char::UnlockLook() {
+    m_kLook.SetLookLocked(false);
+}
+
+void Char::ReequipRecordItems() {
+    m_kLook.RefreshEquipment();
 }
 
 // State ----------------------------------------------------------------------------------
@@ -349,7 +367,7 @@ bool Char::PlayCriticalHitReaction() {
 
 void Char::SetShakeInfo(const std::uint8_t* pucPreset, std::uint32_t uiTime) {
     if (pucPreset != nullptr) {
-        m_kOscillator.Start(pucPreset, uiTime);
+        m_kOscillator.Start(pucPreset, static_cast<float>(uiTime));
     }
 }
 

@@ -130,14 +130,28 @@ public:
     Char(const Char&) = delete;
     Char& operator=(const Char&) = delete;
 
-    // The abnormal-state holder's pure operations -----------------------------------------
+    // The abnormal-state holder's operations ----------------------------------------------
 
     // BeginAbStateAction / EndAbStateAction
-    //   An abnormal state starts or ends on the character: entered into (or removed from) the
-    //   holder's list. Its action sequences play with the abnormal-state visuals.
-    void BeginAbStateAction(std::uint16_t usId, float fTime, std::uint32_t uiArg) override;
-    void EndAbStateAction(std::uint16_t usId, std::uint32_t uiArg) override;
+    //   An abnormal state starts or ends on the character: listed in (or removed from) the
+    //   holder. Its action sequences play with the abnormal-state visuals.
+    bool BeginAbStateAction(std::uint16_t usId, float fRemainingTime,
+                            std::uint32_t uiFlag) override;
+    void EndAbStateAction(std::uint16_t usId) override;
+
+    // IsDestroying / IsMainCharHolder / GetHolderHandle
+    //   m_bDestroying; m_bIsMainChar; m_usHandle.
     bool IsDestroying() const override { return m_bDestroying != 0; }
+    bool IsMainCharHolder() const override { return m_bIsMainChar != 0; }
+    std::uint16_t GetHolderHandle() const override { return m_usHandle; }
+
+    // OnSpeedTrailEnd / OnSpectralEnd / UnlockLook / ReequipRecordItems
+    //   The end of a speed trail (the flag cleared, the animation speed back to 1), of the
+    //   spectral glow (the part set's glow flag cleared), of a look lock and its re-equip.
+    void OnSpeedTrailEnd() override;
+    void OnSpectralEnd() override;
+    void UnlockLook() override;
+    void ReequipRecordItems() override;
 
     // State -------------------------------------------------------------------------------
 
@@ -192,7 +206,7 @@ public:
     // GetHP ... SetGauge3Max
     //   The plain accessors of the vital values; SetHP keeps the previous value for the HP
     //   bar's drop (CharState.cpp).
-    std::uint32_t GetHP() const override;
+    virtual std::uint32_t GetHP() const;
     virtual std::uint32_t GetPrevHP() const;
     virtual std::uint32_t GetMaxHP() const;
     virtual std::uint32_t GetSP() const;
@@ -517,6 +531,7 @@ public:
 
     // The services' event view ---------------------------------------------------------------
 
+    std::int32_t GetEventHP() const override { return static_cast<std::int32_t>(m_uiHP); }
     bool IsPlayer() const override { return m_bIsPlayer != 0; }
     bool IsNpc() const override;
     bool IsMobActive() const override;
@@ -608,6 +623,36 @@ public:
     //   The head-up text rebuilds or refreshes the character's name line.
     void RefreshNameLine();
     void UpdateNameLine();
+
+    // NPC idle actions and poses (CharState.cpp) ------------------------------------------
+
+    // HasNpcIdleAction / RepeatsNpcIdleAction
+    //   An NPC whose view row names an "NPCViewInfo.brn" record; that record's repeat byte.
+    bool HasNpcIdleAction() const;
+    bool RepeatsNpcIdleAction() const;
+
+    // StartNpcIdleAction
+    //   False without an idle action sequence or for a monster with random idles; a sequence
+    //   already playing restarts only when stopped (unless bForce); otherwise idle mode 0 and
+    //   the sequence plays. True.
+    bool StartNpcIdleAction(bool bForce);
+
+    // PlaySequenceIfChanged
+    //   When the animator's current sequence differs: idle mode 2 with the replay flag, and the
+    //   sequence plays. Nothing without an animator.
+    void PlaySequenceIfChanged(std::uint32_t uiSequence, std::uint8_t ucReplay);
+
+    // SitDown / StandUp
+    //   The seated (a door's open) and standing (closed) poses of a character with player
+    //   poses: m_uiSitting, the idle, and the root's collision data (no test; propagated never
+    //   while seated, always while standing).
+    void SitDown();
+    void StandUp();
+
+    // TransformToMob
+    //   Takes a monster's shape. The monster actors come with model building: until then no
+    //   character changes shape (false).
+    bool TransformToMob(std::uint16_t usMobId);
 
     // Placement helpers (CharPlacement.cpp) ----------------------------------------------
 

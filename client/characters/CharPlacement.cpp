@@ -29,9 +29,6 @@ constexpr const char* kSpeedTrailEffect = "Sta_GTI_Speed";
 constexpr std::uint32_t kHiddenKindA = 459;
 constexpr std::uint32_t kHiddenKindB = 460;
 
-// The NPC role that does not move.
-constexpr std::uint32_t kViewRoleOffset = 170;
-
 } // namespace
 
 bool Char::BuildGroundRotation(const NiPoint3& kDirection, NiMatrix3& kOut) {
@@ -81,7 +78,7 @@ const NiPoint3& Char::GetLookAtPositionRef() const {
     if (IsTransformed() && m_spActorManager != nullptr) {
         NiAVObject* pkModel = m_spActorManager->GetModelRoot();
         NiAVObject* pkLookAt =
-            pkModel != nullptr ? pkModel->GetObjectByName("LookAtCamera") : nullptr;
+            pkModel != nullptr ? pkModel->FindObjectByName("LookAtCamera") : nullptr;
         if (pkLookAt != nullptr) {
             return pkLookAt->GetWorldTranslate();
         }
@@ -258,7 +255,9 @@ void Char::UpdateLod(float /*fTime*/) {
     const std::uint32_t uiLevel = ChooseLodLevel(fDistance, m_fLodDistance1, m_fLodDistance2);
     if (uiLevel != m_uiLodLevel) {
         m_uiLodLevel = uiLevel;
-        m_spActorManager->SetBoneLOD(uiLevel);
+        if (NiBoneLODController* pkLod = m_spActorManager->GetBoneLODController()) {
+            pkLod->SetBoneLOD(static_cast<std::int32_t>(uiLevel));
+        }
     }
 }
 
@@ -345,11 +344,11 @@ void Char::FadeIn() {
 }
 
 bool Char::IsFading() const {
-    return m_spRootNode->IsFading();
+    return m_spRootNode->m_iFadeState != RdFadeNode::FADE_NONE;
 }
 
 void Char::StopFade() {
-    m_spRootNode->StopFade();
+    m_spRootNode->m_iFadeState = RdFadeNode::FADE_NONE;
 }
 
 float Char::GetFloatHeight(float fTime) {

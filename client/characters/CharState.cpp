@@ -19,6 +19,7 @@
 #include "client/game/base/GameTableLookups.h"
 #include "client/game/base/MapViewLookups.h"
 #include "engine/animation/NiControllerSequence.h"
+#include "engine/collision/NiCollisionData.h"
 
 float g_fDefaultWalkSpeed = 60.0f;
 float g_fDefaultRunSpeed = 115.0f;
@@ -599,4 +600,91 @@ bool Char::InitFromBriefInfo(const PlayerBriefInfo& kRecord) {
     SetEquipPart(kAppearance, &kLook);
     m_uiGuildId = kRecord.uiGuildId;
     return true;
+}
+
+// NPC idle actions and poses -----------------------------------------------------------
+
+namespace {
+
+// The view row's NPC view id, and the "NPCViewInfo.brn" fields read here.
+constexpr std::uint32_t kViewNpcViewOffset = 174;
+constexpr std::uint32_t kNpcViewIdleOffset = 11;
+constexpr std::uint32_t kNpcViewRepeatOffset = 23;
+
+// NpcViewRecord
+//   The "NPCViewInfo.brn" record the view row names; null without one.
+const std::uint8_t* NpcViewRecord(const std::uint8_t* pucView) {
+    std::uint16_t usId = 0;
+    return RowU16(pucView, kViewNpcViewOffset, usId) ? FindNpcViewInfo(usId) : nullptr;
+}
+
+} // namespace
+
+bool Char::HasNpcIdleAction() const {
+    return IsNpc() && NpcViewRecord(m_pMobViewInfo) != nullptr;
+}
+
+bool Char::RepeatsNpcIdleAction() const {
+    return RowU8Or(NpcViewRecord(m_pMobViewInfo), kNpcViewRepeatOffset, 0) != 0;
+}
+
+bool Char::StartNpcIdleAction(bool bForce) {
+    const std::uint32_t uiSequence =
+        RowU32Or(NpcViewRecord(m_pMobViewInfo), kNpcViewIdleOffset, 0);
+    if (uiSequence == 0 || PickRandomIdleAni() != 0) {
+        return false;
+    }
+    if (!bForce && m_spActorManager != nullptr &&
+        m_iSequenceId == static_cast<std::int32_t>(uiSequence)) {
+        NiControllerSequence* pkSequence = GetCurrentSequenceObject();
+        if (pkSequence != nullptr && pkSequence->m_eState != 1) {
+            PlaySequence(uiSequence, false, false);
+        }
+        return true;
+    }
+    m_ucIdleActMode = 0;
+    m_fIdleActTime = 0.0f;
+    PlaySequence(uiSequence, false, false);
+    return true;
+}
+
+void Char::PlaySequenceIfChanged(std::uint32_t uiSequence, std::uint8_t ucReplay) {
+    if (m_spActorManager == nullptr || m_iSequenceId == static_cast<std::int32_t>(uiSequence)) {
+        return;
+    }
+    m_ucIdleActMode = 2;
+    m_bIdleActReplay = ucReplay;
+    m_fIdleActTime = 0.0f;
+    PlaySequence(uiSequence, false, false);
+}
+
+void Char::SitDown() {
+    if (m_bPoseFlag == 0) {
+        return;
+    }
+    m_fAnimSpeed = 1.0f;
+    m_uiSitting = 1;
+    PlaySitIdle();
+    NiCollisionData* pkCollision =
+        NiDynamicCast<NiCollisionData>(m_spRootNode->GetCollisionObject());
+    if (pkCollision == nullptr) {
+        pkCollision = new NiCollisionData(m_spRootNode);
+    }
+    pkCollision->SetCollisionMode(NiCollisionData::NOTEST);
+    pkCollision->SetPropagationMode(NiCollisionData::PROPAGATE_NEVER);
+}
+
+void Char::StandUp() {
+    m_uiSitting = 0;
+    PlayStandIdle();
+    NiCollisionData* pkCollision =
+        NiDynamicCast<NiCollisionData>(m_spRootNode->GetCollisionObject());
+    if (pkCollision != nullptr) {
+        pkCollision->SetCollisionMode(NiCollisionData::NOTEST);
+        pkCollision->SetPropagationMode(NiCollisionData::PROPAGATE_ALWAYS);
+    }
+}
+
+bool Char::TransformToMob(std::uint16_t /*usMobId*/) {
+    return false;
 }

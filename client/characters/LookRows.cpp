@@ -79,6 +79,10 @@ const std::uint8_t* FindUpEffectRow(std::uint16_t usId) {
     return FindRowBy<UpEffectHolder, std::uint16_t>(usId);
 }
 
+const std::uint8_t* FindNpcViewInfo(std::uint32_t uiId) {
+    return FindRowBy<NPCViewInfoHolder, std::uint32_t>(uiId);
+}
+
 bool IsTwoPieceWeapon(const std::uint8_t* pucItemInfo) {
     std::uint32_t uiKind = 0;
     return RowU32(pucItemInfo, kItemWeaponKindOffset, uiKind) && (uiKind == 17 || uiKind == 18);

@@ -64,6 +64,10 @@ const std::uint8_t* FindEquipTypeRow(std::uint32_t uiId);
 //   The first "UpEffect.brn" row whose first u16 is the id; null when none.
 const std::uint8_t* FindUpEffectRow(std::uint16_t usId);
 
+// FindNpcViewInfo
+//   The first "NPCViewInfo.brn" row whose first u32 is the id; null when none.
+const std::uint8_t* FindNpcViewInfo(std::uint32_t uiId);
+
 // IsTwoPieceWeapon
 //   Whether the item row's weapon kind is 17 or 18.
 bool IsTwoPieceWeapon(const std::uint8_t* pucItemInfo);

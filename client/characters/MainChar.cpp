@@ -2,15 +2,8 @@
 
 MainChar* g_PKMAINCHAR = nullptr;
 
-namespace {
-
-constexpr std::uint8_t kStanding = 1;
-
-} // namespace
-
-MainChar::MainChar()
-    : m_uiMapValue(0), m_fActionRange(0.0f), m_bAuraAttached(false), m_uiMapChangeResets(0) {
-    SetGender(1);
+MainChar::MainChar() : m_uiMapValue(0), m_bAuraAttached(false), m_uiMapChangeResets(0) {
+    m_fActionRange = 0.0f;
 }
 
 bool MainChar::ReceiveZoneData(const std::uint8_t* pucBody, std::size_t uiLength) {
@@ -22,8 +15,13 @@ bool MainChar::ReceiveZoneData(const std::uint8_t* pucBody, std::size_t uiLength
 }
 
 void MainChar::ResetForMapChange() {
-    SetState(kStanding);
+    SetState(kStateStanding);
     m_uiMapChangeResets++;
+}
+
+void MainChar::SelectTarget(Char* pkTarget) {
+    m_usSelectedHandle = pkTarget != nullptr ? pkTarget->GetHandle() : kNoHandle;
+    m_usTargetHandle = m_usSelectedHandle;
 }
 
 std::optional<std::uint8_t> GetMainCharState() {

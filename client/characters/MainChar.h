@@ -3,9 +3,9 @@
 // The player's own character: a Char with what only the player's character needs. What the
 // services, the windows and the login road use of it is here: the data of the zone login's
 // main-character message (kept whole: the client reads none of it yet), the map's and the map
-// view's values it takes at each map change, the level-aura flag and the map-change reset. The
-// character manager makes the one character and points g_PKMAINCHAR at it; until then the
-// pointer is null.
+// view's values it takes at each map change, the view range, the selected target, the
+// level-aura flag and the map-change reset. The character manager makes the one character and
+// points g_PKMAINCHAR at it; until then the pointer is null.
 
 #include <cstddef>
 #include <cstdint>
@@ -17,7 +17,7 @@
 class MainChar : public Char {
 public:
     // MainChar
-    //   A male Char in state 0; no zone data, map value 0, action range 0, no aura.
+    //   A Char; no zone data, map value 0, view range 0, no target, no aura.
     MainChar();
 
     // ReceiveZoneData
@@ -30,8 +30,7 @@ public:
     const std::vector<std::uint8_t>& GetZoneData() const { return m_kZoneData; }
 
     // ResetForMapChange
-    //   Before the client leaves a map: state 1. Counted
-    //   (GetMapChangeResetCount).
+    //   Before the client leaves a map: state 1. Counted (GetMapChangeResetCount).
     void ResetForMapChange();
     std::uint32_t GetMapChangeResetCount() const { return m_uiMapChangeResets; }
 
@@ -46,15 +45,23 @@ public:
     void SetViewValue(float fValue) { m_fActionRange = fValue; }
     float GetViewValue() const { return m_fActionRange; }
 
+    // SelectTarget
+    //   The character the player has selected (null: none); its handle is kept.
+    void SelectTarget(Char* pkTarget);
+
     // SetAuraAttached / IsAuraAttached
     //   Whether the level aura is attached to the character.
     void SetAuraAttached(bool bAttached) { m_bAuraAttached = bAttached; }
     bool IsAuraAttached() const { return m_bAuraAttached; }
 
+    // The view range of the player's character, and the handle of its selected target
+    // (65535 none).
+    std::uint32_t m_uiViewRange = 0;
+    std::uint16_t m_usSelectedHandle = kNoHandle;
+
 private:
     std::vector<std::uint8_t> m_kZoneData;
     std::uint32_t m_uiMapValue;
-    float m_fActionRange;
     bool m_bAuraAttached;
     std::uint32_t m_uiMapChangeResets;
 };

@@ -1,35 +1,47 @@
 #include "client/characters/PreviewChar.h"
 
+#include <cstring>
+
 #include "client/characters/CharAppearance.h"
 #include "client/characters/CharClass.h"
 #include "client/characters/CharListEntry.h"
 #include "client/characters/LookTables.h"
 
-PreviewChar::PreviewChar()
-    : m_ucFaceModel(kNoFaceNumber), m_ucFaceTexture(kNoFaceNumber), m_uiPreviewKind(0),
-      m_uiShaderApplies(0) {
-    GetModelRoot()->SetAppCulled(false);
+PreviewChar::PreviewChar() : m_uiPreviewKind(0), m_uiShaderApplies(0) {
+    m_spRootNode->SetAppCulled(false);
+    m_kLook.m_ucFaceModel = kNoFaceNumber;
+    m_kLook.m_ucFaceTexture = kNoFaceNumber;
+}
+
+void PreviewChar::SetAppearanceBytes(const std::uint8_t* puc4) {
+    std::memcpy(m_aucAppearance, puc4, sizeof(m_aucAppearance));
+    const CharAppearance kAppearance = CharAppearance::FromBytes(puc4);
+    m_kLook.m_ucClass = kAppearance.GetClassId();
+    m_kLook.m_ucGender = kAppearance.GetGender();
+    m_kLook.m_ucHairId = kAppearance.GetHairId();
+    m_kLook.m_ucHairColour = kAppearance.GetHairColor();
+    m_kLook.m_ucLookFlags = kAppearance.GetLookField();
 }
 
 void PreviewChar::InitFromEntry(const CharListEntry& kEntry) {
-    SetAppearance(kEntry.GetAppearance());
-    SetLookBlock(kEntry.GetLookBlock());
+    const CharAppearance kAppearance = CharAppearance::FromBytes(kEntry.GetAppearance());
+    const EquipLook kLook = EquipLook::FromBytes(kEntry.GetLookBlock());
+    SetEquipPart(kAppearance, &kLook);
+    SetAppearanceBytes(kEntry.GetAppearance());
 }
 
 bool PreviewChar::ApplyAppearance(const CharAppearance& kAppearance, std::uint32_t uiPreviewKind) {
-    SetAppearance(kAppearance.GetBytes());
+    SetAppearanceBytes(kAppearance.GetBytes());
     TakeFaceNumbers(kAppearance);
     m_uiPreviewKind = uiPreviewKind;
-    return true;
+    return BuildModel(false, uiPreviewKind);
 }
 
 bool PreviewChar::ApplyFaceDefaults(const CharAppearance& kAppearance) {
     if (!TakeFaceNumbers(kAppearance)) {
         return false;
     }
-    CharAppearance kKept = CharAppearance::FromBytes(GetAppearance());
-    kKept.SetFace(kAppearance.GetFace());
-    SetAppearance(kKept.GetBytes());
+    m_aucAppearance[3] = kAppearance.GetFace();
     ApplyShaders();
     return true;
 }
@@ -39,10 +51,10 @@ bool PreviewChar::ApplyHair(const CharAppearance& kAppearance) {
         FindHairColorInfo(kAppearance.GetHairColor()) == nullptr) {
         return false;
     }
-    CharAppearance kKept = CharAppearance::FromBytes(GetAppearance());
+    CharAppearance kKept = CharAppearance::FromBytes(m_aucAppearance);
     kKept.SetHairId(kAppearance.GetHairId());
     kKept.SetHairColor(kAppearance.GetHairColor());
-    SetAppearance(kKept.GetBytes());
+    SetAppearanceBytes(kKept.GetBytes());
     ApplyShaders();
     return true;
 }
@@ -51,9 +63,9 @@ bool PreviewChar::SetHairColor(const CharAppearance& kAppearance) {
     if (FindHairColorInfo(kAppearance.GetHairColor()) == nullptr) {
         return false;
     }
-    CharAppearance kKept = CharAppearance::FromBytes(GetAppearance());
+    CharAppearance kKept = CharAppearance::FromBytes(m_aucAppearance);
     kKept.SetHairColor(kAppearance.GetHairColor());
-    SetAppearance(kKept.GetBytes());
+    SetAppearanceBytes(kKept.GetBytes());
     ApplyShaders();
     return true;
 }
@@ -70,10 +82,10 @@ bool PreviewChar::TakeFaceNumbers(const CharAppearance& kAppearance) {
         return false;
     }
     if (ucModel != kNoFaceNumber) {
-        m_ucFaceModel = ucModel;
+        m_kLook.m_ucFaceModel = ucModel;
     }
     if (ucTexture != kNoFaceNumber) {
-        m_ucFaceTexture = ucTexture;
+        m_kLook.m_ucFaceTexture = ucTexture;
     }
     return true;
 }

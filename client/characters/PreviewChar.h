@@ -3,8 +3,9 @@
 // A character that belongs to no world: the ones the character-select, character-creation and
 // hair-shop screens show. Its root node is always shown. Its look is changed part by part as
 // the player tries hair, hair colours and faces; each part is checked against its table row.
-// The model the parts go onto is not built yet: the model root stays an empty node, so the
-// setters keep the look and its face numbers, and re-applying the shaders has nothing to shade.
+// The model the parts go onto is built with the animation code: until then the setters keep
+// the appearance bytes and the part set (m_kLook), and re-applying the shaders has nothing to
+// shade.
 
 #include <cstdint>
 
@@ -21,9 +22,14 @@ public:
     //   A Char whose root node is shown (not culled); face numbers kNoFaceNumber, preview kind 0.
     PreviewChar();
 
+    // GetAppearance
+    //   The four appearance bytes the preview shows (byte 0 bits 2-6 the class, bit 7 the
+    //   gender; byte 1 hair; byte 2 hair colour; byte 3 face).
+    const std::uint8_t* GetAppearance() const { return m_aucAppearance; }
+
     // InitFromEntry
     //   Takes the appearance (bytes 40-43) and the look block (bytes 44-86) of a character-list
-    //   entry.
+    //   entry into the part set (SetEquipPart).
     void InitFromEntry(const CharListEntry& kEntry);
 
     // ApplyAppearance
@@ -51,9 +57,9 @@ public:
     bool SetHairColor(const CharAppearance& kAppearance);
 
     // RefreshEquipment2
-    //   Rebuilds the equipment from the look block (RefreshEquipment), then shows the model at
-    //   full detail; an empty model root has no detail levels to set.
-    void RefreshEquipment2();
+    //   Rebuilds the equipment from the part set (RefreshEquipment), then shows the model at
+    //   full detail; without a model there are no detail levels to set.
+    void RefreshEquipment2() override;
 
     // SetStartWeapon / GetStartWeapon
     //   The weapon the preview holds in its equipment (character creation shows the class's
@@ -64,8 +70,8 @@ public:
 
     // GetFaceModel / GetFaceTexture
     //   The face model and face texture numbers the look's face row gave; kNoFaceNumber before.
-    std::uint8_t GetFaceModel() const { return m_ucFaceModel; }
-    std::uint8_t GetFaceTexture() const { return m_ucFaceTexture; }
+    std::uint8_t GetFaceModel() const { return m_kLook.m_ucFaceModel; }
+    std::uint8_t GetFaceTexture() const { return m_kLook.m_ucFaceTexture; }
 
     // GetPreviewKind
     //   The preview kind of the last ApplyAppearance; 0 before one.
@@ -86,8 +92,11 @@ private:
     //   empty model root has none, so this only counts.
     void ApplyShaders();
 
-    std::uint8_t m_ucFaceModel;
-    std::uint8_t m_ucFaceTexture;
+    // SetAppearanceBytes
+    //   Keeps the four bytes and gives the part set their class, gender, hair and colour.
+    void SetAppearanceBytes(const std::uint8_t* puc4);
+
+    std::uint8_t m_aucAppearance[4] = {};
     std::uint32_t m_uiPreviewKind;
     std::uint32_t m_uiShaderApplies;
     NiRefPtr<Item> m_spStartWeapon;

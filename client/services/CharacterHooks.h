@@ -17,9 +17,9 @@ class EventChar {
 public:
     virtual ~EventChar() = default;
 
-    // GetHP
-    //   The hit points on the client.
-    virtual std::int32_t GetHP() const = 0;
+    // GetEventHP
+    //   The hit points on the client, signed: a value at or below 0 is a dead character.
+    virtual std::int32_t GetEventHP() const = 0;
 
     // IsPlayer
     //   True for a player character (the player flag is 1).

@@ -19,7 +19,7 @@ class TestChar final : public EventChar {
 public:
     TestChar(std::int32_t iHP, bool bPlayer, bool bNpc, bool bMobActive, std::string kName);
 
-    std::int32_t GetHP() const override { return m_iHP; }
+    std::int32_t GetEventHP() const override { return m_iHP; }
     bool IsPlayer() const override { return m_bPlayer; }
     bool IsNpc() const override { return m_bNpc; }
     bool IsMobActive() const override { return m_bMobActive; }
