@@ -49,6 +49,7 @@
 #include "client/windows/travel/SkillWinHooks.h"
 #include "client/world/EffectUiHooks.h"
 #include "client/world/SoundManager.h"
+#include "client/world/fx/EffectHolderHooks.h"
 #include "client/world/palette/TexturePalette.h"
 #include "engine/core/object/NiObjectStream.h"
 #include "platform/system/DebugOutput.h"
@@ -87,6 +88,12 @@ WorldHooks& WorldNotYetBuilt() {
 // The effects the characters' looks start are the world's effect manager's.
 CharEffectHooks& CharEffectsNotYetBuilt() {
     static CharEffectHooks s_kDefaults;
+    return s_kDefaults;
+}
+
+// The attached effects are the world effect manager's.
+EffectHolderHooks& EffectHolderEffectsNotYetBuilt() {
+    static EffectHolderHooks s_kDefaults;
     return s_kDefaults;
 }
 
@@ -172,6 +179,7 @@ void InstallClientWiring() {
     SetSystemMessageHook(AddGameSystemMessage);
     SetInventoryWinHooks(&InventoryWinNotYetBuilt());
     SetCharEffectHooks(&CharEffectsNotYetBuilt());
+    SetEffectHolderHooks(&EffectHolderEffectsNotYetBuilt());
 
     // The skill windows.
     SetLearnedActiveSkillSource(LearnedActiveSkillNotYetBuilt);
@@ -180,6 +188,7 @@ void InstallClientWiring() {
 void UninstallClientWiring() {
     SetLearnedActiveSkillSource(nullptr);
 
+    SetEffectHolderHooks(nullptr);
     SetCharEffectHooks(nullptr);
     SetInventoryWinHooks(nullptr);
     SetSystemMessageHook(nullptr);

@@ -44,6 +44,7 @@
 #include "client/ui/KtUiHooks.h"
 #include "client/windows/travel/SkillTables.h"
 #include "client/world/SoundManager.h"
+#include "client/world/fx/EffectHolderHooks.h"
 #include "engine/core/object/NiObjectStream.h"
 
 namespace {
@@ -91,6 +92,7 @@ const std::map<std::string, std::function<bool()>>& HookProbes() {
         HOOK_ROW(SetChargedEffectValueHook),
         HOOK_ROW(SetClearPendingEscapeHook),
         HOOK_ROW(SetDocumentsFolderHook),
+        HOOK_ROW(SetEffectHolderHooks),
         HOOK_ROW(SetEffectHooks),
         HOOK_ROW(SetFrameWorkFailureHook),
         HOOK_ROW(SetFrameWorkLogoutHook),
