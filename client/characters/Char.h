@@ -544,6 +544,14 @@ public:
     std::uint8_t GetState() const { return m_ucState; }
     void SetState(std::uint8_t ucState) { m_ucState = ucState; }
 
+    // GetGender
+    //   The part set's gender: 1 male, 0 female.
+    std::uint8_t GetGender() const { return m_kLook.m_ucGender; }
+
+    // GetSequence
+    //   The sequence bound to the id in the animator; null without one.
+    NiControllerSequence* GetSequence(std::uint32_t uiId) const;
+
     // GetHandle / SetHandle
     std::uint16_t GetHandle() const { return m_usHandle; }
     void SetHandle(std::uint16_t usHandle) { m_usHandle = usHandle; }

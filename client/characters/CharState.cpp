@@ -21,8 +21,9 @@
 #include "engine/animation/NiControllerSequence.h"
 #include "engine/collision/NiCollisionData.h"
 
-float g_fDefaultWalkSpeed = 60.0f;
-float g_fDefaultRunSpeed = 115.0f;
+// 0 until start-up sets them.
+float g_fDefaultWalkSpeed = 0.0f;
+float g_fDefaultRunSpeed = 0.0f;
 
 namespace {
 
@@ -408,6 +409,10 @@ NiControllerSequence* Char::GetCurrentSequenceObject() const {
         return nullptr;
     }
     return m_spActorManager->GetSequence(static_cast<std::uint32_t>(iId));
+}
+
+NiControllerSequence* Char::GetSequence(std::uint32_t uiId) const {
+    return m_spActorManager != nullptr ? m_spActorManager->GetSequence(uiId) : nullptr;
 }
 
 Char* Char::GetCastTargetChar() const {

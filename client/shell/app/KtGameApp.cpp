@@ -5,6 +5,7 @@
 #include <memory>
 #include <new>
 
+#include "client/characters/Char.h"
 #include "client/characters/CharManager.h"
 #include "client/characters/Inventory.h"
 #include "client/characters/ModelPartCache.h"
@@ -58,6 +59,10 @@
 #include "platform/win32/WinWindow.h"
 
 namespace {
+
+// The walk and run speeds start-up gives every character, world units per second.
+constexpr float kStartWalkSpeed = 60.0f;
+constexpr float kStartRunSpeed = 115.0f;
 
 // The failure texts of the start-up steps, by step; null where a step fails silently or
 // cannot fail.
@@ -235,8 +240,8 @@ bool KtGameApp::RunStartupStep(std::uint32_t uiStep) {
         DrawLoadingProgress(GetLoadingPicture(), GetProgressBarPicture(), 10);
         return true;
     case 7:
-        CharManager::GetInstance().SetDefaultSpeeds(CharManager::kDefaultWalkSpeed,
-                                                    CharManager::kDefaultRunSpeed);
+        SetDefaultWalkSpeed(kStartWalkSpeed);
+        SetDefaultRunSpeed(kStartRunSpeed);
         return true;
     case 8:
         return KtInstance::Initialize();

@@ -178,7 +178,7 @@ void CharCreateFrameWork::UpdateCardAnimation() {
             kWindows.ShowWindow(m_pkInfoWin);
         }
         if (m_pkFacePreview != nullptr) {
-            m_pkFacePreview->PlaySequence(kTurnSequence, 0, 0);
+            m_pkFacePreview->PlaySequence(kTurnSequence, false, false);
         }
         m_bPortraitOn = true;
         if (m_pkViewCtrlWin != nullptr) {
@@ -229,7 +229,7 @@ void CharCreateFrameWork::Greet() {
     if (const std::uint32_t uiVoice = GreetingVoice(m_pkBodyPreview->GetClassId())) {
         SoundManager::GetInstance().PlaySound(uiVoice);
     }
-    m_pkBodyPreview->PlaySequence(kGreetingSequence, 0, 0);
+    m_pkBodyPreview->PlaySequence(kGreetingSequence, false, false);
     m_bGreetingPending = true;
 }
 

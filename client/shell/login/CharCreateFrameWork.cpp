@@ -142,7 +142,7 @@ void CharCreateFrameWork::Update(float fTime) {
         if (pkGreeting == nullptr ||
             pkGreeting->GetLastScaledTime() >= pkGreeting->GetEndKeyTime()) {
             m_bGreetingPending = false;
-            m_pkBodyPreview->PlaySequence(kIdleSequence, 0, 0);
+            m_pkBodyPreview->PlaySequence(kIdleSequence, false, false);
         }
     }
     if (m_bCardResetPending) {
@@ -260,14 +260,14 @@ void CharCreateFrameWork::ApplyHairColor() {
 
 void CharCreateFrameWork::StartTurn() {
     if (m_pkBodyPreview != nullptr) {
-        m_pkBodyPreview->PlaySequence(kTurnSequence, 0, 0);
+        m_pkBodyPreview->PlaySequence(kTurnSequence, false, false);
     }
     m_bPortraitOn = true;
 }
 
 void CharCreateFrameWork::StopTurn() {
     if (m_pkBodyPreview != nullptr) {
-        m_pkBodyPreview->PlaySequence(kIdleSequence, 0, 0);
+        m_pkBodyPreview->PlaySequence(kIdleSequence, false, false);
     }
 }
 

@@ -175,8 +175,8 @@ bool CharCreateFrameWork::CreatePreviews() {
     if (m_pkFacePreview == nullptr) {
         return false;
     }
-    m_pkBodyModel = m_pkBodyPreview->GetModelRoot();
-    m_pkFaceModel = m_pkFacePreview->GetModelRoot();
+    m_pkBodyModel = m_pkBodyPreview->GetRootNode();
+    m_pkFaceModel = m_pkFacePreview->GetRootNode();
     if (m_spFaceNode && m_pkFaceModel != nullptr) {
         m_spFaceNode->AttachChild(m_pkFaceModel);
     }
@@ -197,10 +197,10 @@ void CharCreateFrameWork::RebuildPreviews() {
         m_spBodyNode->DetachChild(m_pkBodyModel);
     }
     if (m_pkBodyPreview != nullptr && m_pkBodyPreview->ApplyAppearance(m_kAppearance, 2)) {
-        m_pkBodyModel = m_pkBodyPreview->GetModelRoot();
+        m_pkBodyModel = m_pkBodyPreview->GetRootNode();
     }
     if (m_pkFacePreview != nullptr && m_pkFacePreview->ApplyAppearance(m_kAppearance, 2)) {
-        NiNode* pkModel = m_pkFacePreview->GetModelRoot();
+        NiNode* pkModel = m_pkFacePreview->GetRootNode();
         if (pkModel != m_pkFaceModel) {
             Detach(m_pkFaceModel);
             m_pkFaceModel = pkModel;

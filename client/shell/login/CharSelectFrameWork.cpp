@@ -293,7 +293,7 @@ void CharSelectFrameWork::PlaceCharacters() {
         bAnyMade = true;
         m_apkPreview[uiSlot] = pkChar;
         pkAvatar->Update(0.0f);
-        if (NiNode* pkModel = pkChar->GetModelRoot()) {
+        if (NiNode* pkModel = pkChar->GetRootNode()) {
             pkAvatar->AttachChild(pkModel);
             pkModel->Update(0.0f);
         }
@@ -317,7 +317,7 @@ void CharSelectFrameWork::PlayPose(std::uint32_t uiSlot, std::uint32_t uiPose) {
     const std::uint32_t uiId =
         PoseSequenceId(pkChar->GetClassId(), pkChar->GetGender(), uiSlot, uiPose);
     if (uiId != 0) {
-        pkChar->PlaySequence(uiId, 0, 0);
+        pkChar->PlaySequence(uiId, false, false);
     }
     if (uiPose == kSelectedPose) {
         g_kCharSelectState.uiSelectedPoseSequence = uiId;

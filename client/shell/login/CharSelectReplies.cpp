@@ -239,7 +239,7 @@ bool CharSelectFrameWork::HasAnyPreviewChar() const {
 void CharSelectFrameWork::OnDeleteOk(std::uint8_t ucSlot) {
     PlayerData::Get().RemoveCharBySlot(ucSlot);
     if (Char* pkChar = m_apkPreview[ucSlot]) {
-        NiNode* pkModel = pkChar->GetModelRoot();
+        NiNode* pkModel = pkChar->GetRootNode();
         NiNode* pkAvatar = m_aspAvatar[ucSlot];
         if (pkModel != nullptr && pkAvatar != nullptr && pkModel->GetParent() == pkAvatar) {
             pkAvatar->DetachChild(pkModel);

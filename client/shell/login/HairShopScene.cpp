@@ -122,12 +122,12 @@ bool CHairShopFrameWork::CreatePreview() {
     }
     DressPreview();
     m_pkPreview->UpdateNearMainChar(0.0f);
-    m_spPreviewRoot = m_pkPreview->GetModelRoot();
+    m_spPreviewRoot = m_pkPreview->GetRootNode();
     if (m_spAvatar) {
         m_spAvatar->AttachChild(m_spPreviewRoot);
         m_spAvatar->Update(0.0f);
     }
-    m_pkPreview->PlaySequence(kIdleSequence, 0, 0);
+    m_pkPreview->PlaySequence(kIdleSequence, false, false);
     CharManager::GetInstance().Update(0.0f);
     return true;
 }
@@ -137,9 +137,9 @@ void CHairShopFrameWork::DressPreview() {
         return;
     }
     if (g_PKMAINCHAR != nullptr) {
-        m_pkPreview->SetLookBlock(g_PKMAINCHAR->GetLookBlock());
+        m_pkPreview->m_kLook.SetEquipLook(&g_PKMAINCHAR->m_kLook.m_kEquipLook);
     }
-    m_pkPreview->SetLookPart(kHiddenLookPart, Char::kNoLookPart);
+    m_pkPreview->m_kLook.m_kEquipLook.SetId(kHiddenLookPart, EquipLook::kNoItem);
     m_pkPreview->RefreshEquipment2();
 }
 
@@ -149,7 +149,7 @@ bool CHairShopFrameWork::RebuildPreview() {
     }
     DressPreview();
     m_pkPreview->UpdateNearMainChar(0.0f);
-    m_pkPreview->PlaySequence(kIdleSequence, 0, 0);
+    m_pkPreview->PlaySequence(kIdleSequence, false, false);
     CharManager::GetInstance().Update(0.0f);
     return true;
 }

@@ -415,12 +415,12 @@ void LinkFrameWork::Arrive(const std::uint8_t* pucNewServerBody) {
         const bool bFacingZero = bNewServer && kTarget.Equals(Name12(kFacingZeroMap));
         const NiPoint3 kFacing =
             GetDirectionFromByte(bFacingZero ? kFacingZeroDirection : kArrivalDirection);
-        pkMain->SetPosition(fX, fY, fZ, kFacing);
+        pkMain->SetPosition(NiPoint3(fX, fY, fZ), kFacing);
         if (bNewServer) {
             pkMain->SetHandle(LittleEndian::LoadU16(pucNewServerBody));
         }
         pkMain->RefreshEquipment();
-        kWorld.AddCharNode(pkMain->GetModelRoot());
+        kWorld.AddCharNode(pkMain->GetRootNode());
         kWorld.ClearCurrentMapObjects();
         PostToGameAndPop(kArrivedMessage);
     } else {
