@@ -4,7 +4,9 @@
 #include <optional>
 
 #include "client/characters/CharEffectHooks.h"
+#include "client/characters/CharSocialHooks.h"
 #include "client/characters/CharUiHooks.h"
+#include "client/characters/CharWindowHooks.h"
 #include "client/characters/InventoryWinHooks.h"
 #include "client/characters/Item.h"
 #include "client/characters/ItemNameIndex.h"
@@ -90,6 +92,19 @@ CharEffectHooks& CharEffectsNotYetBuilt() {
     return s_kDefaults;
 }
 
+// The buff and debuff lists and the minimap's guild-quit panel are the status and travel
+// windows'.
+CharWindowHooks& CharWindowsNotYetBuilt() {
+    static CharWindowHooks s_kDefaults;
+    return s_kDefaults;
+}
+
+// The guild's quit flag and the academy name are the guild and social library's.
+CharSocialHooks& CharSocialNotYetBuilt() {
+    static CharSocialHooks s_kDefaults;
+    return s_kDefaults;
+}
+
 // The learned skills are the player's skill list.
 const LearnedActiveSkill* LearnedActiveSkillNotYetBuilt(std::uint16_t) {
     return nullptr;
@@ -172,6 +187,8 @@ void InstallClientWiring() {
     SetSystemMessageHook(AddGameSystemMessage);
     SetInventoryWinHooks(&InventoryWinNotYetBuilt());
     SetCharEffectHooks(&CharEffectsNotYetBuilt());
+    SetCharWindowHooks(&CharWindowsNotYetBuilt());
+    SetCharSocialHooks(&CharSocialNotYetBuilt());
 
     // The skill windows.
     SetLearnedActiveSkillSource(LearnedActiveSkillNotYetBuilt);
@@ -180,6 +197,8 @@ void InstallClientWiring() {
 void UninstallClientWiring() {
     SetLearnedActiveSkillSource(nullptr);
 
+    SetCharSocialHooks(nullptr);
+    SetCharWindowHooks(nullptr);
     SetCharEffectHooks(nullptr);
     SetInventoryWinHooks(nullptr);
     SetSystemMessageHook(nullptr);
