@@ -4,7 +4,9 @@
 #include <optional>
 
 #include "client/characters/CharEffectHooks.h"
+#include "client/characters/CharSocialHooks.h"
 #include "client/characters/CharUiHooks.h"
+#include "client/characters/CharWindowHooks.h"
 #include "client/characters/InventoryWinHooks.h"
 #include "client/characters/Item.h"
 #include "client/characters/ItemNameIndex.h"
@@ -97,6 +99,19 @@ EffectHolderHooks& EffectHolderEffectsNotYetBuilt() {
     return s_kDefaults;
 }
 
+// The buff and debuff lists and the minimap's guild-quit panel are the status and travel
+// windows'.
+CharWindowHooks& CharWindowsNotYetBuilt() {
+    static CharWindowHooks s_kDefaults;
+    return s_kDefaults;
+}
+
+// The guild's quit flag and the academy name are the guild and social library's.
+CharSocialHooks& CharSocialNotYetBuilt() {
+    static CharSocialHooks s_kDefaults;
+    return s_kDefaults;
+}
+
 // The learned skills are the player's skill list.
 const LearnedActiveSkill* LearnedActiveSkillNotYetBuilt(std::uint16_t) {
     return nullptr;
@@ -180,6 +195,8 @@ void InstallClientWiring() {
     SetInventoryWinHooks(&InventoryWinNotYetBuilt());
     SetCharEffectHooks(&CharEffectsNotYetBuilt());
     SetEffectHolderHooks(&EffectHolderEffectsNotYetBuilt());
+    SetCharWindowHooks(&CharWindowsNotYetBuilt());
+    SetCharSocialHooks(&CharSocialNotYetBuilt());
 
     // The skill windows.
     SetLearnedActiveSkillSource(LearnedActiveSkillNotYetBuilt);
@@ -189,6 +206,8 @@ void UninstallClientWiring() {
     SetLearnedActiveSkillSource(nullptr);
 
     SetEffectHolderHooks(nullptr);
+    SetCharSocialHooks(nullptr);
+    SetCharWindowHooks(nullptr);
     SetCharEffectHooks(nullptr);
     SetInventoryWinHooks(nullptr);
     SetSystemMessageHook(nullptr);

@@ -16,6 +16,8 @@
 #include <vector>
 
 #include "client/characters/CharEffectHooks.h"
+#include "client/characters/CharSocialHooks.h"
+#include "client/characters/CharWindowHooks.h"
 #include "client/characters/InventoryWinHooks.h"
 #include "client/characters/MainChar.h"
 #include "client/characters/SystemMessageHook.h"
@@ -88,6 +90,8 @@ const std::map<std::string, std::function<bool()>>& HookProbes() {
         HOOK_ROW(SetApplyOutlineHook),
         HOOK_ROW(SetCharEffectHooks),
         HOOK_ROW(SetCharHooks),
+        HOOK_ROW(SetCharSocialHooks),
+        HOOK_ROW(SetCharWindowHooks),
         HOOK_ROW(SetCharacterHooks),
         HOOK_ROW(SetChargedEffectValueHook),
         HOOK_ROW(SetClearPendingEscapeHook),

@@ -1,0 +1,31 @@
+#pragma once
+
+// What a character asks of the guild and social data, which live above the characters: the
+// player's guild data and the guild academy. The social library installs its CharSocialHooks at
+// start-up; until then the defaults keep nothing and know no academy name.
+
+#include <cstdint>
+
+class CharSocialHooks {
+public:
+    virtual ~CharSocialHooks() = default;
+
+    // SetGuildQuitFlag
+    //   The flag byte of the player's guild data that is set while an abnormal state of kind 289
+    //   is held.
+    virtual void SetGuildQuitFlag(bool bSet);
+
+    // GetAcademyName16
+    //   GuildAcademyMgr's 16-byte name that is compared with player records, copied into acName;
+    //   false (acName untouched) when there is none.
+    virtual bool GetAcademyName16(char (&acName)[16]);
+};
+
+// SetCharSocialHooks
+//   Installs the hooks (null restores the defaults) and returns the ones before (null for the
+//   defaults); the caller keeps them alive while installed.
+CharSocialHooks* SetCharSocialHooks(CharSocialHooks* pkHooks);
+
+// GetCharSocialHooks
+//   The installed hooks, or the defaults.
+CharSocialHooks& GetCharSocialHooks();
