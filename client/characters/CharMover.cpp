@@ -85,10 +85,21 @@ void CharMover::OnMove(const NiPoint3& kPoint) {
 
 // CharMover::ChangeSpeed
 //   The frame time is the mover's last update time. The restart goes through Start, flat or
-//   three-dimensional as the switch says.
+//   three-dimensional as the switch says. A move already within the least distance of its end
+//   ends there: restarted, it would keep its active flag with no direction and never arrive.
 void CharMover::ChangeSpeed(float fSpeed) {
     m_fSpeed = fSpeed;
-    if (m_bActive) {
-        Start(m_fLastTime, m_kCurrent, m_kTo);
+    if (!m_bActive) {
+        return;
     }
+    NiPoint3 kRest = m_kTo - m_kCurrent;
+    if (m_b3DMove == 0) {
+        kRest.z = 0.0f;
+    }
+    if (kRest.Length() <= kMinimumDistance) {
+        m_kCurrent = m_kTo;
+        m_bActive = 0;
+        return;
+    }
+    Start(m_fLastTime, m_kCurrent, m_kTo);
 }

@@ -273,13 +273,13 @@ void Char::UpdateMovement(float fTime) {
     if (!bHeld && m_iSequenceId == kHoldSequenceBlend) {
         bHeld = m_spActorManager->GetTransitionState() == 0;
     }
-    if (bHeld || m_uiActionState != 0) {
-        m_kMover.ChangeSpeed(0.0f);
-        m_kRotator.m_fAngularSpeed = 0.0f;
-    } else {
-        m_kMover.ChangeSpeed(m_uiMoveFlags == 0 ? GetWalkSpeed() : GetRunSpeed());
-        m_kRotator.m_fAngularSpeed = kTurnRate;
+    // The speed changes only when it differs: a change restarts a running move.
+    const bool bStill = bHeld || m_uiActionState != 0;
+    const float fSpeed = bStill ? 0.0f : (m_uiMoveFlags == 0 ? GetWalkSpeed() : GetRunSpeed());
+    if (m_kMover.GetSpeed() != fSpeed) {
+        m_kMover.ChangeSpeed(fSpeed);
     }
+    m_kRotator.m_fAngularSpeed = bStill ? 0.0f : kTurnRate;
 
     m_kMover.Update(fTime);
     const bool bMoving = m_kMover.IsActive();

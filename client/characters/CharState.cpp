@@ -504,7 +504,7 @@ float Char::GetActionSequenceTime() const {
         return -FLT_MAX;
     }
     const NiControllerSequence* pkSequence = GetCurrentSequenceObject();
-    return pkSequence != nullptr ? pkSequence->m_fLastTime : -FLT_MAX;
+    return pkSequence != nullptr ? pkSequence->GetLastTime() : -FLT_MAX;
 }
 
 bool Char::DoAction(std::uint16_t /*usActionId*/) {
@@ -642,7 +642,7 @@ bool Char::StartNpcIdleAction(bool bForce) {
     if (!bForce && m_spActorManager != nullptr &&
         m_iSequenceId == static_cast<std::int32_t>(uiSequence)) {
         NiControllerSequence* pkSequence = GetCurrentSequenceObject();
-        if (pkSequence != nullptr && pkSequence->m_eState != 1) {
+        if (pkSequence != nullptr && pkSequence->GetState() != NiControllerSequence::ANIMATING) {
             PlaySequence(uiSequence, false, false);
         }
         return true;

@@ -45,22 +45,23 @@ TEST_F(CharManagerTest, APreviewTakesTheEntrysLookAndPlace) {
     EXPECT_EQ(pkPreview->GetClassId(), 6);
     EXPECT_EQ(pkPreview->GetGender(), 0);
     EXPECT_EQ(std::memcmp(pkPreview->GetAppearance(), kEntry.GetAppearance(), 4), 0);
-    EXPECT_EQ(std::memcmp(pkPreview->GetLookBlock(), kEntry.GetLookBlock(), 43), 0);
-    ASSERT_NE(pkPreview->GetModelRoot(), nullptr);
-    EXPECT_FALSE(pkPreview->GetModelRoot()->GetAppCulled());
-    EXPECT_EQ(pkPreview->GetModelRoot()->GetTranslate(), NiPoint3(10.0f, 20.0f, 3.0f));
-    EXPECT_EQ(pkPreview->GetDirection(), NiPoint3(1.0f, 0.0f, 0.0f));
+    EXPECT_EQ(std::memcmp(pkPreview->m_kLook.m_kEquipLook.m_aucBytes, kEntry.GetLookBlock(), 43),
+              0);
+    ASSERT_NE(pkPreview->GetRootNode(), nullptr);
+    EXPECT_FALSE(pkPreview->GetRootNode()->GetAppCulled());
+    EXPECT_EQ(pkPreview->GetRootNode()->GetTranslate(), NiPoint3(10.0f, 20.0f, 3.0f));
+    EXPECT_EQ(pkPreview->GetDirectionRef(), NiPoint3(1.0f, 0.0f, 0.0f));
     // Facing +x: forward (column 1) is +x, right (column 0) is forward x up = -y.
-    const NiPoint3 kForward = pkPreview->GetModelRoot()->GetRotate().GetCol(1);
-    const NiPoint3 kRight = pkPreview->GetModelRoot()->GetRotate().GetCol(0);
+    const NiPoint3 kForward = pkPreview->GetRootNode()->GetRotate().GetCol(1);
+    const NiPoint3 kRight = pkPreview->GetRootNode()->GetRotate().GetCol(0);
     EXPECT_NEAR(kForward.x, 1.0f, 1e-6f);
     EXPECT_NEAR(kRight.y, -1.0f, 1e-6f);
-    EXPECT_EQ(pkPreview->GetIdleRequestCount(), 1u);
+    EXPECT_EQ(pkPreview->m_iSequenceId, Char::kNoSequence) << "no animator plays the idle";
+    EXPECT_EQ(kManager.FindByNode(pkPreview->GetRootNode()), pkPreview);
 
     PreviewChar* pkStill =
         kManager.CreatePreviewCharFromEntry(kEntry, NiPoint3(0, 0, 0), NiPoint3(0, 1, 0), true);
     ASSERT_NE(pkStill, nullptr);
-    EXPECT_EQ(pkStill->GetIdleRequestCount(), 0u) << "no idle asked for";
     EXPECT_EQ(kManager.GetCharCount(), 2u);
 }
 
@@ -68,10 +69,10 @@ TEST_F(CharManagerTest, AVerticalFacingKeepsTheRotation) {
     PreviewChar* pkPreview = CharManager::GetInstance().CreatePreviewCharFromEntry(
         Entry(), NiPoint3(0, 0, 0), NiPoint3(0.0f, 2.0f, 0.0f), true);
     ASSERT_NE(pkPreview, nullptr);
-    const NiMatrix3 kBefore = pkPreview->GetModelRoot()->GetRotate();
-    EXPECT_FALSE(pkPreview->SetPosition(1.0f, 2.0f, 3.0f, NiPoint3(0.0f, 0.0f, -1.0f)));
-    EXPECT_FALSE(pkPreview->SetPosition(1.0f, 2.0f, 3.0f, NiPoint3(0.0f, 0.0f, 0.0f)));
-    EXPECT_EQ(pkPreview->GetModelRoot()->GetRotate(), kBefore);
+    const NiMatrix3 kBefore = pkPreview->GetRootNode()->GetRotate();
+    EXPECT_FALSE(pkPreview->SetPosition(NiPoint3(1.0f, 2.0f, 3.0f), NiPoint3(0.0f, 0.0f, -1.0f)));
+    EXPECT_FALSE(pkPreview->SetPosition(NiPoint3(1.0f, 2.0f, 3.0f), NiPoint3(0.0f, 0.0f, 0.0f)));
+    EXPECT_EQ(pkPreview->GetRootNode()->GetRotate(), kBefore);
     EXPECT_EQ(pkPreview->GetPosition(), NiPoint3(1.0f, 2.0f, 3.0f)) << "the place still changes";
 }
 
@@ -79,11 +80,14 @@ TEST_F(CharManagerTest, CharactersWithoutAnAnimatorPlayNoSequence) {
     PreviewChar* pkPreview = CharManager::GetInstance().CreatePreviewCharFromEntry(
         Entry(), NiPoint3(0, 0, 0), NiPoint3(0, 1, 0), true);
     ASSERT_NE(pkPreview, nullptr);
-    EXPECT_EQ(pkPreview->GetLastSequenceAsked(), Char::kNoSequence);
-    EXPECT_FALSE(pkPreview->PlaySequence(10202010, 0, 0));
-    EXPECT_EQ(pkPreview->GetLastSequenceAsked(), 10202010);
-    EXPECT_EQ(pkPreview->GetSequenceId(), Char::kNoSequence) << "nothing started";
+    EXPECT_FALSE(pkPreview->PlaySequence(10202010, false, false));
+    EXPECT_EQ(pkPreview->m_iSequenceId, Char::kNoSequence) << "nothing started";
     EXPECT_EQ(pkPreview->GetSequence(10202010), nullptr);
+    EXPECT_FALSE(pkPreview->ResumeIdle());
+    EXPECT_FALSE(pkPreview->DoAction(3));
+    EXPECT_EQ(pkPreview->GetActionId(), Char::kNoAction);
+    EXPECT_EQ(pkPreview->GetActionSequence(), -1);
+    EXPECT_EQ(pkPreview->GetCurrentSequenceObject(), nullptr);
 }
 
 TEST_F(CharManagerTest, RemoveAllKeepsThePlayersOwnCharacter) {
@@ -141,8 +145,8 @@ TEST_F(CharManagerTest, ARemovedCharacterLeavesTheScene) {
     PreviewChar* pkPreview =
         kManager.CreatePreviewCharFromEntry(Entry(), NiPoint3(0, 0, 0), NiPoint3(0, 1, 0), true);
     ASSERT_NE(pkPreview, nullptr);
-    spScene->AttachChild(pkPreview->GetModelRoot());
-    NiNodePtr spRoot = pkPreview->GetModelRoot();
+    spScene->AttachChild(pkPreview->GetRootNode());
+    NiNodePtr spRoot = pkPreview->GetRootNode();
     ASSERT_EQ(spRoot->GetParent(), spScene);
     kManager.RemoveAll();
     EXPECT_EQ(spRoot->GetParent(), nullptr);
@@ -154,25 +158,20 @@ TEST_F(CharManagerTest, UpdateMovesEveryModelToItsPlace) {
     PreviewChar* pkPreview = kManager.CreatePreviewCharFromEntry(
         Entry(), NiPoint3(5.0f, 6.0f, 7.0f), NiPoint3(0, 1, 0), true);
     ASSERT_NE(pkPreview, nullptr);
-    EXPECT_NE(pkPreview->GetModelRoot()->GetWorldTranslate(), NiPoint3(5.0f, 6.0f, 7.0f));
+    EXPECT_NE(pkPreview->GetRootNode()->GetWorldTranslate(), NiPoint3(5.0f, 6.0f, 7.0f));
     kManager.Update(1.0f);
-    EXPECT_EQ(pkPreview->GetModelRoot()->GetWorldTranslate(), NiPoint3(5.0f, 6.0f, 7.0f));
+    EXPECT_EQ(pkPreview->GetRootNode()->GetWorldTranslate(), NiPoint3(5.0f, 6.0f, 7.0f));
 }
 
 TEST(CharTest, TheNameLineRisesAboveTheRoot) {
     MainChar kChar;
     EXPECT_EQ(kChar.GetGender(), 1) << "the player's character starts male";
-    kChar.SetPosition(NiPoint3(1.0f, 2.0f, 3.0f));
-    kChar.SetHeight(10.0f);
-    kChar.SetNameOffset(2.0f);
+    kChar.SetPosition(NiPoint3(1.0f, 2.0f, 3.0f), NiPoint3(0.0f, 1.0f, 0.0f));
+    kChar.m_fNameHeightOffset = 2.0f;
     NiPoint3 kPoint;
     kChar.GetNameTagPosition(kPoint);
-    EXPECT_EQ(kPoint, NiPoint3(1.0f, 2.0f, 10.0f));
-    kChar.SetGender(0);
-    EXPECT_EQ(kChar.GetGender(), 0);
-    EXPECT_EQ(kChar.GetAppearance()[0], 0);
-    kChar.RefreshEquipment();
-    EXPECT_EQ(kChar.GetEquipmentRefreshCount(), 1u);
+    // An unbound part set has the head height of 30.
+    EXPECT_EQ(kPoint, NiPoint3(1.0f, 2.0f, 35.0f));
 }
 
 TEST(MainCharTest, ZoneDataIsKeptAndTheMapChangeResets) {

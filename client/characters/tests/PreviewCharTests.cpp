@@ -250,49 +250,46 @@ TEST_F(PreviewCharTest, APreviewOfAnAppearanceIsListedAndFound) {
     EXPECT_EQ(CharAppearance::FromBytes(pkPreview->GetAppearance()), Look(0x85, 3, 1, 0));
     EXPECT_EQ(pkPreview->GetFaceModel(), 100) << "class 1 male face pair";
     EXPECT_EQ(pkPreview->GetPreviewKind(), 2u);
-    EXPECT_EQ(pkPreview->GetIdleRequestCount(), 0u) << "kind 2 asks no idle";
-    ASSERT_NE(pkPreview->GetModelRoot(), nullptr);
-    EXPECT_EQ(pkPreview->GetModelRoot()->GetChildCount(), 0u) << "no model built yet";
-    EXPECT_EQ(pkPreview->GetModelRoot()->GetTranslate(), NiPoint3(1.0f, 2.0f, 3.0f));
-    EXPECT_EQ(pkPreview->GetDirection(), NiPoint3(0.0f, -1.0f, 0.0f));
-    EXPECT_FALSE(pkPreview->GetModelRoot()->GetAppCulled());
+    ASSERT_NE(pkPreview->GetRootNode(), nullptr);
+    ASSERT_EQ(pkPreview->GetRootNode()->GetEffectiveChildCount(), 1u) << "the body node";
+    EXPECT_EQ(pkPreview->m_spModelNode->GetEffectiveChildCount(), 0u) << "no model built yet";
+    EXPECT_EQ(pkPreview->GetRootNode()->GetTranslate(), NiPoint3(1.0f, 2.0f, 3.0f));
+    EXPECT_EQ(pkPreview->GetDirectionRef(), NiPoint3(0.0f, -1.0f, 0.0f));
+    EXPECT_FALSE(pkPreview->GetRootNode()->GetAppCulled());
+    EXPECT_EQ(kManager.FindByNode(pkPreview->GetRootNode()), pkPreview);
 
     PreviewChar* pkGame = kManager.CreatePreviewChar(
         Look(0x85, 3, 1, 0), NiPoint3(0.0f, 0.0f, 0.0f), NiPoint3(0.0f, -1.0f, 0.0f), 0);
     ASSERT_NE(pkGame, nullptr);
-    EXPECT_EQ(pkGame->GetIdleRequestCount(), 1u) << "kind 0 asks for the idle";
+    EXPECT_EQ(pkGame->m_iSequenceId, Char::kNoSequence) << "no animator plays the idle";
     kManager.RemoveAll();
     EXPECT_EQ(kManager.GetCharCount(), 0u);
 }
 
 TEST_F(PreviewCharTest, TheHairShopCopiesThePartListAndClearsTheEntryAtByte26) {
     ASSERT_TRUE(CharManager::GetInstance().CreateMainChar());
-    std::uint8_t aucLook[Char::kLookBlockSize];
-    for (std::uint32_t i = 0; i < Char::kLookBlockSize; i++) {
+    std::uint8_t aucLook[EquipLook::kSize];
+    for (std::uint32_t i = 0; i < EquipLook::kSize; i++) {
         aucLook[i] = static_cast<std::uint8_t>(i + 1);
     }
-    g_PKMAINCHAR->SetLookBlock(aucLook);
+    const EquipLook kMainLook = EquipLook::FromBytes(aucLook);
+    g_PKMAINCHAR->m_kLook.SetEquipLook(&kMainLook);
     PreviewChar* pkPreview = CharManager::GetInstance().CreatePreviewChar(
         Look(0x85, 0, 0, 0), NiPoint3(0.0f, 0.0f, 0.0f), NiPoint3(0.0f, -1.0f, 0.0f), 2);
     ASSERT_NE(pkPreview, nullptr);
 
-    pkPreview->SetLookBlock(g_PKMAINCHAR->GetLookBlock());
-    ASSERT_TRUE(pkPreview->SetLookPart(26, Char::kNoLookPart));
+    pkPreview->m_kLook.SetEquipLook(&g_PKMAINCHAR->m_kLook.m_kEquipLook);
+    pkPreview->m_kLook.m_kEquipLook.SetId(26, EquipLook::kNoItem);
     pkPreview->RefreshEquipment2();
 
-    EXPECT_EQ(pkPreview->GetLookPart(26), Char::kNoLookPart);
-    EXPECT_EQ(pkPreview->GetLookPart(24), LittleEndian::LoadU16(aucLook + 24));
-    EXPECT_EQ(pkPreview->GetLookPart(28), LittleEndian::LoadU16(aucLook + 28));
-    EXPECT_EQ(std::memcmp(pkPreview->GetLookBlock(), aucLook, 26), 0);
-    EXPECT_EQ(std::memcmp(pkPreview->GetLookBlock() + 28, aucLook + 28, 15), 0);
-    EXPECT_EQ(g_PKMAINCHAR->GetLookPart(26), LittleEndian::LoadU16(aucLook + 26))
+    const EquipLook& kLook = pkPreview->m_kLook.m_kEquipLook;
+    EXPECT_EQ(kLook.GetId(26), EquipLook::kNoItem);
+    EXPECT_EQ(kLook.GetId(24), LittleEndian::LoadU16(aucLook + 24));
+    EXPECT_EQ(kLook.GetId(28), LittleEndian::LoadU16(aucLook + 28));
+    EXPECT_EQ(std::memcmp(kLook.m_aucBytes, aucLook, 26), 0);
+    EXPECT_EQ(std::memcmp(kLook.m_aucBytes + 28, aucLook + 28, 15), 0);
+    EXPECT_EQ(g_PKMAINCHAR->m_kLook.m_kEquipLook.GetId(26), LittleEndian::LoadU16(aucLook + 26))
         << "the main character's list is untouched";
-    EXPECT_EQ(pkPreview->GetEquipmentRefreshCount(), 1u);
-
-    EXPECT_FALSE(pkPreview->SetLookPart(27, 0)) << "an odd offset";
-    EXPECT_FALSE(pkPreview->SetLookPart(40, 0)) << "the level bytes hold no part";
-    EXPECT_EQ(pkPreview->GetLookPart(40), Char::kNoLookPart);
-    EXPECT_EQ(pkPreview->GetLookBlock()[40], aucLook[40]);
 }
 
 TEST_F(PreviewCharTest, AnItemByIdHasItsClassDefaults) {

@@ -4,6 +4,8 @@
 #include <optional>
 
 #include "client/characters/CharEffectHooks.h"
+#include "client/characters/CharGameHooks.h"
+#include "client/characters/CharHudHooks.h"
 #include "client/characters/CharSocialHooks.h"
 #include "client/characters/CharUiHooks.h"
 #include "client/characters/CharWindowHooks.h"
@@ -49,6 +51,7 @@
 #include "client/windows/status/ItemWinHooks.h"
 #include "client/windows/travel/SkillTables.h"
 #include "client/windows/travel/SkillWinHooks.h"
+#include "client/world/CharWorldAnswers.h"
 #include "client/world/EffectUiHooks.h"
 #include "client/world/SoundManager.h"
 #include "client/world/fx/EffectHolderHooks.h"
@@ -96,6 +99,18 @@ CharEffectHooks& CharEffectsNotYetBuilt() {
 // The attached effects are the world effect manager's.
 EffectHolderHooks& EffectHolderEffectsNotYetBuilt() {
     static EffectHolderHooks s_kDefaults;
+    return s_kDefaults;
+}
+
+// The characters' name lines are the head-up text's.
+CharHudHooks& CharHudNotYetBuilt() {
+    static CharHudHooks s_kDefaults;
+    return s_kDefaults;
+}
+
+// The per-frame character-changed flag is the game framework's.
+CharGameHooks& CharGameNotYetBuilt() {
+    static CharGameHooks s_kDefaults;
     return s_kDefaults;
 }
 
@@ -197,6 +212,11 @@ void InstallClientWiring() {
     SetEffectHolderHooks(&EffectHolderEffectsNotYetBuilt());
     SetCharWindowHooks(&CharWindowsNotYetBuilt());
     SetCharSocialHooks(&CharSocialNotYetBuilt());
+    SetCharHudHooks(&CharHudNotYetBuilt());
+    SetCharGameHooks(&CharGameNotYetBuilt());
+
+    // The world's answers to the characters.
+    SetCharWorldHooks(&CharWorldAnswers::Instance());
 
     // The skill windows.
     SetLearnedActiveSkillSource(LearnedActiveSkillNotYetBuilt);
@@ -206,6 +226,9 @@ void UninstallClientWiring() {
     SetLearnedActiveSkillSource(nullptr);
 
     SetEffectHolderHooks(nullptr);
+    SetCharWorldHooks(nullptr);
+    SetCharGameHooks(nullptr);
+    SetCharHudHooks(nullptr);
     SetCharSocialHooks(nullptr);
     SetCharWindowHooks(nullptr);
     SetCharEffectHooks(nullptr);

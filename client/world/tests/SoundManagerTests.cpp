@@ -31,7 +31,7 @@ TEST_F(SoundManagerTest, VoicesComeFromTheFolderOfThePlayersGender) {
     MainChar player;
     for (const auto& c : cases) {
         g_PKMAINCHAR = c.gender.has_value() ? &player : nullptr;
-        player.SetGender(c.gender.value_or(1));
+        player.m_kLook.m_ucGender = c.gender.value_or(1);
         const std::uint32_t voices = Sound().GetVoiceCount();
         Sound().PlayVoice(c.name);
         EXPECT_EQ(Sound().GetVoiceCount(), voices + 1) << c.file;

@@ -16,8 +16,11 @@
 #include <vector>
 
 #include "client/characters/CharEffectHooks.h"
+#include "client/characters/CharGameHooks.h"
+#include "client/characters/CharHudHooks.h"
 #include "client/characters/CharSocialHooks.h"
 #include "client/characters/CharWindowHooks.h"
+#include "client/characters/CharWorldHooks.h"
 #include "client/characters/InventoryWinHooks.h"
 #include "client/characters/MainChar.h"
 #include "client/characters/SystemMessageHook.h"
@@ -89,9 +92,12 @@ const std::map<std::string, std::function<bool()>>& HookProbes() {
     static const std::map<std::string, std::function<bool()>> s_kProbes = {
         HOOK_ROW(SetApplyOutlineHook),
         HOOK_ROW(SetCharEffectHooks),
+        HOOK_ROW(SetCharGameHooks),
         HOOK_ROW(SetCharHooks),
+        HOOK_ROW(SetCharHudHooks),
         HOOK_ROW(SetCharSocialHooks),
         HOOK_ROW(SetCharWindowHooks),
+        HOOK_ROW(SetCharWorldHooks),
         HOOK_ROW(SetCharacterHooks),
         HOOK_ROW(SetChargedEffectValueHook),
         HOOK_ROW(SetClearPendingEscapeHook),
@@ -349,7 +355,7 @@ TEST_F(ClientWiringTest, TheDisplayTextsPlayOnTheSoundLayer) {
     InstallClientWiring();
     SoundManager& kSound = SoundManager::GetInstance();
     MainChar kPlayer;
-    kPlayer.SetGender(0);
+    kPlayer.m_kLook.m_ucGender = 0;
     g_PKMAINCHAR = &kPlayer;
 
     const TextSoundHook kVoice = SetTextVoiceHook({});

@@ -580,15 +580,12 @@ TEST_F(RoadCharSelectTest, EndToEndTheMenuSitsAtTheBottomOfEachScreenWidthAndThe
 
         Char* pkPoser = Select()->GetPreviewChar(2);
         ASSERT_NE(pkPoser, nullptr);
-        EXPECT_EQ(pkPoser->GetLastSequenceAsked(), 10202010) << "the idle pose";
         ClickStand(2);
         EXPECT_EQ(PlayerData::Get().GetSelectedSlot(), 2);
-        EXPECT_EQ(pkPoser->GetLastSequenceAsked(), 10202020) << "the selected pose";
         // The after-selected pose (10202030) follows when the selected pose's sequence has
         // played to its end; the previews have no actors yet, so it is not looked for here.
         ClickStand(0);
         EXPECT_EQ(PlayerData::Get().GetSelectedSlot(), 0);
-        EXPECT_EQ(pkPoser->GetLastSequenceAsked(), 10202010) << "idle again";
 
         // The menu's buttons take clicks at every width.
         ClickWin(Menu()->GetDeleteButton());

@@ -244,9 +244,9 @@ protected:
         EXPECT_EQ(Main()->GetPosition(),
                   NiPoint3(static_cast<float>(uiX), static_cast<float>(uiY), kGroundZ));
         const NiPoint3 kFacing = GetDirectionFromByte(ucDirection);
-        EXPECT_NEAR(Main()->GetDirection().x, kFacing.x, 1e-5f);
-        EXPECT_NEAR(Main()->GetDirection().y, kFacing.y, 1e-5f);
-        EXPECT_TRUE(World::GetInstance().HasCharNode(Main()->GetModelRoot()));
+        EXPECT_NEAR(Main()->GetDirectionRef().x, kFacing.x, 1e-5f);
+        EXPECT_NEAR(Main()->GetDirectionRef().y, kFacing.y, 1e-5f);
+        EXPECT_TRUE(World::GetInstance().HasCharNode(Main()->GetRootNode()));
     }
 
     // DataWithAldricOn

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "client/characters/Char.h"
 #include "client/characters/CharManager.h"
 #include "client/characters/CharUiHooks.h"
 #include "client/characters/MainChar.h"
@@ -331,8 +332,8 @@ TEST_F(StartupTest, StartUpFinishesInItsOrderWithTheAccountFrameWorkCurrent) {
     EXPECT_EQ(App()->GetRenderWindowHeight(), App()->GetAppWindow()->GetHeight());
 
     // The steps' own settings.
-    EXPECT_FLOAT_EQ(CharManager::GetInstance().GetWalkSpeed(), 60.0f);
-    EXPECT_FLOAT_EQ(CharManager::GetInstance().GetRunSpeed(), 115.0f);
+    EXPECT_FLOAT_EQ(GetDefaultWalkSpeed(), 60.0f);
+    EXPECT_FLOAT_EQ(GetDefaultRunSpeed(), 115.0f);
     EXPECT_NE(g_PKMAINCHAR, nullptr);
     EXPECT_FLOAT_EQ(World::GetInstance().GetScreenWidth(),
                     static_cast<float>(App()->GetAppWindow()->GetWidth()));

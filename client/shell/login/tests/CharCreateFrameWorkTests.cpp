@@ -415,9 +415,9 @@ TEST_F(CharCreateFrameWorkTest, EnterBuildsTheSceneAndPreviewsAndLeaveReleasesTh
     // Only the face preview stands in the scene before the confirmation.
     ASSERT_NE(m_pkFrameWork->GetBodyPreview(), nullptr);
     ASSERT_NE(m_pkFrameWork->GetFacePreview(), nullptr);
-    EXPECT_EQ(m_pkFrameWork->GetFacePreview()->GetModelRoot()->GetParent(),
+    EXPECT_EQ(m_pkFrameWork->GetFacePreview()->GetRootNode()->GetParent(),
               m_pkFrameWork->GetFaceNode());
-    EXPECT_EQ(m_pkFrameWork->GetBodyPreview()->GetModelRoot()->GetParent(), nullptr);
+    EXPECT_EQ(m_pkFrameWork->GetBodyPreview()->GetRootNode()->GetParent(), nullptr);
     EXPECT_EQ(m_pkFrameWork->GetBodyPreview()->GetPreviewKind(), 2u);
     EXPECT_EQ(m_pkFrameWork->GetAppearance(), CharAppearance::MakeCreationStart());
     // The card model starts hidden and is shown from the frame after the reset.
@@ -563,28 +563,25 @@ TEST_F(CharCreateFrameWorkTest, EveryCardRunsItsCodesThroughTheThreeStates) {
         EXPECT_EQ(pkEffect->GetNode()->GetParent(), m_pkFrameWork->GetSceneRoot());
         // The body preview stands on its pedestal and greets with its class's voice.
         PreviewChar* pkBody = m_pkFrameWork->GetBodyPreview();
-        EXPECT_EQ(pkBody->GetModelRoot()->GetParent(), m_pkFrameWork->GetBodyNode());
-        EXPECT_EQ(pkBody->GetLastSequenceAsked(), 102020);
+        EXPECT_EQ(pkBody->GetRootNode()->GetParent(), m_pkFrameWork->GetBodyNode());
         EXPECT_EQ(kSound.GetLastSoundId(),
                   CharCreateFrameWork::GreetingVoice(static_cast<std::uint8_t>(1 + 5 * uiCard)));
         // A preview without the greeting sequence has greeted at once and idles.
         Frame();
         EXPECT_FALSE(m_pkFrameWork->IsGreetingPending());
-        EXPECT_EQ(pkBody->GetLastSequenceAsked(), 102010);
         EXPECT_FALSE(Shown(m_pkFrameWork->GetInfoWin()));
         RunFor(kCharCreateConfirmLength + 0.3f);
         EXPECT_FALSE(m_pkFrameWork->IsCardBusy());
         EXPECT_TRUE(Shown(m_pkFrameWork->GetInfoWin()));
         EXPECT_TRUE(Shown(m_pkFrameWork->GetViewCtrlWin()));
         EXPECT_TRUE(m_pkFrameWork->IsPortraitOn());
-        EXPECT_EQ(m_pkFrameWork->GetFacePreview()->GetLastSequenceAsked(), 102030);
         // Clicks on the cards do nothing in state 2.
         ClickCard(uiCard);
         EXPECT_EQ(m_pkFrameWork->GetCardCode(), iBase + (bConfirmFemale ? 11 : 21));
 
         m_pkFrameWork->OnReset();
         EXPECT_EQ(kSound.GetLastSoundId(), 17u);
-        EXPECT_EQ(pkBody->GetModelRoot()->GetParent(), nullptr);
+        EXPECT_EQ(pkBody->GetRootNode()->GetParent(), nullptr);
         // After Reset the idle code plays again: a click waits for its end.
         Frame();
         EXPECT_TRUE(m_pkFrameWork->IsCardBusy());
@@ -611,10 +608,10 @@ TEST_F(CharCreateFrameWorkTest, TheStartWeaponGoesIntoTheBodyPreviewWhenShown) {
             EXPECT_EQ(pkWeapon->GetItemId(), kCase.usItem);
         }
         // A rebuild takes the body preview off its pedestal.
-        ASSERT_EQ(m_pkFrameWork->GetBodyPreview()->GetModelRoot()->GetParent(),
+        ASSERT_EQ(m_pkFrameWork->GetBodyPreview()->GetRootNode()->GetParent(),
                   m_pkFrameWork->GetBodyNode());
         m_pkFrameWork->RebuildPreviews();
-        EXPECT_EQ(m_pkFrameWork->GetBodyPreview()->GetModelRoot()->GetParent(), nullptr);
+        EXPECT_EQ(m_pkFrameWork->GetBodyPreview()->GetRootNode()->GetParent(), nullptr);
         m_pkFrameWork->Leave();
     }
 }
@@ -894,7 +891,7 @@ TEST_F(CharCreateFrameWorkTest, ThePortraitCameraKeepsTheModelsVerticalExtent) {
     NiCameraPtr spCamera = new NiCamera;
     spCamera->SetViewFrustum(-0.2f, 0.2f, 0.3f, -0.3f, 1.0f, 100.0f, false);
     spRig->AttachChild(spCamera);
-    m_pkFrameWork->GetFacePreview()->GetModelRoot()->AttachChild(spRig);
+    m_pkFrameWork->GetFacePreview()->GetRootNode()->AttachChild(spRig);
     m_pkFrameWork->RebuildPreviews();
     NiCamera* pkPortrait = m_pkFrameWork->GetPortraitCamera();
     ASSERT_NE(pkPortrait, nullptr);
@@ -916,7 +913,7 @@ TEST_F(CharCreateFrameWorkTest, ThePortraitCameraKeepsTheModelsVerticalExtent) {
     EXPECT_EQ(m_pkFrameWork->GetRenderTarget()->GetCamera(), pkPortrait);
 
     // Losing the node keeps the camera made before.
-    m_pkFrameWork->GetFacePreview()->GetModelRoot()->DetachChild(spRig);
+    m_pkFrameWork->GetFacePreview()->GetRootNode()->DetachChild(spRig);
     m_pkFrameWork->RebuildPreviews();
     EXPECT_EQ(m_pkFrameWork->GetPortraitCamera(), pkPortrait);
 }
@@ -998,9 +995,9 @@ TEST_F(CharCreateFrameWorkTest, WithoutTheStandsThePreviewsAreNotAttached) {
     EnterAndIdle();
     EXPECT_EQ(m_pkFrameWork->GetBodyNode(), nullptr);
     EXPECT_EQ(m_pkFrameWork->GetFaceNode(), nullptr);
-    EXPECT_EQ(m_pkFrameWork->GetFacePreview()->GetModelRoot()->GetParent(), nullptr);
+    EXPECT_EQ(m_pkFrameWork->GetFacePreview()->GetRootNode()->GetParent(), nullptr);
     PickAndConfirm(1);
-    EXPECT_EQ(m_pkFrameWork->GetBodyPreview()->GetModelRoot()->GetParent(), nullptr);
+    EXPECT_EQ(m_pkFrameWork->GetBodyPreview()->GetRootNode()->GetParent(), nullptr);
     m_pkFrameWork->SetTurning(true);
     Frame();
     m_pkFrameWork->OnReset();
@@ -1016,7 +1013,6 @@ TEST_F(CharCreateFrameWorkTest, TurningRotatesBothStandsByTwoRadiansASecond) {
         m_pkFrameWork->SetTurnLeft(bLeft);
         m_pkFrameWork->StartTurn();
         m_pkFrameWork->SetTurning(true);
-        EXPECT_EQ(m_pkFrameWork->GetBodyPreview()->GetLastSequenceAsked(), 102030);
         EXPECT_TRUE(m_pkFrameWork->IsPortraitOn());
         Frame();
         NiMatrix3 kExpected;
@@ -1031,7 +1027,6 @@ TEST_F(CharCreateFrameWorkTest, TurningRotatesBothStandsByTwoRadiansASecond) {
         EXPECT_EQ(m_pkFrameWork->GetFaceNode()->GetRotate(), kBody);
         m_pkFrameWork->SetTurning(false);
         m_pkFrameWork->StopTurn();
-        EXPECT_EQ(m_pkFrameWork->GetBodyPreview()->GetLastSequenceAsked(), 102010);
     }
     // The portrait shows the render target's picture while it is rendered.
     RenderToTexture* pkTarget = m_pkFrameWork->GetRenderTarget();

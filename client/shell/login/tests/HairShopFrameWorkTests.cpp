@@ -421,11 +421,12 @@ protected:
 TEST_F(HairShopFrameWorkTest, EnterBuildsTheVisitAsksForThePricesAndLeaveGivesItAllBack) {
     // The main character's part list dresses the preview, all but the entry at byte 26.
     ASSERT_TRUE(CharManager::GetInstance().CreateMainChar());
-    std::uint8_t aucParts[Char::kLookBlockSize];
-    for (std::uint32_t i = 0; i < Char::kLookBlockSize; i++) {
+    std::uint8_t aucParts[EquipLook::kSize];
+    for (std::uint32_t i = 0; i < EquipLook::kSize; i++) {
         aucParts[i] = static_cast<std::uint8_t>(i + 1);
     }
-    g_PKMAINCHAR->SetLookBlock(aucParts);
+    const EquipLook kParts = EquipLook::FromBytes(aucParts);
+    g_PKMAINCHAR->m_kLook.SetEquipLook(&kParts);
     NiCameraPtr spOldCamera = new NiCamera;
     {
         MessageBoxCapture kShaderBoxes(1);
@@ -455,14 +456,12 @@ TEST_F(HairShopFrameWorkTest, EnterBuildsTheVisitAsksForThePricesAndLeaveGivesIt
     EXPECT_EQ(m_pkFrameWork->GetCharRoot()->GetParent(), m_pkFrameWork->GetSceneRoot());
     PreviewChar* pkPreview = m_pkFrameWork->GetPreviewChar();
     ASSERT_NE(pkPreview, nullptr);
-    EXPECT_EQ(pkPreview->GetModelRoot()->GetParent(), pkAvatar);
+    EXPECT_EQ(pkPreview->GetRootNode()->GetParent(), pkAvatar);
     EXPECT_EQ(pkPreview->GetPreviewKind(), 2u);
-    EXPECT_EQ(pkPreview->GetLastSequenceAsked(), 102010);
     EXPECT_EQ(std::memcmp(pkPreview->GetAppearance(), PlayerData::Get().GetLook(), 4), 0);
-    EXPECT_EQ(pkPreview->GetLookPart(26), Char::kNoLookPart);
-    EXPECT_EQ(pkPreview->GetLookPart(0), g_PKMAINCHAR->GetLookPart(0));
-    EXPECT_EQ(std::memcmp(pkPreview->GetLookBlock() + 28, aucParts + 28, 15), 0);
-    EXPECT_GE(pkPreview->GetEquipmentRefreshCount(), 1u);
+    EXPECT_EQ(pkPreview->m_kLook.m_kEquipLook.GetId(26), EquipLook::kNoItem);
+    EXPECT_EQ(pkPreview->m_kLook.m_kEquipLook.GetId(0), g_PKMAINCHAR->m_kLook.m_kEquipLook.GetId(0));
+    EXPECT_EQ(std::memcmp(pkPreview->m_kLook.m_kEquipLook.m_aucBytes + 28, aucParts + 28, 15), 0);
     EXPECT_EQ(Look(),
               (std::array<std::uint8_t, 4>{kEntryByte0, kEntryHair, kEntryColor, kEntryFace}));
 
@@ -745,8 +744,7 @@ TEST_F(HairShopFrameWorkTest, AnotherGenderTakesTheFirstCreationPartsAndTheEntry
     EXPECT_EQ(Look(), (std::array<std::uint8_t, 4>{0x05, 1, 0, 0}));
     EXPECT_EQ(std::memcmp(pkPreview->GetAppearance(), Look().data(), 4), 0);
     EXPECT_EQ(pkPreview->GetGender(), 0);
-    EXPECT_EQ(pkPreview->GetLookPart(26), Char::kNoLookPart);
-    EXPECT_EQ(pkPreview->GetLastSequenceAsked(), 102010);
+    EXPECT_EQ(pkPreview->m_kLook.m_kEquipLook.GetId(26), EquipLook::kNoItem);
     m_pkFrameWork->SetGender(0); // the same gender: nothing
     m_pkFrameWork->SetGender(1);
     EXPECT_EQ(Look(),

@@ -213,9 +213,9 @@ TEST_F(LinkFrameWorkTest, SameServerMoveToTheSameMapReloadsInPlace) {
     ASSERT_NE(Main(), nullptr);
     EXPECT_EQ(Main()->GetPosition(), NiPoint3(10.0f, 12.0f, kGroundZ));
     const NiPoint3 kFacing = GetDirectionFromByte(90);
-    EXPECT_NEAR(Main()->GetDirection().x, kFacing.x, 1e-5f);
-    EXPECT_NEAR(Main()->GetDirection().y, kFacing.y, 1e-5f);
-    EXPECT_TRUE(kWorld.HasCharNode(Main()->GetModelRoot()));
+    EXPECT_NEAR(Main()->GetDirectionRef().x, kFacing.x, 1e-5f);
+    EXPECT_NEAR(Main()->GetDirectionRef().y, kFacing.y, 1e-5f);
+    EXPECT_TRUE(kWorld.HasCharNode(Main()->GetRootNode()));
     EXPECT_EQ(Main()->GetMapValue(), kTownCharValue);
     EXPECT_EQ(Main()->GetViewValue(), 55.0f);
     EXPECT_EQ(Main()->GetMapChangeResetCount(), 1u);
@@ -357,8 +357,8 @@ TEST_F(LinkFrameWorkTest, NewServerArrivalOnJob1Dn01FacesByteZero) {
     EXPECT_EQ(Main()->GetHandle(), 0x0777);
     EXPECT_EQ(Main()->GetPosition(), NiPoint3(14.0f, 9.0f, kGroundZ));
     const NiPoint3 kFacing = GetDirectionFromByte(0);
-    EXPECT_NEAR(Main()->GetDirection().x, kFacing.x, 1e-5f);
-    EXPECT_NEAR(Main()->GetDirection().y, kFacing.y, 1e-5f);
+    EXPECT_NEAR(Main()->GetDirectionRef().x, kFacing.x, 1e-5f);
+    EXPECT_NEAR(Main()->GetDirectionRef().y, kFacing.y, 1e-5f);
 }
 
 // The zone connection still joined to the server the player leaves: the zone change closes it

@@ -1,0 +1,37 @@
+#include "client/world/CharWorldAnswers.h"
+
+#include "client/characters/Char.h"
+#include "client/world/World.h"
+
+CharWorldAnswers& CharWorldAnswers::Instance() {
+    static CharWorldAnswers s_kAnswers;
+    return s_kAnswers;
+}
+
+bool CharWorldAnswers::GetGroundPoint(float fX, float fY, NiPoint3& kOut) {
+    float fZ = 0.0f;
+    const bool bFound = World::GetInstance().GetGroundHeight(fX, fY, fZ);
+    kOut = NiPoint3(fX, fY, bFound ? fZ : 0.0f);
+    return bFound;
+}
+
+bool CharWorldAnswers::IsBlocked(float fX, float fY) {
+    return World::GetInstance().IsBlocked(fX, fY);
+}
+
+void CharWorldAnswers::AddCharNode(Char* pkChar) {
+    if (pkChar != nullptr) {
+        World::GetInstance().AddCharNode(pkChar->GetRootNode());
+    }
+}
+
+void CharWorldAnswers::RemoveCharNode(Char* pkChar) {
+    if (pkChar != nullptr) {
+        World::GetInstance().RemoveCharNode(pkChar->GetRootNode());
+    }
+}
+
+bool CharWorldAnswers::GetCurrentMapName(Name12& kName) {
+    kName = World::GetInstance().GetCurrentMapName();
+    return kName.m_aucBytes[0] != 0;
+}
