@@ -157,9 +157,16 @@ private:
     static inline std::unique_ptr<TableHolder> s_instance;
 };
 
-// The holder classes by their names: ClassNameHolder, ItemInfoHolder, TextDataHolder ...
+// The holder classes by their names: ClassNameHolder, ItemInfoHolder, TextDataHolder ... A
+// table whose NameHolder is a class of the game has a ZORVIK_HOLDER_RENAMED_Name line giving
+// its holder another name: "AbState.brn"'s is AbStateTableHolder, as AbStateHolder is the
+// characters' abnormal-state base.
+#define ZORVIK_HOLDER_RENAMED_AbState , AbStateTableHolder
+#define ZORVIK_HOLDER_SECOND(first, second, ...) second
+#define ZORVIK_HOLDER_PICK(...) ZORVIK_HOLDER_SECOND(__VA_ARGS__)
+#define ZORVIK_HOLDER_NAME(name) ZORVIK_HOLDER_PICK(ZORVIK_HOLDER_RENAMED_##name, name##Holder, ~)
 #define ZORVIK_TABLE_HOLDER(row, name, kind, version, failure)                                     \
-    using name##Holder = TableHolder<TableId::name>;
+    using ZORVIK_HOLDER_NAME(name) = TableHolder<TableId::name>;
 ZORVIK_STARTUP_TABLES(ZORVIK_TABLE_HOLDER, ZORVIK_SKIP_TABLE)
 ZORVIK_OTHER_TABLES(ZORVIK_TABLE_HOLDER)
 #undef ZORVIK_TABLE_HOLDER

@@ -9,7 +9,7 @@ namespace {
 
 constexpr StartupTableStep kSteps[] = {
 #define ZORVIK_HOLDER_STEP(row, name, kind, version, failure)                                      \
-    {row, name##Holder::kFileName, failure, &name##Holder::Load},
+    {row, TableHolder<TableId::name>::kFileName, failure, &TableHolder<TableId::name>::Load},
 #define ZORVIK_TITLES_STEP(row, name, version, size, failure)                                      \
     {row, #name ".brn", failure, &Load##name},
     ZORVIK_STARTUP_TABLES(ZORVIK_HOLDER_STEP, ZORVIK_TITLES_STEP)

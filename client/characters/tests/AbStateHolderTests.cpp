@@ -3,14 +3,20 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "client/characters/CharSocialHooks.h"
 #include "client/characters/CharWindowHooks.h"
 #include "client/characters/tests/AbStateTestTables.h"
+#include "client/services/DataTableHolders.h"
 #include "testkit/TempFolder.h"
 
 namespace {
+
+// The characters' base and the table's holder live side by side.
+static_assert(std::is_polymorphic_v<AbStateHolder>);
+static_assert(std::is_same_v<AbStateTableHolder, TableHolder<TableId::AbState>>);
 
 using Calls = std::vector<std::string>;
 

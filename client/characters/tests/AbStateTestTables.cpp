@@ -87,13 +87,13 @@ bool LoadAbStateTables(const TempFolder& kFolder, const std::vector<StateRow>& k
         }
         kSubStateRows.push_back(Cut(kRow, kSubState.m_uiSize));
     }
-    return WriteAndLoad<AbStateHolder>(kFolder, kStateRows) &&
+    return WriteAndLoad<AbStateTableHolder>(kFolder, kStateRows) &&
            WriteAndLoad<AbStateViewHolder>(kFolder, kViewRows) &&
            WriteAndLoad<SubAbStateHolder>(kFolder, kSubStateRows);
 }
 
 void ReleaseAbStateTables() {
-    AbStateHolder::ReleaseInstance();
+    AbStateTableHolder::ReleaseInstance();
     AbStateViewHolder::ReleaseInstance();
     SubAbStateHolder::ReleaseInstance();
 }

@@ -88,7 +88,7 @@ const std::uint8_t* GetMobInfo(std::uint32_t uiMobId) {
 }
 
 const std::uint8_t* GetAbStateInfo(std::uint32_t uiStateId) {
-    return FindRow<AbStateHolder>(uiStateId);
+    return FindRow<AbStateTableHolder>(uiStateId);
 }
 
 const std::uint8_t* GetAbStateViewInfo(std::uint32_t uiStateId) {
@@ -121,7 +121,7 @@ const std::uint8_t* FindMobViewInfo(std::uint16_t usKey) {
 }
 
 const std::uint8_t* FindAbStateByKey(std::uint16_t usKey) {
-    return FirstRowWhere<AbStateHolder>([&](const std::uint8_t* pucRow) {
+    return FirstRowWhere<AbStateTableHolder>([&](const std::uint8_t* pucRow) {
         return FieldIs<std::uint32_t>(pucRow, kAbStateKeyOffset, usKey);
     });
 }

@@ -42,7 +42,7 @@ protected:
     void TearDown() override {
         ActionViewInfoHolder::ReleaseInstance();
         AbStateViewHolder::ReleaseInstance();
-        AbStateHolder::ReleaseInstance();
+        AbStateTableHolder::ReleaseInstance();
         ItemInfoHolder::ReleaseInstance();
     }
 
@@ -126,9 +126,9 @@ TEST_F(GameUiHooksTest, AbStateRowsGiveIconCategoryAndKind) {
     Load<AbStateViewHolder>("AbStateView.brn",
                             {AbStateViewRow(7, "AbState01", 12, 4), AbStateViewRow(8, "-", 0, 1),
                              AbStateViewRow(9, "Buff", 3, 2, 500)});
-    Load<AbStateHolder>("AbState.brn",
-                        {IdAndU32Row(7, GameUiHooks::kAbStateKindOffset, 0x00012345, 38),
-                         IdAndU32Row(9, GameUiHooks::kAbStateKindOffset, 5, 36)});
+    Load<AbStateTableHolder>("AbState.brn",
+                             {IdAndU32Row(7, GameUiHooks::kAbStateKindOffset, 0x00012345, 38),
+                              IdAndU32Row(9, GameUiHooks::kAbStateKindOffset, 5, 36)});
     KtAbStateViewInfo kView;
     ASSERT_TRUE(m_kHooks.GetAbStateViewInfo(7, kView));
     EXPECT_STREQ(kView.m_acIconName, "AbState01");
