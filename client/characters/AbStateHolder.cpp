@@ -197,7 +197,12 @@ AbStateEntry* AbStateHolder::FindAbState(std::uint16_t usId) {
 }
 
 const AbStateEntry* AbStateHolder::FindAbState(std::uint16_t usId) const {
-    return const_cast<AbStateHolder*>(this)->FindAbState(usId);
+    for (const AbStateEntry& kEntry : m_kAbStateList) {
+        if (kEntry.m_usId == usId) {
+            return &kEntry;
+        }
+    }
+    return nullptr;
 }
 
 bool AbStateHolder::HasAbStateKind(std::uint32_t uiKind) const {

@@ -114,8 +114,7 @@ CharGameHooks& CharGameNotYetBuilt() {
     return s_kDefaults;
 }
 
-// The buff and debuff lists and the minimap's guild-quit panel are the status and travel
-// windows'.
+// The buff lists and the minimap's guild-quit panel are the status and travel windows'.
 CharWindowHooks& CharWindowsNotYetBuilt() {
     static CharWindowHooks s_kDefaults;
     return s_kDefaults;
