@@ -535,11 +535,14 @@ bool CharManager::RemoveByHandle(const std::uint16_t* pusHandle) {
     return false;
 }
 
+// CharManager::RemoveAll
+//   The player's own character, listed first, stays; it is kept by identity, so that a list
+//   without it (before start-up made it) loses every character.
 void CharManager::RemoveAll() {
     std::vector<Char*> kGone;
-    for (auto kIt = m_kChars.begin(); kIt != m_kChars.end(); ++kIt) {
-        if (kIt != m_kChars.begin()) {
-            kGone.push_back(kIt->get());
+    for (const std::unique_ptr<Char>& spChar : m_kChars) {
+        if (spChar.get() != g_PKMAINCHAR) {
+            kGone.push_back(spChar.get());
         }
     }
     for (Char* pkChar : kGone) {
@@ -552,9 +555,9 @@ void CharManager::RemoveAll() {
 
 void CharManager::RemoveAllButNpcs() {
     std::vector<Char*> kGone;
-    for (auto kIt = m_kChars.begin(); kIt != m_kChars.end(); ++kIt) {
-        if (kIt != m_kChars.begin() && !(*kIt)->IsNpc()) {
-            kGone.push_back(kIt->get());
+    for (const std::unique_ptr<Char>& spChar : m_kChars) {
+        if (spChar.get() != g_PKMAINCHAR && !spChar->IsNpc()) {
+            kGone.push_back(spChar.get());
         }
     }
     for (Char* pkChar : kGone) {

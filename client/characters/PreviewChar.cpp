@@ -24,9 +24,10 @@ void PreviewChar::SetAppearanceBytes(const std::uint8_t* puc4) {
 }
 
 void PreviewChar::InitFromEntry(const CharListEntry& kEntry) {
-    const CharAppearance kAppearance = CharAppearance::FromBytes(kEntry.GetAppearance());
+    // The look block is copied whole; the model it dresses is built with the animation code.
+    SetFromAppearance(m_kLook, CharAppearance::FromBytes(kEntry.GetAppearance()));
     const EquipLook kLook = EquipLook::FromBytes(kEntry.GetLookBlock());
-    SetEquipPart(kAppearance, &kLook);
+    m_kLook.SetEquipLook(&kLook);
     SetAppearanceBytes(kEntry.GetAppearance());
 }
 

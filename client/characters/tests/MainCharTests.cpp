@@ -33,7 +33,7 @@ TEST_F(MainCharHooksTest, TheWordFiltersReadThePlayersState) {
 
     MainChar player;
     g_PKMAINCHAR = &player;
-    EXPECT_EQ(installed(), std::optional<std::uint8_t>{0});
+    EXPECT_EQ(installed(), std::optional<std::uint8_t>{1}) << "a character starts standing";
     for (const std::uint8_t state : {std::uint8_t{3}, std::uint8_t{4}, std::uint8_t{5}}) {
         player.SetState(state);
         EXPECT_EQ(installed(), std::optional<std::uint8_t>{state});

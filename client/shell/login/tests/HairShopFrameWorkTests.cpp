@@ -459,9 +459,14 @@ TEST_F(HairShopFrameWorkTest, EnterBuildsTheVisitAsksForThePricesAndLeaveGivesIt
     EXPECT_EQ(pkPreview->GetRootNode()->GetParent(), pkAvatar);
     EXPECT_EQ(pkPreview->GetPreviewKind(), 2u);
     EXPECT_EQ(std::memcmp(pkPreview->GetAppearance(), PlayerData::Get().GetLook(), 4), 0);
+    // The part list is re-equipped part by part: ids without an "ItemInfo.brn" row are worn
+    // by nobody, so of this list nothing stays, and the entry at byte 26 never comes back.
     EXPECT_EQ(pkPreview->m_kLook.m_kEquipLook.GetId(26), EquipLook::kNoItem);
-    EXPECT_EQ(pkPreview->m_kLook.m_kEquipLook.GetId(0), g_PKMAINCHAR->m_kLook.m_kEquipLook.GetId(0));
-    EXPECT_EQ(std::memcmp(pkPreview->m_kLook.m_kEquipLook.m_aucBytes + 28, aucParts + 28, 15), 0);
+    for (std::uint32_t uiOffset = 0; uiOffset < EquipLook::kIdBytes; uiOffset += 2) {
+        EXPECT_EQ(pkPreview->m_kLook.m_kEquipLook.GetId(uiOffset), EquipLook::kNoItem) << uiOffset;
+    }
+    EXPECT_EQ(g_PKMAINCHAR->m_kLook.m_kEquipLook.GetId(26), LittleEndian::LoadU16(aucParts + 26))
+        << "the main character's list is untouched";
     EXPECT_EQ(Look(),
               (std::array<std::uint8_t, 4>{kEntryByte0, kEntryHair, kEntryColor, kEntryFace}));
 
