@@ -627,6 +627,12 @@ public:
 
     void SetShapeChanged(bool bChanged) { m_bShapeChanged = bChanged ? 1 : 0; }
 
+    // PlaceNpcNameTag
+    //   An NPC outside the house states: its quest sign node above the head, and with the
+    //   quest-sign option on the sign under the root (the layer node cleared, so the next layer
+    //   update attaches the character again).
+    void PlaceNpcNameTag();
+
     // RefreshNameLine / UpdateNameLine
     //   The head-up text rebuilds or refreshes the character's name line.
     void RefreshNameLine();

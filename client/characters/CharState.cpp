@@ -12,6 +12,7 @@
 #include "client/characters/CharClass.h"
 #include "client/characters/CharHudHooks.h"
 #include "client/characters/CharManager.h"
+#include "client/characters/CharWindowHooks.h"
 #include "client/characters/CharWorldHooks.h"
 #include "client/characters/LookRows.h"
 #include "client/characters/MainChar.h"
@@ -417,6 +418,21 @@ NiControllerSequence* Char::GetSequence(std::uint32_t uiId) const {
 
 Char* Char::GetCastTargetChar() const {
     return CharManager::GetInstance().FindByHandle(m_usTargetHandle);
+}
+
+void Char::PlaceNpcNameTag() {
+    const bool bNpc = m_ucPlayerKind == kPlayerKindNpc ||
+                      (m_bIsPlayer == 0 && RowU8Or(m_pMobInfo, kMobNpcFlagOffset, 0) != 0);
+    if (!bNpc || IsInHouseMode() || m_kQuestSign.m_spSignNode == nullptr) {
+        return;
+    }
+    m_kQuestSign.m_spSignNode->SetTranslate(NiPoint3(0.0f, 0.0f, m_kLook.GetHeadHeight()));
+    if (GetCharWindowHooks().IsQuestSignShown()) {
+        if (m_kQuestSign.m_spSignNode->GetParent() != m_spRootNode) {
+            m_spRootNode->AttachChild(m_kQuestSign.m_spSignNode, true);
+        }
+        m_pkLayerNode = nullptr;
+    }
 }
 
 void Char::RefreshNameLine() {

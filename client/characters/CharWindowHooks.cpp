@@ -20,6 +20,10 @@ void CharWindowHooks::RemoveFromBuffLists(std::uint16_t /*usHandle*/,
 
 void CharWindowHooks::ShowGuildQuitPanel(bool /*bShow*/) {}
 
+bool CharWindowHooks::IsQuestSignShown() {
+    return false;
+}
+
 CharWindowHooks* SetCharWindowHooks(CharWindowHooks* pkHooks) {
     CharWindowHooks* pkBefore = g_pkHooks;
     g_pkHooks = pkHooks;

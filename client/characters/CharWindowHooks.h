@@ -27,6 +27,10 @@ public:
     // ShowGuildQuitPanel
     //   MiniMapWin::ShowGuildQuitPanel: shows or hides the minimap's guild-quit panel.
     virtual void ShowGuildQuitPanel(bool bShow);
+
+    // IsQuestSignShown
+    //   The quest windows' option that shows the NPCs' quest signs; off by default.
+    virtual bool IsQuestSignShown();
 };
 
 // SetCharWindowHooks
