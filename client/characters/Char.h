@@ -88,7 +88,10 @@ struct CharFloat {
     NiPoint3 m_kBase;
 };
 
-class Char : public AbStateHolder, public AttachEffHolder, public BattleActionQueue, public EventChar {
+class Char : public AbStateHolder,
+             public AttachEffHolder,
+             public BattleActionQueue,
+             public EventChar {
 public:
     // The handle of no character, and the "none" sequence and action ids.
     static constexpr std::uint16_t kNoHandle = 0xFFFF;

@@ -305,8 +305,8 @@ bool CharManager::AddPlayersFromBriefList(const std::uint8_t* pucBody, std::size
     }
     for (std::uint32_t i = 0; i < ucCount; i++) {
         PlayerBriefInfo kRecord;
-        if (!PlayerBriefInfo::Read(pucBody + 1 + i * PlayerBriefInfo::kSize,
-                                   PlayerBriefInfo::kSize, kRecord) ||
+        if (!PlayerBriefInfo::Read(pucBody + 1 + i * PlayerBriefInfo::kSize, PlayerBriefInfo::kSize,
+                                   kRecord) ||
             AddPlayerFromBrief(kRecord) == nullptr) {
             return false;
         }

@@ -79,8 +79,7 @@ public:
     //   The character-creation twin: InitAsPreview with the appearance and BuildModel (true,
     //   actor mode) in place of ApplyAppearance.
     PreviewChar* CreatePreviewCharForCreation(const CharAppearance& kAppearance,
-                                              const NiPoint3& kPosition,
-                                              const NiPoint3& kDirection,
+                                              const NiPoint3& kPosition, const NiPoint3& kDirection,
                                               std::uint32_t uiActorMode);
 
     // CreatePreviewCharFromEntry

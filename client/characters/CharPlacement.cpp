@@ -36,8 +36,7 @@ bool Char::BuildGroundRotation(const NiPoint3& kDirection, NiMatrix3& kOut) {
     if (!(fLength > 1e-6f)) {
         return false;
     }
-    const NiPoint3 kForward(kDirection.x / fLength, kDirection.y / fLength,
-                            kDirection.z / fLength);
+    const NiPoint3 kForward(kDirection.x / fLength, kDirection.y / fLength, kDirection.z / fLength);
     if (std::fabs(std::fabs(kForward.Dot(kUp)) - 1.0f) <= 1e-6f) {
         return false;
     }

@@ -463,9 +463,8 @@ void Char::ApplyStateRecord(const PlayerBriefInfo* pkRecord) {
     SetState(ucState);
     m_bStateChanged = 1;
     m_spRootNode->SetAppCulled(true);
-    const std::uint8_t* pucAction = pkRecord->ucActionIndex != 0xFF
-                                        ? GetActionViewInfo(pkRecord->ucActionIndex)
-                                        : nullptr;
+    const std::uint8_t* pucAction =
+        pkRecord->ucActionIndex != 0xFF ? GetActionViewInfo(pkRecord->ucActionIndex) : nullptr;
     if (pucAction != nullptr) {
         DoAction(RowU8Or(pucAction, kActionIdOffset, 0));
         SeekAction(true, static_cast<float>(pkRecord->usActionElapsedMs) * 0.001f);
@@ -650,8 +649,7 @@ bool Char::RepeatsNpcIdleAction() const {
 }
 
 bool Char::StartNpcIdleAction(bool bForce) {
-    const std::uint32_t uiSequence =
-        RowU32Or(NpcViewRecord(m_pMobViewInfo), kNpcViewIdleOffset, 0);
+    const std::uint32_t uiSequence = RowU32Or(NpcViewRecord(m_pMobViewInfo), kNpcViewIdleOffset, 0);
     if (uiSequence == 0 || PickRandomIdleAni() != 0) {
         return false;
     }

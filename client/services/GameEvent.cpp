@@ -30,7 +30,8 @@ void GameEventQueue::Process() {
     while (kPos != nullptr) {
         GameEvent* pkEvent = m_kEvents.Get(kPos);
         const EventChar* pkChar = rkHooks.FindCharByHandle(pkEvent->GetWaitHandle());
-        if (pkChar == nullptr || pkChar->IsPlayer() || pkChar->IsNpc() || pkChar->GetEventHP() <= 0) {
+        if (pkChar == nullptr || pkChar->IsPlayer() || pkChar->IsNpc() ||
+            pkChar->GetEventHP() <= 0) {
             pkEvent->Apply();
             m_kEvents.RemovePos(kPos);
             delete pkEvent;

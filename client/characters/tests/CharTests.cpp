@@ -242,7 +242,8 @@ TEST_F(CharObjectTest, TheNodeTreeHangsUnderAHiddenFadeRoot) {
     EXPECT_FALSE(kChar.m_spMountNode->GetAppCulled());
     EXPECT_TRUE(kChar.m_spHouseNode->GetAppCulled());
     // Half a turn about z: +x goes to -x.
-    const NiPoint3 kTurned = kChar.m_spHouseNode->GetRotate().TimesPoint(NiPoint3(1.0f, 0.0f, 0.0f));
+    const NiPoint3 kTurned =
+        kChar.m_spHouseNode->GetRotate().TimesPoint(NiPoint3(1.0f, 0.0f, 0.0f));
     EXPECT_NEAR(kTurned.x, -1.0f, 1e-5f);
     EXPECT_NEAR(kTurned.y, 0.0f, 1e-5f);
     EXPECT_NE(kChar.m_kQuestSign.m_spSignNode, nullptr);
@@ -467,8 +468,8 @@ TEST_F(CharObjectTest, TheClassificationFollowsTheMonsterTables) {
     LoadMobs();
     struct Case {
         const char* pcName;
-        std::uint16_t usMob;    // 0xFFFF: a player
-        std::uint8_t ucKind;    // the player kind
+        std::uint16_t usMob; // 0xFFFF: a player
+        std::uint8_t ucKind; // the player kind
         std::uint8_t ucState;
         bool bMobActive, bNpc, bRole5, bGather, bPoses, bPosesOrKind11, bRanged;
     };
