@@ -1,5 +1,7 @@
 #include "client/characters/PlayerRecordHooks.h"
 
+#include "client/characters/CharManager.h"
+#include "client/characters/MainChar.h"
 #include "client/characters/PlayerData.h"
 #include "platform/system/LittleEndian.h"
 
@@ -8,6 +10,14 @@ namespace {
 PlayerRecordHooks s_kHooks;
 
 } // namespace
+
+EventChar* PlayerRecordHooks::FindCharByHandle(std::uint16_t usHandle) {
+    return CharManager::GetInstance().FindByHandle(usHandle);
+}
+
+EventChar* PlayerRecordHooks::GetMainChar() {
+    return g_PKMAINCHAR;
+}
 
 void PlayerRecordHooks::SetPlayerLevel(std::uint8_t ucLevel) {
     g_kPlayerData.SetLevel(ucLevel);

@@ -1,9 +1,9 @@
 #pragma once
 
 // What the characters give the services' deferred game events (client/services/
-// CharacterHooks.h) of the player's record: the level, the experience and the parameter block
-// a level-up replaces. The characters and ground items the events ask for are not listed by
-// these hooks yet: those answers stay the defaults (none found).
+// CharacterHooks.h): the characters by handle and the player's own, and of the player's record
+// the level, the experience and the parameter block a level-up replaces. The ground items the
+// events ask for come with the ground items: that answer stays the default (none shown).
 
 #include "client/services/CharacterHooks.h"
 
@@ -12,6 +12,14 @@ public:
     // Instance
     //   The program's one PlayerRecordHooks, which the client's start-up wiring installs.
     static PlayerRecordHooks& Instance();
+
+    // FindCharByHandle
+    //   CharManager::FindByHandle.
+    EventChar* FindCharByHandle(std::uint16_t usHandle) override;
+
+    // GetMainChar
+    //   g_PKMAINCHAR.
+    EventChar* GetMainChar() override;
 
     // SetPlayerLevel
     //   g_kPlayerData.SetLevel.

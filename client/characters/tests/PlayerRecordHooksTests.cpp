@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+#include "client/characters/CharManager.h"
+#include "client/characters/MainChar.h"
 #include "client/characters/PlayerData.h"
 #include "platform/system/LittleEndian.h"
 
@@ -48,4 +50,23 @@ TEST_F(PlayerRecordHooksTest, LevelUpsReachThePlayersRecord) {
     SetCharacterHooks(nullptr);
     GetCharacterHooks().SetPlayerLevel(40);
     EXPECT_EQ(g_kPlayerData.GetLevel(), 12) << "the defaults change nothing";
+}
+
+TEST(PlayerRecordHooksCharsTest, TheEventsFindTheListedCharactersAndThePlayersOwn) {
+    CharManager& kManager = CharManager::GetInstance();
+    kManager.RemoveEverything();
+    PlayerRecordHooks& kHooks = PlayerRecordHooks::Instance();
+    EXPECT_EQ(kHooks.GetMainChar(), nullptr);
+    ASSERT_TRUE(kManager.CreateMainChar());
+    g_PKMAINCHAR->SetHandle(40);
+    g_PKMAINCHAR->m_uiHP = 12;
+    EXPECT_EQ(kHooks.GetMainChar(), static_cast<EventChar*>(g_PKMAINCHAR));
+    EventChar* pkFound = kHooks.FindCharByHandle(40);
+    ASSERT_EQ(pkFound, static_cast<EventChar*>(g_PKMAINCHAR));
+    EXPECT_EQ(pkFound->GetEventHP(), 12);
+    EXPECT_TRUE(pkFound->IsPlayer());
+    EXPECT_EQ(kHooks.FindCharByHandle(41), nullptr);
+    EXPECT_EQ(kHooks.FindCharByHandle(0xFFFF), nullptr);
+    kManager.RemoveEverything();
+    EXPECT_EQ(kHooks.GetMainChar(), nullptr);
 }
