@@ -126,3 +126,14 @@ bool WriteTableFile(const std::string& path, const std::vector<std::uint8_t>& by
     const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
     return std::fclose(file) == 0 && written;
 }
+
+bool WriteTableRows(const std::string& path, std::uint32_t version,
+                    const std::vector<std::vector<std::uint8_t>>& rows) {
+    TableWriter writer(version);
+    for (const std::vector<std::uint8_t>& row : rows) {
+        if (!writer.AddRecordBytes(row.data(), row.size())) {
+            return false;
+        }
+    }
+    return writer.Write(path);
+}

@@ -104,3 +104,9 @@ private:
 // WriteTableFile
 //   Writes bytes as the whole file at path (a Linux path); false when that fails.
 bool WriteTableFile(const std::string& path, const std::vector<std::uint8_t>& bytes);
+
+// WriteTableRows
+//   A plain table of the version with the rows as its records, written at path; false when a
+//   row is refused or the file cannot be written.
+bool WriteTableRows(const std::string& path, std::uint32_t version,
+                    const std::vector<std::vector<std::uint8_t>>& rows);

@@ -76,12 +76,8 @@ protected:
 
     template <typename Holder>
     void Load(const std::vector<Row>& kRows) {
-        TableWriter kWriter(Holder::kVersion);
-        for (const Row& kRow : kRows) {
-            ASSERT_TRUE(kWriter.AddRecordBytes(kRow.data(), kRow.size()));
-        }
         const std::string kPath = m_kFolder.PathOf(Holder::kFileName);
-        ASSERT_TRUE(kWriter.Write(kPath));
+        ASSERT_TRUE(WriteTableRows(kPath, Holder::kVersion, kRows));
         ASSERT_TRUE(Holder::Load(kPath.c_str()));
     }
 

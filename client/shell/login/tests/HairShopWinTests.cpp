@@ -192,16 +192,12 @@ protected:
     //   The holder's table of the rows, written into the data folder and loaded.
     template <typename Holder>
     void Load(const std::vector<Row>& kRows) {
-        TableWriter kWriter(Holder::kVersion);
-        for (const Row& kRow : kRows) {
-            ASSERT_TRUE(kWriter.AddRecordBytes(kRow.data(), kRow.size()));
-        }
         // The data folder's name is in the client's form; the writer wants the system's.
         std::string kPath = JoinPath(GetDataDir(), Holder::kFileName);
         for (char& c : kPath) {
             c = c == '\\' ? '/' : c;
         }
-        ASSERT_TRUE(kWriter.Write(kPath));
+        ASSERT_TRUE(WriteTableRows(kPath, Holder::kVersion, kRows));
         ASSERT_TRUE(Holder::Load(kPath.c_str()));
     }
 
