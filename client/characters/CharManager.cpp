@@ -98,6 +98,39 @@ void RunRecordAction(Char* pkChar, const PlayerBriefInfo& kRecord, bool bSeek) {
     }
 }
 
+// ForEachListRecord
+//   A list body's records, read one by one and handed to fnCreate in order; false for a body
+//   whose length does not match its count (nothing handed on) and at the first record that
+//   gives no character.
+template <typename Record, typename Create>
+bool ForEachListRecord(BriefKind eKind, const std::uint8_t* pucBody, std::size_t uiLength,
+                       Create&& fnCreate) {
+    std::uint8_t ucCount = 0;
+    if (!CheckBriefList(eKind, pucBody, uiLength, ucCount)) {
+        return false;
+    }
+    for (std::uint32_t i = 0; i < ucCount; i++) {
+        Record kRecord;
+        if (!Record::Read(pucBody + 1 + i * Record::kSize, Record::kSize, kRecord) ||
+            fnCreate(kRecord) == nullptr) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// CreateFromBody
+//   The character of a single-record body, which must be exactly one record; null otherwise.
+template <typename Record, typename Create>
+Char* CreateFromBody(BriefKind eKind, const std::uint8_t* pucBody, std::size_t uiLength,
+                     Create&& fnCreate) {
+    Record kRecord;
+    if (!CheckBriefRecord(eKind, pucBody, uiLength) || !Record::Read(pucBody, uiLength, kRecord)) {
+        return nullptr;
+    }
+    return fnCreate(kRecord);
+}
+
 } // namespace
 
 CharManager& CharManager::GetInstance() {
@@ -299,19 +332,9 @@ Char* CharManager::AddPlayerFromBrief(const PlayerBriefInfo& kRecord) {
 }
 
 bool CharManager::AddPlayersFromBriefList(const std::uint8_t* pucBody, std::size_t uiLength) {
-    std::uint8_t ucCount = 0;
-    if (!CheckBriefList(BriefKind::Player, pucBody, uiLength, ucCount)) {
-        return false;
-    }
-    for (std::uint32_t i = 0; i < ucCount; i++) {
-        PlayerBriefInfo kRecord;
-        if (!PlayerBriefInfo::Read(pucBody + 1 + i * PlayerBriefInfo::kSize, PlayerBriefInfo::kSize,
-                                   kRecord) ||
-            AddPlayerFromBrief(kRecord) == nullptr) {
-            return false;
-        }
-    }
-    return true;
+    return ForEachListRecord<PlayerBriefInfo>(
+        BriefKind::Player, pucBody, uiLength,
+        [this](const PlayerBriefInfo& kRecord) { return AddPlayerFromBrief(kRecord); });
 }
 
 Char* CharManager::CreateMobFromBrief(const MobBriefInfo& kRecord) {
@@ -343,19 +366,9 @@ Char* CharManager::CreateMobFromBrief(const MobBriefInfo& kRecord) {
 }
 
 bool CharManager::CreateMobsFromBriefList(const std::uint8_t* pucBody, std::size_t uiLength) {
-    std::uint8_t ucCount = 0;
-    if (!CheckBriefList(BriefKind::Mob, pucBody, uiLength, ucCount)) {
-        return false;
-    }
-    for (std::uint32_t i = 0; i < ucCount; i++) {
-        MobBriefInfo kRecord;
-        if (!MobBriefInfo::Read(pucBody + 1 + i * MobBriefInfo::kSize, MobBriefInfo::kSize,
-                                kRecord) ||
-            CreateMobFromBrief(kRecord) == nullptr) {
-            return false;
-        }
-    }
-    return true;
+    return ForEachListRecord<MobBriefInfo>(
+        BriefKind::Mob, pucBody, uiLength,
+        [this](const MobBriefInfo& kRecord) { return CreateMobFromBrief(kRecord); });
 }
 
 Char* CharManager::CreateDoorFromBrief(const DoorBriefInfo& kRecord) {
@@ -382,30 +395,21 @@ Char* CharManager::CreateDoorFromBrief(const DoorBriefInfo& kRecord) {
 }
 
 Char* CharManager::AddPlayerFromBody(const std::uint8_t* pucBody, std::size_t uiLength) {
-    PlayerBriefInfo kRecord;
-    if (!CheckBriefRecord(BriefKind::Player, pucBody, uiLength) ||
-        !PlayerBriefInfo::Read(pucBody, uiLength, kRecord)) {
-        return nullptr;
-    }
-    return AddPlayerFromBrief(kRecord);
+    return CreateFromBody<PlayerBriefInfo>(
+        BriefKind::Player, pucBody, uiLength,
+        [this](const PlayerBriefInfo& kRecord) { return AddPlayerFromBrief(kRecord); });
 }
 
 Char* CharManager::CreateMobFromBody(const std::uint8_t* pucBody, std::size_t uiLength) {
-    MobBriefInfo kRecord;
-    if (!CheckBriefRecord(BriefKind::Mob, pucBody, uiLength) ||
-        !MobBriefInfo::Read(pucBody, uiLength, kRecord)) {
-        return nullptr;
-    }
-    return CreateMobFromBrief(kRecord);
+    return CreateFromBody<MobBriefInfo>(
+        BriefKind::Mob, pucBody, uiLength,
+        [this](const MobBriefInfo& kRecord) { return CreateMobFromBrief(kRecord); });
 }
 
 Char* CharManager::CreateDoorFromBody(const std::uint8_t* pucBody, std::size_t uiLength) {
-    DoorBriefInfo kRecord;
-    if (!CheckBriefRecord(BriefKind::Door, pucBody, uiLength) ||
-        !DoorBriefInfo::Read(pucBody, uiLength, kRecord)) {
-        return nullptr;
-    }
-    return CreateDoorFromBrief(kRecord);
+    return CreateFromBody<DoorBriefInfo>(
+        BriefKind::Door, pucBody, uiLength,
+        [this](const DoorBriefInfo& kRecord) { return CreateDoorFromBrief(kRecord); });
 }
 
 // CharManager::FindByHandle

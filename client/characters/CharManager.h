@@ -115,7 +115,7 @@ public:
     //   scale, name and pose (mode 0 closed, 1 and 2 open).
     Char* CreateDoorFromBrief(const DoorBriefInfo& kRecord);
 
-    // CreatePlayerFromBody / CreateMobFromBody / CreateDoorFromBody
+    // AddPlayerFromBody / CreateMobFromBody / CreateDoorFromBody
     //   The single-record messages: the body must be exactly one record (else refused with a
     //   trace line, null).
     Char* AddPlayerFromBody(const std::uint8_t* pucBody, std::size_t uiLength);
