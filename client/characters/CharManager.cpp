@@ -351,7 +351,7 @@ Char* CharManager::CreateMobFromBrief(const MobBriefInfo& kRecord) {
         return nullptr;
     }
     if (kRecord.ucTailKind == MobBriefInfo::kTailMapName) {
-        char acMap[MobBriefInfo::kMapNameSize + 1];
+        char acMap[MobBriefInfo::kMapNameSize + 1] = {};
         kRecord.GetMapName(acMap);
         const std::uint8_t* pucMap = FindMapInfoByName(Name12(acMap));
         if (pucMap != nullptr) {
@@ -382,7 +382,7 @@ Char* CharManager::CreateDoorFromBrief(const DoorBriefInfo& kRecord) {
         return nullptr;
     }
     pkChar->SetScale(static_cast<float>(kRecord.usScale) * kDoorScaleUnit);
-    char acName[DoorBriefInfo::kNameSize + 1];
+    char acName[DoorBriefInfo::kNameSize + 1] = {};
     kRecord.GetName(acName);
     std::memcpy(pkChar->m_szDoorName, acName, sizeof(pkChar->m_szDoorName));
     if (kRecord.ucMode == DoorBriefInfo::kModeClosed) {
