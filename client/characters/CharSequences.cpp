@@ -158,14 +158,15 @@ std::uint32_t Char::GetSequenceForFamily(std::uint32_t uiFamily, std::uint32_t u
     if (GetClassId() == 0) {
         return 0;
     }
+    // A worn shape plays every family with offset 0: the class rules would give it one again.
+    if (m_bShapeChanged != 0) {
+        return 0;
+    }
     std::uint32_t uiOffset = 0;
     if (uiFamily == kIdleFamily || uiFamily == kMoveFamily || uiFamily == kAttackFamily ||
         ((uiFamily == kCastFamily || uiFamily == kCastFamily2) &&
          uiVariant != kNoOffsetCastVariant)) {
         uiOffset = m_kLook.GetWeaponAniFamily();
-    }
-    if (m_bShapeChanged != 0) {
-        uiOffset = 0;
     }
     AdjustWeaponOffset(uiFamily, uiVariant, uiOffset);
     return uiOffset;
