@@ -297,14 +297,6 @@ void Char::CancelAction() {
 
 // Animation: the "none" answers of a character without an animator ---------------------
 
-bool Char::PlaySequence(std::uint32_t /*uiId*/, bool /*bForce*/, bool /*bLoop*/) {
-    return false;
-}
-
-bool Char::BlendSequence(std::uint32_t /*uiId*/, std::uint32_t /*uiPriority*/) {
-    return false;
-}
-
 bool Char::PlayIdle(std::uint32_t /*uiMode*/) {
     return false;
 }
@@ -397,17 +389,8 @@ bool Char::PlayAttack3() {
     return false;
 }
 
-std::uint32_t Char::GetSequenceForFamily(std::uint32_t /*uiFamily*/, std::uint32_t /*uiVariant*/) {
-    // The weapon offsets apply to classed characters' animators; none is built yet.
-    return 0;
-}
-
 bool Char::IsRiding() const {
     return m_kMount.IsMounted();
-}
-
-bool Char::IsSequenceDone() const {
-    return true;
 }
 
 bool Char::HasActionRecord() const {
@@ -489,8 +472,6 @@ std::uint32_t Char::GetHitKeyCount(std::uint32_t uiSequence) const {
     }
     return 0;
 }
-
-void Char::UpdateLookBlend(float /*fTime*/) {}
 
 void Char::ProcessTextKeys() {}
 

@@ -46,6 +46,10 @@ class NiControllerSequence;
 struct CharAppearance;
 struct PlayerBriefInfo;
 
+// SetSequenceWeight
+//   The sequence's weight; a negative or not-a-number value becomes 0.
+void SetSequenceWeight(NiControllerSequence* pkSequence, float fWeight);
+
 // The speeds every character starts with, in world units per second.
 extern float g_fDefaultWalkSpeed;
 extern float g_fDefaultRunSpeed;
@@ -341,7 +345,16 @@ public:
     // The sequences play on the animator of a built model; until one exists each operation
     // below answers its "none" value and changes nothing.
 
+    // PlaySequence
+    //   Makes uiId the primary sequence: fails without an animator or actor file, while
+    //   m_bTransparent (unless bForce) or m_bAnimStopped is set, when a chain to it cannot be
+    //   bound or the sequence is not found. 301000 plays clamped unless bLoop; a running id
+    //   restarts from its beginning. The animator blends or chains to it at its next update.
     virtual bool PlaySequence(std::uint32_t uiId, bool bForce, bool bLoop);
+
+    // BlendSequence
+    //   Makes uiId the layered sequence at the priority (start over, weight 1, no ease-in, no
+    //   sync); fails as PlaySequence does (also while m_bTransparent).
     virtual bool BlendSequence(std::uint32_t uiId, std::uint32_t uiPriority);
     virtual bool PlayIdle(std::uint32_t uiMode);
     virtual bool ResumeIdle();
@@ -395,7 +408,9 @@ public:
     virtual bool PlayAttack3();
 
     // GetSequenceForFamily
-    //   The weapon-dependent offset of a family; 0 for monsters and NPCs (class 0).
+    //   The weapon offset of a family and variant: the part set's weapon family for the idle,
+    //   move and attack families (and the cast families but for variant 9000), then the base
+    //   class's rules; 0 for monsters and NPCs (class 0) and while a shape is worn.
     virtual std::uint32_t GetSequenceForFamily(std::uint32_t uiFamily, std::uint32_t uiVariant);
 
     // IsRiding / IsHiddenByAbState
@@ -552,8 +567,36 @@ public:
     std::uint8_t GetGender() const { return m_kLook.m_ucGender; }
 
     // GetSequence
-    //   The sequence bound to the id in the animator; null without one.
-    NiControllerSequence* GetSequence(std::uint32_t uiId) const;
+    //   The sequence bound to the id in the animator; when none is and the character is not
+    //   transformed, a copy from the model part cache for its class and gender is bound first.
+    //   Null without an animator or when the cache has none.
+    NiControllerSequence* GetSequence(std::uint32_t uiId);
+
+    // GetCurrentSequence
+    //   The current id: the layered one when set and bIgnoreLayer is false (the primary in
+    //   action state 4), else the primary. Both -2: the family and variant are 0xFFFFFFFF and
+    //   -2 is returned. Either output may be null.
+    std::uint32_t GetCurrentSequence(bool bIgnoreLayer, std::uint32_t* puiFamily,
+                                     std::uint32_t* puiVariant) const;
+
+    // IsInSequenceFamily
+    //   1 when the current id's family is the value, 2 when its variant is, else 0.
+    std::uint8_t IsInSequenceFamily(std::uint32_t uiValue) const;
+
+    // AdjustWeaponOffset
+    //   The base class's rules on the weapon offset of a family and variant.
+    void AdjustWeaponOffset(std::uint32_t uiFamily, std::uint32_t uiVariant,
+                            std::uint32_t& ruiOffset) const;
+
+    // PlayFamilySequence
+    //   Starts family + variant + the weapon offset (a random idle may replace the standing
+    //   idle); attacks and casts of a weapon whose "WeaponAttrib.brn" row layers them start as
+    //   the layered sequence. False in house mode or when the start fails.
+    bool PlayFamilySequence(std::uint32_t uiFamily, std::uint32_t uiVariant);
+
+    // PlayPoseWithLayer
+    //   A pose with a layer: 0 keeps the current layer, 1 none, any other value the new layer.
+    bool PlayPoseWithLayer(std::uint32_t uiId, std::uint32_t uiLayer);
 
     // GetHandle / SetHandle
     std::uint16_t GetHandle() const { return m_usHandle; }

@@ -89,18 +89,6 @@ bool AcceptUpdate(std::uint32_t uiLast, std::uint32_t uiSequence, std::uint32_t&
     return ruiStale >= kStaleAccepted;
 }
 
-// InSequenceFamily
-//   Whether the id (-2 none) lies in the family of value or has it as its variant.
-bool InSequenceFamily(std::int32_t iId, std::uint32_t uiValue) {
-    if (iId < 0) {
-        return false;
-    }
-    const std::uint32_t uiId = static_cast<std::uint32_t>(iId);
-    const std::uint32_t uiFamily = uiId / 100000 * 100000;
-    const std::uint32_t uiVariant = uiId % 100000 / 1000 * 1000;
-    return uiFamily == uiValue || uiVariant == uiValue;
-}
-
 // MapViewDistance
 //   The current map's view distance; false when no map or row gives one.
 bool MapViewDistance(float& rfDistance) {
@@ -144,9 +132,7 @@ void SetDefaultRunSpeed(float fSpeed) {
 //   A hit while dying changes nothing; 0 and a full bar at full HP drop no bar (both values
 //   the same); any other change keeps the old value for the bar's drop.
 void Char::SetHP(std::uint32_t uiHP) {
-    if (InSequenceFamily(m_iOverrideSequenceId != kNoSequence ? m_iOverrideSequenceId
-                                                              : m_iSequenceId,
-                         kDeathFamily)) {
+    if (IsInSequenceFamily(kDeathFamily) != 0) {
         return;
     }
     const std::uint32_t uiMax = m_bIsMainChar != 0 ? g_kPlayerData.GetMaxHP() : GetMaxHP();
@@ -410,10 +396,6 @@ NiControllerSequence* Char::GetCurrentSequenceObject() const {
         return nullptr;
     }
     return m_spActorManager->GetSequence(static_cast<std::uint32_t>(iId));
-}
-
-NiControllerSequence* Char::GetSequence(std::uint32_t uiId) const {
-    return m_spActorManager != nullptr ? m_spActorManager->GetSequence(uiId) : nullptr;
 }
 
 Char* Char::GetCastTargetChar() const {

@@ -374,6 +374,9 @@ public:
     // GetOffset / GetEaseStart / GetEaseEnd / GetHoldTime
     //   The clock offset, the ease interval and the held local time (-FLT_MAX: none).
     float GetOffset() const { return m_fClockOffset; }
+    // SetOffset
+    //   The clock offset; -FLT_MAX makes the next update start the sequence over.
+    void SetOffset(float fOffset) { m_fClockOffset = fOffset; }
     float GetEaseStart() const { return m_fFadeStart; }
     float GetEaseEnd() const { return m_fFadeEnd; }
     float GetHoldTime() const { return m_fHoldFrame; }

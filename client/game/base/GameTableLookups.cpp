@@ -120,6 +120,12 @@ const std::uint8_t* FindMobViewInfo(std::uint16_t usKey) {
         [&](const std::uint8_t* pucRow) { return FieldIs<std::uint16_t>(pucRow, 0, usKey); });
 }
 
+const std::uint8_t* GetWeaponAttrib(std::uint32_t uiWeaponClass) {
+    return FirstRowWhere<WeaponAttribHolder>([&](const std::uint8_t* pucRow) {
+        return FieldIs<std::uint32_t>(pucRow, 0, uiWeaponClass);
+    });
+}
+
 const std::uint8_t* FindAbStateByKey(std::uint16_t usKey) {
     return FirstRowWhere<AbStateTableHolder>([&](const std::uint8_t* pucRow) {
         return FieldIs<std::uint32_t>(pucRow, kAbStateKeyOffset, usKey);

@@ -82,6 +82,10 @@ const std::uint8_t* FindCollectCard(const char* pcName);
 //   The first "CollectCardView.brn" row whose u16 at offset 0 is the key.
 const std::uint8_t* FindCollectCardView(std::uint16_t usKey);
 
+// GetWeaponAttrib
+//   The first "WeaponAttrib.brn" row whose u32 at offset 0 is the weapon class.
+const std::uint8_t* GetWeaponAttrib(std::uint32_t uiWeaponClass);
+
 // FindActionViewInfoByKey
 //   The first "ActionViewInfo.brn" row whose u32 at offset 105 is the key.
 const std::uint8_t* FindActionViewInfoByKey(std::uint32_t uiKey);
