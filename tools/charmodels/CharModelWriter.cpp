@@ -29,6 +29,7 @@
 #include "testkit/ImageFileWriter.h"
 #include "testkit/KfmFileWriter.h"
 #include "tools/animdata/AnimationSamples.h"
+#include "tools/charmodels/ActionFileWriter.h"
 
 const char* const kCharSlotNames[24] = {
     "HatAcc",       "HairLink",      "FaceLink",      "Eye",           "Mouth",
@@ -694,5 +695,6 @@ bool WriteCharacterModels(const std::string& clientRoot, std::string& error) {
         }
     }
     return WriteDamageShake(clientRoot, error) && WriteQuestSigns(clientRoot, error) &&
-           WriteHouseModel(clientRoot, "mushroom", error);
+           WriteHouseModel(clientRoot, "mushroom", error) &&
+           WritePlayerActionFiles(clientRoot, error);
 }

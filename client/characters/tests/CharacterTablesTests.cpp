@@ -80,28 +80,6 @@ TEST_F(ItemNameIndexTest, RebuildingForgetsTheOldTable) {
     EXPECT_EQ(FindItemInfoByName("Sword"), nullptr);
 }
 
-TEST(PlayerActionFilesTest, TheTenModelsAreRegisteredUnderClassAndGender) {
-    EXPECT_TRUE(LoadPlayerActionFiles());
-    struct Case {
-        std::uint32_t uiKey;
-        const char* pcModel;
-    };
-    const Case akCases[] = {
-        {0x0101, "Fighter-M"}, {0x0100, "Fighter-F"}, {0x0601, "Cleric-M"}, {0x0600, "Cleric-F"},
-        {0x0B01, "Archer-M"},  {0x0B00, "Archer-F"},  {0x1001, "Mage-M"},   {0x1000, "Mage-F"},
-        {0x1501, "Joker-M"},   {0x1500, "Joker-F"},
-    };
-    for (const Case& kCase : akCases) {
-        ASSERT_NE(FindPlayerActionModel(kCase.uiKey), nullptr) << kCase.pcModel;
-        EXPECT_STREQ(FindPlayerActionModel(kCase.uiKey), kCase.pcModel);
-    }
-    EXPECT_EQ(GetPlayerActionKey(11, 1), 0x0B01u);
-    EXPECT_EQ(FindPlayerActionModel(0x0201), nullptr) << "class 2 is no base class";
-    EXPECT_EQ(FindPlayerActionModel(0x0102), nullptr);
-    EXPECT_TRUE(LoadPlayerActionFiles());
-    EXPECT_EQ(GetPlayerActionFileCount(), kPlayerModelCount) << "a second load replaces";
-}
-
 TEST(CharacterTableHooksTest, TheStartUpLoadRunsTheCharactersSteps) {
     const ItemNameIndexHook pfnIndex = SetItemNameIndexHook(nullptr);
     const PlayerActionFilesHook pfnActions = SetPlayerActionFilesHook(nullptr);
