@@ -101,34 +101,6 @@ NiColor Shade(std::uint8_t red, std::uint8_t green, std::uint8_t blue, float fac
     return NiColor(red / 255.0f * factor, green / 255.0f * factor, blue / 255.0f * factor);
 }
 
-// Box
-//   A closed box between two corners, 8 vertices and 12 triangles, with texture coordinates and
-//   an empty texturing property (so textures can be given to it) over its material.
-NiRefPtr<NiTriShape> Box(const char* pcName, const NiPoint3& kLow, const NiPoint3& kHigh,
-                         const NiColor& kColor) {
-    auto vertices = std::make_unique<NiPoint3[]>(8);
-    auto uvs = std::make_unique<NiPoint2[]>(8);
-    for (std::size_t i = 0; i < 8; i++) {
-        vertices[i] = NiPoint3((i & 1) ? kHigh.x : kLow.x, (i & 2) ? kHigh.y : kLow.y,
-                               (i & 4) ? kHigh.z : kLow.z);
-        uvs[i] = NiPoint2((i & 1) ? 1.0f : 0.0f, (i & 4) ? 0.0f : 1.0f);
-    }
-    const std::uint16_t order[36] = {0, 2, 1, 1, 2, 3, 4, 5, 6, 5, 7, 6, 0, 1, 4, 1, 5, 4,
-                                     2, 6, 3, 3, 6, 7, 0, 4, 2, 2, 4, 6, 1, 3, 5, 3, 7, 5};
-    auto triangles = std::make_unique<std::uint16_t[]>(36);
-    std::memcpy(triangles.get(), order, sizeof(order));
-    NiRefPtr<NiTriShapeData> data = new NiTriShapeData(
-        8, vertices.release(), nullptr, nullptr, uvs.release(), 1, 0, 12, triangles.release());
-    NiRefPtr<NiTriShape> shape = new NiTriShape(data);
-    shape->SetName(pcName);
-    NiRefPtr<NiMaterialProperty> material = new NiMaterialProperty;
-    material->SetEmittance(kColor);
-    material->SetDiffuseColor(kColor);
-    shape->AttachPropertyRef(material);
-    shape->AttachPropertyRef(NiRefPtr<NiTexturingProperty>(new NiTexturingProperty));
-    return shape;
-}
-
 // Skin
 //   Binds the mesh to the named bones of the skeleton, every vertex weighted evenly; the root
 //   parent is the model root, which stands at the model's origin.
@@ -169,8 +141,9 @@ void AddMeshes(NiNode* pkParent, NiNode* pkRoot, std::uint32_t uiLevel, const Ni
     const float fShrink = 1.0f - 0.05f * static_cast<float>(uiLevel);
     for (const MeshKind& kKind : kMeshKinds) {
         const NiPoint3 kCentre = (kKind.low + kKind.high) * 0.5f;
-        NiRefPtr<NiTriShape> spShape = Box(kKind.name, kCentre + (kKind.low - kCentre) * fShrink,
-                                           kCentre + (kKind.high - kCentre) * fShrink, kColor);
+        NiRefPtr<NiTriShape> spShape =
+            BuildBox(kKind.name, kCentre + (kKind.low - kCentre) * fShrink,
+                     kCentre + (kKind.high - kCentre) * fShrink, kColor);
         pkParent->AttachChild(spShape);
         std::vector<std::string> kNames;
         for (int iBone : kKind.bones) {
@@ -274,16 +247,16 @@ NiNodePtr BuildCharBody(const CharBodyOptions& options) {
     if (options.face) {
         NiNodePtr spFace = new NiNode;
         spFace->SetName("#Face");
-        spFace->AttachChild(Box("FaceMesh", NiPoint3(-4.0f, -5.0f, -4.0f),
-                                NiPoint3(4.0f, 3.0f, 5.0f),
-                                Shade(options.red, options.green, options.blue, 1.1f)));
+        spFace->AttachChild(BuildBox("FaceMesh", NiPoint3(-4.0f, -5.0f, -4.0f),
+                                     NiPoint3(4.0f, 3.0f, 5.0f),
+                                     Shade(options.red, options.green, options.blue, 1.1f)));
         pkHead->AttachChild(spFace);
     }
     if (options.eyeShape) {
         NiNodePtr spEye = new NiNode;
         spEye->SetName("EyeShape");
-        spEye->AttachChild(Box("EyeMesh", NiPoint3(-3.0f, -5.5f, 1.0f), NiPoint3(3.0f, -5.0f, 2.0f),
-                               NiColor(0.1f, 0.1f, 0.1f)));
+        spEye->AttachChild(BuildBox("EyeMesh", NiPoint3(-3.0f, -5.5f, 1.0f),
+                                    NiPoint3(3.0f, -5.0f, 2.0f), NiColor(0.1f, 0.1f, 0.1f)));
         pkHead->AttachChild(spEye);
     }
     for (std::uint32_t h = 1; h <= options.hairParts; h++) {
@@ -292,8 +265,9 @@ NiNodePtr BuildCharBody(const CharBodyOptions& options) {
         std::snprintf(acName, sizeof(acName), "#Hair%02u", h);
         spHair->SetName(acName);
         const float fSide = static_cast<float>(h) - 3.5f;
-        spHair->AttachChild(Box("HairMesh", NiPoint3(fSide - 1.5f, -3.0f, 4.0f),
-                                NiPoint3(fSide + 1.5f, 4.0f, 7.0f), NiColor(0.3f, 0.2f, 0.1f)));
+        spHair->AttachChild(BuildBox("HairMesh", NiPoint3(fSide - 1.5f, -3.0f, 4.0f),
+                                     NiPoint3(fSide + 1.5f, 4.0f, 7.0f),
+                                     NiColor(0.3f, 0.2f, 0.1f)));
         pkHead->AttachChild(spHair);
     }
     if (options.light) {
@@ -355,8 +329,8 @@ NiRefPtr<NiSourceTexture> OneColour(std::uint8_t red, std::uint8_t green, std::u
 NiNodePtr BuildUpgradeTexEffect(bool detail, bool animated) {
     NiNodePtr root = new NiNode;
     root->SetName("UpgradeTexEffect");
-    NiRefPtr<NiTriShape> spMesh = Box("EffectMesh", NiPoint3(-1.0f, -1.0f, 0.0f),
-                                      NiPoint3(1.0f, 1.0f, 1.0f), NiColor(1.0f, 1.0f, 1.0f));
+    NiRefPtr<NiTriShape> spMesh = BuildBox("EffectMesh", NiPoint3(-1.0f, -1.0f, 0.0f),
+                                           NiPoint3(1.0f, 1.0f, 1.0f), NiColor(1.0f, 1.0f, 1.0f));
     root->AttachChild(spMesh);
     NiTexturingProperty* pkTexturing = NiDynamicCast<NiTexturingProperty>(spMesh->GetProperty(8));
     pkTexturing->SetGlowMap(new NiTexturingProperty::Map(OneColour(255, 200, 40), 0));
@@ -394,8 +368,8 @@ NiNodePtr BuildPartModel(const std::string& name, std::uint8_t shade) {
     NiNodePtr root = new NiNode;
     root->SetName(name.c_str());
     const float f = shade / 255.0f;
-    root->AttachChild(Box((name + "Mesh").c_str(), NiPoint3(-3.0f, -3.0f, 0.0f),
-                          NiPoint3(3.0f, 3.0f, 4.0f), NiColor(f, f * 0.8f, f * 0.6f)));
+    root->AttachChild(BuildBox((name + "Mesh").c_str(), NiPoint3(-3.0f, -3.0f, 0.0f),
+                               NiPoint3(3.0f, 3.0f, 4.0f), NiColor(f, f * 0.8f, f * 0.6f)));
     root->Update(0.0f, true);
     return root;
 }
@@ -406,13 +380,13 @@ NiNodePtr BuildFaceModel(std::uint8_t shade) {
     NiNodePtr spGroup = new NiNode;
     spGroup->SetName("LODGroup01");
     const float f = shade / 255.0f;
-    spGroup->AttachChild(Box("FaceMesh", NiPoint3(-4.0f, -5.0f, -4.0f), NiPoint3(4.0f, 3.0f, 5.0f),
-                             NiColor(f, f * 0.85f, f * 0.7f)));
+    spGroup->AttachChild(BuildBox("FaceMesh", NiPoint3(-4.0f, -5.0f, -4.0f),
+                                  NiPoint3(4.0f, 3.0f, 5.0f), NiColor(f, f * 0.85f, f * 0.7f)));
     root->AttachChild(spGroup);
     NiNodePtr spEye = new NiNode;
     spEye->SetName("EyeShape");
-    spEye->AttachChild(Box("EyeMesh", NiPoint3(-3.0f, -5.5f, 1.0f), NiPoint3(3.0f, -5.0f, 2.0f),
-                           NiColor(0.1f, 0.1f, 0.1f)));
+    spEye->AttachChild(BuildBox("EyeMesh", NiPoint3(-3.0f, -5.5f, 1.0f),
+                                NiPoint3(3.0f, -5.0f, 2.0f), NiColor(0.1f, 0.1f, 0.1f)));
     root->AttachChild(spEye);
     root->Update(0.0f, true);
     return root;
@@ -571,15 +545,15 @@ bool WritePartFile(const std::string& clientRoot, const std::string& relative,
 NiNodePtr BuildItemModel(const std::string& name, bool twoPiece, std::uint32_t wupNodes) {
     NiNodePtr root = new NiNode;
     root->SetName(name.c_str());
-    root->AttachChild(Box((name + "Mesh").c_str(), NiPoint3(-0.5f, -0.5f, 0.0f),
-                          NiPoint3(0.5f, 0.5f, 12.0f), NiColor(0.7f, 0.7f, 0.75f)));
+    root->AttachChild(BuildBox((name + "Mesh").c_str(), NiPoint3(-0.5f, -0.5f, 0.0f),
+                               NiPoint3(0.5f, 0.5f, 12.0f), NiColor(0.7f, 0.7f, 0.75f)));
     if (twoPiece) {
         for (const char* pcSide : {"Left", "Right"}) {
             NiNodePtr side = new NiNode;
             side->SetName(pcSide);
-            side->AttachChild(Box((std::string(pcSide) + "Mesh").c_str(),
-                                  NiPoint3(-0.5f, -0.5f, 0.0f), NiPoint3(0.5f, 0.5f, 8.0f),
-                                  NiColor(0.6f, 0.6f, 0.7f)));
+            side->AttachChild(BuildBox((std::string(pcSide) + "Mesh").c_str(),
+                                       NiPoint3(-0.5f, -0.5f, 0.0f), NiPoint3(0.5f, 0.5f, 8.0f),
+                                       NiColor(0.6f, 0.6f, 0.7f)));
             root->AttachChild(side);
         }
     }
@@ -697,4 +671,29 @@ bool WriteCharacterModels(const std::string& clientRoot, std::string& error) {
     return WriteDamageShake(clientRoot, error) && WriteQuestSigns(clientRoot, error) &&
            WriteHouseModel(clientRoot, "mushroom", error) &&
            WritePlayerActionFiles(clientRoot, error);
+}
+
+NiRefPtr<NiTriShape> BuildBox(const char* pcName, const NiPoint3& kLow, const NiPoint3& kHigh,
+                              const NiColor& kColor) {
+    auto vertices = std::make_unique<NiPoint3[]>(8);
+    auto uvs = std::make_unique<NiPoint2[]>(8);
+    for (std::size_t i = 0; i < 8; i++) {
+        vertices[i] = NiPoint3((i & 1) ? kHigh.x : kLow.x, (i & 2) ? kHigh.y : kLow.y,
+                               (i & 4) ? kHigh.z : kLow.z);
+        uvs[i] = NiPoint2((i & 1) ? 1.0f : 0.0f, (i & 4) ? 0.0f : 1.0f);
+    }
+    const std::uint16_t order[36] = {0, 2, 1, 1, 2, 3, 4, 5, 6, 5, 7, 6, 0, 1, 4, 1, 5, 4,
+                                     2, 6, 3, 3, 6, 7, 0, 4, 2, 2, 4, 6, 1, 3, 5, 3, 7, 5};
+    auto triangles = std::make_unique<std::uint16_t[]>(36);
+    std::memcpy(triangles.get(), order, sizeof(order));
+    NiRefPtr<NiTriShapeData> data = new NiTriShapeData(
+        8, vertices.release(), nullptr, nullptr, uvs.release(), 1, 0, 12, triangles.release());
+    NiRefPtr<NiTriShape> shape = new NiTriShape(data);
+    shape->SetName(pcName);
+    NiRefPtr<NiMaterialProperty> material = new NiMaterialProperty;
+    material->SetEmittance(kColor);
+    material->SetDiffuseColor(kColor);
+    shape->AttachPropertyRef(material);
+    shape->AttachPropertyRef(NiRefPtr<NiTexturingProperty>(new NiTexturingProperty));
+    return shape;
 }

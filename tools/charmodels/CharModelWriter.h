@@ -26,6 +26,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/geometry/NiTriShape.h"
+#include "engine/core/math/NiColor.h"
+#include "engine/core/math/NiPoint3.h"
 #include "engine/core/scene/NiNode.h"
 
 // The 24 attachment slot names, by slot.
@@ -58,6 +61,13 @@ struct CharBodyOptions {
 // BuildCharBody
 //   The body model described above.
 NiNodePtr BuildCharBody(const CharBodyOptions& options);
+
+// BuildBox
+//   A closed box between two corners, 8 vertices and 12 triangles, with texture coordinates, a
+//   material of the colour (emissive and diffuse) and an empty texturing property (so textures
+//   can be given to it).
+NiRefPtr<NiTriShape> BuildBox(const char* pcName, const NiPoint3& kLow, const NiPoint3& kHigh,
+                              const NiColor& kColor);
 
 // BuildArmourSet
 //   A set file's root: "Body", "Leg" and "Shoes" skinned to the bones of the body's skeleton

@@ -3,14 +3,10 @@
 #include <cstdio>
 #include <cstring>
 #include <iterator>
-#include <memory>
 #include <vector>
 
 #include "engine/core/geometry/NiTriShape.h"
-#include "engine/core/geometry/NiTriShapeData.h"
 #include "engine/core/scene/NiNode.h"
-#include "engine/core/texture/NiMaterialProperty.h"
-#include "engine/core/texture/NiTexturingProperty.h"
 #include "tools/charmodels/CharModelWriter.h"
 #include "tools/sampledata/SampleLookTables.h"
 
@@ -39,34 +35,6 @@ TableWriter Begin(std::uint32_t version) {
     return writer;
 }
 
-// Box
-//   A closed box between two corners with texture coordinates, an emissive material of the
-//   colour and an empty texturing property (the loaders put the item's texture on it).
-NiRefPtr<NiTriShape> Box(const char* name, const NiPoint3& low, const NiPoint3& high,
-                         const NiColor& colour) {
-    auto vertices = std::make_unique<NiPoint3[]>(8);
-    auto uvs = std::make_unique<NiPoint2[]>(8);
-    for (std::size_t i = 0; i < 8; i++) {
-        vertices[i] =
-            NiPoint3((i & 1) ? high.x : low.x, (i & 2) ? high.y : low.y, (i & 4) ? high.z : low.z);
-        uvs[i] = NiPoint2((i & 1) ? 1.0f : 0.0f, (i & 4) ? 0.0f : 1.0f);
-    }
-    const std::uint16_t order[36] = {0, 2, 1, 1, 2, 3, 4, 5, 6, 5, 7, 6, 0, 1, 4, 1, 5, 4,
-                                     2, 6, 3, 3, 6, 7, 0, 4, 2, 2, 4, 6, 1, 3, 5, 3, 7, 5};
-    auto triangles = std::make_unique<std::uint16_t[]>(36);
-    std::memcpy(triangles.get(), order, sizeof(order));
-    NiRefPtr<NiTriShapeData> data = new NiTriShapeData(
-        8, vertices.release(), nullptr, nullptr, uvs.release(), 1, 0, 12, triangles.release());
-    NiRefPtr<NiTriShape> shape = new NiTriShape(data);
-    shape->SetName(name);
-    NiRefPtr<NiMaterialProperty> material = new NiMaterialProperty;
-    material->SetEmittance(colour);
-    material->SetDiffuseColor(colour);
-    shape->AttachPropertyRef(material);
-    shape->AttachPropertyRef(NiRefPtr<NiTexturingProperty>(new NiTexturingProperty));
-    return shape;
-}
-
 // A model root of the name holding its boxes, the first the one the item texture goes on.
 struct GearBox {
     const char* name;
@@ -80,7 +48,7 @@ NiNodePtr GearModel(const char* name, const std::vector<GearBox>& boxes,
     NiNodePtr root = new NiNode;
     root->SetName(name);
     for (const GearBox& box : boxes) {
-        root->AttachChild(Box(box.name, box.low, box.high, box.colour));
+        root->AttachChild(BuildBox(box.name, box.low, box.high, box.colour));
     }
     for (std::uint32_t w = 1; w <= upgradePoints; w++) {
         NiNodePtr point = new NiNode;
