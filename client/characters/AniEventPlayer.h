@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <map>
 
+class ActionFile;
 class Char;
 class NiKFMAnimator;
 
@@ -36,6 +37,8 @@ public:
     //   Forgets the record, the skill and the queued keys; sequence -2.
     void Reset();
 
+    // The model's action file (the first player's) or a worn monster's (the second's).
+    ActionFile* m_pkActionFile = nullptr;
     Char* m_pkOwner = nullptr;
     NiKFMAnimator* m_pkActor = nullptr;
     const std::uint16_t* m_pusSkillRow = nullptr;

@@ -4,6 +4,7 @@
 
 #include "client/characters/CharAppearance.h"
 #include "client/characters/CharEffectHooks.h"
+#include "client/characters/MetamorphosisSequences.h"
 
 namespace {
 
@@ -68,6 +69,10 @@ Char::Char() {
     m_spHighlightLight2 = MakeLight(kHighlightGreen, 1.0f);
 
     m_kHouseShaderState = new SkinningShaderState;
+
+    m_spMetamorphosis =
+        BuildMetamorphosisSequences([this](const char* pcName) { PlayActionByName(pcName); },
+                                    [this](const char*) { RestoreFromTransform(); });
 
     m_kOscillator.Reset();
     m_kOscQueues.clear();
@@ -437,10 +442,6 @@ void Char::AttachEffectNode() {
 
 // Per-frame slots ------------------------------------------------------------------------
 
-void Char::UpdateInLayer(NiNode* pkLayer, float /*fTime*/) {
-    m_pkLayerNode = pkLayer;
-}
-
 void Char::UpdateNearMainChar(float fTime) {
     UpdateOrientation(fTime);
     UpdateMovement(fTime);
@@ -457,12 +458,6 @@ void Char::UpdateVisibility(float /*fTime*/) {}
 void Char::UpdateTarget(float /*fTime*/) {}
 
 void Char::UpdateSkillCast(float /*fTime*/) {}
-
-bool Char::BuildModel(bool /*bRefreshEquipment*/, std::uint32_t /*uiActorMode*/) {
-    return true;
-}
-
-void Char::OnModelBuilt(bool /*bPlayer*/) {}
 
 void Char::UpdateAttackHit(float /*fTime*/) {}
 

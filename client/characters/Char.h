@@ -33,6 +33,7 @@
 #include "client/characters/SkinningShaderState.h"
 #include "client/services/CamOscillator.h"
 #include "client/services/CharacterHooks.h"
+#include "client/world/fx/ActionSequencePlayer.h"
 #include "engine-ext/IntervalTimer.h"
 #include "engine-ext/RdFadeNode.h"
 #include "engine-ext/RotateControler.h"
@@ -472,7 +473,8 @@ public:
     // Per-frame ------------------------------------------------------------------------------
 
     // UpdateInLayer
-    //   The world's per-frame call with the layer node that holds the character.
+    //   The world's per-frame call with the layer node that holds the character: a far,
+    //   idle character skips its animation; the others update actor and root at their time.
     virtual void UpdateInLayer(NiNode* pkLayer, float fTime);
 
     // UpdateNearMainChar
@@ -501,10 +503,16 @@ public:
     virtual void UpdateSkillCast(float fTime);
 
     // BuildModel
-    //   Chooses the actor and builds the model. Models come with the animation code: until
-    //   then the character stays without a model (true: nothing failed).
+    //   Chooses the actor for what the character is (a player class, a monster, an NPC drawn as
+    //   a monster or dressed from player parts) and binds its model; false without an actor
+    //   (and for a transformed character, which gets its own actor back without a rebuild).
     virtual bool BuildModel(bool bRefreshEquipment, std::uint32_t uiActorMode);
-    virtual void OnModelBuilt(bool bPlayer);
+
+    // OnModelBuilt
+    //   Binds a freshly built model: look sequences, jump ids, effect nodes, the model under
+    //   the model node, face and hair, skinning shaders, the name tag, the equipment, the
+    //   mount, the eyes. Always true.
+    virtual bool OnModelBuilt(bool bRefreshEquipment);
 
     virtual void UpdateAttackHit(float fTime);
 
@@ -709,10 +717,38 @@ public:
     void SitDown();
     void StandUp();
 
-    // TransformToMob
-    //   Takes a monster's shape. The monster actors come with model building: until then no
-    //   character changes shape (false).
+    // Model building (CharModelBuild.cpp) ------------------------------------------------
+
+    // ShowCharacterNodes
+    //   bBody: the character model shown under the body node, the house node culled and
+    //   detached; otherwise the reverse.
+    void ShowCharacterNodes(bool bBody);
+
+    // StartModelEffects
+    //   The owned effects go; the model's "NOOUTLINE" objects (and its "Scene Root" objects
+    //   when it carries "#EF" extra data) run as effects on the character. Whether any was found.
+    bool StartModelEffects(NiNode* pkModel);
+
+    // SetEquipLookFromNames
+    //   A dressed NPC's equipment: the player's own for kind 4, else the 19 item names of the
+    //   NPC view record at their look positions.
+    void SetEquipLookFromNames(const std::uint8_t* pucNpcView);
+
+    // UpdateAnimationNow
+    //   The actor and the root node updated at m_fLastUpdateTime.
+    void UpdateAnimationNow();
+
+    // TransformToMob / RestoreFromTransform / Metamorphose / Unmetamorphose
+    //   A player takes a monster's actor and shape, and gets its own back.
     bool TransformToMob(std::uint16_t usMobId);
+    bool RestoreFromTransform();
+    bool Metamorphose(std::uint16_t usMobId);
+    bool Unmetamorphose();
+
+    // PlayActionByName
+    //   Plays the action record of the name of the character's action file; actions come with
+    //   the action code (false until then).
+    bool PlayActionByName(const char* pcName);
 
     // Placement helpers (CharPlacement.cpp) ----------------------------------------------
 
@@ -871,8 +907,7 @@ public:
     std::uint8_t m_ucBlinkState = 0;
     std::uint32_t m_uiBlinkTime = 0;
     std::uint8_t m_ucSavedClassId = 0;
-    // The metamorphosis player comes with the animation code; null until then.
-    NiRefPtr<NiRefObject> m_spMetamorphosis;
+    ActionSequencePlayerPtr m_spMetamorphosis;
     const std::uint8_t* m_pMobInfo = nullptr;
     const std::uint8_t* m_pMobViewInfo = nullptr;
     std::int32_t m_iLinkedEffect = -1;

@@ -19,6 +19,10 @@ CharEffectId CharEffectHooks::AddEffectOnChar(const char* /*pcName*/, Char* /*pk
     return kNoCharEffect;
 }
 
+CharEffectId CharEffectHooks::StartObjectEffect(NiAVObject* /*pkObject*/, Char* /*pkChar*/) {
+    return kNoCharEffect;
+}
+
 void CharEffectHooks::RemoveEffect(CharEffectId /*uiId*/) {}
 
 void CharEffectHooks::SetEffectShown(CharEffectId /*uiId*/, bool /*bShown*/, bool /*bRelist*/) {}

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 class Char;
+class NiAVObject;
 class NiNode;
 
 // The id of a started effect; 0 is no effect.
@@ -26,6 +27,11 @@ public:
     //   EffectManager::AddEffectOnChar: starts the named effect on the character at the current
     //   time; its id, or kNoCharEffect when none starts.
     virtual CharEffectId AddEffectOnChar(const char* pcName, Char* pkChar);
+
+    // StartObjectEffect
+    //   Hands an object of a model, with its time controllers, to the effect manager as an
+    //   effect running on the character from the current game time; its id, or kNoCharEffect.
+    virtual CharEffectId StartObjectEffect(NiAVObject* pkObject, Char* pkChar);
 
     // RemoveEffect
     //   EffectManager::RemoveEffect: ends the effect of the id.

@@ -315,6 +315,10 @@ void Char::UpdateMovement(float fTime) {
 }
 
 void Char::UpdateOrientation(float fTime) {
+    // The metamorphosis sequences run on the game clock.
+    if (m_spMetamorphosis != nullptr) {
+        m_spMetamorphosis->Update(fTime);
+    }
     if (IsInHouseMode()) {
         return;
     }

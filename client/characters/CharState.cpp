@@ -685,7 +685,3 @@ void Char::StandUp() {
         pkCollision->SetPropagationMode(NiCollisionData::PROPAGATE_ALWAYS);
     }
 }
-
-bool Char::TransformToMob(std::uint16_t /*usMobId*/) {
-    return false;
-}

@@ -206,7 +206,7 @@ TEST_F(CharObjectTest, ANewCharacterHasTheDefaultsOfItsFields) {
          D(kChar.m_kActionSlot[2].m_pkOwner == &kChar ? 1.0 : 0.0), 1},
         {"m_bQueueActive", D(kChar.m_bQueueActive), 0},
         {"m_fLastSeqTime", D(kChar.m_fLastSeqTime), 100.0},
-        {"metamorphosis", D(kChar.m_spMetamorphosis == nullptr ? 0.0 : 1.0), 0},
+        {"metamorphosis sequences", D(kChar.m_spMetamorphosis->GetSequences().size()), 2},
     };
     for (const Case& kCase : kCases) {
         EXPECT_NEAR(kCase.dActual, kCase.dExpected, 1e-4) << kCase.pcField;
