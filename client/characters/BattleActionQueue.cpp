@@ -423,10 +423,13 @@ void BattleActionQueue::ClearHitGroups() {
 }
 
 bool BattleActionQueue::ConvertToKillingHit(std::uint16_t usHandle) {
+    // The newest entry on the target that kills or can be made to kill.
+    constexpr std::uint32_t kConvertible = BattleDamage::kKills | BattleDamage::kAmountMask |
+                                           BattleDamage::kPlayerCritical | BattleDamage::kNoSound;
     BattleDamage* pkEntry = nullptr;
     auto FindIn = [&](const BattleDamageList& kList) {
         for (auto kIt = kList.rbegin(); kIt != kList.rend(); ++kIt) {
-            if ((*kIt)->m_usTarget == usHandle) {
+            if ((*kIt)->m_usTarget == usHandle && ((*kIt)->m_uiFlags & kConvertible) != 0) {
                 pkEntry = kIt->get();
                 return true;
             }
@@ -445,10 +448,6 @@ bool BattleActionQueue::ConvertToKillingHit(std::uint16_t usHandle) {
     }
     if ((pkEntry->m_uiFlags & BattleDamage::kKills) != 0) {
         return false;
-    }
-    if ((pkEntry->m_uiFlags & (BattleDamage::kAmountMask | BattleDamage::kPlayerCritical |
-                               BattleDamage::kNoSound)) == 0) {
-        return true;
     }
     pkEntry->m_uiFlags |= BattleDamage::kKills;
     pkEntry->m_uiHP = 0;

@@ -212,10 +212,10 @@ public:
     void ClearHitGroups();
 
     // ConvertToKillingHit
-    //   Makes the newest damage entry on the target (actions first, newest backwards, then hit
-    //   groups) a killing hit with HP 0 when it carries an amount, a critical or the no-sound
-    //   bit, and the target transparent: false. False too when it kills already; true when no
-    //   entry qualifies (the caller lets the target die at once).
+    //   Looks for the newest damage entry on the target that kills or carries an amount, a
+    //   critical or the no-sound bit (actions first, newest backwards, then hit groups): one
+    //   that kills gives false; any other becomes a killing hit with HP 0, the target turns
+    //   transparent, false. True when there is none (the caller lets the target die at once).
     bool ConvertToKillingHit(std::uint16_t usHandle);
 
     // StartHeadAction
