@@ -318,8 +318,13 @@ public:
     // Combat and skills (CharState.cpp for the ranges) ---------------------------------------
 
     // SetTargetAndAttack
-    //   The target handle; the attack pose comes with the attack playback.
-    virtual void SetTargetAndAttack(std::uint16_t usTarget);
+    //   The target handle; the attack of the kind comes with the attack playback.
+    virtual void SetTargetAndAttack(std::uint16_t usTarget, std::uint8_t ucKind);
+
+    // ApplyDeferredWeapon
+    //   Applies m_kDeferredWeapon when an attack ends. The weapon changes come with the
+    //   equipment code; until then the record stays as it is.
+    void ApplyDeferredWeapon();
 
     // GetAttackRange / GetTargetRadius / GetSkillRange
     //   The ranges of approach and skill use.
@@ -380,11 +385,12 @@ public:
 
     // SetShakeInfo / SetShake / TryActDamage
     //   The character's own damped shake: from an EffectViewInfo row at a time, or from
-    //   values.
+    //   values; TryActDamage's damage shake and hit reaction (uiDamage is not read, ucReduced
+    //   asks for the reduced shake).
     virtual void SetShakeInfo(const std::uint8_t* pucPreset, std::uint32_t uiTime);
     virtual void SetShake(float fAmplitude, float fPeriod, float fDecay, std::uint32_t uiOption,
                           std::uint32_t uiTime);
-    virtual bool TryActDamage();
+    virtual bool TryActDamage(std::uint32_t uiDamage, std::uint8_t ucReduced);
 
     // Actions (CharState.cpp) ------------------------------------------------------------
 
@@ -529,7 +535,8 @@ public:
     virtual std::int32_t GetPortraitId() const;
 
     // Die
-    //   State 3, HP 0, the mover stopped, the battle queue emptied.
+    //   State 3, HP 0, the mover stopped, the battle queue's actions and hit groups deleted
+    //   without being applied.
     virtual void Die();
 
     // IsTransformed / OnTransformed
@@ -545,7 +552,13 @@ public:
     void SetAnimSpeed(float fFactor) override;
     void SetSequenceTime(float fTime) override;
     bool CanApplyHit() override;
-    bool LaunchProjectile(BattleAction* pkAction) override;
+    bool LaunchProjectile(BattleAction* pkAction, bool bApplyNow) override;
+
+    // GetChestPoint / GetRightHandPoint
+    //   The world position of the model's "Chest" (or "Weapon") node when it has one, else the
+    //   character's position raised by 30.0 (25.0).
+    void GetChestPoint(NiPoint3& kOut) const;
+    void GetRightHandPoint(NiPoint3& kOut) const;
 
     // The services' event view ---------------------------------------------------------------
 

@@ -6,7 +6,9 @@
 #include "client/characters/CharEffectHooks.h"
 #include "client/characters/CharGameHooks.h"
 #include "client/characters/CharHudHooks.h"
+#include "client/characters/CharProjectileHooks.h"
 #include "client/characters/CharSocialHooks.h"
+#include "client/characters/CharSoundHooks.h"
 #include "client/characters/CharUiHooks.h"
 #include "client/characters/CharWindowHooks.h"
 #include "client/characters/InventoryWinHooks.h"
@@ -126,6 +128,18 @@ CharSocialHooks& CharSocialNotYetBuilt() {
     return s_kDefaults;
 }
 
+// The characters' hit and skill sounds are the world's sound manager's.
+CharSoundHooks& CharSoundsNotYetBuilt() {
+    static CharSoundHooks s_kDefaults;
+    return s_kDefaults;
+}
+
+// The projectiles that carry the battle damage are the world effect manager's.
+CharProjectileHooks& CharProjectilesNotYetBuilt() {
+    static CharProjectileHooks s_kDefaults;
+    return s_kDefaults;
+}
+
 // The learned skills are the player's skill list.
 const LearnedActiveSkill* LearnedActiveSkillNotYetBuilt(std::uint16_t) {
     return nullptr;
@@ -213,6 +227,8 @@ void InstallClientWiring() {
     SetCharSocialHooks(&CharSocialNotYetBuilt());
     SetCharHudHooks(&CharHudNotYetBuilt());
     SetCharGameHooks(&CharGameNotYetBuilt());
+    SetCharSoundHooks(&CharSoundsNotYetBuilt());
+    SetCharProjectileHooks(&CharProjectilesNotYetBuilt());
 
     // The world's answers to the characters.
     SetCharWorldHooks(&CharWorldAnswers::Instance());
@@ -226,6 +242,8 @@ void UninstallClientWiring() {
 
     SetEffectHolderHooks(nullptr);
     SetCharWorldHooks(nullptr);
+    SetCharProjectileHooks(nullptr);
+    SetCharSoundHooks(nullptr);
     SetCharGameHooks(nullptr);
     SetCharHudHooks(nullptr);
     SetCharSocialHooks(nullptr);

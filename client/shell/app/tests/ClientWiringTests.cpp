@@ -18,7 +18,9 @@
 #include "client/characters/CharEffectHooks.h"
 #include "client/characters/CharGameHooks.h"
 #include "client/characters/CharHudHooks.h"
+#include "client/characters/CharProjectileHooks.h"
 #include "client/characters/CharSocialHooks.h"
+#include "client/characters/CharSoundHooks.h"
 #include "client/characters/CharWindowHooks.h"
 #include "client/characters/CharWorldHooks.h"
 #include "client/characters/InventoryWinHooks.h"
@@ -95,7 +97,9 @@ const std::map<std::string, std::function<bool()>>& HookProbes() {
         HOOK_ROW(SetCharGameHooks),
         HOOK_ROW(SetCharHooks),
         HOOK_ROW(SetCharHudHooks),
+        HOOK_ROW(SetCharProjectileHooks),
         HOOK_ROW(SetCharSocialHooks),
+        HOOK_ROW(SetCharSoundHooks),
         HOOK_ROW(SetCharWindowHooks),
         HOOK_ROW(SetCharWorldHooks),
         HOOK_ROW(SetCharacterHooks),

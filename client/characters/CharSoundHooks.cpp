@@ -1,0 +1,26 @@
+#include "client/characters/CharSoundHooks.h"
+
+namespace {
+
+CharSoundHooks* g_pkHooks = nullptr;
+
+CharSoundHooks& Defaults() {
+    static CharSoundHooks s_kDefaults;
+    return s_kDefaults;
+}
+
+} // namespace
+
+void CharSoundHooks::PlayWavOnChar(const char* /*pcName*/, Char* /*pkChar*/) {}
+
+void CharSoundHooks::PlayWavAt(const char* /*pcName*/, const NiPoint3& /*kPoint*/) {}
+
+CharSoundHooks* SetCharSoundHooks(CharSoundHooks* pkHooks) {
+    CharSoundHooks* pkBefore = g_pkHooks;
+    g_pkHooks = pkHooks;
+    return pkBefore;
+}
+
+CharSoundHooks& GetCharSoundHooks() {
+    return g_pkHooks != nullptr ? *g_pkHooks : Defaults();
+}
