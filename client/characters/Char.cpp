@@ -533,6 +533,6 @@ bool Char::CanApplyHit() {
     return true;
 }
 
-bool Char::LaunchProjectile(BattleAction* /*pkAction*/) {
-    return false;
+bool Char::LaunchProjectile(BattleAction* pkAction) {
+    return FireProjectile(pkAction, true);
 }

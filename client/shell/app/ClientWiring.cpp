@@ -6,6 +6,7 @@
 #include "client/characters/CharEffectHooks.h"
 #include "client/characters/CharGameHooks.h"
 #include "client/characters/CharHudHooks.h"
+#include "client/characters/CharRecordSoundHooks.h"
 #include "client/characters/CharSocialHooks.h"
 #include "client/characters/CharUiHooks.h"
 #include "client/characters/CharWindowHooks.h"
@@ -99,6 +100,12 @@ CharEffectHooks& CharEffectsNotYetBuilt() {
 // The attached effects are the world effect manager's.
 EffectHolderHooks& EffectHolderEffectsNotYetBuilt() {
     static EffectHolderHooks s_kDefaults;
+    return s_kDefaults;
+}
+
+// The sounds of the characters' action records and effect keys are the world's sound manager's.
+CharRecordSoundHooks& CharRecordSoundsNotYetBuilt() {
+    static CharRecordSoundHooks s_kDefaults;
     return s_kDefaults;
 }
 
@@ -208,6 +215,7 @@ void InstallClientWiring() {
     SetSystemMessageHook(AddGameSystemMessage);
     SetInventoryWinHooks(&InventoryWinNotYetBuilt());
     SetCharEffectHooks(&CharEffectsNotYetBuilt());
+    SetCharRecordSoundHooks(&CharRecordSoundsNotYetBuilt());
     SetEffectHolderHooks(&EffectHolderEffectsNotYetBuilt());
     SetCharWindowHooks(&CharWindowsNotYetBuilt());
     SetCharSocialHooks(&CharSocialNotYetBuilt());
@@ -230,6 +238,7 @@ void UninstallClientWiring() {
     SetCharHudHooks(nullptr);
     SetCharSocialHooks(nullptr);
     SetCharWindowHooks(nullptr);
+    SetCharRecordSoundHooks(nullptr);
     SetCharEffectHooks(nullptr);
     SetInventoryWinHooks(nullptr);
     SetSystemMessageHook(nullptr);

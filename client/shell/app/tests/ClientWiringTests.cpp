@@ -18,6 +18,7 @@
 #include "client/characters/CharEffectHooks.h"
 #include "client/characters/CharGameHooks.h"
 #include "client/characters/CharHudHooks.h"
+#include "client/characters/CharRecordSoundHooks.h"
 #include "client/characters/CharSocialHooks.h"
 #include "client/characters/CharWindowHooks.h"
 #include "client/characters/CharWorldHooks.h"
@@ -95,6 +96,7 @@ const std::map<std::string, std::function<bool()>>& HookProbes() {
         HOOK_ROW(SetCharGameHooks),
         HOOK_ROW(SetCharHooks),
         HOOK_ROW(SetCharHudHooks),
+        HOOK_ROW(SetCharRecordSoundHooks),
         HOOK_ROW(SetCharSocialHooks),
         HOOK_ROW(SetCharWindowHooks),
         HOOK_ROW(SetCharWorldHooks),
