@@ -94,12 +94,13 @@ public:
     //   The record's timed effects and sounds, each at most once per run of its sequence: those
     //   whose time (ms x 0.001) lies in [covered time, now) fire, and the covered time becomes
     //   now. With a target in action state 4 the followed sequence becomes the target's current
-    //   one and the record that of the action file. Nothing without an animator, a record, or
-    //   a followed sequence that is bound and animating (or fading in as a transition's
-    //   destination). A looping sequence's now is its time within the loop; a new loop clears
-    //   the fired flags (and, for a target in action state 4, restarts the covered time). Effect
-    //   0 never fires for an archer's attack or a monster whose view row flags a projectile:
-    //   the projectile carries it.
+    //   one and the record that of the action file. Nothing without an animator or a followed
+    //   sequence that is bound and animating (or fading in as a transition's destination);
+    //   without a record or an owner nothing fires but the time is covered. A looping
+    //   sequence's now is its time within the loop; a new loop clears the fired flags (and, for
+    //   a target in action state 4, restarts the covered time and keeps the count); a clamped
+    //   sequence's now is 0 once past its end. Effect 0 never fires for an archer's attack or a
+    //   monster whose view row flags a projectile: the projectile carries it.
     void FireRecordEvents(Char* pkTarget);
 
     // Reset
