@@ -536,8 +536,8 @@ bool Char::CanApplyHit() {
     return true;
 }
 
-bool Char::LaunchProjectile(BattleAction* /*pkAction*/, bool /*bApplyNow*/) {
-    return false;
+bool Char::LaunchProjectile(BattleAction* pkAction, bool bApplyNow) {
+    return FireProjectile(pkAction, bApplyNow);
 }
 
 namespace {

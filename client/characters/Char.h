@@ -43,6 +43,7 @@
 #include "engine/core/scene/NiNode.h"
 
 class NiControllerSequence;
+struct ActionRecord;
 struct CharAppearance;
 struct PlayerBriefInfo;
 
@@ -775,6 +776,33 @@ public:
     // AddStateEffect
     //   An effect handle the character owns: removed from the effect manager at destruction.
     void AddStateEffect(CharEffectId uiEffect) { m_kStateEffects.push_back(uiEffect); }
+
+    // Projectiles (CharProjectile.cpp) --------------------------------------------------------
+
+    // GetShootEffect
+    //   The flight effect of an action record: the "ActionEffectInfo.brn" row of the first "SE"
+    //   key of the record's sequence; null when the sequence has none (or its row is missing),
+    //   and for a null record (with the debug text "shoot! Use Default\n").
+    const std::uint8_t* GetShootEffect(const ActionRecord* pkRecord);
+
+    // FireProjectile
+    //   A ranged attack's projectile, or its damage at once. The projectile is "Arrow" for an
+    //   archer (base class 11) whose weapon type is 10 or 2, or the view row's effect (u32 flag
+    //   98 is 1, name at 102) for a monster, an NPC or a transformed player with a view row;
+    //   every other attacker hits at once: ApplyBattleDamagesNow's answer. A projectile needs a
+    //   damage list, its first target present and a key other than 65535, and no projectile of
+    //   that key flying from this character (false otherwise). The flight effect is the first
+    //   "SE" key the first event player queued (taken), else GetShootEffect of its record; the
+    //   effect manager launches it at speed 800.0 with copies of the damage, and when it fails
+    //   the damage applies at once. The action's damage list is then emptied and the answer is
+    //   false. Null gives false. bApplyNow is the queue's argument; the rules above do not read
+    //   it.
+    bool FireProjectile(BattleAction* pkAction, bool bApplyNow);
+
+    // ApplyBattleDamagesNow
+    //   Applies every damage entry of the action through the battle queue at once and answers
+    //   the queue's result (false for a null action).
+    virtual bool ApplyBattleDamagesNow(BattleAction* pkAction);
 
     // The fields, in the character's order ---------------------------------------------------
     std::uint32_t m_uiHPUpdateSeq = kNoUpdateSeq;

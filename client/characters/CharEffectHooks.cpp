@@ -23,6 +23,31 @@ void CharEffectHooks::RemoveEffect(CharEffectId /*uiId*/) {}
 
 void CharEffectHooks::SetEffectShown(CharEffectId /*uiId*/, bool /*bShown*/, bool /*bRelist*/) {}
 
+CharEffectId CharEffectHooks::StartActionEffect(const std::uint8_t* /*pucEffectRow*/,
+                                                std::uint32_t /*uiSequenceId*/, float /*fElapsed*/,
+                                                Char* /*pkOwner*/, std::uint8_t /*ucAlternate*/) {
+    return kNoCharEffect;
+}
+
+CharEffectId CharEffectHooks::StartActionRecordEffect(const ActionRecord* /*pkRecord*/,
+                                                      std::uint32_t /*uiIndex*/, Char* /*pkOwner*/,
+                                                      Char* /*pkTarget*/, std::uint8_t /*ucMode*/) {
+    return kNoCharEffect;
+}
+
+bool CharEffectHooks::LaunchProjectile(const char* /*pcName*/,
+                                       const std::uint8_t* /*pucFlightEffect*/, Char* /*pkFrom*/,
+                                       Char* /*pkTo*/, float /*fTime*/, float /*fSpeed*/,
+                                       std::uint16_t /*usKey*/,
+                                       const std::list<std::unique_ptr<BattleDamage>>& /*rkDamage*/,
+                                       bool /*bDefaultAttach*/) {
+    return false;
+}
+
+bool CharEffectHooks::IsProjectileFlying(std::uint16_t /*usKey*/, const Char* /*pkFrom*/) {
+    return false;
+}
+
 CharEffectHooks* SetCharEffectHooks(CharEffectHooks* pkHooks) {
     CharEffectHooks* pkBefore = g_pkHooks;
     g_pkHooks = pkHooks;

@@ -7,6 +7,7 @@
 #include "client/characters/CharGameHooks.h"
 #include "client/characters/CharHudHooks.h"
 #include "client/characters/CharProjectileHooks.h"
+#include "client/characters/CharRecordSoundHooks.h"
 #include "client/characters/CharSocialHooks.h"
 #include "client/characters/CharSoundHooks.h"
 #include "client/characters/CharUiHooks.h"
@@ -101,6 +102,12 @@ CharEffectHooks& CharEffectsNotYetBuilt() {
 // The attached effects are the world effect manager's.
 EffectHolderHooks& EffectHolderEffectsNotYetBuilt() {
     static EffectHolderHooks s_kDefaults;
+    return s_kDefaults;
+}
+
+// The sounds of the characters' action records and effect keys are the world's sound manager's.
+CharRecordSoundHooks& CharRecordSoundsNotYetBuilt() {
+    static CharRecordSoundHooks s_kDefaults;
     return s_kDefaults;
 }
 
@@ -222,6 +229,7 @@ void InstallClientWiring() {
     SetSystemMessageHook(AddGameSystemMessage);
     SetInventoryWinHooks(&InventoryWinNotYetBuilt());
     SetCharEffectHooks(&CharEffectsNotYetBuilt());
+    SetCharRecordSoundHooks(&CharRecordSoundsNotYetBuilt());
     SetEffectHolderHooks(&EffectHolderEffectsNotYetBuilt());
     SetCharWindowHooks(&CharWindowsNotYetBuilt());
     SetCharSocialHooks(&CharSocialNotYetBuilt());
@@ -248,6 +256,7 @@ void UninstallClientWiring() {
     SetCharHudHooks(nullptr);
     SetCharSocialHooks(nullptr);
     SetCharWindowHooks(nullptr);
+    SetCharRecordSoundHooks(nullptr);
     SetCharEffectHooks(nullptr);
     SetInventoryWinHooks(nullptr);
     SetSystemMessageHook(nullptr);

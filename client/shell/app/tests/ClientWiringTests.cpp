@@ -19,6 +19,7 @@
 #include "client/characters/CharGameHooks.h"
 #include "client/characters/CharHudHooks.h"
 #include "client/characters/CharProjectileHooks.h"
+#include "client/characters/CharRecordSoundHooks.h"
 #include "client/characters/CharSocialHooks.h"
 #include "client/characters/CharSoundHooks.h"
 #include "client/characters/CharWindowHooks.h"
@@ -98,6 +99,7 @@ const std::map<std::string, std::function<bool()>>& HookProbes() {
         HOOK_ROW(SetCharHooks),
         HOOK_ROW(SetCharHudHooks),
         HOOK_ROW(SetCharProjectileHooks),
+        HOOK_ROW(SetCharRecordSoundHooks),
         HOOK_ROW(SetCharSocialHooks),
         HOOK_ROW(SetCharSoundHooks),
         HOOK_ROW(SetCharWindowHooks),
