@@ -841,7 +841,7 @@ TEST_F(AniEventPlayerTest, RangedAttackersFireAndTheOthersHitAtOnce) {
         m_kEvents.m_kLaunches.clear();
         std::unique_ptr<BattleAction> spAction = MakeAttack(++usKey, kTargetHandle);
         BattleActionQueue& rkQueue = kChar;
-        const bool bResult = rkQueue.LaunchProjectile(spAction.get());
+        const bool bResult = rkQueue.LaunchProjectile(spAction.get(), true);
         if (kCase.pcProjectile == nullptr) {
             EXPECT_TRUE(bResult) << kCase.pcName << ": the queue's answer";
             EXPECT_EQ(kChar.m_kApplied, std::vector<BattleAction*>{spAction.get()}) << kCase.pcName;
@@ -869,7 +869,7 @@ TEST_F(AniEventPlayerTest, RangedAttackersFireAndTheOthersHitAtOnce) {
         kDefaults += "shoot! Use Default\n";
     }
     EXPECT_EQ(kCapture.Text(), kDefaults) << "one per projectile";
-    EXPECT_FALSE(m_kChar.LaunchProjectile(nullptr));
+    EXPECT_FALSE(m_kChar.LaunchProjectile(nullptr, true));
 }
 
 TEST_F(AniEventPlayerTest, AProjectileNeedsDamageATargetAKeyAndNoTwinInFlight) {
