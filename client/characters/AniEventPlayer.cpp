@@ -8,7 +8,7 @@
 #include "client/characters/Char.h"
 #include "client/characters/CharClass.h"
 #include "client/characters/CharEffectHooks.h"
-#include "client/characters/CharRecordSoundHooks.h"
+#include "client/characters/CharSoundHooks.h"
 #include "client/characters/LookRows.h"
 #include "client/game/base/GameTableLookups.h"
 #include "engine/animation/NiControllerSequence.h"
@@ -138,7 +138,7 @@ void AniEventPlayer::PlaySoundFor(std::uint32_t uiIndex, Char* pkTarget) {
         uiIndex >= ActionRecord::kSoundCount) {
         return;
     }
-    GetCharRecordSoundHooks().PlayActionRecordSound(m_pkActionRecord, uiIndex, m_pkOwner, pkTarget);
+    GetCharSoundHooks().PlayActionRecordSound(m_pkActionRecord, uiIndex, m_pkOwner, pkTarget);
 }
 
 void AniEventPlayer::StartRecordEffect(std::uint32_t uiIndex, const std::uint16_t* /*pusKey*/) {
@@ -239,7 +239,7 @@ void AniEventPlayer::Update(float fTime) {
         m_kEffectKeys.erase(m_kEffectKeys.begin());
         GetCharEffectHooks().StartActionEffect(pucRow, static_cast<std::uint32_t>(m_iSequenceId),
                                                fNow - fKeyTime, m_pkOwner, ucAlternate);
-        GetCharRecordSoundHooks().PlayEffectSoundOnChar(pucRow, m_pkOwner);
+        GetCharSoundHooks().PlayEffectSoundOnChar(pucRow, m_pkOwner);
     }
 }
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "client/characters/Char.h"
+#include "client/characters/CharEffectHooks.h"
 #include "client/characters/CharHudHooks.h"
 #include "client/characters/CharManager.h"
-#include "client/characters/CharProjectileHooks.h"
 #include "client/characters/CharSocialHooks.h"
 #include "client/characters/CharSoundHooks.h"
 #include "client/characters/CharWindowHooks.h"
@@ -296,7 +296,7 @@ void BattleActionQueue::AddHit(std::uint16_t usKey, std::uint16_t usExtra, std::
             break;
         }
     }
-    CharProjectileHooks& kProjectiles = GetCharProjectileHooks();
+    CharEffectHooks& kProjectiles = GetCharEffectHooks();
     if (pkAction != nullptr) {
         pkAction->m_bDamageArrived = 1;
         if (!bRanged) {
@@ -359,9 +359,9 @@ bool BattleActionQueue::ApplyFirstHitGroup(Char* pkOwner, bool bAll) {
             const std::string kEffect = RowName(pucView, kViewEffectOffset);
             const float fSpeed = static_cast<float>(RowU32Or(pucView, kViewSpeedOffset, 0));
             // Without a projectile to carry it the damage is shown at once rather than lost.
-            if (!GetCharProjectileHooks().LaunchSkillProjectile(kEffect.c_str(), pucView, pkOwner,
-                                                                pkTarget, fSpeed, rkGroup.m_usKey,
-                                                                rkGroup.m_kDamage)) {
+            if (!GetCharEffectHooks().LaunchSkillProjectile(kEffect.c_str(), pucView, pkOwner,
+                                                            pkTarget, fSpeed, rkGroup.m_usKey,
+                                                            rkGroup.m_kDamage)) {
                 ApplyBattleDamages(rkGroup.m_kDamage, pkOwner, true);
             }
             const std::string kSound = RowName(pucView, kViewSoundOffset);

@@ -48,6 +48,19 @@ bool CharEffectHooks::IsProjectileFlying(std::uint16_t /*usKey*/, const Char* /*
     return false;
 }
 
+bool CharEffectHooks::GiveProjectileDamage(std::uint16_t /*usKey*/, std::uint16_t /*usAttacker*/,
+                                           const BattleDamage& /*kDamage*/) {
+    return false;
+}
+
+bool CharEffectHooks::LaunchSkillProjectile(const char* /*pcName*/,
+                                            const std::uint8_t* /*pucSkillView*/,
+                                            Char* /*pkShooter*/, Char* /*pkTarget*/,
+                                            float /*fSpeed*/, std::uint16_t /*usShotId*/,
+                                            BattleDamageList& /*rkDamage*/) {
+    return false;
+}
+
 CharEffectHooks* SetCharEffectHooks(CharEffectHooks* pkHooks) {
     CharEffectHooks* pkBefore = g_pkHooks;
     g_pkHooks = pkHooks;

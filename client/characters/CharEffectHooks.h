@@ -1,18 +1,20 @@
 #pragma once
 
-// What a character's look and its animation-event players ask of the world's effect manager,
-// which lives above the characters: the effects library installs its CharEffectHooks at start-up.
-// Until then the defaults start no effect (every start answers 0), launch no projectile, know of
-// none in flight, and removing or showing an effect does nothing.
+// What a character's look, its animation-event players and its battle queue ask of the world's
+// effect manager, which lives above the characters: the effects library installs its
+// CharEffectHooks at start-up. Until then the defaults start no effect (every start answers 0),
+// launch no projectile, know of none in flight, give no projectile a hit, and removing or
+// showing an effect does nothing.
 
 #include <cstdint>
 #include <list>
 #include <memory>
 
+#include "client/characters/BattleActionQueue.h"
+
 class Char;
 class NiNode;
 struct ActionRecord;
-struct BattleDamage;
 
 // The id of a started effect; 0 is no effect.
 using CharEffectId = std::uint32_t;
@@ -71,6 +73,20 @@ public:
     // IsProjectileFlying
     //   Whether a projectile of the attack key already flies from the character.
     virtual bool IsProjectileFlying(std::uint16_t usKey, const Char* pkFrom);
+    // GiveProjectileDamage
+    //   The projectile effect of (key, attacker handle) takes the result: a free record of its
+    //   own, else one it adds. False when no such projectile flies.
+    virtual bool GiveProjectileDamage(std::uint16_t usKey, std::uint16_t usAttacker,
+                                      const BattleDamage& kDamage);
+
+    // LaunchSkillProjectile
+    //   Launches the named projectile of a skill (its "ActiveSkillView.brn" row) from the
+    //   shooter at the target at the current time and speed, with the shot id; on success the
+    //   projectile takes the damage list's entries (rkDamage is left empty) and true is
+    //   returned. False leaves rkDamage untouched.
+    virtual bool LaunchSkillProjectile(const char* pcName, const std::uint8_t* pucSkillView,
+                                       Char* pkShooter, Char* pkTarget, float fSpeed,
+                                       std::uint16_t usShotId, BattleDamageList& rkDamage);
 };
 
 // SetCharEffectHooks

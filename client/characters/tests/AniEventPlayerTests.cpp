@@ -17,7 +17,7 @@
 #include "client/characters/BattleActionQueue.h"
 #include "client/characters/Char.h"
 #include "client/characters/CharManager.h"
-#include "client/characters/CharRecordSoundHooks.h"
+#include "client/characters/CharSoundHooks.h"
 #include "client/characters/tests/CharLookTestSupport.h"
 #include "client/game/base/GameTableLookups.h"
 #include "client/services/DataTableHolders.h"
@@ -160,7 +160,7 @@ public:
     bool m_bLaunchSucceeds = true;
 };
 
-class EventSounds : public CharRecordSoundHooks {
+class EventSounds : public CharSoundHooks {
 public:
     struct RecordSound {
         const ActionRecord* record;
@@ -235,7 +235,7 @@ protected:
     void SetUp() override {
         CharLookTest::SetUp();
         m_pkBaseEffects = SetCharEffectHooks(&m_kEvents);
-        m_pkPreviousSounds = SetCharRecordSoundHooks(&m_kSounds);
+        m_pkPreviousSounds = SetCharSoundHooks(&m_kSounds);
         Load<ActionEffectInfoHolder>({EffectRow(kEffect12, "Chest"), EffectRow(kEffect13, "Ground"),
                                       EffectRow(kFlight40, "Op_Ground"),
                                       EffectRow(kFlight41, "Chest")});
@@ -249,7 +249,7 @@ protected:
     void TearDown() override {
         m_kChar.m_spActorManager = nullptr;
         CharManager::GetInstance().RemoveEverything();
-        SetCharRecordSoundHooks(m_pkPreviousSounds);
+        SetCharSoundHooks(m_pkPreviousSounds);
         SetCharEffectHooks(m_pkBaseEffects);
         ActionEffectInfoHolder::ReleaseInstance();
         MobInfoHolder::ReleaseInstance();
@@ -313,7 +313,7 @@ protected:
     EventSounds m_kSounds;
     RangedChar m_kChar;
     CharEffectHooks* m_pkBaseEffects = nullptr;
-    CharRecordSoundHooks* m_pkPreviousSounds = nullptr;
+    CharSoundHooks* m_pkPreviousSounds = nullptr;
 };
 
 } // namespace

@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "client/characters/Char.h"
+#include "client/characters/CharEffectHooks.h"
 #include "client/characters/CharHudHooks.h"
 #include "client/characters/CharManager.h"
-#include "client/characters/CharProjectileHooks.h"
 #include "client/characters/CharSocialHooks.h"
 #include "client/characters/CharSoundHooks.h"
 #include "client/characters/CharWindowHooks.h"
@@ -118,7 +118,7 @@ class Recorder : public CharHudHooks,
                  public CharWorldHooks,
                  public CharWindowHooks,
                  public CharSocialHooks,
-                 public CharProjectileHooks {
+                 public CharEffectHooks {
 public:
     struct Number {
         std::uint16_t usHandle;
@@ -207,7 +207,7 @@ protected:
         SetCharWorldHooks(&m_kRecorder);
         SetCharWindowHooks(&m_kRecorder);
         SetCharSocialHooks(&m_kRecorder);
-        SetCharProjectileHooks(&m_kRecorder);
+        SetCharEffectHooks(&m_kRecorder);
         std::vector<Row> kMobs = {MobRow(kTargetMob, 1, 3), MobRow(kMeleeMob, 2, 1),
                                   MobRow(kRangedMob, 2, 1)};
         const std::uint32_t auiAttackerKinds[] = {0, 1, 18, 19};
@@ -237,7 +237,7 @@ protected:
         SetCharWorldHooks(nullptr);
         SetCharWindowHooks(nullptr);
         SetCharSocialHooks(nullptr);
-        SetCharProjectileHooks(nullptr);
+        SetCharEffectHooks(nullptr);
         MobInfoHolder::ReleaseInstance();
         MobViewInfoHolder::ReleaseInstance();
         DamageSoundInfoHolder::ReleaseInstance();

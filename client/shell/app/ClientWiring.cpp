@@ -6,8 +6,6 @@
 #include "client/characters/CharEffectHooks.h"
 #include "client/characters/CharGameHooks.h"
 #include "client/characters/CharHudHooks.h"
-#include "client/characters/CharProjectileHooks.h"
-#include "client/characters/CharRecordSoundHooks.h"
 #include "client/characters/CharSocialHooks.h"
 #include "client/characters/CharSoundHooks.h"
 #include "client/characters/CharUiHooks.h"
@@ -105,12 +103,6 @@ EffectHolderHooks& EffectHolderEffectsNotYetBuilt() {
     return s_kDefaults;
 }
 
-// The sounds of the characters' action records and effect keys are the world's sound manager's.
-CharRecordSoundHooks& CharRecordSoundsNotYetBuilt() {
-    static CharRecordSoundHooks s_kDefaults;
-    return s_kDefaults;
-}
-
 // The characters' name lines are the head-up text's.
 CharHudHooks& CharHudNotYetBuilt() {
     static CharHudHooks s_kDefaults;
@@ -138,12 +130,6 @@ CharSocialHooks& CharSocialNotYetBuilt() {
 // The characters' hit and skill sounds are the world's sound manager's.
 CharSoundHooks& CharSoundsNotYetBuilt() {
     static CharSoundHooks s_kDefaults;
-    return s_kDefaults;
-}
-
-// The projectiles that carry the battle damage are the world effect manager's.
-CharProjectileHooks& CharProjectilesNotYetBuilt() {
-    static CharProjectileHooks s_kDefaults;
     return s_kDefaults;
 }
 
@@ -229,14 +215,12 @@ void InstallClientWiring() {
     SetSystemMessageHook(AddGameSystemMessage);
     SetInventoryWinHooks(&InventoryWinNotYetBuilt());
     SetCharEffectHooks(&CharEffectsNotYetBuilt());
-    SetCharRecordSoundHooks(&CharRecordSoundsNotYetBuilt());
     SetEffectHolderHooks(&EffectHolderEffectsNotYetBuilt());
     SetCharWindowHooks(&CharWindowsNotYetBuilt());
     SetCharSocialHooks(&CharSocialNotYetBuilt());
     SetCharHudHooks(&CharHudNotYetBuilt());
     SetCharGameHooks(&CharGameNotYetBuilt());
     SetCharSoundHooks(&CharSoundsNotYetBuilt());
-    SetCharProjectileHooks(&CharProjectilesNotYetBuilt());
 
     // The world's answers to the characters.
     SetCharWorldHooks(&CharWorldAnswers::Instance());
@@ -250,13 +234,11 @@ void UninstallClientWiring() {
 
     SetEffectHolderHooks(nullptr);
     SetCharWorldHooks(nullptr);
-    SetCharProjectileHooks(nullptr);
     SetCharSoundHooks(nullptr);
     SetCharGameHooks(nullptr);
     SetCharHudHooks(nullptr);
     SetCharSocialHooks(nullptr);
     SetCharWindowHooks(nullptr);
-    SetCharRecordSoundHooks(nullptr);
     SetCharEffectHooks(nullptr);
     SetInventoryWinHooks(nullptr);
     SetSystemMessageHook(nullptr);

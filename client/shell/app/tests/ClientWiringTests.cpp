@@ -18,8 +18,6 @@
 #include "client/characters/CharEffectHooks.h"
 #include "client/characters/CharGameHooks.h"
 #include "client/characters/CharHudHooks.h"
-#include "client/characters/CharProjectileHooks.h"
-#include "client/characters/CharRecordSoundHooks.h"
 #include "client/characters/CharSocialHooks.h"
 #include "client/characters/CharSoundHooks.h"
 #include "client/characters/CharWindowHooks.h"
@@ -98,8 +96,6 @@ const std::map<std::string, std::function<bool()>>& HookProbes() {
         HOOK_ROW(SetCharGameHooks),
         HOOK_ROW(SetCharHooks),
         HOOK_ROW(SetCharHudHooks),
-        HOOK_ROW(SetCharProjectileHooks),
-        HOOK_ROW(SetCharRecordSoundHooks),
         HOOK_ROW(SetCharSocialHooks),
         HOOK_ROW(SetCharSoundHooks),
         HOOK_ROW(SetCharWindowHooks),
