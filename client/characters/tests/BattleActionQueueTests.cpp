@@ -20,6 +20,7 @@
 #include "client/characters/CharWindowHooks.h"
 #include "client/characters/CharWorldHooks.h"
 #include "client/characters/MainChar.h"
+#include "client/characters/tests/CharLookTestSupport.h"
 #include "client/services/DataTableHolders.h"
 #include "engine/animation/NiControllerSequence.h"
 #include "engine/animation/NiKFMAnimator.h"
@@ -30,23 +31,9 @@
 namespace {
 
 using Row = std::vector<std::uint8_t>;
-
-void PutU16(Row& rkRow, std::size_t uiOffset, std::uint16_t usValue) {
-    rkRow[uiOffset] = static_cast<std::uint8_t>(usValue);
-    rkRow[uiOffset + 1] = static_cast<std::uint8_t>(usValue >> 8);
-}
-
-void PutU32(Row& rkRow, std::size_t uiOffset, std::uint32_t uiValue) {
-    for (std::size_t i = 0; i < 4; i++) {
-        rkRow[uiOffset + i] = static_cast<std::uint8_t>(uiValue >> (8 * i));
-    }
-}
-
-void PutText(Row& rkRow, std::size_t uiOffset, const std::string& kText) {
-    for (std::size_t i = 0; i < kText.size(); i++) {
-        rkRow[uiOffset + i] = static_cast<std::uint8_t>(kText[i]);
-    }
-}
+using looktest::PutText;
+using looktest::PutU16;
+using looktest::PutU32;
 
 // A "MobInfo.brn" row: max HP 500 at 70, the attacker weapon kind at 87, the weapon kind at 91.
 Row MobRow(std::uint16_t usId, std::uint32_t uiAttackKind, std::uint32_t uiWeaponKind) {
