@@ -2,6 +2,7 @@
 
 #include "client/characters/CharSocialHooks.h"
 #include "client/characters/CharWindowHooks.h"
+#include "client/characters/LookRows.h"
 #include "client/game/base/GameTableLookups.h"
 
 namespace {
@@ -41,13 +42,13 @@ AbStateTraits TraitsOf(std::uint16_t usId) {
         return kTraits;
     }
     std::uint32_t uiType = 0;
-    if (ReadAbStateRowU32(pucSubState, kSubAbStateTypeOffset, uiType)) {
+    if (RowU32(pucSubState, kSubAbStateTypeOffset, uiType)) {
         kTraits.m_bEffect19 = uiType == 67 || uiType == 68;
         kTraits.m_bEffect25 = uiType == 67;
     }
-    for (const std::size_t uiOffset : kSubAbStateEffectOffsets) {
+    for (const std::uint32_t uiOffset : kSubAbStateEffectOffsets) {
         std::uint32_t uiEffect = 0;
-        if (!ReadAbStateRowU32(pucSubState, uiOffset, uiEffect)) {
+        if (!RowU32(pucSubState, uiOffset, uiEffect)) {
             continue;
         }
         kTraits.m_bEffect19 = kTraits.m_bEffect19 || uiEffect == 19;
@@ -84,7 +85,7 @@ bool AbStateHolder::AddAbState(std::uint16_t usId, float fTime, std::uint8_t ucQ
     if (AbStateEntry* pkHeld = FindAbState(usId)) {
         pkHeld->m_fRemainingTime = fTime;
         std::uint8_t ucRefresh = 0;
-        if (ReadAbStateRowU8(GetAbStateViewInfo(usId), kAbStateViewRefreshOffset, ucRefresh) &&
+        if (RowU8(GetAbStateViewInfo(usId), kAbStateViewRefreshOffset, ucRefresh) &&
             ucRefresh == 1) {
             AddAbStateEffect(*pkHeld, ucQuiet != 0);
         }
@@ -227,8 +228,7 @@ bool AbStateHolder::FirstAbStateKindIs(std::uint32_t uiKind) const {
 AbStateEntry* AbStateHolder::FindAbStateBySubType(std::uint32_t uiType) {
     for (AbStateEntry& kEntry : m_kAbStateList) {
         std::uint32_t uiHeld = 0;
-        if (ReadAbStateRowU32(GetAbStateSubStateRow(kEntry.m_usId), kSubAbStateTypeOffset,
-                              uiHeld) &&
+        if (RowU32(GetAbStateSubStateRow(kEntry.m_usId), kSubAbStateTypeOffset, uiHeld) &&
             uiHeld == uiType) {
             return &kEntry;
         }
@@ -270,7 +270,7 @@ void AbStateHolder::EndAbStateKind(std::uint32_t uiKind) {
                 ReadAbStateRowName(pucView, kAbStateViewSecondEffectOffset, acEffect) &&
                 !IsAbStateNameNone(acEffect);
             std::uint32_t uiAttachKind = 0;
-            ReadAbStateRowU32(pucView, kAbStateViewSecondAttachOffset, uiAttachKind);
+            RowU32(pucView, kAbStateViewSecondAttachOffset, uiAttachKind);
             ReplaceAbStateEffect(kEntry, bNamed ? acEffect : nullptr, uiAttachKind);
         }
         break;

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "client/characters/LookRows.h"
 #include "client/game/base/GameTableLookups.h"
 #include "client/services/BoundedReader.h"
 #include "client/services/DataTable.h"
@@ -20,16 +21,6 @@ bool RowReaderAt(const std::uint8_t* pucRow, std::size_t uiOffset, BoundedReader
 
 } // namespace
 
-bool ReadAbStateRowU8(const std::uint8_t* pucRow, std::size_t uiOffset, std::uint8_t& ucValue) {
-    BoundedReader kReader(nullptr, 0);
-    return RowReaderAt(pucRow, uiOffset, kReader) && kReader.U8(ucValue);
-}
-
-bool ReadAbStateRowU32(const std::uint8_t* pucRow, std::size_t uiOffset, std::uint32_t& uiValue) {
-    BoundedReader kReader(nullptr, 0);
-    return RowReaderAt(pucRow, uiOffset, kReader) && kReader.U32(uiValue);
-}
-
 bool ReadAbStateRowName(const std::uint8_t* pucRow, std::size_t uiOffset,
                         char (&acName)[kAbStateNameSize + 1]) {
     BoundedReader kReader(nullptr, 0);
@@ -42,7 +33,7 @@ bool IsAbStateNameNone(const char* pcName) {
 }
 
 bool GetAbStateKind(std::uint16_t usId, std::uint32_t& uiKind) {
-    return ReadAbStateRowU32(GetAbStateInfo(usId), kAbStateKindOffset, uiKind);
+    return RowU32(GetAbStateInfo(usId), kAbStateKindOffset, uiKind);
 }
 
 const std::uint8_t* GetAbStateSubStateRow(std::uint16_t usId) {

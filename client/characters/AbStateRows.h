@@ -9,37 +9,31 @@
 #include <cstddef>
 #include <cstdint>
 
-inline constexpr std::size_t kAbStateNameSize = 32;
+inline constexpr std::uint32_t kAbStateNameSize = 32;
 
 // "AbState.brn": the state kind and the name of its SubAbState row.
-inline constexpr std::size_t kAbStateKindOffset = 34;
-inline constexpr std::size_t kAbStateSubStateNameOffset = 212;
+inline constexpr std::uint32_t kAbStateKindOffset = 34;
+inline constexpr std::uint32_t kAbStateSubStateNameOffset = 212;
 
 // "AbStateView.brn".
-inline constexpr std::size_t kAbStateViewColourOffset = 326; // three bytes
-inline constexpr std::size_t kAbStateViewActionOffset = 329; // the action or icon name
-inline constexpr std::size_t kAbStateViewEffectOffset = 361;
-inline constexpr std::size_t kAbStateViewRefreshOffset = 397; // u8: 1 restarts the effect
-inline constexpr std::size_t kAbStateViewSecondEffectOffset = 398;
-inline constexpr std::size_t kAbStateViewSecondAttachOffset = 430; // u32
-inline constexpr std::size_t kAbStateViewEndEffectOffset = 434;
-inline constexpr std::size_t kAbStateViewEndAttachOffset = 466; // u32
-inline constexpr std::size_t kAbStateViewGroupOffset = 506;     // "BUFF" or "DEBUFF"
-inline constexpr std::size_t kAbStateViewGroupSize = 16;
+inline constexpr std::uint32_t kAbStateViewColourOffset = 326; // three bytes
+inline constexpr std::uint32_t kAbStateViewActionOffset = 329; // the action or icon name
+inline constexpr std::uint32_t kAbStateViewEffectOffset = 361;
+inline constexpr std::uint32_t kAbStateViewRefreshOffset = 397; // u8: 1 restarts the effect
+inline constexpr std::uint32_t kAbStateViewSecondEffectOffset = 398;
+inline constexpr std::uint32_t kAbStateViewSecondAttachOffset = 430; // u32
+inline constexpr std::uint32_t kAbStateViewEndEffectOffset = 434;
+inline constexpr std::uint32_t kAbStateViewEndAttachOffset = 466; // u32
+inline constexpr std::uint32_t kAbStateViewGroupOffset = 506;     // "BUFF" or "DEBUFF"
+inline constexpr std::uint32_t kAbStateViewGroupSize = 16;
 
 // "SubAbState.brn", found by name: its type, duration (ms) and four effect kinds.
-inline constexpr std::size_t kSubAbStateTypeOffset = 38;
-inline constexpr std::size_t kSubAbStateDurationOffset = 43;
-inline constexpr std::size_t kSubAbStateEffectOffsets[4] = {47, 55, 63, 71};
+inline constexpr std::uint32_t kSubAbStateTypeOffset = 38;
+inline constexpr std::uint32_t kSubAbStateDurationOffset = 43;
+inline constexpr std::uint32_t kSubAbStateEffectOffsets[4] = {47, 55, 63, 71};
 
 // The group an AbStateView row lists its state in.
 enum class AbStateGroup : std::uint8_t { None, Buff, Debuff };
-
-// ReadAbStateRowU8 / ReadAbStateRowU32
-//   The field at the offset of a table row (little-endian); false, the value untouched, for a
-//   null row or one that ends inside the field.
-bool ReadAbStateRowU8(const std::uint8_t* pucRow, std::size_t uiOffset, std::uint8_t& ucValue);
-bool ReadAbStateRowU32(const std::uint8_t* pucRow, std::size_t uiOffset, std::uint32_t& uiValue);
 
 // ReadAbStateRowName
 //   The 32-byte name field at the offset, terminated in acName (a field without a terminator

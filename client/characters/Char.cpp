@@ -277,9 +277,11 @@ void Char::SetGauge4Max(std::uint32_t uiValue) {
 
 // Combat and skills --------------------------------------------------------------------
 
-void Char::SetTargetAndAttack(std::uint16_t usTarget) {
+void Char::SetTargetAndAttack(std::uint16_t usTarget, std::uint8_t /*ucKind*/) {
     m_usTargetHandle = usTarget;
 }
+
+void Char::ApplyDeferredWeapon() {}
 
 bool Char::UseSkillOnPoint(std::uint16_t /*usSkillId*/, const NiPoint3& /*kPoint*/) {
     return false;
@@ -374,7 +376,7 @@ void Char::SetShake(float fAmplitude, float fPeriod, float fDecay, std::uint32_t
                                   static_cast<float>(uiTime));
 }
 
-bool Char::TryActDamage() {
+bool Char::TryActDamage(std::uint32_t /*uiDamage*/, std::uint8_t /*ucReduced*/) {
     return false;
 }
 
@@ -497,7 +499,8 @@ std::int32_t Char::GetPortraitId() const {
 
 void Char::Die() {
     m_bAnimStopped = 0;
-    ClearBattleActions();
+    ClearActions();
+    ClearHitGroups();
     SetState(kStateDead);
     SetHP(0);
     StopMove(1);
@@ -528,6 +531,26 @@ bool Char::CanApplyHit() {
     return true;
 }
 
-bool Char::LaunchProjectile(BattleAction* /*pkAction*/) {
-    return false;
+bool Char::LaunchProjectile(BattleAction* pkAction, bool bApplyNow) {
+    return FireProjectile(pkAction, bApplyNow);
+}
+
+namespace {
+
+// The heights of the chest and the right hand over a character without those nodes.
+constexpr float kChestHeight = 30.0f;
+constexpr float kRightHandHeight = 25.0f;
+
+} // namespace
+
+void Char::GetChestPoint(NiPoint3& kOut) const {
+    const NiNode* pkNode = m_kLook.GetSlotNode(SLOT_CHEST);
+    kOut = pkNode != nullptr ? pkNode->GetWorldTranslate()
+                             : GetLookAtPositionRef() + NiPoint3(0.0f, 0.0f, kChestHeight);
+}
+
+void Char::GetRightHandPoint(NiPoint3& kOut) const {
+    const NiNode* pkNode = m_kLook.GetSlotNode(SLOT_WEAPON);
+    kOut = pkNode != nullptr ? pkNode->GetWorldTranslate()
+                             : GetLookAtPositionRef() + NiPoint3(0.0f, 0.0f, kRightHandHeight);
 }

@@ -44,6 +44,7 @@
 #include "engine/core/scene/NiNode.h"
 
 class NiControllerSequence;
+struct ActionRecord;
 struct CharAppearance;
 struct PlayerBriefInfo;
 
@@ -319,8 +320,13 @@ public:
     // Combat and skills (CharState.cpp for the ranges) ---------------------------------------
 
     // SetTargetAndAttack
-    //   The target handle; the attack pose comes with the attack playback.
-    virtual void SetTargetAndAttack(std::uint16_t usTarget);
+    //   The target handle; the attack of the kind comes with the attack playback.
+    virtual void SetTargetAndAttack(std::uint16_t usTarget, std::uint8_t ucKind);
+
+    // ApplyDeferredWeapon
+    //   Applies m_kDeferredWeapon when an attack ends. The weapon changes come with the
+    //   equipment code; until then the record stays as it is.
+    void ApplyDeferredWeapon();
 
     // GetAttackRange / GetTargetRadius / GetSkillRange
     //   The ranges of approach and skill use.
@@ -381,11 +387,12 @@ public:
 
     // SetShakeInfo / SetShake / TryActDamage
     //   The character's own damped shake: from an EffectViewInfo row at a time, or from
-    //   values.
+    //   values; TryActDamage's damage shake and hit reaction (uiDamage is not read, ucReduced
+    //   asks for the reduced shake).
     virtual void SetShakeInfo(const std::uint8_t* pucPreset, std::uint32_t uiTime);
     virtual void SetShake(float fAmplitude, float fPeriod, float fDecay, std::uint32_t uiOption,
                           std::uint32_t uiTime);
-    virtual bool TryActDamage();
+    virtual bool TryActDamage(std::uint32_t uiDamage, std::uint8_t ucReduced);
 
     // Actions (CharState.cpp) ------------------------------------------------------------
 
@@ -537,7 +544,8 @@ public:
     virtual std::int32_t GetPortraitId() const;
 
     // Die
-    //   State 3, HP 0, the mover stopped, the battle queue emptied.
+    //   State 3, HP 0, the mover stopped, the battle queue's actions and hit groups deleted
+    //   without being applied.
     virtual void Die();
 
     // IsTransformed / OnTransformed
@@ -553,7 +561,13 @@ public:
     void SetAnimSpeed(float fFactor) override;
     void SetSequenceTime(float fTime) override;
     bool CanApplyHit() override;
-    bool LaunchProjectile(BattleAction* pkAction) override;
+    bool LaunchProjectile(BattleAction* pkAction, bool bApplyNow) override;
+
+    // GetChestPoint / GetRightHandPoint
+    //   The world position of the model's "Chest" (or "Weapon") node when it has one, else the
+    //   character's position raised by 30.0 (25.0).
+    void GetChestPoint(NiPoint3& kOut) const;
+    void GetRightHandPoint(NiPoint3& kOut) const;
 
     // The services' event view ---------------------------------------------------------------
 
@@ -798,6 +812,33 @@ public:
     // AddStateEffect
     //   An effect handle the character owns: removed from the effect manager at destruction.
     void AddStateEffect(CharEffectId uiEffect) { m_kStateEffects.push_back(uiEffect); }
+
+    // Projectiles (CharProjectile.cpp) --------------------------------------------------------
+
+    // GetShootEffect
+    //   The flight effect of an action record: the "ActionEffectInfo.brn" row of the first "SE"
+    //   key of the record's sequence; null when the sequence has none (or its row is missing),
+    //   and for a null record (with the debug text "shoot! Use Default\n").
+    const std::uint8_t* GetShootEffect(const ActionRecord* pkRecord);
+
+    // FireProjectile
+    //   A ranged attack's projectile, or its damage at once. The projectile is "Arrow" for an
+    //   archer (base class 11) whose weapon type is 10 or 2, or the view row's effect (u32 flag
+    //   98 is 1, name at 102) for a monster, an NPC or a transformed player with a view row;
+    //   every other attacker hits at once: ApplyBattleDamagesNow's answer. A projectile needs a
+    //   damage list, its first target present and a key other than 65535, and no projectile of
+    //   that key flying from this character (false otherwise). The flight effect is the first
+    //   "SE" key the first event player queued (taken), else GetShootEffect of its record; the
+    //   effect manager launches it at speed 800.0 with copies of the damage, and when it fails
+    //   the damage applies at once. The action's damage list is then emptied and the answer is
+    //   false. Null gives false. bApplyNow is the queue's argument; the rules above do not read
+    //   it.
+    bool FireProjectile(BattleAction* pkAction, bool bApplyNow);
+
+    // ApplyBattleDamagesNow
+    //   Applies every damage entry of the action through the battle queue at once and answers
+    //   the queue's result (false for a null action).
+    virtual bool ApplyBattleDamagesNow(BattleAction* pkAction);
 
     // The fields, in the character's order ---------------------------------------------------
     std::uint32_t m_uiHPUpdateSeq = kNoUpdateSeq;

@@ -27,6 +27,44 @@ void CharEffectHooks::RemoveEffect(CharEffectId /*uiId*/) {}
 
 void CharEffectHooks::SetEffectShown(CharEffectId /*uiId*/, bool /*bShown*/, bool /*bRelist*/) {}
 
+CharEffectId CharEffectHooks::StartActionEffect(const std::uint8_t* /*pucEffectRow*/,
+                                                std::uint32_t /*uiSequenceId*/, float /*fElapsed*/,
+                                                Char* /*pkOwner*/, std::uint8_t /*ucAlternate*/) {
+    return kNoCharEffect;
+}
+
+CharEffectId CharEffectHooks::StartActionRecordEffect(const ActionRecord* /*pkRecord*/,
+                                                      std::uint32_t /*uiIndex*/, Char* /*pkOwner*/,
+                                                      Char* /*pkTarget*/, std::uint8_t /*ucMode*/) {
+    return kNoCharEffect;
+}
+
+bool CharEffectHooks::LaunchProjectile(const char* /*pcName*/,
+                                       const std::uint8_t* /*pucFlightEffect*/, Char* /*pkFrom*/,
+                                       Char* /*pkTo*/, float /*fTime*/, float /*fSpeed*/,
+                                       std::uint16_t /*usKey*/,
+                                       const std::list<std::unique_ptr<BattleDamage>>& /*rkDamage*/,
+                                       bool /*bDefaultAttach*/) {
+    return false;
+}
+
+bool CharEffectHooks::IsProjectileFlying(std::uint16_t /*usKey*/, const Char* /*pkFrom*/) {
+    return false;
+}
+
+bool CharEffectHooks::GiveProjectileDamage(std::uint16_t /*usKey*/, std::uint16_t /*usAttacker*/,
+                                           const BattleDamage& /*kDamage*/) {
+    return false;
+}
+
+bool CharEffectHooks::LaunchSkillProjectile(const char* /*pcName*/,
+                                            const std::uint8_t* /*pucSkillView*/,
+                                            Char* /*pkShooter*/, Char* /*pkTarget*/,
+                                            float /*fSpeed*/, std::uint16_t /*usShotId*/,
+                                            BattleDamageList& /*rkDamage*/) {
+    return false;
+}
+
 CharEffectHooks* SetCharEffectHooks(CharEffectHooks* pkHooks) {
     CharEffectHooks* pkBefore = g_pkHooks;
     g_pkHooks = pkHooks;

@@ -1,14 +1,21 @@
 #pragma once
 
-// What a character's look asks of the world's effect manager, which lives above the characters:
-// the effects library installs its CharEffectHooks at start-up. Until then the defaults start no
-// effect (every start answers 0) and removing or showing an effect does nothing.
+// What a character's look, its animation-event players and its battle queue ask of the world's
+// effect manager, which lives above the characters: the effects library installs its
+// CharEffectHooks at start-up. Until then the defaults start no effect (every start answers 0),
+// launch no projectile, know of none in flight, give no projectile a hit, and removing or
+// showing an effect does nothing.
 
 #include <cstdint>
+#include <list>
+#include <memory>
+
+#include "client/characters/BattleActionQueue.h"
 
 class Char;
 class NiAVObject;
 class NiNode;
+struct ActionRecord;
 
 // The id of a started effect; 0 is no effect.
 using CharEffectId = std::uint32_t;
@@ -41,6 +48,51 @@ public:
     //   EffectManager::SetEffectShown: shows or hides the effect; with bRelist it moves between
     //   the manager's shown and hidden lists.
     virtual void SetEffectShown(CharEffectId uiId, bool bShown, bool bRelist);
+
+    // StartActionEffect
+    //   Starts the effect of an "ActionEffectInfo.brn" row on the character as if it had started
+    //   fElapsed seconds ago, for the sequence id; ucAlternate switches to the row's alternate
+    //   effect. Its id, or kNoCharEffect when none starts.
+    virtual CharEffectId StartActionEffect(const std::uint8_t* pucEffectRow,
+                                           std::uint32_t uiSequenceId, float fElapsed,
+                                           Char* pkOwner, std::uint8_t ucAlternate);
+
+    // StartActionRecordEffect
+    //   Starts effect uiIndex (0 to 2) of the action record on the owner toward the target (may
+    //   be null); ucMode is the start mode (the alternate or ground-spot switch). Its id, or
+    //   kNoCharEffect when none starts.
+    virtual CharEffectId StartActionRecordEffect(const ActionRecord* pkRecord,
+                                                 std::uint32_t uiIndex, Char* pkOwner,
+                                                 Char* pkTarget, std::uint8_t ucMode);
+
+    // LaunchProjectile
+    //   Launches the named projectile with its flight effect (an "ActionEffectInfo.brn" row, may
+    //   be null) from one character to another at the time and speed, for the attack key; the
+    //   projectile takes copies of the damage and applies them on impact. bDefaultAttach: the
+    //   flight effect's attachment point is the default one ("Op_Ground"). False when none flies.
+    virtual bool LaunchProjectile(const char* pcName, const std::uint8_t* pucFlightEffect,
+                                  Char* pkFrom, Char* pkTo, float fTime, float fSpeed,
+                                  std::uint16_t usKey,
+                                  const std::list<std::unique_ptr<BattleDamage>>& rkDamage,
+                                  bool bDefaultAttach);
+
+    // IsProjectileFlying
+    //   Whether a projectile of the attack key already flies from the character.
+    virtual bool IsProjectileFlying(std::uint16_t usKey, const Char* pkFrom);
+    // GiveProjectileDamage
+    //   The projectile effect of (key, attacker handle) takes the result: a free record of its
+    //   own, else one it adds. False when no such projectile flies.
+    virtual bool GiveProjectileDamage(std::uint16_t usKey, std::uint16_t usAttacker,
+                                      const BattleDamage& kDamage);
+
+    // LaunchSkillProjectile
+    //   Launches the named projectile of a skill (its "ActiveSkillView.brn" row) from the
+    //   shooter at the target at the current time and speed, with the shot id; on success the
+    //   projectile takes the damage list's entries (rkDamage is left empty) and true is
+    //   returned. False leaves rkDamage untouched.
+    virtual bool LaunchSkillProjectile(const char* pcName, const std::uint8_t* pucSkillView,
+                                       Char* pkShooter, Char* pkTarget, float fSpeed,
+                                       std::uint16_t usShotId, BattleDamageList& rkDamage);
 };
 
 // SetCharEffectHooks

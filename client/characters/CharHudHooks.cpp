@@ -17,6 +17,8 @@ void CharHudHooks::UpdateNameLine(std::uint16_t /*usHandle*/) {}
 
 void CharHudHooks::OnCharTurned(Char* /*pkChar*/) {}
 
+void CharHudHooks::ShowDamageNumber(std::uint16_t /*usHandle*/, std::uint32_t /*uiFlags*/) {}
+
 CharHudHooks* SetCharHudHooks(CharHudHooks* pkHooks) {
     CharHudHooks* pkBefore = g_pkHooks;
     g_pkHooks = pkHooks;

@@ -23,6 +23,11 @@ public:
     // OnCharTurned
     //   The character's root took a new rotation: its name tag and attached objects follow.
     virtual void OnCharTurned(Char* pkChar);
+
+    // ShowDamageNumber
+    //   DamageNumbers::Show: the number (or word) of a hit over the character of the handle,
+    //   from the amount and kind bits of the flags.
+    virtual void ShowDamageNumber(std::uint16_t usHandle, std::uint32_t uiFlags);
 };
 
 // SetCharHudHooks

@@ -98,6 +98,14 @@ void RunRecordAction(Char* pkChar, const PlayerBriefInfo& kRecord, bool bSeek) {
     }
 }
 
+// BeginAbStates
+//   Every abnormal state of a record's set begins on the character, without a countdown.
+void BeginAbStates(Char* pkChar, const std::uint8_t (&aucSet)[kAbStateSetSize]) {
+    ForEachAbStateBit(aucSet, [pkChar](std::uint32_t i) {
+        pkChar->BeginAbStateAction(static_cast<std::uint16_t>(i), -1.0f, 0);
+    });
+}
+
 // ForEachListRecord
 //   A list body's records, read one by one and handed to fnCreate in order; false for a body
 //   whose length does not match its count (nothing handed on) and at the first record that
@@ -358,9 +366,7 @@ Char* CharManager::CreateMobFromBrief(const MobBriefInfo& kRecord) {
             pkChar->SetSubName(RowName(pucMap, kMapDisplayOffset).c_str());
         }
     } else if (kRecord.ucTailKind == MobBriefInfo::kTailAbStates) {
-        ForEachAbStateBit(kRecord.GetAbStates(), [&](std::uint32_t i) {
-            pkChar->BeginAbStateAction(static_cast<std::uint16_t>(i), -1.0f, 0);
-        });
+        BeginAbStates(pkChar, kRecord.GetAbStates());
     }
     return pkChar;
 }
@@ -592,9 +598,7 @@ void CharManager::Shutdown() {
 void CharManager::BuildPending(const CharPendingBuild& kBuild) {
     Char* pkChar = kBuild.pkChar;
     pkChar->BuildModel(true, 0);
-    ForEachAbStateBit(kBuild.kRecord.aucAbStates, [&](std::uint32_t i) {
-        pkChar->BeginAbStateAction(static_cast<std::uint16_t>(i), -1.0f, 0);
-    });
+    BeginAbStates(pkChar, kBuild.kRecord.aucAbStates);
     pkChar->PlayIdle(0);
     RunRecordAction(pkChar, kBuild.kRecord, false);
 }

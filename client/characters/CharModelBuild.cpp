@@ -408,7 +408,7 @@ bool Char::TransformToMob(std::uint16_t usMobId) {
     if (IsTransformed() || (m_spMetamorphosis != nullptr && m_spMetamorphosis->IsPlaying())) {
         return false;
     }
-    ClearBattleActions();
+    ClearActions();
     NiKFMAnimatorPtr spActor = ModelPartCache::GetInstance().GetMobActor(usMobId);
     if (spActor == nullptr) {
         return false;

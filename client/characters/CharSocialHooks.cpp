@@ -17,6 +17,14 @@ bool CharSocialHooks::GetAcademyName16(char (&/*acName*/)[16]) {
     return false;
 }
 
+bool CharSocialHooks::HasGuildRelationKind2() {
+    return false;
+}
+
+bool CharSocialHooks::IsGuildState2() {
+    return false;
+}
+
 CharSocialHooks* SetCharSocialHooks(CharSocialHooks* pkHooks) {
     CharSocialHooks* pkBefore = g_pkHooks;
     g_pkHooks = pkHooks;

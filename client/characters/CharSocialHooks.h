@@ -19,6 +19,12 @@ public:
     //   GuildAcademyMgr's 16-byte name that is compared with player records, copied into acName;
     //   false (acName untouched) when there is none.
     virtual bool GetAcademyName16(char (&acName)[16]);
+
+    // HasGuildRelationKind2 / IsGuildState2
+    //   The player's guild data's predicates on its listed relations: a relation of kind 2;
+    //   state value 2. False without guild data.
+    virtual bool HasGuildRelationKind2();
+    virtual bool IsGuildState2();
 };
 
 // SetCharSocialHooks

@@ -24,6 +24,10 @@ bool CharWindowHooks::IsQuestSignShown() {
     return false;
 }
 
+bool CharWindowHooks::IsCamShakeOn() {
+    return false;
+}
+
 CharWindowHooks* SetCharWindowHooks(CharWindowHooks* pkHooks) {
     CharWindowHooks* pkBefore = g_pkHooks;
     g_pkHooks = pkHooks;

@@ -31,6 +31,10 @@ public:
     // IsQuestSignShown
     //   The quest windows' option that shows the NPCs' quest signs; off by default.
     virtual bool IsQuestSignShown();
+
+    // IsCamShakeOn
+    //   The option window's camera-shake option (CamShakeOption); off by default.
+    virtual bool IsCamShakeOn();
 };
 
 // SetCharWindowHooks

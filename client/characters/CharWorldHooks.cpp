@@ -36,6 +36,8 @@ bool CharWorldHooks::GetCameraTargetTranslation(NiPoint3& /*kTranslation*/) {
     return false;
 }
 
+void CharWorldHooks::ShakeCamera(const std::uint8_t* /*pucPreset*/) {}
+
 CharWorldHooks* SetCharWorldHooks(CharWorldHooks* pkHooks) {
     CharWorldHooks* pkBefore = g_pkHooks;
     g_pkHooks = pkHooks;

@@ -42,6 +42,11 @@ public:
     // GetCameraTargetTranslation
     //   The world translation of the camera's target object; false without one.
     virtual bool GetCameraTargetTranslation(NiPoint3& kTranslation);
+
+    // ShakeCamera
+    //   World::ShakeCamera: the world camera's oscillator starts from the "EffectViewInfo.brn"
+    //   preset row at the current time.
+    virtual void ShakeCamera(const std::uint8_t* pucPreset);
 };
 
 // SetCharWorldHooks

@@ -1,4 +1,5 @@
 #include "client/characters/tests/AbStateTestTables.h"
+#include "client/characters/tests/CharLookTestSupport.h"
 
 #include <algorithm>
 #include <cstring>
@@ -11,24 +12,12 @@ namespace abstatetest {
 namespace {
 
 using Row = std::vector<std::uint8_t>;
+using looktest::PutText;
+using looktest::PutU16;
+using looktest::PutU32;
 
 // The bytes every row is built in before it is cut to its size.
 constexpr std::size_t kRoomy = 600;
-
-void PutU16(Row& kRow, std::size_t uiOffset, std::uint16_t usValue) {
-    kRow[uiOffset] = static_cast<std::uint8_t>(usValue);
-    kRow[uiOffset + 1] = static_cast<std::uint8_t>(usValue >> 8);
-}
-
-void PutU32(Row& kRow, std::size_t uiOffset, std::uint32_t uiValue) {
-    for (std::size_t i = 0; i < 4; i++) {
-        kRow[uiOffset + i] = static_cast<std::uint8_t>(uiValue >> (8 * i));
-    }
-}
-
-void PutText(Row& kRow, std::size_t uiOffset, const std::string& kText) {
-    std::memcpy(kRow.data() + uiOffset, kText.data(), kText.size());
-}
 
 template <typename Holder>
 bool WriteAndLoad(const TempFolder& kFolder, const std::vector<Row>& kRows) {

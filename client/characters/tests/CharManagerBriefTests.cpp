@@ -17,6 +17,7 @@
 #include "client/characters/CharSocialHooks.h"
 #include "client/characters/CharWorldHooks.h"
 #include "client/characters/MainChar.h"
+#include "client/characters/tests/CharLookTestSupport.h"
 #include "client/game/base/Directions.h"
 #include "client/services/DataTableHolders.h"
 #include "platform/system/LittleEndian.h"
@@ -28,6 +29,7 @@
 namespace {
 
 using Row = std::vector<std::uint8_t>;
+using looktest::PutText;
 
 // The mobs of the tables: a monster, an NPC (NPC byte set, view role 5) and a door model; an id
 // without a row.
@@ -79,10 +81,6 @@ public:
         return true;
     }
 };
-
-void PutText(Row& kRow, std::size_t uiOffset, const std::string& kText) {
-    std::memcpy(kRow.data() + uiOffset, kText.data(), kText.size());
-}
 
 // One "MobInfo.brn" row: id at 0, name at 34, max HP at 70, walk and run speeds at 74 and 78,
 // NPC byte at 82, kind at 99, range at 104.

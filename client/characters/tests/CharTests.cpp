@@ -17,6 +17,7 @@
 #include "client/characters/CharManager.h"
 #include "client/characters/CharWindowHooks.h"
 #include "client/characters/MainChar.h"
+#include "client/characters/tests/CharLookTestSupport.h"
 #include "client/services/DataTableHolders.h"
 #include "client/world/fx/EffectHolderHooks.h"
 #include "testkit/TempFolder.h"
@@ -25,6 +26,9 @@
 namespace {
 
 using Row = std::vector<std::uint8_t>;
+using looktest::PutText;
+using looktest::PutU16;
+using looktest::PutU32;
 
 constexpr float kPi = 3.14159265358979f;
 
@@ -37,23 +41,6 @@ double D(T value) {
 
 void PutU8(Row& rkRow, std::size_t uiOffset, std::uint8_t ucValue) {
     rkRow[uiOffset] = ucValue;
-}
-
-void PutU16(Row& rkRow, std::size_t uiOffset, std::uint16_t usValue) {
-    rkRow[uiOffset] = static_cast<std::uint8_t>(usValue);
-    rkRow[uiOffset + 1] = static_cast<std::uint8_t>(usValue >> 8);
-}
-
-void PutU32(Row& rkRow, std::size_t uiOffset, std::uint32_t uiValue) {
-    for (std::size_t i = 0; i < 4; i++) {
-        rkRow[uiOffset + i] = static_cast<std::uint8_t>(uiValue >> (8 * i));
-    }
-}
-
-void PutText(Row& rkRow, std::size_t uiOffset, const std::string& kText) {
-    for (std::size_t i = 0; i < kText.size(); i++) {
-        rkRow[uiOffset + i] = static_cast<std::uint8_t>(kText[i]);
-    }
 }
 
 // A "MobInfo.brn" row: id, name at 34, max HP at 70, NPC flag at 82, kind at 99, range at 104.

@@ -7,6 +7,7 @@
 #include "client/characters/CharGameHooks.h"
 #include "client/characters/CharHudHooks.h"
 #include "client/characters/CharSocialHooks.h"
+#include "client/characters/CharSoundHooks.h"
 #include "client/characters/CharUiHooks.h"
 #include "client/characters/CharWindowHooks.h"
 #include "client/characters/InventoryWinHooks.h"
@@ -126,6 +127,12 @@ CharSocialHooks& CharSocialNotYetBuilt() {
     return s_kDefaults;
 }
 
+// The characters' hit and skill sounds are the world's sound manager's.
+CharSoundHooks& CharSoundsNotYetBuilt() {
+    static CharSoundHooks s_kDefaults;
+    return s_kDefaults;
+}
+
 // The learned skills are the player's skill list.
 const LearnedActiveSkill* LearnedActiveSkillNotYetBuilt(std::uint16_t) {
     return nullptr;
@@ -213,6 +220,7 @@ void InstallClientWiring() {
     SetCharSocialHooks(&CharSocialNotYetBuilt());
     SetCharHudHooks(&CharHudNotYetBuilt());
     SetCharGameHooks(&CharGameNotYetBuilt());
+    SetCharSoundHooks(&CharSoundsNotYetBuilt());
 
     // The world's answers to the characters.
     SetCharWorldHooks(&CharWorldAnswers::Instance());
@@ -226,6 +234,7 @@ void UninstallClientWiring() {
 
     SetEffectHolderHooks(nullptr);
     SetCharWorldHooks(nullptr);
+    SetCharSoundHooks(nullptr);
     SetCharGameHooks(nullptr);
     SetCharHudHooks(nullptr);
     SetCharSocialHooks(nullptr);

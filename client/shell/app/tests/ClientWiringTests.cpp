@@ -19,6 +19,7 @@
 #include "client/characters/CharGameHooks.h"
 #include "client/characters/CharHudHooks.h"
 #include "client/characters/CharSocialHooks.h"
+#include "client/characters/CharSoundHooks.h"
 #include "client/characters/CharWindowHooks.h"
 #include "client/characters/CharWorldHooks.h"
 #include "client/characters/InventoryWinHooks.h"
@@ -96,6 +97,7 @@ const std::map<std::string, std::function<bool()>>& HookProbes() {
         HOOK_ROW(SetCharHooks),
         HOOK_ROW(SetCharHudHooks),
         HOOK_ROW(SetCharSocialHooks),
+        HOOK_ROW(SetCharSoundHooks),
         HOOK_ROW(SetCharWindowHooks),
         HOOK_ROW(SetCharWorldHooks),
         HOOK_ROW(SetCharacterHooks),
