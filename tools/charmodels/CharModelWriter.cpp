@@ -40,6 +40,9 @@ const char* const kCharSlotNames[24] = {
 
 const std::uint32_t kCharSequenceIds[kCharSequenceCount] = {801100, 801200, 802100};
 
+const std::uint32_t kMobSequenceIds[kMobSequenceCount] = {101000, 102000, 201000, 202000, 301000,
+                                                          302000, 303000, 401000, 402000, 501000};
+
 const char* const kCharLineFolders[5] = {"Fighter", "Cleric", "Archer", "Mage", "Joker"};
 
 namespace {
@@ -487,32 +490,65 @@ NiControllerSequencePtr Sequence(std::uint32_t uiId, std::uint32_t uiIndex) {
 
 } // namespace
 
-bool WriteCharActor(const std::string& clientRoot, const std::string& actorDir,
-                    const std::string& folder, std::uint8_t gender, const CharBodyOptions& options,
-                    std::string& error, bool withSequences) {
-    const std::string stem = folder + (gender == 1 ? "-m" : "-f");
+std::vector<std::uint32_t> CharLineSequenceIds(std::uint32_t line) {
+    // What every line plays without a weapon offset (monster-drawn NPCs and the fallbacks).
+    std::vector<std::uint32_t> ids(std::begin(kCharSequenceIds), std::end(kCharSequenceIds));
+    ids.insert(ids.end(), std::begin(kMobSequenceIds), std::end(kMobSequenceIds));
+    ids.insert(ids.end(), {103000, 104000, 105000, 301500, 302500, 303500, 307000, 308000, 906020,
+                           906030, 203010, 203020, 203030, 203040, 609000, 709000});
+    // The class rules' offsets of an unarmed character.
+    switch (line) {
+    case 0: // Fighter
+        ids.insert(ids.end(), {101010, 102010, 201010, 202010, 301520, 302520, 303520});
+        break;
+    case 1: // Cleric
+        ids.insert(ids.end(), {101010, 102010, 201010});
+        break;
+    case 2: // Archer
+        ids.insert(ids.end(), {101040, 102040, 201030});
+        break;
+    case 3: // Mage
+        ids.insert(ids.end(), {101060, 102060, 201060});
+        break;
+    case 4: // Joker
+        ids.insert(ids.end(), {301520, 302520, 303520});
+        break;
+    default:
+        break;
+    }
+    return ids;
+}
+
+namespace {
+
+// WriteActor
+//   "<actorDir><stem>.kfm" naming "<stem>.nif" (the body) and "<stem>.kf" (one sequence per id,
+//   each with cross-fades to all the others) beside it.
+bool WriteActor(const std::string& clientRoot, const std::string& actorDir, const std::string& stem,
+                const std::vector<std::uint32_t>& ids, const CharBodyOptions& options,
+                std::string& error, bool withSequences) {
     KfmFileContents contents;
     contents.modelPath = stem + ".nif";
     contents.modelRoot = options.rootName;
     std::vector<NiControllerSequencePtr> sequences;
     std::vector<NiObject*> objects;
-    for (std::uint32_t i = 0; i < kCharSequenceCount; i++) {
+    for (std::uint32_t i = 0; i < ids.size(); i++) {
         KfmSequence entry;
-        entry.eventCode = kCharSequenceIds[i];
+        entry.eventCode = ids[i];
         entry.name = "Seq";
         entry.fileName = stem + ".kf";
         entry.animIndex = i;
-        for (std::uint32_t j = 0; j < kCharSequenceCount; j++) {
+        for (std::uint32_t j = 0; j < ids.size(); j++) {
             if (j != i) {
                 KfmTransition transition;
-                transition.destination = kCharSequenceIds[j];
+                transition.destination = ids[j];
                 transition.type = KFM_CROSSFADE;
                 transition.duration = 0.2f;
                 entry.transitions.push_back(transition);
             }
         }
         contents.sequences.push_back(entry);
-        sequences.push_back(Sequence(kCharSequenceIds[i], i));
+        sequences.push_back(Sequence(ids[i], i % 3));
         objects.push_back(sequences.back());
     }
     NiNodePtr body = BuildCharBody(options);
@@ -521,6 +557,30 @@ bool WriteCharActor(const std::string& clientRoot, const std::string& actorDir,
             WriteSceneFile(clientRoot, actorDir + stem + ".kf", objects, error)) &&
            WriteClientFile(clientRoot, actorDir + stem + ".kfm",
                            WriteKfmBinary(contents, 0x02000000), error);
+}
+
+} // namespace
+
+bool WriteCharActor(const std::string& clientRoot, const std::string& actorDir,
+                    const std::string& folder, std::uint8_t gender, const CharBodyOptions& options,
+                    std::string& error, bool withSequences) {
+    std::uint32_t line = 0;
+    while (line < 5 && folder != kCharLineFolders[line]) {
+        line++;
+    }
+    const std::vector<std::uint32_t> ids =
+        line < 5
+            ? CharLineSequenceIds(line)
+            : std::vector<std::uint32_t>(std::begin(kCharSequenceIds), std::end(kCharSequenceIds));
+    return WriteActor(clientRoot, actorDir, folder + (gender == 1 ? "-m" : "-f"), ids, options,
+                      error, withSequences);
+}
+
+bool WriteCreatureActor(const std::string& clientRoot, const std::string& model,
+                        const CharBodyOptions& options, std::string& error) {
+    std::vector<std::uint32_t> ids(std::begin(kCharSequenceIds), std::end(kCharSequenceIds));
+    ids.insert(ids.end(), std::begin(kMobSequenceIds), std::end(kMobSequenceIds));
+    return WriteActor(clientRoot, "ResChar\\" + model + "\\", model, ids, options, error, true);
 }
 
 bool WriteArmourSet(const std::string& clientRoot, const std::string& folder, std::uint8_t gender,

@@ -20,7 +20,8 @@
 //     instances, and all nine meshes as its shapes.
 // Armour sets ("set%03d.nif", "Joker-m.nif") hold "Body", "Leg" and "Shoes" with the same bones,
 // with or without levels (a set with levels carries the bone-LOD controller as a body does).
-// Actor files list kCharSequenceIds, all in one keyframe file.
+// Actor files list their sequences (CharLineSequenceIds, or for a monster kCharSequenceIds and
+// kMobSequenceIds), all in one keyframe file.
 
 #include <cstdint>
 #include <string>
@@ -37,6 +38,17 @@ extern const char* const kCharSlotNames[24];
 // The sequence ids of the written actors; kCharSequenceIds[0] is 801100.
 inline constexpr std::uint32_t kCharSequenceCount = 3;
 extern const std::uint32_t kCharSequenceIds[kCharSequenceCount];
+
+// The plain ids of the families (idles, walk and run, three attacks, two hit reactions and the
+// death) that a monster's actor holds; every player actor holds them too.
+inline constexpr std::uint32_t kMobSequenceCount = 10;
+extern const std::uint32_t kMobSequenceIds[kMobSequenceCount];
+
+// CharLineSequenceIds
+//   The ids of a class line's actors (line 0 Fighter to 4 Joker): kCharSequenceIds, the plain
+//   family ids, the random idles, the half-variant attacks, the seat transitions, the look
+//   sequences, the casts and the ids with the line's unarmed weapon offsets.
+std::vector<std::uint32_t> CharLineSequenceIds(std::uint32_t line);
 
 // The five class lines' model folders, by line (1, 6, 11, 16, 21).
 extern const char* const kCharLineFolders[5];
@@ -115,6 +127,12 @@ std::string TextureBytes(std::uint32_t width, std::uint32_t height, std::uint8_t
 bool WriteCharActor(const std::string& clientRoot, const std::string& actorDir,
                     const std::string& folder, std::uint8_t gender, const CharBodyOptions& options,
                     std::string& error, bool withSequences = true);
+
+// WriteCreatureActor
+//   A monster's or mount's actor "ResChar\<model>\<model>.kfm" with its model "<model>.nif" (a
+//   body of the options) and keyframe file "<model>.kf" beside it.
+bool WriteCreatureActor(const std::string& clientRoot, const std::string& model,
+                        const CharBodyOptions& options, std::string& error);
 
 // WriteArmourSet
 //   "ResChar\<folder>-x\set%03d.nif": BuildArmourSet of the options.

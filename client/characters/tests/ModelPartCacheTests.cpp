@@ -350,7 +350,8 @@ TEST_F(ModelPartCacheTest, TheGameActorHoldsItsSequencesAndSwitchesItsLightsOff)
     EXPECT_NE(pkCached, spActor);
     const ModelPartCache::SequenceTable* pkTable = Cache().GetSequenceTable(1, 1);
     ASSERT_NE(pkTable, nullptr);
-    EXPECT_EQ(pkTable->size(), kCharSequenceCount);
+    EXPECT_EQ(pkTable->size(), CharLineSequenceIds(0).size())
+        << "every sequence of the Fighter line";
     EXPECT_NE(pkCached->GetSequence(kBaseSequenceId), nullptr);
     EXPECT_EQ(pkCached->GetSequence(kCharSequenceIds[1]), nullptr);
     NiControllerSequencePtr spA = Cache().FindSequence(4, 1, kCharSequenceIds[1]);
