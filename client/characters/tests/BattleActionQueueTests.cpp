@@ -52,6 +52,7 @@ Row MobViewRow(std::uint16_t usId, std::uint32_t uiProjectile) {
     PutU16(kRow, 0, usId);
     PutU32(kRow, 98, uiProjectile);
     PutU16(kRow, 174, 0xFFFF);
+    looktest::MobViewModel(kRow, "Mob");
     return kRow;
 }
 
@@ -205,7 +206,16 @@ protected:
         }
         kMobs.push_back(MobRow(34, 1, 2));
         Load<MobInfoHolder>(kMobs);
-        Load<MobViewInfoHolder>({MobViewRow(kRangedMob, 1), MobViewRow(kMeleeMob, 0)});
+        // Every monster is drawn with the one written actor.
+        ASSERT_TRUE(m_kActors.WriteActor("Mob"));
+        std::vector<Row> kViews = {MobViewRow(kRangedMob, 1)};
+        for (const Row& kMob : kMobs) {
+            const std::uint16_t usId = static_cast<std::uint16_t>(kMob[0] | (kMob[1] << 8));
+            if (usId != kRangedMob) {
+                kViews.push_back(MobViewRow(usId, 0));
+            }
+        }
+        Load<MobViewInfoHolder>(kViews);
         std::vector<Row> kSounds;
         for (std::uint32_t i = 1; i <= 18; i++) {
             kSounds.push_back(SoundRow(i));
@@ -289,6 +299,7 @@ protected:
 
     Recorder m_kRecorder;
     TempFolder m_kFolder;
+    looktest::MobActorFolder m_kActors;
     NiNodePtr m_spModel;
     NiRefPtr<TestSequence> m_spSequence;
 };

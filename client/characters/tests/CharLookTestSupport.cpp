@@ -162,6 +162,37 @@ std::vector<RecordingEffects::Start> RecordingEffects::Live() const {
     return kLive;
 }
 
+MobActorFolder::MobActorFolder() {
+    NiInit();
+    InitClientDirectories(ExecutablePath((m_kFolder.Path() + "/zorvik").c_str()));
+    ModelPartCache::GetInstance().ReleaseAll();
+}
+
+MobActorFolder::~MobActorFolder() {
+    ModelPartCache::GetInstance().ReleaseAll();
+    InitClientDirectories();
+}
+
+bool MobActorFolder::WriteActor(const std::string& kModel) {
+    CharBodyOptions kOptions;
+    kOptions.levels = false;
+    kOptions.boneLod = false;
+    kOptions.face = false;
+    kOptions.eyeShape = false;
+    kOptions.hairParts = 0;
+    kOptions.light = false;
+    // A plain beast: no attachment slots (so no chest or hand nodes either).
+    kOptions.skipSlots.assign(std::begin(kCharSlotNames), std::end(kCharSlotNames));
+    std::string kError;
+    const bool bWritten = WriteCreatureActor(m_kFolder.Path(), kModel, kOptions, kError);
+    EXPECT_TRUE(bWritten) << kError;
+    return bWritten;
+}
+
+void MobViewModel(Row& rkRow, const std::string& kModel) {
+    PutText(rkRow, 34, kModel);
+}
+
 void CharLookTest::SetUpTestSuite() {
     NiInit();
 }

@@ -30,6 +30,31 @@ void PutText(Row& rkRow, std::size_t uiOffset, const std::string& kText);
 void PutU16(Row& rkRow, std::size_t uiOffset, std::uint16_t usValue);
 void PutU32(Row& rkRow, std::size_t uiOffset, std::uint32_t uiValue);
 
+// MobActorFolder
+//   While it lives, the client's folders are those of a temporary client folder holding monster
+//   actors (the model cache is emptied on the way in and out), so monsters and doors that tests
+//   create build their models. Actors are written by model name; a "MobViewInfo.brn" row names
+//   its model at offset 34 (MobViewModel writes it).
+class MobActorFolder {
+public:
+    MobActorFolder();
+    ~MobActorFolder();
+    MobActorFolder(const MobActorFolder&) = delete;
+    MobActorFolder& operator=(const MobActorFolder&) = delete;
+
+    // WriteActor: the actor "ResChar\<model>\<model>.kfm" of a small body without attachment
+    // slots, levels, face or hair; false on failure.
+    bool WriteActor(const std::string& kModel);
+    const std::string& Path() const { return m_kFolder.Path(); }
+
+private:
+    TempFolder m_kFolder;
+};
+
+// MobViewModel
+//   Puts the model name into a "MobViewInfo.brn" row (offset 34).
+void MobViewModel(Row& rkRow, const std::string& kModel);
+
 // One "ItemInfo.brn" row (382 bytes): id at 0, class at 102, equip position at 110, weapon split
 // byte at 114, weapon type at 223, weapon kind at 227, dual-effect byte at 231, pet flag at 381.
 struct ItemSpec {

@@ -124,10 +124,20 @@ protected:
 
         Load<MobInfoHolder>({MobRow(kWolf, "Wolf", 500, false), MobRow(kGuard, "Guard", 900, true),
                              MobRow(kGate, "Gate", 1, false)});
-        Row kView(174, 0);
+        // Every monster, NPC and door is drawn with the one written actor.
+        ASSERT_TRUE(m_kActors.WriteActor("Beast"));
+        Row kView(182, 0);
         LittleEndian::StoreU16(kView.data(), kGuard);
         LittleEndian::StoreU32(kView.data() + 170, 5);
-        Load<MobViewInfoHolder>({kView});
+        LittleEndian::StoreU16(kView.data() + 174, 0xFFFF);
+        looktest::MobViewModel(kView, "Beast");
+        std::vector<Row> kViews = {kView};
+        for (std::uint16_t usId : {kWolf, kGate}) {
+            LittleEndian::StoreU16(kView.data(), usId);
+            LittleEndian::StoreU32(kView.data() + 170, 0);
+            kViews.push_back(kView);
+        }
+        Load<MobViewInfoHolder>(kViews);
         // "MapInfo.brn": id at 0, the 12-byte name at 2, the display text at 14.
         Row kMap(80, 0);
         LittleEndian::StoreU16(kMap.data(), 1);
@@ -204,6 +214,7 @@ protected:
     }
 
     TempFolder m_kFolder;
+    looktest::MobActorFolder m_kActors;
     RecordingWorld m_kWorld;
     RecordingEffects m_kEffects;
     AcademySocial m_kSocial;
