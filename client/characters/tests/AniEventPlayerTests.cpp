@@ -86,6 +86,7 @@ Row MobViewRow(std::uint16_t usId, std::uint32_t uiProjectile, const std::string
     PutU16(kRow, 0, usId);
     PutU32(kRow, 98, uiProjectile);
     PutText(kRow, 102, kEffect);
+    looktest::MobViewModel(kRow, "Beast");
     return kRow;
 }
 
@@ -240,6 +241,7 @@ protected:
                                       EffectRow(kFlight40, "Op_Ground"),
                                       EffectRow(kFlight41, "Chest")});
         Load<MobInfoHolder>({MobRow(kMeleeMob), MobRow(kCasterMob), MobRow(kTargetMob)});
+        ASSERT_TRUE(looktest::WriteBeastActor(m_kFolder.Path(), "Beast"));
         Load<MobViewInfoHolder>({MobViewRow(kMeleeMob, 0, "Eff_Unused"),
                                  MobViewRow(kCasterMob, 1, "Eff_FireBall"),
                                  MobViewRow(kTargetMob, 0, "-")});

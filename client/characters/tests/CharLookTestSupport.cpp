@@ -173,7 +173,7 @@ MobActorFolder::~MobActorFolder() {
     InitClientDirectories();
 }
 
-bool MobActorFolder::WriteActor(const std::string& kModel) {
+bool WriteBeastActor(const std::string& kFolder, const std::string& kModel) {
     CharBodyOptions kOptions;
     kOptions.levels = false;
     kOptions.boneLod = false;
@@ -184,9 +184,13 @@ bool MobActorFolder::WriteActor(const std::string& kModel) {
     // A plain beast: no attachment slots (so no chest or hand nodes either).
     kOptions.skipSlots.assign(std::begin(kCharSlotNames), std::end(kCharSlotNames));
     std::string kError;
-    const bool bWritten = WriteCreatureActor(m_kFolder.Path(), kModel, kOptions, kError);
+    const bool bWritten = WriteCreatureActor(kFolder, kModel, kOptions, kError);
     EXPECT_TRUE(bWritten) << kError;
     return bWritten;
+}
+
+bool MobActorFolder::WriteActor(const std::string& kModel) {
+    return WriteBeastActor(m_kFolder.Path(), kModel);
 }
 
 void MobViewModel(Row& rkRow, const std::string& kModel) {

@@ -51,6 +51,10 @@ private:
     TempFolder m_kFolder;
 };
 
+// WriteBeastActor
+//   MobActorFolder::WriteActor into any client folder (a CharLookTest's own, say).
+bool WriteBeastActor(const std::string& kFolder, const std::string& kModel);
+
 // MobViewModel
 //   Puts the model name into a "MobViewInfo.brn" row (offset 34).
 void MobViewModel(Row& rkRow, const std::string& kModel);
