@@ -444,18 +444,9 @@ void Char::AttachEffectNode() {
 
 // Per-frame slots ------------------------------------------------------------------------
 
-void Char::UpdateNearMainChar(float fTime) {
-    UpdateOrientation(fTime);
-    UpdateMovement(fTime);
-    m_spRootNode->Update(fTime);
-    m_fLastUpdateTime = fTime;
-}
-
 void Char::EmptySlot135() {}
 
 void Char::EmptySlot136() {}
-
-void Char::UpdateVisibility(float /*fTime*/) {}
 
 void Char::UpdateTarget(float /*fTime*/) {}
 

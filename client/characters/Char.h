@@ -485,14 +485,23 @@ public:
     virtual void UpdateInLayer(NiNode* pkLayer, float fTime);
 
     // UpdateNearMainChar
-    //   The per-frame update against the player's character: orientation, movement and the
-    //   root node's update at the time.
+    //   The per-frame update against the player's character: far NPC-like characters are
+    //   culled first; then the animation clock (advancing by the game time x m_fAnimSpeed),
+    //   the move queue, movement, detail, orientation and visibility; for a visible character
+    //   the blink, the battle queue, the abnormal-state countdown, the shake, the action, the
+    //   hidden gear of riders and producers, the pose change, the idle fallback, the look
+    //   blend, the speed trail and the float.
     virtual void UpdateNearMainChar(float fTime);
 
     virtual void EmptySlot135();
     virtual void EmptySlot136();
 
-    virtual void UpdateVisibility(float fTime);
+    // UpdateVisibility
+    //   Hides (fades out) a character beyond its display range (+500 for NPC-like ones), not
+    //   initialised or not seen through its states; shows (fades in) the others; false when
+    //   the rest of the frame's update is skipped (a stealthed character the player may not
+    //   see).
+    virtual bool UpdateVisibility(float fTime);
 
     // UpdateLod
     //   With an animator: the level of detail by camera distance x the camera's LOD scale.
@@ -547,6 +556,11 @@ public:
     //   State 3, HP 0, the mover stopped, the battle queue's actions and hit groups deleted
     //   without being applied.
     virtual void Die();
+
+    // UpdateSpectralGlow
+    //   0 under a hiding state; 1 when not stealthed; under stealth 1 only when the player's
+    //   character is of class 15 (the kept class while transformed).
+    std::uint32_t UpdateSpectralGlow() override;
 
     // IsTransformed / OnTransformed
     //   A player carrying a mob id below 65535 with its class kept, or whose class byte is set
@@ -730,6 +744,44 @@ public:
     //   while seated, always while standing).
     void SitDown();
     void StandUp();
+
+    // Per-frame helpers (CharUpdate.cpp) -------------------------------------------------
+
+    // IsPlayingAbStateAction
+    //   Whether the action file's record of one of the held abnormal states' action names
+    //   plays the current sequence.
+    bool IsPlayingAbStateAction() const;
+
+    // StepMoveQueue
+    //   The first queued move point: at least 1.0 away (horizontally) it is walked to
+    //   (MoveTo, default facing, the skill cancelled); either way it leaves the queue.
+    void StepMoveQueue();
+
+    // UpdateBlink / IsProducing / UpdatePoseChange / CheckIdleFallback / ShowStateEffects
+    //   The eye blink, the production action, the seat change, the idle fallback and the owned
+    //   state effects shown or hidden.
+    void UpdateBlink();
+    bool IsProducing() const;
+    void UpdatePoseChange();
+    void CheckIdleFallback();
+    void ShowStateEffects(bool bVisible);
+
+    // CullForDistance
+    //   The culled flag set (its old value kept), the root app-culled, m_bForceShown set.
+    void CullForDistance();
+
+    // IsFarFromMainChar
+    //   Farther from the player's character than its view range (never for that character or
+    //   without one).
+    bool IsFarFromMainChar() const;
+
+    // ApplyShakeOffset
+    //   The body node's translation from the oscillator's offset along the camera's first row.
+    void ApplyShakeOffset();
+
+    // ShowAllCharEffects
+    //   The part set's effects, the owned state effects and the attached effects together.
+    void ShowAllCharEffects(bool bShow);
 
     // Model building (CharModelBuild.cpp) ------------------------------------------------
 

@@ -32,6 +32,14 @@ bool CharWorldHooks::GetCamera(NiPoint3& /*kTranslation*/, float& /*fLodScale*/)
     return false;
 }
 
+bool CharWorldHooks::GetCameraRotation(NiMatrix3& /*kRotation*/) {
+    return false;
+}
+
+bool CharWorldHooks::IsOxQuizOn() {
+    return false;
+}
+
 bool CharWorldHooks::GetCameraTargetTranslation(NiPoint3& /*kTranslation*/) {
     return false;
 }

@@ -4,11 +4,13 @@
 // the blocked cells, the set of character nodes the world draws, the current map's name and
 // the camera. The world installs its CharWorldHooks at start-up; until then the defaults answer
 // as a client without a loaded world: the ground point is the point itself (not found), no
-// cell is blocked, the character nodes go nowhere, there is no current map and no camera.
+// cell is blocked, the character nodes go nowhere, there is no current map, no camera and no
+// OX quiz.
 
 #include <cstdint>
 
 #include "client/services/Name12.h"
+#include "engine/core/math/NiMatrix3.h"
 #include "engine/core/math/NiPoint3.h"
 
 class Char;
@@ -38,6 +40,14 @@ public:
     // GetCamera
     //   The world camera's translation and its level-of-detail scale; false without a camera.
     virtual bool GetCamera(NiPoint3& kTranslation, float& fLodScale);
+
+    // GetCameraRotation
+    //   The world camera's rotation; false without a camera (kRotation untouched).
+    virtual bool GetCameraRotation(NiMatrix3& kRotation);
+
+    // IsOxQuizOn
+    //   The world's OX-quiz flag: false by default.
+    virtual bool IsOxQuizOn();
 
     // GetCameraTargetTranslation
     //   The world translation of the camera's target object; false without one.
