@@ -2,14 +2,17 @@
 // the weapon offsets of each base class, the sequences bound on first use from the model part
 // cache, and the starts of the primary and the layered sequence.
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 
+#include "client/characters/ActionFile.h"
 #include "client/characters/Char.h"
 #include "client/characters/CharClass.h"
 #include "client/characters/LookRows.h"
 #include "client/characters/ModelPartCache.h"
 #include "client/game/base/GameTableLookups.h"
+#include "client/shell/KtFrameClock.h"
 #include "engine/animation/NiControllerSequence.h"
 #include "engine/animation/NiKFMFile.h"
 
@@ -226,6 +229,9 @@ void Char::AdjustWeaponOffset(std::uint32_t uiFamily, std::uint32_t uiVariant,
     }
 }
 
+// Char::PlayFamilySequence
+//   The action record of the family's full id (looked up before a random idle may replace the
+//   id) becomes the event player's, which restarts at the frame time.
 bool Char::PlayFamilySequence(std::uint32_t uiFamily, std::uint32_t uiVariant) {
     if (IsInHouseMode()) {
         return false;
@@ -233,7 +239,13 @@ bool Char::PlayFamilySequence(std::uint32_t uiFamily, std::uint32_t uiVariant) {
     AniEventPlayer& kSlot = m_kActionSlot[0];
     if (kSlot.m_pusSkillRow == nullptr) {
         kSlot.m_pkActionRecord = nullptr;
+        std::fill(std::begin(kSlot.m_aucFlags), std::end(kSlot.m_aucFlags), std::uint8_t{0});
     }
+    const std::uint32_t uiOffset = GetSequenceForFamily(uiFamily, uiVariant);
+    const ActionRecord* pkRecord =
+        kSlot.m_pkActionFile != nullptr
+            ? kSlot.m_pkActionFile->FindBySequence(uiFamily + uiVariant + uiOffset)
+            : nullptr;
     if (m_spActorManager != nullptr) {
         if (m_iSequenceId >= static_cast<std::int32_t>(kPoseFamilyFirst) &&
             m_iSequenceId <= static_cast<std::int32_t>(kPoseFamilyLast) &&
@@ -242,7 +254,7 @@ bool Char::PlayFamilySequence(std::uint32_t uiFamily, std::uint32_t uiVariant) {
                                               0.0f);
             m_iOverrideSequenceId = kNoSequence;
         }
-        std::uint32_t uiId = uiFamily + uiVariant + GetSequenceForFamily(uiFamily, uiVariant);
+        std::uint32_t uiId = uiFamily + uiVariant + uiOffset;
         if (uiFamily == kIdleFamily && uiVariant == kStandVariant) {
             const std::int32_t iRandom = PickRandomIdleAni();
             if (iRandom > 0) {
@@ -258,6 +270,10 @@ bool Char::PlayFamilySequence(std::uint32_t uiFamily, std::uint32_t uiVariant) {
         if (!bStarted) {
             return false;
         }
+    }
+    if (pkRecord != nullptr) {
+        kSlot.m_pkActionRecord = pkRecord;
+        kSlot.Restart(GetFrameClock().m_fCurrent);
     }
     return true;
 }

@@ -7,12 +7,17 @@
 #include <cfloat>
 #include <cmath>
 #include <limits>
+#include <memory>
+#include <string>
 
+#include "client/characters/ActionFile.h"
 #include "client/characters/Char.h"
 #include "client/characters/CharLook.h"
 #include "client/characters/ModelPartCache.h"
 #include "client/characters/tests/CharLookTestSupport.h"
+#include "client/shell/KtFrameClock.h"
 #include "engine/animation/NiControllerSequence.h"
+#include "tools/charmodels/ActionFileWriter.h"
 
 namespace {
 
@@ -214,4 +219,40 @@ TEST_F(CharSequenceTest, TheLookPairsTakeTheirTargetsAndTheirComplements) {
     EXPECT_NEAR(aspLook[0]->GetWeight(), 0.5f - 0.006f * 0.3f, 1e-6f);
     EXPECT_NEAR(aspLook[2]->GetWeight(), 0.25f - 0.006f * 0.25f, 1e-6f);
     EXPECT_NEAR(aspLook[3]->GetWeight(), 0.5f - aspLook[2]->GetWeight(), 1e-6f);
+}
+
+TEST_F(CharSequenceTest, AFamilyStartHandsTheEventPlayerTheRecordOfItsFullId) {
+    ActionRecordSpec kWalk;
+    kWalk.name = "Walk";
+    kWalk.kind = "Move";
+    kWalk.sequenceId = 201010;
+    const std::string kBytes = ActionFileBytes({kWalk});
+    const std::unique_ptr<ActionFile> spFile =
+        ActionFile::Read(reinterpret_cast<const std::uint8_t*>(kBytes.data()), kBytes.size());
+    ASSERT_NE(spFile, nullptr);
+    ActionFile& kFile = *spFile;
+    Char kChar;
+    ASSERT_NE(Assemble(kChar.m_kLook, 1, 1), nullptr);
+    kChar.m_spActorManager = m_spActor;
+    kChar.m_kActionSlot[0].m_pkActionFile = &kFile;
+    kChar.m_kActionSlot[0].SetOwner(&kChar);
+    kChar.m_kActionSlot[0].m_aucFlags[1] = 1;
+    PublishFrameTime(7.0f);
+    ASSERT_TRUE(kChar.PlayFamilySequence(200000, 1000));
+    ASSERT_NE(kChar.m_kActionSlot[0].m_pkActionRecord, nullptr) << "the Fighter's walk 201010";
+    EXPECT_EQ(kChar.m_kActionSlot[0].m_pkActionRecord->uiSequenceId, 201010u);
+    EXPECT_EQ(kChar.m_kActionSlot[0].m_fStartTime, 7.0f) << "restarted at the frame time";
+    EXPECT_EQ(kChar.m_kActionSlot[0].m_aucFlags[1], 0) << "the record's fired flags went";
+
+    // A family without a record drops the one before; a skill in use keeps it.
+    PublishFrameTime(8.0f);
+    ASSERT_TRUE(kChar.PlayFamilySequence(100000, 1000));
+    EXPECT_EQ(kChar.m_kActionSlot[0].m_pkActionRecord, nullptr);
+    EXPECT_EQ(kChar.m_kActionSlot[0].m_fStartTime, 7.0f) << "no restart without a record";
+    const std::uint16_t ausSkill[4] = {};
+    kChar.m_kActionSlot[0].m_pusSkillRow = ausSkill;
+    kChar.m_kActionSlot[0].m_pkActionRecord = kFile.FindByName("Walk");
+    ASSERT_TRUE(kChar.PlayFamilySequence(100000, 1000));
+    EXPECT_NE(kChar.m_kActionSlot[0].m_pkActionRecord, nullptr) << "the skill's record stays";
+    kChar.m_kActionSlot[0].m_pusSkillRow = nullptr;
 }
