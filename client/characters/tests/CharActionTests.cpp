@@ -12,6 +12,7 @@
 #include "client/characters/ActionFile.h"
 #include "client/characters/Char.h"
 #include "client/characters/CharWorldHooks.h"
+#include "client/characters/tests/AbStateTestTables.h"
 #include "client/characters/tests/CharLookTestSupport.h"
 #include "client/services/DataTableHolders.h"
 #include "engine/animation/NiControllerSequence.h"
@@ -56,6 +57,9 @@ constexpr std::uint32_t kFlagSequence = 906030;
 constexpr std::uint32_t kProduceSequence = 906020;
 constexpr std::uint32_t kRestartSequence = 102000;
 constexpr std::uint32_t kRunSequence = 202010;
+constexpr std::uint32_t kStunSequence = 303000;
+// The abnormal state whose action is "Stun".
+constexpr std::uint16_t kStunState = 90;
 // The transformation's "bird_idle".
 constexpr std::uint32_t kMobBirdIdle = 801100;
 
@@ -122,7 +126,8 @@ protected:
              Record("&Flag", "ActionFlag", ActionRecord::kAnyWeapon, kFlagSequence),
              Record("Produce", "ActionProduct", 0x800, kProduceSequence),
              Record("Restart", "Restart", ActionRecord::kAnyWeapon, kRestartSequence),
-             Record("RunBow", "Run_Bow", ActionRecord::kAnyWeapon, kRunSequence)},
+             Record("RunBow", "Run_Bow", ActionRecord::kAnyWeapon, kRunSequence),
+             Record("Stunned", "Stun", ActionRecord::kAnyWeapon, kStunSequence)},
             kError))
             << kError;
         ASSERT_TRUE(WriteActionFile(m_kFolder.Path(), "Bird",
@@ -628,30 +633,41 @@ TEST_F(CharActionTest, CharactersWhoseSequenceNoLongerFitsGoBackToIdle) {
         bool bMoving;
         bool bQueued;
         std::uint32_t uiActionState;
+        bool bAbState;
         bool bResumes;
     };
     const Case akCases[] = {
         {"a walk while standing", kFighterWalk, Char::kNoSequence, 0.5f, nullptr, false, false, 0,
-         true},
-        {"a random idle", 103000, Char::kNoSequence, 0.5f, nullptr, false, false, 0, true},
-        {"a random idle under a cast", 104000, 609000, 0.5f, nullptr, false, false, 0, false},
+         false, true},
+        {"a random idle", 103000, Char::kNoSequence, 0.5f, nullptr, false, false, 0, false, true},
+        {"a random idle under a cast", 104000, 609000, 0.5f, nullptr, false, false, 0, false,
+         false},
         {"the standing idle", kFighterIdle, Char::kNoSequence, 2.0f, nullptr, false, false, 0,
-         false},
-        {"the death", 501000, Char::kNoSequence, 2.0f, nullptr, false, false, 0, false},
+         false, false},
+        {"the death", 501000, Char::kNoSequence, 2.0f, nullptr, false, false, 0, false, false},
         {"a walk while moving", kFighterWalk, Char::kNoSequence, 0.5f, nullptr, true, false, 0,
-         false},
+         false, false},
         {"a walk while gathering", kFighterWalk, Char::kNoSequence, 0.5f, "ActionCollect", false,
-         false, 0, false},
-        {"a played-out attack", 302000, Char::kNoSequence, 2.0f, nullptr, false, false, 0, true},
+         false, 0, false, false},
+        {"a played-out attack", 302000, Char::kNoSequence, 2.0f, nullptr, false, false, 0, false,
+         true},
         {"an attack still playing", 302000, Char::kNoSequence, 0.5f, nullptr, false, false, 0,
-         false},
+         false, false},
         {"an attack with a queued action", 302000, Char::kNoSequence, 2.0f, nullptr, false, true, 0,
-         false},
+         false, false},
         {"an attack during an action", 302000, Char::kNoSequence, 2.0f, nullptr, false, false, 1,
-         false},
+         false, false},
         {"an attack under another family's layer", 302000, 609000, 2.0f, nullptr, false, false, 0,
-         false},
+         false, false},
+        {"a played-out attack of another kind", kStunSequence, Char::kNoSequence, 2.0f, nullptr,
+         false, false, 0, false, true},
+        {"the action of an abnormal state", kStunSequence, Char::kNoSequence, 2.0f, nullptr, false,
+         false, 0, true, false},
     };
+    // The state's view row names the action "Stun".
+    const abstatetest::ViewRow kStunView{kStunState, {0, 0, 0}, "Stun", 0, "", "-", 0, 527};
+    ASSERT_TRUE(abstatetest::LoadAbStateTables(m_kFolder, {{kStunState, 1, "-", 260}}, {kStunView},
+                                               {{"Root", 0, {0, 0, 0, 0}, 79}}));
     Build();
     for (const Case& kCase : akCases) {
         SCOPED_TRACE(kCase.pcName);
@@ -673,13 +689,18 @@ TEST_F(CharActionTest, CharactersWhoseSequenceNoLongerFitsGoBackToIdle) {
             m_kChar.m_kActions.push_back(std::make_unique<BattleAction>());
         }
         m_kChar.m_uiActionState = kCase.uiActionState;
+        if (kCase.bAbState) {
+            m_kChar.AddAbState(kStunState, 10.0f, 1);
+        }
         const std::uint32_t uiBefore = m_kChar.m_uiResumes;
 
         m_kChar.CheckIdleFallback();
         EXPECT_EQ(m_kChar.m_uiResumes - uiBefore, kCase.bResumes ? 1u : 0u);
         m_kChar.StopMover();
         m_kChar.m_kActions.clear();
+        m_kChar.RemoveAbState(kStunState, true);
     }
+    abstatetest::ReleaseAbStateTables();
 }
 
 TEST_F(CharActionTest, NpcsDrawnFromPlayerModelsFallBackOnlyOnMapsOfKindSeven) {
