@@ -394,19 +394,46 @@ public:
                           std::uint32_t uiTime);
     virtual bool TryActDamage(std::uint32_t uiDamage, std::uint8_t ucReduced);
 
-    // Actions (CharState.cpp) ------------------------------------------------------------
+    // Actions (CharState.cpp; the action operations of CharActions.cpp) -------------------
 
-    virtual float GetActionEndTime() const;
+    // GetActionEndTime
+    //   -FLT_MAX in action state 4; FLT_MAX without an animator; while the animator shows the
+    //   action sequence, action state 2, animation speed 0 and the sequence's last time; else
+    //   -FLT_MAX.
+    virtual float GetActionEndTime();
+
+    // BeginAction
+    //   State 4 is reset first; unless ending (3), action state 1; animation speed 1.0.
     virtual void BeginAction();
     virtual void ResetAction();
+
+    // PlayActionLoop
+    //   Action state 2: the action sequence starts again and holds the pose at fTime (speed
+    //   0). False without an action sequence or an animator.
     virtual bool PlayActionLoop(float fTime);
+
+    // UpdateAction
+    //   The per-frame step: the weapon and shield slot nodes shown, hidden with all equipment
+    //   effects while an action runs; a started or ending action whose sequence has played
+    //   through goes on with its row's follow-up sequence (state 3) or ends and resumes idle.
+    //   True when it went on or ended.
     virtual bool UpdateAction();
     virtual void SetActionState(std::uint32_t uiState);
     virtual std::uint32_t GetActionState() const;
     virtual std::uint16_t GetActionId() const;
     virtual std::int32_t GetActionSequence() const;
     virtual float GetActionSequenceTime() const;
+
+    // DoAction
+    //   Starts the emote of an "ActionViewInfo.brn" row from the idle (100000) or pose (800000)
+    //   family, not while jumping or cancelled: a row without a linked row at once, a row with
+    //   one from the linked pose unless the animator already shows the linked row's follow-up.
+    //   True when a sequence was started.
     virtual bool DoAction(std::uint16_t usActionId);
+
+    // StartActionSequence
+    //   With an animator: BeginAction, state 1, the sequence plays as m_uiActionSequence, the
+    //   text keys are processed and the first action slot reads its keys (no restart).
     virtual bool StartActionSequence(std::uint32_t uiSequence);
     virtual bool SeekAction(bool bSeek, float fTime);
 
@@ -757,13 +784,10 @@ public:
     //   (MoveTo, default facing, the skill cancelled); either way it leaves the queue.
     void StepMoveQueue();
 
-    // UpdateBlink / IsProducing / UpdatePoseChange / CheckIdleFallback / ShowStateEffects
-    //   The eye blink, the production action, the seat change, the idle fallback and the owned
-    //   state effects shown or hidden.
+    // UpdateBlink / UpdatePoseChange / ShowStateEffects
+    //   The eye blink, the seat change and the owned state effects shown or hidden.
     void UpdateBlink();
-    bool IsProducing() const;
     void UpdatePoseChange();
-    void CheckIdleFallback();
     void ShowStateEffects(bool bVisible);
 
     // CullForDistance
@@ -811,10 +835,64 @@ public:
     bool Metamorphose(std::uint16_t usMobId);
     bool Unmetamorphose();
 
+    // Named action records (CharActions.cpp) ---------------------------------------------
+
     // PlayActionByName
-    //   Plays the action record of the name of the character's action file; actions come with
-    //   the action code (false until then).
+    //   The action-file record of the kind name (the transformation's file while transformed;
+    //   with the weapon test for players and characters drawn from player models) plays as the
+    //   primary sequence ("ActionCollect" looped), or with ucLayered as the layer of that
+    //   priority after a random idle of a character standing still; a shown record whose name
+    //   starts with '&' resumes idle first. The record becomes the first action slot's, which
+    //   restarts at m_fLastUpdateTime. False in house mode, without a record or animator, or
+    //   when the sequence does not start (the slot then keeps no record).
     bool PlayActionByName(const char* pcName);
+    bool PlayActionByName(const char* pcName, std::uint8_t ucLayered);
+
+    // PlayPlainSequence
+    //   ClearActionRecord, then with an animator the sequence plays (true); false without one.
+    bool PlayPlainSequence(std::uint32_t uiId);
+
+    // FindActionRecord
+    //   The action-file record of family + variant + the weapon offset; null when none.
+    const ActionRecord* FindActionRecord(std::uint32_t uiFamily, std::uint32_t uiVariant);
+
+    // ClearActionRecord
+    //   The first action slot's record and fired flags, and the skill-hit flag, cleared.
+    void ClearActionRecord();
+
+    // IsCollecting / IsProducing / IsRestartAction / IsFlagAction / IsRunAction
+    //   The kind of the first action slot's record: "ActionCollect", "ActionProduct",
+    //   "Restart", "ActionFlag", one of the ten run actions; false without a record.
+    bool IsCollecting() const;
+    bool IsProducing() const;
+    bool IsRestartAction() const;
+    bool IsFlagAction() const;
+    bool IsRunAction() const;
+
+    // StartCollect
+    //   Gathering from the object (false for null): the character faces it, weapons still
+    //   stowed are put back, the four weapons worn are stowed and taken off, the tool goes on,
+    //   "ActionCollect" plays, speed 1.0, m_usGatherTarget = the object's handle.
+    bool StartCollect(Char* pkGatherObject, std::uint16_t usToolItemId);
+
+    // EndGather / RestoreGatherStow
+    //   While gathering: the stowed weapons go back on (RestoreGatherStow, which also ends the
+    //   gather) and idle resumes.
+    void EndGather();
+    void RestoreGatherStow();
+
+    // StartProduce / PlayRestartAction / PlayFlagAction
+    //   "ActionProduct", "Restart" or "ActionFlag" as the primary sequence, speed 1.0.
+    bool StartProduce();
+    bool PlayRestartAction();
+    bool PlayFlagAction();
+
+    // CheckIdleFallback
+    //   The per-frame check against the player's character: a character whose primary
+    //   sequence no longer fits (a walk while standing, a random idle without a cast layer, a
+    //   played-out sequence of another family with nothing queued) resumes idle; NPCs drawn
+    //   from player models do so only on maps of kind 7 once their sequence is done.
+    void CheckIdleFallback();
 
     // Placement helpers (CharPlacement.cpp) ----------------------------------------------
 
@@ -983,6 +1061,8 @@ public:
     AniEventPlayer m_kActionSlot[3];
     std::uint16_t m_usTargetHandle = kNoHandle;
     std::uint32_t m_uiSkillCastState = 0;
+    // Set once the release's hit of a skill has been applied.
+    std::uint8_t m_bSkillHit = 0;
     std::uint8_t m_bTransparent = 0;
     std::uint32_t m_uiSkillSpotX = 0;
     std::uint32_t m_uiSkillSpotY = 0;

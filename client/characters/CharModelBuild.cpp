@@ -456,7 +456,3 @@ bool Char::Unmetamorphose() {
     StopMove(1);
     return m_spMetamorphosis->Play("UnMetamorphosis");
 }
-
-bool Char::PlayActionByName(const char* /*pcName*/) {
-    return false;
-}

@@ -453,26 +453,10 @@ void Char::ApplyStateRecord(const PlayerBriefInfo* pkRecord) {
     }
 }
 
-float Char::GetActionEndTime() const {
-    return -1.0f;
-}
-
-void Char::BeginAction() {
-    m_uiActionState = 1;
-}
-
 void Char::ResetAction() {
     m_uiActionState = 0;
     m_usActionId = kNoAction;
     m_uiActionSequence = 0;
-}
-
-bool Char::PlayActionLoop(float /*fTime*/) {
-    return false;
-}
-
-bool Char::UpdateAction() {
-    return false;
 }
 
 void Char::SetActionState(std::uint32_t uiState) {
@@ -502,15 +486,6 @@ float Char::GetActionSequenceTime() const {
     }
     const NiControllerSequence* pkSequence = GetCurrentSequenceObject();
     return pkSequence != nullptr ? pkSequence->GetLastTime() : -FLT_MAX;
-}
-
-bool Char::DoAction(std::uint16_t /*usActionId*/) {
-    // The actions play on the animator of a built model.
-    return false;
-}
-
-bool Char::StartActionSequence(std::uint32_t /*uiSequence*/) {
-    return false;
 }
 
 bool Char::SeekAction(bool bSeek, float fTime) {

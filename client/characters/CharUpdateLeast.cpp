@@ -5,13 +5,7 @@
 
 void Char::UpdateBlink() {}
 
-bool Char::IsProducing() const {
-    return false;
-}
-
 void Char::UpdatePoseChange() {}
-
-void Char::CheckIdleFallback() {}
 
 void Char::ShowStateEffects(bool bVisible) {
     for (CharEffectId uiEffect : m_kStateEffects) {

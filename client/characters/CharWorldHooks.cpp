@@ -28,6 +28,10 @@ bool CharWorldHooks::GetCurrentMapName(Name12& /*kName*/) {
     return false;
 }
 
+bool CharWorldHooks::GetCurrentMapKind(std::uint8_t& /*rucKind*/) {
+    return false;
+}
+
 bool CharWorldHooks::GetCamera(NiPoint3& /*kTranslation*/, float& /*fLodScale*/) {
     return false;
 }

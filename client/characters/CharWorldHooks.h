@@ -37,6 +37,10 @@ public:
     //   The current map's name into kName; false when no map is current.
     virtual bool GetCurrentMapName(Name12& kName);
 
+    // GetCurrentMapKind
+    //   The current map's kind byte into rucKind; false when no map is current.
+    virtual bool GetCurrentMapKind(std::uint8_t& rucKind);
+
     // GetCamera
     //   The world camera's translation and its level-of-detail scale; false without a camera.
     virtual bool GetCamera(NiPoint3& kTranslation, float& fLodScale);

@@ -578,7 +578,8 @@ TEST_F(CharObjectTest, ActionStatesResetAndSeekWithoutAnAnimator) {
     EXPECT_FLOAT_EQ(kChar.GetActionSequenceTime(), -FLT_MAX);
     EXPECT_TRUE(kChar.SeekAction(false, 0.0f)) << "state 2 restarts the action";
     EXPECT_EQ(kChar.GetActionState(), 1u);
-    EXPECT_FALSE(kChar.SeekAction(false, 0.0f)) << "no end time without an animator";
+    EXPECT_TRUE(kChar.SeekAction(false, 0.0f))
+        << "without an animator the action's end time is FLT_MAX";
     kChar.SetActionState(0);
     EXPECT_FALSE(kChar.SeekAction(true, 1.0f));
     kChar.CancelAction();
