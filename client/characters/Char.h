@@ -408,7 +408,12 @@ public:
     virtual bool UpdateAction();
     virtual void SetActionState(std::uint32_t uiState);
     virtual std::uint32_t GetActionState() const;
+
+    // GetActionId (CharMobSetup.cpp)
+    //   The id of the "ActionViewInfo.brn" row keyed by the running action sequence; 65535 in
+    //   action state 4, without a running action sequence or without such a row.
     virtual std::uint16_t GetActionId() const;
+
     virtual std::int32_t GetActionSequence() const;
     virtual float GetActionSequenceTime() const;
     virtual bool DoAction(std::uint16_t usActionId);
