@@ -357,6 +357,18 @@ TEST_F(CharMobSetupTest, RandomIdlesArePickedEvenlyFromTheMonstersRows) {
     kRestless.SetState(Char::kHouseStateResting);
     EXPECT_EQ(kRestless.PickRandomIdleAni(), 0) << "not in a house state";
     EXPECT_EQ(ProbeChar().PickRandomIdleAni(), 0) << "a player";
+
+    // The standing idle of a monster with random idles is one of them; without, 101000.
+    Build(kRestlessBeast);
+    Bind(kRandomIdleA, {});
+    Bind(kRandomIdleB, {});
+    ASSERT_TRUE(m_kChar.PlayFamilySequence(100000, 1000));
+    EXPECT_TRUE(m_kChar.m_iSequenceId == static_cast<std::int32_t>(kRandomIdleA) ||
+                m_kChar.m_iSequenceId == static_cast<std::int32_t>(kRandomIdleB))
+        << m_kChar.m_iSequenceId;
+    Build(kBeast);
+    ASSERT_TRUE(m_kChar.PlayFamilySequence(100000, 1000));
+    EXPECT_EQ(m_kChar.m_iSequenceId, 101000);
 }
 
 TEST_F(CharMobSetupTest, TheNpcViewRecordMakesIdleActions) {
