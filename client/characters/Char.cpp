@@ -312,10 +312,6 @@ bool Char::ResumeIdle() {
     return false;
 }
 
-bool Char::PlayStandIdle() {
-    return false;
-}
-
 bool Char::PlaySitIdle() {
     return false;
 }
@@ -340,10 +336,6 @@ bool Char::PlayMove() {
     return false;
 }
 
-std::int32_t Char::PickRandomIdleAni() {
-    return 0;
-}
-
 bool Char::PlayRideEmotion() {
     return false;
 }
@@ -361,22 +353,6 @@ bool Char::PlayHitReaction() {
 }
 
 bool Char::PlayCriticalHitReaction() {
-    return false;
-}
-
-void Char::SetShakeInfo(const std::uint8_t* pucPreset, std::uint32_t uiTime) {
-    if (pucPreset != nullptr) {
-        m_kOscillator.Start(pucPreset, static_cast<float>(uiTime));
-    }
-}
-
-void Char::SetShake(float fAmplitude, float fPeriod, float fDecay, std::uint32_t uiOption,
-                    std::uint32_t uiTime) {
-    m_kOscillator.StartWithValues(fAmplitude, fPeriod, fDecay, uiOption,
-                                  static_cast<float>(uiTime));
-}
-
-bool Char::TryActDamage(std::uint32_t /*uiDamage*/, std::uint8_t /*ucReduced*/) {
     return false;
 }
 
@@ -452,50 +428,14 @@ void Char::UpdateTarget(float /*fTime*/) {}
 
 void Char::UpdateSkillCast(float /*fTime*/) {}
 
-void Char::UpdateAttackHit(float /*fTime*/) {}
-
-std::uint32_t Char::GetHitKeyCount(std::uint32_t uiSequence) const {
-    if (uiSequence == 0) {
-        return static_cast<std::uint32_t>(m_kHitKeyTimes.size());
-    }
-    return 0;
-}
-
 void Char::ProcessTextKeys() {}
 
 float Char::GetModelScale() const {
     return 1.0f;
 }
 
-void Char::RemoveHitEntry(float fTime) {
-    for (auto kIt = m_kHitKeyTimes.begin(); kIt != m_kHitKeyTimes.end(); ++kIt) {
-        if (*kIt == fTime) {
-            m_kHitKeyTimes.erase(kIt);
-            return;
-        }
-    }
-}
-
-void Char::ClearHitEntries() {
-    m_kHitKeyTimes.clear();
-}
-
-void Char::CollectHitKeys() {
-    m_kHitKeyTimes.clear();
-}
-
 std::int32_t Char::GetPortraitId() const {
     return -1;
-}
-
-void Char::Die() {
-    m_bAnimStopped = 0;
-    ClearActions();
-    ClearHitGroups();
-    SetState(kStateDead);
-    SetHP(0);
-    StopMove(1);
-    PlayDeathSequence();
 }
 
 void Char::OnTransformed() {}

@@ -12,7 +12,8 @@
 //
 // Char.cpp holds construction, destruction and the plain slots; CharState.cpp the vital values,
 // the classification and the house and action states; CharPlacement.cpp position, direction,
-// speed, movement and level of detail.
+// speed, movement and level of detail; CharMobSetup.cpp the monster and NPC set-up, the idle
+// actions, death and the hit keys; CharDamageShake.cpp the shake of a character that is hit.
 
 #include <cfloat>
 #include <cstdint>
@@ -385,13 +386,17 @@ public:
     virtual bool PlayHitReaction();
     virtual bool PlayCriticalHitReaction();
 
-    // SetShakeInfo / SetShake / TryActDamage
-    //   The character's own damped shake: from an EffectViewInfo row at a time, or from
-    //   values; TryActDamage's damage shake and hit reaction (uiDamage is not read, ucReduced
-    //   asks for the reduced shake).
-    virtual void SetShakeInfo(const std::uint8_t* pucPreset, std::uint32_t uiTime);
+    // SetShakeInfo / SetShake / TryActDamage (CharDamageShake.cpp)
+    //   The character's own damped shake: from an EffectViewInfo row at a time (a null row
+    //   does nothing), or from values; the times are seconds of the frame clock, the clock of
+    //   every other timer of the character. TryActDamage shakes at the current frame time: a
+    //   player by gender (row 4 male, 5 female), others by the view row's shake row; with
+    //   ucReduced a quarter of the amplitude. A standing or seated character not riding then
+    //   plays its hit reaction. False when a player's (or, reduced, another's) row is missing:
+    //   nothing happens then. uiDamage is not read.
+    virtual void SetShakeInfo(const std::uint8_t* pucPreset, float fTime);
     virtual void SetShake(float fAmplitude, float fPeriod, float fDecay, std::uint32_t uiOption,
-                          std::uint32_t uiTime);
+                          float fTime);
     virtual bool TryActDamage(std::uint32_t uiDamage, std::uint8_t ucReduced);
 
     // Actions (CharState.cpp; the action operations of CharActions.cpp) -------------------
@@ -420,7 +425,12 @@ public:
     virtual bool UpdateAction();
     virtual void SetActionState(std::uint32_t uiState);
     virtual std::uint32_t GetActionState() const;
+
+    // GetActionId (CharMobSetup.cpp)
+    //   The id of the "ActionViewInfo.brn" row keyed by the running action sequence; 65535 in
+    //   action state 4, without a running action sequence or without such a row.
     virtual std::uint16_t GetActionId() const;
+
     virtual std::int32_t GetActionSequence() const;
     virtual float GetActionSequenceTime() const;
 
@@ -457,6 +467,10 @@ public:
     virtual bool HasActionRecord() const;
     virtual bool IsUsingSkill() const;
 
+    // IsCasting
+    //   A skill is in use and the skill-cast state is 2, 3 or 4.
+    bool IsCasting() const;
+
     // SetCastTarget / GetCastTarget / GetCastTargetHandle
     virtual void SetCastTarget(std::uint32_t uiTarget, std::uint16_t usHandle);
     virtual std::uint32_t GetCastTarget() const;
@@ -485,8 +499,15 @@ public:
     virtual void CatchUpMove();
 
     // GetWeaponKind
-    //   The MobInfo row's u32 at offset 91 for a monster; 0 without a row.
+    //   A monster or NPC outside the house states with a MobInfo row: the row's u32 at offset
+    //   91. Otherwise the ItemInfo weapon kind (offset 227) of the weapon shown; 1 without one.
     virtual std::uint32_t GetWeaponKind() const;
+
+    // GetAttackVariant
+    //   The attack of an attack index: 0 without a class or a weapon (pose class 5); index mod 6
+    //   for the fighter, cleric and joker lines, its lowest bit for the archer and mage lines,
+    //   0 for any other.
+    std::uint8_t GetAttackVariant(std::uint8_t ucIndex) const;
 
     // Initialisers ---------------------------------------------------------------------------
 
@@ -557,7 +578,11 @@ public:
     //   mount, the eyes. Always true.
     virtual bool OnModelBuilt(bool bRefreshEquipment);
 
-    virtual void UpdateAttackHit(float fTime);
+    // UpdateAttackHit
+    //   Whether the next "Hit" key of the running attack, cast or gathering sequence has
+    //   passed; bConsume takes it off the list. False without keys, animator or a running
+    //   sequence, and in any other family.
+    virtual bool UpdateAttackHit(bool bConsume);
 
     // GetHitKeyCount
     //   For 0 the length of m_kHitKeyTimes; otherwise the "Hit" keys of that sequence (none
@@ -571,6 +596,9 @@ public:
     //   1.0.
     virtual float GetModelScale() const;
 
+    // RemoveHitEntry / ClearHitEntries / CollectHitKeys
+    //   The first entry of the time, or all, leave m_kHitKeyTimes; CollectHitKeys refills it
+    //   with the times of the current sequence's "Hit" text keys in key order.
     virtual void RemoveHitEntry(float fTime);
     virtual void ClearHitEntries();
     virtual void CollectHitKeys();
@@ -580,8 +608,9 @@ public:
     virtual std::int32_t GetPortraitId() const;
 
     // Die
-    //   State 3, HP 0, the mover stopped, the battle queue's actions and hit groups deleted
-    //   without being applied.
+    //   A running run action or jump back to idle first; the animation no longer stopped, out
+    //   of the house states, the battle queue's actions and hit groups deleted without being
+    //   applied, state 3, HP 0, the mover stopped and the death sequence.
     virtual void Die();
 
     // UpdateSpectralGlow
@@ -747,11 +776,19 @@ public:
     void RefreshNameLine();
     void UpdateNameLine();
 
-    // NPC idle actions and poses (CharState.cpp) ------------------------------------------
+    // NPC idle actions (CharMobSetup.cpp) and poses (CharState.cpp) --------------------
 
-    // HasNpcIdleAction / RepeatsNpcIdleAction
-    //   An NPC whose view row names an "NPCViewInfo.brn" record; that record's repeat byte.
+    // The modes of m_ucIdleActMode.
+    static constexpr std::uint8_t kIdleActWaiting = 0;
+    static constexpr std::uint8_t kIdleActTimed = 1;
+    static constexpr std::uint8_t kIdleActScripted = 2;
+    static constexpr std::uint8_t kIdleActNone = 3;
+
+    // HasNpcIdleAction / IsMobDrawnAsNpc / RepeatsNpcIdleAction
+    //   An NPC whose view row names an "NPCViewInfo.brn" record; a monster (NPC byte clear)
+    //   whose view row names one; that record's repeat byte.
     bool HasNpcIdleAction() const;
+    bool IsMobDrawnAsNpc() const;
     bool RepeatsNpcIdleAction() const;
 
     // StartNpcIdleAction
@@ -760,9 +797,15 @@ public:
     //   the sequence plays. True.
     bool StartNpcIdleAction(bool bForce);
 
+    // UpdateNpcIdleAction
+    //   Per frame: a finished sequence gives way to the idle action again (or the idle); while
+    //   waiting, the frame clock's delta counts toward the record's timed action, which plays
+    //   once its interval (milliseconds) has passed.
+    void UpdateNpcIdleAction();
+
     // PlaySequenceIfChanged
     //   When the animator's current sequence differs: idle mode 2 with the replay flag, and the
-    //   sequence plays. Nothing without an animator.
+    //   sequence starts as an action. Nothing without an animator.
     void PlaySequenceIfChanged(std::uint32_t uiSequence, std::uint8_t ucReplay);
 
     // SitDown / StandUp
@@ -779,16 +822,10 @@ public:
     //   plays the current sequence.
     bool IsPlayingAbStateAction() const;
 
-    // StepMoveQueue
-    //   The first queued move point: at least 1.0 away (horizontally) it is walked to
-    //   (MoveTo, default facing, the skill cancelled); either way it leaves the queue.
-    void StepMoveQueue();
-
-    // UpdateBlink / UpdatePoseChange / ShowStateEffects
-    //   The eye blink, the seat change and the owned state effects shown or hidden.
+    // UpdateBlink / UpdatePoseChange
+    //   The eye blink and the seat change.
     void UpdateBlink();
     void UpdatePoseChange();
-    void ShowStateEffects(bool bVisible);
 
     // CullForDistance
     //   The culled flag set (its old value kept), the root app-culled, m_bForceShown set.
@@ -935,13 +972,30 @@ public:
     static std::uint32_t ChooseLodLevel(float fDistance, float fFirst, float fSecond);
 
     // GetNameTagPosition
-    //   The world point of the character's name line: the root's translation raised by the
-    //   part set's head height and the name height offset.
-    void GetNameTagPosition(NiPoint3& kPoint) const;
+    //   The world point of the character's name line above GetLookAtPositionRef: in the house
+    //   states at the house model's "Name" object (else 56 up); riding at the mount's "#Name"
+    //   object (else half the head height and the name height offset up); otherwise the part
+    //   set's head height and the name height offset up. Returns kPoint.
+    NiPoint3& GetNameTagPosition(NiPoint3& kPoint) const;
 
-    // AddStateEffect
-    //   An effect handle the character owns: removed from the effect manager at destruction.
+    // AddStateEffect / ShowStateEffects
+    //   An effect handle the character owns: removed from the effect manager at destruction;
+    //   every such effect shown or hidden.
     void AddStateEffect(CharEffectId uiEffect) { m_kStateEffects.push_back(uiEffect); }
+    void ShowStateEffects(bool bVisible);
+
+    // QueueMovePoint / ClearMoveQueue / StepMoveQueue
+    //   The queue of move points: one appended; all dropped (a new movement arrived); per frame
+    //   the first point leaves the queue, walked to when it lies at least 1.0 away on the
+    //   ground plane (a point already reached is dropped so the points after it are walked).
+    void QueueMovePoint(const NiPoint3& kPoint) { m_kMovePoints.push_back(kPoint); }
+    void ClearMoveQueue() { m_kMovePoints.clear(); }
+    void StepMoveQueue();
+
+    // UpdateMount
+    //   The mount's animator, when riding: its wanted sequence restarted once played to its
+    //   end, then updated at the time.
+    void UpdateMount(float fTime);
 
     // Projectiles (CharProjectile.cpp) --------------------------------------------------------
 

@@ -411,7 +411,3 @@ void Char::UpdateSpeedTrail(float fTime) {
     }
 }
 
-void Char::GetNameTagPosition(NiPoint3& kPoint) const {
-    kPoint = m_spRootNode->GetTranslate();
-    kPoint.z += m_kLook.GetHeadHeight() + m_fNameHeightOffset;
-}

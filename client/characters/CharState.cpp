@@ -29,14 +29,9 @@ float g_fDefaultRunSpeed = 0.0f;
 namespace {
 
 // "MobInfo.brn" fields.
-constexpr std::uint32_t kMobNameOffset = 34;
 constexpr std::uint32_t kMobValue66Offset = 66;
-constexpr std::uint32_t kMobMaxHPOffset = 70;
-constexpr std::uint32_t kMobWalkSpeedOffset = 74;
-constexpr std::uint32_t kMobRunSpeedOffset = 78;
 constexpr std::uint32_t kMobNpcFlagOffset = 82;
 constexpr std::uint32_t kMobAttackWeaponKindOffset = 87;
-constexpr std::uint32_t kMobWeaponKindOffset = 91;
 constexpr std::uint32_t kMobKindOffset = 99;
 constexpr std::uint32_t kMobRangeOffset = 104;
 
@@ -266,10 +261,6 @@ std::uint32_t Char::GetAttackerWeaponKind() const {
     return RowU32Or(m_pMobInfo, kMobAttackWeaponKindOffset, 1);
 }
 
-std::uint32_t Char::GetWeaponKind() const {
-    return RowU32Or(m_pMobInfo, kMobWeaponKindOffset, 0);
-}
-
 float Char::GetTargetRadius(const Char* pkTarget) const {
     std::uint32_t uiRange = 0;
     if (pkTarget != nullptr && pkTarget->IsMobActive() &&
@@ -468,10 +459,6 @@ std::uint32_t Char::GetActionState() const {
     return m_uiActionState;
 }
 
-std::uint16_t Char::GetActionId() const {
-    return m_usActionId;
-}
-
 std::int32_t Char::GetActionSequence() const {
     if (m_uiActionState == 0 || m_spActorManager == nullptr ||
         static_cast<std::int32_t>(m_uiActionSequence) != m_iSequenceId) {
@@ -516,28 +503,6 @@ bool Char::InitAsPreview(const CharAppearance& kAppearance) {
     return true;
 }
 
-bool Char::InitFromMobInfo(std::uint16_t usMobId, std::uint16_t usHandle) {
-    const std::uint8_t* pucRow = GetMobInfo(usMobId);
-    if (pucRow == nullptr) {
-        return false;
-    }
-    m_usHandle = usHandle;
-    SetName(RowName(pucRow, kMobNameOffset).c_str());
-    SetMaxHP(RowU32Or(pucRow, kMobMaxHPOffset, 0));
-    SetWalkSpeed(static_cast<float>(RowU32Or(pucRow, kMobWalkSpeedOffset, 0)));
-    SetRunSpeed(static_cast<float>(RowU32Or(pucRow, kMobRunSpeedOffset, 0)));
-    m_kMover.Stop();
-    SetState(kStateStanding);
-    m_kLook.m_ucClass = 0;
-    SetMobId(usMobId);
-    m_bInitialised = 1;
-    m_uiHPUpdateSeq = kNoUpdateSeq;
-    m_uiGauge4UpdateSeq = kNoUpdateSeq;
-    MapViewDistance(m_fActionRange);
-    m_bIsPlayer = 0;
-    return true;
-}
-
 // Char::InitFromBriefInfo
 //   A record whose appearance disagrees with its class byte is refused without touching the
 //   record: the caller's message buffer is read-only here.
@@ -579,60 +544,7 @@ bool Char::InitFromBriefInfo(const PlayerBriefInfo& kRecord) {
     return true;
 }
 
-// NPC idle actions and poses -----------------------------------------------------------
-
-namespace {
-
-// The view row's NPC view id, and the "NPCViewInfo.brn" fields read here.
-constexpr std::uint32_t kViewNpcViewOffset = 174;
-constexpr std::uint32_t kNpcViewIdleOffset = 11;
-constexpr std::uint32_t kNpcViewRepeatOffset = 23;
-
-// NpcViewRecord
-//   The "NPCViewInfo.brn" record the view row names; null without one.
-const std::uint8_t* NpcViewRecord(const std::uint8_t* pucView) {
-    std::uint16_t usId = 0;
-    return RowU16(pucView, kViewNpcViewOffset, usId) ? FindNpcViewInfo(usId) : nullptr;
-}
-
-} // namespace
-
-bool Char::HasNpcIdleAction() const {
-    return IsNpc() && NpcViewRecord(m_pMobViewInfo) != nullptr;
-}
-
-bool Char::RepeatsNpcIdleAction() const {
-    return RowU8Or(NpcViewRecord(m_pMobViewInfo), kNpcViewRepeatOffset, 0) != 0;
-}
-
-bool Char::StartNpcIdleAction(bool bForce) {
-    const std::uint32_t uiSequence = RowU32Or(NpcViewRecord(m_pMobViewInfo), kNpcViewIdleOffset, 0);
-    if (uiSequence == 0 || PickRandomIdleAni() != 0) {
-        return false;
-    }
-    if (!bForce && m_spActorManager != nullptr &&
-        m_iSequenceId == static_cast<std::int32_t>(uiSequence)) {
-        NiControllerSequence* pkSequence = GetCurrentSequenceObject();
-        if (pkSequence != nullptr && pkSequence->GetState() != NiControllerSequence::ANIMATING) {
-            PlaySequence(uiSequence, false, false);
-        }
-        return true;
-    }
-    m_ucIdleActMode = 0;
-    m_fIdleActTime = 0.0f;
-    PlaySequence(uiSequence, false, false);
-    return true;
-}
-
-void Char::PlaySequenceIfChanged(std::uint32_t uiSequence, std::uint8_t ucReplay) {
-    if (m_spActorManager == nullptr || m_iSequenceId == static_cast<std::int32_t>(uiSequence)) {
-        return;
-    }
-    m_ucIdleActMode = 2;
-    m_bIdleActReplay = ucReplay;
-    m_fIdleActTime = 0.0f;
-    PlaySequence(uiSequence, false, false);
-}
+// Poses -------------------------------------------------------------------------------
 
 void Char::SitDown() {
     if (m_bPoseFlag == 0) {

@@ -79,8 +79,8 @@ const std::uint8_t* FindUpEffectRow(std::uint16_t usId) {
     return FindRowBy<UpEffectHolder, std::uint16_t>(usId);
 }
 
-const std::uint8_t* FindNpcViewInfo(std::uint32_t uiId) {
-    return FindRowBy<NPCViewInfoHolder, std::uint32_t>(uiId);
+const std::uint8_t* FindNpcViewInfo(std::uint16_t usId) {
+    return FindRowBy<NPCViewInfoHolder, std::uint16_t>(usId);
 }
 
 bool IsTwoPieceWeapon(const std::uint8_t* pucItemInfo) {

@@ -65,8 +65,10 @@ const std::uint8_t* FindEquipTypeRow(std::uint32_t uiId);
 const std::uint8_t* FindUpEffectRow(std::uint16_t usId);
 
 // FindNpcViewInfo
-//   The first "NPCViewInfo.brn" row whose first u32 is the id; null when none.
-const std::uint8_t* FindNpcViewInfo(std::uint32_t uiId);
+//   The first "NPCViewInfo.brn" row whose first u16 is the id; null when none. (The record's
+//   model kind is a u32 at offset 2, so only the first two bytes can hold the id, which the
+//   view rows give as a u16.)
+const std::uint8_t* FindNpcViewInfo(std::uint16_t usId);
 
 // IsTwoPieceWeapon
 //   Whether the item row's weapon kind is 17 or 18.

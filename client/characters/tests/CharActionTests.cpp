@@ -344,7 +344,8 @@ TEST_F(CharActionTest, AnActionGoesOnWithItsFollowUpOrEndsInIdle) {
     Settle(1.5f);
     EXPECT_TRUE(m_kChar.UpdateAction());
     EXPECT_EQ(m_kChar.GetActionState(), 3u);
-    EXPECT_EQ(m_kChar.GetActionId(), kSitDown);
+    EXPECT_EQ(m_kChar.m_usActionId, kSitDown);
+    EXPECT_EQ(m_kChar.GetActionId(), Char::kNoAction) << "no row is keyed by the seated idle";
     EXPECT_EQ(m_kChar.m_uiActionSequence, kSeatedIdle);
     EXPECT_EQ(m_spActor->GetTargetCode(), kSeatedIdle);
     EXPECT_EQ(m_kChar.m_uiResumes, 0u);

@@ -17,6 +17,7 @@
 #include "client/characters/tests/CharLookTestSupport.h"
 #include "client/services/DataTableHolders.h"
 #include "engine/animation/NiControllerSequence.h"
+#include "engine/animation/NiKFMFile.h"
 #include "engine/core/scene/NiNode.h"
 
 namespace {
@@ -31,6 +32,7 @@ using looktest::Row;
 constexpr std::uint16_t kWolf = 40;
 constexpr std::uint16_t kGhost = 41;   // its view row names a model nobody wrote
 constexpr std::uint16_t kDressed = 42; // drawn from the Fighter parts of NPC view record 7
+constexpr std::uint16_t kWolfNpc = 43; // drawn as the wolf through NPC view record 8 (kind 5)
 
 Row MobRow(std::uint16_t usId) {
     Row kRow(120, 0);
@@ -68,10 +70,10 @@ protected:
         CharManager::GetInstance().RemoveEverything();
         ASSERT_TRUE(LoadPlayerActionFiles());
         ASSERT_TRUE(looktest::WriteBeastActor(m_kFolder.Path(), "Wolf"));
-        Load<MobInfoHolder>({MobRow(kWolf), MobRow(kGhost), MobRow(kDressed)});
+        Load<MobInfoHolder>({MobRow(kWolf), MobRow(kGhost), MobRow(kDressed), MobRow(kWolfNpc)});
         Load<MobViewInfoHolder>({MobViewRow(kWolf, "Wolf", 0xFFFF),
-                                 MobViewRow(kGhost, "Nobody", 0xFFFF),
-                                 MobViewRow(kDressed, "-", 7)});
+                                 MobViewRow(kGhost, "Nobody", 0xFFFF), MobViewRow(kDressed, "-", 7),
+                                 MobViewRow(kWolfNpc, "Nobody", 8)});
     }
     void TearDown() override {
         CharManager::GetInstance().RemoveEverything();
@@ -151,6 +153,21 @@ TEST_F(CharModelBuildTest, ADressedNpcWearsTheNamedItemsAtTheirPositionsAndSkips
     EXPECT_EQ(kLook.GetId(3 * 2), 502) << "the third at position 3";
     EXPECT_EQ(kLook.GetId(5 * 2), 503) << "the fourth at position 5";
     EXPECT_EQ(kLook.GetId(0), 0) << "position 0 stays 0";
+}
+
+TEST_F(CharModelBuildTest, AnNpcViewRecordOfKindFiveDrawsItsMonster) {
+    // The record's id is its first u16: its kind (a u32 at 2) does not hide it.
+    Row kRecord = NpcViewRow(8, {});
+    PutU32(kRecord, 2, 5);
+    PutU16(kRecord, 6, kWolf);
+    Load<NPCViewInfoHolder>({kRecord});
+    Char kNpc;
+    ASSERT_TRUE(kNpc.InitFromMobInfo(kWolfNpc, 5));
+    ASSERT_TRUE(kNpc.BuildModel(true, 0)) << "the wolf's actor, not the view row's own model";
+    ASSERT_NE(kNpc.m_spActorManager, nullptr);
+    EXPECT_NE(std::string(kNpc.m_spActorManager->GetKFMFile()->GetModelPath()).find("Wolf"),
+              std::string::npos);
+    EXPECT_EQ(kNpc.m_kLook.m_ucClass, 0) << "not dressed";
 }
 
 TEST_F(CharModelBuildTest, AFarIdleCharacterDoesNotAnimateAndAFarWalkingOneDoes) {
