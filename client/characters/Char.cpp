@@ -277,10 +277,6 @@ void Char::SetGauge4Max(std::uint32_t uiValue) {
 
 // Combat and skills --------------------------------------------------------------------
 
-void Char::SetTargetAndAttack(std::uint16_t usTarget, std::uint8_t /*ucKind*/) {
-    m_usTargetHandle = usTarget;
-}
-
 void Char::ApplyDeferredWeapon() {}
 
 bool Char::UseSkillOnPoint(std::uint16_t /*usSkillId*/, const NiPoint3& /*kPoint*/) {
@@ -304,39 +300,11 @@ void Char::CancelAction() {
 
 // Animation: the "none" answers of a character without an animator ---------------------
 
-bool Char::PlayIdle(std::uint32_t /*uiMode*/) {
-    return false;
-}
-
-bool Char::ResumeIdle() {
-    return false;
-}
-
 bool Char::PlayStandIdle() {
     return false;
 }
 
-bool Char::PlaySitIdle() {
-    return false;
-}
-
-bool Char::PlayRandomIdle() {
-    return false;
-}
-
 bool Char::Jump() {
-    return false;
-}
-
-bool Char::PlayWalk() {
-    return false;
-}
-
-bool Char::PlayRun() {
-    return false;
-}
-
-bool Char::PlayMove() {
     return false;
 }
 
@@ -356,14 +324,6 @@ void Char::SetWalkAniRate(float /*fFactor*/) {}
 
 void Char::SetRunAniRate(float /*fFactor*/) {}
 
-bool Char::PlayHitReaction() {
-    return false;
-}
-
-bool Char::PlayCriticalHitReaction() {
-    return false;
-}
-
 void Char::SetShakeInfo(const std::uint8_t* pucPreset, std::uint32_t uiTime) {
     if (pucPreset != nullptr) {
         m_kOscillator.Start(pucPreset, static_cast<float>(uiTime));
@@ -377,22 +337,6 @@ void Char::SetShake(float fAmplitude, float fPeriod, float fDecay, std::uint32_t
 }
 
 bool Char::TryActDamage(std::uint32_t /*uiDamage*/, std::uint8_t /*ucReduced*/) {
-    return false;
-}
-
-bool Char::PlayDeathSequence() {
-    return false;
-}
-
-bool Char::PlayAttack1() {
-    return false;
-}
-
-bool Char::PlayAttack2() {
-    return false;
-}
-
-bool Char::PlayAttack3() {
     return false;
 }
 
@@ -457,11 +401,7 @@ void Char::EmptySlot136() {}
 
 void Char::UpdateVisibility(float /*fTime*/) {}
 
-void Char::UpdateTarget(float /*fTime*/) {}
-
 void Char::UpdateSkillCast(float /*fTime*/) {}
-
-void Char::UpdateAttackHit(float /*fTime*/) {}
 
 std::uint32_t Char::GetHitKeyCount(std::uint32_t uiSequence) const {
     if (uiSequence == 0) {
@@ -525,10 +465,6 @@ void Char::SetAnimSpeed(float fFactor) {
 
 void Char::SetSequenceTime(float /*fTime*/) {
     // The current sequence is the animator's; there is none without a model.
-}
-
-bool Char::CanApplyHit() {
-    return true;
 }
 
 bool Char::LaunchProjectile(BattleAction* pkAction, bool bApplyNow) {
