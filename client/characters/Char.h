@@ -607,9 +607,9 @@ public:
     // State values and classification (CharState.cpp) --------------------------------------
 
     // GetState / SetState
-    //   m_ucState; SetState stores the byte.
+    //   m_ucState; SetState stores the byte, and a change to 3 (dead) runs OnDeath.
     std::uint8_t GetState() const { return m_ucState; }
-    void SetState(std::uint8_t ucState) { m_ucState = ucState; }
+    void SetState(std::uint8_t ucState);
 
     // GetGender
     //   The part set's gender: 1 male, 0 female.

@@ -582,6 +582,14 @@ bool Char::PlayDeathSequence() {
     return PlayFamilySequence(kDeathFamily, kStandVariant);
 }
 
+void Char::SetState(std::uint8_t ucState) {
+    const bool bDies = ucState == kStateDead && m_ucState != kStateDead;
+    m_ucState = ucState;
+    if (bDies) {
+        OnDeath();
+    }
+}
+
 void Char::OnDeath() {
     RestoreGatherStow();
     if (IsRiding()) {

@@ -602,15 +602,29 @@ TEST_F(CharPlaybackTest, DeathAndTheTargetUpdateDropTheTarget) {
 
     SetDefaultWalkSpeed(33.0f);
     SetDefaultRunSpeed(66.0f);
-    kChar.SetWalkSpeed(5.0f);
-    kChar.SetRunSpeed(6.0f);
-    kChar.m_usTargetHandle = 7;
-    kChar.m_kActions.push_back(std::make_unique<BattleAction>());
-    kChar.OnDeath();
-    EXPECT_EQ(kChar.m_usTargetHandle, Char::kNoHandle);
-    EXPECT_TRUE(kChar.m_kActions.empty()) << "dropped without being applied";
-    EXPECT_FLOAT_EQ(kChar.GetWalkSpeed(), 33.0f);
-    EXPECT_FLOAT_EQ(kChar.GetRunSpeed(), 66.0f);
+    struct Case {
+        const char* pcName;
+        std::uint8_t ucBefore;
+        bool bDies;
+    };
+    const Case kCases[] = {
+        {"a living character dies", Char::kStateStanding, true},
+        {"the dead do not die twice", Char::kStateDead, false},
+    };
+    for (const Case& kCase : kCases) {
+        kChar.m_ucState = kCase.ucBefore;
+        kChar.SetWalkSpeed(5.0f);
+        kChar.SetRunSpeed(6.0f);
+        kChar.m_usTargetHandle = 7;
+        kChar.m_kActions.push_back(std::make_unique<BattleAction>());
+        kChar.SetState(Char::kStateDead);
+        EXPECT_EQ(kChar.m_usTargetHandle, kCase.bDies ? Char::kNoHandle : 7) << kCase.pcName;
+        EXPECT_EQ(kChar.m_kActions.empty(), kCase.bDies)
+            << kCase.pcName << ": dropped without being applied";
+        EXPECT_FLOAT_EQ(kChar.GetWalkSpeed(), kCase.bDies ? 33.0f : 5.0f) << kCase.pcName;
+        EXPECT_FLOAT_EQ(kChar.GetRunSpeed(), kCase.bDies ? 66.0f : 6.0f) << kCase.pcName;
+        kChar.m_kActions.clear();
+    }
     SetDefaultWalkSpeed(0.0f);
     SetDefaultRunSpeed(0.0f);
 }
