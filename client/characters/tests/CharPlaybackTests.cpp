@@ -7,10 +7,15 @@
 
 #include <cfloat>
 #include <cmath>
+#include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "client/characters/ActionFile.h"
 #include "client/characters/Char.h"
+#include "client/characters/CharManager.h"
+#include "client/characters/MainChar.h"
 #include "client/characters/tests/CharLookTestSupport.h"
 #include "client/services/DataTableHolders.h"
 #include "engine/animation/NiControllerSequence.h"
@@ -46,7 +51,37 @@ Row MobRow(std::uint16_t usId, std::uint32_t uiKind) {
     return kRow;
 }
 
-// A character that counts the hit-key collections and the returns to idle asked of it.
+// The skills: one letting the idles play with choice 0, one with choice 1, a moving skill, and
+// a plain one.
+constexpr std::uint16_t kIdleSkill = 10;
+constexpr std::uint16_t kIdleChoiceSkill = 11;
+constexpr std::uint16_t kMovingSkill = 12;
+constexpr std::uint16_t kPlainSkill = 13;
+
+// "ActiveSkill.brn" (670 bytes): the id, the idle choice at 184, the idle flag at 188 and the
+// skill kind at 527.
+Row SkillRow(std::uint16_t usId, std::uint32_t uiChoice, std::uint8_t ucIdle,
+             std::uint32_t uiKind) {
+    Row kRow(670, 0);
+    PutU16(kRow, 0, usId);
+    PutU32(kRow, 184, uiChoice);
+    kRow[188] = ucIdle;
+    PutU32(kRow, 527, uiKind);
+    return kRow;
+}
+
+// "EffectViewInfo.brn" (18 bytes): the id, amplitude, period and decay in hundredths.
+Row EffectViewRow(std::uint16_t usId) {
+    Row kRow(18, 0);
+    PutU16(kRow, 0, usId);
+    PutU32(kRow, 2, 400);
+    PutU32(kRow, 6, 50);
+    PutU32(kRow, 10, 100);
+    return kRow;
+}
+
+// A character that counts the hit-key collections, the returns to idle and the random idles
+// asked of it, and whose hit keys and projectiles the test decides and records.
 class PlaybackChar : public Char {
 public:
     void CollectHitKeys() override {
@@ -57,11 +92,29 @@ public:
         m_uiResumes++;
         return Char::ResumeIdle();
     }
+    bool PlayRandomIdle(float fTime) override {
+        m_kRandomIdleTimes.push_back(fTime);
+        return Char::PlayRandomIdle(fTime);
+    }
+    bool UpdateAttackHit(bool bConsume) override {
+        if (bConsume && m_bHitDue) {
+            m_uiConsumed++;
+        }
+        return m_bHitDue;
+    }
+    bool LaunchProjectile(BattleAction* pkAction, bool /*bApplyNow*/) override {
+        m_kLaunched.push_back(pkAction->m_usKey);
+        return false;
+    }
     // Hold
     //   As many abnormal states holding the character in place.
     void Hold(std::uint32_t uiCount) { m_uiAbEffect19Count = uiCount; }
     std::uint32_t m_uiCollects = 0;
     std::uint32_t m_uiResumes = 0;
+    std::vector<float> m_kRandomIdleTimes;
+    bool m_bHitDue = false;
+    std::uint32_t m_uiConsumed = 0;
+    std::vector<std::uint16_t> m_kLaunched;
 };
 
 class CharPlaybackTest : public CharLookTest {
@@ -69,10 +122,16 @@ protected:
     void SetUp() override {
         CharLookTest::SetUp();
         Load<MobInfoHolder>({MobRow(kGatherMob, 8)});
+        Load<ActiveSkillHolder>({SkillRow(kIdleSkill, 0, 1, 0), SkillRow(kIdleChoiceSkill, 1, 1, 0),
+                                 SkillRow(kMovingSkill, 0, 0, 36), SkillRow(kPlainSkill, 0, 0, 0)});
+        Load<EffectViewInfoHolder>({EffectViewRow(0)});
     }
 
     void TearDown() override {
+        CharManager::GetInstance().RemoveEverything();
         MobInfoHolder::ReleaseInstance();
+        ActiveSkillHolder::ReleaseInstance();
+        EffectViewInfoHolder::ReleaseInstance();
         CharLookTest::TearDown();
     }
 
@@ -640,4 +699,182 @@ TEST_F(CharPlaybackTest, PlacingDirectlyStopsTheMoverAtThePoint) {
     EXPECT_EQ(kChar.GetPositionRef(), kPoint);
     EXPECT_EQ(kChar.m_kRenderPosition, kPoint);
     EXPECT_EQ(kChar.m_kMover.GetCurrent(), kPoint);
+}
+
+TEST_F(CharPlaybackTest, TheSkillInUseChoosesTheRandomIdle) {
+    struct Case {
+        const char* pcName;
+        std::uint16_t usSkill;
+        unsigned int uiSeed;
+        std::int32_t iId;
+    };
+    // The first value picks among the three; an idle skill of choice 0 takes the second's
+    // parity.
+    msvcrt::srand(5);
+    msvcrt::rand();
+    const std::int32_t iParity = (msvcrt::rand() & 1) != 0 ? 104000 : 103000;
+    msvcrt::srand(5);
+    const std::int32_t iPlain = 103000 + 1000 * (msvcrt::rand() % 3);
+    const Case kCases[] = {
+        {"an idle skill of choice 1", kIdleChoiceSkill, 5, 105000},
+        {"an idle skill of choice 0", kIdleSkill, 5, iParity},
+        {"a moving skill", kMovingSkill, 5, 102000},
+        {"a skill without the flag", kPlainSkill, 5, iPlain},
+    };
+    for (const Case& kCase : kCases) {
+        Char kChar;
+        AssembleChar(kChar, kJoker);
+        kChar.m_kActionSlot[0].m_pusSkillRow = &kCase.usSkill;
+        msvcrt::srand(kCase.uiSeed);
+        EXPECT_TRUE(kChar.PlayRandomIdle(0.0f)) << kCase.pcName;
+        EXPECT_EQ(kChar.m_iSequenceId, kCase.iId) << kCase.pcName;
+        kChar.m_kActionSlot[0].m_pusSkillRow = nullptr;
+    }
+}
+
+TEST_F(CharPlaybackTest, TheSeatedIdleKeepsARunningCastLayer) {
+    struct Case {
+        const char* pcName;
+        bool bSkill;
+        bool bLayer;
+        bool bLayerEnded;
+        std::int32_t iId; // 0: the random idle
+        std::size_t uiRandomIdles;
+    };
+    const Case kCases[] = {
+        {"no skill: the seated idle", false, true, false, 102000, 0},
+        {"a skill without a cast layer", true, false, false, 102000, 0},
+        {"a running cast layer: a random idle under it", true, true, false, 0, 1},
+        {"an ended cast layer: nothing", true, true, true, 101000, 0},
+    };
+    const std::uint16_t usSkill = kPlainSkill;
+    for (const Case& kCase : kCases) {
+        PlaybackChar kChar;
+        AssembleChar(kChar, kJoker);
+        ASSERT_TRUE(kChar.PlaySequence(101000, true, false));
+        if (kCase.bLayer) {
+            ASSERT_TRUE(kChar.BlendSequence(609000, 1));
+            kChar.GetSequence(609000)->SetCycleType(kClamp);
+        }
+        kChar.m_kActionSlot[0].m_pusSkillRow = kCase.bSkill ? &usSkill : nullptr;
+        Advance(0.0f);
+        Advance(kCase.bLayerEnded ? 2.0f : 0.4f);
+        msvcrt::srand(9);
+        const std::int32_t iPick = 103000 + 1000 * (msvcrt::rand() % 3);
+        msvcrt::srand(9);
+        kChar.PlaySitIdle();
+        EXPECT_EQ(kChar.m_iSequenceId, kCase.iId != 0 ? kCase.iId : iPick) << kCase.pcName;
+        ASSERT_EQ(kChar.m_kRandomIdleTimes.size(), kCase.uiRandomIdles) << kCase.pcName;
+        if (kCase.uiRandomIdles != 0) {
+            EXPECT_FLOAT_EQ(kChar.m_kRandomIdleTimes[0], kChar.GetSequence(609000)->GetLastTime())
+                << kCase.pcName << ": at the layer's time";
+        }
+        kChar.m_kActionSlot[0].m_pusSkillRow = nullptr;
+    }
+}
+
+TEST_F(CharPlaybackTest, TheTargetUpdateFiresARangedSwingAndShakesAGatheredObjectOncePerSwing) {
+    ASSERT_TRUE(CharManager::GetInstance().CreateMainChar());
+    Char* pkOther = g_PKMAINCHAR;
+    pkOther->SetHandle(50);
+
+    struct Case {
+        const char* pcName;
+        std::uint8_t ucClass;
+        std::uint32_t uiSequence;
+        bool bHitDue;
+        bool bArrived;
+        std::uint16_t usAttacked;
+        std::size_t uiLaunched;
+    };
+    const Case kCases[] = {
+        {"an archer's hit key with the damage there", 11, 301000, true, true, 50, 1},
+        {"the hit key not reached", 11, 301000, false, true, 50, 0},
+        {"the damage not arrived", 11, 301000, true, false, 50, 0},
+        {"the attacked character gone", 11, 301000, true, true, 51, 0},
+        {"not an attack", 11, 101000, true, true, 50, 0},
+        {"a melee attacker", kJoker, 301000, true, true, 50, 0},
+    };
+    for (const Case& kCase : kCases) {
+        PlaybackChar kChar;
+        AssembleChar(kChar, kCase.ucClass);
+        ASSERT_TRUE(kChar.PlaySequence(kCase.uiSequence, true, false));
+        kChar.m_usLastAttacker = kCase.usAttacked;
+        kChar.m_bHitDue = kCase.bHitDue;
+        auto spAction = std::make_unique<BattleAction>();
+        spAction->m_usKey = 33;
+        spAction->m_bDamageArrived = kCase.bArrived ? 1 : 0;
+        kChar.m_kActions.push_back(std::move(spAction));
+        kChar.UpdateTarget(1.0f);
+        EXPECT_EQ(kChar.m_kLaunched.size(), kCase.uiLaunched) << kCase.pcName;
+        EXPECT_EQ(kChar.m_uiConsumed, kCase.uiLaunched) << kCase.pcName << ": the key consumed";
+    }
+
+    // Gathering: each swing's hit shakes the object once.
+    PlaybackChar kGatherer;
+    AssembleChar(kGatherer, kJoker);
+    ActionRecord kCollect;
+    std::strcpy(kCollect.acName, "ActionCollect");
+    kGatherer.m_kActionSlot[0].m_pkActionRecord = &kCollect;
+    kGatherer.m_usGatherTarget = 50;
+    const struct {
+        bool bHitDue;
+        bool bShakes;
+    } kSwings[] = {{false, false}, {true, true}, {true, false}, {false, false}, {true, true}};
+    for (const auto& kSwing : kSwings) {
+        pkOther->m_kOscillator.Reset();
+        kGatherer.m_bHitDue = kSwing.bHitDue;
+        kGatherer.UpdateTarget(2.0f);
+        EXPECT_EQ(pkOther->m_kOscillator.IsActive(), kSwing.bShakes) << kSwing.bHitDue;
+        EXPECT_EQ(kGatherer.m_bHitReacting, kSwing.bHitDue ? 1 : 0);
+    }
+    EXPECT_EQ(kGatherer.m_uiConsumed, 0u) << "the gathering swing's keys stay for its hit";
+}
+
+TEST_F(CharPlaybackTest, ARidersMountPlaysTheIdleTheWalkAndTheRun) {
+    // The mount's animator, its three ids bound through a character of its own.
+    Char kMountModel;
+    AssembleChar(kMountModel, kJoker);
+    NiKFMAnimatorPtr spMount = m_spActor;
+    for (const std::uint32_t uiId : {101000u, 201000u, 202000u}) {
+        ASSERT_NE(kMountModel.GetSequence(uiId), nullptr);
+    }
+    Char kRider;
+    AssembleChar(kRider, kJoker);
+    ASSERT_TRUE(kRider.PlaySequence(801100, true, false));
+    kRider.m_kMount.m_spActor = spMount;
+    kRider.m_kMount.m_uiIdleId = 101000;
+    kRider.m_kMount.m_uiWalkId = 201000;
+    kRider.m_kMount.m_uiRunId = 202000;
+    kRider.SetWalkSpeed(40.0f);
+    kRider.SetRunSpeed(100.0f);
+    ASSERT_TRUE(kRider.IsRiding());
+
+    struct Case {
+        const char* pcName;
+        bool (Char::*pfnPlay)();
+        std::uint32_t uiMountId;
+        float fSpeed;
+    };
+    const Case kCases[] = {
+        {"walk", &Char::PlayWalk, 201000, 40.0f},
+        {"run", &Char::PlayRun, 202000, 100.0f},
+        {"seated idle", &Char::PlaySitIdle, 101000, 100.0f},
+    };
+    for (const Case& kCase : kCases) {
+        (kRider.*kCase.pfnPlay)();
+        EXPECT_EQ(spMount->GetTargetCode(), kCase.uiMountId) << kCase.pcName;
+        EXPECT_EQ(kRider.m_iSequenceId, 801100) << kCase.pcName << ": the rider keeps its pose";
+        EXPECT_FLOAT_EQ(kRider.m_kMover.GetSpeed(), kCase.fSpeed) << kCase.pcName;
+    }
+    kRider.m_uiMoveFlags = 0;
+    kRider.MoveTo(NiPoint3(100.0f, 0.0f, 0.0f), false, NiPoint3(1.0f, 0.0f, 0.0f), false);
+    kRider.UpdateTarget(0.0f);
+    EXPECT_EQ(spMount->GetTargetCode(), 201000u) << "a moving mount keeps its walk";
+    EXPECT_TRUE(kRider.PlayIdle(false));
+    EXPECT_EQ(spMount->GetTargetCode(), 101000u);
+    EXPECT_EQ(kRider.m_iSequenceId, 801100);
+
+    kRider.SetState(Char::kStateDead);
+    EXPECT_FALSE(kRider.IsRiding()) << "death dismounts";
 }
