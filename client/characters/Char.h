@@ -293,8 +293,8 @@ public:
                         bool bCancelSkill);
 
     // MoveToChecked
-    //   MoveTo unless the character is held in place; false when held or when the destination
-    //   lies within 1.0.
+    //   MoveTo unless a metamorphosis sequence plays; false then or when the destination lies
+    //   within 1.0.
     bool MoveToChecked(const NiPoint3& kDestination, bool bRestart, const NiPoint3& kFacing,
                        bool bCancelSkill);
 
@@ -384,7 +384,7 @@ public:
     //   sync); fails as PlaySequence does (also while m_bTransparent).
     virtual bool BlendSequence(std::uint32_t uiId, std::uint32_t uiPriority);
     // PlayIdle / ResumeIdle / PlaySitIdle / PlayRandomIdle
-    //   The idle (bCombat: the seated variant 2000 for all but NPCs) with a random start phase;
+    //   The idle (bCombat: variant 2000, but for NPCs) at a random start phase;
     //   a gather object's 100 (dead: 400); a dead character's death pose. ResumeIdle: standing
     //   or seated idle unless dead, jumping or a gather object. PlayRandomIdle: 103000, 104000
     //   or 105000 (the skill in use may choose), begun to fit fTime.

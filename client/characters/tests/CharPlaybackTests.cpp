@@ -346,10 +346,14 @@ TEST_F(CharPlaybackTest, MovingChoosesWalkOrRunAndLeavesARunningMoveAlone) {
         }
     }
 
-    // The checked twin refuses what does not move.
+    // The checked twin refuses what does not move, and any move while a metamorphosis plays.
     Char kChar;
     AssembleChar(kChar, kJoker);
     EXPECT_FALSE(kChar.MoveToChecked(NiPoint3(0.5f, 0.0f, 0.0f), false, kZero, true));
+    ASSERT_TRUE(kChar.m_spMetamorphosis->Play("Metamorphosis"));
+    EXPECT_FALSE(kChar.MoveToChecked(kFar, false, kZero, true));
+    EXPECT_FALSE(kChar.IsMoving());
+    kChar.m_spMetamorphosis = new ActionSequencePlayer; // nothing plays any more
     EXPECT_TRUE(kChar.MoveToChecked(kFar, false, kZero, true));
     EXPECT_TRUE(kChar.IsMoving());
 }
