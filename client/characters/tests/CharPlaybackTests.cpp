@@ -882,3 +882,45 @@ TEST_F(CharPlaybackTest, ARidersMountPlaysTheIdleTheWalkAndTheRun) {
     kRider.SetState(Char::kStateDead);
     EXPECT_FALSE(kRider.IsRiding()) << "death dismounts";
 }
+
+TEST_F(CharPlaybackTest, TheEventPlayersTargetIsDroppedWhenARecordHasNone) {
+    ASSERT_TRUE(CharManager::GetInstance().CreateMainChar());
+    g_PKMAINCHAR->SetHandle(50);
+    // An action file of one record, for 101000.
+    std::vector<std::uint8_t> kBytes(4 + ActionRecord::kSize, 0);
+    kBytes[0] = 1;
+    std::memcpy(&kBytes[4 + 2], "Idle", 4);
+    const std::uint32_t uiIdle = 101000;
+    std::memcpy(&kBytes[4 + 108], &uiIdle, sizeof(uiIdle));
+    const std::unique_ptr<ActionFile> spFile = ActionFile::Read(kBytes.data(), kBytes.size());
+    ASSERT_NE(spFile, nullptr);
+    const ActionRecord kRecord;
+
+    struct Case {
+        const char* pcName;
+        bool bRecord;
+        std::uint32_t uiActionState;
+        std::uint32_t uiSequence;
+        std::uint16_t usTarget;
+        std::uint16_t usAfter;
+    };
+    const Case kCases[] = {
+        {"a record whose target is gone", true, 0, 101000, 77, Char::kNoHandle},
+        {"a record whose target is there", true, 0, 101000, 50, 50},
+        {"no record keeps the handle", false, 0, 101000, 77, 77},
+        {"a cancelled action takes its own file's record", false, 4, 101000, 77, Char::kNoHandle},
+        {"a cancelled action without a record", true, 4, 202000, 77, 9},
+    };
+    for (const Case& kCase : kCases) {
+        Char kChar;
+        AssembleChar(kChar, kJoker);
+        kChar.SetHandle(9);
+        kChar.m_kActionSlot[0].m_pkActionFile = spFile.get();
+        ASSERT_TRUE(kChar.PlaySequence(kCase.uiSequence, true, false));
+        kChar.m_kActionSlot[0].m_pkActionRecord = kCase.bRecord ? &kRecord : nullptr;
+        kChar.m_uiActionState = kCase.uiActionState;
+        kChar.m_usTargetHandle = kCase.usTarget;
+        kChar.UpdatePoseChange();
+        EXPECT_EQ(kChar.m_usTargetHandle, kCase.usAfter) << kCase.pcName;
+    }
+}
