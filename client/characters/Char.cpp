@@ -277,10 +277,6 @@ void Char::SetGauge4Max(std::uint32_t uiValue) {
 
 // Combat and skills --------------------------------------------------------------------
 
-void Char::SetTargetAndAttack(std::uint16_t usTarget, std::uint8_t /*ucKind*/) {
-    m_usTargetHandle = usTarget;
-}
-
 void Char::ApplyDeferredWeapon() {}
 
 bool Char::UseSkillOnPoint(std::uint16_t /*usSkillId*/, const NiPoint3& /*kPoint*/) {
@@ -304,35 +300,7 @@ void Char::CancelAction() {
 
 // Animation: the "none" answers of a character without an animator ---------------------
 
-bool Char::PlayIdle(std::uint32_t /*uiMode*/) {
-    return false;
-}
-
-bool Char::ResumeIdle() {
-    return false;
-}
-
-bool Char::PlaySitIdle() {
-    return false;
-}
-
-bool Char::PlayRandomIdle() {
-    return false;
-}
-
 bool Char::Jump() {
-    return false;
-}
-
-bool Char::PlayWalk() {
-    return false;
-}
-
-bool Char::PlayRun() {
-    return false;
-}
-
-bool Char::PlayMove() {
     return false;
 }
 
@@ -347,30 +315,6 @@ bool Char::PlayPetSitEmotion() {
 void Char::SetWalkAniRate(float /*fFactor*/) {}
 
 void Char::SetRunAniRate(float /*fFactor*/) {}
-
-bool Char::PlayHitReaction() {
-    return false;
-}
-
-bool Char::PlayCriticalHitReaction() {
-    return false;
-}
-
-bool Char::PlayDeathSequence() {
-    return false;
-}
-
-bool Char::PlayAttack1() {
-    return false;
-}
-
-bool Char::PlayAttack2() {
-    return false;
-}
-
-bool Char::PlayAttack3() {
-    return false;
-}
 
 bool Char::IsRiding() const {
     return m_kMount.IsMounted();
@@ -424,8 +368,6 @@ void Char::EmptySlot135() {}
 
 void Char::EmptySlot136() {}
 
-void Char::UpdateTarget(float /*fTime*/) {}
-
 void Char::UpdateSkillCast(float /*fTime*/) {}
 
 void Char::ProcessTextKeys() {}
@@ -456,10 +398,6 @@ void Char::SetAnimSpeed(float fFactor) {
 
 void Char::SetSequenceTime(float /*fTime*/) {
     // The current sequence is the animator's; there is none without a model.
-}
-
-bool Char::CanApplyHit() {
-    return true;
 }
 
 bool Char::LaunchProjectile(BattleAction* pkAction, bool bApplyNow) {

@@ -286,18 +286,30 @@ public:
     virtual void SetMoveFlags(std::uint32_t uiFlags);
 
     // MoveTo
-    //   Starts the mover from where it is toward the point.
-    virtual void MoveTo(const NiPoint3& kPoint);
+    //   Starts the mover toward the destination (nothing within 1.0 of the position) and turns
+    //   toward kFacing, or along the move for a zero kFacing. bCancelSkill ends a skill in use
+    //   that lets no idle play and, with a zero kFacing, starts the walk or run unless it plays
+    //   already (bRestart starts it again).
+    virtual void MoveTo(const NiPoint3& kDestination, bool bRestart, const NiPoint3& kFacing,
+                        bool bCancelSkill);
+
+    // MoveToChecked
+    //   MoveTo unless a metamorphosis sequence plays; false then or when the destination lies
+    //   within 1.0.
+    bool MoveToChecked(const NiPoint3& kDestination, bool bRestart, const NiPoint3& kFacing,
+                       bool bCancelSkill);
 
     // SetPositionOnGround
-    //   The mover stops; the character stands on the ground under (x, y) when the world has
-    //   ground there.
-    virtual void SetPositionOnGround(float fX, float fY, std::uint32_t uiSoft);
+    //   The character stands on the ground under (x, y) when the world has ground there;
+    //   nothing with bOnlyWhenIdle while an abnormal state holds the character in place.
+    virtual void SetPositionOnGround(float fX, float fY, bool bOnlyWhenIdle);
 
     // StopMove / StopMover / IsMoving / IsTurning / CanStopMover
-    //   StopMove stops the mover and returns to idle; StopMover stops the mover only; IsMoving:
-    //   the mover is active; IsTurning: the rotator turns; CanStopMover: true for a Char.
-    virtual void StopMove(std::uint32_t uiSoft);
+    //   StopMove stops the mover and returns to idle unless an idle plays (nothing with
+    //   bOnlyWhenIdle while an abnormal state holds the character in place); StopMover stops
+    //   the mover only; IsMoving: the mover is active; IsTurning: the rotator turns;
+    //   CanStopMover: true for a Char.
+    virtual void StopMove(bool bOnlyWhenIdle);
     virtual void StopMover();
     virtual bool IsMoving() const;
     virtual bool IsTurning() const;
@@ -314,15 +326,23 @@ public:
     virtual float GetSpeedFactor() const;
 
     // FaceChar / FacePoint
-    //   Turns toward another character, or a point, on the ground plane.
+    //   Turns toward another character (not itself), or a point, on the ground plane.
     virtual void FaceChar(const Char* pkOther);
     virtual void FacePoint(const NiPoint3& kPoint);
+
+    // SetPositionDirect
+    //   The mover stops at the point; the root and the stored position take it.
+    void SetPositionDirect(const NiPoint3& kPoint);
 
     // Combat and skills (CharState.cpp for the ranges) ---------------------------------------
 
     // SetTargetAndAttack
-    //   The target handle; the attack of the kind comes with the attack playback.
-    virtual void SetTargetAndAttack(std::uint16_t usTarget, std::uint8_t ucKind);
+    //   Faces the target (not null or itself), keeps it as target and attack target and plays
+    //   the attack of the kind (0-2 attacks 1-3, 3-5 variants 1500-3500, 6 and 7 variants 7000
+    //   and 8000, others nothing); the hit keys are collected in every case. The handle form
+    //   finds the character first.
+    virtual void SetTargetAndAttack(Char* pkTarget, std::uint8_t ucKind);
+    void SetTargetAndAttack(std::uint16_t usTarget, std::uint8_t ucKind);
 
     // ApplyDeferredWeapon
     //   Applies m_kDeferredWeapon when an attack ends. The weapon changes come with the
@@ -364,11 +384,16 @@ public:
     //   Makes uiId the layered sequence at the priority (start over, weight 1, no ease-in, no
     //   sync); fails as PlaySequence does (also while m_bTransparent).
     virtual bool BlendSequence(std::uint32_t uiId, std::uint32_t uiPriority);
-    virtual bool PlayIdle(std::uint32_t uiMode);
+    // PlayIdle / ResumeIdle / PlaySitIdle / PlayRandomIdle
+    //   The idle (bCombat: variant 2000, but for NPCs) at a random start phase;
+    //   a gather object's 100 (dead: 400); a dead character's death pose. ResumeIdle: standing
+    //   or seated idle unless dead, jumping or a gather object. PlayRandomIdle: 103000, 104000
+    //   or 105000 (the skill in use may choose), begun to fit fTime.
+    virtual bool PlayIdle(bool bCombat);
     virtual bool ResumeIdle();
     virtual bool PlayStandIdle();
     virtual bool PlaySitIdle();
-    virtual bool PlayRandomIdle();
+    virtual bool PlayRandomIdle(float fTime);
     virtual bool Jump();
     virtual bool PlayWalk();
     virtual bool PlayRun();
@@ -650,9 +675,9 @@ public:
     // State values and classification (CharState.cpp) --------------------------------------
 
     // GetState / SetState
-    //   m_ucState; SetState stores the byte.
+    //   m_ucState; SetState stores the byte, and a change to 3 (dead) runs OnDeath.
     std::uint8_t GetState() const { return m_ucState; }
-    void SetState(std::uint8_t ucState) { m_ucState = ucState; }
+    void SetState(std::uint8_t ucState);
 
     // GetGender
     //   The part set's gender: 1 male, 0 female.
@@ -822,10 +847,9 @@ public:
     //   plays the current sequence.
     bool IsPlayingAbStateAction() const;
 
-    // UpdateBlink / UpdatePoseChange
-    //   The eye blink and the seat change.
+    // UpdateBlink
+    //   The eye blink.
     void UpdateBlink();
-    void UpdatePoseChange();
 
     // CullForDistance
     //   The culled flag set (its old value kept), the root app-culled, m_bForceShown set.
@@ -843,6 +867,36 @@ public:
     // ShowAllCharEffects
     //   The part set's effects, the owned state effects and the attached effects together.
     void ShowAllCharEffects(bool bShow);
+
+    // BeginPoseChange / UpdatePoseChange
+    //   The seat (uiPose 0) or stand-up (1) transition starts at fTime; the pose changes once
+    //   it has played through. UpdatePoseChange runs each frame and also fires the first event
+    //   player's timed record events.
+    void BeginPoseChange(float fTime, std::uint32_t uiPose);
+    void UpdatePoseChange();
+
+    // Playback (CharPlayback.cpp) ------------------------------------------------------------
+
+    // OnDeath
+    //   The state turned 3: stowed weapons back, the mount gone, the queued actions dropped,
+    //   the abnormal states removed, default speeds, the first hit group applied, no target, no
+    //   cast.
+    void OnDeath();
+
+    // PlayGatherCollapse / IsGatherCollapsing
+    //   A gather object's collapse (300, then 400 once done); whether the animator's target is
+    //   300 or 400.
+    bool PlayGatherCollapse();
+    bool IsGatherCollapsing() const;
+
+    // IsCurrentSequenceState
+    //   Whether the current sequence exists and is in the NiControllerSequence state uiState.
+    bool IsCurrentSequenceState(std::uint32_t uiState) const;
+
+    // EndCast / DoOscillation
+    //   The end of a skill cast and the due camera oscillations.
+    void EndCast();
+    void DoOscillation();
 
     // Model building (CharModelBuild.cpp) ------------------------------------------------
 

@@ -249,8 +249,7 @@ bool Char::PlayActionByName(const char* pcName, std::uint8_t ucLayered) {
         bStarted = PlaySequence(pkRecord->uiSequenceId, false, false);
     } else {
         if (!IsMoving()) {
-            // The random idle takes the time 0 in its own code.
-            PlayRandomIdle();
+            PlayRandomIdle(0.0f);
         }
         bStarted = BlendSequence(pkRecord->uiSequenceId, ucLayered);
     }

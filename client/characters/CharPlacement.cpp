@@ -133,24 +133,6 @@ void Char::SetMoveFlags(std::uint32_t uiFlags) {
     m_uiMoveFlags = uiFlags;
 }
 
-void Char::MoveTo(const NiPoint3& kPoint) {
-    m_kMover.SetSpeed(m_uiMoveFlags == 0 ? GetWalkSpeed() : GetRunSpeed());
-    m_kMover.MoveTo(kPoint);
-}
-
-void Char::SetPositionOnGround(float fX, float fY, std::uint32_t /*uiSoft*/) {
-    m_kMover.Stop();
-    NiPoint3 kGround;
-    if (GetCharWorldHooks().GetGroundPoint(fX, fY, kGround)) {
-        SetPosition(kGround, m_kRotator.m_kCurrent);
-    }
-}
-
-void Char::StopMove(std::uint32_t /*uiSoft*/) {
-    m_kMover.Stop();
-    ResumeIdle();
-}
-
 void Char::StopMover() {
     m_kMover.Stop();
 }
@@ -197,24 +179,6 @@ void Char::SetSpeedFactor(float fFactor) {
 
 float Char::GetSpeedFactor() const {
     return m_fSpeedFactor;
-}
-
-void Char::FaceChar(const Char* pkOther) {
-    if (pkOther != nullptr && pkOther != this) {
-        FacePoint(pkOther->GetPositionRef());
-    }
-}
-
-// Char::FacePoint
-//   The turn runs on the ground plane from the current direction toward the point.
-void Char::FacePoint(const NiPoint3& kPoint) {
-    const NiPoint3& kHere = GetPositionRef();
-    NiPoint3 kTo(kPoint.x - kHere.x, kPoint.y - kHere.y, 0.0f);
-    if (kTo.Length() < RotateControler::kMinimumLength) {
-        return;
-    }
-    kTo.Normalize();
-    m_kRotator.StartAt(m_kRotator.m_fLastTime, kTo);
 }
 
 void Char::SetScale(float fScale) {

@@ -543,32 +543,3 @@ bool Char::InitFromBriefInfo(const PlayerBriefInfo& kRecord) {
     m_uiGuildId = kRecord.uiGuildId;
     return true;
 }
-
-// Poses -------------------------------------------------------------------------------
-
-void Char::SitDown() {
-    if (m_bPoseFlag == 0) {
-        return;
-    }
-    m_fAnimSpeed = 1.0f;
-    m_uiSitting = 1;
-    PlaySitIdle();
-    NiCollisionData* pkCollision =
-        NiDynamicCast<NiCollisionData>(m_spRootNode->GetCollisionObject());
-    if (pkCollision == nullptr) {
-        pkCollision = new NiCollisionData(m_spRootNode);
-    }
-    pkCollision->SetCollisionMode(NiCollisionData::NOTEST);
-    pkCollision->SetPropagationMode(NiCollisionData::PROPAGATE_NEVER);
-}
-
-void Char::StandUp() {
-    m_uiSitting = 0;
-    PlayStandIdle();
-    NiCollisionData* pkCollision =
-        NiDynamicCast<NiCollisionData>(m_spRootNode->GetCollisionObject());
-    if (pkCollision != nullptr) {
-        pkCollision->SetCollisionMode(NiCollisionData::NOTEST);
-        pkCollision->SetPropagationMode(NiCollisionData::PROPAGATE_ALWAYS);
-    }
-}

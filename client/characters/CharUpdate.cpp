@@ -240,7 +240,7 @@ void Char::StepMoveQueue() {
     const NiPoint3 kPoint = m_kMovePoints.front();
     m_kMovePoints.pop_front();
     if (HorizontalDistance(kPoint, GetPositionRef()) >= kMinQueuedStep) {
-        MoveTo(kPoint);
+        MoveTo(kPoint, false, NiPoint3::ZERO, true);
     }
 }
 

@@ -3,5 +3,3 @@
 #include "client/characters/Char.h"
 
 void Char::UpdateBlink() {}
-
-void Char::UpdatePoseChange() {}

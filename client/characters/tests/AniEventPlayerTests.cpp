@@ -507,7 +507,7 @@ TEST_F(AniEventPlayerTest, AniEventSetupWritesWhyItDoesNothing) {
         kPlayer.SetActor(kCase.bActor ? static_cast<NiKFMAnimator*>(m_spActor) : nullptr);
         m_kChar.m_kActionSlot[0].m_pusSkillRow = kCase.bMovingWithSkill ? &usSkill : nullptr;
         if (kCase.bMovingWithSkill) {
-            m_kChar.MoveTo(NiPoint3(500.0f, 0.0f, 0.0f));
+            m_kChar.MoveTo(NiPoint3(500.0f, 0.0f, 0.0f), false, NiPoint3(0.0f, 0.0f, 0.0f), false);
             ASSERT_TRUE(m_kChar.IsMoving());
         } else {
             m_kChar.StopMover();

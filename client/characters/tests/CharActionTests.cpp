@@ -95,9 +95,9 @@ public:
         m_uiResumes++;
         return Char::ResumeIdle();
     }
-    bool PlayRandomIdle() override {
+    bool PlayRandomIdle(float fTime) override {
         m_uiRandomIdles++;
-        return Char::PlayRandomIdle();
+        return Char::PlayRandomIdle(fTime);
     }
     std::uint32_t m_uiResumes = 0;
     std::uint32_t m_uiRandomIdles = 0;
@@ -496,10 +496,11 @@ TEST_F(CharActionTest, NamedRecordsPlayLoopedLayeredOrNotAtAll) {
     ASSERT_TRUE(m_kChar.PlayActionByName("Restart", 2));
     EXPECT_EQ(m_kChar.m_uiRandomIdles, 1u);
     EXPECT_EQ(m_kChar.m_iOverrideSequenceId, static_cast<std::int32_t>(kRestartSequence));
-    EXPECT_EQ(m_kChar.m_iSequenceId, static_cast<std::int32_t>(kFighterIdle));
+    EXPECT_TRUE(m_kChar.m_iSequenceId >= 103000 && m_kChar.m_iSequenceId <= 105000)
+        << "the primary became one of the random idles, not " << m_kChar.m_iSequenceId;
     EXPECT_TRUE(m_kChar.IsRestartAction());
     m_kChar.SetRunSpeed(100.0f);
-    m_kChar.MoveTo(NiPoint3(500.0f, 0.0f, 0.0f));
+    m_kChar.MoveTo(NiPoint3(500.0f, 0.0f, 0.0f), false, NiPoint3::ZERO, true);
     ASSERT_TRUE(m_kChar.IsMoving());
     ASSERT_TRUE(m_kChar.PlayActionByName("Run_Bow", 3));
     EXPECT_EQ(m_kChar.m_uiRandomIdles, 1u) << "a moving character keeps its move";
@@ -684,7 +685,7 @@ TEST_F(CharActionTest, CharactersWhoseSequenceNoLongerFitsGoBackToIdle) {
         }
         if (kCase.bMoving) {
             m_kChar.SetRunSpeed(100.0f);
-            m_kChar.MoveTo(NiPoint3(500.0f, 0.0f, 0.0f));
+            m_kChar.MoveTo(NiPoint3(500.0f, 0.0f, 0.0f), false, NiPoint3::ZERO, true);
         }
         if (kCase.bQueued) {
             m_kChar.m_kActions.push_back(std::make_unique<BattleAction>());

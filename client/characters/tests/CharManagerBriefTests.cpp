@@ -426,8 +426,9 @@ TEST_F(CharManagerBriefTest, MonstersAndNpcsTakeTheirRowsModeAndDirection) {
                   NiPoint3(static_cast<float>(300 + usHandle), 400.0f, kGroundZ));
         EXPECT_STREQ(pkChar->GetName(), kCase.pcName);
         EXPECT_EQ(pkChar->GetMaxHP(), kCase.uiMaxHP);
-        EXPECT_FLOAT_EQ(pkChar->GetWalkSpeed(), 30.0f);
-        EXPECT_FLOAT_EQ(pkChar->GetRunSpeed(), 90.0f);
+        // The row's speeds; a corpse's death restored the default speeds.
+        EXPECT_FLOAT_EQ(pkChar->GetWalkSpeed(), kCase.bAlive ? 30.0f : g_fDefaultWalkSpeed);
+        EXPECT_FLOAT_EQ(pkChar->GetRunSpeed(), kCase.bAlive ? 90.0f : g_fDefaultRunSpeed);
         EXPECT_FALSE(pkChar->IsPlayer());
         EXPECT_EQ(pkChar->IsNpc(), kCase.usMobId == kGuard);
         EXPECT_EQ(pkChar->m_bPoseFlag, 0);

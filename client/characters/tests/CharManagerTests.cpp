@@ -83,7 +83,8 @@ TEST_F(CharManagerTest, CharactersWithoutAnAnimatorPlayNoSequence) {
     EXPECT_FALSE(pkPreview->PlaySequence(10202010, false, false));
     EXPECT_EQ(pkPreview->m_iSequenceId, Char::kNoSequence) << "nothing started";
     EXPECT_EQ(pkPreview->GetSequence(10202010), nullptr);
-    EXPECT_FALSE(pkPreview->ResumeIdle());
+    pkPreview->ResumeIdle();
+    EXPECT_EQ(pkPreview->m_iSequenceId, Char::kNoSequence) << "the idle starts nothing either";
     EXPECT_FALSE(pkPreview->DoAction(3));
     EXPECT_EQ(pkPreview->GetActionId(), Char::kNoAction);
     EXPECT_EQ(pkPreview->GetActionSequence(), -1);

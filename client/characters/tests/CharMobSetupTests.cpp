@@ -155,7 +155,10 @@ public:
         m_kCalls.push_back("PlayDeathSequence");
         return true;
     }
-    void MoveTo(const NiPoint3& kPoint) override { m_kMoves.push_back(kPoint); }
+    void MoveTo(const NiPoint3& kPoint, bool /*bRestart*/, const NiPoint3& /*kFacing*/,
+                bool /*bCancelSkill*/) override {
+        m_kMoves.push_back(kPoint);
+    }
 
     std::vector<std::string> m_kCalls;
     std::vector<NiPoint3> m_kMoves;
@@ -583,7 +586,9 @@ TEST_F(CharMobSetupTest, DeathEndsRunsAndJumpsAndPlaysTheDeathSequence) {
         if (kCase.bIdleFirst) {
             kExpected.push_back("ResumeIdle");
         }
-        kExpected.push_back("ResumeIdle"); // the mover's stop
+        if (kCase.iSequence / 100000 * 100000 != 100000) {
+            kExpected.push_back("ResumeIdle"); // the mover's stop outside the idle family
+        }
         kExpected.push_back("PlayDeathSequence");
         EXPECT_EQ(kChar.m_kCalls, kExpected) << kCase.pcName;
         EXPECT_EQ(kChar.GetState(), Char::kStateDead) << kCase.pcName;

@@ -372,7 +372,7 @@ TEST_F(CharObjectTest, TheLevelOfDetailChangesOnlyBeyondEachDistance) {
 TEST_F(CharObjectTest, ACharacterWithoutAnAnimatorIsHeldInPlace) {
     Char kChar;
     kChar.SetPosition(NiPoint3(0.0f, 0.0f, 0.0f), NiPoint3(0.0f, 1.0f, 0.0f));
-    kChar.MoveTo(NiPoint3(100.0f, 0.0f, 0.0f));
+    kChar.MoveTo(NiPoint3(100.0f, 0.0f, 0.0f), false, NiPoint3(0.0f, 0.0f, 0.0f), false);
     ASSERT_TRUE(kChar.IsMoving());
     kChar.UpdateMovement(1.0f);
     kChar.UpdateMovement(2.0f);
