@@ -1,7 +1,7 @@
 // The characters' frame on a crowded map of the sample data folder: 300 listed characters, 200
-// NPC-like ones farther than the player's view range and 100 players near the player, each with
-// its model built and walking; one frame is CharManager::Update and the world's layer update
-// (UpdateInLayer) of every character.
+// NPC-like ones farther than the player's view range standing idle and 100 players near the
+// player walking, each with its model built; one frame is CharManager::Update and the world's layer
+// update (UpdateInLayer) of every character.
 //   BM_CharFrame        one frame; the far NPCs are measured apart from the animated players by
 //                       timing the two groups' updates on their own
 //   BM_ListMessageFrame the worst frame after a 50-player list message (the builds wait in the
@@ -27,6 +27,8 @@
 #include "client/services/DataTableHolders.h"
 #include "client/services/ExecutablePath.h"
 #include "client/services/JoinPath.h"
+#include "engine/animation/NiControllerSequence.h"
+#include "engine/core/object/NiLibraryRegistry.h"
 #include "engine/core/scene/NiNode.h"
 #include "engine/renderer/image/NiFullImageConverter.h"
 #include "engine/startup/NiCoreLibrary.h"
@@ -115,7 +117,7 @@ public:
         if (!World().IsReady() || !kManager.CreateMainChar()) {
             return false;
         }
-        g_PKMAINCHAR->SetHandle(HandleOf(60000));
+        g_PKMAINCHAR->SetHandle(65000); // outside the listed handles
         g_PKMAINCHAR->m_uiViewRange = kViewRange;
         g_PKMAINCHAR->SetPosition(NiPoint3(20000.0f, 20000.0f, 0.0f), NiPoint3(0.0f, 1.0f, 0.0f));
         for (std::uint32_t i = 0; i < kFarNpcs; i += kListPlayers) {
@@ -137,8 +139,14 @@ public:
                 pkChar->GetActorManager() == nullptr) {
                 return false;
             }
-            (i < kFarNpcs ? m_kFar : m_kNear).push_back(pkChar);
-            pkChar->PlayFamilySequence(200000, 1000);
+            // The far NPCs stand idle; the players near the player walk.
+            if (i < kFarNpcs) {
+                m_kFar.push_back(pkChar);
+                pkChar->PlayIdle(false);
+            } else {
+                m_kNear.push_back(pkChar);
+                pkChar->PlayFamilySequence(200000, 1000);
+            }
         }
         // Two frames settle the first update's clocks and fades.
         Frame();
@@ -181,6 +189,14 @@ void BM_CharFrame(benchmark::State& kState) {
     Crowd kCrowd;
     if (!kCrowd.Build()) {
         kState.SkipWithError("the crowd was not built");
+        return;
+    }
+    // The players must really animate: their walk's time moves from frame to frame.
+    const NiControllerSequence* pkWalk = kCrowd.m_kNear.front()->GetCurrentSequenceObject();
+    const float fWalkBefore = pkWalk != nullptr ? pkWalk->GetLastTime() : 0.0f;
+    kCrowd.Frame();
+    if (pkWalk == nullptr || pkWalk->GetLastTime() == fWalkBefore) {
+        kState.SkipWithError("the players do not animate");
         return;
     }
     std::uint64_t ullAllocations = 0;
