@@ -1,0 +1,237 @@
+// Characters of the sample data folder as the world shows them, drawn headless: a Fighter from a
+// player brief record and the sample monster from a monster record, each at two times of its
+// idle and of its walk. Each picture holds the four frames side by side (idle at 0.25 s and
+// 0.75 s, walk at 0.25 s and 0.75 s) against the reviewed references "fighter_idle_walk" and
+// "monster_idle_walk" (ZORVIK_UPDATE_REFERENCES=1 rewrites them); the two times of one sequence
+// must differ, so a frozen animation fails even before the comparison.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "client/characters/Char.h"
+#include "client/characters/CharManager.h"
+#include "client/characters/ModelPartCache.h"
+#include "client/characters/PlayerActionFiles.h"
+#include "client/services/ClientDirectories.h"
+#include "client/services/DataTableHolders.h"
+#include "client/services/ExecutablePath.h"
+#include "client/services/JoinPath.h"
+#include "client/services/ShaderStartup.h"
+#include "client/services/tests/HeadlessRenderer.h"
+#include "engine/core/scene/NiCamera.h"
+#include "engine/core/scene/NiDirectionalLight.h"
+#include "engine/core/scene/NiDrawScene.h"
+#include "engine/core/scene/NiFrustumPlaneSet.h"
+#include "engine/core/scene/NiNode.h"
+#include "engine/core/scene/NiVisibleArray.h"
+#include "engine/renderer/image/NiFullImageConverter.h"
+#include "platform/d3d9/tests/PixelTestSupport.h"
+#include "testkit/BriefRecordBuilders.h"
+#include "testkit/MessageBoxCapture.h"
+#include "testkit/TempFolder.h"
+#include "tools/sampledata/SampleData.h"
+#include "tools/sampledata/SampleMonsters.h"
+
+namespace {
+
+constexpr unsigned int kSize = 96;
+constexpr float kFirstTime = 0.25f;
+constexpr float kSecondTime = 0.75f;
+
+class CharAnimationPictures : public HeadlessRendererTest {
+protected:
+    void SetUp() override {
+        HeadlessRendererTest::SetUp();
+        ASSERT_TRUE(m_kFolder.IsValid());
+        std::string kError;
+        ASSERT_TRUE(WriteSampleData(m_kFolder.Path(), 4, kError)) << kError;
+        InitClientDirectories(ExecutablePath((m_kFolder.Path() + "/zorvik").c_str()));
+        m_spPreviousConverter = NiImageConverter::GetInstance();
+        NiImageConverter::SetImageConverter(new NiFullImageConverter);
+        ModelPartCache::GetInstance().ReleaseAll();
+        CharManager::GetInstance().RemoveEverything();
+        for (const TableId eId :
+             {TableId::ClassName, TableId::ItemInfo, TableId::ItemViewInfo,
+              TableId::ItemViewEquipTypeInfo, TableId::UpEffect, TableId::HairInfo,
+              TableId::HairColorInfo, TableId::FaceInfo, TableId::MobInfo, TableId::MobViewInfo}) {
+            const DataTableHolderInfo& kInfo = GetDataTableHolderInfo(eId);
+            ASSERT_TRUE(kInfo.load(JoinPath(GetDataDir(), kInfo.facts->fileName)))
+                << kInfo.facts->fileName;
+        }
+        ASSERT_TRUE(LoadPlayerActionFiles());
+        MakeRenderer(kSize, kSize);
+        m_spCamera = new NiCamera;
+        ASSERT_TRUE(InitShaders(m_spCamera));
+    }
+
+    void TearDown() override {
+        CharManager::GetInstance().RemoveEverything();
+        m_spScene = nullptr;
+        m_spCamera = nullptr;
+        FreeActionFiles();
+        ModelPartCache::GetInstance().ReleaseAll();
+        ReleaseShaders();
+        ReleaseAllDataTableHolders();
+        NiImageConverter::SetImageConverter(m_spPreviousConverter);
+        m_spPreviousConverter = nullptr;
+        InitClientDirectories();
+        HeadlessRendererTest::TearDown();
+    }
+
+    // Show
+    //   The character at the origin facing the camera, its node under the drawn scene, shown as
+    //   the world shows it, and its first frame run (its fade-in stopped, so the picture shows
+    //   the body, not the fade).
+    void Show(Char& rkChar) {
+        rkChar.SetPosition(NiPoint3(0.0f, 0.0f, 0.0f), NiPoint3(0.0f, -1.0f, 0.0f));
+        m_spScene = new NiNode;
+        m_spScene->AttachChild(rkChar.GetRootNode());
+        rkChar.GetRootNode()->SetAppCulled(false);
+        Frame(rkChar, 0.0f);
+        rkChar.StopFade();
+    }
+
+    // Frame
+    //   The character's frame at the time: the manager's per-character update and the world's
+    //   layer update.
+    void Frame(Char& rkChar, float fTime) {
+        rkChar.UpdateNearMainChar(fTime);
+        rkChar.UpdateInLayer(m_spScene, fTime);
+    }
+
+    // Pose
+    //   The sequence starts at time 10.0 (idle or walk), then the frame at 10.0 + fAt is drawn.
+    void Pose(Char& rkChar, bool bWalk, float fAt, d3d9test::RgbaImage& rkImage) {
+        const float fStart = 10.0f;
+        Frame(rkChar, fStart - 0.1f);
+        if (bWalk) {
+            ASSERT_TRUE(rkChar.PlayFamilySequence(200000, 1000));
+        } else {
+            ASSERT_TRUE(rkChar.PlayFamilySequence(100000, 1000));
+        }
+        // A clean start of the sequence: no random phase, no cross-fade left over.
+        NiControllerSequence* pkSequence = rkChar.GetCurrentSequenceObject();
+        ASSERT_NE(pkSequence, nullptr);
+        Frame(rkChar, fStart);
+        Frame(rkChar, fStart + 0.5f * fAt);
+        Frame(rkChar, fStart + fAt);
+        Draw(rkImage);
+    }
+
+    // Draw
+    //   The scene under a light from the front upper left, seen from in front and above.
+    void Draw(d3d9test::RgbaImage& rkImage) {
+        NiRefPtr<NiDirectionalLight> spLight = new NiDirectionalLight;
+        spLight->SetDiffuseColor(NiColor(1.0f, 0.95f, 0.85f));
+        spLight->SetAmbientColor(NiColor(0.35f, 0.35f, 0.4f));
+        NiPoint3 kDirection(0.4f, 0.8f, -0.45f);
+        kDirection = kDirection * (1.0f / kDirection.Length());
+        const NiPoint3 kSide = NiPoint3::NormalizedCross(kDirection, NiPoint3(0.0f, 0.0f, 1.0f));
+        NiMatrix3 kLightTurn;
+        kLightTurn.SetCol(0, kDirection);
+        kLightTurn.SetCol(1, NiPoint3::Cross(kSide, kDirection));
+        kLightTurn.SetCol(2, kSide);
+        spLight->SetRotate(kLightTurn);
+        NiNodePtr spDrawn = new NiNode;
+        spDrawn->AttachChild(m_spScene);
+        spDrawn->AttachChild(spLight);
+        spLight->AttachAffectedNode(spDrawn);
+        spDrawn->Update(0.0f, false);
+        spDrawn->UpdateProperties();
+        spDrawn->UpdateEffects();
+
+        const NiPoint3 kEye(-40.0f, -80.0f, 62.0f);
+        NiPoint3 kLook = NiPoint3(0.0f, 0.0f, 27.0f) - kEye;
+        kLook = kLook * (1.0f / kLook.Length());
+        const NiPoint3 kRight = NiPoint3::NormalizedCross(kLook, NiPoint3(0.0f, 0.0f, 1.0f));
+        NiMatrix3 kTurn;
+        kTurn.SetCol(0, kLook);
+        kTurn.SetCol(1, NiPoint3::Cross(kRight, kLook));
+        kTurn.SetCol(2, kRight);
+        m_spCamera->SetRotate(kTurn);
+        m_spCamera->SetTranslate(kEye);
+        m_spCamera->SetViewFrustum(NiFrustum(-0.5f, 0.5f, 0.5f, -0.5f, 1.0f, 400.0f));
+        m_spCamera->Update(0.0f);
+
+        m_spRenderer->SetBackgroundColor(NiColor(0.55f, 0.6f, 0.7f));
+        ASSERT_TRUE(m_spRenderer->BeginFrame());
+        ASSERT_TRUE(m_spRenderer->BeginUsingDefaultRenderTargetGroup(NiRenderer::CLEAR_ALL));
+        NiVisibleArray kVisible;
+        NiFrustumPlaneSet kCuller(&kVisible);
+        NiDrawScene(m_spCamera, spDrawn, kCuller);
+        ASSERT_TRUE(m_spRenderer->EndUsingRenderTargetGroup());
+        ASSERT_TRUE(m_spRenderer->EndFrame());
+        IDirect3DSurface9* pkBack = nullptr;
+        ASSERT_EQ(
+            m_spRenderer->GetD3DDevice()->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &pkBack),
+            D3D_OK);
+        EXPECT_TRUE(d3d9test::ReadTarget(m_spRenderer->GetD3DDevice(), pkBack, rkImage));
+        pkBack->Release();
+        ASSERT_TRUE(m_spRenderer->DisplayFrame());
+        spDrawn->DetachChild(m_spScene);
+        ASSERT_EQ(rkImage.Width, kSize);
+    }
+
+    // DrawFour
+    //   Idle and walk at the two times, side by side in one picture; each pair must differ.
+    void DrawFour(Char& rkChar, d3d9test::RgbaImage& rkStrip) {
+        d3d9test::RgbaImage akFrames[4];
+        Pose(rkChar, false, kFirstTime, akFrames[0]);
+        Pose(rkChar, false, kSecondTime, akFrames[1]);
+        Pose(rkChar, true, kFirstTime, akFrames[2]);
+        Pose(rkChar, true, kSecondTime, akFrames[3]);
+        EXPECT_NE(akFrames[0].Pixels, akFrames[1].Pixels) << "the idle moves between its times";
+        EXPECT_NE(akFrames[2].Pixels, akFrames[3].Pixels) << "the walk moves between its times";
+        EXPECT_NE(akFrames[0].Pixels, akFrames[2].Pixels) << "the walk is not the idle";
+        rkStrip.Width = 4 * kSize;
+        rkStrip.Height = kSize;
+        rkStrip.Pixels.assign(static_cast<std::size_t>(rkStrip.Width) * kSize * 4, 0);
+        for (unsigned int uiFrame = 0; uiFrame < 4; uiFrame++) {
+            if (akFrames[uiFrame].Width != kSize) {
+                continue;
+            }
+            for (unsigned int y = 0; y < kSize; y++) {
+                std::copy_n(akFrames[uiFrame].At(0, y), kSize * 4,
+                            &rkStrip.Pixels[(static_cast<std::size_t>(y) * rkStrip.Width +
+                                             uiFrame * kSize) *
+                                            4]);
+            }
+        }
+    }
+
+    TempFolder m_kFolder;
+    MessageBoxCapture m_kBoxes{1};
+    NiRefPtr<NiImageConverter> m_spPreviousConverter;
+    NiRefPtr<NiCamera> m_spCamera;
+    NiNodePtr m_spScene;
+};
+
+TEST_F(CharAnimationPictures, AFighterFromAPlayerRecordIdlesAndWalks) {
+    CharManager& kManager = CharManager::GetInstance();
+    PlayerBriefBuilder kPlayer;
+    kPlayer.Handle(7).Name("Aria").Position(0, 0).State(1).Class(1);
+    Char* pkChar = kManager.AddPlayerFromBody(kPlayer.Bytes().data(), kPlayer.Bytes().size());
+    ASSERT_NE(pkChar, nullptr);
+    ASSERT_TRUE(kManager.FlushPendingBuild(pkChar)) << "the model is built from the record";
+    ASSERT_NE(pkChar->GetActorManager(), nullptr);
+    Show(*pkChar);
+    d3d9test::RgbaImage kStrip;
+    DrawFour(*pkChar, kStrip);
+    EXPECT_TRUE(d3d9test::MatchesReference(kStrip, "fighter_idle_walk", 4));
+}
+
+TEST_F(CharAnimationPictures, TheSampleMonsterFromAMonsterRecordIdlesAndWalks) {
+    CharManager& kManager = CharManager::GetInstance();
+    MobBriefBuilder kMob;
+    kMob.Handle(9).MobId(kSampleMonsterId).Position(0, 0);
+    Char* pkChar = kManager.CreateMobFromBody(kMob.Bytes().data(), kMob.Bytes().size());
+    ASSERT_NE(pkChar, nullptr) << "the monster is built with its record";
+    ASSERT_NE(pkChar->GetActorManager(), nullptr);
+    Show(*pkChar);
+    d3d9test::RgbaImage kStrip;
+    DrawFour(*pkChar, kStrip);
+    EXPECT_TRUE(d3d9test::MatchesReference(kStrip, "monster_idle_walk", 4));
+}
+
+} // namespace
