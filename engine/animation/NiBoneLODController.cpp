@@ -345,16 +345,8 @@ void NiBoneLODController::FinishClone(NiCloneContext& kCloning) {
             const SkinRecord kRecord = pkSet->GetAt(uiRecord);
             SkinRecord kCloneRecord;
             kCloneRecord.m_pkShape = ClonedOrSelf(kRecord.m_pkShape, kCloning);
-            // The shapes clone their skin instances in their own finishing step, which may come
-            // after this one: an instance not cloned yet is cloned here (onto the cloned
-            // skeleton) and the shape's step then finds it in the map.
-            NiSkinInstance* pkSkin = kRecord.m_spSkinInstance;
-            NiObject* pkSkinClone = nullptr;
-            if (pkSkin && !kCloning.m_kCloneMap.GetAt(pkSkin, pkSkinClone)) {
-                pkSkin->MakeClone(kCloning);
-                pkSkin->FinishClone(kCloning);
-            }
-            kCloneRecord.m_spSkinInstance = ClonedOrSelf(pkSkin, kCloning);
+            kCloneRecord.m_spSkinInstance =
+                ClonedOrSelf(static_cast<NiSkinInstance*>(kRecord.m_spSkinInstance), kCloning);
             pkCloneSet->Add(kCloneRecord);
         }
         pkClone->m_kSkinLevels.SetAt(ui, pkCloneSet);

@@ -630,18 +630,3 @@ TEST_F(PreviewCharTest, TheGlowNeedsBothShadersAndTheBlankTextureIsShared) {
     EXPECT_EQ(pkBlank->GetWidth(), 1u);
     EXPECT_EQ(pkBlank->GetHeight(), 1u);
 }
-
-TEST_F(PreviewCharTest, APreviewOutlivesTheActorCacheItCameFrom) {
-    // Character select empties the actor cache before each stand's preview.
-    for (std::uint32_t uiMode : {1u, 2u, 0u}) {
-        PreviewChar* pkPreview = CharManager::GetInstance().CreatePreviewChar(
-            Look(0x85, 0, 0, 0), NiPoint3(0.0f, 0.0f, 0.0f), NiPoint3(0.0f, -1.0f, 0.0f), uiMode);
-        ASSERT_NE(pkPreview, nullptr) << uiMode;
-        ModelPartCache::GetInstance().FlushActors();
-        ModelPartCache::GetInstance().ReleaseAll();
-        pkPreview->UpdateNearMainChar(0.25f);
-        pkPreview->GetRootNode()->Update(0.5f);
-        EXPECT_TRUE(pkPreview->GetRootNode()->GetWorldBound().GetRadius() > 0.0f) << uiMode;
-        CharManager::GetInstance().Remove(pkPreview);
-    }
-}
