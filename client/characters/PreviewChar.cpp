@@ -14,6 +14,7 @@
 #include "client/ui/KtScreenQuad.h"
 #include "engine-ext/NodeVisitor.h"
 #include "engine/animation/NiBoneLODController.h"
+#include "engine/core/geometry/NiGeometry.h"
 #include "engine/core/scene/NiLODNode.h"
 #include "engine/core/scene/NiRangeLODData.h"
 #include "platform/system/CRandom.h"
@@ -174,9 +175,17 @@ void PreviewChar::UpdateLod(float /*fTime*/) {
     if (m_spActorManager == nullptr) {
         return;
     }
-    NiBoneLODController* pkLod = m_spActorManager->GetBoneLODController();
-    if (pkLod != nullptr && pkLod->GetBoneLOD() != 0) {
-        pkLod->SetBoneLOD(0);
+    // The shapes are shown and hidden in place, each keeping its own skin instance: the level
+    // records of a cloned actor may hold the cached actor's instances, bound to its bones.
+    if (NiBoneLODController* pkLod = m_spActorManager->GetBoneLODController()) {
+        for (std::uint32_t uiLevel = pkLod->GetSkinSetCount(); uiLevel-- > 0;) {
+            const NiBoneLODController::SkinSet* pkSet = pkLod->GetSkinSet(uiLevel);
+            for (std::uint32_t i = 0; pkSet != nullptr && i < pkSet->GetSize(); i++) {
+                if (NiGeometry* pkShape = pkSet->GetAt(i).m_pkShape) {
+                    pkShape->SetAppCulled(uiLevel != 0);
+                }
+            }
+        }
     }
     ShowFirstLevels(m_spActorManager->GetModelRoot());
 }
