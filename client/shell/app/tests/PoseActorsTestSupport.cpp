@@ -3,6 +3,7 @@
 #include <map>
 #include <utility>
 
+#include "client/characters/Char.h"
 #include "engine/animation/NiControllerSequence.h"
 #include "engine/animation/NiTextKeyExtraData.h"
 #include "engine/animation/NiTransformController.h"
@@ -45,6 +46,41 @@ NiControllerSequencePtr PoseSequence(std::uint32_t uiId, const char* pcBone,
 }
 
 } // namespace
+
+std::vector<PoseEntry> CreationPoses(std::uint8_t /*ucBaseClass*/, std::uint8_t /*ucGender*/) {
+    return {
+        {102010, {NiTimeController::LOOP, {kCreationIdleLow, kCreationIdleHigh, kCreationIdleLow}}},
+        {102020, {NiTimeController::CLAMP, {21.0f, 24.0f, 27.0f}}},
+        {102030, {NiTimeController::LOOP, {23.0f, 23.0f, 23.0f}}}};
+}
+
+float PoseBoneHeight(const Char* pkChar) {
+    if (pkChar == nullptr || pkChar->m_spModelNode->GetChildCount() == 0) {
+        return -1.0f;
+    }
+    NiAVObject* pkBone = pkChar->m_spModelNode->GetAt(0)->FindObjectByName(kPoseBone);
+    return pkBone != nullptr ? pkBone->GetTranslate().z : -1.0f;
+}
+
+testing::AssertionResult HoldsAssembledModel(const Char* pkChar) {
+    if (pkChar == nullptr) {
+        return testing::AssertionFailure() << "no character";
+    }
+    NiKFMAnimator* pkActor = pkChar->m_spActorManager;
+    if (pkActor == nullptr) {
+        return testing::AssertionFailure() << "no actor";
+    }
+    if (pkChar->m_spModelNode->GetChildCount() != 1 ||
+        pkChar->m_spModelNode->GetAt(0) != pkActor->GetModelRoot()) {
+        return testing::AssertionFailure() << "the model node does not hold the actor's model";
+    }
+    for (const char* pcMesh : {"Body", "Leg", "Shoes", "#Face"}) {
+        if (pkActor->GetModelRoot()->FindObjectByName(pcMesh) == nullptr) {
+            return testing::AssertionFailure() << "the model has no " << pcMesh;
+        }
+    }
+    return testing::AssertionSuccess();
+}
 
 bool WritePoseActors(const std::string& kClientRoot, const std::string& kActorDir,
                      const PoseList& kPoses, std::string& kError) {

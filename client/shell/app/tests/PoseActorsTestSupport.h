@@ -5,10 +5,14 @@
 // sequences, the pose ids a test names, each moving the model's spine in its own way (the
 // writer's actors may lack them). The writer's models stay as they are.
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
+
+class Char;
 
 // The bone a pose moves: the pelvis, which the line's own sequences (the look layers among them,
 // which play above every pose) leave alone; it rests at height 20.
@@ -30,6 +34,23 @@ struct PoseEntry {
 // The poses a test adds for a base class (1, 6, 11, 16, 21) and gender.
 using PoseList =
     std::function<std::vector<PoseEntry>(std::uint8_t ucBaseClass, std::uint8_t ucGender)>;
+
+// The creation screen's sequences as the creation and hair-shop screens play them: the idle
+// 102010 sways the pose bone between 21 and 22, the greeting 102020 rises from 21 to 27 over a
+// second and stops, the turn 102030 holds 23.
+inline constexpr float kCreationIdleLow = 21.0f;
+inline constexpr float kCreationIdleHigh = 22.0f;
+std::vector<PoseEntry> CreationPoses(std::uint8_t ucBaseClass, std::uint8_t ucGender);
+
+// PoseBoneHeight
+//   The height of kPoseBone above its parent in the character's model; -1 without a model or
+//   bone.
+float PoseBoneHeight(const Char* pkChar);
+
+// HoldsAssembledModel
+//   Success when the character has an actor whose model root is the one child of its model
+//   node and holds the class body's meshes ("Body", "Leg", "Shoes", "#Face").
+testing::AssertionResult HoldsAssembledModel(const Char* pkChar);
 
 // WritePoseActors
 //   For the five class lines and both genders, "<actorDir><Line>-m.kf" / "-f.kf" and their

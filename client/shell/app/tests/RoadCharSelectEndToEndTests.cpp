@@ -709,15 +709,6 @@ protected:
         RunUntil([] { return false; }, 30);
     }
 
-    // PoseHeight
-    //   The height of the model's pose bone above its parent; -1 without one.
-    static float PoseHeight(const Char* pkChar) {
-        NiAVObject* pkModel =
-            pkChar->m_spModelNode->GetChildCount() > 0 ? pkChar->m_spModelNode->GetAt(0) : nullptr;
-        NiAVObject* pkBone = pkModel ? pkModel->FindObjectByName(kPoseBone) : nullptr;
-        return pkBone ? pkBone->GetTranslate().z : -1.0f;
-    }
-
     static std::uint32_t Pose(const StandChar& kChar, std::uint32_t uiPose) {
         return CharSelectFrameWork::PoseSequenceId(kChar.ucClass, kChar.ucGender, kChar.uiSlot,
                                                    uiPose);
@@ -749,17 +740,11 @@ TEST_F(RoadCharSelectModelsTest, EndToEndTheStandsHoldAssembledModelsPlayingTheS
         EXPECT_EQ(pkChar->GetClassId(), kChar.ucClass);
         EXPECT_EQ(pkChar->GetGender(), kChar.ucGender);
         // The assembled model: the class body's meshes under the model node, on the stand.
-        ASSERT_NE(pkChar->GetActorManager(), nullptr);
-        ASSERT_EQ(pkChar->m_spModelNode->GetChildCount(), 1u);
-        NiAVObject* pkModel = pkChar->m_spModelNode->GetAt(0);
-        EXPECT_EQ(pkModel, pkChar->GetActorManager()->GetModelRoot());
-        for (const char* pcMesh : {"Body", "Leg", "Shoes", "#Face"}) {
-            EXPECT_NE(pkModel->FindObjectByName(pcMesh), nullptr) << pcMesh;
-        }
+        ASSERT_TRUE(HoldsAssembledModel(pkChar));
         EXPECT_EQ(pkChar->GetRootNode()->GetParent(), Select()->GetAvatarNode(kChar.uiSlot));
         // The slot's idle pose plays: the pelvis sways between 21 and 22.
         EXPECT_EQ(pkChar->m_iSequenceId, static_cast<std::int32_t>(Pose(kChar, 10)));
-        const float fPelvis = PoseHeight(pkChar);
+        const float fPelvis = PoseBoneHeight(pkChar);
         EXPECT_GE(fPelvis, 21.0f - 1e-3f);
         EXPECT_LE(fPelvis, 22.0f + 1e-3f);
     }
@@ -774,9 +759,9 @@ TEST_F(RoadCharSelectModelsTest, EndToEndTheStandsHoldAssembledModelsPlayingTheS
     EXPECT_EQ(pkArcher->m_iSequenceId, static_cast<std::int32_t>(Pose(kArcher, 20)));
     ASSERT_TRUE(RunUntil(
         [&] { return pkArcher->m_iSequenceId == static_cast<std::int32_t>(Pose(kArcher, 30)); }));
-    EXPECT_GT(PoseHeight(pkArcher), 25.0f) << "the selected pose rose to its end";
+    EXPECT_GT(PoseBoneHeight(pkArcher), 25.0f) << "the selected pose rose to its end";
     RunUntil([] { return false; }, 15);
-    EXPECT_NEAR(PoseHeight(pkArcher), 24.0f, 1e-3f) << "the after-selected pose holds";
+    EXPECT_NEAR(PoseBoneHeight(pkArcher), 24.0f, 1e-3f) << "the after-selected pose holds";
     ClickStand(kMage.uiSlot);
     EXPECT_EQ(pkArcher->m_iSequenceId, static_cast<std::int32_t>(Pose(kArcher, 10)));
     EXPECT_EQ(Select()->GetPreviewChar(kMage.uiSlot)->m_iSequenceId,
