@@ -45,6 +45,7 @@
 #include "engine/core/scene/NiNode.h"
 
 class NiControllerSequence;
+class NiTexture;
 struct ActionRecord;
 struct CharAppearance;
 struct PlayerBriefInfo;
@@ -205,6 +206,63 @@ public:
     //   The part set re-sends every part to the model.
     virtual void RefreshEquipment();
     virtual void RefreshEquipment2();
+
+    // Look operations (PreviewChar.cpp) ----------------------------------------------------
+
+    // ApplyAppearance
+    //   The part set takes the appearance, the model is built for the actor mode (BuildModel
+    //   with false; 1 character select, 2 character creation, anything else the game) and shown
+    //   at full detail. BuildModel's answer; false, nothing done, for a null appearance.
+    bool ApplyAppearance(const CharAppearance* pkAppearance, std::uint32_t uiActorMode);
+
+    // ApplyFaceDefaults
+    //   The face numbers of the appearance's "FaceInfo.brn" row (byte 3) for its class line and
+    //   gender (255 keeps the stored number), the face re-applied, full detail. False when the
+    //   row is missing.
+    bool ApplyFaceDefaults(const CharAppearance& kAppearance);
+
+    // ApplyHair
+    //   With a "HairInfo.brn" row of the hair (byte 1) and a "HairColorInfo.brn" row of the
+    //   colour (byte 2): the part set wears both, full detail, true. False, nothing changed,
+    //   otherwise.
+    bool ApplyHair(const CharAppearance& kAppearance);
+
+    // SetHairColor
+    //   With a "HairColorInfo.brn" row of byte 2: the hair takes the colour and the part set
+    //   keeps it, true. False, nothing changed, otherwise.
+    bool SetHairColor(const CharAppearance& kAppearance);
+
+    // AppearanceFromPreviewRecord
+    //   A preview record's look: its class kind (u32 at 2: 0-3 the class lines 1, 6, 11, 16,
+    //   4 the player's own class and look, 5 none) with its gender, hair, colour and face bytes
+    //   (6, 8, 9, 10) goes into the part set, the mob id kept. The class id; 32 for kind 5, for
+    //   an unknown kind and for a null record.
+    std::uint8_t AppearanceFromPreviewRecord(const std::uint8_t* pucRecord);
+
+    // SetLookGlow / GetLookGlow
+    //   The part set's spectral-glow shaders on or off; nothing changes while the shader
+    //   factory lacks either of them. The part set's glow flag.
+    void SetLookGlow(bool bOn);
+    bool GetLookGlow() const;
+
+    // SetMiniPetEffect
+    //   The running mini-pet effect goes; with bOn a worn pet whose "ItemInfo.brn" row flags
+    //   it starts "MiniMon_Auto" on its "Mini" nodes, otherwise the flag is cleared.
+    void SetMiniPetEffect(bool bOn);
+
+    // UpdateBlink
+    //   The eye blink on the replaceable millisecond clock: eyes closed (show mask 17) in the
+    //   hit and death families; otherwise open for 2 to 4 s (a fresh random number each time),
+    //   closed for at least 121 ms.
+    void UpdateBlink();
+
+    // FirstMobRandomIdleRow
+    //   The first "MobRandomIdleAni.brn" row at or after the index; null without one.
+    static const std::uint8_t* FirstMobRandomIdleRow(std::uint32_t uiIndex);
+
+    // GetBlankTexture
+    //   The shared 1 x 1 texture of colour (0, 0, 0, 255), made on first use.
+    static NiTexture* GetBlankTexture();
 
     // Names and vital values ----------------------------------------------------------------
 

@@ -1,11 +1,14 @@
 #pragma once
 
 // A character that belongs to no world: the ones the character-select, character-creation and
-// hair-shop screens show. Its root node is always shown. Its look is changed part by part as
-// the player tries hair, hair colours and faces; each part is checked against its table row.
-// The model the parts go onto is built with the animation code: until then the setters keep
-// the appearance bytes and the part set (m_kLook), and re-applying the shaders has nothing to
-// shade.
+// hair-shop screens show. Its root node is always shown and its model always at full detail
+// (the first level of every level-of-detail group, however far the camera); it blinks, and its
+// look is changed part by part as the player tries hair, hair colours and faces, each part
+// checked against its table row. The screens read back the four appearance bytes it shows.
+//
+// PreviewChar.cpp also holds the Char operations that change a look (the appearance, face,
+// hair, colour, glow and mini-pet), the eye blink world characters share, and the shared blank
+// texture.
 
 #include <cstdint>
 
@@ -14,13 +17,21 @@
 #include "engine/core/object/NiRefPtr.h"
 
 class CharListEntry;
+class NiNode;
 struct CharAppearance;
+
+// ShowFullDetail
+//   Walks the model: in every level-of-detail node with range data, each range whose near value
+//   is 0 becomes (0, 100000000.0) and every other (1.0, 0), so the first child always shows and
+//   the others never do. Nothing for null.
+void ShowFullDetail(NiNode* pkRoot);
 
 class PreviewChar : public Char {
 public:
     // PreviewChar
     //   A Char whose root node is shown (not culled); face numbers kNoFaceNumber, preview kind 0.
     PreviewChar();
+    ~PreviewChar() override;
 
     // GetAppearance
     //   The four appearance bytes the preview shows (byte 0 bits 2-6 the class, bit 7 the
@@ -28,43 +39,42 @@ public:
     const std::uint8_t* GetAppearance() const { return m_aucAppearance; }
 
     // InitFromEntry
-    //   Takes the appearance (bytes 40-43) and the look block (bytes 44-86) of a character-list
-    //   entry into the part set (SetEquipPart).
-    void InitFromEntry(const CharListEntry& kEntry);
+    //   A character-list entry on the character-select stand: the appearance (bytes 40-43) and
+    //   the look block (bytes 44-86) into the part set, the character-select actor's model
+    //   built and dressed, shown at full detail. False when the actor does not load (the
+    //   appearance is still kept).
+    bool InitFromEntry(const CharListEntry& kEntry);
 
     // ApplyAppearance
-    //   Takes the whole appearance and the face numbers its "FaceInfo.brn" row gives its class
-    //   line and gender (numbers of 255, or no row, keep the stored ones), and keeps the preview
-    //   kind (1 character select, 2 character creation, anything else the game) the model is to
-    //   be built for. True: with no model to build, nothing can fail.
+    //   Keeps the four bytes and the preview kind (1 character select, 2 character creation,
+    //   anything else the game), then Char::ApplyAppearance: the model of the kind's actor at
+    //   full detail. False when the actor does not load.
     bool ApplyAppearance(const CharAppearance& kAppearance, std::uint32_t uiPreviewKind);
 
-    // ApplyFaceDefaults
-    //   The face part: "FaceInfo.brn" row byte 3 of the appearance gives the face numbers of the
-    //   appearance's class line and gender (255 keeps a stored number); byte 3 is kept and the
-    //   shaders are re-applied. False, nothing changed, when the row is missing.
+    // ApplyFaceDefaults / ApplyHair / SetHairColor
+    //   Char's part setters; on success the bytes they change are kept (byte 3; bytes 1 and 2;
+    //   byte 2) and the look change counted. False, nothing changed, when a row is missing.
     bool ApplyFaceDefaults(const CharAppearance& kAppearance);
-
-    // ApplyHair
-    //   The hair part: the "HairInfo.brn" row whose byte 0 is the appearance's hair id, worn in
-    //   the "HairColorInfo.brn" row of byte 2; bytes 1 and 2 are kept and the shaders
-    //   re-applied. False, nothing changed, when either row is missing.
     bool ApplyHair(const CharAppearance& kAppearance);
-
-    // SetHairColor
-    //   The hair colour: the "HairColorInfo.brn" row of byte 2; byte 2 is kept and the shaders
-    //   re-applied. False, nothing changed, when the row is missing.
     bool SetHairColor(const CharAppearance& kAppearance);
 
     // RefreshEquipment2
-    //   Rebuilds the equipment from the part set (RefreshEquipment), then shows the model at
-    //   full detail; without a model there are no detail levels to set.
+    //   The part set refreshes its equipment, then the root is shown at full detail.
     void RefreshEquipment2() override;
+
+    // UpdateNearMainChar
+    //   UpdateOrientation; with an actor: the blink, the actor's update to the time, the root
+    //   node's update and UpdateLod.
+    void UpdateNearMainChar(float fTime) override;
+
+    // UpdateLod
+    //   The first level of every level-of-detail group of the actor's model shown and the
+    //   others hidden, whatever the camera distance.
+    void UpdateLod(float fTime) override;
 
     // SetStartWeapon / GetStartWeapon
     //   The weapon the preview holds in its equipment (character creation shows the class's
-    //   start weapon): a reference to the item is kept; null takes it away. The model it would
-    //   be drawn on is not built yet.
+    //   start weapon): a reference to the item is kept; null takes it away.
     void SetStartWeapon(Item* pkItem) { m_spStartWeapon = pkItem; }
     Item* GetStartWeapon() const { return m_spStartWeapon; }
 
@@ -77,27 +87,17 @@ public:
     //   The preview kind of the last ApplyAppearance; 0 before one.
     std::uint32_t GetPreviewKind() const { return m_uiPreviewKind; }
 
-    // GetShaderApplyCount
-    //   How often a part setter re-applied the shaders over the model.
-    std::uint32_t GetShaderApplyCount() const { return m_uiShaderApplies; }
+    // GetLookChangeCount
+    //   How often a part setter changed the look (and showed the model at full detail again).
+    std::uint32_t GetLookChangeCount() const { return m_uiLookChanges; }
 
 private:
-    // TakeFaceNumbers
-    //   The face numbers of the appearance's face row for its class line and gender; a 255 keeps
-    //   the stored number. False when the row is missing.
-    bool TakeFaceNumbers(const CharAppearance& kAppearance);
-
-    // ApplyShaders
-    //   Puts the characters' shaders on the model's geometry again after a part changed; the
-    //   empty model root has none, so this only counts.
-    void ApplyShaders();
-
     // SetAppearanceBytes
-    //   Keeps the four bytes and gives the part set their class, gender, hair and colour.
+    //   Keeps the four bytes.
     void SetAppearanceBytes(const std::uint8_t* puc4);
 
     std::uint8_t m_aucAppearance[4] = {};
     std::uint32_t m_uiPreviewKind;
-    std::uint32_t m_uiShaderApplies;
+    std::uint32_t m_uiLookChanges;
     NiRefPtr<Item> m_spStartWeapon;
 };

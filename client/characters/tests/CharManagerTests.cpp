@@ -8,6 +8,7 @@
 #include "client/characters/CharListEntry.h"
 #include "client/characters/MainChar.h"
 #include "client/characters/PreviewChar.h"
+#include "client/characters/tests/CharLookTestSupport.h"
 #include "engine/core/image/NiTexture.h"
 
 namespace {
@@ -18,6 +19,7 @@ protected:
     void SetUp() override { CharManager::GetInstance().RemoveEverything(); }
     void TearDown() override { CharManager::GetInstance().RemoveEverything(); }
 
+public:
     // An entry with an appearance of class 6, female, and a look block counting up.
     static CharListEntry Entry() {
         std::uint8_t aucBytes[CharListEntry::kSize] = {};
@@ -154,10 +156,23 @@ TEST_F(CharManagerTest, ARemovedCharacterLeavesTheScene) {
     EXPECT_EQ(spScene->GetEffectiveChildCount(), 0u);
 }
 
-TEST_F(CharManagerTest, UpdateMovesEveryModelToItsPlace) {
+// The writer's class actors in a temporary client folder: the previews have their models.
+class CharManagerModelTest : public looktest::CharLookTest {
+protected:
+    void SetUp() override {
+        looktest::CharLookTest::SetUp();
+        CharManager::GetInstance().RemoveEverything();
+    }
+    void TearDown() override {
+        CharManager::GetInstance().RemoveEverything();
+        looktest::CharLookTest::TearDown();
+    }
+};
+
+TEST_F(CharManagerModelTest, UpdateMovesEveryModelToItsPlace) {
     CharManager& kManager = CharManager::GetInstance();
     PreviewChar* pkPreview = kManager.CreatePreviewCharFromEntry(
-        Entry(), NiPoint3(5.0f, 6.0f, 7.0f), NiPoint3(0, 1, 0), true);
+        CharManagerTest::Entry(), NiPoint3(5.0f, 6.0f, 7.0f), NiPoint3(0, 1, 0), true);
     ASSERT_NE(pkPreview, nullptr);
     EXPECT_NE(pkPreview->GetRootNode()->GetWorldTranslate(), NiPoint3(5.0f, 6.0f, 7.0f));
     kManager.Update(1.0f);

@@ -17,10 +17,12 @@
 #include "client/characters/CharAppearance.h"
 #include "client/characters/CharListEntry.h"
 #include "client/characters/PlayerData.h"
+#include "client/characters/PreviewChar.h"
 #include "client/services/DisplayText.h"
 #include "client/services/OptionBlocks.h"
 #include "client/services/OptionSettings.h"
 #include "client/shell/KtSessionInfo.h"
+#include "client/shell/app/tests/PoseActorsTestSupport.h"
 #include "client/shell/app/tests/RoadEndToEndTestSupport.h"
 #include "client/shell/login/CharCreateFrameWork.h"
 #include "client/shell/login/CharCreateOkCancelWin.h"
@@ -750,6 +752,55 @@ TEST_F(CharCreateRoadTest, EndToEndWithFiveCharactersOkInStateTwoSendsNothingAnd
     EXPECT_TRUE(RunUntil([] { return IsRunning(g_uiCharSelectFrameWorkId); }, 10));
     EXPECT_FALSE(IsRunning(g_uiCharCreateFrameWorkId));
     EXPECT_EQ(CountServerLines(kRequestLine), 0);
+}
+
+// ---- The models of the previews ----------------------------------------------------------------
+
+TEST_F(CharCreateRoadTest, EndToEndThePreviewsHoldTheChosenClassModelWhichGreetsThenIdles) {
+    // The creation actors with the greeting and the idle the screen plays.
+    std::string kError;
+    ASSERT_TRUE(WritePoseActors(m_kFolder.Path(), "ResMenu\\CharCreate\\CharCreateAni\\",
+                                CreationPoses, kError))
+        << kError;
+    ASSERT_TRUE(StartServer());
+    StartRoad(kToken);
+    if (HasFatalFailure()) {
+        return;
+    }
+    OpenCreation();
+    if (HasFatalFailure()) {
+        return;
+    }
+    CharCreateFrameWork* pkCreate = Creation();
+    EXPECT_TRUE(HoldsAssembledModel(pkCreate->GetBodyPreview())) << "the start look";
+    WaitForCards();
+    // A card picks the class, another card the other gender: each rebuilds the previews.
+    const struct {
+        unsigned uiCard;
+        std::uint8_t ucClass;
+        std::uint8_t ucGender;
+    } kSteps[] = {{2, 11, 1}, {3, 11, 0}};
+    for (const auto& kStep : kSteps) {
+        SCOPED_TRACE("card " + std::to_string(kStep.uiCard));
+        ClickCard(kStep.uiCard);
+        WaitForCards();
+        EXPECT_TRUE(HoldsAssembledModel(pkCreate->GetBodyPreview()));
+        EXPECT_TRUE(HoldsAssembledModel(pkCreate->GetFacePreview()));
+        EXPECT_EQ(pkCreate->GetBodyPreview()->GetClassId(), kStep.ucClass);
+        EXPECT_EQ(pkCreate->GetBodyPreview()->GetGender(), kStep.ucGender);
+    }
+    // OK: the body greets; once the confirm animation has played the previews are updated every
+    // frame, and the greeting, at its end, gives way to the idle.
+    PreviewChar* pkBody = pkCreate->GetBodyPreview();
+    ASSERT_NE(pkBody, nullptr);
+    ClickWin(Panel()->GetOkButton());
+    EXPECT_EQ(pkBody->GetActorManager()->GetCurCode(), 102020u);
+    EXPECT_GT(PoseBoneHeight(pkBody), 25.0f) << "the greeting rose to its end";
+    WaitForCards();
+    ASSERT_TRUE(RunUntil([&] { return pkBody->GetActorManager()->GetCurCode() == 102010u; }, 120));
+    Frames(20);
+    EXPECT_GE(PoseBoneHeight(pkBody), kCreationIdleLow - 1e-3f);
+    EXPECT_LE(PoseBoneHeight(pkBody), kCreationIdleHigh + 1e-3f);
 }
 
 } // namespace

@@ -21,6 +21,7 @@
 #include "client/services/OptionSettings.h"
 #include "client/shell/KtNetManager.h"
 #include "client/shell/KtSessionInfo.h"
+#include "client/shell/app/tests/PoseActorsTestSupport.h"
 #include "client/shell/app/tests/RoadEndToEndTestSupport.h"
 #include "client/shell/login/CharNameInputWin.h"
 #include "client/shell/login/CharSelectFrameWork.h"
@@ -33,7 +34,12 @@
 #include "client/ui/KtWinInput.h"
 #include "client/ui/KtWinText.h"
 #include "client/ui/KtWindowManager.h"
+#include "engine/core/object/NiTimeController.h"
+#include "engine/core/render/NiRenderer.h"
 #include "engine/core/scene/NiCamera.h"
+#include "engine/renderer/dx9/NiDX92DBufferData.h"
+#include "engine/renderer/dx9/NiDX9Renderer.h"
+#include "platform/d3d9/tests/PixelTestSupport.h"
 #include "platform/dinput8/DInput8Keys.h"
 #include "platform/dinput8/InputScript.h"
 #include "platform/win32/Win32Testing.h"
@@ -629,6 +635,147 @@ TEST_F(RoadCharSelectTest, EndToEndAZoneLoginRefusedForADataFileNamesItAndGoesTo
     // Both connections of character select are closed.
     EXPECT_FALSE(KtNetManager::GetInstance().GetWorldConnection()->IsConnected());
     EXPECT_EQ(CountServerLines("worldmgr < 28/2 0"), 0);
+}
+
+// ---- The models on the stands ----------------------------------------------------------------
+
+// The poses the screen plays on the stands: idle, selected and after-selected.
+constexpr std::uint32_t kStandPoses[3] = {CharSelectFrameWork::kIdlePose,
+                                          CharSelectFrameWork::kSelectedPose,
+                                          CharSelectFrameWork::kAfterSelectedPose};
+
+// The pelvis motion each pose plays (the pelvis rests at 20): the idle sways between 21 and
+// 22, the selected pose rises from 21 to 27 over a second and stops, the after-selected pose
+// holds 24.
+PoseMotion StandMotion(std::uint32_t uiPose) {
+    switch (uiPose) {
+    case CharSelectFrameWork::kSelectedPose:
+        return {NiTimeController::CLAMP, {21.0f, 24.0f, 27.0f}};
+    case CharSelectFrameWork::kAfterSelectedPose:
+        return {NiTimeController::LOOP, {24.0f, 24.0f, 24.0f}};
+    default:
+        return {NiTimeController::LOOP, {21.0f, 22.0f, 21.0f}};
+    }
+}
+
+// StandPoses
+//   Every slot's three poses of the base class and gender.
+std::vector<PoseEntry> StandPoses(std::uint8_t ucBase, std::uint8_t ucGender) {
+    std::vector<PoseEntry> kPoses;
+    for (std::uint32_t uiSlot = 0; uiSlot < CharSelectFrameWork::kSlotCount; uiSlot++) {
+        for (std::uint32_t uiPose : kStandPoses) {
+            kPoses.push_back({CharSelectFrameWork::PoseSequenceId(ucBase, ucGender, uiSlot, uiPose),
+                              StandMotion(uiPose)});
+        }
+    }
+    return kPoses;
+}
+
+// One stand's character of the models test: its slot, name and appearance bytes.
+struct StandChar {
+    std::uint32_t uiSlot;
+    const char* pcName;
+    const char* pcLook; // the data file's hex appearance
+    std::uint8_t ucClass;
+    std::uint8_t ucGender;
+};
+// One character of each class line on the five stands.
+constexpr StandChar kStandChars[5] = {
+    {0, "Ivo", "84000000", 1, 1},    {1, "Cora", "18000000", 6, 0},
+    {2, "Arlen", "ac000000", 11, 1}, {3, "Maeve", "40000000", 16, 0},
+    {4, "Jory", "d4000000", 21, 1},
+};
+
+class RoadCharSelectModelsTest : public RoadCharSelectTest {
+protected:
+    // StartStands
+    //   The select actors with their stand poses written, the server started with an account
+    //   of the five characters, the road run to character select and a second of frames.
+    void StartStands() {
+        std::string kError;
+        ASSERT_TRUE(WritePoseActors(m_kFolder.Path(), "ResMenu\\CharSelect\\CharSelectAni\\",
+                                    StandPoses, kError))
+            << kError;
+        std::string kData = DefaultServerData() + "account MODELS0 models\n";
+        for (const StandChar& kChar : kStandChars) {
+            kData += "character " + std::to_string(kChar.uiSlot) + " " + kChar.pcName + " 10 " +
+                     kChar.pcLook + " Village01 0 0\n";
+        }
+        ASSERT_TRUE(StartServerWithData(kData));
+        StartRoad("MODELS0");
+        if (HasFatalFailure()) {
+            return;
+        }
+        RunUntil([] { return false; }, 30);
+    }
+
+    static std::uint32_t Pose(const StandChar& kChar, std::uint32_t uiPose) {
+        return CharSelectFrameWork::PoseSequenceId(kChar.ucClass, kChar.ucGender, kChar.uiSlot,
+                                                   uiPose);
+    }
+
+    // BackBuffer
+    //   The last drawn frame's pixels.
+    static bool BackBuffer(d3d9test::RgbaImage& kImage) {
+        auto* pkRenderer = NiDynamicCast<NiDX9Renderer>(NiRenderer::GetRenderer());
+        if (pkRenderer == nullptr) {
+            return false;
+        }
+        NiDX92DBufferData* pkData =
+            NiDX92DBufferData::FromBuffer(pkRenderer->GetDefaultBackBuffer());
+        return pkData != nullptr &&
+               d3d9test::ReadTarget(pkRenderer->GetD3DDevice(), pkData->GetSurface(), kImage);
+    }
+};
+
+TEST_F(RoadCharSelectModelsTest, EndToEndTheStandsHoldAssembledModelsPlayingTheSlotsPoses) {
+    StartStands();
+    if (HasFatalFailure()) {
+        return;
+    }
+    for (const StandChar& kChar : kStandChars) {
+        SCOPED_TRACE(kChar.pcName);
+        Char* pkChar = Select()->GetPreviewChar(kChar.uiSlot);
+        ASSERT_NE(pkChar, nullptr);
+        EXPECT_EQ(pkChar->GetClassId(), kChar.ucClass);
+        EXPECT_EQ(pkChar->GetGender(), kChar.ucGender);
+        // The assembled model: the class body's meshes under the model node, on the stand.
+        ASSERT_TRUE(HoldsAssembledModel(pkChar));
+        EXPECT_EQ(pkChar->GetRootNode()->GetParent(), Select()->GetAvatarNode(kChar.uiSlot));
+        // The slot's idle pose plays: the pelvis sways between 21 and 22.
+        EXPECT_EQ(pkChar->m_iSequenceId, static_cast<std::int32_t>(Pose(kChar, 10)));
+        const float fPelvis = PoseBoneHeight(pkChar);
+        EXPECT_GE(fPelvis, 21.0f - 1e-3f);
+        EXPECT_LE(fPelvis, 22.0f + 1e-3f);
+    }
+
+    // Choosing a stand plays its selected pose, and the after-selected pose when that ends;
+    // the stand chosen before goes back to its idle.
+    const StandChar& kArcher = kStandChars[2];
+    const StandChar& kMage = kStandChars[3];
+    ClickStand(kArcher.uiSlot);
+    ASSERT_EQ(PlayerData::Get().GetSelectedSlot(), kArcher.uiSlot);
+    Char* pkArcher = Select()->GetPreviewChar(kArcher.uiSlot);
+    EXPECT_EQ(pkArcher->m_iSequenceId, static_cast<std::int32_t>(Pose(kArcher, 20)));
+    ASSERT_TRUE(RunUntil(
+        [&] { return pkArcher->m_iSequenceId == static_cast<std::int32_t>(Pose(kArcher, 30)); }));
+    EXPECT_GT(PoseBoneHeight(pkArcher), 25.0f) << "the selected pose rose to its end";
+    RunUntil([] { return false; }, 15);
+    EXPECT_NEAR(PoseBoneHeight(pkArcher), 24.0f, 1e-3f) << "the after-selected pose holds";
+    ClickStand(kMage.uiSlot);
+    EXPECT_EQ(pkArcher->m_iSequenceId, static_cast<std::int32_t>(Pose(kArcher, 10)));
+    EXPECT_EQ(Select()->GetPreviewChar(kMage.uiSlot)->m_iSequenceId,
+              static_cast<std::int32_t>(Pose(kMage, 20)));
+}
+
+TEST_F(RoadCharSelectModelsTest, EndToEndAPictureOfTheStandsMatchesItsReference) {
+    StartStands();
+    if (HasFatalFailure()) {
+        return;
+    }
+    d3d9test::RgbaImage kImage;
+    ASSERT_TRUE(BackBuffer(kImage));
+    EXPECT_TRUE(d3d9test::MatchesReference(kImage, "CharSelectFiveClassLinesOnTheirStands"));
 }
 
 } // namespace

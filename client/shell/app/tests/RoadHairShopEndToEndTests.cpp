@@ -20,10 +20,12 @@
 #include "client/characters/CharAppearance.h"
 #include "client/characters/CharListEntry.h"
 #include "client/characters/PlayerData.h"
+#include "client/characters/PreviewChar.h"
 #include "client/game/GameFrameWork.h"
 #include "client/services/DisplayText.h"
 #include "client/shell/KtGameConnection.h"
 #include "client/shell/app/KtGameApp.h"
+#include "client/shell/app/tests/PoseActorsTestSupport.h"
 #include "client/shell/app/tests/RoadEndToEndTestSupport.h"
 #include "client/shell/login/CHairShopFrameWork.h"
 #include "client/shell/login/CHairShopOkCancelWin.h"
@@ -619,6 +621,39 @@ TEST_F(RoadHairShopTest, EndToEndPagesDebouncesAndRefusedPurchases) {
         EXPECT_EQ(CharAppearance::FromBytes(pkAldric->GetAppearance()),
                   CharAppearance::FromBytes(kAldricLook));
     }
+}
+
+// ---- The model of the preview -------------------------------------------------------------------
+
+TEST_F(RoadHairShopTest, EndToEndThePreviewHoldsTheCharactersModelIdlingAndWearsTheHairTried) {
+    // The creation actors (the shop's preview is built from them) with the idle it plays.
+    std::string kError;
+    ASSERT_TRUE(WritePoseActors(m_kFolder.Path(), "ResMenu\\CharCreate\\CharCreateAni\\",
+                                CreationPoses, kError))
+        << kError;
+    ReachShop(ShopData(""));
+    if (HasFatalFailure()) {
+        return;
+    }
+    CHairShopFrameWork* pkShop = Shop();
+    PreviewChar* pkPreview = pkShop->GetPreviewChar();
+    ASSERT_TRUE(HoldsAssembledModel(pkPreview));
+    const CharAppearance kAldric = CharAppearance::FromBytes(kAldricLook);
+    EXPECT_EQ(pkPreview->GetClassId(), kAldric.GetClassId());
+    EXPECT_EQ(pkPreview->GetGender(), kAldric.GetGender());
+    EXPECT_EQ(pkPreview->m_iSequenceId, 102010);
+    Frames(20);
+    EXPECT_GE(PoseBoneHeight(pkPreview), kCreationIdleLow - 1e-3f) << "the idle sways";
+    EXPECT_LE(PoseBoneHeight(pkPreview), kCreationIdleHigh + 1e-3f) << "the idle sways";
+
+    // A hair tried on goes onto the same model.
+    NiAVObject* pkModel = pkPreview->m_spModelNode->GetAt(0);
+    ChooseHair(1, 0);
+    ASSERT_EQ(pkShop->GetAppearance(), Look(0x08, 11, 2, 3));
+    EXPECT_TRUE(HoldsAssembledModel(pkPreview));
+    EXPECT_EQ(pkPreview->m_spModelNode->GetAt(0), pkModel);
+    EXPECT_EQ(pkPreview->m_kLook.m_ucHairId, 11);
+    EXPECT_EQ(pkPreview->m_kLook.m_ucHairColour, 2);
 }
 
 } // namespace

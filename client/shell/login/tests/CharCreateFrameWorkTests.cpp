@@ -22,11 +22,14 @@
 #include "client/characters/CharListEntry.h"
 #include "client/characters/CharManager.h"
 #include "client/characters/ItemNameIndex.h"
+#include "client/characters/ModelPartCache.h"
 #include "client/characters/PlayerData.h"
 #include "client/characters/PreviewChar.h"
+#include "client/services/ClientDirectories.h"
 #include "client/services/DataTableHolders.h"
 #include "client/services/DisplayText.h"
 #include "client/services/Fonts.h"
+#include "client/services/JoinPath.h"
 #include "client/services/RenderToTexture.h"
 #include "client/services/ShaderStartup.h"
 #include "client/shell/KtFrameClock.h"
@@ -127,6 +130,9 @@ class CharCreateFrameWorkTest : public inputdlgtest::InputDlgTest {
 protected:
     void SetUp() override {
         inputdlgtest::InputDlgTest::SetUp();
+        // The previews build the sample data's class actors, found by the class names.
+        ModelPartCache::GetInstance().ReleaseAll();
+        ASSERT_TRUE(ClassNameHolder::Load(JoinPath(GetDataDir(), "ClassName.brn")));
         NiCollisionLibrary::Init();
         // The effect files' controllers need the animation library's loaders.
         m_bAnimationStarted = !NiAnimationLibrary::IsInitialized();
@@ -170,6 +176,8 @@ protected:
         KtSessionInfo::Get().SetKicked(false);
         ItemInfoHolder::ReleaseInstance();
         BuildItemNameIndex();
+        ModelPartCache::GetInstance().ReleaseAll();
+        ClassNameHolder::ReleaseInstance();
         HairInfoHolder::ReleaseInstance();
         GetFontState().aspFonts[3] = nullptr;
         NiCollisionLibrary::Shutdown();

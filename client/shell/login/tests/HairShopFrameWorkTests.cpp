@@ -23,6 +23,7 @@
 #include "client/characters/CharManager.h"
 #include "client/characters/LookTables.h"
 #include "client/characters/MainChar.h"
+#include "client/characters/ModelPartCache.h"
 #include "client/characters/PlayerData.h"
 #include "client/characters/PreviewChar.h"
 #include "client/services/ClientDirectories.h"
@@ -51,6 +52,7 @@
 #include "client/world/World.h"
 #include "engine-ext/RdKtToonExtraData.h"
 #include "engine-ext/ScreenEffectManager.h"
+#include "engine/animation/NiAnimationLibrary.h"
 #include "engine/core/object/NiObjectStream.h"
 #include "engine/core/object/NiRefObject.h"
 #include "platform/system/LittleEndian.h"
@@ -186,6 +188,12 @@ class HairShopFrameWorkTest : public inputdlgtest::InputDlgTest {
 protected:
     void SetUp() override {
         inputdlgtest::InputDlgTest::SetUp();
+        // The previews build the sample data's class actors, found by the class names.
+        ModelPartCache::GetInstance().ReleaseAll();
+        ASSERT_TRUE(ClassNameHolder::Load(JoinPath(GetDataDir(), "ClassName.brn")));
+        // The actors' keyframe files need the animation library's loaders.
+        m_bAnimationStarted = !NiAnimationLibrary::IsInitialized();
+        NiAnimationLibrary::Init();
         const std::uint32_t uiBeforeWorld = NiRefObject::GetLiveObjectCount();
         World::GetInstance();
         m_uiLive += NiRefObject::GetLiveObjectCount() - uiBeforeWorld;
@@ -227,6 +235,11 @@ protected:
         KtSessionInfo::Get().SetKicked(false);
         HairInfoHolder::ReleaseInstance();
         HairColorInfoHolder::ReleaseInstance();
+        ModelPartCache::GetInstance().ReleaseAll();
+        ClassNameHolder::ReleaseInstance();
+        if (m_bAnimationStarted) {
+            NiAnimationLibrary::Shutdown();
+        }
         FaceInfoHolder::ReleaseInstance();
         ItemInfoHolder::ReleaseInstance();
         g_uiAccountFrameWorkId = 0;
@@ -405,6 +418,7 @@ protected:
 
     Shop* m_pkFrameWork = nullptr;
     TempFolder m_kTables;
+    bool m_bAnimationStarted = false;
     std::uint32_t m_uiRequestBase = 0;
     float m_fTime = 10.0f;
     SleepHook m_kPreviousSleep;
@@ -724,16 +738,16 @@ TEST_F(HairShopFrameWorkTest, ThePartSettersChangeTheLookOnlyWhereTheyMay) {
 
     ASSERT_TRUE(m_pkFrameWork->Enter(nullptr));
     PreviewChar* pkPreview = m_pkFrameWork->GetPreviewChar();
-    const std::uint32_t uiShaded = pkPreview->GetShaderApplyCount();
+    const std::uint32_t uiShaded = pkPreview->GetLookChangeCount();
     m_pkFrameWork->SetHairStyle(kEntryHair); // the same: nothing re-applied
-    EXPECT_EQ(pkPreview->GetShaderApplyCount(), uiShaded);
+    EXPECT_EQ(pkPreview->GetLookChangeCount(), uiShaded);
     m_pkFrameWork->SetHairStyle(2);
     m_pkFrameWork->SetHairColor(3);
     m_pkFrameWork->SetFace(2);
     m_pkFrameWork->SetFace(9); // no row: kept
     EXPECT_EQ(Look(), (std::array<std::uint8_t, 4>{kEntryByte0, 2, 3, 2}));
     EXPECT_EQ(std::memcmp(pkPreview->GetAppearance(), Look().data(), 4), 0);
-    EXPECT_EQ(pkPreview->GetShaderApplyCount(), uiShaded + 3);
+    EXPECT_EQ(pkPreview->GetLookChangeCount(), uiShaded + 3);
 }
 
 TEST_F(HairShopFrameWorkTest, AnotherGenderTakesTheFirstCreationPartsAndTheEntryGenderItsOwn) {
