@@ -905,10 +905,6 @@ public:
     //   plays the current sequence.
     bool IsPlayingAbStateAction() const;
 
-    // UpdateBlink
-    //   The eye blink.
-    void UpdateBlink();
-
     // CullForDistance
     //   The culled flag set (its old value kept), the root app-culled, m_bForceShown set.
     void CullForDistance();
