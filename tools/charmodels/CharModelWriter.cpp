@@ -622,9 +622,19 @@ bool KeyframeBytes(const std::vector<std::uint32_t>& ids, CharActorKind kind, st
         bytes);
 }
 
+// The sequences go into keyframe files of a few each: the game's loader reads a sequence by
+// loading its whole file, so one file of every sequence would be read once per sequence.
+constexpr std::uint32_t kSequencesPerFile = 8;
+
+// KeyframeFileName
+//   "<stem>.kf" for the first file, "<stem>_<n>.kf" for the others.
+std::string KeyframeFileName(const std::string& stem, std::uint32_t uiFile) {
+    return uiFile == 0 ? stem + ".kf" : stem + "_" + std::to_string(uiFile) + ".kf";
+}
+
 // ActorFileBytes
-//   The actor file naming "<stem>.nif" with the root and "<stem>.kf" holding the ids, each with
-//   cross-fades to all the others.
+//   The actor file naming "<stem>.nif" with the root and the keyframe files holding the ids,
+//   each with cross-fades to all the others.
 std::string ActorFileBytes(const std::string& stem, const std::string& rootName,
                            const std::vector<std::uint32_t>& ids, CharActorKind kind) {
     std::string bytes;
@@ -638,8 +648,8 @@ std::string ActorFileBytes(const std::string& stem, const std::string& rootName,
                 KfmSequence entry;
                 entry.eventCode = ids[i];
                 entry.name = "Seq";
-                entry.fileName = stem + ".kf";
-                entry.animIndex = i;
+                entry.fileName = KeyframeFileName(stem, i / kSequencesPerFile);
+                entry.animIndex = i % kSequencesPerFile;
                 entry.transitions.reserve(ids.size());
                 for (std::uint32_t j = 0; j < ids.size(); j++) {
                     if (j != i) {
@@ -660,20 +670,25 @@ std::string ActorFileBytes(const std::string& stem, const std::string& rootName,
 }
 
 // WriteActor
-//   "<actorDir><stem>.kfm" naming "<stem>.nif" (the body's bytes) and "<stem>.kf" (one sequence
-//   per id) beside it.
+//   "<actorDir><stem>.kfm" naming "<stem>.nif" (the body's bytes) and the keyframe files (one
+//   sequence per id) beside it.
 bool WriteActor(const std::string& clientRoot, const std::string& actorDir, const std::string& stem,
                 const std::vector<std::uint32_t>& ids, CharActorKind kind,
                 const std::string& rootName, const std::string& bodyBytes, std::string& error,
                 bool withSequences) {
-    std::string keyframes;
-    if (withSequences && !KeyframeBytes(ids, kind, keyframes, error)) {
-        error = "cannot write " + actorDir + stem + ".kf: " + error;
-        return false;
+    for (std::uint32_t uiFirst = 0; withSequences && uiFirst < ids.size();
+         uiFirst += kSequencesPerFile) {
+        const std::size_t uiEnd = std::min<std::size_t>(ids.size(), uiFirst + kSequencesPerFile);
+        const std::vector<std::uint32_t> group(ids.data() + uiFirst, ids.data() + uiEnd);
+        const std::string name = actorDir + KeyframeFileName(stem, uiFirst / kSequencesPerFile);
+        std::string keyframes;
+        if (!KeyframeBytes(group, kind, keyframes, error) ||
+            !WriteClientFile(clientRoot, name, keyframes, error)) {
+            error = "cannot write " + name + ": " + error;
+            return false;
+        }
     }
     return WriteClientFile(clientRoot, actorDir + stem + ".nif", bodyBytes, error) &&
-           (!withSequences ||
-            WriteClientFile(clientRoot, actorDir + stem + ".kf", keyframes, error)) &&
            WriteClientFile(clientRoot, actorDir + stem + ".kfm",
                            ActorFileBytes(stem, rootName, ids, kind), error);
 }

@@ -23,7 +23,8 @@
 // The body's meshes are boxes that move with their bones: the trunk with "Bip01 Spine", each arm
 // with its upper arm, each leg with its thigh and each shoe with its foot.
 // Actor files list their sequences (CharActorSequenceIds, or for a monster
-// CreatureSequenceIds), all in one keyframe file; CharMotions.h gives the sequences.
+// CreatureSequenceIds) in keyframe files of eight sequences each, "<stem>.kf" and then
+// "<stem>_1.kf", "<stem>_2.kf" ...; CharMotions.h gives the sequences.
 
 #include <cstdint>
 #include <string>
@@ -139,8 +140,9 @@ std::string TextureBytes(std::uint32_t width, std::uint32_t height, std::uint8_t
 
 // WriteCharActor
 //   The actor file "<folder>-m.kfm" / "<folder>-f.kfm" in actorDir (relative, ending in a
-//   separator), naming the model "<folder>-x.nif" and the keyframe file "<folder>-x.kf", with
-//   the model and keyframe file beside it; the keyframe file only when withSequences. A folder
+//   separator), naming the model "<folder>-x.nif" and the keyframe files "<folder>-x.kf",
+//   "<folder>-x_1.kf" ..., with the model and keyframe files beside it; the keyframe files only
+//   when withSequences. A folder
 //   of class line <folder> holds CharActorSequenceIds of the kind its path names
 //   ("CharSelectAni" the character-select actor, "CharCreateAni" the creation actor, else the
 //   game's); another folder name holds kCharSequenceIds.
@@ -150,7 +152,7 @@ bool WriteCharActor(const std::string& clientRoot, const std::string& actorDir,
 
 // WriteCreatureActor
 //   A monster's or mount's actor "ResChar\<model>\<model>.kfm" with its model "<model>.nif" (a
-//   body of the options) and keyframe file "<model>.kf" beside it.
+//   body of the options) and keyframe files "<model>.kf", "<model>_1.kf" ... beside it.
 bool WriteCreatureActor(const std::string& clientRoot, const std::string& model,
                         const CharBodyOptions& options, std::string& error);
 

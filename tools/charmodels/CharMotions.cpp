@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "engine/animation/NiKeyLibrary.h"
+#include "engine/animation/NiQuatTransform.h"
 #include "engine/animation/NiTextKeyExtraData.h"
 #include "engine/animation/NiTransformController.h"
 #include "engine/animation/NiTransformData.h"
@@ -591,18 +592,41 @@ NiRotKey* LinearRotKeys(const std::vector<float>& times, const std::vector<NiQua
 }
 
 // Channel
-//   One bone's rotation keys (and translation keys when points are given) as the sequence's
-//   interpolator for the bone.
+//   One bone's rotation (and translation, when points are given) as the sequence's interpolator
+//   for the bone: keys for what changes, a constant pose for what does not.
 void Channel(NiControllerSequence* sequence, const char* bone, const std::vector<float>& times,
              const std::vector<NiQuaternion>& quats, const std::vector<NiPoint3>& points = {}) {
-    NiTransformData* data = new NiTransformData;
-    const auto count = static_cast<std::uint32_t>(times.size());
-    data->ReplaceRotKeys(LinearRotKeys(times, quats), count, NiKeyLibrary::LINKEY);
-    if (!points.empty()) {
-        data->ReplacePosKeys(MakeLinearPosKeys(times, points), count, NiKeyLibrary::LINKEY);
+    bool turns = false;
+    for (const NiQuaternion& quat : quats) {
+        turns = turns || quat != quats[0];
     }
-    sequence->AddControllerWithTargetName(
-        bone, new NiTransformController(new NiTransformInterpolator(data)));
+    bool moves = false;
+    for (const NiPoint3& point : points) {
+        moves = moves || point != points[0];
+    }
+    const auto count = static_cast<std::uint32_t>(times.size());
+    NiTransformInterpolator* interpolator = nullptr;
+    if (turns || moves) {
+        NiTransformData* data = new NiTransformData;
+        if (turns) {
+            data->ReplaceRotKeys(LinearRotKeys(times, quats), count, NiKeyLibrary::LINKEY);
+        }
+        if (moves) {
+            data->ReplacePosKeys(MakeLinearPosKeys(times, points), count, NiKeyLibrary::LINKEY);
+        }
+        interpolator = new NiTransformInterpolator(data);
+    } else {
+        interpolator = new NiTransformInterpolator(NiQuatTransform());
+    }
+    NiQuatTransform pose;
+    if (!turns) {
+        pose.SetRotate(quats[0]);
+    }
+    if (!points.empty() && !moves) {
+        pose.SetTranslate(points[0]);
+    }
+    interpolator->SetPoseValue(pose);
+    sequence->AddControllerWithTargetName(bone, new NiTransformController(interpolator));
 }
 
 } // namespace
