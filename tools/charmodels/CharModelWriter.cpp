@@ -106,19 +106,20 @@ struct MeshKind {
     std::vector<MeshBox> boxes;
     std::vector<int> bones;
 };
+// Together the boxes of a mesh fill the one box the mesh would be in its rest pose.
 const MeshKind kMeshKinds[3] = {
     {"Body",
-     {{NiPoint3(-6.0f, -4.0f, 22.0f), NiPoint3(6.0f, 4.0f, 45.0f), 2},
-      {NiPoint3(-10.0f, -2.5f, 27.0f), NiPoint3(-6.5f, 2.5f, 43.0f), 8},
-      {NiPoint3(6.5f, -2.5f, 27.0f), NiPoint3(10.0f, 2.5f, 43.0f), 9}},
+     {{NiPoint3(-5.5f, -4.0f, 22.0f), NiPoint3(5.5f, 4.0f, 45.0f), 2},
+      {NiPoint3(-8.0f, -4.0f, 22.0f), NiPoint3(-5.5f, 4.0f, 45.0f), 8},
+      {NiPoint3(5.5f, -4.0f, 22.0f), NiPoint3(8.0f, 4.0f, 45.0f), 9}},
      {2, 8, 9}},
     {"Leg",
-     {{NiPoint3(-6.5f, -3.0f, 5.0f), NiPoint3(-0.5f, 3.0f, 22.0f), 4},
-      {NiPoint3(0.5f, -3.0f, 5.0f), NiPoint3(6.5f, 3.0f, 22.0f), 5}},
+     {{NiPoint3(-7.0f, -3.5f, 5.0f), NiPoint3(0.0f, 3.5f, 22.0f), 4},
+      {NiPoint3(0.0f, -3.5f, 5.0f), NiPoint3(7.0f, 3.5f, 22.0f), 5}},
      {4, 5}},
     {"Shoes",
-     {{NiPoint3(-6.5f, -6.0f, 0.0f), NiPoint3(-0.5f, 3.5f, 5.0f), 6},
-      {NiPoint3(0.5f, -6.0f, 0.0f), NiPoint3(6.5f, 3.5f, 5.0f), 7}},
+     {{NiPoint3(-7.0f, -4.5f, 0.0f), NiPoint3(0.0f, 4.5f, 5.0f), 6},
+      {NiPoint3(0.0f, -4.5f, 0.0f), NiPoint3(7.0f, 4.5f, 5.0f), 7}},
      {6, 7}},
 };
 
