@@ -142,10 +142,9 @@ std::string TextureBytes(std::uint32_t width, std::uint32_t height, std::uint8_t
 //   The actor file "<folder>-m.kfm" / "<folder>-f.kfm" in actorDir (relative, ending in a
 //   separator), naming the model "<folder>-x.nif" and the keyframe files "<folder>-x.kf",
 //   "<folder>-x_1.kf" ..., with the model and keyframe files beside it; the keyframe files only
-//   when withSequences. A folder
-//   of class line <folder> holds CharActorSequenceIds of the kind its path names
-//   ("CharSelectAni" the character-select actor, "CharCreateAni" the creation actor, else the
-//   game's); another folder name holds kCharSequenceIds.
+//   when withSequences. The actor of a class line's folder holds CharActorSequenceIds of the
+//   kind its path names ("CharSelectAni" the character-select actor, "CharCreateAni" the
+//   creation actor, else the game's); another folder name holds kCharSequenceIds.
 bool WriteCharActor(const std::string& clientRoot, const std::string& actorDir,
                     const std::string& folder, std::uint8_t gender, const CharBodyOptions& options,
                     std::string& error, bool withSequences = true);
@@ -199,5 +198,6 @@ bool WriteHouseModel(const std::string& clientRoot, const std::string& name, std
 //   the client names "charcreate"), set 0 (the Joker's set 0 is its model file "Joker-x.nif"),
 //   face models 1 and 2, face textures 0 to 3 and eye-shape textures 0 and 1; then the damage
 //   shake, the quest signs, the "mushroom" house and the ten player action files
-//   (WritePlayerActionFiles).
+//   (WritePlayerActionFiles). The bytes of the bodies, keyframe and actor files are made once
+//   per program and kept, so writing the models again costs little more than the file writes.
 bool WriteCharacterModels(const std::string& clientRoot, std::string& error);
