@@ -4,6 +4,7 @@
 
 #include "platform/system/LittleEndian.h"
 #include "tools/charmodels/CharModelWriter.h"
+#include "tools/charmodels/CharMotions.h"
 
 const char* const kPlayerActionModels[10] = {"Fighter-M", "Fighter-F", "Cleric-M", "Cleric-F",
                                              "Archer-M",  "Archer-F",  "Mage-M",   "Mage-F",
@@ -67,19 +68,108 @@ bool WriteActionFile(const std::string& clientRoot, const std::string& model,
                            ActionFileBytes(records), error);
 }
 
-bool WritePlayerActionFiles(const std::string& clientRoot, std::string& error) {
+namespace {
+
+// The names the client looks up by name; null for the other ids.
+const char* NamedAction(std::uint32_t sequenceId) {
+    switch (sequenceId) {
+    case kJumpStandStartId:
+        return "JumpStand_JumpStart";
+    case kJumpRunStartId:
+        return "JumpRun_JumpStart";
+    case kJumpInAirId:
+        return "Jump_DownHill";
+    case kJumpStandLandId:
+        return "JumpStand_Land";
+    case kJumpRunLandId:
+        return "JumpRun_Land";
+    case kCollectActionId:
+        return "ActionCollect";
+    case kProduceActionId:
+        return "ActionProduct";
+    case kFlagActionId:
+        return "ActionFlag";
+    case kRestartActionId:
+        return "Restart";
+    case kMetamorphosisId:
+        return "Metamorphosis";
+    case kBirdIdleId:
+        return "bird_idle";
+    case kUnMetamorphosisId:
+        return "UnMetamorphosis";
+    case kWaveEmoteId:
+        return "Wave";
+    case kBowEmoteId:
+        return "Bow";
+    case kDanceEmoteId:
+        return "Dance";
+    case 202000:
+        return "Run_Non";
+    default:
+        return nullptr;
+    }
+}
+
+} // namespace
+
+std::string ActionNameOf(std::uint32_t sequenceId) {
+    const char* named = NamedAction(sequenceId);
+    return named != nullptr ? named : ActionKindOf(sequenceId) + std::to_string(sequenceId);
+}
+
+std::string ActionKindOf(std::uint32_t sequenceId) {
+    if (const char* named = NamedAction(sequenceId)) {
+        return named;
+    }
+    static const char* const kFamilies[10] = {"Pose", "Idle", "Move", "Attack", "Damage",
+                                              "Die",  "Cast", "Cast", "Pose",   "Seat"};
+    const std::uint32_t family = sequenceId / 100000;
+    return family < 10 ? kFamilies[family] : "Pose";
+}
+
+namespace {
+
+std::vector<ActionRecordSpec> RecordsOf(const std::vector<std::uint32_t>& ids) {
     std::vector<ActionRecordSpec> records;
-    for (std::uint32_t id : kCharSequenceIds) {
+    for (std::uint32_t id : ids) {
         ActionRecordSpec record;
-        record.name = "Seq" + std::to_string(id);
-        record.kind = "Idle";
+        record.name = ActionNameOf(id);
+        record.kind = ActionKindOf(id);
         record.sequenceId = id;
+        if (id == 301000) {
+            record.effects[0] = "HitSpark";
+            record.effectAttach[0] = 3;
+            record.effectTime[0] = 400;
+            record.sounds[0] = "SwordSwing";
+            record.soundAttach[0] = 3;
+            record.soundTime[0] = 300;
+        }
         records.push_back(record);
     }
-    for (const char* model : kPlayerActionModels) {
-        if (!WriteActionFile(clientRoot, model, records, error)) {
+    return records;
+}
+
+} // namespace
+
+std::vector<ActionRecordSpec> PlayerActionRecords(std::uint32_t line) {
+    return RecordsOf(CharLineSequenceIds(line));
+}
+
+std::vector<ActionRecordSpec> CreatureActionRecords() {
+    return RecordsOf(CreatureSequenceIds());
+}
+
+bool WritePlayerActionFiles(const std::string& clientRoot, std::string& error) {
+    for (std::uint32_t i = 0; i < 10; i++) {
+        if (!WriteActionFile(clientRoot, kPlayerActionModels[i], PlayerActionRecords(i / 2),
+                             error)) {
             return false;
         }
     }
     return true;
+}
+
+bool WriteCreatureActionFile(const std::string& clientRoot, const std::string& model,
+                             std::string& error) {
+    return WriteActionFile(clientRoot, model, CreatureActionRecords(), error);
 }

@@ -46,7 +46,33 @@ bool WriteActionFile(const std::string& clientRoot, const std::string& model,
 //   The ten player models, "Fighter-M", "Fighter-F" ... "Joker-F".
 extern const char* const kPlayerActionModels[10];
 
+// ActionNameOf / ActionKindOf
+//   The action name and kind of an actor sequence's record: the names the client looks up for
+//   the jump ("JumpStand_JumpStart", "JumpRun_JumpStart", "Jump_DownHill", "JumpStand_Land",
+//   "JumpRun_Land"), gathering ("ActionCollect"), production ("ActionProduct"), the flag
+//   ("ActionFlag"), the restart ("Restart"), the metamorphosis ("Metamorphosis", "bird_idle",
+//   "UnMetamorphosis"), the emotes ("Wave", "Bow", "Dance") and the unarmed run ("Run_Non"),
+//   each its own kind; any other id is its family's word and the id ("Attack301000"), of the
+//   kind of the family's word ("Idle", "Move", "Attack", "Damage", "Die", "Cast", "Pose",
+//   "Seat").
+std::string ActionNameOf(std::uint32_t sequenceId);
+std::string ActionKindOf(std::uint32_t sequenceId);
+
+// PlayerActionRecords
+//   The records of a class line's file (0 Fighter to 4 Joker): one per id of
+//   CharLineSequenceIds, in order, any weapon; the first attack (301000) also starts the effect
+//   "HitSpark" at the right hand at 400 ms and plays the sound "SwordSwing" there at 300 ms.
+std::vector<ActionRecordSpec> PlayerActionRecords(std::uint32_t line);
+
+// CreatureActionRecords
+//   The records of a monster's file: one per id of CreatureSequenceIds, as above.
+std::vector<ActionRecordSpec> CreatureActionRecords();
+
 // WritePlayerActionFiles
-//   The ten player models' files, each with one record per written actor sequence
-//   (kCharSequenceIds): name "Seq<id>", kind "Idle", any weapon.
+//   The ten player models' files of PlayerActionRecords.
 bool WritePlayerActionFiles(const std::string& clientRoot, std::string& error);
+
+// WriteCreatureActionFile
+//   "ResChar\Action\<model>.dat" of CreatureActionRecords.
+bool WriteCreatureActionFile(const std::string& clientRoot, const std::string& model,
+                             std::string& error);

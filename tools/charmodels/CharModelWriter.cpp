@@ -1,10 +1,16 @@
 #include "tools/charmodels/CharModelWriter.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <map>
 #include <memory>
+#include <mutex>
+#include <utility>
 
 #include "engine/animation/NiBoneLODController.h"
 #include "engine/animation/NiControllerSequence.h"
@@ -30,6 +36,7 @@
 #include "testkit/KfmFileWriter.h"
 #include "tools/animdata/AnimationSamples.h"
 #include "tools/charmodels/ActionFileWriter.h"
+#include "tools/charmodels/CharMotions.h"
 
 const char* const kCharSlotNames[24] = {
     "HatAcc",       "HairLink",      "FaceLink",      "Eye",           "Mouth",
@@ -87,31 +94,50 @@ const SlotPlace kSlotPlaces[24] = {
     {5, NiPoint3(4.0f, 0.0f, 15.0f)},   {6, NiPoint3(-4.0f, 0.0f, 8.0f)},
     {7, NiPoint3(4.0f, 0.0f, 8.0f)},    {0, NiPoint3(0.0f, 0.0f, 0.0f)}};
 
-// A mesh kind: its box in model space and the bones it is skinned to (weights shared evenly).
-struct MeshKind {
-    const char* name;
+// A mesh kind: its boxes in model space, each moving with one bone of the mesh's bones (by
+// index into kBones), so that limbs swing apart when their bones turn.
+struct MeshBox {
     NiPoint3 low;
     NiPoint3 high;
+    int bone;
+};
+struct MeshKind {
+    const char* name;
+    std::vector<MeshBox> boxes;
     std::vector<int> bones;
 };
+// Together the boxes of a mesh fill the one box the mesh would be in its rest pose.
 const MeshKind kMeshKinds[3] = {
-    {"Body", NiPoint3(-8.0f, -4.0f, 22.0f), NiPoint3(8.0f, 4.0f, 45.0f), {2, 8, 9}},
-    {"Leg", NiPoint3(-7.0f, -3.5f, 5.0f), NiPoint3(7.0f, 3.5f, 22.0f), {4, 5}},
-    {"Shoes", NiPoint3(-7.0f, -4.5f, 0.0f), NiPoint3(7.0f, 4.5f, 5.0f), {6, 7}},
+    {"Body",
+     {{NiPoint3(-5.5f, -4.0f, 22.0f), NiPoint3(5.5f, 4.0f, 45.0f), 2},
+      {NiPoint3(-8.0f, -4.0f, 22.0f), NiPoint3(-5.5f, 4.0f, 45.0f), 8},
+      {NiPoint3(5.5f, -4.0f, 22.0f), NiPoint3(8.0f, 4.0f, 45.0f), 9}},
+     {2, 8, 9}},
+    {"Leg",
+     {{NiPoint3(-7.0f, -3.5f, 5.0f), NiPoint3(0.0f, 3.5f, 22.0f), 4},
+      {NiPoint3(0.0f, -3.5f, 5.0f), NiPoint3(7.0f, 3.5f, 22.0f), 5}},
+     {4, 5}},
+    {"Shoes",
+     {{NiPoint3(-7.0f, -4.5f, 0.0f), NiPoint3(0.0f, 4.5f, 5.0f), 6},
+      {NiPoint3(0.0f, -4.5f, 0.0f), NiPoint3(7.0f, 4.5f, 5.0f), 7}},
+     {6, 7}},
 };
 
 NiColor Shade(std::uint8_t red, std::uint8_t green, std::uint8_t blue, float factor) {
     return NiColor(red / 255.0f * factor, green / 255.0f * factor, blue / 255.0f * factor);
 }
 
+// The vertices one bone moves and their weights.
+using BoneWeights = std::vector<std::pair<std::uint16_t, float>>;
+
 // Skin
-//   Binds the mesh to the named bones of the skeleton, every vertex weighted evenly; the root
+//   Binds the mesh to the named bones of the skeleton with the vertex weights of each; the root
 //   parent is the model root, which stands at the model's origin.
-void Skin(NiTriShape* pkShape, NiNode* pkRoot, const std::vector<std::string>& kBoneNames) {
+void Skin(NiTriShape* pkShape, NiNode* pkRoot, const std::vector<std::string>& kBoneNames,
+          const std::vector<BoneWeights>& kWeights) {
     const std::uint32_t uiBones = static_cast<std::uint32_t>(kBoneNames.size());
     auto spBoneData = std::make_unique<NiSkinData::BoneData[]>(uiBones);
     auto spBones = std::make_unique<NiAVObject*[]>(uiBones);
-    const std::uint16_t usVerts = pkShape->GetModelData()->GetVertexCount();
     for (std::uint32_t b = 0; b < uiBones; b++) {
         NiAVObject* pkBone = pkRoot->FindObjectByName(kBoneNames[b].c_str());
         NiPoint3 kPlace = pkBone != nullptr ? pkBone->GetWorldTranslate() : NiPoint3::ZERO;
@@ -126,36 +152,60 @@ void Skin(NiTriShape* pkShape, NiNode* pkRoot, const std::vector<std::string>& k
         NiSkinData::BoneData& kData = spBoneData[b];
         kData.m_kSkinToBone = NiTransform(NiMatrix3::IDENTITY, -kPlace, 1.0f);
         kData.m_kBound = NiBound(NiPoint3::ZERO, 40.0f);
-        kData.m_usVerts = usVerts;
-        kData.m_pkBoneVertData = std::make_unique<NiSkinData::BoneVertData[]>(usVerts);
-        for (std::uint16_t v = 0; v < usVerts; v++) {
-            kData.m_pkBoneVertData[v].m_usVert = v;
-            kData.m_pkBoneVertData[v].m_fWeight = 1.0f / static_cast<float>(uiBones);
+        const BoneWeights& kVerts = kWeights[b];
+        kData.m_usVerts = static_cast<std::uint16_t>(kVerts.size());
+        kData.m_pkBoneVertData = std::make_unique<NiSkinData::BoneVertData[]>(kVerts.size());
+        for (std::size_t v = 0; v < kVerts.size(); v++) {
+            kData.m_pkBoneVertData[v].m_usVert = kVerts[v].first;
+            kData.m_pkBoneVertData[v].m_fWeight = kVerts[v].second;
         }
     }
     NiRefPtr<NiSkinData> spSkinData = new NiSkinData(uiBones, std::move(spBoneData), NiTransform());
     pkShape->SetSkinInstance(new NiSkinInstance(spSkinData, pkRoot, std::move(spBones)));
 }
 
+NiRefPtr<NiTriShape> BuildBoxes(const char* pcName,
+                                const std::vector<std::pair<NiPoint3, NiPoint3>>& kBoxes,
+                                const NiColor& kColor);
+
 // AddMeshes
-//   The three skinned meshes under pkParent, the level's boxes shrunk a little per level.
+//   The three skinned meshes under pkParent, the level's boxes shrunk a little per level. Each
+//   box moves with its own bone; a missing bone joins the body's trunk with weight 0.
 void AddMeshes(NiNode* pkParent, NiNode* pkRoot, std::uint32_t uiLevel, const NiColor& kColor,
                const std::string& missingBone, NiBoneLODController* pkLod = nullptr) {
     const float fShrink = 1.0f - 0.05f * static_cast<float>(uiLevel);
     for (const MeshKind& kKind : kMeshKinds) {
-        const NiPoint3 kCentre = (kKind.low + kKind.high) * 0.5f;
-        NiRefPtr<NiTriShape> spShape =
-            BuildBox(kKind.name, kCentre + (kKind.low - kCentre) * fShrink,
-                     kCentre + (kKind.high - kCentre) * fShrink, kColor);
+        std::vector<std::pair<NiPoint3, NiPoint3>> kBoxes;
+        for (const MeshBox& kBox : kKind.boxes) {
+            const NiPoint3 kCentre = (kBox.low + kBox.high) * 0.5f;
+            kBoxes.emplace_back(kCentre + (kBox.low - kCentre) * fShrink,
+                                kCentre + (kBox.high - kCentre) * fShrink);
+        }
+        NiRefPtr<NiTriShape> spShape = BuildBoxes(kKind.name, kBoxes, kColor);
         pkParent->AttachChild(spShape);
         std::vector<std::string> kNames;
+        std::vector<BoneWeights> kWeights;
         for (int iBone : kKind.bones) {
             kNames.push_back(kBones[iBone].name);
+            BoneWeights kVerts;
+            for (std::size_t uiBox = 0; uiBox < kKind.boxes.size(); uiBox++) {
+                if (kKind.boxes[uiBox].bone == iBone) {
+                    for (std::uint16_t v = 0; v < 8; v++) {
+                        kVerts.emplace_back(static_cast<std::uint16_t>(uiBox * 8 + v), 1.0f);
+                    }
+                }
+            }
+            kWeights.push_back(kVerts);
         }
         if (!missingBone.empty() && std::strcmp(kKind.name, "Body") == 0) {
             kNames.push_back(missingBone);
+            BoneWeights kVerts;
+            for (std::uint16_t v = 0; v < 8; v++) {
+                kVerts.emplace_back(v, 0.0f);
+            }
+            kWeights.push_back(kVerts);
         }
-        Skin(spShape, pkRoot, kNames);
+        Skin(spShape, pkRoot, kNames, kWeights);
         if (pkLod != nullptr) {
             pkLod->AddSkin(uiLevel, spShape, spShape->GetSkinInstance());
             pkLod->AddShape(spShape);
@@ -461,41 +511,18 @@ std::string TextureBytes(std::uint32_t width, std::uint32_t height, std::uint8_t
     return WriteDds(options);
 }
 
-namespace {
-
-// Sequence
-//   A looping sequence of the id that sways the spine from side to side over a second.
-NiControllerSequencePtr Sequence(std::uint32_t uiId, std::uint32_t uiIndex) {
-    char acName[32];
-    std::snprintf(acName, sizeof(acName), "Seq%u", uiId);
-    NiControllerSequencePtr sequence = new NiControllerSequence(acName, 1, 1);
-    sequence->SetCycleType(NiTimeController::LOOP);
-    sequence->SetFrequency(1.0f);
-    sequence->SetBeginKeyTime(0.0f);
-    sequence->SetEndKeyTime(1.0f);
-    const float fSway = 1.0f + static_cast<float>(uiIndex);
-    const std::vector<float> kTimes = {0.0f, 0.5f, 1.0f};
-    const std::vector<NiPoint3> kPoints = {
-        NiPoint3(0.0f, 0.0f, 10.0f), NiPoint3(fSway, 0.0f, 10.0f), NiPoint3(0.0f, 0.0f, 10.0f)};
-    NiTransformData* pkData = new NiTransformData;
-    pkData->ReplacePosKeys(MakeLinearPosKeys(kTimes, kPoints), 3, NiKeyLibrary::LINKEY);
-    sequence->AddControllerWithTargetName(
-        "Bip01 Spine", new NiTransformController(new NiTransformInterpolator(pkData)));
-    NiRefPtr<NiTextKeyExtraData> keys = new NiTextKeyExtraData;
-    const NiTextKey akKeys[2] = {NiTextKey(0.0f, "start"), NiTextKey(1.0f, "end")};
-    keys->SetKeys(akKeys, 2);
-    sequence->SetTextKeys(keys);
-    return sequence;
-}
-
-} // namespace
-
 std::vector<std::uint32_t> CharLineSequenceIds(std::uint32_t line) {
     // What every line plays without a weapon offset (monster-drawn NPCs and the fallbacks).
     std::vector<std::uint32_t> ids(std::begin(kCharSequenceIds), std::end(kCharSequenceIds));
     ids.insert(ids.end(), std::begin(kMobSequenceIds), std::end(kMobSequenceIds));
     ids.insert(ids.end(), {103000, 104000, 105000, 301500, 302500, 303500, 307000, 308000, 906020,
                            906030, 203010, 203020, 203030, 203040, 609000, 709000});
+    // The named actions: the jump, the emotes and special poses, gathering and production, the
+    // flag and the restart, and the metamorphosis.
+    ids.insert(ids.end(), {kJumpStandStartId, kJumpRunStartId, kJumpInAirId, kJumpStandLandId,
+                           kJumpRunLandId, 801000, 801700, kWaveEmoteId, kBowEmoteId, kDanceEmoteId,
+                           kCollectActionId, kProduceActionId, kFlagActionId, kRestartActionId,
+                           kMetamorphosisId, kBirdIdleId, kUnMetamorphosisId, 601000, 701000});
     // The class rules' offsets of an unarmed character.
     switch (line) {
     case 0: // Fighter
@@ -519,44 +546,194 @@ std::vector<std::uint32_t> CharLineSequenceIds(std::uint32_t line) {
     return ids;
 }
 
+std::vector<std::uint32_t> CreatureSequenceIds() {
+    std::vector<std::uint32_t> ids(std::begin(kCharSequenceIds), std::end(kCharSequenceIds));
+    ids.insert(ids.end(), std::begin(kMobSequenceIds), std::end(kMobSequenceIds));
+    ids.insert(ids.end(), {kMetamorphosisId, kBirdIdleId, kUnMetamorphosisId});
+    return ids;
+}
+
+std::vector<std::uint32_t> CharActorSequenceIds(std::uint32_t line, std::uint8_t gender,
+                                                CharActorKind kind) {
+    std::vector<std::uint32_t> ids = CharLineSequenceIds(line);
+    std::vector<std::uint32_t> poses;
+    if (kind == CharActorKind::CHAR_SELECT) {
+        poses = CharSelectPoseIds(line, gender);
+    } else if (kind == CharActorKind::CHAR_CREATE) {
+        poses.assign(std::begin(kCharCreatePoseIds), std::end(kCharCreatePoseIds));
+    }
+    for (std::uint32_t id : poses) {
+        if (std::find(ids.begin(), ids.end(), id) == ids.end()) {
+            ids.push_back(id);
+        }
+    }
+    return ids;
+}
+
 namespace {
 
-// WriteActor
-//   "<actorDir><stem>.kfm" naming "<stem>.nif" (the body) and "<stem>.kf" (one sequence per id,
-//   each with cross-fades to all the others) beside it.
-bool WriteActor(const std::string& clientRoot, const std::string& actorDir, const std::string& stem,
-                const std::vector<std::uint32_t>& ids, const CharBodyOptions& options,
-                std::string& error, bool withSequences) {
-    KfmFileContents contents;
-    contents.modelPath = stem + ".nif";
-    contents.modelRoot = options.rootName;
-    std::vector<NiControllerSequencePtr> sequences;
-    std::vector<NiObject*> objects;
-    for (std::uint32_t i = 0; i < ids.size(); i++) {
-        KfmSequence entry;
-        entry.eventCode = ids[i];
-        entry.name = "Seq";
-        entry.fileName = stem + ".kf";
-        entry.animIndex = i;
-        for (std::uint32_t j = 0; j < ids.size(); j++) {
-            if (j != i) {
-                KfmTransition transition;
-                transition.destination = ids[j];
-                transition.type = KFM_CROSSFADE;
-                transition.duration = 0.2f;
-                entry.transitions.push_back(transition);
-            }
-        }
-        contents.sequences.push_back(entry);
-        sequences.push_back(Sequence(ids[i], i % 3));
-        objects.push_back(sequences.back());
+// CachedBytes
+//   The bytes kept under the key, made by make the first time. Writing the same actors again
+//   (every look test writes all of them) then costs little more than the file writes.
+bool CachedBytes(const std::string& key, const std::function<bool(std::string&)>& make,
+                 std::string& bytes) {
+    static std::mutex s_kLock;
+    static std::map<std::string, std::string> s_kMade;
+    std::lock_guard<std::mutex> kGuard(s_kLock);
+    const auto found = s_kMade.find(key);
+    if (found != s_kMade.end()) {
+        bytes = found->second;
+        return true;
     }
-    NiNodePtr body = BuildCharBody(options);
-    return WriteSceneFile(clientRoot, actorDir + stem + ".nif", {body}, error) &&
-           (!withSequences ||
-            WriteSceneFile(clientRoot, actorDir + stem + ".kf", objects, error)) &&
+    if (!make(bytes)) {
+        return false;
+    }
+    s_kMade.emplace(key, bytes);
+    return true;
+}
+
+std::string IdsKey(const char* pcWhat, CharActorKind kind, const std::vector<std::uint32_t>& ids) {
+    std::string key = std::string(pcWhat) + std::to_string(static_cast<int>(kind));
+    for (std::uint32_t id : ids) {
+        key += "," + std::to_string(id);
+    }
+    return key;
+}
+
+// KeyframeBytes
+//   The keyframe file of the ids (one sequence each, in order).
+bool KeyframeBytes(const std::vector<std::uint32_t>& ids, CharActorKind kind, std::string& bytes,
+                   std::string& error) {
+    return CachedBytes(
+        IdsKey("kf", kind, ids),
+        [&](std::string& made) {
+            NiObjectStream stream;
+            for (std::uint32_t id : ids) {
+                stream.InsertObject(BuildCharSequence(id, kind));
+            }
+            std::unique_ptr<char[]> data;
+            std::uint32_t size = 0;
+            if (!stream.Save(data, size)) {
+                error = "the keyframe stream failed";
+                return false;
+            }
+            made.assign(data.get(), size);
+            return true;
+        },
+        bytes);
+}
+
+// The sequences go into keyframe files of a few each: the game's loader reads a sequence by
+// loading its whole file, so one file of every sequence would be read once per sequence.
+constexpr std::uint32_t kSequencesPerFile = 8;
+
+// KeyframeFileName
+//   "<stem>.kf" for the first file, "<stem>_<n>.kf" for the others.
+std::string KeyframeFileName(const std::string& stem, std::uint32_t uiFile) {
+    return uiFile == 0 ? stem + ".kf" : stem + "_" + std::to_string(uiFile) + ".kf";
+}
+
+// ActorFileBytes
+//   The actor file naming "<stem>.nif" with the root and the keyframe files holding the ids,
+//   each with cross-fades to all the others.
+std::string ActorFileBytes(const std::string& stem, const std::string& rootName,
+                           const std::vector<std::uint32_t>& ids, CharActorKind kind) {
+    std::string bytes;
+    CachedBytes(
+        IdsKey(("kfm" + stem + "|" + rootName + "|").c_str(), kind, ids),
+        [&](std::string& made) {
+            KfmFileContents contents;
+            contents.modelPath = stem + ".nif";
+            contents.modelRoot = rootName;
+            for (std::uint32_t i = 0; i < ids.size(); i++) {
+                KfmSequence entry;
+                entry.eventCode = ids[i];
+                entry.name = "Seq";
+                entry.fileName = KeyframeFileName(stem, i / kSequencesPerFile);
+                entry.animIndex = i % kSequencesPerFile;
+                entry.transitions.reserve(ids.size());
+                for (std::uint32_t j = 0; j < ids.size(); j++) {
+                    if (j != i) {
+                        KfmTransition transition;
+                        transition.destination = ids[j];
+                        transition.type = KFM_CROSSFADE;
+                        transition.duration = 0.2f;
+                        entry.transitions.push_back(transition);
+                    }
+                }
+                contents.sequences.push_back(std::move(entry));
+            }
+            made = WriteKfmBinary(contents, 0x02000000);
+            return true;
+        },
+        bytes);
+    return bytes;
+}
+
+// WriteActor
+//   "<actorDir><stem>.kfm" naming "<stem>.nif" (the body's bytes) and the keyframe files (one
+//   sequence per id) beside it.
+bool WriteActor(const std::string& clientRoot, const std::string& actorDir, const std::string& stem,
+                const std::vector<std::uint32_t>& ids, CharActorKind kind,
+                const std::string& rootName, const std::string& bodyBytes, std::string& error,
+                bool withSequences) {
+    for (std::uint32_t uiFirst = 0; withSequences && uiFirst < ids.size();
+         uiFirst += kSequencesPerFile) {
+        const std::size_t uiEnd = std::min<std::size_t>(ids.size(), uiFirst + kSequencesPerFile);
+        const std::vector<std::uint32_t> group(ids.data() + uiFirst, ids.data() + uiEnd);
+        const std::string name = actorDir + KeyframeFileName(stem, uiFirst / kSequencesPerFile);
+        std::string keyframes;
+        if (!KeyframeBytes(group, kind, keyframes, error) ||
+            !WriteClientFile(clientRoot, name, keyframes, error)) {
+            error = "cannot write " + name + ": " + error;
+            return false;
+        }
+    }
+    return WriteClientFile(clientRoot, actorDir + stem + ".nif", bodyBytes, error) &&
            WriteClientFile(clientRoot, actorDir + stem + ".kfm",
-                           WriteKfmBinary(contents, 0x02000000), error);
+                           ActorFileBytes(stem, rootName, ids, kind), error);
+}
+
+bool SceneBytes(NiObject* pkObject, std::string& bytes, std::string& error) {
+    NiObjectStream stream;
+    stream.InsertObject(pkObject);
+    std::unique_ptr<char[]> data;
+    std::uint32_t size = 0;
+    if (!stream.Save(data, size)) {
+        error = "the scene stream failed";
+        return false;
+    }
+    bytes.assign(data.get(), size);
+    return true;
+}
+
+// The kind of actor a folder holds: the login screens' folders, else the game's.
+CharActorKind KindOfFolder(const std::string& actorDir) {
+    std::string lower;
+    for (char c : actorDir) {
+        lower += c == '/' ? '\\' : static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    if (lower.find("charselectani") != std::string::npos) {
+        return CharActorKind::CHAR_SELECT;
+    }
+    return lower.find("charcreateani") != std::string::npos ? CharActorKind::CHAR_CREATE
+                                                            : CharActorKind::GAME;
+}
+
+bool WriteLineActor(const std::string& clientRoot, const std::string& actorDir,
+                    const std::string& folder, std::uint8_t gender, const std::string& rootName,
+                    const std::string& bodyBytes, std::string& error, bool withSequences) {
+    std::uint32_t line = 0;
+    while (line < 5 && folder != kCharLineFolders[line]) {
+        line++;
+    }
+    const CharActorKind kind = KindOfFolder(actorDir);
+    const std::vector<std::uint32_t> ids =
+        line < 5
+            ? CharActorSequenceIds(line, gender, kind)
+            : std::vector<std::uint32_t>(std::begin(kCharSequenceIds), std::end(kCharSequenceIds));
+    return WriteActor(clientRoot, actorDir, folder + (gender == 1 ? "-m" : "-f"), ids, kind,
+                      rootName, bodyBytes, error, withSequences);
 }
 
 } // namespace
@@ -564,23 +741,24 @@ bool WriteActor(const std::string& clientRoot, const std::string& actorDir, cons
 bool WriteCharActor(const std::string& clientRoot, const std::string& actorDir,
                     const std::string& folder, std::uint8_t gender, const CharBodyOptions& options,
                     std::string& error, bool withSequences) {
-    std::uint32_t line = 0;
-    while (line < 5 && folder != kCharLineFolders[line]) {
-        line++;
+    std::string body;
+    if (!SceneBytes(BuildCharBody(options), body, error)) {
+        error = "cannot write " + actorDir + folder + ": " + error;
+        return false;
     }
-    const std::vector<std::uint32_t> ids =
-        line < 5
-            ? CharLineSequenceIds(line)
-            : std::vector<std::uint32_t>(std::begin(kCharSequenceIds), std::end(kCharSequenceIds));
-    return WriteActor(clientRoot, actorDir, folder + (gender == 1 ? "-m" : "-f"), ids, options,
-                      error, withSequences);
+    return WriteLineActor(clientRoot, actorDir, folder, gender, options.rootName, body, error,
+                          withSequences);
 }
 
 bool WriteCreatureActor(const std::string& clientRoot, const std::string& model,
                         const CharBodyOptions& options, std::string& error) {
-    std::vector<std::uint32_t> ids(std::begin(kCharSequenceIds), std::end(kCharSequenceIds));
-    ids.insert(ids.end(), std::begin(kMobSequenceIds), std::end(kMobSequenceIds));
-    return WriteActor(clientRoot, "ResChar\\" + model + "\\", model, ids, options, error, true);
+    std::string body;
+    if (!SceneBytes(BuildCharBody(options), body, error)) {
+        error = "cannot write " + model + ".nif: " + error;
+        return false;
+    }
+    return WriteActor(clientRoot, "ResChar\\" + model + "\\", model, CreatureSequenceIds(),
+                      CharActorKind::CREATURE, options.rootName, body, error, true);
 }
 
 bool WriteArmourSet(const std::string& clientRoot, const std::string& folder, std::uint8_t gender,
@@ -683,11 +861,19 @@ bool WriteCharacterModels(const std::string& clientRoot, std::string& error) {
             CharBodyOptions options;
             options.red = static_cast<std::uint8_t>(140 + 20 * line);
             options.blue = gender == 1 ? 120 : 170;
-            if (!WriteCharActor(clientRoot, dir, folder, gender, options, error) ||
-                !WriteCharActor(clientRoot, "ResMenu\\CharSelect\\CharSelectAni\\", folder, gender,
-                                options, error) ||
-                !WriteCharActor(clientRoot, "ResMenu\\CharCreate\\CharCreateAni\\", folder, gender,
-                                options, error)) {
+            // The game, character-select and creation actors share the body.
+            std::string body;
+            const bool bBody = CachedBytes(
+                "body" + dir,
+                [&](std::string& made) { return SceneBytes(BuildCharBody(options), made, error); },
+                body);
+            if (!bBody ||
+                !WriteLineActor(clientRoot, dir, folder, gender, options.rootName, body, error,
+                                true) ||
+                !WriteLineActor(clientRoot, "ResMenu\\CharSelect\\CharSelectAni\\", folder, gender,
+                                options.rootName, body, error, true) ||
+                !WriteLineActor(clientRoot, "ResMenu\\CharCreate\\CharCreateAni\\", folder, gender,
+                                options.rootName, body, error, true)) {
                 return false;
             }
             // Set 0: the body's own meshes again. The Joker's set 0 file is its model's file
@@ -735,19 +921,35 @@ bool WriteCharacterModels(const std::string& clientRoot, std::string& error) {
 
 NiRefPtr<NiTriShape> BuildBox(const char* pcName, const NiPoint3& kLow, const NiPoint3& kHigh,
                               const NiColor& kColor) {
-    auto vertices = std::make_unique<NiPoint3[]>(8);
-    auto uvs = std::make_unique<NiPoint2[]>(8);
-    for (std::size_t i = 0; i < 8; i++) {
-        vertices[i] = NiPoint3((i & 1) ? kHigh.x : kLow.x, (i & 2) ? kHigh.y : kLow.y,
-                               (i & 4) ? kHigh.z : kLow.z);
-        uvs[i] = NiPoint2((i & 1) ? 1.0f : 0.0f, (i & 4) ? 0.0f : 1.0f);
-    }
+    return BuildBoxes(pcName, {{kLow, kHigh}}, kColor);
+}
+
+namespace {
+
+NiRefPtr<NiTriShape> BuildBoxes(const char* pcName,
+                                const std::vector<std::pair<NiPoint3, NiPoint3>>& kBoxes,
+                                const NiColor& kColor) {
+    const std::size_t uiCount = kBoxes.size();
+    auto vertices = std::make_unique<NiPoint3[]>(8 * uiCount);
+    auto uvs = std::make_unique<NiPoint2[]>(8 * uiCount);
+    auto triangles = std::make_unique<std::uint16_t[]>(36 * uiCount);
     const std::uint16_t order[36] = {0, 2, 1, 1, 2, 3, 4, 5, 6, 5, 7, 6, 0, 1, 4, 1, 5, 4,
                                      2, 6, 3, 3, 6, 7, 0, 4, 2, 2, 4, 6, 1, 3, 5, 3, 7, 5};
-    auto triangles = std::make_unique<std::uint16_t[]>(36);
-    std::memcpy(triangles.get(), order, sizeof(order));
+    for (std::size_t b = 0; b < uiCount; b++) {
+        const NiPoint3& kLow = kBoxes[b].first;
+        const NiPoint3& kHigh = kBoxes[b].second;
+        for (std::size_t i = 0; i < 8; i++) {
+            vertices[b * 8 + i] = NiPoint3((i & 1) ? kHigh.x : kLow.x, (i & 2) ? kHigh.y : kLow.y,
+                                           (i & 4) ? kHigh.z : kLow.z);
+            uvs[b * 8 + i] = NiPoint2((i & 1) ? 1.0f : 0.0f, (i & 4) ? 0.0f : 1.0f);
+        }
+        for (std::size_t t = 0; t < 36; t++) {
+            triangles[b * 36 + t] = static_cast<std::uint16_t>(order[t] + b * 8);
+        }
+    }
     NiRefPtr<NiTriShapeData> data = new NiTriShapeData(
-        8, vertices.release(), nullptr, nullptr, uvs.release(), 1, 0, 12, triangles.release());
+        static_cast<std::uint16_t>(8 * uiCount), vertices.release(), nullptr, nullptr,
+        uvs.release(), 1, 0, static_cast<std::uint16_t>(12 * uiCount), triangles.release());
     NiRefPtr<NiTriShape> shape = new NiTriShape(data);
     shape->SetName(pcName);
     NiRefPtr<NiMaterialProperty> material = new NiMaterialProperty;
@@ -757,3 +959,5 @@ NiRefPtr<NiTriShape> BuildBox(const char* pcName, const NiPoint3& kLow, const Ni
     shape->AttachPropertyRef(NiRefPtr<NiTexturingProperty>(new NiTexturingProperty));
     return shape;
 }
+
+} // namespace

@@ -20,8 +20,11 @@
 //     instances, and all nine meshes as its shapes.
 // Armour sets ("set%03d.nif", "Joker-m.nif") hold "Body", "Leg" and "Shoes" with the same bones,
 // with or without levels (a set with levels carries the bone-LOD controller as a body does).
-// Actor files list their sequences (CharLineSequenceIds, or for a monster kCharSequenceIds and
-// kMobSequenceIds), all in one keyframe file.
+// The body's meshes are boxes that move with their bones: the trunk with "Bip01 Spine", each arm
+// with its upper arm, each leg with its thigh and each shoe with its foot.
+// Actor files list their sequences (CharActorSequenceIds, or for a monster
+// CreatureSequenceIds) in keyframe files of eight sequences each, "<stem>.kf" and then
+// "<stem>_1.kf", "<stem>_2.kf" ...; CharMotions.h gives the sequences.
 
 #include <cstdint>
 #include <string>
@@ -31,6 +34,7 @@
 #include "engine/core/math/NiColor.h"
 #include "engine/core/math/NiPoint3.h"
 #include "engine/core/scene/NiNode.h"
+#include "tools/charmodels/CharMotions.h"
 
 // The 24 attachment slot names, by slot.
 extern const char* const kCharSlotNames[24];
@@ -47,8 +51,22 @@ extern const std::uint32_t kMobSequenceIds[kMobSequenceCount];
 // CharLineSequenceIds
 //   The ids of a class line's actors (line 0 Fighter to 4 Joker): kCharSequenceIds, the plain
 //   family ids, the random idles, the half-variant attacks, the seat transitions, the look
-//   sequences, the casts and the ids with the line's unarmed weapon offsets.
+//   sequences, the casts, the named actions (the jump, emotes, gathering, production, the flag,
+//   the restart and the metamorphosis, CharMotions.h) and the ids with the line's unarmed
+//   weapon offsets.
 std::vector<std::uint32_t> CharLineSequenceIds(std::uint32_t line);
+
+// CreatureSequenceIds
+//   The ids of a monster's actor: kCharSequenceIds, kMobSequenceIds and the metamorphosis
+//   actions (kMetamorphosisId, kBirdIdleId, kUnMetamorphosisId).
+std::vector<std::uint32_t> CreatureSequenceIds();
+
+// CharActorSequenceIds
+//   The ids of a class line's actor of the kind: CharLineSequenceIds, and the gender's
+//   CharSelectPoseIds for the character-select actor or kCharCreatePoseIds for the creation
+//   actor (each id once).
+std::vector<std::uint32_t> CharActorSequenceIds(std::uint32_t line, std::uint8_t gender,
+                                                CharActorKind kind);
 
 // The five class lines' model folders, by line (1, 6, 11, 16, 21).
 extern const char* const kCharLineFolders[5];
@@ -122,15 +140,18 @@ std::string TextureBytes(std::uint32_t width, std::uint32_t height, std::uint8_t
 
 // WriteCharActor
 //   The actor file "<folder>-m.kfm" / "<folder>-f.kfm" in actorDir (relative, ending in a
-//   separator), naming the model "<folder>-x.nif" and the keyframe file "<folder>-x.kf", with
-//   the model and keyframe file beside it; the keyframe file only when withSequences.
+//   separator), naming the model "<folder>-x.nif" and the keyframe files "<folder>-x.kf",
+//   "<folder>-x_1.kf" ..., with the model and keyframe files beside it; the keyframe files only
+//   when withSequences. The actor of a class line's folder holds CharActorSequenceIds of the
+//   kind its path names ("CharSelectAni" the character-select actor, "CharCreateAni" the
+//   creation actor, else the game's); another folder name holds kCharSequenceIds.
 bool WriteCharActor(const std::string& clientRoot, const std::string& actorDir,
                     const std::string& folder, std::uint8_t gender, const CharBodyOptions& options,
                     std::string& error, bool withSequences = true);
 
 // WriteCreatureActor
 //   A monster's or mount's actor "ResChar\<model>\<model>.kfm" with its model "<model>.nif" (a
-//   body of the options) and keyframe file "<model>.kf" beside it.
+//   body of the options) and keyframe files "<model>.kf", "<model>_1.kf" ... beside it.
 bool WriteCreatureActor(const std::string& clientRoot, const std::string& model,
                         const CharBodyOptions& options, std::string& error);
 
@@ -176,5 +197,7 @@ bool WriteHouseModel(const std::string& clientRoot, const std::string& name, std
 //   "ResMenu\CharCreate\CharCreateAni\" (the case of the creation screen's own folder, which
 //   the client names "charcreate"), set 0 (the Joker's set 0 is its model file "Joker-x.nif"),
 //   face models 1 and 2, face textures 0 to 3 and eye-shape textures 0 and 1; then the damage
-//   shake, the quest signs and the "mushroom" house.
+//   shake, the quest signs, the "mushroom" house and the ten player action files
+//   (WritePlayerActionFiles). The bytes of the bodies, keyframe and actor files are made once
+//   per program and kept, so writing the models again costs little more than the file writes.
 bool WriteCharacterModels(const std::string& clientRoot, std::string& error);

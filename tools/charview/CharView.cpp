@@ -21,6 +21,7 @@
 #include "client/services/WordFilters.h"
 #include "client/shell/app/ClientWiring.h"
 #include "engine/animation/NiAnimationLibrary.h"
+#include "engine/animation/NiControllerSequence.h"
 #include "engine/animation/NiKFMAnimator.h"
 #include "engine/core/scene/NiCamera.h"
 #include "engine/core/scene/NiDirectionalLight.h"
@@ -90,6 +91,38 @@ bool ParseIds(const std::string& kText, std::vector<std::uint16_t>& rkIds) {
         uiStart = uiComma + 1;
     }
     return false;
+}
+
+// ParseSeconds
+//   A time in seconds: digits with an optional fraction ("1", "0.25"), no more than 3600.
+bool ParseSeconds(const std::string& kText, float& rfSeconds) {
+    if (kText.empty() || kText.size() > 12) {
+        return false;
+    }
+    double dValue = 0.0;
+    double dScale = 0.0;
+    bool bDigits = false;
+    for (const char c : kText) {
+        if (c == '.' && dScale == 0.0) {
+            dScale = 1.0;
+            continue;
+        }
+        if (c < '0' || c > '9') {
+            return false;
+        }
+        bDigits = true;
+        if (dScale == 0.0) {
+            dValue = dValue * 10.0 + (c - '0');
+        } else {
+            dScale *= 0.1;
+            dValue += (c - '0') * dScale;
+        }
+    }
+    if (!bDigits || dValue > 3600.0) {
+        return false;
+    }
+    rfSeconds = static_cast<float>(dValue);
+    return true;
 }
 
 // The start-up's owner for a program without a window: no loading screen, the first failure
@@ -300,6 +333,7 @@ bool ParseCharViewArguments(const std::vector<std::string>& arguments, CharViewO
                             std::string& error) {
     bool bClass = false;
     bool bGender = false;
+    bool bTime = false;
     for (std::size_t i = 0; i < arguments.size(); i++) {
         const std::string& kArgument = arguments[i];
         if (kArgument.rfind("--", 0) != 0) {
@@ -330,6 +364,11 @@ bool ParseCharViewArguments(const std::vector<std::string>& arguments, CharViewO
             bGood = ParseByte(kValue, 0, 255, options.colour);
         } else if (kArgument == "--equip") {
             bGood = ParseIds(kValue, options.equip);
+        } else if (kArgument == "--sequence") {
+            bGood = ParseNumber(kValue, 999999999, options.sequence) && options.sequence > 0;
+        } else if (kArgument == "--time") {
+            bGood = ParseSeconds(kValue, options.time);
+            bTime = true;
         } else if (kArgument == "--png") {
             options.png = kValue;
         } else {
@@ -343,6 +382,10 @@ bool ParseCharViewArguments(const std::vector<std::string>& arguments, CharViewO
     }
     if (options.data.empty() || !bClass || !bGender) {
         error = "the data folder, --class and --gender are needed";
+        return false;
+    }
+    if (bTime && options.sequence == 0) {
+        error = "--time needs --sequence";
         return false;
     }
     return true;
@@ -415,6 +458,27 @@ bool RunCharView(const CharViewOptions& options, CharViewReport& report, std::st
         kLook.EquipItemId(usId, 0);
     }
 
+    // The pose: the sequence started at time 0 and the model advanced to the time asked for.
+    const float fTime = options.sequence != 0 ? options.time : 0.0f;
+    if (options.sequence != 0) {
+        NiKFMAnimator* pkActor = kSession.m_spActor;
+        if (pkActor->GetSequence(options.sequence) == nullptr) {
+            NiControllerSequencePtr spCopy = ModelPartCache::GetInstance().FindSequence(
+                kLook.m_ucClass, kLook.m_ucGender, options.sequence);
+            if (spCopy == nullptr || !pkActor->ChangeSequence(options.sequence, spCopy)) {
+                error = "no sequence " + std::to_string(options.sequence) + " in " + report.actor;
+                return false;
+            }
+        }
+        pkActor->SetTargetAnimation(options.sequence);
+        pkActor->Update(0.0f);
+        kSession.m_spRoot->Update(0.0f);
+        pkActor->Update(fTime);
+        kSession.m_spRoot->Update(fTime);
+        report.sequence = options.sequence;
+        report.time = options.time;
+    }
+
     for (NiNode* pkSlot : kLook.m_apSlotNode) {
         report.slots += pkSlot != nullptr ? 1u : 0u;
     }
@@ -440,7 +504,7 @@ bool RunCharView(const CharViewOptions& options, CharViewReport& report, std::st
         Light(spScene);
         // The look hides the upgrade effects until the character comes into view.
         kLook.ShowAllEffects(true);
-        spScene->Update(0.0f);
+        spScene->Update(fTime);
         spScene->UpdateProperties();
         spScene->UpdateEffects();
         std::vector<std::uint8_t> kPixels;
@@ -476,6 +540,9 @@ std::string FormatCharViewReport(const CharViewReport& report) {
         kOut << " " << usId;
     }
     kOut << (report.equipped.empty() ? " none" : "") << "\n";
+    if (report.sequence != 0) {
+        kOut << "sequence " << report.sequence << " at " << report.time << "\n";
+    }
     if (report.drawn) {
         kOut << "pixels " << report.covered << " of " << report.total << "\n";
     }

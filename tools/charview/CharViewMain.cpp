@@ -1,4 +1,5 @@
-// charview DATA --class C --gender G [--face F --hair H --colour K --equip ID,...] [--png FILE]
+// charview DATA --class C --gender G [--face F --hair H --colour K --equip ID,...]
+//          [--sequence ID --time T] [--png FILE]
 // (CharView.h): prints the assembled character's report, or the failure and 1.
 
 #include <cstdio>

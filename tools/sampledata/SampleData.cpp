@@ -23,6 +23,7 @@
 #include "tools/sampledata/SampleItems.h"
 #include "tools/sampledata/SampleLookGear.h"
 #include "tools/sampledata/SampleLookTables.h"
+#include "tools/sampledata/SampleMonsters.h"
 #include "tools/sampledata/SampleShaders.h"
 #include "tools/sampledata/SampleTerrain.h"
 #include "tools/sampledata/ZoneRoadTexts.h"
@@ -569,6 +570,10 @@ TableWriter BuildSampleTable(TableId id, std::uint32_t rows) {
         return BuildSampleFaceInfo(facts.version, rows);
     case TableId::ClassName:
         return BuildSampleClassNames(facts.version, rows);
+    case TableId::MobInfo:
+        return IdNameRows(id, rows, {}, &AppendSampleMobInfo);
+    case TableId::MobViewInfo:
+        return IdNameRows(id, rows, {}, &AppendSampleMobView);
     case TableId::MapInfo:
         return MapInfoRows(facts, rows);
     case TableId::MapViewInfo:
@@ -670,5 +675,6 @@ bool WriteSampleData(const std::string& folder, std::uint32_t rows, std::string&
            WriteUiData(folder, error) && WriteSampleCursors(folder, error) &&
            WriteQuillnestAddressFile(folder, error) && WriteSampleShaders(folder, error) &&
            WriteSampleTerrain(folder, error) && WriteSampleConf(folder, error) &&
-           WriteSampleCharacters(folder, error) && WriteSampleLookGear(folder, error);
+           WriteSampleCharacters(folder, error) && WriteSampleLookGear(folder, error) &&
+           WriteSampleMonsters(folder, error);
 }

@@ -4,6 +4,9 @@
 #include "tools/charview/CharView.h"
 
 #include <gtest/gtest.h>
+#include <png.h>
+
+#include <cstdlib>
 
 #include <filesystem>
 #include <string>
@@ -33,6 +36,14 @@ TEST(CharViewArguments, TakeTheFolderClassGenderAndTheLookAndRefuseTheRest) {
     EXPECT_EQ(options.equip, (std::vector<std::uint16_t>{6001, 6004, 7}));
     EXPECT_EQ(options.png, "out.png");
 
+    CharViewOptions posed;
+    ASSERT_TRUE(ParseCharViewArguments(
+        {"data", "--class", "1", "--gender", "1", "--sequence", "201010", "--time", "0.75"}, posed,
+        error))
+        << error;
+    EXPECT_EQ(posed.sequence, 201010u);
+    EXPECT_FLOAT_EQ(posed.time, 0.75f);
+
     const std::vector<std::vector<std::string>> refused = {
         {"--class", "1", "--gender", "1"},                             // no folder
         {"data", "--gender", "1"},                                     // no class
@@ -47,6 +58,11 @@ TEST(CharViewArguments, TakeTheFolderClassGenderAndTheLookAndRefuseTheRest) {
         {"data", "--class", "1", "--gender", "1", "--face"},           // no value
         {"data", "--class", "1", "--gender", "1", "--size", "5"},      // unknown option
         {"data", "more", "--class", "1", "--gender", "1"},             // two folders
+        {"data", "--class", "1", "--gender", "1", "--time", "0.5"},    // time without sequence
+        {"data", "--class", "1", "--gender", "1", "--sequence", "0"},  // no sequence id
+        {"data", "--class", "1", "--gender", "1", "--sequence", "1", "--time", "1.2.3"},
+        {"data", "--class", "1", "--gender", "1", "--sequence", "1", "--time", "4000"},
+        {"data", "--class", "1", "--gender", "1", "--sequence", "1", "--time", "-1"},
     };
     for (const std::vector<std::string>& arguments : refused) {
         CharViewOptions refusedOptions;
@@ -162,6 +178,84 @@ TEST_F(CharViewSample, TheDressedFighterIsDrawnAndItsPixelsCounted) {
     EXPECT_NE(FormatCharViewReport(report).find("pixels " + std::to_string(report.covered) +
                                                 " of 16384\n"),
               std::string::npos);
+}
+
+// The pixels of a written picture, RGBA rows; empty when it cannot be read.
+std::vector<std::uint8_t> ReadPicture(const std::string& path) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    std::vector<std::uint8_t> pixels;
+    if (png_image_begin_read_from_file(&image, path.c_str()) == 0) {
+        return pixels;
+    }
+    image.format = PNG_FORMAT_RGBA;
+    pixels.resize(PNG_IMAGE_SIZE(image));
+    if (png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr) == 0) {
+        pixels.clear();
+    }
+    return pixels;
+}
+
+// The pixels that differ by more than a rounding step in some channel.
+std::uint32_t CountChanged(const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b) {
+    std::uint32_t changed = 0;
+    for (std::size_t i = 0; i + 3 < a.size() && i + 3 < b.size(); i += 4) {
+        for (std::size_t c = 0; c < 3; c++) {
+            if (std::abs(a[i + c] - b[i + c]) > 2) {
+                changed++;
+                break;
+            }
+        }
+    }
+    return changed;
+}
+
+TEST_F(CharViewSample, APlayedSequencePosesTheBodyDifferentlyAtTwoTimes) {
+    struct Case {
+        const char* what;
+        std::uint8_t classId;
+        std::uint32_t sequence;
+        float first;
+        float second;
+    };
+    // The Fighter's unarmed idle and walk, and the Mage's: the walk swings the legs and arms
+    // apart, the idle lifts the arms and sways.
+    const Case cases[] = {
+        {"fighter idle", 1, 101010, 0.0f, 1.0f},
+        {"fighter walk", 1, 201010, 0.25f, 0.5f},
+        {"mage walk", 16, 201060, 0.0f, 0.5f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::uint8_t> pictures[2];
+        const float times[2] = {c.first, c.second};
+        for (int i = 0; i < 2; i++) {
+            CharViewOptions options = Options(c.classId, 1);
+            options.sequence = c.sequence;
+            options.time = times[i];
+            options.size = 128;
+            options.png = s_folder->PathOf(std::string(c.what) + std::to_string(i) + ".png");
+            CharViewReport report;
+            std::string error;
+            ASSERT_TRUE(RunCharView(options, report, error)) << error;
+            EXPECT_EQ(report.sequence, c.sequence);
+            EXPECT_NE(FormatCharViewReport(report).find("sequence " + std::to_string(c.sequence) +
+                                                        " at "),
+                      std::string::npos);
+            pictures[i] = ReadPicture(options.png);
+            ASSERT_EQ(pictures[i].size(), 128u * 128u * 4u);
+        }
+        EXPECT_GT(CountChanged(pictures[0], pictures[1]), 60u);
+    }
+}
+
+TEST_F(CharViewSample, ASequenceTheActorLacksIsRefused) {
+    CharViewOptions options = Options(1, 1);
+    options.sequence = 123456;
+    CharViewReport report;
+    std::string error;
+    EXPECT_FALSE(RunCharView(options, report, error));
+    EXPECT_NE(error.find("no sequence 123456"), std::string::npos) << error;
 }
 
 TEST_F(CharViewSample, AFolderWithoutTablesIsRefused) {
