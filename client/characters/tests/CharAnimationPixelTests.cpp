@@ -101,21 +101,27 @@ protected:
     }
 
     // Pose
-    //   The sequence starts at time 10.0 (idle or walk), then the frame at 10.0 + fAt is drawn.
+    //   The sequence (idle or walk) starts 10 s after the last one, then the frame fAt after
+    //   its start is drawn; the game clock only runs forward.
     void Pose(Char& rkChar, bool bWalk, float fAt, d3d9test::RgbaImage& rkImage) {
-        const float fStart = 10.0f;
+        m_fClock += 10.0f;
+        const float fStart = m_fClock;
         Frame(rkChar, fStart - 0.1f);
+        rkChar.SetPositionDirect(NiPoint3(0.0f, 0.0f, 0.0f));
         if (bWalk) {
-            ASSERT_TRUE(rkChar.PlayFamilySequence(200000, 1000));
+            // A slow walk toward the camera: the walk plays while the character moves.
+            rkChar.m_uiMoveFlags = 0;
+            rkChar.SetWalkSpeed(2.0f);
+            rkChar.MoveTo(NiPoint3(0.0f, -1000.0f, 0.0f), true, NiPoint3::ZERO, true);
+            ASSERT_TRUE(rkChar.IsMoving());
         } else {
             ASSERT_TRUE(rkChar.PlayFamilySequence(100000, 1000));
         }
-        // A clean start of the sequence: no random phase, no cross-fade left over.
-        NiControllerSequence* pkSequence = rkChar.GetCurrentSequenceObject();
-        ASSERT_NE(pkSequence, nullptr);
         Frame(rkChar, fStart);
         Frame(rkChar, fStart + 0.5f * fAt);
         Frame(rkChar, fStart + fAt);
+        EXPECT_EQ(rkChar.IsInSequenceFamily(bWalk ? 200000 : 100000), 1)
+            << "the " << (bWalk ? "walk" : "idle") << " plays when drawn";
         Draw(rkImage);
     }
 
@@ -141,7 +147,7 @@ protected:
         spDrawn->UpdateProperties();
         spDrawn->UpdateEffects();
 
-        const NiPoint3 kEye(-40.0f, -80.0f, 62.0f);
+        const NiPoint3 kEye(-28.0f, -58.0f, 48.0f);
         NiPoint3 kLook = NiPoint3(0.0f, 0.0f, 27.0f) - kEye;
         kLook = kLook * (1.0f / kLook.Length());
         const NiPoint3 kRight = NiPoint3::NormalizedCross(kLook, NiPoint3(0.0f, 0.0f, 1.0f));
@@ -192,10 +198,11 @@ protected:
                 continue;
             }
             for (unsigned int y = 0; y < kSize; y++) {
-                std::copy_n(akFrames[uiFrame].At(0, y), kSize * 4,
-                            &rkStrip.Pixels[(static_cast<std::size_t>(y) * rkStrip.Width +
-                                             uiFrame * kSize) *
-                                            4]);
+                std::copy_n(
+                    akFrames[uiFrame].At(0, y), kSize * 4,
+                    &rkStrip
+                         .Pixels[(static_cast<std::size_t>(y) * rkStrip.Width + uiFrame * kSize) *
+                                 4]);
             }
         }
     }
@@ -205,6 +212,7 @@ protected:
     NiRefPtr<NiImageConverter> m_spPreviousConverter;
     NiRefPtr<NiCamera> m_spCamera;
     NiNodePtr m_spScene;
+    float m_fClock = 0.0f;
 };
 
 TEST_F(CharAnimationPictures, AFighterFromAPlayerRecordIdlesAndWalks) {
