@@ -559,6 +559,7 @@ TEST_F(CharPlaybackTest, ASeatChangesOnlyOnceItsTransitionHasPlayedThrough) {
 }
 
 TEST_F(CharPlaybackTest, TheRandomIdleIsBegunToFitTheTime) {
+    // Times and begin key times in lengths of the picked idle.
     struct Case {
         const char* pcName;
         float fTime;
@@ -577,14 +578,17 @@ TEST_F(CharPlaybackTest, TheRandomIdleIsBegunToFitTheTime) {
         msvcrt::srand(3);
         const std::uint32_t auiIdles[3] = {103000, 104000, 105000};
         const std::uint32_t uiPick = auiIdles[msvcrt::rand() % 3];
+        NiControllerSequence* pkPicked = kChar.GetSequence(uiPick);
+        ASSERT_NE(pkPicked, nullptr);
+        const float fLength = pkPicked->GetEndKeyTime() / pkPicked->GetFrequency();
         msvcrt::srand(3);
-        EXPECT_TRUE(kChar.PlayRandomIdle(kCase.fTime)) << kCase.pcName;
+        EXPECT_TRUE(kChar.PlayRandomIdle(kCase.fTime * fLength)) << kCase.pcName;
         EXPECT_EQ(TargetCode(kChar), uiPick) << kCase.pcName;
         EXPECT_EQ(kChar.m_iSequenceId,
                   kCase.bStartsOver ? static_cast<std::int32_t>(uiPick) : 101000)
             << kCase.pcName;
         const NiControllerSequence* pkPick = kChar.GetSequence(uiPick);
-        EXPECT_FLOAT_EQ(pkPick->GetBeginKeyTime(), kCase.fBegin) << kCase.pcName;
+        EXPECT_FLOAT_EQ(pkPick->GetBeginKeyTime(), kCase.fBegin * fLength) << kCase.pcName;
         EXPECT_EQ(pkPick->GetOffset(), -FLT_MAX) << kCase.pcName;
         for (const std::uint32_t uiIdle : auiIdles) {
             EXPECT_EQ(kChar.GetSequence(uiIdle)->GetCycleType(), kClamp) << kCase.pcName;

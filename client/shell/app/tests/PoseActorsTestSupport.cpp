@@ -83,17 +83,25 @@ testing::AssertionResult HoldsAssembledModel(const Char* pkChar) {
 }
 
 bool WritePoseActors(const std::string& kClientRoot, const std::string& kActorDir,
-                     const PoseList& kPoses, std::string& kError) {
+                     const PoseList& kPoses, std::string& kError, bool bStill) {
+    const PoseMotion kLineMotion =
+        bStill ? PoseMotion{NiTimeController::LOOP,
+                            {kLineSway.afHeight[0], kLineSway.afHeight[0], kLineSway.afHeight[0]}}
+               : kLineSway;
     const std::uint8_t aucBase[5] = {1, 6, 11, 16, 21};
     for (std::uint32_t uiLine = 0; uiLine < 5; uiLine++) {
         for (std::uint8_t ucGender : {std::uint8_t{1}, std::uint8_t{0}}) {
             // In id order: the bone and motion of each id.
             std::map<std::uint32_t, std::pair<const char*, PoseMotion>> kIds;
             for (std::uint32_t uiId : CharLineSequenceIds(uiLine)) {
-                kIds.emplace(uiId, std::make_pair(kLineBone, kLineSway));
+                kIds.emplace(uiId, std::make_pair(kLineBone, kLineMotion));
             }
             for (const PoseEntry& kPose : kPoses(aucBase[uiLine], ucGender)) {
-                kIds.insert_or_assign(kPose.uiId, std::make_pair(kPoseBone, kPose.kMotion));
+                PoseMotion kMotion = kPose.kMotion;
+                if (bStill) {
+                    kMotion.afHeight[1] = kMotion.afHeight[2] = kMotion.afHeight[0];
+                }
+                kIds.insert_or_assign(kPose.uiId, std::make_pair(kPoseBone, kMotion));
             }
             const std::string kStem =
                 std::string(kCharLineFolders[uiLine]) + (ucGender == 1 ? "-m" : "-f");

@@ -57,6 +57,8 @@ testing::AssertionResult HoldsAssembledModel(const Char* pkChar);
 //   ".kfm" (actorDir relative to the client folder, ending in a separator): the line's
 //   sequences (CharLineSequenceIds, swaying the spine as the writer's do) and the listed poses
 //   moving kPoseBone (an id the line has already becomes the pose), each with cross-fades to
-//   all the others. False with the error naming the file that could not be written.
+//   all the others. False with the error naming the file that could not be written. bStill
+//   holds every sequence at its first height, so that a picture does not depend on when the
+//   frame was drawn.
 bool WritePoseActors(const std::string& kClientRoot, const std::string& kActorDir,
-                     const PoseList& kPoses, std::string& kError);
+                     const PoseList& kPoses, std::string& kError, bool bStill = false);

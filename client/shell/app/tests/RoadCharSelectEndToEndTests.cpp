@@ -691,10 +691,12 @@ protected:
     // StartStands
     //   The select actors with their stand poses written, the server started with an account
     //   of the five characters, the road run to character select and a second of frames.
-    void StartStands() {
+    // StartStands
+    //   bStill holds every pose (for the picture, which must not depend on the frame times).
+    void StartStands(bool bStill = false) {
         std::string kError;
         ASSERT_TRUE(WritePoseActors(m_kFolder.Path(), "ResMenu\\CharSelect\\CharSelectAni\\",
-                                    StandPoses, kError))
+                                    StandPoses, kError, bStill))
             << kError;
         std::string kData = DefaultServerData() + "account MODELS0 models\n";
         for (const StandChar& kChar : kStandChars) {
@@ -769,7 +771,7 @@ TEST_F(RoadCharSelectModelsTest, EndToEndTheStandsHoldAssembledModelsPlayingTheS
 }
 
 TEST_F(RoadCharSelectModelsTest, EndToEndAPictureOfTheStandsMatchesItsReference) {
-    StartStands();
+    StartStands(true);
     if (HasFatalFailure()) {
         return;
     }
