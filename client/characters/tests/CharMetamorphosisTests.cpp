@@ -1,6 +1,6 @@
-// A written Fighter turned into a bird and back through its metamorphosis sequences: the actions
-// of the bird's action file at their times, moves refused while a sequence plays, and the
-// Fighter's model back 2.0 s after "UnMetamorphosis".
+// A written Fighter turned into a written monster (the bird) and back through its metamorphosis
+// sequences: the records of the monster's written action file at their times, moves refused while a
+// sequence plays, and the Fighter's model back 2.0 s after "UnMetamorphosis".
 
 #include <gtest/gtest.h>
 
@@ -13,6 +13,7 @@
 #include "client/services/DataTableHolders.h"
 #include "engine/animation/NiKFMAnimator.h"
 #include "tools/charmodels/ActionFileWriter.h"
+#include "tools/charmodels/CharMotions.h"
 
 namespace {
 
@@ -23,10 +24,10 @@ using looktest::PutU32;
 using looktest::Row;
 
 constexpr std::uint16_t kBird = 77;
-// The bird's sequences of its three records (monster actors hold the plain family ids).
-constexpr std::uint32_t kTransformSequence = 301000;
-constexpr std::uint32_t kBirdIdleSequence = 101000;
-constexpr std::uint32_t kReturnSequence = 302000;
+// The sequences of the written monster's three metamorphosis records.
+constexpr std::uint32_t kTransformSequence = kMetamorphosisId;
+constexpr std::uint32_t kBirdIdleSequence = kBirdIdleId;
+constexpr std::uint32_t kReturnSequence = kUnMetamorphosisId;
 
 class CharActionSequenceTest : public CharLookTest {
 protected:

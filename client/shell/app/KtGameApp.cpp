@@ -9,6 +9,7 @@
 #include "client/characters/CharManager.h"
 #include "client/characters/Inventory.h"
 #include "client/characters/ModelPartCache.h"
+#include "client/characters/PlayerActionFiles.h"
 #include "client/game/GameFrameWork.h"
 #include "client/services/ClientDirectories.h"
 #include "client/services/CrashFilter.h"
@@ -515,6 +516,8 @@ void KtGameApp::Terminate() {
     DropItemManager::Shutdown();
     ModelPartCache::GetInstance().ReleaseAll();
     CharManager::GetInstance().Shutdown();
+    // The action files go after the characters, whose event players point into them.
+    FreeActionFiles();
     KtNetManager::GetInstance().Shutdown();
     ShutdownGameCursor();
     KtInstance::Shutdown();

@@ -86,6 +86,7 @@ struct LoadingFrame {
     std::string m_kProgressBar;
     std::uint32_t m_uiFramesBefore; // the renderer's presented frames before and after
     std::uint32_t m_uiFramesAfter;
+    std::uint32_t m_uiActionFiles; // the player action files loaded at the frame
 };
 
 std::vector<LoadingFrame>& LoadingFrames() {
@@ -99,8 +100,12 @@ public:
     void DrawLoadingProgress(const char* pcLoadingPicture, const char* pcProgressBar,
                              std::uint32_t uiPercent) override {
         NiRenderer* pkRenderer = GetRenderer();
-        LoadingFrame kFrame = {uiPercent, pcLoadingPicture, pcProgressBar,
-                               pkRenderer != nullptr ? pkRenderer->GetFrameCounter() : 0, 0};
+        LoadingFrame kFrame = {uiPercent,
+                               pcLoadingPicture,
+                               pcProgressBar,
+                               pkRenderer != nullptr ? pkRenderer->GetFrameCounter() : 0,
+                               0,
+                               GetPlayerActionFileCount()};
         KtGameApp::DrawLoadingProgress(pcLoadingPicture, pcProgressBar, uiPercent);
         kFrame.m_uiFramesAfter = pkRenderer != nullptr ? pkRenderer->GetFrameCounter() : 0;
         LoadingFrames().push_back(kFrame);
@@ -228,6 +233,18 @@ TEST_F(KtGameAppTest, TerminationReleasesEveryStorageOfTheInventory) {
     EXPECT_EQ(g_kInventory.GetItem(Inventory::kTypeHouse16, 0), nullptr);
 }
 
+TEST_F(KtGameAppTest, TerminationFreesTheActionFiles) {
+    ASSERT_TRUE(LoadPlayerActionFiles());
+    ASSERT_EQ(GetPlayerActionFileCount(), 10u);
+    NiSetRendererCreateFunction(FailCreate);
+    MessageBoxCapture kBoxes;
+    std::unique_ptr<NiApplication> spApp(KtGameApp::Create());
+    EXPECT_TRUE(LoadTextData(JoinPath(GetDataDir(), "TextData.brn")));
+    EXPECT_FALSE(spApp->Initialize());
+    spApp->Terminate();
+    EXPECT_EQ(GetPlayerActionFileCount(), 0u);
+}
+
 TEST_F(KtGameAppTest, ActivationUpdatesInputAndReleasesTwoButtons) {
     std::unique_ptr<NiApplication> spApp(KtGameApp::Create());
     // DirectInput needs the program instance and the main window.
@@ -346,7 +363,8 @@ TEST_F(KtGameAppTest, AWholeRunLoadsEveryTableWithItsLoadingFrames) {
     // The steps of the subsystems above ran: the item names, the skills and the action files.
     EXPECT_NE(FindItemInfoByName("Item 1"), nullptr);
     EXPECT_NE(FindActiveSkillByName("Skill001"), nullptr);
-    EXPECT_EQ(GetPlayerActionFileCount(), kPlayerModelCount);
+    EXPECT_EQ(LoadingFrames().back().m_uiActionFiles, kPlayerModelCount);
+    EXPECT_EQ(GetPlayerActionFileCount(), 0u) << "the termination freed them";
     EXPECT_NE(AttendRewardHolder::Instance(), nullptr) << "the last table";
 }
 
