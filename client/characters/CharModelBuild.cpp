@@ -65,10 +65,6 @@ constexpr const char* kUnshadedGate = "KQ_Gate5";
 // The wire template of the collision proxies of effect nodes.
 constexpr const char* kWireTemplate = "WireABVTemp";
 
-// The role of NPCs shown whatever their distance.
-constexpr std::uint32_t kViewRoleOffset = 170;
-constexpr std::uint32_t kNpcRoleSubName = 5;
-
 // The show masks of OnModelBuilt: the eyes closed, then open.
 constexpr std::uint8_t kEyesClosedMask = 17;
 constexpr std::uint8_t kEyesOpenMask = 0;

@@ -659,8 +659,7 @@ void Char::UpdateTarget(float fTime) {
             m_bHitReacting = 0;
         } else if (m_bHitReacting == 0) {
             if (Char* pkObject = FindChar(m_usGatherTarget)) {
-                pkObject->SetShakeInfo(FindEffectViewInfo(kGatherShakeRow),
-                                       static_cast<std::uint32_t>(fTime));
+                pkObject->SetShakeInfo(FindEffectViewInfo(kGatherShakeRow), fTime);
             }
             m_bHitReacting = 1;
         }
