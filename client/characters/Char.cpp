@@ -107,9 +107,7 @@ Char::~Char() {
     m_bDestroying = 1;
     ClearAbStates(true);
 
-    for (OscQueue& kQueue : m_kOscQueue) {
-        kQueue.clear();
-    }
+    ClearOscQueues();
     m_kOscQueues.clear();
     m_iLinkedEffect = -1;
     m_kHouseShaderState = nullptr;
@@ -369,8 +367,6 @@ void Char::EmptySlot135() {}
 void Char::EmptySlot136() {}
 
 void Char::UpdateSkillCast(float /*fTime*/) {}
-
-void Char::ProcessTextKeys() {}
 
 float Char::GetModelScale() const {
     return 1.0f;

@@ -673,6 +673,11 @@ public:
     virtual std::uint32_t GetHitKeyCount(std::uint32_t uiSequence) const;
 
     virtual void UpdateLookBlend(float fTime);
+
+    // ProcessTextKeys (CharOscillation.cpp)
+    //   Refills the nine oscillation queues from the current sequence's category keys, each
+    //   with the preset row its two-digit key at the same time names; nothing without a
+    //   current sequence.
     virtual void ProcessTextKeys();
 
     // GetModelScale
@@ -947,10 +952,18 @@ public:
     //   Whether the current sequence exists and is in the NiControllerSequence state uiState.
     bool IsCurrentSequenceState(std::uint32_t uiState) const;
 
-    // EndCast / DoOscillation
-    //   The end of a skill cast and the due camera oscillations.
+    // EndCast
+    //   The end of a skill cast.
     void EndCast();
+
+    // DoOscillation / ClearOscQueues / OscCategoryApplies (CharOscillation.cpp)
+    //   Fires the queued oscillations the current sequence's time has passed (the world camera
+    //   or, for "DmgOsc", the character) while the camera-shake option is on; empties the nine
+    //   queues; whether a category concerns the player for this character (the enemy rule for
+    //   1 and 5, the party rule for 2 and 6, true otherwise).
     void DoOscillation();
+    void ClearOscQueues();
+    bool OscCategoryApplies(std::uint32_t uiCategory) const;
 
     // Model building (CharModelBuild.cpp) ------------------------------------------------
 

@@ -675,7 +675,3 @@ void Char::UpdateTarget(float fTime) {
 // Char::EndCast
 //   Least form until its own code lands: no cast to end.
 void Char::EndCast() {}
-
-// Char::DoOscillation
-//   Least form until its own code lands: no oscillation is due.
-void Char::DoOscillation() {}

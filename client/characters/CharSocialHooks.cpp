@@ -25,6 +25,14 @@ bool CharSocialHooks::IsGuildState2() {
     return false;
 }
 
+std::uint32_t CharSocialHooks::GetPartyMemberCount() {
+    return 0;
+}
+
+bool CharSocialHooks::IsPartyMember(const Char& /*kChar*/) {
+    return false;
+}
+
 CharSocialHooks* SetCharSocialHooks(CharSocialHooks* pkHooks) {
     CharSocialHooks* pkBefore = g_pkHooks;
     g_pkHooks = pkHooks;

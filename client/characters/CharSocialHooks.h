@@ -1,10 +1,13 @@
 #pragma once
 
 // What a character asks of the guild and social data, which live above the characters: the
-// player's guild data and the guild academy. The social library installs its CharSocialHooks at
-// start-up; until then the defaults keep nothing and know no academy name.
+// player's guild data, the guild academy and the player's party. The social library installs its
+// CharSocialHooks at start-up; until then the defaults keep nothing, know no academy name and
+// have no party.
 
 #include <cstdint>
+
+class Char;
 
 class CharSocialHooks {
 public:
@@ -25,6 +28,14 @@ public:
     //   state value 2. False without guild data.
     virtual bool HasGuildRelationKind2();
     virtual bool IsGuildState2();
+
+    // GetPartyMemberCount
+    //   The member count of the player's party data; 0 while the player has no party.
+    virtual std::uint32_t GetPartyMemberCount();
+
+    // IsPartyMember
+    //   Whether the character counts as a member of the player's party.
+    virtual bool IsPartyMember(const Char& kChar);
 };
 
 // SetCharSocialHooks

@@ -50,6 +50,10 @@ bool CharWorldHooks::GetCameraTargetTranslation(NiPoint3& /*kTranslation*/) {
 
 void CharWorldHooks::ShakeCamera(const std::uint8_t* /*pucPreset*/) {}
 
+bool CharWorldHooks::IsCameraShaking() {
+    return false;
+}
+
 CharWorldHooks* SetCharWorldHooks(CharWorldHooks* pkHooks) {
     CharWorldHooks* pkBefore = g_pkHooks;
     g_pkHooks = pkHooks;

@@ -61,6 +61,10 @@ public:
     //   World::ShakeCamera: the world camera's oscillator starts from the "EffectViewInfo.brn"
     //   preset row at the current time.
     virtual void ShakeCamera(const std::uint8_t* pucPreset);
+
+    // IsCameraShaking
+    //   Whether the world camera's oscillator is running; false without a camera.
+    virtual bool IsCameraShaking();
 };
 
 // SetCharWorldHooks
