@@ -942,8 +942,7 @@ bool WriteCharacterModels(const std::string& clientRoot, std::string& error) {
         }
     }
     return WriteDamageShake(clientRoot, error) && WriteJumpCurve(clientRoot, error) &&
-           WriteQuestSigns(clientRoot, error) &&
-           WriteHouseModel(clientRoot, "mushroom", error) &&
+           WriteQuestSigns(clientRoot, error) && WriteHouseModel(clientRoot, "mushroom", error) &&
            WritePlayerActionFiles(clientRoot, error);
 }
 
