@@ -298,10 +298,6 @@ void Char::CancelAction() {
 
 // Animation: the "none" answers of a character without an animator ---------------------
 
-bool Char::Jump() {
-    return false;
-}
-
 bool Char::PlayRideEmotion() {
     return false;
 }

@@ -229,14 +229,14 @@ bool Char::OnModelBuilt(bool bRefreshEquipment) {
     m_kJump.Reset();
     m_kJump.m_pActorManager = pkActor;
     m_kJump.m_pChar = this;
-    std::uint32_t* apuiJump[5] = {&m_kJump.m_uiStandStart, &m_kJump.m_uiRunStart,
-                                  &m_kJump.m_uiInAir, &m_kJump.m_uiStandLand, &m_kJump.m_uiRunLand};
+    std::uint32_t auiJump[5] = {};
     const ActionFile* pkFile = m_kActionSlot[0].m_pkActionFile;
     for (std::uint32_t i = 0; i < 5; i++) {
         const ActionRecord* pkRecord =
             pkFile != nullptr ? pkFile->FindByName(kJumpRecords[i]) : nullptr;
-        *apuiJump[i] = pkRecord != nullptr ? pkRecord->uiSequenceId : 0;
+        auiJump[i] = pkRecord != nullptr ? pkRecord->uiSequenceId : 0;
     }
+    m_kJump.SetSequences(auiJump[0], auiJump[1], auiJump[2], auiJump[3], auiJump[4]);
 
     // The model: its effect nodes, then under the model node, half a turn about z.
     NiNode* pkModel = NiDynamicCast<NiNode>(pkActor->GetModelRoot());

@@ -245,8 +245,11 @@ void Char::UpdateMovement(float fTime) {
     m_kRotator.m_fAngularSpeed = bStill ? 0.0f : kTurnRate;
 
     m_kMover.Update(fTime);
+    m_kJump.SetGroundProbe(m_kMover.GetCurrent());
+    const float fJumpHeight = m_kJump.Update();
     const bool bMoving = m_kMover.IsActive();
-    const bool bJumping = m_kJump.IsJumping() || m_kJump.m_bLanded != 0;
+    // The frame a jump ends takes its landed event: the point goes back to the ground.
+    const bool bJumping = m_kJump.IsJumping() || m_kJump.TakeLanded();
     if (!bMoving && m_bWasMoving == 0 && !bJumping) {
         return;
     }
@@ -268,12 +271,12 @@ void Char::UpdateMovement(float fTime) {
         kPoint.z = kGround.z;
     }
     if (m_kJump.IsJumping()) {
-        kPoint.z = m_kJump.m_kStart.z;
+        kPoint.z = fJumpHeight;
     }
     if (m_uiActionState == 4) {
         kPoint.z = kMover.z;
     }
-    m_kJump.m_kGroundProbe = kPoint;
+    m_kJump.SetGroundProbe(kPoint);
     m_kRenderPosition = kPoint;
     m_spRootNode->SetTranslate(kPoint);
 }

@@ -835,6 +835,33 @@ bool WriteDamageShake(const std::string& clientRoot, std::string& error) {
     return WriteSceneFile(clientRoot, "ResCtrl\\CharDamageShake.nif", {root}, error);
 }
 
+bool WriteJumpCurve(const std::string& clientRoot, std::string& error) {
+    NiNodePtr root = new NiNode;
+    root->SetName("JumpCurve");
+    NiNodePtr jump = new NiNode;
+    jump->SetName("Jump");
+    root->AttachChild(jump);
+    // A parabola sampled every 0.05 s: up to kJumpCurvePeak at half the length, back to 0.
+    std::vector<float> times;
+    std::vector<NiPoint3> points;
+    const std::uint32_t steps = 12;
+    for (std::uint32_t i = 0; i <= steps; i++) {
+        const float t = kJumpCurveLength * static_cast<float>(i) / static_cast<float>(steps);
+        const float u = t / kJumpCurveLength;
+        times.push_back(t);
+        points.emplace_back(0.0f, 0.0f, 4.0f * kJumpCurvePeak * u * (1.0f - u));
+    }
+    NiTransformData* pkData = new NiTransformData;
+    pkData->ReplacePosKeys(MakeLinearPosKeys(times, points), steps + 1, NiKeyLibrary::LINKEY);
+    NiRefPtr<NiTransformController> controller =
+        new NiTransformController(new NiTransformInterpolator(pkData));
+    controller->SetLoKeyTime(0.0f);
+    controller->SetHiKeyTime(kJumpCurveLength);
+    controller->SetCycleType(NiTimeController::CLAMP);
+    controller->SetTarget(jump);
+    return WriteSceneFile(clientRoot, "ResCtrl\\jump.nif", {root}, error);
+}
+
 bool WriteQuestSigns(const std::string& clientRoot, std::string& error) {
     const char* const names[3] = {"GetQuest", "IngQuest", "FinQuest"};
     for (std::uint32_t i = 0; i < 3; i++) {
@@ -914,8 +941,8 @@ bool WriteCharacterModels(const std::string& clientRoot, std::string& error) {
             }
         }
     }
-    return WriteDamageShake(clientRoot, error) && WriteQuestSigns(clientRoot, error) &&
-           WriteHouseModel(clientRoot, "mushroom", error) &&
+    return WriteDamageShake(clientRoot, error) && WriteJumpCurve(clientRoot, error) &&
+           WriteQuestSigns(clientRoot, error) && WriteHouseModel(clientRoot, "mushroom", error) &&
            WritePlayerActionFiles(clientRoot, error);
 }
 

@@ -183,6 +183,15 @@ bool WriteItemModel(const std::string& clientRoot, const std::string& folder,
 //   "ResCtrl\CharDamageShake.nif": a node with a transform controller that shakes it.
 bool WriteDamageShake(const std::string& clientRoot, std::string& error);
 
+// The height curve of "ResCtrl\jump.nif": its length in seconds and its peak.
+inline constexpr float kJumpCurveLength = 0.6f;
+inline constexpr float kJumpCurvePeak = 30.0f;
+
+// WriteJumpCurve
+//   "ResCtrl\jump.nif": a root with the node "Jump" whose transform controller lifts it along
+//   a parabola from 0 up to kJumpCurvePeak and back to 0 over kJumpCurveLength (clamped).
+bool WriteJumpCurve(const std::string& clientRoot, std::string& error);
+
 // WriteQuestSigns
 //   "ResSystem\GetQuest.nif", "IngQuest.nif" and "FinQuest.nif".
 bool WriteQuestSigns(const std::string& clientRoot, std::string& error);
@@ -197,7 +206,7 @@ bool WriteHouseModel(const std::string& clientRoot, const std::string& name, std
 //   "ResMenu\CharCreate\CharCreateAni\" (the case of the creation screen's own folder, which
 //   the client names "charcreate"), set 0 (the Joker's set 0 is its model file "Joker-x.nif"),
 //   face models 1 and 2, face textures 0 to 3 and eye-shape textures 0 and 1; then the damage
-//   shake, the quest signs, the "mushroom" house and the ten player action files
+//   shake, the jump curve, the quest signs, the "mushroom" house and the ten player action files
 //   (WritePlayerActionFiles). The bytes of the bodies, keyframe and actor files are made once
 //   per program and kept, so writing the models again costs little more than the file writes.
 bool WriteCharacterModels(const std::string& clientRoot, std::string& error);

@@ -143,8 +143,8 @@ TEST_F(CharModelWriterTest, TheCharacterModelsHoldEveryLineAndGender) {
         }
     }
     for (const char* pcFile :
-         {"ResCtrl/CharDamageShake.nif", "ResSystem/GetQuest.nif", "ResSystem/IngQuest.nif",
-          "ResSystem/FinQuest.nif", "ResChar/MiniHouse/mushroom.nif"}) {
+         {"ResCtrl/CharDamageShake.nif", "ResCtrl/jump.nif", "ResSystem/GetQuest.nif",
+          "ResSystem/IngQuest.nif", "ResSystem/FinQuest.nif", "ResChar/MiniHouse/mushroom.nif"}) {
         EXPECT_TRUE(m_kFolder.ReadFile(pcFile, kBytes)) << pcFile;
     }
 }
@@ -385,6 +385,9 @@ TEST_F(CharModelWriterTest, SequencesCarryTheLengthsCyclesAndKeysTheCharactersRe
         {906020, G, 0.8f, 2, {}, {}},
         {kJumpStandStartId, G, 0.4f, 2, {}, {"Jump"}},
         {kJumpRunStartId, G, 0.4f, 2, {}, {"Jump"}},
+        {kJumpInAirId, G, 0.6f, 0, {}, {}},
+        {kJumpStandLandId, G, 0.4f, 2, {}, {}},
+        {kJumpRunLandId, G, 0.4f, 2, {}, {}},
         {kCollectActionId, G, 1.2f, 0, {0.6f}, {}},
         {kMetamorphosisId, CharActorKind::CREATURE, 2.0f, 2, {}, {}},
         {10100010, CharActorKind::CHAR_SELECT, 2.0f, 0, {}, {}},
@@ -409,6 +412,41 @@ TEST_F(CharModelWriterTest, SequencesCarryTheLengthsCyclesAndKeysTheCharactersRe
         for (std::size_t ui = 1; ui < kKeys.size(); ui++) {
             EXPECT_LE(kKeys[ui - 1].first, kKeys[ui].first) << "keys in time order";
         }
+    }
+}
+
+TEST_F(CharModelWriterTest, TheJumpTakeOffsLeaveTheGroundHalfwayAndTheCurveRisesAndComesBack) {
+    // The jump starts its height curve at the take-off's "Jump" key.
+    for (std::uint32_t uiId : {kJumpStandStartId, kJumpRunStartId}) {
+        SCOPED_TRACE(uiId);
+        NiControllerSequencePtr spSequence = BuildCharSequence(uiId, CharActorKind::GAME);
+        EXPECT_FLOAT_EQ(spSequence->GetTextKeyTime("Jump"), 0.2f);
+    }
+
+    std::string kError;
+    ASSERT_TRUE(WriteJumpCurve(m_kFolder.Path(), kError)) << kError;
+    NiNodePtr spCurve = Load("ResCtrl/jump.nif");
+    ASSERT_NE(spCurve, nullptr);
+    NiAVObject* pkJump = spCurve->FindObjectByName("Jump");
+    ASSERT_NE(pkJump, nullptr);
+    NiTimeController* pkController = pkJump->GetControllers();
+    ASSERT_NE(pkController, nullptr);
+    EXPECT_FLOAT_EQ(pkController->GetHiKeyTime(), kJumpCurveLength) << "the curve's length";
+    NiTimeController::StartAnimations(spCurve, 0.0f);
+    const struct {
+        float fTime;
+        float fHeight;
+    } akPoints[] = {
+        {0.0f, 0.0f},
+        {0.5f * kJumpCurveLength, kJumpCurvePeak},
+        {kJumpCurveLength, 0.0f},
+        {2.0f * kJumpCurveLength, 0.0f}, // clamped after the end
+    };
+    for (const auto& kPoint : akPoints) {
+        SCOPED_TRACE(kPoint.fTime);
+        spCurve->Update(kPoint.fTime);
+        EXPECT_NEAR(pkJump->GetTranslate().z, kPoint.fHeight, 1e-3f);
+        EXPECT_FLOAT_EQ(pkJump->GetTranslate().x, 0.0f);
     }
 }
 
