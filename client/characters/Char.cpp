@@ -279,16 +279,6 @@ void Char::SetGauge4Max(std::uint32_t uiValue) {
 
 void Char::ApplyDeferredWeapon() {}
 
-bool Char::UseSkillOnPoint(std::uint16_t /*usSkillId*/, const NiPoint3& /*kPoint*/) {
-    return false;
-}
-
-bool Char::UseSkillOnChar(std::uint16_t /*usSkillId*/, Char* /*pkTarget*/) {
-    return false;
-}
-
-void Char::OnSkillMoveTarget(const NiPoint3& /*kPoint*/) {}
-
 bool Char::HasDeferredRunSpeed() const {
     return m_fDeferredRunSpeed != 0.0f;
 }
@@ -367,8 +357,6 @@ void Char::AttachEffectNode() {
 void Char::EmptySlot135() {}
 
 void Char::EmptySlot136() {}
-
-void Char::UpdateSkillCast(float /*fTime*/) {}
 
 void Char::ProcessTextKeys() {}
 

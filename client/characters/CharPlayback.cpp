@@ -673,10 +673,6 @@ void Char::UpdateTarget(float fTime) {
 
 // Least forms until their own code lands ---------------------------------------------------------
 
-// Char::EndCast
-//   Least form until its own code lands: no cast to end.
-void Char::EndCast() {}
-
 // Char::DoOscillation
 //   Least form until its own code lands: no oscillation is due.
 void Char::DoOscillation() {}
