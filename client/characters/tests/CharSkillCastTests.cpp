@@ -63,7 +63,7 @@ constexpr std::uint16_t kViewOnlySkill = 208; // no "ActiveSkill.brn" row
 constexpr std::uint16_t kTargetMob = 500;
 constexpr std::uint16_t kTargetHandle = 7;
 
-struct ViewSpec {
+struct SkillView {
     std::uint16_t usId;
     bool bStart;
     std::uint32_t uiMode;
@@ -74,16 +74,16 @@ struct ViewSpec {
 
 // "ActiveSkillView.brn" (360 bytes): the id, the start flag at 87, the release mode at 91, the
 // three action names, the effect value, name, sound, attach node and option.
-Row SkillViewRow(const ViewSpec& kSpec) {
+Row SkillViewRow(const SkillView& kView) {
     Row kRow(360, 0);
-    PutU16(kRow, 0, kSpec.usId);
-    PutU32(kRow, 87, kSpec.bStart ? 1 : 0);
-    PutU32(kRow, 91, kSpec.uiMode);
-    PutText(kRow, 95, kSpec.pcStart);
-    PutText(kRow, 127, kSpec.pcLoop);
-    PutText(kRow, 159, kSpec.pcRelease);
+    PutU16(kRow, 0, kView.usId);
+    PutU32(kRow, 87, kView.bStart ? 1 : 0);
+    PutU32(kRow, 91, kView.uiMode);
+    PutText(kRow, 95, kView.pcStart);
+    PutText(kRow, 127, kView.pcLoop);
+    PutText(kRow, 159, kView.pcRelease);
     PutU32(kRow, 191, 7);
-    PutText(kRow, 195, kSpec.usId == kHeldSkill ? "Blaze" : "-");
+    PutText(kRow, 195, kView.usId == kHeldSkill ? "Blaze" : "-");
     PutText(kRow, 227, "blaze_wav");
     PutText(kRow, 291, "Weapon");
     PutU32(kRow, 323, 3);
