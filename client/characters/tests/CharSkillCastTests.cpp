@@ -243,14 +243,14 @@ protected:
     static constexpr std::uint32_t kClamp = 2;
     static constexpr std::uint32_t kLoop = 0;
 
-    struct KeySpec {
+    struct KeyAt {
         float fTime;
         const char* pcText;
     };
 
     // Bind
     //   A sequence from 0 to fEnd with the text keys, bound to the actor.
-    void Bind(std::uint32_t uiId, const std::vector<KeySpec>& kKeys, float fEnd,
+    void Bind(std::uint32_t uiId, const std::vector<KeyAt>& kKeys, float fEnd,
               std::uint32_t uiCycle) {
         NiControllerSequencePtr spSequence = new NiControllerSequence("made", 0, 1);
         spSequence->SetBeginKeyTime(0.0f);
