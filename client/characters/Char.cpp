@@ -277,16 +277,6 @@ void Char::SetGauge4Max(std::uint32_t uiValue) {
 
 void Char::ApplyDeferredWeapon() {}
 
-bool Char::UseSkillOnPoint(std::uint16_t /*usSkillId*/, const NiPoint3& /*kPoint*/) {
-    return false;
-}
-
-bool Char::UseSkillOnChar(std::uint16_t /*usSkillId*/, Char* /*pkTarget*/) {
-    return false;
-}
-
-void Char::OnSkillMoveTarget(const NiPoint3& /*kPoint*/) {}
-
 bool Char::HasDeferredRunSpeed() const {
     return m_fDeferredRunSpeed != 0.0f;
 }
@@ -361,8 +351,6 @@ void Char::AttachEffectNode() {
 void Char::EmptySlot135() {}
 
 void Char::EmptySlot136() {}
-
-void Char::UpdateSkillCast(float /*fTime*/) {}
 
 float Char::GetModelScale() const {
     return 1.0f;

@@ -413,11 +413,56 @@ public:
     virtual float GetTargetRadius(const Char* pkTarget) const;
     virtual float GetSkillRange(const Char* pkTarget, std::uint16_t usSkillId) const;
 
-    // UseSkillOnPoint / UseSkillOnChar / OnSkillMoveTarget
-    //   Skill casting comes with the skill code; until then nothing is cast (false).
-    virtual bool UseSkillOnPoint(std::uint16_t usSkillId, const NiPoint3& kPoint);
-    virtual bool UseSkillOnChar(std::uint16_t usSkillId, Char* pkTarget);
-    virtual void OnSkillMoveTarget(const NiPoint3& kPoint);
+    // UseSkillOnPoint / UseSkillOnChar (CharSkillCast.cpp)
+    //   The server reports a skill use; only mode 1 shows one. The action is reset; a caster
+    //   farther than GetApproachRange from the player's character's look-at point ignores it;
+    //   the queue's first hit group is applied and any running skill cancelled (stopping the
+    //   caster unless the new skill keeps it moving or a sub-state of type 67 is on). On a
+    //   character both target handles take the target's (65535 for null). With the skill's
+    //   "ActiveSkillView.brn" and "ActiveSkill.brn" rows the cast starts in state 0 facing the
+    //   target or (x, y, 0), speed 1.0, not released: true. False otherwise.
+    virtual bool UseSkillOnPoint(std::uint32_t uiX, std::uint32_t uiY, std::uint32_t uiMode,
+                                 std::uint16_t usSkillId);
+    virtual bool UseSkillOnChar(Char* pkTarget, std::uint32_t uiMode, std::uint16_t usSkillId);
+
+    // OnSkillMoveTarget (CharSkillCast.cpp)
+    //   The server's move point of a skill: nothing while dashing or without its
+    //   "ActiveSkill.brn" row. Other than moving skills (kinds 36 and 38), and moving skills
+    //   within 40.0 of the point, place the caster on the ground there; farther, a moving skill
+    //   dashes toward (x, y, 0) at ten times the run speed (kept in m_fDeferredRunSpeed, which
+    //   the movement update restores on arrival), its animation unchanged.
+    virtual void OnSkillMoveTarget(std::uint32_t uiX, std::uint32_t uiY, std::uint16_t usSkillId);
+
+    // ReleaseSkill (CharSkillCast.cpp)
+    //   The server releases a charged skill: while not released and not in state 6 the flag is
+    //   stored and any state but 0 becomes 5; otherwise the flag is only stored.
+    void ReleaseSkill(std::uint8_t ucFlag);
+
+    // CancelSkill (CharSkillCast.cpp)
+    //   A skill in use gives way to the movement animation (moving, no effect-19 state) or the
+    //   idle, its event queues emptied; then EndCast, the action record cleared, StopMove (only
+    //   when idle may play) with bStopMoving, and the skill spot's flag cleared.
+    void CancelSkill(bool bStopMoving);
+
+    // EndSkillWhenHitsDone (CharSkillCast.cpp)
+    //   In state 6 with no hit keys left: CancelSkill with bStopMoving.
+    void EndSkillWhenHitsDone();
+
+    // ApplySkillEffects (CharSkillCast.cpp)
+    //   With the target of m_usTargetHandle: the skill's effect (unless "-") plays from the
+    //   caster to it with every hit entry of the battle queue, the skill's sound plays at the
+    //   caster's right hand, and the queue is emptied: true. False without the target.
+    bool ApplySkillEffects();
+
+    // IsSkillBusy / GetSkillInfo / IsSkillFlagged / SkillHasStartAction / IsHeldRelease
+    //   A skill is in use and not in state 6, or hit keys remain; the "ActiveSkill.brn" row of
+    //   the skill in use (null without one); its byte 188 is set; the view row's u32 at 87 is
+    //   not 0; the view row's release mode (u32 at 91) is 1.
+    bool IsSkillBusy() const;
+    const std::uint8_t* GetSkillInfo() const;
+    bool IsSkillFlagged() const;
+    bool SkillHasStartAction() const;
+    bool IsHeldRelease() const;
 
     // HasDeferredRunSpeed
     //   m_fDeferredRunSpeed is not 0.
@@ -647,6 +692,11 @@ public:
     virtual void UpdateOrientation(float fTime);
 
     virtual void UpdateTarget(float fTime);
+
+    // UpdateSkillCast (CharSkillCast.cpp)
+    //   With an animator, the cast's step of the frame through states 0 to 6: the start, loop
+    //   and release actions (a layer of priority 1 when the skill is flagged), the hits at the
+    //   release's "Hit" keys, and the end of the cast; then the due camera oscillations.
     virtual void UpdateSkillCast(float fTime);
 
     // BuildModel
@@ -1236,6 +1286,8 @@ public:
     AniEventPlayer m_kActionSlot[3];
     std::uint16_t m_usTargetHandle = kNoHandle;
     std::uint32_t m_uiSkillCastState = 0;
+    // The frame time the cast left state 0, renewed when its release starts.
+    float m_fCastStartTime = 0.0f;
     // Set once the release's hit of a skill has been applied.
     std::uint8_t m_bSkillHit = 0;
     std::uint8_t m_bTransparent = 0;

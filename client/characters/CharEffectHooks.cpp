@@ -65,6 +65,14 @@ bool CharEffectHooks::LaunchSkillProjectile(const char* /*pcName*/,
     return false;
 }
 
+CharEffectId CharEffectHooks::PlaySkillEffect(const char* /*pcName*/, Char* /*pkCaster*/,
+                                              Char* /*pkTarget*/, float /*fTime*/,
+                                              const char* /*pcAttachNode*/, float /*fValue*/,
+                                              BattleDamageList& /*rkHits*/,
+                                              std::uint32_t /*uiOption*/) {
+    return kNoCharEffect;
+}
+
 CharEffectHooks* SetCharEffectHooks(CharEffectHooks* pkHooks) {
     CharEffectHooks* pkBefore = g_pkHooks;
     g_pkHooks = pkHooks;

@@ -3,8 +3,8 @@
 // What a character's look, its animation-event players and its battle queue ask of the world's
 // effect manager, which lives above the characters: the effects library installs its
 // CharEffectHooks at start-up. Until then the defaults start no effect (every start answers 0),
-// launch no projectile, know of none in flight, give no projectile a hit, and removing or
-// showing an effect does nothing.
+// launch no projectile, know of none in flight, give no projectile a hit, play no skill effect,
+// and removing or showing an effect does nothing.
 
 #include <cstdint>
 #include <list>
@@ -93,6 +93,15 @@ public:
     virtual bool LaunchSkillProjectile(const char* pcName, const std::uint8_t* pucSkillView,
                                        Char* pkShooter, Char* pkTarget, float fSpeed,
                                        std::uint16_t usShotId, BattleDamageList& rkDamage);
+
+    // PlaySkillEffect
+    //   Plays a skill's named effect from the caster to the target from the time on, at the
+    //   caster's attach node, with the skill's effect value and option; the effect takes the
+    //   hit entries of rkHits (left empty when it does) and shows them as it lands. Its id, or
+    //   kNoCharEffect when none starts (rkHits untouched).
+    virtual CharEffectId PlaySkillEffect(const char* pcName, Char* pkCaster, Char* pkTarget,
+                                         float fTime, const char* pcAttachNode, float fValue,
+                                         BattleDamageList& rkHits, std::uint32_t uiOption);
 };
 
 // SetCharEffectHooks

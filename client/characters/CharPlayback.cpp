@@ -669,9 +669,3 @@ void Char::UpdateTarget(float fTime) {
         SetMountTarget(m_kMount, m_uiMoveFlags == 0 ? m_kMount.m_uiWalkId : m_kMount.m_uiRunId);
     }
 }
-
-// Least forms until their own code lands ---------------------------------------------------------
-
-// Char::EndCast
-//   Least form until its own code lands: no cast to end.
-void Char::EndCast() {}
