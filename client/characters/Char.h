@@ -952,6 +952,10 @@ public:
     void EndCast();
     void DoOscillation();
 
+    // CancelSkill
+    //   The running skill cast is cancelled.
+    void CancelSkill();
+
     // Model building (CharModelBuild.cpp) ------------------------------------------------
 
     // ShowCharacterNodes

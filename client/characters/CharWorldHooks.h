@@ -61,6 +61,14 @@ public:
     //   World::ShakeCamera: the world camera's oscillator starts from the "EffectViewInfo.brn"
     //   preset row at the current time.
     virtual void ShakeCamera(const std::uint8_t* pucPreset);
+
+    // FindPath
+    //   World::FindPath: the path finder plans from (fFromX, fFromY) to (fToX, fToY) over the
+    //   block data, writing at most uiMaxPoints (x, y) points into pkPoints (z left as given);
+    //   the point count (0: no path) and whether the path reaches the goal. No path here.
+    virtual std::uint32_t FindPath(float fFromX, float fFromY, float fToX, float fToY,
+                                   NiPoint3* pkPoints, std::uint32_t uiMaxPoints,
+                                   bool& rbReachesGoal);
 };
 
 // SetCharWorldHooks
