@@ -284,11 +284,11 @@ void MainChar::UpdateLookBlend(float fTime) {
             constexpr float kHalfPi = 1.5707963f;
             constexpr float kUp = 65.0f * 3.14159265f / 180.0f;
             constexpr float kDown = 25.0f * 3.14159265f / 180.0f;
-            m_fLookWeightH = std::clamp(0.5f + 0.5f * (fHorizontal - kHalfPi) / kHalfPi, 0.0f, 1.0f);
-            m_fLookWeightV =
-                std::clamp(fVertical >= 0.0f ? 0.25f + 0.75f * fVertical / kUp
-                                             : 0.25f + 0.25f * fVertical / kDown,
-                           0.0f, 1.0f);
+            m_fLookWeightH =
+                std::clamp(0.5f + 0.5f * (fHorizontal - kHalfPi) / kHalfPi, 0.0f, 1.0f);
+            m_fLookWeightV = std::clamp(fVertical >= 0.0f ? 0.25f + 0.75f * fVertical / kUp
+                                                          : 0.25f + 0.25f * fVertical / kDown,
+                                        0.0f, 1.0f);
         } else {
             m_fLookWeightH = 0.5f;
             m_fLookWeightV = 0.25f;
@@ -333,8 +333,8 @@ float MainChar::GetCameraHeight() const {
 NiPoint3 MainChar::GetLookAtPosition() const {
     if (m_spActorManager != nullptr) {
         NiAVObject* pkModel = m_spActorManager->GetModelRoot();
-        NiAVObject* pkLookAt = pkModel != nullptr ? pkModel->FindObjectByName(kLookAtNodeName)
-                                                  : nullptr;
+        NiAVObject* pkLookAt =
+            pkModel != nullptr ? pkModel->FindObjectByName(kLookAtNodeName) : nullptr;
         if (pkLookAt != nullptr) {
             return pkLookAt->GetWorldTranslate();
         }
@@ -395,9 +395,8 @@ void MainChar::PlanPath() {
     const NiPoint3 kFrom = m_kMover.GetCurrent();
     NiPoint3 akPoints[kMaxPathPoints];
     bool bReaches = false;
-    std::uint32_t uiCount = GetCharWorldHooks().FindPath(kFrom.x, kFrom.y, m_kMoveGoal.x,
-                                                         m_kMoveGoal.y, akPoints, kMaxPathPoints,
-                                                         bReaches);
+    std::uint32_t uiCount = GetCharWorldHooks().FindPath(
+        kFrom.x, kFrom.y, m_kMoveGoal.x, m_kMoveGoal.y, akPoints, kMaxPathPoints, bReaches);
     // The finder's count is never taken beyond the path's room.
     uiCount = std::min(uiCount, kMaxPathPoints);
     if (uiCount == 0) {
@@ -458,7 +457,8 @@ void MainChar::StepSegment() {
         m_kFinalDestination = m_kMoveGoal;
         NiPoint3 kLine = Flat(m_kMoveGoal) - m_kSegmentStart;
         m_fSegmentLength = kLine.Length();
-        m_kSegmentDir = m_fSegmentLength > 0.0f ? kLine * (1.0f / m_fSegmentLength) : NiPoint3::ZERO;
+        m_kSegmentDir =
+            m_fSegmentLength > 0.0f ? kLine * (1.0f / m_fSegmentLength) : NiPoint3::ZERO;
         m_kLookahead = m_kSegmentStart;
         m_kLastLookahead = m_kSegmentStart;
         m_kMoveGoal = m_kSegmentStart;
