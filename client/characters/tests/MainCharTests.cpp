@@ -14,7 +14,9 @@
 #include "client/game/base/EventTreeNode.h"
 #include "client/services/DataTableHolders.h"
 #include "client/services/WordFilter.h"
+#include "client/ui/KtMsgBoxWin.h"
 #include "client/ui/KtWin.h"
+#include "client/ui/KtWinMsgQueue.h"
 #include "client/ui/KtWindowManager.h"
 #include "platform/system/LittleEndian.h"
 #include "testkit/DebugOutputCapture.h"
@@ -676,8 +678,16 @@ TEST_F(MainCharWalkTest, TheMapChangeResetClearsEveryField) {
     ASSERT_TRUE(kWindows.Init());
     NiRefPtr<KtWin> spBox = new NamedWin("MsgBoxQuit");
     NiRefPtr<KtWin> spOther = new NamedWin("Inventory");
-    ASSERT_TRUE(kWindows.ShowWindow(spBox));
-    ASSERT_TRUE(kWindows.ShowWindow(spOther));
+    // A question box whose first answer posts message 7 to the inventory window.
+    NiRefPtr<KtMsgBoxWin> spQuestion = new KtMsgBoxWin;
+    spQuestion->SetName("MsgBoxAsk");
+    spQuestion->SetTargetWindow(spOther, 7, 1, 2, 8, 3, 4);
+    for (KtWin* pkWin : {static_cast<KtWin*>(spBox), static_cast<KtWin*>(spOther),
+                         static_cast<KtWin*>(spQuestion)}) {
+        ASSERT_TRUE(kWindows.RegisterWindow(pkWin));
+        ASSERT_TRUE(kWindows.ShowWindow(pkWin));
+    }
+    kWindows.GetMessageQueue().ClearWindow(spOther);
 
     Char kTarget;
     m_kChar.m_usTargetHandle = 5;
@@ -723,6 +733,15 @@ TEST_F(MainCharWalkTest, TheMapChangeResetClearsEveryField) {
     const std::vector<KtWin*>& kShown = kWindows.GetShownWindows();
     EXPECT_EQ(std::count(kShown.begin(), kShown.end(), static_cast<KtWin*>(spBox)), 0) << "hidden";
     EXPECT_EQ(std::count(kShown.begin(), kShown.end(), static_cast<KtWin*>(spOther)), 1);
+    EXPECT_EQ(std::count(kShown.begin(), kShown.end(), static_cast<KtWin*>(spQuestion)), 0);
+    // The question box sent its result to its target before it went.
+    bool bAnswered = false;
+    KtWinMsgQueue& kQueue = kWindows.GetMessageQueue();
+    for (std::uint32_t i = 0; i < kQueue.GetCount(); i++) {
+        const KtWinMsg* pkMsg = kQueue.At(i);
+        bAnswered = bAnswered || (pkMsg->m_pkWin == spOther && pkMsg->m_uiMessage == 7);
+    }
+    EXPECT_TRUE(bAnswered);
     kWindows.Shutdown();
 }
 
