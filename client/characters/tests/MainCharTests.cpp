@@ -10,7 +10,11 @@
 
 #include "client/characters/CharClass.h"
 #include "client/characters/CharWorldHooks.h"
+#include "client/characters/Inventory.h"
+#include "client/characters/Item.h"
+#include "client/characters/ItemClasses.h"
 #include "client/characters/MainCharHooks.h"
+#include "client/characters/tests/ItemTestTables.h"
 #include "client/game/base/EventTreeNode.h"
 #include "client/services/DataTableHolders.h"
 #include "client/services/WordFilter.h"
@@ -750,6 +754,60 @@ TEST_F(MainCharWalkTest, ClassLine21ResetsTheTargetKindTo1) {
     m_kChar.ResetForMapChange();
     ASSERT_FALSE(m_spEvents->m_kEvents.empty());
     EXPECT_EQ(m_spEvents->m_kEvents.front(), (std::pair<std::uint32_t, std::uint32_t>{74, 1}));
+}
+
+} // namespace
+
+namespace {
+
+// The gathering tools of title kind 10 come from the equipped weapon's three title entries; the
+// selected tool is the one in use.
+class MainCharToolTest : public itemtest::ItemTablesTest {
+protected:
+    void TearDown() override {
+        g_kInventory.ClearAll();
+        itemtest::ItemTablesTest::TearDown();
+    }
+};
+
+TEST_F(MainCharToolTest, TitleKind10ListsTheWeaponsToolsAndMarksTheOneInUse) {
+    ItemRecord kRecord;
+    kRecord.m_usItemId = itemtest::IdOfClass(Item::kWeaponClass);
+    // Entries at record offsets 9, 15 and 21: tools 7001 (grade 2), none, 7003 (grade 1).
+    const struct {
+        std::size_t m_uiOffset;
+        std::uint16_t m_usItem;
+        std::uint8_t m_ucGrade;
+    } akEntries[] = {{9, 7001, 2}, {15, 0xFFFF, 0}, {21, 7003, 1}};
+    for (const auto& kEntry : akEntries) {
+        std::uint8_t* pucEntry = kRecord.m_aucData + kEntry.m_uiOffset - ItemRecord::kDataOffset;
+        LittleEndian::StoreU16(pucEntry, kEntry.m_usItem);
+        pucEntry[2] = kEntry.m_ucGrade;
+    }
+    Item* pkWeapon = Item::CreateFromRecord(kRecord);
+    ASSERT_NE(pkWeapon, nullptr);
+    g_kInventory.SetEquipItem(pkWeapon, Inventory::kWeaponSlot);
+    pkWeapon->DecRefCount();
+    ASSERT_NE(g_kInventory.GetEquippedWeapon(), nullptr);
+
+    MainChar kChar;
+    Row kBody(5, 0);
+    LittleEndian::StoreU16(kBody.data(), 7003);
+    kBody[2] = 10;
+    ASSERT_TRUE(kChar.UpdateTitles(kBody.data(), kBody.size()));
+    ASSERT_EQ(kChar.m_uiGatherToolCount, 2u) << "the empty entry is skipped";
+    EXPECT_EQ(kChar.m_akGatherTools[0].m_usItemId, 7001);
+    EXPECT_EQ(kChar.m_akGatherTools[0].m_ucGrade, 2);
+    EXPECT_EQ(kChar.m_akGatherTools[0].m_ucState, 2) << "listed";
+    EXPECT_EQ(kChar.m_akGatherTools[1].m_usItemId, 7003);
+    EXPECT_EQ(kChar.m_akGatherTools[1].m_ucState, 3) << "in use";
+
+    // Another kind leaves the tools; kind 10 with 65535 lists them with none in use.
+    kChar.ApplyTitle(3, 7001);
+    EXPECT_EQ(kChar.m_akGatherTools[0].m_ucState, 2);
+    kChar.ApplyTitle(10, 0xFFFF);
+    EXPECT_EQ(kChar.m_uiGatherToolCount, 2u);
+    EXPECT_EQ(kChar.m_akGatherTools[1].m_ucState, 2);
 }
 
 } // namespace
