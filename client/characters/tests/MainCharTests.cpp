@@ -14,6 +14,7 @@
 #include "client/characters/Item.h"
 #include "client/characters/ItemClasses.h"
 #include "client/characters/MainCharHooks.h"
+#include "client/characters/tests/AbStateTestTables.h"
 #include "client/characters/tests/ItemTestTables.h"
 #include "client/game/base/EventTreeNode.h"
 #include "client/services/DataTableHolders.h"
@@ -808,6 +809,53 @@ TEST_F(MainCharToolTest, TitleKind10ListsTheWeaponsToolsAndMarksTheOneInUse) {
     kChar.ApplyTitle(10, 0xFFFF);
     EXPECT_EQ(kChar.m_uiGatherToolCount, 2u);
     EXPECT_EQ(kChar.m_akGatherTools[1].m_ucState, 2);
+}
+
+} // namespace
+
+namespace {
+
+// The abnormal states that bar attacks and freedom, and the one that marks the special state.
+class MainCharStateTest : public MainCharWalkTest {
+protected:
+    void SetUp() override {
+        MainCharWalkTest::SetUp();
+        ASSERT_TRUE(m_kFolder.IsValid());
+        std::vector<abstatetest::ViewRow> kViews;
+        for (const int iId : {1, 2, 3, 4}) {
+            kViews.push_back({static_cast<std::uint16_t>(iId), {0, 0, 0}, "-", 0, "", "-", 0, 527});
+        }
+        ASSERT_TRUE(abstatetest::LoadAbStateTables(m_kFolder,
+                                                   {{1, 335}, {2, 392}, {3, 350}, {4, 5}}, kViews,
+                                                   {{"Plain", 0, {0, 0, 0, 0}, 79}}));
+    }
+    void TearDown() override {
+        abstatetest::ReleaseAbStateTables();
+        MainCharWalkTest::TearDown();
+    }
+    TempFolder m_kFolder;
+};
+
+TEST_F(MainCharStateTest, Kind335AndKind392BarAttacksAndMarkTheSpecialState) {
+    Char kOther;
+    EXPECT_TRUE(m_kChar.CanAttack(&kOther));
+    EXPECT_EQ(m_kChar.GetRelationTo(&kOther), 0);
+
+    ASSERT_TRUE(kOther.AddAbState(2, 10.0f, 1)); // 392 on the target
+    EXPECT_FALSE(m_kChar.CanAttack(&kOther));
+    EXPECT_EQ(m_kChar.m_bSpecialStateSeen, 0) << "only the player's own states count";
+    ASSERT_TRUE(kOther.AddAbState(1, 10.0f, 1)); // 335 on the other player: hostile
+    EXPECT_EQ(m_kChar.GetRelationTo(&kOther), 3);
+
+    Char kPlain;
+    ASSERT_TRUE(m_kChar.AddAbState(4, 10.0f, 1));
+    EXPECT_EQ(m_kChar.m_bSpecialStateSeen, 0);
+    EXPECT_TRUE(m_kChar.IsFree());
+    ASSERT_TRUE(m_kChar.AddAbState(3, 10.0f, 1)); // 350
+    EXPECT_EQ(m_kChar.m_bSpecialStateSeen, 1);
+    ASSERT_TRUE(m_kChar.AddAbState(1, 10.0f, 1)); // 335 on the player
+    EXPECT_FALSE(m_kChar.IsFree());
+    EXPECT_FALSE(m_kChar.CanAttack(&kPlain));
 }
 
 } // namespace
