@@ -18,6 +18,7 @@
 #include "client/characters/PlayerData.h"
 #include "client/game/base/Directions.h"
 #include "client/game/base/EventTreeNode.h"
+#include "client/game/base/GameTableLookups.h"
 #include "client/services/LevelTables.h"
 #include "client/shell/MainCharZoneData.h"
 #include "client/ui/KtMsgBoxWin.h"
@@ -47,6 +48,7 @@ constexpr std::uint32_t kTransformedMobKind = 17;
 constexpr std::uint32_t kDashSkillKindA = 36;
 constexpr std::uint32_t kDashSkillKindB = 38;
 constexpr std::uint8_t kArrivalDirectionByte = 90;
+constexpr std::uint32_t kActiveSkillKindOffset = 527;
 constexpr std::uint32_t kFieldTypeGuildWar = 4;
 constexpr std::uint32_t kPartyGuideQuest = 7;
 constexpr std::uint32_t kHostileTipPage = 7;
@@ -58,9 +60,9 @@ constexpr const char* kCDNodeName = "#CD";
 constexpr const char* kLookAtNodeName = "LookAtCamera";
 
 // ActiveSkillKind
-//   The ActiveSkill row's kind of a skill; 0 until the skill rows are read here.
-std::uint32_t ActiveSkillKind(std::uint16_t /*usSkillId*/) {
-    return 0;
+//   The "ActiveSkill.brn" row's skill kind (u32 at 527); 0 without a row.
+std::uint32_t ActiveSkillKind(std::uint32_t uiSkillId) {
+    return RowU32Or(GetActiveSkillInfo(uiSkillId), kActiveSkillKindOffset, 0);
 }
 
 float FlatDistance(const NiPoint3& kA, const NiPoint3& kB) {
@@ -189,7 +191,8 @@ bool MainChar::CanStopMover() const {
 }
 
 void MainChar::OnSkillMoveTarget(const NiPoint3& kPoint) {
-    const std::uint32_t uiKind = ActiveSkillKind(static_cast<std::uint16_t>(m_uiCommandArg));
+    // The skill of the pending command is the one that moves the character.
+    const std::uint32_t uiKind = ActiveSkillKind(m_uiCommandArg);
     if ((uiKind == kDashSkillKindA || uiKind == kDashSkillKindB) && IsUsingSkill()) {
         StopMove(true);
     }
