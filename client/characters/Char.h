@@ -1015,6 +1015,10 @@ public:
     void ClearOscQueues();
     bool OscCategoryApplies(std::uint32_t uiCategory) const;
 
+    // CancelSkill
+    //   The running skill cast is cancelled.
+    void CancelSkill();
+
     // Model building (CharModelBuild.cpp) ------------------------------------------------
 
     // ShowCharacterNodes

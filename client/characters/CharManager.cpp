@@ -517,8 +517,7 @@ void CharManager::Remove(Char* pkChar) {
     }
     m_kNpcActors.remove(pkChar);
     if (g_PKMAINCHAR != nullptr && g_PKMAINCHAR != pkChar &&
-        g_PKMAINCHAR->m_usSelectedHandle != Char::kNoHandle &&
-        g_PKMAINCHAR->m_usSelectedHandle == pkChar->GetHandle()) {
+        g_PKMAINCHAR->m_pTargetChar == pkChar) {
         g_PKMAINCHAR->SelectTarget(nullptr);
     }
     for (auto kIt = m_kPendingBuilds.begin(); kIt != m_kPendingBuilds.end(); ++kIt) {

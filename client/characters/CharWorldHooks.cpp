@@ -54,6 +54,13 @@ bool CharWorldHooks::IsCameraShaking() {
     return false;
 }
 
+std::uint32_t CharWorldHooks::FindPath(float /*fFromX*/, float /*fFromY*/, float /*fToX*/,
+                                       float /*fToY*/, NiPoint3* /*pkPoints*/,
+                                       std::uint32_t /*uiMaxPoints*/, bool& rbReachesGoal) {
+    rbReachesGoal = false;
+    return 0;
+}
+
 CharWorldHooks* SetCharWorldHooks(CharWorldHooks* pkHooks) {
     CharWorldHooks* pkBefore = g_pkHooks;
     g_pkHooks = pkHooks;

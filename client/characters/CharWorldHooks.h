@@ -65,6 +65,14 @@ public:
     // IsCameraShaking
     //   Whether the world camera's oscillator is running; false without a camera.
     virtual bool IsCameraShaking();
+
+    // FindPath
+    //   World::FindPath: the path finder plans from (fFromX, fFromY) to (fToX, fToY) over the
+    //   block data, writing at most uiMaxPoints (x, y) points into pkPoints (z left as given);
+    //   the point count (0: no path) and whether the path reaches the goal. No path here.
+    virtual std::uint32_t FindPath(float fFromX, float fFromY, float fToX, float fToY,
+                                   NiPoint3* pkPoints, std::uint32_t uiMaxPoints,
+                                   bool& rbReachesGoal);
 };
 
 // SetCharWorldHooks

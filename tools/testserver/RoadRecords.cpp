@@ -86,6 +86,7 @@ RoadAccount ToRoadAccount(const TestAccounts& kAccounts, const TestAccount& kAcc
     }
     kRoad.purchaseRefusals = kAccount.kPurchaseRefusals;
     kRoad.createRefusals = kAccount.kCreateRefusals;
+    kRoad.mainCharDataSize = kAccount.uiMainCharDataSize;
     return kRoad;
 }
 

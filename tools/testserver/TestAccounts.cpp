@@ -167,6 +167,9 @@ bool TestAccounts::ParseLine(std::string_view kLine, std::string& kReason) {
     if (kKey == "item") {
         return ParseItem(kWords, kReason);
     }
+    if (kKey == "mainchardata") {
+        return ParseMainCharDataSize(kWords, kReason);
+    }
     kReason = "unknown key '" + std::string(kKey) + "'";
     return false;
 }
@@ -329,6 +332,21 @@ bool TestAccounts::ParseAccountRefusal(const std::vector<std::string_view>& kWor
         return false;
     }
     m_kAccounts.back().kPurchaseRefusals.push_back(kCodes[0]);
+    return true;
+}
+
+bool TestAccounts::ParseMainCharDataSize(const std::vector<std::string_view>& kWords,
+                                         std::string& kReason) {
+    unsigned long uiLength = 0;
+    if (kWords.size() != 2 || !ReadNumber(kWords[1], 255, uiLength)) {
+        kReason = "mainchardata needs a length 0-255";
+        return false;
+    }
+    if (m_kAccounts.empty()) {
+        kReason = "mainchardata before any account";
+        return false;
+    }
+    m_kAccounts.back().uiMainCharDataSize = uiLength;
     return true;
 }
 

@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "client/shell/MainCharZoneData.h"
+
 // One item a character owns: where it lies (storage type 0-63, slot index 0-1023), its id and
 // the class data the client reads for its class, as the zone login's item list sends it.
 struct TestItem {
@@ -60,6 +62,9 @@ struct TestAccount {
     // The codes with which the account's next create requests (5/1) are refused, one each in
     // turn; the requests after them are handled as usual.
     std::vector<std::uint16_t> kCreateRefusals;
+    // The length of the zone login's main-character message (4/73) the account's characters
+    // get: its layout's own, or another one a test asks for.
+    std::size_t uiMainCharDataSize = MainCharZoneData::kSize;
 };
 
 // One world of the world list.
@@ -179,6 +184,10 @@ private:
     //   A "worldrefusal CODE", "createrefusal CODE ..." or "purchaserefusal CODE" line for the
     //   account read last; false with the reason.
     bool ParseAccountRefusal(const std::vector<std::string_view>& kWords, std::string& kReason);
+
+    // ParseMainCharDataSize
+    //   A "mainchardata LENGTH" line (0-255) for the account read last; false with the reason.
+    bool ParseMainCharDataSize(const std::vector<std::string_view>& kWords, std::string& kReason);
 
     // ParseCoupon
     //   A "coupon TIER ITEM COUNT" line for the account read last; false with the reason.

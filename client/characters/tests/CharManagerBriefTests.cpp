@@ -692,13 +692,13 @@ TEST_F(CharManagerLookupTest, ARemovedTargetIsCleared) {
     ASSERT_NE(pkWolf, nullptr);
     ASSERT_NE(pkGuard, nullptr);
     pkMain->SelectTarget(pkWolf);
-    ASSERT_EQ(pkMain->m_usSelectedHandle, 171);
+    ASSERT_EQ(pkMain->m_pTargetChar, pkWolf);
 
     Manager().Remove(pkGuard);
-    EXPECT_EQ(pkMain->m_usSelectedHandle, 171) << "another character leaves the target";
+    EXPECT_EQ(pkMain->m_pTargetChar, pkWolf) << "another character leaves the target";
     const std::uint16_t usWolf = 171;
     EXPECT_TRUE(Manager().RemoveByHandle(&usWolf));
-    EXPECT_EQ(pkMain->m_usSelectedHandle, Char::kNoHandle);
+    EXPECT_EQ(pkMain->m_pTargetChar, nullptr) << "no pointer to the removed character is kept";
     EXPECT_EQ(pkMain->m_usTargetHandle, Char::kNoHandle);
 }
 

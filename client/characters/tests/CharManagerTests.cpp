@@ -190,26 +190,24 @@ TEST(CharTest, TheNameLineRisesAboveTheRoot) {
     EXPECT_EQ(kPoint, NiPoint3(1.0f, 2.0f, 35.0f));
 }
 
-TEST(MainCharTest, ZoneDataIsKeptAndTheMapChangeResets) {
+TEST(MainCharTest, ZoneDataOfAnotherLengthIsRefusedAndTheMapChangeResets) {
     MainChar kChar;
     const std::uint8_t aucBody[] = {1, 2, 3, 4, 5};
-    EXPECT_TRUE(kChar.ReceiveZoneData(aucBody, sizeof(aucBody)));
-    EXPECT_EQ(kChar.GetZoneData(), (std::vector<std::uint8_t>{1, 2, 3, 4, 5}));
+    EXPECT_FALSE(kChar.ReceiveZoneData(aucBody, sizeof(aucBody)));
     EXPECT_FALSE(kChar.ReceiveZoneData(nullptr, 3));
-    EXPECT_EQ(kChar.GetZoneData().size(), 5u) << "a refused body keeps the last one";
-    EXPECT_TRUE(kChar.ReceiveZoneData(nullptr, 0));
-    EXPECT_TRUE(kChar.GetZoneData().empty());
+    EXPECT_FALSE(kChar.ReceiveZoneData(nullptr, 0));
+    EXPECT_EQ(kChar.GetHandle(), Char::kNoHandle) << "nothing half-applied";
 
     kChar.SetState(3);
     kChar.SetAuraAttached(true);
     kChar.SetMapValue(68);
-    kChar.SetViewValue(209.0f);
+    kChar.m_uiViewRange = 209;
     kChar.ResetForMapChange();
     EXPECT_EQ(kChar.GetState(), 1);
     EXPECT_EQ(kChar.GetMapChangeResetCount(), 1u);
     EXPECT_TRUE(kChar.IsAuraAttached()) << "the transfer clears the aura itself";
     EXPECT_EQ(kChar.GetMapValue(), 68u);
-    EXPECT_FLOAT_EQ(kChar.GetViewValue(), 209.0f);
+    EXPECT_EQ(kChar.m_uiViewRange, 209u);
 }
 
 TEST(PortraitTest, TheDefaultPortraitIsKeptUntilTheCachesAreReleased) {

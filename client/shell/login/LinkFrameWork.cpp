@@ -362,8 +362,7 @@ void LinkFrameWork::Arrive(const std::uint8_t* pucNewServerBody) {
     if (pkMain != nullptr) {
         pkMain->SetMapValue(LittleEndian::LoadU32(pucMap + kMapInfoCharValueOffset));
         if (kView.size() >= kMapViewCharValueOffset + 4) {
-            pkMain->SetViewValue(
-                static_cast<float>(LittleEndian::LoadU32(kView.data() + kMapViewCharValueOffset)));
+            pkMain->m_uiViewRange = LittleEndian::LoadU32(kView.data() + kMapViewCharValueOffset);
         }
     }
 

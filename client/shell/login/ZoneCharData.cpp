@@ -6,6 +6,7 @@
 #include "client/characters/MainChar.h"
 #include "client/characters/PlayerData.h"
 #include "client/shell/ChargedEffectList.h"
+#include "client/shell/MainCharZoneData.h"
 #include "client/shell/login/NetMessageCheck.h"
 #include "client/windows/status/StoreSetting.h"
 #include "client/windows/travel/QuestManager.h"
@@ -48,6 +49,8 @@ bool CheckCountedList(KtNetConnection* pkConnection, std::uint32_t uiCommand,
     return CheckCountedBody(pkConnection, kCharDataDepartment, uiCommand, uiLength, uiHeader,
                             usCount, uiEntrySize);
 }
+
+static_assert(kMainCharCommand == MainCharZoneData::kCommand);
 
 } // namespace
 
@@ -109,6 +112,10 @@ std::uint32_t ReceiveZoneCharData(KtNetConnection* pkConnection, std::uint32_t u
         }
         return uiLength;
     case kMainCharCommand:
+        if (!CheckFixedBody(pkConnection, uiDepartment, uiCommand, uiLength,
+                            MainCharZoneData::kSize)) {
+            return uiLength;
+        }
         if (g_PKMAINCHAR == nullptr) {
             return Drop(uiCommand, uiLength, "no main character to take it");
         }

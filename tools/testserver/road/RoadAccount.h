@@ -13,6 +13,8 @@
 #include <string_view>
 #include <vector>
 
+#include "client/shell/MainCharZoneData.h"
+
 inline constexpr std::size_t kCharNameSize = 16;
 inline constexpr std::size_t kMapNameSize = 12;
 inline constexpr std::size_t kLookBlockSize = 43;
@@ -90,6 +92,8 @@ struct RoadAccount {
     // The codes with which the next create requests (5/1) are refused, the first next; each
     // refusal takes its code off.
     std::vector<std::uint16_t> createRefusals;
+    // The length of the zone login's main-character message (4/73): its layout's, or another.
+    std::size_t mainCharDataSize = MainCharZoneData::kSize;
 };
 
 // MakeCharName

@@ -92,7 +92,7 @@ std::vector<RoadSeed> BuildRoadSeeds() {
         BuildZoneLoginAccepted(account.characterHandle, 3550, 3634));
     add("zone_6_4_data_file_differs", BuildZoneLoginRefused(RoadCode::kZoneDataFileDiffers, 8));
     add("zone_6_4_unknown_character", BuildZoneLoginRefused(RoadCode::kZoneUnknownCharacter, 0));
-    for (ServerReply& reply : BuildArrivalMessages(first, 3550, 3634)) {
+    for (ServerReply& reply : BuildArrivalMessages(first, account.characterHandle, 3550, 3634)) {
         add("zone_" + std::to_string(reply.department) + "_" + std::to_string(reply.command) +
                 "_arrival",
             std::move(reply));

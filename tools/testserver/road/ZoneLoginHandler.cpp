@@ -53,7 +53,8 @@ RoadResult HandleZoneLogin(ZoneLoginState& state, std::uint8_t department, std::
     const ArrivalPoint* point = FindArrivalPoint(*account, character->map);
     const std::uint32_t x = point != nullptr ? point->x : 0;
     const std::uint32_t y = point != nullptr ? point->y : 0;
-    std::vector<ServerReply> replies = BuildArrivalMessages(*character, x, y);
+    std::vector<ServerReply> replies =
+        BuildArrivalMessages(*character, account->characterHandle, x, y, account->mainCharDataSize);
     replies.push_back(BuildZoneLoginAccepted(account->characterHandle, x, y));
     state.account = account;
     return HandledWith(std::move(replies));

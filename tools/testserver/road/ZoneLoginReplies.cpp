@@ -81,8 +81,25 @@ ServerReply BuildGambleAmounts(std::uint64_t coins, std::uint64_t amount2) {
     return MakeReply(RoadMsg::kGambleAmounts, BodyWriter().U64(coins).U64(amount2).Take());
 }
 
-std::vector<ServerReply> BuildArrivalMessages(const RoadCharacter& character, std::uint32_t x,
-                                              std::uint32_t y) {
+ServerReply BuildMainCharData(std::uint16_t handle, std::uint32_t x, std::uint32_t y,
+                              std::size_t uiSize) {
+    namespace L = MainCharZoneData;
+    std::vector<std::uint8_t> full(L::kSize, 0);
+    LittleEndian::StoreU16(full.data() + L::kHandle, handle);
+    LittleEndian::StoreU32(full.data() + L::kHP, kZoneDataHp);
+    LittleEndian::StoreU32(full.data() + L::kSP, kZoneDataSp);
+    LittleEndian::StoreU32(full.data() + L::kZoneValue1, kZoneDataValues[0]);
+    LittleEndian::StoreU32(full.data() + L::kZoneValue2, kZoneDataValues[1]);
+    LittleEndian::StoreU32(full.data() + L::kZoneValue3, kZoneDataValues[2]);
+    LittleEndian::StoreU32(full.data() + L::kX, x);
+    LittleEndian::StoreU32(full.data() + L::kY, y);
+    full.resize(uiSize, 0);
+    return ServerReply{static_cast<std::uint8_t>(L::kDepartment), L::kCommand, std::move(full)};
+}
+
+std::vector<ServerReply> BuildArrivalMessages(const RoadCharacter& character, std::uint16_t handle,
+                                              std::uint32_t x, std::uint32_t y,
+                                              std::size_t uiMainCharSize) {
     std::vector<ServerReply> replies;
     replies.push_back(BuildCharBrief(character, x, y));
     replies.push_back(BuildShapeInfo(character.appearance));
@@ -92,6 +109,7 @@ std::vector<ServerReply> BuildArrivalMessages(const RoadCharacter& character, st
     replies.push_back(BuildSkillList());
     replies.push_back(BuildPassiveSkillList());
     replies.push_back(BuildItemList(character.items));
+    replies.push_back(BuildMainCharData(handle, x, y, uiMainCharSize));
     replies.push_back(BuildChargedEffectList());
     replies.push_back(BuildGambleAmounts(0, 0));
     return replies;

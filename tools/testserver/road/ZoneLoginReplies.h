@@ -3,8 +3,8 @@
 // The zone server's side of the zone login: the answer to 6/1 and the character's data that
 // comes with an accepted login. The server keeps no quests, skills or charged effects, so their
 // lists go out empty in the layouts their readers take; the item list holds the character's
-// items of the data file. The main-character message (4/73) is not sent, since no layout of it
-// is fixed for the client.
+// items of the data file; the main-character message (4/73) follows the item list in the
+// layout the client reads (client/shell/MainCharZoneData.h).
 
 #include <cstddef>
 #include <cstdint>
@@ -17,6 +17,10 @@ inline constexpr std::size_t kZoneLoginAcceptedSize = 238;
 inline constexpr std::size_t kCharBriefSize = 97;
 inline constexpr std::uint32_t kArrivalHp = 100; // current and maximum HP and SP of every arrival
 inline constexpr std::uint8_t kBagStorageType = 9;
+// The main-character message's HP, SP and three zone values, apart from the brief's.
+inline constexpr std::uint32_t kZoneDataHp = 95;
+inline constexpr std::uint32_t kZoneDataSp = 85;
+inline constexpr std::uint32_t kZoneDataValues[3] = {11, 12, 13};
 
 // Where the server fills the 238-byte zone-login answer.
 namespace ZoneLoginAcceptedLayout {
@@ -81,6 +85,12 @@ ServerReply BuildPassiveSkillList();
 //   the bag first), then each item located: u8 length of its data, u16 key, u16 id, the data.
 ServerReply BuildItemList(const std::vector<RoadItem>& items);
 
+// BuildMainCharData
+//   4/73: the handle, kZoneDataHp and kZoneDataSp, kZoneDataValues and the arrival point, in a
+//   body of uiSize bytes (the layout's fields that fit; zeros after them).
+ServerReply BuildMainCharData(std::uint16_t handle, std::uint32_t x, std::uint32_t y,
+                              std::size_t uiSize = MainCharZoneData::kSize);
+
 // BuildChargedEffectList
 //   4/74: a u16 count of 0.
 ServerReply BuildChargedEffectList();
@@ -90,7 +100,9 @@ ServerReply BuildChargedEffectList();
 ServerReply BuildGambleAmounts(std::uint64_t coins, std::uint64_t amount2);
 
 // BuildArrivalMessages
-//   The department-4 messages of an accepted zone login for character at (x, y), in the order
-//   4/56, 4/57, 4/58, 4/59, 4/60, 4/61, 4/62, 4/71, 4/74, 4/222.
-std::vector<ServerReply> BuildArrivalMessages(const RoadCharacter& character, std::uint32_t x,
-                                              std::uint32_t y);
+//   The department-4 messages of an accepted zone login for character (of handle) at (x, y),
+//   in the order 4/56, 4/57, 4/58, 4/59, 4/60, 4/61, 4/62, 4/71, 4/73 (of uiMainCharSize
+//   bytes), 4/74, 4/222.
+std::vector<ServerReply> BuildArrivalMessages(const RoadCharacter& character, std::uint16_t handle,
+                                              std::uint32_t x, std::uint32_t y,
+                                              std::size_t uiMainCharSize = MainCharZoneData::kSize);

@@ -8,6 +8,7 @@
 
 #include "client/services/DataTable.h"
 #include "client/services/TableDigestRegistry.h"
+#include "client/shell/MainCharZoneData.h"
 #include "testkit/TempFolder.h"
 #include "tools/tablewriter/TableWriter.h"
 #include "tools/testserver/RoadHandlers.h"
@@ -211,8 +212,8 @@ TEST_F(RoadTest, TheWholeRoadRunsFromTheLoginToTheZoneAndTheHairShop) {
     ASSERT_TRUE(kZone.Connect(usZonePort));
     ASSERT_TRUE(kZone.ReceiveSeed());
     kZone.Send(6, 1, ZoneLoginBody(usHandle, "Renamed1", ClientDigests(kServerData)));
-    const char* apcArrivals[] = {"4/56", "4/57", "4/58", "4/59", "4/60",
-                                 "4/61", "4/62", "4/71", "4/74", "4/222"};
+    const char* apcArrivals[] = {"4/56", "4/57", "4/58", "4/59", "4/60", "4/61",
+                                 "4/62", "4/71", "4/73", "4/74", "4/222"};
     for (const char* pcArrival : apcArrivals) {
         kMessage = kZone.Receive();
         ASSERT_EQ(Id(kMessage), pcArrival);
@@ -220,6 +221,11 @@ TEST_F(RoadTest, TheWholeRoadRunsFromTheLoginToTheZoneAndTheHairShop) {
             EXPECT_EQ(TextAt(kMessage.kBody, 4, 16), "Renamed1");
             EXPECT_EQ(TextAt(kMessage.kBody, 58, 12), "Village01");
             EXPECT_EQ(U32At(kMessage.kBody, 70), 100u) << "100.4 rounded";
+        }
+        if (Id(kMessage) == "4/73") {
+            ASSERT_EQ(kMessage.kBody.size(), MainCharZoneData::kSize);
+            EXPECT_EQ(U16At(kMessage.kBody, MainCharZoneData::kHandle), usHandle);
+            EXPECT_EQ(U32At(kMessage.kBody, MainCharZoneData::kX), 100u);
         }
     }
     kMessage = kZone.Receive();

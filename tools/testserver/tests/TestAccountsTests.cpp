@@ -110,6 +110,21 @@ TEST(TestAccountsTest, AWorldRefusalBelongsToTheLastAccount) {
     }
 }
 
+TEST(TestAccountsTest, AMainCharDataLengthBelongsToTheLastAccount) {
+    TestAccounts kAccounts;
+    std::string kError;
+    ASSERT_TRUE(kAccounts.Parse("account T a\nmainchardata 31\naccount U b\n", kError)) << kError;
+    EXPECT_EQ(kAccounts.FindByToken("T")->uiMainCharDataSize, 31u);
+    EXPECT_EQ(kAccounts.FindByToken("U")->uiMainCharDataSize, MainCharZoneData::kSize);
+    EXPECT_EQ(ToRoadAccount(kAccounts, *kAccounts.FindByToken("T")).mainCharDataSize, 31u);
+    const char* apcBad[] = {"mainchardata 31\n", "account T a\nmainchardata 256\n",
+                            "account T a\nmainchardata\n", "account T a\nmainchardata 1 2\n"};
+    for (const char* pcText : apcBad) {
+        TestAccounts kOther;
+        EXPECT_FALSE(kOther.Parse(pcText, kError)) << pcText;
+    }
+}
+
 TEST(TestAccountsTest, CreateRefusalsBelongToTheLastAccountInTheirOrder) {
     TestAccounts kAccounts;
     std::string kError;

@@ -13,6 +13,7 @@
 #include "client/characters/MainChar.h"
 #include "client/characters/PlayerData.h"
 #include "client/shell/ChargedEffectList.h"
+#include "client/shell/MainCharZoneData.h"
 #include "client/shell/login/tests/ZoneTestSupport.h"
 #include "client/windows/status/StoreSetting.h"
 #include "client/windows/travel/QuestManager.h"
@@ -93,6 +94,8 @@ TEST_F(ZoneCharDataTest, BodiesOutOfLayoutAreRefused) {
         {kChargedEffectsCommand, Counted(0, 2, 1, 1, 15)},
         {kGambleAmountsCommand, Counting(15)},
         {kGambleAmountsCommand, Counting(17)},
+        {kMainCharCommand, Counting(MainCharZoneData::kSize - 1)},
+        {kMainCharCommand, Counting(MainCharZoneData::kSize + 1)},
     };
     for (const Case& kCase : akCases) {
         const Received kResult = Receive(kCharDataDepartment, kCase.m_usCommand, kCase.m_kBody);
@@ -166,12 +169,21 @@ TEST_F(ZoneCharDataTest, BodiesThatFitReachTheirRecords) {
     EXPECT_EQ(SkillList::GetInstance().GetIdList().size(), 3001u);
 
     ASSERT_TRUE(CharManager::GetInstance().CreateMainChar());
-    EXPECT_EQ(Receive(4, kMainCharCommand, Counting(40)).m_uiLosses, 0u);
-    EXPECT_EQ(g_PKMAINCHAR->GetZoneData().size(), 40u);
+    Bytes kMain = Counting(MainCharZoneData::kSize);
+    kMain[MainCharZoneData::kHandle] = 0x34;
+    kMain[MainCharZoneData::kHandle + 1] = 0x12;
+    EXPECT_EQ(Receive(4, kMainCharCommand, kMain).m_uiLosses, 0u);
+    EXPECT_EQ(g_PKMAINCHAR->GetHandle(), 0x1234);
+    EXPECT_EQ(g_PKMAINCHAR->GetHP(), 0x05040302u);
+    // A body of another length changes nothing.
+    kMain[MainCharZoneData::kHandle] = 0x35;
+    kMain.push_back(0);
+    EXPECT_EQ(Receive(4, kMainCharCommand, kMain).m_uiLosses, 1u);
+    EXPECT_EQ(g_PKMAINCHAR->GetHandle(), 0x1234);
     CharManager::GetInstance().RemoveEverything();
     // Without a character to take it the body is dropped, the connection kept.
-    const Received kDropped = Receive(4, kMainCharCommand, Counting(40));
-    EXPECT_EQ(kDropped.m_uiConsumed, 40u);
+    const Received kDropped = Receive(4, kMainCharCommand, Counting(MainCharZoneData::kSize));
+    EXPECT_EQ(kDropped.m_uiConsumed, MainCharZoneData::kSize);
     EXPECT_EQ(kDropped.m_uiLosses, 0u);
 
     Bytes kAmounts(16, 0);

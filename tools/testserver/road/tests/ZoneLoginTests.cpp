@@ -62,9 +62,9 @@ TEST(ZoneLogin, AcceptedLoginSendsTheArrivalDataThenTheAnswer) {
         std::uint16_t command;
         std::size_t size;
     };
-    const Expected expected[] = {{4, 56, 97}, {4, 57, 4},   {4, 58, 6}, {4, 59, 6},
-                                 {4, 60, 6},  {4, 61, 7},   {4, 62, 2}, {4, 71, 3},
-                                 {4, 74, 2},  {4, 222, 16}, {6, 2, 238}};
+    const Expected expected[] = {{4, 56, 97}, {4, 57, 4}, {4, 58, 6},   {4, 59, 6},
+                                 {4, 60, 6},  {4, 61, 7}, {4, 62, 2},   {4, 71, 3},
+                                 {4, 73, 30}, {4, 74, 2}, {4, 222, 16}, {6, 2, 238}};
     ASSERT_EQ(result.replies.size(), std::size(expected));
     for (std::size_t i = 0; i < std::size(expected); i++) {
         SCOPED_TRACE(i);
@@ -78,7 +78,7 @@ TEST(ZoneLogin, AcceptedLoginSendsTheArrivalDataThenTheAnswer) {
 TEST(ZoneLogin, BriefAndAnswerCarryTheCharacterAndItsArrivalPoint) {
     ZoneFixture f;
     const RoadResult result = f.Login(LoginBody(42, "Bravo22", f.digests));
-    ASSERT_EQ(result.replies.size(), 11u);
+    ASSERT_EQ(result.replies.size(), 12u);
     const std::vector<std::uint8_t>& brief = result.replies[0].body;
     struct Field {
         std::size_t offset;
@@ -101,12 +101,31 @@ TEST(ZoneLogin, BriefAndAnswerCarryTheCharacterAndItsArrivalPoint) {
                                brief.begin() + static_cast<std::ptrdiff_t>(field.offset)));
     }
     EXPECT_EQ(result.replies[1].body, (std::vector<std::uint8_t>{0x19, 0, 0, 0}));
-    const std::vector<std::uint8_t>& answer = result.replies[10].body;
+    const std::vector<std::uint8_t>& answer = result.replies[11].body;
     EXPECT_EQ(U16At(answer, 0), 42);
     EXPECT_EQ(U32At(answer, 146), 100u);
     EXPECT_EQ(U32At(answer, 150), 100u);
     EXPECT_EQ(U32At(answer, 230), 100u);
     EXPECT_EQ(U32At(answer, 234), 200u);
+    // The main-character message: the handle, its own HP and SP, the zone values, the point.
+    const std::vector<std::uint8_t>& zone = result.replies[8].body;
+    EXPECT_EQ(U16At(zone, MainCharZoneData::kHandle), 42);
+    EXPECT_EQ(U32At(zone, MainCharZoneData::kHP), kZoneDataHp);
+    EXPECT_EQ(U32At(zone, MainCharZoneData::kSP), kZoneDataSp);
+    EXPECT_EQ(U32At(zone, MainCharZoneData::kZoneValue3), kZoneDataValues[2]);
+    EXPECT_EQ(U32At(zone, MainCharZoneData::kX), 100u);
+    EXPECT_EQ(U32At(zone, MainCharZoneData::kY), 200u);
+}
+
+TEST(ZoneLogin, TheMainCharacterMessageTakesTheAccountsLength) {
+    for (const std::size_t size : {std::size_t{0}, std::size_t{29}, std::size_t{31}}) {
+        ZoneFixture f;
+        f.account.mainCharDataSize = size;
+        const RoadResult result = f.Login(LoginBody(42, "Bravo22", f.digests));
+        ASSERT_EQ(result.replies.size(), 12u);
+        EXPECT_EQ(result.replies[8].command, 73);
+        EXPECT_EQ(result.replies[8].body.size(), size);
+    }
 }
 
 TEST(ZoneLogin, EmptyListsUseTheirReadersLayouts) {
@@ -136,7 +155,7 @@ TEST(ZoneLogin, TheItemListCarriesTheCharactersItemsLocated) {
     bravo->items = {
         {9 << 10 | 5, 5001, {3}}, {8 << 10 | 12, 101, {}}, {2 << 10 | 143, 0x1234, {1, 2}}};
     const RoadResult result = f.Login(LoginBody(42, "Bravo22", f.digests));
-    ASSERT_EQ(result.replies.size(), 11u);
+    ASSERT_EQ(result.replies.size(), 12u);
     EXPECT_EQ(result.replies[7].command, 71);
     EXPECT_EQ(result.replies[7].body,
               (std::vector<std::uint8_t>{3, 9,   1,                         // count, the bag, clear
@@ -154,8 +173,8 @@ TEST(ZoneLogin, MapWithoutArrivalPointArrivesAtTheOrigin) {
     ZoneFixture f;
     f.account.arrivalPoints.clear();
     const RoadResult result = f.Login(LoginBody(42, "Bravo22", f.digests));
-    ASSERT_EQ(result.replies.size(), 11u);
-    EXPECT_EQ(U32At(result.replies[10].body, 230), 0u);
+    ASSERT_EQ(result.replies.size(), 12u);
+    EXPECT_EQ(U32At(result.replies[11].body, 230), 0u);
     EXPECT_EQ(U32At(result.replies[0].body, 70), 0u);
 }
 
@@ -204,7 +223,7 @@ TEST(ZoneLogin, WithoutDigestsEveryLoginOfAKnownCharacterPasses) {
     f.state.digests = nullptr;
     ZoneDigestSet zeros;
     const RoadResult result = f.Login(LoginBody(42, "Bravo22", zeros));
-    ASSERT_EQ(result.replies.size(), 11u);
+    ASSERT_EQ(result.replies.size(), 12u);
     EXPECT_EQ(result.replies.back().command, 2);
 }
 

@@ -1,0 +1,83 @@
+// Arbitrary bytes as the player's character's messages. The first byte picks the reader (even:
+// the title message, odd: the zone login's main-character message), the rest is the body.
+// The title reader must take exactly the bodies whose length holds their pair count and that
+// carry fewer than 453 pairs, keep at most 451 pairs after entry 0 and leave the list as it
+// was for any other body; the main-character reader must take exactly the bodies of its
+// layout's size, the character then carrying their handle, HP and SP.
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+
+#include "client/characters/MainChar.h"
+#include "client/shell/MainCharZoneData.h"
+#include "platform/system/DebugOutput.h"
+#include "platform/system/LittleEndian.h"
+
+namespace {
+
+void Require(bool bHolds) {
+    if (!bHolds) {
+        std::abort();
+    }
+}
+
+void FeedTitles(MainChar& kChar, const std::uint8_t* pucBody, std::size_t uiLength) {
+    kChar.m_uiTitleCount = 7;
+    bool bFits = false;
+    std::uint32_t uiPairs = 0;
+    if (pucBody != nullptr && uiLength >= MainChar::kTitleHeaderSize) {
+        uiPairs = LittleEndian::LoadU16(pucBody + 3);
+        bFits = uiLength == MainChar::kTitleHeaderSize + 2u * uiPairs &&
+                uiPairs < MainChar::kTitleIgnoredPairs;
+    }
+    Require(kChar.UpdateTitles(pucBody, uiLength) == bFits);
+    if (!bFits) {
+        Require(kChar.m_uiTitleCount == 7);
+        return;
+    }
+    const std::uint32_t uiKept =
+        uiPairs < MainChar::kTitleEntries - 1 ? uiPairs : MainChar::kTitleEntries - 1;
+    Require(kChar.m_uiTitleCount == 1 + uiKept);
+    Require(kChar.m_aucTitles[0][0] == 0 && kChar.m_aucTitles[0][1] == MainChar::kTitleInUse);
+    for (std::uint32_t i = 0; i < uiKept; i++) {
+        const std::uint8_t* pucPair = pucBody + MainChar::kTitleHeaderSize + 2 * i;
+        Require(kChar.m_aucTitles[i + 1][0] == pucPair[0]);
+        Require((kChar.m_aucTitles[i + 1][1] & 0x3F) == (pucPair[1] & 0x3F));
+    }
+    Require(kChar.m_uiGatherToolCount <= MainChar::kGatherToolEntries);
+}
+
+void FeedMainCharData(MainChar& kChar, const std::uint8_t* pucBody, std::size_t uiLength) {
+    namespace L = MainCharZoneData;
+    kChar.SetHandle(Char::kNoHandle);
+    const bool bFits = pucBody != nullptr && uiLength == L::kSize;
+    Require(kChar.ReceiveZoneData(pucBody, uiLength) == bFits);
+    if (!bFits) {
+        Require(kChar.GetHandle() == Char::kNoHandle);
+        return;
+    }
+    Require(kChar.GetHandle() == LittleEndian::LoadU16(pucBody + L::kHandle));
+    Require(kChar.GetHP() == LittleEndian::LoadU32(pucBody + L::kHP));
+    Require(kChar.GetSP() == LittleEndian::LoadU32(pucBody + L::kSP));
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pucData, std::size_t uiSize) {
+    static const bool s_bQuiet = (SetDebugOutputEnabled(false), true);
+    (void)s_bQuiet;
+    if (uiSize == 0) {
+        return 0;
+    }
+    const std::uint8_t* pucBody = uiSize > 1 ? pucData + 1 : nullptr;
+    const std::size_t uiLength = uiSize - 1;
+    MainChar kChar;
+    if ((pucData[0] & 1) == 0) {
+        FeedTitles(kChar, pucBody, uiLength);
+    } else {
+        FeedMainCharData(kChar, pucBody, uiLength);
+    }
+    return 0;
+}
