@@ -14,6 +14,7 @@
 #include "client/characters/Item.h"
 #include "client/characters/ItemNameIndex.h"
 #include "client/characters/MainChar.h"
+#include "client/characters/MainCharHooks.h"
 #include "client/characters/PlayerActionFiles.h"
 #include "client/characters/PlayerRecordHooks.h"
 #include "client/characters/SystemMessageHook.h"
@@ -121,6 +122,13 @@ CharWindowHooks& CharWindowsNotYetBuilt() {
     return s_kDefaults;
 }
 
+// The player's character's modes, requests, tips, guild, party and MiniHouse data are the
+// in-game framework's and the guild and social library's.
+MainCharHooks& MainCharGameNotYetBuilt() {
+    static MainCharHooks s_kDefaults;
+    return s_kDefaults;
+}
+
 // The guild's quit flag and the academy name are the guild and social library's.
 CharSocialHooks& CharSocialNotYetBuilt() {
     static CharSocialHooks s_kDefaults;
@@ -221,6 +229,7 @@ void InstallClientWiring() {
     SetCharHudHooks(&CharHudNotYetBuilt());
     SetCharGameHooks(&CharGameNotYetBuilt());
     SetCharSoundHooks(&CharSoundsNotYetBuilt());
+    SetMainCharHooks(&MainCharGameNotYetBuilt());
 
     // The world's answers to the characters.
     SetCharWorldHooks(&CharWorldAnswers::Instance());
@@ -235,6 +244,7 @@ void UninstallClientWiring() {
     SetEffectHolderHooks(nullptr);
     SetCharWorldHooks(nullptr);
     SetCharSoundHooks(nullptr);
+    SetMainCharHooks(nullptr);
     SetCharGameHooks(nullptr);
     SetCharHudHooks(nullptr);
     SetCharSocialHooks(nullptr);

@@ -24,6 +24,7 @@
 #include "client/characters/CharWorldHooks.h"
 #include "client/characters/InventoryWinHooks.h"
 #include "client/characters/MainChar.h"
+#include "client/characters/MainCharHooks.h"
 #include "client/characters/SystemMessageHook.h"
 #include "client/game/GameFrameWork.h"
 #include "client/services/CharacterHooks.h"
@@ -117,6 +118,7 @@ const std::map<std::string, std::function<bool()>>& HookProbes() {
         HOOK_ROW(SetItemWinHooks),
         HOOK_ROW(SetLayoutFactory),
         HOOK_ROW(SetLearnedActiveSkillSource),
+        HOOK_ROW(SetMainCharHooks),
         HOOK_ROW(SetPlayerActionFilesHook),
         HOOK_ROW(SetPlayerNameHook),
         HOOK_ROW(SetPlayerStateHook),
