@@ -1015,10 +1015,6 @@ public:
     void ClearOscQueues();
     bool OscCategoryApplies(std::uint32_t uiCategory) const;
 
-    // CancelSkill
-    //   The running skill cast is cancelled.
-    void CancelSkill();
-
     // Model building (CharModelBuild.cpp) ------------------------------------------------
 
     // ShowCharacterNodes

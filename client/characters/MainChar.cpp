@@ -99,11 +99,6 @@ void Trace(const char* pcLine) {
 
 } // namespace
 
-// Least form until its own code lands: the skill cast ends without its effects.
-void Char::CancelSkill() {
-    m_uiSkillCastState = 0;
-}
-
 MainChar::MainChar() {
     m_aucTitles[0][0] = 0;
     m_aucTitles[0][1] = kTitleInUse;
@@ -722,7 +717,7 @@ bool MainChar::InitFromPlayerData(const std::uint8_t* pucRecord, std::size_t uiL
 
 void MainChar::ResetForMapChange() {
     // 1. The cast, the cast target and the action record.
-    CancelSkill();
+    CancelSkill(true);
     m_usTargetHandle = kNoHandle;
     ClearActionRecord();
     // 2. The commands.
