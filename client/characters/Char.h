@@ -569,6 +569,12 @@ public:
     //   True when a sequence was started.
     virtual bool DoAction(std::uint16_t usActionId);
 
+    // PlayActionRow
+    //   DoAction's start of the row, whatever the character is doing: the row's sequence, or
+    //   the linked row's when the animator does not already show its follow-up. False without
+    //   the row (or its linked row) or an animator.
+    bool PlayActionRow(std::uint16_t usActionId);
+
     // StartActionSequence
     //   With an animator: BeginAction, state 1, the sequence plays as m_uiActionSequence, the
     //   text keys are processed and the first action slot reads its keys (no restart).
@@ -710,6 +716,11 @@ public:
     //   the model node, face and hair, skinning shaders, the name tag, the equipment, the
     //   mount, the eyes. Always true.
     virtual bool OnModelBuilt(bool bRefreshEquipment);
+
+    // ArmJump
+    //   The jump state cleared and bound to the animator and this character, with the sequence
+    //   ids of the five jump records of the action file (0 for a missing one).
+    void ArmJump();
 
     // UpdateAttackHit
     //   Whether the next "Hit" key of the running attack, cast or gathering sequence has

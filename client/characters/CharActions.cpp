@@ -188,6 +188,10 @@ bool Char::DoAction(std::uint16_t usActionId) {
     if ((uiFamily != kIdleFamily && uiFamily != kPoseFamily) || m_kJump.IsJumping()) {
         return false;
     }
+    return PlayActionRow(usActionId);
+}
+
+bool Char::PlayActionRow(std::uint16_t usActionId) {
     const std::uint8_t* pucRow = GetActionViewInfo(usActionId);
     std::uint16_t usLink = kNoLink;
     if (pucRow == nullptr || !RowU16(pucRow, kActionLinkOffset, usLink)) {

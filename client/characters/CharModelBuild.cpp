@@ -203,6 +203,20 @@ bool Char::BuildModel(bool bRefreshEquipment, std::uint32_t uiActorMode) {
     return true;
 }
 
+void Char::ArmJump() {
+    m_kJump.Reset();
+    m_kJump.m_pActorManager = m_spActorManager;
+    m_kJump.m_pChar = this;
+    std::uint32_t auiJump[5] = {};
+    const ActionFile* pkFile = m_kActionSlot[0].m_pkActionFile;
+    for (std::uint32_t i = 0; i < 5; i++) {
+        const ActionRecord* pkRecord =
+            pkFile != nullptr ? pkFile->FindByName(kJumpRecords[i]) : nullptr;
+        auiJump[i] = pkRecord != nullptr ? pkRecord->uiSequenceId : 0;
+    }
+    m_kJump.SetSequences(auiJump[0], auiJump[1], auiJump[2], auiJump[3], auiJump[4]);
+}
+
 bool Char::OnModelBuilt(bool bRefreshEquipment) {
     NiKFMAnimator* pkActor = m_spActorManager;
     if (pkActor == nullptr) {
@@ -225,18 +239,7 @@ bool Char::OnModelBuilt(bool bRefreshEquipment) {
         }
     }
 
-    // The jump state.
-    m_kJump.Reset();
-    m_kJump.m_pActorManager = pkActor;
-    m_kJump.m_pChar = this;
-    std::uint32_t auiJump[5] = {};
-    const ActionFile* pkFile = m_kActionSlot[0].m_pkActionFile;
-    for (std::uint32_t i = 0; i < 5; i++) {
-        const ActionRecord* pkRecord =
-            pkFile != nullptr ? pkFile->FindByName(kJumpRecords[i]) : nullptr;
-        auiJump[i] = pkRecord != nullptr ? pkRecord->uiSequenceId : 0;
-    }
-    m_kJump.SetSequences(auiJump[0], auiJump[1], auiJump[2], auiJump[3], auiJump[4]);
+    ArmJump();
 
     // The model: its effect nodes, then under the model node, half a turn about z.
     NiNode* pkModel = NiDynamicCast<NiNode>(pkActor->GetModelRoot());

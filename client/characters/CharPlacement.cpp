@@ -377,4 +377,3 @@ void Char::UpdateSpeedTrail(float fTime) {
         m_kSpeedEffectTimer.Start(fTime);
     }
 }
-

@@ -210,13 +210,16 @@ bool MainChar::DoAction(std::uint16_t usActionId) {
     if (m_kJump.IsJumping()) {
         return false;
     }
-    if (m_uiActionState == kSeatedActionState) {
-        MainCharHooks& kHooks = GetMainCharHooks();
-        if (kHooks.IsMiniHouseMap()) {
-            return kHooks.PlayMiniHouseEmotion(*this, usActionId);
-        }
+    if (m_uiActionState != kSeatedActionState) {
+        return Char::DoAction(usActionId);
     }
-    return Char::DoAction(usActionId);
+    // Seated, the emote plays whatever the family; on a MiniHouse map the seat's own emotion
+    // row decides.
+    MainCharHooks& kHooks = GetMainCharHooks();
+    if (kHooks.IsMiniHouseMap()) {
+        return kHooks.PlayMiniHouseEmotion(*this, usActionId);
+    }
+    return PlayActionRow(usActionId);
 }
 
 void MainChar::UpdateNearMainChar(float fTime) {
@@ -347,7 +350,7 @@ NiNode* MainChar::GetCDNode() const {
 
 void MainChar::OnJump() {
     if (m_kJump.IsJumping()) {
-        m_kJump.Reset();
+        ArmJump();
     }
 }
 

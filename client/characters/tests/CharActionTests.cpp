@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cfloat>
 #include <memory>
 #include <string>
@@ -12,6 +13,8 @@
 #include "client/characters/ActionFile.h"
 #include "client/characters/Char.h"
 #include "client/characters/CharWorldHooks.h"
+#include "client/characters/MainChar.h"
+#include "client/characters/MainCharHooks.h"
 #include "client/characters/tests/AbStateTestTables.h"
 #include "client/characters/tests/CharLookTestSupport.h"
 #include "client/services/DataTableHolders.h"
@@ -111,6 +114,31 @@ public:
         return true;
     }
     std::uint8_t m_ucKind = 0;
+};
+
+// The MiniHouse answers of the player's character: whether the map is a MiniHouse, what the
+// seat's emotion row and the seat's leaving answer, and what was asked.
+class SeatHooks : public MainCharHooks {
+public:
+    bool IsMiniHouseMap() override { return m_bMiniHouse; }
+    bool PlayMiniHouseEmotion(Char& /*kChar*/, std::uint16_t usActionId) override {
+        m_kEmotions.push_back(usActionId);
+        return m_bEmotionPlays;
+    }
+    bool LeaveMiniHouseSeat() override {
+        m_uiLeaves++;
+        return m_bLeaveSent;
+    }
+    void SendRequest(std::uint32_t uiDepartment, std::uint32_t uiCommand,
+                     const std::uint8_t* /*pucBody*/, std::uint32_t uiLength) override {
+        m_kRequests.push_back({uiDepartment, uiCommand, uiLength});
+    }
+    bool m_bMiniHouse = false;
+    bool m_bEmotionPlays = true;
+    bool m_bLeaveSent = true;
+    std::vector<std::uint16_t> m_kEmotions;
+    std::uint32_t m_uiLeaves = 0;
+    std::vector<std::array<std::uint32_t, 3>> m_kRequests;
 };
 
 class CharActionTest : public CharLookTest {
@@ -313,6 +341,69 @@ TEST_F(CharActionTest, EmotesStartFromTheLinkedPoseUnlessItIsHeld) {
             EXPECT_EQ(m_kChar.m_fAnimSpeed, 0.25f);
         }
     }
+}
+
+TEST_F(CharActionTest, ThePlayerSeatedPlaysEmotesOrLetsTheMiniHouseSeatDecide) {
+    struct Case {
+        const char* pcName;
+        bool bMiniHouse;
+        std::uint32_t uiActionState;
+        bool bJumping;
+        bool bStarts;                // what DoAction answers
+        std::uint32_t uiSequence;    // what the character then plays (0: nothing new)
+        std::size_t uiEmotionsAsked; // of the MiniHouse seat
+    };
+    const Case akCases[] = {
+        {"seated off a MiniHouse, whatever the family", false, 4, false, true, kWaveSequence, 0},
+        {"seated in a MiniHouse, the seat's row plays", true, 4, false, true, 0, 1},
+        {"seated, not while jumping", false, 4, true, false, 0, 0},
+        {"standing in a MiniHouse keeps the family rule", true, 0, false, false, 0, 0},
+    };
+    SeatHooks kHooks;
+    MainCharHooks* pkBefore = SetMainCharHooks(&kHooks);
+    MainChar kPlayer;
+    ASSERT_NE(Assemble(kPlayer.m_kLook, 1, 1), nullptr);
+    kPlayer.m_spActorManager = m_spActor;
+    kPlayer.m_kActionSlot[0].SetOwner(&kPlayer);
+    kPlayer.m_kActionSlot[0].SetActor(m_spActor);
+    kPlayer.m_kActionSlot[0].m_pkActionFile = m_pkFighterFile.get();
+    for (const Case& kCase : akCases) {
+        SCOPED_TRACE(kCase.pcName);
+        kHooks.m_bMiniHouse = kCase.bMiniHouse;
+        kHooks.m_kEmotions.clear();
+        // Walking: outside the emote families.
+        ASSERT_TRUE(kPlayer.PlaySequence(kFighterWalk, false, false));
+        Settle(0.5f);
+        kPlayer.m_uiActionState = kCase.uiActionState;
+        kPlayer.m_uiActionSequence = 0;
+        kPlayer.m_kJump.m_uiPhase = kCase.bJumping ? 1 : 0;
+
+        EXPECT_EQ(kPlayer.DoAction(kWave), kCase.bStarts);
+        kPlayer.m_kJump.m_uiPhase = 0;
+        EXPECT_EQ(kHooks.m_kEmotions.size(), kCase.uiEmotionsAsked);
+        EXPECT_EQ(kPlayer.m_uiActionSequence, kCase.uiSequence);
+        EXPECT_EQ(m_spActor->GetTargetCode(),
+                  kCase.uiSequence != 0 ? kCase.uiSequence : kFighterWalk);
+    }
+
+    // Leaving the seat: the MiniHouse request follows only when the seat's leaving was sent.
+    for (bool bSent : {true, false}) {
+        SCOPED_TRACE(bSent);
+        kHooks.m_bLeaveSent = bSent;
+        kHooks.m_uiLeaves = 0;
+        kHooks.m_kRequests.clear();
+        kPlayer.m_uiActionState = 4;
+        kPlayer.ResetAction();
+        EXPECT_EQ(kHooks.m_uiLeaves, 1u);
+        ASSERT_EQ(kHooks.m_kRequests.size(), bSent ? 1u : 0u);
+        if (bSent) {
+            EXPECT_EQ(kHooks.m_kRequests[0], (std::array<std::uint32_t, 3>{35, 101, 0}));
+        }
+        EXPECT_EQ(kPlayer.GetActionState(), 0u);
+        EXPECT_EQ(kPlayer.GetActionId(), Char::kNoAction);
+    }
+    kPlayer.m_kLook.ClearBindings();
+    SetMainCharHooks(pkBefore);
 }
 
 TEST_F(CharActionTest, WithoutAnAnimatorNoActionStarts) {

@@ -12,6 +12,7 @@
 #include "client/characters/Char.h"
 #include "client/characters/CharManager.h"
 #include "client/characters/CharWorldHooks.h"
+#include "client/characters/MainChar.h"
 #include "client/characters/ModelPartCache.h"
 #include "client/characters/PlayerActionFiles.h"
 #include "client/characters/tests/AbStateTestTables.h"
@@ -81,13 +82,14 @@ protected:
 
     // Step
     //   One frame: the clock moves on, the jump runs, then the animator and the model.
-    Frame Step() {
+    Frame Step() { return Step(m_kChar, m_spCharActor); }
+    Frame Step(Char& rkChar, NiKFMAnimator* pkActor) {
         m_fNow += kStep;
         PublishFrameTime(m_fNow);
-        const float fHeight = m_kChar.m_kJump.Update();
-        m_spCharActor->Update(m_fNow);
-        m_kChar.m_spRootNode->Update(m_fNow);
-        return {m_kChar.m_kJump.m_uiPhase, fHeight, m_kChar.m_kJump.m_bCurveRunning != 0};
+        const float fHeight = rkChar.m_kJump.Update();
+        pkActor->Update(m_fNow);
+        rkChar.m_spRootNode->Update(m_fNow);
+        return {rkChar.m_kJump.m_uiPhase, fHeight, rkChar.m_kJump.m_bCurveRunning != 0};
     }
 
     // Settle
@@ -101,8 +103,12 @@ protected:
     // RunUntil
     //   Frames until the jump is in the phase (true) or the timeout passed; every frame kept.
     bool RunUntil(std::uint32_t uiPhase, std::vector<Frame>* pkFrames = nullptr) {
+        return RunUntil(m_kChar, m_spCharActor, uiPhase, pkFrames);
+    }
+    bool RunUntil(Char& rkChar, NiKFMAnimator* pkActor, std::uint32_t uiPhase,
+                  std::vector<Frame>* pkFrames = nullptr) {
         for (float fEnd = m_fNow + kJumpTimeout; m_fNow < fEnd;) {
-            const Frame kFrame = Step();
+            const Frame kFrame = Step(rkChar, pkActor);
             if (pkFrames != nullptr) {
                 pkFrames->push_back(kFrame);
             }
@@ -312,6 +318,44 @@ TEST_F(CharJumpTest, ASecondJumpInTheAirChangesNothing) {
         EXPECT_FALSE(m_kChar.m_kJump.TakeLanded()) << "one jump, one event";
         Settle(0.5f);
     }
+}
+
+TEST_F(CharJumpTest, PlacingThePlayersCharacterEndsItsJumpAndLeavesItReadyForTheNext) {
+    MainChar kPlayer;
+    kPlayer.m_bIsPlayer = 1;
+    kPlayer.m_kLook.m_ucClass = 1;
+    kPlayer.m_kLook.m_ucGender = 1;
+    ASSERT_TRUE(kPlayer.BuildModel(true, 0));
+    for (std::uint32_t uiPhase : {CharJump::kPhaseTakeOff, CharJump::kPhaseInAir}) {
+        SCOPED_TRACE(uiPhase);
+        ASSERT_TRUE(kPlayer.Jump());
+        ASSERT_TRUE(RunUntil(kPlayer, kPlayer.m_spActorManager, uiPhase));
+
+        kPlayer.SetPosition(NiPoint3(300.0f, 200.0f, 0.0f), NiPoint3(1.0f, 0.0f, 0.0f));
+        const CharJump& kJump = kPlayer.m_kJump;
+        EXPECT_FALSE(kJump.IsJumping());
+        EXPECT_FALSE(kJump.m_bCurveRunning);
+        EXPECT_EQ(kJump.m_pChar, &kPlayer);
+        EXPECT_EQ(kJump.m_pActorManager, kPlayer.m_spActorManager);
+        EXPECT_EQ(kJump.m_uiStandStart, kJumpStandStartId);
+        EXPECT_EQ(kJump.m_uiRunStart, kJumpRunStartId);
+        EXPECT_EQ(kJump.m_uiInAir, kJumpInAirId);
+        EXPECT_EQ(kJump.m_uiStandLand, kJumpStandLandId);
+        EXPECT_EQ(kJump.m_uiRunLand, kJumpRunLandId);
+
+        // The next jump takes off from the new place and lands.
+        Step(kPlayer, kPlayer.m_spActorManager);
+        ASSERT_TRUE(kPlayer.Jump());
+        Step(kPlayer, kPlayer.m_spActorManager);
+        EXPECT_EQ(kJump.m_uiPhase, CharJump::kPhaseTakeOff);
+        EXPECT_EQ(kJump.m_kStart.x, 300.0f);
+        EXPECT_EQ(kJump.m_kStart.y, 200.0f);
+        ASSERT_TRUE(RunUntil(kPlayer, kPlayer.m_spActorManager, CharJump::kPhaseNone));
+        for (int i = 0; i < 10; i++) {
+            Step(kPlayer, kPlayer.m_spActorManager);
+        }
+    }
+    kPlayer.m_kLook.ClearBindings();
 }
 
 TEST_F(CharJumpTest, ATakeOffSequenceThatGoesMissingEndsTheJumpAtOnce) {
