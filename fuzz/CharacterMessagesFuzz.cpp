@@ -1,9 +1,11 @@
-// Arbitrary bytes as the player's character's messages. The first byte picks the reader (even:
-// the title message, odd: the zone login's main-character message), the rest is the body.
+// Arbitrary bytes as the characters' messages. The first byte picks the reader (modulo 4: the
+// title message, the zone login's main-character message, the scenario watches 27/5 and 27/7),
+// the rest is the body.
 // The title reader must take exactly the bodies whose length holds their pair count and that
 // carry fewer than 453 pairs, keep at most 451 pairs after entry 0 and leave the list as it
 // was for any other body; the main-character reader must take exactly the bodies of its
-// layout's size, the character then carrying their handle, HP and SP.
+// layout's size, the character then carrying their handle, HP and SP; the scenario watch must
+// take exactly the 32-byte names, keeping them whole with their kind.
 
 #include <cstddef>
 #include <cstdint>
@@ -11,6 +13,7 @@
 #include <cstring>
 
 #include "client/characters/MainChar.h"
+#include "client/characters/ScenarioAreaWatch.h"
 #include "client/shell/MainCharZoneData.h"
 #include "platform/system/DebugOutput.h"
 #include "platform/system/LittleEndian.h"
@@ -63,6 +66,23 @@ void FeedMainCharData(MainChar& kChar, const std::uint8_t* pucBody, std::size_t 
     Require(kChar.GetSP() == LittleEndian::LoadU32(pucBody + L::kSP));
 }
 
+void FeedScenarioWatch(std::uint16_t usCommand, const std::uint8_t* pucBody, std::size_t uiLength) {
+    ScenarioAreaWatch kWatch;
+    const bool bFits = pucBody != nullptr && uiLength == ScenarioAreaWatch::kNameSize;
+    Require(kWatch.ReceiveMessage(nullptr, usCommand, pucBody, uiLength) == bFits);
+    Require(kWatch.GetRecords().size() == (bFits ? 1u : 0u));
+    if (bFits) {
+        const ScenarioAreaWatch::WatchRecord& kRecord = kWatch.GetRecords()[0];
+        Require(std::memcmp(kRecord.aucName, pucBody, ScenarioAreaWatch::kNameSize) == 0);
+        Require(kRecord.uiKind == (usCommand == ScenarioAreaWatch::kWatchEnteringCommand
+                                       ? ScenarioAreaWatch::kKindEntering
+                                       : ScenarioAreaWatch::kKindLeaving));
+    }
+    // Without a framework nothing is tested or sent.
+    kWatch.Update();
+    Require(kWatch.GetRecords().size() == (bFits ? 1u : 0u));
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pucData, std::size_t uiSize) {
@@ -74,10 +94,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pucData, std::size_t u
     const std::uint8_t* pucBody = uiSize > 1 ? pucData + 1 : nullptr;
     const std::size_t uiLength = uiSize - 1;
     MainChar kChar;
-    if ((pucData[0] & 1) == 0) {
+    switch (pucData[0] % 4) {
+    case 0:
         FeedTitles(kChar, pucBody, uiLength);
-    } else {
+        break;
+    case 1:
         FeedMainCharData(kChar, pucBody, uiLength);
+        break;
+    case 2:
+        FeedScenarioWatch(ScenarioAreaWatch::kWatchEnteringCommand, pucBody, uiLength);
+        break;
+    default:
+        FeedScenarioWatch(ScenarioAreaWatch::kWatchLeavingCommand, pucBody, uiLength);
+        break;
     }
     return 0;
 }

@@ -2,7 +2,8 @@
 //   character_messages_seed_writer <folder>
 // Each seed is the reader byte (0 the title message, 1 the main-character message) and a
 // body: titles of three pairs (one in use, one of id 10), of 451 and 452 pairs, one whose
-// length does not hold its count; a main-character message of its size and one a byte short.
+// length does not hold its count; a main-character message of its size and one a byte short;
+// scenario watches (2: 27/5, 3: 27/7) of a 32-byte name and of a name a byte short.
 
 #include <cstdint>
 #include <cstdio>
@@ -56,6 +57,17 @@ Bytes MainCharData(std::size_t size) {
     return body;
 }
 
+// AreaName
+//   A scenario area name field of the size ("Garden" then zeros).
+Bytes AreaName(std::size_t size) {
+    Bytes body(size, 0);
+    const char name[] = "Garden";
+    for (std::size_t i = 0; i + 1 < sizeof(name) && i < size; i++) {
+        body[i] = static_cast<std::uint8_t>(name[i]);
+    }
+    return body;
+}
+
 bool WriteSeed(const std::string& path, std::uint8_t reader, const Bytes& body) {
     std::FILE* file = std::fopen(path.c_str(), "wb");
     if (file == nullptr) {
@@ -89,6 +101,9 @@ int main(int argc, char** argv) {
         {"titles_short.seed", 0, Titles(0xFFFF, 0, 4, 3)},
         {"main_char.seed", 1, MainCharData(MainCharZoneData::kSize)},
         {"main_char_short.seed", 1, MainCharData(MainCharZoneData::kSize - 1)},
+        {"watch_entering.seed", 2, AreaName(32)},
+        {"watch_leaving.seed", 3, AreaName(32)},
+        {"watch_short.seed", 2, AreaName(31)},
     };
     for (const auto& seed : seeds) {
         if (!WriteSeed(folder + "/" + seed.name, seed.reader, seed.body)) {

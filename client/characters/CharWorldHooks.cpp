@@ -61,6 +61,10 @@ std::uint32_t CharWorldHooks::FindPath(float /*fFromX*/, float /*fFromY*/, float
     return 0;
 }
 
+bool CharWorldHooks::IsInArea(const char* /*pcAreaName*/, float /*fX*/, float /*fY*/) {
+    return false;
+}
+
 CharWorldHooks* SetCharWorldHooks(CharWorldHooks* pkHooks) {
     CharWorldHooks* pkBefore = g_pkHooks;
     g_pkHooks = pkHooks;

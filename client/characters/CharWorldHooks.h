@@ -73,6 +73,11 @@ public:
     virtual std::uint32_t FindPath(float fFromX, float fFromY, float fToX, float fToY,
                                    NiPoint3* pkPoints, std::uint32_t uiMaxPoints,
                                    bool& rbReachesGoal);
+
+    // IsInArea
+    //   World::IsInArea: whether (x, y) lies in the current map's area of that name; false when
+    //   the map has no such area (here: no map, no areas).
+    virtual bool IsInArea(const char* pcAreaName, float fX, float fY);
 };
 
 // SetCharWorldHooks

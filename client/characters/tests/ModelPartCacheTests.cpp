@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "client/characters/CharQuestHooks.h"
+#include "client/characters/NpcQuestSign.h"
 #include "client/services/ClientDirectories.h"
 #include "client/services/DataTableHolders.h"
 #include "client/services/ExecutablePath.h"
@@ -684,4 +686,81 @@ TEST_F(ModelPartCacheTest, GamePartsPreloadHairPartsFaceTexturesAndTheFallbackHo
     EXPECT_EQ(Cache().GetSetCount(), 0u);
     HairInfoHolder::ReleaseInstance();
     EXPECT_FALSE(Cache().PreloadGameParts()) << "no hair table";
+}
+
+namespace {
+
+// A quest manager whose NPCs are in the quest state of a sign kind, by mob id.
+class SignQuests : public CharQuestHooks {
+public:
+    void RefreshQuests() override { m_uiRefreshes++; }
+    bool GetNpcQuestState(std::uint16_t usMobId, std::uint8_t* pucState) override {
+        m_kAsked.push_back(usMobId);
+        for (std::uint32_t i = 0; i < kStateSize; i++) {
+            pucState[i] = static_cast<std::uint8_t>(0xA0 + i);
+        }
+        LittleEndian::StoreU32(pucState + 8, m_uiKind);
+        return true;
+    }
+    std::uint32_t m_uiKind = 0;
+    std::uint32_t m_uiRefreshes = 0;
+    std::vector<std::uint16_t> m_kAsked;
+};
+
+// The signs under the node (empty slots not counted) and the first one's name.
+std::uint32_t SignCount(const NpcQuestSign& kSign, std::string* pkName = nullptr) {
+    std::uint32_t uiCount = 0;
+    for (std::uint32_t i = 0; i < kSign.m_spSignNode->GetChildCount(); i++) {
+        if (NiAVObject* pkChild = kSign.m_spSignNode->GetAt(i)) {
+            if (uiCount++ == 0 && pkName != nullptr) {
+                *pkName = pkChild->GetName();
+            }
+        }
+    }
+    return uiCount;
+}
+
+} // namespace
+
+TEST_F(ModelPartCacheTest, AnNpcsQuestSignFollowsItsQuestStateWithOneSignAtMost) {
+    WriteModels();
+    SignQuests kQuests;
+    CharQuestHooks* pkBefore = SetCharQuestHooks(&kQuests);
+    NpcQuestSign kSign;
+    struct Step {
+        std::uint32_t uiKind;
+        const char* pcSign; // null: an empty node
+    };
+    // Offered, offered again (one sign still), running, finished, a kind without a sign, and a
+    // sign again after none.
+    const Step akSteps[] = {{4, "GetQuest"}, {4, "GetQuest"}, {6, "IngQuest"}, {8, "FinQuest"},
+                            {7, nullptr},    {5, "GetQuest"}, {0, nullptr}};
+    std::uint32_t uiStep = 0;
+    for (const Step& kStep : akSteps) {
+        SCOPED_TRACE(uiStep++);
+        kQuests.m_uiKind = kStep.uiKind;
+        kSign.Refresh(1207);
+        EXPECT_EQ(kSign.GetSignKind(), kStep.uiKind);
+        EXPECT_EQ(kSign.m_aucState[0], 0xA0) << "the record is kept whole";
+        EXPECT_EQ(kSign.m_aucState[15], 0xAF);
+        std::string kName;
+        EXPECT_EQ(SignCount(kSign, &kName), kStep.pcSign != nullptr ? 1u : 0u);
+        if (kStep.pcSign != nullptr) {
+            EXPECT_EQ(kName, kStep.pcSign);
+        }
+        EXPECT_LE(kSign.m_spSignNode->GetChildCount(), 1u) << "no empty slots pile up";
+    }
+    EXPECT_EQ(kQuests.m_uiRefreshes, 7u) << "the quest manager is brought up to date each time";
+    EXPECT_EQ(kQuests.m_kAsked, std::vector<std::uint16_t>(7, 1207));
+    SetCharQuestHooks(pkBefore);
+
+    // Without a quest manager there is no state, and the sign goes.
+    kQuests.m_uiKind = 6;
+    SetCharQuestHooks(&kQuests);
+    kSign.Refresh(1207);
+    SetCharQuestHooks(pkBefore);
+    ASSERT_EQ(SignCount(kSign), 1u);
+    kSign.Refresh(1207);
+    EXPECT_EQ(kSign.GetSignKind(), 0u);
+    EXPECT_EQ(SignCount(kSign), 0u);
 }

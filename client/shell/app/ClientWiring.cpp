@@ -6,6 +6,7 @@
 #include "client/characters/CharEffectHooks.h"
 #include "client/characters/CharGameHooks.h"
 #include "client/characters/CharHudHooks.h"
+#include "client/characters/CharQuestHooks.h"
 #include "client/characters/CharSocialHooks.h"
 #include "client/characters/CharSoundHooks.h"
 #include "client/characters/CharUiHooks.h"
@@ -113,6 +114,12 @@ CharHudHooks& CharHudNotYetBuilt() {
 // The per-frame character-changed flag is the game framework's.
 CharGameHooks& CharGameNotYetBuilt() {
     static CharGameHooks s_kDefaults;
+    return s_kDefaults;
+}
+
+// The NPCs' quest states are the quest manager's, with the quest windows.
+CharQuestHooks& CharQuestsNotYetBuilt() {
+    static CharQuestHooks s_kDefaults;
     return s_kDefaults;
 }
 
@@ -229,6 +236,7 @@ void InstallClientWiring() {
     SetCharHudHooks(&CharHudNotYetBuilt());
     SetCharGameHooks(&CharGameNotYetBuilt());
     SetCharSoundHooks(&CharSoundsNotYetBuilt());
+    SetCharQuestHooks(&CharQuestsNotYetBuilt());
     SetMainCharHooks(&MainCharGameNotYetBuilt());
 
     // The world's answers to the characters.
@@ -244,6 +252,7 @@ void UninstallClientWiring() {
     SetEffectHolderHooks(nullptr);
     SetCharWorldHooks(nullptr);
     SetCharSoundHooks(nullptr);
+    SetCharQuestHooks(nullptr);
     SetMainCharHooks(nullptr);
     SetCharGameHooks(nullptr);
     SetCharHudHooks(nullptr);

@@ -19,6 +19,7 @@
 #include "client/characters/CharGameHooks.h"
 #include "client/characters/CharHudHooks.h"
 #include "client/characters/CharSocialHooks.h"
+#include "client/characters/CharQuestHooks.h"
 #include "client/characters/CharSoundHooks.h"
 #include "client/characters/CharWindowHooks.h"
 #include "client/characters/CharWorldHooks.h"
@@ -97,6 +98,7 @@ const std::map<std::string, std::function<bool()>>& HookProbes() {
         HOOK_ROW(SetCharGameHooks),
         HOOK_ROW(SetCharHooks),
         HOOK_ROW(SetCharHudHooks),
+        HOOK_ROW(SetCharQuestHooks),
         HOOK_ROW(SetCharSocialHooks),
         HOOK_ROW(SetCharSoundHooks),
         HOOK_ROW(SetCharWindowHooks),
