@@ -19,23 +19,15 @@
 #include <string>
 #include <vector>
 
+#include "bench/SampleClientFolder.h"
 #include "client/characters/Char.h"
 #include "client/characters/CharManager.h"
 #include "client/characters/MainChar.h"
 #include "client/characters/ModelPartCache.h"
-#include "client/services/ClientDirectories.h"
-#include "client/services/DataTableHolders.h"
-#include "client/services/ExecutablePath.h"
-#include "client/services/JoinPath.h"
 #include "engine/animation/NiControllerSequence.h"
-#include "engine/core/object/NiLibraryRegistry.h"
 #include "engine/core/scene/NiNode.h"
-#include "engine/renderer/image/NiFullImageConverter.h"
-#include "engine/startup/NiCoreLibrary.h"
 #include "testkit/AllocationCounter.h"
 #include "testkit/BriefRecordBuilders.h"
-#include "testkit/TempFolder.h"
-#include "tools/sampledata/SampleData.h"
 
 namespace {
 
@@ -46,36 +38,8 @@ constexpr std::uint32_t kViewRange = 1500;
 constexpr float kFrame = 1.0f / 60.0f;
 
 // The sample folder as the client folder, with the tables the characters read.
-class SampleWorld {
-public:
-    SampleWorld() {
-        NiInit();
-        std::string kError;
-        if (!m_kFolder.IsValid() || !WriteSampleData(m_kFolder.Path(), 4, kError)) {
-            return;
-        }
-        InitClientDirectories(ExecutablePath((m_kFolder.Path() + "/zorvik").c_str()));
-        NiImageConverter::SetImageConverter(new NiFullImageConverter);
-        for (const TableId eId : {TableId::ClassName, TableId::ItemInfo, TableId::ItemViewInfo,
-                                  TableId::ItemViewEquipTypeInfo, TableId::UpEffect,
-                                  TableId::HairInfo, TableId::HairColorInfo, TableId::FaceInfo}) {
-            const DataTableHolderInfo& kInfo = GetDataTableHolderInfo(eId);
-            if (!kInfo.load(JoinPath(GetDataDir(), kInfo.facts->fileName))) {
-                return;
-            }
-        }
-        m_bReady = true;
-    }
-
-    bool IsReady() const { return m_bReady; }
-
-private:
-    TempFolder m_kFolder;
-    bool m_bReady = false;
-};
-
-const SampleWorld& World() {
-    static const SampleWorld s_kWorld;
+const SampleClientFolder& World() {
+    static const SampleClientFolder s_kWorld;
     return s_kWorld;
 }
 

@@ -21,20 +21,13 @@
 #include <string>
 #include <vector>
 
+#include "bench/SampleClientFolder.h"
 #include "client/characters/CharAppearance.h"
 #include "client/characters/CharLook.h"
 #include "client/characters/ModelPartCache.h"
-#include "client/services/ClientDirectories.h"
-#include "client/services/DataTableHolders.h"
-#include "client/services/ExecutablePath.h"
-#include "client/services/JoinPath.h"
 #include "engine/animation/NiAnimationLibrary.h"
 #include "engine/animation/NiKFMAnimator.h"
-#include "engine/core/object/NiLibraryRegistry.h"
-#include "engine/renderer/image/NiFullImageConverter.h"
-#include "engine/startup/NiCoreLibrary.h"
 #include "testkit/AllocationCounter.h"
-#include "testkit/TempFolder.h"
 #include "tools/charmodels/CharModelWriter.h"
 #include "tools/sampledata/SampleData.h"
 #include "tools/sampledata/SampleLookGear.h"
@@ -57,45 +50,22 @@ constexpr const char* kWornTextures[] = {
     "ResChar\\HDetail\\HairDetail2.tga",
 };
 
-// The sample folder as the client folder, with the tables the look reads.
-class SampleWorld {
-public:
-    SampleWorld() {
-        NiInit();
-        std::string kError;
-        if (!m_kFolder.IsValid() || !WriteSampleData(m_kFolder.Path(), 4, kError)) {
-            return;
+// The sample folder as the client folder, with the tables the look reads and the worn
+// textures at the game's size.
+bool WriteWornTextures(const std::string& kFolder, std::string& kError) {
+    for (const char* pcTexture : kWornTextures) {
+        const bool bTga = std::string(pcTexture).find(".tga") != std::string::npos;
+        if (!WriteClientFile(kFolder, pcTexture,
+                             TextureBytes(kTextureSize, kTextureSize, 150, 120, 90, bTga),
+                             kError)) {
+            return false;
         }
-        for (const char* pcTexture : kWornTextures) {
-            const bool bTga = std::string(pcTexture).find(".tga") != std::string::npos;
-            if (!WriteClientFile(m_kFolder.Path(), pcTexture,
-                                 TextureBytes(kTextureSize, kTextureSize, 150, 120, 90, bTga),
-                                 kError)) {
-                return;
-            }
-        }
-        InitClientDirectories(ExecutablePath((m_kFolder.Path() + "/zorvik").c_str()));
-        NiImageConverter::SetImageConverter(new NiFullImageConverter);
-        for (const TableId eId : {TableId::ClassName, TableId::ItemInfo, TableId::ItemViewInfo,
-                                  TableId::ItemViewEquipTypeInfo, TableId::UpEffect,
-                                  TableId::HairInfo, TableId::HairColorInfo, TableId::FaceInfo}) {
-            const DataTableHolderInfo& kInfo = GetDataTableHolderInfo(eId);
-            if (!kInfo.load(JoinPath(GetDataDir(), kInfo.facts->fileName))) {
-                return;
-            }
-        }
-        m_bReady = true;
     }
+    return true;
+}
 
-    bool IsReady() const { return m_bReady; }
-
-private:
-    TempFolder m_kFolder;
-    bool m_bReady = false;
-};
-
-const SampleWorld& World() {
-    static const SampleWorld s_kWorld;
+const SampleClientFolder& World() {
+    static const SampleClientFolder s_kWorld(WriteWornTextures);
     return s_kWorld;
 }
 

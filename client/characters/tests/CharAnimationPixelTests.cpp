@@ -19,12 +19,8 @@
 #include "client/services/JoinPath.h"
 #include "client/services/ShaderStartup.h"
 #include "client/services/tests/HeadlessRenderer.h"
-#include "engine/core/scene/NiCamera.h"
-#include "engine/core/scene/NiDirectionalLight.h"
-#include "engine/core/scene/NiDrawScene.h"
-#include "engine/core/scene/NiFrustumPlaneSet.h"
+#include "client/services/tests/HeadlessSceneDraw.h"
 #include "engine/core/scene/NiNode.h"
-#include "engine/core/scene/NiVisibleArray.h"
 #include "engine/renderer/image/NiFullImageConverter.h"
 #include "platform/d3d9/tests/PixelTestSupport.h"
 #include "testkit/BriefRecordBuilders.h"
@@ -126,56 +122,11 @@ protected:
     }
 
     // Draw
-    //   The scene under a light from the front upper left, seen from in front and above.
+    //   The scene lit from the front upper left, seen from the front left and above.
     void Draw(d3d9test::RgbaImage& rkImage) {
-        NiRefPtr<NiDirectionalLight> spLight = new NiDirectionalLight;
-        spLight->SetDiffuseColor(NiColor(1.0f, 0.95f, 0.85f));
-        spLight->SetAmbientColor(NiColor(0.35f, 0.35f, 0.4f));
-        NiPoint3 kDirection(0.4f, 0.8f, -0.45f);
-        kDirection = kDirection * (1.0f / kDirection.Length());
-        const NiPoint3 kSide = NiPoint3::NormalizedCross(kDirection, NiPoint3(0.0f, 0.0f, 1.0f));
-        NiMatrix3 kLightTurn;
-        kLightTurn.SetCol(0, kDirection);
-        kLightTurn.SetCol(1, NiPoint3::Cross(kSide, kDirection));
-        kLightTurn.SetCol(2, kSide);
-        spLight->SetRotate(kLightTurn);
-        NiNodePtr spDrawn = new NiNode;
-        spDrawn->AttachChild(m_spScene);
-        spDrawn->AttachChild(spLight);
-        spLight->AttachAffectedNode(spDrawn);
-        spDrawn->Update(0.0f, false);
-        spDrawn->UpdateProperties();
-        spDrawn->UpdateEffects();
-
-        const NiPoint3 kEye(-28.0f, -58.0f, 48.0f);
-        NiPoint3 kLook = NiPoint3(0.0f, 0.0f, 27.0f) - kEye;
-        kLook = kLook * (1.0f / kLook.Length());
-        const NiPoint3 kRight = NiPoint3::NormalizedCross(kLook, NiPoint3(0.0f, 0.0f, 1.0f));
-        NiMatrix3 kTurn;
-        kTurn.SetCol(0, kLook);
-        kTurn.SetCol(1, NiPoint3::Cross(kRight, kLook));
-        kTurn.SetCol(2, kRight);
-        m_spCamera->SetRotate(kTurn);
-        m_spCamera->SetTranslate(kEye);
-        m_spCamera->SetViewFrustum(NiFrustum(-0.5f, 0.5f, 0.5f, -0.5f, 1.0f, 400.0f));
-        m_spCamera->Update(0.0f);
-
-        m_spRenderer->SetBackgroundColor(NiColor(0.55f, 0.6f, 0.7f));
-        ASSERT_TRUE(m_spRenderer->BeginFrame());
-        ASSERT_TRUE(m_spRenderer->BeginUsingDefaultRenderTargetGroup(NiRenderer::CLEAR_ALL));
-        NiVisibleArray kVisible;
-        NiFrustumPlaneSet kCuller(&kVisible);
-        NiDrawScene(m_spCamera, spDrawn, kCuller);
-        ASSERT_TRUE(m_spRenderer->EndUsingRenderTargetGroup());
-        ASSERT_TRUE(m_spRenderer->EndFrame());
-        IDirect3DSurface9* pkBack = nullptr;
-        ASSERT_EQ(
-            m_spRenderer->GetD3DDevice()->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &pkBack),
-            D3D_OK);
-        EXPECT_TRUE(d3d9test::ReadTarget(m_spRenderer->GetD3DDevice(), pkBack, rkImage));
-        pkBack->Release();
-        ASSERT_TRUE(m_spRenderer->DisplayFrame());
-        spDrawn->DetachChild(m_spScene);
+        headless::AimCamera(*m_spCamera, NiPoint3(-28.0f, -58.0f, 48.0f),
+                            NiPoint3(0.0f, 0.0f, 27.0f));
+        headless::DrawLit(*m_spRenderer, m_spCamera, m_spScene, rkImage);
         ASSERT_EQ(rkImage.Width, kSize);
     }
 
