@@ -2,15 +2,15 @@
 
 #include <cstring>
 #include <string_view>
-#include <unordered_map>
 
 #include "client/services/DataTableHolders.h"
+#include "client/services/RowNameIndex.h"
 
 namespace {
 
 // The names are views into the loaded table, which outlives every lookup through the index.
-std::unordered_map<std::string_view, const std::uint8_t*>& NameIndex() {
-    static std::unordered_map<std::string_view, const std::uint8_t*> s_index;
+RowNameIndex& NameIndex() {
+    static RowNameIndex s_index;
     return s_index;
 }
 
@@ -31,21 +31,18 @@ std::string_view RowName(const std::uint8_t* pucRow) {
 } // namespace
 
 void BuildItemNameIndex() {
-    auto& kIndex = NameIndex();
-    kIndex.clear();
+    RowNameIndex& kIndex = NameIndex();
     const ItemInfoHolder* pkHolder = ItemInfoHolder::Instance();
     if (pkHolder == nullptr) {
+        kIndex.Reset(0);
         return;
     }
     const DataTable& kTable = pkHolder->GetTable();
     const std::uint32_t uiCount = kTable.GetRecordCount();
-    kIndex.reserve(uiCount);
+    kIndex.Reset(uiCount);
     for (std::uint32_t i = 0; i < uiCount; i++) {
         const std::uint8_t* pucRow = kTable.GetRecord(i);
-        const std::string_view kName = RowName(pucRow);
-        if (!kName.empty()) {
-            kIndex.emplace(kName, pucRow); // an earlier row of the name stays
-        }
+        kIndex.Insert(RowName(pucRow), pucRow); // an earlier row of the name stays
     }
 }
 
@@ -53,11 +50,9 @@ const std::uint8_t* FindItemInfoByName(const char* pcName) {
     if (pcName == nullptr || pcName[0] == '\0') {
         return nullptr;
     }
-    const auto& kIndex = NameIndex();
-    const auto kFound = kIndex.find(std::string_view(pcName));
-    return kFound != kIndex.end() ? kFound->second : nullptr;
+    return NameIndex().Find(std::string_view(pcName));
 }
 
 std::uint32_t GetItemNameIndexSize() {
-    return static_cast<std::uint32_t>(NameIndex().size());
+    return static_cast<std::uint32_t>(NameIndex().Size());
 }

@@ -82,7 +82,8 @@ IJLERR ijlWrite(JPEG_CORE_PROPERTIES* jcprops, IJLIOTYPE iotype) {
     if (checked != IJL_OK) {
         return checked;
     }
-    std::string path;
+    // The mapped path's storage is kept for the thread's next picture, as the buffer below.
+    thread_local std::string path;
     if (!MapClientPath(jcprops->JPGFile, path)) {
         return IJL_INVALID_FILENAME;
     }

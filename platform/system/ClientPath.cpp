@@ -6,6 +6,7 @@
 #include <dirent.h>
 #include <limits.h>
 #include <mutex>
+#include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <unordered_map>
@@ -16,7 +17,8 @@
 
 namespace {
 
-using Components = std::vector<std::string>;
+// A path's components as views into the path (or a root's text).
+using Components = std::vector<std::string_view>;
 
 // A listing read within this time of the folder's last change may miss entries made in the
 // same timestamp tick (coarse on many file systems), so it is read again on the next use.
@@ -38,12 +40,27 @@ struct FolderListing {
     std::vector<std::pair<std::string, std::string>> Folded; // (lowered name, name), byte order
 };
 
+// A root with its components, deepest roots first.
+struct RootEntry {
+    std::string Path;
+    std::vector<std::string> Parts;
+};
+
 struct ClientPathState {
     std::mutex Lock;
     bool ClientFolderSet = false;
     std::string ClientFolder;
     std::vector<std::string> Roots;
     std::unordered_map<std::string, FolderListing> Listings;
+    // The roots a path is tried in, rebuilt when the client folder or the added roots change.
+    std::vector<RootEntry> RootOrder;
+    bool RootOrderValid = false;
+    // Scratch reused by every mapping under the lock, so that a mapping in known folders
+    // takes nothing from the heap.
+    Components Parts;
+    std::vector<std::size_t> Lengths;
+    std::string Folded;
+    std::string ReadName;
 };
 
 ClientPathState& State() {
@@ -55,9 +72,10 @@ bool IsSeparator(char c) {
     return c == '/' || c == '\\';
 }
 
-// Splits at both separators, dropping empty and "." components; ".." is kept for the caller.
-Components SplitClientPath(const char* path) {
-    Components parts;
+// Splits at both separators into parts, dropping empty and "." components; ".." is kept for
+// the caller. The views point into path.
+void SplitClientPath(const char* path, Components& parts) {
+    parts.clear();
     const char* at = path;
     while (*at != 0) {
         while (IsSeparator(*at)) {
@@ -67,12 +85,11 @@ Components SplitClientPath(const char* path) {
         while (*at != 0 && !IsSeparator(*at)) {
             ++at;
         }
-        std::string part(start, static_cast<std::size_t>(at - start));
+        const std::string_view part(start, static_cast<std::size_t>(at - start));
         if (!part.empty() && part != ".") {
-            parts.push_back(std::move(part));
+            parts.push_back(part);
         }
     }
-    return parts;
 }
 
 std::string WorkingFolder() {
@@ -85,7 +102,7 @@ std::string WorkingFolder() {
 
 // A Linux absolute path with "." and ".." resolved by name and no trailing separator.
 std::string NormaliseFolder(const std::string& absolute) {
-    Components parts;
+    std::vector<std::string> parts;
     std::size_t at = 0;
     while (at < absolute.size()) {
         std::size_t end = absolute.find('/', at);
@@ -110,34 +127,49 @@ std::string NormaliseFolder(const std::string& absolute) {
     return folder.empty() ? std::string("/") : folder;
 }
 
-std::string JoinPath(const std::string& folder, const std::string& name) {
-    return folder == "/" ? folder + name : folder + '/' + name;
+// AppendComponent
+//   path + "/" + name, the root "/" taking no second separator.
+void AppendComponent(std::string& path, std::string_view name) {
+    if (path != "/") {
+        path += '/';
+    }
+    path.append(name);
 }
 
-std::string FoldName(const std::string& name) {
-    std::string folded = name;
+// FoldName
+//   The name lowered the client's way into folded (its capacity kept).
+void FoldName(std::string_view name, std::string& folded) {
+    folded.assign(name);
     Cp949MakeLower(folded.data());
-    return folded;
 }
 
-bool ReadListing(const std::string& folder, FolderListing& listing) {
+bool ReadListing(ClientPathState& state, const std::string& folder, FolderListing& listing) {
     DIR* dir = opendir(folder.c_str());
     if (dir == nullptr) {
         return false;
     }
-    listing.Names.clear();
+    // The strings of a listing read before are written over, keeping their storage.
+    std::size_t count = 0;
     while (const dirent* entry = readdir(dir)) {
-        const std::string name = entry->d_name;
-        if (name != "." && name != "..") {
-            listing.Names.push_back(name);
+        const std::string_view name = entry->d_name;
+        if (name == "." || name == "..") {
+            continue;
         }
+        if (count < listing.Names.size()) {
+            listing.Names[count].assign(name);
+        } else {
+            listing.Names.emplace_back(name);
+        }
+        ++count;
     }
     closedir(dir);
+    listing.Names.resize(count);
     std::sort(listing.Names.begin(), listing.Names.end());
-    listing.Folded.clear();
-    listing.Folded.reserve(listing.Names.size());
-    for (const std::string& name : listing.Names) {
-        listing.Folded.emplace_back(FoldName(name), name);
+    listing.Folded.resize(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        FoldName(listing.Names[i], state.ReadName);
+        listing.Folded[i].first.assign(state.ReadName);
+        listing.Folded[i].second.assign(listing.Names[i]);
     }
     std::sort(listing.Folded.begin(), listing.Folded.end());
     return true;
@@ -147,12 +179,14 @@ bool ReadListing(const std::string& folder, FolderListing& listing) {
 // folder is no readable folder.
 const FolderListing* FindListing(ClientPathState& state, const std::string& folder) {
     struct stat info {};
+    const auto found = state.Listings.find(folder);
     if (stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
-        state.Listings.erase(folder);
+        if (found != state.Listings.end()) {
+            state.Listings.erase(found);
+        }
         return nullptr;
     }
     const std::int64_t modified = Nanoseconds(info.st_mtim);
-    auto found = state.Listings.find(folder);
     if (found != state.Listings.end()) {
         const FolderListing& cached = found->second;
         if (cached.Device == info.st_dev && cached.Inode == info.st_ino &&
@@ -162,97 +196,125 @@ const FolderListing* FindListing(ClientPathState& state, const std::string& fold
     }
     timespec now{};
     clock_gettime(CLOCK_REALTIME, &now);
-    FolderListing listing;
+    if (found == state.Listings.end() && state.Listings.size() >= kMaxListings) {
+        state.Listings.clear();
+    }
+    // A cached listing is read again in place, keeping its storage.
+    FolderListing& listing = found != state.Listings.end() ? found->second : state.Listings[folder];
     listing.Device = info.st_dev;
     listing.Inode = info.st_ino;
     listing.Modified = modified;
     listing.ReadAt = Nanoseconds(now);
-    if (!ReadListing(folder, listing)) {
+    if (!ReadListing(state, folder, listing)) {
         state.Listings.erase(folder);
         return nullptr;
     }
-    if (found == state.Listings.end() && state.Listings.size() >= kMaxListings) {
-        state.Listings.clear();
-    }
-    FolderListing& stored = state.Listings[folder];
-    stored = std::move(listing);
-    return &stored;
+    return &listing;
 }
 
 // The entry of folder that name stands for: itself when it exists, else the first case-blind
-// match in byte order, else name as given.
-std::string MatchComponent(ClientPathState& state, const std::string& folder,
-                           const std::string& name) {
+// match in byte order, else name as given. The answer stays valid until the next listing is
+// read.
+std::string_view MatchComponent(ClientPathState& state, const std::string& folder,
+                                std::string_view name) {
     const FolderListing* listing = FindListing(state, folder);
     if (listing == nullptr) {
         return name;
     }
-    if (std::binary_search(listing->Names.begin(), listing->Names.end(), name)) {
+    if (std::binary_search(listing->Names.begin(), listing->Names.end(), name,
+                           [](std::string_view a, std::string_view b) { return a < b; })) {
         return name;
     }
-    const std::pair<std::string, std::string> key(FoldName(name), std::string());
-    auto match = std::lower_bound(listing->Folded.begin(), listing->Folded.end(), key);
-    if (match != listing->Folded.end() && match->first == key.first) {
+    FoldName(name, state.Folded);
+    const std::string_view key = state.Folded;
+    auto match = std::lower_bound(
+        listing->Folded.begin(), listing->Folded.end(), key,
+        [](const std::pair<std::string, std::string>& entry, std::string_view wanted) {
+            return std::string_view(entry.first) < wanted;
+        });
+    if (match != listing->Folded.end() && match->first == key) {
         return match->second;
     }
     return name;
 }
 
-// Maps parts[first...] inside base; false when ".." climbs above base.
+// Maps parts[first...] inside base into mapped; false when ".." climbs above base.
 bool MapInside(ClientPathState& state, const std::string& base, const Components& parts,
                std::size_t first, std::string& mapped) {
-    std::string current = base;
-    std::vector<std::size_t> lengths; // length of current before each component was added
+    mapped.assign(base);
+    std::vector<std::size_t>& lengths = state.Lengths; // mapped's length before each component
+    lengths.clear();
     for (std::size_t i = first; i < parts.size(); ++i) {
         if (parts[i] == "..") {
             if (lengths.empty()) {
                 return false;
             }
-            current.resize(lengths.back());
+            mapped.resize(lengths.back());
             lengths.pop_back();
             continue;
         }
-        lengths.push_back(current.size());
-        current = JoinPath(current, MatchComponent(state, current, parts[i]));
+        lengths.push_back(mapped.size());
+        const std::string_view match = MatchComponent(state, mapped, parts[i]);
+        AppendComponent(mapped, match);
     }
-    mapped = std::move(current);
     return true;
 }
 
-std::string ClientFolderLocked(ClientPathState& state) {
+// The client folder, the working folder at first use unless one was set; empty when unknown.
+const std::string& ClientFolderLocked(ClientPathState& state) {
     if (!state.ClientFolderSet) {
         const std::string working = WorkingFolder();
         if (working.empty()) {
-            return std::string();
+            state.ClientFolder.clear();
+            return state.ClientFolder;
         }
         state.ClientFolder = NormaliseFolder(working);
         state.ClientFolderSet = true;
+        state.RootOrderValid = false;
     }
     return state.ClientFolder;
 }
 
-bool MapAbsolute(ClientPathState& state, const char* path, std::string& mapped) {
-    std::vector<std::pair<std::string, Components>> roots;
-    for (const std::string& root : state.Roots) {
-        roots.emplace_back(root, SplitClientPath(root.c_str()));
+// The roots an absolute path is tried in: the added roots, the client folder and the
+// executable's folder, the deepest first (it is the one a path is most plainly inside).
+const std::vector<RootEntry>& RootOrder(ClientPathState& state) {
+    const std::string& client = ClientFolderLocked(state);
+    if (state.RootOrderValid) {
+        return state.RootOrder;
     }
-    for (const std::string& root : {ClientFolderLocked(state), GetExecutableFolder()}) {
+    state.RootOrder.clear();
+    std::vector<std::string> roots = state.Roots;
+    for (const std::string& root : {client, GetExecutableFolder()}) {
         if (!root.empty()) {
-            roots.emplace_back(root, SplitClientPath(root.c_str()));
+            roots.push_back(root);
         }
     }
-    // The deepest root first: it is the one the path is most plainly inside.
-    std::stable_sort(roots.begin(), roots.end(), [](const auto& a, const auto& b) {
-        return a.second.size() > b.second.size();
-    });
-    const Components parts = SplitClientPath(path);
-    for (const auto& [root, rootParts] : roots) {
+    for (const std::string& root : roots) {
+        RootEntry entry;
+        entry.Path = root;
+        Components parts;
+        SplitClientPath(root.c_str(), parts);
+        entry.Parts.assign(parts.begin(), parts.end());
+        state.RootOrder.push_back(std::move(entry));
+    }
+    std::stable_sort(
+        state.RootOrder.begin(), state.RootOrder.end(),
+        [](const RootEntry& a, const RootEntry& b) { return a.Parts.size() > b.Parts.size(); });
+    state.RootOrderValid = state.ClientFolderSet;
+    return state.RootOrder;
+}
+
+bool MapAbsolute(ClientPathState& state, const char* path, std::string& mapped) {
+    const std::vector<RootEntry>& roots = RootOrder(state);
+    Components& parts = state.Parts;
+    SplitClientPath(path, parts);
+    for (const RootEntry& root : roots) {
         // Whole components are compared, so the root "/a/b" does not take "/a/bc".
-        if (rootParts.size() > parts.size() ||
-            !std::equal(rootParts.begin(), rootParts.end(), parts.begin())) {
+        if (root.Parts.size() > parts.size() ||
+            !std::equal(root.Parts.begin(), root.Parts.end(), parts.begin())) {
             continue;
         }
-        if (MapInside(state, root, parts, rootParts.size(), mapped)) {
+        if (MapInside(state, root.Path, parts, root.Parts.size(), mapped)) {
             return true;
         }
     }
@@ -281,8 +343,9 @@ bool MapClientPath(const char* path, std::string& mapped) {
         }
         return true;
     }
-    const std::string folder = ClientFolderLocked(state);
-    if (folder.empty() || !MapInside(state, folder, SplitClientPath(path), 0, mapped)) {
+    const std::string& folder = ClientFolderLocked(state);
+    SplitClientPath(path, state.Parts);
+    if (folder.empty() || !MapInside(state, folder, state.Parts, 0, mapped)) {
         mapped.clear();
         return false;
     }
@@ -295,6 +358,7 @@ bool SetClientFolder(const char* path) {
     if (path == nullptr || *path == 0) {
         state.ClientFolderSet = false;
         state.ClientFolder.clear();
+        state.RootOrderValid = false;
         return true;
     }
     std::string absolute = path;
@@ -307,6 +371,7 @@ bool SetClientFolder(const char* path) {
     }
     state.ClientFolder = NormaliseFolder(absolute);
     state.ClientFolderSet = true;
+    state.RootOrderValid = false;
     return true;
 }
 
@@ -323,6 +388,7 @@ bool AddClientRoot(const char* path) {
     ClientPathState& state = State();
     std::lock_guard<std::mutex> guard(state.Lock);
     state.Roots.push_back(NormaliseFolder(path));
+    state.RootOrderValid = false;
     return true;
 }
 
@@ -337,6 +403,7 @@ bool RemoveClientRoot(const char* path) {
         return false;
     }
     state.Roots.erase(found);
+    state.RootOrderValid = false;
     return true;
 }
 

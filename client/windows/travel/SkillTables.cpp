@@ -2,12 +2,12 @@
 
 #include <cstring>
 #include <string_view>
-#include <unordered_map>
 #include <utility>
 
 #include "client/services/ClientDirectories.h"
 #include "client/services/DataTableHolders.h"
 #include "client/services/JoinPath.h"
+#include "client/services/RowNameIndex.h"
 #include "client/services/TempFormat.h"
 
 namespace {
@@ -15,8 +15,8 @@ namespace {
 LearnedActiveSkillSource g_pfnLearnedSource = nullptr;
 
 // The names are views into the loaded "ActiveSkill.brn", which outlives every lookup.
-std::unordered_map<std::string_view, const std::uint8_t*>& ActiveSkillNames() {
-    static std::unordered_map<std::string_view, const std::uint8_t*> s_names;
+RowNameIndex& ActiveSkillNames() {
+    static RowNameIndex s_names;
     return s_names;
 }
 
@@ -55,16 +55,15 @@ bool ActiveSkillName(std::uint16_t usId, std::string_view& kName) {
 // BuildActiveSkillNameIndex
 //   Every record of "ActiveSkill.brn" under its internal name, the first of a name staying.
 void BuildActiveSkillNameIndex() {
-    auto& kNames = ActiveSkillNames();
-    kNames.clear();
+    RowNameIndex& kNames = ActiveSkillNames();
     const DataTable& kTable = ActiveSkillHolder::Instance()->GetTable();
     const std::uint32_t uiCount = kTable.GetRecordCount();
-    kNames.reserve(uiCount);
+    kNames.Reset(uiCount);
     for (std::uint32_t i = 0; i < uiCount; i++) {
         const std::uint8_t* pucRecord = kTable.GetRecord(i);
         std::string_view kName;
         if (FieldText(pucRecord, kActiveSkillNameOffset, kActiveSkillNameSize, kName)) {
-            kNames.emplace(kName, pucRecord);
+            kNames.Insert(kName, pucRecord);
         }
     }
 }
@@ -120,7 +119,7 @@ LearnedActiveSkillSource SetLearnedActiveSkillSource(LearnedActiveSkillSource pf
 
 bool LoadSkillTables() {
     // The name index points into the file about to be dropped.
-    ActiveSkillNames().clear();
+    ActiveSkillNames().Reset(0);
     if (!LoadSkillTable<ActiveSkillHolder>()) {
         return false;
     }
@@ -133,9 +132,7 @@ const std::uint8_t* FindActiveSkillByName(const char* pcName) {
     if (pcName == nullptr) {
         return nullptr;
     }
-    const auto& kNames = ActiveSkillNames();
-    const auto kFound = kNames.find(std::string_view(pcName));
-    return kFound != kNames.end() ? kFound->second : nullptr;
+    return ActiveSkillNames().Find(std::string_view(pcName));
 }
 
 const std::uint8_t* FindActiveSkillViewByName(const char* pcName) {

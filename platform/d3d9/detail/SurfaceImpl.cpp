@@ -1,5 +1,6 @@
 #include "platform/d3d9/detail/SurfaceImpl.h"
 
+#include <mutex>
 #include <utility>
 
 #include "platform/d3d9/LayerSettings.h"
@@ -14,6 +15,55 @@ HRESULT CheckLockFlags(DWORD usage, DWORD flags) {
         return D3DERR_INVALIDCALL;
     }
     return D3D_OK;
+}
+
+namespace {
+
+// The kept blocks of freed surfaces, every one sizeof(Surface) bytes.
+constexpr std::size_t kKeptSurfaceBlocks = 16;
+
+struct SurfaceBlocks {
+    std::mutex Lock;
+    void* Blocks[kKeptSurfaceBlocks] = {};
+    std::size_t Count = 0;
+};
+
+SurfaceBlocks& KeptBlocks() {
+    // Never freed: surfaces held by statics are released while statics are destroyed.
+    static SurfaceBlocks* blocks = new SurfaceBlocks;
+    return *blocks;
+}
+
+} // namespace
+
+void* Surface::operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    if (size == sizeof(Surface)) {
+        SurfaceBlocks& kept = KeptBlocks();
+        std::lock_guard<std::mutex> guard(kept.Lock);
+        if (kept.Count > 0) {
+            return kept.Blocks[--kept.Count];
+        }
+    }
+    return ::operator new(size, std::nothrow);
+}
+
+void Surface::operator delete(void* block) noexcept {
+    if (block == nullptr) {
+        return;
+    }
+    SurfaceBlocks& kept = KeptBlocks();
+    {
+        std::lock_guard<std::mutex> guard(kept.Lock);
+        if (kept.Count < kKeptSurfaceBlocks) {
+            kept.Blocks[kept.Count++] = block;
+            return;
+        }
+    }
+    ::operator delete(block);
+}
+
+void Surface::operator delete(void* block, const std::nothrow_t&) noexcept {
+    Surface::operator delete(block);
 }
 
 Surface::Surface(Device* device, SurfaceKind kind, IUnknown* container, const D3DSURFACE_DESC& desc,

@@ -7,6 +7,9 @@
 //   keeps until the owner lets go of it; its count is its users' alone.
 // A volume is always a level of a volume texture.
 
+#include <cstddef>
+#include <new>
+
 #include "platform/d3d9/detail/DeviceChild.h"
 #include "platform/d3d9/detail/GLImage.h"
 #include "platform/d3d9/detail/PixelMemory.h"
@@ -38,6 +41,13 @@ public:
     Surface(Device* device, SurfaceKind kind, IUnknown* container, const D3DSURFACE_DESC& desc,
             bool lockable);
     ~Surface() override;
+
+    // operator new, operator delete
+    //   Surfaces come and go with every texture and every screenshot: the blocks of freed
+    //   ones are kept (a few) and handed to the next surfaces.
+    static void* operator new(std::size_t size, const std::nothrow_t&) noexcept;
+    static void operator delete(void* block) noexcept;
+    static void operator delete(void* block, const std::nothrow_t&) noexcept;
 
     // Allocate
     //   The surface's memory, rows padded as the layer is set; E_OUTOFMEMORY when it cannot be

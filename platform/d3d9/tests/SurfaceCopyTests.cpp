@@ -431,3 +431,43 @@ TEST_F(SurfaceCopies, LargeSurfacesReuseTheMemoryOfThoseLetGoAndStartZeroed) {
     { Ref<IDirect3DSurface9> small = Surface(64, 64, D3DFMT_A8R8G8B8, D3DPOOL_SYSTEMMEM); }
     EXPECT_EQ(d3d9::KeptPixelBytes(), keptLetGo - size) << "small surfaces are freed";
 }
+
+TEST_F(SurfaceCopies, SurfacesMadeInTheBlocksOfFreedOnesStartAsNew) {
+    // More surfaces than the blocks kept, freed while one of them is locked and one holds a
+    // second reference, then surfaces of other sizes and formats made in their place.
+    std::vector<Ref<IDirect3DSurface9>> first;
+    for (UINT i = 0; i < 24; ++i) {
+        first.push_back(Surface(16 + i, 8, D3DFMT_A8R8G8B8, D3DPOOL_SYSTEMMEM));
+        D3DLOCKED_RECT locked{};
+        ASSERT_EQ(first.back()->LockRect(&locked, nullptr, 0), D3D_OK);
+        std::memset(locked.pBits, 0xCD, static_cast<std::size_t>(locked.Pitch) * 8);
+        ASSERT_EQ(first.back()->UnlockRect(), D3D_OK);
+    }
+    D3DLOCKED_RECT held{};
+    ASSERT_EQ(first[3]->LockRect(&held, nullptr, 0), D3D_OK);
+    first.clear();
+
+    for (UINT i = 0; i < 24; ++i) {
+        SCOPED_TRACE(i);
+        const D3DFORMAT format = i % 2 == 0 ? D3DFMT_X8R8G8B8 : D3DFMT_R5G6B5;
+        Ref<IDirect3DSurface9> surface = Surface(40 + i, 12, format, D3DPOOL_SYSTEMMEM);
+        D3DSURFACE_DESC desc{};
+        ASSERT_EQ(surface->GetDesc(&desc), D3D_OK);
+        EXPECT_EQ(desc.Width, 40 + i);
+        EXPECT_EQ(desc.Height, 12u);
+        EXPECT_EQ(desc.Format, format);
+        EXPECT_EQ(surface->AddRef(), 2u) << "one reference, the caller's";
+        EXPECT_EQ(surface->Release(), 1u);
+        D3DLOCKED_RECT locked{};
+        ASSERT_EQ(surface->LockRect(&locked, nullptr, D3DLOCK_READONLY), D3D_OK)
+            << "not locked from before";
+        const auto* bytes = static_cast<const std::uint8_t*>(locked.pBits);
+        const std::size_t rowBytes = (40 + i) * (format == D3DFMT_R5G6B5 ? 2u : 4u);
+        for (UINT y = 0; y < 12; ++y) {
+            for (std::size_t x = 0; x < rowBytes; ++x) {
+                ASSERT_EQ(bytes[y * static_cast<std::size_t>(locked.Pitch) + x], 0) << y;
+            }
+        }
+        EXPECT_EQ(surface->UnlockRect(), D3D_OK);
+    }
+}

@@ -287,3 +287,45 @@ TEST(ClientPath, ExecutableFolderHoldsTheTestProgram) {
     ASSERT_TRUE(MapClientPath((folder + "\\platform_system_tests").c_str(), mapped));
     EXPECT_EQ(mapped, folder + "/platform_system_tests");
 }
+
+TEST_F(ClientPathTest, AListingReadAgainInPlaceAndOneResultStringServeManyMappings) {
+    // Long names (past any short-string storage) in a folder whose listing is read again as
+    // names come and go, mapped into one result string reused from call to call.
+    const std::string longA = "A_Screenshot_Of_The_Garden_Taken_At_Noon_0001.JPG";
+    const std::string longB = "B_Screenshot_Of_The_Gate_0002.jpg";
+    ASSERT_TRUE(m_folder.WriteFile("Shots/" + longA, "x"));
+    ASSERT_TRUE(m_folder.WriteFile("Shots/" + longB, "x"));
+    std::string mapped;
+    const struct {
+        const char* what;
+        std::string path;
+        std::string expected; // inside the folder; empty: refused
+    } steps[] = {
+        {"long case-blind", "shots\\a_screenshot_of_the_garden_taken_at_noon_0001.jpg",
+         "Shots/" + longA},
+        {"short after long", "game\\chrinv.NIF", "Game/ChrInv.nif"},
+        {"refused", "..\\outside", ""},
+        {"long again", "SHOTS\\" + longB, "Shots/" + longB},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.what);
+        const bool accepted = MapClientPath(step.path.c_str(), mapped);
+        EXPECT_EQ(accepted, !step.expected.empty());
+        EXPECT_EQ(mapped, step.expected.empty() ? std::string() : m_folder.PathOf(step.expected));
+    }
+
+    // Fewer names, then more and longer ones: every listing read again answers what is there.
+    ASSERT_EQ(std::remove(m_folder.PathOf("Shots/" + longA).c_str()), 0);
+    ASSERT_TRUE(MapClientPath(("shots\\" + longA).c_str(), mapped));
+    EXPECT_EQ(mapped, m_folder.PathOf("Shots/" + longA.substr(0, longA.size() - 4) + ".JPG"));
+    ASSERT_TRUE(MapClientPath("shots\\b_screenshot_of_the_gate_0002.JPG", mapped));
+    EXPECT_EQ(mapped, m_folder.PathOf("Shots/" + longB));
+    for (int i = 0; i < 40; ++i) {
+        ASSERT_TRUE(m_folder.WriteFile(
+            "Shots/Later_Screenshot_Number_" + std::to_string(i) + "_Of_Many.jpg", "x"));
+    }
+    ASSERT_TRUE(MapClientPath("shots\\later_screenshot_number_17_of_many.JPG", mapped));
+    EXPECT_EQ(mapped, m_folder.PathOf("Shots/Later_Screenshot_Number_17_Of_Many.jpg"));
+    ASSERT_TRUE(MapClientPath("shots\\b_screenshot_of_the_gate_0002.JPG", mapped));
+    EXPECT_EQ(mapped, m_folder.PathOf("Shots/" + longB));
+}
