@@ -5,6 +5,7 @@
 #include <cstring>
 #include <new>
 #include <string>
+#include <utility>
 
 #include "client/services/Md5Context.h"
 #include "client/services/TableLoadReport.h"
@@ -28,6 +29,10 @@ void DataTable::Init() {
 }
 
 void DataTable::ReleaseBuffer() {
+    if (m_fileBuffer != nullptr && m_bufferCapacity > m_spareCapacity) {
+        m_spareBuffer = std::move(m_fileBuffer);
+        m_spareCapacity = m_bufferCapacity;
+    }
     m_fileBuffer.reset();
     m_bufferCapacity = 0;
     m_firstRecord = nullptr;
@@ -36,6 +41,8 @@ void DataTable::ReleaseBuffer() {
 
 void DataTable::Release() {
     ReleaseBuffer();
+    m_spareBuffer.reset();
+    m_spareCapacity = 0;
     m_recordPointers.reset();
     m_recordPointerCapacity = 0;
 }
@@ -65,9 +72,10 @@ int DataTable::Load(const char* path) {
     if (!WalkRecords(path)) {
         return Fail();
     }
-    const std::string digest = Md5HexDigest(m_fileBuffer.get(), m_fileSize);
+    Md5Context md5;
+    md5.Update(m_fileBuffer.get(), m_fileSize);
     m_digest.fill('\0');
-    std::memcpy(m_digest.data(), digest.data(), m_digest.size());
+    md5.FinalHex(m_digest.data());
     TableDigestRegistry::Instance().Record(path, m_digest);
     return 1;
 }
@@ -105,12 +113,20 @@ bool DataTable::ReadFile(const char* path, bool& opened) {
     }
     if (m_bufferCapacity < m_fileSize) {
         ReleaseBuffer();
-        m_fileBuffer.reset(new (std::nothrow) std::uint8_t[m_fileSize]);
-        if (m_fileBuffer == nullptr) {
-            ReportTableLoadFailure(path, "no memory for a buffer of %u bytes", m_fileSize);
-            return false;
+        if (m_spareCapacity >= m_fileSize) {
+            m_fileBuffer = std::move(m_spareBuffer);
+            m_bufferCapacity = m_spareCapacity;
+            m_spareCapacity = 0;
+        } else {
+            m_spareBuffer.reset();
+            m_spareCapacity = 0;
+            m_fileBuffer.reset(new (std::nothrow) std::uint8_t[m_fileSize]);
+            if (m_fileBuffer == nullptr) {
+                ReportTableLoadFailure(path, "no memory for a buffer of %u bytes", m_fileSize);
+                return false;
+            }
+            m_bufferCapacity = m_fileSize;
         }
-        m_bufferCapacity = m_fileSize;
     }
     const std::size_t read = file->Read(m_fileBuffer.get(), m_fileSize);
     if (read != m_fileSize) {

@@ -142,6 +142,10 @@ private:
     std::uint32_t m_recordPointerCapacity;
     TableDigestText m_digest;
     std::unique_ptr<std::uint8_t[]> m_fileBuffer;
+    // The block ReleaseBuffer let go of, kept for the next load (a holder releases its buffer
+    // before every load); Release frees it.
+    std::unique_ptr<std::uint8_t[]> m_spareBuffer;
+    std::uint32_t m_spareCapacity = 0;
     const std::uint8_t* m_firstRecord;
     std::unique_ptr<const std::uint8_t*[]> m_recordPointers;
     std::uint32_t m_recordCount; // checked against the file; 0 when empty

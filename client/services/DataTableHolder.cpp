@@ -88,29 +88,43 @@ bool IndexedDataTableHolder::BuildIdIndex() {
         return false;
     }
     const auto entries = static_cast<std::uint32_t>(largest) + 1;
-    // An array of the same size from the last load is cleared and filled again.
+    // The array of the last index, or the one let go of before this load, is cleared and
+    // filled again when it is large enough.
     std::unique_ptr<const std::uint8_t*[]> idArray;
-    if (m_idArray != nullptr && GetIdArraySize() == entries) {
+    std::uint32_t capacity = 0;
+    if (m_idArray != nullptr && m_idCapacity >= entries) {
         idArray = std::move(m_idArray);
-        std::fill_n(idArray.get(), entries, nullptr);
+        capacity = m_idCapacity;
+    } else if (m_spareIdArray != nullptr && m_spareIdCapacity >= entries) {
+        idArray = std::move(m_spareIdArray);
+        capacity = m_spareIdCapacity;
+        m_spareIdCapacity = 0;
     } else {
         idArray.reset(new (std::nothrow) const std::uint8_t* [entries] {});
         if (idArray == nullptr) {
             SetLoadFailure("no memory for an id index of %u entries", entries);
             return false;
         }
+        capacity = entries;
     }
+    std::fill_n(idArray.get(), entries, nullptr);
     for (std::uint32_t i = 0; i < count; i++) {
         const std::uint8_t* data = table.GetRecord(i);
         idArray[GetRecordId(data)] = data; // the later of two records with one id wins
     }
     m_idArray = std::move(idArray);
+    m_idCapacity = capacity;
     m_largestId = static_cast<std::uint16_t>(largest);
     return true;
 }
 
 void IndexedDataTableHolder::FreeIdIndex() {
+    if (m_idArray != nullptr && m_idCapacity > m_spareIdCapacity) {
+        m_spareIdArray = std::move(m_idArray);
+        m_spareIdCapacity = m_idCapacity;
+    }
     m_idArray.reset();
+    m_idCapacity = 0;
     m_largestId = 0;
 }
 

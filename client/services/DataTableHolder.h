@@ -115,6 +115,11 @@ protected:
 
 private:
     std::unique_ptr<const std::uint8_t*[]> m_idArray; // largest id + 1 entries, or null
+    std::uint32_t m_idCapacity = 0;                   // the entries m_idArray can hold
+    // The array FreeIdIndex let go of, kept for the next index (a table is indexed again at
+    // every load); the destructor frees it.
+    std::unique_ptr<const std::uint8_t*[]> m_spareIdArray;
+    std::uint32_t m_spareIdCapacity = 0;
     std::uint16_t m_largestId;
     std::uint32_t m_idSize;
 };

@@ -113,6 +113,12 @@ void Md5Context::Transform(const std::uint8_t block[64]) {
 }
 
 std::string Md5Context::FinalHex() {
+    std::string text(32, '0');
+    FinalHex(text.data());
+    return text;
+}
+
+void Md5Context::FinalHex(char* pcText) {
     // The bit count goes last as a little-endian u64: its low word first.
     std::uint8_t lengthBytes[8];
     LittleEndian::StoreU32(lengthBytes, m_bitCount[0]);
@@ -128,14 +134,12 @@ std::string Md5Context::FinalHex() {
         LittleEndian::StoreU32(digest + 4 * i, m_state[i]);
     }
     static constexpr char kDigits[] = "0123456789abcdef";
-    std::string text(32, '0');
     for (std::uint32_t i = 0; i < 16; i++) {
         const std::uint8_t byte = digest[i];
-        text[2 * i] = kDigits[byte >> 4];
-        text[2 * i + 1] = kDigits[byte & 0x0F];
+        pcText[2 * i] = kDigits[byte >> 4];
+        pcText[2 * i + 1] = kDigits[byte & 0x0F];
     }
     Reset();
-    return text;
 }
 
 std::string Md5HexDigest(const std::uint8_t* data, std::uint32_t length) {

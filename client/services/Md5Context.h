@@ -30,6 +30,10 @@ public:
     //   context is fresh again afterwards.
     std::string FinalHex();
 
+    // FinalHex (into a buffer)
+    //   The same, the 32 characters written to pcText (no terminator added).
+    void FinalHex(char* pcText);
+
 private:
     void Reset();
 

@@ -1,11 +1,13 @@
 #include "platform/system/PlatformFile.h"
 
 #include <cstring>
+#include <new>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/system/ClientPath.h"
+#include "platform/system/KeptBlocks.h"
 
 namespace {
 
@@ -63,11 +65,34 @@ std::string StdioMode(const FileMode& mode) {
     return text + 'b';
 }
 
+// The blocks of closed files, kept for the next ones: tables and models open files by the
+// hundred at every load.
+using FileBlocks = KeptBlocks<sizeof(PlatformFile), 8>;
+
+FileBlocks& KeptFileBlocks() {
+    // Never freed: files held by statics are closed while statics are destroyed.
+    static FileBlocks* blocks = new FileBlocks;
+    return *blocks;
+}
+
 } // namespace
+
+void* PlatformFile::operator new(std::size_t size) {
+    void* block = KeptFileBlocks().Take(size);
+    if (block == nullptr) {
+        throw std::bad_alloc();
+    }
+    return block;
+}
+
+void PlatformFile::operator delete(void* block, std::size_t size) noexcept {
+    KeptFileBlocks().Give(block, size);
+}
 
 std::unique_ptr<PlatformFile> PlatformFile::Open(const char* path, const char* mode) {
     FileMode parsed;
-    std::string mapped;
+    // The mapped path's storage is kept for the thread's next open.
+    thread_local std::string mapped;
     if (!ParseMode(mode, parsed) || !MapClientPath(path, mapped)) {
         return nullptr;
     }

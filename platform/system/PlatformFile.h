@@ -7,6 +7,7 @@
 // CR LF. 'c' commits to disk on every flush and when closing.
 // Offsets are raw byte offsets of the file in either mode.
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <memory>
@@ -18,6 +19,12 @@ public:
     static std::unique_ptr<PlatformFile> Open(const char* path, const char* mode);
 
     ~PlatformFile();
+
+    // operator new, operator delete
+    //   The blocks of closed files are kept (a few) for the next ones opened.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* block, std::size_t size) noexcept;
+
     PlatformFile(const PlatformFile&) = delete;
     PlatformFile& operator=(const PlatformFile&) = delete;
 

@@ -35,7 +35,7 @@ std::string DataFolder::PathOf(std::string_view name) const {
 }
 
 TableWriter IdNameTable(std::uint32_t version, std::uint32_t idSize,
-                        std::initializer_list<std::uint16_t> ids) {
+                        const std::vector<std::uint16_t>& ids) {
     TableWriter writer(version);
     writer.AddColumn("Id", idSize == 1 ? TableColumnType::U8 : TableColumnType::U16, idSize);
     writer.AddColumn("Name", TableColumnType::Text, 32);

@@ -9,6 +9,7 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "testkit/TempFolder.h"
 #include "tools/tablewriter/TableWriter.h"
@@ -50,7 +51,7 @@ private:
 //   A table of version with one record per id: the id (u8 when idSize is 1, else u16) and a
 //   32-byte name.
 TableWriter IdNameTable(std::uint32_t version, std::uint32_t idSize,
-                        std::initializer_list<std::uint16_t> ids);
+                        const std::vector<std::uint16_t>& ids);
 
 // One row of a display-text table.
 struct TextRow {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <string>
 
 #include "client/services/LevelTables.h"
@@ -354,6 +356,52 @@ TEST_F(DataTableHolderTest, ReloadingWithTheSameLargestIdClearsTheOldIds) {
     EXPECT_EQ(holder->FindById(1), nullptr);
     EXPECT_EQ(holder->FindById(3), holder->GetTable().GetRecord(0));
     EXPECT_EQ(holder->FindById(5), holder->GetTable().GetRecord(1));
+}
+
+// Reloads reuse the storage of the loads before: the file buffer and the id array let go of
+// before each load serve the next one when large enough, and each reload answers only its own
+// table's ids, also after a reload that failed.
+TEST_F(DataTableHolderTest, ReloadsReuseTheirStorageAndAnswerOnlyTheirOwnIds) {
+    const struct Step {
+        const char* pcWhat;
+        std::vector<std::uint16_t> kIds; // empty: a file that does not load
+        bool bSameBuffer;                // the buffer of the load before serves this one
+    } akSteps[] = {
+        {"the first load", {1, 5, 40}, false},      {"fewer and smaller ids", {2, 7}, true},
+        {"a file that does not load", {}, false},   {"after the failure", {3, 40}, true},
+        {"the largest id of all", {1, 300}, false},
+    };
+    const std::uint8_t* pucBufferBefore = nullptr;
+    for (const Step& kStep : akSteps) {
+        SCOPED_TRACE(kStep.pcWhat);
+        if (kStep.kIds.empty()) {
+            ASSERT_TRUE(m_data.WriteBytes("Riding.brn", std::string(7, '\0')));
+        } else {
+            ASSERT_TRUE(m_data.Write("Riding.brn", IdNameTable(5585, 2, kStep.kIds)));
+        }
+        const bool bLoaded = RidingHolder::Load(m_data.PathOf("Riding.brn").c_str());
+        ASSERT_EQ(bLoaded, !kStep.kIds.empty());
+        const RidingHolder* pkHolder = RidingHolder::Instance();
+        ASSERT_NE(pkHolder, nullptr);
+        if (!bLoaded) {
+            EXPECT_EQ(pkHolder->GetIdArraySize(), 0u);
+            EXPECT_EQ(pkHolder->FindById(5), nullptr);
+            continue;
+        }
+        if (kStep.bSameBuffer) {
+            EXPECT_EQ(pkHolder->GetTable().GetFileBuffer(), pucBufferBefore);
+        }
+        pucBufferBefore = pkHolder->GetTable().GetFileBuffer();
+        EXPECT_EQ(pkHolder->GetIdArraySize(), kStep.kIds.back() + 1u);
+        for (std::uint16_t usId = 0; usId <= 300; usId++) {
+            const auto kAt = std::find(kStep.kIds.begin(), kStep.kIds.end(), usId);
+            const std::uint8_t* pucExpected =
+                kAt != kStep.kIds.end() ? pkHolder->GetTable().GetRecord(
+                                              static_cast<std::uint32_t>(kAt - kStep.kIds.begin()))
+                                        : nullptr;
+            ASSERT_EQ(pkHolder->FindById(usId), pucExpected) << usId;
+        }
+    }
 }
 
 TEST_F(DataTableHolderTest, ReleaseAllDropsEveryHolder) {

@@ -1,12 +1,12 @@
 #include "platform/d3d9/detail/SurfaceImpl.h"
 
-#include <mutex>
 #include <utility>
 
 #include "platform/d3d9/LayerSettings.h"
 #include "platform/d3d9/detail/Call.h"
 #include "platform/d3d9/detail/DeviceImpl.h"
 #include "platform/d3d9/detail/FormatInfo.h"
+#include "platform/system/KeptBlocks.h"
 
 namespace d3d9 {
 
@@ -19,16 +19,10 @@ HRESULT CheckLockFlags(DWORD usage, DWORD flags) {
 
 namespace {
 
-// The kept blocks of freed surfaces, every one sizeof(Surface) bytes.
-constexpr std::size_t kKeptSurfaceBlocks = 16;
+// The blocks of freed surfaces, kept for the next ones.
+using SurfaceBlocks = KeptBlocks<sizeof(Surface), 16>;
 
-struct SurfaceBlocks {
-    std::mutex Lock;
-    void* Blocks[kKeptSurfaceBlocks] = {};
-    std::size_t Count = 0;
-};
-
-SurfaceBlocks& KeptBlocks() {
+SurfaceBlocks& KeptSurfaceBlocks() {
     // Never freed: surfaces held by statics are released while statics are destroyed.
     static SurfaceBlocks* blocks = new SurfaceBlocks;
     return *blocks;
@@ -37,33 +31,15 @@ SurfaceBlocks& KeptBlocks() {
 } // namespace
 
 void* Surface::operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    if (size == sizeof(Surface)) {
-        SurfaceBlocks& kept = KeptBlocks();
-        std::lock_guard<std::mutex> guard(kept.Lock);
-        if (kept.Count > 0) {
-            return kept.Blocks[--kept.Count];
-        }
-    }
-    return ::operator new(size, std::nothrow);
+    return KeptSurfaceBlocks().Take(size);
 }
 
-void Surface::operator delete(void* block) noexcept {
-    if (block == nullptr) {
-        return;
-    }
-    SurfaceBlocks& kept = KeptBlocks();
-    {
-        std::lock_guard<std::mutex> guard(kept.Lock);
-        if (kept.Count < kKeptSurfaceBlocks) {
-            kept.Blocks[kept.Count++] = block;
-            return;
-        }
-    }
-    ::operator delete(block);
+void Surface::operator delete(void* block, std::size_t size) noexcept {
+    KeptSurfaceBlocks().Give(block, size);
 }
 
 void Surface::operator delete(void* block, const std::nothrow_t&) noexcept {
-    Surface::operator delete(block);
+    KeptSurfaceBlocks().Give(block, sizeof(Surface));
 }
 
 Surface::Surface(Device* device, SurfaceKind kind, IUnknown* container, const D3DSURFACE_DESC& desc,

@@ -46,7 +46,7 @@ public:
     //   Surfaces come and go with every texture and every screenshot: the blocks of freed
     //   ones are kept (a few) and handed to the next surfaces.
     static void* operator new(std::size_t size, const std::nothrow_t&) noexcept;
-    static void operator delete(void* block) noexcept;
+    static void operator delete(void* block, std::size_t size) noexcept;
     static void operator delete(void* block, const std::nothrow_t&) noexcept;
 
     // Allocate
