@@ -320,7 +320,7 @@ TEST_F(CharWeaponChangeTest, ASwordTakenOffInMidSwingShowsUntilTheFamilyEnds) {
     EXPECT_EQ(m_kChar.m_kDeferredWeapon.m_usItem12, kNone);
 }
 
-TEST_F(CharWeaponChangeTest, TheDeferredWeaponPutsTheCostumeBackOverIt) {
+TEST_F(CharWeaponChangeTest, TheDeferredWeaponGoesOnUnderTheCostumeOnTop) {
     Dress();
     ASSERT_TRUE(m_kChar.m_kLook.EquipItemById(kSwordCostume));
     ASSERT_TRUE(Shows(SLOT_WEAPON, "Fancy"));
