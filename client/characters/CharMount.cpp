@@ -127,10 +127,8 @@ bool IsSpecialMountModel(const std::string& kModel) {
 // Char::Mount
 //   A mount model without a seat is refused: the rider would have nowhere to sit.
 bool Char::Mount() {
+    // The rider's model leaves the old seat for the body node.
     Dismount();
-    if (m_spModelNode->GetParent() != m_spBodyNode) {
-        m_spBodyNode->AttachChild(m_spModelNode, true);
-    }
 
     const std::int32_t iRidingId = m_kLook.GetRidingId();
     const std::uint8_t* pucRow = RidingRow(iRidingId);
