@@ -34,6 +34,7 @@ constexpr std::uint16_t kHoe = 8105;
 constexpr std::uint16_t kAxe = 8106;
 constexpr std::uint16_t kHat = 8107;
 constexpr std::uint16_t kNone = EquipLook::kNoItem;
+constexpr std::uint16_t kAxeEffect = 9;
 
 // The Fighter's sequences: an attack, the two cast families, the unarmed idle.
 constexpr std::uint32_t kAttack = 301000;
@@ -129,21 +130,25 @@ protected:
             {kAxe, 5, 12, 15, "Axe", ""},
             {kHat, 7, 1, 0, "Cap", "Male\\"},
         };
+        // The axe's upgrade effect, shown from level 2 on the model's upgrade point.
+        Load<UpEffectHolder>({looktest::UpEffectRow(kAxeEffect, 21, 0xFF)});
         std::vector<Row> kInfo;
         std::vector<Row> kViews;
         for (const auto& kGear : akGear) {
             ItemSpec kSpec{kGear.usId, kGear.uiClass, kGear.uiPosition};
             kSpec.weaponType = kGear.uiType;
+            kSpec.weaponKind = kGear.uiType;
             Row kRow = looktest::ItemInfoRow(kSpec);
             PutText(kRow, 2, kGear.pcName);
             kInfo.push_back(kRow);
             looktest::ViewSpec kView{kGear.usId};
             kView.name = kGear.pcName;
             kView.model = kGear.pcName;
+            kView.upEffect = kGear.usId == kAxe ? kAxeEffect : std::uint16_t{0};
             kViews.push_back(looktest::ItemViewRow(kView));
             std::string kError;
             ASSERT_TRUE(WriteItemModel(m_kFolder.Path(), kGear.pcFolder, kGear.pcName,
-                                       std::string(), false, 0, kError))
+                                       std::string(), false, 1, kError))
                 << kError;
         }
         Load<ItemInfoHolder>(kInfo);
@@ -320,23 +325,49 @@ TEST_F(CharWeaponChangeTest, ASwordTakenOffInMidSwingShowsUntilTheFamilyEnds) {
     EXPECT_EQ(m_kChar.m_kDeferredWeapon.m_usItem12, kNone);
 }
 
-TEST_F(CharWeaponChangeTest, TheDeferredWeaponGoesOnUnderTheCostumeOnTop) {
-    Dress();
-    ASSERT_TRUE(m_kChar.m_kLook.EquipItemById(kSwordCostume));
-    ASSERT_TRUE(Shows(SLOT_WEAPON, "Fancy"));
-    ASSERT_TRUE(m_kChar.PlaySequence(kAttack, false, false));
-    EXPECT_EQ(m_kChar.EquipItemWithLevel(kAxe, 6), 0);
-    m_kChar.ApplyDeferredWeapon();
-    EXPECT_EQ(Worn(LOOK_WEAPON), kAxe);
-    EXPECT_EQ(m_kChar.m_kLook.m_kEquipLook.GetLevel(LOOK_WEAPON), 6);
-    EXPECT_TRUE(Shows(SLOT_WEAPON, "Fancy")) << "the costume shows over the new weapon";
-    EXPECT_EQ(m_kChar.m_kDeferredWeapon.m_usItem12, kNone);
-    EXPECT_EQ(m_kChar.m_kDeferredWeapon.m_uiValid, 0u);
+TEST_F(CharWeaponChangeTest, ANewWeaponUnderTheCostumeShowsItsEffectsOnTheCostume) {
+    // The axe's upgrade effect shows on the costume's upgrade point once the costume is put
+    // back over it; the part set alone only records a weapon under a costume.
+    const struct {
+        const char* pcName;
+        bool bSwinging;
+    } kCases[] = {{"at once", false}, {"after the swing", true}};
+    for (const auto& kCase : kCases) {
+        SCOPED_TRACE(kCase.pcName);
+        ASSERT_TRUE(m_kChar.PlaySequence(kFighterIdle, false, false));
+        Dress();
+        ASSERT_TRUE(m_kChar.m_kLook.EquipItemById(kSwordCostume));
+        ASSERT_TRUE(Shows(SLOT_WEAPON, "Fancy"));
+        ASSERT_TRUE(m_kEffects.Live().empty());
+        if (kCase.bSwinging) {
+            ASSERT_TRUE(m_kChar.PlaySequence(kAttack, false, false));
+        }
+        EXPECT_EQ(m_kChar.EquipItemWithLevel(kAxe, 6), kCase.bSwinging ? 0 : 1);
+        if (kCase.bSwinging) {
+            EXPECT_EQ(Worn(LOOK_WEAPON), kSword) << "the sword until the swing ends";
+            m_kChar.ApplyDeferredWeapon();
+        }
+        EXPECT_EQ(Worn(LOOK_WEAPON), kAxe);
+        EXPECT_EQ(m_kChar.m_kLook.m_kEquipLook.GetLevel(LOOK_WEAPON), 6);
+        EXPECT_TRUE(Shows(SLOT_WEAPON, "Fancy")) << "the costume shows over the new weapon";
+        const std::vector<looktest::RecordingEffects::Start> kLive = m_kEffects.Live();
+        EXPECT_EQ(kLive.size(), 1u);
+        if (kLive.size() == 1) {
+            EXPECT_EQ(kLive[0].name, "itemeffect021");
+            EXPECT_EQ(m_kChar.m_kLook.m_aEffect[13][0], kLive[0].id);
+        }
+        EXPECT_EQ(m_kChar.m_kDeferredWeapon.m_usItem12, kNone);
+        EXPECT_EQ(m_kChar.m_kDeferredWeapon.m_uiValid, 0u);
+        ASSERT_TRUE(m_kChar.PlaySequence(kFighterIdle, false, false));
+        EXPECT_EQ(m_kChar.UnequipPosition(13), 1);
+        EXPECT_EQ(m_kChar.UnequipPosition(12), 1);
+        EXPECT_TRUE(m_kEffects.Live().empty());
+    }
 
     // Nothing pending: nothing changes.
     m_kChar.m_kDeferredWeapon.m_usItem12 = kSword;
     m_kChar.ApplyDeferredWeapon();
-    EXPECT_EQ(Worn(LOOK_WEAPON), kAxe);
+    EXPECT_EQ(Worn(LOOK_WEAPON), kNone);
 }
 
 TEST_F(CharWeaponChangeTest, AShieldEquippedWhileGatheringShowsWhenGatheringStops) {
