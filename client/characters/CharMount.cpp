@@ -208,7 +208,8 @@ bool Char::Mount() {
 }
 
 // Char::Dismount
-//   The rider keeps walking or running when it dismounts on the move.
+//   The rider keeps walking or running when it dismounts on the move (ResumeIdle would stop the
+//   walk), and idles otherwise.
 void Char::Dismount() {
     if (!IsRiding()) {
         return;
@@ -226,7 +227,8 @@ void Char::Dismount() {
     m_spBodyNode->AttachChild(m_spModelNode, true);
     m_spModelNode->SetRotate(NiMatrix3::IDENTITY);
     m_fNameHeightOffset = 0.0f;
-    if (IsMoving()) {
+    // A rider that died keeps still for its death.
+    if (IsMoving() && IsAlive()) {
         PlayMove();
     } else {
         ResumeIdle();

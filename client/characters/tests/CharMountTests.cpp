@@ -413,3 +413,13 @@ TEST_F(CharMountTest, TheModelOfStateSixRidesAndTheWeaponsHideUntilTheRiderDismo
     EXPECT_TRUE(ShownInModel(pkShield));
     ExpectOnFoot();
 }
+
+TEST_F(CharMountTest, ARiderDyingOnTheMoveDismountsWithoutWalkingOn) {
+    m_kRider.m_uiMoveFlags = 0;
+    m_kRider.MoveTo(NiPoint3(500.0f, 0.0f, 0.0f), true, NiPoint3(1.0f, 0.0f, 0.0f), false);
+    ASSERT_TRUE(Ride(kHorse));
+    m_kRider.m_iSequenceId = Char::kNoSequence;
+    m_kRider.SetState(Char::kStateDead);
+    ExpectOnFoot();
+    EXPECT_NE(m_kRider.m_iSequenceId, static_cast<std::int32_t>(kFighterWalk));
+}
