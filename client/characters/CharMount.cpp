@@ -112,7 +112,7 @@ void SetSpecialMountModel(const char* pcName) {
 
 bool IsSpecialMountModel(const std::string& kModel) {
     const std::string& kSpecial = SpecialMountModel();
-    if (kModel.size() != kSpecial.size()) {
+    if (kSpecial.empty() || kModel.size() != kSpecial.size()) {
         return false;
     }
     for (std::size_t i = 0; i < kModel.size(); i++) {

@@ -49,5 +49,6 @@ const std::string& GetSpecialMountModel();
 void SetSpecialMountModel(const char* pcName);
 
 // IsSpecialMountModel
-//   Whether the model name is the setting's, without regard to case.
+//   Whether the model name is the setting's, without regard to case; an empty setting names no
+//   model.
 bool IsSpecialMountModel(const std::string& kModel);

@@ -274,7 +274,7 @@ TEST_F(CharMountTest, TheSpecialMountModelSettingIgnoresLetterCase) {
         {"Wyvern", "WYVERN", true},
         {"Wyvern", "Wyverns", false},
         {"Wyvern", "Wyver", false},
-        {"", "", true},
+        {"", "", false},
         {"Wyvern", "", false},
     };
     for (const auto& kCase : kCases) {
