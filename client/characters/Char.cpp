@@ -275,8 +275,6 @@ void Char::SetGauge4Max(std::uint32_t uiValue) {
 
 // Combat and skills --------------------------------------------------------------------
 
-void Char::ApplyDeferredWeapon() {}
-
 bool Char::HasDeferredRunSpeed() const {
     return m_fDeferredRunSpeed != 0.0f;
 }

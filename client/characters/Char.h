@@ -46,6 +46,7 @@
 
 class NiControllerSequence;
 class NiTexture;
+class Item;
 struct ActionRecord;
 struct CharAppearance;
 struct PlayerBriefInfo;
@@ -402,10 +403,26 @@ public:
     virtual void SetTargetAndAttack(Char* pkTarget, std::uint8_t ucKind);
     void SetTargetAndAttack(std::uint16_t usTarget, std::uint8_t ucKind);
 
+    // EquipItemById / EquipItemWithLevel / EquipItem / UnequipPosition (CharWeaponChange.cpp)
+    //   An equipment change. One of positions 10 to 13 waits while gathering (recorded in
+    //   m_kGatherStow) or while an attack or cast family is the primary sequence (recorded in
+    //   m_kDeferredWeapon); any other change goes to the part set at once, a weapon's costume
+    //   is put back over it and the current family plays again for the new weapon. The part
+    //   set's answer when applied at once (1 for a take-off), else 0 (false).
+    std::uint8_t EquipItemById(std::uint32_t uiItemId);
+    std::uint8_t EquipItemWithLevel(std::uint32_t uiItemId, std::uint8_t ucLevel);
+    bool EquipItem(const Item* pkItem);
+    std::uint8_t UnequipPosition(std::uint32_t uiPosition);
+
     // ApplyDeferredWeapon
-    //   Applies m_kDeferredWeapon when an attack ends. The weapon changes come with the
-    //   equipment code; until then the record stays as it is.
+    //   While m_kDeferredWeapon is pending: its take-offs, then its items (the weapon and the
+    //   left hand each followed by the costume weapon put back); then the record is reset.
     void ApplyDeferredWeapon();
+
+    // ReplayFamilySequence
+    //   With an animator, no skill in use and no layered sequence: the current primary
+    //   family and variant play again (not forced) with the weapon offset of what is worn.
+    void ReplayFamilySequence();
 
     // GetAttackRange / GetTargetRadius / GetSkillRange
     //   The ranges of approach and skill use.
@@ -596,6 +613,19 @@ public:
     //   The mount's animator is set; riding with an abnormal state of kind 459 or 460.
     virtual bool IsRiding() const;
     virtual bool IsHiddenByAbState() const;
+
+    // Mount / Dismount (CharMount.cpp)
+    //   Mount: a mount ridden is released first; the mount of the look's riding id is loaded
+    //   ("Riding.brn" row and the model cache), its ids chosen (the special mount model plays
+    //   203000, or 204000 with an abnormal state of kind 460, for idle, walk and run and is
+    //   turned by 1.5 pi; any other plays 101000, 201000 and 202000 and is turned by pi), its
+    //   shaders given, and it goes under m_spMountNode with the rider's model on its "#Chair"
+    //   (m_fNameHeightOffset the seat's height); the row's rider pose plays as a layer; then
+    //   the move or the idle. False, the character on foot, without a row, an animator or a
+    //   "#Chair". Dismount (nothing while on foot): the pose layer ends, the mount goes, the
+    //   rider's model is back under the body node unturned, then the move or the idle.
+    bool Mount();
+    void Dismount();
 
     virtual bool IsSequenceDone() const;
     virtual bool HasActionRecord() const;
@@ -1096,7 +1126,8 @@ public:
 
     // EndGather / RestoreGatherStow
     //   While gathering: the stowed weapons go back on (RestoreGatherStow, which also ends the
-    //   gather) and idle resumes.
+    //   gather: the stow's take-offs, then, when it is valid, its items; CharWeaponChange.cpp)
+    //   and idle resumes.
     void EndGather();
     void RestoreGatherStow();
 
@@ -1310,6 +1341,9 @@ public:
     char m_szDoorName[kDoorNameSize] = {};
     std::int32_t m_iActorModelId = -1;
     CharMount m_kMount;
+    // The mount model's shader state: its geometry, with the spectral pair while the rider's
+    // first abnormal state is of kind 373.
+    SkinningShaderStatePtr m_kMountShaderState{new SkinningShaderState};
     float m_fNameHeightOffset = 0.0f;
     std::uint8_t m_bIsPlayer = 1;
     float m_fIdleActTime = 0.0f;

@@ -372,44 +372,6 @@ void Char::EndGather() {
     ResumeIdle();
 }
 
-// Char::RestoreGatherStow
-//   The positions the stow clears come off, then its weapons go back on; the applied record
-//   keeps nothing for the next gather.
-void Char::RestoreGatherStow() {
-    if (m_usGatherTarget == kNoHandle) {
-        return;
-    }
-    CharWeaponStow& kStow = m_kGatherStow;
-    constexpr std::uint32_t kClearOrder[4] = {kLeftPosition, kRightPosition, kLeftCostumePosition,
-                                              kRightCostumePosition};
-    for (std::uint32_t i = 0; i < 4; i++) {
-        if (kStow.m_abOff[i] != 0) {
-            m_kLook.UnequipPosition(kClearOrder[i]);
-        }
-    }
-    if (kStow.m_uiValid != 0) {
-        if (kStow.m_usItem12 != EquipLook::kNoItem) {
-            m_kLook.EquipItemId(kStow.m_usItem12, kStow.m_ucLevel12);
-            kStow.m_usItem12 = EquipLook::kNoItem;
-        }
-        if (kStow.m_usItem10 != EquipLook::kNoItem) {
-            m_kLook.EquipItemId(kStow.m_usItem10, kStow.m_ucLevel10);
-            kStow.m_usItem10 = EquipLook::kNoItem;
-        }
-        if (kStow.m_usItem13 != EquipLook::kNoItem) {
-            m_kLook.EquipItemById(kStow.m_usItem13);
-            kStow.m_usItem13 = EquipLook::kNoItem;
-        }
-        if (kStow.m_usItem11 != EquipLook::kNoItem) {
-            m_kLook.EquipItemById(kStow.m_usItem11);
-            kStow.m_usItem11 = EquipLook::kNoItem;
-        }
-    }
-    std::memset(kStow.m_abOff, 0, sizeof(kStow.m_abOff));
-    kStow.m_uiValid = 0;
-    m_usGatherTarget = kNoHandle;
-}
-
 bool Char::StartProduce() {
     const bool bStarted = PlayActionByName(kProduceAction, 0);
     SetAnimSpeed(1.0f);

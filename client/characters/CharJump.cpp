@@ -54,14 +54,6 @@ bool IsOnOrFadingTo(const NiKFMAnimator& rkActor, std::uint32_t uiId) {
             rkActor.GetNextCode() == uiId);
 }
 
-// SetMountJump
-//   The mount's animator heads for its jump id when it has it bound.
-void SetMountJump(CharMount& rkMount) {
-    if (rkMount.m_spActor != nullptr && rkMount.m_spActor->GetSequence(rkMount.m_uiJumpId)) {
-        rkMount.m_spActor->SetTargetAnimation(rkMount.m_uiJumpId);
-    }
-}
-
 } // namespace
 
 void CharJump::Reset() {
@@ -299,7 +291,7 @@ bool Char::Jump() {
         return false;
     }
     if (IsRiding()) {
-        SetMountJump(m_kMount);
+        m_kMount.SetJumpTarget();
         return true;
     }
     ResetAction();

@@ -298,8 +298,10 @@ bool Char::OnModelBuilt(bool bRefreshEquipment) {
     }
 
     // The mount follows the state: riding in state 6, on foot otherwise.
-    if (m_ucState != kStateRiding) {
-        m_kMount.Clear();
+    if (m_ucState == kStateRiding) {
+        Mount();
+    } else {
+        Dismount();
     }
 
     m_spRootNode->UpdateProperties();

@@ -89,18 +89,6 @@ float Duration(const NiControllerSequence& kSequence) {
     return (kSequence.GetEndKeyTime() - kSequence.GetBeginKeyTime()) / fFrequency;
 }
 
-// SetMountTarget
-//   The mount's animator heads for the id when it has it bound (or the id is "none").
-void SetMountTarget(CharMount& rkMount, std::uint32_t uiId) {
-    if (rkMount.m_spActor == nullptr) {
-        return;
-    }
-    if (uiId == static_cast<std::uint32_t>(Char::kNoSequence) ||
-        rkMount.m_spActor->GetSequence(uiId) != nullptr) {
-        rkMount.m_spActor->SetTargetAnimation(uiId);
-    }
-}
-
 // SkillRow
 //   The "ActiveSkill.brn" row of the skill the character uses; null without one.
 const std::uint8_t* SkillRow(const Char& kChar) {
@@ -162,7 +150,7 @@ bool Char::PlayIdle(bool bCombat) {
     }
     if (IsRiding()) {
         PlayPetSitEmotion();
-        SetMountTarget(m_kMount, m_kMount.m_uiIdleId);
+        m_kMount.SetIdleTarget();
         return true;
     }
     bool bStarted = PlaySequence(uiId, false, false);
@@ -199,7 +187,7 @@ bool Char::ResumeIdle() {
 bool Char::PlaySitIdle() {
     if (IsRiding()) {
         PlayPetSitEmotion();
-        SetMountTarget(m_kMount, m_kMount.m_uiIdleId);
+        m_kMount.SetIdleTarget();
         return true;
     }
     const std::uint32_t uiLayerFamily = FamilyOf(m_iOverrideSequenceId);
@@ -351,7 +339,7 @@ bool Char::PlayWalk() {
     bool bStarted = true;
     if (IsRiding()) {
         PlayRideEmotion();
-        SetMountTarget(m_kMount, m_kMount.m_uiWalkId);
+        m_kMount.SetWalkTarget();
     } else {
         bStarted = PlayFamilySequence(kMoveFamily, kStandVariant);
     }
@@ -363,7 +351,7 @@ bool Char::PlayRun() {
     bool bStarted = true;
     if (IsRiding()) {
         PlayRideEmotion();
-        SetMountTarget(m_kMount, m_kMount.m_uiRunId);
+        m_kMount.SetRunTarget();
     } else {
         bStarted = PlayFamilySequence(kMoveFamily, kSecondVariant);
     }
@@ -592,9 +580,7 @@ void Char::SetState(std::uint8_t ucState) {
 
 void Char::OnDeath() {
     RestoreGatherStow();
-    if (IsRiding()) {
-        m_kMount.Clear();
-    }
+    Dismount();
     ClearActions();
     ClearAbStates(true);
     SetWalkSpeed(g_fDefaultWalkSpeed);
@@ -666,6 +652,10 @@ void Char::UpdateTarget(float fTime) {
     }
     DoOscillation();
     if (IsRiding() && IsMoving()) {
-        SetMountTarget(m_kMount, m_uiMoveFlags == 0 ? m_kMount.m_uiWalkId : m_kMount.m_uiRunId);
+        if (m_uiMoveFlags == 0) {
+            m_kMount.SetWalkTarget();
+        } else {
+            m_kMount.SetRunTarget();
+        }
     }
 }

@@ -534,7 +534,7 @@ bool Char::InitFromBriefInfo(const PlayerBriefInfo& kRecord) {
     if (kAppearance.GetClassId() != kRecord.ucClassId) {
         return false;
     }
-    m_kMount.Clear();
+    Dismount();
     if (m_ucState == kStateRiding) {
         m_kLook.SetRidingId(kRecord.usRidingId);
     }

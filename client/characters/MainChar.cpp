@@ -745,9 +745,7 @@ void MainChar::ResetForMapChange() {
     // 5. The guild relations, the mount, the framework's state word.
     MainCharHooks& kHooks = GetMainCharHooks();
     kHooks.ClearGuildRelations();
-    if (IsRiding()) {
-        m_kMount.Clear();
-    }
+    Dismount();
     kHooks.ClearFrameworkState();
     // 6. The open message boxes answer and go.
     KtWindowManager& kWindows = KtWindowManager::GetInstance();

@@ -761,6 +761,41 @@ bool WriteCreatureActor(const std::string& clientRoot, const std::string& model,
                       CharActorKind::CREATURE, options.rootName, body, error, true);
 }
 
+const std::uint32_t kMountSequenceIds[kMountSequenceCount] = {101000, 201000, 202000, 203000,
+                                                              204000};
+
+bool WriteMountActor(const std::string& clientRoot, const std::string& model,
+                     const CharBodyOptions& options, bool chair, std::string& error) {
+    NiNodePtr spBody = BuildCharBody(options);
+    if (chair) {
+        // The spine's place in model space, the seat above it.
+        const Bone* pkSpineBone = nullptr;
+        for (const Bone& kBone : kBones) {
+            if (std::strcmp(kBone.name, "Bip01 Spine") == 0) {
+                pkSpineBone = &kBone;
+            }
+        }
+        NiNode* pkSpine = NiDynamicCast<NiNode>(spBody->FindObjectByName("Bip01 Spine"));
+        if (pkSpine == nullptr || pkSpineBone == nullptr) {
+            error = "the mount body of " + model + " has no spine";
+            return false;
+        }
+        NiNodePtr spChair = new NiNode;
+        spChair->SetName("#Chair");
+        spChair->SetTranslate(NiPoint3(0.0f, 0.0f, kMountSeatHeight) - pkSpineBone->position);
+        pkSpine->AttachChild(spChair);
+    }
+    std::string body;
+    if (!SceneBytes(spBody, body, error)) {
+        error = "cannot write " + model + ".nif: " + error;
+        return false;
+    }
+    return WriteActor(
+        clientRoot, "ResChar\\" + model + "\\", model,
+        std::vector<std::uint32_t>(std::begin(kMountSequenceIds), std::end(kMountSequenceIds)),
+        CharActorKind::CREATURE, options.rootName, body, error, true);
+}
+
 bool WriteArmourSet(const std::string& clientRoot, const std::string& folder, std::uint8_t gender,
                     std::uint32_t setNo, bool levels, const std::string& missingBone,
                     std::string& error) {

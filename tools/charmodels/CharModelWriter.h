@@ -155,6 +155,21 @@ bool WriteCharActor(const std::string& clientRoot, const std::string& actorDir,
 bool WriteCreatureActor(const std::string& clientRoot, const std::string& model,
                         const CharBodyOptions& options, std::string& error);
 
+// The ids a mount's actor holds: every mount's idle, walk and run (101000, 201000, 202000) and
+// the special mount's two sequences (203000, 204000).
+inline constexpr std::uint32_t kMountSequenceCount = 5;
+extern const std::uint32_t kMountSequenceIds[kMountSequenceCount];
+
+// The height of a written mount's seat node "#Chair" above its model root.
+inline constexpr float kMountSeatHeight = 40.0f;
+
+// WriteMountActor
+//   A mount's actor "ResChar\<model>\<model>.kfm" of kMountSequenceIds with its model (a body of
+//   the options) and keyframe files beside it; with chair, the seat node "#Chair" hangs under
+//   "Bip01 Spine" at kMountSeatHeight.
+bool WriteMountActor(const std::string& clientRoot, const std::string& model,
+                     const CharBodyOptions& options, bool chair, std::string& error);
+
 // WriteArmourSet
 //   "ResChar\<folder>-x\set%03d.nif": BuildArmourSet of the options.
 bool WriteArmourSet(const std::string& clientRoot, const std::string& folder, std::uint8_t gender,

@@ -168,6 +168,10 @@ Kind KindOf(std::uint32_t id, CharActorKind actor) {
         }
         return variant >= 3000 && variant <= 5000 ? Kind::RANDOM_IDLE : Kind::IDLE;
     case 200000:
+        if (actor == CharActorKind::CREATURE && (variant == 3000 || variant == 4000)) {
+            // The special mount's one sequence for every pace, and its second form.
+            return Kind::RUN;
+        }
         return variant == 1000 ? Kind::WALK : variant == 2000 ? Kind::RUN : Kind::LOOK;
     case 300000:
         return Kind::ATTACK;

@@ -24,6 +24,7 @@
 #include "tools/sampledata/SampleLookGear.h"
 #include "tools/sampledata/SampleLookTables.h"
 #include "tools/sampledata/SampleMonsters.h"
+#include "tools/sampledata/SampleMounts.h"
 #include "tools/sampledata/SampleShaders.h"
 #include "tools/sampledata/SampleTerrain.h"
 #include "tools/sampledata/ZoneRoadTexts.h"
@@ -574,6 +575,8 @@ TableWriter BuildSampleTable(TableId id, std::uint32_t rows) {
         return IdNameRows(id, rows, {}, &AppendSampleMobInfo);
     case TableId::MobViewInfo:
         return IdNameRows(id, rows, {}, &AppendSampleMobView);
+    case TableId::Riding:
+        return BuildSampleRiding(facts.version, rows);
     case TableId::MapInfo:
         return MapInfoRows(facts, rows);
     case TableId::MapViewInfo:
@@ -676,5 +679,5 @@ bool WriteSampleData(const std::string& folder, std::uint32_t rows, std::string&
            WriteQuillnestAddressFile(folder, error) && WriteSampleShaders(folder, error) &&
            WriteSampleTerrain(folder, error) && WriteSampleConf(folder, error) &&
            WriteSampleCharacters(folder, error) && WriteSampleLookGear(folder, error) &&
-           WriteSampleMonsters(folder, error);
+           WriteSampleMonsters(folder, error) && WriteSampleMounts(folder, error);
 }

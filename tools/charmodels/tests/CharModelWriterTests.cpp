@@ -627,3 +627,34 @@ TEST_F(CharModelWriterTest, EachLimbBoxMovesWithItsOwnBoneOnly) {
         }
     }
 }
+
+TEST_F(CharModelWriterTest, AMountsActorHoldsItsPacesAndItsSeatWhenAsked) {
+    CharBodyOptions kBody;
+    kBody.face = false;
+    kBody.hairParts = 0;
+    for (const auto& [pcModel, bChair] : {std::pair{"Horse", true}, std::pair{"Stool", false}}) {
+        SCOPED_TRACE(pcModel);
+        kBody.rootName = std::string(pcModel) + "Root";
+        std::string kError;
+        ASSERT_TRUE(WriteMountActor(m_kFolder.Path(), pcModel, kBody, bChair, kError)) << kError;
+        const std::string kStem = std::string("ResChar/") + pcModel + "/" + pcModel;
+        NiNodePtr spModel = Load(kStem + ".nif");
+        ASSERT_NE(spModel, nullptr);
+        spModel->Update(0.0f);
+        NiAVObject* pkChair = spModel->FindObjectByName("#Chair");
+        EXPECT_EQ(pkChair != nullptr, bChair);
+        if (pkChair != nullptr) {
+            EXPECT_NEAR(pkChair->GetWorldTranslate().z, kMountSeatHeight, 1e-4f);
+            EXPECT_STREQ(pkChair->GetParent()->GetName(), "Bip01 Spine")
+                << "it moves with the back";
+        }
+        PosedActor kActor(m_kFolder.PathOf(kStem + ".kfm"));
+        ASSERT_TRUE(kActor.Loaded());
+        for (std::uint32_t uiId : kMountSequenceIds) {
+            SCOPED_TRACE(uiId);
+            const std::vector<NiMatrix3> kFirst = kActor.Pose(uiId, 0.0f);
+            ASSERT_FALSE(kFirst.empty());
+            EXPECT_FALSE(SamePose(kFirst, kActor.Pose(uiId, 0.25f))) << "the whole body paces";
+        }
+    }
+}
