@@ -243,4 +243,3 @@ void Char::StepMoveQueue() {
         MoveTo(kPoint, false, NiPoint3::ZERO, true);
     }
 }
-
