@@ -214,7 +214,7 @@ public:
     bool TakeAutoMove() override { return std::exchange(m_bAutoMove, false); }
     void ShowNotice(std::uint32_t uiTextId, std::uint8_t ucRed, std::uint8_t ucGreen,
                     std::uint8_t ucBlue, std::uint8_t ucAlpha, float fSeconds) override {
-        m_kNotices.push_back({uiTextId, ucRed, ucGreen, ucBlue, ucAlpha, fSeconds});
+        m_kNotices.push_back({uiTextId, {ucRed, ucGreen, ucBlue, ucAlpha}, fSeconds});
     }
     void RunAbStateKind374() override { m_uiKind374Steps++; }
 
