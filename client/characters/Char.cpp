@@ -121,6 +121,14 @@ void Char::OnSpeedTrailEnd() {
 
 void Char::OnSpectralEnd() {
     m_kLook.SetGlowFlag(false);
+    // The mount and the house leave the spectral pair for their default shaders.
+    SkinningShaderState* pkMount = IsRiding() ? GetMountShaderState() : nullptr;
+    if (pkMount != nullptr) {
+        pkMount->SetEnabled(false);
+    }
+    if (IsInHouseMode()) {
+        m_kHouseShaderState->SetEnabled(false);
+    }
 }
 
 void Char::UnlockLook() {

@@ -209,7 +209,8 @@ public:
 
     // OnSpeedTrailEnd / OnSpectralEnd / UnlockLook / ReequipRecordItems
     //   The end of a speed trail (the flag cleared, the animation speed back to 1), of the
-    //   spectral glow (the part set's glow flag cleared), of a look lock and its re-equip.
+    //   spectral glow (the part set's glow flag cleared, the mount's and the house's shader
+    //   states switched off while riding or in a house state), of a look lock and its re-equip.
     void OnSpeedTrailEnd() override;
     void OnSpectralEnd() override;
     void UnlockLook() override;

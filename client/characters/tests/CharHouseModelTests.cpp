@@ -232,6 +232,12 @@ TEST_F(CharHouseModelTest, ASpectralCharacterDrawsItsHouseWithTheGlowShaders) {
         EXPECT_EQ(pkState->m_kSkinnedName, bSpectral ? "FxSkinning_SpactralGlow" : "");
         EXPECT_EQ(glowtest::ShaderNameOf(FirstGeometry(HouseModelOf(kChar))),
                   bSpectral ? "FxNoSkinning_SpactralGlow" : "");
+        if (bSpectral) {
+            // The state ends: the house goes back to its default shaders.
+            ASSERT_TRUE(kChar.RemoveAbState(kSpectral, false));
+            EXPECT_EQ(pkState->m_bEnabled, 0);
+            EXPECT_EQ(glowtest::ShaderNameOf(FirstGeometry(HouseModelOf(kChar))), "");
+        }
     }
 }
 
