@@ -11,9 +11,11 @@
 // without an animator the animation operations answer "none" (sequence -2, action 65535, false).
 //
 // Char.cpp holds construction, destruction and the plain slots; CharState.cpp the vital values,
-// the classification and the house and action states; CharPlacement.cpp position, direction,
-// speed, movement and level of detail; CharMobSetup.cpp the monster and NPC set-up, the idle
-// actions, death and the hit keys; CharDamageShake.cpp the shake of a character that is hit.
+// the classification and the action states; CharPlacement.cpp position, direction, speed,
+// movement and level of detail; CharMobSetup.cpp the monster and NPC set-up, the idle actions,
+// death and the hit keys; CharDamageShake.cpp the shake of a character that is hit;
+// CharAbStateVisuals.cpp what the abnormal states show and play; CharHouseModel.cpp the
+// MiniHouse model of the house states.
 
 #include <cfloat>
 #include <cstdint>
