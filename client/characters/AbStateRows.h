@@ -11,7 +11,8 @@
 
 inline constexpr std::uint32_t kAbStateNameSize = 32;
 
-// "AbState.brn": the state kind and the name of its SubAbState row.
+// "AbState.brn": the state's name, its kind and the name of its SubAbState row.
+inline constexpr std::uint32_t kAbStateNameOffset = 2;
 inline constexpr std::uint32_t kAbStateKindOffset = 34;
 inline constexpr std::uint32_t kAbStateSubStateNameOffset = 212;
 

@@ -114,15 +114,6 @@ Char::~Char() {
     m_kMount.Clear();
 }
 
-bool Char::BeginAbStateAction(std::uint16_t usId, float fRemainingTime, std::uint32_t uiFlag) {
-    return AddAbState(usId, fRemainingTime, static_cast<std::uint8_t>(uiFlag));
-}
-
-void Char::EndAbStateAction(std::uint16_t usId) {
-    RemoveAbState(usId, false);
-    m_bAnimStopped = 0;
-}
-
 void Char::OnSpeedTrailEnd() {
     m_bSpeedTrail = 0;
     SetAnimSpeed(1.0f);
@@ -130,6 +121,14 @@ void Char::OnSpeedTrailEnd() {
 
 void Char::OnSpectralEnd() {
     m_kLook.SetGlowFlag(false);
+    // The mount and the house leave the spectral pair for their default shaders.
+    SkinningShaderState* pkMount = IsRiding() ? GetMountShaderState() : nullptr;
+    if (pkMount != nullptr) {
+        pkMount->SetEnabled(false);
+    }
+    if (IsInHouseMode()) {
+        m_kHouseShaderState->SetEnabled(false);
+    }
 }
 
 void Char::UnlockLook() {
@@ -169,10 +168,6 @@ bool Char::IsInHouseMode() const {
 bool Char::IsInHouseTitleMode() const {
     return m_ucState == kHouseStateStore;
 }
-
-void Char::ShowHouseModel(const PlayerBriefInfo* /*pkRecord*/) {}
-
-void Char::HideHouseModel(const PlayerBriefInfo* /*pkRecord*/) {}
 
 void Char::SetEquipPart(const CharAppearance& kAppearance, const EquipLook* pkLook) {
     SetFromAppearance(m_kLook, kAppearance);

@@ -11,9 +11,11 @@
 // without an animator the animation operations answer "none" (sequence -2, action 65535, false).
 //
 // Char.cpp holds construction, destruction and the plain slots; CharState.cpp the vital values,
-// the classification and the house and action states; CharPlacement.cpp position, direction,
-// speed, movement and level of detail; CharMobSetup.cpp the monster and NPC set-up, the idle
-// actions, death and the hit keys; CharDamageShake.cpp the shake of a character that is hit.
+// the classification and the action states; CharPlacement.cpp position, direction, speed,
+// movement and level of detail; CharMobSetup.cpp the monster and NPC set-up, the idle actions,
+// death and the hit keys; CharDamageShake.cpp the shake of a character that is hit;
+// CharAbStateVisuals.cpp what the abnormal states show and play; CharHouseModel.cpp the
+// MiniHouse model of the house states.
 
 #include <cfloat>
 #include <cstdint>
@@ -144,12 +146,63 @@ public:
 
     // The abnormal-state holder's operations ----------------------------------------------
 
-    // BeginAbStateAction / EndAbStateAction
-    //   An abnormal state starts or ends on the character: listed in (or removed from) the
-    //   holder. Its action sequences play with the abnormal-state visuals.
+    // The abnormal-state visuals (CharAbStateVisuals.cpp).
+
+    // AddAbStateEffect
+    //   The counters and OnAbStateKind; with a view row the entry's effects restart: an
+    //   immobilised walker returns to idle, the player's own character drops its automatic
+    //   movement (notice 0x3C517589), and unless bSilent the view row's effects start (two
+    //   chained, "StaTimeAttack" and "StaTimeAttackMini" timed) and its end effect is kept;
+    //   both effects are hidden while the player may not see the character.
+    void AddAbStateEffect(AbStateEntry& kEntry, bool bSilent) override;
+
+    // RemoveAbStateEffect
+    //   The counters; both effects removed; unless bSilent (or while being destroyed) the kept
+    //   end effect starts with the view row's attach kind. The holder takes the entry out.
+    void RemoveAbStateEffect(AbStateEntry& kEntry, bool bSilent) override;
+
+    // OnAbStateKind
+    //   The step of the entry's kind: 367 the speed trail, 372 the skill cancelled (and the
+    //   kind-376 entries' second effects restarted), 373 the spectral glow for the own guild
+    //   and the hiding for the others, 374 the framework's step, 376 the look locked and
+    //   emptied, 463 the float for its SubAbState duration; nothing for any other kind.
+    void OnAbStateKind(AbStateEntry& kEntry);
+
+    // BeginAbStateAction
+    //   False without an AbState row; a kind-358 state ends a running jump in idle with the
+    //   stop-after-sequence byte set. The entry is added (false when it was listed already);
+    //   the view row's action then plays (a cast lets only "StaShadowBinding" play during
+    //   "FatalShadow") at GetAbStateActionSpeed (1.0 for sequence 45): true. An action the
+    //   action file lacks resumes idle: false. True without an action.
     bool BeginAbStateAction(std::uint16_t usId, float fRemainingTime,
                             std::uint32_t uiFlag) override;
+
+    // EndAbStateAction
+    //   For kind 358 the animation is freed and, after a running action outside the death
+    //   family or during a jump, idle resumes; then the entry goes (not silently).
     void EndAbStateAction(std::uint16_t usId) override;
+
+    // GetAbStateActionSpeed
+    //   The speed that makes the found, playing sequence of the id last as long as the
+    //   SubAbState row the AbState row names: its end key time / (duration x 0.001, 0.001
+    //   without a row); 1.0 when either is not positive or the sequence is not playing.
+    float GetAbStateActionSpeed(const std::uint8_t* pucAbStateRow, std::uint32_t uiSequenceId);
+
+    // UpdateSpeedEffect
+    //   Each whole interval of m_kSpeedEffectTimer up to fTime starts "Sta_GTI_Speed" on the
+    //   character and restarts the timer.
+    void UpdateSpeedEffect(float fTime);
+
+    // ReplaceAbStateEffect / ShowAbStateEntryEffects
+    //   The entry's second effect restarted with the name and attach kind (none for null); the
+    //   entry's effects shown again.
+    void ReplaceAbStateEffect(AbStateEntry& kEntry, const char* pcEffectName,
+                              std::uint32_t uiAttachKind) override;
+    void ShowAbStateEntryEffects(AbStateEntry& kEntry) override;
+
+    // GetMountShaderState
+    //   The mount's own shader state while riding; null without one.
+    SkinningShaderState* GetMountShaderState();
 
     // IsDestroying / IsMainCharHolder / GetHolderHandle
     //   m_bDestroying; m_bIsMainChar; m_usHandle.
@@ -159,7 +212,8 @@ public:
 
     // OnSpeedTrailEnd / OnSpectralEnd / UnlockLook / ReequipRecordItems
     //   The end of a speed trail (the flag cleared, the animation speed back to 1), of the
-    //   spectral glow (the part set's glow flag cleared), of a look lock and its re-equip.
+    //   spectral glow (the part set's glow flag cleared, the mount's and the house's shader
+    //   states switched off while riding or in a house state), of a look lock and its re-equip.
     void OnSpeedTrailEnd() override;
     void OnSpectralEnd() override;
     void UnlockLook() override;
@@ -182,10 +236,15 @@ public:
     virtual bool IsInHouseMode() const;
     virtual bool IsInHouseTitleMode() const;
 
-    // ShowHouseModel / HideHouseModel
-    //   The character shown as its MiniHouse model, and back. The house models come with the
-    //   house mode; until then the character model stays shown.
+    // ShowHouseModel (CharHouseModel.cpp)
+    //   Only after a state change: the house node shown in place of the model, holding the
+    //   MiniHouse model of m_ucHouseModelId from the model cache with its skinning shaders,
+    //   the spectral-glow pair switched on while a kind-373 state is held, and its effects.
     virtual void ShowHouseModel(const PlayerBriefInfo* pkRecord);
+
+    // HideHouseModel (CharHouseModel.cpp)
+    //   Only after a state change: the model shown again, an assembled character's model
+    //   effects removed; a body never built is built (from the record's look when given).
     virtual void HideHouseModel(const PlayerBriefInfo* pkRecord);
 
     // SetEquipPart
@@ -197,10 +256,11 @@ public:
     //   BuildModel (true, 0).
     virtual bool RebuildModel();
 
-    // ApplyStateRecord
-    //   The state part of a player brief record: states 4 and 5 show the house model; any
-    //   other state is set, the root hidden, and the record's running action started and
-    //   sought to its elapsed time. Null does nothing.
+    // ApplyStateRecord (CharHouseModel.cpp)
+    //   The state part of a player brief record: states 4 and 5 show the house model of byte
+    //   29 (5 with the title flag of byte 41); any other state is set, the body shown again
+    //   when the character leaves a house state, the root hidden, and the record's running
+    //   action started and sought to its elapsed time. Null does nothing.
     virtual void ApplyStateRecord(const PlayerBriefInfo* pkRecord);
 
     // RefreshEquipment / RefreshEquipment2
@@ -792,7 +852,7 @@ public:
     //   applied, state 3, HP 0, the mover stopped and the death sequence.
     virtual void Die();
 
-    // UpdateSpectralGlow
+    // UpdateSpectralGlow (CharAbStateVisuals.cpp)
     //   0 under a hiding state; 1 when not stealthed; under stealth 1 only when the player's
     //   character is of class 15 (the kept class while transformed).
     std::uint32_t UpdateSpectralGlow() override;
@@ -1058,9 +1118,9 @@ public:
 
     // Model building (CharModelBuild.cpp) ------------------------------------------------
 
-    // ShowCharacterNodes
+    // ShowCharacterNodes (CharHouseModel.cpp)
     //   bBody: the character model shown under the body node, the house node culled and
-    //   detached; otherwise the reverse.
+    //   detached; otherwise the reverse. The root's effects and properties updated.
     void ShowCharacterNodes(bool bBody);
 
     // StartModelEffects
@@ -1173,7 +1233,8 @@ public:
     static float GetFloatHeight(float fTime);
 
     // UpdateSpeedTrail
-    //   While moving with the speed-trail flag, the effect "Sta_GTI_Speed" every 0.04 s.
+    //   While moving with the speed-trail flag, the effect "Sta_GTI_Speed" every 0.04 s
+    //   (UpdateSpeedEffect).
     void UpdateSpeedTrail(float fTime);
 
     // GetLodLevel

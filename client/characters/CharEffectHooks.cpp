@@ -23,6 +23,20 @@ CharEffectId CharEffectHooks::StartObjectEffect(NiAVObject* /*pkObject*/, Char* 
     return kNoCharEffect;
 }
 
+CharEffectId CharEffectHooks::AddEffectOnCharAt(const char* /*pcName*/, Char* /*pkChar*/,
+                                                std::uint32_t /*uiAttachKind*/, float /*fTime*/) {
+    return kNoCharEffect;
+}
+
+CharEffectId CharEffectHooks::StartTimedEffect(const char* /*pcName*/, Char* /*pkChar*/,
+                                               float /*fRemainingTime*/) {
+    return kNoCharEffect;
+}
+
+void CharEffectHooks::SetEffectFollowUp(CharEffectId /*uiId*/) {}
+
+void CharEffectHooks::ChainEffect(CharEffectId /*uiFirst*/, CharEffectId /*uiSecond*/) {}
+
 void CharEffectHooks::RemoveEffect(CharEffectId /*uiId*/) {}
 
 void CharEffectHooks::SetEffectShown(CharEffectId /*uiId*/, bool /*bShown*/, bool /*bRelist*/) {}

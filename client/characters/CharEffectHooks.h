@@ -4,7 +4,7 @@
 // effect manager, which lives above the characters: the effects library installs its
 // CharEffectHooks at start-up. Until then the defaults start no effect (every start answers 0),
 // launch no projectile, know of none in flight, give no projectile a hit, play no skill effect,
-// and removing or showing an effect does nothing.
+// and removing, showing, flagging or chaining an effect does nothing.
 
 #include <cstdint>
 #include <list>
@@ -39,6 +39,25 @@ public:
     //   Hands an object of a model, with its time controllers, to the effect manager as an
     //   effect running on the character from the current game time; its id, or kNoCharEffect.
     virtual CharEffectId StartObjectEffect(NiAVObject* pkObject, Char* pkChar);
+
+    // AddEffectOnCharAt
+    //   EffectManager::AddEffectOnChar with an attach kind (1 the ground, 2 the chest, 3 the
+    //   hair link, 0 the root) and a start time; its id, or kNoCharEffect when none starts.
+    virtual CharEffectId AddEffectOnCharAt(const char* pcName, Char* pkChar,
+                                           std::uint32_t uiAttachKind, float fTime);
+
+    // StartTimedEffect
+    //   The effect manager's timed start: the named effect on the character, showing the
+    //   remaining time in seconds as it counts down; its id, or kNoCharEffect.
+    virtual CharEffectId StartTimedEffect(const char* pcName, Char* pkChar, float fRemainingTime);
+
+    // SetEffectFollowUp
+    //   Flags the effect as a follow-up: it waits for the effect handing over to it.
+    virtual void SetEffectFollowUp(CharEffectId uiId);
+
+    // ChainEffect
+    //   The chained start: the first effect hands over to the second when it ends.
+    virtual void ChainEffect(CharEffectId uiFirst, CharEffectId uiSecond);
 
     // RemoveEffect
     //   EffectManager::RemoveEffect: ends the effect of the id.

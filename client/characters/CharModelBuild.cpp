@@ -98,30 +98,6 @@ void HideObjectsNamed(NiAVObject* pkObject, const char* pcName) {
 
 } // namespace
 
-void Char::ShowCharacterNodes(bool bBody) {
-    if (bBody) {
-        m_spHouseNode->SetAppCulled(true);
-        if (m_spHouseNode->GetParent() == m_spBodyNode) {
-            m_spBodyNode->DetachChild(m_spHouseNode);
-        }
-        m_spModelNode->SetAppCulled(false);
-        if (m_spModelNode->GetParent() != m_spBodyNode) {
-            m_spBodyNode->AttachChild(m_spModelNode, true);
-        }
-    } else {
-        if (m_spModelNode->GetParent() == m_spBodyNode) {
-            m_spBodyNode->DetachChild(m_spModelNode);
-        }
-        if (m_spHouseNode->GetParent() != m_spBodyNode) {
-            m_spBodyNode->AttachChild(m_spHouseNode, true);
-        }
-        m_spHouseNode->SetAppCulled(false);
-        m_spModelNode->SetAppCulled(true);
-    }
-    m_spRootNode->UpdateEffects();
-    m_spRootNode->UpdateProperties();
-}
-
 bool Char::BuildModel(bool bRefreshEquipment, std::uint32_t uiActorMode) {
     ModelPartCache& kCache = ModelPartCache::GetInstance();
     if (IsTransformed()) {

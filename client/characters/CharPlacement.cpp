@@ -21,9 +21,8 @@ constexpr std::int32_t kHoldSequenceA = 801000;
 constexpr std::int32_t kHoldSequenceB = 801700;
 constexpr std::int32_t kHoldSequenceBlend = 801100;
 
-// The interval of the speed trail's effect, and its name.
+// The interval of the speed trail's effect.
 constexpr float kSpeedTrailInterval = 0.04f;
-constexpr const char* kSpeedTrailEffect = "Sta_GTI_Speed";
 
 // The abnormal-state kinds under which the camera's target stands in for the character.
 constexpr std::uint32_t kHiddenKindA = 459;
@@ -372,8 +371,5 @@ void Char::UpdateSpeedTrail(float fTime) {
         m_kSpeedEffectTimer.m_fInterval = kSpeedTrailInterval;
         m_kSpeedEffectTimer.Start(fTime);
     }
-    if (m_kSpeedEffectTimer.Update(fTime) > 0) {
-        GetCharEffectHooks().AddEffectOnChar(kSpeedTrailEffect, this);
-        m_kSpeedEffectTimer.Start(fTime);
-    }
+    UpdateSpeedEffect(fTime);
 }

@@ -25,6 +25,10 @@ bool CharSocialHooks::IsGuildState2() {
     return false;
 }
 
+bool CharSocialHooks::IsCounterpartGuild(std::uint32_t /*uiGuildId*/) {
+    return false;
+}
+
 std::uint32_t CharSocialHooks::GetPartyMemberCount() {
     return 0;
 }

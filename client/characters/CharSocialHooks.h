@@ -29,6 +29,11 @@ public:
     virtual bool HasGuildRelationKind2();
     virtual bool IsGuildState2();
 
+    // IsCounterpartGuild
+    //   The player's guild data's counterpart test: its counterpart guild id is the id and its
+    //   counterpart status is 2. False without guild data.
+    virtual bool IsCounterpartGuild(std::uint32_t uiGuildId);
+
     // GetPartyMemberCount
     //   The member count of the player's party data; 0 while the player has no party.
     virtual std::uint32_t GetPartyMemberCount();

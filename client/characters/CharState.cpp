@@ -49,9 +49,6 @@ constexpr std::uint32_t kItemWeaponTypeOffset = 223;
 // "MapViewInfo.brn": the map's view distance.
 constexpr std::uint32_t kMapViewDistanceOffset = 209;
 
-// "ActionViewInfo.brn": the action id byte.
-constexpr std::uint32_t kActionIdOffset = 0;
-
 // The sequence family of death.
 constexpr std::uint32_t kDeathFamily = 500000;
 
@@ -417,32 +414,6 @@ void Char::UpdateNameLine() {
 }
 
 // House and action states --------------------------------------------------------------
-
-void Char::ApplyStateRecord(const PlayerBriefInfo* pkRecord) {
-    if (pkRecord == nullptr) {
-        return;
-    }
-    const std::uint8_t ucState = pkRecord->ucState;
-    if (ucState == kHouseStateResting || ucState == kHouseStateStore) {
-        SetState(ucState);
-        m_bStateChanged = 1;
-        m_ucHouseModelId = pkRecord->GetHouseModelId();
-        ShowHouseModel(pkRecord);
-        if (ucState == kHouseStateStore) {
-            m_ucHouseTitleFlag = pkRecord->GetHouseTitleFlag() != 0 ? 1 : 0;
-        }
-        return;
-    }
-    SetState(ucState);
-    m_bStateChanged = 1;
-    m_spRootNode->SetAppCulled(true);
-    const std::uint8_t* pucAction =
-        pkRecord->ucActionIndex != 0xFF ? GetActionViewInfo(pkRecord->ucActionIndex) : nullptr;
-    if (pucAction != nullptr) {
-        DoAction(RowU8Or(pucAction, kActionIdOffset, 0));
-        SeekAction(true, static_cast<float>(pkRecord->usActionElapsedMs) * 0.001f);
-    }
-}
 
 void Char::ResetAction() {
     m_uiActionState = 0;

@@ -243,15 +243,3 @@ void Char::StepMoveQueue() {
         MoveTo(kPoint, false, NiPoint3::ZERO, true);
     }
 }
-
-// Char::UpdateSpectralGlow
-//   0 under a hiding state; under stealth 1 only for a player's character of class 15.
-std::uint32_t Char::UpdateSpectralGlow() {
-    if (m_uiVisibleFlag == 0) {
-        return 0;
-    }
-    if (m_uiNotStealthed != 0) {
-        return 1;
-    }
-    return g_PKMAINCHAR != nullptr && g_PKMAINCHAR->GetClassId() == kSeesStealthClass ? 1 : 0;
-}

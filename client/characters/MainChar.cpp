@@ -38,12 +38,8 @@ constexpr std::uint32_t kDeathFamily = 500000;
 constexpr std::uint8_t kSeatedActionState = 4;
 constexpr std::uint32_t kLoopingActionState = 2;
 constexpr std::uint8_t kGatherClassLine = 21;
-constexpr std::uint8_t kSeesStealthClass = 15;
 constexpr std::uint32_t kSpecialKindA = 392;
 constexpr std::uint32_t kSpecialKindB = 350;
-constexpr std::uint32_t kStealthKindA = 75;
-constexpr std::uint32_t kStealthKindB = 199;
-constexpr std::uint32_t kStealthKindC = 77;
 constexpr std::uint32_t kTransformedMobKind = 17;
 constexpr std::uint32_t kDashSkillKindA = 36;
 constexpr std::uint32_t kDashSkillKindB = 38;
@@ -119,11 +115,12 @@ void MainChar::AddAbStateEffect(AbStateEntry& kEntry, bool bSilent) {
     }
 }
 
+// MainChar::UpdateSpectralGlow
+//   The player always sees its own character: hidden from the others, it is drawn with the
+//   spectral-glow shaders instead.
 std::uint32_t MainChar::UpdateSpectralGlow() {
-    const bool bGlow = HasAbStateKind(kStealthKindA) || HasAbStateKind(kStealthKindB) ||
-                       (HasAbStateKind(kStealthKindC) && GetClassId() != kSeesStealthClass);
-    SetLookGlow(bGlow);
-    return Char::UpdateSpectralGlow();
+    SetLookGlow(Char::UpdateSpectralGlow() == 0);
+    return 1;
 }
 
 bool MainChar::SetPosition(const NiPoint3& kPoint, const NiPoint3& kDirection) {

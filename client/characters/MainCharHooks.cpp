@@ -91,6 +91,16 @@ void MainCharHooks::RemoveSharedEffects() {}
 void MainCharHooks::SetZoneValues(std::uint32_t /*uiFirst*/, std::uint32_t /*uiSecond*/,
                                   std::uint32_t /*uiThird*/) {}
 
+bool MainCharHooks::TakeAutoMove() {
+    return false;
+}
+
+void MainCharHooks::ShowNotice(std::uint32_t /*uiTextId*/, std::uint8_t /*ucRed*/,
+                               std::uint8_t /*ucGreen*/, std::uint8_t /*ucBlue*/,
+                               std::uint8_t /*ucAlpha*/, float /*fSeconds*/) {}
+
+void MainCharHooks::RunAbStateKind374() {}
+
 bool MainCharHooks::LeaveMiniHouseSeat() {
     return false;
 }

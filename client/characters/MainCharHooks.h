@@ -5,7 +5,8 @@
 // guild, academy and party data, the MiniHouse seat and emotions, and the map's rows. Each
 // library installs its MainCharHooks at start-up; until then the defaults answer as a client
 // without a game running: no timed mode, nothing sent, no guild, party or opponents, no
-// MiniHouse, map kind and field type 0, no skill on cooldown.
+// MiniHouse, map kind and field type 0, no skill on cooldown, no automatic movement, no notice
+// window and no framework step for abnormal states.
 
 #include <cstdint>
 
@@ -93,6 +94,24 @@ public:
     //   The zone login's three zone values into the world's globals.
     virtual void SetZoneValues(std::uint32_t uiFirst, std::uint32_t uiSecond,
                                std::uint32_t uiThird);
+
+    // Abnormal states ------------------------------------------------------------------------
+
+    // TakeAutoMove
+    //   While the game framework is registered: its automatic-movement flag is cleared; true
+    //   when it was set. False without the framework.
+    virtual bool TakeAutoMove();
+
+    // ShowNotice
+    //   The framework's notice window, when it has one, shows the display text in the colour
+    //   (red, green, blue, alpha) for the seconds.
+    virtual void ShowNotice(std::uint32_t uiTextId, std::uint8_t ucRed, std::uint8_t ucGreen,
+                            std::uint8_t ucBlue, std::uint8_t ucAlpha, float fSeconds);
+
+    // RunAbStateKind374
+    //   While the game framework is registered: its own step for an abnormal state of kind 374
+    //   that the player's character takes on.
+    virtual void RunAbStateKind374();
 
     // MiniHouse ------------------------------------------------------------------------------
 

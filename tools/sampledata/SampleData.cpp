@@ -23,6 +23,7 @@
 #include "tools/sampledata/SampleItems.h"
 #include "tools/sampledata/SampleLookGear.h"
 #include "tools/sampledata/SampleLookTables.h"
+#include "tools/sampledata/SampleMiniHouse.h"
 #include "tools/sampledata/SampleMonsters.h"
 #include "tools/sampledata/SampleMounts.h"
 #include "tools/sampledata/SampleShaders.h"
@@ -558,7 +559,9 @@ TableWriter BuildSampleTable(TableId id, std::uint32_t rows) {
         return BuildSampleItemInfo(facts.version, rows);
     case TableId::ItemViewInfo:
         // A view for every item; the gear's views name their models.
-        return IdNameRows(id, rows, SampleItemIds(rows), &AppendSampleGearItemView);
+        return IdNameRows(id, rows, SampleItemIds(rows), &AppendSampleItemView);
+    case TableId::MiniHouse:
+        return BuildSampleMiniHouse(facts.version, rows);
     case TableId::ItemViewEquipTypeInfo:
         return BuildSampleEquipTypes(facts.version, rows);
     case TableId::UpEffect:
@@ -679,5 +682,6 @@ bool WriteSampleData(const std::string& folder, std::uint32_t rows, std::string&
            WriteQuillnestAddressFile(folder, error) && WriteSampleShaders(folder, error) &&
            WriteSampleTerrain(folder, error) && WriteSampleConf(folder, error) &&
            WriteSampleCharacters(folder, error) && WriteSampleLookGear(folder, error) &&
-           WriteSampleMonsters(folder, error) && WriteSampleMounts(folder, error);
+           WriteSampleMonsters(folder, error) && WriteSampleMounts(folder, error) &&
+           WriteSampleMiniHouses(folder, error);
 }

@@ -59,6 +59,6 @@ TableWriter BuildSampleCharacterTitles(std::uint32_t rows);
 //   and the cursor files (WriteSampleCursors) under it, the sign-up address file
 //   "ResSystem\Quillnest.hb" (QuillnestAddressFile.h), the shader folder (WriteSampleShaders),
 //   "Default.conf" (SampleConf.h), the terrain (SampleTerrain.h), the character models
-//   (WriteSampleCharacters) and the dressed character's gear (SampleLookGear.h), and returns
-//   true; false with error naming the file that failed.
+//   (WriteSampleCharacters), the dressed character's gear (SampleLookGear.h) and the MiniHouse
+//   models (SampleMiniHouse.h), and returns true; false with error naming the file that failed.
 bool WriteSampleData(const std::string& folder, std::uint32_t rows, std::string& error);

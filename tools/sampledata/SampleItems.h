@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "tools/sampledata/SampleMiniHouse.h"
 #include "tools/tablewriter/TableWriter.h"
 
 struct SampleItem {
@@ -32,8 +33,8 @@ inline constexpr std::uint32_t kSampleCostumeClass = 26;
 inline constexpr std::uint32_t kSampleListClass = 13;
 inline constexpr std::uint32_t kSampleAmountClass = 24;
 
-// The start weapons in card order (Fighter, Cleric, Archer, Mage, Joker), the coupons, then the
-// owned items of other classes.
+// The start weapons in card order (Fighter, Cleric, Archer, Mage, Joker), the coupons, the
+// owned items of other classes, then the MiniHouse items (SampleMiniHouse.h).
 inline constexpr SampleItem kSampleFixedItems[] = {
     {101, "ShortSword", "Short Sword", kSampleWeaponClass, 1},
     {102, "ShortMace", "Short Mace", kSampleWeaponClass, 1},
@@ -46,6 +47,10 @@ inline constexpr SampleItem kSampleFixedItems[] = {
     {5102, "BladeSuit", "Blade Suit", kSampleCostumeClass, 1},
     {5103, "CardBook", "Card Book", kSampleListClass, 1},
     {5104, "GaugeCharm", "Gauge Charm", kSampleAmountClass, 100},
+    {kSampleTentItemId, kSampleHouses[0].indexName, kSampleHouses[0].displayName,
+     kSampleHouseItemClass, 1},
+    {kSampleCottageItemId, kSampleHouses[1].indexName, kSampleHouses[1].displayName,
+     kSampleHouseItemClass, 1},
 };
 
 // Where the display name lies.

@@ -45,6 +45,7 @@ bool LoadAbStateTables(const TempFolder& kFolder, const std::vector<StateRow>& k
     for (const StateRow& kState : kStates) {
         Row kRow(kRoomy, 0);
         PutU16(kRow, 0, kState.m_usId);
+        PutText(kRow, 2, kState.m_kName);
         PutU32(kRow, 34, kState.m_uiKind);
         PutText(kRow, 212, kState.m_kSubState);
         kStateRows.push_back(Cut(kRow, kState.m_uiSize));
@@ -55,12 +56,12 @@ bool LoadAbStateTables(const TempFolder& kFolder, const std::vector<StateRow>& k
         PutU16(kRow, 0, kView.m_usId);
         std::memcpy(kRow.data() + 326, kView.m_aucColour, 3);
         PutText(kRow, 329, kView.m_kIcon);
-        PutText(kRow, 361, "FxOnState");
+        PutText(kRow, 361, kView.m_kEffect);
         kRow[397] = kView.m_ucRefresh;
         PutText(kRow, 398, kView.m_kSecondEffect);
         PutU32(kRow, 430, kView.m_uiSecondAttach);
-        PutText(kRow, 434, "FxOnEnd");
-        PutU32(kRow, 466, 3);
+        PutText(kRow, 434, kView.m_kEndEffect);
+        PutU32(kRow, 466, kView.m_uiEndAttach);
         PutText(kRow, 506, kView.m_kGroup);
         kViewRows.push_back(Cut(kRow, kView.m_uiSize));
     }
@@ -70,7 +71,7 @@ bool LoadAbStateTables(const TempFolder& kFolder, const std::vector<StateRow>& k
         PutU16(kRow, 0, static_cast<std::uint16_t>(kSubStateRows.size()));
         PutText(kRow, 2, kSubState.m_kName);
         PutU32(kRow, 38, kSubState.m_uiType);
-        PutU32(kRow, 43, 4000);
+        PutU32(kRow, 43, kSubState.m_uiDuration);
         for (std::size_t i = 0; i < 4; i++) {
             PutU32(kRow, 47 + 8 * i, kSubState.m_auiEffects[i]);
         }

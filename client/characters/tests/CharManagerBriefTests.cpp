@@ -144,6 +144,17 @@ protected:
         PutText(kMap, 2, "Gate01");
         PutText(kMap, 14, "Elderine Gate");
         Load<MapInfoHolder>({kMap});
+        // "AbState.brn" rows (id at 0, kind 1 at 34) of the states the records carry: a state
+        // without its row is not begun.
+        std::vector<Row> kStates;
+        for (const std::uint16_t usId : {std::uint16_t{0}, std::uint16_t{3}, std::uint16_t{7},
+                                         std::uint16_t{200}, std::uint16_t{492}}) {
+            Row kState(260, 0);
+            LittleEndian::StoreU16(kState.data(), usId);
+            LittleEndian::StoreU32(kState.data() + 34, 1);
+            kStates.push_back(kState);
+        }
+        Load<AbStateTableHolder>(kStates);
     }
 
     void TearDown() override {
@@ -154,6 +165,7 @@ protected:
         MobInfoHolder::ReleaseInstance();
         MobViewInfoHolder::ReleaseInstance();
         MapInfoHolder::ReleaseInstance();
+        AbStateTableHolder::ReleaseInstance();
     }
 
     template <typename Holder>

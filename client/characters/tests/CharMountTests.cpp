@@ -357,6 +357,21 @@ TEST_F(CharMountTest, TheMountsShaderStateTakesTheSpectralPairForKind373) {
     }
 }
 
+TEST_F(CharMountTest, AGuildMateTurningSpectralWhileRidingTakesTheMountAlong) {
+    ASSERT_TRUE(CharManager::GetInstance().CreateMainChar());
+    g_PKMAINCHAR->m_uiGuildId = 77;
+    m_kRider.m_uiGuildId = 77;
+    ASSERT_TRUE(Ride(kHorse));
+    const SkinningShaderState& kState = *m_kRider.m_kMountShaderState;
+    EXPECT_EQ(kState.m_kSkinnedName, "") << "no spectral state yet";
+    ASSERT_TRUE(m_kRider.AddAbState(kSpectralState, 100.0f, 1));
+    EXPECT_EQ(kState.m_kSkinnedName, kSkinningSpactralGlow);
+    EXPECT_EQ(kState.m_kUnskinnedName, kNoSkinningSpactralGlow);
+    EXPECT_EQ(m_kRider.GetMountShaderState(), &kState);
+    m_kRider.Dismount();
+    EXPECT_EQ(m_kRider.GetMountShaderState(), nullptr) << "on foot there is no mount's state";
+}
+
 TEST_F(CharMountTest, TheModelOfStateSixRidesAndTheWeaponsHideUntilTheRiderDismounts) {
     Load<ItemInfoHolder>(
         {looktest::ItemInfoRow({kSword, 5, 12}), looktest::ItemInfoRow({kShield, 6, 10})});

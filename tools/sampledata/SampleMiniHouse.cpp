@@ -1,0 +1,64 @@
+#include "tools/sampledata/SampleMiniHouse.h"
+
+#include <iterator>
+
+#include "tools/charmodels/CharModelWriter.h"
+#include "tools/sampledata/SampleLookGear.h"
+
+namespace {
+
+constexpr std::size_t kNameWidth = 32;
+constexpr std::size_t kSoundWidth = 40;
+constexpr std::uint32_t kHouseCount = static_cast<std::uint32_t>(std::size(kSampleHouses));
+
+const SampleHouse* FindHouseItem(std::uint16_t id) {
+    for (const SampleHouse& house : kSampleHouses) {
+        if (house.itemId == id) {
+            return &house;
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
+
+TableWriter BuildSampleMiniHouse(std::uint32_t version, std::uint32_t rows) {
+    TableWriter writer(version);
+    writer.SetScrambled(true);
+    writer.AddColumn("Id", TableColumnType::U16, 2);
+    writer.AddColumn("ItemName", TableColumnType::Text, kNameWidth);
+    writer.AddColumn("Sound", TableColumnType::Text, kSoundWidth);
+    for (const SampleHouse& house : kSampleHouses) {
+        TableRecord record;
+        record.U16(house.houseId).Text(house.indexName, kNameWidth);
+        record.Text(kSampleHouseSound, kSoundWidth);
+        writer.AddRecord(record);
+    }
+    for (std::uint32_t i = kHouseCount; i < rows; i++) {
+        const auto id = static_cast<std::uint16_t>(i + 1);
+        TableRecord record;
+        record.U16(id).Text("MiniHouse " + std::to_string(id), kNameWidth);
+        record.Text(kSampleHouseSound, kSoundWidth);
+        writer.AddRecord(record);
+    }
+    return writer;
+}
+
+void AppendSampleItemView(TableRecord& record, std::uint16_t id) {
+    const SampleHouse* house = FindHouseItem(id);
+    if (house == nullptr) {
+        AppendSampleGearItemView(record, id);
+        return;
+    }
+    // From byte 34: up to the model kind at 166, then the model and texture names.
+    record.Zeros(132).U32(1).Text(house->model, kNameWidth).Text("-", kNameWidth);
+}
+
+bool WriteSampleMiniHouses(const std::string& folder, std::string& error) {
+    for (const SampleHouse& house : kSampleHouses) {
+        if (!WriteHouseModel(folder, house.model, error)) {
+            return false;
+        }
+    }
+    return true;
+}
