@@ -107,8 +107,10 @@ void Char::UpdateNearMainChar(float fTime) {
     ApplyShakeOffset();
     UpdateAction();
     if (IsProducing() || IsRiding()) {
-        m_kLook.ShowSlotEquipment(SLOT_WEAPON, false);
-        m_kLook.ShowSlotEquipment(SLOT_SHIELD, false);
+        // The weapon and shield positions go, worn items and all; UpdateAction shows them
+        // again on the first frame after.
+        m_kLook.ShowSlotNode(SLOT_WEAPON, false);
+        m_kLook.ShowSlotNode(SLOT_SHIELD, false);
         m_kLook.ShowAllEffects(false);
     }
     if (IsInHouseMode()) {

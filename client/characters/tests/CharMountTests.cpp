@@ -404,15 +404,21 @@ TEST_F(CharMountTest, TheModelOfStateSixRidesAndTheWeaponsHideUntilTheRiderDismo
     NiNode* pkShieldSlot = m_kRider.m_kLook.GetSlotNode(SLOT_SHIELD);
     ASSERT_NE(pkWeaponSlot, nullptr);
     ASSERT_NE(pkShieldSlot, nullptr);
-    ASSERT_NE(pkWeaponSlot->FindObjectByName("SwordMesh"), nullptr) << "the sword is worn";
-    // The hands' own pieces, which the part set hides while riding.
-    NiNodePtr spWeaponPiece = new NiNode;
-    NiNodePtr spShieldPiece = new NiNode;
-    pkWeaponSlot->AttachChild(spWeaponPiece);
-    pkShieldSlot->AttachChild(spShieldPiece);
+    NiAVObject* pkRiddenSword = pkWeaponSlot->FindObjectByName("SwordMesh");
+    NiAVObject* pkRiddenShield = pkShieldSlot->FindObjectByName("ShieldMesh");
+    ASSERT_NE(pkRiddenSword, nullptr) << "the sword is worn";
+    ASSERT_NE(pkRiddenShield, nullptr) << "the shield is worn";
     m_kRider.UpdateNearMainChar(1.0f);
-    EXPECT_TRUE(spWeaponPiece->GetAppCulled()) << "hidden while riding";
-    EXPECT_TRUE(spShieldPiece->GetAppCulled());
+    EXPECT_FALSE(ShownInModel(pkRiddenSword)) << "hidden while riding";
+    EXPECT_FALSE(ShownInModel(pkRiddenShield));
+    m_kRider.UpdateNearMainChar(1.1f);
+    EXPECT_FALSE(ShownInModel(pkRiddenSword)) << "and on every frame of the ride";
+
+    // Dismounted, the next frame shows them again.
+    m_kRider.Dismount();
+    m_kRider.UpdateNearMainChar(1.2f);
+    EXPECT_TRUE(ShownInModel(pkRiddenSword));
+    EXPECT_TRUE(ShownInModel(pkRiddenShield));
 
     // On foot again (the next state's model), the weapons show and stay shown.
     m_kRider.m_ucState = 1;
