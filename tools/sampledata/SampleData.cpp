@@ -20,6 +20,7 @@
 #include "tools/sampledata/QuillnestAddressFile.h"
 #include "tools/sampledata/SampleCharacters.h"
 #include "tools/sampledata/SampleConf.h"
+#include "tools/sampledata/SampleGroundItems.h"
 #include "tools/sampledata/SampleItems.h"
 #include "tools/sampledata/SampleLookGear.h"
 #include "tools/sampledata/SampleLookTables.h"
@@ -676,5 +677,5 @@ bool WriteSampleData(const std::string& folder, std::uint32_t rows, std::string&
            WriteQuillnestAddressFile(folder, error) && WriteSampleShaders(folder, error) &&
            WriteSampleTerrain(folder, error) && WriteSampleConf(folder, error) &&
            WriteSampleCharacters(folder, error) && WriteSampleLookGear(folder, error) &&
-           WriteSampleMonsters(folder, error);
+           WriteSampleMonsters(folder, error) && WriteSampleGroundItems(folder, error);
 }
