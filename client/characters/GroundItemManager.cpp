@@ -365,3 +365,25 @@ bool GroundItemManager::ReceiveGroundItemList(const std::uint8_t* pucBody, std::
     }
     return true;
 }
+
+std::uint32_t GroundItemManager::OnNetMessage(std::uint32_t uiDepartment, std::uint32_t uiCommand,
+                                              std::uint32_t uiLength, const std::uint8_t* pucBody) {
+    if (uiDepartment == GroundItemList::kDepartment && uiCommand == GroundItemList::kCommand) {
+        ReceiveGroundItemList(pucBody, uiLength);
+        return uiLength;
+    }
+    if (pucBody == nullptr) {
+        return 0;
+    }
+    if (uiDepartment == PickUpResult::kDepartment && uiCommand == PickUpResult::kCommand &&
+        uiLength == PickUpResult::kSize &&
+        LittleEndian::LoadU16(pucBody + PickUpResult::kResult) == PickUpResult::kGoneFromGround) {
+        Remove(LittleEndian::LoadU16(pucBody + PickUpResult::kHandle));
+        return uiLength;
+    }
+    if (uiDepartment == ObjectLeave::kDepartment && uiCommand == ObjectLeave::kCommand &&
+        uiLength == ObjectLeave::kSize && Remove(LittleEndian::LoadU16(pucBody))) {
+        return uiLength;
+    }
+    return 0;
+}

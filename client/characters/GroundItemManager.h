@@ -45,6 +45,24 @@ inline constexpr std::uint16_t kCommand = 11;
 inline constexpr std::size_t kHeaderSize = 1;
 } // namespace GroundItemList
 
+// The pick-up result (12/9): u16 item id, u32 amount, u16 result, u16 the ground item's handle.
+namespace PickUpResult {
+inline constexpr std::uint16_t kDepartment = 12;
+inline constexpr std::uint16_t kCommand = 9;
+inline constexpr std::size_t kResult = 6;
+inline constexpr std::size_t kHandle = 8;
+inline constexpr std::size_t kSize = 10;
+// The result of an item that is gone from the ground.
+inline constexpr std::uint16_t kGoneFromGround = 843;
+} // namespace PickUpResult
+
+// An object leaving the player's view (6/5): its u16 handle.
+namespace ObjectLeave {
+inline constexpr std::uint16_t kDepartment = 6;
+inline constexpr std::uint16_t kCommand = 5;
+inline constexpr std::size_t kSize = 2;
+} // namespace ObjectLeave
+
 // One dropped item shown on the ground; owned by the manager's list.
 class GroundItemEntry {
 public:
@@ -177,6 +195,16 @@ public:
     //   is not exactly 1 + count x 15 bytes is dropped whole with a trace line and nothing read
     //   past the count (false).
     bool ReceiveGroundItemList(const std::uint8_t* pucBody, std::size_t uiLength);
+
+    // OnNetMessage
+    //   The zone's messages about ground items: the ground-item list 7/11
+    //   (ReceiveGroundItemList); the pick-up result 12/9 of result 843, which removes the item
+    //   of its handle; an object leaving (6/5), which first tries Remove with its handle. The
+    //   body length consumed: the whole body of a 7/11, of a 12/9 of result 843 and of a 6/5
+    //   that removed an item; 0 for every other message (a 12/9 or 6/5 of another length is not
+    //   read), which stays for its other handlers.
+    std::uint32_t OnNetMessage(std::uint32_t uiDepartment, std::uint32_t uiCommand,
+                               std::uint32_t uiLength, const std::uint8_t* pucBody);
 
     // What the manager holds, for the name lines, the picking and the tests.
     const std::list<std::unique_ptr<GroundItemEntry>>& GetEntries() const { return m_kEntries; }

@@ -490,6 +490,60 @@ TEST_F(GroundItemManagerTest, TheGroundItemListIsReadOnlyInItsLayout) {
               NiPoint3(30.0f, 40.0f, RecordingWorld::kGroundHeight));
 }
 
+TEST_F(GroundItemManagerTest, ThePickUpResultAndAnObjectLeavingRemoveTheirItem) {
+    ASSERT_TRUE(m_kItems.Init());
+    auto PickUp = [](std::uint16_t usResult, std::uint16_t usHandle, std::size_t uiSize) {
+        Bytes kBody(uiSize, 0);
+        LittleEndian::StoreU16(kBody.data(), kPotionId);
+        LittleEndian::StoreU32(kBody.data() + 2, 1);
+        if (uiSize >= PickUpResult::kSize) {
+            LittleEndian::StoreU16(kBody.data() + PickUpResult::kResult, usResult);
+            LittleEndian::StoreU16(kBody.data() + PickUpResult::kHandle, usHandle);
+        }
+        return kBody;
+    };
+    auto Leave = [](std::uint16_t usHandle, std::size_t uiSize) {
+        Bytes kBody(uiSize, 0);
+        LittleEndian::StoreU16(kBody.data(), usHandle);
+        return kBody;
+    };
+    const struct {
+        const char* m_pcWhat;
+        std::uint16_t m_usDepartment;
+        std::uint16_t m_usCommand;
+        Bytes m_kBody;
+        bool m_bRemoved;
+        bool m_bTaken;
+    } kCases[] = {
+        {"picked up (843)", 12, 9, PickUp(843, 5, 10), true, true},
+        {"another pick-up result", 12, 9, PickUp(833, 5, 10), false, false},
+        {"a pick-up result of another length", 12, 9, PickUp(843, 5, 12), false, false},
+        {"843 of an item not shown", 12, 9, PickUp(843, 6, 10), false, true},
+        {"the item leaves", 6, 5, Leave(5, 2), true, true},
+        {"another object leaves", 6, 5, Leave(6, 2), false, false},
+        {"a leaving of another length", 6, 5, Leave(5, 4), false, false},
+        {"another message", 12, 10, PickUp(843, 5, 10), false, false},
+    };
+    for (const auto& kCase : kCases) {
+        SCOPED_TRACE(kCase.m_pcWhat);
+        ASSERT_TRUE(AddAt(5, kPotionId, 0));
+        const auto uiLength = static_cast<std::uint32_t>(kCase.m_kBody.size());
+        EXPECT_EQ(m_kItems.OnNetMessage(kCase.m_usDepartment, kCase.m_usCommand, uiLength,
+                                        kCase.m_kBody.data()),
+                  kCase.m_bTaken ? uiLength : 0u);
+        EXPECT_EQ(m_kItems.FindByHandle(5) == nullptr, kCase.m_bRemoved);
+    }
+
+    // The ground-item list is always taken whole, read or dropped.
+    Bytes kList{1};
+    const Bytes kRecord = Record(9, kPotionId, 0, 0, 0);
+    kList.insert(kList.end(), kRecord.begin(), kRecord.end());
+    EXPECT_EQ(m_kItems.OnNetMessage(7, 11, 16, kList.data()), 16u);
+    EXPECT_NE(m_kItems.FindByHandle(9), nullptr);
+    EXPECT_EQ(m_kItems.OnNetMessage(7, 11, 15, kList.data()), 15u);
+    EXPECT_EQ(m_kItems.OnNetMessage(12, 9, 10, nullptr), 0u);
+}
+
 TEST_F(GroundItemManagerTest, ClearLetsTheItemsGoAndReleaseAllTheLoadedFilesToo) {
     ASSERT_TRUE(m_kItems.Init());
     ASSERT_TRUE(AddAt(1, kPotionId, 0, 0, 8));
