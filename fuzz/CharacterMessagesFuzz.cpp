@@ -1,16 +1,20 @@
-// Arbitrary bytes as the player's character's messages. The first byte picks the reader (even:
-// the title message, odd: the zone login's main-character message), the rest is the body.
+// Arbitrary bytes as the player's character's messages. The first byte picks the reader (modulo
+// 3: 0 the title message, 1 the zone login's main-character message, 2 the ground-item list),
+// the rest is the body.
 // The title reader must take exactly the bodies whose length holds their pair count and that
 // carry fewer than 453 pairs, keep at most 451 pairs after entry 0 and leave the list as it
 // was for any other body; the main-character reader must take exactly the bodies of its
-// layout's size, the character then carrying their handle, HP and SP.
+// layout's size, the character then carrying their handle, HP and SP; the ground-item list
+// must take exactly the bodies of 1 + count x 15 bytes and show at most count items.
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
+#include "client/characters/GroundItemManager.h"
 #include "client/characters/MainChar.h"
+#include "client/shell/GroundItemMessages.h"
 #include "client/shell/MainCharZoneData.h"
 #include "platform/system/DebugOutput.h"
 #include "platform/system/LittleEndian.h"
@@ -63,6 +67,15 @@ void FeedMainCharData(MainChar& kChar, const std::uint8_t* pucBody, std::size_t 
     Require(kChar.GetSP() == LittleEndian::LoadU32(pucBody + L::kSP));
 }
 
+void FeedGroundItemList(const std::uint8_t* pucBody, std::size_t uiLength) {
+    GroundItemManager kItems;
+    const bool bFits =
+        pucBody != nullptr && uiLength >= GroundItemList::kHeaderSize &&
+        uiLength == GroundItemList::kHeaderSize + std::size_t{pucBody[0]} * GroundItemRecord::kSize;
+    Require(kItems.ReceiveGroundItemList(pucBody, uiLength) == bFits);
+    Require(kItems.GetEntryCount() <= (bFits ? pucBody[0] : 0u));
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pucData, std::size_t uiSize) {
@@ -73,8 +86,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pucData, std::size_t u
     }
     const std::uint8_t* pucBody = uiSize > 1 ? pucData + 1 : nullptr;
     const std::size_t uiLength = uiSize - 1;
+    if (pucData[0] % 3 == 2) {
+        FeedGroundItemList(pucBody, uiLength);
+        return 0;
+    }
     MainChar kChar;
-    if ((pucData[0] & 1) == 0) {
+    if (pucData[0] % 3 == 0) {
         FeedTitles(kChar, pucBody, uiLength);
     } else {
         FeedMainCharData(kChar, pucBody, uiLength);
