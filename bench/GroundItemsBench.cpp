@@ -96,11 +96,11 @@ void BM_GroundItemsUpdate(benchmark::State& kState) {
     }
     const std::chrono::duration<double, std::nano> kElapsed =
         std::chrono::steady_clock::now() - kStart;
+    const std::uint64_t ullAllocations = AllocationCounter::GetAllocationCount() - ullBefore;
     const double dIterations = static_cast<double>(kState.iterations());
     kState.counters["ns_per_item"] = kElapsed.count() / (dIterations * kItems);
     kState.counters["goal_ns"] = 50;
-    kState.counters["allocs_per_iter"] =
-        static_cast<double>(AllocationCounter::GetAllocationCount() - ullBefore) / dIterations;
+    kState.counters["allocs_per_iter"] = static_cast<double>(ullAllocations) / dIterations;
     if (rkItems.GetEntryCount() != kItems) {
         kState.SkipWithError("an item left the list");
     }
