@@ -1,19 +1,23 @@
-// Arbitrary bytes as the characters' messages. The first byte picks the reader (modulo 4: the
-// title message, the zone login's main-character message, the scenario watches 27/5 and 27/7),
+// Arbitrary bytes as the characters' messages. The first byte picks the reader (modulo 5: 0 the
+// title message, 1 the zone login's main-character message, 2 the ground-item list, 3 and 4 the
+// scenario watches 27/5 and 27/7),
 // the rest is the body.
 // The title reader must take exactly the bodies whose length holds their pair count and that
 // carry fewer than 453 pairs, keep at most 451 pairs after entry 0 and leave the list as it
 // was for any other body; the main-character reader must take exactly the bodies of its
-// layout's size, the character then carrying their handle, HP and SP; the scenario watch must
-// take exactly the 32-byte names, keeping them whole with their kind.
+// layout's size, the character then carrying their handle, HP and SP; the ground-item list
+// must take exactly the bodies of 1 + count x 15 bytes and show at most count items; the
+// scenario watch must take exactly the 32-byte names, keeping them whole with their kind.
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
+#include "client/characters/GroundItemManager.h"
 #include "client/characters/MainChar.h"
 #include "client/characters/ScenarioAreaWatch.h"
+#include "client/shell/GroundItemMessages.h"
 #include "client/shell/MainCharZoneData.h"
 #include "platform/system/DebugOutput.h"
 #include "platform/system/LittleEndian.h"
@@ -83,6 +87,15 @@ void FeedScenarioWatch(std::uint16_t usCommand, const std::uint8_t* pucBody, std
     Require(kWatch.GetRecords().size() == (bFits ? 1u : 0u));
 }
 
+void FeedGroundItemList(const std::uint8_t* pucBody, std::size_t uiLength) {
+    GroundItemManager kItems;
+    const bool bFits =
+        pucBody != nullptr && uiLength >= GroundItemList::kHeaderSize &&
+        uiLength == GroundItemList::kHeaderSize + std::size_t{pucBody[0]} * GroundItemRecord::kSize;
+    Require(kItems.ReceiveGroundItemList(pucBody, uiLength) == bFits);
+    Require(kItems.GetEntryCount() <= (bFits ? pucBody[0] : 0u));
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pucData, std::size_t uiSize) {
@@ -93,15 +106,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pucData, std::size_t u
     }
     const std::uint8_t* pucBody = uiSize > 1 ? pucData + 1 : nullptr;
     const std::size_t uiLength = uiSize - 1;
+    if (pucData[0] % 5 == 2) {
+        FeedGroundItemList(pucBody, uiLength);
+        return 0;
+    }
     MainChar kChar;
-    switch (pucData[0] % 4) {
+    switch (pucData[0] % 5) {
     case 0:
         FeedTitles(kChar, pucBody, uiLength);
         break;
     case 1:
         FeedMainCharData(kChar, pucBody, uiLength);
         break;
-    case 2:
+    case 3:
         FeedScenarioWatch(ScenarioAreaWatch::kWatchEnteringCommand, pucBody, uiLength);
         break;
     default:

@@ -1,15 +1,18 @@
 // Writes the seeds of the character-message fuzz target:
 //   character_messages_seed_writer <folder>
-// Each seed is the reader byte (0 the title message, 1 the main-character message) and a
-// body: titles of three pairs (one in use, one of id 10), of 451 and 452 pairs, one whose
-// length does not hold its count; a main-character message of its size and one a byte short;
-// scenario watches (2: 27/5, 3: 27/7) of a 32-byte name and of a name a byte short.
+// Each seed is the reader byte (0 the title message, 1 the main-character message, 2 the
+// ground-item list, 3 and 4 the scenario watches 27/5 and 27/7) and a body: titles of three
+// pairs (one in use, one of id 10), of 451 and 452 pairs, one whose length does not hold its
+// count; a main-character message of its size and one a byte short; a ground-item list of two
+// records (one large) and one a byte short; scenario watches of a 32-byte name and of a name a
+// byte short.
 
 #include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "client/shell/GroundItemMessages.h"
 #include "client/shell/MainCharZoneData.h"
 
 namespace {
@@ -68,6 +71,24 @@ Bytes AreaName(std::size_t size) {
     return body;
 }
 
+// GroundItems
+//   A ground-item list of two records, the second a large item, cut or padded to size bytes.
+Bytes GroundItems(std::size_t size) {
+    namespace R = GroundItemRecord;
+    Bytes body(GroundItemList::kHeaderSize + 2 * R::kSize, 0);
+    body[0] = 2;
+    for (std::size_t i = 0; i < 2; i++) {
+        const std::size_t at = GroundItemList::kHeaderSize + i * R::kSize;
+        PutU16(body, at + R::kHandle, static_cast<std::uint16_t>(301 + i));
+        PutU16(body, at + R::kItemId, static_cast<std::uint16_t>(101 + i));
+        PutU32(body, at + R::kX, 3550);
+        PutU32(body, at + R::kY, static_cast<std::uint32_t>(3634 + 20 * i));
+        body[at + R::kFlags] = i == 1 ? R::kLargeFlag : 0;
+    }
+    body.resize(size, 0);
+    return body;
+}
+
 bool WriteSeed(const std::string& path, std::uint8_t reader, const Bytes& body) {
     std::FILE* file = std::fopen(path.c_str(), "wb");
     if (file == nullptr) {
@@ -101,9 +122,11 @@ int main(int argc, char** argv) {
         {"titles_short.seed", 0, Titles(0xFFFF, 0, 4, 3)},
         {"main_char.seed", 1, MainCharData(MainCharZoneData::kSize)},
         {"main_char_short.seed", 1, MainCharData(MainCharZoneData::kSize - 1)},
-        {"watch_entering.seed", 2, AreaName(32)},
-        {"watch_leaving.seed", 3, AreaName(32)},
-        {"watch_short.seed", 2, AreaName(31)},
+        {"ground_items.seed", 2, GroundItems(1 + 2 * GroundItemRecord::kSize)},
+        {"ground_items_short.seed", 2, GroundItems(2 * GroundItemRecord::kSize)},
+        {"watch_entering.seed", 3, AreaName(32)},
+        {"watch_leaving.seed", 4, AreaName(32)},
+        {"watch_short.seed", 3, AreaName(31)},
     };
     for (const auto& seed : seeds) {
         if (!WriteSeed(folder + "/" + seed.name, seed.reader, seed.body)) {

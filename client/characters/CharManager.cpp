@@ -30,7 +30,6 @@
 
 namespace {
 
-bool s_bDropItems = false;
 unsigned s_uiPortraitReleases = 0;
 
 // The effect a guild-academy member wears.
@@ -690,19 +689,6 @@ const char* CharManager::GetCharDir() {
 
 const char* CharManager::GetCtrlDir() {
     return ::GetCtrlDir();
-}
-
-bool DropItemManager::Init() {
-    s_bDropItems = true;
-    return true;
-}
-
-void DropItemManager::Shutdown() {
-    s_bDropItems = false;
-}
-
-bool DropItemManager::IsInitialized() {
-    return s_bDropItems;
 }
 
 void Portrait::ReleaseAll() {

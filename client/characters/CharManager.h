@@ -256,16 +256,6 @@ private:
     std::uint32_t m_uiBuildCounter = 0;
 };
 
-// The manager of the items lying on the ground, which start-up starts after the model part
-// cache (ModelPartCache.h). Its start-up has nothing to load yet and succeeds; its shutdown
-// releases nothing yet.
-class DropItemManager {
-public:
-    static bool Init();
-    static void Shutdown();
-    static bool IsInitialized();
-};
-
 // Portrait
 //   The portrait caches: the pictures of characters drawn for the portrait windows.
 class Portrait {

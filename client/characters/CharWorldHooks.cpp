@@ -24,6 +24,10 @@ void CharWorldHooks::AddCharNode(Char* /*pkChar*/) {}
 
 void CharWorldHooks::RemoveCharNode(Char* /*pkChar*/) {}
 
+void CharWorldHooks::AddGroundItemNode(NiNode* /*pkNode*/) {}
+
+void CharWorldHooks::RemoveGroundItemNode(NiNode* /*pkNode*/) {}
+
 bool CharWorldHooks::GetCurrentMapName(Name12& /*kName*/) {
     return false;
 }

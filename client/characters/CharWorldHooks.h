@@ -4,8 +4,8 @@
 // the blocked cells, the set of character nodes the world draws, the current map's name and
 // the camera. The world installs its CharWorldHooks at start-up; until then the defaults answer
 // as a client without a loaded world: the ground point is the point itself (not found), no
-// cell is blocked, the character nodes go nowhere, there is no current map, no camera and no
-// OX quiz.
+// cell is blocked, the character and ground-item nodes go nowhere, there is no current map, no
+// camera and no OX quiz.
 
 #include <cstdint>
 
@@ -14,6 +14,7 @@
 #include "engine/core/math/NiPoint3.h"
 
 class Char;
+class NiNode;
 
 class CharWorldHooks {
 public:
@@ -32,6 +33,11 @@ public:
     //   World::AddCharNode and World::RemoveCharNode with the character's root node.
     virtual void AddCharNode(Char* pkChar);
     virtual void RemoveCharNode(Char* pkChar);
+
+    // AddGroundItemNode / RemoveGroundItemNode
+    //   The world's ground-item node takes or lets go of a dropped item's node.
+    virtual void AddGroundItemNode(NiNode* pkNode);
+    virtual void RemoveGroundItemNode(NiNode* pkNode);
 
     // GetCurrentMapName
     //   The current map's name into kName; false when no map is current.

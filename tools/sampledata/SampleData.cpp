@@ -20,6 +20,7 @@
 #include "tools/sampledata/QuillnestAddressFile.h"
 #include "tools/sampledata/SampleCharacters.h"
 #include "tools/sampledata/SampleConf.h"
+#include "tools/sampledata/SampleGroundItems.h"
 #include "tools/sampledata/SampleItems.h"
 #include "tools/sampledata/SampleLookGear.h"
 #include "tools/sampledata/SampleLookTables.h"
@@ -683,5 +684,5 @@ bool WriteSampleData(const std::string& folder, std::uint32_t rows, std::string&
            WriteSampleTerrain(folder, error) && WriteSampleConf(folder, error) &&
            WriteSampleCharacters(folder, error) && WriteSampleLookGear(folder, error) &&
            WriteSampleMonsters(folder, error) && WriteSampleMounts(folder, error) &&
-           WriteSampleMiniHouses(folder, error);
+           WriteSampleMiniHouses(folder, error) && WriteSampleGroundItems(folder, error);
 }

@@ -7,6 +7,7 @@
 
 #include "client/characters/Char.h"
 #include "client/characters/CharManager.h"
+#include "client/characters/GroundItemManager.h"
 #include "client/characters/Inventory.h"
 #include "client/characters/ModelPartCache.h"
 #include "client/characters/PlayerActionFiles.h"
@@ -272,7 +273,7 @@ bool KtGameApp::RunStartupStep(std::uint32_t uiStep) {
     case 19:
         return MapObjectManager::Init();
     case 20:
-        return DropItemManager::Init();
+        return g_kGroundItems.Init();
     case 21:
         return MenuTextureManager::Init();
     case 22:
@@ -513,7 +514,7 @@ void KtGameApp::Terminate() {
     World::GetInstance().ReleaseMapContent();
     ClearIconCache();
     ReleaseAllSlotTextures();
-    DropItemManager::Shutdown();
+    g_kGroundItems.ReleaseAll();
     ModelPartCache::GetInstance().ReleaseAll();
     CharManager::GetInstance().Shutdown();
     // The action files go after the characters, whose event players point into them.

@@ -7,6 +7,7 @@
 #include "client/characters/CharClass.h"
 #include "client/characters/CharListEntry.h"
 #include "client/characters/CharManager.h"
+#include "client/characters/GroundItemManager.h"
 #include "client/characters/Inventory.h"
 #include "client/characters/ModelPartCache.h"
 #include "client/characters/PlayerData.h"
@@ -182,6 +183,7 @@ bool CharSelectFrameWork::Enter(const KtFrameWorkMessage*) {
     kWorld.ClearObjects();
     kWorld.ClearSceneLayers();
     g_kInventory.Clear();
+    g_kGroundItems.Clear();
     kWorld.SetCurrentMapName(Name12("-"));
 
     m_iPendingDeleteSlot = -1;

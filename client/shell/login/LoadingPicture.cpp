@@ -6,7 +6,7 @@
 #include "client/game/base/MapViewLookups.h"
 #include "client/services/ClientDirectories.h"
 #include "client/services/IconTextures.h"
-#include "client/shell/login/LoadTextureFromFile.h"
+#include "client/services/LoadTextureFromFile.h"
 #include "client/ui/KtScreenGlobals.h"
 #include "client/ui/KtWinImage.h"
 #include "client/ui/KtWindowManager.h"

@@ -1,5 +1,6 @@
 #include "client/shell/login/ZoneLoginNetFrameWork.h"
 
+#include "client/characters/GroundItemManager.h"
 #include "client/characters/PlayerData.h"
 #include "client/shell/KtFrameClock.h"
 #include "client/shell/KtNetManager.h"
@@ -117,6 +118,10 @@ std::uint32_t ZoneLoginNetFrameWork::OnNetMessage(std::uint32_t uiDepartment,
     }
     if (uiDepartment == kStoreSettingDepartment && uiCommand == kStoreSettingCommand) {
         return ReceiveStoreSetting(pkConnection, uiLength, pucBody);
+    }
+    if (const std::uint32_t uiTaken =
+            g_kGroundItems.OnNetMessage(uiDepartment, uiCommand, uiLength, pucBody)) {
+        return uiTaken;
     }
     return ReceiveZoneCharData(pkConnection, uiDepartment, uiCommand, uiLength, pucBody);
 }

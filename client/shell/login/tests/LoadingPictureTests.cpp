@@ -13,7 +13,7 @@
 #include "client/game/base/MapViewLookups.h"
 #include "client/services/DataTableHolders.h"
 #include "client/services/IconTextures.h"
-#include "client/shell/login/LoadTextureFromFile.h"
+#include "client/services/LoadTextureFromFile.h"
 #include "client/shell/login/LoadingFrameWork.h"
 #include "client/shell/login/LoadingPicture.h"
 #include "client/shell/login/tests/LoginWindowsTestSupport.h"

@@ -239,9 +239,12 @@ TEST_F(ZoneLoginTest, TakesOnlyItsOwnMessages) {
         std::uint32_t m_uiLength;
         std::uint32_t m_uiConsumed;
     };
+    // The last row: the ground-item list, whole or dropped, and an object leaving that is no
+    // ground item.
     const Case akCases[] = {
         {4, 72, 5, 5}, {8, 17, 3, 3}, {36, 16, 1, 1}, {4, 57, 4, 4},  {6, 2, 1, 1},
         {4, 16, 4, 0}, {4, 42, 4, 0}, {2, 16, 3, 0},  {36, 17, 1, 0}, {6, 3, 2, 0},
+        {7, 11, 1, 1}, {7, 11, 3, 3}, {6, 5, 2, 0},
     };
     const Bytes kBody(8, 0);
     for (const Case& kCase : akCases) {

@@ -1,4 +1,4 @@
-#include "client/shell/login/LoadTextureFromFile.h"
+#include "client/services/LoadTextureFromFile.h"
 
 #include "client/services/IconTextures.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-// The picture loader of the login, loading and zone-transfer screens: a picture file read by
-// the engine's image converter into a source texture.
+// The picture loader of the login, loading and zone-transfer screens and of the ground items'
+// icon sheets: a picture file read by the engine's image converter into a source texture.
 
 #include "engine/core/image/NiSourceTexture.h"
 #include "engine/core/object/NiRefPtr.h"
