@@ -24,6 +24,7 @@
 #include "tools/sampledata/SampleLookGear.h"
 #include "tools/sampledata/SampleLookTables.h"
 #include "tools/sampledata/SampleMonsters.h"
+#include "tools/sampledata/SamplePortraits.h"
 #include "tools/sampledata/SampleShaders.h"
 #include "tools/sampledata/SampleTerrain.h"
 #include "tools/sampledata/ZoneRoadTexts.h"
@@ -676,5 +677,5 @@ bool WriteSampleData(const std::string& folder, std::uint32_t rows, std::string&
            WriteQuillnestAddressFile(folder, error) && WriteSampleShaders(folder, error) &&
            WriteSampleTerrain(folder, error) && WriteSampleConf(folder, error) &&
            WriteSampleCharacters(folder, error) && WriteSampleLookGear(folder, error) &&
-           WriteSampleMonsters(folder, error);
+           WriteSampleMonsters(folder, error) && WriteSamplePortraits(folder, error);
 }
