@@ -928,15 +928,24 @@ bool WriteCharacterModels(const std::string& clientRoot, std::string& error) {
             CharBodyOptions options;
             options.red = static_cast<std::uint8_t>(140 + 20 * line);
             options.blue = gender == 1 ? 120 : 170;
-            options.portraitCameras = true;
-            // The game, character-select and creation actors share the body.
+            // The character-select and creation actors share the body; the game actor's adds
+            // the portrait cameras.
             std::string body;
+            std::string gameBody;
             const bool bBody = CachedBytes(
                 "body" + dir,
                 [&](std::string& made) { return SceneBytes(BuildCharBody(options), made, error); },
                 body);
-            if (!bBody ||
-                !WriteLineActor(clientRoot, dir, folder, gender, options.rootName, body, error,
+            CharBodyOptions gameOptions = options;
+            gameOptions.portraitCameras = true;
+            const bool bGameBody = CachedBytes(
+                "gamebody" + dir,
+                [&](std::string& made) {
+                    return SceneBytes(BuildCharBody(gameOptions), made, error);
+                },
+                gameBody);
+            if (!bBody || !bGameBody ||
+                !WriteLineActor(clientRoot, dir, folder, gender, options.rootName, gameBody, error,
                                 true) ||
                 !WriteLineActor(clientRoot, "ResMenu\\CharSelect\\CharSelectAni\\", folder, gender,
                                 options.rootName, body, error, true) ||

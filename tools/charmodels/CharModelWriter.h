@@ -16,8 +16,8 @@
 //       hair parts "#Hair01" to "#Hair06".
 //     "Haduri Light" holding a point light in front of the face that lights the model (written
 //       switched on; the model cache switches it off, the portraits on).
-//     With portraitCameras (the class lines' bodies), "Haduri01" to "Haduri03", each holding a
-//       camera that frames the head from the front, from its left and from its right.
+//     With portraitCameras (the class lines' game actors), "Haduri01" to "Haduri03", each
+//       holding a camera that frames the head from the front, from its left and from its right.
 //     With boneLod, "Bip01" holds the string extra data "NiBoneLOD#BoneRoot" and a bone-LOD
 //     controller of three levels: every bone at level 0, each level's meshes with their skin
 //     instances, and all nine meshes as its shapes.
