@@ -14,7 +14,6 @@
 #include <string>
 
 #include "client/characters/Char.h"
-#include "client/characters/ModelPartCache.h"
 #include "client/characters/PlayerActionFiles.h"
 #include "client/characters/Portrait.h"
 #include "client/services/ClientDirectories.h"
@@ -69,10 +68,9 @@ public:
     }
 
     // ~PortraitWorld
-    //   The portraits and models go while the renderer can take their data back.
+    //   The portraits go while the renderer can take their data back.
     ~PortraitWorld() {
         Portrait::ReleaseAll();
-        ModelPartCache::GetInstance().ReleaseAll();
         m_spRenderer = nullptr;
     }
 
