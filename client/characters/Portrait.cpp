@@ -58,6 +58,22 @@ NiTexture* TextureOf(const std::unique_ptr<RenderToTexture>& spTarget) {
     return spTarget != nullptr ? spTarget->GetTexture() : nullptr;
 }
 
+// The looks a key packs (Portrait::MakeKey).
+struct KeyLooks {
+    std::uint8_t m_ucClass;
+    std::uint8_t m_ucGender;
+    std::uint8_t m_ucFace;
+    std::uint8_t m_ucHair;
+    std::uint8_t m_ucHairColour;
+};
+
+KeyLooks LooksOfKey(std::uint32_t uiKey) {
+    return KeyLooks{static_cast<std::uint8_t>(uiKey & 0x3Fu),
+                    static_cast<std::uint8_t>((uiKey >> 6) & 0x1u),
+                    static_cast<std::uint8_t>(uiKey >> 7), static_cast<std::uint8_t>(uiKey >> 15),
+                    static_cast<std::uint8_t>(uiKey >> 23)};
+}
+
 } // namespace
 
 std::uint32_t Portrait::MakeKey(std::uint8_t ucClass, std::uint8_t ucGender, std::uint8_t ucFace,
@@ -148,10 +164,10 @@ NiTexture* Portrait::GetMainCharTexture(const Char* pkOwn) {
     if (!bRender) {
         return TextureOf(PortraitCache::ms_spOwnPortrait);
     }
-    std::unique_ptr<RenderToTexture> spTarget = Render(
-        static_cast<std::uint8_t>(uiKey & 0x3Fu), static_cast<std::uint8_t>((uiKey >> 6) & 0x1u),
-        static_cast<std::uint8_t>(uiKey >> 7), static_cast<std::uint8_t>(uiKey >> 15),
-        static_cast<std::uint8_t>(uiKey >> 23), kOwnExponent);
+    const KeyLooks kLooks = LooksOfKey(uiKey);
+    std::unique_ptr<RenderToTexture> spTarget =
+        Render(kLooks.m_ucClass, kLooks.m_ucGender, kLooks.m_ucFace, kLooks.m_ucHair,
+               kLooks.m_ucHairColour, kOwnExponent);
     if (spTarget == nullptr) {
         return GetDefaultTexture();
     }
@@ -215,7 +231,7 @@ std::unique_ptr<RenderToTexture> Portrait::Render(std::uint8_t ucClass, std::uin
     spTarget->SetBackgroundColor(GetBackgroundColor(ucClass));
 
     char acCamera[16];
-    std::snprintf(acCamera, sizeof(acCamera), kCameraNodeFormat,
+    std::snprintf(acCamera, sizeof(acCamera), "Haduri%02u",
                   static_cast<unsigned>(msvcrt::rand()) % kCameraCount + 1);
     NiCamera* pkCamera = nullptr;
     if (KtLayout::FindFirstCamera(pkModel->FindObjectByName(acCamera), pkCamera)) {
@@ -265,6 +281,7 @@ std::unique_ptr<Char> Portrait::BuildDummyChar(std::uint8_t ucClass, std::uint8_
     }
     spDummy->SetPosition(NiPoint3(0.0f, 0.0f, 0.0f), NiPoint3(0.0f, -1.0f, 0.0f));
     spDummy->ResumeIdle();
+    // Its frame at time 0: the character's own update, then its animation and nodes.
     spDummy->UpdateNearMainChar(0.0f);
     spDummy->UpdateAnimationNow();
     return spDummy;
@@ -274,11 +291,9 @@ NiTexture* Char::GetPortraitTexture() const {
     if (IsTransformed()) {
         return Portrait::GetMobTexture(m_kLook.m_usMobId);
     }
-    const std::uint32_t uiKey = Portrait::MakeCharKey(*this);
-    return Portrait::GetCharTexture(
-        static_cast<std::uint8_t>(uiKey & 0x3Fu), static_cast<std::uint8_t>((uiKey >> 6) & 0x1u),
-        static_cast<std::uint8_t>(uiKey >> 7), static_cast<std::uint8_t>(uiKey >> 15),
-        static_cast<std::uint8_t>(uiKey >> 23));
+    const KeyLooks kLooks = LooksOfKey(Portrait::MakeCharKey(*this));
+    return Portrait::GetCharTexture(kLooks.m_ucClass, kLooks.m_ucGender, kLooks.m_ucFace,
+                                    kLooks.m_ucHair, kLooks.m_ucHairColour);
 }
 
 void Portrait::ReleaseAll() {

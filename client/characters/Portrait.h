@@ -56,7 +56,6 @@ public:
     static constexpr std::uint32_t kOwnExponent = 7;
     // The model's portrait cameras ("Haduri01" to "Haduri03", one taken at random) and the
     // node of its portrait lights.
-    static constexpr const char* kCameraNodeFormat = "Haduri%02d";
     static constexpr std::uint32_t kCameraCount = 3;
     static constexpr const char* kLightNode = "Haduri Light";
     // The abnormal state during which the own portrait is drawn once more.

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "client/characters/Char.h"
 #include "client/characters/CharManager.h"
@@ -22,6 +23,10 @@
 #include "client/services/JoinPath.h"
 #include "client/services/ShaderStartup.h"
 #include "client/services/tests/HeadlessRenderer.h"
+#include "engine-ext/RdKtToonRegister_v2.h"
+#include "engine/core/geometry/NiGeometry.h"
+#include "engine/core/geometry/NiSkinInstance.h"
+#include "engine/core/geometry/NiSkinPartition.h"
 #include "engine/core/image/NiPngImageReader.h"
 #include "engine/core/scene/NiCamera.h"
 #include "engine/renderer/dx9/NiDX92DBufferData.h"
@@ -141,6 +146,45 @@ TEST_F(PortraitPictures, APlayerPortraitShowsTheHeadOverTheLinesBackground) {
     }
     EXPECT_GT(iDifferent, 30) << "the face in the middle";
     EXPECT_TRUE(d3d9test::MatchesReference(kImage, "portrait", 4));
+}
+
+// SkinnedGeometries
+//   Every skinned geometry at or under the object.
+void SkinnedGeometries(NiAVObject* pkObject, std::vector<NiGeometry*>& rkOut) {
+    if (NiGeometry* pkGeometry = NiDynamicCast<NiGeometry>(pkObject)) {
+        if (pkGeometry->GetSkinInstance() != nullptr) {
+            rkOut.push_back(pkGeometry);
+        }
+    }
+    if (NiNode* pkNode = NiDynamicCast<NiNode>(pkObject)) {
+        for (std::uint32_t ui = 0; ui < pkNode->GetChildCount(); ui++) {
+            SkinnedGeometries(pkNode->GetAt(ui), rkOut);
+        }
+    }
+}
+
+TEST_F(PortraitPictures, TheDummyWearsTheToonShaders) {
+    ASSERT_NE(GetToonRegister(), nullptr);
+    ASSERT_TRUE(GetToonRegister()->IsSupported());
+    std::unique_ptr<Char> spDummy =
+        Portrait::BuildDummyChar(6, 0, 1, static_cast<std::uint8_t>(kSamplePonytailHair), 2);
+    ASSERT_NE(spDummy, nullptr);
+    std::vector<NiGeometry*> kSkinned;
+    SkinnedGeometries(spDummy->GetActorManager()->GetModelRoot(), kSkinned);
+    ASSERT_FALSE(kSkinned.empty());
+    for (NiGeometry* pkGeometry : kSkinned) {
+        // The toon shaders give every skin its partitions of at most 20 bones.
+        NiSkinPartition* pkPartition = pkGeometry->GetSkinInstance()->GetSkinPartition();
+        ASSERT_NE(pkPartition, nullptr) << pkGeometry->GetName();
+        for (std::uint32_t ui = 0; ui < pkPartition->GetPartitionCount(); ui++) {
+            EXPECT_LE(pkPartition->GetPartitions()[ui].m_usBones, 20u) << pkGeometry->GetName();
+            EXPECT_LE(pkPartition->GetPartitions()[ui].m_usBonesPerVertex, 4u);
+        }
+        if (GetToonRegister()->m_bAttachAnimated) {
+            EXPECT_EQ(pkGeometry->GetShader(), GetToonRegister()->m_spAniShader)
+                << pkGeometry->GetName();
+        }
+    }
 }
 
 TEST_F(PortraitPictures, TheSampleMonstersHaveTheirPreparedPortraits) {

@@ -421,6 +421,9 @@ TEST_F(PortraitTest, TheDummyIsABriefRecordOfTheLooksWithARandomHandle) {
     EXPECT_EQ(spDummy->m_kLook.m_ucHairColour, 2);
     EXPECT_EQ(spDummy->m_kLook.m_ucLookFlags, ClassStyleGroup(6));
     EXPECT_STREQ(spDummy->GetName(), "");
+    for (std::uint32_t uiOffset = 0; uiOffset < EquipLook::kIdBytes; uiOffset += 2) {
+        EXPECT_EQ(spDummy->m_kLook.m_kEquipLook.GetId(uiOffset), EquipLook::kNoItem) << uiOffset;
+    }
     ASSERT_NE(spDummy->GetActorManager(), nullptr);
     EXPECT_EQ(spDummy->GetPositionRef(), NiPoint3(0.0f, 0.0f, 0.0f));
     EXPECT_EQ(spDummy->IsInSequenceFamily(100000), 1) << "idle";
