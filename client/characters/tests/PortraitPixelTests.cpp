@@ -105,9 +105,10 @@ protected:
 
 TEST_F(PortraitPictures, APlayerPortraitShowsTheHeadOverTheLinesBackground) {
     const auto ucHair = static_cast<std::uint8_t>(kSamplePonytailHair);
-    // The renderer draws the first toon-shaded model of freshly loaded geometry out of place
-    // (the body shifted, the hair missing); every later portrait of the line is drawn right.
-    // The line's first portrait goes to another hair colour, and the picture is the second.
+    // The line's first portrait skins its body through the animated toon shader, which draws
+    // it out of place (the body shifted, the hair missing); its packing frees the shared skin
+    // weights, so every later portrait of the line is skinned without it and drawn right. The
+    // line's first portrait goes to another hair colour, and the picture is the second.
     ASSERT_NE(Portrait::GetCharTexture(1, 1, 1, ucHair, 0), nullptr);
     // The seed whose draw takes the front camera "Haduri01": the random number after those
     // the dummy takes.
