@@ -846,6 +846,12 @@ public:
     //   -1.
     virtual std::int32_t GetPortraitId() const;
 
+    // GetPortraitTexture (Portrait.cpp)
+    //   A player's portrait: while transformed its monster's (Portrait::GetMobTexture), else
+    //   the drawn portrait of its looks (Portrait::GetCharTexture with the first class of its
+    //   line). Monsters and NPCs take Portrait::GetMobTexture directly.
+    NiTexture* GetPortraitTexture() const;
+
     // Die
     //   A running run action or jump back to idle first; the animation no longer stopped, out
     //   of the house states, the battle queue's actions and hit groups deleted without being

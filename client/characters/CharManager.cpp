@@ -18,19 +18,13 @@
 #include "client/game/base/Directions.h"
 #include "client/game/base/GameTableLookups.h"
 #include "client/services/ClientDirectories.h"
-#include "client/services/IconTextures.h"
-#include "client/services/JoinPath.h"
 #include "client/services/LevelTables.h"
 #include "client/services/Name12.h"
 #include "client/shell/NameLookups.h"
-#include "client/ui/KtScreenQuad.h"
-#include "engine/core/image/NiTexture.h"
 #include "engine/core/object/NiRefPtr.h"
 #include "platform/system/LittleEndian.h"
 
 namespace {
-
-unsigned s_uiPortraitReleases = 0;
 
 // The effect a guild-academy member wears.
 constexpr const char* kAcademyEffect = "GuildAcademyBuff";
@@ -51,13 +45,6 @@ constexpr const char* kUnshadedGate = "KQ_Gate5";
 
 // The scale unit of a door record.
 constexpr float kDoorScaleUnit = 0.001f;
-
-// DefaultPortrait
-//   The kept default portrait of the portrait caches.
-NiRefPtr<NiTexture>& DefaultPortrait() {
-    static NiRefPtr<NiTexture> s_spDefault;
-    return s_spDefault;
-}
 
 // GroundPoint
 //   The ground point under the record's (x, y): the world's, or (x, y, 0) without ground.
@@ -689,27 +676,4 @@ const char* CharManager::GetCharDir() {
 
 const char* CharManager::GetCtrlDir() {
     return ::GetCtrlDir();
-}
-
-void Portrait::ReleaseAll() {
-    DefaultPortrait() = nullptr;
-    s_uiPortraitReleases++;
-}
-
-NiTexture* Portrait::GetDefaultTexture() {
-    NiRefPtr<NiTexture>& spDefault = DefaultPortrait();
-    if (spDefault == nullptr) {
-        NiSourceTexturePtr spLoaded =
-            CreateTextureFromFile(JoinPath(GetDataDir(), kDefaultPortraitFile));
-        spDefault = static_cast<NiTexture*>(spLoaded);
-    }
-    if (spDefault == nullptr) {
-        NiSourceTexturePtr spBlack = KtScreenQuad::CreateSolidTexture(0, 0, 0, 255);
-        spDefault = static_cast<NiTexture*>(spBlack);
-    }
-    return spDefault;
-}
-
-unsigned Portrait::GetReleaseCount() {
-    return s_uiPortraitReleases;
 }

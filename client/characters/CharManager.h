@@ -21,7 +21,6 @@
 class Char;
 class CharListEntry;
 class NiNode;
-class NiTexture;
 struct CharAppearance;
 class MainChar;
 class PreviewChar;
@@ -254,27 +253,4 @@ private:
     std::map<NiNode*, Char*> m_kByNode;
     std::map<std::uint16_t, Char*> m_kByHandle;
     std::uint32_t m_uiBuildCounter = 0;
-};
-
-// Portrait
-//   The portrait caches: the pictures of characters drawn for the portrait windows.
-class Portrait {
-public:
-    // The default portrait under the data folder.
-    static constexpr const char* kDefaultPortraitFile = "game\\MobPortrait\\MP_None.png";
-
-    // ReleaseAll
-    //   Releases every cached portrait and the default portrait; they are made again when
-    //   next needed. Counted.
-    static void ReleaseAll();
-
-    // GetDefaultTexture
-    //   The default portrait, loaded on first use from kDefaultPortraitFile under the data
-    //   folder and kept; a 1 x 1 opaque black texture when that image does not load; null
-    //   only when neither can be made.
-    static NiTexture* GetDefaultTexture();
-
-    // GetReleaseCount
-    //   How often ReleaseAll ran.
-    static unsigned GetReleaseCount();
 };

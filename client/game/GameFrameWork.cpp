@@ -5,6 +5,7 @@
 
 #include "platform/system/LittleEndian.h"
 
+#include "client/characters/Portrait.h"
 #include "client/services/DisplayText.h"
 #include "client/shell/KtNetManager.h"
 #include "client/ui/KtFrameWorkManager.h"
@@ -47,6 +48,7 @@ bool GameFrameWork::Enter(const KtFrameWorkMessage* pkStart) {
 
 void GameFrameWork::Leave() {
     ReleaseConnections();
+    Portrait::ReleaseAll();
     KtFrameWork::Leave();
 }
 

@@ -66,7 +66,7 @@ public:
     bool Enter(const KtFrameWorkMessage* pkStart) override;
 
     // Leave
-    //   Releases the connections (ReleaseConnections) and leaves.
+    //   Releases the connections (ReleaseConnections) and the portraits, and leaves.
     void Leave() override;
 
     // AttachConnections

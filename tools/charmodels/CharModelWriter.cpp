@@ -29,6 +29,7 @@
 #include "engine/core/image/NiSourceTexture.h"
 #include "engine/core/object/NiObjectStream.h"
 #include "engine/core/object/NiStringExtraData.h"
+#include "engine/core/scene/NiCamera.h"
 #include "engine/core/scene/NiPointLight.h"
 #include "engine/core/texture/NiMaterialProperty.h"
 #include "engine/core/texture/NiTexturingProperty.h"
@@ -74,6 +75,31 @@ const Bone kBones[] = {
     {"Bip01 L UpperArm", 2, NiPoint3(-9.0f, 0.0f, 40.0f)},
     {"Bip01 R UpperArm", 2, NiPoint3(9.0f, 0.0f, 40.0f)},
 };
+
+// The portraits: the point the cameras look at (the middle of the face, which looks along -y),
+// the cameras' eyes (front, its left, its right), and the light in front above the face.
+const NiPoint3 kPortraitTarget(0.0f, 0.0f, 50.0f);
+const NiPoint3 kPortraitEyes[3] = {NiPoint3(0.0f, -45.0f, 52.0f), NiPoint3(-14.0f, -43.0f, 52.0f),
+                                   NiPoint3(14.0f, -43.0f, 52.0f)};
+const NiPoint3 kPortraitLightPlace(-10.0f, -40.0f, 62.0f);
+
+// PortraitCamera
+//   A camera at the eye looking at kPortraitTarget, up along z: it looks along its own x axis,
+//   its y axis up and its z axis right; a narrow square view of the head.
+NiRefPtr<NiCamera> PortraitCamera(const NiPoint3& kEye) {
+    NiPoint3 kLook = kPortraitTarget - kEye;
+    kLook = kLook * (1.0f / kLook.Length());
+    const NiPoint3 kRight = NiPoint3::NormalizedCross(kLook, NiPoint3(0.0f, 0.0f, 1.0f));
+    NiMatrix3 kTurn;
+    kTurn.SetCol(0, kLook);
+    kTurn.SetCol(1, NiPoint3::Cross(kRight, kLook));
+    kTurn.SetCol(2, kRight);
+    NiRefPtr<NiCamera> spCamera = new NiCamera;
+    spCamera->SetRotate(kTurn);
+    spCamera->SetTranslate(kEye);
+    spCamera->SetViewFrustum(NiFrustum(-0.22f, 0.22f, 0.22f, -0.22f, 1.0f, 400.0f));
+    return spCamera;
+}
 
 // The bone each slot hangs under (an index into kBones) and its place in model space.
 struct SlotPlace {
@@ -328,8 +354,22 @@ NiNodePtr BuildCharBody(const CharBodyOptions& options) {
         spLights->SetName("Haduri Light");
         NiRefPtr<NiPointLight> spLight = new NiPointLight;
         spLight->SetName("Haduri Point");
+        spLight->SetTranslate(kPortraitLightPlace);
+        spLight->SetDiffuseColor(NiColor(1.0f, 1.0f, 1.0f));
+        spLight->SetAmbientColor(NiColor(0.45f, 0.45f, 0.45f));
+        spLight->AttachAffectedNode(root);
         spLights->AttachChild(spLight);
         root->AttachChild(spLights);
+    }
+    if (options.portraitCameras) {
+        for (std::uint32_t uiCamera = 0; uiCamera < 3; uiCamera++) {
+            NiNodePtr spRig = new NiNode;
+            char acName[16];
+            std::snprintf(acName, sizeof(acName), "Haduri%02u", uiCamera + 1);
+            spRig->SetName(acName);
+            spRig->AttachChild(PortraitCamera(kPortraitEyes[uiCamera]));
+            root->AttachChild(spRig);
+        }
     }
     root->Update(0.0f, true);
     return root;
@@ -923,14 +963,24 @@ bool WriteCharacterModels(const std::string& clientRoot, std::string& error) {
             CharBodyOptions options;
             options.red = static_cast<std::uint8_t>(140 + 20 * line);
             options.blue = gender == 1 ? 120 : 170;
-            // The game, character-select and creation actors share the body.
+            // The character-select and creation actors share the body; the game actor's adds
+            // the portrait cameras.
             std::string body;
+            std::string gameBody;
             const bool bBody = CachedBytes(
                 "body" + dir,
                 [&](std::string& made) { return SceneBytes(BuildCharBody(options), made, error); },
                 body);
-            if (!bBody ||
-                !WriteLineActor(clientRoot, dir, folder, gender, options.rootName, body, error,
+            CharBodyOptions gameOptions = options;
+            gameOptions.portraitCameras = true;
+            const bool bGameBody = CachedBytes(
+                "gamebody" + dir,
+                [&](std::string& made) {
+                    return SceneBytes(BuildCharBody(gameOptions), made, error);
+                },
+                gameBody);
+            if (!bBody || !bGameBody ||
+                !WriteLineActor(clientRoot, dir, folder, gender, options.rootName, gameBody, error,
                                 true) ||
                 !WriteLineActor(clientRoot, "ResMenu\\CharSelect\\CharSelectAni\\", folder, gender,
                                 options.rootName, body, error, true) ||

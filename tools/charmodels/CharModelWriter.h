@@ -14,7 +14,10 @@
 //       the skinned meshes "Body", "Leg" and "Shoes" (fewer triangles at higher levels).
 //     "#Face" with its face mesh, textured; "EyeShape" with a textured eye mesh; the built-in
 //       hair parts "#Hair01" to "#Hair06".
-//     "Haduri Light" holding a point light.
+//     "Haduri Light" holding a point light in front of the face that lights the model (written
+//       switched on; the model cache switches it off, the portraits on).
+//     With portraitCameras (the class lines' game actors), "Haduri01" to "Haduri03", each
+//       holding a camera that frames the head from the front, from its left and from its right.
 //     With boneLod, "Bip01" holds the string extra data "NiBoneLOD#BoneRoot" and a bone-LOD
 //     controller of three levels: every bone at level 0, each level's meshes with their skin
 //     instances, and all nine meshes as its shapes.
@@ -82,6 +85,8 @@ struct CharBodyOptions {
     bool eyeShape = true;
     std::uint32_t hairParts = 6;
     bool light = true;
+    // The portrait cameras "Haduri01" to "Haduri03".
+    bool portraitCameras = false;
     // The bone-LOD controller on "Bip01" (only with levels).
     bool boneLod = true;
     // The colour of the body meshes (the others are shades of it).

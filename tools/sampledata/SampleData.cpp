@@ -27,6 +27,7 @@
 #include "tools/sampledata/SampleMiniHouse.h"
 #include "tools/sampledata/SampleMonsters.h"
 #include "tools/sampledata/SampleMounts.h"
+#include "tools/sampledata/SamplePortraits.h"
 #include "tools/sampledata/SampleShaders.h"
 #include "tools/sampledata/SampleTerrain.h"
 #include "tools/sampledata/ZoneRoadTexts.h"
@@ -684,5 +685,6 @@ bool WriteSampleData(const std::string& folder, std::uint32_t rows, std::string&
            WriteSampleTerrain(folder, error) && WriteSampleConf(folder, error) &&
            WriteSampleCharacters(folder, error) && WriteSampleLookGear(folder, error) &&
            WriteSampleMonsters(folder, error) && WriteSampleMounts(folder, error) &&
-           WriteSampleMiniHouses(folder, error) && WriteSampleGroundItems(folder, error);
+           WriteSampleMiniHouses(folder, error) && WriteSampleGroundItems(folder, error) &&
+           WriteSamplePortraits(folder, error);
 }

@@ -2,6 +2,7 @@
 
 #include "tools/charmodels/ActionFileWriter.h"
 #include "tools/charmodels/CharModelWriter.h"
+#include "tools/sampledata/SamplePortraits.h"
 
 namespace {
 
@@ -19,9 +20,9 @@ void AppendSampleMobInfo(TableRecord& record, std::uint16_t id) {
     record.U32(1).U8(0).U32(40).Zeros(2);
 }
 
-void AppendSampleMobView(TableRecord& record, std::uint16_t) {
+void AppendSampleMobView(TableRecord& record, std::uint16_t id) {
     record.Text(kSampleMonsterModel, kNameWidth).Text("-", kNameWidth);
-    record.U32(0).Text("-", kNameWidth).Zeros(40);
+    record.U32(0).Text("-", kNameWidth).Text(SampleMobPortraitName(id), kNameWidth).Zeros(8);
     record.U16(0).Zeros(2).U16(0).U8(0).Zeros(1);
 }
 

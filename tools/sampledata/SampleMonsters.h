@@ -24,7 +24,8 @@ void AppendSampleMobInfo(TableRecord& record, std::uint16_t id);
 
 // AppendSampleMobView
 //   A "MobViewInfo.brn" row's fields after its id and name: the model at 34 (kSampleMonsterModel),
-//   no texture at 66, no projectile at 98 and 102, no NPC view record at 174, no shake row at 178
+//   no texture at 66, no projectile at 98 and 102, the portrait (SampleMobPortraitName) at 134,
+//   no NPC view record at 174, no shake row at 178
 //   and no greyscale at 180, to 182 bytes.
 void AppendSampleMobView(TableRecord& record, std::uint16_t id);
 

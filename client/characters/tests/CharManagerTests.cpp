@@ -209,18 +209,3 @@ TEST(MainCharTest, ZoneDataOfAnotherLengthIsRefusedAndTheMapChangeResets) {
     EXPECT_EQ(kChar.GetMapValue(), 68u);
     EXPECT_EQ(kChar.m_uiViewRange, 209u);
 }
-
-TEST(PortraitTest, TheDefaultPortraitIsKeptUntilTheCachesAreReleased) {
-    // No image of the default portrait here: the black one-pixel texture stands in.
-    Portrait::ReleaseAll();
-    NiTexture* pkDefault = Portrait::GetDefaultTexture();
-    ASSERT_NE(pkDefault, nullptr);
-    EXPECT_EQ(pkDefault->GetWidth(), 1u);
-    EXPECT_EQ(pkDefault->GetHeight(), 1u);
-    EXPECT_EQ(Portrait::GetDefaultTexture(), pkDefault);
-    const unsigned uiReleases = Portrait::GetReleaseCount();
-    Portrait::ReleaseAll();
-    EXPECT_EQ(Portrait::GetReleaseCount(), uiReleases + 1);
-    EXPECT_NE(Portrait::GetDefaultTexture(), nullptr);
-    Portrait::ReleaseAll();
-}

@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "client/characters/Portrait.h"
 #include "client/shell/KtNetManager.h"
 #include "client/shell/tests/NetConnectionTestSupport.h"
 #include "client/ui/KtEscapeHook.h"
@@ -39,10 +40,12 @@ TEST(GameFrameWorkTest, EnteringTakesBothConnectionsAndEnablesSendingOnTheZone) 
     EXPECT_EQ(kGame.GetZoneConnection(), pkNext);
     EXPECT_TRUE(pkNext->IsSendingEnabled());
 
+    const unsigned uiReleases = Portrait::GetReleaseCount();
     kGame.Leave();
     EXPECT_FALSE(kGame.IsEntered());
     EXPECT_EQ(kGame.GetZoneConnection(), nullptr);
     EXPECT_EQ(kGame.GetWorldConnection(), nullptr);
+    EXPECT_EQ(Portrait::GetReleaseCount(), uiReleases + 1) << "the portraits go with the game";
     kNet.Shutdown();
 }
 

@@ -11,6 +11,7 @@
 #include "client/characters/Inventory.h"
 #include "client/characters/ModelPartCache.h"
 #include "client/characters/PlayerActionFiles.h"
+#include "client/characters/Portrait.h"
 #include "client/game/GameFrameWork.h"
 #include "client/services/ClientDirectories.h"
 #include "client/services/CrashFilter.h"

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "client/characters/CharAppearance.h"
-#include "client/characters/CharManager.h"
 #include "client/characters/LookTables.h"
+#include "client/characters/Portrait.h"
 #include "client/services/ClientDirectories.h"
 #include "client/services/DataTableHolders.h"
 #include "client/services/DisplayText.h"

@@ -13,6 +13,7 @@
 #include "client/services/DataTableHolders.h"
 #include "testkit/TempFolder.h"
 #include "tools/sampledata/SampleData.h"
+#include "tools/sampledata/SampleMounts.h"
 #include "tools/tablewriter/TableRecord.h"
 #include "tools/tablewriter/TableWriter.h"
 
@@ -139,7 +140,13 @@ TEST_F(GameLookupTest, SearchesAnswerTheFirstMatchingRowOrNull) {
         {"sub-state by name", [] { return FindSubAbStateByName("SubAbState 2"); },
          TableId::SubAbState, 1},
         {"sub-state: empty name", [] { return FindSubAbStateByName(""); }, TableId::SubAbState, -1},
-        {"riding by name", [] { return FindRidingInfoByName("Riding 5"); }, TableId::Riding, 4},
+        {"riding by name: the first row riding the model",
+         [] { return FindRidingInfoByName(kSampleMountModel); }, TableId::Riding, 0},
+        {"riding by name: the one row of the special mount",
+         [] { return FindRidingInfoByName(kSampleSpecialMountModel); }, TableId::Riding,
+         kSampleSpecialMountId - 1},
+        {"riding by name: a name no row rides", [] { return FindRidingInfoByName("Horse 2"); },
+         TableId::Riding, -1},
         {"riding: null name", [] { return FindRidingInfoByName(nullptr); }, TableId::Riding, -1},
         {"passive skill by id", [] { return FindPassiveSkillInfo(0xFFFF); }, TableId::PassiveSkill,
          -1},

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "client/characters/CharManager.h"
+#include "client/characters/Portrait.h"
 #include "client/game/GameFrameWork.h"
 #include "client/services/DisplayText.h"
 #include "client/services/DocumentsFolder.h"

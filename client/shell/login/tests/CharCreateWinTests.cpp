@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "client/characters/CharAppearance.h"
-#include "client/characters/CharManager.h"
+#include "client/characters/Portrait.h"
 #include "client/services/DataTableHolders.h"
 #include "client/services/Fonts.h"
 #include "client/services/IconTextures.h"
