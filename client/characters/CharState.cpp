@@ -65,7 +65,7 @@ constexpr std::size_t kHouseTitleText = 28;
 void CopyBounded(char* pcField, std::size_t uiSize, const char* pcText) {
     std::memset(pcField, 0, uiSize);
     if (pcText != nullptr) {
-        std::strncpy(pcField, pcText, uiSize - 1);
+        std::memcpy(pcField, pcText, strnlen(pcText, uiSize - 1));
     }
 }
 
