@@ -21,6 +21,10 @@
 #include "client/services/ShaderStartup.h"
 #include "client/ui/KtScreenQuad.h"
 #include "engine-ext/RdKtToonRegister_v2.h"
+#include "engine/core/geometry/NiGeometry.h"
+#include "engine/core/geometry/NiSkinInstance.h"
+#include "engine/core/geometry/NiSkinPartition.h"
+#include "engine/core/geometry/NiTriBasedGeomData.h"
 #include "engine/core/render/NiRenderer.h"
 #include "engine/core/scene/NiCamera.h"
 #include "platform/system/CRandom.h"
@@ -50,6 +54,29 @@ NiRefPtr<NiTexture> LoadPortraitImage(const std::string& kName, const char* pcTy
     }
     NiSourceTexturePtr spLoaded = CreateTextureFromFile(pcPath);
     return NiRefPtr<NiTexture>(static_cast<NiTexture*>(spLoaded));
+}
+
+// PartitionSkins
+//   Every skinned geometry at or under the object gets skin partitions of at most
+//   uiBonesPerPartition bones (4 a vertex), made anew whether it had partitions or not, so that
+//   the toon step, which partitions only skins without any, keeps them.
+void PartitionSkins(NiAVObject* pkObject, std::uint8_t ucBonesPerPartition) {
+    if (NiGeometry* pkGeometry = NiDynamicCast<NiGeometry>(pkObject)) {
+        NiSkinInstance* pkSkin = pkGeometry->GetSkinInstance();
+        auto* pkData = NiDynamicCast<NiTriBasedGeomData>(pkGeometry->GetModelData());
+        if (pkSkin != nullptr && pkData != nullptr && pkSkin->GetSkinData() != nullptr) {
+            NiRefPtr<NiSkinPartition> spPartition = new NiSkinPartition;
+            if (spPartition->MakePartitions(pkData, pkSkin->GetSkinData(), ucBonesPerPartition, 4,
+                                            false)) {
+                pkSkin->SetSkinPartition(spPartition);
+            }
+        }
+    }
+    if (NiNode* pkNode = NiDynamicCast<NiNode>(pkObject)) {
+        for (std::uint32_t i = 0; i < pkNode->GetChildCount(); i++) {
+            PartitionSkins(pkNode->GetAt(i), ucBonesPerPartition);
+        }
+    }
 }
 
 // TextureOf
@@ -272,8 +299,7 @@ std::unique_ptr<Char> Portrait::BuildDummyChar(std::uint8_t ucClass, std::uint8_
         return nullptr;
     }
     NiAVObject* pkModel = spDummy->GetActorManager()->GetModelRoot();
-    SkinPartitionVisitor kPartitions(kDummyBonesPerPartition);
-    kPartitions.Apply(pkModel);
+    PartitionSkins(pkModel, kDummyBonesPerPartition);
     NiNode* pkModelNode = NiDynamicCast<NiNode>(pkModel);
     if (RdKtToonRegister_v2* pkToon = GetToonRegister(); pkToon != nullptr && pkModelNode) {
         pkToon->ApplyToTree(pkModelNode, NiRenderer::GetRenderer(), kToonBonesPerPartition,

@@ -174,11 +174,12 @@ TEST_F(PortraitPictures, TheDummyWearsTheToonShaders) {
     SkinnedGeometries(spDummy->GetActorManager()->GetModelRoot(), kSkinned);
     ASSERT_FALSE(kSkinned.empty());
     for (NiGeometry* pkGeometry : kSkinned) {
-        // The toon shaders give every skin its partitions of at most 20 bones.
+        // Every skin has partitions of at most 4 bones, made before the toon shaders, which
+        // keep them (they would make 20-bone ones for a skin without any).
         NiSkinPartition* pkPartition = pkGeometry->GetSkinInstance()->GetSkinPartition();
         ASSERT_NE(pkPartition, nullptr) << pkGeometry->GetName();
         for (std::uint32_t ui = 0; ui < pkPartition->GetPartitionCount(); ui++) {
-            EXPECT_LE(pkPartition->GetPartitions()[ui].m_usBones, 20u) << pkGeometry->GetName();
+            EXPECT_LE(pkPartition->GetPartitions()[ui].m_usBones, 4u) << pkGeometry->GetName();
             EXPECT_LE(pkPartition->GetPartitions()[ui].m_usBonesPerVertex, 4u);
         }
         if (GetToonRegister()->m_bAttachAnimated) {
