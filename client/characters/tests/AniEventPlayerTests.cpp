@@ -73,21 +73,13 @@ Row EffectRow(std::uint16_t usId, const std::string& kAttach) {
 // "MobInfo.brn" (120 bytes): the id, the name; "MobViewInfo.brn" (200 bytes): the id, the
 // projectile flag at 98 and its effect name at 102.
 Row MobRow(std::uint16_t usId) {
-    Row kRow(120, 0);
-    PutU16(kRow, 0, usId);
-    PutText(kRow, 2, "Mob" + std::to_string(usId));
-    PutText(kRow, 34, "Mob" + std::to_string(usId));
-    PutU32(kRow, 70, 100);
-    return kRow;
+    return looktest::MobInfoRow(
+        {.id = usId, .keyName = "Mob" + std::to_string(usId), .maxHP = 100});
 }
 
 Row MobViewRow(std::uint16_t usId, std::uint32_t uiProjectile, const std::string& kEffect) {
-    Row kRow(200, 0);
-    PutU16(kRow, 0, usId);
-    PutU32(kRow, 98, uiProjectile);
-    PutText(kRow, 102, kEffect);
-    looktest::MobViewModel(kRow, "Beast");
-    return kRow;
+    return looktest::MobViewInfoRow(
+        {.id = usId, .model = "Beast", .projectile = uiProjectile, .projectileEffect = kEffect});
 }
 
 // "ActiveSkill.brn" (200 bytes): the id and the effect kind at 180.
@@ -214,11 +206,7 @@ ActionRecord MakeRecord(const RecordSpec& kSpec) {
     return kRecord;
 }
 
-// One text key of a sequence made here.
-struct KeySpec {
-    float fTime;
-    const char* pcText;
-};
+using KeySpec = looktest::TextKeySpec;
 
 // The damage of an attack on the target.
 std::unique_ptr<BattleAction> MakeAttack(std::uint16_t usKey, std::uint16_t usTarget) {
@@ -272,18 +260,7 @@ protected:
     //   A new sequence of the keys, from 0 to fEnd, bound to the actor under the id.
     NiControllerSequence* Bind(std::uint32_t uiId, const std::vector<KeySpec>& kKeys,
                                float fEnd = 1.0f, std::uint32_t uiCycle = kClamp) {
-        NiControllerSequencePtr spSequence = new NiControllerSequence("events", 0, 1);
-        spSequence->SetBeginKeyTime(0.0f);
-        spSequence->SetEndKeyTime(fEnd);
-        spSequence->SetCycleType(uiCycle);
-        NiRefPtr<NiTextKeyExtraData> spKeys = new NiTextKeyExtraData;
-        std::vector<NiTextKey> kMade(kKeys.size());
-        for (std::size_t i = 0; i < kKeys.size(); i++) {
-            kMade[i].SetTime(kKeys[i].fTime);
-            kMade[i].SetText(kKeys[i].pcText);
-        }
-        spKeys->SetKeys(kMade.data(), static_cast<std::uint32_t>(kMade.size()));
-        spSequence->SetTextKeys(spKeys);
+        NiControllerSequencePtr spSequence = looktest::MadeSequence("events", fEnd, uiCycle, kKeys);
         EXPECT_TRUE(m_spActor->ChangeSequence(uiId, spSequence));
         return m_spActor->GetSequence(uiId);
     }

@@ -37,23 +37,14 @@ using looktest::PutU32;
 
 // A "MobInfo.brn" row: max HP 500 at 70, the attacker weapon kind at 87, the weapon kind at 91.
 Row MobRow(std::uint16_t usId, std::uint32_t uiAttackKind, std::uint32_t uiWeaponKind) {
-    Row kRow(108, 0);
-    PutU16(kRow, 0, usId);
-    PutText(kRow, 34, "Mob" + std::to_string(usId));
-    PutU32(kRow, 70, 500);
-    PutU32(kRow, 87, uiAttackKind);
-    PutU32(kRow, 91, uiWeaponKind);
-    return kRow;
+    return looktest::MobInfoRow(
+        {.id = usId, .maxHP = 500, .attackKind = uiAttackKind, .weaponKind = uiWeaponKind});
 }
 
 // A "MobViewInfo.brn" row: mob id and the projectile flag at 98.
 Row MobViewRow(std::uint16_t usId, std::uint32_t uiProjectile) {
-    Row kRow(182, 0);
-    PutU16(kRow, 0, usId);
-    PutU32(kRow, 98, uiProjectile);
-    PutU16(kRow, 174, 0xFFFF);
-    looktest::MobViewModel(kRow, "Mob");
-    return kRow;
+    return looktest::MobViewInfoRow(
+        {.id = usId, .model = "Mob", .projectile = uiProjectile, .npcView = 0xFFFF});
 }
 
 // A "DamageSoundInfo.brn" row: 11 names of 32 bytes, "A<attacker>T<target>".

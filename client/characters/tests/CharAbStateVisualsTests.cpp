@@ -320,10 +320,7 @@ protected:
     //   A clamped sequence from 0 to fEnd bound to the actor, with cross-fades to and from
     //   every other sequence of its file.
     void Bind(std::uint32_t uiId, float fEnd) {
-        NiControllerSequencePtr spSequence = new NiControllerSequence("made", 0, 1);
-        spSequence->SetBeginKeyTime(0.0f);
-        spSequence->SetEndKeyTime(fEnd);
-        spSequence->SetCycleType(2);
+        NiControllerSequencePtr spSequence = looktest::MadeSequence("made", fEnd, 2);
         ASSERT_TRUE(m_spActor->ChangeSequence(uiId, spSequence));
         NiKFMFile* pkFile = m_spActor->GetKFMFile();
         pkFile->AddSequence(uiId, "made.kf", 0);

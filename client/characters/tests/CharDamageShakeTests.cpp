@@ -41,18 +41,12 @@ Row ShakeRow(std::uint16_t usId, std::uint32_t uiAmplitude, std::uint32_t uiPeri
 
 // "MobInfo.brn" (108 bytes): only the id.
 Row MobRow(std::uint16_t usId) {
-    Row kRow(108, 0);
-    PutU16(kRow, 0, usId);
-    return kRow;
+    return looktest::MobInfoRow({.id = usId});
 }
 
 // "MobViewInfo.brn" (182 bytes): id and the shake row at 178.
 Row MobViewRow(std::uint16_t usId, std::uint16_t usShakeRow) {
-    Row kRow(182, 0);
-    PutU16(kRow, 0, usId);
-    PutU16(kRow, 174, 0);
-    PutU16(kRow, 178, usShakeRow);
-    return kRow;
+    return looktest::MobViewInfoRow({.id = usId, .shakeRow = usShakeRow});
 }
 
 // A character that records its hit reactions.

@@ -1,5 +1,7 @@
 #include "client/characters/tests/CharLookTestSupport.h"
 
+#include "engine/animation/NiTextKeyExtraData.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -193,8 +195,60 @@ bool MobActorFolder::WriteActor(const std::string& kModel) {
     return WriteBeastActor(m_kFolder.Path(), kModel);
 }
 
+void SetTextKeys(NiControllerSequence& rkSequence, const std::vector<TextKeySpec>& kKeys) {
+    NiRefPtr<NiTextKeyExtraData> spKeys = new NiTextKeyExtraData;
+    std::vector<NiTextKey> kMade(kKeys.size());
+    for (std::size_t i = 0; i < kKeys.size(); i++) {
+        kMade[i].SetTime(kKeys[i].fTime);
+        kMade[i].SetText(kKeys[i].pcText);
+    }
+    spKeys->SetKeys(kMade.data(), static_cast<std::uint32_t>(kMade.size()));
+    rkSequence.SetTextKeys(spKeys);
+}
+
+NiControllerSequencePtr MadeSequence(const char* pcName, float fEnd, std::uint32_t uiCycle,
+                                     const std::vector<TextKeySpec>& kKeys) {
+    NiControllerSequencePtr spSequence = new NiControllerSequence(pcName, 0, 1);
+    spSequence->SetBeginKeyTime(0.0f);
+    spSequence->SetEndKeyTime(fEnd);
+    spSequence->SetCycleType(uiCycle);
+    if (!kKeys.empty()) {
+        SetTextKeys(*spSequence, kKeys);
+    }
+    return spSequence;
+}
+
 void MobViewModel(Row& rkRow, const std::string& kModel) {
     PutText(rkRow, 34, kModel);
+}
+
+Row MobInfoRow(const MobSpec& kSpec) {
+    Row kRow(120, 0);
+    PutU16(kRow, 0, kSpec.id);
+    PutText(kRow, 2, kSpec.keyName);
+    PutText(kRow, 34, kSpec.name.empty() ? "Mob" + std::to_string(kSpec.id) : kSpec.name);
+    PutU32(kRow, 70, kSpec.maxHP);
+    PutU32(kRow, 74, kSpec.walkSpeed);
+    PutU32(kRow, 78, kSpec.runSpeed);
+    kRow[82] = kSpec.npc;
+    PutU32(kRow, 83, kSpec.at83);
+    PutU32(kRow, 87, kSpec.attackKind);
+    PutU32(kRow, 91, kSpec.weaponKind);
+    PutU32(kRow, 99, kSpec.kind);
+    PutU32(kRow, 104, kSpec.at104);
+    return kRow;
+}
+
+Row MobViewInfoRow(const MobViewSpec& kSpec) {
+    Row kRow(200, 0);
+    PutU16(kRow, 0, kSpec.id);
+    MobViewModel(kRow, kSpec.model);
+    PutText(kRow, 66, kSpec.at66);
+    PutU32(kRow, 98, kSpec.projectile);
+    PutText(kRow, 102, kSpec.projectileEffect);
+    PutU16(kRow, 174, kSpec.npcView);
+    PutU16(kRow, 178, kSpec.shakeRow);
+    return kRow;
 }
 
 void CharLookTest::SetUpTestSuite() {

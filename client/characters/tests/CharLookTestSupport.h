@@ -13,6 +13,7 @@
 
 #include "client/characters/CharEffectHooks.h"
 #include "client/characters/CharLook.h"
+#include "engine/animation/NiControllerSequence.h"
 #include "engine/animation/NiKFMAnimator.h"
 #include "engine/core/image/NiImageConverter.h"
 #include "engine/core/object/NiRefPtr.h"
@@ -55,9 +56,58 @@ private:
 //   MobActorFolder::WriteActor into any client folder (a CharLookTest's own, say).
 bool WriteBeastActor(const std::string& kFolder, const std::string& kModel);
 
+// One text key of a sequence a test makes.
+struct TextKeySpec {
+    float fTime;
+    const char* pcText;
+};
+
+// SetTextKeys
+//   The sequence's text keys become these.
+void SetTextKeys(NiControllerSequence& rkSequence, const std::vector<TextKeySpec>& kKeys);
+
+// MadeSequence
+//   A new sequence of the name from 0 to fEnd with the cycle type (the time controller's LOOP 0,
+//   CLAMP 2) and, when any are given, the text keys.
+NiControllerSequencePtr MadeSequence(const char* pcName, float fEnd, std::uint32_t uiCycle,
+                                     const std::vector<TextKeySpec>& kKeys = {});
+
 // MobViewModel
 //   Puts the model name into a "MobViewInfo.brn" row (offset 34).
 void MobViewModel(Row& rkRow, const std::string& kModel);
+
+// One "MobInfo.brn" row (120 bytes): id at 0, key name at 2, name at 34 ("Mob<id>" unless
+// given), maximum HP at 70, walk and run speeds at 74 and 78, the NPC byte at 82, the u32s at 83
+// and 87 (attack kind), the weapon kind at 91, the kind at 99 and the u32 at 104.
+struct MobSpec {
+    std::uint16_t id = 0;
+    std::string keyName{};
+    std::string name{};
+    std::uint32_t maxHP = 0;
+    std::uint32_t walkSpeed = 0;
+    std::uint32_t runSpeed = 0;
+    std::uint8_t npc = 0;
+    std::uint32_t at83 = 0;
+    std::uint32_t attackKind = 0;
+    std::uint32_t weaponKind = 0;
+    std::uint32_t kind = 0;
+    std::uint32_t at104 = 0;
+};
+Row MobInfoRow(const MobSpec& kSpec);
+
+// One "MobViewInfo.brn" row (200 bytes): id at 0, the model at 34 (MobViewModel), the text at 66,
+// the projectile at 98 with its effect text at 102, the NPC view id at 174 and the damage-shake
+// row at 178.
+struct MobViewSpec {
+    std::uint16_t id = 0;
+    std::string model{};
+    std::string at66{};
+    std::uint32_t projectile = 0;
+    std::string projectileEffect{};
+    std::uint16_t npcView = 0;
+    std::uint16_t shakeRow = 0;
+};
+Row MobViewInfoRow(const MobViewSpec& kSpec);
 
 // One "ItemInfo.brn" row (382 bytes): id at 0, class at 102, equip position at 110, weapon split
 // byte at 114, weapon type at 223, weapon kind at 227, dual-effect byte at 231, pet flag at 381.

@@ -85,16 +85,14 @@ public:
 // One "MobInfo.brn" row: id at 0, name at 34, max HP at 70, walk and run speeds at 74 and 78,
 // NPC byte at 82, kind at 99, range at 104.
 Row MobRow(std::uint16_t usId, const std::string& kName, std::uint32_t uiMaxHP, bool bNpc) {
-    Row kRow(110, 0);
-    LittleEndian::StoreU16(kRow.data(), usId);
-    PutText(kRow, 34, kName);
-    LittleEndian::StoreU32(kRow.data() + 70, uiMaxHP);
-    LittleEndian::StoreU32(kRow.data() + 74, 30);
-    LittleEndian::StoreU32(kRow.data() + 78, 90);
-    kRow[82] = bNpc ? 1 : 0;
-    LittleEndian::StoreU32(kRow.data() + 99, 1);
-    LittleEndian::StoreU32(kRow.data() + 104, 40);
-    return kRow;
+    return looktest::MobInfoRow({.id = usId,
+                                 .name = kName,
+                                 .maxHP = uiMaxHP,
+                                 .walkSpeed = 30,
+                                 .runSpeed = 90,
+                                 .npc = static_cast<std::uint8_t>(bNpc ? 1 : 0),
+                                 .kind = 1,
+                                 .at104 = 40});
 }
 
 // The name 16 bytes as the four words FindByName16 takes.

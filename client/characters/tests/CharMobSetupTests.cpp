@@ -67,28 +67,21 @@ void PutU8(Row& rkRow, std::size_t uiOffset, std::uint8_t ucValue) {
 // scale at 83 (thousandths), weapon kind at 91, kind at 99.
 Row MobRow(std::uint16_t usId, std::uint8_t ucNpc, std::uint32_t uiWeaponKind = 0,
            std::uint32_t uiKind = 0) {
-    Row kRow(108, 0);
-    PutU16(kRow, 0, usId);
-    PutText(kRow, 34, "Mob" + std::to_string(usId));
-    PutU32(kRow, 70, 700);
-    PutU32(kRow, 74, 30);
-    PutU32(kRow, 78, 80);
-    PutU8(kRow, 82, ucNpc);
-    PutU32(kRow, 83, 1000);
-    PutU32(kRow, 91, uiWeaponKind);
-    PutU32(kRow, 99, uiKind);
-    return kRow;
+    return looktest::MobInfoRow({.id = usId,
+                                 .maxHP = 700,
+                                 .walkSpeed = 30,
+                                 .runSpeed = 80,
+                                 .npc = ucNpc,
+                                 .at83 = 1000,
+                                 .weaponKind = uiWeaponKind,
+                                 .kind = uiKind});
 }
 
 // "MobViewInfo.brn" (182 bytes): id, model name at 34, NPC view id at 174 (0 none), shake row
 // at 178.
 Row MobViewRow(std::uint16_t usId, const std::string& kModel, std::uint16_t usNpcView = 0) {
-    Row kRow(182, 0);
-    PutU16(kRow, 0, usId);
-    PutText(kRow, 34, kModel);
-    PutText(kRow, 66, "-");
-    PutU16(kRow, 174, usNpcView);
-    return kRow;
+    return looktest::MobViewInfoRow(
+        {.id = usId, .model = kModel, .at66 = "-", .npcView = usNpcView});
 }
 
 // "NPCViewInfo.brn" (632 bytes): id, model kind 0 at 2 (a fighter: the u32 id at 0 takes no
@@ -164,10 +157,7 @@ public:
     std::vector<NiPoint3> m_kMoves;
 };
 
-struct KeySpec {
-    float fTime;
-    const char* pcText;
-};
+using KeySpec = looktest::TextKeySpec;
 
 class CharMobSetupTest : public CharLookTest {
 protected:
@@ -215,18 +205,7 @@ protected:
     //   A clamped sequence from 0 to fEnd with the text keys, bound to the character's actor.
     NiControllerSequence* Bind(std::uint32_t uiId, const std::vector<KeySpec>& kKeys,
                                float fEnd = 1.0f) {
-        NiControllerSequencePtr spSequence = new NiControllerSequence("made", 0, 1);
-        spSequence->SetBeginKeyTime(0.0f);
-        spSequence->SetEndKeyTime(fEnd);
-        spSequence->SetCycleType(2);
-        NiRefPtr<NiTextKeyExtraData> spKeys = new NiTextKeyExtraData;
-        std::vector<NiTextKey> kMade(kKeys.size());
-        for (std::size_t i = 0; i < kKeys.size(); i++) {
-            kMade[i].SetTime(kKeys[i].fTime);
-            kMade[i].SetText(kKeys[i].pcText);
-        }
-        spKeys->SetKeys(kMade.data(), static_cast<std::uint32_t>(kMade.size()));
-        spSequence->SetTextKeys(spKeys);
+        NiControllerSequencePtr spSequence = looktest::MadeSequence("made", fEnd, 2, kKeys);
         EXPECT_TRUE(m_kChar.m_spActorManager->ChangeSequence(uiId, spSequence));
         return m_kChar.m_spActorManager->GetSequence(uiId);
     }

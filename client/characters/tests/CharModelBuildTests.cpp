@@ -35,20 +35,12 @@ constexpr std::uint16_t kDressed = 42; // drawn from the Fighter parts of NPC vi
 constexpr std::uint16_t kWolfNpc = 43; // drawn as the wolf through NPC view record 8 (kind 5)
 
 Row MobRow(std::uint16_t usId) {
-    Row kRow(120, 0);
-    PutU16(kRow, 0, usId);
-    PutText(kRow, 2, "Mob" + std::to_string(usId));
-    PutText(kRow, 34, "Mob" + std::to_string(usId));
-    PutU32(kRow, 70, 100);
-    return kRow;
+    return looktest::MobInfoRow(
+        {.id = usId, .keyName = "Mob" + std::to_string(usId), .maxHP = 100});
 }
 
 Row MobViewRow(std::uint16_t usId, const std::string& kModel, std::uint16_t usNpcView) {
-    Row kRow(200, 0);
-    PutU16(kRow, 0, usId);
-    looktest::MobViewModel(kRow, kModel);
-    PutU16(kRow, 174, usNpcView);
-    return kRow;
+    return looktest::MobViewInfoRow({.id = usId, .model = kModel, .npcView = usNpcView});
 }
 
 // An NPC view record of kind 0 (a male Fighter) dressed with the names.

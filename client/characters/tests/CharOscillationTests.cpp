@@ -54,10 +54,7 @@ public:
     }
 };
 
-struct KeySpec {
-    float fTime;
-    const char* pcText;
-};
+using KeySpec = looktest::TextKeySpec;
 
 // The world camera, the option window and the party as the tests set them; the camera records
 // the presets it is shaken with.
@@ -122,16 +119,7 @@ protected:
 
     // Keys
     //   The current sequence's text keys become these.
-    void Keys(const std::vector<KeySpec>& kKeys) {
-        NiRefPtr<NiTextKeyExtraData> spKeys = new NiTextKeyExtraData;
-        std::vector<NiTextKey> kMade(kKeys.size());
-        for (std::size_t i = 0; i < kKeys.size(); i++) {
-            kMade[i].SetTime(kKeys[i].fTime);
-            kMade[i].SetText(kKeys[i].pcText);
-        }
-        spKeys->SetKeys(kMade.data(), static_cast<std::uint32_t>(kMade.size()));
-        m_spSequence->SetTextKeys(spKeys);
-    }
+    void Keys(const std::vector<KeySpec>& kKeys) { looktest::SetTextKeys(*m_spSequence, kKeys); }
 
     // At
     //   The sequence at fTime, then DoOscillation.

@@ -44,11 +44,7 @@ constexpr std::uint32_t kClamp = 2;
 
 // "MobInfo.brn" (120 bytes): the id, the name and the kind at 99.
 Row MobRow(std::uint16_t usId, std::uint32_t uiKind) {
-    Row kRow(120, 0);
-    PutU16(kRow, 0, usId);
-    PutText(kRow, 34, "Mob" + std::to_string(usId));
-    PutU32(kRow, 99, uiKind);
-    return kRow;
+    return looktest::MobInfoRow({.id = usId, .kind = uiKind});
 }
 
 // The skills: one letting the idles play with choice 0, one with choice 1, a moving skill, and
@@ -148,10 +144,7 @@ protected:
     // Bind
     //   A new sequence from 0 to 1.0 s bound to the actor under the id.
     NiControllerSequence* Bind(std::uint32_t uiId, std::uint32_t uiCycle = kClamp) {
-        NiControllerSequencePtr spSequence = new NiControllerSequence("made", 0, 1);
-        spSequence->SetBeginKeyTime(0.0f);
-        spSequence->SetEndKeyTime(1.0f);
-        spSequence->SetCycleType(uiCycle);
+        NiControllerSequencePtr spSequence = looktest::MadeSequence("made", 1.0f, uiCycle);
         EXPECT_TRUE(m_spActor->ChangeSequence(uiId, spSequence));
         return m_spActor->GetSequence(uiId);
     }

@@ -243,27 +243,13 @@ protected:
     static constexpr std::uint32_t kClamp = 2;
     static constexpr std::uint32_t kLoop = 0;
 
-    struct KeyAt {
-        float fTime;
-        const char* pcText;
-    };
+    using KeyAt = looktest::TextKeySpec;
 
     // Bind
     //   A sequence from 0 to fEnd with the text keys, bound to the actor.
     void Bind(std::uint32_t uiId, const std::vector<KeyAt>& kKeys, float fEnd,
               std::uint32_t uiCycle) {
-        NiControllerSequencePtr spSequence = new NiControllerSequence("made", 0, 1);
-        spSequence->SetBeginKeyTime(0.0f);
-        spSequence->SetEndKeyTime(fEnd);
-        spSequence->SetCycleType(uiCycle);
-        NiRefPtr<NiTextKeyExtraData> spKeys = new NiTextKeyExtraData;
-        std::vector<NiTextKey> kMade(kKeys.size());
-        for (std::size_t i = 0; i < kKeys.size(); i++) {
-            kMade[i].SetTime(kKeys[i].fTime);
-            kMade[i].SetText(kKeys[i].pcText);
-        }
-        spKeys->SetKeys(kMade.data(), static_cast<std::uint32_t>(kMade.size()));
-        spSequence->SetTextKeys(spKeys);
+        NiControllerSequencePtr spSequence = looktest::MadeSequence("made", fEnd, uiCycle, kKeys);
         ASSERT_TRUE(m_spActor->ChangeSequence(uiId, spSequence));
     }
 
