@@ -105,11 +105,7 @@ protected:
 
 TEST_F(PortraitPictures, APlayerPortraitShowsTheHeadOverTheLinesBackground) {
     const auto ucHair = static_cast<std::uint8_t>(kSamplePonytailHair);
-    // The line's first portrait skins its body through the animated toon shader, which draws
-    // it out of place (the body shifted, the hair missing); its packing frees the shared skin
-    // weights, so every later portrait of the line is skinned without it and drawn right. The
-    // line's first portrait goes to another hair colour, and the picture is the second.
-    ASSERT_NE(Portrait::GetCharTexture(1, 1, 1, ucHair, 0), nullptr);
+    // The line's first portrait: its skin is packed and blended in hardware in the same frame.
     // The seed whose draw takes the front camera "Haduri01": the random number after those
     // the dummy takes.
     unsigned uiSeed = 1;
@@ -147,6 +143,42 @@ TEST_F(PortraitPictures, APlayerPortraitShowsTheHeadOverTheLinesBackground) {
     }
     EXPECT_GT(iDifferent, 30) << "the face in the middle";
     EXPECT_TRUE(d3d9test::MatchesReference(kImage, "portrait", 4));
+}
+
+TEST_F(PortraitPictures, TheLinesFirstPortraitKeepsTheBodyBelowTheHead) {
+    // The line's first portrait is drawn while its skin, packed in that same frame, is blended
+    // in hardware: its bone matrices must be those of that frame. The band above the head and
+    // the upper corners show the background, the hair sits on the head and the shoulders at the
+    // bottom.
+    msvcrt::srand(3);
+    NiTexture* pkPortrait =
+        Portrait::GetCharTexture(1, 1, 1, static_cast<std::uint8_t>(kSamplePonytailHair), 0);
+    ASSERT_NE(pkPortrait, nullptr);
+    d3d9test::RgbaImage kImage;
+    Read(pkPortrait, kImage);
+    ASSERT_EQ(kImage.Width, 64u);
+    const int aiBackground[3] = {255, 188, 137};
+    const auto Distance = [&](std::uint32_t uiX, std::uint32_t uiY) {
+        int iDifferent = 0;
+        for (int c = 0; c < 3; c++) {
+            iDifferent += std::abs(kImage.At(uiX, uiY)[c] - aiBackground[c]);
+        }
+        return iDifferent;
+    };
+    const struct {
+        const char* pcWhat;
+        std::uint32_t uiX;
+        std::uint32_t uiY;
+        bool bBackground;
+    } akSpots[] = {
+        {"left of the hair", 12, 10, true},  {"left of the face", 12, 24, true},
+        {"right of the face", 54, 24, true}, {"above the hair", 32, 4, true},
+        {"the hair", 32, 11, false},         {"the face", 32, 30, false},
+        {"a shoulder", 10, 60, false},
+    };
+    for (const auto& kSpot : akSpots) {
+        EXPECT_EQ(Distance(kSpot.uiX, kSpot.uiY) <= 6, kSpot.bBackground) << kSpot.pcWhat;
+    }
 }
 
 // SkinnedGeometries

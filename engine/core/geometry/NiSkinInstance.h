@@ -95,6 +95,13 @@ public:
     std::int32_t GetFrameID() const { return m_iFrameID; }
     void SetFrameID(std::int32_t iFrameID) { m_iFrameID = iFrameID; }
 
+    // GetBoneMatrixFrameID / SetBoneMatrixFrameID
+    //   The frame the renderer last computed the bone matrices in (-1 at construction). It is
+    //   kept apart from the frame stamp, which packing writes too: a skin packed in a frame
+    //   (its first draw) still has its matrices computed in that frame.
+    std::int32_t GetBoneMatrixFrameID() const { return m_iBoneMatrixFrameID; }
+    void SetBoneMatrixFrameID(std::int32_t iFrameID) { m_iBoneMatrixFrameID = iFrameID; }
+
     // The renderer's skinning data: the bone-matrix buffer with its size and the root matrix
     // buffer with its form. Only the renderer fills and frees the buffers; its purge leaves
     // size 0 and form 4.
@@ -128,6 +135,7 @@ protected:
     // The entries of the bones array, so that no access runs past it.
     std::uint32_t m_uiBoneArraySize;
     std::int32_t m_iFrameID;
+    std::int32_t m_iBoneMatrixFrameID = -1;
     std::uint32_t m_uiBoneMatrixAllocatedSize;
     void* m_pvBoneMatrices;
     std::uint32_t m_uiBoneMatrixForm;

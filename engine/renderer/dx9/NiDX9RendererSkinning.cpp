@@ -40,6 +40,7 @@ void FreeBoneMatrices(NiSkinInstance* pkSkin) {
     delete[] static_cast<float*>(pkSkin->GetRootMatrix());
     pkSkin->SetBoneMatrices(nullptr, 0);
     pkSkin->SetRootMatrix(nullptr, BoneMatrixForm(false, 4));
+    pkSkin->SetBoneMatrixFrameID(-1);
 }
 
 } // namespace
@@ -89,10 +90,14 @@ bool NiDX9Renderer::CalculateBoneMatrices(NiSkinInstance* pkSkin, const NiTransf
     if (!pkSkinData || !pkRootParent || !m_pkVBManager) {
         return false;
     }
+    // Once per frame, by the matrices' own stamp: the frame stamp is written by packing too,
+    // so a skin packed earlier in this frame (at its first draw, or by a precache at the
+    // frame's start) would otherwise be drawn with matrices never computed.
     const std::int32_t iFrame = static_cast<std::int32_t>(m_pkVBManager->GetFrameID());
-    if (pkSkin->GetFrameID() == iFrame) {
+    if (pkSkin->GetBoneMatrixFrameID() == iFrame) {
         return true;
     }
+    pkSkin->SetBoneMatrixFrameID(iFrame);
     pkSkin->SetFrameID(iFrame);
 
     if (uiRows != 3) {

@@ -153,6 +153,27 @@ TEST_F(NiDX9RendererSkinningTest, MatricesAreMadeOncePerFrameAndScaleSwitchesNor
     }
 }
 
+TEST_F(NiDX9RendererSkinningTest, ASkinPackedEarlierInTheFrameStillGetsItsMatrices) {
+    // Packing stamps the skin with the frame (a first draw, a precache at the frame's start);
+    // the matrices of that frame are computed all the same, once.
+    NiMatrix3 kTurn;
+    kTurn.MakeZRotation(1.5707964f);
+    const auto iFrame = static_cast<std::int32_t>(m_spRenderer->GetVBManager()->GetFrameID());
+    m_spSkin->SetFrameID(iFrame);
+    ASSERT_TRUE(m_spRenderer->CalculateBoneMatrices(m_spSkin, m_kWorld, false, 4, false));
+    ASSERT_NE(m_spSkin->GetBoneMatrices(), nullptr);
+    ExpectRowForm(Matrix(0, 16), kTurn, NiPoint3(-9, 7, 4));
+    EXPECT_EQ(m_spSkin->GetFrameID(), iFrame);
+    EXPECT_EQ(m_spSkin->GetBoneMatrixFrameID(), iFrame);
+
+    // Stamped by packing in the next frame before the draw: computed again for that frame.
+    NextFrame();
+    m_spBone1->SetWorldTransform(NiTransform(NiMatrix3::IDENTITY, NiPoint3(0, 0, 7), 1.0f));
+    m_spSkin->SetFrameID(iFrame + 1);
+    ASSERT_TRUE(m_spRenderer->CalculateBoneMatrices(m_spSkin, m_kWorld, false, 4, false));
+    EXPECT_FLOAT_EQ(Matrix(1, 16)[14], 7.0f);
+}
+
 TEST_F(NiDX9RendererSkinningTest, SkinnedTransformsSetTheBoneWorldMatrices) {
     ASSERT_TRUE(m_spRenderer->CalculateBoneMatrices(m_spSkin, m_kWorld, false, 4, false));
     NiSkinPartition::Partition kPartition;
@@ -194,8 +215,10 @@ TEST_F(NiDX9RendererSkinningTest, PurgingTheSkinFreesItsMatrices) {
     EXPECT_EQ(m_spSkin->GetRootMatrix(), nullptr);
     EXPECT_EQ(m_spSkin->GetBoneMatrixAllocatedSize(), 0u);
     EXPECT_EQ(m_spSkin->GetBoneMatrixForm(), 4u);
-    // Made again on the next frame; the skin's own destruction frees them (the leak check
-    // of the test run would see it otherwise).
+    // Made again when next asked for, in the same frame too; the skin's own destruction frees
+    // them (the leak check of the test run would see it otherwise).
+    ASSERT_TRUE(m_spRenderer->CalculateBoneMatrices(m_spSkin, m_kWorld, false, 4, true));
+    EXPECT_NE(m_spSkin->GetBoneMatrices(), nullptr);
     NextFrame();
     ASSERT_TRUE(m_spRenderer->CalculateBoneMatrices(m_spSkin, m_kWorld, false, 4, true));
     EXPECT_NE(m_spSkin->GetBoneMatrices(), nullptr);
