@@ -1,0 +1,461 @@
+#include "client/world/PathFinder.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <new>
+
+#include "platform/system/LittleEndian.h"
+#include "platform/system/PlatformFile.h"
+
+namespace {
+
+constexpr std::size_t kBlockHeaderSize = 8;
+
+// The neighbour order: up, right, down, left, then the diagonals from the upper left.
+constexpr std::int32_t kNeighbourX[8] = {0, 1, 0, -1, -1, 1, 1, -1};
+constexpr std::int32_t kNeighbourY[8] = {-1, 0, 1, 0, -1, -1, 1, 1};
+
+// Distance
+//   |a - b| of two unsigned coordinates.
+std::uint32_t Distance(std::uint32_t uiA, std::uint32_t uiB) {
+    return uiA > uiB ? uiA - uiB : uiB - uiA;
+}
+
+// Manhattan
+//   The Manhattan distance of two cells, truncated to 16 bits.
+std::uint16_t Manhattan(const PathCell& kA, const PathCell& kB) {
+    return static_cast<std::uint16_t>(Distance(kA.x, kB.x) + Distance(kA.y, kB.y));
+}
+
+} // namespace
+
+PathFinder::PathFinder() {
+    Reset();
+}
+
+PathFinder::~PathFinder() {
+    Release();
+}
+
+bool PathFinder::LoadBlockFile(const char* pcPath) {
+    FreeBitmap();
+    std::unique_ptr<PlatformFile> spFile = pcPath ? PlatformFile::Open(pcPath, "rb") : nullptr;
+    if (!spFile) {
+        return false;
+    }
+    std::uint8_t aucHeader[kBlockHeaderSize];
+    if (spFile->Read(aucHeader, kBlockHeaderSize) != kBlockHeaderSize ||
+        !spFile->Seek(0, SEEK_END)) {
+        return false;
+    }
+    const std::uint32_t uiBytesPerRow = LittleEndian::LoadU32(aucHeader);
+    const std::uint32_t uiRows = LittleEndian::LoadU32(aucHeader + 4);
+    const std::uint64_t ulSize = static_cast<std::uint64_t>(uiBytesPerRow) * uiRows;
+    const std::int64_t lFileSize = spFile->Tell();
+    // The header's product must be in the file before anything is allocated.
+    if (ulSize == 0 || ulSize > 0xFFFFFFFFu || uiBytesPerRow > 0xFFFFFFFFu / 8 ||
+        lFileSize < static_cast<std::int64_t>(kBlockHeaderSize) ||
+        ulSize > static_cast<std::uint64_t>(lFileSize) - kBlockHeaderSize ||
+        !spFile->Seek(kBlockHeaderSize, SEEK_SET)) {
+        return false;
+    }
+    std::uint8_t* pucBitmap = new (std::nothrow) std::uint8_t[ulSize];
+    if (!pucBitmap) {
+        return false;
+    }
+    if (spFile->Read(pucBitmap, ulSize) != ulSize) {
+        delete[] pucBitmap;
+        return false;
+    }
+    m_pucBitmap = pucBitmap;
+    m_uiBitmapSize = static_cast<std::uint32_t>(ulSize);
+    m_uiDimension = uiRows;
+    m_uiBytesPerRow = uiBytesPerRow;
+    m_uiCellsPerRow = uiBytesPerRow * 8;
+    m_uiRows = uiRows;
+    m_uiOwnsBitmap = 1;
+    return true;
+}
+
+bool PathFinder::SetBlockBitmap(std::uint32_t uiBytesPerRow, std::uint32_t uiRows,
+                                const std::uint8_t* pucRows) {
+    FreeBitmap();
+    const std::uint64_t ulSize = static_cast<std::uint64_t>(uiBytesPerRow) * uiRows;
+    if (!pucRows || ulSize == 0 || ulSize > 0xFFFFFFFFu || uiBytesPerRow > 0xFFFFFFFFu / 8) {
+        return false;
+    }
+    std::uint8_t* pucBitmap = new (std::nothrow) std::uint8_t[ulSize];
+    if (!pucBitmap) {
+        return false;
+    }
+    std::memcpy(pucBitmap, pucRows, ulSize);
+    m_pucBitmap = pucBitmap;
+    m_uiBitmapSize = static_cast<std::uint32_t>(ulSize);
+    m_uiDimension = uiRows;
+    m_uiBytesPerRow = uiBytesPerRow;
+    m_uiCellsPerRow = uiBytesPerRow * 8;
+    m_uiRows = uiRows;
+    m_uiOwnsBitmap = 1;
+    return true;
+}
+
+bool PathFinder::IsBlockedCell(std::uint32_t uiX, std::uint32_t uiY) const {
+    if (uiX >= m_uiDimension || uiY >= m_uiDimension || uiX >= m_uiCellsPerRow || !m_pucBitmap) {
+        return true;
+    }
+    const std::uint8_t ucByte =
+        m_pucBitmap[static_cast<std::size_t>(uiY) * m_uiBytesPerRow + uiX / 8];
+    return ((ucByte >> (uiX % 8)) & 1) != 0;
+}
+
+bool PathFinder::IsBlockedAt(float x, float y) const {
+    const float fCellX = x * kCellsPerUnit;
+    const float fCellY = y * kCellsPerUnit;
+    // Truncation toward zero: anything above -1 is cell 0 or more; NaN fails both tests.
+    if (!(fCellX > -1.0f) || !(fCellY > -1.0f) || fCellX >= 4294967296.0f ||
+        fCellY >= 4294967296.0f) {
+        return true;
+    }
+    return IsBlockedCell(static_cast<std::uint32_t>(fCellX), static_cast<std::uint32_t>(fCellY));
+}
+
+void PathFinder::Release() {
+    if (m_uiOwnsBitmap == 1) {
+        FreeBitmap();
+    }
+    delete[] m_pusWindow;
+    m_pusWindow = nullptr;
+    m_uiWindowWidth = 0;
+    m_uiWindowHeight = 0;
+}
+
+void PathFinder::FreeBitmap() {
+    if (m_uiOwnsBitmap == 1) {
+        delete[] m_pucBitmap;
+    }
+    m_pucBitmap = nullptr;
+    m_uiOwnsBitmap = 0;
+    m_uiBitmapSize = 0;
+    m_uiDimension = 0;
+    m_uiBytesPerRow = 0;
+    m_uiCellsPerRow = 0;
+    m_uiRows = 0;
+}
+
+void PathFinder::Reset() {
+    m_uiPathCount = 0;
+    m_uiWaypointCount = 0;
+    SetWindowSize(kWindowSide, kWindowSide);
+    for (std::uint32_t i = 0; i < 8; ++i) {
+        m_aiNeighbourX[i] = kNeighbourX[i];
+        m_aiNeighbourY[i] = kNeighbourY[i];
+    }
+}
+
+void PathFinder::SetWindowSize(std::uint32_t uiWidth, std::uint32_t uiHeight) {
+    if (m_pusWindow && (uiWidth != m_uiWindowWidth || uiHeight != m_uiWindowHeight)) {
+        delete[] m_pusWindow;
+        m_pusWindow = nullptr;
+    }
+    m_uiWindowWidth = uiWidth;
+    m_uiWindowHeight = uiHeight;
+    if (!m_pusWindow) {
+        const std::uint64_t ulCells = static_cast<std::uint64_t>(uiWidth) * uiHeight;
+        m_pusWindow = ulCells == 0 || ulCells > 0x10000000u ? nullptr
+                                                            : new (std::nothrow)
+                                                                  std::uint16_t[ulCells];
+        if (!m_pusWindow) {
+            m_uiWindowWidth = 0;
+            m_uiWindowHeight = 0;
+        }
+    }
+}
+
+PathCell PathFinder::Neighbour(const PathCell& kCell, std::uint32_t i) const {
+    return PathCell{kCell.x + static_cast<std::uint32_t>(m_aiNeighbourX[i]),
+                    kCell.y + static_cast<std::uint32_t>(m_aiNeighbourY[i])};
+}
+
+bool PathFinder::IsInWindow(std::uint32_t uiX, std::uint32_t uiY) const {
+    if (!m_pusWindow) {
+        return false;
+    }
+    const std::int64_t lDx = static_cast<std::int64_t>(static_cast<std::int32_t>(uiX)) - m_iWindowX;
+    const std::int64_t lDy = static_cast<std::int64_t>(static_cast<std::int32_t>(uiY)) - m_iWindowY;
+    return lDx >= 0 && lDx < m_uiWindowWidth && lDy >= 0 && lDy < m_uiWindowHeight;
+}
+
+std::size_t PathFinder::WindowIndex(std::uint32_t uiX, std::uint32_t uiY) const {
+    const std::int64_t lDx = static_cast<std::int64_t>(static_cast<std::int32_t>(uiX)) - m_iWindowX;
+    const std::int64_t lDy = static_cast<std::int64_t>(static_cast<std::int32_t>(uiY)) - m_iWindowY;
+    return static_cast<std::size_t>(lDy) * m_uiWindowWidth + static_cast<std::size_t>(lDx);
+}
+
+bool PathFinder::SetWindowCell(std::uint32_t uiX, std::uint32_t uiY, std::uint16_t usValue) {
+    if (!IsInWindow(uiX, uiY)) {
+        return false;
+    }
+    m_pusWindow[WindowIndex(uiX, uiY)] = usValue;
+    return true;
+}
+
+std::uint16_t PathFinder::GetWindowCell(std::uint32_t uiX, std::uint32_t uiY) const {
+    return IsInWindow(uiX, uiY) ? m_pusWindow[WindowIndex(uiX, uiY)] : kUnvisited;
+}
+
+void PathFinder::PlaceWindow() {
+    if (m_pusWindow) {
+        std::fill(m_pusWindow,
+                  m_pusWindow + static_cast<std::size_t>(m_uiWindowWidth) * m_uiWindowHeight,
+                  kUnvisited);
+    }
+    // Signed, truncating toward zero: halfway from the start toward the goal, less half the
+    // window.
+    const std::int64_t lStartX = static_cast<std::int32_t>(m_kStart.x);
+    const std::int64_t lStartY = static_cast<std::int32_t>(m_kStart.y);
+    const std::int64_t lGoalX = static_cast<std::int32_t>(m_kGoal.x);
+    const std::int64_t lGoalY = static_cast<std::int32_t>(m_kGoal.y);
+    m_iWindowX = static_cast<std::int32_t>((lGoalX - lStartX) / 2 - m_uiWindowWidth / 2 + lStartX);
+    m_iWindowY = static_cast<std::int32_t>((lGoalY - lStartY) / 2 - m_uiWindowHeight / 2 + lStartY);
+    if (IsInWindow(m_kStart.x, m_kStart.y) && IsInWindow(m_kGoal.x, m_kGoal.y)) {
+        m_uiBothInWindow = 1;
+        return;
+    }
+    m_iWindowX = static_cast<std::int32_t>(lStartX - m_uiWindowWidth / 2);
+    m_iWindowY = static_cast<std::int32_t>(lStartY - m_uiWindowHeight / 2);
+    m_uiBothInWindow = 0;
+}
+
+bool PathFinder::IsLineBlocked() const {
+    const PathCell& kA = m_kLineStart;
+    const PathCell& kB = m_kCurrent;
+    const std::uint64_t ulDx = Distance(kA.x, kB.x);
+    const std::uint64_t ulDy = Distance(kA.y, kB.y);
+    const std::uint32_t uiSx = ulDx == 0 ? 0u : (kB.x < kA.x ? 0xFFFFFFFFu : 1u);
+    const std::uint32_t uiSy = ulDy == 0 ? 0u : (kB.y < kA.y ? 0xFFFFFFFFu : 1u);
+    std::uint64_t ulE1 = ulDy;
+    std::uint64_t ulE2 = ulDx;
+    PathCell kWalker = kA;
+    // Every step moves along the longer axis toward B, so the walk reaches B after that many
+    // steps; a cell outside the bitmap ends it as blocked first.
+    while (!(kWalker == kB)) {
+        if (ulDx > ulDy) {
+            kWalker.x += uiSx;
+            ulE1 += ulDy;
+            if (ulE1 > ulDx) {
+                kWalker.y += uiSy;
+                ulE1 -= ulDx;
+            }
+        } else {
+            kWalker.y += uiSy;
+            ulE2 += ulDx;
+            if (ulE2 > ulDy) {
+                kWalker.x += uiSx;
+                ulE2 -= ulDy;
+            }
+        }
+        if (IsBlockedCell(kWalker.x, kWalker.y)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool PathFinder::FindNearestFreeCell() {
+    std::uint32_t uiLeft = m_kGoal.x - 1;
+    std::uint32_t uiRight = m_kGoal.x + 1;
+    std::uint32_t uiTop = m_kGoal.y - 1;
+    std::uint32_t uiBottom = m_kGoal.y + 1;
+    // Each pass grows the box by one on a side that can grow, so after the larger side of the
+    // bitmap (and two more) every reachable box has been tried; a box that wrapped around
+    // below 0 never reaches the start and stops there.
+    const std::uint64_t ulMaxPasses =
+        static_cast<std::uint64_t>(m_uiCellsPerRow > m_uiRows ? m_uiCellsPerRow : m_uiRows) + 2;
+    for (std::uint64_t ulPass = 0; ulPass < ulMaxPasses; ++ulPass) {
+        bool bFound = false;
+        std::uint16_t usBest = 0;
+        auto Test = [&](std::uint32_t uiX, std::uint32_t uiY) {
+            if (IsBlockedCell(uiX, uiY)) {
+                return;
+            }
+            const std::uint16_t usDistance =
+                static_cast<std::uint16_t>(Distance(uiX, m_kStart.x) + Distance(uiY, m_kStart.y));
+            if (!bFound || usDistance < usBest) {
+                bFound = true;
+                usBest = usDistance;
+                m_kCursor = PathCell{uiX, uiY};
+            }
+        };
+        // The rows stop before the right end; cells past the dimension are never free.
+        for (std::uint32_t uiX = uiLeft; uiX < uiRight && uiX < m_uiDimension; ++uiX) {
+            Test(uiX, uiTop);
+            Test(uiX, uiBottom);
+        }
+        // The columns skip the top and the two lowest rows.
+        for (std::uint32_t uiY = uiTop + 1; uiY < uiBottom - 1 && uiY < m_uiDimension; ++uiY) {
+            Test(uiLeft, uiY);
+            Test(uiRight, uiY);
+        }
+        if (bFound) {
+            return true;
+        }
+        if (uiLeft <= m_kStart.x && m_kStart.x <= uiRight && uiTop <= m_kStart.y &&
+            m_kStart.y <= uiBottom) {
+            return false;
+        }
+        if (uiLeft > 0) {
+            --uiLeft;
+        }
+        if (uiTop > 0) {
+            --uiTop;
+        }
+        if (uiRight < m_uiCellsPerRow) {
+            ++uiRight;
+        }
+        if (uiBottom < m_uiRows) {
+            ++uiBottom;
+        }
+        if (uiLeft + uiTop == 0 && uiRight + uiBottom == m_uiCellsPerRow + m_uiRows - 2) {
+            return false;
+        }
+    }
+    return false;
+}
+
+void PathFinder::FindPath() {
+    m_uiPathCount = 0;
+    m_uiGoalReplaced = 0;
+    if (IsBlockedCell(m_kGoal.x, m_kGoal.y)) {
+        if (!FindNearestFreeCell()) {
+            m_uiFound = 0;
+            m_uiGoalReplaced = 1;
+            m_kGoal = m_kStart;
+            m_akWaypoints[0] = m_kStart;
+            m_uiWaypointCount = 1;
+            return;
+        }
+        m_kGoal = m_kCursor;
+        m_uiGoalReplaced = 1;
+        m_akWaypoints[0] = m_kCursor;
+        if (m_kCursor == m_kStart) {
+            m_uiFound = 0;
+            m_uiWaypointCount = 1;
+            return;
+        }
+    }
+    m_kLineStart = m_kStart;
+    m_kCurrent = m_kGoal;
+    if (!IsLineBlocked()) {
+        m_uiFound = 1;
+        m_akWaypoints[0] = m_kGoal;
+        m_uiWaypointCount = 1;
+        return;
+    }
+    PlaceWindow();
+    m_akOpen[0] = m_kStart;
+    m_ausOpenPriority[0] = Manhattan(m_kStart, m_kGoal);
+    m_uiOpenCount = 1;
+    SetWindowCell(m_kStart.x, m_kStart.y, 1);
+    m_uiFound = 0;
+    m_kClosest = m_kStart;
+    m_usClosestPriority = kUnvisited;
+    SearchOpenList();
+    if (m_uiFound == 0) {
+        m_uiGoalReplaced = 1;
+        m_kGoal = m_kClosest;
+    }
+    WalkBack();
+    Smooth();
+}
+
+void PathFinder::SearchOpenList() {
+    while (m_uiOpenCount < kMaxOpen && m_uiFound == 0 && m_uiOpenCount > 0) {
+        // The smallest priority, the earliest on ties; the last entry takes its place.
+        std::uint32_t uiBest = 0;
+        for (std::uint32_t i = 1; i < m_uiOpenCount; ++i) {
+            if (m_ausOpenPriority[i] < m_ausOpenPriority[uiBest]) {
+                uiBest = i;
+            }
+        }
+        m_kCurrent = m_akOpen[uiBest];
+        if (m_ausOpenPriority[uiBest] < m_usClosestPriority) {
+            m_usClosestPriority = m_ausOpenPriority[uiBest];
+            m_kClosest = m_kCurrent;
+        }
+        --m_uiOpenCount;
+        m_akOpen[uiBest] = m_akOpen[m_uiOpenCount];
+        m_ausOpenPriority[uiBest] = m_ausOpenPriority[m_uiOpenCount];
+        if (!IsInWindow(m_kCurrent.x, m_kCurrent.y)) {
+            continue;
+        }
+        const std::uint16_t usStep =
+            static_cast<std::uint16_t>(m_pusWindow[WindowIndex(m_kCurrent.x, m_kCurrent.y)] + 1);
+        for (m_ucNeighbourStep = 0; m_ucNeighbourStep < 8; ++m_ucNeighbourStep) {
+            m_kCursor = Neighbour(m_kCurrent, m_ucNeighbourStep);
+            if (!IsInWindow(m_kCursor.x, m_kCursor.y) ||
+                m_pusWindow[WindowIndex(m_kCursor.x, m_kCursor.y)] != kUnvisited ||
+                IsBlockedCell(m_kCursor.x, m_kCursor.y)) {
+                continue;
+            }
+            m_pusWindow[WindowIndex(m_kCursor.x, m_kCursor.y)] = usStep;
+            m_akOpen[m_uiOpenCount] = m_kCursor;
+            m_ausOpenPriority[m_uiOpenCount] = Manhattan(m_kCursor, m_kGoal);
+            ++m_uiOpenCount;
+            if (m_uiOpenCount >= kMaxOpen) {
+                return;
+            }
+            if (m_kCursor == m_kGoal) {
+                m_uiFound = 1;
+                break;
+            }
+        }
+    }
+}
+
+void PathFinder::WalkBack() {
+    m_akPath[0] = m_kGoal;
+    m_uiPathCount = 1;
+    std::uint16_t usSmallest = kUnvisited;
+    while (!(m_akPath[m_uiPathCount - 1] == m_kStart)) {
+        const PathCell kLast = m_akPath[m_uiPathCount - 1];
+        m_kBackStep = kLast;
+        for (m_ucNeighbourStep = 0; m_ucNeighbourStep < 8; ++m_ucNeighbourStep) {
+            const PathCell kNext = Neighbour(kLast, m_ucNeighbourStep);
+            if (!IsInWindow(kNext.x, kNext.y) || kNext.x >= m_uiCellsPerRow ||
+                kNext.y >= m_uiRows) {
+                continue;
+            }
+            const std::uint16_t usValue = m_pusWindow[WindowIndex(kNext.x, kNext.y)];
+            if (usValue < usSmallest) {
+                usSmallest = usValue;
+                m_kBackStep = kNext;
+            }
+        }
+        // Without a smaller neighbour the last cell is repeated until the path is full.
+        m_akPath[m_uiPathCount++] = m_kBackStep;
+        if (m_uiPathCount >= kMaxPath) {
+            m_uiFound = 0;
+            return;
+        }
+    }
+}
+
+void PathFinder::Smooth() {
+    m_kLineStart = m_kStart;
+    std::uint32_t uiLimit = m_uiPathCount;
+    m_uiWaypointCount = 0;
+    std::uint32_t j = 0;
+    while (j < uiLimit && m_uiWaypointCount < kMaxWaypoints) {
+        m_kCurrent = m_akPath[j];
+        if (!IsLineBlocked()) {
+            m_akWaypoints[m_uiWaypointCount++] = m_akPath[j];
+            m_kLineStart = m_akPath[j];
+            uiLimit = j;
+            j = 0;
+        } else {
+            ++j;
+        }
+    }
+}
