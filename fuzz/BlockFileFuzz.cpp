@@ -1,5 +1,7 @@
 // Arbitrary bytes as a map's block file: the load succeeds only when the rows the header counts
-// are there, and afterwards every cell and point answers, inside the bitmap or outside it.
+// are there, and afterwards every cell and point answers, inside the bitmap or outside it. The
+// path finder and the block object read the same bytes; a failed path finder load leaves every
+// cell blocked, and a route search over a loaded bitmap stays within its bounds.
 
 #include <cstddef>
 #include <cstdint>
@@ -7,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "client/world/BlockBitmap.h"
+#include "client/world/PathFinder.h"
 #include "client/world/World.h"
 #include "platform/system/LittleEndian.h"
 #include "testkit/TempFolder.h"
@@ -41,6 +45,48 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pucData, std::size_t u
     }
     if (!kWorld.IsBlockedCell(0xFFFFFFFFu, 0)) {
         std::abort(); // never inside
+    }
+
+    static PathFinder s_kFinder;
+    const bool bFinderLoaded = s_kFinder.LoadBlockFile(kPath.c_str());
+    if (bFinderLoaded != (bLoaded && ulRowBytes > 0 && ulRowBytes <= 0xFFFFFFFFu)) {
+        std::abort(); // the same rows, and a bitmap that is not empty
+    }
+    for (std::uint32_t uiY = 0; uiY < 70; uiY++) {
+        for (std::uint32_t uiX = 0; uiX < 70; uiX++) {
+            if (s_kFinder.IsBlockedCell(uiX, uiY) != kWorld.IsBlockedCell(uiX, uiY) &&
+                bFinderLoaded) {
+                std::abort(); // both read the same bits with the same bounds
+            }
+        }
+    }
+    for (const float f : {-7.0f, -1.0f, 0.0f, 100.0f, 3199.9f, 1e9f, 5e9f, -5e9f}) {
+        static_cast<void>(s_kFinder.IsBlockedAt(f, f));
+    }
+    if (!bFinderLoaded && !s_kFinder.IsBlockedCell(0, 0)) {
+        std::abort(); // no bitmap: everything blocked
+    }
+    if (bFinderLoaded && s_kFinder.m_uiDimension <= 64) {
+        const std::uint32_t uiSide = s_kFinder.m_uiDimension;
+        s_kFinder.m_kStart = PathCell{uiSide / 3, 0};
+        s_kFinder.m_kGoal = PathCell{uiSide - 1, uiSide - 1};
+        s_kFinder.FindPath();
+        if (s_kFinder.m_uiWaypointCount > PathFinder::kMaxWaypoints ||
+            s_kFinder.m_uiPathCount > PathFinder::kMaxPath) {
+            std::abort();
+        }
+    }
+
+    BlockBitmap kBitmap;
+    if (kBitmap.Load(kPath.c_str())) {
+        const std::uint32_t uiSide = kBitmap.m_uiCellsPerSide;
+        static_cast<void>(kBitmap.IsBlocked(uiSide - 1, uiSide - 1));
+        kBitmap.SetBit(kBitmap.m_uiBitmapSize * 8 - 1, false);
+        kBitmap.SetCellInBlock(uiSide / 8, 0, 7, 7, true);
+        kBitmap.SetCell(uiSide - 1, uiSide - 1, true);
+        if (kBitmap.IsBlocked(uiSide, 0) || !kBitmap.IsBlocked(uiSide - 1, uiSide - 1)) {
+            std::abort();
+        }
     }
     return 0;
 }
