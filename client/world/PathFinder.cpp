@@ -1,8 +1,10 @@
 #include "client/world/PathFinder.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <memory>
 #include <new>
 
@@ -354,9 +356,9 @@ void PathFinder::FindPath() {
         return;
     }
     PlaceWindow();
-    m_akOpen[0] = m_kStart;
-    m_ausOpenPriority[0] = Manhattan(m_kStart, m_kGoal);
-    m_uiOpenCount = 1;
+    m_uiOpenCount = 0;
+    RebuildSmallestOpen();
+    AppendOpen(m_kStart);
     SetWindowCell(m_kStart.x, m_kStart.y, 1);
     m_uiFound = 0;
     m_kClosest = m_kStart;
@@ -370,15 +372,62 @@ void PathFinder::FindPath() {
     Smooth();
 }
 
+void PathFinder::RebuildSmallestOpen() {
+    m_usSmallestOpen = kUnvisited;
+    for (std::uint32_t i = 0; i < m_uiOpenCount; ++i) {
+        m_usSmallestOpen = std::min(m_usSmallestOpen, m_ausOpenPriority[i]);
+    }
+    std::fill(std::begin(m_aulSmallestOpen), std::end(m_aulSmallestOpen), 0);
+    for (std::uint32_t i = 0; i < m_uiOpenCount; ++i) {
+        if (m_ausOpenPriority[i] == m_usSmallestOpen) {
+            m_aulSmallestOpen[i / 64] |= std::uint64_t{1} << (i % 64);
+        }
+    }
+}
+
+void PathFinder::AppendOpen(const PathCell& kCell) {
+    const std::uint16_t usPriority = Manhattan(kCell, m_kGoal);
+    const std::uint32_t i = m_uiOpenCount++;
+    m_akOpen[i] = kCell;
+    m_ausOpenPriority[i] = usPriority;
+    if (usPriority < m_usSmallestOpen) {
+        m_usSmallestOpen = usPriority;
+        std::fill(std::begin(m_aulSmallestOpen), std::end(m_aulSmallestOpen), 0);
+    }
+    if (usPriority == m_usSmallestOpen) {
+        m_aulSmallestOpen[i / 64] |= std::uint64_t{1} << (i % 64);
+    }
+}
+
+std::uint32_t PathFinder::TakeSmallestOpen() {
+    // The first index of the smallest priority; the set is rebuilt when it ran empty.
+    std::uint32_t uiBest = kMaxOpen;
+    for (int iPass = 0; iPass < 2 && uiBest == kMaxOpen; ++iPass) {
+        for (std::uint32_t w = 0; w < kOpenWords; ++w) {
+            if (m_aulSmallestOpen[w] != 0) {
+                uiBest =
+                    w * 64 + static_cast<std::uint32_t>(std::countr_zero(m_aulSmallestOpen[w]));
+                break;
+            }
+        }
+        if (uiBest == kMaxOpen) {
+            RebuildSmallestOpen();
+        }
+    }
+    // The last entry takes the taken one's place (in the set too when it has the priority).
+    const std::uint32_t uiLast = m_uiOpenCount - 1;
+    m_aulSmallestOpen[uiBest / 64] &= ~(std::uint64_t{1} << (uiBest % 64));
+    if (uiLast != uiBest && m_ausOpenPriority[uiLast] == m_usSmallestOpen) {
+        m_aulSmallestOpen[uiLast / 64] &= ~(std::uint64_t{1} << (uiLast % 64));
+        m_aulSmallestOpen[uiBest / 64] |= std::uint64_t{1} << (uiBest % 64);
+    }
+    return uiBest;
+}
+
 void PathFinder::SearchOpenList() {
     while (m_uiOpenCount < kMaxOpen && m_uiFound == 0 && m_uiOpenCount > 0) {
         // The smallest priority, the earliest on ties; the last entry takes its place.
-        std::uint32_t uiBest = 0;
-        for (std::uint32_t i = 1; i < m_uiOpenCount; ++i) {
-            if (m_ausOpenPriority[i] < m_ausOpenPriority[uiBest]) {
-                uiBest = i;
-            }
-        }
+        const std::uint32_t uiBest = TakeSmallestOpen();
         m_kCurrent = m_akOpen[uiBest];
         if (m_ausOpenPriority[uiBest] < m_usClosestPriority) {
             m_usClosestPriority = m_ausOpenPriority[uiBest];
@@ -390,19 +439,27 @@ void PathFinder::SearchOpenList() {
         if (!IsInWindow(m_kCurrent.x, m_kCurrent.y)) {
             continue;
         }
-        const std::uint16_t usStep =
-            static_cast<std::uint16_t>(m_pusWindow[WindowIndex(m_kCurrent.x, m_kCurrent.y)] + 1);
+        // The neighbours' window places follow from the taken cell's.
+        const std::int64_t lCx =
+            static_cast<std::int64_t>(static_cast<std::int32_t>(m_kCurrent.x)) - m_iWindowX;
+        const std::int64_t lCy =
+            static_cast<std::int64_t>(static_cast<std::int32_t>(m_kCurrent.y)) - m_iWindowY;
+        const std::uint16_t usStep = static_cast<std::uint16_t>(
+            m_pusWindow[static_cast<std::size_t>(lCy * m_uiWindowWidth + lCx)] + 1);
         for (m_ucNeighbourStep = 0; m_ucNeighbourStep < 8; ++m_ucNeighbourStep) {
             m_kCursor = Neighbour(m_kCurrent, m_ucNeighbourStep);
-            if (!IsInWindow(m_kCursor.x, m_kCursor.y) ||
-                m_pusWindow[WindowIndex(m_kCursor.x, m_kCursor.y)] != kUnvisited ||
-                IsBlockedCell(m_kCursor.x, m_kCursor.y)) {
+            const std::int64_t lNx = lCx + m_aiNeighbourX[m_ucNeighbourStep];
+            const std::int64_t lNy = lCy + m_aiNeighbourY[m_ucNeighbourStep];
+            if (lNx < 0 || lNx >= m_uiWindowWidth || lNy < 0 || lNy >= m_uiWindowHeight) {
                 continue;
             }
-            m_pusWindow[WindowIndex(m_kCursor.x, m_kCursor.y)] = usStep;
-            m_akOpen[m_uiOpenCount] = m_kCursor;
-            m_ausOpenPriority[m_uiOpenCount] = Manhattan(m_kCursor, m_kGoal);
-            ++m_uiOpenCount;
+            std::uint16_t& rusValue =
+                m_pusWindow[static_cast<std::size_t>(lNy * m_uiWindowWidth + lNx)];
+            if (rusValue != kUnvisited || IsBlockedCell(m_kCursor.x, m_kCursor.y)) {
+                continue;
+            }
+            rusValue = usStep;
+            AppendOpen(m_kCursor);
             if (m_uiOpenCount >= kMaxOpen) {
                 return;
             }

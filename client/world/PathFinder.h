@@ -150,6 +150,13 @@ public:
     PathCell m_akWaypoints[kMaxWaypoints];
 
 private:
+    static constexpr std::uint32_t kOpenWords = kMaxOpen / 64;
+
+    // The open entries of priority m_usSmallestOpen, one bit per index; no other entry is
+    // smaller.
+    std::uint16_t m_usSmallestOpen = kUnvisited;
+    std::uint64_t m_aulSmallestOpen[kOpenWords] = {};
+
     // FreeBitmap
     //   No bitmap, every dimension 0.
     void FreeBitmap();
@@ -165,6 +172,16 @@ private:
     // Neighbour
     //   Neighbour i of kCell in the neighbour order (coordinates wrap unsigned).
     PathCell Neighbour(const PathCell& kCell, std::uint32_t i) const;
+
+    // RebuildSmallestOpen, AppendOpen, TakeSmallestOpen
+    //   The open list with the set of its entries of the smallest priority kept beside it, so
+    //   taking the first of them needs no scan of the list: rebuild the set from the list;
+    //   append a cell with its distance to the goal; the index of the first entry of the
+    //   smallest priority, the set already changed for its removal (the last entry moving
+    //   into its place, which the caller then does; the list is not empty).
+    void RebuildSmallestOpen();
+    void AppendOpen(const PathCell& kCell);
+    std::uint32_t TakeSmallestOpen();
 
     // SearchOpenList, WalkBack, Smooth
     //   Steps 5, 7 and 8 of FindPath.
