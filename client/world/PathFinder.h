@@ -48,8 +48,8 @@ public:
     // LoadBlockFile
     //   Reads a block file into a new bitmap (the previous one freed first). False, leaving no
     //   bitmap (every cell blocked), when the file cannot be opened, its header is short, a
-    //   dimension is 0 or the rows the header promises are not all in the file (bytes past them
-    //   are not read).
+    //   dimension is 0, the bitmap or its cells per row would not fit 32 bits or the rows the
+    //   header promises are not all in the file (bytes past them are not read).
     bool LoadBlockFile(const char* pcPath);
 
     // SetBlockBitmap
