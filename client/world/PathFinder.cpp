@@ -425,50 +425,62 @@ std::uint32_t PathFinder::TakeSmallestOpen() {
 }
 
 void PathFinder::SearchOpenList() {
+    // The loop works on locals (the window and bitmap stores could otherwise alias the
+    // members) and leaves the last cell examined in the members.
+    const std::uint32_t uiWidth = m_uiWindowWidth;
+    const std::uint32_t uiHeight = m_uiWindowHeight;
+    std::uint16_t* const pusWindow = m_pusWindow;
+    PathCell kCursor = m_kCursor;
+    std::uint8_t ucStep = m_ucNeighbourStep;
     while (m_uiOpenCount < kMaxOpen && m_uiFound == 0 && m_uiOpenCount > 0) {
         // The smallest priority, the earliest on ties; the last entry takes its place.
         const std::uint32_t uiBest = TakeSmallestOpen();
-        m_kCurrent = m_akOpen[uiBest];
+        const PathCell kCurrent = m_akOpen[uiBest];
+        m_kCurrent = kCurrent;
         if (m_ausOpenPriority[uiBest] < m_usClosestPriority) {
             m_usClosestPriority = m_ausOpenPriority[uiBest];
-            m_kClosest = m_kCurrent;
+            m_kClosest = kCurrent;
         }
         --m_uiOpenCount;
         m_akOpen[uiBest] = m_akOpen[m_uiOpenCount];
         m_ausOpenPriority[uiBest] = m_ausOpenPriority[m_uiOpenCount];
-        if (!IsInWindow(m_kCurrent.x, m_kCurrent.y)) {
+        if (!IsInWindow(kCurrent.x, kCurrent.y)) {
             continue;
         }
         // The neighbours' window places follow from the taken cell's.
         const std::int64_t lCx =
-            static_cast<std::int64_t>(static_cast<std::int32_t>(m_kCurrent.x)) - m_iWindowX;
+            static_cast<std::int64_t>(static_cast<std::int32_t>(kCurrent.x)) - m_iWindowX;
         const std::int64_t lCy =
-            static_cast<std::int64_t>(static_cast<std::int32_t>(m_kCurrent.y)) - m_iWindowY;
+            static_cast<std::int64_t>(static_cast<std::int32_t>(kCurrent.y)) - m_iWindowY;
         const std::uint16_t usStep = static_cast<std::uint16_t>(
-            m_pusWindow[static_cast<std::size_t>(lCy * m_uiWindowWidth + lCx)] + 1);
-        for (m_ucNeighbourStep = 0; m_ucNeighbourStep < 8; ++m_ucNeighbourStep) {
-            m_kCursor = Neighbour(m_kCurrent, m_ucNeighbourStep);
-            const std::int64_t lNx = lCx + m_aiNeighbourX[m_ucNeighbourStep];
-            const std::int64_t lNy = lCy + m_aiNeighbourY[m_ucNeighbourStep];
-            if (lNx < 0 || lNx >= m_uiWindowWidth || lNy < 0 || lNy >= m_uiWindowHeight) {
+            pusWindow[static_cast<std::size_t>(lCy * uiWidth + lCx)] + 1);
+        for (ucStep = 0; ucStep < 8; ++ucStep) {
+            const std::int64_t lNx = lCx + kNeighbourX[ucStep];
+            const std::int64_t lNy = lCy + kNeighbourY[ucStep];
+            if (lNx < 0 || lNx >= uiWidth || lNy < 0 || lNy >= uiHeight) {
                 continue;
             }
-            std::uint16_t& rusValue =
-                m_pusWindow[static_cast<std::size_t>(lNy * m_uiWindowWidth + lNx)];
-            if (rusValue != kUnvisited || IsBlockedCell(m_kCursor.x, m_kCursor.y)) {
+            kCursor = PathCell{kCurrent.x + static_cast<std::uint32_t>(kNeighbourX[ucStep]),
+                               kCurrent.y + static_cast<std::uint32_t>(kNeighbourY[ucStep])};
+            std::uint16_t& rusValue = pusWindow[static_cast<std::size_t>(lNy * uiWidth + lNx)];
+            if (rusValue != kUnvisited || IsBlockedCell(kCursor.x, kCursor.y)) {
                 continue;
             }
             rusValue = usStep;
-            AppendOpen(m_kCursor);
+            AppendOpen(kCursor);
             if (m_uiOpenCount >= kMaxOpen) {
+                m_kCursor = kCursor;
+                m_ucNeighbourStep = ucStep;
                 return;
             }
-            if (m_kCursor == m_kGoal) {
+            if (kCursor == m_kGoal) {
                 m_uiFound = 1;
                 break;
             }
         }
     }
+    m_kCursor = kCursor;
+    m_ucNeighbourStep = ucStep;
 }
 
 void PathFinder::WalkBack() {
