@@ -184,7 +184,7 @@ void World::SetFogDepth(float fDepth) {
 void World::SetFogEnabled(bool bOn) {
     const std::uint16_t usFlags = GetFogProperty()->GetFlags();
     GetFogProperty()->SetFlags(bOn ? static_cast<std::uint16_t>(usFlags | 1u)
-                          : static_cast<std::uint16_t>(usFlags & ~1u));
+                                   : static_cast<std::uint16_t>(usFlags & ~1u));
 }
 
 void World::SetGlobalLightColor(const NiColor& kColor) {
