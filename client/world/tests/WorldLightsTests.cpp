@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "engine/animation/tests/ConstantTestInterpolator.h"
 #include "engine/core/geometry/NiTriShape.h"
 #include "engine/core/geometry/NiTriShapeData.h"
+#include "engine/core/object/NiObjectStream.h"
 #include "engine/core/object/NiStringExtraData.h"
 #include "engine/startup/NiCoreLibrary.h"
 #include "platform/system/DebugOutput.h"
@@ -352,6 +354,29 @@ TEST_F(WorldLightsTest, RegionStringsFillTheTableInSearchOrder) {
     EXPECT_FALSE(TheWorld().ReadGlobalLightRegions());
 }
 
+TEST_F(WorldLightsTest, TheRegionFileOfTheMapLoadsEveryTopLevelObjectUnderTheRoot) {
+    std::filesystem::create_directories(m_kFolder.PathOf("ResMap/field/Field02"));
+    NiRefPtr<NiNode> spGroup = new NiNode;
+    spGroup->SetName("Group");
+    spGroup->AttachChild(RegionNode("GlobalLight04", {"AmbLight 0.4 0.4 0.4 0"}));
+    NiRefPtr<NiAVObject> spFirst = RegionNode("GlobalLight03", {"AmbLight 0.3 0.3 0.3 0"});
+    {
+        NiObjectStream kStream;
+        kStream.InsertObject(spFirst);
+        kStream.InsertObject(spGroup);
+        ASSERT_TRUE(kStream.Save(m_kFolder.PathOf("ResMap/field/Field02/GlobalLight.nif").c_str()));
+    }
+    Regions({RegionNode("GlobalLight01", {})});
+    ASSERT_TRUE(TheWorld().LoadGlobalLights("Field02"));
+    NiNode* pkRoot = TheWorld().GetGlobalLightRoot();
+    ASSERT_EQ(pkRoot->GetChildCount(), 1u) << "the earlier regions went";
+    auto* pkLoaded = static_cast<NiNode*>(pkRoot->GetAt(0));
+    EXPECT_EQ(pkLoaded->GetChildCount(), 2u);
+    ASSERT_EQ(TheWorld().GetGlobalLights().size(), 2u);
+    ExpectColor(TheWorld().FindGlobalLight(1)->m_kColor, 0.3f, 0.3f, 0.3f);
+    ExpectColor(TheWorld().FindGlobalLight(2)->m_kColor, 0.4f, 0.4f, 0.4f);
+}
+
 TEST_F(WorldLightsTest, AMissingRegionFileEmptiesTheRegionRoot) {
     Regions({RegionNode("GlobalLight01", {})});
     EXPECT_FALSE(TheWorld().LoadGlobalLights("Field02"));
@@ -483,6 +508,22 @@ TEST_F(WorldLightsTest, ADayCycleSceneMissingANodeKeepsTheMaterialsTakenBeforeIt
     }
     EXPECT_TRUE(kCycle.Load(spStill));
     EXPECT_EQ(kCycle.GetControllerCount(), 0u);
+}
+
+TEST_F(WorldLightsTest, BothResetsReleaseTheDayCycleAndClearTheSky) {
+    for (void (World::*pfnReset)() : {&World::ResetForSelect, &World::ResetForLoad}) {
+        NiRefPtr<NiNode> spScene = new NiNode;
+        for (const char* pcName : {"Fog", "Light", "BackGround"}) {
+            spScene->AttachChild(ColorNode(pcName, NiPoint3(1, 1, 1)));
+        }
+        ASSERT_TRUE(TheWorld().GetDayCycle().Load(spScene));
+        NiRefPtr<NiNode> spSky = new NiNode;
+        TheWorld().GetSkyAnimator().SetNode(spSky);
+        (TheWorld().*pfnReset)();
+        EXPECT_EQ(TheWorld().GetDayCycle().GetLightMaterial(), nullptr);
+        EXPECT_EQ(TheWorld().GetDayCycle().GetControllerCount(), 0u);
+        EXPECT_EQ(TheWorld().GetSkyAnimator().GetNode(), nullptr);
+    }
 }
 
 TEST_F(WorldLightsTest, TheSkyPlaysOnceAGameDayExceptOnKDVictor) {
