@@ -8,9 +8,6 @@
 #include "client/services/ClientDirectories.h"
 #include "client/shell/NameLookups.h"
 #include "engine-ext/RayPicker.h"
-#include "engine/core/scene/NiAmbientLight.h"
-#include "engine/core/scene/NiDirectionalLight.h"
-#include "engine/core/texture/NiFogProperty.h"
 #include "platform/system/LittleEndian.h"
 
 namespace {
