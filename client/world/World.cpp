@@ -7,9 +7,7 @@
 #include "client/services/ByteBuffer.h"
 #include "client/services/ClientDirectories.h"
 #include "client/shell/NameLookups.h"
-#include "engine-ext/PropertyRegistry.h"
 #include "engine-ext/RayPicker.h"
-#include "engine/core/math/NiMatrix3.h"
 #include "platform/system/LittleEndian.h"
 
 namespace {
@@ -36,29 +34,6 @@ const char* MapFolder(std::uint8_t ucType) {
     }
 }
 
-// GroundLightRotation
-//   The light's rotation: columns d, p and d x p, d = (0.5, 0.7, -0.4) normalised and p the
-//   normalised cross product of d with the axis its smallest component lies along.
-NiMatrix3 GroundLightRotation() {
-    NiPoint3 kDir(0.5f, 0.7f, -0.4f);
-    kDir.Normalize();
-    const float fX = std::fabs(kDir.x);
-    const float fY = std::fabs(kDir.y);
-    const float fZ = std::fabs(kDir.z);
-    NiPoint3 kAxis = NiPoint3::UNIT_Z;
-    if (fX < fY && fZ >= fX) {
-        kAxis = NiPoint3::UNIT_X;
-    } else if (fX >= fY && fZ >= fY) {
-        kAxis = NiPoint3::UNIT_Y;
-    }
-    const NiPoint3 kUp = NiPoint3::NormalizedCross(kDir, kAxis);
-    NiMatrix3 kRotate;
-    kRotate.SetCol(0, kDir);
-    kRotate.SetCol(1, kUp);
-    kRotate.SetCol(2, NiPoint3::NormalizedCross(kDir, kUp));
-    return kRotate;
-}
-
 } // namespace
 
 World::World() : m_kMapName("nonMap"), m_pkPicker(RayPicker::InitAllHits()) {}
@@ -77,17 +52,7 @@ void World::SetScreenSize(float fWidth, float fHeight) {
 
 bool World::Init(float fWidth, float fHeight) {
     SetScreenSize(fWidth, fHeight);
-    NiRefPtr<NiDirectionalLight> spLight = new NiDirectionalLight;
-    spLight->SetAmbientColor(NiColor(0.75f, 0.75f, 0.75f));
-    spLight->SetDiffuseColor(NiColor(1.0f, 1.0f, 1.0f));
-    spLight->SetSpecularColor(NiColor(0.0f, 0.0f, 0.0f));
-    spLight->SetDimmer(1.0f);
-    spLight->SetRotate(GroundLightRotation());
-    spLight->SetSwitch(true);
-    m_kWorldConfig.SetGroundLight(GetObjectGroup(), spLight);
-    m_kWorldConfig.m_strName = "WorldSetting";
-    // A second start finds it registered already.
-    PropertyRegistry::Get().Register(&m_kWorldConfig);
+    CreateLights();
     m_bInitialized = true;
     return true;
 }
@@ -100,6 +65,16 @@ void World::ReleaseMapContent() {
     m_spOverlay = nullptr;
     m_kWorldConfig.SetGroundLight(nullptr, nullptr);
     m_spObjectGroup = nullptr;
+    ReleaseLights();
+    m_spMainGroup = nullptr;
+    m_spCharGroup = nullptr;
+    m_spFog = nullptr;
+    m_spGlobalLightRoot = nullptr;
+    m_pkPicker->m_spTarget = nullptr;
+    m_pkPicker->ClearResults();
+    ClearGlobalLights();
+    m_iGlobalLightId = 0;
+    m_kSkyAnimator.Clear();
     m_uiMapReleases++;
 }
 
@@ -108,6 +83,20 @@ NiNode* World::GetCollisionLayer() {
         m_spCollisionLayer = new NiNode;
     }
     return m_spCollisionLayer;
+}
+
+NiNode* World::GetMainGroup() {
+    if (!m_spMainGroup) {
+        m_spMainGroup = new NiNode;
+    }
+    return m_spMainGroup;
+}
+
+NiNode* World::GetCharGroup() {
+    if (!m_spCharGroup) {
+        m_spCharGroup = new NiNode;
+    }
+    return m_spCharGroup;
 }
 
 NiNode* World::GetObjectGroup() {

@@ -19,11 +19,17 @@
 #include <vector>
 
 #include "client/services/Name12.h"
+#include "client/world/DayCycle.h"
+#include "client/world/SkyAnimator.h"
+#include "client/world/WorldLights.h"
 #include "engine-ext/CWorldConfig.h"
 #include "engine/core/math/NiColor.h"
 #include "engine/core/math/NiPoint3.h"
 #include "engine/core/object/NiRefPtr.h"
+#include "engine/core/scene/NiAmbientLight.h"
+#include "engine/core/scene/NiDirectionalLight.h"
 #include "engine/core/scene/NiNode.h"
+#include "engine/core/texture/NiFogProperty.h"
 
 class RayPicker;
 
@@ -45,18 +51,18 @@ public:
     static World& GetInstance();
 
     // Init
-    //   Starts the world for a screen of that size (SetScreenSize) and builds its settings
-    //   object: a ground light (ambient 0.75, white diffuse, no specular, dimmer 1, pointing
-    //   along the light direction, not attached) bound with the object group, named
-    //   "WorldSetting" and registered, so that ".conf" files switch the light; true. The ray
-    //   picker exists from the world's construction, the layers from their first use.
+    //   Starts the world for a screen of that size (SetScreenSize) and makes its lights
+    //   (CreateLights); true. The ray picker, the fog property and the global-light region
+    //   root exist from the world's construction, the layers from their first use.
     bool Init(float fWidth, float fHeight);
 
     // ReleaseMapContent
     //   Releases the current map's objects and scene layers (ClearObjects, ClearSceneLayers),
-    //   then the layer nodes themselves (made again on their next use), the overlay and the
-    //   settings object's node and light (bound again by the next Init), so nothing of the
-    //   world's scene outlives the engine at termination; counted.
+    //   then the layer nodes themselves (made again on their next use), the overlay, the
+    //   settings object's node and light (bound again by the next Init), the lights
+    //   (ReleaseLights), the fog property, the global-light regions and table and the sky
+    //   animator's node, so nothing of the world's scene outlives the engine at termination;
+    //   counted.
     void ReleaseMapContent();
 
     // GetWorldConfig
@@ -142,6 +148,12 @@ public:
     void CreateBlankTexture() { m_uiBlankTextures++; }
     std::uint32_t GetMiniMapLoadCount() const { return m_uiMiniMapLoads; }
     std::uint32_t GetBlankTextureCount() const { return m_uiBlankTextures; }
+
+    // GetMainGroup / GetCharGroup
+    //   The node the layers hang under, lit by the ambient light, and the node the character
+    //   layer hangs under, lit by the sun. Made on first use; never null.
+    NiNode* GetMainGroup();
+    NiNode* GetCharGroup();
 
     // GetObjectGroup
     //   The node the map's objects and the terrain will hang under, lit by the ground light
@@ -230,6 +242,103 @@ public:
     //   Updates the overlay node at fTime (controllers on); nothing without one.
     void UpdateOverlay(float fTime);
 
+    // ---- Lights, fog, global-light regions and day cycle (WorldLights.cpp) ----------------
+    //
+    // The game framework calls UpdateLights once a frame with the player's look-at point; its
+    // administrator commands use SetFogEnabled and SetGlobalLightColor ("amblight"). The map
+    // loader sets the fog, the directional colours and the global-light table.
+
+    // CreateLights
+    //   The ambient light (dimmer 1, ambient 0.2, white diffuse, no specular) affecting and
+    //   under the main group; the sun (dimmer 1, no ambient, white diffuse, no specular,
+    //   WorldLightRotation) affecting and under the character group; the ground light (ambient
+    //   0.75, white diffuse, no specular, dimmer 1, WorldLightRotation, not attached) bound with
+    //   the object group to the settings object, which is named "WorldSetting" and registered
+    //   so that the map's property file switches the light. Always true.
+    bool CreateLights();
+
+    // SetFogColor / SetFogDepth / SetFogEnabled
+    //   The fog property's colour; its depth, a negative depth giving 0; bit 0 of its flags.
+    void SetFogColor(const NiColor& kColor);
+    void SetFogDepth(float fDepth);
+    void SetFogEnabled(bool bOn);
+    // GetFogProperty
+    //   The scene root's fog property (the engine's defaults until set). Made on first use;
+    //   never null.
+    NiFogProperty* GetFogProperty();
+
+    // SetGlobalLightColor
+    //   The ambient light's ambient colour, its revision + 1; nothing before CreateLights.
+    void SetGlobalLightColor(const NiColor& kColor);
+
+    // SetDirectionalAmbient / SetDirectionalDiffuse
+    //   The ground light's ambient or diffuse colour, its revision + 1; nothing without one.
+    void SetDirectionalAmbient(const NiColor& kColor);
+    void SetDirectionalDiffuse(const NiColor& kColor);
+
+    NiAmbientLight* GetAmbientLight() const { return m_spAmbientLight; }
+    NiDirectionalLight* GetSun() const { return m_spSun; }
+
+    // ClearGlobalLights / AddGlobalLight / FindGlobalLight
+    //   The global-light table: emptied; a new colour under iId, false (nothing changed) when
+    //   the id is present; the colour of an id or null.
+    void ClearGlobalLights();
+    bool AddGlobalLight(std::int32_t iId, const NiColor& kColor);
+    NiRefPtr<GlobalLightColor> FindGlobalLight(std::int32_t iId) const;
+    const GlobalLightTable& GetGlobalLights() const { return m_kGlobalLights; }
+
+    // SelectGlobalLight
+    //   A present id: SetGlobalLightColor with its colour, the current id iId and the debug
+    //   line "NewID : ID = %d, Color RGB = %f %f %f\n". An absent one: the current id 0, nothing
+    //   else.
+    void SelectGlobalLight(std::int32_t iId);
+    std::int32_t GetGlobalLightId() const { return m_iGlobalLightId; }
+
+    // LoadGlobalLights
+    //   Loads map folder + "field\<name>\GlobalLight.nif" (every top-level object under one
+    //   new node) and empties the region root; false when the file did not load. Otherwise the
+    //   node goes under the root and ReadGlobalLightRegions answers.
+    bool LoadGlobalLights(const char* pcMapFileName);
+
+    // ReadGlobalLightRegions
+    //   Collects the objects under the region root whose names contain "GlobalLight" (false
+    //   when none); each "AmbLight" string (ScanAmbLight) of the i-th adds its colour under
+    //   id i + 1, an id present keeping its colour; then DumpGlobalLights and true.
+    bool ReadGlobalLightRegions();
+    // GetGlobalLightRoot
+    //   The node the regions hang under (not drawn). Made on first use; never null.
+    NiNode* GetGlobalLightRoot();
+
+    // DumpGlobalLights
+    //   Debug output: "-----------GlobalLight Iteration Begin-----------\n", then
+    //   "ID = %d, Color RGB = %f %f %f\n" per entry in id order.
+    void DumpGlobalLights() const;
+
+    // UpdateLights
+    //   The day cycle at fTime; its fog material's diffuse colour to the fog, its light
+    //   material's to the ambient light (revision + 1, every frame, so a region's colour lasts
+    //   until the next frame), its background material's to the background. Then a ray from
+    //   kLookAt along (1, 1, 1) into the region root: the first hit's region (the hit object
+    //   itself when its name contains "GlobalLight", else the first such object below it)
+    //   selects the id of its name's last two digits when that differs from the current id;
+    //   no hit selects 0 once.
+    void UpdateLights(float fTime, const NiPoint3& kLookAt);
+
+    // ResetDayCycle / ReleaseLights
+    //   Releases the day-cycle materials; releases the ambient light, the sun and the
+    //   day-cycle materials (the ground light stays with the settings object).
+    void ResetDayCycle();
+    void ReleaseLights();
+
+    // ResetForSelect / ResetForLoad
+    //   Before character select and before a map load: the day-cycle materials are released
+    //   and the sky animator cleared.
+    void ResetForSelect();
+    void ResetForLoad();
+
+    DayCycle& GetDayCycle() { return m_kDayCycle; }
+    SkyAnimator& GetSkyAnimator() { return m_kSkyAnimator; }
+
 private:
     World();
     ~World();
@@ -266,4 +375,15 @@ private:
     bool m_bLastLoadInPlace = false;
     std::uint32_t m_uiMiniMapLoads = 0;
     std::uint32_t m_uiBlankTextures = 0;
+
+    NiRefPtr<NiNode> m_spMainGroup;
+    NiRefPtr<NiNode> m_spCharGroup;
+    NiRefPtr<NiAmbientLight> m_spAmbientLight;
+    NiRefPtr<NiDirectionalLight> m_spSun;
+    NiRefPtr<NiFogProperty> m_spFog;
+    NiRefPtr<NiNode> m_spGlobalLightRoot;
+    GlobalLightTable m_kGlobalLights;
+    std::int32_t m_iGlobalLightId = 0;
+    DayCycle m_kDayCycle;
+    SkyAnimator m_kSkyAnimator;
 };
