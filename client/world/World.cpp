@@ -7,6 +7,7 @@
 #include "client/services/ByteBuffer.h"
 #include "client/services/ClientDirectories.h"
 #include "client/shell/NameLookups.h"
+#include "engine-ext/KtRdTerrain.h"
 #include "engine-ext/RayPicker.h"
 #include "platform/system/LittleEndian.h"
 
@@ -60,14 +61,11 @@ bool World::Init(float fWidth, float fHeight) {
 void World::ReleaseMapContent() {
     ClearObjects();
     ClearSceneLayers();
-    m_spCharLayer = nullptr;
-    m_spCollisionLayer = nullptr;
     m_spOverlay = nullptr;
     m_kWorldConfig.SetGroundLight(nullptr, nullptr);
-    m_spObjectGroup = nullptr;
     ReleaseLights();
-    m_spMainGroup = nullptr;
-    m_spCharGroup = nullptr;
+    ReleaseMiniHouse();
+    ReleaseLayers();
     m_spFog = nullptr;
     m_spGlobalLightRoot = nullptr;
     m_pkPicker->m_spTarget = nullptr;
@@ -78,41 +76,6 @@ void World::ReleaseMapContent() {
     m_uiMapReleases++;
 }
 
-NiNode* World::GetCollisionLayer() {
-    if (!m_spCollisionLayer) {
-        m_spCollisionLayer = new NiNode;
-    }
-    return m_spCollisionLayer;
-}
-
-NiNode* World::GetMainGroup() {
-    if (!m_spMainGroup) {
-        m_spMainGroup = new NiNode;
-    }
-    return m_spMainGroup;
-}
-
-NiNode* World::GetCharGroup() {
-    if (!m_spCharGroup) {
-        m_spCharGroup = new NiNode;
-    }
-    return m_spCharGroup;
-}
-
-NiNode* World::GetObjectGroup() {
-    if (!m_spObjectGroup) {
-        m_spObjectGroup = new NiNode;
-    }
-    return m_spObjectGroup;
-}
-
-NiNode* World::GetCharLayer() {
-    if (!m_spCharLayer) {
-        m_spCharLayer = new NiNode;
-    }
-    return m_spCharLayer;
-}
-
 void World::ClearObjects() {
     m_kCurrentMapObjects.clear();
     m_uiClearObjects++;
@@ -121,14 +84,12 @@ void World::ClearObjects() {
 // World::ClearSceneLayers
 //   Each layer is emptied from the back so the slots need no compaction.
 void World::ClearSceneLayers() {
-    ClearCharNodes();
-    for (NiNode* pkLayer :
-         {static_cast<NiNode*>(m_spCollisionLayer), static_cast<NiNode*>(m_spOverlay)}) {
-        if (pkLayer == nullptr) {
-            continue;
-        }
-        for (std::uint32_t ui = pkLayer->GetChildCount(); ui > 0; ui--) {
-            pkLayer->DetachChildAt(ui - 1);
+    if (AreLayersBuilt()) {
+        ClearLayers(false);
+    }
+    if (m_spOverlay) {
+        for (std::uint32_t ui = m_spOverlay->GetChildCount(); ui > 0; ui--) {
+            m_spOverlay->DetachChildAt(ui - 1);
         }
     }
     m_uiClearLayers++;

@@ -26,11 +26,14 @@
 #include "engine/core/math/NiColor.h"
 #include "engine/core/math/NiPoint3.h"
 #include "engine/core/object/NiRefPtr.h"
+#include "engine/core/object/NiTexturePalette.h"
 #include "engine/core/scene/NiAmbientLight.h"
 #include "engine/core/scene/NiDirectionalLight.h"
 #include "engine/core/scene/NiNode.h"
+#include "engine/core/scene/NiSortAdjustNode.h"
 #include "engine/core/texture/NiFogProperty.h"
 
+class KtRdTerrain;
 class RayPicker;
 
 // The world camera's zoom: speed per wheel step and the distances to the player.
@@ -149,22 +152,6 @@ public:
     std::uint32_t GetMiniMapLoadCount() const { return m_uiMiniMapLoads; }
     std::uint32_t GetBlankTextureCount() const { return m_uiBlankTextures; }
 
-    // GetMainGroup / GetCharGroup
-    //   The node the layers hang under, lit by the ambient light, and the node the character
-    //   layer hangs under, lit by the sun. Made on first use; never null.
-    NiNode* GetMainGroup();
-    NiNode* GetCharGroup();
-
-    // GetObjectGroup
-    //   The node the map's objects and the terrain will hang under, lit by the ground light
-    //   when "Ground_DL_Enable" is on. Made on first use; never null.
-    NiNode* GetObjectGroup();
-
-    // GetCollisionLayer
-    //   The pick-only geometry of the map (not drawn): the ground rays hit it. Made on first
-    //   use; never null.
-    NiNode* GetCollisionLayer();
-
     // SetTopHeight / GetTopHeight
     //   The height the downward ground rays start at (the top of the map's bound).
     void SetTopHeight(float fHeight) { m_fTopHeight = fHeight; }
@@ -222,7 +209,6 @@ public:
     //   goes takes its root out of the layer itself, so no other list could keep up with it.
     bool HasCharNode(NiNode* pkNode) const;
     std::uint32_t GetCharNodeCount() const;
-    NiNode* GetCharLayer();
 
     // AddCurrentMapObject / GetCurrentMapObjectCount / ClearCurrentMapObjects
     //   The current-map object array: the map objects near the player that the world keeps
@@ -241,6 +227,105 @@ public:
     // UpdateOverlay
     //   Updates the overlay node at fTime (controllers on); nothing without one.
     void UpdateOverlay(float fTime);
+
+    // ---- Scene layers, player-house part and tables (WorldSceneLayers.cpp) ----------------
+    //
+    // The scene root holds the main group (object group with the terrain layer and the fading
+    // "[PN]" node, character group, decal, ground-item, water and effect layers), the second
+    // character layer of the coloured light groups and two spare nodes; the sky layer and the
+    // pick-only collision layers stand apart. The skeleton is built once (BuildLayers, also on
+    // the first use of any layer), emptied at every map load and released at shut-down.
+
+    // The coloured light groups of the character step.
+    static constexpr std::uint32_t kLightGroupCount = 30;
+    struct LightGroup {
+        std::uint32_t m_uiKey = 0; // 0x00BBGGRR; 0 = free
+        NiRefPtr<NiNode> m_spGroup;
+        NiRefPtr<NiNode> m_spInner;
+    };
+
+    // BuildLayers
+    //   Builds the skeleton with its render properties, clears the light groups and makes an
+    //   empty terrain; nothing when it is built already. Always true.
+    bool BuildLayers();
+
+    // ClearLayers
+    //   Empties every layer (the effect child node only when asked), the character nodes, the
+    //   ground items and the player-house objects, drops the second sky object and replaces
+    //   the terrain by an empty one.
+    void ClearLayers(bool bClearEffectChild);
+
+    // ReleaseLayers
+    //   Releases the skeleton, the light groups, the far-object list and the terrain; the next
+    //   use of a layer builds it again.
+    void ReleaseLayers();
+
+    // ResetTables
+    //   Empties the occluder sets and replaces the texture palette by one that does not search
+    //   the global texture list.
+    void ResetTables();
+
+    bool AreLayersBuilt() const { return m_spSceneRoot != nullptr; }
+
+    // The layers (each built on first use; never null).
+    NiNode* GetSceneRoot();
+    NiNode* GetMainGroup();
+    NiNode* GetCharLayer2();
+    NiNode* GetRootSpare(std::uint32_t uiIndex);
+    NiNode* GetObjectGroup();
+    NiNode* GetTerrainLayer();
+    NiSortAdjustNode* GetTerrainSortNode();
+    NiSortAdjustNode* GetFadingNode();
+    NiNode* GetGroundObjectLayer();
+    NiNode* GetAnimatedGridNode();
+    NiNode* GetStaticGridNode();
+    NiNode* GetCharGroup();
+    NiNode* GetCharGroupSpare();
+    NiNode* GetCharLayer();
+    NiNode* GetMiniHouseLayer();
+    NiNode* GetDecalLayer();
+    NiNode* GetGroundItemLayer();
+    NiNode* GetWaterLayer();
+    NiNode* GetEffectRoot();
+    NiNode* GetEffectChild();
+    NiNode* GetSkyLayer();
+    NiNode* GetCollisionLayer();
+    NiNode* GetCollisionLayer2();
+    NiNode* GetPickSpare(std::uint32_t uiIndex);
+
+    // SetSkyObject / GetSkyObject
+    //   The second sky object under the effect root (map loading sets it; null when none).
+    void SetSkyObject(NiAVObject* pkObject);
+    NiAVObject* GetSkyObject() const { return m_spSkyObject; }
+
+    // GetTerrain
+    //   The map's terrain (empty until a map loads one); null before the layers are built.
+    KtRdTerrain* GetTerrain() const { return m_pkTerrain.get(); }
+
+    LightGroup& GetLightGroup(std::uint32_t uiIndex) { return m_akLightGroups[uiIndex]; }
+
+    // GetTexturePalette
+    //   The palette every model of the map's object list loads with.
+    NiTexturePalette* GetTexturePalette() const { return m_spTexturePalette; }
+
+    // The player-house part, in its least form until the player house exists: a house mode of
+    // 0 (none), no current house object, an object root under the scene root.
+    //
+    // InitMiniHouse
+    //   Makes the object root under pkRoot: 1; 2 without a root.
+    std::uint32_t InitMiniHouse(NiNode* pkRoot);
+    // ReleaseMiniHouse
+    //   Clears the house objects and releases the object root: 1.
+    std::uint32_t ReleaseMiniHouse();
+    void ClearMiniHouseObjects();
+    void UpdateMiniHouse(float fTime);
+    NiNode* GetMiniHouseRoot() const { return m_spMiniHouseRoot; }
+    std::uint32_t GetMiniHouseActivity() const { return m_uiMiniHouseActivity; }
+    std::uint8_t GetMiniHouseEntryByte() const { return m_ucMiniHouseEntry; }
+    void SetMiniHouseEntryByte(std::uint8_t ucByte) { m_ucMiniHouseEntry = ucByte; }
+    std::uint32_t GetMiniHouseMode() const { return m_uiMiniHouseMode; }
+    std::uint32_t GetMiniHouseSubMode() const { return m_uiMiniHouseSubMode; }
+    std::uint16_t GetCurrentHouseObjectId() const { return m_usCurrentHouseObject; }
 
     // ---- Lights, fog, global-light regions and day cycle (WorldLights.cpp) ----------------
     //
@@ -354,9 +439,6 @@ private:
     Name12 m_kNextMapName;
     std::uint8_t m_ucNextMapByte = 0;
     std::uint8_t m_ucMapType = 0;
-    NiRefPtr<NiNode> m_spCharLayer;
-    NiRefPtr<NiNode> m_spCollisionLayer;
-    NiRefPtr<NiNode> m_spObjectGroup;
     NiRefPtr<NiNode> m_spOverlay;
     std::vector<NiRefPtr<NiAVObject>> m_kCurrentMapObjects;
     std::unique_ptr<RayPicker> m_pkPicker;
@@ -376,8 +458,43 @@ private:
     std::uint32_t m_uiMiniMapLoads = 0;
     std::uint32_t m_uiBlankTextures = 0;
 
+    // The scene layers.
+    NiRefPtr<NiNode> m_spSceneRoot;
     NiRefPtr<NiNode> m_spMainGroup;
+    NiRefPtr<NiNode> m_spCharLayer2;
+    NiRefPtr<NiNode> m_aspRootSpare[2];
+    NiRefPtr<NiNode> m_spObjectGroup;
+    NiRefPtr<NiNode> m_spTerrainLayer;
+    NiRefPtr<NiSortAdjustNode> m_spTerrainSort;
+    NiRefPtr<NiSortAdjustNode> m_spFadingNode;
+    NiRefPtr<NiNode> m_spGroundObjectLayer;
+    NiRefPtr<NiNode> m_aspGridNodes[2];
     NiRefPtr<NiNode> m_spCharGroup;
+    NiRefPtr<NiNode> m_spCharGroupSpare;
+    NiRefPtr<NiNode> m_spCharLayer;
+    NiRefPtr<NiNode> m_spMiniHouseLayer;
+    NiRefPtr<NiNode> m_spDecalLayer;
+    NiRefPtr<NiNode> m_spGroundItemLayer;
+    NiRefPtr<NiNode> m_spWaterLayer;
+    NiRefPtr<NiNode> m_spEffectRoot;
+    NiRefPtr<NiNode> m_spEffectChild;
+    NiRefPtr<NiNode> m_spSkyLayer;
+    NiRefPtr<NiAVObject> m_spSkyObject;
+    NiRefPtr<NiNode> m_spCollisionLayer;
+    NiRefPtr<NiNode> m_spCollisionLayer2;
+    NiRefPtr<NiNode> m_aspPickSpare[2];
+    std::unique_ptr<KtRdTerrain> m_pkTerrain;
+    LightGroup m_akLightGroups[kLightGroupCount];
+    NiRefPtr<NiTexturePalette> m_spTexturePalette;
+
+    // The player-house part.
+    NiRefPtr<NiNode> m_spMiniHouseRoot;
+    std::uint32_t m_uiMiniHouseActivity = 0;
+    std::uint8_t m_ucMiniHouseEntry = 0;
+    std::uint32_t m_uiMiniHouseMode = 0;
+    std::uint32_t m_uiMiniHouseSubMode = 0;
+    std::uint16_t m_usCurrentHouseObject = 0;
+
     NiRefPtr<NiAmbientLight> m_spAmbientLight;
     NiRefPtr<NiDirectionalLight> m_spSun;
     NiRefPtr<NiFogProperty> m_spFog;

@@ -160,9 +160,7 @@ bool World::CreateLights() {
 }
 
 NiFogProperty* World::GetFogProperty() {
-    if (!m_spFog) {
-        m_spFog = new NiFogProperty;
-    }
+    BuildLayers();
     return m_spFog;
 }
 
