@@ -327,6 +327,18 @@ public:
     std::uint32_t GetMiniHouseSubMode() const { return m_uiMiniHouseSubMode; }
     std::uint16_t GetCurrentHouseObjectId() const { return m_usCurrentHouseObject; }
 
+    // ---- Queries: ground, picks, segments, paths, walkability, areas (WorldQueries.cpp) ----
+
+    // (queries end)
+
+    // ---- Camera (WorldCamera.cpp) ------------------------------------------------------
+
+    // (camera end)
+
+    // ---- Per-frame character placement and map-object refresh (WorldCharacters.cpp) ----
+
+    // (characters end)
+
     // ---- Lights, fog, global-light regions and day cycle (WorldLights.cpp) ----------------
     //
     // The game framework calls UpdateLights once a frame with the player's look-at point; its
@@ -486,6 +498,15 @@ private:
     std::unique_ptr<KtRdTerrain> m_pkTerrain;
     LightGroup m_akLightGroups[kLightGroupCount];
     NiRefPtr<NiTexturePalette> m_spTexturePalette;
+
+    // Queries.
+    // (query members end)
+
+    // Camera.
+    // (camera members end)
+
+    // Character placement.
+    // (character members end)
 
     // The player-house part.
     NiRefPtr<NiNode> m_spMiniHouseRoot;
