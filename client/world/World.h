@@ -28,6 +28,7 @@
 #include "engine/core/object/NiRefPtr.h"
 #include "engine/core/object/NiTexturePalette.h"
 #include "engine/core/scene/NiAmbientLight.h"
+#include "engine/core/scene/NiCamera.h"
 #include "engine/core/scene/NiDirectionalLight.h"
 #include "engine/core/scene/NiNode.h"
 #include "engine/core/scene/NiSortAdjustNode.h"
@@ -333,6 +334,10 @@ public:
 
     // ---- Camera (WorldCamera.cpp) ------------------------------------------------------
 
+    // GetMainCamera
+    //   The camera the world is drawn and culled with; null before CreateCamera.
+    NiCamera* GetMainCamera() const { return m_spMainCamera; }
+
     // (camera end)
 
     // ---- Per-frame character placement and map-object refresh (WorldCharacters.cpp) ----
@@ -503,6 +508,7 @@ private:
     // (query members end)
 
     // Camera.
+    NiRefPtr<NiCamera> m_spMainCamera;
     // (camera members end)
 
     // Character placement.
