@@ -187,6 +187,7 @@ void World::ReleaseLayers() {
         kGroup = LightGroup();
     }
     m_pkTerrain.reset();
+    m_spTexturePalette = nullptr;
 }
 
 void World::ResetTables() {
