@@ -23,6 +23,7 @@
 #include "client/world/SkyAnimator.h"
 #include "client/world/WorldLights.h"
 #include "engine-ext/CWorldConfig.h"
+#include "engine-ext/GroundDecal.h"
 #include "engine/core/math/NiColor.h"
 #include "engine/core/math/NiPoint3.h"
 #include "engine/core/object/NiRefPtr.h"
@@ -34,6 +35,7 @@
 #include "engine/core/scene/NiSortAdjustNode.h"
 #include "engine/core/texture/NiFogProperty.h"
 
+class Char;
 class KtRdTerrain;
 class RayPicker;
 
@@ -328,6 +330,48 @@ public:
     std::uint32_t GetMiniHouseSubMode() const { return m_uiMiniHouseSubMode; }
     std::uint16_t GetCurrentHouseObjectId() const { return m_usCurrentHouseObject; }
 
+    // ---- Markers, sky followers and the tokenizer (WorldMarkers.cpp) ---------------------
+
+    // LoadMarkerModels
+    //   The move-target point ("Misc\MoveTargetPoint.nif") and the target ring (a node with
+    //   copies of the properties of "Plane01" of "Misc\CharSelectMark.nif", its ground decal
+    //   on the terrain and the fading-object node) under the scene root, then a new texture
+    //   palette; false when a model or the plane is missing.
+    bool LoadMarkerModels();
+    void ReleaseMarkerModels();
+
+    // SetRingTerrain
+    //   The terrain the target ring lies on (the map loader's, at every load).
+    void SetRingTerrain(KtRdTerrain* pkTerrain);
+
+    // UpdateMoveTargetMarker
+    //   Hidden while the player's character stands without a move command; updated.
+    void UpdateMoveTargetMarker(float fTime);
+
+    // UpdateTargetMarker
+    //   The ring under the player's target, coloured by the target's kind, level and party
+    //   membership and sized by its view record; hidden without a shown target.
+    void UpdateTargetMarker(float fTime);
+
+    // FollowPlayer
+    //   The sky layer at the player's position; the second sky object 100 below the player's
+    //   model node.
+    void FollowPlayer(float fTime);
+
+    // ClearSky / RefreshSky
+    //   The sky animator's Clear and Update.
+    void ClearSky();
+    void RefreshSky(float fTime);
+
+    // ViewRecordSize
+    //   The ring and shadow size of a character: 50 for players, else the u32 at 166 of its
+    //   monster view record (0 or no record: fCurrent).
+    static float ViewRecordSize(const Char& kChar, float fCurrent);
+
+    NiNode* GetMoveTargetMarker() const { return m_spMoveTargetMarker; }
+    NiNode* GetTargetRing() const { return m_spTargetRing; }
+    const GroundDecal& GetTargetRingDecal() const { return m_kRingDecal; }
+
     // ---- Queries: ground, picks, segments, paths, walkability, areas (WorldQueries.cpp) ----
 
     // (queries end)
@@ -504,6 +548,11 @@ private:
     LightGroup m_akLightGroups[kLightGroupCount];
     NiRefPtr<NiTexturePalette> m_spTexturePalette;
 
+    // Markers.
+    NiRefPtr<NiNode> m_spMoveTargetMarker;
+    NiRefPtr<NiNode> m_spTargetRing;
+    GroundDecal m_kRingDecal;
+
     // Queries.
     // (query members end)
 
@@ -531,3 +580,10 @@ private:
     DayCycle m_kDayCycle;
     SkyAnimator m_kSkyAnimator;
 };
+
+// NextToken
+//   A tokenizer over one static copy: with a text, copies it and starts at its beginning; each
+//   call returns the characters up to the next separator (or the end) in a second static buffer
+//   and moves past the separator; an empty token is an empty text, and null comes once the
+//   text is used up. Texts of 1024 characters or more are cut to 1023.
+const char* NextToken(const char* pcText, char cSeparator);
