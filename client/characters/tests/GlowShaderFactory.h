@@ -1,12 +1,16 @@
 #pragma once
 
-// A stand-in shader factory for the spectral-glow tests: while it lives it is the process-wide
-// factory and knows one shader per name of the skinning library (plain and glow pairs);
-// attaching sets the geometry's shader, releasing clears it. ShaderNameOf reads a geometry's
-// shader name back.
+// A stand-in shader factory for the skinning and spectral-glow tests: while it lives it is the
+// process-wide factory and knows one shader per given name (by default the plain and glow pairs
+// of the skinning library); attaching sets the geometry's shader, releasing clears it.
+// ShaderNameOf reads a geometry's shader name back.
+
+#include <gtest/gtest.h>
 
 #include <map>
+#include <set>
 #include <string>
+#include <utility>
 
 #include "client/characters/SkinningShaderDefaults.h"
 #include "engine/core/geometry/NiGeometry.h"
@@ -17,14 +21,25 @@ namespace glowtest {
 
 class GlowShaderFactory : public NiShaderFactory {
 public:
-    GlowShaderFactory() : m_pkBefore(GetInstance()) { SetInstance(this); }
+    GlowShaderFactory()
+        : GlowShaderFactory({kSkinningBaseMap, kSkinningHairDetailMap, kSkinningSpactralGlow,
+                             kNoSkinningSpactralGlow}) {}
+    // With bCheckImplementation every retrieval must ask for the default implementation.
+    explicit GlowShaderFactory(std::set<std::string> kNames, bool bCheckImplementation = false)
+        : m_pkBefore(GetInstance()), m_kNames(std::move(kNames)),
+          m_bCheckImplementation(bCheckImplementation) {
+        SetInstance(this);
+    }
     ~GlowShaderFactory() override { SetInstance(m_pkBefore); }
     GlowShaderFactory(const GlowShaderFactory&) = delete;
     GlowShaderFactory& operator=(const GlowShaderFactory&) = delete;
 
-    NiShader* RetrieveShader(const char* pcName, std::uint32_t /*uiImplementation*/,
+    NiShader* RetrieveShader(const char* pcName, std::uint32_t uiImplementation,
                              bool /*bReportNotFound*/) override {
-        if (pcName == nullptr || !Knows(pcName)) {
+        if (m_bCheckImplementation) {
+            EXPECT_EQ(uiImplementation, 0xFFFFFFFFu);
+        }
+        if (pcName == nullptr || m_kNames.count(pcName) == 0) {
             return nullptr;
         }
         NiShaderPtr& spShader = m_kShaders[pcName];
@@ -56,12 +71,9 @@ public:
     void RemoveAllProgramDirectories() override {}
 
 private:
-    static bool Knows(const std::string& kName) {
-        return kName == kSkinningBaseMap || kName == kSkinningHairDetailMap ||
-               kName == kSkinningSpactralGlow || kName == kNoSkinningSpactralGlow;
-    }
-
     NiShaderFactory* m_pkBefore;
+    std::set<std::string> m_kNames;
+    bool m_bCheckImplementation;
     std::map<std::string, NiShaderPtr> m_kShaders;
 };
 

@@ -10,6 +10,7 @@
 
 #include "client/characters/SkinningShaderDefaults.h"
 #include "client/characters/SkinningShaderState.h"
+#include "client/characters/tests/GlowShaderFactory.h"
 #include "engine/core/geometry/NiShader.h"
 #include "engine/core/geometry/NiShaderFactory.h"
 #include "engine/core/geometry/NiSkinData.h"
@@ -23,53 +24,11 @@
 
 namespace {
 
-// A factory whose library holds one shader per given name; attaching sets the geometry's
-// shader, releasing clears it.
-class NamedShaderFactory : public NiShaderFactory {
+// The skinning library as the tests retrieve it: every call asks for the default implementation.
+class NamedShaderFactory : public glowtest::GlowShaderFactory {
 public:
-    explicit NamedShaderFactory(std::set<std::string> kNames) : m_kNames(std::move(kNames)) {
-        SetInstance(this);
-    }
-    ~NamedShaderFactory() override { SetInstance(nullptr); }
-
-    NiShader* RetrieveShader(const char* pcName, std::uint32_t uiImplementation,
-                             bool /*bReportNotFound*/) override {
-        EXPECT_EQ(uiImplementation, 0xFFFFFFFFu);
-        if (!pcName || !m_kNames.count(pcName)) {
-            return nullptr;
-        }
-        NiShaderPtr& spShader = m_kShaders[pcName];
-        if (!spShader) {
-            spShader = new NiShader;
-            spShader->SetName(pcName);
-        }
-        return spShader;
-    }
-    bool AttachShader(NiGeometry* pkGeometry, NiShader* pkShader) override {
-        pkGeometry->SetShader(pkShader);
-        return true;
-    }
-    bool ReleaseShader(NiGeometry* pkGeometry) override {
-        pkGeometry->SetShader(nullptr);
-        return true;
-    }
-
-    std::uint32_t GetMinorPixelShaderVersion(std::uint32_t) override { return 0; }
-    std::uint32_t GetMajorPixelShaderVersion(std::uint32_t) override { return 0; }
-    std::uint32_t CreatePixelShaderVersion(std::uint32_t, std::uint32_t) override { return 0; }
-    std::uint32_t GetMinorVertexShaderVersion(std::uint32_t) override { return 0; }
-    std::uint32_t GetMajorVertexShaderVersion(std::uint32_t) override { return 0; }
-    std::uint32_t CreateVertexShaderVersion(std::uint32_t, std::uint32_t) override { return 0; }
-    const char* GetRendererString() const override { return "TEST"; }
-    const char* GetFirstProgramDirectory(std::uint32_t&) override { return nullptr; }
-    const char* GetNextProgramDirectory(std::uint32_t&) override { return nullptr; }
-    void AddProgramDirectory(const char*) override {}
-    void RemoveProgramDirectory(const char*) override {}
-    void RemoveAllProgramDirectories() override {}
-
-private:
-    std::set<std::string> m_kNames;
-    std::map<std::string, NiShaderPtr> m_kShaders;
+    explicit NamedShaderFactory(std::set<std::string> kNames)
+        : GlowShaderFactory(std::move(kNames), true) {}
 };
 
 const std::set<std::string> kPlainLibrary = {kSkinningBaseMap, kSkinningHairDetailMap};
