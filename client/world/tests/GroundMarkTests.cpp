@@ -133,13 +133,15 @@ protected:
     }
     void TearDown() override { InitClientDirectories(); }
 
-    // Writes a scene file of one root node holding a plane of that name under the data folder.
-    void WriteModel(const char* pcFile, const char* pcPlane) {
+    // Writes a scene file under the data folder of one root node holding a plane of that name,
+    // or (bAlone) of the plane alone.
+    void WriteModel(const char* pcFile, const char* pcPlane, bool bAlone = false) {
+        NiRefPtr<NiTriShape> spPlane = MakePlane(pcPlane);
         NiNodePtr spRoot = new NiNode;
         spRoot->SetName("Scene Root");
-        spRoot->AttachChild(MakePlane(pcPlane));
+        spRoot->AttachChild(spPlane);
         NiObjectStream kStream;
-        kStream.InsertObject(spRoot);
+        kStream.InsertObject(bAlone ? static_cast<NiObject*>(spPlane) : spRoot);
         ASSERT_TRUE(
             kStream.Save(m_kFolder.PathOf(std::string("ResSystem/Misc/") + pcFile).c_str()));
     }
@@ -188,6 +190,7 @@ TEST_F(GroundMarkTest, AMarkWithoutItsModelOrPlaneHasNoNodeAndItsUpdateDoesNothi
         EXPECT_FALSE(spMark->Load(DataPath(pcFile).c_str(), &m_kTerrain, m_spTarget)) << pcFile;
         EXPECT_EQ(spMark->GetNode(), nullptr) << pcFile;
     }
+    EXPECT_FALSE(spMark->Load(nullptr, &m_kTerrain, m_spTarget)) << "no path";
     EXPECT_EQ(m_spTarget->GetRefCount(), 1u) << "a failed load takes no target";
     spMark->SetVisible(1);
     spMark->SetPosition(NiPoint3(80.0f, 80.0f, 0.0f));
@@ -286,20 +289,26 @@ TEST_F(GroundMarkTest, AShadowTakesItsPlaneOrStaysBareOrHasNoNode) {
     struct Case {
         const char* pcName;
         const char* pcPlane; // null: no model file
+        bool bAlone;
         bool bNode;
         std::size_t uiProperties;
         float fSize;
+        const char* pcTop;
+        std::uint32_t uiChildren; // after the first build
     };
+    // A plane alone at the top of its file is the node's first child: the decal takes it as
+    // its first mesh.
     const Case kCases[] = {
-        {"no model", nullptr, false, 0, 20.0f},
-        {"no plane of the name", "Plane01", true, 0, 20.0f},
-        {"its plane", BlobShadow::kPlaneName, true, 3, 50.0f},
+        {"no model", nullptr, false, false, 0, 20.0f, nullptr, 0},
+        {"no plane of the name", "Plane01", false, true, 0, 20.0f, "Scene Root", 3},
+        {"its plane", BlobShadow::kPlaneName, false, true, 3, 50.0f, "Scene Root", 3},
+        {"its plane alone", BlobShadow::kPlaneName, true, true, 3, 50.0f, "Editable Mesh", 2},
     };
     for (const Case& kCase : kCases) {
         SCOPED_TRACE(kCase.pcName);
         std::filesystem::remove(m_kFolder.PathOf("ResSystem/Misc/DecalPlane_Shadow.nif"));
         if (kCase.pcPlane) {
-            WriteModel("DecalPlane_Shadow.nif", kCase.pcPlane);
+            WriteModel("DecalPlane_Shadow.nif", kCase.pcPlane, kCase.bAlone);
         }
         NiRefPtr<BlobShadow> spShadow = new BlobShadow(&m_kTerrain, m_spTarget);
         EXPECT_EQ(spShadow->GetDecal().m_pkTerrain, &m_kTerrain);
@@ -314,9 +323,9 @@ TEST_F(GroundMarkTest, AShadowTakesItsPlaneOrStaysBareOrHasNoNode) {
         if (!pkNode) {
             continue;
         }
-        // The node holds the file's top object, the root with its plane.
-        ASSERT_GE(pkNode->GetChildCount(), 1u);
-        EXPECT_STREQ(pkNode->GetAt(0)->GetName(), "Scene Root");
+        // The node holds the file's top object first.
+        ASSERT_EQ(pkNode->GetChildCount(), kCase.uiChildren);
+        EXPECT_STREQ(pkNode->GetAt(0)->GetName(), kCase.pcTop);
         EXPECT_EQ(PropertiesOf(pkNode).size(), kCase.uiProperties);
         if (kCase.uiProperties) {
             ExpectClones(pkNode, MakePlane(BlobShadow::kPlaneName));
