@@ -14,6 +14,7 @@
 //   at its edge, multiplied into what lies below (source ZERO, destination SRCCOLOR).
 // The planes span -25 to 25 along x and y, facing up.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
