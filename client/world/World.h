@@ -19,7 +19,9 @@
 #include <vector>
 
 #include "client/services/Name12.h"
+#include "client/world/BlobShadow.h"
 #include "client/world/DayCycle.h"
+#include "client/world/SkillAreaMark.h"
 #include "client/world/SkyAnimator.h"
 #include "client/world/WorldLights.h"
 #include "engine-ext/CWorldConfig.h"
@@ -363,10 +365,49 @@ public:
     void ClearSky();
     void RefreshSky(float fTime);
 
+    // TargetRingColor
+    //   The ring's emissive colour, bytes as they stand (0 to 255): the player's own, an NPC,
+    //   another player, or a monster by how many levels it stands above the player; a party
+    //   member overrides them all.
+    enum class RingTarget { SELF, NPC, MONSTER, PLAYER };
+    static NiColor TargetRingColor(RingTarget eKind, std::int32_t iLevelsAbove, bool bPartyMember);
+    static NiColor TargetRingColor(const Char& kTarget);
+
     // ViewRecordSize
     //   The ring and shadow size of a character: 50 for players, else the u32 at 166 of its
     //   monster view record (0 or no record: fCurrent).
     static float ViewRecordSize(const Char& kChar, float fCurrent);
+
+    // LoadMarkers / ReleaseMarkers
+    //   LoadMarkerModels, then the area-skill mark from "Misc\SkillAreaMark.nif" on the terrain
+    //   and the fading-object node, its node under the scene root (a mark whose model is missing
+    //   stays without a node); the release takes all of them away.
+    bool LoadMarkers();
+    void ReleaseMarkers();
+
+    // SetSkillAreaMarkPosition / SetSkillAreaMarkVisible / SetSkillAreaMarkSize
+    //   Forward to the area-skill mark.
+    void SetSkillAreaMarkPosition(const NiPoint3& kPoint);
+    void SetSkillAreaMarkVisible(std::uint8_t ucVisible);
+    void SetSkillAreaMarkSize(float fSize);
+    SkillAreaMark* GetSkillAreaMark() const { return m_spSkillAreaMark; }
+
+    // The blob shadows: one wanted, cast within kShadowRange of the player.
+    static constexpr float kShadowRange = 1000.0f;
+
+    // AttachBlobShadows / RebuildBlobShadows
+    //   Hangs the shadows' nodes under the decal layer; makes the wanted number afresh (each on
+    //   the terrain and the fading-object node) and hangs them.
+    void AttachBlobShadows();
+    void RebuildBlobShadows();
+
+    // UpdateBlobShadows
+    //   Rebuilds when fewer than wanted exist; then gives the shadows, nearest first (distance
+    //   truncated), to the characters within range that draw no shadow of their own: sized by
+    //   their kind, shown at their position while they are drawn, else hidden. Shadows left
+    //   over are hidden.
+    void UpdateBlobShadows(float fTime);
+    const std::vector<NiRefPtr<BlobShadow>>& GetBlobShadows() const { return m_kBlobShadows; }
 
     NiNode* GetMoveTargetMarker() const { return m_spMoveTargetMarker; }
     NiNode* GetTargetRing() const { return m_spTargetRing; }
@@ -552,6 +593,14 @@ private:
     NiRefPtr<NiNode> m_spMoveTargetMarker;
     NiRefPtr<NiNode> m_spTargetRing;
     GroundDecal m_kRingDecal;
+    NiRefPtr<SkillAreaMark> m_spSkillAreaMark;
+    std::vector<NiRefPtr<BlobShadow>> m_kBlobShadows;
+    std::uint32_t m_uiWantedShadows = 1;
+    struct ShadowCandidate {
+        std::int32_t iDistance;
+        Char* pkChar;
+    };
+    std::vector<ShadowCandidate> m_kShadowCandidates;
 
     // Queries.
     // (query members end)

@@ -1,11 +1,16 @@
 #include <cstring>
 
+#include <algorithm>
+
 #include "client/characters/Char.h"
+#include "client/characters/CharManager.h"
 #include "client/characters/CharSocialHooks.h"
 #include "client/characters/MainChar.h"
 #include "client/characters/PlayerData.h"
 #include "client/services/ClientDirectories.h"
 #include "client/services/KtLayout.h"
+#include "client/world/BlobShadow.h"
+#include "client/world/SkillAreaMark.h"
 #include "client/world/World.h"
 #include "engine/core/texture/NiMaterialProperty.h"
 #include "engine/core/texture/NiVertexColorProperty.h"
@@ -21,35 +26,52 @@ std::string DataFile(const char* pcName) {
     return std::string(GetDataDir()) + pcName;
 }
 
-// The emissive colour of the target ring for a target, as bytes (0 to 255 per component).
-NiColor RingColorFor(const Char& kTarget) {
-    NiColor kColor(255.0f, 255.0f, 255.0f);
-    if (g_PKMAINCHAR != nullptr && &kTarget == g_PKMAINCHAR) {
-        kColor = NiColor(225.0f, 198.0f, 31.0f);
-    } else if (kTarget.IsNpc()) {
-        kColor = NiColor(255.0f, 243.0f, 50.0f);
-    } else if (!kTarget.IsPlayer()) {
-        const std::int64_t lDifference = static_cast<std::int64_t>(kTarget.GetMobRowValue66()) -
-                                         static_cast<std::int64_t>(PlayerData::Get().GetLevel());
-        if (lDifference >= 6) {
-            kColor = NiColor(190.0f, 37.0f, 29.0f);
-        } else if (lDifference >= 3) {
-            kColor = NiColor(255.0f, 160.0f, 37.0f);
-        } else if (lDifference >= -2) {
-            kColor = NiColor(255.0f, 243.0f, 50.0f);
-        } else if (lDifference >= -5) {
-            kColor = NiColor(90.0f, 231.0f, 86.0f);
-        } else {
-            kColor = NiColor(192.0f, 192.0f, 192.0f);
-        }
+} // namespace
+
+NiColor World::TargetRingColor(RingTarget eKind, std::int32_t iLevelsAbove, bool bPartyMember) {
+    if (bPartyMember) {
+        return NiColor(146.0f, 164.0f, 245.0f);
     }
-    if (GetCharSocialHooks().IsPartyMember(kTarget)) {
-        kColor = NiColor(146.0f, 164.0f, 245.0f);
+    switch (eKind) {
+    case RingTarget::SELF:
+        return NiColor(225.0f, 198.0f, 31.0f);
+    case RingTarget::NPC:
+        return NiColor(255.0f, 243.0f, 50.0f);
+    case RingTarget::PLAYER:
+        return NiColor(255.0f, 255.0f, 255.0f);
+    case RingTarget::MONSTER:
+        break;
     }
-    return kColor;
+    if (iLevelsAbove >= 6) {
+        return NiColor(190.0f, 37.0f, 29.0f);
+    }
+    if (iLevelsAbove >= 3) {
+        return NiColor(255.0f, 160.0f, 37.0f);
+    }
+    if (iLevelsAbove >= -2) {
+        return NiColor(255.0f, 243.0f, 50.0f);
+    }
+    if (iLevelsAbove >= -5) {
+        return NiColor(90.0f, 231.0f, 86.0f);
+    }
+    return NiColor(192.0f, 192.0f, 192.0f);
 }
 
-} // namespace
+NiColor World::TargetRingColor(const Char& kTarget) {
+    RingTarget eKind = RingTarget::PLAYER;
+    std::int32_t iLevelsAbove = 0;
+    if (g_PKMAINCHAR != nullptr && &kTarget == g_PKMAINCHAR) {
+        eKind = RingTarget::SELF;
+    } else if (kTarget.IsNpc()) {
+        eKind = RingTarget::NPC;
+    } else if (!kTarget.IsPlayer()) {
+        eKind = RingTarget::MONSTER;
+        // A monster's level is its MobInfo row's; the table keeps it far below 2^31.
+        iLevelsAbove = static_cast<std::int32_t>(kTarget.GetMobRowValue66()) -
+                       static_cast<std::int32_t>(PlayerData::Get().GetLevel());
+    }
+    return TargetRingColor(eKind, iLevelsAbove, GetCharSocialHooks().IsPartyMember(kTarget));
+}
 
 float World::ViewRecordSize(const Char& kChar, float fCurrent) {
     if (kChar.IsPlayer()) {
@@ -87,8 +109,7 @@ bool World::LoadMarkerModels() {
     }
     pkRoot->AttachChild(m_spTargetRing, true);
     m_kRingDecal.m_pkTerrain = GetTerrain();
-    m_kRingDecal.m_spScene = GetFadingNode();
-    m_kRingDecal.Build();
+    m_kRingDecal.SetTarget(GetFadingNode());
     ResetTables();
     return true;
 }
@@ -103,6 +124,120 @@ void World::ReleaseMarkerModels() {
     }
     m_spTargetRing = nullptr;
     m_kRingDecal.Reset();
+}
+
+bool World::LoadMarkers() {
+    if (!LoadMarkerModels()) {
+        return false;
+    }
+    m_spSkillAreaMark = new SkillAreaMark;
+    m_spSkillAreaMark->Load(DataFile("Misc\\SkillAreaMark.nif").c_str(), GetTerrain(),
+                            GetFadingNode());
+    if (NiNode* pkNode = m_spSkillAreaMark->GetNode()) {
+        GetSceneRoot()->AttachChild(pkNode, true);
+    }
+    return true;
+}
+
+void World::ReleaseMarkers() {
+    ReleaseMarkerModels();
+    if (m_spSkillAreaMark) {
+        if (NiNode* pkNode = m_spSkillAreaMark->GetNode(); pkNode && pkNode->GetParent()) {
+            pkNode->GetParent()->DetachChild(pkNode);
+        }
+        m_spSkillAreaMark = nullptr;
+    }
+}
+
+void World::SetSkillAreaMarkPosition(const NiPoint3& kPoint) {
+    if (m_spSkillAreaMark) {
+        m_spSkillAreaMark->SetPosition(kPoint);
+    }
+}
+
+void World::SetSkillAreaMarkVisible(std::uint8_t ucVisible) {
+    if (m_spSkillAreaMark) {
+        m_spSkillAreaMark->SetVisible(ucVisible);
+    }
+}
+
+void World::SetSkillAreaMarkSize(float fSize) {
+    if (m_spSkillAreaMark) {
+        m_spSkillAreaMark->SetSize(fSize);
+    }
+}
+
+void World::AttachBlobShadows() {
+    NiNode* pkDecals = GetDecalLayer();
+    for (const NiRefPtr<BlobShadow>& spShadow : m_kBlobShadows) {
+        NiNode* pkNode = spShadow->GetNode();
+        if (pkNode != nullptr && pkNode->GetParent() != pkDecals) {
+            pkDecals->AttachChild(pkNode, true);
+        }
+    }
+}
+
+void World::RebuildBlobShadows() {
+    NiNode* pkDecals = GetDecalLayer();
+    for (const NiRefPtr<BlobShadow>& spShadow : m_kBlobShadows) {
+        if (NiNode* pkNode = spShadow->GetNode(); pkNode && pkNode->GetParent() == pkDecals) {
+            pkDecals->DetachChild(pkNode);
+        }
+    }
+    m_kBlobShadows.clear();
+    for (std::uint32_t ui = 0; ui < m_uiWantedShadows; ui++) {
+        m_kBlobShadows.push_back(new BlobShadow(GetTerrain(), GetFadingNode()));
+    }
+    AttachBlobShadows();
+}
+
+void World::UpdateBlobShadows(float fTime) {
+    if (m_kBlobShadows.size() < m_uiWantedShadows) {
+        RebuildBlobShadows();
+    }
+    std::size_t uiNext = 0;
+    if (g_PKMAINCHAR != nullptr) {
+        const NiPoint3 kCentre = g_PKMAINCHAR->GetPosition();
+        // The scratch list keeps its storage from frame to frame.
+        m_kShadowCandidates.clear();
+        for (const std::unique_ptr<Char>& upChar : CharManager::GetInstance().GetChars()) {
+            const float fDistance = (upChar->GetPosition() - kCentre).Length();
+            if (fDistance <= kShadowRange) {
+                m_kShadowCandidates.push_back({static_cast<std::int32_t>(fDistance), upChar.get()});
+            }
+        }
+        std::stable_sort(m_kShadowCandidates.begin(), m_kShadowCandidates.end(),
+                         [](const ShadowCandidate& kA, const ShadowCandidate& kB) {
+                             return kA.iDistance < kB.iDistance;
+                         });
+        for (const ShadowCandidate& kCandidate : m_kShadowCandidates) {
+            if (uiNext >= m_kBlobShadows.size()) {
+                break;
+            }
+            Char& kChar = *kCandidate.pkChar;
+            if (kChar.HasPlayerPosesOrKind11()) {
+                continue;
+            }
+            BlobShadow& kShadow = *m_kBlobShadows[uiNext++];
+            const float fSize = ViewRecordSize(kChar, kShadow.GetDecal().m_fWidth);
+            kShadow.GetDecal().SetSize(fSize, fSize);
+            NiNode* pkNode = kShadow.GetNode();
+            const bool bShown = kChar.IsShown() && !kChar.IsHiddenByAbState();
+            if (pkNode != nullptr) {
+                pkNode->SetAppCulled(!bShown);
+            }
+            if (bShown) {
+                const NiPoint3 kAt = kChar.GetPosition();
+                kShadow.Update(1, &kAt);
+            }
+        }
+    }
+    for (; uiNext < m_kBlobShadows.size(); uiNext++) {
+        if (NiNode* pkNode = m_kBlobShadows[uiNext]->GetNode()) {
+            pkNode->SetAppCulled(true);
+        }
+    }
+    (void)fTime;
 }
 
 void World::SetRingTerrain(KtRdTerrain* pkTerrain) {
@@ -143,14 +278,10 @@ void World::UpdateTargetMarker(float fTime) {
         pkMaterial = spMaterial;
     }
     // The bytes are written as they stand: the ring glows at full strength.
-    pkMaterial->SetEmittance(RingColorFor(*pkTarget));
+    pkMaterial->SetEmittance(TargetRingColor(*pkTarget));
     m_spTargetRing->SetAppCulled(false);
     const float fSize = ViewRecordSize(*pkTarget, m_kRingDecal.m_fWidth);
-    if (fSize != m_kRingDecal.m_fWidth || fSize != m_kRingDecal.m_fDepth) {
-        m_kRingDecal.m_fWidth = fSize;
-        m_kRingDecal.m_fDepth = fSize;
-        m_kRingDecal.Build();
-    }
+    m_kRingDecal.SetSize(fSize, fSize);
     m_kRingDecal.TestAt(fTime, m_spTargetRing, pkTarget->GetPosition());
     m_spTargetRing->UpdateProperties();
     m_spTargetRing->Update(fTime);
