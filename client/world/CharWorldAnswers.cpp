@@ -20,15 +20,11 @@ bool CharWorldAnswers::IsBlocked(float fX, float fY) {
 }
 
 void CharWorldAnswers::AddCharNode(Char* pkChar) {
-    if (pkChar != nullptr) {
-        World::GetInstance().AddCharNode(pkChar->GetRootNode());
-    }
+    World::GetInstance().AddCharNode(pkChar);
 }
 
 void CharWorldAnswers::RemoveCharNode(Char* pkChar) {
-    if (pkChar != nullptr) {
-        World::GetInstance().RemoveCharNode(pkChar->GetRootNode());
-    }
+    World::GetInstance().RemoveCharNode(pkChar);
 }
 
 bool CharWorldAnswers::GetCurrentMapName(Name12& kName) {

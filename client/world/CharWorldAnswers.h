@@ -21,7 +21,7 @@ public:
     bool IsBlocked(float fX, float fY) override;
 
     // AddCharNode / RemoveCharNode
-    //   World::AddCharNode / World::RemoveCharNode with the character's root node.
+    //   World::AddCharNode / World::RemoveCharNode with the character.
     void AddCharNode(Char* pkChar) override;
     void RemoveCharNode(Char* pkChar) override;
 

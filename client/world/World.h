@@ -15,6 +15,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -23,6 +24,7 @@
 #include "client/world/SkyAnimator.h"
 #include "client/world/WorldLights.h"
 #include "engine-ext/CWorldConfig.h"
+#include "engine-ext/SceneQuadTree.h"
 #include "engine/core/math/NiColor.h"
 #include "engine/core/math/NiPoint3.h"
 #include "engine/core/object/NiRefPtr.h"
@@ -34,6 +36,7 @@
 #include "engine/core/scene/NiSortAdjustNode.h"
 #include "engine/core/texture/NiFogProperty.h"
 
+class Char;
 class KtRdTerrain;
 class RayPicker;
 
@@ -191,26 +194,6 @@ public:
     //   otherwise IsBlockedCell.
     bool IsBlocked(float x, float y) const;
 
-    // AddCharNode
-    //   Attaches a character's root node under the character layer; false for null. A node
-    //   already under the layer is not attached twice.
-    bool AddCharNode(NiNode* pkNode);
-
-    // RemoveCharNode
-    //   Detaches it from the character layer (a node under another parent stays there); false
-    //   for null.
-    bool RemoveCharNode(NiNode* pkNode);
-
-    // ClearCharNodes
-    //   Detaches every child of the character layer.
-    void ClearCharNodes();
-
-    // HasCharNode / GetCharNodeCount / GetCharLayer
-    //   The character nodes are the children of the layer they hang under: a character that
-    //   goes takes its root out of the layer itself, so no other list could keep up with it.
-    bool HasCharNode(NiNode* pkNode) const;
-    std::uint32_t GetCharNodeCount() const;
-
     // AddCurrentMapObject / GetCurrentMapObjectCount / ClearCurrentMapObjects
     //   The current-map object array: the map objects near the player that the world keeps
     //   (counted references); a transfer empties it when the player arrives.
@@ -341,6 +324,104 @@ public:
     // (camera end)
 
     // ---- Per-frame character placement and map-object refresh (WorldCharacters.cpp) ----
+
+    // The character-node set: the root nodes of the characters the world places, ordered by
+    // address, each held by the set. The character manager adds and removes its characters
+    // (CharWorldAnswers); every frame UpdateCharacters hangs the visible ones under the
+    // character layer or a light group.
+    //
+    // AddCharNode / RemoveCharNode
+    //   Inserts or erases the character's root node; false when the character or its root is
+    //   missing. A node already in the set is not inserted twice.
+    bool AddCharNode(Char* pkChar);
+    bool RemoveCharNode(Char* pkChar);
+
+    // ClearCharNodes
+    //   Detaches every child of the character layer and empties the set (before a map load).
+    void ClearCharNodes();
+
+    // HasCharNode / GetCharNodeCount
+    //   Whether the node is in the set; the set's size.
+    bool HasCharNode(NiNode* pkNode) const;
+    std::uint32_t GetCharNodeCount() const {
+        return static_cast<std::uint32_t>(m_kCharNodes.size());
+    }
+
+    // GetCharHeadPoint
+    //   The world position of the character's "World" body node when its model has one, else
+    //   its position raised by 10 in z; written to kOut and returned. A null character leaves
+    //   kOut as it was.
+    const NiPoint3& GetCharHeadPoint(const Char* pkChar, NiPoint3& kOut) const;
+
+    // The key of the characters inside the aimed area skill (pure blue, 0x00BBGGRR).
+    static constexpr std::uint32_t kAreaSkillKey = 0xFFFF0000;
+    // The radius the frustum test gives at least to every character.
+    static constexpr float kMinCharRadius = 30.0f;
+    // The front targets: at most this many are sorted nearest first, within this angle
+    // (radians, 28 degrees) of the camera's view direction.
+    static constexpr std::uint32_t kSortedFrontTargets = 5;
+    static constexpr float kFrontTargetAngle = 3.14159265358979f * 28.0f / 180.0f;
+    // The half-size of the square around the player in which ">" object groups keep updating.
+    static constexpr float kFarRadius = 2000.0f;
+
+    // UpdateCharacters
+    //   The world's per-frame character step at fTime: the character layer and the light
+    //   groups' inner nodes are emptied and every shown character of the set is culled by its
+    //   sphere (at least kMinCharRadius) against the main camera's frustum (no camera: none is
+    //   culled); a character other than the player's own under an abnormal state of kind 459
+    //   or 460 is left out. A visible character hangs under the character layer (key 0) or
+    //   the light group of its colour key (its own, or kAreaSkillKey inside the aimed area
+    //   skill), the character layer once the 30 groups are taken, and is told its layer.
+    //   Hostile players and monsters within kFrontTargetAngle of the view direction form the
+    //   front-target list, its first five the nearest to the camera. Then the decal layer,
+    //   the map objects (RefreshMapObjects, not on the map "Qld"), the effects (the game
+    //   hooks' UpdateEffects), the ground items, the player-house objects, the water and the
+    //   effect root are updated at fTime.
+    void UpdateCharacters(float fTime);
+
+    // GetFrontTargets
+    //   The hostile characters in front of the camera this frame, the first (up to) five the
+    //   nearest to the camera, in order; the game framework's target cycling reads it.
+    const std::vector<Char*>& GetFrontTargets() const { return m_kFrontTargets; }
+
+    // RefreshMapObjects
+    //   Each animated map object still in its first animation cycle (by the application's
+    //   frame clock) widens its swept bound by its world bound; one whose cycle has ended takes
+    //   the swept bound as its world bound, is placed again in the animated-object grid and is
+    //   no longer tracked, and the animated grid node is refreshed. Then the ">" groups of the
+    //   fading-object node outside the square of kFarRadius around the player's look-at point
+    //   lose their selective update (those switched off at the last refresh get it back first)
+    //   and the fading-object node is updated selectively at fTime.
+    void RefreshMapObjects(float fTime);
+
+    // AddAnimatedObject / ClearAnimatedObjects / GetAnimatedObjectCount
+    //   Map loading lists each animated map object with the end time of its first animation
+    //   cycle and the frame time that cycle started at (a null object is listed as given and
+    //   passed over); at a map load the list is emptied with the times and swept bounds of
+    //   the objects whose cycle had not ended, so nothing of the old map is looked up again.
+    void AddAnimatedObject(NiAVObject* pkObject, float fEndTime, float fStartTime);
+    void ClearAnimatedObjects();
+    std::uint32_t GetAnimatedObjectCount() const {
+        return static_cast<std::uint32_t>(m_kAnimatedObjects.size());
+    }
+
+    // FindSweptBound
+    //   The swept bound of an object in its first cycle; false when it has none.
+    bool FindSweptBound(const NiAVObject* pkObject, NiBound& kOut) const;
+
+    // GetAnimatedGrid
+    //   The quadtree of the animated map objects over the animated grid node; map loading
+    //   initialises it (SceneQuadTree::Init with GetAnimatedGridNode()).
+    SceneQuadTree& GetAnimatedGrid() { return m_kAnimatedGrid; }
+
+    // GetFarObjects
+    //   The ">" groups whose selective update the last refresh switched off.
+    const NiRefPtrArray<NiNode>& GetFarObjects() const { return m_kFarArgument.m_kCells; }
+
+    // ReleaseCharacterPlacement
+    //   Lets go of the far groups, the animated objects with their times and swept bounds, and
+    //   the grid's root (with the layers at release).
+    void ReleaseCharacterPlacement();
 
     // (characters end)
 
@@ -512,6 +593,25 @@ private:
     // (camera members end)
 
     // Character placement.
+    // GetCharColorKey
+    //   The light-group key of a visible character (0: none) with the player's relation to it.
+    std::uint32_t GetCharColorKey(const Char& kChar, std::uint8_t ucRelation) const;
+    // FindLightGroupNode
+    //   The node a character of the key hangs under: the character layer for key 0 or once
+    //   every group is taken, else the inner node of the key's group, set up on first use.
+    NiNode* FindLightGroupNode(std::uint32_t uiKey);
+    std::map<NiNode*, NiRefPtr<NiNode>> m_kCharNodes;
+    std::vector<Char*> m_kFrontTargets;
+    struct AnimatedTimes {
+        float m_fEndTime = 0.0f;
+        float m_fStartTime = 0.0f;
+    };
+    std::vector<NiRefPtr<NiAVObject>> m_kAnimatedObjects;
+    std::map<const NiAVObject*, AnimatedTimes> m_kAnimatedTimes;
+    std::map<const NiAVObject*, NiBound> m_kSweptBounds;
+    SceneQuadTree m_kAnimatedGrid;
+    // The far-object list with the far square's centre and half-size (the far radius).
+    FarCellArgument m_kFarArgument;
     // (character members end)
 
     // The player-house part.
