@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <limits>
+#include <string>
 #include <vector>
 
 #include "client/characters/Char.h"
@@ -325,5 +326,208 @@ TEST_F(WorldCharacterTest, TheMapQldRefreshesNoMapObject) {
         PublishFrameTime(5.0f); // the cycle has ended
         TheWorld().UpdateCharacters(5.0f);
         EXPECT_EQ(TheWorld().GetAnimatedObjectCount(), kMap.m_bRefreshed ? 0u : 1u) << kMap.m_pcMap;
+    }
+}
+
+namespace {
+
+// The animated objects' grid of the refresh tests: 16 x 16 cells of 100 units, five levels.
+class WorldMapObjectTest : public WorldCharacterTest {
+protected:
+    void SetUp() override {
+        WorldCharacterTest::SetUp();
+        TheWorld().GetAnimatedGrid().Init(5, 16, 100.0f, TheWorld().GetAnimatedGridNode());
+        m_kReference.Init(5, 16, 100.0f, m_spReferenceRoot);
+    }
+
+    void TearDown() override {
+        TheWorld().GetAnimatedGrid().Init(0, 0, 0.0f, nullptr);
+        WorldCharacterTest::TearDown();
+    }
+
+    // CellDepth
+    //   The number of cells between the object and the root it was placed under (0: not in a
+    //   cell).
+    static int CellDepth(const NiAVObject* pkObject) {
+        int iDepth = 0;
+        for (const NiNode* pkParent = pkObject->GetParent(); pkParent != nullptr;
+             pkParent = pkParent->GetParent()) {
+            const char* pcName = pkParent->GetName();
+            if (pcName == nullptr || std::string(pcName) != ">") {
+                break;
+            }
+            iDepth++;
+        }
+        return iDepth;
+    }
+
+    // ReferenceDepth
+    //   The cell depth the grid gives an object of that bound.
+    int ReferenceDepth(const NiBound& kBound) {
+        NiRefPtr<NiNode> spProbe = new NiNode;
+        spProbe->SetWorldBound(kBound);
+        m_kReference.Insert(spProbe);
+        const int iDepth = CellDepth(spProbe);
+        spProbe->GetParent()->DetachChild(spProbe);
+        return iDepth;
+    }
+
+    static NiBound Sphere(float fX, float fY, float fRadius) {
+        NiBound kBound;
+        kBound.SetCenterAndRadius(NiPoint3(fX, fY, 0.0f), fRadius);
+        return kBound;
+    }
+
+    NiRefPtr<NiNode> m_spReferenceRoot = new NiNode;
+    SceneQuadTree m_kReference;
+};
+
+} // namespace
+
+TEST_F(WorldMapObjectTest, AnAnimatedObjectIsPlacedByItsSweptBoundWhenItsFirstCycleEnds) {
+    NiRefPtr<NiNode> spObject = new NiNode;
+    TheWorld().AddAnimatedObject(nullptr, 0.0f, 0.0f); // passed over
+    TheWorld().AddAnimatedObject(spObject, 5.0f, 10.0f);
+    const struct {
+        float m_fNow;
+        NiBound m_kBound; // the object's world bound at the refresh
+        bool m_bTracked;  // still in its first cycle afterwards
+        NiBound m_kSwept;
+    } akSteps[] = {
+        {11.0f, Sphere(250.0f, 250.0f, 10.0f), true, Sphere(250.0f, 250.0f, 10.0f)},
+        {12.0f, Sphere(350.0f, 250.0f, 10.0f), true, Sphere(300.0f, 250.0f, 60.0f)},
+        {14.9f, Sphere(300.0f, 250.0f, 5.0f), true, Sphere(300.0f, 250.0f, 60.0f)},
+        {15.0f, Sphere(420.0f, 250.0f, 10.0f), false, Sphere(0.0f, 0.0f, 0.0f)},
+    };
+    for (const auto& kStep : akSteps) {
+        PublishFrameTime(kStep.m_fNow);
+        spObject->SetWorldBound(kStep.m_kBound);
+        TheWorld().RefreshMapObjects(kStep.m_fNow);
+        NiBound kSwept;
+        EXPECT_EQ(TheWorld().FindSweptBound(spObject, kSwept), kStep.m_bTracked) << kStep.m_fNow;
+        if (kStep.m_bTracked) {
+            EXPECT_NEAR(kSwept.GetCenter().x, kStep.m_kSwept.GetCenter().x, 1e-3f);
+            EXPECT_NEAR(kSwept.GetRadius(), kStep.m_kSwept.GetRadius(), 1e-3f);
+            EXPECT_EQ(spObject->GetParent(), nullptr) << "not placed while it runs";
+        }
+    }
+    EXPECT_EQ(TheWorld().GetAnimatedObjectCount(), 1u) << "only the null entry stays";
+    const int iDepth = CellDepth(spObject);
+    EXPECT_GT(iDepth, 0);
+    EXPECT_EQ(iDepth, ReferenceDepth(Sphere(300.0f, 250.0f, 60.0f)));
+    EXPECT_NE(iDepth, ReferenceDepth(Sphere(420.0f, 250.0f, 10.0f))) << "not the last bound";
+
+    // Never looked at again.
+    spObject->GetParent()->DetachChild(spObject);
+    TheWorld().RefreshMapObjects(20.0f);
+    EXPECT_EQ(spObject->GetParent(), nullptr);
+}
+
+TEST_F(WorldMapObjectTest, TheFirstCycleEndsByTheApplicationClock) {
+    const float fNaN = std::numeric_limits<float>::quiet_NaN();
+    const struct {
+        const char* m_pcWhat;
+        float m_fEnd;
+        float m_fStart;
+        float m_fNow;
+        bool m_bEnded;
+    } akCases[] = {
+        {"running", 5.0f, 10.0f, 12.0f, false},
+        {"before its start", 5.0f, 10.0f, 3.0f, false},
+        {"at its end", 5.0f, 10.0f, 15.0f, true},
+        {"past its end", 5.0f, 10.0f, 40.0f, true},
+        {"end time not a number", fNaN, 0.0f, 1.0f, true},
+        {"start time not a number", 5.0f, fNaN, 1.0f, true},
+    };
+    for (const auto& kCase : akCases) {
+        TheWorld().ClearAnimatedObjects();
+        NiRefPtr<NiNode> spObject = new NiNode;
+        spObject->SetWorldBound(Sphere(420.0f, 250.0f, 10.0f));
+        TheWorld().AddAnimatedObject(spObject, kCase.m_fEnd, kCase.m_fStart);
+        PublishFrameTime(kCase.m_fNow);
+        TheWorld().RefreshMapObjects(0.0f); // the argument is not the clock
+        EXPECT_EQ(TheWorld().GetAnimatedObjectCount(), kCase.m_bEnded ? 0u : 1u) << kCase.m_pcWhat;
+        if (kCase.m_bEnded) {
+            // Nothing was stored: the current bound places it.
+            EXPECT_EQ(CellDepth(spObject), ReferenceDepth(Sphere(420.0f, 250.0f, 10.0f)))
+                << kCase.m_pcWhat;
+            spObject->GetParent()->DetachChild(spObject);
+        }
+    }
+}
+
+TEST_F(WorldMapObjectTest, FarObjectGroupsLoseTheirSelectiveUpdateUntilThePlayerComesNear) {
+    ASSERT_TRUE(CharManager::GetInstance().CreateMainChar());
+    g_PKMAINCHAR->SetPosition(NiPoint3(0.0f, 0.0f, 0.0f), NiPoint3(0.0f, 1.0f, 0.0f));
+    NiNode* pkFading = TheWorld().GetFadingNode();
+    struct Group {
+        const char* m_pcWhat;
+        const char* m_pcName;
+        int m_iParent; // index of the group it hangs in, -1 the fading node
+        NiBound m_kBound;
+        bool m_bFlag;      // selective update at the start
+        bool m_bFlagAfter; // after the refresh
+        bool m_bListed;    // in the far-object list
+    } akGroups[] = {
+        {"near", ">", -1, Sphere(0.0f, 0.0f, 50.0f), true, true, false},
+        {"touching the square", ">", -1, Sphere(2100.0f, 0.0f, 100.0f), true, true, false},
+        {"far inside a touching group", ">", 1, Sphere(2150.0f, 0.0f, 40.0f), true, false, true},
+        {"just outside", ">", -1, Sphere(2100.5f, 0.0f, 100.0f), true, false, true},
+        {"inside a far group", ">", 3, Sphere(2150.0f, 0.0f, 40.0f), true, true, false},
+        {"far in y, no flag", ">", -1, Sphere(0.0f, -2300.0f, 100.0f), false, false, false},
+        {"inside a far group without flag", ">", 5, Sphere(0.0f, -2300.0f, 50.0f), true, true,
+         false},
+        {"a far node of another name", "Rock", -1, Sphere(5000.0f, 0.0f, 10.0f), true, true, false},
+        {"far inside another name", ">", 7, Sphere(5000.0f, 0.0f, 10.0f), true, false, true},
+    };
+    std::vector<NiRefPtr<NiNode>> kNodes;
+    for (const Group& kGroup : akGroups) {
+        NiRefPtr<NiNode> spNode = new NiNode;
+        spNode->SetName(kGroup.m_pcName);
+        NiNode* pkParent =
+            kGroup.m_iParent < 0
+                ? pkFading
+                : static_cast<NiNode*>(kNodes[static_cast<std::size_t>(kGroup.m_iParent)]);
+        pkParent->AttachChild(spNode);
+        kNodes.push_back(spNode);
+    }
+    auto Reset = [&]() {
+        for (std::size_t ui = 0; ui < kNodes.size(); ui++) {
+            kNodes[ui]->SetWorldBound(akGroups[ui].m_kBound);
+        }
+    };
+    Reset();
+    for (std::size_t ui = 0; ui < kNodes.size(); ui++) {
+        kNodes[ui]->SetSelectiveUpdate(akGroups[ui].m_bFlag);
+    }
+    TheWorld().RefreshMapObjects(1.0f);
+    std::uint32_t uiListed = 0;
+    for (std::size_t ui = 0; ui < kNodes.size(); ui++) {
+        EXPECT_EQ(kNodes[ui]->GetSelectiveUpdate(), akGroups[ui].m_bFlagAfter)
+            << akGroups[ui].m_pcWhat;
+        bool bListed = false;
+        const NiRefPtrArray<NiNode>& kFar = TheWorld().GetFarObjects();
+        for (std::uint32_t uj = 0; uj < kFar.GetSize(); uj++) {
+            bListed = bListed || kFar.GetAt(uj) == kNodes[ui];
+        }
+        EXPECT_EQ(bListed, akGroups[ui].m_bListed) << akGroups[ui].m_pcWhat;
+        uiListed += bListed ? 1 : 0;
+    }
+    EXPECT_EQ(TheWorld().GetFarObjects().GetEffectiveSize(), uiListed);
+
+    // The player walks over: the groups switched off are looked at afresh.
+    g_PKMAINCHAR->SetPosition(NiPoint3(2200.0f, 0.0f, 0.0f), NiPoint3(0.0f, 1.0f, 0.0f));
+    Reset();
+    TheWorld().RefreshMapObjects(2.0f);
+    EXPECT_TRUE(kNodes[3]->GetSelectiveUpdate()) << "near now";
+    EXPECT_TRUE(kNodes[2]->GetSelectiveUpdate());
+    EXPECT_FALSE(kNodes[0]->GetSelectiveUpdate()) << "far now";
+    EXPECT_EQ(TheWorld().GetFarObjects().GetEffectiveSize(), 2u)
+        << "the group the player left and the node far beyond the square";
+
+    for (NiRefPtr<NiNode>& spNode : kNodes) {
+        if (spNode->GetParent() != nullptr) {
+            spNode->GetParent()->DetachChild(spNode);
+        }
     }
 }
