@@ -315,6 +315,9 @@ TEST_F(WorldCharacterTest, TheStepUpdatesTheLayersAndRunsTheEffectsAtItsTime) {
 
 TEST_F(WorldCharacterTest, TheMapQldRefreshesNoMapObject) {
     NiRefPtr<NiNode> spObject = new NiNode;
+    NiRefPtr<NiNode> spFarGroup = new NiNode;
+    spFarGroup->SetName(">");
+    TheWorld().GetFadingNode()->AttachChild(spFarGroup);
     const struct {
         const char* m_pcMap;
         bool m_bRefreshed;
@@ -322,10 +325,13 @@ TEST_F(WorldCharacterTest, TheMapQldRefreshesNoMapObject) {
     for (const auto& kMap : akMaps) {
         TheWorld().ClearAnimatedObjects();
         TheWorld().AddAnimatedObject(spObject, 1.0f, 0.0f);
+        spFarGroup->SetSelectiveUpdate(true);
+        spFarGroup->SetWorldBound(NiBound(NiPoint3(1e6f, 1e6f, 0.0f), 10.0f));
         TheWorld().SetCurrentMapName(Name12(kMap.m_pcMap));
         PublishFrameTime(5.0f); // the cycle has ended
         TheWorld().UpdateCharacters(5.0f);
         EXPECT_EQ(TheWorld().GetAnimatedObjectCount(), kMap.m_bRefreshed ? 0u : 1u) << kMap.m_pcMap;
+        EXPECT_EQ(spFarGroup->GetSelectiveUpdate(), !kMap.m_bRefreshed) << kMap.m_pcMap;
     }
 }
 
