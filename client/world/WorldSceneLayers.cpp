@@ -190,6 +190,7 @@ void World::ReleaseLayers() {
 }
 
 void World::ResetTables() {
+    ClearOccluders();
     m_spTexturePalette = new TexturePalette(false);
 }
 
