@@ -149,6 +149,10 @@ public:
     //   The number of listed characters, the player's own included.
     std::uint32_t GetCharCount() const { return static_cast<std::uint32_t>(m_kChars.size()); }
 
+    // GetChars
+    //   The listed characters in list order, the player's own first.
+    const std::list<std::unique_ptr<Char>>& GetChars() const { return m_kChars; }
+
     // Remove
     //   Out of the world's character nodes, the list, both maps and the NPC actors; a target
     //   of the player's is cleared, the first pending build of it dropped; g_PKMAINCHAR null for

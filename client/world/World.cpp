@@ -49,6 +49,7 @@ World& World::GetInstance() {
 void World::SetScreenSize(float fWidth, float fHeight) {
     m_fScreenWidth = fWidth;
     m_fScreenHeight = fHeight;
+    SetProjection(m_fFieldOfView, fWidth, fHeight);
 }
 
 bool World::Init(float fWidth, float fHeight) {

@@ -15,10 +15,14 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <vector>
 
+#include "client/services/CamOscillator.h"
+#include "client/services/KtOrbitCamera.h"
 #include "client/services/Name12.h"
 #include "client/world/DayCycle.h"
 #include "client/world/SkyAnimator.h"
@@ -32,21 +36,15 @@
 #include "engine/core/scene/NiAmbientLight.h"
 #include "engine/core/scene/NiCamera.h"
 #include "engine/core/scene/NiDirectionalLight.h"
+#include "engine/core/scene/NiFrustum.h"
 #include "engine/core/scene/NiNode.h"
 #include "engine/core/scene/NiSortAdjustNode.h"
 #include "engine/core/texture/NiFogProperty.h"
 
 class Char;
 class KtRdTerrain;
+class NiRenderer;
 class RayPicker;
-
-// The world camera's zoom: speed per wheel step and the distances to the player.
-struct WorldCameraSettings {
-    float m_fZoomSpeed = 0.0f;
-    float m_fMinDistance = 0.0f;
-    float m_fMaxDistance = 0.0f;
-    float m_fDistance = 0.0f;
-};
 
 class World {
 public:
@@ -81,16 +79,13 @@ public:
     //   before.
     const NiColor& GetBackgroundColor() const { return m_kBackgroundColor; }
 
-    // GetCameraSettings
-    //   The world camera's zoom settings, set by the application at start-up.
-    WorldCameraSettings& GetCameraSettings() { return m_kCamera; }
-
     bool IsInitialized() const { return m_bInitialized; }
     unsigned GetMapReleaseCount() const { return m_uiMapReleases; }
 
     // SetScreenSize
     //   The size in pixels of the screen the world is drawn to; the application tells it at
-    //   start-up and after every display change.
+    //   start-up and after every display change. The camera's frustums follow it
+    //   (SetProjection with the current field of view).
     void SetScreenSize(float fWidth, float fHeight);
 
     float GetScreenWidth() const { return m_fScreenWidth; }
@@ -317,9 +312,175 @@ public:
 
     // ---- Camera (WorldCamera.cpp) ------------------------------------------------------
 
+    //
+    // The main camera orbits the player's look-at point (KtOrbitCamera), is pulled in front of
+    // what the segment pick meets between the player and the camera, fades the placed objects
+    // that stand in the way out and back in, and shakes along its up or right axis
+    // (CamOscillator) under a shake node. The camera looks along its local x axis; the second
+    // column of its world rotation is its up axis, the third its right axis; world up is
+    // (0, 0, 1). The game framework's input calls RotateCamera and ZoomCamera, the start-up
+    // options and administrator commands the four setters, characters and effects
+    // StartCameraShake.
+
+    // The field of view at construction, degrees.
+    static constexpr float kDefaultFieldOfView = 50.0f;
+    // Near and far distances of the two frustums; the scene's far distance is 6000 until the
+    // map loader sets kMapSceneFar after every load (SetSceneFar).
+    static constexpr float kFrustumNear = 10.0f;
+    static constexpr float kSkyFar = 1000000.0f;
+    static constexpr float kInitialSceneFar = 6000.0f;
+    static constexpr float kMapSceneFar = 5000.0f;
+    // The alpha an occluder fades out to.
+    static constexpr float kOccluderAlpha = 0.2f;
+
+    // CreateCamera
+    //   SetProjection with the field of view; the main camera with the scene frustum and the
+    //   viewport (0, 1, 1, 0); the renderer kept; the spare camera a clone of the main one; the
+    //   shake node over the main camera; the orbit's axes up (0, 0, 1), (1, 0, 0) and
+    //   (0, 1, 0), distances 40 to 600, the refused pitch band (89, 295), distance 300, a
+    //   queued pitch change of 35 degrees and no yaw change; the oscillator stopped, the camera
+    //   offset and the last manual turn zero. Always true.
+    bool CreateCamera(float fWidth, float fHeight);
+
+    // SetProjection
+    //   t = tan(fov x pi / 360); wider than high: right = t x width / height, top = t;
+    //   otherwise right = t, top = t x height / width. Both frustums take -right, right, top,
+    //   -top (near and far stay), the side extent x 15 becomes right x 15. The field of view is
+    //   thus the vertical angle on wide screens and the horizontal one on tall screens.
+    void SetProjection(float fFieldOfView, float fWidth, float fHeight);
+
+    // UpdateCamera
+    //   Step 3 of Update: the orbit's distance eases to fTime; the orbit target becomes the
+    //   player's look-at point (the last target without a player) and the orbit places the
+    //   camera; a segment pick from the target to that place that meets something within
+    //   1.5 x len of the target (len = the orbit distance less the near distance) pulls the
+    //   camera to the hit (moved off a surface with a normal by the frustum's corner distance
+    //   x near x 1.5), at most len from the target; FadeOccluders; the running fades step at
+    //   the frame time and leave the running set when they end; the camera offset is added;
+    //   unless the camera is locked the main camera moves there and looks at the target with
+    //   world up; the main camera is updated; the oscillator advances and the shake node moves
+    //   along the camera's up axis (oscillator axis mode 1) or right axis by its offset.
+    //   Nothing before CreateCamera.
+    void UpdateCamera(float fTime);
+
+    // FadeOccluders
+    //   A sorted cast from kTarget along kDirection into the fading-object node: the "Scene
+    //   Root" of every hit nearer than the orbit distance goes into the running set; one not
+    //   faded yet that is a fade node fades out to kOccluderAlpha without visibility control
+    //   (true is returned); one faded already stays faded. The faded nodes no longer in the
+    //   way fade back in from their current alpha with visibility control and run on. True
+    //   when a node started to fade out.
+    bool FadeOccluders(const NiPoint3& kTarget, const NiPoint3& kDirection);
+
+    // ResetCamera
+    //   The main camera becomes the spare camera (the same object), placed at the player's
+    //   look-at point (uiMode not 1; the last target without a player) or at the old main
+    //   camera's world position (uiMode 1), and updated at the frame time. Nothing before
+    //   CreateCamera.
+    void ResetCamera(std::uint32_t uiMode);
+
+    // StartCameraShake
+    //   Starts the oscillator with an "EffectViewInfo.brn" row at the frame time; nothing for
+    //   null.
+    void StartCameraShake(const std::uint8_t* pucRecord);
+
+    // SetCameraZoomSpeed / SetCameraMinDistance / SetCameraMaxDistance / SetCameraDistance
+    //   The orbit's zoom factor (0.001 at construction), its distance limits, and its distance
+    //   with the wanted distance.
+    void SetCameraZoomSpeed(float fSpeed);
+    void SetCameraMinDistance(float fDistance);
+    void SetCameraMaxDistance(float fDistance);
+    void SetCameraDistance(float fDistance);
+
+    // RotateCamera
+    //   Queues a yaw change of 0.35 x iDx and a pitch change of 0.35 x iDy degrees for the next
+    //   update; nothing while a scripted turn locks the orbit.
+    void RotateCamera(std::int32_t iDx, std::int32_t iDy);
+
+    // ZoomCamera
+    //   The orbit's wanted distance less iStep x zoom factor x the current distance, within the
+    //   limits.
+    void ZoomCamera(std::int32_t iStep);
+
+    // ReleaseCamera
+    //   Releases the main camera and the shake node, and the spare camera with them (no
+    //   engine object outlives the engine at termination).
+    void ReleaseCamera();
+
+    // SetSceneFar
+    //   The scene frustum's far distance (the map loader sets kMapSceneFar after every load).
+    void SetSceneFar(float fFar) { m_kSceneFrustum.m_fFar = fFar; }
+
     // GetMainCamera
     //   The camera the world is drawn and culled with; null before CreateCamera.
     NiCamera* GetMainCamera() const { return m_spMainCamera; }
+    NiCamera* GetSpareCamera() const { return m_spSpareCamera; }
+    NiNode* GetShakeNode() const { return m_spShakeNode; }
+    NiRenderer* GetCameraRenderer() const { return m_pkRenderer; }
+    KtOrbitCamera& GetOrbitCamera() { return m_kOrbitCamera; }
+    CamOscillator& GetCamOscillator() { return m_kCamOscillator; }
+    float GetFieldOfView() const { return m_fFieldOfView; }
+    const NiFrustum& GetSkyFrustum() const { return m_kSkyFrustum; }
+    const NiFrustum& GetSceneFrustum() const { return m_kSceneFrustum; }
+    float GetSideExtent15() const { return m_fSideExtent15; }
+
+    // GetCameraTarget
+    //   The point the camera orbits and looks at: the player's look-at point of the last
+    //   update.
+    const NiPoint3& GetCameraTarget() const { return m_kCameraTarget; }
+
+    // SetCameraOffset / GetCameraOffset
+    //   Added to the camera position every update; zero after CreateCamera.
+    void SetCameraOffset(const NiPoint3& kOffset) { m_kCameraOffset = kOffset; }
+    const NiPoint3& GetCameraOffset() const { return m_kCameraOffset; }
+
+    // SetLastManualTurn / GetLastManualTurn
+    //   The time of the player's last turn of the camera, milliseconds.
+    void SetLastManualTurn(std::uint32_t uiTime) { m_uiLastManualTurn = uiTime; }
+    std::uint32_t GetLastManualTurn() const { return m_uiLastManualTurn; }
+
+    // SetCameraLocked / GetCameraLocked
+    //   Non-zero: UpdateCamera neither moves nor turns the main camera (the orbit, the
+    //   oscillator and the shake node still run). Build clears it.
+    void SetCameraLocked(std::uint32_t uiLocked) { m_uiCameraLocked = uiLocked; }
+    std::uint32_t GetCameraLocked() const { return m_uiCameraLocked; }
+
+    // The occluder sets, ordered by node address: the faded nodes, and those whose fade still
+    // runs. ResetTables empties them with the working set.
+    struct NodeAddressLess {
+        bool operator()(const NiRefPtr<NiAVObject>& kA, const NiRefPtr<NiAVObject>& kB) const {
+            return std::less<NiAVObject*>()(kA, kB);
+        }
+    };
+    using NodeSet = std::set<NiRefPtr<NiAVObject>, NodeAddressLess>;
+    void ClearOccluders();
+    const NodeSet& GetFadedOccluders() const { return m_kFadedOccluders; }
+    const NodeSet& GetRunningFades() const { return m_kRunningFades; }
+
+    // The segment pick (WorldSegmentPick.cpp): what the camera is pulled in front of.
+    //
+    // PickSegment
+    //   Where the ray from kStart towards kEnd first meets the scene, hit normals on meanwhile.
+    //   Candidate 1: the first hit of a sorted cast into the ground-object layer, replaced by
+    //   every character whose view row has a non-zero u16 at 176 and whose root node a sorted
+    //   cast hits. Candidate 2: the nearest hit in the collision layer, replaced by the terrain
+    //   walk when that hits nearer (or alone). Candidate 3: the nearest hit in the second
+    //   collision layer. The smallest distance wins, ties going to the lower candidate; point,
+    //   normal and (when pfDistance is given) distance written. False, nothing written, when
+    //   nothing was hit.
+    bool PickSegment(const NiPoint3& kStart, const NiPoint3& kEnd, NiPoint3& kPoint,
+                     NiPoint3& kNormal, float* pfDistance);
+
+    // PickTerrainSegment
+    //   The terrain's height grid against the ray from kStart towards kEnd, within 8 cells of
+    //   the start cell each way (16 x 16 cells at most); each cell two triangles split along
+    //   (i+1, j)-(i, j+1) when i + j is even and along (i, j)-(i+1, j+1) when odd, tested from
+    //   their upper side only (determinant below 1e-7 is no hit); at most 10 hits kept. The
+    //   smallest t below 1e8 wins (the later-kept on equal t): point start + direction x t, the
+    //   triangle's normal (not normalised) and t. False, nothing written, without a grid or a
+    //   hit.
+    bool PickTerrainSegment(const NiPoint3& kStart, const NiPoint3& kEnd, NiPoint3& kPoint,
+                            NiPoint3& kNormal, float& fT);
 
     // (camera end)
 
@@ -531,7 +692,6 @@ private:
     bool m_bInitialized = false;
     unsigned m_uiMapReleases = 0;
     NiColor m_kBackgroundColor = NiColor(0.0f, 0.0f, 0.0f);
-    WorldCameraSettings m_kCamera;
 
     Name12 m_kMapName;
     Name12 m_kNextMapName;
@@ -590,6 +750,25 @@ private:
 
     // Camera.
     NiRefPtr<NiCamera> m_spMainCamera;
+    NiRefPtr<NiCamera> m_spSpareCamera;
+    NiRefPtr<NiNode> m_spShakeNode;
+    // The renderer at camera creation (not counted).
+    NiRenderer* m_pkRenderer = nullptr;
+    KtOrbitCamera m_kOrbitCamera;
+    float m_fFieldOfView = kDefaultFieldOfView;
+    NiFrustum m_kSkyFrustum = NiFrustum(0.0f, 0.0f, 0.0f, 0.0f, kFrustumNear, kSkyFar);
+    NiFrustum m_kSceneFrustum = NiFrustum(0.0f, 0.0f, 0.0f, 0.0f, kFrustumNear, kInitialSceneFar);
+    float m_fSideExtent15 = 0.5f;
+    CamOscillator m_kCamOscillator;
+    NiPoint3 m_kCameraOffset = NiPoint3(0.0f, 0.0f, 0.0f);
+    std::uint32_t m_uiLastManualTurn = 0;
+    std::uint32_t m_uiCameraLocked = 0;
+    NiPoint3 m_kCameraTarget = NiPoint3(0.0f, 0.0f, 0.0f);
+    // The occluder sets: the working copy of one fading pass, the faded nodes, the running
+    // fades.
+    NodeSet m_kPreviousOccluders;
+    NodeSet m_kFadedOccluders;
+    NodeSet m_kRunningFades;
     // (camera members end)
 
     // Character placement.

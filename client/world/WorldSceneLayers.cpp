@@ -191,6 +191,7 @@ void World::ReleaseLayers() {
 }
 
 void World::ResetTables() {
+    ClearOccluders();
     m_spTexturePalette = new TexturePalette(false);
 }
 
