@@ -81,6 +81,25 @@ void GroundDecal::Build() {
     m_spProbe->Update(0.0f, true);
 }
 
+void GroundDecal::SetTarget(NiAVObject* pkTarget) {
+    m_spScene = pkTarget;
+    Build();
+}
+
+// GroundDecal::SetSize
+//   The probe's box is made at Build, so only a built decal whose size changes builds again:
+//   an owner sizing its decal every frame to the same size allocates nothing.
+void GroundDecal::SetSize(float fWidth, float fDepth) {
+    if (fWidth == m_fWidth && fDepth == m_fDepth) {
+        return;
+    }
+    m_fWidth = fWidth;
+    m_fDepth = fDepth;
+    if (m_spProbe) {
+        Build();
+    }
+}
+
 bool GroundDecal::TestAt(float fTime, NiNode* pkOutput, const NiPoint3& kPosition) {
     if (m_spProbe) {
         m_spProbe->SetTranslate(kPosition);

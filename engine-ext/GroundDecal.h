@@ -36,6 +36,15 @@ public:
     //   collision set with the probe as collider and the scene (when set) as collidee.
     void Build();
 
+    // SetTarget
+    //   Makes pkTarget (null: none) the map geometry the decal follows and builds again, so the
+    //   collision set takes it as collidee.
+    void SetTarget(NiAVObject* pkTarget);
+
+    // SetSize
+    //   The extents along x (width) and y (depth); a built decal whose box changes builds again.
+    void SetSize(float fWidth, float fDepth);
+
     // TestAt
     //   Moves the probe to kPosition, updates it, then Test at its x and y.
     bool TestAt(float fTime, NiNode* pkOutput, const NiPoint3& kPosition);

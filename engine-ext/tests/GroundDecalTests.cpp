@@ -9,6 +9,7 @@
 
 #include "engine-ext/GroundDecal.h"
 #include "engine-ext/tests/TerrainTestFixture.h"
+#include "engine/collision/NiBoxBV.h"
 #include "engine/collision/NiCollisionData.h"
 #include "engine/core/geometry/NiTriShapeDynamicData.h"
 
@@ -233,6 +234,57 @@ TEST_F(GroundDecalTest, TextureCoordinatesHalfAtTheCentreAndZeroAndOneAtTheEdges
             }
             EXPECT_EQ(pkData->GetColors()[k], NiColorRGBA(1.0f, 1.0f, 1.0f, 1.0f));
         }
+    }
+}
+
+// The probe's box half-extents (x, y, z), or none without a probe.
+std::vector<float> ProbeExtents(const GroundDecal& kDecal) {
+    if (!kDecal.m_spProbe) {
+        return {};
+    }
+    auto* pkData = NiDynamicCast<NiCollisionData>(kDecal.m_spProbe->GetCollisionObject());
+    auto* pkBox = pkData ? dynamic_cast<NiBoxBV*>(pkData->GetModelVolume()) : nullptr;
+    if (!pkBox) {
+        return {};
+    }
+    const float* pfExtent = pkBox->GetBox().m_afExtent;
+    return {pfExtent[0], pfExtent[1], pfExtent[2]};
+}
+
+TEST_F(GroundDecalTest, SetSizeBuildsAgainOnlyABuiltDecalWhoseBoxChanges) {
+    m_kDecal.SetSize(6.0f, 8.0f);
+    EXPECT_EQ(m_kDecal.m_fWidth, 6.0f);
+    EXPECT_EQ(m_kDecal.m_fDepth, 8.0f);
+    EXPECT_EQ(m_kDecal.m_spProbe, nullptr) << "an unbuilt decal stays unbuilt";
+
+    m_kDecal.Build();
+    EXPECT_EQ(ProbeExtents(m_kDecal), std::vector<float>({3.0f, 4.0f, 8.0f}));
+    const NiNode* pkProbe = m_kDecal.m_spProbe;
+    m_kDecal.SetSize(6.0f, 8.0f);
+    EXPECT_EQ(m_kDecal.m_spProbe, pkProbe) << "the same size keeps the probe";
+    m_kDecal.SetSize(10.0f, 2.0f);
+    EXPECT_NE(m_kDecal.m_spProbe, pkProbe);
+    EXPECT_EQ(ProbeExtents(m_kDecal), std::vector<float>({5.0f, 1.0f, 2.0f}));
+}
+
+TEST_F(GroundDecalTest, SetTargetTakesTheGeometryItFollowsOrNone) {
+    AddSquare(3.0f, 3.0f, 5.0f, 5.0f, NiPoint3::ZERO);
+    m_spScene->Update(0.0f);
+    m_kDecal.SetSize(4.0f, 4.0f);
+    struct Case {
+        const char* pcName;
+        bool bTarget;
+        std::uint32_t uiGeometries;
+    };
+    const Case kCases[] = {{"the scene", true, 1}, {"none", false, 0}, {"again", true, 1}};
+    for (const Case& kCase : kCases) {
+        m_kDecal.SetTarget(kCase.bTarget ? static_cast<NiNode*>(m_spScene) : nullptr);
+        ASSERT_NE(m_kDecal.m_spProbe, nullptr) << kCase.pcName;
+        EXPECT_EQ(static_cast<NiAVObject*>(m_kDecal.m_spScene),
+                  kCase.bTarget ? static_cast<NiAVObject*>(m_spScene) : nullptr)
+            << kCase.pcName;
+        ASSERT_TRUE(m_kDecal.TestAt(0.0f, m_spOutput, NiPoint3(4.0f, 4.0f, 0.0f)));
+        EXPECT_EQ(m_kDecal.m_uiGeometryCount, kCase.uiGeometries) << kCase.pcName;
     }
 }
 

@@ -25,6 +25,7 @@
 #include "tools/sampledata/SampleLookGear.h"
 #include "tools/sampledata/SampleLookTables.h"
 #include "tools/sampledata/SampleMiniHouse.h"
+#include "tools/sampledata/SampleMiscMarkers.h"
 #include "tools/sampledata/SampleMonsters.h"
 #include "tools/sampledata/SampleMounts.h"
 #include "tools/sampledata/SamplePortraits.h"
@@ -686,5 +687,5 @@ bool WriteSampleData(const std::string& folder, std::uint32_t rows, std::string&
            WriteSampleCharacters(folder, error) && WriteSampleLookGear(folder, error) &&
            WriteSampleMonsters(folder, error) && WriteSampleMounts(folder, error) &&
            WriteSampleMiniHouses(folder, error) && WriteSampleGroundItems(folder, error) &&
-           WriteSamplePortraits(folder, error);
+           WriteSamplePortraits(folder, error) && WriteSampleMiscMarkers(folder, error);
 }
