@@ -25,6 +25,7 @@
 #include "client/services/KtOrbitCamera.h"
 #include "client/services/Name12.h"
 #include "client/world/DayCycle.h"
+#include "client/world/SkillAreaMark.h"
 #include "client/world/SkyAnimator.h"
 #include "client/world/WorldLights.h"
 #include "engine-ext/CWorldConfig.h"
@@ -579,6 +580,12 @@ public:
     //   The ">" groups whose selective update the last refresh switched off.
     const NiRefPtrArray<NiNode>& GetFarObjects() const { return m_kFarArgument.m_kCells; }
 
+    // SetSkillAreaMark / GetSkillAreaMark
+    //   The area-skill mark the character step colours by (null: none; the world's start-up
+    //   sets the one it builds).
+    void SetSkillAreaMark(SkillAreaMark* pkMark);
+    SkillAreaMark* GetSkillAreaMark() const;
+
     // ReleaseCharacterPlacement
     //   Lets go of the far groups, the animated objects with their times and swept bounds, and
     //   the grid's root (with the layers at release).
@@ -772,6 +779,7 @@ private:
     // (camera members end)
 
     // Character placement.
+    NiRefPtr<SkillAreaMark> m_spSkillAreaMark;
     // GetCharColorKey
     //   The light-group key of a visible character (0: none) with the player's relation to it.
     std::uint32_t GetCharColorKey(const Char& kChar, std::uint8_t ucRelation) const;

@@ -4,12 +4,18 @@
 #include "client/characters/Char.h"
 #include "client/characters/CharLook.h"
 #include "client/characters/CharManager.h"
+#include "client/characters/CharSocialHooks.h"
 #include "client/characters/MainChar.h"
+#include "client/game/base/GameTableLookups.h"
+#include "client/services/DataTable.h"
 #include "client/shell/KtFrameClock.h"
+#include "client/world/SkillAreaMark.h"
 #include "client/world/World.h"
 #include "client/world/WorldGameHooks.h"
 #include "engine/core/scene/NiAmbientLight.h"
 #include "engine/core/scene/NiFrustumPlaneSet.h"
+#include "platform/system/DebugOutput.h"
+#include "platform/system/LittleEndian.h"
 
 namespace {
 
@@ -19,6 +25,10 @@ constexpr std::uint32_t kHiddenStateKinds[] = {459, 460};
 constexpr float kHeadRaise = 10.0f;
 // A direction shorter than this counts as zero in the front-target angle.
 constexpr float kShortDirection = 1e-6f;
+// The target kind (u32) of an "ActiveSkill.brn" record.
+constexpr std::uint32_t kSkillTargetKindOffset = 184;
+// Written for every character coloured while the camera is locked.
+constexpr const char* kLockedTrace = "신 체이지----\n";
 // The map whose objects the character step leaves alone.
 const Name12 kStillMap("Qld");
 
@@ -187,9 +197,42 @@ void World::UpdateCharacters(float fTime) {
     m_spEffectRoot->Update(fTime, true);
 }
 
-std::uint32_t World::GetCharColorKey(const Char& kChar, std::uint8_t /*ucRelation*/) const {
+std::uint32_t World::GetCharColorKey(const Char& kChar, std::uint8_t ucRelation) const {
+    if (m_uiCameraLocked != 0) {
+        OutputDebugStringA(kLockedTrace);
+    }
     // The character's own colour: that of its abnormal states.
-    return kChar.GetAbStateColour();
+    std::uint32_t uiKey = kChar.GetAbStateColour();
+    const MainChar* pkMain = g_PKMAINCHAR;
+    if (!m_spSkillAreaMark || m_spSkillAreaMark->IsVisible() == 0 || pkMain == nullptr) {
+        return uiKey;
+    }
+    // The skill the player aims: the parameter of its pending command.
+    const std::uint8_t* pucSkill = GetActiveSkillInfo(pkMain->m_usCommandParam);
+    if (pucSkill == nullptr ||
+        DataTable::GetRecordDataSizeOf(pucSkill) < kSkillTargetKindOffset + 4) {
+        return uiKey;
+    }
+    bool bCounted = false;
+    switch (LittleEndian::LoadU32(pucSkill + kSkillTargetKindOffset)) {
+    case 0:
+        bCounted = ucRelation == MainChar::kRelationHostile;
+        break;
+    case 2:
+        bCounted = GetCharSocialHooks().IsPartyMember(kChar);
+        break;
+    default: // kind 1 counts no one, the others do not colour
+        break;
+    }
+    if (bCounted) {
+        NiPoint3 kHead;
+        GetCharHeadPoint(&kChar, kHead);
+        const float fHalf = m_spSkillAreaMark->GetSize() * 0.5f;
+        if ((kHead - m_spSkillAreaMark->GetPosition()).Length() < fHalf) {
+            uiKey = kAreaSkillKey;
+        }
+    }
+    return uiKey;
 }
 
 NiNode* World::FindLightGroupNode(std::uint32_t uiKey) {
@@ -318,6 +361,14 @@ void World::RefreshMapObjects(float fTime) {
     kCollector.m_iDepth = -1;
     kCollector.Traverse(m_spFadingNode, NiNode::GetStaticTypeRecord(), &m_kFarArgument);
     m_spFadingNode->UpdateSelectedUpward(fTime);
+}
+
+void World::SetSkillAreaMark(SkillAreaMark* pkMark) {
+    m_spSkillAreaMark = pkMark;
+}
+
+SkillAreaMark* World::GetSkillAreaMark() const {
+    return m_spSkillAreaMark;
 }
 
 void World::ReleaseCharacterPlacement() {
