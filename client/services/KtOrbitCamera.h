@@ -63,6 +63,7 @@ public:
     // SetZoomFactor
     //   The fraction of the current distance moved per wheel unit.
     void SetZoomFactor(float fFactor) { m_fZoomFactor = fFactor; }
+    float GetZoomFactor() const { return m_fZoomFactor; }
 
     // SetTarget
     //   The point the camera orbits.

@@ -1,8 +1,8 @@
 #pragma once
 
 // The world's answers to what the characters ask of it (CharWorldHooks): the ground under a
-// point, the blocked cells, the character nodes it draws and the current map's name. The
-// world has no camera object yet, so the camera questions keep the characters' defaults.
+// point, the blocked cells, the character nodes it draws, the current map's name and the
+// world camera.
 
 #include "client/characters/CharWorldHooks.h"
 
@@ -21,11 +21,28 @@ public:
     bool IsBlocked(float fX, float fY) override;
 
     // AddCharNode / RemoveCharNode
-    //   World::AddCharNode / World::RemoveCharNode with the character's root node.
+    //   World::AddCharNode / World::RemoveCharNode with the character.
     void AddCharNode(Char* pkChar) override;
     void RemoveCharNode(Char* pkChar) override;
 
     // GetCurrentMapName
     //   The world's current map name; false while it is empty.
     bool GetCurrentMapName(Name12& kName) override;
+
+    // GetCamera / GetCameraRotation
+    //   The main camera's world translation and level-of-detail scale, its world rotation;
+    //   false before the world made its camera.
+    bool GetCamera(NiPoint3& kTranslation, float& fLodScale) override;
+    bool GetCameraRotation(NiMatrix3& kRotation) override;
+
+    // GetCameraTargetTranslation
+    //   The point the camera orbits and looks at (the player's look-at point); false before
+    //   the world made its camera.
+    bool GetCameraTargetTranslation(NiPoint3& kTranslation) override;
+
+    // ShakeCamera / IsCameraShaking
+    //   World::StartCameraShake with the preset row; whether the camera's oscillator runs
+    //   (false before the world made its camera).
+    void ShakeCamera(const std::uint8_t* pucPreset) override;
+    bool IsCameraShaking() override;
 };

@@ -49,6 +49,7 @@ World& World::GetInstance() {
 void World::SetScreenSize(float fWidth, float fHeight) {
     m_fScreenWidth = fWidth;
     m_fScreenHeight = fHeight;
+    SetProjection(m_fFieldOfView, fWidth, fHeight);
 }
 
 bool World::Init(float fWidth, float fHeight) {
@@ -220,42 +221,6 @@ bool World::IsBlocked(float x, float y) const {
         return true;
     }
     return IsBlockedCell(static_cast<std::uint32_t>(fCellX), static_cast<std::uint32_t>(fCellY));
-}
-
-bool World::AddCharNode(NiNode* pkNode) {
-    if (pkNode == nullptr) {
-        return false;
-    }
-    if (!HasCharNode(pkNode)) {
-        GetCharLayer()->AttachChild(pkNode, true);
-    }
-    return true;
-}
-
-bool World::RemoveCharNode(NiNode* pkNode) {
-    if (pkNode == nullptr) {
-        return false;
-    }
-    if (HasCharNode(pkNode)) {
-        m_spCharLayer->DetachChild(pkNode);
-    }
-    return true;
-}
-
-bool World::HasCharNode(NiNode* pkNode) const {
-    return pkNode != nullptr && m_spCharLayer && pkNode->GetParent() == m_spCharLayer;
-}
-
-std::uint32_t World::GetCharNodeCount() const {
-    return m_spCharLayer ? m_spCharLayer->GetEffectiveChildCount() : 0;
-}
-
-void World::ClearCharNodes() {
-    if (m_spCharLayer) {
-        for (std::uint32_t ui = m_spCharLayer->GetChildCount(); ui > 0; ui--) {
-            m_spCharLayer->DetachChildAt(ui - 1);
-        }
-    }
 }
 
 void World::AddCurrentMapObject(NiAVObject* pkObject) {

@@ -15,9 +15,14 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <memory>
+#include <set>
 #include <vector>
 
+#include "client/services/CamOscillator.h"
+#include "client/services/KtOrbitCamera.h"
 #include "client/services/Name12.h"
 #include "client/world/BlobShadow.h"
 #include "client/world/DayCycle.h"
@@ -26,6 +31,7 @@
 #include "client/world/WorldLights.h"
 #include "engine-ext/CWorldConfig.h"
 #include "engine-ext/GroundDecal.h"
+#include "engine-ext/SceneQuadTree.h"
 #include "engine/core/math/NiColor.h"
 #include "engine/core/math/NiPoint3.h"
 #include "engine/core/object/NiRefPtr.h"
@@ -33,21 +39,15 @@
 #include "engine/core/scene/NiAmbientLight.h"
 #include "engine/core/scene/NiCamera.h"
 #include "engine/core/scene/NiDirectionalLight.h"
+#include "engine/core/scene/NiFrustum.h"
 #include "engine/core/scene/NiNode.h"
 #include "engine/core/scene/NiSortAdjustNode.h"
 #include "engine/core/texture/NiFogProperty.h"
 
 class Char;
 class KtRdTerrain;
+class NiRenderer;
 class RayPicker;
-
-// The world camera's zoom: speed per wheel step and the distances to the player.
-struct WorldCameraSettings {
-    float m_fZoomSpeed = 0.0f;
-    float m_fMinDistance = 0.0f;
-    float m_fMaxDistance = 0.0f;
-    float m_fDistance = 0.0f;
-};
 
 class World {
 public:
@@ -82,16 +82,13 @@ public:
     //   before.
     const NiColor& GetBackgroundColor() const { return m_kBackgroundColor; }
 
-    // GetCameraSettings
-    //   The world camera's zoom settings, set by the application at start-up.
-    WorldCameraSettings& GetCameraSettings() { return m_kCamera; }
-
     bool IsInitialized() const { return m_bInitialized; }
     unsigned GetMapReleaseCount() const { return m_uiMapReleases; }
 
     // SetScreenSize
     //   The size in pixels of the screen the world is drawn to; the application tells it at
-    //   start-up and after every display change.
+    //   start-up and after every display change. The camera's frustums follow it
+    //   (SetProjection with the current field of view).
     void SetScreenSize(float fWidth, float fHeight);
 
     float GetScreenWidth() const { return m_fScreenWidth; }
@@ -194,26 +191,6 @@ public:
     //   The cell of (x, y) (int(c x 0.16), truncated): a negative cell is outside, so blocked;
     //   otherwise IsBlockedCell.
     bool IsBlocked(float x, float y) const;
-
-    // AddCharNode
-    //   Attaches a character's root node under the character layer; false for null. A node
-    //   already under the layer is not attached twice.
-    bool AddCharNode(NiNode* pkNode);
-
-    // RemoveCharNode
-    //   Detaches it from the character layer (a node under another parent stays there); false
-    //   for null.
-    bool RemoveCharNode(NiNode* pkNode);
-
-    // ClearCharNodes
-    //   Detaches every child of the character layer.
-    void ClearCharNodes();
-
-    // HasCharNode / GetCharNodeCount / GetCharLayer
-    //   The character nodes are the children of the layer they hang under: a character that
-    //   goes takes its root out of the layer itself, so no other list could keep up with it.
-    bool HasCharNode(NiNode* pkNode) const;
-    std::uint32_t GetCharNodeCount() const;
 
     // AddCurrentMapObject / GetCurrentMapObjectCount / ClearCurrentMapObjects
     //   The current-map object array: the map objects near the player that the world keeps
@@ -419,13 +396,282 @@ public:
 
     // ---- Camera (WorldCamera.cpp) ------------------------------------------------------
 
+    //
+    // The main camera orbits the player's look-at point (KtOrbitCamera), is pulled in front of
+    // what the segment pick meets between the player and the camera, fades the placed objects
+    // that stand in the way out and back in, and shakes along its up or right axis
+    // (CamOscillator) under a shake node. The camera looks along its local x axis; the second
+    // column of its world rotation is its up axis, the third its right axis; world up is
+    // (0, 0, 1). The game framework's input calls RotateCamera and ZoomCamera, the start-up
+    // options and administrator commands the four setters, characters and effects
+    // StartCameraShake.
+
+    // The field of view at construction, degrees.
+    static constexpr float kDefaultFieldOfView = 50.0f;
+    // Near and far distances of the two frustums; the scene's far distance is 6000 until the
+    // map loader sets kMapSceneFar after every load (SetSceneFar).
+    static constexpr float kFrustumNear = 10.0f;
+    static constexpr float kSkyFar = 1000000.0f;
+    static constexpr float kInitialSceneFar = 6000.0f;
+    static constexpr float kMapSceneFar = 5000.0f;
+    // The alpha an occluder fades out to.
+    static constexpr float kOccluderAlpha = 0.2f;
+
+    // CreateCamera
+    //   SetProjection with the field of view; the main camera with the scene frustum and the
+    //   viewport (0, 1, 1, 0); the renderer kept; the spare camera a clone of the main one; the
+    //   shake node over the main camera; the orbit's axes up (0, 0, 1), (1, 0, 0) and
+    //   (0, 1, 0), distances 40 to 600, the refused pitch band (89, 295), distance 300, a
+    //   queued pitch change of 35 degrees and no yaw change; the oscillator stopped, the camera
+    //   offset and the last manual turn zero. Always true.
+    bool CreateCamera(float fWidth, float fHeight);
+
+    // SetProjection
+    //   t = tan(fov x pi / 360); wider than high: right = t x width / height, top = t;
+    //   otherwise right = t, top = t x height / width. Both frustums take -right, right, top,
+    //   -top (near and far stay), the side extent x 15 becomes right x 15. The field of view is
+    //   thus the vertical angle on wide screens and the horizontal one on tall screens.
+    void SetProjection(float fFieldOfView, float fWidth, float fHeight);
+
+    // UpdateCamera
+    //   Step 3 of Update: the orbit's distance eases to fTime; the orbit target becomes the
+    //   player's look-at point (the last target without a player) and the orbit places the
+    //   camera; a segment pick from the target to that place that meets something within
+    //   1.5 x len of the target (len = the orbit distance less the near distance) pulls the
+    //   camera to the hit (moved off a surface with a normal by the frustum's corner distance
+    //   x near x 1.5), at most len from the target; FadeOccluders; the running fades step at
+    //   the frame time and leave the running set when they end; the camera offset is added;
+    //   unless the camera is locked the main camera moves there and looks at the target with
+    //   world up; the main camera is updated; the oscillator advances and the shake node moves
+    //   along the camera's up axis (oscillator axis mode 1) or right axis by its offset.
+    //   Nothing before CreateCamera.
+    void UpdateCamera(float fTime);
+
+    // FadeOccluders
+    //   A sorted cast from kTarget along kDirection into the fading-object node: the "Scene
+    //   Root" of every hit nearer than the orbit distance goes into the running set; one not
+    //   faded yet that is a fade node fades out to kOccluderAlpha without visibility control
+    //   (true is returned); one faded already stays faded. The faded nodes no longer in the
+    //   way fade back in from their current alpha with visibility control and run on. True
+    //   when a node started to fade out.
+    bool FadeOccluders(const NiPoint3& kTarget, const NiPoint3& kDirection);
+
+    // ResetCamera
+    //   The main camera becomes the spare camera (the same object), placed at the player's
+    //   look-at point (uiMode not 1; the last target without a player) or at the old main
+    //   camera's world position (uiMode 1), and updated at the frame time. Nothing before
+    //   CreateCamera.
+    void ResetCamera(std::uint32_t uiMode);
+
+    // StartCameraShake
+    //   Starts the oscillator with an "EffectViewInfo.brn" row at the frame time; nothing for
+    //   null.
+    void StartCameraShake(const std::uint8_t* pucRecord);
+
+    // SetCameraZoomSpeed / SetCameraMinDistance / SetCameraMaxDistance / SetCameraDistance
+    //   The orbit's zoom factor (0.001 at construction), its distance limits, and its distance
+    //   with the wanted distance.
+    void SetCameraZoomSpeed(float fSpeed);
+    void SetCameraMinDistance(float fDistance);
+    void SetCameraMaxDistance(float fDistance);
+    void SetCameraDistance(float fDistance);
+
+    // RotateCamera
+    //   Queues a yaw change of 0.35 x iDx and a pitch change of 0.35 x iDy degrees for the next
+    //   update; nothing while a scripted turn locks the orbit.
+    void RotateCamera(std::int32_t iDx, std::int32_t iDy);
+
+    // ZoomCamera
+    //   The orbit's wanted distance less iStep x zoom factor x the current distance, within the
+    //   limits.
+    void ZoomCamera(std::int32_t iStep);
+
+    // ReleaseCamera
+    //   Releases the main camera and the shake node, and the spare camera with them (no
+    //   engine object outlives the engine at termination).
+    void ReleaseCamera();
+
+    // SetSceneFar
+    //   The scene frustum's far distance (the map loader sets kMapSceneFar after every load).
+    void SetSceneFar(float fFar) { m_kSceneFrustum.m_fFar = fFar; }
+
     // GetMainCamera
     //   The camera the world is drawn and culled with; null before CreateCamera.
     NiCamera* GetMainCamera() const { return m_spMainCamera; }
+    NiCamera* GetSpareCamera() const { return m_spSpareCamera; }
+    NiNode* GetShakeNode() const { return m_spShakeNode; }
+    NiRenderer* GetCameraRenderer() const { return m_pkRenderer; }
+    KtOrbitCamera& GetOrbitCamera() { return m_kOrbitCamera; }
+    CamOscillator& GetCamOscillator() { return m_kCamOscillator; }
+    float GetFieldOfView() const { return m_fFieldOfView; }
+    const NiFrustum& GetSkyFrustum() const { return m_kSkyFrustum; }
+    const NiFrustum& GetSceneFrustum() const { return m_kSceneFrustum; }
+    float GetSideExtent15() const { return m_fSideExtent15; }
+
+    // GetCameraTarget
+    //   The point the camera orbits and looks at: the player's look-at point of the last
+    //   update.
+    const NiPoint3& GetCameraTarget() const { return m_kCameraTarget; }
+
+    // SetCameraOffset / GetCameraOffset
+    //   Added to the camera position every update; zero after CreateCamera.
+    void SetCameraOffset(const NiPoint3& kOffset) { m_kCameraOffset = kOffset; }
+    const NiPoint3& GetCameraOffset() const { return m_kCameraOffset; }
+
+    // SetLastManualTurn / GetLastManualTurn
+    //   The time of the player's last turn of the camera, milliseconds.
+    void SetLastManualTurn(std::uint32_t uiTime) { m_uiLastManualTurn = uiTime; }
+    std::uint32_t GetLastManualTurn() const { return m_uiLastManualTurn; }
+
+    // SetCameraLocked / GetCameraLocked
+    //   Non-zero: UpdateCamera neither moves nor turns the main camera (the orbit, the
+    //   oscillator and the shake node still run). Build clears it.
+    void SetCameraLocked(std::uint32_t uiLocked) { m_uiCameraLocked = uiLocked; }
+    std::uint32_t GetCameraLocked() const { return m_uiCameraLocked; }
+
+    // The occluder sets, ordered by node address: the faded nodes, and those whose fade still
+    // runs. ResetTables empties them with the working set.
+    struct NodeAddressLess {
+        bool operator()(const NiRefPtr<NiAVObject>& kA, const NiRefPtr<NiAVObject>& kB) const {
+            return std::less<NiAVObject*>()(kA, kB);
+        }
+    };
+    using NodeSet = std::set<NiRefPtr<NiAVObject>, NodeAddressLess>;
+    void ClearOccluders();
+    const NodeSet& GetFadedOccluders() const { return m_kFadedOccluders; }
+    const NodeSet& GetRunningFades() const { return m_kRunningFades; }
+
+    // The segment pick (WorldSegmentPick.cpp): what the camera is pulled in front of.
+    //
+    // PickSegment
+    //   Where the ray from kStart towards kEnd first meets the scene, hit normals on meanwhile.
+    //   Candidate 1: the first hit of a sorted cast into the ground-object layer, replaced by
+    //   every character whose view row has a non-zero u16 at 176 and whose root node a sorted
+    //   cast hits. Candidate 2: the nearest hit in the collision layer, replaced by the terrain
+    //   walk when that hits nearer (or alone). Candidate 3: the nearest hit in the second
+    //   collision layer. The smallest distance wins, ties going to the lower candidate; point,
+    //   normal and (when pfDistance is given) distance written. False, nothing written, when
+    //   nothing was hit.
+    bool PickSegment(const NiPoint3& kStart, const NiPoint3& kEnd, NiPoint3& kPoint,
+                     NiPoint3& kNormal, float* pfDistance);
+
+    // PickTerrainSegment
+    //   The terrain's height grid against the ray from kStart towards kEnd, within 8 cells of
+    //   the start cell each way (16 x 16 cells at most); each cell two triangles split along
+    //   (i+1, j)-(i, j+1) when i + j is even and along (i, j)-(i+1, j+1) when odd, tested from
+    //   their upper side only (determinant below 1e-7 is no hit); at most 10 hits kept. The
+    //   smallest t below 1e8 wins (the later-kept on equal t): point start + direction x t, the
+    //   triangle's normal (not normalised) and t. False, nothing written, without a grid or a
+    //   hit.
+    bool PickTerrainSegment(const NiPoint3& kStart, const NiPoint3& kEnd, NiPoint3& kPoint,
+                            NiPoint3& kNormal, float& fT);
 
     // (camera end)
 
     // ---- Per-frame character placement and map-object refresh (WorldCharacters.cpp) ----
+
+    // The character-node set: the root nodes of the characters the world places, ordered by
+    // address, each held by the set. The character manager adds and removes its characters
+    // (CharWorldAnswers); every frame UpdateCharacters hangs the visible ones under the
+    // character layer or a light group.
+    //
+    // AddCharNode / RemoveCharNode
+    //   Inserts or erases the character's root node; false when the character or its root is
+    //   missing. A node already in the set is not inserted twice.
+    bool AddCharNode(Char* pkChar);
+    bool RemoveCharNode(Char* pkChar);
+
+    // ClearCharNodes
+    //   Detaches every child of the character layer and empties the set (before a map load).
+    void ClearCharNodes();
+
+    // HasCharNode / GetCharNodeCount
+    //   Whether the node is in the set; the set's size.
+    bool HasCharNode(NiNode* pkNode) const;
+    std::uint32_t GetCharNodeCount() const {
+        return static_cast<std::uint32_t>(m_kCharNodes.size());
+    }
+
+    // GetCharHeadPoint
+    //   The world position of the character's "World" body node when its model has one, else
+    //   its position raised by 10 in z; written to kOut and returned. A null character leaves
+    //   kOut as it was.
+    const NiPoint3& GetCharHeadPoint(const Char* pkChar, NiPoint3& kOut) const;
+
+    // The key of the characters inside the aimed area skill (pure blue, 0x00BBGGRR).
+    static constexpr std::uint32_t kAreaSkillKey = 0xFFFF0000;
+    // The radius the frustum test gives at least to every character.
+    static constexpr float kMinCharRadius = 30.0f;
+    // The front targets: at most this many are sorted nearest first, within this angle
+    // (radians, 28 degrees) of the camera's view direction.
+    static constexpr std::uint32_t kSortedFrontTargets = 5;
+    static constexpr float kFrontTargetAngle = 3.14159265358979f * 28.0f / 180.0f;
+    // The half-size of the square around the player in which ">" object groups keep updating.
+    static constexpr float kFarRadius = 2000.0f;
+
+    // UpdateCharacters
+    //   The world's per-frame character step at fTime: the character layer and the light
+    //   groups' inner nodes are emptied and every shown character of the set is culled by its
+    //   sphere (at least kMinCharRadius) against the main camera's frustum (no camera: none is
+    //   culled); a character other than the player's own under an abnormal state of kind 459
+    //   or 460 is left out. A visible character hangs under the character layer (key 0) or
+    //   the light group of its colour key (its own, or kAreaSkillKey inside the aimed area
+    //   skill), the character layer once the 30 groups are taken, and is told its layer.
+    //   Hostile players and monsters within kFrontTargetAngle of the view direction form the
+    //   front-target list, its first five the nearest to the camera. Then the decal layer,
+    //   the map objects (RefreshMapObjects, not on the map "Qld"), the effects (the game
+    //   hooks' UpdateEffects), the ground items, the player-house objects, the water and the
+    //   effect root are updated at fTime.
+    void UpdateCharacters(float fTime);
+
+    // GetFrontTargets
+    //   The hostile characters in front of the camera this frame, the first (up to) five the
+    //   nearest to the camera, in order; the game framework's target cycling reads it.
+    const std::vector<Char*>& GetFrontTargets() const { return m_kFrontTargets; }
+
+    // RefreshMapObjects
+    //   Each animated map object still in its first animation cycle (by the application's
+    //   frame clock) widens its swept bound by its world bound; one whose cycle has ended takes
+    //   the swept bound as its world bound, is placed again in the animated-object grid and is
+    //   no longer tracked, and the animated grid node is refreshed. Then the ">" groups of the
+    //   fading-object node outside the square of kFarRadius around the player's look-at point
+    //   lose their selective update (those switched off at the last refresh get it back first)
+    //   and the fading-object node is updated selectively at fTime.
+    void RefreshMapObjects(float fTime);
+
+    // AddAnimatedObject / ClearAnimatedObjects / GetAnimatedObjectCount
+    //   Map loading lists each animated map object with the end time of its first animation
+    //   cycle and the frame time that cycle started at (a null object is listed as given and
+    //   passed over); at a map load the list is emptied with the times and swept bounds of
+    //   the objects whose cycle had not ended, so nothing of the old map is looked up again.
+    void AddAnimatedObject(NiAVObject* pkObject, float fEndTime, float fStartTime);
+    void ClearAnimatedObjects();
+    std::uint32_t GetAnimatedObjectCount() const {
+        return static_cast<std::uint32_t>(m_kAnimatedObjects.size());
+    }
+
+    // FindSweptBound
+    //   The swept bound of an object in its first cycle; false when it has none.
+    bool FindSweptBound(const NiAVObject* pkObject, NiBound& kOut) const;
+
+    // GetAnimatedGrid
+    //   The quadtree of the animated map objects over the animated grid node; map loading
+    //   initialises it (SceneQuadTree::Init with GetAnimatedGridNode()).
+    SceneQuadTree& GetAnimatedGrid() { return m_kAnimatedGrid; }
+
+    // GetFarObjects
+    //   The ">" groups whose selective update the last refresh switched off.
+    const NiRefPtrArray<NiNode>& GetFarObjects() const { return m_kFarArgument.m_kCells; }
+
+    // SetSkillAreaMark
+    //   Replaces the area-skill mark the character step colours by (null: none; LoadMarkers
+    //   makes the world's own).
+    void SetSkillAreaMark(SkillAreaMark* pkMark);
+
+    // ReleaseCharacterPlacement
+    //   Lets go of the far groups, the animated objects with their times and swept bounds, and
+    //   the grid's root (with the layers at release).
+    void ReleaseCharacterPlacement();
 
     // (characters end)
 
@@ -535,7 +781,6 @@ private:
     bool m_bInitialized = false;
     unsigned m_uiMapReleases = 0;
     NiColor m_kBackgroundColor = NiColor(0.0f, 0.0f, 0.0f);
-    WorldCameraSettings m_kCamera;
 
     Name12 m_kMapName;
     Name12 m_kNextMapName;
@@ -607,9 +852,47 @@ private:
 
     // Camera.
     NiRefPtr<NiCamera> m_spMainCamera;
+    NiRefPtr<NiCamera> m_spSpareCamera;
+    NiRefPtr<NiNode> m_spShakeNode;
+    // The renderer at camera creation (not counted).
+    NiRenderer* m_pkRenderer = nullptr;
+    KtOrbitCamera m_kOrbitCamera;
+    float m_fFieldOfView = kDefaultFieldOfView;
+    NiFrustum m_kSkyFrustum = NiFrustum(0.0f, 0.0f, 0.0f, 0.0f, kFrustumNear, kSkyFar);
+    NiFrustum m_kSceneFrustum = NiFrustum(0.0f, 0.0f, 0.0f, 0.0f, kFrustumNear, kInitialSceneFar);
+    float m_fSideExtent15 = 0.5f;
+    CamOscillator m_kCamOscillator;
+    NiPoint3 m_kCameraOffset = NiPoint3(0.0f, 0.0f, 0.0f);
+    std::uint32_t m_uiLastManualTurn = 0;
+    std::uint32_t m_uiCameraLocked = 0;
+    NiPoint3 m_kCameraTarget = NiPoint3(0.0f, 0.0f, 0.0f);
+    // The occluder sets: the working copy of one fading pass, the faded nodes, the running
+    // fades.
+    NodeSet m_kPreviousOccluders;
+    NodeSet m_kFadedOccluders;
+    NodeSet m_kRunningFades;
     // (camera members end)
 
     // Character placement.
+    // GetCharColorKey
+    //   The light-group key of a visible character (0: none) with the player's relation to it.
+    std::uint32_t GetCharColorKey(const Char& kChar, std::uint8_t ucRelation) const;
+    // FindLightGroupNode
+    //   The node a character of the key hangs under: the character layer for key 0 or once
+    //   every group is taken, else the inner node of the key's group, set up on first use.
+    NiNode* FindLightGroupNode(std::uint32_t uiKey);
+    std::map<NiNode*, NiRefPtr<NiNode>> m_kCharNodes;
+    std::vector<Char*> m_kFrontTargets;
+    struct AnimatedTimes {
+        float m_fEndTime = 0.0f;
+        float m_fStartTime = 0.0f;
+    };
+    std::vector<NiRefPtr<NiAVObject>> m_kAnimatedObjects;
+    std::map<const NiAVObject*, AnimatedTimes> m_kAnimatedTimes;
+    std::map<const NiAVObject*, NiBound> m_kSweptBounds;
+    SceneQuadTree m_kAnimatedGrid;
+    // The far-object list with the far square's centre and half-size (the far radius).
+    FarCellArgument m_kFarArgument;
     // (character members end)
 
     // The player-house part.

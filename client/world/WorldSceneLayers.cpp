@@ -171,6 +171,7 @@ void World::ClearLayers(bool bClearEffectChild) {
 
 void World::ReleaseLayers() {
     DetachChildren(m_spCharLayer);
+    ReleaseCharacterPlacement();
     for (NiRefPtr<NiNode>* pspNode :
          {&m_spSceneRoot,      &m_spMainGroup,       &m_spCharLayer2,    &m_aspRootSpare[0],
           &m_aspRootSpare[1],  &m_spObjectGroup,     &m_spTerrainLayer,  &m_spGroundObjectLayer,
@@ -191,6 +192,7 @@ void World::ReleaseLayers() {
 }
 
 void World::ResetTables() {
+    ClearOccluders();
     m_spTexturePalette = new TexturePalette(false);
 }
 

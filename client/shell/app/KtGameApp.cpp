@@ -341,11 +341,11 @@ void KtGameApp::FinishStartup() {
         pkConverter->AddReader(std::make_unique<NiPngImageReader>());
     }
     // 9: the world camera's zoom.
-    WorldCameraSettings& kCamera = World::GetInstance().GetCameraSettings();
-    kCamera.m_fZoomSpeed = kCameraZoomSpeed;
-    kCamera.m_fMinDistance = kCameraMinDistance;
-    kCamera.m_fMaxDistance = kCameraMaxDistance;
-    kCamera.m_fDistance = kCameraDistance;
+    World& kWorld = World::GetInstance();
+    kWorld.SetCameraZoomSpeed(kCameraZoomSpeed);
+    kWorld.SetCameraMinDistance(kCameraMinDistance);
+    kWorld.SetCameraMaxDistance(kCameraMaxDistance);
+    kWorld.SetCameraDistance(kCameraDistance);
     // 10: the screen effects, and the registered objects' settings from "Default.conf".
     ScreenEffectManager::Get();
     PropertyRegistry::Get().LoadFromIni(JoinPath(GetRootDir(), "Default.conf"));

@@ -419,7 +419,7 @@ void LinkFrameWork::Arrive(const std::uint8_t* pucNewServerBody) {
             pkMain->SetHandle(LittleEndian::LoadU16(pucNewServerBody));
         }
         pkMain->RefreshEquipment();
-        kWorld.AddCharNode(pkMain->GetRootNode());
+        kWorld.AddCharNode(pkMain);
         kWorld.ClearCurrentMapObjects();
         PostToGameAndPop(kArrivedMessage);
     } else {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "client/characters/Char.h"
 #include "client/services/ClientDirectories.h"
 #include "client/services/DataTableHolders.h"
 #include "client/services/ExecutablePath.h"
@@ -217,8 +218,8 @@ TEST_F(WorldTest, LoadingAMapReadsItsBlockFileFromItsFolder) {
     std::filesystem::create_directories(m_kFolder.PathOf("ResMap/field/Town01"));
     ASSERT_TRUE(
         WriteFile(m_kFolder.PathOf("ResMap/field/Town01/Town01.brbd"), BlockFile(2, 16, {{4, 4}})));
-    NiRefPtr<NiNode> spChar = new NiNode;
-    ASSERT_TRUE(TheWorld().AddCharNode(spChar));
+    Char kChar;
+    ASSERT_TRUE(TheWorld().AddCharNode(&kChar));
     ASSERT_TRUE(TheWorld().LoadMap(false));
     EXPECT_FALSE(TheWorld().GetLastLoadInPlace());
     EXPECT_TRUE(TheWorld().IsBlockedCell(4, 4));
@@ -226,7 +227,7 @@ TEST_F(WorldTest, LoadingAMapReadsItsBlockFileFromItsFolder) {
     EXPECT_EQ(TheWorld().GetCharNodeCount(), 0u) << "a new map starts without characters";
 
     // In place: the map stays, the current objects go.
-    ASSERT_TRUE(TheWorld().AddCharNode(spChar));
+    ASSERT_TRUE(TheWorld().AddCharNode(&kChar));
     NiRefPtr<NiNode> spObject = new NiNode;
     TheWorld().AddCurrentMapObject(spObject);
     EXPECT_EQ(TheWorld().GetCurrentMapObjectCount(), 1u);
@@ -268,49 +269,52 @@ TEST_F(WorldTest, TheGroundIsTheNearestCollisionSurfaceBelowTheTop) {
     EXPECT_FALSE(TheWorld().GetGroundHeight(10.0f, 10.0f, z));
 }
 
-TEST_F(WorldTest, CharacterNodesHangUnderTheCharacterLayerOnce) {
-    NiRefPtr<NiNode> spFirst = new NiNode;
-    NiRefPtr<NiNode> spSecond = new NiNode;
+TEST_F(WorldTest, TheCharacterNodeSetHoldsEachRootOnce) {
+    Char kFirst;
+    Char kSecond;
+    NiNode* pkFirst = kFirst.GetRootNode();
+    NiNode* pkSecond = kSecond.GetRootNode();
+    ASSERT_NE(pkFirst, nullptr);
+    const std::uint32_t uiOwnRefs = pkFirst->GetRefCount();
     EXPECT_FALSE(TheWorld().AddCharNode(nullptr));
-    EXPECT_TRUE(TheWorld().AddCharNode(spFirst));
-    EXPECT_TRUE(TheWorld().AddCharNode(spFirst));
-    EXPECT_TRUE(TheWorld().AddCharNode(spSecond));
+    EXPECT_TRUE(TheWorld().AddCharNode(&kFirst));
+    EXPECT_TRUE(TheWorld().AddCharNode(&kFirst));
+    EXPECT_TRUE(TheWorld().AddCharNode(&kSecond));
     EXPECT_EQ(TheWorld().GetCharNodeCount(), 2u);
-    EXPECT_EQ(TheWorld().GetCharLayer()->GetEffectiveChildCount(), 2u);
-    EXPECT_EQ(spFirst->GetParent(), TheWorld().GetCharLayer());
-    EXPECT_TRUE(TheWorld().RemoveCharNode(spFirst));
-    EXPECT_FALSE(TheWorld().HasCharNode(spFirst));
-    EXPECT_EQ(spFirst->GetParent(), nullptr);
+    EXPECT_TRUE(TheWorld().HasCharNode(pkFirst));
+    EXPECT_EQ(pkFirst->GetRefCount(), uiOwnRefs + 1) << "the set holds one reference";
+    // The per-frame character step hangs them; adding does not.
+    EXPECT_EQ(pkFirst->GetParent(), nullptr);
+    EXPECT_TRUE(TheWorld().RemoveCharNode(&kFirst));
+    EXPECT_FALSE(TheWorld().HasCharNode(pkFirst));
+    EXPECT_EQ(pkFirst->GetRefCount(), uiOwnRefs);
+    EXPECT_TRUE(TheWorld().RemoveCharNode(&kFirst)) << "a character not in the set";
     EXPECT_FALSE(TheWorld().RemoveCharNode(nullptr));
 
+    TheWorld().GetCharLayer()->AttachChild(pkSecond);
     TheWorld().ClearCharNodes();
     EXPECT_EQ(TheWorld().GetCharNodeCount(), 0u);
-    EXPECT_EQ(spSecond->GetParent(), nullptr);
-    EXPECT_EQ(spSecond->GetRefCount(), 1u);
+    EXPECT_FALSE(TheWorld().HasCharNode(pkSecond));
+    EXPECT_EQ(pkSecond->GetParent(), nullptr) << "the character layer is emptied too";
+    EXPECT_EQ(pkSecond->GetRefCount(), uiOwnRefs);
 }
 
-TEST_F(WorldTest, ANodeItsOwnerTookOutOfTheLayerIsNoLongerListed) {
-    // A character that goes detaches its model root itself (and the root may then be freed):
-    // the world neither counts it any more nor refuses to attach it, or a node made later at
-    // the same address, again.
-    NiRefPtr<NiNode> spRoot = new NiNode;
-    ASSERT_TRUE(TheWorld().AddCharNode(spRoot));
-    TheWorld().GetCharLayer()->DetachChild(spRoot);
-    EXPECT_FALSE(TheWorld().HasCharNode(spRoot));
-    EXPECT_EQ(TheWorld().GetCharNodeCount(), 0u);
-    ASSERT_TRUE(TheWorld().AddCharNode(spRoot));
-    EXPECT_EQ(spRoot->GetParent(), TheWorld().GetCharLayer());
-    EXPECT_TRUE(TheWorld().HasCharNode(spRoot));
+TEST_F(WorldTest, ARootItsOwnerTookOutOfTheLayerStaysInTheSet) {
+    // The set, not the layer, lists the characters: a root detached by its owner is still
+    // placed by the next character step, until the character is removed from the set.
+    Char kChar;
+    ASSERT_TRUE(TheWorld().AddCharNode(&kChar));
+    TheWorld().GetCharLayer()->AttachChild(kChar.GetRootNode());
+    TheWorld().GetCharLayer()->DetachChild(kChar.GetRootNode());
+    EXPECT_TRUE(TheWorld().HasCharNode(kChar.GetRootNode()));
     EXPECT_EQ(TheWorld().GetCharNodeCount(), 1u);
-
-    // A node that moved under another parent is not the world's either.
     NiRefPtr<NiNode> spOther = new NiNode;
-    spOther->AttachChild(spRoot);
-    EXPECT_FALSE(TheWorld().HasCharNode(spRoot));
+    spOther->AttachChild(kChar.GetRootNode());
+    EXPECT_TRUE(TheWorld().HasCharNode(kChar.GetRootNode()));
+    EXPECT_TRUE(TheWorld().RemoveCharNode(&kChar));
+    EXPECT_EQ(kChar.GetRootNode()->GetParent(), spOther) << "another parent's child is left alone";
     EXPECT_EQ(TheWorld().GetCharNodeCount(), 0u);
-    EXPECT_TRUE(TheWorld().RemoveCharNode(spRoot));
-    EXPECT_EQ(spRoot->GetParent(), spOther) << "another parent's child is left alone";
-    spOther->DetachChild(spRoot);
+    spOther->DetachChild(kChar.GetRootNode());
 }
 
 TEST_F(WorldTest, TheOverlayIsUpdatedWhenThereIsOne) {
@@ -331,9 +335,12 @@ TEST_F(WorldTest, ReleasingTheMapContentLetsGoOfEveryLayer) {
     NiRefPtr<NiNode> spCollision = TheWorld().GetCollisionLayer();
     NiRefPtr<NiNode> spCharLayer = TheWorld().GetCharLayer();
     NiRefPtr<NiNode> spOverlay = new NiNode;
-    NiRefPtr<NiNode> spChar = new NiNode;
+    Char kChar;
+    NiNode* pkCharRoot = kChar.GetRootNode();
+    const std::uint32_t uiCharRefs = pkCharRoot->GetRefCount();
     TheWorld().SetOverlayNode(spOverlay);
-    ASSERT_TRUE(TheWorld().AddCharNode(spChar));
+    ASSERT_TRUE(TheWorld().AddCharNode(&kChar));
+    spCharLayer->AttachChild(pkCharRoot); // as the character step hangs it
     spCollision->AttachChild(new NiNode);
     const unsigned uiReleases = TheWorld().GetMapReleaseCount();
     TheWorld().ReleaseMapContent();
@@ -342,7 +349,8 @@ TEST_F(WorldTest, ReleasingTheMapContentLetsGoOfEveryLayer) {
     EXPECT_EQ(spCollision->GetChildCount(), 0u);
     EXPECT_EQ(spCharLayer->GetRefCount(), 1u);
     EXPECT_EQ(spOverlay->GetRefCount(), 1u);
-    EXPECT_EQ(spChar->GetParent(), nullptr);
+    EXPECT_EQ(pkCharRoot->GetParent(), nullptr);
+    EXPECT_EQ(pkCharRoot->GetRefCount(), uiCharRefs);
     EXPECT_EQ(TheWorld().GetOverlayNode(), nullptr);
     EXPECT_EQ(TheWorld().GetCharNodeCount(), 0u);
     // The next use makes new layers.

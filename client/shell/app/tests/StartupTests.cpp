@@ -317,11 +317,12 @@ TEST_F(StartupTest, StartUpFinishesInItsOrderWithTheAccountFrameWorkCurrent) {
     NiRenderer* pkRenderer = App()->GetRenderer();
     ASSERT_NE(pkRenderer, nullptr);
     EXPECT_NE(NiDynamicCast<NiAlphaAccumulator>(pkRenderer->GetAccumulator()), nullptr);
-    const WorldCameraSettings& kCamera = World::GetInstance().GetCameraSettings();
-    EXPECT_FLOAT_EQ(kCamera.m_fZoomSpeed, 0.001f);
-    EXPECT_FLOAT_EQ(kCamera.m_fMinDistance, 40.0f);
-    EXPECT_FLOAT_EQ(kCamera.m_fMaxDistance, 360.0f);
-    EXPECT_FLOAT_EQ(kCamera.m_fDistance, 280.0f);
+    const KtOrbitCamera& kCamera = World::GetInstance().GetOrbitCamera();
+    EXPECT_FLOAT_EQ(kCamera.GetZoomFactor(), 0.001f);
+    EXPECT_FLOAT_EQ(kCamera.GetMinDistance(), 40.0f);
+    EXPECT_FLOAT_EQ(kCamera.GetMaxDistance(), 360.0f);
+    EXPECT_FLOAT_EQ(kCamera.GetDistance(), 280.0f);
+    EXPECT_FLOAT_EQ(kCamera.GetWantedDistance(), 280.0f);
     auto* pkConverter = dynamic_cast<NiFullImageConverter*>(NiImageConverter::GetInstance());
     ASSERT_NE(pkConverter, nullptr);
     NiImageFileReader* pkFirstReader = pkConverter->GetReaderList().GetHead();
