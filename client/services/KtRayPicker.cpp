@@ -37,6 +37,15 @@ bool KtRayPicker::PickSorted(const NiPoint3& kOrigin, const NiPoint3& kDirection
     return PickWith(kCollisionVolumeTest, kOrigin, kDirection);
 }
 
+// KtRayPicker::PickNearest
+//   Triangle hits, only the nearest kept.
+bool KtRayPicker::PickNearest(const NiPoint3& kOrigin, const NiPoint3& kDirection) {
+    m_ePickType = 1;
+    m_eSortType = 0;
+    m_eIntersectType = kTriangleTest;
+    return Pick(kOrigin, kDirection, false);
+}
+
 // KtRayPicker::GetResult
 //   Null past the results or for an empty slot.
 NiAVObject* KtRayPicker::GetResult(std::uint32_t uiIndex) const {

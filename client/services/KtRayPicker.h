@@ -30,6 +30,11 @@ public:
     //   PickTriangles with the collision-volume test.
     bool PickSorted(const NiPoint3& kOrigin, const NiPoint3& kDirection);
 
+    // PickNearest
+    //   Sets pick type 1 (the nearest hit only), sort switch 0 and the triangle test, then
+    //   picks without appending; true when something was hit, the one result the nearest.
+    bool PickNearest(const NiPoint3& kOrigin, const NiPoint3& kDirection);
+
     // GetResult
     //   The object hit by result uiIndex; null when uiIndex is not below the result count or
     //   the slot is empty.

@@ -1,8 +1,8 @@
 #pragma once
 
 // The world's answers to what the characters ask of it (CharWorldHooks): the ground under a
-// point, the blocked cells, the character nodes it draws, the current map's name and the
-// world camera.
+// point, the blocked cells, routes and areas, the character and ground-item nodes it draws,
+// the current map's name and the world camera.
 
 #include "client/characters/CharWorldHooks.h"
 
@@ -19,6 +19,21 @@ public:
     // IsBlocked
     //   World::IsBlocked.
     bool IsBlocked(float fX, float fY) override;
+
+    // AddGroundItemNode / RemoveGroundItemNode
+    //   World::AttachGroundItemNode / World::DetachGroundItemNode.
+    void AddGroundItemNode(NiNode* pkNode) override;
+    void RemoveGroundItemNode(NiNode* pkNode) override;
+
+    // FindPath
+    //   World::FindPath into (x, y) pairs, copied into the points (z left as given): the number
+    //   copied, 0 when there is nowhere to go.
+    std::uint32_t FindPath(float fFromX, float fFromY, float fToX, float fToY, NiPoint3* pkPoints,
+                           std::uint32_t uiMaxPoints, bool& rbReachesGoal) override;
+
+    // IsInArea
+    //   World::IsInArea.
+    bool IsInArea(const char* pcAreaName, float fX, float fY) override;
 
     // AddCharNode / RemoveCharNode
     //   World::AddCharNode / World::RemoveCharNode with the character.

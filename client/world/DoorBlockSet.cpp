@@ -5,6 +5,8 @@
 #include <memory>
 #include <new>
 
+#include "client/world/PathFinder.h"
+#include "platform/system/DebugOutput.h"
 #include "platform/system/LittleEndian.h"
 #include "platform/system/PlatformFile.h"
 
@@ -32,6 +34,83 @@ const std::uint8_t* DoorBlockSet::GetMask(std::uint32_t i, bool bFirst) const {
     }
     const DoorBlock& kDoor = m_akDoors[i];
     return m_pucMasks + kDoor.m_uiMaskOffset + (bFirst ? 0 : kDoor.m_uiMaskSize);
+}
+
+namespace {
+
+// LowerAscii
+//   The letter in lower case; any other byte as it is.
+char LowerAscii(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+// SameNameIgnoringCase
+//   The 32-byte name and the text are equal ignoring letter case (the text ends at 32
+//   characters or its terminator).
+bool SameNameIgnoringCase(const char (&acName)[32], const char* pcText) {
+    for (std::size_t i = 0; i < sizeof(acName); i++) {
+        if (LowerAscii(acName[i]) != LowerAscii(pcText[i])) {
+            return false;
+        }
+        if (acName[i] == '\0') {
+            return true;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+std::int32_t DoorBlockSet::FindEntry(const char* pcName) const {
+    const std::uint32_t uiCount = GetEntryCount();
+    if (pcName == nullptr) {
+        return uiCount > 0 ? 0 : -1;
+    }
+    for (std::uint32_t i = 0; i < uiCount; i++) {
+        if (SameNameIgnoringCase(m_akDoors[i].m_acName, pcName)) {
+            return static_cast<std::int32_t>(i);
+        }
+    }
+    return -1;
+}
+
+// DoorBlockSet::Apply
+//   The checks of the load make the refusals here unreachable for a loaded table; they stay
+//   for a table filled otherwise.
+bool DoorBlockSet::Apply(const char* pcName, bool bFlag, PathFinder& kBitmap) const {
+    const std::int32_t iEntry = FindEntry(pcName);
+    if (iEntry < 0) {
+        return false;
+    }
+    const DoorBlock& kDoor = m_akDoors[iEntry];
+    const std::uint8_t* pucMask = GetMask(static_cast<std::uint32_t>(iEntry), bFlag);
+    if (pucMask == nullptr) {
+        return false;
+    }
+    const std::uint32_t uiWidth = kDoor.m_uiX1 - kDoor.m_uiX0 + 1;
+    const std::uint32_t uiHeight = kDoor.m_uiY1 - kDoor.m_uiY0 + 1;
+    if (kDoor.m_uiX1 < kDoor.m_uiX0 || kDoor.m_uiY1 < kDoor.m_uiY0 || uiHeight % 8 != 0 ||
+        uiWidth / 8 == 0) {
+        OutputDebugStringA("Error Door Block Data\n");
+        return false;
+    }
+    const std::uint32_t uiBytesPerRow = uiWidth / 8;
+    std::uint32_t uiColumn = 0;
+    for (std::uint32_t k = 0; k < kDoor.m_uiMaskSize; k++) {
+        const std::uint64_t ulRow = static_cast<std::uint64_t>(kDoor.m_uiY0) + k / uiBytesPerRow;
+        for (std::uint32_t uiBit = 0; uiBit < 8; uiBit++) {
+            const std::uint64_t ulColumn = static_cast<std::uint64_t>(kDoor.m_uiX0) + uiColumn;
+            const bool bSet = ((pucMask[k] >> uiBit) & 1) != 0;
+            if ((bSet || !bFlag) && ulRow <= 0xFFFFFFFFu && ulColumn <= 0xFFFFFFFFu) {
+                kBitmap.SetCellBlocked(static_cast<std::uint32_t>(ulColumn),
+                                       static_cast<std::uint32_t>(ulRow), bSet);
+            }
+            if (++uiColumn == uiWidth) {
+                uiColumn = 0;
+            }
+        }
+    }
+    return true;
 }
 
 bool DoorBlockSet::Load(const char* pcPath) {

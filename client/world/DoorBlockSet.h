@@ -9,6 +9,8 @@
 
 #include <cstdint>
 
+class PathFinder;
+
 struct DoorBlock {
     char m_acName[32] = {};
     std::uint32_t m_uiX0 = 0;
@@ -51,6 +53,21 @@ public:
     //   The first (bFirst) or second mask of entry i, m_uiMaskSize bytes inside the mask
     //   block; null for a slot past the count or a refused entry.
     const std::uint8_t* GetMask(std::uint32_t i, bool bFirst) const;
+
+    // FindEntry
+    //   The index of the first entry slot whose name equals pcName ignoring letter case (null:
+    //   slot 0 when there is one); -1 for none.
+    std::int32_t FindEntry(const char* pcName) const;
+
+    // Apply
+    //   Writes the mask of the door named pcName (FindEntry) into kBitmap: the first mask when
+    //   bFlag is set, else the second. Byte k covers row y0 + k / (w / 8), its bits (lowest
+    //   first) the columns x0 + c, the counter c running on across bytes and wrapping at the
+    //   width w; a set bit blocks its cell, a clear one frees it only when bFlag is clear.
+    //   Cells outside the bitmap are not written. False (nothing written) without such a
+    //   door, for a refused one, and with the debug line "Error Door Block Data\n" for a door
+    //   whose height is not a multiple of 8 or that is narrower than 8 cells.
+    bool Apply(const char* pcName, bool bFlag, PathFinder& kBitmap) const;
 
     DoorBlock m_akDoors[kMaxDoors];
     std::uint32_t m_uiCount = 0; // as read from the file

@@ -112,6 +112,17 @@ bool PathFinder::IsBlockedCell(std::uint32_t uiX, std::uint32_t uiY) const {
     return ((ucByte >> (uiX % 8)) & 1) != 0;
 }
 
+bool PathFinder::SetCellBlocked(std::uint32_t uiX, std::uint32_t uiY, bool bBlocked) {
+    if (uiX >= m_uiDimension || uiY >= m_uiDimension || uiX >= m_uiCellsPerRow || !m_pucBitmap) {
+        return false;
+    }
+    std::uint8_t& rucByte = m_pucBitmap[static_cast<std::size_t>(uiY) * m_uiBytesPerRow + uiX / 8];
+    const std::uint8_t ucBit = static_cast<std::uint8_t>(1u << (uiX % 8));
+    rucByte = bBlocked ? static_cast<std::uint8_t>(rucByte | ucBit)
+                       : static_cast<std::uint8_t>(rucByte & ~ucBit);
+    return true;
+}
+
 bool PathFinder::IsBlockedAt(float x, float y) const {
     const float fCellX = x * kCellsPerUnit;
     const float fCellY = y * kCellsPerUnit;

@@ -63,6 +63,11 @@ public:
     //   the cell's bit.
     bool IsBlockedCell(std::uint32_t uiX, std::uint32_t uiY) const;
 
+    // SetCellBlocked
+    //   Sets (blocked) or clears the bit of cell (x, y); false, nothing written, for a cell
+    //   IsBlockedCell counts as outside the bitmap.
+    bool SetCellBlocked(std::uint32_t uiX, std::uint32_t uiY, bool bBlocked);
+
     // IsBlockedAt
     //   The cell under world point (x, y): int(c x 0.16) per axis, truncated toward zero, so
     //   -1.0 is cell 0 and -7.0 cell -1; a negative (or unrepresentable) cell is blocked.

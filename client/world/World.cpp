@@ -4,17 +4,11 @@
 #include <cstdio>
 #include <initializer_list>
 
-#include "client/services/ByteBuffer.h"
 #include "client/services/ClientDirectories.h"
 #include "client/shell/NameLookups.h"
 #include "engine-ext/KtRdTerrain.h"
-#include "engine-ext/RayPicker.h"
-#include "platform/system/LittleEndian.h"
 
 namespace {
-
-// The block file's header: bytes per row and row count.
-constexpr std::uint32_t kBlockHeaderSize = 8;
 
 // The family folder of a map type; null for the types without one.
 const char* MapFolder(std::uint8_t ucType) {
@@ -37,7 +31,7 @@ const char* MapFolder(std::uint8_t ucType) {
 
 } // namespace
 
-World::World() : m_kMapName("nonMap"), m_pkPicker(RayPicker::InitAllHits()) {}
+World::World() : m_kMapName("nonMap"), m_pkPicker(KtRayPicker::InitAllHits()) {}
 
 World::~World() = default;
 
@@ -69,8 +63,10 @@ void World::ReleaseMapContent() {
     ReleaseLayers();
     m_spFog = nullptr;
     m_spGlobalLightRoot = nullptr;
-    m_pkPicker->m_spTarget = nullptr;
-    m_pkPicker->ClearResults();
+    if (m_pkPicker) {
+        m_pkPicker->m_spTarget = nullptr;
+        m_pkPicker->ClearResults();
+    }
     ClearGlobalLights();
     m_iGlobalLightId = 0;
     m_kSkyAnimator.Clear();
@@ -143,84 +139,6 @@ bool World::LoadMap(bool bReloadInPlace) {
         LoadBlockFile(acPath);
     }
     return true;
-}
-
-bool World::GetGroundHeight(float x, float y, float& z) {
-    if (!m_pkPicker || !m_spCollisionLayer || m_spCollisionLayer->GetChildCount() == 0) {
-        return false;
-    }
-    m_spCollisionLayer->Update(0.0f);
-    m_pkPicker->m_spTarget = static_cast<NiNode*>(m_spCollisionLayer);
-    m_pkPicker->m_ePickType = 1;
-    m_pkPicker->m_eSortType = 0;
-    m_pkPicker->m_eIntersectType = 1;
-    const bool bHit =
-        m_pkPicker->Pick(NiPoint3(x, y, m_fTopHeight), NiPoint3(0.0f, 0.0f, -1.0f), false);
-    const PickResult* pkResult = m_pkPicker->GetResult(0);
-    const bool bFound = bHit && pkResult != nullptr;
-    if (bFound) {
-        z = pkResult->m_kIntersection.z;
-    }
-    // The picker keeps no hold on the scene between queries.
-    m_pkPicker->ClearResults();
-    m_pkPicker->m_spTarget = nullptr;
-    return bFound;
-}
-
-bool World::LoadBlockFile(const char* pcPath) {
-    ByteBuffer kFile;
-    if (pcPath == nullptr || !kFile.LoadFile(pcPath) || kFile.GetSize() < kBlockHeaderSize) {
-        return false;
-    }
-    const std::uint32_t uiBytesPerRow = LittleEndian::LoadU32(kFile.GetData());
-    const std::uint32_t uiRows = LittleEndian::LoadU32(kFile.GetData() + 4);
-    const std::uint64_t ulBitmapSize = static_cast<std::uint64_t>(uiBytesPerRow) * uiRows;
-    if (ulBitmapSize > kFile.GetSize() - kBlockHeaderSize) {
-        return false;
-    }
-    const std::uint8_t* pucRows = kFile.GetData() + kBlockHeaderSize;
-    return SetBlockBitmap(uiBytesPerRow, uiRows,
-                          std::vector<std::uint8_t>(pucRows, pucRows + ulBitmapSize));
-}
-
-bool World::SetBlockBitmap(std::uint32_t uiBytesPerRow, std::uint32_t uiRows,
-                           std::vector<std::uint8_t> kRows) {
-    if (static_cast<std::uint64_t>(uiBytesPerRow) * uiRows != kRows.size()) {
-        return false;
-    }
-    m_kBlockRows = std::move(kRows);
-    m_uiBytesPerRow = uiBytesPerRow;
-    m_uiRows = uiRows;
-    return true;
-}
-
-void World::ClearBlockBitmap() {
-    m_kBlockRows.clear();
-    m_uiBytesPerRow = 0;
-    m_uiRows = 0;
-}
-
-// World::IsBlockedCell
-//   The row count bounds both coordinates, as the block files are square; a column past the
-//   row's bytes counts as outside too, so a file that is not square reads nothing beyond it.
-bool World::IsBlockedCell(std::uint32_t uiX, std::uint32_t uiY) const {
-    if (uiX >= m_uiRows || uiY >= m_uiRows || uiX / 8 >= m_uiBytesPerRow) {
-        return true;
-    }
-    const std::uint8_t ucByte =
-        m_kBlockRows[static_cast<std::size_t>(uiY) * m_uiBytesPerRow + uiX / 8];
-    return (ucByte >> (uiX % 8) & 1) != 0;
-}
-
-bool World::IsBlocked(float x, float y) const {
-    // The cell number is the product truncated toward zero; far points stay outside.
-    const float fCellX = x * kCellsPerUnit;
-    const float fCellY = y * kCellsPerUnit;
-    if (!(fCellX > -1.0f) || !(fCellY > -1.0f) || fCellX >= 4294967296.0f ||
-        fCellY >= 4294967296.0f) {
-        return true;
-    }
-    return IsBlockedCell(static_cast<std::uint32_t>(fCellX), static_cast<std::uint32_t>(fCellY));
 }
 
 void World::AddCurrentMapObject(NiAVObject* pkObject) {

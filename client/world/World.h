@@ -23,9 +23,14 @@
 
 #include "client/services/CamOscillator.h"
 #include "client/services/KtOrbitCamera.h"
+#include "client/services/KtRayPicker.h"
 #include "client/services/Name12.h"
+#include "client/world/AreaSet.h"
 #include "client/world/BlobShadow.h"
+#include "client/world/BlockBitmap.h"
 #include "client/world/DayCycle.h"
+#include "client/world/DoorBlockSet.h"
+#include "client/world/PathFinder.h"
 #include "client/world/SkillAreaMark.h"
 #include "client/world/SkyAnimator.h"
 #include "client/world/WorldLights.h"
@@ -45,9 +50,9 @@
 #include "engine/core/texture/NiFogProperty.h"
 
 class Char;
+class GroundItemEntry;
 class KtRdTerrain;
 class NiRenderer;
-class RayPicker;
 
 class World {
 public:
@@ -158,39 +163,6 @@ public:
     //   The height the downward ground rays start at (the top of the map's bound).
     void SetTopHeight(float fHeight) { m_fTopHeight = fHeight; }
     float GetTopHeight() const { return m_fTopHeight; }
-
-    // GetGroundHeight
-    //   The ground under (x, y): the nearest hit of a ray from (x, y, top height) straight down
-    //   into the collision layer's triangles (the layer updated at time 0 first, so its world
-    //   data is current); true and z written when found, false (z untouched) otherwise.
-    bool GetGroundHeight(float x, float y, float& z);
-
-    // LoadBlockFile
-    //   Reads a block bitmap file (u32 bytes per row, u32 row count, then the rows; bytes past
-    //   them are not read); false, and the bitmap left as it was, for a missing file or one
-    //   shorter than its header says.
-    bool LoadBlockFile(const char* pcPath);
-
-    // SetBlockBitmap
-    //   Replaces the block bitmap: uiRows rows of uiBytesPerRow bytes, cell 8k of a row in the
-    //   lowest bit of byte k, a set bit blocked; false (nothing changed) when kRows does not
-    //   hold exactly that many bytes.
-    bool SetBlockBitmap(std::uint32_t uiBytesPerRow, std::uint32_t uiRows,
-                        std::vector<std::uint8_t> kRows);
-
-    // ClearBlockBitmap
-    //   No bitmap: every point is blocked.
-    void ClearBlockBitmap();
-
-    // IsBlockedCell
-    //   True when either cell coordinate is not below the row count (the bitmap's dimension
-    //   for both) or beyond a row, else the cell's bit.
-    bool IsBlockedCell(std::uint32_t uiX, std::uint32_t uiY) const;
-
-    // IsBlocked
-    //   The cell of (x, y) (int(c x 0.16), truncated): a negative cell is outside, so blocked;
-    //   otherwise IsBlockedCell.
-    bool IsBlocked(float x, float y) const;
 
     // AddCurrentMapObject / GetCurrentMapObjectCount / ClearCurrentMapObjects
     //   The current-map object array: the map objects near the player that the world keeps
@@ -391,6 +363,210 @@ public:
     const GroundDecal& GetTargetRingDecal() const { return m_kRingDecal; }
 
     // ---- Queries: ground, picks, segments, paths, walkability, areas (WorldQueries.cpp) ----
+    //
+    // The game framework calls the picks from its mouse handling before World::Update
+    // (PickTarget for the cursor, PickForClick on a click, PickMiniHouseHit in the player
+    // house, Pick for the ground under the cursor), FindPath for click-to-move and
+    // ApplyDoorBlock from its door handlers (a set flag for the door state 0, a clear one for
+    // 1 and 2); its target cycling sorts with NodeNearerFirst. Every pick goes through the one
+    // picker, its target set again before each cast and left at the last layer used. Downward
+    // rays start at the top height. "Higher wins": of two hits the one of greater z, the
+    // second-named on equal z. A pick that finds nothing leaves its out point unwritten.
+
+    // The distance a pick starts from: nothing hit yet.
+    static constexpr float kNoHitDistance = 3.4028235e38f;
+    // How far behind the nearest hit a ground item or a house object is still chosen.
+    static constexpr float kPickWindow = 40.0f;
+    // The 16-bit id of no house object.
+    static constexpr std::uint16_t kNoObjectId = 65535;
+
+    // What PickTarget and PickForClick answer.
+    enum PickCode : std::uint32_t {
+        kPickNothing = 0,
+        kPickChar = 1,
+        kPickGround = 2,
+        kPickGroundItem = 3,
+        kPickHouseObject = 4,
+        kPickEffect = 10,
+    };
+
+    // CreatePicker / RecreatePicker / ReleasePicker
+    //   A new picker keeping every hit (KtRayPicker::InitAllHits); the picker destroyed and
+    //   made again (at a world reset, before a map load, on the way back to character
+    //   select); the picker destroyed. The world makes one at its construction too, so the
+    //   queries have it before the build; without one every pick misses.
+    void CreatePicker();
+    void RecreatePicker();
+    void ReleasePicker();
+    KtRayPicker* GetPicker() const { return m_pkPicker.get(); }
+
+    // GetGroundHeight
+    //   The ground under (x, y) into kPoint as (x, y, ground z): the terrain's ground point
+    //   and the nearest collision-layer hit of a ray from (x, y, top height) straight down,
+    //   higher wins (terrain first); true when either was found. Without a terrain object only
+    //   x and y are written, false; with neither hit kPoint is untouched, false.
+    bool GetGroundHeight(float x, float y, NiPoint3& kPoint);
+
+    // PickGround
+    //   Nearest hits into the terrain layer, then into the collision layer, higher wins
+    //   (terrain layer first); kPoint and (when pfDistance is given) the distance of the hit
+    //   taken. False when neither was hit.
+    bool PickGround(const NiPoint3& kOrigin, const NiPoint3& kDirection, NiPoint3& kPoint,
+                    float* pfDistance);
+
+    // GetGroundPointBelow
+    //   PickGround from (x, y, top height) along (0, 0, -1).
+    bool GetGroundPointBelow(float x, float y, NiPoint3& kPoint, float& fDistance);
+
+    // Pick
+    //   The ground under the cursor: the nearest hit into the terrain's scene node (when the
+    //   terrain has one) and into the collision layer, higher wins (terrain first). False
+    //   when neither was hit. The player house's own rule (house mode 1 and above: walls and
+    //   floors of the house) comes with the player house; in its least form the mode is 0.
+    bool Pick(const NiPoint3& kOrigin, const NiPoint3& kDirection, NiPoint3& kPoint,
+              float* pfDistance);
+
+    // PickChar
+    //   Sorted casts into the character layer and the second character layer; a hit names
+    //   the character of the first "_CharBrolt_" node at or above the picked object, the
+    //   player's own skipped. When the first such character of the character layer is an
+    //   active monster that is not alive, that layer counts as not hit. The nearer of the two
+    //   layers' characters wins, the second layer's on equal distance: true with it and its
+    //   distance; false and a null character when neither layer yields one.
+    bool PickChar(const NiPoint3& kOrigin, const NiPoint3& kDirection, Char*& rpkChar,
+                  float& fDistance);
+
+    // PickTarget
+    //   What the cursor points at: the character (PickChar), the ground item (nearest hit into
+    //   the ground-item layer, its "_DropItem_" node's entry) and the house object (nearest hit
+    //   into the player-house object layer, its id from the player-house manager). A ground
+    //   item within 40.0 of the nearest of the three: 3; else a house object within 40.0: 4
+    //   with its id; else a character that is the nearest: 1; else 0. The outputs start null,
+    //   null and 65535 and only the chosen one is written.
+    std::uint32_t PickTarget(const NiPoint3& kOrigin, const NiPoint3& kDirection, Char*& rpkChar,
+                             GroundItemEntry*& rpkItem, std::uint16_t& rusObjectId);
+
+    // PickForClick
+    //   A click: Pick writes the ground point; with a current house object or in house mode
+    //   3: 0. Then PickChar; a hit into the effect root's child while the beginner tip is
+    //   shown: 10. Of the character, the ground, the house object and the ground item the
+    //   nearest distance m decides: an item within 40.0 of m 3, a house object 4, a character
+    //   1; the ground when it is m: 2, or the player-house click code when that is not 0; else
+    //   0. The outputs start as in PickTarget.
+    std::uint32_t PickForClick(const NiPoint3& kOrigin, const NiPoint3& kDirection, Char*& rpkChar,
+                               NiPoint3& kGround, GroundItemEntry*& rpkItem,
+                               std::uint16_t& rusObjectId);
+
+    // PickMiniHouseClick
+    //   The player-house click code: the out object null, Pick for the ground point, then by
+    //   house mode; in the player house's least form (mode 0) 0.
+    std::uint32_t PickMiniHouseClick(const NiPoint3& kOrigin, const NiPoint3& kDirection,
+                                     NiAVObject*& rpkObject, NiPoint3& kGround);
+
+    // PickMiniHouseHit
+    //   The picked object of the nearest hit into the player-house object root; null without
+    //   a root or a hit.
+    NiAVObject* PickMiniHouseHit(const NiPoint3& kOrigin, const NiPoint3& kDirection);
+
+    // AttachGroundItemNode / DetachGroundItemNode, AttachMiniHouseNode / DetachMiniHouseNode,
+    // AttachEffectNode / DetachEffectNode
+    //   The ground-item layer, the player-house object layer and the effect root take an
+    //   object (the effect root into its first free slot) and update it at time 0 with its
+    //   properties and effects, or let go of it. False for null; DetachEffectNode is true
+    //   without doing anything while the effect root is not built.
+    bool AttachGroundItemNode(NiAVObject* pkObject);
+    bool DetachGroundItemNode(NiAVObject* pkObject);
+    bool AttachMiniHouseNode(NiAVObject* pkObject);
+    bool DetachMiniHouseNode(NiAVObject* pkObject);
+    bool AttachEffectNode(NiAVObject* pkObject);
+    bool DetachEffectNode(NiAVObject* pkObject);
+
+    // NodeNearerFirst
+    //   The order of the characters by the distance of their root nodes' local translations
+    //   to a reference point, nearest first; a null character (or one without a root node)
+    //   sorts after every other.
+    struct NodeNearerFirst {
+        NiPoint3 m_kPoint;
+        bool operator()(const Char* pkA, const Char* pkB) const;
+    };
+
+    // The block bitmap, the doors and the areas. A cell is 6.25 world units square: a
+    // coordinate c lies in cell int(c x 0.16).
+    //
+    // LoadBlockFile
+    //   PathFinder::LoadBlockFile: the block bitmap of a "brbd" file (u32 bytes per row, u32
+    //   row count, the rows; bytes past them are not read). False, leaving an empty bitmap in
+    //   which every cell is blocked, for a missing file, a short one, a dimension of 0 or a
+    //   bitmap over 32 bits.
+    bool LoadBlockFile(const char* pcPath);
+
+    // SetBlockBitmap
+    //   Replaces the block bitmap: uiRows rows of uiBytesPerRow bytes, cell 8k of a row in the
+    //   lowest bit of byte k, a set bit blocked; false (nothing changed) when kRows does not
+    //   hold exactly that many bytes, false with an empty bitmap for an empty one.
+    bool SetBlockBitmap(std::uint32_t uiBytesPerRow, std::uint32_t uiRows,
+                        const std::vector<std::uint8_t>& kRows);
+
+    // ClearBlockBitmap
+    //   No bitmap: every point is blocked.
+    void ClearBlockBitmap();
+
+    // IsBlockedCell
+    //   PathFinder::IsBlockedCell: true when either coordinate is not below the row count (the
+    //   bitmap's dimension for both) or the column is beyond a row, else the cell's bit.
+    bool IsBlockedCell(std::uint32_t uiX, std::uint32_t uiY) const;
+
+    // IsBlocked
+    //   PathFinder::IsBlockedAt: the cell of (x, y), a negative cell outside, so blocked.
+    bool IsBlocked(float x, float y) const;
+
+    // IsBlockedAround
+    //   True when all nine cells of the 3 x 3 square around the cell of (x, y) are blocked
+    //   (a cell outside the bitmap counts as blocked); the centre is tested first.
+    bool IsBlockedAround(float x, float y) const;
+
+    // FindPath
+    //   A route from (start x, start y) to (end x, end y): the cells trunc(c x 100) / 625,
+    //   PathFinder::FindPath, then at most uiMaxPoints waypoints into pfPoints as (x, y) pairs
+    //   at cell x 6.25 and the number copied into ruiCount. False when the only waypoint is the
+    //   start cell (nowhere to go; the count is still written); otherwise rbReachesGoal tells
+    //   whether the goal itself was reached. The search smooths into at most 32 waypoints.
+    bool FindPath(float fStartX, float fStartY, float fEndX, float fEndY, std::uint32_t uiMaxPoints,
+                  float* pfPoints, std::uint32_t& ruiCount, bool& rbReachesGoal);
+
+    // LoadDoorFile
+    //   Clears the door table and reads a "sbi" file into it (DoorBlockSet::Load); on success
+    //   the doors change the path finder's bitmap from now on. False when it cannot be opened.
+    bool LoadDoorFile(const char* pcPath);
+
+    // ApplyDoorBlock
+    //   DoorBlockSet::Apply of the door of that name (any letter case; null: the first door)
+    //   with flag != 0 on the bitmap the doors change; nothing before a door file was loaded.
+    //   False when nothing was written.
+    bool ApplyDoorBlock(const char* pcDoorName, std::uint8_t ucFlag);
+
+    // LoadAreaFile
+    //   AreaSet::Load of an "aid" file; false when it cannot be opened (the areas then stay).
+    bool LoadAreaFile(const char* pcPath);
+
+    // IsInArea
+    //   The named area's own inside test (AreaSet::Find, letter case counting); false when no
+    //   area has that name.
+    bool IsInArea(const char* pcAreaName, float x, float y) const;
+
+    // CreateBlockBitmap / DeleteBlockBitmap / AttachBlockBitmap
+    //   The block object, the second reader of the block file (the map loader loads it): made
+    //   empty; deleted (the second path search detached first); handed to the second path
+    //   search with its 256 x 256 window and limit 1000 (at every map load; none: detached).
+    void CreateBlockBitmap();
+    void DeleteBlockBitmap();
+    void AttachBlockBitmap();
+    BlockBitmap* GetBlockBitmap() const { return m_pkBlockBitmap.get(); }
+    BlockSearchGrid& GetBlockSearchGrid() { return m_kBlockSearch; }
+
+    PathFinder& GetPathFinder() { return m_kPathFinder; }
+    DoorBlockSet& GetDoorBlocks() { return m_kDoors; }
+    AreaSet& GetAreas() { return m_kAreas; }
 
     // (queries end)
 
@@ -788,15 +964,10 @@ private:
     std::uint8_t m_ucMapType = 0;
     NiRefPtr<NiNode> m_spOverlay;
     std::vector<NiRefPtr<NiAVObject>> m_kCurrentMapObjects;
-    std::unique_ptr<RayPicker> m_pkPicker;
+    std::unique_ptr<KtRayPicker> m_pkPicker;
     // Registered at the first Init and never unregistered: it lives as long as the world.
     CWorldConfig m_kWorldConfig;
     float m_fTopHeight = 0.0f;
-
-    // The block bitmap: m_uiRows rows of m_uiBytesPerRow bytes; empty when there is none.
-    std::vector<std::uint8_t> m_kBlockRows;
-    std::uint32_t m_uiBytesPerRow = 0;
-    std::uint32_t m_uiRows = 0;
 
     std::uint32_t m_uiClearObjects = 0;
     std::uint32_t m_uiClearLayers = 0;
@@ -848,6 +1019,26 @@ private:
     std::vector<ShadowCandidate> m_kShadowCandidates;
 
     // Queries.
+    // The second path search over the block object, the path finder with the block bitmap,
+    // the door table, the path finder the doors change (set by a door file) and the areas.
+    BlockSearchGrid m_kBlockSearch;
+    PathFinder m_kPathFinder;
+    DoorBlockSet m_kDoors;
+    PathFinder* m_pkDoorBitmap = nullptr;
+    AreaSet m_kAreas;
+    std::unique_ptr<BlockBitmap> m_pkBlockBitmap;
+
+    // PickItemAndHouseObject
+    //   The ground item and the house object under a ray (the target and click picks).
+    struct PickedThings;
+    void PickItemAndHouseObject(const NiPoint3& kOrigin, const NiPoint3& kDirection,
+                                PickedThings& kThings);
+
+    // MiniHouseClickCode
+    //   Pick for the ground point, then the player-house click code of the house mode (0 in
+    //   mode 0); bActing is set for a click that acts.
+    std::uint32_t MiniHouseClickCode(const NiPoint3& kOrigin, const NiPoint3& kDirection,
+                                     bool bActing, NiAVObject*& rpkObject, NiPoint3& kGround);
     // (query members end)
 
     // Camera.

@@ -178,11 +178,11 @@ bool World::FadeOccluders(const NiPoint3& kTarget, const NiPoint3& kDirection) {
     if (m_pkPicker->PickSorted(kTarget, kUnit)) {
         const float fReach = m_kOrbitCamera.GetDistance();
         for (std::uint32_t ui = 0;; ui++) {
-            const PickResult* pkHit = m_pkPicker->GetResult(ui);
-            if (pkHit == nullptr || !(pkHit->m_fDistance < fReach)) {
+            NiAVObject* pkHit = m_pkPicker->GetResult(ui);
+            if (pkHit == nullptr || !(m_pkPicker->GetHitDistance(ui) < fReach)) {
                 break;
             }
-            NiAVObject* pkRoot = FindNearByName(pkHit->m_spObject, "Scene Root", "[PN]");
+            NiAVObject* pkRoot = FindNearByName(pkHit, "Scene Root", "[PN]");
             if (pkRoot == nullptr) {
                 continue;
             }

@@ -13,6 +13,14 @@ WorldGameHooks& Defaults() {
 
 void WorldGameHooks::UpdateEffects(float /*fTime*/) {}
 
+bool WorldGameHooks::IsBeginnerTipShown() {
+    return false;
+}
+
+bool WorldGameHooks::FindMiniHouseObjectId(NiAVObject*, std::uint16_t&) {
+    return false;
+}
+
 WorldGameHooks* SetWorldGameHooks(WorldGameHooks* pkHooks) {
     WorldGameHooks* pkBefore = g_pkHooks;
     g_pkHooks = pkHooks;

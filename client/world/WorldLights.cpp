@@ -299,19 +299,22 @@ void World::UpdateLights(float fTime, const NiPoint3& kLookAt) {
         m_kBackgroundColor = pkBackground->GetDiffuseColor();
     }
 
+    if (!m_pkPicker) {
+        return;
+    }
     m_pkPicker->m_spTarget = GetGlobalLightRoot();
     m_pkPicker->m_ePickType = 0;
     m_pkPicker->m_eSortType = 0;
     m_pkPicker->m_eIntersectType = 1;
-    PickResult* pkHit =
+    NiAVObject* pkHit =
         m_pkPicker->Pick(kLookAt, kRegionProbe, false) ? m_pkPicker->GetResult(0) : nullptr;
-    if (pkHit == nullptr || !pkHit->m_spObject) {
+    if (pkHit == nullptr) {
         if (m_iGlobalLightId != 0) {
             SelectGlobalLight(0);
         }
         return;
     }
-    NiAVObject* pkRegion = RegionOf(pkHit->m_spObject);
+    NiAVObject* pkRegion = RegionOf(pkHit);
     std::int32_t iId = 0;
     if (pkRegion != nullptr && RegionIdFromName(pkRegion->GetName(), iId) &&
         iId != m_iGlobalLightId) {

@@ -409,8 +409,9 @@ void LinkFrameWork::Arrive(const std::uint8_t* pucNewServerBody) {
                                   : LittleEndian::LoadU32(m_aucSameServer + kSameServerYOffset);
     const float fX = static_cast<float>(uiX);
     const float fY = static_cast<float>(uiY);
-    float fZ = 0.0f;
-    if (pkMain != nullptr && kWorld.GetGroundHeight(fX, fY, fZ) && !kWorld.IsBlocked(fX, fY)) {
+    NiPoint3 kGround(fX, fY, 0.0f);
+    if (pkMain != nullptr && kWorld.GetGroundHeight(fX, fY, kGround) && !kWorld.IsBlocked(fX, fY)) {
+        const float fZ = kGround.z;
         const bool bFacingZero = bNewServer && kTarget.Equals(Name12(kFacingZeroMap));
         const NiPoint3 kFacing =
             GetDirectionFromByte(bFacingZero ? kFacingZeroDirection : kArrivalDirection);

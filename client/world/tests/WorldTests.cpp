@@ -165,16 +165,24 @@ TEST_F(WorldTest, BlockFilesAreReadCheckedAndTestedCellByCell) {
             << kPoint.x << ", " << kPoint.y;
     }
 
-    // A short file and a missing one leave the bitmap as it was; extra bytes are not read.
+    // A short file, a missing one and no path each leave an empty bitmap, every cell blocked;
+    // extra bytes are not read.
     const std::string kShort = m_kFolder.PathOf("Short.brbd");
-    ASSERT_TRUE(WriteFile(kShort, BlockFile(4, 32, {}, 1)));
-    EXPECT_FALSE(TheWorld().LoadBlockFile(kShort.c_str()));
-    ASSERT_TRUE(WriteFile(kShort, std::vector<std::uint8_t>(7, 0)));
-    EXPECT_FALSE(TheWorld().LoadBlockFile(kShort.c_str()));
-    EXPECT_FALSE(TheWorld().LoadBlockFile(m_kFolder.PathOf("None.brbd").c_str()));
-    EXPECT_FALSE(TheWorld().LoadBlockFile(nullptr));
-    EXPECT_TRUE(TheWorld().IsBlockedCell(511, 511));
-    EXPECT_FALSE(TheWorld().IsBlockedCell(510, 511));
+    for (const auto& kBytes : {BlockFile(4, 32, {}, 1), std::vector<std::uint8_t>(7, 0),
+                               BlockFile(0, 32, {}), std::vector<std::uint8_t>(3, 0)}) {
+        ASSERT_TRUE(TheWorld().LoadBlockFile(kPath.c_str()));
+        ASSERT_FALSE(TheWorld().IsBlockedCell(510, 511));
+        ASSERT_TRUE(WriteFile(kShort, kBytes));
+        EXPECT_FALSE(TheWorld().LoadBlockFile(kShort.c_str())) << kBytes.size();
+        EXPECT_TRUE(TheWorld().IsBlockedCell(510, 511)) << kBytes.size();
+        EXPECT_TRUE(TheWorld().IsBlockedCell(0, 0)) << kBytes.size();
+    }
+    for (const char* pcPath : {static_cast<const char*>(nullptr), "None.brbd"}) {
+        ASSERT_TRUE(TheWorld().LoadBlockFile(kPath.c_str()));
+        EXPECT_FALSE(TheWorld().LoadBlockFile(pcPath != nullptr ? m_kFolder.PathOf(pcPath).c_str()
+                                                                : nullptr));
+        EXPECT_TRUE(TheWorld().IsBlockedCell(510, 511));
+    }
     ASSERT_TRUE(WriteFile(kShort, BlockFile(1, 8, {{2, 2}}, -5)));
     ASSERT_TRUE(TheWorld().LoadBlockFile(kShort.c_str()));
     EXPECT_TRUE(TheWorld().IsBlockedCell(2, 2));
@@ -246,27 +254,30 @@ TEST_F(WorldTest, LoadingAMapReadsItsBlockFileFromItsFolder) {
 }
 
 TEST_F(WorldTest, TheGroundIsTheNearestCollisionSurfaceBelowTheTop) {
-    float z = -5.0f;
-    EXPECT_FALSE(TheWorld().GetGroundHeight(10.0f, 10.0f, z)) << "no collision geometry";
-    EXPECT_EQ(z, -5.0f);
+    NiPoint3 kPoint(-5.0f, -5.0f, -5.0f);
+    EXPECT_FALSE(TheWorld().GetGroundHeight(10.0f, 10.0f, kPoint)) << "no collision geometry";
+    EXPECT_EQ(kPoint.z, -5.0f);
 
     NiNode* pkLayer = TheWorld().GetCollisionLayer();
     ASSERT_NE(pkLayer, nullptr);
     pkLayer->AttachChild(MakeGround(12.0f));
     pkLayer->AttachChild(MakeGround(30.0f));
+    pkLayer->Update(0.0f);
     TheWorld().SetTopHeight(20.0f);
-    ASSERT_TRUE(TheWorld().GetGroundHeight(10.0f, 10.0f, z));
-    EXPECT_NEAR(z, 12.0f, 1e-4f) << "the surface above the top is not ground";
+    ASSERT_TRUE(TheWorld().GetGroundHeight(10.0f, 10.0f, kPoint));
+    EXPECT_NEAR(kPoint.z, 12.0f, 1e-4f) << "the surface above the top is not ground";
+    EXPECT_EQ(kPoint.x, 10.0f);
+    EXPECT_EQ(kPoint.y, 10.0f);
     TheWorld().SetTopHeight(100.0f);
-    ASSERT_TRUE(TheWorld().GetGroundHeight(10.0f, 10.0f, z));
-    EXPECT_NEAR(z, 30.0f, 1e-4f);
-    z = -5.0f;
-    EXPECT_FALSE(TheWorld().GetGroundHeight(500.0f, 500.0f, z)) << "beside the ground";
-    EXPECT_EQ(z, -5.0f);
+    ASSERT_TRUE(TheWorld().GetGroundHeight(10.0f, 10.0f, kPoint));
+    EXPECT_NEAR(kPoint.z, 30.0f, 1e-4f);
+    kPoint = NiPoint3(-5.0f, -5.0f, -5.0f);
+    EXPECT_FALSE(TheWorld().GetGroundHeight(500.0f, 500.0f, kPoint)) << "beside the ground";
+    EXPECT_EQ(kPoint, NiPoint3(-5.0f, -5.0f, -5.0f));
 
     TheWorld().ClearSceneLayers();
     EXPECT_EQ(pkLayer->GetChildCount(), 0u);
-    EXPECT_FALSE(TheWorld().GetGroundHeight(10.0f, 10.0f, z));
+    EXPECT_FALSE(TheWorld().GetGroundHeight(10.0f, 10.0f, kPoint));
 }
 
 TEST_F(WorldTest, TheCharacterNodeSetHoldsEachRootOnce) {

@@ -1,0 +1,3 @@
+#include "client/world/World.h"
+
+#include <gtest/gtest.h>
