@@ -4,9 +4,12 @@
 #include <cstdio>
 #include <initializer_list>
 
+#include "client/characters/MainChar.h"
 #include "client/services/ClientDirectories.h"
 #include "client/shell/NameLookups.h"
 #include "engine-ext/KtRdTerrain.h"
+#include "engine/core/render/NiRenderer.h"
+#include "engine/core/scene/NiDrawScene.h"
 
 namespace {
 
@@ -46,31 +49,104 @@ void World::SetScreenSize(float fWidth, float fHeight) {
     SetProjection(m_fFieldOfView, fWidth, fHeight);
 }
 
-bool World::Init(float fWidth, float fHeight) {
-    SetScreenSize(fWidth, fHeight);
-    CreateLights();
+bool World::Build(float fWidth, float fHeight) {
+    m_fScreenWidth = fWidth;
+    m_fScreenHeight = fHeight;
+    if (!BuildLayers() || !CreateCamera(fWidth, fHeight)) {
+        return false;
+    }
+    m_kSkyAnimator.Init();
+    if (!CreateLights()) {
+        return false;
+    }
+    CreatePicker();
+    if (!LoadMarkers()) {
+        return false;
+    }
+    CreateBlockBitmap();
+    if (InitMiniHouse(m_spSceneRoot) != 1) {
+        return false;
+    }
+    m_ucMiniHouseEntry = 0;
+    m_spSceneRoot->Update(0.0f);
+    m_spSceneRoot->UpdateProperties();
+    m_spSceneRoot->UpdateEffects();
+    if (m_spMainCamera) {
+        m_spMainCamera->Update(0.0f);
+    }
+    m_uiCameraLocked = 0;
     m_bInitialized = true;
     return true;
 }
 
-void World::ReleaseMapContent() {
+NiPoint3 World::LookAtPoint() const {
+    return g_PKMAINCHAR != nullptr ? g_PKMAINCHAR->GetLookAtPosition() : m_kCameraTarget;
+}
+
+void World::Update(float fTime) {
+    RefreshSky(fTime);
+    UpdateLights(fTime, LookAtPoint());
+    UpdateCamera(fTime);
+    UpdateMoveTargetMarker(fTime);
+    UpdateTargetMarker(fTime);
+    FollowPlayer(fTime);
+    UpdateBlobShadows(fTime);
+    if (m_uiMiniHouseActivity != 0) {
+        UpdateMiniHouse(fTime);
+    }
+    if (m_spSkillAreaMark) {
+        m_spSkillAreaMark->Update(fTime);
+    }
+    UpdateCharacters(fTime);
+}
+
+void World::Render() {
+    if (!m_spMainCamera) {
+        return;
+    }
+    m_spMainCamera->SetViewFrustum(m_kSkyFrustum);
+    if (m_spSkyLayer) {
+        NiDrawScene(m_spMainCamera, m_spSkyLayer, m_kSkyCuller, &m_kSkyVisible);
+    }
+    m_spMainCamera->SetViewFrustum(m_kSceneFrustum);
+    if (NiRenderer::GetRenderer() != nullptr && m_spSceneRoot) {
+        NiDrawScene(m_spMainCamera, m_spSceneRoot, m_kSceneCuller, &m_kSceneVisible);
+    }
+}
+
+void World::Shutdown() {
+    ReleaseMiniHouse();
+    m_ucMiniHouseEntry = 0;
+    DeleteBlockBitmap();
+    ReleaseMarkers();
+    ReleasePicker();
+    m_kBlobShadows.clear();
+    ReleaseLights();
+    m_kSkyAnimator.Clear();
+    ReleaseCamera();
     ClearObjects();
     ClearSceneLayers();
     m_spOverlay = nullptr;
     m_kWorldConfig.SetGroundLight(nullptr, nullptr);
-    ReleaseLights();
-    ReleaseMiniHouse();
     ReleaseLayers();
     m_spFog = nullptr;
     m_spGlobalLightRoot = nullptr;
-    if (m_pkPicker) {
-        m_pkPicker->m_spTarget = nullptr;
-        m_pkPicker->ClearResults();
-    }
     ClearGlobalLights();
     m_iGlobalLightId = 0;
-    m_kSkyAnimator.Clear();
+    m_bInitialized = false;
     m_uiMapReleases++;
+}
+
+void World::ResetForSelect() {
+    ResetTables();
+    RecreatePicker();
+    ResetDayCycle();
+    m_kSkyAnimator.Clear();
+}
+
+void World::ResetForLoad() {
+    ResetForSelect();
+    ClearLayers(false);
 }
 
 void World::ClearObjects() {

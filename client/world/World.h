@@ -45,8 +45,10 @@
 #include "engine/core/scene/NiCamera.h"
 #include "engine/core/scene/NiDirectionalLight.h"
 #include "engine/core/scene/NiFrustum.h"
+#include "engine/core/scene/NiFrustumPlaneSet.h"
 #include "engine/core/scene/NiNode.h"
 #include "engine/core/scene/NiSortAdjustNode.h"
+#include "engine/core/scene/NiVisibleArray.h"
 #include "engine/core/texture/NiFogProperty.h"
 
 class Char;
@@ -63,23 +65,57 @@ public:
     //   The world.
     static World& GetInstance();
 
-    // Init
-    //   Starts the world for a screen of that size (SetScreenSize) and makes its lights
-    //   (CreateLights); true. The ray picker, the fog property and the global-light region
-    //   root exist from the world's construction, the layers from their first use.
-    bool Init(float fWidth, float fHeight);
+    // Build
+    //   The start-up of the world, once, in this order; the first step that fails ends it with
+    //   false (start-up stops): the scene layers (BuildLayers), the camera for the screen size
+    //   (CreateCamera), the sky animator, the lights and the settings object (CreateLights),
+    //   the ray picker (CreatePicker), the markers (LoadMarkers) and the block object
+    //   (CreateBlockBitmap), the player-house part with the scene root (InitMiniHouse must
+    //   answer 1); then the house entry byte is cleared, the scene root and the camera are
+    //   updated at time 0 and the camera is unlocked.
+    bool Build(float fWidth, float fHeight);
 
-    // ReleaseMapContent
-    //   Releases the current map's objects and scene layers (ClearObjects, ClearSceneLayers),
-    //   then the layer nodes themselves (made again on their next use), the overlay, the
-    //   settings object's node and light (bound again by the next Init), the lights
-    //   (ReleaseLights), the fog property, the global-light regions and table and the sky
-    //   animator's node, so nothing of the world's scene outlives the engine at termination;
-    //   counted.
-    void ReleaseMapContent();
+    // Update
+    //   The game framework's per-frame step, after its picking: the sky (RefreshSky), the
+    //   lights at the player's look-at point (UpdateLights), the camera (UpdateCamera), the
+    //   move-target marker and the target ring, the sky followers (FollowPlayer), the blob
+    //   shadows, the player house while it is active, the area-skill mark and the characters
+    //   (UpdateCharacters).
+    void Update(float fTime);
+
+    // Render
+    //   The game framework's draw, before the head-up layer: the sky layer through the main
+    //   camera with the sky frustum (far 1,000,000), then the scene root with the scene
+    //   frustum, culled into the world's visible array and drawn through the renderer's
+    //   sorting accumulator when it has one, else object by object. Nothing without a camera;
+    //   the scene needs a renderer.
+    void Render();
+
+    // Shutdown
+    //   The application's termination: the player house, the block object, the markers, the
+    //   picker, the blob shadows, the lights and day-cycle materials, the sky animator, the
+    //   camera and last the layers, light groups, terrain and settings object; the overlay,
+    //   the fog and the global-light regions and table go too. Counted; a later use of a layer
+    //   builds the skeleton again.
+    void Shutdown();
+
+    // ResetForSelect
+    //   Entering character select: the occluder sets emptied and the palette replaced
+    //   (ResetTables), a new picker (RecreatePicker), the day-cycle materials released and the
+    //   sky animator cleared.
+    void ResetForSelect();
+
+    // ResetForLoad
+    //   Before a map load: ResetForSelect's steps, then the layers and character nodes emptied
+    //   (ClearLayers(false)).
+    void ResetForLoad();
+
+    // LookAtPoint
+    //   The player's look-at point; the camera's target without a player character.
+    NiPoint3 LookAtPoint() const;
 
     // GetWorldConfig
-    //   The world settings object ("WorldSetting" once Init ran).
+    //   The world settings object ("WorldSetting" once Build ran).
     CWorldConfig& GetWorldConfig() { return m_kWorldConfig; }
 
     // GetBackgroundColor
@@ -87,7 +123,7 @@ public:
     //   before.
     const NiColor& GetBackgroundColor() const { return m_kBackgroundColor; }
 
-    bool IsInitialized() const { return m_bInitialized; }
+    bool IsBuilt() const { return m_bInitialized; }
     unsigned GetMapReleaseCount() const { return m_uiMapReleases; }
 
     // SetScreenSize
@@ -939,12 +975,6 @@ public:
     void ResetDayCycle();
     void ReleaseLights();
 
-    // ResetForSelect / ResetForLoad
-    //   Before character select and before a map load: the day-cycle materials are released
-    //   and the sky animator cleared.
-    void ResetForSelect();
-    void ResetForLoad();
-
     DayCycle& GetDayCycle() { return m_kDayCycle; }
     SkyAnimator& GetSkyAnimator() { return m_kSkyAnimator; }
 
@@ -965,7 +995,7 @@ private:
     NiRefPtr<NiNode> m_spOverlay;
     std::vector<NiRefPtr<NiAVObject>> m_kCurrentMapObjects;
     std::unique_ptr<KtRayPicker> m_pkPicker;
-    // Registered at the first Init and never unregistered: it lives as long as the world.
+    // Registered at the first Build and never unregistered: it lives as long as the world.
     CWorldConfig m_kWorldConfig;
     float m_fTopHeight = 0.0f;
 
@@ -1004,6 +1034,12 @@ private:
     std::unique_ptr<KtRdTerrain> m_pkTerrain;
     LightGroup m_akLightGroups[kLightGroupCount];
     NiRefPtr<NiTexturePalette> m_spTexturePalette;
+
+    // The visible arrays of Render, kept from frame to frame.
+    NiVisibleArray m_kSkyVisible{1024, 1024};
+    NiFrustumPlaneSet m_kSkyCuller{&m_kSkyVisible};
+    NiVisibleArray m_kSceneVisible{1024, 1024};
+    NiFrustumPlaneSet m_kSceneCuller{&m_kSceneVisible};
 
     // Markers.
     NiRefPtr<NiNode> m_spMoveTargetMarker;

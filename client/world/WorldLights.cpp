@@ -331,13 +331,3 @@ void World::ReleaseLights() {
     m_spSun = nullptr;
     m_kDayCycle.Reset();
 }
-
-void World::ResetForSelect() {
-    m_kDayCycle.Reset();
-    m_kSkyAnimator.Clear();
-}
-
-void World::ResetForLoad() {
-    m_kDayCycle.Reset();
-    m_kSkyAnimator.Clear();
-}

@@ -278,7 +278,7 @@ bool KtGameApp::RunStartupStep(std::uint32_t uiStep) {
     case 21:
         return MenuTextureManager::Init();
     case 22:
-        return World::GetInstance().Init(static_cast<float>(m_pkAppWindow->GetWidth()),
+        return World::GetInstance().Build(static_cast<float>(m_pkAppWindow->GetWidth()),
                                          static_cast<float>(m_pkAppWindow->GetHeight()));
     case 23:
         return InitShaders(m_spCamera);
@@ -512,7 +512,7 @@ void KtGameApp::Terminate() {
     HeadUpTextManager::Shutdown();
     EffectManager::Shutdown();
     ReleaseShaders();
-    World::GetInstance().ReleaseMapContent();
+    World::GetInstance().Shutdown();
     ClearIconCache();
     ReleaseAllSlotTextures();
     g_kGroundItems.ReleaseAll();

@@ -28,7 +28,7 @@ protected:
     }
 
     void TearDown() override {
-        World::GetInstance().ReleaseMapContent();
+        World::GetInstance().Shutdown();
         if (m_bStartedEngine) {
             NiCoreLibraryShutdown();
         }

@@ -101,7 +101,7 @@ protected:
 
     void TearDown() override {
         SetDebugOutputSink(m_kPreviousSink);
-        TheWorld().ReleaseMapContent();
+        TheWorld().Shutdown();
         TheWorld().SetCurrentMapName(Name12("nonMap"));
         MapInfoHolder::ReleaseInstance();
         KtSessionInfo::Get().Reset();

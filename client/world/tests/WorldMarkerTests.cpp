@@ -45,7 +45,7 @@ protected:
         World& kWorld = TheWorld();
         kWorld.ReleaseMarkers();
         CharManager::GetInstance().RemoveEverything();
-        kWorld.ReleaseMapContent();
+        kWorld.Shutdown();
         if (m_bStartedEngine) {
             NiCoreLibraryShutdown();
         }

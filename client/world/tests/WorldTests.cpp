@@ -20,6 +20,7 @@
 #include "engine/startup/NiCoreLibrary.h"
 #include "platform/system/LittleEndian.h"
 #include "testkit/TempFolder.h"
+#include "tools/sampledata/SampleMiscMarkers.h"
 #include "tools/tablewriter/TableRecord.h"
 #include "tools/tablewriter/TableWriter.h"
 
@@ -354,7 +355,7 @@ TEST_F(WorldTest, ReleasingTheMapContentLetsGoOfEveryLayer) {
     spCharLayer->AttachChild(pkCharRoot); // as the character step hangs it
     spCollision->AttachChild(new NiNode);
     const unsigned uiReleases = TheWorld().GetMapReleaseCount();
-    TheWorld().ReleaseMapContent();
+    TheWorld().Shutdown();
     EXPECT_EQ(TheWorld().GetMapReleaseCount(), uiReleases + 1);
     EXPECT_EQ(spCollision->GetRefCount(), 1u);
     EXPECT_EQ(spCollision->GetChildCount(), 0u);
@@ -369,8 +370,10 @@ TEST_F(WorldTest, ReleasingTheMapContentLetsGoOfEveryLayer) {
     EXPECT_NE(TheWorld().GetCharLayer(), nullptr);
 }
 
-TEST_F(WorldTest, InitRegistersTheSettingsObjectWithItsGroundLight) {
-    ASSERT_TRUE(TheWorld().Init(800.0f, 600.0f));
+TEST_F(WorldTest, BuildRegistersTheSettingsObjectWithItsGroundLight) {
+    std::string kError;
+    ASSERT_TRUE(WriteSampleMiscMarkers(m_kFolder.Path(), kError)) << kError;
+    ASSERT_TRUE(TheWorld().Build(800.0f, 600.0f));
     CWorldConfig& kConfig = TheWorld().GetWorldConfig();
     EXPECT_EQ(PropertyRegistry::Get().FindObject("WorldSetting"), &kConfig);
     NiDirectionalLight* pkLight = kConfig.m_spGroundLight;
@@ -400,11 +403,11 @@ TEST_F(WorldTest, InitRegistersTheSettingsObjectWithItsGroundLight) {
     // Releasing the map content lets go of the light and the node; a second start binds new
     // ones to the same registered object.
     NiRefPtr<NiDirectionalLight> spOld = pkLight;
-    TheWorld().ReleaseMapContent();
+    TheWorld().Shutdown();
     EXPECT_EQ(kConfig.m_spGroundLight, nullptr);
     EXPECT_EQ(kConfig.m_spGroundNode, nullptr);
-    ASSERT_TRUE(TheWorld().Init(800.0f, 600.0f));
+    ASSERT_TRUE(TheWorld().Build(800.0f, 600.0f));
     EXPECT_NE(kConfig.m_spGroundLight, spOld);
     EXPECT_EQ(PropertyRegistry::Get().FindObject("WorldSetting"), &kConfig);
-    TheWorld().ReleaseMapContent();
+    TheWorld().Shutdown();
 }

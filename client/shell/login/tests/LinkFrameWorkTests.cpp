@@ -140,7 +140,7 @@ protected:
         CharManager::GetInstance().RemoveEverything();
         World& kWorld = World::GetInstance();
         kWorld.ClearSceneLayers();
-        kWorld.ReleaseMapContent();
+        kWorld.Shutdown();
         kWorld.ClearBlockBitmap();
         Manager().DestroyAllWindows();
         MapInfoHolder::ReleaseInstance();
