@@ -55,8 +55,10 @@
 #include "client/windows/travel/SkillTables.h"
 #include "client/windows/travel/SkillWinHooks.h"
 #include "client/world/CharWorldAnswers.h"
+#include "client/world/EffectManager.h"
 #include "client/world/EffectUiHooks.h"
 #include "client/world/SoundManager.h"
+#include "client/world/WorldGameHooks.h"
 #include "client/world/fx/EffectHolderHooks.h"
 #include "client/world/palette/TexturePalette.h"
 #include "engine/core/object/NiObjectStream.h"
@@ -85,6 +87,19 @@ const char* PlayerNameNotYetBuilt() {
 void InterfaceSoundPoolNotYetBuilt(std::uint32_t) {
     OutputDebugStringA("InterfaceSounds: the interface sound pool is not built yet; the sound is "
                        "not played.\n");
+}
+
+// What the world asks of the game above it: the effect manager's frame step answers; the
+// beginner-tip window and the player-house manager are the game framework's and the player
+// house's, not built yet (no tip shown, no house object).
+class WorldGameAnswers : public WorldGameHooks {
+public:
+    void UpdateEffects(float fTime) override { EffectManager::Update(fTime); }
+};
+
+WorldGameHooks& WorldGameAnswersInstance() {
+    static WorldGameAnswers s_kAnswers;
+    return s_kAnswers;
 }
 
 // The world's effects, ground and sounds: the world library's answers.
@@ -239,8 +254,9 @@ void InstallClientWiring() {
     SetCharQuestHooks(&CharQuestsNotYetBuilt());
     SetMainCharHooks(&MainCharGameNotYetBuilt());
 
-    // The world's answers to the characters.
+    // The world's answers to the characters, and the game's to the world.
     SetCharWorldHooks(&CharWorldAnswers::Instance());
+    SetWorldGameHooks(&WorldGameAnswersInstance());
 
     // The skill windows.
     SetLearnedActiveSkillSource(LearnedActiveSkillNotYetBuilt);
@@ -250,6 +266,7 @@ void UninstallClientWiring() {
     SetLearnedActiveSkillSource(nullptr);
 
     SetEffectHolderHooks(nullptr);
+    SetWorldGameHooks(nullptr);
     SetCharWorldHooks(nullptr);
     SetCharSoundHooks(nullptr);
     SetCharQuestHooks(nullptr);

@@ -18,8 +18,8 @@
 #include "client/characters/CharEffectHooks.h"
 #include "client/characters/CharGameHooks.h"
 #include "client/characters/CharHudHooks.h"
-#include "client/characters/CharSocialHooks.h"
 #include "client/characters/CharQuestHooks.h"
+#include "client/characters/CharSocialHooks.h"
 #include "client/characters/CharSoundHooks.h"
 #include "client/characters/CharWindowHooks.h"
 #include "client/characters/CharWorldHooks.h"
@@ -52,6 +52,7 @@
 #include "client/ui/KtUiHooks.h"
 #include "client/windows/travel/SkillTables.h"
 #include "client/world/SoundManager.h"
+#include "client/world/WorldGameHooks.h"
 #include "client/world/fx/EffectHolderHooks.h"
 #include "engine/core/object/NiObjectStream.h"
 
@@ -134,6 +135,7 @@ const std::map<std::string, std::function<bool()>>& HookProbes() {
         HOOK_ROW(SetWinAccess),
         HOOK_ROW(SetWindowCloseSoundFlagHook),
         HOOK_ROW(SetWindowOpenSoundFlagHook),
+        HOOK_ROW(SetWorldGameHooks),
         HOOK_ROW(SetWorldHooks),
         HOOK_ROW(SetZoneSendHook),
         {"SetFrameWorkCreator", [] { return AreAllSlotsSet(true); }},
@@ -155,6 +157,7 @@ const std::map<std::string, std::string>& NotWired() {
         {"SetBlockingCallObserver", "a measurement of the benchmarks and tests"},
         {"SetRandomSource", "the zone transfer's random source, replaced by tests"},
         {"SetEnabled", "a model's skinning shader state switched on or off, no hook"},
+        {"SetCellBlocked", "a cell of the path finder's block bitmap set or cleared, no hook"},
     };
     return s_kNotWired;
 }
