@@ -1,12 +1,23 @@
 #pragma once
 
-// The game world, one instance for the whole run. So far it holds its start-up with the screen
-// size it projects its head-up texts and picks with, its background colour, the settings of its
-// camera, the current and next map names, the scene layers the login road fills (characters,
-// pick-only collision geometry, an overlay), the block bitmap of walkable cells and the queries
-// of the ground under a point and of walkability. The map files themselves (terrain, models,
-// doors, areas, the minimap picture) come with the map loader: LoadMap reads the block bitmap
-// of the map and keeps the rest as it is.
+// The game world, one instance for the whole run: the map the player is in with its scene
+// layers, camera, lights and day cycle, markers, block bitmap with the path finder, doors and
+// named areas, and the queries the characters, effects, camera and game framework ask of it.
+// The application builds it once at start-up (Build) and shuts it down at termination
+// (Shutdown); the map loader fills it for each map (LoadMap reads the block bitmap so far; the
+// map's models, terrain, doors, areas and minimap come with the map loader).
+//
+// What the game framework calls, every frame and on input:
+// - Update(time) after its own picking, then Render() before the head-up layer is drawn;
+// - the picks of the mouse: Pick (the ground under the cursor), PickTarget, PickForClick,
+//   PickChar, PickMiniHouseClick; the segment pick of the camera (PickSegment);
+// - FindPath for a walk to a point, IsBlocked / IsBlockedAround for the walkability of a point,
+//   IsInArea for the named areas;
+// - ApplyDoorBlock when a door opens or closes (a set flag for state 0, clear for 1 and 2);
+// - GetFrontTargets, the hostile characters in front of the camera, nearest first for the
+//   first five, for its target cycling;
+// - the camera controls (RotateCamera, ZoomCamera, ResetCamera, StartCameraShake and the
+//   setters of the start-up options), ResetForSelect on entering character select.
 //
 // Ground without a map: the queries answer from what the layers hold. A test (or a screen)
 // puts geometry under GetCollisionLayer() and sets the top height the downward rays start at;
