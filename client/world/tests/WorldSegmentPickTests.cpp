@@ -2,9 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include "client/characters/CharManager.h"
+#include "client/characters/MainChar.h"
+#include "client/services/DataTableHolders.h"
 #include "client/world/World.h"
 #include "client/world/tests/WorldPickTestSupport.h"
 #include "engine-ext/KtRdTerrain.h"
+#include "platform/system/LittleEndian.h"
+#include "testkit/TempFolder.h"
+#include "tools/tablewriter/TableWriter.h"
 
 #include <cstdint>
 #include <functional>
@@ -265,4 +271,60 @@ TEST_F(WorldSegmentPickTest, TheTerrainWalkTestsTheCellsAroundTheStartFromAbove)
     float fT = 0.0f;
     EXPECT_FALSE(
         kWorld.PickTerrainSegment(NiPoint3(15, 25, 100), NiPoint3(15, 25, 0), kPoint, kNormal, fT));
+}
+
+TEST_F(WorldSegmentPickTest, ACharacterThatBlocksTheViewReplacesTheGroundObjectsWhereverItIs) {
+    // "MobViewInfo.brn": mob 7 blocks the view (a non-zero u16 at 176), mob 8 does not.
+    TempFolder kFolder;
+    ASSERT_TRUE(kFolder.IsValid());
+    std::vector<std::vector<std::uint8_t>> kRows;
+    for (const auto& [usId, usBlocks] : {std::pair<std::uint16_t, std::uint16_t>{7, 1}, {8, 0}}) {
+        std::vector<std::uint8_t> kRow(182, 0);
+        LittleEndian::StoreU16(kRow.data(), usId);
+        LittleEndian::StoreU16(kRow.data() + 176, usBlocks);
+        kRows.push_back(kRow);
+    }
+    const std::string kPath = kFolder.PathOf(MobViewInfoHolder::kFileName);
+    ASSERT_TRUE(WriteTableRows(kPath, MobViewInfoHolder::kVersion, kRows));
+    ASSERT_TRUE(MobViewInfoHolder::Load(kPath.c_str()));
+    ASSERT_TRUE(CharManager::GetInstance().CreateMainChar());
+    Char* pkChar = g_PKMAINCHAR;
+    ASSERT_NE(pkChar, nullptr);
+
+    // Straight down at (55, 55) from z = 100: a ground object at 40, the character's volume
+    // lower, at 10 (or beside the ray).
+    World& kWorld = TheWorld();
+    kWorld.GetGroundObjectLayer()->AttachChild(
+        MakeVolumeNode(NiPoint3(55.0f, 55.0f, 39.0f), Box(20.0f, 20.0f, 1.0f)));
+    NiRefPtr<NiNode> spBody = MakeVolumeNode(NiPoint3(55.0f, 55.0f, 9.0f), Box(5.0f, 5.0f, 1.0f));
+    pkChar->GetRootNode()->AttachChild(spBody);
+    const struct {
+        const char* pcWhat;
+        std::uint16_t usMob;
+        float fBodyX;
+        float fZ;
+    } kCases[] = {
+        {"blocking, behind the ground object: still the character", 7, 55.0f, 10.0f},
+        {"not blocking: the ground object", 8, 55.0f, 40.0f},
+        {"blocking but missed: the ground object", 7, 200.0f, 40.0f},
+    };
+    for (const auto& kCase : kCases) {
+        SCOPED_TRACE(kCase.pcWhat);
+        pkChar->SetMobId(kCase.usMob);
+        spBody->SetTranslate(NiPoint3(kCase.fBodyX, 55.0f, 9.0f));
+        pkChar->GetRootNode()->Update(0.0f);
+        UpdateScene();
+        NiPoint3 kPoint;
+        NiPoint3 kNormal;
+        float fDistance = 0.0f;
+        ASSERT_TRUE(kWorld.PickSegment(NiPoint3(55.0f, 55.0f, 100.0f), NiPoint3(55.0f, 55.0f, 0.0f),
+                                       kPoint, kNormal, &fDistance));
+        EXPECT_NEAR(kPoint.z, kCase.fZ, 1e-4f);
+        EXPECT_NEAR(fDistance, 100.0f - kCase.fZ, 1e-4f);
+        EXPECT_EQ(kNormal, NiPoint3(0.0f, 0.0f, 1.0f));
+    }
+
+    pkChar->GetRootNode()->DetachChild(spBody);
+    CharManager::GetInstance().RemoveEverything();
+    MobViewInfoHolder::ReleaseInstance();
 }
