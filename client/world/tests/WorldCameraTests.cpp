@@ -6,7 +6,9 @@
 
 #include <cmath>
 
+#include "client/characters/CharManager.h"
 #include "client/characters/CharWorldHooks.h"
+#include "client/characters/MainChar.h"
 #include "client/world/CharWorldAnswers.h"
 #include "client/world/World.h"
 #include "client/world/tests/WorldPickTestSupport.h"
@@ -395,4 +397,28 @@ TEST_F(WorldCameraTest, TheCharactersAskTheRealCamera) {
     EXPECT_FALSE(kAnswers.GetCameraRotation(kRotation));
     EXPECT_FALSE(kAnswers.GetCameraTargetTranslation(kTranslation));
     EXPECT_FALSE(kAnswers.IsCameraShaking());
+}
+
+TEST_F(WorldCameraTest, TheCameraOrbitsThePlayersLookAtPointAndKeepsItWithoutAPlayer) {
+    World& kWorld = TheWorld();
+    ASSERT_TRUE(CharManager::GetInstance().CreateMainChar());
+    ASSERT_NE(g_PKMAINCHAR, nullptr);
+    g_PKMAINCHAR->SetPosition(NiPoint3(40.0f, -20.0f, 3.0f), NiPoint3(0.0f, 1.0f, 0.0f));
+    const NiPoint3 kLookAt = g_PKMAINCHAR->GetLookAtPosition();
+    kWorld.UpdateCamera(1.0f);
+    EXPECT_EQ(kWorld.GetCameraTarget(), kLookAt);
+    NiCamera* pkCamera = kWorld.GetMainCamera();
+    EXPECT_NEAR((pkCamera->GetWorldTranslate() - kLookAt).Length(), 300.0f, 1e-3f);
+    NiPoint3 kToTarget = kLookAt - pkCamera->GetWorldTranslate();
+    kToTarget.Normalize();
+    ExpectNear(pkCamera->GetWorldDirection(), kToTarget, 1e-4f);
+
+    // The player gone, the camera goes on orbiting the last point.
+    CharManager::GetInstance().RemoveEverything();
+    ASSERT_EQ(g_PKMAINCHAR, nullptr);
+    kWorld.UpdateCamera(2.0f);
+    EXPECT_EQ(kWorld.GetCameraTarget(), kLookAt);
+    EXPECT_NEAR((pkCamera->GetWorldTranslate() - kLookAt).Length(), 300.0f, 1e-3f);
+    kWorld.ResetCamera(0);
+    ExpectNear(kWorld.GetMainCamera()->GetWorldTranslate(), kLookAt, 1e-4f);
 }
