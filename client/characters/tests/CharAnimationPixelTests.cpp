@@ -13,6 +13,7 @@
 #include "client/characters/CharManager.h"
 #include "client/characters/ModelPartCache.h"
 #include "client/characters/PlayerActionFiles.h"
+#include "client/characters/tests/SamplePixelTest.h"
 #include "client/services/ClientDirectories.h"
 #include "client/services/DataTableHolders.h"
 #include "client/services/ExecutablePath.h"
@@ -35,44 +36,13 @@ constexpr unsigned int kSize = 96;
 constexpr float kFirstTime = 0.25f;
 constexpr float kSecondTime = 0.75f;
 
-class CharAnimationPictures : public HeadlessRendererTest {
+class CharAnimationPictures : public SamplePixelTest {
 protected:
-    void SetUp() override {
-        HeadlessRendererTest::SetUp();
-        ASSERT_TRUE(m_kFolder.IsValid());
-        std::string kError;
-        ASSERT_TRUE(WriteSampleData(m_kFolder.Path(), 4, kError)) << kError;
-        InitClientDirectories(ExecutablePath((m_kFolder.Path() + "/zorvik").c_str()));
-        m_spPreviousConverter = NiImageConverter::GetInstance();
-        NiImageConverter::SetImageConverter(new NiFullImageConverter);
-        ModelPartCache::GetInstance().ReleaseAll();
-        CharManager::GetInstance().RemoveEverything();
-        for (const TableId eId :
-             {TableId::ClassName, TableId::ItemInfo, TableId::ItemViewInfo,
-              TableId::ItemViewEquipTypeInfo, TableId::UpEffect, TableId::HairInfo,
-              TableId::HairColorInfo, TableId::FaceInfo, TableId::MobInfo, TableId::MobViewInfo}) {
-            const DataTableHolderInfo& kInfo = GetDataTableHolderInfo(eId);
-            ASSERT_TRUE(kInfo.load(JoinPath(GetDataDir(), kInfo.facts->fileName)))
-                << kInfo.facts->fileName;
-        }
-        ASSERT_TRUE(LoadPlayerActionFiles());
-        MakeRenderer(kSize, kSize);
-        m_spCamera = new NiCamera;
-        ASSERT_TRUE(InitShaders(m_spCamera));
-    }
+    void SetUp() override { SetUpSample({kSize, kSize, false, true, true}); }
 
     void TearDown() override {
-        CharManager::GetInstance().RemoveEverything();
         m_spScene = nullptr;
-        m_spCamera = nullptr;
-        FreeActionFiles();
-        ModelPartCache::GetInstance().ReleaseAll();
-        ReleaseShaders();
-        ReleaseAllDataTableHolders();
-        NiImageConverter::SetImageConverter(m_spPreviousConverter);
-        m_spPreviousConverter = nullptr;
-        InitClientDirectories();
-        HeadlessRendererTest::TearDown();
+        SamplePixelTest::TearDown();
     }
 
     // Show
@@ -158,10 +128,6 @@ protected:
         }
     }
 
-    TempFolder m_kFolder;
-    MessageBoxCapture m_kBoxes{1};
-    NiRefPtr<NiImageConverter> m_spPreviousConverter;
-    NiRefPtr<NiCamera> m_spCamera;
     NiNodePtr m_spScene;
     float m_fClock = 0.0f;
 };

@@ -12,6 +12,7 @@
 #include "client/characters/CharAppearance.h"
 #include "client/characters/CharLook.h"
 #include "client/characters/ModelPartCache.h"
+#include "client/characters/tests/SamplePixelTest.h"
 #include "client/services/ClientDirectories.h"
 #include "client/services/DataTableHolders.h"
 #include "client/services/ExecutablePath.h"
@@ -32,40 +33,14 @@ namespace {
 
 constexpr unsigned int kSize = 128;
 
-class DressedFighter : public HeadlessRendererTest {
+class DressedFighter : public SamplePixelTest {
 protected:
-    void SetUp() override {
-        HeadlessRendererTest::SetUp();
-        ASSERT_TRUE(m_kFolder.IsValid());
-        std::string kError;
-        ASSERT_TRUE(WriteSampleData(m_kFolder.Path(), 4, kError)) << kError;
-        InitClientDirectories(ExecutablePath((m_kFolder.Path() + "/zorvik").c_str()));
-        m_spPreviousConverter = NiImageConverter::GetInstance();
-        NiImageConverter::SetImageConverter(new NiFullImageConverter);
-        ModelPartCache::GetInstance().ReleaseAll();
-        for (const TableId eId : {TableId::ClassName, TableId::ItemInfo, TableId::ItemViewInfo,
-                                  TableId::ItemViewEquipTypeInfo, TableId::UpEffect,
-                                  TableId::HairInfo, TableId::HairColorInfo, TableId::FaceInfo}) {
-            const DataTableHolderInfo& kInfo = GetDataTableHolderInfo(eId);
-            ASSERT_TRUE(kInfo.load(JoinPath(GetDataDir(), kInfo.facts->fileName)))
-                << kInfo.facts->fileName;
-        }
-        MakeRenderer(kSize, kSize);
-        m_spCamera = new NiCamera;
-        ASSERT_TRUE(InitShaders(m_spCamera));
-    }
+    void SetUp() override { SetUpSample({kSize, kSize, false, false, false}); }
 
     void TearDown() override {
         m_spActor = nullptr;
         m_spScene = nullptr;
-        m_spCamera = nullptr;
-        ModelPartCache::GetInstance().ReleaseAll();
-        ReleaseShaders();
-        ReleaseAllDataTableHolders();
-        NiImageConverter::SetImageConverter(m_spPreviousConverter);
-        m_spPreviousConverter = nullptr;
-        InitClientDirectories();
-        HeadlessRendererTest::TearDown();
+        SamplePixelTest::TearDown();
     }
 
     // Assemble
@@ -109,10 +84,6 @@ protected:
         ASSERT_EQ(rkImage.Width, kSize);
     }
 
-    TempFolder m_kFolder;
-    MessageBoxCapture m_kBoxes{1};
-    NiRefPtr<NiImageConverter> m_spPreviousConverter;
-    NiRefPtr<NiCamera> m_spCamera;
     NiKFMAnimatorPtr m_spActor;
     NiNodePtr m_spScene;
 };

@@ -17,6 +17,7 @@
 #include "client/characters/ModelPartCache.h"
 #include "client/characters/PlayerActionFiles.h"
 #include "client/characters/Portrait.h"
+#include "client/characters/tests/SamplePixelTest.h"
 #include "client/services/ClientDirectories.h"
 #include "client/services/DataTableHolders.h"
 #include "client/services/ExecutablePath.h"
@@ -42,48 +43,16 @@
 
 namespace {
 
-class PortraitPictures : public HeadlessRendererTest {
+class PortraitPictures : public SamplePixelTest {
 protected:
     void SetUp() override {
-        HeadlessRendererTest::SetUp();
-        ASSERT_TRUE(m_kFolder.IsValid());
-        std::string kError;
-        ASSERT_TRUE(WriteSampleData(m_kFolder.Path(), 4, kError)) << kError;
-        InitClientDirectories(ExecutablePath((m_kFolder.Path() + "/zorvik").c_str()));
-        m_spPreviousConverter = NiImageConverter::GetInstance();
-        NiRefPtr<NiFullImageConverter> spConverter = new NiFullImageConverter;
-        // PNG pictures, as the application's start-up gives the converter.
-        spConverter->AddReader(std::make_unique<NiPngImageReader>());
-        NiImageConverter::SetImageConverter(spConverter);
-        ModelPartCache::GetInstance().ReleaseAll();
-        CharManager::GetInstance().RemoveEverything();
+        SetUpSample({64, 64, true, true, true});
         Portrait::ReleaseAll();
-        for (const TableId eId :
-             {TableId::ClassName, TableId::ItemInfo, TableId::ItemViewInfo,
-              TableId::ItemViewEquipTypeInfo, TableId::UpEffect, TableId::HairInfo,
-              TableId::HairColorInfo, TableId::FaceInfo, TableId::MobInfo, TableId::MobViewInfo}) {
-            const DataTableHolderInfo& kInfo = GetDataTableHolderInfo(eId);
-            ASSERT_TRUE(kInfo.load(JoinPath(GetDataDir(), kInfo.facts->fileName)))
-                << kInfo.facts->fileName;
-        }
-        ASSERT_TRUE(LoadPlayerActionFiles());
-        MakeRenderer(64, 64);
-        m_spCamera = new NiCamera;
-        ASSERT_TRUE(InitShaders(m_spCamera));
     }
 
     void TearDown() override {
         Portrait::ReleaseAll();
-        CharManager::GetInstance().RemoveEverything();
-        m_spCamera = nullptr;
-        FreeActionFiles();
-        ModelPartCache::GetInstance().ReleaseAll();
-        ReleaseShaders();
-        ReleaseAllDataTableHolders();
-        NiImageConverter::SetImageConverter(m_spPreviousConverter);
-        m_spPreviousConverter = nullptr;
-        InitClientDirectories();
-        HeadlessRendererTest::TearDown();
+        SamplePixelTest::TearDown();
     }
 
     // Read
@@ -96,11 +65,6 @@ protected:
         ASSERT_TRUE(
             d3d9test::ReadTarget(m_spRenderer->GetD3DDevice(), pkData->GetSurface(), rkImage));
     }
-
-    TempFolder m_kFolder;
-    MessageBoxCapture m_kBoxes{1};
-    NiRefPtr<NiImageConverter> m_spPreviousConverter;
-    NiRefPtr<NiCamera> m_spCamera;
 };
 
 TEST_F(PortraitPictures, APlayerPortraitShowsTheHeadOverTheLinesBackground) {
