@@ -13,6 +13,7 @@
 #include "testkit/KfmFileWriter.h"
 #include "tools/animdata/AnimationSamples.h"
 #include "tools/charmodels/CharModelWriter.h"
+#include "tools/charmodels/CharMotions.h"
 
 namespace {
 
@@ -48,10 +49,10 @@ NiControllerSequencePtr PoseSequence(std::uint32_t uiId, const char* pcBone,
 } // namespace
 
 std::vector<PoseEntry> CreationPoses(std::uint8_t /*ucBaseClass*/, std::uint8_t /*ucGender*/) {
-    return {
-        {102010, {NiTimeController::LOOP, {kCreationIdleLow, kCreationIdleHigh, kCreationIdleLow}}},
-        {102020, {NiTimeController::CLAMP, {21.0f, 24.0f, 27.0f}}},
-        {102030, {NiTimeController::LOOP, {23.0f, 23.0f, 23.0f}}}};
+    return {{kCharCreatePoseIds[0],
+             {NiTimeController::LOOP, {kCreationIdleLow, kCreationIdleHigh, kCreationIdleLow}}},
+            {kCharCreatePoseIds[1], {NiTimeController::CLAMP, {21.0f, 24.0f, 27.0f}}},
+            {kCharCreatePoseIds[2], {NiTimeController::LOOP, {23.0f, 23.0f, 23.0f}}}};
 }
 
 float PoseBoneHeight(const Char* pkChar) {

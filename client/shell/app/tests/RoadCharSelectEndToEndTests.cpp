@@ -46,6 +46,7 @@
 #include "platform/win32/WinInput.h"
 #include "platform/win32/WinMessages.h"
 #include "platform/win32/WinWindow.h"
+#include "tools/charmodels/CharMotions.h"
 #include "tools/testserver/RoadHandlers.h"
 #include "tools/testserver/road/ZoneDigests.h"
 #include "tools/uilayout/CharSelectScenes.h"
@@ -639,11 +640,6 @@ TEST_F(RoadCharSelectTest, EndToEndAZoneLoginRefusedForADataFileNamesItAndGoesTo
 
 // ---- The models on the stands ----------------------------------------------------------------
 
-// The poses the screen plays on the stands: idle, selected and after-selected.
-constexpr std::uint32_t kStandPoses[3] = {CharSelectFrameWork::kIdlePose,
-                                          CharSelectFrameWork::kSelectedPose,
-                                          CharSelectFrameWork::kAfterSelectedPose};
-
 // The pelvis motion each pose plays (the pelvis rests at 20): the idle sways between 21 and
 // 22, the selected pose rises from 21 to 27 over a second and stops, the after-selected pose
 // holds 24.
@@ -659,14 +655,12 @@ PoseMotion StandMotion(std::uint32_t uiPose) {
 }
 
 // StandPoses
-//   Every slot's three poses of the base class and gender.
+//   Every slot's three poses of the base class and gender, by the model writer's numbering.
 std::vector<PoseEntry> StandPoses(std::uint8_t ucBase, std::uint8_t ucGender) {
     std::vector<PoseEntry> kPoses;
-    for (std::uint32_t uiSlot = 0; uiSlot < CharSelectFrameWork::kSlotCount; uiSlot++) {
-        for (std::uint32_t uiPose : kStandPoses) {
-            kPoses.push_back({CharSelectFrameWork::PoseSequenceId(ucBase, ucGender, uiSlot, uiPose),
-                              StandMotion(uiPose)});
-        }
+    const std::uint32_t uiLine = (ucBase - 1u) / 5u;
+    for (const std::uint32_t uiId : CharSelectPoseIds(uiLine, ucGender)) {
+        kPoses.push_back({uiId, StandMotion(uiId % 100)});
     }
     return kPoses;
 }
