@@ -13,6 +13,7 @@
 
 #include "client/characters/Char.h"
 #include "client/characters/CharListEntry.h"
+#include "client/characters/CharLook.h"
 #include "client/characters/CharManager.h"
 #include "client/characters/CharSocialHooks.h"
 #include "client/characters/MainChar.h"
@@ -749,4 +750,23 @@ TEST_F(WorldCameraCharacterTest, ALockedCameraTracesEveryCharacterItColours) {
     TheWorld().SetCameraLocked(1);
     TheWorld().UpdateCharacters(2.0f);
     EXPECT_EQ(kCapture.Text(), "신 체이지----\n신 체이지----\n");
+}
+
+TEST_F(WorldCharacterTest, TheHeadPointIsTheWorldNodeOrTenAboveThePosition) {
+    Char kChar;
+    kChar.SetPosition(NiPoint3(1.0f, 2.0f, 3.0f), NiPoint3(0.0f, 1.0f, 0.0f));
+    NiPoint3 kHead(-1.0f, -1.0f, -1.0f);
+    EXPECT_EQ(TheWorld().GetCharHeadPoint(&kChar, kHead), NiPoint3(1.0f, 2.0f, 13.0f));
+    EXPECT_EQ(kHead, NiPoint3(1.0f, 2.0f, 13.0f));
+
+    NiRefPtr<NiNode> spWorldNode = new NiNode;
+    spWorldNode->SetTranslate(NiPoint3(5.0f, 6.0f, 40.0f));
+    spWorldNode->Update(0.0f);
+    kChar.m_kLook.m_apSlotNode[SLOT_WORLD] = spWorldNode;
+    EXPECT_EQ(TheWorld().GetCharHeadPoint(&kChar, kHead), NiPoint3(5.0f, 6.0f, 40.0f));
+    kChar.m_kLook.m_apSlotNode[SLOT_WORLD] = nullptr;
+
+    NiPoint3 kUntouched(9.0f, 9.0f, 9.0f);
+    TheWorld().GetCharHeadPoint(nullptr, kUntouched);
+    EXPECT_EQ(kUntouched, NiPoint3(9.0f, 9.0f, 9.0f));
 }
