@@ -13,15 +13,19 @@
 
 #include "client/characters/Char.h"
 #include "client/characters/CharListEntry.h"
+#include "client/characters/CharLook.h"
 #include "client/characters/CharManager.h"
+#include "client/characters/CharSocialHooks.h"
 #include "client/characters/MainChar.h"
 #include "client/characters/PreviewChar.h"
 #include "client/services/DataTableHolders.h"
 #include "client/shell/KtFrameClock.h"
+#include "client/world/SkillAreaMark.h"
 #include "client/world/WorldGameHooks.h"
 #include "engine/core/scene/NiAmbientLight.h"
 #include "engine/startup/NiCoreLibrary.h"
 #include "platform/system/LittleEndian.h"
+#include "testkit/DebugOutputCapture.h"
 #include "testkit/TempFolder.h"
 #include "tools/tablewriter/TableWriter.h"
 
@@ -106,12 +110,17 @@ protected:
         ASSERT_TRUE(WriteAndLoad<AbStateTableHolder>(m_kFolder, kStates));
         ASSERT_TRUE(WriteAndLoad<AbStateViewHolder>(m_kFolder, kViews));
         PublishFrameTime(0.0f);
+        TheWorld().ReleaseCamera();
     }
 
     void TearDown() override {
         World& kWorld = TheWorld();
         kWorld.ClearCharNodes();
         kWorld.ClearAnimatedObjects();
+        kWorld.ReleaseCamera();
+        kWorld.SetCameraLocked(0);
+        kWorld.SetSkillAreaMark(nullptr);
+        SetCharSocialHooks(nullptr);
         kWorld.SetCurrentMapName(Name12("nonMap"));
         kWorld.ReleaseLayers();
         SetWorldGameHooks(nullptr);
@@ -536,4 +545,228 @@ TEST_F(WorldMapObjectTest, FarObjectGroupsLoseTheirSelectiveUpdateUntilThePlayer
             spNode->GetParent()->DetachChild(spNode);
         }
     }
+}
+
+namespace {
+
+// The party of the area-skill tests: the characters named "Ally".
+class NamedParty : public CharSocialHooks {
+public:
+    bool IsPartyMember(const Char& kChar) override {
+        return std::string(kChar.GetName()) == "Ally";
+    }
+};
+
+// The skills the area-skill tests aim, by their target kind (u32 at 184).
+constexpr std::uint16_t kFirstSkill = 500;
+
+// A camera at the origin looking along +y (up +z, right +x), at 1024 x 768.
+class WorldCameraCharacterTest : public WorldCharacterTest {
+protected:
+    void SetUp() override {
+        WorldCharacterTest::SetUp();
+        ASSERT_TRUE(TheWorld().CreateCamera(1024.0f, 768.0f));
+        NiCamera* pkCamera = TheWorld().GetMainCamera();
+        ASSERT_NE(pkCamera, nullptr);
+        NiMatrix3 kRotate;
+        kRotate.SetCol(0, NiPoint3(0.0f, 1.0f, 0.0f));
+        kRotate.SetCol(1, NiPoint3(0.0f, 0.0f, 1.0f));
+        kRotate.SetCol(2, NiPoint3(1.0f, 0.0f, 0.0f));
+        pkCamera->SetRotate(kRotate);
+        pkCamera->SetTranslate(NiPoint3(0.0f, 0.0f, 0.0f));
+        pkCamera->Update(0.0f);
+        ASSERT_TRUE(CharManager::GetInstance().CreateMainChar());
+    }
+
+    // Hostile
+    //   A player the player's character may attack, at kAt.
+    static Char* Hostile(const NiPoint3& kAt) {
+        Char* pkChar = Player(kAt);
+        if (pkChar != nullptr) {
+            pkChar->m_ucPlayerKind = 5;
+        }
+        return pkChar;
+    }
+
+    // InFront
+    //   The point at the distance, the angle (degrees) to the right of the view direction.
+    static NiPoint3 InFront(float fDistance, float fDegrees) {
+        const float fRadians = fDegrees * 3.14159265358979f / 180.0f;
+        return NiPoint3(fDistance * std::sin(fRadians), fDistance * std::cos(fRadians), 0.0f);
+    }
+};
+
+} // namespace
+
+TEST_F(WorldCameraCharacterTest, ACharacterIsOutsideWhenItsSphereLiesBeyondAPlane) {
+    const float fNear = TheWorld().GetMainCamera()->GetViewFrustum().m_fNear;
+    const struct {
+        const char* m_pcWhat;
+        float m_fY;      // distance along the view direction
+        float m_fRadius; // of the root's world bound
+        bool m_bOutside;
+    } akCases[] = {
+        {"in front", fNear + 100.0f, 0.0f, false},
+        {"crossing the near plane", fNear - 29.0f, 0.0f, false},
+        {"exactly the radius beyond", fNear - 30.0f, 0.0f, true},
+        {"beyond", fNear - 31.0f, 0.0f, true},
+        {"a larger bound crosses", fNear - 45.0f, 50.0f, false},
+        {"a larger bound exactly beyond", fNear - 50.0f, 50.0f, true},
+        {"a smaller bound counts as 30", fNear - 29.0f, 5.0f, false},
+    };
+    for (const auto& kCase : akCases) {
+        Char* pkChar = Player(NiPoint3(0.0f, kCase.m_fY, 0.0f));
+        ASSERT_NE(pkChar, nullptr);
+        pkChar->GetRootNode()->SetWorldBound(
+            NiBound(NiPoint3(0.0f, kCase.m_fY, 0.0f), kCase.m_fRadius));
+        pkChar->m_bShowHighlight = 7;
+        TheWorld().UpdateCharacters(1.0f);
+        EXPECT_EQ(ParentOf(pkChar), kCase.m_bOutside ? nullptr : TheWorld().GetCharLayer())
+            << kCase.m_pcWhat;
+        EXPECT_EQ(pkChar->m_bShowHighlight, kCase.m_bOutside ? 1 : 0) << kCase.m_pcWhat;
+        EXPECT_EQ(pkChar->m_bShowHighlightBefore, 7) << "the flag before is kept";
+        TheWorld().RemoveCharNode(pkChar);
+        CharManager::GetInstance().Remove(pkChar);
+    }
+}
+
+TEST_F(WorldCameraCharacterTest, TheFiveNearestHostilesInFrontComeFirst) {
+    // Set order is by address: the distances are handed out in no particular order.
+    const float afDistances[] = {400.0f, 150.0f, 600.0f, 250.0f, 500.0f, 300.0f};
+    std::vector<Char*> kHostiles;
+    for (float fDistance : afDistances) {
+        kHostiles.push_back(Hostile(InFront(fDistance, 10.0f)));
+    }
+    TheWorld().UpdateCharacters(1.0f);
+    const std::vector<Char*>& kTargets = TheWorld().GetFrontTargets();
+    ASSERT_EQ(kTargets.size(), 6u);
+    const float afNearest[] = {150.0f, 250.0f, 300.0f, 400.0f, 500.0f};
+    for (std::size_t ui = 0; ui < 5; ui++) {
+        EXPECT_NEAR(kTargets[ui]->GetPosition().Length(), afNearest[ui], 1e-2f) << ui;
+    }
+    EXPECT_NEAR(kTargets[5]->GetPosition().Length(), 600.0f, 1e-2f) << "the sixth stays last";
+
+    // The list is rebuilt every frame.
+    TheWorld().UpdateCharacters(2.0f);
+    EXPECT_EQ(TheWorld().GetFrontTargets().size(), 6u);
+}
+
+TEST_F(WorldCameraCharacterTest, OnlyHostilePlayersWithin28DegreesAreFrontTargets) {
+    const struct {
+        const char* m_pcWhat;
+        float m_fDegrees;
+        bool m_bHostile;
+        bool m_bListed;
+    } akCases[] = {
+        {"straight ahead", 0.0f, true, true},
+        {"27 degrees", 27.0f, true, true},
+        {"29 degrees", 29.0f, true, false},
+        {"friendly ahead", 0.0f, false, false},
+    };
+    for (const auto& kCase : akCases) {
+        Char* pkChar = kCase.m_bHostile ? Hostile(InFront(300.0f, kCase.m_fDegrees))
+                                        : Player(InFront(300.0f, kCase.m_fDegrees));
+        ASSERT_NE(pkChar, nullptr);
+        TheWorld().UpdateCharacters(1.0f);
+        EXPECT_NE(ParentOf(pkChar), nullptr) << kCase.m_pcWhat << ": in view";
+        EXPECT_EQ(TheWorld().GetFrontTargets().size(), kCase.m_bListed ? 1u : 0u) << kCase.m_pcWhat;
+        TheWorld().RemoveCharNode(pkChar);
+        CharManager::GetInstance().Remove(pkChar);
+    }
+}
+
+TEST_F(WorldCameraCharacterTest, CharactersInsideTheAimedAreaSkillAreLitBlue) {
+    std::vector<Row> kSkills;
+    for (std::uint32_t uiKind = 0; uiKind < 5; uiKind++) {
+        Row kRow(200, 0);
+        LittleEndian::StoreU16(kRow.data(), static_cast<std::uint16_t>(kFirstSkill + uiKind));
+        LittleEndian::StoreU32(kRow.data() + 184, uiKind);
+        kSkills.push_back(kRow);
+    }
+    ASSERT_TRUE(WriteAndLoad<ActiveSkillHolder>(m_kFolder, kSkills));
+    NamedParty kParty;
+    SetCharSocialHooks(&kParty);
+    NiRefPtr<SkillAreaMark> spMark = new SkillAreaMark;
+    spMark->SetPosition(NiPoint3(0.0f, 300.0f, 10.0f));
+    spMark->SetSize(100.0f);
+    TheWorld().SetSkillAreaMark(spMark);
+
+    enum Who { HOSTILE, FRIEND, ALLY, HOSTILE_OWN_COLOUR };
+    const struct {
+        const char* m_pcWhat;
+        std::uint32_t m_uiKind;
+        bool m_bVisible;
+        Who m_eWho;
+        float m_fOffset; // from the mark's centre along x (the head is 10 above the feet)
+        bool m_bBlue;
+    } akCases[] = {
+        {"kind 0, hostile inside", 0, true, HOSTILE, 49.0f, true},
+        {"kind 0, hostile on the edge", 0, true, HOSTILE, 50.0f, false},
+        {"kind 0, friend inside", 0, true, FRIEND, 0.0f, false},
+        {"kind 0, mark hidden", 0, false, HOSTILE, 0.0f, false},
+        {"kind 1 counts no one", 1, true, HOSTILE_OWN_COLOUR, 0.0f, false},
+        {"kind 2, party member inside", 2, true, ALLY, 10.0f, true},
+        {"kind 2, hostile inside", 2, true, HOSTILE, 10.0f, false},
+        {"kind 4, a ground skill", 4, true, HOSTILE, 0.0f, false},
+    };
+    for (const auto& kCase : akCases) {
+        g_PKMAINCHAR->m_usCommandParam = static_cast<std::uint16_t>(kFirstSkill + kCase.m_uiKind);
+        spMark->SetVisible(kCase.m_bVisible ? 1 : 0);
+        const NiPoint3 kAt(kCase.m_fOffset, 300.0f, 0.0f);
+        Char* pkChar = kCase.m_eWho == FRIEND || kCase.m_eWho == ALLY ? Player(kAt) : Hostile(kAt);
+        ASSERT_NE(pkChar, nullptr);
+        if (kCase.m_eWho == ALLY) {
+            pkChar->SetName("Ally");
+        }
+        if (kCase.m_eWho == HOSTILE_OWN_COLOUR) {
+            pkChar->AddAbState(kFirstColourState, 100.0f, 1);
+        }
+        TheWorld().UpdateCharacters(1.0f);
+        const int iBlue = GroupOfKey(World::kAreaSkillKey);
+        NiNode* pkBlue =
+            iBlue < 0 ? nullptr
+                      : TheWorld().GetLightGroup(static_cast<std::uint32_t>(iBlue)).m_spInner;
+        EXPECT_EQ(ParentOf(pkChar) == pkBlue, kCase.m_bBlue) << kCase.m_pcWhat;
+        if (kCase.m_eWho == HOSTILE_OWN_COLOUR) {
+            const int iOwn = GroupOfKey(KeyOfColourState(0));
+            ASSERT_GE(iOwn, 0);
+            EXPECT_EQ(ParentOf(pkChar),
+                      TheWorld().GetLightGroup(static_cast<std::uint32_t>(iOwn)).m_spInner)
+                << kCase.m_pcWhat << ": its own colour";
+        }
+        TheWorld().RemoveCharNode(pkChar);
+        CharManager::GetInstance().Remove(pkChar);
+    }
+    ActiveSkillHolder::ReleaseInstance();
+}
+
+TEST_F(WorldCameraCharacterTest, ALockedCameraTracesEveryCharacterItColours) {
+    Player(InFront(300.0f, 0.0f));
+    Player(InFront(400.0f, 0.0f));
+    Player(NiPoint3(0.0f, -500.0f, 0.0f)); // behind the camera: not coloured
+    DebugOutputCapture kCapture;
+    TheWorld().UpdateCharacters(1.0f);
+    EXPECT_EQ(kCapture.Text(), "");
+    TheWorld().SetCameraLocked(1);
+    TheWorld().UpdateCharacters(2.0f);
+    EXPECT_EQ(kCapture.Text(), "신 체이지----\n신 체이지----\n");
+}
+
+TEST_F(WorldCharacterTest, TheHeadPointIsTheWorldNodeOrTenAboveThePosition) {
+    Char kChar;
+    kChar.SetPosition(NiPoint3(1.0f, 2.0f, 3.0f), NiPoint3(0.0f, 1.0f, 0.0f));
+    NiPoint3 kHead(-1.0f, -1.0f, -1.0f);
+    EXPECT_EQ(TheWorld().GetCharHeadPoint(&kChar, kHead), NiPoint3(1.0f, 2.0f, 13.0f));
+    EXPECT_EQ(kHead, NiPoint3(1.0f, 2.0f, 13.0f));
+
+    NiRefPtr<NiNode> spWorldNode = new NiNode;
+    spWorldNode->SetTranslate(NiPoint3(5.0f, 6.0f, 40.0f));
+    spWorldNode->Update(0.0f);
+    kChar.m_kLook.m_apSlotNode[SLOT_WORLD] = spWorldNode;
+    EXPECT_EQ(TheWorld().GetCharHeadPoint(&kChar, kHead), NiPoint3(5.0f, 6.0f, 40.0f));
+    kChar.m_kLook.m_apSlotNode[SLOT_WORLD] = nullptr;
+
+    NiPoint3 kUntouched(9.0f, 9.0f, 9.0f);
+    TheWorld().GetCharHeadPoint(nullptr, kUntouched);
+    EXPECT_EQ(kUntouched, NiPoint3(9.0f, 9.0f, 9.0f));
 }
