@@ -1,7 +1,9 @@
-// The route search's worst case: a wall across the whole map between the start and a goal
-// 200 cells away, so the search fills its open list without reaching the goal and walks back
-// from the closest cell.
-//   BM_PathFinderWall  one FindPath
+// The route search with the goal unreachable: a wall across the whole map between the start
+// (column 100) and a goal 200 cells away (column 300), so the search floods every cell it can
+// reach in its 256 x 256 window until its open list runs empty, and walks back from the closest
+// cell. The wall stands at column 200 (half the window reachable), 250, or 299 right before the
+// goal: the worst case, with nearly the whole window (58,112 cells) taken from the open list.
+//   BM_PathFinderWall/<wall column>  one FindPath
 // Goal: under 1 ms per search (`us_per_search` beside `goal_us`), no allocation per search
 // (`allocs_per_iter`).
 
@@ -17,9 +19,9 @@
 namespace {
 
 constexpr std::uint32_t kSide = 512;
-constexpr std::uint32_t kWallX = 200;
 
 void BM_PathFinderWall(benchmark::State& kState) {
+    const std::uint32_t kWallX = static_cast<std::uint32_t>(kState.range(0));
     std::vector<std::uint8_t> kRows(kSide / 8 * kSide, 0);
     for (std::uint32_t y = 0; y < kSide; ++y) {
         kRows[y * (kSide / 8) + kWallX / 8] |= static_cast<std::uint8_t>(1u << (kWallX % 8));
@@ -48,6 +50,6 @@ void BM_PathFinderWall(benchmark::State& kState) {
         kState.SkipWithError("the wall was not the end of the route");
     }
 }
-BENCHMARK(BM_PathFinderWall);
+BENCHMARK(BM_PathFinderWall)->Arg(200)->Arg(250)->Arg(299);
 
 } // namespace

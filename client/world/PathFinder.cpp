@@ -388,11 +388,17 @@ void PathFinder::RebuildSmallestOpen() {
     for (std::uint32_t i = 0; i < m_uiOpenCount; ++i) {
         m_usSmallestOpen = std::min(m_usSmallestOpen, m_ausOpenPriority[i]);
     }
-    std::fill(std::begin(m_aulSmallestOpen), std::end(m_aulSmallestOpen), 0);
-    for (std::uint32_t i = 0; i < m_uiOpenCount; ++i) {
-        if (m_ausOpenPriority[i] == m_usSmallestOpen) {
-            m_aulSmallestOpen[i / 64] |= std::uint64_t{1} << (i % 64);
+    // The set's words filled whole, 64 priorities compared per word.
+    const std::uint16_t usSmallest = m_usSmallestOpen;
+    for (std::uint32_t w = 0; w < kOpenWords; ++w) {
+        const std::uint32_t uiFirst = w * 64;
+        const std::uint32_t uiEnd = std::min(m_uiOpenCount, uiFirst + 64);
+        std::uint64_t ulWord = 0;
+        for (std::uint32_t i = uiFirst; i < uiEnd; ++i) {
+            ulWord |= static_cast<std::uint64_t>(m_ausOpenPriority[i] == usSmallest)
+                      << (i - uiFirst);
         }
+        m_aulSmallestOpen[w] = ulWord;
     }
 }
 

@@ -1059,8 +1059,10 @@ private:
     NiRefPtr<SkillAreaMark> m_spSkillAreaMark;
     std::vector<NiRefPtr<BlobShadow>> m_kBlobShadows;
     std::uint32_t m_uiWantedShadows = 1;
+    // uiOrder: the place in the character list, which decides between equal distances.
     struct ShadowCandidate {
         std::int32_t iDistance;
+        std::uint32_t uiOrder;
         Char* pkChar;
     };
     std::vector<ShadowCandidate> m_kShadowCandidates;

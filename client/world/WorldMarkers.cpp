@@ -200,16 +200,22 @@ void World::UpdateBlobShadows(float fTime) {
         const NiPoint3 kCentre = g_PKMAINCHAR->GetPosition();
         // The scratch list keeps its storage from frame to frame.
         m_kShadowCandidates.clear();
+        std::uint32_t uiOrder = 0;
         for (const std::unique_ptr<Char>& upChar : CharManager::GetInstance().GetChars()) {
             const float fDistance = (upChar->GetPosition() - kCentre).Length();
             if (fDistance <= kShadowRange) {
-                m_kShadowCandidates.push_back({static_cast<std::int32_t>(fDistance), upChar.get()});
+                m_kShadowCandidates.push_back(
+                    {static_cast<std::int32_t>(fDistance), uiOrder, upChar.get()});
             }
+            uiOrder++;
         }
-        std::stable_sort(m_kShadowCandidates.begin(), m_kShadowCandidates.end(),
-                         [](const ShadowCandidate& kA, const ShadowCandidate& kB) {
-                             return kA.iDistance < kB.iDistance;
-                         });
+        // Nearest first, equal distances in list order: the stable order without the
+        // temporary buffer std::stable_sort takes every frame.
+        std::sort(m_kShadowCandidates.begin(), m_kShadowCandidates.end(),
+                  [](const ShadowCandidate& kA, const ShadowCandidate& kB) {
+                      return kA.iDistance != kB.iDistance ? kA.iDistance < kB.iDistance
+                                                          : kA.uiOrder < kB.uiOrder;
+                  });
         for (const ShadowCandidate& kCandidate : m_kShadowCandidates) {
             if (uiNext >= m_kBlobShadows.size()) {
                 break;

@@ -215,4 +215,33 @@ TEST_F(WorldMarkerTest, TheOneShadowGoesToTheNearestCharacterWithoutItsOwn) {
     EXPECT_TRUE(kShadow.GetNode()->GetAppCulled());
 }
 
+// The distance is truncated before the order is taken: on equal truncated distances the
+// character listed first keeps the shadow, whichever stands nearer.
+TEST_F(WorldMarkerTest, OnEqualTruncatedDistancesTheShadowGoesToTheFirstListed) {
+    const struct {
+        float m_fFirstX;
+        float m_fSecondX;
+        float m_fShadowX;
+    } akCases[] = {
+        {150.8f, 150.3f, 150.8f}, // both 50: the first listed
+        {150.3f, 150.8f, 150.3f},
+        {151.2f, 150.9f, 150.9f}, // 51 against 50: the nearer
+    };
+    World& kWorld = TheWorld();
+    MainChar* pkMain = MainCharAt(NiPoint3(100.0f, 100.0f, 0.0f));
+    ASSERT_NE(pkMain, nullptr);
+    pkMain->m_bPoseFlag = 1; // draws its own
+    for (const auto& kCase : akCases) {
+        Char* pkFirst = Player(NiPoint3(kCase.m_fFirstX, 100.0f, 0.0f));
+        Char* pkSecond = Player(NiPoint3(kCase.m_fSecondX, 100.0f, 0.0f));
+        ASSERT_NE(pkSecond, nullptr);
+        kWorld.UpdateBlobShadows(0.0f);
+        ASSERT_EQ(kWorld.GetBlobShadows().size(), 1u);
+        EXPECT_FLOAT_EQ(kWorld.GetBlobShadows()[0]->GetDecal().m_kCentre.x, kCase.m_fShadowX)
+            << kCase.m_fFirstX << " listed before " << kCase.m_fSecondX;
+        CharManager::GetInstance().Remove(pkFirst);
+        CharManager::GetInstance().Remove(pkSecond);
+    }
+}
+
 } // namespace
