@@ -18,8 +18,8 @@
 #include "client/characters/CharEffectHooks.h"
 #include "client/characters/CharGameHooks.h"
 #include "client/characters/CharHudHooks.h"
-#include "client/characters/CharSocialHooks.h"
 #include "client/characters/CharQuestHooks.h"
+#include "client/characters/CharSocialHooks.h"
 #include "client/characters/CharSoundHooks.h"
 #include "client/characters/CharWindowHooks.h"
 #include "client/characters/CharWorldHooks.h"
@@ -155,6 +155,8 @@ const std::map<std::string, std::string>& NotWired() {
         {"SetBlockingCallObserver", "a measurement of the benchmarks and tests"},
         {"SetRandomSource", "the zone transfer's random source, replaced by tests"},
         {"SetEnabled", "a model's skinning shader state switched on or off, no hook"},
+        {"SetWorldGameHooks", "the beginner tip and the player house answer the world's picks "
+                              "once the game framework's library installs them"},
     };
     return s_kNotWired;
 }
