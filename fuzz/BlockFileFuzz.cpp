@@ -1,7 +1,9 @@
-// Arbitrary bytes as a map's block file: the load succeeds only when the rows the header counts
-// are there, and afterwards every cell and point answers, inside the bitmap or outside it. The
-// path finder and the block object read the same bytes; a failed path finder load leaves every
-// cell blocked, and a route search over a loaded bitmap stays within its bounds.
+// Arbitrary bytes as a map's block file: the world reads it through its path finder, which
+// loads it only when the rows the header counts are there and the bitmap is not empty, and
+// afterwards every cell and point answers, inside the bitmap or outside it; a failed load
+// leaves every cell blocked. A path finder of its own reads the same bits, a route search over
+// a loaded bitmap stays within its bounds, and the world's block object reads the file too and
+// answers through the second path search.
 
 #include <cstddef>
 #include <cstdint>
@@ -31,8 +33,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pucData, std::size_t u
         ulRowBytes = static_cast<std::uint64_t>(LittleEndian::LoadU32(pucData)) *
                      LittleEndian::LoadU32(pucData + 4);
     }
-    if (bLoaded != (uiSize >= 8 && ulRowBytes <= uiSize - 8)) {
-        std::abort(); // loaded exactly when the header's rows are all there
+    if (bLoaded != (uiSize >= 8 && ulRowBytes > 0 && ulRowBytes <= uiSize - 8)) {
+        std::abort(); // loaded exactly when the header's rows are all there and not none
     }
     for (std::uint32_t uiY = 0; uiY < 70; uiY++) {
         for (std::uint32_t uiX = 0; uiX < 70; uiX++) {
@@ -42,15 +44,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pucData, std::size_t u
     for (const float f : {-7.0f, -1.0f, 0.0f, 100.0f, 3199.9f, 1e9f, 5e9f, -5e9f}) {
         static_cast<void>(kWorld.IsBlocked(f, f));
         static_cast<void>(kWorld.IsBlocked(f, 10.0f));
+        static_cast<void>(kWorld.IsBlockedAround(f, 10.0f));
     }
     if (!kWorld.IsBlockedCell(0xFFFFFFFFu, 0)) {
         std::abort(); // never inside
     }
+    if (!bLoaded && (!kWorld.IsBlockedCell(0, 0) || !kWorld.IsBlockedAround(3.0f, 3.0f))) {
+        std::abort(); // a failed load leaves every cell blocked
+    }
 
     static PathFinder s_kFinder;
     const bool bFinderLoaded = s_kFinder.LoadBlockFile(kPath.c_str());
-    if (bFinderLoaded != (bLoaded && ulRowBytes > 0 && ulRowBytes <= 0xFFFFFFFFu)) {
-        std::abort(); // the same rows, and a bitmap that is not empty
+    if (bFinderLoaded != bLoaded) {
+        std::abort(); // the same reader
     }
     for (std::uint32_t uiY = 0; uiY < 70; uiY++) {
         for (std::uint32_t uiX = 0; uiX < 70; uiX++) {
@@ -77,16 +83,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pucData, std::size_t u
         }
     }
 
-    BlockBitmap kBitmap;
+    kWorld.CreateBlockBitmap();
+    BlockBitmap& kBitmap = *kWorld.GetBlockBitmap();
     if (kBitmap.Load(kPath.c_str())) {
+        kWorld.AttachBlockBitmap();
         const std::uint32_t uiSide = kBitmap.m_uiCellsPerSide;
         static_cast<void>(kBitmap.IsBlocked(uiSide - 1, uiSide - 1));
         kBitmap.SetBit(kBitmap.m_uiBitmapSize * 8 - 1, false);
         kBitmap.SetCellInBlock(uiSide / 8, 0, 7, 7, true);
         kBitmap.SetCell(uiSide - 1, uiSide - 1, true);
-        if (kBitmap.IsBlocked(uiSide, 0) || !kBitmap.IsBlocked(uiSide - 1, uiSide - 1)) {
+        if (kBitmap.IsBlocked(uiSide, 0) || !kBitmap.IsBlocked(uiSide - 1, uiSide - 1) ||
+            !kWorld.GetBlockSearchGrid().IsBlocked(uiSide - 1, uiSide - 1)) {
             std::abort();
         }
     }
+    kWorld.DeleteBlockBitmap();
     return 0;
 }

@@ -102,8 +102,8 @@ bool DoorBlockSet::Apply(const char* pcName, bool bFlag, PathFinder& kBitmap) co
             const std::uint64_t ulColumn = static_cast<std::uint64_t>(kDoor.m_uiX0) + uiColumn;
             const bool bSet = ((pucMask[k] >> uiBit) & 1) != 0;
             if ((bSet || !bFlag) && ulRow <= 0xFFFFFFFFu && ulColumn <= 0xFFFFFFFFu) {
-                kBitmap.SetCellBlocked(static_cast<std::uint32_t>(ulColumn),
-                                       static_cast<std::uint32_t>(ulRow), bSet);
+                kBitmap.WriteCell(static_cast<std::uint32_t>(ulColumn),
+                                  static_cast<std::uint32_t>(ulRow), bSet);
             }
             if (++uiColumn == uiWidth) {
                 uiColumn = 0;

@@ -112,7 +112,7 @@ bool PathFinder::IsBlockedCell(std::uint32_t uiX, std::uint32_t uiY) const {
     return ((ucByte >> (uiX % 8)) & 1) != 0;
 }
 
-bool PathFinder::SetCellBlocked(std::uint32_t uiX, std::uint32_t uiY, bool bBlocked) {
+bool PathFinder::WriteCell(std::uint32_t uiX, std::uint32_t uiY, bool bBlocked) {
     if (uiX >= m_uiDimension || uiY >= m_uiDimension || uiX >= m_uiCellsPerRow || !m_pucBitmap) {
         return false;
     }

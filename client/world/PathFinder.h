@@ -63,10 +63,10 @@ public:
     //   the cell's bit.
     bool IsBlockedCell(std::uint32_t uiX, std::uint32_t uiY) const;
 
-    // SetCellBlocked
+    // WriteCell
     //   Sets (blocked) or clears the bit of cell (x, y); false, nothing written, for a cell
     //   IsBlockedCell counts as outside the bitmap.
-    bool SetCellBlocked(std::uint32_t uiX, std::uint32_t uiY, bool bBlocked);
+    bool WriteCell(std::uint32_t uiX, std::uint32_t uiY, bool bBlocked);
 
     // IsBlockedAt
     //   The cell under world point (x, y): int(c x 0.16) per axis, truncated toward zero, so

@@ -184,6 +184,14 @@ TEST(KtRayPickerTest, PicksSetTheirModesAndFindNothingYet) {
 
     EXPECT_FALSE(pkPicker->PickSorted(kOrigin, kDown));
     EXPECT_EQ(pkPicker->m_eIntersectType, 2);
+
+    pkPicker->m_eSortType = 1;
+    pkPicker->m_kResults.Add(MakeResult(spNode, 1.0f, NiPoint3(), NiPoint3()));
+    EXPECT_FALSE(pkPicker->PickNearest(kOrigin, kDown));
+    EXPECT_EQ(pkPicker->m_ePickType, 1) << "the nearest hit only";
+    EXPECT_EQ(pkPicker->m_eSortType, 0);
+    EXPECT_EQ(pkPicker->m_eIntersectType, 1);
+    EXPECT_EQ(pkPicker->m_kResults.GetEffectiveSize(), 0u);
 }
 
 TEST(KtRayPickerTest, AccessorsReadTheResultsByIndexWithinTheCount) {

@@ -157,7 +157,6 @@ const std::map<std::string, std::string>& NotWired() {
         {"SetBlockingCallObserver", "a measurement of the benchmarks and tests"},
         {"SetRandomSource", "the zone transfer's random source, replaced by tests"},
         {"SetEnabled", "a model's skinning shader state switched on or off, no hook"},
-        {"SetCellBlocked", "a cell of the path finder's block bitmap set or cleared, no hook"},
     };
     return s_kNotWired;
 }

@@ -71,6 +71,8 @@ protected:
         kWorld.SetCurrentMapName(Name12("Village01"));
         kWorld.ClearSceneLayers();
         kWorld.GetCollisionLayer()->AttachChild(MakeFloor());
+        // The queries read the world data as the map load leaves it.
+        kWorld.GetCollisionLayer()->Update(0.0f);
         kWorld.SetTopHeight(100.0f);
         // An open block map: the arrival cell is walkable.
         const std::uint32_t uiBytesPerRow = kBlockRows / 8;

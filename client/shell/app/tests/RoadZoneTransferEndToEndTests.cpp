@@ -168,6 +168,8 @@ protected:
         kWorld.SetCurrentMapName(Name12(pcMap));
         kWorld.ClearSceneLayers();
         kWorld.GetCollisionLayer()->AttachChild(MakeFloor());
+        // The queries read the world data as the map load leaves it.
+        kWorld.GetCollisionLayer()->Update(0.0f);
         kWorld.SetTopHeight(100.0f);
         const std::uint32_t uiBytesPerRow = kBlockRows / 8;
         std::vector<std::uint8_t> kRows(uiBytesPerRow * kBlockRows, 0);

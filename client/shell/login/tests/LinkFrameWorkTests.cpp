@@ -125,6 +125,8 @@ protected:
         World& kWorld = World::GetInstance();
         kWorld.ClearSceneLayers();
         kWorld.GetCollisionLayer()->AttachChild(MakeFloor());
+        // The queries read the world data as the map load leaves it.
+        kWorld.GetCollisionLayer()->Update(0.0f);
         kWorld.SetTopHeight(100.0f);
         std::vector<std::uint8_t> kRows(16 * 2, 0);
         kRows[3 * 2] = 0x08;
