@@ -56,7 +56,6 @@ private:
 
     // The controllers are their materials': the counted materials keep them alive.
     NiPointerList<NiTimeController*> m_kControllers;
-    float m_fReserved = 0.0f;
     float m_fFrequency;
     NiRefPtr<NiMaterialProperty> m_spFogMaterial;
     NiRefPtr<NiMaterialProperty> m_spLightMaterial;
