@@ -766,7 +766,10 @@ TEST_F(CharCreateFrameWorkTest, TheCreateRequestCarriesSlotSixteenNameBytesAndTh
     EnterAndIdle();
     PickAndConfirm(2);
     const CharAppearance kLook = m_pkFrameWork->GetAppearance();
-    Bytes kBody = {1};
+    // The slot, then the name bytes (reserved whole, so no growth step copies a lone byte).
+    Bytes kBody;
+    kBody.reserve(21);
+    kBody.push_back(1);
     const char* pcName = "Abcdefghij_12345";
     kBody.insert(kBody.end(), pcName, pcName + 16);
     kBody.insert(kBody.end(), kLook.GetBytes(), kLook.GetBytes() + 4);
