@@ -97,6 +97,10 @@ protected:
             SetDebugOutputSink([this](const char* pcText) { m_kLines.push_back(pcText); });
         KtSessionInfo::Get().SetServerTime(0, 0, 0, 0.0f);
         ASSERT_TRUE(TheWorld().CreateLights());
+        // The region pick casts with the world's picker, which a shut-down before let go of.
+        if (TheWorld().GetPicker() == nullptr) {
+            TheWorld().CreatePicker();
+        }
     }
 
     void TearDown() override {
@@ -408,6 +412,7 @@ TEST_F(WorldLightsTest, WalkingIntoARegionSelectsItsNameIdAndLeavingSelectsZeroO
         ExpectColor(pkAmbient->GetAmbientColor(), kStep.kAmbient.r, kStep.kAmbient.g,
                     kStep.kAmbient.b);
     }
+    ASSERT_FALSE(m_kLines.empty());
     EXPECT_EQ(m_kLines.back(), "NewID : ID = 0, Color RGB = 0.500000 0.500000 0.500000\n");
 }
 

@@ -66,6 +66,14 @@ protected:
         NiCollisionLibrary::Init();
         World::GetInstance().BuildLayers();
         World::GetInstance().ClearLayers(true);
+        // The picks cast with the world's picker, which a shut-down before let go of.
+        if (World::GetInstance().GetPicker() == nullptr) {
+            World::GetInstance().CreatePicker();
+        }
+        // The last cast of a test before may still hold its target and results: let go of
+        // them before the live objects are counted.
+        World::GetInstance().GetPicker()->m_spTarget = nullptr;
+        World::GetInstance().GetPicker()->ClearResults();
     }
     void StopTestLibraries() override { NiCollisionLibrary::Shutdown(); }
 

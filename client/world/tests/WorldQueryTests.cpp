@@ -140,6 +140,10 @@ protected:
         kWorld.BuildLayers();
         kWorld.ClearLayers(true);
         kWorld.SetTopHeight(kTop);
+        // The picks cast with the world's picker, which a shut-down before let go of.
+        if (TheWorld().GetPicker() == nullptr) {
+            TheWorld().CreatePicker();
+        }
         if (kWorld.GetMiniHouseRoot() == nullptr) {
             ASSERT_EQ(kWorld.InitMiniHouse(kWorld.GetSceneRoot()), 1u);
         }

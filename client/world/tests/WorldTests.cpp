@@ -73,6 +73,10 @@ protected:
         }
         ASSERT_TRUE(m_kFolder.IsValid());
         InitClientDirectories(ExecutablePath((m_kFolder.Path() + "/zorvik").c_str()));
+        // The picks cast with the world's picker, which a shut-down before let go of.
+        if (TheWorld().GetPicker() == nullptr) {
+            TheWorld().CreatePicker();
+        }
     }
 
     void TearDown() override {
