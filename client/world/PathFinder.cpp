@@ -437,13 +437,13 @@ void PathFinder::FindPath() {
     Smooth();
 }
 
-void PathFinder::SetClassBit(std::uint32_t c, std::uint32_t i) {
+inline void PathFinder::SetClassBit(std::uint32_t c, std::uint32_t i) {
     std::uint64_t* const pulClass = m_pulOpenClasses + static_cast<std::size_t>(c) * kClassWords;
     pulClass[i / 64] |= std::uint64_t{1} << (i % 64);
     pulClass[kOpenWords] |= std::uint64_t{1} << (i / 64);
 }
 
-void PathFinder::ClearClassBit(std::uint32_t c, std::uint32_t i) {
+inline void PathFinder::ClearClassBit(std::uint32_t c, std::uint32_t i) {
     std::uint64_t* const pulClass = m_pulOpenClasses + static_cast<std::size_t>(c) * kClassWords;
     std::uint64_t& rulWord = pulClass[i / 64];
     rulWord &= ~(std::uint64_t{1} << (i % 64));
@@ -471,7 +471,7 @@ void PathFinder::ClearOpen() {
     }
 }
 
-void PathFinder::AppendOpen(const PathCell& kCell) {
+inline void PathFinder::AppendOpen(const PathCell& kCell) {
     const std::uint16_t usPriority = Manhattan(kCell, m_kGoal);
     const std::uint32_t i = m_uiOpenCount++;
     m_akOpen[i] = kCell;
@@ -491,7 +491,7 @@ void PathFinder::AppendOpen(const PathCell& kCell) {
                                                                                  << (c % 64);
 }
 
-std::uint32_t PathFinder::TakeSmallestOpen() {
+inline std::uint32_t PathFinder::TakeSmallestOpen() {
     const std::uint32_t uiLast = m_uiOpenCount - 1;
     if (!m_pulOpenClasses) {
         return 0; // without a window only the start is ever open
