@@ -483,10 +483,16 @@ inline void PathFinder::AppendOpen(const PathCell& kCell) {
         return;
     }
     const std::uint32_t c = usPriority & m_uiClassMask;
-    SetClassBit(c, i);
-    std::uint64_t& rulMeta =
-        m_pulOpenClasses[static_cast<std::size_t>(c) * kClassWords + kOpenWords];
-    rulMeta = (rulMeta & 0xFFFFu) | (static_cast<std::uint64_t>(usPriority) << 16);
+    std::uint64_t* const pulClass = m_pulOpenClasses + static_cast<std::size_t>(c) * kClassWords;
+    pulClass[i / 64] |= std::uint64_t{1} << (i % 64);
+    const std::uint64_t ulMeta = pulClass[kOpenWords];
+    const std::uint64_t ulWordBit = std::uint64_t{1} << (i / 64);
+    if ((ulMeta & 0xFFFFu) != 0) {
+        pulClass[kOpenWords] = ulMeta | ulWordBit;
+        return;
+    }
+    // A class coming into use takes the priority.
+    pulClass[kOpenWords] = ulWordBit | (static_cast<std::uint64_t>(usPriority) << 16);
     m_pulOpenClasses[(m_uiClassMask + std::size_t{1}) * kClassWords + c / 64] |= std::uint64_t{1}
                                                                                  << (c % 64);
 }
@@ -503,12 +509,16 @@ inline std::uint32_t PathFinder::TakeSmallestOpen() {
     const std::uint32_t w =
         static_cast<std::uint32_t>(std::countr_zero(pulClass[kOpenWords] & 0xFFFFu));
     const std::uint32_t uiBest = w * 64 + static_cast<std::uint32_t>(std::countr_zero(pulClass[w]));
-    // The last entry takes the taken one's place.
-    ClearClassBit(c, uiBest);
+    // The last entry takes the taken one's place (of the same class, only its bit goes).
+    const std::uint32_t cLast = m_ausOpenPriority[uiLast] & m_uiClassMask;
+    if (uiLast == uiBest || cLast != c) {
+        ClearClassBit(c, uiBest);
+    }
     if (uiLast != uiBest) {
-        const std::uint32_t cLast = m_ausOpenPriority[uiLast] & m_uiClassMask;
         ClearClassBit(cLast, uiLast);
-        SetClassBit(cLast, uiBest);
+        if (cLast != c) {
+            SetClassBit(cLast, uiBest);
+        }
     }
     if ((pulClass[kOpenWords] & 0xFFFFu) != 0) {
         return uiBest;
