@@ -510,8 +510,9 @@ std::uint64_t HashSearch(const PathFinder& kFinder, bool bWindowPlaced) {
     return ulHash;
 }
 
-// The hashes of three searches on each of 168 seeded maps, recorded from a search known to
-// follow the rules; any change to what a search leaves shows up here.
+// The hashes of three searches on each of 198 seeded maps (the last 30 with other window
+// sizes), recorded from a search known to follow the rules; any change to what a search leaves
+// shows up here.
 constexpr std::uint64_t kRandomSearchHashes[] = {
     0x45AA00FD94EEB14Eull, 0x6172BD78501F0FCAull, 0x3FDC2774589A8A4Eull, 0x049CBDDE4A73A7CAull,
     0xE7A1642149AC9F74ull, 0x20150B420F12BE7Aull, 0xB6A559BA7D968A06ull, 0xE506AB2A19068614ull,
@@ -555,16 +556,31 @@ constexpr std::uint64_t kRandomSearchHashes[] = {
     0x7E42702AADCCEB32ull, 0xC5487FDB1D29727Aull, 0x880132ED976ECF3Aull, 0xD65A7751C9C929B3ull,
     0xE89CE76C860F8193ull, 0x4E8313312228A176ull, 0x764E89EC85586635ull, 0x420044135F007A9Full,
     0x46969A40711900AAull, 0x06842268B8506D6Dull, 0x557F54C4998A4FF4ull, 0x1944FCDE812226A1ull,
+    0xBA06660ED484207Cull, 0xDB3A0AF96ACF12E4ull, 0x97FCFDE7347D91E1ull, 0x1742FF36D2A9D553ull,
+    0xADDD90382A3AE329ull, 0xE053D9FC9368EED0ull, 0xEF19B04C160EE48Dull, 0x0178E9500ED7962Bull,
+    0x9C97C76629F6A079ull, 0xD5D273501BA1E16Aull, 0x9B623DA2DA72C2F7ull, 0xBBF03D454974ABCDull,
+    0x3BC7BC49BCF1EB49ull, 0x6D1D7E55F1F6611Eull, 0x490FCE1D37BE71BDull, 0xC1A334D4D4D22959ull,
+    0x409DA1F9F44F8FEBull, 0x398E67DCA0E9C127ull, 0x7ED3D081F4778B56ull, 0x86E1766D9BF897AAull,
+    0xD8059AF701E53345ull, 0xA5F62AA4764A6B0Eull, 0x3C701C01A309FEABull, 0xD48BD7B31F8ABF99ull,
+    0x147EDE444169C34Dull, 0x46F9B731C51A4FB1ull, 0x61DA9056C19ABFB4ull, 0x17F10443082AB610ull,
+    0x9F00CF878856CF76ull, 0x703C9D06A194A6F8ull,
 };
 
 TEST(PathFinderTest, SeededRandomSearchesLeaveTheRecordedResults) {
-    constexpr std::uint32_t kMaps = 168;
+    constexpr std::uint32_t kMaps = 198;
+    constexpr std::uint32_t kOtherWindowsFrom = 168;
+    // Width and height: small, wide and flat, taller than wide, one cell.
+    constexpr std::uint32_t kWindows[][2] = {{64, 64}, {300, 200}, {600, 90}, {2, 300}, {1, 1}};
     std::vector<std::uint64_t> kHashes;
     for (std::uint32_t uiSeed = 0; uiSeed < kMaps; ++uiSeed) {
         Random kRandom(uiSeed * 7919ull + 17);
         const RandomMap kMap = MakeRandomMap(kRandom, uiSeed % 6);
         PathFinder kFinder;
         ASSERT_TRUE(kFinder.SetBlockBitmap(kMap.uiBytesPerRow, kMap.uiRows, kMap.kRows.data()));
+        if (uiSeed >= kOtherWindowsFrom) {
+            const auto& kWindow = kWindows[(uiSeed - kOtherWindowsFrom) % std::size(kWindows)];
+            kFinder.SetWindowSize(kWindow[0], kWindow[1]);
+        }
         // One finder for the three searches: what one leaves behind is where the next starts.
         std::uint64_t ulHash = 0;
         bool bWindowPlaced = false;
