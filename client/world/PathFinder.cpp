@@ -140,6 +140,9 @@ void PathFinder::Release() {
     }
     delete[] m_pusWindow;
     m_pusWindow = nullptr;
+    delete[] m_pulOpenClasses;
+    m_pulOpenClasses = nullptr;
+    m_uiClassMask = 0;
     m_uiWindowWidth = 0;
     m_uiWindowHeight = 0;
 }
@@ -171,15 +174,31 @@ void PathFinder::SetWindowSize(std::uint32_t uiWidth, std::uint32_t uiHeight) {
     if (m_pusWindow && (uiWidth != m_uiWindowWidth || uiHeight != m_uiWindowHeight)) {
         delete[] m_pusWindow;
         m_pusWindow = nullptr;
+        delete[] m_pulOpenClasses;
+        m_pulOpenClasses = nullptr;
+        m_uiClassMask = 0;
     }
     m_uiWindowWidth = uiWidth;
     m_uiWindowHeight = uiHeight;
     if (!m_pusWindow) {
         const std::uint64_t ulCells = static_cast<std::uint64_t>(uiWidth) * uiHeight;
-        m_pusWindow = ulCells == 0 || ulCells > 0x10000000u ? nullptr
-                                                            : new (std::nothrow)
-                                                                  std::uint16_t[ulCells];
-        if (!m_pusWindow) {
+        if (ulCells != 0 && ulCells <= 0x10000000u) {
+            const std::uint64_t ulBordered = (static_cast<std::uint64_t>(uiWidth) + 2) *
+                                             (static_cast<std::uint64_t>(uiHeight) + 2);
+            // Priorities in the window span fewer than width + height values.
+            const std::uint64_t ulClasses = std::bit_ceil(
+                std::max<std::uint64_t>(64, static_cast<std::uint64_t>(uiWidth) + uiHeight));
+            m_pusWindow = new (std::nothrow) std::uint16_t[ulBordered];
+            m_pulOpenClasses =
+                new (std::nothrow) std::uint64_t[ulClasses * kClassWords + ulClasses / 64]();
+            m_uiClassMask = static_cast<std::uint32_t>(ulClasses - 1);
+        }
+        if (!m_pusWindow || !m_pulOpenClasses) {
+            delete[] m_pusWindow;
+            m_pusWindow = nullptr;
+            delete[] m_pulOpenClasses;
+            m_pulOpenClasses = nullptr;
+            m_uiClassMask = 0;
             m_uiWindowWidth = 0;
             m_uiWindowHeight = 0;
         }
@@ -203,7 +222,8 @@ bool PathFinder::IsInWindow(std::uint32_t uiX, std::uint32_t uiY) const {
 std::size_t PathFinder::WindowIndex(std::uint32_t uiX, std::uint32_t uiY) const {
     const std::int64_t lDx = static_cast<std::int64_t>(static_cast<std::int32_t>(uiX)) - m_iWindowX;
     const std::int64_t lDy = static_cast<std::int64_t>(static_cast<std::int32_t>(uiY)) - m_iWindowY;
-    return static_cast<std::size_t>(lDy) * m_uiWindowWidth + static_cast<std::size_t>(lDx);
+    return static_cast<std::size_t>(lDy + 1) * (m_uiWindowWidth + std::size_t{2}) +
+           static_cast<std::size_t>(lDx + 1);
 }
 
 bool PathFinder::SetWindowCell(std::uint32_t uiX, std::uint32_t uiY, std::uint16_t usValue) {
@@ -215,15 +235,11 @@ bool PathFinder::SetWindowCell(std::uint32_t uiX, std::uint32_t uiY, std::uint16
 }
 
 std::uint16_t PathFinder::GetWindowCell(std::uint32_t uiX, std::uint32_t uiY) const {
-    return IsInWindow(uiX, uiY) ? m_pusWindow[WindowIndex(uiX, uiY)] : kUnvisited;
+    const std::uint16_t usValue = IsInWindow(uiX, uiY) ? m_pusWindow[WindowIndex(uiX, uiY)] : 0;
+    return usValue == 0 ? kUnvisited : usValue;
 }
 
 void PathFinder::PlaceWindow() {
-    if (m_pusWindow) {
-        std::fill(m_pusWindow,
-                  m_pusWindow + static_cast<std::size_t>(m_uiWindowWidth) * m_uiWindowHeight,
-                  kUnvisited);
-    }
     // Signed, truncating toward zero: halfway from the start toward the goal, less half the
     // window.
     const std::int64_t lStartX = static_cast<std::int32_t>(m_kStart.x);
@@ -234,11 +250,50 @@ void PathFinder::PlaceWindow() {
     m_iWindowY = static_cast<std::int32_t>((lGoalY - lStartY) / 2 - m_uiWindowHeight / 2 + lStartY);
     if (IsInWindow(m_kStart.x, m_kStart.y) && IsInWindow(m_kGoal.x, m_kGoal.y)) {
         m_uiBothInWindow = 1;
+    } else {
+        m_iWindowX = static_cast<std::int32_t>(lStartX - m_uiWindowWidth / 2);
+        m_iWindowY = static_cast<std::int32_t>(lStartY - m_uiWindowHeight / 2);
+        m_uiBothInWindow = 0;
+    }
+    MarkWindow();
+}
+
+void PathFinder::MarkWindow() {
+    if (!m_pusWindow) {
         return;
     }
-    m_iWindowX = static_cast<std::int32_t>(lStartX - m_uiWindowWidth / 2);
-    m_iWindowY = static_cast<std::int32_t>(lStartY - m_uiWindowHeight / 2);
-    m_uiBothInWindow = 0;
+    const std::size_t uiWidth = m_uiWindowWidth;
+    const std::size_t uiStride = uiWidth + 2;
+    std::uint16_t* const pusGrid = m_pusWindow;
+    std::fill(pusGrid, pusGrid + uiStride, std::uint16_t{0});
+    std::fill(pusGrid + (m_uiWindowHeight + std::size_t{1}) * uiStride,
+              pusGrid + (m_uiWindowHeight + std::size_t{2}) * uiStride, std::uint16_t{0});
+    // A free cell has both coordinates below the dimension, its column below the cells per row
+    // and its bit clear; a coordinate below 0 wraps to one far outside.
+    const std::int64_t lColumns = std::min(m_uiDimension, m_uiCellsPerRow);
+    const std::int64_t lOriginX = m_iWindowX;
+    const std::size_t uiFirst = static_cast<std::size_t>(
+        std::clamp<std::int64_t>(-lOriginX, 0, static_cast<std::int64_t>(uiWidth)));
+    const std::size_t uiEnd = static_cast<std::size_t>(
+        std::clamp<std::int64_t>(lColumns - lOriginX, 0, static_cast<std::int64_t>(uiWidth)));
+    for (std::uint32_t r = 0; r < m_uiWindowHeight; ++r) {
+        std::uint16_t* const pusRow = pusGrid + (r + std::size_t{1}) * uiStride;
+        const std::int64_t lY = static_cast<std::int64_t>(m_iWindowY) + r;
+        if (!m_pucBitmap || lY < 0 || lY >= static_cast<std::int64_t>(m_uiDimension)) {
+            std::fill(pusRow, pusRow + uiStride, std::uint16_t{0});
+            continue;
+        }
+        const std::uint8_t* const pucBits =
+            m_pucBitmap + static_cast<std::size_t>(lY) * m_uiBytesPerRow;
+        std::fill(pusRow, pusRow + 1 + uiFirst, std::uint16_t{0});
+        for (std::size_t c = uiFirst; c < uiEnd; ++c) {
+            const std::size_t uiX =
+                static_cast<std::size_t>(lOriginX + static_cast<std::int64_t>(c));
+            // Bit 1 (blocked) gives 0, bit 0 gives 0xFFFF.
+            pusRow[1 + c] = static_cast<std::uint16_t>(((pucBits[uiX / 8] >> (uiX % 8)) & 1u) - 1u);
+        }
+        std::fill(pusRow + 1 + uiEnd, pusRow + uiStride, std::uint16_t{0});
+    }
 }
 
 bool PathFinder::IsLineBlocked() const {
@@ -367,8 +422,7 @@ void PathFinder::FindPath() {
         return;
     }
     PlaceWindow();
-    m_uiOpenCount = 0;
-    RebuildSmallestOpen();
+    ClearOpen();
     AppendOpen(m_kStart);
     SetWindowCell(m_kStart.x, m_kStart.y, 1);
     m_uiFound = 0;
@@ -383,79 +437,143 @@ void PathFinder::FindPath() {
     Smooth();
 }
 
-void PathFinder::RebuildSmallestOpen() {
-    m_usSmallestOpen = kUnvisited;
-    for (std::uint32_t i = 0; i < m_uiOpenCount; ++i) {
-        m_usSmallestOpen = std::min(m_usSmallestOpen, m_ausOpenPriority[i]);
-    }
-    // The set's words filled whole, 64 priorities compared per word.
-    const std::uint16_t usSmallest = m_usSmallestOpen;
-    for (std::uint32_t w = 0; w < kOpenWords; ++w) {
-        const std::uint32_t uiFirst = w * 64;
-        const std::uint32_t uiEnd = std::min(m_uiOpenCount, uiFirst + 64);
-        std::uint64_t ulWord = 0;
-        for (std::uint32_t i = uiFirst; i < uiEnd; ++i) {
-            ulWord |= static_cast<std::uint64_t>(m_ausOpenPriority[i] == usSmallest)
-                      << (i - uiFirst);
-        }
-        m_aulSmallestOpen[w] = ulWord;
+inline void PathFinder::SetClassBit(std::uint32_t c, std::uint32_t i) {
+    std::uint64_t* const pulClass = m_pulOpenClasses + static_cast<std::size_t>(c) * kClassWords;
+    pulClass[i / 64] |= std::uint64_t{1} << (i % 64);
+    pulClass[kOpenWords] |= std::uint64_t{1} << (i / 64);
+}
+
+inline void PathFinder::ClearClassBit(std::uint32_t c, std::uint32_t i) {
+    std::uint64_t* const pulClass = m_pulOpenClasses + static_cast<std::size_t>(c) * kClassWords;
+    std::uint64_t& rulWord = pulClass[i / 64];
+    rulWord &= ~(std::uint64_t{1} << (i % 64));
+    if (rulWord == 0) {
+        pulClass[kOpenWords] &= ~(std::uint64_t{1} << (i / 64));
     }
 }
 
-void PathFinder::AppendOpen(const PathCell& kCell) {
+void PathFinder::ClearOpen() {
+    m_uiOpenCount = 0;
+    m_usSmallestOpen = kUnvisited;
+    if (!m_pulOpenClasses) {
+        return;
+    }
+    // Only the classes in use hold bits.
+    const std::size_t uiClasses = m_uiClassMask + std::size_t{1};
+    std::uint64_t* const pulInUse = m_pulOpenClasses + uiClasses * kClassWords;
+    for (std::size_t w = 0; w < uiClasses / 64; ++w) {
+        for (std::uint64_t ulWord = pulInUse[w]; ulWord != 0; ulWord &= ulWord - 1) {
+            const std::size_t c = w * 64 + static_cast<std::size_t>(std::countr_zero(ulWord));
+            std::fill(m_pulOpenClasses + c * kClassWords, m_pulOpenClasses + (c + 1) * kClassWords,
+                      std::uint64_t{0});
+        }
+        pulInUse[w] = 0;
+    }
+}
+
+inline void PathFinder::AppendOpen(const PathCell& kCell) {
     const std::uint16_t usPriority = Manhattan(kCell, m_kGoal);
     const std::uint32_t i = m_uiOpenCount++;
     m_akOpen[i] = kCell;
     m_ausOpenPriority[i] = usPriority;
-    if (usPriority < m_usSmallestOpen) {
+    if (i == 0 || usPriority < m_usSmallestOpen) {
         m_usSmallestOpen = usPriority;
-        std::fill(std::begin(m_aulSmallestOpen), std::end(m_aulSmallestOpen), 0);
     }
-    if (usPriority == m_usSmallestOpen) {
-        m_aulSmallestOpen[i / 64] |= std::uint64_t{1} << (i % 64);
+    if (!m_pulOpenClasses) {
+        return;
     }
+    const std::uint32_t c = usPriority & m_uiClassMask;
+    std::uint64_t* const pulClass = m_pulOpenClasses + static_cast<std::size_t>(c) * kClassWords;
+    pulClass[i / 64] |= std::uint64_t{1} << (i % 64);
+    const std::uint64_t ulMeta = pulClass[kOpenWords];
+    const std::uint64_t ulWordBit = std::uint64_t{1} << (i / 64);
+    if ((ulMeta & 0xFFFFu) != 0) {
+        pulClass[kOpenWords] = ulMeta | ulWordBit;
+        return;
+    }
+    // A class coming into use takes the priority.
+    pulClass[kOpenWords] = ulWordBit | (static_cast<std::uint64_t>(usPriority) << 16);
+    m_pulOpenClasses[(m_uiClassMask + std::size_t{1}) * kClassWords + c / 64] |= std::uint64_t{1}
+                                                                                 << (c % 64);
 }
 
-std::uint32_t PathFinder::TakeSmallestOpen() {
-    // The first index of the smallest priority; the set is rebuilt when it ran empty.
-    std::uint32_t uiBest = kMaxOpen;
-    for (int iPass = 0; iPass < 2 && uiBest == kMaxOpen; ++iPass) {
-        for (std::uint32_t w = 0; w < kOpenWords; ++w) {
-            if (m_aulSmallestOpen[w] != 0) {
-                uiBest =
-                    w * 64 + static_cast<std::uint32_t>(std::countr_zero(m_aulSmallestOpen[w]));
-                break;
-            }
-        }
-        if (uiBest == kMaxOpen) {
-            RebuildSmallestOpen();
-        }
-    }
-    // The last entry takes the taken one's place (in the set too when it has the priority).
+inline std::uint32_t PathFinder::TakeSmallestOpen() {
     const std::uint32_t uiLast = m_uiOpenCount - 1;
-    m_aulSmallestOpen[uiBest / 64] &= ~(std::uint64_t{1} << (uiBest % 64));
-    if (uiLast != uiBest && m_ausOpenPriority[uiLast] == m_usSmallestOpen) {
-        m_aulSmallestOpen[uiLast / 64] &= ~(std::uint64_t{1} << (uiLast % 64));
-        m_aulSmallestOpen[uiBest / 64] |= std::uint64_t{1} << (uiBest % 64);
+    if (!m_pulOpenClasses) {
+        return 0; // without a window only the start is ever open
     }
+    // The first index of the smallest priority's class.
+    const std::uint32_t c = m_usSmallestOpen & m_uiClassMask;
+    const std::uint64_t* const pulClass =
+        m_pulOpenClasses + static_cast<std::size_t>(c) * kClassWords;
+    const std::uint32_t w =
+        static_cast<std::uint32_t>(std::countr_zero(pulClass[kOpenWords] & 0xFFFFu));
+    const std::uint32_t uiBest = w * 64 + static_cast<std::uint32_t>(std::countr_zero(pulClass[w]));
+    // The last entry takes the taken one's place (of the same class, only its bit goes).
+    const std::uint32_t cLast = m_ausOpenPriority[uiLast] & m_uiClassMask;
+    if (uiLast == uiBest || cLast != c) {
+        ClearClassBit(c, uiBest);
+    }
+    if (uiLast != uiBest) {
+        ClearClassBit(cLast, uiLast);
+        if (cLast != c) {
+            SetClassBit(cLast, uiBest);
+        }
+    }
+    if ((pulClass[kOpenWords] & 0xFFFFu) != 0) {
+        return uiBest;
+    }
+    // The class ran empty: the next smallest priority is the next class in use, wrapping.
+    const std::uint32_t uiClasses = m_uiClassMask + 1;
+    std::uint64_t* const pulInUse =
+        m_pulOpenClasses + static_cast<std::size_t>(uiClasses) * kClassWords;
+    pulInUse[c / 64] &= ~(std::uint64_t{1} << (c % 64));
+    if (uiLast == 0) {
+        return uiBest;
+    }
+    const std::uint32_t uiWords = uiClasses / 64;
+    const std::uint32_t uiFrom = (c + 1) & m_uiClassMask;
+    std::uint32_t uiWord = uiFrom / 64;
+    std::uint64_t ulBits = pulInUse[uiWord] & (~std::uint64_t{0} << (uiFrom % 64));
+    for (std::uint32_t k = 0; ulBits == 0 && k < uiWords; ++k) {
+        uiWord = (uiWord + 1) % uiWords;
+        ulBits = pulInUse[uiWord];
+    }
+    const std::uint32_t cNext = uiWord * 64 + static_cast<std::uint32_t>(std::countr_zero(ulBits));
+    m_usSmallestOpen = static_cast<std::uint16_t>(
+        m_pulOpenClasses[static_cast<std::size_t>(cNext) * kClassWords + kOpenWords] >> 16);
     return uiBest;
 }
 
 void PathFinder::SearchOpenList() {
-    // The loop works on locals (the window and bitmap stores could otherwise alias the
-    // members) and leaves the last cell examined in the members.
-    const std::uint32_t uiWidth = m_uiWindowWidth;
-    const std::uint32_t uiHeight = m_uiWindowHeight;
+    // The loop works on locals (the window stores could otherwise alias the members). The
+    // border and the cells that are not free hold 0, so a neighbour is an index offset and one
+    // test; the last neighbour examined (inside the window) is left in the members.
+    const std::int64_t lWidth = m_uiWindowWidth;
+    const std::int64_t lHeight = m_uiWindowHeight;
     std::uint16_t* const pusWindow = m_pusWindow;
+    const std::ptrdiff_t iStride = static_cast<std::ptrdiff_t>(lWidth) + 2;
+    std::ptrdiff_t aiOffset[8];
+    for (std::uint32_t i = 0; i < 8; ++i) {
+        aiOffset[i] = kNeighbourY[i] * iStride + kNeighbourX[i];
+    }
+    const PathCell kGoal = m_kGoal;
+    const std::size_t uiGoalIndex =
+        IsInWindow(kGoal.x, kGoal.y) ? WindowIndex(kGoal.x, kGoal.y) : ~std::size_t{0};
     PathCell kCursor = m_kCursor;
     std::uint8_t ucStep = m_ucNeighbourStep;
+    bool bExpanded = false;
+    std::int64_t lLastX = 0;
+    std::int64_t lLastY = 0;
+    PathCell kLast;
     while (m_uiOpenCount < kMaxOpen && m_uiFound == 0 && m_uiOpenCount > 0) {
         // The smallest priority, the earliest on ties; the last entry takes its place.
         const std::uint32_t uiBest = TakeSmallestOpen();
         const PathCell kCurrent = m_akOpen[uiBest];
+        const std::uint16_t usPriority = m_ausOpenPriority[uiBest];
         m_kCurrent = kCurrent;
-        if (m_ausOpenPriority[uiBest] < m_usClosestPriority) {
-            m_usClosestPriority = m_ausOpenPriority[uiBest];
+        if (usPriority < m_usClosestPriority) {
+            m_usClosestPriority = usPriority;
             m_kClosest = kCurrent;
         }
         --m_uiOpenCount;
@@ -464,34 +582,45 @@ void PathFinder::SearchOpenList() {
         if (!IsInWindow(kCurrent.x, kCurrent.y)) {
             continue;
         }
-        // The neighbours' window places follow from the taken cell's.
-        const std::int64_t lCx =
-            static_cast<std::int64_t>(static_cast<std::int32_t>(kCurrent.x)) - m_iWindowX;
-        const std::int64_t lCy =
-            static_cast<std::int64_t>(static_cast<std::int32_t>(kCurrent.y)) - m_iWindowY;
-        const std::uint16_t usStep = static_cast<std::uint16_t>(
-            pusWindow[static_cast<std::size_t>(lCy * uiWidth + lCx)] + 1);
-        for (ucStep = 0; ucStep < 8; ++ucStep) {
-            const std::int64_t lNx = lCx + kNeighbourX[ucStep];
-            const std::int64_t lNy = lCy + kNeighbourY[ucStep];
-            if (lNx < 0 || lNx >= uiWidth || lNy < 0 || lNy >= uiHeight) {
+        const std::size_t uiIndex = WindowIndex(kCurrent.x, kCurrent.y);
+        const std::uint16_t usStep = static_cast<std::uint16_t>(pusWindow[uiIndex] + 1);
+        bExpanded = true;
+        kLast = kCurrent;
+        for (std::uint32_t i = 0; i < 8; ++i) {
+            const std::size_t uiNext = uiIndex + static_cast<std::size_t>(aiOffset[i]);
+            if (pusWindow[uiNext] != kUnvisited) {
                 continue;
             }
-            kCursor = PathCell{kCurrent.x + static_cast<std::uint32_t>(kNeighbourX[ucStep]),
-                               kCurrent.y + static_cast<std::uint32_t>(kNeighbourY[ucStep])};
-            std::uint16_t& rusValue = pusWindow[static_cast<std::size_t>(lNy * uiWidth + lNx)];
-            if (rusValue != kUnvisited || IsBlockedCell(kCursor.x, kCursor.y)) {
-                continue;
-            }
-            rusValue = usStep;
-            AppendOpen(kCursor);
+            pusWindow[uiNext] = usStep;
+            const PathCell kNext{kCurrent.x + static_cast<std::uint32_t>(kNeighbourX[i]),
+                                 kCurrent.y + static_cast<std::uint32_t>(kNeighbourY[i])};
+            AppendOpen(kNext);
             if (m_uiOpenCount >= kMaxOpen) {
-                m_kCursor = kCursor;
-                m_ucNeighbourStep = ucStep;
+                m_kCursor = kNext;
+                m_ucNeighbourStep = static_cast<std::uint8_t>(i);
                 return;
             }
-            if (kCursor == m_kGoal) {
+            if (uiNext == uiGoalIndex) {
                 m_uiFound = 1;
+                kCursor = kNext;
+                ucStep = static_cast<std::uint8_t>(i);
+                bExpanded = false;
+                break;
+            }
+        }
+    }
+    if (bExpanded) {
+        // The last cell expanded looked at all eight; the cursor is its last neighbour inside
+        // the window (the window places follow from the cell's).
+        ucStep = 8;
+        lLastX = static_cast<std::int64_t>(static_cast<std::int32_t>(kLast.x)) - m_iWindowX;
+        lLastY = static_cast<std::int64_t>(static_cast<std::int32_t>(kLast.y)) - m_iWindowY;
+        for (std::uint32_t i = 8; i-- > 0;) {
+            const std::int64_t lNx = lLastX + kNeighbourX[i];
+            const std::int64_t lNy = lLastY + kNeighbourY[i];
+            if (lNx >= 0 && lNx < lWidth && lNy >= 0 && lNy < lHeight) {
+                kCursor = PathCell{kLast.x + static_cast<std::uint32_t>(kNeighbourX[i]),
+                                   kLast.y + static_cast<std::uint32_t>(kNeighbourY[i])};
                 break;
             }
         }
@@ -513,7 +642,9 @@ void PathFinder::WalkBack() {
                 kNext.y >= m_uiRows) {
                 continue;
             }
-            const std::uint16_t usValue = m_pusWindow[WindowIndex(kNext.x, kNext.y)];
+            // A cell marked not free reads as unvisited.
+            const std::uint16_t usMarked = m_pusWindow[WindowIndex(kNext.x, kNext.y)];
+            const std::uint16_t usValue = usMarked == 0 ? kUnvisited : usMarked;
             if (usValue < usSmallest) {
                 usSmallest = usValue;
                 m_kBackStep = kNext;

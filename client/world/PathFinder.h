@@ -11,6 +11,11 @@
 // The search looks at one 256 x 256 cell window (allocated once, at construction), keeps at
 // most 768 open cells, walks back at most 512 cells and smooths the route into at most 32
 // straight-line waypoints. Nothing is allocated during a search. Frame-loop thread only.
+//
+// The window grid has a border of one cell around it, and placing the window marks the cells
+// that are not free (and the border) 0, so the search tests a neighbour with one load: still
+// 0xFFFF means unvisited and free. Steps start at 1 and never wrap to 0 (that would take a chain
+// through every window cell, yet the start's neighbours all get step 2).
 
 #include <cstddef>
 #include <cstdint>
@@ -105,8 +110,8 @@ public:
     bool FindNearestFreeCell();
 
     // PlaceWindow
-    //   Marks every window cell unvisited and centres the window between start and goal when
-    //   both fit (m_uiBothInWindow 1), else on the start.
+    //   Centres the window between start and goal when both fit (m_uiBothInWindow 1), else on
+    //   the start, and marks every window cell unvisited (0 when it is not free).
     void PlaceWindow();
 
     // SetWindowCell
@@ -114,7 +119,8 @@ public:
     bool SetWindowCell(std::uint32_t uiX, std::uint32_t uiY, std::uint16_t usValue);
 
     // GetWindowCell
-    //   The window value of cell (x, y); unvisited outside the window.
+    //   The window value of cell (x, y); unvisited outside the window and for a cell marked not
+    //   free.
     std::uint16_t GetWindowCell(std::uint32_t uiX, std::uint32_t uiY) const;
 
     // The block bitmap.
@@ -145,7 +151,7 @@ public:
     std::int32_t m_iWindowY = 0;
     std::uint32_t m_uiWindowWidth = 0;
     std::uint32_t m_uiWindowHeight = 0;
-    std::uint16_t* m_pusWindow = nullptr; // width x height values, owned
+    std::uint16_t* m_pusWindow = nullptr; // (width + 2) x (height + 2) values, owned
     std::uint32_t m_uiBothInWindow = 0;
     PathCell m_kStart;
     PathCell m_kGoal;
@@ -156,11 +162,18 @@ public:
 
 private:
     static constexpr std::uint32_t kOpenWords = kMaxOpen / 64;
+    // A class: the open entries of one priority, one bit per index, then a word holding the
+    // mask of its non-zero words (low 16 bits) and the priority (the next 16).
+    static constexpr std::uint32_t kClassWords = kOpenWords + 1;
 
-    // The open entries of priority m_usSmallestOpen, one bit per index; no other entry is
-    // smaller.
+    // The open entries by priority. The open cells lie in the window, so their priorities span
+    // fewer than width + height values and a class per priority modulo a power of two above
+    // that never holds two priorities (the start, of any priority, is alone in the list). The
+    // classes follow each other in priority order from the smallest, wrapping around, so the
+    // next smallest is the next class in use. Allocated with the window.
+    std::uint64_t* m_pulOpenClasses = nullptr; // classes x kClassWords, then the in-use set
+    std::uint32_t m_uiClassMask = 0;           // classes - 1
     std::uint16_t m_usSmallestOpen = kUnvisited;
-    std::uint64_t m_aulSmallestOpen[kOpenWords] = {};
 
     // FreeBitmap
     //   No bitmap, every dimension 0.
@@ -171,22 +184,32 @@ private:
     bool IsInWindow(std::uint32_t uiX, std::uint32_t uiY) const;
 
     // WindowIndex
-    //   The grid index of a cell inside the window.
+    //   The grid index of a cell inside the window (past the border).
     std::size_t WindowIndex(std::uint32_t uiX, std::uint32_t uiY) const;
 
     // Neighbour
     //   Neighbour i of kCell in the neighbour order (coordinates wrap unsigned).
     PathCell Neighbour(const PathCell& kCell, std::uint32_t i) const;
 
-    // RebuildSmallestOpen, AppendOpen, TakeSmallestOpen
-    //   The open list with the set of its entries of the smallest priority kept beside it, so
-    //   taking the first of them needs no scan of the list: rebuild the set from the list;
+    // MarkWindow
+    //   Fills the grid for the placed window: the border and the cells that are not free 0,
+    //   the others unvisited, row by row from the bitmap.
+    void MarkWindow();
+
+    // ClearOpen, AppendOpen, TakeSmallestOpen
+    //   The open list with its entries' classes kept beside it, so taking the first entry of
+    //   the smallest priority needs no scan of the list: empty the list and its classes;
     //   append a cell with its distance to the goal; the index of the first entry of the
-    //   smallest priority, the set already changed for its removal (the last entry moving
+    //   smallest priority, the classes already changed for its removal (the last entry moving
     //   into its place, which the caller then does; the list is not empty).
-    void RebuildSmallestOpen();
+    void ClearOpen();
     void AppendOpen(const PathCell& kCell);
     std::uint32_t TakeSmallestOpen();
+
+    // SetClassBit, ClearClassBit
+    //   Sets or clears open index i in class c.
+    void SetClassBit(std::uint32_t c, std::uint32_t i);
+    void ClearClassBit(std::uint32_t c, std::uint32_t i);
 
     // SearchOpenList, WalkBack, Smooth
     //   Steps 5, 7 and 8 of FindPath.
