@@ -131,13 +131,15 @@ TEST_F(WorldObjectTest, RenderDrawsTheSkyWithItsFrustumThenTheScene) {
 TEST_F(WorldObjectTest, TheResetsReplacePickerAndPaletteAndTheLoadResetEmptiesTheLayers) {
     World& kWorld = TheWorld();
     ASSERT_TRUE(kWorld.Build(1024.0f, 768.0f));
-    const KtRayPicker* pkPicker = kWorld.GetPicker();
+    // The old picker aims at a layer; the new one (which may reuse its memory) aims nowhere.
+    ASSERT_NE(kWorld.GetPicker(), nullptr);
+    kWorld.GetPicker()->m_spTarget = kWorld.GetWaterLayer();
     NiRefPtr<NiTexturePalette> spPalette = kWorld.GetTexturePalette();
     kWorld.GetWaterLayer()->AttachChild(new NiNode, true);
 
     kWorld.ResetForSelect();
-    EXPECT_NE(kWorld.GetPicker(), nullptr);
-    EXPECT_NE(kWorld.GetPicker(), pkPicker);
+    ASSERT_NE(kWorld.GetPicker(), nullptr);
+    EXPECT_EQ(kWorld.GetPicker()->m_spTarget, nullptr);
     EXPECT_NE(kWorld.GetTexturePalette(), spPalette);
     EXPECT_EQ(kWorld.GetWaterLayer()->GetEffectiveChildCount(), 1u);
 
