@@ -449,18 +449,21 @@ public:
     };
 
     // The player-house click codes (PickMiniHouseClick, and PickForClick in place of the
-    // ground): a house object clicked or a click that moved or selected it; a mode-3
-    // placement made; a mode-1 click on an object that is not selected; a mode-1 click that
-    // selects (or acts on) an object; a mode-2 click on no object, which deselects.
+    // ground's 2).
     enum HouseClickCode : std::uint32_t {
+        // A mode-2 or mode-3 click on the house's objects; a mode-3 placement not made.
         kHouseClickHandled = 5,
+        // A mode-3 placement made.
         kHouseClickPlaced = 6,
+        // A mode-1 click on a house object (acting, or handed to the house's selection).
         kHouseClickObject = 8,
-        kHouseClickFixedObject = 9,
+        // A mode-1 click that does not act on an object of the second field 60000.
+        kHouseClickUnselectable = 9,
+        // A mode-2 click on nothing, which deselects.
         kHouseClickDeselected = 11,
     };
-    // The second field of the house objects a mode-1 click does not select.
-    static constexpr std::uint32_t kFixedHouseObjectField = 60000;
+    // The second field of the house objects a mode-1 click does not hand to the selection.
+    static constexpr std::uint32_t kUnselectableHouseObjectField = 60000;
 
     // CreatePicker / RecreatePicker / ReleasePicker
     //   A new picker keeping every hit (KtRayPicker::InitAllHits); the picker destroyed and

@@ -407,7 +407,7 @@ std::uint32_t World::MiniHouseClickCode(const NiPoint3& kOrigin, const NiPoint3&
     NiAVObject* pkPicked = PickMiniHouseHit(kOrigin, kDirection);
     if (pkPicked == nullptr) {
         if (uiMode == 2) {
-            kHouse.SelectMiniHouseObject(kNoObjectId);
+            SelectMiniHouseObject(kNoObjectId);
             return kHouseClickDeselected;
         }
         return 0;
@@ -418,8 +418,8 @@ std::uint32_t World::MiniHouseClickCode(const NiPoint3& kOrigin, const NiPoint3&
         if (bActing) {
             return kHouseClickObject;
         }
-        if (bObject && kObject.uiSecondField == kFixedHouseObjectField) {
-            return kHouseClickFixedObject;
+        if (bObject && kObject.uiSecondField == kUnselectableHouseObjectField) {
+            return kHouseClickUnselectable;
         }
         // Nothing to hand over when the hit is no house object.
         if (bObject) {
