@@ -30,6 +30,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <string>
 #include <vector>
 
 #include "client/services/CamOscillator.h"
@@ -309,8 +310,10 @@ public:
     //   The palette every model of the map's object list loads with.
     NiTexturePalette* GetTexturePalette() const { return m_spTexturePalette; }
 
-    // The player-house part, in its least form until the player house exists: a house mode of
-    // 0 (none), no current house object, an object root under the scene root.
+    // The player-house part, in its least form until the player house exists: an object root
+    // under the scene root; the house mode, sub-mode, current object and selection are the
+    // player house's, asked through the world's game hooks (WorldGameHooks.h), which answer
+    // mode 0, sub-mode 0 and no object while no player house is installed.
     //
     // InitMiniHouse
     //   Makes the object root under pkRoot: 1; 2 without a root.
@@ -324,9 +327,17 @@ public:
     std::uint32_t GetMiniHouseActivity() const { return m_uiMiniHouseActivity; }
     std::uint8_t GetMiniHouseEntryByte() const { return m_ucMiniHouseEntry; }
     void SetMiniHouseEntryByte(std::uint8_t ucByte) { m_ucMiniHouseEntry = ucByte; }
-    std::uint32_t GetMiniHouseMode() const { return m_uiMiniHouseMode; }
-    std::uint32_t GetMiniHouseSubMode() const { return m_uiMiniHouseSubMode; }
-    std::uint16_t GetCurrentHouseObjectId() const { return m_usCurrentHouseObject; }
+    std::uint32_t GetMiniHouseMode() const;
+    std::uint32_t GetMiniHouseSubMode() const;
+    // GetCurrentHouseObjectId
+    //   The id of the house object held as the current one; 0 for none.
+    std::uint16_t GetCurrentHouseObjectId() const;
+    // SelectMiniHouseObject
+    //   Selects the house object of that id; 65535 deselects.
+    void SelectMiniHouseObject(std::uint16_t usId);
+    // PickMiniHouseObject
+    //   The house's move step on the house object of a picked node (the clicks pass 3 and 0).
+    void PickMiniHouseObject(NiAVObject* pkNode, std::uint32_t uiFirst, std::uint32_t uiSecond);
 
     // ---- Markers, sky followers and the tokenizer (WorldMarkers.cpp) ---------------------
 
@@ -437,6 +448,23 @@ public:
         kPickEffect = 10,
     };
 
+    // The player-house click codes (PickMiniHouseClick, and PickForClick in place of the
+    // ground's 2).
+    enum HouseClickCode : std::uint32_t {
+        // A mode-2 or mode-3 click on the house's objects; a mode-3 placement not made.
+        kHouseClickHandled = 5,
+        // A mode-3 placement made.
+        kHouseClickPlaced = 6,
+        // A mode-1 click on a house object (acting, or handed to the house's selection).
+        kHouseClickObject = 8,
+        // A mode-1 click that does not act on an object of the second field 60000.
+        kHouseClickUnselectable = 9,
+        // A mode-2 click on nothing, which deselects.
+        kHouseClickDeselected = 11,
+    };
+    // The second field of the house objects a mode-1 click does not hand to the selection.
+    static constexpr std::uint32_t kUnselectableHouseObjectField = 60000;
+
     // CreatePicker / RecreatePicker / ReleasePicker
     //   A new picker keeping every hit (KtRayPicker::InitAllHits); the picker destroyed and
     //   made again (at a world reset, before a map load, on the way back to character
@@ -468,8 +496,12 @@ public:
     // Pick
     //   The ground under the cursor: the nearest hit into the terrain's scene node (when the
     //   terrain has one) and into the collision layer, higher wins (terrain first). False
-    //   when neither was hit. The player house's own rule (house mode 1 and above: walls and
-    //   floors of the house) comes with the player house; in its least form the mode is 0.
+    //   when neither was hit. In a player house (house mode 1 and above) the last-picked name
+    //   is cleared and the collision layer's hits, nearest first, choose the house's surface:
+    //   the first hit, replaced by every hit named "Wall..." and by the first named "Floo..."
+    //   while the current house object exists with a kind byte other than 1, the last
+    //   replacement winning. The chosen hit's name becomes the last-picked name; unless it
+    //   contains "Floor" its point and distance are the answer (a floor is the ground above).
     bool Pick(const NiPoint3& kOrigin, const NiPoint3& kDirection, NiPoint3& kPoint,
               float* pfDistance);
 
@@ -498,15 +530,22 @@ public:
     //   3: 0. Then PickChar; a hit into the effect root's child while the beginner tip is
     //   shown: 10. Of the character, the ground, the house object and the ground item the
     //   nearest distance m decides: an item within 40.0 of m 3, a house object 4, a character
-    //   1; the ground when it is m: 2, or the player-house click code when that is not 0; else
-    //   0. The outputs start as in PickTarget.
+    //   1; the ground when it is m: 2, or the player-house click code of an acting click
+    //   (MiniHouseClickCode) when that is not 0; else 0. The outputs start as in PickTarget.
     std::uint32_t PickForClick(const NiPoint3& kOrigin, const NiPoint3& kDirection, Char*& rpkChar,
                                NiPoint3& kGround, GroundItemEntry*& rpkItem,
                                std::uint16_t& rusObjectId);
 
     // PickMiniHouseClick
-    //   The player-house click code: the out object null, Pick for the ground point, then by
-    //   house mode; in the player house's least form (mode 0) 0.
+    //   The player-house click code of a click that does not act: the out object null; in
+    //   house mode 3 with a selected object, without any cast, 6 when the house's placement
+    //   step answers 1, else 5. Otherwise Pick writes the ground point and the nearest hit
+    //   into the player-house object root, looked up as a house object, decides by house mode:
+    //   0: 0; 1: 9 for an object whose second field is 60000, else 8 (an object handed to the
+    //   house's selection step first); 2: 5, selecting the object by its id unless there is
+    //   none or the house window is busy; 3 and above: 5, the picked node handed to the
+    //   house's move step (3, 0) in sub-mode 2. No hit: mode 2 deselects and answers 11, the
+    //   other modes 0.
     std::uint32_t PickMiniHouseClick(const NiPoint3& kOrigin, const NiPoint3& kDirection,
                                      NiAVObject*& rpkObject, NiPoint3& kGround);
 
@@ -614,6 +653,11 @@ public:
     PathFinder& GetPathFinder() { return m_kPathFinder; }
     DoorBlockSet& GetDoorBlocks() { return m_kDoors; }
     AreaSet& GetAreas() { return m_kAreas; }
+
+    // GetLastPickedName
+    //   The name of the house surface the last Pick in a player house chose; empty when it
+    //   chose none.
+    const std::string& GetLastPickedName() const { return m_kLastPickedName; }
 
     // (queries end)
 
@@ -1085,9 +1129,17 @@ private:
 
     // MiniHouseClickCode
     //   Pick for the ground point, then the player-house click code of the house mode (0 in
-    //   mode 0); bActing is set for a click that acts.
+    //   mode 0); bActing is set for a click that acts (PickForClick), which in mode 1 answers
+    //   8 for any object hit and in mode 3 and above hands no node to the move step.
     std::uint32_t MiniHouseClickCode(const NiPoint3& kOrigin, const NiPoint3& kDirection,
-                                     bool bActing, NiAVObject*& rpkObject, NiPoint3& kGround);
+                                     bool bActing, NiPoint3& kGround);
+    // PickHouseSurface
+    //   The house rule of Pick: chooses among the collision layer's sorted hits and records
+    //   the last-picked name; true with the chosen hit's point and distance when that is the
+    //   answer (a chosen name without "Floor").
+    bool PickHouseSurface(const NiPoint3& kOrigin, const NiPoint3& kDirection, NiPoint3& kPoint,
+                          float& fDistance);
+    std::string m_kLastPickedName;
     // (query members end)
 
     // Camera.
@@ -1139,9 +1191,6 @@ private:
     NiRefPtr<NiNode> m_spMiniHouseRoot;
     std::uint32_t m_uiMiniHouseActivity = 0;
     std::uint8_t m_ucMiniHouseEntry = 0;
-    std::uint32_t m_uiMiniHouseMode = 0;
-    std::uint32_t m_uiMiniHouseSubMode = 0;
-    std::uint16_t m_usCurrentHouseObject = 0;
 
     NiRefPtr<NiAmbientLight> m_spAmbientLight;
     NiRefPtr<NiDirectionalLight> m_spSun;

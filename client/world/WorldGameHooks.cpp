@@ -21,6 +21,44 @@ bool WorldGameHooks::FindMiniHouseObjectId(NiAVObject*, std::uint16_t&) {
     return false;
 }
 
+std::uint32_t WorldGameHooks::GetMiniHouseMode() {
+    return 0;
+}
+
+std::uint32_t WorldGameHooks::GetMiniHouseSubMode() {
+    return 0;
+}
+
+std::uint16_t WorldGameHooks::GetCurrentHouseObjectId() {
+    return 0;
+}
+
+bool WorldGameHooks::FindCurrentHouseObjectKind(std::uint8_t&) {
+    return false;
+}
+
+bool WorldGameHooks::FindMiniHouseObject(NiAVObject*, MiniHouseObjectInfo&) {
+    return false;
+}
+
+std::uint16_t WorldGameHooks::GetSelectedMiniHouseObjectId() {
+    return 65535;
+}
+
+void WorldGameHooks::SelectMiniHouseObject(std::uint16_t) {}
+
+void WorldGameHooks::SelectClickedMiniHouseObject(NiAVObject*, std::uint16_t) {}
+
+void WorldGameHooks::PickMiniHouseObject(NiAVObject*, std::uint32_t, std::uint32_t) {}
+
+std::uint32_t WorldGameHooks::PlaceMiniHouseObject() {
+    return 0;
+}
+
+bool WorldGameHooks::IsMiniHouseWindowBusy() {
+    return false;
+}
+
 WorldGameHooks* SetWorldGameHooks(WorldGameHooks* pkHooks) {
     WorldGameHooks* pkBefore = g_pkHooks;
     g_pkHooks = pkHooks;

@@ -1,10 +1,12 @@
 #pragma once
 
 // What the world asks of the game layers above it: the effect manager's frame step, the
-// beginner-tip window's shown flag and the player-house manager's lookup of a house object by a
-// picked scene object. The library that answers installs its WorldGameHooks at start-up; until
+// beginner-tip window's shown flag and the player house: its editor's mode and sub-mode, its
+// current, selected and picked house objects, its selection, move and placement steps and its
+// window's busy test. The library that answers installs its WorldGameHooks at start-up; until
 // then the defaults answer as a client without those windows and without a player house: no
-// effect step, no tip shown, no house object.
+// effect step, no tip shown, house mode 0, sub-mode 0, no current, selected or picked house
+// object, steps that do nothing, placement answer 0, the window not busy.
 
 #include <cstdint>
 
@@ -27,6 +29,61 @@ public:
     //   looks that node up; true and the house object's 16-bit id in rusId when found (rusId
     //   untouched otherwise).
     virtual bool FindMiniHouseObjectId(NiAVObject* pkPicked, std::uint16_t& rusId);
+
+    // GetMiniHouseMode / GetMiniHouseSubMode
+    //   The house editor's mode (0 outside a player house, 1 to 3 in one) and its sub-mode.
+    virtual std::uint32_t GetMiniHouseMode();
+    virtual std::uint32_t GetMiniHouseSubMode();
+
+    // GetCurrentHouseObjectId
+    //   The id of the house object the house holds as the current one; 0 for none.
+    virtual std::uint16_t GetCurrentHouseObjectId();
+
+    // FindCurrentHouseObjectKind
+    //   True and the current house object's kind byte in rucKind when that object exists
+    //   (rucKind untouched otherwise).
+    virtual bool FindCurrentHouseObjectKind(std::uint8_t& rucKind);
+
+    // The house object a scene object stands for, as a house click reads it.
+    struct MiniHouseObjectInfo {
+        std::uint16_t usId = 0;
+        // The object's second u32 field (60000 marks the objects a mode-1 click does not
+        // select).
+        std::uint32_t uiSecondField = 0;
+    };
+
+    // FindMiniHouseObject
+    //   The player-house manager's lookup of pkPicked as a house object: true with its id and
+    //   second field in rkInfo when found (rkInfo untouched otherwise).
+    virtual bool FindMiniHouseObject(NiAVObject* pkPicked, MiniHouseObjectInfo& rkInfo);
+
+    // GetSelectedMiniHouseObjectId
+    //   The id of the selected house object; 65535 for none.
+    virtual std::uint16_t GetSelectedMiniHouseObjectId();
+
+    // SelectMiniHouseObject
+    //   Selects the house object of that id; 65535 deselects.
+    virtual void SelectMiniHouseObject(std::uint16_t usId);
+
+    // SelectClickedMiniHouseObject
+    //   The house's selection step of a mode-1 click on a house object: the picked scene object
+    //   and the house object's id.
+    virtual void SelectClickedMiniHouseObject(NiAVObject* pkPicked, std::uint16_t usId);
+
+    // PickMiniHouseObject
+    //   The house's move step: takes up the house object of the picked node (the world passes
+    //   3 and 0).
+    virtual void PickMiniHouseObject(NiAVObject* pkNode, std::uint32_t uiFirst,
+                                     std::uint32_t uiSecond);
+
+    // PlaceMiniHouseObject
+    //   The house's placement step of a mode-3 click with a selected object: 1 when it places
+    //   the object.
+    virtual std::uint32_t PlaceMiniHouseObject();
+
+    // IsMiniHouseWindowBusy
+    //   The player-house window's busy test.
+    virtual bool IsMiniHouseWindowBusy();
 };
 
 // SetWorldGameHooks

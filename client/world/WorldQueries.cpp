@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <string>
 
 #include "client/characters/Char.h"
 #include "client/characters/CharManager.h"
@@ -13,6 +14,7 @@
 #include "client/world/WorldGameHooks.h"
 #include "engine-ext/KtRdTerrain.h"
 #include "engine/core/scene/NiNode.h"
+#include "platform/system/DebugOutput.h"
 
 namespace {
 
@@ -36,6 +38,17 @@ const Hit& HigherWins(const Hit& kFirst, const Hit& kSecond) {
         return kSecond.kPoint.z >= kFirst.kPoint.z ? kSecond : kFirst;
     }
     return kSecond.bHit ? kSecond : kFirst;
+}
+
+// The names of the player house's walls and floors, matched on their first four characters.
+constexpr const char* kWallName = "Wall";
+constexpr const char* kFloorName = "Floor";
+
+// StartsLike
+//   Whether the object's name begins with the first four characters of pcPrefix.
+bool StartsLike(const NiAVObject* pkObject, const char* pcPrefix) {
+    const char* pcName = pkObject->GetName();
+    return pcName != nullptr && std::strncmp(pcName, pcPrefix, 4) == 0;
 }
 
 // ClimbToNamed
@@ -174,6 +187,18 @@ bool World::Pick(const NiPoint3& kOrigin, const NiPoint3& kDirection, NiPoint3& 
                       m_pkPicker->GetHitPoint(kCollision.kPoint, 0);
     kCollision.fDistance = m_pkPicker->GetHitDistance(0);
 
+    if (GetMiniHouseMode() >= 1) {
+        NiPoint3 kSurface;
+        float fSurface = kNoHitDistance;
+        if (PickHouseSurface(kOrigin, kDirection, kSurface, fSurface)) {
+            kPoint = kSurface;
+            if (pfDistance != nullptr) {
+                *pfDistance = fSurface;
+            }
+            return true;
+        }
+    }
+
     const Hit& kGround = HigherWins(kTerrain, kCollision);
     if (!kGround.bHit) {
         return false;
@@ -182,6 +207,44 @@ bool World::Pick(const NiPoint3& kOrigin, const NiPoint3& kDirection, NiPoint3& 
     if (pfDistance != nullptr) {
         *pfDistance = kGround.fDistance;
     }
+    return true;
+}
+
+// World::PickHouseSurface
+//   A wall anywhere along the ray is taken over what lies in front of it; a floor only while
+//   the current house object exists and is not of kind 1, and only the first floor.
+bool World::PickHouseSurface(const NiPoint3& kOrigin, const NiPoint3& kDirection, NiPoint3& kPoint,
+                             float& fDistance) {
+    m_kLastPickedName.clear();
+    m_pkPicker->m_spTarget = GetCollisionLayer();
+    if (!m_pkPicker->PickSorted(kOrigin, kDirection)) {
+        return false;
+    }
+    std::uint8_t ucKind = 0;
+    const bool bFloors = GetWorldGameHooks().FindCurrentHouseObjectKind(ucKind) && ucKind != 1;
+    bool bFloorChosen = false;
+    std::uint32_t uiChoice = 0;
+    NiAVObject* pkChoice = m_pkPicker->GetResult(0);
+    if (pkChoice == nullptr) {
+        return false;
+    }
+    for (std::uint32_t ui = 0; NiAVObject* pkPicked = m_pkPicker->GetResult(ui); ui++) {
+        if (StartsLike(pkPicked, kWallName)) {
+            uiChoice = ui;
+            pkChoice = pkPicked;
+        } else if (bFloors && !bFloorChosen && StartsLike(pkPicked, kFloorName)) {
+            bFloorChosen = true;
+            uiChoice = ui;
+            pkChoice = pkPicked;
+        }
+    }
+    const char* pcName = pkChoice->GetName();
+    m_kLastPickedName = pcName != nullptr ? pcName : "";
+    if (m_kLastPickedName.find(kFloorName) != std::string::npos ||
+        !m_pkPicker->GetHitPoint(kPoint, uiChoice)) {
+        return false;
+    }
+    fDistance = m_pkPicker->GetHitDistance(uiChoice);
     return true;
 }
 
@@ -322,28 +385,91 @@ std::uint32_t World::PickForClick(const NiPoint3& kOrigin, const NiPoint3& kDire
         return kPickChar;
     }
     if (bGround && fGroundDistance == fNearest) {
-        NiAVObject* pkObject = nullptr;
         NiPoint3 kHousePoint;
         const std::uint32_t uiHouseCode =
-            MiniHouseClickCode(kOrigin, kDirection, true, pkObject, kHousePoint);
+            MiniHouseClickCode(kOrigin, kDirection, true, kHousePoint);
         return uiHouseCode != 0 ? uiHouseCode : static_cast<std::uint32_t>(kPickGround);
     }
     return kPickNothing;
 }
 
 // World::MiniHouseClickCode
-//   The house modes 1 to 3 belong to the player house; in its least form the mode is 0 and
-//   a click is no house click.
-std::uint32_t World::MiniHouseClickCode(const NiPoint3& kOrigin, const NiPoint3& kDirection, bool,
-                                        NiAVObject*&, NiPoint3& kGround) {
+//   Only the house objects under the object root answer a house click; what the house does
+//   with a clicked object (selection, moving it) is its own.
+std::uint32_t World::MiniHouseClickCode(const NiPoint3& kOrigin, const NiPoint3& kDirection,
+                                        bool bActing, NiPoint3& kGround) {
     Pick(kOrigin, kDirection, kGround, nullptr);
-    return 0;
+    WorldGameHooks& kHouse = GetWorldGameHooks();
+    const std::uint32_t uiMode = kHouse.GetMiniHouseMode();
+    if (uiMode == 0) {
+        return 0;
+    }
+    NiAVObject* pkPicked = PickMiniHouseHit(kOrigin, kDirection);
+    if (pkPicked == nullptr) {
+        if (uiMode == 2) {
+            SelectMiniHouseObject(kNoObjectId);
+            return kHouseClickDeselected;
+        }
+        return 0;
+    }
+    WorldGameHooks::MiniHouseObjectInfo kObject;
+    const bool bObject = kHouse.FindMiniHouseObject(pkPicked, kObject);
+    if (uiMode == 1) {
+        if (bActing) {
+            return kHouseClickObject;
+        }
+        if (bObject && kObject.uiSecondField == kUnselectableHouseObjectField) {
+            return kHouseClickUnselectable;
+        }
+        // Nothing to hand over when the hit is no house object.
+        if (bObject) {
+            kHouse.SelectClickedMiniHouseObject(pkPicked, kObject.usId);
+        }
+        return kHouseClickObject;
+    }
+    if (uiMode == 2) {
+        if (bObject && !kHouse.IsMiniHouseWindowBusy()) {
+            OutputDebugStringA("가구 뭔가 직었다!\n");
+            SelectMiniHouseObject(kObject.usId);
+        }
+        return kHouseClickHandled;
+    }
+    if (!bActing && kHouse.GetMiniHouseSubMode() == 2) {
+        PickMiniHouseObject(pkPicked, 3, 0);
+    }
+    return kHouseClickHandled;
 }
 
 std::uint32_t World::PickMiniHouseClick(const NiPoint3& kOrigin, const NiPoint3& kDirection,
                                         NiAVObject*& rpkObject, NiPoint3& kGround) {
     rpkObject = nullptr;
-    return MiniHouseClickCode(kOrigin, kDirection, false, rpkObject, kGround);
+    WorldGameHooks& kHouse = GetWorldGameHooks();
+    if (kHouse.GetMiniHouseMode() == 3 && kHouse.GetSelectedMiniHouseObjectId() != kNoObjectId) {
+        return kHouse.PlaceMiniHouseObject() == 1 ? kHouseClickPlaced : kHouseClickHandled;
+    }
+    return MiniHouseClickCode(kOrigin, kDirection, false, kGround);
+}
+
+// ---- The player house's answers --------------------------------------------------------------
+
+std::uint32_t World::GetMiniHouseMode() const {
+    return GetWorldGameHooks().GetMiniHouseMode();
+}
+
+std::uint32_t World::GetMiniHouseSubMode() const {
+    return GetWorldGameHooks().GetMiniHouseSubMode();
+}
+
+std::uint16_t World::GetCurrentHouseObjectId() const {
+    return GetWorldGameHooks().GetCurrentHouseObjectId();
+}
+
+void World::SelectMiniHouseObject(std::uint16_t usId) {
+    GetWorldGameHooks().SelectMiniHouseObject(usId);
+}
+
+void World::PickMiniHouseObject(NiAVObject* pkNode, std::uint32_t uiFirst, std::uint32_t uiSecond) {
+    GetWorldGameHooks().PickMiniHouseObject(pkNode, uiFirst, uiSecond);
 }
 
 NiAVObject* World::PickMiniHouseHit(const NiPoint3& kOrigin, const NiPoint3& kDirection) {

@@ -329,7 +329,6 @@ std::uint32_t World::ReleaseMiniHouse() {
 
 void World::ClearMiniHouseObjects() {
     DetachChildren(m_spMiniHouseRoot);
-    m_usCurrentHouseObject = 0;
 }
 
 void World::UpdateMiniHouse(float fTime) {
