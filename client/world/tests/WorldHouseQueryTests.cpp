@@ -118,7 +118,9 @@ protected:
     void StartTestLibraries() override {
         WorldPickTest::StartTestLibraries();
         World& kWorld = World::GetInstance();
-        if (kWorld.GetMiniHouseRoot() == nullptr) {
+        // A house root left by a test before may hang under a scene root since released.
+        if (kWorld.GetMiniHouseRoot() == nullptr ||
+            kWorld.GetMiniHouseRoot()->GetParent() != kWorld.GetSceneRoot()) {
             ASSERT_EQ(kWorld.InitMiniHouse(kWorld.GetSceneRoot()), 1u);
         }
     }

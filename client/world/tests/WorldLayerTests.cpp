@@ -24,6 +24,8 @@ protected:
         if (m_bStartedEngine) {
             NiCoreLibraryStartup();
         }
+        // The world is the program's one: start from nothing, as the application does.
+        World::GetInstance().Shutdown();
         World::GetInstance().BuildLayers();
     }
 

@@ -56,6 +56,8 @@ protected:
         InitClientDirectories(ExecutablePath((m_kFolder.Path() + "/zorvik").c_str()));
         std::string kError;
         ASSERT_TRUE(WriteSampleMiscMarkers(m_kFolder.Path(), kError)) << kError;
+        // The world is the program's one: start from nothing, as the application does.
+        TheWorld().Shutdown();
     }
 
     void TearDown() override {
