@@ -169,7 +169,9 @@ inline std::vector<std::uint8_t> CredentialsBody(std::string_view kToken) {
 }
 
 inline std::vector<std::uint8_t> ClientKeyBody(std::string_view kKey) {
+    // Reserved whole, so no growth step copies a lone byte (which the optimiser warns about).
     std::vector<std::uint8_t> kBody;
+    kBody.reserve(kKey.size() + 2);
     kBody.push_back(static_cast<std::uint8_t>(kKey.size() + 1));
     kBody.insert(kBody.end(), kKey.begin(), kKey.end());
     kBody.push_back(0);
