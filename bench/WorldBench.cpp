@@ -30,6 +30,7 @@
 #include "client/services/ExecutablePath.h"
 #include "client/shell/KtFrameClock.h"
 #include "client/world/World.h"
+#include "client/world/tests/ColourStateTables.h"
 #include "engine/core/geometry/NiTriShape.h"
 #include "engine/core/geometry/NiTriShapeData.h"
 #include "engine/core/scene/NiAlphaAccumulator.h"
@@ -57,41 +58,13 @@ constexpr std::uint64_t kMaxEngineFrames = 2000;
 // The player stands in the middle of the objects' field (1000 x 1000 around the origin).
 const NiPoint3 kPlayerAt(0.0f, 0.0f, 0.0f);
 
-using Row = std::vector<std::uint8_t>;
+using colourstate::Row;
+using colourstate::ViewRow;
+using colourstate::WriteAndLoad;
 
-// An "AbState.brn" row of kind 1: the id, the name "-" at 2, the kind at 34, no sub-state.
+// An "AbState.brn" row of kind 1.
 Row StateRow(std::uint16_t usId) {
-    Row kRow(260, 0);
-    LittleEndian::StoreU16(kRow.data(), usId);
-    kRow[2] = '-';
-    LittleEndian::StoreU32(kRow.data() + 34, 1);
-    kRow[212] = '-';
-    return kRow;
-}
-
-// An "AbStateView.brn" row: the colour bytes (red first) at 326, no icon or effects.
-Row ViewRow(std::uint16_t usId, std::uint32_t uiKey) {
-    Row kRow(527, 0);
-    LittleEndian::StoreU16(kRow.data(), usId);
-    kRow[326] = static_cast<std::uint8_t>(uiKey & 0xFF);
-    kRow[327] = static_cast<std::uint8_t>((uiKey >> 8) & 0xFF);
-    kRow[328] = static_cast<std::uint8_t>((uiKey >> 16) & 0xFF);
-    kRow[329] = '-';
-    kRow[361] = '-';
-    kRow[434] = '-';
-    return kRow;
-}
-
-template <typename Holder>
-bool WriteAndLoad(const TempFolder& kFolder, const std::vector<Row>& kRows) {
-    TableWriter kWriter(Holder::kVersion);
-    for (const Row& kRow : kRows) {
-        if (!kWriter.AddRecordBytes(kRow.data(), kRow.size())) {
-            return false;
-        }
-    }
-    const std::string kPath = kFolder.PathOf(Holder::kFileName);
-    return kWriter.Write(kPath) && Holder::Load(kPath.c_str());
+    return colourstate::StateRow(usId, 1);
 }
 
 // An octahedron of radius 2.

@@ -71,6 +71,12 @@ bool PathFinder::LoadBlockFile(const char* pcPath) {
         delete[] pucBitmap;
         return false;
     }
+    AdoptBitmap(pucBitmap, ulSize, uiBytesPerRow, uiRows);
+    return true;
+}
+
+void PathFinder::AdoptBitmap(std::uint8_t* pucBitmap, std::uint64_t ulSize,
+                             std::uint32_t uiBytesPerRow, std::uint32_t uiRows) {
     m_pucBitmap = pucBitmap;
     m_uiBitmapSize = static_cast<std::uint32_t>(ulSize);
     m_uiDimension = uiRows;
@@ -78,7 +84,6 @@ bool PathFinder::LoadBlockFile(const char* pcPath) {
     m_uiCellsPerRow = uiBytesPerRow * 8;
     m_uiRows = uiRows;
     m_uiOwnsBitmap = 1;
-    return true;
 }
 
 bool PathFinder::SetBlockBitmap(std::uint32_t uiBytesPerRow, std::uint32_t uiRows,
@@ -93,13 +98,7 @@ bool PathFinder::SetBlockBitmap(std::uint32_t uiBytesPerRow, std::uint32_t uiRow
         return false;
     }
     std::memcpy(pucBitmap, pucRows, ulSize);
-    m_pucBitmap = pucBitmap;
-    m_uiBitmapSize = static_cast<std::uint32_t>(ulSize);
-    m_uiDimension = uiRows;
-    m_uiBytesPerRow = uiBytesPerRow;
-    m_uiCellsPerRow = uiBytesPerRow * 8;
-    m_uiRows = uiRows;
-    m_uiOwnsBitmap = 1;
+    AdoptBitmap(pucBitmap, ulSize, uiBytesPerRow, uiRows);
     return true;
 }
 

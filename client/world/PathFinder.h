@@ -178,6 +178,11 @@ private:
     // FreeBitmap
     //   No bitmap, every dimension 0.
     void FreeBitmap();
+    // AdoptBitmap
+    //   Takes a checked bitmap of uiRows rows of uiBytesPerRow bytes (ulSize in all, at most
+    //   2^32 - 1) as the finder's own.
+    void AdoptBitmap(std::uint8_t* pucBitmap, std::uint64_t ulSize, std::uint32_t uiBytesPerRow,
+                     std::uint32_t uiRows);
 
     // IsInWindow
     //   True when the grid exists and (x, y) lies inside the window.

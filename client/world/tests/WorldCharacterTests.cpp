@@ -22,6 +22,7 @@
 #include "client/shell/KtFrameClock.h"
 #include "client/world/SkillAreaMark.h"
 #include "client/world/WorldGameHooks.h"
+#include "client/world/tests/ColourStateTables.h"
 #include "engine/core/scene/NiAmbientLight.h"
 #include "engine/startup/NiCoreLibrary.h"
 #include "platform/system/LittleEndian.h"
@@ -42,43 +43,10 @@ std::uint32_t KeyOfColourState(std::uint32_t uiIndex) {
     return (1 + uiIndex) | 0x400000u;
 }
 
-using Row = std::vector<std::uint8_t>;
-
-// An "AbState.brn" row: the id, the name "-" at 2, the kind (u32) at 34, no sub-state at 212.
-Row StateRow(std::uint16_t usId, std::uint32_t uiKind) {
-    Row kRow(260, 0);
-    LittleEndian::StoreU16(kRow.data(), usId);
-    kRow[2] = '-';
-    LittleEndian::StoreU32(kRow.data() + 34, uiKind);
-    kRow[212] = '-';
-    return kRow;
-}
-
-// An "AbStateView.brn" row: the id, the colour bytes (red first) at 326, no icon, effect or
-// end effect ("-" at 329, 361 and 434).
-Row ViewRow(std::uint16_t usId, std::uint32_t uiKey) {
-    Row kRow(527, 0);
-    LittleEndian::StoreU16(kRow.data(), usId);
-    kRow[326] = static_cast<std::uint8_t>(uiKey & 0xFF);
-    kRow[327] = static_cast<std::uint8_t>((uiKey >> 8) & 0xFF);
-    kRow[328] = static_cast<std::uint8_t>((uiKey >> 16) & 0xFF);
-    kRow[329] = '-';
-    kRow[361] = '-';
-    kRow[434] = '-';
-    return kRow;
-}
-
-template <typename Holder>
-bool WriteAndLoad(const TempFolder& kFolder, const std::vector<Row>& kRows) {
-    TableWriter kWriter(Holder::kVersion);
-    for (const Row& kRow : kRows) {
-        if (!kWriter.AddRecordBytes(kRow.data(), kRow.size())) {
-            return false;
-        }
-    }
-    const std::string kPath = kFolder.PathOf(Holder::kFileName);
-    return kWriter.Write(kPath) && Holder::Load(kPath.c_str());
-}
+using colourstate::Row;
+using colourstate::StateRow;
+using colourstate::ViewRow;
+using colourstate::WriteAndLoad;
 
 World& TheWorld() {
     return World::GetInstance();

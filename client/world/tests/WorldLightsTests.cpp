@@ -2,6 +2,7 @@
 // animation, on scenes built in code.
 
 #include "client/world/World.h"
+#include "client/world/tests/MapInfoTestTable.h"
 
 #include <gtest/gtest.h>
 
@@ -117,21 +118,7 @@ protected:
 
     // LoadMapInfo
     //   A "MapInfo.brn" of the maps "KDVictor" and "Field02".
-    void LoadMapInfo() {
-        TableWriter kWriter(MapInfoHolder::kVersion);
-        kWriter.AddColumn("Id", TableColumnType::U16, 2);
-        kWriter.AddColumn("Name", TableColumnType::Text, 12);
-        kWriter.AddColumn("Rest", TableColumnType::Text, 66);
-        for (const auto& [usId, pcName] :
-             {std::pair<std::uint16_t, const char*>{1, "KDVictor"}, {2, "Field02"}}) {
-            TableRecord kRecord;
-            kRecord.U16(usId).Text(pcName, 12).Zeros(66);
-            kWriter.AddRecord(kRecord);
-        }
-        const std::string kPath = m_kFolder.PathOf("MapInfo.brn");
-        ASSERT_TRUE(kWriter.Write(kPath));
-        ASSERT_TRUE(MapInfoHolder::Load(kPath.c_str()));
-    }
+    void LoadMapInfo() { ASSERT_TRUE(LoadMapInfoOf(m_kFolder, {{1, "KDVictor"}, {2, "Field02"}})); }
 
     // Regions
     //   Hangs the nodes under the region root and updates it.
