@@ -182,6 +182,8 @@ public:
     void SetMapType(std::uint8_t ucType) { m_ucMapType = ucType; }
     std::uint8_t GetMapType() const { return m_ucMapType; }
 
+    // ---- Map loading (WorldMapLoad.cpp) ------------------------------------------------
+
     // BuildPath
     //   The path of the current map's file with that extension: map folder + family folder +
     //   "<name>\<name>.<extension>", the name the 12-byte name of the map's "MapInfo.brn" row;
@@ -199,6 +201,14 @@ public:
     std::uint32_t GetLoadMapCount() const { return m_uiLoadMaps; }
     bool GetLastLoadInPlace() const { return m_bLastLoadInPlace; }
 
+    // (map loading end)
+
+    // ---- Loading screen and minimap (WorldLoadingScreen.cpp, WorldMiniMap.cpp) ----------
+
+    // DrawLoadingProgress
+    //   One frame of the loading screen at that percentage (the map loader's progress).
+    void DrawLoadingProgress(std::int32_t iPercent);
+
     // LoadMiniMap / CreateBlankTexture
     //   The minimap picture of the current map, or the blank one for maps without a minimap.
     //   The minimap's scene and texture come with the minimap: each call is counted.
@@ -206,6 +216,8 @@ public:
     void CreateBlankTexture() { m_uiBlankTextures++; }
     std::uint32_t GetMiniMapLoadCount() const { return m_uiMiniMapLoads; }
     std::uint32_t GetBlankTextureCount() const { return m_uiBlankTextures; }
+
+    // (minimap end)
 
     // SetTopHeight / GetTopHeight
     //   The height the downward ground rays start at (the top of the map's bound).
@@ -1191,6 +1203,12 @@ private:
     NiRefPtr<NiNode> m_spMiniHouseRoot;
     std::uint32_t m_uiMiniHouseActivity = 0;
     std::uint8_t m_ucMiniHouseEntry = 0;
+
+    // Map loading.
+    // (map loading members end)
+
+    // Minimap.
+    // (minimap members end)
 
     NiRefPtr<NiAmbientLight> m_spAmbientLight;
     NiRefPtr<NiDirectionalLight> m_spSun;
