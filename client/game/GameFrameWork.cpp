@@ -39,7 +39,7 @@ bool GameFrameWork::RequestAbStateCancel(std::uint16_t usKind) {
 }
 
 bool GameFrameWork::Enter(const KtFrameWorkMessage* pkStart) {
-    if (!AttachConnections()) {
+    if (!AttachConnections() || !LoadPlayerMap()) {
         return false;
     }
     m_bLeavingToSelect = false;

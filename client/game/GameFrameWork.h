@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "client/services/Name12.h"
 #include "client/shell/KtGameConnection.h"
 #include "client/ui/KtFrameWork.h"
 #include "engine/core/object/NiRefPtr.h"
@@ -60,10 +61,21 @@ public:
     bool RequestAbStateCancel(std::uint16_t usKind);
 
     // Enter
-    //   Takes the connections (AttachConnections), clears the leaving-to-select flag and is
-    //   entered; false, not entered, when one of them is missing. The map, the characters and
-    //   the windows of the game come with the framework's own entering steps.
+    //   Takes the connections (AttachConnections) and loads the player's map (LoadPlayerMap),
+    //   clears the leaving-to-select flag and is entered; false, not entered, when a connection
+    //   is missing or the map has no "MapViewInfo.brn" row. The characters and the windows of
+    //   the game come with the framework's own entering steps.
     bool Enter(const KtFrameWorkMessage* pkStart) override;
+
+    // LoadPlayerMap
+    //   The player data's current map into the world. A map other than the world's: the name
+    //   becomes the entering map name, its "MapInfo.brn" row gives the player character its
+    //   value at byte 68 and the map type at byte 54 (the world's map type), the world loads the
+    //   map afresh, then its minimap when the map's "MapViewInfo.brn" row has the minimap flag
+    //   (byte 130), else the blank picture; false without a view row. The world's own map: the
+    //   world reloads it in place and clears its character nodes. Then the map's ambience when
+    //   the sound manager has its player; true.
+    bool LoadPlayerMap();
 
     // Leave
     //   Releases the connections (ReleaseConnections) and the portraits, and leaves.
@@ -119,6 +131,12 @@ private:
     bool m_bLeavingToSelect = false;
     std::vector<std::string> m_kSystemMessages;
 };
+
+// GetEnteringMapName / GetEnteringMapByte
+//   The map the game framework last loaded afresh and the byte 54 of its "MapInfo.brn" row;
+//   empty and 0 at the start.
+const Name12& GetEnteringMapName();
+std::uint8_t GetEnteringMapByte();
 
 // GetInWorld / SetInWorld
 //   Whether the player has entered the world; false at the start.

@@ -5,12 +5,14 @@
 #include <memory>
 #include <vector>
 
+#include "client/characters/PlayerData.h"
 #include "client/characters/Portrait.h"
 #include "client/shell/KtNetManager.h"
 #include "client/shell/tests/NetConnectionTestSupport.h"
 #include "client/ui/KtEscapeHook.h"
 #include "client/ui/KtFrameWorkManager.h"
 #include "client/ui/KtFrameWorkSet.h"
+#include "client/world/World.h"
 #include "testkit/ScriptedPeer.h"
 
 TEST(GameFrameWorkTest, EnteringTakesBothConnectionsAndEnablesSendingOnTheZone) {
@@ -25,6 +27,8 @@ TEST(GameFrameWorkTest, EnteringTakesBothConnectionsAndEnablesSendingOnTheZone) 
     KtGameConnection* pkZone = kNet.GetCurrentZoneConnection();
     ASSERT_NE(pkZone, nullptr);
     pkZone->SetSending(false);
+    // The player stands on the world's map: entering reloads it in place.
+    PlayerData::Get().SetMapName(World::GetInstance().GetCurrentMapName());
     ASSERT_TRUE(kGame.Enter(nullptr));
     EXPECT_TRUE(kGame.IsEntered());
     EXPECT_EQ(kGame.GetZoneConnection(), pkZone);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "client/characters/PlayerData.h"
 #include "client/characters/Portrait.h"
 #include "client/game/GameFrameWork.h"
 #include "client/services/DisplayText.h"
@@ -20,6 +21,7 @@
 #include "client/ui/KtScreenQuad.h"
 #include "client/windows/travel/QuestManager.h"
 #include "client/world/SoundManager.h"
+#include "client/world/World.h"
 #include "engine/renderer/dx9/NiDX9Renderer.h"
 #include "platform/d3d9/CallLog.h"
 #include "platform/d3d9/DeviceControl.h"
@@ -370,6 +372,8 @@ TEST_F(FrameTest, WindowMessagesAreHandledAsTheTableSays) {
 TEST_F(FrameTest, CloseDuringTheGamePostsMessage24ToIt) {
     Start();
     KtFrameWorkManager& kManager = KtFrameWorkManager::GetInstance();
+    // The player stands on the world's map: the game enters without a map load.
+    PlayerData::Get().SetMapName(World::GetInstance().GetCurrentMapName());
     ASSERT_TRUE(kManager.ActivateNow(g_uiGameFrameWorkId, nullptr));
     EXPECT_TRUE(Message(WM_CLOSE, 0));
     kManager.RunCommands();
