@@ -80,6 +80,24 @@ std::int32_t AreaNumber(const char* pcName) {
     return static_cast<std::int32_t>(std::strtol(acDigits, nullptr, 10));
 }
 
+// AreaLine
+//   The debug line of the area found and the point the ray started from.
+std::string AreaLine(std::int32_t iArea, const NiPoint3& kLookAt) {
+    static constexpr const char* kFormat =
+        "현재 접속지역인덱스는 %d. 캐릭터 위치는 %f %f %f입니다 \n";
+    const double dX = static_cast<double>(kLookAt.x);
+    const double dY = static_cast<double>(kLookAt.y);
+    const double dZ = static_cast<double>(kLookAt.z);
+    const int iLength = std::snprintf(nullptr, 0, kFormat, iArea, dX, dY, dZ);
+    if (iLength <= 0) {
+        return std::string();
+    }
+    std::string kLine(static_cast<std::size_t>(iLength) + 1, '\0');
+    std::snprintf(kLine.data(), kLine.size(), kFormat, iArea, dX, dY, dZ);
+    kLine.resize(static_cast<std::size_t>(iLength));
+    return kLine;
+}
+
 // LoadPicture
 //   Writes the picture's path to the debugger output and reads the picture; null when it does
 //   not load.
@@ -125,12 +143,7 @@ bool World::LoadMiniMap() {
                 if (pkNode != nullptr && kUnder.Find(pkNode, kAreaText)) {
                     m_iMiniMapArea = AreaNumber(kUnder.GetPoint(0)->GetName());
                 }
-                char acLine[256];
-                std::snprintf(acLine, sizeof(acLine),
-                              "현재 접속지역인덱스는 %d. 캐릭터 위치는 %f %f %f입니다 \n",
-                              m_iMiniMapArea, static_cast<double>(kLookAt.x),
-                              static_cast<double>(kLookAt.y), static_cast<double>(kLookAt.z));
-                OutputDebugStringA(acLine);
+                OutputDebugStringA(AreaLine(m_iMiniMapArea, kLookAt).c_str());
             }
         }
     }
