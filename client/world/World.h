@@ -105,17 +105,17 @@ public:
     void Render();
 
     // Shutdown
-    //   The application's termination: the player house, the block object, the markers, the
-    //   picker, the blob shadows, the lights and day-cycle materials, the sky animator, the
-    //   camera and last the layers, light groups, terrain and settings object; the overlay,
-    //   the fog and the global-light regions and table go too. Counted; a later use of a layer
-    //   builds the skeleton again.
+    //   The application's termination: the player house, the block object, the minimap
+    //   picture, the markers, the picker, the blob shadows, the lights and day-cycle
+    //   materials, the sky animator, the camera and last the layers, light groups, terrain and
+    //   settings object; the overlay, the fog and the global-light regions and table go too.
+    //   Counted; a later use of a layer builds the skeleton again.
     void Shutdown();
 
     // ResetForSelect
-    //   Entering character select: the occluder sets emptied and the palette replaced
-    //   (ResetTables), a new picker (RecreatePicker), the day-cycle materials released and the
-    //   sky animator cleared.
+    //   Entering character select: the minimap picture released, the occluder sets emptied
+    //   and the palette replaced (ResetTables), a new picker (RecreatePicker), the day-cycle
+    //   materials released and the sky animator cleared.
     void ResetForSelect();
 
     // ResetForLoad
