@@ -118,6 +118,7 @@ void World::Shutdown() {
     ReleaseMiniHouse();
     m_ucMiniHouseEntry = 0;
     DeleteBlockBitmap();
+    ReleaseMiniMapTexture();
     ReleaseMarkers();
     ReleasePicker();
     m_kBlobShadows.clear();
@@ -138,6 +139,7 @@ void World::Shutdown() {
 }
 
 void World::ResetForSelect() {
+    ReleaseMiniMapTexture();
     ResetTables();
     RecreatePicker();
     ResetDayCycle();

@@ -49,6 +49,7 @@
 #include "engine-ext/CWorldConfig.h"
 #include "engine-ext/GroundDecal.h"
 #include "engine-ext/SceneQuadTree.h"
+#include "engine/core/image/NiTexture.h"
 #include "engine/core/math/NiColor.h"
 #include "engine/core/math/NiPoint3.h"
 #include "engine/core/object/NiRefPtr.h"
@@ -104,17 +105,17 @@ public:
     void Render();
 
     // Shutdown
-    //   The application's termination: the player house, the block object, the markers, the
-    //   picker, the blob shadows, the lights and day-cycle materials, the sky animator, the
-    //   camera and last the layers, light groups, terrain and settings object; the overlay,
-    //   the fog and the global-light regions and table go too. Counted; a later use of a layer
-    //   builds the skeleton again.
+    //   The application's termination: the player house, the block object, the minimap
+    //   picture, the markers, the picker, the blob shadows, the lights and day-cycle
+    //   materials, the sky animator, the camera and last the layers, light groups, terrain and
+    //   settings object; the overlay, the fog and the global-light regions and table go too.
+    //   Counted; a later use of a layer builds the skeleton again.
     void Shutdown();
 
     // ResetForSelect
-    //   Entering character select: the occluder sets emptied and the palette replaced
-    //   (ResetTables), a new picker (RecreatePicker), the day-cycle materials released and the
-    //   sky animator cleared.
+    //   Entering character select: the minimap picture released, the occluder sets emptied
+    //   and the palette replaced (ResetTables), a new picker (RecreatePicker), the day-cycle
+    //   materials released and the sky animator cleared.
     void ResetForSelect();
 
     // ResetForLoad
@@ -206,16 +207,51 @@ public:
     // ---- Loading screen and minimap (WorldLoadingScreen.cpp, WorldMiniMap.cpp) ----------
 
     // DrawLoadingProgress
-    //   One frame of the loading screen at that percentage (the map loader's progress).
+    //   One whole frame of the loading screen at that percentage (the map loader's progress),
+    //   drawn and presented at once: the picture of the map's "MapViewInfo.brn" row over the
+    //   whole screen ("<menu>Loading\<name>.png", else ".tga", else row 0's ".png", else row
+    //   0's ".tga" untested; without a row 0 the map's own ".tga"), and along the bottom the
+    //   strip image "<menu>loading\NowLoadingTextColor.tga", 0.5 + percent x 0.005 of the
+    //   screen wide, uncovered from its left edge. Nothing without a view row or a renderer.
+    //   Reads the map name and nothing else of the world.
     void DrawLoadingProgress(std::int32_t iPercent);
 
-    // LoadMiniMap / CreateBlankTexture
-    //   The minimap picture of the current map, or the blank one for maps without a minimap.
-    //   The minimap's scene and texture come with the minimap: each call is counted.
-    void LoadMiniMap() { m_uiMiniMapLoads++; }
-    void CreateBlankTexture() { m_uiBlankTextures++; }
-    std::uint32_t GetMiniMapLoadCount() const { return m_uiMiniMapLoads; }
-    std::uint32_t GetBlankTextureCount() const { return m_uiBlankTextures; }
+    // LoadMiniMap
+    //   The current map's minimap: its scene "<map>\field\<minimap name>\mmap.nif" (every
+    //   node whose name contains "MiniMap" one area, numbered by its name's last two digits),
+    //   the area found by a ray from the player's look-at point along (1, 1, 1) into it, and
+    //   the picture "<menu>minimap\<file name>_<area>.dds" (area 0: "<file name>.dds"; the
+    //   file name the map's "MapInfo.brn" one). False with the black 1 x 1 picture when the
+    //   picture does not load or the map lacks either row.
+    bool LoadMiniMap();
+
+    // LoadOtherMiniMap
+    //   Another map's picture for the full map, by its minimap name: its highest area
+    //   ("<name>_<count - 1>.dds"; no area node or no scene: "<name>.dds"), its scene replacing
+    //   the world's when it loads; no ray. False with the black picture as in LoadMiniMap.
+    bool LoadOtherMiniMap(Name12 kName);
+
+    // IsLastMiniMapArea
+    //   True when the viewed map has at most one area, else when its area is at least the
+    //   current map's area count - 1.
+    bool IsLastMiniMapArea() const;
+
+    // CreateBlankTexture
+    //   The minimap picture becomes a black 1 x 1 one (maps without a minimap). Always true.
+    bool CreateBlankTexture();
+
+    // GetMiniMapTexture / ReleaseMiniMapTexture
+    //   The minimap picture (null before the first load and after a release); its release.
+    NiTexture* GetMiniMapTexture() const { return m_spMiniMapTexture; }
+    void ReleaseMiniMapTexture();
+
+    // The area and area count of the current map at the last LoadMiniMap, those of the map
+    // last viewed with LoadOtherMiniMap, and the last minimap scene loaded (null: none).
+    std::int32_t GetMiniMapArea() const { return m_iMiniMapArea; }
+    std::int32_t GetMiniMapAreaCount() const { return m_iMiniMapAreaCount; }
+    std::int32_t GetViewedMapArea() const { return m_iViewedMapArea; }
+    std::int32_t GetViewedMapAreaCount() const { return m_iViewedMapAreaCount; }
+    NiNode* GetMiniMapScene() const { return m_spMiniMapScene; }
 
     // (minimap end)
 
@@ -1070,8 +1106,6 @@ private:
     std::uint32_t m_uiClearLayers = 0;
     std::uint32_t m_uiLoadMaps = 0;
     bool m_bLastLoadInPlace = false;
-    std::uint32_t m_uiMiniMapLoads = 0;
-    std::uint32_t m_uiBlankTextures = 0;
 
     // The scene layers.
     NiRefPtr<NiNode> m_spSceneRoot;
@@ -1208,6 +1242,12 @@ private:
     // (map loading members end)
 
     // Minimap.
+    std::int32_t m_iMiniMapArea = 0;
+    std::int32_t m_iMiniMapAreaCount = 1;
+    std::int32_t m_iViewedMapArea = 0;
+    std::int32_t m_iViewedMapAreaCount = 0;
+    NiRefPtr<NiNode> m_spMiniMapScene;
+    NiRefPtr<NiTexture> m_spMiniMapTexture;
     // (minimap members end)
 
     NiRefPtr<NiAmbientLight> m_spAmbientLight;

@@ -1,5 +1,134 @@
+// The loading screen the world draws for itself while a map loads: the frame loop is blocked
+// inside the load, so each progress point builds its two screen elements (the map's picture
+// over the whole screen and the now-loading strip along the bottom), presents one complete
+// frame and lets them go again.
+
 #include "client/world/World.h"
 
-// World::DrawLoadingProgress
-//   Least form until the loading screen is built: draws nothing.
-void World::DrawLoadingProgress(std::int32_t /*iPercent*/) {}
+#include <span>
+#include <string>
+
+#include "client/game/base/MapViewLookups.h"
+#include "client/services/ClientDirectories.h"
+#include "engine/core/geometry/NiScreenElements.h"
+#include "engine/core/geometry/NiScreenElementsData.h"
+#include "engine/core/render/NiRenderer.h"
+#include "engine/core/texture/NiAlphaProperty.h"
+#include "engine/core/texture/NiTexturingProperty.h"
+#include "engine/core/texture/NiVertexColorProperty.h"
+#include "platform/system/PlatformFile.h"
+
+namespace {
+
+// The strip: its top and height in screen units, its width at 0 % and its growth per percent.
+constexpr float kStripTop = 0.879f;
+constexpr float kStripHeight = 0.121f;
+constexpr float kStripBaseWidth = 0.5f;
+constexpr float kStripWidthPerPercent = 0.005f;
+
+// The strip image, under the menu directory.
+constexpr const char* kStripImage = "loading\\NowLoadingTextColor.tga";
+
+// The alpha flags of both elements (their blend bit cleared).
+constexpr std::uint16_t kAlphaFlags = 0x00EC;
+
+// PicturePath
+//   "<menu>Loading\<name>.<extension>".
+std::string PicturePath(const char* pcName, const char* pcExtension) {
+    return std::string(GetMenuDir()) + "Loading\\" + pcName + "." + pcExtension;
+}
+
+// CanOpen
+//   Whether the file opens for reading; it is closed again at once.
+bool CanOpen(const std::string& kPath) {
+    return PlatformFile::Open(kPath.c_str(), "r") != nullptr;
+}
+
+// ChoosePicture
+//   The map's picture as ".png", else as ".tga", else row 0's as ".png", else row 0's ".tga"
+//   without a test. Without a row 0 the map's own ".tga" name is the last word.
+std::string ChoosePicture(std::span<const std::uint8_t> kRow) {
+    char acName[kMapViewPictureSize];
+    GetMapViewPictureName(kRow, acName);
+    const std::string kPng = PicturePath(acName, "png");
+    if (CanOpen(kPng)) {
+        return kPng;
+    }
+    const std::string kTga = PicturePath(acName, "tga");
+    if (CanOpen(kTga)) {
+        return kTga;
+    }
+    const std::span<const std::uint8_t> kFirst = GetMapViewInfoRecord(0);
+    if (kFirst.empty()) {
+        return kTga;
+    }
+    char acFirst[kMapViewPictureSize];
+    GetMapViewPictureName(kFirst, acFirst);
+    const std::string kFirstPng = PicturePath(acFirst, "png");
+    if (CanOpen(kFirstPng)) {
+        return kFirstPng;
+    }
+    return PicturePath(acFirst, "tga");
+}
+
+// NewElement
+//   One four-vertex polygon at (left, top) of (width x height) screen units, white, showing
+//   the texture rectangle (0, 0)-(right, 1) of the image file, unlit and unblended.
+NiRefPtr<NiScreenElements> NewElement(float fLeft, float fTop, float fWidth, float fHeight,
+                                      float fTextureRight, const std::string& kImage) {
+    NiRefPtr<NiScreenElementsData> spData =
+        new NiScreenElementsData(false, true, 1, 1, 1, 4, 1, 2, 1);
+    const int iPolygon = spData->Insert(4);
+    spData->SetRectangle(iPolygon, fLeft, fTop, fWidth, fHeight);
+    spData->SetTextureRect(iPolygon, 0, 0.0f, 0.0f, fTextureRight, 1.0f);
+    spData->SetColors(iPolygon, NiColorRGBA(1.0f, 1.0f, 1.0f, 1.0f));
+    spData->UpdateBound();
+    NiRefPtr<NiScreenElements> spElement = new NiScreenElements(spData);
+
+    NiRefPtr<NiTexturingProperty> spTexturing = new NiTexturingProperty(kImage.c_str());
+    spTexturing->SetBaseClampMode(NiTexturingProperty::CLAMP_S_CLAMP_T);
+    NiRefPtr<NiVertexColorProperty> spColours = new NiVertexColorProperty;
+    spColours->SetSourceMode(NiVertexColorProperty::SOURCE_EMISSIVE);
+    spColours->SetLightingMode(NiVertexColorProperty::LIGHTING_E);
+    NiRefPtr<NiAlphaProperty> spAlpha = new NiAlphaProperty;
+    spAlpha->SetFlags(kAlphaFlags);
+    spAlpha->SetAlphaBlending(false);
+    spAlpha->SetTestRef(0);
+    spElement->AttachPropertyRef(spTexturing);
+    spElement->AttachPropertyRef(spColours);
+    spElement->AttachPropertyRef(spAlpha);
+    spElement->UpdateProperties();
+    spElement->Update(0.0f);
+    return spElement;
+}
+
+} // namespace
+
+void World::DrawLoadingProgress(std::int32_t iPercent) {
+    // 1: a map without a view row shows nothing.
+    const std::span<const std::uint8_t> kRow = FindMapViewInfo(m_kMapName);
+    NiRenderer* pkRenderer = NiRenderer::GetRenderer();
+    if (kRow.empty() || pkRenderer == nullptr) {
+        return;
+    }
+    // 2-4: the picture over the whole screen, the strip uncovered from its left edge.
+    const float fWidth = kStripBaseWidth + static_cast<float>(iPercent) * kStripWidthPerPercent;
+    NiRefPtr<NiScreenElements> spPicture =
+        NewElement(0.0f, 0.0f, 1.0f, 1.0f, 1.0f, ChoosePicture(kRow));
+    NiRefPtr<NiScreenElements> spStrip = NewElement(0.0f, kStripTop, fWidth, kStripHeight, fWidth,
+                                                    std::string(GetMenuDir()) + kStripImage);
+    // 5: one whole frame.
+    if (pkRenderer->GetFrameState() != NiRenderer::FRAMESTATE_INSIDE_FRAME) {
+        pkRenderer->BeginFrame();
+    }
+    if (!pkRenderer->IsTargetGroupActive()) {
+        pkRenderer->BeginUsingDefaultRenderTargetGroup(NiRenderer::CLEAR_ALL);
+    }
+    pkRenderer->SetScreenSpaceCameraData(nullptr);
+    spPicture->Draw(pkRenderer);
+    spStrip->Draw(pkRenderer);
+    pkRenderer->EndUsingRenderTargetGroup();
+    pkRenderer->EndFrame();
+    pkRenderer->DisplayFrame();
+    // 6: both elements go with their references here.
+}

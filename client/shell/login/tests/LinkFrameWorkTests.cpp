@@ -253,20 +253,47 @@ TEST_F(LinkFrameWorkTest, BlockedPointGives240) {
     EXPECT_FALSE(LinkRuns());
 }
 
-// A move to another map sets the world's next map, loads it (not in place) with its minimap.
+// A move to another map sets the world's next map, loads it (not in place) with its minimap:
+// the map's picture when its view row marks a minimap, else the black 1 x 1 one.
 TEST_F(LinkFrameWorkTest, MoveToAnotherMapLoadsItWithItsMiniMap) {
     World& kWorld = World::GetInstance();
+    // Each map has a 4 x 1 minimap picture by its file name.
+    for (const char* pcMap : {"Town01", "Job1_Dn01"}) {
+        DdsWriteOptions kOptions;
+        kOptions.width = 4;
+        kOptions.height = 1;
+        kOptions.pixelFormatFlags = 0x41;
+        kOptions.bitCount = 32;
+        kOptions.masks[0] = 0xFF0000;
+        kOptions.masks[1] = 0xFF00;
+        kOptions.masks[2] = 0xFF;
+        kOptions.masks[3] = 0xFF000000;
+        kOptions.data.assign(4 * 4, 0x80);
+        const std::filesystem::path kFolder =
+            std::filesystem::path(m_kData->Folder().Path()) / "ResMenu" / "minimap";
+        std::filesystem::create_directories(kFolder);
+        std::ofstream kFile(kFolder / (std::string(pcMap) + ".dds"), std::ios::binary);
+        kFile << WriteDds(kOptions);
+    }
     kWorld.SetCurrentMapName(Name12("Job1_Dn01"));
-    const std::uint32_t uiMiniMaps = kWorld.GetMiniMapLoadCount();
-    const std::uint32_t uiBlanks = kWorld.GetBlankTextureCount();
+    kWorld.ReleaseMiniMapTexture();
     Push(LinkFrameWork::kSameServerCase, SameServerBlock(kTownId, 10, 10));
     ASSERT_TRUE(RunFrames([&] { return !m_pkGame->m_kDelivered.empty(); }));
     EXPECT_TRUE(kWorld.GetNextMapName().Equals(Name12("Town01")));
     EXPECT_EQ(kWorld.GetNextMapByte(), 7);
     EXPECT_FALSE(kWorld.GetLastLoadInPlace());
-    EXPECT_EQ(kWorld.GetMiniMapLoadCount(), uiMiniMaps + 1);
-    EXPECT_EQ(kWorld.GetBlankTextureCount(), uiBlanks);
+    ASSERT_NE(kWorld.GetMiniMapTexture(), nullptr);
+    EXPECT_EQ(kWorld.GetMiniMapTexture()->GetWidth(), 4u) << "Town01's minimap picture";
     EXPECT_EQ(GetKingdomQuestTimerValue(), 0);
+
+    // Back to the map without a minimap: the black picture, whatever file there is.
+    m_pkGame->m_kDelivered.clear();
+    Push(LinkFrameWork::kSameServerCase, SameServerBlock(kDungeonId, 10, 10));
+    ASSERT_TRUE(RunFrames([&] { return !m_pkGame->m_kDelivered.empty(); }));
+    EXPECT_TRUE(kWorld.GetNextMapName().Equals(Name12("Job1_Dn01")));
+    ASSERT_NE(kWorld.GetMiniMapTexture(), nullptr);
+    EXPECT_EQ(kWorld.GetMiniMapTexture()->GetWidth(), 1u);
+    EXPECT_EQ(kWorld.GetMiniMapTexture()->GetHeight(), 1u);
 }
 
 // The third failed try keeps the current zone connection; the fourth moves on, from Zone4 to
