@@ -12,6 +12,7 @@
 #include "client/game/GameFrameWork.h"
 #include "client/services/DataTableHolders.h"
 #include "client/world/World.h"
+#include "testkit/DebugOutputCapture.h"
 #include "testkit/TempFolder.h"
 #include "tools/tablewriter/TableRecord.h"
 #include "tools/tablewriter/TableWriter.h"
@@ -81,9 +82,9 @@ TEST_F(GameFrameWorkMapTest, AChangedMapIsLoadedAfreshWithItsTypeValueAndMinimap
     for (const Case& kCase : akCases) {
         SCOPED_TRACE(kCase.pcName);
         const std::uint32_t uiLoads = kWorld.GetLoadMapCount();
-        const std::uint32_t uiMiniMaps = kWorld.GetMiniMapLoadCount();
-        const std::uint32_t uiBlanks = kWorld.GetBlankTextureCount();
+        kWorld.ReleaseMiniMapTexture();
         PlayerData::Get().SetMapName(Name12(kCase.pcName));
+        DebugOutputCapture kDebug;
         EXPECT_TRUE(m_kGame.LoadPlayerMap());
         EXPECT_TRUE(kWorld.GetCurrentMapName().Equals(Name12(kCase.pcName)));
         EXPECT_TRUE(GetEnteringMapName().Equals(Name12(kCase.pcName)));
@@ -93,8 +94,12 @@ TEST_F(GameFrameWorkMapTest, AChangedMapIsLoadedAfreshWithItsTypeValueAndMinimap
         EXPECT_EQ(g_PKMAINCHAR->GetMapValue(), kCase.uiValue);
         EXPECT_EQ(kWorld.GetLoadMapCount(), uiLoads + 1);
         EXPECT_FALSE(kWorld.GetLastLoadInPlace());
-        EXPECT_EQ(kWorld.GetMiniMapLoadCount(), uiMiniMaps + (kCase.bMiniMap ? 1 : 0));
-        EXPECT_EQ(kWorld.GetBlankTextureCount(), uiBlanks + (kCase.bMiniMap ? 0 : 1));
+        // The minimap load names the picture it tries; the blank picture names none. Either
+        // way the minimap window gets a texture (this test writes no picture).
+        const std::string kPicture = std::string("minimap\\") + kCase.pcName + ".dds";
+        EXPECT_EQ(kDebug.Text().find(kPicture) != std::string::npos, kCase.bMiniMap)
+            << kDebug.Text();
+        EXPECT_NE(kWorld.GetMiniMapTexture(), nullptr);
     }
 }
 
