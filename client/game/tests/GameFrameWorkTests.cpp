@@ -100,6 +100,8 @@ TEST(GameFrameWorkTest, LeavingClosesTheZoneAndTheWorldManagerUnlessLeavingToSel
     } akCases[] = {{"a normal exit", false}, {"the hair shop", true}};
     SocketLayer kSocketLayer;
     KtNetManager& kNet = KtNetManager::GetInstance();
+    // The player stands on the world's map: entering reloads it in place.
+    PlayerData::Get().SetMapName(World::GetInstance().GetCurrentMapName());
     for (const auto& kCase : akCases) {
         SCOPED_TRACE(kCase.pcName);
         kNet.Shutdown();
