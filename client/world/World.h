@@ -216,6 +216,14 @@ public:
     //   Reads the map name and nothing else of the world.
     void DrawLoadingProgress(std::int32_t iPercent);
 
+    // GetDrawnLoadingPercents / ClearDrawnLoadingPercents
+    //   The percentages of the loading frames drawn since the last clear, in order (a call
+    //   that drew nothing adds none); zoneshot and the tests read them around a map load.
+    const std::vector<std::int32_t>& GetDrawnLoadingPercents() const {
+        return m_kDrawnLoadingPercents;
+    }
+    void ClearDrawnLoadingPercents() { m_kDrawnLoadingPercents.clear(); }
+
     // LoadMiniMap
     //   The current map's minimap: its scene "<map>\field\<minimap name>\mmap.nif" (every
     //   node whose name contains "MiniMap" one area, numbered by its name's last two digits),
@@ -1242,6 +1250,7 @@ private:
     // (map loading members end)
 
     // Minimap.
+    std::vector<std::int32_t> m_kDrawnLoadingPercents;
     std::int32_t m_iMiniMapArea = 0;
     std::int32_t m_iMiniMapAreaCount = 1;
     std::int32_t m_iViewedMapArea = 0;

@@ -130,5 +130,6 @@ void World::DrawLoadingProgress(std::int32_t iPercent) {
     pkRenderer->EndUsingRenderTargetGroup();
     pkRenderer->EndFrame();
     pkRenderer->DisplayFrame();
+    m_kDrawnLoadingPercents.push_back(iPercent);
     // 6: both elements go with their references here.
 }

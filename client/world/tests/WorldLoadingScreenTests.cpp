@@ -188,6 +188,8 @@ TEST_F(WorldLoadingScreenTest, EachCallIsOneWholeFrameWithTheStripGrowingByHalfA
         std::int32_t m_iPercent;
         float m_fWidth;
     } akCases[] = {{37, 0.685f}, {95, 0.975f}, {0, 0.5f}, {100, 1.0f}, {60, 0.8f}};
+    TheWorld().ClearDrawnLoadingPercents();
+    std::vector<std::int32_t> kDrawnPercents;
     for (const auto& kCase : akCases) {
         SCOPED_TRACE(kCase.m_iPercent);
         m_pkRenderer->Forget();
@@ -195,6 +197,8 @@ TEST_F(WorldLoadingScreenTest, EachCallIsOneWholeFrameWithTheStripGrowingByHalfA
         TheWorld().DrawLoadingProgress(kCase.m_iPercent);
         EXPECT_EQ(m_pkRenderer->FrameCalls(), kWholeFrame);
         EXPECT_EQ(m_pkRenderer->GetFrameCounter(), uiFrames + 1);
+        kDrawnPercents.push_back(kCase.m_iPercent);
+        EXPECT_EQ(TheWorld().GetDrawnLoadingPercents(), kDrawnPercents);
         EXPECT_EQ(m_pkRenderer->GetFrameState(), NiRenderer::FRAMESTATE_OUTSIDE_FRAME);
         EXPECT_FALSE(m_pkRenderer->IsTargetGroupActive());
         EXPECT_EQ(m_pkRenderer->m_kClearFlags, std::vector<std::uint32_t>{7u});
@@ -270,10 +274,12 @@ TEST_F(WorldLoadingScreenTest, AMapWithoutAViewRowDrawsNothing) {
     Views();
     Touch("Meadow.png");
     TheWorld().SetCurrentMapName(Name12("Dungeon9"));
+    TheWorld().ClearDrawnLoadingPercents();
     const std::uint32_t uiFrames = m_pkRenderer->GetFrameCounter();
     TheWorld().DrawLoadingProgress(37);
     EXPECT_TRUE(m_pkRenderer->m_kCalls.empty());
     EXPECT_EQ(m_pkRenderer->GetFrameCounter(), uiFrames);
+    EXPECT_TRUE(TheWorld().GetDrawnLoadingPercents().empty()) << "no frame, no percentage";
     // Nor without the table.
     MapViewInfoHolder::ReleaseInstance();
     TheWorld().SetCurrentMapName(Name12("Field02"));
