@@ -163,7 +163,7 @@ NiNodePtr BuildRock() {
 NiNodePtr BuildHouse() {
     NiNodePtr spRoot = SceneRoot();
     const float h = kSampleZoneHouseHalf;
-    spRoot->AttachChild(Box("HouseWalls", -h, -h, -3.0f, h, h, kSampleZoneHouseHeight - 6.0f,
+    spRoot->AttachChild(Box("HouseWalls", -h, -h, -8.0f, h, h, kSampleZoneHouseHeight - 6.0f,
                             NiColor(0.75f, 0.6f, 0.4f)));
     spRoot->AttachChild(Box("HouseRoof", -h - 1.5f, -h - 1.5f, kSampleZoneHouseHeight - 6.0f,
                             h + 1.5f, h + 1.5f, kSampleZoneHouseHeight,
@@ -174,7 +174,7 @@ NiNodePtr BuildHouse() {
 NiNodePtr BuildTree() {
     NiNodePtr spRoot = SceneRoot();
     spRoot->AttachChild(
-        Box("TreeTrunk", -1.0f, -1.0f, -2.0f, 1.0f, 1.0f, 10.0f, NiColor(0.4f, 0.28f, 0.15f)));
+        Box("TreeTrunk", -1.0f, -1.0f, -4.0f, 1.0f, 1.0f, 10.0f, NiColor(0.4f, 0.28f, 0.15f)));
     spRoot->AttachChild(
         Box("TreeCrown", -5.0f, -5.0f, 8.0f, 5.0f, 5.0f, 20.0f, NiColor(0.2f, 0.5f, 0.2f)));
     return spRoot;
@@ -189,8 +189,8 @@ NiNodePtr BuildBridge() {
     const float top = kSampleZoneBridgeDeckHeight;
     const NiColor kWood(0.5f, 0.35f, 0.2f);
     spRoot->AttachChild(Box("BridgeDeck", -hx, -hy, top - 1.0f, hx, hy, top, kWood));
-    spRoot->AttachChild(Box("BridgePosts", -hx, -hy, -4.0f, -hx + 2.0f, hy, top - 1.0f, kWood));
-    spRoot->AttachChild(Box("BridgePosts2", hx - 2.0f, -hy, -4.0f, hx, hy, top - 1.0f, kWood));
+    spRoot->AttachChild(Box("BridgePosts", -hx, -hy, -6.0f, -hx + 2.0f, hy, top - 1.0f, kWood));
+    spRoot->AttachChild(Box("BridgePosts2", hx - 2.0f, -hy, -6.0f, hx, hy, top - 1.0f, kWood));
     NiNodePtr spCollision = Named("#CD");
     spCollision->SetAppCulled(true);
     spCollision->AttachChild(Box("BridgeCollision", -hx, -hy, top - 0.5f, hx, hy, top, kWood));
@@ -204,7 +204,7 @@ NiNodePtr BuildCrystal() {
     NiNodePtr spRoot = SceneRoot();
     spRoot->SetFlags(kAnimatedRootFlags);
     spRoot->AttachChild(
-        Box("CrystalPedestal", -2.0f, -2.0f, -2.0f, 2.0f, 2.0f, 2.0f, NiColor(0.5f, 0.5f, 0.55f)));
+        Box("CrystalPedestal", -2.0f, -2.0f, -4.0f, 2.0f, 2.0f, 2.0f, NiColor(0.5f, 0.5f, 0.55f)));
     NiNodePtr spCrystal = Named(kSampleZoneAnimatedName);
     spCrystal->SetTranslate(NiPoint3(0.0f, 0.0f, 4.0f));
     spCrystal->AttachChild(

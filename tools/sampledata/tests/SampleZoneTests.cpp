@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -40,7 +41,9 @@
 #include "engine/collision/NiBoxBV.h"
 #include "engine/collision/NiCollisionData.h"
 #include "engine/collision/NiCollisionLibrary.h"
+#include "engine/core/geometry/NiTriShape.h"
 #include "engine/core/image/NiPixelData.h"
+#include "engine/core/math/NiQuaternion.h"
 #include "engine/core/object/NiLibraryRegistry.h"
 #include "engine/core/object/NiTimeController.h"
 #include "engine/core/scene/NiPortalLibrary.h"
@@ -377,6 +380,59 @@ TEST_F(SampleZoneTerrainTest, TheBridgeDeckLiesAboveTheTerrain) {
         }
     }
     EXPECT_GT(kSampleZoneBridgeDeckHeight, kSampleZonePondHeight + 3.0f);
+}
+
+// Placed as the description places them, the standing parts of the placed models reach into
+// the ground at every corner of their foot, so that no house or tree floats on a slope.
+TEST_F(SampleZoneTerrainTest, ThePlacedModelsStandInTheGround) {
+    struct Foot {
+        const char* pcModel;
+        const char* pcShape;
+    };
+    const Foot kFeet[] = {
+        {kSampleZoneHouseModel, "HouseWalls"},        {kSampleZoneTreeModel, "TreeTrunk"},
+        {kSampleZoneCrystalModel, "CrystalPedestal"}, {kSampleZoneBridgeModel, "BridgePosts"},
+        {kSampleZoneBridgeModel, "BridgePosts2"},
+    };
+    const ParsedDescription kParsed = Parse(SampleZoneDescriptionText());
+    std::uint32_t uiChecked = 0;
+    for (const Foot& kFoot : kFeet) {
+        for (const ParsedPlacement& kPlacement : kParsed.kPlacements) {
+            if (kPlacement.kModel != kFoot.pcModel) {
+                continue;
+            }
+            SCOPED_TRACE(testing::Message() << kFoot.pcShape << " at " << kPlacement.afValues[0]);
+            NiNodePtr spModel = LoadModel(kFoot.pcModel);
+            ASSERT_NE(spModel, nullptr);
+            const float* pf = kPlacement.afValues;
+            NiMatrix3 kRotate;
+            NiQuaternion(pf[6], pf[3], pf[4], pf[5]).ToRotation(kRotate);
+            spModel->SetTranslate(NiPoint3(pf[0], pf[1], pf[2]));
+            spModel->SetRotate(kRotate);
+            spModel->SetScale(std::fabs(pf[7]));
+            spModel->Update(0.0f);
+            auto* pkShape = NiDynamicCast<NiTriShape>(spModel->FindObjectByName(kFoot.pcShape));
+            ASSERT_NE(pkShape, nullptr);
+            const NiTransform& kWorld = pkShape->GetWorldTransform();
+            const NiGeometryData* pkData = pkShape->GetModelData();
+            float fLowest = 1e9f;
+            for (std::uint16_t i = 0; i < pkData->GetVertexCount(); i++) {
+                fLowest = std::min(fLowest, pkData->GetVertices()[i].z);
+            }
+            for (std::uint16_t i = 0; i < pkData->GetVertexCount(); i++) {
+                const NiPoint3& kModelPoint = pkData->GetVertices()[i];
+                if (kModelPoint.z != fLowest) {
+                    continue;
+                }
+                const NiPoint3 kPoint = kWorld.m_kRotate.TimesPoint(kModelPoint * kWorld.m_fScale) +
+                                        kWorld.m_kTranslate;
+                EXPECT_LT(kPoint.z, Height(kPoint.x, kPoint.y) - 0.5f)
+                    << kPoint.x << ", " << kPoint.y;
+                uiChecked++;
+            }
+        }
+    }
+    EXPECT_EQ(uiChecked, 4u * 7u);
 }
 
 // ---- Block bitmap, door and areas.
