@@ -75,7 +75,7 @@ std::vector<PlacedModel> PlacedModels() {
     return {
         {kSampleZoneHouseModel, {OnGround(kSampleZoneHouseX, kSampleZoneHouseY, 0.0f, 1.0f)}},
         {kSampleZoneTreeModel,
-         {OnGround(60.0f, 30.0f, 0.0f, 1.0f), OnGround(160.0f, 220.0f, 40.0f, 1.3f),
+         {OnGround(110.0f, 200.0f, 0.0f, 1.0f), OnGround(160.0f, 220.0f, 40.0f, 1.3f),
           OnGround(30.0f, 120.0f, 75.0f, -0.8f)}},
         {kSampleZoneBridgeModel,
          {Place((kSampleZoneBridgeX0 + kSampleZoneBridgeX1) * 0.5f,
