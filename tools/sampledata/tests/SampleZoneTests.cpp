@@ -741,6 +741,7 @@ TEST_F(SampleZoneTest, ThePropertyFileSwitchesTheGroundLightOn) {
 }
 
 // Map 1's view row names the minimap and marks it (name at 118, flag at 130); map 2 has none.
+// Map 1's row starts the player at the zone's start point.
 TEST_F(SampleZoneTest, TheFirstMapsViewRowNamesItsMiniMap) {
     const DataTableHolderInfo& kInfo = GetDataTableHolderInfo(TableId::MapViewInfo);
     ASSERT_TRUE(kInfo.load(JoinPath(GetDataDir(), kInfo.facts->fileName)));
@@ -756,6 +757,17 @@ TEST_F(SampleZoneTest, TheFirstMapsViewRowNamesItsMiniMap) {
     EXPECT_EQ(pucFirst[130], 1);
     EXPECT_EQ(pucSecond[118], 0);
     EXPECT_EQ(pucSecond[130], 0);
+
+    // The map row's start point (u32 x at 72, y at 76) is the zone's.
+    const DataTableHolderInfo& kMaps = GetDataTableHolderInfo(TableId::MapInfo);
+    ASSERT_TRUE(kMaps.load(JoinPath(GetDataDir(), kMaps.facts->fileName)));
+    const std::uint8_t* pucMap = kMaps.indexed()->FindById(1);
+    ASSERT_NE(pucMap, nullptr);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(pucMap + 2)), kSampleZoneMapName);
+    std::uint32_t auiStart[2] = {};
+    std::memcpy(auiStart, pucMap + 72, sizeof(auiStart));
+    EXPECT_EQ(float(auiStart[0]), kSampleZoneStartX);
+    EXPECT_EQ(float(auiStart[1]), kSampleZoneStartY);
 }
 
 // The zone's folder stays small.
