@@ -46,7 +46,7 @@ inline constexpr std::uint32_t kSampleZoneWalkableCells = 41;
 inline constexpr std::uint32_t kSampleZoneWallColumn = 30;
 inline constexpr std::uint32_t kSampleZoneGapFirstRow = 24;
 inline constexpr std::uint32_t kSampleZoneGapLastRow = 27;
-// The cells just west and east of the gap's middle, free on both sides.
+// Points on free ground west and east of the gap's middle.
 inline constexpr std::uint32_t kSampleZoneGapRow = 25;
 inline constexpr float kSampleZoneGapWestX = 175.0f;
 inline constexpr float kSampleZoneGapEastX = 210.0f;
@@ -128,15 +128,17 @@ inline constexpr float kSampleZoneItemX = 105.0f;
 inline constexpr float kSampleZoneItemY = 85.0f;
 
 // ---- The light regions ("GlobalLight.nif") and the minimap areas ("mmap.nif"): region and
-// area 1 west of the wall (the start point's), 2 east of it. A region is found along (1, 1, 1)
-// from the look-at position: its surface lies above the ground it covers, carried 60 units
-// along that direction from ground height 3 (so the split wanders a little with the ground's
-// height). A minimap area is a node holding a box collision volume over its ground (up to 400
-// high) and the "MiniMap" shape.
+// area 1 west of the split (the start point's), 2 east of it, each reaching from height -100 to
+// 400, so that the ray along (1, 1, 1) from a look-at position first meets the side it stands
+// on. A region is a box shape ("GlobalLight01", "GlobalLight02", its "AmbLight" string on it)
+// whose faces look inwards, so a triangle pick from inside hits it. A minimap area is a node
+// ("Area01", "Area02") holding a box collision volume (a collision-volume pick hits the node)
+// and its "MiniMap" shape, an inward box like the regions'. Each side's shape ends half a unit
+// short of the split. Like any loaded scene, both need a transform update before a pick.
 inline constexpr float kSampleZoneSplitX = 190.0f;
 inline constexpr float kSampleZoneWestLight[3] = {0.55f, 0.55f, 0.6f};
 inline constexpr float kSampleZoneEastLight[3] = {0.7f, 0.6f, 0.45f};
-// The description's own global light (id 0), fog and background.
+// The description's own global light (id 0) and fog depth.
 inline constexpr float kSampleZoneGlobalLight[3] = {0.6f, 0.6f, 0.6f};
 inline constexpr float kSampleZoneFogDepth = 3000.0f;
 
