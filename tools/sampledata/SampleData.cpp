@@ -31,6 +31,7 @@
 #include "tools/sampledata/SamplePortraits.h"
 #include "tools/sampledata/SampleShaders.h"
 #include "tools/sampledata/SampleTerrain.h"
+#include "tools/sampledata/SampleZone.h"
 #include "tools/sampledata/ZoneRoadTexts.h"
 #include "tools/uilayout/AccountScreenData.h"
 #include "tools/uilayout/CharSelectWinTexts.h"
@@ -491,7 +492,8 @@ TableWriter MapViewRows(const TableFacts& facts, std::uint32_t rows) {
         TableRecord record;
         record.U16(rowId).Text(SampleMapName(rowId), 12);
         record.Text("-", 32).Text("-", 32).Text("-", 32).U16(0).Zeros(6);
-        record.Text("", 12).U8(0).Zeros(1);
+        // Map 1 shows its minimap (SampleZone.h).
+        record.Text(rowId == 1 ? kSampleZoneMiniMapName : "", 12).U8(rowId == 1 ? 1 : 0).Zeros(1);
         record.Text(rowId % 2 == 1 ? kFieldLoadingPicture : kTownLoadingPicture, 32);
         record.U32(100).Zeros(9).Text("-", 32).U32(100).U8(0).U32(0);
         writer.AddRecord(record);
@@ -687,5 +689,6 @@ bool WriteSampleData(const std::string& folder, std::uint32_t rows, std::string&
            WriteSampleCharacters(folder, error) && WriteSampleLookGear(folder, error) &&
            WriteSampleMonsters(folder, error) && WriteSampleMounts(folder, error) &&
            WriteSampleMiniHouses(folder, error) && WriteSampleGroundItems(folder, error) &&
-           WriteSamplePortraits(folder, error) && WriteSampleMiscMarkers(folder, error);
+           WriteSamplePortraits(folder, error) && WriteSampleMiscMarkers(folder, error) &&
+           WriteSampleZone(folder, error);
 }

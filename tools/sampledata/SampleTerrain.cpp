@@ -20,6 +20,10 @@ float RoadMiddle(float row) {
     return 25.0f + 6.0f * std::sin(row * 0.08f);
 }
 
+float DistanceSquared(float x, float y, float cx, float cy) {
+    return (x - cx) * (x - cx) + (y - cy) * (y - cy);
+}
+
 // A colour texture: a base colour with a fine, fixed speckle so that its repeat shows.
 std::string ColourTexture(std::uint8_t red, std::uint8_t green, std::uint8_t blue) {
     TgaWriteOptions options;
@@ -52,11 +56,35 @@ bool WriteBytes(const std::filesystem::path& path, const std::string& bytes, std
 } // namespace
 
 float SampleTerrainBaseHeight(std::uint32_t column, std::uint32_t row) {
-    return 6.0f * std::sin(float(column) * 0.15f) * std::cos(float(row) * 0.11f) +
-           0.05f * float(row) + 2.0f;
+    const float x = float(column) * kSampleTerrainSpacing;
+    const float y = float(row) * kSampleTerrainSpacing;
+    const float rolling = 6.0f * std::sin(float(column) * 0.15f) * std::cos(float(row) * 0.11f) +
+                          0.05f * float(row) + 2.0f;
+    const float hill = DistanceSquared(x, y, kSampleTerrainHillX, kSampleTerrainHillY);
+    const float ground =
+        rolling + kSampleTerrainHillRise * std::exp(-hill / (2.0f * 20.0f * 20.0f));
+    // The valley's floor, then a smooth slope up to the ground around it.
+    const float valley =
+        std::sqrt(DistanceSquared(x, y, kSampleTerrainValleyX, kSampleTerrainValleyY));
+    if (valley <= kSampleTerrainValleyFlatRadius) {
+        return kSampleTerrainValleyHeight;
+    }
+    if (valley >= kSampleTerrainValleyEdgeRadius) {
+        return ground;
+    }
+    const float t = (valley - kSampleTerrainValleyFlatRadius) /
+                    (kSampleTerrainValleyEdgeRadius - kSampleTerrainValleyFlatRadius);
+    const float smooth = t * t * (3.0f - 2.0f * t);
+    return kSampleTerrainValleyHeight + (ground - kSampleTerrainValleyHeight) * smooth;
 }
 
 float SampleTerrainOffset(std::uint32_t column, std::uint32_t row) {
+    const float x = float(column) * kSampleTerrainSpacing;
+    const float y = float(row) * kSampleTerrainSpacing;
+    if (DistanceSquared(x, y, kSampleTerrainValleyX, kSampleTerrainValleyY) <
+        kSampleTerrainValleyEdgeRadius * kSampleTerrainValleyEdgeRadius) {
+        return 0.0f;
+    }
     return 0.25f * float((column + 2 * row) % 3);
 }
 

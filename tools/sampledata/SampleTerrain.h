@@ -3,7 +3,8 @@
 // The terrain of the sample data's first map, "Village01", under "ResMap\field\Village01\":
 // - "Village01.ini": the descriptor, its file names relative to the client folder;
 // - "Village01.HTD" and "Village01.HTDG": 65 x 65 heights of rolling ground (samples 4 apart,
-//   256 x 256 in all) and small offsets;
+//   256 x 256 in all) with a round hill in the north-west and a flat valley in the south-east,
+//   and small offsets (none over the valley and its slopes);
 // - two layers over the whole grid, in 4 x 4 tiles of 16 x 16 quads: grass ("Grass.tga",
 //   its blend image "GrassBlend.tga" of which only the size counts, 128 x 128 like the road's,
 //   so that every quad has its blend texels) and a dirt road
@@ -20,6 +21,19 @@ inline constexpr const char kSampleTerrainDescriptor[] = "ResMap\\field\\Village
 // The grid: samples per side and their spacing.
 inline constexpr std::uint32_t kSampleTerrainSide = 65;
 inline constexpr float kSampleTerrainSpacing = 4.0f;
+
+// The hill: a smooth rise of kSampleTerrainHillRise at its top, (56, 200) in world units,
+// fading over some 40 units around it.
+inline constexpr float kSampleTerrainHillX = 56.0f;
+inline constexpr float kSampleTerrainHillY = 200.0f;
+inline constexpr float kSampleTerrainHillRise = 20.0f;
+// The valley: flat at kSampleTerrainValleyHeight within kSampleTerrainValleyFlatRadius of
+// (225, 60), its slopes meeting the rolling ground at kSampleTerrainValleyEdgeRadius.
+inline constexpr float kSampleTerrainValleyX = 225.0f;
+inline constexpr float kSampleTerrainValleyY = 60.0f;
+inline constexpr float kSampleTerrainValleyFlatRadius = 18.0f;
+inline constexpr float kSampleTerrainValleyEdgeRadius = 34.0f;
+inline constexpr float kSampleTerrainValleyHeight = -6.0f;
 
 // SampleTerrainBaseHeight / SampleTerrainOffset
 //   The height-file and offset-file values of sample (column, row).
