@@ -1053,7 +1053,8 @@ public:
     // LoadGlobalLights
     //   Loads map folder + "field\<name>\GlobalLight.nif" (every top-level object under one
     //   new node) and empties the region root; false when the file did not load. Otherwise the
-    //   node goes under the root and ReadGlobalLightRegions answers.
+    //   node goes under the root, the root is updated at time 0 (its bound takes the regions
+    //   in) and ReadGlobalLightRegions answers.
     bool LoadGlobalLights(const char* pcMapFileName);
 
     // ReadGlobalLightRegions

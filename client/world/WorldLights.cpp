@@ -255,6 +255,8 @@ bool World::LoadGlobalLights(const char* pcMapFileName) {
         return false;
     }
     GetGlobalLightRoot()->AttachChild(spLoaded);
+    // The region root's bound takes the regions in, or the per-frame ray would miss them all.
+    GetGlobalLightRoot()->Update(0.0f);
     return ReadGlobalLightRegions();
 }
 

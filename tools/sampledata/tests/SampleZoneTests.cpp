@@ -624,7 +624,6 @@ TEST_F(SampleZoneTest, TheLightRegionsLieWestAndEastOfTheWall) {
     kWorld.AddGlobalLight(0, NiColor(kSampleZoneGlobalLight[0], kSampleZoneGlobalLight[1],
                                      kSampleZoneGlobalLight[2]));
     ASSERT_TRUE(kWorld.LoadGlobalLights(kSampleZoneMapName));
-    kWorld.GetGlobalLightRoot()->Update(0.0f);
     ASSERT_EQ(kWorld.GetGlobalLights().size(), 3u);
     for (const auto& [iId, pfColour] :
          {std::pair{1, kSampleZoneWestLight}, std::pair{2, kSampleZoneEastLight}}) {
