@@ -1,7 +1,5 @@
 #include "tools/charview/CharView.h"
 
-#include <png.h>
-
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -35,6 +33,7 @@
 #include "engine/renderer/image/NiFullImageConverter.h"
 #include "engine/startup/NiCoreLibrary.h"
 #include "platform/system/ClientPath.h"
+#include "tools/headless/HeadlessPicture.h"
 
 namespace {
 
@@ -255,47 +254,8 @@ bool Draw(NiDX9Renderer* pkRenderer, NiCamera* pkCamera, NiNode* pkRoot, std::ui
         rkError = "the renderer does not end the frame";
         return false;
     }
-    IDirect3DDevice9* pkDevice = pkRenderer->GetD3DDevice();
-    IDirect3DSurface9* pkBack = nullptr;
-    IDirect3DSurface9* pkCopy = nullptr;
-    bool bRead = false;
-    D3DSURFACE_DESC kDesc{};
-    if (pkDevice->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &pkBack) == D3D_OK &&
-        pkBack->GetDesc(&kDesc) == D3D_OK && kDesc.Format == D3DFMT_X8R8G8B8 &&
-        kDesc.Width == uiSize && kDesc.Height == uiSize &&
-        pkDevice->CreateOffscreenPlainSurface(kDesc.Width, kDesc.Height, kDesc.Format,
-                                              D3DPOOL_SYSTEMMEM, &pkCopy, nullptr) == D3D_OK &&
-        pkDevice->GetRenderTargetData(pkBack, pkCopy) == D3D_OK) {
-        D3DLOCKED_RECT kLocked{};
-        if (pkCopy->LockRect(&kLocked, nullptr, D3DLOCK_READONLY) == D3D_OK) {
-            rkPixels.assign(static_cast<std::size_t>(uiSize) * uiSize * 4, 0);
-            for (std::uint32_t uiY = 0; uiY < uiSize; uiY++) {
-                const auto* pucRow =
-                    static_cast<const std::uint8_t*>(kLocked.pBits) +
-                    static_cast<std::size_t>(uiY) * static_cast<std::size_t>(kLocked.Pitch);
-                for (std::uint32_t uiX = 0; uiX < uiSize; uiX++) {
-                    std::uint8_t* pucTo =
-                        &rkPixels[(static_cast<std::size_t>(uiY) * uiSize + uiX) * 4];
-                    pucTo[0] = pucRow[uiX * 4 + 2];
-                    pucTo[1] = pucRow[uiX * 4 + 1];
-                    pucTo[2] = pucRow[uiX * 4 + 0];
-                    pucTo[3] = 0xFF;
-                }
-            }
-            pkCopy->UnlockRect();
-            bRead = true;
-        }
-    }
-    if (pkCopy != nullptr) {
-        pkCopy->Release();
-    }
-    if (pkBack != nullptr) {
-        pkBack->Release();
-    }
+    const bool bRead = ReadBackBufferRgba(pkRenderer, uiSize, uiSize, rkPixels, rkError);
     pkRenderer->DisplayFrame();
-    if (!bRead) {
-        rkError = "the back buffer cannot be read";
-    }
     return bRead;
 }
 
@@ -315,16 +275,6 @@ std::uint32_t CountCovered(const std::vector<std::uint8_t>& kPixels) {
         }
     }
     return uiCovered;
-}
-
-bool WritePng(const std::string& kPath, std::uint32_t uiSize,
-              const std::vector<std::uint8_t>& kPixels) {
-    png_image kImage{};
-    kImage.version = PNG_IMAGE_VERSION;
-    kImage.width = uiSize;
-    kImage.height = uiSize;
-    kImage.format = PNG_FORMAT_RGBA;
-    return png_image_write_to_file(&kImage, kPath.c_str(), 0, kPixels.data(), 0, nullptr) != 0;
 }
 
 } // namespace
@@ -514,7 +464,7 @@ bool RunCharView(const CharViewOptions& options, CharViewReport& report, std::st
         if (!bDrawn) {
             return false;
         }
-        if (!WritePng(options.png, options.size, kPixels)) {
+        if (!WritePngRgba(options.png, options.size, options.size, kPixels)) {
             error = "cannot write " + options.png;
             return false;
         }
