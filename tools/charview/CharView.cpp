@@ -34,6 +34,7 @@
 #include "engine/startup/NiCoreLibrary.h"
 #include "platform/system/ClientPath.h"
 #include "tools/headless/HeadlessPicture.h"
+#include "tools/headless/QuietStartupOwner.h"
 
 namespace {
 
@@ -123,21 +124,6 @@ bool ParseSeconds(const std::string& kText, float& rfSeconds) {
     rfSeconds = static_cast<float>(dValue);
     return true;
 }
-
-// The start-up's owner for a program without a window: no loading screen, the first failure
-// text kept.
-class QuietStartupOwner : public StartupTableOwner {
-public:
-    void DrawLoadingProgress(const char*, const char*, std::uint32_t) override {}
-    const char* GetLoadingPicture() const override { return ""; }
-    const char* GetProgressBarPicture() const override { return ""; }
-    void ShowStartupError(const char* pcText) override {
-        if (m_kError.empty()) {
-            m_kError = pcText != nullptr ? pcText : "";
-        }
-    }
-    std::string m_kError;
-};
 
 // Everything a run loads, released again when the run ends; the start-up hooks of the tables
 // are the client's own for the run.
