@@ -1,0 +1,161 @@
+#include "tools/zoneshot/ZoneSession.h"
+
+#include <filesystem>
+#include <span>
+
+#include "platform/system/ClientPath.h"
+#include "platform/system/LittleEndian.h"
+
+#include "client/characters/CharManager.h"
+#include "client/characters/ModelPartCache.h"
+#include "client/game/base/MapViewLookups.h"
+#include "client/services/ClientDirectories.h"
+#include "client/services/DataTable.h"
+#include "client/services/DataTableHolders.h"
+#include "client/services/ExecutablePath.h"
+#include "client/services/InitTables.h"
+#include "client/services/LevelTables.h"
+#include "client/services/ShaderStartup.h"
+#include "client/services/WordFilters.h"
+#include "client/shell/KtFrameClock.h"
+#include "client/shell/NameLookups.h"
+#include "client/shell/app/ClientWiring.h"
+#include "client/world/World.h"
+#include "engine/renderer/dx9/NiDX9DisplayFormatInfo.h"
+#include "engine/renderer/image/NiFullImageConverter.h"
+#include "tools/headless/HeadlessPicture.h"
+#include "tools/headless/QuietStartupOwner.h"
+
+namespace {
+
+// The "MapInfo.brn" map type byte.
+constexpr std::uint32_t kMapInfoTypeOffset = 54;
+// The "MapViewInfo.brn" minimap flag.
+constexpr std::size_t kMapViewMiniMapFlagOffset = 130;
+
+} // namespace
+
+ZoneSession::ZoneSession(const std::string& kData, std::uint32_t uiWidth, std::uint32_t uiHeight)
+    : m_uiWidth(uiWidth), m_uiHeight(uiHeight) {
+    // The client's own paths lie under the folder, which the file mapping is told of.
+    std::error_code kFailure;
+    const std::filesystem::path kAbsolute = std::filesystem::absolute(kData, kFailure);
+    m_kRoot = kFailure ? kData : kAbsolute.lexically_normal().string();
+    while (m_kRoot.size() > 1 && m_kRoot.back() == '/') {
+        m_kRoot.pop_back();
+    }
+    m_bRootAdded = AddClientRoot(m_kRoot.c_str());
+    InitClientDirectories(ExecutablePath((m_kRoot + "/zoneshot").c_str()));
+    m_spPreviousConverter = NiImageConverter::GetInstance();
+    NiImageConverter::SetImageConverter(new NiFullImageConverter);
+    InstallClientWiring();
+    ModelPartCache::GetInstance().ReleaseAll();
+}
+
+ZoneSession::~ZoneSession() {
+    CharManager::GetInstance().RemoveEverything();
+    World::GetInstance().Shutdown();
+    ModelPartCache::GetInstance().ReleaseAll();
+    if (m_bShaders) {
+        ReleaseShaders();
+    }
+    m_spShaderCamera = nullptr;
+    m_spRenderer = nullptr;
+    ReleaseAllDataTableHolders();
+    ResetWordFilters();
+    GetWeaponTitleTable().Release();
+    GetCharacterTitleTable().Release();
+    UninstallClientWiring();
+    NiImageConverter::SetImageConverter(m_spPreviousConverter);
+    InitClientDirectories();
+    if (m_bRootAdded) {
+        RemoveClientRoot(m_kRoot.c_str());
+    }
+}
+
+bool ZoneSession::Open(std::string& rkError) {
+    QuietStartupOwner kOwner;
+    if (!InitTables(kOwner)) {
+        rkError =
+            "the tables do not load: " +
+            (kOwner.m_kError.empty() ? std::string("a start-up step failed") : kOwner.m_kError);
+        return false;
+    }
+    static int s_iWindow = 0;
+    m_spRenderer = NiDX9Renderer::Create(
+        m_uiWidth, m_uiHeight, 0, &s_iWindow, &s_iWindow, 0, NiDX9Renderer::DEVDESC_PURE,
+        NiDX9DisplayFormatInfo::FrameBufferIndexOfFormat(D3DFMT_X8R8G8B8), 0, 0, 0, 0);
+    if (m_spRenderer == nullptr) {
+        rkError = "the headless renderer cannot be made";
+        return false;
+    }
+    m_spShaderCamera = new NiCamera;
+    m_bShaders = InitShaders(m_spShaderCamera);
+    PublishFrameTime(0.0f);
+    if (!World::GetInstance().Build(static_cast<float>(m_uiWidth),
+                                    static_cast<float>(m_uiHeight))) {
+        rkError = "the world cannot be built";
+        return false;
+    }
+    return true;
+}
+
+bool ZoneSession::LoadZone(const Name12& kName, std::string& rkError) {
+    m_pucMapRow = FindMapInfoByName(kName);
+    if (m_pucMapRow == nullptr) {
+        rkError = "no \"MapInfo.brn\" row names the map";
+        return false;
+    }
+    World& kWorld = World::GetInstance();
+    kWorld.SetCurrentMapName(kName);
+    if (DataTable::GetRecordDataSizeOf(m_pucMapRow) > kMapInfoTypeOffset) {
+        kWorld.SetMapType(m_pucMapRow[kMapInfoTypeOffset]);
+    }
+    kWorld.ClearDrawnLoadingPercents();
+    if (!kWorld.LoadMap(false)) {
+        rkError = "the map does not load";
+        return false;
+    }
+    const std::span<const std::uint8_t> kView = FindMapViewInfo(kName);
+    if (kView.size() > kMapViewMiniMapFlagOffset && kView[kMapViewMiniMapFlagOffset] != 0) {
+        kWorld.LoadMiniMap();
+    } else {
+        kWorld.CreateBlankTexture();
+    }
+    return true;
+}
+
+NiPoint3 ZoneSession::StartPoint() const {
+    NiPoint3 kPoint(0.0f, 0.0f, 0.0f);
+    if (m_pucMapRow != nullptr &&
+        DataTable::GetRecordDataSizeOf(m_pucMapRow) >= kMapInfoStartYOffset + 4) {
+        kPoint.x = static_cast<float>(LittleEndian::LoadU32(m_pucMapRow + kMapInfoStartXOffset));
+        kPoint.y = static_cast<float>(LittleEndian::LoadU32(m_pucMapRow + kMapInfoStartYOffset));
+    }
+    NiPoint3 kGround = kPoint;
+    if (World::GetInstance().GetGroundHeight(kPoint.x, kPoint.y, kGround)) {
+        kPoint.z = kGround.z;
+    }
+    return kPoint;
+}
+
+bool ZoneSession::DrawFrame(std::vector<std::uint8_t>& rkPixels, std::string& rkError) {
+    if (m_spRenderer == nullptr) {
+        rkError = "no renderer";
+        return false;
+    }
+    m_spRenderer->SetBackgroundColor(World::GetInstance().GetBackgroundColor());
+    if (!m_spRenderer->BeginFrame() ||
+        !m_spRenderer->BeginUsingDefaultRenderTargetGroup(NiRenderer::CLEAR_ALL)) {
+        rkError = "the renderer does not begin a frame";
+        return false;
+    }
+    World::GetInstance().Render();
+    if (!m_spRenderer->EndUsingRenderTargetGroup() || !m_spRenderer->EndFrame()) {
+        rkError = "the renderer does not end the frame";
+        return false;
+    }
+    const bool bRead = ReadBackBufferRgba(m_spRenderer, m_uiWidth, m_uiHeight, rkPixels, rkError);
+    m_spRenderer->DisplayFrame();
+    return bRead;
+}
