@@ -11,29 +11,6 @@
 #include "engine/core/render/NiRenderer.h"
 #include "engine/core/scene/NiDrawScene.h"
 
-namespace {
-
-// The family folder of a map type; null for the types without one.
-const char* MapFolder(std::uint8_t ucType) {
-    switch (ucType) {
-    case 0:
-    case 4:
-    case 6:
-    case 7:
-        return "field";
-    case 1:
-        return "KDfield";
-    case 2:
-        return "MHfield";
-    case 3:
-        return "IDfield";
-    default:
-        return nullptr;
-    }
-}
-
-} // namespace
-
 World::World() : m_kMapName("nonMap"), m_pkPicker(KtRayPicker::InitAllHits()) {}
 
 World::~World() = default;
@@ -177,46 +154,6 @@ const std::uint8_t* World::GetCurrentMapInfo() const {
 void World::SetNextMap(const Name12& kName, std::uint8_t ucByte) {
     m_kNextMapName = kName;
     m_ucNextMapByte = ucByte;
-}
-
-bool World::BuildPath(char* pcOut, std::size_t uiSize, const char* pcExtension) const {
-    const std::uint8_t* pucRow = GetCurrentMapInfo();
-    const char* pcFolder = MapFolder(m_ucMapType);
-    if (pucRow == nullptr || pcFolder == nullptr || pcOut == nullptr || pcExtension == nullptr) {
-        return false;
-    }
-    Name12 kFileName;
-    kFileName.Read(pucRow + kMapInfoNameOffset);
-    const std::string kName = kFileName.GetText();
-    // Measured first: a path that does not fit leaves pcOut as it was, not cut short.
-    const int iLength = std::snprintf(nullptr, 0, "%s%s\\%s\\%s.%s", GetMapDir(), pcFolder,
-                                      kName.c_str(), kName.c_str(), pcExtension);
-    if (iLength < 0 || static_cast<std::size_t>(iLength) >= uiSize) {
-        return false;
-    }
-    std::snprintf(pcOut, uiSize, "%s%s\\%s\\%s.%s", GetMapDir(), pcFolder, kName.c_str(),
-                  kName.c_str(), pcExtension);
-    return true;
-}
-
-bool World::LoadMap(bool bReloadInPlace) {
-    m_uiLoadMaps++;
-    m_bLastLoadInPlace = bReloadInPlace;
-    if (GetCurrentMapInfo() == nullptr) {
-        return false;
-    }
-    if (bReloadInPlace) {
-        m_kCurrentMapObjects.clear();
-        return true;
-    }
-    ClearObjects();
-    ClearSceneLayers();
-    ClearBlockBitmap();
-    char acPath[256];
-    if (BuildPath(acPath, sizeof(acPath), "brbd")) {
-        LoadBlockFile(acPath);
-    }
-    return true;
 }
 
 void World::AddCurrentMapObject(NiAVObject* pkObject) {

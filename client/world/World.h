@@ -48,6 +48,7 @@
 #include "client/world/WorldLights.h"
 #include "engine-ext/CWorldConfig.h"
 #include "engine-ext/GroundDecal.h"
+#include "engine-ext/PortalBuilder.h"
 #include "engine-ext/SceneQuadTree.h"
 #include "engine/core/image/NiTexture.h"
 #include "engine/core/math/NiColor.h"
@@ -184,23 +185,75 @@ public:
     std::uint8_t GetMapType() const { return m_ucMapType; }
 
     // ---- Map loading (WorldMapLoad.cpp) ------------------------------------------------
+    //
+    // The loading frameworks set the map name and type, then call LoadMap; the game
+    // framework's key command reads the toggle flags the load sets through the game hooks.
+
+    // The size of the description file's line buffer: longer lines are read in pieces.
+    static constexpr std::size_t kMapLineSize = 256;
+    // The object grids of the placed objects: levels, cells along each axis, units per cell.
+    static constexpr std::int32_t kObjectGridLevels = 5;
+    static constexpr std::int32_t kObjectGridCells = 512;
+    static constexpr float kObjectGridCellSize = 50.0f;
 
     // BuildPath
     //   The path of the current map's file with that extension: map folder + family folder +
     //   "<name>\<name>.<extension>", the name the 12-byte name of the map's "MapInfo.brn" row;
     //   false (nothing written) without a row, for a type without a folder or when it does not
-    //   fit in uiSize bytes.
+    //   fit in uiSize bytes. The string form has no size limit.
     bool BuildPath(char* pcOut, std::size_t uiSize, const char* pcExtension) const;
+    bool BuildPath(std::string& kOut, const char* pcExtension) const;
 
     // LoadMap
-    //   Loads the current map; false when it has no "MapInfo.brn" row. In place: the loaded
-    //   map stays, only the current-map objects are emptied. Otherwise the objects, the scene
-    //   layers, the character nodes and the block bitmap are cleared and the map's block file
-    //   (BuildPath "brbd") is read when it exists; the map's models, terrain, doors and areas
-    //   come with the map loader. Counted, the flag of the last call kept.
+    //   Loads the current map from its description file ("brmd") and its other files: the
+    //   terrain ("ini"), the sky, water and ground models with their collision meshes and
+    //   rooms, the global light, fog and colours, the placed objects (static ones in fade
+    //   nodes in the static grid, animated ones started and listed), the block files
+    //   ("brbd"), the doors ("sbi"), the areas ("aid"), the day cycle ("nif") and the
+    //   properties ("conf", else "Default.conf" of the client root). Between its steps the
+    //   world-manager connection is kept alive and the loading screen drawn at 37, 60, 70,
+    //   85, 90 and 95 percent. False, what was loaded staying, when the description file
+    //   cannot be opened, one of its first eight lines is missing or another, a sky, water or
+    //   ground model does not load, an object entry or a placement line is missing or
+    //   malformed, or the block object cannot read the block file; false at once for a map
+    //   type without a folder. In place (bReloadInPlace): only the day cycle, the fog depth
+    //   (the number after the first "Fog" token of the description, any letter case) and
+    //   the far distance are refreshed; true. Counted, the flag of the last call kept.
     bool LoadMap(bool bReloadInPlace);
     std::uint32_t GetLoadMapCount() const { return m_uiLoadMaps; }
     bool GetLastLoadInPlace() const { return m_bLastLoadInPlace; }
+
+    // LoadDayCycleScene
+    //   The map's "nif" file (every top-level object, no texture palette) handed to the day
+    //   cycle; false when the file does not load or the day cycle refuses it.
+    bool LoadDayCycleScene();
+
+    // MoveMarkedNodes
+    //   Every node under pkModel whose name contains pcText (a match's own children are not
+    //   searched) takes its world transform as its local one (the scale's absolute value),
+    //   leaves a room parent, is shown and goes under pkTarget; pkTarget is then updated at
+    //   time 0. Nothing for a null argument.
+    void MoveMarkedNodes(NiAVObject* pkModel, const char* pcText, NiNode* pkTarget);
+
+    // GetStaticGrid / GetRoomBuilder
+    //   The quadtree of the static placed objects over the static grid node, and the room
+    //   builder of the ground objects (their rooms under the ground-object layer).
+    SceneQuadTree& GetStaticGrid() { return m_kStaticGrid; }
+    PortalBuilder& GetRoomBuilder() { return m_kRoomBuilder; }
+
+    // GetInMiniHouseByte / SetInMiniHouseByte
+    //   The player house's in-house byte; every map load clears it.
+    std::uint8_t GetInMiniHouseByte() const { return m_ucInMiniHouse; }
+    void SetInMiniHouseByte(std::uint8_t ucByte) { m_ucInMiniHouse = ucByte; }
+
+    // EndMiniHouseEdit / EnterMiniHouse / RegisterMiniHouseObject
+    //   The player house's steps of a map load, in their least form until the player house
+    //   exists: each forwards to the game hooks (WorldGameHooks.h). Leaving a house ends its
+    //   edit mode; a house map enters the house with the entry byte; while a house is active
+    //   each ground object is registered with the collision layer.
+    void EndMiniHouseEdit();
+    void EnterMiniHouse(std::uint8_t ucEntryByte);
+    void RegisterMiniHouseObject(NiAVObject* pkObject, NiNode* pkCollisionRoot);
 
     // (map loading end)
 
@@ -1248,6 +1301,9 @@ private:
     std::uint8_t m_ucMiniHouseEntry = 0;
 
     // Map loading.
+    SceneQuadTree m_kStaticGrid;
+    PortalBuilder m_kRoomBuilder;
+    std::uint8_t m_ucInMiniHouse = 0;
     // (map loading members end)
 
     // Minimap.

@@ -59,6 +59,14 @@ bool WorldGameHooks::IsMiniHouseWindowBusy() {
     return false;
 }
 
+void WorldGameHooks::SetMapToggleFlags(bool, bool) {}
+
+void WorldGameHooks::EndMiniHouseEdit() {}
+
+void WorldGameHooks::EnterMiniHouse(std::uint8_t) {}
+
+void WorldGameHooks::RegisterMiniHouseObject(NiAVObject*, NiNode*) {}
+
 WorldGameHooks* SetWorldGameHooks(WorldGameHooks* pkHooks) {
     WorldGameHooks* pkBefore = g_pkHooks;
     g_pkHooks = pkHooks;

@@ -6,11 +6,13 @@
 // window's busy test. The library that answers installs its WorldGameHooks at start-up; until
 // then the defaults answer as a client without those windows and without a player house: no
 // effect step, no tip shown, house mode 0, sub-mode 0, no current, selected or picked house
-// object, steps that do nothing, placement answer 0, the window not busy.
+// object, steps that do nothing, placement answer 0, the window not busy; the map load's
+// toggle bytes and house steps do nothing.
 
 #include <cstdint>
 
 class NiAVObject;
+class NiNode;
 
 class WorldGameHooks {
 public:
@@ -84,6 +86,23 @@ public:
     // IsMiniHouseWindowBusy
     //   The player-house window's busy test.
     virtual bool IsMiniHouseWindowBusy();
+
+    // SetMapToggleFlags
+    //   A map load sets the game framework's two toggle bytes its key command reads: the
+    //   toggle state (always cleared) and whether the toggle is allowed on this map.
+    virtual void SetMapToggleFlags(bool bToggleState, bool bToggleAllowed);
+
+    // EndMiniHouseEdit
+    //   Leaving a player house: its edit and selection mode ends and the player is restored.
+    virtual void EndMiniHouseEdit();
+
+    // EnterMiniHouse
+    //   A player-house map is loading: the house state is entered with the entry byte.
+    virtual void EnterMiniHouse(std::uint8_t ucEntryByte);
+
+    // RegisterMiniHouseObject
+    //   A ground object of a map loaded while a house is active, with the collision layer.
+    virtual void RegisterMiniHouseObject(NiAVObject* pkObject, NiNode* pkCollisionRoot);
 };
 
 // SetWorldGameHooks

@@ -215,9 +215,14 @@ TEST_F(WorldTest, LoadingAMapReadsItsBlockFileFromItsFolder) {
     EXPECT_FALSE(TheWorld().BuildPath(acSmall, sizeof(acSmall), "brbd")) << "does not fit";
     EXPECT_EQ(std::string(acSmall), "unchanged") << "no cut path is left behind";
 
+    // The least description a map loads with: no models, no placed objects.
+    const std::string kDescription = "brmd0_5\nSky 0\nWater 0\nGroundObject 0\n"
+                                     "GlobalLight 0 0 0\nFog 0 0 0 0\nBackGroundColor 0 0 0\n"
+                                     "Frustum 5000\n";
     std::filesystem::create_directories(m_kFolder.PathOf("ResMap/field/Town01"));
     ASSERT_TRUE(
         WriteFile(m_kFolder.PathOf("ResMap/field/Town01/Town01.brbd"), BlockFile(2, 16, {{4, 4}})));
+    ASSERT_TRUE(m_kFolder.WriteFile("ResMap/field/Town01/Town01.brmd", kDescription));
     Char kChar;
     ASSERT_TRUE(TheWorld().AddCharNode(&kChar));
     ASSERT_TRUE(TheWorld().LoadMap(false));
@@ -226,7 +231,7 @@ TEST_F(WorldTest, LoadingAMapReadsItsBlockFileFromItsFolder) {
     EXPECT_FALSE(TheWorld().IsBlockedCell(5, 4));
     EXPECT_EQ(TheWorld().GetCharNodeCount(), 0u) << "a new map starts without characters";
 
-    // In place: the map stays, the current objects go.
+    // In place: the map, the current objects and the characters stay.
     ASSERT_TRUE(TheWorld().AddCharNode(&kChar));
     NiRefPtr<NiNode> spObject = new NiNode;
     TheWorld().AddCurrentMapObject(spObject);
@@ -235,14 +240,22 @@ TEST_F(WorldTest, LoadingAMapReadsItsBlockFileFromItsFolder) {
     ASSERT_TRUE(TheWorld().LoadMap(true));
     EXPECT_TRUE(TheWorld().GetLastLoadInPlace());
     EXPECT_EQ(TheWorld().GetLoadMapCount(), uiLoads + 1);
-    EXPECT_EQ(TheWorld().GetCurrentMapObjectCount(), 0u);
+    EXPECT_EQ(TheWorld().GetCurrentMapObjectCount(), 1u);
     EXPECT_EQ(TheWorld().GetCharNodeCount(), 1u);
     EXPECT_TRUE(TheWorld().IsBlockedCell(4, 4));
+    TheWorld().ClearCurrentMapObjects();
 
-    // A map without a block file: nothing is walkable.
+    // A map without a block file does not load, and what was read before stays.
     TheWorld().SetCurrentMapName(Name12("Field02"));
-    ASSERT_TRUE(TheWorld().LoadMap(false));
-    EXPECT_TRUE(TheWorld().IsBlockedCell(5, 4));
+    std::filesystem::create_directories(m_kFolder.PathOf("ResMap/field/Field02"));
+    ASSERT_TRUE(m_kFolder.WriteFile("ResMap/field/Field02/Field02.brmd", kDescription));
+    EXPECT_FALSE(TheWorld().LoadMap(false));
+    EXPECT_TRUE(TheWorld().IsBlockedCell(4, 4));
+    EXPECT_FALSE(TheWorld().IsBlockedCell(5, 4));
+    // Nor does a map without a description.
+    std::filesystem::remove(m_kFolder.PathOf("ResMap/field/Town01/Town01.brmd"));
+    TheWorld().SetCurrentMapName(Name12("Town01"));
+    EXPECT_FALSE(TheWorld().LoadMap(false));
 }
 
 TEST_F(WorldTest, TheGroundIsTheNearestCollisionSurfaceBelowTheTop) {
