@@ -235,6 +235,12 @@ public:
     //   time 0. Nothing for a null argument.
     void MoveMarkedNodes(NiAVObject* pkModel, const char* pcText, NiNode* pkTarget);
 
+    // GetLoadedGroundObjectCount / GetLoadedPlacementCount
+    //   The ground objects and the placed objects (one per placement made) of the last map
+    //   load; zoneshot and the tests read them.
+    std::uint32_t GetLoadedGroundObjectCount() const { return m_uiLoadedGroundObjects; }
+    std::uint32_t GetLoadedPlacementCount() const { return m_uiLoadedPlacements; }
+
     // GetStaticGrid / GetRoomBuilder
     //   The quadtree of the static placed objects over the static grid node, and the room
     //   builder of the ground objects (their rooms under the ground-object layer).
@@ -1304,6 +1310,8 @@ private:
     SceneQuadTree m_kStaticGrid;
     PortalBuilder m_kRoomBuilder;
     std::uint8_t m_ucInMiniHouse = 0;
+    std::uint32_t m_uiLoadedGroundObjects = 0;
+    std::uint32_t m_uiLoadedPlacements = 0;
     // (map loading members end)
 
     // Minimap.

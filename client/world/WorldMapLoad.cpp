@@ -336,6 +336,8 @@ bool World::LoadMap(bool bReloadInPlace) {
     // 4 to 7. A fresh world, the markers on the new terrain, the map's rows and toggle.
     Heartbeat();
     ResetForLoad();
+    m_uiLoadedGroundObjects = 0;
+    m_uiLoadedPlacements = 0;
     SetRingTerrain(GetTerrain());
     if (m_spSkillAreaMark) {
         m_spSkillAreaMark->SetTerrain(GetTerrain());
@@ -448,6 +450,7 @@ bool World::LoadMap(bool bReloadInPlace) {
         }
         GetGroundObjectLayer()->AttachChild(spGround);
         m_kRoomBuilder.Build(spGround);
+        m_uiLoadedGroundObjects++;
     }
     if (m_kRoomBuilder.m_spRoomGroup) {
         GetGroundObjectLayer()->AttachChild(m_kRoomBuilder.m_spRoomGroup);
@@ -519,6 +522,7 @@ bool World::LoadMap(bool bReloadInPlace) {
             if (!spClone) {
                 continue;
             }
+            m_uiLoadedPlacements++;
             if (NiAVObject* pkCollision = spClone->FindObjectByName("#CD")) {
                 pkCollision->SetAppCulled(false);
                 NiRefPtr<NiNode> spPlaced = new NiNode;

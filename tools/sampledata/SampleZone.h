@@ -138,9 +138,10 @@ inline constexpr float kSampleZoneItemY = 85.0f;
 inline constexpr float kSampleZoneSplitX = 190.0f;
 inline constexpr float kSampleZoneWestLight[3] = {0.55f, 0.55f, 0.6f};
 inline constexpr float kSampleZoneEastLight[3] = {0.7f, 0.6f, 0.45f};
-// The description's own global light (id 0) and fog depth.
+// The description's own global light (id 0) and fog depth (the share of the camera's depth
+// range the fog covers before the far plane: from about 500 units away on this map's 5000).
 inline constexpr float kSampleZoneGlobalLight[3] = {0.6f, 0.6f, 0.6f};
-inline constexpr float kSampleZoneFogDepth = 3000.0f;
+inline constexpr float kSampleZoneFogDepth = 0.9f;
 
 // SampleZoneGroundHeight
 //   The terrain's height at world point (x, y) from its samples (base and offset), bilinear

@@ -21,8 +21,17 @@
 #include "client/shell/NameLookups.h"
 #include "client/shell/app/ClientWiring.h"
 #include "client/world/World.h"
+// The engine libraries the client's program starts, so that the zone's files read as they do
+// in the client.
+#include "engine/animation/NiAnimationLibrary.h"
+#include "engine/app/audio/NiAudioLibrary.h"
+#include "engine/collision/NiCollisionLibrary.h"
+#include "engine/core/scene/NiPortalLibrary.h"
+#include "engine/particles/NiParticleLibrary.h"
 #include "engine/renderer/dx9/NiDX9DisplayFormatInfo.h"
+#include "engine/renderer/dx9/NiDX9RendererLibrary.h"
 #include "engine/renderer/image/NiFullImageConverter.h"
+#include "engine/startup/NiCoreLibrary.h"
 #include "tools/headless/HeadlessPicture.h"
 #include "tools/headless/QuietStartupOwner.h"
 
@@ -74,19 +83,19 @@ ZoneSession::~ZoneSession() {
 }
 
 bool ZoneSession::Open(std::string& rkError) {
-    QuietStartupOwner kOwner;
-    if (!InitTables(kOwner)) {
-        rkError =
-            "the tables do not load: " +
-            (kOwner.m_kError.empty() ? std::string("a start-up step failed") : kOwner.m_kError);
-        return false;
-    }
     static int s_iWindow = 0;
     m_spRenderer = NiDX9Renderer::Create(
         m_uiWidth, m_uiHeight, 0, &s_iWindow, &s_iWindow, 0, NiDX9Renderer::DEVDESC_PURE,
         NiDX9DisplayFormatInfo::FrameBufferIndexOfFormat(D3DFMT_X8R8G8B8), 0, 0, 0, 0);
     if (m_spRenderer == nullptr) {
         rkError = "the headless renderer cannot be made";
+        return false;
+    }
+    QuietStartupOwner kOwner;
+    if (!InitTables(kOwner)) {
+        rkError =
+            "the tables do not load: " +
+            (kOwner.m_kError.empty() ? std::string("a start-up step failed") : kOwner.m_kError);
         return false;
     }
     m_spShaderCamera = new NiCamera;
@@ -101,15 +110,16 @@ bool ZoneSession::Open(std::string& rkError) {
 }
 
 bool ZoneSession::LoadZone(const Name12& kName, std::string& rkError) {
-    m_pucMapRow = FindMapInfoByName(kName);
-    if (m_pucMapRow == nullptr) {
+    const std::uint8_t* pucRow = FindMapInfoByName(kName);
+    if (pucRow == nullptr) {
         rkError = "no \"MapInfo.brn\" row names the map";
         return false;
     }
+    m_kMapName = kName;
     World& kWorld = World::GetInstance();
     kWorld.SetCurrentMapName(kName);
-    if (DataTable::GetRecordDataSizeOf(m_pucMapRow) > kMapInfoTypeOffset) {
-        kWorld.SetMapType(m_pucMapRow[kMapInfoTypeOffset]);
+    if (DataTable::GetRecordDataSizeOf(pucRow) > kMapInfoTypeOffset) {
+        kWorld.SetMapType(pucRow[kMapInfoTypeOffset]);
     }
     kWorld.ClearDrawnLoadingPercents();
     if (!kWorld.LoadMap(false)) {
@@ -125,13 +135,18 @@ bool ZoneSession::LoadZone(const Name12& kName, std::string& rkError) {
     return true;
 }
 
-NiPoint3 ZoneSession::StartPoint() const {
+NiPoint3 ZoneSession::MapStartPoint(const Name12& kName) {
     NiPoint3 kPoint(0.0f, 0.0f, 0.0f);
-    if (m_pucMapRow != nullptr &&
-        DataTable::GetRecordDataSizeOf(m_pucMapRow) >= kMapInfoStartYOffset + 4) {
-        kPoint.x = static_cast<float>(LittleEndian::LoadU32(m_pucMapRow + kMapInfoStartXOffset));
-        kPoint.y = static_cast<float>(LittleEndian::LoadU32(m_pucMapRow + kMapInfoStartYOffset));
+    const std::uint8_t* pucRow = FindMapInfoByName(kName);
+    if (pucRow != nullptr && DataTable::GetRecordDataSizeOf(pucRow) >= kMapInfoStartYOffset + 4) {
+        kPoint.x = static_cast<float>(LittleEndian::LoadU32(pucRow + kMapInfoStartXOffset));
+        kPoint.y = static_cast<float>(LittleEndian::LoadU32(pucRow + kMapInfoStartYOffset));
     }
+    return kPoint;
+}
+
+NiPoint3 ZoneSession::StartPoint() const {
+    NiPoint3 kPoint = MapStartPoint(m_kMapName);
     NiPoint3 kGround = kPoint;
     if (World::GetInstance().GetGroundHeight(kPoint.x, kPoint.y, kGround)) {
         kPoint.z = kGround.z;

@@ -40,9 +40,13 @@ public:
     //   does not load.
     bool LoadZone(const Name12& kName, std::string& rkError);
 
+    // MapStartPoint
+    //   The start point of the map's "MapInfo.brn" row at height 0 (the origin without a row).
+    static NiPoint3 MapStartPoint(const Name12& kName);
+
     // StartPoint
-    //   The start point of the loaded map's row on the ground (the ground height under it; z 0
-    //   without ground there or without a row).
+    //   The start point of the loaded map on the ground (the ground height under it; z 0
+    //   without ground there or without a loaded map).
     NiPoint3 StartPoint() const;
 
     // DrawFrame
@@ -63,5 +67,5 @@ private:
     NiDX9RendererPtr m_spRenderer;
     NiRefPtr<NiCamera> m_spShaderCamera;
     bool m_bShaders = false;
-    const std::uint8_t* m_pucMapRow = nullptr;
+    Name12 m_kMapName;
 };

@@ -5,6 +5,7 @@
 #include "client/characters/CharManager.h"
 #include "client/characters/MainChar.h"
 #include "client/shell/KtFrameClock.h"
+#include "client/shell/KtSessionInfo.h"
 #include "client/world/World.h"
 #include "tools/headless/HeadlessPicture.h"
 #include "tools/zoneshot/ZoneSession.h"
@@ -13,11 +14,14 @@ namespace {
 
 // The frames the camera is given to ease in before the picture, 30 a second.
 constexpr int kSettleFrames = 30;
+// The server hour of the game day's noon: a game day of four hours keys its day cycle from
+// midnight (0) over dawn and noon (half the day) to midnight again.
+constexpr std::uint8_t kNoonHour = 2;
 
 std::uint32_t CountAreas(const AreaSet& kAreas) {
     std::uint32_t uiCount = 0;
     for (const auto& spArea : kAreas.m_aspAreas) {
-        uiCount += spArea ? 1 : 0;
+        uiCount += spArea ? 1u : 0u;
     }
     return uiCount;
 }
@@ -50,7 +54,19 @@ bool RunZoneShot(const ZoneShotOptions& options, ZoneShotReport& report, std::st
     report = ZoneShotReport();
     report.map = options.map;
     ZoneSession kSession(options.data, options.width, options.height);
-    if (!kSession.Open(error) || !kSession.LoadZone(Name12(options.map.c_str()), error)) {
+    if (!kSession.Open(error)) {
+        return false;
+    }
+    // The player's character (without a model) exists before the map loads, as in the game,
+    // standing at the start point, so that the minimap's area is the start point's; after
+    // the load it stands on the ground there.
+    if (!CharManager::GetInstance().CreateMainChar()) {
+        error = "the player's character cannot be made";
+        return false;
+    }
+    const Name12 kMap(options.map.c_str());
+    g_PKMAINCHAR->SetPosition(ZoneSession::MapStartPoint(kMap), NiPoint3(0.0f, 1.0f, 0.0f));
+    if (!kSession.LoadZone(kMap, error)) {
         return false;
     }
     World& kWorld = World::GetInstance();
@@ -62,13 +78,9 @@ bool RunZoneShot(const ZoneShotOptions& options, ZoneShotReport& report, std::st
     report.areas = CountAreas(kWorld.GetAreas());
     report.loading = kWorld.GetDrawnLoadingPercents();
 
-    // The player's character, without a model, at the start point, facing north; the orbit
-    // camera eases in behind it.
-    if (!CharManager::GetInstance().CreateMainChar()) {
-        error = "the player's character cannot be made";
-        return false;
-    }
+    // Facing north at the game day's noon; the orbit camera eases in behind the player.
     g_PKMAINCHAR->SetPosition(kSession.StartPoint(), NiPoint3(0.0f, 1.0f, 0.0f));
+    KtSessionInfo::Get().SetServerTime(kNoonHour, 0, 0, 0.0f);
     for (int i = 0; i <= kSettleFrames; i++) {
         const float fTime = static_cast<float>(i) / 30.0f;
         PublishFrameTime(fTime);

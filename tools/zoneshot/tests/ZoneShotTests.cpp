@@ -89,7 +89,8 @@ TEST_F(ZoneShotSample, TheSampleZoneLoadsWithEverythingItsFilesHoldAndIsDrawn) {
     // A drawn zone, not a cleared screen: sky, ground and objects give many colours.
     std::set<std::uint32_t> colours;
     for (std::size_t i = 0; i + 3 < pixels.size(); i += 4) {
-        colours.insert(pixels[i] << 16 | pixels[i + 1] << 8 | pixels[i + 2]);
+        colours.insert(static_cast<std::uint32_t>(pixels[i]) << 16 |
+                       static_cast<std::uint32_t>(pixels[i + 1]) << 8 | pixels[i + 2]);
     }
     EXPECT_GT(colours.size(), 50u);
 }
