@@ -16,8 +16,13 @@
 #include "client/services/JoinPath.h"
 #include "client/shell/KtFrameClock.h"
 #include "client/world/World.h"
+// The engine libraries that read the zone's scene files: rooms, controllers, collision volumes.
+#include "engine/animation/NiAnimationLibrary.h"
+#include "engine/collision/NiCollisionLibrary.h"
 #include "engine/core/object/NiLibraryRegistry.h"
 #include "engine/core/render/tests/TestRenderer.h"
+#include "engine/core/scene/NiPortalLibrary.h"
+#include "engine/startup/NiCoreLibrary.h"
 #include "testkit/TempFolder.h"
 #include "tools/sampledata/SampleData.h"
 #include "tools/sampledata/SampleZone.h"
