@@ -83,7 +83,7 @@ struct MapDescription {
     // Entries of a model name and a count, each followed by its placement lines.
     std::vector<std::string> objects = {
         std::string(kMapHouseModel) + " 1",
-        "40 60 0 0 0 0 1 1",
+        "40 60 0 0 0 0 1 -1",
         std::string(kMapTreeModel) + " 2",
         "120 40 0 0 0 0 1 1",
         "130 90 0 0 0 0.7071068 0.7071068 -2",

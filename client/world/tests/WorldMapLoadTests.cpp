@@ -267,6 +267,7 @@ TEST_F(WorldMapLoadTest, ALoadPutsEveryModelUnderItsLayer) {
     EXPECT_FALSE(pkHouseCollision->GetAppCulled());
     ASSERT_NE(pkHouseCollision->GetParent(), kWorld.GetCollisionLayer());
     ExpectPoint(pkHouseCollision->GetParent()->GetTranslate(), NiPoint3(40, 60, 0), "placement");
+    EXPECT_NEAR(pkHouseCollision->GetParent()->GetScale(), 1.0f, 1e-6f) << "placed at scale -1";
     NiPoint3 kGround;
     kWorld.SetTopHeight(1000.0f);
     ASSERT_TRUE(kWorld.GetGroundHeight(50.0f, 70.0f, kGround));
