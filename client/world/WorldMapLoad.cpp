@@ -316,7 +316,8 @@ bool World::LoadMap(bool bReloadInPlace) {
     std::string kPath;
     if (bReloadInPlace) {
         LoadDayCycleScene();
-        if (BuildPath(kPath, "brmd")) {
+        // A missing file changes nothing here; the tokenizer would put up a box for it.
+        if (BuildPath(kPath, "brmd") && PlatformFile::Open(kPath.c_str(), "r") != nullptr) {
             TextTokenizer kTokens;
             kTokens.SetSpecialChars("#", 1);
             if (kTokens.LoadFile(kPath.c_str())) {
@@ -335,6 +336,8 @@ bool World::LoadMap(bool bReloadInPlace) {
 
     // 4 to 7. A fresh world, the markers on the new terrain, the map's rows and toggle.
     Heartbeat();
+    // The skeleton with its terrain object (made on first use of a layer).
+    BuildLayers();
     ResetForLoad();
     m_uiLoadedGroundObjects = 0;
     m_uiLoadedPlacements = 0;

@@ -17,8 +17,9 @@
 // - kMapWaterModel: "Water" with a flat box at height 0.
 // - kMapGroundModel: "Ground" holding a box "GroundMesh" (0..200 x 0..200, z -2..0), a hidden
 //   collision box "Floor#CD" under the room "Room01" (an NiRoom, translated by
-//   kGroundRoomOffset, under the node "Rooms"), and a hidden box "Wall#M" translated by
-//   kGroundWallOffset.
+//   kGroundRoomOffset, under the node "Rooms"), a hidden box "Wall#M" translated by
+//   kGroundWallOffset, and "Stone" (at kGroundStoneOffset) whose collision data has a box
+//   volume (the collision library must be started to read it).
 // - kMapHouseModel: "Scene Root" (static: selective update and rigid bits) holding "HouseMesh"
 //   and a hidden collision box "#CD" (0..20 each way, z 0..kHouseHeight).
 // - kMapTreeModel: "Scene Root" (static) holding "TreeMesh".
@@ -41,6 +42,8 @@
 #include "engine/animation/NiQuatTransform.h"
 #include "engine/animation/NiTransformController.h"
 #include "engine/animation/NiTransformInterpolator.h"
+#include "engine/collision/NiBoxBV.h"
+#include "engine/collision/NiCollisionData.h"
 #include "engine/core/math/NiColor.h"
 #include "engine/core/math/NiPoint3.h"
 #include "engine/core/math/NiQuaternion.h"
@@ -62,6 +65,7 @@ inline constexpr const char* kMapStillModel = "ResMap\\Common\\Still.nif";
 inline const NiPoint3 kGroundRoomOffset(100.0f, 0.0f, 0.0f);
 inline const NiPoint3 kGroundFloorOffset(10.0f, 0.0f, 0.0f);
 inline const NiPoint3 kGroundWallOffset(0.0f, 40.0f, 5.0f);
+inline const NiPoint3 kGroundStoneOffset(60.0f, 20.0f, 0.0f);
 inline constexpr float kHouseHeight = 30.0f;
 inline constexpr float kMillCycle = 2.0f;
 inline constexpr std::uint32_t kTerrainSamples = 9;
@@ -79,7 +83,7 @@ struct MapDescription {
     // Entries of a model name and a count, each followed by its placement lines.
     std::vector<std::string> objects = {
         std::string(kMapHouseModel) + " 1",
-        "40 60 0 0 0 0 1 1",
+        "40 60 0 0 0 0 1 -1",
         std::string(kMapTreeModel) + " 2",
         "120 40 0 0 0 0 1 1",
         "130 90 0 0 0 0.7071068 0.7071068 -2",
@@ -270,6 +274,16 @@ private:
         spWall->SetTranslate(kGroundWallOffset);
         spWall->SetAppCulled(true);
         spRoot->AttachChild(spWall);
+        // A stone whose collision volume the collision-proxy build draws as a wire.
+        NiNodePtr spStone =
+            Rooted("Stone", Box("StoneMesh", {0, 0, 0}, {4, 4, 4}, {0.5f, 0.5f, 0.5f}));
+        spStone->SetTranslate(kGroundStoneOffset);
+        NiCollisionData* pkData = new NiCollisionData(spStone);
+        pkData->SetCollisionMode(NiCollisionData::USE_ABV);
+        pkData->SetPropagationMode(NiCollisionData::PROPAGATE_NEVER);
+        pkData->SetModelVolume(new NiBoxBV(NiPoint3(2, 2, 2), NiPoint3(2, 2, 2), NiPoint3(1, 0, 0),
+                                           NiPoint3(0, 1, 0), NiPoint3(0, 0, 1)));
+        spRoot->AttachChild(spStone);
         return spRoot;
     }
 

@@ -22,6 +22,7 @@
 #include "engine-ext/KtRdTerrain.h"
 #include "engine-ext/RdFadeNode.h"
 #include "engine/animation/NiAnimationLibrary.h"
+#include "engine/collision/NiCollisionLibrary.h"
 #include "engine/core/image/NiImageConverter.h"
 #include "engine/core/object/NiRefObject.h"
 #include "engine/core/scene/NiPortalLibrary.h"
@@ -30,6 +31,8 @@
 #include "engine/startup/NiCoreLibrary.h"
 #include "platform/system/DebugOutput.h"
 #include "testkit/TempFolder.h"
+#include "tools/tablewriter/TableRecord.h"
+#include "tools/tablewriter/TableWriter.h"
 
 namespace {
 
@@ -131,6 +134,10 @@ protected:
         if (m_bStartedAnimation) {
             NiAnimationLibrary::Init();
         }
+        m_bStartedCollision = !NiCollisionLibrary::IsInitialized();
+        if (m_bStartedCollision) {
+            NiCollisionLibrary::Init();
+        }
         ASSERT_TRUE(m_kFolder.IsValid());
         InitClientDirectories(ExecutablePath((m_kFolder.Path() + "/zorvik").c_str()));
         // The terrain reads its blend image through the image converter.
@@ -171,6 +178,9 @@ protected:
         NiImageConverter::SetImageConverter(m_spPreviousConverter);
         m_spPreviousConverter = nullptr;
         InitClientDirectories();
+        if (m_bStartedCollision) {
+            NiCollisionLibrary::Shutdown();
+        }
         if (m_bStartedAnimation) {
             NiAnimationLibrary::Shutdown();
         }
@@ -217,6 +227,7 @@ protected:
     bool m_bStartedEngine = false;
     bool m_bStartedPortals = false;
     bool m_bStartedAnimation = false;
+    bool m_bStartedCollision = false;
 };
 
 } // namespace
@@ -256,6 +267,7 @@ TEST_F(WorldMapLoadTest, ALoadPutsEveryModelUnderItsLayer) {
     EXPECT_FALSE(pkHouseCollision->GetAppCulled());
     ASSERT_NE(pkHouseCollision->GetParent(), kWorld.GetCollisionLayer());
     ExpectPoint(pkHouseCollision->GetParent()->GetTranslate(), NiPoint3(40, 60, 0), "placement");
+    EXPECT_NEAR(pkHouseCollision->GetParent()->GetScale(), 1.0f, 1e-6f) << "placed at scale -1";
     NiPoint3 kGround;
     kWorld.SetTopHeight(1000.0f);
     ASSERT_TRUE(kWorld.GetGroundHeight(50.0f, 70.0f, kGround));
@@ -289,6 +301,20 @@ TEST_F(WorldMapLoadTest, ALoadPutsEveryModelUnderItsLayer) {
         },
         kBlades);
     EXPECT_EQ(kBlades.size(), 1u);
+
+    // The collision proxies of the stone are built and hidden.
+    std::vector<NiAVObject*> kWires;
+    Collect(
+        kWorld.GetObjectGroup(),
+        [](NiAVObject* pkObject) {
+            return pkObject->GetName() != nullptr &&
+                   std::string(pkObject->GetName()).find("WireABVTemp") != std::string::npos;
+        },
+        kWires);
+    ASSERT_FALSE(kWires.empty());
+    for (NiAVObject* pkWire : kWires) {
+        EXPECT_TRUE(pkWire->GetAppCulled());
+    }
 
     // The lights, the fog, the colours and the far distance.
     ExpectColour(kWorld.GetFogProperty()->GetFogColor(), NiColor(0.1f, 0.2f, 0.3f), "fog");
@@ -641,6 +667,34 @@ TEST_F(WorldMapLoadTest, AReloadInPlaceRefreshesOnlyTheFogDepthAndTheFar) {
         ExpectColour(TheWorld().GetFogProperty()->GetFogColor(), NiColor(1, 1, 1), "fog colour");
         EXPECT_EQ(FadeNodes(TheWorld().GetStaticGridNode()).size(), uiStatic) << "models stay";
         EXPECT_EQ(TheWorld().GetDayCycle().GetControllerCount(), 3u);
+    }
+}
+
+TEST_F(WorldMapLoadTest, TheMapsEffectFollowsAsTheSecondSkyObject) {
+    std::string kError;
+    ASSERT_TRUE(
+        WriteSceneFile(m_kFolder.Path(), "ResEffect\\Snow.nif", {NiNodePtr(new NiNode)}, kError))
+        << kError;
+    const struct {
+        const char* pcEffect;
+        bool bObject;
+    } akCases[] = {{"Snow", true}, {"-", false}, {"", false}, {"Rain", false}};
+    for (const auto& kCase : akCases) {
+        SCOPED_TRACE(kCase.pcEffect);
+        // A "MapViewInfo.brn" row of 218 bytes, the map's effect name at 177.
+        TableWriter kViews(MapViewInfoHolder::kVersion);
+        kViews.AddRecord(
+            TableRecord().U16(1).Text("Test01", 12).Zeros(163).Text(kCase.pcEffect, 32).Zeros(9));
+        const std::string kPath = m_kFolder.PathOf("MapViewInfo.brn");
+        ASSERT_TRUE(kViews.Write(kPath));
+        ASSERT_TRUE(MapViewInfoHolder::Load(kPath.c_str()));
+        ASSERT_TRUE(TheWorld().LoadMap(false));
+        NiAVObject* pkEffect = TheWorld().GetSkyObject();
+        EXPECT_EQ(pkEffect != nullptr, kCase.bObject);
+        if (pkEffect != nullptr) {
+            EXPECT_EQ(pkEffect->GetParent(), TheWorld().GetEffectRoot());
+        }
+        MapViewInfoHolder::ReleaseInstance();
     }
 }
 
