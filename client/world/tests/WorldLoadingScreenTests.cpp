@@ -3,6 +3,7 @@
 // by percent, the choice of the loading picture and the elements' properties.
 
 #include "client/world/World.h"
+#include "client/world/tests/LoadingRecorder.h"
 #include "client/world/tests/MapViewTestTable.h"
 
 #include <gtest/gtest.h>
@@ -25,108 +26,9 @@
 
 namespace {
 
-// What one drawn element carried when the renderer was given it.
-struct Drawn {
-    float m_fLeft = -1.0f;
-    float m_fTop = -1.0f;
-    float m_fWidth = -1.0f;
-    float m_fHeight = -1.0f;
-    // The texture coordinates of the four corners: (left, top) and (right, bottom).
-    NiPoint2 m_kUvTopLeft;
-    NiPoint2 m_kUvBottomRight;
-    bool m_bWhite = false;
-    std::string m_kTexture;
-    NiTexturingProperty::ClampMode m_eClamp = NiTexturingProperty::WRAP_S_WRAP_T;
-    std::uint16_t m_usAlphaFlags = 0;
-    std::uint8_t m_ucTestRef = 0xFF;
-    bool m_bEmissiveOnly = false;
-};
-
-// A renderer of the frame protocol that notes the clear flags of each target group and what
-// every drawn screen element carries.
-class LoadingRenderer : public TestRenderer {
-public:
-    LoadingRenderer() : TestRenderer(OWN_DEFAULT_GROUP) {}
-
-    bool OnBeginUsingRenderTargetGroup(NiRenderTargetGroup* pkGroup,
-                                       std::uint32_t uiClearFlags) override {
-        m_kClearFlags.push_back(uiClearFlags);
-        return TestRenderer::OnBeginUsingRenderTargetGroup(pkGroup, uiClearFlags);
-    }
-
-    void RenderShape(NiTriShape* pkShape) override {
-        TestRenderer::RenderShape(pkShape);
-        Drawn kDrawn;
-        auto* pkElement = NiDynamicCast<NiScreenElements>(pkShape);
-        NiScreenElementsData* pkData =
-            pkElement != nullptr ? pkElement->GetScreenElementsData() : nullptr;
-        if (pkData != nullptr) {
-            pkData->GetRectangle(0, kDrawn.m_fLeft, kDrawn.m_fTop, kDrawn.m_fWidth,
-                                 kDrawn.m_fHeight);
-            pkData->GetTexture(0, 0, 0, kDrawn.m_kUvTopLeft);
-            pkData->GetTexture(0, 2, 0, kDrawn.m_kUvBottomRight);
-            const NiColorRGBA* pkColours = pkData->GetColors();
-            kDrawn.m_bWhite = pkColours != nullptr;
-            for (std::uint16_t us = 0; pkColours != nullptr && us < pkData->GetVertexCount();
-                 us++) {
-                kDrawn.m_bWhite = kDrawn.m_bWhite && pkColours[us] == NiColorRGBA(1, 1, 1, 1);
-            }
-        }
-        if (auto* pkTexturing =
-                static_cast<NiTexturingProperty*>(pkShape->GetProperty(NiProperty::TEXTURING))) {
-            if (NiTexturingProperty::Map* pkBase = pkTexturing->GetBaseMap()) {
-                auto* pkSource = NiDynamicCast<NiSourceTexture>(pkBase->GetTexture());
-                if (pkSource != nullptr && pkSource->GetFileName() != nullptr) {
-                    kDrawn.m_kTexture = pkSource->GetFileName();
-                }
-                kDrawn.m_eClamp = pkBase->GetClampMode();
-            }
-        }
-        if (auto* pkAlpha =
-                static_cast<NiAlphaProperty*>(pkShape->GetProperty(NiProperty::ALPHA))) {
-            kDrawn.m_usAlphaFlags = pkAlpha->GetFlags();
-            kDrawn.m_ucTestRef = pkAlpha->GetTestRef();
-        }
-        if (auto* pkColours = static_cast<NiVertexColorProperty*>(
-                pkShape->GetProperty(NiProperty::VERTEX_COLOR))) {
-            kDrawn.m_bEmissiveOnly =
-                pkColours->GetSourceMode() == NiVertexColorProperty::SOURCE_EMISSIVE &&
-                pkColours->GetLightingMode() == NiVertexColorProperty::LIGHTING_E;
-        }
-        m_kDrawn.push_back(kDrawn);
-    }
-
-    // The frame-protocol calls in order, without the texture work and the render lock.
-    std::vector<std::string> FrameCalls() const {
-        std::vector<std::string> kNames;
-        for (const std::string& kName : CallNames()) {
-            const bool bLock = kName == "OnLockRenderer" || kName == "OnUnlockRenderer";
-            if ((kName.rfind("On", 0) == 0 && !bLock) || kName == "SetScreenSpaceCameraData" ||
-                kName == "RenderShape") {
-                kNames.push_back(kName);
-            }
-        }
-        return kNames;
-    }
-
-    void Forget() {
-        m_kCalls.clear();
-        m_kDrawn.clear();
-        m_kClearFlags.clear();
-    }
-
-    std::vector<Drawn> m_kDrawn;
-    std::vector<std::uint32_t> m_kClearFlags;
-};
-
-const std::vector<std::string> kWholeFrame = {"OnBeginFrame",
-                                              "OnBeginUsingRenderTargetGroup",
-                                              "SetScreenSpaceCameraData",
-                                              "RenderShape",
-                                              "RenderShape",
-                                              "OnEndUsingRenderTargetGroup",
-                                              "OnEndFrame",
-                                              "OnDisplayFrame"};
+using loading_test::Drawn;
+using loading_test::kWholeFrame;
+using loading_test::LoadingRenderer;
 
 class WorldLoadingScreenTest : public testing::Test {
 protected:

@@ -17,8 +17,10 @@
 #include "client/services/ExecutablePath.h"
 #include "client/world/World.h"
 #include "client/world/WorldGameHooks.h"
+#include "client/world/tests/LoadingRecorder.h"
 #include "client/world/tests/MapFolderWriter.h"
 #include "client/world/tests/MapInfoTestTable.h"
+#include "client/world/tests/MapViewTestTable.h"
 #include "engine-ext/KtRdTerrain.h"
 #include "engine-ext/RdFadeNode.h"
 #include "engine/animation/NiAnimationLibrary.h"
@@ -752,4 +754,35 @@ TEST_F(WorldMapLoadTest, ManyLoadsLeaveTheLiveObjectsOfOne) {
         ASSERT_TRUE(TheWorld().LoadMap(false)) << i;
     }
     EXPECT_EQ(NiRefObject::GetLiveObjectCount(), uiAfterOne);
+}
+
+// The loading screen inside one load: a whole frame at each of 37, 60, 70, 85, 90 and 95
+// percent, in that order, the strip 0.5 + percent x 0.005 wide.
+TEST_F(WorldMapLoadTest, ALoadDrawsOneWholeLoadingFramePerPercentageInOrder) {
+    ASSERT_TRUE(LoadMapViewOf(m_kFolder,
+                              {{0, "Default", "", 0, "Default"}, {1, "Test01", "", 0, "Meadow"}}));
+    NiRefPtr<loading_test::LoadingRenderer> spRenderer = new loading_test::LoadingRenderer;
+    TheWorld().ClearDrawnLoadingPercents();
+    ASSERT_TRUE(TheWorld().LoadMap(false));
+
+    const std::vector<std::int32_t> kPercents = {37, 60, 70, 85, 90, 95};
+    EXPECT_EQ(TheWorld().GetDrawnLoadingPercents(), kPercents);
+    std::vector<std::string> kFrames;
+    for (std::size_t ui = 0; ui < kPercents.size(); ui++) {
+        kFrames.insert(kFrames.end(), loading_test::kWholeFrame.begin(),
+                       loading_test::kWholeFrame.end());
+    }
+    EXPECT_EQ(spRenderer->FrameCalls(), kFrames);
+    EXPECT_EQ(spRenderer->m_kClearFlags, std::vector<std::uint32_t>(kPercents.size(), 7u));
+    ASSERT_EQ(spRenderer->m_kDrawn.size(), 2 * kPercents.size());
+    for (std::size_t ui = 0; ui < kPercents.size(); ui++) {
+        SCOPED_TRACE(kPercents[ui]);
+        const float fWidth = 0.5f + static_cast<float>(kPercents[ui]) * 0.005f;
+        EXPECT_FLOAT_EQ(spRenderer->m_kDrawn[2 * ui + 1].m_fWidth, fWidth);
+        EXPECT_FLOAT_EQ(spRenderer->m_kDrawn[2 * ui + 1].m_kUvBottomRight.x, fWidth);
+    }
+    EXPECT_FLOAT_EQ(spRenderer->m_kDrawn[1].m_fWidth, 0.685f);
+    EXPECT_FLOAT_EQ(spRenderer->m_kDrawn.back().m_fWidth, 0.975f);
+    spRenderer = nullptr;
+    MapViewInfoHolder::ReleaseInstance();
 }
