@@ -4,8 +4,8 @@
 // layers, camera, lights and day cycle, markers, block bitmap with the path finder, doors and
 // named areas, and the queries the characters, effects, camera and game framework ask of it.
 // The application builds it once at start-up (Build) and shuts it down at termination
-// (Shutdown); the map loader fills it for each map (LoadMap reads the block bitmap so far; the
-// map's models, terrain, doors, areas and minimap come with the map loader).
+// (Shutdown); the map loader fills it for each map (LoadMap, with the loading screen between
+// its steps), and the minimap picture of the player's area follows (LoadMiniMap).
 //
 // What the game framework calls, every frame and on input:
 // - Update(time) after its own picking, then Render() before the head-up layer is drawn;
