@@ -1,19 +1,11 @@
 #include <string>
 
 #include "client/services/ClientDirectories.h"
+#include "client/shell/app/ClientEngineLibraries.h"
 #include "client/shell/app/ClientWiring.h"
 #include "client/shell/app/KtGameApp.h"
 #include "engine/app/NiWinMain.h"
 #include "platform/win32/Windows.h"
-
-// Each engine library this program uses registers its start-up and shutdown by being included
-// in the program: the core (with animation and collision), the portals, the particle systems,
-// the audio and the Direct3D 9 renderer.
-#include "engine/app/audio/NiAudioLibrary.h"
-#include "engine/core/scene/NiPortalLibrary.h"
-#include "engine/particles/NiParticleLibrary.h"
-#include "engine/renderer/dx9/NiDX9RendererLibrary.h"
-#include "engine/startup/NiCoreLibrary.h"
 
 // The program entry. It wires the client's libraries together before the engine starts (the
 // texture palette every scene-file stream shares, the service, window and framework hooks, the

@@ -19,19 +19,11 @@
 #include "client/services/WordFilters.h"
 #include "client/shell/KtFrameClock.h"
 #include "client/shell/NameLookups.h"
+#include "client/shell/app/ClientEngineLibraries.h"
 #include "client/shell/app/ClientWiring.h"
 #include "client/world/World.h"
-// The engine libraries the client's program starts, so that the zone's files read as they do
-// in the client.
-#include "engine/animation/NiAnimationLibrary.h"
-#include "engine/app/audio/NiAudioLibrary.h"
-#include "engine/collision/NiCollisionLibrary.h"
-#include "engine/core/scene/NiPortalLibrary.h"
-#include "engine/particles/NiParticleLibrary.h"
 #include "engine/renderer/dx9/NiDX9DisplayFormatInfo.h"
-#include "engine/renderer/dx9/NiDX9RendererLibrary.h"
 #include "engine/renderer/image/NiFullImageConverter.h"
-#include "engine/startup/NiCoreLibrary.h"
 #include "tools/headless/HeadlessPicture.h"
 #include "tools/headless/QuietStartupOwner.h"
 

@@ -11,8 +11,11 @@
 #include "client/shell/login/CharSelectFrameWork.h"
 #include "client/ui/KtFrameWorkManager.h"
 #include "client/ui/KtFrameWorkSet.h"
+#include "client/world/World.h"
+#include "engine-ext/KtRdTerrain.h"
 #include "engine/core/scene/NiCamera.h"
 #include "platform/dinput8/DInput8Keys.h"
+#include "tools/sampledata/SampleZone.h"
 
 namespace {
 
@@ -83,6 +86,21 @@ TEST_F(RoadTest, EndToEndAClickedCharacterReachesTheGameWithTheZonePaused) {
     ASSERT_NE(pkZone, nullptr);
     EXPECT_FALSE(pkZone->IsDispatchEnabled());
     EXPECT_EQ(CountServerLines("worldmgr < 4/1 1"), 1);
+
+    // The game's entry loaded the player's map, the sample zone, to its end: its ground
+    // objects and placements, the loading frames up to 95 %, then (past the block file) its
+    // door and its minimap picture of the start point's area.
+    World& kWorld = World::GetInstance();
+    EXPECT_TRUE(kWorld.GetCurrentMapName().Equals(Name12(kSampleZoneMapName)));
+    EXPECT_FALSE(kWorld.GetLastLoadInPlace());
+    EXPECT_EQ(kWorld.GetLoadedGroundObjectCount(), kSampleZoneGroundCount);
+    EXPECT_EQ(kWorld.GetLoadedPlacementCount(), kSampleZonePlacedCount);
+    EXPECT_EQ(kWorld.GetAnimatedObjectCount(), kSampleZoneAnimatedCount);
+    EXPECT_EQ(kWorld.GetDoorBlocks().GetEntryCount(), 1u);
+    EXPECT_NE(kWorld.GetTerrain()->m_spRootNode, nullptr);
+    EXPECT_EQ(kWorld.GetMiniMapArea(), 1);
+    ASSERT_NE(kWorld.GetMiniMapTexture(), nullptr);
+    EXPECT_GT(kWorld.GetMiniMapTexture()->GetWidth(), 1u) << "the area's own picture";
 }
 
 } // namespace
