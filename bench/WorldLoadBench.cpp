@@ -6,7 +6,8 @@
 //                  placement
 // BM_WorldLoad also times as many engine loads as it ran world loads (at most 20) right after
 // its loop, in the same process over the same files: `world_ms`, `engine_ms` and their `ratio`
-// beside `goal_ratio` (2).
+// beside `goal_ratio` (2). The files are left to settle for two seconds first, as a player's
+// are (the path mapping reads a folder changed within that time again at every open).
 
 #include <benchmark/benchmark.h>
 
@@ -14,6 +15,7 @@
 #include <chrono>
 #include <cstdint>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "client/services/ClientDirectories.h"
@@ -151,6 +153,9 @@ public:
         if (!LoadMapInfoOf(m_kFolder, {{1, kMapName}})) {
             return;
         }
+        // The client's path mapping reads a folder's listing again while the folder changed
+        // less than two seconds ago; a player's data folder is older than that.
+        std::this_thread::sleep_for(std::chrono::milliseconds(2100));
         World& kWorld = World::GetInstance();
         if (!kWorld.Build(1024.0f, 768.0f)) {
             return;
