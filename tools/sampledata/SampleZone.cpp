@@ -92,9 +92,20 @@ NiNodePtr Named(const char* pcName) {
     return spNode;
 }
 
+// Box
+//   A box of the map's models, lit by the world: its colour the material's ambient and diffuse
+//   colour, without the emissive colour of the writer's boxes (which the world's ambient light
+//   would lift to white).
 NiRefPtr<NiTriShape> Box(const char* pcName, float x0, float y0, float z0, float x1, float y1,
                          float z1, const NiColor& kColor) {
-    return BuildBox(pcName, NiPoint3(x0, y0, z0), NiPoint3(x1, y1, z1), kColor);
+    NiRefPtr<NiTriShape> spShape =
+        BuildBox(pcName, NiPoint3(x0, y0, z0), NiPoint3(x1, y1, z1), kColor);
+    if (auto* pkMaterial = static_cast<NiMaterialProperty*>(
+            spShape->GetProperty(NiProperty::MATERIAL))) {
+        pkMaterial->SetEmittance(NiColor(0.0f, 0.0f, 0.0f));
+        pkMaterial->SetAmbientColor(kColor);
+    }
+    return spShape;
 }
 
 // InwardBox
