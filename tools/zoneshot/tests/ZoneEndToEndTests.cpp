@@ -112,14 +112,18 @@ protected:
         g_PKMAINCHAR->SetPosition(ZoneSession::MapStartPoint(Name12(kSampleZoneMapName)),
                                   NiPoint3(0.0f, 1.0f, 0.0f));
         ASSERT_TRUE(s_pkSession->LoadZone(Name12(kSampleZoneMapName), kError)) << kError;
+        // The animated objects in their first cycle, which the frames then let go.
+        s_uiAnimatedAfterLoad = TheWorld().GetAnimatedObjectCount();
         // The loading framework hands the player's character to the world.
         ASSERT_TRUE(TheWorld().AddCharNode(g_PKMAINCHAR));
         g_PKMAINCHAR->StopFade();
-        s_bLoaded = true;
+        PopulateZone();
+        s_bLoaded = s_pkNpc != nullptr && s_pkMonster != nullptr && s_pkItem != nullptr;
     }
 
     static void TearDownTestSuite() {
-        g_kGroundItems.Clear();
+        // The dropped items and their cached models go before the renderer does.
+        g_kGroundItems.ReleaseAll();
         delete s_pkSession;
         s_pkSession = nullptr;
         delete s_pkFolder;
@@ -174,11 +178,8 @@ protected:
     }
 
     // PopulateZone
-    //   The NPC's and the monster's characters and the dropped item, once.
+    //   The NPC's and the monster's characters and the dropped item.
     static void PopulateZone() {
-        if (s_pkMonster != nullptr) {
-            return;
-        }
         s_pkNpc = Mob(kNpcHandle, kSampleZoneNpcX, kSampleZoneNpcY);
         s_pkMonster = Mob(kMonsterHandle, kSampleZoneMonsterX, kSampleZoneMonsterY);
         // The ground item's view row: its icon cell on the sample icon sheet, full size.
@@ -253,6 +254,7 @@ protected:
     static TempFolder* s_pkFolder;
     static ZoneSession* s_pkSession;
     static bool s_bLoaded;
+    static std::uint32_t s_uiAnimatedAfterLoad;
     static float s_fTime;
     static Char* s_pkNpc;
     static Char* s_pkMonster;
@@ -262,49 +264,15 @@ protected:
 TempFolder* ZoneEndToEndTest::s_pkFolder = nullptr;
 ZoneSession* ZoneEndToEndTest::s_pkSession = nullptr;
 bool ZoneEndToEndTest::s_bLoaded = false;
+std::uint32_t ZoneEndToEndTest::s_uiAnimatedAfterLoad = 0;
 float ZoneEndToEndTest::s_fTime = 0.0f;
 Char* ZoneEndToEndTest::s_pkNpc = nullptr;
 Char* ZoneEndToEndTest::s_pkMonster = nullptr;
 GroundItemEntry* ZoneEndToEndTest::s_pkItem = nullptr;
 
-TEST_F(ZoneEndToEndTest, TheZoneLoadsWithItsCharactersOnTheGround) {
-    World& kWorld = TheWorld();
-    EXPECT_EQ(kWorld.GetLoadedGroundObjectCount(), kSampleZoneGroundCount);
-    EXPECT_EQ(kWorld.GetLoadedPlacementCount(), kSampleZonePlacedCount);
-    EXPECT_EQ(kWorld.GetAnimatedObjectCount(), kSampleZoneAnimatedCount);
-    PlacePlayer(kSampleZoneStartX, kSampleZoneStartY);
-    PopulateZone();
-    ASSERT_NE(s_pkNpc, nullptr);
-    ASSERT_NE(s_pkMonster, nullptr);
-    ASSERT_NE(s_pkItem, nullptr);
-    for (int i = 0; i < 10; i++) {
-        Frame();
-    }
-    const struct {
-        const char* pcWhat;
-        NiPoint3 kAt;
-        float x, y;
-    } kCases[] = {
-        {"player", g_PKMAINCHAR->GetPosition(), kSampleZoneStartX, kSampleZoneStartY},
-        {"NPC", s_pkNpc->GetPosition(), kSampleZoneNpcX, kSampleZoneNpcY},
-        {"monster", s_pkMonster->GetPosition(), kSampleZoneMonsterX, kSampleZoneMonsterY},
-        {"item", s_pkItem->m_spNode->GetTranslate(), kSampleZoneItemX, kSampleZoneItemY},
-    };
-    for (const auto& kCase : kCases) {
-        EXPECT_NEAR(kCase.kAt.x, kCase.x, 0.01f) << kCase.pcWhat;
-        EXPECT_NEAR(kCase.kAt.y, kCase.y, 0.01f) << kCase.pcWhat;
-        EXPECT_NEAR(kCase.kAt.z, Ground(kCase.x, kCase.y).z, 0.05f) << kCase.pcWhat;
-        EXPECT_NEAR(kCase.kAt.z, SampleZoneGroundHeight(kCase.x, kCase.y), 0.5f) << kCase.pcWhat;
-    }
-    EXPECT_EQ(s_pkMonster->GetRootNode()->GetParent(), kWorld.GetCharLayer())
-        << "the monster is in view";
-    EXPECT_EQ(s_pkItem->m_spNode->GetParent(), kWorld.GetGroundItemLayer());
-}
-
 // The pictures: the start view at noon, after a walk north-east, the start view at dusk, and
 // the house between a low camera and the player, faded.
 TEST_F(ZoneEndToEndTest, TheVillageIsDrawnAsThePlayerSeesIt) {
-    PopulateZone();
     World& kWorld = TheWorld();
     const struct {
         const char* pcReference;
@@ -346,6 +314,36 @@ TEST_F(ZoneEndToEndTest, TheVillageIsDrawnAsThePlayerSeesIt) {
         EXPECT_TRUE(d3d9test::MatchesReference(kImage, kView.pcReference, 4));
         kWorld.RotateCamera(0, -iTurn);
     }
+}
+
+TEST_F(ZoneEndToEndTest, TheZoneLoadsWithItsCharactersOnTheGround) {
+    World& kWorld = TheWorld();
+    EXPECT_EQ(kWorld.GetLoadedGroundObjectCount(), kSampleZoneGroundCount);
+    EXPECT_EQ(kWorld.GetLoadedPlacementCount(), kSampleZonePlacedCount);
+    EXPECT_EQ(s_uiAnimatedAfterLoad, kSampleZoneAnimatedCount);
+    PlacePlayer(kSampleZoneStartX, kSampleZoneStartY);
+    for (int i = 0; i < 10; i++) {
+        Frame();
+    }
+    const struct {
+        const char* pcWhat;
+        NiPoint3 kAt;
+        float x, y;
+    } kCases[] = {
+        {"player", g_PKMAINCHAR->GetPosition(), kSampleZoneStartX, kSampleZoneStartY},
+        {"NPC", s_pkNpc->GetPosition(), kSampleZoneNpcX, kSampleZoneNpcY},
+        {"monster", s_pkMonster->GetPosition(), kSampleZoneMonsterX, kSampleZoneMonsterY},
+        {"item", s_pkItem->m_spNode->GetTranslate(), kSampleZoneItemX, kSampleZoneItemY},
+    };
+    for (const auto& kCase : kCases) {
+        EXPECT_NEAR(kCase.kAt.x, kCase.x, 0.01f) << kCase.pcWhat;
+        EXPECT_NEAR(kCase.kAt.y, kCase.y, 0.01f) << kCase.pcWhat;
+        EXPECT_NEAR(kCase.kAt.z, Ground(kCase.x, kCase.y).z, 0.05f) << kCase.pcWhat;
+        EXPECT_NEAR(kCase.kAt.z, SampleZoneGroundHeight(kCase.x, kCase.y), 0.5f) << kCase.pcWhat;
+    }
+    EXPECT_EQ(s_pkMonster->GetRootNode()->GetParent(), kWorld.GetCharLayer())
+        << "the monster is in view";
+    EXPECT_EQ(s_pkItem->m_spNode->GetParent(), kWorld.GetGroundItemLayer());
 }
 
 TEST_F(ZoneEndToEndTest, ThePlayerWalksThroughTheOpenGateAndToItsNearestCellWhenClosed) {
@@ -414,8 +412,6 @@ TEST_F(ZoneEndToEndTest, ThePlayerClimbsTheHillAndCrossesTheBridgeOnItsDeck) {
 }
 
 TEST_F(ZoneEndToEndTest, RaysThroughTheScreenPickTheItemAndTheGround) {
-    PopulateZone();
-    ASSERT_NE(s_pkItem, nullptr);
     PlacePlayer(kSampleZoneStartX, kSampleZoneStartY);
     World& kWorld = TheWorld();
     NiPoint3 kOrigin;
@@ -461,8 +457,8 @@ TEST_F(ZoneEndToEndTest, TheStartPointLiesInTheFirstMiniMapArea) {
 }
 
 TEST_F(ZoneEndToEndTest, AReloadInPlaceKeepsEveryModel) {
-    PopulateZone();
     World& kWorld = TheWorld();
+    Frame();
     const std::set<const NiAVObject*> kBefore = WorldObjects();
     const std::uint32_t uiPlaced = kWorld.GetLoadedPlacementCount();
     ASSERT_TRUE(kWorld.LoadMap(true));
@@ -475,12 +471,21 @@ TEST_F(ZoneEndToEndTest, AReloadInPlaceKeepsEveryModel) {
 
 TEST_F(ZoneEndToEndTest, AHundredLoadsLeaveTheLiveObjectsOfOne) {
     std::string kError;
-    ASSERT_TRUE(s_pkSession->LoadZone(Name12(kSampleZoneMapName), kError)) << kError;
-    Frame();
+    const auto Load = [&kError]() {
+        const bool bLoaded = s_pkSession->LoadZone(Name12(kSampleZoneMapName), kError);
+        // The loading framework hands the player back to the world; two frames follow.
+        TheWorld().AddCharNode(g_PKMAINCHAR);
+        Frame();
+        Frame();
+        return bLoaded;
+    };
+    // The first load also lets go of what the suite's own start left (its characters' first
+    // frames); from then on every load leaves what the one before it left.
+    ASSERT_TRUE(Load()) << kError;
+    ASSERT_TRUE(Load()) << kError;
     const std::uint32_t uiAfterOne = NiRefObject::GetLiveObjectCount();
     for (int i = 0; i < 100; i++) {
-        ASSERT_TRUE(s_pkSession->LoadZone(Name12(kSampleZoneMapName), kError)) << i << kError;
-        Frame();
+        ASSERT_TRUE(Load()) << i << kError;
     }
     EXPECT_EQ(NiRefObject::GetLiveObjectCount(), uiAfterOne);
 }
