@@ -21,6 +21,7 @@
 #include "client/characters/GroundItemManager.h"
 #include "client/characters/MainChar.h"
 #include "client/services/DataTableHolders.h"
+#include "client/services/KtOrbitCamera.h"
 #include "client/services/Name12.h"
 #include "client/shell/KtFrameClock.h"
 #include "client/shell/KtSessionInfo.h"
@@ -51,6 +52,8 @@ constexpr float kWalkSpeed = 90.0f;
 // The server hours of the game day of four hours: noon and the evening's dusk.
 constexpr std::uint8_t kNoonHour = 2;
 constexpr std::uint8_t kDuskHour = 3;
+// The orbit camera's pitch at the start, degrees.
+constexpr float kStartPitch = 35.0f;
 // The camera turn (mouse steps of 0.35 degrees) from the start pitch of 35 degrees down to
 // 5 degrees below the player's look-at point.
 constexpr std::int32_t kLowCameraTurn = -114;
@@ -99,6 +102,10 @@ protected:
         ASSERT_TRUE(WriteSampleData(s_pkFolder->Path(), 4, kError)) << kError;
         s_pkSession = new ZoneSession(s_pkFolder->Path(), kWidth, kHeight);
         ASSERT_TRUE(s_pkSession->Open(kError)) << kError;
+        // The world's orbit keeps its angles from an earlier build in this process; the first
+        // update turns it to the start view of a fresh client: facing north, 35 degrees down.
+        KtOrbitCamera& kOrbit = TheWorld().GetOrbitCamera();
+        kOrbit.SetRates(-kOrbit.GetYaw(), kStartPitch - kOrbit.GetPitch());
         // The player's character exists before the map loads, standing at the start point.
         ASSERT_TRUE(CharManager::GetInstance().CreateMainChar());
         g_PKMAINCHAR->SetHandle(kPlayerHandle);
@@ -311,6 +318,27 @@ TEST_F(ZoneEndToEndTest, TheVillageIsDrawnAsThePlayerSeesIt) {
         EXPECT_EQ(bFaded, kView.bHouseFaded);
         d3d9test::RgbaImage kImage;
         Draw(kImage);
+        ASSERT_EQ(kImage.Width, kWidth);
+        if (std::string(kView.pcReference) == "village_start_view_noon") {
+            // What a player sees at the start: the sky, the lit grass, the dirt road, the
+            // house's red roof and pale walls, the pond under the bridge.
+            const struct {
+                const char* pcWhat;
+                std::uint32_t uiX, uiY;
+                int aiRgb[3];
+            } kSpots[] = {
+                {"sky", 10, 10, {140, 179, 242}},     {"grass", 80, 200, {65, 128, 47}},
+                {"road", 172, 200, {136, 103, 64}},   {"roof", 193, 124, {183, 61, 48}},
+                {"walls", 192, 140, {229, 183, 127}}, {"pond", 110, 160, {41, 81, 142}},
+            };
+            for (const auto& kSpot : kSpots) {
+                const std::uint8_t* pucPixel = kImage.At(kSpot.uiX, kSpot.uiY);
+                for (int c = 0; c < 3; c++) {
+                    EXPECT_NEAR(pucPixel[c], kSpot.aiRgb[c], 16)
+                        << kSpot.pcWhat << " channel " << c;
+                }
+            }
+        }
         EXPECT_TRUE(d3d9test::MatchesReference(kImage, kView.pcReference, 4));
         kWorld.RotateCamera(0, -iTurn);
     }
