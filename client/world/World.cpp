@@ -102,6 +102,8 @@ void World::Shutdown() {
     ReleaseLights();
     m_kSkyAnimator.Clear();
     ReleaseCamera();
+    // The camera's faded map objects, which would otherwise outlive the renderer.
+    ClearOccluders();
     ClearObjects();
     ClearSceneLayers();
     m_spOverlay = nullptr;

@@ -518,7 +518,8 @@ public:
     static constexpr float kShadowRange = 1000.0f;
 
     // AttachBlobShadows / RebuildBlobShadows
-    //   Hangs the shadows' nodes under the decal layer; makes the wanted number afresh (each on
+    //   Puts the shadows on the world's terrain and hangs their nodes under the decal layer
+    //   (after a map load); makes the wanted number afresh (each on
     //   the terrain and the fading-object node) and hangs them.
     void AttachBlobShadows();
     void RebuildBlobShadows();

@@ -579,7 +579,9 @@ bool World::LoadMap(bool bReloadInPlace) {
     bool bRigid = false;
     pkRoot->SetSelectiveUpdateFlags(bSelective, true, bRigid);
     pkRoot->Update(0.0f);
-    pkRoot->UpdateWorldBound();
+    // The bound: the model bounds of the whole scene, which the rigid per-frame updates of the
+    // map objects transform (without them those objects lose their bound and are culled).
+    pkRoot->UpdateModelBound();
     const NiBound& kBound = pkRoot->GetWorldBound();
     SetTopHeight(kBound.GetCenter().z + kBound.GetRadius());
 

@@ -170,6 +170,8 @@ void World::SetSkillAreaMarkSize(float fSize) {
 void World::AttachBlobShadows() {
     NiNode* pkDecals = GetDecalLayer();
     for (const NiRefPtr<BlobShadow>& spShadow : m_kBlobShadows) {
+        // A map load replaces the terrain: the shadows lie on the new one.
+        spShadow->GetDecal().m_pkTerrain = GetTerrain();
         NiNode* pkNode = spShadow->GetNode();
         if (pkNode != nullptr && pkNode->GetParent() != pkDecals) {
             pkDecals->AttachChild(pkNode, true);

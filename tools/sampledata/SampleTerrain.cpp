@@ -42,6 +42,28 @@ std::string ColourTexture(std::uint8_t red, std::uint8_t green, std::uint8_t blu
     return WriteTga(options);
 }
 
+// The vertex colours: the colour textures' grass and dirt at some three fifths of their
+// brightness, which the world's ground light lifts back (the client's fixed-function terrain
+// shows only these colours; its colour textures are for a terrain shader). One texel a sample,
+// image row y holding sample row side - 1 - y, stored blue, green, red.
+std::string VertexColourImage() {
+    TgaWriteOptions options;
+    options.width = options.height = static_cast<std::uint16_t>(kSampleTerrainSide);
+    const float grass[3] = {29.0f, 80.0f, 40.0f};
+    const float dirt[3] = {40.0f, 66.0f, 86.0f};
+    for (std::uint32_t y = 0; y < kSampleTerrainSide; y++) {
+        for (std::uint32_t x = 0; x < kSampleTerrainSide; x++) {
+            const float road =
+                float(SampleRoadWeight(float(x), float(kSampleTerrainSide - 1 - y))) / 255.0f;
+            for (int c = 0; c < 3; c++) {
+                options.pixels.push_back(
+                    static_cast<std::uint8_t>(grass[c] + (dirt[c] - grass[c]) * road + 0.5f));
+            }
+        }
+    }
+    return WriteTga(options);
+}
+
 bool WriteBytes(const std::filesystem::path& path, const std::string& bytes, std::string& error) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
@@ -114,6 +136,7 @@ bool WriteSampleTerrain(const std::string& folder, std::string& error) {
     text.width = text.height = kSampleTerrainSide;
     text.quadsWide = text.quadsHigh = 16;
     text.quadWidth = text.quadHeight = kSampleTerrainSpacing;
+    text.vertexColorFile = prefix + "Village01Colors.tga";
     for (const char* name : {"Grass", "Road"}) {
         TerrainLayerText layer;
         layer.diffuseFile = prefix + (name[0] == 'G' ? "Grass.tga" : "Dirt.tga");
@@ -146,6 +169,7 @@ bool WriteSampleTerrain(const std::string& folder, std::string& error) {
            WriteBytes(out / "Village01.HTDG", WriteTerrainHeights(count, offsets), error) &&
            WriteBytes(out / "GrassBlend.tga", WriteTerrainFlatBlendImage(kBlendSide, 255), error) &&
            WriteBytes(out / "RoadBlend.tga", road, error) &&
+           WriteBytes(out / "Village01Colors.tga", VertexColourImage(), error) &&
            WriteBytes(out / "Grass.tga", ColourTexture(70, 140, 50), error) &&
            WriteBytes(out / "Dirt.tga", ColourTexture(150, 115, 70), error);
 }

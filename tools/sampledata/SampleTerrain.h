@@ -9,7 +9,10 @@
 //   its blend image "GrassBlend.tga" of which only the size counts, 128 x 128 like the road's,
 //   so that every quad has its blend texels) and a dirt road
 //   ("Dirt.tga", blend image "RoadBlend.tga") winding north through the test server's arrival
-//   point (100, 0), opaque in its middle (hiding the grass there) and fading at its sides.
+//   point (100, 0), opaque in its middle (hiding the grass there) and fading at its sides;
+// - "Village01Colors.tga": the vertex colours, one a sample: grass green, dirt brown along the
+//   road, dimmed for the world's ground light to lift (the colours the client's fixed-function
+//   terrain shows).
 // Every file is made by the project's terrain and TGA writers (testkit).
 
 #include <cstdint>

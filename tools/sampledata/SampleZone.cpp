@@ -92,9 +92,20 @@ NiNodePtr Named(const char* pcName) {
     return spNode;
 }
 
+// Box
+//   A box of the map's models, lit by the world: its colour the material's ambient and diffuse
+//   colour, without the emissive colour of the writer's boxes (which the world's ambient light
+//   would lift to white).
 NiRefPtr<NiTriShape> Box(const char* pcName, float x0, float y0, float z0, float x1, float y1,
                          float z1, const NiColor& kColor) {
-    return BuildBox(pcName, NiPoint3(x0, y0, z0), NiPoint3(x1, y1, z1), kColor);
+    NiRefPtr<NiTriShape> spShape =
+        BuildBox(pcName, NiPoint3(x0, y0, z0), NiPoint3(x1, y1, z1), kColor);
+    if (auto* pkMaterial =
+            static_cast<NiMaterialProperty*>(spShape->GetProperty(NiProperty::MATERIAL))) {
+        pkMaterial->SetEmittance(NiColor(0.0f, 0.0f, 0.0f));
+        pkMaterial->SetAmbientColor(kColor);
+    }
+    return spShape;
 }
 
 // InwardBox
@@ -163,8 +174,19 @@ NiNodePtr BuildRock() {
 NiNodePtr BuildHouse() {
     NiNodePtr spRoot = SceneRoot();
     const float h = kSampleZoneHouseHalf;
-    spRoot->AttachChild(Box("HouseWalls", -h, -h, -8.0f, h, h, kSampleZoneHouseHeight - 6.0f,
-                            NiColor(0.75f, 0.6f, 0.4f)));
+    NiRefPtr<NiTriShape> spWalls = Box("HouseWalls", -h, -h, -8.0f, h, h,
+                                       kSampleZoneHouseHeight - 6.0f, NiColor(0.75f, 0.6f, 0.4f));
+    // The collision box the world's camera casts meet (the house fades when it stands in the
+    // way), around walls and roof.
+    auto* pkData = new NiCollisionData(spWalls);
+    pkData->SetPropagationMode(NiCollisionData::PROPAGATE_NEVER);
+    pkData->SetCollisionMode(NiCollisionData::USE_ABV);
+    const float fBottom = -8.0f;
+    pkData->SetModelVolume(
+        new NiBoxBV(NiPoint3(h + 1.5f, h + 1.5f, (kSampleZoneHouseHeight - fBottom) * 0.5f),
+                    NiPoint3(0.0f, 0.0f, (kSampleZoneHouseHeight + fBottom) * 0.5f),
+                    NiPoint3::UNIT_X, NiPoint3::UNIT_Y, NiPoint3::UNIT_Z));
+    spRoot->AttachChild(spWalls);
     spRoot->AttachChild(Box("HouseRoof", -h - 1.5f, -h - 1.5f, kSampleZoneHouseHeight - 6.0f,
                             h + 1.5f, h + 1.5f, kSampleZoneHouseHeight,
                             NiColor(0.6f, 0.2f, 0.15f)));

@@ -3,7 +3,8 @@
 // tests/reference; ZORVIK_UPDATE_REFERENCES=1 rewrites it): grass everywhere, the dirt road
 // blended over it where its layer shows, opaque in its middle and fading at its sides. Each
 // shape is drawn with a small blending effect written for the test: its first shader map (the
-// colour texture, texture set 0) under its second one's alpha (the blend texture, set 1).
+// colour texture, texture set 0) times twice the vertex colour (which the sample dims for the
+// world's ground light to lift) under its second one's alpha (the blend texture, set 1).
 
 #include <gtest/gtest.h>
 
@@ -75,7 +76,7 @@ constexpr const char kBlendEffect[] =
     "float4 Blend(float4 Color : COLOR0, float2 UV0 : TEXCOORD0, float2 UV1 : TEXCOORD1) : "
     "COLOR\r\n"
     "{\r\n"
-    "    float4 kDiffuse = tex2D(DiffuseSampler, UV0) * Color;\r\n"
+    "    float4 kDiffuse = tex2D(DiffuseSampler, UV0) * Color * 2.0;\r\n"
     "    return float4(kDiffuse.rgb, tex2D(BlendSampler, UV1).a);\r\n"
     "}\r\n"
     "technique TerrainBlend\r\n"
