@@ -16,8 +16,10 @@
 #include "client/services/ClientDirectories.h"
 #include "client/services/DataTableHolders.h"
 #include "client/services/IconTextures.h"
-// The sequences come from keyframe files: the animation classes must be known to the loader.
+// The sequences come from keyframe files and the models carry the collision volumes the
+// world's picks test: the animation and collision classes must be known to the loader.
 #include "engine/animation/NiAnimationLibrary.h"
+#include "engine/collision/NiCollisionLibrary.h"
 #include "engine/core/geometry/NiGeometry.h"
 #include "engine/core/geometry/NiSkinData.h"
 #include "engine/core/geometry/NiSkinInstance.h"

@@ -21,6 +21,8 @@
 #include "engine/animation/NiTransformController.h"
 #include "engine/animation/NiTransformData.h"
 #include "engine/animation/NiTransformInterpolator.h"
+#include "engine/collision/NiCollisionData.h"
+#include "engine/collision/NiSphereBV.h"
 #include "engine/core/geometry/NiSkinData.h"
 #include "engine/core/geometry/NiSkinInstance.h"
 #include "engine/core/geometry/NiTriShape.h"
@@ -307,6 +309,13 @@ NiNodePtr BuildCharBody(const CharBodyOptions& options) {
         kNodes[static_cast<std::size_t>(kPlace.bone)]->AttachChild(spSlot);
     }
     root->Update(0.0f, true);
+    if (options.pickVolume) {
+        NiCollisionData* pkData = new NiCollisionData(root);
+        pkData->SetCollisionMode(NiCollisionData::USE_ABV);
+        pkData->SetPropagationMode(NiCollisionData::PROPAGATE_NEVER);
+        pkData->SetModelVolume(
+            new NiSphereBV(kCharPickRadius, NiPoint3(0.0f, 0.0f, kCharPickRadius)));
+    }
 
     const NiColor kColor = Shade(options.red, options.green, options.blue, 1.0f);
     if (options.levels) {

@@ -91,7 +91,13 @@ struct CharBodyOptions {
     bool boneLod = true;
     // The colour of the body meshes (the others are shades of it).
     std::uint8_t red = 200, green = 160, blue = 120;
+    // A collision sphere on the model root, kCharPickRadius about a point that high above it
+    // (the body's middle): the world's character picks test collision volumes.
+    bool pickVolume = false;
 };
+
+// The pick sphere's radius; its centre stands this high above the model root.
+inline constexpr float kCharPickRadius = 20.0f;
 
 // BuildCharBody
 //   The body model described above.

@@ -35,6 +35,7 @@ bool WriteSampleMonsters(const std::string& folder, std::string& error) {
     options.red = 120;
     options.green = 110;
     options.blue = 100;
+    options.pickVolume = true;
     return WriteCreatureActor(folder, kSampleMonsterModel, options, error) &&
            WriteCreatureActionFile(folder, kSampleMonsterModel, error);
 }

@@ -1,6 +1,7 @@
 #include "tools/zoneshot/ZoneSession.h"
 
 #include <filesystem>
+#include <memory>
 #include <span>
 
 #include "platform/system/ClientPath.h"
@@ -22,6 +23,7 @@
 #include "client/shell/app/ClientEngineLibraries.h"
 #include "client/shell/app/ClientWiring.h"
 #include "client/world/World.h"
+#include "engine/core/image/NiPngImageReader.h"
 #include "engine/renderer/dx9/NiDX9DisplayFormatInfo.h"
 #include "engine/renderer/image/NiFullImageConverter.h"
 #include "tools/headless/HeadlessPicture.h"
@@ -48,7 +50,11 @@ ZoneSession::ZoneSession(const std::string& kData, std::uint32_t uiWidth, std::u
     m_bRootAdded = AddClientRoot(m_kRoot.c_str());
     InitClientDirectories(ExecutablePath((m_kRoot + "/zoneshot").c_str()));
     m_spPreviousConverter = NiImageConverter::GetInstance();
-    NiImageConverter::SetImageConverter(new NiFullImageConverter);
+    // The client's converter, with the PNG reader its start-up adds (the loading screens
+    // prefer PNG pictures).
+    NiFullImageConverter* pkConverter = new NiFullImageConverter;
+    pkConverter->AddReader(std::make_unique<NiPngImageReader>());
+    NiImageConverter::SetImageConverter(pkConverter);
     InstallClientWiring();
     ModelPartCache::GetInstance().ReleaseAll();
 }

@@ -35,6 +35,7 @@
 #include "testkit/BriefRecordBuilders.h"
 #include "testkit/DebugOutputCapture.h"
 #include "testkit/TempFolder.h"
+#include "tools/charmodels/CharModelWriter.h"
 #include "tools/sampledata/SampleData.h"
 #include "tools/sampledata/SampleGroundItems.h"
 #include "tools/sampledata/SampleMonsters.h"
@@ -439,7 +440,7 @@ TEST_F(ZoneEndToEndTest, ThePlayerClimbsTheHillAndCrossesTheBridgeOnItsDeck) {
     EXPECT_GT(uiOnDeck, 5u);
 }
 
-TEST_F(ZoneEndToEndTest, RaysThroughTheScreenPickTheItemAndTheGround) {
+TEST_F(ZoneEndToEndTest, RaysThroughTheScreenPickTheMonsterTheItemAndTheGround) {
     PlacePlayer(kSampleZoneStartX, kSampleZoneStartY);
     World& kWorld = TheWorld();
     NiPoint3 kOrigin;
@@ -449,6 +450,12 @@ TEST_F(ZoneEndToEndTest, RaysThroughTheScreenPickTheItemAndTheGround) {
     GroundItemEntry* pkItem = nullptr;
     std::uint16_t usObject = 0;
 
+    // The monster's middle: its pick sphere.
+    RayThrough(s_pkMonster->GetPosition() + NiPoint3(0.0f, 0.0f, kCharPickRadius), kOrigin,
+               kDirection);
+    EXPECT_EQ(kWorld.PickTarget(kOrigin, kDirection, pkChar, pkItem, usObject), World::kPickChar);
+    EXPECT_EQ(pkChar, s_pkMonster);
+
     // The item's square on the ground.
     RayThrough(s_pkItem->m_spNode->GetTranslate() + NiPoint3(0.0f, 0.0f, 0.5f), kOrigin,
                kDirection);
@@ -457,8 +464,10 @@ TEST_F(ZoneEndToEndTest, RaysThroughTheScreenPickTheItemAndTheGround) {
               World::kPickGroundItem);
     EXPECT_EQ(pkItem, s_pkItem);
 
-    // Open ground north-west of the start point: the click's point lies on the terrain.
-    const NiPoint3 kOpen = Ground(kSampleZoneStartX - 20.0f, kSampleZoneStartY + 40.0f);
+    // Open ground between the camera and the start point, south-east of it (the ground
+    // beyond the player has characters standing before it): the click's point lies on the
+    // terrain.
+    const NiPoint3 kOpen = Ground(kSampleZoneStartX + 15.0f, kSampleZoneStartY - 35.0f);
     RayThrough(kOpen, kOrigin, kDirection);
     NiPoint3 kGround(0.0f, 0.0f, -1000.0f);
     EXPECT_EQ(kWorld.PickForClick(kOrigin, kDirection, pkChar, kGround, pkItem, usObject),
