@@ -2,7 +2,6 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <sstream>
 
 #include "client/characters/CharAppearance.h"
@@ -10,14 +9,11 @@
 #include "client/characters/ModelPartCache.h"
 #include "client/services/ClientDirectories.h"
 #include "client/services/DataTableHolders.h"
-#include "client/services/ExecutablePath.h"
 #include "client/services/InitTables.h"
-#include "client/services/LevelTables.h"
 #include "client/services/ShaderStartup.h"
 #include "client/services/StartupTableHooks.h"
 #include "client/services/StartupTableOwner.h"
 #include "client/services/WordFilters.h"
-#include "client/shell/app/ClientWiring.h"
 #include "engine/animation/NiAnimationLibrary.h"
 #include "engine/animation/NiControllerSequence.h"
 #include "engine/animation/NiKFMAnimator.h"
@@ -30,9 +26,8 @@
 #include "engine/renderer/dx9/NiDX9DisplayFormatInfo.h"
 #include "engine/renderer/dx9/NiDX9Renderer.h"
 #include "engine/renderer/dx9/NiDX9RendererLibrary.h"
-#include "engine/renderer/image/NiFullImageConverter.h"
 #include "engine/startup/NiCoreLibrary.h"
-#include "platform/system/ClientPath.h"
+#include "tools/headless/HeadlessClientFolder.h"
 #include "tools/headless/HeadlessPicture.h"
 #include "tools/headless/QuietStartupOwner.h"
 
@@ -129,21 +124,7 @@ bool ParseSeconds(const std::string& kText, float& rfSeconds) {
 // are the client's own for the run.
 class CharViewSession {
 public:
-    explicit CharViewSession(const std::string& kData) {
-        // The client's own paths lie under the folder, which the file mapping is told of.
-        std::error_code kFailure;
-        const std::filesystem::path kAbsolute = std::filesystem::absolute(kData, kFailure);
-        m_kRoot = kFailure ? kData : kAbsolute.lexically_normal().string();
-        while (m_kRoot.size() > 1 && m_kRoot.back() == '/') {
-            m_kRoot.pop_back();
-        }
-        m_bRootAdded = AddClientRoot(m_kRoot.c_str());
-        InitClientDirectories(ExecutablePath((m_kRoot + "/charview").c_str()));
-        m_spPreviousConverter = NiImageConverter::GetInstance();
-        NiImageConverter::SetImageConverter(new NiFullImageConverter);
-        InstallClientWiring();
-        ModelPartCache::GetInstance().ReleaseAll();
-    }
+    explicit CharViewSession(const std::string& kData) : m_kFolder(kData, "charview", false) {}
 
     ~CharViewSession() {
         m_spModel = nullptr;
@@ -155,32 +136,19 @@ public:
         }
         m_spCamera = nullptr;
         m_spRenderer = nullptr;
-        ReleaseAllDataTableHolders();
-        ResetWordFilters();
-        GetWeaponTitleTable().Release();
-        GetCharacterTitleTable().Release();
-        UninstallClientWiring();
-        NiImageConverter::SetImageConverter(m_spPreviousConverter);
-        InitClientDirectories();
-        if (m_bRootAdded) {
-            RemoveClientRoot(m_kRoot.c_str());
-        }
     }
 
     CharViewSession(const CharViewSession&) = delete;
     CharViewSession& operator=(const CharViewSession&) = delete;
 
+    // First, so that it goes last.
+    HeadlessClientFolder m_kFolder;
     NiKFMAnimatorPtr m_spActor;
     NiNodePtr m_spRoot;
     NiNodePtr m_spModel;
     NiRefPtr<NiCamera> m_spCamera;
     NiDX9RendererPtr m_spRenderer;
     bool m_bShaders = false;
-
-private:
-    std::string m_kRoot;
-    bool m_bRootAdded = false;
-    NiImageConverterPtr m_spPreviousConverter;
 };
 
 // FrontCamera

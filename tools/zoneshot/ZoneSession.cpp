@@ -1,10 +1,7 @@
 #include "tools/zoneshot/ZoneSession.h"
 
-#include <filesystem>
-#include <memory>
 #include <span>
 
-#include "platform/system/ClientPath.h"
 #include "platform/system/LittleEndian.h"
 
 #include "client/characters/CharManager.h"
@@ -13,19 +10,14 @@
 #include "client/services/ClientDirectories.h"
 #include "client/services/DataTable.h"
 #include "client/services/DataTableHolders.h"
-#include "client/services/ExecutablePath.h"
 #include "client/services/InitTables.h"
-#include "client/services/LevelTables.h"
 #include "client/services/ShaderStartup.h"
 #include "client/services/WordFilters.h"
 #include "client/shell/KtFrameClock.h"
 #include "client/shell/NameLookups.h"
 #include "client/shell/app/ClientEngineLibraries.h"
-#include "client/shell/app/ClientWiring.h"
 #include "client/world/World.h"
-#include "engine/core/image/NiPngImageReader.h"
 #include "engine/renderer/dx9/NiDX9DisplayFormatInfo.h"
-#include "engine/renderer/image/NiFullImageConverter.h"
 #include "tools/headless/HeadlessPicture.h"
 #include "tools/headless/QuietStartupOwner.h"
 
@@ -39,25 +31,7 @@ constexpr std::size_t kMapViewMiniMapFlagOffset = 130;
 } // namespace
 
 ZoneSession::ZoneSession(const std::string& kData, std::uint32_t uiWidth, std::uint32_t uiHeight)
-    : m_uiWidth(uiWidth), m_uiHeight(uiHeight) {
-    // The client's own paths lie under the folder, which the file mapping is told of.
-    std::error_code kFailure;
-    const std::filesystem::path kAbsolute = std::filesystem::absolute(kData, kFailure);
-    m_kRoot = kFailure ? kData : kAbsolute.lexically_normal().string();
-    while (m_kRoot.size() > 1 && m_kRoot.back() == '/') {
-        m_kRoot.pop_back();
-    }
-    m_bRootAdded = AddClientRoot(m_kRoot.c_str());
-    InitClientDirectories(ExecutablePath((m_kRoot + "/zoneshot").c_str()));
-    m_spPreviousConverter = NiImageConverter::GetInstance();
-    // The client's converter, with the PNG reader its start-up adds (the loading screens
-    // prefer PNG pictures).
-    NiFullImageConverter* pkConverter = new NiFullImageConverter;
-    pkConverter->AddReader(std::make_unique<NiPngImageReader>());
-    NiImageConverter::SetImageConverter(pkConverter);
-    InstallClientWiring();
-    ModelPartCache::GetInstance().ReleaseAll();
-}
+    : m_kFolder(kData, "zoneshot", true), m_uiWidth(uiWidth), m_uiHeight(uiHeight) {}
 
 ZoneSession::~ZoneSession() {
     CharManager::GetInstance().RemoveEverything();
@@ -68,16 +42,6 @@ ZoneSession::~ZoneSession() {
     }
     m_spShaderCamera = nullptr;
     m_spRenderer = nullptr;
-    ReleaseAllDataTableHolders();
-    ResetWordFilters();
-    GetWeaponTitleTable().Release();
-    GetCharacterTitleTable().Release();
-    UninstallClientWiring();
-    NiImageConverter::SetImageConverter(m_spPreviousConverter);
-    InitClientDirectories();
-    if (m_bRootAdded) {
-        RemoveClientRoot(m_kRoot.c_str());
-    }
 }
 
 bool ZoneSession::Open(std::string& rkError) {

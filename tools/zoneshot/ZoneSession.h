@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "client/services/Name12.h"
-#include "engine/core/image/NiImageConverter.h"
 #include "engine/core/math/NiPoint3.h"
 #include "engine/core/object/NiRefPtr.h"
 #include "engine/core/scene/NiCamera.h"
 #include "engine/renderer/dx9/NiDX9Renderer.h"
+#include "tools/headless/HeadlessClientFolder.h"
 
 class ZoneSession {
 public:
@@ -59,11 +59,10 @@ public:
     std::uint32_t GetHeight() const { return m_uiHeight; }
 
 private:
-    std::string m_kRoot;
-    bool m_bRootAdded = false;
+    // First, so that it goes last.
+    HeadlessClientFolder m_kFolder;
     std::uint32_t m_uiWidth;
     std::uint32_t m_uiHeight;
-    NiImageConverterPtr m_spPreviousConverter;
     NiDX9RendererPtr m_spRenderer;
     NiRefPtr<NiCamera> m_spShaderCamera;
     bool m_bShaders = false;
