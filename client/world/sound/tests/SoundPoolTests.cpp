@@ -238,6 +238,92 @@ TEST_F(SoundPoolTest, PositionedSoundsBeyondTheRadiusAreRefusedAndStopped) {
     }
 }
 
+TEST_F(SoundPoolTest, PositionedSoundsFadeFromTheMinimumDistance) {
+    WriteSound("hum.wav", kLong);
+    // The sound layer's listener: facing +y with +z up.
+    Listener()->SetDirection(NiPoint3(0.0f, 1.0f, 0.0f));
+    Listener()->SetUp(NiPoint3(0.0f, 0.0f, 1.0f));
+    Listener()->UpdateWorldData();
+    // Whole up to 20, then falling as 20 over the distance; ahead heard in the centre, to the
+    // side on one side.
+    const double dCentre = std::sqrt(0.5);
+    struct Case {
+        NiPoint3 kPoint;
+        double dLeft;
+        double dRight;
+    };
+    const Case kCases[] = {
+        {NiPoint3(0.0f, 10.0f, 0.0f), dCentre, dCentre},
+        {NiPoint3(0.0f, 20.0f, 0.0f), dCentre, dCentre},
+        {NiPoint3(0.0f, 40.0f, 0.0f), 0.5 * dCentre, 0.5 * dCentre},
+        {NiPoint3(0.0f, 80.0f, 0.0f), 0.25 * dCentre, 0.25 * dCentre},
+        {NiPoint3(40.0f, 0.0f, 0.0f), 0.0, 0.5},
+        {NiPoint3(-40.0f, 0.0f, 0.0f), 0.5, 0.0},
+    };
+    for (Kind eKind : {Kind::CACHED, Kind::RECYCLING}) {
+        for (const Case& kCase : kCases) {
+            std::unique_ptr<SoundPool> spPool = MakePool(eKind);
+            ASSERT_TRUE(Ready(*spPool, 1));
+            spPool->AllocateNames(1);
+            spPool->SetName(0, "hum.wav");
+            ASSERT_NE(spPool->PlayAt({0, nullptr}, kCase.kPoint, true), nullptr);
+            double dLeft = 0.0;
+            double dRight = 0.0;
+            Levels(dLeft, dRight);
+            EXPECT_NEAR(dLeft, kCase.dLeft, 0.005)
+                << KindName(eKind) << " " << kCase.kPoint.x << ", " << kCase.kPoint.y;
+            EXPECT_NEAR(dRight, kCase.dRight, 0.005)
+                << KindName(eKind) << " " << kCase.kPoint.x << ", " << kCase.kPoint.y;
+            spPool->StopAll();
+        }
+    }
+}
+
+TEST_F(SoundPoolTest, SoundsOnNodesMoveBetweenNodesAndLeaveThemWhenReaped) {
+    WriteSound("step.wav", kShort);
+    NiRefPtr<NiNode> spFirst = new NiNode;
+    NiRefPtr<NiNode> spSecond = new NiNode;
+    spSecond->SetTranslate(0.0f, 50.0f, 0.0f);
+    spSecond->Update(0.0f);
+    // The cached id's one source goes under the node it plays on.
+    CachedSoundPool kCached;
+    ASSERT_TRUE(Ready(kCached, 2));
+    kCached.AllocateNames(1);
+    kCached.SetName(0, "step.wav");
+    NiAudioSource* pkSource = kCached.PlayOnNode({0, nullptr}, spFirst, false);
+    ASSERT_NE(pkSource, nullptr);
+    EXPECT_EQ(pkSource->GetParent(), spFirst);
+    ASSERT_EQ(kCached.PlayOnNode({0, nullptr}, spSecond, false), pkSource);
+    EXPECT_EQ(pkSource->GetParent(), spSecond);
+    EXPECT_EQ(spFirst->GetChildCount(), 0u);
+    EXPECT_EQ(pkSource->GetWorldTranslate(), NiPoint3(0.0f, 50.0f, 0.0f));
+    EXPECT_EQ(kCached.PlayOnNode({0, nullptr}, nullptr, false), nullptr);
+    PlayOut(4 * kShort);
+    kCached.Update(0.0f);
+    EXPECT_EQ(pkSource->GetParent(), nullptr);
+    EXPECT_EQ(kCached.GetCachedSource(0), pkSource);
+    // The recycling pool: a source whose data no other shares stays loaded in the pool; one
+    // that shares it is recycled onto the free list.
+    RecyclingSoundPool kRecycling;
+    ASSERT_TRUE(Ready(kRecycling, 2));
+    kRecycling.SetLoadedLimit(5);
+    NiAudioSource* pkOne = kRecycling.PlayOnNode({0, "step.wav"}, spFirst, false);
+    NiAudioSource* pkTwo = kRecycling.PlayOnNode({0, "step.wav"}, spSecond, false);
+    ASSERT_NE(pkOne, nullptr);
+    ASSERT_NE(pkTwo, nullptr);
+    EXPECT_EQ(spFirst->GetChildCount() + spSecond->GetChildCount(), 2u);
+    EXPECT_EQ(kRecycling.GetLoadedCount(), 1u);
+    PlayOut(4 * kShort);
+    kRecycling.Update(0.0f);
+    EXPECT_EQ(kRecycling.GetPlayingCount(), 0u);
+    EXPECT_EQ(kRecycling.GetSourceList().GetSize(), 1u);
+    EXPECT_EQ(kRecycling.GetFreeCount(NiAudioSource::TYPE_3D), 1u);
+    EXPECT_EQ(spFirst->GetChildCount() + spSecond->GetChildCount(), 1u);
+    kRecycling.ReleaseAllSources();
+    EXPECT_EQ(spFirst->GetChildCount() + spSecond->GetChildCount(), 0u);
+    EXPECT_EQ(kRecycling.GetLoadedCount(), 0u);
+}
+
 TEST_F(SoundPoolTest, AFullPoolRefusesUntilTheReapFreesItsRoom) {
     WriteSound("a.wav", kShort);
     WriteSound("b.wav", kShort);
