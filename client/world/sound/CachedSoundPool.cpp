@@ -22,15 +22,15 @@ bool CachedSoundPool::AllocateNames(std::uint32_t uiCount) {
     FreeCache();
     SoundPool::AllocateNames(uiCount);
     if (uiCount != 0) {
-        m_pspCache = new NiRefPtr<NiAudioSource>[uiCount];
+        m_spCache = std::make_unique<NiRefPtr<NiAudioSource>[]>(uiCount);
     }
     return true;
 }
 
 bool CachedSoundPool::IsDataUnique(NiAudioSource* pkSource) {
     void* pvData = SoundDataOf(pkSource);
-    for (std::uint32_t i = 0; i < m_uiNameCount && m_pspCache; i++) {
-        NiAudioSource* pkOther = m_pspCache[i];
+    for (std::uint32_t i = 0; i < m_uiNameCount && m_spCache; i++) {
+        NiAudioSource* pkOther = m_spCache[i];
         if (pkOther && pkOther != pkSource && SoundDataOf(pkOther) == pvData) {
             return false;
         }
@@ -39,10 +39,10 @@ bool CachedSoundPool::IsDataUnique(NiAudioSource* pkSource) {
 }
 
 NiAudioSource* CachedSoundPool::FindOrLoad(const SoundKey& kKey, bool bPositioned, bool bStreamed) {
-    if (kKey.pcName || kKey.uiId >= m_uiNameCount || !m_pspCache) {
+    if (kKey.pcName || kKey.uiId >= m_uiNameCount || !m_spCache) {
         return nullptr;
     }
-    NiRefPtr<NiAudioSource>& spCached = m_pspCache[kKey.uiId];
+    NiRefPtr<NiAudioSource>& spCached = m_spCache[kKey.uiId];
     if (spCached) {
         return spCached;
     }
@@ -125,10 +125,10 @@ void CachedSoundPool::Reap() {
 }
 
 void CachedSoundPool::StopAndFree(std::uint32_t uiId) {
-    if (uiId >= m_uiNameCount || !m_pspCache || !m_pspCache[uiId]) {
+    if (uiId >= m_uiNameCount || !m_spCache || !m_spCache[uiId]) {
         return;
     }
-    NiRefPtr<NiAudioSource> spSource = m_pspCache[uiId];
+    NiRefPtr<NiAudioSource> spSource = m_spCache[uiId];
     if (IsPlaying(spSource)) {
         spSource->Stop();
     }
@@ -139,17 +139,16 @@ void CachedSoundPool::StopAndFree(std::uint32_t uiId) {
             m_kPlaying.GetNext(kPos);
         }
     }
-    m_pspCache[uiId] = nullptr;
+    m_spCache[uiId] = nullptr;
 }
 
 NiAudioSource* CachedSoundPool::GetCachedSource(std::uint32_t uiId) const {
-    return uiId < m_uiNameCount && m_pspCache ? static_cast<NiAudioSource*>(m_pspCache[uiId])
-                                              : nullptr;
+    return uiId < m_uiNameCount && m_spCache ? static_cast<NiAudioSource*>(m_spCache[uiId])
+                                             : nullptr;
 }
 
 void CachedSoundPool::FreeCache() {
-    delete[] m_pspCache;
-    m_pspCache = nullptr;
+    m_spCache.reset();
 }
 
 void CachedSoundPool::Clear() {
@@ -160,13 +159,13 @@ void CachedSoundPool::Clear() {
 void CachedSoundPool::ReleaseAllSources() {
     DetachAllSources();
     RemoveAllPlaying();
-    for (std::uint32_t i = 0; i < m_uiNameCount && m_pspCache; i++) {
-        m_pspCache[i] = nullptr;
+    for (std::uint32_t i = 0; i < m_uiNameCount && m_spCache; i++) {
+        m_spCache[i] = nullptr;
     }
 }
 
 void CachedSoundPool::DetachAllSources() {
-    for (std::uint32_t i = 0; i < m_uiNameCount && m_pspCache; i++) {
-        DetachFromParent(m_pspCache[i]);
+    for (std::uint32_t i = 0; i < m_uiNameCount && m_spCache; i++) {
+        DetachFromParent(m_spCache[i]);
     }
 }

@@ -47,5 +47,5 @@ protected:
     //   Releases every cache entry and the array.
     void FreeCache();
 
-    NiRefPtr<NiAudioSource>* m_pspCache = nullptr;
+    std::unique_ptr<NiRefPtr<NiAudioSource>[]> m_spCache;
 };

@@ -92,7 +92,7 @@ bool SoundPool::AllocateNames(std::uint32_t uiCount) {
     if (uiCount == 0) {
         return true;
     }
-    m_ppcNames = new char*[uiCount]();
+    m_spNames = std::make_unique<std::unique_ptr<char[]>[]>(uiCount);
     m_uiNameCount = uiCount;
     return true;
 }
@@ -174,17 +174,16 @@ void SoundPool::SetName(std::uint32_t uiId, const char* pcName) {
     if (uiId >= m_uiNameCount) {
         return;
     }
-    delete[] m_ppcNames[uiId];
-    m_ppcNames[uiId] = nullptr;
+    m_spNames[uiId].reset();
     if (pcName) {
         const std::size_t uiLength = std::strlen(pcName);
-        m_ppcNames[uiId] = new char[uiLength + 1];
-        std::memcpy(m_ppcNames[uiId], pcName, uiLength + 1);
+        m_spNames[uiId] = std::make_unique<char[]>(uiLength + 1);
+        std::memcpy(m_spNames[uiId].get(), pcName, uiLength + 1);
     }
 }
 
 const char* SoundPool::GetName(std::uint32_t uiId) const {
-    return uiId < m_uiNameCount ? m_ppcNames[uiId] : nullptr;
+    return uiId < m_uiNameCount ? m_spNames[uiId].get() : nullptr;
 }
 
 bool SoundPool::GetListenerPosition(NiPoint3& kPosition) const {
@@ -230,11 +229,7 @@ void SoundPool::RemoveAllPlaying() {
 }
 
 void SoundPool::FreeNames() {
-    for (std::uint32_t i = 0; i < m_uiNameCount; i++) {
-        delete[] m_ppcNames[i];
-    }
-    delete[] m_ppcNames;
-    m_ppcNames = nullptr;
+    m_spNames.reset();
     m_uiNameCount = 0;
 }
 

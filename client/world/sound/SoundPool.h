@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "engine/core/math/NiPoint3.h"
 #include "engine/core/object/NiPointerList.h"
@@ -200,7 +201,7 @@ protected:
     float m_fVolume = 1.0f;
     float m_fMinDistance = kDefaultMinDistance;
     std::uint32_t m_uiNameCount = 0;
-    char** m_ppcNames = nullptr;
+    std::unique_ptr<std::unique_ptr<char[]>[]> m_spNames;
     float m_fRadius = kDefaultRadius;
 
 private:
