@@ -5,7 +5,9 @@
 #include <cmath>
 #include <gtest/gtest.h>
 #include <memory>
+#include <string>
 
+#include "client/services/ClientDirectories.h"
 #include "client/world/sound/CachedSoundPool.h"
 #include "client/world/sound/RecyclingSoundPool.h"
 #include "client/world/sound/tests/SoundPoolTestSupport.h"
@@ -76,6 +78,55 @@ TEST_F(SoundPoolTest, CapacityComesFromTheLayersBudget) {
     CachedSoundPool kPool;
     EXPECT_FALSE(kPool.Init(kSilent, 1));
     EXPECT_EQ(kSilent.GetLeft(), 100u);
+}
+
+TEST_F(SoundPoolTest, LoadingNeedsAnEnabledPoolAndAFileOrAStream) {
+    WriteSound("interface\\tone.wav", kShort);
+    struct Case {
+        const char* pcWhat;
+        bool bPositioned;
+        const char* pcName;
+        bool bStreamed;
+        bool bEnabled;
+        bool bLoaded;
+    };
+    const Case kCases[] = {
+        {"positioned", true, "interface\\tone.wav", false, true, true},
+        {"plain", false, "interface\\tone.wav", false, true, true},
+        {"plain streamed", false, "interface\\tone.wav", true, true, true},
+        {"positioned, disabled", true, "interface\\tone.wav", false, false, false},
+        {"plain, disabled", false, "interface\\tone.wav", false, false, false},
+        {"positioned, missing", true, "missing.wav", false, true, false},
+        {"plain, missing", false, "missing.wav", false, true, false},
+        // A stream opens its file when it starts.
+        {"plain streamed, missing", false, "missing.wav", true, true, true},
+        {"no name", false, nullptr, false, true, false},
+    };
+    SoundPool::SetMasterVolume(0.5f);
+    for (const Case& kCase : kCases) {
+        RecyclingSoundPool kPool;
+        ASSERT_TRUE(Ready(kPool, 1));
+        kPool.SetEnabled(kCase.bEnabled);
+        kPool.SetVolume(0.5f);
+        kPool.SetMinDistance(35.0f);
+        NiRefPtr<NiAudioSource> spSource = kCase.bPositioned
+                                               ? kPool.LoadPositioned(kCase.pcName, kCase.bStreamed)
+                                               : kPool.LoadPlain(kCase.pcName, kCase.bStreamed);
+        ASSERT_EQ(spSource != nullptr, kCase.bLoaded) << kCase.pcWhat;
+        if (!spSource) {
+            continue;
+        }
+        EXPECT_EQ(spSource->GetType(),
+                  kCase.bPositioned ? NiAudioSource::TYPE_3D : NiAudioSource::TYPE_2D);
+        EXPECT_EQ(std::string(spSource->GetFilename()), std::string(GetSoundDir()) + kCase.pcName)
+            << kCase.pcWhat;
+        EXPECT_EQ(spSource->IsStreamed(), kCase.bStreamed) << kCase.pcWhat;
+        EXPECT_FLOAT_EQ(spSource->GetGain(), 0.25f) << kCase.pcWhat;
+        float fMin = 0.0f;
+        float fMax = 0.0f;
+        spSource->GetMinMaxDistance(fMin, fMax);
+        EXPECT_FLOAT_EQ(fMin, kCase.bPositioned ? 35.0f : 0.0f) << kCase.pcWhat;
+    }
 }
 
 TEST_F(SoundPoolTest, GainIsMasterTimesPoolVolumeInTheMix) {
