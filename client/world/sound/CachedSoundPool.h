@@ -39,7 +39,7 @@ protected:
     NiAudioSource* FindOrLoad(const SoundKey& kKey, bool bPositioned, bool bStreamed = false);
 
     // StartPositioned
-    //   PlayOnNode's and PlayAt's common part.
+    //   PlayOnNode's and PlayAt's shared steps.
     NiAudioSource* StartPositioned(const SoundKey& kKey, NiNode* pkNode, const NiPoint3& kPoint,
                                    bool bLoop);
 

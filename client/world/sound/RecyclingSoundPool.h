@@ -58,7 +58,7 @@ protected:
     void Record(NiAudioSource* pkSource);
 
     // StartPositioned
-    //   PlayOnNode's and PlayAt's common part.
+    //   PlayOnNode's and PlayAt's shared steps.
     NiAudioSource* StartPositioned(const SoundKey& kKey, NiNode* pkNode, const NiPoint3& kPoint,
                                    bool bLoop);
 

@@ -190,7 +190,7 @@ protected:
     bool GetListenerPosition(NiPoint3& kPosition) const;
 
     // Load
-    //   LoadPositioned's and LoadPlain's common part.
+    //   LoadPositioned's and LoadPlain's shared steps.
     NiRefPtr<NiAudioSource> Load(std::uint32_t uiType, const char* pcName, bool bStreamed);
 
     std::uint32_t m_uiCapacity = 0;

@@ -59,7 +59,7 @@ TEST_F(SoundPoolTest, CapacityComesFromTheLayersBudget) {
         EXPECT_EQ(kBudget.GetLeft(), kCase.uiLeftAfter) << kCase.uiLeft;
     }
     // The sound layer's pools in their order take 32 of the 100 (music, interface and its
-    // named part, voice, ambience and its positioned part, second environment, footstep,
+    // by-name pool, voice, ambience and its positioned emitters, second environment, footstep,
     // speech).
     std::vector<std::unique_ptr<SoundPool>> kChannels;
     for (std::uint32_t uiCapacity : {2u, 6u, 5u, 6u, 3u, 5u, 3u, 1u, 1u}) {
