@@ -13,8 +13,11 @@
 // their tone, so they loop without a click.
 //
 // Both emitters lie on free ground west of the wall, apart from each other and with the start
-// point (100, 100) outside both: walking west from it enters the positioned one, walking north
-// the plain one.
+// point (100, 100) and the zone's good spots outside both: walking north-west from the start
+// enters the positioned one, walking east-north-east the plain one. A positioned sound is silent
+// from the maximum distance (its radius) on, and the listener follows the camera (300 units
+// behind the player, 40 at the nearest): the positioned emitter is heard with the camera near
+// while the player stands inside.
 
 #include <cstdint>
 #include <string>
@@ -37,23 +40,23 @@ inline constexpr const char kSampleMusicTrack[] = "Village01.wav";
 inline constexpr std::uint32_t kSampleMusicFrames = 4000;
 inline constexpr float kSampleMusicHertz = 330.0f;
 
-// ---- The plain emitter (record 0): a murmur north of the start point, looped while the
+// ---- The plain emitter (record 0): a murmur east of the start point, looped while the
 // player stands inside, at 80 % of the environment volume.
 inline constexpr const char kSampleAmbiencePlainSound[] = "ambience\\VillageMurmur.wav";
-inline constexpr float kSampleAmbiencePlainX = 100.0f;
-inline constexpr float kSampleAmbiencePlainY = 160.0f;
-inline constexpr float kSampleAmbiencePlainRadius = 15.0f;
+inline constexpr float kSampleAmbiencePlainX = 160.0f;
+inline constexpr float kSampleAmbiencePlainY = 140.0f;
+inline constexpr float kSampleAmbiencePlainRadius = 20.0f;
 inline constexpr std::uint32_t kSampleAmbiencePlainVolume = 80;
 inline constexpr std::uint32_t kSampleAmbiencePlainKind = 0;
 inline constexpr std::uint32_t kSampleAmbiencePlainFrames = 2000; // a quarter second
 inline constexpr float kSampleAmbiencePlainHertz = 220.0f;
 
-// ---- The positioned emitter (record 1): a stream west of the start point, heard at its centre
-// (minimum distance radius x 20 / 256, maximum the radius) at the full environment volume.
+// ---- The positioned emitter (record 1): a stream north-west of the start point, heard at its
+// centre (minimum distance radius x 20 / 256, maximum the radius) at the full environment volume.
 inline constexpr const char kSampleAmbiencePositionedSound[] = "ambience\\PondStream.wav";
-inline constexpr float kSampleAmbiencePositionedX = 60.0f;
-inline constexpr float kSampleAmbiencePositionedY = 100.0f;
-inline constexpr float kSampleAmbiencePositionedRadius = 20.0f;
+inline constexpr float kSampleAmbiencePositionedX = 50.0f;
+inline constexpr float kSampleAmbiencePositionedY = 190.0f;
+inline constexpr float kSampleAmbiencePositionedRadius = 50.0f;
 inline constexpr std::uint32_t kSampleAmbiencePositionedVolume = 100;
 inline constexpr std::uint32_t kSampleAmbiencePositionedKind = 1;
 inline constexpr std::uint32_t kSampleAmbiencePositionedFrames = 2000; // a quarter second

@@ -186,7 +186,20 @@ TEST_F(SampleSoundsTest, TheEmittersLieOnFreeGroundAwayFromTheStart) {
             EXPECT_FALSE(Inside(kEmitter, kSpot.fX, kSpot.fY)) << kSpot.pcWhat;
         }
         EXPECT_TRUE(Inside(kEmitter, kEmitter.fX, kEmitter.fY));
+        // On the terrain, and reached from the start point in a straight walk.
+        EXPECT_GE(kEmitter.fX - kEmitter.fRadius, 0.0f);
+        EXPECT_GE(kEmitter.fY - kEmitter.fRadius, 0.0f);
+        EXPECT_LE(kEmitter.fY + kEmitter.fRadius, 256.0f);
+        for (int iStep = 0; iStep <= 32; iStep++) {
+            const float fShare = static_cast<float>(iStep) / 32.0f;
+            const float fX = kSampleZoneStartX + (kEmitter.fX - kSampleZoneStartX) * fShare;
+            const float fY = kSampleZoneStartY + (kEmitter.fY - kSampleZoneStartY) * fShare;
+            EXPECT_FALSE(spFinder->IsBlockedAt(fX, fY)) << fX << ", " << fY;
+        }
     }
+    // The positioned sound is silent from its radius on: the world camera's nearest distance
+    // (40) keeps the listener inside it while the player stands at the centre.
+    EXPECT_GT(kSampleAmbiencePositionedRadius, 40.0f);
     const Emitter& kPlain = kEmitters[0];
     const Emitter& kPositioned = kEmitters[1];
     EXPECT_GT(std::hypot(kPlain.fX - kPositioned.fX, kPlain.fY - kPositioned.fY),
