@@ -51,9 +51,9 @@ inline constexpr std::uint32_t kSampleAmbiencePlainKind = 0;
 inline constexpr std::uint32_t kSampleAmbiencePlainFrames = 2000; // a quarter second
 inline constexpr float kSampleAmbiencePlainHertz = 220.0f;
 
-// ---- The positioned emitter (record 1): a stream north-west of the start point, heard at its
+// ---- The positioned emitter (record 1): a brook north-west of the start point, heard at its
 // centre (minimum distance radius x 20 / 256, maximum the radius) at the full environment volume.
-inline constexpr const char kSampleAmbiencePositionedSound[] = "ambience\\PondStream.wav";
+inline constexpr const char kSampleAmbiencePositionedSound[] = "ambience\\Brook.wav";
 inline constexpr float kSampleAmbiencePositionedX = 50.0f;
 inline constexpr float kSampleAmbiencePositionedY = 190.0f;
 inline constexpr float kSampleAmbiencePositionedRadius = 50.0f;
