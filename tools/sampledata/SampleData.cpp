@@ -30,6 +30,7 @@
 #include "tools/sampledata/SampleMounts.h"
 #include "tools/sampledata/SamplePortraits.h"
 #include "tools/sampledata/SampleShaders.h"
+#include "tools/sampledata/SampleSounds.h"
 #include "tools/sampledata/SampleTerrain.h"
 #include "tools/sampledata/SampleZone.h"
 #include "tools/sampledata/ZoneRoadTexts.h"
@@ -491,7 +492,9 @@ TableWriter MapViewRows(const TableFacts& facts, std::uint32_t rows) {
         const std::uint16_t rowId = RowId(i, facts.kind);
         TableRecord record;
         record.U16(rowId).Text(SampleMapName(rowId), 12);
-        record.Text("-", 32).Text("-", 32).Text("-", 32).U16(0).Zeros(6);
+        // Map 1 plays one track (SampleSounds.h).
+        record.Text(rowId == 1 ? kSampleMusicTrack : "-", 32).Text("-", 32).Text("-", 32);
+        record.U16(0).Zeros(6);
         // Map 1 shows its minimap (SampleZone.h).
         record.Text(rowId == 1 ? kSampleZoneMiniMapName : "", 12).U8(rowId == 1 ? 1 : 0).Zeros(1);
         record.Text(rowId % 2 == 1 ? kFieldLoadingPicture : kTownLoadingPicture, 32);
@@ -690,5 +693,5 @@ bool WriteSampleData(const std::string& folder, std::uint32_t rows, std::string&
            WriteSampleMonsters(folder, error) && WriteSampleMounts(folder, error) &&
            WriteSampleMiniHouses(folder, error) && WriteSampleGroundItems(folder, error) &&
            WriteSamplePortraits(folder, error) && WriteSampleMiscMarkers(folder, error) &&
-           WriteSampleZone(folder, error);
+           WriteSampleZone(folder, error) && WriteSampleSounds(folder, error);
 }

@@ -1,7 +1,7 @@
 #pragma once
 
-// Sound fixtures for the sound library's tests: WAV images written here, IMA ADPCM encoded by
-// the tests' own encoder, MP3 encoded with LAME, and a session on the deviceless output.
+// Sound fixtures for the sound library's tests: WAV images from the project's writer
+// (testkit/WavWriter.h), MP3 encoded with LAME, and a session on the deviceless output.
 
 #include <cstddef>
 #include <cstdint>
@@ -10,34 +10,18 @@
 
 #include "platform/sound/Mss.h"
 #include "testkit/TempFolder.h"
+#include "testkit/WavWriter.h"
 
 namespace SoundFixtures {
 
 constexpr std::uint32_t kOutputRate = 44100;
 
-// Sine
-//   uiFrames interleaved frames of a sine of fHertz at fAmplitude (channel 2 at half of it).
-std::vector<std::int16_t> Sine(std::size_t uiFrames, std::uint16_t usChannels, std::uint32_t uiRate,
-                               float fHertz, float fAmplitude);
-
-// Constant
-//   uiFrames frames holding sValue in every channel.
-std::vector<std::int16_t> Constant(std::size_t uiFrames, std::uint16_t usChannels,
-                                   std::int16_t sValue);
-
-// Ramp
-//   uiFrames mono frames whose value is the frame index times 4.
-std::vector<std::int16_t> Ramp(std::size_t uiFrames);
-
-// PcmWav
-//   A PCM WAV image of the samples at usBits 16 or 8 (8: the high byte, offset by 128).
-std::string PcmWav(const std::vector<std::int16_t>& kSamples, std::uint16_t usChannels,
-                   std::uint32_t uiRate, std::uint16_t usBits = 16);
-
-// AdpcmWav
-//   An IMA ADPCM WAV image of the samples with blocks of usBlockAlign bytes and a fact chunk.
-std::string AdpcmWav(const std::vector<std::int16_t>& kSamples, std::uint16_t usChannels,
-                     std::uint32_t uiRate, std::uint16_t usBlockAlign);
+// The WAV images and sample makers of the project's writer.
+using WavWriter::AdpcmWav;
+using WavWriter::Constant;
+using WavWriter::PcmWav;
+using WavWriter::Ramp;
+using WavWriter::Sine;
 
 // Mp3
 //   The samples encoded by LAME at 128 kbit/s with its gapless tag.

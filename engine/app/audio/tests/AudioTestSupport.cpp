@@ -7,6 +7,7 @@
 #include "engine/startup/NiCoreLibrary.h"
 #include "platform/sound/MssOutput.h"
 #include "platform/sound/tests/SoundFixtures.h"
+#include "testkit/WavWriter.h"
 
 void AudioTest::SetUp() {
     MssUseDevicelessOutput(SoundFixtures::kOutputRate);
@@ -73,6 +74,6 @@ void AudioTest::Levels(double& dLeft, double& dRight) const {
 }
 
 std::string AudioTest::ConstantWav(std::size_t uiFrames) {
-    return SoundFixtures::PcmWav(SoundFixtures::Constant(uiFrames, 1, 16384), 1,
-                                 SoundFixtures::kOutputRate);
+    return WavWriter::PcmWav(WavWriter::Constant(uiFrames, 1, 16384), 1,
+                             SoundFixtures::kOutputRate);
 }
