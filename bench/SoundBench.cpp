@@ -16,8 +16,8 @@
 #include "platform/sound/Mss.h"
 #include "platform/sound/MssOutput.h"
 #include "platform/system/ClientPath.h"
-#include "testkit/ByteBuilder.h"
 #include "testkit/TempFolder.h"
+#include "testkit/WavWriter.h"
 
 namespace {
 
@@ -26,21 +26,10 @@ constexpr std::uint32_t kRate = 44100;
 // The tone the sound-file fuzz seeds hold: one second of 44.1 kHz stereo at 128 kbit/s.
 const char* const kMp3Seed = ZORVIK_SOURCE_DIR "/fuzz/seeds/sound_file/tone-stereo.mp3";
 
-std::string ToneWav(std::uint32_t uiFrames, std::uint32_t uiRate) {
-    ByteBuilder kWav;
-    kWav.Text("RIFF").U32(36 + uiFrames * 2).Text("WAVE");
-    kWav.Text("fmt ").U32(16).U16(1).U16(1).U32(uiRate).U32(uiRate * 2).U16(2).U16(16);
-    kWav.Text("data").U32(uiFrames * 2);
-    for (std::uint32_t i = 0; i < uiFrames; ++i) {
-        kWav.U16(static_cast<std::uint16_t>(static_cast<std::int16_t>(
-            std::lrint(8000.0 * std::sin(2.0 * 3.14159265 * 440.0 * i / uiRate)))));
-    }
-    return std::string(reinterpret_cast<const char*>(kWav.Data()), kWav.Size());
-}
-
 void BM_Mix32ThreeDimensionalSamples(benchmark::State& kState) {
     TempFolder kFolder;
-    kFolder.WriteFile("tone.wav", ToneWav(22050, 22050));
+    kFolder.WriteFile("tone.wav",
+                      WavWriter::PcmWav(WavWriter::Sine(22050, 1, 22050, 440.0f, 8000.0f), 1, 22050));
     MssUseDevicelessOutput(kRate);
     AIL_startup();
     AIL_quick_startup(1, 0, kRate, 16, 2);

@@ -9,7 +9,7 @@
 #include "client/game/base/MapViewLookups.h"
 #include "client/services/DataTable.h"
 #include "client/shell/NameLookups.h"
-#include "client/world/SoundManager.h"
+#include "client/world/sound/SoundManager.h"
 #include "client/world/World.h"
 
 namespace {
@@ -66,7 +66,7 @@ bool GameFrameWork::LoadPlayerMap() {
     }
     SoundManager& kSound = SoundManager::GetInstance();
     if (kSound.HasBgmPlayer()) {
-        kSound.LoadMapAmbience(kMapName);
+        kSound.LoadMapAmbience(kMapName.GetText().c_str());
     }
     return true;
 }

@@ -303,6 +303,11 @@ public:
     //   current map's area count - 1.
     bool IsLastMiniMapArea() const;
 
+    // PlayMapMusic
+    //   The current map's music: its "MapViewInfo" row by name gives the map id the sound
+    //   layer plays; a map without a row, or whose first track is "-", stops the music.
+    void PlayMapMusic();
+
     // CreateBlankTexture
     //   The minimap picture becomes a black 1 x 1 one (maps without a minimap). Always true.
     bool CreateBlankTexture();

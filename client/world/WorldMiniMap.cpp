@@ -18,7 +18,10 @@
 #include "client/services/LoadTextureFromFile.h"
 #include "client/shell/NameLookups.h"
 #include "client/ui/KtScreenQuad.h"
+#include "client/world/sound/BgmPlayer.h"
+#include "client/world/sound/SoundManager.h"
 #include "engine-ext/RouteQuery.h"
+#include "platform/system/LittleEndian.h"
 #include "platform/system/DebugOutput.h"
 
 namespace {
@@ -204,4 +207,14 @@ bool World::CreateBlankTexture() {
 
 void World::ReleaseMiniMapTexture() {
     m_spMiniMapTexture = nullptr;
+}
+
+void World::PlayMapMusic() {
+    SoundManager& kSound = SoundManager::GetInstance();
+    const std::span<const std::uint8_t> kRow = FindMapViewInfo(GetCurrentMapName());
+    if (kRow.size() <= BgmPlayer::kRowTrackOffset || kRow[BgmPlayer::kRowTrackOffset] == '-') {
+        kSound.StopBgm();
+        return;
+    }
+    kSound.PlayMapMusic(LittleEndian::LoadU16(kRow.data()));
 }

@@ -11,6 +11,11 @@
 //   the device); MssRenderOutput then makes the output.
 void MssUseDevicelessOutput(std::uint32_t uiRate);
 
+// MssUseProviderName
+//   From the next enumeration on, the one 3D provider is listed under pcName ("" lists none,
+//   null puts back "Miles Fast 2D Positional Audio"), for tests of machines without it.
+void MssUseProviderName(const char* pcName);
+
 // MssOutputRate
 //   The rate the driver mixes at; 0 when it is closed.
 std::uint32_t MssOutputRate();

@@ -124,7 +124,14 @@ S32 AIL_enumerate_3D_providers(HPROENUM* next, HPROVIDER* dest, char** name) {
     if (next == nullptr || *next != HPROENUM_FIRST) {
         return 0;
     }
-    std::strncpy(acName, kMssProviderName, sizeof(acName) - 1);
+    {
+        MssLibrary& kLibrary = Library();
+        std::lock_guard<std::mutex> kLock(kLibrary.kMutex);
+        if (kLibrary.kProviderName.empty()) {
+            return 0;
+        }
+        std::strncpy(acName, kLibrary.kProviderName.c_str(), sizeof(acName) - 1);
+    }
     *next = 1;
     if (dest != nullptr) {
         *dest = ToHandle<HPROVIDER>(1);
@@ -304,6 +311,12 @@ void MssUseDevicelessOutput(std::uint32_t uiRate) {
     MssLibrary& kLibrary = Library();
     std::lock_guard<std::mutex> kLock(kLibrary.kMutex);
     kLibrary.uiDevicelessRate = uiRate;
+}
+
+void MssUseProviderName(const char* pcName) {
+    MssLibrary& kLibrary = Library();
+    std::lock_guard<std::mutex> kLock(kLibrary.kMutex);
+    kLibrary.kProviderName = pcName != nullptr ? pcName : kMssProviderName;
 }
 
 std::uint32_t MssOutputRate() {

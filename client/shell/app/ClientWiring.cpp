@@ -57,12 +57,14 @@
 #include "client/world/CharWorldAnswers.h"
 #include "client/world/EffectManager.h"
 #include "client/world/EffectUiHooks.h"
-#include "client/world/SoundManager.h"
+#include "client/world/World.h"
 #include "client/world/WorldGameHooks.h"
 #include "client/world/fx/EffectHolderHooks.h"
 #include "client/world/palette/TexturePalette.h"
+#include "client/world/sound/CharSoundAnswers.h"
+#include "client/world/sound/SoundLayerHooks.h"
+#include "client/world/sound/SoundManager.h"
 #include "engine/core/object/NiObjectStream.h"
-#include "platform/system/DebugOutput.h"
 
 namespace {
 
@@ -83,12 +85,6 @@ const char* PlayerNameNotYetBuilt() {
     return nullptr;
 }
 
-// The interface sound pool is the world's sound layer.
-void InterfaceSoundPoolNotYetBuilt(std::uint32_t) {
-    OutputDebugStringA("InterfaceSounds: the interface sound pool is not built yet; the sound is "
-                       "not played.\n");
-}
-
 // What the world asks of the game above it: the effect manager's frame step answers; the
 // beginner-tip window and the player-house manager are the game framework's and the player
 // house's, not built yet (no tip shown, no house object).
@@ -102,10 +98,21 @@ WorldGameHooks& WorldGameAnswersInstance() {
     return s_kAnswers;
 }
 
-// The world's effects, ground and sounds: the world library's answers.
-WorldHooks& WorldNotYetBuilt() {
-    static WorldHooks s_kDefaults;
-    return s_kDefaults;
+// The world's effects and ground are the world effect manager's and the world's, not built
+// yet; its sounds are the sound layer's.
+class WorldSoundAnswers : public WorldHooks {
+public:
+    void PlayItemDropSound(std::uint16_t usItemId, const NiPoint3& kPosition) override {
+        SoundManager::GetInstance().PlayItemSoundAt(usItemId, kPosition);
+    }
+    void PlayPoolSound(std::uint32_t uiEntry) override {
+        SoundManager::GetInstance().PlaySound(uiEntry);
+    }
+};
+
+WorldHooks& WorldSoundAnswersInstance() {
+    static WorldSoundAnswers s_kAnswers;
+    return s_kAnswers;
 }
 
 // The effects the characters' looks start are the world's effect manager's.
@@ -157,12 +164,6 @@ CharSocialHooks& CharSocialNotYetBuilt() {
     return s_kDefaults;
 }
 
-// The characters' hit and skill sounds are the world's sound manager's.
-CharSoundHooks& CharSoundsNotYetBuilt() {
-    static CharSoundHooks s_kDefaults;
-    return s_kDefaults;
-}
-
 // The learned skills are the player's skill list.
 const LearnedActiveSkill* LearnedActiveSkillNotYetBuilt(std::uint16_t) {
     return nullptr;
@@ -206,7 +207,8 @@ void InstallClientWiring() {
     // The services.
     SetZoneSendHook(SendZoneRequest);
     SetPlayerStateHook(GetMainCharState);
-    SetTextVoiceHook([](const char* pcName) { SoundManager::GetInstance().PlayVoice(pcName); });
+    SetTextVoiceHook(
+        [](const char* pcName) { SoundManager::GetInstance().PlayGenderVoice(pcName); });
     SetInterfaceSoundHook(
         [](const char* pcName) { SoundManager::GetInstance().PlayInterfaceSound(pcName); });
     SetWindowOpenSoundFlagHook(
@@ -226,8 +228,9 @@ void InstallClientWiring() {
     SetApplyOutlineHook(ApplyOutlineNotYetBuilt);
     SetItemFromPacketHook(ItemFromPacket);
     SetPlayerNameHook(PlayerNameNotYetBuilt);
-    SetInterfaceSoundPoolHook(InterfaceSoundPoolNotYetBuilt);
-    SetWorldHooks(&WorldNotYetBuilt());
+    SetInterfaceSoundPoolHook(
+        [](std::uint32_t uiEntry) { SoundManager::GetInstance().PlaySound(uiEntry); });
+    SetWorldHooks(&WorldSoundAnswersInstance());
     SetTextCameraStep(TextCameraNotYetBuilt);
 
     // The window library.
@@ -250,13 +253,17 @@ void InstallClientWiring() {
     SetCharSocialHooks(&CharSocialNotYetBuilt());
     SetCharHudHooks(&CharHudNotYetBuilt());
     SetCharGameHooks(&CharGameNotYetBuilt());
-    SetCharSoundHooks(&CharSoundsNotYetBuilt());
+    SetCharSoundHooks(&CharSoundAnswers::Instance());
     SetCharQuestHooks(&CharQuestsNotYetBuilt());
     SetMainCharHooks(&MainCharGameNotYetBuilt());
 
     // The world's answers to the characters, and the game's to the world.
     SetCharWorldHooks(&CharWorldAnswers::Instance());
     SetWorldGameHooks(&WorldGameAnswersInstance());
+
+    // The sound layer: the minimap area is the travel windows', not built yet; the world's
+    // current area answers until they are.
+    SetMiniMapAreaHook([] { return World::GetInstance().GetMiniMapArea(); });
 
     // The skill windows.
     SetLearnedActiveSkillSource(LearnedActiveSkillNotYetBuilt);
@@ -266,6 +273,7 @@ void UninstallClientWiring() {
     SetLearnedActiveSkillSource(nullptr);
 
     SetEffectHolderHooks(nullptr);
+    SetMiniMapAreaHook({});
     SetWorldGameHooks(nullptr);
     SetCharWorldHooks(nullptr);
     SetCharSoundHooks(nullptr);

@@ -41,7 +41,7 @@
 #include "client/ui/MenuTextureManager.h"
 #include "client/windows/travel/QuestManager.h"
 #include "client/world/ScreenTextCameras.h"
-#include "client/world/SoundManager.h"
+#include "client/world/sound/SoundManager.h"
 #include "client/world/World.h"
 #include "client/world/WorldLayers.h"
 #include "engine-ext/PropertyRegistry.h"
@@ -287,7 +287,7 @@ bool KtGameApp::RunStartupStep(std::uint32_t uiStep) {
         return true;
     case 25: {
         SoundManager& kSound = SoundManager::GetInstance();
-        kSound.Start();
+        kSound.Startup();
         const SoundOptionBlock* pkVolumes = GetOptionBlock();
         if (pkVolumes != nullptr) {
             kSound.SetMasterVolume(static_cast<float>(pkVolumes->m_uiMasterVolume) * kVolumeScale);
@@ -570,7 +570,7 @@ bool KtGameApp::OnWindowMessage(NiWindowMessage* pkMessage) {
             RestoreFocusedInputBox();
             if (!m_bActive) {
                 m_bActive = true;
-                kSound.Restore();
+                kSound.SetMuted(false);
                 if (kSound.IsSoundEnabled()) {
                     if (const SoundOptionBlock* pkVolumes = GetOptionBlock()) {
                         kSound.SetEffectVolume(static_cast<float>(pkVolumes->m_uiEffectVolume) *
@@ -578,12 +578,12 @@ bool KtGameApp::OnWindowMessage(NiWindowMessage* pkMessage) {
                         kSound.SetEnvironmentVolume(
                             static_cast<float>(pkVolumes->m_uiEnvironmentVolume) * kVolumeScale);
                     }
-                    kSound.ResumeChannels();
+                    kSound.ReapplyAmbienceVolume();
                 }
             }
         } else if (usState == WA_INACTIVE && m_bActive) {
             m_bActive = false;
-            kSound.Mute();
+            kSound.SetMuted(true);
         }
         HideSystemCursorShowGame();
         return true;

@@ -17,7 +17,7 @@
 #include "client/ui/KtMsgBoxWin.h"
 #include "client/ui/KtScreenGlobals.h"
 #include "client/world/ScreenTextCameras.h"
-#include "client/world/SoundManager.h"
+#include "client/world/sound/SoundManager.h"
 #include "client/world/World.h"
 #include "engine-ext/ScreenEffectManager.h"
 #include "engine/app/NiDeviceSelection.h"

@@ -30,7 +30,7 @@
 #include "client/ui/KtScreenGlobals.h"
 #include "client/ui/KtWinImage.h"
 #include "client/ui/KtWindowManager.h"
-#include "client/world/SoundManager.h"
+#include "client/world/sound/SoundManager.h"
 #include "engine-ext/PropertyRegistry.h"
 #include "engine-ext/RdKtToonExtraData.h"
 #include "engine-ext/ScreenEffectManager.h"
@@ -467,7 +467,7 @@ void AccountFrameWork::Update(float fTime) {
             s_uiWorldListStamp = uiNow;
         }
     }
-    SoundManager::GetInstance().Update(fTime, 0.0f);
+    SoundManager::GetInstance().Update(fTime, m_spCamera);
 }
 
 void AccountFrameWork::UpdateShadows() {

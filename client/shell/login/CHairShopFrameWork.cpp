@@ -17,7 +17,7 @@
 #include "client/ui/KtMsgBoxWin.h"
 #include "client/ui/KtWindowManager.h"
 #include "client/windows/status/MultiLineTextWin.h"
-#include "client/world/SoundManager.h"
+#include "client/world/sound/SoundManager.h"
 #include "engine-ext/PropertyRegistry.h"
 #include "engine-ext/ScreenEffectManager.h"
 #include "engine/core/math/NiMatrix3.h"
@@ -141,7 +141,7 @@ void CHairShopFrameWork::Update(float fTime) {
         m_spAvatar->SetRotate(m_spAvatar->GetRotate() * kTurn);
     }
     CharManager::GetInstance().Update(fTime);
-    SoundManager::GetInstance().Update(fTime, 0.0f);
+    SoundManager::GetInstance().Update(fTime, m_spCamera);
 }
 
 void CHairShopFrameWork::Render() {

@@ -18,7 +18,7 @@
 #include "client/ui/KtUiInput.h"
 #include "client/ui/KtWindowManager.h"
 #include "client/world/NodeAniTimer.h"
-#include "client/world/SoundManager.h"
+#include "client/world/sound/SoundManager.h"
 #include "engine-ext/RayPicker.h"
 #include "engine/animation/NiKFMAnimator.h"
 #include "engine/app/NiInputKeyboard.h"

@@ -21,7 +21,7 @@
 #include "client/ui/KtWinMsgQueue.h"
 #include "client/ui/KtWindowManager.h"
 #include "client/world/NodeAniTimer.h"
-#include "client/world/SoundManager.h"
+#include "client/world/sound/SoundManager.h"
 #include "engine-ext/RayPicker.h"
 #include "engine/animation/NiKFMAnimator.h"
 #include "engine/core/render/NiRenderer.h"
@@ -173,7 +173,7 @@ void CharCreateFrameWork::Update(float fTime) {
         RenderPortrait();
         CharManager::GetInstance().Update(fTime);
     }
-    SoundManager::GetInstance().Update(fTime, 0.0f);
+    SoundManager::GetInstance().Update(fTime, m_spSceneCamera);
 }
 
 // ---- Leave ------------------------------------------------------------------------------------

@@ -34,7 +34,7 @@
 #include "client/ui/KtUiInput.h"
 #include "client/ui/KtWindowManager.h"
 #include "client/world/EffectManager.h"
-#include "client/world/SoundManager.h"
+#include "client/world/sound/SoundManager.h"
 #include "client/world/World.h"
 #include "engine-ext/PropertyRegistry.h"
 #include "engine-ext/RayPicker.h"
@@ -602,7 +602,7 @@ void CharSelectFrameWork::Update(float fTime) {
     }
     UpdateFairy(fTime);
     UpdateSelectedPose();
-    SoundManager::GetInstance().Update(fTime, 0.0f);
+    SoundManager::GetInstance().Update(fTime, m_spCamera);
 }
 
 void CharSelectFrameWork::Render() {

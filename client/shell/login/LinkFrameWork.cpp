@@ -30,7 +30,7 @@
 #include "client/windows/travel/SkillList.h"
 #include "client/windows/travel/TravelCounters.h"
 #include "client/world/EffectManager.h"
-#include "client/world/SoundManager.h"
+#include "client/world/sound/SoundManager.h"
 #include "client/world/World.h"
 #include "client/world/WorldLayers.h"
 #include "engine/core/render/NiRenderer.h"
@@ -394,7 +394,7 @@ void LinkFrameWork::Arrive(const std::uint8_t* pucNewServerBody) {
     SoundManager& kSound = SoundManager::GetInstance();
     kSound.StopAll();
     if (kSound.HasBgmPlayer()) {
-        kSound.LoadMapAmbience(kTarget);
+        kSound.LoadMapAmbience(kTarget.GetText().c_str());
     }
     CharManager::GetInstance().RemoveAll();
     if (pkMain != nullptr) {

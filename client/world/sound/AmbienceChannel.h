@@ -6,6 +6,7 @@
 
 #include "client/world/sound/CachedSoundPool.h"
 #include "client/world/sound/RecyclingSoundPool.h"
+#include "engine/app/audio/NiAudioSource.h"
 
 class AmbienceChannel;
 

@@ -39,6 +39,9 @@ public:
     //   CachedSoundPool's, then the two slots' names set to "bogus".
     bool Init(SoundSourceBudget& kLayer, std::uint32_t uiCount) override;
 
+    // The pool's own plays stay reachable beside the music player's.
+    using CachedSoundPool::Play;
+
     // Play
     //   Plays the track by name (looping when uiLoop is non-zero) at the gain factor; nothing
     //   when the name is the current one, case ignored. Cross-fades from a playing track.

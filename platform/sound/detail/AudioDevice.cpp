@@ -1,6 +1,7 @@
 #include "platform/sound/detail/AudioDevice.h"
 
 #include <SDL.h>
+#include <cstdlib>
 
 namespace MssDetail {
 
@@ -19,6 +20,20 @@ void Callback(void*, Uint8* pucStream, int iLength) {
 
 std::unique_ptr<AudioDevice> AudioDevice::Open(std::uint32_t uiRate, RenderFunction pfnRender,
                                                std::string& kError) {
+    std::unique_ptr<AudioDevice> kDevice = OpenOnDriver(uiRate, pfnRender, kError);
+    // Without a sound card the program still runs its sound on SDL's dummy driver, which mixes
+    // in time and discards the output; a driver named in the environment is kept to.
+    if (!kDevice && std::getenv("SDL_AUDIODRIVER") == nullptr) {
+        SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+        std::string kDummyError;
+        kDevice = OpenOnDriver(uiRate, pfnRender, kDummyError);
+        SDL_ResetHint(SDL_HINT_AUDIODRIVER);
+    }
+    return kDevice;
+}
+
+std::unique_ptr<AudioDevice>
+AudioDevice::OpenOnDriver(std::uint32_t uiRate, RenderFunction pfnRender, std::string& kError) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         kError = SDL_GetError();
         return nullptr;

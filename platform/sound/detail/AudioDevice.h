@@ -16,7 +16,8 @@ public:
 
     // Open
     //   The device playing at about uiRate (the device may choose another rate), started; null
-    //   with kError set when SDL has no audio device to open.
+    //   with kError set when SDL has no audio device to open. Without SDL_AUDIODRIVER set, a
+    //   machine whose drivers open no device plays on SDL's dummy driver.
     static std::unique_ptr<AudioDevice> Open(std::uint32_t uiRate, RenderFunction pfnRender,
                                              std::string& kError);
 
@@ -33,6 +34,11 @@ public:
 
 private:
     AudioDevice() = default;
+
+    // OpenOnDriver
+    //   Open's steps on the driver SDL chooses.
+    static std::unique_ptr<AudioDevice> OpenOnDriver(std::uint32_t uiRate, RenderFunction pfnRender,
+                                                     std::string& kError);
 
     std::uint32_t m_uiDevice = 0;
     std::uint32_t m_uiRate = 0;

@@ -29,6 +29,8 @@ struct MssLibrary {
     std::string kLastError;
     std::uint32_t uiDevicelessRate = 0;
     bool bDeviceless = false;
+    // The name the one provider is listed under; empty: no provider is listed.
+    std::string kProviderName = kMssProviderName;
     std::unique_ptr<AudioDevice> kDevice;
     Mixer kMixer;
 

@@ -75,6 +75,32 @@ TEST(SoundSystemTest, QuickStartupAnswersZeroWithoutAnAudioDevice) {
     AIL_shutdown();
 }
 
+TEST(SoundSystemTest, TheProviderListCanNameAnotherProviderOrNone) {
+    const struct {
+        const char* pcListed; // null: the library's own name
+        const char* pcExpected; // null: nothing listed
+    } kCases[] = {
+        {"Another 3D Provider", "Another 3D Provider"},
+        {"", nullptr},
+        {nullptr, "Miles Fast 2D Positional Audio"},
+    };
+    for (const auto& kCase : kCases) {
+        MssUseProviderName(kCase.pcListed);
+        HPROENUM uiNext = HPROENUM_FIRST;
+        HPROVIDER hProvider = nullptr;
+        char* pcName = nullptr;
+        const S32 iListed = AIL_enumerate_3D_providers(&uiNext, &hProvider, &pcName);
+        const char* pcLabel = kCase.pcListed ? kCase.pcListed : "(own)";
+        if (kCase.pcExpected) {
+            ASSERT_EQ(iListed, 1) << pcLabel;
+            EXPECT_STREQ(pcName, kCase.pcExpected) << pcLabel;
+            EXPECT_EQ(AIL_enumerate_3D_providers(&uiNext, &hProvider, &pcName), 0) << pcLabel;
+        } else {
+            EXPECT_EQ(iListed, 0) << pcLabel;
+        }
+    }
+}
+
 TEST(SoundSystemTest, OneProviderWithItsSettings) {
     Session kSession;
     HPROENUM uiNext = HPROENUM_FIRST;

@@ -51,7 +51,7 @@
 #include "client/ui/KtFrameWorkSet.h"
 #include "client/ui/KtUiHooks.h"
 #include "client/windows/travel/SkillTables.h"
-#include "client/world/SoundManager.h"
+#include "client/world/sound/SoundManager.h"
 #include "client/world/WorldGameHooks.h"
 #include "client/world/fx/EffectHolderHooks.h"
 #include "engine/core/object/NiObjectStream.h"

@@ -11,7 +11,7 @@
 #include "client/shell/NameLookups.h"
 #include "client/shell/app/KtGameApp.h"
 #include "client/shell/app/tests/GameAppTestSupport.h"
-#include "client/world/SoundManager.h"
+#include "client/world/sound/SoundManager.h"
 #include "tools/tablewriter/TableRecord.h"
 #include "tools/tablewriter/TableWriter.h"
 

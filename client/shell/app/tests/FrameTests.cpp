@@ -20,7 +20,7 @@
 #include "client/ui/KtFrameWorkSet.h"
 #include "client/ui/KtScreenQuad.h"
 #include "client/windows/travel/QuestManager.h"
-#include "client/world/SoundManager.h"
+#include "client/world/sound/SoundManager.h"
 #include "client/world/World.h"
 #include "engine/renderer/dx9/NiDX9Renderer.h"
 #include "platform/d3d9/CallLog.h"

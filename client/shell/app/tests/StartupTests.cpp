@@ -28,7 +28,7 @@
 #include "client/windows/travel/SkillWinHooks.h"
 #include "client/world/EffectUiHooks.h"
 #include "client/world/ScreenTextCameras.h"
-#include "client/world/SoundManager.h"
+#include "client/world/sound/SoundManager.h"
 #include "client/world/World.h"
 #include "engine-ext/CBaseObject.h"
 #include "engine-ext/Property.h"

@@ -25,7 +25,7 @@
 #include "client/ui/KtMsgBoxWin.h"
 #include "client/ui/KtWinText.h"
 #include "client/ui/KtWindowManager.h"
-#include "client/world/SoundManager.h"
+#include "client/world/sound/SoundManager.h"
 #include "engine/animation/NiAnimationLibrary.h"
 #include "testkit/ScriptedPeer.h"
 

@@ -48,7 +48,7 @@
 #include "client/ui/MaskShader.h"
 #include "client/ui/tests/InputDlgTestSupport.h"
 #include "client/world/NodeAniTimer.h"
-#include "client/world/SoundManager.h"
+#include "client/world/sound/SoundManager.h"
 #include "engine-ext/RdKtToonExtraData.h"
 #include "engine/animation/NiAnimationLibrary.h"
 #include "engine/animation/NiKFMAnimator.h"

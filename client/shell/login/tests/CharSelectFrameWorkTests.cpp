@@ -37,7 +37,7 @@
 #include "client/ui/KtMsgBoxWin.h"
 #include "client/ui/KtScreenGlobals.h"
 #include "client/ui/tests/InputDlgTestSupport.h"
-#include "client/world/SoundManager.h"
+#include "client/world/sound/SoundManager.h"
 #include "client/world/World.h"
 #include "engine-ext/RdKtToonExtraData.h"
 #include "engine/collision/NiCollisionLibrary.h"

@@ -48,7 +48,7 @@
 #include "client/ui/KtSharedToolTip.h"
 #include "client/ui/tests/InputDlgTestSupport.h"
 #include "client/windows/status/MultiLineTextWin.h"
-#include "client/world/SoundManager.h"
+#include "client/world/sound/SoundManager.h"
 #include "client/world/World.h"
 #include "engine-ext/RdKtToonExtraData.h"
 #include "engine-ext/ScreenEffectManager.h"
