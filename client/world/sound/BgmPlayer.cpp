@@ -37,7 +37,7 @@ struct MusicRow {
 
 // ReadMusicRow
 //   The map's row read into kRow; false when there is no row or it ends before uiNeeded bytes
-//   (the volume is read only when the row holds it).
+//   (never fewer than the name, tracks and pause take; the volume is read when present).
 bool ReadMusicRow(std::uint16_t usMapId, std::size_t uiNeeded, MusicRow& kRow) {
     const std::span<const std::uint8_t> kData = GetMapViewInfoRecord(usMapId);
     if (kData.size() < uiNeeded || kData.size() < kRowPauseEnd) {

@@ -519,6 +519,45 @@ TEST_F(BgmPlayerTest, AfterTheMapsPauseTheFrameDrawsTheNextTrack) {
     }
 }
 
+TEST_F(BgmPlayerTest, TheRestartNeedsTheMapsRowAndATrack) {
+    WriteSound("m1.wav", kShort);
+    WriteSound("login.wav", kShort);
+    const std::vector<MusicMap> kMaps = {
+        {1, "Empty01", {"-", "m1.wav", "-"}, 0, 100},
+        {2, "Field02", {"m1.wav", "-", "-"}, 0, 100},
+    };
+    ASSERT_TRUE(LoadMaps(kMaps));
+    BgmPlayer& kPlayer = *m_spPlayer;
+    kPlayer.SetFadeTime(0.0f);
+
+    // A map without tracks, then music by name: nothing to draw from, nothing plays.
+    kPlayer.PlayMapMusic(1);
+    ASSERT_EQ(kPlayer.GetMapId(), 1u);
+    ASSERT_EQ(kPlayer.GetTrackCount(), 0u);
+    kPlayer.Play("login.wav", 0, 1.0f);
+    EndTrackAt(5.0f);
+    ASSERT_TRUE(kPlayer.IsRestartPending());
+    At(6.0f);
+    EXPECT_FALSE(kPlayer.IsRestartPending());
+    EXPECT_EQ(Text(kPlayer.GetCurrentName()), "login.wav");
+    EXPECT_FALSE(IsPlaying(kPlayer.GetCurrentSource()));
+
+    // Without the map's row the restart waits for it.
+    m_iMicroseconds = 0;
+    kPlayer.PlayMapMusic(2);
+    ASSERT_EQ(Text(kPlayer.GetCurrentName()), "m1.wav");
+    MapViewInfoHolder::ReleaseInstance();
+    EndTrackAt(10.0f);
+    At(100.0f);
+    EXPECT_TRUE(kPlayer.IsRestartPending());
+    ASSERT_TRUE(LoadMaps(kMaps));
+    At(101.0f);
+    EXPECT_FALSE(kPlayer.IsRestartPending());
+    // Its one track is the current one: asked again, it does not start.
+    EXPECT_EQ(kPlayer.GetTrackIndex(), 0u);
+    EXPECT_FALSE(IsPlaying(kPlayer.GetCurrentSource()));
+}
+
 TEST_F(BgmPlayerTest, WithoutMapMusicAnEndedTrackMayStartAgainEvery180Seconds) {
     WriteSound("login.wav", kShort);
     struct Case {
