@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "client/world/sound/CachedSoundPool.h"
@@ -94,6 +95,16 @@ protected:
     // TargetGain
     //   Gain factor x music volume x master volume.
     float TargetGain() const;
+
+    // StartSlot
+    //   Loads the slot's name (plain, streamed, cached) and plays it with the loop argument, its
+    //   gain at fStartGain and fading from fNow to the target gain over the fade time; false,
+    //   with the slot empty, when the file does not load or play.
+    bool StartSlot(std::uint32_t uiSlot, float fStartGain, float fNow, std::uint32_t uiLoop);
+
+    // Restart
+    //   The frame step's choice of the next track once the current one has ended.
+    void Restart(float fTime);
 
     static constexpr std::size_t kNameSize = 260;
 
