@@ -1,9 +1,9 @@
 // Arbitrary bytes as a map's ambience table ("<data dir>\AmbienceSound\Fuzz.brn"), loaded by
 // the ambience channel on the engine's audio over the deviceless output, then 100 frames with
-// the player walking across the area its emitters cover and back, so that emitters are entered
-// and left; then the next map's load, which must stop every sound and drop every emitter. The
-// handles and slots stay consistent all along, and the sanitizers watch every read and every
-// sound's lifetime. The table's sounds may name the two WAVs written here,
+// the player walking across the area its emitters cover and then from emitter to emitter, so
+// that emitters are entered and left; then the next map's load, which must stop every sound and
+// drop every emitter. The handles and slots stay consistent all along, and the sanitizers watch
+// every read and every sound's lifetime. The table's sounds may name the two WAVs written here,
 // "ambience\Wind.wav" and "ambience\Brook.wav" (the seeds do).
 
 #include <algorithm>
@@ -173,12 +173,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     float fMaxX = 0.0f;
     float fMaxY = 0.0f;
     Area(kChannel, fMinX, fMinY, fMaxX, fMaxY);
-    // Corner to corner along one diagonal, then back along the other.
+    // Corner to corner along the diagonal, then from one emitter's centre to the far corner and
+    // on to the next emitter's centre, so that each is entered and left.
+    const auto& kEmitters = kChannel.GetEmitters();
     const int iHalf = kFrames / 2;
     for (int i = 0; i < kFrames; i++) {
-        const float fT = static_cast<float>(i % iHalf) / static_cast<float>(iHalf - 1);
-        const float fX = fMinX + fT * (fMaxX - fMinX);
-        const float fY = i < iHalf ? fMinY + fT * (fMaxY - fMinY) : fMaxY - fT * (fMaxY - fMinY);
+        float fX = fMaxX;
+        float fY = fMaxY;
+        if (i < iHalf) {
+            const float fT = static_cast<float>(i) / static_cast<float>(iHalf - 1);
+            fX = fMinX + fT * (fMaxX - fMinX);
+            fY = fMinY + fT * (fMaxY - fMinY);
+        } else if (i % 2 == 0 && !kEmitters.empty()) {
+            const std::size_t uiAt = static_cast<std::size_t>(i - iHalf) / 2 % kEmitters.size();
+            kEmitters[uiAt]->GetCentre(fX, fY);
+        }
         fixture.Player->GetRootNode()->SetTranslate(NiPoint3(fX, fY, 0.0f));
         SoundPool::UpdatePools(static_cast<float>(i) * 0.05f);
         CheckConsistent(kChannel);
