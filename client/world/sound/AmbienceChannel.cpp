@@ -22,7 +22,7 @@ public:
 
 namespace {
 
-// The part of a percentage the gain factors are in.
+// A volume percentage as a gain factor.
 constexpr float kPercent = 0.01f;
 
 // The share of the radius that is a positioned loop's minimum distance: the radius halved eight
