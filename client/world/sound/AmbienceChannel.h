@@ -9,6 +9,7 @@
 #include "engine/app/audio/NiAudioSource.h"
 
 class AmbienceChannel;
+class AmbienceTableHolder;
 
 // One emitter of a map's ambience table: a circle on the ground plane whose sound loops while
 // the player character stands inside it, plain (kind 0) or placed at the centre (kind 1).
@@ -66,6 +67,11 @@ public:
     static constexpr std::size_t kRecordZeroOffset = 140;
     static constexpr std::size_t kRecordVolumeOffset = 148;
     static constexpr std::size_t kRecordKindOffset = 152;
+    // The sound name's field (up to the centre) and the bound of the float that must be 0.
+    static constexpr std::size_t kRecordNameSize = kRecordCentreXOffset - kRecordNameOffset;
+    static constexpr float kRecordZeroBound = 1e-5f;
+    // The table's path from the data folder and the map's name.
+    static constexpr const char* kTablePathFormat = "%s\\AmbienceSound\\%s.brn";
     // The channel's own plain slots, the positioned pool's capacity and loaded-sound limit.
     static constexpr std::uint32_t kPlainSlots = 3;
     static constexpr std::uint32_t kPositionedCapacity = 5;
@@ -122,9 +128,45 @@ public:
     };
     const std::vector<PositionedSound>& GetPositionedSounds() const { return m_kPositionedSounds; }
 
+    // GetSlotOwner
+    //   The emitter whose loop holds own slot uiSlot; null for a free slot or one outside.
+    const AmbienceEmitter* GetSlotOwner(std::uint32_t uiSlot) const {
+        return uiSlot < kPlainSlots ? m_apSlotOwner[uiSlot] : nullptr;
+    }
+
 private:
+    // StartPlain / StartPositioned
+    //   StartEmitter's two kinds.
+    std::int32_t StartPlain(AmbienceEmitter& kEmitter);
+    std::int32_t StartPositioned(AmbienceEmitter& kEmitter);
+
+    // StopSlot
+    //   Fades the slot's playing loop out from now, stops it and frees the slot at once.
+    void StopSlot(std::uint32_t uiSlot);
+
+    // StopPositionedSource
+    //   Stops the source when it is a playing source of the positioned pool.
+    void StopPositionedSource(NiAudioSource* pkSource);
+
+    // IsPlayingFile
+    //   Whether a source of the positioned pool plays a file whose name ends with pcName.
+    bool IsPlayingFile(const char* pcName) const;
+
+    // StopMapSounds
+    //   Stops every own slot and every positioned record (before a new map's emitters).
+    void StopMapSounds();
+
+    // NextHandle
+    //   A positioned emitter's handle: non-zero and unique within the channel.
+    std::int32_t NextHandle();
+
     RecyclingSoundPool m_kPositioned;
     std::vector<std::unique_ptr<AmbienceEmitter>> m_kEmitters;
     std::vector<PositionedSound> m_kPositionedSounds;
     float m_afSlotFactor[kPlainSlots] = {};
+    // Which emitter started each own slot, so that only its own leaving stops it.
+    AmbienceEmitter* m_apSlotOwner[kPlainSlots] = {};
+    std::int32_t m_iLastHandle = 0;
+    // Made at the first load, kept while loads fail, dropped after one succeeds.
+    std::unique_ptr<AmbienceTableHolder> m_spTableHolder;
 };
