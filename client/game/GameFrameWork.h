@@ -74,7 +74,7 @@ public:
     //   map afresh, then its minimap when the map's "MapViewInfo.brn" row has the minimap flag
     //   (byte 130), else the blank picture; false without a view row. The world's own map: the
     //   world reloads it in place and clears its character nodes. Then the map's ambience when
-    //   the sound manager has its player; true.
+    //   the sound manager has its player, and the map's music (World::PlayMapMusic); true.
     bool LoadPlayerMap();
 
     // Leave

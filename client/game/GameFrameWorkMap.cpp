@@ -68,5 +68,6 @@ bool GameFrameWork::LoadPlayerMap() {
     if (kSound.HasBgmPlayer()) {
         kSound.LoadMapAmbience(kMapName.GetText().c_str());
     }
+    kWorld.PlayMapMusic();
     return true;
 }

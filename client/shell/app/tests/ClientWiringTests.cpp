@@ -33,6 +33,8 @@
 #include "client/services/ChargedEffectHooks.h"
 #include "client/services/DisplayText.h"
 #include "client/services/DocumentsFolder.h"
+#include "client/services/ClientDirectories.h"
+#include "client/services/ExecutablePath.h"
 #include "client/services/InterfaceSoundHooks.h"
 #include "client/services/ItemHooks.h"
 #include "client/services/KtLayoutFactory.h"
@@ -54,9 +56,14 @@
 #include "client/world/sound/SoundManager.h"
 #include "client/world/WorldGameHooks.h"
 #include "client/world/fx/EffectHolderHooks.h"
+#include "client/world/sound/SoundLayerHooks.h"
+#include "client/world/sound/tests/SoundLayerTestSupport.h"
 #include "engine/core/object/NiObjectStream.h"
+#include "testkit/TempFolder.h"
 
 namespace {
+
+using soundtest::SoundLayerScope;
 
 namespace fs = std::filesystem;
 
@@ -122,6 +129,7 @@ const std::map<std::string, std::function<bool()>>& HookProbes() {
         HOOK_ROW(SetLayoutFactory),
         HOOK_ROW(SetLearnedActiveSkillSource),
         HOOK_ROW(SetMainCharHooks),
+        HOOK_ROW(SetMiniMapAreaHook),
         HOOK_ROW(SetPlayerActionFilesHook),
         HOOK_ROW(SetPlayerNameHook),
         HOOK_ROW(SetPlayerStateHook),
@@ -372,15 +380,25 @@ TEST_F(ClientWiringTest, TheDisplayTextsPlayOnTheSoundLayer) {
     SetInterfaceSoundHook(kInterfaceSound);
     ASSERT_TRUE(kVoice && kInterfaceSound);
 
-    const std::uint32_t uiVoices = kSound.GetVoiceCount();
-    const std::uint32_t uiSounds = kSound.GetInterfaceSoundCount();
+    // The voice on the speech channel in the player's gender's folder, the sound on the
+    // interface channel's named part, and the pool entry by id.
+    TempFolder kRoot;
+    InitClientDirectories(ExecutablePath((kRoot.Path() + "/zorvik").c_str()));
+    for (const char* pcFile : {"FemaleVoice\\Hello.wav", "interface\\Click.wav"}) {
+        ASSERT_TRUE(SoundLayerScope::WriteSound(pcFile));
+    }
+    ASSERT_TRUE(SoundLayerScope::WriteInterfaceSounds());
+    SoundLayerScope kLayer;
+    ASSERT_TRUE(kLayer.Start());
     kVoice("Hello");
-    EXPECT_EQ(kSound.GetVoiceCount(), uiVoices + 1);
-    EXPECT_STREQ(kSound.GetLastVoiceFile(), "FemaleVoice\\Hello.wav");
-    EXPECT_EQ(kSound.GetInterfaceSoundCount(), uiSounds);
+    EXPECT_TRUE(SoundLayerScope::IsPlaying("FemaleVoice\\Hello.wav"));
+    EXPECT_FALSE(SoundLayerScope::IsPlaying("interface\\Click.wav"));
     kInterfaceSound("Click");
-    EXPECT_EQ(kSound.GetInterfaceSoundCount(), uiSounds + 1);
-    EXPECT_STREQ(kSound.GetLastInterfaceFile(), "interface\\Click.wav");
+    EXPECT_TRUE(SoundLayerScope::IsPlaying("interface\\Click.wav"));
+    PlayInterfacePoolEntry(kLevelUpPoolSound);
+    EXPECT_TRUE(SoundLayerScope::IsInterfacePlaying(kLevelUpPoolSound));
+    kLayer.Stop();
+    InitClientDirectories();
 }
 
 TEST_F(ClientWiringTest, TheWindowSoundFlagsAreTheFrameWorkManagers) {

@@ -393,7 +393,6 @@ TEST_F(FrameTest, DeactivationMutesAndActivationRestoresTheSound) {
     Start();
     SoundManager& kSound = SoundManager::GetInstance();
     kSound.SetSoundEnabled(true);
-    const std::uint32_t uiResumes = kSound.GetResumeCount();
     EXPECT_TRUE(Message(WM_ACTIVATE, WA_INACTIVE));
     EXPECT_FLOAT_EQ(kSound.GetMasterVolume(), 0.0f);
     kSound.SetEffectVolume(0.0f);
@@ -401,10 +400,12 @@ TEST_F(FrameTest, DeactivationMutesAndActivationRestoresTheSound) {
     EXPECT_FLOAT_EQ(kSound.GetMasterVolume(), 0.8f);
     EXPECT_FLOAT_EQ(kSound.GetEffectVolume(), 0.6f);
     EXPECT_FLOAT_EQ(kSound.GetEnvironmentVolume(), 0.4f);
-    EXPECT_EQ(kSound.GetResumeCount(), uiResumes + 1);
     // A second activation while active changes nothing.
+    kSound.SetMasterVolume(0.3f);
+    kSound.SetEffectVolume(0.1f);
     EXPECT_TRUE(Message(WM_ACTIVATE, WA_ACTIVE));
-    EXPECT_EQ(kSound.GetResumeCount(), uiResumes + 1);
+    EXPECT_FLOAT_EQ(kSound.GetMasterVolume(), 0.3f);
+    EXPECT_FLOAT_EQ(kSound.GetEffectVolume(), 0.1f);
 }
 
 TEST_F(FrameTest, TheHostedFullScreenRequestOutsideTheWorldStaysWindowed) {

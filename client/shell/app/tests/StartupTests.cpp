@@ -339,7 +339,8 @@ TEST_F(StartupTest, StartUpFinishesInItsOrderWithTheAccountFrameWorkCurrent) {
     EXPECT_FLOAT_EQ(World::GetInstance().GetScreenWidth(),
                     static_cast<float>(App()->GetAppWindow()->GetWidth()));
     SoundManager& kSound = SoundManager::GetInstance();
-    EXPECT_TRUE(kSound.IsStarted());
+    EXPECT_TRUE(kSound.HasBgmPlayer());
+    EXPECT_TRUE(kSound.IsEnabled());
     EXPECT_FLOAT_EQ(kSound.GetMasterVolume(), 1.0f);
     EXPECT_FLOAT_EQ(kSound.GetBgmVolume(), 0.5f);
     EXPECT_FLOAT_EQ(kSound.GetEffectVolume(), 0.2f);
@@ -381,5 +382,5 @@ TEST_F(StartupTest, StartUpFinishesInItsOrderWithTheAccountFrameWorkCurrent) {
     EXPECT_FALSE(ScreenEffectManager::Exists());
     EXPECT_EQ(GetHeadUpTextCamera(), nullptr);
     EXPECT_EQ(GetHitTextCamera(), nullptr);
-    EXPECT_FALSE(SoundManager::GetInstance().IsStarted());
+    EXPECT_FALSE(SoundManager::GetInstance().HasBgmPlayer());
 }

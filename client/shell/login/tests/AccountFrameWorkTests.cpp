@@ -17,6 +17,8 @@
 #include "client/shell/login/tests/AccountTestSupport.h"
 #include "client/ui/KtFrameWorkSet.h"
 #include "client/ui/KtWinImage.h"
+#include "client/world/sound/BgmPlayer.h"
+#include "client/world/sound/tests/SoundLayerTestSupport.h"
 #include "engine-ext/ScreenEffectManager.h"
 #include "engine/animation/NiTextKeyExtraData.h"
 #include "engine/core/geometry/NiTriShape.h"
@@ -204,6 +206,8 @@ TEST_F(AccountFrameWorkTest, TheAccountNameIsKeptAtEighteenCharactersAndThePassw
 }
 
 TEST_F(AccountFrameWorkTest, LaterEntriesPlayNoIntroAndStartTheTitleMusicAtOnce) {
+    soundtest::SoundLayerScope kSoundLayer;
+    ASSERT_TRUE(kSoundLayer.Start());
     m_kPeer.Accept();
     ASSERT_TRUE(EnterConnected());
     m_spFrameWork->Leave();
@@ -215,16 +219,14 @@ TEST_F(AccountFrameWorkTest, LaterEntriesPlayNoIntroAndStartTheTitleMusicAtOnce)
     EXPECT_TRUE(m_spFrameWork->GetLogo02()->GetAppCulled());
     EXPECT_FALSE(m_spFrameWork->GetLogo01()->GetAppCulled());
     SoundManager& kSound = SoundManager::GetInstance();
-    const std::uint32_t uiStarts = kSound.GetBgmStartCount();
+    kSound.PlayBgm("Other.mp3");
     NextFrame();
     NextFrame();
     EXPECT_TRUE(m_spFrameWork->IsCueFired(0));
     EXPECT_TRUE(m_spFrameWork->IsCueFired(1));
-    EXPECT_EQ(kSound.GetCrossFadeTime(), AccountFrameWork::TITLE_CROSS_FADE);
-    if (kSound.HasBgmPlayer()) {
-        EXPECT_STREQ(kSound.GetCurrentBgm(), "Title01.mp3");
-        EXPECT_EQ(kSound.GetBgmStartCount(), uiStarts + 1);
-    }
+    // The title starts at once (no fade), then the fade time is the title's cross-fade.
+    EXPECT_STREQ(kSound.GetMusicPlayer()->GetCurrentName(), "Title01.mp3");
+    EXPECT_EQ(kSound.GetMusicPlayer()->GetFadeTime(), AccountFrameWork::TITLE_CROSS_FADE);
 }
 
 TEST_F(AccountFrameWorkTest, TheFirstEntryFiresItsCuesAtTheirTimesAndSwitchesLogosAtTheEnd) {

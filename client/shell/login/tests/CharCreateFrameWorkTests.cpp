@@ -49,6 +49,7 @@
 #include "client/ui/tests/InputDlgTestSupport.h"
 #include "client/world/NodeAniTimer.h"
 #include "client/world/sound/SoundManager.h"
+#include "client/world/sound/tests/SoundLayerTestSupport.h"
 #include "engine-ext/RdKtToonExtraData.h"
 #include "engine/animation/NiAnimationLibrary.h"
 #include "engine/animation/NiKFMAnimator.h"
@@ -65,6 +66,8 @@
 #include "tools/uilayout/CharCreateScenes.h"
 
 namespace {
+
+using soundtest::SoundLayerScope;
 
 using Bytes = std::vector<std::uint8_t>;
 using Entry = std::array<std::uint8_t, CharListEntry::kSize>;
@@ -151,7 +154,8 @@ protected:
         KtSetScreenSize(1024, 768);
         KtNetManager::GetInstance().Shutdown();
         ASSERT_TRUE(KtNetManager::GetInstance().CreateConnections());
-        SoundManager::GetInstance().Start();
+        ASSERT_TRUE(soundtest::SoundLayerScope::WriteInterfaceSounds());
+        ASSERT_TRUE(m_kSound.Start());
         m_kPreviousSleep = SetSleepHook([](DWORD) {});
         m_pkFrameWork = new CharCreateFrameWork;
         KtFrameWorkManager::GetInstance().RegisterFrameWork(m_pkFrameWork);
@@ -169,7 +173,7 @@ protected:
         m_aspPeers.clear();
         KtNetManager::GetInstance().Shutdown();
         CharManager::GetInstance().RemoveAll();
-        SoundManager::GetInstance().Shutdown();
+        m_kSound.Stop();
         SetSleepHook(m_kPreviousSleep);
         KtSetScreenSize(m_kPreviousScreen.m_uiWidth, m_kPreviousScreen.m_uiHeight);
         PlayerData::Get().Reset();
@@ -345,6 +349,7 @@ protected:
     std::uint32_t m_uiRequestBase = 0;
     KtScreenSize m_kPreviousScreen{};
     SleepHook m_kPreviousSleep;
+    soundtest::SoundLayerScope m_kSound;
     net_test::SocketLayer m_kSockets;
     std::vector<std::unique_ptr<ScriptedPeer>> m_aspPeers;
 };
@@ -527,13 +532,13 @@ TEST_F(CharCreateFrameWorkTest, EnterFailsWithoutTheSceneItsCameraOrAnEffect) {
 }
 
 TEST_F(CharCreateFrameWorkTest, EveryCardRunsItsCodesThroughTheThreeStates) {
-    SoundManager& kSound = SoundManager::GetInstance();
     EnterAndIdle();
     for (std::uint32_t uiCard = 0; uiCard < 5; uiCard++) {
         SCOPED_TRACE(uiCard);
         const std::int32_t iBase = static_cast<std::int32_t>(uiCard + 1) * 100;
+        SoundLayerScope::Quiet();
         ClickCard(uiCard);
-        EXPECT_EQ(kSound.GetLastSoundId(), 19u);
+        EXPECT_TRUE(SoundLayerScope::IsInterfacePlaying(19));
         EXPECT_EQ(m_pkFrameWork->GetCardState(), 1);
         EXPECT_EQ(m_pkFrameWork->GetCardCode(), iBase);
         EXPECT_EQ(m_pkFrameWork->GetCardIndex(), static_cast<std::int32_t>(uiCard));
@@ -548,8 +553,9 @@ TEST_F(CharCreateFrameWorkTest, EveryCardRunsItsCodesThroughTheThreeStates) {
 
         // Male to female (+ 10), back to male (+ 20), to female again.
         const bool bConfirmFemale = uiCard % 2 == 0;
+        SoundLayerScope::Quiet();
         ClickCard((uiCard + 2) % 5);
-        EXPECT_EQ(kSound.GetLastSoundId(), 23u);
+        EXPECT_TRUE(SoundLayerScope::IsInterfacePlaying(23));
         EXPECT_EQ(m_pkFrameWork->GetCardCode(), iBase + 10);
         EXPECT_FALSE(m_pkFrameWork->IsMale());
         EXPECT_EQ(m_pkFrameWork->GetAppearance().GetGender(), 0);
@@ -562,6 +568,7 @@ TEST_F(CharCreateFrameWorkTest, EveryCardRunsItsCodesThroughTheThreeStates) {
             RunFor(kCharCreateGenderLength + 0.3f);
         }
 
+        SoundLayerScope::Quiet();
         m_pkFrameWork->OnOk();
         EXPECT_EQ(m_pkFrameWork->GetCardState(), 2);
         EXPECT_EQ(m_pkFrameWork->GetCardCode(), iBase + (bConfirmFemale ? 11 : 21));
@@ -572,8 +579,8 @@ TEST_F(CharCreateFrameWorkTest, EveryCardRunsItsCodesThroughTheThreeStates) {
         // The body preview stands on its pedestal and greets with its class's voice.
         PreviewChar* pkBody = m_pkFrameWork->GetBodyPreview();
         EXPECT_EQ(pkBody->GetRootNode()->GetParent(), m_pkFrameWork->GetBodyNode());
-        EXPECT_EQ(kSound.GetLastSoundId(),
-                  CharCreateFrameWork::GreetingVoice(static_cast<std::uint8_t>(1 + 5 * uiCard)));
+        EXPECT_TRUE(SoundLayerScope::IsInterfacePlaying(
+            CharCreateFrameWork::GreetingVoice(static_cast<std::uint8_t>(1 + 5 * uiCard))));
         // A preview without the greeting sequence has greeted at once and idles.
         Frame();
         EXPECT_FALSE(m_pkFrameWork->IsGreetingPending());
@@ -587,8 +594,9 @@ TEST_F(CharCreateFrameWorkTest, EveryCardRunsItsCodesThroughTheThreeStates) {
         ClickCard(uiCard);
         EXPECT_EQ(m_pkFrameWork->GetCardCode(), iBase + (bConfirmFemale ? 11 : 21));
 
+        SoundLayerScope::Quiet();
         m_pkFrameWork->OnReset();
-        EXPECT_EQ(kSound.GetLastSoundId(), 17u);
+        EXPECT_TRUE(SoundLayerScope::IsInterfacePlaying(17));
         EXPECT_EQ(pkBody->GetRootNode()->GetParent(), nullptr);
         // After Reset the idle code plays again: a click waits for its end.
         Frame();
@@ -677,9 +685,10 @@ TEST_F(CharCreateFrameWorkTest, AGapClickPicksNothingAndTheRightButtonResets) {
     EXPECT_EQ(LastSwitchTarget(), 0u);
     CloseModal();
     Frame();
+    SoundLayerScope::Quiet();
     ClickAt(iX, iY, 1);
     EXPECT_EQ(m_pkFrameWork->GetCardState(), 0);
-    EXPECT_EQ(SoundManager::GetInstance().GetLastSoundId(), 17u);
+    EXPECT_TRUE(SoundLayerScope::IsInterfacePlaying(17));
 }
 
 TEST_F(CharCreateFrameWorkTest, TheConfirmationDelayRunsForMoreThanEightTenths) {
@@ -987,8 +996,9 @@ TEST_F(CharCreateFrameWorkTest, WithoutTheCardActorTheScreenRunsWithoutCards) {
     std::int32_t iX = 0;
     std::int32_t iY = 0;
     CharCreateCardScreenPoint(1, 1024, 768, iX, iY);
+    SoundLayerScope::Quiet();
     ClickAt(iX, iY, 1);
-    EXPECT_EQ(SoundManager::GetInstance().GetLastSoundId(), 17u);
+    EXPECT_TRUE(SoundLayerScope::IsInterfacePlaying(17));
     EXPECT_EQ(m_pkFrameWork->GetCardActor(), nullptr);
     dinput8::SetKey(NiInputKeyboard::KEY_ESCAPE, true);
     ASSERT_EQ(m_spInput->UpdateAllDevices(), 0u);

@@ -37,7 +37,9 @@
 #include "client/ui/KtMsgBoxWin.h"
 #include "client/ui/KtScreenGlobals.h"
 #include "client/ui/tests/InputDlgTestSupport.h"
+#include "client/world/sound/BgmPlayer.h"
 #include "client/world/sound/SoundManager.h"
+#include "client/world/sound/tests/SoundLayerTestSupport.h"
 #include "client/world/World.h"
 #include "engine-ext/RdKtToonExtraData.h"
 #include "engine/collision/NiCollisionLibrary.h"
@@ -51,6 +53,8 @@
 #include "tools/uilayout/CharSelectScenes.h"
 
 namespace {
+
+using soundtest::SoundLayerScope;
 
 using Bytes = std::vector<std::uint8_t>;
 using Entry = std::array<std::uint8_t, CharListEntry::kSize>;
@@ -124,7 +128,9 @@ protected:
         KtSetScreenSize(1024, 768);
         KtNetManager::GetInstance().Shutdown();
         ASSERT_TRUE(KtNetManager::GetInstance().CreateConnections());
-        SoundManager::GetInstance().Start();
+        ASSERT_TRUE(SoundLayerScope::WriteInterfaceSounds());
+        ASSERT_TRUE(SoundLayerScope::WriteSound("s_title.wav"));
+        ASSERT_TRUE(m_kSound.Start());
         GetCharSelectModuleState() = CharSelectModuleState{};
         ResetAccountDataState();
         m_kPreviousSleep = SetSleepHook([](DWORD) {});
@@ -142,7 +148,7 @@ protected:
         m_aspPeers.clear();
         KtNetManager::GetInstance().Shutdown();
         CharManager::GetInstance().RemoveAll();
-        SoundManager::GetInstance().Shutdown();
+        m_kSound.Stop();
         SetSleepHook(m_kPreviousSleep);
         KtSetScreenSize(m_kPreviousScreen.m_uiWidth, m_kPreviousScreen.m_uiHeight);
         PlayerData::Get().Reset();
@@ -279,6 +285,7 @@ protected:
     std::uint32_t m_uiRequestBase = 0;
     KtScreenSize m_kPreviousScreen{};
     SleepHook m_kPreviousSleep;
+    soundtest::SoundLayerScope m_kSound;
     net_test::SocketLayer m_kSockets;
     std::vector<std::unique_ptr<ScriptedPeer>> m_aspPeers;
 };
@@ -337,8 +344,8 @@ TEST_F(CharSelectFrameWorkTest, EnterPlacesThePreviewsOnTheirStandsAndLeaveGives
     EXPECT_NE(m_pkFrameWork->GetFairyNode(), nullptr);
     EXPECT_EQ(pkToon->m_pCamera, m_pkFrameWork->GetSceneCamera());
     EXPECT_FLOAT_EQ(pkToon->m_fLineSize, 0.001f);
-    EXPECT_STREQ(SoundManager::GetInstance().GetCurrentBgm(), "Title01.mp3");
-    EXPECT_STREQ(SoundManager::GetInstance().GetLastEffectFile(), "s_title.wav");
+    EXPECT_STREQ(SoundManager::GetInstance().GetMusicPlayer()->GetCurrentName(), "Title01.mp3");
+    EXPECT_EQ(SoundLayerScope::CountPlaying("s_title.wav"), 1u);
     EXPECT_EQ(World::GetInstance().GetCurrentMapName().GetText(), "-");
     EXPECT_EQ(m_pkFrameWork->GetConnection(), KtNetManager::GetInstance().GetWorldConnection());
     EXPECT_EQ(m_pkFrameWork->GetPendingDeleteSlot(), -1);
@@ -355,12 +362,12 @@ TEST_F(CharSelectFrameWorkTest, EnterPlacesThePreviewsOnTheirStandsAndLeaveGives
     EXPECT_EQ(m_pkFrameWork->GetConnection(), nullptr);
     EXPECT_EQ(CharManager::GetInstance().GetCharCount(), 0u);
 
-    // The title music starts on every visit, the title sound only on the first of the run.
-    const std::uint32_t uiEffects = SoundManager::GetInstance().GetEffectCount();
-    const std::uint32_t uiStarts = SoundManager::GetInstance().GetBgmStartCount();
+    // The title music is asked for on every visit, the title sound only on the first of the
+    // run: after other music the title comes back, and the title sound is not heard twice.
+    SoundManager::GetInstance().PlayBgm("Other.mp3");
     ASSERT_TRUE(m_pkFrameWork->Enter(nullptr));
-    EXPECT_EQ(SoundManager::GetInstance().GetEffectCount(), uiEffects);
-    EXPECT_EQ(SoundManager::GetInstance().GetBgmStartCount(), uiStarts + 1);
+    EXPECT_STREQ(SoundManager::GetInstance().GetMusicPlayer()->GetCurrentName(), "Title01.mp3");
+    EXPECT_EQ(SoundLayerScope::CountPlaying("s_title.wav"), 1u);
 }
 
 TEST_F(CharSelectFrameWorkTest, AnAccountWithoutCharactersShowsTheNoCharacterText) {
@@ -442,9 +449,10 @@ TEST_F(CharSelectFrameWorkTest, CreateWithFiveCharactersShowsTheFullTextAndStays
     CloseModal();
 
     PlayerData::Get().RemoveCharBySlot(3);
+    SoundLayerScope::Quiet();
     m_pkFrameWork->OnCreate();
     EXPECT_EQ(ModalText(), "");
-    EXPECT_EQ(SoundManager::GetInstance().GetLastSoundId(), 17u);
+    EXPECT_TRUE(SoundLayerScope::IsInterfacePlaying(17));
     EXPECT_EQ(LastSwitchTarget(), g_uiCharCreateFrameWorkId);
 }
 
@@ -669,11 +677,13 @@ TEST_F(CharSelectFrameWorkTest, ZoneLoginFailuresShowTheirBoxAndCharacterDataGoe
     }
     const unsigned uiEmpties = ModelPartCache::GetInstance().GetFlushCount();
     const unsigned uiLoads = ModelPartCache::GetInstance().GetBaseActorPreloadCount();
-    const std::uint32_t uiStops = SoundManager::GetInstance().GetBgmStopCount();
+    ASSERT_EQ(SoundManager::GetInstance().GetMusicPlayer()->GetState(), BgmPlayer::kStateIdle);
     m_pkFrameWork->OnFrameWorkMessage(15, 0, 0);
     EXPECT_EQ(ModelPartCache::GetInstance().GetFlushCount(), uiEmpties + 1);
     EXPECT_EQ(ModelPartCache::GetInstance().GetBaseActorPreloadCount(), uiLoads + 1);
-    EXPECT_EQ(SoundManager::GetInstance().GetBgmStopCount(), uiStops + 1);
+    // The music fades out to a stop.
+    EXPECT_EQ(SoundManager::GetInstance().GetMusicPlayer()->GetState(),
+              BgmPlayer::kStateFadingOut);
     EXPECT_EQ(LastSwitchTarget(), g_uiLoadingFrameWorkId);
 }
 

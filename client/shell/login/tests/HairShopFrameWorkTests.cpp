@@ -49,6 +49,7 @@
 #include "client/ui/tests/InputDlgTestSupport.h"
 #include "client/windows/status/MultiLineTextWin.h"
 #include "client/world/sound/SoundManager.h"
+#include "client/world/sound/tests/SoundLayerTestSupport.h"
 #include "client/world/World.h"
 #include "engine-ext/RdKtToonExtraData.h"
 #include "engine-ext/ScreenEffectManager.h"
@@ -208,7 +209,7 @@ protected:
         SetMultiLineTextWin(nullptr);
         KtNetManager::GetInstance().Shutdown();
         ASSERT_TRUE(KtNetManager::GetInstance().CreateConnections());
-        SoundManager::GetInstance().Start();
+        ASSERT_TRUE(m_kSound.Start());
         m_kPreviousSleep = SetSleepHook([](DWORD) {});
         m_pkFrameWork = new Shop;
         KtFrameWorkManager::GetInstance().RegisterFrameWork(m_pkFrameWork);
@@ -224,7 +225,7 @@ protected:
         m_aspPeers.clear();
         KtNetManager::GetInstance().Shutdown();
         CharManager::GetInstance().RemoveEverything();
-        SoundManager::GetInstance().Shutdown();
+        m_kSound.Stop();
         // The screen effects a render made are engine objects: they go before the leak check.
         ScreenEffectManager::Destroy();
         SetSleepHook(m_kPreviousSleep);
@@ -422,6 +423,7 @@ protected:
     std::uint32_t m_uiRequestBase = 0;
     float m_fTime = 10.0f;
     SleepHook m_kPreviousSleep;
+    soundtest::SoundLayerScope m_kSound;
     net_test::SocketLayer m_kSockets;
     std::vector<std::unique_ptr<ScriptedPeer>> m_aspPeers;
 };

@@ -95,6 +95,15 @@ bool SoundLayerScope::WriteInterfaceSounds() {
     return true;
 }
 
+void SoundLayerScope::Quiet() {
+    SoundManager::GetInstance().StopAll();
+    SoundManager::GetInstance().Update(0.0f, nullptr);
+}
+
+bool SoundLayerScope::IsInterfacePlaying(std::uint32_t uiId) {
+    return IsPlaying(InterfaceSoundChannel::GetTableName(uiId));
+}
+
 bool SoundLayerScope::IsPlaying(const char* pcName) {
     return CountPlaying(pcName) != 0;
 }

@@ -46,6 +46,14 @@ public:
     //   Every file of the interface sound table.
     static bool WriteInterfaceSounds();
 
+    // Quiet
+    //   Every pool stopped and reaped, so that what plays next is what a test looks for.
+    static void Quiet();
+
+    // IsInterfacePlaying
+    //   Whether the interface sound of the id plays.
+    static bool IsInterfacePlaying(std::uint32_t uiId);
+
     // IsPlaying / CountPlaying
     //   Whether a source of the audio system playing the sound folder's file pcName exists;
     //   how many such sources play.
