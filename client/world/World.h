@@ -30,6 +30,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -302,6 +303,11 @@ public:
     //   True when the viewed map has at most one area, else when its area is at least the
     //   current map's area count - 1.
     bool IsLastMiniMapArea() const;
+
+    // ShowMapMiniMap
+    //   After a map change: the map's minimap loaded when its "MapViewInfo" row kViewRow has
+    //   the minimap flag, else the blank picture.
+    void ShowMapMiniMap(std::span<const std::uint8_t> kViewRow);
 
     // CreateBlankTexture
     //   The minimap picture becomes a black 1 x 1 one (maps without a minimap). Always true.

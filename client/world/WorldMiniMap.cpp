@@ -205,3 +205,11 @@ bool World::CreateBlankTexture() {
 void World::ReleaseMiniMapTexture() {
     m_spMiniMapTexture = nullptr;
 }
+
+void World::ShowMapMiniMap(std::span<const std::uint8_t> kViewRow) {
+    if (kViewRow.size() > kMapViewMiniMapFlagOffset && kViewRow[kMapViewMiniMapFlagOffset] != 0) {
+        LoadMiniMap();
+    } else {
+        CreateBlankTexture();
+    }
+}
