@@ -14,12 +14,8 @@
 
 namespace {
 
-// The "MapInfo.brn" fields read on entering: the map type byte and the player character's
-// map value.
-constexpr std::uint32_t kMapInfoTypeOffset = 54;
+// The "MapInfo.brn" player character's map value, read on entering.
 constexpr std::uint32_t kMapInfoValueOffset = 68;
-// The "MapViewInfo.brn" minimap flag.
-constexpr std::size_t kMapViewMiniMapFlagOffset = 130;
 
 Name12 s_kEnteringMapName;
 std::uint8_t s_ucEnteringMapByte = 0;
@@ -41,8 +37,8 @@ bool GameFrameWork::LoadPlayerMap() {
         s_kEnteringMapName = kMapName;
         if (const std::uint8_t* pucRow = FindMapInfoByName(kMapName)) {
             const std::uint32_t uiSize = DataTable::GetRecordDataSizeOf(pucRow);
-            if (uiSize > kMapInfoTypeOffset) {
-                s_ucEnteringMapByte = pucRow[kMapInfoTypeOffset];
+            if (uiSize > kMapInfoMapTypeOffset) {
+                s_ucEnteringMapByte = pucRow[kMapInfoMapTypeOffset];
                 kWorld.SetMapType(s_ucEnteringMapByte);
             }
             if (g_PKMAINCHAR != nullptr && uiSize >= kMapInfoValueOffset + 4) {
@@ -55,11 +51,7 @@ bool GameFrameWork::LoadPlayerMap() {
         if (kView.empty()) {
             return false;
         }
-        if (kView.size() > kMapViewMiniMapFlagOffset && kView[kMapViewMiniMapFlagOffset] != 0) {
-            kWorld.LoadMiniMap();
-        } else {
-            kWorld.CreateBlankTexture();
-        }
+        kWorld.ShowMapMiniMap(kView);
     } else {
         kWorld.LoadMap(true);
         kWorld.ClearCharNodes();

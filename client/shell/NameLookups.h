@@ -11,9 +11,11 @@
 inline constexpr std::uint32_t kClassNameSearchRows = 21;
 inline constexpr std::uint32_t kClassNameTextOffset = 21;
 
-// "MapInfo.brn" row: the u16 map id at 0, the 12-byte map name at 2, and the map's start
-// position, two u32 (x, y), at 72 and 76.
+// "MapInfo.brn" row: the u16 map id at 0, the 12-byte map name at 2, the map type byte at 54
+// (the byte the next map is entered with), and the map's start position, two u32 (x, y), at
+// 72 and 76.
 inline constexpr std::uint32_t kMapInfoNameOffset = 2;
+inline constexpr std::uint32_t kMapInfoMapTypeOffset = 54;
 inline constexpr std::uint32_t kMapInfoStartXOffset = 72;
 inline constexpr std::uint32_t kMapInfoStartYOffset = 76;
 

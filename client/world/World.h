@@ -30,6 +30,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -307,6 +308,11 @@ public:
     //   The current map's music: its "MapViewInfo" row by name gives the map id the sound
     //   layer plays; a map without a row, or whose first track is "-", stops the music.
     void PlayMapMusic();
+
+    // ShowMapMiniMap
+    //   After a map change: the map's minimap loaded when its "MapViewInfo" row kViewRow has
+    //   the minimap flag, else the blank picture.
+    void ShowMapMiniMap(std::span<const std::uint8_t> kViewRow);
 
     // CreateBlankTexture
     //   The minimap picture becomes a black 1 x 1 one (maps without a minimap). Always true.

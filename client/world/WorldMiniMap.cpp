@@ -218,3 +218,11 @@ void World::PlayMapMusic() {
     }
     kSound.PlayMapMusic(LittleEndian::LoadU16(kRow.data()));
 }
+
+void World::ShowMapMiniMap(std::span<const std::uint8_t> kViewRow) {
+    if (kViewRow.size() > kMapViewMiniMapFlagOffset && kViewRow[kMapViewMiniMapFlagOffset] != 0) {
+        LoadMiniMap();
+    } else {
+        CreateBlankTexture();
+    }
+}

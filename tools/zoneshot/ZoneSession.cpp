@@ -21,15 +21,6 @@
 #include "tools/headless/HeadlessPicture.h"
 #include "tools/headless/QuietStartupOwner.h"
 
-namespace {
-
-// The "MapInfo.brn" map type byte.
-constexpr std::uint32_t kMapInfoTypeOffset = 54;
-// The "MapViewInfo.brn" minimap flag.
-constexpr std::size_t kMapViewMiniMapFlagOffset = 130;
-
-} // namespace
-
 ZoneSession::ZoneSession(const std::string& kData, std::uint32_t uiWidth, std::uint32_t uiHeight)
     : m_kFolder(kData, "zoneshot", true), m_uiWidth(uiWidth), m_uiHeight(uiHeight) {}
 
@@ -80,20 +71,15 @@ bool ZoneSession::LoadZone(const Name12& kName, std::string& rkError) {
     m_kMapName = kName;
     World& kWorld = World::GetInstance();
     kWorld.SetCurrentMapName(kName);
-    if (DataTable::GetRecordDataSizeOf(pucRow) > kMapInfoTypeOffset) {
-        kWorld.SetMapType(pucRow[kMapInfoTypeOffset]);
+    if (DataTable::GetRecordDataSizeOf(pucRow) > kMapInfoMapTypeOffset) {
+        kWorld.SetMapType(pucRow[kMapInfoMapTypeOffset]);
     }
     kWorld.ClearDrawnLoadingPercents();
     if (!kWorld.LoadMap(false)) {
         rkError = "the map does not load";
         return false;
     }
-    const std::span<const std::uint8_t> kView = FindMapViewInfo(kName);
-    if (kView.size() > kMapViewMiniMapFlagOffset && kView[kMapViewMiniMapFlagOffset] != 0) {
-        kWorld.LoadMiniMap();
-    } else {
-        kWorld.CreateBlankTexture();
-    }
+    kWorld.ShowMapMiniMap(FindMapViewInfo(kName));
     return true;
 }
 

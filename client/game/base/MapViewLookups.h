@@ -10,6 +10,8 @@
 
 #include "client/services/Name12.h"
 
+// The minimap flag: the byte at row offset 130, non-zero when the map has a minimap picture.
+inline constexpr std::size_t kMapViewMiniMapFlagOffset = 130;
 // The loading-picture name: a zero-terminated text at row offset 132.
 inline constexpr std::size_t kMapViewPictureOffset = 132;
 // The room the loading-picture text may take before the next field.

@@ -49,9 +49,7 @@ constexpr std::uint16_t kIgnoredDepartment = 8;
 constexpr std::uint16_t kIgnoredCommand = 17;
 
 // The "MapInfo.brn" and "MapViewInfo.brn" fields the arrival reads.
-constexpr std::uint32_t kMapInfoNextMapByteOffset = 54;
 constexpr std::uint32_t kMapInfoCharValueOffset = 68;
-constexpr std::uint32_t kMapViewMiniMapOffset = 130;
 constexpr std::uint32_t kMapViewCharValueOffset = 209;
 // The arrival point: in the same-server block and in the 6/2 body.
 constexpr std::uint32_t kSameServerXOffset = 2;
@@ -376,7 +374,7 @@ void LinkFrameWork::Arrive(const std::uint8_t* pucNewServerBody) {
         kWorld.LoadMap(true);
         kWorld.ClearCharNodes();
     } else {
-        kWorld.SetNextMap(kTarget, pucMap[kMapInfoNextMapByteOffset]);
+        kWorld.SetNextMap(kTarget, pucMap[kMapInfoMapTypeOffset]);
         // The map loaded is the world's current one: the target from here on.
         kWorld.SetCurrentMapName(kTarget);
         if (GameFrameWork* pkGame = FindGameFrameWork()) {
@@ -384,11 +382,7 @@ void LinkFrameWork::Arrive(const std::uint8_t* pucNewServerBody) {
             pkGame->HidePlayGuideContent();
         }
         kWorld.LoadMap(false);
-        if (kView.size() > kMapViewMiniMapOffset && kView[kMapViewMiniMapOffset] != 0) {
-            kWorld.LoadMiniMap();
-        } else {
-            kWorld.CreateBlankTexture();
-        }
+        kWorld.ShowMapMiniMap(kView);
     }
 
     SoundManager& kSound = SoundManager::GetInstance();
