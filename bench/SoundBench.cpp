@@ -28,8 +28,8 @@ const char* const kMp3Seed = ZORVIK_SOURCE_DIR "/fuzz/seeds/sound_file/tone-ster
 
 void BM_Mix32ThreeDimensionalSamples(benchmark::State& kState) {
     TempFolder kFolder;
-    kFolder.WriteFile("tone.wav",
-                      WavWriter::PcmWav(WavWriter::Sine(22050, 1, 22050, 440.0f, 8000.0f), 1, 22050));
+    kFolder.WriteFile(
+        "tone.wav", WavWriter::PcmWav(WavWriter::Sine(22050, 1, 22050, 440.0f, 8000.0f), 1, 22050));
     MssUseDevicelessOutput(kRate);
     AIL_startup();
     AIL_quick_startup(1, 0, kRate, 16, 2);

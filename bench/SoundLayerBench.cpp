@@ -46,9 +46,8 @@ public:
         NiInit();
         const std::string kSound = m_kFolder.Path() + "/ResSound";
         std::filesystem::create_directories(kSound + "/interface");
-        Write(kSound + "/tone.wav", WavWriter::PcmWav(WavWriter::Sine(22050, 1, 22050, 440.0f,
-                                                                      8000.0f),
-                                                      1, 22050));
+        Write(kSound + "/tone.wav",
+              WavWriter::PcmWav(WavWriter::Sine(22050, 1, 22050, 440.0f, 8000.0f), 1, 22050));
         Write(kSound + "/interface/SFX_CLICK.wav",
               WavWriter::PcmWav(WavWriter::Constant(kRate, 1, 8000), 1, kRate));
         InitClientDirectories(ExecutablePath((m_kFolder.Path() + "/zorvik").c_str()));
@@ -89,8 +88,8 @@ public:
 
 private:
     static void Write(const std::string& kPath, const std::string& kBytes) {
-        std::ofstream(kPath, std::ios::binary).write(kBytes.data(),
-                                                     static_cast<std::streamsize>(kBytes.size()));
+        std::ofstream(kPath, std::ios::binary)
+            .write(kBytes.data(), static_cast<std::streamsize>(kBytes.size()));
     }
 
     TempFolder m_kFolder;

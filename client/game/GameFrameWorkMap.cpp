@@ -9,8 +9,8 @@
 #include "client/game/base/MapViewLookups.h"
 #include "client/services/DataTable.h"
 #include "client/shell/NameLookups.h"
-#include "client/world/sound/SoundManager.h"
 #include "client/world/World.h"
+#include "client/world/sound/SoundManager.h"
 
 namespace {
 

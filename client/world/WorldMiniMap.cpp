@@ -21,8 +21,8 @@
 #include "client/world/sound/BgmPlayer.h"
 #include "client/world/sound/SoundManager.h"
 #include "engine-ext/RouteQuery.h"
-#include "platform/system/LittleEndian.h"
 #include "platform/system/DebugOutput.h"
+#include "platform/system/LittleEndian.h"
 
 namespace {
 

@@ -17,6 +17,7 @@
 #include "client/shell/NameLookups.h"
 #include "client/shell/app/ClientEngineLibraries.h"
 #include "client/world/World.h"
+#include "client/world/sound/SoundManager.h"
 #include "engine/renderer/dx9/NiDX9DisplayFormatInfo.h"
 #include "tools/headless/HeadlessPicture.h"
 #include "tools/headless/QuietStartupOwner.h"
@@ -25,6 +26,7 @@ ZoneSession::ZoneSession(const std::string& kData, std::uint32_t uiWidth, std::u
     : m_kFolder(kData, "zoneshot", true), m_uiWidth(uiWidth), m_uiHeight(uiHeight) {}
 
 ZoneSession::~ZoneSession() {
+    SoundManager::GetInstance().Shutdown();
     CharManager::GetInstance().RemoveEverything();
     World::GetInstance().Shutdown();
     ModelPartCache::GetInstance().ReleaseAll();
@@ -59,6 +61,8 @@ bool ZoneSession::Open(std::string& rkError) {
         rkError = "the world cannot be built";
         return false;
     }
+    // The sound layer as the start-up starts it: silent, without a word, when it cannot.
+    SoundManager::GetInstance().Startup();
     return true;
 }
 
@@ -80,6 +84,8 @@ bool ZoneSession::LoadZone(const Name12& kName, std::string& rkError) {
         return false;
     }
     kWorld.ShowMapMiniMap(FindMapViewInfo(kName));
+    SoundManager::GetInstance().LoadMapAmbience(kName.GetText().c_str());
+    kWorld.PlayMapMusic();
     return true;
 }
 

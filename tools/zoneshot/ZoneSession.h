@@ -28,16 +28,17 @@ public:
 
     // Open
     //   The tables as the client's start-up loads them, the headless renderer of the size with
-    //   the client's shaders, the frame clock at 0 and the world built for the size; false with
-    //   error at the first step that fails.
+    //   the client's shaders, the frame clock at 0, the world built for the size and the sound
+    //   layer started (silent when it cannot start); false with error at the first step that
+    //   fails.
     bool Open(std::string& rkError);
 
     // LoadZone
     //   The map named kName (its "MapInfo.brn" row by name gives its type) into the world as
     //   the game framework enters a map: its name and type, the map afresh, then its minimap
-    //   when its "MapViewInfo.brn" row has the flag, else the blank picture. The loading
-    //   percentages drawn are cleared first. False with error without a row or when the map
-    //   does not load.
+    //   when its "MapViewInfo.brn" row has the flag, else the blank picture, then the map's
+    //   ambience and music. The loading percentages drawn are cleared first. False with error
+    //   without a row or when the map does not load.
     bool LoadZone(const Name12& kName, std::string& rkError);
 
     // MapStartPoint

@@ -41,9 +41,9 @@
 #include "client/ui/MenuTextureManager.h"
 #include "client/windows/travel/QuestManager.h"
 #include "client/world/ScreenTextCameras.h"
-#include "client/world/sound/SoundManager.h"
 #include "client/world/World.h"
 #include "client/world/WorldLayers.h"
+#include "client/world/sound/SoundManager.h"
 #include "engine-ext/PropertyRegistry.h"
 #include "engine-ext/ScreenEffectManager.h"
 #include "engine/core/image/NiPngImageReader.h"
@@ -279,7 +279,7 @@ bool KtGameApp::RunStartupStep(std::uint32_t uiStep) {
         return MenuTextureManager::Init();
     case 22:
         return World::GetInstance().Build(static_cast<float>(m_pkAppWindow->GetWidth()),
-                                         static_cast<float>(m_pkAppWindow->GetHeight()));
+                                          static_cast<float>(m_pkAppWindow->GetHeight()));
     case 23:
         return InitShaders(m_spCamera);
     case 24:

@@ -77,7 +77,7 @@ TEST(SoundSystemTest, QuickStartupAnswersZeroWithoutAnAudioDevice) {
 
 TEST(SoundSystemTest, TheProviderListCanNameAnotherProviderOrNone) {
     const struct {
-        const char* pcListed; // null: the library's own name
+        const char* pcListed;   // null: the library's own name
         const char* pcExpected; // null: nothing listed
     } kCases[] = {
         {"Another 3D Provider", "Another 3D Provider"},

@@ -4,8 +4,9 @@
 // the monster's, and a dropped item; then frames of World::Update and World::Render against
 // reviewed reference pictures (tests/reference; ZORVIK_UPDATE_REFERENCES=1 rewrites them), the
 // player's walks along the world's routes with the gate open and closed, the picks through
-// screen points, the minimap area of the start point, a reload in place and the engine's live
-// objects over many loads.
+// screen points, the minimap area of the start point, the map's music and ambience on the
+// sound layer (the deviceless output), a reload in place and the engine's live objects over
+// many loads.
 
 #include <gtest/gtest.h>
 
@@ -26,12 +27,17 @@
 #include "client/shell/KtFrameClock.h"
 #include "client/shell/KtSessionInfo.h"
 #include "client/world/World.h"
+#include "client/world/sound/AmbienceChannel.h"
+#include "client/world/sound/BgmPlayer.h"
+#include "client/world/sound/SoundManager.h"
+#include "client/world/sound/tests/SoundLayerTestSupport.h"
 #include "engine/core/image/NiPixelData.h"
 #include "engine/core/image/NiSourceTexture.h"
 #include "engine/core/object/NiLibraryRegistry.h"
 #include "engine/core/object/NiRefObject.h"
 #include "engine/core/scene/NiNode.h"
 #include "platform/d3d9/tests/PixelTestSupport.h"
+#include "platform/sound/MssOutput.h"
 #include "testkit/BriefRecordBuilders.h"
 #include "testkit/DebugOutputCapture.h"
 #include "testkit/TempFolder.h"
@@ -39,6 +45,7 @@
 #include "tools/sampledata/SampleData.h"
 #include "tools/sampledata/SampleGroundItems.h"
 #include "tools/sampledata/SampleMonsters.h"
+#include "tools/sampledata/SampleSounds.h"
 #include "tools/sampledata/SampleZone.h"
 #include "tools/tablewriter/TableWriter.h"
 #include "tools/zoneshot/ZoneSession.h"
@@ -97,6 +104,8 @@ std::set<const NiAVObject*> WorldObjects() {
 class ZoneEndToEndTest : public testing::Test {
 protected:
     static void SetUpTestSuite() {
+        // The sound layer plays on the deviceless output, where what plays can be read back.
+        MssUseDevicelessOutput(44100);
         NiInit();
         s_pkFolder = new TempFolder;
         std::string kError;
@@ -136,6 +145,7 @@ protected:
         s_pkSession = nullptr;
         delete s_pkFolder;
         s_pkFolder = nullptr;
+        MssUseDevicelessOutput(0);
     }
 
     void SetUp() override { ASSERT_TRUE(s_bLoaded) << "the sample zone did not load"; }
@@ -155,6 +165,7 @@ protected:
         PublishFrameTime(s_fTime);
         CharManager::GetInstance().Update(s_fTime);
         TheWorld().Update(s_fTime);
+        SoundManager::GetInstance().Update(s_fTime, TheWorld().GetMainCamera());
     }
 
     // PlacePlayer
@@ -491,6 +502,62 @@ TEST_F(ZoneEndToEndTest, TheStartPointLiesInTheFirstMiniMapArea) {
     ASSERT_NE(pkTexture, nullptr);
     ASSERT_NE(pkTexture->GetSourcePixelData(), nullptr);
     EXPECT_EQ(pkTexture->GetSourcePixelData()->GetWidth(), 32u) << "not the blank picture";
+}
+
+TEST_F(ZoneEndToEndTest, TheMusicPlaysAndTheEmittersLoopWhileThePlayerStandsInThem) {
+    using soundtest::SoundLayerScope;
+    SoundManager& kSound = SoundManager::GetInstance();
+    ASSERT_TRUE(kSound.IsEnabled());
+    PlacePlayer(kSampleZoneStartX, kSampleZoneStartY);
+    // The map's one track, asked for by the map's music.
+    ASSERT_NE(kSound.GetMusicPlayer(), nullptr);
+    EXPECT_STREQ(kSound.GetMusicPlayer()->GetCurrentName(), kSampleMusicTrack);
+    EXPECT_EQ(kSound.GetMusicPlayer()->GetMapId(), 1u);
+    EXPECT_TRUE(SoundLayerScope::IsPlaying(kSampleMusicTrack));
+    // The table's two emitters, neither playing at the start point.
+    ASSERT_EQ(kSound.GetAmbienceChannel()->GetEmitters().size(), kSampleAmbienceEmitterCount);
+    EXPECT_FALSE(SoundLayerScope::IsPlaying(kSampleAmbiencePlainSound));
+    EXPECT_FALSE(SoundLayerScope::IsPlaying(kSampleAmbiencePositionedSound));
+
+    const struct {
+        const char* pcSound;
+        const char* pcOther;
+        float x, y;
+        bool bPositioned;
+    } kEmitters[] = {
+        {kSampleAmbiencePlainSound, kSampleAmbiencePositionedSound, kSampleAmbiencePlainX,
+         kSampleAmbiencePlainY, false},
+        {kSampleAmbiencePositionedSound, kSampleAmbiencePlainSound, kSampleAmbiencePositionedX,
+         kSampleAmbiencePositionedY, true},
+    };
+    for (const auto& kEmitter : kEmitters) {
+        std::vector<NiPoint3> kTrack;
+        ASSERT_TRUE(Walk(kEmitter.x, kEmitter.y, 600, kTrack)) << kEmitter.pcSound;
+        EXPECT_EQ(SoundLayerScope::CountPlaying(kEmitter.pcSound), 1u) << kEmitter.pcSound;
+        EXPECT_FALSE(SoundLayerScope::IsPlaying(kEmitter.pcOther)) << kEmitter.pcSound;
+        if (kEmitter.bPositioned) {
+            // Placed at the emitter's centre at the player's height, heard up to its radius.
+            const RecyclingSoundPool& kPool = kSound.GetAmbienceChannel()->GetPositionedPool();
+            ASSERT_EQ(kPool.GetPlayingCount(), 1u);
+            NiAudioSource* pkSource = kPool.GetPlayingList().GetHead();
+            float fMin = 0.0f;
+            float fMax = 0.0f;
+            pkSource->GetMinMaxDistance(fMin, fMax);
+            EXPECT_FLOAT_EQ(fMax, kSampleAmbiencePositionedRadius);
+            EXPECT_FLOAT_EQ(fMin, kSampleAmbiencePositionedRadius * 20.0f / 256.0f);
+            EXPECT_NEAR(pkSource->GetWorldTranslate().x, kSampleAmbiencePositionedX, 0.01f);
+            EXPECT_NEAR(pkSource->GetWorldTranslate().y, kSampleAmbiencePositionedY, 0.01f);
+        }
+        // Standing on, the loop plays on; walking back to the start stops it.
+        for (int i = 0; i < 10; i++) {
+            Frame();
+        }
+        EXPECT_EQ(SoundLayerScope::CountPlaying(kEmitter.pcSound), 1u) << kEmitter.pcSound;
+        ASSERT_TRUE(Walk(kSampleZoneStartX, kSampleZoneStartY, 600, kTrack)) << kEmitter.pcSound;
+        EXPECT_FALSE(SoundLayerScope::IsPlaying(kEmitter.pcSound)) << kEmitter.pcSound;
+    }
+    // The music went on all along: played once, it has not been heard to its end.
+    EXPECT_TRUE(SoundLayerScope::IsPlaying(kSampleMusicTrack));
 }
 
 TEST_F(ZoneEndToEndTest, AReloadInPlaceKeepsEveryModel) {

@@ -31,9 +31,9 @@
 #include "client/services/CharacterHooks.h"
 #include "client/services/CharacterLayout.h"
 #include "client/services/ChargedEffectHooks.h"
+#include "client/services/ClientDirectories.h"
 #include "client/services/DisplayText.h"
 #include "client/services/DocumentsFolder.h"
-#include "client/services/ClientDirectories.h"
 #include "client/services/ExecutablePath.h"
 #include "client/services/InterfaceSoundHooks.h"
 #include "client/services/ItemHooks.h"
@@ -53,10 +53,10 @@
 #include "client/ui/KtFrameWorkSet.h"
 #include "client/ui/KtUiHooks.h"
 #include "client/windows/travel/SkillTables.h"
-#include "client/world/sound/SoundManager.h"
 #include "client/world/WorldGameHooks.h"
 #include "client/world/fx/EffectHolderHooks.h"
 #include "client/world/sound/SoundLayerHooks.h"
+#include "client/world/sound/SoundManager.h"
 #include "client/world/sound/tests/SoundLayerTestSupport.h"
 #include "engine/core/object/NiObjectStream.h"
 #include "testkit/TempFolder.h"
@@ -369,7 +369,6 @@ TEST_F(ClientWiringTest, EachFrameWorkSlotMakesItsOwnClass) {
 
 TEST_F(ClientWiringTest, TheDisplayTextsPlayOnTheSoundLayer) {
     InstallClientWiring();
-    SoundManager& kSound = SoundManager::GetInstance();
     MainChar kPlayer;
     kPlayer.m_kLook.m_ucGender = 0;
     g_PKMAINCHAR = &kPlayer;

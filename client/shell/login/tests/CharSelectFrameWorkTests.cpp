@@ -37,10 +37,10 @@
 #include "client/ui/KtMsgBoxWin.h"
 #include "client/ui/KtScreenGlobals.h"
 #include "client/ui/tests/InputDlgTestSupport.h"
+#include "client/world/World.h"
 #include "client/world/sound/BgmPlayer.h"
 #include "client/world/sound/SoundManager.h"
 #include "client/world/sound/tests/SoundLayerTestSupport.h"
-#include "client/world/World.h"
 #include "engine-ext/RdKtToonExtraData.h"
 #include "engine/collision/NiCollisionLibrary.h"
 #include "engine/core/object/NiRefObject.h"
@@ -682,8 +682,7 @@ TEST_F(CharSelectFrameWorkTest, ZoneLoginFailuresShowTheirBoxAndCharacterDataGoe
     EXPECT_EQ(ModelPartCache::GetInstance().GetFlushCount(), uiEmpties + 1);
     EXPECT_EQ(ModelPartCache::GetInstance().GetBaseActorPreloadCount(), uiLoads + 1);
     // The music fades out to a stop.
-    EXPECT_EQ(SoundManager::GetInstance().GetMusicPlayer()->GetState(),
-              BgmPlayer::kStateFadingOut);
+    EXPECT_EQ(SoundManager::GetInstance().GetMusicPlayer()->GetState(), BgmPlayer::kStateFadingOut);
     EXPECT_EQ(LastSwitchTarget(), g_uiLoadingFrameWorkId);
 }
 

@@ -1,5 +1,6 @@
 #include "client/world/sound/tests/SoundLayerTestSupport.h"
 
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -14,12 +15,26 @@
 #include "engine/app/audio/NiAudioSystem.h"
 #include "engine/app/audio/NiMilesSource.h"
 #include "platform/sound/MssOutput.h"
-#include "platform/sound/tests/SoundFixtures.h"
 #include "testkit/WavWriter.h"
 
 namespace soundtest {
 
 namespace {
+
+// The deviceless output's rate.
+constexpr std::uint32_t kOutputRate = 44100;
+
+// Rms
+//   The root mean square of channel uiChannel of the stereo frames [uiFrom, uiTo).
+double Rms(const std::vector<std::int16_t>& kOutput, std::size_t uiChannel, std::size_t uiFrom,
+           std::size_t uiTo) {
+    double dSum = 0.0;
+    for (std::size_t i = uiFrom; i < uiTo; i++) {
+        const double dValue = kOutput[2 * i + uiChannel];
+        dSum += dValue * dValue;
+    }
+    return uiTo > uiFrom ? std::sqrt(dSum / static_cast<double>(uiTo - uiFrom)) : 0.0;
+}
 
 // NativePath
 //   The sound folder's file as a path of this system.
@@ -47,7 +62,7 @@ bool PlaysFile(NiAudioSource* pkSource, const char* pcName) {
 } // namespace
 
 bool SoundLayerScope::Start() {
-    MssUseDevicelessOutput(SoundFixtures::kOutputRate);
+    MssUseDevicelessOutput(kOutputRate);
     if (!IsAudioLibraryStarted()) {
         InitAudioLibrary();
         m_bOwnLibrary = true;
@@ -80,7 +95,7 @@ bool SoundLayerScope::WriteSound(const char* pcName, std::size_t uiFrames) {
     std::filesystem::create_directories(kPath.parent_path(), kError);
     std::ofstream kOut(kPath, std::ios::binary);
     const std::string kBytes = WavWriter::PcmWav(WavWriter::Constant(uiFrames, 1, kFixtureValue), 1,
-                                                 SoundFixtures::kOutputRate);
+                                                 kOutputRate);
     kOut.write(kBytes.data(), static_cast<std::streamsize>(kBytes.size()));
     return static_cast<bool>(kOut);
 }
@@ -131,10 +146,10 @@ std::vector<std::int16_t> SoundLayerScope::Render(std::size_t uiFrames) {
 }
 
 void SoundLayerScope::Levels(double& dLeft, double& dRight) {
-    const std::size_t uiFrames = SoundFixtures::kOutputRate / 10;
+    const std::size_t uiFrames = kOutputRate / 10;
     const std::vector<std::int16_t> kOut = Render(uiFrames);
-    dLeft = SoundFixtures::Rms(kOut, 0, uiFrames / 10, uiFrames) / kFullLevel;
-    dRight = SoundFixtures::Rms(kOut, 1, uiFrames / 10, uiFrames) / kFullLevel;
+    dLeft = Rms(kOut, 0, uiFrames / 10, uiFrames) / kFullLevel;
+    dRight = Rms(kOut, 1, uiFrames / 10, uiFrames) / kFullLevel;
 }
 
 } // namespace soundtest

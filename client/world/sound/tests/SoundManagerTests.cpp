@@ -385,7 +385,7 @@ TEST_F(SoundManagerTest, ItemSoundsComeFromTheItemsViewRow) {
     PutText(kItem, SoundManager::kItemSoundOffset, "Pick");
     PutText(kItem, SoundManager::kItemSecondSoundOffset, "Pick2");
     PutText(kItem, SoundManager::kItemPointSoundOffset, "thud");
-    Row kShort(560, 0);
+    Row kShort(570, 0); // room for the name at 536, not for the one at 600
     PutU16(kShort, 0, 6);
     PutText(kShort, SoundManager::kItemPointSoundOffset, "thud");
     ASSERT_TRUE(LoadTable<ItemViewInfoHolder>({kItem, kShort}));
