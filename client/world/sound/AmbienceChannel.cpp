@@ -10,6 +10,7 @@
 #include "client/services/DataTableHolder.h"
 #include "engine/app/audio/NiAudioSource.h"
 #include "engine/core/object/NiSystem.h"
+#include "platform/system/FileAccess.h"
 
 // The holder of the one ambience table being loaded: made at the first load, kept while a load
 // fails, destroyed once the emitters are read.
@@ -122,6 +123,10 @@ void AmbienceChannel::LoadMapAmbience(const char* pcMapName) {
     const int iLength = std::snprintf(acPath, sizeof(acPath), kTablePathFormat, GetDataDir(),
                                       pcMapName ? pcMapName : "");
     if (iLength <= 0 || static_cast<std::size_t>(iLength) >= sizeof(acPath)) {
+        return;
+    }
+    // Most maps have no ambience: a missing table is no failure worth a report.
+    if (_access(acPath, kAccessExists) != 0) {
         return;
     }
     if (!m_spTableHolder) {

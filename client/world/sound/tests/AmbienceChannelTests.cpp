@@ -18,6 +18,7 @@
 #include "engine/app/audio/NiAudioSource.h"
 #include "engine/app/audio/NiMilesSource.h"
 #include "engine/core/object/NiSystem.h"
+#include "testkit/DebugOutputCapture.h"
 
 namespace {
 
@@ -221,6 +222,10 @@ TEST_F(AmbienceChannelTest, AMissingTableOrAnotherVersionGivesNoEmitters) {
     // A map name too long for the path gives none either.
     kChannel.LoadMapAmbience(std::string(600, 'x').c_str());
     EXPECT_TRUE(kChannel.GetEmitters().empty());
+    // Most maps have no table: that is reported nowhere.
+    DebugOutputCapture kOutput;
+    kChannel.LoadMapAmbience("Missing");
+    EXPECT_EQ(kOutput.Text(), "");
 }
 
 TEST_F(AmbienceChannelTest, APlayerExactlyOnTheCircleIsOutside) {
