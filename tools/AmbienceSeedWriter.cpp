@@ -12,11 +12,11 @@
 #include <string>
 #include <vector>
 
-#include "tools/tablewriter/TableWriter.h"
+#include "tools/tablewriter/AmbienceTableWriter.h"
 
 namespace {
 
-constexpr std::uint32_t kVersion = 1054;
+constexpr std::uint32_t kVersion = kAmbienceTableVersion;
 constexpr const char kWind[] = "ambience\\Wind.wav";
 constexpr const char kBrook[] = "ambience\\Brook.wav";
 
@@ -35,24 +35,12 @@ struct Emitter {
 //   record's data to that many bytes.
 TableWriter Table(const std::vector<Emitter>& emitters, std::uint32_t version = kVersion,
                   std::size_t cut = 0) {
-    TableWriter writer(version);
-    writer.SetScrambled(true);
-    writer.AddColumn("Id", TableColumnType::U32, 4);
-    writer.AddColumn("Reserved1", TableColumnType::Text, 28);
-    writer.AddColumn("Sound", TableColumnType::Text, 96);
-    writer.AddColumn("CentreX", TableColumnType::F32, 4);
-    writer.AddColumn("CentreY", TableColumnType::F32, 4);
-    writer.AddColumn("Radius", TableColumnType::F32, 4);
-    writer.AddColumn("Unused", TableColumnType::F32, 4);
-    writer.AddColumn("Reserved2", TableColumnType::U32, 4);
-    writer.AddColumn("Volume", TableColumnType::U32, 4);
-    writer.AddColumn("Kind", TableColumnType::U32, 4);
+    TableWriter writer = MakeAmbienceTable(version);
     std::uint32_t id = 1;
     for (const Emitter& emitter : emitters) {
-        TableRecord record;
-        record.U32(id).Zeros(28).Text(emitter.sound, 96);
-        record.Float(emitter.x).Float(emitter.y).Float(emitter.radius).Float(emitter.zero);
-        record.U32(0).U32(emitter.volume).U32(emitter.kind);
+        const TableRecord record =
+            AmbienceTableRecord(id, {emitter.sound, emitter.x, emitter.y, emitter.radius,
+                                     emitter.zero, emitter.volume, emitter.kind});
         std::vector<std::uint8_t> data = record.Data();
         if (cut != 0 && id == emitters.size()) {
             data.resize(cut);

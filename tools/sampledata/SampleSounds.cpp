@@ -4,7 +4,7 @@
 
 #include "testkit/WavWriter.h"
 #include "tools/charmodels/CharModelWriter.h"
-#include "tools/tablewriter/TableWriter.h"
+#include "tools/tablewriter/AmbienceTableWriter.h"
 
 namespace {
 
@@ -32,24 +32,12 @@ constexpr SampleEmitter kEmitters[kSampleAmbienceEmitterCount] = {
 // The ambience records: an id and reserved bytes before the sound name at 32, the centre, the
 // radius and the value that must be 0 at 128 to 140, the volume and the kind at 148 and 152.
 TableWriter AmbienceTable() {
-    TableWriter writer(kSampleAmbienceVersion);
-    writer.SetScrambled(true);
-    writer.AddColumn("Id", TableColumnType::U32, 4);
-    writer.AddColumn("Reserved1", TableColumnType::Text, 28);
-    writer.AddColumn("Sound", TableColumnType::Text, 96);
-    writer.AddColumn("CentreX", TableColumnType::F32, 4);
-    writer.AddColumn("CentreY", TableColumnType::F32, 4);
-    writer.AddColumn("Radius", TableColumnType::F32, 4);
-    writer.AddColumn("Unused", TableColumnType::F32, 4);
-    writer.AddColumn("Reserved2", TableColumnType::U32, 4);
-    writer.AddColumn("Volume", TableColumnType::U32, 4);
-    writer.AddColumn("Kind", TableColumnType::U32, 4);
+    TableWriter writer = MakeAmbienceTable(kSampleAmbienceVersion);
     std::uint32_t id = 1;
     for (const SampleEmitter& emitter : kEmitters) {
-        TableRecord record;
-        record.U32(id++).Zeros(28).Text(emitter.sound, 96);
-        record.Float(emitter.x).Float(emitter.y).Float(emitter.radius).Float(0.0f);
-        record.U32(0).U32(emitter.volume).U32(emitter.kind);
+        const TableRecord record =
+            AmbienceTableRecord(id++, {emitter.sound, emitter.x, emitter.y, emitter.radius, 0.0f,
+                                       emitter.volume, emitter.kind});
         writer.AddRecord(record);
     }
     return writer;
