@@ -3,8 +3,9 @@
 // beside mixing those 32 sources for one 16.7 ms frame (735 frames at 44.1 kHz) in the same
 // process, as BM_Mix32ThreeDimensionalSamples of bench_sound mixes. Goal: the update costs less
 // than the mix (`ratio` of `update_us` over `mix_us` beside `goal_ratio` 1), with no allocation
-// per frame (`allocs_per_iter`). BM_CachedReplay restarts one cached interface sound; it too
-// allocates nothing (`allocs_per_iter`).
+// per frame (`allocs_per_iter`). BM_CachedReplay restarts one cached interface sound (then
+// stops and reaps the channel, so that every iteration is a replay); it too allocates nothing
+// (`allocs_per_iter`).
 
 #include <benchmark/benchmark.h>
 
@@ -13,6 +14,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -23,6 +25,8 @@
 #include "client/world/sound/SoundManager.h"
 #include "client/world/sound/SoundSourceBudget.h"
 #include "engine/app/audio/NiAudioLibrary.h"
+#include "engine/app/audio/NiAudioSource.h"
+#include "engine/app/audio/NiMilesAudioSystem.h"
 #include "engine/core/scene/NiCamera.h"
 #include "engine/startup/NiCoreLibrary.h"
 #include "platform/sound/MssOutput.h"
@@ -44,11 +48,11 @@ public:
     StartedLayer() {
         MssUseDevicelessOutput(kRate);
         NiInit();
-        const std::string kSound = m_kFolder.Path() + "/ResSound";
-        std::filesystem::create_directories(kSound + "/interface");
-        Write(kSound + "/tone.wav",
+        const std::string kSoundDir = m_kFolder.Path() + "/ResSound";
+        std::filesystem::create_directories(kSoundDir + "/interface");
+        Write(kSoundDir + "/tone.wav",
               WavWriter::PcmWav(WavWriter::Sine(22050, 1, 22050, 440.0f, 8000.0f), 1, 22050));
-        Write(kSound + "/interface/SFX_CLICK.wav",
+        Write(kSoundDir + "/interface/SFX_CLICK.wav",
               WavWriter::PcmWav(WavWriter::Constant(kRate, 1, 8000), 1, kRate));
         InitClientDirectories(ExecutablePath((m_kFolder.Path() + "/zorvik").c_str()));
         SoundManager& kSound = SoundManager::GetInstance();
@@ -56,15 +60,16 @@ public:
             return;
         }
         m_kBudget = SoundSourceBudget(kSound.GetAudioSystem(), kSources);
-        m_kPositioned.SetLoadedLimit(1);
-        if (!m_kPositioned.Init(m_kBudget, kSources)) {
+        m_spPositioned = std::make_unique<RecyclingSoundPool>();
+        m_spPositioned->SetLoadedLimit(1);
+        if (!m_spPositioned->Init(m_kBudget, kSources)) {
             return;
         }
-        m_kPositioned.SetEnabled(true);
+        m_spPositioned->SetEnabled(true);
         for (std::uint32_t i = 0; i < kSources; i++) {
             const float fAngle = static_cast<float>(i) * 0.4f;
             const NiPoint3 kPoint(40.0f * std::cos(fAngle), 40.0f * std::sin(fAngle), 0.0f);
-            if (!m_kPositioned.PlayAt(SoundKey{0, "tone.wav"}, kPoint, true)) {
+            if (!m_spPositioned->PlayAt(SoundKey{0, "tone.wav"}, kPoint, true)) {
                 return;
             }
         }
@@ -73,8 +78,8 @@ public:
     }
 
     ~StartedLayer() {
-        m_kPositioned.StopAll();
-        m_kPositioned.ReleaseAllSources();
+        // The layer's shut-down deletes every pool still listed: this one goes first.
+        m_spPositioned.reset();
         m_spCamera = nullptr;
         SoundManager::GetInstance().Shutdown();
         InitClientDirectories();
@@ -84,7 +89,7 @@ public:
 
     bool IsReady() const { return m_bReady; }
     NiCamera* Camera() const { return m_spCamera; }
-    std::uint32_t Playing() const { return m_kPositioned.GetPlayingCount(); }
+    std::uint32_t Playing() const { return m_spPositioned ? m_spPositioned->GetPlayingCount() : 0; }
 
 private:
     static void Write(const std::string& kPath, const std::string& kBytes) {
@@ -94,7 +99,7 @@ private:
 
     TempFolder m_kFolder;
     SoundSourceBudget m_kBudget;
-    RecyclingSoundPool m_kPositioned;
+    std::unique_ptr<RecyclingSoundPool> m_spPositioned;
     NiRefPtr<NiCamera> m_spCamera;
     bool m_bReady = false;
 };
@@ -153,10 +158,19 @@ void BM_CachedReplay(benchmark::State& kState) {
         return;
     }
     SoundManager& kSound = SoundManager::GetInstance();
+    InterfaceSoundChannel& kChannel = *kSound.GetInterfaceChannel();
     kSound.PlaySound(4);
+    if (kChannel.GetPlayingCount() != 1) {
+        kState.SkipWithError("the interface sound did not play");
+        return;
+    }
+    // Each replay restarts the one cached source; the channel is then stopped and reaped, so
+    // that every iteration replays (a channel full of replays would refuse at once).
     const std::uint64_t ullBefore = AllocationCounter::GetAllocationCount();
     for (auto _ : kState) {
         kSound.PlaySound(4);
+        kChannel.StopAll();
+        kChannel.Reap();
     }
     const std::uint64_t ullAllocations = AllocationCounter::GetAllocationCount() - ullBefore;
     kState.counters["allocs_per_iter"] =
