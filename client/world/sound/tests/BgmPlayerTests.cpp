@@ -635,7 +635,9 @@ TEST_F(BgmPlayerTest, TheTownQldTakesTheMinimapAreasTrack) {
     m_iMicroseconds = 0;
     m_iArea = 1;
     kPlayer.PlayMapMusic(1);
-    NiAudioSource* pkFirst = kPlayer.GetCurrentSource();
+    // Held, so that the source loaded anew cannot take its address.
+    NiRefPtr<NiAudioSource> spFirst = kPlayer.GetCurrentSource();
+    NiAudioSource* pkFirst = spFirst;
     ASSERT_TRUE(IsPlaying(pkFirst));
     EndTrackAt(3.0f, &kPlayer);
     ASSERT_TRUE(kPlayer.IsRestartPending());
