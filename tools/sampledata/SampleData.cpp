@@ -20,6 +20,7 @@
 #include "tools/sampledata/QuillnestAddressFile.h"
 #include "tools/sampledata/SampleCharacters.h"
 #include "tools/sampledata/SampleConf.h"
+#include "tools/sampledata/SampleEffects.h"
 #include "tools/sampledata/SampleGroundItems.h"
 #include "tools/sampledata/SampleItems.h"
 #include "tools/sampledata/SampleLookGear.h"
@@ -693,5 +694,6 @@ bool WriteSampleData(const std::string& folder, std::uint32_t rows, std::string&
            WriteSampleMonsters(folder, error) && WriteSampleMounts(folder, error) &&
            WriteSampleMiniHouses(folder, error) && WriteSampleGroundItems(folder, error) &&
            WriteSamplePortraits(folder, error) && WriteSampleMiscMarkers(folder, error) &&
-           WriteSampleZone(folder, error) && WriteSampleSounds(folder, error);
+           WriteSampleZone(folder, error) && WriteSampleSounds(folder, error) &&
+           WriteSampleEffects(folder, error);
 }
