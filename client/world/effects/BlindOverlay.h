@@ -51,7 +51,7 @@ public:
     void Start(float fDuration, float fTotal);
 
     // Rescale
-    //   With a quad, a total of at least 1.0 and at least 1.0 s remaining: the part that
+    //   With a quad, a total of at least 1.0 and at least 1.0 s remaining: the time that
     //   remains is kept as a share of a total of 1.0, so the rest runs out within one second.
     //   Otherwise nothing.
     void Rescale();
