@@ -8,7 +8,6 @@
 
 #include <cstdint>
 
-#include "client/world/EffectManager.h"
 
 class HeadUpTextManager {
 public:

@@ -43,6 +43,7 @@
 #include "client/world/ScreenTextCameras.h"
 #include "client/world/World.h"
 #include "client/world/WorldLayers.h"
+#include "client/world/effects/EffectManager.h"
 #include "client/world/sound/SoundManager.h"
 #include "engine-ext/PropertyRegistry.h"
 #include "engine-ext/ScreenEffectManager.h"

@@ -17,7 +17,7 @@
 #include "client/shell/login/ScreenPointRay.h"
 #include "client/ui/KtUiInput.h"
 #include "client/ui/KtWindowManager.h"
-#include "client/world/NodeAniTimer.h"
+#include "client/world/effects/NodeAniTimer.h"
 #include "client/world/sound/SoundManager.h"
 #include "engine-ext/RayPicker.h"
 #include "engine/animation/NiKFMAnimator.h"

@@ -20,7 +20,7 @@
 #include "client/ui/KtMsgBoxWin.h"
 #include "client/ui/KtWinMsgQueue.h"
 #include "client/ui/KtWindowManager.h"
-#include "client/world/NodeAniTimer.h"
+#include "client/world/effects/NodeAniTimer.h"
 #include "client/world/sound/SoundManager.h"
 #include "engine-ext/RayPicker.h"
 #include "engine/animation/NiKFMAnimator.h"

@@ -16,7 +16,7 @@
 #include "client/shell/login/ShellScenes.h"
 #include "client/ui/KtPortraitWin.h"
 #include "client/ui/KtWindowManager.h"
-#include "client/world/NodeAniTimer.h"
+#include "client/world/effects/NodeAniTimer.h"
 #include "engine-ext/RayPicker.h"
 #include "engine-ext/RdKtToonExtraData.h"
 // The effect files hold the animation library's controllers: including its header registers it.

@@ -33,7 +33,7 @@
 #include "client/ui/KtScreenGlobals.h"
 #include "client/ui/KtUiInput.h"
 #include "client/ui/KtWindowManager.h"
-#include "client/world/EffectManager.h"
+#include "client/world/effects/EffectManager.h"
 #include "client/world/World.h"
 #include "client/world/sound/SoundManager.h"
 #include "engine-ext/PropertyRegistry.h"

@@ -29,7 +29,7 @@
 #include "client/ui/KtWindowManager.h"
 #include "client/windows/travel/SkillList.h"
 #include "client/windows/travel/TravelCounters.h"
-#include "client/world/EffectManager.h"
+#include "client/world/effects/EffectManager.h"
 #include "client/world/World.h"
 #include "client/world/WorldLayers.h"
 #include "client/world/sound/SoundManager.h"

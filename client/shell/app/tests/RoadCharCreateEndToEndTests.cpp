@@ -39,7 +39,7 @@
 #include "client/ui/KtWinInput.h"
 #include "client/ui/KtWinText.h"
 #include "client/ui/KtWindowManager.h"
-#include "client/world/NodeAniTimer.h"
+#include "client/world/effects/NodeAniTimer.h"
 #include "engine/app/NiAppWindow.h"
 #include "platform/dinput8/DInput8Keys.h"
 #include "platform/dinput8/InputScript.h"

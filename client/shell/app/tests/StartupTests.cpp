@@ -26,7 +26,7 @@
 #include "client/ui/MaskShader.h"
 #include "client/windows/status/ItemWinHooks.h"
 #include "client/windows/travel/SkillWinHooks.h"
-#include "client/world/EffectUiHooks.h"
+#include "client/world/effects/EffectUiHooks.h"
 #include "client/world/ScreenTextCameras.h"
 #include "client/world/World.h"
 #include "client/world/sound/SoundManager.h"

@@ -47,7 +47,7 @@
 #include "client/ui/KtScreenGlobals.h"
 #include "client/ui/MaskShader.h"
 #include "client/ui/tests/InputDlgTestSupport.h"
-#include "client/world/NodeAniTimer.h"
+#include "client/world/effects/NodeAniTimer.h"
 #include "client/world/sound/SoundManager.h"
 #include "client/world/sound/tests/SoundLayerTestSupport.h"
 #include "engine-ext/RdKtToonExtraData.h"

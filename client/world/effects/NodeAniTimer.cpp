@@ -1,4 +1,4 @@
-#include "client/world/NodeAniTimer.h"
+#include "client/world/effects/NodeAniTimer.h"
 
 #include "client/shell/KtFrameClock.h"
 

@@ -1,7 +1,7 @@
 // Effect models: read once from the effect folder, named after the effect and kept; the switch
 // and a missing file give none, and the window library's timers play clones of them.
 
-#include "client/world/EffectManager.h"
+#include "client/world/effects/EffectManager.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 #include "client/services/ClientDirectories.h"
 #include "client/services/ExecutablePath.h"
 #include "client/shell/KtFrameClock.h"
-#include "client/world/EffectUiHooks.h"
+#include "client/world/effects/EffectUiHooks.h"
 #include "engine/core/object/NiObjectStream.h"
 #include "engine/startup/NiCoreLibrary.h"
 #include "testkit/TempFolder.h"

@@ -1,4 +1,4 @@
-#include "client/world/EffectManager.h"
+#include "client/world/effects/EffectManager.h"
 
 #include <map>
 #include <string>

@@ -1,9 +1,9 @@
-#include "client/world/EffectUiHooks.h"
+#include "client/world/effects/EffectUiHooks.h"
 
 #include <new>
 
-#include "client/world/EffectManager.h"
-#include "client/world/NodeAniTimer.h"
+#include "client/world/effects/EffectManager.h"
+#include "client/world/effects/NodeAniTimer.h"
 
 namespace {
 

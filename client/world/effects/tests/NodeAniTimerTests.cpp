@@ -1,7 +1,7 @@
 // The one-shot scene: attached under its parent at Start, its controllers started at the game
 // time, and detached at the first update after the longest of them has run out.
 
-#include "client/world/NodeAniTimer.h"
+#include "client/world/effects/NodeAniTimer.h"
 
 #include <gtest/gtest.h>
 
