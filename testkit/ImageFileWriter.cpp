@@ -1,5 +1,7 @@
 #include "testkit/ImageFileWriter.h"
 
+#include <cmath>
+
 #include <algorithm>
 #include <cstring>
 
@@ -269,4 +271,34 @@ std::uint32_t DdsFourCC(const char* letters) {
         value |= static_cast<std::uint32_t>(static_cast<unsigned char>(letters[i])) << (8 * i);
     }
     return value;
+}
+
+DdsWriteOptions Argb32DdsOptions(std::uint32_t width, std::uint32_t height) {
+    DdsWriteOptions options;
+    options.flags = 0x100F;
+    options.width = width;
+    options.height = height;
+    options.pitch = width * 4;
+    options.pixelFormatFlags = 0x41;
+    options.bitCount = 32;
+    options.masks[0] = 0x00FF0000;
+    options.masks[1] = 0x0000FF00;
+    options.masks[2] = 0x000000FF;
+    options.masks[3] = 0xFF000000;
+    return options;
+}
+
+std::string RadialArgb32Dds(std::uint32_t side,
+                            const std::function<std::array<std::uint8_t, 4>(float)>& texel) {
+    DdsWriteOptions options = Argb32DdsOptions(side, side);
+    const float half = static_cast<float>(side) * 0.5f;
+    for (std::uint32_t y = 0; y < side; y++) {
+        for (std::uint32_t x = 0; x < side; x++) {
+            const float fx = (static_cast<float>(x) + 0.5f - half) / half;
+            const float fy = (static_cast<float>(y) + 0.5f - half) / half;
+            const std::array<std::uint8_t, 4> bytes = texel(std::sqrt(fx * fx + fy * fy));
+            options.data.insert(options.data.end(), bytes.begin(), bytes.end());
+        }
+    }
+    return WriteDds(options);
 }

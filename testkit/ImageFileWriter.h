@@ -6,7 +6,9 @@
 //   WriteTga(options);
 // Nothing is checked: a options may describe a damaged file on purpose.
 
+#include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -112,6 +114,18 @@ struct DdsWriteOptions {
 // WriteDds
 //   The file's bytes: the magic, the 124-byte header and the data.
 std::string WriteDds(const DdsWriteOptions& options);
+
+// Argb32DdsOptions
+//   The header of an uncompressed 32-bit A8R8G8B8 surface of the size (flags 0x100F, the
+//   pitch, the RGB-with-alpha pixel format and its masks); the data is left empty.
+DdsWriteOptions Argb32DdsOptions(std::uint32_t width, std::uint32_t height);
+
+// RadialArgb32Dds
+//   A side x side A8R8G8B8 DDS whose texels come from their distance to the centre (0 at the
+//   centre, 1 at the middle of an edge, measured from each texel's middle); texel gives its
+//   blue, green, red and alpha bytes.
+std::string RadialArgb32Dds(std::uint32_t side,
+                            const std::function<std::array<std::uint8_t, 4>(float)>& texel);
 
 // DdsFourCC
 //   The FourCC of four letters ("DXT1").

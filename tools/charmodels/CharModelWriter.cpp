@@ -543,17 +543,7 @@ std::string TextureBytes(std::uint32_t width, std::uint32_t height, std::uint8_t
         }
         return WriteTga(options);
     }
-    DdsWriteOptions options;
-    options.flags = 0x100F;
-    options.width = width;
-    options.height = height;
-    options.pitch = width * 4;
-    options.pixelFormatFlags = 0x41;
-    options.bitCount = 32;
-    options.masks[0] = 0x00FF0000;
-    options.masks[1] = 0x0000FF00;
-    options.masks[2] = 0x000000FF;
-    options.masks[3] = 0xFF000000;
+    DdsWriteOptions options = Argb32DdsOptions(width, height);
     for (std::uint32_t i = 0; i < width * height; i++) {
         options.data.insert(options.data.end(), {blue, green, red, 255});
     }

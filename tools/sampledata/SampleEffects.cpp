@@ -1,6 +1,7 @@
 #include "tools/sampledata/SampleEffects.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "testkit/ImageFileWriter.h"
@@ -23,28 +24,9 @@ std::uint8_t BlindAlpha(float fRadius) {
 } // namespace
 
 std::string SampleBlindEffectTexture() {
-    const std::uint32_t uiSide = kSampleBlindEffectSide;
-    DdsWriteOptions options;
-    options.flags = 0x100F;
-    options.width = uiSide;
-    options.height = uiSide;
-    options.pitch = uiSide * 4;
-    options.pixelFormatFlags = 0x41;
-    options.bitCount = 32;
-    options.masks[0] = 0x00FF0000;
-    options.masks[1] = 0x0000FF00;
-    options.masks[2] = 0x000000FF;
-    options.masks[3] = 0xFF000000;
-    const float fHalf = static_cast<float>(uiSide) * 0.5f;
-    for (std::uint32_t y = 0; y < uiSide; y++) {
-        for (std::uint32_t x = 0; x < uiSide; x++) {
-            const float fX = (static_cast<float>(x) + 0.5f - fHalf) / fHalf;
-            const float fY = (static_cast<float>(y) + 0.5f - fHalf) / fHalf;
-            options.data.insert(options.data.end(),
-                                {0, 0, 0, BlindAlpha(std::sqrt(fX * fX + fY * fY))});
-        }
-    }
-    return WriteDds(options);
+    return RadialArgb32Dds(kSampleBlindEffectSide, [](float fRadius) {
+        return std::array<std::uint8_t, 4>{0, 0, 0, BlindAlpha(fRadius)};
+    });
 }
 
 bool WriteSampleEffects(const std::string& folder, std::string& error) {

@@ -87,17 +87,7 @@ NiNodePtr BuildSampleGroundItemEffect(bool loop) {
 
 std::string SampleIconSheetBytes() {
     const std::uint32_t side = kSampleIconSheetCells * kSampleIconCellPixels;
-    DdsWriteOptions options;
-    options.flags = 0x100F;
-    options.width = side;
-    options.height = side;
-    options.pitch = side * 4;
-    options.pixelFormatFlags = 0x41;
-    options.bitCount = 32;
-    options.masks[0] = 0x00FF0000;
-    options.masks[1] = 0x0000FF00;
-    options.masks[2] = 0x000000FF;
-    options.masks[3] = 0xFF000000;
+    DdsWriteOptions options = Argb32DdsOptions(side, side);
     for (std::uint32_t y = 0; y < side; y++) {
         for (std::uint32_t x = 0; x < side; x++) {
             const SampleIconColour colour = SampleIconCellColour(

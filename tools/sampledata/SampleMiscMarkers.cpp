@@ -1,6 +1,7 @@
 #include "tools/sampledata/SampleMiscMarkers.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <iterator>
 
@@ -52,29 +53,10 @@ Texel ShadowTexel(float fRadius) {
 }
 
 std::string RadialDds(RadialTexel pfnTexel) {
-    const std::uint32_t uiSide = kSampleMarkerTextureSide;
-    DdsWriteOptions options;
-    options.flags = 0x100F;
-    options.width = uiSide;
-    options.height = uiSide;
-    options.pitch = uiSide * 4;
-    options.pixelFormatFlags = 0x41;
-    options.bitCount = 32;
-    options.masks[0] = 0x00FF0000;
-    options.masks[1] = 0x0000FF00;
-    options.masks[2] = 0x000000FF;
-    options.masks[3] = 0xFF000000;
-    const float fHalf = static_cast<float>(uiSide) * 0.5f;
-    for (std::uint32_t y = 0; y < uiSide; y++) {
-        for (std::uint32_t x = 0; x < uiSide; x++) {
-            const float fX = (static_cast<float>(x) + 0.5f - fHalf) / fHalf;
-            const float fY = (static_cast<float>(y) + 0.5f - fHalf) / fHalf;
-            const Texel kTexel = pfnTexel(std::sqrt(fX * fX + fY * fY));
-            options.data.insert(options.data.end(),
-                                {kTexel.blue, kTexel.green, kTexel.red, kTexel.alpha});
-        }
-    }
-    return WriteDds(options);
+    return RadialArgb32Dds(kSampleMarkerTextureSide, [pfnTexel](float fRadius) {
+        const Texel kTexel = pfnTexel(fRadius);
+        return std::array<std::uint8_t, 4>{kTexel.blue, kTexel.green, kTexel.red, kTexel.alpha};
+    });
 }
 
 // Plane

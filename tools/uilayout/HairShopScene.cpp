@@ -97,17 +97,7 @@ constexpr const char kProperties[] = "; Hair shop: settings of the screen's obje
 std::string ColorIconAtlas() {
     const std::uint32_t width = kHairColorIconColumns * kHairColorIconCellSize;
     const std::uint32_t height = kHairColorIconRows * kHairColorIconCellSize;
-    DdsWriteOptions options;
-    options.flags = 0x100F; // caps, height, width, pitch and pixel format
-    options.width = width;
-    options.height = height;
-    options.pitch = width * 4;
-    options.pixelFormatFlags = 0x41; // RGB with alpha
-    options.bitCount = 32;
-    options.masks[0] = 0xFF0000;
-    options.masks[1] = 0xFF00;
-    options.masks[2] = 0xFF;
-    options.masks[3] = 0xFF000000;
+    DdsWriteOptions options = Argb32DdsOptions(width, height);
     options.data.resize(static_cast<std::size_t>(width) * height * 4);
     for (std::uint32_t y = 0; y < height; y++) {
         for (std::uint32_t x = 0; x < width; x++) {

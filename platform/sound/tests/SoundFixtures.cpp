@@ -5,6 +5,7 @@
 #include <lame/lame.h>
 
 #include "platform/sound/MssOutput.h"
+#include "testkit/SoundLevels.h"
 
 namespace SoundFixtures {
 
@@ -84,12 +85,7 @@ std::string Session::WriteFile(const std::string& kRelative, const std::string& 
 
 double Rms(const std::vector<std::int16_t>& kOutput, std::size_t uiChannel, std::size_t uiFrom,
            std::size_t uiTo) {
-    double dSum = 0.0;
-    for (std::size_t i = uiFrom; i < uiTo; ++i) {
-        const double dValue = kOutput[i * 2 + uiChannel];
-        dSum += dValue * dValue;
-    }
-    return uiTo > uiFrom ? std::sqrt(dSum / static_cast<double>(uiTo - uiFrom)) : 0.0;
+    return StereoRms(kOutput, uiChannel, uiFrom, uiTo);
 }
 
 } // namespace SoundFixtures

@@ -1,6 +1,5 @@
 #include "client/world/sound/tests/SoundLayerTestSupport.h"
 
-#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -15,6 +14,7 @@
 #include "engine/app/audio/NiAudioSystem.h"
 #include "engine/app/audio/NiMilesSource.h"
 #include "platform/sound/MssOutput.h"
+#include "testkit/SoundLevels.h"
 #include "testkit/WavWriter.h"
 
 namespace soundtest {
@@ -23,18 +23,6 @@ namespace {
 
 // The deviceless output's rate.
 constexpr std::uint32_t kOutputRate = 44100;
-
-// Rms
-//   The root mean square of channel uiChannel of the stereo frames [uiFrom, uiTo).
-double Rms(const std::vector<std::int16_t>& kOutput, std::size_t uiChannel, std::size_t uiFrom,
-           std::size_t uiTo) {
-    double dSum = 0.0;
-    for (std::size_t i = uiFrom; i < uiTo; i++) {
-        const double dValue = kOutput[2 * i + uiChannel];
-        dSum += dValue * dValue;
-    }
-    return uiTo > uiFrom ? std::sqrt(dSum / static_cast<double>(uiTo - uiFrom)) : 0.0;
-}
 
 // NativePath
 //   The sound folder's file as a path of this system.
@@ -94,8 +82,8 @@ bool SoundLayerScope::WriteSound(const char* pcName, std::size_t uiFrames) {
     std::error_code kError;
     std::filesystem::create_directories(kPath.parent_path(), kError);
     std::ofstream kOut(kPath, std::ios::binary);
-    const std::string kBytes = WavWriter::PcmWav(WavWriter::Constant(uiFrames, 1, kFixtureValue), 1,
-                                                 kOutputRate);
+    const std::string kBytes =
+        WavWriter::PcmWav(WavWriter::Constant(uiFrames, 1, kFixtureValue), 1, kOutputRate);
     kOut.write(kBytes.data(), static_cast<std::streamsize>(kBytes.size()));
     return static_cast<bool>(kOut);
 }
@@ -148,8 +136,8 @@ std::vector<std::int16_t> SoundLayerScope::Render(std::size_t uiFrames) {
 void SoundLayerScope::Levels(double& dLeft, double& dRight) {
     const std::size_t uiFrames = kOutputRate / 10;
     const std::vector<std::int16_t> kOut = Render(uiFrames);
-    dLeft = Rms(kOut, 0, uiFrames / 10, uiFrames) / kFullLevel;
-    dRight = Rms(kOut, 1, uiFrames / 10, uiFrames) / kFullLevel;
+    dLeft = StereoRms(kOut, 0, uiFrames / 10, uiFrames) / kFullLevel;
+    dRight = StereoRms(kOut, 1, uiFrames / 10, uiFrames) / kFullLevel;
 }
 
 } // namespace soundtest
