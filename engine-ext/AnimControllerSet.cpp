@@ -23,22 +23,29 @@ void AnimControllerSet::StartAll(float fTime) {
     }
 }
 
+void AnimControllerSet::Add(NiTimeController* pkController) {
+    if (!pkController) {
+        return;
+    }
+    if (pkController->GetLoKeyTime() < m_fBeginTime) {
+        m_fBeginTime = pkController->GetLoKeyTime();
+    }
+    if (pkController->GetHiKeyTime() > m_fEndTime) {
+        m_fEndTime = pkController->GetHiKeyTime();
+    }
+    m_kControllers.push_back(pkController);
+    const std::uint16_t usFlags = pkController->GetFlags();
+    pkController->SetFlags(static_cast<std::uint16_t>(
+        (usFlags | NiTimeController::ANIMTYPE_MASK) & ~NiTimeController::ACTIVE_MASK));
+}
+
 void AnimControllerSet::Gather(NiObjectNET* pkObject) {
     if (!pkObject) {
         return;
     }
     for (NiTimeController* pkController = pkObject->GetControllers(); pkController;
          pkController = pkController->GetNext()) {
-        if (pkController->GetLoKeyTime() < m_fBeginTime) {
-            m_fBeginTime = pkController->GetLoKeyTime();
-        }
-        if (pkController->GetHiKeyTime() > m_fEndTime) {
-            m_fEndTime = pkController->GetHiKeyTime();
-        }
-        m_kControllers.push_back(pkController);
-        const std::uint16_t usFlags = pkController->GetFlags();
-        pkController->SetFlags(static_cast<std::uint16_t>(
-            (usFlags | NiTimeController::ANIMTYPE_MASK) & ~NiTimeController::ACTIVE_MASK));
+        Add(pkController);
     }
 
     NiAVObject* pkAVObject = NiDynamicCast<NiAVObject>(pkObject);

@@ -34,6 +34,11 @@ public:
     //   bit 0) and inactive (bit 3 cleared). Nothing is gathered for a null root.
     void Collect(NiObjectNET* pkRoot);
 
+    // Add
+    //   Takes one more controller: the span widens to its key times, and it is timed from its
+    //   start and left inactive as Collect leaves the gathered ones.
+    void Add(NiTimeController* pkController);
+
     // StartAll
     //   Starts every gathered controller at fTime, in list order.
     void StartAll(float fTime);
