@@ -35,8 +35,8 @@ void AnimControllerSet::Add(NiTimeController* pkController) {
     }
     m_kControllers.push_back(pkController);
     const std::uint16_t usFlags = pkController->GetFlags();
-    pkController->SetFlags(static_cast<std::uint16_t>(
-        (usFlags | NiTimeController::ANIMTYPE_MASK) & ~NiTimeController::ACTIVE_MASK));
+    pkController->SetFlags(static_cast<std::uint16_t>((usFlags | NiTimeController::ANIMTYPE_MASK) &
+                                                      ~NiTimeController::ACTIVE_MASK));
 }
 
 void AnimControllerSet::Gather(NiObjectNET* pkObject) {

@@ -50,6 +50,10 @@ public:
     float GetEndTime() const { return m_fEndTime; }
     const std::vector<NiTimeController*>& GetControllers() const { return m_kControllers; }
 
+    // SetEndTime
+    //   Overrides the latest end time (an owner that lasts a fixed time).
+    void SetEndTime(float fTime) { m_fEndTime = fTime; }
+
 private:
     // Gather
     //   Step of Collect for one object and what hangs below it.

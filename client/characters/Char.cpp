@@ -382,6 +382,9 @@ namespace {
 // The heights of the chest and the right hand over a character without those nodes.
 constexpr float kChestHeight = 30.0f;
 constexpr float kRightHandHeight = 25.0f;
+constexpr float kHairLinkHeight = 53.0f;
+constexpr float kLeftHandHeight = 25.0f;
+constexpr float kLowPointHeight = 10.0f;
 
 } // namespace
 
@@ -395,4 +398,35 @@ void Char::GetRightHandPoint(NiPoint3& kOut) const {
     const NiNode* pkNode = m_kLook.GetSlotNode(SLOT_WEAPON);
     kOut = pkNode != nullptr ? pkNode->GetWorldTranslate()
                              : GetLookAtPositionRef() + NiPoint3(0.0f, 0.0f, kRightHandHeight);
+}
+
+namespace {
+
+// The world position of a body slot's node, else the look-at point raised by fHeight.
+void SlotPoint(const Char& kChar, std::uint32_t uiSlot, float fHeight, NiPoint3& kOut) {
+    const NiNode* pkNode = kChar.m_kLook.GetSlotNode(uiSlot);
+    kOut = pkNode != nullptr ? pkNode->GetWorldTranslate()
+                             : kChar.GetLookAtPositionRef() + NiPoint3(0.0f, 0.0f, fHeight);
+}
+
+} // namespace
+
+void Char::GetHairLinkPoint(NiPoint3& kOut) const {
+    SlotPoint(*this, SLOT_HAIR_LINK, kHairLinkHeight, kOut);
+}
+
+void Char::GetLeftHandPoint(NiPoint3& kOut) const {
+    SlotPoint(*this, SLOT_SHIELD, kLeftHandHeight, kOut);
+}
+
+void Char::GetLeftShoesAccPoint(NiPoint3& kOut) const {
+    SlotPoint(*this, SLOT_LEFT_SHOES_ACC, kLowPointHeight, kOut);
+}
+
+void Char::GetRightShoesAccPoint(NiPoint3& kOut) const {
+    SlotPoint(*this, SLOT_RIGHT_SHOES_ACC, kLowPointHeight, kOut);
+}
+
+void Char::GetWorldPoint(NiPoint3& kOut) const {
+    SlotPoint(*this, SLOT_WORLD, kLowPointHeight, kOut);
 }

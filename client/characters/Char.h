@@ -884,6 +884,16 @@ public:
     void GetChestPoint(NiPoint3& kOut) const;
     void GetRightHandPoint(NiPoint3& kOut) const;
 
+    // GetHairLinkPoint / GetLeftHandPoint / GetLeftShoesAccPoint / GetRightShoesAccPoint /
+    //   GetWorldPoint
+    //   The same for the "HairLink" (53.0), "Shield" (25.0), "LeftShoesAcc", "RightShoesAcc" and
+    //   "World" (10.0) nodes.
+    void GetHairLinkPoint(NiPoint3& kOut) const;
+    void GetLeftHandPoint(NiPoint3& kOut) const;
+    void GetLeftShoesAccPoint(NiPoint3& kOut) const;
+    void GetRightShoesAccPoint(NiPoint3& kOut) const;
+    void GetWorldPoint(NiPoint3& kOut) const;
+
     // The services' event view ---------------------------------------------------------------
 
     std::int32_t GetEventHP() const override { return static_cast<std::int32_t>(m_uiHP); }

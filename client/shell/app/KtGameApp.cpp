@@ -511,7 +511,7 @@ void KtGameApp::Terminate() {
     ScreenEffectManager::Destroy();
     DamageNumbers::Shutdown();
     HeadUpTextManager::Shutdown();
-    EffectManager::Shutdown();
+    EffectManager::Clear();
     ReleaseShaders();
     World::GetInstance().Shutdown();
     ClearIconCache();

@@ -24,10 +24,10 @@ class NiTexturePalette;
 
 // The server timing of one abnormal state on one character.
 struct AbStateTiming {
-    std::uint32_t m_uiStateKey;     // the AbState.brn key
-    std::uint32_t m_uiRemainingMs;  // remaining time in milliseconds
+    std::uint32_t m_uiStateKey;      // the AbState.brn key
+    std::uint32_t m_uiRemainingMs;   // remaining time in milliseconds
     std::uint32_t m_uiSubStateValue; // selects the SubAbState.brn row with the state's name
-    std::uint16_t m_usHandle;       // the character carrying the state
+    std::uint16_t m_usHandle;        // the character carrying the state
 };
 
 // The attach kinds of AddEffectOnChar and AddAbStateEffect.
@@ -150,8 +150,8 @@ public:
     // CreateEffectAt
     //   An Effect at the point, facing the direction only when bUseFacing; registered, not
     //   attached or started (StartEffect does that).
-    static Effect* CreateEffectAt(const char* pcName, float x, float y, float z, float dx,
-                                  float dy, float dz, std::uint32_t uiIgnored, bool bUseFacing);
+    static Effect* CreateEffectAt(const char* pcName, float x, float y, float z, float dx, float dy,
+                                  float dz, std::uint32_t uiIgnored, bool bUseFacing);
 
     // CreateAttachedEffect
     //   An AttachEff carrying the owner handle, facing the direction; registered only.
@@ -199,8 +199,7 @@ public:
     //   started now. Registered, never attached to the World. Null for a null character or
     //   model, or an empty character name.
     static AttachEff* AddNamedCharEffect(Char* pkChar, const char* pcPrefix,
-                                         std::uint32_t uiIgnored, NiNode* pkModel,
-                                         float fDuration);
+                                         std::uint32_t uiIgnored, NiNode* pkModel, float fDuration);
 
     // RemoveNamedCharEffect
     //   Deletes the first attached effect of the handle whose root is named "QldEff" + that
@@ -261,11 +260,10 @@ public:
                                      Char* pkShooter, Char* pkTarget, float fStart, float fSpeed,
                                      std::uint16_t usShotId, const BattleDamageList* pkDamage,
                                      std::uint32_t uiHitPoint, bool bRightHand);
-    static bool LaunchProjectileTagged(const char* pcName, const char* pcHitEffect,
-                                       Char* pkShooter, Char* pkTarget, float fStart,
-                                       float fSpeed, const BattleDamageList* pkDamage,
-                                       std::uint32_t uiHitPoint, bool bRightHand,
-                                       std::uint16_t usTag);
+    static bool LaunchProjectileTagged(const char* pcName, const char* pcHitEffect, Char* pkShooter,
+                                       Char* pkTarget, float fStart, float fSpeed,
+                                       const BattleDamageList* pkDamage, std::uint32_t uiHitPoint,
+                                       bool bRightHand, std::uint16_t usTag);
 
     // Character action effects ---------------------------------------------------------------
 

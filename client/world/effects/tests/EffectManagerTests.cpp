@@ -32,7 +32,7 @@ protected:
         ASSERT_TRUE(EffectManager::Init());
     }
     void TearDown() override {
-        EffectManager::Shutdown();
+        EffectManager::Clear();
         EffectManager::SetEffectsEnabled(true);
         SetEffectHooks(nullptr);
         InitClientDirectories();
@@ -70,7 +70,7 @@ TEST_F(EffectManagerTest, AModelIsReadOnceNamedAfterItsEffectAndKept) {
     EXPECT_EQ(EffectManager::LoadEffectModel("WeaponTitle"), nullptr) << "the switch is off";
     EffectManager::SetEffectsEnabled(true);
 
-    EffectManager::Shutdown();
+    EffectManager::Clear();
     EXPECT_FALSE(EffectManager::IsInitialized());
     EXPECT_EQ(EffectManager::LoadEffectModel("WeaponTitle"), nullptr) << "the cache is empty";
 }
