@@ -228,8 +228,17 @@ void EffectManager::StartEffect(Effect* pkEffect) {
     if (!pkEffect) {
         return;
     }
+    pkEffect->SetWaiting(false);
     AttachToWorld(pkEffect);
     pkEffect->Start(Now());
+}
+
+void EffectManager::SetFollowUp(Effect* pkEffect) {
+    if (!IsRegistered(pkEffect)) {
+        return;
+    }
+    DetachFromWorld(pkEffect);
+    pkEffect->SetWaiting(true);
 }
 
 void EffectManager::Update(float fTime) {
@@ -242,7 +251,7 @@ void EffectManager::Update(float fTime) {
     kFinished.clear();
     kChained.clear();
     for (Effect* pkEffect : kState.m_kEffects) {
-        if (pkEffect->IsFinished(fTime)) {
+        if (!pkEffect->IsWaiting() && pkEffect->IsFinished(fTime)) {
             kFinished.push_back(pkEffect);
         }
     }
@@ -266,7 +275,9 @@ void EffectManager::Update(float fTime) {
     }
     // By index: an update may register or remove effects (a projectile's hit effect).
     for (std::size_t i = 0; i < kState.m_kEffects.size(); i++) {
-        kState.m_kEffects[i]->Update(fTime);
+        if (!kState.m_kEffects[i]->IsWaiting()) {
+            kState.m_kEffects[i]->Update(fTime);
+        }
     }
 }
 
