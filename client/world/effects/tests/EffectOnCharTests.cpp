@@ -8,6 +8,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "client/characters/ActionFile.h"
@@ -16,9 +17,11 @@
 #include "client/characters/CharManager.h"
 #include "client/characters/MainChar.h"
 #include "client/services/ClientDirectories.h"
+#include "client/services/DataTableHolders.h"
 #include "client/services/ExecutablePath.h"
 #include "client/services/OptionSettings.h"
 #include "client/shell/KtFrameClock.h"
+#include "client/world/World.h"
 #include "client/world/effects/ArrowEff.h"
 #include "client/world/effects/AttachEff.h"
 #include "client/world/effects/Effect.h"
@@ -32,6 +35,7 @@
 #include "platform/system/LittleEndian.h"
 #include "testkit/BriefRecordBuilders.h"
 #include "testkit/TempFolder.h"
+#include "tools/tablewriter/TableWriter.h"
 
 namespace {
 
@@ -329,6 +333,37 @@ TEST_F(EffectOnCharTest, AuraEffectsFollowTheOptionAndTheirOwnersLook) {
     EffectManager::Update(10.3f);
     EXPECT_FALSE(pkPlain->GetModel()->GetAppCulled());
     EXPECT_FALSE(pkAura->GetModel()->GetAppCulled()) << "shown again by its rules";
+}
+
+TEST_F(EffectOnCharTest, AurasHideOnMapsOfKindTwo) {
+    // Two maps: "Arena" of kind 2 (MapInfo byte 54), "Field" of kind 0.
+    TableWriter kWriter(MapInfoHolder::kVersion);
+    for (const auto& [usId, pcName, ucKind] :
+         {std::tuple<std::uint16_t, const char*, std::uint8_t>{1, "Arena", 2},
+          std::tuple<std::uint16_t, const char*, std::uint8_t>{2, "Field", 0}}) {
+        std::vector<std::uint8_t> kRow(80, 0);
+        LittleEndian::StoreU16(kRow.data(), usId);
+        std::snprintf(reinterpret_cast<char*>(kRow.data() + 2), 12, "%s", pcName);
+        kRow[54] = ucKind;
+        ASSERT_TRUE(kWriter.AddRecordBytes(kRow.data(), kRow.size()));
+    }
+    const std::string kPath = m_kFolder.PathOf("MapInfo.brn");
+    ASSERT_TRUE(kWriter.Write(kPath) && MapInfoHolder::Load(kPath.c_str()));
+
+    Char* pkChar = MakeChar(11, 0.0f, 0.0f, true);
+    ASSERT_NE(pkChar, nullptr);
+    AttachEff* pkAura = nullptr;
+    ASSERT_TRUE(EffectManager::AddEffectOnChar(&pkAura, "Spark", pkChar, kEffectAttachRoot, 10.0f,
+                                               true, true, false, true));
+    const Name12 kBefore = World::GetInstance().GetCurrentMapName();
+    World::GetInstance().SetCurrentMapName(Name12("Arena"));
+    EffectManager::Update(10.1f);
+    EXPECT_TRUE(pkAura->GetModel()->GetAppCulled());
+    World::GetInstance().SetCurrentMapName(Name12("Field"));
+    EffectManager::Update(10.2f);
+    EXPECT_FALSE(pkAura->GetModel()->GetAppCulled());
+    World::GetInstance().SetCurrentMapName(kBefore);
+    MapInfoHolder::ReleaseInstance();
 }
 
 TEST_F(EffectOnCharTest, AMainCharactersAuraHidesWhileItGlowsAndAGoneOwnerChangesNothing) {
