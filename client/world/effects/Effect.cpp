@@ -277,7 +277,9 @@ void Effect::CopyTo(Effect* pkOther) {
         return;
     }
     if (m_spRoot) {
-        pkOther->SetModel(NiDynamicCast<NiNode>(m_spRoot->Clone()));
+        NiObjectNET::ms_uiCloneNaming = 1;
+        NiRefPtr<NiObject> spCopy = m_spRoot->Clone();
+        pkOther->SetModel(NiDynamicCast<NiNode>(static_cast<NiObject*>(spCopy)));
     }
     pkOther->m_fDuration = m_fDuration;
     pkOther->m_ucAfterImages = m_ucAfterImages;

@@ -36,10 +36,13 @@ float Now() {
     return GetFrameClock().m_fCurrent;
 }
 
+// A named copy of the object as a node (effects find their parts by name); null for another
+// kind of object.
 NiNodePtr CloneNode(NiAVObject* pkObject) {
     if (!pkObject) {
         return nullptr;
     }
+    NiObjectNET::ms_uiCloneNaming = 1;
     NiRefPtr<NiObject> spCopy = pkObject->Clone();
     return NiNodePtr(NiDynamicCast<NiNode>(static_cast<NiObject*>(spCopy)));
 }
@@ -215,6 +218,8 @@ Effect* Spawn(const std::string& kRawName, std::uint32_t uiPoint, bool bFollow, 
         pkEffect->SetFacing(kDirection);
     }
     if (bScale) {
+        // A fresh clone has no world bound until its first update.
+        pkEffect->GetModel()->Update(0.0f, false);
         pkEffect->GetPlacementNode()->SetScale(
             std::fabs(EffectManager::GetSizeRatio(pkEffect->GetModel(), pkActor->GetRootNode())));
     }

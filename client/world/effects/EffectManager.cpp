@@ -65,12 +65,14 @@ float Now() {
     return GetFrameClock().m_fCurrent;
 }
 
-// A clone of the named model as a node; null when it does not load or is not a node.
+// A clone of the named model as a node, its objects keeping their names (the effects find
+// their key, trail and bound nodes by name); null when it does not load or is not a node.
 NiNodePtr CloneModel(const char* pcName) {
     NiNode* pkModel = EffectManager::LoadEffectModel(pcName);
     if (!pkModel) {
         return nullptr;
     }
+    NiObjectNET::ms_uiCloneNaming = 1;
     NiRefPtr<NiObject> spCopy = pkModel->Clone();
     return NiNodePtr(NiDynamicCast<NiNode>(static_cast<NiObject*>(spCopy)));
 }
@@ -512,6 +514,7 @@ AttachEff* EffectManager::AddNamedCharEffect(Char* pkChar, const char* pcPrefix,
     if (!pcCharName || pcCharName[0] == '\0') {
         return nullptr;
     }
+    NiObjectNET::ms_uiCloneNaming = 1;
     NiRefPtr<NiObject> spCopy = pkModel->Clone();
     NiNodePtr spClone(NiDynamicCast<NiNode>(static_cast<NiObject*>(spCopy)));
     if (!spClone) {

@@ -29,6 +29,8 @@
 #include "client/world/effects/EffectManager.h"
 #include "engine/animation/NiTransformController.h"
 #include "engine/animation/NiTransformInterpolator.h"
+#include "engine/core/geometry/NiTriShape.h"
+#include "engine/core/geometry/NiTriShapeData.h"
 #include "engine/core/object/NiObjectStream.h"
 #include "engine/core/scene/NiNode.h"
 #include "engine/startup/NiCoreLibrary.h"
@@ -111,8 +113,22 @@ protected:
         }
     }
 
-    // Writes "ResEffect/<name>.nif": a node with a child, optionally with named extra nodes.
-    void WriteModel(const char* pcName, const std::vector<std::string>& kNodes = {}) {
+    // A node "SizeBound" holding a triangle whose bound has about the radius fSize.
+    static NiNodePtr SizeBound(float fSize) {
+        auto* pkVertices = new NiPoint3[3]{
+            NiPoint3(-fSize, 0.0f, 0.0f), NiPoint3(fSize, 0.0f, 0.0f), NiPoint3(0.0f, fSize, 0.0f)};
+        auto* pusTriangles = new std::uint16_t[3]{0, 1, 2};
+        NiNodePtr spBound = new NiNode;
+        spBound->SetName("SizeBound");
+        spBound->AttachChild(new NiTriShape(
+            new NiTriShapeData(3, pkVertices, nullptr, nullptr, nullptr, 0, 0, 1, pusTriangles)));
+        return spBound;
+    }
+
+    // Writes "ResEffect/<name>.nif": a node with a child, optionally with named extra nodes and
+    // a "SizeBound" of the size.
+    void WriteModel(const char* pcName, const std::vector<std::string>& kNodes = {},
+                    float fBound = 0.0f) {
         NiNodePtr spRoot = new NiNode;
         spRoot->SetName("Scene Root");
         NiNodePtr spChild = new NiNode;
@@ -122,6 +138,9 @@ protected:
             NiNodePtr spNode = new NiNode;
             spNode->SetName(kName.c_str());
             spChild->AttachChild(spNode);
+        }
+        if (fBound > 0.0f) {
+            spChild->AttachChild(SizeBound(fBound));
         }
         NiObjectStream kStream;
         kStream.InsertObject(spRoot);
@@ -513,14 +532,26 @@ TEST_F(EffectOnCharTest, AnActionEffectsNameDelayFacingAndUnknownPoint) {
 }
 
 TEST_F(EffectOnCharTest, AnActionEffectIsScaledToTheActorsSizeBound) {
-    WriteModel("Sized", {"SizeBound"});
-    Char* pkActor = MakeChar(41, 0.0f, 0.0f, true);
-    ASSERT_NE(pkActor, nullptr);
-    // Without a bound of its own in the actor the ratio is 1.
-    Effect* pkEffect = EffectManager::SpawnActionEffect(ActionRow("Sized", "Chest", false, false),
-                                                        1, 0.0f, pkActor, nullptr, 0);
-    ASSERT_NE(pkEffect, nullptr);
-    EXPECT_FLOAT_EQ(pkEffect->GetPlacementNode()->GetScale(), 1.0f);
+    WriteModel("Sized", {}, 10.0f);
+    Char* pkSmall = MakeChar(41, 0.0f, 0.0f, true);
+    Char* pkLarge = MakeChar(43, 50.0f, 0.0f, true);
+    ASSERT_NE(pkLarge, nullptr);
+    pkLarge->GetRootNode()->AttachChild(SizeBound(25.0f));
+    pkLarge->GetRootNode()->Update(0.0f);
+    struct Case {
+        Char* m_pkActor;
+        float m_fScale;
+    };
+    for (const Case& kCase : {Case{pkSmall, 1.0f}, Case{pkLarge, 2.5f}}) {
+        Effect* pkEffect = EffectManager::SpawnActionEffect(
+            ActionRow("Sized", "Chest", false, false), 1, 0.0f, kCase.m_pkActor, nullptr, 0);
+        ASSERT_NE(pkEffect, nullptr);
+        EXPECT_NEAR(pkEffect->GetPlacementNode()->GetScale(), kCase.m_fScale, 1e-3f)
+            << "no bound in the actor gives 1";
+    }
+    EXPECT_NEAR(EffectManager::GetSizeRatioByName("Sized", pkLarge->GetRootNode()), 2.5f, 1e-3f);
+    EXPECT_FLOAT_EQ(EffectManager::GetSizeRatioByName("Sized", nullptr), 1.0f);
+    EXPECT_FLOAT_EQ(EffectManager::GetSizeRatioByName("Missing", pkLarge->GetRootNode()), 1.0f);
 }
 
 TEST_F(EffectOnCharTest, ASkillEffectAtThePickedSpotAndIndexesOutOfRange) {
