@@ -570,8 +570,8 @@ std::vector<std::uint32_t> CharLineSequenceIds(std::uint32_t line) {
     case 1: // Cleric
         ids.insert(ids.end(), {101010, 102010, 201010});
         break;
-    case 2: // Archer
-        ids.insert(ids.end(), {101040, 102040, 201030});
+    case 2: // Archer, and the bow's offset 40 of its swings, walk and run
+        ids.insert(ids.end(), {101040, 102040, 201030, 201040, 202040, 301040, 302040, 303040});
         break;
     case 3: // Mage
         ids.insert(ids.end(), {101060, 102060, 201060});

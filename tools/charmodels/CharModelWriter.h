@@ -56,7 +56,7 @@ extern const std::uint32_t kMobSequenceIds[kMobSequenceCount];
 //   family ids, the random idles, the half-variant attacks, the seat transitions, the look
 //   sequences, the casts, the named actions (the jump, emotes, gathering, production, the flag,
 //   the restart and the metamorphosis, CharMotions.h) and the ids with the line's unarmed
-//   weapon offsets.
+//   weapon offsets (the Archer's also with the bow's offset 40).
 std::vector<std::uint32_t> CharLineSequenceIds(std::uint32_t line);
 
 // CreatureSequenceIds

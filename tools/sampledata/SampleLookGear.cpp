@@ -214,10 +214,21 @@ bool WriteSampleLookGear(const std::string& folder, std::string& error) {
     NiNodePtr helm =
         GearModel("IronHelm", {{"Dome", NiPoint3(-4.6f, -5.6f, -6.0f), NiPoint3(4.6f, 4.2f, -1.0f),
                                 NiColor(0.45f, 0.47f, 0.52f)}});
+    // The bow stands along the hand's z like the sword's blade: the grip in the hand, the limbs
+    // bent back above and below it, the string behind.
+    const NiColor wood(0.45f, 0.27f, 0.12f);
+    NiNodePtr bow =
+        GearModel("HuntingBow",
+                  {{"Grip", NiPoint3(-0.9f, -0.4f, -4.0f), NiPoint3(0.9f, 1.0f, 4.0f), wood},
+                   {"UpperLimb", NiPoint3(-0.6f, -1.6f, 4.0f), NiPoint3(0.6f, 0.0f, 14.0f), wood},
+                   {"LowerLimb", NiPoint3(-0.6f, -1.6f, -14.0f), NiPoint3(0.6f, 0.0f, -4.0f), wood},
+                   {"String", NiPoint3(-0.15f, -2.6f, -13.5f), NiPoint3(0.15f, -2.3f, 13.5f),
+                    NiColor(0.9f, 0.88f, 0.8f)}});
     if (!WriteModel(folder, "ResItem\\SteelSword", sword, {200, 205, 220}, error) ||
         !WriteModel(folder, "ResItem\\KiteShield", shield, {210, 60, 40}, error) ||
         !WriteModel(folder, "ResItem\\Male\\IronHelm", helm, {120, 125, 140}, error) ||
         !WriteModel(folder, "ResItem\\Female\\IronHelm", helm, {140, 125, 130}, error) ||
+        !WriteModel(folder, "ResItem\\HuntingBow", bow, {120, 75, 40}, error) ||
         !WriteItemModel(folder, "", "TwinClaws", "TwinClaws", true, 2, error) ||
         !WriteUpgradeTexEffect(folder, kSampleUpEffectTexture, error)) {
         return false;

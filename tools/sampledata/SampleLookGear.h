@@ -2,11 +2,13 @@
 
 // The gear of a dressed character in the sample data: a Fighter's armour of set 1 (body, legs
 // and shoes, both genders) with a cape as sub item, a sword with two upgrade points, a shield,
-// a helm, and a pair of claws (the two-piece weapon kind 17); their "ItemInfo.brn" and
+// a helm, a pair of claws (the two-piece weapon kind 17) and an archer's bow (weapon type 10, what
+// an archer shoots with); their "ItemInfo.brn" and
 // "ItemViewInfo.brn" rows (the item rows carry the ids of kSampleGearItems among the sample's
 // fixed items and are extended here), the "ItemViewEquipTypeInfo.brn" and "UpEffect.brn" rows,
 // the hair parts of the "HairInfo.brn" rows, and the files they all name:
-//   "ResItem\SteelSword.nif", "KiteShield.nif", "TwinClaws.nif" (with their ".dds"),
+//   "ResItem\SteelSword.nif", "KiteShield.nif", "TwinClaws.nif", "HuntingBow.nif" (with their
+//   ".dds"),
 //   "ResItem\Male\IronHelm.nif" and "ResItem\Female\IronHelm.nif",
 //   "ResChar\Fighter-m\set001.nif" and "-f" (WriteArmourSet), the set texture
 //   "ResChar\Fighter-x\PlateArmour.dds", the cape "ResChar\Fighter-x\Cape.nif",
@@ -35,6 +37,7 @@ inline constexpr std::uint16_t kSampleSwordId = 6004;
 inline constexpr std::uint16_t kSampleShieldId = 6005;
 inline constexpr std::uint16_t kSampleHelmId = 6006;
 inline constexpr std::uint16_t kSampleClawsId = 6007;
+inline constexpr std::uint16_t kSampleBowId = 6008;
 
 // The armour set the armour items name, the up-effect and equip-type ids of the rows.
 inline constexpr std::uint32_t kSampleArmourSet = 1;
@@ -82,6 +85,8 @@ inline constexpr SampleGearItem kSampleGearItems[] = {
      kSampleHelmEquipType, nullptr},
     {kSampleClawsId, "TwinClaws", "Twin Claws", 5, 12, 16, 17, 1, "TwinClaws", "TwinClaws",
      kSampleUpEffectId, 0, nullptr},
+    {kSampleBowId, "HuntingBow", "Hunting Bow", 5, 12, 10, 0, 1, "HuntingBow", "HuntingBow", 0, 0,
+     nullptr},
 };
 
 // FindSampleGearItem
