@@ -18,6 +18,7 @@
 #include "engine/core/object/NiStringExtraData.h"
 #include "engine/core/texture/NiAlphaProperty.h"
 #include "engine/core/texture/NiZBufferProperty.h"
+#include "tools/sampledata/SampleProjectiles.h"
 
 namespace {
 
@@ -367,6 +368,29 @@ TEST(AfterImgEffTest, ATrailWithoutARibbonRunsAsAPlainEffect) {
     kTrail.Trail()->Update(0.3f);
     EXPECT_FLOAT_EQ(kTrail.Trail()->GetLastUpdateTime(), 0.3f);
     EXPECT_TRUE(kTrail.Trail()->GetModel()->GetAppCulled()) << "its keys still switch its root";
+}
+
+TEST(AfterImgEffTest, TheSampleArrowDragsATwoEdgeTrail) {
+    NiNodePtr spArrow = BuildSampleArrow();
+    auto* pkNode = NiDynamicCast<NiNode>(spArrow->FindObjectByName(kSampleArrowTrailNode));
+    ASSERT_NE(pkNode, nullptr);
+    EffectPtr spTrail = AfterImgEff::CreateTrail(pkNode);
+    ASSERT_NE(spTrail, nullptr);
+    auto* pkTrail = static_cast<AfterImgEff*>(static_cast<Effect*>(spTrail));
+    ASSERT_NE(dynamic_cast<AfterImgShape0*>(pkTrail->GetShape()), nullptr);
+    EXPECT_FLOAT_EQ(pkTrail->GetShape()->GetWidth(), 8.0f);
+    auto* pkAlpha = static_cast<NiAlphaProperty*>(
+        pkTrail->GetShape()->GetGeometry()->GetProperty(NiProperty::ALPHA));
+    EXPECT_EQ(pkAlpha->GetDestBlendMode(), NiAlphaProperty::ALPHA_ONE) << "the plane's blending";
+
+    pkTrail->Start(0.0f);
+    spArrow->SetTranslate(-10.0f, 0.0f, 0.0f);
+    spArrow->Update(0.004f);
+    pkTrail->Update(0.004f);
+    AfterImgShape* pkShape = pkTrail->GetShape();
+    ASSERT_EQ(pkShape->GetCount(), 4);
+    const NiPoint3* pkNewest = pkShape->GetEntry(3);
+    EXPECT_NEAR((pkNewest[0] - pkNewest[1]).Length(), kSampleArrowDummyGap, 1e-4f);
 }
 
 } // namespace
