@@ -141,6 +141,31 @@ TEST(AfterImgEffTest, ANodeWithoutReadableSettingsMakesNoTrail) {
     EXPECT_EQ(AfterImgEff::CreateFromNode(nullptr), nullptr);
 }
 
+TEST(AfterImgEffTest, AnEffectKeepsTheTrailsOfItsOtherNumberedNodes) {
+    // AfterImg000 is refused, AfterImg001 makes a trail, AfterImg003 lies past the missing
+    // AfterImg002.
+    NiNodePtr spModel = new NiNode;
+    const struct {
+        const char* pcName;
+        const char* pcSettings;
+    } kNodes[] = {{"AfterImg000", "Type 0 Colour 1"},
+                  {"AfterImg001", "Type 0 Width 5"},
+                  {"AfterImg003", "Type 0"}};
+    for (const auto& kNode : kNodes) {
+        TrailNodeSpec kSpec;
+        kSpec.kKeys = {{0.0f, kNode.pcSettings}};
+        NiNodePtr spNode = BuildTrailNode(kSpec);
+        spNode->SetName(kNode.pcName);
+        spModel->AttachChild(spNode);
+    }
+    EffectPtr spEffect = new Effect(spModel, true, nullptr);
+    ASSERT_EQ(spEffect->GetSubEffects().size(), 1u);
+    auto* pkTrail = NiDynamicCast<AfterImgEff>(spEffect->GetSubEffects()[0]);
+    ASSERT_NE(pkTrail, nullptr);
+    EXPECT_FLOAT_EQ(pkTrail->GetWidth(), 5.0f);
+    EXPECT_EQ(pkTrail->GetDummy(0)->GetParent(), spModel->FindObjectByName("AfterImg001"));
+}
+
 TEST(AfterImgEffTest, TheTypeChoosesTheRibbonAndItsDummies) {
     struct Case {
         const char* pcWhat;
