@@ -61,7 +61,7 @@ TEST(AfterImgSettingsTest, TheTextIsReadOrRefused) {
 }
 
 // What a test trail node holds.
-struct TrailNodeSpec {
+struct TrailNodeSetup {
     std::vector<std::pair<float, const char*>> kKeys = {{0.0f, "Type 0 Width 8.0"}};
     bool bKeys = true;     // a text-key extra data at all
     bool bGeometry = true; // the artist's plane
@@ -70,20 +70,20 @@ struct TrailNodeSpec {
 
 // A node "AfterImg000" as an effect model holds it: a small plane with an additive alpha
 // property, the dummies 10 units apart along z, and the text keys. Updated once.
-NiNodePtr BuildTrailNode(const TrailNodeSpec& kSpec) {
+NiNodePtr BuildTrailNode(const TrailNodeSetup& kSetup) {
     NiNodePtr spNode = new NiNode;
     spNode->SetName("AfterImg000");
     spNode->AddExtraData("Note", new NiStringExtraData("not the keys"));
-    if (kSpec.bKeys) {
+    if (kSetup.bKeys) {
         std::vector<NiTextKey> kKeys;
-        for (const auto& [fTime, pcText] : kSpec.kKeys) {
+        for (const auto& [fTime, pcText] : kSetup.kKeys) {
             kKeys.emplace_back(fTime, pcText);
         }
         auto* pkExtra = new NiTextKeyExtraData;
         pkExtra->SetKeys(kKeys.data(), static_cast<std::uint32_t>(kKeys.size()));
         spNode->AddExtraData("Settings", pkExtra);
     }
-    if (kSpec.bGeometry) {
+    if (kSetup.bGeometry) {
         auto* pkVertices = new NiPoint3[3]{NiPoint3(0.0f, 0.0f, 0.0f), NiPoint3(1.0f, 0.0f, 0.0f),
                                            NiPoint3(0.0f, 1.0f, 0.0f)};
         auto* pusTriangles = new std::uint16_t[3]{0, 1, 2};
@@ -99,7 +99,7 @@ NiNodePtr BuildTrailNode(const TrailNodeSpec& kSpec) {
         spHolder->AttachChild(pkPlane);
         spNode->AttachChild(spHolder);
     }
-    for (int i = 0; i < kSpec.iDummies; i++) {
+    for (int i = 0; i < kSetup.iDummies; i++) {
         NiNodePtr spDummy = new NiNode;
         spDummy->SetName(i == 0 ? "AftImgDummy0" : "AftImgDummy1");
         spDummy->SetTranslate(0.0f, 0.0f, 10.0f * static_cast<float>(i));
@@ -121,20 +121,20 @@ void MoveDummy(NiNode* pkNode, std::uint32_t uiIndex, const NiPoint3& kBy, float
 TEST(AfterImgEffTest, ANodeWithoutReadableSettingsMakesNoTrail) {
     struct Case {
         const char* pcWhat;
-        TrailNodeSpec kSpec;
+        TrailNodeSetup kSetup;
     };
     Case kCases[4];
     kCases[0].pcWhat = "no text keys";
-    kCases[0].kSpec.bKeys = false;
+    kCases[0].kSetup.bKeys = false;
     kCases[1].pcWhat = "text keys without a key";
-    kCases[1].kSpec.kKeys.clear();
+    kCases[1].kSetup.kKeys.clear();
     kCases[2].pcWhat = "a word that is no keyword";
-    kCases[2].kSpec.kKeys = {{0.0f, "Type 0 Speed 3"}};
+    kCases[2].kSetup.kKeys = {{0.0f, "Type 0 Speed 3"}};
     kCases[3].pcWhat = "a keyword without a value";
-    kCases[3].kSpec.kKeys = {{0.0f, "Type 0 Width"}};
+    kCases[3].kSetup.kKeys = {{0.0f, "Type 0 Width"}};
     for (const Case& kCase : kCases) {
         SCOPED_TRACE(kCase.pcWhat);
-        NiNodePtr spNode = BuildTrailNode(kCase.kSpec);
+        NiNodePtr spNode = BuildTrailNode(kCase.kSetup);
         EXPECT_EQ(AfterImgEff::CreateFromNode(spNode), nullptr);
         EXPECT_EQ(AfterImgEff::CreateTrail(spNode), nullptr);
     }
@@ -152,9 +152,9 @@ TEST(AfterImgEffTest, AnEffectKeepsTheTrailsOfItsOtherNumberedNodes) {
                   {"AfterImg001", "Type 0 Width 5"},
                   {"AfterImg003", "Type 0"}};
     for (const auto& kNode : kNodes) {
-        TrailNodeSpec kSpec;
-        kSpec.kKeys = {{0.0f, kNode.pcSettings}};
-        NiNodePtr spNode = BuildTrailNode(kSpec);
+        TrailNodeSetup kSetup;
+        kSetup.kKeys = {{0.0f, kNode.pcSettings}};
+        NiNodePtr spNode = BuildTrailNode(kSetup);
         spNode->SetName(kNode.pcName);
         spModel->AttachChild(spNode);
     }
@@ -185,11 +185,11 @@ TEST(AfterImgEffTest, TheTypeChoosesTheRibbonAndItsDummies) {
     };
     for (const Case& kCase : kCases) {
         SCOPED_TRACE(kCase.pcWhat);
-        TrailNodeSpec kSpec;
-        kSpec.kKeys = {{0.0f, kCase.pcSettings}};
-        kSpec.bGeometry = kCase.bGeometry;
-        kSpec.iDummies = kCase.iDummies;
-        NiNodePtr spNode = BuildTrailNode(kSpec);
+        TrailNodeSetup kSetup;
+        kSetup.kKeys = {{0.0f, kCase.pcSettings}};
+        kSetup.bGeometry = kCase.bGeometry;
+        kSetup.iDummies = kCase.iDummies;
+        NiNodePtr spNode = BuildTrailNode(kSetup);
         EffectPtr spTrail = AfterImgEff::CreateFromNode(spNode);
         ASSERT_NE(spTrail, nullptr) << "a failed build still gives the trail";
         auto* pkTrail = static_cast<AfterImgEff*>(static_cast<Effect*>(spTrail));
@@ -246,8 +246,8 @@ TEST(AfterImgEffTest, TheRibbonHangsUnderANewRootWithTheArtistsLook) {
 
 // A started trail of a node built for the test.
 struct StartedTrail {
-    explicit StartedTrail(const TrailNodeSpec& kSpec, bool bProjectile = false)
-        : spNode(BuildTrailNode(kSpec)),
+    explicit StartedTrail(const TrailNodeSetup& kSetup, bool bProjectile = false)
+        : spNode(BuildTrailNode(kSetup)),
           spTrail(bProjectile ? AfterImgEff::CreateTrail(spNode)
                               : AfterImgEff::CreateFromNode(spNode)) {
         if (Trail()) {
@@ -300,9 +300,9 @@ TEST(AfterImgEffTest, AFastSwingOfTenUnitsAddsFourEntries) {
     const NiPoint3 kSwing(0.0f, 10.0f, 0.0f);
     for (const Case& kCase : kCases) {
         SCOPED_TRACE(kCase.pcWhat);
-        TrailNodeSpec kSpec;
-        kSpec.kKeys = {{0.0f, kCase.pcSettings}};
-        StartedTrail kTrail(kSpec);
+        TrailNodeSetup kSetup;
+        kSetup.kKeys = {{0.0f, kCase.pcSettings}};
+        StartedTrail kTrail(kSetup);
         ASSERT_NE(kTrail.Trail()->GetShape(), nullptr);
         ASSERT_TRUE(World::GetInstance().CreateCamera(1024.0f, 768.0f));
         kTrail.Trail()->Update(0.001f);
@@ -347,9 +347,9 @@ TEST(AfterImgEffTest, AFullRingDropsItsOldestEntryForEveryNewOne) {
 }
 
 TEST(AfterImgEffTest, OffAndOnKeysHideAndShowTheRibbon) {
-    TrailNodeSpec kSpec;
-    kSpec.kKeys = {{0.0f, "Type 0 Width 8.0"}, {-0.1f, "off"}, {0.2f, "OFF"}, {0.5f, "On"}};
-    StartedTrail kTrail(kSpec);
+    TrailNodeSetup kSetup;
+    kSetup.kKeys = {{0.0f, "Type 0 Width 8.0"}, {-0.1f, "off"}, {0.2f, "OFF"}, {0.5f, "On"}};
+    StartedTrail kTrail(kSetup);
     NiNode* pkRoot = kTrail.Trail()->GetModel();
     const struct {
         float fTime;
@@ -366,9 +366,9 @@ TEST(AfterImgEffTest, OffAndOnKeysHideAndShowTheRibbon) {
 }
 
 TEST(AfterImgEffTest, SwitchKeysAreNotReadForAProjectilesTrail) {
-    TrailNodeSpec kSpec;
-    kSpec.kKeys = {{0.0f, "Type 0"}, {0.2f, "off"}};
-    StartedTrail kTrail(kSpec, true);
+    TrailNodeSetup kSetup;
+    kSetup.kKeys = {{0.0f, "Type 0"}, {0.2f, "off"}};
+    StartedTrail kTrail(kSetup, true);
     kTrail.Trail()->Update(0.3f);
     EXPECT_FALSE(kTrail.Trail()->GetModel()->GetAppCulled());
 }
@@ -385,10 +385,10 @@ TEST(AfterImgEffTest, AnEffectsTrailEndsWithItsEffectAProjectilesByItsDuration) 
 }
 
 TEST(AfterImgEffTest, ATrailWithoutARibbonRunsAsAPlainEffect) {
-    TrailNodeSpec kSpec;
-    kSpec.bGeometry = false;
-    kSpec.kKeys = {{0.0f, "Type 0"}, {0.2f, "off"}};
-    StartedTrail kTrail(kSpec);
+    TrailNodeSetup kSetup;
+    kSetup.bGeometry = false;
+    kSetup.kKeys = {{0.0f, "Type 0"}, {0.2f, "off"}};
+    StartedTrail kTrail(kSetup);
     ASSERT_EQ(kTrail.Trail()->GetShape(), nullptr);
     kTrail.Trail()->Update(0.3f);
     EXPECT_FLOAT_EQ(kTrail.Trail()->GetLastUpdateTime(), 0.3f);
