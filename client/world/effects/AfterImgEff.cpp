@@ -15,7 +15,8 @@ namespace {
 
 constexpr const char* kDummyNames[2] = {"AftImgDummy0", "AftImgDummy1"};
 
-// The most entries one frame adds: more would only push out the ones before them.
+// The step count of a jump too far to count in an integer; only the ring's last capacity of
+// steps is added in any case.
 constexpr std::int64_t kMaxStepsCounted = 1000000000;
 
 // IsSeparator
