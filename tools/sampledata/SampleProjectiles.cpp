@@ -83,7 +83,7 @@ NiNodePtr BuildSampleMineSuc() {
 }
 
 NiNodePtr BuildSampleArrow() {
-    NiNodePtr spRoot = Named("Arrow01");
+    NiNodePtr spRoot = Named("Arrow");
     spRoot->AttachChild(BuildBox(
         "ArrowShaft", NiPoint3(-kShaftHalfWidth, -kShaftHalfLength, -kShaftHalfWidth),
         NiPoint3(kShaftHalfWidth, kShaftHalfLength, kShaftHalfWidth), NiColor(0.55f, 0.4f, 0.25f)));

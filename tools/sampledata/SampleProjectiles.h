@@ -3,7 +3,7 @@
 // Effect models of the sample data under "ResEffect\", written by the project's scene writer:
 // - "MineSuc.nif": a small gold spark that a transform controller lifts kSampleMineSucRise
 //   units over kSampleMineSucSeconds and then holds (the effect ends with its controller);
-// - "Arrow01.nif": an arrow projectile. Its shaft "ArrowShaft" lies along y with the head at
+// - "Arrow.nif": an arrow projectile. Its shaft "ArrowShaft" lies along y with the head at
 //   -y (the launch turns a model's +y away from its target). The node "AfterImg000" at the
 //   shaft's tail holds the plane "AfterImgPlane" (hidden; the trail takes its additive
 //   blending), the dummies "AftImgDummy0" and "AftImgDummy1" kSampleArrowDummyGap units apart
@@ -14,7 +14,7 @@
 #include "engine/core/scene/NiNode.h"
 
 inline constexpr const char* kSampleMineSucFile = "ResEffect\\MineSuc.nif";
-inline constexpr const char* kSampleArrowFile = "ResEffect\\Arrow01.nif";
+inline constexpr const char* kSampleArrowFile = "ResEffect\\Arrow.nif";
 
 // The spark's play time and how far it rises.
 inline constexpr float kSampleMineSucSeconds = 1.0f;

@@ -107,7 +107,7 @@ TEST(SampleProjectilesDataTest, TheSampleDataHoldsBothModels) {
     std::string error;
     ASSERT_TRUE(WriteSampleData(folder.Path(), 5, error)) << error;
     EXPECT_TRUE(std::filesystem::exists(folder.PathOf("ResEffect/MineSuc.nif")));
-    EXPECT_TRUE(std::filesystem::exists(folder.PathOf("ResEffect/Arrow01.nif")));
+    EXPECT_TRUE(std::filesystem::exists(folder.PathOf("ResEffect/Arrow.nif")));
 }
 
 } // namespace
