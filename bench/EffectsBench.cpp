@@ -134,17 +134,17 @@ private:
 };
 
 void BM_EffectManagerUpdate(benchmark::State& kState) {
-    RunningEffects kEffects;
+    RunningEffects kRunning;
     const std::uint64_t ullBefore = AllocationCounter::GetAllocationCount();
     std::chrono::duration<double, std::micro> kManager{0.0};
     std::chrono::duration<double, std::micro> kEngine{0.0};
     for (auto _ : kState) {
-        kEffects.m_fTime += kFrame;
-        PublishFrameTime(kEffects.m_fTime);
+        kRunning.m_fTime += kFrame;
+        PublishFrameTime(kRunning.m_fTime);
         const auto kEngineStart = std::chrono::steady_clock::now();
-        kEffects.UpdateRoots();
+        kRunning.UpdateRoots();
         const auto kManagerStart = std::chrono::steady_clock::now();
-        EffectManager::Update(kEffects.m_fTime);
+        EffectManager::Update(kRunning.m_fTime);
         const auto kEnd = std::chrono::steady_clock::now();
         kEngine += kManagerStart - kEngineStart;
         kManager += kEnd - kManagerStart;
@@ -154,13 +154,13 @@ void BM_EffectManagerUpdate(benchmark::State& kState) {
     const double dManager = kManager.count() / dFrames;
     const double dEngine = kEngine.count() / dFrames;
     kState.counters["effects"] = EffectManager::GetCount();
-    kState.counters["trails"] = kEffects.m_uiTrails;
+    kState.counters["trails"] = kRunning.m_uiTrails;
     kState.counters["manager_us"] = dManager;
     kState.counters["engine_us"] = dEngine;
     kState.counters["ratio"] = dManager / dEngine;
     kState.counters["goal_ratio"] = 2.0;
     kState.counters["allocs_per_iter"] = static_cast<double>(ullAllocations) / dFrames;
-    if (EffectManager::GetCount() != kEffects || kEffects.m_uiTrails != kTrails) {
+    if (EffectManager::GetCount() != kEffects || kRunning.m_uiTrails != kTrails) {
         kState.SkipWithError("not every effect or trail runs");
     } else if (ullAllocations != 0) {
         kState.SkipWithError("the update allocated");
