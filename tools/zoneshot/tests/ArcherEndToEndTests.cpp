@@ -12,7 +12,7 @@
 
 #include <cmath>
 #include <cstdint>
-#include <filesystem>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -39,7 +39,6 @@
 #include "platform/sound/MssOutput.h"
 #include "testkit/BriefRecordBuilders.h"
 #include "testkit/TempFolder.h"
-#include "tools/charmodels/CharModelWriter.h"
 #include "tools/sampledata/SampleData.h"
 #include "tools/sampledata/SampleLookGear.h"
 #include "tools/sampledata/SampleMonsters.h"
@@ -70,12 +69,14 @@ constexpr float kMonsterY = 155.0f;
 // The shot: its amount, the HP the server gives the monster after it and its update sequence.
 constexpr std::uint32_t kAmount = 37;
 constexpr std::uint32_t kHPSeq = 1;
-// The server's duration of the attack, seconds.
+// The server's duration of the attack, seconds, and the first "Hit" key of the sample
+// characters' swings, seconds into the swing.
 constexpr float kAttackDuration = 1.0f;
+constexpr float kSwingHitKey = 0.4f;
 // The projectile's speed for every attack (the characters' own constant).
 constexpr float kArrowSpeed = 800.0f;
 // The orbit camera's distance to the archer, and its pitch, degrees.
-constexpr float kCameraDistance = 110.0f;
+constexpr float kCameraDistance = 90.0f;
 constexpr float kCameraPitch = 25.0f;
 
 // The range of the shot, and the way from the monster to the archer.
@@ -112,30 +113,15 @@ private:
     CharHudHooks& m_rkNext;
 };
 
-// A small arrow for the data folder when the sample has none: the shaft along y, the head at
-// -y (a projectile's model looks along -y, its +y turned back toward the shooter), the
-// fletching at +y.
-bool WriteArrowModel(const std::string& kFolder, std::string& rkError) {
-    NiNodePtr spArrow = new NiNode;
-    spArrow->SetName("Arrow");
-    spArrow->AttachChild(BuildBox("Shaft", NiPoint3(-0.5f, -8.0f, -0.5f),
-                                  NiPoint3(0.5f, 8.0f, 0.5f), NiColor(1.0f, 0.85f, 0.2f)));
-    spArrow->AttachChild(BuildBox("Head", NiPoint3(-1.3f, -11.0f, -1.3f),
-                                  NiPoint3(1.3f, -8.0f, 1.3f), NiColor(0.95f, 0.95f, 1.0f)));
-    spArrow->AttachChild(BuildBox("Fletching", NiPoint3(-0.3f, 5.0f, -2.0f),
-                                  NiPoint3(0.3f, 9.0f, 2.0f), NiColor(0.9f, 0.1f, 0.1f)));
-    spArrow->Update(0.0f, true);
-    return WriteSceneFile(kFolder, "ResEffect\\Arrow.nif", {spArrow}, rkError);
-}
-
-// The pixels of the arrow's pale yellow shaft, lit to (255, 255, 152), in a picture; nothing
+// The pixels of the sample arrow's shaft, lit to about (242, 204, 165), in a picture; nothing
 // else in the village has that colour.
 std::uint32_t CountShaftPixels(const d3d9test::RgbaImage& kImage) {
     std::uint32_t uiCount = 0;
     for (std::uint32_t y = 0; y < kImage.Height; y++) {
         for (std::uint32_t x = 0; x < kImage.Width; x++) {
             const std::uint8_t* pucPixel = kImage.At(x, y);
-            if (pucPixel[0] > 245 && pucPixel[1] > 245 && pucPixel[2] > 120 && pucPixel[2] < 185) {
+            if (std::abs(pucPixel[0] - 242) <= 10 && std::abs(pucPixel[1] - 204) <= 10 &&
+                std::abs(pucPixel[2] - 165) <= 10) {
                 uiCount++;
             }
         }
@@ -151,16 +137,13 @@ protected:
         s_pkFolder = new TempFolder;
         std::string kError;
         ASSERT_TRUE(WriteSampleData(s_pkFolder->Path(), 4, kError)) << kError;
-        if (!std::filesystem::exists(s_pkFolder->PathOf("ResEffect/Arrow.nif"))) {
-            ASSERT_TRUE(WriteArrowModel(s_pkFolder->Path(), kError)) << kError;
-        }
         s_pkSession = new ZoneSession(s_pkFolder->Path(), kWidth, kHeight);
         ASSERT_TRUE(s_pkSession->Open(kError)) << kError;
         // The numbers asked of the head-up text, recorded on their way to it.
         s_pkNumbers = new NumberRecorder(GetCharHudHooks());
         s_pkHudBefore = SetCharHudHooks(s_pkNumbers);
-        // The camera faces north from the south-west of the archer, near enough that the arrow
-        // and the monster fill a good part of the picture.
+        // The camera looks north at the archer from behind it, near enough that the arrow and
+        // the monster fill a good part of the picture.
         KtOrbitCamera& kOrbit = TheWorld().GetOrbitCamera();
         kOrbit.SetRates(-kOrbit.GetYaw(), kCameraPitch - kOrbit.GetPitch());
         kOrbit.SetDistance(kCameraDistance);
@@ -317,6 +300,8 @@ TEST_F(ArcherEndToEndTest, TheArchersShotFliesToTheMonsterAndHitsItOnce) {
         if (pkArrow == nullptr && pkFlying != nullptr) {
             pkArrow = pkFlying;
             iLaunchFrame = i;
+            // The sample arrow drags its after-image trail.
+            EXPECT_NE(pkArrow->GetTrail(), nullptr);
         }
         if (pkArrow == nullptr) {
             EXPECT_TRUE(s_pkNumbers->m_kNumbers.empty()) << "frame " << i << ": nothing flew yet";
@@ -335,12 +320,15 @@ TEST_F(ArcherEndToEndTest, TheArchersShotFliesToTheMonsterAndHitsItOnce) {
         if (!bPictured && kDistances.back() < 0.6f * kRange && kDistances.back() > 0.3f * kRange) {
             d3d9test::RgbaImage kImage;
             Draw(kImage);
-            EXPECT_GT(CountShaftPixels(kImage), 5u) << "the arrow shows";
+            EXPECT_GT(CountShaftPixels(kImage), 20u) << "the arrow shows";
             EXPECT_TRUE(d3d9test::MatchesReference(kImage, "archer_arrow_in_flight", 4));
             bPictured = true;
         }
     }
     ASSERT_GE(iLaunchFrame, 0) << "the swing launched the arrow";
+    // The swing starts on the first frame at the speed of 1 (its length is the attack's
+    // duration) and fires at its first "Hit" key.
+    EXPECT_NEAR(static_cast<float>(iLaunchFrame) * kFrameStep, kSwingHitKey, 2.0f * kFrameStep);
     ASSERT_GE(iArrivalFrame, 0) << "the arrow arrived";
     EXPECT_TRUE(bPictured);
     // At 800 units a second over the range, a frame apart each: several frames of flight,
