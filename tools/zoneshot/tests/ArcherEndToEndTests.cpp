@@ -139,6 +139,8 @@ protected:
         ASSERT_TRUE(WriteSampleData(s_pkFolder->Path(), 4, kError)) << kError;
         s_pkSession = new ZoneSession(s_pkFolder->Path(), kWidth, kHeight);
         ASSERT_TRUE(s_pkSession->Open(kError)) << kError;
+        // The effect manager as the start-up makes it.
+        ASSERT_TRUE(EffectManager::Init());
         // The numbers asked of the head-up text, recorded on their way to it.
         s_pkNumbers = new NumberRecorder(GetCharHudHooks());
         s_pkHudBefore = SetCharHudHooks(s_pkNumbers);
