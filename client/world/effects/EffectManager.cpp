@@ -23,6 +23,7 @@
 #include "client/world/effects/EffectRows.h"
 #include "client/world/fx/EffectHolder.h"
 #include "client/world/palette/TexturePalette.h"
+#include "engine/core/object/NiObjectNET.h"
 #include "engine/core/object/NiRefPtr.h"
 #include "engine/core/object/NiTimeController.h"
 
@@ -65,14 +66,21 @@ float Now() {
     return GetFrameClock().m_fCurrent;
 }
 
+// A clone of pkModel as a node, its objects named as the original's: an effect finds its key
+// nodes, its trails and its size by name. Null when the copy is not a node.
+NiNodePtr CloneNamed(NiNode* pkModel) {
+    NiObjectNET::ms_uiCloneNaming = 1;
+    NiRefPtr<NiObject> spCopy = pkModel->Clone();
+    return NiNodePtr(NiDynamicCast<NiNode>(static_cast<NiObject*>(spCopy)));
+}
+
 // A clone of the named model as a node; null when it does not load or is not a node.
 NiNodePtr CloneModel(const char* pcName) {
     NiNode* pkModel = EffectManager::LoadEffectModel(pcName);
     if (!pkModel) {
         return nullptr;
     }
-    NiRefPtr<NiObject> spCopy = pkModel->Clone();
-    return NiNodePtr(NiDynamicCast<NiNode>(static_cast<NiObject*>(spCopy)));
+    return CloneNamed(pkModel);
 }
 
 // The character's node of an attach kind; with bFallBack the root stands in for a missing one.
@@ -501,8 +509,7 @@ AttachEff* EffectManager::AddNamedCharEffect(Char* pkChar, const char* pcPrefix,
     if (!pcCharName || pcCharName[0] == '\0') {
         return nullptr;
     }
-    NiRefPtr<NiObject> spCopy = pkModel->Clone();
-    NiNodePtr spClone(NiDynamicCast<NiNode>(static_cast<NiObject*>(spCopy)));
+    NiNodePtr spClone = CloneNamed(pkModel);
     if (!spClone) {
         return nullptr;
     }
