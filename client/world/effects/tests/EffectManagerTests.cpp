@@ -21,6 +21,7 @@
 #include "client/world/World.h"
 #include "client/world/effects/AttachEff.h"
 #include "client/world/effects/Effect.h"
+#include "client/world/effects/EffectHookAnswers.h"
 #include "client/world/effects/EffectUiHooks.h"
 #include "client/world/effects/tests/EffectTestSupport.h"
 #include "client/world/fx/EffectHolderHooks.h"
@@ -59,21 +60,12 @@ public:
     std::string m_kName;
 };
 
-// The holder hooks the start-up wiring installs: a character's holder shows, hides and removes
-// its effects through the manager.
-class ManagerHolderHooks : public EffectHolderHooks {
-public:
-    void SetEffectVisible(AttachEff* pkEffect, bool bVisible) override {
-        pkEffect->SetVisible(bVisible);
-    }
-    void RemoveEffect(AttachEff* pkEffect) override { EffectManager::RemoveEffect(pkEffect); }
-};
-
 class EffectManagerTest : public efftest::EffectTest {
 protected:
     void SetUp() override {
         efftest::EffectTest::SetUp();
-        m_pkHolderHooks = SetEffectHolderHooks(&m_kHolderHooks);
+        // The characters' holders show, hide and remove their effects through the manager.
+        m_pkHolderHooks = SetEffectHolderHooks(&EffectHolderAnswers::Instance());
         Log().clear();
     }
     void TearDown() override {
@@ -129,8 +121,6 @@ protected:
         kChar.m_kLook.BindModel(spBody);
         kChar.GetRootNode()->Update(0.0f);
     }
-
-    ManagerHolderHooks m_kHolderHooks;
 
 private:
     EffectHolderHooks* m_pkHolderHooks = nullptr;
@@ -734,7 +724,6 @@ TEST_F(EffectManagerTest, ACharacterThatGoesTakesItsAttachedEffectsAndLeavesItsO
     EXPECT_EQ(pkChar->GetCount(), 2u);
     EffectManager::Update(0.5f);
 
-    EffectManager::OnHolderDestroyed(pkChar);
     delete pkChar;
     EXPECT_EQ(EffectManager::GetEffects(), (std::vector<Effect*>{pkOwned, pkOthers}))
         << "the holder removed its effects";
