@@ -19,6 +19,7 @@
 #include "client/services/ClientDirectories.h"
 #include "client/shell/KtFrameClock.h"
 #include "client/world/World.h"
+#include "client/world/effects/ArrowEff.h"
 #include "client/world/effects/AttachEff.h"
 #include "client/world/effects/Effect.h"
 #include "client/world/effects/EffectHookAnswers.h"
@@ -26,6 +27,7 @@
 #include "client/world/effects/tests/EffectTestSupport.h"
 #include "client/world/fx/EffectHolderHooks.h"
 #include "engine/core/math/NiMatrix3.h"
+#include "engine/core/object/NiTexturePalette.h"
 #include "engine/core/object/NiTimeController.h"
 
 namespace {
@@ -145,6 +147,18 @@ TEST_F(EffectManagerTest, AModelIsReadOnceNamedAfterItsEffectAndKept) {
     EXPECT_EQ(EffectManager::LoadEffectModel("WeaponTitle"), nullptr) << "the cache is empty";
 }
 
+TEST_F(EffectManagerTest, TheManagersPaletteLivesFromInitToClear) {
+    NiTexturePalette* pkFirst = EffectManager::GetTexturePalette();
+    ASSERT_NE(pkFirst, nullptr);
+    EXPECT_FALSE(pkFirst->GetSearchGlobalList()) << "effects share their own textures only";
+    NiRefPtr<NiTexturePalette> spKept = pkFirst;
+    ASSERT_TRUE(EffectManager::Init());
+    EXPECT_NE(EffectManager::GetTexturePalette(), pkFirst) << "a new palette replaces the old";
+    EXPECT_TRUE(EffectManager::IsInitialized());
+    EffectManager::Clear();
+    EXPECT_EQ(EffectManager::GetTexturePalette(), nullptr);
+}
+
 TEST_F(EffectManagerTest, TheWindowTimersPlayAClone) {
     SetEffectHooks(&EffectUiHooks::Instance());
     EXPECT_EQ(GetEffectHooks().CreateEffectTimer("WeaponTitle"), nullptr);
@@ -253,7 +267,7 @@ TEST_F(EffectManagerTest, TheFrameStepEndsFinishedEffectsLastToFirstThenStartsTh
         pkEffect->SetFinished(true);
     }
     Log().clear();
-    PublishFrameTime(3.0f);
+    PublishFrameTime(2.5f);
     EffectManager::Update(3.0f);
     EXPECT_EQ(Log(), (std::vector<std::string>{"removed fourth at 3 detached", "delete fourth",
                                                "removed third at 3 detached", "delete third",
@@ -263,7 +277,7 @@ TEST_F(EffectManagerTest, TheFrameStepEndsFinishedEffectsLastToFirstThenStartsTh
               (std::vector<Effect*>{pkRunning, pkNextOfFirst, pkNextOfThird}));
     for (Effect* pkEffect : {pkNextOfFirst, pkNextOfThird}) {
         EXPECT_TRUE(UnderWorld(pkEffect));
-        EXPECT_EQ(pkEffect->GetStartTime(), 3.0f);
+        EXPECT_EQ(pkEffect->GetStartTime(), 2.5f) << "started at the current time";
     }
     for (Effect* pkEffect : EffectManager::GetEffects()) {
         EXPECT_EQ(pkEffect->GetLastUpdateTime(), 3.0f) << "every effect is updated, the new too";
@@ -652,7 +666,12 @@ TEST_F(EffectManagerTest, TheSizeRatioComparesTheSizeBoundRadii) {
 
 TEST_F(EffectManagerTest, QueriesAndSwitchesReachTheEffectsTheyName) {
     ASSERT_TRUE(WriteModel("Spark", Model({SpanNode(0.0f, 2.0f)})));
-    // A plain effect and an attached one of the same handle: only the attached one is found.
+    // A projectile of a shooter of the handle, a plain effect and an attached one of the
+    // handle: only the attached one is found.
+    Char kShooter;
+    kShooter.SetHandle(44);
+    ArrowEff* pkArrow = new ArrowEff(Model({}), false, &kShooter);
+    EffectManager::Register(pkArrow);
     Effect* pkPlain = EffectManager::CreateEffectAt("Spark", 0, 0, 0, 0, 1, 0, 0, false);
     AttachEff* pkAttached = EffectManager::CreateAttachedEffect("Spark", 44, 0, 1, 0, 0);
     AttachEff* pkLater = EffectManager::CreateAttachedEffect("Spark", 44, 0, 1, 0, 0);
@@ -663,6 +682,9 @@ TEST_F(EffectManagerTest, QueriesAndSwitchesReachTheEffectsTheyName) {
     EXPECT_EQ(EffectManager::FindByOwnerHandle(0xFFFF), nullptr);
     EffectManager::RemoveEffect(pkAttached);
     EXPECT_EQ(EffectManager::FindByOwnerHandle(44), pkLater);
+    EffectManager::RemoveEffect(pkLater);
+    EXPECT_EQ(EffectManager::FindByOwnerHandle(44), nullptr);
+    EffectManager::RemoveEffect(pkArrow);
 
     // Auras are shown and hidden together; other effects stay as they are.
     Char kChar;
@@ -742,12 +764,14 @@ TEST_F(EffectManagerTest, ACharacterThatGoesTakesItsAttachedEffectsAndLeavesItsO
 class EffectStateTimingTest : public EffectManagerTest {
 protected:
     static constexpr std::uint16_t kHandle = 60;
+    // The state's row is found by its id; the effect and the server's records use its key.
+    static constexpr std::uint16_t kStateRow = 5;
     static constexpr std::uint32_t kState = 42;
 
     void SetUp() override {
         EffectManagerTest::SetUp();
         ASSERT_TRUE(efftest::LoadStateRows(m_kFolder,
-                                           {{kState, kState, "Poison"}, {43, 43, "NoSubState"}},
+                                           {{kStateRow, kState, "Poison"}, {43, 43, "NoSubState"}},
                                            {{"Poison", 1, 4000, 1000},
                                             {"Poison", 2, 8000, 1500},
                                             {"Poison", 3, 0, 1000},
@@ -772,7 +796,7 @@ protected:
 };
 
 TEST_F(EffectStateTimingTest, AStateEffectLoopsAndWaitsForItsTiming) {
-    AttachEff* pkEffect = StateEffect(kState);
+    AttachEff* pkEffect = StateEffect(kStateRow);
     ASSERT_NE(pkEffect, nullptr);
     EXPECT_TRUE(pkEffect->GetLoop());
     EXPECT_FALSE(pkEffect->IsAura());
@@ -784,14 +808,22 @@ TEST_F(EffectStateTimingTest, AStateEffectLoopsAndWaitsForItsTiming) {
     EXPECT_EQ(pkEffect->GetAbStateId(), kState);
     EXPECT_EQ(pkEffect->GetAbStateOwnerHandle(), kHandle);
 
-    // Without the state's row, or without a SubAbState row of its name, it is a plain loop.
-    for (std::uint32_t uiState : {43u, 77u}) {
+    // Without the state's row (its key is no row's id), or without a SubAbState row of its
+    // name, it is a plain loop.
+    for (std::uint32_t uiState : {43u, 77u, kState}) {
         AttachEff* pkPlain = StateEffect(uiState);
         ASSERT_NE(pkPlain, nullptr);
         EXPECT_EQ(pkPlain->GetAbStateFlag(), 0u) << uiState;
         EXPECT_EQ(pkPlain->GetAbStateId(), 0xFFFF) << uiState;
         EXPECT_TRUE(pkPlain->GetLoop());
     }
+    AttachEff kSentinel(nullptr, false, nullptr);
+    AttachEff* pkOut = &kSentinel;
+    EXPECT_FALSE(EffectManager::AddAbStateEffect(&pkOut, "Missing", &m_kChar, 0, 0, 0, kStateRow));
+    EXPECT_EQ(pkOut, nullptr);
+    pkOut = &kSentinel;
+    EXPECT_FALSE(EffectManager::AddAbStateEffect(&pkOut, "Fx", nullptr, 0, 0, 0, kStateRow));
+    EXPECT_EQ(pkOut, nullptr);
 }
 
 TEST_F(EffectStateTimingTest, TheTimingSetsEveryControllersFrequencyAndPhaseOnce) {
@@ -817,7 +849,7 @@ TEST_F(EffectStateTimingTest, TheTimingSetsEveryControllersFrequencyAndPhaseOnce
         SCOPED_TRACE(kCase.pcName);
         EffectManager::Clear();
         ASSERT_TRUE(EffectManager::Init());
-        AttachEff* pkEffect = StateEffect(kState);
+        AttachEff* pkEffect = StateEffect(kStateRow);
         ASSERT_NE(pkEffect, nullptr);
         const std::vector<NiTimeController*>& kControllers =
             pkEffect->GetControllerSet().GetControllers();
@@ -848,7 +880,7 @@ TEST_F(EffectStateTimingTest, RecordsWaitForTheirEffectAndRowsTheyNeed) {
     // A record that comes before its effect stays stored.
     Timing(kState, 2000, 1);
     ASSERT_EQ(EffectManager::GetAbStateTimings().size(), 1u);
-    AttachEff* pkEffect = StateEffect(kState);
+    AttachEff* pkEffect = StateEffect(kStateRow);
     ASSERT_NE(pkEffect, nullptr);
     EXPECT_FALSE(Started(pkEffect));
     PublishFrameTime(5.0f);
@@ -874,7 +906,7 @@ TEST_F(EffectStateTimingTest, RecordsWaitForTheirEffectAndRowsTheyNeed) {
     for (std::uint32_t uiValue : {3u, 9u}) {
         EffectManager::Clear();
         ASSERT_TRUE(EffectManager::Init());
-        AttachEff* pkWaiting = StateEffect(kState);
+        AttachEff* pkWaiting = StateEffect(kStateRow);
         ASSERT_NE(pkWaiting, nullptr);
         NiTimeController* pkFirst = pkWaiting->GetControllerSet().GetControllers()[0];
         const float fFrequency = pkFirst->GetFrequency();

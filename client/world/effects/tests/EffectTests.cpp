@@ -256,6 +256,17 @@ TEST_F(EffectBaseTest, AKeyAtZeroFiresAtTheFirstUpdateAfterTheStartAndNoKeyFires
     EXPECT_EQ(kFrameWork.Delivered(), (std::vector<std::string>{kMove}));
 }
 
+TEST_F(EffectBaseTest, AFrameWorkKeyDueAfterTheGameFrameWorkWentPostsNothing) {
+    EffectPtr spEffect;
+    {
+        efftest::GameFrameWorkScope kFrameWork;
+        spEffect = KeyedEffect("FuncNode", {{{1.0f, "QldMoveUp"}}}, nullptr);
+    }
+    spEffect->Start(0.0f);
+    spEffect->Update(1.0f);
+    EXPECT_TRUE(spEffect->GetFrameWorkKeys().empty()) << "handled all the same";
+}
+
 // The camera keys: the kinds their texts name, the event row of the two-character key beside
 // them, and who makes each kind shake the camera.
 class EffectCameraKeyTest : public EffectBaseTest {
