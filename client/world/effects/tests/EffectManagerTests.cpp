@@ -612,7 +612,9 @@ TEST_F(EffectManagerTest, NamedCharacterEffectsFireTheirFrameWorkKeysWithoutTheW
     EffectManager::RemoveNamedCharEffect(99, "QldEffRook");
     EffectManager::RemoveNamedCharEffect(23, "QldEffPawn") /* no character has that handle */;
     EXPECT_EQ(EffectManager::GetCount(), 4u);
+    EXPECT_EQ(pkMain->GetCount(), 3u);
     EffectManager::RemoveNamedCharEffect(21, "ignored");
+    EXPECT_EQ(pkMain->GetCount(), 2u) << "it left its holder";
     EXPECT_FALSE(EffectManager::IsRegistered(pkEffect));
     EXPECT_TRUE(EffectManager::IsRegistered(pkSecond));
     EXPECT_TRUE(EffectManager::IsRegistered(pkOtherPrefix));

@@ -360,6 +360,18 @@ TEST_F(EffectCameraKeyTest, EachKindShakesForItsOwnersAndOnlyOnce) {
     }
 }
 
+TEST_F(EffectCameraKeyTest, TheKindsAreLookedAtInTheOrderOfTheirTable) {
+    // Kind 4 comes before kind 3: its shake runs, so kind 3's finds one running and is dropped.
+    MainChar* pkMain = MakeMainChar(7);
+    EffectPtr spEffect = KeyedEffect(
+        "CamEffNode", {{{0.0f, "FAllCamOsc"}, {0.0f, "11"}}, {{0.0f, "MyCamOsc"}, {0.0f, "12"}}},
+        pkMain);
+    spEffect->Start(0.0f);
+    spEffect->Update(0.0f);
+    EXPECT_EQ(Shake(), 2u);
+    EXPECT_TRUE(spEffect->GetCameraKeys(3)->empty());
+}
+
 TEST_F(EffectCameraKeyTest, WithTheShakeOptionOffKeysWaitAndFireOnceItIsBackOn) {
     Char kOwner;
     kOwner.SetHandle(40);
@@ -518,8 +530,25 @@ TEST_F(EffectBaseTest, NodesModelsPositionsAndDirections) {
     EXPECT_NEAR(kUp.x, 0.0f, 1e-5f);
     EXPECT_NEAR(kUp.y, 0.0f, 1e-5f);
     EXPECT_NEAR(kUp.z, 1.0f, 1e-5f);
-    spEffect->SetOrientation(NiPoint3(0.0f, 0.0f, 2.0f));
-    EXPECT_EQ(spEffect->GetDirection(), NiPoint3(0.0f, 0.0f, 2.0f));
+    // Orientation: a right-handed orthonormal frame with the normalised direction as one axis.
+    for (const NiPoint3& kDir :
+         {NiPoint3(0.0f, 0.0f, 2.0f), NiPoint3(3.0f, -4.0f, 0.0f), NiPoint3(1.0f, 2.0f, 2.0f)}) {
+        spEffect->SetOrientation(kDir);
+        EXPECT_EQ(spEffect->GetDirection(), kDir);
+        const NiMatrix3& kFrame = spEffect->GetPlacementNode()->GetRotate();
+        NiPoint3 kUnit = kDir;
+        kUnit.Normalize();
+        bool bAlong = false;
+        for (unsigned int uiCol = 0; uiCol < 3; uiCol++) {
+            const NiPoint3 kCol = kFrame.GetCol(uiCol);
+            EXPECT_NEAR(kCol.Length(), 1.0f, 1e-5f);
+            EXPECT_NEAR(kCol.Dot(kFrame.GetCol((uiCol + 1) % 3)), 0.0f, 1e-5f);
+            bAlong = bAlong || (kCol - kUnit).Length() < 1e-5f;
+        }
+        EXPECT_TRUE(bAlong) << kDir.x << " " << kDir.y << " " << kDir.z;
+        EXPECT_NEAR(NiPoint3::Cross(kFrame.GetCol(0), kFrame.GetCol(1)).Dot(kFrame.GetCol(2)), 1.0f,
+                    1e-5f);
+    }
 
     // A new root: null is ignored; otherwise its controllers are collected.
     spEffect->SetModel(nullptr);
