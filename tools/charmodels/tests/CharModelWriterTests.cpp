@@ -526,6 +526,7 @@ TEST_F(CharModelWriterTest, TheActorsSequencesMoveTheBodyBetweenTwoTimesAndFromE
         {"ResChar/Fighter-m/Fighter-m.kfm", 101010, 0.0f, 1.0f},
         {"ResChar/Fighter-m/Fighter-m.kfm", 201010, 0.0f, 0.5f},
         {"ResChar/Archer-f/Archer-f.kfm", 201030, 0.25f, 0.5f},
+        {"ResChar/Archer-m/Archer-m.kfm", 302040, 0.0f, 0.4f},
         {"ResChar/Mage-m/Mage-m.kfm", 301000, 0.0f, 0.3f},
         {"ResChar/Joker-f/Joker-f.kfm", 906020, 0.0f, 0.8f},
         {"ResChar/Wolf/Wolf.kfm", 102000, 0.0f, 1.0f},
