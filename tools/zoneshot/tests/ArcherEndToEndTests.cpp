@@ -76,8 +76,8 @@ constexpr float kSwingHitKey = 0.4f;
 // The projectile's speed for every attack (the characters' own constant).
 constexpr float kArrowSpeed = 800.0f;
 // The orbit camera's distance to the archer, and its pitch, degrees.
-constexpr float kCameraDistance = 90.0f;
-constexpr float kCameraPitch = 25.0f;
+constexpr float kCameraDistance = 130.0f;
+constexpr float kCameraPitch = 15.0f;
 
 // The range of the shot, and the way from the monster to the archer.
 const float kRange = std::hypot(kMonsterX - kArcherX, kMonsterY - kArcherY);
@@ -144,8 +144,8 @@ protected:
         // The numbers asked of the head-up text, recorded on their way to it.
         s_pkNumbers = new NumberRecorder(GetCharHudHooks());
         s_pkHudBefore = SetCharHudHooks(s_pkNumbers);
-        // The camera looks north at the archer from behind it, near enough that the arrow and
-        // the monster fill a good part of the picture.
+        // The camera looks north at the archer from behind it and low, so that the arrow's
+        // flight, the monster and the space over its head are in the picture.
         KtOrbitCamera& kOrbit = TheWorld().GetOrbitCamera();
         kOrbit.SetRates(-kOrbit.GetYaw(), kCameraPitch - kOrbit.GetPitch());
         kOrbit.SetDistance(kCameraDistance);
