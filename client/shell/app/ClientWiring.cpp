@@ -55,10 +55,11 @@
 #include "client/windows/travel/SkillTables.h"
 #include "client/windows/travel/SkillWinHooks.h"
 #include "client/world/CharWorldAnswers.h"
-#include "client/world/effects/EffectManager.h"
-#include "client/world/effects/EffectUiHooks.h"
 #include "client/world/World.h"
 #include "client/world/WorldGameHooks.h"
+#include "client/world/effects/DamageNumbers.h"
+#include "client/world/effects/EffectManager.h"
+#include "client/world/effects/EffectUiHooks.h"
 #include "client/world/fx/EffectHolderHooks.h"
 #include "client/world/palette/TexturePalette.h"
 #include "client/world/sound/CharSoundAnswers.h"
@@ -127,10 +128,18 @@ EffectHolderHooks& EffectHolderEffectsNotYetBuilt() {
     return s_kDefaults;
 }
 
-// The characters' name lines are the head-up text's.
-CharHudHooks& CharHudNotYetBuilt() {
-    static CharHudHooks s_kDefaults;
-    return s_kDefaults;
+// The characters' name lines are the head-up text's, not built yet; the numbers of their hits
+// are the damage numbers'.
+class CharHudAnswers : public CharHudHooks {
+public:
+    void ShowDamageNumber(std::uint16_t usHandle, std::uint32_t uiFlags) override {
+        DamageNumbers::Show(usHandle, uiFlags);
+    }
+};
+
+CharHudHooks& CharHudAnswersInstance() {
+    static CharHudAnswers s_kAnswers;
+    return s_kAnswers;
 }
 
 // The per-frame character-changed flag is the game framework's.
@@ -251,7 +260,7 @@ void InstallClientWiring() {
     SetEffectHolderHooks(&EffectHolderEffectsNotYetBuilt());
     SetCharWindowHooks(&CharWindowsNotYetBuilt());
     SetCharSocialHooks(&CharSocialNotYetBuilt());
-    SetCharHudHooks(&CharHudNotYetBuilt());
+    SetCharHudHooks(&CharHudAnswersInstance());
     SetCharGameHooks(&CharGameNotYetBuilt());
     SetCharSoundHooks(&CharSoundAnswers::Instance());
     SetCharQuestHooks(&CharQuestsNotYetBuilt());
