@@ -18,7 +18,6 @@
 #include "engine/core/texture/NiAlphaProperty.h"
 #include "engine/core/texture/NiMaterialProperty.h"
 #include "engine/core/texture/NiTexturingProperty.h"
-#include "engine/core/texture/NiVertexColorProperty.h"
 #include "tools/animdata/AnimationSamples.h"
 #include "tools/charmodels/CharModelWriter.h"
 
@@ -127,9 +126,10 @@ std::vector<std::uint8_t> TextPixels(const char* pcText, const std::uint8_t aucC
 
 // Quad
 //   A quad from (fLeft, fTop) of the size, corners upper-left, lower-left, lower-right,
-//   upper-right (triangles 0-1-2 and 0-2-3) over the whole texture, blending by its alpha, lit
-//   by its opaque white material's emissive colour alone, the texture clamped and not
-//   filtered.
+//   upper-right (triangles 0-1-2 and 0-2-3) over the whole texture, blending by its alpha, its
+//   opaque material white in its emissive colour, the texture clamped and not filtered. No
+//   vertex-colour property: the screen quads made from it carry no colours of their own, so
+//   the material (and the fade driving its alpha) gives their colour.
 NiRefPtr<NiTriShape> Quad(const char* pcName, float fLeft, float fTop, float fWidth, float fHeight,
                           NiTexture* pkTexture) {
     auto spVertices = std::make_unique<NiPoint3[]>(4);
@@ -165,10 +165,6 @@ NiRefPtr<NiTriShape> Quad(const char* pcName, float fLeft, float fTop, float fWi
     spMaterial->SetEmittance(NiColor(1.0f, 1.0f, 1.0f));
     spMaterial->SetAlpha(1.0f);
     spShape->AttachPropertyRef(spMaterial);
-    NiRefPtr<NiVertexColorProperty> spColours = new NiVertexColorProperty;
-    spColours->SetSourceMode(NiVertexColorProperty::SOURCE_IGNORE);
-    spColours->SetLightingMode(NiVertexColorProperty::LIGHTING_E);
-    spShape->AttachPropertyRef(spColours);
     return spShape;
 }
 

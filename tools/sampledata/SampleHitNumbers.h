@@ -8,8 +8,8 @@
 //   space (x right, y down). Every quad's texture is its own small picture embedded in the
 //   file: the glyph drawn in its set's colour (the words in white) from a font of 3 x 5 cells,
 //   each cell kSampleHitCellPixels square, on a clear ground with one clear cell around it.
-//   The quads blend by their alpha, are lit by their material's emissive colour alone, and
-//   their materials are fully opaque.
+//   The quads blend by their alpha and take their colour from an opaque material, white in
+//   its emissive colour.
 // - "ResCtrl\NormalHitCtrl.nif": node "Move" with a transform controller rising
 //   kSampleNormalHitRise pixels over kSampleNormalHitLife seconds, and the quad "Plane01" whose
 //   material carries an alpha controller holding 1 until kSampleHitFadeStart of the life and
