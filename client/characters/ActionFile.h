@@ -33,7 +33,7 @@ struct ActionRecord {
     std::uint32_t auiEffectAttach[kEffectCount] = {};  // 216, GetAttachPointIndex numbering
     std::uint32_t auiEffectTime[kEffectCount] = {};    // 228, ms after the sequence start
     std::uint32_t auiEffectFollow[kEffectCount] = {};  // 240, non-zero: follows the character
-    std::uint32_t auiEffectValue[kEffectCount] = {};   // 252, carried, not used
+    std::uint32_t auiEffectValue[kEffectCount] = {};   // 252, non-zero: faces the actor's way
     char aacSoundName[kSoundCount][kNameField] = {};   // 264, "-" none
     std::uint32_t auiSoundAttach[kSoundCount] = {};    // 332
     std::uint32_t auiSoundTime[kSoundCount] = {};      // 340, ms after the sequence start

@@ -31,6 +31,7 @@
 #include "tools/sampledata/SampleMonsters.h"
 #include "tools/sampledata/SampleMounts.h"
 #include "tools/sampledata/SamplePortraits.h"
+#include "tools/sampledata/SampleProjectiles.h"
 #include "tools/sampledata/SampleShaders.h"
 #include "tools/sampledata/SampleSounds.h"
 #include "tools/sampledata/SampleTerrain.h"
@@ -696,5 +697,6 @@ bool WriteSampleData(const std::string& folder, std::uint32_t rows, std::string&
            WriteSampleMiniHouses(folder, error) && WriteSampleGroundItems(folder, error) &&
            WriteSamplePortraits(folder, error) && WriteSampleMiscMarkers(folder, error) &&
            WriteSampleZone(folder, error) && WriteSampleSounds(folder, error) &&
-           WriteSampleEffects(folder, error) && WriteSampleHitNumbers(folder, error);
+           WriteSampleEffects(folder, error) && WriteSampleProjectiles(folder, error) &&
+           WriteSampleHitNumbers(folder, error);
 }

@@ -38,6 +38,7 @@
 #include "client/services/WorldHooks.h"
 #include "client/services/ZoneSend.h"
 #include "client/shell/ChargedEffectList.h"
+#include "client/shell/KtFrameClock.h"
 #include "client/shell/KtNetManager.h"
 #include "client/shell/ShellFrameWorkHooks.h"
 #include "client/shell/app/KtGameApp.h"
@@ -58,6 +59,8 @@
 #include "client/world/World.h"
 #include "client/world/WorldGameHooks.h"
 #include "client/world/effects/DamageNumbers.h"
+#include "client/world/effects/Effect.h"
+#include "client/world/effects/EffectHookAnswers.h"
 #include "client/world/effects/EffectManager.h"
 #include "client/world/effects/EffectUiHooks.h"
 #include "client/world/fx/EffectHolderHooks.h"
@@ -99,10 +102,33 @@ WorldGameHooks& WorldGameAnswersInstance() {
     return s_kAnswers;
 }
 
-// The world's effects and ground are the world effect manager's and the world's, not built
-// yet; its sounds are the sound layer's.
+// The services' effects are the world effect manager's (the handles they hold carry the
+// manager's ids); their ground is the world's, not built yet; their sounds the sound layer's.
 class WorldSoundAnswers : public WorldHooks {
 public:
+    void AddEffectOnNode(const char* pcName, NiNode* pkNode, NiNode* /*pkParent*/) override {
+        EffectManager::AddEffectOnNode(nullptr, pcName, pkNode, GetFrameClock().m_fCurrent, false);
+    }
+    WorldEffect* AddEffectAtPosition(const char* pcName, const NiPoint3& kPosition) override {
+        return WorldEffectAnswers::ToHandle(EffectManager::CreateEffectAt(
+            pcName, kPosition.x, kPosition.y, kPosition.z, 0.0f, 0.0f, 0.0f, 0, false));
+    }
+    void FlagEffect(WorldEffect* pkEffect) override {
+        EffectManager::SetFollowUp(WorldEffectAnswers::FromHandle(pkEffect));
+    }
+    void LinkEffects(WorldEffect* pkFirst, WorldEffect* pkSecond) override {
+        Effect* pkFrom = WorldEffectAnswers::FromHandle(pkFirst);
+        Effect* pkTo = WorldEffectAnswers::FromHandle(pkSecond);
+        if (pkFrom && pkTo && pkFrom != pkTo) {
+            pkFrom->SetNextEffect(pkTo);
+        }
+    }
+    void StartEffect(WorldEffect* pkEffect) override {
+        EffectManager::StartEffect(WorldEffectAnswers::FromHandle(pkEffect));
+    }
+    void RemoveEffect(WorldEffect* pkEffect) override {
+        EffectManager::RemoveEffect(WorldEffectAnswers::FromHandle(pkEffect));
+    }
     void PlayItemDropSound(std::uint16_t usItemId, const NiPoint3& kPosition) override {
         SoundManager::GetInstance().PlayItemSoundAt(usItemId, kPosition);
     }
@@ -114,18 +140,6 @@ public:
 WorldHooks& WorldSoundAnswersInstance() {
     static WorldSoundAnswers s_kAnswers;
     return s_kAnswers;
-}
-
-// The effects the characters' looks start are the world's effect manager's.
-CharEffectHooks& CharEffectsNotYetBuilt() {
-    static CharEffectHooks s_kDefaults;
-    return s_kDefaults;
-}
-
-// The attached effects are the world effect manager's.
-EffectHolderHooks& EffectHolderEffectsNotYetBuilt() {
-    static EffectHolderHooks s_kDefaults;
-    return s_kDefaults;
 }
 
 // The characters' name lines are the head-up text's, not built yet; the numbers of their hits
@@ -256,8 +270,8 @@ void InstallClientWiring() {
     // The characters' windows.
     SetSystemMessageHook(AddGameSystemMessage);
     SetInventoryWinHooks(&InventoryWinNotYetBuilt());
-    SetCharEffectHooks(&CharEffectsNotYetBuilt());
-    SetEffectHolderHooks(&EffectHolderEffectsNotYetBuilt());
+    SetCharEffectHooks(&CharEffectAnswers::Instance());
+    SetEffectHolderHooks(&EffectHolderAnswers::Instance());
     SetCharWindowHooks(&CharWindowsNotYetBuilt());
     SetCharSocialHooks(&CharSocialNotYetBuilt());
     SetCharHudHooks(&CharHudAnswersInstance());

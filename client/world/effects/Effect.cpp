@@ -95,7 +95,7 @@ Effect::Effect(NiNode* pkModel, bool bAfterImages, Char* pkOwner)
       m_ucLoop(0), m_pkNextEffect(nullptr), m_ucFinished(0), m_uiBoundSequence(0),
       m_pkOwner(pkOwner), m_pkOwnerHolder(pkOwner ? static_cast<EffectHolder*>(pkOwner) : nullptr),
       m_ucAura(0), m_uiAbStateEffect(0), m_usAbStateOwner(0xFFFF), m_usAbStateId(0xFFFF),
-      m_ucTimingApplied(0) {
+      m_ucTimingApplied(0), m_ucWaiting(0) {
     m_spRoot = new NiNode;
     m_spPlacementNode = new NiNode;
     m_spAuxNode = new NiNode;
@@ -277,7 +277,9 @@ void Effect::CopyTo(Effect* pkOther) {
         return;
     }
     if (m_spRoot) {
-        pkOther->SetModel(NiDynamicCast<NiNode>(m_spRoot->Clone()));
+        NiObjectNET::ms_uiCloneNaming = 1;
+        NiRefPtr<NiObject> spCopy = m_spRoot->Clone();
+        pkOther->SetModel(NiDynamicCast<NiNode>(static_cast<NiObject*>(spCopy)));
     }
     pkOther->m_fDuration = m_fDuration;
     pkOther->m_ucAfterImages = m_ucAfterImages;

@@ -182,6 +182,9 @@ public:
     Effect* GetNextEffect() const { return m_pkNextEffect; }
     void SetNextEffect(Effect* pkNext) { m_pkNextEffect = pkNext; }
     bool GetFinished() const { return m_ucFinished != 0; }
+    // Waiting for the effect chained to it (EffectManager::SetFollowUp).
+    bool IsWaiting() const { return m_ucWaiting != 0; }
+    void SetWaiting(bool bWaiting) { m_ucWaiting = bWaiting ? 1 : 0; }
     void SetFinished(bool bFinished) { m_ucFinished = bFinished ? 1 : 0; }
 
     // The owner's sequence the effect belongs to; 0 = not bound.
@@ -253,6 +256,7 @@ protected:
     std::uint16_t m_usAbStateOwner;
     std::uint16_t m_usAbStateId;
     std::uint8_t m_ucTimingApplied;
+    std::uint8_t m_ucWaiting;
 };
 
 using EffectPtr = NiRefPtr<Effect>;

@@ -29,26 +29,34 @@ constexpr std::uint32_t kActionPointOffset = 36;
 constexpr std::uint32_t kActionPointSize = 17;
 constexpr std::uint32_t kActionFollowOffset = 53;
 constexpr std::uint32_t kActionFaceOffset = 54;
-// Skill rows: the bound sequence at 108, then per effect i the name at 116 + 33i, the attach
-// point index at 216 + 4i, the follow flag at 240 + 4i and the face flag at 252 + 4i.
-constexpr std::uint32_t kSkillSequenceOffset = 108;
-constexpr std::uint32_t kSkillNameOffset = 116;
-constexpr std::uint32_t kSkillNameSize = 33;
-constexpr std::uint32_t kSkillPointOffset = 216;
-constexpr std::uint32_t kSkillFollowOffset = 240;
-constexpr std::uint32_t kSkillFaceOffset = 252;
-constexpr std::uint32_t kSkillEffectCount = 3;
+// Skill records: the bound sequence, then per effect i its name, attach point index, follow
+// flag and face flag (the record's fourth per-effect word).
 
 float Now() {
     return GetFrameClock().m_fCurrent;
 }
 
+// A named copy of the object as a node (effects find their parts by name); null for another
+// kind of object.
 NiNodePtr CloneNode(NiAVObject* pkObject) {
     if (!pkObject) {
         return nullptr;
     }
+    NiObjectNET::ms_uiCloneNaming = 1;
     NiRefPtr<NiObject> spCopy = pkObject->Clone();
     return NiNodePtr(NiDynamicCast<NiNode>(static_cast<NiObject*>(spCopy)));
+}
+
+// The ground point under a picked spot; the spot at height 0 where no ground lies below it.
+NiPoint3 SpotGround(std::uint32_t uiX, std::uint32_t uiY) {
+    const float fX = static_cast<float>(uiX);
+    const float fY = static_cast<float>(uiY);
+    NiPoint3 kPoint(fX, fY, 0.0f);
+    float fDistance = 0.0f;
+    if (!World::GetInstance().GetGroundPointBelow(fX, fY, kPoint, fDistance)) {
+        kPoint = NiPoint3(fX, fY, 0.0f);
+    }
+    return kPoint;
 }
 
 // Where an effect of an attach point stands and which node it may follow.
@@ -151,9 +159,7 @@ AttachSpot FindAttachSpot(std::uint32_t uiIndex, Char* pkActor, Char* pkTarget) 
         std::uint32_t uiY = 0;
         pkActor->GetSkillSpot(uiX, uiY);
         pkActor->ClearSkillSpot();
-        float fDistance = 0.0f;
-        World::GetInstance().GetGroundPointBelow(static_cast<float>(uiX), static_cast<float>(uiY),
-                                                 kSpot.m_kPoint, fDistance);
+        kSpot.m_kPoint = SpotGround(uiX, uiY);
         kSpot.m_bActorOwned = false;
         break;
     }
@@ -180,9 +186,7 @@ Effect* Spawn(const std::string& kRawName, std::uint32_t uiPoint, bool bFollow, 
     std::uint32_t uiY = 0;
     if (bUseSpot && pkActor->GetSkillSpot(uiX, uiY)) {
         pkActor->ClearSkillSpot();
-        float fDistance = 0.0f;
-        World::GetInstance().GetGroundPointBelow(static_cast<float>(uiX), static_cast<float>(uiY),
-                                                 kSpot.m_kPoint, fDistance);
+        kSpot.m_kPoint = SpotGround(uiX, uiY);
         kSpot.m_bValid = true;
         kSpot.m_bActorOwned = false;
     } else {
@@ -214,6 +218,8 @@ Effect* Spawn(const std::string& kRawName, std::uint32_t uiPoint, bool bFollow, 
         pkEffect->SetFacing(kDirection);
     }
     if (bScale) {
+        // A fresh clone has no world bound until its first update.
+        pkEffect->GetModel()->Update(0.0f, false);
         pkEffect->GetPlacementNode()->SetScale(
             std::fabs(EffectManager::GetSizeRatio(pkEffect->GetModel(), pkActor->GetRootNode())));
     }
@@ -342,23 +348,14 @@ Effect* EffectManager::SpawnActionEffect(const std::uint8_t* pucRecord, std::uin
                  pkActor, pkTarget, false, true, fStart);
 }
 
-Effect* EffectManager::SpawnSkillEffect(const std::uint8_t* pucRecord, std::uint32_t uiIndex,
+Effect* EffectManager::SpawnSkillEffect(const ActionRecord* pkRecord, std::uint32_t uiIndex,
                                         Char* pkActor, Char* pkTarget, bool bUseSpot) {
-    if (!pucRecord || !pkActor || uiIndex >= kSkillEffectCount) {
+    if (!pkRecord || !pkActor || uiIndex >= ActionRecord::kEffectCount) {
         return nullptr;
     }
-    std::uint32_t uiSequence = 0;
-    std::uint32_t uiPoint = 0;
-    std::uint32_t uiFollow = 0;
-    std::uint32_t uiFace = 0;
-    effectrows::U32(pucRecord, kSkillSequenceOffset, uiSequence);
-    const std::string kName =
-        effectrows::Text(pucRecord, kSkillNameOffset + kSkillNameSize * uiIndex, kSkillNameSize);
-    if (!effectrows::U32(pucRecord, kSkillPointOffset + 4 * uiIndex, uiPoint)) {
-        return nullptr;
-    }
-    effectrows::U32(pucRecord, kSkillFollowOffset + 4 * uiIndex, uiFollow);
-    effectrows::U32(pucRecord, kSkillFaceOffset + 4 * uiIndex, uiFace);
-    return Spawn(kName, uiPoint, uiFollow != 0, uiFace != 0, uiSequence, pkActor, pkTarget,
+    const std::string kName(pkRecord->aacEffectName[uiIndex],
+                            strnlen(pkRecord->aacEffectName[uiIndex], ActionRecord::kNameField));
+    return Spawn(kName, pkRecord->auiEffectAttach[uiIndex], pkRecord->auiEffectFollow[uiIndex] != 0,
+                 pkRecord->auiEffectValue[uiIndex] != 0, pkRecord->uiSequenceId, pkActor, pkTarget,
                  bUseSpot, false, Now());
 }

@@ -65,12 +65,14 @@ float Now() {
     return GetFrameClock().m_fCurrent;
 }
 
-// A clone of the named model as a node; null when it does not load or is not a node.
+// A clone of the named model as a node, its objects keeping their names (the effects find
+// their key, trail and bound nodes by name); null when it does not load or is not a node.
 NiNodePtr CloneModel(const char* pcName) {
     NiNode* pkModel = EffectManager::LoadEffectModel(pcName);
     if (!pkModel) {
         return nullptr;
     }
+    NiObjectNET::ms_uiCloneNaming = 1;
     NiRefPtr<NiObject> spCopy = pkModel->Clone();
     return NiNodePtr(NiDynamicCast<NiNode>(static_cast<NiObject*>(spCopy)));
 }
@@ -228,8 +230,17 @@ void EffectManager::StartEffect(Effect* pkEffect) {
     if (!pkEffect) {
         return;
     }
+    pkEffect->SetWaiting(false);
     AttachToWorld(pkEffect);
     pkEffect->Start(Now());
+}
+
+void EffectManager::SetFollowUp(Effect* pkEffect) {
+    if (!IsRegistered(pkEffect)) {
+        return;
+    }
+    DetachFromWorld(pkEffect);
+    pkEffect->SetWaiting(true);
 }
 
 void EffectManager::Update(float fTime) {
@@ -242,7 +253,7 @@ void EffectManager::Update(float fTime) {
     kFinished.clear();
     kChained.clear();
     for (Effect* pkEffect : kState.m_kEffects) {
-        if (pkEffect->IsFinished(fTime)) {
+        if (!pkEffect->IsWaiting() && pkEffect->IsFinished(fTime)) {
             kFinished.push_back(pkEffect);
         }
     }
@@ -266,7 +277,9 @@ void EffectManager::Update(float fTime) {
     }
     // By index: an update may register or remove effects (a projectile's hit effect).
     for (std::size_t i = 0; i < kState.m_kEffects.size(); i++) {
-        kState.m_kEffects[i]->Update(fTime);
+        if (!kState.m_kEffects[i]->IsWaiting()) {
+            kState.m_kEffects[i]->Update(fTime);
+        }
     }
 }
 
@@ -501,6 +514,7 @@ AttachEff* EffectManager::AddNamedCharEffect(Char* pkChar, const char* pcPrefix,
     if (!pcCharName || pcCharName[0] == '\0') {
         return nullptr;
     }
+    NiObjectNET::ms_uiCloneNaming = 1;
     NiRefPtr<NiObject> spCopy = pkModel->Clone();
     NiNodePtr spClone(NiDynamicCast<NiNode>(static_cast<NiObject*>(spCopy)));
     if (!spClone) {

@@ -15,6 +15,7 @@
 #include "engine/core/math/NiPoint3.h"
 #include "engine/core/scene/NiNode.h"
 
+struct ActionRecord;
 class ArrowEff;
 class AttachEff;
 class Char;
@@ -95,13 +96,20 @@ public:
     static void RemoveEffect(Effect* pkEffect);
 
     // StartEffect
-    //   AttachToWorld and Effect::Start at the current time; null is ignored.
+    //   AttachToWorld and Effect::Start at the current time (an effect waiting for its chain
+    //   stops waiting); null is ignored.
     static void StartEffect(Effect* pkEffect);
+
+    // SetFollowUp
+    //   The registered effect waits for an effect chained to it (SetNextEffect): it is taken
+    //   off the World and neither ends nor updates until the first one hands over.
+    static void SetFollowUp(Effect* pkEffect);
 
     // Update
     //   The frame step: the finished effects are handled last to first (their chained effects
     //   kept, detached, OnRemoved, deleted), the chained ones that are registered are attached
-    //   and started, then every effect is updated at fTime.
+    //   and started, then every effect is updated at fTime. An effect waiting for the one
+    //   chained to it is neither asked nor updated until that one hands over.
     static void Update(float fTime);
 
     // GetEffects / GetCount
@@ -279,6 +287,6 @@ public:
     // SpawnSkillEffect
     //   Effect uiIndex (0 to 2) of a skill row, the same way, at the picked spot when bUseSpot
     //   and the actor has one; no size scaling; started now. Null when none is made.
-    static Effect* SpawnSkillEffect(const std::uint8_t* pucRecord, std::uint32_t uiIndex,
+    static Effect* SpawnSkillEffect(const ActionRecord* pkRecord, std::uint32_t uiIndex,
                                     Char* pkActor, Char* pkTarget, bool bUseSpot);
 };

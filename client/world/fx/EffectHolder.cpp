@@ -9,7 +9,8 @@ EffectHolder::EffectHolder() : m_bAttachEffEnabled(1) {}
 
 // EffectHolder::~EffectHolder
 //   The list is moved out first: each effect leaves its holder's list as the manager deletes
-//   it, which must not change the list being walked.
+//   it, which must not change the list being walked. Then the effects the character still
+//   owns without being listed (plain effects it started) let go of it.
 EffectHolder::~EffectHolder() {
     std::vector<AttachEff*> kEffects = std::move(m_kAttachEffList);
     m_kAttachEffList.clear();
@@ -17,6 +18,7 @@ EffectHolder::~EffectHolder() {
     for (AttachEff* pkEffect : kEffects) {
         kHooks.RemoveEffect(pkEffect);
     }
+    kHooks.OnHolderDestroyed(this);
 }
 
 void EffectHolder::Add(AttachEff* pkEffect) {

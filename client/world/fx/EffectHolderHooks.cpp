@@ -15,6 +15,8 @@ void EffectHolderHooks::SetEffectVisible(AttachEff* /*pkEffect*/, bool /*bVisibl
 
 void EffectHolderHooks::RemoveEffect(AttachEff* /*pkEffect*/) {}
 
+void EffectHolderHooks::OnHolderDestroyed(const EffectHolder* /*pkHolder*/) {}
+
 EffectHolderHooks* SetEffectHolderHooks(EffectHolderHooks* pkHooks) {
     EffectHolderHooks* pkBefore = g_pkHooks;
     g_pkHooks = pkHooks;

@@ -5,6 +5,7 @@
 // exists, and the defaults show, hide and remove nothing.
 
 class AttachEff;
+class EffectHolder;
 
 class EffectHolderHooks {
 public:
@@ -18,6 +19,10 @@ public:
     //   EffectManager::RemoveEffect: detaches the attached effect from the world and deletes
     //   it; on its way out it leaves its holder's list.
     virtual void RemoveEffect(AttachEff* pkEffect);
+
+    // OnHolderDestroyed
+    //   The character embedding the holder is going: no effect may reach it as its owner again.
+    virtual void OnHolderDestroyed(const EffectHolder* pkHolder);
 };
 
 // SetEffectHolderHooks
