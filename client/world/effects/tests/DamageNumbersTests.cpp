@@ -332,6 +332,64 @@ TEST_F(DamageNumbersTest, TheValueWordsBitsChooseWordsAndSets) {
     }
 }
 
+// A glyph flies with clones of the hit controllers of its kind, each on its own node or
+// material, waiting until the group's first update starts them at its start time.
+TEST_F(DamageNumbersTest, GlyphsFlyWithTheirOwnClonesOfTheHitControllers) {
+    const struct {
+        bool m_bCritical;
+        std::uint32_t m_uiValue;
+        NiTimeController* m_pkMove;
+        NiTimeController* m_pkFade;
+    } akCases[] = {
+        {false, 3, Numbers::GetNormalMove(), Numbers::GetNormalFade()},
+        {true, Numbers::kCriticalBit | 3, Numbers::GetCriticalMove(), Numbers::GetCriticalFade()},
+    };
+    for (const auto& kCase : akCases) {
+        SCOPED_TRACE(kCase.m_bCritical ? "critical" : "normal");
+        Numbers::Show(kPlayerHandle, kCase.m_uiValue);
+        ASSERT_EQ(Numbers::GetGroups().size(), 1u);
+        const NumberGroup& kGroup = *Numbers::GetGroups().front();
+        NiNode* pkGlyph = NiDynamicCast<NiNode>(Glyphs(kGroup).at(0));
+        ASSERT_NE(pkGlyph, nullptr);
+        EXPECT_EQ(pkGlyph->GetControllers(), nullptr);
+        NiNode* pkMove = NiDynamicCast<NiNode>(pkGlyph->GetAt(0));
+        ASSERT_NE(pkMove, nullptr);
+        NiTimeController* pkMoving = pkMove->GetControllers();
+        ASSERT_NE(pkMoving, nullptr);
+        EXPECT_NE(pkMoving, kCase.m_pkMove) << "a clone";
+        EXPECT_EQ(pkMoving->GetNext(), nullptr);
+        EXPECT_EQ(pkMoving->GetHiKeyTime(), kCase.m_pkMove->GetHiKeyTime());
+        EXPECT_FALSE(pkMoving->GetActive());
+        NiAVObject* pkBelow = pkMove->GetAt(0);
+        if (kCase.m_bCritical) {
+            NiNode* pkShake = NiDynamicCast<NiNode>(pkBelow);
+            ASSERT_NE(pkShake, nullptr);
+            ASSERT_NE(pkShake->GetControllers(), nullptr);
+            EXPECT_EQ(pkShake->GetControllers()->GetChainLength(), 2u) << "size and noise";
+            pkBelow = pkShake->GetAt(0);
+        }
+        NiScreenElements* pkElement = NiDynamicCast<NiScreenElements>(pkBelow);
+        ASSERT_NE(pkElement, nullptr);
+        NiProperty* pkMaterial = pkElement->GetProperty(NiProperty::MATERIAL);
+        ASSERT_NE(pkMaterial, nullptr);
+        EXPECT_NE(pkMaterial,
+                  Numbers::GetDigit(2, 3).m_spElement->GetProperty(NiProperty::MATERIAL))
+            << "a material of its own";
+        NiTimeController* pkFading = pkMaterial->GetControllers();
+        ASSERT_NE(pkFading, nullptr);
+        EXPECT_NE(pkFading, kCase.m_pkFade);
+        EXPECT_NE(NiDynamicCast<NiAlphaController>(pkFading), nullptr);
+
+        Frame();
+        EXPECT_TRUE(pkMoving->GetActive());
+        EXPECT_TRUE(pkFading->GetActive());
+        EXPECT_EQ(pkMoving->GetStartTime(), kGroup.GetStartTime());
+        EXPECT_FALSE(kCase.m_pkMove->GetActive()) << "the loaded controller stays as it was";
+        s_fTime += 10.0f;
+        Frame();
+    }
+}
+
 TEST_F(DamageNumbersTest, TheCharactersHudHookShowsTheNumber) {
     GetCharHudHooks().ShowDamageNumber(kMonsterHandle, 42);
     ASSERT_EQ(Numbers::GetGroups().size(), 1u);
