@@ -21,6 +21,8 @@
 #include "client/world/sound/SoundManager.h"
 #include "engine/animation/NiTextKeyExtraData.h"
 #include "engine/core/math/NiMatrix3.h"
+#include "engine/core/object/NiObjectNET.h"
+#include "engine/core/object/NiRefPtr.h"
 
 namespace {
 
@@ -342,8 +344,10 @@ void Effect::Update(float fTime) {
 
 void Effect::FireCameraKeys(float fElapsed) {
     World& kWorld = World::GetInstance();
-    const bool bMainOwner = g_PKMAINCHAR && m_pkOwner &&
-                            m_pkOwner->GetHandle() == static_cast<Char*>(g_PKMAINCHAR)->GetHandle();
+    // Kind 0 asks for the main character's handle, kind 4 for the main character itself.
+    Char* pkMain = g_PKMAINCHAR;
+    const bool bMainHandle = pkMain && m_pkOwner && m_pkOwner->GetHandle() == pkMain->GetHandle();
+    const bool bMainOwner = pkMain && m_pkOwner == pkMain;
     for (std::uint32_t uiKind : kCamKindOrder) {
         RowKeys& kKeys = m_kCameraKeys[uiKind];
         while (!kKeys.empty() && fElapsed >= kKeys.begin()->first) {
@@ -352,7 +356,7 @@ void Effect::FireCameraKeys(float fElapsed) {
             bool bFire = false;
             switch (uiKind) {
             case kCamKeyFMyCamOsc:
-                bFire = bMainOwner;
+                bFire = bMainHandle;
                 break;
             case kCamKeyMyCamOsc:
                 bFire = bMainOwner && !kWorld.GetCamOscillator().IsActive();

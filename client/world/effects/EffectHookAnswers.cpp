@@ -71,9 +71,13 @@ CharEffectId CharEffectAnswers::StartObjectEffect(NiAVObject* pkObject, Char* pk
     if (!pkObject) {
         return kNoCharEffect;
     }
-    Effect* pkEffect = new Effect(nullptr, false, pkChar);
+    // Listed in the character's holder, so that it goes with the character (and the object).
+    AttachEff* pkEffect = new AttachEff(nullptr, false, pkChar);
     pkEffect->GetControllerSet().Reset(pkObject);
     pkEffect->SetLoop(true);
+    if (pkChar) {
+        pkEffect->SetTarget(nullptr, pkChar);
+    }
     EffectManager::Register(pkEffect);
     EffectManager::StartEffect(pkEffect);
     return IdOf(pkEffect);

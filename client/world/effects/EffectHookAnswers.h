@@ -32,8 +32,8 @@ public:
     // AddEffectOnChar: EffectManager::AddEffectOnChar on the root now, looping (it lasts until
     // it is removed or hands over to an effect chained to it).
     CharEffectId AddEffectOnChar(const char* pcName, Char* pkChar) override;
-    // StartObjectEffect: the object's time controllers run as an effect following the object
-    // (the object stays in its model), looping, from now.
+    // StartObjectEffect: the object's time controllers run as a looping effect of the character
+    // from now (the object stays in its model; the effect goes with the character).
     CharEffectId StartObjectEffect(NiAVObject* pkObject, Char* pkChar) override;
     // AddEffectOnCharAt: EffectManager::AddEffectOnChar of the kind at fTime, played once.
     CharEffectId AddEffectOnCharAt(const char* pcName, Char* pkChar, std::uint32_t uiAttachKind,

@@ -23,6 +23,7 @@
 #include "client/world/effects/EffectRows.h"
 #include "client/world/fx/EffectHolder.h"
 #include "client/world/palette/TexturePalette.h"
+#include "engine/core/object/NiObjectNET.h"
 #include "engine/core/object/NiRefPtr.h"
 #include "engine/core/object/NiTimeController.h"
 

@@ -730,3 +730,120 @@ TEST_F(ProjectileTest, LaunchRefusalsAndTheWeaponCopy) {
 }
 
 } // namespace
+
+namespace {
+
+// What the characters and the services ask of the effects -----------------------------------
+
+TEST_F(EffectOnCharTest, TheCharactersKeepEffectsByIdsThatGoStaleWithTheEffect) {
+    Char* pkChar = MakeChar(60, 0.0f, 0.0f, true);
+    ASSERT_NE(pkChar, nullptr);
+    CharEffectAnswers& kAnswers = CharEffectAnswers::Instance();
+    const CharEffectId uiId = kAnswers.AddEffectOnChar("Spark", pkChar);
+    ASSERT_NE(uiId, kNoCharEffect);
+    Effect* pkEffect = EffectManager::FindEffectById(uiId);
+    ASSERT_NE(pkEffect, nullptr);
+    EXPECT_TRUE(pkEffect->GetLoop()) << "a state's effect lasts until it is removed";
+    EXPECT_EQ(kAnswers.AddEffectOnChar("Missing", pkChar), kNoCharEffect);
+
+    kAnswers.SetEffectShown(uiId, false, false);
+    EXPECT_TRUE(pkEffect->GetModel()->GetAppCulled());
+    kAnswers.RemoveEffect(uiId);
+    EXPECT_EQ(EffectManager::FindEffectById(uiId), nullptr);
+    kAnswers.RemoveEffect(uiId);
+    kAnswers.SetEffectShown(uiId, true, true);
+    EXPECT_EQ(EffectManager::GetCount(), 0u) << "a stale id finds nothing";
+
+    const CharEffectId uiNext = kAnswers.AddEffectOnNode("Spark", pkChar->GetRootNode());
+    EXPECT_NE(uiNext, uiId) << "ids are not reused";
+}
+
+TEST_F(EffectOnCharTest, AChainedFollowUpWaitsForTheFirstToEnd) {
+    Char* pkChar = MakeChar(61, 0.0f, 0.0f, true);
+    ASSERT_NE(pkChar, nullptr);
+    CharEffectAnswers& kAnswers = CharEffectAnswers::Instance();
+    const CharEffectId uiFirst = kAnswers.AddEffectOnChar("Spark", pkChar);
+    const CharEffectId uiSecond = kAnswers.AddEffectOnChar("Spark", pkChar);
+    kAnswers.SetEffectFollowUp(uiSecond);
+    kAnswers.ChainEffect(uiFirst, uiSecond);
+    Effect* pkFirst = EffectManager::FindEffectById(uiFirst);
+    Effect* pkSecond = EffectManager::FindEffectById(uiSecond);
+    ASSERT_NE(pkSecond, nullptr);
+    EXPECT_TRUE(pkSecond->IsWaiting());
+    EXPECT_FALSE(pkFirst->GetLoop()) << "the first hands over when it ends";
+
+    // The first has no animation: it ends at the next frame and the second starts then.
+    PublishFrameTime(11.0f);
+    EffectManager::Update(11.0f);
+    EXPECT_EQ(EffectManager::FindEffectById(uiFirst), nullptr);
+    ASSERT_EQ(EffectManager::FindEffectById(uiSecond), pkSecond);
+    EXPECT_FALSE(pkSecond->IsWaiting());
+    EXPECT_FLOAT_EQ(pkSecond->GetStartTime(), 11.0f);
+    EXPECT_TRUE(pkSecond->GetLoop()) << "and lasts until it is removed";
+}
+
+TEST_F(EffectOnCharTest, AnObjectsControllersRunAsAnEffectThatGoesWithItsCharacter) {
+    Char* pkChar = MakeChar(62, 0.0f, 0.0f, true);
+    ASSERT_NE(pkChar, nullptr);
+    NiNodePtr spObject = AnimatedModel(0.5f);
+    pkChar->GetRootNode()->AttachChild(spObject);
+    const CharEffectId uiId = CharEffectAnswers::Instance().StartObjectEffect(spObject, pkChar);
+    Effect* pkEffect = EffectManager::FindEffectById(uiId);
+    ASSERT_NE(pkEffect, nullptr);
+    EXPECT_EQ(spObject->GetParent(), pkChar->GetRootNode()) << "the object stays in its model";
+    EXPECT_EQ(pkEffect->GetControllerSet().GetControllers().size(), 1u);
+    EXPECT_FLOAT_EQ(spObject->GetControllers()->GetStartTime(), 10.0f);
+    EffectManager::Update(20.0f);
+    EXPECT_EQ(EffectManager::FindEffectById(uiId), pkEffect) << "looping";
+    CharManager::GetInstance().RemoveEverything();
+    EXPECT_EQ(EffectManager::FindEffectById(uiId), nullptr);
+}
+
+TEST_F(ProjectileTest, TheCharactersLaunchAndFeedProjectilesByShotKey) {
+    CharEffectAnswers& kAnswers = CharEffectAnswers::Instance();
+    ASSERT_TRUE(kAnswers.LaunchProjectile("Arrow", nullptr, m_pkShooter, m_pkTarget, 10.0f, 800.0f,
+                                          9, m_kDamage, true));
+    EXPECT_TRUE(kAnswers.IsProjectileFlying(9, m_pkShooter));
+    EXPECT_FALSE(kAnswers.IsProjectileFlying(9, m_pkTarget));
+    ArrowEff* pkArrow = EffectManager::FindProjectile(9, 50);
+    ASSERT_NE(pkArrow, nullptr);
+    EXPECT_EQ(pkArrow->GetHitPoint(), 1u) << "the default attachment: the target's position";
+    EXPECT_FLOAT_EQ(pkArrow->GetSpeed(), 800.0f);
+
+    // A later result takes a free record, else it is added.
+    BattleDamage kResult;
+    kResult.m_uiFlags = 40;
+    kResult.m_usTarget = 51;
+    pkArrow->GetPendingDamageList().front()->m_usFreeSlot = BattleDamage::kFreeSlot;
+    ASSERT_TRUE(kAnswers.GiveProjectileDamage(9, 50, kResult));
+    ASSERT_EQ(pkArrow->GetPendingDamageList().size(), 1u);
+    EXPECT_EQ(pkArrow->GetPendingDamageList().front()->m_uiFlags, 40u);
+    ASSERT_TRUE(kAnswers.GiveProjectileDamage(9, 50, kResult));
+    EXPECT_EQ(pkArrow->GetPendingDamageList().size(), 2u);
+    EXPECT_FALSE(kAnswers.GiveProjectileDamage(8, 50, kResult)) << "no such shot";
+
+    BattleDamageList kSkillDamage;
+    BattleActionQueue::CopyBattleDamages(kSkillDamage, m_kDamage);
+    EXPECT_FALSE(kAnswers.LaunchSkillProjectile("Nothing", nullptr, m_pkShooter, m_pkTarget, 800.0f,
+                                                3, kSkillDamage));
+    EXPECT_EQ(kSkillDamage.size(), 1u) << "a failed launch keeps the damage";
+    ASSERT_TRUE(kAnswers.LaunchSkillProjectile("Arrow", nullptr, m_pkShooter, m_pkTarget, 800.0f, 3,
+                                               kSkillDamage));
+    EXPECT_TRUE(kSkillDamage.empty()) << "the projectile took it";
+    ASSERT_NE(EffectManager::FindProjectile(3, 50), nullptr);
+    EXPECT_EQ(EffectManager::FindProjectile(3, 50)->GetPendingDamageList().size(), 1u);
+}
+
+TEST_F(EffectOnCharTest, TheServicesHoldEffectsByHandlesCarryingTheirIds) {
+    Effect* pkFirst =
+        EffectManager::CreateEffectAt("Spark", 1.0f, 2.0f, 3.0f, 0.0f, 0.0f, 0.0f, 0, false);
+    ASSERT_NE(pkFirst, nullptr);
+    WorldEffect* pkHandle = WorldEffectAnswers::ToHandle(pkFirst);
+    EXPECT_EQ(WorldEffectAnswers::FromHandle(pkHandle), pkFirst);
+    EXPECT_EQ(WorldEffectAnswers::ToHandle(nullptr), nullptr);
+    EXPECT_EQ(WorldEffectAnswers::FromHandle(nullptr), nullptr);
+    EffectManager::RemoveEffect(pkFirst);
+    EXPECT_EQ(WorldEffectAnswers::FromHandle(pkHandle), nullptr) << "stale";
+}
+
+} // namespace
