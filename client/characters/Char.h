@@ -1070,6 +1070,11 @@ public:
     void SitDown();
     void StandUp();
 
+    // PlayStandUp
+    //   The stand-up transition played once, as a critical hit makes a knocked-down monster
+    //   get up; false when the sequence does not play.
+    bool PlayStandUp();
+
     // Per-frame helpers (CharUpdate.cpp) -------------------------------------------------
 
     // IsPlayingAbStateAction

@@ -289,6 +289,10 @@ void Char::StandUp() {
     }
 }
 
+bool Char::PlayStandUp() {
+    return PlaySequence(kStandTransition, false, false);
+}
+
 void Char::BeginPoseChange(float fTime, std::uint32_t uiPose) {
     m_uiPendingPose = uiPose;
     if (PlaySequence(uiPose == kPoseStand ? kStandTransition : kSitTransition, false, false)) {

@@ -9,11 +9,6 @@ NiRefPtr<NiCamera>& HeadUpTextCamera() {
     return s_spCamera;
 }
 
-NiRefPtr<NiCamera>& HitTextCamera() {
-    static NiRefPtr<NiCamera> s_spCamera;
-    return s_spCamera;
-}
-
 } // namespace
 
 void SetHeadUpTextCamera(NiCamera* pkCamera) {
@@ -22,12 +17,4 @@ void SetHeadUpTextCamera(NiCamera* pkCamera) {
 
 NiCamera* GetHeadUpTextCamera() {
     return HeadUpTextCamera();
-}
-
-void SetHitTextCamera(NiCamera* pkCamera) {
-    HitTextCamera() = pkCamera;
-}
-
-NiCamera* GetHitTextCamera() {
-    return HitTextCamera();
 }

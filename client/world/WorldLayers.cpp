@@ -35,19 +35,6 @@ std::uint32_t HeadUpTextManager::GetClearCount() {
     return HeadUpTextClears();
 }
 
-bool DamageNumbers::Init() {
-    NiRefPtr<NiCamera> spCamera = new (std::nothrow) NiCamera;
-    if (!spCamera) {
-        return false;
-    }
-    SetHitTextCamera(spCamera);
-    return true;
-}
-
-void DamageNumbers::Shutdown() {
-    SetHitTextCamera(nullptr);
-}
-
 bool MapObjectManager::Init() {
     return true;
 }

@@ -1,13 +1,12 @@
 #pragma once
 
 // The world's start-up managers beside the world: the head-up text layer (speech balloons and
-// name lines) and the hit-text effects, and the map object manager (the effect manager has its
-// own file). Only their life is here so far: the head-up text layer and the hit texts make
-// their screen-space cameras at start-up and install them (ScreenTextCameras.h), and release
-// them at shutdown; the texts and map objects themselves come with the world.
+// name lines) and the map object manager (the effect manager and the damage numbers have their
+// own files). Only their life is here so far: the head-up text layer makes its screen-space
+// camera at start-up and installs it (ScreenTextCameras.h), and releases it at shutdown; the
+// texts and map objects themselves come with the world.
 
 #include <cstdint>
-
 
 class HeadUpTextManager {
 public:
@@ -22,16 +21,6 @@ public:
     //   layer, so this is counted.
     static void Clear();
     static std::uint32_t GetClearCount();
-};
-
-class DamageNumbers {
-public:
-    // Init
-    //   Makes the hit texts' camera and installs it; false when it cannot be made.
-    static bool Init();
-    // Shutdown
-    //   Releases the camera.
-    static void Shutdown();
 };
 
 class MapObjectManager {

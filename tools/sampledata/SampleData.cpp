@@ -22,6 +22,7 @@
 #include "tools/sampledata/SampleConf.h"
 #include "tools/sampledata/SampleEffects.h"
 #include "tools/sampledata/SampleGroundItems.h"
+#include "tools/sampledata/SampleHitNumbers.h"
 #include "tools/sampledata/SampleItems.h"
 #include "tools/sampledata/SampleLookGear.h"
 #include "tools/sampledata/SampleLookTables.h"
@@ -696,5 +697,6 @@ bool WriteSampleData(const std::string& folder, std::uint32_t rows, std::string&
            WriteSampleMiniHouses(folder, error) && WriteSampleGroundItems(folder, error) &&
            WriteSamplePortraits(folder, error) && WriteSampleMiscMarkers(folder, error) &&
            WriteSampleZone(folder, error) && WriteSampleSounds(folder, error) &&
-           WriteSampleEffects(folder, error) && WriteSampleProjectiles(folder, error);
+           WriteSampleEffects(folder, error) && WriteSampleProjectiles(folder, error) &&
+           WriteSampleHitNumbers(folder, error);
 }

@@ -58,6 +58,7 @@
 #include "client/world/CharWorldAnswers.h"
 #include "client/world/World.h"
 #include "client/world/WorldGameHooks.h"
+#include "client/world/effects/DamageNumbers.h"
 #include "client/world/effects/Effect.h"
 #include "client/world/effects/EffectHookAnswers.h"
 #include "client/world/effects/EffectManager.h"
@@ -141,10 +142,18 @@ WorldHooks& WorldSoundAnswersInstance() {
     return s_kAnswers;
 }
 
-// The characters' name lines are the head-up text's.
-CharHudHooks& CharHudNotYetBuilt() {
-    static CharHudHooks s_kDefaults;
-    return s_kDefaults;
+// The characters' name lines are the head-up text's, not built yet; the numbers of their hits
+// are the damage numbers'.
+class CharHudAnswers : public CharHudHooks {
+public:
+    void ShowDamageNumber(std::uint16_t usHandle, std::uint32_t uiFlags) override {
+        DamageNumbers::Show(usHandle, uiFlags);
+    }
+};
+
+CharHudHooks& CharHudAnswersInstance() {
+    static CharHudAnswers s_kAnswers;
+    return s_kAnswers;
 }
 
 // The per-frame character-changed flag is the game framework's.
@@ -265,7 +274,7 @@ void InstallClientWiring() {
     SetEffectHolderHooks(&EffectHolderAnswers::Instance());
     SetCharWindowHooks(&CharWindowsNotYetBuilt());
     SetCharSocialHooks(&CharSocialNotYetBuilt());
-    SetCharHudHooks(&CharHudNotYetBuilt());
+    SetCharHudHooks(&CharHudAnswersInstance());
     SetCharGameHooks(&CharGameNotYetBuilt());
     SetCharSoundHooks(&CharSoundAnswers::Instance());
     SetCharQuestHooks(&CharQuestsNotYetBuilt());

@@ -43,6 +43,7 @@
 #include "client/world/ScreenTextCameras.h"
 #include "client/world/World.h"
 #include "client/world/WorldLayers.h"
+#include "client/world/effects/DamageNumbers.h"
 #include "client/world/effects/EffectManager.h"
 #include "client/world/sound/SoundManager.h"
 #include "engine-ext/PropertyRegistry.h"
@@ -509,7 +510,7 @@ bool KtGameApp::OnDestroy(WPARAM wParam, LPARAM lParam) {
 
 void KtGameApp::Terminate() {
     ScreenEffectManager::Destroy();
-    DamageNumbers::Shutdown();
+    DamageNumbers::Clear();
     HeadUpTextManager::Shutdown();
     EffectManager::Clear();
     ReleaseShaders();

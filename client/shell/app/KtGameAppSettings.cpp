@@ -18,6 +18,7 @@
 #include "client/ui/KtScreenGlobals.h"
 #include "client/world/ScreenTextCameras.h"
 #include "client/world/World.h"
+#include "client/world/effects/DamageNumbers.h"
 #include "client/world/sound/SoundManager.h"
 #include "engine-ext/ScreenEffectManager.h"
 #include "engine/app/NiDeviceSelection.h"
@@ -461,7 +462,8 @@ void KtGameApp::ApplyDisplayMode() {
     KtSetCursorClipRect(RECT{0, 0, static_cast<LONG>(uiWidth), static_cast<LONG>(uiHeight)});
 
     const NiFrustum kFrustum = GetScreenCameraFrustum(uiWidth, uiHeight, m_uiRenderWindowHeight);
-    NiCamera* const apkCameras[] = {KtGetUiCamera(), GetHeadUpTextCamera(), GetHitTextCamera()};
+    NiCamera* const apkCameras[] = {KtGetUiCamera(), GetHeadUpTextCamera(),
+                                    DamageNumbers::GetScreenCamera()};
     for (NiCamera* pkCamera : apkCameras) {
         if (pkCamera != nullptr) {
             pkCamera->SetViewFrustum(kFrustum);

@@ -16,6 +16,7 @@
 #include "client/ui/KtWindowManager.h"
 #include "client/world/ScreenTextCameras.h"
 #include "client/world/World.h"
+#include "client/world/effects/DamageNumbers.h"
 #include "engine-ext/CGlowScreenEffect.h"
 #include "engine-ext/PropertyRegistry.h"
 #include "engine-ext/ScreenEffectManager.h"
@@ -57,7 +58,7 @@ protected:
     void TearDown() override {
         KtSetUiCamera(nullptr);
         SetHeadUpTextCamera(nullptr);
-        SetHitTextCamera(nullptr);
+        DamageNumbers::Clear();
         if (m_spApp != nullptr) {
             m_spApp->Terminate();
             m_spApp.reset();
@@ -337,10 +338,13 @@ TEST_F(DisplayModeTest, ApplyingAWindowedModeLaysOutTheScreen) {
     GetGraphicOptionBlock().SetFullScreen(false);
     KtGameApp* pkApp = Start();
     ASSERT_EQ(pkApp->GetRenderWindowHeight(), 768u);
-    NiRefPtr<NiCamera> aspCameras[] = {new NiCamera, new NiCamera, new NiCamera};
+    NiRefPtr<NiCamera> aspCameras[] = {new NiCamera, new NiCamera, nullptr};
     KtSetUiCamera(aspCameras[0]);
     SetHeadUpTextCamera(aspCameras[1]);
-    SetHitTextCamera(aspCameras[2]);
+    // The damage numbers' screen camera exists from Init on, whether or not their files load.
+    DamageNumbers::Init();
+    aspCameras[2] = DamageNumbers::GetScreenCamera();
+    ASSERT_NE(aspCameras[2], nullptr);
     HWND hMain = pkApp->GetAppWindow()->GetWindowReference();
     const LONG_PTR iStyle = GetWindowLongA(hMain, GWL_STYLE);
 

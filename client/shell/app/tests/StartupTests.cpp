@@ -26,9 +26,10 @@
 #include "client/ui/MaskShader.h"
 #include "client/windows/status/ItemWinHooks.h"
 #include "client/windows/travel/SkillWinHooks.h"
-#include "client/world/effects/EffectUiHooks.h"
 #include "client/world/ScreenTextCameras.h"
 #include "client/world/World.h"
+#include "client/world/effects/DamageNumbers.h"
+#include "client/world/effects/EffectUiHooks.h"
 #include "client/world/sound/SoundManager.h"
 #include "engine-ext/CBaseObject.h"
 #include "engine-ext/Property.h"
@@ -54,7 +55,7 @@ struct Made {
     bool m_bConnections;
     bool m_bMainChar;
     bool m_bHeadUpCamera;
-    bool m_bHitCamera;
+    bool m_bDamageNumbers;
 };
 
 Made g_kMadeAtFailure;
@@ -69,7 +70,7 @@ protected:
                                 KtNetManager::GetInstance().HasConnections(),
                                 g_PKMAINCHAR != nullptr,
                                 GetHeadUpTextCamera() != nullptr,
-                                GetHitTextCamera() != nullptr};
+                                DamageNumbers::GetScreenCamera() != nullptr};
         }
         return StepRecordingGameApp::RunStartupStep(uiStep);
     }
@@ -158,7 +159,7 @@ TEST_F(StartupTest, EachFailingStepShowsItsTextAndStartsNothingAfterIt) {
         EXPECT_EQ(g_kMadeAtFailure.m_bConnections, kCase.m_uiStep > 12);
         EXPECT_EQ(g_kMadeAtFailure.m_bMainChar, kCase.m_uiStep > 16);
         EXPECT_EQ(g_kMadeAtFailure.m_bHeadUpCamera, kCase.m_uiStep > 27);
-        EXPECT_FALSE(g_kMadeAtFailure.m_bHitCamera);
+        EXPECT_FALSE(g_kMadeAtFailure.m_bDamageNumbers);
         // The finishing steps never ran.
         EXPECT_EQ(KtFrameWorkManager::GetInstance().GetFrameWorkCount(), 0u);
         EXPECT_FALSE(HaveMaskShaders());
@@ -363,7 +364,13 @@ TEST_F(StartupTest, StartUpFinishesInItsOrderWithTheAccountFrameWorkCurrent) {
     EXPECT_NE(dynamic_cast<CharUiHooks*>(&GetCharHooks()), nullptr);
     EXPECT_NE(dynamic_cast<EffectUiHooks*>(&GetEffectHooks()), nullptr);
     EXPECT_NE(GetHeadUpTextCamera(), nullptr);
-    EXPECT_NE(GetHitTextCamera(), nullptr);
+    // The damage numbers' screen camera and everything Init loads from the sample data.
+    ASSERT_NE(DamageNumbers::GetScreenCamera(), nullptr);
+    EXPECT_EQ(DamageNumbers::GetScreenRoot(), DamageNumbers::GetScreenCamera()->GetUiRoot());
+    EXPECT_NE(DamageNumbers::GetDigit(5, 9).m_spElement, nullptr);
+    EXPECT_NE(DamageNumbers::GetWord(DamageNumbers::kImmune).m_spElement, nullptr);
+    EXPECT_NE(DamageNumbers::GetCriticalFade(), nullptr);
+    EXPECT_NE(DamageNumbers::GetFlash(), nullptr);
 
     PropertyRegistry::Get().Unregister(&g_kSwitch);
 
@@ -381,6 +388,7 @@ TEST_F(StartupTest, StartUpFinishesInItsOrderWithTheAccountFrameWorkCurrent) {
     EXPECT_FALSE(HaveMaskShaders());
     EXPECT_FALSE(ScreenEffectManager::Exists());
     EXPECT_EQ(GetHeadUpTextCamera(), nullptr);
-    EXPECT_EQ(GetHitTextCamera(), nullptr);
+    EXPECT_EQ(DamageNumbers::GetScreenCamera(), nullptr);
+    EXPECT_EQ(DamageNumbers::GetFlash(), nullptr);
     EXPECT_FALSE(SoundManager::GetInstance().HasBgmPlayer());
 }
