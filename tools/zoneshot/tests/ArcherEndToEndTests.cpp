@@ -4,9 +4,10 @@
 // queued on the archer's battle queue as the battle messages queue one; the frames of the
 // characters and the world then swing the bow, launch the "Arrow" projectile at the bow's hit
 // key through the effect manager, fly it to the monster and, on arrival, release the damage,
-// whose number the head-up hooks are asked to show once. The monster's HP takes the attack's
-// value once. Pictures of the arrow in flight and of the hit are compared with reviewed
-// references (tests/reference; ZORVIK_UPDATE_REFERENCES=1 rewrites them).
+// whose number the head-up hooks are asked to show once and the damage numbers draw over the
+// monster. The monster's HP takes the attack's value once. Pictures of the arrow in flight and
+// of the number after it landed are compared with reviewed references (tests/reference;
+// ZORVIK_UPDATE_REFERENCES=1 rewrites them).
 
 #include <gtest/gtest.h>
 
@@ -30,6 +31,7 @@
 #include "client/shell/KtSessionInfo.h"
 #include "client/world/World.h"
 #include "client/world/effects/ArrowEff.h"
+#include "client/world/effects/DamageNumbers.h"
 #include "client/world/effects/Effect.h"
 #include "client/world/effects/EffectManager.h"
 #include "client/world/sound/SoundManager.h"
@@ -39,7 +41,9 @@
 #include "platform/sound/MssOutput.h"
 #include "testkit/BriefRecordBuilders.h"
 #include "testkit/TempFolder.h"
+#include "tools/headless/HeadlessPicture.h"
 #include "tools/sampledata/SampleData.h"
+#include "tools/sampledata/SampleHitNumbers.h"
 #include "tools/sampledata/SampleLookGear.h"
 #include "tools/sampledata/SampleMonsters.h"
 #include "tools/sampledata/SampleZone.h"
@@ -129,6 +133,23 @@ std::uint32_t CountShaftPixels(const d3d9test::RgbaImage& kImage) {
     return uiCount;
 }
 
+// The pixels of the monsters' red digits (set 1 of the sample numbers) in a picture.
+std::uint32_t CountNumberPixels(const d3d9test::RgbaImage& kImage) {
+    const std::uint8_t* pucRed = kSampleDigitColours[1];
+    std::uint32_t uiCount = 0;
+    for (std::uint32_t y = 0; y < kImage.Height; y++) {
+        for (std::uint32_t x = 0; x < kImage.Width; x++) {
+            const std::uint8_t* pucPixel = kImage.At(x, y);
+            if (std::abs(pucPixel[0] - pucRed[0]) <= 20 &&
+                std::abs(pucPixel[1] - pucRed[1]) <= 20 &&
+                std::abs(pucPixel[2] - pucRed[2]) <= 20) {
+                uiCount++;
+            }
+        }
+    }
+    return uiCount;
+}
+
 class ArcherEndToEndTest : public testing::Test {
 protected:
     static void SetUpTestSuite() {
@@ -139,8 +160,9 @@ protected:
         ASSERT_TRUE(WriteSampleData(s_pkFolder->Path(), 4, kError)) << kError;
         s_pkSession = new ZoneSession(s_pkFolder->Path(), kWidth, kHeight);
         ASSERT_TRUE(s_pkSession->Open(kError)) << kError;
-        // The effect manager as the start-up makes it.
+        // The effect manager and the damage numbers as the start-up makes them.
         ASSERT_TRUE(EffectManager::Init());
+        ASSERT_TRUE(DamageNumbers::Init());
         // The numbers asked of the head-up text, recorded on their way to it.
         s_pkNumbers = new NumberRecorder(GetCharHudHooks());
         s_pkHudBefore = SetCharHudHooks(s_pkNumbers);
@@ -170,7 +192,8 @@ protected:
     }
 
     static void TearDownTestSuite() {
-        // The effects and their cached models go before the renderer does.
+        // The numbers, the effects and their cached models go before the renderer does.
+        DamageNumbers::Clear();
         EffectManager::Clear();
         SetCharHudHooks(s_pkHudBefore);
         delete s_pkNumbers;
@@ -193,13 +216,14 @@ protected:
     }
 
     // Frame
-    //   One frame of the game's clock: the characters' step and the world's (which steps the
-    //   effect manager).
+    //   One frame of the game's clock: the characters' step, the world's (which steps the
+    //   effect manager) and the damage numbers'.
     static void Frame() {
         s_fTime += kFrameStep;
         PublishFrameTime(s_fTime);
         CharManager::GetInstance().Update(s_fTime);
         TheWorld().Update(s_fTime);
+        DamageNumbers::Update(s_fTime, TheWorld().GetMainCamera());
         SoundManager::GetInstance().Update(s_fTime, TheWorld().GetMainCamera());
     }
 
@@ -224,14 +248,25 @@ protected:
     }
 
     // Draw
-    //   The frame drawn as the game draws it.
+    //   The frame drawn as the game draws it: World::Render and then the damage numbers over
+    //   the world's background, the back buffer read back.
     static void Draw(d3d9test::RgbaImage& rkImage) {
-        std::vector<std::uint8_t> kPixels;
+        NiDX9Renderer& rkRenderer = *s_pkSession->GetRenderer();
+        rkRenderer.SetBackgroundColor(TheWorld().GetBackgroundColor());
+        bool bDrawn = rkRenderer.BeginFrame() &&
+                      rkRenderer.BeginUsingDefaultRenderTargetGroup(NiRenderer::CLEAR_ALL);
+        if (bDrawn) {
+            TheWorld().Render();
+            DamageNumbers::Render();
+            bDrawn = rkRenderer.EndUsingRenderTargetGroup() && rkRenderer.EndFrame();
+        }
+        ASSERT_TRUE(bDrawn) << "the frame is drawn";
         std::string kError;
-        ASSERT_TRUE(s_pkSession->DrawFrame(kPixels, kError)) << kError;
+        ASSERT_TRUE(ReadBackBufferRgba(&rkRenderer, kWidth, kHeight, rkImage.Pixels, kError))
+            << kError;
         rkImage.Width = kWidth;
         rkImage.Height = kHeight;
-        rkImage.Pixels = std::move(kPixels);
+        rkRenderer.DisplayFrame();
     }
 
     // QueueShot
@@ -342,15 +377,26 @@ TEST_F(ArcherEndToEndTest, TheArchersShotFliesToTheMonsterAndHitsItOnce) {
             << "flight frame " << i;
     }
 
-    // The arrival: one number of the shot's amount over the monster, the HP unchanged since
-    // the message.
+    // The arrival: one number of the shot's amount over the monster, its two digits in the
+    // monsters' red, the HP unchanged since the message.
     ASSERT_EQ(s_pkNumbers->m_kNumbers.size(), 1u);
     EXPECT_EQ(s_pkNumbers->m_kNumbers[0].usHandle, kMonsterHandle);
     EXPECT_EQ(s_pkNumbers->m_kNumbers[0].uiFlags & BattleDamage::kAmountMask, kAmount);
+    ASSERT_EQ(DamageNumbers::GetGroups().size(), 1u);
+    const NumberGroup& kGroup = *DamageNumbers::GetGroups().front();
+    EXPECT_EQ(kGroup.GetOwner(), kMonsterHandle);
+    EXPECT_EQ(kGroup.GetNode()->GetChildCount(), 2u) << "\"37\"";
+    EXPECT_EQ(kGroup.GetXAdvance(), 2 * kSampleDigitWidth);
+    // A quarter of a second on, the number has risen over the monster.
+    for (int i = 0; i < 30; i++) {
+        Frame();
+        kHPs.push_back(s_pkMonster->GetHP());
+    }
     d3d9test::RgbaImage kImage;
     Draw(kImage);
     EXPECT_EQ(CountShaftPixels(kImage), 0u) << "the arrow is gone";
-    EXPECT_TRUE(d3d9test::MatchesReference(kImage, "archer_arrow_arrived", 4));
+    EXPECT_GT(CountNumberPixels(kImage), 100u) << "the number shows";
+    EXPECT_TRUE(d3d9test::MatchesReference(kImage, "archer_number_on_arrival", 4));
 
     // The swing plays out, its second hit key passes, the queue finishes the attack: nothing
     // more flies, shows or changes.
@@ -360,6 +406,7 @@ TEST_F(ArcherEndToEndTest, TheArchersShotFliesToTheMonsterAndHitsItOnce) {
         EXPECT_EQ(EffectManager::FindProjectile(kShotKey, kPlayerHandle), nullptr) << i;
     }
     EXPECT_EQ(s_pkNumbers->m_kNumbers.size(), 1u) << "the damage is applied once";
+    EXPECT_TRUE(DamageNumbers::GetGroups().empty()) << "the number's life has passed";
     for (std::size_t i = 0; i < kHPs.size(); i++) {
         EXPECT_EQ(kHPs[i], uiHPAfter) << "frame " << i;
     }
