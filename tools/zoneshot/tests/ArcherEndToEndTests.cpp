@@ -35,7 +35,6 @@
 #include "client/world/sound/SoundManager.h"
 #include "engine/core/scene/NiNode.h"
 #include "platform/d3d9/tests/PixelTestSupport.h"
-#include "platform/sound/MssOutput.h"
 #include "tools/sampledata/SampleHitNumbers.h"
 #include "tools/sampledata/SampleLookGear.h"
 #include "tools/zoneshot/tests/ZoneTestSupport.h"
@@ -144,10 +143,9 @@ std::uint32_t CountNumberPixels(const d3d9test::RgbaImage& kImage) {
 class ArcherEndToEndTest : public testing::Test {
 protected:
     static void SetUpTestSuite() {
-        MssUseDevicelessOutput(44100);
-        s_pkZone = new zonetest::SampleZone;
+        s_spZone = std::make_unique<zonetest::SampleZone>(44100);
         std::string kError;
-        ASSERT_TRUE(s_pkZone->Open(kError)) << kError;
+        ASSERT_TRUE(s_spZone->Open(kError)) << kError;
         // The effect manager and the damage numbers as the start-up makes them.
         ASSERT_TRUE(EffectManager::Init());
         ASSERT_TRUE(DamageNumbers::Init());
@@ -169,7 +167,7 @@ protected:
         g_PKMAINCHAR->SetEquipPart(kAppearance, &kEquipment);
         ASSERT_TRUE(g_PKMAINCHAR->BuildModelWithCDNode(true, 0) || g_PKMAINCHAR->GetRootNode());
         g_PKMAINCHAR->PlayIdle(0);
-        ASSERT_TRUE(s_pkZone->LoadMap(kError)) << kError;
+        ASSERT_TRUE(s_spZone->LoadMap(kError)) << kError;
         ASSERT_TRUE(TheWorld().AddCharNode(g_PKMAINCHAR));
         g_PKMAINCHAR->StopFade();
         KtSessionInfo::Get().SetServerTime(kNoonHour, 0, 0, 0.0f);
@@ -184,9 +182,7 @@ protected:
         SetCharHudHooks(s_pkHudBefore);
         delete s_pkNumbers;
         s_pkNumbers = nullptr;
-        delete s_pkZone;
-        s_pkZone = nullptr;
-        MssUseDevicelessOutput(0);
+        s_spZone.reset();
     }
 
     void SetUp() override { ASSERT_TRUE(s_bLoaded) << "the sample zone did not load"; }
@@ -216,7 +212,7 @@ protected:
     // Draw
     //   The frame drawn as the game draws it: World::Render and then the damage numbers.
     static void Draw(d3d9test::RgbaImage& rkImage) {
-        zonetest::DrawWorldAndNumbers(s_pkZone->Session(), rkImage);
+        zonetest::DrawWorldAndNumbers(s_spZone->Session(), rkImage);
     }
 
     // QueueShot
@@ -235,7 +231,7 @@ protected:
         g_PKMAINCHAR->PushAction(std::move(spAction));
     }
 
-    static zonetest::SampleZone* s_pkZone;
+    static std::unique_ptr<zonetest::SampleZone> s_spZone;
     static NumberRecorder* s_pkNumbers;
     static CharHudHooks* s_pkHudBefore;
     static bool s_bLoaded;
@@ -243,7 +239,7 @@ protected:
     static Char* s_pkMonster;
 };
 
-zonetest::SampleZone* ArcherEndToEndTest::s_pkZone = nullptr;
+std::unique_ptr<zonetest::SampleZone> ArcherEndToEndTest::s_spZone;
 NumberRecorder* ArcherEndToEndTest::s_pkNumbers = nullptr;
 CharHudHooks* ArcherEndToEndTest::s_pkHudBefore = nullptr;
 bool ArcherEndToEndTest::s_bLoaded = false;

@@ -12,6 +12,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -35,7 +36,6 @@
 #include "engine/core/object/NiRefObject.h"
 #include "engine/core/scene/NiNode.h"
 #include "platform/d3d9/tests/PixelTestSupport.h"
-#include "platform/sound/MssOutput.h"
 #include "testkit/DebugOutputCapture.h"
 #include "tools/charmodels/CharModelWriter.h"
 #include "tools/sampledata/SampleGroundItems.h"
@@ -101,10 +101,9 @@ class ZoneEndToEndTest : public testing::Test {
 protected:
     static void SetUpTestSuite() {
         // The sound layer plays on the deviceless output, where what plays can be read back.
-        MssUseDevicelessOutput(44100);
-        s_pkZone = new zonetest::SampleZone;
+        s_spZone = std::make_unique<zonetest::SampleZone>(44100);
         std::string kError;
-        ASSERT_TRUE(s_pkZone->Open(kError)) << kError;
+        ASSERT_TRUE(s_spZone->Open(kError)) << kError;
         // The world's orbit keeps its angles from an earlier build in this process; the first
         // update turns it to the start view of a fresh client: facing north, 35 degrees down.
         KtOrbitCamera& kOrbit = TheWorld().GetOrbitCamera();
@@ -119,7 +118,7 @@ protected:
         // The speeds the zone server gives.
         g_PKMAINCHAR->SetWalkSpeed(kWalkSpeed);
         g_PKMAINCHAR->SetRunSpeed(2.0f * kWalkSpeed);
-        ASSERT_TRUE(s_pkZone->LoadMap(kError)) << kError;
+        ASSERT_TRUE(s_spZone->LoadMap(kError)) << kError;
         // The animated objects in their first cycle, which the frames then let go.
         s_uiAnimatedAfterLoad = TheWorld().GetAnimatedObjectCount();
         // The loading framework hands the player's character to the world.
@@ -132,9 +131,7 @@ protected:
     static void TearDownTestSuite() {
         // The dropped items and their cached models go before the renderer does.
         g_kGroundItems.ReleaseAll();
-        delete s_pkZone;
-        s_pkZone = nullptr;
-        MssUseDevicelessOutput(0);
+        s_spZone.reset();
     }
 
     void SetUp() override { ASSERT_TRUE(s_bLoaded) << "the sample zone did not load"; }
@@ -164,7 +161,7 @@ protected:
         s_pkNpc = zonetest::PlaceMob(kNpcHandle, kSampleZoneNpcX, kSampleZoneNpcY);
         s_pkMonster = zonetest::PlaceMob(kMonsterHandle, kSampleZoneMonsterX, kSampleZoneMonsterY);
         // The ground item's view row: its icon cell on the sample icon sheet, full size.
-        const std::string kTable = s_pkZone->Folder().PathOf("GroundItemView.brn");
+        const std::string kTable = s_spZone->Folder().PathOf("GroundItemView.brn");
         ASSERT_TRUE(WriteTableRows(kTable, ItemViewInfoHolder::kVersion,
                                    {SampleGroundItemViewRow(kItemId, 1, kSampleIconSheet, 1.0f)}));
         ASSERT_TRUE(ItemViewInfoHolder::Load(kTable.c_str()));
@@ -221,7 +218,7 @@ protected:
         return false;
     }
 
-    static zonetest::SampleZone* s_pkZone;
+    static std::unique_ptr<zonetest::SampleZone> s_spZone;
     static bool s_bLoaded;
     static std::uint32_t s_uiAnimatedAfterLoad;
     static float s_fTime;
@@ -230,7 +227,7 @@ protected:
     static GroundItemEntry* s_pkItem;
 };
 
-zonetest::SampleZone* ZoneEndToEndTest::s_pkZone = nullptr;
+std::unique_ptr<zonetest::SampleZone> ZoneEndToEndTest::s_spZone;
 bool ZoneEndToEndTest::s_bLoaded = false;
 std::uint32_t ZoneEndToEndTest::s_uiAnimatedAfterLoad = 0;
 float ZoneEndToEndTest::s_fTime = 0.0f;
@@ -278,7 +275,7 @@ TEST_F(ZoneEndToEndTest, TheVillageIsDrawnAsThePlayerSeesIt) {
         const bool bFaded = !kWorld.GetFadedOccluders().empty();
         EXPECT_EQ(bFaded, kView.bHouseFaded);
         d3d9test::RgbaImage kImage;
-        zonetest::DrawWorld(s_pkZone->Session(), kImage);
+        zonetest::DrawWorld(s_spZone->Session(), kImage);
         ASSERT_EQ(kImage.Width, kWidth);
         if (std::string(kView.pcReference) == "village_start_view_noon") {
             // What a player sees at the start: the sky, the lit grass, the dirt road, the
@@ -525,7 +522,7 @@ TEST_F(ZoneEndToEndTest, AReloadInPlaceKeepsEveryModel) {
 TEST_F(ZoneEndToEndTest, AHundredLoadsLeaveTheLiveObjectsOfOne) {
     std::string kError;
     const auto Load = [&kError]() {
-        const bool bLoaded = s_pkZone->Session().LoadZone(Name12(kSampleZoneMapName), kError);
+        const bool bLoaded = s_spZone->Session().LoadZone(Name12(kSampleZoneMapName), kError);
         // The loading framework hands the player back to the world; two frames follow.
         TheWorld().AddCharNode(g_PKMAINCHAR);
         Frame();

@@ -13,6 +13,7 @@
 #include "client/world/World.h"
 #include "client/world/effects/DamageNumbers.h"
 #include "engine/core/object/NiLibraryRegistry.h"
+#include "platform/sound/MssOutput.h"
 #include "testkit/BriefRecordBuilders.h"
 #include "tools/headless/HeadlessPicture.h"
 #include "tools/sampledata/SampleData.h"
@@ -20,6 +21,21 @@
 #include "tools/sampledata/SampleZone.h"
 
 namespace zonetest {
+
+SampleZone::SoundOutput::SoundOutput(std::uint32_t uiDevicelessRate)
+    : m_bDeviceless(uiDevicelessRate != 0) {
+    if (m_bDeviceless) {
+        MssUseDevicelessOutput(uiDevicelessRate);
+    }
+}
+
+SampleZone::SoundOutput::~SoundOutput() {
+    if (m_bDeviceless) {
+        MssUseDevicelessOutput(0);
+    }
+}
+
+SampleZone::SampleZone(std::uint32_t uiDevicelessRate) : m_kOutput(uiDevicelessRate) {}
 
 bool SampleZone::Open(std::string& rkError, const std::function<bool()>& kBeforeOpen) {
     NiInit();

@@ -27,6 +27,11 @@ constexpr std::uint32_t kHeight = 240;
 // the session goes before the folder.
 class SampleZone {
 public:
+    // SampleZone
+    //   With uiDevicelessRate not 0, the sound layer opens on the deviceless output at that
+    //   rate (where what plays can be read back) while the zone lives; the device after it.
+    explicit SampleZone(std::uint32_t uiDevicelessRate = 0);
+
     // Open
     //   The engine started, the sample data written into the folder, the session made on it
     //   and opened; kBeforeOpen, when given, runs between the session's making (the folder's
@@ -44,6 +49,20 @@ public:
     ZoneSession& Session() const { return *m_spSession; }
 
 private:
+    // The sound layer's output while the zone lives; first, so that it goes last.
+    class SoundOutput {
+    public:
+        explicit SoundOutput(std::uint32_t uiDevicelessRate);
+        ~SoundOutput();
+
+        SoundOutput(const SoundOutput&) = delete;
+        SoundOutput& operator=(const SoundOutput&) = delete;
+
+    private:
+        bool m_bDeviceless;
+    };
+
+    SoundOutput m_kOutput;
     TempFolder m_kFolder;
     std::unique_ptr<ZoneSession> m_spSession;
 };

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -28,7 +29,6 @@
 #include "engine/core/texture/NiAlphaProperty.h"
 #include "engine/core/texture/NiMaterialProperty.h"
 #include "engine/core/texture/NiZBufferProperty.h"
-#include "platform/sound/MssOutput.h"
 #include "testkit/DebugOutputCapture.h"
 #include "tools/sampledata/SampleHitNumbers.h"
 #include "tools/zoneshot/tests/ZoneTestSupport.h"
@@ -55,14 +55,13 @@ World& TheWorld() {
 class DamageNumbersTest : public testing::Test {
 protected:
     static void SetUpTestSuite() {
-        MssUseDevicelessOutput(44100);
-        s_pkZone = new zonetest::SampleZone;
+        s_spZone = std::make_unique<zonetest::SampleZone>(44100);
         std::string kError;
         // The interface sounds go into the client's folder before the sound layer starts.
-        ASSERT_TRUE(s_pkZone->Open(kError, &SoundLayerScope::WriteInterfaceSounds)) << kError;
+        ASSERT_TRUE(s_spZone->Open(kError, &SoundLayerScope::WriteInterfaceSounds)) << kError;
         ASSERT_TRUE(CharManager::GetInstance().CreateMainChar());
         g_PKMAINCHAR->SetHandle(kPlayerHandle);
-        ASSERT_TRUE(s_pkZone->LoadMap(kError)) << kError;
+        ASSERT_TRUE(s_spZone->LoadMap(kError)) << kError;
         ASSERT_TRUE(TheWorld().AddCharNode(g_PKMAINCHAR));
         s_pkMonster = zonetest::PlaceMob(kMonsterHandle, kMonsterSpot.x, kMonsterSpot.y);
         ASSERT_NE(s_pkMonster, nullptr);
@@ -76,9 +75,7 @@ protected:
     static void TearDownTestSuite() {
         Numbers::Clear();
         EffectManager::Clear();
-        delete s_pkZone;
-        s_pkZone = nullptr;
-        MssUseDevicelessOutput(0);
+        s_spZone.reset();
     }
 
     void SetUp() override {
@@ -140,13 +137,13 @@ protected:
                pkElement->GetModelData() == Numbers::GetWord(eWord).m_spElement->GetModelData();
     }
 
-    static zonetest::SampleZone* s_pkZone;
+    static std::unique_ptr<zonetest::SampleZone> s_spZone;
     static Char* s_pkMonster;
     static bool s_bInit;
     static float s_fTime;
 };
 
-zonetest::SampleZone* DamageNumbersTest::s_pkZone = nullptr;
+std::unique_ptr<zonetest::SampleZone> DamageNumbersTest::s_spZone;
 Char* DamageNumbersTest::s_pkMonster = nullptr;
 bool DamageNumbersTest::s_bInit = false;
 float DamageNumbersTest::s_fTime = 0.0f;
