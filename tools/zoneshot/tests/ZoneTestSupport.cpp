@@ -55,6 +55,10 @@ bool SampleZone::Open(std::string& rkError, const std::function<bool()>& kBefore
 }
 
 bool SampleZone::LoadMap(std::string& rkError) {
+    if (m_spSession == nullptr || g_PKMAINCHAR == nullptr) {
+        rkError = "no session or no player's character";
+        return false;
+    }
     g_PKMAINCHAR->SetPosition(ZoneSession::MapStartPoint(Name12(kSampleZoneMapName)),
                               NiPoint3(0.0f, 1.0f, 0.0f));
     return m_spSession->LoadZone(Name12(kSampleZoneMapName), rkError);
