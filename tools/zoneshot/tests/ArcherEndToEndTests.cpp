@@ -26,8 +26,6 @@
 #include "client/characters/CharManager.h"
 #include "client/characters/MainChar.h"
 #include "client/services/KtOrbitCamera.h"
-#include "client/services/Name12.h"
-#include "client/shell/KtFrameClock.h"
 #include "client/shell/KtSessionInfo.h"
 #include "client/world/World.h"
 #include "client/world/effects/ArrowEff.h"
@@ -35,24 +33,16 @@
 #include "client/world/effects/Effect.h"
 #include "client/world/effects/EffectManager.h"
 #include "client/world/sound/SoundManager.h"
-#include "engine/core/object/NiLibraryRegistry.h"
 #include "engine/core/scene/NiNode.h"
 #include "platform/d3d9/tests/PixelTestSupport.h"
-#include "platform/sound/MssOutput.h"
-#include "testkit/BriefRecordBuilders.h"
-#include "testkit/TempFolder.h"
-#include "tools/headless/HeadlessPicture.h"
-#include "tools/sampledata/SampleData.h"
 #include "tools/sampledata/SampleHitNumbers.h"
 #include "tools/sampledata/SampleLookGear.h"
-#include "tools/sampledata/SampleMonsters.h"
-#include "tools/sampledata/SampleZone.h"
-#include "tools/zoneshot/ZoneSession.h"
+#include "tools/zoneshot/tests/ZoneTestSupport.h"
 
 namespace {
 
-constexpr std::uint32_t kWidth = 320;
-constexpr std::uint32_t kHeight = 240;
+using zonetest::Ground;
+
 // Frames of a 120 Hz display: the arrow covers under 7 units a frame, and its short flight
 // (the monster stands within the map's view distance of 100) spans many of them.
 constexpr float kFrameStep = 1.0f / 120.0f;
@@ -153,13 +143,9 @@ std::uint32_t CountNumberPixels(const d3d9test::RgbaImage& kImage) {
 class ArcherEndToEndTest : public testing::Test {
 protected:
     static void SetUpTestSuite() {
-        MssUseDevicelessOutput(44100);
-        NiInit();
-        s_pkFolder = new TempFolder;
+        s_spZone = std::make_unique<zonetest::SampleZone>(44100);
         std::string kError;
-        ASSERT_TRUE(WriteSampleData(s_pkFolder->Path(), 4, kError)) << kError;
-        s_pkSession = new ZoneSession(s_pkFolder->Path(), kWidth, kHeight);
-        ASSERT_TRUE(s_pkSession->Open(kError)) << kError;
+        ASSERT_TRUE(s_spZone->Open(kError)) << kError;
         // The effect manager and the damage numbers as the start-up makes them.
         ASSERT_TRUE(EffectManager::Init());
         ASSERT_TRUE(DamageNumbers::Init());
@@ -181,9 +167,7 @@ protected:
         g_PKMAINCHAR->SetEquipPart(kAppearance, &kEquipment);
         ASSERT_TRUE(g_PKMAINCHAR->BuildModelWithCDNode(true, 0) || g_PKMAINCHAR->GetRootNode());
         g_PKMAINCHAR->PlayIdle(0);
-        g_PKMAINCHAR->SetPosition(ZoneSession::MapStartPoint(Name12(kSampleZoneMapName)),
-                                  NiPoint3(0.0f, 1.0f, 0.0f));
-        ASSERT_TRUE(s_pkSession->LoadZone(Name12(kSampleZoneMapName), kError)) << kError;
+        ASSERT_TRUE(s_spZone->LoadMap(kError)) << kError;
         ASSERT_TRUE(TheWorld().AddCharNode(g_PKMAINCHAR));
         g_PKMAINCHAR->StopFade();
         KtSessionInfo::Get().SetServerTime(kNoonHour, 0, 0, 0.0f);
@@ -198,31 +182,17 @@ protected:
         SetCharHudHooks(s_pkHudBefore);
         delete s_pkNumbers;
         s_pkNumbers = nullptr;
-        delete s_pkSession;
-        s_pkSession = nullptr;
-        delete s_pkFolder;
-        s_pkFolder = nullptr;
-        MssUseDevicelessOutput(0);
+        s_spZone.reset();
     }
 
     void SetUp() override { ASSERT_TRUE(s_bLoaded) << "the sample zone did not load"; }
-
-    // Ground
-    //   The world's ground under (x, y).
-    static NiPoint3 Ground(float x, float y) {
-        NiPoint3 kPoint(x, y, 0.0f);
-        EXPECT_TRUE(TheWorld().GetGroundHeight(x, y, kPoint)) << x << ", " << y;
-        return kPoint;
-    }
 
     // Frame
     //   One frame of the game's clock: the characters' step, the world's (which steps the
     //   effect manager) and the damage numbers'.
     static void Frame() {
         s_fTime += kFrameStep;
-        PublishFrameTime(s_fTime);
-        CharManager::GetInstance().Update(s_fTime);
-        TheWorld().Update(s_fTime);
+        zonetest::StepWorld(s_fTime);
         DamageNumbers::Update(s_fTime, TheWorld().GetMainCamera());
         SoundManager::GetInstance().Update(s_fTime, TheWorld().GetMainCamera());
     }
@@ -231,16 +201,8 @@ protected:
     //   A monster of the sample id standing at (x, y) facing the way given at full HP, its model
     //   built.
     static Char* Mob(std::uint16_t usHandle, float x, float y, const NiPoint3& kFacing) {
-        MobBriefBuilder kBrief;
-        kBrief.Handle(usHandle)
-            .MobId(kSampleMonsterId)
-            .Position(static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y));
-        CharManager& kManager = CharManager::GetInstance();
-        Char* pkMob = kManager.CreateMobFromBody(kBrief.Bytes().data(), kBrief.Bytes().size());
-        EXPECT_NE(pkMob, nullptr);
+        Char* pkMob = zonetest::PlaceMob(usHandle, x, y, kFacing);
         if (pkMob != nullptr) {
-            kManager.FlushPendingBuild(pkMob);
-            pkMob->SetPosition(Ground(x, y), kFacing);
             // Unhurt, as the zone server reports it.
             pkMob->SetHP(pkMob->GetMaxHP());
         }
@@ -248,25 +210,9 @@ protected:
     }
 
     // Draw
-    //   The frame drawn as the game draws it: World::Render and then the damage numbers over
-    //   the world's background, the back buffer read back.
+    //   The frame drawn as the game draws it: World::Render and then the damage numbers.
     static void Draw(d3d9test::RgbaImage& rkImage) {
-        NiDX9Renderer& rkRenderer = *s_pkSession->GetRenderer();
-        rkRenderer.SetBackgroundColor(TheWorld().GetBackgroundColor());
-        bool bDrawn = rkRenderer.BeginFrame() &&
-                      rkRenderer.BeginUsingDefaultRenderTargetGroup(NiRenderer::CLEAR_ALL);
-        if (bDrawn) {
-            TheWorld().Render();
-            DamageNumbers::Render();
-            bDrawn = rkRenderer.EndUsingRenderTargetGroup() && rkRenderer.EndFrame();
-        }
-        ASSERT_TRUE(bDrawn) << "the frame is drawn";
-        std::string kError;
-        ASSERT_TRUE(ReadBackBufferRgba(&rkRenderer, kWidth, kHeight, rkImage.Pixels, kError))
-            << kError;
-        rkImage.Width = kWidth;
-        rkImage.Height = kHeight;
-        rkRenderer.DisplayFrame();
+        zonetest::DrawWorldAndNumbers(s_spZone->Session(), rkImage);
     }
 
     // QueueShot
@@ -285,8 +231,7 @@ protected:
         g_PKMAINCHAR->PushAction(std::move(spAction));
     }
 
-    static TempFolder* s_pkFolder;
-    static ZoneSession* s_pkSession;
+    static std::unique_ptr<zonetest::SampleZone> s_spZone;
     static NumberRecorder* s_pkNumbers;
     static CharHudHooks* s_pkHudBefore;
     static bool s_bLoaded;
@@ -294,8 +239,7 @@ protected:
     static Char* s_pkMonster;
 };
 
-TempFolder* ArcherEndToEndTest::s_pkFolder = nullptr;
-ZoneSession* ArcherEndToEndTest::s_pkSession = nullptr;
+std::unique_ptr<zonetest::SampleZone> ArcherEndToEndTest::s_spZone;
 NumberRecorder* ArcherEndToEndTest::s_pkNumbers = nullptr;
 CharHudHooks* ArcherEndToEndTest::s_pkHudBefore = nullptr;
 bool ArcherEndToEndTest::s_bLoaded = false;

@@ -12,6 +12,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -24,7 +25,6 @@
 #include "client/services/DataTableHolders.h"
 #include "client/services/KtOrbitCamera.h"
 #include "client/services/Name12.h"
-#include "client/shell/KtFrameClock.h"
 #include "client/shell/KtSessionInfo.h"
 #include "client/world/World.h"
 #include "client/world/sound/AmbienceChannel.h"
@@ -33,27 +33,23 @@
 #include "client/world/sound/tests/SoundLayerTestSupport.h"
 #include "engine/core/image/NiPixelData.h"
 #include "engine/core/image/NiSourceTexture.h"
-#include "engine/core/object/NiLibraryRegistry.h"
 #include "engine/core/object/NiRefObject.h"
 #include "engine/core/scene/NiNode.h"
 #include "platform/d3d9/tests/PixelTestSupport.h"
-#include "platform/sound/MssOutput.h"
-#include "testkit/BriefRecordBuilders.h"
 #include "testkit/DebugOutputCapture.h"
-#include "testkit/TempFolder.h"
 #include "tools/charmodels/CharModelWriter.h"
-#include "tools/sampledata/SampleData.h"
 #include "tools/sampledata/SampleGroundItems.h"
-#include "tools/sampledata/SampleMonsters.h"
 #include "tools/sampledata/SampleSounds.h"
 #include "tools/sampledata/SampleZone.h"
 #include "tools/tablewriter/TableWriter.h"
-#include "tools/zoneshot/ZoneSession.h"
+#include "tools/zoneshot/tests/ZoneTestSupport.h"
 
 namespace {
 
-constexpr std::uint32_t kWidth = 320;
-constexpr std::uint32_t kHeight = 240;
+using zonetest::Ground;
+using zonetest::kHeight;
+using zonetest::kWidth;
+
 constexpr float kFrameStep = 1.0f / 30.0f;
 // The player's walking speed, units a second.
 constexpr float kWalkSpeed = 90.0f;
@@ -105,13 +101,9 @@ class ZoneEndToEndTest : public testing::Test {
 protected:
     static void SetUpTestSuite() {
         // The sound layer plays on the deviceless output, where what plays can be read back.
-        MssUseDevicelessOutput(44100);
-        NiInit();
-        s_pkFolder = new TempFolder;
+        s_spZone = std::make_unique<zonetest::SampleZone>(44100);
         std::string kError;
-        ASSERT_TRUE(WriteSampleData(s_pkFolder->Path(), 4, kError)) << kError;
-        s_pkSession = new ZoneSession(s_pkFolder->Path(), kWidth, kHeight);
-        ASSERT_TRUE(s_pkSession->Open(kError)) << kError;
+        ASSERT_TRUE(s_spZone->Open(kError)) << kError;
         // The world's orbit keeps its angles from an earlier build in this process; the first
         // update turns it to the start view of a fresh client: facing north, 35 degrees down.
         KtOrbitCamera& kOrbit = TheWorld().GetOrbitCamera();
@@ -126,9 +118,7 @@ protected:
         // The speeds the zone server gives.
         g_PKMAINCHAR->SetWalkSpeed(kWalkSpeed);
         g_PKMAINCHAR->SetRunSpeed(2.0f * kWalkSpeed);
-        g_PKMAINCHAR->SetPosition(ZoneSession::MapStartPoint(Name12(kSampleZoneMapName)),
-                                  NiPoint3(0.0f, 1.0f, 0.0f));
-        ASSERT_TRUE(s_pkSession->LoadZone(Name12(kSampleZoneMapName), kError)) << kError;
+        ASSERT_TRUE(s_spZone->LoadMap(kError)) << kError;
         // The animated objects in their first cycle, which the frames then let go.
         s_uiAnimatedAfterLoad = TheWorld().GetAnimatedObjectCount();
         // The loading framework hands the player's character to the world.
@@ -141,30 +131,16 @@ protected:
     static void TearDownTestSuite() {
         // The dropped items and their cached models go before the renderer does.
         g_kGroundItems.ReleaseAll();
-        delete s_pkSession;
-        s_pkSession = nullptr;
-        delete s_pkFolder;
-        s_pkFolder = nullptr;
-        MssUseDevicelessOutput(0);
+        s_spZone.reset();
     }
 
     void SetUp() override { ASSERT_TRUE(s_bLoaded) << "the sample zone did not load"; }
 
-    // Ground
-    //   The world's ground under (x, y).
-    static NiPoint3 Ground(float x, float y) {
-        NiPoint3 kPoint(x, y, 0.0f);
-        EXPECT_TRUE(TheWorld().GetGroundHeight(x, y, kPoint)) << x << ", " << y;
-        return kPoint;
-    }
-
     // Frame
-    //   One frame of the game's clock: the characters' step and the world's.
+    //   One frame of the game's clock: the characters' step, the world's and the sound's.
     static void Frame() {
         s_fTime += kFrameStep;
-        PublishFrameTime(s_fTime);
-        CharManager::GetInstance().Update(s_fTime);
-        TheWorld().Update(s_fTime);
+        zonetest::StepWorld(s_fTime);
         SoundManager::GetInstance().Update(s_fTime, TheWorld().GetMainCamera());
     }
 
@@ -179,47 +155,19 @@ protected:
         }
     }
 
-    // Mob
-    //   A monster of the sample id standing at (x, y), its model built.
-    static Char* Mob(std::uint16_t usHandle, float x, float y) {
-        MobBriefBuilder kBrief;
-        kBrief.Handle(usHandle)
-            .MobId(kSampleMonsterId)
-            .Position(static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y));
-        CharManager& kManager = CharManager::GetInstance();
-        Char* pkMob = kManager.CreateMobFromBody(kBrief.Bytes().data(), kBrief.Bytes().size());
-        EXPECT_NE(pkMob, nullptr);
-        if (pkMob != nullptr) {
-            kManager.FlushPendingBuild(pkMob);
-            pkMob->SetPosition(Ground(x, y), NiPoint3(0.0f, -1.0f, 0.0f));
-        }
-        return pkMob;
-    }
-
     // PopulateZone
     //   The NPC's and the monster's characters and the dropped item.
     static void PopulateZone() {
-        s_pkNpc = Mob(kNpcHandle, kSampleZoneNpcX, kSampleZoneNpcY);
-        s_pkMonster = Mob(kMonsterHandle, kSampleZoneMonsterX, kSampleZoneMonsterY);
+        s_pkNpc = zonetest::PlaceMob(kNpcHandle, kSampleZoneNpcX, kSampleZoneNpcY);
+        s_pkMonster = zonetest::PlaceMob(kMonsterHandle, kSampleZoneMonsterX, kSampleZoneMonsterY);
         // The ground item's view row: its icon cell on the sample icon sheet, full size.
-        const std::string kTable = s_pkFolder->PathOf("GroundItemView.brn");
+        const std::string kTable = s_spZone->Folder().PathOf("GroundItemView.brn");
         ASSERT_TRUE(WriteTableRows(kTable, ItemViewInfoHolder::kVersion,
                                    {SampleGroundItemViewRow(kItemId, 1, kSampleIconSheet, 1.0f)}));
         ASSERT_TRUE(ItemViewInfoHolder::Load(kTable.c_str()));
         ASSERT_TRUE(g_kGroundItems.Add(kItemId, kItemHandle, false,
                                        Ground(kSampleZoneItemX, kSampleZoneItemY), false));
         s_pkItem = g_kGroundItems.FindByHandle(kItemHandle);
-    }
-
-    // Draw
-    //   The frame drawn as the game draws it.
-    static void Draw(d3d9test::RgbaImage& rkImage) {
-        std::vector<std::uint8_t> kPixels;
-        std::string kError;
-        ASSERT_TRUE(s_pkSession->DrawFrame(kPixels, kError)) << kError;
-        rkImage.Width = kWidth;
-        rkImage.Height = kHeight;
-        rkImage.Pixels = std::move(kPixels);
     }
 
     // RayThrough
@@ -270,8 +218,7 @@ protected:
         return false;
     }
 
-    static TempFolder* s_pkFolder;
-    static ZoneSession* s_pkSession;
+    static std::unique_ptr<zonetest::SampleZone> s_spZone;
     static bool s_bLoaded;
     static std::uint32_t s_uiAnimatedAfterLoad;
     static float s_fTime;
@@ -280,8 +227,7 @@ protected:
     static GroundItemEntry* s_pkItem;
 };
 
-TempFolder* ZoneEndToEndTest::s_pkFolder = nullptr;
-ZoneSession* ZoneEndToEndTest::s_pkSession = nullptr;
+std::unique_ptr<zonetest::SampleZone> ZoneEndToEndTest::s_spZone;
 bool ZoneEndToEndTest::s_bLoaded = false;
 std::uint32_t ZoneEndToEndTest::s_uiAnimatedAfterLoad = 0;
 float ZoneEndToEndTest::s_fTime = 0.0f;
@@ -329,7 +275,7 @@ TEST_F(ZoneEndToEndTest, TheVillageIsDrawnAsThePlayerSeesIt) {
         const bool bFaded = !kWorld.GetFadedOccluders().empty();
         EXPECT_EQ(bFaded, kView.bHouseFaded);
         d3d9test::RgbaImage kImage;
-        Draw(kImage);
+        zonetest::DrawWorld(s_spZone->Session(), kImage);
         ASSERT_EQ(kImage.Width, kWidth);
         if (std::string(kView.pcReference) == "village_start_view_noon") {
             // What a player sees at the start: the sky, the lit grass, the dirt road, the
@@ -576,7 +522,7 @@ TEST_F(ZoneEndToEndTest, AReloadInPlaceKeepsEveryModel) {
 TEST_F(ZoneEndToEndTest, AHundredLoadsLeaveTheLiveObjectsOfOne) {
     std::string kError;
     const auto Load = [&kError]() {
-        const bool bLoaded = s_pkSession->LoadZone(Name12(kSampleZoneMapName), kError);
+        const bool bLoaded = s_spZone->Session().LoadZone(Name12(kSampleZoneMapName), kError);
         // The loading framework hands the player back to the world; two frames follow.
         TheWorld().AddCharNode(g_PKMAINCHAR);
         Frame();

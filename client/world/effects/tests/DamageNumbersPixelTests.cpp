@@ -11,32 +11,23 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "client/characters/Char.h"
 #include "client/characters/CharManager.h"
 #include "client/characters/MainChar.h"
 #include "client/services/KtOrbitCamera.h"
-#include "client/services/Name12.h"
-#include "client/shell/KtFrameClock.h"
 #include "client/world/World.h"
 #include "client/world/effects/DamageNumbers.h"
 #include "client/world/effects/EffectManager.h"
-#include "engine/core/object/NiLibraryRegistry.h"
-#include "engine/renderer/dx9/NiDX92DBufferData.h"
 #include "platform/d3d9/tests/PixelTestSupport.h"
-#include "testkit/BriefRecordBuilders.h"
-#include "testkit/TempFolder.h"
-#include "tools/sampledata/SampleData.h"
 #include "tools/sampledata/SampleHitNumbers.h"
-#include "tools/sampledata/SampleMonsters.h"
-#include "tools/sampledata/SampleZone.h"
-#include "tools/zoneshot/ZoneSession.h"
+#include "tools/zoneshot/tests/ZoneTestSupport.h"
 
 namespace {
 
-constexpr std::uint32_t kWidth = 320;
-constexpr std::uint32_t kHeight = 240;
+using zonetest::kHeight;
+using zonetest::kWidth;
+
 constexpr float kFrameStep = 1.0f / 30.0f;
 constexpr std::uint16_t kMonsterHandle = 502;
 
@@ -47,29 +38,18 @@ World& TheWorld() {
 class DamageNumbersPicture : public testing::Test {
 protected:
     void SetUp() override {
-        NiInit();
-        ASSERT_TRUE(m_kFolder.IsValid());
+        m_spZone = std::make_unique<zonetest::SampleZone>();
         std::string kError;
-        ASSERT_TRUE(WriteSampleData(m_kFolder.Path(), 4, kError)) << kError;
-        m_spSession = std::make_unique<ZoneSession>(m_kFolder.Path(), kWidth, kHeight);
-        ASSERT_TRUE(m_spSession->Open(kError)) << kError;
+        ASSERT_TRUE(m_spZone->Open(kError)) << kError;
         ASSERT_TRUE(CharManager::GetInstance().CreateMainChar());
         g_PKMAINCHAR->SetHandle(60000);
-        g_PKMAINCHAR->SetPosition(ZoneSession::MapStartPoint(Name12(kSampleZoneMapName)),
-                                  NiPoint3(0.0f, 1.0f, 0.0f));
-        ASSERT_TRUE(m_spSession->LoadZone(Name12(kSampleZoneMapName), kError)) << kError;
+        ASSERT_TRUE(m_spZone->LoadMap(kError)) << kError;
         ASSERT_TRUE(TheWorld().AddCharNode(g_PKMAINCHAR));
         g_PKMAINCHAR->StopFade();
 
-        MobBriefBuilder kBrief;
-        kBrief.Handle(kMonsterHandle).MobId(kSampleMonsterId).Position(100, 140);
-        CharManager& kManager = CharManager::GetInstance();
-        m_pkMonster = kManager.CreateMobFromBody(kBrief.Bytes().data(), kBrief.Bytes().size());
+        m_pkMonster = zonetest::PlaceMob(kMonsterHandle, 100.0f, 140.0f);
         ASSERT_NE(m_pkMonster, nullptr);
-        kManager.FlushPendingBuild(m_pkMonster);
-        NiPoint3 kGround(100.0f, 140.0f, 0.0f);
-        ASSERT_TRUE(TheWorld().GetGroundHeight(100.0f, 140.0f, kGround));
-        m_pkMonster->SetPosition(kGround, NiPoint3(0.0f, -1.0f, 0.0f));
+        ASSERT_FALSE(HasFailure()) << "the monster stands on the ground";
         ASSERT_TRUE(EffectManager::Init());
         ASSERT_TRUE(DamageNumbers::Init());
         // The start view of a fresh client: facing north, 35 degrees down.
@@ -81,41 +61,20 @@ protected:
     void TearDown() override {
         DamageNumbers::Clear();
         EffectManager::Clear();
-        m_spSession.reset();
+        m_spZone.reset();
     }
 
     void Frame() {
         m_fTime += kFrameStep;
-        PublishFrameTime(m_fTime);
-        CharManager::GetInstance().Update(m_fTime);
-        TheWorld().Update(m_fTime);
+        zonetest::StepWorld(m_fTime);
         DamageNumbers::Update(m_fTime, TheWorld().GetMainCamera());
     }
 
-    // Draw
-    //   World::Render and then the damage numbers inside one frame over the world's background,
-    //   the back buffer read back.
     void Draw(d3d9test::RgbaImage& rkImage) {
-        NiDX9Renderer& rkRenderer = *m_spSession->GetRenderer();
-        rkRenderer.SetBackgroundColor(TheWorld().GetBackgroundColor());
-        bool bDrawn = rkRenderer.BeginFrame() &&
-                      rkRenderer.BeginUsingDefaultRenderTargetGroup(NiRenderer::CLEAR_ALL);
-        if (bDrawn) {
-            TheWorld().Render();
-            DamageNumbers::Render();
-            bDrawn = rkRenderer.EndUsingRenderTargetGroup();
-        }
-        ASSERT_TRUE(bDrawn) << "the frame is drawn";
-        NiDX92DBufferData* pkData =
-            NiDX92DBufferData::FromBuffer(rkRenderer.GetDefaultBackBuffer());
-        ASSERT_NE(pkData, nullptr);
-        ASSERT_TRUE(d3d9test::ReadTarget(rkRenderer.GetD3DDevice(), pkData->GetSurface(), rkImage));
-        ASSERT_TRUE(rkRenderer.EndFrame());
-        ASSERT_TRUE(rkRenderer.DisplayFrame());
+        zonetest::DrawWorldAndNumbers(m_spZone->Session(), rkImage);
     }
 
-    TempFolder m_kFolder;
-    std::unique_ptr<ZoneSession> m_spSession;
+    std::unique_ptr<zonetest::SampleZone> m_spZone;
     Char* m_pkMonster = nullptr;
     float m_fTime = 0.0f;
 };

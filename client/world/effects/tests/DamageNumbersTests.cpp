@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -18,7 +19,6 @@
 #include "client/characters/CharHudHooks.h"
 #include "client/characters/CharManager.h"
 #include "client/characters/MainChar.h"
-#include "client/services/Name12.h"
 #include "client/shell/KtFrameClock.h"
 #include "client/world/World.h"
 #include "client/world/effects/AttachEff.h"
@@ -26,24 +26,18 @@
 #include "client/world/effects/NodeAniTimer.h"
 #include "client/world/sound/SoundManager.h"
 #include "client/world/sound/tests/SoundLayerTestSupport.h"
-#include "engine/core/object/NiLibraryRegistry.h"
 #include "engine/core/texture/NiAlphaProperty.h"
 #include "engine/core/texture/NiMaterialProperty.h"
 #include "engine/core/texture/NiZBufferProperty.h"
-#include "platform/sound/MssOutput.h"
-#include "testkit/BriefRecordBuilders.h"
 #include "testkit/DebugOutputCapture.h"
-#include "testkit/TempFolder.h"
-#include "tools/sampledata/SampleData.h"
 #include "tools/sampledata/SampleHitNumbers.h"
-#include "tools/sampledata/SampleMonsters.h"
-#include "tools/sampledata/SampleZone.h"
-#include "tools/zoneshot/ZoneSession.h"
+#include "tools/zoneshot/tests/ZoneTestSupport.h"
 
 namespace {
 
-constexpr std::uint32_t kWidth = 320;
-constexpr std::uint32_t kHeight = 240;
+using zonetest::kHeight;
+using zonetest::kWidth;
+
 constexpr float kFrameStep = 1.0f / 30.0f;
 constexpr std::uint16_t kPlayerHandle = 60000;
 constexpr std::uint16_t kMonsterHandle = 502;
@@ -61,21 +55,15 @@ World& TheWorld() {
 class DamageNumbersTest : public testing::Test {
 protected:
     static void SetUpTestSuite() {
-        MssUseDevicelessOutput(44100);
-        NiInit();
-        s_pkFolder = new TempFolder;
+        s_spZone = std::make_unique<zonetest::SampleZone>(44100);
         std::string kError;
-        ASSERT_TRUE(WriteSampleData(s_pkFolder->Path(), 4, kError)) << kError;
-        s_pkSession = new ZoneSession(s_pkFolder->Path(), kWidth, kHeight);
-        ASSERT_TRUE(SoundLayerScope::WriteInterfaceSounds());
-        ASSERT_TRUE(s_pkSession->Open(kError)) << kError;
+        // The interface sounds go into the client's folder before the sound layer starts.
+        ASSERT_TRUE(s_spZone->Open(kError, &SoundLayerScope::WriteInterfaceSounds)) << kError;
         ASSERT_TRUE(CharManager::GetInstance().CreateMainChar());
         g_PKMAINCHAR->SetHandle(kPlayerHandle);
-        g_PKMAINCHAR->SetPosition(ZoneSession::MapStartPoint(Name12(kSampleZoneMapName)),
-                                  NiPoint3(0.0f, 1.0f, 0.0f));
-        ASSERT_TRUE(s_pkSession->LoadZone(Name12(kSampleZoneMapName), kError)) << kError;
+        ASSERT_TRUE(s_spZone->LoadMap(kError)) << kError;
         ASSERT_TRUE(TheWorld().AddCharNode(g_PKMAINCHAR));
-        s_pkMonster = Mob(kMonsterHandle, kMonsterSpot);
+        s_pkMonster = zonetest::PlaceMob(kMonsterHandle, kMonsterSpot.x, kMonsterSpot.y);
         ASSERT_NE(s_pkMonster, nullptr);
         ASSERT_TRUE(EffectManager::Init());
         s_bInit = Numbers::Init();
@@ -87,11 +75,7 @@ protected:
     static void TearDownTestSuite() {
         Numbers::Clear();
         EffectManager::Clear();
-        delete s_pkSession;
-        s_pkSession = nullptr;
-        delete s_pkFolder;
-        s_pkFolder = nullptr;
-        MssUseDevicelessOutput(0);
+        s_spZone.reset();
     }
 
     void SetUp() override {
@@ -106,39 +90,17 @@ protected:
         Frame();
     }
 
-    static NiPoint3 Ground(float x, float y) {
-        NiPoint3 kPoint(x, y, 0.0f);
-        TheWorld().GetGroundHeight(x, y, kPoint);
-        return kPoint;
-    }
-
-    // Mob
-    //   A monster of the sample id standing on the ground at the spot, its model built.
-    static Char* Mob(std::uint16_t usHandle, const NiPoint3& kSpot) {
-        MobBriefBuilder kBrief;
-        kBrief.Handle(usHandle)
-            .MobId(kSampleMonsterId)
-            .Position(static_cast<std::uint32_t>(kSpot.x), static_cast<std::uint32_t>(kSpot.y));
-        CharManager& kManager = CharManager::GetInstance();
-        Char* pkMob = kManager.CreateMobFromBody(kBrief.Bytes().data(), kBrief.Bytes().size());
-        if (pkMob != nullptr) {
-            kManager.FlushPendingBuild(pkMob);
-            Place(pkMob, kSpot);
-        }
-        return pkMob;
-    }
-
+    // Place
+    //   The character back on the ground at the spot, facing south.
     static void Place(Char* pkChar, const NiPoint3& kSpot) {
-        pkChar->SetPosition(Ground(kSpot.x, kSpot.y), NiPoint3(0.0f, -1.0f, 0.0f));
+        pkChar->SetPosition(zonetest::Ground(kSpot.x, kSpot.y), NiPoint3(0.0f, -1.0f, 0.0f));
     }
 
     // Frame
     //   One frame of the game's clock: the characters, the world and the damage numbers.
     static void Frame() {
         s_fTime += kFrameStep;
-        PublishFrameTime(s_fTime);
-        CharManager::GetInstance().Update(s_fTime);
-        TheWorld().Update(s_fTime);
+        zonetest::StepWorld(s_fTime);
         Numbers::Update(s_fTime, TheWorld().GetMainCamera());
     }
 
@@ -175,15 +137,13 @@ protected:
                pkElement->GetModelData() == Numbers::GetWord(eWord).m_spElement->GetModelData();
     }
 
-    static TempFolder* s_pkFolder;
-    static ZoneSession* s_pkSession;
+    static std::unique_ptr<zonetest::SampleZone> s_spZone;
     static Char* s_pkMonster;
     static bool s_bInit;
     static float s_fTime;
 };
 
-TempFolder* DamageNumbersTest::s_pkFolder = nullptr;
-ZoneSession* DamageNumbersTest::s_pkSession = nullptr;
+std::unique_ptr<zonetest::SampleZone> DamageNumbersTest::s_spZone;
 Char* DamageNumbersTest::s_pkMonster = nullptr;
 bool DamageNumbersTest::s_bInit = false;
 float DamageNumbersTest::s_fTime = 0.0f;
@@ -522,7 +482,7 @@ TEST_F(DamageNumbersTest, ANumberFollowsItsCharacterUntilItWalksOutOfRange) {
 }
 
 TEST_F(DamageNumbersTest, ADeletedCharactersNumbersVanish) {
-    Char* pkPasser = Mob(kPasserHandle, NiPoint3(110.0f, 135.0f, 0.0f));
+    Char* pkPasser = zonetest::PlaceMob(kPasserHandle, 110.0f, 135.0f);
     ASSERT_NE(pkPasser, nullptr);
     Numbers::Show(kPasserHandle, 5);
     Numbers::ShowImmune(kPasserHandle);

@@ -36,16 +36,12 @@ void PutText(Row& kRow, std::size_t uiOffset, const std::string& kText) {
     std::memcpy(kRow.data() + uiOffset, kText.data(), kText.size());
 }
 
+// WriteAndLoad
+//   The rows as Holder's table in the folder, loaded; false when either fails.
 template <typename Holder>
 bool WriteAndLoad(const TempFolder& kFolder, const std::vector<Row>& kRows) {
-    TableWriter kWriter(Holder::kVersion);
-    for (const Row& kRow : kRows) {
-        if (!kWriter.AddRecordBytes(kRow.data(), kRow.size())) {
-            return false;
-        }
-    }
     const std::string kPath = kFolder.PathOf(Holder::kFileName);
-    return kWriter.Write(kPath) && Holder::Load(kPath.c_str());
+    return WriteTableRows(kPath, Holder::kVersion, kRows) && Holder::Load(kPath.c_str());
 }
 
 } // namespace
