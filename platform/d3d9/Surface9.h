@@ -6,6 +6,7 @@
 
 #include "platform/d3d9/D3D9Structures.h"
 #include "platform/d3d9/Resource9.h"
+#include "platform/gdi/WinGdi.h"
 
 class IDirect3DSurface9 : public IDirect3DResource9 {
 public:
@@ -27,6 +28,16 @@ public:
     //   INVALIDCALL when it is not locked.
     virtual HRESULT LockRect(D3DLOCKED_RECT* pLockedRect, const RECT* pRect, DWORD Flags) = 0;
     virtual HRESULT UnlockRect() = 0;
+
+    // GetDC, ReleaseDC
+    //   A GDI device context drawing straight into the surface's memory (D3DFMT_R8G8B8 and
+    //   D3DFMT_A8R8G8B8 surfaces; GDI leaves the alpha byte as on a 32-bit DIB): the whole
+    //   surface stays locked until ReleaseDC gives the context back. GetDC answers INVALIDCALL
+    //   for a null out, another format, a surface that cannot be locked or is locked, or a
+    //   context already out; LockRect and UnlockRect fail while it is out. ReleaseDC answers
+    //   INVALIDCALL for any handle but the one handed out.
+    virtual HRESULT GetDC(HDC* phdc) = 0;
+    virtual HRESULT ReleaseDC(HDC hdc) = 0;
 };
 
 class IDirect3DVolume9 : public IUnknown {

@@ -180,6 +180,19 @@ HFONT WINAPI CreateFontA(int cHeight, int cWidth, int cEscapement, int cOrientat
     return HandleOf<HFONT>(gdi_detail::MakeFont(kLogFont, false));
 }
 
+HFONT WINAPI CreateFontIndirectA(const LOGFONTA* lplf) {
+    if (lplf == nullptr) {
+        return nullptr;
+    }
+    // The face name need not be terminated within its 32 bytes.
+    char acFace[LF_FACESIZE + 1] = {};
+    std::memcpy(acFace, lplf->lfFaceName, LF_FACESIZE);
+    return CreateFontA(lplf->lfHeight, lplf->lfWidth, lplf->lfEscapement, lplf->lfOrientation,
+                       lplf->lfWeight, lplf->lfItalic, lplf->lfUnderline, lplf->lfStrikeOut,
+                       lplf->lfCharSet, lplf->lfOutPrecision, lplf->lfClipPrecision,
+                       lplf->lfQuality, lplf->lfPitchAndFamily, acFace);
+}
+
 HDC WINAPI CreateCompatibleDC(HDC hdc) {
     if (hdc != nullptr && FindDc(hdc) == nullptr) {
         return nullptr;
@@ -189,7 +202,7 @@ HDC WINAPI CreateCompatibleDC(HDC hdc) {
 
 BOOL WINAPI DeleteDC(HDC hdc) {
     DcObject* pkDc = FindDc(hdc);
-    if (pkDc == nullptr || pkDc->Screen) {
+    if (pkDc == nullptr || pkDc->Screen || pkDc->OverSurface) {
         return FALSE;
     }
     Objects().Dcs.erase(ValueOf(hdc));
@@ -218,7 +231,7 @@ HGDIOBJ WINAPI SelectObject(HDC hdc, HGDIOBJ h) {
         return HandleOf<HGDIOBJ>(uiPrevious);
     }
     const BitmapObject* pkBitmap = FindBitmap(uiHandle);
-    if (pkBitmap == nullptr) {
+    if (pkBitmap == nullptr || pkDc->OverSurface) {
         return nullptr;
     }
     // Only a memory context takes a bitmap, and a DIB lies in one context at a time.
@@ -239,6 +252,9 @@ HGDIOBJ WINAPI SelectObject(HDC hdc, HGDIOBJ h) {
 
 BOOL WINAPI DeleteObject(HGDIOBJ ho) {
     const std::uintptr_t uiHandle = ValueOf(ho);
+    if (Objects().Brushes.erase(uiHandle) != 0) {
+        return TRUE;
+    }
     const FontObject* pkFont = FindFont(uiHandle);
     const BitmapObject* pkBitmap = pkFont == nullptr ? FindBitmap(uiHandle) : nullptr;
     if (pkFont == nullptr && pkBitmap == nullptr) {

@@ -5,12 +5,13 @@
 // (added ones first, then the installed ones fontconfig lists), fonts made from a face name (an
 // added face of that family first, else fontconfig's match), memory device contexts, and the
 // text metrics of the font selected into a context, text extents, 32-bit DIB sections and text
-// drawn into the DIB selected into a memory context, device bitmaps of 1 and 32 bits (the masks
-// and colours of cursors) and the lines of any bitmap read back as a DIB. Every handle is checked:
-// one that names no live object answers failure. Texts are code page 949 bytes (a lead byte and the
-// byte after it are one character); fontconfig's UTF-8 names are converted. A character the font's
-// face has no glyph for is taken from fontconfig's face for Hangul, so Korean text always has
-// glyphs.
+// drawn into the DIB selected into a memory context, solid brushes and the rectangles they fill,
+// contexts drawing straight into Direct3D 9 surfaces' memory, device bitmaps of 1 and 32 bits
+// (the masks and colours of cursors) and the lines of any bitmap read back as a DIB. Every handle
+// is checked: one that names no live object answers failure. Texts are code page 949 bytes (a lead
+// byte and the byte after it are one character); fontconfig's UTF-8 names are converted. A
+// character the font's face has no glyph for is taken from fontconfig's face for Hangul, so Korean
+// text always has glyphs.
 
 #include <cstdint>
 
@@ -35,6 +36,9 @@ using HFONT = HFONT__*;
 // A bitmap object (a DIB section).
 struct HBITMAP__;
 using HBITMAP = HBITMAP__*;
+
+// A brush object, as platform/win32/WinTypes.h declares it.
+using HBRUSH = void*;
 
 // A colour as 0x00BBGGRR.
 using COLORREF = DWORD;
@@ -267,6 +271,11 @@ HFONT WINAPI CreateFontA(int cHeight, int cWidth, int cEscapement, int cOrientat
                          DWORD iOutPrecision, DWORD iClipPrecision, DWORD iQuality,
                          DWORD iPitchAndFamily, LPCSTR pszFaceName);
 
+// CreateFontIndirectA
+//   The font CreateFontA makes of the logical font's fields (the face name up to its first zero
+//   byte or its 32nd byte); null for a null lplf.
+HFONT WINAPI CreateFontIndirectA(const LOGFONTA* lplf);
+
 // CreateCompatibleDC
 //   A memory device context like hdc (null: like the screen), with the default font and the
 //   default 1 x 1 bitmap selected, mapping mode MM_TEXT, white background and black text,
@@ -286,13 +295,14 @@ int WINAPI SetMapMode(HDC hdc, int iMode);
 // SelectObject
 //   Selects the font or bitmap into the context and returns the font or bitmap selected
 //   before (a new memory context holds a default 1 x 1 bitmap); null when either handle is
-//   unknown, h is neither, or the bitmap is selected into another context.
+//   unknown, h is neither, the bitmap is selected into another context, or a bitmap is selected
+//   into a context over a Direct3D 9 surface (whose bitmap is the surface).
 HGDIOBJ WINAPI SelectObject(HDC hdc, HGDIOBJ h);
 
 // DeleteObject
-//   Frees a font or a bitmap (a DIB section's pixels with it); FALSE for an unknown handle or
-//   an object still selected into a context (which then stays). The default font and bitmap
-//   are never freed (TRUE).
+//   Frees a font, a bitmap (a DIB section's pixels with it) or a brush; FALSE for an unknown
+//   handle or a font or bitmap still selected into a context (which then stays). The default
+//   font and bitmap are never freed (TRUE).
 BOOL WINAPI DeleteObject(HGDIOBJ ho);
 
 // CreateDIBSection
@@ -348,6 +358,27 @@ int WINAPI GetObjectA(HGDIOBJ h, int cb, LPVOID pv);
 int WINAPI GetDIBits(HDC hdc, HBITMAP hbm, UINT uStartScan, UINT cScanLines, LPVOID lpvBits,
                      BITMAPINFO* lpbmi, UINT uUsage);
 
+// CreateSolidBrush
+//   A brush of the colour (its low 24 bits), owned by the caller: DeleteObject frees it.
+HBRUSH WINAPI CreateSolidBrush(COLORREF color);
+
+// FillRect
+//   Fills the rectangle (right and bottom just outside it) of the bitmap selected into hdc,
+//   clipped to the bitmap, with the brush's colour, as the DIB's own drawing does (a fourth
+//   byte becomes 0). Nonzero on success, also for an empty rectangle; 0 for an unknown context
+//   or brush or a null rectangle.
+int WINAPI FillRect(HDC hDC, const RECT* lprc, HBRUSH hbr);
+
+// CreateSurfaceDC, DeleteSurfaceDC
+//   The layer's own calls under a Direct3D 9 surface's GetDC and ReleaseDC: a memory context
+//   whose bitmap is the given pixels (width x height, rows top-down, pitch bytes a row, 3 bytes
+//   a pixel (blue, green, red) or 4 (blue, green, red, alpha)), drawn into straight away, with
+//   the state of a new memory context. Null for a null pointer, a zero or negative side, more
+//   than 16384 pixels a side, another pixel size or a pitch below width * bytes. DeleteSurfaceDC
+//   frees such a context (the memory stays the caller's); FALSE for any other handle.
+HDC CreateSurfaceDC(void* pvBits, int iWidth, int iHeight, int iPitch, int iBytesPerPixel);
+BOOL DeleteSurfaceDC(HDC hdc);
+
 // SetTextColor
 //   Sets the colour glyphs are drawn in and returns the one before; CLR_INVALID for an unknown
 //   context.
@@ -391,6 +422,11 @@ BOOL WINAPI GetTextExtentPoint32A(HDC hdc, LPCSTR lpString, int c, LPSIZE psizl)
 //   null text with c > 0, or c above 8192.
 BOOL WINAPI ExtTextOutA(HDC hdc, int x, int y, UINT options, const RECT* lprect, LPCSTR lpString,
                         UINT c, const INT* lpDx);
+
+// TextOutA
+//   ExtTextOutA without options, rectangle or advances: the context's font, text colour,
+//   background mode and text alignment. FALSE as ExtTextOutA answers it, or for a negative c.
+BOOL WINAPI TextOutA(HDC hdc, int x, int y, LPCSTR lpString, int c);
 
 // GetTextMetricsA
 //   The metrics of the font selected into hdc, at its pixel height: height, ascent, descent,

@@ -2,6 +2,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <utility>
 
 #include "platform/gdi/WinGdi.h"
 #include "platform/gdi/detail/GdiObjects.h"
@@ -41,7 +42,8 @@ std::uintptr_t NewBitmap(int iWidth, int iHeight, bool bTopDown, int iBitsPerPix
     if (kBitmap.Bits == nullptr) {
         return 0;
     }
-    kBitmap.Surface = gdi_detail::DibSurface{kBitmap.Bits.get(), iWidth, iHeight, bTopDown};
+    kBitmap.Surface = gdi_detail::DibSurface{
+        kBitmap.Bits.get(), iWidth, iHeight, bTopDown, 4, static_cast<std::size_t>(iWidth) * 4};
     kBitmap.BitsPerPixel = iBitsPerPixel;
     kBitmap.DibSection = bDibSection;
     const std::uintptr_t uiHandle = Objects().NewHandle();
@@ -55,8 +57,7 @@ std::uintptr_t NewBitmap(int iWidth, int iHeight, bool bTopDown, int iBitsPerPix
 std::uint8_t* RowOf(const BitmapObject& kBitmap, int y) {
     const gdi_detail::DibSurface& kSurface = kBitmap.Surface;
     const int iStored = kSurface.TopDown ? y : kSurface.Height - 1 - y;
-    return kSurface.Bits +
-           static_cast<std::size_t>(iStored) * static_cast<std::size_t>(kSurface.Width) * 4;
+    return kSurface.Bits + static_cast<std::size_t>(iStored) * kSurface.Pitch;
 }
 
 bool IsDibBitCount(WORD usBitCount) {
@@ -212,4 +213,56 @@ int WINAPI GetDIBits(HDC hdc, HBITMAP hbm, UINT uStartScan, UINT cScanLines, LPV
         std::memcpy(pucTarget + i * uiRowBytes, RowOf(*pkBitmap, y), uiRowBytes);
     }
     return static_cast<int>(uiLines);
+}
+
+HBRUSH WINAPI CreateSolidBrush(COLORREF color) {
+    const std::uintptr_t uiHandle = Objects().NewHandle();
+    Objects().Brushes.emplace(uiHandle, gdi_detail::BrushObject{color & 0x00FFFFFF});
+    return gdi_detail::HandleOf<HBRUSH>(uiHandle);
+}
+
+int WINAPI FillRect(HDC hDC, const RECT* lprc, HBRUSH hbr) {
+    const gdi_detail::DcObject* pkDc = gdi_detail::FindDc(hDC);
+    const gdi_detail::BrushObject* pkBrush = gdi_detail::FindBrush(gdi_detail::ValueOf(hbr));
+    if (pkDc == nullptr || pkBrush == nullptr || lprc == nullptr) {
+        return 0;
+    }
+    const BitmapObject* pkBitmap = gdi_detail::FindBitmap(pkDc->Bitmap);
+    if (pkBitmap != nullptr) {
+        gdi_detail::FillBox(pkBitmap->Surface,
+                            gdi_detail::PixelBox{lprc->left, lprc->top, lprc->right, lprc->bottom},
+                            pkBrush->Colour);
+    }
+    return 1;
+}
+
+HDC CreateSurfaceDC(void* pvBits, int iWidth, int iHeight, int iPitch, int iBytesPerPixel) {
+    if (pvBits == nullptr || (iBytesPerPixel != 3 && iBytesPerPixel != 4) || iWidth <= 0 ||
+        iHeight <= 0 || iWidth > kLargestSide || iHeight > kLargestSide ||
+        static_cast<std::int64_t>(iPitch) < std::int64_t{iWidth} * iBytesPerPixel) {
+        return nullptr;
+    }
+    BitmapObject kBitmap;
+    kBitmap.Surface = gdi_detail::DibSurface{
+        static_cast<std::uint8_t*>(pvBits), iWidth, iHeight, true, iBytesPerPixel,
+        static_cast<std::size_t>(iPitch)};
+    kBitmap.BitsPerPixel = iBytesPerPixel * 8;
+    kBitmap.DibSection = true;
+    const std::uintptr_t uiBitmap = Objects().NewHandle();
+    Objects().Bitmaps.emplace(uiBitmap, std::move(kBitmap));
+    const std::uintptr_t uiDc = gdi_detail::NewDc(false);
+    gdi_detail::DcObject* pkDc = gdi_detail::FindDc(gdi_detail::HandleOf<HDC>(uiDc));
+    pkDc->Bitmap = uiBitmap;
+    pkDc->OverSurface = true;
+    return gdi_detail::HandleOf<HDC>(uiDc);
+}
+
+BOOL DeleteSurfaceDC(HDC hdc) {
+    const gdi_detail::DcObject* pkDc = gdi_detail::FindDc(hdc);
+    if (pkDc == nullptr || !pkDc->OverSurface) {
+        return FALSE;
+    }
+    Objects().Bitmaps.erase(pkDc->Bitmap);
+    Objects().Dcs.erase(gdi_detail::ValueOf(hdc));
+    return TRUE;
 }

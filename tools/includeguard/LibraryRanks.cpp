@@ -135,6 +135,8 @@ struct SameRankUse {
 constexpr SameRankUse kSameRankUses[] = {
     // Direct3D 9 and D3DX 9 are one interface: D3DX works on the device and its resources.
     {"platform/d3dx9", "platform/d3d9"},
+    // A Direct3D 9 surface hands out a GDI device context over its memory.
+    {"platform/d3d9", "platform/gdi"},
     // Win32 draws its text with GDI, and the web window is a Win32 child window.
     {"platform/win32", "platform/gdi"},
     {"platform/webview", "platform/win32"},

@@ -56,6 +56,9 @@ Surface::Surface(Device* device, SurfaceKind kind, IUnknown* container, const D3
 }
 
 Surface::~Surface() {
+    if (m_dc != nullptr) {
+        DeleteSurfaceDC(m_dc);
+    }
     if (m_image.IsValid()) {
         m_device->MakeGLCurrent();
         m_image.Release();
@@ -228,6 +231,40 @@ HRESULT Surface::UnlockRect() {
     return Call("IDirect3DSurface9::UnlockRect").Run([&] { return Unlock(); });
 }
 
+HRESULT Surface::GetDC(HDC* phdc) {
+    return Call("IDirect3DSurface9::GetDC", phdc).Run([&]() -> HRESULT {
+        if (phdc == nullptr || m_dc != nullptr ||
+            (m_desc.Format != D3DFMT_R8G8B8 && m_desc.Format != D3DFMT_A8R8G8B8)) {
+            return D3DERR_INVALIDCALL;
+        }
+        D3DLOCKED_RECT locked{};
+        if (FAILED(Lock(&locked, nullptr, 0))) {
+            return D3DERR_INVALIDCALL;
+        }
+        const int bytes = m_desc.Format == D3DFMT_R8G8B8 ? 3 : 4;
+        HDC dc = CreateSurfaceDC(locked.pBits, static_cast<int>(m_desc.Width),
+                                 static_cast<int>(m_desc.Height), locked.Pitch, bytes);
+        if (dc == nullptr) {
+            Unlock();
+            return D3DERR_INVALIDCALL;
+        }
+        m_dc = dc;
+        *phdc = dc;
+        return D3D_OK;
+    });
+}
+
+HRESULT Surface::ReleaseDC(HDC hdc) {
+    return Call("IDirect3DSurface9::ReleaseDC", hdc).Run([&]() -> HRESULT {
+        if (m_dc == nullptr || hdc != m_dc) {
+            return D3DERR_INVALIDCALL;
+        }
+        DeleteSurfaceDC(m_dc);
+        m_dc = nullptr;
+        return Unlock();
+    });
+}
+
 HRESULT Surface::Lock(D3DLOCKED_RECT* pLockedRect, const RECT* pRect, DWORD Flags) {
     if (pLockedRect == nullptr || !m_lockable || m_locked ||
         FAILED(CheckLockFlags(m_desc.Usage, Flags)) || m_memory.Data() == nullptr) {
@@ -257,7 +294,8 @@ HRESULT Surface::Lock(D3DLOCKED_RECT* pLockedRect, const RECT* pRect, DWORD Flag
 }
 
 HRESULT Surface::Unlock() {
-    if (!m_locked) {
+    // The lock under a device context is given back by ReleaseDC alone.
+    if (!m_locked || m_dc != nullptr) {
         return D3DERR_INVALIDCALL;
     }
     m_locked = false;

@@ -67,6 +67,8 @@ public:
     HRESULT GetDesc(D3DSURFACE_DESC* pDesc) override;
     HRESULT LockRect(D3DLOCKED_RECT* pLockedRect, const RECT* pRect, DWORD Flags) override;
     HRESULT UnlockRect() override;
+    HRESULT GetDC(HDC* phdc) override;
+    HRESULT ReleaseDC(HDC hdc) override;
 
     // Lock, Unlock
     //   LockRect and UnlockRect without the call log, for the containers.
@@ -148,6 +150,7 @@ private:
     bool m_lockable;
     bool m_locked = false;
     DWORD m_lockFlags = 0;
+    HDC m_dc = nullptr; // the device context out on the locked memory, null when none is
     bool m_owned;
     bool m_countedDefault = false;
     std::uint64_t m_videoBytes = 0;

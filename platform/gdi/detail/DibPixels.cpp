@@ -9,8 +9,7 @@ namespace {
 
 std::uint8_t* RowOf(const DibSurface& kSurface, std::int64_t iRow) {
     const std::int64_t iMemoryRow = kSurface.TopDown ? iRow : kSurface.Height - 1 - iRow;
-    return kSurface.Bits +
-           static_cast<std::size_t>(iMemoryRow) * static_cast<std::size_t>(kSurface.Width) * 4;
+    return kSurface.Bits + static_cast<std::size_t>(iMemoryRow) * kSurface.Pitch;
 }
 
 PixelBox Bounds(const DibSurface& kSurface) {
@@ -37,10 +36,11 @@ void FillBox(const DibSurface& kSurface, const PixelBox& kBox, COLORREF uiColour
     const std::uint8_t aucPixel[4] = {static_cast<std::uint8_t>(uiColour >> 16),
                                       static_cast<std::uint8_t>(uiColour >> 8),
                                       static_cast<std::uint8_t>(uiColour), 0};
+    const int iBytes = kSurface.BytesPerPixel;
     for (std::int64_t iRow = kClipped.Top; iRow < kClipped.Bottom; iRow++) {
         std::uint8_t* pucRow = RowOf(kSurface, iRow);
         for (std::int64_t iColumn = kClipped.Left; iColumn < kClipped.Right; iColumn++) {
-            std::copy(aucPixel, aucPixel + 4, pucRow + iColumn * 4);
+            std::copy(aucPixel, aucPixel + iBytes, pucRow + iColumn * iBytes);
         }
     }
 }
@@ -67,7 +67,7 @@ void BlendGlyph(const DibSurface& kSurface, const GlyphImage& kImage, std::int64
             if (uiCoverage == 0) {
                 continue;
             }
-            std::uint8_t* pucPixel = pucRow + iColumn * 4;
+            std::uint8_t* pucPixel = pucRow + iColumn * kSurface.BytesPerPixel;
             pucPixel[0] = Blend(pucPixel[0], uiBlue, uiCoverage);
             pucPixel[1] = Blend(pucPixel[1], uiGreen, uiCoverage);
             pucPixel[2] = Blend(pucPixel[2], uiRed, uiCoverage);

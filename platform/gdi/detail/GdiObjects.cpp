@@ -20,6 +20,11 @@ BitmapObject* FindBitmap(std::uintptr_t uiHandle) {
     return it != Objects().Bitmaps.end() ? &it->second : nullptr;
 }
 
+BrushObject* FindBrush(std::uintptr_t uiHandle) {
+    auto it = Objects().Brushes.find(uiHandle);
+    return it != Objects().Brushes.end() ? &it->second : nullptr;
+}
+
 DcObject* FindDc(HDC hdc) {
     auto it = Objects().Dcs.find(ValueOf(hdc));
     return it != Objects().Dcs.end() ? &it->second : nullptr;
@@ -58,7 +63,7 @@ std::uintptr_t StockBitmap() {
     if (kObjects.StockBitmapHandle == 0) {
         BitmapObject kBitmap;
         kBitmap.Bits.reset(new std::uint8_t[4]());
-        kBitmap.Surface = DibSurface{kBitmap.Bits.get(), 1, 1, true};
+        kBitmap.Surface = DibSurface{kBitmap.Bits.get(), 1, 1, true, 4, 4};
         kBitmap.Stock = true;
         kObjects.StockBitmapHandle = kObjects.NewHandle();
         kObjects.Bitmaps.emplace(kObjects.StockBitmapHandle, std::move(kBitmap));

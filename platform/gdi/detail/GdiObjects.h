@@ -34,9 +34,16 @@ struct BitmapObject {
     bool Stock = false;
 };
 
+// A solid brush: the colour FillRect fills with.
+struct BrushObject {
+    COLORREF Colour = 0;
+};
+
 // A device context: the screen's or a memory one, what is selected into it and its text state.
 struct DcObject {
     bool Screen = false;
+    // A context over a Direct3D 9 surface's memory: its bitmap is that memory and stays selected.
+    bool OverSurface = false;
     std::uintptr_t Font = 0;
     std::uintptr_t Bitmap = 0;
     int MapMode = MM_TEXT;
@@ -51,6 +58,7 @@ public:
     std::map<std::uintptr_t, FontObject> Fonts;
     std::map<std::uintptr_t, BitmapObject> Bitmaps;
     std::map<std::uintptr_t, DcObject> Dcs;
+    std::map<std::uintptr_t, BrushObject> Brushes;
     std::uintptr_t ScreenDc = 0;
     int ScreenGets = 0;
     std::uintptr_t StockFontHandle = 0;
@@ -81,10 +89,11 @@ T HandleOf(std::uintptr_t uiValue) {
     return reinterpret_cast<T>(uiValue);
 }
 
-// FindFont, FindBitmap, FindDc
+// FindFont, FindBitmap, FindBrush, FindDc
 //   The live object of the handle; null for any other value.
 FontObject* FindFont(std::uintptr_t uiHandle);
 BitmapObject* FindBitmap(std::uintptr_t uiHandle);
+BrushObject* FindBrush(std::uintptr_t uiHandle);
 DcObject* FindDc(HDC hdc);
 
 // MakeFont

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "testkit/BoxFontWriter.h"
@@ -455,6 +457,135 @@ TEST_F(GdiTextTest, RefusesBadTextAndCounts) {
     EXPECT_EQ(SetTextAlign(m_hDc, 4), GDI_ERROR);
     EXPECT_EQ(SetMapMode(m_hDc, 8), 0); // MM_ANISOTROPIC
     EXPECT_EQ(SetMapMode(m_hDc, MM_TEXT), MM_TEXT);
+}
+
+TEST_F(GdiTextTest, MakesTheSameFontFromADescription) {
+    struct Case {
+        const char* Name;
+        LOGFONTA LogFont;
+    };
+    auto Described = [](LONG lHeight, LONG lWidth, LONG lWeight, BYTE ucItalic, BYTE ucQuality,
+                        const char* pcFace) {
+        LOGFONTA kLogFont{};
+        kLogFont.lfHeight = lHeight;
+        kLogFont.lfWidth = lWidth;
+        kLogFont.lfWeight = lWeight;
+        kLogFont.lfItalic = ucItalic;
+        kLogFont.lfCharSet = HANGUL_CHARSET;
+        kLogFont.lfQuality = ucQuality;
+        std::strncpy(kLogFont.lfFaceName, pcFace, LF_FACESIZE);
+        return kLogFont;
+    };
+    LOGFONTA kUnterminated = Described(-16, 0, FW_NORMAL, 0, 0, "");
+    std::memset(kUnterminated.lfFaceName, 'x', LF_FACESIZE);
+    const Case akCases[] = {
+        {"em height", Described(-16, 0, FW_NORMAL, 0, NONANTIALIASED_QUALITY, kDefaultBoxFamily)},
+        {"cell height, width and weight", Described(20, 5, FW_BOLD, 0, 0, kDefaultBoxFamily)},
+        {"italic", Described(-12, 0, FW_NORMAL, 1, 0, kDefaultBoxFamily)},
+        {"face name filling its room", kUnterminated},
+    };
+    for (const Case& kCase : akCases) {
+        SCOPED_TRACE(kCase.Name);
+        const LOGFONTA& kLf = kCase.LogFont;
+        char acFace[LF_FACESIZE + 1] = {};
+        std::memcpy(acFace, kLf.lfFaceName, LF_FACESIZE);
+        HFONT hIndirect = CreateFontIndirectA(&kLf);
+        HFONT hDirect = CreateFontA(kLf.lfHeight, kLf.lfWidth, kLf.lfEscapement, kLf.lfOrientation,
+                                    kLf.lfWeight, kLf.lfItalic, kLf.lfUnderline, kLf.lfStrikeOut,
+                                    kLf.lfCharSet, kLf.lfOutPrecision, kLf.lfClipPrecision,
+                                    kLf.lfQuality, kLf.lfPitchAndFamily, acFace);
+        ASSERT_NE(hIndirect, nullptr);
+        ASSERT_NE(hDirect, nullptr);
+        auto Measure = [this](HFONT hFont) {
+            UseFont(hFont);
+            TEXTMETRICA kMetrics{};
+            EXPECT_TRUE(GetTextMetricsA(m_hDc, &kMetrics));
+            m_kDib.Fill(kBlack);
+            SetBkMode(m_hDc, TRANSPARENT);
+            SetTextColor(m_hDc, RGB(255, 255, 255));
+            Draw(0, 0, std::string("AW") + kHan);
+            return std::make_tuple(
+                kMetrics.tmHeight, kMetrics.tmAscent, kMetrics.tmAveCharWidth, kMetrics.tmWeight,
+                kMetrics.tmItalic, kMetrics.tmCharSet, Extent(std::string("AW ") + kHan).cx,
+                std::vector<std::uint8_t>(m_kDib.Bits, m_kDib.Bits + 64 * 32 * 4));
+        };
+        EXPECT_EQ(Measure(hIndirect), Measure(hDirect));
+    }
+    EXPECT_EQ(CreateFontIndirectA(nullptr), nullptr);
+}
+
+TEST_F(GdiTextTest, FillsRectanglesWithABrushClippedToTheBitmap) {
+    HBRUSH hBrush = CreateSolidBrush(0xAA102030); // the top byte is no colour
+    ASSERT_NE(hBrush, nullptr);
+    struct Case {
+        const char* Name;
+        RECT Rect;
+        int Left, Top, Right, Bottom; // what is filled
+    };
+    const Case akCases[] = {
+        {"inside", {2, 3, 5, 7}, 2, 3, 5, 7},
+        {"past the right and bottom edges", {60, 30, 100, 90}, 60, 30, 64, 32},
+        {"before the left and top edges", {-5, -9, 1, 2}, 0, 0, 1, 2},
+        {"empty", {8, 8, 8, 20}, 0, 0, 0, 0},
+        {"upside down", {9, 9, 4, 4}, 0, 0, 0, 0},
+    };
+    for (const Case& kCase : akCases) {
+        SCOPED_TRACE(kCase.Name);
+        m_kDib.Fill(kUntouched);
+        EXPECT_NE(FillRect(m_hDc, &kCase.Rect, hBrush), 0);
+        for (int y = 0; y < 32; y++) {
+            for (int x = 0; x < 64; x++) {
+                const bool bInside =
+                    x >= kCase.Left && x < kCase.Right && y >= kCase.Top && y < kCase.Bottom;
+                // As the DIB's own fills: the colour, the fourth byte 0.
+                ASSERT_EQ(m_kDib.At(x, y), bInside ? 0x00302010u : kUntouched)
+                    << "at " << x << ", " << y;
+            }
+        }
+    }
+    const RECT kRect{0, 0, 4, 4};
+    EXPECT_EQ(FillRect(m_hDc, nullptr, hBrush), 0);
+    EXPECT_EQ(FillRect(reinterpret_cast<HDC>(0x1234), &kRect, hBrush), 0);
+    // A brush is no font or bitmap: selecting it changes nothing.
+    EXPECT_EQ(SelectObject(m_hDc, hBrush), nullptr);
+    EXPECT_TRUE(DeleteObject(hBrush));
+    EXPECT_FALSE(DeleteObject(hBrush));
+    m_kDib.Fill(kUntouched);
+    EXPECT_EQ(FillRect(m_hDc, &kRect, hBrush), 0);
+    EXPECT_EQ(CountOther(0, 0, 64, 32, kUntouched), 0);
+}
+
+TEST_F(GdiTextTest, TextOutDrawsAsExtTextOutWithoutOptions) {
+    UseFont(Create(-16, kDefaultBoxFamily, FW_NORMAL, 0, 0, NONANTIALIASED_QUALITY));
+    SetTextColor(m_hDc, RGB(255, 255, 255));
+    SetBkColor(m_hDc, RGB(0, 0, 255));
+    const std::string kText = std::string("A W") + kGeul;
+    struct Case {
+        const char* Name;
+        int BkMode;
+        UINT Align;
+    };
+    const Case akCases[] = {
+        {"transparent, top left", TRANSPARENT, TA_TOP | TA_LEFT},
+        {"opaque, baseline centre", OPAQUE, TA_BASELINE | TA_CENTER},
+        {"transparent, bottom right", TRANSPARENT, TA_BOTTOM | TA_RIGHT},
+    };
+    for (const Case& kCase : akCases) {
+        SCOPED_TRACE(kCase.Name);
+        SetBkMode(m_hDc, kCase.BkMode);
+        SetTextAlign(m_hDc, kCase.Align);
+        m_kDib.Fill(kUntouched);
+        Draw(30, 20, kText);
+        const std::vector<std::uint8_t> kWanted(m_kDib.Bits, m_kDib.Bits + 64 * 32 * 4);
+        m_kDib.Fill(kUntouched);
+        EXPECT_TRUE(TextOutA(m_hDc, 30, 20, kText.data(), static_cast<int>(kText.size())));
+        EXPECT_EQ(std::vector<std::uint8_t>(m_kDib.Bits, m_kDib.Bits + 64 * 32 * 4), kWanted);
+        EXPECT_GT(CountOther(0, 0, 64, 32, kUntouched), 0);
+    }
+    EXPECT_FALSE(TextOutA(m_hDc, 0, 0, "A", -1));
+    EXPECT_FALSE(TextOutA(m_hDc, 0, 0, nullptr, 1));
+    EXPECT_TRUE(TextOutA(m_hDc, 0, 0, "A", 0));
+    EXPECT_FALSE(TextOutA(reinterpret_cast<HDC>(0x1234), 0, 0, "A", 1));
 }
 
 TEST(GdiBitmapTest, RefusesDibSectionsItCannotMake) {
