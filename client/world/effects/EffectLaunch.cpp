@@ -7,12 +7,13 @@
 
 #include "client/characters/ActionFile.h"
 #include "client/characters/Char.h"
+#include "client/characters/LookRows.h"
+#include "client/characters/ModelPartCache.h"
 #include "client/shell/KtFrameClock.h"
 #include "client/world/World.h"
 #include "client/world/effects/ArrowEff.h"
 #include "client/world/effects/AttachEff.h"
 #include "client/world/effects/EffectManager.h"
-#include "client/world/effects/EffectRows.h"
 #include "engine/core/math/NiMatrix3.h"
 
 namespace {
@@ -309,7 +310,7 @@ bool EffectManager::LaunchProjectileById(const char* pcName, const std::uint8_t*
                                          bool bRightHand) {
     std::string kHit;
     if (pucSkillRow) {
-        kHit = effectrows::Text(pucSkillRow, kActionNameOffset, kActionNameSize);
+        kHit = ReadModelPartRowName(pucSkillRow, kActionNameOffset, kActionNameSize);
         if (!kHit.empty() && kHit[0] == '-') {
             kHit.clear();
         }
@@ -337,12 +338,13 @@ Effect* EffectManager::SpawnActionEffect(const std::uint8_t* pucRecord, std::uin
     if (!pucRecord || !pkActor) {
         return nullptr;
     }
-    const std::string kName = effectrows::Text(pucRecord, kActionNameOffset, kActionNameSize);
-    const std::string kPoint = effectrows::Text(pucRecord, kActionPointOffset, kActionPointSize);
+    const std::string kName = ReadModelPartRowName(pucRecord, kActionNameOffset, kActionNameSize);
+    const std::string kPoint =
+        ReadModelPartRowName(pucRecord, kActionPointOffset, kActionPointSize);
     std::uint8_t ucFollow = 0;
     std::uint8_t ucFace = 0;
-    effectrows::U8(pucRecord, kActionFollowOffset, ucFollow);
-    effectrows::U8(pucRecord, kActionFaceOffset, ucFace);
+    RowU8(pucRecord, kActionFollowOffset, ucFollow);
+    RowU8(pucRecord, kActionFaceOffset, ucFace);
     const float fStart = Now() + (fDelay > 0.0f ? fDelay : 0.0f);
     return Spawn(kName, GetAttachPointIndex(kPoint.c_str()), ucFollow != 0, ucFace != 0, uiSequence,
                  pkActor, pkTarget, false, true, fStart);

@@ -11,6 +11,8 @@
 #include "client/characters/AbStateRows.h"
 #include "client/characters/Char.h"
 #include "client/characters/CharManager.h"
+#include "client/characters/LookRows.h"
+#include "client/characters/ModelPartCache.h"
 #include "client/game/base/GameTableLookups.h"
 #include "client/services/ClientDirectories.h"
 #include "client/services/DataTableHolders.h"
@@ -20,7 +22,6 @@
 #include "client/world/effects/ArrowEff.h"
 #include "client/world/effects/AttachEff.h"
 #include "client/world/effects/Effect.h"
-#include "client/world/effects/EffectRows.h"
 #include "client/world/fx/EffectHolder.h"
 #include "client/world/palette/TexturePalette.h"
 #include "engine/core/object/NiObjectNET.h"
@@ -442,10 +443,10 @@ bool EffectManager::AddAbStateEffect(AttachEff** ppkOut, const char* pcName, Cha
     }
     const std::uint8_t* pucState = GetAbStateInfo(uiStateKey);
     const std::string kName =
-        effectrows::Text(pucState, kAbStateSubStateNameOffset, kAbStateNameSize);
+        ReadModelPartRowName(pucState, kAbStateSubStateNameOffset, kAbStateNameSize);
     std::uint16_t usStateId = 0;
     if (pucState && FindSubAbStateByName(kName.c_str()) &&
-        effectrows::U16(pucState, kAbStateKeyOffset, usStateId)) {
+        RowU16(pucState, kAbStateKeyOffset, usStateId)) {
         pkEffect->SetAbState(pkChar->GetHandle(), usStateId);
     }
     if (ppkOut) {
@@ -648,8 +649,8 @@ const std::uint8_t* FindSubAbState(const std::string& kName, std::uint32_t uiVal
     for (std::uint32_t ui = 0; ui < kTable.GetRecordCount(); ui++) {
         const std::uint8_t* pucRow = kTable.GetRecord(ui);
         std::uint32_t uiRowValue = 0;
-        if (effectrows::Text(pucRow, kSubAbStateNameOffset, kSubAbStateNameSize) == kName &&
-            effectrows::U32(pucRow, kSubAbStateValueOffset, uiRowValue) && uiRowValue == uiValue) {
+        if (ReadModelPartRowName(pucRow, kSubAbStateNameOffset, kSubAbStateNameSize) == kName &&
+            RowU32(pucRow, kSubAbStateValueOffset, uiRowValue) && uiRowValue == uiValue) {
             return pucRow;
         }
     }
@@ -672,13 +673,13 @@ void EffectManager::ApplyAbStateTiming(std::uint16_t /*usHandle*/, std::uint32_t
             }
             const std::uint8_t* pucState = FindAbStateByKey(pkEffect->GetAbStateId());
             const std::string kName =
-                effectrows::Text(pucState, kAbStateSubStateNameOffset, kAbStateNameSize);
+                ReadModelPartRowName(pucState, kAbStateSubStateNameOffset, kAbStateNameSize);
             const std::uint8_t* pucSub = FindSubAbState(kName, kTiming.m_uiSubStateValue);
             std::uint32_t uiD = 0;
             std::uint32_t uiK = 0;
             // A row of duration 0 would give an infinite rate: it is skipped.
-            if (pucState && pucSub && effectrows::U32(pucSub, kSubAbStateDurationOffset, uiD) &&
-                effectrows::U32(pucSub, kSubAbStateFactorOffset, uiK) && uiD != 0) {
+            if (pucState && pucSub && RowU32(pucSub, kSubAbStateDurationOffset, uiD) &&
+                RowU32(pucSub, kSubAbStateFactorOffset, uiK) && uiD != 0) {
                 const double dD = static_cast<double>(uiD);
                 const double dK = static_cast<double>(uiK);
                 const double dR = static_cast<double>(kTiming.m_uiRemainingMs);
