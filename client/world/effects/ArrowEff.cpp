@@ -148,7 +148,6 @@ void ArrowEff::OnRemoved(float fTime) {
                                        kFacing.y, kFacing.z, fTime, 1.0f);
         }
         ApplyPendingDamage();
-        m_kPendingDamage.clear();
     }
     RemoveTrail();
 }
