@@ -30,8 +30,9 @@ public:
     virtual HRESULT UnlockRect() = 0;
 
     // GetDC, ReleaseDC
-    //   A GDI device context drawing straight into the surface's memory (D3DFMT_R8G8B8 and
-    //   D3DFMT_A8R8G8B8 surfaces; GDI leaves the alpha byte as on a 32-bit DIB): the whole
+    //   A GDI device context drawing straight into the surface's memory (D3DFMT_R8G8B8,
+    //   D3DFMT_X8R8G8B8 and D3DFMT_A8R8G8B8 surfaces; GDI leaves the fourth byte as on a
+    //   32-bit DIB): the whole
     //   surface stays locked until ReleaseDC gives the context back. GetDC answers INVALIDCALL
     //   for a null out, another format, a surface that cannot be locked or is locked, or a
     //   context already out; LockRect and UnlockRect fail while it is out. ReleaseDC answers

@@ -234,7 +234,8 @@ HRESULT Surface::UnlockRect() {
 HRESULT Surface::GetDC(HDC* phdc) {
     return Call("IDirect3DSurface9::GetDC", phdc).Run([&]() -> HRESULT {
         if (phdc == nullptr || m_dc != nullptr ||
-            (m_desc.Format != D3DFMT_R8G8B8 && m_desc.Format != D3DFMT_A8R8G8B8)) {
+            (m_desc.Format != D3DFMT_R8G8B8 && m_desc.Format != D3DFMT_X8R8G8B8 &&
+             m_desc.Format != D3DFMT_A8R8G8B8)) {
             return D3DERR_INVALIDCALL;
         }
         D3DLOCKED_RECT locked{};

@@ -74,6 +74,7 @@ struct FormatCase {
 const FormatCase kFormats[] = {
     {"R8G8B8", D3DFMT_R8G8B8, D3DPOOL_SCRATCH, 3},
     {"A8R8G8B8", D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, 4},
+    {"X8R8G8B8", D3DFMT_X8R8G8B8, D3DPOOL_MANAGED, 4},
 };
 
 TEST_F(SurfaceDc, FillRectWritesTheRectangleOnlyAndLeavesThePadding) {
@@ -192,7 +193,7 @@ TEST_F(SurfaceDc, RefusesContextsItCannotHandOut) {
         bool Locked;
     };
     const Case cases[] = {
-        {"another format", D3DFMT_X8R8G8B8, D3DPOOL_MANAGED, 0, false},
+        {"another format", D3DFMT_R5G6B5, D3DPOOL_MANAGED, 0, false},
         {"a surface that cannot be locked", D3DFMT_A8R8G8B8, D3DPOOL_DEFAULT, 0, false},
         {"a locked surface", D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, 0, true},
         {"a locked three-byte surface", D3DFMT_R8G8B8, D3DPOOL_SCRATCH, 0, true},
