@@ -90,6 +90,10 @@ public:
     const std::vector<NameTextCellPtr>& GetCells() const { return m_kCells; }
     HFONT GetFont() const { return m_hFont; }
 
+    // GetScratchTexture
+    //   The shared scratch GDI draws into; null before the first Setup and after Shutdown.
+    static NiSourceTexture* GetScratchTexture() { return ms_spScratch; }
+
 protected:
     // DrawCell
     //   Draws the pending text white on black into the scratch and copies the pending area
@@ -104,8 +108,23 @@ protected:
     bool FitText(std::int32_t& riWidth, std::int32_t& riHeight);
 
 private:
+    // OpenSurfaces
+    //   The scratch's surface and device context with the font selected, and the cell
+    //   texture's surface when one is given; false when a piece is missing (CloseSurfaces
+    //   undoes what was opened).
     bool OpenSurfaces(NiSourceTexture* pkCellTexture);
+
+    // CloseSurfaces
+    //   Gives the scratch's device context back and releases both surfaces.
     void CloseSurfaces();
+
+    // ClampToCell
+    //   Keeps a drawn area inside one cell with its margin, so that a font taller than the
+    //   cell never reaches the next cell.
+    void ClampToCell(std::int32_t& riWidth, std::int32_t& riHeight) const;
+
+    // The scratch every atlas draws into, made by the first Setup and kept until Shutdown.
+    static NiSourceTexturePtr ms_spScratch;
 
     std::int32_t m_aiCellOrigin[2] = {0, 0};
     HFONT m_hFont = nullptr;

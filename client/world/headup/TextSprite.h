@@ -41,6 +41,12 @@ public:
     NameTextCell* GetCell() const { return m_spCell; }
 
 private:
+    // BuildQuad
+    //   The quad of iWidth x iHeight centred above the desc offsets, over the texels of the
+    //   cell at (iOriginX, iOriginY) of the sprite's texture, with its texturing and material.
+    void BuildQuad(std::int32_t iWidth, std::int32_t iHeight, std::int32_t iOriginX,
+                   std::int32_t iOriginY);
+
     NameTextAtlas* m_pkAtlas;
     NameTextCellPtr m_spCell;
     TextSpriteDesc m_kDesc;
