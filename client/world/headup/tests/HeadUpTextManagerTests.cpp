@@ -38,11 +38,10 @@ protected:
     static void SetUpTestSuite() {
         std::string kError;
         ASSERT_NE(headuptest::OpenZone(kError), nullptr) << kError;
-        const NiPoint3 kStart = g_PKMAINCHAR->GetPosition();
-        s_pkNear = headuptest::AddPlayer(kNearHandle, "Nearby", kStart.x + 40.0f, kStart.y + 60.0f);
-        s_pkFar = headuptest::AddPlayer(kFarHandle, "Faraway", kStart.x - 60.0f, kStart.y + 200.0f);
-        s_pkFarthest =
-            headuptest::AddPlayer(kFarthestHandle, "Farthest", kStart.x + 30.0f, kStart.y + 300.0f);
+        // North of the player's start point (100, 100), farther and farther.
+        s_pkNear = headuptest::AddPlayer(kNearHandle, "Nearby", 130.0f, 130.0f);
+        s_pkFar = headuptest::AddPlayer(kFarHandle, "Faraway", 60.0f, 180.0f);
+        s_pkFarthest = headuptest::AddPlayer(kFarthestHandle, "Farthest", 140.0f, 230.0f);
         for (int i = 0; i < 10; i++) {
             Frame();
         }
@@ -106,6 +105,7 @@ Char* HeadUpTextManagerTest::s_pkFarthest = nullptr;
 float HeadUpTextManagerTest::s_fTime = 0.0f;
 
 TEST_F(HeadUpTextManagerTest, BuildMakesTheLayersScene) {
+    GetSystemOptionBlock().m_ucNamePanel3D = 0;
     ASSERT_TRUE(m_kLayer.Build());
     ASSERT_NE(m_kLayer.GetCamera(), nullptr);
     NiNode* pkRoot = m_kLayer.GetRoot();
@@ -154,7 +154,7 @@ TEST_F(HeadUpTextManagerTest, ALayoutChangeRemovesEveryPlateAndTheyComeBack) {
     m_kLayer.UpdateNamePlates(s_fTime, MainCamera());
     ASSERT_NE(m_kLayer.FindNamePlate(kNearHandle), nullptr);
     const std::size_t uiPlates = m_kLayer.GetNamePlates().size();
-    EXPECT_EQ(m_kLayer.GetPlateGroup()->GetChildCount(), uiPlates);
+    EXPECT_EQ(m_kLayer.GetPlateGroup()->GetEffectiveChildCount(), uiPlates);
 
     GetSystemOptionBlock().m_ucNamePanel3D = 1;
     ASSERT_TRUE(m_kLayer.SetNamePlateLayout(1));
@@ -167,7 +167,8 @@ TEST_F(HeadUpTextManagerTest, ALayoutChangeRemovesEveryPlateAndTheyComeBack) {
 }
 
 TEST_F(HeadUpTextManagerTest, AFullAtlasGivesTheFarthestPlateUpForANearerOne) {
-    ASSERT_TRUE(m_kLayer.SetNamePlateLayout(0));
+    GetSystemOptionBlock().m_ucNamePanel3D = 0;
+    ASSERT_TRUE(m_kLayer.Build());
     ASSERT_NE(m_kLayer.CreateNamePlate(kFarthestHandle, s_pkFarthest->GetPosition(), 0), nullptr);
     ASSERT_NE(m_kLayer.CreateNamePlate(kFarHandle, s_pkFar->GetPosition(), 0), nullptr);
     const std::vector<NameTextCellPtr> kHeld = FillAtlas(0);
@@ -187,7 +188,7 @@ TEST_F(HeadUpTextManagerTest, AFullAtlasGivesTheFarthestPlateUpForANearerOne) {
     EXPECT_EQ(m_kLayer.FindNamePlate(kFarthestHandle), nullptr);
     EXPECT_NE(m_kLayer.FindNamePlate(kFarHandle), nullptr);
     EXPECT_EQ(m_kLayer.GetNamePlates().size(), 2u);
-    EXPECT_EQ(m_kLayer.GetPlateGroup()->GetChildCount(), 2u);
+    EXPECT_EQ(m_kLayer.GetPlateGroup()->GetEffectiveChildCount(), 2u);
 }
 
 TEST_F(HeadUpTextManagerTest, EqualDistancesKeepTheEarlierPlate) {
@@ -210,6 +211,7 @@ TEST_F(HeadUpTextManagerTest, AnExistingPlateIsAnsweredAsItIs) {
 }
 
 TEST_F(HeadUpTextManagerTest, AStoreCharacterGetsASignInsteadOfAPlate) {
+    GetSystemOptionBlock().m_ucNamePanel3D = 0;
     ASSERT_TRUE(m_kLayer.Build());
     const NiPoint3 kStart = g_PKMAINCHAR->GetPosition();
     Char* pkStore =
@@ -231,7 +233,7 @@ TEST_F(HeadUpTextManagerTest, AStoreCharacterGetsASignInsteadOfAPlate) {
     EXPECT_TRUE(m_kLayer.GetNamePlates().empty());
     EXPECT_TRUE(m_kLayer.GetStoreSigns().empty());
     EXPECT_TRUE(m_kLayer.GetChatBalloons().empty());
-    EXPECT_EQ(m_kLayer.GetPlateGroup()->GetChildCount(), 0u);
+    EXPECT_EQ(m_kLayer.GetPlateGroup()->GetEffectiveChildCount(), 0u);
     EXPECT_EQ(m_kLayer.GetSignTexture(), pkSigns);
     EXPECT_EQ(m_kLayer.GetNameTextAtlas()->GetCellCount(), 272u);
     // The next frame fills them again.

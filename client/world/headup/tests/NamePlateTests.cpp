@@ -18,13 +18,16 @@
 #include "client/characters/MainChar.h"
 #include "client/characters/PlayerData.h"
 #include "client/game/base/GameTableLookups.h"
+#include "client/services/DataTableHolders.h"
 #include "client/services/DisplayText.h"
 #include "client/services/OptionSettings.h"
 #include "client/world/World.h"
 #include "client/world/headup/HeadUpTextManager.h"
 #include "client/world/headup/tests/HeadUpZoneSupport.h"
 #include "engine/core/texture/NiMaterialProperty.h"
+#include "tools/sampledata/SampleGroundItems.h"
 #include "tools/sampledata/SampleLookGear.h"
+#include "tools/tablewriter/TableWriter.h"
 
 namespace {
 
@@ -394,6 +397,7 @@ TEST_F(NamePlateTest, ThreeDPlatesMoveUpAndShrinkWithTheDistance) {
         EXPECT_FALSE(kPlate.GetNode()->GetAppCulled());
         return Placed{kPlate.GetNode()->GetTranslate(), kPlate.GetNode()->GetScale()};
     };
+    GetSystemOptionBlock().m_ucNamePanel3D = 0;
     const Placed kFlatMonster = Place(kMonsterHandle);
     const Placed kFlatOwn = Place(headuptest::kPlayerHandle);
     EXPECT_EQ(kFlatMonster.m_fScale, 1.0f);
@@ -471,6 +475,12 @@ TEST_F(NamePlateTest, GroundItemGradeColours) {
 TEST_F(NamePlateTest, ItNameOffKeepsOnlyThePickedItemsPlate) {
     constexpr std::uint16_t kNear = 901;
     constexpr std::uint16_t kPicked = 902;
+    // The dropped item's view row: its icon cell on the sample icon sheet, full size.
+    std::string kError;
+    const std::string kTable = headuptest::OpenZone(kError)->Folder().PathOf("GroundItemView.brn");
+    ASSERT_TRUE(WriteTableRows(kTable, ItemViewInfoHolder::kVersion,
+                               {SampleGroundItemViewRow(kSampleItem, 1, kSampleIconSheet, 1.0f)}));
+    ASSERT_TRUE(ItemViewInfoHolder::Load(kTable.c_str()));
     const NiPoint3 kSpot = s_pkOther->GetPosition();
     ASSERT_TRUE(g_kGroundItems.Add(kSampleItem, kNear, false, kSpot, false));
     ASSERT_TRUE(g_kGroundItems.Add(kSampleItem, kPicked, false, kSpot + NiPoint3(20, 0, 0), false));
