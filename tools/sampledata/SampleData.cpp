@@ -15,6 +15,7 @@
 #include "client/windows/travel/SkillTables.h"
 #include "tools/curwriter/SampleCursors.h"
 #include "tools/sampledata/CharSelectTexts.h"
+#include "tools/sampledata/HeadUpTexts.h"
 #include "tools/sampledata/CreationShopTexts.h"
 #include "tools/sampledata/GroupedTextWriter.h"
 #include "tools/sampledata/QuillnestAddressFile.h"
@@ -132,6 +133,7 @@ TableWriter FirstTexts(std::uint32_t version, std::uint32_t rows) {
     AddServerTexts(writer, 1);
     AddScreenTexts(writer, kCharSelectTexts, 1);
     AddScreenTexts(writer, kCreationShopTexts, 1);
+    AddScreenTexts(writer, kHeadUpTexts, 1);
     FillTexts(writer, 0x10000000, rows);
     return writer;
 }

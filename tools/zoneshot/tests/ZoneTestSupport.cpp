@@ -101,13 +101,20 @@ void DrawWorld(ZoneSession& rkSession, d3d9test::RgbaImage& rkImage) {
 }
 
 void DrawWorldAndNumbers(ZoneSession& rkSession, d3d9test::RgbaImage& rkImage) {
+    DrawWorldAnd(rkSession, rkImage, [] { DamageNumbers::Render(); });
+}
+
+void DrawWorldAnd(ZoneSession& rkSession, d3d9test::RgbaImage& rkImage,
+                  const std::function<void()>& kAfterWorld) {
     NiDX9Renderer& rkRenderer = *rkSession.GetRenderer();
     rkRenderer.SetBackgroundColor(World::GetInstance().GetBackgroundColor());
     bool bDrawn = rkRenderer.BeginFrame() &&
                   rkRenderer.BeginUsingDefaultRenderTargetGroup(NiRenderer::CLEAR_ALL);
     if (bDrawn) {
         World::GetInstance().Render();
-        DamageNumbers::Render();
+        if (kAfterWorld) {
+            kAfterWorld();
+        }
         bDrawn = rkRenderer.EndUsingRenderTargetGroup() && rkRenderer.EndFrame();
     }
     ASSERT_TRUE(bDrawn) << "the frame is drawn";

@@ -3,7 +3,8 @@
 // What the tests on the sample zone share: the sample data folder written into a temporary
 // folder with a zone session opened on it and the sample map loaded, the ground under a point,
 // a monster of the sample placed on the ground, one frame of the game's clock and a frame drawn
-// into an RGBA image (the world alone, or the world with the damage numbers after it).
+// into an RGBA image (the world alone, or the world with something drawn after it in the same
+// frame: the damage numbers, the head-up text).
 
 #include <cstdint>
 #include <functional>
@@ -86,9 +87,14 @@ void StepWorld(float fTime);
 //   The frame drawn as ZoneSession draws it (World::Render alone) into rkImage.
 void DrawWorld(ZoneSession& rkSession, d3d9test::RgbaImage& rkImage);
 
+// DrawWorldAnd
+//   World::Render and then kAfterWorld inside one frame over the world's background, the back
+//   buffer read back into rkImage and the frame shown.
+void DrawWorldAnd(ZoneSession& rkSession, d3d9test::RgbaImage& rkImage,
+                  const std::function<void()>& kAfterWorld);
+
 // DrawWorldAndNumbers
-//   World::Render and then the damage numbers inside one frame over the world's background,
-//   the back buffer read back into rkImage and the frame shown.
+//   DrawWorldAnd with the damage numbers after the world.
 void DrawWorldAndNumbers(ZoneSession& rkSession, d3d9test::RgbaImage& rkImage);
 
 } // namespace zonetest
