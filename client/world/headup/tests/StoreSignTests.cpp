@@ -184,7 +184,7 @@ struct Pool {
         return m_kPixels[static_cast<std::size_t>(y * m_iWidth + x)];
     }
 
-    Cell CellAt(const std::int32_t (&aiOrigin)[2], std::int32_t iWidth) const {
+    Cell CellAt(const BoxedLabelOrigin& aiOrigin, std::int32_t iWidth) const {
         Cell kCell;
         kCell.m_iWidth = iWidth;
         for (std::int32_t y = 0; y < 81; y++) {
@@ -196,7 +196,7 @@ struct Pool {
     }
 
     // Whether every pixel outside the cell is still untouched (0).
-    bool ClearOutside(const std::int32_t (&aiOrigin)[2], std::int32_t iWidth) const {
+    bool ClearOutside(const BoxedLabelOrigin& aiOrigin, std::int32_t iWidth) const {
         for (std::int32_t y = 0; y < m_iHeight; y++) {
             for (std::int32_t x = 0; x < m_iWidth; x++) {
                 const bool bInside = x >= aiOrigin[0] && x < aiOrigin[0] + iWidth &&
@@ -630,7 +630,7 @@ TEST_F(SignTest, TallerFontsTakeFewerLinesAndStayInsideTheCell) {
         EXPECT_TRUE(SameCell(kCell, ExpectedCell(iWidth, kCase.m_iSize, kCase.m_kCell.m_kLines,
                                                  kCase.m_kCell.m_iLeft, kCase.m_kCell.m_iTop,
                                                  kCase.m_kCell.m_iRight, Opaque(uiColour))));
-        const std::int32_t aiOrigin[2] = {0, 0};
+        const BoxedLabelOrigin aiOrigin = {0, 0};
         EXPECT_TRUE(kPool.ClearOutside(aiOrigin, iWidth));
     }
 }
