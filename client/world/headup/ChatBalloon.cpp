@@ -19,9 +19,9 @@ ChatBalloon::~ChatBalloon() {
 
 void ChatBalloon::SetText(const char* pcText) {
     const std::size_t uiLength = pcText != nullptr ? std::strlen(pcText) : 0;
+    m_kLabel.ForgetLines();
     if (uiLength == 0) {
         m_kBuffer.assign(1, '\0');
-        m_kLabel.m_uiLineCount = 0;
         return;
     }
     m_kBuffer.assign(pcText, pcText + uiLength + 1);

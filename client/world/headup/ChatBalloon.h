@@ -61,7 +61,7 @@ public:
     NiScreenElements* GetQuad() const { return m_spQuad; }
     bool IsActive() const { return m_uiActive != 0; }
     const BoxedLabel& GetLabel() const { return m_kLabel; }
-    const std::int32_t (&GetCellOrigin() const)[2] { return m_aiCellOrigin; }
+    const BoxedLabelOrigin& GetCellOrigin() const { return m_aiCellOrigin; }
 
 private:
     std::uint32_t m_uiCell;
@@ -71,6 +71,6 @@ private:
     std::uint32_t m_uiActive = 1;
     NiSourceTexture* m_pkPoolTexture;
     NiScreenElementsPtr m_spQuad;
-    std::int32_t m_aiCellOrigin[2] = {0, 0};
+    BoxedLabelOrigin m_aiCellOrigin = {0, 0};
     BoxedLabel m_kLabel;
 };

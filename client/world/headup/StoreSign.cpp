@@ -271,7 +271,7 @@ bool DrawLines(const BoxedLabel& kLabel, const BoxedLabelStyle& kStyle, COLORREF
 //   The cell cleared, the half-transparent box filled in, and the scratch laid over it: the
 //   shade key as the box's black, the empty key leaving the cell, anything else opaque.
 void Compose(const BoxedLabel& kLabel, const BoxedLabelStyle& kStyle,
-             const std::int32_t (&aiOrigin)[2]) {
+             const BoxedLabelOrigin& aiOrigin) {
     const std::int32_t iWidth = kStyle.m_iCellWidth;
     const std::int32_t iHeight = BoxedLabel::kCellHeight;
     LockedPixels kScratch;
@@ -344,7 +344,7 @@ void CloseBoxedLabelSurfaces(BoxedLabel& kLabel) {
 }
 
 void DrawBoxedLabel(BoxedLabel& kLabel, const BoxedLabelStyle& kStyle, const char* pcText,
-                    std::uint32_t uiLength, COLORREF uiColour, const std::int32_t (&aiOrigin)[2]) {
+                    std::uint32_t uiLength, COLORREF uiColour, const BoxedLabelOrigin& aiOrigin) {
     if (kLabel.m_pkScratchSurface == nullptr || kLabel.m_pkDestSurface == nullptr ||
         !Layout(kLabel, kStyle, pcText, uiLength) || !DrawOutline(kLabel, kStyle) ||
         !DrawLines(kLabel, kStyle, uiColour)) {
@@ -354,7 +354,7 @@ void DrawBoxedLabel(BoxedLabel& kLabel, const BoxedLabelStyle& kStyle, const cha
 }
 
 NiScreenElementsPtr MakeBoxedLabelQuad(NiSourceTexture* pkPoolTexture, std::uint32_t uiCell,
-                                       std::int32_t iCellWidth, std::int32_t (&aiOrigin)[2]) {
+                                       std::int32_t iCellWidth, BoxedLabelOrigin& aiOrigin) {
     const std::uint32_t uiTextureWidth = pkPoolTexture != nullptr ? pkPoolTexture->GetWidth() : 0;
     const std::uint32_t uiTextureHeight = pkPoolTexture != nullptr ? pkPoolTexture->GetHeight() : 0;
     const std::uint32_t uiCellWidth = static_cast<std::uint32_t>(iCellWidth);
@@ -440,9 +440,9 @@ StoreSign::~StoreSign() {
 void StoreSign::SetText(const char* pcText) {
     const std::size_t uiLength = pcText != nullptr ? std::strlen(pcText) : 0;
     std::snprintf(m_acLastText, sizeof(m_acLastText), "%s", pcText != nullptr ? pcText : "");
+    m_kLabel.ForgetLines();
     if (uiLength == 0) {
         m_kBuffer.assign(1, '\0');
-        m_kLabel.m_uiLineCount = 0;
         return;
     }
     m_kBuffer.assign(pcText, pcText + uiLength + 1);

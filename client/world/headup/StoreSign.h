@@ -51,7 +51,20 @@ struct BoxedLabel {
     std::int32_t m_iTextX = 0;
     std::int32_t m_iTextY = 0;
     std::int32_t m_aiBox[4] = {0, 0, 0, 0};
+
+    // ForgetLines
+    //   No lines: the text they pointed into is being replaced.
+    void ForgetLines() {
+        m_uiLineCount = 0;
+        for (std::uint32_t i = 0; i < kMaxLines; i++) {
+            m_apcLineStart[i] = nullptr;
+            m_auiLineLength[i] = 0;
+        }
+    }
 };
+
+// A cell's origin in its pool texture, in pixels.
+using BoxedLabelOrigin = std::int32_t[2];
 
 // What differs between the pools' labels.
 struct BoxedLabelStyle {
@@ -77,14 +90,14 @@ void CloseBoxedLabelSurfaces(BoxedLabel& kLabel);
 //   origin. Stops where a device context or a lock is refused (the cell keeps what was
 //   composed before).
 void DrawBoxedLabel(BoxedLabel& kLabel, const BoxedLabelStyle& kStyle, const char* pcText,
-                    std::uint32_t uiLength, COLORREF uiColour, const std::int32_t (&aiOrigin)[2]);
+                    std::uint32_t uiLength, COLORREF uiColour, const BoxedLabelOrigin& aiOrigin);
 
 // MakeBoxedLabelQuad
 //   The hidden quad over the cell of the pool texture (cells of iCellWidth x 81 filling its
 //   width in rows) and the cell's origin: textured nearest and modulated, under a white
 //   material.
 NiScreenElementsPtr MakeBoxedLabelQuad(NiSourceTexture* pkPoolTexture, std::uint32_t uiCell,
-                                       std::int32_t iCellWidth, std::int32_t (&aiOrigin)[2]);
+                                       std::int32_t iCellWidth, BoxedLabelOrigin& aiOrigin);
 
 // SetBoxedLabelAlpha
 //   The alpha of the quad's material (its revision raised).
@@ -158,7 +171,7 @@ public:
     NiScreenElements* GetQuad() const { return m_spQuad; }
     bool IsActive() const { return m_uiActive != 0; }
     const BoxedLabel& GetLabel() const { return m_kLabel; }
-    const std::int32_t (&GetCellOrigin() const)[2] { return m_aiCellOrigin; }
+    const BoxedLabelOrigin& GetCellOrigin() const { return m_aiCellOrigin; }
     // The quad's last screen place (x, y, depth).
     const NiPoint3& GetScreenPosition() const { return m_kScreen; }
     const char* GetLastText() const { return m_acLastText; }
@@ -173,7 +186,7 @@ private:
     std::uint32_t m_uiActive = 1;
     NiSourceTexture* m_pkPoolTexture;
     NiScreenElementsPtr m_spQuad;
-    std::int32_t m_aiCellOrigin[2] = {0, 0};
+    BoxedLabelOrigin m_aiCellOrigin = {0, 0};
     BoxedLabel m_kLabel;
     NiPoint3 m_kScreen{0.0f, 0.0f, 0.0f};
     char m_acLastText[kLastTextSize] = {};
