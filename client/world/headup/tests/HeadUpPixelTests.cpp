@@ -2,24 +2,27 @@
 // folder opened like the client opens it, the map loaded with the player's own character at the
 // start point, a monster, a player who speaks and a player running a store in front of it; the
 // layer built with the test box font in its font slots, one frame step, and the layer drawn
-// right after World::Render in the same frame: the plates of the monster and the speaker, the
-// store sign and the chat balloon, against the reviewed reference picture
+// right after World::Render in the same frame: the plates of the player, the monster and the
+// speaker, the store sign and the chat balloon, against the reviewed reference picture
 // "headup_text_over_zone" (ZORVIK_UPDATE_REFERENCES=1 rewrites it).
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 
 #include "client/characters/Char.h"
 #include "client/characters/CharManager.h"
 #include "client/characters/MainChar.h"
+#include "client/services/DataTableHolders.h"
 #include "client/services/Fonts.h"
 #include "client/services/KtOrbitCamera.h"
 #include "client/services/OptionSettings.h"
 #include "client/world/World.h"
 #include "client/world/headup/HeadUpTextManager.h"
+#include "client/world/headup/NamePlate.h"
 #include "client/world/headup/StoreSign.h"
 #include "client/world/headup/tests/HeadUpZoneSupport.h"
 #include "platform/d3d9/tests/PixelTestSupport.h"
@@ -48,21 +51,28 @@ protected:
         m_spZone = std::make_unique<zonetest::SampleZone>();
         std::string kError;
         ASSERT_TRUE(m_spZone->Open(kError)) << kError;
+        // The sign's line and its kind of store are display texts.
+        ASSERT_TRUE(
+            TextDataHolder::Load(m_spZone->Folder()
+                                     .PathOf(std::string("ResSystem/") + TextDataHolder::kFileName)
+                                     .c_str()));
         ASSERT_TRUE(CharManager::GetInstance().CreateMainChar());
         g_PKMAINCHAR->SetHandle(headuptest::kPlayerHandle);
+        std::strcpy(g_PKMAINCHAR->m_szName, "Aldric");
         ASSERT_TRUE(m_spZone->LoadMap(kError)) << kError;
         ASSERT_TRUE(TheWorld().AddCharNode(g_PKMAINCHAR));
         g_PKMAINCHAR->StopFade();
 
         ASSERT_NE(zonetest::PlaceMob(kMonsterHandle, 100.0f, 150.0f), nullptr);
-        ASSERT_NE(headuptest::AddPlayer(kSpeakerHandle, "Brannoc", 70.0f, 135.0f), nullptr);
-        Char* pkTrader = headuptest::AddPlayer(kTraderHandle, "Mirel", 128.0f, 140.0f);
+        ASSERT_NE(headuptest::AddPlayer(kSpeakerHandle, "Brannoc", 75.0f, 112.0f), nullptr);
+        Char* pkTrader = headuptest::AddPlayer(kTraderHandle, "Mirel", 122.0f, 108.0f);
         ASSERT_NE(pkTrader, nullptr);
         pkTrader->SetHouseTitle("Fine bows", 1);
         pkTrader->SetState(5);
         ASSERT_FALSE(HasFailure()) << "everyone stands on the ground";
 
-        // The box font in the slots of the 2D plates, the balloons (0) and the signs (1).
+        // The box font in the slots of the 2D plates, the balloons (0) and the signs (1), not
+        // replaced by the scrambled or fallback face.
         ASSERT_TRUE(WriteDefaultBoxFont(m_spZone->Folder(), "box.ttf"));
         m_kFontFile = m_spZone->Folder().PathOf("box.ttf");
         ASSERT_EQ(AddFontResourceA(m_kFontFile.c_str()), 1);
@@ -74,6 +84,8 @@ protected:
             kDesc.uiCharset = DEFAULT_CHARSET;
             kDesc.pcFace = kDefaultBoxFamily;
         }
+        GetFontState().bUseScrambledFonts = false;
+        GetFontState().bFallback = false;
         GetSystemOptionBlock().m_ucNamePanel3D = 0;
         ASSERT_TRUE(m_kLayer.Build());
 
@@ -122,6 +134,7 @@ TEST_F(HeadUpTextPicture, PlatesASignAndABalloonOverTheZone) {
 
     m_kLayer.ShowChatBalloon(kSpeakerHandle, "Well met, traveller!");
     Frame();
+    ASSERT_NE(m_kLayer.FindNamePlate(headuptest::kPlayerHandle), nullptr);
     ASSERT_NE(m_kLayer.FindNamePlate(kMonsterHandle), nullptr);
     ASSERT_NE(m_kLayer.FindNamePlate(kSpeakerHandle), nullptr);
     ASSERT_EQ(m_kLayer.FindNamePlate(kTraderHandle), nullptr) << "a store shows its sign";
