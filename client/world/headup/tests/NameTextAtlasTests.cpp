@@ -314,7 +314,8 @@ TEST_F(NameTextAtlasTest, CutsATextWiderThanTheCellAtTheLastWholeCharacter) {
         {"a letter before the syllables", "A" + Repeat(kHan, 50), 6 + 42 * 12 + 2, 1 + 6 + 41 * 12},
         {"letters that just fit", Repeat("A", 85), 512, 1 + 84 * 6},
         {"one letter too many", Repeat("A", 86), 512, 1 + 84 * 6},
-        {"a lead byte at the end", std::string("A") + "\xC7", 6 + 6 + 2, 1},
+        // Long enough to live on the heap, so that a read past its end is caught.
+        {"a lead byte at the end", Repeat("A", 20) + "\xC7", 20 * 6 + 6 + 2, 1 + 19 * 6},
     };
     for (const Case& kCase : kCases) {
         SCOPED_TRACE(kCase.Name);
