@@ -184,8 +184,14 @@ TEST_F(NameTextAtlasTest, SetupAgainDropsTheCellsAndShutdownTheScratch) {
     ASSERT_NE(spHeld, nullptr);
     EXPECT_EQ(spHeld->GetRefCount(), 2u);
 
-    // A new layout: new cells, none in use; the holder keeps the old cell alone.
+    HFONT hOldFont = m_kAtlas.GetFont();
+    ASSERT_NE(hOldFont, nullptr);
+
+    // A new layout: new cells, none in use, a new font (the old one is freed); the holder
+    // keeps the old cell alone.
     ASSERT_TRUE(Setup3D());
+    EXPECT_NE(m_kAtlas.GetFont(), nullptr);
+    EXPECT_FALSE(DeleteObject(hOldFont));
     EXPECT_EQ(NameTextAtlas::GetScratchTexture(), pkScratch);
     EXPECT_EQ(m_kAtlas.GetCellCount(), 110u);
     EXPECT_EQ(m_kAtlas.GetInUseCount(), 0u);
