@@ -1031,6 +1031,12 @@ public:
     void RefreshNameLine();
     void UpdateNameLine();
 
+    // ShowStoreSign / HideStoreSign
+    //   The head-up text's store sign over the character shown (drawn from its name and store
+    //   title) or taken down.
+    void ShowStoreSign();
+    void HideStoreSign();
+
     // NPC idle actions (CharMobSetup.cpp) and poses (CharState.cpp) --------------------
 
     // The modes of m_ucIdleActMode.
@@ -1330,6 +1336,8 @@ public:
     std::uint8_t m_ucHouseTitleFlag = 1;
     char m_szTitle[kTitleSize] = {};
     std::uint8_t m_bTitleShown = 0;
+    // 1 hides the character's name plate.
+    std::uint8_t m_ucHideName = 0;
     float m_fDeferredRunSpeed = 0.0f;
     CharWeaponStow m_kGatherStow;
     CharWeaponStow m_kDeferredWeapon;

@@ -19,6 +19,10 @@ void CharHudHooks::OnCharTurned(Char* /*pkChar*/) {}
 
 void CharHudHooks::ShowDamageNumber(std::uint16_t /*usHandle*/, std::uint32_t /*uiFlags*/) {}
 
+void CharHudHooks::ShowStoreSign(std::uint16_t /*usHandle*/) {}
+
+void CharHudHooks::HideStoreSign(std::uint16_t /*usHandle*/) {}
+
 CharHudHooks* SetCharHudHooks(CharHudHooks* pkHooks) {
     CharHudHooks* pkBefore = g_pkHooks;
     g_pkHooks = pkHooks;

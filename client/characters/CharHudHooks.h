@@ -1,8 +1,9 @@
 #pragma once
 
 // What the characters ask of the head-up text above them: the name line of a character rebuilt
-// or refreshed, and a turned character's name tag told its new orientation. The head-up text
-// installs its CharHudHooks at start-up; until then nothing is shown.
+// or refreshed, a turned character's name tag told its new orientation, hit numbers and the
+// store sign shown or taken down. The head-up text installs its CharHudHooks at start-up;
+// until then nothing is shown.
 
 #include <cstdint>
 
@@ -28,6 +29,12 @@ public:
     //   DamageNumbers::Show: the number (or word) of a hit over the character of the handle,
     //   from the amount and kind bits of the flags.
     virtual void ShowDamageNumber(std::uint16_t usHandle, std::uint32_t uiFlags);
+
+    // ShowStoreSign / HideStoreSign
+    //   HeadUpTextManager::ShowStoreSign, and the removal of the store sign the layer finds
+    //   for the handle: the boxed sign over a character that runs a private store.
+    virtual void ShowStoreSign(std::uint16_t usHandle);
+    virtual void HideStoreSign(std::uint16_t usHandle);
 };
 
 // SetCharHudHooks

@@ -413,6 +413,14 @@ void Char::UpdateNameLine() {
     GetCharHudHooks().UpdateNameLine(m_usHandle);
 }
 
+void Char::ShowStoreSign() {
+    GetCharHudHooks().ShowStoreSign(m_usHandle);
+}
+
+void Char::HideStoreSign() {
+    GetCharHudHooks().HideStoreSign(m_usHandle);
+}
+
 // House and action states --------------------------------------------------------------
 
 void Char::ResetAction() {

@@ -198,6 +198,11 @@ public:
     void SetAuraAttached(bool bAttached) { m_bAuraAttached = bAttached; }
     bool IsAuraAttached() const { return m_bAuraAttached; }
 
+    // GetChatBlock / SetChatBlock
+    //   The player's chat-block value; above 0 every chat balloon shows blanks.
+    std::int32_t GetChatBlock() const { return m_iChatBlock; }
+    void SetChatBlock(std::int32_t iValue) { m_iChatBlock = iValue; }
+
     // The fields, in the character's order ---------------------------------------------------
     std::uint8_t m_aucTitles[kTitleEntries][2] = {};
     std::uint32_t m_uiTitleCount = 0;
@@ -264,6 +269,7 @@ private:
     bool m_bAuraAttached = false;
     std::uint32_t m_uiMapChangeResets = 0;
     bool m_bActionLoopSeen = false;
+    std::int32_t m_iChatBlock = 0;
 };
 
 // The player's character; null before the character manager makes it and after shutdown.

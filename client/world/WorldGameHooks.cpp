@@ -11,6 +11,34 @@ WorldGameHooks& Defaults() {
 
 } // namespace
 
+const GuildDataView* WorldGameHooks::GetMyGuildData() {
+    return nullptr;
+}
+
+const std::map<std::uint16_t, std::uint32_t>* WorldGameHooks::GetGuildRelationMap() {
+    return nullptr;
+}
+
+const char* WorldGameHooks::FindGuildName(std::uint32_t /*uiGuildId*/) {
+    return nullptr;
+}
+
+bool WorldGameHooks::FindPartyMember(const char* /*pcName*/) {
+    return false;
+}
+
+const MiniHouseNodeTree* WorldGameHooks::GetMiniHouseNodeTree() {
+    return nullptr;
+}
+
+std::uint16_t WorldGameHooks::GetCharUnderMouse() {
+    return kNoHandle;
+}
+
+std::uint16_t WorldGameHooks::GetPickedGroundItem() {
+    return kNoHandle;
+}
+
 void WorldGameHooks::UpdateEffects(float /*fTime*/) {}
 
 bool WorldGameHooks::IsBeginnerTipShown() {

@@ -7,15 +7,48 @@
 // then the defaults answer as a client without those windows and without a player house: no
 // effect step, no tip shown, house mode 0, sub-mode 0, no current, selected or picked house
 // object, steps that do nothing, placement answer 0, the window not busy; the map load's
-// toggle bytes and house steps do nothing.
+// toggle bytes and house steps do nothing; no guild data, guild relations, guild records, party
+// members or house objects; nothing under the mouse.
 
 #include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
 
 class NiAVObject;
 class NiNode;
 
+// The player's guild as the social windows keep it.
+struct GuildDataView {
+    // One related guild: its id and the kind of relation (2 is an alliance).
+    struct Relation {
+        std::uint32_t uiGuildId = 0;
+        std::uint8_t ucKind = 0;
+    };
+    std::uint32_t uiGuildId = 0;
+    char acName[16] = {};
+    // 2 while the guild is at war.
+    std::uint32_t uiWarState = 0;
+    std::vector<Relation> kRelations;
+};
+
+// One object of a player house as the house keeps it: its id, its owner's name (16 bytes, not
+// necessarily terminated), its scene node and its name text.
+struct MiniHouseObjectView {
+    std::uint16_t usId = 0;
+    char acOwnerName[16] = {};
+    NiNode* pkNode = nullptr;
+    std::string kName;
+};
+
+// The house objects by ascending id; an entry without a record holds null.
+using MiniHouseNodeTree = std::map<std::uint16_t, const MiniHouseObjectView*>;
+
 class WorldGameHooks {
 public:
+    // The handle GetCharUnderMouse and GetPickedGroundItem answer for none.
+    static constexpr std::uint16_t kNoHandle = 0xFFFF;
+
     virtual ~WorldGameHooks() = default;
 
     // UpdateEffects
@@ -103,6 +136,34 @@ public:
     // RegisterMiniHouseObject
     //   A ground object of a map loaded while a house is active, with the collision layer.
     virtual void RegisterMiniHouseObject(NiAVObject* pkObject, NiNode* pkCollisionRoot);
+
+    // GetMyGuildData
+    //   The player's guild data; null when there is no guild object.
+    virtual const GuildDataView* GetMyGuildData();
+
+    // GetGuildRelationMap
+    //   The map from a character handle to its guild id; null stands for an empty map.
+    virtual const std::map<std::uint16_t, std::uint32_t>* GetGuildRelationMap();
+
+    // FindGuildName
+    //   The name (16 bytes, not necessarily terminated) of the guild record of the id; null
+    //   when the client holds no record of that guild.
+    virtual const char* FindGuildName(std::uint32_t uiGuildId);
+
+    // FindPartyMember
+    //   PartyData::FindMember: whether a member of the player's party has the name (compared
+    //   over 16 bytes).
+    virtual bool FindPartyMember(const char* pcName);
+
+    // GetMiniHouseNodeTree
+    //   The house objects; null stands for none.
+    virtual const MiniHouseNodeTree* GetMiniHouseNodeTree();
+
+    // GetCharUnderMouse / GetPickedGroundItem
+    //   The game's mouse picking this frame: the handle of the character under the mouse and
+    //   of the dropped item the mouse picked; kNoHandle for none.
+    virtual std::uint16_t GetCharUnderMouse();
+    virtual std::uint16_t GetPickedGroundItem();
 };
 
 // SetWorldGameHooks

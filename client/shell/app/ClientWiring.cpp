@@ -64,6 +64,7 @@
 #include "client/world/effects/EffectManager.h"
 #include "client/world/effects/EffectUiHooks.h"
 #include "client/world/fx/EffectHolderHooks.h"
+#include "client/world/headup/HeadUpTextManager.h"
 #include "client/world/palette/TexturePalette.h"
 #include "client/world/sound/CharSoundAnswers.h"
 #include "client/world/sound/SoundLayerHooks.h"
@@ -142,12 +143,20 @@ WorldHooks& WorldSoundAnswersInstance() {
     return s_kAnswers;
 }
 
-// The characters' name lines are the head-up text's, not built yet; the numbers of their hits
-// are the damage numbers'.
+// The numbers of the characters' hits are the damage numbers', their store signs the head-up
+// text layer's (its name plates follow the characters by themselves: a changed name, title or
+// guild remakes the plate, so the name-line refreshes ask nothing more of it).
 class CharHudAnswers : public CharHudHooks {
 public:
     void ShowDamageNumber(std::uint16_t usHandle, std::uint32_t uiFlags) override {
         DamageNumbers::Show(usHandle, uiFlags);
+    }
+    void ShowStoreSign(std::uint16_t usHandle) override {
+        HeadUpTextManager::GetInstance().ShowStoreSign(usHandle);
+    }
+    void HideStoreSign(std::uint16_t usHandle) override {
+        HeadUpTextManager& kLayer = HeadUpTextManager::GetInstance();
+        kLayer.RemoveStoreSign(kLayer.FindStoreSign(usHandle));
     }
 };
 

@@ -40,11 +40,11 @@
 #include "client/ui/MaskShader.h"
 #include "client/ui/MenuTextureManager.h"
 #include "client/windows/travel/QuestManager.h"
-#include "client/world/ScreenTextCameras.h"
 #include "client/world/World.h"
 #include "client/world/WorldLayers.h"
 #include "client/world/effects/DamageNumbers.h"
 #include "client/world/effects/EffectManager.h"
+#include "client/world/headup/HeadUpTextManager.h"
 #include "client/world/sound/SoundManager.h"
 #include "engine-ext/PropertyRegistry.h"
 #include "engine-ext/ScreenEffectManager.h"
@@ -303,7 +303,7 @@ bool KtGameApp::RunStartupStep(std::uint32_t uiStep) {
     case 26:
         return EffectManager::Init();
     case 27:
-        return HeadUpTextManager::Init();
+        return HeadUpTextManager::GetInstance().Build();
     case 28:
         return DamageNumbers::Init();
     default:
@@ -511,7 +511,7 @@ bool KtGameApp::OnDestroy(WPARAM wParam, LPARAM lParam) {
 void KtGameApp::Terminate() {
     ScreenEffectManager::Destroy();
     DamageNumbers::Clear();
-    HeadUpTextManager::Shutdown();
+    HeadUpTextManager::GetInstance().Shutdown();
     EffectManager::Clear();
     ReleaseShaders();
     World::GetInstance().Shutdown();

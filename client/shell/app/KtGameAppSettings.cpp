@@ -16,9 +16,9 @@
 #include "client/shell/app/KtGameApp.h"
 #include "client/ui/KtMsgBoxWin.h"
 #include "client/ui/KtScreenGlobals.h"
-#include "client/world/ScreenTextCameras.h"
 #include "client/world/World.h"
 #include "client/world/effects/DamageNumbers.h"
+#include "client/world/headup/HeadUpTextManager.h"
 #include "client/world/sound/SoundManager.h"
 #include "engine-ext/ScreenEffectManager.h"
 #include "engine/app/NiDeviceSelection.h"
@@ -462,7 +462,7 @@ void KtGameApp::ApplyDisplayMode() {
     KtSetCursorClipRect(RECT{0, 0, static_cast<LONG>(uiWidth), static_cast<LONG>(uiHeight)});
 
     const NiFrustum kFrustum = GetScreenCameraFrustum(uiWidth, uiHeight, m_uiRenderWindowHeight);
-    NiCamera* const apkCameras[] = {KtGetUiCamera(), GetHeadUpTextCamera(),
+    NiCamera* const apkCameras[] = {KtGetUiCamera(), HeadUpTextManager::GetInstance().GetCamera(),
                                     DamageNumbers::GetScreenCamera()};
     for (NiCamera* pkCamera : apkCameras) {
         if (pkCamera != nullptr) {

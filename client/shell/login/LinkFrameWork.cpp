@@ -29,9 +29,9 @@
 #include "client/ui/KtWindowManager.h"
 #include "client/windows/travel/SkillList.h"
 #include "client/windows/travel/TravelCounters.h"
-#include "client/world/effects/EffectManager.h"
 #include "client/world/World.h"
-#include "client/world/WorldLayers.h"
+#include "client/world/effects/EffectManager.h"
+#include "client/world/headup/HeadUpTextManager.h"
 #include "client/world/sound/SoundManager.h"
 #include "engine/core/render/NiRenderer.h"
 #include "platform/system/LittleEndian.h"
@@ -334,7 +334,7 @@ void LinkFrameWork::ArriveNewServer(const std::uint8_t* pucBody) {
 void LinkFrameWork::Arrive(const std::uint8_t* pucNewServerBody) {
     const bool bNewServer = pucNewServerBody != nullptr;
     MainChar* pkMain = g_PKMAINCHAR;
-    HeadUpTextManager::Clear();
+    HeadUpTextManager::GetInstance().Clear();
     EffectManager::ClearAll();
     if (pkMain != nullptr) {
         pkMain->SetAuraAttached(false);

@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <vector>
 
+#include "client/world/headup/StoreSign.h"
 #include "engine/core/geometry/NiScreenElements.h"
 #include "engine/core/image/NiSourceTexture.h"
-#include "platform/d3d9/D3D9.h"
 #include "platform/gdi/WinGdi.h"
 
 class NiCamera;
@@ -16,12 +16,21 @@ class NiCamera;
 class ChatBalloon {
 public:
     static constexpr std::int32_t kCellWidth = 148;
-    static constexpr std::int32_t kCellHeight = 81;
+    static constexpr std::int32_t kCellHeight = BoxedLabel::kCellHeight;
     static constexpr std::int32_t kWrapWidth = 120;
-    static constexpr std::uint32_t kMaxLines = 4;
+    static constexpr std::uint32_t kMaxLines = BoxedLabel::kMaxLines;
     static constexpr COLORREF kTextColour = 0xB2DAE4;
     static constexpr float kLifetime = 8.0f;
     static constexpr float kNpcLifetime = 20.0f;
+    // The quad's place from the projected head; a speaker with a guild hangs it higher (in 3D
+    // mode by a lift that shrinks with the distance instead).
+    static constexpr float kOffsetX = -74.0f;
+    static constexpr float kOffsetY = -104.0f;
+    static constexpr float kGuildLift = 21.0f;
+    static constexpr float kLift3D = 40.0f;
+    static constexpr float kGuildLift3D = 60.0f;
+    static constexpr float kLiftDistance3D = 700.0f;
+    static constexpr float kLeastLiftRatio3D = 0.7f;
 
     ChatBalloon(NiSourceTexture* pkPoolTexture, std::uint32_t uiCell);
     virtual ~ChatBalloon();
@@ -50,6 +59,9 @@ public:
     float GetStartTime() const { return m_fStartTime; }
     void SetStartTime(float fTime) { m_fStartTime = fTime; }
     NiScreenElements* GetQuad() const { return m_spQuad; }
+    bool IsActive() const { return m_uiActive != 0; }
+    const BoxedLabel& GetLabel() const { return m_kLabel; }
+    const std::int32_t (&GetCellOrigin() const)[2] { return m_aiCellOrigin; }
 
 private:
     std::uint32_t m_uiCell;
@@ -60,15 +72,5 @@ private:
     NiSourceTexture* m_pkPoolTexture;
     NiScreenElementsPtr m_spQuad;
     std::int32_t m_aiCellOrigin[2] = {0, 0};
-    IDirect3DSurface9* m_pkScratchSurface = nullptr;
-    IDirect3DSurface9* m_pkDestSurface = nullptr;
-    std::uint32_t m_uiLineCount = 0;
-    const char* m_apcLineStart[kMaxLines] = {};
-    std::uint32_t m_auiLineLength[kMaxLines] = {};
-    std::int32_t m_iBoxWidth = 0;
-    std::int32_t m_iBoxHeight = 0;
-    std::int32_t m_iLineHeight = 0;
-    std::int32_t m_iTextX = 0;
-    std::int32_t m_iTextY = 0;
-    std::int32_t m_aiBox[4] = {0, 0, 0, 0};
+    BoxedLabel m_kLabel;
 };

@@ -14,9 +14,9 @@
 #include "client/shell/app/tests/GameAppTestSupport.h"
 #include "client/ui/KtScreenGlobals.h"
 #include "client/ui/KtWindowManager.h"
-#include "client/world/ScreenTextCameras.h"
 #include "client/world/World.h"
 #include "client/world/effects/DamageNumbers.h"
+#include "client/world/headup/HeadUpTextManager.h"
 #include "engine-ext/CGlowScreenEffect.h"
 #include "engine-ext/PropertyRegistry.h"
 #include "engine-ext/ScreenEffectManager.h"
@@ -57,7 +57,7 @@ class DisplayModeTest : public GameAppTest {
 protected:
     void TearDown() override {
         KtSetUiCamera(nullptr);
-        SetHeadUpTextCamera(nullptr);
+        HeadUpTextManager::GetInstance().Shutdown();
         DamageNumbers::Clear();
         if (m_spApp != nullptr) {
             m_spApp->Terminate();
@@ -338,9 +338,12 @@ TEST_F(DisplayModeTest, ApplyingAWindowedModeLaysOutTheScreen) {
     GetGraphicOptionBlock().SetFullScreen(false);
     KtGameApp* pkApp = Start();
     ASSERT_EQ(pkApp->GetRenderWindowHeight(), 768u);
-    NiRefPtr<NiCamera> aspCameras[] = {new NiCamera, new NiCamera, nullptr};
+    NiRefPtr<NiCamera> aspCameras[] = {new NiCamera, nullptr, nullptr};
     KtSetUiCamera(aspCameras[0]);
-    SetHeadUpTextCamera(aspCameras[1]);
+    // The head-up text layer's camera is made first by its Build, whatever follows.
+    HeadUpTextManager::GetInstance().Build();
+    aspCameras[1] = HeadUpTextManager::GetInstance().GetCamera();
+    ASSERT_NE(aspCameras[1], nullptr);
     // The damage numbers' screen camera exists from Init on, whether or not their files load.
     DamageNumbers::Init();
     aspCameras[2] = DamageNumbers::GetScreenCamera();

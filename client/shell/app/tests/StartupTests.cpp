@@ -26,10 +26,10 @@
 #include "client/ui/MaskShader.h"
 #include "client/windows/status/ItemWinHooks.h"
 #include "client/windows/travel/SkillWinHooks.h"
-#include "client/world/ScreenTextCameras.h"
 #include "client/world/World.h"
 #include "client/world/effects/DamageNumbers.h"
 #include "client/world/effects/EffectUiHooks.h"
+#include "client/world/headup/HeadUpTextManager.h"
 #include "client/world/sound/SoundManager.h"
 #include "engine-ext/CBaseObject.h"
 #include "engine-ext/Property.h"
@@ -69,7 +69,7 @@ protected:
                                 GetGameCursor() != nullptr,
                                 KtNetManager::GetInstance().HasConnections(),
                                 g_PKMAINCHAR != nullptr,
-                                GetHeadUpTextCamera() != nullptr,
+                                HeadUpTextManager::GetInstance().GetCamera() != nullptr,
                                 DamageNumbers::GetScreenCamera() != nullptr};
         }
         return StepRecordingGameApp::RunStartupStep(uiStep);
@@ -363,7 +363,7 @@ TEST_F(StartupTest, StartUpFinishesInItsOrderWithTheAccountFrameWorkCurrent) {
     EXPECT_NE(dynamic_cast<GameUiHooks*>(&GetGameHooks()), nullptr);
     EXPECT_NE(dynamic_cast<CharUiHooks*>(&GetCharHooks()), nullptr);
     EXPECT_NE(dynamic_cast<EffectUiHooks*>(&GetEffectHooks()), nullptr);
-    EXPECT_NE(GetHeadUpTextCamera(), nullptr);
+    EXPECT_NE(HeadUpTextManager::GetInstance().GetCamera(), nullptr);
     // The damage numbers' screen camera and everything Init loads from the sample data.
     ASSERT_NE(DamageNumbers::GetScreenCamera(), nullptr);
     EXPECT_EQ(DamageNumbers::GetScreenRoot(), DamageNumbers::GetScreenCamera()->GetUiRoot());
@@ -387,7 +387,7 @@ TEST_F(StartupTest, StartUpFinishesInItsOrderWithTheAccountFrameWorkCurrent) {
     EXPECT_NE(dynamic_cast<GameUiHooks*>(&GetGameHooks()), nullptr);
     EXPECT_FALSE(HaveMaskShaders());
     EXPECT_FALSE(ScreenEffectManager::Exists());
-    EXPECT_EQ(GetHeadUpTextCamera(), nullptr);
+    EXPECT_EQ(HeadUpTextManager::GetInstance().GetCamera(), nullptr);
     EXPECT_EQ(DamageNumbers::GetScreenCamera(), nullptr);
     EXPECT_EQ(DamageNumbers::GetFlash(), nullptr);
     EXPECT_FALSE(SoundManager::GetInstance().HasBgmPlayer());
