@@ -219,7 +219,8 @@ void NameTextAtlas::DrawCell() {
         return;
     }
 
-    // 2: the area read and written stays inside the scratch, the cell and the texture.
+    // 2: the area read and written (already inside the cell) stays inside the scratch and the
+    // texture.
     D3DSURFACE_DESC kScratch{};
     D3DSURFACE_DESC kDest{};
     if (FAILED(m_pkScratchSurface->GetDesc(&kScratch)) ||
@@ -227,13 +228,12 @@ void NameTextAtlas::DrawCell() {
         return;
     }
     const std::int32_t iPixelSize = ScratchPixelSize(kScratch.Format);
-    std::int32_t iWidth = m_aiPendingSize[0];
-    std::int32_t iHeight = m_aiPendingSize[1];
-    ClampToCell(iWidth, iHeight);
-    iWidth = std::min({iWidth, static_cast<std::int32_t>(kScratch.Width),
-                       static_cast<std::int32_t>(kDest.Width) - m_aiCellOrigin[0]});
-    iHeight = std::min({iHeight, static_cast<std::int32_t>(kScratch.Height),
-                        static_cast<std::int32_t>(kDest.Height) - m_aiCellOrigin[1]});
+    const std::int32_t iWidth =
+        std::min({m_aiPendingSize[0], static_cast<std::int32_t>(kScratch.Width),
+                  static_cast<std::int32_t>(kDest.Width) - m_aiCellOrigin[0]});
+    const std::int32_t iHeight =
+        std::min({m_aiPendingSize[1], static_cast<std::int32_t>(kScratch.Height),
+                  static_cast<std::int32_t>(kDest.Height) - m_aiCellOrigin[1]});
     if (iPixelSize == 0 || iWidth <= 0 || iHeight <= 0 || m_aiCellOrigin[0] < 0 ||
         m_aiCellOrigin[1] < 0) {
         return;

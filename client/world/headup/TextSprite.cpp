@@ -8,9 +8,6 @@
 
 namespace {
 
-// The quad's one polygon.
-constexpr int kPolygon = 0;
-
 // Whether the name plates are drawn in 3D (the NamePanel3D option).
 bool IsNamePanel3D() {
     return GetSystemOptionBlock().m_ucNamePanel3D != 0;

@@ -5,6 +5,7 @@
 #include "client/services/Fonts.h"
 #include "client/services/OptionSettings.h"
 #include "client/world/headup/HeadUpSurfaces.h"
+#include "engine/renderer/dx9/NiDX92DBufferData.h"
 #include "engine/renderer/image/NiFullImageConverter.h"
 #include "platform/gdi/WinGdi.h"
 #include "testkit/BoxFontWriter.h"
@@ -102,6 +103,39 @@ std::vector<std::uint32_t> HeadUpTest::ReadTexels(const NiTexture* pkTexture, co
     }
     pkSurface->Release();
     return kTexels;
+}
+
+std::vector<std::uint32_t> HeadUpTest::ReadScreen() const {
+    std::vector<std::uint32_t> kPixels;
+    NiDX92DBufferData* pkData = NiDX92DBufferData::FromBuffer(m_spRenderer->GetDefaultBackBuffer());
+    IDirect3DDevice9* pkDevice = m_spRenderer->GetD3DDevice();
+    IDirect3DSurface9* pkTarget = pkData != nullptr ? pkData->GetSurface() : nullptr;
+    D3DSURFACE_DESC kDesc{};
+    if (pkTarget == nullptr || FAILED(pkTarget->GetDesc(&kDesc)) ||
+        (kDesc.Format != D3DFMT_X8R8G8B8 && kDesc.Format != D3DFMT_A8R8G8B8)) {
+        return kPixels;
+    }
+    IDirect3DSurface9* pkCopy = nullptr;
+    if (FAILED(pkDevice->CreateOffscreenPlainSurface(kDesc.Width, kDesc.Height, kDesc.Format,
+                                                     D3DPOOL_SYSTEMMEM, &pkCopy, nullptr))) {
+        return kPixels;
+    }
+    D3DLOCKED_RECT kLocked{};
+    if (SUCCEEDED(pkDevice->GetRenderTargetData(pkTarget, pkCopy)) &&
+        SUCCEEDED(pkCopy->LockRect(&kLocked, nullptr, D3DLOCK_READONLY))) {
+        for (UINT y = 0; y < kDesc.Height; y++) {
+            const auto* pucRow = static_cast<const std::uint8_t*>(kLocked.pBits) +
+                                 static_cast<std::ptrdiff_t>(y) * kLocked.Pitch;
+            for (UINT x = 0; x < kDesc.Width; x++) {
+                std::uint32_t uiPixel = 0;
+                std::memcpy(&uiPixel, pucRow + static_cast<std::size_t>(x) * 4, 4);
+                kPixels.push_back(uiPixel);
+            }
+        }
+        pkCopy->UnlockRect();
+    }
+    pkCopy->Release();
+    return kPixels;
 }
 
 bool HeadUpTest::FillTexels(const NiTexture* pkTexture, std::uint32_t uiValue) {

@@ -57,6 +57,11 @@ protected:
     //   empty when the texture has no 32-bit device surface or the lock is refused.
     static std::vector<std::uint32_t> ReadTexels(const NiTexture* pkTexture, const RECT& kRect);
 
+    // ReadScreen
+    //   The renderer's back buffer (32-bit) as 0xXXRRGGBB, rows top first, read through a
+    //   copy in system memory; empty when it cannot be read.
+    std::vector<std::uint32_t> ReadScreen() const;
+
     // FillTexels
     //   Writes the value into every texel of the texture's level 0; false when it cannot.
     static bool FillTexels(const NiTexture* pkTexture, std::uint32_t uiValue);

@@ -10,11 +10,13 @@
 #include <string>
 #include <vector>
 
+#include "client/ui/KtUiCamera.h"
 #include "client/world/headup/HeadUpSurfaces.h"
 #include "client/world/headup/NameTextAtlas.h"
 #include "client/world/headup/TextSprite.h"
 #include "client/world/headup/tests/HeadUpTestSupport.h"
 #include "engine/core/geometry/NiScreenElementsData.h"
+#include "engine/core/texture/NiAlphaProperty.h"
 #include "engine/core/texture/NiMaterialProperty.h"
 #include "engine/core/texture/NiTexturingProperty.h"
 #include "testkit/BoxFontWriter.h"
@@ -182,8 +184,14 @@ TEST_F(NameTextAtlasTest, SetupAgainDropsTheCellsAndShutdownTheScratch) {
     ASSERT_NE(spHeld, nullptr);
     EXPECT_EQ(spHeld->GetRefCount(), 2u);
 
-    // A new layout: new cells, none in use; the holder keeps the old cell alone.
+    HFONT hOldFont = m_kAtlas.GetFont();
+    ASSERT_NE(hOldFont, nullptr);
+
+    // A new layout: new cells, none in use, a new font (the old one is freed); the holder
+    // keeps the old cell alone.
     ASSERT_TRUE(Setup3D());
+    EXPECT_NE(m_kAtlas.GetFont(), nullptr);
+    EXPECT_FALSE(DeleteObject(hOldFont));
     EXPECT_EQ(NameTextAtlas::GetScratchTexture(), pkScratch);
     EXPECT_EQ(m_kAtlas.GetCellCount(), 110u);
     EXPECT_EQ(m_kAtlas.GetInUseCount(), 0u);
@@ -314,7 +322,8 @@ TEST_F(NameTextAtlasTest, CutsATextWiderThanTheCellAtTheLastWholeCharacter) {
         {"a letter before the syllables", "A" + Repeat(kHan, 50), 6 + 42 * 12 + 2, 1 + 6 + 41 * 12},
         {"letters that just fit", Repeat("A", 85), 512, 1 + 84 * 6},
         {"one letter too many", Repeat("A", 86), 512, 1 + 84 * 6},
-        {"a lead byte at the end", std::string("A") + "\xC7", 6 + 6 + 2, 1},
+        // Long enough to live on the heap, so that a read past its end is caught.
+        {"a lead byte at the end", Repeat("A", 20) + "\xC7", 20 * 6 + 6 + 2, 1 + 19 * 6},
     };
     for (const Case& kCase : kCases) {
         SCOPED_TRACE(kCase.Name);
@@ -604,6 +613,52 @@ TEST_F(TextSpriteTest, SpritesShareCellsAndANewTextReleasesTheOldOne) {
     EXPECT_EQ(m_kAtlas.GetInUseCount(), 2u);
     spOne = nullptr;
     EXPECT_EQ(spShared->GetRefCount(), 2u);
+}
+
+TEST_F(TextSpriteTest, TheDrawnQuadShowsTheGlyphsInTheirColourOverTheScreen) {
+    // A red "AB" of the small box font anchored at (32, 40) of the screen: its 14 x 14 quad
+    // spans (25, 26) to (39, 40), the letters' 4 x 8 boxes one pixel in from its left and top
+    // at the foot of a 12-pixel cell, blended over a blue screen; texel for pixel in 2D.
+    SetNamePanel3D(false);
+    ASSERT_TRUE(Setup2D());
+    NiRefPtr<KtUiCamera> spCamera = new KtUiCamera;
+    TextSpritePtr spSprite = new TextSprite(&m_kAtlas);
+    spSprite->SetText(TextSpriteDesc{"AB", 0x0000FF, 32.0f, 40.0f});
+    ASSERT_NE(spSprite->GetNode(), nullptr);
+    NiNodePtr spLayer = new NiNode;
+    NiRefPtr<NiAlphaProperty> spBlend = new NiAlphaProperty;
+    spBlend->SetAlphaBlending(true);
+    spBlend->SetSrcBlendMode(NiAlphaProperty::ALPHA_SRCALPHA);
+    spBlend->SetDestBlendMode(NiAlphaProperty::ALPHA_INVSRCALPHA);
+    spLayer->AttachPropertyRef(spBlend);
+    spLayer->AttachChild(spSprite->GetNode());
+    NiNode* pkRoot = spCamera->GetUiRoot();
+    pkRoot->AttachChild(spLayer);
+    pkRoot->Update(0.0f);
+    pkRoot->UpdateProperties();
+    pkRoot->UpdateEffects();
+
+    m_spRenderer->SetBackgroundColor(NiColorRGBA(0.0f, 0.0f, 1.0f, 1.0f));
+    ASSERT_TRUE(m_spRenderer->BeginFrame());
+    ASSERT_TRUE(m_spRenderer->BeginUsingDefaultRenderTargetGroup(NiRenderer::CLEAR_ALL));
+    m_spRenderer->SetCameraData(spCamera);
+    spSprite->GetNode()->Draw(m_spRenderer);
+    ASSERT_TRUE(m_spRenderer->EndUsingRenderTargetGroup());
+    const std::vector<std::uint32_t> kScreen = ReadScreen();
+    ASSERT_TRUE(m_spRenderer->EndFrame());
+    ASSERT_TRUE(m_spRenderer->DisplayFrame());
+    pkRoot->DetachChild(spLayer);
+
+    ASSERT_EQ(kScreen.size(), 64u * 64u);
+    for (std::uint32_t y = 0; y < 64; y++) {
+        for (std::uint32_t x = 0; x < 64; x++) {
+            const bool bLetterRow = y >= 26 + 5 && y < 26 + 13;
+            const bool bA = x >= 25 + 1 && x < 25 + 5;
+            const bool bB = x >= 25 + 7 && x < 25 + 11;
+            const std::uint32_t uiWanted = bLetterRow && (bA || bB) ? 0xFF0000u : 0x0000FFu;
+            ASSERT_EQ(kScreen[y * 64 + x] & 0xFFFFFFu, uiWanted) << "at " << x << ", " << y;
+        }
+    }
 }
 
 } // namespace
