@@ -7,10 +7,12 @@
 
 #include "client/characters/Portrait.h"
 #include "client/services/DisplayText.h"
+#include "client/services/OptionSettings.h"
 #include "client/shell/KtNetManager.h"
 #include "client/ui/KtFrameWorkManager.h"
 #include "client/ui/KtFrameWorkSet.h"
 #include "client/ui/KtMsgBoxWin.h"
+#include "client/world/headup/HeadUpTextManager.h"
 
 namespace {
 
@@ -43,6 +45,8 @@ bool GameFrameWork::Enter(const KtFrameWorkMessage* pkStart) {
         return false;
     }
     m_bLeavingToSelect = false;
+    // The name plates take the layout of the player's option.
+    HeadUpTextManager::GetInstance().SetNamePlateLayout(GetSystemOptionBlock().m_ucNamePanel3D);
     return KtFrameWork::Enter(pkStart);
 }
 

@@ -62,9 +62,10 @@ public:
 
     // Enter
     //   Takes the connections (AttachConnections) and loads the player's map (LoadPlayerMap),
-    //   clears the leaving-to-select flag and is entered; false, not entered, when a connection
-    //   is missing or the map has no "MapViewInfo.brn" row. The characters and the windows of
-    //   the game come with the framework's own entering steps.
+    //   clears the leaving-to-select flag, sets the name plates' layout of the NamePanel3D
+    //   option and is entered; false, not entered, when a connection is missing or the map has
+    //   no "MapViewInfo.brn" row. The characters and the windows of the game come with the
+    //   framework's own entering steps.
     bool Enter(const KtFrameWorkMessage* pkStart) override;
 
     // LoadPlayerMap
