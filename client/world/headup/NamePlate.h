@@ -19,7 +19,8 @@ class Char;
 class GroundItemEntry;
 struct MiniHouseObjectView;
 
-// Distances of the plates: alpha 1 up to kFadeStart, fading to 0 at kFadeEnd (the show range).
+// Distances of the plates, signs and balloons: alpha 1 up to kPlateFadeStart, fading to 0 at
+// kPlateFadeEnd (the show range).
 inline constexpr float kPlateFadeStart = 700.0f;
 inline constexpr float kPlateFadeEnd = 1000.0f;
 

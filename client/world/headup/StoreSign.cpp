@@ -12,6 +12,7 @@
 #include "client/ui/KtUiInput.h"
 #include "client/world/headup/HeadUpSurfaces.h"
 #include "client/world/headup/HeadUpTextManager.h"
+#include "client/world/headup/NamePlate.h"
 #include "engine/core/geometry/NiScreenElementsData.h"
 #include "engine/core/scene/NiCamera.h"
 #include "engine/core/texture/NiMaterialProperty.h"
@@ -20,8 +21,6 @@
 
 namespace {
 
-// The distance from which a label starts to fade out.
-constexpr float kFadeStart = 700.0f;
 // The name tag point is raised this much before it is projected.
 constexpr float kAnchorRaise = 3.0f;
 
@@ -406,9 +405,7 @@ BoxedLabelPlace ProjectBoxedLabel(std::uint16_t usHandle, NiScreenElements* pkQu
     if (fDistance > HeadUpTextManager::kShowRange) {
         return BoxedLabelPlace::Gone;
     }
-    const float fFade = HeadUpTextManager::kShowRange - kFadeStart;
-    SetBoxedLabelAlpha(pkQuad,
-                       fDistance < kFadeStart ? 1.0f : 1.0f - (fDistance - kFadeStart) / fFade);
+    SetBoxedLabelAlpha(pkQuad, PlateAlpha(fDistance));
 
     NiPoint3 kAnchor;
     rpkChar->GetNameTagPosition(kAnchor);
