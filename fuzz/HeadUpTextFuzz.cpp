@@ -229,12 +229,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pucData, std::size_t u
 
     HeadUpTextManager& kLayer = HeadUpTextManager::GetInstance();
     kLayer.Clear();
-    // The groups append what they are given and keep the slots of what left them; without
-    // this every run would leave its plates', signs' and balloons' slots to the next.
-    for (NiNode* pkGroup :
-         {kLayer.GetPlateGroup(), kLayer.GetSignGroup(), kLayer.GetBalloonGroup()}) {
-        pkGroup->CompactChildArray();
-    }
     HeadUpTextManager::SetBalloonLifetime(ChatBalloon::kLifetime);
     for (std::uint32_t ui = 0; ui < kCharacters; ui++) {
         Char* pkChar = kZone.m_kChars[ui];

@@ -31,24 +31,26 @@ struct PlateLayout {
 constexpr PlateLayout kLayout2D = {510, 12, 0, 190};
 constexpr PlateLayout kLayout3D = {1020, 42, 10, 100};
 
-// AttachUpdated
-//   Hangs the object under the group and gives it the group's properties and effects.
-void AttachUpdated(NiNode* pkGroup, NiAVObject* pkObject) {
-    if (pkGroup == nullptr || pkObject == nullptr) {
-        return;
-    }
-    pkGroup->AttachChild(pkObject);
-    pkObject->UpdateProperties();
-    pkObject->UpdateEffects();
-    pkObject->Update(0.0f);
-}
-
 float DistanceSquared(const NiPoint3& kA, const NiPoint3& kB) {
     const NiPoint3 kD = kA - kB;
     return kD.x * kD.x + kD.y * kD.y + kD.z * kD.z;
 }
 
 } // namespace
+
+void HeadUpTextManager::AttachToGroup(NiNode* pkGroup, NiAVObject* pkObject) {
+    if (pkObject == nullptr) {
+        return;
+    }
+    // Objects come and go all the time: the slot a removed one left is taken again, so that
+    // the group's child array does not grow with every object ever shown.
+    if (pkGroup != nullptr) {
+        pkGroup->AttachChild(pkObject, true);
+    }
+    pkObject->UpdateProperties();
+    pkObject->UpdateEffects();
+    pkObject->Update(0.0f);
+}
 
 HeadUpTextManager::HeadUpTextManager() = default;
 
@@ -257,7 +259,7 @@ NamePlate* HeadUpTextManager::CreateNamePlate(std::uint16_t usHandle, const NiPo
     NamePlate* pkPlate = spPlate.get();
     m_kPlates.push_back(std::move(spPlate));
     pkPlate->Init(usHandle, &m_kAtlas);
-    AttachUpdated(m_pkPlateGroup, pkPlate->GetNode());
+    AttachToGroup(m_pkPlateGroup, pkPlate->GetNode());
     return pkPlate;
 }
 

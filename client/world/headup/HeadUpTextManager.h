@@ -188,6 +188,11 @@ public:
     bool IsSignCellUsed(std::uint32_t uiCell) const;
 
 private:
+    // AttachToGroup
+    //   Hangs the object under the group (when the layer is built; in the first free slot) and
+    //   gives it the group's properties and effects, updated at time 0.
+    static void AttachToGroup(NiNode* pkGroup, NiAVObject* pkObject);
+
     NiNode* m_pkRoot = nullptr;
     NiNode* m_pkBalloonGroup = nullptr;
     NiNode* m_pkSignGroup = nullptr;

@@ -60,17 +60,6 @@ bool IsInShowRange(const Char* pkChar) {
                                       HeadUpTextManager::kShowRange;
 }
 
-// AttachQuad
-//   Hangs the quad under the group (when the layer is built) and brings its states up to date.
-void AttachQuad(NiNode* pkGroup, NiScreenElements* pkQuad) {
-    if (pkGroup != nullptr) {
-        pkGroup->AttachChild(pkQuad);
-    }
-    pkQuad->UpdateProperties();
-    pkQuad->UpdateEffects();
-    pkQuad->Update(0.0f);
-}
-
 // MakePoolResources
 //   The pool's scratch, brush and font (the old ones dropped first) and its texture; false when
 //   one is missing.
@@ -155,7 +144,7 @@ void HeadUpTextManager::ShowStoreSign(std::uint16_t usHandle) {
         m_kSigns.push_back(std::make_unique<StoreSign>(m_spSignTexture, uiCell));
         pkSign = m_kSigns.back().get();
         pkSign->SetHandle(usHandle);
-        AttachQuad(m_pkSignGroup, pkSign->GetQuad());
+        AttachToGroup(m_pkSignGroup, pkSign->GetQuad());
     }
 
     // The title may fill its 30 bytes without a terminator.
@@ -199,7 +188,7 @@ void HeadUpTextManager::ShowChatBalloon(std::uint16_t usHandle, const char* pcTe
         if (pkChar->IsMobActive()) {
             SetBalloonLifetime(ChatBalloon::kNpcLifetime);
         }
-        AttachQuad(m_pkBalloonGroup, pkBalloon->GetQuad());
+        AttachToGroup(m_pkBalloonGroup, pkBalloon->GetQuad());
     }
     pkBalloon->SetText(pcText);
     pkBalloon->SetStartTime(GetFrameClock().m_fCurrent);

@@ -191,6 +191,26 @@ TEST_F(HeadUpTextManagerTest, AFullAtlasGivesTheFarthestPlateUpForANearerOne) {
     EXPECT_EQ(m_kLayer.GetPlateGroup()->GetEffectiveChildCount(), 2u);
 }
 
+TEST_F(HeadUpTextManagerTest, RemadePlatesTakeTheSlotsTheOldOnesLeft) {
+    GetSystemOptionBlock().m_ucNamePanel3D = 0;
+    ASSERT_TRUE(m_kLayer.Build());
+    for (int i = 0; i < 50; i++) {
+        for (std::uint16_t usHandle : {kNearHandle, kFarHandle, kFarthestHandle}) {
+            Char* pkChar = CharManager::GetInstance().FindByHandle(usHandle);
+            ASSERT_NE(m_kLayer.CreateNamePlate(usHandle, pkChar->GetPosition(), 0), nullptr);
+        }
+        m_kLayer.RemoveNamePlate(m_kLayer.FindNamePlate(kFarHandle));
+        m_kLayer.RemoveAllNamePlates();
+    }
+    EXPECT_LE(m_kLayer.GetPlateGroup()->GetChildCount(), 3u);
+    m_kLayer.ShowChatBalloon(kNearHandle, "one");
+    for (int i = 0; i < 50; i++) {
+        m_kLayer.ShowChatBalloon(kFarHandle, "two");
+        m_kLayer.RemoveChatBalloon(m_kLayer.FindChatBalloon(kFarHandle));
+    }
+    EXPECT_LE(m_kLayer.GetBalloonGroup()->GetChildCount(), 2u);
+}
+
 TEST_F(HeadUpTextManagerTest, EqualDistancesKeepTheEarlierPlate) {
     ASSERT_TRUE(m_kLayer.SetNamePlateLayout(0));
     ASSERT_NE(m_kLayer.CreateNamePlate(kFarHandle, s_pkFar->GetPosition(), 0), nullptr);

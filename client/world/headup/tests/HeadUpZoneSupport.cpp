@@ -84,6 +84,8 @@ Char* AddPlayer(std::uint16_t usHandle, const char* pcName, float x, float y,
 NiCameraPtr CameraAt(const NiPoint3& kEye, const NiPoint3& kTarget) {
     NiCameraPtr spCamera = new NiCamera;
     spCamera->SetTranslate(kEye);
+    // The look is taken from the camera's world place: update it there first.
+    spCamera->Update(0.0f);
     spCamera->LookAtWorldPoint(kTarget, NiPoint3(0.0f, 0.0f, 1.0f));
     const float fAspect = static_cast<float>(zonetest::kHeight) / zonetest::kWidth;
     spCamera->SetViewFrustum(
