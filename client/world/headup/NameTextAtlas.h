@@ -110,7 +110,7 @@ protected:
 private:
     // OpenSurfaces
     //   The scratch's surface and device context with the font selected, and the cell
-    //   texture's surface when one is given; false when a piece is missing (CloseSurfaces
+    //   texture's surface when one is given; false when one of them is missing (CloseSurfaces
     //   undoes what was opened).
     bool OpenSurfaces(NiSourceTexture* pkCellTexture);
 
