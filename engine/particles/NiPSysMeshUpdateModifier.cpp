@@ -33,6 +33,17 @@ NiAVObject* TintedObject(NiAVObject* pkInstance) {
     return pkObject;
 }
 
+// IsAncestorOrSelf
+//   Whether pkObject is pkOf or stands above it.
+bool IsAncestorOrSelf(const NiAVObject* pkObject, const NiAVObject* pkOf) {
+    for (const NiAVObject* pkWalk = pkOf; pkWalk; pkWalk = pkWalk->GetParent()) {
+        if (pkWalk == pkObject) {
+            return true;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 NiPSysMeshUpdateModifier::NiPSysMeshUpdateModifier() {
@@ -60,7 +71,11 @@ void NiPSysMeshUpdateModifier::Initialize(NiPSysData* pkData, std::uint16_t usPa
     NiRefPtr<NiAVObject> spInstance = pkMeshData->TakeFromPool(usGeneration);
     if (!spInstance) {
         NiAVObject* pkMaster = m_kMeshes[usGeneration];
-        if (!pkMaster) {
+        // A master that holds the system or its particles' container would copy every particle
+        // made so far into each new one, the copies growing without end: such a master makes
+        // no particles.
+        if (!pkMaster || IsAncestorOrSelf(pkMaster, m_pkSystem) ||
+            IsAncestorOrSelf(pkMaster, pkMeshData->GetParticleMeshes())) {
             return;
         }
         spInstance = NiDynamicCast<NiAVObject>(pkMaster->Clone());

@@ -207,6 +207,31 @@ TEST_F(MeshPSysTest, WithoutMasterMeshesANewParticleGetsNoInstance) {
     EXPECT_EQ(pkData->GetActiveVertexCount(), 0u);
 }
 
+TEST_F(MeshPSysTest, AMasterHoldingTheSystemOrItsContainerMakesNoInstance) {
+    // A file may make a master of a node above the system, or of the particles' container:
+    // every clone would then copy all particles made before it.
+    for (const bool bContainer : {false, true}) {
+        NiRefPtr<NiMeshParticleSystem> spSystem = MakeMeshSystem(4, 0);
+        NiMeshPSysData* pkData = spSystem->GetMeshData();
+        NiRefPtr<NiNode> spMaster = NamedNode("master");
+        if (bContainer) {
+            spMaster->AttachChild(pkData->GetParticleMeshes());
+        } else {
+            spMaster->AttachChild(spSystem);
+        }
+        spSystem->AddModifier(MeshUpdate({spMaster}));
+        for (int i = 0; i < 3; i++) {
+            const std::uint16_t usSlot = pkData->AddParticle();
+            spSystem->InitializeNewParticle(usSlot);
+            EXPECT_EQ(pkData->GetParticleMeshes()->GetAt(usSlot), nullptr)
+                << (bContainer ? "the container" : "the system") << " under the master";
+        }
+        EXPECT_EQ(spMaster->GetChildCount(), 1u);
+        // The master holds the system that holds the master: the loop is cut.
+        spMaster->DetachChildAt(0);
+    }
+}
+
 TEST_F(MeshPSysTest, APendingParticlesInstanceStaysHiddenUntilTheNextUpdateResolvesIt) {
     NiRefPtr<NiNode> spMaster = NamedNode("A");
     NiRefPtr<NiMeshParticleSystem> spSystem = MakeMeshSystem(4, 0);
