@@ -1338,6 +1338,8 @@ public:
     std::uint8_t m_bTitleShown = 0;
     // 1 hides the character's name plate.
     std::uint8_t m_ucHideName = 0;
+    // Set while the character is busy: the windows refuse to act and the casting bar fades.
+    std::uint8_t m_ucBusy = 0;
     float m_fDeferredRunSpeed = 0.0f;
     CharWeaponStow m_kGatherStow;
     CharWeaponStow m_kDeferredWeapon;
