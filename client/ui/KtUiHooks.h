@@ -93,8 +93,8 @@ public:
     virtual void Stop() = 0;
 
     // ReduceDuration
-    //   CooldownOverlay::ReduceDuration: records the cooldown id and shortens a running
-    //   duration by a second; the id's skill cooldown entry goes when the duration meets 0.
+    //   CooldownOverlay::ReduceDuration: records the cooldown id and shortens a duration that
+    //   is not 0 by a second; the id's skill cooldown entry goes when the duration meets 0.
     virtual void ReduceDuration(std::uint16_t usId) = 0;
 
     // IsRunning

@@ -119,19 +119,18 @@ void CooldownOverlay::Update(float fTime) {
         EndCooldownEntry();
         return;
     }
-    if (!m_spGeometry) {
-        return;
-    }
 
     // The fully swept triangles collapse onto their third vertex; the first one left is the
     // one being swept.
     const float fT = fElapsed / m_fDuration;
-    NiPoint3* pkVertices = m_spGeometry->GetVertices();
+    NiPoint3* pkVertices = m_spGeometry ? m_spGeometry->GetVertices() : nullptr;
     std::uint32_t uiSwept = 0;
     for (std::uint32_t ui = 0; ui < 4; ui++) {
         const bool bSwept = ui < 3 ? fT > kCollapseAt[ui] : fT >= kCollapseAt[ui];
         if (bSwept) {
-            pkVertices[ui * 3] = pkVertices[ui * 3 + 2];
+            if (pkVertices) {
+                pkVertices[ui * 3] = pkVertices[ui * 3 + 2];
+            }
             uiSwept++;
         }
     }
