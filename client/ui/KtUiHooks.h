@@ -92,9 +92,10 @@ public:
     //   CooldownOverlay::Stop: hides the sweep and clears its running flag.
     virtual void Stop() = 0;
 
-    // Tick
-    //   CooldownOverlay::Tick: hands the id to the sweep's tick step.
-    virtual void Tick(std::uint32_t uiId) = 0;
+    // ReduceDuration
+    //   CooldownOverlay::ReduceDuration: records the cooldown id and shortens a duration that
+    //   is not 0 by a second; the id's skill cooldown entry goes when the duration meets 0.
+    virtual void ReduceDuration(std::uint16_t usId) = 0;
 
     // IsRunning
     //   The running flag: set by Start, cleared by Stop and when the duration has passed.

@@ -307,9 +307,9 @@ bool KtWinSlotBut::IsCoolingDown() const {
     return m_pkCooldownSweep && m_pkCooldownSweep->IsRunning();
 }
 
-void KtWinSlotBut::TickCooldown(std::uint32_t uiId) {
+void KtWinSlotBut::TickCooldown(std::uint16_t usId) {
     if (m_pkCooldownSweep) {
-        m_pkCooldownSweep->Tick(uiId);
+        m_pkCooldownSweep->ReduceDuration(usId);
     }
 }
 

@@ -124,8 +124,8 @@ public:
     bool IsCoolingDown() const;
 
     // TickCooldown
-    //   Hands the id to the sweep's tick step; nothing without a sweep.
-    void TickCooldown(std::uint32_t uiId);
+    //   Hands the id to the sweep's ReduceDuration; nothing without a sweep.
+    void TickCooldown(std::uint16_t usId);
 
     // IsIdAssigned / ClearIdAssigned
     //   Whether a cooldown id was assigned since the skill-use code last cleared the mark.

@@ -399,7 +399,7 @@ TEST_F(KtWinSlotButTest, ACooldownMakesItsSweepOnceUnderTheSlotAndStartsIt) {
     EXPECT_TRUE(pkSlot->IsCoolingDown());
 
     pkSlot->TickCooldown(4);
-    EXPECT_EQ(pkSweep->m_kTicks, std::vector<std::uint32_t>{4});
+    EXPECT_EQ(pkSweep->m_kReductions, std::vector<std::uint16_t>{4});
 
     pkSlot->StartCooldown(20.0f, 2.0f, 0.0f);
     EXPECT_EQ(SweepOf(pkSlot), pkSweep);

@@ -74,7 +74,7 @@ public:
         m_bRunning = false;
         KtWin::SetShow(false);
     }
-    void Tick(std::uint32_t uiId) override { m_kTicks.push_back(uiId); }
+    void ReduceDuration(std::uint16_t usId) override { m_kReductions.push_back(usId); }
     bool IsRunning() const override { return m_bRunning; }
     void SetMayShow(bool bMayShow) override { m_bMayShow = bMayShow; }
 
@@ -84,7 +84,7 @@ public:
 
     std::vector<StartCall> m_kStarts;
     std::uint32_t m_uiStops = 0;
-    std::vector<std::uint32_t> m_kTicks;
+    std::vector<std::uint16_t> m_kReductions;
     bool m_bRunning = false;
     bool m_bMayShow = true;
 };

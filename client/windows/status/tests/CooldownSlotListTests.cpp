@@ -62,10 +62,11 @@ TEST_F(CooldownSlotListTest, RegisteredShownSlotsOfTheIdRunARealSweepUntilItEnds
     ASSERT_NE(pkSweep, nullptr) << "the installed hooks made the sweep";
     EXPECT_EQ(pkSweep->GetParent(), pkSeven);
     EXPECT_FLOAT_EQ(pkSweep->GetStartTime(), 99.0f);
-    EXPECT_TRUE(pkSweep->IsShow());
 
+    // The sweep shows from its first update.
     m_pkBar->UpdateTree(101.5f);
     EXPECT_TRUE(pkSeven->IsCoolingDown());
+    EXPECT_TRUE(pkSweep->IsShow());
     m_pkBar->UpdateTree(102.0f);
     EXPECT_FALSE(pkSeven->IsCoolingDown()) << "started at 99 for 3 seconds";
     EXPECT_FALSE(pkSweep->IsShow());
