@@ -2,6 +2,7 @@
 
 #include "tools/uilayout/AccountScreenData.h"
 #include "tools/uilayout/AddFriendListLayout.h"
+#include "tools/uilayout/CalculatorLayout.h"
 #include "tools/uilayout/CharCreateLayouts.h"
 #include "tools/uilayout/CharCreateScenes.h"
 #include "tools/uilayout/CharSelectScenes.h"
@@ -29,5 +30,6 @@ bool WriteUiData(const std::string& clientRoot, std::string& error) {
            WriteLoginScreenData(clientRoot, error) && WriteAccountScreenData(clientRoot, error) &&
            WriteCharCreateScenes(clientRoot, error) && WriteHairShopScene(clientRoot, error) &&
            WriteCharCreateLayouts(clientRoot, error) && WriteHairShopLayouts(clientRoot, error) &&
-           WriteSignUpLayouts(clientRoot, error) && WriteMyHomeRepairKitLayout(clientRoot, error);
+           WriteSignUpLayouts(clientRoot, error) && WriteMyHomeRepairKitLayout(clientRoot, error) &&
+           WriteCalculatorLayout(clientRoot, error);
 }
