@@ -1,7 +1,7 @@
 #pragma once
 
 // The guild list window's page commands. The previous page asks the server for the guild
-// list again; the request carries no start row, so the server answers with the list it keeps.
+// list again; the request has no body, so the start row the page would begin at is not sent.
 
 #include <cstdint>
 

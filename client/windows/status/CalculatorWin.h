@@ -6,9 +6,9 @@
 // result window and command and the captions before it shows the dialog; OK hides the dialog
 // and posts (result command, amount) to the result window.
 //
-// The keys read the amount from the input box first, so what was typed counts. Typed values,
-// "00" and the plus key are worked in 64 bits and then held to the maximum, so no product of a
-// key wraps below it.
+// Every key but "M" reads the amount from the input box first, so what was typed counts.
+// Typed values, "00" and the plus key are worked in 64 bits and then held to the maximum, so no
+// product of a key wraps below it.
 
 #include <cstdint>
 
