@@ -73,7 +73,7 @@ bool NumericKeyLess(const NumericKey& kA, const NumericKey& kB) {
 
 SlideListWin::SlideListWin()
     : m_iScrollOffset(0), m_ucHighlightSelection(1), m_iLeftCommandId(-1), m_iRightCommandId(-1),
-      m_uiColumnCount(0), m_uiVisibleRows(0), m_iScrollRange(0) {}
+      m_uiColumnCount(0), m_uiVisibleRows(0), m_iScrollRange(0), m_fScrollRatio(0.0f) {}
 
 SlideListWin::~SlideListWin() = default;
 
@@ -259,6 +259,11 @@ void SlideListWin::Clear() {
     m_kItems.clear();
     RefreshRows();
     m_iScrollRange = 0;
+}
+
+void SlideListWin::SetScrollRatio(float fRatio) {
+    m_fScrollRatio = fRatio;
+    m_iScrollOffset = static_cast<std::int32_t>(static_cast<float>(m_iScrollRange) * fRatio);
 }
 
 void SlideListWin::UpdateScrollRange() {

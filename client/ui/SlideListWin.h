@@ -61,7 +61,7 @@ public:
     using ListItemPtr = boost::shared_ptr<ListItem>;
 
     // SlideListWin
-    //   No rows, no items, no columns, scroll range and offset 0, highlight selection on,
+    //   No rows, no items, no columns, scroll range, offset and ratio 0, highlight selection on,
     //   command ids -1, no cell font.
     SlideListWin();
     ~SlideListWin() override;
@@ -214,6 +214,15 @@ public:
     std::uint32_t GetColumnCount() const { return m_uiColumnCount; }
     std::int32_t GetScrollRange() const { return m_iScrollRange; }
 
+    // SetScrollRatio
+    //   Stores the ratio (0.0 at the top, 1.0 at the bottom) and makes the scroll offset the
+    //   scroll range times the ratio, truncated toward zero. No refresh.
+    void SetScrollRatio(float fRatio);
+
+    // GetScrollRatio
+    //   The ratio SetScrollRatio stored last; 0.0 before.
+    float GetScrollRatio() const { return m_fScrollRatio; }
+
     // GetItem
     //   The item, or an empty pointer when it does not exist.
     ListItemPtr GetItem(std::int32_t iIndex) const;
@@ -253,5 +262,6 @@ private:
     std::uint32_t m_uiColumnCount;
     std::uint32_t m_uiVisibleRows;
     std::int32_t m_iScrollRange;
+    float m_fScrollRatio;
     KtFontPtr m_spCellFont;
 };

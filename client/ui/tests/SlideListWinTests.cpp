@@ -450,6 +450,30 @@ TEST_F(SlideListWinTest, TheScrollRangeFollowsTheItemsAndClearKeepsTheOffset) {
     EXPECT_EQ(pkList->m_iScrollOffset, 5);
 }
 
+TEST_F(SlideListWinTest, TheScrollRatioSetsTheOffsetToTheTruncatedShareOfTheRange) {
+    SlideListWin* pkList = MakeList(100, 20, 5);
+    ASSERT_NE(pkList, nullptr);
+    ASSERT_EQ(pkList->GetRowCount(), 4u);
+    AddNumbered(pkList, 10);
+    ASSERT_EQ(pkList->GetScrollRange(), 7);
+    EXPECT_EQ(pkList->GetScrollRatio(), 0.0f);
+    const struct {
+        float fRatio;
+        std::int32_t iOffset;
+    } kCases[] = {{0.5f, 3}, {1.0f, 7}, {0.99f, 6}, {0.0f, 0}, {0.15f, 1}};
+    for (const auto& kCase : kCases) {
+        SCOPED_TRACE(kCase.fRatio);
+        pkList->SetScrollRatio(kCase.fRatio);
+        EXPECT_EQ(pkList->GetScrollRatio(), kCase.fRatio);
+        EXPECT_EQ(pkList->m_iScrollOffset, kCase.iOffset);
+    }
+    // Back at the top after the list was emptied, as the guild lists do.
+    pkList->SetScrollRatio(1.0f);
+    pkList->Clear();
+    pkList->SetScrollRatio(0.0f);
+    EXPECT_EQ(pkList->m_iScrollOffset, 0);
+}
+
 TEST_F(SlideListWinTest, UserValuesAndCellTexts) {
     SlideListWin* pkList = MakeList(100, 20, 5);
     ASSERT_NE(pkList, nullptr);

@@ -20,6 +20,7 @@
 #include "engine/startup/tests/CoreLibraryTest.h"
 #include "testkit/TempFolder.h"
 #include "tools/uilayout/AddFriendListLayout.h"
+#include "tools/uilayout/CalculatorLayout.h"
 #include "tools/uilayout/IconMaterialLayout.h"
 #include "tools/uilayout/ItemCursorLayout.h"
 #include "tools/uilayout/ItemPickLayout.h"
@@ -73,6 +74,7 @@ TEST_F(UiLayoutTest, EveryNodeLoadsWithItsRectangleAndResolvedTexture) {
         {kItemPickLayoutFile, kItemPickNodes, kItemPickNodeCount},
         {kSelectPanelLayoutFile, kSelectPanelNodes, kSelectPanelNodeCount},
         {kMyHomeRepairKitLayoutFile, kMyHomeRepairKitNodes, kMyHomeRepairKitNodeCount},
+        {kCalculatorLayoutFile, kCalculatorNodes, kCalculatorNodeCount},
     };
     for (const Layout& layout : layouts) {
         NiNodePtr root;
@@ -261,6 +263,31 @@ TEST_F(UiLayoutTest, TheRepairKitsNodesLieInItsFrameAndItsControlsApart) {
     EXPECT_EQ(kMyHomeRepairKitItemSlotRect.y, kMyHomeRepairKitIconSlotRect.y + 1);
     EXPECT_EQ(FindMyHomeRepairKitNode("Btn01Over")->rect.x, kMyHomeRepairKitButton01Rect.x);
     EXPECT_EQ(FindMyHomeRepairKitNode("btn01nor"), nullptr);
+}
+
+TEST_F(UiLayoutTest, TheCalculatorsNodesLieInItsFrameAndItsControlsApart) {
+    for (std::size_t i = 0; i < kCalculatorNodeCount; i++) {
+        EXPECT_TRUE(Within(kCalculatorNodes[i].rect, kCalculatorFrameRect))
+            << kCalculatorNodes[i].name;
+    }
+    // Every key, button, the field and the caption lines take their own place.
+    std::vector<UiLayoutRect> apart(std::begin(kCalculatorDigitRects),
+                                    std::end(kCalculatorDigitRects));
+    for (const UiLayoutRect& rect :
+         {kCalculatorClearRect, kCalculatorMaxRect, kCalculatorZerosRect, kCalculatorOkRect,
+          kCalculatorCancelRect, kCalculatorPlusRect, kCalculatorMinusRect, kCalculatorInputRect,
+          kCalculatorTextRect}) {
+        apart.push_back(rect);
+    }
+    for (std::size_t i = 0; i < apart.size(); i++) {
+        for (std::size_t j = i + 1; j < apart.size(); j++) {
+            EXPECT_FALSE(Overlap(apart[i], apart[j])) << i << " " << j;
+        }
+    }
+    // The field leaves room for the input box 4 pixels inside it.
+    EXPECT_GT(kCalculatorInputRect.width, 8);
+    EXPECT_EQ(FindCalculatorNode("MinusOver")->rect.y, kCalculatorMinusRect.y);
+    EXPECT_EQ(FindCalculatorNode("calnum00"), nullptr);
 }
 
 TEST_F(UiLayoutTest, TheNameFieldOfTheMessageLayoutLiesBetweenTwoLinesAndTheButtons) {
