@@ -21,6 +21,7 @@
 #include "testkit/TempFolder.h"
 #include "tools/uilayout/AddFriendListLayout.h"
 #include "tools/uilayout/CalculatorLayout.h"
+#include "tools/uilayout/CastingBarLayouts.h"
 #include "tools/uilayout/IconMaterialLayout.h"
 #include "tools/uilayout/ItemCursorLayout.h"
 #include "tools/uilayout/ItemPickLayout.h"
@@ -75,6 +76,8 @@ TEST_F(UiLayoutTest, EveryNodeLoadsWithItsRectangleAndResolvedTexture) {
         {kSelectPanelLayoutFile, kSelectPanelNodes, kSelectPanelNodeCount},
         {kMyHomeRepairKitLayoutFile, kMyHomeRepairKitNodes, kMyHomeRepairKitNodeCount},
         {kCalculatorLayoutFile, kCalculatorNodes, kCalculatorNodeCount},
+        {kCastingBarLayoutFile, kCastingBarNodes, kCastingBarNodeCount},
+        {kProductBarLayoutFile, kProductBarNodes, kProductBarNodeCount},
     };
     for (const Layout& layout : layouts) {
         NiNodePtr root;
