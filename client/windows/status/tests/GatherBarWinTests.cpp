@@ -296,25 +296,27 @@ TEST_F(GatherBarWinTest, EvenCyclesFillOddCyclesDrainAndTheGameHasNoEndByTime) {
 }
 
 TEST_F(GatherBarWinTest, AClickHitsOnlyWithItAndTheFillEdgeInTheZoneInsideTheWindow) {
-    // Positions from the zone's start; the zone is 5 wide.
+    // x positions from the zone's start (the zone is 5 wide); y from the window's top, or
+    // with bFromBottom from its bottom edge (the first row below the window).
     struct Case {
         const char* pcName;
         std::int32_t iClickX;
-        std::int32_t iClickY; // < 0 below: counted from the window's bottom edge
+        std::int32_t iClickY;
+        bool bFromBottom;
         std::int32_t iEdgeX;
         bool bHit;
     };
     const Case akCases[] = {
-        {"both inside", 2, 1, 2, true},
-        {"both at the zone's first pixel", 0, 0, 0, true},
-        {"both at the zone's last pixel", 4, 1, 4, true},
-        {"click before the zone", -1, 1, 2, false},
-        {"click at the zone's end", 5, 1, 2, false},
-        {"fill edge before the zone", 2, 1, -1, false},
-        {"fill edge at the zone's end", 2, 1, 5, false},
-        {"click above the window", 2, -1000, 2, false},
-        {"click on the last row", 2, -1, 2, true},
-        {"click on the window's bottom edge", 2, 0x7FFF, 2, false},
+        {"both inside", 2, 1, false, 2, true},
+        {"both at the zone's first pixel", 0, 0, false, 0, true},
+        {"both at the zone's last pixel", 4, 1, false, 4, true},
+        {"click before the zone", -1, 1, false, 2, false},
+        {"click at the zone's end", 5, 1, false, 2, false},
+        {"fill edge before the zone", 2, 1, false, -1, false},
+        {"fill edge at the zone's end", 2, 1, false, 5, false},
+        {"click above the window", 2, -1, false, 2, false},
+        {"click on the last row", 2, -1, true, 2, true},
+        {"click on the window's bottom edge", 2, 0, true, 2, false},
     };
     GatherBarWin* pkBar = MakeBar();
     ASSERT_NE(pkBar, nullptr);
@@ -324,14 +326,7 @@ TEST_F(GatherBarWinTest, AClickHitsOnlyWithItAndTheFillEdgeInTheZoneInsideTheWin
         StartAt(pkBar, 5, 11);
         const std::int32_t iZone = pkBar->GetZoneStart();
         ASSERT_GT(iZone, pkBar->GetFillGauge()->GetX()) << "room for an edge before the zone";
-        std::int32_t iY = kCase.iClickY;
-        if (iY == -1000) {
-            iY = -1;
-        } else if (iY == -1) {
-            iY = iHeight - 1;
-        } else if (iY == 0x7FFF) {
-            iY = iHeight;
-        }
+        const std::int32_t iY = kCase.bFromBottom ? iHeight + kCase.iClickY : kCase.iClickY;
         PublishFrameTime(TimeOfEdge(pkBar, iZone + kCase.iEdgeX));
         Click(pkBar, iZone + kCase.iClickX, iY);
         EXPECT_EQ(Hits(), kCase.bHit ? 1u : 0u) << kCase.pcName;
