@@ -35,6 +35,16 @@ void KtUiCamera::SetScreenFrustum() {
     m_spUiRoot->SetTranslate(0.0f, -fHeight, 1.0f);
 }
 
+void KtUiCamera::GetScreenSize(const NiCamera* pkScreen, float& rfWidth, float& rfHeight) {
+    rfWidth = 0.0f;
+    rfHeight = 0.0f;
+    if (pkScreen != nullptr) {
+        const NiFrustum& kFrustum = pkScreen->GetViewFrustum();
+        rfWidth = kFrustum.m_fRight - kFrustum.m_fLeft;
+        rfHeight = kFrustum.m_fTop - kFrustum.m_fBottom;
+    }
+}
+
 bool KtUiCamera::WorldToScreen(const NiCamera* pkCamera, float fWidth, float fHeight,
                                const NiPoint3& kPoint, NiPoint3& kOut) {
     if (!pkCamera) {

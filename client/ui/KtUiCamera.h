@@ -38,6 +38,11 @@ public:
     //   The renderer taken at construction, or null.
     NiRenderer* GetRenderer() const { return m_spRenderer; }
 
+    // GetScreenSize
+    //   The width and height in pixels of the screen a screen camera spans (its frustum's
+    //   extents, one unit a pixel); 0 x 0 without a camera.
+    static void GetScreenSize(const NiCamera* pkScreen, float& rfWidth, float& rfHeight);
+
     // WorldToScreen
     //   The screen pixel of world point kPoint seen by pkCamera on a screen of fWidth x fHeight:
     //   x = sx * width, y = (1 - sy) * height from the camera's viewport position (sx, sy), and

@@ -88,6 +88,15 @@ TEST_F(UiRenderTest, SetScreenFrustumFollowsTheNewDisplaySize) {
     EXPECT_FLOAT_EQ(spCamera->GetViewFrustum().m_fRight, 800.5f);
     EXPECT_FLOAT_EQ(spCamera->GetViewFrustum().m_fTop, 599.5f);
     ExpectPoint(spCamera->GetUiRoot()->GetTranslate(), NiPoint3(0, -600, 1));
+    // The screen the camera spans is the display's.
+    float fWidth = -1.0f;
+    float fHeight = -1.0f;
+    KtUiCamera::GetScreenSize(spCamera, fWidth, fHeight);
+    EXPECT_FLOAT_EQ(fWidth, 800.0f);
+    EXPECT_FLOAT_EQ(fHeight, 600.0f);
+    KtUiCamera::GetScreenSize(nullptr, fWidth, fHeight);
+    EXPECT_EQ(fWidth, 0.0f);
+    EXPECT_EQ(fHeight, 0.0f);
 }
 
 TEST_F(UiRenderTest, WithoutARendererTheScreenHasNoSize) {

@@ -153,14 +153,6 @@ NiNodePtr LoadScene(const std::string& kPath) {
     return spScene;
 }
 
-// ScreenSize
-//   The screen camera's width and height in pixels, from its frustum.
-void ScreenSize(const NiCamera* pkScreen, float& fWidth, float& fHeight) {
-    const NiFrustum& kFrustum = pkScreen->GetViewFrustum();
-    fWidth = kFrustum.m_fRight - kFrustum.m_fLeft;
-    fHeight = kFrustum.m_fTop - kFrustum.m_fBottom;
-}
-
 // InRange
 //   Whether the point lies within 3100 units of the camera.
 bool InRange(const NiCamera* pkCamera, const NiPoint3& kPoint) {
@@ -273,7 +265,7 @@ void NumberGroup::Update(float fTime, NiCamera* pkCamera, NiCamera* pkScreen) {
     const NiFrustum& kScreenFrustum = pkScreen->GetViewFrustum();
     float fWidth = 0.0f;
     float fHeight = 0.0f;
-    ScreenSize(pkScreen, fWidth, fHeight);
+    KtUiCamera::GetScreenSize(pkScreen, fWidth, fHeight);
     m_spNode->SetTranslate(fWidth * fScreenX - static_cast<float>(m_uiXAdvance) * 0.5f,
                            (1.0f - fScreenY) * fHeight - static_cast<float>(m_uiHeight),
                            kScreenFrustum.m_fNear +
@@ -629,7 +621,7 @@ void DamageNumbers::Update(float fTime, NiCamera* pkCamera) {
     }
     float fWidth = 0.0f;
     float fHeight = 0.0f;
-    ScreenSize(kState.m_spScreenCamera, fWidth, fHeight);
+    KtUiCamera::GetScreenSize(kState.m_spScreenCamera, fWidth, fHeight);
     pkFlash->SetAppCulled(false);
     pkFlash->SetTranslate(fWidth * fScreenX, (1.0f - fScreenY) * fHeight, 0.0f);
 }

@@ -203,11 +203,7 @@ void NamePlate::Update(float fTime, NiCamera* pkSceneCamera, NiCamera* pkLayerCa
 
     float fWidth = 0.0f;
     float fHeight = 0.0f;
-    if (pkLayerCamera != nullptr) {
-        const NiFrustum& kFrustum = pkLayerCamera->GetViewFrustum();
-        fWidth = kFrustum.m_fRight - kFrustum.m_fLeft;
-        fHeight = kFrustum.m_fTop - kFrustum.m_fBottom;
-    }
+    KtUiCamera::GetScreenSize(pkLayerCamera, fWidth, fHeight);
     NiPoint3 kScreen;
     if (!KtUiCamera::WorldToScreen(pkSceneCamera, fWidth, fHeight, kAnchor, kScreen)) {
         m_spNode->SetAppCulled(true);

@@ -411,10 +411,9 @@ BoxedLabelPlace ProjectBoxedLabel(std::uint16_t usHandle, NiScreenElements* pkQu
     rpkChar->GetNameTagPosition(kAnchor);
     kAnchor.z += kAnchorRaise;
     fAnchorDistance = (kAnchor - kEye).Length();
-    // The layer camera's frustum spans its screen, one unit a pixel.
-    const NiFrustum& kLayerFrustum = pkLayerCamera->GetViewFrustum();
-    const float fWidth = kLayerFrustum.m_fRight - kLayerFrustum.m_fLeft;
-    const float fHeight = kLayerFrustum.m_fTop - kLayerFrustum.m_fBottom;
+    float fWidth = 0.0f;
+    float fHeight = 0.0f;
+    KtUiCamera::GetScreenSize(pkLayerCamera, fWidth, fHeight);
     if (!KtUiCamera::WorldToScreen(pkSceneCamera, fWidth, fHeight, kAnchor, kScreen)) {
         pkQuad->SetAppCulled(true);
         return BoxedLabelPlace::Hidden;
