@@ -23,6 +23,7 @@ struct AbStateEntry {
     std::uint32_t m_uiSecondEffect = 0;                 // handle of the second effect, 0 = none
     std::uint8_t m_ucFlag = 0;                          // the quiet flag the state came with
     std::uint16_t m_ausReserved[2] = {0, 0};            // kept, read by no one
+    std::uint32_t m_uiStackCount = 0;                   // the stack count given, 0 = none
     char m_acEndEffectName[kAbStateNameSize + 1] = "-"; // the view row's end effect, "-" none
 };
 

@@ -83,7 +83,7 @@ bool ChargedEffectList::HasKind(std::uint32_t uiKind) const {
          pkRecord = pkRecord->m_pkNext) {
         std::uint32_t uiRowKind = 0;
         std::uint32_t uiRowValue = 0;
-        if (ReadRow(FindChargedEffectRow(pkRecord->m_usEffectId), uiRowKind, uiRowValue) &&
+        if (ReadRow(FindChargedEffect(pkRecord->m_usEffectId), uiRowKind, uiRowValue) &&
             uiRowKind == uiKind) {
             return true;
         }
@@ -104,7 +104,7 @@ bool ChargedEffectList::LoadFromMessage(const std::uint8_t* pucBody, std::size_t
     return true;
 }
 
-const std::uint8_t* FindChargedEffectRow(std::uint16_t usId) {
+const std::uint8_t* FindChargedEffect(std::uint16_t usId) {
     const ChargedEffectHolder* pkHolder = ChargedEffectHolder::Instance();
     if (pkHolder == nullptr) {
         return nullptr;
@@ -127,7 +127,7 @@ bool GetChargedEffectValue(std::uint32_t uiKind, std::uint32_t& uiValue) {
          pkRecord != nullptr; pkRecord = pkRecord->m_pkNext) {
         std::uint32_t uiRowKind = 0;
         std::uint32_t uiRowValue = 0;
-        if (ReadRow(FindChargedEffectRow(pkRecord->m_usEffectId), uiRowKind, uiRowValue) &&
+        if (ReadRow(FindChargedEffect(pkRecord->m_usEffectId), uiRowKind, uiRowValue) &&
             uiRowKind == uiKind) {
             uiValue += uiRowValue;
             bMatched = true;

@@ -72,10 +72,10 @@ private:
     std::uint32_t m_uiCount = 0;
 };
 
-// FindChargedEffectRow
+// FindChargedEffect
 //   The first "ChargedEffect.brn" row whose u16 id is usId (a linear search in table order);
 //   null when none or without the table.
-const std::uint8_t* FindChargedEffectRow(std::uint16_t usId);
+const std::uint8_t* FindChargedEffect(std::uint16_t usId);
 
 // GetChargedEffectValue
 //   uiValue = the sum of the values of every record whose row has that kind (0 when none);

@@ -41,6 +41,7 @@
 #include "client/shell/KtFrameClock.h"
 #include "client/shell/KtNetManager.h"
 #include "client/shell/ShellFrameWorkHooks.h"
+#include "client/shell/app/ChargedItems.h"
 #include "client/shell/app/KtGameApp.h"
 #include "client/shell/login/ShellFrameWorks.h"
 #include "client/ui/KtEscapeHook.h"
@@ -53,6 +54,7 @@
 #include "client/ui/KtUiLayoutFactory.h"
 #include "client/ui/KtUiWinAccess.h"
 #include "client/windows/status/ItemWinHooks.h"
+#include "client/windows/status/StatusWinHooks.h"
 #include "client/windows/travel/SkillTables.h"
 #include "client/windows/travel/SkillWinHooks.h"
 #include "client/world/CharWorldAnswers.h"
@@ -215,6 +217,23 @@ void AddGameSystemMessage(const char* pcText) {
     GameUiHooks::Instance().AddSystemMessage(pcText);
 }
 
+// The status windows' charged items are the inventory's: equipment and bag, then the player
+// house's areas. The server's time and the tip option are the game framework's, not built yet
+// (the computer's clock and the system options answer).
+class StatusWinAnswers : public StatusWinHooks {
+public:
+    static StatusWinAnswers& Instance() {
+        static StatusWinAnswers s_kAnswers;
+        return s_kAnswers;
+    }
+    std::uint32_t CountChargedItems() override { return CountChargedItemsAll(); }
+    std::uint32_t CountChargedItemsA() override { return CountChargedItemsEquipmentAndBag(); }
+    Item* GetChargedItemA(std::uint32_t uiIndex) override {
+        return GetChargedItemEquipmentOrBag(uiIndex);
+    }
+    Item* GetChargedItemB(std::uint32_t uiIndex) override { return GetChargedItemHouse(uiIndex); }
+};
+
 // The nine frameworks' creators, in the framework set's order.
 void InstallFrameWorkCreators() {
     SetFrameWorkCreator(KtFrameWorkSlot::ACCOUNT, CreateShellFrameWork<AccountFrameWork>);
@@ -270,6 +289,7 @@ void InstallClientWiring() {
     SetFrameWorkFailureHook(ShowFrameWorkFailureBox);
     SetClearPendingEscapeHook(ClearGameFrameWorkPendingEscape);
     SetItemWinHooks(&ItemWinHooks::Instance());
+    SetStatusWinHooks(&StatusWinAnswers::Instance());
     SetSkillWinHooks(&SkillWinHooks::Instance());
     SetGameHooks(&GameUiHooks::Instance());
     SetCharHooks(&CharUiHooks::Instance());
@@ -326,6 +346,7 @@ void UninstallClientWiring() {
     SetCharHooks(nullptr);
     SetGameHooks(nullptr);
     SetSkillWinHooks(nullptr);
+    SetStatusWinHooks(nullptr);
     SetItemWinHooks(nullptr);
     SetClearPendingEscapeHook(nullptr);
     SetFrameWorkFailureHook({});
