@@ -15,9 +15,9 @@
 #include "client/windows/travel/SkillTables.h"
 #include "tools/curwriter/SampleCursors.h"
 #include "tools/sampledata/CharSelectTexts.h"
-#include "tools/sampledata/HeadUpTexts.h"
 #include "tools/sampledata/CreationShopTexts.h"
 #include "tools/sampledata/GroupedTextWriter.h"
+#include "tools/sampledata/HeadUpTexts.h"
 #include "tools/sampledata/QuillnestAddressFile.h"
 #include "tools/sampledata/SampleCharacters.h"
 #include "tools/sampledata/SampleConf.h"
@@ -35,6 +35,7 @@
 #include "tools/sampledata/SampleProjectiles.h"
 #include "tools/sampledata/SampleShaders.h"
 #include "tools/sampledata/SampleSounds.h"
+#include "tools/sampledata/SampleStatusTables.h"
 #include "tools/sampledata/SampleTerrain.h"
 #include "tools/sampledata/SampleZone.h"
 #include "tools/sampledata/ZoneRoadTexts.h"
@@ -621,6 +622,16 @@ TableWriter BuildSampleTable(TableId id, std::uint32_t rows) {
         return DamageEffectRows(facts, rows);
     case TableId::ScriptMsg:
         return ScriptMsgRows(facts, rows);
+    case TableId::ChargedEffect:
+        return BuildSampleChargedEffects(facts.version, rows);
+    case TableId::ChargedIconItem:
+        return BuildSampleChargedIcons(facts.version, rows);
+    case TableId::ChargedMessageItem:
+        return BuildSampleChargedMessages(facts.version, rows);
+    case TableId::BasicInfoTip:
+        return BuildSampleTips(facts.version, rows);
+    case TableId::BasicInfoTipCycle:
+        return BuildSampleTipCycle(facts.version, rows);
     default:
         break;
     }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 #include <set>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "client/characters/LookTables.h"
 #include "client/services/CheckedFormat.h"
 #include "client/services/ClientDirectories.h"
+#include "client/services/DataTableHolders.h"
 #include "client/services/DisplayText.h"
 #include "client/services/ExecutablePath.h"
 #include "client/services/Fonts.h"
@@ -31,6 +33,7 @@
 #include "tools/sampledata/CreationShopTexts.h"
 #include "tools/sampledata/SampleItems.h"
 #include "tools/sampledata/SampleLookTables.h"
+#include "tools/sampledata/SampleStatusTables.h"
 #include "tools/uilayout/MessageBoxCaptions.h"
 #include "tools/uilayout/MessageWinLayout.h"
 #include "tools/uilayout/UiSlotTextures.h"
@@ -450,4 +453,57 @@ TEST(SampleDataScale, TheLookAndItemTablesKeepTheirDesignedRowsAndGrowToTheRowsA
     }
     const std::vector<std::uint16_t> ids = SampleItemIds(1000);
     EXPECT_EQ(std::set<std::uint16_t>(ids.begin(), ids.end()).size(), ids.size()) << "unique ids";
+}
+
+// The charged tables agree by name: the potion's effect, its icon and its expiry message carry
+// the potion item's index name, and the tips fit the levels they name.
+TEST_F(SampleDataTest, TheChargedAndTipTablesAgreeByName) {
+    for (const TableId id :
+         {TableId::ItemInfo, TableId::ChargedEffect, TableId::ChargedIconItem,
+          TableId::ChargedMessageItem, TableId::BasicInfoTip, TableId::BasicInfoTipCycle}) {
+        ASSERT_TRUE(Load(GetDataTableHolderInfo(id))) << GetTableFacts(id).fileName;
+    }
+    BuildItemNameIndex();
+    auto text = [](const std::uint8_t* row, std::size_t offset, std::size_t size) {
+        if (DataTable::GetRecordDataSizeOf(row) < offset + size) {
+            return std::string("<short>");
+        }
+        const char* start = reinterpret_cast<const char*>(row + offset);
+        return std::string(start, ::strnlen(start, size));
+    };
+    auto u32 = [](const std::uint8_t* row, std::size_t offset) {
+        return static_cast<std::uint32_t>(row[offset] | row[offset + 1] << 8 |
+                                          row[offset + 2] << 16 | row[offset + 3] << 24);
+    };
+
+    const DataTable& effects = ChargedEffectHolder::Instance()->GetTable();
+    ASSERT_GE(effects.GetRecordCount(), 2u);
+    const std::uint8_t* potion = effects.GetRecord(0);
+    ASSERT_GE(DataTable::GetRecordDataSizeOf(potion), 44u);
+    EXPECT_EQ(text(potion, 2, 32), kSamplePotionEffectName);
+    EXPECT_NE(FindItemInfoByName(kSamplePotionEffectName), nullptr);
+    EXPECT_EQ(u32(effects.GetRecord(1), 36), 3u);
+
+    const std::uint8_t* icon = ChargedIconItemHolder::Instance()->GetTable().GetRecord(0);
+    ASSERT_NE(icon, nullptr);
+    EXPECT_EQ(text(icon, 2, 32), kSamplePotionEffectName);
+    EXPECT_EQ(text(icon, 38, 32), "AbState01");
+    EXPECT_EQ(text(icon, 70, 32), "Mall Potion");
+    const std::uint8_t* message = ChargedMessageItemHolder::Instance()->GetTable().GetRecord(0);
+    ASSERT_NE(message, nullptr);
+    EXPECT_EQ(text(message, 2, 32), kSamplePotionEffectName);
+
+    const DataTable& tips = BasicInfoTipHolder::Instance()->GetTable();
+    ASSERT_GT(tips.GetRecordCount(), 0u);
+    for (std::uint32_t i = 0; i < tips.GetRecordCount(); i++) {
+        const std::uint8_t* row = tips.GetRecord(i);
+        ASSERT_GE(DataTable::GetRecordDataSizeOf(row), 290u);
+        const SampleTip& tip = kSampleTips[i % std::size(kSampleTips)];
+        EXPECT_EQ(text(row, 32, 256), tip.text);
+        EXPECT_EQ(row[288], tip.minLevel);
+        EXPECT_EQ(row[289], tip.maxLevel);
+    }
+    const std::uint8_t* cycle = BasicInfoTipCycleHolder::Instance()->GetTable().GetRecord(0);
+    ASSERT_NE(cycle, nullptr);
+    EXPECT_EQ(u32(cycle, 0), kSampleTipCycleMs);
 }
