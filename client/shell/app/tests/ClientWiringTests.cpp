@@ -52,6 +52,7 @@
 #include "client/ui/KtFrameWorkManager.h"
 #include "client/ui/KtFrameWorkSet.h"
 #include "client/ui/KtUiHooks.h"
+#include "client/windows/status/StatusWinHooks.h"
 #include "client/windows/travel/SkillTables.h"
 #include "client/world/WorldGameHooks.h"
 #include "client/world/fx/EffectHolderHooks.h"
@@ -137,6 +138,7 @@ const std::map<std::string, std::function<bool()>>& HookProbes() {
         HOOK_ROW(SetSkillTablesHook),
         HOOK_ROW(SetSkillWinHooks),
         HOOK_ROW(SetSlotFontFactory),
+        HOOK_ROW(SetStatusWinHooks),
         HOOK_ROW(SetSystemMessageHook),
         HOOK_ROW(SetTextCameraStep),
         HOOK_ROW(SetTextVoiceHook),
