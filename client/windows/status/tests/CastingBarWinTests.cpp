@@ -14,8 +14,8 @@
 #include <string>
 
 #include "client/characters/MainChar.h"
-#include "client/ui/KtScreenGlobals.h"
 #include "client/shell/KtFrameClock.h"
+#include "client/ui/KtScreenGlobals.h"
 #include "client/ui/tests/MsgBoxTestSupport.h"
 #include "client/ui/tests/WindowManagerTestSupport.h"
 
@@ -163,27 +163,52 @@ TEST_F(CastingBarWinTest, TheFadeTakesHalfASecondAndEasesOut) {
     EXPECT_FALSE(pkBar->IsShow());
 }
 
-TEST_F(CastingBarWinTest, TheBusyPlayerEndsABarOnce) {
+// A busy player and a player playing a sequence of family 500000 both end a running bar, once.
+TEST_F(CastingBarWinTest, TheBusyOrInterruptedPlayerEndsABarOnce) {
+    const std::int32_t iSequenceBefore = m_kPlayer.m_iSequenceId;
+    const struct {
+        const char* pcCase;
+        std::uint8_t ucBusy;
+        std::int32_t iSequence;
+    } kCases[] = {
+        {"busy", 1, iSequenceBefore},
+        {"sequence family 500000", 0, 500010},
+    };
+    for (const auto& kCase : kCases) {
+        SCOPED_TRACE(kCase.pcCase);
+        CastingBarWin* pkBar = CreateCastingBarWin(nullptr, false);
+        ASSERT_NE(pkBar, nullptr);
+        pkBar->Start(2000, 0);
+        Frame(pkBar, 10.5f);
+        EXPECT_FALSE(pkBar->IsInterrupted());
+        const float fShown = pkBar->GetFillGauge()->GetValue();
+        m_kPlayer.m_ucBusy = kCase.ucBusy;
+        m_kPlayer.m_iSequenceId = kCase.iSequence;
+        Frame(pkBar, 10.6f);
+        EXPECT_TRUE(pkBar->IsInterrupted());
+        EXPECT_EQ(pkBar->GetDuration(), 0.0f);
+        EXPECT_EQ(pkBar->GetFillGauge()->GetValue(), fShown) << "it fades with its fill";
+        EXPECT_NEAR(pkBar->GetFade(), 0.8f, 1e-5f);
+        // Later frames of the same state do not start the fade again.
+        Frame(pkBar, 10.7f);
+        EXPECT_NEAR(pkBar->GetFade(), 0.6f, 1e-5f);
+        // The next start clears the interruption; the same state ends it at its first frame.
+        pkBar->Start(2000, 0);
+        EXPECT_FALSE(pkBar->IsInterrupted());
+        Frame(pkBar, 10.8f);
+        EXPECT_TRUE(pkBar->IsInterrupted());
+        m_kPlayer.m_ucBusy = 0;
+        m_kPlayer.m_iSequenceId = iSequenceBefore;
+    }
+
+    // Another family leaves the bar running.
     CastingBarWin* pkBar = CreateCastingBarWin(nullptr, false);
     ASSERT_NE(pkBar, nullptr);
     pkBar->Start(2000, 0);
+    m_kPlayer.m_iSequenceId = 200010;
     Frame(pkBar, 10.5f);
-    const float fShown = pkBar->GetFillGauge()->GetValue();
-    m_kPlayer.m_ucBusy = 1;
-    Frame(pkBar, 10.6f);
-    EXPECT_TRUE(pkBar->IsInterrupted());
-    EXPECT_EQ(pkBar->GetDuration(), 0.0f);
-    EXPECT_EQ(pkBar->GetFillGauge()->GetValue(), fShown) << "it fades with its fill";
-    EXPECT_NEAR(pkBar->GetFade(), 0.8f, 1e-5f);
-    // Later busy frames do not start the fade again.
-    Frame(pkBar, 10.7f);
-    EXPECT_NEAR(pkBar->GetFade(), 0.6f, 1e-5f);
-    // The next start clears the interruption; the busy player ends it at its first frame.
-    pkBar->Start(2000, 0);
     EXPECT_FALSE(pkBar->IsInterrupted());
-    Frame(pkBar, 10.8f);
-    EXPECT_TRUE(pkBar->IsInterrupted());
-    m_kPlayer.m_ucBusy = 0;
+    m_kPlayer.m_iSequenceId = iSequenceBefore;
 }
 
 TEST_F(CastingBarWinTest, StopBeforeAnyStartShowsAFullBarAndFades) {
