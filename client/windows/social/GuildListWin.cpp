@@ -3,6 +3,11 @@
 #include "client/shell/KtNetManager.h"
 
 bool GuildListWin::RequestPrevPage() {
-    return KtNetManager::GetInstance().SendWorld(kRequestGuildListDepartment,
-                                                 kRequestGuildListCommand, nullptr, 0);
+    return RequestGuildList();
+}
+
+bool RequestGuildList() {
+    return KtNetManager::GetInstance().SendWorld(GuildListWin::kRequestGuildListDepartment,
+                                                 GuildListWin::kRequestGuildListCommand, nullptr,
+                                                 0);
 }

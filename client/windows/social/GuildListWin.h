@@ -17,7 +17,11 @@ public:
     static constexpr std::uint16_t kRequestGuildListCommand = 3;
 
     // RequestPrevPage
-    //   Sends the guild list request on the world-manager connection; whether it was sent
-    //   (false without the connection).
+    //   Asks for the guild list again (RequestGuildList); whether it was sent.
     bool RequestPrevPage();
 };
+
+// RequestGuildList
+//   Sends the guild list request on the world-manager connection; whether it was sent (false
+//   without the connection).
+bool RequestGuildList();
