@@ -75,8 +75,8 @@ public:
     // Create
     //   Builds the window under pkParent: the layout and the frame from "Panel01" (with the
     //   layout's own texture) named "ChargedItemWin" are required; then the panel "Panel02",
-    //   the close button, the help button when the "HelpLinkNor" node cut with shared texture
-    //   4 gives an image, the yellow title "WinTitle", the theme from shared texture 19, the
+    //   the close button, the help button when shared texture 4 loads and the layout has the
+    //   node "HelpLinkNor", the yellow title "WinTitle", the theme from shared texture 19, the
     //   four rows (each required: an empty icon slot inside "Slot%02d", the name text on
     //   "ItemTxt%02d" and the term text on "ItemUseTerm%02d") and the page buttons; then the
     //   window is placed at (0, 0.5) of the screen. False at the first required part that

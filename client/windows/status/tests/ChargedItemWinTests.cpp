@@ -470,6 +470,49 @@ TEST_F(ChargedItemWinTest, WithoutTheHelpNodeThereIsNoHelpButton) {
     EXPECT_EQ(kButtons.size(), 3u);
 }
 
+TEST_F(ChargedItemWinTest, WithoutTheInterfaceSheetThereIsNoHelpButton) {
+    std::string kSheet =
+        std::string("ResMenu/") + GetSlotTextureName(ChargedItemWin::kHelpTextureSlot) + ".tga";
+    for (char& c : kSheet) {
+        c = c == '\\' ? '/' : c;
+    }
+    ASSERT_TRUE(std::filesystem::remove(m_kData->Folder().PathOf(kSheet))) << kSheet;
+    ReleaseSlotTexture(ChargedItemWin::kHelpTextureSlot);
+    ChargedItemWin* pkWin = CreateChargedItemWin(nullptr);
+    ASSERT_NE(pkWin, nullptr);
+    EXPECT_EQ(Buttons(pkWin).count(ChargedItemWin::kHelpCommand), 0u);
+}
+
+TEST_F(ChargedItemWinTest, TheLayoutsNodesLieInItsFrameAndTheRowsApart) {
+    for (const UiLayoutNode& kNode : kChargedItemNodes) {
+        SCOPED_TRACE(kNode.name);
+        EXPECT_GE(kNode.rect.x, 0);
+        EXPECT_GE(kNode.rect.y, 0);
+        EXPECT_LE(kNode.rect.x + kNode.rect.width, kChargedItemFrameRect.width);
+        EXPECT_LE(kNode.rect.y + kNode.rect.height, kChargedItemFrameRect.height);
+    }
+    std::vector<UiLayoutRect> kApart = {kChargedItemPreviousRect, kChargedItemNextRect,
+                                        kChargedItemHelpRect, kChargedItemCloseRect};
+    for (std::uint32_t i = 0; i < ChargedItemWin::kRowCount; i++) {
+        // The 32 x 32 icon slot fits 3 pixels inside its picture.
+        EXPECT_GE(kChargedItemSlotRects[i].width, ChargedItemWin::kIconInset + 32);
+        EXPECT_GE(kChargedItemSlotRects[i].height, ChargedItemWin::kIconInset + 32);
+        kApart.insert(kApart.end(), {kChargedItemSlotRects[i], kChargedItemNameRects[i],
+                                     kChargedItemTermRects[i]});
+    }
+    auto Overlap = [](const UiLayoutRect& kA, const UiLayoutRect& kB) {
+        return kA.x < kB.x + kB.width && kB.x < kA.x + kA.width && kA.y < kB.y + kB.height &&
+               kB.y < kA.y + kA.height;
+    };
+    for (std::size_t i = 0; i < kApart.size(); i++) {
+        for (std::size_t j = i + 1; j < kApart.size(); j++) {
+            EXPECT_FALSE(Overlap(kApart[i], kApart[j])) << i << " " << j;
+        }
+    }
+    EXPECT_EQ(FindChargedItemNode("ItemUseTerm03")->rect.y, kChargedItemTermRects[2].y);
+    EXPECT_EQ(FindChargedItemNode("slot01"), nullptr);
+}
+
 TEST_F(ChargedItemWinTest, WithoutARequiredNodeCreateFailsLeavingNothing) {
     for (const char* pcMissing : {"Panel01", "Slot01", "Slot04", "ItemTxt01", "ItemTxt03",
                                   "ItemUseTerm02", "ItemUseTerm04"}) {
