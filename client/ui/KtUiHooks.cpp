@@ -77,6 +77,8 @@ void KtGameHooks::AddSystemMessage(const char*) {}
 
 void KtGameHooks::RequestAbStateCancel(std::uint16_t) {}
 
+void KtGameHooks::ShowHelpWin() {}
+
 std::uint16_t KtCharHooks::GetMainCharHandle() {
     return 0xFFFF;
 }

@@ -236,6 +236,11 @@ public:
     //   GameFrameWork::RequestAbStateCancel (department 9, command 84, the kind) on the game
     //   framework found by its id; nothing here.
     virtual void RequestAbStateCancel(std::uint16_t usKind);
+
+    // ShowHelpWin
+    //   GameFrameWork::ShowHelpWin on the game framework found by its id (the windows' help
+    //   buttons); nothing here.
+    virtual void ShowHelpWin();
 };
 
 // What the characters give the window library.

@@ -7,6 +7,7 @@
 #include "tools/uilayout/CharCreateLayouts.h"
 #include "tools/uilayout/CharCreateScenes.h"
 #include "tools/uilayout/CharSelectScenes.h"
+#include "tools/uilayout/ChargedItemLayout.h"
 #include "tools/uilayout/HairShopLayouts.h"
 #include "tools/uilayout/HairShopScene.h"
 #include "tools/uilayout/IconMaterialLayout.h"
@@ -32,5 +33,6 @@ bool WriteUiData(const std::string& clientRoot, std::string& error) {
            WriteCharCreateScenes(clientRoot, error) && WriteHairShopScene(clientRoot, error) &&
            WriteCharCreateLayouts(clientRoot, error) && WriteHairShopLayouts(clientRoot, error) &&
            WriteSignUpLayouts(clientRoot, error) && WriteMyHomeRepairKitLayout(clientRoot, error) &&
-           WriteCalculatorLayout(clientRoot, error) && WriteCastingBarLayouts(clientRoot, error);
+           WriteCalculatorLayout(clientRoot, error) && WriteCastingBarLayouts(clientRoot, error) &&
+           WriteChargedItemLayout(clientRoot, error);
 }

@@ -1,5 +1,8 @@
 #include "client/windows/status/ItemViewRows.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "client/services/BoundedReader.h"
 #include "client/services/DataTable.h"
 #include "client/services/DataTableHolders.h"
@@ -29,6 +32,38 @@ bool ReadColor(BoundedReader& rkRow, std::uint32_t uiOffset, std::uint32_t (&aui
 const std::uint8_t* GetItemViewInfo(std::uint16_t usItemId) {
     const ItemViewInfoHolder* pkHolder = ItemViewInfoHolder::Instance();
     return pkHolder != nullptr ? pkHolder->FindById(usItemId) : nullptr;
+}
+
+const std::uint8_t* FindItemViewInfoByName(const char* pcName) {
+    if (pcName == nullptr || pcName[0] == '\0') {
+        return nullptr;
+    }
+    return FirstRowWhere<ItemViewInfoHolder>([pcName](const std::uint8_t* pucRow) {
+        BoundedReader kRow = DataTable::GetRecordReaderOf(pucRow);
+        char acName[kItemViewNameSize + 1];
+        return kRow.Seek(kItemViewNameOffset) &&
+               kRow.Text(acName, sizeof(acName), kItemViewNameSize) &&
+               std::strcmp(acName, pcName) == 0;
+    });
+}
+
+bool ReadItemViewId(const std::uint8_t* pucRow, std::uint16_t& rusItemId) {
+    BoundedReader kRow = DataTable::GetRecordReaderOf(pucRow);
+    return kRow.Seek(kItemViewIdOffset) && kRow.U16(rusItemId);
+}
+
+bool ReadItemViewDescription(const std::uint8_t* pucRow, char* pcText, std::size_t uiSize) {
+    if (pcText == nullptr || uiSize == 0) {
+        return false;
+    }
+    pcText[0] = '\0';
+    BoundedReader kRow = DataTable::GetRecordReaderOf(pucRow);
+    if (pucRow == nullptr || !kRow.Seek(kItemViewDescriptionOffset)) {
+        return false;
+    }
+    // A row may end inside the field: what it has of the text is the text.
+    const std::size_t uiField = std::min<std::size_t>(kItemViewDescriptionSize, kRow.Remaining());
+    return kRow.Text(pcText, uiSize, uiField);
 }
 
 bool ReadItemViewInfo(const std::uint8_t* pucRow, KtItemViewInfo& rkInfo) {
