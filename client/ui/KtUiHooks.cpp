@@ -53,6 +53,12 @@ KtWinBut* KtSkillWinHooks::CreateTextLabel(const char*) {
     return nullptr;
 }
 
+KtTextNode* KtSkillWinHooks::CreateInformText(KtFont* /*pkFont*/) {
+    return nullptr;
+}
+
+void KtSkillWinHooks::ShowInformText(KtTextNode* /*pkText*/, float /*fSeconds*/) {}
+
 bool KtSkillWinHooks::RemoveCooldown(std::uint32_t) {
     return false;
 }

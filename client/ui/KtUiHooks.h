@@ -17,6 +17,8 @@ class CountedItem;
 class KtEventNode;
 class KtWin;
 class KtWinBut;
+class KtFont;
+class KtTextNode;
 class NiNode;
 class NiTexture;
 
@@ -202,6 +204,16 @@ public:
     // CreateTextLabel
     //   A text label button sized to the text, whose command id the caller sets; null here.
     virtual KtWinBut* CreateTextLabel(const char* pcText);
+
+    // CreateInformText
+    //   A new notice line (InformTextNode) drawn in pkFont: a text node that stays fully
+    //   visible for its display time and then fades out by itself; null here.
+    virtual KtTextNode* CreateInformText(KtFont* pkFont);
+
+    // ShowInformText
+    //   InformTextNode::Show on a notice line CreateInformText made: fSeconds fully visible
+    //   (0 or below: the fade starts at once), alpha 1; nothing here and for another node.
+    virtual void ShowInformText(KtTextNode* pkText, float fSeconds);
 
     // RemoveCooldown
     //   SkillList::RemoveCooldown: takes the id's entry out of the skill list's cooldowns when a

@@ -11,6 +11,7 @@
 #include "client/ui/KtFont.h"
 #include "client/ui/KtScreenGlobals.h"
 #include "client/ui/KtScreenQuad.h"
+#include "client/ui/KtUiHooks.h"
 #include "client/ui/KtWinFactory.h"
 #include "client/ui/KtWinText.h"
 #include "client/ui/KtWindowManager.h"
@@ -57,11 +58,14 @@ bool BasicInfoTipWin::Create(KtWin* pkParent) {
         m_pkBand->SetEnable(false);
         m_pkBand->SetAlpha(m_fBandAlpha);
 
-        m_spText = new InformTextNode(pkFont);
-        m_spText->SetOutline(0);
-        m_spText->SetColor(m_kTextColor.r, m_kTextColor.g, m_kTextColor.b);
-        m_pkBand->AttachChild(m_spText);
-        PlaceText(kScreen.m_uiWidth);
+        // The notice line is the travel windows' (none without them: the strip stays empty).
+        m_spText = GetSkillWinHooks().CreateInformText(pkFont);
+        if (m_spText != nullptr) {
+            m_spText->SetOutline(0);
+            m_spText->SetColor(m_kTextColor.r, m_kTextColor.g, m_kTextColor.b);
+            m_pkBand->AttachChild(m_spText);
+            PlaceText(kScreen.m_uiWidth);
+        }
     }
 
     SetHeight(uiBandHeight);
@@ -80,8 +84,9 @@ void BasicInfoTipWin::Update(float fNow) {
         if (!m_pkBand->IsShownInTree()) {
             return;
         }
+        // A fully visible line (alpha 1, fade level 1) starts its fade now.
         if (m_spText->GetAlpha() == 1.0f) {
-            m_spText->SetDisplayTime(0.0f);
+            GetSkillWinHooks().ShowInformText(m_spText, 0.0f);
         }
     }
 
@@ -143,7 +148,7 @@ void BasicInfoTipWin::ShowTip(const char* pcText) {
     }
     m_spText->SetText(pcText);
     m_spText->SetColor(m_kTextColor.r, m_kTextColor.g, m_kTextColor.b);
-    m_spText->Show(m_fDisplayTime);
+    GetSkillWinHooks().ShowInformText(m_spText, m_fDisplayTime);
 }
 
 void BasicInfoTipWin::ClearTip() {
@@ -151,7 +156,7 @@ void BasicInfoTipWin::ClearTip() {
         return;
     }
     m_spText->SetText("");
-    m_spText->Show(-1.0f);
+    GetSkillWinHooks().ShowInformText(m_spText, -1.0f);
 }
 
 bool BasicInfoTipWin::IsLevelInRange(std::uint8_t ucMinimum, std::uint8_t ucMaximum) {
@@ -172,6 +177,9 @@ bool BasicInfoTipWin::ReadTip(std::uint32_t uiIndex, char (&acText)[kTipTextSize
 }
 
 void BasicInfoTipWin::PlaceText(std::uint32_t uiWidth) {
+    if (m_spText == nullptr) {
+        return;
+    }
     const std::uint32_t uiHeight = m_pkBand->GetFrameHeight();
     m_spText->SetRectValues(0, 0, static_cast<std::int32_t>(uiWidth),
                             static_cast<std::int32_t>(uiHeight));

@@ -12,9 +12,9 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "client/ui/KtTextNode.h"
 #include "client/ui/KtWinFrame.h"
 #include "client/ui/KtWinImage.h"
-#include "client/windows/travel/InformTextNode.h"
 #include "engine/core/math/NiColor.h"
 
 class BasicInfoTipWin : public KtWinFrame {
@@ -96,7 +96,7 @@ public:
     float GetLastTipTime() const { return m_fLastTipTime; }
     bool IsFadingIn() const { return m_ucFadingIn != 0; }
     const NiColorRGBA& GetTextColor() const { return m_kTextColor; }
-    InformTextNode* GetTextNode() const { return m_spText; }
+    KtTextNode* GetTextNode() const { return m_spText; }
     KtWinImage* GetBand() const { return m_pkBand; }
 
 private:
@@ -117,7 +117,7 @@ private:
     float m_fDisplayTime;
     float m_fCycle;
     float m_fBandAlpha;
-    InformTextNodePtr m_spText;
+    NiRefPtr<KtTextNode> m_spText;
     KtWinImage* m_pkBand;
 };
 

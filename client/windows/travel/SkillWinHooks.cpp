@@ -1,6 +1,7 @@
 #include "client/windows/travel/SkillWinHooks.h"
 
 #include "client/windows/travel/ActiveSkillViewInfo.h"
+#include "client/windows/travel/InformTextNode.h"
 #include "client/windows/travel/PopupListWin.h"
 #include "client/windows/travel/SkillList.h"
 
@@ -28,6 +29,16 @@ KtPopupList* SkillWinHooks::CreatePopupListWin(NiTexture* pkSkin, std::uint32_t 
 
 KtWinBut* SkillWinHooks::CreateTextLabel(const char* pcText) {
     return ::CreateTextLabel(pcText);
+}
+
+KtTextNode* SkillWinHooks::CreateInformText(KtFont* pkFont) {
+    return new InformTextNode(pkFont);
+}
+
+void SkillWinHooks::ShowInformText(KtTextNode* pkText, float fSeconds) {
+    if (InformTextNode* pkLine = NiDynamicCast<InformTextNode>(pkText)) {
+        pkLine->Show(fSeconds);
+    }
 }
 
 bool SkillWinHooks::RemoveCooldown(std::uint32_t uiId) {

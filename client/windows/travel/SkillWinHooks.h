@@ -30,6 +30,12 @@ public:
     //   A new text label button (CreateTextLabel); null when it cannot be made.
     KtWinBut* CreateTextLabel(const char* pcText) override;
 
+    // CreateInformText / ShowInformText
+    //   A new InformTextNode in the font; InformTextNode::Show on one (nothing for another
+    //   node).
+    KtTextNode* CreateInformText(KtFont* pkFont) override;
+    void ShowInformText(KtTextNode* pkText, float fSeconds) override;
+
     // RemoveCooldown
     //   SkillList::RemoveCooldown of the program's skill list.
     bool RemoveCooldown(std::uint32_t uiId) override;

@@ -23,6 +23,7 @@
 #include "client/ui/tests/MsgBoxTestSupport.h"
 #include "client/windows/status/BasicInfoTipWin.h"
 #include "client/windows/status/StatusWinHooks.h"
+#include "client/windows/travel/SkillWinHooks.h"
 #include "platform/d3d9/tests/PixelTestSupport.h"
 #include "testkit/TempFolder.h"
 #include "tools/tablewriter/TableWriter.h"
@@ -49,6 +50,7 @@ protected:
         KtWindowManager::GetInstance().Shutdown();
         GetFontState().aspFonts[BasicInfoTipWin::kFontSlot] = nullptr;
         SetStatusWinHooks(m_pkHooksBefore);
+        SetSkillWinHooks(m_pkSkillHooksBefore);
         g_kPlayerData.SetLevel(m_ucLevelBefore);
         BasicInfoTipHolder::ReleaseInstance();
         ColorInfoHolder::ReleaseInstance();
@@ -91,6 +93,8 @@ protected:
     TempFolder m_kFolder;
     TipOnHooks m_kHooks;
     StatusWinHooks* m_pkHooksBefore = SetStatusWinHooks(&m_kHooks);
+    // The notice line comes from the travel windows.
+    KtSkillWinHooks* m_pkSkillHooksBefore = SetSkillWinHooks(&SkillWinHooks::Instance());
     std::uint8_t m_ucLevelBefore = g_kPlayerData.GetLevel();
 };
 

@@ -23,6 +23,8 @@
 #include "client/ui/tests/TextTestSupport.h"
 #include "client/ui/tests/WindowManagerTestSupport.h"
 #include "client/windows/status/StatusWinHooks.h"
+#include "client/windows/travel/InformTextNode.h"
+#include "client/windows/travel/SkillWinHooks.h"
 #include "testkit/TempFolder.h"
 #include "tools/tablewriter/TableWriter.h"
 
@@ -66,6 +68,8 @@ protected:
         ASSERT_NE(m_spFont, nullptr);
         GetFontState().aspFonts[BasicInfoTipWin::kFontSlot] = static_cast<KtSlotFont*>(m_spFont);
         m_pkHooksBefore = SetStatusWinHooks(&m_kHooks);
+        // The notice line comes from the travel windows.
+        m_pkSkillHooksBefore = SetSkillWinHooks(&SkillWinHooks::Instance());
         m_ucLevelBefore = g_kPlayerData.GetLevel();
         g_kPlayerData.SetLevel(5);
         KtSetScreenSize(1024, 768);
@@ -80,6 +84,7 @@ protected:
         KtSetScreenSize(1024, 768);
         g_kPlayerData.SetLevel(m_ucLevelBefore);
         SetStatusWinHooks(m_pkHooksBefore);
+        SetSkillWinHooks(m_pkSkillHooksBefore);
         BasicInfoTipHolder::ReleaseInstance();
         BasicInfoTipCycleHolder::ReleaseInstance();
         ColorInfoHolder::ReleaseInstance();
@@ -87,6 +92,12 @@ protected:
         GetFontState().aspFonts[BasicInfoTipWin::kFontSlot] = nullptr;
         m_spFont = nullptr;
         wmtest::WindowManagerTest::TearDown();
+    }
+
+    // Line
+    //   The window's notice line.
+    static InformTextNode* Line(BasicInfoTipWin* pkWin) {
+        return NiDynamicCast<InformTextNode>(pkWin->GetTextNode());
     }
 
     // LoadColours
@@ -155,6 +166,7 @@ protected:
     BoxFontScope m_kFontScope{DefaultBoxFont()};
     NiRefPtr<KtFont> m_spFont;
     TipHooks m_kHooks;
+    KtSkillWinHooks* m_pkSkillHooksBefore = nullptr;
     StatusWinHooks* m_pkHooksBefore = nullptr;
     std::uint8_t m_ucLevelBefore = 0;
     TempFolder m_kFolder;
@@ -192,7 +204,7 @@ TEST_F(BasicInfoTipWinTest, CreateMakesAHiddenBandWithTheCentredTextUnderIt) {
     EXPECT_FALSE(pkBand->IsEnable());
     EXPECT_FLOAT_EQ(pkBand->GetAlpha(), 0.3f);
 
-    InformTextNode* pkText = pkWin->GetTextNode();
+    InformTextNode* pkText = Line(pkWin);
     ASSERT_NE(pkText, nullptr);
     EXPECT_EQ(pkText->GetParent(), pkBand);
     EXPECT_EQ(pkText->GetNodeFont(), m_spFont);
@@ -229,6 +241,25 @@ TEST_F(BasicInfoTipWinTest, CreateFailsWithoutFontSlotEightAndLeavesNothing) {
     ASSERT_NE(pkWin, nullptr);
     EXPECT_EQ(pkWin->GetParentWin(), pkParent);
     EXPECT_EQ(Manager().GetRegisteredWindows().size(), uiRegistered + 2);
+}
+
+// Without the travel windows there is no notice line: the strip is made, takes its place and
+// shows nothing, whatever the cycle finds.
+TEST_F(BasicInfoTipWinTest, WithoutTheNoticeLineTheStripStaysEmpty) {
+    SetSkillWinHooks(nullptr);
+    LoadTips({{"Tip", 1, 99, 290}});
+    BasicInfoTipWin* pkWin = MakeTipWin(0.0f);
+    ASSERT_NE(pkWin, nullptr);
+    EXPECT_EQ(pkWin->GetTextNode(), nullptr);
+    EXPECT_EQ(pkWin->GetTipIndex(), 0u);
+    Frame(pkWin, 1.0f);
+    Frame(pkWin, 2.0f);
+    EXPECT_EQ(pkWin->GetTipIndex(), 0u) << "nothing is tried";
+    EXPECT_FALSE(BandShown(pkWin));
+    pkWin->ShowTip("Tip");
+    pkWin->ClearTip();
+    pkWin->OnScreenResize(800, 600);
+    EXPECT_EQ(pkWin->GetBand()->GetWidth(), 800u);
 }
 
 TEST_F(BasicInfoTipWinTest, ACycleOfZeroTriesANewRecordEveryFrame) {
@@ -273,7 +304,7 @@ TEST_F(BasicInfoTipWinTest, ACycleOfZeroTriesANewRecordEveryFrame) {
             EXPECT_EQ(Manager().GetTopWindow(), pkWin) << i;
             EXPECT_TRUE(BandShown(pkWin)) << i;
             // Shown for ten seconds, less this frame.
-            EXPECT_FLOAT_EQ(pkWin->GetTextNode()->GetDisplayTime(), 10.0f - 0.125f) << i;
+            EXPECT_FLOAT_EQ(Line(pkWin)->GetDisplayTime(), 10.0f - 0.125f) << i;
             EXPECT_EQ(TextAlpha(pkWin), 1.0f) << i;
         }
         EXPECT_EQ(pkWin->GetLastTipTime(), fLastShown) << i;
@@ -336,14 +367,14 @@ TEST_F(BasicInfoTipWinTest, SwitchingTheOptionOffFadesAVisibleTipAndOnAgainWaits
     ASSERT_EQ(TextOf(pkWin), "First");
     Frame(pkWin, 6.0f);
     ASSERT_EQ(TextAlpha(pkWin), 1.0f);
-    ASSERT_FLOAT_EQ(pkWin->GetTextNode()->GetDisplayTime(), 9.0f);
+    ASSERT_FLOAT_EQ(Line(pkWin)->GetDisplayTime(), 9.0f);
 
     // Off while fully visible: the fade starts in this very frame.
     m_kHooks.m_bTipOn = false;
     Frame(pkWin, 6.125f);
     EXPECT_EQ(pkWin->GetLastTipTime(), 6.125f);
-    EXPECT_EQ(pkWin->GetTextNode()->GetDisplayTime(), 0.0f);
-    EXPECT_EQ(pkWin->GetTextNode()->GetFadeLevel(), 0.75f);
+    EXPECT_EQ(Line(pkWin)->GetDisplayTime(), 0.0f);
+    EXPECT_EQ(Line(pkWin)->GetFadeLevel(), 0.75f);
     EXPECT_LT(TextAlpha(pkWin), 1.0f);
     // It fades out in half a second, the band with it.
     float fTime = 6.125f;
@@ -395,7 +426,7 @@ TEST_F(BasicInfoTipWinTest, OffWhileTheBandIsHiddenInItsTreeLeavesTheTipAlone) {
         PublishFrameTime(fTime);
         pkWin->Update(fTime);
         EXPECT_EQ(pkWin->GetLastTipTime(), fTime);
-        EXPECT_EQ(pkWin->GetTextNode()->GetDisplayTime(), kCase.m_fDisplayTime);
+        EXPECT_EQ(Line(pkWin)->GetDisplayTime(), kCase.m_fDisplayTime);
         EXPECT_TRUE(BandShown(pkWin));
         EXPECT_FLOAT_EQ(BandAlpha(pkWin), 0.3f);
     }
@@ -444,7 +475,7 @@ TEST_F(BasicInfoTipWinTest, TheBandFadesInBehindANewTipAndFollowsTheTextOut) {
         EXPECT_FLOAT_EQ(BandAlpha(pkWin), 0.3f) << i;
     }
     ASSERT_EQ(TextAlpha(pkWin), 1.0f);
-    ASSERT_LE(pkWin->GetTextNode()->GetDisplayTime(), 0.0f);
+    ASSERT_LE(Line(pkWin)->GetDisplayTime(), 0.0f);
 
     // The text fades in eight frames; the band follows it, one frame behind, once it is below
     // the band's opacity.
