@@ -2,6 +2,7 @@
 
 #include "tools/uilayout/AccountScreenData.h"
 #include "tools/uilayout/AddFriendListLayout.h"
+#include "tools/uilayout/BuffBarLayout.h"
 #include "tools/uilayout/CalculatorLayout.h"
 #include "tools/uilayout/CastingBarLayouts.h"
 #include "tools/uilayout/CharCreateLayouts.h"
@@ -32,5 +33,6 @@ bool WriteUiData(const std::string& clientRoot, std::string& error) {
            WriteCharCreateScenes(clientRoot, error) && WriteHairShopScene(clientRoot, error) &&
            WriteCharCreateLayouts(clientRoot, error) && WriteHairShopLayouts(clientRoot, error) &&
            WriteSignUpLayouts(clientRoot, error) && WriteMyHomeRepairKitLayout(clientRoot, error) &&
-           WriteCalculatorLayout(clientRoot, error) && WriteCastingBarLayouts(clientRoot, error);
+           WriteCalculatorLayout(clientRoot, error) && WriteCastingBarLayouts(clientRoot, error) &&
+           WriteBuffBarLayout(clientRoot, error);
 }
