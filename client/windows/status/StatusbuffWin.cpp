@@ -32,7 +32,6 @@
 #include "client/windows/status/ChargedTables.h"
 #include "client/windows/status/PackedDate.h"
 #include "client/windows/status/StatusWinHooks.h"
-#include "client/windows/travel/PopupListWin.h"
 #include "engine/core/image/NiSourceTexture.h"
 #include "engine/core/math/NiColor.h"
 #include "engine/core/texture/NiAlphaProperty.h"
@@ -144,8 +143,11 @@ StatusbuffWin::StatusbuffWin()
       m_ucResizing(0), m_fHoverWait(1.0f), m_fBoxAlpha(0.0f), m_fLastChargedRefresh(0.0f) {}
 
 StatusbuffWin::~StatusbuffWin() {
+    if (m_pkPopup != nullptr) {
+        m_pkPopup->SetListener(nullptr);
+    }
+    m_pkPopup = nullptr;
     if (m_spPopup != nullptr) {
-        m_spPopup->SetListener(nullptr);
         // While the manager tears every window down the popup goes with the rest.
         KtWindowManager& kManager = KtWindowManager::GetInstance();
         if (kManager.IsWindowAlive(m_spPopup)) {
@@ -171,8 +173,11 @@ StatusbuffWin* CreateStatusbuffWin(KtWin* pkParent, std::int32_t iKind) {
 
 bool StatusbuffWin::Create(KtWin* pkParent, std::int32_t iKind) {
     if (!CreateParts(pkParent, iKind)) {
+        if (m_pkPopup != nullptr) {
+            m_pkPopup->SetListener(nullptr);
+            m_pkPopup = nullptr;
+        }
         if (m_spPopup != nullptr) {
-            m_spPopup->SetListener(nullptr);
             KtWindowManager::GetInstance().DestroyWindow(m_spPopup);
             m_spPopup = nullptr;
         }
@@ -327,29 +332,28 @@ void StatusbuffWin::CreateOverflowSign() {
 }
 
 void StatusbuffWin::CreatePopup() {
-    PopupListWin* pkPopup =
-        CreatePopupListWin(GetSlotTexture(kPopupSkinSlot), kPopupMargin, kPopupMargin, nullptr);
-    if (pkPopup == nullptr) {
+    // The popup list is the skill windows' (PopupListWin), reached through their hooks.
+    m_pkPopup = GetSkillWinHooks().CreatePopupListWin(GetSlotTexture(kPopupSkinSlot), kPopupMargin,
+                                                      kPopupMargin, nullptr);
+    if (m_pkPopup == nullptr) {
         return;
     }
-    m_spPopup = pkPopup;
-    pkPopup->SetListener(this);
+    m_spPopup = m_pkPopup->GetWin();
+    m_pkPopup->SetListener(this);
     const struct {
         std::uint32_t uiText;
         std::uint32_t uiCommand;
     } kEntries[] = {{kHideText, kHideCommand}, {kShowText, kShowCommand}};
     for (const auto& kEntry : kEntries) {
-        if (KtWinBut* pkLabel = CreateTextLabel(GetTextData2(kEntry.uiText))) {
+        if (KtWinBut* pkLabel = GetSkillWinHooks().CreateTextLabel(GetTextData2(kEntry.uiText))) {
             pkLabel->SetCommandId(kEntry.uiCommand);
-            pkPopup->AddItem(pkLabel);
+            m_pkPopup->AddItem(pkLabel);
         }
     }
-    pkPopup->LayoutItems();
-    pkPopup->SetShow(false);
-}
-
-PopupListWin* StatusbuffWin::GetPopup() const {
-    return static_cast<PopupListWin*>(static_cast<KtWin*>(m_spPopup));
+    m_pkPopup->LayoutItems();
+    if (m_spPopup != nullptr) {
+        m_spPopup->SetShow(false);
+    }
 }
 
 bool StatusbuffWin::IsOverflowShown() const {

@@ -26,7 +26,7 @@
 #include "engine/core/object/NiRefPtr.h"
 #include "engine/core/texture/NiMaterialProperty.h"
 
-class PopupListWin;
+class KtPopupList;
 struct AbStateEntry;
 struct ChargedEffectRecord;
 
@@ -209,7 +209,8 @@ public:
     float GetBoxAlpha() const { return m_fBoxAlpha; }
     float GetLastChargedRefresh() const { return m_fLastChargedRefresh; }
     KtWinTextPanel* GetBox() const { return m_spBox; }
-    PopupListWin* GetPopup() const;
+    KtPopupList* GetPopup() const { return m_pkPopup; }
+    KtWin* GetPopupWin() const { return m_spPopup; }
     NiScreenElements* GetOverflowSign() const { return m_spOverflowSign; }
     bool IsOverflowShown() const;
     KtAbStateIcon* GetSlot(std::uint32_t uiIndex) const;
@@ -226,7 +227,8 @@ private:
     void CreateOverflowSign();
 
     // CreatePopup
-    //   The hide and show popup, listening to this bar, hidden.
+    //   The hide and show popup, listening to this bar, hidden; made by the skill windows'
+    //   hooks (without them the bar has none).
     void CreatePopup();
 
     // FadeBox
@@ -255,6 +257,7 @@ private:
     KtAbStateIconPtr m_aspSlots[kSlotCount];
     KtWinTextPanelPtr m_spBox;
     NiRefPtr<KtWin> m_spPopup;
+    KtPopupList* m_pkPopup = nullptr;
     NiRefPtr<NiScreenElements> m_spOverflowSign;
     NiRefPtr<NiMaterialProperty> m_spSignMaterial;
     NiRefPtr<NiMaterialProperty> m_spBoxMaterial;

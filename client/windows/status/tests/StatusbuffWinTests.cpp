@@ -387,6 +387,12 @@ protected:
         return kShown;
     }
 
+    // PopupOf
+    //   The bar's popup list (the skill windows' hooks make PopupListWin).
+    static PopupListWin* PopupOf(const StatusbuffWin* pkBar) {
+        return static_cast<PopupListWin*>(pkBar->GetPopup());
+    }
+
     static std::string CountText(const KtAbStateIcon* pkSlot) {
         const char* pcText = pkSlot->GetCountText()->GetText();
         return pcText != nullptr ? pcText : "";
@@ -489,7 +495,7 @@ TEST_F(StatusbuffWinTest, EachKindIsBuiltFromItsNodesWithTwentyHiddenSlotsInARow
         EXPECT_EQ(pkBox->GetWidth(), static_cast<std::uint32_t>(kBuffBarBoxRect.width));
         EXPECT_EQ(pkBox->GetHeight(), static_cast<std::uint32_t>(kBuffBarBoxRect.height));
 
-        PopupListWin* pkPopup = pkBar->GetPopup();
+        PopupListWin* pkPopup = PopupOf(pkBar);
         ASSERT_NE(pkPopup, nullptr);
         EXPECT_FALSE(pkPopup->IsShow());
         EXPECT_EQ(pkPopup->GetListener(), pkBar);
@@ -936,7 +942,7 @@ TEST_F(StatusbuffWinTest, TheHideCommandHidesEverythingOnceAndTheShowCommandBrin
     EXPECT_TRUE(pkBar->IsOverflowShown());
     pkBar->GetBox()->SetShow(true);
 
-    Choose(pkBar->GetPopup(), StatusbuffWin::kHideCommand);
+    Choose(PopupOf(pkBar), StatusbuffWin::kHideCommand);
     EXPECT_FALSE(pkBar->IsIconsShown());
     EXPECT_FALSE(pkBar->GetBox()->IsShow());
     for (std::uint32_t ui = 0; ui < 20; ui++) {
@@ -953,11 +959,11 @@ TEST_F(StatusbuffWinTest, TheHideCommandHidesEverythingOnceAndTheShowCommandBrin
 
     // A second hide does nothing.
     pkBar->GetCell(3)->SetShow(true);
-    Choose(pkBar->GetPopup(), StatusbuffWin::kHideCommand);
+    Choose(PopupOf(pkBar), StatusbuffWin::kHideCommand);
     EXPECT_TRUE(pkBar->GetCell(3)->IsShow());
     EXPECT_FALSE(pkBar->IsIconsShown());
 
-    Choose(pkBar->GetPopup(), StatusbuffWin::kShowCommand);
+    Choose(PopupOf(pkBar), StatusbuffWin::kShowCommand);
     EXPECT_TRUE(pkBar->IsIconsShown());
     EXPECT_TRUE(pkBar->GetBox()->IsShow());
     for (std::uint32_t ui = 0; ui < 20; ui++) {
@@ -967,7 +973,7 @@ TEST_F(StatusbuffWinTest, TheHideCommandHidesEverythingOnceAndTheShowCommandBrin
     Step(pkBar, 4.0f);
     EXPECT_EQ(ShownStates(pkBar), (std::vector<std::uint16_t>{101}));
     // Shown already: the show command does nothing.
-    Choose(pkBar->GetPopup(), StatusbuffWin::kShowCommand);
+    Choose(PopupOf(pkBar), StatusbuffWin::kShowCommand);
     EXPECT_FALSE(pkBar->GetSlot(1)->IsShow());
     // A command from another sender is not the popup's.
     std::uint32_t uiHide = StatusbuffWin::kHideCommand;
@@ -981,10 +987,10 @@ TEST_F(StatusbuffWinTest, TheChargedBarClearsWhenHiddenAndRefillsAtOnceWhenShown
     Effect(kSilentEffect, Packed(11, 14, 3));
     Step(pkBar, 11.0f);
     EXPECT_TRUE(pkBar->GetSlot(0)->IsShow());
-    Choose(pkBar->GetPopup(), StatusbuffWin::kHideCommand);
+    Choose(PopupOf(pkBar), StatusbuffWin::kHideCommand);
     EXPECT_FALSE(pkBar->GetSlot(0)->IsShow());
     PublishFrameTime(12.5f);
-    Choose(pkBar->GetPopup(), StatusbuffWin::kShowCommand);
+    Choose(PopupOf(pkBar), StatusbuffWin::kShowCommand);
     EXPECT_TRUE(pkBar->GetSlot(0)->IsShow());
     EXPECT_FALSE(pkBar->GetSlot(1)->IsShow()) << "cleared, then refilled";
     EXPECT_FLOAT_EQ(pkBar->GetLastChargedRefresh(), 12.5f);
@@ -999,7 +1005,7 @@ TEST_F(StatusbuffWinTest, ARightClickOnTheHandleOpensThePopupAtThePointer) {
     EXPECT_TRUE(pkBar->IsRightPressed());
     Frame(106, 107, false, false);
     EXPECT_FALSE(pkBar->IsRightPressed());
-    PopupListWin* pkPopup = pkBar->GetPopup();
+    PopupListWin* pkPopup = PopupOf(pkBar);
     EXPECT_TRUE(pkPopup->IsShow());
     EXPECT_EQ(pkPopup->GetX(), 106);
     EXPECT_EQ(pkPopup->GetY(), 107);
@@ -1035,7 +1041,7 @@ TEST_F(StatusbuffWinTest, ARightClickOnABuffIconAsksTheServerToEndTheState) {
     Frame(100 + 22 + 8, 100 + 2 + 8, false, false);
     KtWin* pkMenu = pkIcon->GetPopup()->GetWin();
     EXPECT_TRUE(pkMenu->IsShow());
-    EXPECT_FALSE(pkBar->GetPopup()->IsShow());
+    EXPECT_FALSE(PopupOf(pkBar)->IsShow());
     Choose(pkMenu, KtAbStateIcon::kCancelCommand);
     ASSERT_EQ(m_kSent, (std::vector<std::string>{"9/84"}));
     EXPECT_EQ(m_kSentBodies[0], (Bytes{0x4E, 0x04})) << "kind 1102";
