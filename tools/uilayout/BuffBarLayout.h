@@ -5,7 +5,7 @@
 // template cells ("CharBuffBox00", "CharDeBuffBox00", "ChargedBuffBox") are 20 x 20 at the
 // origin; each bar lays its 20 cells out from the handle's right edge. The frame box
 // ("ReSizeBox") covers the default grid of ten cells right of the handle and shows the frame
-// box texture of slot 1 (its 9-slice skin); the handles show the interface sheet's click look,
+// box texture of slot 1 (its 9-slice skin); the handles show the interface sheet's button look,
 // the cells a corner of its panel.
 
 #include <cstddef>
@@ -25,8 +25,8 @@ inline constexpr UiLayoutRect kBuffBarCellRect = {0, 0, 20, 20};
 inline constexpr UiLayoutRect kBuffBarBoxRect = {20, 0, 200, 20};
 
 // The parts of the textures they show.
-inline constexpr UiLayoutRect kBuffBarHandlePart = {kMessageWinClickPart.x, kMessageWinClickPart.y,
-                                                    20, 20};
+inline constexpr UiLayoutRect kBuffBarHandlePart = {kMessageWinNormalPart.x,
+                                                    kMessageWinNormalPart.y, 20, 20};
 inline constexpr UiLayoutRect kBuffBarCellPart = {kMessageWinPanelPart.x, kMessageWinPanelPart.y,
                                                   20, 20};
 inline constexpr UiLayoutRect kBuffBarBoxPart = {0, 0, kFrameBoxTexture.width,

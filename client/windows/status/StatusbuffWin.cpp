@@ -113,12 +113,12 @@ bool HasStackFlag(std::uint16_t usId) {
 //   The tooltip of a state: the name alone without a countdown (the remaining seconds below
 //   0 or above 600000), else the name and the seconds (below a minute) or whole minutes.
 void StateToolTip(char (&acText)[kToolTipSize], const char* pcName, float fRemaining) {
-    // The seconds as the countdown shows them, truncated; out-of-range floats count as none.
+    // The seconds truncated toward zero; times past the i32 range (and NaN) count as none.
     const std::int32_t iSeconds =
         fRemaining > -1.0f && fRemaining < static_cast<float>(StatusbuffWin::kLongestTimed + 1)
             ? static_cast<std::int32_t>(fRemaining)
             : -1;
-    if (iSeconds < 0 || iSeconds > StatusbuffWin::kLongestTimed || fRemaining < 0.0f) {
+    if (iSeconds < 0 || iSeconds > StatusbuffWin::kLongestTimed) {
         std::snprintf(acText, sizeof(acText), "%s", pcName);
         return;
     }

@@ -785,7 +785,8 @@ TEST_F(StatusbuffWinTest, ATooltipShowsTheNameAndTheTimeLeft) {
         {600000.0f, "Haste\n\n10000 minutes"},
         {600001.0f, "Haste"},
         {-1.0f, "Haste"},
-        {-0.5f, "Haste"},
+        {-0.5f, "Haste\n\n1 seconds"}, // truncated to 0
+        {-1.0f / 0.0f, "Haste"},
         {1e12f, "Haste"},
     };
     StatusbuffWin* pkBar = Bar(0);
