@@ -375,7 +375,9 @@ void StatusbuffWin::SetBoxSize(std::uint32_t uiWidth, std::uint32_t uiHeight) {
 }
 
 void StatusbuffWin::ArrangeSlots(std::uint32_t uiColumns, std::uint32_t uiRows) {
-    for (std::uint32_t uiRow = 0; uiRow < uiRows; uiRow++) {
+    // Rows past the last slot (or of no columns) hold nothing to place.
+    for (std::uint32_t uiRow = 0;
+         uiRow < uiRows && static_cast<std::uint64_t>(uiRow) * uiColumns < kSlotCount; uiRow++) {
         for (std::uint32_t uiColumn = 0; uiColumn < uiColumns; uiColumn++) {
             const std::uint64_t uiSlot = static_cast<std::uint64_t>(uiRow) * uiColumns + uiColumn;
             if (uiSlot >= kSlotCount) {

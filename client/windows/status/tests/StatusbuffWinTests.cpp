@@ -636,6 +636,14 @@ TEST_F(StatusbuffWinTest, TheGridTakesRowsAndAWholeCellCountOnRelease) {
     EXPECT_EQ(pkBar->GetCapacity(), 600u);
     EXPECT_EQ(pkBar->GetCell(19)->GetX(), 20 + 20 * 19);
     EXPECT_EQ(pkBar->GetCell(19)->GetY(), 0);
+    // No columns: nothing is placed, however many rows.
+    pkBar->ArrangeSlots(0, 4000000000u);
+    EXPECT_EQ(pkBar->GetCapacity(), 0u);
+    EXPECT_EQ(pkBar->GetCell(19)->GetX(), 20 + 20 * 19);
+    pkBar->ArrangeSlots(1, 4000000000u);
+    EXPECT_EQ(pkBar->GetCapacity(), 4000000000u);
+    EXPECT_EQ(pkBar->GetCell(19)->GetX(), 20);
+    EXPECT_EQ(pkBar->GetCell(19)->GetY(), 20 * 19);
 
     // A mouse step without a resize lays the slots out on the box as it is.
     pkBar->SetBoxSize(47, 31);
