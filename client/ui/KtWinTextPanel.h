@@ -106,6 +106,16 @@ public:
     void SetResizable(bool bResizable) { m_bResizable = bResizable ? 1 : 0; }
     bool IsResizable() const { return m_bResizable != 0; }
 
+    // SetSizeLimits
+    //   The size range border dragging keeps to, in place of 100..500 x 60..300.
+    void SetSizeLimits(std::int32_t iMinWidth, std::int32_t iMaxWidth, std::int32_t iMinHeight,
+                       std::int32_t iMaxHeight) {
+        m_iMinWidth = iMinWidth;
+        m_iMaxWidth = iMaxWidth;
+        m_iMinHeight = iMinHeight;
+        m_iMaxHeight = iMaxHeight;
+    }
+
     // IsResizing
     //   Whether a resize is under way.
     bool IsResizing() const { return m_bResizing != 0; }

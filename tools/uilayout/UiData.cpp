@@ -2,6 +2,7 @@
 
 #include "tools/uilayout/AccountScreenData.h"
 #include "tools/uilayout/AddFriendListLayout.h"
+#include "tools/uilayout/BuffBarLayout.h"
 #include "tools/uilayout/CalculatorLayout.h"
 #include "tools/uilayout/CastingBarLayouts.h"
 #include "tools/uilayout/CharCreateLayouts.h"
@@ -34,5 +35,5 @@ bool WriteUiData(const std::string& clientRoot, std::string& error) {
            WriteCharCreateLayouts(clientRoot, error) && WriteHairShopLayouts(clientRoot, error) &&
            WriteSignUpLayouts(clientRoot, error) && WriteMyHomeRepairKitLayout(clientRoot, error) &&
            WriteCalculatorLayout(clientRoot, error) && WriteCastingBarLayouts(clientRoot, error) &&
-           WriteChargedItemLayout(clientRoot, error);
+           WriteChargedItemLayout(clientRoot, error) && WriteBuffBarLayout(clientRoot, error);
 }

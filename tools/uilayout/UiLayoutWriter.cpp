@@ -29,6 +29,9 @@ const char* TextureFileOf(std::uint32_t slot) {
     if (slot == kSignUpTexture.slot) {
         return "SignUp.tga";
     }
+    if (slot == kFrameBoxTexture.slot) {
+        return "..\\Common\\FrameBox.tga";
+    }
     if (slot == kCharCreateTexture.slot) {
         return kCharCreateTextureFile;
     }
@@ -45,6 +48,9 @@ const UiSlotTexture& TextureOf(std::uint32_t slot) {
     }
     if (slot == kSignUpTexture.slot) {
         return kSignUpTexture;
+    }
+    if (slot == kFrameBoxTexture.slot) {
+        return kFrameBoxTexture;
     }
     if (slot == kCharCreateTexture.slot) {
         return kCharCreateTexture;
