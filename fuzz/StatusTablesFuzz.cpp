@@ -63,14 +63,15 @@ constexpr std::uint32_t kScreenWidth = 1024;
 constexpr std::uint32_t kScreenHeight = 768;
 
 // The tables of a run, in the order of the input.
-constexpr TableId kTables[] = {TableId::AbStateView,     TableId::AbState,
-                               TableId::ChargedEffect,   TableId::ChargedIconItem,
+constexpr TableId kTables[] = {TableId::AbStateView,        TableId::AbState,
+                               TableId::ChargedEffect,      TableId::ChargedIconItem,
                                TableId::ChargedMessageItem, TableId::BasicInfoTip};
 
 // Reads the input; past its end every read is 0.
 class Reader {
 public:
-    Reader(const std::uint8_t* pucData, std::size_t uiSize) : m_pucData(pucData), m_uiSize(uiSize) {}
+    Reader(const std::uint8_t* pucData, std::size_t uiSize)
+        : m_pucData(pucData), m_uiSize(uiSize) {}
 
     std::uint8_t Byte() { return m_uiAt < m_uiSize ? m_pucData[m_uiAt++] : 0; }
 
@@ -141,8 +142,7 @@ Windows& TheWindows() {
             !WriteSampleData(pkWindows->m_kFolder.Path(), 4, kError)) {
             std::abort();
         }
-        InitClientDirectories(
-            ExecutablePath((pkWindows->m_kFolder.Path() + "/zorvik").c_str()));
+        InitClientDirectories(ExecutablePath((pkWindows->m_kFolder.Path() + "/zorvik").c_str()));
         NiImageConverter::SetImageConverter(new NiFullImageConverter);
         for (const TableId eId : {TableId::TextData, TableId::TextData2, TableId::ColorInfo}) {
             const DataTableHolderInfo& kInfo = GetDataTableHolderInfo(eId);
@@ -162,8 +162,10 @@ Windows& TheWindows() {
                                        HANGUL_CHARSET, 0, 0, 0, 0, 512, 5)) {
             std::abort();
         }
-        for (const int iSlot : {0, KtLayout::kTextFontSlot, BasicInfoTipWin::kFontSlot}) {
-            GetFontState().aspFonts[iSlot] = static_cast<KtSlotFont*>(pkWindows->m_spFont);
+        for (const std::uint32_t uiSlot :
+             {0u, static_cast<std::uint32_t>(KtLayout::kTextFontSlot),
+              static_cast<std::uint32_t>(BasicInfoTipWin::kFontSlot)}) {
+            GetFontState().aspFonts[uiSlot] = static_cast<KtSlotFont*>(pkWindows->m_spFont);
         }
 
         pkWindows->m_pkRenderer = new TestRenderer(TestRenderer::OWN_DEFAULT_GROUP);
@@ -171,6 +173,8 @@ Windows& TheWindows() {
         if (!KtWindowManager::GetInstance().Init()) {
             std::abort();
         }
+        // The windows go before the manager's own statics at exit.
+        std::atexit([] { KtWindowManager::GetInstance().Shutdown(); });
         SetLayoutFactory(&KtUiLayoutFactory::Instance());
         SetWinAccess(&KtUiWinAccess::Instance());
         SetSkillWinHooks(&SkillWinHooks::Instance());
@@ -198,13 +202,15 @@ Windows& TheWindows() {
 // LoadTable
 //   The rows written as the table's file and loaded into its holder (a file the holder refuses
 //   leaves it empty: the windows then find no rows).
-void LoadTable(const Windows& kWindows, TableId eId, const std::vector<std::vector<std::uint8_t>>& kRows) {
+void LoadTable(const Windows& kWindows, TableId eId,
+               const std::vector<std::vector<std::uint8_t>>& kRows) {
     const DataTableHolderInfo& kInfo = GetDataTableHolderInfo(eId);
     TableWriter kWriter(kInfo.facts->version);
     for (const std::vector<std::uint8_t>& kRow : kRows) {
         kWriter.AddRecordBytes(kRow.data(), kRow.size());
     }
-    const std::string kPath = kWindows.m_kFolder.PathOf(std::string("fuzz-") + kInfo.facts->fileName);
+    const std::string kPath =
+        kWindows.m_kFolder.PathOf(std::string("fuzz-") + kInfo.facts->fileName);
     if (kWriter.Write(kPath)) {
         kInfo.load(kPath.c_str());
     }
@@ -264,7 +270,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pucData, std::size_t u
     kPlayer.ClearAbStates(false);
     kCharged.Clear();
     for (const TableId eId : kTables) {
-        GetDataTableHolderInfo(eId).release();
+        GetDataTableHolderInfo(eId).releaseInstance();
     }
     // The windows refresh once more over empty lists and tables.
     for (StatusbuffWin* pkBar : kWindows.m_apkBars) {
