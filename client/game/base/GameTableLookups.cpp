@@ -76,6 +76,9 @@ constexpr std::size_t kDamageEffectNameOffset = 6;
 constexpr std::size_t kDamageEffectKindOffset = 38;
 constexpr std::size_t kActionViewKeyOffset = 105;
 constexpr std::size_t kColorOffset = 4;
+constexpr std::size_t kGradeOptionNameOffset = 0;
+// A produce id is a u16 below the "none" value 0xFFFF.
+constexpr std::uint32_t kLargestProduceId = 65534;
 
 } // namespace
 
@@ -217,6 +220,39 @@ const std::uint8_t* FindMiniHouseFurnitureByName(const char* pcName) {
         return nullptr;
     }
     return FirstRowWhere<MiniHouseFurnitureHolder>(
+        [&](const std::uint8_t* pucRow) { return TextIs(pucRow, kNameOffset, pcName); });
+}
+
+const std::uint8_t* FindGradeItemOption(const char* pcName) {
+    if (IsEmpty(pcName)) {
+        return nullptr;
+    }
+    return FirstRowWhere<GradeItemOptionHolder>(
+        [&](const std::uint8_t* pucRow) { return TextIs(pucRow, kGradeOptionNameOffset, pcName); });
+}
+
+const std::uint8_t* FindMiniHouseByName(const char* pcName) {
+    if (IsEmpty(pcName)) {
+        return nullptr;
+    }
+    return FirstRowWhere<MiniHouseHolder>(
+        [&](const std::uint8_t* pucRow) { return TextIs(pucRow, kNameOffset, pcName); });
+}
+
+const std::uint8_t* FindProduceById(std::uint32_t uiId) {
+    if (uiId > kLargestProduceId) {
+        return nullptr;
+    }
+    return FirstRowWhere<ProduceHolder>([&](const std::uint8_t* pucRow) {
+        return FieldIs<std::uint16_t>(pucRow, 0, static_cast<std::uint16_t>(uiId));
+    });
+}
+
+const std::uint8_t* FindProduceByName(const char* pcName) {
+    if (pcName == nullptr) {
+        return nullptr;
+    }
+    return FirstRowWhere<ProduceHolder>(
         [&](const std::uint8_t* pucRow) { return TextIs(pucRow, kNameOffset, pcName); });
 }
 

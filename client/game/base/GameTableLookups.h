@@ -95,6 +95,24 @@ const std::uint8_t* FindActionViewInfoByKey(std::uint32_t uiKey);
 //   characters compared as units); null for a null name.
 const std::uint8_t* FindMiniHouseFurnitureByName(const char* pcName);
 
+// FindGradeItemOption
+//   The first "GradeItemOption.brn" row whose text at offset 0 is the name; null for a null or
+//   empty name.
+const std::uint8_t* FindGradeItemOption(const char* pcName);
+
+// FindMiniHouseByName
+//   The first "MiniHouse.brn" row whose text at offset 2 is the name; null for a null or empty
+//   name.
+const std::uint8_t* FindMiniHouseByName(const char* pcName);
+
+// FindProduceById
+//   The first "Produce.brn" row whose u16 at offset 0 is the id; null for an id above 65534.
+const std::uint8_t* FindProduceById(std::uint32_t uiId);
+
+// FindProduceByName
+//   The first "Produce.brn" row whose text at offset 2 is the name; null for a null name.
+const std::uint8_t* FindProduceByName(const char* pcName);
+
 // GetColorInfo
 //   Colour uiIndex of "ColorInfo.brn", by row index: (row bytes 4, 5 and 6, 255) / 255 into
 //   kColor; magenta (255, 0, 255, 255) / 255 without the table, without that row or for a row

@@ -13,6 +13,7 @@
 #include "client/services/DataTableHolders.h"
 #include "testkit/TempFolder.h"
 #include "tools/sampledata/SampleData.h"
+#include "tools/sampledata/SampleMiniHouse.h"
 #include "tools/sampledata/SampleMounts.h"
 #include "tools/tablewriter/TableRecord.h"
 #include "tools/tablewriter/TableWriter.h"
@@ -107,6 +108,8 @@ TEST_F(GameLookupTest, SearchesAnswerTheFirstMatchingRowOrNull) {
     LoadSample(TableId::Riding);
     LoadSample(TableId::PassiveSkill);
     LoadSample(TableId::MiniHouseFurniture);
+    LoadSample(TableId::MiniHouse);
+    LoadSample(TableId::Produce);
 
     struct Case {
         const char* pcName;
@@ -154,6 +157,15 @@ TEST_F(GameLookupTest, SearchesAnswerTheFirstMatchingRowOrNull) {
          TableId::MiniHouseFurniture, 2},
         {"furniture: null name", [] { return FindMiniHouseFurnitureByName(nullptr); },
          TableId::MiniHouseFurniture, -1},
+        {"house by name", [] { return FindMiniHouseByName(kSampleHouses[1].indexName); },
+         TableId::MiniHouse, 1},
+        {"house: empty name", [] { return FindMiniHouseByName(""); }, TableId::MiniHouse, -1},
+        {"house: null name", [] { return FindMiniHouseByName(nullptr); }, TableId::MiniHouse, -1},
+        {"produce by id", [] { return FindProduceById(3); }, TableId::Produce, 2},
+        {"produce: an id above 65534", [] { return FindProduceById(65536 + 3); }, TableId::Produce,
+         -1},
+        {"produce by name", [] { return FindProduceByName("Produce 4"); }, TableId::Produce, 3},
+        {"produce: null name", [] { return FindProduceByName(nullptr); }, TableId::Produce, -1},
     };
     for (const Case& kCase : akCases) {
         SCOPED_TRACE(kCase.pcName);
@@ -213,6 +225,23 @@ TEST_F(GameLookupTest, KeyFieldSearchesReadTheirOffsetsAndPassOverShortRows) {
     EXPECT_EQ(FindCollectCard("ab"), Row(TableId::CollectCard, 1))
         << "a name that ends with its row";
     EXPECT_EQ(FindCollectCard("a"), nullptr);
+}
+
+// The grade option rows begin with their name; a row too short for any name is passed over.
+TEST_F(GameLookupTest, GradeItemOptionsAreFoundByTheNameAtTheirStart) {
+    TableRecord kShort;
+    TableRecord kSword;
+    kSword.Text("Sword", 32).U16(10).Zeros(30);
+    TableRecord kSwordToo;
+    kSwordToo.Text("Sword", 32).U16(20).Zeros(30);
+    TableRecord kShield;
+    kShield.Text("Shield", 32).U16(5).Zeros(30);
+    LoadRows(TableId::GradeItemOption, {kShort, kSword, kSwordToo, kShield});
+    EXPECT_EQ(FindGradeItemOption("Sword"), Row(TableId::GradeItemOption, 1));
+    EXPECT_EQ(FindGradeItemOption("Shield"), Row(TableId::GradeItemOption, 3));
+    EXPECT_EQ(FindGradeItemOption("Swo"), nullptr);
+    EXPECT_EQ(FindGradeItemOption(""), nullptr);
+    EXPECT_EQ(FindGradeItemOption(nullptr), nullptr);
 }
 
 TEST_F(GameLookupTest, ScriptMessageTextsAndColours) {
