@@ -15,6 +15,7 @@
 #include "tools/uilayout/LoadingPictures.h"
 #include "tools/uilayout/LoginScreenData.h"
 #include "tools/uilayout/MessageWinLayout.h"
+#include "tools/uilayout/MoneyLayout.h"
 #include "tools/uilayout/MyHomeRepairKitLayout.h"
 #include "tools/uilayout/SelectPanelLayout.h"
 #include "tools/uilayout/SignUpLayouts.h"
@@ -32,5 +33,6 @@ bool WriteUiData(const std::string& clientRoot, std::string& error) {
            WriteCharCreateScenes(clientRoot, error) && WriteHairShopScene(clientRoot, error) &&
            WriteCharCreateLayouts(clientRoot, error) && WriteHairShopLayouts(clientRoot, error) &&
            WriteSignUpLayouts(clientRoot, error) && WriteMyHomeRepairKitLayout(clientRoot, error) &&
-           WriteCalculatorLayout(clientRoot, error) && WriteCastingBarLayouts(clientRoot, error);
+           WriteCalculatorLayout(clientRoot, error) && WriteCastingBarLayouts(clientRoot, error) &&
+           WriteMoneyLayout(clientRoot, error);
 }

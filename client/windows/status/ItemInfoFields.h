@@ -1,8 +1,8 @@
 #pragma once
 
 // Where the fields the item tooltip's builders read lie in an "ItemInfo.brn" row (byte offsets
-// inside the record as stored). A text field is given with its width. The
-// statistic fields are named next to the statistic lines.
+// inside the record as stored). A text field is given with its width. The statistic fields are
+// named next to the statistic lines.
 
 #include <cstdint>
 
