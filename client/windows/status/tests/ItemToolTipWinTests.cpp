@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <optional>
 #include <string>
@@ -32,6 +33,7 @@
 #include "client/windows/status/ItemWinHooks.h"
 #include "client/windows/status/StatusWinHooks.h"
 #include "client/windows/status/tests/ToolTipLinesTestSupport.h"
+#include "client/windows/travel/SkillTables.h"
 #include "engine/core/object/NiRefPtr.h"
 #include "tools/tablewriter/TableRecord.h"
 #include "tools/tablewriter/TableWriter.h"
@@ -953,4 +955,68 @@ TEST_F(ItemToolTipWinTest, ShopLinesChooseTheirCurrencies) {
     kLines.BuildShopLines(kPotion, 0, 1, &iLine, 10);
     EXPECT_EQ(iLine, 50);
     EXPECT_TRUE(kLines.m_kPrices.empty());
+}
+
+TEST_F(ItemToolTipWinTest, AShopSkillBookNamesTheClassesThatMayLearnIt) {
+    // The skill book's skill and view rows are named as the item's index name; the skill's
+    // classes are the five class lines, which the class text shows as one display text.
+    constexpr std::uint32_t kSkillClassesLabel = 2683698156u;
+    constexpr std::uint32_t kAllClassesText = 0x96FED6E1u;
+    constexpr std::uint32_t kFiveLines =
+        (1u << 1) | (1u << 6) | (1u << 11) | (1u << 16) | (1u << 21);
+    LoadRows(TableId::TextData,
+             {TextRow(kSkillClassesLabel, "Learn: %s"), TextRow(kAllClassesText, "every class"),
+              TextRow(kOfferLabel, "Offer of %d"), TextRow(kTotalLabel, "Total")});
+    auto WriteSkills = [&](const char* pcName, std::size_t uiActiveSize) {
+        std::vector<std::uint8_t> kActive(uiActiveSize, 0);
+        kActive[0] = 7;
+        std::copy(pcName, pcName + std::strlen(pcName), kActive.begin() + 2);
+        if (uiActiveSize >= 267) {
+            Put32(kActive, 263, kFiveLines);
+        }
+        TableWriter kActiveTable(GetDataTableHolderInfo(TableId::ActiveSkill).facts->version);
+        ASSERT_TRUE(kActiveTable.AddRecordBytes(kActive.data(), kActive.size()));
+        ASSERT_TRUE(kActiveTable.Write(m_kData->Folder().PathOf("ResSystem/ActiveSkill.brn")));
+        TableWriter kView(GetDataTableHolderInfo(TableId::ActiveSkillView).facts->version);
+        TableRecord kViewRecord;
+        kViewRecord.U16(7).Text(pcName, 37).U32(3).Text("Icon", 32).U32(255).U32(255).U32(255);
+        ASSERT_TRUE(kView.AddRecord(kViewRecord));
+        ASSERT_TRUE(kView.Write(m_kData->Folder().PathOf("ResSystem/ActiveSkillView.brn")));
+        // The loader stops after the two it needs when the passive tables are missing.
+        LoadSkillTables();
+    };
+    struct Case {
+        const char* pcCase;
+        const char* pcSkillName;
+        std::size_t uiActiveSize;
+        std::uint8_t ucClass;
+        std::optional<ToolTipColor> kColor; // none: no skill line
+    };
+    const Case akCases[] = {
+        {"a class of the mask", "Item1", 300, 6, kToolTipWhite},
+        {"a class outside the mask", "Item1", 300, 2, kToolTipRed},
+        {"a skill row too short for its mask", "Item1", 200, 6, std::nullopt},
+        {"no skill of the item's name", "Other", 300, 6, std::nullopt},
+    };
+    const std::uint8_t ucClassBefore = g_kPlayerData.GetClass();
+    for (const Case& kCase : akCases) {
+        SCOPED_TRACE(kCase.pcCase);
+        WriteSkills(kCase.pcSkillName, kCase.uiActiveSize);
+        g_kPlayerData.SetClass(kCase.ucClass);
+        RecordingLines kLines;
+        std::int32_t iLine = 0;
+        kLines.BuildShopLines(kPotion, 0, 1, &iLine, 0);
+        const std::int32_t iFound = FindLine(kLines, "Learn: every class");
+        ASSERT_EQ(iFound >= 0, kCase.kColor.has_value());
+        if (kCase.kColor) {
+            EXPECT_EQ(kLines.m_akLines[static_cast<std::size_t>(iFound)].m_kColor, *kCase.kColor);
+            EXPECT_EQ(kLines.m_akLines[static_cast<std::size_t>(iFound) + 1].m_kText, " ");
+        }
+        EXPECT_GE(FindLine(kLines, "Offer of 1"), 0) << "the money lines follow";
+    }
+    g_kPlayerData.SetClass(ucClassBefore);
+    // Without the skill table the name index is emptied, so nothing points into the old file.
+    ASSERT_EQ(std::remove(m_kData->Folder().PathOf("ResSystem/ActiveSkill.brn").c_str()), 0);
+    EXPECT_FALSE(LoadSkillTables());
+    EXPECT_EQ(FindActiveSkillByName("Item1"), nullptr);
 }
