@@ -2,7 +2,9 @@
 // description of an NPC shop entry with its prices in points, guild points and gamble coins,
 // each coloured by whether the player can pay.
 
+#include <algorithm>
 #include <cstdint>
+#include <limits>
 
 #include "client/characters/ClassMask.h"
 #include "client/characters/LookRows.h"
@@ -48,6 +50,17 @@ constexpr std::uint32_t kClassListSize = 256;
 // Where a price row lies right of its label, and how far a line lies below the last.
 constexpr std::int32_t kPriceRowGap = 7;
 constexpr std::int32_t kLineGap = 2;
+
+// RowTop
+//   Where the price row of line iLine lies: two pixels above the line's text box. Worked in 64
+//   bits, as the line height comes from the font's data, and held to the 32-bit range.
+std::int32_t RowTop(std::int32_t iLine, std::int32_t iLineHeight, std::int32_t iMarginY) {
+    const std::int64_t iTop =
+        static_cast<std::int64_t>(iLine) * (static_cast<std::int64_t>(iLineHeight) + kLineGap) +
+        iMarginY;
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(
+        iTop, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
+}
 
 // LabelWidth
 //   The width of a label in the lines' font; 0 without one.
@@ -98,7 +111,6 @@ void ItemToolTipLines::AddPriceLines(const std::uint8_t*, std::uint32_t uiCount,
         SetLineColor(riLine, kToolTipWhite);
     }
     const ToolTipColor& kColor = ColorFor(bAffordable);
-    const std::int32_t iRowHeight = GetLineHeight() + kLineGap;
 
     if (uiCount > 0) {
         char acLabel[kLineBufferSize];
@@ -110,8 +122,8 @@ void ItemToolTipLines::AddPriceLines(const std::uint8_t*, std::uint32_t uiCount,
         if (WriteLine(riLine, acLabel, kColor)) {
             const std::int32_t iStart = GetMarginX() + LabelWidth(GetLineFont(), acLabel);
             SetPriceRowStart(iStart);
-            ShowPrice(iStart + kPriceRowGap, iLabelLine * iRowHeight + GetMarginY(), iPrice,
-                      bAffordable);
+            ShowPrice(iStart + kPriceRowGap, RowTop(iLabelLine, GetLineHeight(), GetMarginY()),
+                      iPrice, bAffordable);
         }
     }
     WriteLine(riLine, kToolTipSeparator);
@@ -124,8 +136,8 @@ void ItemToolTipLines::AddPriceLines(const std::uint8_t*, std::uint32_t uiCount,
             // The total is worked in 64 bits; a product past them wraps rather than overflows.
             const std::int64_t iTotal =
                 static_cast<std::int64_t>(static_cast<std::uint64_t>(iPrice) * uiCount);
-            ShowTotal(iStart + kPriceRowGap, iLabelLine * iRowHeight + GetMarginY(), iTotal,
-                      bAffordable);
+            ShowTotal(iStart + kPriceRowGap, RowTop(iLabelLine, GetLineHeight(), GetMarginY()),
+                      iTotal, bAffordable);
         }
     }
 }

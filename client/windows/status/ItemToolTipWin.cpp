@@ -33,6 +33,9 @@ constexpr std::int32_t kIconGap = 1;
 constexpr std::int32_t kAmountDrop = 3;
 constexpr std::int32_t kFitExtraWidth = 14;
 
+// The tallest line height taken from a font.
+constexpr std::int32_t kMaxLineHeight = 1 << 16;
+
 // The money units of an amount: gem, gold, silver and copper.
 constexpr std::int64_t kGemValue = 100000000;
 constexpr std::int64_t kGoldValue = 1000000;
@@ -88,7 +91,8 @@ bool ItemToolTipWin::Create(NiTexture* pkTexture, std::uint32_t uiBorderWidth,
     if (pkFont == nullptr) {
         return false;
     }
-    m_iLineHeight = std::max(pkSlotFont->GetNominalSize(), 0);
+    // The height comes from the font's data; held so that the 50 lines' places stay in range.
+    m_iLineHeight = std::clamp(pkSlotFont->GetNominalSize(), 0, kMaxLineHeight);
 
     const std::int32_t iBorderWidth = static_cast<std::int32_t>(uiBorderWidth);
     const std::int32_t iBorderHeight = static_cast<std::int32_t>(uiBorderHeight);
