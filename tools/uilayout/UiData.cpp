@@ -17,6 +17,7 @@
 #include "tools/uilayout/LoadingPictures.h"
 #include "tools/uilayout/LoginScreenData.h"
 #include "tools/uilayout/MessageWinLayout.h"
+#include "tools/uilayout/MoneyLayout.h"
 #include "tools/uilayout/MyHomeRepairKitLayout.h"
 #include "tools/uilayout/SelectPanelLayout.h"
 #include "tools/uilayout/SignUpLayouts.h"
@@ -35,5 +36,6 @@ bool WriteUiData(const std::string& clientRoot, std::string& error) {
            WriteCharCreateLayouts(clientRoot, error) && WriteHairShopLayouts(clientRoot, error) &&
            WriteSignUpLayouts(clientRoot, error) && WriteMyHomeRepairKitLayout(clientRoot, error) &&
            WriteCalculatorLayout(clientRoot, error) && WriteCastingBarLayouts(clientRoot, error) &&
-           WriteChargedItemLayout(clientRoot, error) && WriteBuffBarLayout(clientRoot, error);
+           WriteChargedItemLayout(clientRoot, error) && WriteBuffBarLayout(clientRoot, error) &&
+           WriteMoneyLayout(clientRoot, error);
 }

@@ -1,5 +1,6 @@
 #include "client/windows/status/ItemWinHooks.h"
 
+#include "client/characters/Item.h"
 #include "client/windows/status/CooldownOverlay.h"
 #include "client/windows/status/ItemToolTipWin.h"
 #include "client/windows/status/ItemViewRows.h"
@@ -24,7 +25,8 @@ KtWin* ItemWinHooks::GetItemToolTipWin() {
 
 void ItemWinHooks::SetToolTipItem(CountedItem* pkItem) {
     if (ItemToolTipWin* pkToolTip = ItemToolTipWin::GetInstance()) {
-        pkToolTip->SetItem(pkItem);
+        // Every item the slots hold is one of the item kinds.
+        pkToolTip->SetItem(static_cast<Item*>(pkItem));
     }
 }
 

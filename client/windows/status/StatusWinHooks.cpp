@@ -37,6 +37,10 @@ Item* StatusWinHooks::GetChargedItemB(std::uint32_t /*uiIndex*/) {
     return nullptr;
 }
 
+bool StatusWinHooks::GetGuildPoints(std::uint32_t& /*ruiPoints*/) {
+    return false;
+}
+
 StatusWinHooks* SetStatusWinHooks(StatusWinHooks* pkHooks) {
     StatusWinHooks* pkBefore = g_pkHooks;
     g_pkHooks = pkHooks;

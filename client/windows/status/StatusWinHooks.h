@@ -3,10 +3,11 @@
 // What the status windows ask of the game framework and the application above them: the
 // server's date and time as last received (the charged effects' remaining times count from
 // it), the beginner-tip option that the tip strip follows, and the player's charged items in
-// their two groups (equipment and bag first, then the player house's item areas). The game
-// application installs its StatusWinHooks at start-up; until then the defaults answer as a
-// client that has heard no server time (the computer's own clock stands in), with the tip
-// option as the system options keep it and without charged items.
+// their two groups (equipment and bag first, then the player house's item areas), and the point
+// balance of the player's guild (which guild shops charge). The game application installs its
+// StatusWinHooks at start-up; until then the defaults answer as a client that has heard no
+// server time (the computer's own clock stands in), with the tip option as the system options
+// keep it, without charged items and without a guild.
 
 #include <cstdint>
 #include <ctime>
@@ -36,6 +37,11 @@ public:
     //   Item uiIndex (from 0) of group A or B; null past the end, and here.
     virtual Item* GetChargedItemA(std::uint32_t uiIndex);
     virtual Item* GetChargedItemB(std::uint32_t uiIndex);
+
+    // GetGuildPoints
+    //   The point balance of the player's guild data into ruiPoints; false (ruiPoints
+    //   untouched) without a guild, and here.
+    virtual bool GetGuildPoints(std::uint32_t& ruiPoints);
 };
 
 // SetStatusWinHooks

@@ -27,6 +27,7 @@
 #include "tools/uilayout/ItemPickLayout.h"
 #include "tools/uilayout/LoadingPictures.h"
 #include "tools/uilayout/MessageWinLayout.h"
+#include "tools/uilayout/MoneyLayout.h"
 #include "tools/uilayout/MyHomeRepairKitLayout.h"
 #include "tools/uilayout/SelectPanelLayout.h"
 #include "tools/uilayout/SpeechBubbleWinLayout.h"
@@ -78,6 +79,7 @@ TEST_F(UiLayoutTest, EveryNodeLoadsWithItsRectangleAndResolvedTexture) {
         {kCalculatorLayoutFile, kCalculatorNodes, kCalculatorNodeCount},
         {kCastingBarLayoutFile, kCastingBarNodes, kCastingBarNodeCount},
         {kProductBarLayoutFile, kProductBarNodes, kProductBarNodeCount},
+        {kMoneyLayoutFile, kMoneyNodes, kMoneyNodeCount},
     };
     for (const Layout& layout : layouts) {
         NiNodePtr root;

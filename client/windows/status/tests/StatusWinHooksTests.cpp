@@ -18,7 +18,7 @@ public:
 } // namespace
 
 // Without installed hooks the computer's clock stands in for the server's, the tip option is
-// the system options' game-tip byte and there are no charged items.
+// the system options' game-tip byte and there are no charged items and no guild.
 TEST(StatusWinHooks, TheDefaultsAnswerAsAClientWithoutTheFramework) {
     StatusWinHooks* pkBefore = SetStatusWinHooks(nullptr);
     StatusWinHooks& kHooks = GetStatusWinHooks();
@@ -37,6 +37,9 @@ TEST(StatusWinHooks, TheDefaultsAnswerAsAClientWithoutTheFramework) {
     EXPECT_EQ(kHooks.CountChargedItemsA(), 0u);
     EXPECT_EQ(kHooks.GetChargedItemA(0), nullptr);
     EXPECT_EQ(kHooks.GetChargedItemB(0), nullptr);
+    std::uint32_t uiGuildPoints = 7;
+    EXPECT_FALSE(kHooks.GetGuildPoints(uiGuildPoints)) << "no guild";
+    EXPECT_EQ(uiGuildPoints, 7u);
 
     // Installed hooks answer instead, until they are removed again.
     TipOff kTipOff;

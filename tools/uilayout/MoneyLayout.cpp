@@ -1,0 +1,6 @@
+#include "tools/uilayout/MoneyLayout.h"
+
+bool WriteMoneyLayout(const std::string& clientRoot, std::string& error) {
+    return WriteUiLayout(clientRoot, kMoneyLayoutFile, "Money", kMoneyNodes, kMoneyNodeCount,
+                         error);
+}
