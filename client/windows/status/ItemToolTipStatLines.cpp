@@ -87,6 +87,9 @@ constexpr std::uint32_t kCardViewRowSize = 387;
 constexpr std::uint32_t kGroupDescIdOffset = 0;   // "CollectCardGroupDesc.brn": u32 group id
 constexpr std::uint32_t kGroupDescTextOffset = 4; // its text, to the row's end at most
 
+// The statistics 0..4 of the options, the added values and the grade row.
+constexpr std::uint32_t kStatCount = 5;
+
 // The item classes with lines of their own.
 constexpr std::uint32_t kChargedClass = 4;
 constexpr std::uint32_t kWeaponClass = 5;
@@ -100,8 +103,8 @@ constexpr std::uint32_t kRequiredLevelText = 3610786355;
 constexpr std::uint32_t kLevelValue2Text = 1177827387;
 constexpr std::uint32_t kTwoHandText = 1262713234;
 constexpr std::uint32_t kOneHandText = 1178824585;
-constexpr std::uint32_t kStatLabelTexts[kUpgradeKinds] = {4076600388, 3991665728, 3823959114,
-                                                          3975281734, 3824548928};
+constexpr std::uint32_t kStatLabelTexts[kStatCount] = {4076600388, 3991665728, 3823959114,
+                                                       3975281734, 3824548928};
 constexpr std::uint32_t kAttackBonusText = 490884182;
 constexpr std::uint32_t kAttackText = 507661398;
 constexpr std::uint32_t kDefenseBonusText = 239422536;
@@ -237,7 +240,7 @@ BoundedReader RecordReader(const Item& kItem, const std::uint8_t* pucBlock) {
 //   The item's option values into aiOption: a count byte whose bit 0 is set and whose bits
 //   1-7 count 3-byte entries (an index, a signed u16 value); an index of 5 or more is skipped,
 //   and the entries end where the record ends.
-void ReadOptions(const Item& kItem, std::int32_t (&aiOption)[kUpgradeKinds]) {
+void ReadOptions(const Item& kItem, std::int32_t (&aiOption)[kStatCount]) {
     BoundedReader kReader = RecordReader(kItem, kItem.GetOptionBlock());
     std::uint8_t ucCount = 0;
     if (!kReader.U8(ucCount) || (ucCount & 0xFE) == 0 || (ucCount & 1) == 0) {
@@ -249,7 +252,7 @@ void ReadOptions(const Item& kItem, std::int32_t (&aiOption)[kUpgradeKinds]) {
         if (!kReader.U8(ucIndex) || !kReader.U16(usValue)) {
             return;
         }
-        if (ucIndex < kUpgradeKinds) {
+        if (ucIndex < kStatCount) {
             aiOption[ucIndex] = static_cast<std::int16_t>(usValue);
         }
     }
@@ -257,9 +260,9 @@ void ReadOptions(const Item& kItem, std::int32_t (&aiOption)[kUpgradeKinds]) {
 
 // ReadAddedStats
 //   The five u16 added values of a charged (class 4) item into ausAdded.
-void ReadAddedStats(const Item& kItem, std::uint16_t (&ausAdded)[kUpgradeKinds]) {
+void ReadAddedStats(const Item& kItem, std::uint16_t (&ausAdded)[kStatCount]) {
     BoundedReader kReader = RecordReader(kItem, kItem.GetAttrBlock2());
-    std::uint16_t ausRead[kUpgradeKinds] = {};
+    std::uint16_t ausRead[kStatCount] = {};
     for (std::uint16_t& usValue : ausRead) {
         if (!kReader.U16(usValue)) {
             return;
@@ -392,8 +395,8 @@ void ItemToolTipLines::AddNameAndStatLines(const std::uint8_t* pucInfo,
     AddSeparatorRule(n);
 
     // ---- The statistics ----
-    std::int32_t aiOption[kUpgradeKinds] = {};
-    std::uint16_t ausAdded[kUpgradeKinds] = {};
+    std::int32_t aiOption[kStatCount] = {};
+    std::uint16_t ausAdded[kStatCount] = {};
     if (pkItem != nullptr) {
         ReadOptions(*pkItem, aiOption);
         if (uiItemClass == kChargedClass) {
@@ -404,7 +407,7 @@ void ItemToolTipLines::AddNameAndStatLines(const std::uint8_t* pucInfo,
     RowText(pucInfo, kItemInfoIndexName, kItemInfoIndexNameWidth, acIndexName, sizeof(acIndexName));
     const std::uint8_t* pucGrade = Held(FindGradeItemOption(acIndexName), kGradeRowSize);
 
-    for (std::uint32_t k = 0; k < kUpgradeKinds; k++) {
+    for (std::uint32_t k = 0; k < kStatCount; k++) {
         const char* pcLabel = GetTextData(kStatLabelTexts[k]);
         const std::int32_t iOption = aiOption[k];
         const std::int32_t iAdded = ausAdded[k];
@@ -583,6 +586,11 @@ void ItemToolTipLines::AddNameAndStatLines(const std::uint8_t* pucInfo,
                           static_cast<const char*>(acGroup));
             }
         } else if (uiItemClass == kCardClass) {
+            // The four grade words are read first, as every card line does.
+            const char* apcGradeWords[std::size(kCardGradeWords)];
+            for (std::size_t i = 0; i < std::size(kCardGradeWords); i++) {
+                apcGradeWords[i] = GetTextData2(kCardGradeWords[i]);
+            }
             const std::uint32_t uiSerial = pkItem->GetValue32();
             const std::uint32_t uiA = uiSerial % 10000;
             const std::uint32_t uiB = uiSerial / 1000000;
@@ -598,8 +606,8 @@ void ItemToolTipLines::AddNameAndStatLines(const std::uint8_t* pucInfo,
             if (pucView != nullptr && uiCardGrade < std::size(kCardGradeWords)) {
                 char acSerial[kLineSize];
                 FormatDisplayText(acSerial, sizeof(acSerial), GetTextData2(kCardSerialText),
-                                  RowU8(pucView, kCardViewValueOffset),
-                                  GetTextData2(kCardGradeWords[uiCardGrade]), cLetter, uiC, uiA);
+                                  RowU8(pucView, kCardViewValueOffset), apcGradeWords[uiCardGrade],
+                                  cLetter, uiC, uiA);
                 WriteText(*this, n, kToolTipWhite, GetTextData2(kCardLineText),
                           static_cast<const char*>(acSerial));
             }
