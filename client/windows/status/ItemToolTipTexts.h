@@ -1,6 +1,7 @@
 #pragma once
 
-// Texts the item tooltip's builders format for more than one line.
+// The texts the item tooltip formats outside its builders: a weapon title and the progress
+// rule it shows.
 
 #include <cstdint>
 
