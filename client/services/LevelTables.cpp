@@ -139,6 +139,11 @@ const std::uint8_t* LevelDataTable::GetRecordByGrade(std::uint16_t id, std::uint
     return Entry(static_cast<std::uint64_t>(id) * kLevelCount + grade - 1);
 }
 
+const std::uint8_t* LevelDataTable::GetPreviousRecord(std::uint16_t id, std::int32_t level) const {
+    // Level L's predecessor is grade L: grades count from 1.
+    return level < 1 ? nullptr : GetRecordByGrade(id, static_cast<std::uint32_t>(level));
+}
+
 const std::uint8_t* LevelDataTable::GetRecordByLevel(std::uint16_t id, std::uint32_t level) const {
     return Entry(static_cast<std::uint64_t>(id) * kLevelCount + level);
 }

@@ -61,6 +61,11 @@ public:
     //   The record of id at level grade - 1; null unless 1 <= grade <= 10 and inside the index.
     const std::uint8_t* GetRecordByGrade(std::uint16_t id, std::uint32_t grade) const;
 
+    // GetPreviousRecord
+    //   The record of id at level - 1, the level below the one FindByValue gave; null for a
+    //   level below 1 or above 10, and as GetRecordByGrade is.
+    const std::uint8_t* GetPreviousRecord(std::uint16_t id, std::int32_t level) const;
+
     // GetRecordByLevel
     //   The index entry id x 10 + level, which may be null; null beyond the index. The level is
     //   not limited to 0-9, so 10 and more reach the entries of the ids that follow.

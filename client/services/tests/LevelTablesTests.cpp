@@ -111,6 +111,27 @@ TEST_F(LevelTablesTest, GradesCountFromOneAndLevelsRunIntoTheNextId) {
     EXPECT_EQ(m_table.GetRecordByGrade(65535, 10), nullptr);
 }
 
+TEST_F(LevelTablesTest, ThePreviousRecordIsTheLevelBelow) {
+    ASSERT_EQ(Load({{5, 0, 100}, {5, 1, 300}, {5, 9, 900}, {6, 0, 7}}), 1);
+    const struct {
+        std::uint16_t id;
+        std::int32_t level;
+        const std::uint8_t* expected;
+    } cases[] = {
+        {5, 1, m_table.GetRecord(0)},
+        {5, 2, m_table.GetRecord(1)},
+        {5, 10, m_table.GetRecord(2)},
+        {5, 0, nullptr}, // level 0 has none below
+        {5, -1, nullptr},
+        {5, 11, nullptr}, // not id 6's level 0
+        {5, 3, nullptr},
+        {65535, 1, nullptr}, // a gap; beyond the index
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(m_table.GetPreviousRecord(c.id, c.level), c.expected) << c.id << " " << c.level;
+    }
+}
+
 TEST_F(LevelTablesTest, LaterRecordOfOneIdAndLevelWins) {
     ASSERT_EQ(Load({{1, 0, 5}, {1, 0, 50}}), 1);
     EXPECT_EQ(m_table.GetRecordByLevel(1, 0), m_table.GetRecord(1));
