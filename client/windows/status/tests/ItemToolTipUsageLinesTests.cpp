@@ -8,8 +8,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <initializer_list>
+#include <filesystem>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "client/characters/Item.h"
@@ -266,6 +267,11 @@ protected:
         SkillList::GetInstance().ClearAll();
         m_kLines.m_pkFont = nullptr;
         m_spFont = nullptr;
+        // LoadSkillTables empties the skill-name index before it loads; without the skill file
+        // it stops there, so no name points into the tables released next.
+        std::filesystem::remove(m_kFolder.PathOf("ResSystem/ActiveSkill.brn"));
+        EXPECT_FALSE(LoadSkillTables());
+        EXPECT_EQ(FindActiveSkillByName("Heal01"), nullptr);
         ReleaseAllDataTableHolders();
         InitClientDirectories();
         SetStatusWinHooks(m_pkPreviousHooks);
