@@ -48,13 +48,13 @@ constexpr std::uint32_t kCooldownHoursText = 2629037560;
 constexpr std::uint32_t kCooldownMinutesText = 2628561145;
 constexpr std::uint32_t kCooldownSecondsText = 1398770841;
 
-// The trade restrictions, in the second text table: with flags 5, 7 and 8 of the item's
-// BelongTypeInfo row, or with flags 5 and 8 only; each with flag 4 set (followed by the limit
-// text) or clear.
-constexpr std::uint32_t kRestrictionFullText = 4132388671;
-constexpr std::uint32_t kRestrictionFullPlainText = 2325915898;
-constexpr std::uint32_t kRestrictionPartText = 4131404349;
-constexpr std::uint32_t kRestrictionPartPlainText = 2241898731;
+// The trade restrictions, in the second text table: the "bound" texts for flags 5, 7 and 8 of
+// the item's BelongTypeInfo row, the "trade" texts for flags 5 and 8 only; the plain text with
+// flag 4 set (followed by the limit text), the "only" text with flag 4 clear.
+constexpr std::uint32_t kRestrictionBoundText = 4132388671;
+constexpr std::uint32_t kRestrictionBoundOnlyText = 2325915898;
+constexpr std::uint32_t kRestrictionTradeText = 4131404349;
+constexpr std::uint32_t kRestrictionTradeOnlyText = 2241898731;
 constexpr std::uint32_t kRestrictionLimitedText = 3758371902; // the item's limit value is set
 constexpr std::uint32_t kRestrictionOpenText = 778274957;
 
@@ -173,13 +173,13 @@ bool IsDatePresent(std::uint32_t uiDate) {
 // ---- Building the texts ----
 
 // Append
-//   Adds pcPart to the end of acLine, cut to the buffer.
+//   Adds pcWords to the end of acLine, cut to the buffer.
 template <std::size_t N>
-void Append(char (&acLine)[N], const char* pcPart) {
+void Append(char (&acLine)[N], const char* pcWords) {
     const std::size_t uiUsed = std::strlen(acLine);
-    const std::size_t uiPart = std::min(std::strlen(pcPart), N - 1 - uiUsed);
-    std::memcpy(acLine + uiUsed, pcPart, uiPart);
-    acLine[uiUsed + uiPart] = '\0';
+    const std::size_t uiWords = std::min(std::strlen(pcWords), N - 1 - uiUsed);
+    std::memcpy(acLine + uiUsed, pcWords, uiWords);
+    acLine[uiUsed + uiWords] = '\0';
 }
 
 // AppendCount
@@ -190,9 +190,9 @@ bool AppendCount(char (&acLine)[N], std::uint32_t uiTextId, std::int32_t iValue)
     if (iValue <= 0) {
         return false;
     }
-    char acPart[kLineSize];
-    FormatDisplayText(acPart, sizeof(acPart), GetTextData(uiTextId), iValue);
-    Append(acLine, acPart);
+    char acWords[kLineSize];
+    FormatDisplayText(acWords, sizeof(acWords), GetTextData(uiTextId), iValue);
+    Append(acLine, acWords);
     return true;
 }
 
@@ -302,15 +302,15 @@ void AddDescriptionLines(ItemToolTipLines& kLines, const std::uint8_t* pucView, 
     }
     const char* pcRest = acDescription;
     while (*pcRest != '\0' && n < ItemToolTipLines::kLineCount) {
-        char acPiece[kViewDescriptionWidth + 2];
+        char acCut[kViewDescriptionWidth + 2];
         const std::uint32_t uiCount =
-            FitTextToWidth(acPiece, sizeof(acPiece), pcRest, pkFont->GetDC(), kDescriptionWidth);
+            FitTextToWidth(acCut, sizeof(acCut), pcRest, pkFont->GetDC(), kDescriptionWidth);
         if (uiCount == 0) {
             return;
         }
         // The line ends at the cut; a cut at a blank leaves the blank to the next line.
-        acPiece[uiCount] = '\0';
-        kLines.WriteLine(n, acPiece);
+        acCut[uiCount] = '\0';
+        kLines.WriteLine(n, acCut);
         pcRest += uiCount;
     }
 }
@@ -376,7 +376,7 @@ void AddTimeLeftAndDateLines(ItemToolTipLines& kLines, std::uint32_t uiDate, std
 
 // AddFurnitureLines
 //   Furniture (class 9) by its MiniHouseFurniture row: a minigame table (kind 0, "MINIGAME")
-//   shows its stake as price row 1 on an empty line; a kind-1 piece with a date shows the time
+//   shows its stake as price row 1 on an empty line; a kind-1 one with a date shows the time
 //   left and the date.
 void AddFurnitureLines(ItemToolTipLines& kLines, const char* pcViewName, const Item& kItem,
                        std::int32_t& n) {
@@ -403,7 +403,7 @@ void AddFurnitureLines(ItemToolTipLines& kLines, const char* pcViewName, const I
 
 // AddClassTimeLines
 //   The rental of a house (class 18) or a mount (class 23) by the view row's index name, the
-//   red remaining time of a class-29 item, or a furniture piece's stake or date.
+//   red remaining time of a class-29 item, or the stake or date of furniture.
 void AddClassTimeLines(ItemToolTipLines& kLines, const std::uint8_t* pucView, const Item& kItem,
                        std::int32_t& n) {
     char acViewName[kViewIndexNameWidth + 1];
@@ -458,12 +458,14 @@ void AddRestrictionLine(ItemToolTipLines& kLines, const std::uint8_t* pucInfo, c
                                                                       : kRestrictionOpenText);
         if (ucFlag5 != 0 && ucFlag7 != 0 && ucFlag8 != 0) {
             kLines.WriteLine(
-                n, ucFlag4 != 0 ? TempFormat("%s (%s)", GetTextData2(kRestrictionFullText), pcLimit)
-                                : GetTextData2(kRestrictionFullPlainText));
+                n, ucFlag4 != 0
+                       ? TempFormat("%s (%s)", GetTextData2(kRestrictionBoundText), pcLimit)
+                       : GetTextData2(kRestrictionBoundOnlyText));
         } else if (ucFlag5 != 0 && ucFlag8 != 0) {
             kLines.WriteLine(
-                n, ucFlag4 != 0 ? TempFormat("%s (%s)", GetTextData2(kRestrictionPartText), pcLimit)
-                                : GetTextData2(kRestrictionPartPlainText));
+                n, ucFlag4 != 0
+                       ? TempFormat("%s (%s)", GetTextData2(kRestrictionTradeText), pcLimit)
+                       : GetTextData2(kRestrictionTradeOnlyText));
         }
     }
     kLines.SetLineColor(n, kToolTipWhite);
