@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "client/services/BoundedReader.h"
+#include "client/shell/KtFrameClock.h"
 
 SkillList& SkillList::GetInstance() {
     static SkillList s_kList;
@@ -31,25 +32,43 @@ std::uint32_t SkillList::GetEmpowerLevels(std::uint16_t usSkillId) const {
     return uiPacked;
 }
 
-bool SkillList::AddCooldown(std::uint32_t uiId) {
+bool SkillList::AddCooldown(std::uint32_t uiId, float fStartTime, float fDuration) {
     if (HasCooldown(uiId)) {
         return false;
     }
-    m_kCooldowns.push_back(uiId);
+    m_kCooldowns.push_back({uiId, fStartTime, fDuration});
     return true;
 }
 
 bool SkillList::HasCooldown(std::uint32_t uiId) const {
-    return std::find(m_kCooldowns.begin(), m_kCooldowns.end(), uiId) != m_kCooldowns.end();
+    return FindCooldown(uiId) != nullptr;
 }
 
 bool SkillList::RemoveCooldown(std::uint32_t uiId) {
-    const auto kFound = std::find(m_kCooldowns.begin(), m_kCooldowns.end(), uiId);
+    const auto kFound =
+        std::find_if(m_kCooldowns.begin(), m_kCooldowns.end(),
+                     [uiId](const Cooldown& kEntry) { return kEntry.m_uiId == uiId; });
     if (kFound == m_kCooldowns.end()) {
         return false;
     }
     m_kCooldowns.erase(kFound);
     return true;
+}
+
+float SkillList::GetSkillCooldownRemaining(std::uint16_t usSkillId) const {
+    const Cooldown* pkEntry = FindCooldown(usSkillId);
+    if (pkEntry == nullptr) {
+        return 0.0f;
+    }
+    const float fLeft = pkEntry->m_fDuration - (GetFrameClock().m_fCurrent - pkEntry->m_fStartTime);
+    return fLeft > 0.0f ? fLeft : 0.0f;
+}
+
+const SkillList::Cooldown* SkillList::FindCooldown(std::uint32_t uiId) const {
+    const auto kFound =
+        std::find_if(m_kCooldowns.begin(), m_kCooldowns.end(),
+                     [uiId](const Cooldown& kEntry) { return kEntry.m_uiId == uiId; });
+    return kFound != m_kCooldowns.end() ? &*kFound : nullptr;
 }
 
 void SkillList::ClearAll() {

@@ -3,7 +3,8 @@
 // The player's skill list as the windows read it: the learned skills with their empowerment
 // levels (the zone login's skill block fills them), the learned id list, the levelled-up skills,
 // the learned-skill state flag and the list of skill cooldowns by id, an entry of which goes when
-// its cooldown sweep's count runs out. One list for the program.
+// its cooldown sweep's count runs out. A cooldown entry keeps the frame time it started at and
+// its duration, from which the item tooltip tells the time left. One list for the program.
 
 #include <cstddef>
 #include <cstdint>
@@ -29,8 +30,9 @@ public:
     std::uint32_t GetEmpowerLevels(std::uint16_t usSkillId) const;
 
     // AddCooldown
-    //   Adds a cooldown entry for the id; false (nothing added) when the id has one already.
-    bool AddCooldown(std::uint32_t uiId);
+    //   Adds a cooldown entry for the id that started at frame time fStartTime and lasts
+    //   fDuration seconds; false (nothing added) when the id has one already.
+    bool AddCooldown(std::uint32_t uiId, float fStartTime = 0.0f, float fDuration = 0.0f);
 
     // HasCooldown
     //   Whether the id has a cooldown entry.
@@ -39,6 +41,12 @@ public:
     // RemoveCooldown
     //   Removes the id's cooldown entry; false when it has none.
     bool RemoveCooldown(std::uint32_t uiId);
+
+    // GetSkillCooldownRemaining
+    //   The seconds left on the skill's cooldown entry at the current frame time (the frame
+    //   clock): duration - (frame time - start time); 0 when the skill has no entry or its
+    //   entry has run its time.
+    float GetSkillCooldownRemaining(std::uint16_t usSkillId) const;
 
     // GetCooldownCount
     //   The number of cooldown entries.
@@ -98,5 +106,16 @@ private:
     std::vector<std::uint16_t> m_kLevelUps;
     std::uint8_t m_ucFreePoints = 0;
     bool m_bFlag = false;
-    std::vector<std::uint32_t> m_kCooldowns; // ids, in the order added
+    // One cooldown entry: the id, the frame time it started at and its length in seconds.
+    struct Cooldown {
+        std::uint32_t m_uiId;
+        float m_fStartTime;
+        float m_fDuration;
+    };
+
+    // FindCooldown
+    //   The id's cooldown entry; null when it has none.
+    const Cooldown* FindCooldown(std::uint32_t uiId) const;
+
+    std::vector<Cooldown> m_kCooldowns; // in the order added
 };

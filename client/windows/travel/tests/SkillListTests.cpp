@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "client/shell/KtFrameClock.h"
 #include "client/windows/travel/SkillWinHooks.h"
 
 namespace {
@@ -81,4 +82,36 @@ TEST_F(SkillListTest, CooldownEntriesAreAddedFoundAndRemovedById) {
 
     kList.ClearAll();
     EXPECT_EQ(kList.GetCooldownCount(), 0u);
+}
+
+TEST_F(SkillListTest, TheTimeLeftCountsFromTheEntrysStartAtTheCurrentFrameTime) {
+    SkillList& kList = SkillList::GetInstance();
+    ASSERT_TRUE(kList.AddCooldown(7, 10.0f, 30.0f));
+    ASSERT_TRUE(kList.AddCooldown(8, 100.0f, 2.5f));
+    ASSERT_TRUE(kList.AddCooldown(70000, 10.0f, 30.0f));
+    ASSERT_TRUE(kList.AddCooldown(9)) << "an entry without its timing";
+    EXPECT_FALSE(kList.AddCooldown(7, 20.0f, 99.0f)) << "the running entry stays";
+
+    const struct {
+        float m_fFrameTime;
+        std::uint16_t m_usSkillId;
+        float m_fLeft;
+    } akCases[] = {
+        {10.0f, 7, 30.0f},   {25.0f, 7, 15.0f}, {39.5f, 7, 0.5f}, {40.0f, 7, 0.0f},
+        {55.0f, 7, 0.0f},    {101.0f, 8, 1.5f}, {25.0f, 6, 0.0f}, {25.0f, 9, 0.0f},
+        {25.0f, 4464, 0.0f}, // 70000's low 16 bits name another skill
+    };
+    for (const auto& kCase : akCases) {
+        PublishFrameTime(kCase.m_fFrameTime);
+        EXPECT_FLOAT_EQ(kList.GetSkillCooldownRemaining(kCase.m_usSkillId), kCase.m_fLeft)
+            << "skill " << kCase.m_usSkillId << " at " << kCase.m_fFrameTime;
+    }
+
+    // A removed entry leaves no time.
+    PublishFrameTime(25.0f);
+    ASSERT_TRUE(kList.RemoveCooldown(7));
+    EXPECT_FLOAT_EQ(kList.GetSkillCooldownRemaining(7), 0.0f);
+    EXPECT_TRUE(kList.AddCooldown(7, 20.0f, 10.0f)) << "and a new one may start";
+    EXPECT_FLOAT_EQ(kList.GetSkillCooldownRemaining(7), 5.0f);
+    PublishFrameTime(0.0f);
 }
