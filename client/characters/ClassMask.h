@@ -42,10 +42,3 @@ bool JoinClassNames(std::uint32_t uiMask, char* pcText, std::uint32_t uiCapacity
 //   blank and the tail text. An empty mask gives the empty text. A piece that would not fit
 //   ends the build with the text built so far. Nothing is written for a null text or no room.
 void BuildClassRestrictionText(std::uint32_t uiMask, char* pcText, std::uint32_t uiCapacity);
-
-// FormatClassMask
-//   The class-restriction text of the mask (BuildClassRestrictionText) in pcBuffer (uiSize
-//   bytes, terminator included), under the name the item and skill tooltips use for it.
-inline void FormatClassMask(std::uint32_t uiMask, char* pcBuffer, std::uint32_t uiSize) {
-    BuildClassRestrictionText(uiMask, pcBuffer, uiSize);
-}

@@ -53,6 +53,27 @@ KtWinBut* KtSkillWinHooks::CreateTextLabel(const char*) {
     return nullptr;
 }
 
+const std::uint8_t* KtSkillWinHooks::FindActiveSkillByName(const char* /*pcName*/) {
+    return nullptr;
+}
+
+const std::uint8_t* KtSkillWinHooks::FindActiveSkillViewByName(const char* /*pcName*/) {
+    return nullptr;
+}
+
+float KtSkillWinHooks::GetSkillCooldownRemaining(std::uint16_t /*usSkillId*/) {
+    return 0.0f;
+}
+
+std::uint32_t KtSkillWinHooks::GetProductionCount() {
+    return 0;
+}
+
+bool KtSkillWinHooks::GetProductionEntry(std::uint32_t /*uiIndex*/, std::uint16_t& /*rusProduceId*/,
+                                         std::uint32_t& /*ruiPoints*/) {
+    return false;
+}
+
 KtTextNode* KtSkillWinHooks::CreateInformText(KtFont* /*pkFont*/) {
     return nullptr;
 }

@@ -205,6 +205,23 @@ public:
     //   A text label button sized to the text, whose command id the caller sets; null here.
     virtual KtWinBut* CreateTextLabel(const char* pcText);
 
+    // FindActiveSkillByName / FindActiveSkillViewByName
+    //   The "ActiveSkill.brn" row of the skill-name index, and the first "ActiveSkillView.brn"
+    //   row, with that name; null here.
+    virtual const std::uint8_t* FindActiveSkillByName(const char* pcName);
+    virtual const std::uint8_t* FindActiveSkillViewByName(const char* pcName);
+
+    // GetSkillCooldownRemaining
+    //   The seconds left on the skill's running cooldown; 0 when none runs, and here.
+    virtual float GetSkillCooldownRemaining(std::uint16_t usSkillId);
+
+    // GetProductionCount / GetProductionEntry
+    //   The player's production list: its number of entries, and entry uiIndex (produce id and
+    //   points); 0 and false here.
+    virtual std::uint32_t GetProductionCount();
+    virtual bool GetProductionEntry(std::uint32_t uiIndex, std::uint16_t& rusProduceId,
+                                    std::uint32_t& ruiPoints);
+
     // CreateInformText
     //   A new notice line (InformTextNode) drawn in pkFont: a text node that stays fully
     //   visible for its display time and then fades out by itself; null here.

@@ -16,12 +16,12 @@
 #include "client/services/DisplayText.h"
 #include "client/services/TempFormat.h"
 #include "client/ui/KtFont.h"
+#include "client/ui/KtUiHooks.h"
 #include "client/ui/KtWinText.h"
 #include "client/windows/status/ItemInfoFields.h"
 #include "client/windows/status/ItemToolTipLines.h"
 #include "client/windows/status/ItemViewRows.h"
 #include "client/windows/status/StatusWinHooks.h"
-#include "client/windows/travel/SkillTables.h"
 #include "platform/gdi/WinGdi.h"
 
 namespace {
@@ -170,8 +170,9 @@ void ItemToolTipLines::BuildShopLines(std::uint16_t usItemId, std::uint8_t ucUpg
     char acIndexName[kItemInfoIndexNameWidth + 1] = {};
     std::uint32_t uiSkillMask = 0;
     if (RowIndexName(pucInfo, acIndexName)) {
-        const std::uint8_t* pucSkill = FindActiveSkillByName(acIndexName);
-        if (pucSkill != nullptr && FindActiveSkillViewByName(acIndexName) != nullptr &&
+        const std::uint8_t* pucSkill = GetSkillWinHooks().FindActiveSkillByName(acIndexName);
+        if (pucSkill != nullptr &&
+            GetSkillWinHooks().FindActiveSkillViewByName(acIndexName) != nullptr &&
             RowU32(pucSkill, kActiveSkillClassMaskOffset, uiSkillMask)) {
             char acClasses[kClassListSize] = {};
             BuildClassRestrictionText(uiSkillMask, acClasses, sizeof(acClasses));

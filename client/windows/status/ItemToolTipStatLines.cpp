@@ -147,7 +147,7 @@ constexpr std::uint32_t kCardValueText = 205927018;
 
 // The room of a formatted line, as a TempFormat buffer has.
 constexpr std::size_t kLineSize = kTempFormatBufferSize;
-// The room FormatClassMask gets.
+// The room the class-restriction text gets.
 constexpr std::uint32_t kClassListSize = 256;
 
 // The name colours by grade 0..5; every other grade is white.
@@ -372,7 +372,7 @@ void ItemToolTipLines::AddNameAndStatLines(const std::uint8_t* pucInfo,
     if (RowU32(pucInfo, kItemInfoClassFree) == 0) {
         const std::uint32_t uiMask = RowU32(pucInfo, kItemInfoClassMask);
         char acClasses[kClassListSize];
-        FormatClassMask(uiMask, acClasses, sizeof(acClasses));
+        BuildClassRestrictionText(uiMask, acClasses, sizeof(acClasses));
         const bool bAllowed = ucPlayerClass < 32 && ((uiMask >> ucPlayerClass) & 1u) != 0;
         WriteText(*this, n, bAllowed ? kToolTipWhite : kToolTipRed, GetTextData(kClassLineText),
                   static_cast<const char*>(acClasses));

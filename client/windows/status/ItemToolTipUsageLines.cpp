@@ -17,14 +17,12 @@
 #include "client/services/TempFormat.h"
 #include "client/ui/KtFont.h"
 #include "client/ui/KtTextFit.h"
+#include "client/ui/KtUiHooks.h"
 #include "client/windows/status/ItemInfoFields.h"
 #include "client/windows/status/ItemToolTipLines.h"
 #include "client/windows/status/ItemToolTipUsage.h"
 #include "client/windows/status/PackedDate.h"
 #include "client/windows/status/StatusWinHooks.h"
-#include "client/windows/travel/ProductionList.h"
-#include "client/windows/travel/SkillList.h"
-#include "client/windows/travel/SkillTables.h"
 #include "platform/system/LittleEndian.h"
 
 namespace {
@@ -240,15 +238,18 @@ void FormatExpiryDate(char (&acLine)[kLineSize], std::uint32_t uiDate) {
 // SumMastery
 //   The points of the player's production entries whose Produce row has the production kind.
 std::uint64_t SumMastery(std::uint32_t uiKind) {
-    const ProductionList& kList = ProductionList::GetInstance();
+    // The production list is the travel windows'.
+    KtSkillWinHooks& kSkills = GetSkillWinHooks();
+    const std::uint32_t uiCount = kSkills.GetProductionCount();
     std::uint64_t uiMastery = 0;
-    for (std::uint32_t i = 0; i < kList.GetCount(); i++) {
-        const ProductionEntry* pkEntry = kList.GetEntry(i);
+    for (std::uint32_t i = 0; i < uiCount; i++) {
+        std::uint16_t usProduceId = 0;
+        std::uint32_t uiPoints = 0;
         std::uint32_t uiEntryKind = 0;
-        if (pkEntry != nullptr &&
-            RowField(FindProduceById(pkEntry->m_usProduceId), kProduceKind, uiEntryKind) &&
+        if (kSkills.GetProductionEntry(i, usProduceId, uiPoints) &&
+            RowField(FindProduceById(usProduceId), kProduceKind, uiEntryKind) &&
             uiEntryKind == uiKind) {
-            uiMastery += pkEntry->m_uiPoints;
+            uiMastery += uiPoints;
         }
     }
     return uiMastery;
@@ -478,11 +479,12 @@ void AddCooldownLine(ItemToolTipLines& kLines, const std::uint8_t* pucInfo, std:
     std::uint16_t usSkillId = 0;
     if (!RowText(pucInfo, kItemInfoUseSkill, kItemInfoUseSkillWidth, acUseSkill) ||
         acUseSkill[0] == '-' ||
-        !RowField(FindActiveSkillByName(acUseSkill), kActiveSkillId, usSkillId)) {
+        !RowField(GetSkillWinHooks().FindActiveSkillByName(acUseSkill), kActiveSkillId,
+                  usSkillId)) {
         return;
     }
     const std::int32_t iMilliseconds =
-        CooldownMilliseconds(SkillList::GetInstance().GetSkillCooldownRemaining(usSkillId));
+        CooldownMilliseconds(GetSkillWinHooks().GetSkillCooldownRemaining(usSkillId));
     if (iMilliseconds != 0) {
         kLines.WriteLine(
             n, TempFormat("%s: %s", GetTextData(kCooldownText), FormatCooldown(iMilliseconds)));

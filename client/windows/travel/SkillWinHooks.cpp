@@ -3,7 +3,9 @@
 #include "client/windows/travel/ActiveSkillViewInfo.h"
 #include "client/windows/travel/InformTextNode.h"
 #include "client/windows/travel/PopupListWin.h"
+#include "client/windows/travel/ProductionList.h"
 #include "client/windows/travel/SkillList.h"
+#include "client/windows/travel/SkillTables.h"
 
 namespace {
 
@@ -29,6 +31,33 @@ KtPopupList* SkillWinHooks::CreatePopupListWin(NiTexture* pkSkin, std::uint32_t 
 
 KtWinBut* SkillWinHooks::CreateTextLabel(const char* pcText) {
     return ::CreateTextLabel(pcText);
+}
+
+const std::uint8_t* SkillWinHooks::FindActiveSkillByName(const char* pcName) {
+    return ::FindActiveSkillByName(pcName);
+}
+
+const std::uint8_t* SkillWinHooks::FindActiveSkillViewByName(const char* pcName) {
+    return ::FindActiveSkillViewByName(pcName);
+}
+
+float SkillWinHooks::GetSkillCooldownRemaining(std::uint16_t usSkillId) {
+    return SkillList::GetInstance().GetSkillCooldownRemaining(usSkillId);
+}
+
+std::uint32_t SkillWinHooks::GetProductionCount() {
+    return ProductionList::GetInstance().GetCount();
+}
+
+bool SkillWinHooks::GetProductionEntry(std::uint32_t uiIndex, std::uint16_t& rusProduceId,
+                                       std::uint32_t& ruiPoints) {
+    const ProductionEntry* pkEntry = ProductionList::GetInstance().GetEntry(uiIndex);
+    if (pkEntry == nullptr) {
+        return false;
+    }
+    rusProduceId = pkEntry->m_usProduceId;
+    ruiPoints = pkEntry->m_uiPoints;
+    return true;
 }
 
 KtTextNode* SkillWinHooks::CreateInformText(KtFont* pkFont) {

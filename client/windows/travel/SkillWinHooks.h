@@ -30,6 +30,21 @@ public:
     //   A new text label button (CreateTextLabel); null when it cannot be made.
     KtWinBut* CreateTextLabel(const char* pcText) override;
 
+    // FindActiveSkillByName / FindActiveSkillViewByName
+    //   The skill tables' lookups by name.
+    const std::uint8_t* FindActiveSkillByName(const char* pcName) override;
+    const std::uint8_t* FindActiveSkillViewByName(const char* pcName) override;
+
+    // GetSkillCooldownRemaining
+    //   SkillList::GetSkillCooldownRemaining of the program's skill list.
+    float GetSkillCooldownRemaining(std::uint16_t usSkillId) override;
+
+    // GetProductionCount / GetProductionEntry
+    //   The program's production list.
+    std::uint32_t GetProductionCount() override;
+    bool GetProductionEntry(std::uint32_t uiIndex, std::uint16_t& rusProduceId,
+                            std::uint32_t& ruiPoints) override;
+
     // CreateInformText / ShowInformText
     //   A new InformTextNode in the font; InformTextNode::Show on one (nothing for another
     //   node).

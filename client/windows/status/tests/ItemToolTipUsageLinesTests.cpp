@@ -26,6 +26,7 @@
 #include "client/windows/travel/ProductionList.h"
 #include "client/windows/travel/SkillList.h"
 #include "client/windows/travel/SkillTables.h"
+#include "client/windows/travel/SkillWinHooks.h"
 #include "engine/core/object/NiRefPtr.h"
 #include "platform/system/LittleEndian.h"
 #include "testkit/TempFolder.h"
@@ -242,6 +243,8 @@ protected:
         kNow.tm_isdst = -1;
         m_kServerTime.m_tNow = std::mktime(&kNow);
         m_pkPreviousHooks = SetStatusWinHooks(&m_kServerTime);
+        // The skill lookups, cooldowns and production list are the travel windows'.
+        m_pkPreviousSkillHooks = SetSkillWinHooks(&SkillWinHooks::Instance());
 
         ASSERT_TRUE(m_kFolder.IsValid());
         ASSERT_TRUE(m_kFolder.MakeFolder("ResSystem"));
@@ -262,6 +265,7 @@ protected:
     }
 
     void TearDown() override {
+        SetSkillWinHooks(m_pkPreviousSkillHooks);
         PublishFrameTime(0.0f);
         ProductionList::GetInstance().SetEntries({});
         SkillList::GetInstance().ClearAll();
@@ -482,6 +486,7 @@ protected:
     NiRefPtr<KtFont> m_spFont;
     FixedServerTime m_kServerTime;
     StatusWinHooks* m_pkPreviousHooks = nullptr;
+    KtSkillWinHooks* m_pkPreviousSkillHooks = nullptr;
     bool m_bHadZone = false;
     std::string m_kZone;
     RecordingLines m_kLines;

@@ -34,6 +34,7 @@
 #include "client/windows/status/StatusWinHooks.h"
 #include "client/windows/status/tests/ToolTipLinesTestSupport.h"
 #include "client/windows/travel/SkillTables.h"
+#include "client/windows/travel/SkillWinHooks.h"
 #include "engine/core/object/NiRefPtr.h"
 #include "tools/tablewriter/TableRecord.h"
 #include "tools/tablewriter/TableWriter.h"
@@ -423,7 +424,10 @@ TEST_F(ItemToolTipWinTest, TheItemHooksReachTheInstanceWhileItExists) {
     pkWin->SetExp(5);
     pkWin->SetMoney(5);
     kHooks.SetToolTipItem(spItem);
-    ExpectEmpty(pkWin);
+    // The refill starts over: the item's own lines, no price row.
+    EXPECT_STREQ(pkWin->GetLineText(0), "Item1");
+    EXPECT_TRUE(Shown(pkWin, 1).empty());
+    EXPECT_TRUE(Shown(pkWin, 2).empty());
     EXPECT_EQ(spItem->GetRefCount(), 1u) << "the tooltip keeps no item";
     pkWin->SetExp(5);
     kHooks.SetToolTipItem(nullptr);
@@ -964,6 +968,8 @@ TEST_F(ItemToolTipWinTest, AShopSkillBookNamesTheClassesThatMayLearnIt) {
     constexpr std::uint32_t kAllClassesText = 0x96FED6E1u;
     constexpr std::uint32_t kFiveLines =
         (1u << 1) | (1u << 6) | (1u << 11) | (1u << 16) | (1u << 21);
+    // The skill tables are the travel windows'.
+    KtSkillWinHooks* pkSkillHooksBefore = SetSkillWinHooks(&SkillWinHooks::Instance());
     LoadRows(TableId::TextData,
              {TextRow(kSkillClassesLabel, "Learn: %s"), TextRow(kAllClassesText, "every class"),
               TextRow(kOfferLabel, "Offer of %d"), TextRow(kTotalLabel, "Total")});
@@ -1019,4 +1025,5 @@ TEST_F(ItemToolTipWinTest, AShopSkillBookNamesTheClassesThatMayLearnIt) {
     ASSERT_EQ(std::remove(m_kData->Folder().PathOf("ResSystem/ActiveSkill.brn").c_str()), 0);
     EXPECT_FALSE(LoadSkillTables());
     EXPECT_EQ(FindActiveSkillByName("Item1"), nullptr);
+    SetSkillWinHooks(pkSkillHooksBefore);
 }
