@@ -9,7 +9,8 @@
 // when the input ends is taken as zeros. Each run writes the tables, loads them, gives the
 // player the states, then steps every window over a few frames (the charged bar past its
 // refresh time, every page of the charged items window, the tip strip with a cycle of 0); at
-// the end the states, the charged effects and the tables go again.
+// the end the states, the charged effects and the tables go again. The seeds are written by
+// the status windows' test StatusTablesSeeds.
 
 #include <cstddef>
 #include <cstdint>
