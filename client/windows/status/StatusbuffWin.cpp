@@ -126,14 +126,13 @@ void StateToolTip(char (&acText)[kToolTipSize], const char* pcName, float fRemai
     if (iSeconds < 60) {
         // The countdown's running second counts: 25.x left reads 26, though never 60.
         const std::int32_t iShown = iSeconds < 59 ? iSeconds + 1 : 59;
-        FormatDisplayText(acTime, sizeof(acTime), GetTextData2(StatusbuffWin::kSecondsText),
-                          iShown);
+        FormatDisplayText(acTime, sizeof(acTime), GetTextData(StatusbuffWin::kSecondsText), iShown);
     } else {
-        FormatDisplayText(acTime, sizeof(acTime), GetTextData2(StatusbuffWin::kMinutesText),
+        FormatDisplayText(acTime, sizeof(acTime), GetTextData(StatusbuffWin::kMinutesText),
                           iSeconds / 60);
     }
-    FormatDisplayText(acText, sizeof(acText), GetTextData2(StatusbuffWin::kStateToolTipText),
-                      pcName, "\n\n", static_cast<const char*>(acTime));
+    FormatDisplayText(acText, sizeof(acText), GetTextData(StatusbuffWin::kStateToolTipText), pcName,
+                      "\n\n", static_cast<const char*>(acTime));
 }
 
 } // namespace
@@ -620,7 +619,7 @@ void StatusbuffWin::RefreshCharged(float fNow) {
             RemainingTimeText(acTime, sizeof(acTime), pkEffect);
             char acToolTip[kToolTipSize];
             std::snprintf(acToolTip, sizeof(acToolTip), "%s\n\n%s: %s", acDisplayName,
-                          GetTextData2(kChargedCaptionText), acTime);
+                          GetTextData(kChargedCaptionText), acTime);
             if (KtAbStateIcon* pkSlot = GetSlot(uiCount)) {
                 pkSlot->SetToolTipText(acToolTip);
                 pkSlot->SetToolTipWin(GetMultiLineTextWin());

@@ -75,10 +75,10 @@ public:
     static constexpr std::uint32_t kBoxResizedEvent = 13;
     static constexpr std::uint32_t kPopupCommandEvent = 14;
 
-    // Display texts (second table): the bars' tooltips by kind, the popup entries, the state
-    // tooltip ("%s%s%s": name, "\n\n", time) with its seconds and minutes, the charged
-    // tooltip's caption, the day, hour and minute parts of a remaining time and the expiry
-    // warning (item name, minutes).
+    // Display texts: of the second table the bars' tooltips by kind, the popup entries, the
+    // day, hour and minute parts of a remaining time and the expiry warning (item name,
+    // minutes); of the first the state tooltip ("%s%s%s": name, "\n\n", time) with its
+    // seconds and minutes, and the charged tooltip's caption.
     static constexpr std::uint32_t kToolTipTexts[kKindCount] = {2529091570u, 3725843426u,
                                                                 3524307991u};
     static constexpr std::uint32_t kHideText = 2315506674u;

@@ -102,7 +102,7 @@ constexpr StateDef kStates[] = {
     {601, "Hidden", 1, false, false}, {502, "Stackless", 1, true, false},
 };
 
-// The display texts (second table) the bars use.
+// The display texts the bars use.
 struct TextDef {
     std::uint32_t uiId;
     const char* pcText;
@@ -258,8 +258,12 @@ protected:
         ASSERT_TRUE(Holder::Load(kPath.c_str()));
     }
 
-    void LoadTables() {
-        TableWriter kTextTable(TextData2Holder::kVersion);
+    // LoadTexts
+    //   Every text of kTexts into one text table (both hold them all: the bars read some texts
+    //   from the first table and some from the second).
+    template <typename Holder>
+    void LoadTexts(const char* pcFile) {
+        TableWriter kTextTable(Holder::kVersion);
         for (const TextDef& kText : kTexts) {
             TableRecord kRecord;
             kRecord.U32(kText.uiId)
@@ -268,10 +272,15 @@ protected:
                 .Text(kText.pcText, std::strlen(kText.pcText) + 1);
             kTextTable.AddRecord(kRecord);
         }
-        const std::string kTextPath = m_kData->Folder().PathOf("TextData2.brn");
+        const std::string kTextPath = m_kData->Folder().PathOf(pcFile);
         ASSERT_TRUE(kTextTable.Write(kTextPath));
-        TextData2Holder::ReleaseInstance();
-        ASSERT_TRUE(TextData2Holder::Load(kTextPath.c_str()));
+        Holder::ReleaseInstance();
+        ASSERT_TRUE(Holder::Load(kTextPath.c_str()));
+    }
+
+    void LoadTables() {
+        LoadTexts<TextDataHolder>("TextData.brn");
+        LoadTexts<TextData2Holder>("TextData2.brn");
 
         std::vector<Bytes> kViews;
         std::vector<Bytes> kRows;
