@@ -14,5 +14,6 @@ inline constexpr std::size_t kTempFormatBufferCount = 8;
 
 // TempFormat
 //   The next ring buffer holding format printf-style with its arguments, cut after 511
-//   characters. A null format writes nothing and returns buffer 0 or 1 as it stands.
+//   characters; the 64-bit length of the game's texts ("%I64d") is understood. A null
+//   format writes nothing and returns buffer 0 or 1 as it stands.
 char* TempFormat(const char* format, ...);

@@ -96,3 +96,16 @@ TEST(TempFormat, LongTextIsCutAtTheBuffersEnd) {
         }
     }
 }
+
+// The game's 64-bit conversions ("%I64d", with flags and widths) read 64-bit arguments; a
+// literal "%%I64d" stays text.
+TEST(TempFormat, ReadsTheGamesSixtyFourBitConversions) {
+    const long long llBig = 1234567890123LL;
+    const unsigned long long ullBig = 18446744073709551615ULL;
+    EXPECT_STREQ(TempFormat("Exp:%I64d", llBig), "Exp:1234567890123");
+    EXPECT_STREQ(TempFormat("%-15I64d|%I64u", -llBig, ullBig),
+                 "-1234567890123 |18446744073709551615");
+    EXPECT_STREQ(TempFormat("%s %I64d %d", "a", llBig, 7), "a 1234567890123 7");
+    EXPECT_STREQ(TempFormat("100%%I64d %d", 5), "100%I64d 5");
+    EXPECT_STREQ(TempFormat("I64 alone %d", 5), "I64 alone 5");
+}
