@@ -1027,3 +1027,34 @@ TEST_F(ItemToolTipWinTest, AShopSkillBookNamesTheClassesThatMayLearnIt) {
     EXPECT_EQ(FindActiveSkillByName("Item1"), nullptr);
     SetSkillWinHooks(pkSkillHooksBefore);
 }
+
+// A whole description through BuildLines: an item without class line, requirement or
+// statistics ends its sections with one-space lines (each section's separator rule adds one
+// after a separator), and the trim clears the last of them.
+TEST_F(ItemToolTipWinTest, BuildLinesTrimsTheLastSeparator) {
+    constexpr std::uint16_t kFree = 5;
+    std::vector<std::uint8_t> kBytes = ItemInfoRow(kFree, 0, ItemPrices{}).Data();
+    Put32(kBytes, kItemInfoClassFree, 1);
+    TableRecord kFreeRow;
+    kFreeRow.Bytes(kBytes.data(), kBytes.size());
+    LoadRows(TableId::ItemInfo, {kFreeRow});
+    LoadRows(TableId::ItemViewInfo, {ItemViewRow(kFree)});
+
+    ItemToolTipWin* pkWin = Make();
+    ASSERT_NE(pkWin, nullptr);
+    NiRefPtr<Item> spFree = MakeItem(kFree);
+    ASSERT_NE(spFree, nullptr);
+    pkWin->SetItem(spFree);
+    const std::int32_t iCount = pkWin->GetLineCount();
+    ASSERT_GE(iCount, 3);
+    EXPECT_STREQ(pkWin->GetLineText(0), "Item5");
+    for (std::int32_t i = 1; i < iCount; i++) {
+        EXPECT_STREQ(pkWin->GetLineText(i), " ") << i;
+    }
+    EXPECT_STREQ(pkWin->GetLineText(iCount), "") << "the last separator is trimmed";
+    EXPECT_STREQ(pkWin->GetLineText(iCount + 1), "");
+
+    // A refill of the same item writes the same lines.
+    pkWin->SetItem(spFree);
+    EXPECT_EQ(pkWin->GetLineCount(), iCount);
+}
