@@ -163,7 +163,8 @@ void ItemToolTipLines::AddSetLines(const std::uint8_t* pucInfo, std::int32_t* pi
     char acSet[kItemInfoSetNameWidth + 1];
     if (piLine == nullptr || *piLine >= kLineCount ||
         !RowText(pucInfo, kItemInfoSetName, kItemInfoSetNameWidth, acSet, sizeof(acSet)) ||
-        acSet[0] == '-') {
+        acSet[0] == '-' || acSet[0] == '\0') {
+        // An empty set name is no set either: the rows of no set would all share it.
         return;
     }
     std::int32_t& riLine = *piLine;

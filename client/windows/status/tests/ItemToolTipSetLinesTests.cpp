@@ -73,6 +73,8 @@ protected:
         kItems.AddRecord(ItemRow(kBoots, "Boots of Dawn", "Dawn"));
         kItems.AddRecord(ItemRow(kDashed, "Dashed", "-Dawn"));
         kItems.AddRecord(ItemRow(7, "Cut short", "Dawn", 360)); // ends inside its set name
+        kItems.AddRecord(ItemRow(8, "Nameless set", ""));       // an empty set name
+        kItems.AddRecord(ItemRow(9, "Also nameless", ""));
         for (std::uint16_t i = 0; i < kHoardCount; i++) {
             kItems.AddRecord(ItemRow(kHoardFirst + i, "Hoard " + std::to_string(i), "Hoard"));
         }
@@ -239,6 +241,7 @@ TEST_F(SetLinesTest, NoSetNoRowOrAFullStoreGiveNoLines) {
         {"a set name beginning with '-'", GetItemInfo(kDashed), 0},
         {"no row", nullptr, 0},
         {"a row ending inside its set name", GetItemInfo(7), 0},
+        {"an empty set name (rows of no set share it)", GetItemInfo(8), 0},
         {"a full store", GetItemInfo(kRing), 50},
     };
     for (const auto& kCase : kCases) {
