@@ -37,6 +37,7 @@
 #include "tools/sampledata/SampleSounds.h"
 #include "tools/sampledata/SampleStatusTables.h"
 #include "tools/sampledata/SampleTerrain.h"
+#include "tools/sampledata/SampleToolTipTables.h"
 #include "tools/sampledata/SampleZone.h"
 #include "tools/sampledata/ZoneRoadTexts.h"
 #include "tools/uilayout/AccountScreenData.h"
@@ -622,6 +623,16 @@ TableWriter BuildSampleTable(TableId id, std::uint32_t rows) {
         return DamageEffectRows(facts, rows);
     case TableId::ScriptMsg:
         return ScriptMsgRows(facts, rows);
+    case TableId::SetItemView:
+        return BuildSampleSetItemViews(facts.version, rows);
+    case TableId::SetItem:
+        return BuildSampleSetItems(facts.version, rows);
+    case TableId::SetItemEffect:
+        return BuildSampleSetItemEffects(facts.version, rows);
+    case TableId::GradeItemOption:
+        return BuildSampleGradeItemOptions(facts.version, rows);
+    case TableId::UpgradeInfo:
+        return BuildSampleUpgradeInfo(facts.version, rows);
     case TableId::ChargedEffect:
         return BuildSampleChargedEffects(facts.version, rows);
     case TableId::ChargedIconItem:

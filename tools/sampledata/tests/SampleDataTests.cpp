@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "client/characters/Item.h"
+#include "client/characters/ItemInfoPredicates.h"
 #include "client/characters/ItemNameIndex.h"
 #include "client/characters/LookTables.h"
 #include "client/services/CheckedFormat.h"
@@ -34,6 +35,7 @@
 #include "tools/sampledata/SampleItems.h"
 #include "tools/sampledata/SampleLookTables.h"
 #include "tools/sampledata/SampleStatusTables.h"
+#include "tools/sampledata/SampleToolTipTables.h"
 #include "tools/uilayout/MessageBoxCaptions.h"
 #include "tools/uilayout/MessageWinLayout.h"
 #include "tools/uilayout/UiSlotTextures.h"
@@ -506,4 +508,31 @@ TEST_F(SampleDataTest, TheChargedAndTipTablesAgreeByName) {
     const std::uint8_t* cycle = BasicInfoTipCycleHolder::Instance()->GetTable().GetRecord(0);
     ASSERT_NE(cycle, nullptr);
     EXPECT_EQ(u32(cycle, 0), kSampleTipCycleMs);
+}
+
+// The tooltip's set tables agree by name, and the upgrade rows carry a kind and 13 bonuses.
+TEST_F(SampleDataTest, TheSetAndUpgradeTablesAgreeByName) {
+    for (const TableId id :
+         {TableId::ItemInfo, TableId::SetItemView, TableId::SetItem, TableId::SetItemEffect,
+          TableId::GradeItemOption, TableId::UpgradeInfo}) {
+        ASSERT_TRUE(Load(GetDataTableHolderInfo(id))) << GetTableFacts(id).fileName;
+    }
+    BuildItemNameIndex();
+    const std::uint8_t* view = FindSetItemViewByName(kSampleSetName);
+    ASSERT_NE(view, nullptr);
+    EXPECT_STREQ(reinterpret_cast<const char*>(view + 32), kSampleSetDisplayName);
+    const std::uint8_t* piece = SetItemHolder::Instance()->GetTable().GetRecord(0);
+    ASSERT_GE(DataTable::GetRecordDataSizeOf(piece), 65u);
+    EXPECT_STREQ(reinterpret_cast<const char*>(piece), kSampleSetName);
+    EXPECT_EQ(piece[32], kSampleSetEffectPieces);
+    const std::uint8_t* effect = FindSetItemEffectByName(reinterpret_cast<const char*>(piece + 33));
+    ASSERT_NE(effect, nullptr);
+    EXPECT_STREQ(reinterpret_cast<const char*>(effect + 32), kSampleSetEffectText);
+    const std::uint8_t* grade = GradeItemOptionHolder::Instance()->GetTable().GetRecord(0);
+    ASSERT_GE(DataTable::GetRecordDataSizeOf(grade), 64u);
+    EXPECT_STREQ(reinterpret_cast<const char*>(grade), kSampleGradedItem);
+    EXPECT_NE(FindItemInfoByName(kSampleGradedItem), nullptr) << "the graded item exists";
+    const std::uint8_t* upgrade = UpgradeInfoHolder::Instance()->FindById(1);
+    ASSERT_NE(upgrade, nullptr);
+    EXPECT_GE(DataTable::GetRecordDataSizeOf(upgrade), 62u);
 }
