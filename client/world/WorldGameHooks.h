@@ -29,6 +29,8 @@ struct GuildDataView {
     char acName[16] = {};
     // 2 while the guild is at war.
     std::uint32_t uiWarState = 0;
+    // The guild's point balance, compared with the guild prices of the shops.
+    std::uint32_t uiPoints = 0;
     std::vector<Relation> kRelations;
 };
 

@@ -21,7 +21,7 @@
 #include "client/windows/status/ItemInfoFields.h"
 #include "client/windows/status/ItemToolTipLines.h"
 #include "client/windows/status/ItemViewRows.h"
-#include "client/windows/status/StatusWinHooks.h"
+#include "client/world/WorldGameHooks.h"
 #include "platform/gdi/WinGdi.h"
 
 namespace {
@@ -196,8 +196,9 @@ void ItemToolTipLines::BuildShopLines(std::uint16_t usItemId, std::uint8_t ucUpg
     }
 
     // Guild points, for one piece whatever the count; nothing without a guild.
-    std::uint32_t uiGuildPoints = 0;
-    if (uiGuildPrice != 0 && GetStatusWinHooks().GetGuildPoints(uiGuildPoints)) {
+    const GuildDataView* pkGuild = GetWorldGameHooks().GetMyGuildData();
+    if (uiGuildPrice != 0 && pkGuild != nullptr) {
+        const std::uint32_t uiGuildPoints = pkGuild->uiPoints;
         FormatDisplayText(acLine, sizeof(acLine), GetTextData2(kGuildPriceText2), uiGuildPrice);
         WriteLine(iLine, acLine, ColorFor(uiGuildPoints > uiGuildPrice));
         WriteLine(iLine, kToolTipSeparator);

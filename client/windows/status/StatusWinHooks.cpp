@@ -37,10 +37,6 @@ Item* StatusWinHooks::GetChargedItemB(std::uint32_t /*uiIndex*/) {
     return nullptr;
 }
 
-bool StatusWinHooks::GetGuildPoints(std::uint32_t& /*ruiPoints*/) {
-    return false;
-}
-
 StatusWinHooks* SetStatusWinHooks(StatusWinHooks* pkHooks) {
     StatusWinHooks* pkBefore = g_pkHooks;
     g_pkHooks = pkHooks;

@@ -37,11 +37,6 @@ public:
     //   Item uiIndex (from 0) of group A or B; null past the end, and here.
     virtual Item* GetChargedItemA(std::uint32_t uiIndex);
     virtual Item* GetChargedItemB(std::uint32_t uiIndex);
-
-    // GetGuildPoints
-    //   The point balance of the player's guild data into ruiPoints; false (ruiPoints
-    //   untouched) without a guild, and here.
-    virtual bool GetGuildPoints(std::uint32_t& ruiPoints);
 };
 
 // SetStatusWinHooks

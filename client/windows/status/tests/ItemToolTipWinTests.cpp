@@ -35,6 +35,7 @@
 #include "client/windows/status/tests/ToolTipLinesTestSupport.h"
 #include "client/windows/travel/SkillTables.h"
 #include "client/windows/travel/SkillWinHooks.h"
+#include "client/world/WorldGameHooks.h"
 #include "engine/core/object/NiRefPtr.h"
 #include "tools/tablewriter/TableRecord.h"
 #include "tools/tablewriter/TableWriter.h"
@@ -160,17 +161,20 @@ std::int32_t FindLine(const RecordingLines& kLines, const std::string& kText) {
     return -1;
 }
 
-// Status hooks with the player's guild, or without one.
-class GuildHooks : public StatusWinHooks {
+// The world's game hooks with the player's guild, or without one.
+class GuildHooks : public WorldGameHooks {
 public:
-    bool GetGuildPoints(std::uint32_t& ruiPoints) override {
-        if (m_kPoints) {
-            ruiPoints = *m_kPoints;
+    const GuildDataView* GetMyGuildData() override {
+        if (!m_kPoints) {
+            return nullptr;
         }
-        return m_kPoints.has_value();
+        m_kGuild.uiGuildId = 1;
+        m_kGuild.uiPoints = *m_kPoints;
+        return &m_kGuild;
     }
 
     std::optional<std::uint32_t> m_kPoints;
+    GuildDataView m_kGuild;
 };
 
 class ItemToolTipWinTest : public wmtest::WindowManagerTest {
@@ -917,7 +921,7 @@ TEST_F(ItemToolTipWinTest, ShopLinesChooseTheirCurrencies) {
         g_kPlayerData.SetMoney(0);
         GuildHooks kGuild;
         kGuild.m_kPoints = kCase.kGuildPoints;
-        SetStatusWinHooks(&kGuild);
+        WorldGameHooks* pkWorldBefore = SetWorldGameHooks(&kGuild);
 
         RecordingLines kLines;
         std::int32_t iLine = 7; // the shop lines start at line 0 whatever comes in
@@ -936,7 +940,7 @@ TEST_F(ItemToolTipWinTest, ShopLinesChooseTheirCurrencies) {
         }
         // The money lines: the unit label, a blank and the total, with their price rows.
         const std::int32_t iMoney = FindLine(kLines, "Offer of " + std::to_string(kCase.uiCount));
-        SetStatusWinHooks(nullptr);
+        SetWorldGameHooks(pkWorldBefore);
         EXPECT_EQ(iMoney >= 0, kCase.bMoney);
         ASSERT_EQ(kLines.m_kPrices.size(), kCase.bMoney ? 2u : 0u);
         if (kCase.bMoney) {

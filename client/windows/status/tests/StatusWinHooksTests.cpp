@@ -37,9 +37,6 @@ TEST(StatusWinHooks, TheDefaultsAnswerAsAClientWithoutTheFramework) {
     EXPECT_EQ(kHooks.CountChargedItemsA(), 0u);
     EXPECT_EQ(kHooks.GetChargedItemA(0), nullptr);
     EXPECT_EQ(kHooks.GetChargedItemB(0), nullptr);
-    std::uint32_t uiGuildPoints = 7;
-    EXPECT_FALSE(kHooks.GetGuildPoints(uiGuildPoints)) << "no guild";
-    EXPECT_EQ(uiGuildPoints, 7u);
 
     // Installed hooks answer instead, until they are removed again.
     TipOff kTipOff;
