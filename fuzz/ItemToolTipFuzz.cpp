@@ -15,7 +15,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -217,8 +216,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pucData, std::size_t u
     }
 
     ItemRecord kRecord;
-    const std::vector<std::uint8_t> kRecordBytes = kReader.Bytes(ItemRecord::kSize);
-    std::memcpy(&kRecord, kRecordBytes.data(), ItemRecord::kSize);
+    kRecord.m_usItemId = kReader.U16();
+    for (std::uint8_t& ucByte : kRecord.m_aucData) {
+        ucByte = kReader.Byte();
+    }
     const std::int64_t iPrice = kReader.I64();
     const std::uint32_t uiCount = kReader.U32();
     g_kPlayerData.SetMoney(kReader.I64());
