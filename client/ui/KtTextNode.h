@@ -30,9 +30,9 @@ public:
     void SetText(const char* pcText) override;
 
     // GetTextLayoutCount
-    //   How many times a text node's text has changed in the program: each change measures the
-    //   text and lays it out again at the next draw. A refill that sets the same texts adds
-    //   nothing.
+    //   How many times SetText here has changed a node's text in the program: each change
+    //   measures the text and lays it out again at the next draw. Setting the same text adds
+    //   nothing; the caret node's own SetText is not counted.
     static std::uint64_t GetTextLayoutCount() { return ms_uiTextLayoutCount; }
 
     // GetTextWidth / GetTextHeight
