@@ -9,12 +9,15 @@ KtTextNode::KtTextNode(KtFont* pkFont)
 
 KtTextNode::~KtTextNode() = default;
 
+std::uint64_t KtTextNode::ms_uiTextLayoutCount = 0;
+
 void KtTextNode::SetText(const char* pcText) {
     if (m_kText.Equals(pcText)) {
         return;
     }
     m_kText.Assign(pcText);
     m_bDirty = true;
+    ms_uiTextLayoutCount++;
     m_iTextWidth = 0;
     m_iTextHeight = 0;
     KtFont* pkFont = GetFont();

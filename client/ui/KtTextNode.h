@@ -29,6 +29,12 @@ public:
     //   0 x 0.
     void SetText(const char* pcText) override;
 
+    // GetTextLayoutCount
+    //   How many times SetText here has changed a node's text in the program: each change
+    //   measures the text and lays it out again at the next draw. Setting the same text adds
+    //   nothing; the caret node's own SetText is not counted.
+    static std::uint64_t GetTextLayoutCount() { return ms_uiTextLayoutCount; }
+
     // GetTextWidth / GetTextHeight
     //   The measured size of the text.
     std::int32_t GetTextWidth() const { return m_iTextWidth; }
@@ -62,6 +68,8 @@ private:
     std::int32_t m_iTextWidth;
     std::int32_t m_iTextHeight;
     std::uint8_t m_ucFlag;
+
+    static std::uint64_t ms_uiTextLayoutCount;
 };
 
 using KtTextNodePtr = NiRefPtr<KtTextNode>;

@@ -127,6 +127,23 @@ TEST_F(KtWinTextTest, SetTextGivesTheNodeItsTextAndGetTextAnswersNoneForAnEmptyO
     EXPECT_EQ(pkWin->GetText(), nullptr);
 }
 
+TEST_F(KtWinTextTest, OnlyAChangedTextIsLaidOutAgain) {
+    KtWinText* pkWin = Text(100, 30, m_spFont);
+    pkWin->SetText("abc");
+    // Each step: the text set and whether it counts as a layout.
+    const struct {
+        const char* pcText;
+        bool bLaidOut;
+    } akSteps[] = {{"abc", false}, {"abd", true}, {"abd", false}, {"", true},
+                   {"", false},    {"abd", true}, {"abd", false}};
+    for (const auto& kStep : akSteps) {
+        SCOPED_TRACE(kStep.pcText);
+        const std::uint64_t uiBefore = KtTextNode::GetTextLayoutCount();
+        pkWin->SetText(kStep.pcText);
+        EXPECT_EQ(KtTextNode::GetTextLayoutCount() - uiBefore, kStep.bLaidOut ? 1u : 0u);
+    }
+}
+
 TEST_F(KtWinTextTest, FormattedTextsAreCutAt255BytesWithoutPartingACharacter) {
     KtWinText* pkWin = Text(100, 30, m_spFont);
     pkWin->SetTextF("%d/%s", 3, "seven");

@@ -72,7 +72,7 @@ ItemToolTipWin* ItemToolTipWin::ms_pkInstance = nullptr;
 ItemToolTipWin::ItemToolTipWin()
     : m_iPriceRowStart(0), m_iTotalRowStart(0), m_apkLines{}, m_apkPriceIcons{}, m_apkTotalIcons{},
       m_iIconWidth(0), m_iIconHeight(0), m_apkPriceAmounts{}, m_apkTotalAmounts{},
-      m_iLineHeight(kStartLineHeight) {}
+      m_iLineHeight(kStartLineHeight), m_akStaged{}, m_iRefillDepth(0) {}
 
 ItemToolTipWin::~ItemToolTipWin() {
     if (ms_pkInstance == this) {
@@ -179,12 +179,39 @@ void ItemToolTipWin::DestroyInstance() {
 
 // ---- Refills ----
 
+class ItemToolTipWin::Refill {
+public:
+    explicit Refill(ItemToolTipWin& rkWin) : m_rkWin(rkWin) { m_rkWin.m_iRefillDepth++; }
+
+    ~Refill() {
+        if (--m_rkWin.m_iRefillDepth != 0) {
+            return;
+        }
+        // The text windows keep a text or colour equal to the staged one as it is.
+        for (std::int32_t i = 0; i < kLineCount; i++) {
+            if (KtWinText* pkLine = m_rkWin.m_apkLines[i]) {
+                const StagedLine& kLine = m_rkWin.m_akStaged[i];
+                pkLine->SetText(kLine.m_kText.c_str());
+                pkLine->SetColor(kLine.m_kColor.m_ucRed, kLine.m_kColor.m_ucGreen,
+                                 kLine.m_kColor.m_ucBlue, kLine.m_kColor.m_ucAlpha);
+            }
+        }
+    }
+
+    Refill(const Refill&) = delete;
+    Refill& operator=(const Refill&) = delete;
+
+private:
+    ItemToolTipWin& m_rkWin;
+};
+
 void ItemToolTipWin::StartRefill() {
     HidePrice();
     ResetLines();
 }
 
 void ItemToolTipWin::SetItem(Item* pkItem) {
+    const Refill kRefill(*this);
     StartRefill();
     if (pkItem == nullptr) {
         return;
@@ -194,6 +221,7 @@ void ItemToolTipWin::SetItem(Item* pkItem) {
 }
 
 void ItemToolTipWin::SetItemWithPrice(Item* pkItem, std::int64_t iPrice, std::int32_t) {
+    const Refill kRefill(*this);
     StartRefill();
     if (pkItem == nullptr) {
         return;
@@ -212,6 +240,7 @@ void ItemToolTipWin::SetItemWithPrice(Item* pkItem, std::int64_t iPrice, std::in
 
 void ItemToolTipWin::SetItemForStore(Item* pkItem, std::int64_t iPrice, std::uint32_t uiCount,
                                      std::int32_t) {
+    const Refill kRefill(*this);
     StartRefill();
     if (pkItem == nullptr || GetItemInfo(pkItem->GetItemId()) == nullptr) {
         return;
@@ -224,6 +253,7 @@ void ItemToolTipWin::SetItemForStore(Item* pkItem, std::int64_t iPrice, std::uin
 }
 
 void ItemToolTipWin::SetItemWithSellPrice(Item* pkItem, std::int32_t) {
+    const Refill kRefill(*this);
     StartRefill();
     if (pkItem == nullptr) {
         return;
@@ -235,6 +265,7 @@ void ItemToolTipWin::SetItemWithSellPrice(Item* pkItem, std::int32_t) {
 }
 
 void ItemToolTipWin::SetShopItem(const std::uint8_t* pucEntry, std::size_t uiEntrySize) {
+    const Refill kRefill(*this);
     StartRefill();
     if (pucEntry == nullptr || uiEntrySize < 3) {
         return;
@@ -253,16 +284,19 @@ void ItemToolTipWin::SetShopItem(const std::uint8_t* pucEntry, std::size_t uiEnt
 }
 
 void ItemToolTipWin::SetExp(std::int64_t iAmount) {
+    const Refill kRefill(*this);
     StartRefill();
     SetLineText(0, TempFormat("Exp:%" PRId64, iAmount));
 }
 
 void ItemToolTipWin::SetMoney(std::int64_t iAmount) {
+    const Refill kRefill(*this);
     StartRefill();
     ShowPrice(GetMarginX(), GetMarginY(), iAmount, true);
 }
 
 void ItemToolTipWin::SetNamedValue(std::int32_t iValue) {
+    const Refill kRefill(*this);
     StartRefill();
     SetLineText(0, TempFormat("%s:%d", GetTextData(kNamedValueText), iValue));
 }
@@ -453,18 +487,33 @@ void ItemToolTipWin::UpdateToolTipLayout() {
 // ---- The line store ----
 
 void ItemToolTipWin::SetLineText(std::int32_t iLine, const char* pcText) {
-    if (KtWinText* pkLine = GetLine(iLine)) {
+    KtWinText* pkLine = GetLine(iLine);
+    if (pkLine == nullptr) {
+        return;
+    }
+    if (m_iRefillDepth > 0) {
+        m_akStaged[iLine].m_kText.assign(pcText != nullptr ? pcText : "");
+    } else {
         pkLine->SetText(pcText != nullptr ? pcText : "");
     }
 }
 
 void ItemToolTipWin::SetLineColor(std::int32_t iLine, const ToolTipColor& kColor) {
-    if (KtWinText* pkLine = GetLine(iLine)) {
+    KtWinText* pkLine = GetLine(iLine);
+    if (pkLine == nullptr) {
+        return;
+    }
+    if (m_iRefillDepth > 0) {
+        m_akStaged[iLine].m_kColor = kColor;
+    } else {
         pkLine->SetColor(kColor.m_ucRed, kColor.m_ucGreen, kColor.m_ucBlue, kColor.m_ucAlpha);
     }
 }
 
 const char* ItemToolTipWin::GetLineText(std::int32_t iLine) const {
+    if (m_iRefillDepth > 0 && GetLine(iLine) != nullptr) {
+        return m_akStaged[iLine].m_kText.c_str();
+    }
     const KtWinText* pkLine = GetLine(iLine);
     const char* pcText = pkLine != nullptr ? pkLine->GetText() : nullptr;
     return pcText != nullptr ? pcText : "";

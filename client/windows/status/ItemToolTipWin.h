@@ -7,12 +7,16 @@
 // ShowToolTip, which shows it, sizes it to its text (FitToText), places it beside the slot and
 // raises it; the window manager hides it again after the frame is drawn. Every refill starts
 // from empty white lines and hidden price rows, so the window holds nothing between frames.
+// An entry point writes the lines into a staging copy and gives each text window its text and
+// colour when it ends, and only where they differ: refilling the same description every frame
+// lays out no text again.
 //
 // One instance is shared by the program: the first window CreateItemToolTipWin makes is
 // recorded and the window library reaches it through the item window hooks.
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "client/ui/KtWinTextPanel.h"
 #include "client/windows/status/ItemToolTipLines.h"
@@ -189,6 +193,8 @@ public:
 
     // ---- The line store ----
 
+    // SetLineText / SetLineColor / GetLineText
+    //   During an entry point the staged line; otherwise the text window itself.
     void SetLineText(std::int32_t iLine, const char* pcText) override;
     void SetLineColor(std::int32_t iLine, const ToolTipColor& kColor) override;
     const char* GetLineText(std::int32_t iLine) const override;
@@ -218,6 +224,17 @@ public:
     std::int32_t GetIconHeight() const { return m_iIconHeight; }
 
 private:
+    // A line as an entry point writes it.
+    struct StagedLine {
+        std::string m_kText;
+        ToolTipColor m_kColor;
+    };
+
+    // Refill
+    //   An entry point's span: the outermost one gives the text windows the staged lines when
+    //   it ends.
+    class Refill;
+
     // ShowRow
     //   ShowPrice's steps on one row's icons and amounts.
     void ShowRow(KtWinImage* const* ppkIcons, KtWinLabel* const* ppkAmounts, std::int32_t iX,
@@ -242,6 +259,8 @@ private:
     KtWinLabel* m_apkPriceAmounts[MONEY_UNIT_COUNT];
     KtWinLabel* m_apkTotalAmounts[MONEY_UNIT_COUNT];
     std::int32_t m_iLineHeight;
+    StagedLine m_akStaged[kLineCount];
+    std::int32_t m_iRefillDepth;
 
     static ItemToolTipWin* ms_pkInstance;
 };

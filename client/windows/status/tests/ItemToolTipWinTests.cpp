@@ -465,6 +465,75 @@ TEST_F(ItemToolTipWinTest, TheValueRefillsWriteLineZero) {
     EXPECT_TRUE(Shown(pkWin, 1).empty());
 }
 
+TEST_F(ItemToolTipWinTest, ARefillLaysOutOnlyTheLinesThatChanged) {
+    ItemToolTipWin* pkWin = Make();
+    ASSERT_NE(pkWin, nullptr);
+    NiRefPtr<Item> spPotion = MakeItem(kPotion, 4);
+    NiRefPtr<Item> spBox = MakeItem(kBox);
+    ASSERT_NE(spPotion, nullptr);
+    ASSERT_NE(spBox, nullptr);
+    // Every line's text window has held a text once, so that emptying one is a change.
+    pkWin->SetItemWithPrice(spPotion, 1002003, 0);
+    pkWin->SetItem(spBox);
+
+    // Each step: a refill and whether it lays out any text (a line or a price amount).
+    const struct {
+        const char* pcCase;
+        std::function<void()> kRefill;
+        bool bLaysOut;
+    } akSteps[] = {
+        {"the potion", [&] { pkWin->SetItem(spPotion); }, true},
+        {"the potion again", [&] { pkWin->SetItem(spPotion); }, false},
+        {"the potion priced", [&] { pkWin->SetItemWithPrice(spPotion, 1002003, 0); }, true},
+        {"the same price", [&] { pkWin->SetItemWithPrice(spPotion, 1002003, 0); }, false},
+        {"sold: the same lines, other amounts", [&] { pkWin->SetItemWithSellPrice(spPotion, 0); },
+         true},
+        {"sold again, through the nested refill", [&] { pkWin->SetItemWithSellPrice(spPotion, 0); },
+         false},
+        {"the experience", [&] { pkWin->SetExp(12); }, true},
+        {"the same experience", [&] { pkWin->SetExp(12); }, false},
+        {"nothing", [&] { pkWin->SetItem(nullptr); }, true},
+        {"nothing again", [&] { pkWin->SetItem(nullptr); }, false},
+    };
+    for (const auto& kStep : akSteps) {
+        SCOPED_TRACE(kStep.pcCase);
+        std::vector<std::string> kBefore;
+        for (std::int32_t i = 0; i < ItemToolTipLines::kLineCount; i++) {
+            kBefore.emplace_back(pkWin->GetLineText(i));
+        }
+        const std::uint64_t uiLayouts = KtTextNode::GetTextLayoutCount();
+        kStep.kRefill();
+        const std::uint64_t uiLaidOut = KtTextNode::GetTextLayoutCount() - uiLayouts;
+        std::uint64_t uiChanged = 0;
+        for (std::int32_t i = 0; i < ItemToolTipLines::kLineCount; i++) {
+            uiChanged += kBefore[static_cast<std::size_t>(i)] != pkWin->GetLineText(i) ? 1u : 0u;
+        }
+        EXPECT_EQ(uiLaidOut != 0, kStep.bLaysOut);
+        // At least one layout per changed line.
+        EXPECT_GE(uiLaidOut, uiChanged);
+    }
+
+    // The text windows show what the refill staged, and an unchanged refill keeps the colours
+    // the builders gave even when a refill in between made every line white.
+    pkWin->SetItem(spPotion);
+    std::vector<ToolTipColor> kColors;
+    for (std::int32_t i = 0; i < ItemToolTipLines::kLineCount; i++) {
+        const char* pcShown = pkWin->GetLine(i)->GetText();
+        EXPECT_STREQ(pcShown != nullptr ? pcShown : "", pkWin->GetLineText(i)) << i;
+        kColors.push_back(ColorOf(pkWin->GetLine(i)));
+    }
+    EXPECT_NE(std::count(kColors.begin(), kColors.end(), kToolTipWhite),
+              static_cast<std::ptrdiff_t>(kColors.size()));
+    pkWin->SetExp(1);
+    for (std::int32_t i = 0; i < ItemToolTipLines::kLineCount; i++) {
+        EXPECT_EQ(ColorOf(pkWin->GetLine(i)), kToolTipWhite) << i;
+    }
+    pkWin->SetItem(spPotion);
+    for (std::int32_t i = 0; i < ItemToolTipLines::kLineCount; i++) {
+        EXPECT_EQ(ColorOf(pkWin->GetLine(i)), kColors[static_cast<std::size_t>(i)]) << i;
+    }
+}
+
 TEST_F(ItemToolTipWinTest, APriceIsSplitIntoItsUnitsLaidOutLeftToRight) {
     struct Case {
         std::int64_t iAmount;
