@@ -74,17 +74,17 @@ void PutText(Row& kRow, std::size_t uiOffset, const std::string& kText) {
 
 // An "ItemInfo.brn" row of class 0 with its prices, in the set or in a set of its own.
 Row InfoRow(std::uint16_t usId, const std::string& kSet) {
-    Row kRow(kItemInfoSetName + kItemInfoSetNameWidth, 0);
-    PutAt(kRow, kItemInfoId, usId, 2);
+    Row kRow(ItemInfoField::SetName + ItemInfoField::SetNameWidth, 0);
+    PutAt(kRow, ItemInfoField::Id, usId, 2);
     const std::string kName = "Item" + std::to_string(usId);
-    PutText(kRow, kItemInfoIndexName, kName);
-    PutText(kRow, kItemInfoName, kName);
-    PutAt(kRow, kItemInfoStackSize, 1, 4);
-    PutAt(kRow, kItemInfoRequiredLevel, 10, 4);
-    PutAt(kRow, kItemInfoBuyPrice, 1000, 4);
-    PutAt(kRow, kItemInfoSellPrice, 250, 4);
-    PutText(kRow, kItemInfoUseSkill, "-");
-    PutText(kRow, kItemInfoSetName, kSet);
+    PutText(kRow, ItemInfoField::IndexName, kName);
+    PutText(kRow, ItemInfoField::Name, kName);
+    PutAt(kRow, ItemInfoField::StackSize, 1, 4);
+    PutAt(kRow, ItemInfoField::RequiredLevel, 10, 4);
+    PutAt(kRow, ItemInfoField::BuyPrice, 1000, 4);
+    PutAt(kRow, ItemInfoField::SellPrice, 250, 4);
+    PutText(kRow, ItemInfoField::UseSkill, "-");
+    PutText(kRow, ItemInfoField::SetName, kSet);
     return kRow;
 }
 

@@ -77,10 +77,10 @@ std::int32_t LabelWidth(KtFont* pkFont, const char* pcText) {
 // RowIndexName
 //   The index name of an ItemInfo row into acName (terminated); false when the row is too
 //   short for the field.
-bool RowIndexName(const std::uint8_t* pucInfo, char (&acName)[kItemInfoIndexNameWidth + 1]) {
+bool RowIndexName(const std::uint8_t* pucInfo, char (&acName)[ItemInfoField::IndexNameWidth + 1]) {
     BoundedReader kRow = DataTable::GetRecordReaderOf(pucInfo);
-    return pucInfo != nullptr && kRow.Seek(kItemInfoIndexName) &&
-           kRow.Text(acName, sizeof(acName), kItemInfoIndexNameWidth);
+    return pucInfo != nullptr && kRow.Seek(ItemInfoField::IndexName) &&
+           kRow.Text(acName, sizeof(acName), ItemInfoField::IndexNameWidth);
 }
 
 // Exceeds
@@ -155,9 +155,9 @@ void ItemToolTipLines::BuildShopLines(std::uint16_t usItemId, std::uint8_t ucUpg
     std::uint32_t uiCoinPrice = 0;
     // A row too short for its prices counts as missing.
     if (pucInfo == nullptr || pucView == nullptr ||
-        !RowU32(pucInfo, kItemInfoPointPrice, uiPointPrice) ||
-        !RowU32(pucInfo, kItemInfoGuildPrice, uiGuildPrice) ||
-        !RowU32(pucInfo, kItemInfoCoinPrice, uiCoinPrice)) {
+        !RowU32(pucInfo, ItemInfoField::PointPrice, uiPointPrice) ||
+        !RowU32(pucInfo, ItemInfoField::GuildPrice, uiGuildPrice) ||
+        !RowU32(pucInfo, ItemInfoField::CoinPrice, uiCoinPrice)) {
         return;
     }
     std::int32_t iLine = 0;
@@ -167,7 +167,7 @@ void ItemToolTipLines::BuildShopLines(std::uint16_t usItemId, std::uint8_t ucUpg
     char acLine[kLineBufferSize];
 
     // A skill book: the classes that may learn its skill.
-    char acIndexName[kItemInfoIndexNameWidth + 1] = {};
+    char acIndexName[ItemInfoField::IndexNameWidth + 1] = {};
     std::uint32_t uiSkillMask = 0;
     if (RowIndexName(pucInfo, acIndexName)) {
         const std::uint8_t* pucSkill = GetSkillWinHooks().FindActiveSkillByName(acIndexName);

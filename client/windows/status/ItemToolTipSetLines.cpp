@@ -78,14 +78,16 @@ std::uint32_t AddSetPieceLines(ItemToolTipLines& rkLines, const char* pcSet, std
     std::uint32_t uiWorn = 0;
     for (std::uint32_t i = 0; i < kTable.GetRecordCount(); i++) {
         const std::uint8_t* pucRow = kTable.GetRecord(i);
-        char acSet[kItemInfoSetNameWidth + 1];
-        char acName[kItemInfoNameWidth + 1];
+        char acSet[ItemInfoField::SetNameWidth + 1];
+        char acName[ItemInfoField::NameWidth + 1];
         BoundedReader kRow = DataTable::GetRecordReaderOf(pucRow);
         std::uint16_t usId = 0;
         if (!kRow.U16(usId) ||
-            !RowText(pucRow, kItemInfoSetName, kItemInfoSetNameWidth, acSet, sizeof(acSet)) ||
+            !RowText(pucRow, ItemInfoField::SetName, ItemInfoField::SetNameWidth, acSet,
+                     sizeof(acSet)) ||
             acSet[0] == '-' || std::strcmp(acSet, pcSet) != 0 ||
-            !RowText(pucRow, kItemInfoName, kItemInfoNameWidth, acName, sizeof(acName))) {
+            !RowText(pucRow, ItemInfoField::Name, ItemInfoField::NameWidth, acName,
+                     sizeof(acName))) {
             continue;
         }
         const std::int32_t iPieceLine = riLine;
@@ -160,9 +162,10 @@ void AddSetEffectLines(ItemToolTipLines& rkLines, const char* pcSet, std::uint8_
 } // namespace
 
 void ItemToolTipLines::AddSetLines(const std::uint8_t* pucInfo, std::int32_t* piLine) {
-    char acSet[kItemInfoSetNameWidth + 1];
+    char acSet[ItemInfoField::SetNameWidth + 1];
     if (piLine == nullptr || *piLine >= kLineCount ||
-        !RowText(pucInfo, kItemInfoSetName, kItemInfoSetNameWidth, acSet, sizeof(acSet)) ||
+        !RowText(pucInfo, ItemInfoField::SetName, ItemInfoField::SetNameWidth, acSet,
+                 sizeof(acSet)) ||
         acSet[0] == '-' || acSet[0] == '\0') {
         // An empty set name is no set either: the rows of no set would all share it.
         return;

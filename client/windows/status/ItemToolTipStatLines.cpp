@@ -338,7 +338,8 @@ void ItemToolTipLines::AddNameAndStatLines(const std::uint8_t* pucInfo,
         const UpgradeInfoHolder* pkUpgrades = UpgradeInfoHolder::Instance();
         const std::uint8_t* pucUpgrade =
             pkUpgrades != nullptr
-                ? Held(pkUpgrades->FindById(RowU16(pucInfo, kItemInfoUpgradeId)), kUpgradeRowSize)
+                ? Held(pkUpgrades->FindById(RowU16(pucInfo, ItemInfoField::UpgradeId)),
+                       kUpgradeRowSize)
                 : nullptr;
         if (pucUpgrade != nullptr) {
             if (ucUpgradeLevel >= kUpgradeLevels) {
@@ -351,17 +352,18 @@ void ItemToolTipLines::AddNameAndStatLines(const std::uint8_t* pucInfo,
         }
     }
 
-    const std::uint32_t uiItemClass = RowU32(pucInfo, kItemInfoItemClass);
+    const std::uint32_t uiItemClass = RowU32(pucInfo, ItemInfoField::ItemClass);
     const std::uint8_t ucPlayerClass = g_kPlayerData.GetClass();
 
     // ---- The name and the requirements ----
-    char acName[kItemInfoNameWidth + 1];
-    RowText(pucInfo, kItemInfoName, kItemInfoNameWidth, acName, sizeof(acName));
-    const std::uint32_t uiGrade = RowU32(pucInfo, kItemInfoGrade);
+    char acName[ItemInfoField::NameWidth + 1];
+    RowText(pucInfo, ItemInfoField::Name, ItemInfoField::NameWidth, acName, sizeof(acName));
+    const std::uint32_t uiGrade = RowU32(pucInfo, ItemInfoField::Grade);
     ToolTipColor kNameColor =
         uiGrade < std::size(kGradeColors) ? kGradeColors[uiGrade] : kToolTipWhite;
-    char acSetName[kItemInfoSetNameWidth + 1];
-    if (RowText(pucInfo, kItemInfoSetName, kItemInfoSetNameWidth, acSetName, sizeof(acSetName)) &&
+    char acSetName[ItemInfoField::SetNameWidth + 1];
+    if (RowText(pucInfo, ItemInfoField::SetName, ItemInfoField::SetNameWidth, acSetName,
+                sizeof(acSetName)) &&
         acSetName[0] != '-') {
         kNameColor = kToolTipSetBlue;
     }
@@ -369,28 +371,29 @@ void ItemToolTipLines::AddNameAndStatLines(const std::uint8_t* pucInfo,
               kNameColor);
     WriteLine(n, kToolTipSeparator, kToolTipWhite);
 
-    if (RowU32(pucInfo, kItemInfoClassFree) == 0) {
-        const std::uint32_t uiMask = RowU32(pucInfo, kItemInfoClassMask);
+    if (RowU32(pucInfo, ItemInfoField::ClassFree) == 0) {
+        const std::uint32_t uiMask = RowU32(pucInfo, ItemInfoField::ClassMask);
         char acClasses[kClassListSize];
         BuildClassRestrictionText(uiMask, acClasses, sizeof(acClasses));
         const bool bAllowed = ucPlayerClass < 32 && ((uiMask >> ucPlayerClass) & 1u) != 0;
         WriteText(*this, n, bAllowed ? kToolTipWhite : kToolTipRed, GetTextData(kClassLineText),
                   static_cast<const char*>(acClasses));
     }
-    const std::uint32_t uiRequiredLevel = RowU32(pucInfo, kItemInfoRequiredLevel);
+    const std::uint32_t uiRequiredLevel = RowU32(pucInfo, ItemInfoField::RequiredLevel);
     if (uiRequiredLevel != 0) {
         WriteText(*this, n,
                   uiRequiredLevel > g_kPlayerData.GetLevel() ? kToolTipRed : kToolTipWhite,
                   GetTextData(kRequiredLevelText), uiRequiredLevel);
     }
-    const std::uint32_t uiLevelValue2 = RowU32(pucInfo, kItemInfoLevelValue2);
+    const std::uint32_t uiLevelValue2 = RowU32(pucInfo, ItemInfoField::LevelValue2);
     if (uiLevelValue2 != 0) {
         WriteText(*this, n, kToolTipWhite, GetTextData(kLevelValue2Text), uiLevelValue2);
     }
     if (uiItemClass == kWeaponClass) {
-        WriteLine(n,
-                  GetTextData(RowU8(pucInfo, kItemInfoHandFlag) != 0 ? kTwoHandText : kOneHandText),
-                  kToolTipWhite);
+        WriteLine(
+            n,
+            GetTextData(RowU8(pucInfo, ItemInfoField::HandFlag) != 0 ? kTwoHandText : kOneHandText),
+            kToolTipWhite);
     }
     AddSeparatorRule(n);
 
@@ -403,8 +406,9 @@ void ItemToolTipLines::AddNameAndStatLines(const std::uint8_t* pucInfo,
             ReadAddedStats(*pkItem, ausAdded);
         }
     }
-    char acIndexName[kItemInfoIndexNameWidth + 1];
-    RowText(pucInfo, kItemInfoIndexName, kItemInfoIndexNameWidth, acIndexName, sizeof(acIndexName));
+    char acIndexName[ItemInfoField::IndexNameWidth + 1];
+    RowText(pucInfo, ItemInfoField::IndexName, ItemInfoField::IndexNameWidth, acIndexName,
+            sizeof(acIndexName));
     const std::uint8_t* pucGrade = Held(FindGradeItemOption(acIndexName), kGradeRowSize);
 
     for (std::uint32_t k = 0; k < kStatCount; k++) {
@@ -568,7 +572,7 @@ void ItemToolTipLines::AddNameAndStatLines(const std::uint8_t* pucInfo,
     }
     if (uiItemClass == kWeaponClass) {
         WriteText(*this, n, kToolTipWhite, GetTextData(kAttackDelayText),
-                  Scaled(RowU32(pucInfo, kItemInfoAttackDelay), 0.001f));
+                  Scaled(RowU32(pucInfo, ItemInfoField::AttackDelay), 0.001f));
     }
 
     // ---- The lines of the costumes and the collection cards (items only) ----

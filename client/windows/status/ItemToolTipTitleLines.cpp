@@ -131,9 +131,9 @@ const char* FormatWeaponTitle(std::uint16_t usMobId, std::uint32_t uiKills,
     const std::uint64_t ulProgress =
         WeaponTitleProgress(uiKills, kLevel.m_uiThreshold, bHasPrevious, uiPrevious);
 
-    char acWeapon[kItemInfoTitleWordWidth + 1];
-    if (!RowText(GetItemInfo(usItemId), kItemInfoTitleWord, kItemInfoTitleWordWidth, acWeapon,
-                 sizeof(acWeapon))) {
+    char acWeapon[ItemInfoField::TitleWordWidth + 1];
+    if (!RowText(GetItemInfo(usItemId), ItemInfoField::TitleWord, ItemInfoField::TitleWordWidth,
+                 acWeapon, sizeof(acWeapon))) {
         return "";
     }
 

@@ -269,12 +269,12 @@ std::int32_t CooldownMilliseconds(float fSeconds) {
 //   needs, red while the player's mastery of that production kind falls short.
 void AddRecipeLine(ItemToolTipLines& kLines, const std::uint8_t* pucInfo, std::int32_t& n) {
     std::uint32_t uiClass = 0;
-    char acIndexName[kItemInfoIndexNameWidth + 1];
-    char acUseSkill[kItemInfoUseSkillWidth + 1];
-    if (!RowField(pucInfo, kItemInfoItemClass, uiClass) || uiClass != kRecipeClass ||
-        !RowText(pucInfo, kItemInfoUseSkill, kItemInfoUseSkillWidth, acUseSkill) ||
+    char acIndexName[ItemInfoField::IndexNameWidth + 1];
+    char acUseSkill[ItemInfoField::UseSkillWidth + 1];
+    if (!RowField(pucInfo, ItemInfoField::ItemClass, uiClass) || uiClass != kRecipeClass ||
+        !RowText(pucInfo, ItemInfoField::UseSkill, ItemInfoField::UseSkillWidth, acUseSkill) ||
         std::strcmp(acUseSkill, "UseSkill") != 0 ||
-        !RowText(pucInfo, kItemInfoIndexName, kItemInfoIndexNameWidth, acIndexName) ||
+        !RowText(pucInfo, ItemInfoField::IndexName, ItemInfoField::IndexNameWidth, acIndexName) ||
         std::strncmp(acIndexName, "Recipe_", 7) != 0) {
         return;
     }
@@ -446,7 +446,7 @@ void AddRestrictionLine(ItemToolTipLines& kLines, const std::uint8_t* pucInfo, c
                         std::int32_t& n) {
     kLines.SetLineColor(n, kToolTipRed);
     std::uint32_t uiBelongType = 0;
-    const std::uint8_t* pucBelong = RowField(pucInfo, kItemInfoBelongType, uiBelongType)
+    const std::uint8_t* pucBelong = RowField(pucInfo, ItemInfoField::BelongType, uiBelongType)
                                         ? FindBelongTypeInfo(uiBelongType)
                                         : nullptr;
     std::uint8_t ucFlag4 = 0;
@@ -475,9 +475,9 @@ void AddRestrictionLine(ItemToolTipLines& kLines, const std::uint8_t* pucInfo, c
 // AddCooldownLine
 //   The time left on the cooldown of the skill the ItemInfo row names, while there is any.
 void AddCooldownLine(ItemToolTipLines& kLines, const std::uint8_t* pucInfo, std::int32_t& n) {
-    char acUseSkill[kItemInfoUseSkillWidth + 1];
+    char acUseSkill[ItemInfoField::UseSkillWidth + 1];
     std::uint16_t usSkillId = 0;
-    if (!RowText(pucInfo, kItemInfoUseSkill, kItemInfoUseSkillWidth, acUseSkill) ||
+    if (!RowText(pucInfo, ItemInfoField::UseSkill, ItemInfoField::UseSkillWidth, acUseSkill) ||
         acUseSkill[0] == '-' ||
         !RowField(GetSkillWinHooks().FindActiveSkillByName(acUseSkill), kActiveSkillId,
                   usSkillId)) {

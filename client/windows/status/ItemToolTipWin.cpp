@@ -227,7 +227,7 @@ void ItemToolTipWin::SetItemWithPrice(Item* pkItem, std::int64_t iPrice, std::in
         return;
     }
     std::uint32_t uiClass = 0;
-    if (!RowU32(GetItemInfo(pkItem->GetItemId()), kItemInfoItemClass, uiClass)) {
+    if (!RowU32(GetItemInfo(pkItem->GetItemId()), ItemInfoField::ItemClass, uiClass)) {
         return;
     }
     const std::uint32_t uiCount = uiClass == kSinglePriceClass ? 1 : pkItem->GetCount();
@@ -259,7 +259,7 @@ void ItemToolTipWin::SetItemWithSellPrice(Item* pkItem, std::int32_t) {
         return;
     }
     std::uint32_t uiSellPrice = 0;
-    if (RowU32(GetItemInfo(pkItem->GetItemId()), kItemInfoSellPrice, uiSellPrice)) {
+    if (RowU32(GetItemInfo(pkItem->GetItemId()), ItemInfoField::SellPrice, uiSellPrice)) {
         SetItemWithPrice(pkItem, uiSellPrice, 0);
     }
 }
@@ -275,8 +275,8 @@ void ItemToolTipWin::SetShopItem(const std::uint8_t* pucEntry, std::size_t uiEnt
     const std::uint8_t* pucInfo = GetItemInfo(usItemId);
     std::uint32_t uiStackSize = 0;
     std::uint32_t uiBuyPrice = 0;
-    if (!RowU32(pucInfo, kItemInfoStackSize, uiStackSize) ||
-        !RowU32(pucInfo, kItemInfoBuyPrice, uiBuyPrice)) {
+    if (!RowU32(pucInfo, ItemInfoField::StackSize, uiStackSize) ||
+        !RowU32(pucInfo, ItemInfoField::BuyPrice, uiBuyPrice)) {
         return;
     }
     std::int32_t iLine = 0;

@@ -52,13 +52,13 @@ void PutText(std::vector<std::uint8_t>& kRow, std::size_t uiOffset, const std::s
 
 // A piece of the ring set: no class line, no requirement, no statistics.
 std::vector<std::uint8_t> SetPiece(std::uint16_t usId, const std::string& kName) {
-    std::vector<std::uint8_t> kRow(kItemInfoSetName + kItemInfoSetNameWidth, 0);
+    std::vector<std::uint8_t> kRow(ItemInfoField::SetName + ItemInfoField::SetNameWidth, 0);
     kRow[0] = static_cast<std::uint8_t>(usId);
-    PutText(kRow, kItemInfoIndexName, kName);
-    PutText(kRow, kItemInfoName, kName);
-    Put32(kRow, kItemInfoClassFree, 1);
-    kRow[kItemInfoUseSkill] = '-';
-    PutText(kRow, kItemInfoSetName, "RingSet");
+    PutText(kRow, ItemInfoField::IndexName, kName);
+    PutText(kRow, ItemInfoField::Name, kName);
+    Put32(kRow, ItemInfoField::ClassFree, 1);
+    kRow[ItemInfoField::UseSkill] = '-';
+    PutText(kRow, ItemInfoField::SetName, "RingSet");
     return kRow;
 }
 

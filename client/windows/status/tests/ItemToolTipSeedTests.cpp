@@ -43,19 +43,19 @@ void PutText(Bytes& kRow, std::size_t uiOffset, const std::string& kText) {
 // and the set's index name ("-" for none); the use skill is "-".
 Bytes Info(std::uint16_t usId, const std::string& kName, std::uint32_t uiClass,
            std::uint16_t usUpgrade, std::uint32_t uiGrade, const std::string& kSet) {
-    Bytes kRow(kItemInfoSetName + kItemInfoSetNameWidth, 0);
-    PutAt(kRow, kItemInfoId, usId, 2);
-    PutText(kRow, kItemInfoIndexName, kName);
-    PutText(kRow, kItemInfoName, kName);
-    PutAt(kRow, kItemInfoItemClass, uiClass, 4);
-    PutAt(kRow, kItemInfoStackSize, 5, 4);
-    PutAt(kRow, kItemInfoRequiredLevel, 12, 4);
-    PutAt(kRow, kItemInfoBuyPrice, 1002003, 4);
-    PutAt(kRow, kItemInfoSellPrice, 250, 4);
-    PutAt(kRow, kItemInfoUpgradeId, usUpgrade, 2);
-    PutAt(kRow, kItemInfoGrade, uiGrade, 4);
-    PutText(kRow, kItemInfoUseSkill, "-");
-    PutText(kRow, kItemInfoSetName, kSet);
+    Bytes kRow(ItemInfoField::SetName + ItemInfoField::SetNameWidth, 0);
+    PutAt(kRow, ItemInfoField::Id, usId, 2);
+    PutText(kRow, ItemInfoField::IndexName, kName);
+    PutText(kRow, ItemInfoField::Name, kName);
+    PutAt(kRow, ItemInfoField::ItemClass, uiClass, 4);
+    PutAt(kRow, ItemInfoField::StackSize, 5, 4);
+    PutAt(kRow, ItemInfoField::RequiredLevel, 12, 4);
+    PutAt(kRow, ItemInfoField::BuyPrice, 1002003, 4);
+    PutAt(kRow, ItemInfoField::SellPrice, 250, 4);
+    PutAt(kRow, ItemInfoField::UpgradeId, usUpgrade, 2);
+    PutAt(kRow, ItemInfoField::Grade, uiGrade, 4);
+    PutText(kRow, ItemInfoField::UseSkill, "-");
+    PutText(kRow, ItemInfoField::SetName, kSet);
     return kRow;
 }
 

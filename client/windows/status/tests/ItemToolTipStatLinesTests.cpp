@@ -108,18 +108,20 @@ constexpr std::uint32_t kTitleValue = 167;
 constexpr std::uint32_t kValueA = 241;
 constexpr std::uint32_t kValueB = 245;
 constexpr std::uint32_t kUpgradeValue = 249;
-constexpr std::size_t kInfoSize = kItemInfoSetName + kItemInfoSetNameWidth;
+constexpr std::size_t kInfoSize = ItemInfoField::SetName + ItemInfoField::SetNameWidth;
 
 // An ItemInfo row of the id, index name (also its name) and class: no class line (ClassFree
 // 1), no set, grade 0, a maximum stack of 1; the rest zero until set.
 class InfoRow {
 public:
     InfoRow(std::uint16_t usId, const char* pcName, std::uint32_t uiClass) : m_kBytes(kInfoSize) {
-        U16(kItemInfoId, usId).Text(kItemInfoIndexName, kItemInfoIndexNameWidth, pcName);
-        Text(kItemInfoName, kItemInfoNameWidth, pcName).U32(kItemInfoItemClass, uiClass);
-        U32(kItemInfoStackSize, 1).U32(kItemInfoClassFree, 1);
-        Text(kItemInfoSetName, kItemInfoSetNameWidth, "-");
-        Text(kItemInfoUseSkill, kItemInfoUseSkillWidth, "-");
+        U16(ItemInfoField::Id, usId)
+            .Text(ItemInfoField::IndexName, ItemInfoField::IndexNameWidth, pcName);
+        Text(ItemInfoField::Name, ItemInfoField::NameWidth, pcName)
+            .U32(ItemInfoField::ItemClass, uiClass);
+        U32(ItemInfoField::StackSize, 1).U32(ItemInfoField::ClassFree, 1);
+        Text(ItemInfoField::SetName, ItemInfoField::SetNameWidth, "-");
+        Text(ItemInfoField::UseSkill, ItemInfoField::UseSkillWidth, "-");
     }
 
     InfoRow& U8(std::uint32_t uiOffset, std::uint8_t ucValue) {
@@ -372,9 +374,9 @@ constexpr std::uint16_t kSwordUpgrade = 7;
 
 InfoRow Sword() {
     return InfoRow(kSword, "Sword", 5)
-        .U16(kItemInfoUpgradeId, kSwordUpgrade)
+        .U16(ItemInfoField::UpgradeId, kSwordUpgrade)
         .U32(kDefense, 20)
-        .U32(kItemInfoAttackDelay, 1500);
+        .U32(ItemInfoField::AttackDelay, 1500);
 }
 
 TEST_F(ItemStatLinesTest, SwordAtUpgradeLevels) {
@@ -422,7 +424,7 @@ TEST_F(ItemStatLinesTest, AShortUpgradeRowCountsAsMissing) {
 TEST_F(ItemStatLinesTest, EachUpgradeKindRaisesItsOwnValue) {
     // Every value present; the level-2 bonus of the kind is 21.
     const InfoRow kRow = InfoRow(11, "Staff", 1)
-                             .U16(kItemInfoUpgradeId, kSwordUpgrade)
+                             .U16(ItemInfoField::UpgradeId, kSwordUpgrade)
                              .U32(kAttackMin, 3)
                              .U32(kAttackMax, 9)
                              .U32(kDefense, 4)
@@ -452,7 +454,7 @@ TEST_F(ItemStatLinesTest, EachUpgradeKindRaisesItsOwnValue) {
         EXPECT_EQ(Build(11, 2), kExpected);
     }
     // A magic-defense bonus without a magic-defense value has a line of its own.
-    LoadItems({InfoRow(11, "Staff", 1).U16(kItemInfoUpgradeId, kSwordUpgrade)});
+    LoadItems({InfoRow(11, "Staff", 1).U16(ItemInfoField::UpgradeId, kSwordUpgrade)});
     Load<UpgradeInfoHolder>({UpgradeRow(kSwordUpgrade, 4)});
     EXPECT_EQ(Build(11, 2), (Lines{"Staff[+2]", " ", " ", "MagicDef (+21) <yellow>"}));
 }
@@ -476,8 +478,8 @@ TEST_F(ItemStatLinesTest, TheNameTakesItsGradeColourOrTheSetBlue) {
     for (const auto& kCase : kCases) {
         SCOPED_TRACE(kCase.m_pcLine);
         LoadItems({InfoRow(1, "Ring", 9)
-                       .U32(kItemInfoGrade, kCase.m_uiGrade)
-                       .Text(kItemInfoSetName, kItemInfoSetNameWidth, kCase.m_pcSet)});
+                       .U32(ItemInfoField::Grade, kCase.m_uiGrade)
+                       .Text(ItemInfoField::SetName, ItemInfoField::SetNameWidth, kCase.m_pcSet)});
         const Lines kLines = Build(1, 0);
         ASSERT_FALSE(kLines.empty());
         EXPECT_EQ(kLines[0], kCase.m_pcLine);
@@ -513,10 +515,10 @@ TEST_F(ItemStatLinesTest, TheRequirementsAreRedWhereThePlayerFallsShort) {
     for (const auto& kCase : kCases) {
         SCOPED_TRACE(kCase.m_pcCase);
         LoadItems({InfoRow(2, "Cape", 9)
-                       .U32(kItemInfoClassFree, kCase.m_uiMask != 0 ? 0 : 1)
-                       .U32(kItemInfoClassMask, kCase.m_uiMask)
-                       .U32(kItemInfoRequiredLevel, kCase.m_uiRequiredLevel)
-                       .U32(kItemInfoLevelValue2, kCase.m_uiValue2)});
+                       .U32(ItemInfoField::ClassFree, kCase.m_uiMask != 0 ? 0 : 1)
+                       .U32(ItemInfoField::ClassMask, kCase.m_uiMask)
+                       .U32(ItemInfoField::RequiredLevel, kCase.m_uiRequiredLevel)
+                       .U32(ItemInfoField::LevelValue2, kCase.m_uiValue2)});
         EXPECT_EQ(Build(2, 0), kCase.m_kExpected);
     }
 }
@@ -529,7 +531,7 @@ TEST_F(ItemStatLinesTest, AnItemWithoutRequirementsGetsTheSeparatorRule) {
 }
 
 TEST_F(ItemStatLinesTest, AWeaponNamesItsHands) {
-    LoadItems({Sword().U8(kItemInfoHandFlag, 1)});
+    LoadItems({Sword().U8(ItemInfoField::HandFlag, 1)});
     EXPECT_EQ(Build(kSword, 0), (Lines{"Sword", " ", "Two hands", "Defense 20", "Speed 1.50"}));
 }
 

@@ -91,21 +91,21 @@ void Put32(std::vector<std::uint8_t>& kRow, std::uint32_t uiOffset, std::uint32_
 //   An ItemInfo row of the id, class and prices: every field through the set name, "-" for
 //   the skill and the set.
 TableRecord ItemInfoRow(std::uint16_t usId, std::uint32_t uiClass, const ItemPrices& kPrices) {
-    std::vector<std::uint8_t> kRow(kItemInfoSetName + kItemInfoSetNameWidth, 0);
+    std::vector<std::uint8_t> kRow(ItemInfoField::SetName + ItemInfoField::SetNameWidth, 0);
     kRow[0] = static_cast<std::uint8_t>(usId);
     kRow[1] = static_cast<std::uint8_t>(usId >> 8);
     const std::string kName = "Item" + std::to_string(usId);
-    std::copy(kName.begin(), kName.end(), kRow.begin() + kItemInfoIndexName);
-    std::copy(kName.begin(), kName.end(), kRow.begin() + kItemInfoName);
-    Put32(kRow, kItemInfoItemClass, uiClass);
-    Put32(kRow, kItemInfoStackSize, kPrices.m_uiStack);
-    Put32(kRow, kItemInfoBuyPrice, kPrices.m_uiBuy);
-    Put32(kRow, kItemInfoSellPrice, kPrices.m_uiSell);
-    Put32(kRow, kItemInfoPointPrice, kPrices.m_uiPoint);
-    Put32(kRow, kItemInfoGuildPrice, kPrices.m_uiGuild);
-    Put32(kRow, kItemInfoCoinPrice, kPrices.m_uiCoin);
-    kRow[kItemInfoUseSkill] = '-';
-    kRow[kItemInfoSetName] = '-';
+    std::copy(kName.begin(), kName.end(), kRow.begin() + ItemInfoField::IndexName);
+    std::copy(kName.begin(), kName.end(), kRow.begin() + ItemInfoField::Name);
+    Put32(kRow, ItemInfoField::ItemClass, uiClass);
+    Put32(kRow, ItemInfoField::StackSize, kPrices.m_uiStack);
+    Put32(kRow, ItemInfoField::BuyPrice, kPrices.m_uiBuy);
+    Put32(kRow, ItemInfoField::SellPrice, kPrices.m_uiSell);
+    Put32(kRow, ItemInfoField::PointPrice, kPrices.m_uiPoint);
+    Put32(kRow, ItemInfoField::GuildPrice, kPrices.m_uiGuild);
+    Put32(kRow, ItemInfoField::CoinPrice, kPrices.m_uiCoin);
+    kRow[ItemInfoField::UseSkill] = '-';
+    kRow[ItemInfoField::SetName] = '-';
     TableRecord kRecord;
     kRecord.Bytes(kRow.data(), kRow.size());
     return kRecord;
@@ -1107,7 +1107,7 @@ TEST_F(ItemToolTipWinTest, AShopSkillBookNamesTheClassesThatMayLearnIt) {
 TEST_F(ItemToolTipWinTest, BuildLinesTrimsTheLastSeparator) {
     constexpr std::uint16_t kFree = 5;
     std::vector<std::uint8_t> kBytes = ItemInfoRow(kFree, 0, ItemPrices{}).Data();
-    Put32(kBytes, kItemInfoClassFree, 1);
+    Put32(kBytes, ItemInfoField::ClassFree, 1);
     TableRecord kFreeRow;
     kFreeRow.Bytes(kBytes.data(), kBytes.size());
     LoadRows(TableId::ItemInfo, {kFreeRow});
