@@ -169,6 +169,22 @@ std::uint64_t ReadNumber(const char* pcText) {
     return uiValue;
 }
 
+// CreateDialog
+//   BuildDialog on the dialog's own parts; when it fails the parts are dropped and the
+//   children made so far (registered windows of their own) destroyed.
+template <class Dialog>
+bool CreateDialog(Dialog& kDialog, KtWin* pkParent, DWORD dwStyle, std::uint32_t uiMaxLength,
+                  NiRefPtr<KtWinInput>& rspInput, NiRefPtr<KtWinText> (&raspPrompt)[2]) {
+    if (BuildDialog(kDialog, pkParent, dwStyle, uiMaxLength, {rspInput, raspPrompt})) {
+        return true;
+    }
+    rspInput = nullptr;
+    raspPrompt[0] = nullptr;
+    raspPrompt[1] = nullptr;
+    kDialog.DestroyChildWindows();
+    return false;
+}
+
 } // namespace
 
 LotInputWin::LotInputWin() : m_uiValue(0), m_uiCommand(0), m_uiMaximum(0), m_uiModeFlag(0) {}
@@ -180,14 +196,7 @@ LotInputWin* CreateLotInputWin(KtWin* pkParent) {
 }
 
 bool LotInputWin::Create(KtWin* pkParent) {
-    if (!BuildDialog(*this, pkParent, kDigitsStyle, kMaxDigits, {m_spInput, m_aspPrompt})) {
-        m_spInput = nullptr;
-        m_aspPrompt[0] = nullptr;
-        m_aspPrompt[1] = nullptr;
-        DestroyChildWindows();
-        return false;
-    }
-    return true;
+    return CreateDialog(*this, pkParent, kDigitsStyle, kMaxDigits, m_spInput, m_aspPrompt);
 }
 
 void LotInputWin::OnCommand(KtWinMsgParam uiCommandId, KtWinMsgParam /*uiParam*/) {
@@ -279,14 +288,7 @@ StackInputWin* CreateStackInputWin(KtWin* pkParent) {
 }
 
 bool StackInputWin::Create(KtWin* pkParent) {
-    if (!BuildDialog(*this, pkParent, kTextStyle, kMaxCharacters, {m_spInput, m_aspPrompt})) {
-        m_spInput = nullptr;
-        m_aspPrompt[0] = nullptr;
-        m_aspPrompt[1] = nullptr;
-        DestroyChildWindows();
-        return false;
-    }
-    return true;
+    return CreateDialog(*this, pkParent, kTextStyle, kMaxCharacters, m_spInput, m_aspPrompt);
 }
 
 void StackInputWin::OnCommand(KtWinMsgParam uiCommandId, KtWinMsgParam /*uiParam*/) {
