@@ -1,5 +1,8 @@
 #include "client/characters/LookRows.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "client/characters/ModelPartCache.h"
 #include "client/services/BoundedReader.h"
 #include "client/services/DataTable.h"
@@ -53,6 +56,42 @@ bool RowU32(const std::uint8_t* pucRow, std::uint32_t uiOffset, std::uint32_t& r
 std::uint8_t RowU8Or(const std::uint8_t* pucRow, std::uint32_t uiOffset, std::uint8_t ucFallback) {
     std::uint8_t ucValue = 0;
     return RowU8(pucRow, uiOffset, ucValue) ? ucValue : ucFallback;
+}
+
+std::uint16_t RowU16Or(const std::uint8_t* pucRow, std::uint32_t uiOffset,
+                       std::uint16_t usFallback) {
+    std::uint16_t usValue = 0;
+    return RowU16(pucRow, uiOffset, usValue) ? usValue : usFallback;
+}
+
+bool RowText(const std::uint8_t* pucRow, std::uint32_t uiOffset, std::uint32_t uiWidth, char* pcOut,
+             std::size_t uiOutSize) {
+    pcOut[0] = '\0';
+    const std::size_t uiSize = DataTable::GetRecordDataSizeOf(pucRow);
+    if (pucRow == nullptr || uiSize <= uiOffset) {
+        return false;
+    }
+    const std::size_t uiField = std::min<std::size_t>(uiWidth, uiSize - uiOffset);
+    const auto* pcText = reinterpret_cast<const char*>(pucRow + uiOffset);
+    const void* pvEnd = std::memchr(pcText, '\0', uiField);
+    const std::size_t uiText =
+        pvEnd != nullptr ? static_cast<std::size_t>(static_cast<const char*>(pvEnd) - pcText)
+                         : uiField;
+    const std::size_t uiLength = std::min(uiText, uiOutSize - 1);
+    std::memcpy(pcOut, pcText, uiLength);
+    pcOut[uiLength] = '\0';
+    return true;
+}
+
+bool RowWholeText(const std::uint8_t* pucRow, std::uint32_t uiOffset, std::uint32_t uiWidth,
+                  char* pcOut, std::size_t uiOutSize) {
+    pcOut[0] = '\0';
+    BoundedReader kRow = DataTable::GetRecordReaderOf(pucRow);
+    if (pucRow == nullptr || !kRow.Seek(uiOffset)) {
+        return false;
+    }
+    const std::size_t uiField = uiWidth != 0 ? uiWidth : kRow.Remaining();
+    return uiField != 0 && kRow.Text(pcOut, uiOutSize, uiField);
 }
 
 std::uint32_t RowU32Or(const std::uint8_t* pucRow, std::uint32_t uiOffset,

@@ -5,6 +5,7 @@
 // u32) and the upgrade effects ("UpEffect.brn", by their first u16). Every field read checks
 // the row's length: a row too short for a field does not give it.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -45,11 +46,26 @@ bool RowU8(const std::uint8_t* pucRow, std::uint32_t uiOffset, std::uint8_t& ruc
 bool RowU16(const std::uint8_t* pucRow, std::uint32_t uiOffset, std::uint16_t& rusValue);
 bool RowU32(const std::uint8_t* pucRow, std::uint32_t uiOffset, std::uint32_t& ruiValue);
 
-// RowU8Or / RowU32Or
+// RowU8Or / RowU16Or / RowU32Or
 //   The field, or the fallback when the row does not give it.
 std::uint8_t RowU8Or(const std::uint8_t* pucRow, std::uint32_t uiOffset, std::uint8_t ucFallback);
+std::uint16_t RowU16Or(const std::uint8_t* pucRow, std::uint32_t uiOffset,
+                       std::uint16_t usFallback);
 std::uint32_t RowU32Or(const std::uint8_t* pucRow, std::uint32_t uiOffset,
                        std::uint32_t uiFallback);
+
+// RowText
+//   The text at the offset of the row into pcOut (uiOutSize bytes, at least 1): up to its
+//   terminator, uiWidth bytes or the row's end, whichever comes first, cut to the room and
+//   terminated. False (pcOut empty) for a null row or one that ends at or before the offset.
+bool RowText(const std::uint8_t* pucRow, std::uint32_t uiOffset, std::uint32_t uiWidth, char* pcOut,
+             std::size_t uiOutSize);
+
+// RowWholeText
+//   As RowText, but the whole field of uiWidth bytes must lie in the row (uiWidth 0: the field
+//   runs to the row's end and holds at least one byte); false (pcOut empty) otherwise.
+bool RowWholeText(const std::uint8_t* pucRow, std::uint32_t uiOffset, std::uint32_t uiWidth,
+                  char* pcOut, std::size_t uiOutSize);
 
 // LookItemInfo / LookItemView
 //   The "ItemInfo.brn" / "ItemViewInfo.brn" row of the id; null without one or the table.

@@ -7,6 +7,7 @@
 #include "client/characters/Inventory.h"
 #include "client/characters/Item.h"
 #include "client/characters/ItemInfoPredicates.h"
+#include "client/characters/LookRows.h"
 #include "client/services/BoundedReader.h"
 #include "client/services/CheckedFormat.h"
 #include "client/services/DataTable.h"
@@ -38,21 +39,6 @@ constexpr std::uint32_t kSetEffectTextOffset = 32;
 constexpr std::uint8_t kFirstEffectPieces = 2;
 constexpr std::uint8_t kLastEffectPieces = 5;
 
-// RowText
-//   The text field of width bytes (0: to the row's end) at the offset of a table row, up to its
-//   terminator, into pcOut (cut and terminated); false, pcOut empty, for a null row or one
-//   that ends inside the field (or at its offset).
-bool RowText(const std::uint8_t* pucRow, std::uint32_t uiOffset, std::uint32_t uiWidth, char* pcOut,
-             std::size_t uiOutSize) {
-    pcOut[0] = '\0';
-    BoundedReader kRow = DataTable::GetRecordReaderOf(pucRow);
-    if (!kRow.Seek(uiOffset)) {
-        return false;
-    }
-    const std::size_t uiField = uiWidth != 0 ? uiWidth : kRow.Remaining();
-    return uiField != 0 && kRow.Text(pcOut, uiOutSize, uiField);
-}
-
 // CountWorn
 //   The equipment slots holding an item of the id; a ring worn twice counts twice.
 std::uint32_t CountWorn(std::uint16_t usItemId) {
@@ -83,11 +69,11 @@ std::uint32_t AddSetPieceLines(ItemToolTipLines& rkLines, const char* pcSet, std
         BoundedReader kRow = DataTable::GetRecordReaderOf(pucRow);
         std::uint16_t usId = 0;
         if (!kRow.U16(usId) ||
-            !RowText(pucRow, ItemInfoField::SetName, ItemInfoField::SetNameWidth, acSet,
-                     sizeof(acSet)) ||
+            !RowWholeText(pucRow, ItemInfoField::SetName, ItemInfoField::SetNameWidth, acSet,
+                          sizeof(acSet)) ||
             acSet[0] == '-' || std::strcmp(acSet, pcSet) != 0 ||
-            !RowText(pucRow, ItemInfoField::Name, ItemInfoField::NameWidth, acName,
-                     sizeof(acName))) {
+            !RowWholeText(pucRow, ItemInfoField::Name, ItemInfoField::NameWidth, acName,
+                          sizeof(acName))) {
             continue;
         }
         const std::int32_t iPieceLine = riLine;
@@ -112,11 +98,11 @@ struct SetEffectRow {
 //   The row's fields; false for a row too short for them.
 bool ReadSetEffectRow(const std::uint8_t* pucRow, SetEffectRow& rkRow) {
     BoundedReader kRow = DataTable::GetRecordReaderOf(pucRow);
-    return RowText(pucRow, kSetItemSetOffset, kIndexNameWidth, rkRow.m_acSet,
-                   sizeof(rkRow.m_acSet)) &&
+    return RowWholeText(pucRow, kSetItemSetOffset, kIndexNameWidth, rkRow.m_acSet,
+                        sizeof(rkRow.m_acSet)) &&
            kRow.Seek(kSetItemPiecesOffset) && kRow.U8(rkRow.m_ucPieces) &&
-           RowText(pucRow, kSetItemEffectOffset, kIndexNameWidth, rkRow.m_acEffect,
-                   sizeof(rkRow.m_acEffect));
+           RowWholeText(pucRow, kSetItemEffectOffset, kIndexNameWidth, rkRow.m_acEffect,
+                        sizeof(rkRow.m_acEffect));
 }
 
 // AddSetEffectLines
@@ -147,8 +133,8 @@ void AddSetEffectLines(ItemToolTipLines& rkLines, const char* pcSet, std::uint8_
             rkLines.WriteLine(riLine, acCount);
         }
         char acText[kTempFormatBufferSize];
-        if (!RowText(FindSetItemEffectByName(kRow.m_acEffect), kSetEffectTextOffset, 0, acText,
-                     sizeof(acText))) {
+        if (!RowWholeText(FindSetItemEffectByName(kRow.m_acEffect), kSetEffectTextOffset, 0, acText,
+                          sizeof(acText))) {
             continue;
         }
         if (bActive) {
@@ -164,15 +150,15 @@ void AddSetEffectLines(ItemToolTipLines& rkLines, const char* pcSet, std::uint8_
 void ItemToolTipLines::AddSetLines(const std::uint8_t* pucInfo, std::int32_t* piLine) {
     char acSet[ItemInfoField::SetNameWidth + 1];
     if (piLine == nullptr || *piLine >= kLineCount ||
-        !RowText(pucInfo, ItemInfoField::SetName, ItemInfoField::SetNameWidth, acSet,
-                 sizeof(acSet)) ||
+        !RowWholeText(pucInfo, ItemInfoField::SetName, ItemInfoField::SetNameWidth, acSet,
+                      sizeof(acSet)) ||
         acSet[0] == '-' || acSet[0] == '\0') {
         // An empty set name is no set either: the rows of no set would all share it.
         return;
     }
     std::int32_t& riLine = *piLine;
     char acName[kTempFormatBufferSize];
-    if (RowText(FindSetItemViewByName(acSet), kSetViewNameOffset, 0, acName, sizeof(acName))) {
+    if (RowWholeText(FindSetItemViewByName(acSet), kSetViewNameOffset, 0, acName, sizeof(acName))) {
         WriteLine(riLine, TempFormat("[%s]", acName), kToolTipSetBlue);
     }
     WriteLine(riLine, kToolTipSeparator);

@@ -12,6 +12,7 @@
 #include "client/characters/ClassMask.h"
 #include "client/characters/Item.h"
 #include "client/characters/ItemClasses.h"
+#include "client/characters/LookRows.h"
 #include "client/characters/PlayerData.h"
 #include "client/game/base/GameTableLookups.h"
 #include "client/services/BoundedReader.h"
@@ -158,45 +159,6 @@ constexpr ToolTipColor kGradeColors[] = {
 
 // ---- Reading rows within their length ----
 
-// RowU8 / RowU16 / RowU32
-//   The field at the offset of a table row; 0 where the row ends before the field's end.
-std::uint8_t RowU8(const std::uint8_t* pucRow, std::uint32_t uiOffset) {
-    BoundedReader kReader = DataTable::GetRecordReaderOf(pucRow);
-    std::uint8_t ucValue = 0;
-    return kReader.Seek(uiOffset) && kReader.U8(ucValue) ? ucValue : 0;
-}
-
-std::uint16_t RowU16(const std::uint8_t* pucRow, std::uint32_t uiOffset) {
-    BoundedReader kReader = DataTable::GetRecordReaderOf(pucRow);
-    std::uint16_t usValue = 0;
-    return kReader.Seek(uiOffset) && kReader.U16(usValue) ? usValue : 0;
-}
-
-std::uint32_t RowU32(const std::uint8_t* pucRow, std::uint32_t uiOffset) {
-    BoundedReader kReader = DataTable::GetRecordReaderOf(pucRow);
-    std::uint32_t uiValue = 0;
-    return kReader.Seek(uiOffset) && kReader.U32(uiValue) ? uiValue : 0;
-}
-
-// RowText
-//   The text at the offset into pcOut (uiOutSize bytes): up to its terminator, the field's
-//   width or the row's end, cut to the room; false (pcOut empty) for a row that ends at or
-//   before the offset.
-bool RowText(const std::uint8_t* pucRow, std::uint32_t uiOffset, std::uint32_t uiWidth, char* pcOut,
-             std::size_t uiOutSize) {
-    pcOut[0] = '\0';
-    const std::size_t uiSize = DataTable::GetRecordDataSizeOf(pucRow);
-    if (uiSize <= uiOffset) {
-        return false;
-    }
-    const std::size_t uiField = std::min<std::size_t>(uiWidth, uiSize - uiOffset);
-    const char* pcText = reinterpret_cast<const char*>(pucRow + uiOffset);
-    const std::size_t uiLength = std::min(strnlen(pcText, uiField), uiOutSize - 1);
-    std::memcpy(pcOut, pcText, uiLength);
-    pcOut[uiLength] = '\0';
-    return true;
-}
-
 // Held
 //   The row when it holds uiSize bytes; a shorter row counts as missing (null).
 const std::uint8_t* Held(const std::uint8_t* pucRow, std::uint32_t uiSize) {
@@ -214,7 +176,7 @@ const std::uint8_t* FindCollectCardGroupDesc(std::uint32_t uiGroupId) {
     const DataTable& kTable = pkHolder->GetTable();
     for (std::uint32_t i = 0; i < kTable.GetRecordCount(); i++) {
         const std::uint8_t* pucRow = Held(kTable.GetRecord(i), kGroupDescTextOffset + 1);
-        if (pucRow != nullptr && RowU32(pucRow, kGroupDescIdOffset) == uiGroupId) {
+        if (pucRow != nullptr && RowU32Or(pucRow, kGroupDescIdOffset, 0) == uiGroupId) {
             return pucRow;
         }
     }
@@ -294,8 +256,8 @@ std::uint32_t WeaponTitleBonus(const Item& kItem) {
             continue;
         }
         for (const std::uint32_t uiPair : kTitlePairOffsets) {
-            if (RowU16(pucTitle, uiPair) == kTitleBonusKind) {
-                uiBonus = std::max(uiBonus, RowU32(pucTitle, uiPair + 2));
+            if (RowU16Or(pucTitle, uiPair, 0) == kTitleBonusKind) {
+                uiBonus = std::max(uiBonus, RowU32Or(pucTitle, uiPair + 2, 0));
             }
         }
     }
@@ -338,27 +300,28 @@ void ItemToolTipLines::AddNameAndStatLines(const std::uint8_t* pucInfo,
         const UpgradeInfoHolder* pkUpgrades = UpgradeInfoHolder::Instance();
         const std::uint8_t* pucUpgrade =
             pkUpgrades != nullptr
-                ? Held(pkUpgrades->FindById(RowU16(pucInfo, ItemInfoField::UpgradeId)),
+                ? Held(pkUpgrades->FindById(RowU16Or(pucInfo, ItemInfoField::UpgradeId, 0)),
                        kUpgradeRowSize)
                 : nullptr;
         if (pucUpgrade != nullptr) {
             if (ucUpgradeLevel >= kUpgradeLevels) {
                 return;
             }
-            const std::uint32_t uiKind = RowU32(pucUpgrade, kUpgradeKindOffset);
+            const std::uint32_t uiKind = RowU32Or(pucUpgrade, kUpgradeKindOffset, 0);
             if (uiKind < kUpgradeKinds) {
-                ausBonus[uiKind] = RowU16(pucUpgrade, kUpgradeBonusOffset + 2 * ucUpgradeLevel);
+                ausBonus[uiKind] =
+                    RowU16Or(pucUpgrade, kUpgradeBonusOffset + 2 * ucUpgradeLevel, 0);
             }
         }
     }
 
-    const std::uint32_t uiItemClass = RowU32(pucInfo, ItemInfoField::ItemClass);
+    const std::uint32_t uiItemClass = RowU32Or(pucInfo, ItemInfoField::ItemClass, 0);
     const std::uint8_t ucPlayerClass = g_kPlayerData.GetClass();
 
     // ---- The name and the requirements ----
     char acName[ItemInfoField::NameWidth + 1];
     RowText(pucInfo, ItemInfoField::Name, ItemInfoField::NameWidth, acName, sizeof(acName));
-    const std::uint32_t uiGrade = RowU32(pucInfo, ItemInfoField::Grade);
+    const std::uint32_t uiGrade = RowU32Or(pucInfo, ItemInfoField::Grade, 0);
     ToolTipColor kNameColor =
         uiGrade < std::size(kGradeColors) ? kGradeColors[uiGrade] : kToolTipWhite;
     char acSetName[ItemInfoField::SetNameWidth + 1];
@@ -371,29 +334,29 @@ void ItemToolTipLines::AddNameAndStatLines(const std::uint8_t* pucInfo,
               kNameColor);
     WriteLine(n, kToolTipSeparator, kToolTipWhite);
 
-    if (RowU32(pucInfo, ItemInfoField::ClassFree) == 0) {
-        const std::uint32_t uiMask = RowU32(pucInfo, ItemInfoField::ClassMask);
+    if (RowU32Or(pucInfo, ItemInfoField::ClassFree, 0) == 0) {
+        const std::uint32_t uiMask = RowU32Or(pucInfo, ItemInfoField::ClassMask, 0);
         char acClasses[kClassListSize];
         BuildClassRestrictionText(uiMask, acClasses, sizeof(acClasses));
         const bool bAllowed = ucPlayerClass < 32 && ((uiMask >> ucPlayerClass) & 1u) != 0;
         WriteText(*this, n, bAllowed ? kToolTipWhite : kToolTipRed, GetTextData(kClassLineText),
                   static_cast<const char*>(acClasses));
     }
-    const std::uint32_t uiRequiredLevel = RowU32(pucInfo, ItemInfoField::RequiredLevel);
+    const std::uint32_t uiRequiredLevel = RowU32Or(pucInfo, ItemInfoField::RequiredLevel, 0);
     if (uiRequiredLevel != 0) {
         WriteText(*this, n,
                   uiRequiredLevel > g_kPlayerData.GetLevel() ? kToolTipRed : kToolTipWhite,
                   GetTextData(kRequiredLevelText), uiRequiredLevel);
     }
-    const std::uint32_t uiLevelValue2 = RowU32(pucInfo, ItemInfoField::LevelValue2);
+    const std::uint32_t uiLevelValue2 = RowU32Or(pucInfo, ItemInfoField::LevelValue2, 0);
     if (uiLevelValue2 != 0) {
         WriteText(*this, n, kToolTipWhite, GetTextData(kLevelValue2Text), uiLevelValue2);
     }
     if (uiItemClass == kWeaponClass) {
-        WriteLine(
-            n,
-            GetTextData(RowU8(pucInfo, ItemInfoField::HandFlag) != 0 ? kTwoHandText : kOneHandText),
-            kToolTipWhite);
+        WriteLine(n,
+                  GetTextData(RowU8Or(pucInfo, ItemInfoField::HandFlag, 0) != 0 ? kTwoHandText
+                                                                                : kOneHandText),
+                  kToolTipWhite);
     }
     AddSeparatorRule(n);
 
@@ -418,7 +381,7 @@ void ItemToolTipLines::AddNameAndStatLines(const std::uint8_t* pucInfo,
         const ToolTipColor& kAddedColor = iAdded > 0 ? kToolTipYellow : kToolTipWhite;
         if (uiItemClass == kChargedClass) {
             if (pucGrade != nullptr) {
-                const std::int32_t iBase = RowU16(pucGrade, kGradeStatOffset + 2 * k);
+                const std::int32_t iBase = RowU16Or(pucGrade, kGradeStatOffset + 2 * k, 0);
                 if (iBase > 0 && iOption <= 0 && iAdded == 0) {
                     WriteLine(n, TempFormat("%s +%d", pcLabel, iBase), kToolTipWhite);
                 } else if (iBase > 0) {
@@ -434,7 +397,8 @@ void ItemToolTipLines::AddNameAndStatLines(const std::uint8_t* pucInfo,
         }
         std::int32_t iValue = iOption;
         if (pucGrade != nullptr) {
-            iValue = std::max<std::int32_t>(iValue, RowU16(pucGrade, kGradeStatOffset + 2 * k));
+            iValue =
+                std::max<std::int32_t>(iValue, RowU16Or(pucGrade, kGradeStatOffset + 2 * k, 0));
         }
         if (iValue != 0) {
             WriteLine(n, TempFormat("%s %+d", pcLabel, iValue), kToolTipWhite);
@@ -443,18 +407,18 @@ void ItemToolTipLines::AddNameAndStatLines(const std::uint8_t* pucInfo,
 
     if (pucGrade != nullptr) {
         for (const GradeTenths& kTenths : kGradeTenths) {
-            const std::uint32_t uiValue = RowU16(pucGrade, kTenths.m_uiOffset);
+            const std::uint32_t uiValue = RowU16Or(pucGrade, kTenths.m_uiOffset, 0);
             if (uiValue > 0) {
                 WriteText(*this, n, kToolTipWhite, GetTextData(kTenths.m_uiText), uiValue / 10);
             }
         }
         char acLine[kLineSize];
-        const std::uint32_t uiMaxHP = RowU16(pucGrade, kGradeMaxHP);
+        const std::uint32_t uiMaxHP = RowU16Or(pucGrade, kGradeMaxHP, 0);
         if (uiMaxHP > 0) {
             std::snprintf(acLine, sizeof(acLine), "MaxHP : +%i", static_cast<int>(uiMaxHP));
             WriteLine(n, acLine, kToolTipWhite);
         }
-        const std::uint32_t uiMaxSP = RowU16(pucGrade, kGradeMaxSP);
+        const std::uint32_t uiMaxSP = RowU16Or(pucGrade, kGradeMaxSP, 0);
         if (uiMaxSP > 0) {
             std::snprintf(acLine, sizeof(acLine), "MaxSP : +%i", static_cast<int>(uiMaxSP));
             WriteLine(n, acLine, kToolTipWhite);
@@ -462,9 +426,9 @@ void ItemToolTipLines::AddNameAndStatLines(const std::uint8_t* pucInfo,
     }
 
     // The ItemInfo row's own values, with the upgrade and title bonuses.
-    const std::uint32_t uiAttackMax = RowU32(pucInfo, kItemInfoAttackMax);
+    const std::uint32_t uiAttackMax = RowU32Or(pucInfo, kItemInfoAttackMax, 0);
     if (uiAttackMax != 0) {
-        const std::uint32_t uiAttackMin = RowU32(pucInfo, kItemInfoAttackMin);
+        const std::uint32_t uiAttackMin = RowU32Or(pucInfo, kItemInfoAttackMin, 0);
         const std::uint16_t usBonus = ausBonus[kBonusAttack];
         if (usBonus != 0) {
             WriteText(*this, n, kToolTipYellow, GetTextData(kAttackBonusText), uiAttackMin,
@@ -473,7 +437,7 @@ void ItemToolTipLines::AddNameAndStatLines(const std::uint8_t* pucInfo,
             WriteText(*this, n, kToolTipWhite, GetTextData(kAttackText), uiAttackMin, uiAttackMax);
         }
     }
-    const std::uint32_t uiDefense = RowU32(pucInfo, kItemInfoDefense);
+    const std::uint32_t uiDefense = RowU32Or(pucInfo, kItemInfoDefense, 0);
     if (uiDefense != 0) {
         const std::uint16_t usBonus = ausBonus[kBonusDefense];
         if (usBonus != 0) {
@@ -482,9 +446,9 @@ void ItemToolTipLines::AddNameAndStatLines(const std::uint8_t* pucInfo,
             WriteText(*this, n, kToolTipWhite, GetTextData(kDefenseText), uiDefense);
         }
     }
-    const std::uint32_t uiMagicMax = RowU32(pucInfo, kItemInfoMagicMax);
+    const std::uint32_t uiMagicMax = RowU32Or(pucInfo, kItemInfoMagicMax, 0);
     if (uiMagicMax != 0) {
-        const std::uint32_t uiMagicMin = RowU32(pucInfo, kItemInfoMagicMin);
+        const std::uint32_t uiMagicMin = RowU32Or(pucInfo, kItemInfoMagicMin, 0);
         const std::uint16_t usBonus = ausBonus[kBonusMagic];
         if (usBonus != 0) {
             WriteText(*this, n, kToolTipYellow, GetTextData(kMagicBonusText), uiMagicMin,
@@ -493,7 +457,7 @@ void ItemToolTipLines::AddNameAndStatLines(const std::uint8_t* pucInfo,
             WriteText(*this, n, kToolTipWhite, GetTextData(kMagicText), uiMagicMin, uiMagicMax);
         }
     }
-    const std::uint32_t uiMagicDefense = RowU32(pucInfo, kItemInfoMagicDefense);
+    const std::uint32_t uiMagicDefense = RowU32Or(pucInfo, kItemInfoMagicDefense, 0);
     const std::uint16_t usMagicDefenseBonus = ausBonus[kBonusMagicDefense];
     if (uiMagicDefense != 0 && usMagicDefenseBonus != 0) {
         WriteText(*this, n, kToolTipYellow, GetTextData(kMagicDefenseBonusText), uiMagicDefense,
@@ -512,7 +476,7 @@ void ItemToolTipLines::AddNameAndStatLines(const std::uint8_t* pucInfo,
                    {kItemInfoRateB, kRateBText},
                    {kItemInfoRateD, kRateDText}};
     for (const auto& kRate : akRates) {
-        const std::uint32_t uiRate = RowU32(pucInfo, kRate.m_uiOffset);
+        const std::uint32_t uiRate = RowU32Or(pucInfo, kRate.m_uiOffset, 0);
         if (uiRate > 1000) {
             WriteText(*this, n, kToolTipWhite, GetTextData(kRate.m_uiText), (uiRate - 1000) / 10);
         }
@@ -520,13 +484,14 @@ void ItemToolTipLines::AddNameAndStatLines(const std::uint8_t* pucInfo,
     // The grade row's rates and values, each after the ItemInfo value it belongs with.
     const auto GradeRate = [pucGrade](std::uint32_t uiOffset) {
         return pucGrade != nullptr
-                   ? (static_cast<std::int32_t>(RowU16(pucGrade, uiOffset)) - 1000) / 10
+                   ? (static_cast<std::int32_t>(RowU16Or(pucGrade, uiOffset, 0)) - 1000) / 10
                    : 0;
     };
     const auto GradeValue = [pucGrade](std::uint32_t uiOffset) {
-        return pucGrade != nullptr ? static_cast<std::uint32_t>(RowU16(pucGrade, uiOffset)) : 0u;
+        return pucGrade != nullptr ? static_cast<std::uint32_t>(RowU16Or(pucGrade, uiOffset, 0))
+                                   : 0u;
     };
-    const std::uint32_t uiValueA = RowU32(pucInfo, kItemInfoValueA);
+    const std::uint32_t uiValueA = RowU32Or(pucInfo, kItemInfoValueA, 0);
     if (uiValueA != 0) {
         WriteText(*this, n, kToolTipWhite, GetTextData(kValueAText), uiValueA);
     }
@@ -536,7 +501,7 @@ void ItemToolTipLines::AddNameAndStatLines(const std::uint8_t* pucInfo,
     if (const std::uint32_t uiPlain = GradeValue(kGradePlainA); uiPlain > 0) {
         WriteText(*this, n, kToolTipWhite, GetTextData2(kGradePlainAText), uiPlain);
     }
-    const std::uint32_t uiValueB = RowU32(pucInfo, kItemInfoValueB);
+    const std::uint32_t uiValueB = RowU32Or(pucInfo, kItemInfoValueB, 0);
     if (uiValueB != 0) {
         WriteText(*this, n, kToolTipWhite, GetTextData(kValueBText), uiValueB);
     }
@@ -546,7 +511,7 @@ void ItemToolTipLines::AddNameAndStatLines(const std::uint8_t* pucInfo,
     if (const std::uint32_t uiPlain = GradeValue(kGradePlainB); uiPlain > 0) {
         WriteText(*this, n, kToolTipWhite, GetTextData2(kGradePlainBText), uiPlain);
     }
-    const std::uint32_t uiUpgradeValue = RowU32(pucInfo, kItemInfoUpgradeValue);
+    const std::uint32_t uiUpgradeValue = RowU32Or(pucInfo, kItemInfoUpgradeValue, 0);
     if (uiUpgradeValue != 0) {
         const std::int32_t iBonus = ausBonus[kBonusUpgradeValue];
         if (iBonus != 0) {
@@ -556,7 +521,7 @@ void ItemToolTipLines::AddNameAndStatLines(const std::uint8_t* pucInfo,
             WriteText(*this, n, kToolTipWhite, GetTextData(kUpgradeValueText), uiUpgradeValue / 10);
         }
     }
-    const std::uint32_t uiTitleValue = RowU32(pucInfo, kItemInfoTitleValue);
+    const std::uint32_t uiTitleValue = RowU32Or(pucInfo, kItemInfoTitleValue, 0);
     if (uiTitleValue != 0) {
         const std::uint32_t uiTitle = uiItemClass == kWeaponClass && pkItem != nullptr &&
                                               pkItem->GetItemClass() == kWeaponClass
@@ -572,7 +537,7 @@ void ItemToolTipLines::AddNameAndStatLines(const std::uint8_t* pucInfo,
     }
     if (uiItemClass == kWeaponClass) {
         WriteText(*this, n, kToolTipWhite, GetTextData(kAttackDelayText),
-                  Scaled(RowU32(pucInfo, ItemInfoField::AttackDelay), 0.001f));
+                  Scaled(RowU32Or(pucInfo, ItemInfoField::AttackDelay, 0), 0.001f));
     }
 
     // ---- The lines of the costumes and the collection cards (items only) ----
@@ -602,16 +567,16 @@ void ItemToolTipLines::AddNameAndStatLines(const std::uint8_t* pucInfo,
             const char cLetter = static_cast<char>(64 + uiB);
             const std::uint8_t* pucCard = Held(FindCollectCard(acIndexName), kCardRowSize);
             const std::uint8_t* pucView =
-                pucCard != nullptr
-                    ? Held(FindCollectCardView(RowU16(pucCard, kCardIdOffset)), kCardViewRowSize)
-                    : nullptr;
+                pucCard != nullptr ? Held(FindCollectCardView(RowU16Or(pucCard, kCardIdOffset, 0)),
+                                          kCardViewRowSize)
+                                   : nullptr;
             const std::uint32_t uiCardGrade =
-                pucCard != nullptr ? RowU32(pucCard, kCardGradeOffset) : 0;
+                pucCard != nullptr ? RowU32Or(pucCard, kCardGradeOffset, 0) : 0;
             if (pucView != nullptr && uiCardGrade < std::size(kCardGradeWords)) {
                 char acSerial[kLineSize];
                 FormatDisplayText(acSerial, sizeof(acSerial), GetTextData2(kCardSerialText),
-                                  RowU8(pucView, kCardViewValueOffset), apcGradeWords[uiCardGrade],
-                                  cLetter, uiC, uiA);
+                                  RowU8Or(pucView, kCardViewValueOffset, 0),
+                                  apcGradeWords[uiCardGrade], cLetter, uiC, uiA);
                 WriteText(*this, n, kToolTipWhite, GetTextData2(kCardLineText),
                           static_cast<const char*>(acSerial));
             }

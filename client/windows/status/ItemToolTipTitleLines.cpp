@@ -7,6 +7,7 @@
 
 #include "client/characters/Item.h"
 #include "client/characters/ItemClasses.h"
+#include "client/characters/LookRows.h"
 #include "client/game/base/GameTableLookups.h"
 #include "client/services/BoundedReader.h"
 #include "client/services/CheckedFormat.h"
@@ -54,17 +55,6 @@ constexpr std::int32_t kTopLevel = static_cast<std::int32_t>(LevelDataTable::kLe
 //   The byte of an item record at a record offset (2 to 103): the offsets count the id.
 const std::uint8_t* RecordAt(const ItemRecord& kRecord, std::size_t uiOffset) {
     return kRecord.m_aucData + (uiOffset - ItemRecord::kDataOffset);
-}
-
-// RowText
-//   The text field of width bytes at the offset of a table row, up to its terminator, into
-//   pcOut (cut and terminated); false, pcOut empty, for a null row or one that ends inside the
-//   field.
-bool RowText(const std::uint8_t* pucRow, std::uint32_t uiOffset, std::uint32_t uiWidth, char* pcOut,
-             std::size_t uiOutSize) {
-    pcOut[0] = '\0';
-    BoundedReader kRow = DataTable::GetRecordReaderOf(pucRow);
-    return kRow.Seek(uiOffset) && kRow.Text(pcOut, uiOutSize, uiWidth);
 }
 
 // The fields of a weapon-title level that a title line shows.
@@ -122,7 +112,7 @@ const char* FormatWeaponTitle(std::uint16_t usMobId, std::uint32_t uiKills,
     char acMob[kMobNameWidth + 1];
     std::int32_t iLevel = -1;
     TitleLevel kLevel;
-    if (!RowText(GetMobInfo(usMobId), kMobNameOffset, kMobNameWidth, acMob, sizeof(acMob)) ||
+    if (!RowWholeText(GetMobInfo(usMobId), kMobNameOffset, kMobNameWidth, acMob, sizeof(acMob)) ||
         !ReadTitleLevel(kTitles.FindByValue(usMobId, uiKills, iLevel), kLevel)) {
         return "";
     }
@@ -132,8 +122,8 @@ const char* FormatWeaponTitle(std::uint16_t usMobId, std::uint32_t uiKills,
         WeaponTitleProgress(uiKills, kLevel.m_uiThreshold, bHasPrevious, uiPrevious);
 
     char acWeapon[ItemInfoField::TitleWordWidth + 1];
-    if (!RowText(GetItemInfo(usItemId), ItemInfoField::TitleWord, ItemInfoField::TitleWordWidth,
-                 acWeapon, sizeof(acWeapon))) {
+    if (!RowWholeText(GetItemInfo(usItemId), ItemInfoField::TitleWord,
+                      ItemInfoField::TitleWordWidth, acWeapon, sizeof(acWeapon))) {
         return "";
     }
 

@@ -10,6 +10,7 @@
 
 #include "client/characters/Item.h"
 #include "client/characters/ItemInfoPredicates.h"
+#include "client/characters/LookRows.h"
 #include "client/game/base/GameTableLookups.h"
 #include "client/services/CheckedFormat.h"
 #include "client/services/DataTable.h"
@@ -117,26 +118,11 @@ bool RowField(const std::uint8_t* pucRow, std::uint32_t uiOffset, T& tValue) {
 }
 
 // RowText
-//   The text field at uiOffset of a table row into acOut: up to its terminator, the field's
-//   width or the row's end, whichever comes first. False for null or a row that ends before
-//   the field.
+//   The shared row text reader into an array.
 template <std::size_t N>
 bool RowText(const std::uint8_t* pucRow, std::uint32_t uiOffset, std::uint32_t uiWidth,
              char (&acOut)[N]) {
-    static_assert(N > 0);
-    const std::uint32_t uiSize = DataTable::GetRecordDataSizeOf(pucRow);
-    if (pucRow == nullptr || uiSize <= uiOffset) {
-        return false;
-    }
-    const std::size_t uiField = std::min<std::size_t>({uiWidth, uiSize - uiOffset, N - 1});
-    const void* pvEnd = std::memchr(pucRow + uiOffset, 0, uiField);
-    const std::size_t uiLength =
-        pvEnd != nullptr ? static_cast<std::size_t>(static_cast<const std::uint8_t*>(pvEnd) -
-                                                    (pucRow + uiOffset))
-                         : uiField;
-    std::memcpy(acOut, pucRow + uiOffset, uiLength);
-    acOut[uiLength] = '\0';
-    return true;
+    return ::RowText(pucRow, uiOffset, uiWidth, acOut, N);
 }
 
 // RecordField
