@@ -40,10 +40,9 @@
 #include "engine/core/object/NiRefPtr.h"
 #include "engine/core/render/tests/TestRenderer.h"
 #include "engine/renderer/image/NiFullImageConverter.h"
-#include "engine/startup/NiCoreLibrary.h"
+#include "fuzz/FuzzWindows.h"
 #include "platform/gdi/WinGdi.h"
 #include "testkit/BoxFontWriter.h"
-#include "testkit/TempFolder.h"
 #include "tools/sampledata/SampleData.h"
 #include "tools/tablewriter/TableWriter.h"
 
@@ -53,60 +52,16 @@ constexpr std::size_t kMaxRows = 8;
 constexpr std::size_t kMaxRowSize = 1024;
 constexpr std::size_t kMaxShopEntry = 16;
 constexpr std::size_t kTitleRowSize = kWeaponTitleDataRecordDataSize;
-constexpr std::uint32_t kScreenWidth = 1024;
-constexpr std::uint32_t kScreenHeight = 768;
 
 // The holder tables of a run, in the order of the input; the weapon titles come after them.
 constexpr TableId kTables[] = {
     TableId::ItemInfo, TableId::ItemViewInfo, TableId::UpgradeInfo,  TableId::GradeItemOption,
     TableId::SetItem,  TableId::SetItemView,  TableId::SetItemEffect};
 
-// Reads the input; past its end every read is 0.
-class Reader {
-public:
-    Reader(const std::uint8_t* pucData, std::size_t uiSize)
-        : m_pucData(pucData), m_uiSize(uiSize) {}
-
-    std::uint8_t Byte() { return m_uiAt < m_uiSize ? m_pucData[m_uiAt++] : 0; }
-
-    std::uint16_t U16() {
-        const std::uint16_t usLow = Byte();
-        return static_cast<std::uint16_t>(usLow | Byte() << 8);
-    }
-
-    std::uint64_t Bits(int iBytes) {
-        std::uint64_t ulValue = 0;
-        for (int i = 0; i < iBytes; i++) {
-            ulValue |= static_cast<std::uint64_t>(Byte()) << (8 * i);
-        }
-        return ulValue;
-    }
-
-    std::uint32_t U32() { return static_cast<std::uint32_t>(Bits(4)); }
-    std::int32_t I32() { return static_cast<std::int32_t>(U32()); }
-    std::int64_t I64() { return static_cast<std::int64_t>(Bits(8)); }
-
-    std::vector<std::uint8_t> Bytes(std::size_t uiCount) {
-        std::vector<std::uint8_t> kBytes(uiCount, 0);
-        for (std::uint8_t& ucByte : kBytes) {
-            ucByte = Byte();
-        }
-        return kBytes;
-    }
-
-private:
-    const std::uint8_t* m_pucData;
-    std::size_t m_uiSize;
-    std::size_t m_uiAt = 0;
-};
+using Reader = FuzzReader;
 
 struct Windows {
-    // First, so that it goes last.
-    TempFolder m_kFolder;
-    TempFolder m_kFontFolder;
-    std::string m_kFontPath;
-    TestRenderer* m_pkRenderer = nullptr;
-    NiRefPtr<KtFont> m_spFont;
+    FuzzWindowData* m_pkData = nullptr;
     ItemToolTipWin* m_pkToolTip = nullptr;
 };
 
@@ -116,46 +71,9 @@ struct Windows {
 //   fails.
 Windows& TheWindows() {
     static Windows* s_pkWindows = [] {
-        NiCoreLibraryStartup();
         Windows* pkWindows = new Windows;
-        std::string kError;
-        if (!pkWindows->m_kFolder.IsValid() ||
-            !WriteSampleData(pkWindows->m_kFolder.Path(), 4, kError)) {
-            std::abort();
-        }
-        InitClientDirectories(ExecutablePath((pkWindows->m_kFolder.Path() + "/zorvik").c_str()));
-        NiImageConverter::SetImageConverter(new NiFullImageConverter);
-        for (const TableId eId : {TableId::TextData, TableId::TextData2, TableId::ColorInfo}) {
-            const DataTableHolderInfo& kInfo = GetDataTableHolderInfo(eId);
-            if (!kInfo.load(JoinPath(GetDataDir(), kInfo.facts->fileName))) {
-                std::abort();
-            }
-        }
-
-        const BoxFontDesc kDesc = DefaultBoxFont();
-        pkWindows->m_kFontPath = pkWindows->m_kFontFolder.PathOf("box.ttf");
-        if (!WriteBoxFont(pkWindows->m_kFontFolder, "box.ttf", kDesc) ||
-            AddFontResourceA(pkWindows->m_kFontPath.c_str()) != 1) {
-            std::abort();
-        }
-        pkWindows->m_spFont = new KtFont;
-        if (!pkWindows->m_spFont->Init(kDesc.Family.c_str(), -kDesc.PixelSize, 0, FW_NORMAL, 0,
-                                       HANGUL_CHARSET, 0, 0, 0, 0, 512, 5)) {
-            std::abort();
-        }
-        for (const int iSlot : {ItemToolTipWin::kLineFontSlot, ItemToolTipWin::kAmountFontSlot}) {
-            GetFontState().aspFonts[iSlot] = static_cast<KtSlotFont*>(pkWindows->m_spFont);
-        }
-
-        pkWindows->m_pkRenderer = new TestRenderer(TestRenderer::OWN_DEFAULT_GROUP);
-        KtSetScreenSize(kScreenWidth, kScreenHeight);
-        if (!KtWindowManager::GetInstance().Init()) {
-            std::abort();
-        }
-        // The windows go before the manager's own statics at exit.
-        std::atexit([] { KtWindowManager::GetInstance().Shutdown(); });
-        SetLayoutFactory(&KtUiLayoutFactory::Instance());
-        SetWinAccess(&KtUiWinAccess::Instance());
+        pkWindows->m_pkData =
+            &OpenFuzzWindowData({ItemToolTipWin::kLineFontSlot, ItemToolTipWin::kAmountFontSlot});
 
         pkWindows->m_pkToolTip = ItemToolTipWin::CreateItemToolTipWin(
             GetSlotTexture(ItemToolTipWin::kSharedTextureSlot), ItemToolTipWin::kSharedBorder,
@@ -200,7 +118,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pucData, std::size_t u
         }
         const DataTableHolderInfo& kInfo = GetDataTableHolderInfo(eId);
         const std::string kPath =
-            kWindows.m_kFolder.PathOf(std::string("fuzz-") + kInfo.facts->fileName);
+            kWindows.m_pkData->m_kFolder.PathOf(std::string("fuzz-") + kInfo.facts->fileName);
         if (!kRows.empty() && WriteRows(kPath, kInfo.facts->version, 0, kRows)) {
             kInfo.load(kPath.c_str());
         }
@@ -209,7 +127,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pucData, std::size_t u
     for (std::vector<std::uint8_t>& kRow : kTitles) {
         kRow = kReader.Bytes(kTitleRowSize);
     }
-    const std::string kTitlePath = kWindows.m_kFolder.PathOf("fuzz-WeaponTitleData.brn");
+    const std::string kTitlePath = kWindows.m_pkData->m_kFolder.PathOf("fuzz-WeaponTitleData.brn");
     if (!kTitles.empty() &&
         WriteRows(kTitlePath, kWeaponTitleDataVersion, kTitleRowSize + 2, kTitles)) {
         LoadWeaponTitleData(kTitlePath.c_str());

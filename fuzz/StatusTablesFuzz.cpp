@@ -47,10 +47,9 @@
 #include "engine/core/image/NiImageConverter.h"
 #include "engine/core/render/tests/TestRenderer.h"
 #include "engine/renderer/image/NiFullImageConverter.h"
-#include "engine/startup/NiCoreLibrary.h"
+#include "fuzz/FuzzWindows.h"
 #include "platform/gdi/WinGdi.h"
 #include "testkit/BoxFontWriter.h"
-#include "testkit/TempFolder.h"
 #include "tools/sampledata/SampleData.h"
 #include "tools/tablewriter/TableWriter.h"
 
@@ -60,55 +59,13 @@ constexpr std::size_t kMaxRows = 8;
 constexpr std::size_t kMaxRowSize = 1024;
 constexpr std::size_t kMaxStates = 24;
 constexpr std::size_t kMaxCharged = 24;
-constexpr std::uint32_t kScreenWidth = 1024;
-constexpr std::uint32_t kScreenHeight = 768;
 
 // The tables of a run, in the order of the input.
 constexpr TableId kTables[] = {TableId::AbStateView,        TableId::AbState,
                                TableId::ChargedEffect,      TableId::ChargedIconItem,
                                TableId::ChargedMessageItem, TableId::BasicInfoTip};
 
-// Reads the input; past its end every read is 0.
-class Reader {
-public:
-    Reader(const std::uint8_t* pucData, std::size_t uiSize)
-        : m_pucData(pucData), m_uiSize(uiSize) {}
-
-    std::uint8_t Byte() { return m_uiAt < m_uiSize ? m_pucData[m_uiAt++] : 0; }
-
-    std::uint16_t U16() {
-        const std::uint16_t usLow = Byte();
-        return static_cast<std::uint16_t>(usLow | Byte() << 8);
-    }
-
-    std::uint32_t U32() {
-        std::uint32_t uiValue = 0;
-        for (int i = 0; i < 4; i++) {
-            uiValue |= static_cast<std::uint32_t>(Byte()) << (8 * i);
-        }
-        return uiValue;
-    }
-
-    float Float() {
-        const std::uint32_t uiBits = U32();
-        float fValue = 0.0f;
-        std::memcpy(&fValue, &uiBits, sizeof(fValue));
-        return fValue;
-    }
-
-    std::vector<std::uint8_t> Bytes(std::size_t uiCount) {
-        std::vector<std::uint8_t> kBytes(uiCount, 0);
-        for (std::uint8_t& ucByte : kBytes) {
-            ucByte = Byte();
-        }
-        return kBytes;
-    }
-
-private:
-    const std::uint8_t* m_pucData;
-    std::size_t m_uiSize;
-    std::size_t m_uiAt = 0;
-};
+using Reader = FuzzReader;
 
 // No charged items; the tip option on.
 class FuzzHooks : public StatusWinHooks {
@@ -117,12 +74,7 @@ public:
 };
 
 struct Windows {
-    // First, so that it goes last.
-    TempFolder m_kFolder;
-    TempFolder m_kFontFolder;
-    std::string m_kFontPath;
-    TestRenderer* m_pkRenderer = nullptr;
-    NiRefPtr<KtFont> m_spFont;
+    FuzzWindowData* m_pkData = nullptr;
     FuzzHooks m_kHooks;
     MainChar* m_pkPlayer = nullptr;
     StatusbuffWin* m_apkBars[3] = {};
@@ -136,48 +88,10 @@ struct Windows {
 //   aborts when a step fails.
 Windows& TheWindows() {
     static Windows* s_pkWindows = [] {
-        NiCoreLibraryStartup();
         Windows* pkWindows = new Windows;
-        std::string kError;
-        if (!pkWindows->m_kFolder.IsValid() ||
-            !WriteSampleData(pkWindows->m_kFolder.Path(), 4, kError)) {
-            std::abort();
-        }
-        InitClientDirectories(ExecutablePath((pkWindows->m_kFolder.Path() + "/zorvik").c_str()));
-        NiImageConverter::SetImageConverter(new NiFullImageConverter);
-        for (const TableId eId : {TableId::TextData, TableId::TextData2, TableId::ColorInfo}) {
-            const DataTableHolderInfo& kInfo = GetDataTableHolderInfo(eId);
-            if (!kInfo.load(JoinPath(GetDataDir(), kInfo.facts->fileName))) {
-                std::abort();
-            }
-        }
-
-        const BoxFontDesc kDesc = DefaultBoxFont();
-        pkWindows->m_kFontPath = pkWindows->m_kFontFolder.PathOf("box.ttf");
-        if (!WriteBoxFont(pkWindows->m_kFontFolder, "box.ttf", kDesc) ||
-            AddFontResourceA(pkWindows->m_kFontPath.c_str()) != 1) {
-            std::abort();
-        }
-        pkWindows->m_spFont = new KtFont;
-        if (!pkWindows->m_spFont->Init(kDesc.Family.c_str(), -kDesc.PixelSize, 0, FW_NORMAL, 0,
-                                       HANGUL_CHARSET, 0, 0, 0, 0, 512, 5)) {
-            std::abort();
-        }
-        for (const std::uint32_t uiSlot :
-             {0u, static_cast<std::uint32_t>(KtLayout::kTextFontSlot),
-              static_cast<std::uint32_t>(BasicInfoTipWin::kFontSlot)}) {
-            GetFontState().aspFonts[uiSlot] = static_cast<KtSlotFont*>(pkWindows->m_spFont);
-        }
-
-        pkWindows->m_pkRenderer = new TestRenderer(TestRenderer::OWN_DEFAULT_GROUP);
-        KtSetScreenSize(kScreenWidth, kScreenHeight);
-        if (!KtWindowManager::GetInstance().Init()) {
-            std::abort();
-        }
-        // The windows go before the manager's own statics at exit.
-        std::atexit([] { KtWindowManager::GetInstance().Shutdown(); });
-        SetLayoutFactory(&KtUiLayoutFactory::Instance());
-        SetWinAccess(&KtUiWinAccess::Instance());
+        pkWindows->m_pkData =
+            &OpenFuzzWindowData({0u, static_cast<std::uint32_t>(KtLayout::kTextFontSlot),
+                                 static_cast<std::uint32_t>(BasicInfoTipWin::kFontSlot)});
         SetSkillWinHooks(&SkillWinHooks::Instance());
         SetStatusWinHooks(&pkWindows->m_kHooks);
 
@@ -211,7 +125,7 @@ void LoadTable(const Windows& kWindows, TableId eId,
         kWriter.AddRecordBytes(kRow.data(), kRow.size());
     }
     const std::string kPath =
-        kWindows.m_kFolder.PathOf(std::string("fuzz-") + kInfo.facts->fileName);
+        kWindows.m_pkData->m_kFolder.PathOf(std::string("fuzz-") + kInfo.facts->fileName);
     if (kWriter.Write(kPath)) {
         kInfo.load(kPath.c_str());
     }
