@@ -1,5 +1,6 @@
 #include "client/ui/KtIconView.h"
 
+#include "client/ui/DragPayload.h"
 #include "client/ui/KtUiHooks.h"
 #include "client/ui/KtUiInput.h"
 #include "client/ui/KtWinActionSlot.h"
@@ -149,10 +150,11 @@ std::int32_t KtIconView::GetSkillId() const {
 }
 
 bool KtIconView::CanAcceptDrop(KtDragObject* pkDrag, std::int32_t iX, std::int32_t iY) {
-    if (pkDrag == nullptr || pkDrag->m_pvRecord == nullptr) {
+    KtDragPayload kItemView;
+    const KtDragPayload* pkPayload = GetIconPayload(pkDrag, kItemView);
+    if (pkPayload == nullptr) {
         return false;
     }
-    const auto* pkPayload = static_cast<const KtDragPayload*>(pkDrag->m_pvRecord);
     KtIconViewDropRequest kRequest{pkPayload, iX, iY, 0};
     RaiseEvent(kDropRequestEvent, &kRequest, KtEventNode::kUp);
     if (kRequest.m_iAccepted != 0) {

@@ -7,6 +7,9 @@ std::int32_t g_iMouseWheel = 0;
 KtMouseButtonRecord g_akMouseButton[KT_MOUSE_EVENT_COUNT] = {};
 bool g_bControlHeld = false;
 bool g_bShiftPressed = false;
+bool g_bShiftHeld = false;
+bool g_bLeftShiftDown = false;
+bool g_bLeftControlDown = false;
 KtWin* g_pkCapturedWin = nullptr;
 KtDragObject* g_pkDragObject = nullptr;
 bool g_bKeepDragObject = false;
@@ -34,6 +37,9 @@ void ResetUiInput() {
     }
     g_bControlHeld = false;
     g_bShiftPressed = false;
+    g_bShiftHeld = false;
+    g_bLeftShiftDown = false;
+    g_bLeftControlDown = false;
     g_pkCapturedWin = nullptr;
     g_pkDragObject = nullptr;
     g_bKeepDragObject = false;

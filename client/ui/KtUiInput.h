@@ -40,10 +40,15 @@ enum KtMouseButtonEvent : std::uint32_t {
 // The object carried while something is dragged: the dragged item's record (defined by the
 // windows that drag items), the window it was dragged from, and the number of items carried. A
 // window starts a drag by making its own drag object the current one (g_pkDragObject).
+// The record is the icon views' KtDragPayload unless the record kind says it is the item
+// windows' DragPayload (DragPayload.h).
+enum KtDragRecordKind : std::uint32_t { KT_DRAG_RECORD_ICON = 0, KT_DRAG_RECORD_ITEM = 1 };
+
 struct KtDragObject {
     void* m_pvRecord;
     KtWin* m_pkSourceWin;
     std::uint32_t m_uiCount;
+    KtDragRecordKind m_eRecordKind = KT_DRAG_RECORD_ICON;
 };
 
 // The pointer position in screen pixels (top-left origin, y down). Mouse events raised on a
@@ -63,6 +68,13 @@ extern bool g_bControlHeld;
 
 // Left or right Shift went down since the previous poll.
 extern bool g_bShiftPressed;
+
+// Left or right Shift is down (the Shift-held flag).
+extern bool g_bShiftHeld;
+
+// The keyboard state's bits of the left Shift and the left Control key: down in this poll.
+extern bool g_bLeftShiftDown;
+extern bool g_bLeftControlDown;
 
 // The window holding the mouse capture, or null: set by windows, released by the window manager
 // in the first frame in which neither the left nor the right button is held.

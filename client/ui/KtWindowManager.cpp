@@ -512,6 +512,9 @@ void KtWindowManager::ProcessInput(bool bAcceptInput) {
                          m_spKeyboard->KeyIsDown(NiInputKeyboard::KEY_RCONTROL);
         g_bShiftPressed = m_spKeyboard->KeyWasPressed(NiInputKeyboard::KEY_LSHIFT) ||
                           m_spKeyboard->KeyWasPressed(NiInputKeyboard::KEY_RSHIFT);
+        g_bLeftShiftDown = m_spKeyboard->KeyIsDown(NiInputKeyboard::KEY_LSHIFT);
+        g_bLeftControlDown = m_spKeyboard->KeyIsDown(NiInputKeyboard::KEY_LCONTROL);
+        g_bShiftHeld = g_bLeftShiftDown || m_spKeyboard->KeyIsDown(NiInputKeyboard::KEY_RSHIFT);
     }
 
     if (IsMouseEvent(KT_MOUSE_LEFT_RELEASED) && !m_kPopups.empty()) {

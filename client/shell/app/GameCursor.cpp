@@ -12,6 +12,7 @@
 #include "client/services/KtLayout.h"
 #include "client/services/RenderToTexture.h"
 #include "client/ui/KtCursor.h"
+#include "client/ui/DragPayload.h"
 #include "client/ui/KtDragPayload.h"
 #include "client/ui/KtIconView.h"
 #include "client/ui/KtImageSet.h"
@@ -724,7 +725,8 @@ void UpdateDragCursor() {
     if (kState.m_bDragShown || !kState.m_bLoaded) {
         return;
     }
-    if (ShowDragPicture(static_cast<const KtDragPayload*>(g_pkDragObject->m_pvRecord))) {
+    KtDragPayload kItemView;
+    if (ShowDragPicture(GetIconPayload(g_pkDragObject, kItemView))) {
         kState.m_bDragShown = true;
     }
 }

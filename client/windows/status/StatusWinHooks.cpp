@@ -1,10 +1,26 @@
 #include "client/windows/status/StatusWinHooks.h"
 
+#include "client/characters/ItemRepairWin.h"
+#include "client/characters/SystemMessageHook.h"
+#include "client/game/base/ItemUseHandler.h"
+#include "client/services/DisplayText.h"
 #include "client/services/OptionSettings.h"
+#include "client/services/ZoneSend.h"
+#include "client/ui/KtWindowManager.h"
+#include "client/windows/status/InventoryWin.h"
+#include "client/windows/status/LotInputWin.h"
+
+std::uint8_t g_ucSellWithoutConfirm = 0;
 
 namespace {
 
+// The system message of a request refused while the send lock is set.
+constexpr std::uint32_t kSendLockedText = 2197081304;
+
 StatusWinHooks* g_pkHooks = nullptr;
+std::uint32_t g_uiCursorMode = 0;
+// Not held: the framework that made the dialog destroys it.
+LotInputWin* g_pkNumberDialog = nullptr;
 
 StatusWinHooks& Defaults() {
     static StatusWinHooks s_kDefaults;
@@ -35,6 +51,114 @@ Item* StatusWinHooks::GetChargedItemA(std::uint32_t /*uiIndex*/) {
 
 Item* StatusWinHooks::GetChargedItemB(std::uint32_t /*uiIndex*/) {
     return nullptr;
+}
+
+bool StatusWinHooks::IsSendLocked() {
+    return false;
+}
+
+bool StatusWinHooks::SendRequest(std::uint16_t usDepartment, std::uint16_t usCommand,
+                                 const void* pvBody, std::size_t uiLength) {
+    if (IsSendLocked()) {
+        AddSystemMessage(GetTextData(kSendLockedText));
+        return false;
+    }
+    return SendZoneMessage(usDepartment, usCommand, pvBody, uiLength);
+}
+
+bool StatusWinHooks::SendItemRequest15(std::uint8_t ucBagSlot) {
+    return SendRequest(12, 15, &ucBagSlot, 1);
+}
+
+void StatusWinHooks::PostFrameWorkMessage(std::uint32_t uiMessage, std::uint32_t uiA,
+                                          std::uint32_t uiB) {
+    HandleInventoryFrameWorkMessage(uiMessage, uiA, uiB);
+}
+
+std::uint32_t StatusWinHooks::GetCursorMode() {
+    return g_uiCursorMode;
+}
+
+void StatusWinHooks::SetCursorMode(std::uint32_t uiMode) {
+    g_uiCursorMode = uiMode;
+}
+
+LotInputWin* StatusWinHooks::GetNumberDialog() {
+    return g_pkNumberDialog;
+}
+
+void StatusWinHooks::OpenLotInput(KtWin* pkTarget, std::uint32_t uiCommand,
+                                  std::uint32_t uiMaximum, const char* pcPrompt,
+                                  std::uint32_t uiModeFlag) {
+    LotInputWin* pkDialog = GetNumberDialog();
+    if (pkDialog == nullptr) {
+        return;
+    }
+    pkDialog->SetModeFlag(uiModeFlag);
+    pkDialog->Open(pkTarget, uiCommand, uiMaximum, pcPrompt);
+}
+
+void StatusWinHooks::ShowHelpWin() {}
+
+void StatusWinHooks::ShowRepairWin(std::uint16_t usKey) {
+    ItemRepairWin* pkRepair = ItemRepairWin::GetGlobal();
+    if (pkRepair == nullptr) {
+        return;
+    }
+    pkRepair->SetTarget(usKey);
+    KtWindowManager::GetInstance().ShowWindow(pkRepair);
+}
+
+void StatusWinHooks::UseItemSlot(std::uint32_t uiSlot) {
+    ItemUseHandler* pkHandler = ItemUseHandler::Get();
+    if (pkHandler != nullptr) {
+        pkHandler->SetSlotIndex(uiSlot);
+    }
+}
+
+bool StatusWinHooks::IsClass30Ready(std::uint32_t /*uiSlot*/) {
+    return false;
+}
+
+void StatusWinHooks::ShowClass18Win(std::uint32_t /*uiSlot*/) {}
+
+void StatusWinHooks::UseClass31(std::uint32_t /*uiSlot*/, std::uint16_t /*usRecordId*/,
+                                std::uint32_t /*uiA*/, std::uint32_t /*uiB*/) {}
+
+bool StatusWinHooks::IsGambleCardWinShown() {
+    return false;
+}
+
+bool StatusWinHooks::HasGambleHouseMgr() {
+    return false;
+}
+
+void StatusWinHooks::TellQuestItemCount(std::uint16_t /*usItemId*/, std::uint32_t /*uiCount*/) {}
+
+std::uint32_t StatusWinHooks::GetPrivateStoreMode() {
+    return 0;
+}
+
+std::uint16_t StatusWinHooks::GetStoreOwnerHandle() {
+    return 0;
+}
+
+bool StatusWinHooks::IsSellWithoutConfirm() {
+    return g_ucSellWithoutConfirm != 0;
+}
+
+bool StatusWinHooks::CanAccessAcademyStorage() {
+    return false;
+}
+
+std::int32_t StatusWinHooks::FindAcademyStorageSlot(const Item* /*pkItem*/) {
+    return -1;
+}
+
+void StatusWinHooks::TakeBackAcademyReward(std::uint32_t /*uiIndex*/) {}
+
+void SetNumberDialog(LotInputWin* pkDialog) {
+    g_pkNumberDialog = pkDialog;
 }
 
 StatusWinHooks* SetStatusWinHooks(StatusWinHooks* pkHooks) {

@@ -9,10 +9,13 @@
 // server time (the computer's own clock stands in), with the tip option as the system options
 // keep it, without charged items and without a guild.
 
+#include <cstddef>
 #include <cstdint>
 #include <ctime>
 
 class Item;
+class KtWin;
+class LotInputWin;
 
 class StatusWinHooks {
 public:
@@ -37,7 +40,103 @@ public:
     //   Item uiIndex (from 0) of group A or B; null past the end, and here.
     virtual Item* GetChargedItemA(std::uint32_t uiIndex);
     virtual Item* GetChargedItemB(std::uint32_t uiIndex);
+
+    // ---- The in-game framework's services to the item windows ----
+    // Until the framework installs its own, the defaults send through the zone connection,
+    // handle the inventory's framework messages at once and know no other window.
+
+    // IsSendLocked
+    //   The framework's send lock (requests are refused while it is set); false here.
+    virtual bool IsSendLocked();
+
+    // SendRequest
+    //   The framework's send of a request record (its event 22): refused (false) while the send
+    //   lock is set, with display text 2197081304 in the system-message line; otherwise
+    //   SendZoneMessage's result.
+    virtual bool SendRequest(std::uint16_t usDepartment, std::uint16_t usCommand,
+                             const void* pvBody, std::size_t uiLength);
+
+    // SendItemRequest15
+    //   GameFrameWork::SendItemRequest15: department 12 command 15 with the bag slot byte
+    //   (equip), through SendRequest.
+    virtual bool SendItemRequest15(std::uint8_t ucBagSlot);
+
+    // PostFrameWorkMessage
+    //   A framework message for the game framework (242, 249, 250, 252); here handled at once
+    //   by HandleInventoryFrameWorkMessage.
+    virtual void PostFrameWorkMessage(std::uint32_t uiMessage, std::uint32_t uiA,
+                                      std::uint32_t uiB);
+
+    // GetCursorMode / SetCursorMode
+    //   The cursor state's mode word (1 while an item waits for its target item); here a value
+    //   of its own, 0 at start.
+    virtual std::uint32_t GetCursorMode();
+    virtual void SetCursorMode(std::uint32_t uiMode);
+
+    // GetNumberDialog
+    //   The framework's number dialog; here the one given to SetNumberDialog, or null.
+    virtual LotInputWin* GetNumberDialog();
+
+    // OpenLotInput
+    //   GameFrameWork::OpenLotInput: the mode flag stored in the number dialog, then the dialog
+    //   opened for the target, command, maximum and prompt; nothing without a dialog.
+    virtual void OpenLotInput(KtWin* pkTarget, std::uint32_t uiCommand, std::uint32_t uiMaximum,
+                              const char* pcPrompt, std::uint32_t uiModeFlag);
+
+    // ShowHelpWin
+    //   The framework's help window; nothing here.
+    virtual void ShowHelpWin();
+
+    // ShowRepairWin
+    //   The framework's event 70: the repair window takes the slot key and is shown; here the
+    //   repair window, when there is one.
+    virtual void ShowRepairWin(std::uint16_t usKey);
+
+    // UseItemSlot
+    //   The item-use handler takes the bag slot (ItemUseHandler::Get, SetSlotIndex).
+    virtual void UseItemSlot(std::uint32_t uiSlot);
+
+    // IsClass30Ready / ShowClass18Win / UseClass31
+    //   The framework's class-30 readiness check (false here), its class-18 window and its
+    //   class-31 use (nothing here).
+    virtual bool IsClass30Ready(std::uint32_t uiSlot);
+    virtual void ShowClass18Win(std::uint32_t uiSlot);
+    virtual void UseClass31(std::uint32_t uiSlot, std::uint16_t usRecordId, std::uint32_t uiA,
+                            std::uint32_t uiB);
+
+    // IsGambleCardWinShown / HasGambleHouseMgr
+    //   The gamble house's card window shown, the gamble house manager present; false here.
+    virtual bool IsGambleCardWinShown();
+    virtual bool HasGambleHouseMgr();
+
+    // TellQuestItemCount
+    //   The quest manager's item-count update for an item id; nothing here.
+    virtual void TellQuestItemCount(std::uint16_t usItemId, std::uint32_t uiCount);
+
+    // GetPrivateStoreMode / GetStoreOwnerHandle
+    //   The private store window's mode (2 while the own store is being filled) and the store
+    //   owner's character handle; 0 here.
+    virtual std::uint32_t GetPrivateStoreMode();
+    virtual std::uint16_t GetStoreOwnerHandle();
+
+    // IsSellWithoutConfirm
+    //   The system option that sells without confirmation; here g_ucSellWithoutConfirm.
+    virtual bool IsSellWithoutConfirm();
+
+    // CanAccessAcademyStorage / FindAcademyStorageSlot / TakeBackAcademyReward
+    //   The guild academy's storage access test (false here), its slot finder among 72 (-1
+    //   here) and the item-reward window's take-back of an entry (nothing here).
+    virtual bool CanAccessAcademyStorage();
+    virtual std::int32_t FindAcademyStorageSlot(const Item* pkItem);
+    virtual void TakeBackAcademyReward(std::uint32_t uiIndex);
 };
+
+// The system options' sell-without-confirmation byte (0 at start).
+extern std::uint8_t g_ucSellWithoutConfirm;
+
+// SetNumberDialog
+//   The number dialog the defaults open (not held; null: none).
+void SetNumberDialog(LotInputWin* pkDialog);
 
 // SetStatusWinHooks
 //   Installs the hooks (null: the defaults) and returns the ones before.

@@ -1,0 +1,1 @@
+#include "client/windows/status/InventoryWin.h"

@@ -1,0 +1,1 @@
+#include "client/world/ItemAmountNotifier.h"
