@@ -90,6 +90,11 @@ public:
     //   first bag slot's (0-143); null when none.
     Item* FindItemById(std::uint16_t usItemId) const;
 
+    // ClearSlotIcons
+    //   Releases the slot icons cached for the item windows; the slots hold their own icons
+    //   here, so there is none to release.
+    void ClearSlotIcons() {}
+
     // CountItemsById
     //   Over the 144 bag slots: the counts of the stacking items (GetMaxStack not 1) with that
     //   id, and 1 for each other item with that id.

@@ -37,6 +37,8 @@
 #include "platform/system/LittleEndian.h"
 #include "platform/system/MessageBox.h"
 
+bool ItemRepairInProgress = false;
+
 namespace {
 
 // The window made last by CreateWin: the reference the game framework keeps.
@@ -422,6 +424,7 @@ void ItemRepairWin::SendRequest() {
 }
 
 void ItemRepairWin::ResetWith(std::uint32_t uiText) {
+    ItemRepairInProgress = false;
     InventoryWinHooks& kHooks = GetInventoryWinHooks();
     kHooks.SetInventoryMode(0);
     kHooks.ClearItemCursor();

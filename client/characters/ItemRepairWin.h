@@ -28,6 +28,10 @@ class KtWinIconSlot;
 class KtWinText;
 class NiNode;
 
+// The repair-in-progress flag: set while a repair kit is being used on an item (by the item-use
+// handler), cleared by the repair window's Reset.
+extern bool ItemRepairInProgress;
+
 class ItemRepairWin : public KtWinFrame {
     NiDeclareTypeRecord(ItemRepairWin, KtWinFrame);
 

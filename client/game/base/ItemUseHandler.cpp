@@ -8,7 +8,8 @@ ItemUseHandler* g_pkHandler = nullptr;
 
 } // namespace
 
-ItemUseHandler::ItemUseHandler() : EventTreeNode(nullptr), m_iSlotIndex(kNoSlot), m_pkOwner(nullptr) {}
+ItemUseHandler::ItemUseHandler()
+    : EventTreeNode(nullptr), m_iSlotIndex(kNoSlot), m_pkOwner(nullptr) {}
 
 ItemUseHandler::~ItemUseHandler() {
     if (g_pkHandler == this) {

@@ -16,9 +16,9 @@
 #include "client/ui/KtWinFrame.h"
 #include "client/ui/KtWinImage.h"
 #include "client/ui/KtWinText.h"
+#include "engine-ext/AnimControllerSet.h"
 #include "engine/core/object/NiRefPtr.h"
 
-class AnimControllerSet;
 class ChargedItemInvenWin;
 class CompensationInvWin;
 class InvWin;
@@ -53,8 +53,9 @@ public:
     static constexpr std::uint32_t kFreePages = 2;
 
     // The equipment index of each "EquipSlot%03d" node (node i + 1); 0 means no button.
-    static constexpr std::uint32_t kEquipMap[kEquipNodeCount] = {
-        6, 1, 23, 12, 7, 10, 16, 19, 15, 0, 21, 0, 22, 20, 8, 2, 24, 25, 26, 27, 11, 13, 9, 17, 18, 28};
+    static constexpr std::uint32_t kEquipMap[kEquipNodeCount] = {6,  1,  23, 12, 7,  10, 16, 19, 15,
+                                                                 0,  21, 0,  22, 20, 8,  2,  24, 25,
+                                                                 26, 27, 11, 13, 9,  17, 18, 28};
 
     // The layout, the clear effect, the window name and the title.
     static constexpr const char* kLayoutFile = "Game\\ChrInv.nif";
@@ -185,8 +186,7 @@ public:
     void UnequipToBag(std::uint32_t uiEquip);
     void UnequipToBagUnlessRepairing(std::uint32_t uiEquip);
     void UseBagItem(std::uint32_t uiSlot);
-    void BeginBagDrag(std::uint32_t uiSlot, std::uint32_t uiCount, bool bTestGreyed,
-                      bool bSound);
+    void BeginBagDrag(std::uint32_t uiSlot, std::uint32_t uiCount, bool bTestGreyed, bool bSound);
     void AskSplitCount(std::uint32_t uiSlot, std::uint32_t uiModeFlag);
     void SellBagItem(std::uint32_t uiSlot);
     void StoreBagItem(std::uint32_t uiSlot);
@@ -257,10 +257,12 @@ private:
     std::int32_t m_iUseTargetSlot;
     std::int32_t m_iPendingClass30Slot;
     NiRefPtr<NiNode> m_spClearEffect;
-    AnimControllerSet* m_pkClearControllers;
+    AnimControllerSet m_kClearControllers;
     float m_fClearDuration;
     float m_fClearStart;
     bool m_bClearRunning;
+    // The time of the last update, at which a clear effect starts.
+    float m_fNow;
     std::uint8_t m_ucStoreSlot;
     NiRefPtr<KtWinBut> m_spMiniMonButton;
     NiRefPtr<KtWinText> m_spMiniMonLabel;
@@ -287,5 +289,4 @@ void SetInventoryWin(InventoryWin* pkWin);
 //   188 with the byte uiA), 249 (the item used on the item of bag slot uiB), 250 (the mode
 //   becomes uiB) and 252 (the mode 0, the cursor back to normal); 250 and 252 only while the
 //   inventory window exists. False for other messages.
-bool HandleInventoryFrameWorkMessage(std::uint32_t uiMessage, std::uint32_t uiA,
-                                     std::uint32_t uiB);
+bool HandleInventoryFrameWorkMessage(std::uint32_t uiMessage, std::uint32_t uiA, std::uint32_t uiB);

@@ -58,7 +58,7 @@ bool StatusWinHooks::IsSendLocked() {
 }
 
 bool StatusWinHooks::SendRequest(std::uint16_t usDepartment, std::uint16_t usCommand,
-                                 const void* pvBody, std::size_t uiLength) {
+                                 const void* pvBody, std::uint32_t uiLength) {
     if (IsSendLocked()) {
         AddSystemMessage(GetTextData(kSendLockedText));
         return false;
@@ -87,9 +87,8 @@ LotInputWin* StatusWinHooks::GetNumberDialog() {
     return g_pkNumberDialog;
 }
 
-void StatusWinHooks::OpenLotInput(KtWin* pkTarget, std::uint32_t uiCommand,
-                                  std::uint32_t uiMaximum, const char* pcPrompt,
-                                  std::uint32_t uiModeFlag) {
+void StatusWinHooks::OpenLotInput(KtWin* pkTarget, std::uint32_t uiCommand, std::uint32_t uiMaximum,
+                                  const char* pcPrompt, std::uint32_t uiModeFlag) {
     LotInputWin* pkDialog = GetNumberDialog();
     if (pkDialog == nullptr) {
         return;

@@ -54,7 +54,7 @@ public:
     //   lock is set, with display text 2197081304 in the system-message line; otherwise
     //   SendZoneMessage's result.
     virtual bool SendRequest(std::uint16_t usDepartment, std::uint16_t usCommand,
-                             const void* pvBody, std::size_t uiLength);
+                             const void* pvBody, std::uint32_t uiLength);
 
     // SendItemRequest15
     //   GameFrameWork::SendItemRequest15: department 12 command 15 with the bag slot byte
