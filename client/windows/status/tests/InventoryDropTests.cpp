@@ -27,8 +27,10 @@
 #include "client/ui/DragPayload.h"
 #include "client/ui/KtUiHooks.h"
 #include "client/ui/KtUiInput.h"
+#include "client/ui/tests/MsgBoxTestSupport.h"
 #include "client/ui/tests/WindowManagerTestSupport.h"
 #include "client/windows/status/InventoryWin.h"
+#include "client/windows/status/ItemToolTipWin.h"
 #include "client/windows/status/LotInputWin.h"
 #include "client/windows/status/StatusWinHooks.h"
 #include "engine/core/texture/NiMaterialProperty.h"
@@ -37,6 +39,8 @@
 #include "testkit/TempFolder.h"
 #include "tools/tablewriter/TableRecord.h"
 #include "tools/tablewriter/TableWriter.h"
+#include "tools/uilayout/MoneyLayout.h"
+#include "tools/uilayout/UiSlotTextures.h"
 
 namespace {
 
@@ -109,10 +113,11 @@ constexpr std::uint32_t kNoMoneyText = 1532174080;
 constexpr std::uint32_t kPromptText = 744001168;
 constexpr std::uint32_t kWeaponRuleText = 2801602370;
 constexpr std::uint32_t kBusyText = 1135981509;
+// The label of the item tooltip's price row of an offer.
+constexpr std::uint32_t kOfferLabel = 2560818430;
 const std::pair<std::uint32_t, const char*> kTexts[] = {
-    {kNoMoneyText, "Not enough money."},
-    {kPromptText, "How many?"},
-    {kWeaponRuleText, "That does not go with your weapon."},
+    {kOfferLabel, "Offer of %d"},       {kNoMoneyText, "Not enough money."},
+    {kPromptText, "How many?"},         {kWeaponRuleText, "That does not go with your weapon."},
     {kBusyText, "Not while fighting."},
 };
 
@@ -622,6 +627,76 @@ TEST_F(InventoryDropTest, InvWinRefusesDropsBeforeTheInventorySeesThem) {
     // The same drop on the inventory's own button is taken.
     EXPECT_TRUE(Drop(pkButton, kMove));
     EXPECT_EQ(m_kSent, (std::vector<Sent>{Move(0x2400, 0x2403)}));
+}
+
+// The item tooltip the game makes, on the interface data the writer makes.
+class InvWinToolTipTest : public InventoryDropTest {
+protected:
+    void SetUp() override {
+        InventoryDropTest::SetUp();
+        ASSERT_FALSE(HasFatalFailure());
+        m_kData.emplace();
+        ASSERT_TRUE(m_kData->IsReady());
+        GetFontState().aspFonts[ItemToolTipWin::kAmountFontSlot] =
+            static_cast<KtSlotFont*>(m_kData->Font());
+        std::string kError;
+        ASSERT_TRUE(WriteMoneyLayout(m_kData->Folder().Path(), kError)) << kError;
+        // The sample data's text table gives way to the test's.
+        LoadTexts<TextDataHolder>("TextData.brn");
+        TableWriter kViews(ItemViewInfoHolder::kVersion);
+        for (const ItemDef& kDef : kItems) {
+            Bytes kRow(300, 0);
+            LittleEndian::StoreU16(&kRow[0], kDef.m_usId);
+            kRow[2] = 'V';
+            kRow[278] = '-';
+            ASSERT_TRUE(kViews.AddRecordBytes(kRow.data(), kRow.size()));
+        }
+        Load<ItemViewInfoHolder>("ItemViewInfo.brn", kViews);
+    }
+
+    void TearDown() override {
+        Manager().Shutdown();
+        ItemViewInfoHolder::ReleaseInstance();
+        GetFontState().aspFonts[ItemToolTipWin::kAmountFontSlot] = nullptr;
+        m_kData.reset();
+        InventoryDropTest::TearDown();
+    }
+
+    // HasLine
+    //   Whether a line of the tooltip reads the text.
+    static bool HasLine(const ItemToolTipWin* pkWin, const std::string& kText) {
+        for (std::int32_t i = 0; i < pkWin->GetLineCount(); i++) {
+            if (kText == pkWin->GetLineText(i)) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    std::optional<MsgBoxDataScope> m_kData;
+};
+
+TEST_F(InvWinToolTipTest, InvWinToolTipShowsTheSellPriceOutsideModes0And2) {
+    ItemToolTipWin* pkToolTip =
+        ItemToolTipWin::CreateItemToolTipWin(GetSlotTexture(kFrameBoxTexture.slot), 7, 7);
+    ASSERT_NE(pkToolTip, nullptr);
+    InvWin* pkButton = BagButton(4);
+    ASSERT_NE(pkButton, nullptr);
+    pkButton->SetToolTipWin(pkToolTip);
+    PutInBag(4, kPotion, 3);
+    PlayerData::Get().SetMoney(100000);
+
+    for (const std::uint32_t uiMode : {0u, 1u, 2u, 3u}) {
+        SCOPED_TRACE(uiMode);
+        InventoryMode = uiMode;
+        pkToolTip->SetShow(false);
+        g_pkFrameToolTip = nullptr;
+        pkButton->ShowToolTip();
+        EXPECT_TRUE(pkToolTip->IsShow());
+        EXPECT_EQ(g_pkFrameToolTip, pkToolTip);
+        EXPECT_GT(pkToolTip->GetLineCount(), 0);
+        EXPECT_EQ(HasLine(pkToolTip, "Offer of 3"), uiMode == 1 || uiMode == 3);
+    }
 }
 
 // ---- Drops on a bag slot ----
