@@ -28,7 +28,6 @@ constexpr std::uint16_t kTradeDepartment = 19;
 constexpr std::uint16_t kPurchaseCommand = 3;
 constexpr std::uint16_t kMoveCommand = 11;
 constexpr std::uint16_t kMoveCountCommand = 13;
-constexpr std::uint16_t kEquipCommand = 15;
 constexpr std::uint16_t kEquipPairCommand = 16;
 constexpr std::uint16_t kUnequipCommand = 18;
 constexpr std::uint16_t kTradeTakeBackCommand = 17;
