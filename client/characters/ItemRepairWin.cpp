@@ -14,7 +14,6 @@
 #include "client/characters/ItemNameIndex.h"
 #include "client/characters/SystemMessageHook.h"
 #include "client/services/BoundedReader.h"
-#include "client/services/CheckedFormat.h"
 #include "client/services/ClientDirectories.h"
 #include "client/services/DataTable.h"
 #include "client/services/DisplayText.h"
@@ -33,7 +32,6 @@
 #include "client/ui/KtWinImage.h"
 #include "client/ui/KtWinText.h"
 #include "client/ui/KtWindowManager.h"
-#include "platform/system/DebugOutput.h"
 #include "platform/system/LittleEndian.h"
 #include "platform/system/MessageBox.h"
 
@@ -51,18 +49,6 @@ constexpr const char* kPictures[] = {"Theme", "IconSlot", "WinTitle", "Panel01",
 // The font slot of the texts and the repair button's label; the label is centred both ways.
 constexpr int kFontSlot = 0;
 constexpr std::uint32_t kLabelAlign = KtWinText::ALIGN_CENTRE | KtWinText::ALIGN_MIDDLE;
-
-// The answer's results past 6784 and the text each shows (0: none).
-struct ResultText {
-    std::uint16_t m_usResult;
-    std::uint32_t m_uiText;
-};
-constexpr ResultText kResultTexts[] = {
-    {6785, 3002521135}, {6786, 4030752656}, {6787, 3002521135}, {6788, 3002521135}, {6789, 0},
-    {6790, 1842448087}, {6791, 492846737},  {6792, 3239760343}, {6793, 3571006528},
-};
-// The result whose text is shown through the format (it takes no arguments).
-constexpr std::uint16_t kFormattedResult = 6793;
 
 // The storage types of the keys a costume may have, and their slot counts.
 constexpr std::uint16_t kEquipStorage = 8;
@@ -364,42 +350,6 @@ void ItemRepairWin::Close() {
 
 void ItemRepairWin::GreySlot(std::uint16_t usKey, bool bGrey) {
     GetInventoryWinHooks().SetSlotGrey(usKey, bGrey);
-}
-
-bool ItemRepairWin::OnRepairAnswer(const std::uint8_t* pucBody, std::size_t uiLength) {
-    if (pucBody == nullptr || uiLength != kAnswerSize) {
-        char acLine[128];
-        std::snprintf(acLine, sizeof(acLine),
-                      "ItemRepairWin: the repair answer 12/54 of %zu bytes is not %zu bytes "
-                      "long; dropped.\n",
-                      pucBody != nullptr ? uiLength : static_cast<std::size_t>(0), kAnswerSize);
-        OutputDebugStringA(acLine);
-        return false;
-    }
-    const std::uint32_t uiValue = LittleEndian::LoadU32(pucBody);
-    const std::uint16_t usKey = LittleEndian::LoadU16(pucBody + 4);
-    const std::uint16_t usResult = LittleEndian::LoadU16(pucBody + 6);
-    if (usResult == kRepairDone) {
-        if (Class26Item* pkCostume = CostumeAt(usKey)) {
-            pkCostume->SetValue32(uiValue);
-            Finish();
-        }
-        return true;
-    }
-    Reset();
-    for (const ResultText& kEntry : kResultTexts) {
-        if (kEntry.m_usResult != usResult || kEntry.m_uiText == 0) {
-            continue;
-        }
-        if (usResult == kFormattedResult) {
-            char acText[KtMsgBoxWin::kTextBufferSize];
-            FormatDisplayText(acText, sizeof(acText), GetTextData(kEntry.m_uiText));
-            AddSystemMessage(acText);
-        } else {
-            ShowText(kEntry.m_uiText);
-        }
-    }
-    return true;
 }
 
 void ItemRepairWin::OnCommand(KtWinMsgParam uiCommandId, KtWinMsgParam) {

@@ -3,7 +3,8 @@
 // The item repair window: uses a repair kit from the bag on a costume (item class 26) whose
 // 32-bit value runs down with use. It shows the costume's icon, the amount the kit restores and
 // the costume's current and maximum value, asks before a repair that would overfill it, sends
-// the repair request (12/53) and closes itself with a message when the server answers (12/54).
+// the repair request (12/53); the item amount notifier, which takes the server's answer (12/54),
+// resets it after a success (Finish) or a failure (Reset).
 // Built from "Game\MyHomeRepairKit.nif"; the game framework makes it once and the inventory
 // window, in its repair mode, hands it the kit and the costume. Texts go to the game
 // framework's system-message line (SystemMessageHook.h); the inventory window's greying, mode,
@@ -63,10 +64,6 @@ public:
     static constexpr std::uint16_t kRepairDepartment = 12;
     static constexpr std::uint16_t kRepairCommand = 53;
     static constexpr std::size_t kRequestSize = 3;
-    // The answer, 12/54: u32 new value at 0, u16 location key at 4, u16 result at 6.
-    static constexpr std::uint16_t kAnswerCommand = 54;
-    static constexpr std::size_t kAnswerSize = 8;
-    static constexpr std::uint16_t kRepairDone = 6784;
 
     // The "ChargedEffect.brn" row of a repair kit: its kind (u32 at 36) is 27, the amount it
     // restores the u16 at 40.
@@ -165,16 +162,6 @@ public:
     // GreySlot
     //   Greys (or restores) the inventory window's slot of the location key.
     void GreySlot(std::uint16_t usKey, bool bGrey);
-
-    // OnRepairAnswer
-    //   The answer 12/54, which the item messages' handler passes on. Result 6784: when the
-    //   key names an equipment slot below 29 or a bag slot below 144 holding a class-26 item,
-    //   that item's value becomes the new value and Finish runs. Results 6785 to 6793: Reset,
-    //   then the result's text (6785, 6787, 6788: 3002521135; 6786: 4030752656; 6790:
-    //   1842448087; 6791: 492846737; 6792: 3239760343; 6793: 3571006528 through the format,
-    //   without arguments; 6789: none). Other results: Reset. A body that is not 8 bytes is
-    //   dropped with a trace line (false); true otherwise.
-    bool OnRepairAnswer(const std::uint8_t* pucBody, std::size_t uiLength);
 
     // ---- Overrides ----
 

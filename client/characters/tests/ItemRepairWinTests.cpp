@@ -1,226 +1,31 @@
 // The item repair window on the interface data the writer makes, with the test game's item
 // tables: its layout and parts, the load failure, the request flow with a recording zone send
 // (the room left, a full costume, a value above the maximum, a pending request, the question and
-// both its answers), the value texts, the targets it refuses, every answer result of 12/54 and
-// the answers it drops, and closing, with fake inventory-window hooks and a recording
-// system-message line.
+// both its answers), the value texts, the targets it refuses, and closing, with fake
+// inventory-window hooks and a recording system-message line. The repair results (12/54) that
+// reset the window are tested with the item amount notifier, which takes them.
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstdio>
 #include <filesystem>
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "client/characters/Inventory.h"
-#include "client/characters/InventoryWinHooks.h"
 #include "client/characters/ItemRepairWin.h"
-#include "client/characters/SystemMessageHook.h"
 #include "client/characters/tests/InventoryTestData.h"
-#include "client/services/DisplayText.h"
-#include "client/services/ZoneSend.h"
+#include "client/characters/tests/ItemRepairWinTestSupport.h"
 #include "client/ui/KtMsgBoxWin.h"
-#include "client/ui/KtUiHooks.h"
 #include "client/ui/KtWinBut.h"
 #include "client/ui/KtWinIconSlot.h"
 #include "client/ui/KtWinText.h"
-#include "client/ui/tests/MsgBoxTestSupport.h"
-#include "client/ui/tests/WindowManagerTestSupport.h"
-#include "platform/system/DebugOutput.h"
 #include "platform/system/MessageBox.h"
 
 namespace {
 
 using namespace inventory_test;
-using Bytes = std::vector<std::uint8_t>;
-
-// The texts of the table the test loads: each id's text is "T" and the id; the one shown
-// through the format holds a "%%".
-constexpr std::uint32_t kTextIds[] = {
-    ItemRepairWin::kRepairLabelText,
-    ItemRepairWin::kFullText,
-    ItemRepairWin::kPendingText,
-    ItemRepairWin::kResetText,
-    ItemRepairWin::kFinishText,
-    ItemRepairWin::kOverfillQuestion,
-    3002521135,
-    4030752656,
-    1842448087,
-    3239760343,
-};
-constexpr std::uint32_t kFormattedText = 3571006528;
-
-std::string Text(std::uint32_t uiId) {
-    return "T" + std::to_string(uiId);
-}
-
-// The bag slot of the kits and the costume's slot in the equipment.
-constexpr std::uint32_t kKitSlot = 7;
-constexpr std::uint16_t kSuitKey = 8 << 10 | Inventory::kWeaponCostumeSlot;
-
-// The inventory window's answers, logging what the repair window asks of it.
-class FakeInventoryWin : public InventoryWinHooks {
-public:
-    void SetSlotGrey(std::uint16_t usKey, bool bGrey) override {
-        m_kCalls.push_back("grey " + std::to_string(usKey) + (bGrey ? " on" : " off"));
-    }
-    void SetInventoryMode(std::uint32_t uiMode) override {
-        m_kCalls.push_back("mode " + std::to_string(uiMode));
-    }
-    void ClearItemCursor() override { m_kCalls.push_back("cursor"); }
-    bool HasInventoryWin() override { return m_bExists; }
-    bool IsInventoryWinShown() override { return m_bShown; }
-    void HideInventoryWin() override {
-        m_kCalls.push_back("hide");
-        m_bShown = false;
-    }
-
-    std::vector<std::string> m_kCalls;
-    bool m_bExists = true;
-    bool m_bShown = true;
-};
-
-// Every item has a view row, so that the item slot shows it.
-class ViewEveryItem : public KtItemWinHooks {
-public:
-    bool GetItemViewInfo(std::uint16_t, KtItemViewInfo& rkInfo) override {
-        rkInfo.m_acIconName[0] = '\0';
-        return true;
-    }
-};
-
-std::vector<std::string>& SystemMessages() {
-    static std::vector<std::string> s_kLines;
-    return s_kLines;
-}
-
-void RecordSystemMessage(const char* pcText) {
-    SystemMessages().push_back(pcText != nullptr ? pcText : "(null)");
-}
-
-class ItemRepairWinTest : public wmtest::WindowManagerTest {
-protected:
-    void SetUp() override {
-        wmtest::WindowManagerTest::SetUp();
-        m_kUiData.emplace();
-        ASSERT_TRUE(m_kUiData->IsReady());
-        m_kTables.emplace();
-        ASSERT_TRUE(m_kTables->IsLoaded());
-        LoadTexts();
-        SystemMessages().clear();
-        m_pfnPreviousMessage = SetSystemMessageHook(RecordSystemMessage);
-        m_pkPreviousInventory = SetInventoryWinHooks(&m_kInventoryWin);
-        m_pkPreviousItemWin = SetItemWinHooks(&m_kViews);
-        m_kPreviousSend =
-            SetZoneSendHook([this](std::uint16_t usDepartment, std::uint16_t usCommand,
-                                   const void* pvBody, std::uint32_t uiLength) {
-                const auto* pucBody = static_cast<const std::uint8_t*>(pvBody);
-                m_kSent.push_back(std::to_string(usDepartment) + "/" + std::to_string(usCommand));
-                m_kSentBodies.emplace_back(pucBody, pucBody + uiLength);
-            });
-        m_pkWin = ItemRepairWin::CreateWin(nullptr);
-        ASSERT_NE(m_pkWin, nullptr);
-    }
-
-    void TearDown() override {
-        ItemRepairWin::ReleaseGlobal();
-        Manager().DestroyAllWindows();
-        g_kInventory.ClearAll();
-        m_spSuit = nullptr; // items are engine objects: none may outlive the engine's check
-        SetZoneSendHook(std::move(m_kPreviousSend));
-        SetItemWinHooks(m_pkPreviousItemWin);
-        SetInventoryWinHooks(m_pkPreviousInventory);
-        SetSystemMessageHook(m_pfnPreviousMessage);
-        m_kTables.reset();
-        m_kUiData.reset();
-        wmtest::WindowManagerTest::TearDown();
-    }
-
-    void LoadTexts() {
-        TableWriter kTexts(TextDataHolder::kVersion);
-        const auto kAdd = [&](std::uint32_t uiId, const std::string& kText) {
-            TableRecord kRecord;
-            kRecord.U32(uiId).Text("None", 32).Text("None", 32).Text(kText, kText.size() + 1);
-            kTexts.AddRecord(kRecord);
-        };
-        for (const std::uint32_t uiId : kTextIds) {
-            kAdd(uiId, Text(uiId));
-        }
-        kAdd(kFormattedText, "Failed (100%%)");
-        const std::string kPath = m_kUiData->Folder().PathOf("RepairTexts.brn");
-        ASSERT_TRUE(kTexts.Write(kPath));
-        TextDataHolder::ReleaseInstance();
-        ASSERT_TRUE(TextDataHolder::Load(kPath.c_str()));
-    }
-
-    // Prepare
-    //   A window reset, then the costume of the id worn in slot 13 with the current value and
-    //   the kit of the id in bag slot 7 handed to it (kit, then target) with the inventory
-    //   window shown, as its repair mode does; the window shown and refreshed, the logs
-    //   emptied.
-    void Prepare(std::uint16_t usSuit, std::uint32_t uiCurrent, std::uint16_t usKit = kKit20) {
-        m_pkWin->Reset();
-        m_kInventoryWin.m_bShown = true;
-        m_spSuit = InventoryTestData::Make(usSuit, {static_cast<std::uint8_t>(uiCurrent),
-                                                    static_cast<std::uint8_t>(uiCurrent >> 8),
-                                                    static_cast<std::uint8_t>(uiCurrent >> 16),
-                                                    static_cast<std::uint8_t>(uiCurrent >> 24)});
-        g_kInventory.SetEquipItem(m_spSuit, Inventory::kWeaponCostumeSlot);
-        g_kInventory.SetBagItem(InventoryTestData::Make(usKit, {5}), kKitSlot);
-        m_pkWin->SetKit(kKitSlot);
-        m_pkWin->SetTarget(kSuitKey);
-        Manager().ShowWindow(m_pkWin);
-        m_pkWin->Refresh();
-        m_kInventoryWin.m_kCalls.clear();
-        SystemMessages().clear();
-    }
-
-    std::uint32_t SuitValue() const {
-        return static_cast<Class26Item*>(static_cast<Item*>(m_spSuit))->GetValue32();
-    }
-
-    KtMsgBoxWin* Question() const { return NiDynamicCast<KtMsgBoxWin>(Manager().GetModalWindow()); }
-
-    static Bytes Answer(std::uint32_t uiValue, std::uint16_t usKey, std::uint16_t usResult) {
-        return {static_cast<std::uint8_t>(uiValue),       static_cast<std::uint8_t>(uiValue >> 8),
-                static_cast<std::uint8_t>(uiValue >> 16), static_cast<std::uint8_t>(uiValue >> 24),
-                static_cast<std::uint8_t>(usKey),         static_cast<std::uint8_t>(usKey >> 8),
-                static_cast<std::uint8_t>(usResult),      static_cast<std::uint8_t>(usResult >> 8)};
-    }
-
-    // The calls of a Reset: the mode, the cursor, the two slots, the inventory window hidden.
-    static std::vector<std::string> ResetCalls() {
-        return {"mode 0", "cursor", "grey " + std::to_string(9 << 10 | kKitSlot) + " off",
-                "grey " + std::to_string(kSuitKey) + " off", "hide"};
-    }
-
-    void ExpectReset(const std::string& kWhere) {
-        EXPECT_EQ(m_kInventoryWin.m_kCalls, ResetCalls()) << kWhere;
-        EXPECT_FALSE(m_pkWin->IsShow()) << kWhere;
-        EXPECT_EQ(m_pkWin->GetKit(), nullptr) << kWhere;
-        EXPECT_EQ(m_pkWin->GetTarget(), nullptr) << kWhere;
-        EXPECT_FALSE(m_pkWin->IsRequestSent()) << kWhere;
-        EXPECT_EQ(m_pkWin->GetCurrent(), 0u) << kWhere;
-        EXPECT_EQ(m_pkWin->GetMaximum(), 0u) << kWhere;
-        EXPECT_EQ(m_pkWin->GetKitAmount(), 0u) << kWhere;
-        EXPECT_EQ(m_pkWin->GetItemSlot()->GetItem(), nullptr) << kWhere;
-    }
-
-    std::optional<MsgBoxDataScope> m_kUiData;
-    std::optional<InventoryTestData> m_kTables;
-    FakeInventoryWin m_kInventoryWin;
-    ViewEveryItem m_kViews;
-    SystemMessageHook m_pfnPreviousMessage = nullptr;
-    InventoryWinHooks* m_pkPreviousInventory = nullptr;
-    KtItemWinHooks* m_pkPreviousItemWin = nullptr;
-    ZoneSendHook m_kPreviousSend;
-    std::vector<std::string> m_kSent;
-    std::vector<Bytes> m_kSentBodies;
-    ItemRepairWin* m_pkWin = nullptr;
-    NiRefPtr<Item> m_spSuit;
-};
+using namespace repairwin_test;
 
 KtWinBut* ButtonOf(const KtWin* pkWin, std::uint32_t uiCommand) {
     std::int32_t iIndex = 0;
@@ -429,74 +234,6 @@ TEST_F(ItemRepairWinTest, TheQuestionsAnswersSendOrReset) {
     EXPECT_TRUE(m_kSent.empty());
     ExpectReset("the second button");
     EXPECT_EQ(SystemMessages(), std::vector<std::string>{Text(ItemRepairWin::kResetText)});
-}
-
-TEST_F(ItemRepairWinTest, EveryAnswerResultResetsOrFinishes) {
-    const struct {
-        std::uint16_t m_usResult;
-        std::vector<std::string> m_kTexts;
-    } akCases[] = {
-        {6784, {Text(ItemRepairWin::kFinishText)}},
-        {6785, {Text(ItemRepairWin::kResetText), Text(3002521135)}},
-        {6786, {Text(ItemRepairWin::kResetText), Text(4030752656)}},
-        {6787, {Text(ItemRepairWin::kResetText), Text(3002521135)}},
-        {6788, {Text(ItemRepairWin::kResetText), Text(3002521135)}},
-        {6789, {Text(ItemRepairWin::kResetText)}},
-        {6790, {Text(ItemRepairWin::kResetText), Text(1842448087)}},
-        {6791, {Text(ItemRepairWin::kResetText), Text(ItemRepairWin::kFullText)}},
-        {6792, {Text(ItemRepairWin::kResetText), Text(3239760343)}},
-        {6793, {Text(ItemRepairWin::kResetText), "Failed (100%)"}},
-        {6794, {Text(ItemRepairWin::kResetText)}},
-        {0, {Text(ItemRepairWin::kResetText)}},
-    };
-    for (const auto& kCase : akCases) {
-        const std::string kName = std::to_string(kCase.m_usResult);
-        Prepare(kSwordSuit, 80);
-        m_pkWin->OnCommand(ItemRepairWin::kRepairButton, 0);
-        const Bytes kAnswer = Answer(95, kSuitKey, kCase.m_usResult);
-        EXPECT_TRUE(m_pkWin->OnRepairAnswer(kAnswer.data(), kAnswer.size())) << kName;
-        EXPECT_EQ(SystemMessages(), kCase.m_kTexts) << kName;
-        ExpectReset(kName);
-        EXPECT_EQ(SuitValue(), kCase.m_usResult == 6784 ? 95u : 80u) << kName;
-    }
-}
-
-TEST_F(ItemRepairWinTest, ADoneAnswerForAKeyWithoutACostumeChangesNothing) {
-    Prepare(kSwordSuit, 80);
-    m_pkWin->OnCommand(ItemRepairWin::kRepairButton, 0);
-    g_kInventory.SetBagItem(InventoryTestData::Make(kRing), 3);
-    for (const int iKey : {9 << 10 | 3, 9 << 10 | 4, 8 << 10 | 29, 12 << 10 | 13}) {
-        const auto usKey = static_cast<std::uint16_t>(iKey);
-        const Bytes kAnswer = Answer(95, usKey, 6784);
-        EXPECT_TRUE(m_pkWin->OnRepairAnswer(kAnswer.data(), kAnswer.size()));
-    }
-    EXPECT_TRUE(SystemMessages().empty());
-    EXPECT_TRUE(m_pkWin->IsRequestSent());
-    EXPECT_TRUE(m_pkWin->IsShow());
-    EXPECT_EQ(SuitValue(), 80u);
-}
-
-TEST_F(ItemRepairWinTest, AnAnswerOfAnotherLengthIsDroppedWithATraceLine) {
-    Prepare(kSwordSuit, 80);
-    m_pkWin->OnCommand(ItemRepairWin::kRepairButton, 0);
-    std::vector<std::string> kTrace;
-    DebugOutputSink kPrevious =
-        SetDebugOutputSink([&](const char* pcText) { kTrace.push_back(pcText); });
-    const Bytes kAnswer = Answer(95, kSuitKey, 6784);
-    for (const std::size_t uiLength : {0u, 7u}) {
-        EXPECT_FALSE(m_pkWin->OnRepairAnswer(kAnswer.data(), uiLength)) << uiLength;
-    }
-    Bytes kLong = kAnswer;
-    kLong.push_back(0);
-    EXPECT_FALSE(m_pkWin->OnRepairAnswer(kLong.data(), kLong.size()));
-    EXPECT_FALSE(m_pkWin->OnRepairAnswer(nullptr, 8));
-    SetDebugOutputSink(std::move(kPrevious));
-    ASSERT_EQ(kTrace.size(), 4u);
-    EXPECT_EQ(kTrace[1],
-              "ItemRepairWin: the repair answer 12/54 of 7 bytes is not 8 bytes long; dropped.\n");
-    EXPECT_TRUE(SystemMessages().empty());
-    EXPECT_TRUE(m_pkWin->IsRequestSent());
-    EXPECT_EQ(SuitValue(), 80u);
 }
 
 TEST_F(ItemRepairWinTest, ClosingResetsOnlyWithAnInventoryWindow) {
