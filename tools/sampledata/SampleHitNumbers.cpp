@@ -315,29 +315,52 @@ NiNodePtr BuildSampleCriticalHit() {
     return spRoot;
 }
 
+// BurstTexture
+//   A round burst of the side in pixels: full colour and opaque at its heart, clear at its rim,
+//   the green rising from fGreenRim to fGreenRim + fGreenRise toward the heart.
+NiRefPtr<NiSourceTexture> BurstTexture(std::uint32_t uiSide, float fGreenRim, float fGreenRise,
+                                       float fBlueHeart) {
+    std::vector<std::uint8_t> kRgba(uiSide * uiSide * 4, 0);
+    for (std::uint32_t uiY = 0; uiY < uiSide; uiY++) {
+        for (std::uint32_t uiX = 0; uiX < uiSide; uiX++) {
+            const float fSide = static_cast<float>(uiSide);
+            const float fDx = (static_cast<float>(uiX) + 0.5f) / fSide * 2.0f - 1.0f;
+            const float fDy = (static_cast<float>(uiY) + 0.5f) / fSide * 2.0f - 1.0f;
+            const float fFall = std::fmax(0.0f, 1.0f - std::sqrt(fDx * fDx + fDy * fDy));
+            std::uint8_t* pucPixel = &kRgba[(uiY * uiSide + uiX) * 4];
+            pucPixel[0] = 255;
+            pucPixel[1] = static_cast<std::uint8_t>(std::lround(fGreenRim + fGreenRise * fFall));
+            pucPixel[2] = static_cast<std::uint8_t>(std::lround(fBlueHeart * fFall));
+            pucPixel[3] = static_cast<std::uint8_t>(std::lround(255.0f * fFall));
+        }
+    }
+    return EmbeddedTexture(uiSide, uiSide, kRgba);
+}
+
 NiNodePtr BuildSampleFlash() {
     const bool bPreload = NiSourceTexture::GetUsePreloading();
     NiSourceTexture::SetUsePreloading(false);
     // A round burst, orange at its heart and clear at its rim.
-    const std::uint32_t uiSide = 32;
-    std::vector<std::uint8_t> kRgba(uiSide * uiSide * 4, 0);
-    for (std::uint32_t uiY = 0; uiY < uiSide; uiY++) {
-        for (std::uint32_t uiX = 0; uiX < uiSide; uiX++) {
-            const float fDx = (static_cast<float>(uiX) + 0.5f) / uiSide * 2.0f - 1.0f;
-            const float fDy = (static_cast<float>(uiY) + 0.5f) / uiSide * 2.0f - 1.0f;
-            const float fFall = std::fmax(0.0f, 1.0f - std::sqrt(fDx * fDx + fDy * fDy));
-            std::uint8_t* pucPixel = &kRgba[(uiY * uiSide + uiX) * 4];
-            pucPixel[0] = 255;
-            pucPixel[1] = static_cast<std::uint8_t>(std::lround(120.0f + 120.0f * fFall));
-            pucPixel[2] = static_cast<std::uint8_t>(std::lround(40.0f * fFall));
-            pucPixel[3] = static_cast<std::uint8_t>(std::lround(255.0f * fFall));
-        }
-    }
     NiNodePtr spRoot = NamedNode("CriticalEffect");
     NiRefPtr<NiTriShape> spBurst =
         Quad("CriticalFlash", -0.5f * kSampleFlashSide, -0.5f * kSampleFlashSide, kSampleFlashSide,
-             kSampleFlashSide, EmbeddedTexture(uiSide, uiSide, kRgba));
+             kSampleFlashSide, BurstTexture(32, 120.0f, 120.0f, 40.0f));
     FadeController(spBurst, {0.0f, kSampleFlashLife}, {1.0f, 0.0f});
+    spRoot->AttachChild(spBurst);
+    NiSourceTexture::SetUsePreloading(bPreload);
+    spRoot->Update(0.0f, true);
+    return spRoot;
+}
+
+NiNodePtr BuildSamplePutOnClear() {
+    const bool bPreload = NiSourceTexture::GetUsePreloading();
+    NiSourceTexture::SetUsePreloading(false);
+    // A pale yellow burst over the whole slot.
+    NiNodePtr spRoot = NamedNode("PutOnClear");
+    NiRefPtr<NiTriShape> spBurst =
+        Quad("PutOnClearFlash", 0.0f, 0.0f, kSamplePutOnClearSide, kSamplePutOnClearSide,
+             BurstTexture(32, 200.0f, 55.0f, 160.0f));
+    FadeController(spBurst, {0.0f, kSamplePutOnClearLife}, {1.0f, 0.0f});
     spRoot->AttachChild(spBurst);
     NiSourceTexture::SetUsePreloading(bPreload);
     spRoot->Update(0.0f, true);
@@ -364,6 +387,7 @@ bool WriteSampleHitNumbers(const std::string& folder, std::string& error) {
         {kSampleCriticalHitFile, BuildSampleCriticalHit},
         {kSampleCriticalFlashFile, BuildSampleFlash},
         {kSampleCriticalChestFile, BuildSampleChestEffect},
+        {kSamplePutOnClearFile, BuildSamplePutOnClear},
     };
     for (const auto& kFile : akFiles) {
         NiNodePtr spRoot = kFile.m_pfnBuild();

@@ -22,6 +22,9 @@
 //   controller over kSampleFlashLife seconds.
 // - "ResEffect\Critical_Chest.nif": a small box of world units spinning once about the
 //   vertical axis over kSampleChestLife seconds.
+// - "ResEffect\PutOnClear.nif": the flash over an item that another item was used on: a
+//   burst quad of kSamplePutOnClearSide pixels from the root's origin (a slot's top left),
+//   fading out by an alpha controller over kSamplePutOnClearLife seconds.
 
 #include <cstdint>
 #include <string>
@@ -33,6 +36,7 @@ inline constexpr const char* kSampleNormalHitFile = "ResCtrl\\NormalHitCtrl.nif"
 inline constexpr const char* kSampleCriticalHitFile = "ResCtrl\\CriticalHitCtrl.nif";
 inline constexpr const char* kSampleCriticalFlashFile = "ResEffect\\CriticalEffect.nif";
 inline constexpr const char* kSampleCriticalChestFile = "ResEffect\\Critical_Chest.nif";
+inline constexpr const char* kSamplePutOnClearFile = "ResEffect\\PutOnClear.nif";
 
 // The font: 3 x 5 cells, each this many pixels square, one clear cell around a glyph and
 // between two letters of a word. A digit is (3 + 2) x 4 = 20 pixels wide and (5 + 2) x 4 = 28
@@ -55,12 +59,15 @@ inline constexpr float kSampleHitFadeStart = 0.6f;
 inline constexpr float kSampleFlashLife = 0.5f;
 inline constexpr float kSampleFlashSide = 64.0f;
 inline constexpr float kSampleChestLife = 0.6f;
+inline constexpr float kSamplePutOnClearLife = 0.8f;
+inline constexpr float kSamplePutOnClearSide = 32.0f;
 
 // SampleWordWidth
 //   The pixel width of a word's quad: (4 x letters + 1) cells.
 std::uint32_t SampleWordWidth(const char* pcWord);
 
 // BuildSampleNumbers / BuildSampleNormalHit / BuildSampleCriticalHit / BuildSampleFlash /
+// BuildSamplePutOnClear /
 // BuildSampleChestEffect
 //   The roots of the files above.
 NiNodePtr BuildSampleNumbers();
@@ -68,7 +75,8 @@ NiNodePtr BuildSampleNormalHit();
 NiNodePtr BuildSampleCriticalHit();
 NiNodePtr BuildSampleFlash();
 NiNodePtr BuildSampleChestEffect();
+NiNodePtr BuildSamplePutOnClear();
 
 // WriteSampleHitNumbers
-//   The five files under folder; false with error naming the file that failed.
+//   The six files under folder; false with error naming the file that failed.
 bool WriteSampleHitNumbers(const std::string& folder, std::string& error);

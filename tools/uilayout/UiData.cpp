@@ -9,6 +9,7 @@
 #include "tools/uilayout/CharCreateScenes.h"
 #include "tools/uilayout/CharSelectScenes.h"
 #include "tools/uilayout/ChargedItemLayout.h"
+#include "tools/uilayout/ChrInvLayout.h"
 #include "tools/uilayout/HairShopLayouts.h"
 #include "tools/uilayout/HairShopScene.h"
 #include "tools/uilayout/IconMaterialLayout.h"
@@ -37,5 +38,5 @@ bool WriteUiData(const std::string& clientRoot, std::string& error) {
            WriteSignUpLayouts(clientRoot, error) && WriteMyHomeRepairKitLayout(clientRoot, error) &&
            WriteCalculatorLayout(clientRoot, error) && WriteCastingBarLayouts(clientRoot, error) &&
            WriteChargedItemLayout(clientRoot, error) && WriteBuffBarLayout(clientRoot, error) &&
-           WriteMoneyLayout(clientRoot, error);
+           WriteMoneyLayout(clientRoot, error) && WriteChrInvLayout(clientRoot, error);
 }
