@@ -42,6 +42,7 @@
 #include "client/shell/KtNetManager.h"
 #include "client/shell/ShellFrameWorkHooks.h"
 #include "client/shell/app/ChargedItems.h"
+#include "client/shell/app/GameCursor.h"
 #include "client/shell/app/KtGameApp.h"
 #include "client/shell/login/ShellFrameWorks.h"
 #include "client/ui/KtEscapeHook.h"
@@ -53,6 +54,7 @@
 #include "client/ui/KtUiHooks.h"
 #include "client/ui/KtUiLayoutFactory.h"
 #include "client/ui/KtUiWinAccess.h"
+#include "client/windows/status/InventoryWin.h"
 #include "client/windows/status/ItemWinHooks.h"
 #include "client/windows/status/StatusWinHooks.h"
 #include "client/windows/travel/SkillTables.h"
@@ -206,12 +208,6 @@ const LearnedActiveSkill* LearnedActiveSkillNotYetBuilt(std::uint16_t) {
 // The text camera of the head-up texts.
 void TextCameraNotYetBuilt() {}
 
-// The inventory window's greying, mode, item cursor and visibility: the item windows' answers.
-InventoryWinHooks& InventoryWinNotYetBuilt() {
-    static InventoryWinHooks s_kDefaults;
-    return s_kDefaults;
-}
-
 // The characters' system-message lines go to the game framework's display.
 void AddGameSystemMessage(const char* pcText) {
     GameUiHooks::Instance().AddSystemMessage(pcText);
@@ -232,6 +228,9 @@ public:
         return GetChargedItemEquipmentOrBag(uiIndex);
     }
     Item* GetChargedItemB(std::uint32_t uiIndex) override { return GetChargedItemHouse(uiIndex); }
+    // The item waiting for its target shows in the game cursor's mode word.
+    std::uint32_t GetCursorMode() override { return GetCursorState().m_uiMode; }
+    void SetCursorMode(std::uint32_t uiMode) override { GetCursorState().m_uiMode = uiMode; }
 };
 
 // The nine frameworks' creators, in the framework set's order.
@@ -298,7 +297,7 @@ void InstallClientWiring() {
 
     // The characters' windows.
     SetSystemMessageHook(AddGameSystemMessage);
-    SetInventoryWinHooks(&InventoryWinNotYetBuilt());
+    SetInventoryWinHooks(&GetInventoryWinAnswers());
     SetCharEffectHooks(&CharEffectAnswers::Instance());
     SetEffectHolderHooks(&EffectHolderAnswers::Instance());
     SetCharWindowHooks(&CharWindowsNotYetBuilt());

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "client/ui/DragPayload.h"
 #include "client/ui/KtDragPayload.h"
 #include "client/ui/KtIconView.h"
 #include "client/ui/KtUiInput.h"
@@ -33,6 +34,7 @@ public:
         }
         auto* pkRequest = static_cast<KtIconViewDropRequest*>(pvData);
         m_kRequests.push_back(*pkRequest);
+        m_kKinds.push_back(pkRequest->m_pkPayload->m_iKind);
         m_kSenders.push_back(pkSender);
         if (m_bAccept) {
             pkRequest->m_iAccepted = 1;
@@ -41,6 +43,8 @@ public:
 
     bool m_bAccept = false;
     std::vector<KtIconViewDropRequest> m_kRequests;
+    // The payload's kind as the request showed it (a request's payload lives for the event).
+    std::vector<std::int32_t> m_kKinds;
     std::vector<KtEventNode*> m_kSenders;
 };
 
@@ -155,6 +159,45 @@ TEST_F(IconViewTest, ARefusedDropLeavesTheViewAndKeepsTheDragOnlyWhenAsked) {
         EXPECT_EQ(m_pkView->GetKindShown(), KT_DRAG_SKILL);
     }
     g_bKeepDragObject = false;
+}
+
+TEST_F(IconViewTest, AnItemWindowsPayloadOfBagEquipmentOrCompensationShowsItsItem) {
+    m_pkOwner->m_bAccept = true;
+    FakeItem* pkItem = Owned(FakeItem::Make(9, 0, 12, 50));
+    struct Case {
+        std::uint32_t m_uiKind;
+        bool m_bShown;
+    };
+    const Case akCases[] = {
+        {DRAG_SOURCE_BAG, true},          {DRAG_SOURCE_EQUIP, true},
+        {DRAG_SOURCE_COMPENSATION, true}, {DRAG_SOURCE_SKILL_BOOK, false},
+        {DRAG_SOURCE_NPC_GOODS, false},   {DRAG_SOURCE_ACTION_WIN, false},
+        {DRAG_SOURCE_NPC_STORAGE, false},
+    };
+    for (const Case& kCase : akCases) {
+        SCOPED_TRACE(kCase.m_uiKind);
+        m_pkView->ClearIcon();
+        m_pkOwner->m_kRequests.clear();
+        m_pkOwner->m_kKinds.clear();
+        DragPayload kPayload;
+        kPayload.m_uiSourceKind = kCase.m_uiKind;
+        kPayload.m_uiSourceIndex = 17;
+        kPayload.m_pkItem = pkItem;
+        DragHolder kHolder{&kPayload, nullptr, 1, KT_DRAG_RECORD_ITEM};
+        EXPECT_EQ(m_pkView->CanAcceptDrop(&kHolder, 25, 35), kCase.m_bShown);
+        EXPECT_EQ(m_pkOwner->m_kRequests.size(), kCase.m_bShown ? 1u : 0u);
+        if (!kCase.m_bShown) {
+            EXPECT_EQ(m_pkView->GetKindShown(), KT_DRAG_NONE);
+            continue;
+        }
+        EXPECT_EQ(m_pkOwner->m_kKinds[0], KT_DRAG_ITEM);
+        EXPECT_EQ(m_pkView->GetKindShown(), KT_DRAG_ITEM);
+        EXPECT_EQ(m_pkView->GetItemSource()[0], kCase.m_uiKind);
+        EXPECT_EQ(m_pkView->GetItemSource()[1], 17u);
+        auto* pkSlot = static_cast<KtWinIconSlot*>(m_pkView->GetInnerSlot());
+        ASSERT_NE(pkSlot, nullptr);
+        EXPECT_EQ(pkSlot->GetItem(), pkItem);
+    }
 }
 
 TEST_F(IconViewTest, NoDragObjectOrPayloadIsRefusedWithoutAsking) {

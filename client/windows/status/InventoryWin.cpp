@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "client/characters/Inventory.h"
+#include "client/characters/InventoryWinHooks.h"
 #include "client/characters/ItemRepairWin.h"
 #include "client/characters/LookRows.h"
 #include "client/characters/MainChar.h"
@@ -30,9 +31,11 @@
 #include "client/windows/status/InvWin.h"
 #include "client/windows/status/InventoryPages.h"
 #include "client/windows/status/ItemToolTipWin.h"
+#include "client/windows/status/LotInputWin.h"
 #include "client/windows/status/StatusWinHooks.h"
 #include "engine-ext/LoadNifAsNode.h"
 #include "engine/core/scene/NiNode.h"
+#include "platform/system/DebugOutput.h"
 #include "platform/system/LittleEndian.h"
 
 std::uint32_t InventoryMode = 0;
@@ -794,4 +797,77 @@ bool InventoryWin::SendRequest(std::uint16_t usDepartment, std::uint16_t usComma
 
 void InventoryWin::SystemMessage(const char* pcText) {
     AddSystemMessage(pcText);
+}
+
+bool HandleCountMoveAnswer(const std::uint8_t* pucBody, std::uint32_t uiLength) {
+    constexpr std::uint16_t kStackFull = 0x0447;
+    constexpr std::uint32_t kStackFullText = 372273015;
+    std::uint16_t usResult = 0;
+    if (pucBody == nullptr || !LittleEndian::Load(pucBody, uiLength, 0, usResult)) {
+        char acLine[96];
+        std::snprintf(acLine, sizeof(acLine),
+                      "InventoryWin: the count move answer 12/14 of %u bytes has no result.\n",
+                      pucBody != nullptr ? uiLength : 0u);
+        OutputDebugStringA(acLine);
+        return false;
+    }
+    if (LotInputWin* pkDialog = GetStatusWinHooks().GetNumberDialog()) {
+        pkDialog->SetValue(0);
+    }
+    if (usResult == kStackFull) {
+        AddSystemMessage(GetTextData2(kStackFullText));
+    }
+    return true;
+}
+
+namespace {
+
+class InventoryWinAnswers : public InventoryWinHooks {
+public:
+    void SetSlotGrey(std::uint16_t usKey, bool bGrey) override {
+        InventoryWin* pkWin = GetInventoryWin();
+        if (pkWin == nullptr) {
+            return;
+        }
+        const std::uint32_t uiIndex = SlotKeyIndex(usKey);
+        InvWin* pkSlot = nullptr;
+        switch (SlotKeyStorage(usKey)) {
+        case SLOT_STORAGE_BAG:
+            pkSlot = pkWin->GetSlotButton(uiIndex);
+            break;
+        case SLOT_STORAGE_EQUIP:
+            pkSlot = pkWin->GetEquipButton(uiIndex);
+            break;
+        default:
+            break;
+        }
+        if (pkSlot != nullptr) {
+            pkSlot->SetGreyed(bGrey);
+        }
+    }
+
+    void SetInventoryMode(std::uint32_t uiMode) override { InventoryMode = uiMode; }
+
+    void ClearItemCursor() override { GetStatusWinHooks().SetCursorMode(0); }
+
+    bool HasInventoryWin() override { return GetInventoryWin() != nullptr; }
+
+    bool IsInventoryWinShown() override {
+        InventoryWin* pkWin = GetInventoryWin();
+        return pkWin != nullptr && pkWin->IsShow();
+    }
+
+    void HideInventoryWin() override {
+        InventoryWin* pkWin = GetInventoryWin();
+        if (pkWin != nullptr && pkWin->IsShow()) {
+            KtWindowManager::GetInstance().HideWindow(pkWin);
+        }
+    }
+};
+
+} // namespace
+
+InventoryWinHooks& GetInventoryWinAnswers() {
+    static InventoryWinAnswers s_kAnswers;
+    return s_kAnswers;
 }

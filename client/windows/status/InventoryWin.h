@@ -22,6 +22,7 @@
 class ChargedItemInvenWin;
 class CompensationInvWin;
 class InvWin;
+class InventoryWinHooks;
 class Item;
 class KtFrameWork;
 class KtMsgBoxWin;
@@ -300,6 +301,19 @@ InventoryWin* CreateInventoryWin(KtFrameWork* pkOwner);
 //   The game's one inventory window (set by whoever creates it; null while there is none).
 InventoryWin* GetInventoryWin();
 void SetInventoryWin(InventoryWin* pkWin);
+
+// GetInventoryWinAnswers
+//   What the inventory window answers the characters' windows (InventoryWinHooks): the greying
+//   of the slot of a bag or equipment key, the mode, the item cursor (the cursor mode back to
+//   0) and the window's presence, visibility and hiding; the start-up wiring installs it.
+InventoryWinHooks& GetInventoryWinAnswers();
+
+// HandleCountMoveAnswer
+//   The framework's handling of the answer to a count move (department 12 command 14, a u16
+//   result first): the number dialog's value becomes 0, and result 0x0447 adds second-text
+//   372273015 to the system-message line. A body shorter than the result is not taken: one
+//   trace line, false.
+bool HandleCountMoveAnswer(const std::uint8_t* pucBody, std::uint32_t uiLength);
 
 // HandleInventoryFrameWorkMessage
 //   The framework's handling of the inventory's messages: 242 (MiniMon: department 4 command

@@ -46,12 +46,14 @@
 #include "client/services/WordFilter.h"
 #include "client/services/WorldHooks.h"
 #include "client/services/ZoneSend.h"
+#include "client/shell/app/GameCursor.h"
 #include "client/ui/KtEscapeHook.h"
 #include "client/ui/KtFrameWork.h"
 #include "client/ui/KtFrameWorkHooks.h"
 #include "client/ui/KtFrameWorkManager.h"
 #include "client/ui/KtFrameWorkSet.h"
 #include "client/ui/KtUiHooks.h"
+#include "client/windows/status/InventoryWin.h"
 #include "client/windows/status/StatusWinHooks.h"
 #include "client/windows/travel/SkillTables.h"
 #include "client/world/WorldGameHooks.h"
@@ -442,7 +444,13 @@ TEST_F(ClientWiringTest, TheCharactersSystemMessagesReachTheGameFramework) {
     kManager.RunCommands();
     kManager.Init();
 
-    // The inventory window's answers are the defaults until the item windows install theirs.
+    // The inventory window answers the characters' windows; none has been made.
+    EXPECT_EQ(&GetInventoryWinHooks(), &GetInventoryWinAnswers());
     EXPECT_FALSE(GetInventoryWinHooks().HasInventoryWin());
     EXPECT_FALSE(GetInventoryWinHooks().IsInventoryWinShown());
+    // The item waiting for its target is the game cursor's mode.
+    GetStatusWinHooks().SetCursorMode(1);
+    EXPECT_EQ(GetCursorState().m_uiMode, 1u);
+    GetInventoryWinHooks().ClearItemCursor();
+    EXPECT_EQ(GetCursorState().m_uiMode, 0u);
 }

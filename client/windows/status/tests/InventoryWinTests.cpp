@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "client/characters/InventoryWinHooks.h"
 #include "client/characters/PlayerData.h"
 #include "client/characters/SystemMessageHook.h"
 #include "client/services/ChargedEffectHooks.h"
@@ -25,6 +26,7 @@
 #include "client/ui/tests/MsgBoxTestSupport.h"
 #include "client/ui/tests/WindowManagerTestSupport.h"
 #include "client/windows/status/InvWin.h"
+#include "client/windows/status/LotInputWin.h"
 #include "client/windows/status/StatusWinHooks.h"
 #include "platform/system/LittleEndian.h"
 #include "tools/uilayout/ChrInvLayout.h"
@@ -365,6 +367,66 @@ TEST_F(InventoryWinTest, MiniMonLabelsAndMessagesFollowUsability) {
     pkWin->ApplyMiniMonVisibility();
     EXPECT_TRUE(pkWin->GetMiniMonButton()->IsShow());
     EXPECT_TRUE(pkWin->GetMiniMonButton()->IsEnable());
+}
+
+TEST_F(InventoryWinTest, TheCountMoveAnswerEmptiesTheNumberDialog) {
+    // The dialog's value is all the answer touches: one without its controls serves.
+    NiRefPtr<LotInputWin> spDialog = new LotInputWin;
+    LotInputWin* pkDialog = spDialog;
+    SetNumberDialog(pkDialog);
+    struct Case {
+        std::vector<std::uint8_t> m_kBody;
+        bool m_bTaken;
+        std::vector<std::string> m_kLines;
+    };
+    const Case akCases[] = {
+        {{0x47, 0x04}, true, {Str(GetTextData2(372273015))}},
+        {{0x00, 0x00, 0x09}, true, {}},
+        {{0x47}, false, {}},
+        {{}, false, {}},
+    };
+    for (const Case& kCase : akCases) {
+        SCOPED_TRACE(kCase.m_kBody.size());
+        SystemLines().clear();
+        pkDialog->SetValue(5);
+        EXPECT_EQ(HandleCountMoveAnswer(kCase.m_kBody.data(),
+                                        static_cast<std::uint32_t>(kCase.m_kBody.size())),
+                  kCase.m_bTaken);
+        EXPECT_EQ(pkDialog->GetValue(), kCase.m_bTaken ? 0u : 5u);
+        EXPECT_EQ(SystemLines(), kCase.m_kLines);
+    }
+    SetNumberDialog(nullptr);
+}
+
+TEST_F(InventoryWinTest, TheCharactersWindowsGreyTheSlotsOfTheirKeys) {
+    InventoryWinHooks& kAnswers = GetInventoryWinAnswers();
+    EXPECT_FALSE(kAnswers.HasInventoryWin());
+    kAnswers.SetSlotGrey(0x2400 | 5, true); // no window: nothing happens
+    InventoryWin* pkWin = Make();
+    ASSERT_NE(pkWin, nullptr);
+    SetInventoryWin(pkWin);
+    EXPECT_TRUE(kAnswers.HasInventoryWin());
+    EXPECT_FALSE(kAnswers.IsInventoryWinShown());
+
+    kAnswers.SetSlotGrey(0x2400 | 5, true);
+    kAnswers.SetSlotGrey(0x2000 | 6, true);
+    kAnswers.SetSlotGrey(0x2000 | 3, true);   // no button
+    kAnswers.SetSlotGrey(0x1800 | 7, true);   // another storage
+    kAnswers.SetSlotGrey(0x2400 | 999, true); // beyond the bag
+    for (std::uint32_t ui = 0; ui < InventoryWin::kBagSlots; ui++) {
+        EXPECT_EQ(pkWin->GetSlotButton(ui)->IsGreyed(), ui == 5) << ui;
+    }
+    EXPECT_TRUE(pkWin->GetEquipButton(6)->IsGreyed());
+    kAnswers.SetSlotGrey(0x2400 | 5, false);
+    EXPECT_FALSE(pkWin->GetSlotButton(5)->IsGreyed());
+
+    kAnswers.SetInventoryMode(6);
+    EXPECT_EQ(InventoryMode, 6u);
+    Manager().ShowWindow(pkWin);
+    EXPECT_TRUE(kAnswers.IsInventoryWinShown());
+    kAnswers.HideInventoryWin();
+    EXPECT_FALSE(pkWin->IsShow());
+    SetInventoryWin(nullptr);
 }
 
 } // namespace
