@@ -236,6 +236,23 @@ private:
     //   A text to the framework's system-message line.
     void SystemMessage(const char* pcText);
 
+    // ---- Clicks and item use (InventoryWinClicks.cpp) ----
+
+    // IsBagSlotGreyed
+    //   Whether bag slot uiSlot has a button that is greyed.
+    bool IsBagSlotGreyed(std::uint32_t uiSlot) const;
+
+    // OpenSellConfirmBox
+    //   The yes/no box asking whether to sell the item of the pending source key; its answer
+    //   comes back to OnEvent.
+    void OpenSellConfirmBox();
+
+    // StoreAfterChecks
+    //   Right click in NPC or academy storage mode without Shift: the item's move permission
+    //   to storage kind usToKind and its charge record checked (each refusal with its message),
+    //   then StoreBagItem or StoreBagItemAcademy.
+    void StoreAfterChecks(std::uint32_t uiSlot, std::uint16_t usToKind, bool bAcademy);
+
     KtFrameWork* m_pkOwner;
     NiRefPtr<InvWin> m_aspBag[kBagSlots];
     NiRefPtr<InvWin> m_aspEquip[kEquipSlots];
