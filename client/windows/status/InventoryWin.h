@@ -179,6 +179,14 @@ public:
     bool DropOnBagSlot(const DragPayload& rkPayload, std::uint32_t uiTarget);
     bool DropOnEquipSlot(const DragPayload& rkPayload, std::uint32_t uiEquip);
 
+    // RefusedByWeaponRules
+    //   For weapons (5), shields (7) and weapon costumes (26): the class-weapon rule against
+    //   what is worn (weapon type 16 meets none) with second-text 2801602370, and for a costume
+    //   while no weapon is worn and the player attacks or casts (sequence families 300000,
+    //   600000, 700000) second-text 1135981509; true (after its message) when they refuse the
+    //   item. Equipping by a drop and by a click both ask it.
+    bool RefusedByWeaponRules(const Item& rkItem);
+
     // ---- Clicks and item use (InventoryWinClicks.cpp) ----
 
     void OnBagLeftClick(std::uint32_t uiSlot);

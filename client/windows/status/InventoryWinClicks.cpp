@@ -58,8 +58,6 @@ constexpr std::uint32_t kNotRepairableText = 2990153791;
 constexpr std::uint32_t kUseOnItemQuestionText = 1872743914;
 constexpr std::uint32_t kTargetNotUsableText = 3628670270;
 constexpr std::uint32_t kSourceNotUsableText = 61231997;
-constexpr std::uint32_t kWeaponRuleText = 2801602370;
-constexpr std::uint32_t kCostumeInActionText = 1135981509;
 
 // The yes/no message box.
 constexpr std::int32_t kYesNoBox = 2;
@@ -84,8 +82,6 @@ constexpr std::uint32_t kTypeGamble = 5;
 constexpr std::uint32_t kTypeCard = 6;
 
 // The item classes with a click or use of their own.
-constexpr std::uint32_t kWeaponClass = 5;
-constexpr std::uint32_t kShieldClass = 7;
 constexpr std::uint32_t kRingClass = 13;
 constexpr std::uint32_t kClass18 = 18;
 constexpr std::uint32_t kCostumeClass = 26;
@@ -99,9 +95,8 @@ constexpr std::uint32_t kUseWhenFreshChargeKind = 4;
 constexpr std::uint32_t kUseOnItemKind = 6;
 constexpr std::uint32_t kUsableTargetLimit = 1;
 
-// The player's sequence families: busy with an interrupting action; attacking or casting.
+// The player's sequence family while busy with an interrupting action.
 constexpr std::uint32_t kBusyFamily = 500000;
-constexpr std::uint32_t kActionFamilies[] = {300000, 600000, 700000};
 
 // The private store window's mode while the own store is being filled.
 constexpr std::uint32_t kStoreFillingMode = 2;
@@ -136,49 +131,11 @@ bool IsPlayerBusy() {
            (pkPlayer->IsInSequenceFamily(kBusyFamily) != 0 || pkPlayer->m_ucBusy != 0);
 }
 
-// IsPlayerInAction
-//   The player character plays a sequence of an attacking or casting family.
-bool IsPlayerInAction() {
-    const MainChar* pkPlayer = g_PKMAINCHAR;
-    if (pkPlayer == nullptr) {
-        return false;
-    }
-    for (const std::uint32_t uiFamily : kActionFamilies) {
-        if (pkPlayer->IsInSequenceFamily(uiFamily) != 0) {
-            return true;
-        }
-    }
-    return false;
-}
-
 // PlayerClassAllowed
 //   The player's class bit is set in the row's class mask.
 bool PlayerClassAllowed(const Item& rkItem) {
     const std::uint32_t uiClass = PlayerData::Get().GetClass();
     return uiClass < 32 && (InfoU32(rkItem, kClassMaskOffset) & (1u << uiClass)) != 0;
-}
-
-// WeaponRulesRefuse
-//   For weapons, shields and costumes: the equipment rules against what is worn (a weapon type
-//   16 meets none) and, for a costume while no weapon is worn, the player's attacking or
-//   casting; true (with its message) when they refuse the item.
-bool WeaponRulesRefuse(const Item& rkItem) {
-    const std::uint32_t uiClass = rkItem.GetItemClass();
-    if (uiClass != kWeaponClass && uiClass != kShieldClass && uiClass != kCostumeClass) {
-        return false;
-    }
-    const std::uint8_t* pucRow = rkItem.GetInfo();
-    if (InfoU32(rkItem, Inventory::kWeaponTypeOffset) != Inventory::kNoRequirementWeaponType &&
-        !g_kInventory.CanEquip(pucRow)) {
-        AddSystemMessage(GetTextData2(kWeaponRuleText));
-        return true;
-    }
-    if (uiClass == kCostumeClass && g_kInventory.GetEquippedWeapon() == nullptr &&
-        IsPlayerInAction()) {
-        AddSystemMessage(GetTextData2(kCostumeInActionText));
-        return true;
-    }
-    return false;
 }
 
 // IndexName
@@ -538,7 +495,7 @@ void InventoryWin::UseBagItem(std::uint32_t uiSlot) {
     const std::uint32_t uiClass = pkItem->GetItemClass();
     switch (uiType) {
     case kTypeEquipment: {
-        if (WeaponRulesRefuse(*pkItem)) {
+        if (RefusedByWeaponRules(*pkItem)) {
             break;
         }
         const std::uint8_t* pucCharge = pkItem->GetAttrBlock();

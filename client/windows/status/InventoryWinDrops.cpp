@@ -309,22 +309,31 @@ bool InventoryWin::DropOnEquipSlot(const DragPayload& rkPayload, std::uint32_t u
     }
 
     // 5. The class-weapon rule for weapons, shields and weapon costumes.
-    const std::uint32_t uiClass = pkItem->GetItemClass();
-    if (uiClass == kWeaponClass || uiClass == kShieldClass || uiClass == kWeaponCostumeClass) {
-        // A row too short for the weapon type is judged by the rule.
-        const std::uint32_t uiWeaponType = RowU32Or(pucRow, Inventory::kWeaponTypeOffset, 0);
-        if (uiWeaponType != Inventory::kNoRequirementWeaponType && !g_kInventory.CanEquip(pucRow)) {
-            SystemMessage(GetTextData2(kWeaponRuleText2));
-            return false;
-        }
-        if (uiClass == kWeaponCostumeClass && g_kInventory.GetEquippedWeapon() == nullptr &&
-            IsPlayerBusyAttacking()) {
-            SystemMessage(GetTextData2(kCostumeWhileBusyText2));
-            return false;
-        }
+    if (RefusedByWeaponRules(*pkItem)) {
+        return false;
     }
 
     // 6. Equip; the framework's send may refuse with a message of its own.
     GetStatusWinHooks().SendItemRequest15(static_cast<std::uint8_t>(uiSlot));
     return true;
+}
+
+bool InventoryWin::RefusedByWeaponRules(const Item& rkItem) {
+    const std::uint32_t uiClass = rkItem.GetItemClass();
+    if (uiClass != kWeaponClass && uiClass != kShieldClass && uiClass != kWeaponCostumeClass) {
+        return false;
+    }
+    // A row too short for the weapon type is judged by the rule.
+    const std::uint8_t* pucRow = rkItem.GetInfo();
+    const std::uint32_t uiWeaponType = RowU32Or(pucRow, Inventory::kWeaponTypeOffset, 0);
+    if (uiWeaponType != Inventory::kNoRequirementWeaponType && !g_kInventory.CanEquip(pucRow)) {
+        SystemMessage(GetTextData2(kWeaponRuleText2));
+        return true;
+    }
+    if (uiClass == kWeaponCostumeClass && g_kInventory.GetEquippedWeapon() == nullptr &&
+        IsPlayerBusyAttacking()) {
+        SystemMessage(GetTextData2(kCostumeWhileBusyText2));
+        return true;
+    }
+    return false;
 }
