@@ -57,9 +57,23 @@ class CompensationSlotBut : public KtWinIconSlot {
 public:
     CompensationSlotBut();
 
+    // ~CompensationSlotBut
+    //   Ends a drag of its own holder.
+    ~CompensationSlotBut() override;
+
+    // ShowToolTip
+    //   With an item of the compensation storage at the slot index, a parent and a tooltip
+    //   window: the item tooltip (with the sell price outside inventory modes 0 and 2), shown
+    //   and placed.
     void ShowToolTip() override;
+
+    // OnClick / OnRightClick (the left and right commands)
+    //   (left or right command id, slot index) to the parent window.
     void OnClick() override;
     void OnRightClick() override;
+
+    // SetShopItem
+    //   Keeps the id and shows it.
     void SetShopItem(std::int32_t iId) override;
 
     void SetSlotIndex(std::uint32_t uiIndex) { m_uiSlotIndex = uiIndex; }
@@ -85,16 +99,33 @@ public:
     static constexpr std::uint32_t kRefreshEvent = 46;
 
     ChargedItemInvenWin();
+
+    // ~ChargedItemInvenWin
+    //   A take-out request reporting to this page forgets it.
     ~ChargedItemInvenWin() override;
 
+    // OnCommand
+    //   1 the page before (from page 0 page 0 again), 2 the next page while this one is full,
+    //   each asked for with 12/32; 3 the help window; 4-27 TakeOut (id - 4).
     void OnCommand(KtWinMsgParam uiCommandId, KtWinMsgParam uiParam) override;
+
+    // OnEvent
+    //   Event 46: Refresh and the page asked for again.
     void OnEvent(std::uint32_t uiCode, void* pvData, KtEventNode* pkSender) override;
 
     // Create
-    //   The page over the bag slots from the inventory layout; false without the layout.
+    //   The page over the bag slots from the inventory layout: 24 slots with right commands
+    //   4-27, the page buttons, the help button and the page number; page 0, refreshed. False
+    //   without the layout.
     virtual bool Create();
 
+    // Refresh
+    //   The page number; the slots show the charged-item list's entries, the rest empty.
     void Refresh();
+
+    // TakeOut
+    //   Unless something is dragged: the take-out request for list entry uiEntry, reporting to
+    //   this page; finished at once (nothing sent) when the list has no such entry.
     void TakeOut(std::uint32_t uiEntry);
 
     std::uint32_t GetPage() const { return m_uiPage; }
@@ -119,13 +150,33 @@ public:
     CompensationInvWin();
     ~CompensationInvWin() override;
 
+    // OnCommand
+    //   1 the page before, 2 the next page (no limit), each asked for with 12/44 and shown;
+    //   3 the help window; 5 TakeIntoBag (param); 6 BeginSlotDrag (param).
     void OnCommand(KtWinMsgParam uiCommandId, KtWinMsgParam uiParam) override;
+
+    // OnEvent
+    //   Event 47: Refresh.
     void OnEvent(std::uint32_t uiCode, void* pvData, KtEventNode* pkSender) override;
 
+    // Create
+    //   The page over the bag slots from the inventory layout: 24 slots (right command 5, slot
+    //   indices 0-23), the page buttons, the help button and the page number. False without
+    //   the layout.
     virtual bool Create();
 
+    // Refresh
+    //   Each slot shows the compensation storage's item at its index (none when empty).
     void Refresh();
+
+    // TakeIntoBag
+    //   Unless something is dragged or the slot is empty: 12/11 from the slot to the bag slot
+    //   Inventory::FindStackSlot gives and the item's sound; a full bag says so instead.
     void TakeIntoBag(std::uint32_t uiSlot);
+
+    // BeginSlotDrag
+    //   With an item at the slot: the slot button's payload (source kind 3, the slot, the
+    //   item and its count) becomes the current drag, and the item's sound plays.
     void BeginSlotDrag(std::uint32_t uiSlot);
 
     std::uint32_t GetPage() const { return m_uiPage; }
@@ -156,9 +207,19 @@ public:
 
     ~ChargedItemTakeOutRequest() override;
 
+    // OnStart
+    //   12/34 with the charged id.
     void OnStart() override;
+
+    // OnNetMessage
+    //   Takes 12/35 {u32 charged id, u16 result}: 0x1041 the entry leaves the charged-item
+    //   list and event 46 goes to the listener; 0x1045 the bag-full box; another result a box
+    //   with the code. The request finishes. A body shorter than 6 bytes is not taken.
     bool OnNetMessage(std::uint32_t uiDepartment, std::uint32_t uiCommand, std::uint32_t uiLength,
                       const std::uint8_t* pucBody) override;
+
+    // OnEvent
+    //   A message-box answer (event 26): 0 asks again (12/34), 1 finishes.
     void OnEvent(std::uint32_t uiCode, void* pvData, KtEventNode* pkSender) override;
 
     void SetChargedId(std::uint32_t uiId) { m_uiChargedId = uiId; }
@@ -166,6 +227,10 @@ public:
 
 private:
     ChargedItemTakeOutRequest();
+
+    // SendTakeOut
+    //   12/34 with the charged id.
+    void SendTakeOut();
 
     std::uint32_t m_uiChargedId;
 };

@@ -1,6 +1,8 @@
 #include "client/windows/status/MultiLineTextWin.h"
 
+#include "client/services/Fonts.h"
 #include "client/services/IconTextures.h"
+#include "client/ui/KtFont.h"
 #include "client/ui/KtSharedToolTip.h"
 #include "client/ui/KtWinFactory.h"
 #include "client/ui/KtWindowManager.h"
@@ -16,8 +18,47 @@ bool MultiLineTextWin::Create(NiTexture* pkTexture, std::uint32_t uiCornerWidth,
     if (!KtWinTextPanel::Create(pkTexture, uiCornerHeight, uiCornerWidth, 0, 0, nullptr, nullptr)) {
         return false;
     }
+    KtFont* pkFont = KtFont::FromSlotFont(GetFontSlot(0));
+    for (std::uint32_t ui = 0; ui < kLineCount; ui++) {
+        m_aspLines[ui] =
+            KtWinText::CreateText(static_cast<std::int32_t>(uiCornerWidth),
+                                  static_cast<std::int32_t>(uiCornerHeight) +
+                                      kLinePitch * static_cast<std::int32_t>(ui) + kLineTop,
+                                  kLineWidth, kLineHeight, pkFont, this, nullptr, 0);
+        if (m_aspLines[ui] != nullptr) {
+            m_aspLines[ui]->SetEnable(false);
+        }
+    }
     Resize(2 * uiCornerWidth + kStartTextWidth, 2 * uiCornerHeight + kStartTextHeight);
     return true;
+}
+
+bool MultiLineTextWin::SetLine(std::uint32_t uiLine, const char* pcText, std::uint8_t ucRed,
+                               std::uint8_t ucGreen, std::uint8_t ucBlue, int iFontSlot) {
+    if (uiLine >= kLineCount) {
+        return false;
+    }
+    KtWinText* pkLine = m_aspLines[uiLine];
+    if (pkLine != nullptr) {
+        if (KtFont* pkFont = KtFont::FromSlotFont(GetFontSlot(iFontSlot))) {
+            pkLine->SetFont(pkFont);
+        }
+        pkLine->SetColor(ucRed, ucGreen, ucBlue, 255);
+        pkLine->SetText(pcText);
+    }
+    return true;
+}
+
+void MultiLineTextWin::ClearLines() {
+    for (NiRefPtr<KtWinText>& rspLine : m_aspLines) {
+        if (rspLine != nullptr) {
+            rspLine->SetText("");
+        }
+    }
+}
+
+KtWinText* MultiLineTextWin::GetLine(std::uint32_t uiLine) const {
+    return uiLine < kLineCount ? static_cast<KtWinText*>(m_aspLines[uiLine]) : nullptr;
 }
 
 MultiLineTextWin* MultiLineTextWin::CreateMultiLineTextWin(NiTexture* pkTexture,
