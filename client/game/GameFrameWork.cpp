@@ -12,6 +12,7 @@
 #include "client/ui/KtFrameWorkManager.h"
 #include "client/ui/KtFrameWorkSet.h"
 #include "client/ui/KtMsgBoxWin.h"
+#include "client/world/ItemAmountNotifier.h"
 #include "client/world/headup/HeadUpTextManager.h"
 
 namespace {
@@ -23,7 +24,9 @@ bool s_bPendingDisplayChange = false;
 
 GameFrameWork::GameFrameWork() = default;
 
-GameFrameWork::~GameFrameWork() = default;
+GameFrameWork::~GameFrameWork() {
+    DestroyGameWindows();
+}
 
 KtFrameWork* GameFrameWork::Create() {
     return new (std::nothrow) GameFrameWork;
@@ -47,10 +50,14 @@ bool GameFrameWork::Enter(const KtFrameWorkMessage* pkStart) {
     m_bLeavingToSelect = false;
     // The name plates take the layout of the player's option.
     HeadUpTextManager::GetInstance().SetNamePlateLayout(GetSystemOptionBlock().m_ucNamePanel3D);
+    CreateGameWindows();
+    ItemAmountNotifier::Create(this);
     return KtFrameWork::Enter(pkStart);
 }
 
 void GameFrameWork::Leave() {
+    DestroyGameWindows();
+    ItemAmountNotifier::Release();
     ReleaseConnections();
     Portrait::ReleaseAll();
     KtFrameWork::Leave();

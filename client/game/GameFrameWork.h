@@ -6,9 +6,12 @@
 // on Escape themselves clear it, so that the game does not act on the key as well) and the two
 // flags the application reads each frame: whether the player is in the world (set once the
 // player has entered it, cleared by the exit countdown) and whether the display mode is to be
-// applied again (set by the option windows and by this framework). Its play, windows and
-// messages come with the game; so far it keeps the lines of its system-message display and
-// sends the request that cancels an abnormal state.
+// applied again (set by the option windows and by this framework). It drives the event tree
+// (each frame's pass, every network message offered to its nodes), makes the item windows of
+// its window factory (the inventory with its tooltips, number dialogs and world drop target)
+// and the item amount notifier, and handles the inventory's framework messages. Its other play,
+// windows and messages come with the game; so far it keeps the lines of its system-message
+// display and sends the request that cancels an abnormal state.
 
 #include <cstdint>
 #include <string>
@@ -17,6 +20,7 @@
 #include "client/services/Name12.h"
 #include "client/shell/KtGameConnection.h"
 #include "client/ui/KtFrameWork.h"
+#include "client/ui/KtWin.h"
 #include "engine/core/object/NiRefPtr.h"
 
 class GameFrameWork : public KtFrameWork {
@@ -63,9 +67,10 @@ public:
     // Enter
     //   Takes the connections (AttachConnections) and loads the player's map (LoadPlayerMap),
     //   clears the leaving-to-select flag, sets the name plates' layout of the NamePanel3D
-    //   option and is entered; false, not entered, when a connection is missing or the map has
-    //   no "MapViewInfo.brn" row. The characters and the windows of the game come with the
-    //   framework's own entering steps.
+    //   option, makes the game windows (CreateGameWindows) and the item amount notifier with
+    //   itself as listener, and is entered; false, not entered, when a connection is missing or
+    //   the map has no "MapViewInfo.brn" row. The characters and the other windows of the game
+    //   come with the framework's own entering steps.
     bool Enter(const KtFrameWorkMessage* pkStart) override;
 
     // LoadPlayerMap
@@ -79,8 +84,38 @@ public:
     bool LoadPlayerMap();
 
     // Leave
-    //   Releases the connections (ReleaseConnections) and the portraits, and leaves.
+    //   Destroys the game windows (DestroyGameWindows), releases the item amount notifier, the
+    //   connections (ReleaseConnections) and the portraits, and leaves.
     void Leave() override;
+
+    // Update
+    //   The base's (the queued framework messages), the window manager's input, posted
+    //   messages and frame, then the event tree's pass with the frame time.
+    void Update(float fTime) override;
+
+    // OnNetMessage
+    //   The count move's answer (12/14) to the inventory's handler; then every message is
+    //   offered to the event tree's nodes. Consumes nothing.
+    std::uint32_t OnNetMessage(std::uint32_t uiDepartment, std::uint32_t uiCommand,
+                               std::uint32_t uiLength, const std::uint8_t* pucBody) override;
+
+    // OnFrameWorkMessage
+    //   The inventory's messages (242, 249, 250, 252: HandleInventoryFrameWorkMessage); 1 when
+    //   handled, else 0.
+    std::uint32_t OnFrameWorkMessage(std::uint32_t uiMessage, std::uint32_t uiParamA,
+                                     std::uint32_t uiParamB) override;
+
+    // CreateGameWindows
+    //   The window factory's item windows so far: the shared item and text tooltips, the
+    //   inventory window (its pages reset; the game's one inventory), the two number dialogs
+    //   (the first is the number dialog the item windows open) and the world drop window
+    //   (2048 x 1536, shown under every other window). A window whose layout is missing is not
+    //   made; the others still are.
+    void CreateGameWindows();
+
+    // DestroyGameWindows
+    //   Destroys the windows CreateGameWindows made and forgets them.
+    void DestroyGameWindows();
 
     // AttachConnections
     //   Takes counted references to the network manager's current zone connection and its
@@ -131,6 +166,8 @@ private:
     std::uint8_t m_ucPendingEscapeFlag = 0;
     bool m_bLeavingToSelect = false;
     std::vector<std::string> m_kSystemMessages;
+    // The windows CreateGameWindows made (held by the window manager's list too).
+    std::vector<NiRefPtr<KtWin>> m_kGameWindows;
 };
 
 // GetEnteringMapName / GetEnteringMapByte

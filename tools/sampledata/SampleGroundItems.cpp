@@ -115,6 +115,8 @@ std::vector<std::uint8_t> SampleGroundItemViewRow(std::uint16_t id, std::uint32_
 bool WriteSampleGroundItems(const std::string& folder, std::string& error, bool effects) {
     if (!WriteScene(folder, "GroundItem\\GrdNIFLarge.nif", BuildSampleGroundItemModel(), error) ||
         !WriteClientFile(folder, std::string("Icon\\") + kSampleIconSheet + ".dds",
+                         SampleIconSheetBytes(), error) ||
+        !WriteClientFile(folder, std::string("ResMenu\\Icon\\") + kSampleIconSheet + ".dds",
                          SampleIconSheetBytes(), error)) {
         return false;
     }

@@ -5,8 +5,10 @@
 // the ground, seen from above and below), the two effects of large items,
 // "GroundItem\GrdNIFLargeEffect_Loop.nif" and "GroundItem\GrdNIFLargeEffect_Noloop.nif" (each a
 // node of its name holding a small glow box), and an icon sheet "Icon\<kSampleIconSheet>.dds"
-// of 8 x 8 cells, each of one colour (SampleIconCellColour). Every file lies under the data
-// root (the folder itself).
+// of 8 x 8 cells, each of one colour (SampleIconCellColour), which the ground items' plates read
+// under the data root and the item windows' slots under the menu folder
+// ("ResMenu\Icon\<kSampleIconSheet>.dds"). Every file lies under the data root (the folder
+// itself).
 
 #include <cstdint>
 #include <string>

@@ -106,9 +106,9 @@ void AppendSampleGearItemView(TableRecord& record, std::uint16_t id) {
         return;
     }
     const std::uint32_t set = item->modelKind == 2 ? kSampleArmourSet : 0;
-    // From byte 34: up to the model kind at 166, the names, the set numbers, the up-effect id
-    // at 534, the sub items from 632, the equip type at 1584.
-    record.Zeros(132).U32(item->modelKind);
+    // From byte 166 (the icons before it are the caller's): the model kind, the names, the set
+    // numbers, the up-effect id at 534, the sub items from 632, the equip type at 1584.
+    record.U32(item->modelKind);
     PutName(record, item->model);
     PutName(record, item->texture);
     record.U32(set).U32(set).Zeros(292).U16(item->upEffect).Zeros(96);

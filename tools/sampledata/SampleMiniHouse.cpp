@@ -3,6 +3,7 @@
 #include <iterator>
 
 #include "tools/charmodels/CharModelWriter.h"
+#include "tools/sampledata/SampleGroundItems.h"
 #include "tools/sampledata/SampleLookGear.h"
 
 namespace {
@@ -44,14 +45,23 @@ TableWriter BuildSampleMiniHouse(std::uint32_t version, std::uint32_t rows) {
     return writer;
 }
 
+void AppendSampleItemIcons(TableRecord& record, std::uint16_t id) {
+    // From byte 34: the icon's cell and sheet, no second or third overlay, the grade frame's
+    // border (a pale gold) and fill (none) colours.
+    record.U32(SampleItemIconCell(id)).Text(kSampleIconSheet, kNameWidth);
+    record.U32(0xFFFFFFFFu).Text("-", kNameWidth).U32(0xFFFFFFFFu).Text("-", kNameWidth);
+    record.U32(200).U32(180).U32(100).U32(0).U32(0).U32(0);
+}
+
 void AppendSampleItemView(TableRecord& record, std::uint16_t id) {
+    AppendSampleItemIcons(record, id);
     const SampleHouse* house = FindHouseItem(id);
     if (house == nullptr) {
         AppendSampleGearItemView(record, id);
         return;
     }
-    // From byte 34: up to the model kind at 166, then the model and texture names.
-    record.Zeros(132).U32(1).Text(house->model, kNameWidth).Text("-", kNameWidth);
+    // From byte 166: the model kind, then the model and texture names.
+    record.U32(1).Text(house->model, kNameWidth).Text("-", kNameWidth);
 }
 
 bool WriteSampleMiniHouses(const std::string& folder, std::string& error) {

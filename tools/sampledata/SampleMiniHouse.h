@@ -42,10 +42,23 @@ inline constexpr const char kSampleHouseSound[] = "SFX_LearnSkill";
 //   them naming no item, up to rows rows (the houses at least); scrambled.
 TableWriter BuildSampleMiniHouse(std::uint32_t version, std::uint32_t rows);
 
+// SampleItemIconCell
+//   The cell of the item's icon on the sample icon sheet: the id modulo the sheet's 64 cells.
+inline std::uint32_t SampleItemIconCell(std::uint16_t id) {
+    return id % 64u;
+}
+
+// AppendSampleItemIcons
+//   An item's "ItemViewInfo.brn" icon fields after its id and name: the icon cell (u32) at 34
+//   and the sample icon sheet's name at 38, the second and third overlays none (-1 and "-" at
+//   70/74 and 106/110), the grade frame's border colour (three u32) at 142 and fill colour at
+//   154 (166 bytes in all).
+void AppendSampleItemIcons(TableRecord& record, std::uint16_t id);
+
 // AppendSampleItemView
-//   The "ItemViewInfo.brn" fields of an item after its id and name: a gear item's
-//   (AppendSampleGearItemView), or a house item's model kind 1 at 166 and its model and
-//   texture ("-") names at 170 and 202 (234 bytes). Nothing for other ids.
+//   The "ItemViewInfo.brn" fields of an item after its id and name: the icons
+//   (AppendSampleItemIcons), then a gear item's (AppendSampleGearItemView), or a house item's
+//   model kind 1 at 166 and its model and texture ("-") names at 170 and 202 (234 bytes).
 void AppendSampleItemView(TableRecord& record, std::uint16_t id);
 
 // WriteSampleMiniHouses

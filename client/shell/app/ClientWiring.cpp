@@ -228,6 +228,18 @@ public:
         return GetChargedItemEquipmentOrBag(uiIndex);
     }
     Item* GetChargedItemB(std::uint32_t uiIndex) override { return GetChargedItemHouse(uiIndex); }
+    // The inventory's framework messages go to the game framework's queue, for its next
+    // update; without a game framework they are handled at once.
+    void PostFrameWorkMessage(std::uint32_t uiMessage, std::uint32_t uiA,
+                              std::uint32_t uiB) override {
+        KtFrameWork* pkGame =
+            KtFrameWorkManager::GetInstance().FindFrameWork(GameFrameWork::GetStaticTypeRecord());
+        if (pkGame == nullptr) {
+            StatusWinHooks::PostFrameWorkMessage(uiMessage, uiA, uiB);
+            return;
+        }
+        pkGame->PostMessage(uiMessage, uiA, uiB);
+    }
     // The item waiting for its target shows in the game cursor's mode word.
     std::uint32_t GetCursorMode() override { return GetCursorState().m_uiMode; }
     void SetCursorMode(std::uint32_t uiMode) override { GetCursorState().m_uiMode = uiMode; }

@@ -248,9 +248,13 @@ bool InventoryWin::Create(KtFrameWork* pkOwner) {
         m_aspPageOn[uiPage] = AsImage(kBuilder.AddPlainImage(acNode, false));
         ShowIf(m_aspPageOn[uiPage], uiPage == 0);
     }
+    // The page numbers lie over their tabs: they take no mouse input, so that clicks and drops
+    // reach the tabs.
     for (std::uint32_t uiPage = 0; uiPage < kPageCount; uiPage++) {
         std::snprintf(acNode, sizeof(acNode), "Num%02u", uiPage + 1);
-        kBuilder.AddPlainImage(acNode, false);
+        if (KtWin* pkNumber = kBuilder.AddPlainImage(acNode, false)) {
+            pkNumber->SetEnable(false);
+        }
     }
 
     // 5. The compensation tab, the charged items button and the icon slot image.
@@ -731,6 +735,20 @@ void InventoryWin::OnCommand(KtWinMsgParam uiCommandId, KtWinMsgParam uiParam) {
         }
         break;
     }
+}
+
+bool InventoryWin::OfferDropToChildren(KtDragObject* pkDrag, std::int32_t iX, std::int32_t iY) {
+    for (const NiRefPtr<InvWin>* pspButtons : {&m_aspBag[0], &m_aspEquip[0]}) {
+        const std::uint32_t uiCount = pspButtons == &m_aspBag[0] ? kBagSlots : kEquipSlots;
+        for (std::uint32_t ui = 0; ui < uiCount; ui++) {
+            NiRefPtr<InvWin> spButton = pspButtons[ui];
+            if (spButton != nullptr && !spButton->IsShow() && spButton->IsAcceptDrop() &&
+                spButton->HitTest(iX, iY)) {
+                return spButton->ProcessDrop(pkDrag, iX, iY);
+            }
+        }
+    }
+    return KtWinFrame::OfferDropToChildren(pkDrag, iX, iY);
 }
 
 KtWinText* InventoryWin::GetMoneyText(std::uint32_t uiUnit) const {

@@ -108,6 +108,12 @@ public:
     //   in progress; then the frame's own.
     void OnHide() override;
 
+    // OfferDropToChildren
+    //   An empty slot's button is hidden but takes drops while its page is shown (the window
+    //   library offers drops to shown children only): a drop over such a bag or equipment
+    //   button goes to it; any other to the children as the frame offers it.
+    bool OfferDropToChildren(KtDragObject* pkDrag, std::int32_t iX, std::int32_t iY) override;
+
     // OnEvent
     //   The message-box answers (event 26) of the sale confirmation and the item targeting;
     //   other events go to the frame.

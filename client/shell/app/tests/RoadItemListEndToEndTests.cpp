@@ -70,7 +70,9 @@ TEST_F(ItemListRoadTest, EndToEndTheZoneLoginsItemListPutsEachItemAtItsKey) {
         EXPECT_EQ(pkItem->GetItemId(), kExpected.m_usId);
         EXPECT_EQ(pkItem->GetItemClass(), kExpected.m_uiClass) << kExpected.m_usId;
         EXPECT_EQ(pkItem->GetCount(), kExpected.m_uiCount) << kExpected.m_usId;
-        EXPECT_EQ(pkItem->GetRefCount(), 1u) << "the slot's reference alone";
+        // The inventory slot's reference and the inventory window's, whose bag, equipment
+        // and compensation slots show every item of the list.
+        EXPECT_EQ(pkItem->GetRefCount(), 2u) << "the slot's and its window slot's references";
     }
     EXPECT_EQ(g_kInventory.CountBagItems(), 3u);
     EXPECT_EQ(g_kInventory.CountItemsById(5001), 3u);

@@ -11,15 +11,21 @@
 #include <string>
 #include <vector>
 
+#include "client/characters/Inventory.h"
 #include "client/characters/InventoryWinHooks.h"
+#include "client/characters/Item.h"
 #include "client/characters/PlayerData.h"
 #include "client/characters/SystemMessageHook.h"
 #include "client/services/ChargedEffectHooks.h"
+#include "client/services/ClientDirectories.h"
+#include "client/services/DataTableHolders.h"
 #include "client/services/DisplayText.h"
 #include "client/services/Fonts.h"
+#include "client/services/JoinPath.h"
 #include "client/services/KtLayoutFactory.h"
 #include "client/services/KtWinAccess.h"
 #include "client/services/ZoneSend.h"
+#include "client/ui/DragPayload.h"
 #include "client/ui/KtUiLayoutFactory.h"
 #include "client/ui/KtUiWinAccess.h"
 #include "client/ui/KtWinBut.h"
@@ -367,6 +373,41 @@ TEST_F(InventoryWinTest, MiniMonLabelsAndMessagesFollowUsability) {
     pkWin->ApplyMiniMonVisibility();
     EXPECT_TRUE(pkWin->GetMiniMonButton()->IsShow());
     EXPECT_TRUE(pkWin->GetMiniMonButton()->IsEnable());
+}
+
+TEST_F(InventoryWinTest, AnEmptySlotOfTheShownPageTakesADropThoughItsButtonIsHidden) {
+    ASSERT_TRUE(ItemInfoHolder::Load(JoinPath(GetDataDir(), "ItemInfo.brn")));
+    Item* pkCoupon = Item::CreateById(5001);
+    ASSERT_NE(pkCoupon, nullptr);
+    g_kInventory.SetBagItem(pkCoupon, 0);
+    pkCoupon->DecRefCount();
+    InventoryWin* pkWin = Make();
+    ASSERT_NE(pkWin, nullptr);
+    ASSERT_TRUE(Manager().ShowWindow(pkWin));
+    pkWin->ResetPages();
+    pkWin->Update(0.0f);
+
+    DragPayload kPayload;
+    kPayload.m_uiSourceKind = DRAG_SOURCE_BAG;
+    kPayload.m_uiSourceIndex = 0;
+    kPayload.m_pkItem = pkCoupon;
+    kPayload.m_uiCount = 3;
+    DragHolder kHolder{&kPayload, pkWin, 3, KT_DRAG_RECORD_ITEM};
+    // Slot 5 of page 0 is empty: its button is hidden, and takes the drop.
+    InvWin* pkEmpty = pkWin->GetSlotButton(5);
+    EXPECT_FALSE(pkEmpty->IsShow());
+    KtWinRect kRect;
+    pkEmpty->GetScreenRect(kRect);
+    EXPECT_TRUE(pkWin->ProcessDrop(&kHolder, kRect.m_iLeft + 4, kRect.m_iTop + 4));
+    EXPECT_EQ(m_kSent, (std::vector<Sent>{{12, 11, {0x00, 0x24, 0x05, 0x24}}}));
+
+    // On page 1 the same place is slot 29; slot 5's button takes nothing then.
+    m_kSent.clear();
+    pkWin->SelectBagPage(1);
+    EXPECT_TRUE(pkWin->ProcessDrop(&kHolder, kRect.m_iLeft + 4, kRect.m_iTop + 4));
+    EXPECT_EQ(m_kSent, (std::vector<Sent>{{12, 11, {0x00, 0x24, 0x1D, 0x24}}}));
+    g_kInventory.ClearBag();
+    ItemInfoHolder::ReleaseInstance();
 }
 
 TEST_F(InventoryWinTest, TheCountMoveAnswerEmptiesTheNumberDialog) {

@@ -1,0 +1,104 @@
+#include "client/game/GameFrameWork.h"
+
+#include "client/game/base/EventTreeNode.h"
+#include "client/services/IconTextures.h"
+#include "client/ui/KtSharedToolTip.h"
+#include "client/ui/KtWindowManager.h"
+#include "client/windows/status/InventoryWin.h"
+#include "client/windows/status/ItemToolTipWin.h"
+#include "client/windows/status/LotInputWin.h"
+#include "client/windows/status/MultiLineTextWin.h"
+#include "client/windows/status/StatusWinHooks.h"
+#include "client/windows/status/WorldDropWin.h"
+
+namespace {
+
+// The tooltips' frame: the frame box texture's slot and its border.
+constexpr std::uint32_t kToolTipTextureSlot = 1;
+constexpr std::uint32_t kToolTipBorder = 7;
+
+// The world drop window's size: larger than any screen the game runs at.
+constexpr std::uint32_t kWorldDropWidth = 2048;
+constexpr std::uint32_t kWorldDropHeight = 1536;
+
+// The item department and the answer to a count move.
+constexpr std::uint32_t kItemDepartment = 12;
+constexpr std::uint32_t kCountMoveAnswer = 14;
+
+} // namespace
+
+void GameFrameWork::CreateGameWindows() {
+    DestroyGameWindows();
+    KtWindowManager& kManager = KtWindowManager::GetInstance();
+    if (ItemToolTipWin::GetInstance() == nullptr) {
+        if (KtWin* pkTip = ItemToolTipWin::CreateItemToolTipWin(GetSlotTexture(kToolTipTextureSlot),
+                                                                kToolTipBorder, kToolTipBorder)) {
+            m_kGameWindows.emplace_back(pkTip);
+        }
+    }
+    if (GetMultiLineTextWin() == nullptr) {
+        if (MultiLineTextWin* pkText = MultiLineTextWin::CreateSharedInstance()) {
+            m_kGameWindows.emplace_back(pkText);
+        }
+    }
+    if (InventoryWin* pkInventory = CreateInventoryWin(this)) {
+        pkInventory->ResetPages();
+        SetInventoryWin(pkInventory);
+        m_kGameWindows.emplace_back(pkInventory);
+    }
+    if (LotInputWin* pkDialog = CreateLotInputWin(nullptr)) {
+        SetNumberDialog(pkDialog);
+        m_kGameWindows.emplace_back(pkDialog);
+    }
+    if (StackInputWin* pkStack = CreateStackInputWin(nullptr)) {
+        m_kGameWindows.emplace_back(pkStack);
+    }
+    if (WorldDropWin* pkDrop = CreateWorldDropWin(kWorldDropWidth, kWorldDropHeight, this)) {
+        kManager.ShowWindowAtBack(pkDrop);
+        m_kGameWindows.emplace_back(pkDrop);
+    }
+}
+
+void GameFrameWork::DestroyGameWindows() {
+    if (m_kGameWindows.empty()) {
+        return;
+    }
+    SetInventoryWin(nullptr);
+    SetNumberDialog(nullptr);
+    KtWindowManager& kManager = KtWindowManager::GetInstance();
+    for (NiRefPtr<KtWin>& rspWin : m_kGameWindows) {
+        if (MultiLineTextWin* pkText = NiDynamicCast<MultiLineTextWin>(rspWin)) {
+            MultiLineTextWin::DestroySharedInstance(pkText);
+        } else if (rspWin == ItemToolTipWin::GetInstance()) {
+            ItemToolTipWin::DestroyInstance();
+        } else {
+            kManager.DestroyWindow(rspWin);
+        }
+    }
+    m_kGameWindows.clear();
+}
+
+void GameFrameWork::Update(float fTime) {
+    // The queued framework messages, then the windows' input, their posted messages and their
+    // frame, then the event tree's pass.
+    KtFrameWork::Update(fTime);
+    KtWindowManager& kWindows = KtWindowManager::GetInstance();
+    kWindows.ProcessInput(true);
+    kWindows.DispatchPostedMessages();
+    kWindows.Update(fTime);
+    EventTreeNode::FrameUpdate(fTime);
+}
+
+std::uint32_t GameFrameWork::OnNetMessage(std::uint32_t uiDepartment, std::uint32_t uiCommand,
+                                          std::uint32_t uiLength, const std::uint8_t* pucBody) {
+    if (uiDepartment == kItemDepartment && uiCommand == kCountMoveAnswer) {
+        HandleCountMoveAnswer(pucBody, uiLength);
+    }
+    EventTreeNode::BroadcastNetMessageFromRoot(uiDepartment, uiCommand, uiLength, pucBody);
+    return 0;
+}
+
+std::uint32_t GameFrameWork::OnFrameWorkMessage(std::uint32_t uiMessage, std::uint32_t uiParamA,
+                                                std::uint32_t uiParamB) {
+    return HandleInventoryFrameWorkMessage(uiMessage, uiParamA, uiParamB) ? 1u : 0u;
+}
