@@ -155,6 +155,51 @@ Item* CompensationItem(std::uint32_t uiSlot) {
     return g_kInventory.GetItem(Inventory::kTypeCharged, uiSlot);
 }
 
+// BuildPage
+//   A page's window (1 x 1 at the origin, named), its 24 slots one pixel inside the bag slot
+//   nodes, each with the item tooltip, the overlay on and refusing drops, set up further by
+//   kSetUp (slot, index), and its page controls with the first page's number; the page itself
+//   refuses drops. False when the window or the layout cannot be made.
+template <class TSlot, class TSetUp>
+bool BuildPage(KtWin& rkPage, const char* pcName, NiRefPtr<TSlot> (&aspSlots)[24],
+               const char* pcFirstPage, NiRefPtr<KtWinText>& rspPageText, TSetUp kSetUp) {
+    if (!rkPage.KtWin::Create(0, 0, 1, 1, nullptr, pcName, 0)) {
+        return false;
+    }
+    NiNodePtr spLayout;
+    std::int32_t iOriginX = 0;
+    std::int32_t iOriginY = 0;
+    if (!LoadPageLayout(spLayout, iOriginX, iOriginY)) {
+        return false;
+    }
+    KtWin* pkToolTip = ItemToolTipWin::GetInstance();
+    for (std::uint32_t ui = 0; ui < 24; ui++) {
+        std::int32_t iX = 0;
+        std::int32_t iY = 0;
+        if (!SlotPosition(spLayout, ui, iOriginX, iOriginY, iX, iY)) {
+            continue;
+        }
+        TSlot* pkSlot =
+            KtCreateWin<TSlot>([&](TSlot& kSlot) { return kSlot.Create(iX, iY, &rkPage); });
+        if (pkSlot == nullptr) {
+            continue;
+        }
+        kSetUp(*pkSlot, ui);
+        pkSlot->SetToolTipWin(pkToolTip);
+        pkSlot->SetOverlayVisible(true);
+        pkSlot->SetAcceptDrop(false);
+        aspSlots[ui] = pkSlot;
+    }
+
+    KtLayout kBuilder;
+    kBuilder.SetParent(&rkPage);
+    kBuilder.SetOrigin(iOriginX, iOriginY);
+    kBuilder.SetScene(spLayout);
+    rspPageText = AddPageControls(kBuilder, spLayout, pcFirstPage);
+    rkPage.SetAcceptDrop(false);
+    return true;
+}
+
 } // namespace
 
 // ---- InvTabBut ----
@@ -276,41 +321,14 @@ ChargedItemInvenWin::~ChargedItemInvenWin() {
 }
 
 bool ChargedItemInvenWin::Create() {
-    if (!KtWin::Create(0, 0, 1, 1, nullptr, kWindowName, 0)) {
+    if (!BuildPage(*this, kWindowName, m_aspSlots, "0", m_spPageText,
+                   [](ChargedItemSlotBut& rkSlot, std::uint32_t uiIndex) {
+                       rkSlot.SetShopItem(-1);
+                       rkSlot.SetRightCommand(
+                           static_cast<std::int32_t>(kFirstTakeOutCommand + uiIndex));
+                   })) {
         return false;
     }
-    NiNodePtr spLayout;
-    std::int32_t iOriginX = 0;
-    std::int32_t iOriginY = 0;
-    if (!LoadPageLayout(spLayout, iOriginX, iOriginY)) {
-        return false;
-    }
-    KtWin* pkToolTip = ItemToolTipWin::GetInstance();
-    for (std::uint32_t ui = 0; ui < kSlots; ui++) {
-        std::int32_t iX = 0;
-        std::int32_t iY = 0;
-        if (!SlotPosition(spLayout, ui, iOriginX, iOriginY, iX, iY)) {
-            continue;
-        }
-        ChargedItemSlotBut* pkSlot = KtCreateWin<ChargedItemSlotBut>(
-            [&](ChargedItemSlotBut& kSlot) { return kSlot.Create(iX, iY, this); });
-        if (pkSlot == nullptr) {
-            continue;
-        }
-        pkSlot->SetShopItem(-1);
-        pkSlot->SetToolTipWin(pkToolTip);
-        pkSlot->SetOverlayVisible(true);
-        pkSlot->SetAcceptDrop(false);
-        pkSlot->SetRightCommand(static_cast<std::int32_t>(kFirstTakeOutCommand + ui));
-        m_aspSlots[ui] = pkSlot;
-    }
-
-    KtLayout kBuilder;
-    kBuilder.SetParent(this);
-    kBuilder.SetOrigin(iOriginX, iOriginY);
-    kBuilder.SetScene(spLayout);
-    m_spPageText = AddPageControls(kBuilder, spLayout, "0");
-    SetAcceptDrop(false);
     m_uiPage = 0;
     Refresh();
     return true;
@@ -401,43 +419,12 @@ CompensationInvWin::CompensationInvWin() : m_uiPage(0) {}
 CompensationInvWin::~CompensationInvWin() = default;
 
 bool CompensationInvWin::Create() {
-    if (!KtWin::Create(0, 0, 1, 1, nullptr, kWindowName, 0)) {
-        return false;
-    }
-    NiNodePtr spLayout;
-    std::int32_t iOriginX = 0;
-    std::int32_t iOriginY = 0;
-    if (!LoadPageLayout(spLayout, iOriginX, iOriginY)) {
-        return false;
-    }
-    KtWin* pkToolTip = ItemToolTipWin::GetInstance();
-    for (std::uint32_t ui = 0; ui < kSlots; ui++) {
-        std::int32_t iX = 0;
-        std::int32_t iY = 0;
-        if (!SlotPosition(spLayout, ui, iOriginX, iOriginY, iX, iY)) {
-            continue;
-        }
-        CompensationSlotBut* pkSlot = KtCreateWin<CompensationSlotBut>(
-            [&](CompensationSlotBut& kSlot) { return kSlot.Create(iX, iY, this); });
-        if (pkSlot == nullptr) {
-            continue;
-        }
-        pkSlot->SetItem(nullptr);
-        pkSlot->SetToolTipWin(pkToolTip);
-        pkSlot->SetOverlayVisible(true);
-        pkSlot->SetAcceptDrop(false);
-        pkSlot->SetRightCommand(static_cast<std::int32_t>(kTakeIntoBagCommand));
-        pkSlot->SetSlotIndex(ui);
-        m_aspSlots[ui] = pkSlot;
-    }
-
-    KtLayout kBuilder;
-    kBuilder.SetParent(this);
-    kBuilder.SetOrigin(iOriginX, iOriginY);
-    kBuilder.SetScene(spLayout);
-    m_spPageText = AddPageControls(kBuilder, spLayout, "1");
-    SetAcceptDrop(false);
-    return true;
+    return BuildPage(*this, kWindowName, m_aspSlots, "1", m_spPageText,
+                     [](CompensationSlotBut& rkSlot, std::uint32_t uiIndex) {
+                         rkSlot.SetItem(nullptr);
+                         rkSlot.SetRightCommand(static_cast<std::int32_t>(kTakeIntoBagCommand));
+                         rkSlot.SetSlotIndex(uiIndex);
+                     });
 }
 
 void CompensationInvWin::Refresh() {

@@ -430,36 +430,14 @@ void InventoryWin::SelectBagPage(std::uint32_t uiPage) {
 }
 
 void InventoryWin::ShowChargedPage() {
-    for (NiRefPtr<KtWinImage>& rspOn : m_aspPageOn) {
-        ShowIf(rspOn, false);
-    }
-    for (NiRefPtr<InvWin>& rspSlot : m_aspBag) {
-        if (rspSlot != nullptr) {
-            rspSlot->SetActive(false);
-            rspSlot->Update(0.0f);
-        }
-    }
-    ShowIf(m_spChargedOn, true);
-    if (m_spChargedPage != nullptr) {
-        m_spChargedPage->SetShow(true);
-        m_spChargedPage->SetEnableTree(true);
-    }
-    if (m_spCompensationPage != nullptr) {
-        m_spCompensationPage->SetShow(false);
-    }
-    ShowIf(m_spCompensationOn, false);
-    g_kInventory.ClearSlotIcons();
-    RefreshCompensationPage();
-    GetChargedItemList().Clear();
-    RefreshChargedPage();
-    std::uint8_t aucBody[2];
-    LittleEndian::StoreU16(
-        aucBody,
-        static_cast<std::uint16_t>(m_spChargedPage != nullptr ? m_spChargedPage->GetPage() : 0));
-    SendRequest(kItemDepartment, kChargedPageCommand, aucBody, sizeof(aucBody));
+    ShowSidePage(true);
 }
 
 void InventoryWin::ShowCompensationPage() {
+    ShowSidePage(false);
+}
+
+void InventoryWin::ShowSidePage(bool bCharged) {
     for (NiRefPtr<KtWinImage>& rspOn : m_aspPageOn) {
         ShowIf(rspOn, false);
     }
@@ -469,24 +447,32 @@ void InventoryWin::ShowCompensationPage() {
             rspSlot->Update(0.0f);
         }
     }
-    ShowIf(m_spCompensationOn, true);
-    if (m_spCompensationPage != nullptr) {
-        m_spCompensationPage->SetShow(true);
-        m_spCompensationPage->SetEnableTree(true);
+    KtWin* pkShown =
+        bCharged ? static_cast<KtWin*>(m_spChargedPage) : static_cast<KtWin*>(m_spCompensationPage);
+    KtWin* pkHidden =
+        bCharged ? static_cast<KtWin*>(m_spCompensationPage) : static_cast<KtWin*>(m_spChargedPage);
+    ShowIf(bCharged ? m_spChargedOn : m_spCompensationOn, true);
+    if (pkShown != nullptr) {
+        pkShown->SetShow(true);
+        pkShown->SetEnableTree(true);
     }
-    if (m_spChargedPage != nullptr) {
-        m_spChargedPage->SetShow(false);
-    }
-    ShowIf(m_spChargedOn, false);
+    ShowIf(pkHidden, false);
+    ShowIf(bCharged ? m_spCompensationOn : m_spChargedOn, false);
     g_kInventory.ClearSlotIcons();
     RefreshCompensationPage();
     GetChargedItemList().Clear();
     RefreshChargedPage();
+    // The page's first request: its page number.
+    std::uint32_t uiPage = 0;
+    if (bCharged && m_spChargedPage != nullptr) {
+        uiPage = m_spChargedPage->GetPage();
+    } else if (!bCharged && m_spCompensationPage != nullptr) {
+        uiPage = m_spCompensationPage->GetPage();
+    }
     std::uint8_t aucBody[2];
-    LittleEndian::StoreU16(aucBody, static_cast<std::uint16_t>(m_spCompensationPage != nullptr
-                                                                   ? m_spCompensationPage->GetPage()
-                                                                   : 0));
-    SendRequest(kItemDepartment, kCompensationPageCommand, aucBody, sizeof(aucBody));
+    LittleEndian::StoreU16(aucBody, static_cast<std::uint16_t>(uiPage));
+    SendRequest(kItemDepartment, bCharged ? kChargedPageCommand : kCompensationPageCommand, aucBody,
+                sizeof(aucBody));
 }
 
 bool InventoryWin::SetSlotItem(std::uint32_t uiStorageType, Item* pkItem, std::uint32_t uiIndex) {

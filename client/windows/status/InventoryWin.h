@@ -241,6 +241,11 @@ public:
     static constexpr std::uint32_t kMoneyUnits = 4;
 
 private:
+    // ShowSidePage
+    //   The charged-item page (bCharged) or the compensation page in place of the bag page,
+    //   with its first request (12/32 or 12/44 with its page number).
+    void ShowSidePage(bool bCharged);
+
     // SendRequest
     //   The framework's send of department / command with the body; false when refused.
     bool SendRequest(std::uint16_t usDepartment, std::uint16_t usCommand, const void* pvBody,

@@ -9,6 +9,7 @@
 #include "client/ui/KtWin.h"
 #include "client/ui/KtWinBut.h"
 #include "engine/core/scene/NiCamera.h"
+#include "platform/dinput8/DInput8Keys.h"
 #include "platform/dinput8/InputScript.h"
 #include "tools/uilayout/CharSelectScenes.h"
 
@@ -105,6 +106,21 @@ void RoadEndToEndTest::PressKey(BYTE ucKey) {
 
 void RoadEndToEndTest::ClickAt(std::int32_t iX, std::int32_t iY) {
     m_kDriver.ClickAt(iX, iY);
+}
+
+void RoadEndToEndTest::ReachGame() {
+    ASSERT_TRUE(StartServer());
+    ASSERT_TRUE(StartClient());
+    ASSERT_TRUE(RunUntilServerLine("login > 3/10 73"));
+    RunUntil([] { return false; }, 5);
+    PressKey(DIK_DOWN);
+    PressKey(DIK_RETURN);
+    ASSERT_TRUE(RunUntilServerLine("worldmgr > 3/20 245"));
+    ASSERT_TRUE(RunUntil([] { return IsRunning(g_uiCharSelectFrameWorkId); }));
+    RunUntil([] { return false; }, 5);
+    ASSERT_TRUE(DoubleClickStand(0));
+    ASSERT_TRUE(RunUntilServerLine("zone0 > 6/2 238"));
+    ASSERT_TRUE(RunUntil([] { return IsRunning(g_uiGameFrameWorkId); }));
 }
 
 bool RoadEndToEndTest::DoubleClickStand(std::uint32_t uiSlot) {

@@ -97,6 +97,12 @@ protected:
     //   (a test failure added, nothing clicked) when StandPixel finds no point.
     bool DoubleClickStand(std::uint32_t uiSlot);
 
+    // ReachGame
+    //   On the default data: the launcher login, the world list, Down and Return, the world
+    //   manager's login, Aldric (slot 0) clicked twice, the zone login, until the game
+    //   framework runs. Test failures (fatal) where a step does not come.
+    void ReachGame();
+
     // IsRunning
     //   Whether the framework of the id runs.
     static bool IsRunning(std::uint32_t uiFrameWorkId);

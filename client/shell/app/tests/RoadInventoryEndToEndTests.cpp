@@ -10,12 +10,10 @@
 
 #include "client/characters/Inventory.h"
 #include "client/shell/app/tests/RoadEndToEndTestSupport.h"
-#include "client/ui/KtFrameWorkSet.h"
 #include "client/ui/KtUiInput.h"
 #include "client/ui/KtWindowManager.h"
 #include "client/windows/status/InvWin.h"
 #include "client/windows/status/InventoryWin.h"
-#include "platform/dinput8/DInput8Keys.h"
 
 namespace {
 
@@ -26,23 +24,13 @@ protected:
         RoadEndToEndTest::TearDown();
     }
 
-    // ReachGame
-    //   The launcher login, the world list, Down and Return, the world manager's login,
-    //   Aldric (slot 0) clicked twice, the zone login, until the game framework runs and the
-    //   zone's item list is in the bag.
-    void ReachGame() {
-        ASSERT_TRUE(StartServer());
-        ASSERT_TRUE(StartClient());
-        ASSERT_TRUE(RunUntilServerLine("login > 3/10 73"));
-        RunUntil([] { return false; }, 5);
-        PressKey(DIK_DOWN);
-        PressKey(DIK_RETURN);
-        ASSERT_TRUE(RunUntilServerLine("worldmgr > 3/20 245"));
-        ASSERT_TRUE(RunUntil([] { return IsRunning(g_uiCharSelectFrameWorkId); }));
-        RunUntil([] { return false; }, 5);
-        ASSERT_TRUE(DoubleClickStand(0));
-        ASSERT_TRUE(RunUntilServerLine("zone0 > 6/2 238"));
-        ASSERT_TRUE(RunUntil([] { return IsRunning(g_uiGameFrameWorkId); }));
+    // ReachGameWithItems
+    //   ReachGame, until the zone's item list is in the bag.
+    void ReachGameWithItems() {
+        ReachGame();
+        if (HasFatalFailure()) {
+            return;
+        }
         ASSERT_TRUE(RunUntil([] { return g_kInventory.GetBagItem(1) != nullptr; }));
     }
 
@@ -58,7 +46,7 @@ protected:
 };
 
 TEST_F(InventoryRoadTest, EndToEndABagItemMovesToAnotherSlotAndAnotherDropsOnTheWorld) {
-    ReachGame();
+    ReachGameWithItems();
     if (HasFatalFailure()) {
         return;
     }

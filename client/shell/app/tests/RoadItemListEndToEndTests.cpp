@@ -11,8 +11,6 @@
 #include "client/characters/Item.h"
 #include "client/characters/ItemClasses.h"
 #include "client/shell/app/tests/RoadEndToEndTestSupport.h"
-#include "client/ui/KtFrameWorkSet.h"
-#include "platform/dinput8/DInput8Keys.h"
 
 namespace {
 
@@ -21,24 +19,6 @@ protected:
     void TearDown() override {
         g_kInventory.ClearAll();
         RoadEndToEndTest::TearDown();
-    }
-
-    // ReachGame
-    //   The launcher login, the world list, Down and Return, the world manager's login,
-    //   Aldric (slot 0) clicked twice, the zone login, until the game framework runs.
-    void ReachGame() {
-        ASSERT_TRUE(StartServer());
-        ASSERT_TRUE(StartClient());
-        ASSERT_TRUE(RunUntilServerLine("login > 3/10 73"));
-        RunUntil([] { return false; }, 5);
-        PressKey(DIK_DOWN);
-        PressKey(DIK_RETURN);
-        ASSERT_TRUE(RunUntilServerLine("worldmgr > 3/20 245"));
-        ASSERT_TRUE(RunUntil([] { return IsRunning(g_uiCharSelectFrameWorkId); }));
-        RunUntil([] { return false; }, 5);
-        ASSERT_TRUE(DoubleClickStand(0));
-        ASSERT_TRUE(RunUntilServerLine("zone0 > 6/2 238"));
-        ASSERT_TRUE(RunUntil([] { return IsRunning(g_uiGameFrameWorkId); }));
     }
 };
 
