@@ -37,12 +37,17 @@
 #include "client/ui/tests/WindowManagerTestSupport.h"
 #include "client/windows/status/InvWin.h"
 #include "client/windows/status/StatusWinHooks.h"
+#include "client/windows/status/tests/ItemWinTestSupport.h"
 #include "tools/tablewriter/TableRecord.h"
 #include "tools/tablewriter/TableWriter.h"
 
 namespace {
 
-using Bytes = std::vector<std::uint8_t>;
+using itemwintest::Bytes;
+using itemwintest::Posted;
+using itemwintest::RecordSystemLine;
+using itemwintest::Sent;
+using itemwintest::SystemLines;
 
 // Row
 //   A zero-filled table row of the size with fields put at byte offsets.
@@ -171,30 +176,6 @@ std::string S(std::uint32_t uiId) {
     return "S" + std::to_string(uiId);
 }
 
-struct Sent {
-    std::uint16_t m_usDepartment;
-    std::uint16_t m_usCommand;
-    Bytes m_kBody;
-    bool operator==(const Sent&) const = default;
-};
-
-void PrintTo(const Sent& kSent, std::ostream* pkOut) {
-    *pkOut << kSent.m_usDepartment << "/" << kSent.m_usCommand << " {";
-    for (const std::uint8_t ucByte : kSent.m_kBody) {
-        *pkOut << " " << static_cast<unsigned>(ucByte);
-    }
-    *pkOut << " }";
-}
-
-std::vector<std::string>& SystemLines() {
-    static std::vector<std::string> s_kLines;
-    return s_kLines;
-}
-
-void RecordSystemLine(const char* pcText) {
-    SystemLines().emplace_back(pcText != nullptr ? pcText : "");
-}
-
 std::int32_t NoChargedEffects(std::uint32_t /*uiKind*/) {
     return 0;
 }
@@ -210,10 +191,6 @@ public:
         std::string m_kPrompt;
         std::uint32_t m_uiModeFlag;
         bool operator==(const Lot&) const = default;
-    };
-    struct Posted {
-        std::uint32_t m_uiMessage, m_uiA, m_uiB;
-        bool operator==(const Posted&) const = default;
     };
     struct Card {
         std::uint32_t m_uiSlot;
@@ -671,13 +648,13 @@ TEST_F(InventoryClickTest, TargetModeAsksAndTheAnswersUseOrCancel) {
         EXPECT_TRUE(m_kHooks.m_kPosted.empty());
         if (bYes) {
             pkBox->Answer0();
-            EXPECT_EQ(m_kHooks.m_kPosted, (std::vector<ClickHooks::Posted>{{249, 0, kTarget}}));
+            EXPECT_EQ(m_kHooks.m_kPosted, (std::vector<Posted>{{249, 0, kTarget}}));
             EXPECT_EQ(m_kSent, (Sends{{12, 72, {kSource, kTarget}}}));
             EXPECT_EQ(InventoryMode, 7u) << "back to targeting after the request";
             EXPECT_EQ(m_pkWin->GetUseTargetSlot(), static_cast<std::int32_t>(kTarget));
         } else {
             pkBox->Answer1();
-            EXPECT_EQ(m_kHooks.m_kPosted, (std::vector<ClickHooks::Posted>{{252, 0, 0}}));
+            EXPECT_EQ(m_kHooks.m_kPosted, (std::vector<Posted>{{252, 0, 0}}));
             EXPECT_TRUE(m_kSent.empty());
             EXPECT_EQ(InventoryMode, 0u);
         }

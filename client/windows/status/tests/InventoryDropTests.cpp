@@ -33,6 +33,7 @@
 #include "client/windows/status/ItemToolTipWin.h"
 #include "client/windows/status/LotInputWin.h"
 #include "client/windows/status/StatusWinHooks.h"
+#include "client/windows/status/tests/ItemWinTestSupport.h"
 #include "engine/core/texture/NiMaterialProperty.h"
 #include "engine/core/texture/NiVertexColorProperty.h"
 #include "platform/system/LittleEndian.h"
@@ -44,7 +45,12 @@
 
 namespace {
 
-using Bytes = std::vector<std::uint8_t>;
+using itemwintest::Bytes;
+using itemwintest::Posted;
+using itemwintest::RecordSystemLine;
+using itemwintest::Sent;
+using itemwintest::SystemLines;
+
 using testwindows::Calls;
 using testwindows::CallsNamed;
 using wmtest::MgrWin;
@@ -122,21 +128,6 @@ const std::pair<std::uint32_t, const char*> kTexts[] = {
 };
 
 // ---- What the test records ----
-
-struct Sent {
-    std::uint16_t m_usDepartment;
-    std::uint16_t m_usCommand;
-    Bytes m_kBody;
-    bool operator==(const Sent&) const = default;
-};
-
-std::ostream& operator<<(std::ostream& kOut, const Sent& kSent) {
-    kOut << kSent.m_usDepartment << "/" << kSent.m_usCommand << " [";
-    for (const std::uint8_t ucByte : kSent.m_kBody) {
-        kOut << " " << static_cast<unsigned>(ucByte);
-    }
-    return kOut << " ]";
-}
 
 // The requests the drops send.
 Sent Move(std::uint16_t usSource, std::uint16_t usTarget) {

@@ -36,6 +36,7 @@
 #include "client/windows/status/ItemWinHooks.h"
 #include "client/windows/status/MultiLineTextWin.h"
 #include "client/windows/status/StatusWinHooks.h"
+#include "client/windows/status/tests/ItemWinTestSupport.h"
 #include "engine/core/image/NiPixelData.h"
 #include "engine/core/image/NiPixelFormat.h"
 #include "engine/core/image/NiSourceTexture.h"
@@ -45,25 +46,13 @@
 
 namespace {
 
+using itemwintest::Bytes;
+using itemwintest::Posted;
+using itemwintest::RecordSystemLine;
+using itemwintest::Sent;
+using itemwintest::SystemLines;
+
 using inventory_test::InventoryTestData;
-
-using Bytes = std::vector<std::uint8_t>;
-
-struct Sent {
-    std::uint16_t m_usDepartment;
-    std::uint16_t m_usCommand;
-    Bytes m_kBody;
-    bool operator==(const Sent&) const = default;
-};
-
-std::vector<std::string>& SystemLines() {
-    static std::vector<std::string> s_kLines;
-    return s_kLines;
-}
-
-void RecordSystemLine(const char* pcText) {
-    SystemLines().emplace_back(pcText != nullptr ? pcText : "");
-}
 
 // The framework's sends and help window, recorded.
 class RecordingHooks : public StatusWinHooks {

@@ -34,27 +34,18 @@
 #include "client/windows/status/InvWin.h"
 #include "client/windows/status/LotInputWin.h"
 #include "client/windows/status/StatusWinHooks.h"
+#include "client/windows/status/tests/ItemWinTestSupport.h"
 #include "platform/system/LittleEndian.h"
 #include "tools/uilayout/ChrInvLayout.h"
 #include "tools/uilayout/UiLayoutWriter.h"
 
 namespace {
 
-struct Sent {
-    std::uint16_t m_usDepartment;
-    std::uint16_t m_usCommand;
-    std::vector<std::uint8_t> m_kBody;
-    bool operator==(const Sent&) const = default;
-};
-
-std::vector<std::string>& SystemLines() {
-    static std::vector<std::string> s_kLines;
-    return s_kLines;
-}
-
-void RecordSystemLine(const char* pcText) {
-    SystemLines().emplace_back(pcText != nullptr ? pcText : "");
-}
+using itemwintest::Bytes;
+using itemwintest::Posted;
+using itemwintest::RecordSystemLine;
+using itemwintest::Sent;
+using itemwintest::SystemLines;
 
 // The framework messages the window posts.
 class RecordingHooks : public StatusWinHooks {
@@ -63,10 +54,6 @@ public:
                               std::uint32_t uiB) override {
         m_kPosted.push_back({uiMessage, uiA, uiB});
     }
-    struct Posted {
-        std::uint32_t m_uiMessage, m_uiA, m_uiB;
-        bool operator==(const Posted&) const = default;
-    };
     std::vector<Posted> m_kPosted;
 };
 
@@ -282,7 +269,7 @@ TEST_F(InventoryWinTest, HidingKeepsTheBagPageAndLeavesTheSidePages) {
     InventoryMode = 7;
     Manager().HideWindow(pkWin);
     EXPECT_EQ(m_kHooks.m_kPosted,
-              (std::vector<RecordingHooks::Posted>{{InventoryWin::kCancelTargetMessage, 0, 0}}));
+              (std::vector<Posted>{{InventoryWin::kCancelTargetMessage, 0, 0}}));
 }
 
 TEST_F(InventoryWinTest, TheSidePagesAskForTheirFirstPage) {
@@ -362,8 +349,7 @@ TEST_F(InventoryWinTest, MiniMonLabelsAndMessagesFollowUsability) {
     // A click asks the framework for the other state, or says it cannot.
     pkWin->SetMiniMonUsable(true);
     pkWin->OnCommand(InventoryWin::kMiniMonCommand, 0);
-    EXPECT_EQ(m_kHooks.m_kPosted,
-              (std::vector<RecordingHooks::Posted>{{InventoryWin::kMiniMonMessage, 1, 0}}));
+    EXPECT_EQ(m_kHooks.m_kPosted, (std::vector<Posted>{{InventoryWin::kMiniMonMessage, 1, 0}}));
     pkWin->SetMiniMonUsable(false);
     SystemLines().clear();
     pkWin->OnCommand(InventoryWin::kMiniMonCommand, 0);

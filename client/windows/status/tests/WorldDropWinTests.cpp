@@ -17,23 +17,17 @@
 #include "client/ui/KtMsgBoxWin.h"
 #include "client/ui/tests/WindowManagerTestSupport.h"
 #include "client/windows/status/StatusWinHooks.h"
+#include "client/windows/status/tests/ItemWinTestSupport.h"
 
 namespace {
 
+using itemwintest::Bytes;
+using itemwintest::Posted;
+using itemwintest::RecordSystemLine;
+using itemwintest::Sent;
+using itemwintest::SystemLines;
+
 using inventory_test::InventoryTestData;
-using Bytes = std::vector<std::uint8_t>;
-
-struct Sent {
-    std::uint16_t m_usDepartment;
-    std::uint16_t m_usCommand;
-    Bytes m_kBody;
-    bool operator==(const Sent&) const = default;
-};
-
-struct Posted {
-    std::uint32_t m_uiMessage, m_uiA, m_uiB;
-    bool operator==(const Posted&) const = default;
-};
 
 struct QuestCount {
     std::uint16_t m_usItemId;
