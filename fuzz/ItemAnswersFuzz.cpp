@@ -53,8 +53,11 @@ void CloseBoxes() {
     }
 }
 
+// The run's window data, kept for the whole run.
+FuzzWindowData* g_pkData = nullptr;
+
 void Ready() {
-    OpenFuzzWindowData({0, 2});
+    g_pkData = &OpenFuzzWindowData({0, 2});
     for (const TableId eId : {TableId::ItemInfo, TableId::ItemViewInfo, TableId::ChargedEffect}) {
         const DataTableHolderInfo& kInfo = GetDataTableHolderInfo(eId);
         if (!kInfo.load(JoinPath(GetDataDir(), kInfo.facts->fileName))) {
