@@ -399,9 +399,8 @@ TEST_F(ItemFactoryTest, ACostumeReadFromTheWireLoadsItsChargedValue) {
 
 // The seeds of fuzz_item_wire (fuzz/seeds/item_wire holds what this wrote), written when
 // ITEM_WIRE_FUZZ_SEEDS names a folder: items of the fuzz table's ids (100 + the class) in both
-// forms, the steps past an id without a row and a class above 31, item lists whole and cut,
-// and repair answers (12/54) for the fuzz fixture's worn (key 8/13) and carried (key 9/0)
-// costumes.
+// forms, the steps past an id without a row and a class above 31, and item lists whole and
+// cut. (The repair answers are the item answers target's, fuzz/seeds/item_answers.)
 TEST(ItemWireSeeds, WritesTheFuzzSeedsWhenAsked) {
     const char* pcFolder = std::getenv("ITEM_WIRE_FUZZ_SEEDS");
     if (pcFolder == nullptr) {
@@ -418,11 +417,6 @@ TEST(ItemWireSeeds, WritesTheFuzzSeedsWhenAsked) {
                               Located(0x2001, IdOfClass(13), Counted(1, 0, 2, 2, 10)),
                               Located(0x2002, IdOfClass(26), {0x10, 0, 0, 0}),
                               Located(0x2403, kUnknownId, Pattern(6), 6)});
-    const auto Answer = [](std::uint32_t uiValue, std::uint16_t usKey, std::uint16_t usResult) {
-        ByteBuilder kBytes;
-        kBytes.U32(uiValue).U16(usKey).U16(usResult);
-        return Bytes(kBytes.Data(), kBytes.Data() + kBytes.Size());
-    };
     const struct {
         const char* m_pcName;
         Bytes m_kBytes;
@@ -435,9 +429,6 @@ TEST(ItemWireSeeds, WritesTheFuzzSeedsWhenAsked) {
         {"above-the-classes", Located(0x2406, IdOfClass(32), Pattern(3), 3)},
         {"list", kList},
         {"list-cut", Bytes(kList.begin(), kList.end() - 1)},
-        {"repair-done", Answer(95, 8 << 10 | 13, 6784)},
-        {"repair-carried", Answer(120, 9 << 10 | 0, 6784)},
-        {"repair-formatted", Answer(0, 8 << 10 | 13, 6793)},
     };
     const std::string kDir = std::string(pcFolder) + "/item_wire";
     mkdir(kDir.c_str(), 0755);
