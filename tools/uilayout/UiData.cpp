@@ -10,6 +10,7 @@
 #include "tools/uilayout/CharSelectScenes.h"
 #include "tools/uilayout/ChargedItemLayout.h"
 #include "tools/uilayout/ChrInvLayout.h"
+#include "tools/uilayout/ChrStatusLayout.h"
 #include "tools/uilayout/HairShopLayouts.h"
 #include "tools/uilayout/HairShopScene.h"
 #include "tools/uilayout/IconMaterialLayout.h"
@@ -38,5 +39,6 @@ bool WriteUiData(const std::string& clientRoot, std::string& error) {
            WriteSignUpLayouts(clientRoot, error) && WriteMyHomeRepairKitLayout(clientRoot, error) &&
            WriteCalculatorLayout(clientRoot, error) && WriteCastingBarLayouts(clientRoot, error) &&
            WriteChargedItemLayout(clientRoot, error) && WriteBuffBarLayout(clientRoot, error) &&
-           WriteMoneyLayout(clientRoot, error) && WriteChrInvLayout(clientRoot, error);
+           WriteMoneyLayout(clientRoot, error) && WriteChrInvLayout(clientRoot, error) &&
+           WriteChrStatusLayout(clientRoot, error);
 }

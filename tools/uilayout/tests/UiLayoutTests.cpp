@@ -22,6 +22,8 @@
 #include "tools/uilayout/AddFriendListLayout.h"
 #include "tools/uilayout/CalculatorLayout.h"
 #include "tools/uilayout/CastingBarLayouts.h"
+#include "tools/uilayout/ChrInvLayout.h"
+#include "tools/uilayout/ChrStatusLayout.h"
 #include "tools/uilayout/IconMaterialLayout.h"
 #include "tools/uilayout/ItemCursorLayout.h"
 #include "tools/uilayout/ItemPickLayout.h"
@@ -293,6 +295,61 @@ TEST_F(UiLayoutTest, TheCalculatorsNodesLieInItsFrameAndItsControlsApart) {
     EXPECT_GT(kCalculatorInputRect.width, 8);
     EXPECT_EQ(FindCalculatorNode("MinusOver")->rect.y, kCalculatorMinusRect.y);
     EXPECT_EQ(FindCalculatorNode("calnum00"), nullptr);
+}
+
+TEST_F(UiLayoutTest, TheInventorysNodesLieInItsFrameAndItsSlotsApart) {
+    const std::vector<UiLayoutNode>& kNodes = ChrInvNodes();
+    const UiLayoutNode* pkFrame = FindChrInvNode("Frame");
+    ASSERT_NE(pkFrame, nullptr);
+    std::vector<UiLayoutRect> kSlots;
+    for (const UiLayoutNode& kNode : kNodes) {
+        EXPECT_TRUE(Within(kNode.rect, pkFrame->rect)) << kNode.name;
+        const std::string kName = kNode.name;
+        if (kName.rfind("EquipSlot", 0) == 0 || kName.rfind("InvItemSlot", 0) == 0) {
+            kSlots.push_back(kNode.rect);
+        }
+    }
+    // 26 equipment and 24 bag slots, none over another, each room for a 32-pixel button one
+    // pixel inside.
+    ASSERT_EQ(kSlots.size(), 50u);
+    for (std::size_t i = 0; i < kSlots.size(); i++) {
+        EXPECT_GE(kSlots[i].width, 34);
+        EXPECT_GE(kSlots[i].height, 34);
+        for (std::size_t j = i + 1; j < kSlots.size(); j++) {
+            EXPECT_FALSE(Overlap(kSlots[i], kSlots[j])) << i << " " << j;
+        }
+    }
+    for (const char* pcNode :
+         {"EquipSlot026", "InvItemSlot024", "Inv6thTabOn", "Num06", "PCBangDis", "InvCommercialOff",
+          "MiniMonClick", "GemInput", "PrePageNor", "PageNum", "NextPageOver", "WinTitle"}) {
+        EXPECT_NE(FindChrInvNode(pcNode), nullptr) << pcNode;
+    }
+    EXPECT_EQ(FindChrInvNode("EquipSlot027"), nullptr);
+}
+
+TEST_F(UiLayoutTest, TheStatusWindowsNodesLieInItsFrameAndItsValuesApart) {
+    std::vector<UiLayoutRect> kTexts;
+    for (std::size_t i = 0; i < kChrStatusNodeCount; i++) {
+        const UiLayoutNode& kNode = kChrStatusNodes[i];
+        EXPECT_TRUE(Within(kNode.rect, kChrStatusFrameRect)) << kNode.name;
+        const std::string kName = kNode.name;
+        const bool bControl =
+            kName.find("Nor") != std::string::npos || kName.find("Click") != std::string::npos ||
+            kName.find("Over") != std::string::npos || kName.find("Disable") != std::string::npos;
+        if (!bControl && kName.rfind("Panel", 0) != 0 && kName != "Frame" && kName != "Theme") {
+            kTexts.push_back(kNode.rect);
+        }
+    }
+    // Every label and value takes its own place.
+    for (std::size_t i = 0; i < kTexts.size(); i++) {
+        for (std::size_t j = i + 1; j < kTexts.size(); j++) {
+            EXPECT_FALSE(Overlap(kTexts[i], kTexts[j])) << i << " " << j;
+        }
+    }
+    for (const char* pcNode : {"SubNameTxt", "nExpVal", "MenNum", "MenDnOver", "KillPointVal",
+                               "PointNum01", "Btn04Disable", "MRNum", "FreeStatNor"}) {
+        EXPECT_NE(FindChrStatusNode(pcNode), nullptr) << pcNode;
+    }
 }
 
 TEST_F(UiLayoutTest, TheNameFieldOfTheMessageLayoutLiesBetweenTwoLinesAndTheButtons) {
