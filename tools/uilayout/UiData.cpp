@@ -8,6 +8,7 @@
 #include "tools/uilayout/CharCreateLayouts.h"
 #include "tools/uilayout/CharCreateScenes.h"
 #include "tools/uilayout/CharSelectScenes.h"
+#include "tools/uilayout/CharTitleLayout.h"
 #include "tools/uilayout/ChargedItemLayout.h"
 #include "tools/uilayout/ChrInvLayout.h"
 #include "tools/uilayout/HairShopLayouts.h"
@@ -38,5 +39,6 @@ bool WriteUiData(const std::string& clientRoot, std::string& error) {
            WriteSignUpLayouts(clientRoot, error) && WriteMyHomeRepairKitLayout(clientRoot, error) &&
            WriteCalculatorLayout(clientRoot, error) && WriteCastingBarLayouts(clientRoot, error) &&
            WriteChargedItemLayout(clientRoot, error) && WriteBuffBarLayout(clientRoot, error) &&
-           WriteMoneyLayout(clientRoot, error) && WriteChrInvLayout(clientRoot, error);
+           WriteMoneyLayout(clientRoot, error) && WriteChrInvLayout(clientRoot, error) &&
+           WriteCharTitleLayout(clientRoot, error);
 }
