@@ -21,11 +21,15 @@
 #include "client/services/KtLayoutFactory.h"
 #include "client/services/KtWinAccess.h"
 #include "client/services/LevelTables.h"
+#include "client/ui/KtFrameWorkManager.h"
+#include "client/ui/KtFrameWorkSet.h"
 #include "client/ui/KtScrollBar.h"
+#include "client/ui/KtUiInput.h"
 #include "client/ui/KtUiLayoutFactory.h"
 #include "client/ui/KtUiWinAccess.h"
 #include "client/ui/SlideListWin.h"
 #include "client/ui/tests/MsgBoxTestSupport.h"
+#include "client/ui/tests/TestFrameWorks.h"
 #include "client/ui/tests/WindowManagerTestSupport.h"
 #include "client/windows/status/StatusWinHooks.h"
 #include "platform/system/LittleEndian.h"
@@ -442,6 +446,68 @@ TEST_F(CharTitleWinTest, TheScrollBarMovesTheListAndThePageCounterStaysAtZeroOrA
     pkWin->OnCommand(CharTitleWin::kNextPageCommand, 0);
     pkWin->OnCommand(CharTitleWin::kPreviousPageCommand, 0);
     EXPECT_EQ(pkWin->GetPage(), 1u);
+}
+
+TEST_F(CharTitleWinTest, TheWheelScrollsTheListOnlyWhileTheGameFrameWorkIsRegistered) {
+    std::vector<std::pair<std::uint8_t, std::uint8_t>> kTitles;
+    for (std::uint8_t uc = 1; uc <= 12; uc++) {
+        kTitles.push_back({uc, 0x80});
+    }
+    SetTitles(kTitles);
+    CharTitleWin* pkWin = Make();
+    ASSERT_NE(pkWin, nullptr);
+    ASSERT_TRUE(Manager().ShowWindow(pkWin));
+    SlideListWin* pkList = pkWin->GetList();
+    ASSERT_NE(pkList, nullptr);
+    g_kMousePos.x = pkWin->GetX() + pkList->GetX() + 20;
+    g_kMousePos.y = pkWin->GetY() + pkList->GetY() + 20;
+    g_iMouseWheel = -120;
+
+    pkWin->Update(0.0f);
+    EXPECT_EQ(pkList->m_iScrollOffset, 0);
+
+    g_uiGameFrameWorkId =
+        KtFrameWorkManager::GetInstance().RegisterFrameWork(new testframeworks::GameFrameWork);
+    pkWin->Update(0.0f);
+    EXPECT_EQ(pkList->m_iScrollOffset, 1);
+    EXPECT_EQ(pkWin->GetScrollBar()->GetPos(), 1);
+    g_iMouseWheel = 120;
+    pkWin->Update(0.0f);
+    EXPECT_EQ(pkList->m_iScrollOffset, 0);
+
+    KtFrameWorkManager::GetInstance().Shutdown();
+    g_uiGameFrameWorkId = 0;
+    g_iMouseWheel = 0;
+}
+
+TEST_F(CharTitleWinTest, APressOverTheWindowIsUsedUpAndTheHoldCountersPutBack) {
+    CharTitleWin* pkWin = Make();
+    ASSERT_NE(pkWin, nullptr);
+    ASSERT_TRUE(Manager().ShowWindow(pkWin));
+    struct Case {
+        const char* pcName;
+        std::int32_t iDx;
+        bool bHit;
+    };
+    const Case akCases[] = {{"over the window", 100, true}, {"off the window", 1000, false}};
+    for (const Case& kCase : akCases) {
+        SCOPED_TRACE(kCase.pcName);
+        ResetUiInput();
+        g_kMousePos.x = pkWin->GetX() + kCase.iDx;
+        g_kMousePos.y = pkWin->GetY() + 100;
+        g_akMouseButton[KT_MOUSE_LEFT_HELD].m_iCount = 1;
+        g_akMouseButton[KT_MOUSE_RIGHT_HELD].m_iCount = 0;
+        g_akMouseButton[KT_MOUSE_LEFT_PRESSED].m_iCount = 1;
+        g_akMouseButton[KT_MOUSE_RIGHT_PRESSED].m_iCount = 1;
+        bool bHit = !kCase.bHit;
+        pkWin->ProcessMouse(bHit);
+        EXPECT_EQ(bHit, kCase.bHit);
+        EXPECT_EQ(g_akMouseButton[KT_MOUSE_LEFT_HELD].m_iCount, 1);
+        EXPECT_EQ(g_akMouseButton[KT_MOUSE_RIGHT_HELD].m_iCount, 0);
+        EXPECT_EQ(g_akMouseButton[KT_MOUSE_LEFT_PRESSED].m_iCount, kCase.bHit ? 0 : 1);
+        EXPECT_EQ(g_akMouseButton[KT_MOUSE_RIGHT_PRESSED].m_iCount, kCase.bHit ? 0 : 1);
+    }
+    ResetUiInput();
 }
 
 TEST(CollectTitleStatesTest, NothingWithoutTheTable) {
