@@ -8,6 +8,7 @@
 #include "tools/uilayout/CharCreateLayouts.h"
 #include "tools/uilayout/CharCreateScenes.h"
 #include "tools/uilayout/CharSelectScenes.h"
+#include "tools/uilayout/CharTitleLayout.h"
 #include "tools/uilayout/ChargedItemLayout.h"
 #include "tools/uilayout/ChrInvLayout.h"
 #include "tools/uilayout/ChrStatusLayout.h"
@@ -40,5 +41,5 @@ bool WriteUiData(const std::string& clientRoot, std::string& error) {
            WriteCalculatorLayout(clientRoot, error) && WriteCastingBarLayouts(clientRoot, error) &&
            WriteChargedItemLayout(clientRoot, error) && WriteBuffBarLayout(clientRoot, error) &&
            WriteMoneyLayout(clientRoot, error) && WriteChrInvLayout(clientRoot, error) &&
-           WriteChrStatusLayout(clientRoot, error);
+           WriteChrStatusLayout(clientRoot, error) && WriteCharTitleLayout(clientRoot, error);
 }
