@@ -28,6 +28,7 @@
 #include "client/ui/ScrollListByMouseWheel.h"
 #include "client/ui/SlideListWin.h"
 #include "client/windows/status/StatusWinHooks.h"
+#include "client/windows/status/WindowLayout.h"
 #include "platform/system/LittleEndian.h"
 
 namespace {
@@ -137,8 +138,7 @@ bool CharTitleWin::CreateParts(KtWin* pkOwner) {
         return false;
     }
     NiNodePtr spLayout;
-    if (!KtLayout::LoadNif(JoinPath(GetMenuDir(), kLayoutFile), spLayout,
-                           KtWindowManager::GetInstance().GetTexturePalette())) {
+    if (!LoadMenuLayout(kLayoutFile, spLayout)) {
         return false;
     }
     std::int32_t iFrameX = 0;
@@ -155,13 +155,9 @@ bool CharTitleWin::CreateParts(KtWin* pkOwner) {
     kBuilder.SetOrigin(iFrameX, iFrameY);
     kBuilder.SetScene(spLayout);
 
+    AddThemeImage(this, spLayout, iFrameX, iFrameY);
     std::int32_t iX = 0;
     std::int32_t iY = 0;
-    NiRefPtr<KtImageSet> spTheme =
-        KtImageSet::CreateFromLayout(spLayout, "Theme", iX, iY, GetSlotTexture(kThemeTextureSlot));
-    if (spTheme != nullptr) {
-        KtWinImage::CreateImageWin(iX - iFrameX, iY - iFrameY, spTheme, this, nullptr, 0);
-    }
     kBuilder.AddCommandButton(kCloseCommand, "ClsNor", "ClsClick", "ClsOver", nullptr, false);
     if (spLayout->FindObjectByName("HelpLinkNor") != nullptr) {
         kBuilder.AddCommandButton(kHelpCommand, "HelpLinkNor", "HelpLinkClick", "HelpLinkOver",

@@ -19,6 +19,7 @@
 #include "client/windows/status/ItemViewRows.h"
 #include "client/windows/status/PackedDate.h"
 #include "client/windows/status/StatusWinHooks.h"
+#include "client/windows/status/WindowLayout.h"
 #include "platform/system/LittleEndian.h"
 
 namespace {
@@ -106,8 +107,7 @@ bool ChargedItemWin::Create(KtWin* pkParent) {
 
 bool ChargedItemWin::CreateParts(KtWin* pkParent) {
     NiNodePtr spLayout;
-    if (!KtLayout::LoadNif(JoinPath(GetMenuDir(), kLayoutFile), spLayout,
-                           KtWindowManager::GetInstance().GetTexturePalette())) {
+    if (!LoadMenuLayout(kLayoutFile, spLayout)) {
         return false;
     }
     std::int32_t iFrameX = 0;
@@ -135,13 +135,7 @@ bool ChargedItemWin::CreateParts(KtWin* pkParent) {
     }
     kBuilder.AddText("WinTitle", GetTextData(kTitleText), 1.0f, 1.0f, 0.0f, 1.0f, kCentred);
 
-    std::int32_t iX = 0;
-    std::int32_t iY = 0;
-    NiRefPtr<KtImageSet> spTheme =
-        KtImageSet::CreateFromLayout(spLayout, "Theme", iX, iY, GetSlotTexture(kThemeTextureSlot));
-    if (spTheme != nullptr) {
-        KtWinImage::CreateImageWin(iX - iFrameX, iY - iFrameY, spTheme, this, nullptr, 0);
-    }
+    AddThemeImage(this, spLayout, iFrameX, iFrameY);
 
     for (std::uint32_t uiRow = 0; uiRow < kRowCount; uiRow++) {
         if (!CreateRow(kBuilder, uiRow)) {

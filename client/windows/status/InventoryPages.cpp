@@ -26,6 +26,7 @@
 #include "client/windows/status/ItemViewRows.h"
 #include "client/windows/status/MultiLineTextWin.h"
 #include "client/windows/status/StatusWinHooks.h"
+#include "client/windows/status/WindowLayout.h"
 #include "client/world/sound/SoundManager.h"
 #include "engine/core/scene/NiNode.h"
 #include "platform/system/DebugOutput.h"
@@ -79,8 +80,7 @@ constexpr std::uint32_t kShopDescriptionSize = 256;
 //   The inventory layout loaded for a page, with the "Frame" node's position as the origin;
 //   false when the layout does not load.
 bool LoadPageLayout(NiNodePtr& spLayout, std::int32_t& iOriginX, std::int32_t& iOriginY) {
-    if (!KtLayout::LoadNif(JoinPath(GetMenuDir(), InventoryWin::kLayoutFile), spLayout,
-                           KtWindowManager::GetInstance().GetTexturePalette())) {
+    if (!LoadMenuLayout(InventoryWin::kLayoutFile, spLayout)) {
         return false;
     }
     std::int32_t iW = 0;

@@ -33,6 +33,7 @@
 #include "client/windows/status/ItemToolTipWin.h"
 #include "client/windows/status/LotInputWin.h"
 #include "client/windows/status/StatusWinHooks.h"
+#include "client/windows/status/WindowLayout.h"
 #include "engine-ext/LoadNifAsNode.h"
 #include "engine/core/scene/NiNode.h"
 #include "platform/system/DebugOutput.h"
@@ -193,7 +194,7 @@ bool InventoryWin::Create(KtFrameWork* pkOwner) {
 
     // 2. The layout, the frame and the window.
     NiNodePtr spLayout;
-    if (!KtLayout::LoadNif(JoinPath(GetMenuDir(), kLayoutFile), spLayout, pkPalette)) {
+    if (!LoadMenuLayout(kLayoutFile, spLayout)) {
         return false;
     }
     std::int32_t iFrameX = 0;
@@ -214,13 +215,9 @@ bool InventoryWin::Create(KtFrameWork* pkOwner) {
     kBuilder.SetScene(spLayout);
 
     // 3. The background, the close and help buttons and the title.
+    AddThemeImage(this, spLayout, iFrameX, iFrameY);
     std::int32_t iX = 0;
     std::int32_t iY = 0;
-    NiRefPtr<KtImageSet> spTheme =
-        KtImageSet::CreateFromLayout(spLayout, "Theme", iX, iY, GetSlotTexture(kThemeTextureSlot));
-    if (spTheme != nullptr) {
-        KtWinImage::CreateImageWin(iX - iFrameX, iY - iFrameY, spTheme, this, nullptr, 0);
-    }
     for (const char* pcNode : {"Panel01", "Panel02", "Plane01", "Object02", "Panel03"}) {
         kBuilder.AddPlainImage(pcNode, false);
     }

@@ -1,0 +1,24 @@
+#include "client/windows/status/WindowLayout.h"
+
+#include "client/services/ClientDirectories.h"
+#include "client/services/IconTextures.h"
+#include "client/services/JoinPath.h"
+#include "client/services/KtLayout.h"
+#include "client/ui/KtImageSet.h"
+#include "client/ui/KtWinImage.h"
+#include "client/ui/KtWindowManager.h"
+
+bool LoadMenuLayout(const char* pcFile, NiNodePtr& spLayout) {
+    return KtLayout::LoadNif(JoinPath(GetMenuDir(), pcFile), spLayout,
+                             KtWindowManager::GetInstance().GetTexturePalette());
+}
+
+void AddThemeImage(KtWin* pkWin, NiNode* pkLayout, std::int32_t iOriginX, std::int32_t iOriginY) {
+    std::int32_t iX = 0;
+    std::int32_t iY = 0;
+    NiRefPtr<KtImageSet> spTheme = KtImageSet::CreateFromLayout(
+        pkLayout, "Theme", iX, iY, GetSlotTexture(kWindowThemeTextureSlot));
+    if (spTheme != nullptr) {
+        KtWinImage::CreateImageWin(iX - iOriginX, iY - iOriginY, spTheme, pkWin, nullptr, 0);
+    }
+}

@@ -1,0 +1,23 @@
+#pragma once
+
+// What the status windows' creations share: reading a layout from the menu folder, and the
+// "Theme" image cut from the shared skin texture (slot 19) behind the window's own controls.
+
+#include <cstdint>
+
+#include "engine/core/scene/NiNode.h"
+
+class KtWin;
+
+// The shared texture of the windows' theme (the skin).
+inline constexpr std::uint32_t kWindowThemeTextureSlot = 19;
+
+// LoadMenuLayout
+//   The layout file under the menu folder, with the window manager's texture palette; false
+//   when it does not load.
+bool LoadMenuLayout(const char* pcFile, NiNodePtr& spLayout);
+
+// AddThemeImage
+//   An image of the layout's "Theme" node on the skin texture under pkWin, placed relative to
+//   the frame's origin; nothing when the node or the texture is missing.
+void AddThemeImage(KtWin* pkWin, NiNode* pkLayout, std::int32_t iOriginX, std::int32_t iOriginY);
