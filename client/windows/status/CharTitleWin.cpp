@@ -141,19 +141,12 @@ bool CharTitleWin::CreateParts(KtWin* pkOwner) {
     if (!LoadMenuLayout(kLayoutFile, spLayout)) {
         return false;
     }
-    std::int32_t iFrameX = 0;
-    std::int32_t iFrameY = 0;
-    NiRefPtr<KtImageSet> spFrame =
-        KtImageSet::CreateFromLayout(spLayout, "Plane01", iFrameX, iFrameY, nullptr);
-    if (spFrame == nullptr ||
-        !KtWinFrame::Create(0, 0, spFrame, pkOwner, nullptr, kWindowName, 0)) {
+    KtLayout kBuilder;
+    if (!CreateLayoutFrame(*this, spLayout, "Plane01", pkOwner, nullptr, kWindowName, kBuilder)) {
         return false;
     }
-
-    KtLayout kBuilder;
-    kBuilder.SetParent(this);
-    kBuilder.SetOrigin(iFrameX, iFrameY);
-    kBuilder.SetScene(spLayout);
+    const std::int32_t iFrameX = kBuilder.GetOriginX();
+    const std::int32_t iFrameY = kBuilder.GetOriginY();
 
     AddThemeImage(this, spLayout, iFrameX, iFrameY);
     std::int32_t iX = 0;

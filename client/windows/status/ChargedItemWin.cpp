@@ -110,19 +110,13 @@ bool ChargedItemWin::CreateParts(KtWin* pkParent) {
     if (!LoadMenuLayout(kLayoutFile, spLayout)) {
         return false;
     }
-    std::int32_t iFrameX = 0;
-    std::int32_t iFrameY = 0;
-    NiRefPtr<KtImageSet> spFrame =
-        KtImageSet::CreateFromLayout(spLayout, "Panel01", iFrameX, iFrameY, nullptr);
-    if (spFrame == nullptr ||
-        !KtWinFrame::Create(0, 0, spFrame, pkParent, nullptr, kWindowName, 0)) {
+    KtLayout kBuilder;
+    if (!CreateLayoutFrame(*this, spLayout, "Panel01", pkParent, nullptr, kWindowName, kBuilder)) {
         return false;
     }
+    const std::int32_t iFrameX = kBuilder.GetOriginX();
+    const std::int32_t iFrameY = kBuilder.GetOriginY();
 
-    KtLayout kBuilder;
-    kBuilder.SetParent(this);
-    kBuilder.SetOrigin(iFrameX, iFrameY);
-    kBuilder.SetScene(spLayout);
     kBuilder.AddPlainImage("Panel02", false);
     kBuilder.AddCommandButton(kCloseCommand, "ClsNor", "ClsOver", "ClsClick", nullptr, false);
 

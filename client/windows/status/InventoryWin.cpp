@@ -197,22 +197,15 @@ bool InventoryWin::Create(KtFrameWork* pkOwner) {
     if (!LoadMenuLayout(kLayoutFile, spLayout)) {
         return false;
     }
-    std::int32_t iFrameX = 0;
-    std::int32_t iFrameY = 0;
-    NiRefPtr<KtImageSet> spFrame =
-        KtImageSet::CreateFromLayout(spLayout, "Frame", iFrameX, iFrameY, nullptr);
-    if (spFrame == nullptr ||
-        !KtWinFrame::Create(0, 0, spFrame, nullptr, pkOwner, kWindowName, 0)) {
+    KtLayout kBuilder;
+    if (!CreateLayoutFrame(*this, spLayout, "Frame", nullptr, pkOwner, kWindowName, kBuilder)) {
         return false;
     }
+    const std::int32_t iFrameX = kBuilder.GetOriginX();
+    const std::int32_t iFrameY = kBuilder.GetOriginY();
     if (spLayout->FindObjectByName("WinTitle") == nullptr) {
         return false;
     }
-
-    KtLayout kBuilder;
-    kBuilder.SetParent(this);
-    kBuilder.SetOrigin(iFrameX, iFrameY);
-    kBuilder.SetScene(spLayout);
 
     // 3. The background, the close and help buttons and the title.
     AddThemeImage(this, spLayout, iFrameX, iFrameY);

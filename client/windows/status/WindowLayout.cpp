@@ -5,12 +5,30 @@
 #include "client/services/JoinPath.h"
 #include "client/services/KtLayout.h"
 #include "client/ui/KtImageSet.h"
+#include "client/ui/KtWinFrame.h"
 #include "client/ui/KtWinImage.h"
 #include "client/ui/KtWindowManager.h"
 
 bool LoadMenuLayout(const char* pcFile, NiNodePtr& spLayout) {
     return KtLayout::LoadNif(JoinPath(GetMenuDir(), pcFile), spLayout,
                              KtWindowManager::GetInstance().GetTexturePalette());
+}
+
+bool CreateLayoutFrame(KtWinFrame& rkWin, NiNode* pkLayout, const char* pcFrameNode,
+                       KtWin* pkParent, KtEventNode* pkTarget, const char* pcName,
+                       KtLayout& rkBuilder) {
+    std::int32_t iFrameX = 0;
+    std::int32_t iFrameY = 0;
+    NiRefPtr<KtImageSet> spFrame =
+        KtImageSet::CreateFromLayout(pkLayout, pcFrameNode, iFrameX, iFrameY, nullptr);
+    if (spFrame == nullptr ||
+        !rkWin.KtWinFrame::Create(0, 0, spFrame, pkParent, pkTarget, pcName, 0)) {
+        return false;
+    }
+    rkBuilder.SetParent(&rkWin);
+    rkBuilder.SetOrigin(iFrameX, iFrameY);
+    rkBuilder.SetScene(pkLayout);
+    return true;
 }
 
 void AddThemeImage(KtWin* pkWin, NiNode* pkLayout, std::int32_t iOriginX, std::int32_t iOriginY) {

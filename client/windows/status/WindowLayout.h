@@ -7,7 +7,10 @@
 
 #include "engine/core/scene/NiNode.h"
 
+class KtEventNode;
+class KtLayout;
 class KtWin;
+class KtWinFrame;
 
 // The shared texture of the windows' theme (the skin).
 inline constexpr std::uint32_t kWindowThemeTextureSlot = 19;
@@ -16,6 +19,15 @@ inline constexpr std::uint32_t kWindowThemeTextureSlot = 19;
 //   The layout file under the menu folder, with the window manager's texture palette; false
 //   when it does not load.
 bool LoadMenuLayout(const char* pcFile, NiNodePtr& spLayout);
+
+// CreateLayoutFrame
+//   The frame window from the layout's frame node (KtWinFrame::Create at (0, 0) under pkParent
+//   with the event target and the window name), and the builder set up for its controls: the
+//   window as parent, the frame node's position as origin, the layout as scene. False when the
+//   node or the window cannot be made.
+bool CreateLayoutFrame(KtWinFrame& rkWin, NiNode* pkLayout, const char* pcFrameNode,
+                       KtWin* pkParent, KtEventNode* pkTarget, const char* pcName,
+                       KtLayout& rkBuilder);
 
 // AddThemeImage
 //   An image of the layout's "Theme" node on the skin texture under pkWin, placed relative to
