@@ -1,4 +1,5 @@
 #include "client/windows/status/MultiLineTextWin.h"
+#include "client/windows/status/WindowLayout.h"
 
 #include "client/services/Fonts.h"
 #include "client/services/IconTextures.h"
@@ -38,14 +39,7 @@ bool MultiLineTextWin::SetLine(std::uint32_t uiLine, const char* pcText, std::ui
     if (uiLine >= kLineCount) {
         return false;
     }
-    KtWinText* pkLine = m_aspLines[uiLine];
-    if (pkLine != nullptr) {
-        if (KtFont* pkFont = KtFont::FromSlotFont(GetFontSlot(iFontSlot))) {
-            pkLine->SetFont(pkFont);
-        }
-        pkLine->SetColor(ucRed, ucGreen, ucBlue, 255);
-        pkLine->SetText(pcText);
-    }
+    SetPanelLine(m_aspLines[uiLine], pcText, ucRed, ucGreen, ucBlue, iFontSlot);
     return true;
 }
 

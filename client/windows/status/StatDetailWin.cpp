@@ -1,4 +1,5 @@
 #include "client/windows/status/StatDetailWin.h"
+#include "client/windows/status/WindowLayout.h"
 
 #include <cstdio>
 #include <cstring>
@@ -93,14 +94,7 @@ bool StatDetailWin::SetLine(std::uint32_t uiLine, const char* pcText, std::uint8
     if (uiLine >= kLineCount) {
         return false;
     }
-    KtWinText* pkLine = m_aspLines[uiLine];
-    if (pkLine != nullptr) {
-        if (KtFont* pkFont = KtFont::FromSlotFont(GetFontSlot(iFontSlot))) {
-            pkLine->SetFont(pkFont);
-        }
-        pkLine->SetColor(ucRed, ucGreen, ucBlue, 255);
-        pkLine->SetText(pcText);
-    }
+    SetPanelLine(m_aspLines[uiLine], pcText, ucRed, ucGreen, ucBlue, iFontSlot);
     return true;
 }
 

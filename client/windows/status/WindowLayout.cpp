@@ -1,12 +1,15 @@
 #include "client/windows/status/WindowLayout.h"
 
 #include "client/services/ClientDirectories.h"
+#include "client/services/Fonts.h"
 #include "client/services/IconTextures.h"
 #include "client/services/JoinPath.h"
 #include "client/services/KtLayout.h"
+#include "client/ui/KtFont.h"
 #include "client/ui/KtImageSet.h"
 #include "client/ui/KtWinFrame.h"
 #include "client/ui/KtWinImage.h"
+#include "client/ui/KtWinText.h"
 #include "client/ui/KtWindowManager.h"
 
 bool LoadMenuLayout(const char* pcFile, NiNodePtr& spLayout) {
@@ -29,6 +32,18 @@ bool CreateLayoutFrame(KtWinFrame& rkWin, NiNode* pkLayout, const char* pcFrameN
     rkBuilder.SetOrigin(iFrameX, iFrameY);
     rkBuilder.SetScene(pkLayout);
     return true;
+}
+
+void SetPanelLine(KtWinText* pkLine, const char* pcText, std::uint8_t ucRed, std::uint8_t ucGreen,
+                  std::uint8_t ucBlue, int iFontSlot) {
+    if (pkLine == nullptr) {
+        return;
+    }
+    if (KtFont* pkFont = KtFont::FromSlotFont(GetFontSlot(iFontSlot))) {
+        pkLine->SetFont(pkFont);
+    }
+    pkLine->SetColor(ucRed, ucGreen, ucBlue, 255);
+    pkLine->SetText(pcText);
 }
 
 void AddThemeImage(KtWin* pkWin, NiNode* pkLayout, std::int32_t iOriginX, std::int32_t iOriginY) {

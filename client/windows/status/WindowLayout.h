@@ -1,7 +1,8 @@
 #pragma once
 
-// What the status windows' creations share: reading a layout from the menu folder, and the
-// "Theme" image cut from the shared skin texture (slot 19) behind the window's own controls.
+// What the status windows share: reading a layout from the menu folder, the frame window and
+// the builder of its controls, the "Theme" image cut from the shared skin texture (slot 19)
+// behind the window's own controls, and the filling of one line of a panel's text lines.
 
 #include <cstdint>
 
@@ -11,6 +12,7 @@ class KtEventNode;
 class KtLayout;
 class KtWin;
 class KtWinFrame;
+class KtWinText;
 
 // The shared texture of the windows' theme (the skin).
 inline constexpr std::uint32_t kWindowThemeTextureSlot = 19;
@@ -28,6 +30,12 @@ bool LoadMenuLayout(const char* pcFile, NiNodePtr& spLayout);
 bool CreateLayoutFrame(KtWinFrame& rkWin, NiNode* pkLayout, const char* pcFrameNode,
                        KtWin* pkParent, KtEventNode* pkTarget, const char* pcName,
                        KtLayout& rkBuilder);
+
+// SetPanelLine
+//   The line (nothing for null) shows the text in the colour (opaque) and, when the slot has a
+//   font, that slot's font.
+void SetPanelLine(KtWinText* pkLine, const char* pcText, std::uint8_t ucRed, std::uint8_t ucGreen,
+                  std::uint8_t ucBlue, int iFontSlot);
 
 // AddThemeImage
 //   An image of the layout's "Theme" node on the skin texture under pkWin, placed relative to
