@@ -16,10 +16,12 @@
 #include "client/characters/LookRows.h"
 #include "client/characters/MainCharHooks.h"
 #include "client/characters/PlayerData.h"
+#include "client/characters/PlayerStatPoints.h"
 #include "client/game/base/Directions.h"
 #include "client/game/base/EventTreeNode.h"
 #include "client/game/base/GameTableLookups.h"
 #include "client/services/LevelTables.h"
+#include "client/services/StatPointRequester.h"
 #include "client/shell/MainCharZoneData.h"
 #include "client/ui/KtMsgBoxWin.h"
 #include "client/ui/KtWindowManager.h"
@@ -98,9 +100,12 @@ void Trace(const char* pcLine) {
 MainChar::MainChar() {
     m_aucTitles[0][0] = 0;
     m_aucTitles[0][1] = kTitleInUse;
+    // The player's points and bag answer the stat point requests while the character exists.
+    m_pkPreviousStatPlayer = SetStatPointPlayer(&PlayerStatPoints::Instance());
 }
 
 MainChar::~MainChar() {
+    SetStatPointPlayer(m_pkPreviousStatPlayer);
     m_spCDNode = nullptr;
 }
 
@@ -739,6 +744,7 @@ void MainChar::ResetForMapChange() {
     StopMove(true);
     ResumeIdle();
     EventTreeNode::Broadcast(kMapChangeResetEvent, static_cast<Char*>(this));
+    ResetStatPointRequest();
     // 5. The guild relations, the mount, the framework's state word.
     MainCharHooks& kHooks = GetMainCharHooks();
     kHooks.ClearGuildRelations();

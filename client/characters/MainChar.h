@@ -16,6 +16,8 @@
 #include "client/characters/Char.h"
 #include "engine-ext/IntervalTimer.h"
 
+class StatPointPlayer;
+
 class MainChar : public Char {
 public:
     // The pending commands the character itself sets or reads.
@@ -175,7 +177,8 @@ public:
     bool InitFromPlayerData(const std::uint8_t* pucRecord, std::size_t uiLength);
 
     // ResetForMapChange
-    //   The seven steps before the client leaves a map. Counted (GetMapChangeResetCount).
+    //   The seven steps before the client leaves a map, the stat point request's wait cleared
+    //   among them. Counted (GetMapChangeResetCount).
     void ResetForMapChange();
     std::uint32_t GetMapChangeResetCount() const { return m_uiMapChangeResets; }
 
@@ -270,6 +273,8 @@ private:
     std::uint32_t m_uiMapChangeResets = 0;
     bool m_bActionLoopSeen = false;
     std::int32_t m_iChatBlock = 0;
+    // The stat point requests' player before this character registered its own.
+    StatPointPlayer* m_pkPreviousStatPlayer = nullptr;
 };
 
 // The player's character; null before the character manager makes it and after shutdown.

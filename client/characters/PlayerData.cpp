@@ -46,6 +46,7 @@ void PlayerData::Reset() {
     m_iStoredRecordCount = 0;
     std::memset(m_akStoredRecords, 0, sizeof(m_akStoredRecords));
     m_iFreeStatPoints = 0;
+    m_uiKillPoints = 0;
     m_i64GambleCoins = 0;
     m_i64GambleAmount2 = 0;
     std::memset(m_auiExtraStats, 0, sizeof(m_auiExtraStats));

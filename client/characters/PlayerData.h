@@ -207,6 +207,11 @@ public:
     std::int32_t GetFreeStatPoints() const { return m_iFreeStatPoints; }
     void SetFreeStatPoints(std::int32_t iPoints) { m_iFreeStatPoints = iPoints; }
 
+    // GetKillPoints / SetKillPoints
+    //   The kill points the status window shows.
+    std::uint32_t GetKillPoints() const { return m_uiKillPoints; }
+    void SetKillPoints(std::uint32_t uiPoints) { m_uiKillPoints = uiPoints; }
+
     // ---- appearance ----
 
     // SetLook / GetLook
@@ -309,6 +314,7 @@ private:
     std::int32_t m_iStoredRecordCount;
     std::uint8_t m_akStoredRecords[kMaxStoredRecords][kStoredRecordSize];
     std::int32_t m_iFreeStatPoints;
+    std::uint32_t m_uiKillPoints;
     std::int64_t m_i64GambleCoins;
     std::int64_t m_i64GambleAmount2;
     std::uint32_t m_auiExtraStats[kExtraStatCount];

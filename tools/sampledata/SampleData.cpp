@@ -39,6 +39,7 @@
 #include "tools/sampledata/SampleTerrain.h"
 #include "tools/sampledata/SampleToolTipTables.h"
 #include "tools/sampledata/SampleZone.h"
+#include "tools/sampledata/StatusWinTexts.h"
 #include "tools/sampledata/ZoneRoadTexts.h"
 #include "tools/uilayout/AccountScreenData.h"
 #include "tools/uilayout/CharSelectWinTexts.h"
@@ -136,6 +137,7 @@ TableWriter FirstTexts(std::uint32_t version, std::uint32_t rows) {
     AddScreenTexts(writer, kCharSelectTexts, 1);
     AddScreenTexts(writer, kCreationShopTexts, 1);
     AddScreenTexts(writer, kHeadUpTexts, 1);
+    AddScreenTexts(writer, kStatusWinTexts, 1);
     FillTexts(writer, 0x10000000, rows);
     return writer;
 }
@@ -152,6 +154,7 @@ TableWriter SecondTexts(std::uint32_t version, std::uint32_t rows) {
     AddServerTexts(writer, 2);
     AddScreenTexts(writer, kCharSelectTexts, 2);
     AddScreenTexts(writer, kCreationShopTexts, 2);
+    AddScreenTexts(writer, kStatusWinTexts, 2);
     FillTexts(writer, 0x20000000, rows);
     return writer;
 }
@@ -552,6 +555,25 @@ bool WriteFontIni(const std::filesystem::path& folder, std::string& error) {
     return true;
 }
 
+// The titles' effect lines, as many as asked for: two for each level of each title of the
+// sample's title table, in title and level order.
+TableWriter TitleStateRows(const TableFacts& facts, std::uint32_t rows) {
+    TableWriter writer = Begin(facts.version);
+    writer.AddColumn("TitleId", TableColumnType::U32, 4);
+    writer.AddColumn("Level", TableColumnType::U8, 1);
+    writer.AddColumn("Effect", TableColumnType::Text, 64);
+    constexpr std::uint32_t kLinesPerTitle = 2 * CharacterTitleData::kTitleCount;
+    for (std::uint32_t i = 0; i < rows; i++) {
+        const std::uint32_t level = (i % kLinesPerTitle) / 2;
+        const std::string effect = i % 2 == 0 ? "Strength +" + std::to_string(level + 1)
+                                              : "Max HP +" + std::to_string(10 * (level + 1));
+        TableRecord record;
+        record.U32(i / kLinesPerTitle + 1).U8(static_cast<std::uint8_t>(level)).Text(effect, 64);
+        writer.AddRecord(record);
+    }
+    return writer;
+}
+
 } // namespace
 
 std::string SampleMapName(std::uint16_t id) {
@@ -601,6 +623,8 @@ TableWriter BuildSampleTable(TableId id, std::uint32_t rows) {
         return MapViewRows(facts, rows);
     case TableId::ActionViewInfo:
         return ActionRows(facts, rows);
+    case TableId::CharacterTitleStateView:
+        return TitleStateRows(facts, rows);
     case TableId::SlanderFilter:
         return SlanderRows(facts, rows);
     case TableId::EmotionFilter:

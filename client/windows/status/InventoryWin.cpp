@@ -106,32 +106,6 @@ void ShowIf(KtWin* pkWin, bool bShow) {
     }
 }
 
-// TextAtNode
-//   A text window over the node's rectangle in the font slot, aligned, holding the text and
-//   taking no mouse input; null when the node or the window is missing.
-KtWinText* TextAtNode(NiNode* pkLayout, const char* pcNode, std::int32_t iOriginX,
-                      std::int32_t iOriginY, int iFont, std::uint32_t uiAlign, const char* pcText,
-                      KtWin* pkParent) {
-    std::int32_t iX = 0;
-    std::int32_t iY = 0;
-    std::int32_t iW = 0;
-    std::int32_t iH = 0;
-    if (!KtLayout::GetNodeRect(pkLayout, pcNode, iX, iY, iW, iH)) {
-        return nullptr;
-    }
-    KtWinText* pkText = KtWinText::CreateText(
-        iX - iOriginX, iY - iOriginY, static_cast<std::uint32_t>(iW > 0 ? iW : 0),
-        static_cast<std::uint32_t>(iH > 0 ? iH : 0), KtFont::FromSlotFont(GetFontSlot(iFont)),
-        pkParent, nullptr, 0);
-    if (pkText == nullptr) {
-        return nullptr;
-    }
-    pkText->SetAlign(uiAlign);
-    pkText->SetText(pcText);
-    pkText->SetEnable(false);
-    return pkText;
-}
-
 // AddTabButton
 //   A tab button from the layout node at its place under the parent; null when the node or the
 //   button is missing.
@@ -220,8 +194,8 @@ bool InventoryWin::Create(KtFrameWork* pkOwner) {
         kBuilder.AddCommandButton(kHelpCommand, "HelpLinkNor", "HelpLinkClick", "HelpLinkOver",
                                   nullptr, false);
     }
-    if (TextAtNode(spLayout, "WinTitle", iFrameX, iFrameY, kTitleFont, KtWinText::ALIGN_CENTRE,
-                   GetTextData(kTitleText), this) == nullptr) {
+    if (AddNodeText(spLayout, "WinTitle", iFrameX, iFrameY, kTitleFont, KtWinText::ALIGN_CENTRE,
+                    GetTextData(kTitleText), this) == nullptr) {
         return false;
     }
 
@@ -321,8 +295,8 @@ bool InventoryWin::Create(KtFrameWork* pkOwner) {
             pkImage->SetToolTipWin(GetMultiLineTextWin());
             pkImage->SetToolTipText(GetTextData(kMoneyTexts[uiUnit]));
         }
-        m_aspMoney[uiUnit] = TextAtNode(spLayout, kMoneyInputs[uiUnit], iFrameX, iFrameY,
-                                        kMoneyFont, KtWinText::ALIGN_RIGHT, "0", this);
+        m_aspMoney[uiUnit] = AddNodeText(spLayout, kMoneyInputs[uiUnit], iFrameX, iFrameY,
+                                         kMoneyFont, KtWinText::ALIGN_RIGHT, "0", this);
     }
 
     // 9. MiniMon: the switch and its label, hidden until the equipment allows it.

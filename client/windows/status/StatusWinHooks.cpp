@@ -99,6 +99,10 @@ void StatusWinHooks::OpenLotInput(KtWin* pkTarget, std::uint32_t uiCommand, std:
 
 void StatusWinHooks::ShowHelpWin() {}
 
+void StatusWinHooks::ShowCollectWin(bool bShow) {
+    static_cast<void>(bShow);
+}
+
 void StatusWinHooks::ShowRepairWin(std::uint16_t usKey) {
     ItemRepairWin* pkRepair = ItemRepairWin::GetGlobal();
     if (pkRepair == nullptr) {

@@ -87,6 +87,11 @@ public:
     //   The framework's help window; nothing here.
     virtual void ShowHelpWin();
 
+    // ShowCollectWin
+    //   The framework shows (or hides) its card collection window; nothing while no game
+    //   framework runs, and here.
+    virtual void ShowCollectWin(bool bShow);
+
     // ShowRepairWin
     //   The framework's event 70: the repair window takes the slot key and is shown; here the
     //   repair window, when there is one.

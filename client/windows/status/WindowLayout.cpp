@@ -55,3 +55,26 @@ void AddThemeImage(KtWin* pkWin, NiNode* pkLayout, std::int32_t iOriginX, std::i
         KtWinImage::CreateImageWin(iX - iOriginX, iY - iOriginY, spTheme, pkWin, nullptr, 0);
     }
 }
+
+KtWinText* AddNodeText(NiNode* pkLayout, const char* pcNode, std::int32_t iOriginX,
+                       std::int32_t iOriginY, int iFont, std::uint32_t uiAlign, const char* pcText,
+                       KtWin* pkParent) {
+    std::int32_t iX = 0;
+    std::int32_t iY = 0;
+    std::int32_t iW = 0;
+    std::int32_t iH = 0;
+    if (!KtLayout::GetNodeRect(pkLayout, pcNode, iX, iY, iW, iH)) {
+        return nullptr;
+    }
+    KtWinText* pkText = KtWinText::CreateText(
+        iX - iOriginX, iY - iOriginY, static_cast<std::uint32_t>(iW > 0 ? iW : 0),
+        static_cast<std::uint32_t>(iH > 0 ? iH : 0), KtFont::FromSlotFont(GetFontSlot(iFont)),
+        pkParent, nullptr, 0);
+    if (pkText == nullptr) {
+        return nullptr;
+    }
+    pkText->SetAlign(uiAlign);
+    pkText->SetText(pcText);
+    pkText->SetEnable(false);
+    return pkText;
+}

@@ -41,3 +41,11 @@ void SetPanelLine(KtWinText* pkLine, const char* pcText, std::uint8_t ucRed, std
 //   An image of the layout's "Theme" node on the skin texture under pkWin, placed relative to
 //   the frame's origin; nothing when the node or the texture is missing.
 void AddThemeImage(KtWin* pkWin, NiNode* pkLayout, std::int32_t iOriginX, std::int32_t iOriginY);
+
+// AddNodeText
+//   A text window over the node's rectangle (placed relative to the frame's origin) in the font
+//   slot, aligned, holding the text and taking no mouse input; null when the node or the window
+//   is missing.
+KtWinText* AddNodeText(NiNode* pkLayout, const char* pcNode, std::int32_t iOriginX,
+                       std::int32_t iOriginY, int iFont, std::uint32_t uiAlign, const char* pcText,
+                       KtWin* pkParent);
