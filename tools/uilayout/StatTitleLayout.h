@@ -6,7 +6,7 @@
 // rows, each an icon at the left, the name and the rank on its first line, the description on
 // the second and the next step's text and description on the third; at the bottom the OK and
 // Cancel buttons. A button's click and over nodes have the rectangle of its normal node. Every
-// node lies on the interface sheet and shows the message window's parts.
+// node lies on the interface sheet and shows the message window's pictures.
 
 #include <cstddef>
 #include <cstdint>
