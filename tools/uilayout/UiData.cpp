@@ -25,6 +25,7 @@
 #include "tools/uilayout/SelectPanelLayout.h"
 #include "tools/uilayout/SignUpLayouts.h"
 #include "tools/uilayout/SpeechBubbleWinLayout.h"
+#include "tools/uilayout/StatTitleLayout.h"
 #include "tools/uilayout/UiSlotTextures.h"
 
 bool WriteUiData(const std::string& clientRoot, std::string& error) {
@@ -41,5 +42,6 @@ bool WriteUiData(const std::string& clientRoot, std::string& error) {
            WriteCalculatorLayout(clientRoot, error) && WriteCastingBarLayouts(clientRoot, error) &&
            WriteChargedItemLayout(clientRoot, error) && WriteBuffBarLayout(clientRoot, error) &&
            WriteMoneyLayout(clientRoot, error) && WriteChrInvLayout(clientRoot, error) &&
-           WriteChrStatusLayout(clientRoot, error) && WriteCharTitleLayout(clientRoot, error);
+           WriteChrStatusLayout(clientRoot, error) && WriteCharTitleLayout(clientRoot, error) &&
+           WriteStatTitleLayout(clientRoot, error);
 }
