@@ -35,6 +35,7 @@
 #include "client/windows/status/CharTitleWin.h"
 #include "client/windows/status/MultiLineTextWin.h"
 #include "client/windows/status/StatDetailWin.h"
+#include "client/windows/status/StatTitleWin.h"
 #include "client/windows/status/StatusWinHooks.h"
 #include "client/world/WorldGameHooks.h"
 #include "platform/system/LittleEndian.h"
@@ -555,6 +556,21 @@ TEST_F(CharInfoWinTest, TheTitlesWindowAndTheStatDetailPanel) {
     EXPECT_TRUE(pkDetail->IsShow());
     pkWin->OnCommand(CharInfoWin::kStatDetailCommand, 0);
     EXPECT_FALSE(pkDetail->IsShow());
+
+    // The stat title window: made on the first command 8 with the owner as its listener, kept
+    // and shown again; the status window's hiding leaves it open.
+    pkWin->OnCommand(CharInfoWin::kStatTitleCommand, 0);
+    StatTitleWin* pkStatTitles = pkWin->GetStatTitleWin();
+    ASSERT_NE(pkStatTitles, nullptr);
+    EXPECT_TRUE(pkStatTitles->IsShow());
+    EXPECT_EQ(pkStatTitles->GetEventTarget(), &m_kOwner);
+    Manager().HideWindow(pkStatTitles);
+    pkWin->OnCommand(CharInfoWin::kStatTitleCommand, 0);
+    EXPECT_EQ(pkWin->GetStatTitleWin(), pkStatTitles);
+    EXPECT_TRUE(pkStatTitles->IsShow());
+    Manager().ShowWindow(pkWin);
+    Manager().HideWindow(pkWin);
+    EXPECT_TRUE(pkStatTitles->IsShow());
 
     // The help window and the card collection go to the framework.
     pkWin->OnCommand(CharInfoWin::kHelpCommand, 0);
