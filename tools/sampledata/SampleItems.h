@@ -33,8 +33,12 @@ inline constexpr std::uint32_t kSampleCostumeClass = 26;
 inline constexpr std::uint32_t kSampleListClass = 13;
 inline constexpr std::uint32_t kSampleAmountClass = 24;
 
+// The stat-reload item, which takes a spent stat point back.
+inline constexpr std::uint16_t kSampleStatReloadItemId = 5007;
+
 // The start weapons in card order (Fighter, Cleric, Archer, Mage, Joker), the coupons, the
-// owned items of other classes, then the MiniHouse items (SampleMiniHouse.h).
+// owned items of other classes, the MiniHouse items (SampleMiniHouse.h), then the stat-reload
+// item.
 inline constexpr SampleItem kSampleFixedItems[] = {
     {101, "ShortSword", "Short Sword", kSampleWeaponClass, 1},
     {102, "ShortMace", "Short Mace", kSampleWeaponClass, 1},
@@ -51,6 +55,7 @@ inline constexpr SampleItem kSampleFixedItems[] = {
      kSampleHouseItemClass, 1},
     {kSampleCottageItemId, kSampleHouses[1].indexName, kSampleHouses[1].displayName,
      kSampleHouseItemClass, 1},
+    {kSampleStatReloadItemId, "FreeStatusReloadOne", "Stat Reload", kSampleCouponClass, 99},
 };
 
 // Where the display name lies.
