@@ -275,11 +275,9 @@ bool CharInfoWin::CreateParts(KtFrameWork* pkOwner) {
         return false;
     }
     NiNodePtr spLayout;
-    if (!LoadMenuLayout(kLayoutFile, spLayout)) {
-        return false;
-    }
     KtLayout kBuilder;
-    if (!CreateLayoutFrame(*this, spLayout, "Frame", nullptr, pkOwner, kWindowName, kBuilder)) {
+    if (!OpenLayoutFrame(*this, kLayoutFile, spLayout, "Frame", nullptr, pkOwner, kWindowName,
+                         kBuilder)) {
         return false;
     }
     const std::int32_t iFrameX = kBuilder.GetOriginX();
@@ -288,10 +286,7 @@ bool CharInfoWin::CreateParts(KtFrameWork* pkOwner) {
     // 3. The theme, the close and help buttons and the panels.
     AddThemeImage(this, spLayout, iFrameX, iFrameY);
     kBuilder.AddButton("ClsNor", "ClsClick", "ClsOver");
-    if (spLayout->FindObjectByName("HelpLinkNor") != nullptr) {
-        kBuilder.AddCommandButton(kHelpCommand, "HelpLinkNor", "HelpLinkClick", "HelpLinkOver",
-                                  nullptr, false);
-    }
+    AddHelpButton(kBuilder, kHelpCommand);
     if (KtWin* pkPanel = kBuilder.AddPlainImage("Panel01", false)) {
         pkPanel->SetEnable(false);
     }

@@ -138,11 +138,9 @@ bool CharTitleWin::CreateParts(KtWin* pkOwner) {
         return false;
     }
     NiNodePtr spLayout;
-    if (!LoadMenuLayout(kLayoutFile, spLayout)) {
-        return false;
-    }
     KtLayout kBuilder;
-    if (!CreateLayoutFrame(*this, spLayout, "Plane01", pkOwner, nullptr, kWindowName, kBuilder)) {
+    if (!OpenLayoutFrame(*this, kLayoutFile, spLayout, "Plane01", pkOwner, nullptr, kWindowName,
+                         kBuilder)) {
         return false;
     }
     const std::int32_t iFrameX = kBuilder.GetOriginX();
@@ -152,10 +150,7 @@ bool CharTitleWin::CreateParts(KtWin* pkOwner) {
     std::int32_t iX = 0;
     std::int32_t iY = 0;
     kBuilder.AddCommandButton(kCloseCommand, "ClsNor", "ClsClick", "ClsOver", nullptr, false);
-    if (spLayout->FindObjectByName("HelpLinkNor") != nullptr) {
-        kBuilder.AddCommandButton(kHelpCommand, "HelpLinkNor", "HelpLinkClick", "HelpLinkOver",
-                                  nullptr, false);
-    }
+    AddHelpButton(kBuilder, kHelpCommand);
     if (KtWin* pkPanel = kBuilder.AddPlainImage("Panel01", false)) {
         pkPanel->SetEnable(false);
     }

@@ -107,11 +107,9 @@ bool ChargedItemWin::Create(KtWin* pkParent) {
 
 bool ChargedItemWin::CreateParts(KtWin* pkParent) {
     NiNodePtr spLayout;
-    if (!LoadMenuLayout(kLayoutFile, spLayout)) {
-        return false;
-    }
     KtLayout kBuilder;
-    if (!CreateLayoutFrame(*this, spLayout, "Panel01", pkParent, nullptr, kWindowName, kBuilder)) {
+    if (!OpenLayoutFrame(*this, kLayoutFile, spLayout, "Panel01", pkParent, nullptr, kWindowName,
+                         kBuilder)) {
         return false;
     }
     const std::int32_t iFrameX = kBuilder.GetOriginX();

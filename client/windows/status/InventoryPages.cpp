@@ -116,10 +116,8 @@ KtWinText* AddPageControls(KtLayout& rkBuilder, NiNode* pkLayout, const char* pc
                                nullptr, false);
     rkBuilder.AddCommandButton(kNextPageCommand, "NextPageNor", "NextPageClick", "NextPageOver",
                                nullptr, false);
-    if (GetSlotTexture(kHelpTextureSlot) != nullptr &&
-        pkLayout->FindObjectByName("HelpLinkNor") != nullptr) {
-        rkBuilder.AddCommandButton(kHelpCommand, "HelpLinkNor", "HelpLinkClick", "HelpLinkOver",
-                                   nullptr, false);
+    if (GetSlotTexture(kHelpTextureSlot) != nullptr) {
+        AddHelpButton(rkBuilder, kHelpCommand);
     }
     rkBuilder.AddPlainImage("PageNum", false);
     std::int32_t iX = 0;

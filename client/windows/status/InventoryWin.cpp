@@ -168,11 +168,9 @@ bool InventoryWin::Create(KtFrameWork* pkOwner) {
 
     // 2. The layout, the frame and the window.
     NiNodePtr spLayout;
-    if (!LoadMenuLayout(kLayoutFile, spLayout)) {
-        return false;
-    }
     KtLayout kBuilder;
-    if (!CreateLayoutFrame(*this, spLayout, "Frame", nullptr, pkOwner, kWindowName, kBuilder)) {
+    if (!OpenLayoutFrame(*this, kLayoutFile, spLayout, "Frame", nullptr, pkOwner, kWindowName,
+                         kBuilder)) {
         return false;
     }
     const std::int32_t iFrameX = kBuilder.GetOriginX();
@@ -189,10 +187,8 @@ bool InventoryWin::Create(KtFrameWork* pkOwner) {
         kBuilder.AddPlainImage(pcNode, false);
     }
     kBuilder.AddButton("ClsNor", "ClsClick", "ClsOver");
-    if (GetSlotTexture(kHelpTextureSlot) != nullptr &&
-        spLayout->FindObjectByName("HelpLinkNor") != nullptr) {
-        kBuilder.AddCommandButton(kHelpCommand, "HelpLinkNor", "HelpLinkClick", "HelpLinkOver",
-                                  nullptr, false);
+    if (GetSlotTexture(kHelpTextureSlot) != nullptr) {
+        AddHelpButton(kBuilder, kHelpCommand);
     }
     if (AddNodeText(spLayout, "WinTitle", iFrameX, iFrameY, kTitleFont, KtWinText::ALIGN_CENTRE,
                     GetTextData(kTitleText), this) == nullptr) {

@@ -91,12 +91,9 @@ bool StatTitleWin::Create(KtEventNode* pkListener) {
 
 bool StatTitleWin::CreateParts(KtEventNode* pkListener) {
     NiNodePtr spLayout;
-    if (!LoadMenuLayout(kLayoutFile, spLayout)) {
-        return false;
-    }
     KtLayout kBuilder;
-    if (!CreateLayoutFrame(*this, spLayout, "Plane01", nullptr, pkListener, kWindowName,
-                           kBuilder)) {
+    if (!OpenLayoutFrame(*this, kLayoutFile, spLayout, "Plane01", nullptr, pkListener, kWindowName,
+                         kBuilder)) {
         return false;
     }
     const std::int32_t iOriginX = kBuilder.GetOriginX();

@@ -34,6 +34,22 @@ bool CreateLayoutFrame(KtWinFrame& rkWin, NiNode* pkLayout, const char* pcFrameN
     return true;
 }
 
+bool OpenLayoutFrame(KtWinFrame& rkWin, const char* pcFile, NiNodePtr& spLayout,
+                     const char* pcFrameNode, KtWin* pkParent, KtEventNode* pkTarget,
+                     const char* pcName, KtLayout& rkBuilder) {
+    return LoadMenuLayout(pcFile, spLayout) &&
+           CreateLayoutFrame(rkWin, spLayout, pcFrameNode, pkParent, pkTarget, pcName, rkBuilder);
+}
+
+KtWin* AddHelpButton(KtLayout& rkBuilder, std::uint32_t uiCommand) {
+    NiNode* pkScene = rkBuilder.GetScene();
+    if (pkScene == nullptr || pkScene->FindObjectByName("HelpLinkNor") == nullptr) {
+        return nullptr;
+    }
+    return rkBuilder.AddCommandButton(uiCommand, "HelpLinkNor", "HelpLinkClick", "HelpLinkOver",
+                                      nullptr, false);
+}
+
 void SetPanelLine(KtWinText* pkLine, const char* pcText, std::uint8_t ucRed, std::uint8_t ucGreen,
                   std::uint8_t ucBlue, int iFontSlot) {
     if (pkLine == nullptr) {

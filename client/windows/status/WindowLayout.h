@@ -31,6 +31,18 @@ bool CreateLayoutFrame(KtWinFrame& rkWin, NiNode* pkLayout, const char* pcFrameN
                        KtWin* pkParent, KtEventNode* pkTarget, const char* pcName,
                        KtLayout& rkBuilder);
 
+// OpenLayoutFrame
+//   LoadMenuLayout of the file into spLayout, then CreateLayoutFrame; false when either fails.
+bool OpenLayoutFrame(KtWinFrame& rkWin, const char* pcFile, NiNodePtr& spLayout,
+                     const char* pcFrameNode, KtWin* pkParent, KtEventNode* pkTarget,
+                     const char* pcName, KtLayout& rkBuilder);
+
+// AddHelpButton
+//   The help button from "HelpLinkNor", "HelpLinkClick" and "HelpLinkOver" posting the command,
+//   when the builder's layout has the normal node (only its presence is asked: cutting an image
+//   from a missing node would fail the window); null otherwise.
+KtWin* AddHelpButton(KtLayout& rkBuilder, std::uint32_t uiCommand);
+
 // SetPanelLine
 //   The line (nothing for null) shows the text in the colour (opaque) and, when the slot has a
 //   font, that slot's font.

@@ -298,16 +298,24 @@ TEST_F(CharInfoWinTest, CreateNeedsTheFrameTitleAndEveryLabelAndValueButTheKillP
         const char* pcNode;
         bool bMade;
     };
-    const Case akCases[] = {
-        {"Frame", false},        {"WinTitle", false},    {"SubName", false},  {"SubNameTxt", false},
-        {"sIDTxt", false},       {"JobTxt", false},      {"GuildTxt", false}, {"nExpVal", false},
-        {"honorVal", false},     {"MentalPower", false}, {"MenNum", false},   {"HP", false},
-        {"SPNum", false},        {"PointNum", false},    {"Point01", false},  {"PointNum01", false},
-        {"WPNum", false},        {"MagicRes", false},    {"MRNum", false},    {"KillPoint", true},
-        {"KillPointVal", true},  {"HelpLinkNor", true},  {"Btn04Nor", true},  {"FreeStatNor", true},
-        {"SubNameBtnNor", true}, {"StrDnNor", true},     {"IconSlot", true},
+    std::vector<Case> kCases = {
+        {"Frame", false},      {"WinTitle", false}, {"KillPoint", true},   {"KillPointVal", true},
+        {"HelpLinkNor", true}, {"Btn04Nor", true},  {"FreeStatNor", true}, {"SubNameBtnNor", true},
+        {"StrDnNor", true},    {"StrUpNor", true},  {"IconSlot", true},    {"Panel01", true},
+        {"Theme", true},       {"ClsNor", true},
     };
-    for (const Case& kCase : akCases) {
+    // Every label and value node but the kill points' is required.
+    for (const char* pcNode :
+         {"SubName",     "SubNameTxt", "sID",          "sIDTxt",       "Job",         "JobTxt",
+          "Guild",       "GuildTxt",   "nExp",         "nExpVal",      "honor",       "honorVal",
+          "Strength",    "Dexterity",  "Constitution", "Intelligence", "MentalPower", "StrNum",
+          "DexNum",      "ConNum",     "IntNum",       "MenNum",       "HP",          "HPNum",
+          "SP",          "SPNum",      "Point",        "PointNum",     "Point01",     "PointNum01",
+          "WeaponClass", "WPNum",      "ArmorClass",   "ACNum",        "ToHit",       "THNum",
+          "ToBlock",     "TBNum",      "MagicAtt",     "MANum",        "MagicRes",    "MRNum"}) {
+        kCases.push_back({pcNode, false});
+    }
+    for (const Case& kCase : kCases) {
         SCOPED_TRACE(kCase.pcNode);
         WriteWithout(kCase.pcNode);
         CharInfoWin* pkWin = CreateCharInfoWin(&m_kOwner);
