@@ -19,6 +19,7 @@
 #include "tools/sampledata/GroupedTextWriter.h"
 #include "tools/sampledata/HeadUpTexts.h"
 #include "tools/sampledata/QuillnestAddressFile.h"
+#include "tools/sampledata/SampleActions.h"
 #include "tools/sampledata/SampleCharacters.h"
 #include "tools/sampledata/SampleConf.h"
 #include "tools/sampledata/SampleEffects.h"
@@ -162,20 +163,6 @@ std::uint16_t RowId(std::uint32_t i, HolderKind kind) {
         return static_cast<std::uint16_t>(1 + i % 255);
     }
     return static_cast<std::uint16_t>(1 + i % 65534);
-}
-
-TableWriter ActionRows(const TableFacts& facts, std::uint32_t rows) {
-    TableWriter writer = Begin(facts.version);
-    writer.AddColumn("Id", TableColumnType::U8, 1);
-    writer.AddColumn("Name", TableColumnType::Text, kNameWidth);
-    for (std::uint32_t i = 0; i < rows; i++) {
-        const std::uint32_t named = static_cast<std::uint32_t>(std::size(kActions));
-        const std::string name = i < named ? kActions[i].action : "Action" + std::to_string(i + 1);
-        TableRecord record;
-        record.U8(static_cast<std::uint8_t>(RowId(i, facts.kind))).Text(name, kNameWidth);
-        writer.AddRecord(record);
-    }
-    return writer;
 }
 
 TableWriter SlanderRows(const TableFacts& facts, std::uint32_t rows) {
@@ -600,7 +587,9 @@ TableWriter BuildSampleTable(TableId id, std::uint32_t rows) {
     case TableId::MapViewInfo:
         return MapViewRows(facts, rows);
     case TableId::ActionViewInfo:
-        return ActionRows(facts, rows);
+        return BuildSampleActionViewInfo(facts.version, rows);
+    case TableId::MHEmotion:
+        return BuildSampleMHEmotion(facts.version, rows);
     case TableId::SlanderFilter:
         return SlanderRows(facts, rows);
     case TableId::EmotionFilter:
@@ -719,8 +708,8 @@ bool WriteSampleData(const std::string& folder, std::uint32_t rows, std::string&
            WriteSampleCharacters(folder, error) && WriteSampleLookGear(folder, error) &&
            WriteSampleMonsters(folder, error) && WriteSampleMounts(folder, error) &&
            WriteSampleMiniHouses(folder, error) && WriteSampleGroundItems(folder, error) &&
-           WriteSamplePortraits(folder, error) && WriteSampleMiscMarkers(folder, error) &&
-           WriteSampleZone(folder, error) && WriteSampleSounds(folder, error) &&
-           WriteSampleEffects(folder, error) && WriteSampleProjectiles(folder, error) &&
-           WriteSampleHitNumbers(folder, error);
+           WriteSampleActionIcons(folder, error) && WriteSamplePortraits(folder, error) &&
+           WriteSampleMiscMarkers(folder, error) && WriteSampleZone(folder, error) &&
+           WriteSampleSounds(folder, error) && WriteSampleEffects(folder, error) &&
+           WriteSampleProjectiles(folder, error) && WriteSampleHitNumbers(folder, error);
 }
