@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string>
 
+#include "tools/sampledata/CharSelectTexts.h"
 #include "tools/tablewriter/TableWriter.h"
 
 // The icon sheet's name, its cells per side and each cell's size in pixels.
@@ -42,6 +43,14 @@ inline constexpr SampleActionRow kSampleActionRows[] = {
     {8, "SitStay", "Stay seated", kSampleSitAction, 7, 1},
     {9, "HeartBalloon", "Heart balloon", kSampleNoActionLink, 8, 2},
     {10, "Firework", "Firework", kSampleNoActionLink, 9, 2},
+};
+
+// The action window's texts: its title and page titles (table 1), its tabs' tooltips and the
+// premium page's title (table 2).
+inline constexpr SampleDisplayText kActionWinTexts[] = {
+    {1, 2426969573, "Actions"},        {1, 3644402749, "Commands"},
+    {1, 2394154736, "Emotes"},         {2, 659783809, "Actions"},
+    {2, 660568215, "Premium actions"}, {2, 2064830684, "Premium actions"},
 };
 
 // BuildSampleActionViewInfo

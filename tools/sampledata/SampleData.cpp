@@ -137,6 +137,7 @@ TableWriter FirstTexts(std::uint32_t version, std::uint32_t rows) {
     AddScreenTexts(writer, kCharSelectTexts, 1);
     AddScreenTexts(writer, kCreationShopTexts, 1);
     AddScreenTexts(writer, kHeadUpTexts, 1);
+    AddScreenTexts(writer, kActionWinTexts, 1);
     FillTexts(writer, 0x10000000, rows);
     return writer;
 }
@@ -153,6 +154,7 @@ TableWriter SecondTexts(std::uint32_t version, std::uint32_t rows) {
     AddServerTexts(writer, 2);
     AddScreenTexts(writer, kCharSelectTexts, 2);
     AddScreenTexts(writer, kCreationShopTexts, 2);
+    AddScreenTexts(writer, kActionWinTexts, 2);
     FillTexts(writer, 0x20000000, rows);
     return writer;
 }

@@ -73,22 +73,13 @@ KtWinImage* AsImage(KtWin* pkWin) {
     return pkWin != nullptr ? NiDynamicCast<KtWinImage>(pkWin) : nullptr;
 }
 
-// AddTextAtNode
-//   A disabled yellow text of the text font over the node's rectangle (relative to the
-//   origin) under pkParent, aligned, holding the text; null when the node or the text is
-//   missing.
-KtWinText* AddTextAtNode(NiNode* pkLayout, const char* pcNode, std::int32_t iOriginX,
-                         std::int32_t iOriginY, KtWin* pkParent, std::uint32_t uiAlign,
-                         const char* pcText) {
-    std::int32_t iX = 0;
-    std::int32_t iY = 0;
-    std::int32_t iW = 0;
-    std::int32_t iH = 0;
-    if (!KtLayout::GetNodeRect(pkLayout, pcNode, iX, iY, iW, iH)) {
-        return nullptr;
-    }
+// AddText
+//   A disabled yellow text of the text font at the rectangle under pkParent, aligned, holding
+//   the text; null when it cannot be made.
+KtWinText* AddText(std::int32_t iX, std::int32_t iY, std::int32_t iW, std::int32_t iH,
+                   KtWin* pkParent, std::uint32_t uiAlign, const char* pcText) {
     KtWinText* pkText = KtWinText::CreateText(
-        iX - iOriginX, iY - iOriginY, static_cast<std::uint32_t>(iW > 0 ? iW : 0),
+        iX, iY, static_cast<std::uint32_t>(iW > 0 ? iW : 0),
         static_cast<std::uint32_t>(iH > 0 ? iH : 0),
         KtFont::FromSlotFont(GetFontSlot(ActionWin::kTextFontSlot)), pkParent, nullptr, 0);
     if (pkText == nullptr) {
@@ -101,18 +92,33 @@ KtWinText* AddTextAtNode(NiNode* pkLayout, const char* pcNode, std::int32_t iOri
     return pkText;
 }
 
+// AddTextAtNode
+//   AddText over the node's rectangle (relative to the origin); null when the node is missing.
+KtWinText* AddTextAtNode(NiNode* pkLayout, const char* pcNode, std::int32_t iOriginX,
+                         std::int32_t iOriginY, KtWin* pkParent, std::uint32_t uiAlign,
+                         const char* pcText) {
+    std::int32_t iX = 0;
+    std::int32_t iY = 0;
+    std::int32_t iW = 0;
+    std::int32_t iH = 0;
+    if (!KtLayout::GetNodeRect(pkLayout, pcNode, iX, iY, iW, iH)) {
+        return nullptr;
+    }
+    return AddText(iX - iOriginX, iY - iOriginY, iW, iH, pkParent, uiAlign, pcText);
+}
+
 // AddImageWithCaption
-//   The node's image with a caption over it (AddTextAtNode), both disabled; nothing without the
-//   node.
-void AddImageWithCaption(KtLayout& rkBuilder, NiNode* pkLayout, const char* pcNode,
-                         std::uint32_t uiAlign, const char* pcText, KtWin* pkParent) {
+//   The node's image with a caption over it (a child covering it), both disabled; nothing
+//   without the node.
+void AddImageWithCaption(KtLayout& rkBuilder, const char* pcNode, std::uint32_t uiAlign,
+                         const char* pcText) {
     KtWin* pkImage = rkBuilder.AddPlainImage(pcNode, false);
     if (pkImage == nullptr) {
         return;
     }
     pkImage->SetEnable(false);
-    AddTextAtNode(pkLayout, pcNode, rkBuilder.GetOriginX(), rkBuilder.GetOriginY(), pkParent,
-                  uiAlign, pcText);
+    AddText(0, 0, static_cast<std::int32_t>(pkImage->GetWidth()),
+            static_cast<std::int32_t>(pkImage->GetHeight()), pkImage, uiAlign, pcText);
 }
 
 // AddToolTipImage / AddToolTipButton
@@ -352,6 +358,10 @@ ActionWin::~ActionWin() {
     if (g_pkDragObject == &m_kDragHolder) {
         g_pkDragObject = nullptr;
     }
+    // The page may outlive this window in the window manager's lists.
+    if (m_spPremiumPage != nullptr) {
+        m_spPremiumPage->SetActionWin(nullptr);
+    }
 }
 
 ActionWin* CreateActionWin(KtEventNode* pkOwner) {
@@ -423,10 +433,8 @@ bool ActionWin::CreateParts(KtEventNode* pkOwner) {
     AddHelpButton(kBuilder, spLayout, kHelpCommand);
 
     // 7. The page titles.
-    AddImageWithCaption(kBuilder, spLayout, "Title01", kCentred, GetTextData(kCommandTitleText),
-                        this);
-    AddImageWithCaption(kBuilder, spLayout, "Title02", kCentred, GetTextData(kEmoteTitleText),
-                        this);
+    AddImageWithCaption(kBuilder, "Title01", kCentred, GetTextData(kCommandTitleText));
+    AddImageWithCaption(kBuilder, "Title02", kCentred, GetTextData(kEmoteTitleText));
 
     // 8-9. The icon sheet and the slot backgrounds of both pages.
     NiSourceTexture* pkSheet = LoadIconTexture(kIconSheet);
@@ -782,8 +790,7 @@ bool PremiumActionWin::CreateParts(KtEventNode* pkOwner) {
     kBuilder.AddPlainImage("Num01", false);
     kBuilder.AddCommandButton(kCloseCommand, "ClsNor", "ClsClick", "ClsOver", nullptr, false);
     AddHelpButton(kBuilder, spLayout, kHelpCommand);
-    AddImageWithCaption(kBuilder, spLayout, "Title01", KtWinText::ALIGN_MIDDLE,
-                        GetTextData2(kPageTitleText), this);
+    AddImageWithCaption(kBuilder, "Title01", KtWinText::ALIGN_MIDDLE, GetTextData2(kPageTitleText));
 
     KtWin* pkToolTip = ItemToolTipWin::GetInstance();
     char acNode[32];

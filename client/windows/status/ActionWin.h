@@ -221,7 +221,7 @@ public:
     ActionWin();
 
     // ~ActionWin
-    //   Lets go of the drag object when it is this window's.
+    //   Lets go of the drag object when it is this window's; the premium page forgets it.
     ~ActionWin() override;
 
     // ---- KtWin overrides ----

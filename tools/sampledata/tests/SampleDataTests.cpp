@@ -544,6 +544,12 @@ TEST_F(SampleDataTest, TheSetAndUpgradeTablesAgreeByName) {
 TEST_F(SampleDataTest, TheActionRowsEmotionsAndIconSheetServeTheActionWindow) {
     ASSERT_TRUE(Load(GetDataTableHolderInfo(TableId::ActionViewInfo)));
     ASSERT_TRUE(Load(GetDataTableHolderInfo(TableId::MHEmotion)));
+    ASSERT_TRUE(Load(GetDataTableHolderInfo(TableId::TextData)));
+    ASSERT_TRUE(Load(GetDataTableHolderInfo(TableId::TextData2)));
+    for (const SampleDisplayText& text : kActionWinTexts) {
+        EXPECT_STREQ(text.table == 1 ? GetTextData(text.id) : GetTextData2(text.id), text.text)
+            << text.id;
+    }
     const DataTable& actions = ActionViewInfoHolder::Instance()->GetTable();
     ASSERT_EQ(actions.GetRecordCount(), std::size(kSampleActionRows)) << "never fewer rows";
     std::uint32_t pages[3] = {};

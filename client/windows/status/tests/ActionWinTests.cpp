@@ -785,3 +785,38 @@ TEST_F(ActionWinTest, ShortRowsAreNoRecords) {
 }
 
 } // namespace
+
+namespace {
+
+// Texts
+//   The texts of the window's text children, in child order.
+std::vector<std::string> Texts(KtWin* pkWin) {
+    std::vector<std::string> kTexts;
+    for (std::uint32_t ui = 0; ui < pkWin->GetChildCount(); ui++) {
+        if (KtWinText* pkText = NiDynamicCast<KtWinText>(pkWin->GetAt(ui))) {
+            kTexts.emplace_back(pkText->GetText() != nullptr ? pkText->GetText() : "<null>");
+        }
+    }
+    return kTexts;
+}
+
+// The window's title is its own text; the page titles lie over their images.
+TEST_F(ActionWinTest, TheTitlesShowTheirTexts) {
+    ActionWin* pkWin = Make();
+    ASSERT_NE(pkWin, nullptr);
+    std::vector<std::string> kCaptions = Texts(pkWin);
+    for (std::uint32_t ui = 0; ui < pkWin->GetChildCount(); ui++) {
+        KtWin* pkChild = NiDynamicCast<KtWin>(pkWin->GetAt(ui));
+        if (pkChild != nullptr && pkChild != pkWin->GetPremiumPage()) {
+            for (const std::string& kText : Texts(pkChild)) {
+                kCaptions.push_back(kText);
+            }
+        }
+    }
+    // The window's title, then the page titles over their images.
+    EXPECT_EQ(kCaptions, (std::vector<std::string>{"Actions", "Commands", "Emotes"}));
+    std::vector<std::string> kPremium = Texts(pkWin->GetPremiumPage());
+    EXPECT_EQ(kPremium, (std::vector<std::string>{"Actions"}));
+}
+
+} // namespace
