@@ -121,6 +121,16 @@ void AddImageWithCaption(KtLayout& rkBuilder, const char* pcNode, std::uint32_t 
             static_cast<std::int32_t>(pkImage->GetHeight()), pkImage, uiAlign, pcText);
 }
 
+// AddBackImages
+//   The icon slot and the two panels behind the controls, taking no mouse input.
+void AddBackImages(KtLayout& rkBuilder) {
+    for (const char* pcNode : {"IconSlot", "Panel01", "Panel02"}) {
+        if (KtWin* pkImage = rkBuilder.AddPlainImage(pcNode, false)) {
+            pkImage->SetEnable(false);
+        }
+    }
+}
+
 // AddToolTipImage / AddToolTipButton
 //   The node's image (a command button) with the shared text tooltip and a tooltip text when
 //   given; null without the node.
@@ -400,11 +410,7 @@ bool ActionWin::CreateParts(KtEventNode* pkOwner) {
 
     // 3-4. The images and the title.
     AddThemeImage(this, spLayout, iFrameX, iFrameY);
-    kBuilder.AddPlainImage("IconSlot", false);
-    kBuilder.AddPlainImage("Panel01", false);
-    if (KtWin* pkPanel = kBuilder.AddPlainImage("Panel02", false)) {
-        pkPanel->SetEnable(false);
-    }
+    AddBackImages(kBuilder);
     if (AddTextAtNode(spLayout, "WinTitle", iFrameX, iFrameY, this, KtWinText::ALIGN_CENTRE,
                       GetTextData(kTitleText)) == nullptr) {
         return false;
@@ -765,15 +771,11 @@ bool PremiumActionWin::CreateParts(KtEventNode* pkOwner) {
     const std::int32_t iFrameY = kBuilder.GetOriginY();
 
     AddThemeImage(this, spLayout, iFrameX, iFrameY);
-    kBuilder.AddPlainImage("IconSlot", false);
     if (AddTextAtNode(spLayout, "WinTitle", iFrameX, iFrameY, this, KtWinText::ALIGN_CENTRE,
                       GetTextData(ActionWin::kTitleText)) == nullptr) {
         return false;
     }
-    kBuilder.AddPlainImage("Panel01", false);
-    if (KtWin* pkPanel = kBuilder.AddPlainImage("Panel02", false)) {
-        pkPanel->SetEnable(false);
-    }
+    AddBackImages(kBuilder);
 
     // The tabs: this page is tab 1.
     AddToolTipButton(kBuilder, kTab0Command, "Tab00Off", GetTextData2(ActionWin::kTab0ToolTip));
