@@ -84,8 +84,8 @@ public:
                         KtEventNode* pkOwner);
 
     // SetTexture
-    //   The base texture of the icon quad.
-    virtual void SetTexture(NiTexture* pkTexture);
+    //   The base texture of the icon quad (not the button's images).
+    void SetTexture(NiTexture* pkTexture) override;
 
     // SetPrimary / SetSecondary
     //   The records the slot holds (null: none).
@@ -144,8 +144,8 @@ public:
     void OnRightClick() override;
 
     // SetTexture
-    //   The base texture of the icon quad.
-    virtual void SetTexture(NiTexture* pkTexture);
+    //   The base texture of the icon quad (not the button's images).
+    void SetTexture(NiTexture* pkTexture) override;
 
     // SetSlotIndex / GetSlotIndex
     void SetSlotIndex(std::int32_t iIndex) { m_iSlotIndex = iIndex; }

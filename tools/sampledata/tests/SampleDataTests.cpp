@@ -563,7 +563,8 @@ TEST_F(SampleDataTest, TheActionRowsEmotionsAndIconSheetServeTheActionWindow) {
         EXPECT_EQ(row[65] | row[66] << 8, expected.linkedId);
         EXPECT_STREQ(reinterpret_cast<const char*>(row + 67), kSampleActionIconSheet);
         EXPECT_EQ(row[99] | row[100] << 8, expected.iconCell);
-        const std::uint32_t page = row[101] | row[102] << 8 | row[103] << 16 | row[104] << 24;
+        const auto page =
+            static_cast<std::uint32_t>(row[101] | row[102] << 8 | row[103] << 16 | row[104] << 24);
         ASSERT_LT(page, 3u);
         pages[page]++;
     }
