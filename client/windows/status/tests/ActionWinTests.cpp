@@ -34,7 +34,9 @@
 #include "client/windows/status/ItemWinHooks.h"
 #include "client/windows/status/StatusWinHooks.h"
 #include "client/windows/status/tests/ItemWinTestSupport.h"
+#include "engine/core/texture/NiAlphaProperty.h"
 #include "engine/core/texture/NiMaterialProperty.h"
+#include "engine/core/texture/NiVertexColorProperty.h"
 #include "testkit/TempFolder.h"
 #include "tools/tablewriter/TableRecord.h"
 #include "tools/tablewriter/TableWriter.h"
@@ -817,6 +819,66 @@ TEST_F(ActionWinTest, TheTitlesShowTheirTexts) {
     EXPECT_EQ(kCaptions, (std::vector<std::string>{"Actions", "Commands", "Emotes"}));
     std::vector<std::string> kPremium = Texts(pkWin->GetPremiumPage());
     EXPECT_EQ(kPremium, (std::vector<std::string>{"Actions"}));
+}
+
+} // namespace
+
+namespace {
+
+// The slots post their own index with their command; a slot shows its record's tooltip, draws
+// its icon with the icon material's alpha and its overlay blended and lit by its own colours.
+TEST_F(ActionWinTest, SlotsPostTheirIndexAndCarryTheirMaterials) {
+    ActionWin* pkWin = Make();
+    ASSERT_NE(pkWin, nullptr);
+    ActionSlotBut* pkSit = pkWin->GetEmoteSlot(1);
+    pkSit->OnRightClick();
+    pkWin->GetCommandSlot(1)->OnClick();
+    Manager().DispatchPostedMessages();
+    EXPECT_EQ(m_kHooks.m_kSent, (std::vector<Sent>{{8, 32, {4}}}));
+    ASSERT_EQ(g_pkDragObject, &pkWin->GetDragHolder());
+    EXPECT_EQ(pkWin->GetDragPayload().m_uiActionId, 21u);
+    g_pkDragObject = nullptr;
+
+    PutPremiumItem(inventory_test::kRing, 3);
+    PremiumActionWin* pkPage = pkWin->GetPremiumPage();
+    pkPage->Refresh();
+    EXPECT_EQ(pkPage->GetSlot(3)->GetSlotIndex(), 3);
+    pkPage->GetSlot(3)->OnClick();
+    pkPage->GetSlot(3)->OnRightClick();
+    Manager().DispatchPostedMessages();
+    EXPECT_EQ(g_pkDragObject, &pkPage->GetDragHolder());
+    EXPECT_EQ(pkPage->GetDragPayload().m_uiActionId, 41u);
+    EXPECT_EQ(m_kHooks.m_kSent.back(), (Sent{8, 103, {3}}));
+
+    pkSit->ShowToolTip();
+    EXPECT_STREQ(pkSit->GetToolTipText(), "Tip Sit");
+    EXPECT_NE(pkSit->GetIconQuad()->GetProperty(NiProperty::ALPHA), nullptr);
+    NiScreenElements* pkOverlay = pkSit->GetOverlay();
+    ASSERT_NE(pkOverlay, nullptr);
+    EXPECT_EQ(pkOverlay->GetParent(), pkSit);
+    const auto* pkAlpha =
+        static_cast<const NiAlphaProperty*>(pkOverlay->GetProperty(NiProperty::ALPHA));
+    ASSERT_NE(pkAlpha, nullptr);
+    EXPECT_TRUE(pkAlpha->GetAlphaBlending());
+    const auto* pkColours =
+        static_cast<const NiVertexColorProperty*>(pkOverlay->GetProperty(NiProperty::VERTEX_COLOR));
+    ASSERT_NE(pkColours, nullptr);
+    EXPECT_EQ(pkColours->GetSourceMode(), NiVertexColorProperty::SOURCE_EMISSIVE);
+    EXPECT_EQ(pkColours->GetLightingMode(), NiVertexColorProperty::LIGHTING_E);
+    EXPECT_FLOAT_EQ(OverlayAlpha(pkSit), 0.0f);
+
+    // The factories on their own.
+    ActionSlotBut* pkSlot = CreateActionSlotBut(3, 4, 9, pkWin, nullptr);
+    ASSERT_NE(pkSlot, nullptr);
+    EXPECT_EQ(pkSlot->GetSlotIndex(), 9u);
+    EXPECT_EQ(pkSlot->GetWidth(), 32u);
+    EXPECT_EQ(pkSlot->GetPrimary(), nullptr);
+    pkSlot->ShowToolTip();
+    EXPECT_EQ(pkSlot->GetToolTipText(), nullptr) << "an empty slot has no tooltip";
+    PremiumSlotBut* pkPremium = CreatePremiumSlotBut(5, 6, pkWin);
+    ASSERT_NE(pkPremium, nullptr);
+    EXPECT_EQ(pkPremium->GetSlotIndex(), -1);
+    EXPECT_EQ(pkPremium->GetX(), 5);
 }
 
 } // namespace
