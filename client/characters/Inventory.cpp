@@ -203,6 +203,10 @@ Item* Inventory::GetStore12HighItem(std::uint32_t uiIndex) const {
     return SlotItem(m_apkStore12High, uiIndex);
 }
 
+Item* Inventory::GetPremiumActionItem(std::uint32_t uiIndex) const {
+    return SlotItem(m_apkStore15, uiIndex);
+}
+
 Item* Inventory::GetItem(std::uint8_t ucType, std::uint32_t uiIndex) const {
     switch (ucType) {
     case kTypeCharged:

@@ -85,6 +85,11 @@ public:
     //   the high part); null for an empty slot, an index past the storage or another type.
     Item* GetItem(std::uint8_t ucType, std::uint32_t uiIndex) const;
 
+    // GetPremiumActionItem
+    //   The item of storage 15 (the premium actions) at the index; null for an empty slot and
+    //   for an index of 42 or more.
+    Item* GetPremiumActionItem(std::uint32_t uiIndex) const;
+
     // FindItemById
     //   Null for 65535; else the first equipment slot's item (0-28) with that id, else the
     //   first bag slot's (0-143); null when none.

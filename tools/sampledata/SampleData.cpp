@@ -19,6 +19,7 @@
 #include "tools/sampledata/GroupedTextWriter.h"
 #include "tools/sampledata/HeadUpTexts.h"
 #include "tools/sampledata/QuillnestAddressFile.h"
+#include "tools/sampledata/SampleActions.h"
 #include "tools/sampledata/SampleCharacters.h"
 #include "tools/sampledata/SampleConf.h"
 #include "tools/sampledata/SampleEffects.h"
@@ -138,6 +139,7 @@ TableWriter FirstTexts(std::uint32_t version, std::uint32_t rows) {
     AddScreenTexts(writer, kCreationShopTexts, 1);
     AddScreenTexts(writer, kHeadUpTexts, 1);
     AddScreenTexts(writer, kStatusWinTexts, 1);
+    AddScreenTexts(writer, kActionWinTexts, 1);
     FillTexts(writer, 0x10000000, rows);
     return writer;
 }
@@ -155,6 +157,7 @@ TableWriter SecondTexts(std::uint32_t version, std::uint32_t rows) {
     AddScreenTexts(writer, kCharSelectTexts, 2);
     AddScreenTexts(writer, kCreationShopTexts, 2);
     AddScreenTexts(writer, kStatusWinTexts, 2);
+    AddScreenTexts(writer, kActionWinTexts, 2);
     FillTexts(writer, 0x20000000, rows);
     return writer;
 }
@@ -165,20 +168,6 @@ std::uint16_t RowId(std::uint32_t i, HolderKind kind) {
         return static_cast<std::uint16_t>(1 + i % 255);
     }
     return static_cast<std::uint16_t>(1 + i % 65534);
-}
-
-TableWriter ActionRows(const TableFacts& facts, std::uint32_t rows) {
-    TableWriter writer = Begin(facts.version);
-    writer.AddColumn("Id", TableColumnType::U8, 1);
-    writer.AddColumn("Name", TableColumnType::Text, kNameWidth);
-    for (std::uint32_t i = 0; i < rows; i++) {
-        const std::uint32_t named = static_cast<std::uint32_t>(std::size(kActions));
-        const std::string name = i < named ? kActions[i].action : "Action" + std::to_string(i + 1);
-        TableRecord record;
-        record.U8(static_cast<std::uint8_t>(RowId(i, facts.kind))).Text(name, kNameWidth);
-        writer.AddRecord(record);
-    }
-    return writer;
 }
 
 TableWriter SlanderRows(const TableFacts& facts, std::uint32_t rows) {
@@ -622,9 +611,11 @@ TableWriter BuildSampleTable(TableId id, std::uint32_t rows) {
     case TableId::MapViewInfo:
         return MapViewRows(facts, rows);
     case TableId::ActionViewInfo:
-        return ActionRows(facts, rows);
+        return BuildSampleActionViewInfo(facts.version, rows);
     case TableId::CharacterTitleStateView:
         return TitleStateRows(facts, rows);
+    case TableId::MHEmotion:
+        return BuildSampleMHEmotion(facts.version, rows);
     case TableId::SlanderFilter:
         return SlanderRows(facts, rows);
     case TableId::EmotionFilter:
@@ -743,8 +734,8 @@ bool WriteSampleData(const std::string& folder, std::uint32_t rows, std::string&
            WriteSampleCharacters(folder, error) && WriteSampleLookGear(folder, error) &&
            WriteSampleMonsters(folder, error) && WriteSampleMounts(folder, error) &&
            WriteSampleMiniHouses(folder, error) && WriteSampleGroundItems(folder, error) &&
-           WriteSamplePortraits(folder, error) && WriteSampleMiscMarkers(folder, error) &&
-           WriteSampleZone(folder, error) && WriteSampleSounds(folder, error) &&
-           WriteSampleEffects(folder, error) && WriteSampleProjectiles(folder, error) &&
-           WriteSampleHitNumbers(folder, error);
+           WriteSampleActionIcons(folder, error) && WriteSamplePortraits(folder, error) &&
+           WriteSampleMiscMarkers(folder, error) && WriteSampleZone(folder, error) &&
+           WriteSampleSounds(folder, error) && WriteSampleEffects(folder, error) &&
+           WriteSampleProjectiles(folder, error) && WriteSampleHitNumbers(folder, error);
 }

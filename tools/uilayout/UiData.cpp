@@ -1,6 +1,7 @@
 #include "tools/uilayout/UiData.h"
 
 #include "tools/uilayout/AccountScreenData.h"
+#include "tools/uilayout/ActionWinLayout.h"
 #include "tools/uilayout/AddFriendListLayout.h"
 #include "tools/uilayout/BuffBarLayout.h"
 #include "tools/uilayout/CalculatorLayout.h"
@@ -43,5 +44,5 @@ bool WriteUiData(const std::string& clientRoot, std::string& error) {
            WriteChargedItemLayout(clientRoot, error) && WriteBuffBarLayout(clientRoot, error) &&
            WriteMoneyLayout(clientRoot, error) && WriteChrInvLayout(clientRoot, error) &&
            WriteChrStatusLayout(clientRoot, error) && WriteCharTitleLayout(clientRoot, error) &&
-           WriteStatTitleLayout(clientRoot, error);
+           WriteStatTitleLayout(clientRoot, error) && WriteActionWinLayouts(clientRoot, error);
 }

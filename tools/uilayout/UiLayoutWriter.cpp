@@ -35,6 +35,9 @@ const char* TextureFileOf(std::uint32_t slot) {
     if (slot == kCharCreateTexture.slot) {
         return kCharCreateTextureFile;
     }
+    if (slot == kMainInterface3Texture.slot) {
+        return "Maininterface_3.tga";
+    }
     return slot == kSkinTexture.slot ? "..\\..\\Skin\\skin.tga" : "MainInterface.tga";
 }
 
@@ -54,6 +57,9 @@ const UiSlotTexture& TextureOf(std::uint32_t slot) {
     }
     if (slot == kCharCreateTexture.slot) {
         return kCharCreateTexture;
+    }
+    if (slot == kMainInterface3Texture.slot) {
+        return kMainInterface3Texture;
     }
     return slot == kSkinTexture.slot ? kSkinTexture : kMainInterfaceTexture;
 }

@@ -4,6 +4,7 @@
 
 #include "client/services/IconTextures.h"
 #include "testkit/ImageFileWriter.h"
+#include "tools/uilayout/ActionWinLayout.h"
 #include "tools/uilayout/AddFriendListLayout.h"
 #include "tools/uilayout/MessageWinLayout.h"
 #include "tools/uilayout/SignUpLayouts.h"
@@ -75,6 +76,16 @@ UiTextureColour MainInterface2Pixel(std::int32_t x, std::int32_t y) {
     return kBlack;
 }
 
+UiTextureColour MainInterface3Pixel(std::int32_t x, std::int32_t y) {
+    if (Inside(kActionWinTabOffPart, x, y)) {
+        return OnEdge(kActionWinTabOffPart, x, y, 1) ? kButtonEdgeColour : kTabOffColour;
+    }
+    if (Inside(kActionWinTabOnPart, x, y)) {
+        return OnEdge(kActionWinTabOnPart, x, y, 1) ? kPanelEdgeColour : kTabOnColour;
+    }
+    return kBlack;
+}
+
 UiTextureColour SkinPixel(std::int32_t x, std::int32_t y) {
     for (const UiLayoutRect& theme : {kMessageWinThemePart, kAddFriendListThemePart}) {
         if (Inside(theme, x, y) && OnEdge(theme, x, y, 1)) {
@@ -105,6 +116,8 @@ UiTextureColour UiSlotTexturePixel(const UiSlotTexture& texture, std::int32_t x,
         return MainInterfacePixel(x, y);
     case kMainInterface2Texture.slot:
         return MainInterface2Pixel(x, y);
+    case kMainInterface3Texture.slot:
+        return MainInterface3Pixel(x, y);
     case kSkinTexture.slot:
         return SkinPixel(x, y);
     case kSignUpTexture.slot:

@@ -4,7 +4,8 @@
 // coded 32-bit TGA files (rows from the top, every pixel opaque) under the menu folder with the
 // names the texture slots read: slot 1 "Common\FrameBox.tga" (the message window's nine-slice
 // skin), slot 4 "Game\MainInterface.tga" (the box's panel and button looks), slot 7
-// "Game\MainInterface_2.tga" (the skill slots' empowerment bars), slot 19 "..\Skin\skin.tga"
+// "Game\MainInterface_2.tga" (the skill slots' empowerment bars), slot 18
+// "Game\Maininterface_3.tga" (the action window's tabs), slot 19 "..\Skin\skin.tga"
 // (the backdrop, in the client root's "Skin") and slot 26 "Account\SignUp.tga" (the sign-up
 // windows, SignUpLayouts.h).
 
@@ -81,6 +82,12 @@ inline constexpr UiLayoutRect kSkillBarParts[] = {
     {0, 0, 16, 4}, {16, 0, 4, 16}, {20, 0, 4, 16}, {0, 4, 16, 4}};
 inline constexpr UiTextureColour kSkillBarColour = {240, 176, 48};
 
+// Slot 18, the tab sheet: 64 x 16 holding the action window's tab looks at the parts
+// ActionWinLayout.h names, each framed by a one-pixel edge; the rest is black.
+inline constexpr UiSlotTexture kMainInterface3Texture = {18, 64, 16};
+inline constexpr UiTextureColour kTabOffColour = {72, 80, 112};
+inline constexpr UiTextureColour kTabOnColour = {208, 168, 64};
+
 // Slot 19, the skin: 512 x 512, the backdrop colour with a one-pixel lighter edge around the
 // parts the layouts' "Theme" nodes show.
 inline constexpr UiSlotTexture kSkinTexture = {19, 512, 512};
@@ -92,8 +99,9 @@ inline constexpr UiTextureColour kSkinEdgeColour = {96, 112, 144};
 inline constexpr UiSlotTexture kSignUpTexture = {26, 512, 512};
 
 // The textures written, in slot order.
-inline constexpr UiSlotTexture kUiSlotTextures[] = {
-    kFrameBoxTexture, kMainInterfaceTexture, kMainInterface2Texture, kSkinTexture, kSignUpTexture};
+inline constexpr UiSlotTexture kUiSlotTextures[] = {kFrameBoxTexture,       kMainInterfaceTexture,
+                                                    kMainInterface2Texture, kMainInterface3Texture,
+                                                    kSkinTexture,           kSignUpTexture};
 
 // UiSlotTexturePixel
 //   The colour of texture's pixel (x, y), x and y from the upper left; black outside it.

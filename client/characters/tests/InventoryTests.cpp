@@ -125,6 +125,8 @@ TEST_F(InventoryTest, AreasHoldAReferenceAndIgnoreIndexesPastTheirEnd) {
          [](Item* p, std::uint32_t i) { g_kInventory.SetChargedItem(p, i); }, 144},
         {[](std::uint32_t i) { return g_kInventory.GetItem(Inventory::kTypeStore15, i); },
          [](Item* p, std::uint32_t i) { g_kInventory.SetStore15Item(p, i); }, 42},
+        {[](std::uint32_t i) { return g_kInventory.GetPremiumActionItem(i); },
+         [](Item* p, std::uint32_t i) { g_kInventory.SetStore15Item(p, i); }, 42},
     };
     for (const Area& kArea : akAreas) {
         Item* pkItem = Item::CreateFromRecord(RecordOf(4, 1));

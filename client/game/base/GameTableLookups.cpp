@@ -75,6 +75,7 @@ constexpr std::size_t kScriptMsgTextOffset = 34;
 constexpr std::size_t kDamageEffectNameOffset = 6;
 constexpr std::size_t kDamageEffectKindOffset = 38;
 constexpr std::size_t kActionViewKeyOffset = 105;
+constexpr std::size_t kMHEmotionActionOffset = 2;
 constexpr std::size_t kColorOffset = 4;
 constexpr std::size_t kGradeOptionNameOffset = 0;
 // A produce id is a u16 below the "none" value 0xFFFF.
@@ -212,6 +213,13 @@ const std::uint8_t* FindCollectCardView(std::uint16_t usKey) {
 const std::uint8_t* FindActionViewInfoByKey(std::uint32_t uiKey) {
     return FirstRowWhere<ActionViewInfoHolder>([&](const std::uint8_t* pucRow) {
         return FieldIs<std::uint32_t>(pucRow, kActionViewKeyOffset, uiKey);
+    });
+}
+
+const std::uint8_t* FindMHEmotion(std::uint16_t usFurnitureId, std::uint8_t ucActionId) {
+    return FirstRowWhere<MHEmotionHolder>([&](const std::uint8_t* pucRow) {
+        return FieldIs<std::uint16_t>(pucRow, 0, usFurnitureId) &&
+               FieldIs<std::uint8_t>(pucRow, kMHEmotionActionOffset, ucActionId);
     });
 }
 

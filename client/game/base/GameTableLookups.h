@@ -90,6 +90,11 @@ const std::uint8_t* GetWeaponAttrib(std::uint32_t uiWeaponClass);
 //   The first "ActionViewInfo.brn" row whose u32 at offset 105 is the key.
 const std::uint8_t* FindActionViewInfoByKey(std::uint32_t uiKey);
 
+// FindMHEmotion
+//   The first "MHEmotion.brn" row whose u16 furniture id at offset 0 and u8 action id at offset
+//   2 are the two given; its u8 at offset 3 is the action position the emote uses.
+const std::uint8_t* FindMHEmotion(std::uint16_t usFurnitureId, std::uint8_t ucActionId);
+
 // FindMiniHouseFurnitureByName
 //   The first "MiniHouseFurniture.brn" row whose text at offset 2 is the name (double-byte
 //   characters compared as units); null for a null name.

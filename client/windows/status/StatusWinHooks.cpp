@@ -1,6 +1,7 @@
 #include "client/windows/status/StatusWinHooks.h"
 
 #include "client/characters/ItemRepairWin.h"
+#include "client/characters/MainChar.h"
 #include "client/characters/SystemMessageHook.h"
 #include "client/game/base/ItemUseHandler.h"
 #include "client/services/DisplayText.h"
@@ -16,6 +17,10 @@ namespace {
 
 // The system message of a request refused while the send lock is set.
 constexpr std::uint32_t kSendLockedText = 2197081304;
+
+// The emote request: department and command.
+constexpr std::uint16_t kActionDepartment = 8;
+constexpr std::uint16_t kActionCommand = 32;
 
 StatusWinHooks* g_pkHooks = nullptr;
 std::uint32_t g_uiCursorMode = 0;
@@ -159,6 +164,35 @@ std::int32_t StatusWinHooks::FindAcademyStorageSlot(const Item* /*pkItem*/) {
 }
 
 void StatusWinHooks::TakeBackAcademyReward(std::uint32_t /*uiIndex*/) {}
+
+void StatusWinHooks::TypeChatLine(const char* /*pcLine*/) {}
+
+void StatusWinHooks::DropFollowTarget() {}
+
+void StatusWinHooks::StopAutoAttack() {}
+
+void StatusWinHooks::HideActionWin(KtWin* pkWin) {
+    if (pkWin != nullptr) {
+        KtWindowManager::GetInstance().HideWindow(pkWin);
+    }
+}
+
+bool StatusWinHooks::SendActionRequest(std::uint8_t ucActionId) {
+    // On furniture (action state 4) the emotes are the seat's, never the server's.
+    constexpr std::uint32_t kOnFurnitureState = 4;
+    const MainChar* pkPlayer = g_PKMAINCHAR;
+    if (pkPlayer == nullptr || pkPlayer->GetActionState() == kOnFurnitureState) {
+        return false;
+    }
+    return SendRequest(kActionDepartment, kActionCommand, &ucActionId, 1);
+}
+
+StatusWinHooks::MiniHouseSelection StatusWinHooks::GetMiniHouseSelection() {
+    return MiniHouseSelection{};
+}
+
+void StatusWinHooks::UseMiniHouseActPos(std::uint8_t /*ucSelectionActPos*/,
+                                        std::uint8_t /*ucFurnitureActPos*/) {}
 
 void SetNumberDialog(LotInputWin* pkDialog) {
     g_pkNumberDialog = pkDialog;

@@ -134,6 +134,53 @@ public:
     virtual bool CanAccessAcademyStorage();
     virtual std::int32_t FindAcademyStorageSlot(const Item* pkItem);
     virtual void TakeBackAcademyReward(std::uint32_t uiIndex);
+
+    // ---- The action window's services ----
+    // The framework's chat input, its follow and auto-attack state, the action window it keeps,
+    // the emote request and the player house's furniture selection and seating. Until the
+    // framework and the house install their own, the defaults type nothing, follow and attack
+    // nothing, hide the window through the window manager, send the emote through SendRequest
+    // and know no MiniHouse selection.
+
+    // The world's MiniHouse selection: the selected object (kNoHouseObject: none), the byte of
+    // the action position picked on it, and the furniture id of the selected object (valid when
+    // m_bHasFurniture).
+    struct MiniHouseSelection {
+        static constexpr std::uint16_t kNoHouseObject = 0xFFFF;
+        std::uint16_t m_usObjectId = kNoHouseObject;
+        std::uint8_t m_ucActPos = 0;
+        bool m_bHasFurniture = false;
+        std::uint16_t m_usFurnitureId = 0xFFFF;
+    };
+
+    // TypeChatLine
+    //   The line goes to the framework's chat input as if the player had typed it; nothing here.
+    virtual void TypeChatLine(const char* pcLine);
+
+    // DropFollowTarget / StopAutoAttack
+    //   The framework forgets the character it follows, and switches auto-attack off; nothing
+    //   here.
+    virtual void DropFollowTarget();
+    virtual void StopAutoAttack();
+
+    // HideActionWin
+    //   The framework hides its action window; here the window manager hides pkWin.
+    virtual void HideActionWin(KtWin* pkWin);
+
+    // SendActionRequest
+    //   The framework's emote request: refused (false) while the player's character is in
+    //   action state 4, otherwise department 8 command 32 with the action id byte through
+    //   SendRequest. Refused too without a player's character.
+    virtual bool SendActionRequest(std::uint8_t ucActionId);
+
+    // GetMiniHouseSelection
+    //   The world's MiniHouse selection; here none (object kNoHouseObject, no furniture).
+    virtual MiniHouseSelection GetMiniHouseSelection();
+
+    // UseMiniHouseActPos
+    //   MiniHouseSeat::UseActPos at the world point under the mouse with the selection's
+    //   action-position byte and the furniture's action position; nothing here.
+    virtual void UseMiniHouseActPos(std::uint8_t ucSelectionActPos, std::uint8_t ucFurnitureActPos);
 };
 
 // The system options' sell-without-confirmation byte (0 at start).

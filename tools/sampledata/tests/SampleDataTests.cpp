@@ -32,6 +32,7 @@
 #include "testkit/MessageBoxCapture.h"
 #include "testkit/TempFolder.h"
 #include "tools/sampledata/CreationShopTexts.h"
+#include "tools/sampledata/SampleActions.h"
 #include "tools/sampledata/SampleItems.h"
 #include "tools/sampledata/SampleLookTables.h"
 #include "tools/sampledata/SampleStatusTables.h"
@@ -535,4 +536,55 @@ TEST_F(SampleDataTest, TheSetAndUpgradeTablesAgreeByName) {
     const std::uint8_t* upgrade = UpgradeInfoHolder::Instance()->FindById(1);
     ASSERT_NE(upgrade, nullptr);
     EXPECT_GE(DataTable::GetRecordDataSizeOf(upgrade), 62u);
+}
+
+// The action window's rows: the emotes first with their ids, a command, a linked row that
+// completes the sit emote and two premium rows, all on the action icon sheet; the MiniHouse
+// emotions seat the sit emote on the first furniture; the icon sheet is written.
+TEST_F(SampleDataTest, TheActionRowsEmotionsAndIconSheetServeTheActionWindow) {
+    ASSERT_TRUE(Load(GetDataTableHolderInfo(TableId::ActionViewInfo)));
+    ASSERT_TRUE(Load(GetDataTableHolderInfo(TableId::MHEmotion)));
+    ASSERT_TRUE(Load(GetDataTableHolderInfo(TableId::TextData)));
+    ASSERT_TRUE(Load(GetDataTableHolderInfo(TableId::TextData2)));
+    for (const SampleDisplayText& text : kActionWinTexts) {
+        EXPECT_STREQ(text.table == 1 ? GetTextData(text.id) : GetTextData2(text.id), text.text)
+            << text.id;
+    }
+    const DataTable& actions = ActionViewInfoHolder::Instance()->GetTable();
+    ASSERT_EQ(actions.GetRecordCount(), std::size(kSampleActionRows)) << "never fewer rows";
+    std::uint32_t pages[3] = {};
+    for (std::uint32_t i = 0; i < actions.GetRecordCount(); i++) {
+        const std::uint8_t* row = actions.GetRecord(i);
+        ASSERT_NE(row, nullptr);
+        ASSERT_GE(actions.GetRecordDataSize(i), 105u);
+        const SampleActionRow& expected = kSampleActionRows[i];
+        EXPECT_EQ(row[0], expected.id);
+        EXPECT_STREQ(reinterpret_cast<const char*>(row + 1), expected.command);
+        EXPECT_EQ(row[65] | row[66] << 8, expected.linkedId);
+        EXPECT_STREQ(reinterpret_cast<const char*>(row + 67), kSampleActionIconSheet);
+        EXPECT_EQ(row[99] | row[100] << 8, expected.iconCell);
+        const auto page =
+            static_cast<std::uint32_t>(row[101] | row[102] << 8 | row[103] << 16 | row[104] << 24);
+        ASSERT_LT(page, 3u);
+        pages[page]++;
+    }
+    EXPECT_EQ(pages[2], 2u);
+    EXPECT_NE(FindActionViewInfo("attack"), nullptr);
+    EXPECT_EQ(FindActionViewInfo("SitStay")[65], kSampleSitAction);
+
+    const DataTable& emotions = MHEmotionHolder::Instance()->GetTable();
+    ASSERT_EQ(emotions.GetRecordCount(), 5u);
+    const std::uint8_t* first = emotions.GetRecord(0);
+    ASSERT_GE(emotions.GetRecordDataSize(0), 4u);
+    EXPECT_EQ(first[0] | first[1] << 8, 1);
+    EXPECT_EQ(first[2], kSampleSitAction);
+
+    EXPECT_EQ(BuildSampleActionViewInfo(ActionViewInfoHolder::kVersion, 300).GetRecordCount(),
+              300u);
+    const std::string sheet = m_folder.Path() + "/ResMenu/Icon/" + kSampleActionIconSheet + ".dds";
+    FILE* file = std::fopen(sheet.c_str(), "rb");
+    ASSERT_NE(file, nullptr) << sheet;
+    std::fseek(file, 0, SEEK_END);
+    EXPECT_EQ(std::ftell(file), static_cast<long>(SampleActionIconSheetBytes().size()));
+    std::fclose(file);
 }

@@ -19,6 +19,7 @@
 #include "engine/renderer/image/NiFullImageConverter.h"
 #include "engine/startup/tests/CoreLibraryTest.h"
 #include "testkit/TempFolder.h"
+#include "tools/uilayout/ActionWinLayout.h"
 #include "tools/uilayout/AddFriendListLayout.h"
 #include "tools/uilayout/CalculatorLayout.h"
 #include "tools/uilayout/CastingBarLayouts.h"
@@ -60,7 +61,12 @@ void ExpectColour(const UiTextureColour& actual, const UiTextureColour& expected
 }
 
 const UiSlotTexture& SlotTexture(std::uint32_t slot) {
-    return slot == kMessageWinThemeSlot ? kSkinTexture : kMainInterfaceTexture;
+    for (const UiSlotTexture& texture : kUiSlotTextures) {
+        if (texture.slot == slot) {
+            return texture;
+        }
+    }
+    return kMainInterfaceTexture;
 }
 
 } // namespace
@@ -82,6 +88,8 @@ TEST_F(UiLayoutTest, EveryNodeLoadsWithItsRectangleAndResolvedTexture) {
         {kCastingBarLayoutFile, kCastingBarNodes, kCastingBarNodeCount},
         {kProductBarLayoutFile, kProductBarNodes, kProductBarNodeCount},
         {kMoneyLayoutFile, kMoneyNodes, kMoneyNodeCount},
+        {kActionWinLayoutFile, kActionWinNodes.data(), kActionWinNodes.size()},
+        {kPremiumActionWinLayoutFile, kPremiumActionWinNodes.data(), kPremiumActionWinNodes.size()},
     };
     for (const Layout& layout : layouts) {
         NiNodePtr root;
@@ -325,6 +333,63 @@ TEST_F(UiLayoutTest, TheInventorysNodesLieInItsFrameAndItsSlotsApart) {
         EXPECT_NE(FindChrInvNode(pcNode), nullptr) << pcNode;
     }
     EXPECT_EQ(FindChrInvNode("EquipSlot027"), nullptr);
+}
+
+TEST_F(UiLayoutTest, TheActionWindowsNodesLieInTheirFramesAndTheirSlotsApart) {
+    struct Layout {
+        const char* name;
+        const UiLayoutNode* nodes;
+        std::size_t count;
+        std::size_t slots;
+        const UiLayoutNode* (*find)(const char*);
+    };
+    const Layout layouts[] = {
+        {"main", kActionWinNodes.data(), kActionWinNodes.size(), 36, FindActionWinNode},
+        {"premium", kPremiumActionWinNodes.data(), kPremiumActionWinNodes.size(), 42,
+         FindPremiumActionWinNode},
+    };
+    for (const Layout& layout : layouts) {
+        SCOPED_TRACE(layout.name);
+        const UiLayoutNode* frame = layout.find("Frame");
+        ASSERT_NE(frame, nullptr);
+        std::vector<UiLayoutRect> slots;
+        for (std::size_t i = 0; i < layout.count; i++) {
+            const UiLayoutNode& node = layout.nodes[i];
+            EXPECT_TRUE(Within(node.rect, frame->rect)) << node.name;
+            const std::string name = node.name;
+            if (name.rfind("IconSlot0", 0) == 0) {
+                slots.push_back(node.rect);
+                EXPECT_EQ(node.rect.width, 34) << name;
+                EXPECT_EQ(node.rect.height, 34) << name;
+            }
+        }
+        ASSERT_EQ(slots.size(), layout.slots);
+        for (std::size_t i = 0; i < slots.size(); i++) {
+            for (std::size_t j = i + 1; j < slots.size(); j++) {
+                EXPECT_FALSE(Overlap(slots[i], slots[j])) << i << " " << j;
+            }
+        }
+        // The slots lie in the page panels, clear of the titles.
+        for (std::size_t i = 0; i < slots.size(); i++) {
+            const bool emote = layout.slots == 36 && i >= 18;
+            const char* panel = emote || layout.slots == 42 ? "Panel02" : "Panel01";
+            EXPECT_TRUE(Within(slots[i], layout.find(panel)->rect)) << i;
+            EXPECT_FALSE(Overlap(slots[i], layout.find("Title01")->rect)) << i;
+        }
+        for (const char* node : {"Theme", "IconSlot", "WinTitle", "Tab00Off", "Tab00On", "Tab01Off",
+                                 "Tab01On", "Num01", "ClsNor", "ClsClick", "ClsOver", "HelpLinkNor",
+                                 "HelpLinkClick", "HelpLinkOver", "Title01"}) {
+            EXPECT_NE(layout.find(node), nullptr) << node;
+        }
+        EXPECT_FALSE(Overlap(layout.find("Tab00Off")->rect, layout.find("Tab01Off")->rect));
+    }
+    EXPECT_NE(FindActionWinNode("Title02"), nullptr);
+    EXPECT_EQ(FindPremiumActionWinNode("Title02"), nullptr);
+    EXPECT_STREQ(FindActionWinNode("IconSlot036")->name, "IconSlot036");
+    EXPECT_EQ(FindActionWinNode("IconSlot037"), nullptr);
+    EXPECT_NE(FindPremiumActionWinNode("IconSlot042"), nullptr);
+    EXPECT_EQ(FindPremiumActionWinNode("IconSlot043"), nullptr);
+    EXPECT_EQ(FindActionWinNode("Tab00On")->textureSlot, kMainInterface3Texture.slot);
 }
 
 TEST_F(UiLayoutTest, TheStatusWindowsNodesLieInItsFrameAndItsValuesApart) {

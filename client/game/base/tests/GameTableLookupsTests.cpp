@@ -285,3 +285,24 @@ TEST_F(GameLookupTest, ScriptMessageTextsAndColours) {
 }
 
 } // namespace
+
+// The MiniHouse emotions: both the furniture and the action must match; the first match wins and
+// a row too short for its action id is passed over.
+TEST_F(GameLookupTest, MiniHouseEmotionsMatchFurnitureAndAction) {
+    auto Emotion = [](std::uint16_t usFurniture, std::uint8_t ucAction, std::uint8_t ucPos) {
+        TableRecord kRow;
+        kRow.U16(usFurniture).U8(ucAction).U8(ucPos);
+        return kRow;
+    };
+    TableRecord kShort;
+    kShort.U16(4);
+    LoadRows(TableId::MHEmotion,
+             {kShort, Emotion(4, 7, 2), Emotion(4, 7, 5), Emotion(9, 3, 1), Emotion(4, 3, 6)});
+    EXPECT_EQ(FindMHEmotion(4, 7), Row(TableId::MHEmotion, 1));
+    EXPECT_EQ(FindMHEmotion(4, 3), Row(TableId::MHEmotion, 4));
+    EXPECT_EQ(FindMHEmotion(9, 3), Row(TableId::MHEmotion, 3));
+    EXPECT_EQ(FindMHEmotion(9, 7), nullptr);
+    EXPECT_EQ(FindMHEmotion(5, 7), nullptr);
+    ReleaseAllDataTableHolders();
+    EXPECT_EQ(FindMHEmotion(4, 7), nullptr) << "no table";
+}
