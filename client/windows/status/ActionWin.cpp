@@ -93,18 +93,17 @@ KtWinText* AddText(std::int32_t iX, std::int32_t iY, std::int32_t iW, std::int32
 }
 
 // AddTextAtNode
-//   AddText over the node's rectangle (relative to the origin); null when the node is missing.
+//   A disabled yellow text of the text font over the node's rectangle (relative to the origin),
+//   aligned, holding the text; null when the node is missing.
 KtWinText* AddTextAtNode(NiNode* pkLayout, const char* pcNode, std::int32_t iOriginX,
                          std::int32_t iOriginY, KtWin* pkParent, std::uint32_t uiAlign,
                          const char* pcText) {
-    std::int32_t iX = 0;
-    std::int32_t iY = 0;
-    std::int32_t iW = 0;
-    std::int32_t iH = 0;
-    if (!KtLayout::GetNodeRect(pkLayout, pcNode, iX, iY, iW, iH)) {
-        return nullptr;
+    KtWinText* pkText = AddNodeText(pkLayout, pcNode, iOriginX, iOriginY, ActionWin::kTextFontSlot,
+                                    uiAlign, pcText, pkParent);
+    if (pkText != nullptr) {
+        pkText->SetColor(255, 255, 0, 255);
     }
-    return AddText(iX - iOriginX, iY - iOriginY, iW, iH, pkParent, uiAlign, pcText);
+    return pkText;
 }
 
 // AddImageWithCaption
@@ -150,15 +149,6 @@ void AddToolTipButton(KtLayout& rkBuilder, std::uint32_t uiCommand, const char* 
     if (pkButton != nullptr && pcToolTip != nullptr) {
         pkButton->SetToolTipWin(GetMultiLineTextWin());
         pkButton->SetToolTipText(pcToolTip);
-    }
-}
-
-// AddHelpButton
-//   The help button of the layout's "HelpLink" nodes; nothing when the layout has none.
-void AddHelpButton(KtLayout& rkBuilder, NiNode* pkLayout, std::uint32_t uiCommand) {
-    if (pkLayout->FindObjectByName("HelpLinkNor") != nullptr) {
-        rkBuilder.AddCommandButton(uiCommand, "HelpLinkNor", "HelpLinkClick", "HelpLinkOver",
-                                   nullptr, false);
     }
 }
 
@@ -398,11 +388,9 @@ bool ActionWin::CreateParts(KtEventNode* pkOwner) {
 
     // 1-2. The layout and the frame.
     NiNodePtr spLayout;
-    if (!LoadMenuLayout(kLayoutFile, spLayout)) {
-        return false;
-    }
     KtLayout kBuilder;
-    if (!CreateLayoutFrame(*this, spLayout, "Frame", nullptr, pkOwner, kWindowName, kBuilder)) {
+    if (!OpenLayoutFrame(*this, kLayoutFile, spLayout, "Frame", nullptr, pkOwner, kWindowName,
+                         kBuilder)) {
         return false;
     }
     const std::int32_t iFrameX = kBuilder.GetOriginX();
@@ -436,7 +424,7 @@ bool ActionWin::CreateParts(KtEventNode* pkOwner) {
     // 6. The page number, the close and help buttons.
     kBuilder.AddPlainImage("Num01", false);
     kBuilder.AddCommandButton(kCloseCommand, "ClsNor", "ClsClick", "ClsOver", nullptr, false);
-    AddHelpButton(kBuilder, spLayout, kHelpCommand);
+    AddHelpButton(kBuilder, kHelpCommand);
 
     // 7. The page titles.
     AddImageWithCaption(kBuilder, "Title01", kCentred, GetTextData(kCommandTitleText));
@@ -760,11 +748,9 @@ bool PremiumActionWin::Create(KtEventNode* pkOwner) {
 bool PremiumActionWin::CreateParts(KtEventNode* pkOwner) {
     m_pkOwner = pkOwner;
     NiNodePtr spLayout;
-    if (!LoadMenuLayout(kLayoutFile, spLayout)) {
-        return false;
-    }
     KtLayout kBuilder;
-    if (!CreateLayoutFrame(*this, spLayout, "Frame", nullptr, pkOwner, kWindowName, kBuilder)) {
+    if (!OpenLayoutFrame(*this, kLayoutFile, spLayout, "Frame", nullptr, pkOwner, kWindowName,
+                         kBuilder)) {
         return false;
     }
     const std::int32_t iFrameX = kBuilder.GetOriginX();
@@ -791,7 +777,7 @@ bool PremiumActionWin::CreateParts(KtEventNode* pkOwner) {
 
     kBuilder.AddPlainImage("Num01", false);
     kBuilder.AddCommandButton(kCloseCommand, "ClsNor", "ClsClick", "ClsOver", nullptr, false);
-    AddHelpButton(kBuilder, spLayout, kHelpCommand);
+    AddHelpButton(kBuilder, kHelpCommand);
     AddImageWithCaption(kBuilder, "Title01", KtWinText::ALIGN_MIDDLE, GetTextData2(kPageTitleText));
 
     KtWin* pkToolTip = ItemToolTipWin::GetInstance();
