@@ -86,6 +86,10 @@ std::uint32_t KtWinBut::GetCommandId() const {
 }
 
 void KtWinBut::OnClick() {
+    PostClickCommand();
+}
+
+void KtWinBut::PostClickCommand() {
     if (KtWin* pkParent = GetParentWin()) {
         PostCommand(pkParent, m_uiCommandId, m_uiCommandParam);
     }

@@ -77,8 +77,12 @@ public:
     virtual std::uint32_t GetCommandId() const;
 
     // OnClick
-    //   Posts message 5 (command id, parameter) to the parent window; nothing without one.
+    //   PostClickCommand.
     virtual void OnClick();
+
+    // PostClickCommand
+    //   Posts message 5 (command id, parameter) to the parent window; nothing without one.
+    void PostClickCommand();
 
     // SetChecked
     //   While checked the button shows its pressed look whatever the mouse does (it still

@@ -558,7 +558,7 @@ void ActionWin::OnCommand(KtWinMsgParam uiCommandId, KtWinMsgParam uiParam) {
         ShowPremiumPage();
         break;
     case kHelpCommand:
-        GetStatusWinHooks().ShowHelpWin();
+        OpenHelpWin();
         break;
     default:
         break;
@@ -820,7 +820,7 @@ void PremiumActionWin::OnCommand(KtWinMsgParam uiCommandId, KtWinMsgParam uiPara
         BeginSlotDrag(uiIndex);
         break;
     case kHelpCommand:
-        GetStatusWinHooks().ShowHelpWin();
+        OpenHelpWin();
         break;
     default:
         break;

@@ -415,7 +415,7 @@ void CharInfoWin::OnCommand(KtWinMsgParam uiCommandId, KtWinMsgParam uiParam) {
         ToggleStatDetail();
         break;
     case kHelpCommand:
-        GetStatusWinHooks().ShowHelpWin();
+        OpenHelpWin();
         break;
     case kCollectCommand:
         GetStatusWinHooks().ShowCollectWin(true);

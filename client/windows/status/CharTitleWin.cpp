@@ -19,7 +19,6 @@
 #include "client/ui/KtImageSet.h"
 #include "client/ui/KtScreenGlobals.h"
 #include "client/ui/KtScrollBar.h"
-#include "client/ui/KtUiHooks.h"
 #include "client/ui/KtUiInput.h"
 #include "client/ui/KtWinFactory.h"
 #include "client/ui/KtWinImage.h"
@@ -309,7 +308,7 @@ void CharTitleWin::OnCommand(KtWinMsgParam uiCommandId, KtWinMsgParam uiParam) {
         m_uiPage++;
         break;
     case kHelpCommand:
-        GetGameHooks().ShowHelpWin();
+        OpenHelpWin();
         break;
     case kCloseCommand:
         KtWin::PostWinMsg(this, MSG_HIDE, 0, 0);

@@ -11,7 +11,6 @@
 #include "client/shell/ChargedEffectList.h"
 #include "client/ui/KtImageSet.h"
 #include "client/ui/KtScreenGlobals.h"
-#include "client/ui/KtUiHooks.h"
 #include "client/ui/KtWinFactory.h"
 #include "client/ui/KtWinImage.h"
 #include "client/ui/KtWindowManager.h"
@@ -188,7 +187,7 @@ void ChargedItemWin::OnCommand(KtWinMsgParam uiCommandId, KtWinMsgParam /*uiPara
         NextPage();
         break;
     case kHelpCommand:
-        GetGameHooks().ShowHelpWin();
+        OpenHelpWin();
         break;
     default:
         break;

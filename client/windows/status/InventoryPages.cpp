@@ -369,7 +369,7 @@ void ChargedItemInvenWin::OnCommand(KtWinMsgParam uiCommandId, KtWinMsgParam) {
         }
         break;
     case kHelpCommand:
-        GetStatusWinHooks().ShowHelpWin();
+        OpenHelpWin();
         break;
     default:
         if (uiCommandId >= kFirstTakeOutCommand && uiCommandId < kFirstTakeOutCommand + kSlots) {
@@ -449,7 +449,7 @@ void CompensationInvWin::OnCommand(KtWinMsgParam uiCommandId, KtWinMsgParam uiPa
         }
         break;
     case kHelpCommand:
-        GetStatusWinHooks().ShowHelpWin();
+        OpenHelpWin();
         break;
     case kTakeIntoBagCommand:
         TakeIntoBag(uiParam32);

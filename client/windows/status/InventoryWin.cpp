@@ -666,7 +666,7 @@ void InventoryWin::OnCommand(KtWinMsgParam uiCommandId, KtWinMsgParam uiParam) {
         }
         break;
     case kHelpCommand:
-        GetStatusWinHooks().ShowHelpWin();
+        OpenHelpWin();
         break;
     case kMiniMonCommand:
         OnMiniMonClick();

@@ -7,6 +7,7 @@
 #include "client/services/DisplayText.h"
 #include "client/services/OptionSettings.h"
 #include "client/services/ZoneSend.h"
+#include "client/ui/KtUiHooks.h"
 #include "client/ui/KtWindowManager.h"
 #include "client/windows/status/InventoryWin.h"
 #include "client/windows/status/LotInputWin.h"
@@ -102,7 +103,9 @@ void StatusWinHooks::OpenLotInput(KtWin* pkTarget, std::uint32_t uiCommand, std:
     pkDialog->Open(pkTarget, uiCommand, uiMaximum, pcPrompt);
 }
 
-void StatusWinHooks::ShowHelpWin() {}
+void StatusWinHooks::ShowHelpWin() {
+    GetGameHooks().ShowHelpWin();
+}
 
 void StatusWinHooks::ShowCollectWin(bool bShow) {
     static_cast<void>(bShow);
@@ -206,4 +209,8 @@ StatusWinHooks* SetStatusWinHooks(StatusWinHooks* pkHooks) {
 
 StatusWinHooks& GetStatusWinHooks() {
     return g_pkHooks != nullptr ? *g_pkHooks : Defaults();
+}
+
+void OpenHelpWin() {
+    GetStatusWinHooks().ShowHelpWin();
 }

@@ -84,7 +84,7 @@ public:
                               const char* pcPrompt, std::uint32_t uiModeFlag);
 
     // ShowHelpWin
-    //   The framework's help window; nothing here.
+    //   The framework's help window: here the window library's game hook (KtGameHooks).
     virtual void ShowHelpWin();
 
     // ShowCollectWin
@@ -197,3 +197,7 @@ StatusWinHooks* SetStatusWinHooks(StatusWinHooks* pkHooks);
 // GetStatusWinHooks
 //   The installed hooks, or the defaults.
 StatusWinHooks& GetStatusWinHooks();
+
+// OpenHelpWin
+//   The game framework's help window shown (ShowHelpWin of the installed hooks).
+void OpenHelpWin();

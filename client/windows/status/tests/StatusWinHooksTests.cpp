@@ -7,6 +7,7 @@
 
 #include "client/services/OptionBlocks.h"
 #include "client/services/OptionSettings.h"
+#include "client/ui/KtUiHooks.h"
 
 namespace {
 
@@ -45,4 +46,35 @@ TEST(StatusWinHooks, TheDefaultsAnswerAsAClientWithoutTheFramework) {
     EXPECT_FALSE(GetStatusWinHooks().IsBeginnerTipOn());
     EXPECT_EQ(SetStatusWinHooks(pkBefore), &kTipOff);
     kOptions.m_ucGameTipOn = ucBefore;
+}
+
+namespace {
+
+class HelpCounter : public KtGameHooks {
+public:
+    void ShowHelpWin() override { m_uiShown++; }
+    std::uint32_t m_uiShown = 0;
+};
+
+} // namespace
+
+// The windows' help buttons reach the one help window the framework answers through the window
+// library's game hooks, unless the status windows' hooks answer themselves.
+TEST(StatusWinHooks, TheHelpWindowIsTheGameHooksOneByDefault) {
+    StatusWinHooks* pkBefore = SetStatusWinHooks(nullptr);
+    HelpCounter kCounter;
+    KtGameHooks* pkGameBefore = SetGameHooks(&kCounter);
+    OpenHelpWin();
+    EXPECT_EQ(kCounter.m_uiShown, 1u);
+    class OwnHelp : public StatusWinHooks {
+    public:
+        void ShowHelpWin() override { m_uiShown++; }
+        std::uint32_t m_uiShown = 0;
+    } kOwn;
+    SetStatusWinHooks(&kOwn);
+    OpenHelpWin();
+    EXPECT_EQ(kOwn.m_uiShown, 1u);
+    EXPECT_EQ(kCounter.m_uiShown, 1u);
+    SetGameHooks(pkGameBefore);
+    SetStatusWinHooks(pkBefore);
 }
