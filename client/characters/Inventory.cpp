@@ -620,6 +620,7 @@ std::size_t Inventory::LoadItemList(const std::uint8_t* pucBody, std::size_t uiL
     if (uiSize == 0) {
         return 0;
     }
+    m_ucPickUpPending = 0;
     if ((pucBody[2] & 1) != 0) {
         ClearStorageOfList(pucBody[1]);
     }

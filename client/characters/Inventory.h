@@ -70,6 +70,12 @@ public:
     Inventory(const Inventory&) = delete;
     Inventory& operator=(const Inventory&) = delete;
 
+    // GetPickUpPending / SetPickUpPending
+    //   The pick-up pending byte: the pick-up request sets it, its answers and every item list
+    //   clear it.
+    std::uint8_t GetPickUpPending() const { return m_ucPickUpPending; }
+    void SetPickUpPending(std::uint8_t ucPending) { m_ucPickUpPending = ucPending; }
+
     // ---- Lookup ----
 
     // GetBagItem / GetEquippedItem / GetStore12LowItem / GetStore12HighItem
@@ -324,6 +330,7 @@ private:
     //   null when a step fails.
     const std::uint8_t* FindStore12FirstMiniHouseRow() const;
 
+    std::uint8_t m_ucPickUpPending = 0;
     CountedItem* m_apkBag[kBagSlots];
     CountedItem* m_apkEquip[kEquipSlots];
     CountedItem* m_apkStore12High[kStore12HighSlots];

@@ -23,6 +23,8 @@
 #include "client/ui/KtWin.h"
 #include "engine/core/object/NiRefPtr.h"
 
+class CastingBarWin;
+
 class GameFrameWork : public KtFrameWork {
     NiDeclareTypeRecord(GameFrameWork, KtFrameWork);
 
@@ -94,10 +96,15 @@ public:
     void Update(float fTime) override;
 
     // OnNetMessage
-    //   The count move's answer (12/14) to the inventory's handler; then every message is
-    //   offered to the event tree's nodes. Consumes nothing.
+    //   Offers the message to the event tree's nodes, then runs the framework's case of its
+    //   department and command (GameDispatch.h) and answers the bytes consumed: the body length
+    //   when a node took a message without a case, else 0.
     std::uint32_t OnNetMessage(std::uint32_t uiDepartment, std::uint32_t uiCommand,
                                std::uint32_t uiLength, const std::uint8_t* pucBody) override;
+
+    // OnCountMoveAnswer
+    //   12/14, the count move's answer, to the inventory's handler.
+    std::uint32_t OnCountMoveAnswer(std::uint32_t uiLength, const std::uint8_t* pucBody);
 
     // OnFrameWorkMessage
     //   The inventory's messages (242, 249, 250, 252: HandleInventoryFrameWorkMessage); 1 when
@@ -140,6 +147,17 @@ public:
     //   Whether the player is going back to character select (set by OpenBeautyShop, cleared
     //   by Enter): the world-manager connection then stays open on leaving.
     bool IsLeavingToSelect() const { return m_bLeavingToSelect; }
+    void SetLeavingToSelect(bool bLeaving) { m_bLeavingToSelect = bLeaving; }
+
+    // GetCastingBarWin / SetCastingBarWin
+    //   The casting bar of the window factory (not held); null until it is made.
+    CastingBarWin* GetCastingBarWin() const { return m_pkCastingBarWin; }
+    void SetCastingBarWin(CastingBarWin* pkWin) { m_pkCastingBarWin = pkWin; }
+
+    // GetActionState / SetActionState
+    //   The framework's action state; 0 at the start.
+    std::uint32_t GetActionState() const { return m_uiActionState; }
+    void SetActionState(std::uint32_t uiState) { m_uiActionState = uiState; }
 
     // GetZoneConnection / GetWorldConnection
     //   The connections taken by AttachConnections, or null.
@@ -165,6 +183,8 @@ private:
     std::uint32_t m_uiMapChangeHides = 0;
     std::uint8_t m_ucPendingEscapeFlag = 0;
     bool m_bLeavingToSelect = false;
+    CastingBarWin* m_pkCastingBarWin = nullptr;
+    std::uint32_t m_uiActionState = 0;
     std::vector<std::string> m_kSystemMessages;
     // The windows CreateGameWindows made (held by the window manager's list too).
     std::vector<NiRefPtr<KtWin>> m_kGameWindows;

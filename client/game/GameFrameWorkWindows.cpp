@@ -1,5 +1,6 @@
 #include "client/game/GameFrameWork.h"
 
+#include "client/game/GameDispatch.h"
 #include "client/game/base/EventTreeNode.h"
 #include "client/services/IconTextures.h"
 #include "client/ui/KtSharedToolTip.h"
@@ -22,8 +23,8 @@ constexpr std::uint32_t kWorldDropWidth = 2048;
 constexpr std::uint32_t kWorldDropHeight = 1536;
 
 // The item department and the answer to a count move.
-constexpr std::uint32_t kItemDepartment = 12;
-constexpr std::uint32_t kCountMoveAnswer = 14;
+constexpr std::uint16_t kItemDepartment = 12;
+constexpr std::uint16_t kCountMoveAnswer = 14;
 
 } // namespace
 
@@ -91,11 +92,22 @@ void GameFrameWork::Update(float fTime) {
 
 std::uint32_t GameFrameWork::OnNetMessage(std::uint32_t uiDepartment, std::uint32_t uiCommand,
                                           std::uint32_t uiLength, const std::uint8_t* pucBody) {
-    if (uiDepartment == kItemDepartment && uiCommand == kCountMoveAnswer) {
-        HandleCountMoveAnswer(pucBody, uiLength);
-    }
-    EventTreeNode::BroadcastNetMessageFromRoot(uiDepartment, uiCommand, uiLength, pucBody);
-    return 0;
+    // Every node of the event tree sees the message, whatever any of them answers; the
+    // framework's own case then decides what is consumed.
+    const bool bTaken =
+        EventTreeNode::BroadcastNetMessageFromRoot(uiDepartment, uiCommand, uiLength, pucBody);
+    return DispatchGameMessage(GetGameDispatchTable(), *this, uiDepartment, uiCommand, uiLength,
+                               pucBody, bTaken ? uiLength : 0);
+}
+
+std::uint32_t GameFrameWork::OnCountMoveAnswer(std::uint32_t uiLength,
+                                               const std::uint8_t* pucBody) {
+    HandleCountMoveAnswer(pucBody, uiLength);
+    return uiLength;
+}
+
+void RegisterItemWindowCases(GameDispatchTable& rkTable) {
+    rkTable.AddHandler(kItemDepartment, kCountMoveAnswer, 2, &GameFrameWork::OnCountMoveAnswer);
 }
 
 std::uint32_t GameFrameWork::OnFrameWorkMessage(std::uint32_t uiMessage, std::uint32_t uiParamA,
