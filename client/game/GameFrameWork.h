@@ -21,6 +21,7 @@
 #include "client/shell/KtGameConnection.h"
 #include "client/ui/KtFrameWork.h"
 #include "client/ui/KtWin.h"
+#include "engine/core/math/NiColor.h"
 #include "engine/core/object/NiRefPtr.h"
 
 class CastingBarWin;
@@ -112,6 +113,108 @@ public:
     std::uint32_t OnFrameWorkMessage(std::uint32_t uiMessage, std::uint32_t uiParamA,
                                      std::uint32_t uiParamB) override;
 
+    // ---- Connection housekeeping and logout (departments 2 and 3) ----
+    // The handlers of the message table: each takes the body length and the body and answers
+    // the whole length as consumed. The table never hands them a body shorter than the fields
+    // they read; they read through a bounded reader all the same.
+
+    // OnQuestTimerStart (2/16)
+    //   u8 kind, u16 value: kind 1 starts the quest-timer window's countdown; that window
+    //   comes with the in-game window set, so the message is consumed without effect for now.
+    std::uint32_t OnQuestTimerStart(std::uint32_t uiLength, const std::uint8_t* pucBody);
+
+    // OnTimeStampEcho (2/19)
+    //   The 116-byte latency probe. First stamp (u32 at 40) 0: it becomes the millisecond
+    //   clock and the probe goes back as 2/19 on the zone connection; otherwise the second
+    //   stamp (u32 at 44) becomes the clock and the probe goes back on the world-manager
+    //   connection. The other bytes go back unchanged; a shorter body is neither stamped nor
+    //   sent, nor is anything sent without the connection.
+    std::uint32_t OnTimeStampEcho(std::uint32_t uiLength, const std::uint8_t* pucBody);
+
+    // OnServerNotice66 (2/66)
+    //   u16 code: 4052 shows second-text kNoticeText66 as a system message; others nothing.
+    std::uint32_t OnServerNotice66(std::uint32_t uiLength, const std::uint8_t* pucBody);
+
+    // OnChatOptions (2/69)
+    //   u8 option A, u8 option B, u8 level: they go to the tabbed chat window, which comes
+    //   with the in-game window set; consumed without effect for now.
+    std::uint32_t OnChatOptions(std::uint32_t uiLength, const std::uint8_t* pucBody);
+
+    // OnRemainingTime (2/72)
+    //   u32 seconds: under a minute, second-text kSecondsLeftText with the seconds; else
+    //   second-text kMinutesLeftText with the minutes and the seconds left over.
+    std::uint32_t OnRemainingTime(std::uint32_t uiLength, const std::uint8_t* pucBody);
+
+    // OnServerClock (2/73)
+    //   Nine i32 calendar fields and an i8 GMT offset: the server clock record (ServerClock.h)
+    //   takes them with the performance counter and the frame time of now.
+    std::uint32_t OnServerClock(std::uint32_t uiLength, const std::uint8_t* pucBody);
+
+    // OnNameResult96 (2/96)
+    //   u16 result: 8544 shows nothing; another code its server error text.
+    std::uint32_t OnNameResult96(std::uint32_t uiLength, const std::uint8_t* pucBody);
+
+    // OnNameResult98 (2/98)
+    //   16-byte name, u16 result: 8552 shows second-text kNameResultText98 with the name;
+    //   another code its server error text.
+    std::uint32_t OnNameResult98(std::uint32_t uiLength, const std::uint8_t* pucBody);
+
+    // OnServerResult103 (2/103)
+    //   u16 result: 8560 shows second-text kResultText103; another code its server error text.
+    std::uint32_t OnServerResult103(std::uint32_t uiLength, const std::uint8_t* pucBody);
+
+    // OnMonsterAnnounce108 / OnMonsterAnnounce109 (2/108, 2/109)
+    //   A 32-byte monster index name: the first "MobInfo.brn" row (in table order) whose index
+    //   name (offset 2) equals it as a text of at most 32 bytes is announced with second-text
+    //   kMonsterAnnounceText108 or kMonsterAnnounceText109, formatted with the row's display
+    //   name (offset 34), in the colour of "ColorInfo.brn" row kAnnounceColour. A name no row
+    //   has shows nothing.
+    std::uint32_t OnMonsterAnnounce108(std::uint32_t uiLength, const std::uint8_t* pucBody);
+    std::uint32_t OnMonsterAnnounce109(std::uint32_t uiLength, const std::uint8_t* pucBody);
+
+    // OnReturnToCharSelect (3/20)
+    //   u16 login number, u8 count, count 121-byte character entries: the login number is the
+    //   next zone login's, the player data takes the entries the body holds (at most 5), 2/13
+    //   goes out on the world-manager connection and the framework returns to character
+    //   selection (ReturnToCharacterSelect).
+    std::uint32_t OnReturnToCharSelect(std::uint32_t uiLength, const std::uint8_t* pucBody);
+
+    // OnLogoutNotice (3/23)
+    //   u16 code: 1667 (logged in elsewhere) sets the login record's duplicate-login flag. The
+    //   item-mall window, whose web page this closes while it is shown, comes with the in-game
+    //   window set.
+    std::uint32_t OnLogoutNotice(std::uint32_t uiLength, const std::uint8_t* pucBody);
+
+    // ReturnToCharacterSelect
+    //   Marks the player as leaving to character select (the world-manager connection stays
+    //   open) and asks the framework manager to switch to the character select framework. The
+    //   upload of the stored settings comes with the in-game window set.
+    void ReturnToCharacterSelect();
+
+    // ShowAnnounce
+    //   Shows the text in the announce window in the colour; the window comes with the
+    //   in-game window set, so for now the last announcement is kept (GetLastAnnounce*).
+    void ShowAnnounce(const char* pcText, const NiColorRGBA& kColour);
+    const std::string& GetLastAnnounceText() const { return m_kLastAnnounceText; }
+    const NiColorRGBA& GetLastAnnounceColour() const { return m_kLastAnnounceColour; }
+    std::uint32_t GetAnnounceCount() const { return m_uiAnnounceCount; }
+
+    // The texts and the colour of the handlers above.
+    static constexpr std::uint16_t kNoticeCode66 = 4052;
+    static constexpr std::uint32_t kNoticeText66 = 0x0B4B3476;
+    static constexpr std::uint32_t kSecondsLeftText = 0x1A5A5597;
+    static constexpr std::uint32_t kMinutesLeftText = 0x255F559D;
+    static constexpr std::uint16_t kSilentNameResult96 = 8544;
+    static constexpr std::uint16_t kNameResultCode98 = 8552;
+    static constexpr std::uint32_t kNameResultText98 = 0x21A39D6D;
+    static constexpr std::uint16_t kResultCode103 = 8560;
+    static constexpr std::uint32_t kResultText103 = 0x72A18F74;
+    static constexpr std::uint32_t kMonsterAnnounceText108 = 0x335F5E77;
+    static constexpr std::uint32_t kMonsterAnnounceText109 = 0x335FA46F;
+    static constexpr std::uint32_t kAnnounceColour = 50;
+    static constexpr std::uint16_t kLoggedInElsewhereCode = 1667;
+    static constexpr std::uint32_t kTimeStampProbeSize = 116;
+
     // CreateGameWindows
     //   The window factory's item windows so far: the shared item and text tooltips, the
     //   inventory window (its pages reset; the game's one inventory), the two number dialogs
@@ -188,6 +291,10 @@ private:
     std::vector<std::string> m_kSystemMessages;
     // The windows CreateGameWindows made (held by the window manager's list too).
     std::vector<NiRefPtr<KtWin>> m_kGameWindows;
+    // The last announcement ShowAnnounce was given, and how many it has been given.
+    std::string m_kLastAnnounceText;
+    NiColorRGBA m_kLastAnnounceColour;
+    std::uint32_t m_uiAnnounceCount = 0;
 };
 
 // GetEnteringMapName / GetEnteringMapByte
