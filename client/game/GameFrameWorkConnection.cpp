@@ -30,6 +30,7 @@
 #include "client/services/Name16.h"
 #include "client/services/TempFormat.h"
 #include "client/shell/KtFrameClock.h"
+#include "client/shell/KtNetManager.h"
 #include "client/shell/KtSessionInfo.h"
 #include "client/ui/KtFrameWorkSet.h"
 
@@ -75,20 +76,6 @@ void TraceShortBody(std::uint16_t usDepartment, std::uint16_t usCommand, std::ui
                   static_cast<unsigned>(usDepartment), static_cast<unsigned>(usCommand),
                   static_cast<unsigned>(uiNeeded), static_cast<unsigned>(uiLength));
     OutputDebugStringA(acLine);
-}
-
-// SendOn
-//   One message of department and command with the body on the connection; false without
-//   the connection or when it cannot send.
-bool SendOn(KtGameConnection* pkConnection, std::uint16_t usDepartment, std::uint16_t usCommand,
-            const void* pvBody, std::uint32_t uiLength) {
-    if (pkConnection == nullptr) {
-        return false;
-    }
-    std::uint8_t aucOpcode[KtNetConnection::OPCODE_SIZE];
-    LittleEndian::StoreU16(aucOpcode, KtNetConnection::MakeOpcode(usDepartment, usCommand));
-    pkConnection->AppendData(aucOpcode, sizeof(aucOpcode));
-    return pkConnection->SendData(pvBody, uiLength);
 }
 
 // ReadCode
@@ -173,8 +160,8 @@ std::uint32_t GameFrameWork::OnTimeStampEcho(std::uint32_t uiLength, const std::
     const bool bZone = uiFirstStamp == 0;
     LittleEndian::StoreU32(aucProbe + (bZone ? kFirstStampOffset : kSecondStampOffset),
                            timeGetTime());
-    SendOn(bZone ? GetZoneConnection() : GetWorldConnection(), kConnectionDepartment,
-           kTimeStampCommand, aucProbe, sizeof(aucProbe));
+    KtNetManager::SendOn(bZone ? GetZoneConnection() : GetWorldConnection(), kConnectionDepartment,
+                         kTimeStampCommand, aucProbe, sizeof(aucProbe));
     return uiLength;
 }
 

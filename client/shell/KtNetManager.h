@@ -113,11 +113,15 @@ public:
     std::uint32_t GetUpdateCount() const { return m_uiUpdateCount; }
     float GetLastUpdateTime() const;
 
+    // SendOn
+    //   One message of department and command with the body (null: none) on the connection;
+    //   false without the connection or when it cannot send.
+    static bool SendOn(KtGameConnection* pkConnection, std::uint16_t usDepartment,
+                       std::uint16_t usCommand, const void* pvBody, std::uint32_t uiLength);
+
 private:
     KtNetManager();
 
-    static bool SendOn(KtGameConnection* pkConnection, std::uint16_t usDepartment,
-                       std::uint16_t usCommand, const void* pvBody, std::uint32_t uiLength);
     static void SendLogout(KtGameConnection* pkConnection, std::uint8_t ucWhere);
     static void WaitForLogout();
 
