@@ -93,7 +93,8 @@ public:
 
     // Update
     //   The base's (the queued framework messages), the window manager's input, posted
-    //   messages and frame, then the event tree's pass with the frame time.
+    //   messages and frame, the event tree's pass with the frame time, then the connections'
+    //   waiting messages (PumpConnections).
     void Update(float fTime) override;
 
     // OnNetMessage
@@ -257,6 +258,13 @@ public:
     CastingBarWin* GetCastingBarWin() const { return m_pkCastingBarWin; }
     void SetCastingBarWin(CastingBarWin* pkWin) { m_pkCastingBarWin = pkWin; }
 
+    // PumpConnections
+    //   The zone connection dispatches at most 100 waiting messages to this framework, then the
+    //   world-manager connection at most 100; GetPumpedConnection tells the handlers which one
+    //   (0 the zone, 1 the world manager). A missing connection is passed over.
+    void PumpConnections();
+    std::uint32_t GetPumpedConnection() const { return m_uiPumpedConnection; }
+
     // GetActionState / SetActionState
     //   The framework's action state; 0 at the start.
     std::uint32_t GetActionState() const { return m_uiActionState; }
@@ -288,6 +296,7 @@ private:
     bool m_bLeavingToSelect = false;
     CastingBarWin* m_pkCastingBarWin = nullptr;
     std::uint32_t m_uiActionState = 0;
+    std::uint32_t m_uiPumpedConnection = 0;
     std::vector<std::string> m_kSystemMessages;
     // The windows CreateGameWindows made (held by the window manager's list too).
     std::vector<NiRefPtr<KtWin>> m_kGameWindows;

@@ -23,6 +23,11 @@ constexpr std::uint32_t kWorldDropWidth = 2048;
 constexpr std::uint32_t kWorldDropHeight = 1536;
 
 // The item department and the answer to a count move.
+// The messages each connection hands over per frame, and which one is being pumped.
+constexpr std::uint32_t kMessagesPerFrame = 100;
+constexpr std::uint32_t kPumpedZone = 0;
+constexpr std::uint32_t kPumpedWorld = 1;
+
 constexpr std::uint16_t kItemDepartment = 12;
 constexpr std::uint16_t kCountMoveAnswer = 14;
 
@@ -88,6 +93,18 @@ void GameFrameWork::Update(float fTime) {
     kWindows.DispatchPostedMessages();
     kWindows.Update(fTime);
     EventTreeNode::FrameUpdate(fTime);
+    PumpConnections();
+}
+
+void GameFrameWork::PumpConnections() {
+    m_uiPumpedConnection = kPumpedZone;
+    if (m_spZoneConnection != nullptr) {
+        m_spZoneConnection->Dispatch(this, kMessagesPerFrame);
+    }
+    m_uiPumpedConnection = kPumpedWorld;
+    if (m_spWorldConnection != nullptr) {
+        m_spWorldConnection->Dispatch(this, kMessagesPerFrame);
+    }
 }
 
 std::uint32_t GameFrameWork::OnNetMessage(std::uint32_t uiDepartment, std::uint32_t uiCommand,
