@@ -41,6 +41,11 @@ public:
     static constexpr std::uint16_t kBeautyShopCommand = 50;
     // The text shown when the game has no zone connection to leave through.
     static constexpr std::uint32_t kZoneLostText = 0xCBCED23A;
+    // The texts of a lost world-manager connection and of a login the server ended for a
+    // second login, and the framework message the loss box's OK posts.
+    static constexpr std::uint32_t kWorldLostText = 0xCFCE1341;
+    static constexpr std::uint32_t kKickedText = 0x16526A50;
+    static constexpr std::uint32_t kLostConnectionOkMessage = 26;
 
     GameFrameWork();
     ~GameFrameWork() override;
@@ -93,8 +98,8 @@ public:
 
     // Update
     //   The base's (the queued framework messages), the window manager's input, posted
-    //   messages and frame, the event tree's pass with the frame time, then the connections'
-    //   waiting messages (PumpConnections).
+    //   messages and frame, the event tree's pass with the frame time, the connections'
+    //   waiting messages (PumpConnections), then a lost connection (CheckLostConnections).
     void Update(float fTime) override;
 
     // OnNetMessage
@@ -264,6 +269,15 @@ public:
     //   (0 the zone, 1 the world manager). A missing connection is passed over.
     void PumpConnections();
     std::uint32_t GetPumpedConnection() const { return m_uiPumpedConnection; }
+
+    // CheckLostConnections
+    //   When the zone connection reports itself lost while the player is not leaving to
+    //   character select, or else when the world-manager connection does: logs out of every
+    //   server (which closes the connections, so the loss is reported once) and shows the modal
+    //   box of the loss (kKickedText when the login record's kicked flag is set, which is then
+    //   cleared; else kZoneLostText or kWorldLostText) whose OK posts kLostConnectionOkMessage
+    //   to this framework. The item-mall page it would close comes with that window.
+    void CheckLostConnections();
 
     // GetActionState / SetActionState
     //   The framework's action state; 0 at the start.

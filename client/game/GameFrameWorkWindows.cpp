@@ -2,7 +2,11 @@
 
 #include "client/game/GameDispatch.h"
 #include "client/game/base/EventTreeNode.h"
+#include "client/services/DisplayText.h"
 #include "client/services/IconTextures.h"
+#include "client/shell/KtNetManager.h"
+#include "client/shell/KtSessionInfo.h"
+#include "client/ui/KtMsgBoxWin.h"
 #include "client/ui/KtSharedToolTip.h"
 #include "client/ui/KtWindowManager.h"
 #include "client/windows/status/InventoryWin.h"
@@ -94,6 +98,28 @@ void GameFrameWork::Update(float fTime) {
     kWindows.Update(fTime);
     EventTreeNode::FrameUpdate(fTime);
     PumpConnections();
+    CheckLostConnections();
+}
+
+void GameFrameWork::CheckLostConnections() {
+    const bool bZoneLost = m_spZoneConnection != nullptr && m_spZoneConnection->IsDisconnected() &&
+                           !m_bLeavingToSelect;
+    const bool bWorldLost =
+        !bZoneLost && m_spWorldConnection != nullptr && m_spWorldConnection->IsDisconnected();
+    if (!bZoneLost && !bWorldLost) {
+        return;
+    }
+    KtNetManager::GetInstance().LogoutAll();
+    std::uint32_t uiText = bZoneLost ? kZoneLostText : kWorldLostText;
+    KtSessionInfo& kSession = KtSessionInfo::Get();
+    if (kSession.IsKicked()) {
+        uiText = kKickedText;
+        kSession.SetKicked(false);
+    }
+    if (KtMsgBoxWin* pkBox = KtMsgBoxWin::ShowModal(1, GetTextData(uiText))) {
+        const KtFrameWorkMessage kOk = {0, 0, kLostConnectionOkMessage, 0, 0};
+        pkBox->SetResultMessages(this, &kOk, nullptr);
+    }
 }
 
 void GameFrameWork::PumpConnections() {

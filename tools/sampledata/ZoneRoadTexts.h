@@ -15,6 +15,9 @@ struct ZoneRoadText {
 inline constexpr ZoneRoadText kZoneRoadTexts[] = {
     {2291784405u, "The data file %s differs from the server's. Please update the game."},
     {456471347u, "The data file %s differs from the server's. Back to the login screen."},
+    // The game's lost connections: the zone server's and the world server's.
+    {0xCBCED23Au, "The connection to the game server was lost."},
+    {0xCFCE1341u, "The connection to the world server was lost."},
 };
 
 // The rows of "TextData2.brn".
