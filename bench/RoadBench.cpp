@@ -151,13 +151,12 @@ DriveResult RunTransfer(RoadDriver& kDriver, std::uint16_t usZonePort) {
     LittleEndian::StoreU16(aucBlock + LinkFrameWork::kZonePortOffset, usZonePort);
     LittleEndian::StoreU16(aucBlock + LinkFrameWork::kZoneHandleOffset,
                            KtSessionInfo::Get().GetSelectedCharacterHandle());
-    // As the game does on a zone change: its play takes the zone connection's messages, and
-    // sending stops until the transfer's zone login on the new server.
+    // As the game does on a zone change: sending stops until the transfer's zone login on the
+    // new server.
     KtGameConnection* pkZone = KtNetManager::GetInstance().GetCurrentZoneConnection();
     if (pkZone == nullptr) {
         return DriveResult::Fail("no zone connection");
     }
-    pkZone->ResumeDispatch();
     pkZone->SetSending(false);
     if (!PushZoneTransfer(pkGame, 0, aucBlock)) {
         return DriveResult::Fail("the transfer was not pushed");

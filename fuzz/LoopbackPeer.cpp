@@ -65,6 +65,22 @@ bool LoopbackPeer::Send(const std::uint8_t* bytes, std::size_t length) {
     return true;
 }
 
+long LoopbackPeer::Receive(std::uint8_t* bytes, std::size_t length, int waitMs) {
+    if (m_connection < 0) {
+        return -1;
+    }
+    pollfd wait{m_connection, POLLIN, 0};
+    const int ready = ::poll(&wait, 1, waitMs);
+    if (ready < 0) {
+        return -1;
+    }
+    if (ready == 0) {
+        return 0;
+    }
+    const ssize_t got = ::recv(m_connection, bytes, length, 0);
+    return got > 0 ? static_cast<long>(got) : -1;
+}
+
 void LoopbackPeer::CloseConnection() {
     if (m_connection >= 0) {
         ::close(m_connection);

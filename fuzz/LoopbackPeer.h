@@ -34,6 +34,12 @@ public:
     //   Writes all the bytes to the connection; false on an error.
     bool Send(const std::uint8_t* bytes, std::size_t length);
 
+    // Receive
+    //   Reads up to length bytes of the connection into bytes, waiting up to waitMs for the
+    //   first: the count read, 0 when none came in time, -1 on an error, at the end of the
+    //   stream or without a connection.
+    long Receive(std::uint8_t* bytes, std::size_t length, int waitMs);
+
     // CloseConnection
     //   An orderly close of the connection; nothing without one.
     void CloseConnection();

@@ -112,6 +112,7 @@ public:
     static constexpr std::uint32_t kNoUpdateSeq = 0xFFFF0000u;
     // The states of m_ucState that the Parts name.
     static constexpr std::uint8_t kStateStanding = 1;
+    static constexpr std::uint8_t kStateSeated = 2;
     static constexpr std::uint8_t kStateDead = 3;
     static constexpr std::uint8_t kHouseStateResting = 4;
     static constexpr std::uint8_t kHouseStateStore = 5;
@@ -575,6 +576,9 @@ public:
     virtual bool PlaySitIdle();
     virtual bool PlayRandomIdle(float fTime);
     virtual bool Jump();
+    // IsJumping
+    //   The character's jump runs (its jump controller is active).
+    bool IsJumping() const { return m_kJump.IsJumping(); }
     virtual bool PlayWalk();
     virtual bool PlayRun();
     virtual bool PlayMove();
@@ -905,9 +909,28 @@ public:
     // State values and classification (CharState.cpp) --------------------------------------
 
     // GetState / SetState
-    //   m_ucState; SetState stores the byte, and a change to 3 (dead) runs OnDeath.
+    //   m_ucState. SetState stores the byte; state 2 (seated) sets the sitting flag, state 3
+    //   (dead) runs OnDeath, also when the character is dead already, and any state but 2
+    //   clears the sitting flag; when the house-mode test answers otherwise than before, the
+    //   look is to be rebuilt (IsStateChanged).
     std::uint8_t GetState() const { return m_ucState; }
     void SetState(std::uint8_t ucState);
+    bool IsSitting() const { return m_uiSitting != 0; }
+
+    // GetVectorTo
+    //   The vector from the character's position to kPoint; the character's direction when it
+    //   is shorter than 1.0. Not normalised.
+    void GetVectorTo(NiPoint3& kOut, const NiPoint3& kPoint) const;
+
+    // GetApproachVector
+    //   The vector from this character's position to pkOther's when another character is
+    //   given and stands at least 1.0 away; this character's direction otherwise.
+    NiPoint3 GetApproachVector(const Char* pkOther) const;
+
+    // GetSeenByHandler / SetSeenByHandler
+    //   The flag a message handler sets when it finds the character by handle.
+    std::uint8_t GetSeenByHandler() const { return m_ucSeenByHandler; }
+    void SetSeenByHandler(std::uint8_t ucSeen) { m_ucSeenByHandler = ucSeen; }
 
     // GetGender
     //   The part set's gender: 1 male, 0 female.
@@ -1402,6 +1425,7 @@ public:
     std::uint8_t m_bForceShown = 0;
     std::uint8_t m_ucOutlineMode = 0;
     std::uint8_t m_ucState = kStateStanding;
+    std::uint8_t m_ucSeenByHandler = 0;
     std::uint8_t m_bStateChanged = 0;
     std::uint32_t m_uiSitting = 0;
     std::uint32_t m_uiMoveFlags = 1;

@@ -124,6 +124,27 @@ void Char::GetDirection(NiPoint3& kOut) const {
     kOut = m_kRotator.m_kCurrent;
 }
 
+void Char::GetVectorTo(NiPoint3& kOut, const NiPoint3& kPoint) const {
+    const NiPoint3 kTo = kPoint - GetPosition();
+    if (kTo.Length() < 1.0f) {
+        GetDirection(kOut);
+        return;
+    }
+    kOut = kTo;
+}
+
+NiPoint3 Char::GetApproachVector(const Char* pkOther) const {
+    if (pkOther != nullptr) {
+        const NiPoint3 kTo = pkOther->GetPosition() - GetPosition();
+        if (kTo.Length() >= 1.0f) {
+            return kTo;
+        }
+    }
+    NiPoint3 kDirection;
+    GetDirection(kDirection);
+    return kDirection;
+}
+
 std::uint32_t Char::GetMoveFlags() const {
     return m_uiMoveFlags;
 }

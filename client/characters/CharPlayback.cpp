@@ -575,10 +575,18 @@ bool Char::PlayDeathSequence() {
 }
 
 void Char::SetState(std::uint8_t ucState) {
-    const bool bDies = ucState == kStateDead && m_ucState != kStateDead;
+    const bool bWasHouse = IsInHouseMode();
     m_ucState = ucState;
-    if (bDies) {
-        OnDeath();
+    if (ucState == kStateSeated) {
+        m_uiSitting = 1;
+    } else {
+        if (ucState == kStateDead) {
+            OnDeath();
+        }
+        m_uiSitting = 0;
+    }
+    if (IsInHouseMode() != bWasHouse) {
+        m_bStateChanged = 1;
     }
 }
 

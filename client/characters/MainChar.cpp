@@ -20,6 +20,7 @@
 #include "client/game/base/Directions.h"
 #include "client/game/base/EventTreeNode.h"
 #include "client/game/base/GameTableLookups.h"
+#include "client/services/ActRequestBody.h"
 #include "client/services/LevelTables.h"
 #include "client/services/StatPointRequester.h"
 #include "client/shell/MainCharZoneData.h"
@@ -260,10 +261,15 @@ void MainChar::UpdateActionRepeat(float fTime) {
         return;
     }
     if (m_kActionRepeatTimer.Update(fTime) != 0) {
+        // The one byte of the action request: the action's id, 0 without one.
         const std::uint16_t usId = m_usActionId != kNoAction ? m_usActionId : 0;
-        std::uint8_t aucBody[2];
-        LittleEndian::StoreU16(aucBody, usId);
-        GetMainCharHooks().SendRequest(8, 32, aucBody, sizeof(aucBody));
+        std::uint8_t aucBody[kActByte32BodySize];
+        const std::uint32_t uiLength =
+            WriteActByte32Body(aucBody, static_cast<std::uint8_t>(usId), m_uiActionState);
+        if (uiLength != 0) {
+            GetMainCharHooks().SendRequest(kActByte32Department, kActByte32Command, aucBody,
+                                           uiLength);
+        }
     }
 }
 

@@ -1,31 +1,82 @@
 #include "client/game/GameFrameWork.h"
 
 #include <cstdint>
+#include <cstring>
 #include <new>
 
 #include "platform/system/LittleEndian.h"
+#include "platform/win32/WinWindow.h"
 
 #include "client/characters/Portrait.h"
+#include "client/game/GameCursorHook.h"
+#include "client/game/base/EventTreeNode.h"
+#include "client/services/ClientDirectories.h"
 #include "client/services/DisplayText.h"
+#include "client/services/GameEvent.h"
+#include "client/services/JoinPath.h"
+#include "client/services/OptionBlocks.h"
 #include "client/services/OptionSettings.h"
+#include "client/services/RouteGraph.h"
+#include "client/shell/KtFrameClock.h"
 #include "client/shell/KtNetManager.h"
+#include "client/shell/KtTimer.h"
 #include "client/ui/KtFrameWorkManager.h"
 #include "client/ui/KtFrameWorkSet.h"
 #include "client/ui/KtMsgBoxWin.h"
+#include "client/ui/KtWindowManager.h"
+#include "client/windows/travel/QuestManager.h"
 #include "client/world/ItemAmountNotifier.h"
+#include "client/world/World.h"
+#include "client/world/effects/DamageNumbers.h"
+#include "client/world/effects/EffectManager.h"
 #include "client/world/headup/HeadUpTextManager.h"
+#include "client/world/sound/SoundManager.h"
+#include "engine-ext/LoadNifAsNode.h"
+#include "engine-ext/ScreenEffectManager.h"
+#include "engine/app/NiApplication.h"
+#include "engine/collision/NiCollisionSet.h"
+#include "engine/core/render/NiRenderer.h"
 
 namespace {
 
 bool s_bInWorld = false;
 bool s_bPendingDisplayChange = false;
 
+// The screen sizes of the resolution menu, in its order; none listed yet.
+constexpr GameFrameWork::Resolution kResolutions[GameFrameWork::kResolutionCount] = {
+    {800, 600, 0},   {1024, 768, 0},  {1280, 768, 0}, {1280, 960, 0},  {1280, 1024, 0},
+    {1400, 1050, 0}, {1600, 1200, 0}, {1600, 900, 0}, {1920, 1440, 0}, {1920, 1200, 0},
+    {1680, 1050, 0}, {1280, 800, 0},  {1600, 900, 0}, {1440, 900, 0},  {1920, 1080, 0},
+};
+
+// The application's main window; null without an application or its window.
+HWND MainWindow() {
+    NiApplication* pkApp = NiApplication::ms_pkApplication;
+    if (pkApp == nullptr || pkApp->GetAppWindow() == nullptr) {
+        return nullptr;
+    }
+    return pkApp->GetAppWindow()->GetWindowReference();
+}
+
+// LoadDataNode
+//   The scene file of the client's data folder under a node of its own, or null.
+NiNodePtr LoadDataNode(const char* pcFile) {
+    return NiNodePtr(LoadNifAsNode(JoinPath(GetDataDir(), pcFile), nullptr));
+}
+
 } // namespace
 
-GameFrameWork::GameFrameWork() = default;
+GameFrameWork::GameFrameWork() {
+    for (std::uint32_t i = 0; i < kResolutionCount; i++) {
+        m_akResolution[i] = kResolutions[i];
+    }
+    m_kRepeatGuard.reserve(kRepeatGuardReserve);
+}
 
 GameFrameWork::~GameFrameWork() {
     DestroyGameWindows();
+    delete m_pkCollisionSet;
+    m_pkCollisionSet = nullptr;
 }
 
 KtFrameWork* GameFrameWork::Create() {
@@ -36,31 +87,108 @@ void GameFrameWork::AddSystemMessage(const char* pcText) {
     m_kSystemMessages.emplace_back(pcText != nullptr ? pcText : "");
 }
 
-bool GameFrameWork::RequestAbStateCancel(std::uint16_t usKind) {
-    std::uint8_t aucBody[2];
-    LittleEndian::StoreU16(aucBody, usKind);
-    return KtNetManager::GetInstance().Send(kAbStateCancelDepartment, kAbStateCancelCommand,
-                                            aucBody, sizeof(aucBody));
-}
-
-bool GameFrameWork::Enter(const KtFrameWorkMessage* pkStart) {
-    if (!AttachConnections() || !LoadPlayerMap()) {
+bool GameFrameWork::Enter(const KtFrameWorkMessage*) {
+    if (!AttachConnections()) {
         return false;
     }
-    m_bLeavingToSelect = false;
     // The name plates take the layout of the player's option.
     HeadUpTextManager::GetInstance().SetNamePlateLayout(GetSystemOptionBlock().m_ucNamePanel3D);
-    CreateGameWindows();
+    if (!CreateGameWindows()) {
+        return false;
+    }
     ItemAmountNotifier::Create(this);
-    return KtFrameWork::Enter(pkStart);
+    m_kShortCutSaveTimer.m_fInterval = kShortCutSaveInterval;
+    m_kShortCutSaveTimer.Start(GetFrameClock().m_fCurrent);
+    if (!LoadPlayerMap()) {
+        return false;
+    }
+    LoadSceneNodes();
+    SetEntered(true);
+    if (HWND hMain = MainWindow()) {
+        SetFocus(hMain);
+    }
+    CreateRouteGraph();
+    if (RouteGraphPtr spRoutes = GetRouteGraph()) {
+        spRoutes->Build();
+    }
+    std::memset(m_aacRecentNames, 0, sizeof(m_aacRecentNames));
+    KtFrameWorkManager& kFrameWorks = KtFrameWorkManager::GetInstance();
+    kFrameWorks.SetWindowOpenSound(true);
+    kFrameWorks.SetWindowCloseSound(true);
+    m_bLeavingToSelect = false;
+    // The listeners made above start in one pass of their own.
+    EventTreeNode::FrameUpdate(0.0f);
+    m_spBlindEffect = new (std::nothrow) BlindOverlay;
+    SetGlowEffect(GetGraphicOptionBlock().m_ucGlowEffect);
+    m_bEscapeArmed = 1;
+    return true;
+}
+
+void GameFrameWork::LoadSceneNodes() {
+    m_spQuestSuccNode = LoadDataNode(kQuestSuccFile);
+    m_spQuestFailNode = LoadDataNode(kQuestFailFile);
+    m_spOxONode = LoadDataNode(kOxOFile);
+    m_spOxXNode = LoadDataNode(kOxXFile);
 }
 
 void GameFrameWork::Leave() {
+    KtFrameWorkManager& kFrameWorks = KtFrameWorkManager::GetInstance();
+    kFrameWorks.SetWindowOpenSound(false);
+    kFrameWorks.SetWindowCloseSound(false);
+    SaveOptionFiles();
+    ClearGameEvents();
+    KtTimer::ClearAll();
+    // Every node finished, and a last pass removes them.
+    EventTreeNode::CloseAll();
+    m_kWindowSet.clear();
     DestroyGameWindows();
     ItemAmountNotifier::Release();
+    EffectManager::ClearAll();
+    if (m_pkCollisionSet != nullptr) {
+        m_pkCollisionSet->RemoveAll();
+        delete m_pkCollisionSet;
+        m_pkCollisionSet = nullptr;
+    }
+    SoundManager::GetInstance().StopAmbience();
+    m_spKeyActionMap = nullptr;
     ReleaseConnections();
+    SetGameCursor(0);
     Portrait::ReleaseAll();
+    m_spQuestSuccNode = nullptr;
+    m_spQuestFailNode = nullptr;
+    m_spOxONode = nullptr;
+    m_spOxXNode = nullptr;
+    if (QuestManager::Exists()) {
+        QuestManager::Get()->ClearRecords();
+    }
     KtFrameWork::Leave();
+    m_bShowWelcomeLine = 1;
+}
+
+void GameFrameWork::Render() {
+    ScreenEffectManager* pkEffects = ScreenEffectManager::Get();
+    if (pkEffects != nullptr) {
+        pkEffects->BeginFrame();
+    }
+    if (m_bDrawWorldLights != 0) {
+        World::GetInstance().Render();
+    }
+    if (m_bDrawHeadUpText != 0) {
+        HeadUpTextManager::GetInstance().Render();
+    }
+    if (m_bDrawDamageNumbers != 0) {
+        DamageNumbers::Render();
+    }
+    if (pkEffects != nullptr) {
+        pkEffects->ApplyAll();
+    }
+    NiRenderer* pkRenderer = NiRenderer::GetRenderer();
+    if (m_bDrawWindows != 0) {
+        KtWindowManager::GetInstance().Render(pkRenderer);
+    }
+    if (m_spBlindEffect != nullptr) {
+        m_spBlindEffect->Render(pkRenderer);
+    }
 }
 
 void GameFrameWork::ReleaseConnections() {
@@ -102,7 +230,9 @@ bool GameFrameWork::AttachConnections() {
     if (m_spWorldConnection == nullptr) {
         return false;
     }
+    // The zone login paused the zone's messages for the game, which takes them from now on.
     m_spZoneConnection->SetSending(true);
+    m_spZoneConnection->ResumeDispatch();
     return true;
 }
 
@@ -126,6 +256,6 @@ void ClearGameFrameWorkPendingEscape() {
     KtFrameWork* pkFrameWork =
         KtFrameWorkManager::GetInstance().FindFrameWork(GameFrameWork::GetStaticTypeRecord());
     if (GameFrameWork* pkGame = NiDynamicCast<GameFrameWork>(pkFrameWork)) {
-        pkGame->SetPendingEscapeFlag(0);
+        pkGame->SetEscapeArmed(0);
     }
 }

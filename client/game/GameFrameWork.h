@@ -1,30 +1,42 @@
 #pragma once
 
-// The in-game framework, the seventh of the client's frameworks. Only its identity, its entering
-// with the server connections and the framework base's behaviour are here so far, with its
-// pending-Escape flag (windows that act
-// on Escape themselves clear it, so that the game does not act on the key as well) and the two
-// flags the application reads each frame: whether the player is in the world (set once the
-// player has entered it, cleared by the exit countdown) and whether the display mode is to be
-// applied again (set by the option windows and by this framework). It drives the event tree
-// (each frame's pass, every network message offered to its nodes), makes the item windows of
-// its window factory (the inventory with its tooltips, number dialogs and world drop target)
-// and the item amount notifier, and handles the inventory's framework messages. Its other play,
-// windows and messages come with the game; so far it keeps the lines of its system-message
-// display and sends the request that cancels an abnormal state.
+// The in-game framework, the seventh of the client's frameworks: the top-level state while the
+// player is in the world. Made once at start-up, it is entered on the zone and world-manager
+// connections at every arrival from character select and left again on the way back. Each
+// frame it drives, in a fixed order, the event tree's pass, at most 100 messages of each
+// connection through its dispatcher, the windows, the world, sound, the head-up texts and hit
+// numbers, the timers, the blind effect and the connections' flushing and loss; its draw is the
+// world, the head-up layers, the screen effects, the windows and the blind effect. It also keeps
+// the two flags the application reads each frame: whether the player is in the world (set once
+// the player has entered it, cleared by the exit countdown) and whether the display mode is to
+// be applied again (set by the option windows and by this framework). The other play of the
+// game, its windows and most framework messages come with the game's own parts.
 
 #include <cstdint>
+#include <list>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "client/game/MoveState.h"
+#include "client/services/KtKeyActionMap.h"
 #include "client/services/Name12.h"
+#include "client/services/Name16.h"
+#include "client/services/PreparedRequest.h"
 #include "client/shell/KtGameConnection.h"
 #include "client/ui/KtFrameWork.h"
 #include "client/ui/KtWin.h"
+#include "client/world/effects/BlindOverlay.h"
+#include "engine-ext/IntervalTimer.h"
 #include "engine/core/math/NiColor.h"
+#include "engine/core/math/NiPoint3.h"
 #include "engine/core/object/NiRefPtr.h"
+#include "engine/core/scene/NiNode.h"
 
 class CastingBarWin;
+class Char;
+class NiBoundingVolume;
+class NiCollisionSet;
 
 class GameFrameWork : public KtFrameWork {
     NiDeclareTypeRecord(GameFrameWork, KtFrameWork);
@@ -33,9 +45,6 @@ public:
     // The framework message the application posts when the main window is asked to close
     // while the game runs.
     static constexpr std::uint32_t kCloseRequestMessage = 24;
-    // The request that asks the server to cancel an abnormal state: department and command.
-    static constexpr std::uint16_t kAbStateCancelDepartment = 9;
-    static constexpr std::uint16_t kAbStateCancelCommand = 84;
     // The request that takes the player out of the zone into the hair shop.
     static constexpr std::uint16_t kBeautyShopDepartment = 3;
     static constexpr std::uint16_t kBeautyShopCommand = 50;
@@ -47,17 +56,76 @@ public:
     static constexpr std::uint32_t kKickedText = 0x16526A50;
     static constexpr std::uint32_t kLostConnectionOkMessage = 26;
 
+    // The screen sizes the resolution menu may offer, in their order (1600 x 900 twice).
+    static constexpr std::uint32_t kResolutionCount = 15;
+    struct Resolution {
+        std::uint32_t m_uiWidth;
+        std::uint32_t m_uiHeight;
+        std::uint8_t m_ucListed;
+    };
+
+    // The player's collision record, which the player's collision callback fills: the contact
+    // count, the other object's volume, the two plane directions and the up vector.
+    struct MainCharContact {
+        std::uint32_t m_uiCount = 0;
+        const NiBoundingVolume* m_pkVolume = nullptr;
+        NiPoint3 m_kPlaneA;
+        NiPoint3 m_kPlaneB;
+        NiPoint3 m_kUp;
+    };
+
+    // The ground point picked for an area skill: the flag is 1 once a point is picked, x and y
+    // its coordinates cut to whole numbers.
+    struct AreaSkillPoint {
+        std::uint32_t m_uiPicked = 0;
+        std::int32_t m_iX = 0;
+        std::int32_t m_iY = 0;
+    };
+
+    // Sizes of the fixed fields.
+    static constexpr std::uint32_t kShortCutBarPairs = 4;
+    static constexpr std::uint32_t kLastWhisperSize = 1024;
+    static constexpr std::uint32_t kScratchSize = 2048;
+    static constexpr std::uint32_t kRecentNameCount = 6;
+    static constexpr std::uint32_t kRecentNameSize = 16;
+    // The handle of the last cast's target for an area skill.
+    static constexpr std::uint16_t kAreaCastTarget = 65535;
+    // A timed entry's life, in seconds.
+    static constexpr float kTimedEntryLife = 30.0f;
+    // The squared distance from where a watched NPC window was noticed at which it closes
+    // (170 units).
+    static constexpr float kNpcWatchRangeSquared = 28900.0f;
+    // The quick-slot upload's period and the O/X sign's delay, in seconds.
+    static constexpr float kShortCutSaveInterval = 5.0f;
+    static constexpr float kOxSignDelay = 4.0f;
+    // The engine's key code of Escape.
+    static constexpr std::uint32_t kEscapeKey = 1;
+    // The scene files loaded on entering, from the client's data folder.
+    static constexpr const char* kQuestSuccFile = "KQuestSucc.nif";
+    static constexpr const char* kQuestFailFile = "KQuestFail.nif";
+    static constexpr const char* kOxOFile = "OX_O.nif";
+    static constexpr const char* kOxXFile = "OX_X.nif";
+
+    // GameFrameWork
+    //   The fields at their starting values and the resolution table filled; no connection,
+    //   window or scene node yet.
     GameFrameWork();
+
+    // ~GameFrameWork
+    //   Destroys the windows still made and lets go of the references, the connections
+    //   without closing them.
     ~GameFrameWork() override;
 
     // Create
     //   A new game framework; null when it cannot be allocated.
     static KtFrameWork* Create();
 
-    // GetPendingEscapeFlag / SetPendingEscapeFlag
-    //   The byte that tells the game the Escape key still waits to be acted on; 0 at the start.
-    std::uint8_t GetPendingEscapeFlag() const { return m_ucPendingEscapeFlag; }
-    void SetPendingEscapeFlag(std::uint8_t ucFlag) { m_ucPendingEscapeFlag = ucFlag; }
+    // GetEscapeArmed / SetEscapeArmed
+    //   Whether the Escape key may act in the game: 0 at the start, 1 after entering and again
+    //   once Escape is let go; windows that act on Escape themselves clear it, so that the game
+    //   does not act on the key as well.
+    std::uint8_t GetEscapeArmed() const { return m_bEscapeArmed; }
+    void SetEscapeArmed(std::uint8_t ucArmed) { m_bEscapeArmed = ucArmed; }
 
     // AddSystemMessage
     //   Appends the text (null reads as empty) as a line of the system-message display.
@@ -67,18 +135,16 @@ public:
     //   The lines of the system-message display, oldest first.
     const std::vector<std::string>& GetSystemMessages() const { return m_kSystemMessages; }
 
-    // RequestAbStateCancel
-    //   Sends the cancel request of the abnormal state's kind (department 9, command 84, the
-    //   u16 kind) on the current zone connection; false when it cannot be sent.
-    bool RequestAbStateCancel(std::uint16_t usKind);
-
     // Enter
-    //   Takes the connections (AttachConnections) and loads the player's map (LoadPlayerMap),
-    //   clears the leaving-to-select flag, sets the name plates' layout of the NamePanel3D
-    //   option, makes the game windows (CreateGameWindows) and the item amount notifier with
-    //   itself as listener, and is entered; false, not entered, when a connection is missing or
-    //   the map has no "MapViewInfo.brn" row. The characters and the other windows of the game
-    //   come with the framework's own entering steps.
+    //   The start message is not used. In order: the connections (AttachConnections), the name
+    //   plates' layout of the NamePanel3D option, the game windows (CreateGameWindows) and the
+    //   item amount notifier with itself as listener, the quick-slot upload's timer started
+    //   (5 s), the player's map (LoadPlayerMap), the four scene files (LoadSceneNodes), entered
+    //   with the keyboard focus on the main window, the route graph built, the recent names
+    //   cleared, the window open and close sounds on, the leaving-to-select flag cleared, one
+    //   event-tree pass at time 0, a new blind effect, the glow option applied and Escape
+    //   armed; true. False, leaving in place what was done, when a connection is missing, the
+    //   windows cannot be made or the map cannot be loaded.
     bool Enter(const KtFrameWorkMessage* pkStart) override;
 
     // LoadPlayerMap
@@ -91,16 +157,739 @@ public:
     //   the sound manager has its player, and the map's music (World::PlayMapMusic); true.
     bool LoadPlayerMap();
 
+    // LoadSceneNodes
+    //   "KQuestSucc.nif", "KQuestFail.nif", "OX_O.nif" and "OX_X.nif" from the client's data
+    //   folder into the four node references; a file that does not load leaves its reference
+    //   empty (its sign is then not shown).
+    void LoadSceneNodes();
+
     // Leave
-    //   Destroys the game windows (DestroyGameWindows), releases the item amount notifier, the
-    //   connections (ReleaseConnections) and the portraits, and leaves.
+    //   In order: the window open and close sounds off; the option files saved, the deferred
+    //   game events and every pending timer dropped; the event tree ended (every node finished
+    //   and a last pass at time 0); the game windows destroyed (DestroyGameWindows) and the
+    //   item amount notifier released; every effect removed and the collision set destroyed;
+    //   the map's ambience stopped; the key action map, the connections (ReleaseConnections),
+    //   the normal cursor, the portraits and the four scene nodes; the quest records
+    //   forgotten; then not entered, no return link, and the welcome line to be shown again.
     void Leave() override;
 
     // Update
-    //   The base's (the queued framework messages), the window manager's input, posted
-    //   messages and frame, the event tree's pass with the frame time, the connections'
-    //   waiting messages (PumpConnections), then a lost connection (CheckLostConnections).
+    //   One frame at fTime: the O/X sign when due; the event tree's pass; the connections'
+    //   waiting messages (PumpConnections); the deferred game events; the windows' input,
+    //   posted messages and frame; the NPC window watch, the timed entries and the route graph;
+    //   the queued framework messages; Escape's arming; the world; sound with the player's
+    //   node (or the camera) as listener; the head-up texts and hit numbers; both connections
+    //   flushed, zone first; a lost connection (CheckLostConnections); the blind effect and the
+    //   due timers.
     void Update(float fTime) override;
+
+    // Render
+    //   After the frame has begun: the screen effects' start, the world (m_bDrawWorldLights),
+    //   the head-up texts (m_bDrawHeadUpText) and the hit numbers (m_bDrawDamageNumbers), the
+    //   screen effects applied, the windows through the UI camera (m_bDrawWindows), then the
+    //   blind effect.
+    void Render() override;
+
+    // ScheduleOxSign
+    //   The O/X quiz's sign: the O sign (bIsO) or the X sign is shown at the first tick of the
+    //   4-second timer started at fTime, once; a second call within the delay restarts the
+    //   timer and replaces the sign.
+    void ScheduleOxSign(bool bIsO, float fTime);
+    bool IsOxSignPending() const { return m_bOxPending != 0; }
+
+    // AddTimedEntry
+    //   An entry created at fTime; Update drops it once it is 30 seconds old.
+    void AddTimedEntry(float fTime);
+    std::size_t GetTimedEntryCount() const { return m_kTimedEntries.size(); }
+
+    // GetNpcWinList
+    //   The NPC windows whose closing the framework watches (the window set fills it); the
+    //   first shown one is watched and closed once the player is 170 units from where it was
+    //   noticed.
+    std::vector<KtWin*>& GetNpcWinList() { return m_kNpcWinList; }
+    KtWin* GetWatchedNpcWin() const { return m_pkNpcWinOpen; }
+
+    // CloseWindow
+    //   Closes a window the way its feature needs; none of the windows that need more than
+    //   being left alone exist yet, so any window is left as it is.
+    void CloseWindow(KtWin* pkWin);
+
+    // The draw switches (all on at the start) and the resolution table.
+    bool GetDrawWindows() const { return m_bDrawWindows != 0; }
+    void SetDrawWindows(bool bOn) { m_bDrawWindows = bOn ? 1 : 0; }
+    bool GetDrawHeadUpText() const { return m_bDrawHeadUpText != 0; }
+    void SetDrawHeadUpText(bool bOn) { m_bDrawHeadUpText = bOn ? 1 : 0; }
+    bool GetDrawDamageNumbers() const { return m_bDrawDamageNumbers != 0; }
+    void SetDrawDamageNumbers(bool bOn) { m_bDrawDamageNumbers = bOn ? 1 : 0; }
+    bool GetDrawWorldLights() const { return m_bDrawWorldLights != 0; }
+    void SetDrawWorldLights(bool bOn) { m_bDrawWorldLights = bOn ? 1 : 0; }
+    const Resolution& GetResolution(std::uint32_t uiIndex) const {
+        return m_akResolution[uiIndex < kResolutionCount ? uiIndex : 0];
+    }
+
+    // What entering made and leaving lets go of.
+    KtKeyActionMap* GetKeyActionMap() const { return m_spKeyActionMap; }
+    NiCollisionSet* GetCollisionSet() const { return m_pkCollisionSet; }
+    BlindOverlay* GetBlindEffect() const { return m_spBlindEffect; }
+    NiNode* GetQuestSuccNode() const { return m_spQuestSuccNode; }
+    NiNode* GetQuestFailNode() const { return m_spQuestFailNode; }
+    NiNode* GetOxONode() const { return m_spOxONode; }
+    NiNode* GetOxXNode() const { return m_spOxXNode; }
+    Name16 GetRecentName(std::uint32_t uiIndex) const;
+    bool GetShowWelcomeLine() const { return m_bShowWelcomeLine != 0; }
+    void SetShowWelcomeLine(bool bShow) { m_bShowWelcomeLine = bShow ? 1 : 0; }
+
+    // ---- Sending (GameRequests*.cpp) ----
+    // Every request goes out before its sender returns, so requests leave each connection in
+    // the order of the calls; a refused request stages nothing.
+
+    // Send / SendWorld
+    //   The opcode of the department and command, then uiLength bytes of body (none for a
+    //   null body), on the zone (Send) or the world-manager connection (SendWorld); the
+    //   connection's SendData result, false without the connection.
+    bool Send(std::uint32_t uiDepartment, std::uint32_t uiCommand, const void* pvBody,
+              std::uint32_t uiLength);
+    bool SendWorld(std::uint32_t uiDepartment, std::uint32_t uiCommand, const void* pvBody,
+                   std::uint32_t uiLength);
+
+    // SendPrepared / SendPreparedWorld
+    //   A request a window prepared, on the zone or the world-manager connection; false for
+    //   null. SendPrepared refuses it with kPreparedRefusedText as a system message while the
+    //   world's map mode is not 0.
+    bool SendPrepared(const PreparedRequest* pkRequest);
+    bool SendPreparedWorld(const PreparedRequest* pkRequest);
+    static constexpr std::uint32_t kPreparedRefusedText = 0x82F4CCD8;
+
+    // ---- Requests of departments 2 to 8 (GameRequestsChat.cpp) ----
+    // Each lays its body out in a local buffer and sends it whole, so a refused request stages
+    // nothing; each answers whether its request went out (false when refused or unsent).
+
+    // SendTimeCheck (2/18)
+    //   80 bytes: u32 0, the millisecond clock (timeGetTime) at 4, zeros.
+    bool SendTimeCheck();
+
+    // SendWorldRequest27 (2/27, world manager)
+    //   No body: asks for the MiniHouse guest book before its window opens.
+    bool SendWorldRequest27();
+
+    // SendChatOptions (2/70, the network manager's world-manager connection)
+    //   The tabbed chat window's two options and its filter level, 100 - 5 x the slider's step
+    //   (the layout of 2/69); nothing for a step above kChatFilterLastStep.
+    static bool SendChatOptions(std::uint8_t ucOptionA, std::uint8_t ucOptionB,
+                                std::uint32_t uiFilterStep);
+
+    // SendNameRequest95 / SendNameRequest97 (2/95, 2/97, world manager)
+    //   The 16-byte name; the answers are 2/96 and 2/98.
+    bool SendNameRequest95(const Name16& kName);
+    bool SendNameRequest97(const Name16& kName);
+
+    // SendReviveChoice4 (4/78)
+    //   No body.
+    bool SendReviveChoice4();
+
+    // SendAttendRewardClaim (4/241, world manager)
+    //   The day index (0 to kLastAttendDay) and the first byte of the "AttendReward.brn" row of
+    //   the id; nothing without the row (the table's id index) or for a later day index.
+    bool SendAttendRewardClaim(std::uint16_t usRewardId, std::uint8_t ucDayIndex);
+
+    // SendMapReady (6/3)
+    //   Nothing at all without a zone connection. After 6/3: 35/10 (no body, through the network
+    //   manager) when the world's map mode is not 0; then, while the route graph's walk runs, a
+    //   walk waiting at a gate (phase 2) may go on (phase 3) and any other walk stops, the
+    //   player set down again where it stands. The guild-quit panel, the walk's stop notice, the
+    //   gamble windows and the play guide's trigger come with their windows.
+    bool SendMapReady();
+
+    // SendWingStoneSave / SendWingStoneMove (6/20, 6/22)
+    //   The slot the wing-stone window has selected (the window gives it).
+    bool SendWingStoneSave(std::uint8_t ucSlot);
+    bool SendWingStoneMove(std::uint8_t ucSlot);
+
+    // SendGateChannelChoice (6/31, the network manager's zone connection)
+    //   The 12-byte map name as it stands; nothing when no "MapInfo.brn" row has the name.
+    static bool SendGateChannelChoice(const Name12& kMapName);
+
+    // SendChat (8/1)
+    //   u8 n and the line's first n bytes: whole characters (a code page 949 lead byte and the
+    //   byte after it are one) while n stays within kChatTextMax. Nothing for a null or empty
+    //   line or one whose first character is '$'.
+    bool SendChat(const char* pcLine);
+
+    // SendStanceChange (8/8)
+    //   The new stance, the character's state byte (1 or 2).
+    bool SendStanceChange(std::uint8_t ucStance);
+
+    // SendNpcClick (8/10)
+    //   The u16 handle of the NPC the player talks to.
+    bool SendNpcClick(std::uint16_t usNpcHandle);
+
+    // SendNpcMenuClose (8/11)
+    //   No body.
+    bool SendNpcMenuClose();
+
+    // SendWhisper (8/12, world manager)
+    //   The addressee's 16-byte name, u8 n and the text's first n bytes (n the text's whole
+    //   length cut to kChannelTextMax); nothing for a null or empty text.
+    bool SendWhisper(const Name16& kAddressee, const char* pcText);
+
+    // SendAdminWorldCommand (8/16, world manager)
+    //   u8 n and the text's first n bytes (cut to kChannelTextMax), then the world-manager
+    //   connection's CheckSend; nothing for a null or empty text.
+    bool SendAdminWorldCommand(const char* pcText);
+
+    // SendMoveStop (8/18)
+    //   The position: x and y, each its integer part (toward zero) as u32.
+    bool SendMoveStop(const NiPoint3& kPosition);
+
+    // SendChannelText20 / SendChannelText30 (8/20 world manager, 8/30 zone)
+    //   u8 n and the text's first n bytes (cut to kChannelTextMax); nothing for a null or empty
+    //   text.
+    bool SendChannelText20(const char* pcText);
+    bool SendChannelText30(const char* pcText);
+
+    // SendMove23 / SendMove25 (8/23, 8/25)
+    //   The start and the destination, each as SendMoveStop's position; the caller picks 8/23
+    //   for a character whose move flags are 0, 8/25 otherwise.
+    bool SendMove23(const NiPoint3& kStart, const NiPoint3& kDestination);
+    bool SendMove25(const NiPoint3& kStart, const NiPoint3& kDestination);
+
+    // SendActByte29 (8/29)
+    //   The low byte of the number of the NPC script's "server_ack".
+    bool SendActByte29(std::uint32_t uiNumber);
+
+    // SendActByte32 (8/32)
+    //   The code of the action used (WriteActByte32Body); nothing while the player's action
+    //   state is 4, nor without a player's character.
+    bool SendActByte32(std::uint8_t ucActionCode);
+
+    // SendActRequest34 (8/34)
+    //   The code of the action used and its value's integer part as u16.
+    bool SendActRequest34(std::uint8_t ucActionCode, float fValue);
+
+    // SendActRequest36 / SendActRequest42 (8/36, 8/42)
+    //   No body.
+    bool SendActRequest36();
+    bool SendActRequest42();
+
+    // SendActRequest39 (8/39)
+    //   8/18 at the player's look-at position (Char::GetLookAtPositionRef) first, then 8/39
+    //   without a body; nothing without a player's character.
+    bool SendActRequest39();
+
+    // SendRoar (8/75)
+    //   The roar kind and the shout window's text (the window gives both): u8 kind, u8 n = the
+    //   text's length + 1, the text and its NUL, the text cut to kRoarTextMax bytes so that n
+    //   fits its byte. Nothing for a null text.
+    bool SendRoar(std::uint8_t ucRoarKind, const char* pcText);
+
+    static constexpr std::uint32_t kTimeCheckSize = 80;
+    static constexpr std::uint32_t kChatFilterLastStep = 20;
+    static constexpr std::uint8_t kLastAttendDay = 27;
+    static constexpr std::uint32_t kChatTextMax = 127;
+    static constexpr std::uint32_t kChannelTextMax = 128;
+    static constexpr std::uint32_t kRoarTextMax = 254;
+
+    // ---- Requests of departments 9, 12, 15 to 18, 20 and 24 (GameRequestsItems.cpp) ----
+    // Each sends on the framework's zone connection and answers the send's result; a refused
+    // request stages nothing and answers false. The static senders need no framework: they
+    // send on the network manager's current zone connection.
+
+    // SendTargetSelect (9/1)
+    //   u16 the handle of the selected object.
+    bool SendTargetSelect(std::uint16_t usHandle);
+
+    // SendBattleRequest43 (9/43)
+    //   No body. The newbie tip it shows afterwards comes with the newbie tip window.
+    bool SendBattleRequest43();
+
+    // SendBattleRequest50 (9/50)
+    //   No body.
+    bool SendBattleRequest50();
+
+    // SendSkillUse (9/64)
+    //   u16 skill id, u16 target handle. Refused silently unless the action state is 0 and no
+    //   cast was cancelled, and for a skill without an "ActiveSkill.brn" row (or one too short
+    //   for its SP cost); refused with kSkillSpShortText when the player's SP is below the cost:
+    //   the row's u32 at kSkillSpCostOffset, less the row's u32 at kSkillSpReductionOffset + 4k
+    //   for a non-zero second byte k (signed) of the skill's empowerment levels (a term outside
+    //   the row is left out, and the cost stops at 0). A player character in state 1 takes
+    //   state 2 and 8/8 with stance 2 goes first. Then the action state becomes 2 and the area
+    //   skill point's picked flag 0.
+    bool SendSkillUse(std::uint16_t usSkillId, std::uint16_t usTargetHandle);
+
+    // SendSkillUseAtPoint (9/65)
+    //   u16 skill id, u32 x, u32 y (the point's coordinates truncated toward zero). As
+    //   SendSkillUse, but only in action state 1 (a skill armed for a ground point), and the
+    //   area skill point is left as it is.
+    bool SendSkillUseAtPoint(std::uint16_t usSkillId, float fX, float fY);
+
+    // SendCastAbort (9/68)
+    //   No body. Afterwards the action state is 0, the casting bar (when made) is cleared and
+    //   the cast marked as cancelled.
+    bool SendCastAbort();
+
+    // SendBattleRequest84 (9/84)
+    //   u16 the caller's value, the id of the abnormal-state icon whose state is to be
+    //   cancelled (the window library's RequestAbStateCancel hook sends it).
+    bool SendBattleRequest84(std::uint16_t usValue);
+
+    // SendItemRequest3 (12/3)
+    //   u16 the item id of the goods bought from an NPC, u32 the count the window chose.
+    bool SendItemRequest3(std::uint16_t usItemId, std::uint32_t uiCount);
+
+    // SendItemRequest6 (12/6)
+    //   u8 the inventory's selected bag slot, u32 the count (1 after a confirmation box, else
+    //   the number entered).
+    bool SendItemRequest6(std::uint8_t ucBagSlot, std::uint32_t uiCount);
+
+    // SendItemPickUp (12/9)
+    //   u16 the pick-up handle of the ground item. Refused silently while the inventory's
+    //   pick-up pending byte is set; a request that goes out sets it (the answers 12/9 and
+    //   12/26 clear it).
+    bool SendItemPickUp(std::uint16_t usPickUpHandle);
+
+    // SendItemSlotPair (12/11)
+    //   u16 the source slot reference, u16 the target slot reference.
+    bool SendItemSlotPair(std::uint16_t usSource, std::uint16_t usTarget);
+
+    // SendItemRequest13 (12/13)
+    //   u16 source slot reference, u16 target slot reference, u32 the count moved.
+    bool SendItemRequest13(std::uint16_t usSource, std::uint16_t usTarget, std::uint32_t uiCount);
+
+    // SendItemRequest15 (12/15)
+    //   u8 the bag slot of the item used. Refused with second-text kItemUseGlowText while the
+    //   player character's part set has its glow flag.
+    bool SendItemRequest15(std::uint8_t ucBagSlot);
+
+    // SendItemRequest16 (12/16)
+    //   u8 the bag slot of the item used, u8 15 or 16.
+    bool SendItemRequest16(std::uint8_t ucBagSlot, std::uint8_t ucKind);
+
+    // SendItemRequest18 (12/18)
+    //   u8 the slot index on the inventory's current page, u8 the first free bag slot. Refused
+    //   with second-text kItemMoveGlowText while the glow flag is set.
+    bool SendItemRequest18(std::uint8_t ucPageSlot, std::uint8_t ucFreeBagSlot);
+
+    // SendItemUpgrade (12/23)
+    //   The arguments in the order a, b, c, d, f, e: four u8, the u32 f, the u8 e.
+    bool SendItemUpgrade(std::uint8_t ucA, std::uint8_t ucB, std::uint8_t ucC, std::uint8_t ucD,
+                         std::uint8_t ucE, std::uint32_t uiF);
+
+    // SendItemRequest42 (12/42)
+    //   u8 the caller's value (the Karis making window's request).
+    static bool SendItemRequest42(std::uint8_t ucValue);
+
+    // SendReviveChoice12 (12/57)
+    //   No body.
+    bool SendReviveChoice12();
+
+    // SendMenuAnswer (15/2)
+    //   u8 the chosen answer.
+    bool SendMenuAnswer(std::uint8_t ucAnswer);
+
+    // SendByte16_37 (16/37)
+    //   u8: 1 when the mystery vault opens after a level-up, 0 when it is hidden.
+    bool SendByte16_37(std::uint8_t ucValue);
+
+    // SendSkillRequest10 (18/10)
+    //   No body.
+    bool SendSkillRequest10();
+
+    // SendSkillEmpower (18/17)
+    //   u16 skill id, u16 the four 4-bit raise counts, u16 the four 4-bit lower counts.
+    static bool SendSkillEmpower(std::uint16_t usSkillId, std::uint16_t usRaise,
+                                 std::uint16_t usLower);
+
+    // SendReviveChoice18 (18/42)
+    //   No body.
+    bool SendReviveChoice18();
+
+    // SendSoulStoneBuy1 / SendSoulStoneBuy2 (20/1, 20/2)
+    //   u16 the count; nothing for a count of 0.
+    bool SendSoulStoneBuy1(std::uint16_t usCount);
+    bool SendSoulStoneBuy2(std::uint16_t usCount);
+
+    // SendSoulStoneUse7 / SendSoulStoneUse9 (20/7, 20/9)
+    //   No body; nothing while the player character plays a sequence of family
+    //   kSoulStoneBlockFamily.
+    bool SendSoulStoneUse7();
+    bool SendSoulStoneUse9();
+
+    // SendTitleSelect (24/1)
+    //   u8 title id, u8 level (low 6 bits), two zero bytes; title 10 sends its id alone. The
+    //   values are those of the chosen row of the character window's title list.
+    bool SendTitleSelect(std::uint8_t ucTitleId, std::uint8_t ucLevel);
+
+    // GetCastCancelled / SetCastCancelled / GetAreaSkillPoint
+    //   The skill senders' shared state: whether the last cast was aborted, and the ground point
+    //   picked for an area skill.
+    bool GetCastCancelled() const { return m_bCastCancelled != 0; }
+    void SetCastCancelled(bool bCancelled) { m_bCastCancelled = bCancelled ? 1 : 0; }
+    AreaSkillPoint& GetAreaSkillPoint() { return m_kAreaSkillPoint; }
+
+    // The texts of the refusals (the glow texts of the second table), the "ActiveSkill.brn"
+    // fields of the SP cost, and the sequence family during which no soul stone is used.
+    static constexpr std::uint32_t kSkillSpShortText = 0x2A664B39;
+    static constexpr std::uint32_t kItemUseGlowText = 0xC0FDEAD1;
+    static constexpr std::uint32_t kItemMoveGlowText = 0xBEF92618;
+    static constexpr std::uint32_t kSkillSpCostOffset = 160;
+    static constexpr std::uint32_t kSkillSpReductionOffset = 459;
+    static constexpr std::uint32_t kSoulStoneBlockFamily = 500000;
+
+    // ---- Requests of departments 14, 19, 21, 22 and 26 to 49 (GameRequestsSocial.cpp) ----
+    // Each lays its body out in a local buffer and sends it whole, so a refused request stages
+    // nothing; each answers whether its request went out (false when refused or unsent). What
+    // a window of the game still to come would give (the party record's answers, the store
+    // window's slots, the block list's test...) is taken as arguments.
+
+    // SendPartyInvite (14/2, world manager)
+    //   The name, the text cut to 16 bytes; refused with kPartyInviteMiniHouseText while the
+    //   MiniHouse view is on.
+    bool SendPartyInvite(const char* pcName);
+
+    // SendPartyInviteAccept / SendPartyInviteDecline (14/4, 14/5, world manager)
+    //   The inviter's name.
+    bool SendPartyInviteAccept(const Name16& kInviter);
+    bool SendPartyInviteDecline(const Name16& kInviter);
+
+    // SendPartyLeave (14/10, world manager)
+    //   No body; refused with kPartyNoneText when the party record counts no member.
+    bool SendPartyLeave(std::uint32_t uiMemberCount);
+
+    // SendPartyKick (14/20, world manager)
+    //   The name cut to 16 bytes; refused with kPartyKickNameText for a null or empty name or
+    //   one the party record does not hold (bIsMember).
+    bool SendPartyKick(const char* pcName, bool bIsMember);
+
+    // SendPartyLeaderChange (14/40, world manager)
+    //   The name cut to 16 bytes; refused with kPartyNoneText when the party record counts no
+    //   member, with kPartyLeaderNameText for a null or empty name or one it does not hold.
+    bool SendPartyLeaderChange(const char* pcName, std::uint32_t uiMemberCount, bool bIsMember);
+
+    // SendPartyRequest72 (14/72)
+    //   No body.
+    bool SendPartyRequest72();
+
+    // SendPartyRequest75 (14/75, world manager)
+    //   u8 0 or 1 (the popup's two commands).
+    bool SendPartyRequest75(std::uint8_t ucValue);
+
+    // SendPartyMatchingText (14/80, world manager)
+    //   kPartyMatchingTextSize bytes of the caller's buffer as they lie; nothing for null.
+    bool SendPartyMatchingText(const std::uint8_t* pucText);
+
+    // SendPartyRequest82 (14/82, world manager)
+    //   No body.
+    bool SendPartyRequest82();
+
+    // SendPartyMatchingListRequest (14/84, world manager)
+    //   u16 the page asked for, u8 kPartyMatchingPageSize; the answer is the list 14/85.
+    bool SendPartyMatchingListRequest(std::uint16_t usPage);
+
+    // SendTradeRequest (19/1)
+    //   The other player's handle; refused with kTradeMiniHouseText while the MiniHouse view is
+    //   on, silently while the window of the framework's MiniHouse slot is shown (the caller
+    //   tells); once sent, kTradeRequestedText as a system message.
+    bool SendTradeRequest(std::uint16_t usHandle, bool bMiniHouseSlotWinShown);
+
+    // SendTrade3 / SendTrade6 / SendTrade7 / SendTrade10 / SendTrade25 / SendTrade31
+    //   (19/3, 19/6, 19/7, 19/10, 19/25, 19/31)
+    //   No body.
+    bool SendTrade3();
+    bool SendTrade6();
+    bool SendTrade7();
+    bool SendTrade10();
+    bool SendTrade25();
+    bool SendTrade31();
+
+    // SendTrade13 / SendTrade17 (19/13, 19/17)
+    //   The bag slot of the item dragged onto the trade window, and the trade slot of the item
+    //   dragged back; the answers are 19/15 and 19/19.
+    bool SendTrade13(std::uint8_t ucBagSlot);
+    bool SendTrade17(std::uint8_t ucTradeSlot);
+
+    // SendTradeMoney (19/21)
+    //   The money put into the trade as two u32, the low word first.
+    bool SendTradeMoney(std::uint64_t ulMoney);
+
+    // SendFriendRequest1 / SendFriendRequest5 (21/1, 21/5, world manager)
+    //   The player's own name (the player data's) and the other player's.
+    bool SendFriendRequest1(const Name16& kOther);
+    bool SendFriendRequest5(const Name16& kOther);
+
+    // SendFriendAnswer (21/4, world manager)
+    //   The own name, the other player's and the u8 answer.
+    bool SendFriendAnswer(const Name16& kOther, std::uint8_t ucAnswer);
+
+    // SendKingdomQuest3 / SendKingdomQuest5 (22/3, 22/5, world manager)
+    //   The u32 id of the kingdom quest selected (information, answer 22/4) or to join
+    //   (answer 22/6).
+    bool SendKingdomQuest3(std::uint32_t uiQuestId);
+    bool SendKingdomQuest5(std::uint32_t uiQuestId);
+
+    // SendKingdomQuest7 (22/7, world manager)
+    //   The u32 id of the joined quest; nothing while the kingdom quest window holds none
+    //   (bHasJoinedQuest). The answer is 22/8.
+    bool SendKingdomQuest7(bool bHasJoinedQuest, std::uint32_t uiJoinedQuestId);
+
+    // SendKingdomQuest27 (22/27, world manager)
+    //   u8 0, or no body at all without bWithBody.
+    bool SendKingdomQuest27(bool bWithBody);
+
+    // One filled slot of the private store as the store window gives it: the item's bag slot,
+    // the store slot, the unit price and the quantity (sent in mode 0 only).
+    struct PrivateStoreSlot {
+        std::uint8_t m_ucBagSlot = 0;
+        std::uint8_t m_ucStoreSlot = 0;
+        std::uint64_t m_ulPrice = 0;
+        std::uint16_t m_usQuantity = 0;
+    };
+
+    // WritePrivateStoreOpenBody
+    //   The body of 26/1 at pucOut (uiCapacity bytes): the title cut to 28 bytes and
+    //   zero-filled, the u16 value, (count & 127) << 1 | (mode & 1), then per slot, in the order
+    //   given (the store's slot order): u8 bag slot, u8 store slot, u64 price, u16 quantity (0
+    //   unless mode 0). Its length; 0, nothing written, for more than kPrivateStoreMaxSlots
+    //   slots, a slot whose bag slot is kBagSlotCount or more, a null slot list with a count,
+    //   or a body that does not fit.
+    static std::uint32_t WritePrivateStoreOpenBody(std::uint8_t* pucOut, std::uint32_t uiCapacity,
+                                                   const char* pcTitle, std::uint16_t usValue,
+                                                   std::uint8_t ucMode,
+                                                   const PrivateStoreSlot* pkSlots,
+                                                   std::uint32_t uiSlotCount);
+
+    // SendPrivateStoreOpen (26/1)
+    //   In order: auto-run switched off (flag 6 of m_kMoveState) and the player's mover stopped;
+    //   with a followed character the mover stopped too and the following ended. Refused with
+    //   kStoreJumpingText while the player's character jumps, kStoreMovingText while it moves
+    //   in a state other than 4 and 5, kStoreStanceText in state 4 or out of the sequence
+    //   family kStoreSequenceFamily. Then 26/1 with the store window's title, value, mode and
+    //   filled slots (WritePrivateStoreOpenBody; a body it refuses sends nothing at all) and
+    //   8/18 with the player's position (x and y cut toward zero). Nothing without the
+    //   player's character. The store window's own read and auto-run's message come with their
+    //   windows, the follow's other steps with the input actions.
+    bool SendPrivateStoreOpen(const char* pcTitle, std::uint16_t usValue, std::uint8_t ucMode,
+                              const PrivateStoreSlot* pkSlots, std::uint32_t uiSlotCount);
+
+    // SendPrivateStoreRequest4 / SendPrivateStoreRequest16 (26/4, 26/16)
+    //   No body; 26/4 closes the player's own store (answer 26/5).
+    bool SendPrivateStoreRequest4();
+    bool SendPrivateStoreRequest16();
+
+    // SendPrivateStoreBrowse (26/7)
+    //   The u16 handle of the store's owner. Hiding the store window first comes with it.
+    bool SendPrivateStoreBrowse(std::uint16_t usOwner);
+
+    // SendPrivateStoreRequest10 (26/10)
+    //   The u16 handle of the owner of the store looked at; refused silently within
+    //   kPrivateStoreRequest10Gap ms (timeGetTime) of the previous 26/10 that went out, the
+    //   first always going. The store's request-open byte comes with the store.
+    bool SendPrivateStoreRequest10(std::uint16_t usOwner);
+
+    // SendPrivateStoreRequest13 (26/13)
+    //   A deal in another player's store: u16 owner handle, u8 store slot, u16 count (answer
+    //   26/14).
+    bool SendPrivateStoreRequest13(std::uint16_t usOwner, std::uint8_t ucStoreSlot,
+                                   std::uint16_t usCount);
+
+    // SendGuildChat / SendAcademyChat (29/115, 38/104, world manager)
+    //   u8 n and the text's first n bytes, n its whole length cut to kSocialTextMax; nothing
+    //   for a null or empty text.
+    bool SendGuildChat(const char* pcText);
+    bool SendAcademyChat(const char* pcText);
+
+    // SendGuildRequest172 (29/172, the network manager's zone connection)
+    //   u8 the caller's value and the text as a 16-byte name (no terminator at 16 bytes).
+    //   Nothing for a null or empty text; refused with kGuildNameTooLongText for a text of 17
+    //   bytes or more.
+    bool SendGuildRequest172(std::uint8_t ucValue, const char* pcText);
+
+    // SendGuildRequest180 (29/180, the network manager's zone connection)
+    //   u8 the caller's value, u8 0 for kind 2 and 1 for any other.
+    static bool SendGuildRequest180(std::uint8_t ucValue, std::uint32_t uiKind);
+
+    // SendPrisonRequest1 / SendPrisonRequest9 (31/1, 31/9, world manager)
+    //   kPrisonRequestSize bytes: the player's name, u16 the number (an imprisonment's term),
+    //   the first text in 16 bytes (at most 15 and its NUL) and the second in 64 (at most 63
+    //   and its NUL), zero-filled; a null text is empty.
+    bool SendPrisonRequest1(const Name16& kName, std::uint16_t usNumber, const char* pcText16,
+                            const char* pcText64);
+    bool SendPrisonRequest9(const Name16& kName, std::uint16_t usNumber, const char* pcText16,
+                            const char* pcText64);
+
+    // SendPrisonRequest4 (31/4, world manager)
+    //   u8 0: the prison time has run out.
+    bool SendPrisonRequest4();
+
+    // SendPlayerReport (32/1, world manager)
+    //   The first name as given, the text cut to a 16-byte name, the second text cut to
+    //   kReportReasonSize bytes and zero-filled, u16 L and L bytes of the report text the
+    //   report window leaves in the scratch buffer (GetScratch), L its length cut to
+    //   kScratchSize. With that text empty nothing is sent and a modeless box shows
+    //   kReportEmptyText.
+    bool SendPlayerReport(const Name16& kFirst, const char* pcName, const char* pcReason);
+    std::uint8_t* GetScratch() { return m_abScratch; }
+
+    // SendReportRequest3 (32/3, world manager)
+    //   The u32 report number the report window took from the answer 32/2; the report
+    //   window's presence is its caller's test.
+    bool SendReportRequest3(std::uint32_t uiReportNumber);
+
+    // SendReportRequest5 (32/5, world manager)
+    //   u8 0.
+    bool SendReportRequest5();
+
+    // SendMiniHouseRequest1 (35/1)
+    //   u8 11 + the slot (0 to kMiniHouseSlotCount - 1) of the MiniHouse inventory window;
+    //   nothing for a later slot, and refused silently within kMiniHouseRequest1Gap ms
+    //   (timeGetTime) of the previous 35/1 that went out, the first always going.
+    bool SendMiniHouseRequest1(std::uint8_t ucSlot);
+
+    // SendMiniHouseRequest77 (35/77, the network manager's zone connection)
+    //   The u16 id; nothing for kMiniHouseNoId.
+    static bool SendMiniHouseRequest77(std::uint16_t usId);
+
+    // SendMiniHouseRequest80 (35/80, the network manager's zone connection)
+    //   The u16 id; nothing for kMiniHouseNoId, nor while the world holds the MiniHouse object
+    //   kMiniHouseBlockingObject (the caller tells until the house objects come).
+    static bool SendMiniHouseRequest80(std::uint16_t usId, bool bWorldHoldsBlockingObject);
+
+    // SendMiniHouseRequest83 (35/83, the network manager's zone connection)
+    //   u8 0.
+    static bool SendMiniHouseRequest83();
+
+    // SendMiniHouseRequest101 (35/101)
+    //   No body.
+    bool SendMiniHouseRequest101();
+
+    // SendHolyPromiseRequest64 (37/64)
+    //   u8 0.
+    bool SendHolyPromiseRequest64();
+
+    // SendChatBlockAdd (42/3, world manager)
+    //   The name; nothing when the block list holds it already (bIsBlocked).
+    bool SendChatBlockAdd(const Name16& kName, bool bIsBlocked);
+
+    // SendChatBlockRemove (42/7, world manager)
+    //   The name.
+    bool SendChatBlockRemove(const Name16& kName);
+
+    // SendChatBlockListRequest (42/11, world manager)
+    //   No body.
+    bool SendChatBlockListRequest();
+
+    // SendCardRequest1 (49/1)
+    //   The name of the popup's command, as given.
+    bool SendCardRequest1(const Name16& kName);
+
+    // SendCardRequest8 (49/8)
+    //   u8 the framework message's value; refused with second-text kCardBusyText while the
+    //   first big card view reports an operation in progress (bCardViewBusy).
+    bool SendCardRequest8(std::uint8_t ucValue, bool bCardViewBusy);
+
+    // SendCardRequest12 (49/12)
+    //   Two u16, the second kCardNoValue when it is 0.
+    bool SendCardRequest12(std::uint16_t usFirst, std::uint16_t usSecond);
+
+    // SendCardRequest16 (49/16)
+    //   Two u16.
+    bool SendCardRequest16(std::uint16_t usFirst, std::uint16_t usSecond);
+
+    // GetMoveState / GetFollowChar / SetFollowChar
+    //   The movement record and the character followed (not held), which the private store's
+    //   opening resets.
+    MoveState& GetMoveState() { return m_kMoveState; }
+    Char* GetFollowChar() const { return m_pkFollowChar; }
+    void SetFollowChar(Char* pkChar) { m_pkFollowChar = pkChar; }
+
+    // The texts of the refusals and notices above (kCardBusyText of the second table).
+    static constexpr std::uint32_t kPartyInviteMiniHouseText = 0x01E7AE39;
+    static constexpr std::uint32_t kPartyNoneText = 0x7D9CEEE9;
+    static constexpr std::uint32_t kPartyKickNameText = 0x1622809D;
+    static constexpr std::uint32_t kPartyLeaderNameText = 0x472CFCAB;
+    static constexpr std::uint32_t kTradeMiniHouseText = 0xF1D6BF29;
+    static constexpr std::uint32_t kTradeRequestedText = 0x91E3D4F9;
+    static constexpr std::uint32_t kStoreJumpingText = 0x91A68FCE;
+    static constexpr std::uint32_t kStoreMovingText = 0x9AA092C3;
+    static constexpr std::uint32_t kStoreStanceText = 0x979697D2;
+    static constexpr std::uint32_t kGuildNameTooLongText = 0x89B5F6C7;
+    static constexpr std::uint32_t kReportEmptyText = 0xDE3C2B23;
+    static constexpr std::uint32_t kCardBusyText = 0xC2C6B60F;
+    // The sizes, limits and gaps of the requests above.
+    static constexpr std::uint32_t kPartyMatchingTextSize = 128;
+    static constexpr std::uint8_t kPartyMatchingPageSize = 20;
+    static constexpr std::uint32_t kPrivateStoreTitleSize = 28;
+    static constexpr std::uint32_t kPrivateStoreHeaderSize = 31;
+    static constexpr std::uint32_t kPrivateStoreRecordSize = 12;
+    static constexpr std::uint32_t kPrivateStoreMaxSlots = 127;
+    static constexpr std::uint32_t kPrivateStoreBodyMax =
+        kPrivateStoreHeaderSize + kPrivateStoreMaxSlots * kPrivateStoreRecordSize;
+    static constexpr std::uint32_t kBagSlotCount = 144;
+    static constexpr std::uint32_t kStoreSequenceFamily = 100000;
+    static constexpr std::uint32_t kPrivateStoreRequest10Gap = 5000;
+    static constexpr std::uint32_t kSocialTextMax = 128;
+    static constexpr std::uint32_t kPrisonRequestSize = 98;
+    static constexpr std::uint32_t kReportReasonSize = 256;
+    static constexpr std::uint32_t kMiniHouseSlotCount = 24;
+    static constexpr std::uint32_t kMiniHouseRequest1Gap = 2000;
+    static constexpr std::uint16_t kMiniHouseNoId = 65535;
+    static constexpr std::uint16_t kMiniHouseBlockingObject = 60000;
+    static constexpr std::uint16_t kCardNoValue = 0xFFFF;
+
+    // ---- Small shared operations and the request repeat guard (GameShared.cpp) ----
+
+    // AddRecentWhisperName
+    //   Nothing when one of the six recent names equals it (all 16 bytes); else into the first
+    //   empty slot, or, with none empty, the oldest drops out and it becomes the last.
+    void AddRecentWhisperName(const Name16& kName);
+
+    // FindCharOrRequest
+    //   The character of the handle, its seen-by-handler flag set; null while the MiniHouse
+    //   view is on, and null after asking the server about it (RequestCharInfo) when no
+    //   character has the handle.
+    Char* FindCharOrRequest(std::uint16_t usHandle, std::uint32_t uiDepartment,
+                            std::uint32_t uiCommand);
+
+    // RequestCharInfo
+    //   7/1 on the zone (the player's own handle, the opcode of the message that needed the
+    //   character, the handle), unless the repeat guard refuses the handle and opcode at the
+    //   frame time; whether it was asked.
+    bool RequestCharInfo(std::uint16_t usHandle, std::uint32_t uiDepartment,
+                         std::uint32_t uiCommand);
+
+    // CheckRepeatRequest / PruneRepeatGuard / GetRepeatGuardCount
+    //   False when an entry of the handle and opcode (department and command bits alike) is
+    //   recent at fTime (its time + 1.0 above it); else the request is recorded and true. The
+    //   frame's prune drops every entry whose time + 1.0 is below fTime, the others kept in
+    //   order.
+    bool CheckRepeatRequest(float fTime, std::uint16_t usHandle, std::uint16_t usOpcode);
+    void PruneRepeatGuard(float fTime);
+    std::size_t GetRepeatGuardCount() const { return m_kRepeatGuard.size(); }
+
+    // SendMoverMoveRequest
+    //   6/35 without a body on the current zone connection.
+    void SendMoverMoveRequest();
+
+    // SetBeginnerTipOption
+    //   Stores the process-wide beginner-tip option byte (GetBeginnerTipOption); always true.
+    //   The beginner-tip window and the system options panel that take it too come with them.
+    bool SetBeginnerTipOption(std::uint8_t ucOn);
+
+    // ReleaseChatFocus
+    //   The keyboard focus back to the main window; the tabbed chat window's input line that
+    //   it closes comes with that window.
+    void ReleaseChatFocus();
+
+    // GetMiniHouseView / SetMiniHouseView
+    //   Whether the MiniHouse view is on; 0 until the player houses set it.
+    std::uint8_t GetMiniHouseView() const { return m_bMiniHouseView; }
+    void SetMiniHouseView(std::uint8_t ucOn) { m_bMiniHouseView = ucOn; }
+
+    // The request the repeat guard keeps the server from being asked twice a second.
+    static constexpr std::uint16_t kCharInfoDepartment = 7;
+    static constexpr std::uint16_t kCharInfoCommand = 1;
+    static constexpr float kRepeatGuardSpan = 1.0f;
+    static constexpr std::size_t kRepeatGuardReserve = 100;
 
     // OnNetMessage
     //   Offers the message to the event tree's nodes, then runs the framework's case of its
@@ -114,8 +903,9 @@ public:
     std::uint32_t OnCountMoveAnswer(std::uint32_t uiLength, const std::uint8_t* pucBody);
 
     // OnFrameWorkMessage
-    //   The inventory's messages (242, 249, 250, 252: HandleInventoryFrameWorkMessage); 1 when
-    //   handled, else 0.
+    //   kLostConnectionOkMessage (26, the immediate quit) logs out of every server and asks the
+    //   framework manager to quit with code 0, storing nothing; the inventory's messages (242,
+    //   249, 250, 252: HandleInventoryFrameWorkMessage); 1 when handled, else 0.
     std::uint32_t OnFrameWorkMessage(std::uint32_t uiMessage, std::uint32_t uiParamA,
                                      std::uint32_t uiParamB) override;
 
@@ -222,12 +1012,12 @@ public:
     static constexpr std::uint32_t kTimeStampProbeSize = 116;
 
     // CreateGameWindows
-    //   The window factory's item windows so far: the shared item and text tooltips, the
+    //   True. The window factory's item windows so far: the shared item and text tooltips, the
     //   inventory window (its pages reset; the game's one inventory), the two number dialogs
     //   (the first is the number dialog the item windows open) and the world drop window
     //   (2048 x 1536, shown under every other window). A window whose layout is missing is not
     //   made; the others still are.
-    void CreateGameWindows();
+    bool CreateGameWindows();
 
     // DestroyGameWindows
     //   Destroys the windows CreateGameWindows made and forgets them.
@@ -236,7 +1026,8 @@ public:
     // AttachConnections
     //   Takes counted references to the network manager's current zone connection and its
     //   world-manager connection, dropping those held before; false as soon as one is missing
-    //   (the zone connection first). On success sending on the zone connection is enabled.
+    //   (the zone connection first). On success sending on the zone connection is enabled and
+    //   its dispatch, which the zone login paused for the game, resumed.
     bool AttachConnections();
 
     // ReleaseConnections
@@ -302,23 +1093,117 @@ public:
     std::uint32_t GetMapChangeHideCount() const { return m_uiMapChangeHides; }
 
 private:
+    // The frame's steps of its own (GameFrameWorkFrame.cpp).
+    void UpdateOxSign(float fTime);
+    void UpdateNpcWindowWatch();
+    void PruneTimedEntries(float fTime);
+    void UpdateEscapeArming();
+
+    // An entry of m_kTimedEntries: its creation time.
+    struct TimedEntry {
+        float m_fCreated;
+    };
+
+    // An entry of the request repeat guard: when, about which object, which opcode.
+    struct RepeatEntry {
+        float m_fTime;
+        std::uint16_t m_usHandle;
+        std::uint16_t m_usOpcode;
+    };
+
+    MoveState m_kMoveState;
+    Char* m_pkFollowChar = nullptr; // not counted
+    IntervalTimer m_kFollowTimer;
+    std::uint8_t m_bHouseFlag = 0;
+    std::uint8_t m_bAdmin = 0;
+    Resolution m_akResolution[kResolutionCount];
+    NiRefPtr<KtKeyActionMap> m_spKeyActionMap;
+    NiPoint3 m_kRayOrigin;
+    NiPoint3 m_kRayDir;
+    std::uint8_t m_abShortCutSubState[kShortCutBarPairs] = {};
+    std::set<KtWin*> m_kWindowSet;
+    std::uint8_t m_bRelayoutRequest = 0;
+    std::uint8_t m_bPickFlag = 0;
+    std::int32_t m_iSocialTab = -1;
+    std::vector<KtWin*> m_kNpcWinList;
+    KtWin* m_pkNpcWinOpen = nullptr;
+    NiPoint3 m_kNpcWinOrigin;
+    char m_acLastWhisper[kLastWhisperSize] = {};
+    std::uint8_t m_bLastWhisperValid = 0;
     NiRefPtr<KtGameConnection> m_spZoneConnection;
     NiRefPtr<KtGameConnection> m_spWorldConnection;
+    bool m_bLeavingToSelect = false;
+    NiCollisionSet* m_pkCollisionSet = nullptr;
+    MainCharContact m_kContact;
+    NiNodePtr m_spQuestSuccNode;
+    NiNodePtr m_spQuestFailNode;
+    NiNodePtr m_spOxONode;
+    NiNodePtr m_spOxXNode;
+    std::uint32_t m_uiActionState = 0;
+    AreaSkillPoint m_kAreaSkillPoint;
+    std::uint16_t m_usLastCastTarget = 0;
+    std::uint16_t m_usLastCastSkill = 0;
+    std::uint8_t m_bCastCancelled = 0;
+    std::list<TimedEntry> m_kTimedEntries;
+    std::uint32_t m_uiPumpedConnection = 0;
+    IntervalTimer m_kOxTimer;
+    IntervalTimer m_kShortCutSaveTimer;
+    std::uint8_t m_bOxPending = 0;
+    std::uint8_t m_bOxIsO = 0;
+    std::uint8_t m_bDrawWindows = 1;
+    std::uint8_t m_bDrawHeadUpText = 1;
+    std::uint8_t m_bDrawDamageNumbers = 1;
+    std::uint8_t m_bDrawWorldLights = 1;
+    std::uint8_t m_bShowTargetGauge = 0;
+    std::uint8_t m_bEscapeArmed = 0;
+    std::uint8_t m_abScratch[kScratchSize] = {};
+    char m_aacRecentNames[kRecentNameCount][kRecentNameSize] = {};
+    std::uint32_t m_uiBagSwapState = 0;
+    NiRefPtr<BlindOverlay> m_spBlindEffect;
+    std::vector<std::int32_t> m_kPlayGuideState;
+    std::uint8_t m_bShowWelcomeLine = 1;
+    std::vector<RepeatEntry> m_kRepeatGuard;
+    std::uint8_t m_bMiniHouseView = 0;
+
+    // What the game's parts still to come stand in for: the counted requests, the casting bar
+    // of the window factory, the system-message lines and the last announcement.
     std::uint32_t m_uiPlayGuideHides = 0;
     std::uint32_t m_uiMapChangeHides = 0;
-    std::uint8_t m_ucPendingEscapeFlag = 0;
-    bool m_bLeavingToSelect = false;
     CastingBarWin* m_pkCastingBarWin = nullptr;
-    std::uint32_t m_uiActionState = 0;
-    std::uint32_t m_uiPumpedConnection = 0;
     std::vector<std::string> m_kSystemMessages;
     // The windows CreateGameWindows made (held by the window manager's list too).
     std::vector<NiRefPtr<KtWin>> m_kGameWindows;
-    // The last announcement ShowAnnounce was given, and how many it has been given.
     std::string m_kLastAnnounceText;
     NiColorRGBA m_kLastAnnounceColour;
     std::uint32_t m_uiAnnounceCount = 0;
+
+    // The last sends of the requests kept apart in time (GameRequestsSocial.cpp): the
+    // millisecond clock when 35/1 and 26/10 last went out, each "never" until the first.
+    bool m_bMiniHouseRequest1Sent = false;
+    std::uint32_t m_uiMiniHouseRequest1Time = 0;
+    bool m_bPrivateStoreRequest10Sent = false;
+    std::uint32_t m_uiPrivateStoreRequest10Time = 0;
 };
+
+// IsClassOfLine
+//   False for class 0; otherwise whether the first class of the class's line of five is ucLine.
+bool IsClassOfLine(std::uint8_t ucClassId, std::uint8_t ucLine);
+
+// LowerToMaxHP
+//   The character's maximum HP (the player's record's for the player's own handle): false when
+//   no character has the handle or its maximum is 0; else ruiValue becomes at most the maximum,
+//   and true.
+bool LowerToMaxHP(std::uint16_t usHandle, std::uint32_t& ruiValue);
+
+// GetMiniHouseObjAniRow / FindWeaponAttrib
+//   The "MiniHouseObjAni.brn" row at the index; the first "WeaponAttrib.brn" record whose leading
+//   u32 is the id. Null without the table or the row.
+const std::uint8_t* GetMiniHouseObjAniRow(std::uint32_t uiIndex);
+const std::uint8_t* FindWeaponAttrib(std::uint32_t uiId);
+
+// GetBeginnerTipOption
+//   The process-wide beginner-tip option byte; 0 at the start.
+std::uint8_t GetBeginnerTipOption();
 
 // GetEnteringMapName / GetEnteringMapByte
 //   The map the game framework last loaded afresh and the byte 54 of its "MapInfo.brn" row;
@@ -337,6 +1222,6 @@ bool GetPendingDisplayChange();
 void SetPendingDisplayChange(bool bPending);
 
 // ClearGameFrameWorkPendingEscape
-//   Clears the pending-Escape flag of the game framework registered with the framework
+//   Disarms Escape (SetEscapeArmed 0) on the game framework registered with the framework
 //   manager (found by its type record); nothing when none is registered.
 void ClearGameFrameWorkPendingEscape();

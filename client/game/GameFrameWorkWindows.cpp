@@ -6,6 +6,7 @@
 #include "client/services/IconTextures.h"
 #include "client/shell/KtNetManager.h"
 #include "client/shell/KtSessionInfo.h"
+#include "client/ui/KtFrameWorkManager.h"
 #include "client/ui/KtMsgBoxWin.h"
 #include "client/ui/KtSharedToolTip.h"
 #include "client/ui/KtWindowManager.h"
@@ -37,7 +38,7 @@ constexpr std::uint16_t kCountMoveAnswer = 14;
 
 } // namespace
 
-void GameFrameWork::CreateGameWindows() {
+bool GameFrameWork::CreateGameWindows() {
     DestroyGameWindows();
     KtWindowManager& kManager = KtWindowManager::GetInstance();
     if (ItemToolTipWin::GetInstance() == nullptr) {
@@ -67,6 +68,7 @@ void GameFrameWork::CreateGameWindows() {
         kManager.ShowWindowAtBack(pkDrop);
         m_kGameWindows.emplace_back(pkDrop);
     }
+    return true;
 }
 
 void GameFrameWork::DestroyGameWindows() {
@@ -86,19 +88,6 @@ void GameFrameWork::DestroyGameWindows() {
         }
     }
     m_kGameWindows.clear();
-}
-
-void GameFrameWork::Update(float fTime) {
-    // The queued framework messages, then the windows' input, their posted messages and their
-    // frame, then the event tree's pass.
-    KtFrameWork::Update(fTime);
-    KtWindowManager& kWindows = KtWindowManager::GetInstance();
-    kWindows.ProcessInput(true);
-    kWindows.DispatchPostedMessages();
-    kWindows.Update(fTime);
-    EventTreeNode::FrameUpdate(fTime);
-    PumpConnections();
-    CheckLostConnections();
 }
 
 void GameFrameWork::CheckLostConnections() {
@@ -155,5 +144,11 @@ void RegisterItemWindowCases(GameDispatchTable& rkTable) {
 
 std::uint32_t GameFrameWork::OnFrameWorkMessage(std::uint32_t uiMessage, std::uint32_t uiParamA,
                                                 std::uint32_t uiParamB) {
+    if (uiMessage == kLostConnectionOkMessage) {
+        // The immediate quit: out of every server, nothing stored.
+        KtNetManager::GetInstance().LogoutAll();
+        KtFrameWorkManager::GetInstance().RequestQuit(0);
+        return 1;
+    }
     return HandleInventoryFrameWorkMessage(uiMessage, uiParamA, uiParamB) ? 1u : 0u;
 }

@@ -72,7 +72,7 @@ void GameUiHooks::AddSystemMessage(const char* pcText) {
 
 void GameUiHooks::RequestAbStateCancel(std::uint16_t usKind) {
     if (GameFrameWork* pkGame = FindGameFrameWork()) {
-        pkGame->RequestAbStateCancel(usKind);
+        pkGame->SendBattleRequest84(usKind);
     }
 }
 

@@ -45,7 +45,7 @@ public:
     void AddSystemMessage(const char* pcText) override;
 
     // RequestAbStateCancel
-    //   GameFrameWork::RequestAbStateCancel on the registered game framework; nothing without
-    //   one.
+    //   GameFrameWork::SendBattleRequest84 (9/84 with the kind) on the registered game
+    //   framework; nothing without one.
     void RequestAbStateCancel(std::uint16_t usKind) override;
 };

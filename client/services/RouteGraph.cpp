@@ -3,11 +3,11 @@
 #include <cmath>
 #include <cstring>
 
+#include "client/services/ActRequestBody.h"
 #include "client/services/CheckedFormat.h"
 #include "client/services/DataTableHolders.h"
 #include "client/services/DisplayText.h"
 #include "client/services/RouteHooks.h"
-#include "client/services/ZoneSend.h"
 
 namespace {
 
@@ -360,8 +360,7 @@ void RouteGraph::ArriveAtGate(RoutePlayer& kPlayer) {
         return;
     }
     kPlayer.TargetNearestGateKeeper();
-    const std::uint8_t ucBody = kGateBody;
-    SendZoneMessage(kGateDepartment, kGateCommand, &ucBody, sizeof(ucBody));
+    SendActRequest112();
     m_uiPhase = PHASE_GATE_WAIT;
 }
 

@@ -37,10 +37,6 @@ public:
     // The player's states in which the character is shown as its player-house model.
     static constexpr std::uint8_t kHouseStateResting = 4;
     static constexpr std::uint8_t kHouseStateStore = 5;
-    // The gate request: department, command and its one byte of body.
-    static constexpr std::uint16_t kGateDepartment = 8;
-    static constexpr std::uint16_t kGateCommand = 112;
-    static constexpr std::uint8_t kGateBody = 0;
     // The display texts of "TextData2.brn": no auto-run on this map, too many map changes,
     // the walk stopped, the walk ends before a map without auto-run (the target's name), and
     // the arrival (the target's name).

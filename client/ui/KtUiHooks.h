@@ -262,7 +262,7 @@ public:
     virtual void AddSystemMessage(const char* pcText);
 
     // RequestAbStateCancel
-    //   GameFrameWork::RequestAbStateCancel (department 9, command 84, the kind) on the game
+    //   GameFrameWork::SendBattleRequest84 (department 9, command 84, the kind) on the game
     //   framework found by its id; nothing here.
     virtual void RequestAbStateCancel(std::uint16_t usKind);
 

@@ -7,6 +7,8 @@
 #include "client/characters/MainChar.h"
 #include "client/services/ClientDirectories.h"
 #include "client/shell/NameLookups.h"
+#include "client/ui/KtMsgBoxWin.h"
+#include "client/ui/KtWindowManager.h"
 #include "engine-ext/KtRdTerrain.h"
 #include "engine/core/render/NiRenderer.h"
 #include "engine/core/scene/NiDrawScene.h"
@@ -91,7 +93,19 @@ void World::Render() {
     }
 }
 
+void World::ShowLockMessage(const char* pcText) {
+    m_spLockMessage = KtMsgBoxWin::ShowModeless(0, "%s", pcText != nullptr ? pcText : "");
+}
+
+void World::CloseLockMessage() {
+    if (m_spLockMessage != nullptr) {
+        KtWindowManager::GetInstance().DestroyWindow(m_spLockMessage);
+        m_spLockMessage = nullptr;
+    }
+}
+
 void World::Shutdown() {
+    m_spLockMessage = nullptr;
     ReleaseMiniHouse();
     m_ucMiniHouseEntry = 0;
     DeleteBlockBitmap();

@@ -68,6 +68,7 @@
 
 class Char;
 class GroundItemEntry;
+class KtMsgBoxWin;
 class KtRdTerrain;
 class NiRenderer;
 
@@ -253,6 +254,20 @@ public:
     std::uint8_t GetInMiniHouseByte() const { return m_ucInMiniHouse; }
     void SetInMiniHouseByte(std::uint8_t ucByte) { m_ucInMiniHouse = ucByte; }
 
+    // ShowLockMessage / CloseLockMessage / GetLockMessage
+    //   A modeless message box with the text, which the world keeps (the one it kept before
+    //   is let go); the kept box destroyed and let go. The shutdown lets go of it too.
+    void ShowLockMessage(const char* pcText);
+    void CloseLockMessage();
+    KtMsgBoxWin* GetLockMessage() const { return m_spLockMessage; }
+
+    // GetMapMode / SetMapMode
+    //   The map mode: 0 on ordinary maps, 1 to 5 in special places (the player houses and
+    //   others); the places that set it come with them. Requests a window prepared are not
+    //   sent while it is not 0.
+    std::uint32_t GetMapMode() const { return m_uiMapMode; }
+    void SetMapMode(std::uint32_t uiMode) { m_uiMapMode = uiMode; }
+
     // EndMiniHouseEdit / EnterMiniHouse / RegisterMiniHouseObject
     //   The player house's steps of a map load, in their least form until the player house
     //   exists: each forwards to the game hooks (WorldGameHooks.h). Leaving a house ends its
@@ -380,8 +395,13 @@ public:
     // ClearLayers
     //   Empties every layer (the effect child node only when asked), the character nodes, the
     //   ground items and the player-house objects, drops the second sky object and replaces
-    //   the terrain by an empty one.
+    //   the terrain by an empty one, which the ground decals then lie on.
     void ClearLayers(bool bClearEffectChild);
+
+    // BindDecalsToTerrain
+    //   The target ring, the area-skill mark and the blob shadows lie on the world's terrain
+    //   as it is now (none when it is gone): none keeps a terrain that was replaced.
+    void BindDecalsToTerrain();
 
     // ReleaseLayers
     //   Releases the skeleton, the light groups, the far-object list and the terrain; the next
@@ -1322,6 +1342,8 @@ private:
     SceneQuadTree m_kStaticGrid;
     PortalBuilder m_kRoomBuilder;
     std::uint8_t m_ucInMiniHouse = 0;
+    std::uint32_t m_uiMapMode = 0;
+    NiRefPtr<KtMsgBoxWin> m_spLockMessage;
     std::uint32_t m_uiLoadedGroundObjects = 0;
     std::uint32_t m_uiLoadedPlacements = 0;
     // (map loading members end)

@@ -1,6 +1,8 @@
 #include <cstring>
 
 #include "client/characters/GroundItemManager.h"
+#include "client/world/BlobShadow.h"
+#include "client/world/SkillAreaMark.h"
 #include "client/world/World.h"
 #include "client/world/palette/TexturePalette.h"
 #include "engine-ext/KtRdTerrain.h"
@@ -167,6 +169,18 @@ void World::ClearLayers(bool bClearEffectChild) {
     DetachChildren(m_spCollisionLayer2);
     DetachChildren(m_spCollisionLayer);
     m_pkTerrain = std::make_unique<KtRdTerrain>();
+    BindDecalsToTerrain();
+}
+
+void World::BindDecalsToTerrain() {
+    KtRdTerrain* pkTerrain = m_pkTerrain.get();
+    SetRingTerrain(pkTerrain);
+    if (m_spSkillAreaMark) {
+        m_spSkillAreaMark->SetTerrain(pkTerrain);
+    }
+    for (const NiRefPtr<BlobShadow>& spShadow : m_kBlobShadows) {
+        spShadow->GetDecal().m_pkTerrain = pkTerrain;
+    }
 }
 
 void World::ReleaseLayers() {
@@ -188,6 +202,7 @@ void World::ReleaseLayers() {
         kGroup = LightGroup();
     }
     m_pkTerrain.reset();
+    BindDecalsToTerrain();
     m_spTexturePalette = nullptr;
 }
 

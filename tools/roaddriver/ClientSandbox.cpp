@@ -28,6 +28,7 @@
 #include "engine/app/NiRendererCreation.h"
 #include "engine/core/object/NiLibraryRegistry.h"
 #include "platform/d3d9/LayerSettings.h"
+#include "platform/system/ClientPath.h"
 #include "platform/win32/Win32Testing.h"
 #include "tools/sampledata/SampleData.h"
 
@@ -61,6 +62,31 @@ bool ClientSandbox::Open(const std::string& kFolder, std::string& kError) {
     // No window and no sound card: SDL's dummy drivers.
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
+    Prepare();
+    m_kRuntimeDir.emplace(kFolder);
+    if (!WriteSampleData(kFolder, 4, kError)) {
+        return false;
+    }
+    InitClientDirectories(ExecutablePath((kFolder + "/zorvik").c_str()));
+    return true;
+}
+
+bool ClientSandbox::OpenOnData(const std::string& kFolder, const std::string& kRuntimeFolder,
+                               std::string& kError) {
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    Prepare();
+    m_kRuntimeDir.emplace(kRuntimeFolder);
+    if (!SetClientFolder(kFolder.c_str())) {
+        kError = "the client folder cannot be " + kFolder;
+        return false;
+    }
+    m_bClientFolderSet = true;
+    InitClientDirectories(ExecutablePath((GetClientFolder() + "/zorvik").c_str()));
+    return true;
+}
+
+void ClientSandbox::Prepare() {
     ResetWin32ForTesting();
     d3d9::ResetLayer();
     // The client is wired as the program wires it, and the engine is started as the program
@@ -75,12 +101,6 @@ bool ClientSandbox::Open(const std::string& kFolder, std::string& kError) {
     KtSessionInfo::Get().Reset();
     PlayerData::Get().Reset();
     ResetRunState();
-    m_kRuntimeDir.emplace(kFolder);
-    if (!WriteSampleData(kFolder, 4, kError)) {
-        return false;
-    }
-    InitClientDirectories(ExecutablePath((kFolder + "/zorvik").c_str()));
-    return true;
 }
 
 void ClientSandbox::Close() {
@@ -100,6 +120,10 @@ void ClientSandbox::Close() {
     d3d9::ResetLayer();
     ResetWin32ForTesting();
     m_kRuntimeDir.reset();
+    if (m_bClientFolderSet) {
+        SetClientFolder(nullptr);
+        m_bClientFolderSet = false;
+    }
 }
 
 void ClientSandbox::InstallStartupHooks() {

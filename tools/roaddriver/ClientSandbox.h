@@ -27,6 +27,15 @@ public:
     //   when the sample data cannot be written.
     bool Open(const std::string& kFolder, std::string& kError);
 
+    // OpenOnData
+    //   Open on a client folder that holds its data already (nothing is written there; the
+    //   client's relative paths resolve in it, as in a client started there), the runtime
+    //   folder pointed at kRuntimeFolder; SDL's drivers stay as the environment names them,
+    //   the dummy ones where it names none. False with the reason when the folder cannot be
+    //   the client's.
+    bool OpenOnData(const std::string& kFolder, const std::string& kRuntimeFolder,
+                    std::string& kError);
+
     // Close
     //   Undoes Open (also after a failed or no Open), the wiring last.
     void Close();
@@ -64,5 +73,11 @@ public:
     static void StopApplication(std::unique_ptr<NiApplication>& spOwner);
 
 private:
+    // Prepare
+    //   Open's steps before the client folder: the wiring, the engine, the renderer library and
+    //   the records reset.
+    static void Prepare();
+
     std::optional<ScopedRuntimeDir> m_kRuntimeDir;
+    bool m_bClientFolderSet = false; // by OpenOnData: Close sets the working folder again
 };

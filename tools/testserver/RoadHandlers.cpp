@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "tools/testserver/RoadRecords.h"
+#include "tools/testserver/road/GameRequests.h"
+#include "tools/testserver/road/GameStateMessages.h"
 #include "tools/testserver/road/WorldRoadHandler.h"
 #include "tools/testserver/road/ZoneLoginHandler.h"
 
@@ -55,18 +57,41 @@ std::string OpcodeText(std::uint8_t ucDepartment, std::uint16_t usCommand) {
     return std::to_string(ucDepartment) + "/" + std::to_string(usCommand);
 }
 
+constexpr ServerListener kWorldManagerListeners[] = {ServerListener::WorldMgr};
+constexpr ServerListener kZoneListeners[] = {ServerListener::Zone0, ServerListener::Zone1};
+
+// Sends a reply routed to another connection of the account; a reply with nowhere to go is
+// logged and dropped.
+void SendRouted(TestServerContext& kContext, const ServerReply& kReply) {
+    const bool bZone = kReply.route == ReplyRoute::AccountZone;
+    const std::span<const ServerListener> kListeners =
+        bZone ? std::span<const ServerListener>(kZoneListeners)
+              : std::span<const ServerListener>(kWorldManagerListeners);
+    if (!kContext.SendToAccount(kListeners, kReply.department, kReply.command, kReply.body,
+                                kReply.holdMs)) {
+        kContext.Note(OpcodeText(kReply.department, kReply.command) +
+                      " not sent: the account has " +
+                      (bZone ? "no zone connection" : "no world-manager connection"));
+    }
+}
+
 // Sends the result's replies or refuses the message; false when the road did not know it.
 bool TakeResult(TestServerContext& kContext, const RoadResult& kResult) {
     switch (kResult.outcome) {
     case RoadOutcome::NotHandled:
         return false;
     case RoadOutcome::BadLength:
+    case RoadOutcome::Refused:
         kContext.Refuse(kResult.reason);
         return true;
     case RoadOutcome::Handled:
         break;
     }
     for (const ServerReply& kReply : kResult.replies) {
+        if (kReply.route != ReplyRoute::Sender) {
+            SendRouted(kContext, kReply);
+            continue;
+        }
         kContext.Reply(kReply.department, kReply.command, kReply.body);
         if (kReply.close) {
             kContext.Refuse(OpcodeText(kReply.department, kReply.command) + " ends the connection");
@@ -141,9 +166,15 @@ bool HandleZone(RoadRun& kRun, TestServerContext& kContext, std::uint8_t ucDepar
         pkZone->pkAccount = pkPick->pkAccount;
         return &pkZone->kAccount;
     };
-    const RoadResult kResult = HandleZoneLogin(kState, ucDepartment, usCommand, kBody);
+    RoadResult kResult = HandleZoneLogin(kState, ucDepartment, usCommand, kBody);
     if (kResult.outcome == RoadOutcome::Handled && kState.account != nullptr) {
         kContext.SetAccount(pkZone->pkAccount);
+    }
+    if (kResult.outcome == RoadOutcome::NotHandled) {
+        kResult = HandleTimeStampProbe(ProbeLeg::Zone, ucDepartment, usCommand, kBody);
+    }
+    if (kResult.outcome == RoadOutcome::NotHandled) {
+        kResult = CheckGameRequest(RequestConnection::Zone, ucDepartment, usCommand, kBody);
     }
     return TakeResult(kContext, kResult);
 }

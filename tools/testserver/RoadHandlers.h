@@ -5,7 +5,9 @@
 // servers take the zone login. The character handle of each world login (3/20) and the slot
 // its connection selected (4/1) are kept for the run, so a zone login on either zone server
 // finds the character; character and coupon changes go into the server's accounts for the run
-// and every later connection sees them.
+// and every later connection sees them. In the game the zone server sends the latency probe and
+// the clock (GameStateMessages.h); the probe the client stamps goes on from the zone connection
+// to the account's world-manager connection.
 
 #include <optional>
 

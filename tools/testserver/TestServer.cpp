@@ -58,6 +58,20 @@ public:
         m_kServer.Send(m_kConnection, MakePayload(ucDepartment, usCommand, kBody));
     }
     void Refuse(std::string_view kReason) override { m_kServer.Refuse(m_kConnection, kReason); }
+    bool SendToAccount(std::span<const ServerListener> kListeners, std::uint8_t ucDepartment,
+                       std::uint16_t usCommand, std::span<const std::uint8_t> kBody,
+                       std::uint32_t uiHoldMs) override {
+        ServerConnection* pkTarget = m_kServer.FindAccountConnection(m_kConnection, kListeners);
+        if (pkTarget == nullptr) {
+            return false;
+        }
+        m_kServer.Send(*pkTarget, MakePayload(ucDepartment, usCommand, kBody), uiHoldMs);
+        return true;
+    }
+    void Note(std::string_view kText) override {
+        m_kServer.Log(std::string(GetListenerName(m_kConnection.eListener)) + " " +
+                      std::string(kText));
+    }
     TestAccounts& GetAccounts() override { return m_kServer.m_kConfig.kAccounts; }
     TestAccount* GetAccount() override { return m_kConnection.pkAccount; }
     void SetAccount(TestAccount* pkAccount) override { m_kConnection.pkAccount = pkAccount; }
@@ -78,6 +92,9 @@ TestServer::TestServer()
       m_bStarted(false), m_usNextHandle(1), m_llIdleSinceMs(0), m_kRandom(std::random_device{}()) {
     for (std::atomic<bool>& bAdmitted : m_abAdmitted) {
         bAdmitted = false;
+    }
+    for (std::atomic<bool>& bAsked : m_abDropAsked) {
+        bAsked = false;
     }
     if (pipe2(m_aiWake, O_NONBLOCK | O_CLOEXEC) != 0) {
         m_aiWake[0] = m_aiWake[1] = -1;
@@ -170,6 +187,58 @@ bool TestServer::Admit(ServerListener eListener) {
     return true;
 }
 
+bool TestServer::Drop(ServerListener eListener) {
+    const std::size_t uiListener = static_cast<std::size_t>(eListener);
+    if (!m_bStarted || uiListener >= SERVER_LISTENER_COUNT) {
+        return false;
+    }
+    // The connections are the server thread's: it closes them once woken.
+    m_abDropAsked[uiListener] = true;
+    if (m_aiWake[1] >= 0) {
+        const char cWake = 1;
+        [[maybe_unused]] const ssize_t iWritten = write(m_aiWake[1], &cWake, 1);
+    }
+    return true;
+}
+
+void TestServer::RunDrops() {
+    for (std::size_t i = 0; i < SERVER_LISTENER_COUNT; i++) {
+        if (!m_abDropAsked[i].exchange(false)) {
+            continue;
+        }
+        const ServerListener eListener = static_cast<ServerListener>(i);
+        bool bDropped = false;
+        for (const std::unique_ptr<ServerConnection>& pkConnection : m_kConnections) {
+            if (!pkConnection->bClosed && pkConnection->eListener == eListener) {
+                CloseConnection(*pkConnection, false, "dropped on demand");
+                bDropped = true;
+            }
+        }
+        if (!bDropped) {
+            Log(std::string(GetListenerName(eListener)) + " drop: no connection");
+        }
+    }
+}
+
+ServerConnection* TestServer::FindAccountConnection(const ServerConnection& kFrom,
+                                                    std::span<const ServerListener> kListeners) {
+    if (kFrom.pkAccount == nullptr) {
+        return nullptr;
+    }
+    for (auto it = m_kConnections.rbegin(); it != m_kConnections.rend(); ++it) {
+        ServerConnection& kConnection = **it;
+        if (&kConnection == &kFrom || kConnection.bClosed ||
+            kConnection.pkAccount != kFrom.pkAccount) {
+            continue;
+        }
+        if (std::find(kListeners.begin(), kListeners.end(), kConnection.eListener) !=
+            kListeners.end()) {
+            return &kConnection;
+        }
+    }
+    return nullptr;
+}
+
 void TestServer::Stop() {
     m_bStopping = true;
     if (m_aiWake[1] >= 0) {
@@ -215,6 +284,7 @@ bool TestServer::Run() {
             while (read(m_aiWake[0], acDrain, sizeof(acDrain)) > 0) {
             }
         }
+        RunDrops();
         // Connections first: the ones accepted below were not polled yet.
         const std::size_t uiPolled = kPoll.size() - 1 - SERVER_LISTENER_COUNT;
         for (std::size_t i = 0; i < uiPolled; i++) {
@@ -403,7 +473,8 @@ void TestServer::TakeMessage(ServerConnection& kConnection,
     Log(kName + " not known " + OpcodeText(ucDepartment, usCommand));
 }
 
-void TestServer::Send(ServerConnection& kConnection, ServerPayload kPayload) {
+void TestServer::Send(ServerConnection& kConnection, ServerPayload kPayload,
+                      std::uint32_t uiHoldMs) {
     if (kConnection.bClosed || FaultsOf(kConnection).bSilent || kPayload.size() < 2) {
         return;
     }
@@ -448,7 +519,7 @@ void TestServer::Send(ServerConnection& kConnection, ServerPayload kPayload) {
     }
     kBytes.insert(kBytes.end(), kPayload.begin(), kPayload.end());
     const long long llNow = NowMs();
-    QueueBytes(kConnection, kBytes, llNow + FaultsOf(kConnection).uiDelayMs);
+    QueueBytes(kConnection, kBytes, llNow + FaultsOf(kConnection).uiDelayMs + uiHoldMs);
     FlushDue(kConnection, llNow);
 }
 

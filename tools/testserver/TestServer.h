@@ -47,6 +47,19 @@ public:
     //   Logs why a message is refused and closes this connection.
     virtual void Refuse(std::string_view kReason) = 0;
 
+    // SendToAccount
+    //   Sends department/command with the body on the newest open connection of one of the
+    //   listeners that is tied to this connection's account (faults applied), held uiHoldMs
+    //   before it goes out; false, nothing sent, when this connection has no account or no
+    //   such connection is open.
+    virtual bool SendToAccount(std::span<const ServerListener> kListeners,
+                               std::uint8_t ucDepartment, std::uint16_t usCommand,
+                               std::span<const std::uint8_t> kBody, std::uint32_t uiHoldMs) = 0;
+
+    // Note
+    //   Logs "<listener> <text>" for this connection.
+    virtual void Note(std::string_view kText) = 0;
+
     // GetAccounts
     //   The run's accounts, changed in memory only.
     virtual TestAccounts& GetAccounts() = 0;
@@ -136,6 +149,12 @@ public:
     //   before Start or when it cannot listen. A listener that listens already: true.
     bool Admit(ServerListener eListener);
 
+    // Drop
+    //   Has the server thread close every open connection of the listener, as a server that
+    //   goes away would (each logged "zone0 closed: dropped on demand"; "zone0 drop: no
+    //   connection" when none is open); safe from any thread. False before Start.
+    bool Drop(ServerListener eListener);
+
 private:
     class Context;
     struct Session {
@@ -158,7 +177,10 @@ private:
     void OnWorldChoice(ServerConnection& kConnection, std::uint8_t ucNumber);
     void OnWorldLogin(ServerConnection& kConnection, std::span<const std::uint8_t> kBody);
     void NotifyDuplicates(const ServerConnection& kConnection, TestAccount* pkAccount);
-    void Send(ServerConnection& kConnection, ServerPayload kPayload);
+    void Send(ServerConnection& kConnection, ServerPayload kPayload, std::uint32_t uiHoldMs = 0);
+    ServerConnection* FindAccountConnection(const ServerConnection& kFrom,
+                                            std::span<const ServerListener> kListeners);
+    void RunDrops();
     void SendHeartbeat(ServerConnection& kConnection);
     void QueueBytes(ServerConnection& kConnection, std::span<const std::uint8_t> kBytes,
                     long long llDueMs);
@@ -174,6 +196,7 @@ private:
     std::array<int, SERVER_LISTENER_COUNT> m_aiListeners;
     std::array<std::uint16_t, SERVER_LISTENER_COUNT> m_ausPorts;
     std::array<std::atomic<bool>, SERVER_LISTENER_COUNT> m_abAdmitted;
+    std::array<std::atomic<bool>, SERVER_LISTENER_COUNT> m_abDropAsked;
     int m_aiWake[2];
     std::atomic<bool> m_bStopping;
     bool m_bStarted;

@@ -41,6 +41,11 @@ public:
     //   The server itself, for its calls that are safe from any thread.
     TestServer& Server() { return m_kServer; }
 
+    // Drop
+    //   Closes every open connection of the listener on the server's thread, as a server that
+    //   goes away would (TestServer::Drop); false before a start.
+    bool Drop(ServerListener eListener) { return m_kServer.Drop(eListener); }
+
     // WaitForLine
     //   True once a log line equal to kLine has been written (waiting up to iTimeoutMs).
     bool WaitForLine(std::string_view kLine, int iTimeoutMs = 3000);

@@ -195,6 +195,18 @@ TEST_F(CharJumpTest, StandingAndRunningJumpsTakeOffAndLandWithTheirOwnSequences)
     }
 }
 
+TEST_F(CharJumpTest, TheCharacterIsJumpingFromTheTakeOffToTheEndOfTheLanding) {
+    EXPECT_FALSE(m_kChar.IsJumping());
+    ASSERT_TRUE(m_kChar.Jump());
+    EXPECT_FALSE(m_kChar.IsJumping()) << "asked for, not taken off yet";
+    Step();
+    EXPECT_TRUE(m_kChar.IsJumping());
+    ASSERT_TRUE(RunUntil(CharJump::kPhaseLanding));
+    EXPECT_TRUE(m_kChar.IsJumping());
+    ASSERT_TRUE(RunUntil(CharJump::kPhaseNone));
+    EXPECT_FALSE(m_kChar.IsJumping());
+}
+
 TEST_F(CharJumpTest, TheHeightFollowsTheCurveThenFallsAndLandsInTheTakeOffOrInTheAir) {
     struct Case {
         const char* pcName;

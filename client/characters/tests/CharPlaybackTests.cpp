@@ -669,7 +669,7 @@ TEST_F(CharPlaybackTest, DeathAndTheTargetUpdateDropTheTarget) {
     };
     const Case kCases[] = {
         {"a living character dies", Char::kStateStanding, true},
-        {"the dead do not die twice", Char::kStateDead, false},
+        {"the dead die again: every state 3 runs the death handling", Char::kStateDead, true},
     };
     for (const Case& kCase : kCases) {
         kChar.m_ucState = kCase.ucBefore;

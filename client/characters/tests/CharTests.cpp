@@ -261,8 +261,13 @@ TEST_F(CharObjectTest, StatesAnswerAliveAndHouseModes) {
         EXPECT_EQ(kChar.IsInHouseTitleMode(), kCase.bTitle) << int(kCase.ucState);
     }
 
-    kChar.SetState(3);
-    EXPECT_FALSE(kChar.IsStateChanged());
+    // The last states went into a house and out of it again: the look is to be rebuilt. A
+    // change between states that are no house leaves the mark as it is.
+    EXPECT_TRUE(kChar.IsStateChanged());
+    Char kFresh;
+    kFresh.SetState(3);
+    kFresh.SetState(2);
+    EXPECT_FALSE(kFresh.IsStateChanged());
     kChar.ChangeState(false, 4);
     EXPECT_EQ(kChar.GetState(), 1) << "out of the house: standing, whatever the state given";
     EXPECT_TRUE(kChar.IsStateChanged());

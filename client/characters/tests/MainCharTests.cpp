@@ -143,6 +143,8 @@ public:
             "request " + std::to_string(uiDepartment) + "/" + std::to_string(uiCommand);
         if (uiLength == 2) {
             kLine += " " + std::to_string(LittleEndian::LoadU16(pucBody));
+        } else if (uiLength == 1) {
+            kLine += " byte " + std::to_string(pucBody[0]);
         }
         m_kCalls.push_back(kLine);
     }
@@ -418,14 +420,15 @@ TEST_F(MainCharWalkTest, StoppingAndPlacingEndTheWalk) {
     EXPECT_EQ(m_kChar.m_kRenderPosition, P(20, 30));
 }
 
-// While an action loops the request 8/32 with its id goes out every 3 seconds.
+// While an action loops the request 8/32 with its id, one byte, goes out every 3 seconds.
 TEST_F(MainCharWalkTest, ALoopingActionIsRepeatedEveryThreeSeconds) {
     m_kChar.m_uiActionState = 2;
     m_kChar.m_usActionId = 17;
     for (const float fTime : {10.0f, 11.0f, 12.9f, 13.1f, 15.0f, 16.2f}) {
         m_kChar.UpdateNearMainChar(fTime);
     }
-    EXPECT_EQ(std::count(m_kGame.m_kCalls.begin(), m_kGame.m_kCalls.end(), "request 8/32 17"), 2);
+    EXPECT_EQ(std::count(m_kGame.m_kCalls.begin(), m_kGame.m_kCalls.end(), "request 8/32 byte 17"),
+              2);
 }
 
 // Relations ------------------------------------------------------------------------------------

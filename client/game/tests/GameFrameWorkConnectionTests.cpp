@@ -22,6 +22,7 @@
 #include "client/game/GameDispatch.h"
 #include "client/game/GameFrameWork.h"
 #include "client/game/ServerClock.h"
+#include "client/game/tests/GameRequestTestSupport.h"
 #include "client/services/DataTableHolders.h"
 #include "client/services/DisplayText.h"
 #include "client/shell/KtFrameClock.h"
@@ -107,25 +108,9 @@ protected:
         KtFrameWorkManager::GetInstance().RunCommands();
     }
 
-    struct Text {
-        std::uint32_t uiId;
-        const char* pcText;
-    };
-
     template <typename Holder>
-    bool LoadTexts(std::initializer_list<Text> kTexts) {
-        TableWriter kWriter(Holder::kVersion);
-        for (const Text& kText : kTexts) {
-            const std::string kValue = kText.pcText;
-            TableRecord kRecord;
-            kRecord.U32(kText.uiId)
-                .Text("None", 32)
-                .Text("None", 32)
-                .Text(kValue, kValue.size() + 1);
-            kWriter.AddRecord(kRecord);
-        }
-        const std::string kPath = m_kFolder.PathOf(Holder::kFileName);
-        return kWriter.Write(kPath) && Holder::Load(kPath.c_str());
+    bool LoadTexts(std::initializer_list<game_request_test::TextRow> kRows) {
+        return game_request_test::LoadTextRows<Holder>(m_kFolder, kRows);
     }
 
     // Messages
@@ -435,41 +420,12 @@ protected:
     }
 
     // Run
-    //   Connects both connections to peers expecting exactly the payloads given (then the
-    //   close), takes them into a framework, runs the step on it and checks what arrived.
-    void Run(const std::vector<Bytes>& kZoneExpected, const std::vector<Bytes>& kWorldExpected,
-             const std::function<void(GameFrameWork&)>& kStep) {
-        using namespace net_test;
-        KtNetManager& kNet = KtNetManager::GetInstance();
-        kNet.Shutdown();
-        ASSERT_TRUE(kNet.CreateConnections());
-        KtGameConnection* pkZone = kNet.GetCurrentZoneConnection();
-        KtGameConnection* pkWorld = kNet.GetWorldConnection();
-        ScriptedPeer kZonePeer(ScrambleTable());
-        ScriptedPeer kWorldPeer(ScrambleTable());
-        kZonePeer.Accept();
-        kWorldPeer.Accept();
-        for (const Bytes& kPayload : kZoneExpected) {
-            kZonePeer.ExpectPayload(kPayload);
-        }
-        for (const Bytes& kPayload : kWorldExpected) {
-            kWorldPeer.ExpectPayload(kPayload);
-        }
-        kZonePeer.ExpectClosed();
-        kWorldPeer.ExpectClosed();
-        ASSERT_TRUE(ConnectLoopback(*pkZone, kZonePeer.GetPort()));
-        ASSERT_TRUE(ConnectLoopback(*pkWorld, kWorldPeer.GetPort()));
-        {
-            GameFrameWork kGame;
-            ASSERT_TRUE(kGame.AttachConnections());
-            kStep(kGame);
-        }
-        EXPECT_TRUE(FlushAll(*pkZone));
-        EXPECT_TRUE(FlushAll(*pkWorld));
-        pkZone->Close();
-        pkWorld->Close();
-        EXPECT_TRUE(kZonePeer.Finish()) << kZonePeer.GetFailure();
-        EXPECT_TRUE(kWorldPeer.Finish()) << kWorldPeer.GetFailure();
+    //   The step on a framework whose connections are scripted peers expecting exactly the
+    //   payloads given (then the close).
+    static void Run(const std::vector<Bytes>& kZoneExpected,
+                    const std::vector<Bytes>& kWorldExpected,
+                    const std::function<void(GameFrameWork&)>& kStep) {
+        game_request_test::RunOnPeers(kZoneExpected, kWorldExpected, kStep);
     }
 
     net_test::SocketLayer m_kSocketLayer;

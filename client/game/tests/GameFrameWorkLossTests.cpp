@@ -17,6 +17,7 @@
 #include "client/shell/KtNetManager.h"
 #include "client/shell/KtSessionInfo.h"
 #include "client/shell/tests/NetConnectionTestSupport.h"
+#include "client/ui/KtFrameWorkManager.h"
 #include "client/ui/KtMsgBoxWin.h"
 #include "client/ui/tests/MsgBoxTestSupport.h"
 #include "client/ui/tests/WindowManagerTestSupport.h"
@@ -120,6 +121,13 @@ TEST_P(GameFrameWorkLossTest, ALostConnectionShowsItsBoxOnce) {
                 EXPECT_FALSE(KtSessionInfo::Get().IsKicked());
                 EXPECT_FALSE(pkZone->IsConnected()) << "logged out of every server";
                 EXPECT_FALSE(pkWorld->IsConnected());
+                // OK: the immediate quit with code 0.
+                KtFrameWorkManager& kFrames = KtFrameWorkManager::GetInstance();
+                kFrames.Init();
+                EXPECT_EQ(kGame.OnFrameWorkMessage(GameFrameWork::kLostConnectionOkMessage, 0, 0),
+                          1u);
+                EXPECT_TRUE(kFrames.GetQuit());
+                EXPECT_EQ(kFrames.GetExitCode(), 0u);
             }
         }
         kNet.Shutdown();

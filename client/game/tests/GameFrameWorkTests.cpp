@@ -15,7 +15,7 @@
 #include "client/world/World.h"
 #include "testkit/ScriptedPeer.h"
 
-TEST(GameFrameWorkTest, EnteringTakesBothConnectionsAndEnablesSendingOnTheZone) {
+TEST(GameFrameWorkTest, EnteringTakesBothConnectionsAndTheZonesSendingAndMessages) {
     GameFrameWork kGame;
     KtNetManager& kNet = KtNetManager::GetInstance();
     kNet.Shutdown();
@@ -27,6 +27,8 @@ TEST(GameFrameWorkTest, EnteringTakesBothConnectionsAndEnablesSendingOnTheZone) 
     KtGameConnection* pkZone = kNet.GetCurrentZoneConnection();
     ASSERT_NE(pkZone, nullptr);
     pkZone->SetSending(false);
+    // The zone login pauses the zone's messages for the game.
+    pkZone->PauseDispatch();
     // The player stands on the world's map: entering reloads it in place.
     PlayerData::Get().SetMapName(World::GetInstance().GetCurrentMapName());
     ASSERT_TRUE(kGame.Enter(nullptr));
@@ -34,15 +36,18 @@ TEST(GameFrameWorkTest, EnteringTakesBothConnectionsAndEnablesSendingOnTheZone) 
     EXPECT_EQ(kGame.GetZoneConnection(), pkZone);
     EXPECT_EQ(kGame.GetWorldConnection(), kNet.GetWorldConnection());
     EXPECT_TRUE(pkZone->IsSendingEnabled());
+    EXPECT_TRUE(pkZone->IsDispatchEnabled()) << "taken over by the game";
 
     // After a zone change it takes the new current connection.
     KtGameConnection* pkNext = kNet.NextZoneConnection("127.0.0.1", 9000);
     ASSERT_NE(pkNext, nullptr);
     ASSERT_NE(pkNext, pkZone);
     pkNext->SetSending(false);
+    pkNext->PauseDispatch();
     EXPECT_TRUE(kGame.AttachConnections());
     EXPECT_EQ(kGame.GetZoneConnection(), pkNext);
     EXPECT_TRUE(pkNext->IsSendingEnabled());
+    EXPECT_TRUE(pkNext->IsDispatchEnabled());
 
     const unsigned uiReleases = Portrait::GetReleaseCount();
     kGame.Leave();
@@ -75,11 +80,11 @@ TEST(GameFrameWorkTest, TheWindowsClearThePendingEscapeFlagOfTheRegisteredGameFr
     KtFrameWorkManager& kManager = KtFrameWorkManager::GetInstance();
     auto* pkGame = static_cast<GameFrameWork*>(CreateFrameWorkInSlot(KtFrameWorkSlot::GAME));
     ASSERT_NE(pkGame, nullptr);
-    EXPECT_EQ(pkGame->GetPendingEscapeFlag(), 0);
+    EXPECT_EQ(pkGame->GetEscapeArmed(), 0);
     ASSERT_NE(kManager.RegisterFrameWork(pkGame), 0u);
-    pkGame->SetPendingEscapeFlag(1);
+    pkGame->SetEscapeArmed(1);
     ClearPendingEscape();
-    EXPECT_EQ(pkGame->GetPendingEscapeFlag(), 0);
+    EXPECT_EQ(pkGame->GetEscapeArmed(), 0);
 
     // The manager deletes the frameworks it holds.
     kManager.Shutdown();

@@ -206,13 +206,15 @@ TEST_F(GameUiHooksFrameWorkTest, SystemMessagesAndTheCancelRequestReachTheGameFr
     EXPECT_EQ(m_pkGame->GetSystemMessages()[0], "You cannot cancel this.");
     EXPECT_EQ(m_pkGame->GetSystemMessages()[1], "");
 
-    EXPECT_FALSE(m_pkGame->RequestAbStateCancel(7)) << "no zone connection";
+    EXPECT_FALSE(m_pkGame->SendBattleRequest84(7)) << "no zone connection";
     KtNetManager& kNet = KtNetManager::GetInstance();
     ASSERT_TRUE(kNet.CreateConnections());
     m_aspPeers.push_back(std::make_unique<ScriptedPeer>(net_test::ScrambleTable()));
     ScriptedPeer& kZone = *m_aspPeers.back();
     kZone.Accept();
     ASSERT_TRUE(net_test::ConnectLoopback(*kNet.GetCurrentZoneConnection(), kZone.GetPort()));
+    // The request goes out on the framework's own zone connection.
+    ASSERT_TRUE(m_pkGame->AttachConnections());
     // Department 9, command 84: the opcode 9 << 10 | 84 = 0x2454, then the u16 kind.
     kZone.ExpectPayload({0x54, 0x24, 0x34, 0x12});
     GetGameHooks().RequestAbStateCancel(0x1234);

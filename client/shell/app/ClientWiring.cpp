@@ -19,6 +19,7 @@
 #include "client/characters/PlayerActionFiles.h"
 #include "client/characters/PlayerRecordHooks.h"
 #include "client/characters/SystemMessageHook.h"
+#include "client/game/GameCursorHook.h"
 #include "client/game/GameFrameWork.h"
 #include "client/game/GameUiHooks.h"
 #include "client/services/CharacterHooks.h"
@@ -299,6 +300,7 @@ void InstallClientWiring() {
     SetFrameWorkLogoutHook(LogoutForFrameWork);
     SetFrameWorkFailureHook(ShowFrameWorkFailureBox);
     SetClearPendingEscapeHook(ClearGameFrameWorkPendingEscape);
+    SetGameCursorHook(SetMouseCursor);
     SetItemWinHooks(&ItemWinHooks::Instance());
     SetStatusWinHooks(&StatusWinAnswers::Instance());
     SetSkillWinHooks(&SkillWinHooks::Instance());
@@ -360,6 +362,7 @@ void UninstallClientWiring() {
     SetStatusWinHooks(nullptr);
     SetItemWinHooks(nullptr);
     SetClearPendingEscapeHook(nullptr);
+    SetGameCursorHook(nullptr);
     SetFrameWorkFailureHook({});
     SetFrameWorkLogoutHook({});
 

@@ -16,6 +16,7 @@
 #include "client/services/DisplayText.h"
 #include "client/services/Fonts.h"
 #include "client/services/IconTextures.h"
+#include "client/services/ItemRequestBodies.h"
 #include "client/services/KtLayout.h"
 #include "client/services/WordFilters.h"
 #include "client/shell/KtFrameClock.h"
@@ -35,7 +36,6 @@
 #include "client/world/sound/SoundManager.h"
 #include "engine/core/texture/NiAlphaProperty.h"
 #include "engine/core/texture/NiVertexColorProperty.h"
-#include "platform/system/LittleEndian.h"
 
 namespace {
 
@@ -882,10 +882,10 @@ bool PremiumActionWin::OnDropItem(const DragPayload& rkPayload, std::uint32_t ui
         uiIndex >= kSlots) {
         return false;
     }
-    std::uint8_t aucBody[4];
-    LittleEndian::StoreU16(aucBody, PremiumKey(rkPayload.m_uiSourceIndex));
-    LittleEndian::StoreU16(aucBody + 2, PremiumKey(uiIndex));
-    GetStatusWinHooks().SendRequest(kMoveDepartment, kMoveCommand, aucBody, sizeof(aucBody));
+    const ItemSlotPairBody kBody =
+        MakeItemSlotPairBody(PremiumKey(rkPayload.m_uiSourceIndex), PremiumKey(uiIndex));
+    GetStatusWinHooks().SendRequest(kMoveDepartment, kMoveCommand, kBody.data(),
+                                    static_cast<std::uint32_t>(kBody.size()));
     return false;
 }
 

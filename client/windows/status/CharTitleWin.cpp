@@ -10,6 +10,7 @@
 #include "client/services/DisplayText.h"
 #include "client/services/Fonts.h"
 #include "client/services/IconTextures.h"
+#include "client/services/ItemRequestBodies.h"
 #include "client/services/JoinPath.h"
 #include "client/services/KtLayout.h"
 #include "client/services/LevelTables.h"
@@ -401,15 +402,10 @@ bool CharTitleWin::SendTitleSelect(std::uint32_t uiRow) {
     if (pkRow == nullptr) {
         return false;
     }
-    // The gathering title carries no level: its id alone, then zeros.
-    std::uint8_t aucBody[kTitleSelectSize] = {};
-    aucBody[0] = pkRow->m_ucTitleId;
-    if (pkRow->m_ucTitleId != kGatherTitleId) {
-        aucBody[1] = pkRow->m_ucLevelState & kLevelMask;
-        LittleEndian::StoreU16(&aucBody[2], pkRow->m_usExtra);
-    }
-    return GetStatusWinHooks().SendRequest(kTitleDepartment, kTitleSelectCommand, aucBody,
-                                           kTitleSelectSize);
+    // The body the game framework's own sender writes too; the row's extra word is always 0.
+    const TitleSelectBody kBody = MakeTitleSelectBody(pkRow->m_ucTitleId, pkRow->m_ucLevelState);
+    return GetStatusWinHooks().SendRequest(kTitleDepartment, kTitleSelectCommand, kBody.data(),
+                                           static_cast<std::uint32_t>(kBody.size()));
 }
 
 void CharTitleWin::SyncScroll() {

@@ -12,6 +12,7 @@
 #include "client/services/FixedList.h"
 #include "client/services/Fonts.h"
 #include "client/services/IconTextures.h"
+#include "client/services/ItemRequestBodies.h"
 #include "client/services/JoinPath.h"
 #include "client/services/KtLayout.h"
 #include "client/ui/KtFont.h"
@@ -483,11 +484,11 @@ void CompensationInvWin::TakeIntoBag(std::uint32_t uiSlot) {
         AddSystemMessage(GetTextData(kBagFullText));
         return;
     }
-    std::uint8_t aucBody[4];
-    LittleEndian::StoreU16(aucBody, MakeSlotKey(SLOT_STORAGE_COMPENSATION, uiSlot));
-    LittleEndian::StoreU16(aucBody + 2,
-                           MakeSlotKey(SLOT_STORAGE_BAG, static_cast<std::uint32_t>(iDestination)));
-    GetStatusWinHooks().SendRequest(kItemDepartment, kMoveCommand, aucBody, sizeof(aucBody));
+    const ItemSlotPairBody kBody = MakeItemSlotPairBody(
+        MakeSlotKey(SLOT_STORAGE_COMPENSATION, uiSlot),
+        MakeSlotKey(SLOT_STORAGE_BAG, static_cast<std::uint32_t>(iDestination)));
+    GetStatusWinHooks().SendRequest(kItemDepartment, kMoveCommand, kBody.data(),
+                                    static_cast<std::uint32_t>(kBody.size()));
     SoundManager::GetInstance().PlayItemSound(pkItem->GetItemId());
 }
 

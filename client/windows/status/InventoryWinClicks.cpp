@@ -17,6 +17,7 @@
 #include "client/game/base/GameTableLookups.h"
 #include "client/game/base/ItemUseHandler.h"
 #include "client/services/DisplayText.h"
+#include "client/services/ItemRequestBodies.h"
 #include "client/services/NpcStorage.h"
 #include "client/services/WordFilters.h"
 #include "client/ui/KtMsgBoxWin.h"
@@ -448,11 +449,11 @@ void InventoryWin::StoreBagItem(std::uint32_t uiSlot) {
         SystemMessage(GetTextData(kStorageFullText));
         return;
     }
-    std::uint8_t aucBody[4];
-    LittleEndian::StoreU16(aucBody, MakeSlotKey(SLOT_STORAGE_BAG, uiSlot));
-    LittleEndian::StoreU16(aucBody + 2,
-                           MakeSlotKey(SLOT_STORAGE_NPC, static_cast<std::uint32_t>(iDestination)));
-    SendRequest(kItemDepartment, kMoveCommand, aucBody, sizeof(aucBody));
+    const ItemSlotPairBody kBody = MakeItemSlotPairBody(
+        MakeSlotKey(SLOT_STORAGE_BAG, uiSlot),
+        MakeSlotKey(SLOT_STORAGE_NPC, static_cast<std::uint32_t>(iDestination)));
+    SendRequest(kItemDepartment, kMoveCommand, kBody.data(),
+                static_cast<std::uint32_t>(kBody.size()));
     SoundManager::GetInstance().PlayItemSound(pkItem->GetItemId());
 }
 
@@ -469,11 +470,11 @@ void InventoryWin::StoreBagItemAcademy(std::uint32_t uiSlot) {
         SystemMessage(GetTextData(kStorageFullText));
         return;
     }
-    std::uint8_t aucBody[4];
-    LittleEndian::StoreU16(aucBody, MakeSlotKey(SLOT_STORAGE_BAG, uiSlot));
-    LittleEndian::StoreU16(
-        aucBody + 2, MakeSlotKey(SLOT_STORAGE_ACADEMY, static_cast<std::uint32_t>(iDestination)));
-    SendRequest(kItemDepartment, kMoveCommand, aucBody, sizeof(aucBody));
+    const ItemSlotPairBody kBody = MakeItemSlotPairBody(
+        MakeSlotKey(SLOT_STORAGE_BAG, uiSlot),
+        MakeSlotKey(SLOT_STORAGE_ACADEMY, static_cast<std::uint32_t>(iDestination)));
+    SendRequest(kItemDepartment, kMoveCommand, kBody.data(),
+                static_cast<std::uint32_t>(kBody.size()));
     SoundManager::GetInstance().PlayItemSound(pkItem->GetItemId());
 }
 

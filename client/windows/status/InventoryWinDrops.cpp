@@ -3,6 +3,8 @@
 
 #include "client/windows/status/InventoryWin.h"
 
+#include <algorithm>
+
 #include "client/characters/Inventory.h"
 #include "client/characters/LookRows.h"
 #include "client/characters/MainChar.h"
@@ -10,6 +12,7 @@
 #include "client/characters/PlayerData.h"
 #include "client/services/DisplayText.h"
 #include "client/services/GuildStorageStore.h"
+#include "client/services/ItemRequestBodies.h"
 #include "client/services/NpcStorage.h"
 #include "client/services/TradeStore.h"
 #include "client/ui/KtUiInput.h"
@@ -101,10 +104,11 @@ struct MoveBody {
     std::uint32_t m_uiLength;
 };
 MoveBody MakeMoveBody(std::uint16_t usSource, std::uint16_t usTarget) {
+    // The slot pair of the move request, as every sender of 12/11 writes it.
+    const ItemSlotPairBody kPair = MakeItemSlotPairBody(usSource, usTarget);
     MoveBody kBody{};
-    LittleEndian::StoreU16(kBody.m_aucBytes, usSource);
-    LittleEndian::StoreU16(kBody.m_aucBytes + 2, usTarget);
-    kBody.m_uiLength = 4;
+    std::copy(kPair.begin(), kPair.end(), kBody.m_aucBytes);
+    kBody.m_uiLength = static_cast<std::uint32_t>(kPair.size());
     return kBody;
 }
 MoveBody MakeMoveCountBody(std::uint16_t usSource, std::uint16_t usTarget, std::uint32_t uiCount) {

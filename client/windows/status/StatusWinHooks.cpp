@@ -4,6 +4,7 @@
 #include "client/characters/MainChar.h"
 #include "client/characters/SystemMessageHook.h"
 #include "client/game/base/ItemUseHandler.h"
+#include "client/services/ActRequestBody.h"
 #include "client/services/DisplayText.h"
 #include "client/services/OptionSettings.h"
 #include "client/services/ZoneSend.h"
@@ -18,10 +19,6 @@ namespace {
 
 // The system message of a request refused while the send lock is set.
 constexpr std::uint32_t kSendLockedText = 2197081304;
-
-// The emote request: department and command.
-constexpr std::uint16_t kActionDepartment = 8;
-constexpr std::uint16_t kActionCommand = 32;
 
 StatusWinHooks* g_pkHooks = nullptr;
 std::uint32_t g_uiCursorMode = 0;
@@ -181,13 +178,16 @@ void StatusWinHooks::HideActionWin(KtWin* pkWin) {
 }
 
 bool StatusWinHooks::SendActionRequest(std::uint8_t ucActionId) {
-    // On furniture (action state 4) the emotes are the seat's, never the server's.
-    constexpr std::uint32_t kOnFurnitureState = 4;
+    // On furniture the emotes are the seat's, never the server's: the writer writes nothing.
     const MainChar* pkPlayer = g_PKMAINCHAR;
-    if (pkPlayer == nullptr || pkPlayer->GetActionState() == kOnFurnitureState) {
+    std::uint8_t aucBody[kActByte32BodySize];
+    const std::uint32_t uiLength =
+        pkPlayer != nullptr ? WriteActByte32Body(aucBody, ucActionId, pkPlayer->GetActionState())
+                            : 0;
+    if (uiLength == 0) {
         return false;
     }
-    return SendRequest(kActionDepartment, kActionCommand, &ucActionId, 1);
+    return SendRequest(kActByte32Department, kActByte32Command, aucBody, uiLength);
 }
 
 StatusWinHooks::MiniHouseSelection StatusWinHooks::GetMiniHouseSelection() {

@@ -250,11 +250,11 @@ void SoundManager::Shutdown() {
     }
 }
 
-void SoundManager::Update(float fTime, NiCamera* pkCamera) {
+void SoundManager::Update(float fTime, NiAVObject* pkListenerNode) {
     if (m_pkListener) {
-        if (pkCamera) {
-            m_pkListener->SetTranslate(pkCamera->GetWorldTranslate());
-            m_pkListener->SetRotate(pkCamera->GetWorldRotate());
+        if (pkListenerNode) {
+            m_pkListener->SetTranslate(pkListenerNode->GetWorldTranslate());
+            m_pkListener->SetRotate(pkListenerNode->GetWorldRotate());
         }
         m_pkListener->NiAVObject::Update(fTime);
     }
@@ -478,5 +478,11 @@ void SoundManager::SetCrossFadeTime(float fSeconds) {
 void SoundManager::LoadMapAmbience(const char* pcMapName) {
     if (pcMapName && m_pkAmbience) {
         m_pkAmbience->LoadMapAmbience(pcMapName);
+    }
+}
+
+void SoundManager::StopAmbience() {
+    if (m_pkAmbience) {
+        m_pkAmbience->StopAll();
     }
 }

@@ -21,7 +21,7 @@ class CachedSoundPool;
 class Char;
 class InterfaceSoundChannel;
 class NiAudioSource;
-class NiCamera;
+class NiAVObject;
 class NiMilesAudioSystem;
 class NiMilesListener;
 class NiNode;
@@ -82,9 +82,10 @@ public:
     void Shutdown();
 
     // Update
-    //   The listener at the camera's world placement (kept without a camera), the listener,
-    //   the sound root and the audio system updated at fTime, then every pool's Update.
-    void Update(float fTime, NiCamera* pkCamera);
+    //   The listener at the world placement of pkListenerNode (the player's node, or a camera;
+    //   kept without one), the listener, the sound root and the audio system updated at
+    //   fTime, then every pool's Update.
+    void Update(float fTime, NiAVObject* pkListenerNode);
 
     // SetEnabled / IsEnabled
     //   Stores the flag and switches every pool on or off.
@@ -200,6 +201,10 @@ public:
     // LoadMapAmbience
     //   The ambience channel's table of the map.
     void LoadMapAmbience(const char* pcMapName);
+
+    // StopAmbience
+    //   Stops the map's ambience sounds; nothing without the ambience channel.
+    void StopAmbience();
 
     // HasBgmPlayer / HasEffectPlayer
     //   Whether the music player and the interface channel exist.

@@ -217,6 +217,21 @@ TEST_F(WorldMarkerTest, TheOneShadowGoesToTheNearestCharacterWithoutItsOwn) {
     EXPECT_TRUE(kShadow.GetNode()->GetAppCulled());
 }
 
+// Emptying the layers replaces the terrain: the shadows and the ring lie on the new one, and
+// the next frame's shadows are cast on it, not on the freed one.
+TEST_F(WorldMarkerTest, ClearedLayersLeaveTheDecalsOnTheNewTerrain) {
+    World& kWorld = TheWorld();
+    ASSERT_NE(MainCharAt(NiPoint3(100.0f, 100.0f, 0.0f)), nullptr);
+    kWorld.UpdateBlobShadows(0.0f);
+    ASSERT_EQ(kWorld.GetBlobShadows().size(), 1u);
+    kWorld.ClearSceneLayers();
+    ASSERT_NE(kWorld.GetTerrain(), nullptr);
+    EXPECT_EQ(kWorld.GetBlobShadows()[0]->GetDecal().m_pkTerrain, kWorld.GetTerrain());
+    EXPECT_EQ(kWorld.GetTargetRingDecal().m_pkTerrain, kWorld.GetTerrain());
+    kWorld.UpdateBlobShadows(0.1f);
+    EXPECT_FLOAT_EQ(kWorld.GetBlobShadows()[0]->GetDecal().m_kCentre.x, 100.0f);
+}
+
 // The distance is truncated before the order is taken: on equal truncated distances the
 // character listed first keeps the shadow, whichever stands nearer.
 TEST_F(WorldMarkerTest, OnEqualTruncatedDistancesTheShadowGoesToTheFirstListed) {

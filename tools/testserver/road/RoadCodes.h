@@ -66,6 +66,10 @@ inline constexpr Id kItemList{4, 71};
 inline constexpr Id kChargedEffectList{4, 74};
 inline constexpr Id kGambleAmounts{4, 222};
 
+// Zone server and world manager, in the game: the latency probe and the server's clock.
+inline constexpr Id kTimeStampProbe{2, 19};
+inline constexpr Id kServerClock{2, 73};
+
 // Is
 //   True when department and command name the message id.
 constexpr bool Is(Id id, std::uint8_t department, std::uint16_t command) {

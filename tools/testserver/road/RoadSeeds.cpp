@@ -1,8 +1,10 @@
 #include "tools/testserver/road/RoadSeeds.h"
 
+#include "platform/system/LittleEndian.h"
 #include "tools/testserver/road/AccountDataReplies.h"
 #include "tools/testserver/road/CharCreateReplies.h"
 #include "tools/testserver/road/CharSelectReplies.h"
+#include "tools/testserver/road/GameStateMessages.h"
 #include "tools/testserver/road/HairShopReplies.h"
 #include "tools/testserver/road/RoadCodes.h"
 #include "tools/testserver/road/ZoneLoginReplies.h"
@@ -97,5 +99,10 @@ std::vector<RoadSeed> BuildRoadSeeds() {
                 "_arrival",
             std::move(reply));
     }
+    add("zone_2_19_time_stamp_probe", BuildTimeStampProbe());
+    ServerReply stamped = BuildTimeStampProbe();
+    LittleEndian::StoreU32(stamped.body.data() + kFirstStampOffset, 123456);
+    add("worldmgr_2_19_time_stamp_probe_stamped", std::move(stamped));
+    add("zone_2_73_server_clock", BuildServerClock(kGameServerClock));
     return seeds;
 }

@@ -35,3 +35,10 @@ RoadResult RefuseLength(std::uint8_t department, std::uint16_t command, std::siz
                     std::to_string(expected) + " bytes, got " + std::to_string(actual);
     return result;
 }
+
+RoadResult RefuseField(std::uint8_t department, std::uint16_t command, const std::string& why) {
+    RoadResult result;
+    result.outcome = RoadOutcome::Refused;
+    result.reason = std::to_string(department) + "/" + std::to_string(command) + ": " + why;
+    return result;
+}

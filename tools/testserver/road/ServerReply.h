@@ -8,13 +8,24 @@
 #include <string>
 #include <vector>
 
+// Where a reply goes: on the connection the message came on, or on another connection of the
+// same account (the newest open one of the world manager or of either zone server).
+enum class ReplyRoute : std::uint8_t {
+    Sender,
+    AccountWorldManager,
+    AccountZone,
+};
+
 // One message to send: department and command form the opcode (department << 10 | command),
 // the body follows it. close asks the core to close the connection once the reply is sent.
+// A reply routed to another connection may be held holdMs before it goes out.
 struct ServerReply {
     std::uint8_t department;
     std::uint16_t command;
     std::vector<std::uint8_t> body;
     bool close = false;
+    ReplyRoute route = ReplyRoute::Sender;
+    std::uint32_t holdMs = 0;
 };
 
 // A message by department and command.
@@ -27,12 +38,13 @@ enum class RoadOutcome {
     Handled,    // the message was taken; replies holds what to send (maybe nothing)
     NotHandled, // not a message of this handler; the core decides what happens
     BadLength,  // the body's length breaks the message's layout; reason says how
+    Refused,    // a field breaks what the road expects; reason says how
 };
 
 struct RoadResult {
     RoadOutcome outcome = RoadOutcome::NotHandled;
     std::vector<ServerReply> replies;
-    std::string reason; // set for BadLength: "d/c: expected E bytes, got A"
+    std::string reason; // set for BadLength ("d/c: expected E bytes, got A") and Refused
 };
 
 // ReplyOpcode
@@ -46,6 +58,10 @@ std::vector<std::uint8_t> ReplyPayload(const ServerReply& reply);
 // MakeReply
 //   The reply of message id with body.
 ServerReply MakeReply(MessageId id, std::vector<std::uint8_t> body);
+
+// RefuseField
+//   A Refused result for department/command: "d/c: why".
+RoadResult RefuseField(std::uint8_t department, std::uint16_t command, const std::string& why);
 
 // HandledWith
 //   A Handled result carrying the replies.

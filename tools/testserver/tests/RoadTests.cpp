@@ -3,6 +3,7 @@
 // zone login on both zone servers against the digests of a data folder.
 
 #include <array>
+#include <chrono>
 #include <optional>
 #include <string>
 
@@ -347,6 +348,72 @@ TEST_F(RoadTest, ABadLengthOrARoadMessageBeforeTheWorldLoginClosesTheConnection)
     ASSERT_TRUE(kOther.ReceiveSeed());
     kOther.Send(9, 9);
     EXPECT_TRUE(m_kServer.WaitForLine("zone1 not known 9/9"));
+}
+
+// The zone login's road to its end on the default data (any digest taken), then the game's
+// messages: the zone's probe and clock after the last account-data answer, held; the probe
+// stamped on the zone goes on to the world manager and comes back stamped again. A probe the
+// client changed is refused.
+TEST_F(RoadTest, InTheGameTheZoneSendsTheProbeAndTheClockAndTheProbeGoesOnToTheWorldManager) {
+    ASSERT_TRUE(StartRoad());
+    TestClient kLogin;
+    TestClient kWorld;
+    const ClientMessage kList = EnterWorldManager(kLogin, kWorld);
+    ASSERT_EQ(Id(kList), "3/20");
+    const std::uint16_t usHandle = U16At(kList.kBody, 0);
+    kWorld.Send(4, 1, {0});
+    ASSERT_EQ(Id(kWorld.Receive()), "4/3");
+    TestClient kZone;
+    ASSERT_TRUE(kZone.Connect(m_kServer.Port(ServerListener::Zone0)));
+    ASSERT_TRUE(kZone.ReceiveSeed());
+    kZone.Send(6, 1, ZoneLoginBody(usHandle, "Aldric", Digests{}));
+    ClientMessage kMessage;
+    do {
+        kMessage = kZone.Receive();
+    } while (kMessage.iResult > 0 && Id(kMessage) != "6/2");
+    ASSERT_EQ(Id(kMessage), "6/2");
+    const std::pair<std::uint8_t, std::uint16_t> akRequests[] = {{28, 2},  {28, 4},  {28, 12},
+                                                                 {28, 14}, {28, 10}, {31, 6}};
+    for (const auto& [ucDepartment, usCommand] : akRequests) {
+        kWorld.Send(ucDepartment, usCommand);
+        ASSERT_GT(kWorld.Receive().iResult, 0);
+    }
+    const auto kAnswered = std::chrono::steady_clock::now();
+
+    ClientMessage kProbe = kZone.Receive();
+    EXPECT_GE(std::chrono::steady_clock::now() - kAnswered, std::chrono::milliseconds(200))
+        << "held after the last answer";
+    ASSERT_EQ(Id(kProbe), "2/19");
+    ASSERT_EQ(kProbe.kBody.size(), 116u);
+    EXPECT_EQ(U32At(kProbe.kBody, 40), 0u);
+    EXPECT_EQ(U32At(kProbe.kBody, 44), 0u);
+    const ClientMessage kClock = kZone.Receive();
+    ASSERT_EQ(Id(kClock), "2/73");
+    ASSERT_EQ(kClock.kBody.size(), 37u);
+    EXPECT_EQ(U32At(kClock.kBody, 20), 127u) << "2027";
+    EXPECT_EQ(kClock.kBody[36], 9) << "GMT+9";
+
+    LittleEndian::StoreU32(kProbe.kBody.data() + 40, 1000);
+    kZone.Send(2, 19, kProbe.kBody);
+    ClientMessage kOnWorld = kWorld.Receive();
+    ASSERT_EQ(Id(kOnWorld), "2/19");
+    EXPECT_EQ(kOnWorld.kBody, kProbe.kBody) << "sent on as the zone took it";
+    LittleEndian::StoreU32(kOnWorld.kBody.data() + 44, 1001);
+    kWorld.Send(2, 19, kOnWorld.kBody);
+    EXPECT_TRUE(m_kServer.WaitForLine("worldmgr < 2/19 116"));
+    kWorld.Send(2, 5);
+    EXPECT_TRUE(m_kServer.WaitForLine("worldmgr < 2/5 0"));
+    EXPECT_EQ(kWorld.Receive(100).iResult, 0) << "nothing answers the stamped probe";
+
+    // A changed byte ends the connection.
+    kOnWorld.kBody[3] ^= 0xFF;
+    kWorld.Send(2, 19, kOnWorld.kBody);
+    EXPECT_EQ(kWorld.Receive().iResult, -1);
+    EXPECT_TRUE(m_kServer.WaitForLine("worldmgr refused: 2/19: byte 3 changed"));
+    // Without a world-manager connection of the account the probe goes nowhere.
+    kZone.Send(2, 19, kProbe.kBody);
+    EXPECT_TRUE(
+        m_kServer.WaitForLine("zone0 2/19 not sent: the account has no world-manager connection"));
 }
 
 } // namespace

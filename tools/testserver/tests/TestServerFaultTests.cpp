@@ -92,6 +92,38 @@ TEST(TestServerAdmit, NothingIsAdmittedBeforeStart) {
     EXPECT_FALSE(kServer.Admit(ServerListener::Zone1));
 }
 
+// A drop on demand closes every open connection of its listener and no other.
+TEST_F(TestServerTest, ADropClosesEveryConnectionOfItsListenerOnly) {
+    ASSERT_TRUE(m_kServer.Start(TEST_DATA));
+    TestClient kFirst;
+    TestClient kSecond;
+    TestClient kOther;
+    for (auto [pkClient, eListener] :
+         {std::pair{&kFirst, ServerListener::Zone0}, std::pair{&kSecond, ServerListener::Zone0},
+          std::pair{&kOther, ServerListener::Zone1}}) {
+        ASSERT_TRUE(pkClient->Connect(m_kServer.Port(eListener)));
+        ASSERT_TRUE(pkClient->ReceiveSeed());
+    }
+    ASSERT_TRUE(m_kServer.Drop(ServerListener::Zone0));
+    EXPECT_EQ(kFirst.Receive().iResult, -1);
+    EXPECT_EQ(kSecond.Receive().iResult, -1);
+    EXPECT_TRUE(m_kServer.WaitForLine("zone0 closed: dropped on demand"));
+    EXPECT_EQ(m_kServer.CountLines("zone0 closed: dropped on demand"), 2);
+    EXPECT_EQ(kOther.Receive(200).iResult, 0) << "zone1 stays open";
+    // The listener still takes connections; a drop with none open says so.
+    TestClient kLater;
+    ASSERT_TRUE(kLater.Connect(m_kServer.Port(ServerListener::Zone0)));
+    EXPECT_TRUE(kLater.ReceiveSeed());
+    ASSERT_TRUE(m_kServer.Drop(ServerListener::WorldMgr));
+    EXPECT_TRUE(m_kServer.WaitForLine("worldmgr drop: no connection"));
+    EXPECT_EQ(kLater.Receive(100).iResult, 0);
+}
+
+TEST(TestServerDrop, NothingIsDroppedBeforeStart) {
+    TestServer kServer;
+    EXPECT_FALSE(kServer.Drop(ServerListener::Zone0));
+}
+
 TEST_F(TestServerTest, GarbageFramesReachTheClientAsScripted) {
     struct Case {
         ServerListener eListener;
@@ -214,6 +246,16 @@ TEST(ReplySeedsTest, EveryReplyIsWrittenAsItsPayload) {
     EXPECT_EQ(kBytes.size(), 2u + 3 + 2 * 121);
     ASSERT_TRUE(kFolder.ReadFile("zone0-2-14.bin", kBytes));
     EXPECT_EQ(kBytes.size(), 5u);
+    // The game's probe and clock as the zone sends them: opcode 2 << 10 | command, then body.
+    const std::pair<const char*, std::size_t> akGame[] = {
+        {"zone_2_19_time_stamp_probe", 116},
+        {"worldmgr_2_19_time_stamp_probe_stamped", 116},
+        {"zone_2_73_server_clock", 37}};
+    for (const auto& [pcName, uiBody] : akGame) {
+        ASSERT_TRUE(kFolder.ReadFile(std::string(pcName) + ".bin", kBytes)) << pcName;
+        ASSERT_EQ(kBytes.size(), 2u + uiBody) << pcName;
+        EXPECT_EQ(static_cast<std::uint8_t>(kBytes[1]), 0x08) << pcName;
+    }
     ASSERT_TRUE(kFolder.ReadFile(kRoadSeeds.front().name + ".bin", kBytes));
     const std::vector<std::uint8_t> kRoadPayload = ReplyPayload(kRoadSeeds.front().reply);
     EXPECT_EQ(kBytes, std::string(kRoadPayload.begin(), kRoadPayload.end()));

@@ -30,7 +30,7 @@ TEST_F(TestServerTest, TheProgramPrintsItsListenersServesAndEndsWhenIdle) {
     FILE* pkOutput = popen(kCommand.c_str(), "r");
     ASSERT_NE(pkOutput, nullptr);
 
-    EXPECT_EQ(ReadLine(pkOutput), "seeds 66") << "20 of the core, 46 of the road";
+    EXPECT_EQ(ReadLine(pkOutput), "seeds 69") << "20 of the core, 49 of the road";
     std::uint16_t ausPorts[4] = {};
     const char* apcNames[] = {"login", "worldmgr", "zone0", "zone1"};
     for (int i = 0; i < 4; i++) {

@@ -27,6 +27,7 @@
 #include "client/characters/MainChar.h"
 #include "client/characters/MainCharHooks.h"
 #include "client/characters/SystemMessageHook.h"
+#include "client/game/GameCursorHook.h"
 #include "client/game/GameFrameWork.h"
 #include "client/services/CharacterHooks.h"
 #include "client/services/CharacterLayout.h"
@@ -122,6 +123,7 @@ const std::map<std::string, std::function<bool()>>& HookProbes() {
         HOOK_ROW(SetEffectHooks),
         HOOK_ROW(SetFrameWorkFailureHook),
         HOOK_ROW(SetFrameWorkLogoutHook),
+        HOOK_ROW(SetGameCursorHook),
         HOOK_ROW(SetGameHooks),
         HOOK_ROW(SetInterfaceSoundHook),
         HOOK_ROW(SetInterfaceSoundPoolHook),

@@ -55,7 +55,7 @@ TEST_F(RoadTest, EndToEndALauncherLoginReachesCharacterSelect) {
     ReachCharacterSelect();
 }
 
-TEST_F(RoadTest, EndToEndAClickedCharacterReachesTheGameWithTheZonePaused) {
+TEST_F(RoadTest, EndToEndAClickedCharacterReachesTheGameWhichTakesTheZoneOver) {
     ReachCharacterSelect();
     if (HasFatalFailure()) {
         return;
@@ -79,12 +79,13 @@ TEST_F(RoadTest, EndToEndAClickedCharacterReachesTheGameWithTheZonePaused) {
           "worldmgr < 28/10 0", "worldmgr < 31/6 0"}) {
         ASSERT_TRUE(RunUntilServerLine(pcRequest));
     }
-    // Loading, then the game with the zone connection's dispatch still paused.
+    // Loading, then the game, which takes over the zone connection's dispatch that the zone
+    // login paused for it.
     ASSERT_TRUE(RunUntil([] { return IsRunning(g_uiGameFrameWorkId); }));
     EXPECT_FALSE(IsRunning(g_uiCharSelectFrameWorkId));
     KtGameConnection* pkZone = KtNetManager::GetInstance().GetCurrentZoneConnection();
     ASSERT_NE(pkZone, nullptr);
-    EXPECT_FALSE(pkZone->IsDispatchEnabled());
+    EXPECT_TRUE(pkZone->IsDispatchEnabled());
     EXPECT_EQ(CountServerLines("worldmgr < 4/1 1"), 1);
 
     // The game's entry loaded the player's map, the sample zone, to its end: its ground

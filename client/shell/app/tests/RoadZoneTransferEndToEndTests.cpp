@@ -192,13 +192,13 @@ protected:
     static MainChar* Main() { return g_PKMAINCHAR; }
 
     // Push
-    //   The game framework pushes the transfer as it does on a map change: its play takes the
-    //   zone connection's messages (dispatch on), it switches sending off for a zone change,
-    //   and pushes the block with the case. The frame after enters the transfer.
+    //   The game framework pushes the transfer as it does on a map change: it switches sending
+    //   off for a zone change and pushes the block with the case. The frame after enters the
+    //   transfer.
     void Push(std::uint32_t uiCase, const Bytes& kBlock) {
         KtGameConnection* pkZone = KtNetManager::GetInstance().GetCurrentZoneConnection();
         ASSERT_NE(pkZone, nullptr);
-        pkZone->ResumeDispatch();
+        EXPECT_TRUE(pkZone->IsDispatchEnabled()) << "taken over by the game";
         if (uiCase != LinkFrameWork::kSameServerCase) {
             pkZone->SetSending(false);
         }

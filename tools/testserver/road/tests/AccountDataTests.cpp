@@ -110,10 +110,11 @@ TEST(WorldManagerRoad, TakesEveryRequestOfTheConnectionAndNothingElse) {
         RoadMsg::Id request;
         std::size_t size;
         RoadMsg::Id reply;
+        std::size_t replies = 1; // the last account-data answer brings the game's two messages
     };
     const Case cases[] = {
         {{4, 1}, 1, {4, 3}},     {{5, 7}, 1, {5, 12}},    {{5, 15}, 17, {5, 16}},
-        {{45, 9}, 17, {45, 12}}, {{28, 2}, 0, {28, 3}},   {{31, 6}, 0, {31, 7}},
+        {{45, 9}, 17, {45, 12}}, {{28, 2}, 0, {28, 3}},   {{31, 6}, 0, {31, 7}, 3},
         {{5, 1}, 21, {5, 4}},    {{4, 124}, 1, {4, 125}}, {{4, 120}, 4, {4, 121}},
         {{3, 31}, 1, {3, 20}},
     };
@@ -125,9 +126,10 @@ TEST(WorldManagerRoad, TakesEveryRequestOfTheConnectionAndNothingElse) {
         const RoadResult result =
             HandleWorldManagerRoad(state, account, c.request.department, c.request.command, body);
         ASSERT_EQ(result.outcome, RoadOutcome::Handled);
-        ASSERT_EQ(result.replies.size(), 1u);
+        ASSERT_EQ(result.replies.size(), c.replies);
         EXPECT_EQ(result.replies[0].department, c.reply.department);
         EXPECT_EQ(result.replies[0].command, c.reply.command);
+        EXPECT_EQ(result.replies[0].route, ReplyRoute::Sender);
     }
     CharSelectState state;
     RoadAccount account = MakeTestAccount();

@@ -1,0 +1,256 @@
+// The game framework's seeds of the server-message fuzz target, written into
+// $GAME_MESSAGES_FUZZ_SEEDS when it is set (fuzz/seeds/server_messages holds what this wrote,
+// the files named "game-..."). Each seed is a payload as a connection hands it on: the opcode
+// (u16, little-endian), then the body of a handler's or inline case's test. Without the
+// variable the seeds are checked against the message table: every handler and inline case has
+// one that reaches it whole, never dropped as short (one short probe is, and one seed is of a
+// consume-and-ignore case); the announcements name monsters of the sample "MobInfo.brn" the
+// fuzz target loads, and one a monster it does not have.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <initializer_list>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "client/characters/CharListEntry.h"
+#include "client/characters/PlayerData.h"
+#include "client/game/GameDispatch.h"
+#include "client/game/GameFrameWork.h"
+#include "client/services/DataTableHolders.h"
+#include "client/services/TradeData.h"
+#include "client/shell/KtNetConnection.h"
+#include "client/shell/KtSessionInfo.h"
+#include "client/ui/KtFrameWorkManager.h"
+#include "testkit/DebugOutputCapture.h"
+#include "testkit/TempFolder.h"
+#include "tools/sampledata/SampleData.h"
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+Bytes U16(std::uint16_t usValue) {
+    return {static_cast<std::uint8_t>(usValue), static_cast<std::uint8_t>(usValue >> 8)};
+}
+
+Bytes U32(std::uint32_t uiValue) {
+    Bytes kBytes;
+    for (int i = 0; i < 4; i++) {
+        kBytes.push_back(static_cast<std::uint8_t>(uiValue >> (8 * i)));
+    }
+    return kBytes;
+}
+
+Bytes Join(std::initializer_list<Bytes> kParts) {
+    Bytes kAll;
+    for (const Bytes& kPart : kParts) {
+        kAll.insert(kAll.end(), kPart.begin(), kPart.end());
+    }
+    return kAll;
+}
+
+// Field
+//   The text in a zero-padded field of the size.
+Bytes Field(const std::string& kText, std::size_t uiSize) {
+    Bytes kBytes(uiSize, 0);
+    std::memcpy(kBytes.data(), kText.data(), kText.size() < uiSize ? kText.size() : uiSize);
+    return kBytes;
+}
+
+// Probe
+//   The 116-byte latency probe: a pattern with the two stamps at 40 and 44.
+Bytes Probe(std::uint32_t uiFirst, std::uint32_t uiSecond) {
+    Bytes kProbe(GameFrameWork::kTimeStampProbeSize);
+    for (std::size_t i = 0; i < kProbe.size(); i++) {
+        kProbe[i] = static_cast<std::uint8_t>(i * 7 + 3);
+    }
+    const Bytes kFirst = U32(uiFirst);
+    const Bytes kSecond = U32(uiSecond);
+    std::memcpy(kProbe.data() + 40, kFirst.data(), 4);
+    std::memcpy(kProbe.data() + 44, kSecond.data(), 4);
+    return kProbe;
+}
+
+// Clock
+//   2/73: the nine calendar fields and the GMT offset.
+Bytes Clock() {
+    Bytes kBody;
+    for (const std::int32_t iField : {30, 15, 21, 31, 11, 126, 5, 364, 0}) {
+        const Bytes kField = U32(static_cast<std::uint32_t>(iField));
+        kBody.insert(kBody.end(), kField.begin(), kField.end());
+    }
+    kBody.push_back(9);
+    return kBody;
+}
+
+// CharList
+//   3/20: the login number, the count and one entry named "Char0".
+Bytes CharList() {
+    Bytes kEntry(CharListEntry::kSize, 0);
+    std::memcpy(kEntry.data() + CharListEntry::kNameOffset, "Char0", 5);
+    return Join({U16(3), Bytes{1}, kEntry});
+}
+
+// AreaEffect
+//   7/12: area 1 of the sample skill 1 at (100, 100).
+Bytes AreaEffect() {
+    return Join({U16(1), U16(0), U16(1), U32(100), U32(100), Bytes(2, 0)});
+}
+
+// How a seed's body meets its case: whole (a handler or inline case takes it), dropped (shorter
+// than the case's least body) or ignored (a consume-and-ignore case).
+enum class Reach { WHOLE, DROPPED, IGNORED };
+
+struct Seed {
+    const char* m_pcName;
+    std::uint16_t m_usDepartment;
+    std::uint16_t m_usCommand;
+    Bytes m_kBody;
+    Reach m_eReach = Reach::WHOLE;
+    // The announcements a 2/108 or 2/109 makes with the sample "MobInfo.brn".
+    std::uint32_t m_uiAnnounced = 0;
+};
+
+const std::vector<Seed>& Seeds() {
+    static const std::vector<Seed> s_kSeeds = {
+        // The handlers of departments 2 and 3.
+        {"game-2-16-quest-timer.bin", 2, 16, Join({Bytes{1}, U16(300)})},
+        {"game-2-19-zone.bin", 2, 19, Probe(0, 0xAABBCCDD)},
+        {"game-2-19-world.bin", 2, 19, Probe(0x01020304, 0xAABBCCDD)},
+        {"game-2-19-short.bin", 2, 19, Bytes(GameFrameWork::kTimeStampProbeSize - 1, 7),
+         Reach::DROPPED},
+        {"game-2-66-notice.bin", 2, 66, U16(GameFrameWork::kNoticeCode66)},
+        {"game-2-69-chat-options.bin", 2, 69, Bytes{1, 0, 40}},
+        {"game-2-72-seconds.bin", 2, 72, U32(59)},
+        {"game-2-72-minutes.bin", 2, 72, U32(60)},
+        {"game-2-73-clock.bin", 2, 73, Clock()},
+        {"game-2-96-silent.bin", 2, 96, U16(GameFrameWork::kSilentNameResult96)},
+        {"game-2-96-code.bin", 2, 96, U16(8545)},
+        {"game-2-98-free.bin", 2, 98,
+         Join({Field("Rowena", 16), U16(GameFrameWork::kNameResultCode98)})},
+        {"game-2-98-code.bin", 2, 98, Join({Field("Rowena", 16), U16(8553)})},
+        {"game-2-103-accepted.bin", 2, 103, U16(GameFrameWork::kResultCode103)},
+        {"game-2-103-code.bin", 2, 103, U16(8561)},
+        {"game-2-108-appeared.bin", 2, 108, Field("MobInfo 1", 32), Reach::WHOLE, 1},
+        {"game-2-108-unknown.bin", 2, 108, Field("Dragon", 32), Reach::WHOLE, 0},
+        {"game-2-109-fallen.bin", 2, 109, Field("MobInfo 2", 32), Reach::WHOLE, 1},
+        {"game-3-20-char-list.bin", 3, 20, CharList()},
+        {"game-3-23-elsewhere.bin", 3, 23, U16(GameFrameWork::kLoggedInElsewhereCode)},
+        // The item windows' answer.
+        {"game-12-14-stack-full.bin", 12, 14, Bytes{0x47, 0x04}},
+        {"game-12-14-moved.bin", 12, 14, Bytes{0, 0, 9}},
+        // The inline cases.
+        {"game-2-18-time-check.bin", 2, 18, Bytes{1, 2, 3}},
+        {"game-3-21-select-done.bin", 3, 21, Bytes{1, 2}},
+        {"game-4-91-stat-points.bin", 4, 91, Bytes{200, 7}},
+        {"game-6-19-hostile-end.bin", 6, 19, {}},
+        {"game-6-25-party-hostile-end.bin", 6, 25, {}},
+        {"game-7-12-area-effect.bin", 7, 12, AreaEffect()},
+        {"game-8-72-cast-end.bin", 8, 72, Bytes{1}},
+        {"game-9-53-action-state.bin", 9, 53, Bytes{0}},
+        {"game-12-26-pick-up-done.bin", 12, 26, {}},
+        {"game-19-27-own-lock.bin", 19, 27, {}},
+        {"game-19-28-partner-flag.bin", 19, 28, {}},
+        {"game-19-30-partner-flag-clear.bin", 19, 30, {}},
+        {"game-19-34-final-flag.bin", 19, 34, {}},
+        // A consume-and-ignore case.
+        {"game-8-4-ignored.bin", 8, 4, Bytes{1, 2, 3, 4, 5}, Reach::IGNORED},
+    };
+    return s_kSeeds;
+}
+
+Bytes Payload(const Seed& kSeed) {
+    return Join(
+        {U16(KtNetConnection::MakeOpcode(kSeed.m_usDepartment, kSeed.m_usCommand)), kSeed.m_kBody});
+}
+
+class GameMessagesSeedTest : public ::testing::Test {
+protected:
+    void TearDown() override {
+        ReleaseAllDataTableHolders();
+        KtSessionInfo::Get().Reset();
+        PlayerData::Get().Reset();
+        TradeData::Get().Reset();
+        KtFrameWorkManager::GetInstance().RunCommands();
+    }
+
+    TempFolder m_kFolder;
+};
+
+TEST_F(GameMessagesSeedTest, EveryHandlerAndInlineCaseHasASeedThatReachesIt) {
+    const GameDispatchTable& kTable = GetGameDispatchTable();
+    std::set<std::pair<std::uint16_t, std::uint16_t>> kSeeded;
+    for (const Seed& kSeed : Seeds()) {
+        SCOPED_TRACE(kSeed.m_pcName);
+        const GameMessageCase* pkCase = kTable.Find(kSeed.m_usDepartment, kSeed.m_usCommand);
+        ASSERT_NE(pkCase, nullptr);
+        EXPECT_EQ(pkCase->m_eKind == GameMessageCase::KIND_IGNORE,
+                  kSeed.m_eReach == Reach::IGNORED);
+        EXPECT_EQ(kSeed.m_kBody.size() < pkCase->m_uiLeastBody, kSeed.m_eReach == Reach::DROPPED);
+        // Through the framework the body reaches its case whole, or is dropped with the trace
+        // line of a short body.
+        GameFrameWork kGame;
+        DebugOutputCapture kTrace;
+        EXPECT_EQ(kGame.OnNetMessage(kSeed.m_usDepartment, kSeed.m_usCommand,
+                                     static_cast<std::uint32_t>(kSeed.m_kBody.size()),
+                                     kSeed.m_kBody.empty() ? nullptr : kSeed.m_kBody.data()),
+                  kSeed.m_usDepartment == 3 && kSeed.m_usCommand == 21 ? 0u : kSeed.m_kBody.size())
+            << "the whole body is consumed (3/21 answers the fallback)";
+        EXPECT_EQ(kTrace.Text().find("dropped") != std::string::npos,
+                  kSeed.m_eReach == Reach::DROPPED)
+            << kTrace.Text();
+        EXPECT_EQ(kTrace.Text().find("GameFrameWork:"), std::string::npos)
+            << "no handler finds its body short: " << kTrace.Text();
+        KtFrameWorkManager::GetInstance().RunCommands();
+        if (kSeed.m_eReach == Reach::WHOLE) {
+            kSeeded.emplace(kSeed.m_usDepartment, kSeed.m_usCommand);
+        }
+    }
+    for (const GameMessageCase& kCase : kTable.GetCases()) {
+        if (kCase.m_eKind != GameMessageCase::KIND_IGNORE) {
+            EXPECT_EQ(kSeeded.count({kCase.m_usDepartment, kCase.m_usCommand}), 1u)
+                << kCase.m_usDepartment << "/" << kCase.m_usCommand << " has no seed";
+        }
+    }
+}
+
+// The fuzz target loads the sample "MobInfo.brn": the announcements' names are its monsters'.
+TEST_F(GameMessagesSeedTest, TheAnnouncementsNameMonstersOfTheSampleData) {
+    const std::string kPath = m_kFolder.PathOf(MobInfoHolder::kFileName);
+    ASSERT_TRUE(BuildSampleTable(TableId::MobInfo, 4).Write(kPath));
+    ASSERT_TRUE(MobInfoHolder::Load(kPath.c_str()));
+    for (const Seed& kSeed : Seeds()) {
+        if (kSeed.m_usDepartment != 2 || (kSeed.m_usCommand != 108 && kSeed.m_usCommand != 109)) {
+            continue;
+        }
+        SCOPED_TRACE(kSeed.m_pcName);
+        GameFrameWork kGame;
+        kGame.OnNetMessage(kSeed.m_usDepartment, kSeed.m_usCommand,
+                           static_cast<std::uint32_t>(kSeed.m_kBody.size()), kSeed.m_kBody.data());
+        EXPECT_EQ(kGame.GetAnnounceCount(), kSeed.m_uiAnnounced);
+    }
+}
+
+TEST_F(GameMessagesSeedTest, WritesTheFuzzSeedsWhenAsked) {
+    const char* pcFolder = std::getenv("GAME_MESSAGES_FUZZ_SEEDS");
+    if (pcFolder == nullptr) {
+        GTEST_SKIP() << "GAME_MESSAGES_FUZZ_SEEDS is not set";
+    }
+    for (const Seed& kSeed : Seeds()) {
+        const Bytes kPayload = Payload(kSeed);
+        const std::string kPath = std::string(pcFolder) + "/" + kSeed.m_pcName;
+        std::FILE* pkFile = std::fopen(kPath.c_str(), "wb");
+        ASSERT_NE(pkFile, nullptr) << kPath;
+        EXPECT_EQ(std::fwrite(kPayload.data(), 1, kPayload.size(), pkFile), kPayload.size());
+        std::fclose(pkFile);
+    }
+}
+
+} // namespace

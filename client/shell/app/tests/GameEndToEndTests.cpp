@@ -1,0 +1,188 @@
+// The game state end to end: the whole client against the loopback test server runs the road
+// into the game framework, which holds both connections; the zone's latency probe goes back
+// stamped on the zone and, sent on by the world manager, stamped again on the world manager;
+// the zone's clock fills the server clock record; a zone server that goes away shows the loss
+// box, whose OK logs out of every server and asks the framework manager to quit with code 0.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "client/game/GameFrameWork.h"
+#include "client/game/ServerClock.h"
+#include "client/services/DisplayText.h"
+#include "client/shell/KtNetManager.h"
+#include "client/shell/app/tests/RoadEndToEndTestSupport.h"
+#include "client/ui/KtFrameWorkManager.h"
+#include "client/ui/KtFrameWorkSet.h"
+#include "client/ui/KtMsgBoxWin.h"
+#include "client/ui/KtWinBut.h"
+#include "client/ui/KtWinText.h"
+#include "client/ui/KtWindowManager.h"
+#include "engine/core/object/NiRefPtr.h"
+
+namespace {
+
+GameFrameWork* Game() {
+    return NiDynamicCast<GameFrameWork>(
+        KtFrameWorkManager::GetInstance().FindFrameWork(g_uiGameFrameWorkId));
+}
+
+class GameEndToEndTest : public RoadEndToEndTest {
+protected:
+    void TearDown() override {
+        GetServerClock() = ServerClock{};
+        RoadEndToEndTest::TearDown();
+    }
+
+    // EnterGame
+    //   ReachGame, with the zone connection's dispatch, which the zone login paused, taken
+    //   over by the game.
+    void EnterGame() {
+        ReachGame();
+        if (HasFatalFailure()) {
+            return;
+        }
+        KtGameConnection* pkZone = KtNetManager::GetInstance().GetCurrentZoneConnection();
+        ASSERT_NE(pkZone, nullptr);
+        EXPECT_TRUE(pkZone->IsDispatchEnabled());
+    }
+
+    // LineIndex
+    //   The index of the server's first log line equal to kLine; -1 when it has none.
+    int LineIndex(std::string_view kLine) {
+        const std::vector<std::string> kLines = m_kServer.Lines();
+        const auto it = std::find(kLines.begin(), kLines.end(), kLine);
+        return it == kLines.end() ? -1 : static_cast<int>(it - kLines.begin());
+    }
+
+    // RefusedLines
+    //   The server's lines that refused a message, one each, for a failure's text.
+    std::string RefusedLines() {
+        std::string kText;
+        for (const std::string& kLine : m_kServer.Lines()) {
+            if (kLine.find("refused") != std::string::npos ||
+                kLine.find("not sent") != std::string::npos) {
+                kText += "\n  " + kLine;
+            }
+        }
+        return kText;
+    }
+};
+
+TEST_F(GameEndToEndTest, TheRoadEntersTheGameFrameWorkWithBothConnections) {
+    ReachGame();
+    if (HasFatalFailure()) {
+        return;
+    }
+    GameFrameWork* pkGame = Game();
+    ASSERT_NE(pkGame, nullptr);
+    ASSERT_NE(pkGame->GetZoneConnection(), nullptr);
+    ASSERT_NE(pkGame->GetWorldConnection(), nullptr);
+    KtNetManager& kNet = KtNetManager::GetInstance();
+    EXPECT_EQ(pkGame->GetZoneConnection(), kNet.GetCurrentZoneConnection());
+    EXPECT_EQ(pkGame->GetWorldConnection(), kNet.GetWorldConnection());
+    EXPECT_TRUE(pkGame->GetZoneConnection()->IsConnected());
+    EXPECT_TRUE(pkGame->GetWorldConnection()->IsConnected());
+    EXPECT_FALSE(KtFrameWorkManager::GetInstance().GetQuit());
+}
+
+TEST_F(GameEndToEndTest, TheProbeComesBackStampedOnTheZoneThenOnTheWorldManager) {
+    EnterGame();
+    if (HasFatalFailure()) {
+        return;
+    }
+    ASSERT_TRUE(RunUntilServerLine("zone0 < 2/19 116"));
+    ASSERT_TRUE(RunUntilServerLine("worldmgr < 2/19 116"));
+    // The server checks each leg: the client changed nothing but its own stamp.
+    EXPECT_LT(LineIndex("zone0 > 2/19 116"), LineIndex("zone0 < 2/19 116"));
+    EXPECT_LT(LineIndex("zone0 < 2/19 116"), LineIndex("worldmgr > 2/19 116"));
+    EXPECT_LT(LineIndex("worldmgr > 2/19 116"), LineIndex("worldmgr < 2/19 116"));
+    RunUntil([] { return false; }, 10);
+    EXPECT_EQ(RefusedLines(), "");
+    EXPECT_EQ(CountServerLines("zone0 < 2/19 116"), 1) << "once on each connection";
+    EXPECT_EQ(CountServerLines("worldmgr < 2/19 116"), 1);
+    EXPECT_TRUE(IsRunning(g_uiGameFrameWorkId));
+}
+
+TEST_F(GameEndToEndTest, TheZoneClockFillsTheServerClockRecord) {
+    EnterGame();
+    if (HasFatalFailure()) {
+        return;
+    }
+    const ServerClock& kClock = GetServerClock();
+    ASSERT_TRUE(RunUntil([&] { return kClock.m_iYear != 0; })) << "no 2/73 taken";
+    // The server's clock: Friday 2027-01-01 12:34:56, no daylight saving, GMT+9.
+    EXPECT_EQ(kClock.m_iSecond, 56);
+    EXPECT_EQ(kClock.m_iMinute, 34);
+    EXPECT_EQ(kClock.m_iHour, 12);
+    EXPECT_EQ(kClock.m_iDayOfMonth, 1);
+    EXPECT_EQ(kClock.m_iMonth, 0);
+    EXPECT_EQ(kClock.m_iYear, 127);
+    EXPECT_EQ(kClock.m_iWeekday, 5);
+    EXPECT_EQ(kClock.m_iDayOfYear, 0);
+    EXPECT_EQ(kClock.m_iDaylightSaving, 0);
+    EXPECT_EQ(kClock.m_cGmtOffset, 9);
+    EXPECT_NE(kClock.m_llCounterAtReceipt, 0);
+    EXPECT_GT(kClock.m_fFrameTimeAtReceipt, 0.0f);
+    EXPECT_EQ(CountServerLines("zone0 > 2/73 37"), 1);
+}
+
+TEST_F(GameEndToEndTest, AZoneDropShowsTheLossBoxWhoseOkLogsOutAndQuits) {
+    EnterGame();
+    if (HasFatalFailure()) {
+        return;
+    }
+    // The probe's round trip first, so that nothing of the road is still on its way.
+    ASSERT_TRUE(RunUntilServerLine("worldmgr < 2/19 116"));
+    GameFrameWork* pkGame = Game();
+    ASSERT_NE(pkGame, nullptr);
+    const NiRefPtr<KtGameConnection> pkZone = pkGame->GetZoneConnection();
+    const NiRefPtr<KtGameConnection> pkWorld = pkGame->GetWorldConnection();
+    ASSERT_NE(pkZone, nullptr);
+    ASSERT_NE(pkWorld, nullptr);
+    EXPECT_TRUE(ModalMessageBoxes().empty());
+
+    ASSERT_TRUE(m_kServer.Drop(ServerListener::Zone0));
+    ASSERT_TRUE(RunUntilServerLine("zone0 closed: dropped on demand"));
+    KtWindowManager& kWindows = KtWindowManager::GetInstance();
+    ASSERT_TRUE(
+        RunUntil([&] { return NiDynamicCast<KtMsgBoxWin>(kWindows.GetModalWindow()); }, 300))
+        << "no loss box";
+    RunUntil([] { return false; }, 10);
+    ASSERT_EQ(ModalMessageBoxes().size(), 1u) << "the loss is shown once";
+    auto* pkBox = NiDynamicCast<KtMsgBoxWin>(kWindows.GetModalWindow());
+    ASSERT_NE(pkBox, nullptr);
+    ASSERT_NE(pkBox->GetLine(0), nullptr);
+    // The box's first line starts the text (a long one wraps onto the next).
+    const char* pcExpected = GetTextData(GameFrameWork::kZoneLostText);
+    const std::string kExpected = pcExpected != nullptr ? pcExpected : "";
+    const std::string kLine =
+        pkBox->GetLine(0)->GetText() != nullptr ? pkBox->GetLine(0)->GetText() : "";
+    EXPECT_FALSE(kLine.empty());
+    EXPECT_EQ(kExpected.rfind(kLine, 0), 0u) << kLine;
+    EXPECT_EQ(pkBox->GetTargetFrameWork(), pkGame);
+    EXPECT_EQ(pkBox->GetAnswerRecord(0).m_uiMessage, GameFrameWork::kLostConnectionOkMessage);
+    EXPECT_FALSE(pkZone->IsConnected()) << "logged out of every server";
+    EXPECT_FALSE(pkWorld->IsConnected());
+    ASSERT_TRUE(RunUntilServerLine("worldmgr closed: closed by the client"));
+    EXPECT_FALSE(KtFrameWorkManager::GetInstance().GetQuit());
+
+    // OK: the immediate quit with code 0.
+    KtWinBut* pkOk = FindChildButton(pkBox, 0);
+    ASSERT_NE(pkOk, nullptr);
+    KtWinRect kRect{};
+    pkOk->GetScreenRect(kRect);
+    ClickAt((kRect.m_iLeft + kRect.m_iRight) / 2, (kRect.m_iTop + kRect.m_iBottom) / 2);
+    ASSERT_TRUE(RunUntil([] { return KtFrameWorkManager::GetInstance().GetQuit(); }, 30))
+        << "the OK asked for no quit";
+    EXPECT_EQ(KtFrameWorkManager::GetInstance().GetExitCode(), 0u);
+    EXPECT_FALSE(pkZone->IsConnected());
+    EXPECT_FALSE(pkWorld->IsConnected());
+}
+
+} // namespace

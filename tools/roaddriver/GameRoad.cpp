@@ -1,0 +1,426 @@
+#include "tools/roaddriver/GameRoad.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+#include "client/game/GameFrameWork.h"
+#include "client/game/ServerClock.h"
+#include "client/services/DisplayText.h"
+#include "client/shell/KtNetManager.h"
+#include "client/shell/login/AccountFrameWork.h"
+#include "client/shell/login/CharSelectFrameWork.h"
+#include "client/shell/login/WorldSelectWin.h"
+#include "client/ui/KtFrameWorkManager.h"
+#include "client/ui/KtFrameWorkSet.h"
+#include "client/ui/KtMsgBoxWin.h"
+#include "client/ui/KtScreenGlobals.h"
+#include "client/ui/KtWinBut.h"
+#include "client/ui/KtWinText.h"
+#include "client/ui/KtWindowManager.h"
+#include "engine/core/object/NiRefPtr.h"
+#include "engine/core/scene/NiCamera.h"
+#include "engine/renderer/dx9/NiDX9Renderer.h"
+#include "platform/dinput8/DInput8Keys.h"
+#include "platform/dinput8/InputScript.h"
+#include "tools/headless/HeadlessPicture.h"
+#include "tools/roaddriver/ClientSandbox.h"
+#include "tools/testserver/TestAccounts.h"
+#include "tools/testserver/road/GameStateMessages.h"
+#include "tools/uilayout/CharSelectScenes.h"
+
+namespace {
+
+// Frames a box or a quit may take to come once its cause is there.
+constexpr int kBoxFrames = 300;
+constexpr int kQuitFrames = 30;
+
+GameFrameWork* FindGame() {
+    return NiDynamicCast<GameFrameWork>(
+        KtFrameWorkManager::GetInstance().FindFrameWork(g_uiGameFrameWorkId));
+}
+
+// The client-area pixel of a point on the slot's stand in character select, towards the
+// screen's middle (the outer stands reach past its edges); false without the scene.
+bool StandPixel(std::uint32_t uiSlot, std::int32_t& iX, std::int32_t& iY) {
+    auto* pkSelect = NiDynamicCast<CharSelectFrameWork>(
+        KtFrameWorkManager::GetInstance().FindFrameWork(g_uiCharSelectFrameWorkId));
+    if (pkSelect == nullptr || pkSelect->GetSceneCamera() == nullptr) {
+        return false;
+    }
+    NiPoint3 kPoint = CharSelectStandPosition(uiSlot);
+    kPoint.x += uiSlot < 3 ? kStandHalfWidth / 4.0f : -kStandHalfWidth / 4.0f;
+    kPoint.z = kStandHeight / 3.0f;
+    float fX = 0.0f;
+    float fY = 0.0f;
+    if (!pkSelect->GetSceneCamera()->WorldPointToScreen(kPoint, fX, fY)) {
+        return false;
+    }
+    const KtScreenSize& kScreen = KtGetScreenSize();
+    iX = static_cast<std::int32_t>(fX * static_cast<float>(kScreen.m_uiWidth));
+    iY = static_cast<std::int32_t>((1.0f - fY) * static_cast<float>(kScreen.m_uiHeight));
+    return true;
+}
+
+// The button of the box with the command id; null when it has none.
+KtWinBut* BoxButton(const KtMsgBoxWin& kBox, std::uint32_t uiCommand) {
+    std::int32_t iIndex = 0;
+    while (KtWin* pkChild = kBox.FirstChildWin(iIndex)) {
+        auto* pkButton = NiDynamicCast<KtWinBut>(pkChild);
+        if (pkButton != nullptr && pkButton->GetCommandId() == uiCommand) {
+            return pkButton;
+        }
+    }
+    return nullptr;
+}
+
+// The server's lines that refused a message or could not send one on; empty when none.
+std::string TroubleLines(TestServerThread& kServer) {
+    std::string kText;
+    for (const std::string& kLine : kServer.Lines()) {
+        if (kLine.find("refused") != std::string::npos ||
+            kLine.find("not sent") != std::string::npos) {
+            kText += (kText.empty() ? "" : "; ") + kLine;
+        }
+    }
+    return kText;
+}
+
+DriveResult Enter(GameRoadRun&) {
+    if (!RoadDriver::IsRunning(g_uiGameFrameWorkId)) {
+        return DriveResult::Fail("the game framework does not run");
+    }
+    GameFrameWork* pkGame = FindGame();
+    if (pkGame == nullptr) {
+        return DriveResult::Fail("the framework manager has no game framework");
+    }
+    KtNetManager& kNet = KtNetManager::GetInstance();
+    if (pkGame->GetZoneConnection() == nullptr ||
+        pkGame->GetZoneConnection() != kNet.GetCurrentZoneConnection() ||
+        !pkGame->GetZoneConnection()->IsConnected()) {
+        return DriveResult::Fail("the game holds no connected zone connection");
+    }
+    if (pkGame->GetWorldConnection() == nullptr ||
+        pkGame->GetWorldConnection() != kNet.GetWorldConnection() ||
+        !pkGame->GetWorldConnection()->IsConnected()) {
+        return DriveResult::Fail("the game holds no connected world-manager connection");
+    }
+    return {};
+}
+
+DriveResult Stamps(GameRoadRun& kRun) {
+    for (const char* pcLine : {"zone0 < 2/19 116", "worldmgr < 2/19 116"}) {
+        if (!kRun.kDriver.RunUntil([&] { return kRun.kServer.CountLines(pcLine) > 0; })) {
+            const std::string kTrouble = TroubleLines(kRun.kServer);
+            return DriveResult::Fail("the server never logged \"" + std::string(pcLine) + "\"" +
+                                     (kTrouble.empty() ? "" : " (" + kTrouble + ")"));
+        }
+    }
+    const ServerClock& kClock = GetServerClock();
+    if (!kRun.kDriver.RunUntil([&] { return kClock.m_iYear != 0; }, kBoxFrames)) {
+        return DriveResult::Fail("no server clock arrived");
+    }
+    const ServerClockFields& kSent = kGameServerClock;
+    if (kClock.m_iSecond != kSent.second || kClock.m_iMinute != kSent.minute ||
+        kClock.m_iHour != kSent.hour || kClock.m_iDayOfMonth != kSent.dayOfMonth ||
+        kClock.m_iMonth != kSent.month || kClock.m_iYear != kSent.year ||
+        kClock.m_iWeekday != kSent.weekday || kClock.m_iDayOfYear != kSent.dayOfYear ||
+        kClock.m_iDaylightSaving != kSent.daylightSaving ||
+        kClock.m_cGmtOffset != kSent.gmtOffset) {
+        return DriveResult::Fail("the server clock record holds other values than the zone sent");
+    }
+    const std::string kTrouble = TroubleLines(kRun.kServer);
+    if (!kTrouble.empty()) {
+        return DriveResult::Fail("the server refused: " + kTrouble);
+    }
+    return {};
+}
+
+DriveResult DropZone(GameRoadRun& kRun) {
+    GameFrameWork* pkGame = FindGame();
+    if (pkGame == nullptr || pkGame->GetZoneConnection() == nullptr ||
+        pkGame->GetWorldConnection() == nullptr) {
+        return DriveResult::Fail("the game holds no connections to lose");
+    }
+    const NiRefPtr<KtGameConnection> spZone = pkGame->GetZoneConnection();
+    const NiRefPtr<KtGameConnection> spWorld = pkGame->GetWorldConnection();
+    if (!kRun.kServer.Drop(ServerListener::Zone0)) {
+        return DriveResult::Fail("the server cannot drop the zone");
+    }
+    KtWindowManager& kWindows = KtWindowManager::GetInstance();
+    const auto kBox = [&] { return NiDynamicCast<KtMsgBoxWin>(kWindows.GetModalWindow()); };
+    if (!kRun.kDriver.RunUntil([&] { return kBox() != nullptr; }, kBoxFrames)) {
+        return DriveResult::Fail("no loss box came");
+    }
+    KtMsgBoxWin* pkBox = kBox();
+    const char* pcExpected = GetTextData(GameFrameWork::kZoneLostText);
+    const std::string kExpected = pcExpected != nullptr ? pcExpected : "";
+    const char* pcLine = pkBox->GetLine(0) != nullptr ? pkBox->GetLine(0)->GetText() : nullptr;
+    const std::string kLine = pcLine != nullptr ? pcLine : "";
+    // The box's first line starts the text (a long one wraps onto the next).
+    if (kLine.empty() || kExpected.rfind(kLine, 0) != 0) {
+        return DriveResult::Fail("the box shows \"" + kLine + "\", not the zone's loss text");
+    }
+    if (spZone->IsConnected() || spWorld->IsConnected()) {
+        return DriveResult::Fail("a connection is still open under the loss box");
+    }
+    KtWinBut* pkOk = BoxButton(*pkBox, 0);
+    if (pkOk == nullptr) {
+        return DriveResult::Fail("the loss box has no OK button");
+    }
+    KtWinRect kRect{};
+    pkOk->GetScreenRect(kRect);
+    kRun.kDriver.ClickAt((kRect.m_iLeft + kRect.m_iRight) / 2,
+                         (kRect.m_iTop + kRect.m_iBottom) / 2);
+    KtFrameWorkManager& kFrames = KtFrameWorkManager::GetInstance();
+    if (!kRun.kDriver.RunUntil([&] { return kFrames.GetQuit(); }, kQuitFrames)) {
+        return DriveResult::Fail("the OK asked for no quit");
+    }
+    if (kFrames.GetExitCode() != 0) {
+        return DriveResult::Fail("the quit's exit code is " +
+                                 std::to_string(kFrames.GetExitCode()));
+    }
+    return {};
+}
+
+constexpr GameRoadStep kSteps[] = {
+    {"enter", &Enter},
+    {"stamps", &Stamps},
+    {"drop-zone", &DropZone},
+};
+
+// The reason's first line; a driver's reason may carry the server's log after it.
+std::string FirstLine(const std::string& kText) {
+    return kText.substr(0, kText.find('\n'));
+}
+
+// Writes the last frame's back buffer as a PNG; false with the reason.
+bool WriteShot(const std::string& kPath, std::string& kError) {
+    NiApplication* pkApp = NiApplication::ms_pkApplication;
+    auto* pkRenderer =
+        pkApp != nullptr ? NiDynamicCast<NiDX9Renderer>(pkApp->GetRenderer()) : nullptr;
+    if (pkRenderer == nullptr) {
+        kError = "no renderer";
+        return false;
+    }
+    const KtScreenSize& kScreen = KtGetScreenSize();
+    std::vector<std::uint8_t> kPixels;
+    if (!ReadBackBufferRgba(pkRenderer, kScreen.m_uiWidth, kScreen.m_uiHeight, kPixels, kError)) {
+        return false;
+    }
+    if (!WritePngRgba(kPath, kScreen.m_uiWidth, kScreen.m_uiHeight, kPixels)) {
+        kError = "cannot write " + kPath;
+        return false;
+    }
+    return true;
+}
+
+bool WriteServerLog(const std::string& kPath, TestServerThread& kServer) {
+    std::ofstream kFile(kPath, std::ios::trunc);
+    for (const std::string& kLine : kServer.Lines()) {
+        kFile << kLine << '\n';
+    }
+    return static_cast<bool>(kFile);
+}
+
+// The steps after the client's start: the road, then each step; the exit code.
+int DriveSteps(const GameRoadOptions& kOptions, GameRoadRun& kRun, std::ostream& kOut) {
+    const DriveResult kRoad = DriveToGame(kRun.kDriver);
+    if (!kRoad) {
+        kOut << "road failed: " << FirstLine(kRoad.kReason) << "\n";
+        return 1;
+    }
+    for (const std::string& kName : kOptions.kSteps) {
+        const GameRoadStep* pkStep = FindGameRoadStep(kName);
+        const DriveResult kResult =
+            pkStep != nullptr ? pkStep->pfnRun(kRun) : DriveResult::Fail("no such step");
+        if (!kResult) {
+            kOut << "step " << kName << " failed: " << FirstLine(kResult.kReason) << "\n";
+            return 1;
+        }
+        kOut << "step " << kName << " ok\n";
+    }
+    return 0;
+}
+
+} // namespace
+
+std::span<const GameRoadStep> GameRoadSteps() {
+    return kSteps;
+}
+
+const GameRoadStep* FindGameRoadStep(std::string_view kName) {
+    for (const GameRoadStep& kStep : kSteps) {
+        if (kName == kStep.pcName) {
+            return &kStep;
+        }
+    }
+    return nullptr;
+}
+
+std::string GameRoadUsage() {
+    std::string kText = "usage: game_road DATA ACCOUNTS STEP... [--shot FILE] [--server-log FILE]\n"
+                        "steps:";
+    for (const GameRoadStep& kStep : kSteps) {
+        kText += std::string(" ") + kStep.pcName;
+    }
+    return kText + "\n";
+}
+
+bool ParseGameRoadArguments(const std::vector<std::string>& kArguments, GameRoadOptions& kOptions,
+                            std::string& kError) {
+    kOptions = GameRoadOptions();
+    std::vector<std::string> kWords;
+    for (std::size_t i = 0; i < kArguments.size(); i++) {
+        const std::string& kWord = kArguments[i];
+        if (kWord == "--shot" || kWord == "--server-log") {
+            if (i + 1 >= kArguments.size() || kArguments[i + 1].empty()) {
+                kError = kWord + " needs a file";
+                return false;
+            }
+            (kWord == "--shot" ? kOptions.kShot : kOptions.kServerLog) = kArguments[++i];
+        } else if (kWord.rfind("--", 0) == 0) {
+            kError = "unknown option " + kWord;
+            return false;
+        } else {
+            kWords.push_back(kWord);
+        }
+    }
+    if (kWords.size() < 3) {
+        kError = "a data folder, an accounts file and at least one step are needed";
+        return false;
+    }
+    kOptions.kData = kWords[0];
+    kOptions.kAccounts = kWords[1];
+    for (std::size_t i = 2; i < kWords.size(); i++) {
+        if (FindGameRoadStep(kWords[i]) == nullptr) {
+            kError = "unknown step " + kWords[i];
+            return false;
+        }
+        kOptions.kSteps.push_back(kWords[i]);
+    }
+    return true;
+}
+
+DriveResult DriveToGame(RoadDriver& kDriver) {
+    DriveResult kStep;
+    if (!(kStep = kDriver.RunUntilServerLine("login > 3/10 73"))) {
+        return kStep;
+    }
+    kDriver.RunFrames(5);
+    // The first world: Up until its row is checked (the list starts with no row checked, or
+    // with the choice a run before left in the data folder).
+    auto* pkAccount = NiDynamicCast<AccountFrameWork>(
+        KtFrameWorkManager::GetInstance().FindFrameWork(g_uiAccountFrameWorkId));
+    WorldSelectWin* pkWorlds = pkAccount != nullptr ? pkAccount->GetWorldSelectWin() : nullptr;
+    if (pkWorlds == nullptr) {
+        return DriveResult::Fail("no world list");
+    }
+    for (std::int32_t i = 0; i < WorldSelectWin::kRowCount && pkWorlds->GetSelectedRow() != 0;
+         i++) {
+        kDriver.PressKey(DIK_UP);
+    }
+    if (pkWorlds->GetSelectedRow() != 0) {
+        return DriveResult::Fail("the world list's first row cannot be checked");
+    }
+    kDriver.PressKey(DIK_RETURN);
+    if (!(kStep = kDriver.RunUntilServerLine("worldmgr > 3/20 245"))) {
+        return kStep;
+    }
+    if (!(kStep =
+              kDriver.RunUntil([] { return RoadDriver::IsRunning(g_uiCharSelectFrameWorkId); }))) {
+        return DriveResult::Fail("character select never ran: " + kStep.kReason);
+    }
+    kDriver.RunFrames(5);
+    std::int32_t iX = 0;
+    std::int32_t iY = 0;
+    if (!StandPixel(0, iX, iY)) {
+        return DriveResult::Fail("no pixel of the first stand");
+    }
+    kDriver.ClickAt(iX, iY);
+    kDriver.ClickAt(iX, iY);
+    for (const char* pcLine : {"zone0 > 6/2 238", "worldmgr < 31/6 0"}) {
+        if (!(kStep = kDriver.RunUntilServerLine(pcLine))) {
+            return kStep;
+        }
+    }
+    if (!(kStep = kDriver.RunUntil([] { return RoadDriver::IsRunning(g_uiGameFrameWorkId); }))) {
+        return DriveResult::Fail("the game framework never ran: " + kStep.kReason);
+    }
+    // The zone login paused the zone connection's dispatch; the game takes it over.
+    KtGameConnection* pkZone = KtNetManager::GetInstance().GetCurrentZoneConnection();
+    if (pkZone == nullptr) {
+        return DriveResult::Fail("no zone connection in the game");
+    }
+    if (!pkZone->IsDispatchEnabled()) {
+        return DriveResult::Fail("the game did not take the zone connection's messages over");
+    }
+    return {};
+}
+
+int RunGameRoad(const GameRoadOptions& kOptions, std::ostream& kOut) {
+    std::string kData;
+    DriveResult kRead = RoadDriver::ReadTextFile(kOptions.kAccounts, kData);
+    TestAccounts kAccounts;
+    std::string kError;
+    if (kRead && (!kAccounts.Parse(kData, kError) || kAccounts.GetAccounts().empty())) {
+        kRead = DriveResult::Fail(kOptions.kAccounts + ": " +
+                                  (kError.empty() ? std::string("no account") : kError));
+    }
+    if (!kRead) {
+        kOut << "road failed: " << kRead.kReason << "\n";
+        return 1;
+    }
+    const std::string kToken = kAccounts.GetAccounts().front().kToken;
+
+    // Without a display the window layer closes the main window after ZORVIK_FRAMES presented
+    // frames (100 unset), which the road passes.
+    setenv("ZORVIK_FRAMES", "1000000", 0);
+    std::error_code kNoThrow;
+    std::string kRuntime = (std::filesystem::temp_directory_path(kNoThrow) / "game_road-XXXXXX");
+    if (mkdtemp(kRuntime.data()) == nullptr) {
+        kOut << "road failed: no runtime folder\n";
+        return 1;
+    }
+    int iExit = 1;
+    ClientSandbox kSandbox;
+    if (!kSandbox.OpenOnData(kOptions.kData, kRuntime, kError)) {
+        kOut << "road failed: " << kError << "\n";
+        kSandbox.Close();
+        std::filesystem::remove_all(kRuntime, kNoThrow);
+        return 1;
+    }
+    ClientSandbox::InstallStartupHooks();
+    dinput8::ResetInput();
+    {
+        TestServerThread kServer;
+        std::unique_ptr<NiApplication> spApp;
+        double dClock = 100.0;
+        RoadDriver kDriver(kServer, spApp, dClock);
+        DriveResult kStart = kDriver.StartServer(kOptions.kData + "/ResSystem", kData);
+        if (kStart) {
+            kStart = kDriver.StartClient(kToken.c_str());
+        }
+        if (!kStart) {
+            kOut << "road failed: " << FirstLine(kStart.kReason) << "\n";
+        } else {
+            GameRoadRun kRun{kDriver, kServer};
+            iExit = DriveSteps(kOptions, kRun, kOut);
+            if (!kOptions.kShot.empty() && !WriteShot(kOptions.kShot, kError)) {
+                kOut << "shot failed: " << kError << "\n";
+                iExit = 1;
+            }
+        }
+        if (!kOptions.kServerLog.empty() && !WriteServerLog(kOptions.kServerLog, kServer)) {
+            kOut << "server log failed: cannot write " << kOptions.kServerLog << "\n";
+            iExit = 1;
+        }
+        kDriver.StopClient();
+    }
+    dinput8::ResetInput();
+    ClientSandbox::RemoveStartupHooks();
+    kSandbox.Close();
+    std::filesystem::remove_all(kRuntime, kNoThrow);
+    return iExit;
+}

@@ -1,0 +1,76 @@
+#pragma once
+
+// The game road, as the game_road program drives it: the whole client on a data folder and the
+// loopback test server on an accounts file, the login road into the game, then named steps
+// checked in the game, each printed as "step NAME ok" or "step NAME failed: WHY". The steps:
+//   enter      the game framework runs with its zone and world-manager connections
+//   stamps     the zone's probe came back stamped on the zone, then (sent on by the world
+//              manager) on the world manager, and the zone's clock is in the server clock
+//              record
+//   drop-zone  the zone server drops the connection: the loss box shows the zone's text, and
+//              its OK logs out of every server and asks for the quit with exit code 0
+// A step is one row of the step table: a new step is a new function and a new row.
+
+#include <ostream>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "tools/roaddriver/RoadDriver.h"
+#include "tools/testserver/TestServerThread.h"
+
+struct GameRoadOptions {
+    std::string kData;     // the client's folder (its tables in ResSystem)
+    std::string kAccounts; // the test server's data file
+    std::vector<std::string> kSteps;
+    std::string kShot;      // where the last frame's picture goes; empty: none
+    std::string kServerLog; // where the server's log lines go; empty: nowhere
+};
+
+// What a step works with: the driver of the running client and its server.
+struct GameRoadRun {
+    RoadDriver& kDriver;
+    TestServerThread& kServer;
+};
+
+struct GameRoadStep {
+    const char* pcName;
+    DriveResult (*pfnRun)(GameRoadRun& kRun);
+};
+
+// GameRoadSteps
+//   The step table.
+std::span<const GameRoadStep> GameRoadSteps();
+
+// FindGameRoadStep
+//   The step of the name; null when none has it.
+const GameRoadStep* FindGameRoadStep(std::string_view kName);
+
+// GameRoadUsage
+//   The usage text with the steps' names, ending in a newline.
+std::string GameRoadUsage();
+
+// ParseGameRoadArguments
+//   The words after the program's name: DATA, ACCOUNTS and at least one step, with
+//   "--shot FILE" and "--server-log FILE" anywhere among them; false with the reason for too
+//   few words, an option without its file, another option, or a step the table does not have.
+bool ParseGameRoadArguments(const std::vector<std::string>& kArguments, GameRoadOptions& kOptions,
+                            std::string& kError);
+
+// DriveToGame
+//   From the started client to the game framework running: the launcher login, the world
+//   list's first row checked with Up and chosen with Return, the world manager's login,
+//   character select's first stand clicked twice, the zone login and the six account-data
+//   requests; then the zone connection's dispatch, which the zone login paused, is turned on
+//   for the game. Not done where a step does not come.
+DriveResult DriveToGame(RoadDriver& kDriver);
+
+// RunGameRoad
+//   Opens the client on the data folder (SDL's dummy drivers where the environment names
+//   none), starts the server on the accounts file with the digests of the folder's tables and
+//   the client with the file's first token, drives into the game and runs the steps in order
+//   until one fails, printing a line for each to kOut ("road failed: WHY" when the game is not
+//   reached); then writes the picture and the server's log when asked. 0 when every step is
+//   done, 1 otherwise.
+int RunGameRoad(const GameRoadOptions& kOptions, std::ostream& kOut);

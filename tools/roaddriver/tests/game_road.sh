@@ -1,0 +1,70 @@
+#!/usr/bin/env bash
+# Runs game_road on the sample data folder (written by sample_data_writer, as the end-to-end
+# tests' sandbox writes it) and the test server's accounts file with every step: each step's
+# line in order and exit 0, the picture as a PNG and the server's log with the probe's round
+# trip and the drop; a failing step; then an unknown step and too few arguments: the usage,
+# exit 2, nothing run. Arguments: the program, the sample data writer and the accounts file.
+set -uo pipefail
+program=$1
+writer=$2
+accounts=$3
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+"$writer" "$work/data" 4 >/dev/null || { echo "sample data not written"; exit 1; }
+
+result=0
+"$program" "$work/data" "$accounts" enter stamps drop-zone --shot "$work/shot.png" \
+  --server-log "$work/server.log" >"$work/out.txt" 2>"$work/err.txt"
+status=$?
+expected=$'step enter ok\nstep stamps ok\nstep drop-zone ok'
+if [[ $status -ne 0 ]]; then
+  echo "game_road: exit $status, expected 0"; result=1
+fi
+if [[ "$(cat "$work/out.txt")" != "$expected" ]]; then
+  echo "game_road printed:"; cat "$work/out.txt"; echo "expected:"; echo "$expected"; result=1
+fi
+if [[ "$(head -c 8 "$work/shot.png" 2>/dev/null | od -An -tx1 | tr -d ' \n')" != \
+      "89504e470d0a1a0a" ]]; then
+  echo "no PNG picture written"; result=1
+fi
+for line in "zone0 > 2/19 116" "zone0 < 2/19 116" "worldmgr > 2/19 116" "worldmgr < 2/19 116" \
+            "zone0 > 2/73 37" "zone0 closed: dropped on demand"; do
+  if ! grep -qxF -e "$line" "$work/server.log" 2>/dev/null; then
+    echo "the server log lacks \"$line\""; result=1
+  fi
+done
+if grep -q "refused" "$work/server.log" 2>/dev/null; then
+  echo "the server refused a message:"; grep "refused" "$work/server.log"; result=1
+fi
+if [[ $result -ne 0 ]]; then
+  echo "--- stderr (last lines)"; tail -20 "$work/err.txt"
+  echo "--- server log"; cat "$work/server.log" 2>/dev/null
+fi
+
+# A zone server that closes when the probe comes back: the probe never reaches the world
+# manager, so the stamps step fails, the exit code is 1 and the steps after it do not run. (The
+# game answers the probe as soon as it is in, so the zone may be closed before any step runs.)
+cp "$accounts" "$work/faulty.txt"
+echo "fault zone0 close on 2/19" >>"$work/faulty.txt"
+"$program" "$work/data" "$work/faulty.txt" stamps drop-zone >"$work/out.txt" 2>"$work/err.txt"
+status=$?
+expected=$'step stamps failed: the server never logged "worldmgr < 2/19 116"'
+if [[ $status -ne 1 || "$(cat "$work/out.txt")" != "$expected" ]]; then
+  echo "game_road with the faulty zone: exit $status, expected 1, and printed:"
+  cat "$work/out.txt"; echo "expected:"; echo "$expected"; result=1
+fi
+
+for arguments in "enter fly" ""; do
+  # shellcheck disable=SC2086
+  "$program" "$work/data" "$accounts" $arguments >"$work/out.txt" 2>"$work/err.txt"
+  status=$?
+  if [[ $status -ne 2 ]]; then
+    echo "game_road with steps \"$arguments\": exit $status, expected 2"; result=1
+  fi
+  if ! grep -q "^usage: game_road DATA ACCOUNTS STEP" "$work/err.txt" || [[ -s "$work/out.txt" ]]; then
+    echo "game_road with steps \"$arguments\": no usage, or output:"; cat "$work/out.txt" "$work/err.txt"
+    result=1
+  fi
+done
+exit $result
