@@ -33,6 +33,7 @@
 #include "engine/core/object/NiRefPtr.h"
 #include "engine/core/scene/NiNode.h"
 
+class ActionWin;
 class CastingBarWin;
 class Char;
 class NiBoundingVolume;
@@ -870,6 +871,24 @@ public:
     //   6/35 without a body on the current zone connection.
     void SendMoverMoveRequest();
 
+    // SetPlayerState
+    //   The player's state change (Char::ChangeState: a non-zero ucState shows the house model
+    //   in state ucValue, 0 takes the player back to standing with its own model); a non-zero
+    //   ucState also plays the interface sound of the player's store item. Nothing without a
+    //   player.
+    void SetPlayerState(std::uint8_t ucState, std::uint8_t ucValue);
+
+    // SetQuickSlotFlag
+    //   Passes the flag to the action window (ActionWin::SetMiniHouseFilter: non-zero puts out
+    //   the emotes the selected MiniHouse furniture cannot play, 0 brings every one back). The
+    //   ten quick-slot bars take it too when they exist.
+    void SetQuickSlotFlag(std::uint32_t uiFlag);
+
+    // GetActionWin / SetActionWin
+    //   The action window of the window set; null while there is none.
+    ActionWin* GetActionWin() const { return m_pkActionWin; }
+    void SetActionWin(ActionWin* pkWin) { m_pkActionWin = pkWin; }
+
     // SetBeginnerTipOption
     //   Stores the process-wide beginner-tip option byte (GetBeginnerTipOption); always true.
     //   The beginner-tip window and the system options panel that take it too come with them.
@@ -1164,6 +1183,7 @@ private:
     std::uint8_t m_bShowWelcomeLine = 1;
     std::vector<RepeatEntry> m_kRepeatGuard;
     std::uint8_t m_bMiniHouseView = 0;
+    ActionWin* m_pkActionWin = nullptr;
 
     // What the game's parts still to come stand in for: the counted requests, the casting bar
     // of the window factory, the system-message lines and the last announcement.

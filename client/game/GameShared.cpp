@@ -1,7 +1,7 @@
 // The small shared operations of the in-game code: the recent whisper names, finding a
 // character or asking the server about it behind the request repeat guard, the class-line test,
-// the maximum HP clamp, two table lookups, the mover move request, the beginner-tip option and
-// the chat focus.
+// the maximum HP clamp, two table lookups, the mover move request, the player's state change with
+// its sound, the action window's flag, the beginner-tip option and the chat focus.
 
 #include <algorithm>
 #include <cstdint>
@@ -13,6 +13,7 @@
 #include "client/characters/Char.h"
 #include "client/characters/CharClass.h"
 #include "client/characters/CharManager.h"
+#include "client/characters/Inventory.h"
 #include "client/characters/MainChar.h"
 #include "client/characters/PlayerData.h"
 #include "client/game/GameFrameWork.h"
@@ -20,6 +21,8 @@
 #include "client/shell/KtFrameClock.h"
 #include "client/shell/KtNetConnection.h"
 #include "client/shell/KtNetManager.h"
+#include "client/windows/status/ActionWin.h"
+#include "client/world/sound/SoundManager.h"
 #include "engine/app/NiApplication.h"
 
 namespace {
@@ -121,6 +124,22 @@ void GameFrameWork::PruneRepeatGuard(float fTime) {
 
 void GameFrameWork::SendMoverMoveRequest() {
     KtNetManager::GetInstance().Send(kMoverDepartment, kMoverMoveCommand, nullptr, 0);
+}
+
+void GameFrameWork::SetPlayerState(std::uint8_t ucState, std::uint8_t ucValue) {
+    if (g_PKMAINCHAR == nullptr) {
+        return;
+    }
+    g_PKMAINCHAR->ChangeState(ucState != 0, ucValue);
+    if (ucState != 0) {
+        SoundManager::GetInstance().PlayInterfaceSound(g_kInventory.GetStore12FirstSoundName());
+    }
+}
+
+void GameFrameWork::SetQuickSlotFlag(std::uint32_t uiFlag) {
+    if (m_pkActionWin != nullptr) {
+        m_pkActionWin->SetMiniHouseFilter(uiFlag != 0);
+    }
 }
 
 bool GameFrameWork::SetBeginnerTipOption(std::uint8_t ucOn) {

@@ -12,18 +12,29 @@
 #include "client/characters/Char.h"
 #include "client/characters/CharManager.h"
 #include "client/characters/CharStatBlock.h"
+#include "client/characters/Inventory.h"
 #include "client/characters/MainChar.h"
 #include "client/characters/PlayerData.h"
 #include "client/game/GameFrameWork.h"
 #include "client/game/tests/GameRequestTestSupport.h"
+#include "client/services/ClientDirectories.h"
+#include "client/services/DataTableHolders.h"
+#include "client/services/ExecutablePath.h"
+#include "client/services/Fonts.h"
+#include "client/services/KtWinAccess.h"
 #include "client/services/Name16.h"
 #include "client/shell/KtFrameClock.h"
 #include "client/ui/KtMsgBoxWin.h"
+#include "client/ui/KtUiWinAccess.h"
+#include "client/ui/tests/InputDlgTestSupport.h"
 #include "client/ui/tests/MsgBoxTestSupport.h"
 #include "client/ui/tests/WindowManagerTestSupport.h"
+#include "client/windows/status/ActionWin.h"
 #include "client/world/World.h"
+#include "client/world/sound/tests/SoundLayerTestSupport.h"
 #include "engine/core/math/NiPoint3.h"
 #include "platform/system/LittleEndian.h"
+#include "testkit/TempFolder.h"
 
 namespace {
 
@@ -194,6 +205,90 @@ TEST_F(GameSharedCharInfoTest, TheMaximumHpClampsAValueOfAKnownCharacter) {
     uiValue = 500;
     EXPECT_FALSE(LowerToMaxHP(0x0F0F, uiValue)) << "no character has the handle";
     EXPECT_EQ(uiValue, 500u);
+}
+
+// The player's state change on the sound layer: the store item's interface sound plays when a
+// house state is taken, never on the way back.
+class GameSharedPlayerStateTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(m_kFolder.IsValid());
+        InitClientDirectories(ExecutablePath((m_kFolder.Path() + "/zorvik").c_str()));
+        m_kSoundFile =
+            std::string("interface\\") + g_kInventory.GetStore12FirstSoundName() + ".wav";
+        ASSERT_TRUE(soundtest::SoundLayerScope::WriteSound(m_kSoundFile.c_str()));
+        ASSERT_TRUE(m_kSound.Start());
+        m_pkPlayerBefore = g_PKMAINCHAR;
+        g_PKMAINCHAR = &m_kPlayer;
+    }
+    void TearDown() override {
+        g_PKMAINCHAR = m_pkPlayerBefore;
+        m_kSound.Stop();
+    }
+
+    TempFolder m_kFolder;
+    soundtest::SoundLayerScope m_kSound;
+    std::string m_kSoundFile;
+    MainChar m_kPlayer;
+    MainChar* m_pkPlayerBefore = nullptr;
+};
+
+TEST_F(GameSharedPlayerStateTest, AHouseStatePlaysTheStoreItemsSoundAndTheReturnStandsSilently) {
+    GameFrameWork kGame;
+    kGame.SetPlayerState(1, Char::kHouseStateStore);
+    EXPECT_EQ(m_kPlayer.GetState(), Char::kHouseStateStore);
+    EXPECT_TRUE(m_kPlayer.IsStateChanged());
+    EXPECT_EQ(soundtest::SoundLayerScope::CountPlaying(m_kSoundFile.c_str()), 1u);
+
+    soundtest::SoundLayerScope::Quiet();
+    kGame.SetPlayerState(0, Char::kHouseStateResting);
+    EXPECT_EQ(m_kPlayer.GetState(), Char::kStateStanding) << "0 always returns to standing";
+    EXPECT_EQ(soundtest::SoundLayerScope::CountPlaying(m_kSoundFile.c_str()), 0u);
+
+    // Without a player nothing changes and nothing plays.
+    g_PKMAINCHAR = nullptr;
+    kGame.SetPlayerState(1, Char::kHouseStateResting);
+    EXPECT_EQ(m_kPlayer.GetState(), Char::kStateStanding);
+    EXPECT_EQ(soundtest::SoundLayerScope::CountPlaying(m_kSoundFile.c_str()), 0u);
+}
+
+// The action window of the sample data under the framework's flag.
+class GameSharedActionFlagTest : public inputdlgtest::InputDlgTest {
+protected:
+    void SetUp() override {
+        inputdlgtest::InputDlgTest::SetUp();
+        GetFontState().aspFonts[ActionWin::kTextFontSlot] =
+            static_cast<KtSlotFont*>(m_kData->Font());
+        m_pkPreviousAccess = SetWinAccess(&KtUiWinAccess::Instance());
+        ASSERT_TRUE(
+            ActionViewInfoHolder::Load(JoinPath(GetDataDir(), ActionViewInfoHolder::kFileName)));
+    }
+    void TearDown() override {
+        Manager().Shutdown();
+        ActionViewInfoHolder::ReleaseInstance();
+        SetWinAccess(m_pkPreviousAccess);
+        GetFontState().aspFonts[ActionWin::kTextFontSlot] = nullptr;
+        inputdlgtest::InputDlgTest::TearDown();
+    }
+
+    KtWinAccess* m_pkPreviousAccess = nullptr;
+};
+
+TEST_F(GameSharedActionFlagTest, TheFlagPutsOutTheEmotesAndZeroBringsThemBack) {
+    GameFrameWork kGame;
+    // Without an action window there is nothing to pass the flag to.
+    kGame.SetQuickSlotFlag(1);
+    ActionWin* pkWin = CreateActionWin(nullptr);
+    ASSERT_NE(pkWin, nullptr);
+    kGame.SetActionWin(pkWin);
+    ActionSlotBut* pkEmote = pkWin->GetEmoteSlot(0);
+    ASSERT_NE(pkEmote, nullptr);
+    ASSERT_TRUE(pkEmote->IsEnable());
+    // No furniture is selected: every emote is put out.
+    kGame.SetQuickSlotFlag(1);
+    EXPECT_FALSE(pkEmote->IsEnable());
+    kGame.SetQuickSlotFlag(0);
+    EXPECT_TRUE(pkEmote->IsEnable());
 }
 
 } // namespace
