@@ -409,14 +409,14 @@ void BattleActionQueue::Flush() {
 }
 
 void BattleActionQueue::ClearActions() {
-    m_kActions.clear();
+    m_kActions.DeleteAll();
     m_bQueueActive = 0;
     SetAnimSpeed(1.0f);
     m_bAwaitingHit = 0;
 }
 
 void BattleActionQueue::ClearHitGroups() {
-    m_kHitGroups.clear();
+    m_kHitGroups.DeleteAll();
     m_bQueueActive = 0;
     SetAnimSpeed(1.0f);
     m_bAwaitingHit = 0;

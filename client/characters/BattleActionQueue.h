@@ -12,12 +12,10 @@
 #include <list>
 #include <memory>
 
+#include "client/services/OwningPointerList.h"
+
 class Char;
 class NiKFMAnimator;
-
-// A list that owns (and deletes) its elements.
-template <typename T>
-using OwningPointerList = std::list<std::unique_ptr<T>>;
 
 // One damage result for one target.
 struct BattleDamage {

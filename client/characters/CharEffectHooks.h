@@ -92,7 +92,7 @@ public:
     virtual bool LaunchProjectile(const char* pcName, const std::uint8_t* pucFlightEffect,
                                   Char* pkFrom, Char* pkTo, float fTime, float fSpeed,
                                   std::uint16_t usKey,
-                                  const std::list<std::unique_ptr<BattleDamage>>& rkDamage,
+                                  const OwningPointerList<BattleDamage>& rkDamage,
                                   bool bDefaultAttach);
 
     // IsProjectileFlying

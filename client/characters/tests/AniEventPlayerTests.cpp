@@ -133,7 +133,7 @@ public:
     }
     bool LaunchProjectile(const char* pcName, const std::uint8_t* pucFlight, Char* pkFrom,
                           Char* pkTo, float fTime, float fSpeed, std::uint16_t usKey,
-                          const std::list<std::unique_ptr<BattleDamage>>& rkDamage,
+                          const OwningPointerList<BattleDamage>& rkDamage,
                           bool bDefaultAttach) override {
         m_kLaunches.push_back({pcName, pucFlight, pkFrom, pkTo, fTime, fSpeed, usKey,
                                rkDamage.size(), bDefaultAttach});

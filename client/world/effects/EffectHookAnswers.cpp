@@ -144,7 +144,7 @@ CharEffectId CharEffectAnswers::StartActionRecordEffect(const ActionRecord* pkRe
 bool CharEffectAnswers::LaunchProjectile(const char* pcName, const std::uint8_t* pucFlightEffect,
                                          Char* pkFrom, Char* pkTo, float fTime, float fSpeed,
                                          std::uint16_t usKey,
-                                         const std::list<std::unique_ptr<BattleDamage>>& rkDamage,
+                                         const OwningPointerList<BattleDamage>& rkDamage,
                                          bool bDefaultAttach) {
     return EffectManager::LaunchProjectileById(pcName, pucFlightEffect, pkFrom, pkTo, fTime, fSpeed,
                                                usKey, &rkDamage,

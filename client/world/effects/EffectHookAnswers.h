@@ -60,7 +60,7 @@ public:
     // at the target's position for the default attachment, else at its chest.
     bool LaunchProjectile(const char* pcName, const std::uint8_t* pucFlightEffect, Char* pkFrom,
                           Char* pkTo, float fTime, float fSpeed, std::uint16_t usKey,
-                          const std::list<std::unique_ptr<BattleDamage>>& rkDamage,
+                          const OwningPointerList<BattleDamage>& rkDamage,
                           bool bDefaultAttach) override;
     // IsProjectileFlying: EffectManager::FindProjectile.
     bool IsProjectileFlying(std::uint16_t usKey, const Char* pkFrom) override;
