@@ -22,6 +22,7 @@
 #include "client/shell/KtTimer.h"
 #include "client/ui/KtFrameWorkManager.h"
 #include "client/ui/KtFrameWorkSet.h"
+#include "client/ui/KtMainWindow.h"
 #include "client/ui/KtMsgBoxWin.h"
 #include "client/ui/KtWindowManager.h"
 #include "client/windows/travel/QuestManager.h"
@@ -48,15 +49,6 @@ constexpr GameFrameWork::Resolution kResolutions[GameFrameWork::kResolutionCount
     {1400, 1050, 0}, {1600, 1200, 0}, {1600, 900, 0}, {1920, 1440, 0}, {1920, 1200, 0},
     {1680, 1050, 0}, {1280, 800, 0},  {1600, 900, 0}, {1440, 900, 0},  {1920, 1080, 0},
 };
-
-// The application's main window; null without an application or its window.
-HWND MainWindow() {
-    NiApplication* pkApp = NiApplication::ms_pkApplication;
-    if (pkApp == nullptr || pkApp->GetAppWindow() == nullptr) {
-        return nullptr;
-    }
-    return pkApp->GetAppWindow()->GetWindowReference();
-}
 
 // LoadDataNode
 //   The scene file of the client's data folder under a node of its own, or null.
@@ -104,7 +96,7 @@ bool GameFrameWork::Enter(const KtFrameWorkMessage*) {
     }
     LoadSceneNodes();
     SetEntered(true);
-    if (HWND hMain = MainWindow()) {
+    if (HWND hMain = KtGetMainWindow()) {
         SetFocus(hMain);
     }
     CreateRouteGraph();

@@ -21,6 +21,7 @@
 #include "client/shell/KtFrameClock.h"
 #include "client/shell/KtNetConnection.h"
 #include "client/shell/KtNetManager.h"
+#include "client/ui/KtMainWindow.h"
 #include "client/windows/status/ActionWin.h"
 #include "client/world/sound/SoundManager.h"
 #include "engine/app/NiApplication.h"
@@ -148,9 +149,8 @@ bool GameFrameWork::SetBeginnerTipOption(std::uint8_t ucOn) {
 }
 
 void GameFrameWork::ReleaseChatFocus() {
-    NiApplication* pkApp = NiApplication::ms_pkApplication;
-    if (pkApp != nullptr && pkApp->GetAppWindow() != nullptr) {
-        SetFocus(pkApp->GetAppWindow()->GetWindowReference());
+    if (HWND hMain = KtGetMainWindow()) {
+        SetFocus(hMain);
     }
 }
 

@@ -1,4 +1,5 @@
 #include "client/ui/KtWinInput.h"
+#include "client/ui/KtMainWindow.h"
 
 #include <cstdint>
 #include <cstring>
@@ -36,16 +37,6 @@ constexpr float kCaretRise = 2.0f;
 
 // The layout format the caret is measured with: left, top.
 constexpr std::uint32_t kCaretFormat = 0x11;
-
-// MainWindow
-//   The application's main window; null without an application or its window.
-HWND MainWindow() {
-    NiApplication* pkApp = NiApplication::ms_pkApplication;
-    if (pkApp == nullptr || pkApp->GetAppWindow() == nullptr) {
-        return nullptr;
-    }
-    return pkApp->GetAppWindow()->GetWindowReference();
-}
 
 // CreateCaret
 //   An untextured 2 x (line height + 2) quad with a white emissive material whose vertex
@@ -274,7 +265,7 @@ void KtWinInput::KillFocus(bool bShowText) {
     if (m_spMirrorText != nullptr) {
         m_spMirrorText->SetShow(bShowText);
     }
-    ::SetFocus(MainWindow());
+    ::SetFocus(KtGetMainWindow());
 }
 
 bool KtWinInput::HasFocus() const {
@@ -305,7 +296,7 @@ bool KtWinInput::Create(std::int32_t iX, std::int32_t iY, std::uint32_t uiWidth,
         kRect.bottom = ClampedSum(iY, uiHeight);
     }
     m_spEditCtrl = KtEditCtrl::CreateEditCtrl(
-        NiApplication::ms_hInstance, MainWindow(), dwStyle, uiKeyFlags, uiMaxLength,
+        NiApplication::ms_hInstance, KtGetMainWindow(), dwStyle, uiKeyFlags, uiMaxLength,
         bClearAfterCommit, bMultiLine ? &kRect : nullptr, bMultiLine ? pkFont->GetFont() : nullptr);
     // Without its edit control the box could take no text.
     if (m_spEditCtrl == nullptr) {

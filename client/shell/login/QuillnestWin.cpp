@@ -12,6 +12,7 @@
 #include "client/shell/login/WebCtrlWindow.h"
 #include "client/ui/KtFont.h"
 #include "client/ui/KtImageSet.h"
+#include "client/ui/KtMainWindow.h"
 #include "client/ui/KtScreenGlobals.h"
 #include "client/ui/KtWinBut.h"
 #include "client/ui/KtWinFactory.h"
@@ -25,16 +26,6 @@ namespace {
 
 // The title's colour: opaque yellow.
 const NiColorRGBA kTitleColour(1.0f, 1.0f, 0.0f, 1.0f);
-
-// MainWindow
-//   The application's main window; null without an application or its window.
-HWND MainWindow() {
-    NiApplication* pkApp = NiApplication::ms_pkApplication;
-    if (pkApp == nullptr || pkApp->GetAppWindow() == nullptr) {
-        return nullptr;
-    }
-    return pkApp->GetAppWindow()->GetWindowReference();
-}
 
 } // namespace
 
@@ -118,8 +109,8 @@ void QuillnestWin::OnShow() {
     // One page window at a time.
     DestroyWebWindow();
     m_hWebWindow =
-        CreateWebCtrlWindow(MainWindow(), NiApplication::ms_hInstance, acAddress, m_kWebRect.iX,
-                            m_kWebRect.iY, m_kWebRect.iWidth, m_kWebRect.iHeight);
+        CreateWebCtrlWindow(KtGetMainWindow(), NiApplication::ms_hInstance, acAddress,
+                            m_kWebRect.iX, m_kWebRect.iY, m_kWebRect.iWidth, m_kWebRect.iHeight);
 
     KtWinRange kRange;
     GetTreeRange(kRange);
@@ -169,7 +160,7 @@ void QuillnestWin::MoveWebWindow() {
     }
     UpdateWebRect();
     RECT kMain{};
-    GetWindowRect(MainWindow(), &kMain);
+    GetWindowRect(KtGetMainWindow(), &kMain);
     MoveWindow(m_hWebWindow, m_kWebRect.iX + kMain.left, m_kWebRect.iY + kMain.top,
                m_kWebRect.iWidth, m_kWebRect.iHeight, TRUE);
 }
