@@ -28,6 +28,24 @@ std::int32_t TruncToInt32(float fValue) {
     return static_cast<std::int32_t>(fValue);
 }
 
+// RatioPoint
+//   truncate(fRatio x uiArea), the product taken at double precision as the single-precision
+//   ratio stands (0.64 of 600 is 383, where a single-precision product rounds up to 384), held
+//   inside the i32 range; 0 for NaN.
+std::int32_t RatioPoint(std::uint32_t uiArea, float fRatio) {
+    const double dValue = static_cast<double>(uiArea) * static_cast<double>(fRatio);
+    if (std::isnan(dValue)) {
+        return 0;
+    }
+    if (dValue <= static_cast<double>(std::numeric_limits<std::int32_t>::min())) {
+        return std::numeric_limits<std::int32_t>::min();
+    }
+    if (dValue >= static_cast<double>(std::numeric_limits<std::int32_t>::max())) {
+        return std::numeric_limits<std::int32_t>::max();
+    }
+    return static_cast<std::int32_t>(dValue);
+}
+
 // TruncToUInt32
 //   fValue truncated toward zero, held inside the u32 range; 0 for NaN and negatives.
 std::uint32_t TruncToUInt32(float fValue) {
@@ -304,6 +322,23 @@ void KtWin::PlaceByRatio(std::uint32_t uiAreaWidth, std::uint32_t uiAreaHeight, 
     GetTreeRange(kRange);
     SetPosition(PlaceCoordinate(uiAreaWidth, fRatioX, kRange.m_iXMin, kRange.m_iXMax),
                 PlaceCoordinate(uiAreaHeight, fRatioY, kRange.m_iYMin, kRange.m_iYMax));
+}
+
+void KtWin::PlaceLeftAt(std::uint32_t uiAreaWidth, std::uint32_t uiAreaHeight, float fRatioX,
+                        float fRatioY) {
+    KtWinRange kRange;
+    GetTreeRange(kRange);
+    SetPosition(RatioPoint(uiAreaWidth, fRatioX) - kRange.m_iXMin,
+                RatioPoint(uiAreaHeight, fRatioY));
+}
+
+void KtWin::PlaceRightAt(std::uint32_t uiAreaWidth, std::uint32_t uiAreaHeight, float fRatioX,
+                         float fRatioY) {
+    KtWinRange kRange;
+    GetTreeRange(kRange);
+    // The range's right end is its last pixel: the edge lies one past it.
+    SetPosition(RatioPoint(uiAreaWidth, fRatioX) - (kRange.m_iXMax + 1),
+                RatioPoint(uiAreaHeight, fRatioY));
 }
 
 void KtWin::SetEnable(bool bEnable) {

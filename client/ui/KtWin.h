@@ -190,6 +190,14 @@ public:
     virtual void PlaceByRatio(std::uint32_t uiAreaWidth, std::uint32_t uiAreaHeight, float fRatioX,
                               float fRatioY);
 
+    // PlaceLeftAt / PlaceRightAt
+    //   Puts the left (right) edge of the window tree at truncate(fRatioX x area width) and the
+    //   window's top at truncate(fRatioY x area height); nothing is kept inside the area.
+    virtual void PlaceLeftAt(std::uint32_t uiAreaWidth, std::uint32_t uiAreaHeight, float fRatioX,
+                             float fRatioY);
+    virtual void PlaceRightAt(std::uint32_t uiAreaWidth, std::uint32_t uiAreaHeight, float fRatioX,
+                              float fRatioY);
+
     // SetEnable / IsEnable
     //   Whether the window takes input (buttons show their disabled look when it does not).
     virtual void SetEnable(bool bEnable);

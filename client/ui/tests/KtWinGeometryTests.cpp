@@ -241,6 +241,42 @@ TEST_F(WinGeometryTest, PlaceByRatioXAndYKeepTheOtherCoordinate) {
     EXPECT_EQ(spWin->GetY(), 668);
 }
 
+// The game's layouts place windows by an edge of their tree.
+class GameLayoutPlacementTest : public WinGeometryTest {};
+
+TEST_F(GameLayoutPlacementTest, PlaceLeftAndRightAtPutAnEdgeOfTheTreeOnTheRatioPoint) {
+    struct Case {
+        const char* m_pcName;
+        bool m_bRight;
+        std::uint32_t m_uiAreaW;
+        std::uint32_t m_uiAreaH;
+        float m_fRx;
+        float m_fRy;
+        std::int32_t m_iX;
+        std::int32_t m_iY;
+    };
+    // The tree reaches from x -30 to 249 (a child 50 wide at 200) and is 100 high.
+    const Case akCases[] = {
+        {"right edge at 800, top 0.64 x 600 truncated", true, 800, 600, 1.0f, 0.64f, 550, 383},
+        {"top 0.72 x 768 truncated", true, 1024, 768, 1.0f, 0.72f, 774, 552},
+        {"left edge at the area's left", false, 800, 600, 0.0f, 0.0f, 30, 0},
+        {"0.7 as a single-precision ratio of 600", false, 800, 600, 0.0f, 0.7f, 30, 419},
+        {"nothing kept inside", false, 800, 600, 1.0f, 1.0f, 830, 600},
+    };
+    for (const Case& kCase : akCases) {
+        RecordingWin* pkTop = Top(0, 0, 200, 100);
+        MakeWin(200, 0, 50, 10, pkTop);
+        MakeWin(-30, 0, 10, 10, pkTop);
+        if (kCase.m_bRight) {
+            pkTop->PlaceRightAt(kCase.m_uiAreaW, kCase.m_uiAreaH, kCase.m_fRx, kCase.m_fRy);
+        } else {
+            pkTop->PlaceLeftAt(kCase.m_uiAreaW, kCase.m_uiAreaH, kCase.m_fRx, kCase.m_fRy);
+        }
+        EXPECT_EQ(pkTop->GetX(), kCase.m_iX) << kCase.m_pcName;
+        EXPECT_EQ(pkTop->GetY(), kCase.m_iY) << kCase.m_pcName;
+    }
+}
+
 TEST_F(WinGeometryTest, AlphaMakesAWhiteMaterialAndClamps) {
     NiRefPtr<KtWin> spWin = new KtWin;
     NiRefPtr<NiNode> spPlain = new NiNode;
