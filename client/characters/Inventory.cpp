@@ -233,6 +233,36 @@ Item* Inventory::GetItem(std::uint8_t ucType, std::uint32_t uiIndex) const {
     }
 }
 
+Item* Inventory::GetItemByKind(std::uint8_t ucKind, std::uint32_t uiIndex) const {
+    switch (ucKind) {
+    case kTypeHouse3:
+    case kTypeHouse13:
+    case kTypeHouse14:
+    case kTypeHouse16:
+        return GetItem(ucKind, uiIndex);
+    default:
+        return nullptr;
+    }
+}
+
+NiTexture* Inventory::GetSlotIcon(std::uint32_t uiIndex) const {
+    return uiIndex < kBagSlots ? static_cast<NiTexture*>(m_aspSlotIcons[uiIndex]) : nullptr;
+}
+
+void Inventory::SetSlotIcon(NiTexture* pkIcon, std::uint32_t uiIndex) {
+    if (uiIndex >= kBagSlots) {
+        return;
+    }
+    m_aspSlotIcons[uiIndex] = pkIcon;
+    m_uiIconChangeCount++;
+}
+
+void Inventory::ClearSlotIcons() {
+    for (NiRefPtr<NiTexture>& rspIcon : m_aspSlotIcons) {
+        rspIcon = nullptr;
+    }
+}
+
 Item* Inventory::FindItemById(std::uint16_t usItemId) const {
     if (usItemId == ItemRecord::kNoItem) {
         return nullptr;

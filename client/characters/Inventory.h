@@ -19,6 +19,7 @@
 
 #include "client/characters/Item.h"
 #include "client/characters/ItemClasses.h"
+#include "engine/core/image/NiTexture.h"
 
 class Inventory {
 public:
@@ -101,10 +102,22 @@ public:
     //   first bag slot's (0-143); null when none.
     Item* FindItemById(std::uint16_t usItemId) const;
 
+    // GetItemByKind
+    //   The item of a MiniHouse item page (kinds 3, 13, 14 and 16) at the index; null for any
+    //   other kind, an empty slot or an index past the page.
+    Item* GetItemByKind(std::uint8_t ucKind, std::uint32_t uiIndex) const;
+
+    // GetSlotIcon / SetSlotIcon / GetIconChangeCount
+    //   The icon kept for bag slot 0-143 (null outside). Setting one holds a reference to it
+    //   and releases the one before (nothing for the same icon) and counts one change, also
+    //   when the icon stays; an index outside changes and counts nothing.
+    NiTexture* GetSlotIcon(std::uint32_t uiIndex) const;
+    void SetSlotIcon(NiTexture* pkIcon, std::uint32_t uiIndex);
+    std::uint32_t GetIconChangeCount() const { return m_uiIconChangeCount; }
+
     // ClearSlotIcons
-    //   Releases the slot icons cached for the item windows; the slots hold their own icons
-    //   here, so there is none to release.
-    void ClearSlotIcons() {}
+    //   Releases the icons kept for the bag slots.
+    void ClearSlotIcons();
 
     // CountItemsById
     //   Over the 144 bag slots: the counts of the stacking items (GetMaxStack not 1) with that
@@ -344,6 +357,8 @@ private:
     CountedItem* m_apkStore15[kStore15Slots];
     std::int32_t m_iStore15Count;
     std::uint8_t m_ucMapChangeFlag;
+    NiRefPtr<NiTexture> m_aspSlotIcons[kBagSlots];
+    std::uint32_t m_uiIconChangeCount = 0;
 };
 
 // The player's inventory, from program start to exit.

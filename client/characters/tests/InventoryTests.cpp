@@ -5,6 +5,8 @@
 #include <string>
 
 #include "client/services/DataTableHolders.h"
+#include "engine/core/image/NiPixelData.h"
+#include "engine/core/image/NiSourceTexture.h"
 #include "testkit/TempFolder.h"
 #include "tools/tablewriter/TableRecord.h"
 #include "tools/tablewriter/TableWriter.h"
@@ -144,4 +146,58 @@ TEST_F(InventoryTest, AreasHoldAReferenceAndIgnoreIndexesPastTheirEnd) {
         EXPECT_EQ(pkItem->GetRefCount(), 1u);
         pkItem->DecRefCount();
     }
+}
+
+// The in-game code's slot accessors: the MiniHouse pages by kind and the bag slots' icons.
+class GameWindowsInventoryAccessorTest : public InventoryTest {};
+
+TEST_F(GameWindowsInventoryAccessorTest, KindsOutsideTheHousePagesAndIndexesPastThemAreNull) {
+    Item* pkItem = Item::CreateFromRecord(RecordOf(4, 1));
+    ASSERT_NE(pkItem, nullptr);
+    for (const std::uint8_t ucKind : {Inventory::kTypeHouse3, Inventory::kTypeHouse13,
+                                      Inventory::kTypeHouse14, Inventory::kTypeHouse16}) {
+        ASSERT_TRUE(g_kInventory.SetHouseItem(ucKind, 0, pkItem)) << int(ucKind);
+        EXPECT_EQ(g_kInventory.GetItemByKind(ucKind, 0), pkItem) << int(ucKind);
+        EXPECT_EQ(g_kInventory.GetItemByKind(ucKind, 99), nullptr) << int(ucKind);
+    }
+    // Kind 4 and the other storages hold items, but are no house page.
+    g_kInventory.SetBagItem(pkItem, 0);
+    for (const std::uint8_t ucKind :
+         {std::uint8_t{4}, Inventory::kTypeBag, Inventory::kTypeEquip}) {
+        EXPECT_EQ(g_kInventory.GetItemByKind(ucKind, 0), nullptr) << int(ucKind);
+    }
+    EXPECT_EQ(g_kInventory.GetBagItem(144), nullptr);
+    EXPECT_EQ(g_kInventory.GetEquippedItem(29), nullptr);
+    g_kInventory.ClearAll();
+    g_kInventory.ClearHouse16();
+    EXPECT_EQ(pkItem->GetRefCount(), 1u);
+    pkItem->DecRefCount();
+}
+
+TEST_F(GameWindowsInventoryAccessorTest, EverySlotIconSetCountsAndHoldsOneReference) {
+    NiRefPtr<NiPixelData> spPixels = new NiPixelData(2, 2, NiPixelFormat::RGBA32, 1);
+    const NiTexture::FormatPrefs kPrefs(NiTexture::FormatPrefs::PIX_DEFAULT,
+                                        NiTexture::FormatPrefs::ALPHA_DEFAULT,
+                                        NiTexture::FormatPrefs::MIP_NO);
+    NiRefPtr<NiSourceTexture> spIcon = NiSourceTexture::CreateFromPixelData(spPixels, kPrefs);
+    ASSERT_NE(spIcon, nullptr);
+    const std::uint32_t uiRefs = spIcon->GetRefCount();
+    const std::uint32_t uiChanges = g_kInventory.GetIconChangeCount();
+
+    g_kInventory.SetSlotIcon(spIcon, 143);
+    g_kInventory.SetSlotIcon(spIcon, 143);
+    EXPECT_EQ(g_kInventory.GetIconChangeCount(), uiChanges + 2) << "the same icon counts too";
+    EXPECT_EQ(spIcon->GetRefCount(), uiRefs + 1);
+    EXPECT_EQ(g_kInventory.GetSlotIcon(143), spIcon);
+
+    g_kInventory.SetSlotIcon(spIcon, 144);
+    EXPECT_EQ(g_kInventory.GetIconChangeCount(), uiChanges + 2) << "past the bag: nothing";
+    EXPECT_EQ(g_kInventory.GetSlotIcon(144), nullptr);
+
+    g_kInventory.SetSlotIcon(nullptr, 143);
+    EXPECT_EQ(spIcon->GetRefCount(), uiRefs);
+    g_kInventory.SetSlotIcon(spIcon, 0);
+    g_kInventory.ClearSlotIcons();
+    EXPECT_EQ(g_kInventory.GetSlotIcon(0), nullptr);
+    EXPECT_EQ(spIcon->GetRefCount(), uiRefs);
 }
