@@ -1000,6 +1000,17 @@ public:
     //   window set.
     std::uint32_t OnLogoutNotice(std::uint32_t uiLength, const std::uint8_t* pucBody);
 
+    // DrawLoadingPicture
+    //   One whole frame of the entered map's loading screen at iProgress percent (the player's
+    //   map name; DrawLoadingScreenFrame): nothing when the map has no "MapViewInfo.brn" row;
+    //   the strip alone when neither its picture nor a row 0 gives one. The percentages drawn
+    //   are kept, in order, until ClearDrawnLoadingPercents.
+    void DrawLoadingPicture(std::int32_t iProgress);
+    const std::vector<std::int32_t>& GetDrawnLoadingPercents() const {
+        return m_kDrawnLoadingPercents;
+    }
+    void ClearDrawnLoadingPercents() { m_kDrawnLoadingPercents.clear(); }
+
     // ReturnToCharacterSelect
     //   Marks the player as leaving to character select (the world-manager connection stays
     //   open) and asks the framework manager to switch to the character select framework. The
@@ -1184,6 +1195,7 @@ private:
     std::vector<RepeatEntry> m_kRepeatGuard;
     std::uint8_t m_bMiniHouseView = 0;
     ActionWin* m_pkActionWin = nullptr;
+    std::vector<std::int32_t> m_kDrawnLoadingPercents;
 
     // What the game's parts still to come stand in for: the counted requests, the casting bar
     // of the window factory, the system-message lines and the last announcement.

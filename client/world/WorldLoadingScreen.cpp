@@ -1,9 +1,11 @@
-// The loading screen the world draws for itself while a map loads: the frame loop is blocked
-// inside the load, so each progress point builds its two screen elements (the map's picture
-// over the whole screen and the now-loading strip along the bottom), presents one complete
-// frame and lets them go again.
+// The loading screen drawn while the world loads a map or the game is entered: the frame loop
+// is blocked meanwhile, so each progress point builds its two screen elements (the map's
+// picture over the whole screen and the now-loading strip along the bottom), presents one
+// complete frame and lets them go again.
 
 #include "client/world/World.h"
+
+#include "client/world/LoadingScreenFrame.h"
 
 #include <span>
 #include <string>
@@ -46,8 +48,9 @@ bool CanOpen(const std::string& kPath) {
 
 // ChoosePicture
 //   The map's picture as ".png", else as ".tga", else row 0's as ".png", else row 0's ".tga"
-//   without a test. Without a row 0 the map's own ".tga" name is the last word.
-std::string ChoosePicture(std::span<const std::uint8_t> kRow) {
+//   without a test. Without a row 0, the map's own ".tga" name or none (an empty path) as
+//   eFallback says.
+std::string ChoosePicture(std::span<const std::uint8_t> kRow, LoadingPictureFallback eFallback) {
     char acName[kMapViewPictureSize];
     GetMapViewPictureName(kRow, acName);
     const std::string kPng = PicturePath(acName, "png");
@@ -60,7 +63,7 @@ std::string ChoosePicture(std::span<const std::uint8_t> kRow) {
     }
     const std::span<const std::uint8_t> kFirst = GetMapViewInfoRecord(0);
     if (kFirst.empty()) {
-        return kTga;
+        return eFallback == LoadingPictureFallback::MAP_TGA ? kTga : std::string();
     }
     char acFirst[kMapViewPictureSize];
     GetMapViewPictureName(kFirst, acFirst);
@@ -104,20 +107,20 @@ NiRefPtr<NiScreenElements> NewElement(float fLeft, float fTop, float fWidth, flo
 
 } // namespace
 
-void World::DrawLoadingProgress(std::int32_t iPercent) {
-    // 1: a map without a view row shows nothing.
-    const std::span<const std::uint8_t> kRow = FindMapViewInfo(m_kMapName);
+bool DrawLoadingScreenFrame(std::span<const std::uint8_t> kViewRow, std::int32_t iPercent,
+                            LoadingPictureFallback eFallback) {
     NiRenderer* pkRenderer = NiRenderer::GetRenderer();
-    if (kRow.empty() || pkRenderer == nullptr) {
-        return;
+    if (kViewRow.empty() || pkRenderer == nullptr) {
+        return false;
     }
-    // 2-4: the picture over the whole screen, the strip uncovered from its left edge.
+    // The picture over the whole screen, the strip uncovered from its left edge.
     const float fWidth = kStripBaseWidth + static_cast<float>(iPercent) * kStripWidthPerPercent;
+    const std::string kPicture = ChoosePicture(kViewRow, eFallback);
     NiRefPtr<NiScreenElements> spPicture =
-        NewElement(0.0f, 0.0f, 1.0f, 1.0f, 1.0f, ChoosePicture(kRow));
+        kPicture.empty() ? nullptr : NewElement(0.0f, 0.0f, 1.0f, 1.0f, 1.0f, kPicture);
     NiRefPtr<NiScreenElements> spStrip = NewElement(0.0f, kStripTop, fWidth, kStripHeight, fWidth,
                                                     std::string(GetMenuDir()) + kStripImage);
-    // 5: one whole frame.
+    // One whole frame.
     if (pkRenderer->GetFrameState() != NiRenderer::FRAMESTATE_INSIDE_FRAME) {
         pkRenderer->BeginFrame();
     }
@@ -125,11 +128,21 @@ void World::DrawLoadingProgress(std::int32_t iPercent) {
         pkRenderer->BeginUsingDefaultRenderTargetGroup(NiRenderer::CLEAR_ALL);
     }
     pkRenderer->SetScreenSpaceCameraData(nullptr);
-    spPicture->Draw(pkRenderer);
+    if (spPicture != nullptr) {
+        spPicture->Draw(pkRenderer);
+    }
     spStrip->Draw(pkRenderer);
     pkRenderer->EndUsingRenderTargetGroup();
     pkRenderer->EndFrame();
     pkRenderer->DisplayFrame();
-    m_kDrawnLoadingPercents.push_back(iPercent);
-    // 6: both elements go with their references here.
+    // Both elements go with their references here.
+    return true;
+}
+
+void World::DrawLoadingProgress(std::int32_t iPercent) {
+    // A map without a view row shows nothing.
+    if (DrawLoadingScreenFrame(FindMapViewInfo(m_kMapName), iPercent,
+                               LoadingPictureFallback::MAP_TGA)) {
+        m_kDrawnLoadingPercents.push_back(iPercent);
+    }
 }
