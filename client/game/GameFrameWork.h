@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "client/game/GameWindowClasses.h"
 #include "client/game/MoveState.h"
 #include "client/services/KtKeyActionMap.h"
 #include "client/services/Name12.h"
@@ -1000,6 +1001,10 @@ public:
     //   window set.
     std::uint32_t OnLogoutNotice(std::uint32_t uiLength, const std::uint8_t* pucBody);
 
+    // ---- The window set (GameFrameWorkWindows.cpp, GameWindowAccessors.cpp) -------------
+
+    // ---- Layouts and the client settings (GameLayout.cpp, GameSettings.cpp) -------------
+
     // DrawLoadingPicture
     //   One whole frame of the entered map's loading screen at iProgress percent (the player's
     //   map name; DrawLoadingScreenFrame): nothing when the map has no "MapViewInfo.brn" row;
@@ -1196,6 +1201,141 @@ private:
     std::uint8_t m_bMiniHouseView = 0;
     ActionWin* m_pkActionWin = nullptr;
     std::vector<std::int32_t> m_kDrawnLoadingPercents;
+
+    // The in-game window set, in its creation table's order (CreateGameWindows); the action
+    // window, the casting bar, the extra bars' state bytes, the NPC window list and the play
+    // guide's state are declared above.
+    PartyGaugeWin* m_pkOwnGaugeWin = nullptr;
+    PartyGaugeWin* m_pkTargetGaugeWin = nullptr;
+    StatusWin* m_pkStatusWin = nullptr;
+    ItemUpgradeWin* m_pkItemUpgradeWin = nullptr;
+    TargetWin* m_pkTargetWin = nullptr;
+    MiniMapWin* m_pkMiniMapWin = nullptr;
+    MainMenuWin* m_pkMainMenuWin = nullptr;
+    KeyRemappingWin* m_pkKeyRemappingWin = nullptr;
+    HelpWin* m_pkHelpWin = nullptr;
+    ShopWin* m_pkShopWin = nullptr;
+    RewardWin* m_pkRewardWin = nullptr;
+    RoarWin* m_pkRoarWin = nullptr;
+    WingStoneWin* m_pkWingStoneWin = nullptr;
+    WingStoneMapWin* m_pkWingStoneMapWin = nullptr;
+    TargetOfTheTargetWin* m_pkTargetOfTargetWin = nullptr;
+    GTInformWin* m_pkGTInformHudWin = nullptr;
+    ServerTimeWin* m_pkServerTimeWin = nullptr;
+    ShortCutWin* m_pkShortCutWin = nullptr;
+    ShortCutWin* m_apkShortCutSubWin[4] = {};
+    ShortCutWin* m_pkShortCutVWin = nullptr;
+    ShortCutWin* m_apkShortCutSubVWin[4] = {};
+    ChatDisplayWin2* m_pkChatDisplayWin2 = nullptr;
+    SysMsgDisplayWin* m_pkSysMsgDisplayWin = nullptr;
+    CharInfoWin* m_pkCharInfoWin = nullptr;
+    InventoryWin* m_pkInventoryWin = nullptr;
+    MiniHouseInventoryWin* m_pkMiniHouseInventoryWin = nullptr;
+    PartyMemberWinGroup* m_pkPartyFrames = nullptr;
+    SkillWin* m_pkSkillWin = nullptr;
+    SystemWin* m_pkSystemWin = nullptr;
+    MiniHouseMenuWin* m_pkMiniHouseMenuWin = nullptr;
+    PrivateStoreWin* m_pkPrivateStoreWin = nullptr;
+    LotInputWin* m_pkLotInputWin = nullptr;
+    StackInputWin* m_pkStackInputWin = nullptr;
+    MoneyWin* m_pkMoneyWin = nullptr;
+    SpeechBubbleWin* m_pkSpeechBubbleWin = nullptr;
+    KQuestTimeWin* m_pkKQuestTimeWin = nullptr;
+    KingdomQuestWin* m_pkKingdomQuestWin = nullptr;
+    QuestWin* m_pkQuestWin = nullptr;
+    HolyRewardMoneyWin* m_pkHolyRewardMoneyWin = nullptr;
+    MHDiceRewardMoneyWin* m_pkDiceRewardMoneyWin = nullptr;
+    MHDiceRewardMoneyWin* m_pkDiceExpectMoneyWin = nullptr;
+    DiceGame* m_pkDiceGameWin = nullptr;
+    DiceGameMinWin* m_pkDiceGameMinWin = nullptr;
+    DiceHelp* m_pkDiceHelpWin = nullptr;
+    DiceRank* m_pkDiceRankWin = nullptr;
+    DiceGaemRateSheet* m_pkDiceRateSheetWin = nullptr;
+    NPCDialogWin* m_pkPlainDialogWin = nullptr;
+    GambleHouseCardWin* m_pkGambleHouseCardWin = nullptr;
+    CoinExchangeWin* m_pkCoinExchangeWin = nullptr;
+    GambleWin* m_pkGambleWin = nullptr;
+    GambleMoneyMinWin* m_pkGambleMoneyMinWin = nullptr;
+    GambleDiceGame* m_pkGambleDiceGameWin = nullptr;
+    SlotMachineWin* m_pkSlotMachineWin = nullptr;
+    SlotRank* m_pkSlotRankWin = nullptr;
+    SlotHelp* m_pkSlotHelpWin = nullptr;
+    SlotMachineMinWin* m_pkSlotMachineMinWin = nullptr;
+    StatusbuffWin* m_apkStatusbuffWin[3] = {};
+    FriendWin* m_pkFriendWin = nullptr;
+    GuildWin* m_pkGuildWin = nullptr;
+    PartyMatchingWin* m_pkPartyMatchingWin = nullptr;
+    WeddingInfoWin* m_pkWeddingInfoWin = nullptr;
+    HolyPromisWin* m_pkHolyPromisWin = nullptr;
+    HolyPromiseAddWin* m_pkHolyPromiseAddWin = nullptr;
+    GuildAcademyWin* m_pkGuildAcademyWin = nullptr;
+    KtWin* m_pkOpenSocialTabWin = nullptr;
+    FriendAddWin* m_pkFriendAddWin = nullptr;
+    BlockListWin* m_pkBlockListWin = nullptr;
+    OptionBaseWin* m_pkOptionBaseWin = nullptr;
+    GraphicOptionPanel* m_pkGraphicOptionPanel = nullptr;
+    SystemOptionPanel* m_pkSystemOptionPanel = nullptr;
+    SoundOptionPanel* m_pkSoundOptionPanel = nullptr;
+    CalculatorWin* m_pkCalculatorWin = nullptr;
+    ItemShopWin* m_pkItemShopWin = nullptr;
+    UserTradeWin* m_pkUserTradeWin = nullptr;
+    NPCSkillWin* m_pkNPCSkillWin = nullptr;
+    NPCSoulWin* m_pkNPCSoulWin = nullptr;
+    AnswerMsgWin* m_pkAnswerMsgWin = nullptr;
+    ReviveMenuWin* m_pkReviveMenuWin = nullptr;
+    StorageWin* m_pkStorageWin = nullptr;
+    PopupListWin* m_pkPopupListWin = nullptr;
+    DragIconWin* m_pkDragIconWin = nullptr;
+    NPCDialogWin* m_pkNPCDialogWin = nullptr;
+    WeaponTitleWin* m_pkWeaponTitleWin = nullptr;
+    WeaponTitleDeleteWin* m_pkWeaponTitleDeleteWin = nullptr;
+    FriendCallWin* m_pkFriendCallWin = nullptr;
+    ChargedItemWin* m_pkChargedItemWin = nullptr;
+    ItemMallMenuWin* m_pkItemMallMenuWin = nullptr;
+    NPCItemWin* m_pkNPCItemWin = nullptr;
+    AnnounceWin* m_pkAnnounceWin = nullptr;
+    QuestNewsWin* m_pkQuestNewsWin = nullptr;
+    QuestFinishWin* m_pkQuestFinishWin = nullptr;
+    ReportWin* m_pkReportWin = nullptr;
+    PrisonTimeWin* m_pkPrisonTimeWin = nullptr;
+    NewbieToolTipWin* m_pkNewbieToolTipWin = nullptr;
+    PkRealTiemRankWin* m_pkPkRealTiemRankWin = nullptr;
+    mhInputPassWordWin* m_pkMHInputPassWordWin = nullptr;
+    AnnounceWin* m_pkMHAnnounceWin = nullptr;
+    mhEmotionWin* m_pkMHEmotionWin = nullptr;
+    mhInfoWin* m_pkMHInfoWin = nullptr;
+    mhInfoWin* m_pkMHSettingWin = nullptr;
+    mhPortalListWin* m_pkMHPortalListWin = nullptr;
+    mhGuestBookWin* m_pkMHGuestBookWin = nullptr;
+    mhEditRoomWin* m_pkMHEditRoomWin = nullptr;
+    mhJoinWin* m_pkMHJoinWin = nullptr;
+    MyHomeMouseControlWin* m_pkMHMouseControlWin = nullptr;
+    MyHomeMinButtonWin* m_pkMHMinimizeWin = nullptr;
+    mhInfoWin* m_pkMHActiveInfoWin = nullptr;
+    mhRepairObjWin* m_pkMHRepairObjWin = nullptr;
+    MakeKarisWin* m_pkMakeKarisWin = nullptr;
+    RidePetWin* m_pkRidePetWin = nullptr;
+    GuildWarStateWin* m_pkGuildWarStateWin = nullptr;
+    GuildWarInformWin* m_pkGuildWarInformWin = nullptr;
+    PkKqRankingWin* m_pkPkKqRankingWin = nullptr;
+    ExitFadePanel* m_pkExitFadePanel = nullptr;
+    std::vector<KtWin*> m_kHudWinList;
+    ItemRepairWin* m_pkItemRepairWin = nullptr;
+    GTInformWin* m_pkGTInformWin = nullptr;
+    MysteryVaultWin* m_pkMysteryVaultWin = nullptr;
+    MapLinkGateWin* m_pkMapLinkGateWin = nullptr;
+    MoveModeWin* m_pkMoveModeWin = nullptr;
+    GateChannelWin* m_pkGateChannelWin = nullptr;
+    BasicInfoTipWin* m_pkBasicInfoTipWin = nullptr;
+    PlayGuideMinWin* m_pkPlayGuideMinWin = nullptr;
+    PlayGuideContent* m_pkPlayGuideContent = nullptr;
+    CollectWin* m_pkCollectWin = nullptr;
+    CollectWin* m_pkCollectWin2 = nullptr;
+    CollectCardWin* m_apkCollectCardWin[4] = {};
+    AnnounceWin* m_pkWelcomeMsgWin = nullptr;
+    AttendButton* m_pkAttendButton = nullptr;
+    AttendRewardWin* m_pkAttendRewardWin = nullptr;
+    AttendCheckWin* m_pkAttendCheckWin = nullptr;
 
     // What the game's parts still to come stand in for: the counted requests, the casting bar
     // of the window factory, the system-message lines and the last announcement.

@@ -55,13 +55,16 @@ bool GameFrameWork::CreateGameWindows() {
     if (InventoryWin* pkInventory = CreateInventoryWin(this)) {
         pkInventory->ResetPages();
         SetInventoryWin(pkInventory);
+        m_pkInventoryWin = pkInventory;
         m_kGameWindows.emplace_back(pkInventory);
     }
     if (LotInputWin* pkDialog = CreateLotInputWin(nullptr)) {
         SetNumberDialog(pkDialog);
+        m_pkLotInputWin = pkDialog;
         m_kGameWindows.emplace_back(pkDialog);
     }
     if (StackInputWin* pkStack = CreateStackInputWin(nullptr)) {
+        m_pkStackInputWin = pkStack;
         m_kGameWindows.emplace_back(pkStack);
     }
     if (WorldDropWin* pkDrop = CreateWorldDropWin(kWorldDropWidth, kWorldDropHeight, this)) {
@@ -77,6 +80,9 @@ void GameFrameWork::DestroyGameWindows() {
     }
     SetInventoryWin(nullptr);
     SetNumberDialog(nullptr);
+    m_pkInventoryWin = nullptr;
+    m_pkLotInputWin = nullptr;
+    m_pkStackInputWin = nullptr;
     KtWindowManager& kManager = KtWindowManager::GetInstance();
     for (NiRefPtr<KtWin>& rspWin : m_kGameWindows) {
         if (MultiLineTextWin* pkText = NiDynamicCast<MultiLineTextWin>(rspWin)) {
