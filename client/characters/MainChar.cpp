@@ -677,10 +677,14 @@ std::uint32_t MainChar::GetGatherKind(const Char* pkOther) const {
 
 // Life cycle -------------------------------------------------------------------------------
 
+static_assert(PlayerData::kZoneCharRecordSize == MainCharZoneData::kSize);
+
 bool MainChar::ReceiveZoneData(const std::uint8_t* pucBody, std::size_t uiLength) {
     if (pucBody == nullptr || uiLength != MainCharZoneData::kSize) {
         return false;
     }
+    // Kept for entering the world, which places the character again once its map is loaded.
+    PlayerData::Get().SetZoneCharRecord(pucBody, uiLength);
     return InitFromPlayerData(pucBody, uiLength);
 }
 

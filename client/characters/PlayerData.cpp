@@ -30,6 +30,7 @@ PlayerData::PlayerData() {
 
 void PlayerData::Reset() {
     std::memset(m_acAccountName, 0, sizeof(m_acAccountName));
+    ClearZoneCharRecord();
     std::memset(m_abyWorldLoginBlock, 0, sizeof(m_abyWorldLoginBlock));
     m_iCharCount = 0;
     for (CharListEntry& kEntry : m_akCharList) {
@@ -264,4 +265,22 @@ const std::uint8_t* PlayerData::GetStoredRecord(std::int32_t iIndex) const {
         return nullptr;
     }
     return m_akStoredRecords[iIndex];
+}
+
+bool PlayerData::SetZoneCharRecord(const std::uint8_t* pucRecord, std::size_t uiSize) {
+    if (pucRecord == nullptr || uiSize != kZoneCharRecordSize) {
+        return false;
+    }
+    std::memcpy(m_aucZoneCharRecord, pucRecord, kZoneCharRecordSize);
+    m_bZoneCharRecord = true;
+    return true;
+}
+
+const std::uint8_t* PlayerData::GetZoneCharRecord() const {
+    return m_bZoneCharRecord ? m_aucZoneCharRecord : nullptr;
+}
+
+void PlayerData::ClearZoneCharRecord() {
+    std::memset(m_aucZoneCharRecord, 0, sizeof(m_aucZoneCharRecord));
+    m_bZoneCharRecord = false;
 }

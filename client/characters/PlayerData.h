@@ -294,6 +294,17 @@ public:
     void SetGambleAmount2(std::int64_t llAmount) { m_i64GambleAmount2 = llAmount; }
     std::int64_t GetGambleAmount2() const { return m_i64GambleAmount2; }
 
+    // The zone login's record of the player's own character (its size; the layout is the
+    // zone login's, client/shell/MainCharZoneData.h).
+    static constexpr std::size_t kZoneCharRecordSize = 30;
+
+    // SetZoneCharRecord / GetZoneCharRecord / ClearZoneCharRecord
+    //   Keeps the record (false, nothing kept, for another size); the kept record, or null
+    //   before one came and after a clear (Reset clears it too).
+    bool SetZoneCharRecord(const std::uint8_t* pucRecord, std::size_t uiSize);
+    const std::uint8_t* GetZoneCharRecord() const;
+    void ClearZoneCharRecord();
+
 private:
     // ApplyStatPair
     //   SetStatBase (bBase) or SetStatBonus.
@@ -316,6 +327,8 @@ private:
     std::int32_t m_iFreeStatPoints;
     std::uint32_t m_uiKillPoints;
     std::int64_t m_i64GambleCoins;
+    std::uint8_t m_aucZoneCharRecord[kZoneCharRecordSize] = {};
+    bool m_bZoneCharRecord = false;
     std::int64_t m_i64GambleAmount2;
     std::uint32_t m_auiExtraStats[kExtraStatCount];
 };

@@ -80,6 +80,7 @@ void GameFrameWork::AddSystemMessage(const char* pcText) {
 }
 
 bool GameFrameWork::Enter(const KtFrameWorkMessage*) {
+    DrawLoadingPicture(0);
     if (!AttachConnections()) {
         return false;
     }
@@ -89,11 +90,31 @@ bool GameFrameWork::Enter(const KtFrameWorkMessage*) {
         return false;
     }
     ItemAmountNotifier::Create(this);
+    DrawLoadingPicture(60);
     m_kShortCutSaveTimer.m_fInterval = kShortCutSaveInterval;
     m_kShortCutSaveTimer.Start(GetFrameClock().m_fCurrent);
+    DrawLoadingPicture(70);
     if (!LoadPlayerMap()) {
         return false;
     }
+    DrawLoadingPicture(95);
+    CreateCollisionSet();
+    if (!PlaceMainChar()) {
+        // The player cannot go on into this world: the box's OK (or, without a box, the
+        // framework itself) takes message 240.
+        const KtFrameWorkMessage kOk = {0, 0, kPlaceFailedMessage, 0, 0};
+        if (KtMsgBoxWin* pkBox = KtMsgBoxWin::ShowModal(1, GetTextData2(kPlaceFailedText))) {
+            pkBox->SetResultMessages(this, &kOk, nullptr);
+        } else {
+            PostMessage(kOk);
+        }
+        return true;
+    }
+    DrawLoadingPicture(100);
+    std::uint8_t aucOptions[OptionBlock::kSize];
+    GetGraphicOptionBlock().Write(aucOptions);
+    ApplyGameOptions(aucOptions);
+    PostMessage(kWorldReadyMessage, 0, 0);
     LoadSceneNodes();
     SetEntered(true);
     if (HWND hMain = KtGetMainWindow()) {

@@ -39,6 +39,7 @@ class CastingBarWin;
 class Char;
 class NiBoundingVolume;
 class NiCollisionSet;
+struct NiCollisionRecord;
 
 class GameFrameWork : public KtFrameWork {
     NiDeclareTypeRecord(GameFrameWork, KtFrameWork);
@@ -57,6 +58,11 @@ public:
     static constexpr std::uint32_t kWorldLostText = 0xCFCE1341;
     static constexpr std::uint32_t kKickedText = 0x16526A50;
     static constexpr std::uint32_t kLostConnectionOkMessage = 26;
+    // Entering: the second-table text when the player's character cannot be placed, the
+    // framework message its OK posts, and the one that completes the entry into the world.
+    static constexpr std::uint32_t kPlaceFailedText = 0x7E8C8092;
+    static constexpr std::uint32_t kPlaceFailedMessage = 240;
+    static constexpr std::uint32_t kWorldReadyMessage = 9;
 
     // The screen sizes the resolution menu may offer, in their order (1600 x 900 twice).
     static constexpr std::uint32_t kResolutionCount = 15;
@@ -141,7 +147,10 @@ public:
     //   The start message is not used. In order: the connections (AttachConnections), the name
     //   plates' layout of the NamePanel3D option, the game windows (CreateGameWindows) and the
     //   item amount notifier with itself as listener, the quick-slot upload's timer started
-    //   (5 s), the player's map (LoadPlayerMap), the four scene files (LoadSceneNodes), entered
+    //   (5 s), the player's map (LoadPlayerMap), the collision set, the player's character
+    //   placed (when it cannot be, the box of kPlaceFailedText whose OK posts 240, and true at
+    //   once), the game options applied and message 9 posted to itself, the loading picture
+    //   drawn at 0, 60, 70, 95 and 100 on the way, the four scene files (LoadSceneNodes), entered
     //   with the keyboard focus on the main window, the route graph built, the recent names
     //   cleared, the window open and close sounds on, the leaving-to-select flag cleared, one
     //   event-tree pass at time 0, a new blind effect, the glow option applied and Escape
@@ -158,6 +167,31 @@ public:
     //   world reloads it in place and clears its character nodes. Then the map's ambience when
     //   the sound manager has its player, and the map's music (World::PlayMapMusic); true.
     bool LoadPlayerMap();
+
+    // CreateCollisionSet
+    //   A new collision set (the one before deleted): the player's collision node, when it has
+    //   one, as a collider whose first child reports its contacts to OnMainCharContact with
+    //   m_kContact; the world's collision layer as a collidee. True.
+    bool CreateCollisionSet();
+
+    // PlaceMainChar
+    //   The player's character made again from the zone login's record (now that the map is
+    //   loaded it stands on the ground of its point), added to the world, each equipped item of
+    //   the inventory put on, standing, idle and running. False without a character or record.
+    bool PlaceMainChar();
+
+    // ApplyGameOptions
+    //   Copies the 56 bytes over the graphic option block (nothing to copy from the block
+    //   itself) and applies its gamma and character outline; its screen size becomes the size
+    //   the options were last applied at (GetAppliedScreenWidth / Height).
+    void ApplyGameOptions(const std::uint8_t* pucSource);
+    std::uint32_t GetAppliedScreenWidth() const { return m_uiAppliedScreenWidth; }
+    std::uint32_t GetAppliedScreenHeight() const { return m_uiAppliedScreenHeight; }
+
+    // GetContact
+    //   The player's collision record that OnMainCharContact fills.
+    const MainCharContact& GetContact() const { return m_kContact; }
+    MainCharContact& GetContact() { return m_kContact; }
 
     // LoadSceneNodes
     //   "KQuestSucc.nif", "KQuestFail.nif", "OX_O.nif" and "OX_X.nif" from the client's data
@@ -1170,6 +1204,8 @@ private:
     bool m_bLeavingToSelect = false;
     NiCollisionSet* m_pkCollisionSet = nullptr;
     MainCharContact m_kContact;
+    std::uint32_t m_uiAppliedScreenWidth = 0;
+    std::uint32_t m_uiAppliedScreenHeight = 0;
     NiNodePtr m_spQuestSuccNode;
     NiNodePtr m_spQuestFailNode;
     NiNodePtr m_spOxONode;
@@ -1372,6 +1408,13 @@ bool LowerToMaxHP(std::uint16_t usHandle, std::uint32_t& ruiValue);
 //   u32 is the id. Null without the table or the row.
 const std::uint8_t* GetMiniHouseObjAniRow(std::uint32_t uiIndex);
 const std::uint8_t* FindWeaponAttrib(std::uint32_t uiId);
+
+// OnMainCharContact
+//   The player's collision callback: only a contact with a box volume counts. The first fills
+//   the contact record its collision data carries (the box, the up axis's sign-corrected two
+//   other axes flattened to z = 0 as plane directions A and B, up (0, 0, 1)) and returns 0;
+//   every later one only counts and returns 1.
+std::int32_t OnMainCharContact(NiCollisionRecord& kRecord);
 
 // GetBeginnerTipOption
 //   The process-wide beginner-tip option byte; 0 at the start.

@@ -1,16 +1,24 @@
+#include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <span>
 
 #include "platform/system/LittleEndian.h"
 
+#include "client/characters/Inventory.h"
 #include "client/characters/MainChar.h"
 #include "client/characters/PlayerData.h"
 #include "client/game/GameFrameWork.h"
 #include "client/game/base/MapViewLookups.h"
 #include "client/services/DataTable.h"
+#include "client/services/OptionSettings.h"
 #include "client/shell/NameLookups.h"
 #include "client/world/World.h"
 #include "client/world/sound/SoundManager.h"
+#include "engine/collision/NiBoxBV.h"
+#include "engine/collision/NiCollisionData.h"
+#include "engine/collision/NiCollisionRecord.h"
+#include "engine/collision/NiCollisionSet.h"
 
 namespace {
 
@@ -62,4 +70,109 @@ bool GameFrameWork::LoadPlayerMap() {
     }
     kWorld.PlayMapMusic();
     return true;
+}
+
+bool GameFrameWork::CreateCollisionSet() {
+    if (m_pkCollisionSet != nullptr) {
+        m_pkCollisionSet->RemoveAll();
+        delete m_pkCollisionSet;
+    }
+    m_pkCollisionSet = new NiCollisionSet;
+    m_kContact = MainCharContact();
+    NiNode* pkNode = g_PKMAINCHAR != nullptr ? g_PKMAINCHAR->GetCDNode() : nullptr;
+    if (pkNode != nullptr) {
+        NiAVObject* pkFirst = pkNode->GetChildCount() > 0 ? pkNode->GetAt(0) : nullptr;
+        auto* pkData = pkFirst != nullptr
+                           ? NiDynamicCast<NiCollisionData>(pkFirst->GetCollisionObject())
+                           : nullptr;
+        if (pkData != nullptr) {
+            pkData->SetCollideCallback(OnMainCharContact);
+            pkData->SetCollideCallbackData(&m_kContact);
+        }
+        m_pkCollisionSet->AddCollider(pkNode, false, -1, 1);
+    }
+    m_pkCollisionSet->AddCollidee(World::GetInstance().GetCollisionLayer(), false, -1, 1);
+    return true;
+}
+
+bool GameFrameWork::PlaceMainChar() {
+    MainChar* pkPlayer = g_PKMAINCHAR;
+    const std::uint8_t* pucRecord = PlayerData::Get().GetZoneCharRecord();
+    if (pkPlayer == nullptr || pucRecord == nullptr ||
+        !pkPlayer->InitFromPlayerData(pucRecord, PlayerData::kZoneCharRecordSize)) {
+        return false;
+    }
+    World::GetInstance().AddCharNode(pkPlayer);
+    for (std::uint32_t i = 0; i < Inventory::kEquipSlots; i++) {
+        if (const Item* pkItem = g_kInventory.GetEquippedItem(i)) {
+            pkPlayer->EquipItem(pkItem);
+        }
+    }
+    pkPlayer->SetState(Char::kStateStanding);
+    pkPlayer->ResumeIdle();
+    pkPlayer->SetMoveFlags(1);
+    return true;
+}
+
+void GameFrameWork::ApplyGameOptions(const std::uint8_t* pucSource) {
+    OptionBlock& kBlock = GetGraphicOptionBlock();
+    if (pucSource != nullptr) {
+        std::uint8_t aucOwn[OptionBlock::kSize];
+        kBlock.Write(aucOwn);
+        if (std::memcmp(aucOwn, pucSource, OptionBlock::kSize) != 0) {
+            kBlock.Read(pucSource, OptionBlock::kSize);
+        }
+    }
+    SetGamma(kBlock.m_fGamma);
+    SetCharacterOutline(kBlock.m_ucCharacterOutline);
+    m_uiAppliedScreenWidth = kBlock.m_uiScreenWidth;
+    m_uiAppliedScreenHeight = kBlock.m_uiScreenHeight;
+}
+
+std::int32_t OnMainCharContact(NiCollisionRecord& kRecord) {
+    NiAVObject* pkOwn = kRecord.m_pkGeometryA;
+    NiAVObject* pkOther = kRecord.m_pkGeometryB;
+    auto* pkOwnData =
+        pkOwn != nullptr ? NiDynamicCast<NiCollisionData>(pkOwn->GetCollisionObject()) : nullptr;
+    auto* pkOtherData = pkOther != nullptr
+                            ? NiDynamicCast<NiCollisionData>(pkOther->GetCollisionObject())
+                            : nullptr;
+    const NiBoundingVolume* pkVolume =
+        pkOtherData != nullptr ? pkOtherData->GetWorldVolume() : nullptr;
+    auto* pkContact =
+        pkOwnData != nullptr
+            ? static_cast<GameFrameWork::MainCharContact*>(pkOwnData->GetCollideCallbackData())
+            : nullptr;
+    if (pkContact == nullptr || pkVolume == nullptr ||
+        pkVolume->GetType() != NiBoundingVolume::BOX_BV) {
+        return 0;
+    }
+    pkContact->m_uiCount++;
+    if (pkContact->m_uiCount > 1) {
+        return 1;
+    }
+    pkContact->m_pkVolume = pkVolume;
+    const NiBox& kBox = static_cast<const NiBoxBV*>(pkVolume)->GetBox();
+    // The axis that points most upright is the box's up; the other two, turned to its side
+    // and laid flat, are the two directions of its faces.
+    std::uint32_t uiUp = 0;
+    for (std::uint32_t i = 1; i < 3; i++) {
+        if (std::fabs(kBox.m_akAxis[i].z) > std::fabs(kBox.m_akAxis[uiUp].z)) {
+            uiUp = i;
+        }
+    }
+    const float fSign = kBox.m_akAxis[uiUp].z < 0.0f ? -1.0f : 1.0f;
+    NiPoint3* apkPlanes[2] = {&pkContact->m_kPlaneA, &pkContact->m_kPlaneB};
+    std::uint32_t uiPlane = 0;
+    for (std::uint32_t i = 0; i < 3; i++) {
+        if (i == uiUp) {
+            continue;
+        }
+        NiPoint3 kFlat = kBox.m_akAxis[i] * fSign;
+        kFlat.z = 0.0f;
+        kFlat.Normalize();
+        *apkPlanes[uiPlane++] = kFlat;
+    }
+    pkContact->m_kUp = NiPoint3(0.0f, 0.0f, 1.0f);
+    return 0;
 }

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "client/characters/PlayerData.h"
 #include "client/game/GameFrameWork.h"
 #include "client/game/base/EventTreeNode.h"
+#include "client/game/tests/GamePlayerTestSupport.h"
 #include "client/services/ClientDirectories.h"
 #include "client/services/ExecutablePath.h"
 #include "client/services/RouteGraph.h"
@@ -111,6 +113,7 @@ protected:
         KtNetManager::GetInstance().Shutdown();
         // The player stands on the world's map: entering reloads it in place.
         PlayerData::Get().SetMapName(World::GetInstance().GetCurrentMapName());
+        m_kPlayer.emplace();
         m_spGame = std::make_unique<KeyboardGame>();
         Game().m_pkKeyboard = m_spInput->GetKeyboard();
     }
@@ -120,6 +123,7 @@ protected:
             Game().Leave();
         }
         m_spGame.reset();
+        m_kPlayer.reset();
         ReleaseRouteGraph();
         EventTreeNode::CloseAll();
         KtNetManager::GetInstance().Shutdown();
@@ -148,6 +152,7 @@ protected:
     KeyboardGame& Game() { return *m_spGame; }
 
     TempFolder m_kFolder;
+    std::optional<game_player_test::PlayerScope> m_kPlayer;
     std::unique_ptr<KeyboardGame> m_spGame;
 };
 

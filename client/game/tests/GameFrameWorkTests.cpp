@@ -7,6 +7,7 @@
 
 #include "client/characters/PlayerData.h"
 #include "client/characters/Portrait.h"
+#include "client/game/tests/GamePlayerTestSupport.h"
 #include "client/shell/KtNetManager.h"
 #include "client/shell/tests/NetConnectionTestSupport.h"
 #include "client/ui/KtEscapeHook.h"
@@ -16,6 +17,7 @@
 #include "testkit/ScriptedPeer.h"
 
 TEST(GameFrameWorkTest, EnteringTakesBothConnectionsAndTheZonesSendingAndMessages) {
+    const game_player_test::PlayerScope kPlayer;
     GameFrameWork kGame;
     KtNetManager& kNet = KtNetManager::GetInstance();
     kNet.Shutdown();
@@ -99,6 +101,7 @@ TEST(GameFrameWorkTest, TheWindowsClearThePendingEscapeFlagOfTheRegisteredGameFr
 // select through the hair shop, which sends 3/50 on the zone first.
 TEST(GameFrameWorkTest, LeavingClosesTheZoneAndTheWorldManagerUnlessLeavingToSelect) {
     using namespace net_test;
+    const game_player_test::PlayerScope kPlayer;
     const struct {
         const char* pcName;
         bool bBeautyShop;
