@@ -8,8 +8,11 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <limits>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "client/characters/CharManager.h"
@@ -143,6 +146,96 @@ TEST_F(GameSettingsRecordTest, TheBarLayoutIsTakenFromTheTwentyThreeBytesTheWorl
     ASSERT_TRUE(AcceptShortCutBarLayout(kSent.data(), kSent.size()));
     const Bytes kExpected = Padded(kSent, 24);
     EXPECT_EQ(BytesOf(GetShortCutBarLayout()), kExpected) << "the last byte means nothing";
+}
+
+// The seeds of the settings-record fuzz target, written into $SETTINGS_RECORDS_FUZZ_SEEDS when
+// it is set (fuzz/seeds/settings_records holds what this wrote): the record's selector byte
+// (0 bar layout, 1 window layout, 2 game options, 3 key map), then the record as the world
+// manager sends it. Without the variable each seed is checked to be taken or not as named.
+struct Seed {
+    const char* m_pcName;
+    std::uint8_t m_ucRecord;
+    Bytes m_kRecord;
+    bool m_bTaken;
+};
+
+std::vector<Seed> Seeds() {
+    Bytes kBars = Record(23, 5, 3, 24, 0, 0);
+    kBars[6] = 5;
+    kBars[7] = 2;
+    for (std::size_t i = 0; i < 5; i++) {
+        kBars[8 + 3 * i] = static_cast<std::uint8_t>(i);
+        kBars[9 + 3 * i] = static_cast<std::uint8_t>(i % 4);
+        kBars[10 + 3 * i] = static_cast<std::uint8_t>(i & 1);
+    }
+    Bytes kLayout = Record(226, 2007, 1, 24, 0, 0);
+    LittleEndian::StoreU32(&kLayout[6], 24);
+    for (std::uint32_t i = 0; i < 24; i++) {
+        LittleEndian::StoreFloat(&kLayout[10 + 8 * i], static_cast<float>(i) / 24.0f);
+        LittleEndian::StoreFloat(&kLayout[14 + 8 * i], 0.5f);
+    }
+    LittleEndian::StoreFloat(&kLayout[10 + 8 * kInventoryId],
+                             std::numeric_limits<float>::quiet_NaN());
+    LittleEndian::StoreU32(&kLayout[202], 300);
+    LittleEndian::StoreU32(&kLayout[210], 200);
+    Bytes kEveryCount = kLayout;
+    LittleEndian::StoreU32(&kEveryCount[6], 0xFFFFFFFFu);
+    Bytes kUnsizedChat = kLayout;
+    LittleEndian::StoreU32(&kUnsizedChat[202], 0);
+    LittleEndian::StoreU32(&kUnsizedChat[210], 0);
+    Bytes kOptions = Record(52, 2006, 11, 24, 0, 1);
+    Bytes kKeys = Record(242, 2008, 3, 17, 0, 0);
+    LittleEndian::StoreU32(&kKeys[6], 116);
+    for (std::size_t i = 0; i < 116; i++) {
+        kKeys[10 + 2 * i] = static_cast<std::uint8_t>(i);
+        kKeys[11 + 2 * i] = static_cast<std::uint8_t>(i * 3);
+    }
+    Bytes kOldLayout = kLayout;
+    kOldLayout[2] = 0;
+    return {
+        {"bar-layout", 0, kBars, true},
+        {"bar-layout-24", 0, Padded(kBars, 24), true},
+        {"bar-layout-short", 0, Bytes(kBars.begin(), kBars.begin() + 22), false},
+        {"window-layout", 1, kLayout, true},
+        {"window-layout-every-count", 1, kEveryCount, true},
+        {"window-layout-unsized-chat", 1, kUnsizedChat, true},
+        {"window-layout-other-header", 1, kOldLayout, false},
+        {"game-options", 2, kOptions, true},
+        {"game-options-other-header", 2, Record(52, 2006, 10, 24, 0, 1), false},
+        {"key-map", 3, kKeys, true},
+        {"key-map-short", 3, Bytes(kKeys.begin(), kKeys.begin() + 241), false},
+    };
+}
+
+TEST_F(GameSettingsRecordTest, EachFuzzSeedIsTakenOrNotAsNamed) {
+    for (const Seed& kSeed : Seeds()) {
+        SCOPED_TRACE(kSeed.m_pcName);
+        ResetAccountBlocks();
+        ASSERT_LT(kSeed.m_ucRecord, 4u);
+        const RecordCase& kCase = kRecordCases[kSeed.m_ucRecord];
+        EXPECT_EQ(kCase.m_pfnAccept(kSeed.m_kRecord.data(), kSeed.m_kRecord.size()),
+                  kSeed.m_bTaken);
+        // The layout applies without windows, whatever count and fractions it holds.
+        GameFrameWork kGame;
+        kGame.ApplyStoredLayout();
+        EXPECT_FALSE(kGame.UploadWindowLayout());
+    }
+}
+
+TEST_F(GameSettingsRecordTest, WritesTheFuzzSeedsWhenAsked) {
+    const char* pcFolder = std::getenv("SETTINGS_RECORDS_FUZZ_SEEDS");
+    if (pcFolder == nullptr) {
+        GTEST_SKIP() << "SETTINGS_RECORDS_FUZZ_SEEDS is not set";
+    }
+    for (const Seed& kSeed : Seeds()) {
+        Bytes kInput = {kSeed.m_ucRecord};
+        kInput.insert(kInput.end(), kSeed.m_kRecord.begin(), kSeed.m_kRecord.end());
+        const std::string kPath = std::string(pcFolder) + "/" + kSeed.m_pcName;
+        std::FILE* pkFile = std::fopen(kPath.c_str(), "wb");
+        ASSERT_NE(pkFile, nullptr) << kPath;
+        EXPECT_EQ(std::fwrite(kInput.data(), 1, kInput.size(), pkFile), kInput.size());
+        std::fclose(pkFile);
+    }
 }
 
 // The uploads on the capturing peers.
