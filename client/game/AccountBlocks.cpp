@@ -2,30 +2,29 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 
-#include "platform/system/LittleEndian.h"
+#include "client/services/OptionSettings.h"
 
 namespace {
 
-std::array<std::uint8_t, kGameOptionBlockSize>& GameOption() {
-    static std::array<std::uint8_t, kGameOptionBlockSize> s_aucBlock{};
-    return s_aucBlock;
+std::array<std::uint8_t, kShortCutBarLayoutSize>& BarLayout() {
+    static std::array<std::uint8_t, kShortCutBarLayoutSize> s_aucRecord{};
+    return s_aucRecord;
 }
 
 std::array<std::uint8_t, kWindowLayoutBlockSize>& WindowLayout() {
-    static std::array<std::uint8_t, kWindowLayoutBlockSize> s_aucBlock{};
-    return s_aucBlock;
+    static std::array<std::uint8_t, kWindowLayoutBlockSize> s_aucRecord{};
+    return s_aucRecord;
 }
 
+std::uint32_t s_uiShownBarCount = 0;
+
 // WriteStamp
-//   The stamp's five bytes (u16, three u8) and the spare byte at the block's start.
-void WriteStamp(std::span<std::uint8_t> kBlock, std::uint16_t usMajor, std::uint8_t ucA,
-                std::uint8_t ucB, std::uint8_t ucC) {
-    std::fill(kBlock.begin(), kBlock.end(), 0);
-    LittleEndian::StoreU16(kBlock.data(), usMajor);
-    kBlock[2] = ucA;
-    kBlock[3] = ucB;
-    kBlock[4] = ucC;
+//   The record emptied, then its header at the start.
+void WriteStamp(std::span<std::uint8_t> kRecord, const OptionStamp& kStamp) {
+    std::fill(kRecord.begin(), kRecord.end(), 0);
+    kStamp.Write(kRecord.data());
 }
 
 bool s_bStamped = false;
@@ -33,15 +32,28 @@ bool s_bStamped = false;
 void StampOnce() {
     if (!s_bStamped) {
         s_bStamped = true;
-        ResetAccountBlocks();
+        WriteStamp(BarLayout(), kShortCutBarLayoutStamp);
+        WriteStamp(WindowLayout(), kWindowLayoutStamp);
     }
+}
+
+// TakeRecord
+//   The first uiCopy bytes of the received record over the global one, when uiSize holds at
+//   least uiNeeded bytes and the header matches; true then.
+bool TakeRecord(std::span<std::uint8_t> kRecord, const OptionStamp& kStamp,
+                const std::uint8_t* pucData, std::size_t uiSize, std::size_t uiNeeded) {
+    if (pucData == nullptr || uiSize < uiNeeded || !kStamp.Matches(pucData, uiSize)) {
+        return false;
+    }
+    std::memcpy(kRecord.data(), pucData, std::min(uiSize, kRecord.size()));
+    return true;
 }
 
 } // namespace
 
 std::span<std::uint8_t> GetGameOptionBlock() {
     StampOnce();
-    return GameOption();
+    return BarLayout();
 }
 
 std::span<std::uint8_t> GetWindowLayoutBlock() {
@@ -49,8 +61,45 @@ std::span<std::uint8_t> GetWindowLayoutBlock() {
     return WindowLayout();
 }
 
+std::uint32_t GetShownBarCount() {
+    return s_uiShownBarCount;
+}
+
+void SetShownBarCount(std::uint32_t uiCount) {
+    s_uiShownBarCount = uiCount;
+}
+
+bool AcceptShortCutBarLayout(const std::uint8_t* pucData, std::size_t uiSize) {
+    return TakeRecord(GetShortCutBarLayout(), kShortCutBarLayoutStamp, pucData, uiSize,
+                      kShortCutBarLayoutReceived);
+}
+
+bool AcceptWindowLayout(const std::uint8_t* pucData, std::size_t uiSize) {
+    return TakeRecord(GetWindowLayoutBlock(), kWindowLayoutStamp, pucData, uiSize,
+                      kWindowLayoutBlockSize);
+}
+
+bool AcceptGameOptions(const std::uint8_t* pucData, std::size_t uiSize) {
+    if (pucData == nullptr || uiSize < kGameOptionRecordSize ||
+        !kSystemOptionBlockStamp.Matches(pucData, uiSize)) {
+        return false;
+    }
+    return GetSystemOptionBlock().Read(pucData, uiSize);
+}
+
+bool AcceptKeyMap(const std::uint8_t* pucData, std::size_t uiSize) {
+    if (pucData == nullptr || uiSize < kKeyMapRecordSize ||
+        !kKeyMappingBlockStamp.Matches(pucData, uiSize)) {
+        return false;
+    }
+    return GetKeyMappingBlock().Read(pucData, uiSize);
+}
+
 void ResetAccountBlocks() {
     s_bStamped = true;
-    WriteStamp(GameOption(), 5, 3, 24, 0);
-    WriteStamp(WindowLayout(), 2007, 1, 24, 0);
+    WriteStamp(BarLayout(), kShortCutBarLayoutStamp);
+    WriteStamp(WindowLayout(), kWindowLayoutStamp);
+    GetSystemOptionBlock() = SystemOptionBlock();
+    GetKeyMappingBlock() = KeyMappingBlock();
+    s_uiShownBarCount = 0;
 }

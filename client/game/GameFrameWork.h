@@ -1038,6 +1038,55 @@ public:
     // ---- The window set (GameFrameWorkWindows.cpp, GameWindowAccessors.cpp) -------------
 
     // ---- Layouts and the client settings (GameLayout.cpp, GameSettings.cpp) -------------
+    // The layout ids of the two message windows, whose sizes the window layout keeps too.
+    static constexpr std::uint32_t kChatLayoutId = 22;
+    static constexpr std::uint32_t kSysMsgLayoutId = 23;
+
+    // GetLayoutWindow
+    //   The window of layout id uiId (0 status, 1 target, 2 and 3 the horizontal and vertical
+    //   quick-slot bar, 4-7 and 8-11 the extra bars' horizontal and vertical windows, 12 item
+    //   upgrade, 13 friends, 14 friend add, 15 actions, 16 kingdom quest, 17 options, 18
+    //   character, 19 inventory, 20 skills, 21 minimap, 22 tabbed chat, 23 system messages);
+    //   null for any other id and while the window does not exist.
+    KtWin* GetLayoutWindow(std::uint32_t uiId) const;
+
+    // ApplyStoredLayout
+    //   Places the windows of the stored window layout's entries (at most 24, whatever count
+    //   it holds) at their fractions of the current screen size, each product truncated toward
+    //   zero; an absent window is passed over, and a fraction that is not a finite number from
+    //   0 to 1 leaves that window where it is. A message window whose two stored sizes are both
+    //   0 ends the layout there, the later entries not applied.
+    void ApplyStoredLayout();
+
+    // StoreWindowPositions
+    //   Records, in the window set's fixed order, the position of each movable window that
+    //   exists in the window-position list.
+    void StoreWindowPositions();
+
+    // UploadShortCutBarLayout (28/17) / UploadGameOptions (28/20) / UploadWindowLayout (28/21)
+    // / UploadKeyMap (28/22)
+    //   One stored record to the world manager, then the connection's CheckSend: the 24-byte
+    //   bar layout with byte 6 set to 5 and byte 7 to the shown-bar count (the record keeps
+    //   both); the 52-byte game options and 12 zero bytes; the window layout refreshed from
+    //   the windows that exist (their positions as fractions of the current screen size) and
+    //   166 zero bytes; the 242-byte key map and 66 zero bytes. Whether the request went out;
+    //   nothing on a closed or missing connection.
+    bool UploadShortCutBarLayout();
+    bool UploadGameOptions();
+    bool UploadWindowLayout();
+    bool UploadKeyMap();
+
+    // RefreshStoredLayout
+    //   The window layout's entries of the windows that exist take their positions as
+    //   fractions of the current screen size (28/21's refresh); nothing while the size is 0.
+    void RefreshStoredLayout();
+
+    // ResetPlayState
+    //   Ends the per-game state when the player leaves the world, in order: the learned-skill
+    //   and levelled-up skill lists emptied; a transformed player's character restored; every
+    //   other character removed; the player's character reset for a map change; last the
+    //   action state 0.
+    void ResetPlayState();
 
     // DrawLoadingPicture
     //   One whole frame of the entered map's loading screen at iProgress percent (the player's
