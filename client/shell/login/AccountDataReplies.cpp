@@ -33,25 +33,8 @@ constexpr std::uint32_t kPrisonCommand = 7;
 constexpr std::uint32_t kStoreDepartment = 36;
 constexpr std::uint32_t kStoreSlotCountCommand = 16;
 
-// The bytes compared of a block's version stamp.
-constexpr std::size_t kStampCompared = 5;
 // The game option block's byte the mirror takes.
 constexpr std::size_t kGameOptionMirrorByte = 7;
-
-// TakeBlock
-//   The copy takes the received block when the present byte is set and the first five bytes
-//   equal the copy's; true then. The copy must hold at least uiSize bytes.
-bool TakeBlock(std::span<std::uint8_t> kCopy, const std::uint8_t* pucBody, std::size_t uiSize) {
-    if (pucBody[0] == 0 || kCopy.size() < uiSize || kCopy.size() < kStampCompared) {
-        return false;
-    }
-    const std::uint8_t* pucBlock = pucBody + 1;
-    if (std::memcmp(kCopy.data(), pucBlock, kStampCompared) != 0) {
-        return false;
-    }
-    std::memcpy(kCopy.data(), pucBlock, uiSize);
-    return true;
-}
 
 // One checked message: its body length, then what it does.
 bool Fixed(KtNetConnection* pkConnection, std::uint32_t uiDepartment, std::uint32_t uiCommand,
@@ -91,22 +74,17 @@ void OnQuickSlotData(const std::uint8_t* pucBody) {
 void OnGameOptionBlock(const std::uint8_t* pucBody) {
     AccountDataState& kState = GetAccountDataState();
     MarkAccountDataArrived(AccountDataPart::GameOptions);
-    std::span<std::uint8_t> kCopy = GetGameOptionBlock();
-    kState.bGameOptionsAccepted = TakeBlock(kCopy, pucBody, kGameOptionReplySize);
+    kState.bGameOptionsAccepted =
+        pucBody[0] != 0 && AcceptShortCutBarLayout(pucBody + 1, kGameOptionReplySize);
     if (kState.bGameOptionsAccepted) {
-        kState.ucGameOptionMirror = kCopy[kGameOptionMirrorByte];
+        kState.ucGameOptionMirror = GetGameOptionBlock()[kGameOptionMirrorByte];
     }
 }
 
 void OnSystemOptionBlock(const std::uint8_t* pucBody) {
     AccountDataState& kState = GetAccountDataState();
     MarkAccountDataArrived(AccountDataPart::SystemOptions);
-    SystemOptionBlock& kBlock = GetSystemOptionBlock();
-    const std::uint8_t* pucBlock = pucBody + 1;
-    if (pucBody[0] == 0 || !kBlock.m_kStamp.Matches(pucBlock, kSystemOptionReplySize)) {
-        return;
-    }
-    if (kBlock.Read(pucBlock, kSystemOptionReplySize)) {
+    if (pucBody[0] != 0 && AcceptGameOptions(pucBody + 1, kSystemOptionReplySize)) {
         kState.bSystemOptionsAccepted = true;
     }
 }
@@ -115,17 +93,13 @@ void OnWindowLayoutBlock(const std::uint8_t* pucBody) {
     AccountDataState& kState = GetAccountDataState();
     MarkAccountDataArrived(AccountDataPart::WindowLayout);
     kState.bWindowLayoutAccepted =
-        TakeBlock(GetWindowLayoutBlock(), pucBody, kWindowLayoutReplySize);
+        pucBody[0] != 0 && AcceptWindowLayout(pucBody + 1, kWindowLayoutReplySize);
 }
 
 void OnKeyMappingBlock(const std::uint8_t* pucBody) {
     AccountDataState& kState = GetAccountDataState();
     MarkAccountDataArrived(AccountDataPart::KeyMapping);
-    KeyMappingBlock& kBlock = GetKeyMappingBlock();
-    const std::uint8_t* pucBlock = pucBody + 1;
-    kState.bKeyMappingAccepted = pucBody[0] != 0 &&
-                                 kBlock.m_kStamp.Matches(pucBlock, kKeyMappingReplySize) &&
-                                 kBlock.Read(pucBlock, kKeyMappingReplySize);
+    kState.bKeyMappingAccepted = pucBody[0] != 0 && AcceptKeyMap(pucBody + 1, kKeyMappingReplySize);
 }
 
 void OnPrisonNotice(std::uint16_t usCode, std::uint16_t usMinutes) {
