@@ -11,8 +11,10 @@
 #include <vector>
 
 #include "client/characters/ItemRepairWin.h"
+#include "client/characters/MainChar.h"
 #include "client/characters/PlayerData.h"
 #include "client/game/GameFrameWork.h"
+#include "client/game/tests/GameRequestTestSupport.h"
 #include "client/game/tests/GameWindowsTestSupport.h"
 #include "client/services/DataTableHolders.h"
 #include "client/services/WindowPositionList.h"
@@ -136,14 +138,21 @@ TEST_F(GameWindowsSetTest, TheWindowsAreMadeInTheirStepsOrderAndStartInTheirStat
     EXPECT_EQ(Game().GetStatusbuffWin(3), nullptr);
 }
 
-TEST_F(GameWindowsSetTest, TheBeginnerTipsAreShownWithTheirOption) {
+TEST_F(GameWindowsSetTest, TheBeginnerTipsAreShownWithTheirOptionAndASecondSetReplacesTheFirst) {
     for (const std::uint8_t ucOption : {std::uint8_t{0}, std::uint8_t{1}}) {
         SCOPED_TRACE(static_cast<int>(ucOption));
         Game().SetBeginnerTipOption(ucOption);
+        // The second time round the set made first is still there: it goes before the new one.
         ASSERT_TRUE(Game().CreateGameWindows());
         ASSERT_NE(Game().GetBasicInfoTipWin(), nullptr);
         EXPECT_EQ(IsListedShown(Game().GetBasicInfoTipWin()), ucOption != 0);
-        Game().DestroyGameWindows();
+        std::size_t uiInventories = 0;
+        for (const NiRefPtr<KtWin>& rspWin : Manager().GetRegisteredWindows()) {
+            if (NiDynamicCast<InventoryWin>(rspWin) != nullptr) {
+                uiInventories++;
+            }
+        }
+        EXPECT_EQ(uiInventories, 1u);
     }
     Game().SetBeginnerTipOption(0);
 }
@@ -286,6 +295,46 @@ TEST_F(GameWindowsSetTest, TheAccessorsActOnTheirWindowsAndOnNothingWithout) {
     EXPECT_EQ(pkDialog->GetModeFlag(), 5u);
     ASSERT_NE(pkDialog->GetPromptLine(0), nullptr);
     EXPECT_STREQ(pkDialog->GetPromptLine(0)->GetText(), "How many?");
+}
+
+// The move to the first free bag slot on the capturing connections: the empty bag's first slot
+// is free; a player keeping a store, and a page slot no request byte carries, move nothing.
+class GameWindowsMoveTest : public GameWindowsSetTest {
+protected:
+    void SetUp() override {
+        GameWindowsSetTest::SetUp();
+        KtNetManager::GetInstance().Shutdown();
+        m_pkPlayerBefore = g_PKMAINCHAR;
+        g_PKMAINCHAR = &m_kPlayer;
+    }
+    void TearDown() override {
+        g_PKMAINCHAR = m_pkPlayerBefore;
+        KtNetManager::GetInstance().Shutdown();
+        GameWindowsSetTest::TearDown();
+    }
+
+    net_test::SocketLayer m_kSocketLayer;
+    MainChar m_kPlayer;
+    MainChar* m_pkPlayerBefore = nullptr;
+};
+
+TEST_F(GameWindowsMoveTest, AnItemMovesToTheFirstFreeBagSlotUnlessThePlayerKeepsAStore) {
+    using net_test::Payload;
+    struct Case {
+        std::uint8_t m_ucState;
+        std::vector<net_test::Bytes> m_kExpected;
+    };
+    const Case akCases[] = {{Char::kStateStanding, {Payload(12, 18, {0x03, 0x00})}},
+                            {Char::kHouseStateStore, {}}};
+    for (const Case& kCase : akCases) {
+        SCOPED_TRACE(static_cast<int>(kCase.m_ucState));
+        m_kPlayer.SetState(kCase.m_ucState);
+        game_request_test::RunOnPeers(kCase.m_kExpected, {}, [](GameFrameWork& rkGame) {
+            ASSERT_TRUE(rkGame.CreateGameWindows());
+            rkGame.MoveItemToFreeBagSlot(256);
+            rkGame.MoveItemToFreeBagSlot(3);
+        });
+    }
 }
 
 } // namespace
