@@ -37,6 +37,9 @@
 class ActionWin;
 class CastingBarWin;
 class Char;
+class ItemToolTipWin;
+class MultiLineTextWin;
+class WorldDropWin;
 class NiBoundingVolume;
 class NiCollisionSet;
 struct NiCollisionRecord;
@@ -1036,6 +1039,60 @@ public:
     std::uint32_t OnLogoutNotice(std::uint32_t uiLength, const std::uint8_t* pucBody);
 
     // ---- The window set (GameFrameWorkWindows.cpp, GameWindowAccessors.cpp) -------------
+    // The accessors each act on one window of the set and do nothing while it is absent.
+
+    // ShowActionWin / HideActionWin
+    //   The action window shown or hidden.
+    void ShowActionWin();
+    void HideActionWin();
+
+    // HideInventoryWin
+    //   The inventory window hidden.
+    void HideInventoryWin();
+
+    // MoveItemToFreeBagSlot
+    //   The item of the inventory's page slot moved to the first free bag slot (12/18), unless
+    //   the player's character is in state 5 or the bag has no free slot.
+    void MoveItemToFreeBagSlot(std::uint32_t uiPageSlot);
+
+    // SetInventoryLocked
+    //   On: every bag slot of the inventory window greyed; off: every one restored.
+    void SetInventoryLocked(bool bOn);
+
+    // OpenLotInput
+    //   The number dialog takes the mode flag, then opens for the target with the command,
+    //   the maximum and the prompt (null keeps the prompt it has).
+    void OpenLotInput(KtWin* pkTarget, std::uint32_t uiCommand, std::uint32_t uiMaximum,
+                      const char* pcPrompt, std::uint32_t uiModeFlag);
+
+    // RaiseFriendAddWin / HideFriendAddWin
+    //   The add-friend dialog brought to the front, or hidden.
+    void RaiseFriendAddWin();
+    void HideFriendAddWin();
+
+    // The windows of the set made so far (null while absent), for the handlers and the tests.
+    CharInfoWin* GetCharInfoWin() const { return m_pkCharInfoWin; }
+    InventoryWin* GetInventoryWindow() const { return m_pkInventoryWin; }
+    StatusbuffWin* GetStatusbuffWin(std::uint32_t uiKind) const {
+        return uiKind < 3 ? m_apkStatusbuffWin[uiKind] : nullptr;
+    }
+    LotInputWin* GetLotInputWin() const { return m_pkLotInputWin; }
+    StackInputWin* GetStackInputWin() const { return m_pkStackInputWin; }
+    SpeechBubbleWin* GetSpeechBubbleWin() const { return m_pkSpeechBubbleWin; }
+    FriendAddWin* GetFriendAddWin() const { return m_pkFriendAddWin; }
+    CalculatorWin* GetCalculatorWin() const { return m_pkCalculatorWin; }
+    ChargedItemWin* GetChargedItemWin() const { return m_pkChargedItemWin; }
+    PopupListWin* GetPopupListWin() const { return m_pkPopupListWin; }
+    BasicInfoTipWin* GetBasicInfoTipWin() const { return m_pkBasicInfoTipWin; }
+    ItemRepairWin* GetItemRepairWin() const { return m_pkItemRepairWin; }
+
+    // GetHudWinList
+    //   The head-up windows the interface switch shows and hides together (ShowHudWindows).
+    const std::vector<KtWin*>& GetHudWinList() const { return m_kHudWinList; }
+
+    // GetPlayGuideState
+    //   One entry per play-guide topic: -1 while the topic has not been reached.
+    const std::vector<std::int32_t>& GetPlayGuideState() const { return m_kPlayGuideState; }
 
     // ---- Layouts and the client settings (GameLayout.cpp, GameSettings.cpp) -------------
     // The layout ids of the two message windows, whose sizes the window layout keeps too.
@@ -1088,6 +1145,32 @@ public:
     //   action state 0.
     void ResetPlayState();
 
+    // ApplyDefaultLayout
+    //   Every window of the set that exists at its default place for the screen size; the buff
+    //   bars' stored places and boxes reset first (200 x 20, 10 x 1 cells), bars 0 and 1 at
+    //   their stored places, bar 2 0.028 of the height below bar 1.
+    void ApplyDefaultLayout();
+
+    // RestoreWindowPositions
+    //   The main menu at (W - 44, H - 40) and the movable windows at their places of the window
+    //   position list (those without an entry stay). Until the player has entered the world,
+    //   or while no screen-size change is flagged, the head-up bars and the chat window take
+    //   their places from the list too; afterwards, on a screen-size change, they and the
+    //   notice windows take their default places.
+    void RestoreWindowPositions();
+
+    // ShowHudWindows
+    //   Each window of the head-up list, in order, unhidden (show set) or hidden (culled only,
+    //   so it stays in the window manager's shown list). The attendance button's content rule
+    //   and the target window's return with the player's target come with those windows.
+    void ShowHudWindows(std::uint8_t ucShow);
+
+    // SetScreenSizeChanged / IsScreenSizeChanged
+    //   Whether the application flagged a change of the screen size that RestoreWindowPositions
+    //   answers with the default places; false at the start.
+    void SetScreenSizeChanged(bool bChanged) { m_bScreenSizeChanged = bChanged ? 1 : 0; }
+    bool IsScreenSizeChanged() const { return m_bScreenSizeChanged != 0; }
+
     // DrawLoadingPicture
     //   One whole frame of the entered map's loading screen at iProgress percent (the player's
     //   map name; DrawLoadingScreenFrame): nothing when the map has no "MapViewInfo.brn" row;
@@ -1130,15 +1213,24 @@ public:
     static constexpr std::uint32_t kTimeStampProbeSize = 116;
 
     // CreateGameWindows
-    //   True. The window factory's item windows so far: the shared item and text tooltips, the
-    //   inventory window (its pages reset; the game's one inventory), the two number dialogs
-    //   (the first is the number dialog the item windows open) and the world drop window
-    //   (2048 x 1536, shown under every other window). A window whose layout is missing is not
-    //   made; the others still are.
+    //   True. The in-game window set in its fixed order, with the loading picture redrawn at
+    //   12, 30, 37 and 48: the shared text and item tooltips (each only while its global is
+    //   null; in the shown list, hidden and disabled), the character status window, the
+    //   inventory window (the game's one inventory), the three buff bars (shown), the two
+    //   number dialogs (the first is the number dialog the item windows open), the speech
+    //   bubble, the action window, the add-friend dialog, the calculator, the charged items
+    //   window, the popup list, the casting bar (shown), the beginner tips (shown with their
+    //   option), the repair window and the world drop window (2048 x 1536, shown under every
+    //   other window); then the play-guide table, the head-up and NPC window lists and the
+    //   stored positions (RestoreWindowPositions). A window whose factory fails stays null; the
+    //   others are still made. Windows not said to be shown start hidden.
     bool CreateGameWindows();
 
     // DestroyGameWindows
-    //   Destroys the windows CreateGameWindows made and forgets them.
+    //   Empties the window set, hides every window and drops the dragged object; stores the
+    //   places of the movable windows in the window position list; destroys every window of
+    //   the set (the stat detail panel with the character window), clears its field and the
+    //   globals of the tooltips this framework made, and empties both window lists.
     void DestroyGameWindows();
 
     // AttachConnections
@@ -1428,8 +1520,14 @@ private:
     std::uint32_t m_uiMapChangeHides = 0;
     CastingBarWin* m_pkCastingBarWin = nullptr;
     std::vector<std::string> m_kSystemMessages;
-    // The windows CreateGameWindows made (held by the window manager's list too).
-    std::vector<NiRefPtr<KtWin>> m_kGameWindows;
+    // The shared tooltips this framework made (their globals are cleared with them), the
+    // world drop window, the application's flag of a changed screen size and whether the
+    // window set is made (from CreateGameWindows to DestroyGameWindows).
+    MultiLineTextWin* m_pkOwnToolTipWin = nullptr;
+    ItemToolTipWin* m_pkOwnItemToolTipWin = nullptr;
+    WorldDropWin* m_pkWorldDropWin = nullptr;
+    std::uint8_t m_bScreenSizeChanged = 0;
+    std::uint8_t m_bGameWindowsMade = 0;
     std::string m_kLastAnnounceText;
     NiColorRGBA m_kLastAnnounceColour;
     std::uint32_t m_uiAnnounceCount = 0;

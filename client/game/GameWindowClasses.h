@@ -3,6 +3,16 @@
 // The window classes of the in-game window set, declared for the game framework's fields: each
 // field is a plain pointer to a window the window manager holds, null while its window does
 // not exist (a class still to come, or a factory that failed).
+//
+// The window set's tables (the head-up list, the layouts, the positions kept on leaving) name
+// every field, also those of classes only declared here. GameWin gives such a field as a KtWin:
+// the window itself once its class's header is included where the table is, and null while the
+// class is only declared (its field cannot have been filled then: no code can make it yet).
+// Its linkage is internal, so that each source answers by what it includes itself.
+
+#include <type_traits>
+
+class KtWin;
 
 class AnnounceWin;
 class AnswerMsgWin;
@@ -121,3 +131,25 @@ class mhInputPassWordWin;
 class mhJoinWin;
 class mhPortalListWin;
 class mhRepairObjWin;
+
+namespace {
+
+// IsWindowClassKnown
+//   Whether TWin is defined (its header included) in this source.
+template <class TWin, class = void>
+struct IsWindowClassKnown : std::false_type {};
+template <class TWin>
+struct IsWindowClassKnown<TWin, std::void_t<decltype(sizeof(TWin))>> : std::true_type {};
+
+// GameWin
+//   The window as a KtWin; null for null and for a class only declared in this source.
+template <class TWin>
+KtWin* GameWin(TWin* pkWin) {
+    if constexpr (IsWindowClassKnown<TWin>::value) {
+        return pkWin;
+    } else {
+        return nullptr;
+    }
+}
+
+} // namespace
