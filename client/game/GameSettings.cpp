@@ -81,18 +81,49 @@ bool SendRecord(GameFrameWork& rkGame, std::uint32_t uiCommand, const std::uint8
 } // namespace
 
 KtWin* GameFrameWork::GetLayoutWindow(std::uint32_t uiId) const {
-    // The status, target, quick-slot, item-upgrade, friend, kingdom-quest, option, skill,
-    // minimap and the two message windows (ids 0-13, 16, 17 and 20-23) come with their
-    // classes; until then no such window exists.
+    // Ids 4-7 and 8-11 are the extra horizontal and vertical quick-slot bars.
+    constexpr std::uint32_t kFirstExtraBar = 4;
+    constexpr std::uint32_t kFirstExtraVBar = 8;
+    constexpr std::uint32_t kExtraBars = 4;
+    if (uiId >= kFirstExtraBar && uiId < kFirstExtraBar + kExtraBars) {
+        return GameWin(m_apkShortCutSubWin[uiId - kFirstExtraBar]);
+    }
+    if (uiId >= kFirstExtraVBar && uiId < kFirstExtraVBar + kExtraBars) {
+        return GameWin(m_apkShortCutSubVWin[uiId - kFirstExtraVBar]);
+    }
     switch (uiId) {
+    case 0:
+        return GameWin(m_pkStatusWin);
+    case 1:
+        return GameWin(m_pkTargetWin);
+    case 2:
+        return GameWin(m_pkShortCutWin);
+    case 3:
+        return GameWin(m_pkShortCutVWin);
+    case 12:
+        return GameWin(m_pkItemUpgradeWin);
+    case 13:
+        return GameWin(m_pkFriendWin);
     case kFriendAddLayoutId:
-        return m_pkFriendAddWin;
+        return GameWin(m_pkFriendAddWin);
     case kActionLayoutId:
-        return m_pkActionWin;
+        return GameWin(m_pkActionWin);
+    case 16:
+        return GameWin(m_pkKingdomQuestWin);
+    case 17:
+        return GameWin(m_pkOptionBaseWin);
     case kCharInfoLayoutId:
-        return m_pkCharInfoWin;
+        return GameWin(m_pkCharInfoWin);
     case kInventoryLayoutId:
-        return m_pkInventoryWin;
+        return GameWin(m_pkInventoryWin);
+    case 20:
+        return GameWin(m_pkSkillWin);
+    case 21:
+        return GameWin(m_pkMiniMapWin);
+    case kChatLayoutId:
+        return GameWin(m_pkChatDisplayWin2);
+    case kSysMsgLayoutId:
+        return GameWin(m_pkSysMsgDisplayWin);
     default:
         return nullptr;
     }
@@ -130,16 +161,49 @@ void GameFrameWork::ApplyStoredLayout() {
 }
 
 void GameFrameWork::StoreWindowPositions() {
-    // The window set's movable windows in their fixed order. Those whose classes are still to
-    // come stand where the comments say: the status, target and two message windows before the
-    // character window; skills, system, MiniHouse menu and private store before the number
-    // dialog; money after it; the quest timer and kingdom quest after the speech bubble; the
-    // quest and option windows after the actions; after the calculator the item shop, user
-    // trade, NPC skill, NPC soul, storage, weapon title, NPC item, minimap, main menu, the two
-    // quick-slot bars, the PK ranking, the four extra bar pairs and last the server time.
+    // The window set's movable windows in their fixed order (a window whose class is still to
+    // come is null here and passed over).
     KtWin* const apkWindows[] = {
-        m_pkCharInfoWin,     m_pkInventoryWin, m_pkLotInputWin,
-        m_pkSpeechBubbleWin, m_pkActionWin,    m_pkCalculatorWin,
+        GameWin(m_pkStatusWin),
+        GameWin(m_pkTargetWin),
+        GameWin(m_pkChatDisplayWin2),
+        GameWin(m_pkSysMsgDisplayWin),
+        GameWin(m_pkCharInfoWin),
+        GameWin(m_pkInventoryWin),
+        GameWin(m_pkSkillWin),
+        GameWin(m_pkSystemWin),
+        GameWin(m_pkMiniHouseMenuWin),
+        GameWin(m_pkPrivateStoreWin),
+        GameWin(m_pkLotInputWin),
+        GameWin(m_pkMoneyWin),
+        GameWin(m_pkSpeechBubbleWin),
+        GameWin(m_pkKQuestTimeWin),
+        GameWin(m_pkKingdomQuestWin),
+        GameWin(m_pkActionWin),
+        GameWin(m_pkQuestWin),
+        GameWin(m_pkOptionBaseWin),
+        GameWin(m_pkCalculatorWin),
+        GameWin(m_pkItemShopWin),
+        GameWin(m_pkUserTradeWin),
+        GameWin(m_pkNPCSkillWin),
+        GameWin(m_pkNPCSoulWin),
+        GameWin(m_pkStorageWin),
+        GameWin(m_pkWeaponTitleWin),
+        GameWin(m_pkNPCItemWin),
+        GameWin(m_pkMiniMapWin),
+        GameWin(m_pkMainMenuWin),
+        GameWin(m_pkShortCutWin),
+        GameWin(m_pkShortCutVWin),
+        GameWin(m_pkPkRealTiemRankWin),
+        GameWin(m_apkShortCutSubWin[0]),
+        GameWin(m_apkShortCutSubVWin[0]),
+        GameWin(m_apkShortCutSubWin[1]),
+        GameWin(m_apkShortCutSubVWin[1]),
+        GameWin(m_apkShortCutSubWin[2]),
+        GameWin(m_apkShortCutSubVWin[2]),
+        GameWin(m_apkShortCutSubWin[3]),
+        GameWin(m_apkShortCutSubVWin[3]),
+        GameWin(m_pkServerTimeWin),
     };
     WindowPositionList& kList = GetWindowPositionList();
     for (KtWin* pkWin : apkWindows) {

@@ -27,6 +27,7 @@
 #include "client/ui/KtScreenGlobals.h"
 #include "client/ui/KtUiWinAccess.h"
 #include "client/ui/tests/InputDlgTestSupport.h"
+#include "client/windows/status/CastingBarWin.h"
 #include "client/windows/travel/SkillList.h"
 #include "platform/system/LittleEndian.h"
 
@@ -432,17 +433,37 @@ TEST_F(GameSettingsWindowTest, TheStoredLayoutPlacesAtMostTwentyFourEntriesOfScr
 }
 
 TEST_F(GameSettingsWindowTest, TheWindowLayoutUploadSendsTheWindowsFractionsOfTheScreen) {
+    // The layout ids whose windows the window set makes, from a set made and let go first.
+    std::vector<std::uint32_t> kMade;
+    {
+        GameFrameWork kProbe;
+        ASSERT_TRUE(kProbe.CreateGameWindows());
+        for (std::uint32_t uiId = 0; uiId < 24; uiId++) {
+            if (kProbe.GetLayoutWindow(uiId) != nullptr) {
+                kMade.push_back(uiId);
+            }
+        }
+        kProbe.DestroyGameWindows();
+    }
+    ASSERT_FALSE(kMade.empty());
     SetCount(24);
-    SetEntry(0, 0.125f, 0.75f); // no status window: kept as stored
-    SetEntry(kInventoryId, 0.9f, 0.9f);
+    // Every entry holds 0.125, 0.75: those without a window are sent as stored.
+    for (std::uint32_t uiId = 0; uiId < 24; uiId++) {
+        SetEntry(uiId, 0.125f, 0.75f);
+    }
     Bytes kExpected = BytesOf(GetWindowLayoutBlock());
-    LittleEndian::StoreFloat(&kExpected[10 + 8 * kInventoryId], 0.5f);
-    LittleEndian::StoreFloat(&kExpected[14 + 8 * kInventoryId], 0.5f);
+    for (const std::uint32_t uiId : kMade) {
+        LittleEndian::StoreFloat(&kExpected[10 + 8 * uiId], 0.5f);
+        LittleEndian::StoreFloat(&kExpected[14 + 8 * uiId], 0.5f);
+    }
     kExpected = Padded(kExpected, 392);
-    RunOnPeers({}, {Payload(28, 21, kExpected)}, [](GameFrameWork& rkGame) {
-        KtWin* pkInventory = Inventory(rkGame);
-        ASSERT_NE(pkInventory, nullptr);
-        pkInventory->SetPosition(640, 512);
+    RunOnPeers({}, {Payload(28, 21, kExpected)}, [&kMade](GameFrameWork& rkGame) {
+        ASSERT_NE(Inventory(rkGame), nullptr);
+        for (const std::uint32_t uiId : kMade) {
+            KtWin* pkWin = rkGame.GetLayoutWindow(uiId);
+            ASSERT_NE(pkWin, nullptr) << uiId;
+            pkWin->SetPosition(640, 512);
+        }
         EXPECT_TRUE(rkGame.UploadWindowLayout());
     });
     EXPECT_EQ(Padded(BytesOf(GetWindowLayoutBlock()), 392), kExpected) << "the record keeps them";
@@ -453,13 +474,16 @@ TEST_F(GameSettingsWindowTest, TheMovableWindowsThatExistGoToThePositionList) {
     KtWin* pkInventory = Inventory(kGame);
     ASSERT_NE(pkInventory, nullptr);
     pkInventory->SetPosition(320, 256);
+    // Entries of windows gone before (whose addresses a new window may take) are let go.
+    GetWindowPositionList().Clear();
     kGame.StoreWindowPositions();
     const WindowPosition* pkEntry = GetWindowPositionList().Find(pkInventory);
     ASSERT_NE(pkEntry, nullptr);
     EXPECT_FLOAT_EQ(pkEntry->m_fLeft, 0.25f);
     EXPECT_FLOAT_EQ(pkEntry->m_fTop, 0.25f);
-    // The inventory and the number dialog; the stack dialog is not among the movable ones.
-    EXPECT_EQ(GetWindowPositionList().GetCount(), 2u);
+    // The casting bar is not among the movable windows.
+    ASSERT_NE(kGame.GetCastingBarWin(), nullptr);
+    EXPECT_EQ(GetWindowPositionList().Find(kGame.GetCastingBarWin()), nullptr);
 }
 
 } // namespace
