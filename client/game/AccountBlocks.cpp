@@ -19,6 +19,7 @@ std::array<std::uint8_t, kWindowLayoutBlockSize>& WindowLayout() {
 }
 
 std::uint32_t s_uiShownBarCount = 0;
+bool s_bWindowLayoutReceived = false;
 
 // WriteStamp
 //   The record emptied, then its header at the start.
@@ -75,8 +76,16 @@ bool AcceptShortCutBarLayout(const std::uint8_t* pucData, std::size_t uiSize) {
 }
 
 bool AcceptWindowLayout(const std::uint8_t* pucData, std::size_t uiSize) {
-    return TakeRecord(GetWindowLayoutBlock(), kWindowLayoutStamp, pucData, uiSize,
-                      kWindowLayoutBlockSize);
+    if (!TakeRecord(GetWindowLayoutBlock(), kWindowLayoutStamp, pucData, uiSize,
+                    kWindowLayoutBlockSize)) {
+        return false;
+    }
+    s_bWindowLayoutReceived = true;
+    return true;
+}
+
+bool IsWindowLayoutReceived() {
+    return s_bWindowLayoutReceived;
 }
 
 bool AcceptGameOptions(const std::uint8_t* pucData, std::size_t uiSize) {
@@ -102,4 +111,5 @@ void ResetAccountBlocks() {
     GetSystemOptionBlock() = SystemOptionBlock();
     GetKeyMappingBlock() = KeyMappingBlock();
     s_uiShownBarCount = 0;
+    s_bWindowLayoutReceived = false;
 }

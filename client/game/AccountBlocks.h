@@ -98,6 +98,10 @@ bool AcceptWindowLayout(const std::uint8_t* pucData, std::size_t uiSize);
 bool AcceptGameOptions(const std::uint8_t* pucData, std::size_t uiSize);
 bool AcceptKeyMap(const std::uint8_t* pucData, std::size_t uiSize);
 
+// IsWindowLayoutReceived
+//   Whether a stored window layout was accepted since the start (or the last reset).
+bool IsWindowLayoutReceived();
+
 // ResetAccountBlocks
 //   Puts the four stamped records back to their defaults (the two layout records their header,
 //   then zero bytes) and the shown-bar count to 0. The quick-slot data has its own Clear.

@@ -8,6 +8,7 @@
 #include "platform/win32/WinWindow.h"
 
 #include "client/characters/Portrait.h"
+#include "client/game/AccountBlocks.h"
 #include "client/game/GameCursorHook.h"
 #include "client/game/base/EventTreeNode.h"
 #include "client/services/ClientDirectories.h"
@@ -24,6 +25,7 @@
 #include "client/ui/KtFrameWorkSet.h"
 #include "client/ui/KtMainWindow.h"
 #include "client/ui/KtMsgBoxWin.h"
+#include "client/ui/KtScreenGlobals.h"
 #include "client/ui/KtWindowManager.h"
 #include "client/windows/travel/QuestManager.h"
 #include "client/world/ItemAmountNotifier.h"
@@ -91,6 +93,17 @@ bool GameFrameWork::Enter(const KtFrameWorkMessage*) {
     }
     ItemAmountNotifier::Create(this);
     DrawLoadingPicture(60);
+    // The stored window layout holds while the screen has kept a side of the size it was
+    // stored at and the player has not asked for the default places.
+    const KtScreenSize& kScreen = KtGetScreenSize();
+    const OptionBlock& kOptions = GetGraphicOptionBlock();
+    if (IsWindowLayoutReceived() && GetSystemOptionBlock().m_ucInterfacePosName == 0 &&
+        (kScreen.m_uiWidth == kOptions.m_uiScreenWidth ||
+         kScreen.m_uiHeight == kOptions.m_uiScreenHeight)) {
+        ApplyStoredLayout();
+    } else {
+        ApplyDefaultLayout();
+    }
     m_kShortCutSaveTimer.m_fInterval = kShortCutSaveInterval;
     m_kShortCutSaveTimer.Start(GetFrameClock().m_fCurrent);
     DrawLoadingPicture(70);
@@ -129,6 +142,7 @@ bool GameFrameWork::Enter(const KtFrameWorkMessage*) {
     kFrameWorks.SetWindowOpenSound(true);
     kFrameWorks.SetWindowCloseSound(true);
     m_bLeavingToSelect = false;
+    RebuildWindowSet();
     // The listeners made above start in one pass of their own.
     EventTreeNode::FrameUpdate(0.0f);
     m_spBlindEffect = new (std::nothrow) BlindOverlay;

@@ -1233,6 +1233,11 @@ public:
     //   globals of the tooltips this framework made, and empties both window lists.
     void DestroyGameWindows();
 
+    // RebuildWindowSet
+    //   m_kWindowSet emptied, then every window field of the set inserted (null ones too).
+    void RebuildWindowSet();
+    const std::set<KtWin*>& GetWindowSet() const { return m_kWindowSet; }
+
     // AttachConnections
     //   Takes counted references to the network manager's current zone connection and its
     //   world-manager connection, dropping those held before; false as soon as one is missing
@@ -1303,6 +1308,9 @@ public:
     std::uint32_t GetMapChangeHideCount() const { return m_uiMapChangeHides; }
 
 private:
+    template <class TVisit>
+    void VisitWindowFields(TVisit&& kVisit);
+
     // The frame's steps of its own (GameFrameWorkFrame.cpp).
     void UpdateOxSign(float fTime);
     void UpdateNpcWindowWatch();

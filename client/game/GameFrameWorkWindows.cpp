@@ -94,6 +94,153 @@ void DestroyField(TWin* (&rapkFields)[N]) {
 
 } // namespace
 
+// VisitWindowFields
+//   Calls kVisit with a reference to every window field of the set, in the set's table order
+//   (each element of a field's array in turn; the active MiniHouse information window, the
+//   child windows and the social tab window among them).
+template <class TVisit>
+void GameFrameWork::VisitWindowFields(TVisit&& kVisit) {
+    kVisit(m_pkOwnGaugeWin);
+    kVisit(m_pkTargetGaugeWin);
+    kVisit(m_pkStatusWin);
+    kVisit(m_pkItemUpgradeWin);
+    kVisit(m_pkTargetWin);
+    kVisit(m_pkMiniMapWin);
+    kVisit(m_pkMainMenuWin);
+    kVisit(m_pkKeyRemappingWin);
+    kVisit(m_pkHelpWin);
+    kVisit(m_pkShopWin);
+    kVisit(m_pkRewardWin);
+    kVisit(m_pkRoarWin);
+    kVisit(m_pkWingStoneWin);
+    kVisit(m_pkWingStoneMapWin);
+    kVisit(m_pkTargetOfTargetWin);
+    kVisit(m_pkGTInformHudWin);
+    kVisit(m_pkServerTimeWin);
+    kVisit(m_pkShortCutWin);
+    for (auto*& rpkField : m_apkShortCutSubWin) {
+        kVisit(rpkField);
+    }
+    kVisit(m_pkShortCutVWin);
+    for (auto*& rpkField : m_apkShortCutSubVWin) {
+        kVisit(rpkField);
+    }
+    kVisit(m_pkChatDisplayWin2);
+    kVisit(m_pkSysMsgDisplayWin);
+    kVisit(m_pkCharInfoWin);
+    kVisit(m_pkInventoryWin);
+    kVisit(m_pkMiniHouseInventoryWin);
+    kVisit(m_pkSkillWin);
+    kVisit(m_pkSystemWin);
+    kVisit(m_pkMiniHouseMenuWin);
+    kVisit(m_pkPrivateStoreWin);
+    kVisit(m_pkLotInputWin);
+    kVisit(m_pkStackInputWin);
+    kVisit(m_pkMoneyWin);
+    kVisit(m_pkSpeechBubbleWin);
+    kVisit(m_pkKQuestTimeWin);
+    kVisit(m_pkKingdomQuestWin);
+    kVisit(m_pkActionWin);
+    kVisit(m_pkQuestWin);
+    kVisit(m_pkHolyRewardMoneyWin);
+    kVisit(m_pkDiceRewardMoneyWin);
+    kVisit(m_pkDiceExpectMoneyWin);
+    kVisit(m_pkDiceGameWin);
+    kVisit(m_pkDiceGameMinWin);
+    kVisit(m_pkDiceHelpWin);
+    kVisit(m_pkDiceRankWin);
+    kVisit(m_pkDiceRateSheetWin);
+    kVisit(m_pkPlainDialogWin);
+    kVisit(m_pkGambleHouseCardWin);
+    kVisit(m_pkCoinExchangeWin);
+    kVisit(m_pkGambleWin);
+    kVisit(m_pkGambleMoneyMinWin);
+    kVisit(m_pkGambleDiceGameWin);
+    kVisit(m_pkSlotMachineWin);
+    kVisit(m_pkSlotRankWin);
+    kVisit(m_pkSlotHelpWin);
+    kVisit(m_pkSlotMachineMinWin);
+    for (auto*& rpkField : m_apkStatusbuffWin) {
+        kVisit(rpkField);
+    }
+    kVisit(m_pkFriendWin);
+    kVisit(m_pkGuildWin);
+    kVisit(m_pkPartyMatchingWin);
+    kVisit(m_pkWeddingInfoWin);
+    kVisit(m_pkHolyPromisWin);
+    kVisit(m_pkHolyPromiseAddWin);
+    kVisit(m_pkGuildAcademyWin);
+    kVisit(m_pkFriendAddWin);
+    kVisit(m_pkBlockListWin);
+    kVisit(m_pkOptionBaseWin);
+    kVisit(m_pkGraphicOptionPanel);
+    kVisit(m_pkSystemOptionPanel);
+    kVisit(m_pkSoundOptionPanel);
+    kVisit(m_pkCalculatorWin);
+    kVisit(m_pkItemShopWin);
+    kVisit(m_pkUserTradeWin);
+    kVisit(m_pkNPCSkillWin);
+    kVisit(m_pkNPCSoulWin);
+    kVisit(m_pkAnswerMsgWin);
+    kVisit(m_pkReviveMenuWin);
+    kVisit(m_pkStorageWin);
+    kVisit(m_pkPopupListWin);
+    kVisit(m_pkDragIconWin);
+    kVisit(m_pkNPCDialogWin);
+    kVisit(m_pkWeaponTitleWin);
+    kVisit(m_pkWeaponTitleDeleteWin);
+    kVisit(m_pkFriendCallWin);
+    kVisit(m_pkChargedItemWin);
+    kVisit(m_pkItemMallMenuWin);
+    kVisit(m_pkNPCItemWin);
+    kVisit(m_pkCastingBarWin);
+    kVisit(m_pkAnnounceWin);
+    kVisit(m_pkQuestNewsWin);
+    kVisit(m_pkQuestFinishWin);
+    kVisit(m_pkReportWin);
+    kVisit(m_pkPrisonTimeWin);
+    kVisit(m_pkNewbieToolTipWin);
+    kVisit(m_pkPkRealTiemRankWin);
+    kVisit(m_pkMHInputPassWordWin);
+    kVisit(m_pkMHAnnounceWin);
+    kVisit(m_pkMHEmotionWin);
+    kVisit(m_pkMHInfoWin);
+    kVisit(m_pkMHSettingWin);
+    kVisit(m_pkMHPortalListWin);
+    kVisit(m_pkMHGuestBookWin);
+    kVisit(m_pkMHEditRoomWin);
+    kVisit(m_pkMHJoinWin);
+    kVisit(m_pkMHMouseControlWin);
+    kVisit(m_pkMHMinimizeWin);
+    kVisit(m_pkMHActiveInfoWin);
+    kVisit(m_pkMHRepairObjWin);
+    kVisit(m_pkMakeKarisWin);
+    kVisit(m_pkRidePetWin);
+    kVisit(m_pkGuildWarStateWin);
+    kVisit(m_pkGuildWarInformWin);
+    kVisit(m_pkPkKqRankingWin);
+    kVisit(m_pkExitFadePanel);
+    kVisit(m_pkItemRepairWin);
+    kVisit(m_pkGTInformWin);
+    kVisit(m_pkMysteryVaultWin);
+    kVisit(m_pkMapLinkGateWin);
+    kVisit(m_pkMoveModeWin);
+    kVisit(m_pkGateChannelWin);
+    kVisit(m_pkBasicInfoTipWin);
+    kVisit(m_pkPlayGuideMinWin);
+    kVisit(m_pkPlayGuideContent);
+    kVisit(m_pkCollectWin);
+    kVisit(m_pkCollectWin2);
+    for (auto*& rpkField : m_apkCollectCardWin) {
+        kVisit(rpkField);
+    }
+    kVisit(m_pkWelcomeMsgWin);
+    kVisit(m_pkAttendButton);
+    kVisit(m_pkAttendRewardWin);
+    kVisit(m_pkAttendCheckWin);
+    kVisit(m_pkOpenSocialTabWin);
+}
+
 bool GameFrameWork::CreateGameWindows() {
     if (m_bGameWindowsMade != 0) {
         DestroyGameWindows();
@@ -303,137 +450,19 @@ void GameFrameWork::DestroyGameWindows() {
     DestroyField(m_pkCharInfoWin);
     DestroyField(pkStatDetail);
 
-    DestroyField(m_pkOwnGaugeWin);
-    DestroyField(m_pkTargetGaugeWin);
-    DestroyField(m_pkStatusWin);
-    DestroyField(m_pkItemUpgradeWin);
-    DestroyField(m_pkTargetWin);
-    DestroyField(m_pkMiniMapWin);
-    DestroyField(m_pkMainMenuWin);
-    DestroyField(m_pkKeyRemappingWin);
-    DestroyField(m_pkHelpWin);
-    DestroyField(m_pkShopWin);
-    DestroyField(m_pkRoarWin);
-    DestroyField(m_pkWingStoneWin);
-    DestroyField(m_pkWingStoneMapWin);
-    DestroyField(m_pkTargetOfTargetWin);
-    DestroyField(m_pkGTInformHudWin);
-    DestroyField(m_pkServerTimeWin);
-    DestroyField(m_pkShortCutWin);
-    DestroyField(m_apkShortCutSubWin);
-    DestroyField(m_pkShortCutVWin);
-    DestroyField(m_apkShortCutSubVWin);
-    DestroyField(m_pkChatDisplayWin2);
-    DestroyField(m_pkSysMsgDisplayWin);
-    DestroyField(m_pkInventoryWin);
-    DestroyField(m_pkMiniHouseInventoryWin);
-    DestroyField(m_pkSkillWin);
-    DestroyField(m_pkSystemWin);
-    DestroyField(m_pkMiniHouseMenuWin);
-    DestroyField(m_pkPrivateStoreWin);
-    DestroyField(m_pkLotInputWin);
-    DestroyField(m_pkStackInputWin);
-    DestroyField(m_pkMoneyWin);
-    DestroyField(m_pkSpeechBubbleWin);
-    DestroyField(m_pkKQuestTimeWin);
-    DestroyField(m_pkKingdomQuestWin);
-    DestroyField(m_pkActionWin);
-    DestroyField(m_pkQuestWin);
-    DestroyField(m_pkHolyRewardMoneyWin);
-    DestroyField(m_pkDiceRewardMoneyWin);
-    DestroyField(m_pkDiceExpectMoneyWin);
-    DestroyField(m_pkDiceGameWin);
-    DestroyField(m_pkDiceGameMinWin);
-    DestroyField(m_pkDiceHelpWin);
-    DestroyField(m_pkDiceRankWin);
-    DestroyField(m_pkDiceRateSheetWin);
-    DestroyField(m_pkPlainDialogWin);
-    DestroyField(m_pkGambleHouseCardWin);
-    DestroyField(m_pkCoinExchangeWin);
-    DestroyField(m_pkGambleWin);
-    DestroyField(m_pkGambleMoneyMinWin);
-    DestroyField(m_pkGambleDiceGameWin);
-    DestroyField(m_pkSlotMachineWin);
-    DestroyField(m_pkSlotRankWin);
-    DestroyField(m_pkSlotHelpWin);
-    DestroyField(m_pkSlotMachineMinWin);
-    DestroyField(m_apkStatusbuffWin);
-    DestroyField(m_pkFriendWin);
-    DestroyField(m_pkGuildWin);
-    DestroyField(m_pkPartyMatchingWin);
-    DestroyField(m_pkWeddingInfoWin);
-    DestroyField(m_pkHolyPromisWin);
-    DestroyField(m_pkHolyPromiseAddWin);
-    DestroyField(m_pkGuildAcademyWin);
-    DestroyField(m_pkFriendAddWin);
-    DestroyField(m_pkBlockListWin);
-    DestroyField(m_pkOptionBaseWin);
-    DestroyField(m_pkCalculatorWin);
-    DestroyField(m_pkItemShopWin);
-    DestroyField(m_pkUserTradeWin);
-    DestroyField(m_pkNPCSkillWin);
-    DestroyField(m_pkNPCSoulWin);
-    DestroyField(m_pkAnswerMsgWin);
-    DestroyField(m_pkReviveMenuWin);
-    DestroyField(m_pkStorageWin);
-    DestroyField(m_pkPopupListWin);
-    DestroyField(m_pkDragIconWin);
-    DestroyField(m_pkNPCDialogWin);
-    DestroyField(m_pkWeaponTitleWin);
-    DestroyField(m_pkWeaponTitleDeleteWin);
-    DestroyField(m_pkFriendCallWin);
-    DestroyField(m_pkChargedItemWin);
-    DestroyField(m_pkItemMallMenuWin);
-    DestroyField(m_pkNPCItemWin);
-    DestroyField(m_pkCastingBarWin);
-    DestroyField(m_pkAnnounceWin);
-    DestroyField(m_pkQuestNewsWin);
-    DestroyField(m_pkQuestFinishWin);
-    DestroyField(m_pkReportWin);
-    DestroyField(m_pkPrisonTimeWin);
-    DestroyField(m_pkNewbieToolTipWin);
-    DestroyField(m_pkPkRealTiemRankWin);
-    DestroyField(m_pkMHInputPassWordWin);
-    DestroyField(m_pkMHAnnounceWin);
-    DestroyField(m_pkMHEmotionWin);
-    DestroyField(m_pkMHInfoWin);
     m_pkMHActiveInfoWin = nullptr;
-    DestroyField(m_pkMHSettingWin);
-    DestroyField(m_pkMHPortalListWin);
-    DestroyField(m_pkMHGuestBookWin);
-    DestroyField(m_pkMHEditRoomWin);
-    DestroyField(m_pkMHJoinWin);
-    DestroyField(m_pkMHMouseControlWin);
-    DestroyField(m_pkMHMinimizeWin);
-    DestroyField(m_pkMHRepairObjWin);
-    DestroyField(m_pkMakeKarisWin);
-    DestroyField(m_pkRidePetWin);
-    DestroyField(m_pkGuildWarStateWin);
-    DestroyField(m_pkGuildWarInformWin);
-    DestroyField(m_pkPkKqRankingWin);
-    DestroyField(m_pkExitFadePanel);
-    DestroyField(m_pkItemRepairWin);
-    DestroyField(m_pkGTInformWin);
-    DestroyField(m_pkMysteryVaultWin);
-    DestroyField(m_pkMapLinkGateWin);
-    DestroyField(m_pkMoveModeWin);
-    DestroyField(m_pkGateChannelWin);
-    DestroyField(m_pkBasicInfoTipWin);
-    DestroyField(m_pkPlayGuideMinWin);
-    DestroyField(m_pkPlayGuideContent);
-    DestroyField(m_pkCollectWin);
-    DestroyField(m_pkCollectWin2);
-    DestroyField(m_apkCollectCardWin);
-    DestroyField(m_pkWelcomeMsgWin);
-    DestroyField(m_pkAttendButton);
-    DestroyField(m_pkAttendRewardWin);
-    DestroyField(m_pkAttendCheckWin);
+    VisitWindowFields([](auto*& rpkField) { DestroyField(rpkField); });
     DestroyField(m_pkWorldDropWin);
 
     // 4.
     m_kNpcWinList.clear();
     m_pkNpcWinOpen = nullptr;
     m_kHudWinList.clear();
+}
+
+void GameFrameWork::RebuildWindowSet() {
+    m_kWindowSet.clear();
+    VisitWindowFields([this](auto* pkField) { m_kWindowSet.insert(GameWin(pkField)); });
 }
 
 void GameFrameWork::CheckLostConnections() {

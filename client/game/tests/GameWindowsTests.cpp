@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -208,6 +209,22 @@ TEST_F(GameWindowsSetTest, LeavingKeepsTheMovablePlacesAndLeavesNoWindowOfTheSet
     // A second leaving has nothing left to do.
     Game().DestroyGameWindows();
     EXPECT_EQ(kPositions.GetCount(), 4u);
+}
+
+TEST_F(GameWindowsSetTest, TheWindowSetHoldsEveryWindowOfTheSetAndNoneAfterLeaving) {
+    ASSERT_TRUE(Game().CreateGameWindows());
+    Game().RebuildWindowSet();
+    const std::set<KtWin*>& kWindowSet = Game().GetWindowSet();
+    for (KtWin* pkWin : std::vector<KtWin*>{Game().GetInventoryWindow(), Game().GetStatusbuffWin(2),
+                                            Game().GetActionWin(), Game().GetCastingBarWin(),
+                                            Game().GetCalculatorWin(), Game().GetFriendAddWin()}) {
+        ASSERT_NE(pkWin, nullptr);
+        EXPECT_EQ(kWindowSet.count(pkWin), 1u);
+    }
+    EXPECT_EQ(kWindowSet.count(nullptr), 1u) << "the fields of windows still to come";
+    EXPECT_EQ(kWindowSet.count(GetMultiLineTextWin()), 0u) << "the shared tooltips are not";
+    Game().DestroyGameWindows();
+    EXPECT_TRUE(Game().GetWindowSet().empty());
 }
 
 TEST_F(GameWindowsSetTest, EnteringAgainRemakesTheClearedTooltipsAndKeepsOneStillSet) {
