@@ -1,5 +1,7 @@
 #include "client/game/GameFrameWork.h"
 
+#include <algorithm>
+
 #include <cstring>
 
 #include "client/characters/ItemRepairWin.h"
@@ -388,7 +390,19 @@ void GameFrameWork::DestroyGameWindows() {
 
     // 1.
     m_kWindowSet.clear();
-    kManager.HideAllWindows();
+    // Every shown window is hidden, except a modal box: it waits for its answer whichever
+    // screen put it up (a zone change that gives up shows its box as the game is left).
+    std::vector<NiRefPtr<KtWin>> kShown;
+    for (KtWin* pkWin : kManager.GetShownWindows()) {
+        kShown.emplace_back(pkWin);
+    }
+    const std::vector<KtWin*>& kModal = kManager.GetModalStack();
+    for (const NiRefPtr<KtWin>& spWin : kShown) {
+        if (std::find(kModal.begin(), kModal.end(), spWin) == kModal.end() &&
+            spWin != kManager.GetModalWindow()) {
+            kManager.HideWindow(spWin);
+        }
+    }
     g_pkDragObject = nullptr;
 
     // 2. The places the player may have changed are kept for the next entering.
