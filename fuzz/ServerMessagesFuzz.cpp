@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "client/characters/CharManager.h"
+#include "client/characters/MainChar.h"
 #include "client/characters/PlayerData.h"
 #include "client/game/GameFrameWork.h"
 #include "client/game/base/EventTreeNode.h"
@@ -198,8 +199,16 @@ struct EnteredGame {
         m_uiWindowsBefore = KtWindowManager::GetInstance().GetRegisteredWindows().size();
         m_kNodesBefore = Nodes();
         m_spGame = std::make_unique<GameFrameWork>();
-        // The login frameworks given the messages may have moved the player.
+        // The login frameworks given the messages may have moved the player, or taken the
+        // player's character and its zone record away: entering places them again.
         PlayerData::Get().SetMapName(Name12(kSampleZoneMapName));
+        if (g_PKMAINCHAR == nullptr) {
+            Check(CharManager::GetInstance().CreateMainChar(), "no player's character");
+        }
+        if (PlayerData::Get().GetZoneCharRecord() == nullptr) {
+            const std::uint8_t aucRecord[PlayerData::kZoneCharRecordSize] = {};
+            PlayerData::Get().SetZoneCharRecord(aucRecord, sizeof(aucRecord));
+        }
         Check(m_spGame->Enter(nullptr) && m_spGame->IsEntered(), "the game does not enter");
         Check(m_spGame->GetZoneConnection() == m_kZone.m_spConnection &&
                   m_spGame->GetWorldConnection() == m_kWorld.m_spConnection,
