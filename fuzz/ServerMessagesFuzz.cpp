@@ -290,6 +290,15 @@ struct EnteredGame {
     }
 };
 
+// The entered game that the run leaves at exit, before the statics its windows use go.
+EnteredGame* s_pkGameAtExit = nullptr;
+
+void LeaveGameAtExit() {
+    if (s_pkGameAtExit != nullptr && s_pkGameAtExit->m_spGame != nullptr) {
+        s_pkGameAtExit->m_spGame->Leave();
+    }
+}
+
 // TheGame
 //   Once per run: the engine with the scene libraries, the sample window data and the tables
 //   the game reads, the world built, the player made and standing on the sample zone's map,
@@ -312,6 +321,8 @@ EnteredGame& TheGame() {
         Check(winsock::WSAStartup(0x0202, &kData) == 0);
         pkGame->Enter();
         Check(World::GetInstance().GetCurrentMapName().Equals(Name12(kSampleZoneMapName)));
+        s_pkGameAtExit = pkGame;
+        std::atexit(LeaveGameAtExit);
         return pkGame;
     }();
     return *s_pkGame;
