@@ -582,6 +582,10 @@ public:
     virtual bool PlayWalk();
     virtual bool PlayRun();
     virtual bool PlayMove();
+    // PlayDamage
+    //   The current motion played again for the move flags after a change of move mode: a
+    //   moving character walks or runs (PlayMove), a standing one resumes its idle.
+    bool PlayDamage();
     virtual std::int32_t PickRandomIdleAni();
     virtual bool PlayRideEmotion();
     virtual bool PlayPetSitEmotion();

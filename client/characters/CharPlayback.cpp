@@ -376,6 +376,10 @@ bool Char::PlayMove() {
     return bStarted;
 }
 
+bool Char::PlayDamage() {
+    return IsMoving() ? PlayMove() : ResumeIdle();
+}
+
 // Char::MoveTo
 //   The facing is given in the world's frame; the model looks the other way along it.
 void Char::MoveTo(const NiPoint3& kDestination, bool bRestart, const NiPoint3& kFacing,

@@ -124,9 +124,8 @@ bool GameFrameWork::Enter(const KtFrameWorkMessage*) {
         return true;
     }
     DrawLoadingPicture(100);
-    std::uint8_t aucOptions[OptionBlock::kSize];
-    GetGraphicOptionBlock().Write(aucOptions);
-    ApplyGameOptions(aucOptions);
+    // The block applies itself: there is nothing to copy over it.
+    ApplyGameOptions(nullptr);
     PostMessage(kWorldReadyMessage, 0, 0);
     LoadSceneNodes();
     SetEntered(true);
@@ -176,6 +175,7 @@ void GameFrameWork::Leave() {
         delete m_pkCollisionSet;
         m_pkCollisionSet = nullptr;
     }
+    ResetPlayState();
     SoundManager::GetInstance().StopAmbience();
     m_spKeyActionMap = nullptr;
     ReleaseConnections();

@@ -1182,11 +1182,79 @@ public:
     }
     void ClearDrawnLoadingPercents() { m_kDrawnLoadingPercents.clear(); }
 
+    // ---- Support operations and the arrival (GameSupport.cpp) ----
+
     // ReturnToCharacterSelect
-    //   Marks the player as leaving to character select (the world-manager connection stays
-    //   open) and asks the framework manager to switch to the character select framework. The
-    //   upload of the stored settings comes with the in-game window set.
+    //   The learned skills and level-ups emptied, the stored settings uploaded
+    //   (UploadStoredSettings), the player's abnormal states removed, the player's layout
+    //   record saved in "FPLIST.yvo", and the framework switched to character select (start
+    //   message 0) with the world-manager connection kept.
     void ReturnToCharacterSelect();
+
+    // QuitGame
+    //   The stored settings uploaded, the skills, level-ups and abnormal states cleared, every
+    //   server logged out of and the program asked to quit with code 0; "FPLIST.yvo" is not
+    //   written.
+    void QuitGame();
+
+    // UploadStoredSettings
+    //   The bar layout (28/17), the window layout (28/21), the key map (28/22) and the game
+    //   options (28/20) to the world manager, in this order.
+    void UploadStoredSettings();
+
+    // SetRunMode / SetWalkMode
+    //   The player's move flags from walking (0) to running (1), or back; the motion played
+    //   again for the new mode (Char::PlayDamage) unless an action of family 100000 runs.
+    //   Nothing in the other mode.
+    void SetRunMode();
+    void SetWalkMode();
+
+    // SendQuestRequest7 / SendQuestRequest11 / SendQuestRequest2 (17/7, 17/11, 17/2, zone)
+    //   The u16; the u16; the u16, u8 and u32 packed in 7 bytes.
+    bool SendQuestRequest7(std::uint16_t usValue);
+    bool SendQuestRequest11(std::uint16_t usValue);
+    bool SendQuestRequest2(std::uint16_t usQuest, std::uint8_t ucStep, std::uint32_t uiValue);
+
+    // OnWorldReady
+    //   Framework message 9, the arrival's last steps: the player's layout record loaded and
+    //   the buff bars placed from it (the charged bar emptied first; a grid of width / 20 by
+    //   height / 20 cells), 22/27 to the world manager and the map-entry sends (SendMapReady),
+    //   the administrator flag cleared and "&adminlevel" said, 14/72 when the party state value
+    //   is not 0, the movement state reset, the inventory use mode 0 and 8/11, a shown item
+    //   tooltip hidden, the in-world flag set, the class aura started once per character
+    //   ("Aura100", from level 120 "Aura120"), the worn bag extension's flag on the inventory
+    //   window, then the map's minimap and music.
+    void OnWorldReady();
+
+    // TriggerPlayGuide
+    //   With the play-guide option on, once the list of shown topics has arrived: a topic not
+    //   yet shown is reported (SendPlayGuideSeen) and its entry becomes its number.
+    void TriggerPlayGuide(std::uint32_t uiTopic);
+
+    // SendPlayGuideSeen (4/218, world manager)
+    //   The topic in one byte.
+    static bool SendPlayGuideSeen(std::uint8_t ucTopic);
+
+    // ResetPlayGuideState
+    //   Every topic of the play guide not shown yet: 87 entries of -1.
+    static constexpr std::size_t kPlayGuideTopics = 87;
+    void ResetPlayGuideState() { m_kPlayGuideState.assign(kPlayGuideTopics, -1); }
+
+    // SetPlayGuideListArrived / IsPlayGuideListArrived
+    //   Whether the server's list of shown topics has arrived; false at the start.
+    void SetPlayGuideListArrived(bool bArrived) { m_bPlayGuideListArrived = bArrived ? 1 : 0; }
+    bool IsPlayGuideListArrived() const { return m_bPlayGuideListArrived != 0; }
+
+    // RequestRelayout / IsRelayoutRequested
+    //   Asks the next frame for the default layout when the stored places were restored after
+    //   a screen change; the request is dropped in any case.
+    void RequestRelayout() { m_bRelayoutRequest = 1; }
+    bool IsRelayoutRequested() const { return m_bRelayoutRequest != 0; }
+
+    // IsAdmin / SetAdmin
+    //   The administrator flag.
+    bool IsAdmin() const { return m_bAdmin != 0; }
+    void SetAdmin(bool bAdmin) { m_bAdmin = bAdmin ? 1 : 0; }
 
     // ShowAnnounce
     //   Shows the text in the announce window in the colour; the window comes with the
@@ -1313,9 +1381,11 @@ private:
 
     // The frame's steps of its own (GameFrameWorkFrame.cpp).
     void UpdateOxSign(float fTime);
+    void UpdateScreenChange();
     void UpdateNpcWindowWatch();
     void PruneTimedEntries(float fTime);
     void UpdateEscapeArming();
+    void PlaceBuffBarsFromLayout();
 
     // An entry of m_kTimedEntries: its creation time.
     struct TimedEntry {
@@ -1341,6 +1411,7 @@ private:
     std::uint8_t m_abShortCutSubState[kShortCutBarPairs] = {};
     std::set<KtWin*> m_kWindowSet;
     std::uint8_t m_bRelayoutRequest = 0;
+    std::uint8_t m_bPositionsRestored = 0;
     std::uint8_t m_bPickFlag = 0;
     std::int32_t m_iSocialTab = -1;
     std::vector<KtWin*> m_kNpcWinList;
@@ -1381,6 +1452,7 @@ private:
     std::uint32_t m_uiBagSwapState = 0;
     NiRefPtr<BlindOverlay> m_spBlindEffect;
     std::vector<std::int32_t> m_kPlayGuideState;
+    std::uint8_t m_bPlayGuideListArrived = 0;
     std::uint8_t m_bShowWelcomeLine = 1;
     std::vector<RepeatEntry> m_kRepeatGuard;
     std::uint8_t m_bMiniHouseView = 0;

@@ -307,11 +307,6 @@ std::uint32_t GameFrameWork::OnLogoutNotice(std::uint32_t uiLength, const std::u
     return uiLength;
 }
 
-void GameFrameWork::ReturnToCharacterSelect() {
-    m_bLeavingToSelect = true;
-    SwitchTo(g_uiCharSelectFrameWorkId, nullptr);
-}
-
 void GameFrameWork::ShowAnnounce(const char* pcText, const NiColorRGBA& kColour) {
     m_kLastAnnounceText = pcText != nullptr ? pcText : "";
     m_kLastAnnounceColour = kColour;

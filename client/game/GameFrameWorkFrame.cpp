@@ -1,15 +1,22 @@
 // The game framework's frame: the steps of each update in their order, and the small steps of
-// its own (the O/X sign, the NPC window watch, the timed entries, Escape's arming).
+// its own (the O/X sign, the screen change, the NPC window watch, the timed entries, Escape's
+// arming).
 
 #include <cstdint>
 
+#include "client/characters/ItemRepairWin.h"
 #include "client/characters/MainChar.h"
 #include "client/game/GameFrameWork.h"
 #include "client/game/base/EventTreeNode.h"
 #include "client/services/GameEvent.h"
+#include "client/services/OptionSettings.h"
 #include "client/services/RouteGraph.h"
 #include "client/shell/KtTimer.h"
+#include "client/ui/KtScreenGlobals.h"
 #include "client/ui/KtWindowManager.h"
+#include "client/ui/SpeechBubbleWin.h"
+#include "client/windows/status/BasicInfoTipWin.h"
+#include "client/windows/status/InvWin.h"
 #include "client/world/World.h"
 #include "client/world/effects/DamageNumbers.h"
 #include "client/world/headup/HeadUpTextManager.h"
@@ -26,11 +33,26 @@ constexpr NiPoint3 kOxSignPlace(500.0f, -500.0f, 0.0f);
 
 void GameFrameWork::Update(float fTime) {
     UpdateOxSign(fTime);
+    UpdateScreenChange();
+    // A relayout asked for after a screen change goes back to the default places.
+    if (m_bRelayoutRequest != 0) {
+        if (m_bPositionsRestored != 0) {
+            ApplyDefaultLayout();
+            m_bPositionsRestored = 0;
+        }
+        m_bRelayoutRequest = 0;
+    }
     EventTreeNode::FrameUpdate(fTime);
     PumpConnections();
     ProcessGameEvents();
     KtWindowManager& kWindows = KtWindowManager::GetInstance();
     kWindows.ProcessInput(true);
+    // While a repair kit is in use, the inventory slot under the pointer shows its tooltip.
+    if (ItemRepairInProgress) {
+        if (InvWin* pkSlot = NiDynamicCast<InvWin>(kWindows.GetLastHitWindow())) {
+            pkSlot->ShowToolTip();
+        }
+    }
     kWindows.DispatchPostedMessages();
     kWindows.Update(fTime);
     UpdateNpcWindowWatch();
@@ -58,11 +80,34 @@ void GameFrameWork::Update(float fTime) {
         m_spWorldConnection->CheckSend();
     }
     CheckLostConnections();
+    if (SpeechBubbleWin* pkBubble = m_pkSpeechBubbleWin) {
+        pkBubble->Layout(fTime, pkCamera, kWindows.GetUiCamera());
+    }
+    ShowHudWindows(GetSystemOptionBlock().m_ucInterfaceName);
     if (m_spBlindEffect != nullptr) {
         m_spBlindEffect->Update(fTime);
     }
     KtTimer::UpdateAll(fTime);
     PruneRepeatGuard(fTime);
+    if (BasicInfoTipWin* pkTip = m_pkBasicInfoTipWin) {
+        pkTip->Update(fTime);
+    }
+}
+
+void GameFrameWork::UpdateScreenChange() {
+    // The options panel that is also told of the new size comes with the option windows.
+    if (m_bScreenSizeChanged == 0) {
+        return;
+    }
+    const KtScreenSize& kScreen = KtGetScreenSize();
+    m_uiAppliedScreenWidth = kScreen.m_uiWidth;
+    m_uiAppliedScreenHeight = kScreen.m_uiHeight;
+    RestoreWindowPositions();
+    m_bPositionsRestored = 1;
+    m_bScreenSizeChanged = 0;
+    if (BasicInfoTipWin* pkTip = m_pkBasicInfoTipWin) {
+        pkTip->OnScreenResize(kScreen.m_uiWidth, kScreen.m_uiHeight);
+    }
 }
 
 void GameFrameWork::ScheduleOxSign(bool bIsO, float fTime) {

@@ -57,7 +57,6 @@ constexpr std::int32_t kProgressSocial = 37;
 constexpr std::int32_t kProgressHud = 48;
 
 // The play-guide topics.
-constexpr std::size_t kPlayGuideTopics = 87;
 
 // The messages each connection hands over per frame, and which one is being pumped.
 constexpr std::uint32_t kMessagesPerFrame = 100;
@@ -333,7 +332,7 @@ bool GameFrameWork::CreateGameWindows() {
     DrawLoadingPicture(kProgressHud);
 
     // 39. No play-guide topic reached yet.
-    m_kPlayGuideState.assign(kPlayGuideTopics, -1);
+    ResetPlayGuideState();
 
     // 40. The beginner tips, shown with their option.
     m_pkBasicInfoTipWin = CreateBasicInfoTipWin(nullptr, ReadBasicInfoTipCycle());
@@ -533,6 +532,10 @@ void RegisterItemWindowCases(GameDispatchTable& rkTable) {
 
 std::uint32_t GameFrameWork::OnFrameWorkMessage(std::uint32_t uiMessage, std::uint32_t uiParamA,
                                                 std::uint32_t uiParamB) {
+    if (uiMessage == kWorldReadyMessage) {
+        OnWorldReady();
+        return 1;
+    }
     if (uiMessage == kLostConnectionOkMessage) {
         // The immediate quit: out of every server, nothing stored.
         KtNetManager::GetInstance().LogoutAll();

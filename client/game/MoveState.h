@@ -19,4 +19,15 @@ struct MoveState {
     std::uint8_t m_aucFlags[kFlagCount] = {};
     NiPoint3 m_akPoints[kPointCount] = {NiPoint3::ZERO, NiPoint3::ZERO, NiPoint3::ZERO,
                                         NiPoint3::ZERO, NiPoint3::ZERO};
+
+    // Reset
+    //   Every flag 0 and every point the zero point.
+    void Reset() {
+        for (std::uint8_t& ucFlag : m_aucFlags) {
+            ucFlag = 0;
+        }
+        for (NiPoint3& kPoint : m_akPoints) {
+            kPoint = NiPoint3::ZERO;
+        }
+    }
 };

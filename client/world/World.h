@@ -24,6 +24,7 @@
 // the block bitmap is read from a block file (LoadBlockFile) or set whole (SetBlockBitmap).
 // With neither, there is no ground and every point is blocked.
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -253,6 +254,21 @@ public:
     //   The player house's in-house byte; every map load clears it.
     std::uint8_t GetInMiniHouseByte() const { return m_ucInMiniHouse; }
     void SetInMiniHouseByte(std::uint8_t ucByte) { m_ucInMiniHouse = ucByte; }
+
+    // The room record of a player house's settings, and the own room's copy the world keeps
+    // of it: the visitor limit (byte 0), the password (at most 8 characters from byte 1) and
+    // the title (at most 20 characters from byte 10).
+    static constexpr std::size_t kRoomRecordSize = 133;
+    static constexpr std::size_t kRoomPasswordMax = 8;
+    static constexpr std::size_t kRoomTitleMax = 20;
+
+    // SetHouseRecordFields
+    //   Takes the limit, the password and the title of the room record into the own room's
+    //   copy; each text ends at its first zero byte or at its most characters.
+    void SetHouseRecordFields(std::array<std::uint8_t, kRoomRecordSize> kRecord);
+    std::uint8_t GetOwnRoomLimit() const { return m_ucOwnRoomLimit; }
+    const std::string& GetOwnRoomPassword() const { return m_kOwnRoomPassword; }
+    const std::string& GetOwnRoomTitle() const { return m_kOwnRoomTitle; }
 
     // ShowLockMessage / CloseLockMessage / GetLockMessage
     //   A modeless message box with the text, which the world keeps (the one it kept before
@@ -1342,6 +1358,9 @@ private:
     SceneQuadTree m_kStaticGrid;
     PortalBuilder m_kRoomBuilder;
     std::uint8_t m_ucInMiniHouse = 0;
+    std::uint8_t m_ucOwnRoomLimit = 0;
+    std::string m_kOwnRoomPassword;
+    std::string m_kOwnRoomTitle;
     std::uint32_t m_uiMapMode = 0;
     NiRefPtr<KtMsgBoxWin> m_spLockMessage;
     std::uint32_t m_uiLoadedGroundObjects = 0;

@@ -346,6 +346,26 @@ void World::ClearMiniHouseObjects() {
     DetachChildren(m_spMiniHouseRoot);
 }
 
+namespace {
+
+// RoomText
+//   The text of the field at the offset: up to its first zero byte, at most uiMax characters.
+std::string RoomText(const std::array<std::uint8_t, World::kRoomRecordSize>& kRecord,
+                     std::size_t uiOffset, std::size_t uiMax) {
+    const char* pcText = reinterpret_cast<const char*>(kRecord.data() + uiOffset);
+    return std::string(pcText, strnlen(pcText, uiMax));
+}
+
+} // namespace
+
+void World::SetHouseRecordFields(std::array<std::uint8_t, kRoomRecordSize> kRecord) {
+    constexpr std::size_t kPasswordOffset = 1;
+    constexpr std::size_t kTitleOffset = 10;
+    m_ucOwnRoomLimit = kRecord[0];
+    m_kOwnRoomPassword = RoomText(kRecord, kPasswordOffset, kRoomPasswordMax);
+    m_kOwnRoomTitle = RoomText(kRecord, kTitleOffset, kRoomTitleMax);
+}
+
 void World::UpdateMiniHouse(float fTime) {
     if (m_spMiniHouseRoot) {
         m_spMiniHouseRoot->Update(fTime);

@@ -23,8 +23,11 @@
 #include "client/game/GameFrameWork.h"
 #include "client/game/ServerClock.h"
 #include "client/game/tests/GameRequestTestSupport.h"
+#include "client/game/tests/GameSettingsTestSupport.h"
+#include "client/services/ClientDirectories.h"
 #include "client/services/DataTableHolders.h"
 #include "client/services/DisplayText.h"
+#include "client/services/ExecutablePath.h"
 #include "client/shell/KtFrameClock.h"
 #include "client/shell/KtNetManager.h"
 #include "client/shell/KtSessionInfo.h"
@@ -486,13 +489,24 @@ TEST_F(GameFrameWorkConnectionSendTest, TheTimeStampProbeGoesBackOnTheConnection
 TEST_F(GameFrameWorkConnectionSendTest, ReturnToCharSelectSends2_13OnTheWorldManager) {
     using net_test::Payload;
     const Bytes kBody = Join({U16(3), Bytes{1}, CharEntries(1)});
-    Run({}, {Payload(2, 13)}, [&](GameFrameWork& rkGame) {
+    // The stored settings follow on the way out; the player's layout file goes to a folder of
+    // the test's own.
+    TempFolder kFolder;
+    ASSERT_TRUE(kFolder.IsValid());
+    InitClientDirectories(ExecutablePath((kFolder.Path() + "/zorvik").c_str()));
+    std::vector<Bytes> kWorld = {Payload(2, 13)};
+    for (const Bytes& kUpload : game_settings_test::StoredSettingsUploads(0)) {
+        kWorld.push_back(kUpload);
+    }
+    Run({}, kWorld, [&](GameFrameWork& rkGame) {
         EXPECT_EQ(
             rkGame.OnReturnToCharSelect(static_cast<std::uint32_t>(kBody.size()), kBody.data()),
             kBody.size());
         EXPECT_TRUE(rkGame.IsLeavingToSelect());
     });
     EXPECT_EQ(PlayerData::Get().GetCharCount(), 1);
+    KtFrameWorkManager::GetInstance().Shutdown();
+    InitClientDirectories();
 }
 
 // Every case of departments 2 and 3 is in the table with the least body its fields need, and

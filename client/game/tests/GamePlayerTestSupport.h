@@ -6,12 +6,22 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <string>
 
 #include "client/characters/CharManager.h"
 #include "client/characters/MainChar.h"
 #include "client/characters/PlayerData.h"
+#include "platform/system/ClientPath.h"
 
 namespace game_player_test {
+
+// MappedPath
+//   The Linux path of a client path (the data folder's separators are the client's own).
+inline std::string MappedPath(const std::string& kClientPath) {
+    std::string kMapped;
+    EXPECT_TRUE(MapClientPath(kClientPath.c_str(), kMapped)) << kClientPath;
+    return kMapped;
+}
 
 class PlayerScope {
 public:

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <limits>
 #include <span>
 #include <string>
@@ -19,17 +20,23 @@
 #include "client/characters/MainChar.h"
 #include "client/game/AccountBlocks.h"
 #include "client/game/GameFrameWork.h"
+#include "client/game/tests/GamePlayerTestSupport.h"
 #include "client/game/tests/GameRequestTestSupport.h"
+#include "client/game/tests/GameSettingsTestSupport.h"
+#include "client/services/ClientDirectories.h"
+#include "client/services/ExecutablePath.h"
 #include "client/services/KtWinAccess.h"
 #include "client/services/OptionSettings.h"
 #include "client/services/ScreenSize.h"
 #include "client/services/WindowPositionList.h"
+#include "client/ui/KtFrameWorkManager.h"
 #include "client/ui/KtScreenGlobals.h"
 #include "client/ui/KtUiWinAccess.h"
 #include "client/ui/tests/InputDlgTestSupport.h"
 #include "client/windows/status/CastingBarWin.h"
 #include "client/windows/travel/SkillList.h"
 #include "platform/system/LittleEndian.h"
+#include "testkit/TempFolder.h"
 
 namespace {
 
@@ -52,28 +59,10 @@ Bytes Record(std::size_t uiSize, std::uint16_t a, std::uint8_t b, std::uint8_t c
     return kRecord;
 }
 
-// Padded
-//   The bytes followed by zeros up to uiSize.
-Bytes Padded(Bytes kBytes, std::size_t uiSize) {
-    kBytes.resize(uiSize, 0);
-    return kBytes;
-}
-
-Bytes BytesOf(std::span<const std::uint8_t> kSpan) {
-    return Bytes(kSpan.begin(), kSpan.end());
-}
-
-Bytes GameOptionBytes() {
-    std::uint8_t aucOut[SystemOptionBlock::kSize];
-    GetSystemOptionBlock().Write(aucOut);
-    return Bytes(std::begin(aucOut), std::end(aucOut));
-}
-
-Bytes KeyMapBytes() {
-    std::uint8_t aucOut[KeyMappingBlock::kSize];
-    GetKeyMappingBlock().Write(aucOut);
-    return Bytes(std::begin(aucOut), std::end(aucOut));
-}
+using game_settings_test::BytesOf;
+using game_settings_test::GameOptionBytes;
+using game_settings_test::KeyMapBytes;
+using game_settings_test::Padded;
 
 // The record of each kind as it stands, and the accept rule that replaces it.
 struct RecordCase {
@@ -303,6 +292,20 @@ TEST_F(GameSettingsUploadTest, WithoutAWorldManagerConnectionNothingIsSent) {
     EXPECT_FALSE(kGame.UploadGameOptions());
     EXPECT_FALSE(kGame.UploadWindowLayout());
     EXPECT_FALSE(kGame.UploadKeyMap());
+}
+
+TEST_F(GameSettingsUploadTest, ReturningToCharacterSelectUploadsTheFourRecordsInTheirOrder) {
+    // The layout file goes to a folder of the test's own.
+    TempFolder kFolder;
+    ASSERT_TRUE(kFolder.IsValid());
+    InitClientDirectories(ExecutablePath((kFolder.Path() + "/zorvik").c_str()));
+    std::filesystem::create_directories(game_player_test::MappedPath(GetDataDir()));
+    RunOnPeers({}, game_settings_test::StoredSettingsUploads(0),
+               [](GameFrameWork& rkGame) { rkGame.ReturnToCharacterSelect(); });
+    EXPECT_TRUE(std::filesystem::exists(
+        game_player_test::MappedPath(std::string(GetDataDir()) + "FPLIST.yvo")));
+    KtFrameWorkManager::GetInstance().Shutdown();
+    InitClientDirectories();
 }
 
 TEST_F(GameSettingsUploadTest, TheStateResetEmptiesTheSkillListsKeepsThePlayerAndClearsTheState) {

@@ -578,7 +578,13 @@ void InventoryWin::Update(float fTime) {
         }
     }
 
-    // 3. The unlocked pages: two, and one more per bag extension.
+    // 3. The unlocked pages.
+    RefreshLocks();
+    KtWinFrame::Update(fTime);
+}
+
+void InventoryWin::RefreshLocks() {
+    // Two pages are free, and one more is unlocked per bag extension.
     const std::int64_t llPages =
         static_cast<std::int64_t>(kFreePages) + GetChargedEffectValue(Inventory::kBagExtensionKind);
     const std::uint32_t uiCurrent = m_uiPageBase / kPageSlots;
@@ -597,7 +603,6 @@ void InventoryWin::Update(float fTime) {
             m_aspPageTab[uiPage]->SetToolTipText(GetTextData(uiText));
         }
     }
-    KtWinFrame::Update(fTime);
 }
 
 void InventoryWin::OnHide() {

@@ -165,6 +165,18 @@ public:
     void RefreshChargedPage();
     void RefreshCompensationPage();
 
+    // RefreshLocks
+    //   The page tabs' lock display: the locked pages' grey images and every tab's tooltip
+    //   (locked, the shown page, another page; free or extension). Each update runs it too.
+    void RefreshLocks();
+
+    // The bag extension of equipment slot 28: whether one is worn and whether it opens the
+    // extension page.
+    void SetExtensionFlag(bool bOn) { m_ucExtension = bOn ? 1 : 0; }
+    bool GetExtensionFlag() const { return m_ucExtension != 0; }
+    void SetExtensionPageFlag(bool bOn) { m_ucExtensionPage = bOn ? 1 : 0; }
+    bool GetExtensionPageFlag() const { return m_ucExtensionPage != 0; }
+
     // Item used on another item.
     void SetUseSourceSlot(std::int32_t iSlot) { m_iUseSourceSlot = iSlot; }
     void SetUseTargetSlot(std::int32_t iSlot) { m_iUseTargetSlot = iSlot; }
@@ -306,6 +318,8 @@ private:
     std::uint8_t m_ucMiniMonUsable;
     std::uint8_t m_ucMiniMonVisible;
     std::uint8_t m_ucMiniMonState;
+    std::uint8_t m_ucExtension = 0;
+    std::uint8_t m_ucExtensionPage = 0;
     // The open yes/no boxes whose answers come back as event 26.
     KtMsgBoxWin* m_pkSellConfirmBox;
     KtMsgBoxWin* m_pkTargetConfirmBox;

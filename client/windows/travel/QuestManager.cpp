@@ -52,4 +52,19 @@ bool QuestManager::ReceiveQuestData(const std::uint8_t* pucBody, std::size_t uiL
 void QuestManager::ClearRecords() {
     m_kQuestList.clear();
     m_kQuestData.clear();
+    m_kStates.clear();
+}
+
+void QuestManager::SetValue(std::uint16_t usQuestId, std::uint32_t uiValue) {
+    m_kValues[static_cast<std::int32_t>(usQuestId)] = uiValue;
+}
+
+std::uint32_t QuestManager::GetValue(std::uint16_t usQuestId) const {
+    const auto kFound = m_kValues.find(static_cast<std::int32_t>(usQuestId));
+    return kFound != m_kValues.end() ? kFound->second : 0;
+}
+
+std::uint8_t QuestManager::GetQuestState(std::int32_t iQuestId) const {
+    const auto kFound = m_kStates.find(iQuestId);
+    return kFound != m_kStates.end() ? kFound->second : 0;
 }

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <vector>
 
 class QuestManager {
@@ -38,13 +39,27 @@ public:
     const std::vector<std::uint8_t>& GetQuestData() const { return m_kQuestData; }
 
     // ClearRecords
-    //   Forgets the quest records (the kept quest list and quest data).
+    //   Forgets the quest records (the kept quest list and quest data, the quest states).
     void ClearRecords();
 
     // SetClock / GetClock
     //   The quest clock, set to the current time when a zone login begins.
     void SetClock(float fTime) { m_fClock = fTime; }
     float GetClock() const { return m_fClock; }
+
+    // SetValue / GetValue / GetValueCount
+    //   The value recorded for a quest (the id widened without sign is the key): one entry per
+    //   quest, a later value replacing the earlier; GetValue is 0 for a quest without one.
+    void SetValue(std::uint16_t usQuestId, std::uint32_t uiValue);
+    std::uint32_t GetValue(std::uint16_t usQuestId) const;
+    std::size_t GetValueCount() const { return m_kValues.size(); }
+
+    // SetQuestState / GetQuestState
+    //   A quest's state byte; 0 for a quest the manager holds no record of.
+    void SetQuestState(std::int32_t iQuestId, std::uint8_t ucState) {
+        m_kStates[iQuestId] = ucState;
+    }
+    std::uint8_t GetQuestState(std::int32_t iQuestId) const;
 
 private:
     QuestManager() = default;
@@ -54,6 +69,8 @@ private:
 
     std::vector<std::uint8_t> m_kQuestList;
     std::vector<std::uint8_t> m_kQuestData;
+    std::map<std::int32_t, std::uint32_t> m_kValues;
+    std::map<std::int32_t, std::uint8_t> m_kStates;
     float m_fClock = 0.0f;
 
     std::uint32_t m_uiUpdates = 0;
