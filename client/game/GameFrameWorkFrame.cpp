@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "client/characters/CharManager.h"
 #include "client/characters/ItemRepairWin.h"
 #include "client/characters/MainChar.h"
 #include "client/game/GameFrameWork.h"
@@ -62,6 +63,9 @@ void GameFrameWork::Update(float fTime) {
     }
     DispatchMessages();
     UpdateEscapeArming();
+    // Every character's per-frame update (its clock, movement and the visibility that fades it
+    // in), before the world hangs and draws the shown ones.
+    CharManager::GetInstance().Update(fTime);
     World& kWorld = World::GetInstance();
     kWorld.Update(fTime);
     // Sound hears from the player's character, or from the camera without one.

@@ -25,6 +25,7 @@
 #include "client/ui/tests/WindowManagerTestSupport.h"
 #include "client/world/ItemAmountNotifier.h"
 #include "client/world/World.h"
+#include "engine/animation/NiKFMAnimator.h"
 #include "engine/core/scene/NiNode.h"
 #include "platform/dinput8/InputScript.h"
 #include "testkit/TempFolder.h"
@@ -230,6 +231,37 @@ TEST_F(GameFrameWorkFrameTest, TheTreeRunsInsideTheFrameAndIsEmptiedByLeaving) {
     Game().Update(3.0f);
     EXPECT_EQ(kLog, (std::vector<std::string>{"start again", "update again"}));
     // Left here, while the log lives.
+    Game().Leave();
+}
+
+TEST_F(GameFrameWorkFrameTest, ThePlayerPlacedOnEnteringIsShownByTheFramesAfterIt) {
+    // Character select runs the characters' update before the player has a model or a scene:
+    // from then on the player counts as shown, with its root hidden and never updated.
+    ASSERT_NE(g_PKMAINCHAR, nullptr);
+    CharManager::GetInstance().Update(1.0f);
+    NiNode* pkRoot = g_PKMAINCHAR->GetRootNode();
+    ASSERT_NE(pkRoot, nullptr);
+    EXPECT_TRUE(pkRoot->GetAppCulled());
+
+    Connect();
+    ASSERT_TRUE(Game().Enter(nullptr));
+    ASSERT_TRUE(World::GetInstance().HasCharNode(pkRoot));
+    // The actor that the player's model would bring (the data folder has none): the world
+    // updates the root of an animated character only.
+    NiKFMFile* pkFile = new NiKFMFile;
+    pkFile->SetModel("model.nif", "Root");
+    g_PKMAINCHAR->m_spActorManager = new NiKFMAnimator(pkFile, false);
+    NiNodePtr spModel = new NiNode;
+    spModel->SetName("Root");
+    ASSERT_TRUE(g_PKMAINCHAR->m_spActorManager->RebuildForModel(spModel));
+
+    for (const float fTime : {2.0f, 2.1f, 2.2f}) {
+        Game().Update(fTime);
+    }
+    // Each frame ran the player's own update: its clock follows the frames.
+    EXPECT_FLOAT_EQ(g_PKMAINCHAR->m_fLastUpdateTime, 2.2f);
+    EXPECT_FALSE(pkRoot->GetAppCulled()) << "the fade begun at character select shows it";
+    EXPECT_NE(pkRoot->GetParent(), nullptr) << "hung in the world's character layers";
     Game().Leave();
 }
 
