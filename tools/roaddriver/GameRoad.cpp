@@ -3,12 +3,18 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <memory>
 
+#include "client/characters/MainChar.h"
+#include "client/characters/PlayerData.h"
 #include "client/game/GameFrameWork.h"
 #include "client/game/ServerClock.h"
+#include "client/services/CharacterLayout.h"
+#include "client/services/ClientDirectories.h"
 #include "client/services/DisplayText.h"
 #include "client/shell/KtNetManager.h"
+#include "client/shell/MainCharZoneData.h"
 #include "client/shell/login/AccountFrameWork.h"
 #include "client/shell/login/CharSelectFrameWork.h"
 #include "client/shell/login/WorldSelectWin.h"
@@ -24,6 +30,8 @@
 #include "engine/renderer/dx9/NiDX9Renderer.h"
 #include "platform/dinput8/DInput8Keys.h"
 #include "platform/dinput8/InputScript.h"
+#include "platform/system/ClientPath.h"
+#include "platform/system/LittleEndian.h"
 #include "tools/headless/HeadlessPicture.h"
 #include "tools/roaddriver/ClientSandbox.h"
 #include "tools/testserver/TestAccounts.h"
@@ -85,6 +93,42 @@ std::string TroubleLines(TestServerThread& kServer) {
         }
     }
     return kText;
+}
+
+// EnterFromCharSelect
+//   Once character select runs: the first stand clicked twice, the zone login, until the game
+//   framework runs and has taken the zone connection's messages over.
+DriveResult EnterFromCharSelect(RoadDriver& kDriver) {
+    DriveResult kStep;
+    if (!(kStep =
+              kDriver.RunUntil([] { return RoadDriver::IsRunning(g_uiCharSelectFrameWorkId); }))) {
+        return DriveResult::Fail("character select never ran: " + kStep.kReason);
+    }
+    kDriver.RunFrames(5);
+    std::int32_t iX = 0;
+    std::int32_t iY = 0;
+    if (!StandPixel(0, iX, iY)) {
+        return DriveResult::Fail("no pixel of the first stand");
+    }
+    kDriver.ClickAt(iX, iY);
+    kDriver.ClickAt(iX, iY);
+    for (const char* pcLine : {"zone0 > 6/2 238", "worldmgr < 31/6 0"}) {
+        if (!(kStep = kDriver.RunUntilServerLine(pcLine))) {
+            return kStep;
+        }
+    }
+    if (!(kStep = kDriver.RunUntil([] { return RoadDriver::IsRunning(g_uiGameFrameWorkId); }))) {
+        return DriveResult::Fail("the game framework never ran: " + kStep.kReason);
+    }
+    // The zone login paused the zone connection's dispatch; the game takes it over.
+    KtGameConnection* pkZone = KtNetManager::GetInstance().GetCurrentZoneConnection();
+    if (pkZone == nullptr) {
+        return DriveResult::Fail("no zone connection in the game");
+    }
+    if (!pkZone->IsDispatchEnabled()) {
+        return DriveResult::Fail("the game did not take the zone connection's messages over");
+    }
+    return {};
 }
 
 DriveResult Enter(GameRoadRun&) {
@@ -184,10 +228,91 @@ DriveResult DropZone(GameRoadRun& kRun) {
     return {};
 }
 
+// The loading picture's steps of one entry, in order.
+const std::vector<std::int32_t> kEntrySteps = {0, 12, 30, 37, 48, 60, 70, 95, 100};
+
+// WaitForLines
+//   Runs until the server has logged each line; the first missing one fails.
+DriveResult WaitForLines(GameRoadRun& kRun, std::initializer_list<const char*> kLines) {
+    for (const char* pcLine : kLines) {
+        if (!kRun.kDriver.RunUntil([&] { return kRun.kServer.CountLines(pcLine) > 0; })) {
+            const std::string kTrouble = TroubleLines(kRun.kServer);
+            return DriveResult::Fail("the server never logged \"" + std::string(pcLine) + "\"" +
+                                     (kTrouble.empty() ? "" : " (" + kTrouble + ")"));
+        }
+    }
+    return {};
+}
+
+DriveResult Stand(GameRoadRun& kRun) {
+    GameFrameWork* pkGame = FindGame();
+    if (pkGame == nullptr) {
+        return DriveResult::Fail("the framework manager has no game framework");
+    }
+    if (pkGame->GetDrawnLoadingPercents() != kEntrySteps) {
+        return DriveResult::Fail("the loading picture was not drawn at each step of entering");
+    }
+    DriveResult kStep =
+        WaitForLines(kRun, {"worldmgr < 22/27 0", "zone0 < 6/3 0", "zone0 chat &adminlevel"});
+    if (!kStep) {
+        return kStep;
+    }
+    const std::uint8_t* pucRecord = PlayerData::Get().GetZoneCharRecord();
+    if (g_PKMAINCHAR == nullptr || pucRecord == nullptr) {
+        return DriveResult::Fail("no player's character or zone record");
+    }
+    const NiPoint3& kPosition = g_PKMAINCHAR->GetPositionRef();
+    if (kPosition.x !=
+            static_cast<float>(LittleEndian::LoadU32(pucRecord + MainCharZoneData::kX)) ||
+        kPosition.y !=
+            static_cast<float>(LittleEndian::LoadU32(pucRecord + MainCharZoneData::kY))) {
+        return DriveResult::Fail("the player does not stand on the arrival point");
+    }
+    if (g_PKMAINCHAR->GetState() != Char::kStateStanding) {
+        return DriveResult::Fail("the player is not standing");
+    }
+    // A second for the fade-in and the idle to settle; the shot is the last of these frames.
+    kRun.kDriver.RunFrames(30);
+    return {};
+}
+
+DriveResult Return(GameRoadRun& kRun) {
+    if (!KtNetManager::GetInstance().SendWorld(3, 31, "", 1)) {
+        return DriveResult::Fail("3/31 cannot be sent");
+    }
+    DriveResult kStep =
+        kRun.kDriver.RunUntil([] { return RoadDriver::IsRunning(g_uiCharSelectFrameWorkId); });
+    if (!kStep) {
+        return DriveResult::Fail("not back in character select: " + kStep.kReason);
+    }
+    if (!(kStep = WaitForLines(kRun,
+                               {"worldmgr < 2/13 0", "worldmgr < 28/17 24", "worldmgr < 28/21 392",
+                                "worldmgr < 28/22 308", "worldmgr < 28/20 64"}))) {
+        return kStep;
+    }
+    std::string kLayout;
+    if (!MapClientPath((std::string(GetDataDir()) + CharacterLayout::kFileName).c_str(), kLayout) ||
+        !std::filesystem::exists(kLayout)) {
+        return DriveResult::Fail("no FPLIST.yvo was written");
+    }
+    GameFrameWork* pkGame = FindGame();
+    if (pkGame == nullptr) {
+        return DriveResult::Fail("the framework manager has no game framework");
+    }
+    pkGame->ClearDrawnLoadingPercents();
+    kRun.kDriver.RunFrames(5);
+    if (!(kStep = EnterFromCharSelect(kRun.kDriver))) {
+        return kStep;
+    }
+    if (pkGame->GetDrawnLoadingPercents() != kEntrySteps) {
+        return DriveResult::Fail("entering again did not draw the loading picture at each step");
+    }
+    return WaitForLines(kRun, {"zone0 chat &adminlevel"});
+}
+
 constexpr GameRoadStep kSteps[] = {
-    {"enter", &Enter},
-    {"stamps", &Stamps},
-    {"drop-zone", &DropZone},
+    {"enter", &Enter},   {"stamps", &Stamps},      {"stand", &Stand},
+    {"return", &Return}, {"drop-zone", &DropZone},
 };
 
 // The reason's first line; a driver's reason may carry the server's log after it.
@@ -328,35 +453,7 @@ DriveResult DriveToGame(RoadDriver& kDriver) {
     if (!(kStep = kDriver.RunUntilServerLine("worldmgr > 3/20 245"))) {
         return kStep;
     }
-    if (!(kStep =
-              kDriver.RunUntil([] { return RoadDriver::IsRunning(g_uiCharSelectFrameWorkId); }))) {
-        return DriveResult::Fail("character select never ran: " + kStep.kReason);
-    }
-    kDriver.RunFrames(5);
-    std::int32_t iX = 0;
-    std::int32_t iY = 0;
-    if (!StandPixel(0, iX, iY)) {
-        return DriveResult::Fail("no pixel of the first stand");
-    }
-    kDriver.ClickAt(iX, iY);
-    kDriver.ClickAt(iX, iY);
-    for (const char* pcLine : {"zone0 > 6/2 238", "worldmgr < 31/6 0"}) {
-        if (!(kStep = kDriver.RunUntilServerLine(pcLine))) {
-            return kStep;
-        }
-    }
-    if (!(kStep = kDriver.RunUntil([] { return RoadDriver::IsRunning(g_uiGameFrameWorkId); }))) {
-        return DriveResult::Fail("the game framework never ran: " + kStep.kReason);
-    }
-    // The zone login paused the zone connection's dispatch; the game takes it over.
-    KtGameConnection* pkZone = KtNetManager::GetInstance().GetCurrentZoneConnection();
-    if (pkZone == nullptr) {
-        return DriveResult::Fail("no zone connection in the game");
-    }
-    if (!pkZone->IsDispatchEnabled()) {
-        return DriveResult::Fail("the game did not take the zone connection's messages over");
-    }
-    return {};
+    return EnterFromCharSelect(kDriver);
 }
 
 int RunGameRoad(const GameRoadOptions& kOptions, std::ostream& kOut) {

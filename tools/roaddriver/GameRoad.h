@@ -7,6 +7,12 @@
 //   stamps     the zone's probe came back stamped on the zone, then (sent on by the world
 //              manager) on the world manager, and the zone's clock is in the server clock
 //              record
+//   stand      the arrival: the loading picture drawn at each step, 22/27 to the world
+//              manager, 6/3 and the "&adminlevel" chat to the zone, the player's character
+//              standing on the zone login's point; a second of frames (--shot: the last one)
+//   return     3/31 to the world manager, whose 3/20 brings character select back with 2/13
+//              and the four settings uploads logged and "FPLIST.yvo" written; the first stand
+//              enters the game again
 //   drop-zone  the zone server drops the connection: the loss box shows the zone's text, and
 //              its OK logs out of every server and asks for the quit with exit code 0
 // A step is one row of the step table: a new step is a new function and a new row.

@@ -12,6 +12,10 @@
 
 namespace {
 
+// The zone's chat line: a length byte, then the text.
+constexpr std::uint8_t kChatDepartment = 8;
+constexpr std::uint16_t kChatCommand = 1;
+
 // One world login of the run: its account, handle and the slot its connection selected.
 struct RoadPick {
     TestAccount* pkAccount = nullptr;
@@ -175,6 +179,11 @@ bool HandleZone(RoadRun& kRun, TestServerContext& kContext, std::uint8_t ucDepar
     }
     if (kResult.outcome == RoadOutcome::NotHandled) {
         kResult = CheckGameRequest(RequestConnection::Zone, ucDepartment, usCommand, kBody);
+        // A chat line of the right layout is logged with its text ("zone0 chat &adminlevel").
+        if (kResult.outcome == RoadOutcome::Handled && ucDepartment == kChatDepartment &&
+            usCommand == kChatCommand) {
+            kContext.Note("chat " + std::string(kBody.begin() + 1, kBody.end()));
+        }
     }
     return TakeResult(kContext, kResult);
 }

@@ -2,7 +2,7 @@
 # Runs game_road on the sample data folder (written by sample_data_writer, as the end-to-end
 # tests' sandbox writes it) and the test server's accounts file with every step: each step's
 # line in order and exit 0, the picture as a PNG and the server's log with the probe's round
-# trip and the drop; a failing step; then an unknown step and too few arguments: the usage,
+# trip, the arrival's requests, the return's uploads and the drop; a failing step; then an unknown step and too few arguments: the usage,
 # exit 2, nothing run. Arguments: the program, the sample data writer and the accounts file.
 set -uo pipefail
 program=$1
@@ -14,10 +14,10 @@ trap 'rm -rf "$work"' EXIT
 "$writer" "$work/data" 4 >/dev/null || { echo "sample data not written"; exit 1; }
 
 result=0
-"$program" "$work/data" "$accounts" enter stamps drop-zone --shot "$work/shot.png" \
+"$program" "$work/data" "$accounts" enter stamps stand return drop-zone --shot "$work/shot.png" \
   --server-log "$work/server.log" >"$work/out.txt" 2>"$work/err.txt"
 status=$?
-expected=$'step enter ok\nstep stamps ok\nstep drop-zone ok'
+expected=$'step enter ok\nstep stamps ok\nstep stand ok\nstep return ok\nstep drop-zone ok'
 if [[ $status -ne 0 ]]; then
   echo "game_road: exit $status, expected 0"; result=1
 fi
@@ -29,7 +29,9 @@ if [[ "$(head -c 8 "$work/shot.png" 2>/dev/null | od -An -tx1 | tr -d ' \n')" !=
   echo "no PNG picture written"; result=1
 fi
 for line in "zone0 > 2/19 116" "zone0 < 2/19 116" "worldmgr > 2/19 116" "worldmgr < 2/19 116" \
-            "zone0 > 2/73 37" "zone0 closed: dropped on demand"; do
+            "zone0 > 2/73 37" "worldmgr < 22/27 0" "zone0 < 6/3 0" "zone0 chat &adminlevel" \
+            "worldmgr < 28/17 24" "worldmgr < 28/21 392" "worldmgr < 28/22 308" \
+            "worldmgr < 28/20 64" "zone0 closed: dropped on demand"; do
   if ! grep -qxF -e "$line" "$work/server.log" 2>/dev/null; then
     echo "the server log lacks \"$line\""; result=1
   fi

@@ -3,19 +3,29 @@
 // stamped on the zone and, sent on by the world manager, stamped again on the world manager;
 // the zone's clock fills the server clock record; a zone server that goes away shows the loss
 // box, whose OK logs out of every server and asks the framework manager to quit with code 0.
+// The arrival draws its loading picture at each step, sends its first requests and stands the
+// player's character on its arrival point; the world manager's 3/20 brings the client back to
+// character select with the settings uploaded and the layout file written, and the character
+// enters again.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "client/characters/MainChar.h"
+#include "client/characters/PlayerData.h"
 #include "client/game/GameFrameWork.h"
 #include "client/game/ServerClock.h"
+#include "client/services/CharacterLayout.h"
+#include "client/services/ClientDirectories.h"
 #include "client/services/DisplayText.h"
 #include "client/shell/KtNetManager.h"
+#include "client/shell/MainCharZoneData.h"
 #include "client/shell/app/tests/RoadEndToEndTestSupport.h"
 #include "client/ui/KtFrameWorkManager.h"
 #include "client/ui/KtFrameWorkSet.h"
@@ -24,6 +34,12 @@
 #include "client/ui/KtWinText.h"
 #include "client/ui/KtWindowManager.h"
 #include "engine/core/object/NiRefPtr.h"
+#include "engine/core/render/NiRenderer.h"
+#include "engine/renderer/dx9/NiDX92DBufferData.h"
+#include "engine/renderer/dx9/NiDX9Renderer.h"
+#include "platform/d3d9/tests/PixelTestSupport.h"
+#include "platform/system/ClientPath.h"
+#include "platform/system/LittleEndian.h"
 
 namespace {
 
@@ -183,6 +199,95 @@ TEST_F(GameEndToEndTest, AZoneDropShowsTheLossBoxWhoseOkLogsOutAndQuits) {
     EXPECT_EQ(KtFrameWorkManager::GetInstance().GetExitCode(), 0u);
     EXPECT_FALSE(pkZone->IsConnected());
     EXPECT_FALSE(pkWorld->IsConnected());
+}
+
+// The loading picture's steps of one entry, in order.
+const std::vector<std::int32_t> kEntrySteps = {0, 12, 30, 37, 48, 60, 70, 95, 100};
+
+// BackBuffer
+//   The last drawn frame's pixels.
+bool BackBuffer(d3d9test::RgbaImage& kImage) {
+    auto* pkRenderer = NiDynamicCast<NiDX9Renderer>(NiRenderer::GetRenderer());
+    if (pkRenderer == nullptr) {
+        return false;
+    }
+    NiDX92DBufferData* pkData = NiDX92DBufferData::FromBuffer(pkRenderer->GetDefaultBackBuffer());
+    return pkData != nullptr &&
+           d3d9test::ReadTarget(pkRenderer->GetD3DDevice(), pkData->GetSurface(), kImage);
+}
+
+// LayoutFileExists
+//   Whether the player's layout file is in the client's data folder.
+bool LayoutFileExists() {
+    std::string kPath;
+    return MapClientPath((std::string(GetDataDir()) + CharacterLayout::kFileName).c_str(), kPath) &&
+           std::filesystem::exists(kPath);
+}
+
+TEST_F(GameEndToEndTest, TheArrivalDrawsEachStepSendsItsFirstRequestsAndStandsThePlayer) {
+    EnterGame();
+    if (HasFatalFailure()) {
+        return;
+    }
+    GameFrameWork* pkGame = Game();
+    ASSERT_NE(pkGame, nullptr);
+    EXPECT_EQ(pkGame->GetDrawnLoadingPercents(), kEntrySteps);
+    ASSERT_TRUE(RunUntilServerLine("worldmgr < 22/27 0"));
+    ASSERT_TRUE(RunUntilServerLine("zone0 < 6/3 0"));
+    ASSERT_TRUE(RunUntilServerLine("zone0 chat &adminlevel"));
+    EXPECT_TRUE(GetInWorld());
+    EXPECT_FALSE(pkGame->IsAdmin());
+
+    // The player stands on the point of the zone login's record.
+    ASSERT_NE(g_PKMAINCHAR, nullptr);
+    const std::uint8_t* pucRecord = PlayerData::Get().GetZoneCharRecord();
+    ASSERT_NE(pucRecord, nullptr);
+    const NiPoint3& kPosition = g_PKMAINCHAR->GetPositionRef();
+    EXPECT_FLOAT_EQ(kPosition.x,
+                    static_cast<float>(LittleEndian::LoadU32(pucRecord + MainCharZoneData::kX)));
+    EXPECT_FLOAT_EQ(kPosition.y,
+                    static_cast<float>(LittleEndian::LoadU32(pucRecord + MainCharZoneData::kY)));
+    EXPECT_EQ(g_PKMAINCHAR->GetState(), Char::kStateStanding);
+    // A second for the fade-in and the idle to settle, then the frame.
+    RunUntil([] { return false; }, 30);
+    EXPECT_EQ(RefusedLines(), "");
+    d3d9test::RgbaImage kImage;
+    ASSERT_TRUE(BackBuffer(kImage));
+    EXPECT_TRUE(d3d9test::MatchesReference(kImage, "GameThePlayerStandsOnTheArrivalPoint"));
+}
+
+TEST_F(GameEndToEndTest, TheWorldManagersReturnUploadsWritesTheLayoutAndTheCharacterEntersAgain) {
+    EnterGame();
+    if (HasFatalFailure()) {
+        return;
+    }
+    ASSERT_TRUE(RunUntilServerLine("zone0 chat &adminlevel"));
+    ASSERT_FALSE(LayoutFileExists());
+    // The world manager answers 3/31 with the character list (3/20).
+    ASSERT_TRUE(KtNetManager::GetInstance().SendWorld(3, 31, "", 1));
+    ASSERT_TRUE(RunUntil([] { return IsRunning(g_uiCharSelectFrameWorkId); }))
+        << "not back in character select";
+    EXPECT_FALSE(IsRunning(g_uiGameFrameWorkId));
+    for (const char* pcUpload : {"worldmgr < 2/13 0", "worldmgr < 28/17 24", "worldmgr < 28/21 392",
+                                 "worldmgr < 28/22 308", "worldmgr < 28/20 64"}) {
+        EXPECT_TRUE(RunUntilServerLine(pcUpload)) << pcUpload;
+    }
+    EXPECT_LT(LineIndex("worldmgr < 28/17 24"), LineIndex("worldmgr < 28/21 392"));
+    EXPECT_LT(LineIndex("worldmgr < 28/21 392"), LineIndex("worldmgr < 28/22 308"));
+    EXPECT_LT(LineIndex("worldmgr < 28/22 308"), LineIndex("worldmgr < 28/20 64"));
+    EXPECT_TRUE(LayoutFileExists());
+    EXPECT_FALSE(GetInWorld() && IsRunning(g_uiGameFrameWorkId));
+
+    // The same character again: a second arrival of its own.
+    GameFrameWork* pkGame = Game();
+    ASSERT_NE(pkGame, nullptr);
+    pkGame->ClearDrawnLoadingPercents();
+    ASSERT_TRUE(DoubleClickStand(0));
+    ASSERT_TRUE(RunUntil([] { return IsRunning(g_uiGameFrameWorkId); })) << "not entered again";
+    EXPECT_EQ(pkGame->GetDrawnLoadingPercents(), kEntrySteps);
+    ASSERT_TRUE(RunUntil([&] { return CountServerLines("zone0 chat &adminlevel") == 2; }));
+    EXPECT_NE(pkGame->GetZoneConnection(), nullptr);
+    EXPECT_EQ(RefusedLines(), "");
 }
 
 } // namespace
