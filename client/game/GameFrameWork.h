@@ -180,7 +180,7 @@ public:
     // PlaceMainChar
     //   The player's character made again from the zone login's record (now that the map is
     //   loaded it stands on the ground of its point), added to the world, each equipped item of
-    //   the inventory put on, standing, idle and running. False without a character or record.
+    //   the inventory put on, standing, idle and running; at level 1 the help window toggled.
     bool PlaceMainChar();
 
     // ApplyGameOptions
@@ -1225,6 +1225,10 @@ public:
     //   ("Aura100", from level 120 "Aura120"), the worn bag extension's flag on the inventory
     //   window, then the map's minimap and music.
     void OnWorldReady();
+
+    // ToggleHelpWin
+    //   Hides the help window when it is shown, else shows it; nothing without one.
+    void ToggleHelpWin();
 
     // TriggerPlayGuide
     //   With the play-guide option on, once the list of shown topics has arrived: a topic not

@@ -111,6 +111,11 @@ bool GameFrameWork::PlaceMainChar() {
     pkPlayer->SetState(Char::kStateStanding);
     pkPlayer->ResumeIdle();
     pkPlayer->SetMoveFlags(1);
+    // The pending request record and the status window's refresh come with those; a player
+    // of level 1 sees the help window.
+    if (PlayerData::Get().GetLevel() == 1) {
+        ToggleHelpWin();
+    }
     return true;
 }
 

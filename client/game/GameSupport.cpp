@@ -18,6 +18,7 @@
 #include "client/ui/KtFrameWorkManager.h"
 #include "client/ui/KtFrameWorkSet.h"
 #include "client/ui/KtScreenGlobals.h"
+#include "client/ui/KtWindowManager.h"
 #include "client/windows/social/PartyState.h"
 #include "client/windows/status/InventoryWin.h"
 #include "client/windows/status/ItemToolTipWin.h"
@@ -148,6 +149,20 @@ bool GameFrameWork::SendQuestRequest2(std::uint16_t usQuest, std::uint8_t ucStep
     aucBody[2] = ucStep;
     LittleEndian::StoreU32(aucBody + 3, uiValue);
     return Send(kQuestDepartment, kQuestRequest2Command, aucBody, sizeof(aucBody));
+}
+
+void GameFrameWork::ToggleHelpWin() {
+    // The help window's own close comes with its class; until then the window manager hides it.
+    KtWin* pkHelp = GameWin(m_pkHelpWin);
+    if (pkHelp == nullptr) {
+        return;
+    }
+    KtWindowManager& kWindows = KtWindowManager::GetInstance();
+    if (pkHelp->IsShow()) {
+        kWindows.HideWindow(pkHelp);
+    } else {
+        kWindows.ShowWindow(pkHelp);
+    }
 }
 
 void GameFrameWork::TriggerPlayGuide(std::uint32_t uiTopic) {

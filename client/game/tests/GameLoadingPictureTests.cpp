@@ -23,28 +23,16 @@ namespace {
 using loading_test::kWholeFrame;
 using loading_test::LoadingRenderer;
 
-class GameLoadingPictureTest : public testing::Test {
+class GameLoadingPictureTest : public loading_test::LoadingScreenTest {
 protected:
     void SetUp() override {
-        m_bStartedEngine = !NiIsCoreLibraryStarted();
-        if (m_bStartedEngine) {
-            NiCoreLibraryStartup();
-        }
-        ASSERT_TRUE(m_kFolder.IsValid());
-        InitClientDirectories(ExecutablePath((m_kFolder.Path() + "/zorvik").c_str()));
-        m_pkRenderer = new LoadingRenderer;
-        m_spRenderer = m_pkRenderer;
+        loading_test::LoadingScreenTest::SetUp();
         PlayerData::Get().SetMapName(Name12("Field02"));
     }
 
     void TearDown() override {
-        m_spRenderer = nullptr;
         PlayerData::Get().SetMapName(Name12());
-        MapViewInfoHolder::ReleaseInstance();
-        InitClientDirectories();
-        if (m_bStartedEngine) {
-            NiCoreLibraryShutdown();
-        }
+        loading_test::LoadingScreenTest::TearDown();
     }
 
     // Views
@@ -57,18 +45,6 @@ protected:
         ASSERT_TRUE(LoadMapViewOf(m_kFolder, kRows));
     }
 
-    void Touch(const char* pcFile) {
-        ASSERT_TRUE(m_kFolder.WriteFile(std::string("ResMenu/Loading/") + pcFile, "x"));
-    }
-
-    static std::string Loading(const char* pcFile) {
-        return std::string(GetMenuDir()) + "Loading\\" + pcFile;
-    }
-
-    TempFolder m_kFolder;
-    bool m_bStartedEngine = false;
-    LoadingRenderer* m_pkRenderer = nullptr;
-    NiRefPtr<NiRenderer> m_spRenderer;
     GameFrameWork m_kGame;
 };
 

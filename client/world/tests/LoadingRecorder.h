@@ -2,12 +2,18 @@
 
 // A renderer of the frame protocol for the loading screen's tests: it notes the clear flags of
 // each target group and what every drawn screen element carries (its rectangle, texture
-// coordinates, colours, texture and properties).
+// coordinates, colours, texture and properties); and the fixture of those tests, with the
+// engine, a client folder of its own and the renderer.
+
+#include <gtest/gtest.h>
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "client/services/ClientDirectories.h"
+#include "client/services/DataTableHolders.h"
+#include "client/services/ExecutablePath.h"
 #include "engine/core/geometry/NiScreenElements.h"
 #include "engine/core/geometry/NiScreenElementsData.h"
 #include "engine/core/image/NiSourceTexture.h"
@@ -16,6 +22,8 @@
 #include "engine/core/texture/NiAlphaProperty.h"
 #include "engine/core/texture/NiTexturingProperty.h"
 #include "engine/core/texture/NiVertexColorProperty.h"
+#include "engine/startup/NiCoreLibrary.h"
+#include "testkit/TempFolder.h"
 
 namespace loading_test {
 
@@ -121,5 +129,47 @@ inline const std::vector<std::string> kWholeFrame = {"OnBeginFrame",
                                                      "OnEndUsingRenderTargetGroup",
                                                      "OnEndFrame",
                                                      "OnDisplayFrame"};
+
+// The loading screen's fixture: the engine started when it was not, the client's folders in a
+// folder of the test's own, the recording renderer; the map view table is released at the end.
+class LoadingScreenTest : public testing::Test {
+protected:
+    void SetUp() override {
+        m_bStartedEngine = !NiIsCoreLibraryStarted();
+        if (m_bStartedEngine) {
+            NiCoreLibraryStartup();
+        }
+        ASSERT_TRUE(m_kFolder.IsValid());
+        InitClientDirectories(ExecutablePath((m_kFolder.Path() + "/zorvik").c_str()));
+        m_pkRenderer = new LoadingRenderer;
+        m_spRenderer = m_pkRenderer;
+    }
+
+    void TearDown() override {
+        m_spRenderer = nullptr;
+        MapViewInfoHolder::ReleaseInstance();
+        InitClientDirectories();
+        if (m_bStartedEngine) {
+            NiCoreLibraryShutdown();
+        }
+    }
+
+    // Loading
+    //   The path the loading screen gives a file under the menu folder's "Loading\".
+    static std::string Loading(const char* pcFile) {
+        return std::string(GetMenuDir()) + "Loading\\" + pcFile;
+    }
+
+    // Touch
+    //   A file of that name in the menu folder's "Loading\".
+    void Touch(const char* pcFile) {
+        ASSERT_TRUE(m_kFolder.WriteFile(std::string("ResMenu/Loading/") + pcFile, "x"));
+    }
+
+    TempFolder m_kFolder;
+    bool m_bStartedEngine = false;
+    LoadingRenderer* m_pkRenderer = nullptr;
+    NiRefPtr<NiRenderer> m_spRenderer;
+};
 
 } // namespace loading_test

@@ -30,28 +30,16 @@ using loading_test::Drawn;
 using loading_test::kWholeFrame;
 using loading_test::LoadingRenderer;
 
-class WorldLoadingScreenTest : public testing::Test {
+class WorldLoadingScreenTest : public loading_test::LoadingScreenTest {
 protected:
     void SetUp() override {
-        m_bStartedEngine = !NiIsCoreLibraryStarted();
-        if (m_bStartedEngine) {
-            NiCoreLibraryStartup();
-        }
-        ASSERT_TRUE(m_kFolder.IsValid());
-        InitClientDirectories(ExecutablePath((m_kFolder.Path() + "/zorvik").c_str()));
-        m_pkRenderer = new LoadingRenderer;
-        m_spRenderer = m_pkRenderer;
+        loading_test::LoadingScreenTest::SetUp();
         TheWorld().SetCurrentMapName(Name12("Field02"));
     }
 
     void TearDown() override {
-        m_spRenderer = nullptr;
         TheWorld().SetCurrentMapName(Name12("nonMap"));
-        MapViewInfoHolder::ReleaseInstance();
-        InitClientDirectories();
-        if (m_bStartedEngine) {
-            NiCoreLibraryShutdown();
-        }
+        loading_test::LoadingScreenTest::TearDown();
     }
 
     static World& TheWorld() { return World::GetInstance(); }
@@ -67,21 +55,6 @@ protected:
         }
         ASSERT_TRUE(LoadMapViewOf(m_kFolder, kRows));
     }
-
-    // Loading
-    //   The path the world gives a file under the menu folder's "Loading\".
-    static std::string Loading(const char* pcFile) {
-        return std::string(GetMenuDir()) + "Loading\\" + pcFile;
-    }
-
-    void Touch(const char* pcFile) {
-        ASSERT_TRUE(m_kFolder.WriteFile(std::string("ResMenu/Loading/") + pcFile, "x"));
-    }
-
-    TempFolder m_kFolder;
-    bool m_bStartedEngine = false;
-    LoadingRenderer* m_pkRenderer = nullptr;
-    NiRefPtr<NiRenderer> m_spRenderer;
 };
 
 TEST_F(WorldLoadingScreenTest, EachCallIsOneWholeFrameWithTheStripGrowingByHalfAPercent) {
