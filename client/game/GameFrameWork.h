@@ -1379,6 +1379,16 @@ public:
     void HideMapChangeWindows() { m_uiMapChangeHides++; }
     std::uint32_t GetMapChangeHideCount() const { return m_uiMapChangeHides; }
 
+    // ---- Game input (GameInput*.cpp) ----
+
+    // ---- Targets and picking (GamePick*.cpp) ----
+
+    // ---- The player's commands, clicks and following (GameCommand*.cpp, GameClick*.cpp) ----
+
+    // ---- The mover flight effect (GameMover*.cpp) ----
+
+    // ---- Act messages: movement, actions, house mode and mounts (GameActMessages*.cpp) ----
+
 private:
     template <class TVisit>
     void VisitWindowFields(TVisit&& kVisit);
@@ -1622,6 +1632,16 @@ private:
     std::uint32_t m_uiMiniHouseRequest1Time = 0;
     bool m_bPrivateStoreRequest10Sent = false;
     std::uint32_t m_uiPrivateStoreRequest10Time = 0;
+
+    // Game input's fields.
+
+    // Targets' and picking's fields.
+
+    // The player's commands', clicks' and following's fields.
+
+    // The mover flight effect's fields.
+
+    // The act messages' fields.
 };
 
 // IsClassOfLine
