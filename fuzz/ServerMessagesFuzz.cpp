@@ -58,6 +58,7 @@
 #include "engine/core/object/NiLibraryRegistry.h"
 #include "engine/core/object/NiRefPtr.h"
 #include "engine/core/scene/NiPortalLibrary.h"
+#include "fuzz/FuzzGame.h"
 #include "fuzz/FuzzWindows.h"
 #include "fuzz/LoopbackPeer.h"
 #include "platform/net/WinSock.h"
@@ -105,10 +106,7 @@ struct Link {
     void Connect(KtGameConnection* pkConnection) {
         m_spConnection = pkConnection;
         Check(m_spConnection != nullptr, "no connection to connect");
-        m_spConnection->SetHost("127.0.0.1");
-        m_spConnection->SetPort(m_kPeer.GetPort());
-        Check(m_kPeer.GetPort() != 0 && m_spConnection->ConnectStored() && m_kPeer.Accept(),
-              "a connection cannot reach its peer");
+        Check(ConnectToPeer(*m_spConnection, m_kPeer), "a connection cannot reach its peer");
     }
 
     // Flush
@@ -201,14 +199,7 @@ struct EnteredGame {
         m_spGame = std::make_unique<GameFrameWork>();
         // The login frameworks given the messages may have moved the player, or taken the
         // player's character and its zone record away: entering places them again.
-        PlayerData::Get().SetMapName(Name12(kSampleZoneMapName));
-        if (g_PKMAINCHAR == nullptr) {
-            Check(CharManager::GetInstance().CreateMainChar(), "no player's character");
-        }
-        if (PlayerData::Get().GetZoneCharRecord() == nullptr) {
-            const std::uint8_t aucRecord[PlayerData::kZoneCharRecordSize] = {};
-            PlayerData::Get().SetZoneCharRecord(aucRecord, sizeof(aucRecord));
-        }
+        PlaceFuzzPlayer();
         Check(m_spGame->Enter(nullptr) && m_spGame->IsEntered(), "the game does not enter");
         Check(m_spGame->GetZoneConnection() == m_kZone.m_spConnection &&
                   m_spGame->GetWorldConnection() == m_kWorld.m_spConnection,
@@ -305,20 +296,8 @@ void LeaveGameAtExit() {
 //   the socket layer and the connections with their peers, the framework entered.
 EnteredGame& TheGame() {
     static EnteredGame* s_pkGame = [] {
-        NiInit();
         auto* pkGame = new EnteredGame;
-        pkGame->m_pkData = &OpenFuzzWindowData({0, 2});
-        for (const TableId eId : {TableId::MapInfo, TableId::MapViewInfo, TableId::MobInfo,
-                                  TableId::ItemInfo, TableId::ItemViewInfo, TableId::ChargedEffect,
-                                  TableId::ActiveSkill, TableId::ActiveSkillView}) {
-            const DataTableHolderInfo& kInfo = GetDataTableHolderInfo(eId);
-            Check(kInfo.load(JoinPath(GetDataDir(), kInfo.facts->fileName)));
-        }
-        Check(World::GetInstance().Build(320.0f, 240.0f));
-        Check(CharManager::GetInstance().CreateMainChar());
-        PlayerData::Get().SetMapName(Name12(kSampleZoneMapName));
-        winsock::WSADATA kData{};
-        Check(winsock::WSAStartup(0x0202, &kData) == 0);
+        pkGame->m_pkData = &OpenFuzzGameWorld();
         pkGame->Enter();
         Check(World::GetInstance().GetCurrentMapName().Equals(Name12(kSampleZoneMapName)));
         s_pkGameAtExit = pkGame;

@@ -82,6 +82,9 @@ void GameFrameWork::AddSystemMessage(const char* pcText) {
 }
 
 bool GameFrameWork::Enter(const KtFrameWorkMessage*) {
+    // The loading records keep this entering's frames only, however often the game is entered.
+    ClearDrawnLoadingPercents();
+    World::GetInstance().ClearDrawnLoadingPercents();
     DrawLoadingPicture(0);
     if (!AttachConnections()) {
         return false;

@@ -1175,7 +1175,8 @@ public:
     //   One whole frame of the entered map's loading screen at iProgress percent (the player's
     //   map name; DrawLoadingScreenFrame): nothing when the map has no "MapViewInfo.brn" row;
     //   the strip alone when neither its picture nor a row 0 gives one. The percentages drawn
-    //   are kept, in order, until ClearDrawnLoadingPercents.
+    //   are kept, in order, until ClearDrawnLoadingPercents; Enter clears them and the world's
+    //   at its start, so that they hold that entering's frames.
     void DrawLoadingPicture(std::int32_t iProgress);
     const std::vector<std::int32_t>& GetDrawnLoadingPercents() const {
         return m_kDrawnLoadingPercents;

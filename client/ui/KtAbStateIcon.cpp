@@ -39,12 +39,18 @@ KtAbStateIcon::KtAbStateIcon()
     : m_usAbStateId(0), m_bPopupEnabled(false), m_bRightPressed(false), m_pkPopup(nullptr) {}
 
 KtAbStateIcon::~KtAbStateIcon() {
-    // The popup is a registered window of its own that may outlive this icon: it must not
-    // report to a dead listener.
+    // The popup is a registered window of its own: it must not report to a dead listener, and
+    // it goes with the icon (while the manager tears every window down it goes with the rest).
     if (m_pkPopup) {
         m_pkPopup->SetListener(nullptr);
     }
     m_pkPopup = nullptr;
+    if (m_spPopupWin) {
+        KtWindowManager& kManager = KtWindowManager::GetInstance();
+        if (kManager.IsWindowAlive(m_spPopupWin)) {
+            kManager.DestroyWindow(m_spPopupWin);
+        }
+    }
     m_spPopupWin = nullptr;
 }
 

@@ -13,6 +13,7 @@
 #include "client/services/ClientDirectories.h"
 #include "client/services/DataTableHolders.h"
 #include "client/services/ExecutablePath.h"
+#include "client/shell/KtNetManager.h"
 #include "client/world/tests/LoadingRecorder.h"
 #include "client/world/tests/MapViewTestTable.h"
 #include "engine/startup/NiCoreLibrary.h"
@@ -109,6 +110,18 @@ TEST_F(GameLoadingPictureTest, ThePngComesFirstThenTheTgaThenRowZerosAndWithoutR
             ASSERT_EQ(m_pkRenderer->m_kDrawn.size(), 2u);
             EXPECT_EQ(m_pkRenderer->m_kDrawn[0].m_kTexture, Loading(kCase.m_pcPicture));
         }
+    }
+}
+
+TEST_F(GameLoadingPictureTest, EnteringKeepsOnlyItsOwnFramesHoweverOftenTheGameIsEntered) {
+    Views();
+    Touch("Meadow.png");
+    m_kGame.DrawLoadingPicture(48);
+    // Without connections entering stops after its first frame.
+    KtNetManager::GetInstance().Shutdown();
+    for (int i = 0; i < 3; i++) {
+        EXPECT_FALSE(m_kGame.Enter(nullptr));
+        EXPECT_EQ(m_kGame.GetDrawnLoadingPercents(), std::vector<std::int32_t>{0});
     }
 }
 

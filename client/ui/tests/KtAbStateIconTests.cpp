@@ -313,6 +313,17 @@ TEST_F(KtAbStateIconTest, ADestroyedIconsPopupNoLongerReportsToIt) {
     EXPECT_TRUE(Hooks().m_kGame.m_kCancelRequests.empty());
 }
 
+TEST_F(KtAbStateIconTest, TheIconsPopupIsDestroyedWithTheIcon) {
+    // The popup is registered on its own: a bar made and destroyed again and again (the game's
+    // buff bars at every entry) must not leave one registered each time.
+    NiRefPtr<FakePopupList> spPopup = PopupOf(Icon());
+    ASSERT_NE(spPopup, nullptr);
+    ASSERT_TRUE(Manager().IsWindowAlive(spPopup));
+    Manager().DestroyWindow(m_pkParent);
+    EXPECT_FALSE(Manager().IsWindowAlive(spPopup));
+    EXPECT_EQ(spPopup->GetListener(), nullptr);
+}
+
 TEST_F(KtAbStateIconTest, TheCountTextOutlivesTheWindowManagersDestructionOfTheIconsChildren) {
     // Destroying the icon takes its child windows down and off it, while the icon itself stays
     // under its parent (and its owner may still hold it): the count text must still be there.
